@@ -1,0 +1,64 @@
+// GoogleTest main for every test of the tree: a QApplication on the offscreen platform, and a
+// private user-data folder per test so that no test touches the real home folder.
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "asserts.h"
+
+namespace
+{
+std::unique_ptr<QTemporaryDir> g_processHome;
+
+class UserDataFolderPerTest : public ::testing::EmptyTestEventListener
+{
+public:
+  void OnTestStart(const ::testing::TestInfo&) override
+  {
+    m_dir = std::make_unique<QTemporaryDir>(QDir(g_processHome->path()).filePath("appdata-XXXXXX"));
+    qputenv("VY_VELKRANE_APPDATA_DIR", m_dir->path().toUtf8());
+    noru::test::AssertRecorder::clearAll();
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override
+  {
+    qunsetenv("VY_VELKRANE_APPDATA_DIR");
+    m_dir.reset();
+  }
+
+private:
+  std::unique_ptr<QTemporaryDir> m_dir;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+  // XDG folders point into a private folder before Qt reads them.
+  g_processHome = std::make_unique<QTemporaryDir>();
+  const QByteArray home = g_processHome->path().toUtf8();
+  qputenv("HOME", home);
+  qputenv("XDG_CONFIG_HOME", home + "/config");
+  qputenv("XDG_DATA_HOME", home + "/data");
+  qputenv("XDG_CACHE_HOME", home + "/cache");
+  qputenv("XDG_RUNTIME_DIR", home + "/runtime");
+  QDir().mkpath(QString::fromUtf8(home + "/runtime"));
+  QFile::setPermissions(QString::fromUtf8(home + "/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+  QApplication app(argc, argv);
+  app.setOrganizationName("noru-tests");
+  app.setApplicationName("noru-tests");
+
+  noru::test::AssertRecorder::installGlobal();
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new UserDataFolderPerTest);
+  const int rc = RUN_ALL_TESTS();
+  g_processHome.reset();
+  return rc;
+}
