@@ -1,68 +1,27 @@
 #pragma once
 
-// SDK result codes. The texts live in the program's message table; the numbers are fixed.
+// SDK result codes, one table (OdResult.def). The texts live in the program's message table.
 enum OdResult
 {
-  eOk = 0,
-  eMakeMeProxy = 1,
-  eInvalidDrawing = 2,
-  eNotImplementedYet = 3,
-  eNotApplicable = 4,
-  eInvalidInput = 5,
-  eAmbiguousInput = 6,
-  eAmbiguousOutput = 7,
-  eOutOfMemory = 8,
-  eNoInterface = 9,
-  eBufferTooSmall = 10,
-  eInvalidOpenState = 11,
-  eEntityInInactiveLayout = 12,
-  eHandleExists = 13,
-  eNullHandle = 14,
-  eBrokenHandle = 15,
-  eUnknownHandle = 16,
-  eHandleInUse = 17,
-  eNullObjectPointer = 18,
-  eNullEntityPointer = 19,
-  eNullPtr = 20,
-  eNullObjectId = 21,
-  eInvalidIndex = 28,
-  eDuplicateIndex = 29,
-  eAlreadyInDb = 33,
-  eOutOfRange = 34,
-  eInvalidExtents = 35,
-  eNotInDatabase = 38,
-  eIsReading = 40,
-  eIsWriting = 41,
-  eBadDwgHeader = 42,
-  eNoFileName = 44,
-  eFileNotFound = 46,
-  eFileAccessErr = 47,
-  eCantOpenFile = 48,
-  eFileSharingViolation = 49,
-  eFileExists = 50,
-  eFileOpenFailed = 51,
-  eFileInternalErr = 52,
-  eNotThatKindOfClass = 63,
-  eInvalidDxfCode = 66,
-  eDxfReadError = 67,
-  eBadDxfSequence = 69,
-  eNotRecoverable = 77,
-  eDwgObjectImproperlyRead = 83,
-  eWasErased = 86,
-  eInvalidSysvarValue = 122,
-  eUnknownSysVar = 126,
-  eGeneralModelingFailure = 144,
-  eBlockDefHasProxies = 209,
-  eNullExtents = 212,
-  eNotInitializedYet = 255,
-  eFileOpenCancelled = 293,
-  eDecryptionError = 306,
-  eUnableToDecrypt = 308,
-  eExtendedError = 313,
-  eEndOfFile = 316,
-  eInvalidKey = 338,
-  eKeyNotFound = 417,
-  eTxError = 447,
+#define OD_RESULT(name, code) name = code,
+#include "OdResult.def"
+#undef OD_RESULT
+
+  // Names callers already use for codes of the table above.
+  eNullPtr = eNullObjectPointer,
+  eNotRecoverable = eDwgNotRecoverable,
+  eDecryptionError = eDwgFileIsEncrypted,
+  eBlockDefHasProxies = eNotAllowedForThisProxy,
+  eInvalidDxfCode = eInvalidGroupCode,
+  eDxfReadError = eDxfReadAborted,
+  // An open without a file name ("No filename").
+  eFileOpenFailed = eNoFileName,
+  // An open refused by another open's share mode reports "Can't open file".
+  eFileSharingViolation = eCantOpenFile,
+  // A value or name a system variable refuses.
+  eInvalidSysvarValue = eInvalidInput,
+  eUnknownSysVar = eKeyNotFound,
+
   eDummyLastError = 852
 };
 

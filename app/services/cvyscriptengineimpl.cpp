@@ -1,0 +1,122 @@
+#include "cvyscriptengineimpl.h"
+
+#include <atomic>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "cvyaccessors.h"
+#include "cvyexpressionparser.h"
+#include "cvylogging.h"
+#include "cvysecurity.h"
+
+namespace
+{
+std::atomic<CVyScriptEngineImpl::QueueParserFactory> g_queueParserFactory{nullptr};
+
+// The file a path leads to now, against the current folder, links resolved: the file that is
+// judged is the file that is read.
+QString scriptFile(const CVyString& path)
+{
+  const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path.toQString()));
+  const QString canonical = QFileInfo(absolute).canonicalFilePath();
+  return canonical.isEmpty() ? absolute : canonical;
+}
+} // namespace
+
+bool LoadScript(const CVyString& path, OdResBufPtr& chain)
+{
+  QFile file(path.toQString());
+  // Not in text mode: dropping carriage-return bytes would tear UTF-16 and UTF-32 text apart;
+  // the stream takes "\r\n" off the lines itself.
+  if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    return false;
+  QTextStream stream(&file);
+  stream.setAutoDetectUnicode(true);
+  OdResBufPtr last;
+  while (!stream.atEnd()) {
+    const QString line = stream.readLine();
+    // Only the very first character makes a comment; leading blanks do not.
+    if (line.startsWith(QLatin1Char(';')))
+      continue;
+    OdResBufPtr entry = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString);
+    entry->setString(CVyString(line + QLatin1Char('\n')).toOdString());
+    if (last.isNull())
+      chain = entry;
+    else
+      last->setNext(entry.get());
+    last = entry;
+  }
+  file.close();
+  if (!last.isNull())
+    last->setNext(OdResBuf::newRb(OdResBuf::kRtNone).get());
+  return true;
+}
+
+CVyScriptEngineImpl::CVyScriptEngineImpl() = default;
+
+CVyScriptEngineImpl::~CVyScriptEngineImpl() = default;
+
+void CVyScriptEngineImpl::SetQueueParserFactory(QueueParserFactory factory) { g_queueParserFactory = factory; }
+
+bool CVyScriptEngineImpl::LoadScript(const CVyString& path)
+{
+  m_scriptPath = path;
+  const QString file = scriptFile(path);
+  if (CVySecurity* security = GetVySecurity())
+    if (!security->IsPathTrusted(CVyString(file)))
+      return false;
+
+  OdResBufPtr chain;
+  if (!::LoadScript(CVyString(file), chain))
+    return false;
+
+  if (CVyExpressionParser* queue = CVyExpressionParser::GetExecutionQueueParser()) {
+    if (chain.isNull())
+      return true;
+    // The script runs before whatever the queue still holds: its last line is linked to the
+    // queue's input in place of the end marker.
+    OdResBufPtr lastEntry = chain;
+    while (!lastEntry->next().isNull() && !lastEntry->next()->next().isNull())
+      lastEntry = lastEntry->next();
+    lastEntry->setNext(queue->GetBuffer().get());
+    queue->SetBuffer(chain, true);
+    return true;
+  }
+
+  const QueueParserFactory factory = g_queueParserFactory;
+  if (!factory) {
+    VyLogging::CVyLogging::instance()->WriteToLog(
+      QStringLiteral("Script %1 not run: no command parser to queue it").arg(file),
+      QString::fromLatin1(VyLogging::kSystemLogChannel));
+    return false;
+  }
+  CVyExpressionParser::SetExecutionQueueParser(factory(nullptr, chain));
+  return true;
+}
+
+void CVyScriptEngineImpl::PauseScript() {}
+
+void CVyScriptEngineImpl::ResumeScript() {}
+
+void CVyScriptEngineImpl::Restart()
+{
+  if (!m_scriptPath.isEmpty())
+    LoadScript(m_scriptPath);
+}
+
+bool CVyScriptEngineImpl::IsActive() const { return m_bActive; }
+
+void CVyScriptEngineImpl::SetActive(bool active) { m_bActive = active; }
+
+void CVyScriptEngineImpl::Stop()
+{
+  CVyExpressionParser* queue = CVyExpressionParser::GetExecutionQueueParser();
+  if (!queue)
+    return;
+  queue->ClearBuffer();
+  CVyExpressionParser::SetExecutionQueueParser(nullptr);
+  delete queue;
+}

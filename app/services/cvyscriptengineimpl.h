@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ResBuf.h"
+#include "cvyscriptengine.h"
+#include "cvystring.h"
+
+class CVyDocument;
+class CVyExpressionParser;
+
+// Reads a script file into a chain of typed-text items (1000), one per line with its line feed,
+// ended by an end marker (5000); comment lines (";" first) are left out and a file without
+// entries gives an empty chain. A byte-order mark selects UTF-8, UTF-16 or UTF-32, else the
+// system's encoding applies. False when the file cannot be opened.
+bool LoadScript(const CVyString& path, OdResBufPtr& chain);
+
+// Runs script files by putting their lines in front of the command processor's execution queue.
+class CVyScriptEngineImpl : public CVyScriptEngine
+{
+public:
+  // Makes the command processor's parser over a chain when no execution queue exists yet.
+  using QueueParserFactory = CVyExpressionParser* (*)(CVyDocument* document, const OdResBufPtr& chain);
+
+  CVyScriptEngineImpl();
+  ~CVyScriptEngineImpl() override;
+
+  bool LoadScript(const CVyString& path) override;
+  void PauseScript() override;
+  void ResumeScript() override;
+  void Restart() override;
+  bool IsActive() const override;
+  void SetActive(bool active) override;
+  void Stop() override;
+
+  // The command processor installs its parser's factory; without one a script cannot start a
+  // queue of its own and is refused.
+  static void SetQueueParserFactory(QueueParserFactory factory);
+
+private:
+  CVyString m_scriptPath;
+  bool m_bActive = false;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QApplication>
+
+#include "cvystartupswitches.h"
+
+// The program's Qt application object. It holds the start-up switches, parsed from the process
+// arguments after Qt has taken its own options out.
+class CVyApplication : public QApplication
+{
+  Q_OBJECT
+
+public:
+  CVyApplication(int& argc, char** argv);
+  ~CVyApplication() override;
+
+  const CVyStartupSwitches& GetStartupSwitches() const { return m_startupSwitches; }
+  bool IsAutomation() const { return m_startupSwitches.IsAutomation(); }
+  bool IsActiveX() const { return false; }
+
+private:
+  CVyStartupSwitches m_startupSwitches;
+};
+
+// The one application object while it exists, else null.
+CVyApplication* GetApp();
+void SetApp(CVyApplication* application);

@@ -1,0 +1,155 @@
+#include "cvysecurityimpl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStringList>
+
+#include "cvyaccessors.h"
+#include "cvyimbraqtgate.h"
+#include "cvymainframe.h"
+#include "cvymessagebox.h"
+#include "cvyresources.h"
+#include "cvysystemservices.h"
+#include "cvytestutils.h"
+#include "cvyutils.h"
+#include "vythreadutils.h"
+
+namespace
+{
+const CVySecurityVariables& defaultVariables()
+{
+  static const CVySecurityVariables defaults;
+  return defaults;
+}
+
+// An existing folder with its links resolved; otherwise the cleaned absolute form.
+QString realFolder(const QString& folder)
+{
+  const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+  const QString canonical = QDir(absolute).canonicalPath();
+  return canonical.isEmpty() ? absolute : canonical;
+}
+
+bool isRecursiveEntry(const QString& entry)
+{
+  return entry.endsWith(QLatin1String("\\...")) || entry.endsWith(QLatin1String("/..."));
+}
+
+bool liesIn(const QString& folder, const QString& entry, bool recursive)
+{
+  if (folder == entry)
+    return true;
+  if (!recursive)
+    return false;
+  const QString prefix = entry.endsWith(QLatin1Char('/')) ? entry : entry + QLatin1Char('/');
+  return folder.startsWith(prefix);
+}
+} // namespace
+
+CVySecurityImpl::CVySecurityImpl() = default;
+
+CVySecurityImpl::~CVySecurityImpl() = default;
+
+void CVySecurityImpl::SetVariables(const CVySecurityVariables* variables) { m_variables = variables; }
+
+const CVySecurityVariables& CVySecurityImpl::variables() const
+{
+  return m_variables ? *m_variables : defaultVariables();
+}
+
+QString CVySecurityImpl::ResolvePath(const CVyString& path)
+{
+  const QString given = path.toQString();
+  if (given.isEmpty())
+    return QString();
+  const QString folder = QFileInfo(given).path();
+  QString file;
+  if (folder.isEmpty() || folder == QLatin1String("."))
+    file = QDir::cleanPath(CVyUtils::applicationDirPath() + QLatin1Char('/') + given);
+  else
+    file = QDir::cleanPath(QDir::current().absoluteFilePath(given));
+  const QString canonical = QFileInfo(file).canonicalFilePath();
+  return QDir::toNativeSeparators(canonical.isEmpty() ? file : canonical);
+}
+
+QString CVySecurityImpl::GetAppDataPath() const
+{
+  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName(), QString());
+  const CVyResources* resources = GetVyResources();
+  const QString product = resources ? resources->GetProductName().toQString() : QCoreApplication::applicationName();
+  return QDir::toNativeSeparators(QFileInfo(settings.fileName()).absolutePath() + QLatin1Char('/') + product);
+}
+
+bool CVySecurityImpl::VerifyPath(const CVyString& path) const
+{
+  const QString file = ResolvePath(path);
+  if (file.isEmpty())
+    return false;
+  const QString folder = realFolder(QFileInfo(file).absolutePath());
+
+  QString trusted = variables().getTRUSTEDPATHS().toQString();
+  trusted += QLatin1Char(';') + realFolder(CVyUtils::applicationDirPath() + QLatin1String("/..")) + QLatin1String("/...");
+  trusted += QLatin1Char(';') + GetAppDataPath() + QLatin1String("/...");
+
+  for (QString entry : trusted.split(QLatin1Char(';'))) {
+    if (entry.isEmpty())
+      continue;
+    const bool recursive = isRecursiveEntry(entry);
+    if (recursive)
+      entry.chop(4);
+    // "/..." alone would trust the whole disk by accident; it names no folder.
+    if (entry.isEmpty())
+      continue;
+    const QString entryFolder = realFolder(entry);
+    if (!entryFolder.isEmpty() && liesIn(folder, entryFolder, recursive))
+      return true;
+  }
+  return false;
+}
+
+bool CVySecurityImpl::IsPathTrusted(const CVyString& path)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  const bool hostServices = hub && hub->GetHostAppServices();
+  // Without the host services the variables cannot be read: trusted folders only.
+  const short level = hostServices ? variables().getSECURELOAD() : 2;
+  if (level == 0)
+    return true;
+  if (VerifyPath(path))
+    return true;
+  if (level != 1)
+    return false;
+
+  CVyIMBRAQTGate* gate = GetVyIMBRAQTGate();
+  const bool canAsk = !CVyTestUtils::IsATFMode() && !(gate && gate->IsApplicationHidden()) && VyThreadUtils::IsMainThread();
+  if (!canAsk)
+    return false;
+  return askUser(ResolvePath(path));
+}
+
+bool CVySecurityImpl::askUser(const QString& file)
+{
+  {
+    std::lock_guard<std::mutex> lock(m_answersMutex);
+    auto it = m_trustAnswers.find(file);
+    if (it != m_trustAnswers.end())
+      return it->second;
+  }
+  CVySystemServices* hub = GetVySystemServices();
+  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+  QWidget* parent = frame ? frame->GetVyWidget() : nullptr;
+  const CVyResources* resources = GetVyResources();
+  const QString title = resources ? resources->GetDisplayName().toQString() : QCoreApplication::applicationName();
+  const QString text = QCoreApplication::translate("CVySecurityImpl",
+                                                   "The executable file %1 is not located in trusted folders. Load the "
+                                                   "executable file anyway?")
+                           .arg(file);
+  const bool load = CVyMessageBox::critical(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+                    QMessageBox::Yes;
+  std::lock_guard<std::mutex> lock(m_answersMutex);
+  m_trustAnswers[file] = load;
+  return load;
+}

@@ -1,0 +1,150 @@
+#include "cvysessionimpl.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "cvyaccessors.h"
+#include "cvylogging.h"
+
+namespace
+{
+constexpr int kRTNORM = 5100;
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString userNameFromHome()
+{
+  const QStringList homes = QStandardPaths::standardLocations(QStandardPaths::HomeLocation);
+  if (homes.isEmpty())
+    return QStringLiteral("user");
+  const QString last = native(homes.first()).split(QDir::separator(), Qt::KeepEmptyParts).last();
+  return last.isEmpty() ? QStringLiteral("user") : last;
+}
+
+QString timeText(const char* format) { return QDateTime::currentDateTime().toString(QLatin1String(format)); }
+} // namespace
+
+CVySessionImpl::CVySessionImpl() = default;
+
+CVySessionImpl::~CVySessionImpl()
+{
+  // A session destroyed while registered must not stay reachable through the kernel.
+  if (vySession() == this)
+    vySetSession(nullptr);
+  stopKernelLog();
+  closeHistory();
+  closeLog();
+}
+
+int CVySessionImpl::Start(const QString& crashFolder)
+{
+  m_sRootFolder = native(crashFolder);
+  m_sUserName = userNameFromHome();
+  m_sUserFolder = native(QStringLiteral("%1/%2").arg(m_sRootFolder, m_sUserName));
+  const QString sessions = native(QStringLiteral("%1/%2").arg(m_sUserFolder, QStringLiteral("sessions")));
+  if (!QFileInfo::exists(sessions))
+    QDir().mkpath(sessions);
+
+  const QString address = QStringLiteral("%1").arg(reinterpret_cast<quintptr>(this), 16, 16, QLatin1Char('0'));
+  m_sSessionFolder = native(QStringLiteral("%1/bad/session_%2_%3").arg(sessions, timeText("yyyyMMddhhmmss"), address));
+  QDir().mkpath(m_sSessionFolder);
+
+  closeLog();
+  m_pLogFile = new QFile(native(QStringLiteral("%1/log.txt").arg(m_sSessionFolder)));
+  // Appending: the kernel's log lines go into the same file through a handle of their own.
+  if (m_pLogFile->open(QIODevice::ReadWrite | QIODevice::Append))
+  {
+    m_logStream.setDevice(m_pLogFile);
+    m_logStream << QStringLiteral("started at %1").arg(timeText("yyyy-MM-dd hh:mm:ss"));
+    m_logStream.flush();
+    m_sLogPath = m_pLogFile->fileName();
+    VyLogging::CVyLogging::instance()->SetLogFile(m_sLogPath);
+  }
+
+  m_sHistoryPath = CVyString(native(QStringLiteral("%1/history.txt").arg(m_sSessionFolder)));
+  m_bRunning = true;
+  vySetSession(this);
+  return kRTNORM;
+}
+
+int CVySessionImpl::End()
+{
+  vySetSession(nullptr);
+
+  stopKernelLog();
+  if (m_pLogFile && m_pLogFile->isWritable())
+  {
+    m_logStream << QStringLiteral("\r\nended at %1").arg(timeText("yyyy-MM-dd hh:mm:ss"));
+    m_logStream.flush();
+  }
+  closeLog();
+  closeHistory();
+
+  if (m_bRunning && !m_sSessionFolder.isEmpty())
+  {
+    const QFileInfo session(m_sSessionFolder);
+    QDir sessions(session.absolutePath());
+    if (sessions.cdUp() && (sessions.exists(QStringLiteral("good")) || sessions.mkdir(QStringLiteral("good"))))
+    {
+      const QString good = QFileInfo(sessions.filePath(QStringLiteral("good"))).absoluteFilePath();
+      const QString target = native(QStringLiteral("%1/%2").arg(good, session.fileName()));
+      // A failed move leaves the folder under "bad"; the run is over either way.
+      if (QDir().rename(m_sSessionFolder, target))
+        m_sSessionFolder = target;
+    }
+  }
+  m_bRunning = false;
+  return kRTNORM;
+}
+
+CVyString CVySessionImpl::GetCmdHistoryFileName() { return m_sHistoryPath; }
+
+void CVySessionImpl::CmdHistory(const CVyString& text)
+{
+  if (!m_pHistoryFile || !m_pHistoryStream)
+  {
+    closeHistory();
+    m_pHistoryFile = new QFile(m_sHistoryPath.toQString());
+    // A history that does not open makes the writes fail silently.
+    m_pHistoryFile->open(QIODevice::ReadWrite | QIODevice::Text);
+    m_pHistoryStream = new QTextStream(m_pHistoryFile);
+  }
+  // Flushed at once so that the history survives a crash up to the last command.
+  *m_pHistoryStream << text.toQString();
+  m_pHistoryStream->flush();
+  m_pHistoryFile->flush();
+}
+
+QTextStream& CVySessionImpl::VyLog() { return m_logStream; }
+
+CVyString CVySessionImpl::GetSessionFolder() { return CVyString(m_sSessionFolder); }
+
+void CVySessionImpl::stopKernelLog()
+{
+  VyLogging::CVyLogging* logging = VyLogging::CVyLogging::instance();
+  if (!m_sLogPath.isEmpty() && logging->LogFile() == m_sLogPath)
+    logging->SetLogFile(QString());
+}
+
+void CVySessionImpl::closeLog()
+{
+  if (!m_pLogFile)
+    return;
+  m_logStream.flush();
+  m_logStream.setDevice(nullptr);
+  m_pLogFile->close();
+  delete m_pLogFile;
+  m_pLogFile = nullptr;
+}
+
+void CVySessionImpl::closeHistory()
+{
+  delete m_pHistoryStream;
+  m_pHistoryStream = nullptr;
+  if (m_pHistoryFile)
+    m_pHistoryFile->close();
+  delete m_pHistoryFile;
+  m_pHistoryFile = nullptr;
+}

@@ -1,0 +1,106 @@
+#include "cvystartupchecks.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "cvyaccessors.h"
+#include "cvyresources.h"
+#include "vyuserdatafolder.h"
+
+namespace
+{
+constexpr const char* kProductVersion = "2021.2.1.3523 (rHEAD)";
+constexpr const char* kFileVersion = "21.2.1.HEAD";
+constexpr const char* kDate = " 2022-02-18 11:05:06 +0100 (Fri, 18 Feb 2022)";
+
+bool isDotEntry(const QString& name) { return name == QLatin1String(".") || name == QLatin1String(".."); }
+} // namespace
+
+void printfVersionInformation()
+{
+  // The texts are ASCII, so they read the same in every local encoding.
+  std::printf("Product version: %s\n", kProductVersion);
+  std::printf("File version: %s\n", kFileVersion);
+  std::printf("Date: %s\n", kDate);
+  std::fflush(stdout);
+}
+
+bool checkConfigPathIsAccessable(QString& offendingPath)
+{
+  const QString folder = vyUserDataFolder();
+  // No user-data folder means nothing to check; an empty path would test the working folder.
+  if (folder.isEmpty())
+    return true;
+
+  QStringList paths;
+  const int lastSeparator = folder.lastIndexOf(QDir::separator());
+  if (lastSeparator > 0)
+    paths << folder.left(lastSeparator);
+  paths << folder;
+  for (const QString& path : paths)
+  {
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isDir() || !info.isWritable()))
+    {
+      offendingPath = info.absoluteFilePath();
+      return false;
+    }
+  }
+
+  const QString protectedPath = WriteProtected(QDir(folder), 0);
+  if (protectedPath.isEmpty())
+    return true;
+  offendingPath = protectedPath;
+  return false;
+}
+
+QString WriteProtected(QDir folder, int depth)
+{
+  if (depth == 10)
+    return QString();
+
+  // "." is listed too, so the folder itself is part of the test.
+  const QStringList entries = folder.entryList(QDir::Dirs | QDir::Files | QDir::Drives, QDir::Unsorted);
+  for (const QString& name : entries)
+  {
+    const QString path = folder.path() + QDir::separator() + name;
+    const QFileInfo info(path);
+    if (!info.isWritable())
+      return path;
+    // Linked folders are not entered: the link target lies outside the tree and may loop.
+    if (!isDotEntry(name) && info.isDir() && !info.isSymLink())
+    {
+      const QString below = WriteProtected(QDir(path), depth + 1);
+      if (!below.isEmpty())
+        return below;
+    }
+  }
+  return QString();
+}
+
+void SetAppNames()
+{
+  const CVyResources* resources = GetVyResources();
+  if (!resources)
+    return;
+  QCoreApplication::setOrganizationName(CVyUtilsResources::resourceStringSimplified(resources->GetCompanyName()));
+  QCoreApplication::setOrganizationDomain(CVyUtilsResources::resourceStringUrl4PList(resources->GetDomainName()));
+  QCoreApplication::setApplicationName(CVyUtilsResources::resourceStringSimplified(resources->GetApplicationName()));
+}
+
+void vyQtMesssageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+  if (type == QtFatalMsg)
+    throw std::runtime_error(message.toLocal8Bit().toStdString());
+  // UTF-8 on the narrow stream: a wide write would fix stderr's orientation and silence every
+  // later narrow writer, and fails outright on non-ASCII text in the C locale.
+  const QByteArray text = message.toLocal8Bit();
+  std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+void StartQuickLookPlugin() {}

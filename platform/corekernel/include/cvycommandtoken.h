@@ -1,0 +1,50 @@
+#pragma once
+
+#include "EdCommand.h"
+#include "corekernel_export.h"
+#include "cvystring.h"
+
+class CVyExpressionParser;
+
+// One typed token as the command processor sees it: the text, the command it names and what kind
+// of token it is. A leading "'" makes it transparent (quoted); after that, "_" asks for the
+// command by its global name and "." for the original command even when it is undefined. A token
+// that starts with "(" is a LISP expression; a system variable's name names SETVAR. Tokens are
+// values: copies share the command.
+class COREKERNEL_EXPORT CVyCommandToken
+{
+public:
+  // An empty token, naming nothing.
+  CVyCommandToken();
+  // parser may be null; it gives the switches the token was typed under.
+  CVyCommandToken(const CVyString& text, const CVyExpressionParser* parser);
+
+  // The text as typed.
+  const CVyString& GetToken() const { return m_token; }
+  // The command's local name, else the typed name without prefixes; empty for LISP expressions.
+  const CVyString& GetCommandName() const { return m_commandName; }
+  // The command, or null.
+  OdEdCommand* GetCommand() const { return m_command.get(); }
+  bool IsQuoted() const { return m_quoted; }
+  // A LISP expression, or the name of a command defined in LISP.
+  bool IsLISP() const { return m_lisp; }
+  // A command of an add-in of the add-in engine; the kernel has no such engine yet, so never.
+  bool IsVyARX() const { return m_arx; }
+  // SETVAR, or a system variable's name typed as a command.
+  bool IsSetVarCommand() const { return m_setVar; }
+  // A command defined in LISP (flag 0x800, or a group whose name contains "LISP").
+  bool IsLISPRegisteredCommand() const { return m_lispRegistered; }
+  // The text may change the pick-first selection (its parser did not prohibit it).
+  bool IsSelectionSetModificationAllowed() const { return m_selectionChangesAllowed; }
+
+private:
+  CVyString m_token;
+  CVyString m_commandName;
+  OdEdCommandPtr m_command;
+  bool m_quoted = false;
+  bool m_lisp = false;
+  bool m_arx = false;
+  bool m_setVar = false;
+  bool m_lispRegistered = false;
+  bool m_selectionChangesAllowed = true;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QEvent>
+
+#include "corekernel_export.h"
+
+class CVyDocument;
+
+// The program's own events (types 1257 upward, e.g. 1278 open files, 1283 close a document): a
+// QEvent that carries the document it concerns and a second pointer whose owner the type fixes.
+class COREKERNEL_EXPORT CVyCustomEvent : public QEvent
+{
+public:
+  CVyCustomEvent(int type, CVyDocument* document = nullptr, void* data = nullptr)
+    : QEvent(static_cast<QEvent::Type>(type)), m_document(document), m_data(data)
+  {
+  }
+  ~CVyCustomEvent() override;
+
+  CVyDocument* GetDocument() const { return m_document; }
+  void* GetData() const { return m_data; }
+  void SetDocument(CVyDocument* document) { m_document = document; }
+  void SetData(void* data) { m_data = data; }
+
+private:
+  CVyDocument* m_document;
+  void* m_data;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "DbDatabase.h"
+#include "OdCodePage.h"
+#include "SmartPtr.h"
+#include "corekernel_export.h"
+#include "cvystring.h"
+
+class CVyDatabase;
+class CVyDatabaseHistory;
+class CVyFileData;
+class CVyUnitsFormatter;
+class OdGsModel;
+using CVyDatabasePtr = OdSmartPtr<CVyDatabase>;
+
+// The program's drawing database: the SDK's database with its file data, units formatter,
+// graphics model, histories and saving. The documents area implements it.
+class COREKERNEL_EXPORT CVyDatabase : public OdDbDatabase
+{
+public:
+  // Inline: the database part of the SDK is linked by the implementers, not by every kernel user.
+  ~CVyDatabase() override = default;
+
+  // Reads a drawing through the host services; null (a message was given) when it fails.
+  static CVyDatabasePtr LoadFile(const CVyString& name, OdCodePageId* codePage, const CVyString& password);
+  static CVyDatabasePtr RecoverFile(const CVyString& name, OdCodePageId* codePage, const CVyString& password);
+  // Who serves LoadFile and RecoverFile: the documents area installs them.
+  using LoadFunction = CVyDatabasePtr (*)(const CVyString& name, OdCodePageId* codePage, const CVyString& password);
+  static void SetLoadFunctions(LoadFunction load, LoadFunction recover);
+
+  // target null saves to the drawing's own file.
+  virtual bool SaveFile(const CVyFileData* target, bool noBackup) = 0;
+  virtual bool LockFile(bool lock) = 0;
+  virtual CVyUnitsFormatter* GetUnitsFormatter() = 0;
+  virtual CVyFileData* GetFileData() = 0;
+  virtual void SetFileData(const CVyFileData& data) const = 0;
+  virtual OdGsModel* GetVyGsModel() = 0;
+  virtual const OdGsModel* GetVyGsModel() const = 0;
+  virtual void StartUndoRecord(const CVyString& name) = 0;
+  virtual CVyDatabaseHistory* GetDatabaseHistory() = 0;
+  virtual OdDbObjectId GetActiveBlockId() = 0;
+  virtual bool IsModelLayoutActive() = 0;
+  virtual OdDbObjectId GetActiveViewportId() = 0;
+
+protected:
+  CVyDatabase() = default;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "RxObject.h"
+#include "SmartPtr.h"
+#include "corekernel_export.h"
+#include "cvystring.h"
+
+class CVyAPI;
+class CVyCommandContext;
+class CVyDatabase;
+class CVySelectionSet;
+class CVyUserIO;
+class CVyView;
+class QWidget;
+
+// One open drawing with its window, input engine and command context. The documents area
+// implements it (reference counted).
+class COREKERNEL_EXPORT CVyDocument : public OdRxObject
+{
+public:
+  ~CVyDocument() override;
+
+  // Null while no drawing is attached.
+  virtual CVyDatabase* GetVyDatabase() = 0;
+  virtual CVyCommandContext* GetCommandContext() = 0;
+  virtual CVyUserIO* GetVyUserIO() = 0;
+  virtual CVySelectionSet* GetVyMainSelectionSet() = 0;
+  virtual CVyView* GetActiveVyView() = 0;
+  virtual QWidget* GetVyDocumentWindow() = 0;
+  virtual CVyAPI* GetVyAPI() = 0;
+  virtual short GetVyNumber() const = 0;
+  // False once the document was destroyed (while references remain).
+  virtual bool IsValid() const = 0;
+  virtual bool IsInsideModelessOperation() const = 0;
+  virtual void SetInsideModelessOperation(bool inside) = 0;
+};
+using CVyDocumentPtr = OdSmartPtr<CVyDocument>;

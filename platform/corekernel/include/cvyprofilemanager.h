@@ -1,0 +1,41 @@
+#pragma once
+
+#include "corekernel_export.h"
+#include "cvystring.h"
+
+class CVyProfile;
+class CVySettings;
+
+// Profile events; every slot does nothing unless overridden.
+class COREKERNEL_EXPORT CVyProfileManagerReactor
+{
+public:
+  virtual ~CVyProfileManagerReactor();
+  virtual void currentProfileWillChange(const CVyString& name);
+  virtual void currentProfileChanged(const CVyString& name);
+  virtual void currentProfileWillBeReset(const CVyString& name);
+  virtual void currentProfileReset(const CVyString& name);
+  virtual void currentProfileWillBeSaved(const CVyString& name, CVySettings* settings);
+  virtual void currentProfileWillBeLoaded(const CVyString& name, CVySettings* settings);
+  virtual void currentProfileSaved(const CVyString& name);
+  virtual void currentProfileLoaded(const CVyString& name);
+  virtual void profileWillReset(const CVyString& name);
+  virtual void profileReset(const CVyString& name);
+  virtual void profileWillBeSaved(const CVyString& name);
+  virtual void profileWillBeLoaded(const CVyString& name, CVySettings* settings);
+  virtual void profileSaved(const CVyString& name);
+  virtual void profileLoaded(const CVyString& name);
+};
+
+// The profiles of the user; the preferences implement it.
+class COREKERNEL_EXPORT CVyProfileManager
+{
+public:
+  virtual ~CVyProfileManager();
+  virtual CVyProfile* ProfileGetCurrent() = 0;
+  // The profile that holds the program-wide options.
+  virtual CVyProfile* ProfileGetFixed() = 0;
+  virtual void addReactor(CVyProfileManagerReactor* reactor) = 0;
+  virtual void removeReactor(CVyProfileManagerReactor* reactor) = 0;
+  virtual CVyString GetUserVersion() = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+
+#include "RxObject.h"
+#include "corekernel_export.h"
+
+// A picture holder that gives and takes a QImage and answers the SDK's raster questions, so that
+// previews and thumbnails travel between Qt code and the drawing library.
+// Scan lines follow the drawing library's layout: line 0 is the bottom row; 24-bit lines are
+// blue, green, red; 32-bit lines blue, green, red, alpha; 8-bit lines are grey levels; lines are
+// not padded.
+class COREKERNEL_EXPORT CVyRasterImage : public OdRxObject
+{
+public:
+  ODRX_DECLARE_MEMBERS(CVyRasterImage);
+
+  CVyRasterImage();
+  ~CVyRasterImage() override;
+
+  // Takes a copy of the picture, converted to the given QImage format (4 = 32-bit RGB, the
+  // form callers use). An invalid format keeps the picture's own.
+  virtual void SetImage(const QImage& image, int format = QImage::Format_RGB32);
+  // Takes height lines of width pixels at bitsPerPixel (8, 24 or 32) in the layout above;
+  // false (and an empty picture) for any other depth or a missing buffer.
+  virtual bool SetImage(const unsigned char* lines, int width, int height, int bitsPerPixel);
+  virtual QImage GetImage() const;
+
+  virtual int pixelWidth() const;
+  virtual int pixelHeight() const;
+  // 32 for every picture held (pictures are kept as 32-bit), 0 when empty.
+  virtual int colorDepth() const;
+  virtual int scanLineSize() const;
+  // Copies count lines from firstLine (0 = bottom) into bytes; lines outside the picture are
+  // left out.
+  virtual void scanLines(unsigned char* bytes, int firstLine, int count) const;
+
+  void copyFrom(const OdRxObject* source) override;
+
+private:
+  QImage m_image;
+};
+
+using CVyRasterImagePtr = OdSmartPtr<CVyRasterImage>;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "corekernel_export.h"
+#include "cvystring.h"
+
+// Runs script files of commands.
+class COREKERNEL_EXPORT CVyScriptEngine
+{
+public:
+  virtual ~CVyScriptEngine();
+  virtual bool LoadScript(const CVyString& path) = 0;
+  virtual void PauseScript() = 0;
+  virtual void ResumeScript() = 0;
+  virtual void Restart() = 0;
+  virtual bool IsActive() const = 0;
+  virtual void SetActive(bool active) = 0;
+  virtual void Stop() = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+#include "cvystring.h"
+#include "corekernel_export.h"
+
+class OdGePoint3d;
+
+// The main window's status bar as the kernel, the drawing library's progress meter and outside
+// modules see it. Implemented by the main window's status bar.
+class COREKERNEL_EXPORT CVyStatusBar
+{
+public:
+  enum SubElementId
+  {
+    kCoordinates = 1,
+  };
+
+  virtual ~CVyStatusBar();
+
+  virtual void StartProgressor(const CVyString& text) = 0;
+  virtual void StopProgressor() = 0;
+  // A percentage from 0 to 100.
+  virtual void MeterProgress(double percent) = 0;
+  // true: the message label, false: the coordinate label.
+  virtual CVyString GetText(bool message) const = 0;
+  virtual void SetText(const CVyString& text, bool message) = 0;
+  // Shows a point; relative asks for a display measured from base (when not null).
+  virtual void RefreshCoords(const OdGePoint3d& point, bool relative, const OdGePoint3d* base) = 0;
+  virtual QWidget* GetVyWidget() = 0;
+  virtual WId GetWindowHandle() const = 0;
+  // The coordinate label for kCoordinates, null for any other element.
+  virtual QWidget* GetSubControl(SubElementId id) const = 0;
+};

@@ -1,0 +1,286 @@
+#pragma once
+
+#include <QIcon>
+
+#include "cvystring.h"
+#include "corekernel_export.h"
+
+class QToolBar;
+class QWidget;
+
+// The UI customisation as the kernel, the services hub and outside modules see it: the UI
+// manager, its groups and workspaces, and the item kinds with their collections. Implemented by
+// the program's UI customisation; that area grows these interfaces in place, in its slot order.
+
+class CVyUIGroup;
+class CVyUIItemDefinition;
+
+// What every customisation item has: a unique id, a name, the obsolete and run-time marks and
+// the group that owns it.
+class COREKERNEL_EXPORT CVyUIItem
+{
+public:
+  virtual ~CVyUIItem();
+  virtual CVyString GetUID() const = 0;
+  virtual void SetUID(const CVyString& uid) = 0;
+  virtual CVyString GetName() const = 0;
+  virtual void SetName(const CVyString& name) = 0;
+  virtual bool IsObsolete() const = 0;
+  virtual void SetObsolete(bool obsolete) = 0;
+  virtual bool IsRuntime() const = 0;
+  virtual void SetOwnerGroup(CVyUIGroup* group) = 0;
+};
+
+// An ordered collection of items of one kind; it owns what is added.
+template <class Item>
+class CVyUIItemCollectionT
+{
+public:
+  virtual ~CVyUIItemCollectionT() = default;
+  virtual bool Add(Item* item) = 0;
+  virtual bool Remove(Item* item) = 0;
+  virtual int GetCount() const = 0;
+  virtual Item* GetItem(int index) const = 0;
+};
+
+// The context of a command: told when one of its items is picked and when menus update.
+class COREKERNEL_EXPORT CVyUIContext
+{
+public:
+  virtual ~CVyUIContext();
+  virtual void OnCommand(CVyUIItemDefinition* definition) = 0;
+  virtual void OnUpdateMenu() = 0;
+};
+
+// A command of the customisation: id, name, command text, description and its icons.
+class COREKERNEL_EXPORT CVyUIItemDefinition : public CVyUIItem
+{
+public:
+  virtual void SetID(const CVyString& id) = 0;
+  virtual CVyString GetID() const = 0;
+  virtual CVyUIContext* GetContext() const = 0;
+  virtual CVyString GetCommand() const = 0;
+  virtual void SetCommand(const CVyString& command) = 0;
+  // The icon for the current theme (light below theme 2, dark from 2), and each variant.
+  virtual QIcon GetIcon(int size) = 0;
+  virtual QIcon GetDarkIcon(int size) = 0;
+  virtual QIcon GetLightIcon(int size) = 0;
+  // Fill resource with the icon resource and answer the icon name.
+  virtual CVyString GetDarkIconInfo(CVyString& resource) const = 0;
+  virtual void SetDarkIconInfo(const CVyString& name, const CVyString& resource) = 0;
+  virtual CVyString GetLightIconInfo(CVyString& resource) const = 0;
+  virtual void SetLightIconInfo(const CVyString& name, const CVyString& resource) = 0;
+  virtual CVyString GetDescription() const = 0;
+  virtual void SetDescription(const CVyString& description) = 0;
+};
+
+// Items placed in menus, toolbars and the other places; each refers to a definition.
+class COREKERNEL_EXPORT CVyUIDefinedItem : public CVyUIItem
+{
+public:
+  virtual void SetDefinition(CVyUIItemDefinition* definition) = 0;
+  virtual CVyUIItemDefinition* GetDefinition() const = 0;
+};
+
+class COREKERNEL_EXPORT CVyUIMenuItem : public CVyUIDefinedItem
+{
+public:
+  virtual CVyUIMenuItem* GetParent() const = 0;
+  virtual bool IsSeparator() const = 0;
+};
+class COREKERNEL_EXPORT CVyUIToolbarItem : public CVyUIDefinedItem
+{
+};
+class COREKERNEL_EXPORT CVyUIAccelerator : public CVyUIDefinedItem
+{
+};
+class COREKERNEL_EXPORT CVyUIButton : public CVyUIDefinedItem
+{
+public:
+  virtual int GetButtonNumber() const = 0;
+};
+class COREKERNEL_EXPORT CVyUIDoubleClickAction : public CVyUIDefinedItem
+{
+public:
+  virtual CVyString GetDxfClassName() const = 0;
+};
+class COREKERNEL_EXPORT CVyUIImageItem : public CVyUIDefinedItem
+{
+};
+class COREKERNEL_EXPORT CVyUITabletMenu : public CVyUIItem
+{
+};
+class COREKERNEL_EXPORT CVyUITempOverrideKey : public CVyUIDefinedItem
+{
+};
+
+// A palette record of a workspace.
+class COREKERNEL_EXPORT CVyUIDockableWindow
+{
+public:
+  virtual ~CVyUIDockableWindow();
+  virtual bool GetShow() const = 0;
+  virtual void SetShow(bool show) = 0;
+  virtual CVyString GetName() const = 0;
+  virtual CVyString GetObjectName() const = 0;
+  virtual bool GetOnTop() const = 0;
+  virtual void SetOnTop(bool onTop) = 0;
+};
+
+class COREKERNEL_EXPORT CVyUIItemDefinitionCollection : public CVyUIItemCollectionT<CVyUIItemDefinition>
+{
+public:
+  // The definition with this id, or null.
+  virtual CVyUIItemDefinition* FindItem(const CVyString& id) const = 0;
+  virtual bool Has(const CVyUIItemDefinition* definition) const = 0;
+};
+class COREKERNEL_EXPORT CVyUIMenuItemCollection : public CVyUIItemCollectionT<CVyUIMenuItem>
+{
+};
+class COREKERNEL_EXPORT CVyUIToolbarItemCollection : public CVyUIItemCollectionT<CVyUIToolbarItem>
+{
+};
+class COREKERNEL_EXPORT CVyUIAcceleratorsCollection : public CVyUIItemCollectionT<CVyUIAccelerator>
+{
+};
+class COREKERNEL_EXPORT CVyUIButtonsCollection : public CVyUIItemCollectionT<CVyUIButton>
+{
+};
+class COREKERNEL_EXPORT CVyUIDoubleClickActionsCollection : public CVyUIItemCollectionT<CVyUIDoubleClickAction>
+{
+};
+class COREKERNEL_EXPORT CVyUIImageItemCollection : public CVyUIItemCollectionT<CVyUIImageItem>
+{
+};
+class COREKERNEL_EXPORT CVyUITabletMenuCollection : public CVyUIItemCollectionT<CVyUITabletMenu>
+{
+};
+class COREKERNEL_EXPORT CVyUITempOverrideKeyCollection : public CVyUIItemCollectionT<CVyUITempOverrideKey>
+{
+};
+class COREKERNEL_EXPORT CVyUIDockableWindowCollection
+{
+public:
+  virtual ~CVyUIDockableWindowCollection();
+  virtual int GetCount() const = 0;
+  virtual CVyUIDockableWindow* GetItem(int index) const = 0;
+};
+
+// One customisation file's content.
+class COREKERNEL_EXPORT CVyUIGroup
+{
+public:
+  virtual ~CVyUIGroup();
+  virtual CVyString GetName() const = 0;
+  virtual CVyString GetFileName() const = 0;
+  virtual bool IsBaseGroup() const = 0;
+  virtual CVyUIItemDefinitionCollection* GetUIItemDefinitions() = 0;
+  virtual CVyUIToolbarItemCollection* GetToolbars() = 0;
+  virtual CVyUIMenuItemCollection* GetMenus() = 0;
+  virtual CVyUIMenuItemCollection* GetContextMenus() = 0;
+  virtual CVyUIDoubleClickActionsCollection* GetDoubleClickActions() = 0;
+  virtual CVyUIAcceleratorsCollection* GetAccelerators() = 0;
+  virtual CVyUITabletMenuCollection* GetTabletMenus() = 0;
+  virtual CVyUITempOverrideKeyCollection* GetTempOverrideKeys() = 0;
+  virtual CVyUIImageItemCollection* GetImageItems() = 0;
+  virtual bool IsRuntimeGroup() const = 0;
+};
+
+// A named arrangement of menus, toolbars and palettes.
+class COREKERNEL_EXPORT CVyUIWorkspace
+{
+public:
+  virtual ~CVyUIWorkspace();
+  virtual CVyString GetName() const = 0;
+  virtual void SetName(const CVyString& name) = 0;
+  virtual CVyString GetFileName() const = 0;
+  virtual void SetFileName(const CVyString& fileName) = 0;
+  virtual CVyString GetDescription() const = 0;
+  virtual void SetDescription(const CVyString& description) = 0;
+  virtual CVyUIMenuItemCollection* GetMenus() = 0;
+  virtual CVyUIToolbarItemCollection* GetToolbars() = 0;
+  virtual CVyUIDockableWindowCollection* GetDockableWindows() = 0;
+  virtual bool GetStatusBarVisible() const = 0;
+  virtual void SetStatusBarVisible(bool visible) = 0;
+};
+
+class COREKERNEL_EXPORT CVyUIWorkspaceCollection
+{
+public:
+  virtual ~CVyUIWorkspaceCollection();
+  virtual int GetCount() const = 0;
+  virtual CVyUIWorkspace* GetItem(int index) const = 0;
+};
+
+// Walks groups or workspaces; the caller owns and deletes it. GetItem answers a CVyUIGroup* or a
+// CVyUIWorkspace*, as the call that made the iterator says.
+class COREKERNEL_EXPORT CVyUIIterator
+{
+public:
+  virtual ~CVyUIIterator();
+  virtual bool Done() const = 0;
+  virtual void Next() = 0;
+  virtual void Rewind() = 0;
+  virtual void* GetItem() const = 0;
+};
+
+// Told about changes of the customisation. No destructor slot: the UI manager never deletes a
+// reactor.
+class COREKERNEL_EXPORT CVyUIReactor
+{
+public:
+  virtual void OnToolbarItemCreated(CVyUIToolbarItem*) {}
+  virtual void OnItemDefinitionCreated(CVyUIItemDefinition*) {}
+  virtual void OnMenuItemCreated(CVyUIMenuItem*) {}
+  virtual void OnToolbarItemAboutToDestroy(CVyUIToolbarItem*) {}
+  virtual void OnItemDefinitionAboutToDestroy(CVyUIItemDefinition*) {}
+  virtual void OnMenuItemAboutToDestroy(CVyUIMenuItem*) {}
+  virtual void OnToolbarVisibilityChanged(CVyUIToolbarItem*, bool) {}
+  virtual void OnToolbarWidgetCreated(CVyUIToolbarItem*, QToolBar*) {}
+  virtual void OnSubMenuAboutToShow(CVyUIMenuItem*) {}
+  virtual void OnInterfaceAboutToReload() {}
+  virtual void OnInterfaceReloaded() {}
+  virtual void OnRibbonControlCreated(const CVyString&, QWidget*&) {}
+
+protected:
+  ~CVyUIReactor() = default;
+};
+
+// The UI manager.
+class COREKERNEL_EXPORT CVyUI
+{
+public:
+  virtual ~CVyUI();
+
+  virtual void LoadInterface() = 0;
+  virtual void SaveInterface() = 0;
+  // Loads a partial customisation file; group receives it (may be null).
+  virtual bool LoadResourceFile(const CVyString& path, CVyUIGroup** group) = 0;
+  virtual CVyUIGroup* GetStartUpGroup() = 0;
+  virtual CVyUIWorkspace* GetStartUpWorkspace() = 0;
+  // By name, ignoring case; null when none.
+  virtual CVyUIGroup* GetGroup(const CVyString& name) = 0;
+  virtual CVyUIIterator* CreateGroupIterator() = 0;
+  virtual CVyUIWorkspace* GetWorkspace(const CVyString& name) = 0;
+  virtual CVyUIIterator* CreateWorkspaceIterator() = 0;
+  virtual CVyUIWorkspace* GetCurrentWorkspace() = 0;
+  virtual bool SetCurrentWorkspace(CVyUIWorkspace* workspace) = 0;
+  // A new braced UUID text.
+  virtual CVyString CreateUniqueID() = 0;
+  // Whether input of the asked kinds arrived since the last ResetEvents; move compares the
+  // cursor position.
+  virtual bool CheckEvents(bool move, bool wheel, bool button, bool key) = 0;
+  virtual void ResetEvents() = 0;
+  // Schedules a rebuild of menus and toolbars; reload reads the files again.
+  virtual void Update(bool reload) = 0;
+  virtual void UpdateMenu() = 0;
+  virtual void SetCleanScreenState(bool clean) = 0;
+  virtual void AddUIReactor(CVyUIReactor* reactor) = 0;
+  virtual void RemoveUIReactor(CVyUIReactor* reactor) = 0;
+  virtual void setBlockAppleMenuActions(bool block) = 0;
+  virtual bool isMacMenuVisible() = 0;
+  virtual void setHideFloatingToolbars(bool hide) = 0;
+  virtual CVyUIGroup* GetBaseGroup() = 0;
+  virtual CVyUIWorkspaceCollection* GetWorkspaceCollection() = 0;
+  virtual void UpdateDockMenu() = 0;
+};

@@ -1,0 +1,107 @@
+#include "cvymessagebox.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+
+#include "cvyscriptedanswers.h"
+#include "cvylogging.h"
+#include "cvytestutils.h"
+
+CVyMessageBox::CVyMessageBox(QWidget* parent) : QMessageBox(parent) {}
+
+CVyMessageBox::CVyMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
+                             QWidget* parent, Qt::WindowFlags flags)
+  : QMessageBox(icon, title, text, buttons, parent, flags)
+{
+}
+
+CVyMessageBox::~CVyMessageBox() = default;
+
+QAbstractButton* CVyMessageBox::defaultChoice() const
+{
+  if (QPushButton* button = defaultButton())
+    return button;
+  // What the box would focus when shown: the first accepting button, else the first one.
+  const QList<QAbstractButton*> all = buttons();
+  for (QAbstractButton* button : all) {
+    const ButtonRole role = buttonRole(button);
+    if (role == AcceptRole || role == YesRole)
+      return button;
+  }
+  return all.isEmpty() ? nullptr : all.first();
+}
+
+int CVyMessageBox::choose(QAbstractButton* button)
+{
+  // A click on the (unshown) button records it as clickedButton and closes the box with the
+  // code QMessageBox gives that button.
+  button->click();
+  return result();
+}
+
+int CVyMessageBox::exec()
+{
+  if (buttons().isEmpty())
+    setStandardButtons(Ok);
+  CVyScriptedAnswer answer;
+  if (CVyScriptedAnswers::Take(CVyScriptedAnswers::kMessageBox, answer)) {
+    QAbstractButton* chosen = nullptr;
+    if (answer.value.type() == QVariant::String) {
+      for (QAbstractButton* button : buttons()) {
+        if (button->text() == answer.value.toString())
+          chosen = button;
+      }
+    } else {
+      chosen = button(static_cast<StandardButton>(answer.result));
+    }
+    if (chosen)
+      return choose(chosen);
+    vyLog(QStringLiteral("Scripted answer %1 is not a button of the message box \"%2\"")
+                          .arg(answer.value.isValid() ? answer.value.toString() : QString::number(answer.result), text()));
+  } else if (CVyTestUtils::IsGUIEnabled()) {
+    return QMessageBox::exec();
+  }
+  QAbstractButton* fallback = defaultChoice();
+  CVyScriptedAnswers::NoteDefaulted(CVyScriptedAnswers::kMessageBox,
+                                    QStringLiteral("\"%1\" -> %2").arg(text(), fallback ? fallback->text() : QString()));
+  return fallback ? choose(fallback) : static_cast<int>(NoButton);
+}
+
+CVyMessageBox::StandardButton CVyMessageBox::ask(Icon icon, QWidget* parent, const QString& title,
+                                                 const QString& text, StandardButtons buttons,
+                                                 StandardButton defaultButton)
+{
+  CVyMessageBox box(icon, title, text, buttons, parent);
+  if (defaultButton != NoButton)
+    box.setDefaultButton(defaultButton);
+  const int code = box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  // Closed without a button (the window's close box): the escape choice, as QMessageBox answers.
+  if (!clicked)
+    return static_cast<StandardButton>(code == -1 ? static_cast<int>(NoButton) : code);
+  return box.standardButton(clicked);
+}
+
+CVyMessageBox::StandardButton CVyMessageBox::question(QWidget* parent, const QString& title, const QString& text,
+                                                      StandardButtons buttons, StandardButton defaultButton)
+{
+  return ask(Question, parent, title, text, buttons, defaultButton);
+}
+
+CVyMessageBox::StandardButton CVyMessageBox::warning(QWidget* parent, const QString& title, const QString& text,
+                                                     StandardButtons buttons, StandardButton defaultButton)
+{
+  return ask(Warning, parent, title, text, buttons, defaultButton);
+}
+
+CVyMessageBox::StandardButton CVyMessageBox::critical(QWidget* parent, const QString& title, const QString& text,
+                                                      StandardButtons buttons, StandardButton defaultButton)
+{
+  return ask(Critical, parent, title, text, buttons, defaultButton);
+}
+
+CVyMessageBox::StandardButton CVyMessageBox::information(QWidget* parent, const QString& title, const QString& text,
+                                                         StandardButtons buttons, StandardButton defaultButton)
+{
+  return ask(Information, parent, title, text, buttons, defaultButton);
+}

@@ -1,0 +1,66 @@
+#include "cvycommand.h"
+
+#include <cstdint>
+
+#include "EdExceptions.h"
+#include "RxInit.h"
+#include "cvyhelp.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(CVyCommand, OdEdCommand)
+// Registered with the SDK's own classes: modules derive their commands from it.
+ODRX_REGISTER_BUILTIN_CLASS(CVyCommand, 2);
+
+namespace
+{
+constexpr int kNormal = 5100;
+constexpr int kNone = 5000;
+constexpr int kCancel = -5002;
+} // namespace
+
+CVyCommand::CVyCommand() = default;
+CVyCommand::~CVyCommand() = default;
+
+const OdString CVyCommand::groupName() const { return GetBuiltInGroupName(); }
+
+const OdString CVyCommand::localName() const
+{
+  OdString name = globalName();
+  if (!name.isEmpty() && name[0] == L'_')
+    name = name.mid(1);
+  return name;
+}
+
+OdInt32 CVyCommand::flags() const { return m_flags; }
+
+void CVyCommand::execute(OdEdCommandContext* context)
+{
+  const int result = Execute(context);
+  if (result == kNormal || result == kNone)
+    return;
+  if (result == kCancel)
+    throw OdEdCancel();
+  throw OdError(OdString(L"The command ") + globalName() + L" failed.", eExtendedError);
+}
+
+void CVyCommand::Help()
+{
+  if (CVyHelp* help = GetVyHelp())
+    help->Help(CVyString(), GetHelpId(), true, nullptr, 16);
+}
+
+int CVyCommand::GetHelpId() const { return 0; }
+
+CVyString CVyCommand::displayName() const { return localName(); }
+
+CVyString CVyCommand::GetBuiltInGroupName() { return CVyString(L"VY_BUILTIN"); }
+
+CVyString CVyCommand::GetLISPGroupName(const CVyDocument* document)
+{
+  return CVyString::formatted(L"VY_LISP_%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(document)));
+}
+
+void CVyCommand::OpenHelp()
+{
+  if (CVyHelp* help = GetVyHelp())
+    help->Help(CVyString(), 0, true, nullptr, 16);
+}

@@ -1,0 +1,86 @@
+#include "cvycommandtoken.h"
+
+#include "DbSysVarDict.h"
+#include "EdCommandStack.h"
+#include "RxSysRegistry.h"
+#include "cvyexpressionparser.h"
+
+namespace
+{
+constexpr OdInt32 kDefinedInLISP = 0x800;
+
+bool isSystemVariable(const CVyString& name)
+{
+  OdRxDictionaryPtr variables = OdRxDictionary::cast(odrxSysRegistry()->getAt(ODDB_SYSVARDICT).get());
+  if (variables.isNull() || name.isEmpty())
+    return false;
+  CVyString upper = name;
+  upper.makeUpper();
+  return variables->has(name) || variables->has(upper);
+}
+
+OdEdCommandPtr findCommand(const OdEdCommandStack* stack, const CVyString& name, bool global, bool undefined)
+{
+  if (name.isEmpty())
+    return OdEdCommandPtr();
+  const int undefFlag = undefined ? int(OdEdCommandStack::kUndefed) : 0;
+  if (global) {
+    // The program's global names carry the "_"; modules' may not.
+    OdEdCommandPtr command = stack->lookupCmd(CVyString(L"_") + name, OdEdCommandStack::kGlobal | undefFlag);
+    return command.isNull() ? stack->lookupCmd(name, OdEdCommandStack::kGlobal | undefFlag) : command;
+  }
+  return stack->lookupCmd(name, OdEdCommandStack::kGlobal | OdEdCommandStack::kLocal | undefFlag);
+}
+
+bool isSetVar(const OdEdCommand* command)
+{
+  const OdString name = command->globalName();
+  return name.iCompare(L"_SETVAR") == 0 || name.iCompare(L"SETVAR") == 0;
+}
+} // namespace
+
+CVyCommandToken::CVyCommandToken() = default;
+
+CVyCommandToken::CVyCommandToken(const CVyString& text, const CVyExpressionParser* parser) : m_token(text)
+{
+  if (parser)
+    m_selectionChangesAllowed = !parser->IsSelectionSetModificationProhibited();
+
+  CVyString name = text;
+  name.trimRight(L" \n");
+  if (!name.isEmpty() && name[0] == L'\'') {
+    m_quoted = true;
+    name.trimLeft(L"'");
+  }
+  if (!name.isEmpty() && name[0] == L'(') {
+    m_lisp = true;
+    return;
+  }
+
+  bool global = false;
+  bool undefined = false;
+  int prefix = 0;
+  for (; prefix < name.length() && (name[prefix] == L'_' || name[prefix] == L'.'); ++prefix) {
+    if (name[prefix] == L'_')
+      global = true;
+    else
+      undefined = true;
+  }
+  name = name.mid(prefix);
+  m_commandName = name;
+
+  OdEdCommandStackPtr stack = odedRegCmds();
+  if (stack.isNull() || name.isEmpty())
+    return;
+  m_command = findCommand(stack.get(), name, global, undefined);
+  if (m_command.isNull() && isSystemVariable(name)) {
+    m_command = findCommand(stack.get(), CVyString(L"SETVAR"), true, false);
+    m_setVar = !m_command.isNull();
+  }
+  if (m_command.isNull())
+    return;
+  m_setVar = m_setVar || isSetVar(m_command.get());
+  m_lispRegistered = (m_command->flags() & kDefinedInLISP) != 0 || m_command->groupName().find(L"LISP") >= 0;
+  m_lisp = m_lispRegistered;
+  m_commandName = m_command->localName();
+}

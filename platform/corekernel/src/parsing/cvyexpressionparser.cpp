@@ -1,0 +1,317 @@
+#include "cvyexpressionparser.h"
+
+#include <cwctype>
+
+#include "cvyexecutioncontext.h"
+
+namespace
+{
+CVyExpressionParser* g_staticParser = nullptr;
+CVyExpressionParser* g_queueParser = nullptr;
+
+bool isText(const OdResBuf* rb)
+{
+  return rb->restype() == OdResBuf::kRtString || rb->restype() == OdResBuf::kDxfXdAsciiString;
+}
+
+bool isEndMarker(const OdResBuf* rb) { return rb->restype() == OdResBuf::kRtNone; }
+
+bool isTerminator(wchar_t c, bool ignoreWhiteSpace) { return c == L'\n' || (c == L' ' && !ignoreWhiteSpace); }
+
+// Length of the control code at position i of s, 0 when there is none.
+std::size_t macroCodeAt(const std::wstring& s, std::size_t i, bool atTokenStart)
+{
+  const wchar_t c = s[i];
+  if (c == 27 || c == L';' || c == L'\\')
+    return 1;
+  if (atTokenStart && c == L'*' && i + 2 < s.size() && s[i + 1] == L'^' && std::towupper(s[i + 2]) == L'C')
+    return 3;
+  if (c == L'^' && i + 1 < s.size()) {
+    static const std::wstring codes = L"BCDEGHIMOPQTVZ^";
+    if (codes.find(static_cast<wchar_t>(std::towupper(s[i + 1]))) != std::wstring::npos)
+      return 2;
+  }
+  return 0;
+}
+} // namespace
+
+CVyExpressionParser::CVyExpressionParser(CVyDocument* document, const OdResBufPtr& text)
+  : m_document(document), m_buffer(text.isNull() ? OdResBufPtr() : text->cloneChain())
+{
+}
+
+CVyExpressionParser::~CVyExpressionParser()
+{
+  if (g_staticParser == this)
+    g_staticParser = nullptr;
+  if (g_queueParser == this)
+    g_queueParser = nullptr;
+  if (m_prev)
+    m_prev->m_next = nullptr;
+  if (m_next) {
+    m_next->m_prev = nullptr;
+    delete m_next;
+  }
+}
+
+CVyString CVyExpressionParser::ParseString(const CVyString& text, OdResBufPtr& token)
+{
+  const CVyString result = ExtractToken(text, IsWhiteSpaceIgnored(), IsMacroSymbolsIgnored(), IsDoubleQuotesIgnored(),
+                                        true, IsLISPIgnored());
+  token = OdResBuf::newRb(OdResBuf::kRtString);
+  token->setString(result);
+  return result;
+}
+
+bool CVyExpressionParser::PrepareStringToParse(CVyString&) { return false; }
+
+CVyString CVyExpressionParser::ExtractToken(const CVyString& text, bool ignoreWhiteSpace, bool ignoreMacroSymbols,
+                                            bool ignoreDoubleQuotes, bool endCompletes, bool ignoreLISP)
+{
+  const std::wstring& s = text.str();
+  const std::size_t n = s.size();
+  if (n == 0)
+    return CVyString();
+  const CVyString incomplete = endCompletes ? text : CVyString();
+
+  if (!ignoreMacroSymbols) {
+    if (const std::size_t code = macroCodeAt(s, 0, true))
+      return CVyString(s.substr(0, code));
+  }
+
+  if (!ignoreLISP && s[0] == L'(') {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      const wchar_t c = s[i];
+      if (inString) {
+        if (c == L'\\')
+          ++i; // an escaped character inside a LISP string
+        else if (c == L'"')
+          inString = false;
+        continue;
+      }
+      if (c == L'"') {
+        inString = true;
+      } else if (c == L'(') {
+        ++depth;
+      } else if (c == L')' && --depth == 0) {
+        std::size_t end = i + 1;
+        if (end < n && (s[end] == L' ' || s[end] == L'\n'))
+          ++end;
+        return CVyString(s.substr(0, end));
+      }
+    }
+    return incomplete;
+  }
+
+  bool inQuotes = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const wchar_t c = s[i];
+    if (c == L'\n') // Enter ends a token even inside unclosed quotes
+      return CVyString(s.substr(0, i + 1));
+    if (inQuotes) {
+      if (c == L'"')
+        inQuotes = false;
+      continue;
+    }
+    if (c == L'"' && !ignoreDoubleQuotes) {
+      inQuotes = true;
+      continue;
+    }
+    if (isTerminator(c, ignoreWhiteSpace))
+      return CVyString(s.substr(0, i + 1));
+    if (!ignoreMacroSymbols && i > 0 && macroCodeAt(s, i, false))
+      return CVyString(s.substr(0, i));
+  }
+  return incomplete;
+}
+
+void CVyExpressionParser::SetBuffer(const OdResBufPtr& chain, bool prepare)
+{
+  m_buffer = chain;
+  m_headPrepared = !prepare;
+  m_headStarted = false;
+}
+
+void CVyExpressionParser::ClearBuffer()
+{
+  m_buffer.release();
+  m_headPrepared = false;
+  m_headStarted = false;
+}
+
+void CVyExpressionParser::PopHead()
+{
+  m_buffer = m_buffer->next();
+  m_headPrepared = false;
+  m_headStarted = false;
+}
+
+bool CVyExpressionParser::GetToken(OdResBufPtr& token)
+{
+  token.release();
+  while (!m_buffer.isNull()) {
+    if (isEndMarker(m_buffer.get())) {
+      PopHead();
+      continue;
+    }
+    if (!isText(m_buffer.get())) {
+      // A typed value (point, number, cancel ...) is a token of its own.
+      token = OdResBuf::newRb(m_buffer->restype());
+      token->copyFrom(m_buffer.get());
+      PopHead();
+      return true;
+    }
+    CVyString text = m_buffer->getString();
+    if (!m_headPrepared) {
+      m_headPrepared = true;
+      CVyString prepared = text;
+      if (PrepareStringToParse(prepared)) {
+        text = prepared;
+        m_buffer->setString(text);
+      }
+    }
+    if (text.isEmpty()) {
+      const bool emptyItem = !m_headStarted;
+      PopHead();
+      if (emptyItem) { // an empty text of its own is an Enter
+        token = OdResBuf::newRb(OdResBuf::kRtString);
+        token->setString(OdString());
+        return true;
+      }
+      continue;
+    }
+    OdResBufPtr parsed;
+    CVyString tokenText = ParseString(text, parsed);
+    if (tokenText.isEmpty()) {
+      // Nothing complete: the rest of the text is the last token.
+      tokenText = text;
+      parsed.release();
+    }
+    if (tokenText.length() >= text.length()) {
+      PopHead();
+    } else {
+      m_buffer->setString(text.mid(tokenText.length()));
+      m_headStarted = true;
+    }
+    if (parsed.isNull()) {
+      parsed = OdResBuf::newRb(OdResBuf::kRtString);
+      parsed->setString(tokenText);
+    }
+    token = parsed;
+    return true;
+  }
+  return m_next ? m_next->GetToken(token) : false;
+}
+
+bool CVyExpressionParser::HasOwnInput() const
+{
+  bool first = true;
+  for (OdResBufPtr rb = m_buffer; !rb.isNull(); rb = rb->next(), first = false) {
+    if (isEndMarker(rb.get()))
+      continue;
+    if (!isText(rb.get()))
+      return true;
+    if (!rb->getString().isEmpty() || !(first && m_headStarted))
+      return true;
+  }
+  return false;
+}
+
+bool CVyExpressionParser::IsEmpty() const { return !HasOwnInput() && (!m_next || m_next->IsEmpty()); }
+
+CVyExpressionParser* CVyExpressionParser::GetLastParser() const
+{
+  CVyExpressionParser* last = m_next;
+  while (last && last->m_next)
+    last = last->m_next;
+  return last;
+}
+
+void CVyExpressionParser::SetNextParser(CVyExpressionParser* next)
+{
+  if (!next || next == this || next->m_prev)
+    return;
+  for (CVyExpressionParser* p = next; p; p = p->m_next)
+    if (p == this)
+      return; // would make a ring
+  CVyExpressionParser* tail = this;
+  while (tail->m_next)
+    tail = tail->m_next;
+  if (!tail->m_buffer.isNull()) {
+    // The new parser's own text comes first, then what the chain had left.
+    if (next->m_buffer.isNull())
+      next->SetBuffer(tail->m_buffer, !tail->m_headPrepared);
+    else
+      next->m_buffer->last()->setNext(tail->m_buffer.get());
+    tail->ClearBuffer();
+  }
+  if (tail->IsWhiteSpaceIgnored())
+    next->m_data.ignoreWhiteSpace = true;
+  tail->m_next = next;
+  next->m_prev = tail;
+}
+
+void CVyExpressionParser::PopEmptyParsers()
+{
+  CVyExpressionParser* prev = this;
+  while (CVyExpressionParser* p = prev->m_next) {
+    if (!p->HasOwnInput() && !p->m_busy) {
+      prev->m_next = p->m_next;
+      if (p->m_next)
+        p->m_next->m_prev = prev;
+      p->m_next = nullptr;
+      p->m_prev = nullptr;
+      delete p;
+    } else {
+      prev = p;
+    }
+  }
+}
+
+CVyExecutionContext* CVyExpressionParser::GetExecutionContext() const
+{
+  if (m_context)
+    return m_context;
+  if (m_prev)
+    return m_prev->GetExecutionContext();
+  // The outermost context of the chain that holds this parser runs it; a started context that
+  // was handed the same parser only runs for it.
+  CVyExecutionContext* active = CVyExecutionContext::GetActiveVyExecutionContext();
+  CVyExecutionContext* context = active;
+  while (context && context->GetParentExecutionContext())
+    context = context->GetParentExecutionContext();
+  for (; context; context = context->GetNextExecutionContext())
+    if (context->GetVyExpressionParser() == this)
+      return context;
+  return active;
+}
+
+bool CVyExpressionParser::IsContinuousExpressionEmpty() const
+{
+  for (const CVyExpressionParser* p = this; p; p = p->m_next)
+    if (p->m_continuous && p->HasOwnInput())
+      return false;
+  return true;
+}
+
+void CVyExpressionParser::ClearContinuousExpression()
+{
+  for (CVyExpressionParser* p = this; p; p = p->m_next)
+    if (p->m_continuous)
+      p->ClearBuffer();
+}
+
+void CVyExpressionParser::SetParserData(const CVySystemServices::CVyExpressionParserData& data) { m_data = data; }
+
+void CVyExpressionParser::SetIgnoreWhiteSpace(bool on)
+{
+  for (CVyExpressionParser* p = this; p; p = p->m_next)
+    p->m_data.ignoreWhiteSpace = on;
+}
+
+CVyExpressionParser* CVyExpressionParser::GetStaticExpressionParser() { return g_staticParser; }
+void CVyExpressionParser::SetStaticExpressionParser(CVyExpressionParser* parser) { g_staticParser = parser; }
+CVyExpressionParser* CVyExpressionParser::GetExecutionQueueParser() { return g_queueParser; }
+void CVyExpressionParser::SetExecutionQueueParser(CVyExpressionParser* parser) { g_queueParser = parser; }

@@ -1,0 +1,39 @@
+#include "cvyscriptparserhelper.h"
+
+#include "cvyexecutioncontext.h"
+#include "cvyexpressionparser.h"
+
+CVyScriptParserHelper::CVyScriptParserHelper(CVyExpressionParser* parser) : m_parser(parser) {}
+
+bool CVyScriptParserHelper::GetToken(OdResBufPtr& token, bool nested)
+{
+  token.release();
+  if (m_parser && CVyExecutionContext::IsHandingBack(m_parser->GetExecutionContext()))
+    return false;
+  if (m_parser && m_parser->GetToken(token))
+    return true;
+  return !nested && GetScriptToken(token);
+}
+
+void CVyScriptParserHelper::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)
+{
+  ProcessToken(m_parser, token, result, true);
+}
+
+bool CVyScriptParserHelper::GetScriptToken(OdResBufPtr& token)
+{
+  token.release();
+  CVyExpressionParser* queue = CVyExpressionParser::GetExecutionQueueParser();
+  return queue && queue->GetToken(token);
+}
+
+bool CVyScriptParserHelper::ProcessToken(CVyExpressionParser* parser, const OdResBufPtr& token, OdResBufPtr& answer,
+                                         bool useQueueParser)
+{
+  if (!parser && useQueueParser)
+    parser = CVyExpressionParser::GetExecutionQueueParser();
+  if (!parser)
+    return false;
+  parser->ProcessToken(token, answer);
+  return true;
+}

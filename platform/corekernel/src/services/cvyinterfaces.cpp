@@ -1,0 +1,100 @@
+// Out-of-line parts of the interfaces the program implements: destructors, empty reactor slots,
+// default parser data and the database loaders the documents area installs.
+#include <atomic>
+
+#include "cvyappinfo.h"
+#include "cvyapplications.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "cvyiconhandler.h"
+#include "cvyoutputdevice.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "cvyscriptengine.h"
+#include "cvysecurity.h"
+#include "cvysession.h"
+#include "cvysettings.h"
+#include "cvysystemfiles.h"
+#include "cvysystemservices.h"
+
+static_assert(sizeof(CVySystemServices::CVyExpressionParserData) == 12, "twelve flag bytes, copied whole");
+
+CVySystemServices::CVyExpressionParserData::CVyExpressionParserData()
+  : suppressSystemOutput(false), suppressCommandOutput(false), suppressCommandNames(false), ignoreLISP(false),
+    ignoreMacroSymbols(true), disableHistory(false), prohibitSelectionSetModifications(false),
+    ignoreDoubleQuotes(false), hiddenCommandAllowed(false), ucs(false), lispResultWanted(false),
+    ignoreWhiteSpace(false)
+{
+}
+
+CVySystemServices::~CVySystemServices() = default;
+CVySession::~CVySession() = default;
+CVySecurity::~CVySecurity() = default;
+CVyScriptEngine::~CVyScriptEngine() = default;
+CVyIconHandler::~CVyIconHandler() = default;
+CVyOutputDevice::~CVyOutputDevice() = default;
+CVySettings::~CVySettings() = default;
+CVySystemFiles::~CVySystemFiles() = default;
+CVyProfile::~CVyProfile() = default;
+CVyProfileManager::~CVyProfileManager() = default;
+CVyAppInfo::~CVyAppInfo() = default;
+CVyApplications::~CVyApplications() = default;
+CVyDocument::~CVyDocument() = default;
+CVyDocumentIterator::~CVyDocumentIterator() = default;
+CVyDocumentManager::~CVyDocumentManager() = default;
+
+CVyProfileManagerReactor::~CVyProfileManagerReactor() = default;
+void CVyProfileManagerReactor::currentProfileWillChange(const CVyString&) {}
+void CVyProfileManagerReactor::currentProfileChanged(const CVyString&) {}
+void CVyProfileManagerReactor::currentProfileWillBeReset(const CVyString&) {}
+void CVyProfileManagerReactor::currentProfileReset(const CVyString&) {}
+void CVyProfileManagerReactor::currentProfileWillBeSaved(const CVyString&, CVySettings*) {}
+void CVyProfileManagerReactor::currentProfileWillBeLoaded(const CVyString&, CVySettings*) {}
+void CVyProfileManagerReactor::currentProfileSaved(const CVyString&) {}
+void CVyProfileManagerReactor::currentProfileLoaded(const CVyString&) {}
+void CVyProfileManagerReactor::profileWillReset(const CVyString&) {}
+void CVyProfileManagerReactor::profileReset(const CVyString&) {}
+void CVyProfileManagerReactor::profileWillBeSaved(const CVyString&) {}
+void CVyProfileManagerReactor::profileWillBeLoaded(const CVyString&, CVySettings*) {}
+void CVyProfileManagerReactor::profileSaved(const CVyString&) {}
+void CVyProfileManagerReactor::profileLoaded(const CVyString&) {}
+
+CVyDocumentManagerReactor::~CVyDocumentManagerReactor() = default;
+void CVyDocumentManagerReactor::DocumentCreateStarted(CVyDocument*) {}
+void CVyDocumentManagerReactor::DocumentCreated(CVyDocument*) {}
+void CVyDocumentManagerReactor::DocumentToBeDestroyed(CVyDocument*) {}
+void CVyDocumentManagerReactor::DocumentDestroyed(CVyDocument*, const CVyString&) {}
+void CVyDocumentManagerReactor::DatabaseAttached(CVyDocument*) {}
+void CVyDocumentManagerReactor::DatabaseDetached(CVyDocument*) {}
+void CVyDocumentManagerReactor::DocumentToBeActivated(CVyDocument*) {}
+void CVyDocumentManagerReactor::DocumentToBeDeactivated(CVyDocument*) {}
+void CVyDocumentManagerReactor::DocumentActivated(CVyDocument*) {}
+void CVyDocumentManagerReactor::DocumentCreateCanceled(CVyDocument*) {}
+void CVyDocumentManagerReactor::DocumentBecameCurrent(CVyDocument*) {}
+void CVyDocumentManagerReactor::Unused1() {}
+void CVyDocumentManagerReactor::Unused2() {}
+
+namespace
+{
+std::atomic<CVyDatabase::LoadFunction> g_load{nullptr};
+std::atomic<CVyDatabase::LoadFunction> g_recover{nullptr};
+} // namespace
+
+void CVyDatabase::SetLoadFunctions(LoadFunction load, LoadFunction recover)
+{
+  g_load = load;
+  g_recover = recover;
+}
+
+CVyDatabasePtr CVyDatabase::LoadFile(const CVyString& name, OdCodePageId* codePage, const CVyString& password)
+{
+  LoadFunction load = g_load.load();
+  return load ? load(name, codePage, password) : CVyDatabasePtr();
+}
+
+CVyDatabasePtr CVyDatabase::RecoverFile(const CVyString& name, OdCodePageId* codePage, const CVyString& password)
+{
+  LoadFunction recover = g_recover.load();
+  return recover ? recover(name, codePage, password) : CVyDatabasePtr();
+}

@@ -1,0 +1,140 @@
+#include "cvyutils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <atomic>
+
+#include "OdAssert.h"
+#include "cvylogging.h"
+
+namespace
+{
+struct Paths
+{
+  QMutex mutex;
+  QString applicationDir;
+  QString applicationFile;
+  QString workingDir;
+};
+
+Paths& paths()
+{
+  static Paths p;
+  return p;
+}
+
+std::atomic<CVyUtils::ActiveDocumentsDirectoryProvider> g_documentsDirectory{nullptr};
+std::atomic<bool> g_ignoreAllAsserts{false};
+std::atomic<bool> g_customAssertInstalled{false};
+OdAssertFuncPtr g_previousAssert = nullptr;
+
+void customAssert(const char* condition, const char* file, int line)
+{
+  CVyUtils::ImbraAssertFuncA(file, line, condition, nullptr, false);
+}
+} // namespace
+
+QString CVyUtils::applicationDirPath()
+{
+  {
+    QMutexLocker lock(&paths().mutex);
+    if (!paths().applicationDir.isEmpty())
+      return paths().applicationDir;
+  }
+  if (QCoreApplication::instance())
+    return QCoreApplication::applicationDirPath();
+  return QDir::currentPath();
+}
+
+void CVyUtils::setApplicationDirPath(const QString& path)
+{
+  QMutexLocker lock(&paths().mutex);
+  paths().applicationDir = path;
+}
+
+QString CVyUtils::applicationFilePath()
+{
+  {
+    QMutexLocker lock(&paths().mutex);
+    if (!paths().applicationFile.isEmpty())
+      return paths().applicationFile;
+  }
+  if (QCoreApplication::instance())
+    return QCoreApplication::applicationFilePath();
+  return QString();
+}
+
+void CVyUtils::setApplicationFilePath(const QString& path)
+{
+  QMutexLocker lock(&paths().mutex);
+  paths().applicationFile = path;
+}
+
+QString CVyUtils::workingDirPath()
+{
+  {
+    QMutexLocker lock(&paths().mutex);
+    if (!paths().workingDir.isEmpty())
+      return paths().workingDir;
+  }
+  return QDir::currentPath();
+}
+
+void CVyUtils::setWorkingDirPath(const QString& path)
+{
+  QMutexLocker lock(&paths().mutex);
+  paths().workingDir = path;
+}
+
+QString CVyUtils::activeDocumentsDirectory()
+{
+  if (const ActiveDocumentsDirectoryProvider provider = g_documentsDirectory.load()) {
+    const QString dir = provider();
+    if (!dir.isEmpty())
+      return dir;
+  }
+  return workingDirPath();
+}
+
+void CVyUtils::setActiveDocumentsDirectoryProvider(ActiveDocumentsDirectoryProvider provider)
+{
+  g_documentsDirectory.store(provider);
+}
+
+void CVyUtils::SetIgnoreAll(bool ignore)
+{
+  g_ignoreAllAsserts.store(ignore);
+}
+
+bool CVyUtils::IsIgnoreAll()
+{
+  return g_ignoreAllAsserts.load();
+}
+
+void CVyUtils::UseCustomAssert(bool use)
+{
+  if (use == g_customAssertInstalled.load())
+    return;
+  if (use) {
+    g_previousAssert = odSetAssertFunc(&customAssert);
+  } else {
+    odSetAssertFunc(g_previousAssert);
+    g_previousAssert = nullptr;
+  }
+  g_customAssertInstalled.store(use);
+}
+
+void CVyUtils::ImbraAssertFuncA(const char* file, int line, const char* condition, const char* message, bool)
+{
+  if (g_ignoreAllAsserts.load())
+    return;
+  QString text = QStringLiteral("Assertion failed: %1 (%2:%3)")
+                   .arg(QString::fromUtf8(condition ? condition : ""), QString::fromUtf8(file ? file : "?"))
+                   .arg(line);
+  if (message && *message)
+    text += QStringLiteral(": ") + QString::fromUtf8(message);
+  VyLogging::CVyLogging::instance()->WriteToLog(text);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "crashreport_export.h"
+
+// Crash handling for the running process. Keys and values of the parameter table are UTF-8.
+using CrashHandlerParameters = std::map<std::string, std::string>;
+
+// Makes the crash folder (per-user, owner-only), records the parameter table there and starts
+// the handler program, which watches this process. False when the folder cannot be made
+// private to this user, the record cannot be written, or the handler program cannot be
+// started; the record is written before the handler is looked for.
+CRASHREPORT_EXPORT bool StartCrashHandler(const std::wstring& handlerPath, const std::wstring& crashFolder,
+                                          const CrashHandlerParameters& parameters);
+
+// Stops the handler started by StartCrashHandler; without a start it does nothing.
+CRASHREPORT_EXPORT void StopCrashHandler();
+
+// The record's file name inside the crash folder, and a reader for it: the handler program,
+// the start-up code and tests read the same table back. Empty when absent or unreadable.
+CRASHREPORT_EXPORT std::wstring CrashHandlerParametersFile(const std::wstring& crashFolder);
+CRASHREPORT_EXPORT CrashHandlerParameters ReadCrashHandlerParameters(const std::wstring& crashFolder);
+
+// Whether a handler started by this process is running.
+CRASHREPORT_EXPORT bool IsCrashHandlerRunning();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "renderbase_export.h"
+
+// Base of the render gate: the factory through which the program reaches the display device in
+// use. The device's gate derives from it and answers for its hardware; the base answers for a
+// device that can do no more than the plain highlight kinds and renders on one thread.
+class RENDERBASE_EXPORT CVyRenderBaseGateImpl
+{
+public:
+  enum HighlightType
+  {
+    kHighlightDashed = 0,
+    kHighlightThick = 1,
+    kHighlightGlow = 2, // the selection effect; needs shader support
+  };
+
+  CVyRenderBaseGateImpl();
+  virtual ~CVyRenderBaseGateImpl();
+
+  virtual bool IsHighlightSupported(HighlightType type) const;
+  // Whether pictures may be rendered on several threads at once; false makes printing and
+  // window updates take turns.
+  virtual bool CanUseMultithreadedRendering() const;
+};

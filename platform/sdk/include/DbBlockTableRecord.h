@@ -1,0 +1,61 @@
+#pragma once
+
+#include "DbEntity.h"
+#include "DbSymbolTable.h"
+#include "Ge/GePoint3d.h"
+
+// Walks the entities of a block in drawing order.
+class ODSDK_EXPORT OdDbObjectIterator : public OdRxObject
+{
+  ODRX_DECLARE_MEMBERS(OdDbObjectIterator);
+
+public:
+  virtual void start(bool atBeginning = true, bool skipErased = true) = 0;
+  virtual bool done() const = 0;
+  virtual void step(bool forward = true, bool skipErased = true) = 0;
+  virtual OdDbObjectId objectId() const = 0;
+  virtual OdDbEntityPtr entity(OdDb::OpenMode mode = OdDb::kForRead, bool openErased = false) = 0;
+  // Positions the iterator on the entity; eInvalidInput when the block has no such entity.
+  virtual void seek(OdDbObjectId objectId) = 0;
+};
+
+using OdDbObjectIteratorPtr = OdSmartPtr<OdDbObjectIterator>;
+
+// A block: model space, a layout's paper space or a named or anonymous block definition.
+class ODSDK_EXPORT OdDbBlockTableRecord : public OdDbSymbolTableRecord
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockTableRecord);
+
+public:
+  OdDbBlockTableRecord();
+
+  // Adds the entity to the drawing and to this block (eAlreadyInDb when it is in one already).
+  OdDbObjectId appendOdDbEntity(OdDbEntity* pEntity);
+  OdDbObjectIteratorPtr newIterator(bool atBeginning = true, bool skipErased = true) const;
+
+  OdGePoint3d origin() const;
+  void setOrigin(const OdGePoint3d& origin);
+  OdString comments() const;
+  void setComments(const OdString& comments);
+  OdString pathName() const;
+  void setPathName(const OdString& path);
+  // A name that begins with "*" and is not model or paper space.
+  bool isAnonymous() const;
+  bool isLayout() const;
+  OdDbObjectId getLayoutId() const;
+  void setLayoutId(OdDbObjectId layoutId);
+  bool isFromExternalReference() const;
+
+  OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
+  void dwgOutFields(OdDbDwgFiler* pFiler) const override;
+
+private:
+  friend class OdDbBlockIteratorImpl;
+  OdDbObjectIdArray m_entities;
+  OdGePoint3d m_origin;
+  OdString m_comments;
+  OdString m_path;
+  OdDbObjectId m_layoutId;
+};
+
+using OdDbBlockTableRecordPtr = OdSmartPtr<OdDbBlockTableRecord>;

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "CmColor.h"
+#include "DbEnums.h"
+#include "DbObject.h"
+#include "Ge/GeExtents3d.h"
+#include "Ge/GeMatrix3d.h"
+#include "Ge/GePlane.h"
+
+namespace OdDb
+{
+enum Visibility
+{
+  kInvisible = 1,
+  kVisible = 0
+};
+enum Planarity
+{
+  kNonPlanar = 0,
+  kPlanar = 1,
+  kLinear = 2
+};
+} // namespace OdDb
+
+// An object with graphics that lives in a block: layer, colour, linetype, line weight,
+// visibility and geometry that moves with transformBy.
+class ODSDK_EXPORT OdDbEntity : public OdDbObject
+{
+  ODRX_DECLARE_MEMBERS(OdDbEntity);
+
+public:
+  OdDbEntity();
+  ~OdDbEntity() override;
+
+  OdDbObjectId blockId() const { return ownerId(); }
+
+  // The current layer, linetype, scale, colour and line weight of the drawing.
+  void setDatabaseDefaults();
+  void setDatabaseDefaults(OdDbDatabase* pDb, bool doSubents = false);
+  virtual void subSetDatabaseDefaults(OdDbDatabase* pDb);
+
+  OdCmColor color() const;
+  virtual void setColor(const OdCmColor& color, bool doSubents = true);
+  OdInt16 colorIndex() const;
+  virtual void setColorIndex(OdUInt16 colorIndex, bool doSubents = true);
+  OdCmEntityColor entityColor() const;
+
+  OdString layer() const;
+  OdDbObjectId layerId() const;
+  // By name: the layer must exist; a name that does not raises eKeyNotFound.
+  virtual void setLayer(const OdString& layerName, bool doSubents = true, bool allowHiddenLayer = false);
+  virtual void setLayer(OdDbObjectId layerId, bool doSubents = true, bool allowHiddenLayer = false);
+
+  OdString linetype() const;
+  OdDbObjectId linetypeId() const;
+  virtual void setLinetype(const OdString& linetypeName, bool doSubents = true);
+  virtual void setLinetype(OdDbObjectId linetypeId, bool doSubents = true);
+  double linetypeScale() const;
+  virtual void setLinetypeScale(double scale, bool doSubents = true);
+
+  OdDb::LineWeight lineWeight() const;
+  virtual void setLineWeight(OdDb::LineWeight lineWeight, bool doSubents = true);
+
+  OdDb::Visibility visibility() const;
+  virtual void setVisibility(OdDb::Visibility visibility, bool doSubents = true);
+
+  // Layer, colour, linetype, scale, line weight and visibility of another entity.
+  void setPropertiesFrom(const OdDbEntity* pEntity, bool doSubents = true);
+
+  // Transforms the geometry; raises eNotApplicable when the entity cannot follow the matrix.
+  OdResult transformBy(const OdGeMatrix3d& xfm);
+  virtual OdResult subTransformBy(const OdGeMatrix3d& xfm);
+  OdResult getGeomExtents(OdGeExtents3d& extents) const;
+  virtual OdResult subGetGeomExtents(OdGeExtents3d& extents) const;
+  virtual bool isPlanar() const;
+  virtual OdResult getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const;
+
+  OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
+  void dwgOutFields(OdDbDwgFiler* pFiler) const override;
+
+private:
+  OdDbObjectId m_layerId;
+  OdDbObjectId m_linetypeId;
+  OdCmColor m_color;
+  double m_linetypeScale = 1.0;
+  OdDb::LineWeight m_lineWeight = OdDb::kLnWtByLayer;
+  OdDb::Visibility m_visibility = OdDb::kVisible;
+};
+
+using OdDbEntityPtr = OdSmartPtr<OdDbEntity>;

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <vector>
+
+#include "DbCurve.h"
+#include "Ge/GePoint2d.h"
+#include "Ge/GePoint3d.h"
+#include "Ge/GeVector3d.h"
+
+// Lightweight polyline: 2D vertices in its own plane with bulges (tan of a quarter of the arc's
+// angle, positive counter-clockwise) and widths.
+class ODSDK_EXPORT OdDbPolyline : public OdDbCurve
+{
+  ODRX_DECLARE_MEMBERS(OdDbPolyline);
+
+public:
+  enum SegType
+  {
+    kLine = 0,
+    kArc = 1,
+    kCoincident = 2,
+    kPoint = 3,
+    kEmpty = 4
+  };
+
+  OdDbPolyline();
+
+  unsigned int numVerts() const;
+  // Inserts before index (index == numVerts() appends); negative widths keep the constant width.
+  void addVertexAt(unsigned int index, const OdGePoint2d& point, double bulge = 0.0,
+                   double startWidth = -1.0, double endWidth = -1.0);
+  void removeVertexAt(unsigned int index);
+  void reset(bool reuse, unsigned int numVerts);
+
+  // Index beyond the vertices raises OdError_InvalidIndex.
+  void getPointAt(unsigned int index, OdGePoint2d& point) const;
+  void getPointAt(unsigned int index, OdGePoint3d& point) const;
+  void setPointAt(unsigned int index, const OdGePoint2d& point);
+  double getBulgeAt(unsigned int index) const;
+  void setBulgeAt(unsigned int index, double bulge);
+  void getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const;
+  void setWidthsAt(unsigned int index, double startWidth, double endWidth);
+  SegType segType(unsigned int index) const;
+
+  bool isClosed() const override;
+  void setClosed(bool closed);
+  double elevation() const;
+  void setElevation(double elevation);
+  OdGeVector3d normal() const;
+  void setNormal(const OdGeVector3d& normal);
+  double thickness() const;
+  void setThickness(double thickness);
+  double getConstantWidth() const;
+  void setConstantWidth(double width);
+  bool hasWidth() const;
+  bool hasBulges() const;
+
+  OdResult getStartPoint(OdGePoint3d& point) const override;
+  OdResult getEndPoint(OdGePoint3d& point) const override;
+
+  OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
+  void dwgOutFields(OdDbDwgFiler* pFiler) const override;
+  OdResult subTransformBy(const OdGeMatrix3d& xfm) override;
+  OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
+  bool isPlanar() const override { return true; }
+  OdResult getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const override;
+
+private:
+  struct Vertex
+  {
+    OdGePoint2d point;
+    double bulge = 0.0;
+    double startWidth = 0.0;
+    double endWidth = 0.0;
+  };
+  const Vertex& vertexAt(unsigned int index) const;
+  Vertex& vertexAt(unsigned int index);
+  OdGePoint3d toWorld(const OdGePoint2d& point) const;
+
+  std::vector<Vertex> m_vertices;
+  bool m_closed = false;
+  double m_elevation = 0.0;
+  OdGeVector3d m_normal;
+  double m_thickness = 0.0;
+  double m_constantWidth = 0.0;
+};
+
+using OdDbPolylinePtr = OdSmartPtr<OdDbPolyline>;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "DbSymbolTable.h"
+
+// A registered application name, which extended data must use.
+class ODSDK_EXPORT OdDbRegAppTableRecord : public OdDbSymbolTableRecord
+{
+  ODRX_DECLARE_MEMBERS(OdDbRegAppTableRecord);
+};
+
+using OdDbRegAppTableRecordPtr = OdSmartPtr<OdDbRegAppTableRecord>;

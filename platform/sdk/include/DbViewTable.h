@@ -1,0 +1,5 @@
+#pragma once
+
+#include "DbSymbolTable.h"
+
+ODDB_DECLARE_SYMBOL_TABLE(OdDbViewTable);

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+#include "OdArray.h"
+#include "RxObject.h"
+
+// The reactor list of an event source. Reactors are told in the order they were added; a firing
+// tells only the reactors that were there when it began. A reactor removed while events are being
+// fired leaves an empty entry, which firings skip and which is purged when the outermost firing
+// ends, so a reactor may remove itself (or others) from inside its notification. An exception
+// from a reactor ends the firing, lowers the depth and passes on.
+template <class R>
+class OdEdReactorList
+{
+public:
+  using ReactorPtr = OdSmartPtr<R>;
+
+  // False when the reactor is there already (or null).
+  bool add(R* reactor)
+  {
+    if (!reactor)
+      return false;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (indexOf(reactor) >= 0)
+      return false;
+    m_items.emplace_back(reactor);
+    return true;
+  }
+
+  // False when the reactor is not there.
+  bool remove(const R* reactor)
+  {
+    ReactorPtr dropped; // released after the lock
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const int i = indexOf(reactor);
+    if (!reactor || i < 0)
+      return false;
+    dropped = m_items[i];
+    if (m_depth > 0)
+      m_items[i].release();
+    else
+      m_items.erase(m_items.begin() + i);
+    return true;
+  }
+
+  bool contains(const R* reactor) const
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return reactor && indexOf(reactor) >= 0;
+  }
+
+  void clear()
+  {
+    std::vector<ReactorPtr> dropped;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_depth > 0) {
+      for (ReactorPtr& r : m_items)
+        dropped.push_back(std::move(r));
+    } else {
+      dropped.swap(m_items);
+    }
+  }
+
+  // The entries in order; empty ones (removed during a firing) only when asked for.
+  OdArray<ReactorPtr> snapshot(bool withEmptyEntries = false) const
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    OdArray<ReactorPtr> result;
+    for (const ReactorPtr& r : m_items)
+      if (withEmptyEntries || !r.isNull())
+        result.append(r);
+    return result;
+  }
+
+  // Replaces the list by the given reactors (empty entries and repeats dropped).
+  void assign(const OdArray<ReactorPtr>& reactors)
+  {
+    std::vector<ReactorPtr> dropped;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_depth > 0) {
+      for (ReactorPtr& r : m_items)
+        dropped.push_back(std::move(r));
+    } else {
+      dropped.swap(m_items);
+    }
+    m_items.clear();
+    for (const ReactorPtr& r : reactors)
+      if (!r.isNull() && indexOf(r.get()) < 0)
+        m_items.push_back(r);
+  }
+
+  // Number of entries, empty ones included.
+  int size() const
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return static_cast<int>(m_items.size());
+  }
+
+  int firingDepth() const
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_depth;
+  }
+
+  // Calls fn(R*) for every reactor present when the firing began; the list's lock is not held
+  // while a reactor runs.
+  template <class Fn>
+  void fire(Fn&& fn)
+  {
+    Firing firing(*this);
+    for (std::size_t i = 0; i < firing.count; ++i) {
+      ReactorPtr reactor;
+      {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (i >= m_items.size())
+          break;
+        reactor = m_items[i];
+      }
+      if (!reactor.isNull())
+        fn(reactor.get());
+    }
+  }
+
+private:
+  struct Firing
+  {
+    explicit Firing(OdEdReactorList& list) : owner(list)
+    {
+      std::lock_guard<std::recursive_mutex> lock(owner.m_mutex);
+      ++owner.m_depth;
+      count = owner.m_items.size();
+    }
+    ~Firing()
+    {
+      std::lock_guard<std::recursive_mutex> lock(owner.m_mutex);
+      if (--owner.m_depth == 0) {
+        for (auto it = owner.m_items.begin(); it != owner.m_items.end();) {
+          if (it->isNull())
+            it = owner.m_items.erase(it);
+          else
+            ++it;
+        }
+      }
+    }
+    Firing(const Firing&) = delete;
+    Firing& operator=(const Firing&) = delete;
+
+    OdEdReactorList& owner;
+    std::size_t count = 0;
+  };
+
+  int indexOf(const R* reactor) const
+  {
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+      if (m_items[i].get() == reactor)
+        return static_cast<int>(i);
+    return -1;
+  }
+
+  mutable std::recursive_mutex m_mutex;
+  std::vector<ReactorPtr> m_items;
+  int m_depth = 0;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "Ge/Ge.h"
+#include "Ge/GeTol.h"

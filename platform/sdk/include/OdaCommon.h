@@ -1,0 +1,21 @@
+#pragma once
+
+// The SDK runtime in one include.
+#include "OdAlloc.h"
+#include "OdAssert.h"
+#include "OdError.h"
+#include "OdPlatform.h"
+#include "OdResult.h"
+#include "OdString.h"
+#include "RxClass.h"
+#include "RxDictionary.h"
+#include "RxDynamicLinker.h"
+#include "RxEvent.h"
+#include "RxInit.h"
+#include "RxModule.h"
+#include "RxObject.h"
+#include "RxObjectImpl.h"
+#include "RxOverrule.h"
+#include "RxSysRegistry.h"
+#include "RxSystemServices.h"
+#include "SmartPtr.h"

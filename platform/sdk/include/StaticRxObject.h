@@ -1,0 +1,4 @@
+#pragma once
+
+// OdStaticRxObject lives with OdRxObjectImpl.
+#include "RxObjectImpl.h"

@@ -1,0 +1,262 @@
+#include "DbDictionary.h"
+
+#include "DbDatabase.h"
+#include "DbFiler.h"
+#include "DbImpl.h"
+#include "RxInit.h"
+
+ODRX_CONS_DEFINE_MEMBERS(OdDbDictionary, OdDbObject, NEWOBJ_CONSTR)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbDictionaryIterator, OdRxIterator)
+ODRX_REGISTER_BUILTIN_CLASS(OdDbDictionary, 2);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbDictionaryIterator, 2);
+
+// Iterates over a copy of the entries, so that the dictionary may change meanwhile; erased
+// entries are skipped.
+class OdDbDictionaryIteratorImpl : public OdDbDictionaryIterator
+{
+public:
+  static OdDbDictionaryIteratorPtr create(const OdArray<OdDbDictionary::Entry>& entries)
+  {
+    OdSmartPtr<OdRxObjectImpl<OdDbDictionaryIteratorImpl>> it = OdRxObjectImpl<OdDbDictionaryIteratorImpl>::createObject();
+    it->m_entries = entries;
+    it->skipErased();
+    return OdDbDictionaryIteratorPtr(it.get());
+  }
+
+  bool done() const override { return m_index >= m_entries.size(); }
+  bool next() override
+  {
+    if (done())
+      return false;
+    ++m_index;
+    skipErased();
+    return !done();
+  }
+  OdRxObjectPtr object() const override { return OdRxObjectPtr(const_cast<OdDbDictionaryIteratorImpl*>(this)->getObject(OdDb::kForRead).get()); }
+  OdString name() const override
+  {
+    if (done())
+      throw OdError(OdString(L"Iterator done"), eIteratorDone);
+    return m_entries[m_index].name;
+  }
+  OdDbObjectId objectId() const override
+  {
+    if (done())
+      throw OdError(OdString(L"Iterator done"), eIteratorDone);
+    return m_entries[m_index].id;
+  }
+  OdDbObjectPtr getObject(OdDb::OpenMode mode) override { return objectId().openObject(mode); }
+
+private:
+  void skipErased()
+  {
+    while (!done() && m_entries[m_index].id.isErased())
+      ++m_index;
+  }
+  OdArray<OdDbDictionary::Entry> m_entries;
+  unsigned int m_index = 0;
+};
+
+OdDbDictionary::OdDbDictionary() = default;
+
+int OdDbDictionary::findName(const OdString& name) const
+{
+  // Sorted without case: binary search.
+  int lo = 0, hi = static_cast<int>(m_entries.size()) - 1;
+  while (lo <= hi) {
+    const int mid = (lo + hi) / 2;
+    const int cmp = m_entries[mid].name.iCompare(name);
+    if (cmp == 0)
+      return mid;
+    if (cmp < 0)
+      lo = mid + 1;
+    else
+      hi = mid - 1;
+  }
+  return -1;
+}
+
+int OdDbDictionary::findId(const OdDbObjectId& id) const
+{
+  for (unsigned int i = 0; i < m_entries.size(); ++i) {
+    if (m_entries[i].id == id)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+OdDbObjectId OdDbDictionary::getAt(const OdString& name) const
+{
+  assertReadEnabled();
+  const int i = findName(name);
+  if (i < 0 || m_entries[i].id.isErased())
+    return OdDbObjectId::kNull;
+  return m_entries[i].id;
+}
+
+OdDbObjectPtr OdDbDictionary::getAt(const OdString& name, OdDb::OpenMode mode) const
+{
+  return getAt(name).openObject(mode);
+}
+
+OdString OdDbDictionary::nameAt(const OdDbObjectId& objectId) const
+{
+  assertReadEnabled();
+  const int i = findId(objectId);
+  return i < 0 ? OdString() : m_entries[i].name;
+}
+
+bool OdDbDictionary::has(const OdString& name) const
+{
+  return !getAt(name).isNull();
+}
+
+bool OdDbDictionary::has(const OdDbObjectId& objectId) const
+{
+  assertReadEnabled();
+  const int i = findId(objectId);
+  return i >= 0 && !objectId.isErased();
+}
+
+OdUInt32 OdDbDictionary::numEntries() const
+{
+  assertReadEnabled();
+  OdUInt32 count = 0;
+  for (const Entry& e : m_entries) {
+    if (!e.id.isErased())
+      ++count;
+  }
+  return count;
+}
+
+OdDbObjectId OdDbDictionary::setAt(const OdString& name, OdDbObject* pObject)
+{
+  if (name.isEmpty() || !pObject)
+    throw OdError(eInvalidInput);
+  OdDbDatabase* db = database();
+  if (!isDBRO() || !db)
+    throw OdError(eNoDatabase);
+  assertWriteEnabled();
+  OdDbObjectId id = pObject->objectId();
+  if (id.isNull())
+    id = db->addOdDbObject(pObject, objectId());
+  else
+    pObject->setOwnerId(objectId());
+  const int existing = findName(name);
+  if (existing >= 0) {
+    const OdDbObjectId old = m_entries[existing].id;
+    if (old != id) {
+      OdDbObjectPtr oldObj = old.openObject(OdDb::kForWrite);
+      if (oldObj)
+        oldObj->erase();
+    }
+    m_entries[existing].id = id;
+    m_entries[existing].name = name;
+    return id;
+  }
+  Entry entry{name, id};
+  unsigned int pos = 0;
+  while (pos < m_entries.size() && m_entries[pos].name.iCompare(name) < 0)
+    ++pos;
+  m_entries.insertAt(pos, entry);
+  return id;
+}
+
+OdResult OdDbDictionary::remove(const OdString& name)
+{
+  const int i = findName(name);
+  if (i < 0)
+    return eKeyNotFound;
+  assertWriteEnabled();
+  const OdDbObjectId id = m_entries[i].id;
+  m_entries.removeAt(i);
+  if (OdDbObjectPtr obj = id.openObject(OdDb::kForWrite))
+    obj->setOwnerId(OdDbObjectId::kNull);
+  return eOk;
+}
+
+OdResult OdDbDictionary::remove(const OdDbObjectId& objectId)
+{
+  const int i = findId(objectId);
+  if (i < 0)
+    return eKeyNotFound;
+  return remove(m_entries[i].name);
+}
+
+bool OdDbDictionary::setName(const OdString& oldName, const OdString& newName)
+{
+  const int i = findName(oldName);
+  if (i < 0 || newName.isEmpty())
+    return false;
+  const int other = findName(newName);
+  if (other >= 0 && other != i && !m_entries[other].id.isErased())
+    return false;
+  assertWriteEnabled();
+  Entry entry = m_entries[i];
+  m_entries.removeAt(i);
+  if (other >= 0 && other != i)
+    m_entries.removeAt(findName(newName));
+  entry.name = newName;
+  unsigned int pos = 0;
+  while (pos < m_entries.size() && m_entries[pos].name.iCompare(newName) < 0)
+    ++pos;
+  m_entries.insertAt(pos, entry);
+  return true;
+}
+
+OdDbDictionaryIteratorPtr OdDbDictionary::newIterator() const
+{
+  assertReadEnabled();
+  return OdDbDictionaryIteratorImpl::create(m_entries);
+}
+
+bool OdDbDictionary::isTreatElementsAsHard() const { return m_hard; }
+void OdDbDictionary::setTreatElementsAsHard(bool hard)
+{
+  assertWriteEnabled();
+  m_hard = hard;
+}
+OdDb::DuplicateRecordCloning OdDbDictionary::mergeStyle() const { return m_mergeStyle; }
+void OdDbDictionary::setMergeStyle(OdDb::DuplicateRecordCloning style)
+{
+  assertWriteEnabled();
+  m_mergeStyle = style;
+}
+
+OdResult OdDbDictionary::subErase(bool erasing)
+{
+  // The entries go with their dictionary (and come back with it).
+  for (const Entry& e : m_entries) {
+    if (OdDbObjectPtr obj = e.id.openObject(OdDb::kForWrite, true))
+      obj->erase(erasing);
+  }
+  return eOk;
+}
+
+OdResult OdDbDictionary::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbObject::dwgInFields(pFiler);
+  m_hard = pFiler->rdBool();
+  m_mergeStyle = static_cast<OdDb::DuplicateRecordCloning>(pFiler->rdInt16());
+  const OdInt32 count = pFiler->rdInt32();
+  m_entries.clear();
+  for (OdInt32 i = 0; i < count; ++i) {
+    Entry e;
+    e.name = pFiler->rdString();
+    e.id = pFiler->rdSoftOwnershipId();
+    m_entries.append(e);
+  }
+  return eOk;
+}
+
+void OdDbDictionary::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbObject::dwgOutFields(pFiler);
+  pFiler->wrBool(m_hard);
+  pFiler->wrInt16(static_cast<OdInt16>(m_mergeStyle));
+  pFiler->wrInt32(static_cast<OdInt32>(m_entries.size()));
+  for (const Entry& e : m_entries) {
+    pFiler->wrString(e.name);
+    pFiler->wrSoftOwnershipId(e.id);
+  }
+}

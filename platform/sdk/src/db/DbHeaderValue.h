@@ -1,0 +1,94 @@
+#pragma once
+
+// Filing, comparison and result-buffer forms of the header value types.
+
+#include <cmath>
+#include <type_traits>
+
+#include "DbFiler.h"
+#include "DbObjectId.h"
+#include "Ge/GePoint2d.h"
+#include "Ge/GePoint3d.h"
+#include "Ge/GeVector3d.h"
+#include "OdCodePage.h"
+#include "OdDbDate.h"
+#include "OdString.h"
+#include "ResBuf.h"
+
+namespace oddb_hv
+{
+inline void write(OdDbDwgFiler* f, bool v) { f->wrBool(v); }
+inline void write(OdDbDwgFiler* f, OdInt8 v) { f->wrInt8(v); }
+inline void write(OdDbDwgFiler* f, OdInt16 v) { f->wrInt16(v); }
+inline void write(OdDbDwgFiler* f, OdInt32 v) { f->wrInt32(v); }
+inline void write(OdDbDwgFiler* f, double v) { f->wrDouble(v); }
+inline void write(OdDbDwgFiler* f, const OdString& v) { f->wrString(v); }
+inline void write(OdDbDwgFiler* f, const OdGePoint2d& v) { f->wrPoint2d(v); }
+inline void write(OdDbDwgFiler* f, const OdGePoint3d& v) { f->wrPoint3d(v); }
+inline void write(OdDbDwgFiler* f, const OdGeVector3d& v) { f->wrVector3d(v); }
+inline void write(OdDbDwgFiler* f, const OdDbObjectId& v) { f->wrHardPointerId(v); }
+inline void write(OdDbDwgFiler* f, const OdDbDate& v) { f->wrInt64(v.packedValue()); }
+template <class E, typename = std::enable_if_t<std::is_enum<E>::value>>
+inline void write(OdDbDwgFiler* f, E v) { f->wrInt32(static_cast<OdInt32>(v)); }
+
+inline void read(OdDbDwgFiler* f, bool& v) { v = f->rdBool(); }
+inline void read(OdDbDwgFiler* f, OdInt8& v) { v = f->rdInt8(); }
+inline void read(OdDbDwgFiler* f, OdInt16& v) { v = f->rdInt16(); }
+inline void read(OdDbDwgFiler* f, OdInt32& v) { v = f->rdInt32(); }
+inline void read(OdDbDwgFiler* f, double& v) { v = f->rdDouble(); }
+inline void read(OdDbDwgFiler* f, OdString& v) { v = f->rdString(); }
+inline void read(OdDbDwgFiler* f, OdGePoint2d& v) { v = f->rdPoint2d(); }
+inline void read(OdDbDwgFiler* f, OdGePoint3d& v) { v = f->rdPoint3d(); }
+inline void read(OdDbDwgFiler* f, OdGeVector3d& v) { v = f->rdVector3d(); }
+inline void read(OdDbDwgFiler* f, OdDbObjectId& v) { v = f->rdHardPointerId(); }
+inline void read(OdDbDwgFiler* f, OdDbDate& v) { v.setPackedValue(f->rdInt64()); }
+template <class E, typename = std::enable_if_t<std::is_enum<E>::value>>
+inline void read(OdDbDwgFiler* f, E& v) { v = static_cast<E>(f->rdInt32()); }
+
+template <class T> inline bool equal(const T& a, const T& b) { return a == b; }
+inline bool equal(const OdString& a, const OdString& b) { return a.compare(b) == 0; }
+inline bool equal(double a, double b) { return a == b; }
+
+// Result-buffer forms: integers and flags as 5003 (5010 for 32 bits), reals 5001, texts 5005,
+// 2D points 5002, 3D points and vectors 5009, ids 5006, dates as a real Julian date.
+inline OdResBufPtr toRb(bool v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt16); rb->setInt16(v ? 1 : 0); return rb; }
+inline OdResBufPtr toRb(OdInt8 v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt16); rb->setInt16(v); return rb; }
+inline OdResBufPtr toRb(OdInt16 v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt16); rb->setInt16(v); return rb; }
+inline OdResBufPtr toRb(OdInt32 v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt32); rb->setInt32(v); return rb; }
+inline OdResBufPtr toRb(double v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtDouble); rb->setDouble(v); return rb; }
+inline OdResBufPtr toRb(const OdString& v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtString); rb->setString(v); return rb; }
+inline OdResBufPtr toRb(const OdGePoint2d& v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtPoint); rb->setPoint2d(v); return rb; }
+inline OdResBufPtr toRb(const OdGePoint3d& v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRt3dPoint); rb->setPoint3d(v); return rb; }
+inline OdResBufPtr toRb(const OdGeVector3d& v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRt3dPoint); rb->setVector3d(v); return rb; }
+inline OdResBufPtr toRb(const OdDbObjectId& v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtEntName); rb->setObjectId(v); return rb; }
+inline OdResBufPtr toRb(const OdDbDate& v)
+{
+  OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtDouble);
+  rb->setDouble(v.julianDay() + v.msecsPastMidnight() / 86400000.0);
+  return rb;
+}
+template <class E, typename = std::enable_if_t<std::is_enum<E>::value>>
+inline OdResBufPtr toRb(E v) { return toRb(static_cast<OdInt16>(v)); }
+
+// False when the buffer holds no value of a fitting kind.
+bool fromRb(const OdResBuf* rb, OdDbDatabase* db, bool& v);
+bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdInt8& v);
+bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdInt16& v);
+bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdInt32& v);
+bool fromRb(const OdResBuf* rb, OdDbDatabase* db, double& v);
+bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdString& v);
+bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdGePoint2d& v);
+bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdGePoint3d& v);
+bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdGeVector3d& v);
+bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdDbObjectId& v);
+bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdDbDate& v);
+template <class E, typename = std::enable_if_t<std::is_enum<E>::value>>
+inline bool fromRb(const OdResBuf* rb, OdDbDatabase* db, E& v)
+{
+  OdInt32 i = 0;
+  if (!fromRb(rb, db, i))
+    return false;
+  v = static_cast<E>(i);
+  return true;
+}
+} // namespace oddb_hv

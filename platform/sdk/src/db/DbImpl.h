@@ -1,0 +1,208 @@
+#pragma once
+
+// Private state of drawing objects and databases, shared by the database sources.
+
+#include <atomic>
+#include <memory>
+#include <map>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "DbDatabase.h"
+#include "DbMemoryFiler.h"
+#include "DbHostAppServices.h"
+#include "DbObject.h"
+#include "MemoryStream.h"
+#include "SummInfo.h"
+
+class OdDbDatabaseReactor;
+class OdDbObjectReactor;
+
+class OdDbObjectImpl
+{
+public:
+  explicit OdDbObjectImpl(OdDbObject* self) : m_self(self) {}
+
+  static OdDbObjectImpl* of(const OdDbObject* obj) { return obj->m_pImpl; }
+
+  bool resident() const { return m_db && !m_handle.isNull(); }
+  OdDbObjectId id() const { return resident() ? OdDbObjectId(m_db, m_handle) : OdDbObjectId(); }
+  // Erased or taken out of the drawing by an undone append.
+  bool hidden() const { return m_erased || m_unappended; }
+  // Writes are allowed: open for write, not resident, or the drawing replays its undo history.
+  bool writable() const;
+  void close();
+
+  struct XDataApp
+  {
+    OdString app;
+    OdResBufPtr data; // the groups after the 1001 group; may be null
+  };
+
+  OdDbObject* m_self;
+  std::atomic<long> m_refs{1};
+  OdDbDatabase* m_db = nullptr;
+  OdDbHandle m_handle;
+  OdDbObjectId m_ownerId;
+  std::atomic<int> m_openMode{OdDb::kNotOpen};
+  bool m_erased = false;
+  bool m_unappended = false;
+  bool m_isNew = true;
+  bool m_modified = false;
+  bool m_modifiedGraphics = false;
+  bool m_modifiedXData = false;
+  bool m_undoing = false;   // isUndoing(): a replay restores this object
+  bool m_restoring = false; // its fields are being read back: record nothing
+  bool m_openedForModifyFired = false;
+  std::vector<XDataApp> m_xdata;
+  OdDbObjectId m_extDict;
+  std::vector<OdDbObjectReactor*> m_reactors;
+  OdDbObjectIdArray m_persistent;
+};
+
+// The stored header values, in table order.
+struct OdDbHeaderValues
+{
+#define ODDB_HEADER_VAR(name, type, imp, met, flags) type name;
+#define ODDB_HEADER_VAR_V(name, type, imp, met, flags) type name;
+#include "DbHeaderVars.def"
+  void setDefaults(OdDb::MeasurementValue measurement);
+};
+
+// Row numbers of the stored header values, from 1: the ids of the database's own undo records.
+enum OdDbHeaderRow
+{
+  kHvRowNone = 0,
+#define ODDB_HEADER_VAR(name, type, imp, met, flags) kHvRow_##name,
+#define ODDB_HEADER_VAR_V(name, type, imp, met, flags) kHvRow_##name,
+#include "DbHeaderVars.def"
+  kHvRowEnd
+};
+
+// Undo record of the current layout (not a header variable).
+constexpr OdInt16 kUndoIdCurrentLayout = 4000;
+
+// One undo group being written: framed records in a memory stream.
+class OdDbUndoGroupWriter
+{
+public:
+  enum FrameKind : OdUInt8
+  {
+    kSnapshot = 1,   // class tag, whole object before the change
+    kAppended = 2,   // the object entered the drawing in this group
+    kUnappended = 3, // the object left the drawing by an undone append
+    kPartial = 4     // class tag, then what the object's writer put
+  };
+
+  OdDbUndoGroupWriter(OdDbDatabase* pDb);
+  OdDbDwgFiler* filer() { return m_filer.get(); }
+  bool isEmpty() const;
+  // Closes the open frame and opens a new one for the object (handle 0 = the database).
+  void beginFrame(FrameKind kind, const OdDbHandle& handle);
+  void closeFrame();
+  bool frameOpen() const;
+  // The bytes of the finished group.
+  OdStreamBuf* finish();
+  std::set<OdUInt64>& snapshotted() { return m_snapshotted; }
+
+private:
+  OdDbMemoryFilerPtr m_filer;
+  bool m_frameOpen = false;
+  OdUInt64 m_lengthPos = 0;
+  OdUInt64 m_bodyStart = 0;
+  std::set<OdUInt64> m_snapshotted;
+};
+
+class OdDbDatabaseImpl
+{
+public:
+  explicit OdDbDatabaseImpl(OdDbDatabase* self);
+  ~OdDbDatabaseImpl();
+
+  static OdDbDatabaseImpl* of(const OdDbDatabase* db) { return db->m_pDbImpl; }
+
+  // Objects.
+  OdDbObject* objectAt(const OdDbHandle& handle) const;
+  OdDbObject* objectOf(const OdDbObjectId& id) const;
+  OdDbObjectId addObject(OdDbObject* pObject, OdDbObjectId ownerId, const OdDbHandle& handle);
+  void dropAllObjects();
+
+  // Reactors.
+  template <class Fn> void forEachReactor(Fn fn) const
+  {
+    const std::vector<OdDbDatabaseReactor*> copy = m_reactors;
+    for (OdDbDatabaseReactor* r : copy)
+      fn(r);
+  }
+
+  // Undo.
+  bool recording() const;
+  // The group being written (made when a group is open or a replay runs).
+  OdDbUndoGroupWriter* writer();
+  // Before an object's first change in the group: its whole state.
+  void recordSnapshot(OdDbObject* pObject);
+  void recordPartial(OdDbObject* pObject);
+  void recordAppended(OdDbObject* pObject);
+  void closeGroup();
+  void replay(OdStreamBuf* pGroup, bool undoing);
+  void applyFrame(OdDbDwgFiler* pReader, OdUInt8 kind, const OdDbHandle& handle);
+  // A change outside undo and redo makes the undone groups unreachable.
+  void noteWrite();
+  OdDbUndoController* controller();
+
+  // Header.
+  template <class T, class WillFn, class DoneFn>
+  void setHeaderValue(OdDbHeaderRow row, const OdChar* name, T& field, const T& value, WillFn will, DoneFn done);
+  void fireWillChange(const OdString& name);
+  void fireChanged(const OdString& name);
+  void writeHeader(OdDbDwgFiler* pFiler) const;
+  void readHeader(OdDbDwgFiler* pFiler);
+  void restoreHeaderRow(OdDbDwgFiler* pFiler, int row);
+
+  OdDbDatabase* m_self;
+  std::atomic<long> m_refs{1};
+  mutable std::recursive_mutex m_mutex;
+  std::map<OdUInt64, OdDbObject*> m_objects; // each holds one reference
+  OdUInt64 m_handseed = 1;
+  OdDbHostAppServices* m_host = nullptr;
+  OdDbHeaderValues m_hdr;
+  OdUInt64 m_serial = 0;
+
+  OdDbObjectId m_blockTable, m_layerTable, m_linetypeTable, m_textStyleTable, m_dimStyleTable,
+    m_viewTable, m_viewportTable, m_ucsTable, m_regAppTable, m_nod;
+  OdDbObjectId m_modelSpace, m_paperSpace, m_layerZero, m_ltByLayer, m_ltByBlock, m_ltContinuous,
+    m_styleStandard, m_dimStandard, m_regAppAcad, m_activeVport;
+  OdDbObjectId m_currentLayout, m_lastPaperLayout;
+
+  OdString m_fileName;
+  bool m_loading = false;
+  int m_mtMode = 0;
+  OdDb::DwgVersion m_originalVersion = OdDb::kDHL_CURRENT;
+  bool m_modified = false;
+  std::vector<OdDbDatabaseReactor*> m_reactors;
+  OdDbDatabaseSummaryInfoPtr m_summary;
+
+  // Undo state: the open group (null while none is open), the groups undone since the last
+  // change, and whether a replay runs.
+  OdDbUndoControllerPtr m_controller;
+  std::unique_ptr<OdDbUndoGroupWriter> m_writer;
+  bool m_groupOpen = false;
+  bool m_recordingDisabled = false;
+  int m_blockDepth = 0;
+  int m_replaying = 0;
+  std::vector<std::vector<OdUInt8>> m_redo;
+};
+
+// The drawing's registry of live databases, for the stable integer form of ids.
+OdUInt64 oddbRegisterDatabase(OdDbDatabase* pDb);
+void oddbUnregisterDatabase(OdUInt64 serial);
+OdDbDatabase* oddbDatabaseBySerial(OdUInt64 serial);
+// Ids may outlive their drawing: lookups first ask whether it still exists.
+bool oddbIsLiveDatabase(const OdDbDatabase* pDb);
+
+// Result buffers through the binary filer: type code, then the value its kind holds.
+void oddbWriteResBuf(OdDbDwgFiler* pFiler, const OdResBuf* pRb);
+OdResBufPtr oddbReadResBuf(OdDbDwgFiler* pFiler);
+void oddbWriteResBufChain(OdDbDwgFiler* pFiler, const OdResBuf* pChain);
+OdResBufPtr oddbReadResBufChain(OdDbDwgFiler* pFiler);

@@ -1,0 +1,82 @@
+#include "DbDatabase.h"
+#include "DbImpl.h"
+#include "DbObject.h"
+#include "DbObjectId.h"
+
+// The database lookups of object ids.
+
+namespace
+{
+OdDbObject* lookUp(const OdDbObjectId& id)
+{
+  OdDbDatabase* db = id.database();
+  if (id.isNull() || !db || !oddbIsLiveDatabase(db))
+    return nullptr;
+  return OdDbDatabaseImpl::of(db)->objectAt(id.getHandle());
+}
+
+constexpr int kSerialShift = 48;
+constexpr OdUInt64 kHandleMask = (OdUInt64(1) << kSerialShift) - 1;
+} // namespace
+
+bool OdDbObjectId::isErased() const
+{
+  OdDbObject* obj = lookUp(*this);
+  return !obj || OdDbObjectImpl::of(obj)->hidden();
+}
+
+OdRxClass* OdDbObjectId::objectClass() const
+{
+  OdDbObject* obj = lookUp(*this);
+  return obj ? obj->isA() : nullptr;
+}
+
+OdDbObjectPtr OdDbObjectId::openObject(OdDb::OpenMode mode, bool openErased) const
+{
+  OdDbObject* obj = lookUp(*this);
+  if (!obj)
+    return OdDbObjectPtr();
+  OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
+  if (impl->m_unappended || (impl->m_erased && !openErased))
+    return OdDbObjectPtr();
+  OdDbObjectPtr result(obj);
+  if (mode == OdDb::kForWrite) {
+    if (impl->m_openMode.exchange(OdDb::kForWrite) != OdDb::kForWrite)
+      obj->subOpen(OdDb::kForWrite);
+  } else {
+    int expected = OdDb::kNotOpen;
+    impl->m_openMode.compare_exchange_strong(expected, OdDb::kForRead);
+  }
+  return result;
+}
+
+OdDbObjectPtr OdDbObjectId::safeOpenObject(OdDb::OpenMode mode, bool openErased) const
+{
+  if (isNull())
+    throw OdError(eNullObjectId);
+  if (!database() || !oddbIsLiveDatabase(database()))
+    throw OdError(eNoDatabase);
+  OdDbObject* obj = lookUp(*this);
+  if (!obj)
+    throw OdError(eKeyNotFound);
+  OdDbObjectPtr result = openObject(mode, openErased);
+  if (!result)
+    throw OdError(eWasErased);
+  return result;
+}
+
+OdUInt64 OdDbObjectId::asStableId() const
+{
+  if (isNull() || !database() || m_handle.value() > kHandleMask || !oddbIsLiveDatabase(database()))
+    return 0;
+  return (OdDbDatabaseImpl::of(database())->m_serial << kSerialShift) | m_handle.value();
+}
+
+OdDbObjectId OdDbObjectId::fromStableId(OdUInt64 value)
+{
+  OdDbDatabase* db = oddbDatabaseBySerial(value >> kSerialShift);
+  if (!db)
+    return OdDbObjectId::kNull;
+  const OdDbObjectId id(db, OdDbHandle(value & kHandleMask));
+  return id.isErased() ? OdDbObjectId::kNull : id;
+}

@@ -1,0 +1,713 @@
+#include <algorithm>
+
+#include "DbAbstractViewTableRecord.h"
+#include "DbBlockTable.h"
+#include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
+#include "DbDimStyleTable.h"
+#include "DbDimStyleTableRecord.h"
+#include "DbFiler.h"
+#include "DbImpl.h"
+#include "DbLayerTable.h"
+#include "DbLayerTableRecord.h"
+#include "DbLinetypeTable.h"
+#include "DbLinetypeTableRecord.h"
+#include "DbRegAppTable.h"
+#include "DbRegAppTableRecord.h"
+#include "DbTextStyleTable.h"
+#include "DbTextStyleTableRecord.h"
+#include "DbUCSTable.h"
+#include "DbUCSTableRecord.h"
+#include "DbViewTable.h"
+#include "DbViewTableRecord.h"
+#include "DbViewportTable.h"
+#include "DbViewportTableRecord.h"
+#include "RxInit.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbSymbolTableRecord, OdDbObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbSymbolTableIterator, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbSymbolTable, OdDbObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbObjectIterator, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbAbstractViewTableRecord, OdDbSymbolTableRecord)
+ODRX_REGISTER_BUILTIN_CLASS(OdDbSymbolTableRecord, 2);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbSymbolTableIterator, 1);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbSymbolTable, 2);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbObjectIterator, 1);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbAbstractViewTableRecord, 3);
+
+#define ODDB_DEFINE_TABLE_(Table, Record, RecordRank)                        \
+  ODRX_CONS_DEFINE_MEMBERS(Table, OdDbSymbolTable, NEWOBJ_CONSTR)          \
+  ODRX_REGISTER_BUILTIN_CLASS(Table, 3);                                   \
+  OdRxClass* Table::recordClass() const { return Record::desc(); }        \
+  ODRX_CONS_DEFINE_MEMBERS(Record, Record##Parent_, NEWOBJ_CONSTR)         \
+  ODRX_REGISTER_BUILTIN_CLASS(Record, RecordRank);
+
+#define OdDbBlockTableRecordParent_ OdDbSymbolTableRecord
+#define OdDbLayerTableRecordParent_ OdDbSymbolTableRecord
+#define OdDbLinetypeTableRecordParent_ OdDbSymbolTableRecord
+#define OdDbTextStyleTableRecordParent_ OdDbSymbolTableRecord
+#define OdDbDimStyleTableRecordParent_ OdDbSymbolTableRecord
+#define OdDbViewTableRecordParent_ OdDbAbstractViewTableRecord
+#define OdDbViewportTableRecordParent_ OdDbAbstractViewTableRecord
+#define OdDbUCSTableRecordParent_ OdDbSymbolTableRecord
+#define OdDbRegAppTableRecordParent_ OdDbSymbolTableRecord
+
+ODDB_DEFINE_TABLE_(OdDbBlockTable, OdDbBlockTableRecord, 3)
+ODDB_DEFINE_TABLE_(OdDbLayerTable, OdDbLayerTableRecord, 3)
+ODDB_DEFINE_TABLE_(OdDbLinetypeTable, OdDbLinetypeTableRecord, 3)
+ODDB_DEFINE_TABLE_(OdDbTextStyleTable, OdDbTextStyleTableRecord, 3)
+ODDB_DEFINE_TABLE_(OdDbDimStyleTable, OdDbDimStyleTableRecord, 3)
+ODDB_DEFINE_TABLE_(OdDbViewTable, OdDbViewTableRecord, 4)
+ODDB_DEFINE_TABLE_(OdDbViewportTable, OdDbViewportTableRecord, 4)
+ODDB_DEFINE_TABLE_(OdDbUCSTable, OdDbUCSTableRecord, 3)
+ODDB_DEFINE_TABLE_(OdDbRegAppTable, OdDbRegAppTableRecord, 3)
+
+// ---------------------------------------------------------------------------------------------
+namespace
+{
+// Characters a symbol name cannot hold.
+bool isValidName(const OdString& name)
+{
+  if (name.isEmpty() || name.getLength() > 255)
+    return false;
+  static const OdChar kBad[] = L"<>/\\\":;?,=`";
+  for (int i = 0; i < name.getLength(); ++i) {
+    const OdChar c = name[i];
+    if (c < 32 || wcschr(kBad, c))
+      return false;
+  }
+  return true;
+}
+
+// An id walk over a snapshot of a list, skipping erased entries when asked.
+struct IdWalk
+{
+  OdDbObjectIdArray ids;
+  int index = 0;
+  bool skip = true;
+
+  bool done() const { return index < 0 || index >= static_cast<int>(ids.size()); }
+  void settle(bool forward)
+  {
+    while (!done() && skip && ids[index].isErased())
+      index += forward ? 1 : -1;
+  }
+  void start(bool atBeginning, bool skipErased)
+  {
+    skip = skipErased;
+    index = atBeginning ? 0 : static_cast<int>(ids.size()) - 1;
+    settle(atBeginning);
+  }
+  void step(bool forward, bool skipErased)
+  {
+    skip = skipErased;
+    if (done())
+      return;
+    index += forward ? 1 : -1;
+    settle(forward);
+  }
+  OdDbObjectId current() const
+  {
+    if (done())
+      throw OdError(OdString(L"Iterator done"), eIteratorDone);
+    return ids[index];
+  }
+  void seek(const OdDbObjectId& id)
+  {
+    for (int i = 0; i < static_cast<int>(ids.size()); ++i) {
+      if (ids[i] == id) {
+        index = i;
+        return;
+      }
+    }
+    throw OdError(eInvalidInput);
+  }
+};
+} // namespace
+
+class OdDbSymbolTableIteratorImpl : public OdDbSymbolTableIterator
+{
+public:
+  IdWalk m_walk;
+  void start(bool atBeginning, bool skipErased) override { m_walk.start(atBeginning, skipErased); }
+  bool done() const override { return m_walk.done(); }
+  void step(bool forward, bool skipErased) override { m_walk.step(forward, skipErased); }
+  OdDbObjectId getRecordId() const override { return m_walk.current(); }
+  OdDbSymbolTableRecordPtr getRecord(OdDb::OpenMode mode, bool openErased) const override
+  {
+    return OdDbSymbolTableRecord::cast(m_walk.current().openObject(mode, openErased));
+  }
+  void seek(OdDbObjectId recordId) override { m_walk.seek(recordId); }
+};
+
+class OdDbBlockIteratorImpl : public OdDbObjectIterator
+{
+public:
+  IdWalk m_walk;
+  void start(bool atBeginning, bool skipErased) override { m_walk.start(atBeginning, skipErased); }
+  bool done() const override { return m_walk.done(); }
+  void step(bool forward, bool skipErased) override { m_walk.step(forward, skipErased); }
+  OdDbObjectId objectId() const override { return m_walk.current(); }
+  OdDbEntityPtr entity(OdDb::OpenMode mode, bool openErased) override
+  {
+    return OdDbEntity::cast(m_walk.current().openObject(mode, openErased));
+  }
+  void seek(OdDbObjectId objectId) override { m_walk.seek(objectId); }
+};
+
+// ---------------------------------------------------------------------------------------------
+OdDbSymbolTableRecord::OdDbSymbolTableRecord() = default;
+
+OdString OdDbSymbolTableRecord::getName() const
+{
+  assertReadEnabled();
+  return m_name;
+}
+
+void OdDbSymbolTableRecord::setName(const OdString& name)
+{
+  if (!isValidName(name) && !(name.getLength() > 1 && name[0] == L'*'))
+    throw OdError(eInvalidInput);
+  if (name == m_name)
+    return;
+  if (OdDbSymbolTablePtr table = OdDbSymbolTable::cast(ownerId().openObject())) {
+    const OdDbObjectId other = table->getAt(name);
+    if (!other.isNull() && other != objectId())
+      throw OdError(eDuplicateRecordName);
+  }
+  assertWriteEnabled();
+  m_name = name;
+}
+
+OdResult OdDbSymbolTableRecord::subErase(bool erasing)
+{
+  OdDbDatabase* db = database();
+  if (!erasing || !db || !isDBRO())
+    return eOk;
+  const OdDbObjectId id = objectId();
+  for (const OdDbObjectId& kept : {db->getLayerZeroId(), db->getCLAYER(), db->getLinetypeByLayerId(),
+                                   db->getLinetypeByBlockId(), db->getLinetypeContinuousId(), db->getModelSpaceId(),
+                                   db->getTextStyleStandardId(), db->getDimStyleStandardId(), db->getRegAppAcadId(),
+                                   db->activeViewportId()}) {
+    if (id == kept)
+      return eCannotBeErased;
+  }
+  return eOk;
+}
+
+bool OdDbSymbolTableRecord::isDependent() const
+{
+  return m_name.find(L'|') > 0;
+}
+
+OdResult OdDbSymbolTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbObject::dwgInFields(pFiler);
+  m_name = pFiler->rdString();
+  return eOk;
+}
+
+void OdDbSymbolTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbObject::dwgOutFields(pFiler);
+  pFiler->wrString(m_name);
+}
+
+OdDbSymbolTable::OdDbSymbolTable() = default;
+
+OdRxClass* OdDbSymbolTable::recordClass() const
+{
+  return OdDbSymbolTableRecord::desc();
+}
+
+OdDbObjectId OdDbSymbolTable::getAt(const OdString& name, bool getErasedRecord) const
+{
+  assertReadEnabled();
+  OdDbObjectId erased;
+  const OdDbDatabaseImpl* db = database() ? OdDbDatabaseImpl::of(database()) : nullptr;
+  if (!db)
+    return OdDbObjectId::kNull;
+  for (const OdDbObjectId& id : m_records) {
+    const OdDbObject* obj = db->objectOf(id);
+    if (!obj)
+      continue;
+    const OdDbSymbolTableRecord* rec = static_cast<const OdDbSymbolTableRecord*>(obj);
+    if (rec->m_name.iCompare(name) != 0)
+      continue;
+    if (OdDbObjectImpl::of(obj)->m_unappended)
+      continue;
+    if (!OdDbObjectImpl::of(obj)->m_erased)
+      return id;
+    erased = id;
+  }
+  return getErasedRecord ? erased : OdDbObjectId::kNull;
+}
+
+OdDbSymbolTableRecordPtr OdDbSymbolTable::getAt(const OdString& name, OdDb::OpenMode mode, bool getErasedRecord) const
+{
+  return OdDbSymbolTableRecord::cast(getAt(name, getErasedRecord).openObject(mode, getErasedRecord));
+}
+
+bool OdDbSymbolTable::has(const OdString& name) const
+{
+  return !getAt(name).isNull();
+}
+
+bool OdDbSymbolTable::has(const OdDbObjectId& recordId) const
+{
+  assertReadEnabled();
+  return m_records.contains(recordId) && !recordId.isErased();
+}
+
+OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* pRecord)
+{
+  if (!pRecord)
+    throw OdError(eNullObjectPointer);
+  if (!pRecord->isKindOf(recordClass()))
+    throw OdError(eWrongObjectType);
+  OdDbDatabase* db = database();
+  if (!db || !isDBRO())
+    throw OdError(eNoDatabase);
+  const OdString name = pRecord->m_name;
+  if (name.isEmpty())
+    throw OdError(eInvalidInput);
+  if (has(name))
+    throw OdError(eDuplicateRecordName);
+  assertWriteEnabled();
+  const OdDbObjectId id = db->addOdDbObject(pRecord, objectId());
+  m_records.append(id);
+  return id;
+}
+
+OdDbSymbolTableIteratorPtr OdDbSymbolTable::newIterator(bool atBeginning, bool skipErased) const
+{
+  assertReadEnabled();
+  OdSmartPtr<OdRxObjectImpl<OdDbSymbolTableIteratorImpl>> it = OdRxObjectImpl<OdDbSymbolTableIteratorImpl>::createObject();
+  it->m_walk.ids = m_records;
+  it->start(atBeginning, skipErased);
+  return OdDbSymbolTableIteratorPtr(it.get());
+}
+
+OdResult OdDbSymbolTable::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbObject::dwgInFields(pFiler);
+  m_records.clear();
+  const OdInt32 count = pFiler->rdInt32();
+  for (OdInt32 i = 0; i < count; ++i)
+    m_records.append(pFiler->rdSoftOwnershipId());
+  return eOk;
+}
+
+void OdDbSymbolTable::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbObject::dwgOutFields(pFiler);
+  pFiler->wrInt32(static_cast<OdInt32>(m_records.size()));
+  for (const OdDbObjectId& id : m_records)
+    pFiler->wrSoftOwnershipId(id);
+}
+
+// ---------------------------------------------------------------------------------------------
+OdDbBlockTableRecord::OdDbBlockTableRecord() = default;
+
+OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(OdDbEntity* pEntity)
+{
+  if (!pEntity)
+    throw OdError(eNullObjectPointer);
+  if (pEntity->isDBRO())
+    throw OdError(eAlreadyInDb);
+  OdDbDatabase* db = database();
+  if (!db || !isDBRO())
+    throw OdError(eNoDatabase);
+  assertWriteEnabled();
+  const OdDbObjectId id = db->addOdDbObject(pEntity, objectId());
+  m_entities.append(id);
+  return id;
+}
+
+OdDbObjectIteratorPtr OdDbBlockTableRecord::newIterator(bool atBeginning, bool skipErased) const
+{
+  assertReadEnabled();
+  OdSmartPtr<OdRxObjectImpl<OdDbBlockIteratorImpl>> it = OdRxObjectImpl<OdDbBlockIteratorImpl>::createObject();
+  it->m_walk.ids = m_entities;
+  it->start(atBeginning, skipErased);
+  return OdDbObjectIteratorPtr(it.get());
+}
+
+OdGePoint3d OdDbBlockTableRecord::origin() const { return m_origin; }
+void OdDbBlockTableRecord::setOrigin(const OdGePoint3d& origin)
+{
+  assertWriteEnabled();
+  m_origin = origin;
+}
+OdString OdDbBlockTableRecord::comments() const { return m_comments; }
+void OdDbBlockTableRecord::setComments(const OdString& comments)
+{
+  assertWriteEnabled();
+  m_comments = comments;
+}
+OdString OdDbBlockTableRecord::pathName() const { return m_path; }
+void OdDbBlockTableRecord::setPathName(const OdString& path)
+{
+  assertWriteEnabled();
+  m_path = path;
+}
+bool OdDbBlockTableRecord::isLayout() const
+{
+  const OdString name = getName();
+  return name.iCompare(L"*Model_Space") == 0 || name.left(12).iCompare(L"*Paper_Space") == 0;
+}
+bool OdDbBlockTableRecord::isAnonymous() const
+{
+  const OdString name = getName();
+  return name.getLength() > 1 && name[0] == L'*' && !isLayout();
+}
+OdDbObjectId OdDbBlockTableRecord::getLayoutId() const { return m_layoutId; }
+void OdDbBlockTableRecord::setLayoutId(OdDbObjectId layoutId)
+{
+  assertWriteEnabled();
+  m_layoutId = layoutId;
+}
+bool OdDbBlockTableRecord::isFromExternalReference() const { return !m_path.isEmpty(); }
+
+OdResult OdDbBlockTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbSymbolTableRecord::dwgInFields(pFiler);
+  m_origin = pFiler->rdPoint3d();
+  m_comments = pFiler->rdString();
+  m_path = pFiler->rdString();
+  m_layoutId = pFiler->rdSoftPointerId();
+  m_entities.clear();
+  const OdInt32 count = pFiler->rdInt32();
+  for (OdInt32 i = 0; i < count; ++i)
+    m_entities.append(pFiler->rdHardOwnershipId());
+  return eOk;
+}
+
+void OdDbBlockTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbSymbolTableRecord::dwgOutFields(pFiler);
+  pFiler->wrPoint3d(m_origin);
+  pFiler->wrString(m_comments);
+  pFiler->wrString(m_path);
+  pFiler->wrSoftPointerId(m_layoutId);
+  pFiler->wrInt32(static_cast<OdInt32>(m_entities.size()));
+  for (const OdDbObjectId& id : m_entities)
+    pFiler->wrHardOwnershipId(id);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plain fields of the other records: getter, setter with the write check, filing.
+#define ODDB_FIELD_(Class, Type, getter, setter, member)  \
+  Type Class::getter() const                               \
+  {                                                        \
+    assertReadEnabled();                                   \
+    return member;                                         \
+  }                                                        \
+  void Class::setter(Type value)                           \
+  {                                                        \
+    assertWriteEnabled();                                  \
+    member = value;                                        \
+  }
+#define ODDB_CFIELD_(Class, Type, getter, setter, member) \
+  Type Class::getter() const                               \
+  {                                                        \
+    assertReadEnabled();                                   \
+    return member;                                         \
+  }                                                        \
+  void Class::setter(const Type& value)                    \
+  {                                                        \
+    assertWriteEnabled();                                  \
+    member = value;                                        \
+  }
+
+OdDbLayerTableRecord::OdDbLayerTableRecord()
+{
+  m_color.setColorIndex(7);
+}
+ODDB_FIELD_(OdDbLayerTableRecord, bool, isFrozen, setIsFrozen, m_frozen)
+ODDB_FIELD_(OdDbLayerTableRecord, bool, isOff, setIsOff, m_off)
+ODDB_FIELD_(OdDbLayerTableRecord, bool, isLocked, setIsLocked, m_locked)
+ODDB_FIELD_(OdDbLayerTableRecord, bool, isPlottable, setIsPlottable, m_plottable)
+ODDB_FIELD_(OdDbLayerTableRecord, bool, isHidden, setIsHidden, m_hidden)
+ODDB_CFIELD_(OdDbLayerTableRecord, OdCmColor, color, setColor, m_color)
+ODDB_FIELD_(OdDbLayerTableRecord, OdDbObjectId, linetypeObjectId, setLinetypeObjectId, m_linetypeId)
+ODDB_FIELD_(OdDbLayerTableRecord, OdDb::LineWeight, lineWeight, setLineWeight, m_lineWeight)
+ODDB_CFIELD_(OdDbLayerTableRecord, OdString, description, setDescription, m_description)
+
+OdResult OdDbLayerTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbSymbolTableRecord::dwgInFields(pFiler);
+  m_frozen = pFiler->rdBool();
+  m_off = pFiler->rdBool();
+  m_locked = pFiler->rdBool();
+  m_plottable = pFiler->rdBool();
+  m_hidden = pFiler->rdBool();
+  m_color.dwgIn(pFiler);
+  m_linetypeId = pFiler->rdHardPointerId();
+  m_lineWeight = static_cast<OdDb::LineWeight>(pFiler->rdInt16());
+  m_description = pFiler->rdString();
+  return eOk;
+}
+
+void OdDbLayerTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbSymbolTableRecord::dwgOutFields(pFiler);
+  pFiler->wrBool(m_frozen);
+  pFiler->wrBool(m_off);
+  pFiler->wrBool(m_locked);
+  pFiler->wrBool(m_plottable);
+  pFiler->wrBool(m_hidden);
+  m_color.dwgOut(pFiler);
+  pFiler->wrHardPointerId(m_linetypeId);
+  pFiler->wrInt16(static_cast<OdInt16>(m_lineWeight));
+  pFiler->wrString(m_description);
+}
+
+OdDbLinetypeTableRecord::OdDbLinetypeTableRecord() = default;
+ODDB_CFIELD_(OdDbLinetypeTableRecord, OdString, comments, setComments, m_comments)
+ODDB_FIELD_(OdDbLinetypeTableRecord, double, patternLength, setPatternLength, m_patternLength)
+ODDB_FIELD_(OdDbLinetypeTableRecord, bool, isScaledToFit, setIsScaledToFit, m_scaledToFit)
+int OdDbLinetypeTableRecord::numDashes() const
+{
+  return static_cast<int>(m_dashes.size());
+}
+void OdDbLinetypeTableRecord::setNumDashes(int count)
+{
+  if (count < 0 || count > 12)
+    throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  m_dashes.resize(static_cast<size_t>(count), 0.0);
+}
+double OdDbLinetypeTableRecord::dashLengthAt(int index) const
+{
+  if (index < 0 || index >= numDashes())
+    throw OdError_InvalidIndex();
+  return m_dashes[index];
+}
+void OdDbLinetypeTableRecord::setDashLengthAt(int index, double length)
+{
+  if (index < 0 || index >= numDashes())
+    throw OdError_InvalidIndex();
+  assertWriteEnabled();
+  m_dashes[index] = length;
+}
+
+OdResult OdDbLinetypeTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbSymbolTableRecord::dwgInFields(pFiler);
+  m_comments = pFiler->rdString();
+  m_patternLength = pFiler->rdDouble();
+  m_scaledToFit = pFiler->rdBool();
+  m_dashes.resize(static_cast<size_t>(std::max<OdInt32>(0, pFiler->rdInt32())));
+  for (double& d : m_dashes)
+    d = pFiler->rdDouble();
+  return eOk;
+}
+
+void OdDbLinetypeTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbSymbolTableRecord::dwgOutFields(pFiler);
+  pFiler->wrString(m_comments);
+  pFiler->wrDouble(m_patternLength);
+  pFiler->wrBool(m_scaledToFit);
+  pFiler->wrInt32(static_cast<OdInt32>(m_dashes.size()));
+  for (double d : m_dashes)
+    pFiler->wrDouble(d);
+}
+
+OdDbTextStyleTableRecord::OdDbTextStyleTableRecord() = default;
+ODDB_FIELD_(OdDbTextStyleTableRecord, double, textSize, setTextSize, m_textSize)
+ODDB_FIELD_(OdDbTextStyleTableRecord, double, priorSize, setPriorSize, m_priorSize)
+ODDB_FIELD_(OdDbTextStyleTableRecord, double, xScale, setXScale, m_xScale)
+ODDB_FIELD_(OdDbTextStyleTableRecord, double, obliquingAngle, setObliquingAngle, m_oblique)
+ODDB_CFIELD_(OdDbTextStyleTableRecord, OdString, fileName, setFileName, m_fileName)
+ODDB_CFIELD_(OdDbTextStyleTableRecord, OdString, bigFontFileName, setBigFontFileName, m_bigFontFileName)
+ODDB_FIELD_(OdDbTextStyleTableRecord, bool, isShapeFile, setIsShapeFile, m_shapeFile)
+ODDB_FIELD_(OdDbTextStyleTableRecord, bool, isVertical, setIsVertical, m_vertical)
+ODDB_FIELD_(OdDbTextStyleTableRecord, OdUInt8, flagBits, setFlagBits, m_flagBits)
+
+OdResult OdDbTextStyleTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbSymbolTableRecord::dwgInFields(pFiler);
+  m_textSize = pFiler->rdDouble();
+  m_priorSize = pFiler->rdDouble();
+  m_xScale = pFiler->rdDouble();
+  m_oblique = pFiler->rdDouble();
+  m_fileName = pFiler->rdString();
+  m_bigFontFileName = pFiler->rdString();
+  m_shapeFile = pFiler->rdBool();
+  m_vertical = pFiler->rdBool();
+  m_flagBits = pFiler->rdUInt8();
+  return eOk;
+}
+
+void OdDbTextStyleTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbSymbolTableRecord::dwgOutFields(pFiler);
+  pFiler->wrDouble(m_textSize);
+  pFiler->wrDouble(m_priorSize);
+  pFiler->wrDouble(m_xScale);
+  pFiler->wrDouble(m_oblique);
+  pFiler->wrString(m_fileName);
+  pFiler->wrString(m_bigFontFileName);
+  pFiler->wrBool(m_shapeFile);
+  pFiler->wrBool(m_vertical);
+  pFiler->wrUInt8(m_flagBits);
+}
+
+OdDbDimStyleTableRecord::OdDbDimStyleTableRecord() = default;
+ODDB_FIELD_(OdDbDimStyleTableRecord, double, dimscale, setDimscale, m_dimscale)
+ODDB_FIELD_(OdDbDimStyleTableRecord, double, dimasz, setDimasz, m_dimasz)
+ODDB_FIELD_(OdDbDimStyleTableRecord, double, dimtxt, setDimtxt, m_dimtxt)
+ODDB_FIELD_(OdDbDimStyleTableRecord, double, dimexo, setDimexo, m_dimexo)
+ODDB_FIELD_(OdDbDimStyleTableRecord, double, dimexe, setDimexe, m_dimexe)
+ODDB_FIELD_(OdDbDimStyleTableRecord, double, dimgap, setDimgap, m_dimgap)
+ODDB_FIELD_(OdDbDimStyleTableRecord, int, dimdec, setDimdec, m_dimdec)
+ODDB_FIELD_(OdDbDimStyleTableRecord, int, dimtad, setDimtad, m_dimtad)
+ODDB_FIELD_(OdDbDimStyleTableRecord, int, dimzin, setDimzin, m_dimzin)
+ODDB_FIELD_(OdDbDimStyleTableRecord, int, dimlunit, setDimlunit, m_dimlunit)
+ODDB_FIELD_(OdDbDimStyleTableRecord, int, dimatfit, setDimatfit, m_dimatfit)
+ODDB_FIELD_(OdDbDimStyleTableRecord, int, dimtmove, setDimtmove, m_dimtmove)
+ODDB_FIELD_(OdDbDimStyleTableRecord, OdDbObjectId, dimtxsty, setDimtxsty, m_dimtxsty)
+
+OdResult OdDbDimStyleTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbSymbolTableRecord::dwgInFields(pFiler);
+  for (double* d : {&m_dimscale, &m_dimasz, &m_dimtxt, &m_dimexo, &m_dimexe, &m_dimgap})
+    *d = pFiler->rdDouble();
+  for (int* i : {&m_dimdec, &m_dimtad, &m_dimzin, &m_dimlunit, &m_dimatfit, &m_dimtmove})
+    *i = pFiler->rdInt16();
+  m_dimtxsty = pFiler->rdHardPointerId();
+  return eOk;
+}
+
+void OdDbDimStyleTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbSymbolTableRecord::dwgOutFields(pFiler);
+  for (double d : {m_dimscale, m_dimasz, m_dimtxt, m_dimexo, m_dimexe, m_dimgap})
+    pFiler->wrDouble(d);
+  for (int i : {m_dimdec, m_dimtad, m_dimzin, m_dimlunit, m_dimatfit, m_dimtmove})
+    pFiler->wrInt16(static_cast<OdInt16>(i));
+  pFiler->wrHardPointerId(m_dimtxsty);
+}
+
+OdDbAbstractViewTableRecord::OdDbAbstractViewTableRecord()
+  : m_direction(0.0, 0.0, 1.0), m_ucsX(1.0, 0.0, 0.0), m_ucsY(0.0, 1.0, 0.0)
+{
+}
+ODDB_CFIELD_(OdDbAbstractViewTableRecord, OdGePoint2d, centerPoint, setCenterPoint, m_center)
+ODDB_FIELD_(OdDbAbstractViewTableRecord, double, height, setHeight, m_height)
+ODDB_FIELD_(OdDbAbstractViewTableRecord, double, width, setWidth, m_width)
+ODDB_CFIELD_(OdDbAbstractViewTableRecord, OdGePoint3d, target, setTarget, m_target)
+ODDB_CFIELD_(OdDbAbstractViewTableRecord, OdGeVector3d, viewDirection, setViewDirection, m_direction)
+ODDB_FIELD_(OdDbAbstractViewTableRecord, double, viewTwist, setViewTwist, m_twist)
+ODDB_FIELD_(OdDbAbstractViewTableRecord, double, lensLength, setLensLength, m_lens)
+ODDB_FIELD_(OdDbAbstractViewTableRecord, bool, perspectiveEnabled, setPerspectiveEnabled, m_perspective)
+ODDB_FIELD_(OdDbAbstractViewTableRecord, OdInt16, renderMode, setRenderMode, m_renderMode)
+OdGePoint3d OdDbAbstractViewTableRecord::ucsOrigin() const { return m_ucsOrigin; }
+OdGeVector3d OdDbAbstractViewTableRecord::ucsXAxis() const { return m_ucsX; }
+OdGeVector3d OdDbAbstractViewTableRecord::ucsYAxis() const { return m_ucsY; }
+void OdDbAbstractViewTableRecord::setUcs(const OdGePoint3d& origin, const OdGeVector3d& xAxis, const OdGeVector3d& yAxis)
+{
+  assertWriteEnabled();
+  m_ucsOrigin = origin;
+  m_ucsX = xAxis;
+  m_ucsY = yAxis;
+}
+
+OdResult OdDbAbstractViewTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbSymbolTableRecord::dwgInFields(pFiler);
+  m_center = pFiler->rdPoint2d();
+  m_height = pFiler->rdDouble();
+  m_width = pFiler->rdDouble();
+  m_target = pFiler->rdPoint3d();
+  m_direction = pFiler->rdVector3d();
+  m_twist = pFiler->rdDouble();
+  m_lens = pFiler->rdDouble();
+  m_perspective = pFiler->rdBool();
+  m_ucsOrigin = pFiler->rdPoint3d();
+  m_ucsX = pFiler->rdVector3d();
+  m_ucsY = pFiler->rdVector3d();
+  m_renderMode = pFiler->rdInt16();
+  return eOk;
+}
+
+void OdDbAbstractViewTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbSymbolTableRecord::dwgOutFields(pFiler);
+  pFiler->wrPoint2d(m_center);
+  pFiler->wrDouble(m_height);
+  pFiler->wrDouble(m_width);
+  pFiler->wrPoint3d(m_target);
+  pFiler->wrVector3d(m_direction);
+  pFiler->wrDouble(m_twist);
+  pFiler->wrDouble(m_lens);
+  pFiler->wrBool(m_perspective);
+  pFiler->wrPoint3d(m_ucsOrigin);
+  pFiler->wrVector3d(m_ucsX);
+  pFiler->wrVector3d(m_ucsY);
+  pFiler->wrInt16(m_renderMode);
+}
+
+ODDB_FIELD_(OdDbViewTableRecord, bool, isPaperspaceView, setIsPaperspaceView, m_paperspace)
+ODDB_CFIELD_(OdDbViewTableRecord, OdString, getCategoryName, setCategoryName, m_category)
+ODDB_FIELD_(OdDbViewTableRecord, OdDbObjectId, getLayout, setLayout, m_layoutId)
+
+OdResult OdDbViewTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbAbstractViewTableRecord::dwgInFields(pFiler);
+  m_paperspace = pFiler->rdBool();
+  m_category = pFiler->rdString();
+  m_layoutId = pFiler->rdSoftPointerId();
+  return eOk;
+}
+
+void OdDbViewTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbAbstractViewTableRecord::dwgOutFields(pFiler);
+  pFiler->wrBool(m_paperspace);
+  pFiler->wrString(m_category);
+  pFiler->wrSoftPointerId(m_layoutId);
+}
+
+OdDbViewportTableRecord::OdDbViewportTableRecord() : m_upperRight(1.0, 1.0) {}
+ODDB_CFIELD_(OdDbViewportTableRecord, OdGePoint2d, lowerLeftCorner, setLowerLeftCorner, m_lowerLeft)
+ODDB_CFIELD_(OdDbViewportTableRecord, OdGePoint2d, upperRightCorner, setUpperRightCorner, m_upperRight)
+
+OdResult OdDbViewportTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbAbstractViewTableRecord::dwgInFields(pFiler);
+  m_lowerLeft = pFiler->rdPoint2d();
+  m_upperRight = pFiler->rdPoint2d();
+  return eOk;
+}
+
+void OdDbViewportTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbAbstractViewTableRecord::dwgOutFields(pFiler);
+  pFiler->wrPoint2d(m_lowerLeft);
+  pFiler->wrPoint2d(m_upperRight);
+}
+
+OdDbUCSTableRecord::OdDbUCSTableRecord() : m_xAxis(1.0, 0.0, 0.0), m_yAxis(0.0, 1.0, 0.0) {}
+ODDB_CFIELD_(OdDbUCSTableRecord, OdGePoint3d, origin, setOrigin, m_origin)
+ODDB_CFIELD_(OdDbUCSTableRecord, OdGeVector3d, xAxis, setXAxis, m_xAxis)
+ODDB_CFIELD_(OdDbUCSTableRecord, OdGeVector3d, yAxis, setYAxis, m_yAxis)
+
+OdResult OdDbUCSTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbSymbolTableRecord::dwgInFields(pFiler);
+  m_origin = pFiler->rdPoint3d();
+  m_xAxis = pFiler->rdVector3d();
+  m_yAxis = pFiler->rdVector3d();
+  return eOk;
+}
+
+void OdDbUCSTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbSymbolTableRecord::dwgOutFields(pFiler);
+  pFiler->wrPoint3d(m_origin);
+  pFiler->wrVector3d(m_xAxis);
+  pFiler->wrVector3d(m_yAxis);
+}

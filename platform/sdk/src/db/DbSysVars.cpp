@@ -1,0 +1,361 @@
+#include <cstdlib>
+
+#include "DbDatabase.h"
+#include "DbDictionary.h"
+#include "DbHeaderValue.h"
+#include "DbImpl.h"
+#include "DbSysVarDict.h"
+#include "RxInit.h"
+#include "RxSysRegistry.h"
+#include "RxSystemServices.h"
+
+ODRX_DEFINE_MEMBERS(OdSysVarInfo, OdRxObject)
+ODRX_REGISTER_BUILTIN_CLASS(OdSysVarInfo, 1);
+
+// ---------------------------------------------------------------------------------------------
+// Result-buffer conversions.
+namespace oddb_hv
+{
+namespace
+{
+template <class Fn> bool tryRead(const OdResBuf* rb, Fn fn)
+{
+  if (!rb || rb->IsNull())
+    return false;
+  try {
+    fn();
+    return true;
+  } catch (const OdError&) {
+    return false;
+  }
+}
+
+bool isTextType(int type)
+{
+  return type == OdResBuf::kRtString || OdDxfCode::_getType(type) == OdDxfCode::String ||
+         OdDxfCode::_getType(type) == OdDxfCode::Name || OdDxfCode::_getType(type) == OdDxfCode::LayerName;
+}
+} // namespace
+
+bool fromRb(const OdResBuf* rb, OdDbDatabase*, bool& v)
+{
+  return tryRead(rb, [&] { v = rb->getInt32() != 0; });
+}
+bool fromRb(const OdResBuf* rb, OdDbDatabase*, OdInt8& v)
+{
+  OdInt32 i = 0;
+  if (!tryRead(rb, [&] { i = rb->getInt32(); }) || i < -128 || i > 127)
+    return false;
+  v = static_cast<OdInt8>(i);
+  return true;
+}
+bool fromRb(const OdResBuf* rb, OdDbDatabase*, OdInt16& v)
+{
+  OdInt32 i = 0;
+  if (!tryRead(rb, [&] { i = rb->getInt32(); }) || i < -32768 || i > 32767)
+    return false;
+  v = static_cast<OdInt16>(i);
+  return true;
+}
+bool fromRb(const OdResBuf* rb, OdDbDatabase*, OdInt32& v)
+{
+  return tryRead(rb, [&] { v = rb->getInt32(); });
+}
+bool fromRb(const OdResBuf* rb, OdDbDatabase*, double& v)
+{
+  return tryRead(rb, [&] { v = rb->getDouble(); });
+}
+bool fromRb(const OdResBuf* rb, OdDbDatabase*, OdString& v)
+{
+  if (!rb || !isTextType(rb->restype()))
+    return false;
+  return tryRead(rb, [&] { v = rb->getString(); });
+}
+bool fromRb(const OdResBuf* rb, OdDbDatabase*, OdGePoint2d& v)
+{
+  if (tryRead(rb, [&] { v = rb->getPoint2d(); }))
+    return true;
+  return tryRead(rb, [&] { v = rb->getPoint3d().convert2d(); });
+}
+bool fromRb(const OdResBuf* rb, OdDbDatabase*, OdGePoint3d& v)
+{
+  return tryRead(rb, [&] { v = rb->getPoint3d(); });
+}
+bool fromRb(const OdResBuf* rb, OdDbDatabase*, OdGeVector3d& v)
+{
+  if (tryRead(rb, [&] { v = rb->getVector3d(); }))
+    return true;
+  return tryRead(rb, [&] { v = rb->getPoint3d().asVector(); });
+}
+bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdDbObjectId& v)
+{
+  return tryRead(rb, [&] { v = rb->getObjectId(db); });
+}
+bool fromRb(const OdResBuf* rb, OdDbDatabase*, OdDbDate& v)
+{
+  double julian = 0.0;
+  if (!tryRead(rb, [&] { julian = rb->getDouble(); }))
+    return false;
+  const OdInt32 day = static_cast<OdInt32>(julian);
+  v.setJulianDate(day, static_cast<OdInt32>((julian - day) * 86400000.0 + 0.5));
+  return true;
+}
+} // namespace oddb_hv
+
+// ---------------------------------------------------------------------------------------------
+// The values the drawing computes.
+namespace
+{
+OdString fileNameOf(const OdDbDatabase* db)
+{
+  return db->getFilename();
+}
+
+OdDbObjectId compute_CTAB(const OdDbDatabase* db) { return db->currentLayoutId(); }
+OdString compute_DWGNAME(const OdDbDatabase* db)
+{
+  const OdString path = fileNameOf(db);
+  if (path.isEmpty())
+    return OdString(L"Drawing1.dwg");
+  return path.mid(path.reverseFind(L'/') + 1);
+}
+OdString compute_DWGPREFIX(const OdDbDatabase* db)
+{
+  const OdString path = fileNameOf(db);
+  return path.left(path.reverseFind(L'/') + 1);
+}
+bool compute_DWGTITLED(const OdDbDatabase* db) { return !fileNameOf(db).isEmpty(); }
+OdCodePageId compute_SYSCODEPAGE(const OdDbDatabase*)
+{
+  OdRxSystemServices* services = odrxSystemServices();
+  return services ? services->systemCodePage() : CP_ANSI_1252;
+}
+OdInt16 compute_WORLDUCS(const OdDbDatabase* db)
+{
+  const bool world = db->getUCSORG() == OdGePoint3d::kOrigin && db->getUCSXDIR() == OdGeVector3d::kXAxis &&
+                     db->getUCSYDIR() == OdGeVector3d::kYAxis;
+  return world ? 1 : 0;
+}
+OdString compute_LOGINNAME(const OdDbDatabase*)
+{
+  for (const char* var : {"USER", "LOGNAME"}) {
+    if (const char* value = std::getenv(var))
+      return OdString(value);
+  }
+  return OdString();
+}
+OdDbDate compute_DATE(const OdDbDatabase*) { return OdDbDate(OdTimeStamp::kInitLocalTime); }
+double compute_CDATE(const OdDbDatabase*)
+{
+  // YYYYMMDD.HHMMSSmmm of the local time.
+  const OdDbDate now(OdTimeStamp::kInitLocalTime);
+  const double date = now.year() * 10000.0 + now.month() * 100.0 + now.day();
+  const double time = now.hour() * 1e-2 + now.minute() * 1e-4 + now.second() * 1e-6 + now.millisecond() * 1e-9;
+  return date + time;
+}
+double compute_CANNOSCALEVALUE(const OdDbDatabase* db) { return db->getCANNOSCALEVALUE(); }
+bool compute_TILEMODE(const OdDbDatabase* db) { return db->getTILEMODE(); }
+
+void apply_CTAB(OdDbDatabase* db, const OdDbObjectId& id) { db->setCurrentLayout(id); }
+void apply_TILEMODE(OdDbDatabase* db, bool value) { db->setTILEMODE(value); }
+template <class T> void applyReadOnly(OdDbDatabase*, const T&) { throw OdError(eNotApplicable); }
+#define apply_DWGNAME applyReadOnly<OdString>
+#define apply_DWGPREFIX applyReadOnly<OdString>
+#define apply_DWGTITLED applyReadOnly<bool>
+#define apply_SYSCODEPAGE applyReadOnly<OdCodePageId>
+#define apply_WORLDUCS applyReadOnly<OdInt16>
+#define apply_LOGINNAME applyReadOnly<OdString>
+#define apply_DATE applyReadOnly<OdDbDate>
+#define apply_CDATE applyReadOnly<double>
+#define apply_CANNOSCALEVALUE applyReadOnly<double>
+
+const OdDbDatabase* checked(const OdDbDatabase* db)
+{
+  if (!db)
+    throw OdError(eNoDatabase);
+  return db;
+}
+OdDbDatabase* checked(OdDbDatabase* db)
+{
+  if (!db)
+    throw OdError(eNoDatabase);
+  return db;
+}
+
+// The SDK's own getters and setters of its entries.
+#define ODDB_HEADER_VAR(name, type, imp, met, flags)                                   \
+  OdResBufPtr sysGet_##name(const OdDbDatabase* db)                                    \
+  {                                                                                    \
+    return oddb_hv::toRb(checked(db)->get##name());                                    \
+  }                                                                                    \
+  void sysSet_##name(OdDbDatabase* db, const OdResBuf* rb)                             \
+  {                                                                                    \
+    type value{};                                                                      \
+    if (!oddb_hv::fromRb(rb, checked(db), value))                                      \
+      throw OdError_InvalidSysvarValue(OdString(L"" #name));                           \
+    db->set##name(value);                                                              \
+  }
+#define ODDB_HEADER_VAR_V(name, type, imp, met, flags)                                 \
+  OdResBufPtr sysGet_##name(const OdDbDatabase* db)                                    \
+  {                                                                                    \
+    return oddb_hv::toRb(OdDbDatabaseImpl::of(checked(db))->m_hdr.name);               \
+  }
+#define ODDB_COMPUTED_VAR(name, type, flags)                                           \
+  OdResBufPtr sysGet_##name(const OdDbDatabase* db)                                    \
+  {                                                                                    \
+    return oddb_hv::toRb(compute_##name(checked(db)));                                 \
+  }                                                                                    \
+  void sysSet_##name(OdDbDatabase* db, const OdResBuf* rb)                             \
+  {                                                                                    \
+    type value{};                                                                      \
+    if (!oddb_hv::fromRb(rb, checked(db), value))                                      \
+      throw OdError_InvalidSysvarValue(OdString(L"" #name));                           \
+    apply_##name(db, value);                                                           \
+  }
+#include "DbHeaderVars.def"
+
+// Registers the SDK's entries when the SDK starts and takes them out when it stops.
+struct OdDbSdkSysVars
+{
+  static void rxInit();
+  static void rxUninit();
+};
+ODRX_REGISTER_BUILTIN_CLASS(OdDbSdkSysVars, 4);
+
+template <class Fn> void forEachSdkEntry(Fn fn)
+{
+#define ODDB_HEADER_VAR(name, type, imp, met, flags) \
+  if ((flags) & kHvSysVar)                           \
+    fn(L"" #name, &sysGet_##name, (flags) & kHvReadOnly ? nullptr : &sysSet_##name);
+#define ODDB_HEADER_VAR_V(name, type, imp, met, flags) \
+  if ((flags) & kHvSysVar)                             \
+    fn(L"" #name, &sysGet_##name, static_cast<OdSysVarSetFn>(nullptr));
+#define ODDB_COMPUTED_VAR(name, type, flags) \
+  if ((flags) & kHvSysVar)                   \
+    fn(L"" #name, &sysGet_##name, (flags) & kHvReadOnly ? nullptr : &sysSet_##name);
+#include "DbHeaderVars.def"
+}
+
+void OdDbSdkSysVars::rxInit()
+{
+  OdRxDictionaryPtr dict = odDbSysVarDictionary();
+  forEachSdkEntry([&](const OdChar* name, OdSysVarGetFn getter, OdSysVarSetFn setter) {
+    OdSysVarInfoPtr info = OdRxObjectImpl<OdSysVarInfo>::createObject();
+    info->m_getFn = getter;
+    info->m_setFn = setter;
+    if (OdString(name) == L"CTAB")
+      info->m_mapTypeFn = &MapTypeFn_LayoutId;
+    dict->putAt(name, info);
+  });
+}
+
+void OdDbSdkSysVars::rxUninit()
+{
+  OdRxDictionaryPtr dict = OdRxDictionary::cast(odrxSysRegistry()->getAt(ODDB_SYSVARDICT));
+  if (!dict)
+    return;
+  // Only entries that are still the SDK's own: the program may have taken names over.
+  forEachSdkEntry([&](const OdChar* name, OdSysVarGetFn getter, OdSysVarSetFn) {
+    OdSysVarInfoPtr info = OdSysVarInfo::cast(dict->getAt(name));
+    if (info && info->m_getFn == getter)
+      dict->remove(name);
+  });
+}
+
+OdSysVarInfoPtr findSysVar(const OdString& name)
+{
+  OdRxDictionaryPtr dict = odDbSysVarDictionary();
+  OdRxObjectPtr entry = dict->getAt(name);
+  if (!entry) {
+    // Names are looked up as typed first, then without case ("gridmode", "MTMODE").
+    for (OdRxDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next()) {
+      if (it->getKey().iCompare(name) == 0) {
+        entry = it->object();
+        break;
+      }
+    }
+  }
+  return OdSysVarInfo::cast(entry);
+}
+} // namespace
+
+OdRxDictionaryPtr odDbSysVarDictionary()
+{
+  static std::mutex mutex;
+  std::lock_guard<std::mutex> lock(mutex);
+  OdRxDictionaryPtr registry = odrxSysRegistry();
+  OdRxDictionaryPtr dict = OdRxDictionary::cast(registry->getAt(ODDB_SYSVARDICT));
+  if (!dict) {
+    dict = odrxCreateRxDictionary();
+    registry->putAt(ODDB_SYSVARDICT, dict);
+  }
+  return dict;
+}
+
+OdResBufPtr OdDbDatabase::getSysVar(const OdString& name) const
+{
+  OdSysVarInfoPtr info = findSysVar(name);
+  if (!info || !info->m_getFn)
+    throw OdError(OdString(L"Unknown variable name: ") + name, eUnknownSysVar);
+  OdResBufPtr value = info->m_getFn(this);
+  if (value && info->m_mapTypeFn)
+    info->m_mapTypeFn(const_cast<OdDbDatabase*>(this), value, 0);
+  return value;
+}
+
+void OdDbDatabase::setSysVar(const OdString& name, const OdResBuf* pValue)
+{
+  OdSysVarInfoPtr info = findSysVar(name);
+  if (!info)
+    throw OdError(OdString(L"Unknown variable name: ") + name, eUnknownSysVar);
+  if (!info->m_setFn)
+    throw OdError(name + L" is read-only.", eNotApplicable);
+  if (!pValue)
+    throw OdError_InvalidSysvarValue(name);
+  if (info->m_mapTypeFn) {
+    OdResBufPtr copy = OdResBuf::cast(pValue->clone());
+    info->m_mapTypeFn(this, copy, 1);
+    info->m_setFn(this, copy);
+    return;
+  }
+  info->m_setFn(this, pValue);
+}
+
+void map_type_DICT_ITEM_ID(OdDbDatabase* pDb, const OdDbObjectId& dictId, OdResBuf* pValue, int mode,
+                           const OdString& defaultName)
+{
+  if (!pDb || !pValue)
+    return;
+  OdDbDictionaryPtr dict = OdDbDictionary::cast(dictId.openObject());
+  if (!dict)
+    return;
+  const OdDxfCode::Type kind = OdDxfCode::_getType(pValue->restype());
+  const bool holdsId = pValue->restype() == OdResBuf::kRtEntName || kind == OdDxfCode::ObjectId ||
+                       kind == OdDxfCode::SoftPointerId || kind == OdDxfCode::HardPointerId ||
+                       kind == OdDxfCode::SoftOwnershipId || kind == OdDxfCode::HardOwnershipId;
+  const bool holdsName = pValue->restype() == OdResBuf::kRtString || kind == OdDxfCode::String ||
+                         kind == OdDxfCode::Name;
+  if (mode == 0 && holdsId) {
+    OdString name = dict->nameAt(pValue->getObjectId(pDb));
+    if (name.isEmpty())
+      name = defaultName;
+    pValue->setRestype(OdResBuf::kRtString);
+    pValue->setString(name);
+  } else if (mode == 1 && holdsName) {
+    const OdString name = pValue->getString();
+    OdDbObjectId id = dict->getAt(name);
+    if (id.isNull() && !defaultName.isEmpty())
+      id = dict->getAt(defaultName);
+    if (id.isNull())
+      throw OdError(OdString(L"No entry named ") + name, eInvalidSysvarValue);
+    pValue->setRestype(OdResBuf::kRtEntName);
+    pValue->setObjectId(id);
+  }
+}
+
+void MapTypeFn_LayoutId(OdDbDatabase* pDb, OdResBuf* pValue, int mode)
+{
+  if (!pDb)
+    return;
+  map_type_DICT_ITEM_ID(pDb, pDb->getLayoutDictionaryId(true), pValue, mode, OdString());
+}

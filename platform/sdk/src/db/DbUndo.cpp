@@ -1,0 +1,392 @@
+#include <vector>
+
+#include "DbDatabase.h"
+#include "DbDatabaseReactor.h"
+#include "DbImpl.h"
+#include "DbObjectReactor.h"
+#include "DbUndoController.h"
+#include "MemoryStream.h"
+
+// Undo groups are sequences of framed records: kind (8 bits), the object's handle (64 bits, 0 for
+// the database), the body's length (32 bits), the body. A reader that cannot use a record (its
+// class is unknown, its object gone) skips it whole.
+
+OdDbUndoGroupWriter::OdDbUndoGroupWriter(OdDbDatabase* pDb)
+  : m_filer(OdDbMemoryFiler::createNew(OdDbFiler::kUndoFiler, pDb))
+{
+}
+
+bool OdDbUndoGroupWriter::isEmpty() const
+{
+  return m_filer->stream()->length() == 0;
+}
+
+void OdDbUndoGroupWriter::beginFrame(FrameKind kind, const OdDbHandle& handle)
+{
+  closeFrame();
+  m_filer->wrUInt8(kind);
+  m_filer->wrUInt64(handle.value());
+  m_lengthPos = m_filer->tell();
+  m_filer->wrUInt32(0);
+  m_bodyStart = m_filer->tell();
+  m_frameOpen = true;
+}
+
+void OdDbUndoGroupWriter::closeFrame()
+{
+  if (!m_frameOpen)
+    return;
+  const OdUInt64 end = m_filer->tell();
+  m_filer->seek(static_cast<OdInt64>(m_lengthPos));
+  m_filer->wrUInt32(static_cast<OdUInt32>(end - m_bodyStart));
+  m_filer->seek(static_cast<OdInt64>(end));
+  m_frameOpen = false;
+}
+
+OdStreamBuf* OdDbUndoGroupWriter::finish()
+{
+  closeFrame();
+  OdStreamBuf* stream = m_filer->stream();
+  stream->seek(0, OdDb::kSeekFromStart);
+  return stream;
+}
+
+bool OdDbUndoGroupWriter::frameOpen() const
+{
+  return m_frameOpen;
+}
+
+// ---------------------------------------------------------------------------------------------
+bool OdDbDatabaseImpl::recording() const
+{
+  return !m_recordingDisabled && (m_groupOpen || m_replaying > 0);
+}
+
+OdDbUndoGroupWriter* OdDbDatabaseImpl::writer()
+{
+  if (!m_writer)
+    m_writer.reset(new OdDbUndoGroupWriter(m_self));
+  return m_writer.get();
+}
+
+void OdDbDatabaseImpl::noteWrite()
+{
+  if (m_replaying == 0)
+    m_redo.clear();
+}
+
+void OdDbDatabaseImpl::recordSnapshot(OdDbObject* pObject)
+{
+  OdDbObjectImpl* impl = OdDbObjectImpl::of(pObject);
+  OdDbUndoGroupWriter* w = writer();
+  if (!w->snapshotted().insert(impl->m_handle.value()).second)
+    return;
+  noteWrite();
+  w->beginFrame(OdDbUndoGroupWriter::kSnapshot, impl->m_handle);
+  OdDbDwgFiler* f = w->filer();
+  f->wrClassTag(pObject->isA());
+  f->wrBool(impl->m_erased);
+  pObject->dwgOut(f);
+  w->closeFrame();
+}
+
+void OdDbDatabaseImpl::recordPartial(OdDbObject* pObject)
+{
+  noteWrite();
+  const bool isDatabase = pObject == static_cast<OdDbObject*>(m_self);
+  writer()->beginFrame(OdDbUndoGroupWriter::kPartial,
+                       isDatabase ? OdDbHandle() : OdDbObjectImpl::of(pObject)->m_handle);
+}
+
+void OdDbDatabaseImpl::recordAppended(OdDbObject* pObject)
+{
+  if (!recording())
+    return;
+  OdDbObjectImpl* impl = OdDbObjectImpl::of(pObject);
+  OdDbUndoGroupWriter* w = writer();
+  noteWrite();
+  // Changes later in the same group need no snapshot: undoing the append takes them all back.
+  w->snapshotted().insert(impl->m_handle.value());
+  w->beginFrame(OdDbUndoGroupWriter::kAppended, impl->m_handle);
+  w->closeFrame();
+}
+
+void OdDbDatabaseImpl::closeGroup()
+{
+  if (!m_writer)
+    return;
+  std::unique_ptr<OdDbUndoGroupWriter> group = std::move(m_writer);
+  if (group->isEmpty())
+    return;
+  OdStreamBuf* stream = group->finish();
+  controller()->pushData(stream, static_cast<OdUInt32>(stream->length()), 0);
+}
+
+namespace
+{
+struct Frame
+{
+  OdUInt8 kind;
+  OdDbHandle handle;
+  OdUInt64 start;
+};
+
+std::vector<OdUInt8> bytesOf(OdStreamBuf* stream)
+{
+  std::vector<OdUInt8> bytes(static_cast<size_t>(stream->length()));
+  stream->seek(0, OdDb::kSeekFromStart);
+  if (!bytes.empty())
+    stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+  return bytes;
+}
+
+struct ReplayGuard
+{
+  explicit ReplayGuard(int& depth) : m_depth(depth) { ++m_depth; }
+  ~ReplayGuard() { --m_depth; }
+  int& m_depth;
+};
+} // namespace
+
+void OdDbDatabaseImpl::applyFrame(OdDbDwgFiler* pReader, OdUInt8 kind, const OdDbHandle& handle)
+{
+  OdDbObject* obj = handle.isNull() ? static_cast<OdDbObject*>(m_self) : objectAt(handle);
+  if (!obj)
+    return;
+  OdDbObjectPtr keep(obj);
+  OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
+  switch (kind) {
+  case OdDbUndoGroupWriter::kSnapshot: {
+    if (!pReader->rdClassTag())
+      return;
+    const bool erased = pReader->rdBool();
+    recordSnapshot(obj); // the mirror: the state this restore replaces
+    const bool wasErased = impl->m_erased;
+    impl->m_undoing = impl->m_restoring = true;
+    try {
+      obj->dwgIn(pReader);
+    } catch (...) {
+      impl->m_undoing = impl->m_restoring = false;
+      throw;
+    }
+    impl->m_undoing = impl->m_restoring = false;
+    impl->m_erased = erased;
+    forEachReactor([&](OdDbDatabaseReactor* r) { r->objectModified(m_self, obj); });
+    for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(impl->m_reactors))
+      r->modifyUndone(obj);
+    if (wasErased != erased) {
+      forEachReactor([&](OdDbDatabaseReactor* r) { r->objectErased(m_self, obj, erased); });
+      for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(impl->m_reactors))
+        r->erased(obj, erased);
+    }
+    break;
+  }
+  case OdDbUndoGroupWriter::kAppended: {
+    OdDbUndoGroupWriter* w = writer();
+    w->beginFrame(OdDbUndoGroupWriter::kUnappended, handle);
+    w->closeFrame();
+    impl->m_unappended = true;
+    forEachReactor([&](OdDbDatabaseReactor* r) { r->objectUnAppended(m_self, obj); });
+    for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(impl->m_reactors))
+      r->unappended(obj);
+    break;
+  }
+  case OdDbUndoGroupWriter::kUnappended: {
+    OdDbUndoGroupWriter* w = writer();
+    w->snapshotted().insert(handle.value());
+    w->beginFrame(OdDbUndoGroupWriter::kAppended, handle);
+    w->closeFrame();
+    impl->m_unappended = false;
+    forEachReactor([&](OdDbDatabaseReactor* r) { r->objectReAppended(m_self, obj); });
+    for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(impl->m_reactors))
+      r->reappended(obj);
+    break;
+  }
+  case OdDbUndoGroupWriter::kPartial: {
+    OdRxClass* cls = pReader->rdClassTag();
+    if (!cls)
+      return;
+    const bool wasUndoing = impl->m_undoing;
+    impl->m_undoing = true;
+    try {
+      obj->applyPartialUndo(pReader, cls);
+    } catch (...) {
+      impl->m_undoing = wasUndoing;
+      throw;
+    }
+    impl->m_undoing = wasUndoing;
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+void OdDbDatabaseImpl::replay(OdStreamBuf* pGroup, bool undoing)
+{
+  OdDbMemoryFilerPtr reader = OdDbMemoryFiler::createNew(OdDbFiler::kUndoFiler, m_self);
+  pGroup->seek(0, OdDb::kSeekFromStart);
+  reader->setStream(pGroup);
+  const OdUInt64 total = pGroup->length();
+
+  std::vector<Frame> frames;
+  while (reader->tell() + 13 <= total) {
+    Frame frame;
+    frame.kind = reader->rdUInt8();
+    frame.handle = OdDbHandle(reader->rdUInt64());
+    const OdUInt32 length = reader->rdUInt32();
+    frame.start = reader->tell();
+    if (frame.start + length > total)
+      break; // a cut-off record: the ones before it still apply
+    frames.push_back(frame);
+    reader->seek(static_cast<OdInt64>(frame.start + length));
+  }
+
+  // What the replay writes is the opposite direction's group.
+  m_writer.reset(new OdDbUndoGroupWriter(m_self));
+  bool failed = false;
+  OdError firstError(eOk);
+  {
+    ReplayGuard guard(m_replaying);
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+      reader->seek(static_cast<OdInt64>(it->start));
+      try {
+        applyFrame(reader, it->kind, it->handle);
+      } catch (const OdError& e) {
+        if (!failed)
+          firstError = e;
+        failed = true;
+      }
+    }
+  }
+  std::unique_ptr<OdDbUndoGroupWriter> mirror = std::move(m_writer);
+  OdStreamBuf* stream = mirror->finish();
+  if (undoing)
+    m_redo.push_back(bytesOf(stream));
+  else
+    controller()->pushData(stream, static_cast<OdUInt32>(stream->length()), 0);
+  if (failed)
+    throw firstError;
+}
+
+// ---------------------------------------------------------------------------------------------
+void OdDbDatabase::startUndoRecord()
+{
+  OdDbDatabaseImpl* d = m_pDbImpl;
+  if (d->m_replaying > 0)
+    return;
+  if (d->m_blockDepth > 0 && d->m_groupOpen)
+    return;
+  d->closeGroup();
+  d->m_groupOpen = true;
+}
+
+OdDbDwgFiler* OdDbDatabase::undoFiler()
+{
+  OdDbDatabaseImpl* d = m_pDbImpl;
+  if (!d->recording())
+    return nullptr;
+  OdDbUndoGroupWriter* w = d->writer();
+  // Data written without a record opened first still gets a frame of its own.
+  if (!w->frameOpen())
+    d->recordPartial(this);
+  return w->filer();
+}
+
+bool OdDbDatabase::isUndoBlockStarted() const
+{
+  return m_pDbImpl->m_blockDepth > 0;
+}
+
+void OdDbDatabase::disableUndoRecording(bool disable)
+{
+  m_pDbImpl->m_recordingDisabled = disable;
+}
+
+bool OdDbDatabase::isUndoRecordingDisabled() const
+{
+  return m_pDbImpl->m_recordingDisabled;
+}
+
+void OdDbDatabase::blockUndoRecording(bool begin)
+{
+  OdDbDatabaseImpl* d = m_pDbImpl;
+  if (begin) {
+    if (d->m_blockDepth++ == 0)
+      startUndoRecord();
+  } else if (d->m_blockDepth > 0) {
+    --d->m_blockDepth;
+  }
+}
+
+bool OdDbDatabase::hasUndo() const
+{
+  OdDbDatabaseImpl* d = m_pDbImpl;
+  if (d->m_writer && !d->m_writer->isEmpty())
+    return true;
+  return d->m_controller && d->m_controller->hasData();
+}
+
+bool OdDbDatabase::hasRedo() const
+{
+  return !m_pDbImpl->m_redo.empty();
+}
+
+void OdDbDatabase::undo()
+{
+  OdDbDatabaseImpl* d = m_pDbImpl;
+  if (d->m_replaying > 0)
+    throw OdError(eInvalidOpenState); // no undo from inside a replay
+  d->closeGroup();
+  OdDbUndoController* controller = d->controller();
+  if (!controller->hasData())
+    return;
+  OdSmartPtr<OdMemoryStream> group = OdMemoryStream::createNew();
+  controller->popData(group);
+  d->replay(group, true);
+}
+
+void OdDbDatabase::redo()
+{
+  OdDbDatabaseImpl* d = m_pDbImpl;
+  if (d->m_replaying > 0)
+    throw OdError(eInvalidOpenState);
+  if (d->m_redo.empty())
+    return;
+  d->closeGroup();
+  std::vector<OdUInt8> bytes = std::move(d->m_redo.back());
+  d->m_redo.pop_back();
+  OdSmartPtr<OdMemoryStream> group = OdMemoryStream::createNew();
+  if (!bytes.empty())
+    group->putBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+  d->replay(group, false);
+}
+
+void OdDbDatabase::clearUndo()
+{
+  OdDbDatabaseImpl* d = m_pDbImpl;
+  d->m_writer.reset();
+  d->m_redo.clear();
+  if (d->m_controller)
+    d->m_controller->clearData();
+}
+
+OdDbUndoController* OdDbDatabase::undoController() const
+{
+  return m_pDbImpl->controller();
+}
+
+void OdDbDatabase::applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClass)
+{
+  if (pClass != OdDbDatabase::desc()) {
+    OdDbObject::applyPartialUndo(pFiler, pClass);
+    return;
+  }
+  const OdInt16 id = pFiler->rdInt16();
+  if (id == kUndoIdCurrentLayout) {
+    setCurrentLayout(pFiler->rdSoftPointerId());
+    return;
+  }
+  if (id > kHvRowNone && id < kHvRowEnd)
+    m_pDbImpl->restoreHeaderRow(pFiler, id);
+}

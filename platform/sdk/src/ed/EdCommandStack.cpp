@@ -1,0 +1,259 @@
+#include "EdCommandStack.h"
+
+#include <mutex>
+#include <vector>
+
+#include "EdCommandStackImpl.h"
+#include "EdEditorImpl.h"
+#include "EdExceptions.h"
+#include "EdReactorList.h"
+#include "RxInit.h"
+#include "RxObjectImpl.h"
+#include "RxSysRegistry.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdEdCommandStackReactor, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdEdCommandStack, OdRxObject)
+
+ODRX_REGISTER_BUILTIN_CLASS(OdEdCommandStackReactor, 1);
+ODRX_REGISTER_BUILTIN_CLASS(OdEdCommandStack, 1);
+
+void OdEdCommandStackReactor::commandAdded(OdEdCommand*) {}
+void OdEdCommandStackReactor::commandWillBeRemoved(OdEdCommand*) {}
+void OdEdCommandStackReactor::commandWillStart(OdEdCommand*, OdEdCommandContext*) {}
+void OdEdCommandStackReactor::commandEnded(OdEdCommand*, OdEdCommandContext*) {}
+void OdEdCommandStackReactor::commandCancelled(OdEdCommand*, OdEdCommandContext*) {}
+void OdEdCommandStackReactor::commandFailed(OdEdCommand*, OdEdCommandContext*) {}
+OdEdCommandPtr OdEdCommandStackReactor::unknownCommand(const OdString&, OdEdCommandContext*) { return OdEdCommandPtr(); }
+
+namespace
+{
+bool sameName(const OdString& a, const OdString& b) { return a.iCompare(b) == 0; }
+
+class CommandIterator : public OdRxIterator
+{
+public:
+  void init(std::vector<OdEdCommandPtr>&& commands) { m_commands = std::move(commands); }
+
+  bool done() const override { return m_pos >= m_commands.size(); }
+  bool next() override
+  {
+    if (done())
+      return false;
+    ++m_pos;
+    return !done();
+  }
+  OdRxObjectPtr object() const override
+  {
+    if (done())
+      throw OdError(OdString(L"Iterator done"));
+    return OdRxObjectPtr(m_commands[m_pos].get());
+  }
+
+private:
+  std::vector<OdEdCommandPtr> m_commands;
+  std::size_t m_pos = 0;
+};
+
+class CommandStackImpl : public OdEdCommandStack
+{
+public:
+  void addCommand(OdEdCommand* command) override
+  {
+    if (!command)
+      throw OdError(eNullPtr);
+    addCommand(command->groupName(), command);
+  }
+
+  void addCommand(const OdString& groupName, OdEdCommand* command) override
+  {
+    if (!command)
+      throw OdError(eNullPtr);
+    const OdString name = command->globalName();
+    if (name.isEmpty())
+      throw OdError(OdString(L"A command needs a global name."), eInvalidInput);
+    {
+      std::lock_guard<std::recursive_mutex> lock(m_mutex);
+      if (findCommand(name, kGlobal | kUndefed, OdString::kEmpty))
+        throw OdError(OdString(L"A command named \"") + name + L"\" is registered already.", eDuplicateKey);
+      group(groupName, true)->commands.emplace_back(command);
+    }
+    fire([command](OdEdCommandStackReactor* r) { r->commandAdded(command); });
+  }
+
+  OdEdCommandPtr lookupCmd(const OdString& name, int flags, const OdString& groupName) const override
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return OdEdCommandPtr(findCommand(name, flags, groupName));
+  }
+
+  void removeCmd(OdEdCommand* command) override
+  {
+    if (!command)
+      return;
+    OdEdCommandPtr keep(command);
+    {
+      std::lock_guard<std::recursive_mutex> lock(m_mutex);
+      if (!groupOf(command))
+        return;
+    }
+    fire([command](OdEdCommandStackReactor* r) { r->commandWillBeRemoved(command); });
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (auto g = m_groups.begin(); g != m_groups.end(); ++g) {
+      for (auto c = g->commands.begin(); c != g->commands.end(); ++c) {
+        if (c->get() == command) {
+          g->commands.erase(c);
+          if (g->commands.empty())
+            m_groups.erase(g);
+          return;
+        }
+      }
+    }
+  }
+
+  void removeCmd(const OdString& groupName, const OdString& globalName) override
+  {
+    OdEdCommandPtr command;
+    {
+      std::lock_guard<std::recursive_mutex> lock(m_mutex);
+      command = findCommand(globalName, kGlobal | kUndefed, groupName);
+    }
+    removeCmd(command.get());
+  }
+
+  void removeGroup(const OdString& groupName) override
+  {
+    std::vector<OdEdCommandPtr> commands;
+    {
+      std::lock_guard<std::recursive_mutex> lock(m_mutex);
+      if (Group* g = group(groupName, false))
+        commands = g->commands;
+    }
+    // Command by command, so that each removal is announced.
+    for (const OdEdCommandPtr& command : commands)
+      removeCmd(command.get());
+  }
+
+  OdRxIteratorPtr newIterator() const override
+  {
+    std::vector<OdEdCommandPtr> all;
+    {
+      std::lock_guard<std::recursive_mutex> lock(m_mutex);
+      for (const Group& g : m_groups)
+        all.insert(all.end(), g.commands.begin(), g.commands.end());
+    }
+    OdSmartPtr<CommandIterator> it = OdRxObjectImpl<CommandIterator>::createObject();
+    it->init(std::move(all));
+    return OdRxIteratorPtr(it.get());
+  }
+
+  void executeCommand(OdEdCommand* command, OdEdCommandContext* context) override
+  {
+    if (!command)
+      throw OdError(eNullPtr);
+    OdEdCommandPtr keep(command);
+    fire([&](OdEdCommandStackReactor* r) { r->commandWillStart(command, context); });
+    try {
+      command->execute(context);
+    } catch (const OdEdCancel&) {
+      fire([&](OdEdCommandStackReactor* r) { r->commandCancelled(command, context); });
+      throw;
+    } catch (...) {
+      fire([&](OdEdCommandStackReactor* r) { r->commandFailed(command, context); });
+      throw;
+    }
+    fire([&](OdEdCommandStackReactor* r) { r->commandEnded(command, context); });
+  }
+
+  void addReactor(OdEdCommandStackReactor* reactor) override { m_reactors.add(reactor); }
+  void removeReactor(OdEdCommandStackReactor* reactor) override { m_reactors.remove(reactor); }
+
+  OdEdCommandPtr fire_unknownCommand(const OdString& name, OdEdCommandContext* context) override
+  {
+    OdEdCommandPtr found;
+    fire([&](OdEdCommandStackReactor* r) {
+      if (found.isNull())
+        found = r->unknownCommand(name, context);
+    });
+    return found;
+  }
+
+private:
+  struct Group
+  {
+    OdString name;
+    std::vector<OdEdCommandPtr> commands;
+  };
+
+  // The stack's own reactors first, then the editor's reactors that are command-stack reactors.
+  template <class Fn>
+  void fire(Fn&& fn)
+  {
+    m_reactors.fire(fn);
+    OdSmartPtr<OdRxEventImpl> editor = OdSmartPtr<OdRxEventImpl>::cast(odedEditor().get());
+    if (editor.isNull())
+      return;
+    editor->fireReactorsOf<OdEdCommandStackReactor>([&](OdEdCommandStackReactor* r) {
+      if (!m_reactors.contains(r))
+        fn(r);
+    });
+  }
+
+  Group* group(const OdString& name, bool create)
+  {
+    for (Group& g : m_groups)
+      if (sameName(g.name, name))
+        return &g;
+    if (!create)
+      return nullptr;
+    m_groups.push_back(Group{name, {}});
+    return &m_groups.back();
+  }
+
+  const Group* groupOf(const OdEdCommand* command) const
+  {
+    for (const Group& g : m_groups)
+      for (const OdEdCommandPtr& c : g.commands)
+        if (c.get() == command)
+          return &g;
+    return nullptr;
+  }
+
+  OdEdCommand* findCommand(const OdString& name, int flags, const OdString& groupName) const
+  {
+    if (name.isEmpty())
+      return nullptr;
+    const bool undefined = (flags & kUndefed) != 0;
+    for (int pass : {int(kGlobal), int(kLocal)}) {
+      if (!(flags & pass))
+        continue;
+      for (auto g = m_groups.rbegin(); g != m_groups.rend(); ++g) {
+        if (!groupName.isEmpty() && !sameName(g->name, groupName))
+          continue;
+        for (const OdEdCommandPtr& c : g->commands) {
+          if (!undefined && c->isUndefined())
+            continue;
+          if (sameName(pass == kGlobal ? c->globalName() : c->localName(), name))
+            return c.get();
+        }
+      }
+    }
+    return nullptr;
+  }
+
+  mutable std::recursive_mutex m_mutex;
+  std::vector<Group> m_groups; // in the order they were made
+  OdEdReactorList<OdEdCommandStackReactor> m_reactors;
+};
+} // namespace
+
+OdEdCommandStackPtr odedCreateCommandStack() { return OdRxObjectImpl<CommandStackImpl, OdEdCommandStack>::createObject(); }
+
+OdEdCommandStackPtr odedRegCmds()
+{
+  return OdEdCommandStack::cast(odrxSysRegistry()->getAt(ODED_COMMAND_STACK).get());
+}
+
+OdEdCommandPtr odedFireUnknownCommand(OdEdCommandStack* stack, const OdString& name, OdEdCommandContext* context)
+{
+  return stack ? stack->fire_unknownCommand(name, context) : OdEdCommandPtr();
+}

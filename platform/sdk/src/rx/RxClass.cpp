@@ -1,0 +1,193 @@
+#include "RxClassImpl.h"
+
+#include <algorithm>
+
+#include "RxSysRegistry.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdRxClass, OdRxObject)
+
+OdRxClassImpl::OdRxClassImpl(const OdString& name, OdRxClass* parent,
+                             OdPseudoConstructorType pseudoConstr, int dwgVer, int maintVer,
+                             int proxyFlags, const OdString& dxfName, const OdString& appName,
+                             int customFlags, AppNameChangeFuncPtr appNameChangeFunc)
+  : m_name(name),
+    m_parent(parent),
+    m_dwgVer(static_cast<OdDb::DwgVersion>(dwgVer)),
+    m_maintVer(maintVer),
+    m_proxyFlags(static_cast<OdUInt32>(proxyFlags)),
+    m_dxfName(dxfName),
+    m_appName(appName),
+    m_customFlags(static_cast<OdUInt32>(customFlags)),
+    m_appNameChange(appNameChangeFunc),
+    m_constructor(pseudoConstr)
+{
+}
+
+OdRxObjectPtr OdRxClassImpl::addX(OdRxClass* protocolClass, OdRxObject* protocolObject)
+{
+  if (!protocolClass)
+    throw OdError(eNullPtr);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  OdRxObjectPtr previous;
+  auto it = m_extensions.find(protocolClass);
+  if (it != m_extensions.end()) {
+    previous = it->second.object;
+    if (protocolObject)
+      it->second.object = protocolObject;
+    else
+      m_extensions.erase(it);
+  } else if (protocolObject) {
+    m_extensions[protocolClass] = Extension{OdRxClassPtr(protocolClass), OdRxObjectPtr(protocolObject)};
+  }
+  return previous;
+}
+
+OdRxObjectPtr OdRxClassImpl::getX(const OdRxClass* protocolClass)
+{
+  if (!protocolClass)
+    return OdRxObjectPtr();
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_extensions.find(protocolClass);
+    if (it != m_extensions.end())
+      return it->second.object;
+  }
+  return m_parent.isNull() ? OdRxObjectPtr() : m_parent->getX(protocolClass);
+}
+
+OdRxObjectPtr OdRxClassImpl::delX(OdRxClass* protocolClass)
+{
+  OdRxObjectPtr removed;
+  Extension dropped;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_extensions.find(protocolClass);
+    if (it == m_extensions.end())
+      return removed;
+    dropped = std::move(it->second);
+    m_extensions.erase(it);
+  }
+  removed = dropped.object;
+  return removed;
+}
+
+OdRxObjectPtr OdRxClassImpl::create() const
+{
+  OdPseudoConstructorType ctor = constructor();
+  return ctor ? ctor() : OdRxObjectPtr();
+}
+
+OdDb::DwgVersion OdRxClassImpl::getClassVersion(int* maintReleaseVer) const
+{
+  if (maintReleaseVer)
+    *maintReleaseVer = m_maintVer;
+  return m_dwgVer;
+}
+
+bool OdRxClassImpl::isDerivedFrom(const OdRxClass* other) const
+{
+  if (!other)
+    return false;
+  for (const OdRxClass* cls = this; cls; cls = cls->myParent())
+    if (cls == other)
+      return true;
+  return false;
+}
+
+OdPseudoConstructorType OdRxClassImpl::constructor() const
+{
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_constructor;
+}
+
+void OdRxClassImpl::setConstructor(OdPseudoConstructorType pseudoConstr)
+{
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_constructor = pseudoConstr;
+}
+
+std::vector<OdRxOverrule*> OdRxClassImpl::overrules() const
+{
+  std::lock_guard<std::mutex> lock(m_mutex);
+  std::vector<OdRxOverrule*> list;
+  list.reserve(m_overrules.size());
+  for (const OdRxOverrulePtr& ov : m_overrules)
+    list.push_back(ov.get());
+  return list;
+}
+
+bool OdRxClassImpl::addOverrule(OdRxOverrule* overrule, bool addAtLast)
+{
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (std::find(m_overrules.begin(), m_overrules.end(), overrule) != m_overrules.end())
+    return false;
+  if (addAtLast)
+    m_overrules.emplace_back(overrule);
+  else
+    m_overrules.emplace(m_overrules.begin(), overrule);
+  return true;
+}
+
+bool OdRxClassImpl::removeOverrule(OdRxOverrule* overrule)
+{
+  OdRxOverrulePtr dropped;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = std::find(m_overrules.begin(), m_overrules.end(), overrule);
+  if (it == m_overrules.end())
+    return false;
+  dropped = *it; // released after the lock, in case the overrule's destructor calls back
+  m_overrules.erase(it);
+  return true;
+}
+
+OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent, OdPseudoConstructorType pseudoConstr,
+                        int dwgVer, int maintVer, int proxyFlags, const OdString& dxfName,
+                        const OdString& appName, int customFlags, AppNameChangeFuncPtr appNameChangeFunc)
+{
+  if (name.isEmpty())
+    throw OdError(eInvalidInput);
+  static std::mutex registering;
+  std::lock_guard<std::mutex> lock(registering);
+  OdRxDictionaryPtr classes = odrxClassDictionary();
+  if (classes->has(name)) {
+    OdString text;
+    text.format(L"Class \"%ls\" is already registered.", name.c_str());
+    throw OdError(text, eExtendedError);
+  }
+  OdSmartPtr<OdRxClassImpl> cls = OdRxObjectImpl<OdRxClassImpl>::createObject(
+    name, parent, pseudoConstr, dwgVer, maintVer, proxyFlags, dxfName, appName, customFlags,
+    appNameChangeFunc);
+  classes->putAt(name, cls.get());
+  return cls.get();
+}
+
+void deleteOdRxClass(OdRxClass* cls)
+{
+  if (!cls)
+    return;
+  OdRxClassPtr keep(cls); // released after the dictionary lets go
+  OdRxDictionaryPtr classes = odrxClassDictionary();
+  const OdString name = cls->name();
+  if (classes->getAt(name).get() == cls)
+    classes->remove(name);
+}
+
+OdRxObjectPtr odrxCreateObject(const OdString& className)
+{
+  OdRxObjectPtr entry = odrxClassDictionary()->getAt(className);
+  OdRxClass* cls = dynamic_cast<OdRxClass*>(entry.get());
+  return cls ? cls->create() : OdRxObjectPtr();
+}
+
+OdRxClassPtr odrxClassByDxfName(const OdString& dxfName)
+{
+  if (dxfName.isEmpty())
+    return OdRxClassPtr();
+  for (OdRxDictionaryIteratorPtr it = odrxClassDictionary()->newIterator(); !it->done(); it->next()) {
+    OdRxObjectPtr entry = it->object();
+    OdRxClass* cls = dynamic_cast<OdRxClass*>(entry.get());
+    if (cls && cls->dxfName().iCompare(dxfName) == 0)
+      return OdRxClassPtr(cls);
+  }
+  return OdRxClassPtr();
+}

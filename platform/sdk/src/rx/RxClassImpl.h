@@ -1,0 +1,59 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "RxClass.h"
+#include "RxOverrule.h"
+
+// The one implementation of OdRxClass, made by newOdRxClass.
+class OdRxClassImpl : public OdRxClass
+{
+public:
+  OdRxClassImpl(const OdString& name, OdRxClass* parent, OdPseudoConstructorType pseudoConstr,
+                int dwgVer, int maintVer, int proxyFlags, const OdString& dxfName,
+                const OdString& appName, int customFlags, AppNameChangeFuncPtr appNameChangeFunc);
+
+  OdRxObjectPtr addX(OdRxClass* protocolClass, OdRxObject* protocolObject) override;
+  OdRxObjectPtr getX(const OdRxClass* protocolClass) override;
+  OdRxObjectPtr delX(OdRxClass* protocolClass) override;
+  OdRxObjectPtr create() const override;
+  OdString appName() const override { return m_appName; }
+  AppNameChangeFuncPtr appNameCallbackPtr() const override { return m_appNameChange; }
+  OdString dxfName() const override { return m_dxfName; }
+  OdString name() const override { return m_name; }
+  OdDb::DwgVersion getClassVersion(int* maintReleaseVer) const override;
+  OdUInt32 proxyFlags() const override { return m_proxyFlags; }
+  OdUInt32 customFlags() const override { return m_customFlags; }
+  bool isDerivedFrom(const OdRxClass* other) const override;
+  OdRxClass* myParent() const override { return m_parent.get(); }
+  OdPseudoConstructorType constructor() const override;
+  void setConstructor(OdPseudoConstructorType pseudoConstr) override;
+  std::vector<OdRxOverrule*> overrules() const override;
+
+  bool addOverrule(OdRxOverrule* overrule, bool addAtLast);
+  bool removeOverrule(OdRxOverrule* overrule);
+
+private:
+  struct Extension
+  {
+    OdRxClassPtr protocol; // kept alive so that its address is never reused for another class
+    OdRxObjectPtr object;
+  };
+
+  const OdString m_name;
+  const OdRxClassPtr m_parent; // a subclass keeps its parent alive
+  const OdDb::DwgVersion m_dwgVer;
+  const int m_maintVer;
+  const OdUInt32 m_proxyFlags;
+  const OdString m_dxfName;
+  const OdString m_appName;
+  const OdUInt32 m_customFlags;
+  const AppNameChangeFuncPtr m_appNameChange;
+
+  mutable std::mutex m_mutex;
+  OdPseudoConstructorType m_constructor;
+  std::map<const OdRxClass*, Extension> m_extensions;
+  std::vector<OdRxOverrulePtr> m_overrules;
+};

@@ -1,0 +1,388 @@
+#include "OdStreamBuf.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "RxInit.h"
+#include "RxObject.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdStreamBuf, OdRxObject)
+ODRX_DEFINE_MEMBERS(OdRdFileBuf, OdStreamBuf)
+ODRX_DEFINE_MEMBERS(OdWrFileBuf, OdStreamBuf)
+ODRX_REGISTER_BUILTIN_CLASS(OdStreamBuf, 1);
+ODRX_REGISTER_BUILTIN_CLASS(OdRdFileBuf, 2);
+ODRX_REGISTER_BUILTIN_CLASS(OdWrFileBuf, 2);
+
+// ---- base ------------------------------------------------------------------------------------
+
+OdString OdStreamBuf::fileName() { return OdString(); }
+bool OdStreamBuf::isEof() { return tell() >= length(); }
+OdUInt64 OdStreamBuf::tell() { throw OdError(eNotApplicable); }
+OdUInt64 OdStreamBuf::length() { throw OdError(eNotApplicable); }
+OdUInt64 OdStreamBuf::seek(OdInt64, OdDb::FilerSeekType) { throw OdError(eNotApplicable); }
+OdUInt8 OdStreamBuf::getByte() { throw OdError(eNotApplicable); }
+void OdStreamBuf::putByte(OdUInt8) { throw OdError(eNotApplicable); }
+void OdStreamBuf::truncate() { throw OdError(eNotApplicable); }
+OdUInt32 OdStreamBuf::getShareMode() { return Oda::kShareDenyNo; }
+void OdStreamBuf::rewind() { seek(0, OdDb::kSeekFromStart); }
+
+void OdStreamBuf::getBytes(void* buffer, OdUInt32 numBytes)
+{
+  if (numBytes && !buffer)
+    throw OdError(eNullPtr);
+  if (numBytes > length() - std::min(length(), tell()))
+    throw OdError(eEndOfFile);
+  auto* out = static_cast<OdUInt8*>(buffer);
+  for (OdUInt32 i = 0; i < numBytes; ++i)
+    out[i] = getByte();
+}
+
+void OdStreamBuf::putBytes(const void* buffer, OdUInt32 numBytes)
+{
+  if (numBytes && !buffer)
+    throw OdError(eNullPtr);
+  const auto* in = static_cast<const OdUInt8*>(buffer);
+  for (OdUInt32 i = 0; i < numBytes; ++i)
+    putByte(in[i]);
+}
+
+void OdStreamBuf::copyDataTo(OdStreamBuf* destination, OdUInt64 sourceStart, OdUInt64 sourceEnd)
+{
+  if (!destination)
+    throw OdError(eNullPtr);
+  const OdUInt64 total = length();
+  if (sourceEnd == 0)
+    sourceEnd = total;
+  if (sourceStart > sourceEnd)
+    throw OdError(eInvalidInput);
+  if (sourceEnd > total)
+    throw OdError(eEndOfFile);
+  seek(static_cast<OdInt64>(sourceStart), OdDb::kSeekFromStart);
+  std::vector<OdUInt8> chunk(static_cast<std::size_t>(std::min<OdUInt64>(sourceEnd - sourceStart, 64 * 1024)));
+  for (OdUInt64 left = sourceEnd - sourceStart; left;) {
+    const auto n = static_cast<OdUInt32>(std::min<OdUInt64>(left, chunk.size()));
+    getBytes(chunk.data(), n);
+    destination->putBytes(chunk.data(), n);
+    left -= n;
+  }
+}
+
+// ---- files -----------------------------------------------------------------------------------
+
+namespace
+{
+// Opens of this process, by file identity, with their access and share modes.
+class ShareTable
+{
+public:
+  using Key = std::pair<dev_t, ino_t>;
+
+  // False when the new open conflicts with one already registered.
+  bool add(const Key& key, const void* owner, OdUInt32 access, OdUInt32 share)
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto& opens = m_opens[key];
+    for (const Open& o : opens)
+      if (conflicts(access, share, o.access, o.share))
+        return false;
+    opens.push_back({owner, access, share});
+    return true;
+  }
+
+  void remove(const Key& key, const void* owner)
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_opens.find(key);
+    if (it == m_opens.end())
+      return;
+    auto& opens = it->second;
+    opens.erase(std::remove_if(opens.begin(), opens.end(), [owner](const Open& o) { return o.owner == owner; }),
+                opens.end());
+    if (opens.empty())
+      m_opens.erase(it);
+  }
+
+  static ShareTable& instance()
+  {
+    static ShareTable table;
+    return table;
+  }
+
+private:
+  struct Open
+  {
+    const void* owner;
+    OdUInt32 access;
+    OdUInt32 share;
+  };
+
+  static bool deniesRead(OdUInt32 share) { return share == Oda::kShareDenyReadWrite || share == Oda::kShareDenyRead; }
+  static bool deniesWrite(OdUInt32 share) { return share == Oda::kShareDenyReadWrite || share == Oda::kShareDenyWrite; }
+  static bool conflicts(OdUInt32 access, OdUInt32 share, OdUInt32 otherAccess, OdUInt32 otherShare)
+  {
+    return ((access & Oda::kFileRead) && deniesRead(otherShare)) ||
+           ((access & Oda::kFileWrite) && deniesWrite(otherShare)) ||
+           ((otherAccess & Oda::kFileRead) && deniesRead(share)) ||
+           ((otherAccess & Oda::kFileWrite) && deniesWrite(share));
+  }
+
+  std::mutex m_mutex;
+  std::map<Key, std::vector<Open>> m_opens;
+};
+} // namespace
+
+// The open file of a read or write buffer.
+struct OdRdFileBuf::File
+{
+  std::FILE* stream = nullptr;
+  OdString path;
+  OdUInt32 access = 0;
+  OdUInt32 share = 0;
+  ShareTable::Key key{};
+  bool lastWasWrite = false;
+  bool lastWasRead = false;
+  // Kept here rather than asked of the system on every byte.
+  OdUInt64 pos = 0;
+  OdUInt64 len = 0;
+
+  ~File() { closeQuietly(); }
+
+  void open(const OdString& fileName, OdUInt32 accessMode, OdUInt32 shareMode, OdUInt32 disposition)
+  {
+    if (fileName.isEmpty())
+      throw OdError(eNoFileName);
+    int flags = O_CLOEXEC;
+    const bool reads = accessMode & Oda::kFileRead, writes = accessMode & Oda::kFileWrite;
+    flags |= writes ? (reads ? O_RDWR : O_WRONLY) : O_RDONLY;
+    if (writes) {
+      switch (disposition) {
+      case Oda::kCreateNew: flags |= O_CREAT | O_EXCL; break;
+      case Oda::kCreateAlways: flags |= O_CREAT | O_TRUNC; break;
+      case Oda::kOpenAlways: flags |= O_CREAT; break;
+      case Oda::kTruncateExisting: flags |= O_TRUNC; break;
+      default: break; // kOpenExisting
+      }
+    }
+    const std::string native = fileName.toUtf8();
+    // The share check comes before truncation, so a refused open leaves the file as it was.
+    const int probeFlags = flags & ~(O_TRUNC);
+    int fd = ::open(native.c_str(), probeFlags, 0666);
+    if (fd < 0)
+      throw OdError(eCantOpenFile);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      throw OdError(eCantOpenFile);
+    }
+    const ShareTable::Key k{st.st_dev, st.st_ino};
+    if (!ShareTable::instance().add(k, this, accessMode, shareMode)) {
+      ::close(fd);
+      throw OdError(eCantOpenFile);
+    }
+    if ((flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) {
+      ShareTable::instance().remove(k, this);
+      ::close(fd);
+      throw OdError(eCantOpenFile);
+    }
+    std::FILE* f = ::fdopen(fd, writes ? (reads ? "r+b" : "wb") : "rb");
+    if (!f) {
+      ShareTable::instance().remove(k, this);
+      ::close(fd);
+      throw OdError(eCantOpenFile);
+    }
+    stream = f;
+    pos = 0;
+    len = (flags & O_TRUNC) ? 0 : static_cast<OdUInt64>(st.st_size);
+    path = fileName;
+    access = accessMode;
+    share = shareMode;
+    key = k;
+    lastWasRead = lastWasWrite = false;
+  }
+
+  // True when everything written reached the file.
+  bool close()
+  {
+    if (!stream)
+      return true;
+    const bool ok = std::fclose(stream) == 0;
+    stream = nullptr;
+    ShareTable::instance().remove(key, this);
+    return ok;
+  }
+  void closeQuietly() { close(); }
+
+  std::FILE* checked() const
+  {
+    if (!stream)
+      throw OdError(eNotOpenForRead);
+    return stream;
+  }
+
+  // C streams need a positioning call between reading and writing.
+  void beforeRead()
+  {
+    if (lastWasWrite)
+      std::fseek(checked(), 0, SEEK_CUR);
+    lastWasWrite = false;
+    lastWasRead = true;
+  }
+  void beforeWrite()
+  {
+    if (lastWasRead)
+      std::fseek(checked(), 0, SEEK_CUR);
+    lastWasRead = false;
+    lastWasWrite = true;
+  }
+
+  OdUInt64 tell() const
+  {
+    checked();
+    return pos;
+  }
+
+  OdUInt64 length() const
+  {
+    checked();
+    return len;
+  }
+
+  OdUInt64 seek(OdInt64 offset, OdDb::FilerSeekType type)
+  {
+    OdInt64 base = 0;
+    if (type == OdDb::kSeekFromCurrent)
+      base = static_cast<OdInt64>(tell());
+    else if (type == OdDb::kSeekFromEnd)
+      base = static_cast<OdInt64>(length());
+    const OdInt64 target = base + offset;
+    if (target < 0 || static_cast<OdUInt64>(target) > length())
+      throw OdError(eEndOfFile);
+    if (::fseeko(checked(), static_cast<off_t>(target), SEEK_SET) != 0)
+      throw OdError(eFileAccessErr);
+    lastWasRead = lastWasWrite = false;
+    pos = static_cast<OdUInt64>(target);
+    return pos;
+  }
+
+  void read(void* buffer, OdUInt32 n)
+  {
+    if (!(access & Oda::kFileRead))
+      throw OdError(eNotOpenForRead);
+    if (!n)
+      return;
+    if (!buffer)
+      throw OdError(eNullPtr);
+    checked();
+    if (pos > len || n > len - pos)
+      throw OdError(eEndOfFile);
+    beforeRead();
+    if (std::fread(buffer, 1, n, stream) != n) {
+      // Shorter than it was when opened: another program cut it.
+      ::fseeko(stream, static_cast<off_t>(pos), SEEK_SET);
+      lastWasRead = false;
+      throw OdError(eEndOfFile);
+    }
+    pos += n;
+  }
+
+  void write(const void* buffer, OdUInt32 n)
+  {
+    if (!(access & Oda::kFileWrite))
+      throw OdError(eNotOpenForWrite);
+    if (!n)
+      return;
+    if (!buffer)
+      throw OdError(eNullPtr);
+    checked();
+    beforeWrite();
+    if (std::fwrite(buffer, 1, n, stream) != n)
+      throw OdError(eFileWriteError);
+    pos += n;
+    len = std::max(len, pos);
+  }
+
+  void truncateHere()
+  {
+    if (!(access & Oda::kFileWrite))
+      throw OdError(eNotOpenForWrite);
+    std::FILE* f = checked();
+    std::fflush(f);
+    if (::ftruncate(::fileno(f), static_cast<off_t>(pos)) != 0)
+      throw OdError(eFileWriteError);
+    len = pos;
+  }
+};
+
+OdRdFileBuf::OdRdFileBuf() : m_file(new File) {}
+OdRdFileBuf::~OdRdFileBuf() { delete m_file; }
+
+void OdRdFileBuf::open(const OdString& path, Oda::FileShareMode shareMode)
+{
+  m_file->closeQuietly();
+  m_file->open(path, Oda::kFileRead, shareMode, Oda::kOpenExisting);
+}
+
+void OdRdFileBuf::close() { m_file->closeQuietly(); }
+bool OdRdFileBuf::isOpen() const { return m_file->stream != nullptr; }
+OdString OdRdFileBuf::fileName() { return m_file->path; }
+bool OdRdFileBuf::isEof() { return m_file->tell() >= m_file->length(); }
+OdUInt64 OdRdFileBuf::tell() { return m_file->tell(); }
+OdUInt64 OdRdFileBuf::length() { return m_file->length(); }
+OdUInt64 OdRdFileBuf::seek(OdInt64 offset, OdDb::FilerSeekType seekType) { return m_file->seek(offset, seekType); }
+
+OdUInt8 OdRdFileBuf::getByte()
+{
+  OdUInt8 b = 0;
+  m_file->read(&b, 1);
+  return b;
+}
+
+void OdRdFileBuf::getBytes(void* buffer, OdUInt32 numBytes) { m_file->read(buffer, numBytes); }
+void OdRdFileBuf::putByte(OdUInt8) { throw OdError(eNotOpenForWrite); }
+void OdRdFileBuf::putBytes(const void*, OdUInt32) { throw OdError(eNotOpenForWrite); }
+void OdRdFileBuf::truncate() { throw OdError(eNotOpenForWrite); }
+OdUInt32 OdRdFileBuf::getShareMode() { return m_file->share; }
+
+OdWrFileBuf::OdWrFileBuf() : m_file(new OdRdFileBuf::File) {}
+OdWrFileBuf::~OdWrFileBuf() { delete m_file; }
+
+void OdWrFileBuf::open(const OdString& path, Oda::FileShareMode shareMode, OdUInt32 accessMode,
+                       Oda::FileCreationDisposition creationDisposition)
+{
+  m_file->closeQuietly();
+  m_file->open(path, accessMode | Oda::kFileWrite, shareMode, creationDisposition);
+}
+
+void OdWrFileBuf::close()
+{
+  if (!m_file->close())
+    throw OdError(eFileWriteError);
+}
+
+bool OdWrFileBuf::isOpen() const { return m_file->stream != nullptr; }
+OdString OdWrFileBuf::fileName() { return m_file->path; }
+bool OdWrFileBuf::isEof() { return m_file->tell() >= m_file->length(); }
+OdUInt64 OdWrFileBuf::tell() { return m_file->tell(); }
+OdUInt64 OdWrFileBuf::length() { return m_file->length(); }
+OdUInt64 OdWrFileBuf::seek(OdInt64 offset, OdDb::FilerSeekType seekType) { return m_file->seek(offset, seekType); }
+
+OdUInt8 OdWrFileBuf::getByte()
+{
+  OdUInt8 b = 0;
+  m_file->read(&b, 1);
+  return b;
+}
+
+void OdWrFileBuf::getBytes(void* buffer, OdUInt32 numBytes) { m_file->read(buffer, numBytes); }
+void OdWrFileBuf::putByte(OdUInt8 value) { m_file->write(&value, 1); }
+void OdWrFileBuf::putBytes(const void* buffer, OdUInt32 numBytes) { m_file->write(buffer, numBytes); }
+void OdWrFileBuf::truncate() { m_file->truncateHere(); }
+OdUInt32 OdWrFileBuf::getShareMode() { return m_file->share; }

@@ -1,0 +1,217 @@
+// Script files: reading them into resbuf chains, and queueing them for the command processor.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextCodec>
+
+#include "cvyaccessors.h"
+#include "cvyexpressionparser.h"
+#include "cvyscriptengineimpl.h"
+#include "cvysecurity.h"
+
+namespace
+{
+// The chain as "type:text" items, line feeds shown as "|".
+QStringList itemsOf(OdResBufPtr chain)
+{
+  QStringList items;
+  for (; !chain.isNull(); chain = chain->next()) {
+    if (chain->restype() == OdResBuf::kRtNone)
+      items << QStringLiteral("5000");
+    else
+      items << QStringLiteral("%1:%2").arg(chain->restype()).arg(QString::fromStdWString(chain->getString().str()).replace('\n', '|'));
+  }
+  return items;
+}
+
+class QueueParser : public CVyExpressionParser
+{
+public:
+  using CVyExpressionParser::CVyExpressionParser;
+  void ProcessToken(const OdResBufPtr&, OdResBufPtr&) override {}
+};
+
+CVyExpressionParser* makeQueueParser(CVyDocument* document, const OdResBufPtr& chain)
+{
+  return new QueueParser(document, chain);
+}
+
+class RecordingSecurity : public CVySecurity
+{
+public:
+  bool IsPathTrusted(const CVyString& path) override
+  {
+    asked << path.toQString();
+    return answer;
+  }
+  bool answer = true;
+  QStringList asked;
+};
+
+class ScriptTest : public ::testing::Test
+{
+protected:
+  void TearDown() override
+  {
+    delete CVyExpressionParser::GetExecutionQueueParser();
+    CVyScriptEngineImpl::SetQueueParserFactory(nullptr);
+    SetVySecurity(nullptr);
+  }
+
+  QString write(const QString& name, const QByteArray& bytes)
+  {
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+
+  // The text in the encoding, with exactly one byte-order mark in front.
+  static QByteArray encoded(const QString& text, const char* codec)
+  {
+    QTextCodec* c = QTextCodec::codecForName(codec);
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    const QString withBom = QStringLiteral("\uFEFF") + text;
+    return c->fromUnicode(withBom.constData(), withBom.size(), &state);
+  }
+
+  static QStringList read(const QString& path, bool* ok = nullptr)
+  {
+    OdResBufPtr chain;
+    const bool loaded = LoadScript(CVyString(path), chain);
+    if (ok)
+      *ok = loaded;
+    return itemsOf(chain);
+  }
+
+  QTemporaryDir m_dir;
+  CVyScriptEngineImpl m_engine;
+};
+
+TEST_F(ScriptTest, EveryLineButCommentsBecomesOneTypedTextEndedByAMarker)
+{
+  struct Case
+  {
+    QByteArray file;
+    QStringList items;
+  };
+  const Case cases[] = {
+    {"LINE\n0,0\n\n", {"1000:LINE|", "1000:0,0|", "1000:|", "5000"}},
+    {"LINE\r\n0,0\r\n", {"1000:LINE|", "1000:0,0|", "5000"}},
+    {";a comment\n  ;kept\n_ZOOM _E ", {"1000:  ;kept|", "1000:_ZOOM _E |", "5000"}},
+    {";only\n;comments\n", {}},
+    {"", {}},
+  };
+  for (const Case& c : cases) {
+    bool ok = false;
+    EXPECT_EQ(read(write("case.scr", c.file), &ok), c.items) << c.file.constData();
+    EXPECT_TRUE(ok);
+  }
+}
+
+TEST_F(ScriptTest, AFileThatCannotBeOpenedIsReported)
+{
+  bool ok = true;
+  EXPECT_TRUE(read(m_dir.filePath("missing.scr"), &ok).isEmpty());
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(m_engine.LoadScript(CVyString(m_dir.filePath("missing.scr"))));
+  EXPECT_FALSE(m_engine.LoadScript(CVyString()));
+}
+
+TEST_F(ScriptTest, AByteOrderMarkSelectsTheUnicodeEncoding)
+{
+  QString text;
+  for (int i = 0; i < 1000; ++i)
+    text += QStringLiteral("Línea %1 ☂\n").arg(i);
+  const QStringList utf8 = read(write("utf8.scr", encoded(text, "UTF-8")));
+  ASSERT_EQ(utf8.size(), 1001);
+  EXPECT_EQ(utf8.first(), QStringLiteral("1000:Línea 0 ☂|"));
+  EXPECT_EQ(utf8.last(), QStringLiteral("5000"));
+  for (const char* codec : {"UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE"})
+    EXPECT_EQ(read(write("bom.scr", encoded(text, codec))), utf8) << codec;
+}
+
+TEST_F(ScriptTest, AScriptRunsBeforeWhatTheQueueStillHolds)
+{
+  OdResBufPtr pending = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString);
+  pending->setString(OdString(L"PENDING\n"));
+  CVyExpressionParser::SetExecutionQueueParser(new QueueParser(nullptr, pending));
+  CVyExpressionParser* queue = CVyExpressionParser::GetExecutionQueueParser();
+
+  ASSERT_TRUE(m_engine.LoadScript(CVyString(write("a.scr", "LINE\n0,0\n"))));
+  EXPECT_EQ(CVyExpressionParser::GetExecutionQueueParser(), queue);
+  EXPECT_EQ(itemsOf(queue->GetBuffer()), (QStringList{"1000:LINE|", "1000:0,0|", "1000:PENDING|"}));
+
+  // Comments only: the queue stays as it is.
+  ASSERT_TRUE(m_engine.LoadScript(CVyString(write("c.scr", ";nothing\n"))));
+  EXPECT_EQ(itemsOf(queue->GetBuffer()).size(), 3);
+}
+
+TEST_F(ScriptTest, WithoutAQueueTheScriptStartsOne)
+{
+  EXPECT_FALSE(m_engine.LoadScript(CVyString(write("a.scr", "LINE\n")))); // nobody to run it
+  EXPECT_EQ(CVyExpressionParser::GetExecutionQueueParser(), nullptr);
+
+  CVyScriptEngineImpl::SetQueueParserFactory(&makeQueueParser);
+  ASSERT_TRUE(m_engine.LoadScript(CVyString(write("a.scr", "LINE\n"))));
+  ASSERT_NE(CVyExpressionParser::GetExecutionQueueParser(), nullptr);
+  EXPECT_EQ(itemsOf(CVyExpressionParser::GetExecutionQueueParser()->GetBuffer()), (QStringList{"1000:LINE|", "5000"}));
+
+  delete CVyExpressionParser::GetExecutionQueueParser();
+  ASSERT_TRUE(m_engine.LoadScript(CVyString(write("c.scr", ";only a comment\n"))));
+  ASSERT_NE(CVyExpressionParser::GetExecutionQueueParser(), nullptr);
+  EXPECT_TRUE(CVyExpressionParser::GetExecutionQueueParser()->GetBuffer().isNull());
+}
+
+TEST_F(ScriptTest, AnUntrustedScriptIsNotRead)
+{
+  CVyScriptEngineImpl::SetQueueParserFactory(&makeQueueParser);
+  RecordingSecurity security;
+  security.answer = false;
+  SetVySecurity(&security);
+  const QString path = write("a.scr", "LINE\n");
+  // Asked by a relative path, the test judges the file that would be read.
+  const QString saved = QDir::currentPath();
+  QDir::setCurrent(m_dir.path());
+  EXPECT_FALSE(m_engine.LoadScript(CVyString(QStringLiteral("a.scr"))));
+  QDir::setCurrent(saved);
+  EXPECT_EQ(security.asked, QStringList{QFileInfo(path).canonicalFilePath()});
+  EXPECT_EQ(CVyExpressionParser::GetExecutionQueueParser(), nullptr);
+}
+
+TEST_F(ScriptTest, RestartRetriesTheLastPathAndStopDropsTheQueue)
+{
+  CVyScriptEngineImpl::SetQueueParserFactory(&makeQueueParser);
+  m_engine.Restart(); // nothing loaded yet
+  EXPECT_EQ(CVyExpressionParser::GetExecutionQueueParser(), nullptr);
+
+  const QString path = m_dir.filePath("late.scr");
+  EXPECT_FALSE(m_engine.LoadScript(CVyString(path)));
+  write("late.scr", "REDRAW\n");
+  m_engine.Restart();
+  ASSERT_NE(CVyExpressionParser::GetExecutionQueueParser(), nullptr);
+  m_engine.Restart();
+  EXPECT_EQ(itemsOf(CVyExpressionParser::GetExecutionQueueParser()->GetBuffer()),
+            (QStringList{"1000:REDRAW|", "1000:REDRAW|", "5000"}));
+
+  m_engine.Stop();
+  EXPECT_EQ(CVyExpressionParser::GetExecutionQueueParser(), nullptr);
+  m_engine.Stop(); // nothing left to stop
+}
+
+TEST_F(ScriptTest, TheActiveFlagIsTheCallersToSet)
+{
+  EXPECT_FALSE(m_engine.IsActive());
+  ASSERT_FALSE(m_engine.LoadScript(CVyString(m_dir.filePath("missing.scr"))));
+  EXPECT_FALSE(m_engine.IsActive());
+  m_engine.SetActive(true);
+  EXPECT_TRUE(m_engine.IsActive());
+  m_engine.PauseScript();
+  m_engine.ResumeScript();
+  EXPECT_TRUE(m_engine.IsActive());
+}
+} // namespace

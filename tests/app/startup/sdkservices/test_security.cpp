@@ -1,0 +1,217 @@
+// The trusted-path security service, alone and in front of module loading.
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include "cvyscriptedanswers.h"
+#include "cvysecurityimpl.h"
+#include "cvytestutils.h"
+#include "cvyutils.h"
+#include "sdkservicesfakes.h"
+#include "sdkservicesfixture.h"
+
+namespace sdksvc
+{
+namespace
+{
+class TestVariables : public CVySecurityVariables
+{
+public:
+  short getSECURELOAD() const override { return secureLoad; }
+  CVyString getTRUSTEDPATHS() const override { return CVyString(trustedPaths); }
+  short secureLoad = 1;
+  QString trustedPaths;
+};
+
+// A security service with settable variables, a hub with host services, and questions answered
+// from the script (or defaulted to No) instead of being shown.
+class SecurityTest : public SdkServicesTest
+{
+protected:
+  void SetUp() override
+  {
+    SdkServicesTest::SetUp();
+    m_security.SetVariables(&m_variables);
+    SetVySystemServices(&m_hub);
+    CVyTestUtils::SetGUIEnabled(false);
+    CVyScriptedAnswers::Clear();
+    CVyScriptedAnswers::ClearDefaultedQuestions();
+    // A folder outside every trusted tree (the program's build tree and the test's home).
+    ASSERT_TRUE(m_outside.isValid());
+    m_untrusted = QDir(m_outside.path()).filePath("x.tx");
+    QFile(m_untrusted).open(QIODevice::WriteOnly);
+  }
+  void TearDown() override
+  {
+    EXPECT_TRUE(CVyScriptedAnswers::Leftovers().isEmpty());
+    CVyScriptedAnswers::Clear();
+    CVyScriptedAnswers::ClearDefaultedQuestions();
+    CVyTestUtils::SetGUIEnabled(true);
+    CVyTestUtils::SetATFMode(false);
+    SetVySecurity(nullptr);
+    SetVySystemServices(nullptr);
+    SdkServicesTest::TearDown();
+  }
+
+  bool trusted(const QString& path) { return m_security.IsPathTrusted(CVyString(path)); }
+  static int questions() { return CVyScriptedAnswers::DefaultedQuestions().size(); }
+  static void answer(QMessageBox::StandardButton button)
+  {
+    CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kMessageBox, button);
+  }
+
+  QString programTree(const QString& relative) const
+  {
+    return QDir::cleanPath(CVyUtils::applicationDirPath() + QStringLiteral("/../") + relative);
+  }
+
+  CVySecurityImpl m_security;
+  TestVariables m_variables;
+  FakeHub m_hub;
+  QTemporaryDir m_outside{QDir::tempPath() + QStringLiteral("/sdksvc-outside-XXXXXX")};
+  QString m_untrusted;
+};
+
+TEST_F(SecurityTest, SecureLoadZeroTrustsEverythingWithoutAsking)
+{
+  m_variables.secureLoad = 0;
+  EXPECT_TRUE(trusted(m_untrusted));
+  EXPECT_TRUE(trusted(QStringLiteral("/tmp/x.tx")));
+  EXPECT_EQ(questions(), 0);
+}
+
+TEST_F(SecurityTest, SecureLoadTwoRefusesUntrustedFilesWithoutAQuestion)
+{
+  m_variables.secureLoad = 2;
+  EXPECT_FALSE(trusted(QStringLiteral("/tmp/x.tx")));
+  EXPECT_FALSE(trusted(m_untrusted));
+  // Bare names lie in the program folder, which lies in the trusted program tree.
+  EXPECT_TRUE(trusted(QStringLiteral("Aecprops")));
+  EXPECT_TRUE(trusted(QStringLiteral("./Aecprops.tx")));
+  EXPECT_TRUE(trusted(programTree(QStringLiteral("lib/noru/modules/ExtCommands.so"))));
+  EXPECT_TRUE(trusted(m_security.GetAppDataPath() + QStringLiteral("/addins/deep/a.tx")));
+  EXPECT_EQ(questions(), 0);
+}
+
+TEST_F(SecurityTest, SecureLoadOneAsksOncePerFileAndRemembersRefusalAndConsent)
+{
+  EXPECT_FALSE(trusted(m_untrusted)); // no answer queued: the default, No
+  EXPECT_FALSE(trusted(m_untrusted));
+  ASSERT_EQ(questions(), 1);
+  EXPECT_TRUE(CVyScriptedAnswers::DefaultedQuestions().first().contains(
+    QStringLiteral("The executable file %1 is not located in trusted folders. Load the executable file anyway?")
+      .arg(QFileInfo(m_untrusted).canonicalFilePath())));
+
+  const QString other = QDir(m_outside.path()).filePath("y.tx");
+  answer(QMessageBox::Yes);
+  EXPECT_TRUE(trusted(other));
+  EXPECT_TRUE(trusted(other));
+  EXPECT_EQ(questions(), 1);
+  EXPECT_TRUE(trusted(programTree(QStringLiteral("bin/x.tx")))); // trusted folders are never asked about
+}
+
+TEST_F(SecurityTest, TrustedPathEntriesCoverTheirFolderAndWithDotsEverythingBelow)
+{
+  m_variables.secureLoad = 2;
+  const QString base = m_outside.path();
+  QDir(base).mkpath(QStringLiteral("a/b/c"));
+  QDir(base).mkpath(QStringLiteral("a/bc"));
+  QDir(base).mkpath(QStringLiteral("flat/sub"));
+  struct Case
+  {
+    QString trustedPaths;
+    QString file;
+    bool expected;
+  };
+  const Case cases[] = {
+    {base + "/a/b/...", base + "/a/b/m.tx", true},
+    {base + "/a/b/...", base + "/a/b/c/m.tx", true},
+    {base + "/a/b\\...", base + "/a/b/c/m.tx", true},
+    {base + "/a/b/...", base + "/a/bc/m.tx", false},
+    {base + "/a/b/...", base + "/a/m.tx", false},
+    {base + "/flat", base + "/flat/m.tx", true},
+    {base + "/flat", base + "/flat/sub/m.tx", false},
+    {base + "/flat/", base + "/flat/m.tx", true},
+    {base.toUpper() + "/FLAT", base + "/flat/m.tx", false}, // case matters on Linux
+    {";;" + base + "/flat;;", base + "/flat/m.tx", true},   // empty entries are skipped
+    {"/...", base + "/flat/m.tx", false},                   // names no folder
+    {QString(), base + "/flat/m.tx", false},
+  };
+  for (const Case& c : cases) {
+    m_variables.trustedPaths = c.trustedPaths;
+    EXPECT_EQ(trusted(c.file), c.expected) << c.trustedPaths.toStdString() << " : " << c.file.toStdString();
+  }
+  EXPECT_EQ(questions(), 0);
+}
+
+TEST_F(SecurityTest, FilesAreJudgedWhereTheyReallyAre)
+{
+  m_variables.secureLoad = 2;
+  const QString trustedFolder = m_security.GetAppDataPath() + QStringLiteral("/links");
+  ASSERT_TRUE(QDir().mkpath(trustedFolder));
+  // A link in a trusted folder that leads out of it is not trusted...
+  const QString leadingOut = trustedFolder + QStringLiteral("/out.tx");
+  ASSERT_TRUE(QFile::link(m_untrusted, leadingOut));
+  EXPECT_FALSE(trusted(leadingOut));
+  // ...nor is a path that climbs out with "..".
+  EXPECT_FALSE(trusted(trustedFolder + QStringLiteral("/../../../../") + QFileInfo(m_untrusted).fileName()));
+  // A link from outside into a trusted folder is.
+  const QString inside = trustedFolder + QStringLiteral("/in.tx");
+  QFile(inside).open(QIODevice::WriteOnly);
+  const QString leadingIn = QDir(m_outside.path()).filePath("in.tx");
+  ASSERT_TRUE(QFile::link(inside, leadingIn));
+  EXPECT_TRUE(trusted(leadingIn));
+}
+
+TEST_F(SecurityTest, WhereNoQuestionCanBeAskedOnlyTrustedFoldersLoad)
+{
+  CVyTestUtils::SetATFMode(true);
+  EXPECT_FALSE(trusted(m_untrusted));
+  EXPECT_TRUE(trusted(QStringLiteral("Fake")));
+  m_variables.secureLoad = 0;
+  EXPECT_TRUE(trusted(m_untrusted)); // loading everything stays the user's choice
+  CVyTestUtils::SetATFMode(false);
+
+  // Without host services the variables cannot be read, whatever they would say.
+  m_hub.hostServices = nullptr;
+  EXPECT_FALSE(trusted(m_untrusted));
+  SetVySystemServices(nullptr);
+  EXPECT_FALSE(trusted(m_untrusted));
+  EXPECT_TRUE(trusted(QStringLiteral("Fake")));
+  EXPECT_EQ(questions(), 0);
+}
+
+TEST_F(SecurityTest, ModuleLoadsPassTheTest)
+{
+  SetVySecurity(&m_security);
+  const QString module = QDir(m_outside.path()).filePath("Outside.so");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(SDKSVC_TEST_MODULE_DIR "/Fake.so"), module));
+  const OdString path(module.toStdWString());
+
+  // Two refused loads of the same file ask once, and log nothing.
+  EXPECT_TRUE(odrxDynamicLinker()->loadModule(path).isNull());
+  EXPECT_TRUE(odrxDynamicLinker()->loadModule(path).isNull());
+  EXPECT_EQ(questions(), 1);
+  EXPECT_TRUE(systemLog().isEmpty());
+
+  // The program's own modules load without a question.
+  EXPECT_FALSE(odrxDynamicLinker()->loadModule(OdString(L"Fake")).isNull());
+  EXPECT_EQ(questions(), 1);
+
+  m_variables.secureLoad = 2;
+  EXPECT_TRUE(odrxDynamicLinker()->loadModule(OdString(L"/tmp/x.tx")).isNull());
+  EXPECT_EQ(questions(), 1);
+}
+
+TEST_F(SecurityTest, ConsentLetsTheModuleLoad)
+{
+  SetVySecurity(&m_security);
+  const QString module = QDir(m_outside.path()).filePath("Outside.so");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(SDKSVC_TEST_MODULE_DIR "/Fake.so"), module));
+  answer(QMessageBox::Yes);
+  EXPECT_FALSE(odrxDynamicLinker()->loadModule(OdString(module.toStdWString())).isNull());
+  EXPECT_EQ(questions(), 0);
+}
+} // namespace
+} // namespace sdksvc

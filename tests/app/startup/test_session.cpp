@@ -1,0 +1,129 @@
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "cvyaccessors.h"
+#include "cvylogging.h"
+#include "cvysessionimpl.h"
+
+namespace
+{
+QString readAll(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class SessionFixture : public ::testing::Test
+{
+protected:
+  QString crashFolder() const { return m_crash.path(); }
+  // The test main points HOME at its private folder; its last part names the user.
+  static QString userName() { return QFileInfo(QDir::homePath()).fileName(); }
+  QString sessionsFolder() const { return crashFolder() + QStringLiteral("/") + userName() + QStringLiteral("/sessions"); }
+
+private:
+  QTemporaryDir m_crash;
+};
+
+TEST_F(SessionFixture, StartMakesTheFolderUnderBadWithItsLogAndRegisters)
+{
+  const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+  CVySessionImpl session;
+  EXPECT_EQ(session.Start(crashFolder()), 5100);
+
+  EXPECT_EQ(session.GetRootFolder(), crashFolder());
+  EXPECT_EQ(session.GetUserName(), userName());
+  const QFileInfo folder(session.GetSessionFolderPath());
+  EXPECT_TRUE(folder.isDir());
+  EXPECT_EQ(folder.absolutePath(), sessionsFolder() + QStringLiteral("/bad"));
+  EXPECT_EQ(session.GetSessionFolder().toQString(), session.GetSessionFolderPath());
+
+  const QRegularExpressionMatch name =
+      QRegularExpression(QStringLiteral("^session_(\\d{14})_([0-9a-f]{16})$")).match(folder.fileName());
+  ASSERT_TRUE(name.hasMatch()) << folder.fileName().toStdString();
+  const QDateTime started = QDateTime::fromString(name.captured(1), QStringLiteral("yyyyMMddhhmmss"));
+  EXPECT_GE(started, before);
+  EXPECT_LE(started, QDateTime::currentDateTime());
+  EXPECT_EQ(name.captured(2).toULongLong(nullptr, 16), reinterpret_cast<quintptr>(&session));
+
+  EXPECT_EQ(session.GetLogPath(), folder.filePath() + QStringLiteral("/log.txt"));
+  EXPECT_TRUE(readAll(session.GetLogPath()).startsWith(QStringLiteral("started at ")));
+  EXPECT_EQ(session.GetCmdHistoryFileName().toQString(), folder.filePath() + QStringLiteral("/history.txt"));
+  EXPECT_EQ(vySession(), &session);
+  session.End();
+}
+
+TEST_F(SessionFixture, HistoryIsOnDiskAfterEveryRecord)
+{
+  CVySessionImpl session;
+  session.Start(crashFolder());
+  const QString history = session.GetCmdHistoryFileName().toQString();
+
+  session.CmdHistory(CVyString(L"LINE\n"));
+  EXPECT_EQ(readAll(history), QStringLiteral("LINE\n"));
+  session.CmdHistory(CVyString(L"ERASE "));
+  EXPECT_EQ(readAll(history), QStringLiteral("LINE\nERASE "));
+  session.End();
+}
+
+TEST_F(SessionFixture, CleanEndMovesTheFolderToGoodAndClosesTheLog)
+{
+  QString bad;
+  {
+    CVySessionImpl session;
+    session.Start(crashFolder());
+    bad = session.GetSessionFolderPath();
+    session.CmdHistory(CVyString(L"LINE\n"));
+    session.VyLog() << "\r\nwritten by a module";
+    VyLogging::CVyLogging::instance()->WriteToLog(QStringLiteral("a kernel line"));
+    EXPECT_EQ(session.End(), 5100);
+    EXPECT_EQ(vySession(), nullptr);
+    // A second end moves nothing.
+    EXPECT_EQ(session.End(), 5100);
+  }
+  const QString good = sessionsFolder() + QStringLiteral("/good/") + QFileInfo(bad).fileName();
+  EXPECT_FALSE(QFileInfo::exists(bad));
+  ASSERT_TRUE(QFileInfo(good).isDir());
+  EXPECT_EQ(readAll(good + QStringLiteral("/history.txt")), QStringLiteral("LINE\n"));
+
+  const QString log = readAll(good + QStringLiteral("/log.txt"));
+  EXPECT_TRUE(log.startsWith(QStringLiteral("started at ")));
+  EXPECT_TRUE(log.contains(QStringLiteral("written by a module")));
+  EXPECT_TRUE(log.contains(QStringLiteral("a kernel line")));
+  const QRegularExpression end(QStringLiteral("\r\nended at \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
+  EXPECT_TRUE(end.match(log).hasMatch()) << log.toStdString();
+
+  // The kernel no longer writes into the closed session's log.
+  VyLogging::CVyLogging::instance()->WriteToLog(QStringLiteral("after the end"));
+  EXPECT_FALSE(readAll(good + QStringLiteral("/log.txt")).contains(QStringLiteral("after the end")));
+}
+
+TEST_F(SessionFixture, SessionThatIsNotEndedStaysUnderBad)
+{
+  QString bad;
+  {
+    CVySessionImpl session;
+    session.Start(crashFolder());
+    bad = session.GetSessionFolderPath();
+    session.CmdHistory(CVyString(L"LINE\n"));
+  }
+  EXPECT_EQ(vySession(), nullptr);
+  EXPECT_TRUE(QFileInfo(bad).isDir());
+  EXPECT_EQ(readAll(bad + QStringLiteral("/history.txt")), QStringLiteral("LINE\n"));
+  EXPECT_FALSE(QFileInfo::exists(sessionsFolder() + QStringLiteral("/good")));
+}
+
+TEST_F(SessionFixture, EndWithoutStartOnlyUnregisters)
+{
+  CVySessionImpl session;
+  EXPECT_EQ(session.End(), 5100);
+  EXPECT_EQ(vySession(), nullptr);
+  EXPECT_TRUE(QDir(crashFolder()).isEmpty());
+}
+} // namespace

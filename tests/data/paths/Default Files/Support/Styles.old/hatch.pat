@@ -1,0 +1,2 @@
+*SOLID, Solid fill
+45, 0,0, 0,.125

@@ -1,0 +1,90 @@
+// The tokeniser: control codes, plain runs and their terminators, quotes, LISP, white space.
+#include "parsingfixture.h"
+
+namespace parsingtest
+{
+namespace
+{
+struct Switches
+{
+  bool ignoreWhiteSpace;
+  bool ignoreMacroSymbols;
+  bool ignoreDoubleQuotes;
+  bool endCompletes;
+  bool ignoreLISP;
+};
+
+constexpr Switches kMacro{false, false, false, false, false};
+constexpr Switches kPlain{false, true, false, true, false};
+
+// Cuts a text into the tokens ExtractToken gives, as the parsers do.
+std::vector<std::string> split(const wchar_t* text, const Switches& s)
+{
+  std::vector<std::string> tokens;
+  CVyString rest(text);
+  while (!rest.isEmpty()) {
+    const CVyString token = CVyExpressionParser::ExtractToken(rest, s.ignoreWhiteSpace, s.ignoreMacroSymbols,
+                                                              s.ignoreDoubleQuotes, s.endCompletes, s.ignoreLISP);
+    if (token.isEmpty()) {
+      tokens.push_back("<incomplete:" + rest.ansi_str() + ">");
+      break;
+    }
+    tokens.push_back(token.ansi_str());
+    rest = rest.mid(token.length());
+  }
+  return tokens;
+}
+
+TEST(ExtractToken, MenuMacroSplitsIntoControlCodesAndText)
+{
+  EXPECT_EQ(split(L"^C^C_LINE;0,0;1,1;;", kMacro),
+            (std::vector<std::string>{"^C", "^C", "_LINE", ";", "0,0", ";", "1,1", ";", ";"}));
+}
+
+TEST(ExtractToken, Table)
+{
+  const Switches kMacroIgnoringWhiteSpace{true, false, false, false, false};
+  const Switches kPlainIgnoringQuotes{false, true, true, true, false};
+  const Switches kPlainIgnoringLISP{false, true, false, true, true};
+  struct Case
+  {
+    const wchar_t* text;
+    Switches switches;
+    std::vector<std::string> tokens;
+  };
+  const std::vector<Case> cases = {
+    // Codes ignore case; "*^C" is one code at the start of a token; "^^" and Esc are codes.
+    {L"^c^cZOOM;", kMacro, {"^c", "^c", "ZOOM", ";"}},
+    {L"*^C^C_LINE ", kMacro, {"*^C", "^C", "_LINE "}},
+    {L"A*^C", kMacro, {"A*", "^C"}},
+    {L"^^\x1b^Z", kMacro, {"^^", "\x1b", "^Z"}},
+    {L"_INSERT \\\\", kMacro, {"_INSERT ", "\\", "\\"}},
+    {L"^P^B^D^E^G^H^I^M^O^Q^T^V", kMacro, {"^P", "^B", "^D", "^E", "^G", "^H", "^I", "^M", "^O", "^Q", "^T", "^V"}},
+    // "^" before anything else is text; a run at the end of a macro is incomplete.
+    {L"A^XB", kMacro, {"<incomplete:A^XB>"}},
+    {L"_LINE", kMacro, {"<incomplete:_LINE>"}},
+    // A run keeps its blank or line feed; blanks are text when white space is ignored.
+    {L"LINE 0,0\n1,1  ", kPlain, {"LINE ", "0,0\n", "1,1 ", " "}},
+    {L"_TEXT a b;", kMacroIgnoringWhiteSpace, {"_TEXT a b", ";"}},
+    {L"hello world\nnext", kMacroIgnoringWhiteSpace, {"hello world\n", "<incomplete:next>"}},
+    // Plain parsers take macro codes as text; the end of their text completes a run.
+    {L"^C;\\ x", kPlain, {"^C;\\ ", "x"}},
+    // Double quotes group blanks and codes, unless they are ignored; a line feed always ends.
+    {L"\"My File.dwg\" next ", kPlain, {"\"My File.dwg\" ", "next "}},
+    {L"\"a;b\";", kMacro, {"\"a;b\"", ";"}},
+    {L"\"My File.dwg\" ", kPlainIgnoringQuotes, {"\"My ", "File.dwg\" "}},
+    {L"\"open\nrest ", kPlain, {"\"open\n", "rest "}},
+    // LISP: balanced parentheses, strings inside, and a directly following terminator.
+    {L"(setq a (list 1 2)) LINE ", kPlain, {"(setq a (list 1 2)) ", "LINE "}},
+    {L"(princ \")(;\");X", kMacro, {"(princ \")(;\")", ";", "<incomplete:X>"}},
+    {L"(command \"LINE\"\n\"0,0\")\n", kPlain, {"(command \"LINE\"\n\"0,0\")\n"}},
+    {L"(setq a", kPlain, {"(setq a"}},
+    {L"(setq a", kMacro, {"<incomplete:(setq a>"}},
+    {L"(+ 1 2) ", kPlainIgnoringLISP, {"(+ ", "1 ", "2) "}},
+    {L"", kPlain, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(split(c.text, c.switches), c.tokens) << CVyString(c.text).ansi_str();
+}
+} // namespace
+} // namespace parsingtest

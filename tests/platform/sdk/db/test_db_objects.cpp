@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "DbBlockTableRecord.h"
+#include "DbDatabaseReactor.h"
+#include "DbDictionary.h"
+#include "DbLayerTableRecord.h"
+#include "DbLayout.h"
+#include "DbLayoutManager.h"
+#include "DbLine.h"
+#include "DbObjectReactor.h"
+#include "DbXrecord.h"
+#include "StaticRxObject.h"
+#include "dbtestsupport.h"
+
+using namespace noru::test;
+
+namespace
+{
+class ObjectsTest : public DbTest
+{
+protected:
+  void SetUp() override { db = newDrawing(); }
+
+  OdDbObjectId appendLine()
+  {
+    OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setDatabaseDefaults(db);
+    return ms->appendOdDbEntity(line);
+  }
+
+  std::vector<OdString> namesOf(const OdDbObjectId& tableId, bool skipErased = true)
+  {
+    std::vector<OdString> names;
+    OdDbSymbolTablePtr table = tableId.safeOpenObject();
+    for (OdDbSymbolTableIteratorPtr it = table->newIterator(true, skipErased); !it->done(); it->step(true, skipErased))
+      names.push_back(it->getRecord(OdDb::kForRead, true)->getName());
+    return names;
+  }
+
+  OdDbDatabasePtr db;
+};
+
+struct Log : OdStaticRxObject<OdDbDatabaseReactor>
+{
+  void objectAppended(const OdDbDatabase*, const OdDbObject*) override { events.push_back("appended"); }
+  void objectOpenedForModify(const OdDbDatabase*, const OdDbObject*) override { events.push_back("openedForModify"); }
+  void objectModified(const OdDbDatabase*, const OdDbObject*) override { events.push_back("modified"); }
+  void objectErased(const OdDbDatabase*, const OdDbObject*, bool erased) override
+  {
+    events.push_back(erased ? "erased" : "unerased");
+  }
+  std::vector<std::string> events;
+};
+
+using Names = std::vector<OdString>;
+} // namespace
+
+TEST_F(ObjectsTest, ANewDrawingHasTheStandardTablesAndLayouts)
+{
+  EXPECT_EQ(namesOf(db->getLayerTableId()), Names{L"0"});
+  EXPECT_EQ(namesOf(db->getLinetypeTableId()), (Names{L"ByBlock", L"ByLayer", L"Continuous"}));
+  EXPECT_EQ(namesOf(db->getTextStyleTableId()), Names{L"Standard"});
+  EXPECT_EQ(namesOf(db->getRegAppTableId()), Names{L"ACAD"});
+  EXPECT_EQ(namesOf(db->getViewportTableId()), Names{L"*ACTIVE"});
+  EXPECT_EQ(namesOf(db->getBlockTableId()), (Names{L"*Model_Space", L"*Paper_Space"}));
+  EXPECT_TRUE(namesOf(db->getViewTableId()).empty());
+  EXPECT_TRUE(namesOf(db->getUCSTableId()).empty());
+
+  OdDbSymbolTablePtr linetypes = db->getLinetypeTableId().safeOpenObject();
+  EXPECT_EQ(linetypes->getAt(L"continuous"), db->getLinetypeContinuousId());
+  EXPECT_EQ(db->getCLAYER(), db->getLayerZeroId());
+  EXPECT_TRUE(db->getTILEMODE());
+  OdDbLayoutPtr model = db->currentLayoutId().safeOpenObject();
+  EXPECT_EQ(model->getLayoutName(), OdString(L"Model"));
+  EXPECT_TRUE(model->modelType());
+  OdDbLayoutPtr paper = db->findLayoutNamed(L"Layout1").safeOpenObject();
+  EXPECT_EQ(paper->getBlockTableRecordId(), db->getPaperSpaceId());
+  EXPECT_FALSE(db->isModified());
+}
+
+TEST_F(ObjectsTest, RecordNamesAreUniqueAndIteratorsSkipErasedRecords)
+{
+  OdDbSymbolTablePtr layers = db->getLayerTableId().safeOpenObject(OdDb::kForWrite);
+  OdDbLayerTableRecordPtr a = OdDbLayerTableRecord::createObject();
+  a->setName(L"Doors");
+  const OdDbObjectId doors = layers->add(a);
+  OdDbLayerTableRecordPtr dup = OdDbLayerTableRecord::createObject();
+  dup->setName(L"DOORS");
+  try {
+    layers->add(dup);
+    ADD_FAILURE() << "duplicate name";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eDuplicateRecordName);
+  }
+  try {
+    dup->setName(L"bad<name>");
+    ADD_FAILURE() << "invalid name";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eInvalidInput);
+  }
+  a->erase();
+  a.release();
+  layers.release();
+  EXPECT_EQ(namesOf(db->getLayerTableId()), Names{L"0"});
+  EXPECT_EQ(namesOf(db->getLayerTableId(), false), (Names{L"0", L"Doors"}));
+  layers = db->getLayerTableId().safeOpenObject();
+  EXPECT_TRUE(layers->getAt(L"Doors").isNull());
+  EXPECT_EQ(layers->getAt(L"Doors", true), doors);
+  EXPECT_TRUE(doors.openObject().isNull());
+  EXPECT_FALSE(doors.openObject(OdDb::kForRead, true).isNull());
+}
+
+TEST_F(ObjectsTest, DictionariesIterateInSortedOrderAndReplaceEntries)
+{
+  OdDbDictionaryPtr nod = db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+  OdDbDictionaryPtr dict = OdDbDictionary::createObject();
+  nod->setAt(L"NORU", dict);
+  for (const OdChar* key : {L"beta", L"Alpha", L"gamma"})
+    dict->setAt(key, OdDbXrecord::createObject());
+  Names keys;
+  for (OdDbDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next())
+    keys.push_back(it->name());
+  EXPECT_EQ(keys, (Names{L"Alpha", L"beta", L"gamma"}));
+
+  const OdDbObjectId oldBeta = dict->getAt(L"BETA");
+  const OdDbObjectId newBeta = dict->setAt(L"beta", OdDbXrecord::createObject());
+  EXPECT_NE(oldBeta, newBeta);
+  EXPECT_TRUE(oldBeta.isErased());
+  EXPECT_EQ(dict->numEntries(), 3u);
+  EXPECT_EQ(dict->remove(L"gamma"), eOk);
+  EXPECT_EQ(dict->remove(L"gamma"), eKeyNotFound);
+  EXPECT_TRUE(dict->setName(L"Alpha", L"Omega"));
+  EXPECT_FALSE(dict->setName(L"Omega", L"beta"));
+  EXPECT_EQ(dict->nameAt(newBeta), OdString(L"beta"));
+}
+
+TEST_F(ObjectsTest, ReactorsHearAppendModifyAndErase)
+{
+  Log log;
+  db->addReactor(&log);
+  const OdDbObjectId id = appendLine(); // closes when the function's pointer goes
+  {
+    OdDbLinePtr line = id.safeOpenObject(OdDb::kForWrite);
+    line->setEndPoint(OdGePoint3d(1, 1, 0));
+    line->setStartPoint(OdGePoint3d(0, 1, 0));
+  }
+  {
+    OdDbLinePtr line = id.safeOpenObject(OdDb::kForWrite);
+    line->erase();
+  }
+  db->removeReactor(&log);
+  // The block is changed by the append too.
+  EXPECT_EQ(log.events, (std::vector<std::string>{"openedForModify", "appended", "modified", "openedForModify",
+                                                  "modified", "openedForModify", "erased", "modified"}));
+  EXPECT_TRUE(db->isModified());
+}
+
+TEST_F(ObjectsTest, StableIdsAreCheckedWhenReadBack)
+{
+  const OdDbObjectId id = appendLine();
+  const OdUInt64 stable = id.asStableId();
+  EXPECT_NE(stable, 0u);
+  EXPECT_EQ(OdDbObjectId::fromStableId(stable), id);
+  EXPECT_TRUE(OdDbObjectId::fromStableId(stable + 1000).isNull());
+  {
+    OdDbObjectPtr obj = id.safeOpenObject(OdDb::kForWrite);
+    obj->erase();
+  }
+  EXPECT_TRUE(OdDbObjectId::fromStableId(stable).isNull());
+
+  OdDbDatabasePtr other = newDrawing();
+  const OdDbObjectId orphan = other->getLayerZeroId();
+  const OdUInt64 gone = orphan.asStableId();
+  other.release();
+  EXPECT_TRUE(OdDbObjectId::fromStableId(gone).isNull());
+  // An id kept after its drawing closed answers as erased instead of reaching freed memory.
+  EXPECT_TRUE(orphan.isErased());
+  EXPECT_TRUE(orphan.openObject().isNull());
+  EXPECT_EQ(OdDbObjectId().asStableId(), 0u);
+}
+
+TEST_F(ObjectsTest, SafeOpenRaisesWhatIsWrong)
+{
+  auto codeOf = [](const OdDbObjectId& id) {
+    try {
+      id.safeOpenObject();
+    } catch (const OdError& e) {
+      return e.code();
+    }
+    return eOk;
+  };
+  EXPECT_EQ(codeOf(OdDbObjectId()), eNullObjectId);
+  EXPECT_EQ(codeOf(OdDbObjectId(db, OdDbHandle(0xFFFFFF))), eKeyNotFound);
+  const OdDbObjectId id = appendLine();
+  id.safeOpenObject(OdDb::kForWrite)->erase();
+  EXPECT_EQ(codeOf(id), eWasErased);
+}
+
+TEST_F(ObjectsTest, XDataNeedsARegisteredApplicationAndCanBeRemoved)
+{
+  const OdDbObjectId id = appendLine();
+  OdDbLinePtr line = id.safeOpenObject(OdDb::kForWrite);
+  OdResBufPtr xd = OdResBuf::newRb(OdResBuf::kDxfRegAppName);
+  xd->setString(L"UNREGISTERED");
+  try {
+    line->setXData(xd);
+    ADD_FAILURE() << "unregistered application";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eInvalidRegApp);
+  }
+  xd->setString(L"ACAD");
+  OdResBufPtr value = OdResBuf::newRb(OdResBuf::kDxfXdReal);
+  value->setDouble(2.0);
+  xd->setNext(value);
+  line->setXData(xd);
+  OdResBufPtr read = line->xData();
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->getString(), OdString(L"ACAD"));
+  EXPECT_DOUBLE_EQ(read->next()->getDouble(), 2.0);
+
+  OdResBufPtr removal = OdResBuf::newRb(OdResBuf::kDxfRegAppName);
+  removal->setString(L"ACAD");
+  line->setXData(removal);
+  EXPECT_TRUE(line->xData().isNull());
+}
+
+TEST_F(ObjectsTest, LayoutsAreCreatedRenamedSwitchedAndDeleted)
+{
+  struct LayoutLog : OdStaticRxObject<OdDbLayoutManagerReactor>
+  {
+    void layoutSwitched(const OdString& name, const OdDbObjectId&) override { switched.push_back(name); }
+    void layoutRenamed(const OdString&, const OdString& newName, const OdDbObjectId&) override { renamed.push_back(newName); }
+    Names switched, renamed;
+  } log;
+  OdDbLayoutManagerPtr manager = db->appServices()->layoutManager();
+  manager->addReactor(&log);
+  const OdDbObjectId sheet = manager->createLayout(L"Sheet", db);
+  EXPECT_EQ(manager->countLayouts(db), 3);
+  manager->setCurrentLayout(L"Sheet", db);
+  EXPECT_EQ(db->currentLayoutId(), sheet);
+  EXPECT_FALSE(db->getTILEMODE());
+  manager->renameLayout(L"Sheet", L"Plan", db);
+  EXPECT_EQ(manager->getActiveLayoutName(true, db), OdString(L"Plan"));
+  EXPECT_EQ(db->findLayoutNamed(L"Plan"), sheet);
+  try {
+    manager->renameLayout(L"Plan", L"Layout1", db);
+    ADD_FAILURE() << "name in use";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eDuplicateRecordName);
+  }
+  manager->deleteLayout(L"Plan", db);
+  EXPECT_EQ(manager->countLayouts(db), 2);
+  EXPECT_EQ(manager->getActiveLayoutName(true, db), OdString(L"Layout1"));
+  try {
+    manager->deleteLayout(L"Layout1", db);
+    ADD_FAILURE() << "last paper layout";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eCannotBeErased);
+  }
+  manager->removeReactor(&log);
+  EXPECT_EQ(log.switched, (Names{L"Sheet", L"Layout1"}));
+  EXPECT_EQ(log.renamed, Names{L"Plan"});
+}
+
+namespace
+{
+struct LineWatcher : OdStaticRxObject<OdDbObjectReactor>
+{
+  void modified(const OdDbObject*) override { events.push_back("modified"); }
+  void erased(const OdDbObject*, bool erasing) override { events.push_back(erasing ? "erased" : "unerased"); }
+  std::vector<std::string> events;
+};
+
+// A drawing object that reacts to others as their persistent reactor.
+class Follower : public OdDbObject
+{
+  ODRX_DECLARE_MEMBERS(Follower);
+
+public:
+  void modified(const OdDbObject*) override { ++seen; }
+  static int seen;
+};
+int Follower::seen = 0;
+ODRX_CONS_DEFINE_MEMBERS(Follower, OdDbObject, NEWOBJ_CONSTR)
+
+class ReactorTest : public ObjectsTest
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    DbTest::SetUpTestSuite();
+    Follower::rxInit();
+  }
+  static void TearDownTestSuite()
+  {
+    Follower::rxUninit();
+    DbTest::TearDownTestSuite();
+  }
+};
+
+struct TileModeLog : OdStaticRxObject<OdDbDatabaseReactor>
+{
+  void headerSysVar_TILEMODE_WillChange(const OdDbDatabase*) override { ++will; }
+  void headerSysVar_TILEMODE_Changed(const OdDbDatabase*) override { ++changed; }
+  int will = 0, changed = 0;
+};
+} // namespace
+
+TEST_F(ReactorTest, TransientAndPersistentReactorsOfAnObject)
+{
+  const OdDbObjectId lineId = appendLine();
+  OdDbObjectId followerId;
+  {
+    OdDbDictionaryPtr nod = db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+    followerId = nod->setAt(L"FOLLOWER", Follower::createObject());
+  }
+  LineWatcher watcher;
+  Follower::seen = 0;
+  {
+    OdDbLinePtr line = lineId.safeOpenObject(OdDb::kForWrite);
+    line->addReactor(&watcher);
+    line->addPersistentReactor(followerId);
+  }
+  {
+    OdDbLinePtr line = lineId.safeOpenObject(OdDb::kForWrite);
+    line->setEndPoint(OdGePoint3d(3, 3, 3));
+  }
+  EXPECT_EQ(Follower::seen, 1);
+  {
+    OdDbLinePtr line = lineId.safeOpenObject(OdDb::kForWrite);
+    line->erase();
+    line->removeReactor(&watcher);
+  }
+  EXPECT_EQ(watcher.events, (std::vector<std::string>{"modified", "erased"}));
+  OdDbLinePtr line = lineId.safeOpenObject(OdDb::kForRead, true);
+  EXPECT_TRUE(line->hasPersistentReactor(followerId));
+}
+
+TEST_F(ReactorTest, TheTileModePairHearsALayoutSwitch)
+{
+  TileModeLog log;
+  db->addReactor(&log);
+  db->setTILEMODE(false);
+  db->setTILEMODE(false); // no change, no notification
+  db->setCurrentLayout(L"Model");
+  db->removeReactor(&log);
+  EXPECT_EQ(log.will, 2);
+  EXPECT_EQ(log.changed, 2);
+}
+
+TEST_F(ObjectsTest, TheDrawingsOwnRecordsStayAndCurrentIdsMustNameRecords)
+{
+  for (const OdDbObjectId& id : {db->getLayerZeroId(), db->getLinetypeContinuousId(), db->getModelSpaceId(),
+                                 db->getTextStyleStandardId(), db->activeViewportId()}) {
+    OdDbObjectPtr rec = id.safeOpenObject(OdDb::kForWrite);
+    EXPECT_EQ(rec->erase(), eCannotBeErased);
+    EXPECT_FALSE(rec->isErased());
+  }
+  try {
+    db->setCLAYER(db->getLinetypeContinuousId());
+    ADD_FAILURE() << "a linetype as current layer";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eInvalidInput);
+  }
+  OdDbObjectId doors;
+  {
+    OdDbSymbolTablePtr layers = db->getLayerTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbLayerTableRecordPtr rec = OdDbLayerTableRecord::createObject();
+    rec->setName(L"Doors");
+    doors = layers->add(rec);
+  }
+  db->setCLAYER(doors);
+  EXPECT_EQ(db->getCLAYER(), doors);
+  EXPECT_EQ(doors.safeOpenObject(OdDb::kForWrite)->erase(), eCannotBeErased); // current layer
+}

@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "DbBlockTableRecord.h"
+#include "DbDatabaseReactor.h"
+#include "DbDictionary.h"
+#include "DbXrecord.h"
+#include "DbFiler.h"
+#include "DbLine.h"
+#include "dbtestsupport.h"
+
+using namespace noru::test;
+
+namespace
+{
+class UndoTest : public DbTest
+{
+protected:
+  void SetUp() override
+  {
+    db = newDrawing();
+    db->startUndoRecord();
+    OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(0, 0, 0));
+    line->setEndPoint(OdGePoint3d(1, 0, 0));
+    lineId = ms->appendOdDbEntity(line);
+  }
+
+  OdGePoint3d lineEnd() const
+  {
+    OdDbLinePtr line = lineId.safeOpenObject();
+    return line->endPoint();
+  }
+
+  int modelSpaceCount() const
+  {
+    int n = 0;
+    OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject();
+    for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step())
+      ++n;
+    return n;
+  }
+
+  OdDbDatabasePtr db;
+  OdDbObjectId lineId;
+};
+
+struct HeaderLog : OdStaticRxObject<OdDbDatabaseReactor>
+{
+  void headerSysVarChanged(const OdDbDatabase*, const OdString& name) override { changed.push_back(name); }
+  std::vector<OdString> changed;
+};
+} // namespace
+
+TEST_F(UndoTest, UndoAndRedoAHeaderValueAndAnEntityTogether)
+{
+  db->startUndoRecord();
+  db->setLTSCALE(2.0);
+  {
+    OdDbLinePtr line = lineId.safeOpenObject(OdDb::kForWrite);
+    line->setEndPoint(OdGePoint3d(5, 0, 0));
+  }
+  HeaderLog log;
+  db->addReactor(&log);
+
+  db->undo();
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 1.0);
+  EXPECT_EQ(lineEnd(), OdGePoint3d(1, 0, 0));
+  EXPECT_TRUE(db->hasRedo());
+  EXPECT_EQ(log.changed, std::vector<OdString>{OdString(L"LTSCALE")});
+
+  db->redo();
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 2.0);
+  EXPECT_EQ(lineEnd(), OdGePoint3d(5, 0, 0));
+  EXPECT_FALSE(db->hasRedo());
+
+  // Alternating again works on the mirror records.
+  db->undo();
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 1.0);
+  db->redo();
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 2.0);
+  db->removeReactor(&log);
+}
+
+TEST_F(UndoTest, UndoOfAnAppendTakesTheEntityOutAndRedoBringsItBack)
+{
+  db->startUndoRecord();
+  db->undo();
+  EXPECT_TRUE(lineId.isErased());
+  EXPECT_TRUE(lineId.openObject().isNull());
+  EXPECT_EQ(modelSpaceCount(), 0);
+
+  db->redo();
+  EXPECT_FALSE(lineId.isErased());
+  EXPECT_EQ(modelSpaceCount(), 1);
+  EXPECT_EQ(lineEnd(), OdGePoint3d(1, 0, 0));
+}
+
+TEST_F(UndoTest, EraseIsUndone)
+{
+  db->startUndoRecord();
+  {
+    OdDbLinePtr line = lineId.safeOpenObject(OdDb::kForWrite);
+    ASSERT_EQ(line->erase(), eOk);
+  }
+  EXPECT_EQ(modelSpaceCount(), 0);
+  db->undo();
+  EXPECT_EQ(modelSpaceCount(), 1);
+  db->redo();
+  EXPECT_EQ(modelSpaceCount(), 0);
+}
+
+TEST_F(UndoTest, GroupsUndoNewestFirstAndANewChangeDropsTheRedo)
+{
+  db->startUndoRecord();
+  db->setLTSCALE(2.0);
+  db->startUndoRecord();
+  db->setLTSCALE(3.0);
+  db->undo();
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 2.0);
+  db->undo();
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 1.0);
+  EXPECT_TRUE(db->hasRedo());
+
+  db->startUndoRecord();
+  db->setTEXTSIZE(5.0);
+  EXPECT_FALSE(db->hasRedo());
+}
+
+TEST_F(UndoTest, TheApplicationsOwnRecordsReachItsOverrideAndLeaveMirrors)
+{
+  TestDatabase* appDb = dynamic_cast<TestDatabase*>(db.get());
+  ASSERT_NE(appDb, nullptr) << "drawings are created as the host's database class";
+  db->startUndoRecord();
+  appDb->setValue(7);
+  db->setLTSCALE(4.0);
+  db->undo();
+  EXPECT_EQ(appDb->value(), 0);
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 1.0);
+  db->redo();
+  EXPECT_EQ(appDb->value(), 7);
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 4.0);
+  EXPECT_EQ(appDb->ownRecordsApplied, 2);
+}
+
+TEST_F(UndoTest, NoUndoFilerWhileRecordingIsOffOrNoGroupIsOpen)
+{
+  db->disableUndoRecording(true);
+  db->assertWriteEnabled(false, true);
+  EXPECT_EQ(db->undoFiler(), nullptr);
+  db->disableUndoRecording(false);
+  EXPECT_NE(db->undoFiler(), nullptr);
+
+  OdDbDatabasePtr fresh = newDrawing();
+  fresh->setLTSCALE(2.0);
+  EXPECT_EQ(fresh->undoFiler(), nullptr);
+  EXPECT_FALSE(fresh->hasUndo());
+}
+
+TEST_F(UndoTest, AReaderSkipsAnUnknownFramedRecordWhole)
+{
+  db->startUndoRecord();
+  db->setLTSCALE(3.0);
+  db->assertWriteEnabled(false, true);
+  OdDbDwgFiler* filer = db->undoFiler();
+  ASSERT_NE(filer, nullptr);
+  filer->wrClassName(OdString(L"NoSuchClassAnywhere"));
+  filer->wrInt32(12345);
+  filer->wrString(OdString(L"whatever this record holds"));
+  db->setTEXTSIZE(7.0);
+
+  db->undo();
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 1.0);
+  EXPECT_DOUBLE_EQ(db->getTEXTSIZE(), 0.2);
+  db->redo();
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 3.0);
+  EXPECT_DOUBLE_EQ(db->getTEXTSIZE(), 7.0);
+}
+
+TEST_F(UndoTest, ARecordItsObjectRefusesDoesNotStopTheOthers)
+{
+  db->startUndoRecord();
+  db->setLTSCALE(3.0);
+  {
+    OdDbLinePtr line = lineId.safeOpenObject(OdDb::kForWrite);
+    line->assertWriteEnabled(false, true);
+    OdDbDwgFiler* filer = db->undoFiler();
+    filer->wrClassTag(OdDbLine::desc());
+    filer->wrInt32(1);
+  }
+  db->setTEXTSIZE(7.0);
+  try {
+    db->undo();
+    ADD_FAILURE() << "the line cannot read the record";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eNotApplicable);
+  }
+  EXPECT_DOUBLE_EQ(db->getLTSCALE(), 1.0);
+  EXPECT_DOUBLE_EQ(db->getTEXTSIZE(), 0.2);
+}
+
+TEST_F(UndoTest, FinishedGroupsGoToTheHostsController)
+{
+  db->startUndoRecord();
+  db->setLTSCALE(2.0);
+  db->startUndoRecord();
+  OdDbUndoController* controller = db->undoController();
+  ASSERT_NE(controller, nullptr);
+  int groups = 0;
+  for (OdRxIteratorPtr it = controller->newRecordStackIterator(); !it->done(); it->next())
+    ++groups;
+  EXPECT_EQ(groups, 2); // the append of the fixture and the header change
+  db->clearUndo();
+  EXPECT_FALSE(db->hasUndo());
+  EXPECT_FALSE(controller->hasData());
+}
+
+TEST_F(UndoTest, ChangesOfAnObjectOpenOnlyForReadAreRefused)
+{
+  OdDbLinePtr line = lineId.safeOpenObject();
+  try {
+    line->setEndPoint(OdGePoint3d(9, 9, 9));
+    ADD_FAILURE() << "open for read";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eNotOpenForWrite);
+  }
+  line->upgradeOpen();
+  line->setEndPoint(OdGePoint3d(9, 9, 9));
+  EXPECT_EQ(line->endPoint(), OdGePoint3d(9, 9, 9));
+}
+
+namespace
+{
+// An object of the application's kind that keeps its counter in partial-undo records.
+class CounterObject : public OdDbObject
+{
+  ODRX_DECLARE_MEMBERS(CounterObject);
+
+public:
+  int count() const { return m_count; }
+  void setCount(int count)
+  {
+    assertWriteEnabled(false, true);
+    if (OdDbDwgFiler* filer = database()->undoFiler()) {
+      filer->wrClassTag(desc());
+      filer->wrInt32(m_count);
+    }
+    m_count = count;
+  }
+  void applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClass) override
+  {
+    if (pClass != desc()) {
+      OdDbObject::applyPartialUndo(pFiler, pClass);
+      return;
+    }
+    setCount(pFiler->rdInt32());
+  }
+
+private:
+  int m_count = 0;
+};
+ODRX_CONS_DEFINE_MEMBERS(CounterObject, OdDbObject, NEWOBJ_CONSTR)
+
+class ObjectUndoTest : public UndoTest
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    DbTest::SetUpTestSuite();
+    CounterObject::rxInit();
+  }
+  static void TearDownTestSuite()
+  {
+    CounterObject::rxUninit();
+    DbTest::TearDownTestSuite();
+  }
+};
+} // namespace
+
+TEST_F(ObjectUndoTest, PartialRecordsOfAnObjectReachItsOwnReader)
+{
+  OdDbObjectId counterId;
+  {
+    OdDbDictionaryPtr nod = db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+    counterId = nod->setAt(L"COUNTER", CounterObject::createObject());
+  }
+  db->startUndoRecord();
+  {
+    OdSmartPtr<CounterObject> counter = counterId.safeOpenObject(OdDb::kForWrite);
+    counter->setCount(1);
+    counter->setCount(2);
+  }
+  db->undo();
+  EXPECT_EQ(OdSmartPtr<CounterObject>(counterId.safeOpenObject())->count(), 0);
+  db->redo();
+  EXPECT_EQ(OdSmartPtr<CounterObject>(counterId.safeOpenObject())->count(), 2);
+}
+
+TEST_F(ObjectUndoTest, AnObjectChangedTwiceInAGroupComesBackAsItWasBeforeTheFirstChange)
+{
+  db->startUndoRecord();
+  {
+    OdDbLinePtr line = lineId.safeOpenObject(OdDb::kForWrite);
+    line->setEndPoint(OdGePoint3d(2, 0, 0));
+  }
+  {
+    OdDbLinePtr line = lineId.safeOpenObject(OdDb::kForWrite);
+    line->setEndPoint(OdGePoint3d(3, 0, 0));
+    OdResBufPtr xd = OdResBuf::newRb(OdResBuf::kDxfRegAppName);
+    xd->setString(L"ACAD");
+    OdResBufPtr v = OdResBuf::newRb(OdResBuf::kDxfXdInteger16);
+    v->setInt16(5);
+    xd->setNext(v);
+    line->setXData(xd);
+  }
+  db->undo();
+  EXPECT_EQ(lineEnd(), OdGePoint3d(1, 0, 0));
+  OdDbLinePtr line = lineId.safeOpenObject();
+  EXPECT_TRUE(line->xData().isNull());
+}
+
+TEST_F(ObjectUndoTest, ADictionaryEntryAndItsErasedPredecessorAreRestored)
+{
+  OdDbObjectId dictId, first;
+  {
+    OdDbDictionaryPtr nod = db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+    OdDbDictionaryPtr dict = OdDbDictionary::createObject();
+    dictId = nod->setAt(L"NORU", dict);
+    first = dict->setAt(L"entry", OdDbXrecord::createObject());
+  }
+  db->startUndoRecord();
+  OdDbObjectId second;
+  {
+    OdDbDictionaryPtr dict = dictId.safeOpenObject(OdDb::kForWrite);
+    second = dict->setAt(L"entry", OdDbXrecord::createObject());
+  }
+  EXPECT_TRUE(first.isErased());
+  db->undo();
+  OdDbDictionaryPtr dict = dictId.safeOpenObject();
+  EXPECT_EQ(dict->getAt(L"entry"), first);
+  EXPECT_FALSE(first.isErased());
+  EXPECT_TRUE(second.isErased());
+}

@@ -1,0 +1,186 @@
+// The command stack: groups, lookups, removal, iteration, execution events, unknown names.
+#include "EdExceptions.h"
+#include "edfixture.h"
+
+namespace edtest
+{
+namespace
+{
+// Notes every notification as one line.
+class StackRecorder : public OdEdCommandStackReactor
+{
+public:
+  void commandAdded(OdEdCommand* c) override { log.push_back("added " + narrow(c->globalName())); }
+  void commandWillBeRemoved(OdEdCommand* c) override { log.push_back("removing " + narrow(c->globalName())); }
+  void commandWillStart(OdEdCommand* c, OdEdCommandContext*) override { log.push_back("start " + narrow(c->globalName())); }
+  void commandEnded(OdEdCommand* c, OdEdCommandContext*) override { log.push_back("ended " + narrow(c->globalName())); }
+  void commandCancelled(OdEdCommand* c, OdEdCommandContext*) override { log.push_back("cancelled " + narrow(c->globalName())); }
+  void commandFailed(OdEdCommand* c, OdEdCommandContext*) override { log.push_back("failed " + narrow(c->globalName())); }
+  OdEdCommandPtr unknownCommand(const OdString& name, OdEdCommandContext*) override
+  {
+    log.push_back("unknown " + narrow(name));
+    return offer;
+  }
+
+  std::vector<std::string> log;
+  OdEdCommandPtr offer;
+};
+
+class CommandStack : public SdkStarted
+{
+protected:
+  void SetUp() override
+  {
+    SdkStarted::SetUp();
+    stack = odedRegCmds();
+    ASSERT_FALSE(stack.isNull());
+    stack->addCommand(&line);
+    stack->addCommand(&zoom);
+    stack->addCommand(&plugLine);
+    stack->addReactor(&recorder);
+  }
+  void TearDown() override
+  {
+    stack->removeReactor(&recorder);
+    stack.release();
+    SdkStarted::TearDown();
+  }
+
+  OdStaticRxObject<TestCommand> line{"BUILTIN", "_LINE", "LINE"};
+  OdStaticRxObject<TestCommand> zoom{"VIEWS", "_ZOOM", "ZOOM", 0x1};
+  // A plug-in's command whose local name shadows the built-in one.
+  OdStaticRxObject<TestCommand> plugLine{"PLUGIN", "_PLINE2", "LINE"};
+  OdStaticRxObject<StackRecorder> recorder;
+  OdEdCommandStackPtr stack;
+};
+
+TEST_F(CommandStack, LookupByGlobalAndLocalNamesAcrossGroups)
+{
+  struct Case
+  {
+    const char* name;
+    int flags;
+    const char* group;
+    OdEdCommand* expected;
+  };
+  const Case cases[] = {
+    {"_LINE", 1, "", &line},
+    {"_line", 1, "", &line}, // names ignore case
+    {"LINE", 1, "", nullptr}, // local name, global lookup
+    {"_ZOOM", 3, "", &zoom},
+    {"zoom", 3, "", &zoom},
+    {"ZOOM", 2, "", &zoom},
+    {"_ZOOM", 2, "", nullptr},
+    {"LINE", 3, "", &plugLine}, // the latest group wins among local names
+    {"LINE", 3, "BUILTIN", &line},
+    {"_LINE", 3, "VIEWS", nullptr},
+    {"_PLINE2", 3, "plugin", &plugLine}, // group names ignore case too
+    {"", 3, "", nullptr},
+    {"MISSING", 3, "", nullptr},
+  };
+  for (const Case& c : cases) {
+    OdEdCommandPtr found = stack->lookupCmd(OdString(c.name), c.flags, OdString(c.group));
+    EXPECT_EQ(found.get(), c.expected) << c.name << " flags " << c.flags << " group " << c.group;
+  }
+}
+
+TEST_F(CommandStack, GlobalNamesAreUnique)
+{
+  OdStaticRxObject<TestCommand> twin{"OTHER", "_line", "LINE2"};
+  try {
+    stack->addCommand(&twin);
+    ADD_FAILURE() << "a second _LINE was accepted";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eDuplicateKey);
+  }
+  EXPECT_EQ(stack->lookupCmd(OdString("_LINE"), 3).get(), &line);
+  EXPECT_TRUE(stack->lookupCmd(OdString("LINE2"), 3).isNull());
+
+  OdStaticRxObject<TestCommand> unnamed{"OTHER", "", ""};
+  EXPECT_THROW(stack->addCommand(&unnamed), OdError);
+  EXPECT_THROW(stack->addCommand(nullptr), OdError);
+}
+
+TEST_F(CommandStack, UndefinedCommandsNeedTheUndefinedFlag)
+{
+  line.undefine(true);
+  EXPECT_TRUE(stack->lookupCmd(OdString("_LINE"), 3).isNull());
+  EXPECT_EQ(stack->lookupCmd(OdString("_LINE"), 3 | OdEdCommandStack::kUndefed).get(), &line);
+  line.undefine(false);
+  EXPECT_EQ(stack->lookupCmd(OdString("_LINE"), 1).get(), &line);
+}
+
+TEST_F(CommandStack, RemovalAnnouncedAndIterationFollowsGroups)
+{
+  std::vector<std::string> names;
+  for (OdRxIteratorPtr it = stack->newIterator(); !it->done(); it->next())
+    names.push_back(narrow(OdEdCommand::cast(it->object().get())->globalName()));
+  EXPECT_EQ(names, (std::vector<std::string>{"_LINE", "_ZOOM", "_PLINE2"}));
+
+  stack->removeCmd(OdString("VIEWS"), OdString("_zoom"));
+  stack->removeGroup(OdString("PLUGIN"));
+  stack->removeGroup(OdString("NO SUCH GROUP"));
+  stack->removeCmd(&zoom); // already gone
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{"removing _ZOOM", "removing _PLINE2"}));
+  EXPECT_TRUE(stack->lookupCmd(OdString("ZOOM"), 3).isNull());
+  EXPECT_EQ(stack->lookupCmd(OdString("LINE"), 3).get(), &line);
+
+  OdRxIteratorPtr it = stack->newIterator();
+  ASSERT_FALSE(it->done());
+  EXPECT_EQ(it->object().get(), static_cast<OdRxObject*>(&line));
+  EXPECT_FALSE(it->next());
+  EXPECT_THROW(it->object(), OdError);
+
+  // A removed group comes back as a new one.
+  stack->addCommand(&zoom);
+  EXPECT_EQ(recorder.log.back(), "added _ZOOM");
+  EXPECT_EQ(stack->lookupCmd(OdString("ZOOM"), 2, OdString("VIEWS")).get(), &zoom);
+}
+
+TEST_F(CommandStack, ExecutionEventsAndExceptions)
+{
+  stack->executeCommand(&line, nullptr);
+
+  zoom.action = [] { throw OdEdCancel(); };
+  EXPECT_THROW(stack->executeCommand(&zoom, nullptr), OdEdCancel);
+
+  plugLine.action = [] { throw OdError(eInvalidInput); };
+  try {
+    stack->executeCommand(&plugLine, nullptr);
+    ADD_FAILURE() << "the failure did not pass on";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eInvalidInput);
+  }
+
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{"start _LINE", "ended _LINE", "start _ZOOM", "cancelled _ZOOM",
+                                                     "start _PLINE2", "failed _PLINE2"}));
+}
+
+TEST_F(CommandStack, UnknownNamesAskTheReactorsInTurn)
+{
+  EXPECT_TRUE(odedFireUnknownCommand(stack.get(), OdString("FOO"), nullptr).isNull());
+  EXPECT_TRUE(odedFireUnknownCommand(nullptr, OdString("FOO"), nullptr).isNull());
+
+  OdStaticRxObject<StackRecorder> second;
+  second.offer = &zoom;
+  OdStaticRxObject<StackRecorder> third;
+  third.offer = &line;
+  stack->addReactor(&second);
+  stack->addReactor(&third);
+  EXPECT_EQ(odedFireUnknownCommand(stack.get(), OdString("BAR"), nullptr).get(), &zoom);
+  EXPECT_TRUE(third.log.empty()); // the first answer settles it
+  stack->removeReactor(&second);
+  stack->removeReactor(&third);
+}
+
+TEST(CommandStackLifetime, ExistsWhileTheSdkRuns)
+{
+  EXPECT_TRUE(odedRegCmds().isNull());
+  OdStaticRxObject<OdRxSystemServices> services;
+  odInitialize(&services);
+  EXPECT_FALSE(odedRegCmds().isNull());
+  odUninitialize();
+  EXPECT_TRUE(odedRegCmds().isNull());
+}
+} // namespace
+} // namespace edtest

@@ -1,0 +1,179 @@
+// The editor: reactor order, removal while firing, event routing, the quit veto.
+#include "EdEditorImpl.h"
+#include "EdExceptions.h"
+#include "RxSysRegistry.h"
+#include "edfixture.h"
+
+namespace edtest
+{
+namespace
+{
+class EditorRecorder : public OdEditorReactor
+{
+public:
+  EditorRecorder(std::vector<std::string>& log, const char* name) : m_log(log), m_name(name) {}
+
+  void sysVarChanged(OdDbDatabase*, const OdString& var) override
+  {
+    m_log.push_back(m_name + " " + narrow(var));
+    if (onSysVar)
+      onSysVar();
+  }
+  void beginQuit() override
+  {
+    m_log.push_back(m_name + " beginQuit");
+    if (onQuit)
+      onQuit();
+  }
+  void beginSave(OdDbDatabase*, const OdString&) override { m_log.push_back(m_name + " beginSave"); }
+
+  std::function<void()> onSysVar;
+  std::function<void()> onQuit;
+
+private:
+  std::vector<std::string>& m_log;
+  std::string m_name;
+};
+
+// Hears drawing events only.
+class DrawingRecorder : public OdRxEventReactor
+{
+public:
+  void beginSave(OdDbDatabase*, const OdString& name) override { saves.push_back(narrow(name)); }
+  std::vector<std::string> saves;
+};
+
+// Declared after a test's reactors, so that the editor lets them go before they end.
+struct DetachAll
+{
+  OdRxEventImpl* editor;
+  ~DetachAll() { editor->setReactors({}); }
+};
+
+class Editor : public SdkStarted
+{
+protected:
+  void SetUp() override
+  {
+    SdkStarted::SetUp();
+    editor = OdSmartPtr<OdEditorImpl>::cast(odedEditor().get());
+    ASSERT_FALSE(editor.isNull());
+  }
+  void TearDown() override
+  {
+    editor.release();
+    SdkStarted::TearDown();
+  }
+
+  std::vector<std::string> log;
+  OdEditorImplPtr editor;
+};
+
+TEST_F(Editor, ReactorThatRemovesItselfIsPurgedAfterTheOutermostFiring)
+{
+  OdStaticRxObject<EditorRecorder> a(log, "a"), b(log, "b"), c(log, "c");
+  DetachAll detach{editor.get()};
+  editor->addReactor(&a);
+  editor->addReactor(&b);
+  editor->addReactor(&c);
+  editor->addReactor(&b); // a repeat is ignored
+
+  int emptyDuringNested = -1;
+  bool removed = false;
+  b.onSysVar = [&] {
+    if (removed)
+      return;
+    removed = true;
+    editor->removeReactor(&b);
+    // A nested firing sees the empty entry, skips it and does not compact.
+    editor->fire_sysVarChanged(nullptr, OdString("INNER"));
+    emptyDuringNested = static_cast<int>(editor->reactors(true).size()) - static_cast<int>(editor->reactors().size());
+    EXPECT_EQ(editor->firingDepth(), 1);
+  };
+  editor->fire_sysVarChanged(nullptr, OdString("OSMODE"));
+
+  EXPECT_EQ(log, (std::vector<std::string>{"a OSMODE", "b OSMODE", "a INNER", "c INNER", "c OSMODE"}));
+  EXPECT_EQ(emptyDuringNested, 1);
+  EXPECT_EQ(editor->firingDepth(), 0);
+  EXPECT_EQ(editor->reactors(true).size(), 2u); // compacted
+  EXPECT_EQ(editor->reactors()[0].get(), static_cast<OdRxEventReactor*>(&a));
+  EXPECT_EQ(editor->reactors()[1].get(), static_cast<OdRxEventReactor*>(&c));
+}
+
+TEST_F(Editor, ReactorAddedWhileFiringHearsOnlyLaterEvents)
+{
+  OdStaticRxObject<EditorRecorder> a(log, "a"), late(log, "late");
+  DetachAll detach{editor.get()};
+  editor->addReactor(&a);
+  a.onSysVar = [&] { editor->addReactor(&late); };
+  editor->fire_sysVarChanged(nullptr, OdString("GRIDMODE"));
+  a.onSysVar = nullptr;
+  editor->fire_sysVarChanged(nullptr, OdString("SNAPMODE"));
+  EXPECT_EQ(log, (std::vector<std::string>{"a GRIDMODE", "a SNAPMODE", "late SNAPMODE"}));
+}
+
+TEST_F(Editor, BeginQuitVetoThrowsCancel)
+{
+  OdStaticRxObject<EditorRecorder> a(log, "a"), veto(log, "veto"), after(log, "after");
+  DetachAll detach{editor.get()};
+  editor->addReactor(&a);
+  editor->addReactor(&veto);
+  editor->addReactor(&after);
+  veto.onQuit = [&] {
+    editor->removeReactor(&a);
+    throw OdEdCancel();
+  };
+  EXPECT_THROW(editor->fire_beginQuit(), OdEdCancel);
+  EXPECT_EQ(log, (std::vector<std::string>{"a beginQuit", "veto beginQuit"}));
+  // The exception ended the firing: depth back to 0 and the removed entry purged.
+  EXPECT_EQ(editor->firingDepth(), 0);
+  EXPECT_EQ(editor->reactors(true).size(), 2u);
+
+  veto.onQuit = nullptr;
+  log.clear();
+  editor->fire_beginQuit();
+  EXPECT_EQ(log, (std::vector<std::string>{"veto beginQuit", "after beginQuit"}));
+}
+
+TEST_F(Editor, DrawingEventsReachEveryReactorEditorEventsOnlyEditorReactors)
+{
+  OdStaticRxObject<EditorRecorder> ed(log, "ed");
+  OdStaticRxObject<DrawingRecorder> drawing;
+  DetachAll detach{editor.get()};
+  editor->addReactor(&drawing);
+  editor->addReactor(&ed);
+  editor->fire_beginSave(nullptr, OdString("plan.dwg"));
+  editor->fire_sysVarChanged(nullptr, OdString("ORTHOMODE"));
+  EXPECT_EQ(drawing.saves, (std::vector<std::string>{"plan.dwg"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"ed beginSave", "ed ORTHOMODE"}));
+
+  editor->removeReactor(&drawing);
+  editor->fire_beginSave(nullptr, OdString("other.dwg"));
+  EXPECT_EQ(drawing.saves.size(), 1u);
+}
+
+TEST_F(Editor, OdedEditorAnswersWhatTheRegistryHolds)
+{
+  OdEditorImplPtr mine = OdRxObjectImpl<OdEditorImpl>::createObject();
+  OdRxDictionaryPtr registry = odrxSysRegistry();
+  OdRxObjectPtr sdkEditor = registry->putAt(ODED_EDITOR_OBJECT, mine.get());
+  EXPECT_EQ(sdkEditor.get(), static_cast<OdRxObject*>(editor.get()));
+  EXPECT_EQ(odedEditor().get(), static_cast<OdEditor*>(mine.get()));
+  registry->putAt(ODED_EDITOR_OBJECT, sdkEditor.get());
+  EXPECT_EQ(odedEditor().get(), static_cast<OdEditor*>(editor.get()));
+}
+
+TEST(EdExceptions, CancelAndKeywordAreErrors)
+{
+  try {
+    throw OdEdKeyword(1, OdString("Non"));
+  } catch (const OdError& e) {
+    const OdEdKeyword* keyword = dynamic_cast<const OdEdKeyword*>(&e);
+    ASSERT_NE(keyword, nullptr);
+    EXPECT_EQ(keyword->keywordIndex(), 1);
+    EXPECT_EQ(keyword->keyword(), OdString("Non"));
+  }
+  EXPECT_THROW(throw OdEdCancel(), OdError);
+}
+} // namespace
+} // namespace edtest
