@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdarg>
+#include <deque>
+#include <vector>
+
+#include "ResBuf.h"
+#include "RxDynamicLinker.h"
+#include "RxSystemServices.h"
+#include "cvyaddinregistrations.h"
+#include "cvysystemservices.h"
+
+class CVyAPI;
+class CVyApplications;
+class CVyDocumentManager;
+class CVyExpressionParser;
+class CVyHostAppServices;
+class CVyMainFrame;
+class CVyNetworkAccessManager;
+class CVyProfileManager;
+class CVySecurity;
+class CVyStartupSwitches;
+class CVyUI;
+
+// The steps of SDK start and shutdown that belong to other areas of the program (their classes,
+// reactors, protocol extensions and services); the hub runs them in its fixed order through the
+// host (see cvysystemservicesimpl.def).
+enum class CVyHubStep
+{
+#define VY_START_AREA(step, action) action,
+#define VY_STOP_AREA(step, action) action,
+#include "cvysystemservicesimpl.def"
+  // The command base and the render base, around the SDK's graphics system.
+  InitCommandsBase,
+  InitializeVyRenderBase,
+  UninitializeVyRenderBase,
+  UninitCommandsBase,
+  // Run by the hub's own steps when their conditions hold.
+  ProfileManagerInitialized,
+  AttachGsDataSerializeReactor,
+  StopNetworking,
+  ProfileManagerUninitialized
+};
+
+// The step's name as written in the table ("RegisterVariables").
+const char* CVyHubStepName(CVyHubStep step);
+
+// What the services hub needs of the application object and of the areas around it: the
+// start-up switches, the main window and its command window, the posted-expression queue, the
+// command processor, the service objects of the other areas and their steps of SDK start and
+// shutdown. The defaults answer as a program without those areas would (no main window, no
+// command processor, no profiles); the program gives the hub a host that forwards to the real
+// services when it builds the hub. Main thread only.
+class CVySystemServicesHost
+{
+public:
+  // One entry of the posted-expression queue: a copy of the parser data and the chain.
+  struct PostedExpr
+  {
+    CVySystemServices::CVyExpressionParserData data;
+    OdResBufPtr chain;
+  };
+
+  CVySystemServicesHost();
+  virtual ~CVySystemServicesHost();
+
+  // ---- Objects the hub holds from its construction ----
+  // The SDK services object handed to the SDK at start (count 1, held by the hub for its life).
+  // The default is the SDK's own.
+  virtual OdRxSystemServicesPtr CreateSystemServices();
+  // The trusted-path service; the hub owns it and makes it the kernel's. Default: none.
+  virtual CVySecurity* CreateSecurity();
+  // The dynamic-linker reactor that loads the architectural property providers (not owned).
+  virtual OdRxDLinkerReactor* GetAutoModuleLoader();
+
+  // ---- The application object ----
+  // Null: no switch was given.
+  virtual const CVyStartupSwitches* GetStartupSwitches() const;
+  virtual bool IsActiveX() const;
+  // Null before the main window exists and after it is gone.
+  virtual CVyMainFrame* GetMainFrame();
+  // The main window's command window: whether there is one, the document it shows, and a text
+  // to show for a document (ignored without a document).
+  virtual bool HasCommandWindow();
+  virtual CVyDocument* GetCommandWindowDocument();
+  virtual void AddPrompt(const CVyString& text, CVyDocument* document);
+  // The application's posted-expression queue (first in, first out). The default keeps it here.
+  virtual void AddPostedExpr(const CVySystemServices::CVyExpressionParserData& data, const OdResBufPtr& chain);
+  // Removes and answers the front entry; false when the queue is empty.
+  virtual bool GetPostedExpr(PostedExpr& entry);
+  virtual int GetPostedExprCount() const;
+  // Replaces the installed translators by none (shutdown).
+  virtual void ClearTranslators();
+
+  // ---- The command processor ----
+  // Builds a chain from (type, value) pairs ended by 5000 or 0: 1000 and 5005 a wide text
+  // (const wchar_t*), 5001 a double, 5003 a 16-bit integer passed as int, 5006 a pointer to an
+  // object id, 5007 a selection set (OdRxObject*), 5009 a pointer to a 3D point, 5010 a 32-bit
+  // integer; -5001 and -5002 without a value. Another type ends the list (logged).
+  virtual OdResBufPtr CreateRbCommandChain(int type, va_list args);
+  // Runs the chain in the document (null: the active execution context). The default has no
+  // command processor: nothing runs and the answer is a record of type 5000.
+  virtual OdResBufPtr VySendCommand(CVyDocument* document, const CVySystemServices::CVyExpressionParserData* data,
+                                    const OdResBufPtr& chain);
+  // The expression parser the document's input runs in, or null.
+  virtual CVyExpressionParser* GetCurrentExpressionParser(CVyDocument* document);
+
+  // ---- Services of the other areas ----
+  // The host application services, made at SDK start (count 1; the hub releases them at shutdown).
+  virtual CVyHostAppServices* CreateHostAppServices();
+  virtual CVyProfileManager* GetProfileManager();
+  virtual CVyApplications* GetApplications();
+  virtual CVyUI* GetUI();
+  virtual CVyDocumentManager* GetDocumentManager();
+  virtual CVyNetworkAccessManager* GetNetworkAccessManager();
+  // The application-level developer API object.
+  virtual CVyAPI* GetApplicationAPI();
+  // One add-in registration read from the user's settings; the default keeps them here.
+  virtual void AddAppInfo(const CVyAddInRegistration& registration);
+  // Writes the default scale list to the file; the default writes nothing.
+  virtual void SaveScaleList(const CVyString& path);
+  // The system font configuration; false when it could not be loaded.
+  virtual bool LoadFontConfig();
+  // The print configuration import run of the start-up switch; false when it cannot run.
+  virtual bool RunPrintConfigImport();
+  // A step of another area; the default does nothing.
+  virtual void RunStep(CVyHubStep step);
+
+  // What the defaults kept.
+  const std::vector<CVyAddInRegistration>& addInRegistrations() const;
+
+private:
+  std::deque<PostedExpr> m_posted;
+  std::vector<CVyAddInRegistration> m_registrations;
+};

@@ -1,0 +1,154 @@
+// The services hub object: construction, destruction, getters and fixed answers, user break and
+// the quit.
+#include "cvysystemservicesimpl.h"
+
+#include <QCoreApplication>
+
+#include "DbExtension.h"
+#include "EdExceptions.h"
+#include "cvyaccessors.h"
+#include "cvydocument.h"
+#include "cvyeventprocessor.h"
+#include "cvyhostappservices.h"
+#include "cvysecurity.h"
+#include "cvysystemcodepage.h"
+#include "cvytestutils.h"
+
+extern "C" {
+void (*g_pRegisterCOM)() = nullptr;
+void (*g_pUnRegisterCOM)() = nullptr;
+void* (*g_pGetIApplication)() = nullptr;
+}
+
+void LogDebugMessage(const QString&) {}
+
+namespace
+{
+CVySystemServicesHost& defaultHost()
+{
+  static CVySystemServicesHost host;
+  return host;
+}
+} // namespace
+
+CVySystemServicesImpl::CVySystemServicesImpl(CVySystemServicesHost* host)
+  : m_host(host ? host : &defaultHost()), m_systemServices(m_host->CreateSystemServices()),
+    m_systemCodepage(vyInitialSystemCodepage()), m_pAutoModuleLoader(m_host->GetAutoModuleLoader())
+{
+  if (m_systemServices.isNull())
+    m_systemServices = CVySystemServicesHost().CreateSystemServices();
+  m_pSecurity = m_host->CreateSecurity();
+  if (m_pSecurity)
+    SetVySecurity(m_pSecurity);
+}
+
+CVySystemServicesImpl::~CVySystemServicesImpl()
+{
+  if (m_pSecurity) {
+    SetVySecurity(nullptr);
+    delete m_pSecurity;
+    m_pSecurity = nullptr;
+  }
+  // A hub destroyed without its shutdown must not stay the kernel's services object.
+  if (GetVySystemServices() == this)
+    SetVySystemServices(nullptr);
+}
+
+bool CVySystemServicesImpl::GetPassword(const CVyString&, bool, OdString&) const { return false; }
+
+void CVySystemServicesImpl::AuditPrintReport(OdDbAuditInfo*, const CVyString& text) const
+{
+  const_cast<CVySystemServicesImpl*>(this)->WriteLine(text, nullptr, false);
+}
+
+CVyMainFrame* CVySystemServicesImpl::GetMainFrame() { return m_host->GetMainFrame(); }
+CVyDocumentManager* CVySystemServicesImpl::GetVyDocumentManager() { return m_host->GetDocumentManager(); }
+OdDbHostAppServices* CVySystemServicesImpl::GetHostAppServices() { return m_pHostAppServices; }
+OdRxSystemServices* CVySystemServicesImpl::GetSystemServices() { return m_systemServices.get(); }
+CVyProfileManager* CVySystemServicesImpl::GetVyProfileManager() { return m_host->GetProfileManager(); }
+CVyApplications* CVySystemServicesImpl::GetVyApplications() { return m_host->GetApplications(); }
+CVyUI* CVySystemServicesImpl::GetVyUI() { return m_host->GetUI(); }
+bool CVySystemServicesImpl::IsApplicationExiting() const { return m_bExiting; }
+CVyNetworkAccessManager* CVySystemServicesImpl::GetVyNetworkAccessManager() { return m_host->GetNetworkAccessManager(); }
+
+void CVySystemServicesImpl::GetInitialDirPath(InitialDir kind, CVyString& dir, const CVyFileData* fileData) const
+{
+  m_initialDirectories.GetInitialDirPath(kind, dir, fileData);
+}
+
+void CVySystemServicesImpl::SetInitialDirPath(InitialDir kind, const CVyString& path)
+{
+  m_initialDirectories.SetInitialDirPath(kind, path);
+}
+
+bool CVySystemServicesImpl::userBreak()
+{
+  // A pending request is consumed by the first question.
+  if (m_bUserBreak) {
+    m_bUserBreak = false;
+    return true;
+  }
+  if (CVyEventProcessor* processor = CVyEventProcessor::Get())
+    return processor->UserBreak();
+  return false;
+}
+
+void CVySystemServicesImpl::SetUserBreak(bool requested) { m_bUserBreak = requested; }
+OdCodePageId CVySystemServicesImpl::GetSystemCodepage() const { return m_systemCodepage; }
+void CVySystemServicesImpl::SetSystemCodepage(OdCodePageId codePage) { m_systemCodepage = codePage; }
+
+bool CVySystemServicesImpl::GetVersion(int* major, int* minor, int* patch, int* build) const
+{
+  return GetVersionImpl(major, minor, patch, build);
+}
+
+CVyString CVySystemServicesImpl::GetVersion() const { return GetVersionImpl(); }
+
+CVyAPI* CVySystemServicesImpl::GetVyAPI(CVyDocument* document)
+{
+  return document ? document->GetVyAPI() : m_host->GetApplicationAPI();
+}
+
+CVyUIStyle::UIStyle CVySystemServicesImpl::GetRibbonTheme() const { return m_ribbonTheme; }
+void CVySystemServicesImpl::SetRibbonTheme(CVyUIStyle::UIStyle style) { m_ribbonTheme = style; }
+
+bool CVySystemServicesImpl::ActivateRibbon(bool) { return CVyTestUtils::IsGUIEnabled(); }
+void* CVySystemServicesImpl::GetIApplication() { return g_pGetIApplication ? g_pGetIApplication() : nullptr; }
+
+bool CVySystemServicesImpl::DotNetInstalled() const
+{
+  // Nothing on this platform provides it; the answer is cached as absent.
+  if (m_nDotNetInstalled == 0)
+    m_nDotNetInstalled = -1;
+  return m_nDotNetInstalled == 1;
+}
+
+bool CVySystemServicesImpl::DoVerb(OdDbObjectId) const { return false; }
+
+bool CVySystemServicesImpl::AddOleDataToClipboard(QMimeData*, OdSmartPtr<CVyDatabase>, int, int) const
+{
+  return false;
+}
+
+void CVySystemServicesImpl::ExitApplication(int code)
+{
+  // Any editor reactor may veto the quit with OdEdCancel; the application then goes on.
+  OdEditorPtr editor = odedEditor();
+  if (!editor.isNull()) {
+    bool vetoed = false;
+    CVyDbExtension::StaticExecuteInMainThread([&]() {
+      try {
+        editor->fire_beginQuit();
+      } catch (const OdEdCancel&) {
+        vetoed = true;
+      }
+    });
+    if (vetoed) {
+      CVyDbExtension::StaticExecuteInMainThread([&]() { editor->fire_quitAborted(); });
+      return;
+    }
+    CVyDbExtension::StaticExecuteInMainThread([&]() { editor->fire_quitWillStart(); });
+  }
+  QCoreApplication::exit(code);
+  m_bExiting = true;
+}

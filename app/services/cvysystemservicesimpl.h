@@ -1,0 +1,215 @@
+#pragma once
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "DbObjectId.h"
+#include "EdEditorImpl.h"
+#include "RxDynamicLinker.h"
+#include "RxSystemServices.h"
+#include "cvyeditor.h"
+#include "cvyinitialdirectories.h"
+#include "cvysystemservices.h"
+#include "cvysystemserviceshost.h"
+#include "cvysystemservicesversions.h"
+
+class CVyDatabase;
+class CVyExtendedApiModule;
+class CVyHostAppServices;
+class CVyLISPModule;
+class CVyMFCUIImpl;
+class CVySecurity;
+class QMimeData;
+class QString;
+
+// When a row of the start and shutdown tables (cvysystemservicesimpl.def) applies.
+enum class CVyHubCondition
+{
+  Always,
+  NotHidden,
+  NotActiveX,
+  NotActiveXNotHidden,
+  NotExiting,
+  NotExitingNotHidden,
+  // Not in an automated test run, and the kernel's resources want the properties tool module.
+  PropertiesTool,
+  // The kernel's resources want the cloud modules.
+  Cloud,
+  DbConstraintsLoadedNotHidden
+};
+
+// The hub's own steps of SDK start (Start...) and shutdown (Stop...).
+enum class CVyHubAction
+{
+#define VY_START_HUB(step, action) Start##action,
+#define VY_STOP_HUB(step, action) Stop##action,
+#include "cvysystemservicesimpl.def"
+};
+
+// Filled by an outside automation module, null otherwise; called at SDK start and shutdown and by
+// GetIApplication.
+extern "C" {
+__attribute__((visibility("default"))) extern void (*g_pRegisterCOM)();
+__attribute__((visibility("default"))) extern void (*g_pUnRegisterCOM)();
+__attribute__((visibility("default"))) extern void* (*g_pGetIApplication)();
+}
+
+// Debug lines of outside modules; this build keeps none.
+void LogDebugMessage(const QString& message);
+
+// The services hub: the one object through which the kernel, the SDK, the plug-ins and the
+// outside modules reach the program's services. It starts and stops the SDK, loads the modules
+// by name in a fixed order, carries command-line output to the command window and the output
+// devices, and hands commands to the command processor. The application object holds exactly
+// one; it lives on the main thread.
+//
+// What the hub needs of the application object and of the other areas it reaches through its
+// host (CVySystemServicesHost), given at construction.
+class CVySystemServicesImpl : public CVySystemServices, public CVySystemServicesVersions
+{
+public:
+  // host: not owned, outlives the hub; null uses a built-in host without those areas.
+  explicit CVySystemServicesImpl(CVySystemServicesHost* host = nullptr);
+  ~CVySystemServicesImpl() override;
+
+  CVySystemServicesImpl(const CVySystemServicesImpl&) = delete;
+  CVySystemServicesImpl& operator=(const CVySystemServicesImpl&) = delete;
+
+  CVySystemServicesHost* GetHost() const { return m_host; }
+
+  // ---- The kernel interface ----
+  bool GetPassword(const CVyString& name, bool flag, OdString& password) const override;
+  void AuditPrintReport(OdDbAuditInfo* info, const CVyString& text) const override;
+  CVyString FindFile(const CVyString& name, bool flag = false, OdDbDatabase* database = nullptr,
+                     int hint = 0) override;
+  bool IsValidFileName(const CVyString& name) override;
+  void Write(const CVyString& text, CVyDocument* document = nullptr) override;
+  void WriteLine(const CVyString& text, CVyDocument* document = nullptr, bool flag = false) override;
+  CVyMainFrame* GetMainFrame() override;
+  int MessageBox(const CVyString& text, const CVyString& caption, unsigned int flags) override;
+  CVyDocumentManager* GetVyDocumentManager() override;
+  OdDbHostAppServices* GetHostAppServices() override;
+  OdRxSystemServices* GetSystemServices() override;
+  OdResBufPtr SendStringToExecute(const CVyString& text, const CVyExpressionParserData* data = nullptr) override;
+  OdResBufPtr SendStringToExecute(const CVyExpressionParserData* data, int type, ...) override;
+  OdResBufPtr SendStringToExecuteV(const CVyExpressionParserData* data, int type, va_list args) override;
+  OdResBufPtr SendStringToExecute(const CVyExpressionParserData* data, const OdResBufPtr& chain) override;
+  OdResBufPtr SendStringToExecute(CVyDocument* document, const CVyExpressionParserData* data,
+                                  const OdResBufPtr& chain) override;
+  void QueueExpr(const CVyExpressionParserData* data, const OdResBufPtr& chain) override;
+  void QueueExpr(const CVyExpressionParserData* data, int type, ...) override;
+  CVyRasterImage* CreateRasterImage() override;
+  CVyProfileManager* GetVyProfileManager() override;
+  CVyApplications* GetVyApplications() override;
+  int FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal* result, CVyString* chosen, int flags,
+                 CVyUserIOFileNameTypes::_FileNameType type, const CVyString& title, const CVyString& defaultName,
+                 const CVyString& filter, const CVyString& folder, int* filterIndex, CVyString* extension,
+                 CVyUserIOFileNameTypes::_FileNameFlags nameFlags, OdCodePageId** codePage) override;
+  int FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal* result, std::vector<CVyString>* chosen, int flags,
+                 CVyUserIOFileNameTypes::_FileNameType type, const CVyString& title, const CVyString& defaultName,
+                 const CVyString& filter, const CVyString& folder, int* filterIndex, CVyString* extension,
+                 CVyUserIOFileNameTypes::_FileNameFlags nameFlags, OdCodePageId** codePage) override;
+  CVyUI* GetVyUI() override;
+  void Help(const CVyString& topic) override;
+  void ExitApplication(int code) override;
+  bool IsApplicationExiting() const override;
+  CVyNetworkAccessManager* GetVyNetworkAccessManager() override;
+  void GetInitialDirPath(InitialDir kind, CVyString& dir, const CVyFileData* fileData) const override;
+  void SetInitialDirPath(InitialDir kind, const CVyString& path) override;
+  bool userBreak() override;
+  void SetUserBreak(bool requested) override;
+  OdCodePageId GetSystemCodepage() const override;
+  void SetSystemCodepage(OdCodePageId codePage) override;
+  bool GetVersion(int* major, int* minor, int* patch, int* build) const override;
+  CVyString GetVersion() const override;
+  void DisableUI(bool disable, bool menus, bool toolbars, bool commandLine) override;
+  CVyAPI* GetVyAPI(CVyDocument* document) override;
+  CVyUIStyle::UIStyle GetRibbonTheme() const override;
+  void SetRibbonTheme(CVyUIStyle::UIStyle style) override;
+  void AddOutputDevice(CVyOutputDevice* device) override;
+  void RemoveOutputDevice(CVyOutputDevice* device) override;
+  void OnIdle() override;
+
+  // ---- Fixed answers of the hub ----
+  // Whether the user interface is on (the argument is not looked at).
+  bool ActivateRibbon(bool activate);
+  void* GetIApplication();
+  bool DotNetInstalled() const;
+  bool DoVerb(OdDbObjectId id) const;
+  bool AddOleDataToClipboard(QMimeData* data, OdSmartPtr<CVyDatabase> database, int first, int second) const;
+  void* GetVSTA() const { return nullptr; }
+  void* GetInferencePointManager() const { return nullptr; }
+  CVyMFCUIImpl* GetVyMFCUIImpl() const { return m_pMFCUI; }
+  CVyLISPModule* GetVyLISPModule() const { return m_pLISPModule; }
+  // The application's editor with a new reference; null before SDK start.
+  CVyEditorPtr GetEditor() const { return m_pEditor; }
+
+  // ---- SDK start and shutdown ----
+  // Starts the SDK on the first call (the later ones only count) and keeps the three module
+  // pointers of every call.
+  void InitializeDWGDirect(CVyExtendedApiModule* extendedApi, CVyMFCUIImpl* mfcUI, CVyLISPModule* lisp);
+  // Counts a start down; the call that brings the count to 0 stops the SDK.
+  void UninitializeDWGDirect();
+  unsigned short GetInitCount() const { return m_nInitCount; }
+
+  // ---- Command-line output ----
+  // The text unchanged to the command window and the devices (CommandOutput with commandOutput
+  // set, else SystemOutput). Nothing at all before the main window exists or off the main thread.
+  void ExactWrite(const CVyString& text, CVyDocument* document, bool commandOutput);
+  // "\n" + text + "\n" to the devices, then to the command window when there is one.
+  void ExactWriteLine(const CVyString& text, CVyDocument* document, bool commandOutput);
+  void fire_CommandOutput(const CVyString& text, CVyDocument* document);
+  void fire_SystemOutput(const CVyString& text, CVyDocument* document);
+  const std::list<CVyOutputDevice*>& GetOutputDevices() const { return m_outputDevices; }
+
+private:
+  // The application's part of SDK start and shutdown, in the order of the tables; called only
+  // from InitializeDWGDirect and UninitializeDWGDirect.
+  void OnDWGDirectInitialized();
+  void OnDWGDirectUninitialized();
+  bool holds(CVyHubCondition condition) const;
+  bool isHidden() const;
+  bool isActiveX() const;
+  bool isAutomation() const;
+  // Loads through the dynamic linker (silently); the module is kept until the next load.
+  bool loadApp(const OdString& name);
+  bool loadModuleFile(const OdString& name);
+  void unload(const OdString& name, bool onlyWhenLoaded);
+  bool isLoaded(const OdString& name) const;
+  void runHubAction(CVyHubAction action, bool& failed);
+  void runStopAction(CVyHubAction action);
+  void runAreaStep(CVyHubStep step);
+  void runGuarded(const char* what, const std::function<void()>& fn);
+  void showModulesFailure();
+  void fireEditorVariableEvents(const OdString& name, bool willChange);
+  CVyString extraModuleFile() const;
+  CVyDocument* documentForWrite(CVyDocument* document);
+  bool isOutputSuppressed(CVyDocument* document);
+
+  CVySystemServicesHost* m_host;
+  unsigned short m_nInitCount = 0;
+  OdRxSystemServicesPtr m_systemServices;
+  CVyHostAppServices* m_pHostAppServices = nullptr;
+  CVyEditorPtr m_pEditor;
+  OdEditorImplPtr m_pSdkEditor;
+  CVyExtendedApiModule* m_pExtendedApiModule = nullptr;
+  CVyMFCUIImpl* m_pMFCUI = nullptr;
+  CVyLISPModule* m_pLISPModule = nullptr;
+  bool m_bExiting = false;
+  CVyInitialDirectories m_initialDirectories;
+  bool m_bUserBreak = false;
+  OdCodePageId m_systemCodepage;
+  mutable int m_nDotNetInstalled = 0;
+  CVyUIStyle::UIStyle m_ribbonTheme = static_cast<CVyUIStyle::UIStyle>(0);
+  std::list<CVyOutputDevice*> m_outputDevices;
+  OdRxDLinkerReactor* m_pAutoModuleLoader = nullptr;
+  CVySecurity* m_pSecurity = nullptr;
+  // The latest module loaded by the start sequence, kept only to be tested.
+  OdRxModulePtr m_lastModule;
+  // The module file named by the resources, as resolved when it was loaded ("" when none).
+  OdString m_extraModuleName;
+  // Expressions were queued while no main window could receive event 1267.
+  bool m_bPostedExprEventMissed = false;
+};

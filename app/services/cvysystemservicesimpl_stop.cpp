@@ -1,0 +1,175 @@
+// SDK shutdown: the modules by name in an order of their own, the SDK's editor given back, the
+// application's services freed, then the runtime stopped. Every step stands on its own: one that
+// fails is logged and the shutdown goes on, so that profiles and settings are still saved.
+#include "cvysystemservicesimpl.h"
+
+#include <string>
+
+#include <QString>
+
+#include "RxInit.h"
+#include "RxSysRegistry.h"
+#include "cvyaccessors.h"
+#include "cvyhostappservices.h"
+#include "cvylogging.h"
+
+namespace
+{
+enum class RowKind
+{
+  Hub,
+  Area,
+  Unload
+};
+
+struct StopRow
+{
+  int step;
+  RowKind kind;
+  CVyHubAction action;
+  CVyHubStep areaStep;
+  const wchar_t* name;
+  CVyHubCondition when;
+  bool onlyWhenLoaded;
+};
+
+constexpr StopRow kStopRows[] = {
+#define VY_STOP_HUB(n, act) \
+  {n, RowKind::Hub, CVyHubAction::Stop##act, CVyHubStep{}, nullptr, CVyHubCondition::Always, false},
+#define VY_STOP_AREA(n, act) {n, RowKind::Area, CVyHubAction{}, CVyHubStep::act, nullptr, CVyHubCondition::Always, false},
+#define VY_STOP_UNLOAD(n, name, when, onlyWhenLoaded) \
+  {n, RowKind::Unload, CVyHubAction{}, CVyHubStep{}, L"" name, CVyHubCondition::when, onlyWhenLoaded},
+#include "cvysystemservicesimpl.def"
+};
+
+// The architectural modules, each also with the version suffixes 10 to 120.
+const wchar_t* const kArchitecturalModules[] = {L"AecAreaCalculationBase", L"AecArchDACHBase", L"AecStructureBase",
+                                                L"AecArchBase", L"AecSchedule", L"AecScheduleData", L"AecBase"};
+
+void writeLog(const QString& line) { VyLogging::CVyLogging::instance()->WriteToLog(line); }
+} // namespace
+
+void CVySystemServicesImpl::unload(const OdString& name, bool onlyWhenLoaded)
+{
+  OdRxDynamicLinker* linker = odrxDynamicLinker();
+  if (!linker || name.isEmpty())
+    return;
+  if (onlyWhenLoaded && !isLoaded(name))
+    return;
+  linker->unloadModule(name);
+}
+
+void CVySystemServicesImpl::UninitializeDWGDirect()
+{
+  // More stops than starts change nothing.
+  if (m_nInitCount == 0)
+    return;
+  if (--m_nInitCount != 0)
+    return;
+
+  runGuarded("Unloading TD_DgnUnderlay", [this]() { unload(OdString(L"TD_DgnUnderlay"), false); });
+  runGuarded("Unloading PDFiumModule", [this]() { unload(OdString(L"PDFiumModule"), true); });
+  OnDWGDirectUninitialized();
+  runGuarded("Stopping the render base", [this]() { runAreaStep(CVyHubStep::UninitializeVyRenderBase); });
+  runGuarded("Stopping the command base", [this]() { runAreaStep(CVyHubStep::UninitCommandsBase); });
+  runGuarded("Stopping the graphics system", []() { odgsUninitialize(); });
+  runGuarded("Stopping the SDK", []() { odUninitialize(); });
+  m_pEditor.release();
+  m_host->ClearTranslators();
+}
+
+void CVySystemServicesImpl::OnDWGDirectUninitialized()
+{
+  bool unused = false;
+  for (const StopRow& row : kStopRows) {
+    const QString what = QStringLiteral("Shutdown step %1").arg(row.step);
+    runGuarded(what.toLatin1().constData(), [&]() {
+      switch (row.kind) {
+      case RowKind::Hub:
+        runHubAction(row.action, unused);
+        break;
+      case RowKind::Area:
+        runAreaStep(row.areaStep);
+        break;
+      case RowKind::Unload:
+        if (holds(row.when))
+          unload(OdString(row.name), row.onlyWhenLoaded);
+        break;
+      }
+    });
+  }
+}
+
+void CVySystemServicesImpl::runStopAction(CVyHubAction action)
+{
+  switch (action) {
+  case CVyHubAction::StopUnregisterCOM:
+    if (g_pUnRegisterCOM)
+      g_pUnRegisterCOM();
+    break;
+  case CVyHubAction::StopRestoreSdkEditor: {
+    if (m_pEditor.isNull() || m_pSdkEditor.isNull())
+      break;
+    m_pEditor->CopyTo(m_pSdkEditor.get());
+    m_pEditor->Clear();
+    m_pEditor.release();
+    OdRxDictionaryPtr registry = odrxSysRegistry();
+    if (!registry.isNull()) {
+      registry->putAt(OdString(ODED_EDITOR_OBJECT), m_pSdkEditor.get());
+      registry->putAt(OdString(L"OdRxEvent"), m_pSdkEditor.get());
+    }
+    m_pSdkEditor.release();
+    break;
+  }
+  case CVyHubAction::StopUnloadExtraModule:
+    // Under the name it was loaded with; nothing when none was.
+    unload(m_extraModuleName, false);
+    m_extraModuleName = OdString();
+    break;
+  case CVyHubAction::StopUnloadArchitecturalModules:
+    for (const wchar_t* base : kArchitecturalModules) {
+      unload(OdString(base), false);
+      for (int version = 10; version <= 120; ++version) {
+        unload(OdString(base) + OdString(std::to_wstring(version).c_str()), false);
+      }
+    }
+    break;
+  case CVyHubAction::StopDetachAutoModuleLoader:
+    if (m_pAutoModuleLoader && odrxDynamicLinker())
+      odrxDynamicLinker()->removeReactor(m_pAutoModuleLoader);
+    break;
+  case CVyHubAction::StopStopNetworking:
+    writeLog(QStringLiteral("Uninitialize Networking"));
+    runAreaStep(CVyHubStep::StopNetworking);
+    break;
+  case CVyHubAction::StopStopProfileManager:
+    writeLog(QStringLiteral("Uninitialize Profile Manager"));
+    runAreaStep(CVyHubStep::ProfileManagerUninitialized);
+    break;
+  case CVyHubAction::StopUnloadUnreferenced:
+    if (OdRxDynamicLinker* linker = odrxDynamicLinker())
+      linker->unloadUnreferenced();
+    break;
+  case CVyHubAction::StopUnregisterEditorClasses:
+    if (CVyEditorReactor_private::desc())
+      CVyEditorReactor_private::rxUninit();
+    if (CVyEditorReactor::desc())
+      CVyEditorReactor::rxUninit();
+    if (CVyEditor::desc())
+      CVyEditor::rxUninit();
+    break;
+  case CVyHubAction::StopDeleteHostAppServices:
+    if (m_pHostAppServices) {
+      CVyHostAppServices* services = m_pHostAppServices;
+      m_pHostAppServices = nullptr;
+      services->release();
+    }
+    break;
+  case CVyHubAction::StopUnregisterHub:
+    if (GetVySystemServices() == this)
+      SetVySystemServices(nullptr);
+    break;
+  default:
+    break;
+  }
+}
