@@ -2,6 +2,10 @@
 // the quit.
 #include "cvysystemservicesimpl.h"
 
+#include <cstdlib>
+
+#include "cvystartupswitches.h"
+
 #include <QCoreApplication>
 
 #include "DbExtension.h"
@@ -149,6 +153,10 @@ void CVySystemServicesImpl::ExitApplication(int code)
     }
     CVyDbExtension::StaticExecuteInMainThread([&]() { editor->fire_quitWillStart(); });
   }
+  // "-crashonexit" lets the crash reporting be tried on a real abnormal end.
+  const CVyStartupSwitches* switches = m_host->GetStartupSwitches();
+  if (switches && switches->IsCrashOnExit())
+    std::abort();
   QCoreApplication::exit(code);
   m_bExiting = true;
 }

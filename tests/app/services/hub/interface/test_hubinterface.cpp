@@ -584,3 +584,32 @@ TEST_F(AddInRegistrations, RecordIsMadeWithTheSettersInOrder)
                                    "groups 0", "local TRAVERSE", "global _TRAVERSE"}));
 }
 } // namespace
+
+// ---- Exit ------------------------------------------------------------------------------------
+
+TEST_F(HubInterface, ExitEndsTheLoopAndRaisesTheExitingState)
+{
+  m_hub->ExitApplication(3);
+  EXPECT_TRUE(m_hub->IsApplicationExiting());
+}
+
+TEST(HubExitDeathTest, CrashOnExitEndsTheProcessAbnormally)
+{
+  class CrashingHost : public hubtest::RecordingHost
+  {
+  public:
+    CrashingHost() : crashSwitches(argCount, nullptr, QStringList{QStringLiteral("noru"), QStringLiteral("-crashonexit")}) {}
+    const CVyStartupSwitches* GetStartupSwitches() const override { return &crashSwitches; }
+    int argCount = 2;
+    CVyStartupSwitches crashSwitches;
+  };
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_DEATH(
+    {
+      CrashingHost host;
+      ASSERT_TRUE(host.crashSwitches.IsCrashOnExit());
+      CVySystemServicesImpl hub(&host);
+      hub.ExitApplication(0);
+    },
+    "");
+}
