@@ -26,7 +26,7 @@ namespace
 {
 // The path builder reports this many steps; the meter clamps the one after the last.
 constexpr int kReportedSteps = 29;
-// The language whose folders stand in when the system language has none.
+// The language whose folders stand in when the system language has none (English).
 constexpr int kFallbackLanguageId = 2;
 // The SDK's find-file hint for font maps.
 constexpr int kFontMapHint = 8;

@@ -2,27 +2,12 @@
 
 #include <QFileInfo>
 
-#include "aecmodule.h"
+#include "AECModule.h"
+#include "AECModuleNames.h"
 #include "cvylogging.h"
 
 namespace
 {
-const wchar_t* const kAecpropsModule = L"Aecprops";
-
-struct AecFamily
-{
-  const char* prefix;
-  int bit;
-};
-
-// The first prefix a module name begins with gives its family (case matters).
-constexpr AecFamily kAecFamilies[] = {
-  {"AecArchBase", 2},
-  {"AecBase", 1},
-  {"AecStructureBase", 4},
-  {"AecArchDACHBase", 8},
-};
-
 // The property plug-in, or null when the module of that name is something else.
 AECModule* aecpropsOf(const OdRxModulePtr& module)
 {
@@ -46,10 +31,10 @@ QString CVyAutoModuleLoader::GetModuleName(OdRxModule* module)
 
 int CVyAutoModuleLoader::FamilyOf(const QString& moduleName)
 {
-  for (const AecFamily& family : kAecFamilies)
-    if (moduleName.startsWith(QLatin1String(family.prefix), Qt::CaseSensitive))
-      return family.bit;
-  return 0;
+  for (const AECModules::FamilyModule& family : AECModules::kFamilyModules)
+    if (moduleName.startsWith(QString::fromWCharArray(family.name), Qt::CaseSensitive))
+      return family.family;
+  return AECModules::kNoFamily;
 }
 
 void CVyAutoModuleLoader::rxAppLoaded(OdRxModule* module)
@@ -70,7 +55,7 @@ void CVyAutoModuleLoader::LoadAecModule(int family)
   if (!linker)
     return;
   // Through the program's module loading: trust test and cache included.
-  const OdRxModulePtr module = linker->loadModule(OdString(kAecpropsModule), true);
+  const OdRxModulePtr module = linker->loadModule(OdString(AECModules::kAecprops), true);
   if (AECModule* aec = aecpropsOf(module))
     aec->registerProperties(family);
 }
@@ -80,7 +65,7 @@ void CVyAutoModuleLoader::UnloadAecModule(int family)
   OdRxDynamicLinker* linker = odrxDynamicLinker();
   if (!linker)
     return;
-  const OdRxModulePtr module = linker->getModule(OdString(kAecpropsModule));
+  const OdRxModulePtr module = linker->getModule(OdString(AECModules::kAecprops));
   if (AECModule* aec = aecpropsOf(module))
     aec->unregisterProperties(family);
 }

@@ -10,6 +10,7 @@
 #include "cvyapplication.h"
 #include "cvycrashreportsetup.h"
 #include "cvyfilelockmanager.h"
+#include "cvyiconhandlerimpl.h"
 #include "cvylogging.h"
 #include "cvymessagebox.h"
 #include "cvyresources.h"
@@ -127,6 +128,11 @@ int main(int argc, char** argv)
 
   // The main window, SDK initialisation and the event loop join here with their own start-up
   // steps; until then the run shuts down at once.
+
+  // Nothing may load icons any more while the windows and modules go.
+  writeLog(QStringLiteral("Exit Application Initiation"));
+  vyIconHandler.Clear(true);
+
   endRun(session);
   writeLog(QStringLiteral("Exit Done"));
   return 0;

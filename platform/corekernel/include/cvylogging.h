@@ -34,7 +34,9 @@ public:
   void AutoLogging(bool enable, const QString& channel);
   bool IsAutoLogging(const QString& channel) const;
 
-  // The session's log file (appended; created when missing). Empty switches the file off.
+  // The session's log file (appended; created when missing). Each line goes in as a record that
+  // begins with "\r\n" and has no line end of its own, as the session's records do. Empty
+  // switches the file off.
   bool SetLogFile(const QString& path);
   QString LogFile() const;
 

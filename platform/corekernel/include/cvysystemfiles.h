@@ -11,6 +11,8 @@ public:
   virtual ~CVySystemFiles();
   virtual CVyString GetApplicationPath() = 0;
   virtual CVyString GetUserDataPath() = 0;
+  // The profile's temporary folder, with one trailing separator.
+  virtual CVyString GetTempPath() const = 0;
   virtual CVyString GetMenuFile() = 0;
   virtual void SetMenuFile(const CVyString& file) = 0;
   virtual CVyString GetHelpFile() = 0;

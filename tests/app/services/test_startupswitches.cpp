@@ -1,5 +1,4 @@
 #include <functional>
-#include <map>
 #include <memory>
 
 #include <QDir>
@@ -12,8 +11,8 @@
 #include "cvyaccessors.h"
 #include "cvyresources.h"
 #include "cvystartupswitches.h"
-#include "cvysystemservices.h"
 #include "cvyutils.h"
+#include "support/fakesystemservices.h"
 #include "support/paths.h"
 
 namespace
@@ -273,82 +272,13 @@ TEST(StartupSwitchSetters, SetDrawingFileAppendsAndSettersLeaveOtherMembers)
   EXPECT_FALSE(switches->IsIgnoreAllAsserts());
   EXPECT_TRUE(switches->IsNoLogo());
 }
-// A hub that finds the files it was told about and records its message boxes.
-class RecordingHub : public CVySystemServices
-{
-public:
-  std::map<std::wstring, CVyString> files;
-  std::vector<CVyString> findCalls;
-  QStringList messages;
-
-  CVyString FindFile(const CVyString& name, bool, OdDbDatabase*, int) override
-  {
-    findCalls.push_back(name);
-    const auto it = files.find(name.str());
-    return it == files.end() ? CVyString() : it->second;
-  }
-  int MessageBox(const CVyString& text, const CVyString& caption, unsigned int flags) override
-  {
-    messages << caption.toQString() + QStringLiteral("|") + text.toQString() + QStringLiteral("|") + QString::number(flags);
-    return 1;
-  }
-
-  bool GetPassword(const CVyString&, bool, OdString&) const override { return false; }
-  void AuditPrintReport(OdDbAuditInfo*, const CVyString&) const override {}
-  bool IsValidFileName(const CVyString&) override { return true; }
-  void Write(const CVyString&, CVyDocument*) override {}
-  void WriteLine(const CVyString&, CVyDocument*, bool) override {}
-  CVyMainFrame* GetMainFrame() override { return nullptr; }
-  CVyDocumentManager* GetVyDocumentManager() override { return nullptr; }
-  OdDbHostAppServices* GetHostAppServices() override { return nullptr; }
-  OdRxSystemServices* GetSystemServices() override { return nullptr; }
-  OdResBufPtr SendStringToExecute(const CVyString&, const CVyExpressionParserData*) override { return OdResBufPtr(); }
-  OdResBufPtr SendStringToExecute(const CVyExpressionParserData*, int, ...) override { return OdResBufPtr(); }
-  OdResBufPtr SendStringToExecuteV(const CVyExpressionParserData*, int, va_list) override { return OdResBufPtr(); }
-  OdResBufPtr SendStringToExecute(const CVyExpressionParserData*, const OdResBufPtr&) override { return OdResBufPtr(); }
-  OdResBufPtr SendStringToExecute(CVyDocument*, const CVyExpressionParserData*, const OdResBufPtr&) override { return OdResBufPtr(); }
-  void QueueExpr(const CVyExpressionParserData*, const OdResBufPtr&) override {}
-  void QueueExpr(const CVyExpressionParserData*, int, ...) override {}
-  CVyRasterImage* CreateRasterImage() override { return nullptr; }
-  CVyProfileManager* GetVyProfileManager() override { return nullptr; }
-  CVyApplications* GetVyApplications() override { return nullptr; }
-  int FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal*, CVyString*, int, CVyUserIOFileNameTypes::_FileNameType,
-                 const CVyString&, const CVyString&, const CVyString&, const CVyString&, int*, CVyString*,
-                 CVyUserIOFileNameTypes::_FileNameFlags, OdCodePageId**) override { return -5001; }
-  int FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal*, std::vector<CVyString>*, int,
-                 CVyUserIOFileNameTypes::_FileNameType, const CVyString&, const CVyString&, const CVyString&,
-                 const CVyString&, int*, CVyString*, CVyUserIOFileNameTypes::_FileNameFlags, OdCodePageId**) override
-  {
-    return -5001;
-  }
-  CVyUI* GetVyUI() override { return nullptr; }
-  void Help(const CVyString&) override {}
-  void ExitApplication(int) override {}
-  bool IsApplicationExiting() const override { return false; }
-  CVyNetworkAccessManager* GetVyNetworkAccessManager() override { return nullptr; }
-  void GetInitialDirPath(InitialDir, CVyString&, const CVyFileData*) const override {}
-  void SetInitialDirPath(InitialDir, const CVyString&) override {}
-  bool userBreak() override { return false; }
-  void SetUserBreak(bool) override {}
-  OdCodePageId GetSystemCodepage() const override { return OdCodePageId(); }
-  void SetSystemCodepage(OdCodePageId) override {}
-  bool GetVersion(int*, int*, int*, int*) const override { return false; }
-  CVyString GetVersion() const override { return CVyString(); }
-  void DisableUI(bool, bool, bool, bool) override {}
-  CVyAPI* GetVyAPI(CVyDocument*) override { return nullptr; }
-  CVyUIStyle::UIStyle GetRibbonTheme() const override { return CVyUIStyle::UIStyle(); }
-  void SetRibbonTheme(CVyUIStyle::UIStyle) override {}
-  void AddOutputDevice(CVyOutputDevice*) override {}
-  void RemoveOutputDevice(CVyOutputDevice*) override {}
-  void OnIdle() override {}
-};
 
 class StartupSwitchResolve : public ::testing::Test
 {
 protected:
   void SetUp() override { SetVySystemServices(&hub); }
   void TearDown() override { SetVySystemServices(nullptr); }
-  RecordingHub hub;
+  noru::test::FakeSystemServices hub;
 };
 
 TEST_F(StartupSwitchResolve, FoundValuesBecomeFullPathsOnce)
@@ -411,7 +341,7 @@ TEST(StartupSwitchResolveWithoutHub, TemplateAndDrawingWaitForTheHubAndTheSheetS
   EXPECT_TRUE(switches->GetSheetSet().toQString().endsWith(QStringLiteral("missing.dst")));
   EXPECT_TRUE(switches->HasValid(CVyStartupSwitches::ResolvedValue::SheetSet));
 
-  RecordingHub hub;
+  noru::test::FakeSystemServices hub;
   hub.files[L"plan.dxf"] = CVyString(L"/support/plan.dxf");
   SetVySystemServices(&hub);
   EXPECT_EQ(switches->GetDrawingFile(), CVyString(L"/support/plan.dxf"));

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,29 @@ private:
   QTemporaryDir m_home;
 };
 
+// The symbols that nm lists of the program, demangled; empty when nm cannot be run.
+QString programSymbols(const QStringList& options)
+{
+  QProcess nm;
+  nm.start(QStringLiteral("nm"), options + QStringList{QStringLiteral("-C"), noru::test::binDir() + QStringLiteral("/noru")});
+  if (!nm.waitForFinished(30000) || nm.exitStatus() != QProcess::NormalExit || nm.exitCode() != 0)
+    return QString();
+  return QString::fromUtf8(nm.readAllStandardOutput());
+}
+
+TEST(ProgramBinary, HoldsTheIconHandlerAndExportsThePerformanceLog)
+{
+  const QString symbols = programSymbols({});
+  if (symbols.isEmpty())
+    GTEST_SKIP() << "nm cannot read the program";
+  // Built at program load, which registers it with the kernel; main clears it at shut-down.
+  EXPECT_TRUE(symbols.contains(QStringLiteral(" vyIconHandler\n")));
+  // Modules outside the program create the performance log through the program's own exports.
+  const QString exported = programSymbols({QStringLiteral("-D"), QStringLiteral("--defined-only")});
+  EXPECT_TRUE(exported.contains(QStringLiteral("CVyPerformanceLogFile::CVyPerformanceLogFile()")));
+  EXPECT_TRUE(exported.contains(QStringLiteral("CVyPerformanceLogFile::FileName()")));
+}
+
 TEST_F(ProgramFixture, VersionIsPrintedWithoutDisplayAndTheSessionEnds)
 {
   QDir().mkpath(userData());
@@ -110,6 +134,40 @@ TEST_F(ProgramFixture, VersionIsPrintedWithoutDisplayAndTheSessionEnds)
   EXPECT_EQ(parameters.size(), 12u);
   EXPECT_EQ(parameters.at("imageNameUTF8"), (noru::test::binDir() + QStringLiteral("/noru")).toStdString());
   EXPECT_EQ(parameters.at("rootFolderUTF8"), (userData() + QStringLiteral("/crashes")).toStdString());
+}
+
+TEST_F(ProgramFixture, ANormalRunLogsItsStepsEachOnALineOfItsOwn)
+{
+  QDir().mkpath(userData());
+  const ProgramRun result = run({}, userData());
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  expectEndedSession(sessions());
+
+  const QStringList good = entries(sessions() + QStringLiteral("/good"));
+  ASSERT_EQ(good.size(), 1);
+  QFile log(sessions() + QStringLiteral("/good/") + good.first() + QStringLiteral("/log.txt"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QStringList records = QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"));
+  ASSERT_GE(records.size(), 3);
+  EXPECT_TRUE(records.first().startsWith(QStringLiteral("started at ")));
+  EXPECT_TRUE(records.last().startsWith(QStringLiteral("ended at ")));
+  const QRegularExpression kernelRecord(
+      QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3} \\[([^\\]]+)\\] ([^\\r\\n]*)$"));
+  QStringList steps;
+  for (int i = 1; i < records.size() - 1; ++i) {
+    const QRegularExpressionMatch match = kernelRecord.match(records[i]);
+    ASSERT_TRUE(match.hasMatch()) << records[i].toStdString();
+    if (match.captured(1) == QLatin1String("tq-system-logfile"))
+      steps << match.captured(2);
+  }
+  // The shut-down clears the icons first and ends crash handling last.
+  const int start = steps.indexOf(QStringLiteral("Start application"));
+  const int exit = steps.indexOf(QStringLiteral("Exit Application Initiation"));
+  const int crash = steps.indexOf(QStringLiteral("Shut down Crash Reporter"));
+  EXPECT_GE(start, 0) << steps.join(QLatin1Char('|')).toStdString();
+  EXPECT_GT(exit, start) << steps.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(crash, steps.size() - 1) << steps.join(QLatin1Char('|')).toStdString();
+  EXPECT_LT(exit, crash);
 }
 
 TEST_F(ProgramFixture, ArgumentsFromTheEnvironmentReplaceTheCommandLine)

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "cvyaccessors.h"
@@ -102,6 +104,35 @@ TEST_F(SessionFixture, CleanEndMovesTheFolderToGoodAndClosesTheLog)
   // The kernel no longer writes into the closed session's log.
   VyLogging::CVyLogging::instance()->WriteToLog(QStringLiteral("after the end"));
   EXPECT_FALSE(readAll(good + QStringLiteral("/log.txt")).contains(QStringLiteral("after the end")));
+}
+
+TEST_F(SessionFixture, EveryRecordOfTheLogIsALineOfItsOwn)
+{
+  CVySessionImpl session;
+  session.Start(crashFolder());
+  VyLogging::CVyLogging* logging = VyLogging::CVyLogging::instance();
+  logging->WriteToLog(QStringLiteral("Start application"));
+  // A writer's record reaches the file, in its turn, once the writer flushes it.
+  session.VyLog() << "\r\nwritten by a module" << Qt::flush;
+  vyLog(QStringLiteral("a kernel line"));
+  session.End();
+
+  // The folder has moved to "good".
+  const QString log = readAll(session.GetSessionFolderPath() + QStringLiteral("/log.txt"));
+  const QStringList records = log.split(QStringLiteral("\r\n"));
+  const char* const patterns[] = {
+    "^started at \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$",
+    "^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3} \\[tq-system-logfile\\] Start application$",
+    "^written by a module$",
+    "^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3} \\[vy-kernel\\] a kernel line$",
+    "^ended at \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$",
+  };
+  ASSERT_EQ(records.size(), static_cast<int>(std::size(patterns))) << log.toStdString();
+  for (int i = 0; i < records.size(); ++i)
+    EXPECT_TRUE(QRegularExpression(QLatin1String(patterns[i])).match(records[i]).hasMatch())
+        << i << ": " << records[i].toStdString();
+  // No line feed of its own anywhere: each one belongs to a record's "\r\n".
+  EXPECT_EQ(log.count(QLatin1Char('\n')), log.count(QStringLiteral("\r\n")));
 }
 
 TEST_F(SessionFixture, SessionThatIsNotEndedStaysUnderBad)

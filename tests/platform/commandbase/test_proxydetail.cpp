@@ -5,25 +5,9 @@
 #include "cvydlgproxydetail.h"
 #include "cvyscriptedanswers.h"
 #include "cvytestutils.h"
+#include "support/scriptedanswerstest.h"
 
-namespace
-{
-class ProxyDetailTest : public ::testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    CVyScriptedAnswers::Clear();
-    CVyScriptedAnswers::ClearDefaultedQuestions();
-  }
-  void TearDown() override
-  {
-    EXPECT_TRUE(CVyScriptedAnswers::Leftovers().isEmpty());
-    CVyScriptedAnswers::Clear();
-    CVyTestUtils::SetGUIEnabled(true);
-  }
-};
-} // namespace
+using ProxyDetailTest = noru::test::ScriptedAnswersTest;
 
 TEST_F(ProxyDetailTest, AnswersFromAScriptWithEveryField)
 {

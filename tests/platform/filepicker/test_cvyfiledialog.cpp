@@ -3,25 +3,23 @@
 #include "cvyfiledialog.h"
 #include "cvyscriptedanswers.h"
 #include "cvytestutils.h"
+#include "support/scriptedanswerstest.h"
 
 namespace
 {
 using Types = CVyUserIOFileNameTypes;
 
-class FileDialogTest : public ::testing::Test
+class FileDialogTest : public noru::test::ScriptedAnswersTest
 {
 protected:
   void SetUp() override
   {
-    CVyScriptedAnswers::Clear();
-    CVyScriptedAnswers::ClearDefaultedQuestions();
+    ScriptedAnswersTest::SetUp();
     CVyFileDialog::Create();
   }
   void TearDown() override
   {
-    EXPECT_TRUE(CVyScriptedAnswers::Leftovers().isEmpty());
-    CVyScriptedAnswers::Clear();
-    CVyTestUtils::SetGUIEnabled(true);
+    ScriptedAnswersTest::TearDown();
     CVyFileDialog::Destroy();
   }
 

@@ -11,40 +11,54 @@ namespace
 {
 struct LanguageRow
 {
+  int id;
   QLocale::Language language;
   QLocale::Country country;
   const char* folder;
   const char* name;
 };
 
-// Row i is language id i + 1; id 0 is the system language.
+// The language ids, as the LANGUAGE variable holds them; id 0 is the system language. English,
+// id 2, stands in for a language without folders of its own; the keyword resolver takes 6, 8, 9
+// and 13 for the languages that type in a script of their own.
 constexpr LanguageRow kLanguages[] = {
-  {QLocale::English, QLocale::AnyCountry, "en", "English"},
-  {QLocale::German, QLocale::AnyCountry, "de", "German"},
-  {QLocale::French, QLocale::AnyCountry, "fr", "French"},
-  {QLocale::Spanish, QLocale::AnyCountry, "es", "Spanish"},
-  {QLocale::Italian, QLocale::AnyCountry, "it", "Italian"},
-  {QLocale::Portuguese, QLocale::Brazil, "pt_BR", "Portuguese (Brazil)"},
-  {QLocale::Russian, QLocale::AnyCountry, "ru", "Russian"},
-  {QLocale::Polish, QLocale::AnyCountry, "pl", "Polish"},
-  {QLocale::Czech, QLocale::AnyCountry, "cs", "Czech"},
-  {QLocale::Hungarian, QLocale::AnyCountry, "hu", "Hungarian"},
-  {QLocale::Japanese, QLocale::AnyCountry, "ja", "Japanese"},
-  {QLocale::Chinese, QLocale::China, "zh_CN", "Chinese (Simplified)"},
-  {QLocale::Chinese, QLocale::Taiwan, "zh_TW", "Chinese (Traditional)"},
-  {QLocale::Korean, QLocale::AnyCountry, "ko", "Korean"},
-  {QLocale::Turkish, QLocale::AnyCountry, "tr", "Turkish"},
-  {QLocale::Dutch, QLocale::AnyCountry, "nl", "Dutch"},
-  {QLocale::Swedish, QLocale::AnyCountry, "sv", "Swedish"},
-  {QLocale::Danish, QLocale::AnyCountry, "da", "Danish"},
-  {QLocale::Finnish, QLocale::AnyCountry, "fi", "Finnish"},
-  {QLocale::NorwegianBokmal, QLocale::AnyCountry, "nb", "Norwegian"},
-  {QLocale::Greek, QLocale::AnyCountry, "el", "Greek"},
-  {QLocale::Slovak, QLocale::AnyCountry, "sk", "Slovak"},
-  {QLocale::Ukrainian, QLocale::AnyCountry, "uk", "Ukrainian"},
-  {QLocale::Romanian, QLocale::AnyCountry, "ro", "Romanian"},
+  {1, QLocale::German, QLocale::AnyCountry, "de", "German"},
+  {2, QLocale::English, QLocale::AnyCountry, "en", "English"},
+  {3, QLocale::French, QLocale::AnyCountry, "fr", "French"},
+  {4, QLocale::Spanish, QLocale::AnyCountry, "es", "Spanish"},
+  {5, QLocale::Italian, QLocale::AnyCountry, "it", "Italian"},
+  {6, QLocale::Japanese, QLocale::AnyCountry, "ja", "Japanese"},
+  {7, QLocale::Portuguese, QLocale::Brazil, "pt_BR", "Portuguese (Brazil)"},
+  {8, QLocale::Chinese, QLocale::China, "zh_CN", "Chinese (Simplified)"},
+  {9, QLocale::Chinese, QLocale::Taiwan, "zh_TW", "Chinese (Traditional)"},
+  {10, QLocale::Russian, QLocale::AnyCountry, "ru", "Russian"},
+  {11, QLocale::Polish, QLocale::AnyCountry, "pl", "Polish"},
+  {12, QLocale::Czech, QLocale::AnyCountry, "cs", "Czech"},
+  {13, QLocale::Korean, QLocale::AnyCountry, "ko", "Korean"},
+  {14, QLocale::Hungarian, QLocale::AnyCountry, "hu", "Hungarian"},
+  {15, QLocale::Turkish, QLocale::AnyCountry, "tr", "Turkish"},
+  {16, QLocale::Dutch, QLocale::AnyCountry, "nl", "Dutch"},
+  {17, QLocale::Swedish, QLocale::AnyCountry, "sv", "Swedish"},
+  {18, QLocale::Danish, QLocale::AnyCountry, "da", "Danish"},
+  {19, QLocale::Finnish, QLocale::AnyCountry, "fi", "Finnish"},
+  {20, QLocale::NorwegianBokmal, QLocale::AnyCountry, "nb", "Norwegian"},
+  {21, QLocale::Greek, QLocale::AnyCountry, "el", "Greek"},
+  {22, QLocale::Slovak, QLocale::AnyCountry, "sk", "Slovak"},
+  {23, QLocale::Ukrainian, QLocale::AnyCountry, "uk", "Ukrainian"},
+  {24, QLocale::Romanian, QLocale::AnyCountry, "ro", "Romanian"},
 };
-constexpr int kEnglishId = 1;
+constexpr int kEnglishId = 2;
+
+// Row i must hold id i + 1: the lookups index the table by id.
+constexpr bool idsFollowRows()
+{
+  for (int i = 0; i < static_cast<int>(std::size(kLanguages)); ++i)
+    if (kLanguages[i].id != i + 1)
+      return false;
+  return true;
+}
+static_assert(idsFollowRows(), "language ids must run 1, 2, 3, ... down the table");
+static_assert(kLanguages[kEnglishId - 1].language == QLocale::English, "the fallback language is English");
 
 } // namespace
 
@@ -85,9 +99,9 @@ int CVyLanguageManager::GetSystemLangId() const
     if (kLanguages[i].language != system.language())
       continue;
     if (kLanguages[i].country == system.country())
-      return i + 1;
+      return kLanguages[i].id;
     if (!sameLanguage)
-      sameLanguage = i + 1;
+      sameLanguage = kLanguages[i].id;
   }
   return sameLanguage ? sameLanguage : kEnglishId;
 }

@@ -54,15 +54,17 @@ void CVyLogging::WriteToLog(const QString& line, const QString& channel)
     sink->Write(channel, line);
 
   if (d->file.isOpen() || d->autoChannels.contains(channel)) {
-    const QString stamped = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))
-                            + QStringLiteral(" [") + channel + QStringLiteral("] ") + line + QLatin1Char('\n');
-    const QByteArray bytes = stamped.toUtf8();
+    const QByteArray stamped = (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))
+                                + QStringLiteral(" [") + channel + QStringLiteral("] ") + line).toUtf8();
     if (d->file.isOpen()) {
-      d->file.write(bytes);
+      // The session log's records each begin with their line end: the file starts with the
+      // session's own "started at" record and ends with "ended at", neither of which ends a line.
+      d->file.write("\r\n" + stamped);
       d->file.flush(); // a crash must not lose the last lines
     }
     if (d->autoChannels.contains(channel)) {
-      std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+      const QByteArray echoed = stamped + '\n';
+      std::fwrite(echoed.constData(), 1, static_cast<size_t>(echoed.size()), stderr);
       std::fflush(stderr);
     }
   }

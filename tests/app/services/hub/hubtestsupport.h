@@ -1,8 +1,8 @@
 #pragma once
 
 // Doubles for the areas the services hub reaches through its host: a recording host, host
-// application services that keep their variables, a main window, a document and a profile
-// manager. Shared by the hub's test folders.
+// application services that keep their variables, a document and a profile manager (the main
+// window is the shared one of the test support). Shared by the hub's test folders.
 
 #include <functional>
 #include <map>
@@ -15,11 +15,11 @@
 
 #include "RxObjectImpl.h"
 #include "cvyhostappservices.h"
-#include "cvymainframe.h"
 #include "cvydocument.h"
 #include "cvyprofilemanager.h"
 #include "cvystartupswitches.h"
 #include "cvysystemserviceshost.h"
+#include "support/fakesystemservices.h"
 
 namespace hubtest
 {
@@ -50,48 +50,6 @@ public:
 
 private:
   int* m_destroyed;
-};
-
-// A main window that is a plain widget.
-class MainFrame : public CVyMainFrame
-{
-public:
-  CVyStatusBar* GetStatusBar() override { return nullptr; }
-  QMenuBar* GetMenuBar() override { return nullptr; }
-  WId GetWindowHandle() const override { return 0; }
-  QWidget* GetVyWidget() override { return &widget; }
-  QWidget* GetWorkspace() override { return nullptr; }
-  QWidget* GetCommandLine() override { return nullptr; }
-  WId GetCommandLineWindowHandle() override { return 0; }
-  WId GetCommandHistoryWindowHandle() override { return 0; }
-  QScrollBar* GetHorizontalScroller() override { return nullptr; }
-  QScrollBar* GetVerticalScroller() override { return nullptr; }
-  CVyString GetInput() const override { return CVyString(); }
-  void SetInput(const CVyString&) override {}
-  void ShowPropertiesWindow(bool) override {}
-  void ShowCommandWindow(bool) override {}
-  void ShowMatrixToolbarWindow(bool) override {}
-  bool IsTextWindowVisible() const override { return false; }
-  void ClearCommandWindow() override {}
-  void ShowTextWindow(bool) override {}
-  CVyUIDockWidget* AddDockableWidget(CVyUIBaseView*, int, int, const CVyString&, const CVyString&, int, int, int, int,
-                                     int, int, bool, bool, bool, const CVyString&) override
-  {
-    return nullptr;
-  }
-  QWidget* AddDockableWidget(QWidget*, int, int, const CVyString&, const CVyString&, int, int, int, int, int, int, bool,
-                             bool, bool, const CVyString&) override
-  {
-    return nullptr;
-  }
-  bool RemoveDockableWidget(CVyUIDockWidget*) override { return false; }
-  bool RemoveDockableWidget(QWidget*) override { return false; }
-  int GetCommandWindowInfo(CVyCommandWindowInfo&) const override { return 5100; }
-  void hideApplicationWindows(bool) override {}
-  void SetTitleSuffix(const CVyString&) override {}
-  CVyToolBars* GetToolBars() override { return nullptr; }
-
-  QWidget widget;
 };
 
 // A document with nothing but its developer API object.
@@ -164,7 +122,7 @@ public:
   int count = 1;
   CVyStartupSwitches switches;
   bool activeX = false;
-  MainFrame* mainFrame = nullptr;
+  noru::test::FakeMainFrame* mainFrame = nullptr;
   bool commandWindow = false;
   CVyDocument* commandWindowDocument = nullptr;
   bool withHostServices = false;

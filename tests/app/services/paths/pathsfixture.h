@@ -115,7 +115,7 @@ public:
   {
     int language = id ? *id : GetVariable(QStringLiteral("LANGUAGE")).toInt();
     if (language == 0)
-      language = 1;
+      language = 2;
     return CVyPathsHost::GetLanguageFolder(&language);
   }
   CVyString FindFile(const CVyString& name, int) const override

@@ -229,7 +229,7 @@ TEST_F(BuildPathsTest, LanguageKindsFollowLanguage)
 {
   CVySystemFilesImpl files;
   files.BuildPaths();
-  const int german = 2;
+  const int german = 1;
   const int french = 3;
 
   // Setting what the language default gives keeps the menu file following the language.

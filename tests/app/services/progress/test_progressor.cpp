@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "cvyprogressor.h"
-#include "sdkservicesfakes.h"
+#include "support/fakesystemservices.h"
 #include "vyprogressorutils.h"
 #include "vythreadutils.h"
 
 namespace
 {
-using sdksvc::FakeHub;
-using sdksvc::FakeMainFrame;
-using sdksvc::FakeStatusBar;
+using noru::test::FakeMainFrame;
+using noru::test::FakeStatusBar;
+using noru::test::FakeSystemServices;
 
 class BusyStatusBar : public FakeStatusBar, public CVyBusyProgressIndicator
 {
@@ -66,7 +66,7 @@ protected:
   std::atomic<qint64> m_now{1000};
   BusyStatusBar m_statusBar;
   FakeMainFrame m_frame{&m_statusBar};
-  FakeHub m_hub;
+  FakeSystemServices m_hub;
   CVyProgressor m_meter;
 };
 

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "OdError.h"
-#include "sdkservicesfakes.h"
 #include "sdkservicesfixture.h"
+#include "support/fakesystemservices.h"
 
 namespace sdksvc
 {
@@ -118,8 +118,8 @@ TEST_F(ServicesObjectTest, ModificationTimesOutsideTheUnsigned32BitRangeReadAsIt
 
 TEST_F(ServicesObjectTest, WarningsReachTheCommandWindowCleanedUpAndOnlyFromTheMainThread)
 {
-  FakeHub hub;
-  HubScope scope(&hub);
+  noru::test::FakeSystemServices hub;
+  noru::test::SystemServicesScope scope(&hub);
 
   m_services.warning("FNTSUBST", OdString(L"txt.shx substituted"));
   EXPECT_TRUE(hub.writtenLines.isEmpty());
@@ -143,9 +143,9 @@ TEST_F(ServicesObjectTest, WarningsWithoutAHubAreDropped)
 
 TEST_F(ServicesObjectTest, CodePageComesFromTheHub)
 {
-  FakeHub hub;
+  noru::test::FakeSystemServices hub;
   hub.codePage = CP_UNDEFINED;
-  HubScope scope(&hub);
+  noru::test::SystemServicesScope scope(&hub);
   EXPECT_EQ(m_services.systemCodePage(), CP_UNDEFINED);
 }
 

@@ -14,8 +14,8 @@
 #include "cvyeventprocessor.h"
 #include "cvysecurity.h"
 #include "cvyviewdrawcontextimpl.h"
-#include "sdkservicesfakes.h"
 #include "sdkservicesfixture.h"
+#include "support/fakesystemservices.h"
 
 namespace sdksvc
 {
@@ -62,7 +62,7 @@ protected:
   void SetUp() override
   {
     SdkServicesTest::SetUp();
-    m_frame = std::make_unique<FakeMainFrame>(&m_statusBar);
+    m_frame = std::make_unique<noru::test::FakeMainFrame>(&m_statusBar);
     m_hub.mainFrame = m_frame.get();
     m_statusBar.SetText(CVyString(L"Ready"), true);
     m_statusBar.events.clear();
@@ -76,9 +76,9 @@ protected:
   OdRxDynamicLinker* linker() { return odrxDynamicLinker(); }
   void installHub() { SetVySystemServices(&m_hub); }
 
-  FakeHub m_hub;
-  FakeStatusBar m_statusBar;
-  std::unique_ptr<FakeMainFrame> m_frame;
+  noru::test::FakeSystemServices m_hub;
+  noru::test::FakeStatusBar m_statusBar;
+  std::unique_ptr<noru::test::FakeMainFrame> m_frame;
 };
 
 TEST_F(ModuleLoadingTest, ASecondLoadOfTheSameNameIsAnsweredFromTheCache)

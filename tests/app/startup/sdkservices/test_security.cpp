@@ -8,8 +8,8 @@
 #include "cvysecurityimpl.h"
 #include "cvytestutils.h"
 #include "cvyutils.h"
-#include "sdkservicesfakes.h"
 #include "sdkservicesfixture.h"
+#include "support/fakesystemservices.h"
 
 namespace sdksvc
 {
@@ -68,7 +68,7 @@ protected:
 
   CVySecurityImpl m_security;
   TestVariables m_variables;
-  FakeHub m_hub;
+  noru::test::FakeSystemServices m_hub;
   QTemporaryDir m_outside{QDir::tempPath() + QStringLiteral("/sdksvc-outside-XXXXXX")};
   QString m_untrusted;
 };

@@ -1,6 +1,7 @@
 // Language table, event helpers, usage statistics and history stacks.
 #include <QKeyEvent>
 #include <cstring>
+#include <iterator>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,21 +32,57 @@ TEST(LanguageManager, SystemIdZeroAndTheTable)
   ASSERT_TRUE(languages->GetInfoByLangId(system, own));
   EXPECT_EQ(zero.folder, own.folder);
 
-  CVyLanguageInfo english;
-  ASSERT_TRUE(languages->GetInfoByLangId(1, english));
-  EXPECT_EQ(english.language, QLocale::English);
-  EXPECT_TRUE(english.available);
-
   CVyLanguageInfo none;
   EXPECT_FALSE(languages->GetInfoByLangId(-1, none));
   EXPECT_FALSE(languages->GetInfoByLangId(languages->GetLangCount(), none));
+}
+
+// The ids that LANGUAGE holds: 2 is the fallback language of the path builder and the help (English),
+// 6, 8, 9 and 13 the languages for which the keyword resolver also matches the global keywords.
+TEST(LanguageManager, IdsOfTheLanguages)
+{
+  struct Row
+  {
+    int id;
+    QLocale::Language language;
+    QLocale::Country country;
+    const char* folder;
+  };
+  const Row rows[] = {
+    {1, QLocale::German, QLocale::AnyCountry, "de"},       {2, QLocale::English, QLocale::AnyCountry, "en"},
+    {3, QLocale::French, QLocale::AnyCountry, "fr"},       {4, QLocale::Spanish, QLocale::AnyCountry, "es"},
+    {5, QLocale::Italian, QLocale::AnyCountry, "it"},      {6, QLocale::Japanese, QLocale::AnyCountry, "ja"},
+    {7, QLocale::Portuguese, QLocale::Brazil, "pt_BR"},    {8, QLocale::Chinese, QLocale::China, "zh_CN"},
+    {9, QLocale::Chinese, QLocale::Taiwan, "zh_TW"},       {10, QLocale::Russian, QLocale::AnyCountry, "ru"},
+    {11, QLocale::Polish, QLocale::AnyCountry, "pl"},      {12, QLocale::Czech, QLocale::AnyCountry, "cs"},
+    {13, QLocale::Korean, QLocale::AnyCountry, "ko"},      {14, QLocale::Hungarian, QLocale::AnyCountry, "hu"},
+    {15, QLocale::Turkish, QLocale::AnyCountry, "tr"},     {16, QLocale::Dutch, QLocale::AnyCountry, "nl"},
+    {17, QLocale::Swedish, QLocale::AnyCountry, "sv"},     {18, QLocale::Danish, QLocale::AnyCountry, "da"},
+    {19, QLocale::Finnish, QLocale::AnyCountry, "fi"},     {20, QLocale::NorwegianBokmal, QLocale::AnyCountry, "nb"},
+    {21, QLocale::Greek, QLocale::AnyCountry, "el"},       {22, QLocale::Slovak, QLocale::AnyCountry, "sk"},
+    {23, QLocale::Ukrainian, QLocale::AnyCountry, "uk"},   {24, QLocale::Romanian, QLocale::AnyCountry, "ro"},
+  };
+  CVyLanguageManager* languages = CVyUtils::GetLanguageManager();
+  ASSERT_EQ(languages->GetLangCount(), static_cast<int>(std::size(rows)) + 1);
+  for (const Row& row : rows) {
+    CVyLanguageInfo info;
+    ASSERT_TRUE(languages->GetInfoByLangId(row.id, info)) << row.id;
+    EXPECT_EQ(info.language, row.language) << row.id;
+    EXPECT_EQ(info.country, row.country) << row.id;
+    EXPECT_EQ(info.folder, QLatin1String(row.folder)) << row.id;
+    EXPECT_FALSE(info.name.isEmpty()) << row.id;
+  }
+  // The program's own texts are English: always there.
+  CVyLanguageInfo english;
+  ASSERT_TRUE(languages->GetInfoByLangId(2, english));
+  EXPECT_TRUE(english.available);
 }
 
 TEST(LanguageManager, AvailableWhenItsMessagesFolderExists)
 {
   CVyLanguageManager* languages = CVyUtils::GetLanguageManager();
   CVyLanguageInfo german;
-  ASSERT_TRUE(languages->GetInfoByLangId(2, german));
+  ASSERT_TRUE(languages->GetInfoByLangId(1, german));
   ASSERT_EQ(german.folder, QStringLiteral("de"));
   const QString folder = CVyLanguageManager::MessagesFolder() + german.folder;
   const bool existed = QDir(folder).exists();
@@ -54,11 +91,11 @@ TEST(LanguageManager, AvailableWhenItsMessagesFolderExists)
     return; // an installed tree: nothing to add
   ASSERT_TRUE(QDir().mkpath(folder));
   languages->ReloadLanguages();
-  ASSERT_TRUE(languages->GetInfoByLangId(2, german));
+  ASSERT_TRUE(languages->GetInfoByLangId(1, german));
   EXPECT_TRUE(german.available);
   QDir(folder).removeRecursively();
   languages->ReloadLanguages();
-  ASSERT_TRUE(languages->GetInfoByLangId(2, german));
+  ASSERT_TRUE(languages->GetInfoByLangId(1, german));
   EXPECT_FALSE(german.available);
 }
 

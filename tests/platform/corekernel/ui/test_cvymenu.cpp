@@ -8,25 +8,9 @@
 #include "cvymenu.h"
 #include "cvyscriptedanswers.h"
 #include "cvytestutils.h"
+#include "support/scriptedanswerstest.h"
 
-namespace
-{
-class MenuTest : public ::testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    CVyScriptedAnswers::Clear();
-    CVyScriptedAnswers::ClearDefaultedQuestions();
-  }
-  void TearDown() override
-  {
-    EXPECT_TRUE(CVyScriptedAnswers::Leftovers().isEmpty());
-    CVyScriptedAnswers::Clear();
-    CVyTestUtils::SetGUIEnabled(true);
-  }
-};
-} // namespace
+using MenuTest = noru::test::ScriptedAnswersTest;
 
 TEST_F(MenuTest, StyleClassIsTheDynamicProperty)
 {

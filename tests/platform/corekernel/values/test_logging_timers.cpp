@@ -66,7 +66,11 @@ TEST_F(LoggingTest, SessionFileAndSinksReceiveEveryLine)
                                      QString::fromUtf8(u8"x|Zeichnung \u00e4.dxf")}));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QStringList fileLines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  // Every record begins with its line end and none ends with one.
+  const QString text = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(text.startsWith(QStringLiteral("\r\n")));
+  EXPECT_FALSE(text.endsWith(QLatin1Char('\n')));
+  const QStringList fileLines = text.mid(2).split(QStringLiteral("\r\n"));
   ASSERT_EQ(fileLines.size(), 3);
   EXPECT_TRUE(fileLines[0].endsWith(QStringLiteral("[tq-system-logfile] Crash handler: not started")));
   EXPECT_TRUE(fileLines[1].endsWith(QString::fromUtf8(u8"[x] Zeichnung \u00e4.dxf")));

@@ -2,12 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include "OdError.h"
 #include "RxInit.h"
 #include "RxSystemServices.h"
 #include "StaticRxObject.h"
 
 namespace sdkval
 {
+// The code of the OdError that f throws, eOk when it throws none.
+template <class F>
+OdResult errorOf(F&& f)
+{
+  try {
+    f();
+  } catch (const OdError& e) {
+    return e.code();
+  }
+  return eOk;
+}
+
 // Services with a small message table of their own, as the program installs one.
 class MessageServices : public OdRxSystemServices
 {

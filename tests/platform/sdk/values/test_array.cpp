@@ -4,22 +4,12 @@
 #include "OdArray.h"
 #include "OdError.h"
 #include "OdList.h"
+#include "sdkvaluesfixture.h"
 
 namespace sdkval
 {
 namespace
 {
-template <class F>
-OdResult errorOf(F&& f)
-{
-  try {
-    f();
-  } catch (const OdError& e) {
-    return e.code();
-  }
-  return eOk;
-}
-
 TEST(OdArray, CopiesShareUntilOneChanges)
 {
   OdStringArray original;

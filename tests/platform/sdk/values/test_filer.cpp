@@ -19,17 +19,6 @@ namespace sdkval
 {
 namespace
 {
-template <class F>
-OdResult errorOf(F&& f)
-{
-  try {
-    f();
-  } catch (const OdError& e) {
-    return e.code();
-  }
-  return eOk;
-}
-
 OdDbDatabase* const kSourceDb = reinterpret_cast<OdDbDatabase*>(0x1000);
 OdDbDatabase* const kTargetDb = reinterpret_cast<OdDbDatabase*>(0x2000);
 

@@ -9,17 +9,6 @@ namespace sdkval
 {
 namespace
 {
-template <class F>
-OdResult errorOf(F&& f)
-{
-  try {
-    f();
-  } catch (const OdError& e) {
-    return e.code();
-  }
-  return eOk;
-}
-
 // A counted object standing in for a selection set.
 class Marker : public OdRxObject
 {

@@ -17,17 +17,6 @@ namespace sdkval
 {
 namespace
 {
-template <class F>
-OdResult errorOf(F&& f)
-{
-  try {
-    f();
-  } catch (const OdError& e) {
-    return e.code();
-  }
-  return eOk;
-}
-
 std::vector<OdUInt8> bytes(std::size_t n)
 {
   std::vector<OdUInt8> v(n);

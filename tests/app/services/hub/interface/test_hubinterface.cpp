@@ -118,7 +118,7 @@ protected:
   }
 
   SubmittingHost m_host;
-  hubtest::MainFrame m_frame;
+  noru::test::FakeMainFrame m_frame;
   std::unique_ptr<CVySystemServicesImpl> m_hub;
 };
 

@@ -3,7 +3,7 @@
 // module is gone, so none of them may point into the module's own data (no QStringLiteral).
 #include <QString>
 
-#include "aecmodule.h"
+#include "AECModule.h"
 #include "cvylogging.h"
 
 namespace

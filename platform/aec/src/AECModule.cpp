@@ -1,0 +1,3 @@
+#include "AECModule.h"
+
+AECModule::~AECModule() = default;
