@@ -3,6 +3,8 @@
 // fails is logged and the shutdown goes on, so that profiles and settings are still saved.
 #include "cvysystemservicesimpl.h"
 
+#include "AECModuleNames.h"
+
 #include <string>
 
 #include <QString>
@@ -41,10 +43,6 @@ constexpr StopRow kStopRows[] = {
   {n, RowKind::Unload, CVyHubAction{}, CVyHubStep{}, L"" name, CVyHubCondition::when, onlyWhenLoaded},
 #include "cvysystemservicesimpl.def"
 };
-
-// The architectural modules, each also with the version suffixes 10 to 120.
-const wchar_t* const kArchitecturalModules[] = {L"AecAreaCalculationBase", L"AecArchDACHBase", L"AecStructureBase",
-                                                L"AecArchBase", L"AecSchedule", L"AecScheduleData", L"AecBase"};
 
 void writeLog(const QString& line) { VyLogging::CVyLogging::instance()->WriteToLog(line); }
 } // namespace
@@ -127,9 +125,9 @@ void CVySystemServicesImpl::runStopAction(CVyHubAction action)
     m_extraModuleName = OdString();
     break;
   case CVyHubAction::StopUnloadArchitecturalModules:
-    for (const wchar_t* base : kArchitecturalModules) {
+    for (const wchar_t* base : AECModules::kUnloadOrder) {
       unload(OdString(base), false);
-      for (int version = 10; version <= 120; ++version) {
+      for (int version = AECModules::kFirstVersion; version <= AECModules::kLastVersion; ++version) {
         unload(OdString(base) + OdString(std::to_wstring(version).c_str()), false);
       }
     }
