@@ -1,0 +1,32 @@
+#pragma once
+
+#include <map>
+
+#include "cvydatabasehistory.h"
+
+class CVyDatabase;
+
+// The history stacks of one drawing: created with the drawing, all twelve at once, and deleted
+// with it.
+class CVyDatabaseHistoryImpl final : public CVyDatabaseHistory
+{
+public:
+  explicit CVyDatabaseHistoryImpl(CVyDatabase* database);
+  // Deletes every stack, in name order.
+  ~CVyDatabaseHistoryImpl();
+  CVyDatabaseHistoryImpl(const CVyDatabaseHistoryImpl&) = delete;
+  CVyDatabaseHistoryImpl& operator=(const CVyDatabaseHistoryImpl&) = delete;
+
+  CVyHistoryStack* Get(const CVyString& name) override;
+  void Add(const CVyString& name, CVyHistoryStack* stack) override;
+
+private:
+  // Names in the kernel string's order.
+  struct NameOrder
+  {
+    bool operator()(const CVyString& a, const CVyString& b) const { return a.compare(b) < 0; }
+  };
+
+  std::map<CVyString, CVyHistoryStack*, NameOrder> m_stacks;
+  CVyDatabase* m_database;
+};

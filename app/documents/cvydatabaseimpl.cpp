@@ -1,0 +1,235 @@
+#include "cvydatabaseimpl.h"
+
+#include <algorithm>
+
+#include "DbDatabaseReactor.h"
+#include "DbFiler.h"
+#include "OdError.h"
+#include "cvyaccessors.h"
+#include "cvydatabasehistoryimpl.h"
+#include "cvydatabasereactor.h"
+#include "cvydocument.h"
+#include "cvyvariableundo.h"
+
+ODRX_DEFINE_MEMBERS_EX(CVyDatabaseImpl, CVyDatabase, NEWOBJ_CONSTR, 0, 0, 0, "", "", 0)
+
+namespace
+{
+// RTNORM.
+constexpr int kNormal = 5100;
+} // namespace
+
+CVyDatabaseImpl::CVyDatabaseImpl()
+  : m_fileData(CVyFileData::Create()), m_history(new CVyDatabaseHistoryImpl(this))
+{
+  CVyDrawingVariableImpl::SetVariablesDefault(this);
+  const OdDbDate now(OdTimeStamp::kInitUniversalTime);
+  odDbSetTDUSRTIMER(*this, now);
+  m_userTimerStart = now;
+  m_userTimerElapsed.setToZero();
+}
+
+CVyDatabaseImpl::~CVyDatabaseImpl()
+{
+  // A read-only drawing never took the lock, whatever the record says.
+  if (m_fileData->IsLocked() && !m_fileData->IsReadOnly())
+    m_fileData->Lock(false);
+}
+
+// Files --------------------------------------------------------------------------------------
+
+OdString CVyDatabaseImpl::getFilename() const
+{
+  const CVyString name = m_fileData->GetFileName();
+  return name.isEmpty() ? OdDbDatabase::getFilename() : name.toOdString();
+}
+
+bool CVyDatabaseImpl::SaveFile(const CVyFileData*, bool)
+{
+  // Saving goes through a temporary file and a backup, which come with the save operation; until
+  // then a save fails rather than write over the drawing's file.
+  return false;
+}
+
+bool CVyDatabaseImpl::LockFile(bool lock)
+{
+  return m_fileData->Lock(lock);
+}
+
+CVyFileData* CVyDatabaseImpl::GetFileData()
+{
+  return m_fileData.get();
+}
+
+void CVyDatabaseImpl::SetFileData(const CVyFileData& data) const
+{
+  const bool locked = m_fileData->IsLocked();
+  m_fileData->Assign(data);
+  if (locked && !m_fileData->GetFileName().isEmpty())
+    m_fileData->Lock(true);
+}
+
+CVyUnitsFormatter* CVyDatabaseImpl::GetUnitsFormatter()
+{
+  return nullptr;
+}
+
+OdGsModel* CVyDatabaseImpl::GetVyGsModel()
+{
+  return nullptr;
+}
+
+const OdGsModel* CVyDatabaseImpl::GetVyGsModel() const
+{
+  return nullptr;
+}
+
+CVyDatabaseHistory* CVyDatabaseImpl::GetDatabaseHistory()
+{
+  return m_history.get();
+}
+
+// Layouts ------------------------------------------------------------------------------------
+
+OdDbObjectId CVyDatabaseImpl::GetActiveBlockId()
+{
+  return getActiveLayoutBTRId();
+}
+
+bool CVyDatabaseImpl::IsModelLayoutActive()
+{
+  return OdDbDatabase::getTILEMODE();
+}
+
+OdDbObjectId CVyDatabaseImpl::GetActiveViewportId()
+{
+  return activeViewportId();
+}
+
+// Reactors -----------------------------------------------------------------------------------
+
+namespace
+{
+// The reactor as a kernel database reactor, or null (also while that class is not registered).
+CVyDatabaseReactor* kernelReactor(OdDbDatabaseReactor* reactor)
+{
+  if (!reactor || !CVyDatabaseReactor::desc())
+    return nullptr;
+  OdRxObjectPtr queried(reactor->queryX(CVyDatabaseReactor::desc()), kOdRxObjAttach);
+  // The list holds no reference: the reactor's owner keeps it alive while it is added.
+  return static_cast<CVyDatabaseReactor*>(queried.get());
+}
+} // namespace
+
+void CVyDatabaseImpl::addReactor(OdDbDatabaseReactor* reactor)
+{
+  OdDbDatabase::addReactor(reactor);
+  if (CVyDatabaseReactor* vyReactor = kernelReactor(reactor))
+    m_reactors.push_back(vyReactor);
+}
+
+void CVyDatabaseImpl::removeReactor(OdDbDatabaseReactor* reactor)
+{
+  OdDbDatabase::removeReactor(reactor);
+  if (CVyDatabaseReactor* vyReactor = kernelReactor(reactor))
+    m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), vyReactor), m_reactors.end());
+}
+
+// Purge --------------------------------------------------------------------------------------
+
+int CVyDatabaseImpl::BlockPurge(const OdDbObjectId& id, bool block)
+{
+  if (block)
+    m_purgeBlocked.insert(id);
+  else
+    m_purgeBlocked.erase(id);
+  return kNormal;
+}
+
+const std::set<OdDbObjectId>& CVyDatabaseImpl::GetBlockedPurge() const
+{
+  return m_purgeBlocked;
+}
+
+// User timer ---------------------------------------------------------------------------------
+
+bool CVyDatabaseImpl::isActiveDrawing() const
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  return document && document->GetVyDatabase() == this;
+}
+
+void CVyDatabaseImpl::ResetTime()
+{
+  if (!isActiveDrawing())
+    return;
+  const OdDbDate now(OdTimeStamp::kInitUniversalTime);
+  odDbSetTDUSRTIMER(*this, now);
+  m_userTimerStart = now;
+  m_userTimerElapsed.setToZero();
+}
+
+const OdTimeStamp& CVyDatabaseImpl::getElapsedTime()
+{
+  if (getUSRTIMER())
+    m_userTimerElapsed = OdTimeStamp(OdTimeStamp::kInitUniversalTime) - m_userTimerStart;
+  return m_userTimerElapsed;
+}
+
+// Undo grouping ------------------------------------------------------------------------------
+
+void CVyDatabaseImpl::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
+{
+  m_lastUndoCommand = CVyString();
+  CVyVariableUndo::Apply(this, filer, cls);
+}
+
+bool IsZoomCommand(const CVyString& name)
+{
+  return name.find(CVyString(L"INTELLIZOOM")) >= 0 || name.find(CVyString(L"INTELLI3DMOUSE")) >= 0;
+}
+
+bool IsPanCommand(const CVyString& name)
+{
+  return name.find(CVyString(L"PAN")) >= 0 || name.find(CVyString(L"INTELLI3DMOUSE")) >= 0;
+}
+
+bool IsViewCommand(const CVyString& name)
+{
+  return IsZoomCommand(name) || IsPanCommand(name);
+}
+
+bool IsLayerCommand(const CVyString& name)
+{
+  for (const wchar_t* layer : {L"LAYER", L"LAYERDIALOG", L"LAYERPALETTE"}) {
+    if (name.compareNoCase(CVyString(layer)) == 0)
+      return true;
+  }
+  return false;
+}
+
+void CVyDatabaseImpl::StartUndoRecord(const CVyString& name)
+{
+  const short undoCtl = getUNDOCTL();
+  const CVyString& last = m_lastUndoCommand;
+  bool joinsGroup = false;
+  if ((undoCtl & 0x10) && IsViewCommand(name) && IsViewCommand(last)) {
+    // A zoom after a zoom is no step of its own at all.
+    if (IsZoomCommand(name) && IsZoomCommand(last))
+      return;
+    joinsGroup = true;
+  } else if ((undoCtl & 0x20) && IsLayerCommand(name) && IsLayerCommand(last)) {
+    joinsGroup = true;
+  }
+  if (!joinsGroup)
+    startUndoRecord();
+
+  assertWriteEnabled(false, true);
+  if (OdDbDwgFiler* filer = undoFiler()) {
+    filer->wrClassTag(OdDbDatabase::desc());
+    filer->wrInt16(CVyVariableUndo::kCommandRecord);
+    filer->wrString(name.toOdString());
+    filer->wrBool(true);
+  }
+  m_lastUndoCommand = name;
+}

@@ -1,0 +1,98 @@
+#include <QString>
+#include <QVariant>
+
+#include "cvymachinesettings.h"
+#include "cvyvariableimpl.h"
+#include "cvyvariablespecial.h"
+
+// The load-security and file-search variables live in the machine-wide settings, the same for
+// every user and profile: their value objects are only loaded, saved and reset, never returned.
+// A change is no ordinary variable change: no announcement, no undo record.
+
+namespace
+{
+const QString kSecureLoad = QStringLiteral("security/secureload");
+const QString kTrustedPaths = QStringLiteral("security/trustedpaths");
+const QString kLegacyCodeSearch = QStringLiteral("security/legacycodesearch");
+const QString kLspAsDoc = QStringLiteral("security/lspasdoc");
+const QString kRemoteAccess = QStringLiteral("security/remoteaccess");
+
+bool readFlag(const QString& key, bool missing)
+{
+  return CVyMachineSettings::Read(key, missing).toBool();
+}
+
+// Success is reported even when the store cannot be written (the user may lack the rights to a
+// machine-wide store); the next read shows what the store holds, and the failure is logged.
+bool writeValue(const QString& key, const QVariant& value)
+{
+  CVyMachineSettings::Write(key, value);
+  return true;
+}
+} // namespace
+
+template <>
+short CVyVariableImpl::get<4418, short>(const CVySysVariable<4418, short>&)
+{
+  return static_cast<short>(CVyMachineSettings::Read(kSecureLoad, 1).toInt());
+}
+
+// A value outside 0 to 2 is refused: storing what the variable calls invalid would be a failure
+// reported as success.
+template <>
+bool CVyVariableImpl::set<4418, short>(CVySysVariable<4418, short>*, short value, const CVyString&, bool valid,
+                                       short*)
+{
+  if (!valid)
+    return false;
+  return writeValue(kSecureLoad, static_cast<int>(value));
+}
+
+template <>
+OdString CVyVariableImpl::get<4419, OdString>(const CVySysVariable<4419, OdString>&)
+{
+  return CVyString(CVyMachineSettings::Read(kTrustedPaths, QString()).toString()).toOdString();
+}
+
+template <>
+bool CVyVariableImpl::set<4419, OdString>(CVySysVariable<4419, OdString>*, OdString value, const CVyString&, bool,
+                                          OdString*)
+{
+  return writeValue(kTrustedPaths, CVyString(value).toQString());
+}
+
+template <>
+bool CVyVariableImpl::get<4420, bool>(const CVySysVariable<4420, bool>&)
+{
+  return readFlag(kLegacyCodeSearch, false);
+}
+
+template <>
+bool CVyVariableImpl::set<4420, bool>(CVySysVariable<4420, bool>*, bool value, const CVyString&, bool, bool*)
+{
+  return writeValue(kLegacyCodeSearch, value);
+}
+
+template <>
+bool CVyVariableImpl::get<4421, bool>(const CVySysVariable<4421, bool>&)
+{
+  return readFlag(kLspAsDoc, true);
+}
+
+template <>
+bool CVyVariableImpl::set<4421, bool>(CVySysVariable<4421, bool>*, bool value, const CVyString&, bool, bool*)
+{
+  return writeValue(kLspAsDoc, value);
+}
+
+template <>
+bool CVyVariableImpl::get<4422, bool>(const CVySysVariable<4422, bool>&)
+{
+  return readFlag(kRemoteAccess, true);
+}
+
+template <>
+bool CVyVariableImpl::set<4422, bool>(CVySysVariable<4422, bool>*, bool value, const CVyString&, bool, bool*)
+{
+  return writeValue(kRemoteAccess, value);
+}
