@@ -12,6 +12,7 @@
 #include "cvydrawingvariableimpl.h"
 #include "cvyresbufvariant.h"
 #include "cvyvariableimpl.h"
+#include "cvyvariableundo.h"
 
 // The entry's getter: the drawing's value, as a new resbuf.
 template <int ID, class T>
@@ -46,9 +47,16 @@ bool CVyDrawingVariableImpl::set_impl(CVyVariable<ID, T>* variable, T value, CVy
     return true;
   if (!valid)
     return false;
-  // Stored directly: announcing the change to the drawing's and the editor's reactors and
-  // recording the replaced value for undo belong to the change operation that takes this place.
+  // The drawing's reactors hear first, on this thread; then the editor's, on the main thread. The
+  // replaced value is recorded before the store, in the drawing that holds the variable.
+  const OdString text = name.toOdString();
+  OdEditorImplPtr editor = CVyVariableImpl::Editor();
+  CVyVariableImpl::fireWillChange(db, willChange, text);
+  CVyVariableImpl::Announce(editor.get(), db, name, false);
+  CVyVariableUndo::Record(db, ID, CVyVariableImpl::ToVariant(variable->m_value));
   variable->m_value = value;
+  CVyVariableImpl::fireChanged(db, changed, text);
+  CVyVariableImpl::Announce(editor.get(), db, name, true);
   return true;
 }
 

@@ -48,7 +48,9 @@ public:
   static const OdChar* NameOf(int id);
 
   // The change of a variable the drawing holds: a value equal to the stored one is taken at once,
-  // a differing one that the setter's check refused is refused (false); otherwise it is stored.
+  // a differing one that the setter's check refused is refused (false); otherwise the drawing's
+  // kernel reactors and the editor's reactors hear of the coming change, the replaced value is
+  // recorded for undo in this drawing, the value is stored and both hear of the change.
   template <int ID, class T>
   static bool set_impl(CVyVariable<ID, T>* variable, T value, CVyDatabaseImpl* db, const CVyString& name,
                        bool valid, ReactorFn willChange, ReactorFn changed);
