@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RxInit.h"
+#include "SeekTarget.h"
 
 namespace
 {
@@ -31,15 +32,7 @@ public:
 
   OdUInt64 seek(OdInt64 offset, OdDb::FilerSeekType seekType) override
   {
-    OdInt64 base = 0;
-    if (seekType == OdDb::kSeekFromCurrent)
-      base = static_cast<OdInt64>(m_pos);
-    else if (seekType == OdDb::kSeekFromEnd)
-      base = static_cast<OdInt64>(m_length);
-    const OdInt64 target = base + offset;
-    if (target < 0 || static_cast<OdUInt64>(target) > m_length)
-      throw OdError(eEndOfFile);
-    m_pos = static_cast<OdUInt64>(target);
+    m_pos = odSeekTarget(m_pos, m_length, offset, seekType);
     return m_pos;
   }
 
@@ -139,15 +132,7 @@ public:
 
   OdUInt64 seek(OdInt64 offset, OdDb::FilerSeekType seekType) override
   {
-    OdInt64 base = 0;
-    if (seekType == OdDb::kSeekFromCurrent)
-      base = static_cast<OdInt64>(m_pos);
-    else if (seekType == OdDb::kSeekFromEnd)
-      base = static_cast<OdInt64>(m_size);
-    const OdInt64 target = base + offset;
-    if (target < 0 || static_cast<OdUInt64>(target) > m_size)
-      throw OdError(eEndOfFile);
-    m_pos = static_cast<OdUInt64>(target);
+    m_pos = odSeekTarget(m_pos, m_size, offset, seekType);
     return m_pos;
   }
 

@@ -13,6 +13,7 @@
 
 #include "RxInit.h"
 #include "RxObject.h"
+#include "SeekTarget.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdStreamBuf, OdRxObject)
 ODRX_DEFINE_MEMBERS(OdRdFileBuf, OdStreamBuf)
@@ -257,18 +258,11 @@ struct OdRdFileBuf::File
 
   OdUInt64 seek(OdInt64 offset, OdDb::FilerSeekType type)
   {
-    OdInt64 base = 0;
-    if (type == OdDb::kSeekFromCurrent)
-      base = static_cast<OdInt64>(tell());
-    else if (type == OdDb::kSeekFromEnd)
-      base = static_cast<OdInt64>(length());
-    const OdInt64 target = base + offset;
-    if (target < 0 || static_cast<OdUInt64>(target) > length())
-      throw OdError(eEndOfFile);
+    const OdUInt64 target = odSeekTarget(tell(), length(), offset, type);
     if (::fseeko(checked(), static_cast<off_t>(target), SEEK_SET) != 0)
       throw OdError(eFileAccessErr);
     lastWasRead = lastWasWrite = false;
-    pos = static_cast<OdUInt64>(target);
+    pos = target;
     return pos;
   }
 
