@@ -1,0 +1,16 @@
+#include "cvyvariablespecial.h"
+#include "cvyvariablespecial_placeholder.h"
+
+CVY_STORED_GET(4332, int) // SELECTBOX
+CVY_STORED_GET(4211, short) // AUTOSNAP
+CVY_STORED_GET(4205, short) // TEXTED
+CVY_STORED_GET(4408, short) // UOSNAP
+CVY_STORED_GET(4289, int) // OSNAPHATCH
+CVY_STORED_GET(4202, short) // DIMFIT
+
+CVY_STORED_SET(4332, int) // SELECTBOX
+CVY_STORED_SET(4211, short) // AUTOSNAP
+CVY_STORED_SET(4205, short) // TEXTED
+CVY_STORED_SET(4408, short) // UOSNAP
+CVY_STORED_SET(4289, int) // OSNAPHATCH
+CVY_STORED_SET(4202, short) // DIMFIT
