@@ -8,8 +8,13 @@
 #include "cvyaccessors.h"
 #include "cvydatabasehistoryimpl.h"
 #include "cvydatabasereactor.h"
+#include "cvydisplaydevicebase.h"
 #include "cvydocument.h"
+#include "cvydocumentimpl.h"
+#include "cvydocumentmanager.h"
+#include "cvysystemservices.h"
 #include "cvyvariableundo.h"
+#include "cvyviewimpl.h"
 
 ODRX_DEFINE_MEMBERS_EX(CVyDatabaseImpl, CVyDatabase, NEWOBJ_CONSTR, 0, 0, 0, "", "", 0)
 
@@ -104,6 +109,22 @@ bool CVyDatabaseImpl::IsModelLayoutActive()
 OdDbObjectId CVyDatabaseImpl::GetActiveViewportId()
 {
   return activeViewportId();
+}
+
+CVyViewImpl* CVyDatabaseImpl::GetGsView(const OdDbObjectId& viewportId) const
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
+  auto* document = manager ? dynamic_cast<CVyDocumentImpl*>(manager->GetVyDocument(this)) : nullptr;
+  CVyDisplayDeviceBase* device = document ? document->GetVyDisplayDevice() : nullptr;
+  if (!device)
+    return nullptr;
+  for (int i = 0; i < device->NumViews(); ++i) {
+    CVyViewImpl* view = device->ViewAt(i);
+    if (view->GetViewportObjectId() == viewportId)
+      return view;
+  }
+  return nullptr;
 }
 
 // Reactors -----------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 
 class CVyDatabaseHistoryImpl;
 class CVyDatabaseReactor;
+class CVyViewImpl;
 class OdDbDatabaseReactor;
 
 // The program's drawing database: every drawing the SDK creates once the program's classes are
@@ -76,6 +77,9 @@ public:
   OdDbObjectId GetActiveBlockId() override;
   bool IsModelLayoutActive() override;
   OdDbObjectId GetActiveViewportId() override;
+  // The view of this drawing's document's display device that shows the viewport: the first in
+  // the device's order. Null without a document, a device or such a view.
+  CVyViewImpl* GetGsView(const OdDbObjectId& viewportId) const;
 
   // SDK header values whose setters record the value they replace for undo, then store it
   // without SDK notification; they always answer true.

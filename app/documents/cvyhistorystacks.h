@@ -2,6 +2,7 @@
 
 #include "OdAlloc.h"
 #include "cvyhistorystack.h"
+#include "cvystring.h"
 
 class CVyDatabase;
 
@@ -38,11 +39,21 @@ public:
   using CVyDrawingHistoryStack::CVyDrawingHistoryStack;
 };
 
-// In-place edits of references ("REFEDIT") and of blocks ("BEDIT").
+// In-place edits of references ("REFEDIT") and of blocks ("BEDIT"), with the names of the
+// reference and of the block being edited (REFEDITNAME, BEDITNAME); empty while none is.
 class CVyRefEditHistory : public CVyDrawingHistoryStack
 {
 public:
   using CVyDrawingHistoryStack::CVyDrawingHistoryStack;
+
+  const CVyString& GetREFEDITNAME() const { return m_refEditName; }
+  void SetREFEDITNAME(const CVyString& name) { m_refEditName = name; }
+  const CVyString& GetBEDITNAME() const { return m_bEditName; }
+  void SetBEDITNAME(const CVyString& name) { m_bEditName = name; }
+
+private:
+  CVyString m_refEditName;
+  CVyString m_bEditName;
 };
 
 // The undo side of those edits ("REFEDITUNDO", "BEDITUNDO").

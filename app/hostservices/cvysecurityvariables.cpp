@@ -22,12 +22,11 @@ bool readFlag(const QString& key, bool missing)
   return CVyMachineSettings::Read(key, missing).toBool();
 }
 
-// Success is reported even when the store cannot be written (the user may lack the rights to a
-// machine-wide store); the next read shows what the store holds, and the failure is logged.
+// A store that could not be written (the user may lack the rights to a machine-wide store) makes
+// the write fail, so the caller raises the invalid-value error instead of reporting success.
 bool writeValue(const QString& key, const QVariant& value)
 {
-  CVyMachineSettings::Write(key, value);
-  return true;
+  return CVyMachineSettings::Write(key, value);
 }
 } // namespace
 

@@ -4,6 +4,8 @@
 
 #include "cvystartupswitches.h"
 
+class CVyMainWindowImpl;
+
 // The program's Qt application object. It holds the start-up switches, parsed from the process
 // arguments after Qt has taken its own options out.
 class CVyApplication : public QApplication
@@ -18,8 +20,13 @@ public:
   bool IsAutomation() const { return m_startupSwitches.IsAutomation(); }
   bool IsActiveX() const { return false; }
 
+  // The main window while it exists, else null; the window clears it when it is destroyed.
+  CVyMainWindowImpl* GetMainFrameImpl() const { return m_mainFrame; }
+  void SetMainFrameImpl(CVyMainWindowImpl* mainFrame) { m_mainFrame = mainFrame; }
+
 private:
   CVyStartupSwitches m_startupSwitches;
+  CVyMainWindowImpl* m_mainFrame = nullptr;
 };
 
 // The one application object while it exists, else null.

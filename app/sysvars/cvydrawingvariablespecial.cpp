@@ -1,13 +1,12 @@
 // The drawing variables whose getter or setter does more than read or change their member: the
-// command and file state variables, the grid and snap modes as the SDK keeps them, the variables
-// kept in the drawing's named dictionaries and the undo-control and state bits.
+// command and file state variables, the grid and snap modes as the SDK keeps them and the
+// undo-control and state bits. The variables kept in the drawing's dictionaries have their own
+// file (cvydrawingvariabledictionary.cpp).
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
-#include "DbDictionary.h"
-#include "DbDictionaryVar.h"
 #include "EdCommand.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
@@ -44,83 +43,7 @@ CVyCommandContext* commandContextOf(const OdDbDatabase* db)
   CVyDocument* document = CVyDrawingVariableImpl::DocumentOf(db);
   return document ? document->GetCommandContext() : nullptr;
 }
-
-// The value of a drawing variable kept in a named dictionary of the drawing, or the fallback
-// when the drawing holds none.
-template <class T>
-T dictionaryValue(const OdDbDatabase* db, const OdChar* dictionary, const OdChar* key, const T& fallback)
-{
-  if (!db)
-    return fallback;
-  OdDbDictionaryPtr named = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject());
-  if (named.isNull())
-    return fallback;
-  OdDbDictionaryPtr holder = OdDbDictionary::cast(named->getAt(OdString(dictionary), OdDb::kForRead));
-  if (holder.isNull())
-    return fallback;
-  OdDbDictionaryVarPtr var = OdDbDictionaryVar::cast(holder->getAt(OdString(key), OdDb::kForRead));
-  if (var.isNull())
-    return fallback;
-  return var->valueAs<T>();
-}
-
-// Stores the value as a new dictionary variable under the key, making the dictionary when the
-// drawing has none yet. The value goes into the drawing, so it is saved and read with it.
-template <class T>
-void storeDictionaryValue(OdDbDatabase* db, const OdChar* dictionary, const OdChar* key, const T& value)
-{
-  OdDbDictionaryPtr named = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite));
-  OdDbDictionaryPtr holder = OdDbDictionary::cast(named->getAt(OdString(dictionary), OdDb::kForWrite));
-  if (holder.isNull()) {
-    holder = OdDbDictionary::createObject();
-    named->setAt(OdString(dictionary), holder);
-  }
-  OdDbDictionaryVarPtr var = OdDbDictionaryVar::createObject();
-  var->setValue(value);
-  holder->setAt(OdString(key), var);
-}
 } // namespace
-
-// Variables kept in the drawing's dictionaries: the dictionary variable under the name, else the
-// member's default. A write stores a new dictionary variable every time, without comparing.
-#define CVY_DICTIONARY_KEPT(X)                                                 \
-  X(4114, double, DIMRAILFIRSTOFFSET, L"DimOffsetDictionary")                  \
-  X(4115, double, DIMRAILOFFSET, L"DimOffsetDictionary")                       \
-  X(4116, double, DIMRAILANGLE, L"DimOffsetDictionary")                        \
-  X(4117, short, DIMRAILSENABLED, L"DimOffsetDictionary")                      \
-  X(4118, double, CLEXTENSION, L"CENTERLINE")                                  \
-  X(4119, double, NUDGEOFFSET, L"ArrowKeyNudge")                               \
-  X(4120, double, NUDGECONSTMULTIPLIER, L"ArrowKeyNudge")                      \
-  X(4121, short, NUDGEFACTOR, L"ArrowKeyNudge")                                \
-  X(4122, OdString, COMPARECOLORCLOUD, L"AcDbVariableDictionary")              \
-  X(4123, short, COMPAREFRONT, L"AcDbVariableDictionary")                      \
-  X(4124, short, COMPAREHATCH, L"AcDbVariableDictionary")                      \
-  X(4125, short, COMPARERCMARGIN, L"AcDbVariableDictionary")                   \
-  X(4126, short, COMPARERCSHAPE, L"AcDbVariableDictionary")                    \
-  X(4127, short, COMPARESHOW1, L"AcDbVariableDictionary")                      \
-  X(4128, short, COMPARESHOW2, L"AcDbVariableDictionary")                      \
-  X(4129, short, COMPARESHOWCOMMON, L"AcDbVariableDictionary")                 \
-  X(4130, short, COMPARETEXT, L"AcDbVariableDictionary")                       \
-  X(4131, short, COMPARETOLERANCE, L"AcDbVariableDictionary")
-
-#define CVY_DEFINE_DICTIONARY_KEPT(ID, T, NAME, DICTIONARY)                                                 \
-  template <>                                                                                               \
-  T CVyDrawingVariableImpl::get<ID, T>(const CVyVariable<ID, T>& variable, const OdDbDatabase* db)        \
-  {                                                                                                         \
-    return dictionaryValue<T>(db, DICTIONARY, L"" #NAME, variable.m_value);                                \
-  }                                                                                                         \
-  template <>                                                                                               \
-  bool CVyDrawingVariableImpl::set<ID, T>(CVyVariable<ID, T> * variable, T value, CVyDatabaseImpl * db,   \
-                                          const CVyString& name, bool valid, ReactorFn, ReactorFn)         \
-  {                                                                                                         \
-    if (!valid)                                                                                             \
-      return false;                                                                                         \
-    storeDictionaryValue<T>(db, DICTIONARY, L"" #NAME, value);                                             \
-    return true;                                                                                            \
-  }
-CVY_DICTIONARY_KEPT(CVY_DEFINE_DICTIONARY_KEPT)
-#undef CVY_DEFINE_DICTIONARY_KEPT
-#undef CVY_DICTIONARY_KEPT
 
 // Undo control: the stored bits, with 8 telling an open undo group and 1 that undo is recorded.
 template <>

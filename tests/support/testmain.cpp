@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "asserts.h"
+#include "testapplication.h"
 
 namespace
 {
@@ -35,6 +36,12 @@ private:
 };
 } // namespace
 
+// A plain application; binaries linking noru_testsupport_app run under the program's own.
+__attribute__((weak)) std::unique_ptr<QApplication> noruCreateTestApplication(int& argc, char** argv)
+{
+  return std::make_unique<QApplication>(argc, argv);
+}
+
 int main(int argc, char** argv)
 {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -51,9 +58,9 @@ int main(int argc, char** argv)
   QDir().mkpath(QString::fromUtf8(home + "/runtime"));
   QFile::setPermissions(QString::fromUtf8(home + "/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-  QApplication app(argc, argv);
-  app.setOrganizationName("noru-tests");
-  app.setApplicationName("noru-tests");
+  std::unique_ptr<QApplication> app = noruCreateTestApplication(argc, argv);
+  app->setOrganizationName("noru-tests");
+  app->setApplicationName("noru-tests");
 
   noru::test::AssertRecorder::installGlobal();
   ::testing::InitGoogleTest(&argc, argv);

@@ -13,7 +13,7 @@ struct COREKERNEL_EXPORT CVyLanguageInfo
 {
   QLocale::Language language = QLocale::English;
   QLocale::Country country = QLocale::AnyCountry;
-  // Appended to the messages folder (CVyLanguageManager::MessagesFolder) to find its translations.
+  // The subfolder of the messages folder (CVyLanguageManager::MessagesFolder) with its translations.
   QString folder;
   // English name, for lists.
   QString name;

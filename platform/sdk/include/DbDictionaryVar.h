@@ -19,6 +19,10 @@ public:
   void setValue(double value);
   // The text read as a number; text that is not a number reads as 0.
   template <class T> T valueAs() const;
+  // The text read into the number; false (and the number 0) when the text is not a number. An
+  // integer takes the whole part of the number.
+  bool valueAs(int& value) const;
+  bool valueAs(double& value) const;
   OdInt16 getSchema() const;
   void setSchema(OdInt16 schema);
 
@@ -27,6 +31,7 @@ public:
 
 private:
   double numericValue() const;
+  bool parse(double& value) const;
   OdString m_value;
   OdInt16 m_schema = 0;
 };

@@ -84,7 +84,7 @@ void CVyLanguageManager::ReloadLanguages()
     info.country = row.country;
     info.folder = QString::fromLatin1(row.folder);
     info.name = QString::fromLatin1(row.name);
-    info.available = row.language == QLocale::English || QFileInfo(messages + info.folder).isDir();
+    info.available = row.language == QLocale::English || QFileInfo(QDir(messages).filePath(info.folder)).isDir();
     languages.append(info);
   }
   std::lock_guard<std::mutex> lock(m_mutex);

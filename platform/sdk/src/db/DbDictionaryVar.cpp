@@ -1,6 +1,7 @@
 #include "DbDictionaryVar.h"
 
 #include <cwchar>
+#include <limits>
 
 #include "DbFiler.h"
 #include "RxInit.h"
@@ -48,11 +49,38 @@ void OdDbDictionaryVar::setValue(double value)
 
 double OdDbDictionaryVar::numericValue() const
 {
+  double v = 0.0;
+  parse(v);
+  return v;
+}
+
+bool OdDbDictionaryVar::parse(double& value) const
+{
   assertReadEnabled();
   const OdChar* text = m_value.c_str();
   OdChar* end = nullptr;
   const double v = std::wcstod(text, &end);
-  return end == text ? 0.0 : v;
+  value = end == text ? 0.0 : v;
+  return end != text;
+}
+
+bool OdDbDictionaryVar::valueAs(int& value) const
+{
+  double number = 0.0;
+  bool ok = parse(number);
+  // Beyond the range of int (or not a number at all) the conversion itself would be undefined.
+  if (!(number > std::numeric_limits<int>::min() - 1.0 && number < std::numeric_limits<int>::max() + 1.0))
+  {
+    number = 0.0;
+    ok = false;
+  }
+  value = static_cast<int>(number);
+  return ok;
+}
+
+bool OdDbDictionaryVar::valueAs(double& value) const
+{
+  return parse(value);
 }
 
 OdInt16 OdDbDictionaryVar::getSchema() const { return m_schema; }

@@ -55,18 +55,19 @@ TEST_F(DrawingAccessorTest, SettersCheckTheirValues)
       {"HPANG 6.3", [](CVyDatabaseImpl& d) { return d.setHPANG(6.3); }, false},
       {"HPANG -0.1", [](CVyDatabaseImpl& d) { return d.setHPANG(-0.1); }, false},
       {"HPDRAWORDER 5", [](CVyDatabaseImpl& d) { return d.setHPDRAWORDER(5); }, false},
+      // The variables kept in the drawing's dictionaries take any value.
       {"NUDGEFACTOR 1", [](CVyDatabaseImpl& d) { return d.setNUDGEFACTOR(1); }, true},
       {"NUDGEFACTOR 10", [](CVyDatabaseImpl& d) { return d.setNUDGEFACTOR(10); }, true},
-      {"NUDGEFACTOR 0", [](CVyDatabaseImpl& d) { return d.setNUDGEFACTOR(0); }, false},
-      {"NUDGEFACTOR 11", [](CVyDatabaseImpl& d) { return d.setNUDGEFACTOR(11); }, false},
+      {"NUDGEFACTOR 0", [](CVyDatabaseImpl& d) { return d.setNUDGEFACTOR(0); }, true},
+      {"NUDGEFACTOR 11", [](CVyDatabaseImpl& d) { return d.setNUDGEFACTOR(11); }, true},
       {"COMPARERCMARGIN 25", [](CVyDatabaseImpl& d) { return d.setCOMPARERCMARGIN(25); }, true},
-      {"COMPARERCMARGIN 26", [](CVyDatabaseImpl& d) { return d.setCOMPARERCMARGIN(26); }, false},
-      {"COMPARERCMARGIN 0", [](CVyDatabaseImpl& d) { return d.setCOMPARERCMARGIN(0); }, false},
+      {"COMPARERCMARGIN 26", [](CVyDatabaseImpl& d) { return d.setCOMPARERCMARGIN(26); }, true},
+      {"COMPARERCMARGIN 0", [](CVyDatabaseImpl& d) { return d.setCOMPARERCMARGIN(0); }, true},
       {"COMPARETOLERANCE 14", [](CVyDatabaseImpl& d) { return d.setCOMPARETOLERANCE(14); }, true},
-      {"COMPARETOLERANCE 15", [](CVyDatabaseImpl& d) { return d.setCOMPARETOLERANCE(15); }, false},
-      {"COMPAREFRONT 3", [](CVyDatabaseImpl& d) { return d.setCOMPAREFRONT(3); }, false},
+      {"COMPARETOLERANCE 15", [](CVyDatabaseImpl& d) { return d.setCOMPARETOLERANCE(15); }, true},
+      {"COMPAREFRONT 3", [](CVyDatabaseImpl& d) { return d.setCOMPAREFRONT(3); }, true},
       {"COMPARECOLORCLOUD red", [](CVyDatabaseImpl& d) { return d.setCOMPARECOLORCLOUD(OdString(L"1")); }, true},
-      {"COMPARECOLORCLOUD none", [](CVyDatabaseImpl& d) { return d.setCOMPARECOLORCLOUD(OdString(L"no colour")); }, false},
+      {"COMPARECOLORCLOUD none", [](CVyDatabaseImpl& d) { return d.setCOMPARECOLORCLOUD(OdString(L"no colour")); }, true},
       {"CMDACTIVE 128", [](CVyDatabaseImpl& d) { return d.setCMDACTIVE(128); }, false},
       {"CTAB model layout", [](CVyDatabaseImpl& d) { return d.setCTAB(d.currentLayoutId()); }, true},
       {"USERS3", [](CVyDatabaseImpl& d) { return d.setUSERS3(OdString(L"note")); }, true},
@@ -79,10 +80,11 @@ TEST_F(DrawingAccessorTest, SettersCheckTheirValues)
   EXPECT_EQ(db->getCIRCLERAD(), 2.5);
   EXPECT_EQ(db->getHPANG(), 0.0);
   EXPECT_EQ(db->getHPDRAWORDER(), 3);
-  EXPECT_EQ(db->getNUDGEFACTOR(), 10);
-  EXPECT_EQ(db->getCOMPARERCMARGIN(), 25);
-  EXPECT_EQ(db->getCOMPARETOLERANCE(), 14);
-  EXPECT_EQ(db->getCOMPARECOLORCLOUD(), OdString(L"1"));
+  EXPECT_EQ(db->getNUDGEFACTOR(), 11);
+  EXPECT_EQ(db->getCOMPARERCMARGIN(), 0);
+  EXPECT_EQ(db->getCOMPARETOLERANCE(), 15);
+  EXPECT_EQ(db->getCOMPAREFRONT(), 3);
+  EXPECT_EQ(db->getCOMPARECOLORCLOUD(), OdString(L"no colour"));
   EXPECT_EQ(db->OdDbDatabase::getUSERS3(), OdString(L"note"));
   EXPECT_EQ(db->getUSERS3(), OdString(L"note"));
   EXPECT_EQ(db->OdDbDatabase::getBINDTYPE(), 1);
@@ -118,8 +120,9 @@ TEST_F(DrawingAccessorTest, DictionaryKeptVariablesLiveInTheDrawing)
   ASSERT_FALSE(var.isNull());
   EXPECT_EQ(var->valueAs<double>(), 3.0);
   EXPECT_EQ(db->getDIMRAILOFFSET(), 3.0);
-  EXPECT_FALSE(db->setDIMRAILOFFSET(-1.0));
-  EXPECT_EQ(db->getDIMRAILOFFSET(), 3.0);
+  // Taken unchecked, as every variable kept in the drawing's dictionaries.
+  EXPECT_TRUE(db->setDIMRAILOFFSET(-1.0));
+  EXPECT_EQ(db->getDIMRAILOFFSET(), -1.0);
 
   struct Row
   {

@@ -466,7 +466,8 @@ TEST_F(HostVarsTest, SpotChecksAgreeWithTheVariableLists)
   EXPECT_EQ(host->get3DMSENSITIVITY(), 60);
   EXPECT_EQ(host->getOSMODE(), 37);
   EXPECT_EQ(host->getACTDB(), -1);
-  EXPECT_EQ(host->getCPROFILE(), OdString(L"<<Unnamed Profile>>"));
+  // The current profile's name, and no name while no profile is current.
+  EXPECT_TRUE(host->getCPROFILE().isEmpty());
   EXPECT_EQ(host->getCDEFAULTCOLOR(), 16291880);
   EXPECT_EQ(host->getLWDISPSCALE(), 0.55);
   EXPECT_EQ(host->getLWDEFAULT(), OdDb::kLnWt025);

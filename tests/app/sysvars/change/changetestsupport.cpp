@@ -77,15 +77,20 @@ void ChangeTest::TearDown()
   DrawingTest::TearDown();
 }
 
-SpyDatabasePtr ChangeTest::newSpyDrawing()
+SpyDatabasePtr newSpyDrawing(OdDbHostAppServices* services)
 {
   SpyDatabasePtr drawing(new SpyDatabase, kOdRxObjAttach);
-  drawing->setAppServices(host.get());
+  drawing->setAppServices(services);
   drawing->initialize(OdDb::kMetric);
   CVyDrawingVariableImpl::SetVariablesDefault(drawing.get());
   drawing->clearUndo();
   drawing->setModified(false);
   return drawing;
+}
+
+SpyDatabasePtr ChangeTest::newSpyDrawing()
+{
+  return noru::test::newSpyDrawing(host.get());
 }
 
 std::string refusedName(const std::function<void()>& fn)

@@ -33,6 +33,10 @@ public:
 
 using SpyDatabasePtr = OdSmartPtr<SpyDatabase>;
 
+// A metric drawing with default contents and the defaults of its variables, behind the host
+// services, whose undo history starts empty.
+SpyDatabasePtr newSpyDrawing(OdDbHostAppServices* services);
+
 // The hub of the drawing tests with a command line that keeps what Write was given.
 class RecordingHub : public DrawingTestHub
 {

@@ -193,7 +193,8 @@ TEST_F(DrawingVariablesTest, RefusedValueByNameIsAnError)
   EXPECT_EQ(negative->numRefs(), refs);
   EXPECT_EQ(db->getCIRCLERAD(), 1.0);
   EXPECT_EQ(refusedName([&] { db->setSysVar(L"CMDECHO", rbOf(CVyResBufVariant(short(2)))); }), "CMDECHO");
-  EXPECT_EQ(refusedName([&] { db->setSysVar(L"NUDGEFACTOR", rbOf(CVyResBufVariant(short(11)))); }), "NUDGEFACTOR");
+  // The variables kept in the drawing's dictionaries take any value.
+  EXPECT_EQ(refusedName([&] { db->setSysVar(L"NUDGEFACTOR", rbOf(CVyResBufVariant(short(11)))); }), "");
   EXPECT_EQ(db->getCMDECHO(), 1);
 
   // A value that does not convert changes nothing either.

@@ -133,13 +133,19 @@ TEST_F(RegistryTest, ReadsByNameGiveTheHostServicesValues)
 
   // Every row reads by name as its getter answers, in its type.
   OdDbHostAppServices& services = *host;
+  // MEMORYSIZE is the process's memory at the moment of the read, so two reads need not agree.
 #define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS) \
-  EXPECT_TRUE(*db->getSysVar(keyOf(#NAME)) == *CVyVariableImpl::ToVariant(host->get##NAME()).GetResBuf()) << #NAME;
+  if (std::string(#NAME) != "MEMORYSIZE") { \
+    EXPECT_TRUE(*db->getSysVar(keyOf(#NAME)) == *CVyVariableImpl::ToVariant(host->get##NAME()).GetResBuf()) << #NAME; \
+  }
 #define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS) \
   EXPECT_TRUE(*db->getSysVar(keyOf(#NAME)) == *CVyVariableImpl::ToVariant(services.get##NAME()).GetResBuf()) << #NAME;
 #include "cvyappvariables.def"
 
   EXPECT_EQ(db->getSysVar(L"MENUNAME")->getString(), db->getMENUNAME());
+  OdResBufPtr memory = db->getSysVar(L"MEMORYSIZE");
+  EXPECT_EQ(memory->restype(), OdResBuf::kRtInt32);
+  EXPECT_GT(memory->getInt32(), 0);
 }
 
 TEST_F(RegistryTest, WritesByNameGoThroughTheSetter)

@@ -84,7 +84,8 @@ TEST(LanguageManager, AvailableWhenItsMessagesFolderExists)
   CVyLanguageInfo german;
   ASSERT_TRUE(languages->GetInfoByLangId(1, german));
   ASSERT_EQ(german.folder, QStringLiteral("de"));
-  const QString folder = CVyLanguageManager::MessagesFolder() + german.folder;
+  // The language's folder inside the messages folder, not a sibling named "messagesde".
+  const QString folder = QDir(CVyLanguageManager::MessagesFolder()).filePath(german.folder);
   const bool existed = QDir(folder).exists();
   EXPECT_EQ(german.available, existed);
   if (existed)

@@ -1,0 +1,5 @@
+#include "cvycommandwindow.h"
+
+CVyCommandWindow::CVyCommandWindow(QWidget* parent) : QWidget(parent) {}
+
+CVyCommandWindow::~CVyCommandWindow() = default;

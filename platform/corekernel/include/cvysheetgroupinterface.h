@@ -1,0 +1,23 @@
+#pragma once
+
+#include "corekernel_export.h"
+#include "cvystring.h"
+
+// The sheet group service, implemented by the sheetgroups module. The base publishes the one
+// instance while it lives, so GetVySheetSetInterface() answers null whenever the module is not
+// loaded.
+class COREKERNEL_EXPORT CVySheetGroupInterface
+{
+public:
+  // The sheet set, among those open in the sheet group palette, that holds the drawing at the
+  // path; empty when none does.
+  virtual CVyString GetCurrentDwgSheetSet(const CVyString& drawingPath) = 0;
+
+protected:
+  CVySheetGroupInterface();
+  virtual ~CVySheetGroupInterface();
+  CVySheetGroupInterface(const CVySheetGroupInterface&) = delete;
+  CVySheetGroupInterface& operator=(const CVySheetGroupInterface&) = delete;
+};
+
+COREKERNEL_EXPORT CVySheetGroupInterface* GetVySheetSetInterface();

@@ -1,0 +1,42 @@
+#include "documentvarstestsupport.h"
+
+#include "RxObjectImpl.h"
+#include "cvyaccessors.h"
+#include "cvydrawingvariableimpl.h"
+
+namespace noru::test
+{
+void DocumentVarsTest::SetUp()
+{
+  DrawingTest::SetUp();
+  documents.host = host.get();
+  SetVySystemServices(&documents);
+  CVyDocumentManagerImpl::InstallActiveDocumentProviders();
+  m_recorder = OdRxObjectImpl<SysVarRecorder>::createObject();
+  odedEditor()->addReactor(m_recorder.get());
+}
+
+void DocumentVarsTest::TearDown()
+{
+  odedEditor()->removeReactor(m_recorder.get());
+  m_recorder.release();
+  SetActiveDocumentProvider(nullptr);
+  SetActiveDocumentImplProvider(nullptr);
+  DrawingTest::TearDown();
+}
+
+SpyDatabasePtr DocumentVarsTest::newSpyDrawing()
+{
+  return noru::test::newSpyDrawing(host.get());
+}
+
+CVyDocumentImpl& DocumentVarsTest::open(CVyDatabaseImpl* drawing, bool active)
+{
+  OdSmartPtr<CVyDocumentImpl> document = OdRxObjectImpl<CVyDocumentImpl>::createObject();
+  document->AttachDatabase(drawing);
+  documents.manager.AdoptDocument(document.get());
+  if (active)
+    documents.manager.SetActiveDocument(document.get());
+  return *document; // the manager holds it
+}
+} // namespace noru::test

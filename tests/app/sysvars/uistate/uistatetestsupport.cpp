@@ -1,0 +1,52 @@
+#include "uistatetestsupport.h"
+
+#include "cvyaccessors.h"
+#include "cvyapplication.h"
+#include "cvydockwidgetimpl.h"
+#include "cvymainwindowimpl.h"
+#include "cvysystemservices.h"
+
+namespace noru::test
+{
+bool FakeCustBlockUtils::AlertChangingVariableIsNotAllowedInsideEditor(CVyDocument* document, const CVyString& name)
+{
+  if (!editorOpen)
+    return false;
+  GetVySystemServices()->WriteLine(L"Cannot change \"" + name + L"\" while block editor is active", document, false);
+  return true;
+}
+
+void UIStateTest::SetUp()
+{
+  ChangeTest::SetUp();
+  uiHub.host = host.get();
+  SetVySystemServices(&uiHub);
+  ASSERT_NE(GetApp(), nullptr);
+  window = std::make_unique<CVyMainWindowImpl>();
+  GetApp()->SetMainFrameImpl(window.get());
+  window->show();
+}
+
+void UIStateTest::TearDown()
+{
+  window.reset();
+  drawing.release();
+  ChangeTest::TearDown();
+}
+
+CVyDockWidgetImpl* UIStateTest::addPalette(const CVyString& name, bool shown)
+{
+  auto* frame = new CVyDockWidgetImpl(name, window.get());
+  window->addDockWidget(Qt::LeftDockWidgetArea, frame);
+  frame->setVisible(shown);
+  return frame;
+}
+
+short UIStateTest::readByName(const wchar_t* name)
+{
+  if (drawing.isNull())
+    drawing = newDrawing();
+  OdResBufPtr value = drawing->getSysVar(name);
+  return value.isNull() ? short(-1) : value->getInt16();
+}
+} // namespace noru::test

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include "changetestsupport.h"
+#include "cvycustblockutils.h"
+#include "cvyuiimpl.h"
+
+class CVyDockWidgetImpl;
+class CVyMainWindowImpl;
+
+namespace noru::test
+{
+// The change tests' hub with a UI manager when the test gives one.
+class UIStateHub : public RecordingHub
+{
+public:
+  CVyUI* ui = nullptr;
+  CVyUI* GetVyUI() override { return ui; }
+};
+
+// The customizable-block service as the block editor leaves it: while the editor is open it
+// writes its line through the hub and answers true.
+class FakeCustBlockUtils : public CVyCustBlockUtils
+{
+public:
+  bool editorOpen = false;
+  bool AlertChangingVariableIsNotAllowedInsideEditor(CVyDocument* document, const CVyString& name) override;
+};
+
+// A shown main window, registered with the application, and the change tests' start-up with a
+// hub that may have a UI manager.
+class UIStateTest : public ChangeTest
+{
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A dock frame of the palette name in the main window, shown or hidden.
+  CVyDockWidgetImpl* addPalette(const CVyString& name, bool shown);
+  // The variable's value as a read by name gives it.
+  short readByName(const wchar_t* name);
+
+  UIStateHub uiHub;
+  CVyDatabaseImplPtr drawing;
+  std::unique_ptr<CVyMainWindowImpl> window;
+};
+} // namespace noru::test

@@ -1,0 +1,10 @@
+#include "testapplication.h"
+
+#include "cvyapplication.h"
+
+std::unique_ptr<QApplication> noruCreateTestApplication(int& argc, char** argv)
+{
+  auto application = std::make_unique<CVyApplication>(argc, argv);
+  SetApp(application.get());
+  return application;
+}
