@@ -11,72 +11,18 @@
 #include "cvyhostappservicesimpl.h"
 #include "cvysettings.h"
 #include "cvysystemservices.h"
+#include "fakesystemservices.h"
 
 namespace noru::test
 {
-// The hub as the variables see it: it hands out the host services object and nothing else.
-class VarTestHub : public CVySystemServices
+// The hub as the variables see it: it hands out the host services object it was given (none
+// until a test gives one); everything else as the shared hub double answers it.
+class VarTestHub : public FakeSystemServices
 {
 public:
   OdDbHostAppServices* host = nullptr;
 
   OdDbHostAppServices* GetHostAppServices() override { return host; }
-
-  bool GetPassword(const CVyString&, bool, OdString&) const override { return false; }
-  void AuditPrintReport(OdDbAuditInfo*, const CVyString&) const override {}
-  CVyString FindFile(const CVyString&, bool, OdDbDatabase*, int) override { return CVyString(); }
-  bool IsValidFileName(const CVyString&) override { return true; }
-  void Write(const CVyString&, CVyDocument*) override {}
-  void WriteLine(const CVyString&, CVyDocument*, bool) override {}
-  CVyMainFrame* GetMainFrame() override { return nullptr; }
-  int MessageBox(const CVyString&, const CVyString&, unsigned int) override { return 1; }
-  CVyDocumentManager* GetVyDocumentManager() override { return nullptr; }
-  OdRxSystemServices* GetSystemServices() override { return nullptr; }
-  OdResBufPtr SendStringToExecute(const CVyString&, const CVyExpressionParserData*) override { return {}; }
-  OdResBufPtr SendStringToExecute(const CVyExpressionParserData*, int, ...) override { return {}; }
-  OdResBufPtr SendStringToExecuteV(const CVyExpressionParserData*, int, va_list) override { return {}; }
-  OdResBufPtr SendStringToExecute(const CVyExpressionParserData*, const OdResBufPtr&) override { return {}; }
-  OdResBufPtr SendStringToExecute(CVyDocument*, const CVyExpressionParserData*, const OdResBufPtr&) override
-  {
-    return {};
-  }
-  void QueueExpr(const CVyExpressionParserData*, const OdResBufPtr&) override {}
-  void QueueExpr(const CVyExpressionParserData*, int, ...) override {}
-  CVyRasterImage* CreateRasterImage() override { return nullptr; }
-  CVyProfileManager* GetVyProfileManager() override { return nullptr; }
-  CVyApplications* GetVyApplications() override { return nullptr; }
-  int FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal*, CVyString*, int, CVyUserIOFileNameTypes::_FileNameType,
-                 const CVyString&, const CVyString&, const CVyString&, const CVyString&, int*, CVyString*,
-                 CVyUserIOFileNameTypes::_FileNameFlags, OdCodePageId**) override
-  {
-    return -5001;
-  }
-  int FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal*, std::vector<CVyString>*, int,
-                 CVyUserIOFileNameTypes::_FileNameType, const CVyString&, const CVyString&, const CVyString&,
-                 const CVyString&, int*, CVyString*, CVyUserIOFileNameTypes::_FileNameFlags, OdCodePageId**) override
-  {
-    return -5001;
-  }
-  CVyUI* GetVyUI() override { return nullptr; }
-  void Help(const CVyString&) override {}
-  void ExitApplication(int) override {}
-  bool IsApplicationExiting() const override { return false; }
-  CVyNetworkAccessManager* GetVyNetworkAccessManager() override { return nullptr; }
-  void GetInitialDirPath(InitialDir, CVyString&, const CVyFileData*) const override {}
-  void SetInitialDirPath(InitialDir, const CVyString&) override {}
-  bool userBreak() override { return false; }
-  void SetUserBreak(bool) override {}
-  OdCodePageId GetSystemCodepage() const override { return CP_ANSI_1252; }
-  void SetSystemCodepage(OdCodePageId) override {}
-  bool GetVersion(int*, int*, int*, int*) const override { return false; }
-  CVyString GetVersion() const override { return CVyString(); }
-  void DisableUI(bool, bool, bool, bool) override {}
-  CVyAPI* GetVyAPI(CVyDocument*) override { return nullptr; }
-  CVyUIStyle::UIStyle GetRibbonTheme() const override { return CVyUIStyle::UIStyle(); }
-  void SetRibbonTheme(CVyUIStyle::UIStyle) override {}
-  void AddOutputDevice(CVyOutputDevice*) override {}
-  void RemoveOutputDevice(CVyOutputDevice*) override {}
-  void OnIdle() override {}
 };
 
 // A settings store in memory that keeps what was written as written and, like the program's
