@@ -6,7 +6,6 @@
 CVyDocumentImpl::CVyDocumentImpl()
 {
   m_userIO.SetDocument(this);
-  m_actionRecorder.SetDocument(this);
 }
 
 CVyDocumentImpl::~CVyDocumentImpl() = default;
@@ -32,11 +31,6 @@ CVyCommandContext* CVyDocumentImpl::GetCommandContext()
 }
 
 CVyUserIO* CVyDocumentImpl::GetVyUserIO()
-{
-  return &m_userIO;
-}
-
-CVyUserIOImpl* CVyDocumentImpl::GetVyUserIOImpl()
 {
   return &m_userIO;
 }

@@ -29,7 +29,6 @@ public:
   CVyCommandContext* GetCommandContext() override;
   // Never null.
   CVyUserIO* GetVyUserIO() override;
-  CVyUserIOImpl* GetVyUserIOImpl();
   CVySelectionSet* GetVyMainSelectionSet() override;
   CVyView* GetActiveVyView() override;
   QWidget* GetVyDocumentWindow() override;

@@ -22,20 +22,24 @@ CVyMainWindowImpl* MainWindow()
   return application ? application->GetMainFrameImpl() : nullptr;
 }
 
-// 1 while a frame of the palette's name is shown; a hidden frame of that name does not end the
-// search, another one may be shown.
-short PaletteState(const wchar_t* paletteName)
+// The first dock frame of the palette's name (letter case ignored), or null; with visibleOnly a
+// hidden frame of that name does not end the search, another one may be shown.
+CVyDockWidgetImpl* FindPalette(CVyMainWindowImpl* mainWindow, const wchar_t* paletteName, bool visibleOnly)
 {
-  CVyMainWindowImpl* mainWindow = MainWindow();
-  if (!mainWindow)
-    return 0;
   const CVyString name(paletteName);
   for (CVyDockWidgetImpl* entry : mainWindow->GetDockWidgetList()) {
     CVyDockWidgetImpl* frame = mainWindow->GetDockWidget(entry->GetVyWidget());
-    if (frame && frame->GetObjectName().equalNoCase(name) && frame->GetVyWidget()->isVisible())
-      return 1;
+    if (frame && frame->GetObjectName().equalNoCase(name) && (!visibleOnly || frame->GetVyWidget()->isVisible()))
+      return frame;
   }
-  return 0;
+  return nullptr;
+}
+
+// 1 while a frame of the palette's name is shown.
+short PaletteState(const wchar_t* paletteName)
+{
+  CVyMainWindowImpl* mainWindow = MainWindow();
+  return mainWindow && FindPalette(mainWindow, paletteName, true) ? 1 : 0;
 }
 
 CVyUI* UIManager()
@@ -99,18 +103,11 @@ short CVyVariableImpl::get<4472, short>(const CVySysVariable<4472, short>&) // L
     return 0;
   }
   if (!pLayerManager) {
-    const CVyString name(L"LayerManager");
-    for (CVyDockWidgetImpl* entry : mainWindow->GetDockWidgetList()) {
-      CVyDockWidgetImpl* frame = mainWindow->GetDockWidget(entry->GetVyWidget());
-      if (frame && frame->GetObjectName().equalNoCase(name)) {
-        pLayerManager = frame;
-        QWidget* widget = frame->GetVyWidget();
-        QObject::connect(widget, &QObject::destroyed, widget, [] { pLayerManager = nullptr; }, Qt::DirectConnection);
-        break;
-      }
-    }
+    pLayerManager = FindPalette(mainWindow, L"LayerManager", false);
     if (!pLayerManager)
       return 0;
+    QWidget* widget = pLayerManager->GetVyWidget();
+    QObject::connect(widget, &QObject::destroyed, widget, [] { pLayerManager = nullptr; }, Qt::DirectConnection);
   }
   return pLayerManager->GetVyWidget()->isVisible() ? 1 : 0;
 }

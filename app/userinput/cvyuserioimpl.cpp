@@ -12,11 +12,6 @@ void CVyUserIOImpl::SetDocument(CVyDocument* document)
   m_document = document;
 }
 
-CVyDocument* CVyUserIOImpl::GetDocument() const
-{
-  return m_document;
-}
-
 void CVyUserIOImpl::Write(const CVyString& text)
 {
   if (CVySystemServices* hub = GetVySystemServices())

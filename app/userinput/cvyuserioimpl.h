@@ -16,7 +16,6 @@ public:
 
   // The document whose command line this is; set once by the document.
   void SetDocument(CVyDocument* document);
-  CVyDocument* GetDocument() const;
 
   // One line through the hub's WriteLine for this document: nothing off the main thread, while
   // the document's command output is suppressed, or without a hub.

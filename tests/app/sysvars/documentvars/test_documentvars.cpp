@@ -175,7 +175,7 @@ TEST_F(DocumentVarsTest, ActionRecorderState)
     short expected;
   };
   for (const Case& c : {Case{false, false, 0}, Case{true, false, 1}, Case{false, true, 2}, Case{true, true, 1}}) {
-    c.recording ? recorderOfDocument->StartRecording(true, 1) : recorderOfDocument->StopRecording();
+    c.recording ? recorderOfDocument->StartRecording() : recorderOfDocument->StopRecording();
     c.playing ? recorderOfDocument->StartPlaying() : recorderOfDocument->StopPlaying();
     EXPECT_EQ(host->getACTRECORDERSTATE(), c.expected) << c.recording << c.playing;
   }
