@@ -13,10 +13,7 @@ namespace
 {
 constexpr int kDeferredUpdateEvent = 1285;
 
-CVyMainWindowImpl* MainWindow()
-{
-  return GetApp() ? GetApp()->GetMainFrameImpl() : nullptr;
-}
+CVyMainWindowImpl* MainWindow() { return GetApp() ? GetApp()->GetMainFrameImpl() : nullptr; }
 
 // Walks a list of items fixed when the iterator was made.
 class CVyUIListIterator : public CVyUIIterator

@@ -2,7 +2,6 @@
 
 CVyUIWorkspaceImpl::CVyUIWorkspaceImpl(const CVyString& name, const CVyString& fileName)
   : m_name(name), m_fileName(fileName)
-{
-}
+{}
 
 CVyUIWorkspaceImpl::~CVyUIWorkspaceImpl() = default;

@@ -31,7 +31,4 @@ CVyHistoryStack* CVyDatabaseHistoryImpl::Get(const CVyString& name)
   return it == m_stacks.end() ? nullptr : it->second;
 }
 
-void CVyDatabaseHistoryImpl::Add(const CVyString& name, CVyHistoryStack* stack)
-{
-  m_stacks[name] = stack;
-}
+void CVyDatabaseHistoryImpl::Add(const CVyString& name, CVyHistoryStack* stack) { m_stacks[name] = stack; }

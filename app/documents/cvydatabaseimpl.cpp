@@ -56,15 +56,9 @@ bool CVyDatabaseImpl::SaveFile(const CVyFileData*, bool)
   return false;
 }
 
-bool CVyDatabaseImpl::LockFile(bool lock)
-{
-  return m_fileData->Lock(lock);
-}
+bool CVyDatabaseImpl::LockFile(bool lock) { return m_fileData->Lock(lock); }
 
-CVyFileData* CVyDatabaseImpl::GetFileData()
-{
-  return m_fileData.get();
-}
+CVyFileData* CVyDatabaseImpl::GetFileData() { return m_fileData.get(); }
 
 void CVyDatabaseImpl::SetFileData(const CVyFileData& data) const
 {
@@ -74,42 +68,21 @@ void CVyDatabaseImpl::SetFileData(const CVyFileData& data) const
     m_fileData->Lock(true);
 }
 
-CVyUnitsFormatter* CVyDatabaseImpl::GetUnitsFormatter()
-{
-  return nullptr;
-}
+CVyUnitsFormatter* CVyDatabaseImpl::GetUnitsFormatter() { return nullptr; }
 
-OdGsModel* CVyDatabaseImpl::GetVyGsModel()
-{
-  return nullptr;
-}
+OdGsModel* CVyDatabaseImpl::GetVyGsModel() { return nullptr; }
 
-const OdGsModel* CVyDatabaseImpl::GetVyGsModel() const
-{
-  return nullptr;
-}
+const OdGsModel* CVyDatabaseImpl::GetVyGsModel() const { return nullptr; }
 
-CVyDatabaseHistory* CVyDatabaseImpl::GetDatabaseHistory()
-{
-  return m_history.get();
-}
+CVyDatabaseHistory* CVyDatabaseImpl::GetDatabaseHistory() { return m_history.get(); }
 
 // Layouts ------------------------------------------------------------------------------------
 
-OdDbObjectId CVyDatabaseImpl::GetActiveBlockId()
-{
-  return getActiveLayoutBTRId();
-}
+OdDbObjectId CVyDatabaseImpl::GetActiveBlockId() { return getActiveLayoutBTRId(); }
 
-bool CVyDatabaseImpl::IsModelLayoutActive()
-{
-  return OdDbDatabase::getTILEMODE();
-}
+bool CVyDatabaseImpl::IsModelLayoutActive() { return OdDbDatabase::getTILEMODE(); }
 
-OdDbObjectId CVyDatabaseImpl::GetActiveViewportId()
-{
-  return activeViewportId();
-}
+OdDbObjectId CVyDatabaseImpl::GetActiveViewportId() { return activeViewportId(); }
 
 CVyViewImpl* CVyDatabaseImpl::GetGsView(const OdDbObjectId& viewportId) const
 {
@@ -167,10 +140,7 @@ int CVyDatabaseImpl::BlockPurge(const OdDbObjectId& id, bool block)
   return kNormal;
 }
 
-const std::set<OdDbObjectId>& CVyDatabaseImpl::GetBlockedPurge() const
-{
-  return m_purgeBlocked;
-}
+const std::set<OdDbObjectId>& CVyDatabaseImpl::GetBlockedPurge() const { return m_purgeBlocked; }
 
 // User timer ---------------------------------------------------------------------------------
 
@@ -215,10 +185,7 @@ bool IsPanCommand(const CVyString& name)
   return name.find(CVyString(L"PAN")) >= 0 || name.find(CVyString(L"INTELLI3DMOUSE")) >= 0;
 }
 
-bool IsViewCommand(const CVyString& name)
-{
-  return IsZoomCommand(name) || IsPanCommand(name);
-}
+bool IsViewCommand(const CVyString& name) { return IsZoomCommand(name) || IsPanCommand(name); }
 
 bool IsLayerCommand(const CVyString& name)
 {

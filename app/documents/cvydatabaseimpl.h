@@ -87,8 +87,8 @@ public:
 #include "cvydrawingvariables.def"
 
   // SDK header values without a member of their own; the setters always answer true.
-#define CVY_DB_BYNAME(NAME, TYPE)       \
-  virtual TYPE get##NAME() const;       \
+#define CVY_DB_BYNAME(NAME, TYPE) \
+  virtual TYPE get##NAME() const; \
   virtual bool set##NAME(TYPE value);
 #include "cvydrawingvariables.def"
 
@@ -146,7 +146,8 @@ private:
 
 #define CVY_DB_QUASI(NAME, ID, TYPE, RULE, FLAGS) OdStaticRxObject<CVyQuasiVariable<ID, TYPE>> m_##NAME;
 #include "cvydrawingvariables.def"
-#define CVY_DB_VAR(NAME, ID, TYPE, METRIC, IMPERIAL, RULE, FLAGS) OdStaticRxObject<CVyVariable<ID, TYPE>> m_##NAME;
+#define CVY_DB_VAR(NAME, ID, TYPE, METRIC, IMPERIAL, RULE, FLAGS) \
+  OdStaticRxObject<CVyVariable<ID, TYPE>> m_##NAME;
 #include "cvydrawingvariables.def"
 
   bool m_titled = true;

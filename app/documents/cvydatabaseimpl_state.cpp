@@ -21,10 +21,7 @@ namespace
 // The limit values of a paper that has no outline.
 constexpr double kNoPaper = 1e20;
 
-OdTimeStamp now()
-{
-  return OdTimeStamp(OdTimeStamp::kInitUniversalTime);
-}
+OdTimeStamp now() { return OdTimeStamp(OdTimeStamp::kInitUniversalTime); }
 
 // The paper outline of the drawing's paper-space layout; false when there is no paper-space block
 // or layout to ask. The drawing library's layouts carry no paper of their own yet, so a usable
@@ -114,14 +111,16 @@ void CVyDatabaseImpl::setCLAYER(OdDbHardPointerId id)
   OdDbObjectId chosen;
   if (!table.isNull()) {
     for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done() && chosen.isNull(); it->step()) {
-      OdDbLayerTableRecordPtr record = OdDbLayerTableRecord::cast(it->getRecordId().openObject(OdDb::kForWrite));
+      OdDbLayerTableRecordPtr record =
+        OdDbLayerTableRecord::cast(it->getRecordId().openObject(OdDb::kForWrite));
       if (!record.isNull() && !record->isFrozen())
         chosen = it->getRecordId();
     }
     if (chosen.isNull()) {
       OdDbSymbolTableIteratorPtr it = table->newIterator();
       if (!it->done()) {
-        OdDbLayerTableRecordPtr record = OdDbLayerTableRecord::cast(it->getRecordId().openObject(OdDb::kForWrite));
+        OdDbLayerTableRecordPtr record =
+          OdDbLayerTableRecord::cast(it->getRecordId().openObject(OdDb::kForWrite));
         if (!record.isNull()) {
           record->setIsFrozen(false);
           chosen = it->getRecordId();
@@ -142,7 +141,7 @@ void CVyDatabaseImpl::setTILEMODE(bool value)
   // The tile mode follows from the layout made current; there is no customizable-block editor
   // in the program yet that could veto the switch.
   OdDbBlockTableRecordPtr block =
-      OdDbBlockTableRecord::cast((value ? getModelSpaceId() : getPaperSpaceId()).openObject());
+    OdDbBlockTableRecord::cast((value ? getModelSpaceId() : getPaperSpaceId()).openObject());
   if (block.isNull())
     return;
   OdDbLayoutPtr layout = OdDbLayout::cast(block->getLayoutId().openObject());

@@ -62,54 +62,53 @@ void CVyDatabaseImpl::DoUndoRecordValue(const T& oldValue, unsigned short id)
   CVyVariableUndo::Record(this, id, CVyVariableImpl::ToVariant(oldValue));
 }
 
-#define CVY_DB_VAR(NAME, ID, TYPE, METRIC, IMPERIAL, RULE, FLAGS)                                        \
-  TYPE CVyDatabaseImpl::get##NAME() const                                                                \
-  {                                                                                                      \
-    return readOwn<((FLAGS)&kVarSpecialGet) != 0, ID, TYPE>(m_##NAME, this);                             \
-  }                                                                                                      \
-  bool CVyDatabaseImpl::set##NAME(TYPE value)                                                            \
-  {                                                                                                      \
-    const CVyString name(L"" #NAME);                                                                     \
-    const bool valid = CVyDrawingVariableImpl::IsValid(RULE, value, this);                               \
-    return write<((FLAGS)&kVarSpecialSet) != 0, ID, TYPE>(                                               \
-        static_cast<CVyVariable<ID, TYPE>*>(&m_##NAME), value, this, name, valid,                        \
-        &CVyDatabaseReactor::headerSysVar_##NAME##_WillChange, &CVyDatabaseReactor::headerSysVar_##NAME##_Changed); \
+#define CVY_DB_VAR(NAME, ID, TYPE, METRIC, IMPERIAL, RULE, FLAGS)               \
+  TYPE CVyDatabaseImpl::get##NAME() const                                       \
+  {                                                                             \
+    return readOwn<((FLAGS)&kVarSpecialGet) != 0, ID, TYPE>(m_##NAME, this);    \
+  }                                                                             \
+  bool CVyDatabaseImpl::set##NAME(TYPE value)                                   \
+  {                                                                             \
+    const CVyString name(L"" #NAME);                                            \
+    const bool valid = CVyDrawingVariableImpl::IsValid(RULE, value, this);      \
+    return write<((FLAGS)&kVarSpecialSet) != 0, ID, TYPE>(                      \
+      static_cast<CVyVariable<ID, TYPE>*>(&m_##NAME), value, this, name, valid, \
+      &CVyDatabaseReactor::headerSysVar_##NAME##_WillChange,                    \
+      &CVyDatabaseReactor::headerSysVar_##NAME##_Changed);                      \
   }
 #include "cvydrawingvariables.def"
 
-#define CVY_DB_QUASI(NAME, ID, TYPE, RULE, FLAGS)                                                        \
-  TYPE CVyDatabaseImpl::get##NAME() const                                                                \
-  {                                                                                                      \
-    return readQuasi<((FLAGS)&kVarSpecialGet) != 0, ID, TYPE>(                                           \
-        static_cast<const CVyQuasiVariable<ID, TYPE>&>(m_##NAME), this);                                 \
-  }                                                                                                      \
-  bool CVyDatabaseImpl::set##NAME(TYPE value)                                                            \
-  {                                                                                                      \
-    const CVyString name(L"" #NAME);                                                                     \
-    const bool valid = CVyDrawingVariableImpl::IsValid(RULE, value, this);                               \
-    return CVyDrawingVariableImpl::set_impl<ID, TYPE>(                                                   \
-        static_cast<CVyQuasiVariable<ID, TYPE>*>(&m_##NAME), value, this, name, valid,                   \
-        &CVyDatabaseReactor::headerSysVar_##NAME##_WillChange, &CVyDatabaseReactor::headerSysVar_##NAME##_Changed); \
+#define CVY_DB_QUASI(NAME, ID, TYPE, RULE, FLAGS)                                                            \
+  TYPE CVyDatabaseImpl::get##NAME() const                                                                    \
+  {                                                                                                          \
+    return readQuasi<((FLAGS)&kVarSpecialGet) != 0, ID, TYPE>(                                               \
+      static_cast<const CVyQuasiVariable<ID, TYPE>&>(m_##NAME), this);                                       \
+  }                                                                                                          \
+  bool CVyDatabaseImpl::set##NAME(TYPE value)                                                                \
+  {                                                                                                          \
+    const CVyString name(L"" #NAME);                                                                         \
+    const bool valid = CVyDrawingVariableImpl::IsValid(RULE, value, this);                                   \
+    return CVyDrawingVariableImpl::set_impl<ID, TYPE>(static_cast<CVyQuasiVariable<ID, TYPE>*>(&m_##NAME),   \
+                                                      value, this, name, valid,                              \
+                                                      &CVyDatabaseReactor::headerSysVar_##NAME##_WillChange, \
+                                                      &CVyDatabaseReactor::headerSysVar_##NAME##_Changed);   \
   }
 #include "cvydrawingvariables.def"
 
 // The SDK's own header values without a member here.
-#define CVY_DB_BYNAME(NAME, TYPE)                \
-  TYPE CVyDatabaseImpl::get##NAME() const        \
-  {                                              \
-    return OdDbDatabase::get##NAME();            \
-  }                                              \
-  bool CVyDatabaseImpl::set##NAME(TYPE value)    \
-  {                                              \
-    OdDbDatabase::set##NAME(value);              \
-    return true;                                 \
+#define CVY_DB_BYNAME(NAME, TYPE)                                               \
+  TYPE CVyDatabaseImpl::get##NAME() const { return OdDbDatabase::get##NAME(); } \
+  bool CVyDatabaseImpl::set##NAME(TYPE value)                                   \
+  {                                                                             \
+    OdDbDatabase::set##NAME(value);                                             \
+    return true;                                                                \
   }
 #include "cvydrawingvariables.def"
 
 // Header values recorded for undo by the program and stored without the SDK's notification.
-#define CVY_DB_HEADER(NAME, TYPE, UNDOID)                                          \
-  bool CVyDatabaseImpl::set##NAME(TYPE value)                                      \
-  {                                                                                \
+#define CVY_DB_HEADER(NAME, TYPE, UNDOID)                                         \
+  bool CVyDatabaseImpl::set##NAME(TYPE value)                                     \
+  {                                                                               \
     return setHeader<UNDOID>(value, &CVyDatabaseImpl::get##NAME, &odDbSet##NAME); \
   }
 #include "cvydrawingvariables.def"

@@ -11,7 +11,7 @@ class CVyDatabaseReactor : public OdDbDatabaseReactor
   ODRX_DECLARE_MEMBERS(CVyDatabaseReactor);
 
 public:
-#define CVY_DB_VAR(NAME, ID, TYPE, METRIC, IMPERIAL, RULE, FLAGS)          \
+#define CVY_DB_VAR(NAME, ID, TYPE, METRIC, IMPERIAL, RULE, FLAGS)           \
   virtual void headerSysVar_##NAME##_WillChange(const OdDbDatabase* pDb) {} \
   virtual void headerSysVar_##NAME##_Changed(const OdDbDatabase* pDb) {}
 #include "cvydrawingvariables.def"

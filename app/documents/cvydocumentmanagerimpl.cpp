@@ -14,7 +14,9 @@ namespace
 class CVyDocumentIteratorImpl : public CVyDocumentIterator
 {
 public:
-  explicit CVyDocumentIteratorImpl(const std::vector<OdSmartPtr<CVyDocument>>* documents) : m_documents(documents) {}
+  explicit CVyDocumentIteratorImpl(const std::vector<OdSmartPtr<CVyDocument>>* documents)
+    : m_documents(documents)
+  {}
 
   bool Done() const override { return m_position >= m_documents->size(); }
   void Step() override
@@ -52,10 +54,7 @@ CVyDocument* activeDocument()
   return manager ? manager->GetActiveDocument() : nullptr;
 }
 
-CVyDocumentImpl* activeDocumentImpl()
-{
-  return dynamic_cast<CVyDocumentImpl*>(activeDocument());
-}
+CVyDocumentImpl* activeDocumentImpl() { return dynamic_cast<CVyDocumentImpl*>(activeDocument()); }
 } // namespace
 
 CVyDocumentManagerImpl::CVyDocumentManagerImpl() = default;
@@ -67,20 +66,14 @@ CVyDocumentManagerImpl::~CVyDocumentManagerImpl()
     m_documents.pop_back();
 }
 
-CVyDocument* CVyDocumentManagerImpl::NewDocument(const CVyString&)
-{
-  return nullptr;
-}
+CVyDocument* CVyDocumentManagerImpl::NewDocument(const CVyString&) { return nullptr; }
 
 CVyDocument* CVyDocumentManagerImpl::OpenDocument(const CVyString&, OdCodePageId*, int, const CVyString&)
 {
   return nullptr;
 }
 
-bool CVyDocumentManagerImpl::CloseDocument(CVyDocument*)
-{
-  return false;
-}
+bool CVyDocumentManagerImpl::CloseDocument(CVyDocument*) { return false; }
 
 void CVyDocumentManagerImpl::SetActiveDocument(CVyDocument* document)
 {
@@ -94,10 +87,7 @@ void CVyDocumentManagerImpl::SetActiveDocument(CVyDocument* document)
   Fire(&CVyDocumentManagerReactor::DocumentBecameCurrent, document);
 }
 
-CVyDocument* CVyDocumentManagerImpl::GetActiveDocument()
-{
-  return m_active;
-}
+CVyDocument* CVyDocumentManagerImpl::GetActiveDocument() { return m_active; }
 
 CVyDocument* CVyDocumentManagerImpl::GetVyDocument(const OdDbDatabase* database)
 {
@@ -108,10 +98,7 @@ CVyDocument* CVyDocumentManagerImpl::GetVyDocument(const OdDbDatabase* database)
   return nullptr;
 }
 
-int CVyDocumentManagerImpl::GetDocumentCount() const
-{
-  return static_cast<OdUInt16>(m_documents.size());
-}
+int CVyDocumentManagerImpl::GetDocumentCount() const { return static_cast<OdUInt16>(m_documents.size()); }
 
 CVyDocument* CVyDocumentManagerImpl::GetDocumentByIndex(OdUInt16 index)
 {
@@ -194,6 +181,7 @@ void CVyDocumentManagerImpl::Fire(Notification notification, CVyDocument* docume
 
 bool CVyDocumentManagerImpl::IsOpen(const CVyDocument* document) const
 {
-  return document && std::any_of(m_documents.begin(), m_documents.end(),
-                                 [document](const OdSmartPtr<CVyDocument>& entry) { return entry.get() == document; });
+  return document &&
+         std::any_of(m_documents.begin(), m_documents.end(),
+                     [document](const OdSmartPtr<CVyDocument>& entry) { return entry.get() == document; });
 }

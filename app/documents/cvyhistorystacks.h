@@ -86,8 +86,7 @@ public:
 
 // The paths at which the drawing's referenced files were found ("FINDFILEDATA").
 class CVyFindFileDatabaseCache : public CVyHistoryStack
-{
-};
+{};
 
 // The note that the drawing came from a newer DWG version.
 class CVyHigherVersionDWGHistory : public CVyHistoryStack

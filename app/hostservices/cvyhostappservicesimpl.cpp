@@ -41,7 +41,8 @@ T readValue(const CVySysVariable<ID, T>& variable)
 }
 
 template <bool special, int ID, class T>
-bool writeValue(CVySysVariable<ID, T>* variable, T value, const CVyString& name, bool valid, T* secondDestination)
+bool writeValue(CVySysVariable<ID, T>* variable, T value, const CVyString& name, bool valid,
+                T* secondDestination)
 {
   if constexpr (special)
     return CVyVariableImpl::set<ID, T>(variable, value, name, valid, secondDestination);
@@ -118,10 +119,7 @@ OdResBufPtr textResBuf(const CVyString& text)
   return rb;
 }
 
-CVyString upper(const CVyString& text)
-{
-  return CVyString(text.toQString().toUpper());
-}
+CVyString upper(const CVyString& text) { return CVyString(text.toQString().toUpper()); }
 } // namespace
 
 CVyHostAppServicesImpl::CVyHostAppServicesImpl()
@@ -135,57 +133,42 @@ CVyHostAppServicesImpl::~CVyHostAppServicesImpl() = default;
 
 // Accessors ----------------------------------------------------------------------------------
 
-#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS)                                    \
-  TYPE CVyHostAppServicesImpl::get##NAME() const                                                    \
-  {                                                                                                 \
-    return readValue<((FLAGS)&kVarSpecialGet) != 0, ID, TYPE>(m_##NAME);                             \
-  }                                                                                                 \
-  void CVyHostAppServicesImpl::set##NAME(TYPE value)                                                \
-  {                                                                                                 \
-    const CVyString name(L"" #NAME);                                                                \
-    const bool valid = (RULE).accepts(value);                                                       \
+#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS)                                      \
+  TYPE CVyHostAppServicesImpl::get##NAME() const                                                      \
+  {                                                                                                   \
+    return readValue<((FLAGS)&kVarSpecialGet) != 0, ID, TYPE>(m_##NAME);                              \
+  }                                                                                                   \
+  void CVyHostAppServicesImpl::set##NAME(TYPE value)                                                  \
+  {                                                                                                   \
+    const CVyString name(L"" #NAME);                                                                  \
+    const bool valid = (RULE).accepts(value);                                                         \
     if (!writeValue<((FLAGS)&kVarSpecialSet) != 0, ID, TYPE>(&m_##NAME, value, name, valid, nullptr)) \
-      throw OdError_InvalidSysvarValue(name.toOdString());                                          \
+      throw OdError_InvalidSysvarValue(name.toOdString());                                            \
   }
 #include "cvyappvariables.def"
 
 // The library's copy of a host variable is the second destination of every change.
-#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                          \
-  TYPE CVyHostAppServicesImpl::get##NAME() const                                              \
-  {                                                                                           \
-    return m_##NAME.m_value;                                                                  \
-  }                                                                                           \
-  void CVyHostAppServicesImpl::set##NAME(TYPE value)                                          \
-  {                                                                                           \
-    const CVyString name(L"" #NAME);                                                          \
-    const bool valid = (RULE).accepts(value);                                                 \
-    if (!CVyVariableImpl::set_impl<ID, TYPE>(&m_##NAME, value, name, valid, &m_sdk##NAME))     \
-      throw OdError_InvalidSysvarValue(name.toOdString());                                    \
+#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                      \
+  TYPE CVyHostAppServicesImpl::get##NAME() const { return m_##NAME.m_value; }              \
+  void CVyHostAppServicesImpl::set##NAME(TYPE value)                                       \
+  {                                                                                        \
+    const CVyString name(L"" #NAME);                                                       \
+    const bool valid = (RULE).accepts(value);                                              \
+    if (!CVyVariableImpl::set_impl<ID, TYPE>(&m_##NAME, value, name, valid, &m_sdk##NAME)) \
+      throw OdError_InvalidSysvarValue(name.toOdString());                                 \
   }
 #define CVY_HOST_VAR_NV(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)
 #include "cvyappvariables.def"
 
 // Names and aliases -------------------------------------------------------------------------
 
-bool CVyHostAppServicesImpl::isSysVarAllowed(const CVyString&)
-{
-  return false;
-}
+bool CVyHostAppServicesImpl::isSysVarAllowed(const CVyString&) { return false; }
 
-CVyString CVyHostAppServicesImpl::getRawName(const CVyString& name)
-{
-  return name;
-}
+CVyString CVyHostAppServicesImpl::getRawName(const CVyString& name) { return name; }
 
-CVyString CVyHostAppServicesImpl::getVlName(const CVyString& name)
-{
-  return name;
-}
+CVyString CVyHostAppServicesImpl::getVlName(const CVyString& name) { return name; }
 
-CVyString CVyHostAppServicesImpl::translateAlias(const CVyString& alias)
-{
-  return alias;
-}
+CVyString CVyHostAppServicesImpl::translateAlias(const CVyString& alias) { return alias; }
 
 void CVyHostAppServicesImpl::addSysVarAlias(const CVyString& name, const CVyString& alias)
 {
@@ -211,14 +194,14 @@ void CVyHostAppServicesImpl::LoadVariables(CVySettings* settings)
 {
   if (!settings)
     return;
-  // A host variable's setter may refuse its stored value: the error leaves here, with the rows
-  // before it loaded and the rows after it unchanged.
-#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS)                                     \
+    // A host variable's setter may refuse its stored value: the error leaves here, with the rows
+    // before it loaded and the rows after it unchanged.
+#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS)                                          \
   Load<TYPE>(CVyVarStore::STORE == CVyVarStore::FIXED, m_##NAME.m_value, CVyString(L"" #NAME), *settings, \
              TYPE(DEFAULT), RULE);
 #include "cvyappvariables.def"
-#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                                   \
-  LoadODA<TYPE>(CVyString(L"" #NAME), *settings, &CVyVariablesConversion::ConvertTo##CONVERTER,        \
+#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                           \
+  LoadODA<TYPE>(CVyString(L"" #NAME), *settings, &CVyVariablesConversion::ConvertTo##CONVERTER, \
                 &OdDbHostAppServices::set##NAME, TYPE(DEFAULT));
 #include "cvyappvariables.def"
 
@@ -263,8 +246,8 @@ void CVyHostAppServicesImpl::Load(bool fixed, T& value, const CVyString& name, C
 
 template <class T>
 void CVyHostAppServicesImpl::LoadODA(const CVyString& name, CVySettings& settings,
-                                     T (*converter)(const CVyString&), void (CVyHostAppServicesImpl::*setter)(T),
-                                     const T& defaultValue)
+                                     T (*converter)(const CVyString&),
+                                     void (CVyHostAppServicesImpl::*setter)(T), const T& defaultValue)
 {
   CVyHostAppServicesImpl& host = self();
   CVyString key = getVlName(name);
@@ -321,16 +304,13 @@ CVyHostAppServicesImpl& CVyHostAppServicesImpl::self()
 
 // The library-held variables' own accessors -------------------------------------------------
 
-#define CVY_HOST_VAR_NV(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                       \
-  TYPE CVyHostAppServicesImpl::get##NAME() const                                              \
-  {                                                                                           \
-    return m_##NAME.m_value;                                                                  \
-  }                                                                                           \
-  void CVyHostAppServicesImpl::set##NAME(TYPE value)                                          \
-  {                                                                                           \
-    const CVyString name(L"" #NAME);                                                          \
-    const bool valid = (RULE).accepts(value);                                                 \
-    if (!CVyVariableImpl::set_impl<ID, TYPE>(&m_##NAME, value, name, valid, &m_sdk##NAME))     \
-      throw OdError_InvalidSysvarValue(name.toOdString());                                    \
+#define CVY_HOST_VAR_NV(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                   \
+  TYPE CVyHostAppServicesImpl::get##NAME() const { return m_##NAME.m_value; }              \
+  void CVyHostAppServicesImpl::set##NAME(TYPE value)                                       \
+  {                                                                                        \
+    const CVyString name(L"" #NAME);                                                       \
+    const bool valid = (RULE).accepts(value);                                              \
+    if (!CVyVariableImpl::set_impl<ID, TYPE>(&m_##NAME, value, name, valid, &m_sdk##NAME)) \
+      throw OdError_InvalidSysvarValue(name.toOdString());                                 \
   }
 #include "cvyappvariables.def"

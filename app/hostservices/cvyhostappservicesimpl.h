@@ -80,9 +80,11 @@ private:
   // The object that the hub hands out (this one when there is no hub yet).
   CVyHostAppServicesImpl& self();
 
-#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS) OdStaticRxObject<CVySysVariable<ID, TYPE>> m_##NAME;
+#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS) \
+  OdStaticRxObject<CVySysVariable<ID, TYPE>> m_##NAME;
 #include "cvyappvariables.def"
-#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS) OdStaticRxObject<CVySysVariable<ID, TYPE>> m_##NAME;
+#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS) \
+  OdStaticRxObject<CVySysVariable<ID, TYPE>> m_##NAME;
 #include "cvyappvariables.def"
 
   std::map<CVyString, CVyString> m_aliasByName;

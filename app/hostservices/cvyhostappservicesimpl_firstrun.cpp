@@ -57,6 +57,4 @@ void CVyHostAppServicesImpl::ChooseFCTEMPLATE(CVySettings& settings)
   setFCTEMPLATE((us ? imperial : metric).toOdString());
 }
 
-void CVyHostAppServicesImpl::resetThumbnailDiskCache()
-{
-}
+void CVyHostAppServicesImpl::resetThumbnailDiskCache() {}

@@ -34,8 +34,8 @@ bool CVyMachineSettings::Write(const QString& key, const QVariant& value)
   store.sync();
   const bool written = store.status() == QSettings::NoError;
   if (!written) {
-    VyLogging::CVyLogging::instance()->WriteToLog(QStringLiteral("Machine-wide setting \"%1\" could not be written to %2")
-                                         .arg(key, store.fileName()));
+    VyLogging::CVyLogging::instance()->WriteToLog(
+      QStringLiteral("Machine-wide setting \"%1\" could not be written to %2").arg(key, store.fileName()));
   }
   return written;
 }

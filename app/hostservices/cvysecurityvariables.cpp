@@ -17,17 +17,11 @@ const QString kLegacyCodeSearch = QStringLiteral("security/legacycodesearch");
 const QString kLspAsDoc = QStringLiteral("security/lspasdoc");
 const QString kRemoteAccess = QStringLiteral("security/remoteaccess");
 
-bool readFlag(const QString& key, bool missing)
-{
-  return CVyMachineSettings::Read(key, missing).toBool();
-}
+bool readFlag(const QString& key, bool missing) { return CVyMachineSettings::Read(key, missing).toBool(); }
 
 // A store that could not be written (the user may lack the rights to a machine-wide store) makes
 // the write fail, so the caller raises the invalid-value error instead of reporting success.
-bool writeValue(const QString& key, const QVariant& value)
-{
-  return CVyMachineSettings::Write(key, value);
-}
+bool writeValue(const QString& key, const QVariant& value) { return CVyMachineSettings::Write(key, value); }
 } // namespace
 
 template <>
@@ -39,8 +33,8 @@ short CVyVariableImpl::get<4418, short>(const CVySysVariable<4418, short>&)
 // A value outside 0 to 2 is refused: storing what the variable calls invalid would be a failure
 // reported as success.
 template <>
-bool CVyVariableImpl::set<4418, short>(CVySysVariable<4418, short>*, short value, const CVyString&, bool valid,
-                                       short*)
+bool CVyVariableImpl::set<4418, short>(CVySysVariable<4418, short>*, short value, const CVyString&,
+                                       bool valid, short*)
 {
   if (!valid)
     return false;
@@ -54,8 +48,8 @@ OdString CVyVariableImpl::get<4419, OdString>(const CVySysVariable<4419, OdStrin
 }
 
 template <>
-bool CVyVariableImpl::set<4419, OdString>(CVySysVariable<4419, OdString>*, OdString value, const CVyString&, bool,
-                                          OdString*)
+bool CVyVariableImpl::set<4419, OdString>(CVySysVariable<4419, OdString>*, OdString value, const CVyString&,
+                                          bool, OdString*)
 {
   return writeValue(kTrustedPaths, CVyString(value).toQString());
 }

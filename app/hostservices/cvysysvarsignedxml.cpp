@@ -34,8 +34,8 @@ const char* keptText(const QByteArray& text)
 
 bool isBracedGuid(const QString& text)
 {
-  static const QRegularExpression guid(QStringLiteral(
-    "^\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}$"));
+  static const QRegularExpression guid(
+    QStringLiteral("^\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}$"));
   return guid.match(text).hasMatch();
 }
 } // namespace
@@ -46,7 +46,8 @@ void RefreshPassword()
   QString value = CVyMachineSettings::Read(key, QString::fromLatin1(kDefaultPassword)).toString();
   if (!isBracedGuid(value)) {
     VyLogging::CVyLogging::instance()->WriteToLog(
-      QStringLiteral("Machine-wide setting \"%1\" is no GUID in braces; the default password is used").arg(key));
+      QStringLiteral("Machine-wide setting \"%1\" is no GUID in braces; the default password is used")
+        .arg(key));
     value = QString::fromLatin1(kDefaultPassword);
   }
   password = keptText(value.toLatin1());

@@ -23,6 +23,9 @@ private:
   T m_value;
 };
 
-template <> bool CVyValidator<OdString>::ValidateStringColor() const;
-template <> bool CVyValidator<OdString>::ValidateDirPath() const;
-template <> bool CVyValidator<OdDb::LineWeight>::ValidateLineWeight() const;
+template <>
+bool CVyValidator<OdString>::ValidateStringColor() const;
+template <>
+bool CVyValidator<OdString>::ValidateDirPath() const;
+template <>
+bool CVyValidator<OdDb::LineWeight>::ValidateLineWeight() const;

@@ -99,15 +99,12 @@ constexpr CVyVariableRule VyRange(double lo, double hi)
   return CVyVariableRule{CVyVariableRule::kRange, lo, hi};
 }
 
-constexpr CVyVariableRule VyAtLeast(double lo)
-{
-  return CVyVariableRule{CVyVariableRule::kAtLeast, lo};
-}
+constexpr CVyVariableRule VyAtLeast(double lo) { return CVyVariableRule{CVyVariableRule::kAtLeast, lo}; }
 
 template <class... V>
 constexpr CVyVariableRule VyOneOf(V... values)
 {
   static_assert(sizeof...(V) <= CVyVariableRule::kMaxValues, "too many values for one rule");
-  return CVyVariableRule{CVyVariableRule::kOneOf, 0.0, 0.0, static_cast<int>(sizeof...(V)),
-                         {static_cast<double>(values)...}};
+  return CVyVariableRule{
+    CVyVariableRule::kOneOf, 0.0, 0.0, static_cast<int>(sizeof...(V)), {static_cast<double>(values)...}};
 }

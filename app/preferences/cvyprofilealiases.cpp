@@ -59,8 +59,8 @@ bool CVyProfileAliases::LoadAliasFile(const CVyString& path, AliasTable& table)
   if (!parsed)
     return false;
   const QDomElement root = document.documentElement();
-  for (QDomElement record = root.firstChildElement(); !record.isNull(); record = record.nextSiblingElement())
-  {
+  for (QDomElement record = root.firstChildElement(); !record.isNull();
+       record = record.nextSiblingElement()) {
     // With namespace processing the local name is the tag without a prefix.
     const QString tag = record.localName().isEmpty() ? record.tagName() : record.localName();
     if (tag != kRecordTag)
@@ -101,8 +101,7 @@ CVyString CVyProfileAliases::ResolveAlias(const CVyString& name) const
   CVyString current = key;
   std::set<CVyString> seen{current};
   bool followed = false;
-  for (auto it = m_aliases.find(current); it != m_aliases.end(); it = m_aliases.find(current))
-  {
+  for (auto it = m_aliases.find(current); it != m_aliases.end(); it = m_aliases.find(current)) {
     current = it->second;
     followed = true;
     if (!seen.insert(current).second)

@@ -6,7 +6,6 @@
 #include "cvyprofilemanager.h"
 #include "cvystring.h"
 
-
 // The profiles of the user and the current one, a member of the services hub. The profile
 // objects belong to whoever made them; the manager only points at the current one. Main thread
 // only.

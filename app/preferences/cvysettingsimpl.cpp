@@ -24,10 +24,7 @@ constexpr int kRtLong = 5010;
 
 CVySettingsImpl::FileNameRule g_fileNameRule = nullptr;
 
-void logLine(const QString& line)
-{
-  VyLogging::CVyLogging::instance()->WriteToLog(line);
-}
+void logLine(const QString& line) { VyLogging::CVyLogging::instance()->WriteToLog(line); }
 
 QString joinPath(const CVyString& group, const CVyString& key)
 {
@@ -61,8 +58,7 @@ QVariant unwrapped(const QVariant& value)
 // (bool too) are kind 1, wider ones kind 2.
 CVySettings::ValueType kindOf(const QVariant& value)
 {
-  switch (value.userType())
-  {
+  switch (value.userType()) {
   case QMetaType::Bool:
   case QMetaType::Char:
   case QMetaType::SChar:
@@ -116,8 +112,7 @@ bool parsePoint(const QString& text, OdGePoint2d& point)
   const double y = parts.at(1).trimmed().toDouble(&okY);
   if (!okX || !okY)
     return false;
-  if (parts.size() == 3)
-  {
+  if (parts.size() == 3) {
     bool okZ = false;
     parts.at(2).trimmed().toDouble(&okZ);
     if (!okZ)
@@ -134,16 +129,16 @@ CVySettingsImpl::CVySettingsImpl(QSettings::Scope scope, const CVyString& profil
   : m_scope(scope), m_profileFileName(profileFileName), m_backupCopy(backupCopy)
 {
   QString name = profileFileName.toQString();
-  if (name.isEmpty() || !QFileInfo::exists(name))
-  {
+  if (name.isEmpty() || !QFileInfo::exists(name)) {
     const CVyString ruled = g_fileNameRule ? g_fileNameRule(scope, profileFileName, backupCopy) : CVyString();
     if (!ruled.isEmpty())
       name = ruled.toQString();
   }
   // A relative name would land in whatever folder the program runs in.
-  if (!name.isEmpty() && QFileInfo(name).isRelative())
-  {
-    logLine(QStringLiteral("Settings: \"%1\" is no absolute file path; the store keeps its values in memory only.").arg(name));
+  if (!name.isEmpty() && QFileInfo(name).isRelative()) {
+    logLine(
+      QStringLiteral("Settings: \"%1\" is no absolute file path; the store keeps its values in memory only.")
+        .arg(name));
     name.clear();
   }
   m_fileName = name;
@@ -160,27 +155,15 @@ void CVySettingsImpl::OnCreate()
                                           &CVySettingsImpl::WriteXmlFile, Qt::CaseInsensitive);
 }
 
-void CVySettingsImpl::OnDestroy()
-{
-}
+void CVySettingsImpl::OnDestroy() {}
 
-void CVySettingsImpl::SetFileNameRule(FileNameRule rule)
-{
-  g_fileNameRule = rule;
-}
-
+void CVySettingsImpl::SetFileNameRule(FileNameRule rule) { g_fileNameRule = rule; }
 
 // ---- Loading and saving ----
 
-bool CVySettingsImpl::BeginLoad()
-{
-  return SyncRead();
-}
+bool CVySettingsImpl::BeginLoad() { return SyncRead(); }
 
-bool CVySettingsImpl::EndSave()
-{
-  return SyncWrite();
-}
+bool CVySettingsImpl::EndSave() { return SyncWrite(); }
 
 // The file is read and written here rather than through a QSettings object: QSettings keeps a
 // process-wide cache of files it has parsed, which can hide a file that failed to parse and
@@ -193,10 +176,10 @@ bool CVySettingsImpl::SyncRead()
     return true;
 
   QFile file(m_fileName);
-  if (!file.open(QIODevice::ReadOnly))
-  {
+  if (!file.open(QIODevice::ReadOnly)) {
     m_loadFailed = true;
-    logLine(QStringLiteral("Settings: cannot read %1: %2. It is left unchanged.").arg(m_fileName, file.errorString()));
+    logLine(QStringLiteral("Settings: cannot read %1: %2. It is left unchanged.")
+              .arg(m_fileName, file.errorString()));
     return false;
   }
   QByteArray content = file.readAll();
@@ -208,10 +191,10 @@ bool CVySettingsImpl::SyncRead()
   QBuffer buffer(&content);
   buffer.open(QIODevice::ReadOnly);
   QSettings::SettingsMap map;
-  if (!ReadXmlFile(buffer, map))
-  {
+  if (!ReadXmlFile(buffer, map)) {
     m_loadFailed = true;
-    logLine(QStringLiteral("Settings: %1 is damaged; the defaults are used and the file is not overwritten.").arg(m_fileName));
+    logLine(QStringLiteral("Settings: %1 is damaged; the defaults are used and the file is not overwritten.")
+              .arg(m_fileName));
     return false;
   }
   for (auto it = map.cbegin(); it != map.cend(); ++it)
@@ -223,9 +206,9 @@ bool CVySettingsImpl::SyncWrite()
 {
   if (m_fileName.isEmpty())
     return false;
-  if (m_loadFailed)
-  {
-    logLine(QStringLiteral("Settings: %1 was not saved, so that the unreadable file stays as it is.").arg(m_fileName));
+  if (m_loadFailed) {
+    logLine(QStringLiteral("Settings: %1 was not saved, so that the unreadable file stays as it is.")
+              .arg(m_fileName));
     return false;
   }
 
@@ -235,19 +218,16 @@ bool CVySettingsImpl::SyncWrite()
 
   QDir().mkpath(QFileInfo(m_fileName).absolutePath());
   QSaveFile file(m_fileName);
-  if (!file.open(QIODevice::WriteOnly))
-  {
+  if (!file.open(QIODevice::WriteOnly)) {
     logLine(QStringLiteral("Settings: cannot write %1: %2").arg(m_fileName, file.errorString()));
     return false;
   }
-  if (!WriteXmlFile(file, map))
-  {
+  if (!WriteXmlFile(file, map)) {
     file.cancelWriting();
     file.commit();
     return false;
   }
-  if (!file.commit())
-  {
+  if (!file.commit()) {
     logLine(QStringLiteral("Settings: cannot write %1: %2").arg(m_fileName, file.errorString()));
     return false;
   }
@@ -362,19 +342,22 @@ void CVySettingsImpl::Write<short>(const CVyString& group, const CVyString& key,
 }
 
 template <>
-void CVySettingsImpl::Write<unsigned short>(const CVyString& group, const CVyString& key, const unsigned short& value)
+void CVySettingsImpl::Write<unsigned short>(const CVyString& group, const CVyString& key,
+                                            const unsigned short& value)
 {
   storeValue(group, key, QVariant::fromValue(value));
 }
 
 template <>
-void CVySettingsImpl::Write<unsigned int>(const CVyString& group, const CVyString& key, const unsigned int& value)
+void CVySettingsImpl::Write<unsigned int>(const CVyString& group, const CVyString& key,
+                                          const unsigned int& value)
 {
   storeValue(group, key, QVariant(value));
 }
 
 template <>
-void CVySettingsImpl::Write<unsigned long>(const CVyString& group, const CVyString& key, const unsigned long& value)
+void CVySettingsImpl::Write<unsigned long>(const CVyString& group, const CVyString& key,
+                                           const unsigned long& value)
 {
   storeValue(group, key, QVariant::fromValue(value));
 }
@@ -410,19 +393,22 @@ void CVySettingsImpl::Write<OdString>(const CVyString& group, const CVyString& k
 }
 
 template <>
-void CVySettingsImpl::Write<signed char>(const CVyString& group, const CVyString& key, const signed char& value)
+void CVySettingsImpl::Write<signed char>(const CVyString& group, const CVyString& key,
+                                         const signed char& value)
 {
   Write<int>(group, key, static_cast<int>(value));
 }
 
 template <>
-void CVySettingsImpl::Write<OdDb::LineWeight>(const CVyString& group, const CVyString& key, const OdDb::LineWeight& value)
+void CVySettingsImpl::Write<OdDb::LineWeight>(const CVyString& group, const CVyString& key,
+                                              const OdDb::LineWeight& value)
 {
   Write<int>(group, key, static_cast<int>(value));
 }
 
 template <>
-void CVySettingsImpl::Write<OdDb::ProxyImage>(const CVyString& group, const CVyString& key, const OdDb::ProxyImage& value)
+void CVySettingsImpl::Write<OdDb::ProxyImage>(const CVyString& group, const CVyString& key,
+                                              const OdDb::ProxyImage& value)
 {
   Write<int>(group, key, static_cast<int>(value));
 }
@@ -481,16 +467,12 @@ OdSmartPtr<OdResBuf> CVySettingsImpl::Read(const CVyString& group, const CVyStri
 {
   const QVariant value = Read<QVariant>(group, key);
   OdResBufPtr rb;
-  switch (kindOf(value))
-  {
+  switch (kindOf(value)) {
   case kInt32:
-    if (value.userType() == QMetaType::Bool)
-    {
+    if (value.userType() == QMetaType::Bool) {
       rb = OdResBuf::newRb(OdResBuf::kDxfBool);
       rb->setBool(value.toBool());
-    }
-    else
-    {
+    } else {
       rb = OdResBuf::newRb(kRtLong);
       rb->setInt32(value.toInt());
     }
@@ -516,8 +498,7 @@ OdSmartPtr<OdResBuf> CVySettingsImpl::Read(const CVyString& group, const CVyStri
   }
 
   // Nothing usable stored: the zero value of the kind asked for.
-  switch (type)
-  {
+  switch (type) {
   case kInt32:
     rb = OdResBuf::newRb(kRtLong);
     rb->setInt32(0);
@@ -549,10 +530,8 @@ bool CVySettingsImpl::Write(const CVyString& group, const CVyString& key, OdSmar
 {
   if (value.isNull())
     return false;
-  try
-  {
-    switch (OdDxfCode::_getType(value->restype()))
-    {
+  try {
+    switch (OdDxfCode::_getType(value->restype())) {
     case OdDxfCode::String:
       Write<QString>(group, key, CVyString(value->getString()).toQString());
       return true;
@@ -581,9 +560,7 @@ bool CVySettingsImpl::Write(const CVyString& group, const CVyString& key, OdSmar
     default:
       return false;
     }
-  }
-  catch (const OdError& error)
-  {
+  } catch (const OdError& error) {
     logLine(QStringLiteral("Settings: the value for \"%1\" could not be taken from its buffer (code %2).")
               .arg(joinPath(group, key))
               .arg(static_cast<int>(error.code())));
@@ -594,8 +571,7 @@ bool CVySettingsImpl::Write(const CVyString& group, const CVyString& key, OdSmar
 bool CVySettingsImpl::RemoveKey(const CVyString& group, const CVyString& key)
 {
   const QString path = joinPath(group, key);
-  if (path.isEmpty())
-  {
+  if (path.isEmpty()) {
     m_storage.remove(QString());
     return true;
   }
@@ -609,10 +585,7 @@ bool CVySettingsImpl::RemoveGroup(const CVyString& group)
   return m_storage.removeGroup(CVySettingsTemporaryStorage::processKey(group.toQString()));
 }
 
-bool CVySettingsImpl::IsEmpty()
-{
-  return m_storage.allKeys().isEmpty();
-}
+bool CVySettingsImpl::IsEmpty() { return m_storage.allKeys().isEmpty(); }
 
 // ---- The current profile's store ----
 

@@ -26,7 +26,8 @@ class CVySettingsImpl : public CVySettings
 public:
   // The profile manager's file-name rule for a store that is not given an existing file:
   // (scope, profile file name, backup copy) to a file path, empty when it has none.
-  using FileNameRule = CVyString (*)(QSettings::Scope scope, const CVyString& profileFileName, bool backupCopy);
+  using FileNameRule = CVyString (*)(QSettings::Scope scope, const CVyString& profileFileName,
+                                     bool backupCopy);
 
   CVySettingsImpl(QSettings::Scope scope, const CVyString& profileFileName, bool backupCopy);
   ~CVySettingsImpl() override;
@@ -45,7 +46,8 @@ public:
   static bool ReadXmlFile(QIODevice& device, QSettings::SettingsMap& map);
   static bool WriteXmlFile(QIODevice& device, const QSettings::SettingsMap& map);
   static void ReadXmlElement(const QDomElement& element, const QString& path, QSettings::SettingsMap& map);
-  static void WriteXmlElement(QDomDocument& document, QDomElement& parent, const QString& key, const QVariant& value);
+  static void WriteXmlElement(QDomDocument& document, QDomElement& parent, const QString& key,
+                              const QVariant& value);
 
   QSettings::Scope GetScope() const { return m_scope; }
   CVyString GetProfileFileName() const { return m_profileFileName; }
@@ -103,33 +105,66 @@ private:
   CVySettingsTemporaryStorage m_storage;
 };
 
-template <> bool CVySettingsImpl::Read<bool>(const CVyString& group, const CVyString& key);
-template <> int CVySettingsImpl::Read<int>(const CVyString& group, const CVyString& key);
-template <> short CVySettingsImpl::Read<short>(const CVyString& group, const CVyString& key);
-template <> signed char CVySettingsImpl::Read<signed char>(const CVyString& group, const CVyString& key);
-template <> long long CVySettingsImpl::Read<long long>(const CVyString& group, const CVyString& key);
-template <> double CVySettingsImpl::Read<double>(const CVyString& group, const CVyString& key);
-template <> QByteArray CVySettingsImpl::Read<QByteArray>(const CVyString& group, const CVyString& key);
-template <> QString CVySettingsImpl::Read<QString>(const CVyString& group, const CVyString& key);
-template <> OdString CVySettingsImpl::Read<OdString>(const CVyString& group, const CVyString& key);
-template <> OdGePoint2d CVySettingsImpl::Read<OdGePoint2d>(const CVyString& group, const CVyString& key);
-template <> QVariant CVySettingsImpl::Read<QVariant>(const CVyString& group, const CVyString& key);
+template <>
+bool CVySettingsImpl::Read<bool>(const CVyString& group, const CVyString& key);
+template <>
+int CVySettingsImpl::Read<int>(const CVyString& group, const CVyString& key);
+template <>
+short CVySettingsImpl::Read<short>(const CVyString& group, const CVyString& key);
+template <>
+signed char CVySettingsImpl::Read<signed char>(const CVyString& group, const CVyString& key);
+template <>
+long long CVySettingsImpl::Read<long long>(const CVyString& group, const CVyString& key);
+template <>
+double CVySettingsImpl::Read<double>(const CVyString& group, const CVyString& key);
+template <>
+QByteArray CVySettingsImpl::Read<QByteArray>(const CVyString& group, const CVyString& key);
+template <>
+QString CVySettingsImpl::Read<QString>(const CVyString& group, const CVyString& key);
+template <>
+OdString CVySettingsImpl::Read<OdString>(const CVyString& group, const CVyString& key);
+template <>
+OdGePoint2d CVySettingsImpl::Read<OdGePoint2d>(const CVyString& group, const CVyString& key);
+template <>
+QVariant CVySettingsImpl::Read<QVariant>(const CVyString& group, const CVyString& key);
 
-template <> void CVySettingsImpl::Write<bool>(const CVyString& group, const CVyString& key, const bool& value);
-template <> void CVySettingsImpl::Write<int>(const CVyString& group, const CVyString& key, const int& value);
-template <> void CVySettingsImpl::Write<short>(const CVyString& group, const CVyString& key, const short& value);
-template <> void CVySettingsImpl::Write<unsigned short>(const CVyString& group, const CVyString& key, const unsigned short& value);
-template <> void CVySettingsImpl::Write<unsigned int>(const CVyString& group, const CVyString& key, const unsigned int& value);
-template <> void CVySettingsImpl::Write<unsigned long>(const CVyString& group, const CVyString& key, const unsigned long& value);
-template <> void CVySettingsImpl::Write<long long>(const CVyString& group, const CVyString& key, const long long& value);
-template <> void CVySettingsImpl::Write<double>(const CVyString& group, const CVyString& key, const double& value);
-template <> void CVySettingsImpl::Write<QByteArray>(const CVyString& group, const CVyString& key, const QByteArray& value);
-template <> void CVySettingsImpl::Write<QString>(const CVyString& group, const CVyString& key, const QString& value);
-template <> void CVySettingsImpl::Write<OdString>(const CVyString& group, const CVyString& key, const OdString& value);
-template <> void CVySettingsImpl::Write<signed char>(const CVyString& group, const CVyString& key, const signed char& value);
-template <> void CVySettingsImpl::Write<OdDb::LineWeight>(const CVyString& group, const CVyString& key, const OdDb::LineWeight& value);
-template <> void CVySettingsImpl::Write<OdDb::ProxyImage>(const CVyString& group, const CVyString& key, const OdDb::ProxyImage& value);
-template <> void CVySettingsImpl::Write<QVariant>(const CVyString& group, const CVyString& key, const QVariant& value);
+template <>
+void CVySettingsImpl::Write<bool>(const CVyString& group, const CVyString& key, const bool& value);
+template <>
+void CVySettingsImpl::Write<int>(const CVyString& group, const CVyString& key, const int& value);
+template <>
+void CVySettingsImpl::Write<short>(const CVyString& group, const CVyString& key, const short& value);
+template <>
+void CVySettingsImpl::Write<unsigned short>(const CVyString& group, const CVyString& key,
+                                            const unsigned short& value);
+template <>
+void CVySettingsImpl::Write<unsigned int>(const CVyString& group, const CVyString& key,
+                                          const unsigned int& value);
+template <>
+void CVySettingsImpl::Write<unsigned long>(const CVyString& group, const CVyString& key,
+                                           const unsigned long& value);
+template <>
+void CVySettingsImpl::Write<long long>(const CVyString& group, const CVyString& key, const long long& value);
+template <>
+void CVySettingsImpl::Write<double>(const CVyString& group, const CVyString& key, const double& value);
+template <>
+void CVySettingsImpl::Write<QByteArray>(const CVyString& group, const CVyString& key,
+                                        const QByteArray& value);
+template <>
+void CVySettingsImpl::Write<QString>(const CVyString& group, const CVyString& key, const QString& value);
+template <>
+void CVySettingsImpl::Write<OdString>(const CVyString& group, const CVyString& key, const OdString& value);
+template <>
+void CVySettingsImpl::Write<signed char>(const CVyString& group, const CVyString& key,
+                                         const signed char& value);
+template <>
+void CVySettingsImpl::Write<OdDb::LineWeight>(const CVyString& group, const CVyString& key,
+                                              const OdDb::LineWeight& value);
+template <>
+void CVySettingsImpl::Write<OdDb::ProxyImage>(const CVyString& group, const CVyString& key,
+                                              const OdDb::ProxyImage& value);
+template <>
+void CVySettingsImpl::Write<QVariant>(const CVyString& group, const CVyString& key, const QVariant& value);
 
 // The settings store of the current profile; null while no profile is current.
 CVySettingsImpl* GetSettingsImpl();

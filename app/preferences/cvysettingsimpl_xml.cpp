@@ -38,20 +38,17 @@ QString deviceName(const QIODevice& device)
 // unpaired surrogates; such a text would make the whole file unreadable.
 bool isXmlText(const QString& text)
 {
-  for (int i = 0; i < text.size(); ++i)
-  {
+  for (int i = 0; i < text.size(); ++i) {
     const ushort c = text.at(i).unicode();
     if (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D)
       return false;
     if (c == 0xFFFE || c == 0xFFFF)
       return false;
-    if (QChar::isHighSurrogate(c))
-    {
+    if (QChar::isHighSurrogate(c)) {
       if (i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate())
         return false;
       ++i;
-    }
-    else if (QChar::isLowSurrogate(c))
+    } else if (QChar::isLowSurrogate(c))
       return false;
   }
   return true;
@@ -73,19 +70,15 @@ bool isMultiTextList(const QVariant& value)
 
 bool isXmlValue(const QVariant& value)
 {
-  if (value.userType() == QMetaType::QVariantList)
-  {
-    for (const QVariant& item : value.toList())
-    {
+  if (value.userType() == QMetaType::QVariantList) {
+    for (const QVariant& item : value.toList()) {
       if (!isXmlValue(item))
         return false;
     }
     return true;
   }
-  if (isMultiTextList(value))
-  {
-    for (const QString& item : value.toStringList())
-    {
+  if (isMultiTextList(value)) {
+    for (const QString& item : value.toStringList()) {
       if (!isXmlText(item))
         return false;
     }
@@ -135,8 +128,7 @@ bool CVySettingsImpl::WriteXmlFile(QIODevice& device, const QSettings::SettingsM
   InvalidDataPolicyScope policy(QDomImplementation::ReturnNullNode);
 
   QDomDocument document;
-  for (const QString& text : vyXmlWarningTexts())
-  {
+  for (const QString& text : vyXmlWarningTexts()) {
     QDomComment comment = document.createComment(text);
     if (!comment.isNull())
       document.appendChild(comment);
@@ -144,14 +136,13 @@ bool CVySettingsImpl::WriteXmlFile(QIODevice& device, const QSettings::SettingsM
   QDomElement root = document.createElement(kRootTag);
   document.appendChild(root);
 
-  for (auto it = map.cbegin(); it != map.cend(); ++it)
-  {
+  for (auto it = map.cbegin(); it != map.cend(); ++it) {
     if (!it.value().isValid())
       continue;
-    if (!isXmlText(it.key()) || !isXmlValue(it.value()))
-    {
+    if (!isXmlText(it.key()) || !isXmlValue(it.value())) {
       VyLogging::CVyLogging::instance()->WriteToLog(
-        QStringLiteral("Settings: the value of \"%1\" holds characters that an XML file cannot store; it is not written to %2.")
+        QStringLiteral("Settings: the value of \"%1\" holds characters that an XML file cannot store; it is "
+                       "not written to %2.")
           .arg(it.key(), deviceName(device)));
       continue;
     }
@@ -165,8 +156,7 @@ bool CVySettingsImpl::WriteXmlFile(QIODevice& device, const QSettings::SettingsM
     document.save(stream, 4, QDomNode::EncodingFromTextStream);
     stream.flush();
   }
-  if (device.write(bytes) != bytes.size())
-  {
+  if (device.write(bytes) != bytes.size()) {
     VyLogging::CVyLogging::instance()->WriteToLog(
       QStringLiteral("Settings: writing %1 failed: %2").arg(deviceName(device), device.errorString()));
     return false;
@@ -174,29 +164,27 @@ bool CVySettingsImpl::WriteXmlFile(QIODevice& device, const QSettings::SettingsM
   return true;
 }
 
-void CVySettingsImpl::WriteXmlElement(QDomDocument& document, QDomElement& parent, const QString& key, const QVariant& value)
+void CVySettingsImpl::WriteXmlElement(QDomDocument& document, QDomElement& parent, const QString& key,
+                                      const QVariant& value)
 {
   const QStringList parts = key.split(kSeparator, Qt::SkipEmptyParts);
   if (parts.isEmpty())
     return;
 
   QDomElement current = parent;
-  for (int i = 0; i < parts.size(); ++i)
-  {
+  for (int i = 0; i < parts.size(); ++i) {
     // Groups and settings are matched only with their own kind, so that a key that is both a
     // value and a group keeps both, as sibling elements.
     const QString& tag = i + 1 < parts.size() ? kGroupTag : kSettingTag;
     QDomElement found;
-    for (QDomElement child = current.firstChildElement(tag); !child.isNull(); child = child.nextSiblingElement(tag))
-    {
-      if (child.attribute(kNameAttribute).compare(parts.at(i), Qt::CaseInsensitive) == 0)
-      {
+    for (QDomElement child = current.firstChildElement(tag); !child.isNull();
+         child = child.nextSiblingElement(tag)) {
+      if (child.attribute(kNameAttribute).compare(parts.at(i), Qt::CaseInsensitive) == 0) {
         found = child;
         break;
       }
     }
-    if (found.isNull())
-    {
+    if (found.isNull()) {
       found = document.createElement(tag);
       found.setAttribute(kNameAttribute, parts.at(i));
       current.appendChild(found);
@@ -209,20 +197,16 @@ void CVySettingsImpl::WriteXmlElement(QDomDocument& document, QDomElement& paren
     return;
   current.setAttribute(kTypeAttribute, QString::fromLatin1(value.typeName()));
 
-  if (value.userType() == QMetaType::QVariantList)
-  {
+  if (value.userType() == QMetaType::QVariantList) {
     const QVariantList list = value.toList();
     for (int i = 0; i < list.size(); ++i)
       WriteXmlElement(document, current, kListElement + QString::number(i), list.at(i));
-  }
-  else if (isMultiTextList(value))
-  {
+  } else if (isMultiTextList(value)) {
     // Only a one-text list has a text form; the others keep their texts as list items.
     const QStringList list = value.toStringList();
     for (int i = 0; i < list.size(); ++i)
       WriteXmlElement(document, current, kListElement + QString::number(i), list.at(i));
-  }
-  else if (value.userType() == QMetaType::QByteArray)
+  } else if (value.userType() == QMetaType::QByteArray)
     current.setAttribute(kValueAttribute, QString::fromLatin1(value.toByteArray().toBase64()));
   else
     current.setAttribute(kValueAttribute, valueText(value));
@@ -235,12 +219,12 @@ bool CVySettingsImpl::ReadXmlFile(QIODevice& device, QSettings::SettingsMap& map
   QString error;
   int line = 0;
   int column = 0;
-  if (!document.setContent(&device, false, &error, &line, &column))
-  {
-    VyLogging::CVyLogging::instance()->WriteToLog(QStringLiteral("Settings: %1 is not a readable settings file: %2 (line %3, column %4)")
-                                                    .arg(deviceName(device), error)
-                                                    .arg(line)
-                                                    .arg(column));
+  if (!document.setContent(&device, false, &error, &line, &column)) {
+    VyLogging::CVyLogging::instance()->WriteToLog(
+      QStringLiteral("Settings: %1 is not a readable settings file: %2 (line %3, column %4)")
+        .arg(deviceName(device), error)
+        .arg(line)
+        .arg(column));
     return false;
   }
   const QDomElement root = document.documentElement();
@@ -250,10 +234,10 @@ bool CVySettingsImpl::ReadXmlFile(QIODevice& device, QSettings::SettingsMap& map
   return true;
 }
 
-void CVySettingsImpl::ReadXmlElement(const QDomElement& element, const QString& path, QSettings::SettingsMap& map)
+void CVySettingsImpl::ReadXmlElement(const QDomElement& element, const QString& path,
+                                     QSettings::SettingsMap& map)
 {
-  if (!element.hasAttribute(kTypeAttribute))
-  {
+  if (!element.hasAttribute(kTypeAttribute)) {
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
       ReadXmlElement(child, childPath(path, child), map);
     return;
@@ -262,31 +246,24 @@ void CVySettingsImpl::ReadXmlElement(const QDomElement& element, const QString& 
   const int type = QMetaType::type(element.attribute(kTypeAttribute).toLatin1());
   QVariant value;
   bool itemsRead = false;
-  if (type == QMetaType::QVariantList)
-  {
+  if (type == QMetaType::QVariantList) {
     QVariantList list;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
       list.append(readItem(child, path + kSeparator + child.attribute(kNameAttribute)));
     value = list;
     itemsRead = true;
-  }
-  else if (type == QMetaType::QStringList && !element.firstChildElement().isNull())
-  {
+  } else if (type == QMetaType::QStringList && !element.firstChildElement().isNull()) {
     QStringList list;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
       list.append(readItem(child, path + kSeparator + child.attribute(kNameAttribute)).toString());
     value = list;
     itemsRead = true;
-  }
-  else if (type == QMetaType::QStringList)
-  {
+  } else if (type == QMetaType::QStringList) {
     const QString text = element.attribute(kValueAttribute);
     value = text.isEmpty() ? QStringList() : QStringList(text);
-  }
-  else if (type == QMetaType::QByteArray)
+  } else if (type == QMetaType::QByteArray)
     value = QByteArray::fromBase64(element.attribute(kValueAttribute).toLatin1());
-  else
-  {
+  else {
     value = element.attribute(kValueAttribute);
     // A failed conversion leaves the type's zero value; an unknown type keeps the text.
     if (type != QMetaType::UnknownType && value.canConvert(type))
@@ -296,8 +273,7 @@ void CVySettingsImpl::ReadXmlElement(const QDomElement& element, const QString& 
 
   // Settings nested in a plain setting are keys below it, so that nothing such a file holds is
   // dropped.
-  if (!itemsRead)
-  {
+  if (!itemsRead) {
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
       ReadXmlElement(child, childPath(path, child), map);
   }

@@ -2,10 +2,7 @@
 
 // ---- CVySettingsTemporaryStorageNode ----
 
-bool CVySettingsTemporaryStorageNode::isEmpty() const
-{
-  return m_values.isEmpty();
-}
+bool CVySettingsTemporaryStorageNode::isEmpty() const { return m_values.isEmpty(); }
 
 void CVySettingsTemporaryStorageNode::childKeys(const QString& prefix, QStringList& list) const
 {
@@ -17,8 +14,7 @@ void CVySettingsTemporaryStorageNode::childKeys(const QString& prefix, QStringLi
 
 void CVySettingsTemporaryStorageNode::childGroups(QStringList& list, bool onlyWithValues) const
 {
-  for (const auto& child : m_children)
-  {
+  for (const auto& child : m_children) {
     if (!onlyWithValues || !child.second->isEmpty())
       list.append(child.first);
   }
@@ -39,10 +35,7 @@ bool CVySettingsTemporaryStorageNode::removeGroup(const QString& name)
   return m_children.erase(name) > 0;
 }
 
-bool CVySettingsTemporaryStorageNode::contains(const QString& key) const
-{
-  return m_values.contains(key);
-}
+bool CVySettingsTemporaryStorageNode::contains(const QString& key) const { return m_values.contains(key); }
 
 void CVySettingsTemporaryStorageNode::remove(const QString& key)
 {
@@ -81,8 +74,7 @@ CVySettingsTemporaryStorageNode* CVySettingsTemporaryStorageNode::GetChild(const
 
 CVySettingsTemporaryStorage::CVySettingsTemporaryStorage()
   : m_root(std::make_unique<CVySettingsTemporaryStorageNode>())
-{
-}
+{}
 
 CVySettingsTemporaryStorage::~CVySettingsTemporaryStorage() = default;
 
@@ -103,8 +95,7 @@ void CVySettingsTemporaryStorage::pushLevel(const QStringList& parts)
 {
   CVySettingsTemporaryStorageNode* node = GetNode();
   QString prefix;
-  for (const QString& part : parts)
-  {
+  for (const QString& part : parts) {
     if (part.isEmpty())
       continue;
     node = node->GetChild(part);
@@ -179,8 +170,7 @@ bool CVySettingsTemporaryStorage::contains(const QString& key)
 
 void CVySettingsTemporaryStorage::remove(const QString& key)
 {
-  if (key.isEmpty())
-  {
+  if (key.isEmpty()) {
     GetNode()->clear();
     return;
   }

@@ -7,11 +7,11 @@
 // One add-in application that an installer registered for the program in the user's settings.
 struct CVyAddInRegistration
 {
-  CVyString appName;      // the settings group's name
-  CVyString loader;       // "LOADER": the file of the application
-  int loadReasons = 0;    // "LOADCTRLS"
-  CVyString description;  // "DESCRIPTION"
-  bool managed = false;   // "MANAGED"
+  CVyString appName;                         // the settings group's name
+  CVyString loader;                          // "LOADER": the file of the application
+  int loadReasons = 0;                       // "LOADCTRLS"
+  CVyString description;                     // "DESCRIPTION"
+  bool managed = false;                      // "MANAGED"
   std::vector<CVyString> groupNames;         // keys of the child group "Groups"
   std::vector<CVyString> localCommandNames;  // values of the child group "Commands"
   std::vector<CVyString> globalCommandNames; // keys of the child group "Commands"

@@ -19,15 +19,12 @@ struct DialogKind
 
 // By dialog kind: opening, attaching, inserting, shapes, scripts, LISP files, saving.
 constexpr DialogKind kKinds[] = {
-    {"LASTOPENFOLDER", 0},   {"LASTATTACHFOLDER", 1}, {"LASTINSERTFOLDER", 0}, {"LASTSHAPEFOLDER", 2},
-    {"LASTSCRIPTFOLDER", 2}, {"LASTLISPFOLDER", 2},   {"LASTOPENFOLDER", 0},
+  {"LASTOPENFOLDER", 0},   {"LASTATTACHFOLDER", 1}, {"LASTINSERTFOLDER", 0}, {"LASTSHAPEFOLDER", 2},
+  {"LASTSCRIPTFOLDER", 2}, {"LASTLISPFOLDER", 2},   {"LASTOPENFOLDER", 0},
 };
 constexpr int kKindCount = static_cast<int>(sizeof(kKinds) / sizeof(kKinds[0]));
 
-bool isKind(int kind)
-{
-  return kind >= 0 && kind < kKindCount;
-}
+bool isKind(int kind) { return kind >= 0 && kind < kKindCount; }
 
 bool remembersFolders()
 {
@@ -51,9 +48,12 @@ CVyString fallbackFolder(int kind)
   if (!files)
     return CVyString();
   switch (kKinds[kind].fallback) {
-  case 0: return firstOf(files->GetDrawingsPath());
-  case 1: return files->GetXRefPath();
-  default: return firstOf(files->GetSupportPath());
+  case 0:
+    return firstOf(files->GetDrawingsPath());
+  case 1:
+    return files->GetXRefPath();
+  default:
+    return firstOf(files->GetSupportPath());
   }
 }
 

@@ -14,7 +14,8 @@ class CVyInitialDirectories
 public:
   // Writes the starting folder into dir; a kind outside the table, and saving without file
   // data, leave dir as it is. fileData is read for saving only.
-  void GetInitialDirPath(CVySystemServices::InitialDir kind, CVyString& dir, const CVyFileData* fileData) const;
+  void GetInitialDirPath(CVySystemServices::InitialDir kind, CVyString& dir,
+                         const CVyFileData* fileData) const;
   // path names the chosen file (or is empty); its folder is remembered for the kind.
   void SetInitialDirPath(CVySystemServices::InitialDir kind, const CVyString& path);
 

@@ -108,25 +108,13 @@ CVyString CVyPathsHost::GetUserVersion() const
   return manager ? manager->GetUserVersion() : CVyString();
 }
 
-CVyString CVyPathsHost::GetPreviousUserVersion() const
-{
-  return CVyString();
-}
+CVyString CVyPathsHost::GetPreviousUserVersion() const { return CVyString(); }
 
-CVyString CVyPathsHost::GetHelpFileName() const
-{
-  return CVyString();
-}
+CVyString CVyPathsHost::GetHelpFileName() const { return CVyString(); }
 
-int CVyPathsHost::GetUseDefaultFileLocationSetting() const
-{
-  return 1;
-}
+int CVyPathsHost::GetUseDefaultFileLocationSetting() const { return 1; }
 
-CVyPathsHost::MigrationSettings CVyPathsHost::GetMigrationSettings() const
-{
-  return MigrationSettings();
-}
+CVyPathsHost::MigrationSettings CVyPathsHost::GetMigrationSettings() const { return MigrationSettings(); }
 
 CVyString CVyPathsHost::GetLanguageFolder(const int* id) const
 {
@@ -153,7 +141,7 @@ void CVyPathsHost::LockTempFolder(const CVyString& folder)
   // The earlier lock goes first, which removes its file.
   m_lockFile.reset();
   auto lock = std::make_unique<QTemporaryFile>(
-      QDir::toNativeSeparators(QDir::cleanPath(folder.toQString() + QStringLiteral("/XXXXXX.tmp"))));
+    QDir::toNativeSeparators(QDir::cleanPath(folder.toQString() + QStringLiteral("/XXXXXX.tmp"))));
   lock->setAutoRemove(true);
   if (lock->open())
     m_lockFile = std::move(lock);
@@ -165,10 +153,7 @@ void CVyPathsHost::ProgressStep() {}
 
 void CVyPathsHost::ProgressFinish() {}
 
-void SetVyPathsHost(CVyPathsHost* host)
-{
-  g_host = host;
-}
+void SetVyPathsHost(CVyPathsHost* host) { g_host = host; }
 
 CVyPathsHost* GetVyPathsHost()
 {

@@ -32,7 +32,7 @@ public:
     int iCurrent = 0;
     qint64 tStart = 0; // whole seconds
     CVyString label;
-    int iShown = 0;    // the percentage the status bar shows
+    int iShown = 0; // the percentage the status bar shows
     bool busyShown = false;
   };
 

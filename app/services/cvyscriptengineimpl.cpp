@@ -59,7 +59,10 @@ CVyScriptEngineImpl::CVyScriptEngineImpl() = default;
 
 CVyScriptEngineImpl::~CVyScriptEngineImpl() = default;
 
-void CVyScriptEngineImpl::SetQueueParserFactory(QueueParserFactory factory) { g_queueParserFactory = factory; }
+void CVyScriptEngineImpl::SetQueueParserFactory(QueueParserFactory factory)
+{
+  g_queueParserFactory = factory;
+}
 
 bool CVyScriptEngineImpl::LoadScript(const CVyString& path)
 {

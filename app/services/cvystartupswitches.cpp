@@ -106,30 +106,24 @@ CVyStartupSwitches::CVyStartupSwitches(int& argc, char** argv, const QStringList
 
   int mode = 0;
   // The count is read again for every argument: the caller's count is the authority.
-  for (int i = 1; i < argc; ++i)
-  {
+  for (int i = 1; i < argc; ++i) {
     const CVyString arg = argumentAt(i, argv, args);
-    if (mode != 0)
-    {
+    if (mode != 0) {
       // A rejected value leaves the switch waiting for the next argument.
       GetValue(mode, arg);
       continue;
     }
     const int found = GetMode(arg);
-    if (found == 0)
-    {
+    if (found == 0) {
       int drawing = kDrawing;
       GetValue(drawing, arg);
       continue;
     }
     const SwitchEntry* entry = findSwitch(found);
-    if (entry && entry->kind == SwitchKind::Flag)
-    {
+    if (entry && entry->kind == SwitchKind::Flag) {
       int flag = found;
       GetValue(flag, CVyString());
-    }
-    else
-    {
+    } else {
       mode = found;
     }
   }
@@ -143,8 +137,7 @@ CVyString CVyStartupSwitches::argumentAt(int index, char** argv, const QStringLi
     return index < args.size() ? CVyString(args.at(index)) : CVyString();
 
   // The Qt application has already taken its own options out; its list is the better source.
-  if (QCoreApplication::instance())
-  {
+  if (QCoreApplication::instance()) {
     const QStringList qtArgs = QCoreApplication::arguments();
     if (qtArgs.size() > index)
       return CVyString(qtArgs.at(index));
@@ -170,45 +163,109 @@ bool CVyStartupSwitches::GetValue(int& mode, const CVyString& value)
   if (!value.isEmpty() && GetMode(value) != 0)
     return false;
 
-  switch (mode)
-  {
-  case kScript: m_sScript = value; break;
-  case kTemplate: m_sTemplate = value; break;
-  case kHardwareConfiguration: m_sHardwareConfiguration = value; break;
-  case kView: m_sView = value; break;
-  case kSupportFolders: m_aSupportFolders = splitAtSemicolon(value); break;
-  case kDefaultPointingDevice: m_bDefaultPointingDevice = true; break;
-  case kNoLogo: m_bNoLogo = true; break;
-  case kProfile: m_sProfile = value; break;
-  case kNoSSM: m_bNoSSM = true; break;
-  case kSheetSet: m_sSheetSet = value; break;
-  case kWorkspace: m_sWorkspace = value; break;
-  case kPlotFile: m_sPlotFile = value; break;
-  case kIgnoreAllAsserts: m_bIgnoreAllAsserts = true; break;
-  case kShowAllAsserts: m_bIgnoreAllAsserts = false; break;
-  case kDrawing: applyDrawing(value); break;
-  case kMinimized: m_bMinimized = true; break;
-  case kAutomation: m_bAutomation = true; break;
-  case kPerformanceMonitor: m_bPerformanceMonitor = true; break;
-  case kShowVersion: m_bShowVersionInformation = true; break;
-  case kHidden: m_bHidden = true; break;
-  case kMigration: m_bMigration = true; break;
-  case kResetProfile: m_bResetProfile = true; break;
-  case kIgnoreBlacklist: m_bIgnoreBlacklist = true; break;
-  case kATFBomb: m_bATFBombed = true; break;
-  case kUseCrashpad: m_bUseCrashpad = true; break;
-  case kDisableHighDpi: m_bDisableHighDpi = true; break;
-  case kGLProfile: m_sGLProfileName = value; break;
-  case kAnglePlatform: m_sAnglePlatformName = value; break;
-  case kCrashOnExit: m_bCrashOnExit = true; break;
-  case kLoadModules: m_aStartupLoadModules.push_back(value); break;
+  switch (mode) {
+  case kScript:
+    m_sScript = value;
+    break;
+  case kTemplate:
+    m_sTemplate = value;
+    break;
+  case kHardwareConfiguration:
+    m_sHardwareConfiguration = value;
+    break;
+  case kView:
+    m_sView = value;
+    break;
+  case kSupportFolders:
+    m_aSupportFolders = splitAtSemicolon(value);
+    break;
+  case kDefaultPointingDevice:
+    m_bDefaultPointingDevice = true;
+    break;
+  case kNoLogo:
+    m_bNoLogo = true;
+    break;
+  case kProfile:
+    m_sProfile = value;
+    break;
+  case kNoSSM:
+    m_bNoSSM = true;
+    break;
+  case kSheetSet:
+    m_sSheetSet = value;
+    break;
+  case kWorkspace:
+    m_sWorkspace = value;
+    break;
+  case kPlotFile:
+    m_sPlotFile = value;
+    break;
+  case kIgnoreAllAsserts:
+    m_bIgnoreAllAsserts = true;
+    break;
+  case kShowAllAsserts:
+    m_bIgnoreAllAsserts = false;
+    break;
+  case kDrawing:
+    applyDrawing(value);
+    break;
+  case kMinimized:
+    m_bMinimized = true;
+    break;
+  case kAutomation:
+    m_bAutomation = true;
+    break;
+  case kPerformanceMonitor:
+    m_bPerformanceMonitor = true;
+    break;
+  case kShowVersion:
+    m_bShowVersionInformation = true;
+    break;
+  case kHidden:
+    m_bHidden = true;
+    break;
+  case kMigration:
+    m_bMigration = true;
+    break;
+  case kResetProfile:
+    m_bResetProfile = true;
+    break;
+  case kIgnoreBlacklist:
+    m_bIgnoreBlacklist = true;
+    break;
+  case kATFBomb:
+    m_bATFBombed = true;
+    break;
+  case kUseCrashpad:
+    m_bUseCrashpad = true;
+    break;
+  case kDisableHighDpi:
+    m_bDisableHighDpi = true;
+    break;
+  case kGLProfile:
+    m_sGLProfileName = value;
+    break;
+  case kAnglePlatform:
+    m_sAnglePlatformName = value;
+    break;
+  case kCrashOnExit:
+    m_bCrashOnExit = true;
+    break;
+  case kLoadModules:
+    m_aStartupLoadModules.push_back(value);
+    break;
   case kPrintConfigImport:
     m_bHidden = true;
     m_bPrintConfigImport = true;
     break;
-  case kCloudStorageUrl: m_sCloudStorageUrl = withoutTrailingWhiteSpace(value); break;
-  case kLogging: m_bLogging = true; break;
-  default: return false;
+  case kCloudStorageUrl:
+    m_sCloudStorageUrl = withoutTrailingWhiteSpace(value);
+    break;
+  case kLogging:
+    m_bLogging = true;
+    break;
+  default:
+    return false;
   }
   mode = 0;
   return true;
@@ -222,7 +279,10 @@ void CVyStartupSwitches::applyDrawing(const CVyString& value)
     CVyUtils::setWorkingDirPath(file.absolutePath());
 }
 
-void CVyStartupSwitches::SetSupportFolders(const CVyString& text) { m_aSupportFolders = splitAtSemicolon(text); }
+void CVyStartupSwitches::SetSupportFolders(const CVyString& text)
+{
+  m_aSupportFolders = splitAtSemicolon(text);
+}
 
 void CVyStartupSwitches::SetDrawingFile(const CVyString& text)
 {
@@ -231,7 +291,10 @@ void CVyStartupSwitches::SetDrawingFile(const CVyString& text)
     m_aDrawingFiles.push_back(m_sDrawingFile);
 }
 
-void CVyStartupSwitches::SetCloudStorageUrl(const CVyString& text) { m_sCloudStorageUrl = withoutTrailingWhiteSpace(text); }
+void CVyStartupSwitches::SetCloudStorageUrl(const CVyString& text)
+{
+  m_sCloudStorageUrl = withoutTrailingWhiteSpace(text);
+}
 
 const CVyString& CVyStartupSwitches::GetScript() const
 {

@@ -9,7 +9,8 @@ namespace
 std::map<int, unsigned int> languageTable()
 {
   std::map<int, unsigned int> table;
-#define CVY_LANGUAGE_CODEPAGE(name, language, codePage) table.emplace(language, OdCharMapper::acadCpToAnsiCp(codePage));
+#define CVY_LANGUAGE_CODEPAGE(name, language, codePage) \
+  table.emplace(language, OdCharMapper::acadCpToAnsiCp(codePage));
 #include "cvysystemcodepage.def"
 #undef CVY_LANGUAGE_CODEPAGE
   return table;
@@ -23,12 +24,6 @@ unsigned int GetUnixACP(QLocale::Language language)
   return found != table.end() ? found->second : 0;
 }
 
-unsigned int GetUnixACP()
-{
-  return GetUnixACP(QLocale::system().language());
-}
+unsigned int GetUnixACP() { return GetUnixACP(QLocale::system().language()); }
 
-OdCodePageId vyInitialSystemCodepage()
-{
-  return OdCharMapper::ansiCpToAcadCp(GetUnixACP());
-}
+OdCodePageId vyInitialSystemCodepage() { return OdCharMapper::ansiCpToAcadCp(GetUnixACP()); }

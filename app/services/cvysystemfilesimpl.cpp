@@ -56,31 +56,41 @@ const CVyString CVySystemFilesImpl::s_GroupName(L"files");
 const CVyString CVySystemFilesImpl::s_sVarBegin(L"%");
 const CVyString CVySystemFilesImpl::s_sVarEnd(L"%");
 
-const CVySystemFilesImpl::Paths CVySystemFilesImpl::s_UserPaths = {
-    L"Support/",      L"UI/",       L"Fonts/",    L"Print Styles/",  L"RichLine Styles/",
-    L"Linestyles/",   L"",          L"",          L"",               L"Alias/",
-    L"Workspace/",    L"Template/", L"Print Settings/", L"Drawing Components/Frames/",
-    L"Drawing Components/Title Blocks/"};
+const CVySystemFilesImpl::Paths CVySystemFilesImpl::s_UserPaths = {L"Support/",
+                                                                   L"UI/",
+                                                                   L"Fonts/",
+                                                                   L"Print Styles/",
+                                                                   L"RichLine Styles/",
+                                                                   L"Linestyles/",
+                                                                   L"",
+                                                                   L"",
+                                                                   L"",
+                                                                   L"Alias/",
+                                                                   L"Workspace/",
+                                                                   L"Template/",
+                                                                   L"Print Settings/",
+                                                                   L"Drawing Components/Frames/",
+                                                                   L"Drawing Components/Title Blocks/"};
 
 const CVySystemFilesImpl::Paths CVySystemFilesImpl::s_DefaultPaths = {
-    L"../Default Files/Support/",
-    L"../Default Files/UI/",
-    L"../Fonts/",
-    L"../Default Files/Print Styles/",
-    L"../Default Files/RichLine Styles/",
-    L"../Default Files/Linestyles/",
-    L"../Resources/",
-    L"Imbra_Temp/",
-    L"Imbra_autosave/",
-    L"../Default Files/Alias/",
-    L"../Default Files/Workspace/",
-    L"../Default Files/Template/",
-    L"../Default Files/Print Settings/",
-    L"../Default Files/Template/Drawing Border/",
-    L"../Default Files/Template/Title Blocks/"};
+  L"../Default Files/Support/",
+  L"../Default Files/UI/",
+  L"../Fonts/",
+  L"../Default Files/Print Styles/",
+  L"../Default Files/RichLine Styles/",
+  L"../Default Files/Linestyles/",
+  L"../Resources/",
+  L"Imbra_Temp/",
+  L"Imbra_autosave/",
+  L"../Default Files/Alias/",
+  L"../Default Files/Workspace/",
+  L"../Default Files/Template/",
+  L"../Default Files/Print Settings/",
+  L"../Default Files/Template/Drawing Border/",
+  L"../Default Files/Template/Title Blocks/"};
 
 const CVySystemFilesImpl::DefaultValues CVySystemFilesImpl::s_DefaultValues = {
-    L"Internal", L"enu", L"sample.cus", L"nusimp.shx", L"fonts.fmp"};
+  L"Internal", L"enu", L"sample.cus", L"nusimp.shx", L"fonts.fmp"};
 
 std::vector<std::pair<CVyString, CVyString>> CVySystemFilesImpl::s_mEnvVar2Path;
 
@@ -112,10 +122,7 @@ QString productName()
   return resources ? resources->GetProductName().toQString() : QCoreApplication::applicationName();
 }
 
-int currentLanguage()
-{
-  return GetVyPathsHost()->GetVariable(QStringLiteral("LANGUAGE")).toInt();
-}
+int currentLanguage() { return GetVyPathsHost()->GetVariable(QStringLiteral("LANGUAGE")).toInt(); }
 
 QString firstLocation(QStandardPaths::StandardLocation location)
 {
@@ -123,7 +130,8 @@ QString firstLocation(QStandardPaths::StandardLocation location)
   return locations.isEmpty() ? QString() : locations.first();
 }
 
-void addPlaceholder(std::vector<std::pair<CVyString, CVyString>>& table, const QString& name, const QString& folder)
+void addPlaceholder(std::vector<std::pair<CVyString, CVyString>>& table, const QString& name,
+                    const QString& folder)
 {
   if (!name.isEmpty() && !folder.isEmpty())
     table.emplace_back(name, QDir::toNativeSeparators(folder));
@@ -154,23 +162,20 @@ QString storedText(CVySettings* settings, const CVyString& group, const CVyStrin
 
 // ---- Construction ----
 
-CVySystemFilesImpl::CVySystemFilesImpl()
-{
-  UpdateSystemPaths();
-}
+CVySystemFilesImpl::CVySystemFilesImpl() { UpdateSystemPaths(); }
 
 CVySystemFilesImpl::~CVySystemFilesImpl() = default;
 
 // ---- Plain kinds ----
 
-#define CVY_SF_LIST(Name, key)                                                                  \
+#define CVY_SF_LIST(Name, key)                                                                               \
   CVySystemFilesImpl::PathList CVySystemFilesImpl::Get##Name() const { return normalisedList(m_arr##Name); } \
   void CVySystemFilesImpl::Set##Name(const PathList& paths) { m_arr##Name = paths; }
-#define CVY_SF_FOLDER(Name, key)                                                                \
-  CVyString CVySystemFilesImpl::Get##Name() const { return normalised(m_str##Name); }           \
+#define CVY_SF_FOLDER(Name, key)                                                      \
+  CVyString CVySystemFilesImpl::Get##Name() const { return normalised(m_str##Name); } \
   void CVySystemFilesImpl::Set##Name(const CVyString& path) { m_str##Name = path; }
-#define CVY_SF_TEXT(Name, key)                                                                  \
-  CVyString CVySystemFilesImpl::Get##Name() const { return m_str##Name; }                       \
+#define CVY_SF_TEXT(Name, key)                                            \
+  CVyString CVySystemFilesImpl::Get##Name() const { return m_str##Name; } \
   void CVySystemFilesImpl::Set##Name(const CVyString& text) { m_str##Name = text; }
 #define CVY_SF_TEXT_RO(Name, key) \
   CVyString CVySystemFilesImpl::Get##Name() const { return m_str##Name; }
@@ -202,10 +207,7 @@ CVyString cleanedFolder(const CVyString& path)
 }
 } // namespace
 
-CVyString CVySystemFilesImpl::GetHelpFile()
-{
-  return languageValue(m_strHelpFile, m_mapHelpFiles);
-}
+CVyString CVySystemFilesImpl::GetHelpFile() { return languageValue(m_strHelpFile, m_mapHelpFiles); }
 
 void CVySystemFilesImpl::SetHelpFile(const CVyString& file)
 {
@@ -239,25 +241,13 @@ CVyString CVySystemFilesImpl::GetLinetypesPath()
   return languageValue(m_strLinetypesPath, m_mapLinetypesPaths);
 }
 
-void CVySystemFilesImpl::SetLinetypesPath(const CVyString& path)
-{
-  m_strLinetypesPath = cleanedFolder(path);
-}
+void CVySystemFilesImpl::SetLinetypesPath(const CVyString& path) { m_strLinetypesPath = cleanedFolder(path); }
 
-CVyString CVySystemFilesImpl::GetAliasPath()
-{
-  return languageValue(m_strAliasPath, m_mapAliasPaths);
-}
+CVyString CVySystemFilesImpl::GetAliasPath() { return languageValue(m_strAliasPath, m_mapAliasPaths); }
 
-void CVySystemFilesImpl::SetAliasPath(const CVyString& path)
-{
-  m_strAliasPath = cleanedFolder(path);
-}
+void CVySystemFilesImpl::SetAliasPath(const CVyString& path) { m_strAliasPath = cleanedFolder(path); }
 
-CVyString CVySystemFilesImpl::GetMenuFile()
-{
-  return languageValue(m_strMenuFile, m_mapMenuFiles);
-}
+CVyString CVySystemFilesImpl::GetMenuFile() { return languageValue(m_strMenuFile, m_mapMenuFiles); }
 
 void CVySystemFilesImpl::SetMenuFile(const CVyString& file)
 {
@@ -307,34 +297,22 @@ void CVySystemFilesImpl::SetTempXRefPath(const CVyString& path)
   GetVyPathsHost()->SetVariable(QStringLiteral("XLOADPATH"), path.toQString());
 }
 
-CVyString CVySystemFilesImpl::GetProjectFilePath(const CVyString&) const
-{
-  return CVyString();
-}
+CVyString CVySystemFilesImpl::GetProjectFilePath(const CVyString&) const { return CVyString(); }
 
 void CVySystemFilesImpl::SetProjectFilePath(const CVyString&, const CVyString&) {}
 
 // ---- Program paths ----
 
-CVyString CVySystemFilesImpl::GetApplicationPath()
-{
-  return CVyUtils::applicationFilePath();
-}
+CVyString CVySystemFilesImpl::GetApplicationPath() { return CVyUtils::applicationFilePath(); }
 
-CVyString CVySystemFilesImpl::GetUserDataPath()
-{
-  return GetPath(kUserData, true, false, false);
-}
+CVyString CVySystemFilesImpl::GetUserDataPath() { return GetPath(kUserData, true, false, false); }
 
 void CVySystemFilesImpl::SetAdditioinalSupportPaths(const CVyString& paths)
 {
   m_strAdditionalSupportPaths = paths;
 }
 
-CVyString CVySystemFilesImpl::SetAdditioinalSupportPaths() const
-{
-  return m_strAdditionalSupportPaths;
-}
+CVyString CVySystemFilesImpl::SetAdditioinalSupportPaths() const { return m_strAdditionalSupportPaths; }
 
 CVyString CVySystemFilesImpl::GetPath(_PathType type, bool withVersion, bool create, bool previousVersion)
 {
@@ -382,7 +360,8 @@ void CVySystemFilesImpl::UpdateSystemPaths()
   addPlaceholder(table, QStringLiteral("VY_APPDATA_PATH"), previousData);
   const QString temp = firstLocation(QStandardPaths::TempLocation);
   addPlaceholder(table, QStringLiteral("VY_TEMP_PATH"), temp.isEmpty() ? previousData : temp);
-  addPlaceholder(table, QStringLiteral("VY_DOCUMENTS_PATH"), firstLocation(QStandardPaths::DocumentsLocation));
+  addPlaceholder(table, QStringLiteral("VY_DOCUMENTS_PATH"),
+                 firstLocation(QStandardPaths::DocumentsLocation));
   addPlaceholder(table, QStringLiteral("VY_HOME_PATH"), firstLocation(QStandardPaths::HomeLocation));
   s_mEnvVar2Path = std::move(table);
 }
@@ -408,7 +387,8 @@ bool CVySystemFilesImpl::ConvertFromFullPath(CVyString& path)
       // The root folder begins every absolute path; folding it would say nothing.
       if (folder == QDir::rootPath() || !startsWithFolder(part, folder))
         continue;
-      part = s_sVarBegin.toQString() + entry.first.toQString() + s_sVarEnd.toQString() + part.mid(folder.size());
+      part =
+        s_sVarBegin.toQString() + entry.first.toQString() + s_sVarEnd.toQString() + part.mid(folder.size());
       break;
     }
   }
@@ -489,7 +469,8 @@ void CVySystemFilesImpl::copyTree(const QString& source, const QString& destinat
     const QFileInfo targetInfo(target);
     // A link planted in the user's folder must not open up the file it points to.
     if (targetInfo.exists() && !targetInfo.isSymLink())
-      QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+      QFile::setPermissions(target,
+                            QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
   }
 }
 

@@ -76,11 +76,11 @@ public:
   ~CVySystemFilesImpl() override;
 
   // ---- Accessors; normalised getters give each folder with exactly one trailing separator ----
-#define CVY_SF_LIST(Name, key)                \
-  virtual PathList Get##Name() const;         \
+#define CVY_SF_LIST(Name, key)        \
+  virtual PathList Get##Name() const; \
   virtual void Set##Name(const PathList& paths);
-#define CVY_SF_FOLDER(Name, key)              \
-  virtual CVyString Get##Name() const;        \
+#define CVY_SF_FOLDER(Name, key)       \
+  virtual CVyString Get##Name() const; \
   virtual void Set##Name(const CVyString& path);
 #define CVY_SF_TEXT(Name, key) CVY_SF_FOLDER(Name, key)
 #define CVY_SF_TEXT_RO(Name, key) virtual CVyString Get##Name() const;
@@ -150,7 +150,8 @@ public:
   void WriteString(CVySettings* settings, const CVyString& key, const CVyString& text);
   // A list stored as one text joined with ";": read back without empty parts and without parts
   // that repeat an earlier one in any letter case.
-  static void ReadStringArray(CVySettings* settings, const CVyString& group, const CVyString& key, PathList& paths);
+  static void ReadStringArray(CVySettings* settings, const CVyString& group, const CVyString& key,
+                              PathList& paths);
   static void WriteStringArray(CVySettings* settings, const CVyString& group, const CVyString& key,
                                const PathList& paths);
 
@@ -183,7 +184,8 @@ public:
 
 private:
   CVyString languageValue(const CVyString& stored, const LanguageMap& map) const;
-  void fillLanguageMap(LanguageMap& map, const CVyString& base, const CVyString& userName, bool previousVersion);
+  void fillLanguageMap(LanguageMap& map, const CVyString& base, const CVyString& userName,
+                       bool previousVersion);
   void buildTempFolder(bool locationChanged);
   bool previousTempLocationChanged();
   void buildHelpFile();

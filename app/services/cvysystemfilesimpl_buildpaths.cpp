@@ -31,15 +31,9 @@ constexpr int kFallbackLanguageId = 2;
 // The SDK's find-file hint for font maps.
 constexpr int kFontMapHint = 8;
 
-QString applicationDir()
-{
-  return CVyUtils::applicationDirPath();
-}
+QString applicationDir() { return CVyUtils::applicationDirPath(); }
 
-QString native(const QString& path)
-{
-  return QDir::toNativeSeparators(path);
-}
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // One separator between the two; a trailing separator of name is kept.
 QString join(const QString& folder, const QString& name)
@@ -59,15 +53,9 @@ QString installedFolder(const QString& relative)
   return QDir::cleanPath(applicationDir() + QLatin1Char('/') + relative);
 }
 
-bool isFolder(const QString& path)
-{
-  return !path.isEmpty() && QFileInfo(path).isDir();
-}
+bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
-bool folderMissing(const QString& path)
-{
-  return !isFolder(path);
-}
+bool folderMissing(const QString& path) { return !isFolder(path); }
 
 bool listMissing(const CVySystemFilesImpl::PathList& paths)
 {
@@ -153,19 +141,13 @@ void writeText(CVySettings* settings, const CVyString& group, const CVyString& k
   settings->Write(group, key, value);
 }
 
-int languageCount()
-{
-  return CVyUtils::GetLanguageManager()->GetLangCount();
-}
+int languageCount() { return CVyUtils::GetLanguageManager()->GetLangCount(); }
 
-CVyString languageFolder(int id)
-{
-  return GetVyPathsHost()->GetLanguageFolder(&id);
-}
+CVyString languageFolder(int id) { return GetVyPathsHost()->GetLanguageFolder(&id); }
 } // namespace
 
-CVyString CVySystemFilesImpl::BuildPath(const CVyString& userName, const CVyString& defaultName, bool copyDefaults,
-                                        bool previousVersion, bool create) const
+CVyString CVySystemFilesImpl::BuildPath(const CVyString& userName, const CVyString& defaultName,
+                                        bool copyDefaults, bool previousVersion, bool create) const
 {
   const QString base = GetPath(kUserData, true, true, previousVersion);
   // Without a user-data folder the names would land in the root folder.
@@ -177,7 +159,8 @@ CVyString CVySystemFilesImpl::BuildPath(const CVyString& userName, const CVyStri
     QDir().mkpath(result);
   // A folder that holds a file already gets nothing, also when other default files are missing.
   const QString defaults = defaultName;
-  if (copyDefaults && !defaults.isEmpty() && QFileInfo(result).isDir() && QDir(result).entryList(QDir::Files).isEmpty())
+  if (copyDefaults && !defaults.isEmpty() && QFileInfo(result).isDir() &&
+      QDir(result).entryList(QDir::Files).isEmpty())
     CopyFiles(installedFolder(defaults), result);
   return native(result);
 }
@@ -199,7 +182,8 @@ void CVySystemFilesImpl::ResolveRelativePath(const CVyString& path, CVyString& r
   resolved = native(result);
 }
 
-CVyString CVySystemFilesImpl::BuildLanguagePath(const CVyString& userName, int languageId, bool previousVersion) const
+CVyString CVySystemFilesImpl::BuildLanguagePath(const CVyString& userName, int languageId,
+                                                bool previousVersion) const
 {
   const QString base = GetPath(kUserData, true, true, previousVersion);
   if (base.isEmpty())
@@ -228,7 +212,7 @@ CVyString CVySystemFilesImpl::BuildHelpFilePath(const CVyString& folder, int lan
   if (!dir.exists())
     return CVyString();
   const QStringList collections =
-      dir.entryList(QStringList(QStringLiteral("*.qhc")), QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
+    dir.entryList(QStringList(QStringLiteral("*.qhc")), QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
   if (collections.isEmpty())
     return CVyString();
   return native(join(dir.absolutePath(), collections.first()));
@@ -315,9 +299,11 @@ void CVySystemFilesImpl::BuildPaths()
   // 1. Support folders: the user's, the installed ones and the additional ones.
   if (listMissing(GetSupportPath())) {
     PathList paths = m_arrSupportPath;
-    appendPath(paths, BuildPath(s_UserPaths.support, s_DefaultPaths.support, true, migration.systemFolders, true));
+    appendPath(paths,
+               BuildPath(s_UserPaths.support, s_DefaultPaths.support, true, migration.systemFolders, true));
     appendPath(paths, native(installedFolder(s_DefaultPaths.support)));
-    const QStringList additional = m_strAdditionalSupportPaths.toQString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QStringList additional =
+      m_strAdditionalSupportPaths.toQString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString& part : additional) {
       CVyString resolved;
       ResolveRelativePath(QDir::cleanPath(part + QLatin1Char('/')), resolved);
@@ -328,7 +314,8 @@ void CVySystemFilesImpl::BuildPaths()
   host->ProgressStep();
 
   // 2. and 3. Drawing borders and title blocks: the user's folder once, never made here.
-  const auto buildComponentList = [&](PathList& stored, const CVyString& userName, const CVyString& defaultName) {
+  const auto buildComponentList = [&](PathList& stored, const CVyString& userName,
+                                      const CVyString& defaultName) {
     if (!listMissing(stored))
       return;
     const CVyString path = BuildPath(userName, defaultName, true, migration.systemFolders, false);
@@ -352,7 +339,8 @@ void CVySystemFilesImpl::BuildPaths()
   if (listMissing(GetFontsPath())) {
     PathList paths = m_arrFontsPath;
     appendPath(paths, native(installedFolder(s_DefaultPaths.fonts) + QLatin1Char('/')));
-    appendPath(paths, BuildPath(s_UserPaths.fonts, s_DefaultPaths.fonts, false, migration.systemFolders, true));
+    appendPath(paths,
+               BuildPath(s_UserPaths.fonts, s_DefaultPaths.fonts, false, migration.systemFolders, true));
     SetFontsPath(paths);
   }
   host->ProgressStep();
@@ -360,19 +348,20 @@ void CVySystemFilesImpl::BuildPaths()
   // 6. to 8. Per-language folders of print styles, multiline styles and linetypes.
   if (folderMissing(GetPlotStyleTablesPath())) {
     const CVyString base =
-        BuildPath(s_UserPaths.printStyles, s_DefaultPaths.printStyles, true, migration.printStyles, true);
+      BuildPath(s_UserPaths.printStyles, s_DefaultPaths.printStyles, true, migration.printStyles, true);
     fillLanguageMap(m_mapPlotStyleTablesPaths, base, s_UserPaths.printStyles, migration.printStyles);
   }
   host->ProgressStep();
   if (folderMissing(GetMultilineStylePath())) {
     const CVyString base = BuildPath(s_UserPaths.multilineStyles, s_DefaultPaths.multilineStyles, true,
                                      migration.drawingSupportFolders, true);
-    fillLanguageMap(m_mapMultilineStylePaths, base, s_UserPaths.multilineStyles, migration.drawingSupportFolders);
+    fillLanguageMap(m_mapMultilineStylePaths, base, s_UserPaths.multilineStyles,
+                    migration.drawingSupportFolders);
   }
   host->ProgressStep();
   if (folderMissing(GetLinetypesPath())) {
     const CVyString base =
-        BuildPath(s_UserPaths.linetypes, s_DefaultPaths.linetypes, true, migration.drawingSupportFolders, true);
+      BuildPath(s_UserPaths.linetypes, s_DefaultPaths.linetypes, true, migration.drawingSupportFolders, true);
     fillLanguageMap(m_mapLinetypesPaths, base, s_UserPaths.linetypes, migration.drawingSupportFolders);
   }
   host->ProgressStep();
@@ -418,7 +407,8 @@ void CVySystemFilesImpl::BuildPaths()
   if (isFolder(autosave)) {
     SetAutosavePath(GetAutosavePath());
   } else {
-    const QString folder = join(QDir::homePath() + QStringLiteral("/Documents"), perUserName(QStringLiteral("_autosave")));
+    const QString folder =
+      join(QDir::homePath() + QStringLiteral("/Documents"), perUserName(QStringLiteral("_autosave")));
     if (!QFileInfo(folder).isDir())
       QDir().mkpath(folder);
     SetAutosavePath(native(folder));
@@ -479,7 +469,8 @@ void CVySystemFilesImpl::BuildPaths()
     const int count = languageCount();
     for (int id = 1; id < count; ++id) {
       const QString folder = BuildLanguagePath(s_UserPaths.menus, id, false);
-      const CVyString file = folder.isEmpty() ? CVyString() : CVyString(native(QDir::cleanPath(join(folder, menuFile))));
+      const CVyString file =
+        folder.isEmpty() ? CVyString() : CVyString(native(QDir::cleanPath(join(folder, menuFile))));
       if (file != first)
         m_mapMenuFiles[id] = file;
     }
@@ -494,17 +485,18 @@ void CVySystemFilesImpl::BuildPaths()
   // 25. What is still empty gets the user-data folder.
   const CVyString userData = BuildPath(CVyString(), CVyString(), false, false, true);
   if (!userData.isEmpty()) {
-    for (PathList* list : {&m_arrDriversPath, &m_arrPrinterConfigPath, &m_arrPrinterDescPath, &m_arrColorBookPath,
-                           &m_arrToolPalettePath}) {
+    for (PathList* list : {&m_arrDriversPath, &m_arrPrinterConfigPath, &m_arrPrinterDescPath,
+                           &m_arrColorBookPath, &m_arrToolPalettePath}) {
       if (list->empty())
         list->push_back(userData);
     }
     if (GetMenuFile().isEmpty())
       SetMenuFile(userData);
-    for (CVyString* text : {&m_strCustomIconPath, &m_strDefaultInternetURL, &m_strTextEditor, &m_strMainDictionary,
-                            &m_strCustomDictionary, &m_strAltFontFile, &m_strFontFileMap, &m_strPrintFile,
-                            &m_strPrintSpoolExecutable, &m_strPostScriptPrologFile, &m_strPrintSpoolerPath,
-                            &m_strPageSetupOverridesTemplateFile, &m_strPlotLogFilePath}) {
+    for (CVyString* text :
+         {&m_strCustomIconPath, &m_strDefaultInternetURL, &m_strTextEditor, &m_strMainDictionary,
+          &m_strCustomDictionary, &m_strAltFontFile, &m_strFontFileMap, &m_strPrintFile,
+          &m_strPrintSpoolExecutable, &m_strPostScriptPrologFile, &m_strPrintSpoolerPath,
+          &m_strPageSetupOverridesTemplateFile, &m_strPlotLogFilePath}) {
       if (text->isEmpty())
         *text = userData;
     }
@@ -512,20 +504,21 @@ void CVySystemFilesImpl::BuildPaths()
       SetLogFilePath(userData);
   }
   if (m_arrPrinterStyleSheetPath.empty())
-    appendPath(m_arrPrinterStyleSheetPath, BuildPath(s_UserPaths.printStyles, CVyString(), false, false, true));
+    appendPath(m_arrPrinterStyleSheetPath,
+               BuildPath(s_UserPaths.printStyles, CVyString(), false, false, true));
   host->ProgressStep();
 
   // 26. Template folder per language.
   if (folderMissing(GetTemplateDWGPath())) {
     const CVyString base =
-        BuildPath(s_UserPaths.templates, s_DefaultPaths.templates, true, migration.drawingSupportFolders, true);
+      BuildPath(s_UserPaths.templates, s_DefaultPaths.templates, true, migration.drawingSupportFolders, true);
     QString language = host->GetLanguageFolder(nullptr);
     while (language.startsWith(QLatin1Char('\\')) || language.startsWith(QLatin1Char('/')))
       language.remove(0, 1);
     const QString candidate = base.toQString() + language;
     m_mapTemplateDWGPaths[0] = !base.isEmpty() && !language.isEmpty() && QFileInfo(candidate).isDir()
-                                   ? CVyString(native(candidate))
-                                   : base;
+                                 ? CVyString(native(candidate))
+                                 : base;
     const int count = languageCount();
     for (int id = 1; id < count; ++id) {
       const CVyString path = BuildLanguagePath(s_UserPaths.templates, id, migration.drawingSupportFolders);

@@ -114,7 +114,8 @@ OdResBufPtr CVySystemServicesHost::CreateRbCommandChain(int type, va_list args)
       break;
     default:
       // The value's size is unknown, so nothing after it can be read.
-      vyLog(QStringLiteral("Command chain: type %1 is not supported; the rest of the list is dropped").arg(type));
+      vyLog(
+        QStringLiteral("Command chain: type %1 is not supported; the rest of the list is dropped").arg(type));
       return head;
     }
     if (tail.isNull())
@@ -127,7 +128,8 @@ OdResBufPtr CVySystemServicesHost::CreateRbCommandChain(int type, va_list args)
   return head;
 }
 
-OdResBufPtr CVySystemServicesHost::VySendCommand(CVyDocument*, const CVySystemServices::CVyExpressionParserData*,
+OdResBufPtr CVySystemServicesHost::VySendCommand(CVyDocument*,
+                                                 const CVySystemServices::CVyExpressionParserData*,
                                                  const OdResBufPtr&)
 {
   return OdResBuf::newRb(RTNONE);
@@ -147,7 +149,10 @@ void CVySystemServicesHost::AddAppInfo(const CVyAddInRegistration& registration)
   m_registrations.push_back(registration);
 }
 
-const std::vector<CVyAddInRegistration>& CVySystemServicesHost::addInRegistrations() const { return m_registrations; }
+const std::vector<CVyAddInRegistration>& CVySystemServicesHost::addInRegistrations() const
+{
+  return m_registrations;
+}
 
 void CVySystemServicesHost::SaveScaleList(const CVyString&) {}
 bool CVySystemServicesHost::LoadFontConfig() { return true; }

@@ -85,7 +85,8 @@ public:
   virtual CVyDocument* GetCommandWindowDocument();
   virtual void AddPrompt(const CVyString& text, CVyDocument* document);
   // The application's posted-expression queue (first in, first out). The default keeps it here.
-  virtual void AddPostedExpr(const CVySystemServices::CVyExpressionParserData& data, const OdResBufPtr& chain);
+  virtual void AddPostedExpr(const CVySystemServices::CVyExpressionParserData& data,
+                             const OdResBufPtr& chain);
   // Removes and answers the front entry; false when the queue is empty.
   virtual bool GetPostedExpr(PostedExpr& entry);
   virtual int GetPostedExprCount() const;
@@ -100,7 +101,8 @@ public:
   virtual OdResBufPtr CreateRbCommandChain(int type, va_list args);
   // Runs the chain in the document (null: the active execution context). The default has no
   // command processor: nothing runs and the answer is a record of type 5000.
-  virtual OdResBufPtr VySendCommand(CVyDocument* document, const CVySystemServices::CVyExpressionParserData* data,
+  virtual OdResBufPtr VySendCommand(CVyDocument* document,
+                                    const CVySystemServices::CVyExpressionParserData* data,
                                     const OdResBufPtr& chain);
   // The expression parser the document's input runs in, or null.
   virtual CVyExpressionParser* GetCurrentExpressionParser(CVyDocument* document);

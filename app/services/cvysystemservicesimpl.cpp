@@ -73,9 +73,13 @@ CVyProfileManager* CVySystemServicesImpl::GetVyProfileManager() { return m_host-
 CVyApplications* CVySystemServicesImpl::GetVyApplications() { return m_host->GetApplications(); }
 CVyUI* CVySystemServicesImpl::GetVyUI() { return m_host->GetUI(); }
 bool CVySystemServicesImpl::IsApplicationExiting() const { return m_bExiting; }
-CVyNetworkAccessManager* CVySystemServicesImpl::GetVyNetworkAccessManager() { return m_host->GetNetworkAccessManager(); }
+CVyNetworkAccessManager* CVySystemServicesImpl::GetVyNetworkAccessManager()
+{
+  return m_host->GetNetworkAccessManager();
+}
 
-void CVySystemServicesImpl::GetInitialDirPath(InitialDir kind, CVyString& dir, const CVyFileData* fileData) const
+void CVySystemServicesImpl::GetInitialDirPath(InitialDir kind, CVyString& dir,
+                                              const CVyFileData* fileData) const
 {
   m_initialDirectories.GetInitialDirPath(kind, dir, fileData);
 }

@@ -92,7 +92,8 @@ public:
   CVyDocumentManager* GetVyDocumentManager() override;
   OdDbHostAppServices* GetHostAppServices() override;
   OdRxSystemServices* GetSystemServices() override;
-  OdResBufPtr SendStringToExecute(const CVyString& text, const CVyExpressionParserData* data = nullptr) override;
+  OdResBufPtr SendStringToExecute(const CVyString& text,
+                                  const CVyExpressionParserData* data = nullptr) override;
   OdResBufPtr SendStringToExecute(const CVyExpressionParserData* data, int type, ...) override;
   OdResBufPtr SendStringToExecuteV(const CVyExpressionParserData* data, int type, va_list args) override;
   OdResBufPtr SendStringToExecute(const CVyExpressionParserData* data, const OdResBufPtr& chain) override;
@@ -104,13 +105,15 @@ public:
   CVyProfileManager* GetVyProfileManager() override;
   CVyApplications* GetVyApplications() override;
   int FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal* result, CVyString* chosen, int flags,
-                 CVyUserIOFileNameTypes::_FileNameType type, const CVyString& title, const CVyString& defaultName,
-                 const CVyString& filter, const CVyString& folder, int* filterIndex, CVyString* extension,
-                 CVyUserIOFileNameTypes::_FileNameFlags nameFlags, OdCodePageId** codePage) override;
+                 CVyUserIOFileNameTypes::_FileNameType type, const CVyString& title,
+                 const CVyString& defaultName, const CVyString& filter, const CVyString& folder,
+                 int* filterIndex, CVyString* extension, CVyUserIOFileNameTypes::_FileNameFlags nameFlags,
+                 OdCodePageId** codePage) override;
   int FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal* result, std::vector<CVyString>* chosen, int flags,
-                 CVyUserIOFileNameTypes::_FileNameType type, const CVyString& title, const CVyString& defaultName,
-                 const CVyString& filter, const CVyString& folder, int* filterIndex, CVyString* extension,
-                 CVyUserIOFileNameTypes::_FileNameFlags nameFlags, OdCodePageId** codePage) override;
+                 CVyUserIOFileNameTypes::_FileNameType type, const CVyString& title,
+                 const CVyString& defaultName, const CVyString& filter, const CVyString& folder,
+                 int* filterIndex, CVyString* extension, CVyUserIOFileNameTypes::_FileNameFlags nameFlags,
+                 OdCodePageId** codePage) override;
   CVyUI* GetVyUI() override;
   void Help(const CVyString& topic) override;
   void ExitApplication(int code) override;

@@ -126,7 +126,8 @@ void CVySystemServicesImpl::RemoveOutputDevice(CVyOutputDevice* device) { m_outp
 // the kernel interface so that an override of a later form sees every submission.
 // ---------------------------------------------------------------------------------------------
 
-OdResBufPtr CVySystemServicesImpl::SendStringToExecute(const CVyString& text, const CVyExpressionParserData* data)
+OdResBufPtr CVySystemServicesImpl::SendStringToExecute(const CVyString& text,
+                                                       const CVyExpressionParserData* data)
 {
   CVyExpressionParserData macroData;
   if (!data) {
@@ -148,7 +149,8 @@ OdResBufPtr CVySystemServicesImpl::SendStringToExecute(const CVyExpressionParser
   return result;
 }
 
-OdResBufPtr CVySystemServicesImpl::SendStringToExecuteV(const CVyExpressionParserData* data, int type, va_list args)
+OdResBufPtr CVySystemServicesImpl::SendStringToExecuteV(const CVyExpressionParserData* data, int type,
+                                                        va_list args)
 {
   va_list copy;
   va_copy(copy, args);
@@ -158,13 +160,15 @@ OdResBufPtr CVySystemServicesImpl::SendStringToExecuteV(const CVyExpressionParse
   return services->SendStringToExecute(data, chain);
 }
 
-OdResBufPtr CVySystemServicesImpl::SendStringToExecute(const CVyExpressionParserData* data, const OdResBufPtr& chain)
+OdResBufPtr CVySystemServicesImpl::SendStringToExecute(const CVyExpressionParserData* data,
+                                                       const OdResBufPtr& chain)
 {
   CVySystemServices* services = this;
   return services->SendStringToExecute(ACTIVE_DOCUMENT(), data, chain);
 }
 
-OdResBufPtr CVySystemServicesImpl::SendStringToExecute(CVyDocument* document, const CVyExpressionParserData* data,
+OdResBufPtr CVySystemServicesImpl::SendStringToExecute(CVyDocument* document,
+                                                       const CVyExpressionParserData* data,
                                                        const OdResBufPtr& chain)
 {
   return m_host->VySendCommand(document, data, chain);

@@ -16,17 +16,18 @@ int CVySystemServicesImpl::MessageBox(const CVyString&, const CVyString&, unsign
 CVyRasterImage* CVySystemServicesImpl::CreateRasterImage() { return nullptr; }
 
 int CVySystemServicesImpl::FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal* result, CVyString*, int,
-                                      CVyUserIOFileNameTypes::_FileNameType, const CVyString&, const CVyString&,
-                                      const CVyString&, const CVyString&, int*, CVyString*,
+                                      CVyUserIOFileNameTypes::_FileNameType, const CVyString&,
+                                      const CVyString&, const CVyString&, const CVyString&, int*, CVyString*,
                                       CVyUserIOFileNameTypes::_FileNameFlags, OdCodePageId**)
 {
   return result ? RTCAN : RTERROR;
 }
 
-int CVySystemServicesImpl::FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal* result, std::vector<CVyString>*, int,
-                                      CVyUserIOFileNameTypes::_FileNameType, const CVyString&, const CVyString&,
-                                      const CVyString&, const CVyString&, int*, CVyString*,
-                                      CVyUserIOFileNameTypes::_FileNameFlags, OdCodePageId**)
+int CVySystemServicesImpl::FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal* result,
+                                      std::vector<CVyString>*, int, CVyUserIOFileNameTypes::_FileNameType,
+                                      const CVyString&, const CVyString&, const CVyString&, const CVyString&,
+                                      int*, CVyString*, CVyUserIOFileNameTypes::_FileNameFlags,
+                                      OdCodePageId**)
 {
   return result ? RTCAN : RTERROR;
 }

@@ -56,8 +56,9 @@ struct StartRow
 };
 
 constexpr StartRow kStartRows[] = {
-#define VY_START_HUB(n, act) \
-  {n, RowKind::Hub, CVyHubAction::Start##act, CVyHubStep{}, nullptr, How::App, CVyHubCondition::Always, false},
+#define VY_START_HUB(n, act)                                      \
+  {n,       RowKind::Hub, CVyHubAction::Start##act, CVyHubStep{}, \
+   nullptr, How::App,     CVyHubCondition::Always,  false},
 #define VY_START_AREA(n, act) \
   {n, RowKind::Area, CVyHubAction{}, CVyHubStep::act, nullptr, How::App, CVyHubCondition::Always, false},
 #define VY_START_LOAD(n, name, how, when, essential) \
@@ -69,7 +70,9 @@ void writeLog(const QString& line) { VyLogging::CVyLogging::instance()->WriteToL
 
 QString odErrorText(const OdError& error)
 {
-  return QStringLiteral("OdError %1 (%2)").arg(error.code()).arg(QString::fromStdWString(error.description().c_str()));
+  return QStringLiteral("OdError %1 (%2)")
+    .arg(error.code())
+    .arg(QString::fromStdWString(error.description().c_str()));
 }
 
 bool endsWithTx(const QString& name) { return name.endsWith(QLatin1String(".tx"), Qt::CaseInsensitive); }
@@ -129,7 +132,8 @@ bool CVySystemServicesImpl::loadApp(const OdString& name)
   try {
     m_lastModule = linker->loadApp(name, true);
   } catch (const OdError& error) {
-    writeLog(QStringLiteral("Loading %1 raised %2").arg(QString::fromStdWString(name.c_str()), odErrorText(error)));
+    writeLog(
+      QStringLiteral("Loading %1 raised %2").arg(QString::fromStdWString(name.c_str()), odErrorText(error)));
   }
   return !m_lastModule.isNull();
 }
@@ -143,7 +147,8 @@ bool CVySystemServicesImpl::loadModuleFile(const OdString& name)
   try {
     m_lastModule = linker->loadModule(name, true);
   } catch (const OdError& error) {
-    writeLog(QStringLiteral("Loading %1 raised %2").arg(QString::fromStdWString(name.c_str()), odErrorText(error)));
+    writeLog(
+      QStringLiteral("Loading %1 raised %2").arg(QString::fromStdWString(name.c_str()), odErrorText(error)));
   }
   return !m_lastModule.isNull();
 }
@@ -174,10 +179,13 @@ CVyString CVySystemServicesImpl::extraModuleFile() const
 
 void CVySystemServicesImpl::showModulesFailure()
 {
-  const QString text = QCoreApplication::translate("CVySystemServicesImpl", "Failed to load modules. The application will close.") +
-                       QLatin1Char('\n') +
-                       QCoreApplication::translate("CVySystemServicesImpl", "Please reinstall the application.");
-  CVyMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), text, QMessageBox::Ok);
+  const QString text =
+    QCoreApplication::translate("CVySystemServicesImpl",
+                                "Failed to load modules. The application will close.") +
+    QLatin1Char('\n') +
+    QCoreApplication::translate("CVySystemServicesImpl", "Please reinstall the application.");
+  CVyMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), text,
+                          QMessageBox::Ok);
 }
 
 void CVySystemServicesImpl::fireEditorVariableEvents(const OdString& name, bool willChange)
@@ -258,7 +266,8 @@ void CVySystemServicesImpl::OnDWGDirectInitialized()
       break;
     case RowKind::Load:
       if (holds(row.when)) {
-        const bool loaded = row.how == How::File ? loadModuleFile(OdString(row.name)) : loadApp(OdString(row.name));
+        const bool loaded =
+          row.how == How::File ? loadModuleFile(OdString(row.name)) : loadApp(OdString(row.name));
         if (!loaded && row.essential)
           failed = true;
       }
@@ -348,7 +357,8 @@ void CVySystemServicesImpl::runHubAction(CVyHubAction action, bool& failed)
     const QString sep = QDir::separator();
     const QString path = QDir::toNativeSeparators(QDir::cleanPath(
       CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, false, false, false).toQString() + sep +
-      profiles->GetUserVersion().toQString() + sep + QLatin1String("Support") + sep + QLatin1String("scalelist.xml")));
+      profiles->GetUserVersion().toQString() + sep + QLatin1String("Support") + sep +
+      QLatin1String("scalelist.xml")));
     // A list the user has is never overwritten.
     if (!QFileInfo::exists(path))
       m_host->SaveScaleList(CVyString(path));
@@ -359,7 +369,8 @@ void CVySystemServicesImpl::runHubAction(CVyHubAction action, bool& failed)
       resources->OnModulesLoaded();
     break;
   case CVyHubAction::StartLoadCharacterMap: {
-    const QString path = QDir::cleanPath(CVyUtils::applicationDirPath() + QLatin1String("/../Fonts/charmap.bin"));
+    const QString path =
+      QDir::cleanPath(CVyUtils::applicationDirPath() + QLatin1String("/../Fonts/charmap.bin"));
     const OdString file(path.toStdWString());
     OdRxSystemServices* services = odrxSystemServices();
     if (services && services->accessFile(file, static_cast<int>(0x80000000u)))
@@ -393,14 +404,16 @@ void CVySystemServicesImpl::runHubAction(CVyHubAction action, bool& failed)
       const QString text =
         QCoreApplication::translate("CVySystemServicesImpl", "Failed to load the \"fontconfig\" module.") +
         QLatin1Char('\n') +
-        QCoreApplication::translate("CVySystemServicesImpl", "The consequence is that some fonts are not available.") +
+        QCoreApplication::translate("CVySystemServicesImpl",
+                                    "The consequence is that some fonts are not available.") +
         QLatin1Char('\n');
       CVyMessageBox::warning(QApplication::activeWindow(), QCoreApplication::applicationName(), text,
                              QMessageBox::Ok);
     }
     break;
   case CVyHubAction::StartLoadThreadPool:
-    if (m_pHostAppServices && (m_pHostAppServices->getMtMode() & 1) && loadModuleFile(OdString(L"ThreadPool"))) {
+    if (m_pHostAppServices && (m_pHostAppServices->getMtMode() & 1) &&
+        loadModuleFile(OdString(L"ThreadPool"))) {
       OdSmartPtr<OdRxThreadPoolService> pool = OdRxThreadPoolService::cast(m_lastModule.get());
       if (!pool.isNull())
         pool->ready();

@@ -38,7 +38,8 @@ struct StopRow
 constexpr StopRow kStopRows[] = {
 #define VY_STOP_HUB(n, act) \
   {n, RowKind::Hub, CVyHubAction::Stop##act, CVyHubStep{}, nullptr, CVyHubCondition::Always, false},
-#define VY_STOP_AREA(n, act) {n, RowKind::Area, CVyHubAction{}, CVyHubStep::act, nullptr, CVyHubCondition::Always, false},
+#define VY_STOP_AREA(n, act) \
+  {n, RowKind::Area, CVyHubAction{}, CVyHubStep::act, nullptr, CVyHubCondition::Always, false},
 #define VY_STOP_UNLOAD(n, name, when, onlyWhenLoaded) \
   {n, RowKind::Unload, CVyHubAction{}, CVyHubStep{}, L"" name, CVyHubCondition::when, onlyWhenLoaded},
 #include "cvysystemservicesimpl.def"

@@ -23,16 +23,10 @@ namespace
 constexpr const wchar_t* kOpenExtensions[] = {L".dwg", L".dxf", L".dwf", L".dws", L".dwt"};
 constexpr int kOwnFormatIndex = 5;
 
-QString lastTwo(const QString& part)
-{
-  return part.size() >= 3 ? part.right(2) : part;
-}
+QString lastTwo(const QString& part) { return part.size() >= 3 ? part.right(2) : part; }
 } // namespace
 
-CVyString CVySystemServicesVersions::GetBuildVersion()
-{
-  return CVyString(NORU_BUILD_VERSION);
-}
+CVyString CVySystemServicesVersions::GetBuildVersion() { return CVyString(NORU_BUILD_VERSION); }
 
 bool CVySystemServicesVersions::GetVersionImpl(int* major, int* minor, int* patch, int* build,
                                                const CVyString& buildVersion)
@@ -41,8 +35,7 @@ bool CVySystemServicesVersions::GetVersionImpl(int* major, int* minor, int* patc
   const int blank = text.indexOf(QLatin1Char(' '));
   const QStringList parts = (blank < 0 ? text : text.left(blank)).split(QLatin1Char('.'));
   int* targets[] = {major, minor, patch, build};
-  for (int i = 0; i < 4; ++i)
-  {
+  for (int i = 0; i < 4; ++i) {
     if (!targets[i])
       continue;
     if (parts.size() != 4)
@@ -81,8 +74,7 @@ CVyString CVySystemServicesVersions::GetOpenDefaultExtension(int openFilterIndex
   constexpr int count = static_cast<int>(sizeof kOpenExtensions / sizeof kOpenExtensions[0]);
   if (openFilterIndex >= 0 && openFilterIndex < count)
     return CVyString(kOpenExtensions[openFilterIndex]);
-  if (openFilterIndex == kOwnFormatIndex)
-  {
+  if (openFilterIndex == kOwnFormatIndex) {
     const CVyResources* resources = GetVyResources();
     if (resources && resources->IsOwnFormatEnabled() && !resources->GetOwnFormatExtension().isEmpty())
       return resources->GetOwnFormatExtension();

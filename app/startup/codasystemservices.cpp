@@ -70,7 +70,8 @@ public:
     }
     if (m_statusBar && m_tookSceneLock && !CVyEventHelperInfo::Get()->IsPaintEvent()) {
       m_savedText = m_statusBar->GetText(true);
-      m_statusBar->SetText(QCoreApplication::translate("CODASystemServices", "Loading %1...").arg(QString::fromStdWString(name.str())),
+      m_statusBar->SetText(QCoreApplication::translate("CODASystemServices", "Loading %1...")
+                             .arg(QString::fromStdWString(name.str())),
                            true);
       m_showsText = true;
       repaint();
@@ -128,10 +129,7 @@ void writeLog(const QString& line)
 QString toQString(const OdString& text) { return QString::fromStdWString(text.str()); }
 } // namespace
 
-CODASystemServices::CODASystemServices()
-{
-  std::srand(static_cast<unsigned int>(std::time(nullptr)));
-}
+CODASystemServices::CODASystemServices() { std::srand(static_cast<unsigned int>(std::time(nullptr))); }
 
 CODASystemServices::~CODASystemServices() = default;
 
@@ -143,8 +141,8 @@ OdStreamBufPtr CODASystemServices::createFile(const OdString& fileName, Oda::Fil
     throw OdError(eNoFileName);
   CVyFileBufPtr buffer = CVyFileBuf::createObject();
   // The kernel takes the disposition before the share mode.
-  if (!buffer->Open(CVyString(fileName), static_cast<OdUInt32>(accessMode), static_cast<OdUInt32>(creationDisposition),
-                    static_cast<OdUInt32>(shareMode)))
+  if (!buffer->Open(CVyString(fileName), static_cast<OdUInt32>(accessMode),
+                    static_cast<OdUInt32>(creationDisposition), static_cast<OdUInt32>(shareMode)))
     throw OdError(eCantOpenFile);
   return OdStreamBufPtr(buffer.get());
 }
@@ -237,7 +235,8 @@ OdRxModule* CODASystemServices::loadModule(const OdString& moduleName, bool sile
   // loader is then held to that file. A name that stands for no file (a module built into the
   // program, or none at all) is judged as given.
   const OdString found = OdRxSystemServices::findModule(name);
-  const OdString file = found.isEmpty() ? OdString() : OdString(QFileInfo(toQString(found)).canonicalFilePath().toStdWString());
+  const OdString file =
+    found.isEmpty() ? OdString() : OdString(QFileInfo(toQString(found)).canonicalFilePath().toStdWString());
   if (CVySecurity* security = GetVySecurity()) {
     if (!security->IsPathTrusted(CVyString(file.isEmpty() ? name : file)))
       return nullptr;

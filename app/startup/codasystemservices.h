@@ -16,7 +16,8 @@ public:
   CODASystemServices();
   ~CODASystemServices() override;
 
-  OdStreamBufPtr createFile(const OdString& fileName, Oda::FileAccessMode accessMode, Oda::FileShareMode shareMode,
+  OdStreamBufPtr createFile(const OdString& fileName, Oda::FileAccessMode accessMode,
+                            Oda::FileShareMode shareMode,
                             Oda::FileCreationDisposition creationDisposition) override;
   bool accessFile(const OdString& fileName, int accessMode) override;
   OdInt64 getFileCTime(const OdString& fileName) override;

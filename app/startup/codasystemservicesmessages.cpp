@@ -29,7 +29,8 @@ struct MessageRow
 };
 
 constexpr MessageRow kMessageRows[] = {
-#define CODA_MESSAGE(code, kind, text, first, second) {code, MessageKind::kind, QT_TRANSLATE_NOOP("CODASystemServices", text), first, second},
+#define CODA_MESSAGE(code, kind, text, first, second) \
+  {code, MessageKind::kind, QT_TRANSLATE_NOOP("CODASystemServices", text), first, second},
 #include "codasystemservicesmessages.def"
 #undef CODA_MESSAGE
 };

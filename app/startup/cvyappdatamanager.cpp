@@ -24,8 +24,7 @@ CVyAppDataManager* CVyAppDataManager::get()
 {
   // A widget cannot outlive the application object: the instance goes with it, and there is
   // none without one.
-  if (!s_pInstance && qobject_cast<QApplication*>(QCoreApplication::instance()))
-  {
+  if (!s_pInstance && qobject_cast<QApplication*>(QCoreApplication::instance())) {
     s_pInstance = new CVyAppDataManager;
     qAddPostRoutine(destroyInstance);
   }
@@ -42,8 +41,7 @@ void CVyAppDataManager::startManager()
 {
   if (!m_bShowProgress)
     return;
-  if (!m_pProgressBar)
-  {
+  if (!m_pProgressBar) {
     m_pLabel = new QLabel(tr("Application data is being updated. This can take some time."), this);
     m_pProgressBar = new QProgressBar(this);
     m_pProgressBar->setRange(0, 100);
@@ -55,8 +53,7 @@ void CVyAppDataManager::startManager()
   }
   setWindowFlags(Qt::SplashScreen);
   resize(sizeHint());
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-  {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect available = screen->availableGeometry();
     move((available.width() - width()) / 2, (available.height() - height()) / 2);
   }

@@ -7,8 +7,7 @@ CVyApplication* s_pApplication = nullptr;
 
 CVyApplication::CVyApplication(int& argc, char** argv)
   : QApplication(argc, argv), m_startupSwitches(argc, argv, QStringList())
-{
-}
+{}
 
 CVyApplication::~CVyApplication()
 {

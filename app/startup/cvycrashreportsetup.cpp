@@ -40,7 +40,8 @@ QString vyCrashFolder()
   const CVyResources* resources = GetVyResources();
   const QString maker = resources ? resources->GetCompanyName().toQString() : QString();
   // Machine-wide settings: read-only for the program.
-  const QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, maker, QStringLiteral("CrashHandling"));
+  const QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, maker,
+                          QStringLiteral("CrashHandling"));
   QString folder = machine.value(QStringLiteral("OutputOverride")).toString();
   if (folder.isEmpty())
     folder = vyUserDataFolder();
@@ -48,8 +49,9 @@ QString vyCrashFolder()
   if (!folder.isEmpty() && QFileInfo(folder).isDir())
     folder += QStringLiteral("/%1").arg(QStringLiteral("crashes"));
   else
-    folder = QStringLiteral("%1/%2_crash_database")
-                 .arg(privateTemporaryFolder(), resources ? resources->GetCrashDatabaseName().toQString() : QString());
+    folder =
+      QStringLiteral("%1/%2_crash_database")
+        .arg(privateTemporaryFolder(), resources ? resources->GetCrashDatabaseName().toQString() : QString());
   return QDir::toNativeSeparators(folder);
 }
 
@@ -74,8 +76,7 @@ CrashHandlerParameters vyCrashHandlerParameters(const CVySessionImpl& session, c
 {
   const CVyResources* resources = GetVyResources();
   CrashHandlerParameters parameters;
-  if (resources)
-  {
+  if (resources) {
     parameters["appNameUTF8"] = utf8(resources->GetApplicationName());
     parameters["programNameUTF8"] = utf8(resources->GetApplicationName());
     parameters["manufacturerUTF8"] = utf8(resources->GetCompanyName());
@@ -101,11 +102,12 @@ void SetupCrashReport(CVySessionImpl& session, const QString& programFolder, con
   const QString crashFolder = vyCrashFolder();
   session.Start(crashFolder);
 
-  const bool started =
-      StartCrashHandler(handler.toStdWString(), crashFolder.toStdWString(), vyCrashHandlerParameters(session, imageName));
+  const bool started = StartCrashHandler(handler.toStdWString(), crashFolder.toStdWString(),
+                                         vyCrashHandlerParameters(session, imageName));
   VyLogging::CVyLogging::instance()->WriteToLog(
-      QStringLiteral("Crash handler: %1").arg(started ? QStringLiteral("started") : QStringLiteral("not started")),
-      QString::fromLatin1(VyLogging::kSystemLogChannel));
+    QStringLiteral("Crash handler: %1")
+      .arg(started ? QStringLiteral("started") : QStringLiteral("not started")),
+    QString::fromLatin1(VyLogging::kSystemLogChannel));
 
   const CVyResources* resources = GetVyResources();
   vyLog(resources ? resources->GetApplicationName().toQString() : QString());

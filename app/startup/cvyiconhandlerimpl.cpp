@@ -22,10 +22,10 @@ struct SizeVariants
 // Sizes that have variant files, and the suffixes tried in order (24 and 40 use the 48 and 20
 // pixel artwork).
 constexpr SizeVariants kVariants[] = {
-    {20, {"-20.", nullptr}},
-    {24, {"-48.", nullptr}},
-    {32, {"-32.", "-48."}},
-    {40, {"-20.", nullptr}},
+  {20, {"-20.", nullptr}},
+  {24, {"-48.", nullptr}},
+  {32, {"-32.", "-48."}},
+  {40, {"-20.", nullptr}},
 };
 
 bool registerOnce(const QString& resourceFile)
@@ -59,10 +59,7 @@ QString candidate(const QString& folder, const QString& name)
 }
 } // namespace
 
-CVyIconHandlerImpl::CVyIconHandlerImpl()
-{
-  SetVyIconHandler(this);
-}
+CVyIconHandlerImpl::CVyIconHandlerImpl() { SetVyIconHandler(this); }
 
 CVyIconHandlerImpl::~CVyIconHandlerImpl()
 {
@@ -155,10 +152,7 @@ QString CVyIconHandlerImpl::cacheKey(const CVyString& name, int size)
   return resolved.isEmpty() ? name.toQString() : resolved;
 }
 
-bool CVyIconHandlerImpl::LoadIconResource(const QString& resourceFile)
-{
-  return g_registrar(resourceFile);
-}
+bool CVyIconHandlerImpl::LoadIconResource(const QString& resourceFile) { return g_registrar(resourceFile); }
 
 QIcon CVyIconHandlerImpl::LoadIcon(const QString& fileName, const QString& resourceFile)
 {

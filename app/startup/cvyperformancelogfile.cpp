@@ -29,8 +29,8 @@ CVySystemFiles* currentSystemFiles()
 QString addinConfigFolder()
 {
   const QString application = QCoreApplication::applicationName();
-  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::organizationName(),
-                           application);
+  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                           QCoreApplication::organizationName(), application);
   const QString folder = QFileInfo(settings.fileName()).absolutePath();
   return QDir::toNativeSeparators(folder + QDir::separator() + application + QDir::separator() +
                                   QStringLiteral("addinConfigs"));
@@ -38,7 +38,8 @@ QString addinConfigFolder()
 
 QString defaultFilesFolder()
 {
-  return QDir::cleanPath(CVyUtils::applicationDirPath() + QDir::separator() + QStringLiteral("../Default Files/"));
+  return QDir::cleanPath(CVyUtils::applicationDirPath() + QDir::separator() +
+                         QStringLiteral("../Default Files/"));
 }
 } // namespace
 

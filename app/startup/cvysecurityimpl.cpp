@@ -77,9 +77,11 @@ QString CVySecurityImpl::ResolvePath(const CVyString& path)
 
 QString CVySecurityImpl::GetAppDataPath() const
 {
-  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName(), QString());
+  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName(),
+                           QString());
   const CVyResources* resources = GetVyResources();
-  const QString product = resources ? resources->GetProductName().toQString() : QCoreApplication::applicationName();
+  const QString product =
+    resources ? resources->GetProductName().toQString() : QCoreApplication::applicationName();
   return QDir::toNativeSeparators(QFileInfo(settings.fileName()).absolutePath() + QLatin1Char('/') + product);
 }
 
@@ -91,7 +93,8 @@ bool CVySecurityImpl::VerifyPath(const CVyString& path) const
   const QString folder = realFolder(QFileInfo(file).absolutePath());
 
   QString trusted = variables().getTRUSTEDPATHS().toQString();
-  trusted += QLatin1Char(';') + realFolder(CVyUtils::applicationDirPath() + QLatin1String("/..")) + QLatin1String("/...");
+  trusted += QLatin1Char(';') + realFolder(CVyUtils::applicationDirPath() + QLatin1String("/..")) +
+             QLatin1String("/...");
   trusted += QLatin1Char(';') + GetAppDataPath() + QLatin1String("/...");
 
   for (QString entry : trusted.split(QLatin1Char(';'))) {
@@ -124,7 +127,8 @@ bool CVySecurityImpl::IsPathTrusted(const CVyString& path)
     return false;
 
   CVyIMBRAQTGate* gate = GetVyIMBRAQTGate();
-  const bool canAsk = !CVyTestUtils::IsATFMode() && !(gate && gate->IsApplicationHidden()) && VyThreadUtils::IsMainThread();
+  const bool canAsk =
+    !CVyTestUtils::IsATFMode() && !(gate && gate->IsApplicationHidden()) && VyThreadUtils::IsMainThread();
   if (!canAsk)
     return false;
   return askUser(ResolvePath(path));
@@ -142,13 +146,15 @@ bool CVySecurityImpl::askUser(const QString& file)
   CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
   QWidget* parent = frame ? frame->GetVyWidget() : nullptr;
   const CVyResources* resources = GetVyResources();
-  const QString title = resources ? resources->GetDisplayName().toQString() : QCoreApplication::applicationName();
-  const QString text = QCoreApplication::translate("CVySecurityImpl",
-                                                   "The executable file %1 is not located in trusted folders. Load the "
-                                                   "executable file anyway?")
-                           .arg(file);
-  const bool load = CVyMessageBox::critical(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-                    QMessageBox::Yes;
+  const QString title =
+    resources ? resources->GetDisplayName().toQString() : QCoreApplication::applicationName();
+  const QString text =
+    QCoreApplication::translate("CVySecurityImpl",
+                                "The executable file %1 is not located in trusted folders. Load the "
+                                "executable file anyway?")
+      .arg(file);
+  const bool load = CVyMessageBox::critical(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                            QMessageBox::No) == QMessageBox::Yes;
   std::lock_guard<std::mutex> lock(m_answersMutex);
   m_trustAnswers[file] = load;
   return load;

@@ -47,15 +47,16 @@ int CVySessionImpl::Start(const QString& crashFolder)
   if (!QFileInfo::exists(sessions))
     QDir().mkpath(sessions);
 
-  const QString address = QStringLiteral("%1").arg(reinterpret_cast<quintptr>(this), 16, 16, QLatin1Char('0'));
-  m_sSessionFolder = native(QStringLiteral("%1/bad/session_%2_%3").arg(sessions, timeText("yyyyMMddhhmmss"), address));
+  const QString address =
+    QStringLiteral("%1").arg(reinterpret_cast<quintptr>(this), 16, 16, QLatin1Char('0'));
+  m_sSessionFolder =
+    native(QStringLiteral("%1/bad/session_%2_%3").arg(sessions, timeText("yyyyMMddhhmmss"), address));
   QDir().mkpath(m_sSessionFolder);
 
   closeLog();
   m_pLogFile = new QFile(native(QStringLiteral("%1/log.txt").arg(m_sSessionFolder)));
   // Appending: the kernel's log lines go into the same file through a handle of their own.
-  if (m_pLogFile->open(QIODevice::ReadWrite | QIODevice::Append))
-  {
+  if (m_pLogFile->open(QIODevice::ReadWrite | QIODevice::Append)) {
     m_logStream.setDevice(m_pLogFile);
     m_logStream << QStringLiteral("started at %1").arg(timeText("yyyy-MM-dd hh:mm:ss"));
     m_logStream.flush();
@@ -74,20 +75,18 @@ int CVySessionImpl::End()
   vySetSession(nullptr);
 
   stopKernelLog();
-  if (m_pLogFile && m_pLogFile->isWritable())
-  {
+  if (m_pLogFile && m_pLogFile->isWritable()) {
     m_logStream << QStringLiteral("\r\nended at %1").arg(timeText("yyyy-MM-dd hh:mm:ss"));
     m_logStream.flush();
   }
   closeLog();
   closeHistory();
 
-  if (m_bRunning && !m_sSessionFolder.isEmpty())
-  {
+  if (m_bRunning && !m_sSessionFolder.isEmpty()) {
     const QFileInfo session(m_sSessionFolder);
     QDir sessions(session.absolutePath());
-    if (sessions.cdUp() && (sessions.exists(QStringLiteral("good")) || sessions.mkdir(QStringLiteral("good"))))
-    {
+    if (sessions.cdUp() &&
+        (sessions.exists(QStringLiteral("good")) || sessions.mkdir(QStringLiteral("good")))) {
       const QString good = QFileInfo(sessions.filePath(QStringLiteral("good"))).absoluteFilePath();
       const QString target = native(QStringLiteral("%1/%2").arg(good, session.fileName()));
       // A failed move leaves the folder under "bad"; the run is over either way.
@@ -103,8 +102,7 @@ CVyString CVySessionImpl::GetCmdHistoryFileName() { return m_sHistoryPath; }
 
 void CVySessionImpl::CmdHistory(const CVyString& text)
 {
-  if (!m_pHistoryFile || !m_pHistoryStream)
-  {
+  if (!m_pHistoryFile || !m_pHistoryStream) {
     closeHistory();
     m_pHistoryFile = new QFile(m_sHistoryPath.toQString());
     // A history that does not open makes the writes fail silently.

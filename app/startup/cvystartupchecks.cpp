@@ -40,11 +40,9 @@ bool checkConfigPathIsAccessable(QString& offendingPath)
   if (lastSeparator > 0)
     paths << folder.left(lastSeparator);
   paths << folder;
-  for (const QString& path : paths)
-  {
+  for (const QString& path : paths) {
     const QFileInfo info(path);
-    if (info.exists() && (!info.isDir() || !info.isWritable()))
-    {
+    if (info.exists() && (!info.isDir() || !info.isWritable())) {
       offendingPath = info.absoluteFilePath();
       return false;
     }
@@ -64,15 +62,13 @@ QString WriteProtected(QDir folder, int depth)
 
   // "." is listed too, so the folder itself is part of the test.
   const QStringList entries = folder.entryList(QDir::Dirs | QDir::Files | QDir::Drives, QDir::Unsorted);
-  for (const QString& name : entries)
-  {
+  for (const QString& name : entries) {
     const QString path = folder.path() + QDir::separator() + name;
     const QFileInfo info(path);
     if (!info.isWritable())
       return path;
     // Linked folders are not entered: the link target lies outside the tree and may loop.
-    if (!isDotEntry(name) && info.isDir() && !info.isSymLink())
-    {
+    if (!isDotEntry(name) && info.isDir() && !info.isSymLink()) {
       const QString below = WriteProtected(QDir(path), depth + 1);
       if (!below.isEmpty())
         return below;
@@ -86,9 +82,12 @@ void SetAppNames()
   const CVyResources* resources = GetVyResources();
   if (!resources)
     return;
-  QCoreApplication::setOrganizationName(CVyUtilsResources::resourceStringSimplified(resources->GetCompanyName()));
-  QCoreApplication::setOrganizationDomain(CVyUtilsResources::resourceStringUrl4PList(resources->GetDomainName()));
-  QCoreApplication::setApplicationName(CVyUtilsResources::resourceStringSimplified(resources->GetApplicationName()));
+  QCoreApplication::setOrganizationName(
+    CVyUtilsResources::resourceStringSimplified(resources->GetCompanyName()));
+  QCoreApplication::setOrganizationDomain(
+    CVyUtilsResources::resourceStringUrl4PList(resources->GetDomainName()));
+  QCoreApplication::setApplicationName(
+    CVyUtilsResources::resourceStringSimplified(resources->GetApplicationName()));
 }
 
 void vyQtMesssageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)

@@ -38,7 +38,8 @@ QString programFolder(int argc, char** argv)
   if (first.contains(QLatin1Char('/')))
     return QFileInfo(first).absolutePath();
   const QFileInfo running(QStringLiteral("/proc/self/exe"));
-  return running.exists() ? QFileInfo(running.canonicalFilePath()).absolutePath() : QFileInfo(first).absolutePath();
+  return running.exists() ? QFileInfo(running.canonicalFilePath()).absolutePath()
+                          : QFileInfo(first).absolutePath();
 }
 
 // Without a display or a Wayland socket the program runs on the offscreen platform, where no one
@@ -64,7 +65,8 @@ void endRun(CVySessionImpl& session)
 
 struct ResourcesRegistration
 {
-  explicit ResourcesRegistration(const QString& folder) : resources(std::make_unique<CVyResourcesImpl>(folder))
+  explicit ResourcesRegistration(const QString& folder)
+    : resources(std::make_unique<CVyResourcesImpl>(folder))
   {
     SetVyResources(resources.get());
   }
@@ -95,7 +97,8 @@ int main(int argc, char** argv)
   CVyApplication app(argc, argv);
   const CVyStartupSwitches& switches = app.GetStartupSwitches();
 
-  VyLogging::CVyLogging::instance()->AutoLogging(switches.IsLogging(), QString::fromLatin1(VyLogging::kSystemLogChannel));
+  VyLogging::CVyLogging::instance()->AutoLogging(switches.IsLogging(),
+                                                 QString::fromLatin1(VyLogging::kSystemLogChannel));
   writeLog(QStringLiteral("Start application"));
   writeLog(QStringLiteral("HDPI Scaling %1").arg(QStringLiteral("enabled")));
 
@@ -104,8 +107,7 @@ int main(int argc, char** argv)
   CVyUtils::setApplicationDirPath(folder);
   CVyUtils::setApplicationFilePath(QCoreApplication::applicationFilePath());
 
-  if (switches.ShowVersionInformation())
-  {
+  if (switches.ShowVersionInformation()) {
     std::printf("Version Information:\n");
     printfVersionInformation();
     endRun(session);
@@ -113,10 +115,10 @@ int main(int argc, char** argv)
   }
 
   QString offendingPath;
-  if (!checkConfigPathIsAccessable(offendingPath))
-  {
+  if (!checkConfigPathIsAccessable(offendingPath)) {
     const QString title = QCoreApplication::translate("main", "Configuration path error");
-    const QString text = QCoreApplication::translate("main", "Make following folder write enabled:\n") + offendingPath;
+    const QString text =
+      QCoreApplication::translate("main", "Make following folder write enabled:\n") + offendingPath;
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     CVyMessageBox::critical(nullptr, title, text, QMessageBox::Abort, QMessageBox::NoButton);
     endRun(session);

@@ -25,37 +25,25 @@ std::vector<std::string> split(const std::string& value)
   std::string current;
   bool inQuotes = false;
   bool escaped = false;
-  for (const char ch : value)
-  {
-    if (escaped)
-    {
+  for (const char ch : value) {
+    if (escaped) {
       current += ch;
       escaped = false;
-    }
-    else if (ch == '\\')
-    {
+    } else if (ch == '\\') {
       escaped = true;
-    }
-    else if (ch == '"')
-    {
+    } else if (ch == '"') {
       inQuotes = !inQuotes;
       // A closing quote ends the argument at once, even an empty one.
-      if (!inQuotes)
-      {
+      if (!inQuotes) {
         args.push_back(current);
         current.clear();
       }
-    }
-    else if (ch == ' ' && !inQuotes)
-    {
-      if (!current.empty())
-      {
+    } else if (ch == ' ' && !inQuotes) {
+      if (!current.empty()) {
         args.push_back(current);
         current.clear();
       }
-    }
-    else
-    {
+    } else {
       current += ch;
     }
   }
@@ -65,7 +53,8 @@ std::vector<std::string> split(const std::string& value)
 }
 } // namespace
 
-void VyEnvironmentArgs::getArgumentsByEnv(const std::string& value, const char* programPath, int& argc, char**& argv)
+void VyEnvironmentArgs::getArgumentsByEnv(const std::string& value, const char* programPath, int& argc,
+                                          char**& argv)
 {
   auto vector = std::make_unique<ArgumentVector>();
   vector->texts.push_back(programPath ? programPath : "");

@@ -41,7 +41,8 @@ void CVyVariable<ID, T>::Set(OdDbDatabase* db, const OdResBuf* value)
 
 template <int ID, class T>
 bool CVyDrawingVariableImpl::set_impl(CVyVariable<ID, T>* variable, T value, CVyDatabaseImpl* db,
-                                      const CVyString& name, bool valid, ReactorFn willChange, ReactorFn changed)
+                                      const CVyString& name, bool valid, ReactorFn willChange,
+                                      ReactorFn changed)
 {
   if (SameValue(variable->m_value, value))
     return true;
@@ -62,14 +63,16 @@ bool CVyDrawingVariableImpl::set_impl(CVyVariable<ID, T>* variable, T value, CVy
 
 template <int ID, class T>
 bool CVyDrawingVariableImpl::set_impl(CVyQuasiVariable<ID, T>* variable, T value, CVyDatabaseImpl* db,
-                                      const CVyString& name, bool valid, ReactorFn willChange, ReactorFn changed)
+                                      const CVyString& name, bool valid, ReactorFn willChange,
+                                      ReactorFn changed)
 {
   if (OdSysVarSetFn sdkSetter = CVyQuasiVariable<ID, T>::s_oldSetFn) {
     const OdResBufPtr rb = CVyVariableImpl::ToVariant(value).GetResBuf();
     sdkSetter(db, rb.get());
     return true;
   }
-  return set_impl<ID, T>(static_cast<CVyVariable<ID, T>*>(variable), value, db, name, valid, willChange, changed);
+  return set_impl<ID, T>(static_cast<CVyVariable<ID, T>*>(variable), value, db, name, valid, willChange,
+                         changed);
 }
 
 template <int ID, class T>

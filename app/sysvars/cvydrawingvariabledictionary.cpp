@@ -53,20 +53,11 @@ OdDbDictionary* makeGroup(GroupForWrite& found, const OdChar* group)
   return found.group;
 }
 
-void readInto(const OdDbDictionaryVar& var, double& value)
-{
-  var.valueAs(value);
-}
+void readInto(const OdDbDictionaryVar& var, double& value) { var.valueAs(value); }
 
-void readInto(const OdDbDictionaryVar& var, int& value)
-{
-  var.valueAs(value);
-}
+void readInto(const OdDbDictionaryVar& var, int& value) { var.valueAs(value); }
 
-void readInto(const OdDbDictionaryVar& var, OdString& value)
-{
-  value = var.value();
-}
+void readInto(const OdDbDictionaryVar& var, OdString& value) { value = var.value(); }
 
 // A new dictionary variable holding the value; a short goes in widened to int.
 template <class T>
@@ -163,7 +154,8 @@ T compare_drawing_get(const T& fallback, const wchar_t* key, const OdDbDatabase*
 // counts, the same value included. The group is looked up before the announcement and made only
 // after it, so a failing announcement leaves the drawing as it was.
 template <int ID, class T>
-bool compare_drawing_set(const T& value, const wchar_t* key, CVyDatabaseImpl* db, CVyVariable<ID, T>* variable)
+bool compare_drawing_set(const T& value, const wchar_t* key, CVyDatabaseImpl* db,
+                         CVyVariable<ID, T>* variable)
 {
   const CVyString name{OdString(key)};
   GroupForWrite found = openGroupForWrite(db, kCompareDictionary);
@@ -190,25 +182,25 @@ template int compare_drawing_get<int>(const int&, const wchar_t*, const OdDbData
 template OdString compare_drawing_get<OdString>(const OdString&, const wchar_t*, const OdDbDatabase*);
 
 // The rail and nudge variables.
-#define CVY_QUIETLY_KEPT(X)                                           \
-  X(4114, double, DIMRAILFIRSTOFFSET, dim_offset_get, dim_offset_set) \
-  X(4115, double, DIMRAILOFFSET, dim_offset_get, dim_offset_set)      \
-  X(4116, double, DIMRAILANGLE, dim_offset_get, dim_offset_set)       \
-  X(4119, double, NUDGEOFFSET, arrow_key_nudge_get, arrow_key_nudge_set) \
+#define CVY_QUIETLY_KEPT(X)                                                       \
+  X(4114, double, DIMRAILFIRSTOFFSET, dim_offset_get, dim_offset_set)             \
+  X(4115, double, DIMRAILOFFSET, dim_offset_get, dim_offset_set)                  \
+  X(4116, double, DIMRAILANGLE, dim_offset_get, dim_offset_set)                   \
+  X(4119, double, NUDGEOFFSET, arrow_key_nudge_get, arrow_key_nudge_set)          \
   X(4120, double, NUDGECONSTMULTIPLIER, arrow_key_nudge_get, arrow_key_nudge_set) \
   X(4121, short, NUDGEFACTOR, arrow_key_nudge_get, arrow_key_nudge_set)
 
-#define CVY_DEFINE_QUIETLY_KEPT(ID, T, NAME, GET, SET)                                                      \
-  template <>                                                                                               \
-  T CVyDrawingVariableImpl::get<ID, T>(const CVyVariable<ID, T>& variable, const OdDbDatabase* db)        \
-  {                                                                                                         \
-    return fromStored<T>(GET<StoredType<T>>(StoredType<T>(variable.m_value), L"" #NAME, db));              \
-  }                                                                                                         \
-  template <>                                                                                               \
-  bool CVyDrawingVariableImpl::set<ID, T>(CVyVariable<ID, T>*, T value, CVyDatabaseImpl * db,             \
-                                          const CVyString&, bool, ReactorFn, ReactorFn)                    \
-  {                                                                                                         \
-    return SET<T>(value, L"" #NAME, db);                                                                    \
+#define CVY_DEFINE_QUIETLY_KEPT(ID, T, NAME, GET, SET)                                             \
+  template <>                                                                                      \
+  T CVyDrawingVariableImpl::get<ID, T>(const CVyVariable<ID, T>& variable, const OdDbDatabase* db) \
+  {                                                                                                \
+    return fromStored<T>(GET<StoredType<T>>(StoredType<T>(variable.m_value), L"" #NAME, db));      \
+  }                                                                                                \
+  template <>                                                                                      \
+  bool CVyDrawingVariableImpl::set<ID, T>(CVyVariable<ID, T>*, T value, CVyDatabaseImpl * db,      \
+                                          const CVyString&, bool, ReactorFn, ReactorFn)            \
+  {                                                                                                \
+    return SET<T>(value, L"" #NAME, db);                                                           \
   }
 CVY_QUIETLY_KEPT(CVY_DEFINE_QUIETLY_KEPT)
 #undef CVY_DEFINE_QUIETLY_KEPT
@@ -219,7 +211,8 @@ CVY_QUIETLY_KEPT(CVY_DEFINE_QUIETLY_KEPT)
 // rails off, while a new drawing has them as the defaults say and keeps that value from its first
 // read on.
 template <>
-short CVyDrawingVariableImpl::get<4117, short>(const CVyVariable<4117, short>& variable, const OdDbDatabase* db)
+short CVyDrawingVariableImpl::get<4117, short>(const CVyVariable<4117, short>& variable,
+                                               const OdDbDatabase* db)
 {
   const wchar_t* key = L"DIMRAILSENABLED";
   if (GetVyDimBoundingBoxes())
@@ -243,7 +236,8 @@ bool CVyDrawingVariableImpl::set<4117, short>(CVyVariable<4117, short>*, short v
 
 // CLEXTENSION: the centre-line group has a single variable, read and written here directly.
 template <>
-double CVyDrawingVariableImpl::get<4118, double>(const CVyVariable<4118, double>& variable, const OdDbDatabase* db)
+double CVyDrawingVariableImpl::get<4118, double>(const CVyVariable<4118, double>& variable,
+                                                 const OdDbDatabase* db)
 {
   return readEntry<double>(variable.m_value, kCenterLineDictionary, L"CLEXTENSION", db);
 }
@@ -256,29 +250,30 @@ bool CVyDrawingVariableImpl::set<4118, double>(CVyVariable<4118, double>*, doubl
 }
 
 // The compare variables.
-#define CVY_COMPARE_KEPT(X)         \
+#define CVY_COMPARE_KEPT(X)            \
   X(4122, OdString, COMPARECOLORCLOUD) \
-  X(4123, short, COMPAREFRONT)      \
-  X(4124, short, COMPAREHATCH)      \
-  X(4125, short, COMPARERCMARGIN)   \
-  X(4126, short, COMPARERCSHAPE)    \
-  X(4127, short, COMPARESHOW1)      \
-  X(4128, short, COMPARESHOW2)      \
-  X(4129, short, COMPARESHOWCOMMON) \
-  X(4130, short, COMPARETEXT)       \
+  X(4123, short, COMPAREFRONT)         \
+  X(4124, short, COMPAREHATCH)         \
+  X(4125, short, COMPARERCMARGIN)      \
+  X(4126, short, COMPARERCSHAPE)       \
+  X(4127, short, COMPARESHOW1)         \
+  X(4128, short, COMPARESHOW2)         \
+  X(4129, short, COMPARESHOWCOMMON)    \
+  X(4130, short, COMPARETEXT)          \
   X(4131, short, COMPARETOLERANCE)
 
-#define CVY_DEFINE_COMPARE_KEPT(ID, T, NAME)                                                                \
-  template <>                                                                                               \
-  T CVyDrawingVariableImpl::get<ID, T>(const CVyVariable<ID, T>& variable, const OdDbDatabase* db)        \
-  {                                                                                                         \
-    return fromStored<T>(compare_drawing_get<StoredType<T>>(StoredType<T>(variable.m_value), L"" #NAME, db)); \
-  }                                                                                                         \
-  template <>                                                                                               \
-  bool CVyDrawingVariableImpl::set<ID, T>(CVyVariable<ID, T> * variable, T value, CVyDatabaseImpl * db,   \
-                                          const CVyString&, bool, ReactorFn, ReactorFn)                    \
-  {                                                                                                         \
-    return compare_drawing_set<ID, T>(value, L"" #NAME, db, variable);                                      \
+#define CVY_DEFINE_COMPARE_KEPT(ID, T, NAME)                                                            \
+  template <>                                                                                           \
+  T CVyDrawingVariableImpl::get<ID, T>(const CVyVariable<ID, T>& variable, const OdDbDatabase* db)      \
+  {                                                                                                     \
+    return fromStored<T>(                                                                               \
+      compare_drawing_get<StoredType<T>>(StoredType<T>(variable.m_value), L"" #NAME, db));              \
+  }                                                                                                     \
+  template <>                                                                                           \
+  bool CVyDrawingVariableImpl::set<ID, T>(CVyVariable<ID, T> * variable, T value, CVyDatabaseImpl * db, \
+                                          const CVyString&, bool, ReactorFn, ReactorFn)                 \
+  {                                                                                                     \
+    return compare_drawing_set<ID, T>(value, L"" #NAME, db, variable);                                  \
   }
 CVY_COMPARE_KEPT(CVY_DEFINE_COMPARE_KEPT)
 #undef CVY_DEFINE_COMPARE_KEPT

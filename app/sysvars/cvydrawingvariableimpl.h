@@ -68,8 +68,8 @@ public:
   template <int ID, class T>
   static T get(const CVyVariable<ID, T>& variable, const OdDbDatabase* db);
   template <int ID, class T>
-  static bool set(CVyVariable<ID, T>* variable, T value, CVyDatabaseImpl* db, const CVyString& name, bool valid,
-                  ReactorFn willChange, ReactorFn changed);
+  static bool set(CVyVariable<ID, T>* variable, T value, CVyDatabaseImpl* db, const CVyString& name,
+                  bool valid, ReactorFn willChange, ReactorFn changed);
 
   // The setter's check of a value: the row's rule; an object id passes when it opens for read,
   // erased objects included.
@@ -88,8 +88,14 @@ public:
     return stored == value;
   }
   static bool SameValue(const OdString& stored, const OdString& value) { return stored.compare(value) == 0; }
-  static bool SameValue(const OdGePoint2d& stored, const OdGePoint2d& value) { return stored.isEqualTo(value); }
-  static bool SameValue(const OdGePoint3d& stored, const OdGePoint3d& value) { return stored.isEqualTo(value); }
+  static bool SameValue(const OdGePoint2d& stored, const OdGePoint2d& value)
+  {
+    return stored.isEqualTo(value);
+  }
+  static bool SameValue(const OdGePoint3d& stored, const OdGePoint3d& value)
+  {
+    return stored.isEqualTo(value);
+  }
 
   // A value that the SDK's own getter handed over, in the variable's type.
   template <class T>
@@ -104,70 +110,70 @@ public:
 
 // The variables with a special getter or setter (rows flagged kVarSpecialGet or kVarSpecialSet in
 // cvydrawingvariables.def); one list entry per flagged row.
-#define CVY_DRAWING_SPECIAL_GETTERS(X) \
-  X(4114, double)   /* DIMRAILFIRSTOFFSET */ \
-  X(4115, double)   /* DIMRAILOFFSET */ \
-  X(4116, double)   /* DIMRAILANGLE */ \
-  X(4117, short)    /* DIMRAILSENABLED */ \
-  X(4118, double)   /* CLEXTENSION */ \
-  X(4119, double)   /* NUDGEOFFSET */ \
+#define CVY_DRAWING_SPECIAL_GETTERS(X)         \
+  X(4114, double)   /* DIMRAILFIRSTOFFSET */   \
+  X(4115, double)   /* DIMRAILOFFSET */        \
+  X(4116, double)   /* DIMRAILANGLE */         \
+  X(4117, short)    /* DIMRAILSENABLED */      \
+  X(4118, double)   /* CLEXTENSION */          \
+  X(4119, double)   /* NUDGEOFFSET */          \
   X(4120, double)   /* NUDGECONSTMULTIPLIER */ \
-  X(4121, short)    /* NUDGEFACTOR */ \
-  X(4122, OdString) /* COMPARECOLORCLOUD */ \
-  X(4123, short)    /* COMPAREFRONT */ \
-  X(4124, short)    /* COMPAREHATCH */ \
-  X(4125, short)    /* COMPARERCMARGIN */ \
-  X(4126, short)    /* COMPARERCSHAPE */ \
-  X(4127, short)    /* COMPARESHOW1 */ \
-  X(4128, short)    /* COMPARESHOW2 */ \
-  X(4129, short)    /* COMPARESHOWCOMMON */ \
-  X(4130, short)    /* COMPARETEXT */ \
-  X(4131, short)    /* COMPARETOLERANCE */ \
-  X(4132, short)    /* UNDOCTL */ \
-  X(4134, short)    /* CMDACTIVE */ \
-  X(4135, OdString) /* CMDNAMES */ \
-  X(4138, short)    /* ERRNO */ \
-  X(4141, OdString) /* LOGFILENAME */ \
-  X(4142, short)    /* OPENFORMATVERSION */ \
-  X(4144, OdString) /* PREVCMD */ \
-  X(4148, short)    /* DBMOD */ \
-  X(4506, OdString) /* DWGNAME */ \
-  X(4507, OdString) /* DWGPREFIX */ \
-  X(4508, bool)     /* DWGTITLED */ \
-  X(4513, bool)     /* GRIDMODE */ \
+  X(4121, short)    /* NUDGEFACTOR */          \
+  X(4122, OdString) /* COMPARECOLORCLOUD */    \
+  X(4123, short)    /* COMPAREFRONT */         \
+  X(4124, short)    /* COMPAREHATCH */         \
+  X(4125, short)    /* COMPARERCMARGIN */      \
+  X(4126, short)    /* COMPARERCSHAPE */       \
+  X(4127, short)    /* COMPARESHOW1 */         \
+  X(4128, short)    /* COMPARESHOW2 */         \
+  X(4129, short)    /* COMPARESHOWCOMMON */    \
+  X(4130, short)    /* COMPARETEXT */          \
+  X(4131, short)    /* COMPARETOLERANCE */     \
+  X(4132, short)    /* UNDOCTL */              \
+  X(4134, short)    /* CMDACTIVE */            \
+  X(4135, OdString) /* CMDNAMES */             \
+  X(4138, short)    /* ERRNO */                \
+  X(4141, OdString) /* LOGFILENAME */          \
+  X(4142, short)    /* OPENFORMATVERSION */    \
+  X(4144, OdString) /* PREVCMD */              \
+  X(4148, short)    /* DBMOD */                \
+  X(4506, OdString) /* DWGNAME */              \
+  X(4507, OdString) /* DWGPREFIX */            \
+  X(4508, bool)     /* DWGTITLED */            \
+  X(4513, bool)     /* GRIDMODE */             \
   X(4523, bool)     /* SNAPMODE */
 
-#define CVY_DRAWING_SPECIAL_SETTERS(X) \
-  X(4114, double)   /* DIMRAILFIRSTOFFSET */ \
-  X(4115, double)   /* DIMRAILOFFSET */ \
-  X(4116, double)   /* DIMRAILANGLE */ \
-  X(4117, short)    /* DIMRAILSENABLED */ \
-  X(4118, double)   /* CLEXTENSION */ \
-  X(4119, double)   /* NUDGEOFFSET */ \
+#define CVY_DRAWING_SPECIAL_SETTERS(X)         \
+  X(4114, double)   /* DIMRAILFIRSTOFFSET */   \
+  X(4115, double)   /* DIMRAILOFFSET */        \
+  X(4116, double)   /* DIMRAILANGLE */         \
+  X(4117, short)    /* DIMRAILSENABLED */      \
+  X(4118, double)   /* CLEXTENSION */          \
+  X(4119, double)   /* NUDGEOFFSET */          \
   X(4120, double)   /* NUDGECONSTMULTIPLIER */ \
-  X(4121, short)    /* NUDGEFACTOR */ \
-  X(4122, OdString) /* COMPARECOLORCLOUD */ \
-  X(4123, short)    /* COMPAREFRONT */ \
-  X(4124, short)    /* COMPAREHATCH */ \
-  X(4125, short)    /* COMPARERCMARGIN */ \
-  X(4126, short)    /* COMPARERCSHAPE */ \
-  X(4127, short)    /* COMPARESHOW1 */ \
-  X(4128, short)    /* COMPARESHOW2 */ \
-  X(4129, short)    /* COMPARESHOWCOMMON */ \
-  X(4130, short)    /* COMPARETEXT */ \
-  X(4131, short)    /* COMPARETOLERANCE */ \
-  X(4132, short)    /* UNDOCTL */ \
-  X(4136, short)    /* DIASTAT */ \
-  X(4138, short)    /* ERRNO */ \
+  X(4121, short)    /* NUDGEFACTOR */          \
+  X(4122, OdString) /* COMPARECOLORCLOUD */    \
+  X(4123, short)    /* COMPAREFRONT */         \
+  X(4124, short)    /* COMPAREHATCH */         \
+  X(4125, short)    /* COMPARERCMARGIN */      \
+  X(4126, short)    /* COMPARERCSHAPE */       \
+  X(4127, short)    /* COMPARESHOW1 */         \
+  X(4128, short)    /* COMPARESHOW2 */         \
+  X(4129, short)    /* COMPARESHOWCOMMON */    \
+  X(4130, short)    /* COMPARETEXT */          \
+  X(4131, short)    /* COMPARETOLERANCE */     \
+  X(4132, short)    /* UNDOCTL */              \
+  X(4136, short)    /* DIASTAT */              \
+  X(4138, short)    /* ERRNO */                \
   X(4148, short)    /* DBMOD */
 
 #define CVY_DECLARE_DRAWING_SPECIAL_GET(ID, T) \
   template <>                                  \
   T CVyDrawingVariableImpl::get<ID, T>(const CVyVariable<ID, T>& variable, const OdDbDatabase* db);
-#define CVY_DECLARE_DRAWING_SPECIAL_SET(ID, T)                                                              \
-  template <>                                                                                               \
-  bool CVyDrawingVariableImpl::set<ID, T>(CVyVariable<ID, T> * variable, T value, CVyDatabaseImpl * db,   \
-                                          const CVyString& name, bool valid, ReactorFn willChange,         \
+#define CVY_DECLARE_DRAWING_SPECIAL_SET(ID, T)                                                          \
+  template <>                                                                                           \
+  bool CVyDrawingVariableImpl::set<ID, T>(CVyVariable<ID, T> * variable, T value, CVyDatabaseImpl * db, \
+                                          const CVyString& name, bool valid, ReactorFn willChange,      \
                                           ReactorFn changed);
 CVY_DRAWING_SPECIAL_GETTERS(CVY_DECLARE_DRAWING_SPECIAL_GET)
 CVY_DRAWING_SPECIAL_SETTERS(CVY_DECLARE_DRAWING_SPECIAL_SET)

@@ -8,17 +8,17 @@ void CVyDrawingVariableImpl::Register(const OdRxDictionaryPtr& dict, OdSysVarInf
   if (dict.isNull())
     throw OdError(eNullPtr);
 
-  // Each registration binds its statics before the next one starts, so a failure leaves every
-  // variable registered so far usable; the bindings are the same for read-only rows.
-#define CVY_DB_VAR(NAME, ID, TYPE, METRIC, IMPERIAL, RULE, FLAGS)                               \
+    // Each registration binds its statics before the next one starts, so a failure leaves every
+    // variable registered so far usable; the bindings are the same for read-only rows.
+#define CVY_DB_VAR(NAME, ID, TYPE, METRIC, IMPERIAL, RULE, FLAGS)                              \
   CVyVariable<ID, TYPE>::Add(((FLAGS)&kVarReadOnly) != 0, dict, holder, CVyString(L"" #NAME)); \
-  CVyVariable<ID, TYPE>::s_getFn = &CVyDatabaseImpl::get##NAME;                                 \
+  CVyVariable<ID, TYPE>::s_getFn = &CVyDatabaseImpl::get##NAME;                                \
   CVyVariable<ID, TYPE>::s_setFn = &CVyDatabaseImpl::set##NAME;
 #include "cvydrawingvariables.def"
 
-#define CVY_DB_QUASI(NAME, ID, TYPE, RULE, FLAGS)                                                    \
+#define CVY_DB_QUASI(NAME, ID, TYPE, RULE, FLAGS)                                                   \
   CVyQuasiVariable<ID, TYPE>::Add(((FLAGS)&kVarReadOnly) != 0, dict, holder, CVyString(L"" #NAME)); \
-  CVyVariable<ID, TYPE>::s_getFn = &CVyDatabaseImpl::get##NAME;                                      \
+  CVyVariable<ID, TYPE>::s_getFn = &CVyDatabaseImpl::get##NAME;                                     \
   CVyVariable<ID, TYPE>::s_setFn = &CVyDatabaseImpl::set##NAME;
 #include "cvydrawingvariables.def"
 }

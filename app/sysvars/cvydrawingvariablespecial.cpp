@@ -47,7 +47,8 @@ CVyCommandContext* commandContextOf(const OdDbDatabase* db)
 
 // Undo control: the stored bits, with 8 telling an open undo group and 1 that undo is recorded.
 template <>
-short CVyDrawingVariableImpl::get<4132, short>(const CVyVariable<4132, short>& variable, const OdDbDatabase* db)
+short CVyDrawingVariableImpl::get<4132, short>(const CVyVariable<4132, short>& variable,
+                                               const OdDbDatabase* db)
 {
   short value = variable.m_value;
   if (!db)
@@ -58,9 +59,9 @@ short CVyDrawingVariableImpl::get<4132, short>(const CVyVariable<4132, short>& v
 }
 
 template <>
-bool CVyDrawingVariableImpl::set<4132, short>(CVyVariable<4132, short>* variable, short value, CVyDatabaseImpl* db,
-                                              const CVyString& name, bool valid, ReactorFn willChange,
-                                              ReactorFn changed)
+bool CVyDrawingVariableImpl::set<4132, short>(CVyVariable<4132, short>* variable, short value,
+                                              CVyDatabaseImpl* db, const CVyString& name, bool valid,
+                                              ReactorFn willChange, ReactorFn changed)
 {
   db->disableUndoRecording((value & 1) == 0);
   return set_impl<4132, short>(variable, value, db, name, valid, willChange, changed);
@@ -69,26 +70,27 @@ bool CVyDrawingVariableImpl::set<4132, short>(CVyVariable<4132, short>* variable
 // DIASTAT: the change as any other; a document's repetition of a command (MULTIPLE) belongs to
 // its command context, which the kernel's interface does not reach yet.
 template <>
-bool CVyDrawingVariableImpl::set<4136, short>(CVyVariable<4136, short>* variable, short value, CVyDatabaseImpl* db,
-                                              const CVyString& name, bool valid, ReactorFn willChange,
-                                              ReactorFn changed)
+bool CVyDrawingVariableImpl::set<4136, short>(CVyVariable<4136, short>* variable, short value,
+                                              CVyDatabaseImpl* db, const CVyString& name, bool valid,
+                                              ReactorFn willChange, ReactorFn changed)
 {
   return set_impl<4136, short>(variable, value, db, name, valid, willChange, changed);
 }
 
 // ERRNO and DBMOD: plain stores, neither checked, announced nor undone.
-#define CVY_DEFINE_PLAIN_STORE(ID)                                                                           \
-  template <>                                                                                                \
+#define CVY_DEFINE_PLAIN_STORE(ID)                                                                          \
+  template <>                                                                                               \
   short CVyDrawingVariableImpl::get<ID, short>(const CVyVariable<ID, short>& variable, const OdDbDatabase*) \
-  {                                                                                                          \
-    return variable.m_value;                                                                                 \
-  }                                                                                                          \
-  template <>                                                                                                \
-  bool CVyDrawingVariableImpl::set<ID, short>(CVyVariable<ID, short> * variable, short value,              \
-                                              CVyDatabaseImpl*, const CVyString&, bool, ReactorFn, ReactorFn) \
-  {                                                                                                          \
-    variable->m_value = value;                                                                               \
-    return true;                                                                                             \
+  {                                                                                                         \
+    return variable.m_value;                                                                                \
+  }                                                                                                         \
+  template <>                                                                                               \
+  bool CVyDrawingVariableImpl::set<ID, short>(CVyVariable<ID, short> * variable, short value,               \
+                                              CVyDatabaseImpl*, const CVyString&, bool, ReactorFn,          \
+                                              ReactorFn)                                                    \
+  {                                                                                                         \
+    variable->m_value = value;                                                                              \
+    return true;                                                                                            \
   }
 CVY_DEFINE_PLAIN_STORE(4138) // ERRNO
 CVY_DEFINE_PLAIN_STORE(4148) // DBMOD
@@ -133,7 +135,8 @@ short CVyDrawingVariableImpl::get<4134, short>(const CVyVariable<4134, short>&, 
 // CMDNAMES: the commands on the document's stack from the bottom up, an apostrophe before each
 // transparent one, global names without their leading "_"; commands defined in LISP are left out.
 template <>
-OdString CVyDrawingVariableImpl::get<4135, OdString>(const CVyVariable<4135, OdString>&, const OdDbDatabase* db)
+OdString CVyDrawingVariableImpl::get<4135, OdString>(const CVyVariable<4135, OdString>&,
+                                                     const OdDbDatabase* db)
 {
   CVyCommandContext* context = commandContextOf(db);
   if (!context)
@@ -192,7 +195,8 @@ OdString CVyDrawingVariableImpl::get<4144, OdString>(const CVyVariable<4144, OdS
 
 // DWGNAME: the drawing file's name without its folder.
 template <>
-OdString CVyDrawingVariableImpl::get<4506, OdString>(const CVyVariable<4506, OdString>&, const OdDbDatabase* db)
+OdString CVyDrawingVariableImpl::get<4506, OdString>(const CVyVariable<4506, OdString>&,
+                                                     const OdDbDatabase* db)
 {
   return CVyString(QFileInfo(filePathOf(db)).fileName()).toOdString();
 }
@@ -200,7 +204,8 @@ OdString CVyDrawingVariableImpl::get<4506, OdString>(const CVyVariable<4506, OdS
 // DWGPREFIX: the canonical folder of a titled drawing's file, with one trailing separator; empty
 // when the drawing has no file on disk.
 template <>
-OdString CVyDrawingVariableImpl::get<4507, OdString>(const CVyVariable<4507, OdString>&, const OdDbDatabase* db)
+OdString CVyDrawingVariableImpl::get<4507, OdString>(const CVyVariable<4507, OdString>&,
+                                                     const OdDbDatabase* db)
 {
   QString folder;
   const CVyDatabaseImpl* drawing = dynamic_cast<const CVyDatabaseImpl*>(db);

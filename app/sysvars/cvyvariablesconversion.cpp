@@ -40,15 +40,9 @@ double realValue(const CVyString& text)
 }
 } // namespace
 
-bool CVyVariablesConversion::ConvertToODTBOOL(const CVyString& text)
-{
-  return switchWord(text);
-}
+bool CVyVariablesConversion::ConvertToODTBOOL(const CVyString& text) { return switchWord(text); }
 
-bool CVyVariablesConversion::ConvertTobool(const CVyString& text)
-{
-  return switchWord(text);
-}
+bool CVyVariablesConversion::ConvertTobool(const CVyString& text) { return switchWord(text); }
 
 OdInt8 CVyVariablesConversion::ConvertToOdInt8(const CVyString& text)
 {
@@ -60,10 +54,7 @@ OdInt16 CVyVariablesConversion::ConvertToOdInt16(const CVyString& text)
   return static_cast<OdInt16>(static_cast<OdUInt16>(signedValue(text) & 0xFFFF));
 }
 
-OdInt32 CVyVariablesConversion::ConvertToOdInt32(const CVyString& text)
-{
-  return signedValue(text);
-}
+OdInt32 CVyVariablesConversion::ConvertToOdInt32(const CVyString& text) { return signedValue(text); }
 
 OdUInt8 CVyVariablesConversion::ConvertToOdUInt8(const CVyString& text)
 {
@@ -90,20 +81,11 @@ OdDb::ProxyImage CVyVariablesConversion::ConvertToODTDB_PROXYIMAGE(const CVyStri
   return static_cast<OdDb::ProxyImage>(signedValue(text));
 }
 
-double CVyVariablesConversion::ConvertToODTUNITLESS4(const CVyString& text)
-{
-  return realValue(text);
-}
+double CVyVariablesConversion::ConvertToODTUNITLESS4(const CVyString& text) { return realValue(text); }
 
-double CVyVariablesConversion::ConvertToODTDIST(const CVyString& text)
-{
-  return realValue(text);
-}
+double CVyVariablesConversion::ConvertToODTDIST(const CVyString& text) { return realValue(text); }
 
-double CVyVariablesConversion::ConvertTodouble(const CVyString& text)
-{
-  return realValue(text);
-}
+double CVyVariablesConversion::ConvertTodouble(const CVyString& text) { return realValue(text); }
 
 OdString CVyVariablesConversion::ConvertToOdString(const CVyString& text)
 {

@@ -38,7 +38,8 @@ short CVyVariableImpl::get<4211, short>(const CVySysVariable<4211, short>&)
 }
 
 template <>
-bool CVyVariableImpl::set<4211, short>(CVySysVariable<4211, short>*, short value, const CVyString&, bool, short*)
+bool CVyVariableImpl::set<4211, short>(CVySysVariable<4211, short>*, short value, const CVyString&, bool,
+                                       short*)
 {
   HostServices()->setDYNASNAP(value);
   return true;
@@ -53,8 +54,8 @@ short CVyVariableImpl::get<4205, short>(const CVySysVariable<4205, short>&)
 }
 
 template <>
-bool CVyVariableImpl::set<4205, short>(CVySysVariable<4205, short>* variable, short value, const CVyString& name,
-                                       bool valid, short* secondDestination)
+bool CVyVariableImpl::set<4205, short>(CVySysVariable<4205, short>* variable, short value,
+                                       const CVyString& name, bool valid, short* secondDestination)
 {
   if (!set_impl<4205, short>(variable, value, name, valid, secondDestination))
     return false;
@@ -74,8 +75,8 @@ short CVyVariableImpl::get<4408, short>(const CVySysVariable<4408, short>&)
 }
 
 template <>
-bool CVyVariableImpl::set<4408, short>(CVySysVariable<4408, short>* variable, short value, const CVyString& name,
-                                       bool valid, short* secondDestination)
+bool CVyVariableImpl::set<4408, short>(CVySysVariable<4408, short>* variable, short value,
+                                       const CVyString& name, bool valid, short* secondDestination)
 {
   if (!set_impl<4408, short>(variable, value, name, valid, secondDestination))
     return false;
@@ -95,7 +96,8 @@ int CVyVariableImpl::get<4289, int>(const CVySysVariable<4289, int>&)
 }
 
 template <>
-bool CVyVariableImpl::set<4289, int>(CVySysVariable<4289, int>*, int value, const CVyString&, bool valid, int*)
+bool CVyVariableImpl::set<4289, int>(CVySysVariable<4289, int>*, int value, const CVyString&, bool valid,
+                                     int*)
 {
   if (!valid)
     return false;
@@ -116,8 +118,8 @@ short CVyVariableImpl::get<4202, short>(const CVySysVariable<4202, short>& varia
 }
 
 template <>
-bool CVyVariableImpl::set<4202, short>(CVySysVariable<4202, short>* variable, short value, const CVyString& name,
-                                       bool valid, short* secondDestination)
+bool CVyVariableImpl::set<4202, short>(CVySysVariable<4202, short>* variable, short value,
+                                       const CVyString& name, bool valid, short* secondDestination)
 {
   if (!valid)
     return false;

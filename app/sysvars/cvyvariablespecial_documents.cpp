@@ -28,10 +28,7 @@ CVyDocumentManager* documentManager()
   return hub ? hub->GetVyDocumentManager() : nullptr;
 }
 
-CVyDocumentImpl* activeDocumentImpl()
-{
-  return dynamic_cast<CVyDocumentImpl*>(ACTIVE_DOCUMENT());
-}
+CVyDocumentImpl* activeDocumentImpl() { return dynamic_cast<CVyDocumentImpl*>(ACTIVE_DOCUMENT()); }
 
 // The in-place edit history of the active drawing: "REFEDIT", or for the block name "BEDIT" while
 // the customizable-block service is loaded. Null without an active drawing or such a history.
@@ -76,8 +73,8 @@ short CVyVariableImpl::get<4432, short>(const CVySysVariable<4432, short>&)
 
 // Switching to the document of that number; its own number activates it again. No undo record.
 template <>
-bool CVyVariableImpl::set<4432, short>(CVySysVariable<4432, short>* variable, short value, const CVyString& name,
-                                       bool, short* secondDestination)
+bool CVyVariableImpl::set<4432, short>(CVySysVariable<4432, short>* variable, short value,
+                                       const CVyString& name, bool, short* secondDestination)
 {
   auto* manager = dynamic_cast<CVyDocumentManagerImpl*>(documentManager());
   if (!manager || manager->GetDocumentCount() == 0)
@@ -106,8 +103,8 @@ OdString CVyVariableImpl::get<4454, OdString>(const CVySysVariable<4454, OdStrin
 }
 
 template <>
-bool CVyVariableImpl::set<4454, OdString>(CVySysVariable<4454, OdString>*, OdString value, const CVyString& name,
-                                          bool, OdString*)
+bool CVyVariableImpl::set<4454, OdString>(CVySysVariable<4454, OdString>*, OdString value,
+                                          const CVyString& name, bool, OdString*)
 {
   return setEditName(false, value, name, &CVyRefEditHistory::SetREFEDITNAME);
 }
@@ -120,8 +117,8 @@ OdString CVyVariableImpl::get<4455, OdString>(const CVySysVariable<4455, OdStrin
 }
 
 template <>
-bool CVyVariableImpl::set<4455, OdString>(CVySysVariable<4455, OdString>*, OdString value, const CVyString& name,
-                                          bool, OdString*)
+bool CVyVariableImpl::set<4455, OdString>(CVySysVariable<4455, OdString>*, OdString value,
+                                          const CVyString& name, bool, OdString*)
 {
   return setEditName(true, value, name, &CVyRefEditHistory::SetBEDITNAME);
 }
@@ -141,8 +138,9 @@ bool CVyVariableImpl::set<4265, int>(CVySysVariable<4265, int>* variable, int va
   if (io) {
     // An id the program does not know has no name: the number stands for it.
     const QString language = known ? info.name : QString::number(value);
-    io->Write(CVyString(
-      QCoreApplication::translate("CVyCommand_LANGUAGE", "Specified language: %1 is not supported.").arg(language)));
+    io->Write(
+      CVyString(QCoreApplication::translate("CVyCommand_LANGUAGE", "Specified language: %1 is not supported.")
+                  .arg(language)));
   }
   return false;
 }

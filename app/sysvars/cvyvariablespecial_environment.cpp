@@ -102,7 +102,8 @@ OdString CVyVariableImpl::get<4430, OdString>(const CVySysVariable<4430, OdStrin
 template <>
 OdString CVyVariableImpl::get<4456, OdString>(const CVySysVariable<4456, OdString>&)
 {
-  const QString folder = CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, true, false, false).toQString();
+  const QString folder =
+    CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, true, false, false).toQString();
   return CVyString(QDir::toNativeSeparators(folder + QDir::separator())).toOdString();
 }
 
@@ -194,8 +195,8 @@ OdString CVyVariableImpl::get<4197, OdString>(const CVySysVariable<4197, OdStrin
 }
 
 template <>
-bool CVyVariableImpl::set<4197, OdString>(CVySysVariable<4197, OdString>*, OdString value, const CVyString&, bool,
-                                          OdString*)
+bool CVyVariableImpl::set<4197, OdString>(CVySysVariable<4197, OdString>*, OdString value, const CVyString&,
+                                          bool, OdString*)
 {
   return setSystemFilesText(&CVySystemFilesImpl::SetCustomDictionary, value);
 }
@@ -207,8 +208,8 @@ OdString CVyVariableImpl::get<4198, OdString>(const CVySysVariable<4198, OdStrin
 }
 
 template <>
-bool CVyVariableImpl::set<4198, OdString>(CVySysVariable<4198, OdString>*, OdString value, const CVyString&, bool,
-                                          OdString*)
+bool CVyVariableImpl::set<4198, OdString>(CVySysVariable<4198, OdString>*, OdString value, const CVyString&,
+                                          bool, OdString*)
 {
   return setSystemFilesText(&CVySystemFilesImpl::SetMainDictionary, value);
 }
@@ -220,8 +221,8 @@ OdString CVyVariableImpl::get<4229, OdString>(const CVySysVariable<4229, OdStrin
 }
 
 template <>
-bool CVyVariableImpl::set<4229, OdString>(CVySysVariable<4229, OdString>*, OdString value, const CVyString&, bool,
-                                          OdString*)
+bool CVyVariableImpl::set<4229, OdString>(CVySysVariable<4229, OdString>*, OdString value, const CVyString&,
+                                          bool, OdString*)
 {
   return setSystemFilesText(&CVySystemFilesImpl::SetFontFileMap, value);
 }
@@ -233,8 +234,8 @@ OdString CVyVariableImpl::get<4276, OdString>(const CVySysVariable<4276, OdStrin
 }
 
 template <>
-bool CVyVariableImpl::set<4276, OdString>(CVySysVariable<4276, OdString>*, OdString value, const CVyString&, bool,
-                                          OdString*)
+bool CVyVariableImpl::set<4276, OdString>(CVySysVariable<4276, OdString>*, OdString value, const CVyString&,
+                                          bool, OdString*)
 {
   return setSystemFilesText(&CVySystemFilesImpl::SetTextEditor, value);
 }
@@ -249,15 +250,15 @@ short CVyVariableImpl::get<4156, short>(const CVySysVariable<4156, short>&)
     return static_cast<short>(CVyPreferencesDraftingImpl::kDefaultAnnoautoscaleValue);
   CVyDatabase* drawing = activeDrawing();
   const int value = drawing && !drawing->getTILEMODE() ? drafting->GetSheetAnnoautoscaleValue()
-                                                        : drafting->GetModelAnnoautoscaleValue();
+                                                       : drafting->GetModelAnnoautoscaleValue();
   return static_cast<short>(value);
 }
 
 // Refused when out of range (storing what the variable calls invalid would be a failure reported
 // as success), without an active drawing, and without a current profile to keep it.
 template <>
-bool CVyVariableImpl::set<4156, short>(CVySysVariable<4156, short>*, short value, const CVyString&, bool valid,
-                                       short*)
+bool CVyVariableImpl::set<4156, short>(CVySysVariable<4156, short>*, short value, const CVyString&,
+                                       bool valid, short*)
 {
   if (!valid)
     return false;

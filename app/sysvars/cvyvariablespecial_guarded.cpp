@@ -38,7 +38,8 @@ bool isHighlightSupported(short value)
   return gate ? gate->IsHighlightSupported(kind) : kind != CVyRenderBaseGateImpl::kHighlightGlow;
 }
 
-const char* const kColoredHighlightNotSupported = "Colored entity highlighting is not supported by detected hardware.";
+const char* const kColoredHighlightNotSupported =
+  "Colored entity highlighting is not supported by detected hardware.";
 } // namespace
 
 // SDI: on only while at most one drawing is open. FILETABSTATE goes to 0 before SDI goes on and
@@ -80,8 +81,8 @@ short CVyVariableImpl::get<4228, short>(const CVySysVariable<4228, short>& varia
 }
 
 template <>
-bool CVyVariableImpl::set<4228, short>(CVySysVariable<4228, short>* variable, short value, const CVyString& name,
-                                       bool valid, short* secondDestination)
+bool CVyVariableImpl::set<4228, short>(CVySysVariable<4228, short>* variable, short value,
+                                       const CVyString& name, bool valid, short* secondDestination)
 {
   if (value != 0 && HostServices()->getSDI()) {
     tellActiveDrawing("Value not supported when SDI = 1");
@@ -113,8 +114,8 @@ bool setSelectionEffect(CVySysVariable<ID, short>* variable, short value, const 
 } // namespace
 
 template <>
-bool CVyVariableImpl::set<4338, short>(CVySysVariable<4338, short>* variable, short value, const CVyString& name,
-                                       bool valid, short* secondDestination)
+bool CVyVariableImpl::set<4338, short>(CVySysVariable<4338, short>* variable, short value,
+                                       const CVyString& name, bool valid, short* secondDestination)
 {
   return setSelectionEffect(variable, value, name, valid, secondDestination,
                             &CVyHostAppServicesImpl::getPRESELECTIONEFFECT,
@@ -122,9 +123,10 @@ bool CVyVariableImpl::set<4338, short>(CVySysVariable<4338, short>* variable, sh
 }
 
 template <>
-bool CVyVariableImpl::set<4306, short>(CVySysVariable<4306, short>* variable, short value, const CVyString& name,
-                                       bool valid, short* secondDestination)
+bool CVyVariableImpl::set<4306, short>(CVySysVariable<4306, short>* variable, short value,
+                                       const CVyString& name, bool valid, short* secondDestination)
 {
   return setSelectionEffect(variable, value, name, valid, secondDestination,
-                            &CVyHostAppServicesImpl::getSELECTIONEFFECT, &CVyHostAppServicesImpl::setSELECTIONEFFECT);
+                            &CVyHostAppServicesImpl::getSELECTIONEFFECT,
+                            &CVyHostAppServicesImpl::setSELECTIONEFFECT);
 }

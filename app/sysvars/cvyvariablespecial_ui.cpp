@@ -29,7 +29,8 @@ CVyDockWidgetImpl* FindPalette(CVyMainWindowImpl* mainWindow, const wchar_t* pal
   const CVyString name(paletteName);
   for (CVyDockWidgetImpl* entry : mainWindow->GetDockWidgetList()) {
     CVyDockWidgetImpl* frame = mainWindow->GetDockWidget(entry->GetVyWidget());
-    if (frame && frame->GetObjectName().equalNoCase(name) && (!visibleOnly || frame->GetVyWidget()->isVisible()))
+    if (frame && frame->GetObjectName().equalNoCase(name) &&
+        (!visibleOnly || frame->GetVyWidget()->isVisible()))
       return frame;
   }
   return nullptr;
@@ -107,7 +108,8 @@ short CVyVariableImpl::get<4472, short>(const CVySysVariable<4472, short>&) // L
     if (!pLayerManager)
       return 0;
     QWidget* widget = pLayerManager->GetVyWidget();
-    QObject::connect(widget, &QObject::destroyed, widget, [] { pLayerManager = nullptr; }, Qt::DirectConnection);
+    QObject::connect(
+      widget, &QObject::destroyed, widget, [] { pLayerManager = nullptr; }, Qt::DirectConnection);
   }
   return pLayerManager->GetVyWidget()->isVisible() ? 1 : 0;
 }
@@ -141,8 +143,8 @@ OdString CVyVariableImpl::get<4490, OdString>(const CVySysVariable<4490, OdStrin
 // The value is always the current workspace's name: the member is never written, and no undo
 // record is kept.
 template <>
-bool CVyVariableImpl::set<4490, OdString>(CVySysVariable<4490, OdString>*, OdString value, const CVyString& name,
-                                           bool, OdString*) // WSCURRENT
+bool CVyVariableImpl::set<4490, OdString>(CVySysVariable<4490, OdString>*, OdString value,
+                                          const CVyString& name, bool, OdString*) // WSCURRENT
 {
   CVyUI* ui = UIManager();
   CVyUIWorkspace* current = ui ? ui->GetCurrentWorkspace() : nullptr;
@@ -154,7 +156,8 @@ bool CVyVariableImpl::set<4490, OdString>(CVySysVariable<4490, OdString>*, OdStr
   // Inside the block editor the service has told the user; the switch is refused, so that the
   // caller does not take it for done.
   CVyCustBlockUtils* blocks = CVyCustBlockUtils::Get();
-  if (blocks && blocks->AlertChangingVariableIsNotAllowedInsideEditor(ACTIVE_DOCUMENT(), CVyString(L"WSCURRENT")))
+  if (blocks &&
+      blocks->AlertChangingVariableIsNotAllowedInsideEditor(ACTIVE_DOCUMENT(), CVyString(L"WSCURRENT")))
     return false;
 
   std::unique_ptr<CVyUIIterator> it(ui->CreateWorkspaceIterator());

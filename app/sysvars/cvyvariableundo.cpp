@@ -31,15 +31,9 @@ T recordedValue(OdDbDwgFiler* filer)
 
 // Top-level mode is a System preference of the current profile; the profiles keep no such switch
 // yet, so it counts as off.
-bool topLevelMode()
-{
-  return false;
-}
+bool topLevelMode() { return false; }
 
-CVyHostAppServicesImpl* hostServices()
-{
-  return CVyVariableImpl::HostServices();
-}
+CVyHostAppServicesImpl* hostServices() { return CVyVariableImpl::HostServices(); }
 
 // Restores a value record through the setter of the variable's storage. Answers false for an id
 // without a case.
@@ -74,12 +68,12 @@ bool restoreValue(CVyDatabaseImpl* db, int id, OdDbDwgFiler* filer)
     // three that the SDK keeps without virtual dispatch too, so that their restore also writes
     // the mirror record that the opposite direction applies.
 #define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS) \
-  case ID:                                                      \
-    hostServices()->set##NAME(recordedValue<TYPE>(filer));      \
+  case ID:                                                       \
+    hostServices()->set##NAME(recordedValue<TYPE>(filer));       \
     return true;
 #define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS) \
-  case ID:                                                           \
-    hostServices()->set##NAME(recordedValue<TYPE>(filer));           \
+  case ID:                                                            \
+    hostServices()->set##NAME(recordedValue<TYPE>(filer));            \
     return true;
 #include "cvyappvariables.def"
 
@@ -93,7 +87,7 @@ void applyCommandRecord(CVyDatabaseImpl* db, OdDbDwgFiler* filer)
   const OdString name = filer->rdString();
   const bool undoing = filer->rdBool();
   const QString text = QCoreApplication::translate("CVyDatabaseImpl", undoing ? "\nUndo %1" : "\nRedo %1")
-                           .arg(CVyString(name).toQString());
+                         .arg(CVyString(name).toQString());
   if (CVySystemServices* hub = GetVySystemServices())
     hub->Write(CVyString(text), nullptr);
 
@@ -150,8 +144,9 @@ void CVyVariableUndo::Apply(CVyDatabaseImpl* db, OdDbDwgFiler* filer, OdRxClass*
     // The variable's check refuses the old value now (its folder is gone, say). Stopping here
     // would leave the rest of the step done and this step half undone: skip this one value and
     // say so.
-    const QString text = QCoreApplication::translate("CVyDatabaseImpl", "\nThe value of %1 could not be restored.")
-                             .arg(CVyString(e.name()).toQString());
+    const QString text =
+      QCoreApplication::translate("CVyDatabaseImpl", "\nThe value of %1 could not be restored.")
+        .arg(CVyString(e.name()).toQString());
     if (CVySystemServices* hub = GetVySystemServices())
       hub->Write(CVyString(text), nullptr);
   }

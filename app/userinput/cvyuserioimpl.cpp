@@ -7,10 +7,7 @@ CVyUserIOImpl::CVyUserIOImpl(CVyDocument* document) : m_document(document) {}
 
 CVyUserIOImpl::~CVyUserIOImpl() = default;
 
-void CVyUserIOImpl::SetDocument(CVyDocument* document)
-{
-  m_document = document;
-}
+void CVyUserIOImpl::SetDocument(CVyDocument* document) { m_document = document; }
 
 void CVyUserIOImpl::Write(const CVyString& text)
 {

@@ -4,7 +4,10 @@
 
 namespace noru::test
 {
-void FakeStatusBar::StartProgressor(const CVyString& text) { events << QStringLiteral("start ") + text.toQString(); }
+void FakeStatusBar::StartProgressor(const CVyString& text)
+{
+  events << QStringLiteral("start ") + text.toQString();
+}
 void FakeStatusBar::StopProgressor() { events << QStringLiteral("stop"); }
 void FakeStatusBar::MeterProgress(double percent) { events << QStringLiteral("meter %1").arg(percent); }
 CVyString FakeStatusBar::GetText(bool message) const { return message ? m_message : CVyString(); }
@@ -44,13 +47,14 @@ void FakeMainFrame::ShowMatrixToolbarWindow(bool) {}
 bool FakeMainFrame::IsTextWindowVisible() const { return false; }
 void FakeMainFrame::ClearCommandWindow() {}
 void FakeMainFrame::ShowTextWindow(bool) {}
-CVyUIDockWidget* FakeMainFrame::AddDockableWidget(CVyUIBaseView*, int, int, const CVyString&, const CVyString&, int,
-                                                  int, int, int, int, int, bool, bool, bool, const CVyString&)
+CVyUIDockWidget* FakeMainFrame::AddDockableWidget(CVyUIBaseView*, int, int, const CVyString&,
+                                                  const CVyString&, int, int, int, int, int, int, bool, bool,
+                                                  bool, const CVyString&)
 {
   return nullptr;
 }
-QWidget* FakeMainFrame::AddDockableWidget(QWidget*, int, int, const CVyString&, const CVyString&, int, int, int, int,
-                                          int, int, bool, bool, bool, const CVyString&)
+QWidget* FakeMainFrame::AddDockableWidget(QWidget*, int, int, const CVyString&, const CVyString&, int, int,
+                                          int, int, int, int, bool, bool, bool, const CVyString&)
 {
   return nullptr;
 }
@@ -73,11 +77,15 @@ CVyString FakeSystemServices::FindFile(const CVyString& name, bool, OdDbDatabase
 }
 bool FakeSystemServices::IsValidFileName(const CVyString&) { return true; }
 void FakeSystemServices::Write(const CVyString& text, CVyDocument*) { writtenLines << text.toQString(); }
-void FakeSystemServices::WriteLine(const CVyString& text, CVyDocument*, bool) { writtenLines << text.toQString(); }
+void FakeSystemServices::WriteLine(const CVyString& text, CVyDocument*, bool)
+{
+  writtenLines << text.toQString();
+}
 CVyMainFrame* FakeSystemServices::GetMainFrame() { return mainFrame; }
 int FakeSystemServices::MessageBox(const CVyString& text, const CVyString& caption, unsigned int flags)
 {
-  messages << caption.toQString() + QStringLiteral("|") + text.toQString() + QStringLiteral("|") + QString::number(flags);
+  messages << caption.toQString() + QStringLiteral("|") + text.toQString() + QStringLiteral("|") +
+                QString::number(flags);
   return 1;
 }
 CVyDocumentManager* FakeSystemServices::GetVyDocumentManager() { return nullptr; }
@@ -87,7 +95,10 @@ OdResBufPtr FakeSystemServices::SendStringToExecute(const CVyString&, const CVyE
 {
   return OdResBufPtr();
 }
-OdResBufPtr FakeSystemServices::SendStringToExecute(const CVyExpressionParserData*, int, ...) { return OdResBufPtr(); }
+OdResBufPtr FakeSystemServices::SendStringToExecute(const CVyExpressionParserData*, int, ...)
+{
+  return OdResBufPtr();
+}
 OdResBufPtr FakeSystemServices::SendStringToExecuteV(const CVyExpressionParserData*, int, va_list)
 {
   return OdResBufPtr();
@@ -96,7 +107,8 @@ OdResBufPtr FakeSystemServices::SendStringToExecute(const CVyExpressionParserDat
 {
   return OdResBufPtr();
 }
-OdResBufPtr FakeSystemServices::SendStringToExecute(CVyDocument*, const CVyExpressionParserData*, const OdResBufPtr&)
+OdResBufPtr FakeSystemServices::SendStringToExecute(CVyDocument*, const CVyExpressionParserData*,
+                                                    const OdResBufPtr&)
 {
   return OdResBufPtr();
 }

@@ -64,10 +64,10 @@ public:
   bool IsTextWindowVisible() const override;
   void ClearCommandWindow() override;
   void ShowTextWindow(bool) override;
-  CVyUIDockWidget* AddDockableWidget(CVyUIBaseView*, int, int, const CVyString&, const CVyString&, int, int, int, int,
-                                     int, int, bool, bool, bool, const CVyString&) override;
-  QWidget* AddDockableWidget(QWidget*, int, int, const CVyString&, const CVyString&, int, int, int, int, int, int, bool,
-                             bool, bool, const CVyString&) override;
+  CVyUIDockWidget* AddDockableWidget(CVyUIBaseView*, int, int, const CVyString&, const CVyString&, int, int,
+                                     int, int, int, int, bool, bool, bool, const CVyString&) override;
+  QWidget* AddDockableWidget(QWidget*, int, int, const CVyString&, const CVyString&, int, int, int, int, int,
+                             int, bool, bool, bool, const CVyString&) override;
   bool RemoveDockableWidget(CVyUIDockWidget*) override;
   bool RemoveDockableWidget(QWidget*) override;
   int GetCommandWindowInfo(CVyCommandWindowInfo&) const override;
@@ -123,12 +123,14 @@ public:
   CVyRasterImage* CreateRasterImage() override;
   CVyProfileManager* GetVyProfileManager() override;
   CVyApplications* GetVyApplications() override;
-  int FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal*, CVyString*, int, CVyUserIOFileNameTypes::_FileNameType,
-                 const CVyString&, const CVyString&, const CVyString&, const CVyString&, int*, CVyString*,
-                 CVyUserIOFileNameTypes::_FileNameFlags, OdCodePageId**) override;
+  int FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal*, CVyString*, int,
+                 CVyUserIOFileNameTypes::_FileNameType, const CVyString&, const CVyString&, const CVyString&,
+                 const CVyString&, int*, CVyString*, CVyUserIOFileNameTypes::_FileNameFlags,
+                 OdCodePageId**) override;
   int FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal*, std::vector<CVyString>*, int,
                  CVyUserIOFileNameTypes::_FileNameType, const CVyString&, const CVyString&, const CVyString&,
-                 const CVyString&, int*, CVyString*, CVyUserIOFileNameTypes::_FileNameFlags, OdCodePageId**) override;
+                 const CVyString&, int*, CVyString*, CVyUserIOFileNameTypes::_FileNameFlags,
+                 OdCodePageId**) override;
   CVyUI* GetVyUI() override;
   void Help(const CVyString&) override;
   void ExitApplication(int) override;

@@ -56,7 +56,8 @@ int main(int argc, char** argv)
   qputenv("XDG_CACHE_HOME", home + "/cache");
   qputenv("XDG_RUNTIME_DIR", home + "/runtime");
   QDir().mkpath(QString::fromUtf8(home + "/runtime"));
-  QFile::setPermissions(QString::fromUtf8(home + "/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(QString::fromUtf8(home + "/runtime"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
   std::unique_ptr<QApplication> app = noruCreateTestApplication(argc, argv);
   app->setOrganizationName("noru-tests");

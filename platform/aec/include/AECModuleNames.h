@@ -36,8 +36,8 @@ inline constexpr const wchar_t* kAecScheduleData = L"AecScheduleData";
 // The architectural modules in the order in which they are unloaded at shut-down; each name is
 // unloaded as it stands and followed by every version number from kFirstVersion to kLastVersion.
 inline constexpr const wchar_t* kUnloadOrder[] = {
-  kAecAreaCalculationBase, L"AecArchDACHBase", L"AecStructureBase", L"AecArchBase",
-  kAecSchedule,            kAecScheduleData,   L"AecBase",
+  kAecAreaCalculationBase, L"AecArchDACHBase", L"AecStructureBase", L"AecArchBase", kAecSchedule,
+  kAecScheduleData,        L"AecBase",
 };
 inline constexpr int kFirstVersion = 10;
 inline constexpr int kLastVersion = 120;

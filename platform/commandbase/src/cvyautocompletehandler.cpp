@@ -41,10 +41,8 @@ CVyAutocompleteContainer::~CVyAutocompleteContainer()
 
 bool CVyAutocompleteContainer::eventFilter(QObject* watched, QEvent* event)
 {
-  if (event->type() == QEvent::KeyPress && watched == m_listView)
-  {
-    switch (static_cast<QKeyEvent*>(event)->key())
-    {
+  if (event->type() == QEvent::KeyPress && watched == m_listView) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
@@ -56,9 +54,7 @@ bool CVyAutocompleteContainer::eventFilter(QObject* watched, QEvent* event)
     default:
       break;
     }
-  }
-  else if (event->type() == QEvent::MouseButtonPress && watched == m_listView->viewport())
-  {
+  } else if (event->type() == QEvent::MouseButtonPress && watched == m_listView->viewport()) {
     m_listInteraction = true;
   }
   return false;
@@ -72,10 +68,12 @@ void CVyAutocompleteContainer::attach(QWidget* owner, QWidget* companion)
   if (!owner)
     return;
   if (hasSlot(owner, "slot_handleSelectionChanged(QItemSelection)"))
-    m_connections << connect(m_listView->selectionModel(), SIGNAL(selectionChanged(QItemSelection, QItemSelection)),
-                             owner, SLOT(slot_handleSelectionChanged(QItemSelection)));
+    m_connections << connect(m_listView->selectionModel(),
+                             SIGNAL(selectionChanged(QItemSelection, QItemSelection)), owner,
+                             SLOT(slot_handleSelectionChanged(QItemSelection)));
   if (hasSlot(owner, "slot_itemEntered(QModelIndex)"))
-    m_connections << connect(m_listView, SIGNAL(entered(QModelIndex)), owner, SLOT(slot_itemEntered(QModelIndex)));
+    m_connections << connect(m_listView, SIGNAL(entered(QModelIndex)), owner,
+                             SLOT(slot_itemEntered(QModelIndex)));
   if (hasSlot(owner, "slot_processSearchItem(QModelIndex)"))
     m_connections << connect(m_listView, SIGNAL(pressed(QModelIndex)), owner,
                              SLOT(slot_processSearchItem(QModelIndex)));
@@ -111,10 +109,7 @@ CVyAutocompleteHandler* CVyAutocompleteHandler::create()
   return g_handler;
 }
 
-CVyAutocompleteHandler* CVyAutocompleteHandler::getInstance()
-{
-  return g_handler;
-}
+CVyAutocompleteHandler* CVyAutocompleteHandler::getInstance() { return g_handler; }
 
 void CVyAutocompleteHandler::destroy()
 {
@@ -122,10 +117,7 @@ void CVyAutocompleteHandler::destroy()
   g_handler = nullptr;
 }
 
-CVyAutocompleteHandler::~CVyAutocompleteHandler()
-{
-  delete m_container;
-}
+CVyAutocompleteHandler::~CVyAutocompleteHandler() { delete m_container; }
 
 void CVyAutocompleteHandler::setCandidates(const QStringList& names)
 {
@@ -167,8 +159,7 @@ void CVyAutocompleteHandler::displayList(const QString& text, bool show)
   QListView* list = m_container->listView();
   QWidget* owner = m_container->owner();
   if (!show || m_container->isConnectionRemoved() || !owner || !owner->isVisible() ||
-      m_container->m_model->rowCount() == 0)
-  {
+      m_container->m_model->rowCount() == 0) {
     list->hide();
     return;
   }

@@ -2,10 +2,7 @@
 
 #include <QEvent>
 
-void CVyAutoUpdateManager::StartAppCast(bool)
-{
-  m_started = true;
-}
+void CVyAutoUpdateManager::StartAppCast(bool) { m_started = true; }
 
 void CVyAutoUpdateManager::customEvent(QEvent* event)
 {

@@ -30,14 +30,11 @@ CVyDlgProxyDetail::CVyDlgProxyDetail(bool serverLogin, QWidget* parent)
   m_user = new QLineEdit(this);
   m_password = new QLineEdit(this);
   m_password->setEchoMode(QLineEdit::Password);
-  if (!serverLogin)
-  {
+  if (!serverLogin) {
     form->addRow(tr("Type:"), m_type);
     form->addRow(tr("Host:"), m_host);
     form->addRow(tr("Port:"), m_port);
-  }
-  else
-  {
+  } else {
     m_type->hide();
     m_host->hide();
     m_port->hide();
@@ -56,65 +53,29 @@ CVyDlgProxyDetail::CVyDlgProxyDetail(bool serverLogin, QWidget* parent)
 
 CVyDlgProxyDetail::~CVyDlgProxyDetail() = default;
 
-void CVyDlgProxyDetail::setTitle(const QString& title)
-{
-  setWindowTitle(title);
-}
+void CVyDlgProxyDetail::setTitle(const QString& title) { setWindowTitle(title); }
 
-QString CVyDlgProxyDetail::getTitle() const
-{
-  return windowTitle();
-}
+QString CVyDlgProxyDetail::getTitle() const { return windowTitle(); }
 
-void CVyDlgProxyDetail::setDescription(const QString& description)
-{
-  m_description->setText(description);
-}
+void CVyDlgProxyDetail::setDescription(const QString& description) { m_description->setText(description); }
 
-QString CVyDlgProxyDetail::getDescription() const
-{
-  return m_description->text();
-}
+QString CVyDlgProxyDetail::getDescription() const { return m_description->text(); }
 
-void CVyDlgProxyDetail::setHost(const QString& host)
-{
-  m_host->setText(host);
-}
+void CVyDlgProxyDetail::setHost(const QString& host) { m_host->setText(host); }
 
-QString CVyDlgProxyDetail::getHost() const
-{
-  return m_host->text();
-}
+QString CVyDlgProxyDetail::getHost() const { return m_host->text(); }
 
-void CVyDlgProxyDetail::setPort(int port)
-{
-  m_port->setValue(port);
-}
+void CVyDlgProxyDetail::setPort(int port) { m_port->setValue(port); }
 
-int CVyDlgProxyDetail::getPort() const
-{
-  return m_port->value();
-}
+int CVyDlgProxyDetail::getPort() const { return m_port->value(); }
 
-void CVyDlgProxyDetail::setUsername(const QString& user)
-{
-  m_user->setText(user);
-}
+void CVyDlgProxyDetail::setUsername(const QString& user) { m_user->setText(user); }
 
-QString CVyDlgProxyDetail::getUsername() const
-{
-  return m_user->text();
-}
+QString CVyDlgProxyDetail::getUsername() const { return m_user->text(); }
 
-void CVyDlgProxyDetail::setPassword(const QString& password)
-{
-  m_password->setText(password);
-}
+void CVyDlgProxyDetail::setPassword(const QString& password) { m_password->setText(password); }
 
-QString CVyDlgProxyDetail::getPassword() const
-{
-  return m_password->text();
-}
+QString CVyDlgProxyDetail::getPassword() const { return m_password->text(); }
 
 void CVyDlgProxyDetail::setType(int type)
 {
@@ -122,10 +83,7 @@ void CVyDlgProxyDetail::setType(int type)
     m_type->setCurrentIndex(type);
 }
 
-int CVyDlgProxyDetail::getType() const
-{
-  return m_type->currentIndex();
-}
+int CVyDlgProxyDetail::getType() const { return m_type->currentIndex(); }
 
 int CVyDlgProxyDetail::exec()
 {
@@ -134,16 +92,12 @@ int CVyDlgProxyDetail::exec()
     return CVyDialog::exec();
 
   const int wanted = answer.apply ? answer.apply(this) : answer.result;
-  if (wanted == QDialog::Accepted && !answer.apply)
-  {
-    if (answer.value.type() == QVariant::StringList || answer.value.type() == QVariant::List)
-    {
+  if (wanted == QDialog::Accepted && !answer.apply) {
+    if (answer.value.type() == QVariant::StringList || answer.value.type() == QVariant::List) {
       const QStringList login = answer.value.toStringList();
       setUsername(login.value(0));
       setPassword(login.value(1));
-    }
-    else
-    {
+    } else {
       const QVariantMap fields = answer.value.toMap();
       if (fields.contains(QStringLiteral("host")))
         setHost(fields.value(QStringLiteral("host")).toString());

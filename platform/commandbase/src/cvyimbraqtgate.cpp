@@ -26,15 +26,9 @@ CVyIMBRAQTGate::~CVyIMBRAQTGate()
   g_gate.compare_exchange_strong(self, nullptr);
 }
 
-void SetVyIMBRAQTGate(CVyIMBRAQTGate* gate)
-{
-  g_gate.store(gate);
-}
+void SetVyIMBRAQTGate(CVyIMBRAQTGate* gate) { g_gate.store(gate); }
 
-CVyIMBRAQTGate* GetVyIMBRAQTGate()
-{
-  return g_gate.load();
-}
+CVyIMBRAQTGate* GetVyIMBRAQTGate() { return g_gate.load(); }
 
 void SetVyRenderBaseGate(CVyRenderBaseGateImpl* gate)
 {

@@ -19,8 +19,7 @@ QObject* NOTE_EDITOR_COMMAND_SETTINGS_CLS::GetEditorTrackerObject(const CVyDocum
   const auto found = trackers().find(document);
   if (found == trackers().end())
     return nullptr;
-  if (!found->second)
-  {
+  if (!found->second) {
     trackers().erase(found);
     return nullptr;
   }

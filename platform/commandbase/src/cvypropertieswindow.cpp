@@ -23,15 +23,9 @@ void CVyPropertiesWindow::UpdateProperties()
     m_pending = true;
 }
 
-void CVyPropertiesWindow::ForcedUpdate()
-{
-  refresh();
-}
+void CVyPropertiesWindow::ForcedUpdate() { refresh(); }
 
-void CVyPropertiesWindow::On_PICKADD_Changed()
-{
-  UpdateProperties();
-}
+void CVyPropertiesWindow::On_PICKADD_Changed() { UpdateProperties(); }
 
 void CVyPropertiesWindow::addCustomWidget(QWidget* widget)
 {
@@ -56,10 +50,7 @@ void CVyPropertiesWindow::showEvent(QShowEvent* event)
     refresh();
 }
 
-void CVyPropertiesWindow::UpdateInternal()
-{
-  UpdateProperties();
-}
+void CVyPropertiesWindow::UpdateInternal() { UpdateProperties(); }
 
 void CVyPropertiesWindow::refresh()
 {

@@ -4,8 +4,8 @@
 
 // Process-wide kernel services. The kernel only keeps the pointers: whoever sets one owns it and
 // sets null before destroying it. Safe to read from any thread.
-#define CVY_ACCESSOR(Type, Setter, Getter) \
-  class Type;                              \
+#define CVY_ACCESSOR(Type, Setter, Getter)      \
+  class Type;                                   \
   COREKERNEL_EXPORT void Setter(Type* service); \
   COREKERNEL_EXPORT Type* Getter();
 #include "cvyaccessors.def"

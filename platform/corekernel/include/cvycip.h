@@ -24,7 +24,8 @@ class COREKERNEL_EXPORT CVyCIPEventSink
 {
 public:
   virtual ~CVyCIPEventSink();
-  virtual void AddField(const CVyString& event, const CVyString& field, int number, const CVyString& value) = 0;
+  virtual void AddField(const CVyString& event, const CVyString& field, int number,
+                        const CVyString& value) = 0;
   virtual void EndEvent() = 0;
 };
 
@@ -34,7 +35,8 @@ class COREKERNEL_EXPORT CVyCIPUsageLog
 public:
   virtual ~CVyCIPUsageLog();
   virtual void RecordInt(const CVyString& category, const CVyString& name, int item, int value) = 0;
-  virtual void RecordString(const CVyString& category, const CVyString& name, int item, const CVyString& value) = 0;
+  virtual void RecordString(const CVyString& category, const CVyString& name, int item,
+                            const CVyString& value) = 0;
   // Every recorder calls it after writing its items.
   virtual void Close() = 0;
 };
@@ -75,7 +77,8 @@ public:
   void AddField(const CVyString& event, const CVyString& field, int number, const CVyString& value) override;
   void EndEvent() override;
   void RecordInt(const CVyString& category, const CVyString& name, int item, int value) override;
-  void RecordString(const CVyString& category, const CVyString& name, int item, const CVyString& value) override;
+  void RecordString(const CVyString& category, const CVyString& name, int item,
+                    const CVyString& value) override;
   void Close() override;
 
   // What was kept: closed events (their fields in order), and items.

@@ -14,7 +14,8 @@ public:
 
   // While the block editor is open in the document: writes "Cannot change %1 while block editor
   // is active" (the quoted name) to the command line and answers true; otherwise false, silent.
-  virtual bool AlertChangingVariableIsNotAllowedInsideEditor(CVyDocument* document, const CVyString& name) = 0;
+  virtual bool AlertChangingVariableIsNotAllowedInsideEditor(CVyDocument* document,
+                                                             const CVyString& name) = 0;
 
 protected:
   CVyCustBlockUtils();

@@ -13,8 +13,7 @@ class COREKERNEL_EXPORT CVyCustomEvent : public QEvent
 public:
   CVyCustomEvent(int type, CVyDocument* document = nullptr, void* data = nullptr)
     : QEvent(static_cast<QEvent::Type>(type)), m_document(document), m_data(data)
-  {
-  }
+  {}
   ~CVyCustomEvent() override;
 
   CVyDocument* GetDocument() const { return m_document; }

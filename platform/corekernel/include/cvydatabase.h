@@ -25,7 +25,8 @@ public:
   static CVyDatabasePtr LoadFile(const CVyString& name, OdCodePageId* codePage, const CVyString& password);
   static CVyDatabasePtr RecoverFile(const CVyString& name, OdCodePageId* codePage, const CVyString& password);
   // Who serves LoadFile and RecoverFile: the documents area installs them.
-  using LoadFunction = CVyDatabasePtr (*)(const CVyString& name, OdCodePageId* codePage, const CVyString& password);
+  using LoadFunction = CVyDatabasePtr (*)(const CVyString& name, OdCodePageId* codePage,
+                                          const CVyString& password);
   static void SetLoadFunctions(LoadFunction load, LoadFunction recover);
 
   // target null saves to the drawing's own file.

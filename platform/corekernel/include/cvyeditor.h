@@ -35,7 +35,10 @@ public:
   virtual void commandEnded(OdEdCommand* command, OdEdCommandContext* context) {}
   virtual void commandCancelled(OdEdCommand* command, OdEdCommandContext* context) {}
   virtual void commandFailed(OdEdCommand* command, OdEdCommandContext* context) {}
-  virtual OdEdCommandPtr unknownCommand(const OdString& name, OdEdCommandContext* context) { return OdEdCommandPtr(); }
+  virtual OdEdCommandPtr unknownCommand(const OdString& name, OdEdCommandContext* context)
+  {
+    return OdEdCommandPtr();
+  }
 
   // The application's events.
   virtual void mainFrameCreated(QWidget* mainFrame) {}

@@ -20,11 +20,11 @@ struct COREKERNEL_EXPORT CVyWebHelpProperties
 // One help request as the help service resolved it.
 struct COREKERNEL_EXPORT CVyHelpRequest
 {
-  QString file;    // help file, or the address given to OpenHelp
-  int topic = -1;  // -1 for OpenHelp
+  QString file;   // help file, or the address given to OpenHelp
+  int topic = -1; // -1 for OpenHelp
   bool web = false;
   int flags = 0;
-  QUrl url;        // what was (or would have been) opened; empty when the request was refused
+  QUrl url; // what was (or would have been) opened; empty when the request was refused
   bool opened = false;
 };
 

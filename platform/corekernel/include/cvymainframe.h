@@ -65,15 +65,16 @@ public:
   // Adds a panel in a dock frame; returns the frame (the kit's dock view for a kit view).
   // Negative sizes: no minimum / no maximum / the minimum; the visibility applies when the saved
   // layout has no record of the panel.
-  virtual CVyUIDockWidget* AddDockableWidget(CVyUIBaseView* view, int area, int allowedAreas, const CVyString& title,
-                                             const CVyString& name, int minWidth, int minHeight, int maxWidth,
-                                             int maxHeight, int width, int height, bool visible,
-                                             bool forceVisibleRestart, bool visibleOnNoDocument,
-                                             const CVyString& iconPath) = 0;
+  virtual CVyUIDockWidget* AddDockableWidget(CVyUIBaseView* view, int area, int allowedAreas,
+                                             const CVyString& title, const CVyString& name, int minWidth,
+                                             int minHeight, int maxWidth, int maxHeight, int width,
+                                             int height, bool visible, bool forceVisibleRestart,
+                                             bool visibleOnNoDocument, const CVyString& iconPath) = 0;
   virtual QWidget* AddDockableWidget(QWidget* widget, int area, int allowedAreas, const CVyString& title,
-                                     const CVyString& name, int minWidth, int minHeight, int maxWidth, int maxHeight,
-                                     int width, int height, bool visible, bool forceVisibleRestart,
-                                     bool visibleOnNoDocument, const CVyString& iconPath) = 0;
+                                     const CVyString& name, int minWidth, int minHeight, int maxWidth,
+                                     int maxHeight, int width, int height, bool visible,
+                                     bool forceVisibleRestart, bool visibleOnNoDocument,
+                                     const CVyString& iconPath) = 0;
   // Takes a panel out of the window without deleting its frame; false for anything else.
   virtual bool RemoveDockableWidget(CVyUIDockWidget* frame) = 0;
   virtual bool RemoveDockableWidget(QWidget* frame) = 0;

@@ -12,8 +12,8 @@ class COREKERNEL_EXPORT CVyMessageBox : public QMessageBox
   Q_OBJECT
 public:
   explicit CVyMessageBox(QWidget* parent = nullptr);
-  CVyMessageBox(Icon icon, const QString& title, const QString& text,
-                StandardButtons buttons = NoButton, QWidget* parent = nullptr,
+  CVyMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons = NoButton,
+                QWidget* parent = nullptr,
                 Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   ~CVyMessageBox() override;
 

@@ -83,14 +83,44 @@ public:
   CVyString& vformat(const wchar_t* fmt, va_list args);
   static CVyString formatted(const wchar_t* fmt, ...);
 
-  CVyString& operator+=(const CVyString& other) { m_text += other.m_text; return *this; }
-  CVyString& operator+=(const wchar_t* other) { m_text += other ? other : L""; return *this; }
-  CVyString& operator+=(wchar_t ch) { m_text += ch; return *this; }
+  CVyString& operator+=(const CVyString& other)
+  {
+    m_text += other.m_text;
+    return *this;
+  }
+  CVyString& operator+=(const wchar_t* other)
+  {
+    m_text += other ? other : L"";
+    return *this;
+  }
+  CVyString& operator+=(wchar_t ch)
+  {
+    m_text += ch;
+    return *this;
+  }
 
-  friend CVyString operator+(const CVyString& a, const CVyString& b) { return CVyString(a.m_text + b.m_text); }
-  friend CVyString operator+(const CVyString& a, const wchar_t* b) { CVyString r(a); r += b; return r; }
-  friend CVyString operator+(const wchar_t* a, const CVyString& b) { CVyString r(a); r += b; return r; }
-  friend CVyString operator+(const CVyString& a, wchar_t b) { CVyString r(a); r += b; return r; }
+  friend CVyString operator+(const CVyString& a, const CVyString& b)
+  {
+    return CVyString(a.m_text + b.m_text);
+  }
+  friend CVyString operator+(const CVyString& a, const wchar_t* b)
+  {
+    CVyString r(a);
+    r += b;
+    return r;
+  }
+  friend CVyString operator+(const wchar_t* a, const CVyString& b)
+  {
+    CVyString r(a);
+    r += b;
+    return r;
+  }
+  friend CVyString operator+(const CVyString& a, wchar_t b)
+  {
+    CVyString r(a);
+    r += b;
+    return r;
+  }
   friend bool operator==(const CVyString& a, const CVyString& b) { return a.m_text == b.m_text; }
   friend bool operator!=(const CVyString& a, const CVyString& b) { return a.m_text != b.m_text; }
   friend bool operator==(const CVyString& a, const wchar_t* b) { return a.compare(b) == 0; }

@@ -88,7 +88,8 @@ public:
 
   // Runs the text in the active document at once, unless it waits for input, which it wakes.
   // Null data: the defaults with ignoreMacroSymbols cleared. The caller releases the answer.
-  virtual OdResBufPtr SendStringToExecute(const CVyString& text, const CVyExpressionParserData* data = nullptr) = 0;
+  virtual OdResBufPtr SendStringToExecute(const CVyString& text,
+                                          const CVyExpressionParserData* data = nullptr) = 0;
   // (type, value) pairs ended by type 5000; -5002 has no value, 5005 takes a wchar_t* text.
   virtual OdResBufPtr SendStringToExecute(const CVyExpressionParserData* data, int type, ...) = 0;
   virtual OdResBufPtr SendStringToExecuteV(const CVyExpressionParserData* data, int type, va_list args) = 0;
@@ -107,20 +108,21 @@ public:
   virtual int FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal* result, CVyString* chosen, int flags,
                          CVyUserIOFileNameTypes::_FileNameType type, const CVyString& title,
                          const CVyString& defaultName, const CVyString& filter, const CVyString& folder,
-                         int* filterIndex, CVyString* extension, CVyUserIOFileNameTypes::_FileNameFlags nameFlags,
-                         OdCodePageId** codePage) = 0;
+                         int* filterIndex, CVyString* extension,
+                         CVyUserIOFileNameTypes::_FileNameFlags nameFlags, OdCodePageId** codePage) = 0;
   virtual int FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal* result, std::vector<CVyString>* chosen,
                          int flags, CVyUserIOFileNameTypes::_FileNameType type, const CVyString& title,
                          const CVyString& defaultName, const CVyString& filter, const CVyString& folder,
-                         int* filterIndex, CVyString* extension, CVyUserIOFileNameTypes::_FileNameFlags nameFlags,
-                         OdCodePageId** codePage) = 0;
+                         int* filterIndex, CVyString* extension,
+                         CVyUserIOFileNameTypes::_FileNameFlags nameFlags, OdCodePageId** codePage) = 0;
   // Null before the customisation manager exists.
   virtual CVyUI* GetVyUI() = 0;
   virtual void Help(const CVyString& topic) = 0;
   virtual void ExitApplication(int code) = 0;
   virtual bool IsApplicationExiting() const = 0;
   virtual CVyNetworkAccessManager* GetVyNetworkAccessManager() = 0;
-  virtual void GetInitialDirPath(InitialDir kind, CVyString& dir, const class CVyFileData* fileData) const = 0;
+  virtual void GetInitialDirPath(InitialDir kind, CVyString& dir,
+                                 const class CVyFileData* fileData) const = 0;
   virtual void SetInitialDirPath(InitialDir kind, const CVyString& path) = 0;
   // The user asked to break a long operation (answered once).
   virtual bool userBreak() = 0;

@@ -18,7 +18,8 @@ class COREKERNEL_EXPORT IVyTestContext
 {
 public:
   virtual CVyDocument* GetVyDocument() const = 0;
-  virtual void ReportStatus(bool success, const CVyString& message, const CVyString& source, unsigned long code) = 0;
+  virtual void ReportStatus(bool success, const CVyString& message, const CVyString& source,
+                            unsigned long code) = 0;
   virtual CVyString GetSourceFolder() const = 0;
   virtual CVyString GetReferenceFolder() const = 0;
   virtual CVyString GetDestinationFolder() const = 0;
@@ -53,10 +54,13 @@ public:
   virtual IVyTestContext* Context() const = 0;
   virtual void InstallTestContext(IVyTestContext* context) = 0;
   virtual void RemoveTestContext(IVyTestContext* context) = 0;
-  virtual void CompareImages(const QImage& first, const QImage& second, QImage& difference, int tolerance, int& different, int& near) = 0;
-  virtual void CompareImagesWithTolerance(const QImage& first, const QImage& second, QImage& difference, int tolerance,
-                                          int background, int& different, int& tolerated, int& backgroundTolerated) = 0;
-  virtual bool CompareImagesPerceptively(const CVyPerceptiveComparisonMethodInput& input, CVyPerceptiveComparisonMethodOutput& output) = 0;
+  virtual void CompareImages(const QImage& first, const QImage& second, QImage& difference, int tolerance,
+                             int& different, int& near) = 0;
+  virtual void CompareImagesWithTolerance(const QImage& first, const QImage& second, QImage& difference,
+                                          int tolerance, int background, int& different, int& tolerated,
+                                          int& backgroundTolerated) = 0;
+  virtual bool CompareImagesPerceptively(const CVyPerceptiveComparisonMethodInput& input,
+                                         CVyPerceptiveComparisonMethodOutput& output) = 0;
   virtual bool CompareXML(const CVyString& produced, const CVyString& reference, const CVyString& name) = 0;
   virtual void InstallDefaultContext() = 0;
   virtual void RemoveDefaultContext() = 0;

@@ -61,9 +61,12 @@ public:
 class COREKERNEL_EXPORT CVyIncrementalTimerHelper
 {
 public:
-  explicit CVyIncrementalTimerHelper(const QString& name, bool flag1 = true, bool flag2 = true, bool flag3 = false);
-  explicit CVyIncrementalTimerHelper(const char* name, bool flag1 = true, bool flag2 = true, bool flag3 = false);
-  explicit CVyIncrementalTimerHelper(const CVyString& name, bool flag1 = true, bool flag2 = true, bool flag3 = false);
+  explicit CVyIncrementalTimerHelper(const QString& name, bool flag1 = true, bool flag2 = true,
+                                     bool flag3 = false);
+  explicit CVyIncrementalTimerHelper(const char* name, bool flag1 = true, bool flag2 = true,
+                                     bool flag3 = false);
+  explicit CVyIncrementalTimerHelper(const CVyString& name, bool flag1 = true, bool flag2 = true,
+                                     bool flag3 = false);
   ~CVyIncrementalTimerHelper();
 
   CVyIncrementalTimerHelper(const CVyIncrementalTimerHelper&) = delete;

@@ -89,11 +89,9 @@ public:
   virtual bool IsSeparator() const = 0;
 };
 class COREKERNEL_EXPORT CVyUIToolbarItem : public CVyUIDefinedItem
-{
-};
+{};
 class COREKERNEL_EXPORT CVyUIAccelerator : public CVyUIDefinedItem
-{
-};
+{};
 class COREKERNEL_EXPORT CVyUIButton : public CVyUIDefinedItem
 {
 public:
@@ -105,14 +103,11 @@ public:
   virtual CVyString GetDxfClassName() const = 0;
 };
 class COREKERNEL_EXPORT CVyUIImageItem : public CVyUIDefinedItem
-{
-};
+{};
 class COREKERNEL_EXPORT CVyUITabletMenu : public CVyUIItem
-{
-};
+{};
 class COREKERNEL_EXPORT CVyUITempOverrideKey : public CVyUIDefinedItem
-{
-};
+{};
 
 // A palette record of a workspace.
 class COREKERNEL_EXPORT CVyUIDockableWindow
@@ -135,29 +130,22 @@ public:
   virtual bool Has(const CVyUIItemDefinition* definition) const = 0;
 };
 class COREKERNEL_EXPORT CVyUIMenuItemCollection : public CVyUIItemCollectionT<CVyUIMenuItem>
-{
-};
+{};
 class COREKERNEL_EXPORT CVyUIToolbarItemCollection : public CVyUIItemCollectionT<CVyUIToolbarItem>
-{
-};
+{};
 class COREKERNEL_EXPORT CVyUIAcceleratorsCollection : public CVyUIItemCollectionT<CVyUIAccelerator>
-{
-};
+{};
 class COREKERNEL_EXPORT CVyUIButtonsCollection : public CVyUIItemCollectionT<CVyUIButton>
-{
-};
-class COREKERNEL_EXPORT CVyUIDoubleClickActionsCollection : public CVyUIItemCollectionT<CVyUIDoubleClickAction>
-{
-};
+{};
+class COREKERNEL_EXPORT CVyUIDoubleClickActionsCollection
+  : public CVyUIItemCollectionT<CVyUIDoubleClickAction>
+{};
 class COREKERNEL_EXPORT CVyUIImageItemCollection : public CVyUIItemCollectionT<CVyUIImageItem>
-{
-};
+{};
 class COREKERNEL_EXPORT CVyUITabletMenuCollection : public CVyUIItemCollectionT<CVyUITabletMenu>
-{
-};
+{};
 class COREKERNEL_EXPORT CVyUITempOverrideKeyCollection : public CVyUIItemCollectionT<CVyUITempOverrideKey>
-{
-};
+{};
 class COREKERNEL_EXPORT CVyUIDockableWindowCollection
 {
 public:

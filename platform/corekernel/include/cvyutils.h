@@ -47,15 +47,18 @@ public:
   // Routes the SDK's assertions to ImbraAssertFuncA; false restores the handler before it.
   static void UseCustomAssert(bool use);
   // Reports an assertion: logged on the system channel unless ignored. Never stops the program.
-  static void ImbraAssertFuncA(const char* file, int line, const char* condition, const char* message, bool flag);
+  static void ImbraAssertFuncA(const char* file, int line, const char* condition, const char* message,
+                               bool flag);
 
   // ---- Conversions (src/utils/cvyutils_convert.cpp, cvyutils_resbuf.cpp) ----
   // The text form of a resbuf: 5100 when its type has one, -5001 otherwise (text left empty).
   // Booleans give "1"/"0", reals the shortest text that reads back as the same number (with "."),
   // angles radians, points "x,y[,z]", ids and handles hexadecimal handles, binary chunks hex.
   // The units formatter is not consulted yet: the plain forms are used with or without one.
-  static int ConvertToString(CVyString& text, const OdResBuf* rb, const CVyUnitsFormatter* formatter = nullptr, int format = 0);
-  static int ConvertToString(QString& text, const OdResBuf* rb, const CVyUnitsFormatter* formatter = nullptr, int format = 0);
+  static int ConvertToString(CVyString& text, const OdResBuf* rb,
+                             const CVyUnitsFormatter* formatter = nullptr, int format = 0);
+  static int ConvertToString(QString& text, const OdResBuf* rb, const CVyUnitsFormatter* formatter = nullptr,
+                             int format = 0);
   static QString ConvertFromArray(const QStringList& list, const QString& separator = QStringLiteral(";"));
   // Binary chunks between resbufs and settings.
   static OdBinaryData ConvertToBinaryData(const QByteArray& bytes);

@@ -30,10 +30,7 @@ HandlerState& state()
   return s_state;
 }
 
-QString fromWide(const std::wstring& text)
-{
-  return QString::fromStdWString(text);
-}
+QString fromWide(const std::wstring& text) { return QString::fromStdWString(text); }
 
 // The folder receives reports that may hold drawing data: it must belong to this user and be
 // closed to everyone else. A folder of another user is refused rather than reused.
@@ -44,7 +41,8 @@ bool makePrivateFolder(const QString& folder)
   const QFileInfo info(folder);
   if (!info.isDir() || info.ownerId() != ::getuid())
     return false;
-  return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return QFile::setPermissions(folder,
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 bool writeRecord(const QString& path, const QString& handler, const CrashHandlerParameters& parameters)
@@ -84,7 +82,8 @@ CrashHandlerParameters ReadCrashHandlerParameters(const std::wstring& crashFolde
   QFile file(fromWide(CrashHandlerParametersFile(crashFolder)));
   if (!file.open(QIODevice::ReadOnly))
     return parameters;
-  const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("parameters")).toObject();
+  const QJsonObject table =
+    QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("parameters")).toObject();
   for (auto it = table.begin(); it != table.end(); ++it)
     parameters[it.key().toStdString()] = it.value().toString().toStdString();
   return parameters;

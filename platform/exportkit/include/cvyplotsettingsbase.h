@@ -37,7 +37,7 @@ class EXPORTKIT_EXPORT CVyPlotSettingsBase
 public:
   enum StorageType
   {
-    kStorageInDrawing = 0,        // page layouts of the drawing
+    kStorageInDrawing = 0, // page layouts of the drawing
     kStoragePrintConfigurations = 4,
   };
 

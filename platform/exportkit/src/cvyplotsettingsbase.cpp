@@ -16,15 +16,9 @@ std::map<const OdDbDatabase*, CVyPlotSettingsList>& store()
 }
 } // namespace
 
-int CVyPlotSettingsBase::defaultStorageType()
-{
-  return g_storageType.load();
-}
+int CVyPlotSettingsBase::defaultStorageType() { return g_storageType.load(); }
 
-void CVyPlotSettingsBase::setDefaultStorageType(int type)
-{
-  g_storageType.store(type);
-}
+void CVyPlotSettingsBase::setDefaultStorageType(int type) { g_storageType.store(type); }
 
 CVyPlotSettingsList CVyPlotSettingsBase::availablePlotSettings(bool modelOnly, const OdDbDatabase* db)
 {
@@ -48,8 +42,7 @@ void CVyPlotSettingsBase::storePlotSettings(const OdDbDatabase* db, const CVyPlo
   std::lock_guard<std::mutex> lock(g_storeMutex);
   CVyPlotSettingsList& list = store()[db];
   for (CVyPlotSettings& existing : list)
-    if (existing.getName().compare(settings.getName(), Qt::CaseInsensitive) == 0)
-    {
+    if (existing.getName().compare(settings.getName(), Qt::CaseInsensitive) == 0) {
       existing = settings;
       return;
     }

@@ -10,12 +10,6 @@ std::atomic<CVyPreviewDialog*> g_previewDialog{nullptr};
 CVyPlPreviewEngine::CVyPlPreviewEngine() = default;
 CVyPlPreviewEngine::~CVyPlPreviewEngine() = default;
 
-void CVyPlPreviewEngine::SetPreviewDialog(CVyPreviewDialog* dialog)
-{
-  g_previewDialog.store(dialog);
-}
+void CVyPlPreviewEngine::SetPreviewDialog(CVyPreviewDialog* dialog) { g_previewDialog.store(dialog); }
 
-CVyPreviewDialog* CVyPlPreviewEngine::GetPreviewDialog()
-{
-  return g_previewDialog.load();
-}
+CVyPreviewDialog* CVyPlPreviewEngine::GetPreviewDialog() { return g_previewDialog.load(); }

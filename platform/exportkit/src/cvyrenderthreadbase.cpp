@@ -37,10 +37,7 @@ void CVyRenderThreadBase::stopRendering()
   wait();
 }
 
-void CVyRenderThreadBase::run()
-{
-  render();
-}
+void CVyRenderThreadBase::run() { render(); }
 
 void CVyRenderThreadBase::deallocateRenderThreads()
 {
@@ -51,8 +48,7 @@ void CVyRenderThreadBase::deallocateRenderThreads()
   }
   for (CVyRenderThreadBase* thread : all)
     thread->requestInterruption();
-  for (CVyRenderThreadBase* thread : all)
-  {
+  for (CVyRenderThreadBase* thread : all) {
     thread->wait();
     if (!thread->parent())
       delete thread;

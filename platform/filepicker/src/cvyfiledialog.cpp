@@ -34,10 +34,7 @@ bool isExtension(const QString& text)
   return extension.match(text).hasMatch() && !text.contains(QLatin1Char('/'));
 }
 
-QString extensionOf(const QString& text)
-{
-  return text.startsWith(QLatin1Char('.')) ? text.mid(1) : text;
-}
+QString extensionOf(const QString& text) { return text.startsWith(QLatin1Char('.')) ? text.mid(1) : text; }
 
 struct Question
 {
@@ -65,7 +62,8 @@ int scripted(const CVyScriptedAnswer& answer, const Question& q, QStringList& ch
 {
   if (answer.result != 1)
     return kCancel;
-  chosen = answer.value.type() == QVariant::String ? QStringList{answer.value.toString()} : answer.value.toStringList();
+  chosen = answer.value.type() == QVariant::String ? QStringList{answer.value.toString()}
+                                                   : answer.value.toStringList();
   chosen.removeAll(QString());
   if (chosen.isEmpty())
     return kCancel;
@@ -86,15 +84,12 @@ int interactive(const Question& q, QStringList& chosen)
 
   const QStringList filters = CVyFileDialog::ParseFilter(q.filter);
   QFileDialog dialog(parent, q.title, start, filters.join(QStringLiteral(";;")));
-  if (q.type == CVyUserIOFileNameTypes::kFileNameSave)
-  {
+  if (q.type == CVyUserIOFileNameTypes::kFileNameSave) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (isExtension(q.defaultName))
       dialog.setDefaultSuffix(extensionOf(q.defaultName));
-  }
-  else
-  {
+  } else {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(q.several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   }
@@ -116,12 +111,11 @@ int ask(const Question& q, QStringList& chosen)
   int code;
   if (CVyScriptedAnswers::Take(CVyScriptedAnswers::kFileDialog, answer))
     code = scripted(answer, q, chosen);
-  else if (!CVyTestUtils::IsGUIEnabled())
-  {
-    CVyScriptedAnswers::NoteDefaulted(CVyScriptedAnswers::kFileDialog, QStringLiteral("cancelled: ") + q.title);
+  else if (!CVyTestUtils::IsGUIEnabled()) {
+    CVyScriptedAnswers::NoteDefaulted(CVyScriptedAnswers::kFileDialog,
+                                      QStringLiteral("cancelled: ") + q.title);
     code = kCancel;
-  }
-  else
+  } else
     code = interactive(q, chosen);
   if (code == kNormal)
     rememberFolder(chosen.first());
@@ -147,9 +141,10 @@ QString CVyFileDialog::LastFolder()
   return g_lastFolder;
 }
 
-int CVyFileDialog::GetFileName(RetVal* retVal, CVyString* result, qint64 parent, Type type, const CVyString& title,
-                               const CVyString& defaultName, const CVyString& filter, const CVyString& initialPath,
-                               int* filterIndex, CVyString*, Flags, OdCodePageId**)
+int CVyFileDialog::GetFileName(RetVal* retVal, CVyString* result, qint64 parent, Type type,
+                               const CVyString& title, const CVyString& defaultName, const CVyString& filter,
+                               const CVyString& initialPath, int* filterIndex, CVyString*, Flags,
+                               OdCodePageId**)
 {
   if (retVal)
     *retVal = CVyUserIOFileNameTypes::kFileNameNone;
@@ -157,8 +152,7 @@ int CVyFileDialog::GetFileName(RetVal* retVal, CVyString* result, qint64 parent,
     return kError;
   QStringList chosen;
   const int code = ask({false, type, title, defaultName, filter, initialPath, parent, filterIndex}, chosen);
-  if (code == kNormal)
-  {
+  if (code == kNormal) {
     *result = CVyString(chosen.first());
     if (retVal)
       *retVal = CVyUserIOFileNameTypes::kFileNameLocal;
@@ -168,7 +162,8 @@ int CVyFileDialog::GetFileName(RetVal* retVal, CVyString* result, qint64 parent,
 
 int CVyFileDialog::GetFileNames(RetVal* retVal, std::vector<CVyString>* results, qint64 parent, Type type,
                                 const CVyString& title, const CVyString& defaultName, const CVyString& filter,
-                                const CVyString& initialPath, int* filterIndex, CVyString*, Flags, OdCodePageId**)
+                                const CVyString& initialPath, int* filterIndex, CVyString*, Flags,
+                                OdCodePageId**)
 {
   if (retVal)
     *retVal = CVyUserIOFileNameTypes::kFileNameNone;
@@ -176,8 +171,7 @@ int CVyFileDialog::GetFileNames(RetVal* retVal, std::vector<CVyString>* results,
     return kError;
   QStringList chosen;
   const int code = ask({true, type, title, defaultName, filter, initialPath, parent, filterIndex}, chosen);
-  if (code == kNormal)
-  {
+  if (code == kNormal) {
     for (const QString& path : chosen)
       results->push_back(CVyString(path));
     if (retVal)
@@ -191,10 +185,10 @@ QStringList CVyFileDialog::ParseFilter(const CVyString& filter)
   QStringList parts = filter.toQString().split(QLatin1Char('&'));
   parts.removeAll(QString());
   QStringList filters;
-  for (int i = 0; i + 1 < parts.size(); i += 2)
-  {
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString description = parts.at(i).trimmed();
-    const QString patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+    const QString patterns =
+      parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
     // Qt takes the patterns from the last parentheses; keep the description's text around them.
     const int open = description.lastIndexOf(QLatin1Char('('));
     if (description.endsWith(QLatin1Char(')')) && open >= 0)

@@ -14,7 +14,8 @@ class IMAGEKIT_EXPORT CVyImages
 public:
   // Reads the picture from the file and files it under the name, replacing a picture of that
   // name. False for an empty library or picture name, or a file that is not a readable picture.
-  static bool VCLB_AddImageLib(const QString& library, const QString& name, const QString& file, unsigned short type);
+  static bool VCLB_AddImageLib(const QString& library, const QString& name, const QString& file,
+                               unsigned short type);
   // Removes the picture; the library goes when its last picture goes. False when absent.
   static bool VCLB_DelImageLib(const QString& library, const QString& name);
   // The type given when the picture was added; 0 when there is no such picture.

@@ -26,7 +26,8 @@ Store& store()
 }
 } // namespace
 
-bool CVyImages::VCLB_AddImageLib(const QString& library, const QString& name, const QString& file, unsigned short type)
+bool CVyImages::VCLB_AddImageLib(const QString& library, const QString& name, const QString& file,
+                                 unsigned short type)
 {
   if (library.isEmpty() || name.isEmpty() || file.isEmpty())
     return false;

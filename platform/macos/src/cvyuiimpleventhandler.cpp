@@ -19,8 +19,7 @@ enum : unsigned
 
 bool isModifierKey(int key)
 {
-  switch (key)
-  {
+  switch (key) {
   case Qt::Key_Shift:
   case Qt::Key_Control:
   case Qt::Key_Meta:
@@ -40,8 +39,7 @@ bool isModifierKey(int key)
 
 unsigned kindOf(const QEvent* event)
 {
-  switch (event->type())
-  {
+  switch (event->type()) {
   case QEvent::MouseMove:
   case QEvent::NonClientAreaMouseMove:
     return kMoved;
@@ -94,8 +92,7 @@ protected:
   // Only looks: every event goes on to its receiver unchanged.
   bool eventFilter(QObject*, QEvent* event) override
   {
-    if (const unsigned kind = kindOf(event))
-    {
+    if (const unsigned kind = kindOf(event)) {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_seen |= kind;
     }
@@ -110,7 +107,4 @@ private:
 
 CVyUIImplEventHandler::~CVyUIImplEventHandler() = default;
 
-CVyUIImplEventHandler* CreateEventHandler()
-{
-  return new CVyUIImplEventHandlerQt;
-}
+CVyUIImplEventHandler* CreateEventHandler() { return new CVyUIImplEventHandlerQt; }

@@ -29,8 +29,7 @@ void CVyUIMenuMac::installMenuShadow(QMenuBar* menuBar)
 {
   if (!menuBar)
     return;
-  if (!m_shadow)
-  {
+  if (!m_shadow) {
     m_shadow = new QMenu(QStringLiteral("Mac"), menuBar);
     m_preferences = new QAction(QStringLiteral("Preferences"), m_shadow);
     m_about = new QAction(QStringLiteral("About"), m_shadow);
@@ -50,11 +49,9 @@ void CVyUIMenuMac::installMenuShadow(QMenuBar* menuBar)
   CVyUIMenuMacNative::instance()->hideMenuShadow(true);
 }
 
-
 QAction* CVyUIMenuMac::getAction(int kind) const
 {
-  switch (kind)
-  {
+  switch (kind) {
   case kQuit:
     return m_quit;
   case kAbout:
@@ -75,22 +72,10 @@ void CVyUIMenuMac::setBlockAppleMenuActions(bool block)
       action->setEnabled(!block);
 }
 
-bool CVyUIMenuMac::isMacMenuVisible() const
-{
-  return CVyUIMenuMacNative::instance()->isMacMenuVisible();
-}
+bool CVyUIMenuMac::isMacMenuVisible() const { return CVyUIMenuMacNative::instance()->isMacMenuVisible(); }
 
-void CVyUIMenuMac::triggerPreferences()
-{
-  sendMacro("^C^C_OPTIONS ");
-}
+void CVyUIMenuMac::triggerPreferences() { sendMacro("^C^C_OPTIONS "); }
 
-void CVyUIMenuMac::triggerQuit()
-{
-  sendMacro("^C^C_EXIT ");
-}
+void CVyUIMenuMac::triggerQuit() { sendMacro("^C^C_EXIT "); }
 
-void CVyUIMenuMac::triggerAbout()
-{
-  sendMacro("'_ABOUT ");
-}
+void CVyUIMenuMac::triggerAbout() { sendMacro("'_ABOUT "); }

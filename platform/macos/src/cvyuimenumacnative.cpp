@@ -16,10 +16,7 @@ CVyUIMenuMacNative* CVyUIMenuMacNative::instance()
   return &s_instance;
 }
 
-void CVyUIMenuMacNative::setMenuShadow(QMenu* menu)
-{
-  m_menuShadow = menu;
-}
+void CVyUIMenuMacNative::setMenuShadow(QMenu* menu) { m_menuShadow = menu; }
 
 void CVyUIMenuMacNative::hideMenuShadow(bool hide)
 {
@@ -51,24 +48,19 @@ void CVyUIMenuMacNative::hideApp(QMainWindow* window)
   CVyUtilsMacNative::ShowHideThisProcess(false);
 }
 
-bool CVyUIMenuMacNative::IsAppleInterfaceStyleDark()
-{
-  return false;
-}
+bool CVyUIMenuMacNative::IsAppleInterfaceStyleDark() { return false; }
 
 int CVyUIMenuMacNative::menuBarHeight()
 {
   if (m_menuBarHeight != 0 || !qobject_cast<QApplication*>(QCoreApplication::instance()))
     return m_menuBarHeight;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-  {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* window = qobject_cast<QMainWindow*>(widget);
     if (!window || !window->menuWidget())
       continue;
     QWidget* bar = window->menuWidget();
     const int height = bar->isVisible() ? bar->height() : bar->sizeHint().height();
-    if (height > 0)
-    {
+    if (height > 0) {
       m_menuBarHeight = height;
       break;
     }

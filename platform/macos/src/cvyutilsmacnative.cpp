@@ -43,9 +43,9 @@ QString unameText()
   if (::uname(&name) != 0)
     return QString();
   return QStringLiteral("%1 %2 %3 %4 %5")
-      .arg(QString::fromLocal8Bit(name.sysname), QString::fromLocal8Bit(name.nodename),
-           QString::fromLocal8Bit(name.release), QString::fromLocal8Bit(name.version),
-           QString::fromLocal8Bit(name.machine));
+    .arg(QString::fromLocal8Bit(name.sysname), QString::fromLocal8Bit(name.nodename),
+         QString::fromLocal8Bit(name.release), QString::fromLocal8Bit(name.version),
+         QString::fromLocal8Bit(name.machine));
 }
 
 // The processor lines a report needs: model names and the count, not the flags of every core.
@@ -57,8 +57,7 @@ QString cpuText()
   QStringList models;
   int processors = 0;
   QTextStream in(&file);
-  for (QString line = in.readLine(); !line.isNull(); line = in.readLine())
-  {
+  for (QString line = in.readLine(); !line.isNull(); line = in.readLine()) {
     const int colon = line.indexOf(QLatin1Char(':'));
     if (colon < 0)
       continue;
@@ -76,10 +75,7 @@ QString cpuText()
 
 void CVyUtilsMacNative::SetWindowLevel(QWidget*, int) {}
 
-int CVyUtilsMacNative::GetWindowLevel(QWidget*)
-{
-  return 0;
-}
+int CVyUtilsMacNative::GetWindowLevel(QWidget*) { return 0; }
 
 void CVyUtilsMacNative::ShowHideThisProcess(bool show)
 {
@@ -95,8 +91,7 @@ void CVyUtilsMacNative::ShowHideThisProcess(bool show)
   }
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
     return;
-  if (show)
-  {
+  if (show) {
     for (const QPointer<QWidget>& widget : toShow)
       if (widget)
         widget->show();
@@ -104,8 +99,7 @@ void CVyUtilsMacNative::ShowHideThisProcess(bool show)
   }
   std::vector<QPointer<QWidget>> hidden;
   for (QWidget* widget : QApplication::topLevelWidgets())
-    if (widget->isVisible())
-    {
+    if (widget->isVisible()) {
       hidden.emplace_back(widget);
       widget->hide();
     }
@@ -120,27 +114,15 @@ bool CVyUtilsMacNative::IsApplicationVisible()
   return v.visible;
 }
 
-bool CVyUtilsMacNative::IsDockMenuQuitItemEnabled()
-{
-  return true;
-}
+bool CVyUtilsMacNative::IsDockMenuQuitItemEnabled() { return true; }
 
 void CVyUtilsMacNative::UpdateMainWindow(QWidget*) {}
 
-bool CVyUtilsMacNative::IsBigSurOrHigherVersion()
-{
-  return false;
-}
+bool CVyUtilsMacNative::IsBigSurOrHigherVersion() { return false; }
 
-bool CVyUtilsMacNative::IsMacOSVersionAtLeast(int, int)
-{
-  return false;
-}
+bool CVyUtilsMacNative::IsMacOSVersionAtLeast(int, int) { return false; }
 
-QString CVyUtilsMacNative::homePath()
-{
-  return QDir::homePath();
-}
+QString CVyUtilsMacNative::homePath() { return QDir::homePath(); }
 
 bool CVyUtilsMacNative::RevealInFileManager(const QString& path)
 {
@@ -153,10 +135,7 @@ bool CVyUtilsMacNative::RevealInFileManager(const QString& path)
   return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
-int CVyUtilsMacNative::GetOSType()
-{
-  return 2;
-}
+int CVyUtilsMacNative::GetOSType() { return 2; }
 
 QString CVyUtilsMacNative::GetOSVersion()
 {
@@ -188,7 +167,7 @@ bool CVyUtilsMacNative::SetAccessibleForAll(const QString& path, bool read, bool
     return true;
   // The "user" bits describe the caller's access, not the file's mode; leave them out.
   QFileDevice::Permissions permissions =
-      QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
   if (read)
     permissions |= QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
   if (write)
@@ -198,20 +177,11 @@ bool CVyUtilsMacNative::SetAccessibleForAll(const QString& path, bool read, bool
   return QFile::setPermissions(path, permissions);
 }
 
-QString CVyUtilsMacNative::BundleExecutablePath()
-{
-  return installRoot() + QStringLiteral("/bin/");
-}
+QString CVyUtilsMacNative::BundleExecutablePath() { return installRoot() + QStringLiteral("/bin/"); }
 
-QString CVyUtilsMacNative::BundleFrameworksPath()
-{
-  return installRoot() + QStringLiteral("/lib/noru/");
-}
+QString CVyUtilsMacNative::BundleFrameworksPath() { return installRoot() + QStringLiteral("/lib/noru/"); }
 
-QString CVyUtilsMacNative::BundleResourcesPath()
-{
-  return installRoot() + QStringLiteral("/share/noru/");
-}
+QString CVyUtilsMacNative::BundleResourcesPath() { return installRoot() + QStringLiteral("/share/noru/"); }
 
 QString CVyUtilsMacNative::NativeLibraryName(const QString& name)
 {
@@ -220,7 +190,4 @@ QString CVyUtilsMacNative::NativeLibraryName(const QString& name)
   return name;
 }
 
-extern "C" int UserBreak()
-{
-  return 0;
-}
+extern "C" int UserBreak() { return 0; }

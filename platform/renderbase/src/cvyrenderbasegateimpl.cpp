@@ -8,7 +8,4 @@ bool CVyRenderBaseGateImpl::IsHighlightSupported(HighlightType type) const
   return type == kHighlightDashed || type == kHighlightThick;
 }
 
-bool CVyRenderBaseGateImpl::CanUseMultithreadedRendering() const
-{
-  return false;
-}
+bool CVyRenderBaseGateImpl::CanUseMultithreadedRendering() const { return false; }

@@ -7,15 +7,9 @@ namespace
 std::atomic<bool> g_sceneLocked{false};
 } // namespace
 
-bool CVyViewDrawContextImpl::IsSceneUpdatingLocked()
-{
-  return g_sceneLocked.load();
-}
+bool CVyViewDrawContextImpl::IsSceneUpdatingLocked() { return g_sceneLocked.load(); }
 
-void CVyViewDrawContextImpl::LockSceneUpdate(bool lock)
-{
-  g_sceneLocked.store(lock);
-}
+void CVyViewDrawContextImpl::LockSceneUpdate(bool lock) { g_sceneLocked.store(lock); }
 
 CVyViewDrawContextImpl::SceneLockScope::SceneLockScope()
 {

@@ -5,25 +5,13 @@
 CVyViewImpl::CVyViewImpl() = default;
 CVyViewImpl::~CVyViewImpl() = default;
 
-OdDbObjectId CVyViewImpl::GetViewportObjectId() const
-{
-  return m_viewportId;
-}
+OdDbObjectId CVyViewImpl::GetViewportObjectId() const { return m_viewportId; }
 
-void CVyViewImpl::SetViewportObjectId(const OdDbObjectId& id)
-{
-  m_viewportId = id;
-}
+void CVyViewImpl::SetViewportObjectId(const OdDbObjectId& id) { m_viewportId = id; }
 
-double CVyViewImpl::GetDeviceWidth() const
-{
-  return m_width;
-}
+double CVyViewImpl::GetDeviceWidth() const { return m_width; }
 
-double CVyViewImpl::GetDeviceHeight() const
-{
-  return m_height;
-}
+double CVyViewImpl::GetDeviceHeight() const { return m_height; }
 
 void CVyViewImpl::SetDeviceSize(double width, double height)
 {

@@ -203,7 +203,8 @@ ODSDK_EXPORT void odDbSetUCSYDIR(OdDbDatabase& db, const OdGeVector3d& value);
 struct OdDbDxfIo
 {
   void (*read)(OdDbDatabase* pDb, OdStreamBuf* pStream) = nullptr;
-  void (*write)(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersion version, int precision) = nullptr;
+  void (*write)(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersion version,
+                int precision) = nullptr;
 };
 ODSDK_EXPORT void oddbSetDxfIo(const OdDbDxfIo& io);
 ODSDK_EXPORT OdDbDxfIo oddbDxfIo();

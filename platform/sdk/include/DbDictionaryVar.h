@@ -18,7 +18,8 @@ public:
   void setValue(OdInt32 value);
   void setValue(double value);
   // The text read as a number; text that is not a number reads as 0.
-  template <class T> T valueAs() const;
+  template <class T>
+  T valueAs() const;
   // The text read into the number; false (and the number 0) when the text is not a number. An
   // integer takes the whole part of the number.
   bool valueAs(int& value) const;
@@ -36,15 +37,18 @@ private:
   OdInt16 m_schema = 0;
 };
 
-template <class T> T OdDbDictionaryVar::valueAs() const
+template <class T>
+T OdDbDictionaryVar::valueAs() const
 {
   return static_cast<T>(numericValue());
 }
-template <> inline bool OdDbDictionaryVar::valueAs<bool>() const
+template <>
+inline bool OdDbDictionaryVar::valueAs<bool>() const
 {
   return numericValue() != 0.0;
 }
-template <> inline OdString OdDbDictionaryVar::valueAs<OdString>() const
+template <>
+inline OdString OdDbDictionaryVar::valueAs<OdString>() const
 {
   return value();
 }

@@ -139,8 +139,8 @@ public:
   virtual bool doFullCRCCheck();
   virtual OdInt16 getMtMode() const;
 
-#define ODHOSTVAR(name, type, def)  \
-  virtual type get##name() const; \
+#define ODHOSTVAR(name, type, def) \
+  virtual type get##name() const;  \
   virtual void set##name(type value);
 #include "HostAppServicesVars.def"
 
@@ -153,7 +153,7 @@ public:
 
   // Held by the SDK alone: no override reaches them.
 #define ODHOSTVAR_NV(name, type, def) \
-  type get##name() const;           \
+  type get##name() const;             \
   void set##name(type value);
 #include "HostAppServicesVars.def"
 

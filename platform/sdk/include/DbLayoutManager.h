@@ -20,9 +20,11 @@ public:
   virtual void layoutCopied(const OdString& oldLayoutName, const OdDbObjectId& oldLayoutId,
                             const OdString& newLayoutname, const OdDbObjectId& newLayoutId);
   virtual void abortLayoutCopied(const OdString& layoutName, const OdDbObjectId& layoutId);
-  virtual void layoutToBeRenamed(const OdString& oldName, const OdString& newName, const OdDbObjectId& layoutId);
+  virtual void layoutToBeRenamed(const OdString& oldName, const OdString& newName,
+                                 const OdDbObjectId& layoutId);
   virtual void layoutRenamed(const OdString& oldName, const OdString& newName, const OdDbObjectId& layoutId);
-  virtual void abortLayoutRename(const OdString& oldName, const OdString& newName, const OdDbObjectId& layoutId);
+  virtual void abortLayoutRename(const OdString& oldName, const OdString& newName,
+                                 const OdDbObjectId& layoutId);
   virtual void layoutToBeActivated(const OdString& layoutName, const OdDbObjectId& layoutId);
   virtual void layoutToBeDeactivated(const OdString& layoutName, const OdDbObjectId& layoutId);
   virtual void layoutSwitched(const OdString& layoutName, const OdDbObjectId& layoutId);

@@ -6,7 +6,8 @@
 class OdDbDatabase;
 class OdDbObject;
 class OdRxClass;
-template <class T> class OdSmartPtr;
+template <class T>
+class OdSmartPtr;
 
 namespace OdDb
 {
@@ -29,13 +30,26 @@ public:
   explicit OdDbHandle(const OdString& hex);
   explicit OdDbHandle(const OdChar* hex) : OdDbHandle(OdString(hex)) {}
 
-  OdDbHandle& operator=(OdUInt64 value) { m_value = value; return *this; }
+  OdDbHandle& operator=(OdUInt64 value)
+  {
+    m_value = value;
+    return *this;
+  }
   bool isNull() const { return m_value == 0; }
   operator OdUInt64() const { return m_value; }
   OdUInt64 value() const { return m_value; }
   OdString ascii() const;
-  OdDbHandle& operator++() { ++m_value; return *this; }
-  OdDbHandle operator++(int) { OdDbHandle old(*this); ++m_value; return old; }
+  OdDbHandle& operator++()
+  {
+    ++m_value;
+    return *this;
+  }
+  OdDbHandle operator++(int)
+  {
+    OdDbHandle old(*this);
+    ++m_value;
+    return old;
+  }
 
   // Parses like the constructor; false (handle unchanged) for text that is not hexadecimal.
   static bool fromAscii(const OdString& hex, OdDbHandle& handle);
@@ -65,7 +79,11 @@ public:
   OdDbObjectId(OdDbDatabase* database, const OdDbHandle& handle) : m_pDb(database), m_handle(handle) {}
 
   bool isNull() const { return m_handle.isNull(); }
-  void setNull() { m_pDb = nullptr; m_handle = 0; }
+  void setNull()
+  {
+    m_pDb = nullptr;
+    m_handle = 0;
+  }
   bool isValid() const { return !isNull(); }
   OdDbDatabase* database() const { return m_pDb; }
   const OdDbHandle& getHandle() const { return m_handle; }

@@ -27,8 +27,8 @@ public:
 
   unsigned int numVerts() const;
   // Inserts before index (index == numVerts() appends); negative widths keep the constant width.
-  void addVertexAt(unsigned int index, const OdGePoint2d& point, double bulge = 0.0,
-                   double startWidth = -1.0, double endWidth = -1.0);
+  void addVertexAt(unsigned int index, const OdGePoint2d& point, double bulge = 0.0, double startWidth = -1.0,
+                   double endWidth = -1.0);
   void removeVertexAt(unsigned int index);
   void reset(bool reuse, unsigned int numVerts);
 

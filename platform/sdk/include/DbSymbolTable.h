@@ -41,7 +41,8 @@ public:
   virtual bool done() const = 0;
   virtual void step(bool forward = true, bool skipErased = true) = 0;
   virtual OdDbObjectId getRecordId() const = 0;
-  virtual OdDbSymbolTableRecordPtr getRecord(OdDb::OpenMode mode = OdDb::kForRead, bool openErased = false) const = 0;
+  virtual OdDbSymbolTableRecordPtr getRecord(OdDb::OpenMode mode = OdDb::kForRead,
+                                             bool openErased = false) const = 0;
   // Positions the iterator on the record; eInvalidInput when the table has no such record.
   virtual void seek(OdDbObjectId recordId) = 0;
 };
@@ -59,7 +60,8 @@ public:
 
   // The id of the live record of that name, else (getErasedRecord) of the last erased one, else null.
   OdDbObjectId getAt(const OdString& name, bool getErasedRecord = false) const;
-  OdDbSymbolTableRecordPtr getAt(const OdString& name, OdDb::OpenMode mode, bool getErasedRecord = false) const;
+  OdDbSymbolTableRecordPtr getAt(const OdString& name, OdDb::OpenMode mode,
+                                 bool getErasedRecord = false) const;
   bool has(const OdString& name) const;
   bool has(const OdDbObjectId& recordId) const;
   // Adds a named record of this table's kind (a wrong kind raises eWrongObjectType) to the table
@@ -82,12 +84,12 @@ private:
 using OdDbSymbolTablePtr = OdSmartPtr<OdDbSymbolTable>;
 
 // A table class that holds records of RecordClass.
-#define ODDB_DECLARE_SYMBOL_TABLE(TableClass)          \
+#define ODDB_DECLARE_SYMBOL_TABLE(TableClass)            \
   class ODSDK_EXPORT TableClass : public OdDbSymbolTable \
-  {                                                    \
-    ODRX_DECLARE_MEMBERS(TableClass);                  \
-                                                       \
-  public:                                              \
-    OdRxClass* recordClass() const override;           \
-  };                                                   \
+  {                                                      \
+    ODRX_DECLARE_MEMBERS(TableClass);                    \
+                                                         \
+  public:                                                \
+    OdRxClass* recordClass() const override;             \
+  };                                                     \
   using TableClass##Ptr = OdSmartPtr<TableClass>

@@ -51,39 +51,45 @@ public:
   virtual int getInt(const OdString& prompt, int options = 0, int defaultValue = 0,
                      const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) = 0;
   virtual double getReal(const OdString& prompt, int options = 0, double defaultValue = 0.0,
-                         const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) = 0;
+                         const OdString& keywords = OdString::kEmpty,
+                         OdEdInputTracker* tracker = nullptr) = 0;
   // Options bit 1: blanks belong to the answer.
   virtual OdString getString(const OdString& prompt, int options = 0,
                              const OdString& defaultValue = OdString::kEmpty,
-                             const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) = 0;
+                             const OdString& keywords = OdString::kEmpty,
+                             OdEdInputTracker* tracker = nullptr) = 0;
   virtual void putString(const OdString& text) = 0;
   virtual std::shared_ptr<OdCmColor> getCmColor(const OdString& prompt, int options = 0,
                                                 const OdCmColor* defaultValue = nullptr,
                                                 const OdString& keywords = OdString::kEmpty,
                                                 OdEdInputTracker* tracker = nullptr) = 0;
   // Options bit 1: a file to save, else one to open.
-  virtual OdString getFilePath(const OdString& prompt, int options = 0,
-                               const OdString& dialogCaption = OdString::kEmpty,
-                               const OdString& defaultExtension = OdString::kEmpty,
-                               const OdString& fileName = OdString::kEmpty,
-                               const OdString& filter = OdString::kEmpty,
-                               const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) = 0;
+  virtual OdString
+  getFilePath(const OdString& prompt, int options = 0, const OdString& dialogCaption = OdString::kEmpty,
+              const OdString& defaultExtension = OdString::kEmpty,
+              const OdString& fileName = OdString::kEmpty, const OdString& filter = OdString::kEmpty,
+              const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) = 0;
   // Writes the text through putString.
   virtual void putError(const OdString& text);
   virtual OdGePoint3d getLASTPOINT() const = 0;
   virtual void setLASTPOINT(const OdGePoint3d& point) = 0;
   virtual OdEdPointTrackerPtr createRubberBand(const OdGePoint3d& base) = 0;
   virtual OdEdPointTrackerPtr createRectFrame(const OdGePoint3d& base) = 0;
-  virtual OdGePoint3d getPoint(const OdString& prompt, int options = 0, const OdGePoint3d* basePoint = nullptr,
-                               const OdString& keywords = OdString::kEmpty, OdEdPointTracker* tracker = nullptr) = 0;
+  virtual OdGePoint3d getPoint(const OdString& prompt, int options = 0,
+                               const OdGePoint3d* basePoint = nullptr,
+                               const OdString& keywords = OdString::kEmpty,
+                               OdEdPointTracker* tracker = nullptr) = 0;
   virtual double getAngle(const OdString& prompt, int options = 0, double defaultValue = 0.0,
-                          const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) = 0;
+                          const OdString& keywords = OdString::kEmpty,
+                          OdEdInputTracker* tracker = nullptr) = 0;
   virtual double getDist(const OdString& prompt, int options = 0, double defaultValue = 0.0,
-                         const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) = 0;
+                         const OdString& keywords = OdString::kEmpty,
+                         OdEdInputTracker* tracker = nullptr) = 0;
   virtual void setPickfirst(OdDbSelectionSet* selection) = 0;
   virtual OdSmartPtr<OdDbSelectionSet> pickfirst() = 0;
   virtual OdCmColor getColor(const OdString& prompt, int options = 0, const OdCmColor* defaultValue = nullptr,
-                             const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) = 0;
+                             const OdString& keywords = OdString::kEmpty,
+                             OdEdInputTracker* tracker = nullptr) = 0;
   virtual OdSmartPtr<OdDbSelectionSet> select(const OdString& prompt, int options = 0,
                                               const OdDbSelectionSet* defaultValue = nullptr,
                                               const OdString& keywords = OdString::kEmpty,

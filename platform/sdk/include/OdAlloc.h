@@ -15,22 +15,22 @@ ODSDK_EXPORT void odrxFree(void* block);
 }
 
 // Class-level operators that route an object's heap through the SDK allocator.
-#define ODRX_HEAP_OPERATORS()                                                        \
-  static void* operator new(std::size_t size)                                        \
-  {                                                                                  \
-    void* p = ::odrxAlloc(size);                                                     \
-    if (!p)                                                                          \
-      throw std::bad_alloc();                                                        \
-    return p;                                                                        \
-  }                                                                                  \
-  static void operator delete(void* p) { ::odrxFree(p); }                            \
-  static void* operator new[](std::size_t size)                                      \
-  {                                                                                  \
-    void* p = ::odrxAlloc(size);                                                     \
-    if (!p)                                                                          \
-      throw std::bad_alloc();                                                        \
-    return p;                                                                        \
-  }                                                                                  \
-  static void operator delete[](void* p) { ::odrxFree(p); }                          \
-  static void* operator new(std::size_t, void* place) { return place; }              \
+#define ODRX_HEAP_OPERATORS()                                           \
+  static void* operator new(std::size_t size)                           \
+  {                                                                     \
+    void* p = ::odrxAlloc(size);                                        \
+    if (!p)                                                             \
+      throw std::bad_alloc();                                           \
+    return p;                                                           \
+  }                                                                     \
+  static void operator delete(void* p) { ::odrxFree(p); }               \
+  static void* operator new[](std::size_t size)                         \
+  {                                                                     \
+    void* p = ::odrxAlloc(size);                                        \
+    if (!p)                                                             \
+      throw std::bad_alloc();                                           \
+    return p;                                                           \
+  }                                                                     \
+  static void operator delete[](void* p) { ::odrxFree(p); }             \
+  static void* operator new(std::size_t, void* place) { return place; } \
   static void operator delete(void*, void*) {}

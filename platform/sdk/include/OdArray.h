@@ -127,10 +127,7 @@ public:
     else if (growLength != 8)
       m_pData = allocate(0, growLength);
   }
-  OdArray(std::initializer_list<T> values) : m_pData(emptyData())
-  {
-    assign(values.begin(), values.end());
-  }
+  OdArray(std::initializer_list<T> values) : m_pData(emptyData()) { assign(values.begin(), values.end()); }
   OdArray(const OdArray& other) noexcept : m_pData(other.m_pData) { addRef(); }
   OdArray(OdArray&& other) noexcept : m_pData(other.m_pData) { other.m_pData = emptyData(); }
   ~OdArray() { release(); }
@@ -164,8 +161,17 @@ public:
   bool empty() const { return isEmpty(); }
 
   // Access. The non-const forms give this array its own buffer first.
-  const T& operator[](size_type index) const { checkIndex(index); return m_pData[index]; }
-  T& operator[](size_type index) { checkIndex(index); makeUnique(); return m_pData[index]; }
+  const T& operator[](size_type index) const
+  {
+    checkIndex(index);
+    return m_pData[index];
+  }
+  T& operator[](size_type index)
+  {
+    checkIndex(index);
+    makeUnique();
+    return m_pData[index];
+  }
   const T& at(size_type index) const { return (*this)[index]; }
   T& at(size_type index) { return (*this)[index]; }
   const T& getAt(size_type index) const { return (*this)[index]; }
@@ -181,16 +187,37 @@ public:
   }
   const T& first() const { return (*this)[0]; }
   T& first() { return (*this)[0]; }
-  const T& last() const { checkIndex(size() - 1); return m_pData[size() - 1]; }
-  T& last() { checkIndex(size() - 1); makeUnique(); return m_pData[size() - 1]; }
+  const T& last() const
+  {
+    checkIndex(size() - 1);
+    return m_pData[size() - 1];
+  }
+  T& last()
+  {
+    checkIndex(size() - 1);
+    makeUnique();
+    return m_pData[size() - 1];
+  }
 
   const T* begin() const { return m_pData; }
   const T* end() const { return m_pData + size(); }
-  T* begin() { makeUnique(); return m_pData; }
-  T* end() { makeUnique(); return m_pData + size(); }
+  T* begin()
+  {
+    makeUnique();
+    return m_pData;
+  }
+  T* end()
+  {
+    makeUnique();
+    return m_pData + size();
+  }
   const T* getPtr() const { return m_pData; }
   const T* asArrayPtr() const { return m_pData; }
-  T* asArrayPtr() { makeUnique(); return m_pData; }
+  T* asArrayPtr()
+  {
+    makeUnique();
+    return m_pData;
+  }
 
   // Adding.
   size_type append(const T& value)
@@ -450,10 +477,7 @@ private:
     m_pData = emptyData();
   }
 
-  bool needsNewBuffer(size_type newLength) const
-  {
-    return newLength > physicalLength_() || isShared();
-  }
+  bool needsNewBuffer(size_type newLength) const { return newLength > physicalLength_() || isShared(); }
 
   size_type grownCapacity(size_type newLength) const
   {
@@ -462,7 +486,8 @@ private:
     if (grow > 0)
       capacity = (static_cast<std::size_t>(newLength) + grow - 1) / grow * grow;
     else
-      capacity = static_cast<std::size_t>(size()) + static_cast<std::size_t>(size()) * static_cast<std::size_t>(-grow) / 100;
+      capacity = static_cast<std::size_t>(size()) +
+                 static_cast<std::size_t>(size()) * static_cast<std::size_t>(-grow) / 100;
     // Grow at least geometrically, so that appending stays linear whatever the step.
     capacity = std::max<std::size_t>(capacity, physicalLength_() + physicalLength_() / 2);
     capacity = std::max<std::size_t>(capacity, newLength);

@@ -16,7 +16,10 @@ public:
   bool isNull() const;
   OdString toString() const;
 
-  friend bool operator==(const OdGUID& a, const OdGUID& b) { return std::memcmp(a.m_bytes, b.m_bytes, 16) == 0; }
+  friend bool operator==(const OdGUID& a, const OdGUID& b)
+  {
+    return std::memcmp(a.m_bytes, b.m_bytes, 16) == 0;
+  }
   friend bool operator!=(const OdGUID& a, const OdGUID& b) { return !(a == b); }
 
 private:

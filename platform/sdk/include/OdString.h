@@ -77,9 +77,22 @@ public:
 
   OdString& operator=(const OdChar* text);
   OdString& operator=(const char* utf8);
-  OdString& operator+=(const OdString& other) { m_text += other.m_text; return *this; }
-  OdString& operator+=(const OdChar* other) { if (other) m_text += other; return *this; }
-  OdString& operator+=(OdChar ch) { m_text += ch; return *this; }
+  OdString& operator+=(const OdString& other)
+  {
+    m_text += other.m_text;
+    return *this;
+  }
+  OdString& operator+=(const OdChar* other)
+  {
+    if (other)
+      m_text += other;
+    return *this;
+  }
+  OdString& operator+=(OdChar ch)
+  {
+    m_text += ch;
+    return *this;
+  }
 
   friend OdString operator+(const OdString& a, const OdString& b) { return OdString(a.m_text + b.m_text); }
   friend OdString operator+(const OdString& a, const OdChar* b) { return a + OdString(b); }

@@ -206,7 +206,22 @@ protected:
   ~OdResBuf() override;
 
 private:
-  enum class Kind : OdUInt8 { None, Bool, Int8, Int16, Int32, Int64, Double, Point, String, Handle, ObjectId, PickSet, Binary };
+  enum class Kind : OdUInt8
+  {
+    None,
+    Bool,
+    Int8,
+    Int16,
+    Int32,
+    Int64,
+    Double,
+    Point,
+    String,
+    Handle,
+    ObjectId,
+    PickSet,
+    Binary
+  };
 
   void clearValue();
   bool isInteger() const;

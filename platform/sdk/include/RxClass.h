@@ -46,11 +46,10 @@ using OdRxClassPtr = OdSmartPtr<OdRxClass>;
 // Registers a class in the class dictionary and answers it. A name that is already registered
 // raises OdError 313 (with the name in its text) and registers nothing.
 ODSDK_EXPORT OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent,
-                                     OdPseudoConstructorType pseudoConstr = nullptr,
-                                     int dwgVer = 0, int maintVer = 0, int proxyFlags = 0,
+                                     OdPseudoConstructorType pseudoConstr = nullptr, int dwgVer = 0,
+                                     int maintVer = 0, int proxyFlags = 0,
                                      const OdString& dxfName = OdString::kEmpty,
-                                     const OdString& appName = OdString::kEmpty,
-                                     int customFlags = 0,
+                                     const OdString& appName = OdString::kEmpty, int customFlags = 0,
                                      AppNameChangeFuncPtr appNameChangeFunc = nullptr);
 // Removes a class from the class dictionary. Objects and subclasses that still use it keep it alive.
 ODSDK_EXPORT void deleteOdRxClass(OdRxClass* cls);

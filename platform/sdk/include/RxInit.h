@@ -32,6 +32,6 @@ struct ODSDK_EXPORT OdRxBuiltinClass
   OdRxBuiltinClass(void (*init)(), void (*uninit)(), int rank);
 };
 
-#define ODRX_REGISTER_BUILTIN_CLASS(ClassName, Rank)                                               \
-  static OdRxBuiltinClass s_odrxBuiltin_##ClassName(static_cast<void (*)()>(&ClassName::rxInit),   \
+#define ODRX_REGISTER_BUILTIN_CLASS(ClassName, Rank)                                             \
+  static OdRxBuiltinClass s_odrxBuiltin_##ClassName(static_cast<void (*)()>(&ClassName::rxInit), \
                                                     &ClassName::rxUninit, Rank)

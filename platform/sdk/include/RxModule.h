@@ -85,24 +85,27 @@ using OdRxCreateModuleObjectFn = OdRxModule* (*)(void* sysData, const OdChar* mo
 using OdRxGetAPIVersionFn = void (*)(int* major, int* minor, int* build, int* patch);
 using OdRxDeleteModuleObjectFn = void (*)();
 
-#define ODRX_DEFINE_DYNAMIC_MODULE(ModuleClass)                                                    \
-  OD_MODULE_EXPORT OdRxModule* odrxCreateModuleObject(void* sysData, const OdChar* moduleName)     \
-  {                                                                                                \
-    return OdRxModuleImpl<ModuleClass, OdRxModule>::createModule(sysData,                          \
-                                                                 OdString(moduleName ? moduleName  \
-                                                                                     : L""));      \
-  }                                                                                                \
-  OD_MODULE_EXPORT void odrxGetAPIVersion(int* major, int* minor, int* build, int* patch)          \
-  {                                                                                                \
-    if (major) *major = ODRX_MODULE_API_VERSION_MAJOR;                                             \
-    if (minor) *minor = ODRX_MODULE_API_VERSION_MINOR;                                             \
-    if (build) *build = ODRX_MODULE_API_VERSION_BUILD;                                             \
-    if (patch) *patch = ODRX_MODULE_API_VERSION_PATCH;                                             \
-  }                                                                                                \
-  OD_MODULE_EXPORT void deleteModuleObject()                                                       \
-  {                                                                                                \
-    if (OdRxModule* module = OdRxModuleImpl<ModuleClass, OdRxModule>::instance())                  \
-      module->deleteModule();                                                                      \
+#define ODRX_DEFINE_DYNAMIC_MODULE(ModuleClass)                                                            \
+  OD_MODULE_EXPORT OdRxModule* odrxCreateModuleObject(void* sysData, const OdChar* moduleName)             \
+  {                                                                                                        \
+    return OdRxModuleImpl<ModuleClass, OdRxModule>::createModule(sysData,                                  \
+                                                                 OdString(moduleName ? moduleName : L"")); \
+  }                                                                                                        \
+  OD_MODULE_EXPORT void odrxGetAPIVersion(int* major, int* minor, int* build, int* patch)                  \
+  {                                                                                                        \
+    if (major)                                                                                             \
+      *major = ODRX_MODULE_API_VERSION_MAJOR;                                                              \
+    if (minor)                                                                                             \
+      *minor = ODRX_MODULE_API_VERSION_MINOR;                                                              \
+    if (build)                                                                                             \
+      *build = ODRX_MODULE_API_VERSION_BUILD;                                                              \
+    if (patch)                                                                                             \
+      *patch = ODRX_MODULE_API_VERSION_PATCH;                                                              \
+  }                                                                                                        \
+  OD_MODULE_EXPORT void deleteModuleObject()                                                               \
+  {                                                                                                        \
+    if (OdRxModule* module = OdRxModuleImpl<ModuleClass, OdRxModule>::instance())                          \
+      module->deleteModule();                                                                              \
   }
 
 // Modules linked into the program or a test register a factory under their name; the linker

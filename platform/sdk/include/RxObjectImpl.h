@@ -13,7 +13,8 @@ class OdRxObjectImpl : public T
 {
 public:
   template <class... Args>
-  explicit OdRxObjectImpl(Args&&... args) : T(std::forward<Args>(args)...) {}
+  explicit OdRxObjectImpl(Args&&... args) : T(std::forward<Args>(args)...)
+  {}
 
   void addRef() override { ++m_nRefCounter; }
   void release() override
@@ -28,7 +29,8 @@ public:
   static OdSmartPtr<TInterface> createObject(Args&&... args)
   {
     return OdSmartPtr<TInterface>(
-      static_cast<TInterface*>(new OdRxObjectImpl<T, TInterface>(std::forward<Args>(args)...)), kOdRxObjAttach);
+      static_cast<TInterface*>(new OdRxObjectImpl<T, TInterface>(std::forward<Args>(args)...)),
+      kOdRxObjAttach);
   }
 
   ODRX_HEAP_OPERATORS()
@@ -44,7 +46,8 @@ class OdStaticRxObject : public T
 {
 public:
   template <class... Args>
-  explicit OdStaticRxObject(Args&&... args) : T(std::forward<Args>(args)...) {}
+  explicit OdStaticRxObject(Args&&... args) : T(std::forward<Args>(args)...)
+  {}
 
   void addRef() override {}
   void release() override {}

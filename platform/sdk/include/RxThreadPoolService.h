@@ -39,7 +39,8 @@ public:
   // Processors available to the program; at least 1.
   virtual int numCPUs() const = 0;
   // The arguments are accepted for the SDK's callers; each entry point gets its own thread anyway.
-  virtual OdApcQueuePtr newMTQueue(unsigned int flags = 0, int numThreads = 0, unsigned int queueType = 0) = 0;
+  virtual OdApcQueuePtr newMTQueue(unsigned int flags = 0, int numThreads = 0,
+                                   unsigned int queueType = 0) = 0;
 };
 
 using OdRxThreadPoolServicePtr = OdSmartPtr<OdRxThreadPoolService>;

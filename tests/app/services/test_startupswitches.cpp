@@ -41,8 +41,7 @@ struct ParseCase
 };
 
 class StartupSwitchParse : public ::testing::TestWithParam<ParseCase>
-{
-};
+{};
 
 TEST_P(StartupSwitchParse, GivesTheExpectedSettings)
 {
@@ -51,12 +50,14 @@ TEST_P(StartupSwitchParse, GivesTheExpectedSettings)
 }
 
 const ParseCase kParseCases[] = {
-  {"LoneValueSwitchStoresNothing", {"-t"},
+  {"LoneValueSwitchStoresNothing",
+   {"-t"},
    [](const CVyStartupSwitches& s) {
      EXPECT_TRUE(s.GetTemplate().isEmpty());
      EXPECT_TRUE(s.GetDrawingFiles().empty());
    }},
-  {"SwitchIsRefusedAsValue", {"-t", "-nologo", "a.dwg"},
+  {"SwitchIsRefusedAsValue",
+   {"-t", "-nologo", "a.dwg"},
    [](const CVyStartupSwitches& s) {
      EXPECT_EQ(s.GetTemplate(), CVyString(L"a.dwg"));
      EXPECT_FALSE(s.IsNoLogo());
@@ -65,53 +66,77 @@ const ParseCase kParseCases[] = {
    }},
   {"UpperCaseSwitch", {"-NOLOGO"}, [](const CVyStartupSwitches& s) { EXPECT_TRUE(s.IsNoLogo()); }},
   {"MixedCaseSwitch", {"-NoLogo"}, [](const CVyStartupSwitches& s) { EXPECT_TRUE(s.IsNoLogo()); }},
-  {"SlashIsNoSwitchPrefix", {"/nologo"},
+  {"SlashIsNoSwitchPrefix",
+   {"/nologo"},
    [](const CVyStartupSwitches& s) {
      EXPECT_FALSE(s.IsNoLogo());
      EXPECT_EQ(s.GetDrawingFile(), CVyString(L"/nologo"));
    }},
-  {"GluedAndUnknownSwitchesAreDrawings", {"-tfoo", "-t=foo", "-nosuch"},
+  {"GluedAndUnknownSwitchesAreDrawings",
+   {"-tfoo", "-t=foo", "-nosuch"},
    [](const CVyStartupSwitches& s) {
      EXPECT_EQ(s.GetDrawingFiles(), texts({L"-tfoo", L"-t=foo", L"-nosuch"}));
      EXPECT_TRUE(s.GetTemplate().isEmpty());
    }},
-  {"BareAndDashDDrawingsAccumulate", {"a.dwg", "-d", "b.dwg", "c.dwg"},
+  {"BareAndDashDDrawingsAccumulate",
+   {"a.dwg", "-d", "b.dwg", "c.dwg"},
    [](const CVyStartupSwitches& s) {
      EXPECT_EQ(s.GetDrawingFiles(), texts({L"a.dwg", L"b.dwg", L"c.dwg"}));
      EXPECT_EQ(s.GetDrawingFile(), CVyString(L"c.dwg"));
    }},
-  {"EmptyArgumentEmptiesTheDrawingFileOnly", {"a.dwg", ""},
+  {"EmptyArgumentEmptiesTheDrawingFileOnly",
+   {"a.dwg", ""},
    [](const CVyStartupSwitches& s) {
      EXPECT_EQ(s.GetDrawingFiles(), texts({L"a.dwg"}));
      EXPECT_TRUE(s.GetDrawingFile().isEmpty());
    }},
-  {"SupportFoldersAreReplacedWhole", {"-s", "x;y", "-s", "z"},
+  {"SupportFoldersAreReplacedWhole",
+   {"-s", "x;y", "-s", "z"},
    [](const CVyStartupSwitches& s) { EXPECT_EQ(s.GetSupportFolders(), texts({L"z"})); }},
-  {"SupportFoldersSplitAtSemicolon", {"-s", "x;y"},
-   [](const CVyStartupSwitches& s) { EXPECT_EQ(s.GetSupportFolders(), texts({L"x", L"y"})); }},
-  {"ModulesToLoadAppendOnePerOccurrence", {"-ld", "a", "-ld", "b;c"},
-   [](const CVyStartupSwitches& s) { EXPECT_EQ(s.GetStartupLoadModules(), texts({L"a", L"b;c"})); }},
+  {"SupportFoldersSplitAtSemicolon",
+   {"-s", "x;y"},
+   [](const CVyStartupSwitches& s) {
+     EXPECT_EQ(s.GetSupportFolders(), texts({L"x", L"y"}));
+   }},
+  {"ModulesToLoadAppendOnePerOccurrence",
+   {"-ld", "a", "-ld", "b;c"},
+   [](const CVyStartupSwitches& s) {
+     EXPECT_EQ(s.GetStartupLoadModules(), texts({L"a", L"b;c"}));
+   }},
   {"AssertsIgnoredByDefault", {}, [](const CVyStartupSwitches& s) { EXPECT_TRUE(s.IsIgnoreAllAsserts()); }},
-  {"ShowAssertsThenIgnore", {"-sa", "-ia"}, [](const CVyStartupSwitches& s) { EXPECT_TRUE(s.IsIgnoreAllAsserts()); }},
-  {"IgnoreAssertsThenShow", {"-ia", "-sa"}, [](const CVyStartupSwitches& s) { EXPECT_FALSE(s.IsIgnoreAllAsserts()); }},
-  {"PrintConfigImportIsHidden", {"-importprintconfig"},
+  {"ShowAssertsThenIgnore",
+   {"-sa", "-ia"},
+   [](const CVyStartupSwitches& s) { EXPECT_TRUE(s.IsIgnoreAllAsserts()); }},
+  {"IgnoreAssertsThenShow",
+   {"-ia", "-sa"},
+   [](const CVyStartupSwitches& s) { EXPECT_FALSE(s.IsIgnoreAllAsserts()); }},
+  {"PrintConfigImportIsHidden",
+   {"-importprintconfig"},
    [](const CVyStartupSwitches& s) {
      EXPECT_TRUE(s.IsPrintConfigImport());
      EXPECT_TRUE(s.IsHidden());
    }},
-  {"VersionInAnyCase", {"--VERSION"}, [](const CVyStartupSwitches& s) { EXPECT_TRUE(s.ShowVersionInformation()); }},
-  {"LaterTextValueReplaces", {"-p", "first", "-p", "second"},
+  {"VersionInAnyCase",
+   {"--VERSION"},
+   [](const CVyStartupSwitches& s) { EXPECT_TRUE(s.ShowVersionInformation()); }},
+  {"LaterTextValueReplaces",
+   {"-p", "first", "-p", "second"},
    [](const CVyStartupSwitches& s) { EXPECT_EQ(s.GetProfile(), CVyString(L"second")); }},
-  {"UrlLosesTrailingWhiteSpace", {"-url", "https://example.org/a b \t"},
-   [](const CVyStartupSwitches& s) { EXPECT_EQ(s.GetCloudStorageUrl(), CVyString(L"https://example.org/a b")); }},
+  {"UrlLosesTrailingWhiteSpace",
+   {"-url", "https://example.org/a b \t"},
+   [](const CVyStartupSwitches& s) {
+     EXPECT_EQ(s.GetCloudStorageUrl(), CVyString(L"https://example.org/a b"));
+   }},
   // A second start's message: every argument in quotes and a blank, split at the quotes, so the
   // last element keeps the blank.
-  {"SecondStartMessageDrawingLosesTrailingBlank", {"a.dwg", "b.dwg "},
+  {"SecondStartMessageDrawingLosesTrailingBlank",
+   {"a.dwg", "b.dwg "},
    [](const CVyStartupSwitches& s) {
      EXPECT_EQ(s.GetDrawingFile(), CVyString(L"b.dwg"));
      EXPECT_EQ(s.GetDrawingFiles(), texts({L"a.dwg", L"b.dwg"}));
    }},
-  {"RejectedValueWaitsForTheNextArgument", {"-w", "-h", "-p", "ws"},
+  {"RejectedValueWaitsForTheNextArgument",
+   {"-w", "-h", "-p", "ws"},
    [](const CVyStartupSwitches& s) {
      // -h and -p are dropped while -w waits; ws becomes the workspace.
      EXPECT_EQ(s.GetWorkspace(), CVyString(L"ws"));
@@ -121,7 +146,9 @@ const ParseCase kParseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, StartupSwitchParse, ::testing::ValuesIn(kParseCases),
-                         [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ParseCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Every entry of the switch table: found by its typed text in any letter case, and with the
 // effect its getter shows.
@@ -144,42 +171,77 @@ Probe probeFor(int mode)
 {
   const CVyString v(L"value");
   auto has = [v](const CVyString& text) { return text == v; };
-  switch (mode)
-  {
-  case 1: return [=](const CVyStartupSwitches& s) { return has(s.GetScript()); };
-  case 2: return [=](const CVyStartupSwitches& s) { return has(s.GetTemplate()); };
-  case 3: return [=](const CVyStartupSwitches& s) { return has(s.GetHardwareConfiguration()); };
-  case 4: return [=](const CVyStartupSwitches& s) { return has(s.GetView()); };
-  case 5: return [=](const CVyStartupSwitches& s) { return s.GetSupportFolders() == std::vector<CVyString>{v}; };
-  case 6: return [](const CVyStartupSwitches& s) { return s.IsDefaultPointingDevice(); };
-  case 7: return [](const CVyStartupSwitches& s) { return s.IsNoLogo(); };
-  case 8: return [=](const CVyStartupSwitches& s) { return has(s.GetProfile()); };
-  case 9: return [](const CVyStartupSwitches& s) { return s.IsNoSSM(); };
-  case 10: return [](const CVyStartupSwitches& s) { return s.GetSheetSet().find(L"value") >= 0; };
-  case 11: return [=](const CVyStartupSwitches& s) { return has(s.GetWorkspace()); };
-  case 12: return [=](const CVyStartupSwitches& s) { return has(s.GetPlotFile()); };
-  case 13: return [](const CVyStartupSwitches& s) { return s.IsIgnoreAllAsserts(); };
-  case 14: return [](const CVyStartupSwitches& s) { return !s.IsIgnoreAllAsserts(); };
-  case 15: return [=](const CVyStartupSwitches& s) { return has(s.GetDrawingFile()) && s.GetDrawingFiles().size() == 1; };
-  case 16: return [](const CVyStartupSwitches& s) { return s.IsMinimized(); };
-  case 17: return [](const CVyStartupSwitches& s) { return s.IsAutomation(); };
-  case 18: return [](const CVyStartupSwitches& s) { return s.IsPerformanceMonitor(); };
-  case 19: return [](const CVyStartupSwitches& s) { return s.ShowVersionInformation(); };
-  case 21: return [](const CVyStartupSwitches& s) { return s.IsHidden(); };
-  case 22: return [](const CVyStartupSwitches& s) { return s.IsMigration(); };
-  case 23: return [](const CVyStartupSwitches& s) { return s.IsResetProfile(); };
-  case 24: return [](const CVyStartupSwitches& s) { return s.IsIgnoreBlacklist(); };
-  case 26: return [](const CVyStartupSwitches& s) { return s.IsATFBombed(); };
-  case 27: return [](const CVyStartupSwitches& s) { return s.IsUseCrashpad(); };
-  case 28: return [](const CVyStartupSwitches& s) { return s.IsDisableHighDpi(); };
-  case 29: return [=](const CVyStartupSwitches& s) { return has(s.GetGLProfileName()); };
-  case 30: return [=](const CVyStartupSwitches& s) { return has(s.GetAnglePlatformName()); };
-  case 31: return [](const CVyStartupSwitches& s) { return s.IsCrashOnExit(); };
-  case 32: return [=](const CVyStartupSwitches& s) { return s.GetStartupLoadModules() == std::vector<CVyString>{v}; };
-  case 33: return [](const CVyStartupSwitches& s) { return s.IsPrintConfigImport() && s.IsHidden(); };
-  case 34: return [=](const CVyStartupSwitches& s) { return has(s.GetCloudStorageUrl()); };
-  case 35: return [](const CVyStartupSwitches& s) { return s.IsLogging(); };
-  default: return nullptr;
+  switch (mode) {
+  case 1:
+    return [=](const CVyStartupSwitches& s) { return has(s.GetScript()); };
+  case 2:
+    return [=](const CVyStartupSwitches& s) { return has(s.GetTemplate()); };
+  case 3:
+    return [=](const CVyStartupSwitches& s) { return has(s.GetHardwareConfiguration()); };
+  case 4:
+    return [=](const CVyStartupSwitches& s) { return has(s.GetView()); };
+  case 5:
+    return [=](const CVyStartupSwitches& s) { return s.GetSupportFolders() == std::vector<CVyString>{v}; };
+  case 6:
+    return [](const CVyStartupSwitches& s) { return s.IsDefaultPointingDevice(); };
+  case 7:
+    return [](const CVyStartupSwitches& s) { return s.IsNoLogo(); };
+  case 8:
+    return [=](const CVyStartupSwitches& s) { return has(s.GetProfile()); };
+  case 9:
+    return [](const CVyStartupSwitches& s) { return s.IsNoSSM(); };
+  case 10:
+    return [](const CVyStartupSwitches& s) { return s.GetSheetSet().find(L"value") >= 0; };
+  case 11:
+    return [=](const CVyStartupSwitches& s) { return has(s.GetWorkspace()); };
+  case 12:
+    return [=](const CVyStartupSwitches& s) { return has(s.GetPlotFile()); };
+  case 13:
+    return [](const CVyStartupSwitches& s) { return s.IsIgnoreAllAsserts(); };
+  case 14:
+    return [](const CVyStartupSwitches& s) { return !s.IsIgnoreAllAsserts(); };
+  case 15:
+    return
+      [=](const CVyStartupSwitches& s) { return has(s.GetDrawingFile()) && s.GetDrawingFiles().size() == 1; };
+  case 16:
+    return [](const CVyStartupSwitches& s) { return s.IsMinimized(); };
+  case 17:
+    return [](const CVyStartupSwitches& s) { return s.IsAutomation(); };
+  case 18:
+    return [](const CVyStartupSwitches& s) { return s.IsPerformanceMonitor(); };
+  case 19:
+    return [](const CVyStartupSwitches& s) { return s.ShowVersionInformation(); };
+  case 21:
+    return [](const CVyStartupSwitches& s) { return s.IsHidden(); };
+  case 22:
+    return [](const CVyStartupSwitches& s) { return s.IsMigration(); };
+  case 23:
+    return [](const CVyStartupSwitches& s) { return s.IsResetProfile(); };
+  case 24:
+    return [](const CVyStartupSwitches& s) { return s.IsIgnoreBlacklist(); };
+  case 26:
+    return [](const CVyStartupSwitches& s) { return s.IsATFBombed(); };
+  case 27:
+    return [](const CVyStartupSwitches& s) { return s.IsUseCrashpad(); };
+  case 28:
+    return [](const CVyStartupSwitches& s) { return s.IsDisableHighDpi(); };
+  case 29:
+    return [=](const CVyStartupSwitches& s) { return has(s.GetGLProfileName()); };
+  case 30:
+    return [=](const CVyStartupSwitches& s) { return has(s.GetAnglePlatformName()); };
+  case 31:
+    return [](const CVyStartupSwitches& s) { return s.IsCrashOnExit(); };
+  case 32:
+    return
+      [=](const CVyStartupSwitches& s) { return s.GetStartupLoadModules() == std::vector<CVyString>{v}; };
+  case 33:
+    return [](const CVyStartupSwitches& s) { return s.IsPrintConfigImport() && s.IsHidden(); };
+  case 34:
+    return [=](const CVyStartupSwitches& s) { return has(s.GetCloudStorageUrl()); };
+  case 35:
+    return [](const CVyStartupSwitches& s) { return s.IsLogging(); };
+  default:
+    return nullptr;
   }
 }
 
@@ -187,8 +249,7 @@ TEST(StartupSwitchTable, EveryEntryIsFoundAndTakesEffect)
 {
   const auto empty = parse({});
   ASSERT_EQ(std::size(kTable), 34u);
-  for (const TableEntry& entry : kTable)
-  {
+  for (const TableEntry& entry : kTable) {
     const QString typed = QString::fromWCharArray(entry.typed);
     SCOPED_TRACE(typed.toStdString());
     EXPECT_EQ(empty->GetMode(CVyString(typed)), entry.mode);
@@ -197,8 +258,7 @@ TEST(StartupSwitchTable, EveryEntryIsFoundAndTakesEffect)
     const Probe probe = probeFor(entry.mode);
     ASSERT_TRUE(probe);
     // -ia sets what is already the default.
-    if (entry.mode != 13)
-    {
+    if (entry.mode != 13) {
       EXPECT_FALSE(probe(*empty));
     }
     QStringList args{typed};
@@ -207,8 +267,7 @@ TEST(StartupSwitchTable, EveryEntryIsFoundAndTakesEffect)
     const auto applied = parse(args);
     EXPECT_TRUE(probe(*applied));
     // A flag never swallows the next argument: it stays a drawing.
-    if (!entry.takesValue)
-    {
+    if (!entry.takesValue) {
       EXPECT_EQ(parse({typed, QStringLiteral("x.dwg")})->GetDrawingFile(), CVyString(L"x.dwg"));
     }
   }
@@ -288,8 +347,7 @@ TEST_F(StartupSwitchResolve, FoundValuesBecomeFullPathsOnce)
   hub.files[L"a.dwt"] = CVyString(L"/support/a.dwt");
   const auto switches = parse({"-b", "start.scr", "-t", "a.dwt", "plan.dxf"});
 
-  for (int call = 0; call < 2; ++call)
-  {
+  for (int call = 0; call < 2; ++call) {
     EXPECT_EQ(switches->GetScript(), CVyString(L"/support/start.scr"));
     EXPECT_EQ(switches->GetTemplate(), CVyString(L"/support/a.dwt"));
     EXPECT_EQ(switches->GetDrawingFile(), CVyString(L"/support/plan.dxf"));
@@ -304,8 +362,7 @@ TEST_F(StartupSwitchResolve, FoundValuesBecomeFullPathsOnce)
 TEST_F(StartupSwitchResolve, MissingValuesAreReportedOnceAndBecomeEmpty)
 {
   const auto switches = parse({"-b", "gone.scr", "-t", "gone.dwt", "gone.dxf"});
-  for (int call = 0; call < 2; ++call)
-  {
+  for (int call = 0; call < 2; ++call) {
     EXPECT_TRUE(switches->GetScript().isEmpty());
     EXPECT_TRUE(switches->GetTemplate().isEmpty());
     EXPECT_TRUE(switches->GetDrawingFile().isEmpty());
@@ -326,7 +383,8 @@ TEST_F(StartupSwitchResolve, SheetSetBecomesAbsoluteAndMissingOneIsReportedButKe
   EXPECT_EQ(found->GetSheetSet().toQString(), QDir::toNativeSeparators(existing.fileName()));
 
   const auto missing = parse({"-set", "missing.dst"});
-  const QString expected = QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("missing.dst")));
+  const QString expected =
+    QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("missing.dst")));
   EXPECT_EQ(missing->GetSheetSet().toQString(), expected);
   EXPECT_EQ(missing->GetSheetSet().toQString(), expected);
   EXPECT_EQ(hub.messages, QStringList{QStringLiteral("Error|Cannot find paper set missing.dst|0")});

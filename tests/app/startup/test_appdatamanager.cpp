@@ -42,8 +42,7 @@ TEST(AppDataManager, SwitchedOnDisplayAdvancesPerStepAndFinishForgetsTheSplash)
   manager->setSteps(29);
   manager->startManager();
   ASSERT_NE(manager->progressBar(), nullptr);
-  for (const int expected : {3, 6, 9})
-  {
+  for (const int expected : {3, 6, 9}) {
     manager->updateProgressbar();
     EXPECT_EQ(manager->progressBar()->value(), expected);
   }

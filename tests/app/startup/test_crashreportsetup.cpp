@@ -23,7 +23,8 @@ QString userData() { return qEnvironmentVariable("VY_VELKRANE_APPDATA_DIR"); }
 
 QString temporaryCrashDatabase()
 {
-  return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/noru_crash_database");
+  return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
+         QStringLiteral("/noru_crash_database");
 }
 
 // The product's resources, machine settings in a private folder, and no crash handling left
@@ -46,8 +47,8 @@ protected:
 
   void setOutputOverride(const QString& folder)
   {
-    QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, m_resources->GetCompanyName().toQString(),
-                      QStringLiteral("CrashHandling"));
+    QSettings machine(QSettings::NativeFormat, QSettings::SystemScope,
+                      m_resources->GetCompanyName().toQString(), QStringLiteral("CrashHandling"));
     machine.setValue(QStringLiteral("OutputOverride"), folder);
   }
 
@@ -85,7 +86,8 @@ TEST_F(CrashSetupFixture, MissingFoldersSendCrashesToTheTemporaryDatabaseNotToUs
 
 TEST_F(CrashSetupFixture, HandlerProgramIsInTheProgramFolder)
 {
-  EXPECT_EQ(vyCrashHandlerProgram(QStringLiteral("/opt/noru/bin")), QStringLiteral("/opt/noru/bin/VyCrashHandler"));
+  EXPECT_EQ(vyCrashHandlerProgram(QStringLiteral("/opt/noru/bin")),
+            QStringLiteral("/opt/noru/bin/VyCrashHandler"));
 }
 
 TEST_F(CrashSetupFixture, HandlerReceivesTheTwelveTextsOfTheProgramAndSession)
@@ -114,8 +116,10 @@ TEST_F(CrashSetupFixture, HandlerReceivesTheTwelveTextsOfTheProgramAndSession)
 
   // The test tree has no handler program; the start-up goes on.
   EXPECT_TRUE(systemLines().contains(QStringLiteral("Crash handler: not started")));
-  const QStringList kernel = VyLogging::CVyLogging::instance()->recentLines(QString::fromLatin1(VyLogging::kKernelLogChannel));
-  EXPECT_EQ(kernel.mid(kernel.size() - 2), (QStringList{QStringLiteral("noru"), QStringLiteral("21.2.1.3523")}));
+  const QStringList kernel =
+    VyLogging::CVyLogging::instance()->recentLines(QString::fromLatin1(VyLogging::kKernelLogChannel));
+  EXPECT_EQ(kernel.mid(kernel.size() - 2),
+            (QStringList{QStringLiteral("noru"), QStringLiteral("21.2.1.3523")}));
   session.End();
 }
 
@@ -152,6 +156,6 @@ TEST(CrashReportMail, RecipientOfTheSystemLanguageOrTheFirst)
   };
   for (const MailCase& c : cases)
     EXPECT_EQ(GenerateCrashReportMail(CVyString(c.recipients), c.language), CVyString(c.expected))
-        << QString::fromWCharArray(c.recipients).toStdString() << " / " << c.language;
+      << QString::fromWCharArray(c.recipients).toStdString() << " / " << c.language;
 }
 } // namespace

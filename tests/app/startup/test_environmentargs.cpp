@@ -15,8 +15,7 @@ struct SplitCase
 };
 
 class EnvironmentArgsSplit : public ::testing::TestWithParam<SplitCase>
-{
-};
+{};
 
 TEST_P(EnvironmentArgsSplit, GivesTheProgramPathAndTheArguments)
 {
@@ -46,7 +45,9 @@ const SplitCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, EnvironmentArgsSplit, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SplitCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(EnvironmentArgs, EveryVectorStaysValidAfterLaterCalls)
 {

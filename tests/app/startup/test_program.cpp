@@ -13,11 +13,10 @@
 
 namespace
 {
-const char* const kVersionReport =
-    "Version Information:\n"
-    "Product version: 2021.2.1.3523 (rHEAD)\n"
-    "File version: 21.2.1.HEAD\n"
-    "Date:  2022-02-18 11:05:06 +0100 (Fri, 18 Feb 2022)\n";
+const char* const kVersionReport = "Version Information:\n"
+                                   "Product version: 2021.2.1.3523 (rHEAD)\n"
+                                   "File version: 21.2.1.HEAD\n"
+                                   "Date:  2022-02-18 11:05:06 +0100 (Fri, 18 Feb 2022)\n";
 
 struct ProgramRun
 {
@@ -35,14 +34,16 @@ protected:
   QString userData() const { return home() + QStringLiteral("/appdata"); }
   QString sessions() const
   {
-    return userData() + QStringLiteral("/crashes/") + QFileInfo(home()).fileName() + QStringLiteral("/sessions");
+    return userData() + QStringLiteral("/crashes/") + QFileInfo(home()).fileName() +
+           QStringLiteral("/sessions");
   }
 
-  ProgramRun run(const QStringList& arguments, const QString& userDataFolder, const QString& environmentArgs = QString(),
-          bool withEnvironmentArgs = false)
+  ProgramRun run(const QStringList& arguments, const QString& userDataFolder,
+                 const QString& environmentArgs = QString(), bool withEnvironmentArgs = false)
   {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ImbraArgs", "NORU_RESOURCES_FILE"})
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ImbraArgs", "NORU_RESOURCES_FILE"})
       environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("HOME"), home());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home() + QStringLiteral("/config"));
@@ -100,7 +101,8 @@ private:
 QString programSymbols(const QStringList& options)
 {
   QProcess nm;
-  nm.start(QStringLiteral("nm"), options + QStringList{QStringLiteral("-C"), noru::test::binDir() + QStringLiteral("/noru")});
+  nm.start(QStringLiteral("nm"),
+           options + QStringList{QStringLiteral("-C"), noru::test::binDir() + QStringLiteral("/noru")});
   if (!nm.waitForFinished(30000) || nm.exitStatus() != QProcess::NormalExit || nm.exitCode() != 0)
     return QString();
   return QString::fromUtf8(nm.readAllStandardOutput());
@@ -130,7 +132,7 @@ TEST_F(ProgramFixture, VersionIsPrintedWithoutDisplayAndTheSessionEnds)
 
   // The crash handler was handed the texts of this run.
   const CrashHandlerParameters parameters =
-      ReadCrashHandlerParameters((userData() + QStringLiteral("/crashes")).toStdWString());
+    ReadCrashHandlerParameters((userData() + QStringLiteral("/crashes")).toStdWString());
   EXPECT_EQ(parameters.size(), 12u);
   EXPECT_EQ(parameters.at("imageNameUTF8"), (noru::test::binDir() + QStringLiteral("/noru")).toStdString());
   EXPECT_EQ(parameters.at("rootFolderUTF8"), (userData() + QStringLiteral("/crashes")).toStdString());
@@ -152,7 +154,7 @@ TEST_F(ProgramFixture, ANormalRunLogsItsStepsEachOnALineOfItsOwn)
   EXPECT_TRUE(records.first().startsWith(QStringLiteral("started at ")));
   EXPECT_TRUE(records.last().startsWith(QStringLiteral("ended at ")));
   const QRegularExpression kernelRecord(
-      QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3} \\[([^\\]]+)\\] ([^\\r\\n]*)$"));
+    QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3} \\[([^\\]]+)\\] ([^\\r\\n]*)$"));
   QStringList steps;
   for (int i = 1; i < records.size() - 1; ++i) {
     const QRegularExpressionMatch match = kernelRecord.match(records[i]);
@@ -173,7 +175,8 @@ TEST_F(ProgramFixture, ANormalRunLogsItsStepsEachOnALineOfItsOwn)
 TEST_F(ProgramFixture, ArgumentsFromTheEnvironmentReplaceTheCommandLine)
 {
   QDir().mkpath(userData());
-  const ProgramRun replaced = run({QStringLiteral("a.dxf")}, userData(), QStringLiteral("-nologo --version"), true);
+  const ProgramRun replaced =
+    run({QStringLiteral("a.dxf")}, userData(), QStringLiteral("-nologo --version"), true);
   EXPECT_EQ(replaced.exitCode, 0);
   EXPECT_EQ(replaced.out, QString::fromLatin1(kVersionReport));
 
@@ -194,7 +197,8 @@ TEST_F(ProgramFixture, UnusableUserDataFolderIsNamedAndTheRunEndsCleanly)
   const ProgramRun result = run({}, blocked);
   EXPECT_EQ(result.exitStatus, QProcess::NormalExit);
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_TRUE(result.err.contains(QStringLiteral("Make following folder write enabled:\n") + blocked)) << result.err.toStdString();
+  EXPECT_TRUE(result.err.contains(QStringLiteral("Make following folder write enabled:\n") + blocked))
+    << result.err.toStdString();
   // Without a user-data folder the crashes go to the private runtime folder.
   expectEndedSession(runtime() + QStringLiteral("/noru_crash_database/") + QFileInfo(home()).fileName() +
                      QStringLiteral("/sessions"));

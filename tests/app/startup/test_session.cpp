@@ -27,7 +27,10 @@ protected:
   QString crashFolder() const { return m_crash.path(); }
   // The test main points HOME at its private folder; its last part names the user.
   static QString userName() { return QFileInfo(QDir::homePath()).fileName(); }
-  QString sessionsFolder() const { return crashFolder() + QStringLiteral("/") + userName() + QStringLiteral("/sessions"); }
+  QString sessionsFolder() const
+  {
+    return crashFolder() + QStringLiteral("/") + userName() + QStringLiteral("/sessions");
+  }
 
 private:
   QTemporaryDir m_crash;
@@ -47,7 +50,7 @@ TEST_F(SessionFixture, StartMakesTheFolderUnderBadWithItsLogAndRegisters)
   EXPECT_EQ(session.GetSessionFolder().toQString(), session.GetSessionFolderPath());
 
   const QRegularExpressionMatch name =
-      QRegularExpression(QStringLiteral("^session_(\\d{14})_([0-9a-f]{16})$")).match(folder.fileName());
+    QRegularExpression(QStringLiteral("^session_(\\d{14})_([0-9a-f]{16})$")).match(folder.fileName());
   ASSERT_TRUE(name.hasMatch()) << folder.fileName().toStdString();
   const QDateTime started = QDateTime::fromString(name.captured(1), QStringLiteral("yyyyMMddhhmmss"));
   EXPECT_GE(started, before);
@@ -130,7 +133,7 @@ TEST_F(SessionFixture, EveryRecordOfTheLogIsALineOfItsOwn)
   ASSERT_EQ(records.size(), static_cast<int>(std::size(patterns))) << log.toStdString();
   for (int i = 0; i < records.size(); ++i)
     EXPECT_TRUE(QRegularExpression(QLatin1String(patterns[i])).match(records[i]).hasMatch())
-        << i << ": " << records[i].toStdString();
+      << i << ": " << records[i].toStdString();
   // No line feed of its own anywhere: each one belongs to a record's "\r\n".
   EXPECT_EQ(log.count(QLatin1Char('\n')), log.count(QStringLiteral("\r\n")));
 }

@@ -23,7 +23,8 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(m_dir.isValid());
-    QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFileDevice::ExeOther | QFileDevice::ReadOther);
+    QFile::setPermissions(m_dir.path(),
+                          QFile::permissions(m_dir.path()) | QFileDevice::ExeOther | QFileDevice::ReadOther);
   }
 
   // Read-only folders would stop the temporary folder's removal.
@@ -31,7 +32,8 @@ protected:
   {
     QDirIterator it(root(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext())
-      QFile::setPermissions(it.next(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+      QFile::setPermissions(it.next(),
+                            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   }
 
   QString root() const { return m_dir.path(); }
@@ -55,13 +57,14 @@ protected:
   static void makeReadOnly(const QString& path)
   {
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                    QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+                                  QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
   }
 
   QString writeProtected(int depth = 0)
   {
     UnprivilegedProcess::handOver(root());
-    return UnprivilegedProcess::run(helper(), {root(), QString::number(depth)}, QProcessEnvironment::systemEnvironment());
+    return UnprivilegedProcess::run(helper(), {root(), QString::number(depth)},
+                                    QProcessEnvironment::systemEnvironment());
   }
 
   QString configCheck(const QString& userData)
@@ -133,13 +136,10 @@ TEST(QtMessageHandler, FatalMessageRaisesAndOthersReturn)
 {
   const QMessageLogContext context;
   EXPECT_NO_THROW(vyQtMesssageHandler(QtWarningMsg, context, QStringLiteral("a warning \u00e9")));
-  try
-  {
+  try {
     vyQtMesssageHandler(QtFatalMsg, context, QStringLiteral("it broke"));
     FAIL() << "no exception";
-  }
-  catch (const std::runtime_error& error)
-  {
+  } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "it broke");
   }
 }

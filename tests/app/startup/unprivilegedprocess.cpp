@@ -24,7 +24,8 @@ void UnprivilegedProcess::handOver(const QString& path)
     (void)::lchown(QFile::encodeName(it.next()).constData(), kNobody, kNobody);
 }
 
-QString UnprivilegedProcess::run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+QString UnprivilegedProcess::run(const QString& program, const QStringList& arguments,
+                                 const QProcessEnvironment& environment)
 {
   UnprivilegedProcess process;
   process.setProcessEnvironment(environment);

@@ -15,7 +15,8 @@ public:
   // Gives the tree to the unprivileged user when privileges are dropped; else does nothing.
   static void handOver(const QString& path);
   // Runs the program to its end and answers its standard output.
-  static QString run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment);
+  static QString run(const QString& program, const QStringList& arguments,
+                     const QProcessEnvironment& environment);
 
 protected:
   void setupChildProcess() override;

@@ -9,16 +9,18 @@
 
 int main(int argc, char** argv)
 {
-  if (argc == 2 && std::strcmp(argv[1], "--config") == 0)
-  {
+  if (argc == 2 && std::strcmp(argv[1], "--config") == 0) {
     QString offending;
-    const QString answer = checkConfigPathIsAccessable(offending) ? QStringLiteral("ok") : QStringLiteral("fail:") + offending;
+    const QString answer =
+      checkConfigPathIsAccessable(offending) ? QStringLiteral("ok") : QStringLiteral("fail:") + offending;
     std::fputs(answer.toUtf8().constData(), stdout);
     return 0;
   }
-  if (argc == 3)
-  {
-    std::fputs(WriteProtected(QDir(QString::fromUtf8(argv[1])), QString::fromUtf8(argv[2]).toInt()).toUtf8().constData(), stdout);
+  if (argc == 3) {
+    std::fputs(WriteProtected(QDir(QString::fromUtf8(argv[1])), QString::fromUtf8(argv[2]).toInt())
+                 .toUtf8()
+                 .constData(),
+               stdout);
     return 0;
   }
   return 2;

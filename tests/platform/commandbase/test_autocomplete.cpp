@@ -78,7 +78,8 @@ TEST_F(AutocompleteTest, ListShowsNamesBeginningWithTheTextUnderTheOwner)
   EXPECT_FALSE(container->isConnectionRemoved());
 
   handler->displayList(QStringLiteral("li"), true);
-  EXPECT_EQ(shown(), (QStringList{QStringLiteral("LINE"), QStringLiteral("LINETYPE"), QStringLiteral("LIST")}));
+  EXPECT_EQ(shown(),
+            (QStringList{QStringLiteral("LINE"), QStringLiteral("LINETYPE"), QStringLiteral("LIST")}));
   EXPECT_EQ(container->filterText(), QStringLiteral("li"));
   EXPECT_TRUE(container->listView()->isVisible());
   EXPECT_EQ(container->listView()->pos(), line.mapToGlobal(QPoint(0, line.height())));

@@ -21,8 +21,8 @@ private:
 class ProgramGate : public CVyIMBRAQTGate
 {
 public:
-  int GetNoteEditor(CVyCommandContext*, OdSmartPtr<OdDbEntity>&, int, int, const CVyString&, std::vector<CVyTracker*>*,
-                    OdGePlane*, bool) override
+  int GetNoteEditor(CVyCommandContext*, OdSmartPtr<OdDbEntity>&, int, int, const CVyString&,
+                    std::vector<CVyTracker*>*, OdGePlane*, bool) override
   {
     return -5002;
   }

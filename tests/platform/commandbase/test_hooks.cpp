@@ -15,10 +15,7 @@ namespace
 const CVyDocument* documentA = reinterpret_cast<const CVyDocument*>(0x1000);
 const CVyDocument* documentB = reinterpret_cast<const CVyDocument*>(0x2000);
 
-bool takesCtrlB(const QKeySequence& sequence)
-{
-  return sequence == QKeySequence(Qt::CTRL | Qt::Key_B);
-}
+bool takesCtrlB(const QKeySequence& sequence) { return sequence == QKeySequence(Qt::CTRL | Qt::Key_B); }
 } // namespace
 
 TEST(TableEditor, KeysGoToTheEditorOnlyWhileItsDocumentEdits)

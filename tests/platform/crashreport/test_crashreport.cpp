@@ -44,8 +44,7 @@ bool waitForFile(const QString& path)
 {
   QElapsedTimer timer;
   timer.start();
-  while (!QFileInfo::exists(path) || QFileInfo(path).size() == 0)
-  {
+  while (!QFileInfo::exists(path) || QFileInfo(path).size() == 0) {
     if (timer.elapsed() > 10000)
       return false;
     QThread::msleep(10);
@@ -69,9 +68,11 @@ TEST(CrashReport, WritesItsTwelveKeysToAPrivateFolder)
   EXPECT_EQ(read.size(), 12u);
   EXPECT_EQ(read, keys);
 
-  const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-  const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+  const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                          QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                          QFileDevice::WriteOther | QFileDevice::ExeOther;
+  const QFileDevice::Permissions owner =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
   EXPECT_EQ(QFileInfo(folder).permissions() & owner, owner);
   EXPECT_EQ(QFileInfo(folder).permissions() & others, QFileDevice::Permissions());
   const QFileInfo record(QString::fromStdWString(CrashHandlerParametersFile(folder.toStdWString())));

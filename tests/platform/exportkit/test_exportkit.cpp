@@ -69,9 +69,10 @@ TEST(PlotSettings, AvailableSettingsPerDrawing)
 {
   CVyPlotSettingsBase::storePlotSettings(drawingA, CVyPlotSettings(QStringLiteral("Model A3"), true));
   CVyPlotSettingsBase::storePlotSettings(drawingA, CVyPlotSettings(QStringLiteral("Sheet A1"), false));
-  CVyPlotSettingsBase::storePlotSettings(drawingA, CVyPlotSettings(QStringLiteral("sheet a1"), true)); // replaces
+  CVyPlotSettingsBase::storePlotSettings(drawingA,
+                                         CVyPlotSettings(QStringLiteral("sheet a1"), true)); // replaces
   CVyPlotSettingsBase::storePlotSettings(drawingB, CVyPlotSettings(QStringLiteral("Only B"), false));
-  CVyPlotSettingsBase::storePlotSettings(drawingB, CVyPlotSettings(QString(), false));                // refused
+  CVyPlotSettingsBase::storePlotSettings(drawingB, CVyPlotSettings(QString(), false)); // refused
 
   const CVyPlotSettingsList all = CVyPlotSettingsBase::availablePlotSettings(false, drawingA);
   ASSERT_EQ(all.size(), 2u);

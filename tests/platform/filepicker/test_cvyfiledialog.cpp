@@ -23,20 +23,21 @@ protected:
     CVyFileDialog::Destroy();
   }
 
-  int open(CVyString& result, Types::_FileNameType type = Types::kFileNameOpen, const QString& defaultName = QString(),
-           CVyUserIOFileNameTypes::_FileNameRetVal* retVal = nullptr)
+  int open(CVyString& result, Types::_FileNameType type = Types::kFileNameOpen,
+           const QString& defaultName = QString(), CVyUserIOFileNameTypes::_FileNameRetVal* retVal = nullptr)
   {
-    return CVyFileDialog::GetFileName(retVal, &result, 0, type, CVyString(QStringLiteral("Select Drawing")),
-                                      CVyString(defaultName), CVyString(QStringLiteral("Drawing (*.dwg)&*.dwg&&")),
-                                      CVyString(QStringLiteral("/tmp")), nullptr, nullptr, Types::kFileNameNoFlags,
-                                      nullptr);
+    return CVyFileDialog::GetFileName(
+      retVal, &result, 0, type, CVyString(QStringLiteral("Select Drawing")), CVyString(defaultName),
+      CVyString(QStringLiteral("Drawing (*.dwg)&*.dwg&&")), CVyString(QStringLiteral("/tmp")), nullptr,
+      nullptr, Types::kFileNameNoFlags, nullptr);
   }
 };
 } // namespace
 
 TEST_F(FileDialogTest, ScriptedAnswerReturnsTheChosenPath)
 {
-  CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kFileDialog, 1, QStringLiteral("/data/plans/ground floor.dwg"));
+  CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kFileDialog, 1,
+                                 QStringLiteral("/data/plans/ground floor.dwg"));
   CVyString result;
   Types::_FileNameRetVal kind = Types::kFileNameNone;
   EXPECT_EQ(open(result, Types::kFileNameOpen, QString(), &kind), 5100);
@@ -72,7 +73,8 @@ TEST_F(FileDialogTest, SeveralFilesAreAppended)
   CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kFileDialog, 1,
                                  QStringList{QStringLiteral("/a.dwg"), QStringLiteral("/b.dwg")});
   EXPECT_EQ(CVyFileDialog::GetFileNames(nullptr, &results, 0, Types::kFileNameOpen, CVyString(), CVyString(),
-                                        CVyString(), CVyString(), nullptr, nullptr, Types::kFileNameNoFlags, nullptr),
+                                        CVyString(), CVyString(), nullptr, nullptr, Types::kFileNameNoFlags,
+                                        nullptr),
             5100);
   ASSERT_EQ(results.size(), 3u);
   EXPECT_EQ(results[2].toQString(), QStringLiteral("/b.dwg"));
@@ -80,11 +82,13 @@ TEST_F(FileDialogTest, SeveralFilesAreAppended)
 
 TEST_F(FileDialogTest, BadArgumentsAreErrors)
 {
-  EXPECT_EQ(CVyFileDialog::GetFileName(nullptr, nullptr, 0, Types::kFileNameOpen, CVyString(), CVyString(), CVyString(),
-                                       CVyString(), nullptr, nullptr, Types::kFileNameNoFlags, nullptr),
+  EXPECT_EQ(CVyFileDialog::GetFileName(nullptr, nullptr, 0, Types::kFileNameOpen, CVyString(), CVyString(),
+                                       CVyString(), CVyString(), nullptr, nullptr, Types::kFileNameNoFlags,
+                                       nullptr),
             -5001);
   EXPECT_EQ(CVyFileDialog::GetFileNames(nullptr, nullptr, 0, Types::kFileNameOpen, CVyString(), CVyString(),
-                                        CVyString(), CVyString(), nullptr, nullptr, Types::kFileNameNoFlags, nullptr),
+                                        CVyString(), CVyString(), nullptr, nullptr, Types::kFileNameNoFlags,
+                                        nullptr),
             -5001);
   CVyString result;
   EXPECT_EQ(open(result, static_cast<Types::_FileNameType>(3)), -5001);
@@ -107,12 +111,14 @@ TEST(FileDialogFilter, KernelNotationBecomesQtFilters)
     QStringList qt;
   };
   const Case cases[] = {
-      {"Drawing (*.dwg)&*.dwg&&", {"Drawing (*.dwg)"}},
-      {"Drawing (*.dwg)&*.dwg&&Drawing Template (*.dwt)&*.dwt&&", {"Drawing (*.dwg)", "Drawing Template (*.dwt)"}},
-      {"Lisp Files (*.lsp *.mnl)&*.lsp;*.mnl&Add-ins (*.dylib)&*.dylib&&", {"Lisp Files (*.lsp *.mnl)", "Add-ins (*.dylib)"}},
-      {"*.dwg&*.dwg&*.dxf&*.dxf&&", {"*.dwg (*.dwg)", "*.dxf (*.dxf)"}},
-      {"", {"All files (*)"}},
-      {"Orphan description", {"All files (*)"}},
+    {"Drawing (*.dwg)&*.dwg&&", {"Drawing (*.dwg)"}},
+    {"Drawing (*.dwg)&*.dwg&&Drawing Template (*.dwt)&*.dwt&&",
+     {"Drawing (*.dwg)", "Drawing Template (*.dwt)"}},
+    {"Lisp Files (*.lsp *.mnl)&*.lsp;*.mnl&Add-ins (*.dylib)&*.dylib&&",
+     {"Lisp Files (*.lsp *.mnl)", "Add-ins (*.dylib)"}},
+    {"*.dwg&*.dwg&*.dxf&*.dxf&&", {"*.dwg (*.dwg)", "*.dxf (*.dxf)"}},
+    {"", {"All files (*)"}},
+    {"Orphan description", {"All files (*)"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CVyFileDialog::ParseFilter(CVyString(QString::fromUtf8(c.kernel))), c.qt) << c.kernel;

@@ -59,7 +59,8 @@ TEST(ImageKit, BadInputIsRefusedAndStoresNothing)
   EXPECT_FALSE(CVyImages::VCLB_AddImageLib(QString(), QStringLiteral("A"), picture, 1));
   EXPECT_FALSE(CVyImages::VCLB_AddImageLib(QStringLiteral("lib"), QString(), picture, 1));
   EXPECT_FALSE(CVyImages::VCLB_AddImageLib(QStringLiteral("lib"), QStringLiteral("A"), notAPicture, 1));
-  EXPECT_FALSE(CVyImages::VCLB_AddImageLib(QStringLiteral("lib"), QStringLiteral("A"), dir.filePath("none.png"), 1));
+  EXPECT_FALSE(
+    CVyImages::VCLB_AddImageLib(QStringLiteral("lib"), QStringLiteral("A"), dir.filePath("none.png"), 1));
   EXPECT_FALSE(CVyImages().GetLibraries().contains(QStringLiteral("lib")));
   EXPECT_FALSE(CVyImages::VCLB_DelImageLib(QStringLiteral("lib"), QStringLiteral("A")));
 }

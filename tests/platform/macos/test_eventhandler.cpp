@@ -69,8 +69,8 @@ TEST_F(EventHandlerTest, ModifierAloneAndTabletProximityRecordNothing)
 {
   key(Qt::Key_Shift);
   key(Qt::Key_Control, QEvent::KeyRelease);
-  QTabletEvent proximity(QEvent::TabletEnterProximity, QPointF(), QPointF(), QTabletEvent::Stylus, QTabletEvent::Pen,
-                         0, 0, 0, 0, 0, 0, Qt::NoModifier, 0, Qt::NoButton, Qt::NoButton);
+  QTabletEvent proximity(QEvent::TabletEnterProximity, QPointF(), QPointF(), QTabletEvent::Stylus,
+                         QTabletEvent::Pen, 0, 0, 0, 0, 0, 0, Qt::NoModifier, 0, Qt::NoButton, Qt::NoButton);
   send(&proximity);
   EXPECT_FALSE(m_handler->CheckEvents(true, true, true, true));
 }

@@ -87,8 +87,10 @@ TEST(UtilsMacNative, InstallFoldersAndLibraryNames)
   EXPECT_EQ(CVyUtilsMacNative::BundleExecutablePath(), root + QStringLiteral("/bin/"));
   EXPECT_EQ(CVyUtilsMacNative::BundleFrameworksPath(), root + QStringLiteral("/lib/noru/"));
   EXPECT_EQ(CVyUtilsMacNative::BundleResourcesPath(), root + QStringLiteral("/share/noru/"));
-  EXPECT_EQ(CVyUtilsMacNative::NativeLibraryName(QStringLiteral("lispengine.dylib")), QStringLiteral("lispengine.so"));
-  EXPECT_EQ(CVyUtilsMacNative::NativeLibraryName(QStringLiteral("Custblocks.tx")), QStringLiteral("Custblocks.tx"));
+  EXPECT_EQ(CVyUtilsMacNative::NativeLibraryName(QStringLiteral("lispengine.dylib")),
+            QStringLiteral("lispengine.so"));
+  EXPECT_EQ(CVyUtilsMacNative::NativeLibraryName(QStringLiteral("Custblocks.tx")),
+            QStringLiteral("Custblocks.tx"));
 }
 
 TEST(UtilsMacNative, RevealRefusesWhatIsNotThere)

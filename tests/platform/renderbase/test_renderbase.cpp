@@ -38,13 +38,10 @@ TEST(SceneLock, IsASwitchTheOutermostScopeOwns)
 
 TEST(SceneLock, ReleasedWhenTheChangeThrows)
 {
-  try
-  {
+  try {
     CVyViewDrawContextImpl::SceneLockScope scope;
     throw std::runtime_error("change failed");
-  }
-  catch (const std::runtime_error&)
-  {
+  } catch (const std::runtime_error&) {
   }
   EXPECT_FALSE(CVyViewDrawContextImpl::IsSceneUpdatingLocked());
 }

@@ -21,8 +21,7 @@ QHash<QString, QByteArray>& keptGeometry()
 
 CVyDialog::CVyDialog(QWidget* parent, bool keepGeometry, Qt::WindowFlags flags)
   : QDialog(parent, flags), m_keepGeometry(keepGeometry)
-{
-}
+{}
 
 CVyDialog::~CVyDialog() = default;
 
@@ -74,36 +73,16 @@ void CVyDialog::done(int result)
   QDialog::done(result);
 }
 
-void CVyDialog::accept()
-{
-  QDialog::accept();
-}
+void CVyDialog::accept() { QDialog::accept(); }
 
-void CVyDialog::reject()
-{
-  QDialog::reject();
-}
+void CVyDialog::reject() { QDialog::reject(); }
 
-int CVyDialog::GetHelpId() const
-{
-  return -1;
-}
+int CVyDialog::GetHelpId() const { return -1; }
 
-void CVyDialog::Help()
-{
-}
+void CVyDialog::Help() {}
 
-QString CVyDialog::GetGroupName()
-{
-  return QStringLiteral("dialog_data/");
-}
+QString CVyDialog::GetGroupName() { return QStringLiteral("dialog_data/"); }
 
-QString CVyDialog::OkText()
-{
-  return QCoreApplication::translate("CVyDialog", "OK");
-}
+QString CVyDialog::OkText() { return QCoreApplication::translate("CVyDialog", "OK"); }
 
-QString CVyDialog::CancelText()
-{
-  return QCoreApplication::translate("CVyDialog", "Cancel");
-}
+QString CVyDialog::CancelText() { return QCoreApplication::translate("CVyDialog", "Cancel"); }

@@ -12,8 +12,7 @@ CVyMessageBox::CVyMessageBox(QWidget* parent) : QMessageBox(parent) {}
 CVyMessageBox::CVyMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
                              QWidget* parent, Qt::WindowFlags flags)
   : QMessageBox(icon, title, text, buttons, parent, flags)
-{
-}
+{}
 
 CVyMessageBox::~CVyMessageBox() = default;
 
@@ -57,13 +56,14 @@ int CVyMessageBox::exec()
     if (chosen)
       return choose(chosen);
     vyLog(QStringLiteral("Scripted answer %1 is not a button of the message box \"%2\"")
-                          .arg(answer.value.isValid() ? answer.value.toString() : QString::number(answer.result), text()));
+            .arg(answer.value.isValid() ? answer.value.toString() : QString::number(answer.result), text()));
   } else if (CVyTestUtils::IsGUIEnabled()) {
     return QMessageBox::exec();
   }
   QAbstractButton* fallback = defaultChoice();
-  CVyScriptedAnswers::NoteDefaulted(CVyScriptedAnswers::kMessageBox,
-                                    QStringLiteral("\"%1\" -> %2").arg(text(), fallback ? fallback->text() : QString()));
+  CVyScriptedAnswers::NoteDefaulted(
+    CVyScriptedAnswers::kMessageBox,
+    QStringLiteral("\"%1\" -> %2").arg(text(), fallback ? fallback->text() : QString()));
   return fallback ? choose(fallback) : static_cast<int>(NoButton);
 }
 
@@ -82,26 +82,30 @@ CVyMessageBox::StandardButton CVyMessageBox::ask(Icon icon, QWidget* parent, con
   return box.standardButton(clicked);
 }
 
-CVyMessageBox::StandardButton CVyMessageBox::question(QWidget* parent, const QString& title, const QString& text,
-                                                      StandardButtons buttons, StandardButton defaultButton)
+CVyMessageBox::StandardButton CVyMessageBox::question(QWidget* parent, const QString& title,
+                                                      const QString& text, StandardButtons buttons,
+                                                      StandardButton defaultButton)
 {
   return ask(Question, parent, title, text, buttons, defaultButton);
 }
 
-CVyMessageBox::StandardButton CVyMessageBox::warning(QWidget* parent, const QString& title, const QString& text,
-                                                     StandardButtons buttons, StandardButton defaultButton)
+CVyMessageBox::StandardButton CVyMessageBox::warning(QWidget* parent, const QString& title,
+                                                     const QString& text, StandardButtons buttons,
+                                                     StandardButton defaultButton)
 {
   return ask(Warning, parent, title, text, buttons, defaultButton);
 }
 
-CVyMessageBox::StandardButton CVyMessageBox::critical(QWidget* parent, const QString& title, const QString& text,
-                                                      StandardButtons buttons, StandardButton defaultButton)
+CVyMessageBox::StandardButton CVyMessageBox::critical(QWidget* parent, const QString& title,
+                                                      const QString& text, StandardButtons buttons,
+                                                      StandardButton defaultButton)
 {
   return ask(Critical, parent, title, text, buttons, defaultButton);
 }
 
-CVyMessageBox::StandardButton CVyMessageBox::information(QWidget* parent, const QString& title, const QString& text,
-                                                         StandardButtons buttons, StandardButton defaultButton)
+CVyMessageBox::StandardButton CVyMessageBox::information(QWidget* parent, const QString& title,
+                                                         const QString& text, StandardButtons buttons,
+                                                         StandardButton defaultButton)
 {
   return ask(Information, parent, title, text, buttons, defaultButton);
 }

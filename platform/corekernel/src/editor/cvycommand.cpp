@@ -56,7 +56,8 @@ CVyString CVyCommand::GetBuiltInGroupName() { return CVyString(L"VY_BUILTIN"); }
 
 CVyString CVyCommand::GetLISPGroupName(const CVyDocument* document)
 {
-  return CVyString::formatted(L"VY_LISP_%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(document)));
+  return CVyString::formatted(L"VY_LISP_%llx",
+                              static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(document)));
 }
 
 void CVyCommand::OpenHelp()

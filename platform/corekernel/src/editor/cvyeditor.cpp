@@ -23,8 +23,8 @@ OdRxObject* CVyEditorReactor::queryX(const OdRxClass* protocolClass) const
   return OdEditorReactor::queryX(protocolClass);
 }
 OdRxObjectPtr CVyEditorReactor::pseudoConstructor() { return OdRxObjectPtr(); }
-ODRX_DEFINE_INIT_MEMBERS(CVyEditorReactor, OdEditorReactor, "CVyEditorReactor", nullptr, OdDb::kDHL_CURRENT, 0, 0,
-                         "", "", 0)
+ODRX_DEFINE_INIT_MEMBERS(CVyEditorReactor, OdEditorReactor, "CVyEditorReactor", nullptr, OdDb::kDHL_CURRENT,
+                         0, 0, "", "", 0)
 
 ODRX_NO_CONS_DEFINE_MEMBERS(CVyEditorReactor_private, CVyEditorReactor)
 ODRX_DEFINE_MEMBERS(CVyEditor, OdEditorImpl)
@@ -52,7 +52,10 @@ OdRxObject* CVyEditorReactor::StackFace::queryX(const OdRxClass* protocolClass) 
 }
 
 void CVyEditorReactor::StackFace::commandAdded(OdEdCommand* command) { m_owner.commandAdded(command); }
-void CVyEditorReactor::StackFace::commandWillBeRemoved(OdEdCommand* command) { m_owner.commandWillBeRemoved(command); }
+void CVyEditorReactor::StackFace::commandWillBeRemoved(OdEdCommand* command)
+{
+  m_owner.commandWillBeRemoved(command);
+}
 void CVyEditorReactor::StackFace::commandWillStart(OdEdCommand* command, OdEdCommandContext* context)
 {
   m_owner.commandWillStart(command, context);
@@ -115,7 +118,8 @@ void CVyEditor::Clear()
 
 bool CVyEditor::AllowVeto()
 {
-  FireVyReactors([](CVyEditorReactor* r) { r->SetVetoBits(r->GetVetoBits() | CVyEditorReactor::kVetoAllowed); });
+  FireVyReactors(
+    [](CVyEditorReactor* r) { r->SetVetoBits(r->GetVetoBits() | CVyEditorReactor::kVetoAllowed); });
   return true;
 }
 

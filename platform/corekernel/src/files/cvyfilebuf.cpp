@@ -10,10 +10,7 @@ ODRX_CONS_DEFINE_MEMBERS(CVyFileBuf, OdStreamBuf, RXIMPL_CONSTR)
 
 CVyFileBuf::CVyFileBuf() = default;
 
-CVyFileBuf::~CVyFileBuf()
-{
-  Close();
-}
+CVyFileBuf::~CVyFileBuf() { Close(); }
 
 bool CVyFileBuf::Open(const CVyString& path, OdUInt32 access, OdUInt32 disposition, OdUInt32 share)
 {
@@ -55,10 +52,7 @@ void CVyFileBuf::Close()
   m_share = 0;
 }
 
-bool CVyFileBuf::IsOpen() const
-{
-  return !m_stream.isNull();
-}
+bool CVyFileBuf::IsOpen() const { return !m_stream.isNull(); }
 
 int CVyFileBuf::GetLockStatus() const
 {
@@ -74,40 +68,22 @@ OdStreamBuf& CVyFileBuf::open() const
   return *m_stream;
 }
 
-OdString CVyFileBuf::fileName()
-{
-  return m_stream.isNull() ? OdString() : m_stream->fileName();
-}
+OdString CVyFileBuf::fileName() { return m_stream.isNull() ? OdString() : m_stream->fileName(); }
 
-bool CVyFileBuf::isEof()
-{
-  return m_stream.isNull() || m_stream->isEof();
-}
+bool CVyFileBuf::isEof() { return m_stream.isNull() || m_stream->isEof(); }
 
-OdUInt64 CVyFileBuf::tell()
-{
-  return open().tell();
-}
+OdUInt64 CVyFileBuf::tell() { return open().tell(); }
 
-OdUInt64 CVyFileBuf::length()
-{
-  return open().length();
-}
+OdUInt64 CVyFileBuf::length() { return open().length(); }
 
 OdUInt64 CVyFileBuf::seek(OdInt64 offset, OdDb::FilerSeekType seekType)
 {
   return open().seek(offset, seekType);
 }
 
-OdUInt8 CVyFileBuf::getByte()
-{
-  return open().getByte();
-}
+OdUInt8 CVyFileBuf::getByte() { return open().getByte(); }
 
-void CVyFileBuf::getBytes(void* buffer, OdUInt32 numBytes)
-{
-  open().getBytes(buffer, numBytes);
-}
+void CVyFileBuf::getBytes(void* buffer, OdUInt32 numBytes) { open().getBytes(buffer, numBytes); }
 
 void CVyFileBuf::putByte(OdUInt8 value)
 {
@@ -130,19 +106,13 @@ void CVyFileBuf::truncate()
   m_stream->truncate();
 }
 
-OdUInt32 CVyFileBuf::getShareMode()
-{
-  return m_stream.isNull() ? 0 : m_share;
-}
+OdUInt32 CVyFileBuf::getShareMode() { return m_stream.isNull() ? 0 : m_share; }
 
 // ---- CVyFile ----
 
 CVyFile::CVyFile() = default;
 
-CVyFile::~CVyFile()
-{
-  close();
-}
+CVyFile::~CVyFile() { close(); }
 
 bool CVyFile::access(const CVyString& path, int flags)
 {
@@ -173,12 +143,6 @@ void CVyFile::close()
     m_file.close();
 }
 
-bool CVyFile::isOpen() const
-{
-  return m_file.isOpen();
-}
+bool CVyFile::isOpen() const { return m_file.isOpen(); }
 
-QFile& CVyFile::file()
-{
-  return m_file;
-}
+QFile& CVyFile::file() { return m_file; }

@@ -56,15 +56,9 @@ void CVyFileData::Assign(const CVyFileData& source)
     *d = *source.d;
 }
 
-CVyString CVyFileData::GetFileName() const
-{
-  return d->fileName;
-}
+CVyString CVyFileData::GetFileName() const { return d->fileName; }
 
-void CVyFileData::SetFileName(const CVyString& name)
-{
-  d->fileName = name;
-}
+void CVyFileData::SetFileName(const CVyString& name) { d->fileName = name; }
 
 CVyString CVyFileData::GetDisplayPath() const
 {
@@ -73,95 +67,41 @@ CVyString CVyFileData::GetDisplayPath() const
   return CVyString(QDir::toNativeSeparators(d->fileName.toQString()));
 }
 
-void CVyFileData::SetDisplayPath(const CVyString& path)
-{
-  d->displayPath = path;
-}
+void CVyFileData::SetDisplayPath(const CVyString& path) { d->displayPath = path; }
 
-int CVyFileData::GetFileType() const
-{
-  return d->fileType;
-}
+int CVyFileData::GetFileType() const { return d->fileType; }
 
-void CVyFileData::SetFileType(int type)
-{
-  d->fileType = type;
-}
+void CVyFileData::SetFileType(int type) { d->fileType = type; }
 
-OdDb::DwgVersion CVyFileData::GetDwgVersion() const
-{
-  return d->dwgVersion;
-}
+OdDb::DwgVersion CVyFileData::GetDwgVersion() const { return d->dwgVersion; }
 
-void CVyFileData::SetDwgVersion(OdDb::DwgVersion version)
-{
-  d->dwgVersion = version;
-}
+void CVyFileData::SetDwgVersion(OdDb::DwgVersion version) { d->dwgVersion = version; }
 
-CVyFileData::ZazVersion CVyFileData::GetZazVersion() const
-{
-  return d->zazVersion;
-}
+CVyFileData::ZazVersion CVyFileData::GetZazVersion() const { return d->zazVersion; }
 
-void CVyFileData::SetZazVersion(ZazVersion version)
-{
-  d->zazVersion = version;
-}
+void CVyFileData::SetZazVersion(ZazVersion version) { d->zazVersion = version; }
 
-bool CVyFileData::IsReadOnly() const
-{
-  return d->readOnly;
-}
+bool CVyFileData::IsReadOnly() const { return d->readOnly; }
 
-void CVyFileData::SetReadOnly(bool readOnly)
-{
-  d->readOnly = readOnly;
-}
+void CVyFileData::SetReadOnly(bool readOnly) { d->readOnly = readOnly; }
 
-bool CVyFileData::IsSaveAs() const
-{
-  return d->saveAs;
-}
+bool CVyFileData::IsSaveAs() const { return d->saveAs; }
 
-void CVyFileData::SetSaveAs(bool saveAs)
-{
-  d->saveAs = saveAs;
-}
+void CVyFileData::SetSaveAs(bool saveAs) { d->saveAs = saveAs; }
 
-void CVyFileData::SetPropertyMap(const QVariantMap& properties)
-{
-  d->properties = properties;
-}
+void CVyFileData::SetPropertyMap(const QVariantMap& properties) { d->properties = properties; }
 
-QVariantMap CVyFileData::GetPropertyMap() const
-{
-  return d->properties;
-}
+QVariantMap CVyFileData::GetPropertyMap() const { return d->properties; }
 
-bool CVyFileData::IsCloud() const
-{
-  return d->cloud;
-}
+bool CVyFileData::IsCloud() const { return d->cloud; }
 
-void CVyFileData::SetCloud(bool cloud)
-{
-  d->cloud = cloud;
-}
+void CVyFileData::SetCloud(bool cloud) { d->cloud = cloud; }
 
-bool CVyFileData::IsNotYetStored() const
-{
-  return d->notYetStored;
-}
+bool CVyFileData::IsNotYetStored() const { return d->notYetStored; }
 
-void CVyFileData::SetNotYetStored(bool notYetStored)
-{
-  d->notYetStored = notYetStored;
-}
+void CVyFileData::SetNotYetStored(bool notYetStored) { d->notYetStored = notYetStored; }
 
-bool CVyFileData::IsNew() const
-{
-  return d->fileType == kNew;
-}
+bool CVyFileData::IsNew() const { return d->fileType == kNew; }
 
 bool CVyFileData::Lock(bool lock)
 {
@@ -184,10 +124,7 @@ bool CVyFileData::Lock(bool lock)
   return true;
 }
 
-bool CVyFileData::IsLocked() const
-{
-  return m_lockTicket && CVyFileLockManager::Get()->IsHeld(m_lockTicket);
-}
+bool CVyFileData::IsLocked() const { return m_lockTicket && CVyFileLockManager::Get()->IsHeld(m_lockTicket); }
 
 bool CVyFileData::IsLockedElsewhere() const
 {
@@ -201,12 +138,6 @@ void CVyFileDataImpl::Assign(const CVyFileData& source)
     m_templateFileName = impl->m_templateFileName;
 }
 
-void CVyFileDataImpl::SetTemplateFileName(const CVyString& name)
-{
-  m_templateFileName = name;
-}
+void CVyFileDataImpl::SetTemplateFileName(const CVyString& name) { m_templateFileName = name; }
 
-CVyString CVyFileDataImpl::GetTemplateFileName() const
-{
-  return m_templateFileName;
-}
+CVyString CVyFileDataImpl::GetTemplateFileName() const { return m_templateFileName; }

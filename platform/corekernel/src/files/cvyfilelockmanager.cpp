@@ -73,10 +73,7 @@ CVyFileLockManager::~CVyFileLockManager()
   delete d;
 }
 
-void CVyFileLockManager::Init()
-{
-  Get();
-}
+void CVyFileLockManager::Init() { Get(); }
 
 void CVyFileLockManager::Uninit()
 {
@@ -116,11 +113,11 @@ unsigned long long CVyFileLockManager::Lock(const QString& drawingPath)
     if (fd < 0)
       return 0;
     const QString user = CVyUtilsBase::getUserName();
-    const QString info = QStringLiteral("user=%1\nmachine=%2\ntime=%3\npid=%4\n")
-                           .arg(user, QSysInfo::machineHostName(),
-                                QLocale::system().toString(QDateTime::currentDateTime(),
-                                                           QStringLiteral("dd MMM yyyy hh:mm:ss")))
-                           .arg(QCoreApplication::applicationPid());
+    const QString info =
+      QStringLiteral("user=%1\nmachine=%2\ntime=%3\npid=%4\n")
+        .arg(user, QSysInfo::machineHostName(),
+             QLocale::system().toString(QDateTime::currentDateTime(), QStringLiteral("dd MMM yyyy hh:mm:ss")))
+        .arg(QCoreApplication::applicationPid());
     const QByteArray bytes = info.toUtf8();
     // A lock whose information could not be written still holds; ReadDwlFile then answers nothing.
     if (::ftruncate(fd, 0) == 0)
@@ -165,7 +162,8 @@ bool CVyFileLockManager::IsLockedElsewhere(const QString& drawingPath) const
 {
   if (drawingPath.isEmpty() || IsLockedHere(drawingPath))
     return false;
-  const QByteArray dwl = QFile::encodeName(CVyDwlFileManager::GetDwlFileName(lockKey(drawingPath)).toQString());
+  const QByteArray dwl =
+    QFile::encodeName(CVyDwlFileManager::GetDwlFileName(lockKey(drawingPath)).toQString());
   const int fd = ::open(dwl.constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return false;

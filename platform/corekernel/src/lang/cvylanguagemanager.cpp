@@ -62,10 +62,7 @@ static_assert(kLanguages[kEnglishId - 1].language == QLocale::English, "the fall
 
 } // namespace
 
-CVyLanguageManager::CVyLanguageManager()
-{
-  ReloadLanguages();
-}
+CVyLanguageManager::CVyLanguageManager() { ReloadLanguages(); }
 
 CVyLanguageManager::~CVyLanguageManager() = default;
 
@@ -84,7 +81,8 @@ void CVyLanguageManager::ReloadLanguages()
     info.country = row.country;
     info.folder = QString::fromLatin1(row.folder);
     info.name = QString::fromLatin1(row.name);
-    info.available = row.language == QLocale::English || QFileInfo(QDir(messages).filePath(info.folder)).isDir();
+    info.available =
+      row.language == QLocale::English || QFileInfo(QDir(messages).filePath(info.folder)).isDir();
     languages.append(info);
   }
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -106,10 +104,7 @@ int CVyLanguageManager::GetSystemLangId() const
   return sameLanguage ? sameLanguage : kEnglishId;
 }
 
-int CVyLanguageManager::GetLangCount() const
-{
-  return static_cast<int>(std::size(kLanguages)) + 1;
-}
+int CVyLanguageManager::GetLangCount() const { return static_cast<int>(std::size(kLanguages)) + 1; }
 
 bool CVyLanguageManager::GetInfoByLangId(int id, CVyLanguageInfo& info) const
 {

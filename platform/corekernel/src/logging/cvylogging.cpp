@@ -54,8 +54,10 @@ void CVyLogging::WriteToLog(const QString& line, const QString& channel)
     sink->Write(channel, line);
 
   if (d->file.isOpen() || d->autoChannels.contains(channel)) {
-    const QByteArray stamped = (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))
-                                + QStringLiteral(" [") + channel + QStringLiteral("] ") + line).toUtf8();
+    const QByteArray stamped =
+      (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) +
+       QStringLiteral(" [") + channel + QStringLiteral("] ") + line)
+        .toUtf8();
     if (d->file.isOpen()) {
       // The session log's records each begin with their line end: the file starts with the
       // session's own "started at" record and ends with "ended at", neither of which ends a line.

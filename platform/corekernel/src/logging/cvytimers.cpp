@@ -11,7 +11,9 @@ namespace
 {
 std::int64_t nowNs()
 {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+           std::chrono::steady_clock::now().time_since_epoch())
+    .count();
 }
 
 struct Registry
@@ -48,10 +50,7 @@ CVyIncrementalTimer::CVyIncrementalTimer(const QString& name) : d(std::make_uniq
 
 CVyIncrementalTimer::~CVyIncrementalTimer() = default;
 
-QString CVyIncrementalTimer::name() const
-{
-  return d->name;
-}
+QString CVyIncrementalTimer::name() const { return d->name; }
 
 void CVyIncrementalTimer::reset()
 {
@@ -105,15 +104,9 @@ CVyIncrementalTimerManager* CVyIncrementalTimerManager::instance()
   return &manager;
 }
 
-void CVyIncrementalTimerManager::enable(bool enabled)
-{
-  registry().enabled.store(enabled);
-}
+void CVyIncrementalTimerManager::enable(bool enabled) { registry().enabled.store(enabled); }
 
-bool CVyIncrementalTimerManager::isEnabled()
-{
-  return registry().enabled.load();
-}
+bool CVyIncrementalTimerManager::isEnabled() { return registry().enabled.load(); }
 
 CVyIncrementalTimer* CVyIncrementalTimerManager::getTimer(const QString& key, bool create, bool reset)
 {
@@ -159,13 +152,12 @@ CVyIncrementalTimerHelper::CVyIncrementalTimerHelper(const QString& name, bool, 
 
 CVyIncrementalTimerHelper::CVyIncrementalTimerHelper(const char* name, bool flag1, bool flag2, bool flag3)
   : CVyIncrementalTimerHelper(QString::fromUtf8(name), flag1, flag2, flag3)
-{
-}
+{}
 
-CVyIncrementalTimerHelper::CVyIncrementalTimerHelper(const CVyString& name, bool flag1, bool flag2, bool flag3)
+CVyIncrementalTimerHelper::CVyIncrementalTimerHelper(const CVyString& name, bool flag1, bool flag2,
+                                                     bool flag3)
   : CVyIncrementalTimerHelper(name.toQString(), flag1, flag2, flag3)
-{
-}
+{}
 
 CVyIncrementalTimerHelper::~CVyIncrementalTimerHelper()
 {

@@ -37,8 +37,7 @@ std::size_t macroCodeAt(const std::wstring& s, std::size_t i, bool atTokenStart)
 
 CVyExpressionParser::CVyExpressionParser(CVyDocument* document, const OdResBufPtr& text)
   : m_document(document), m_buffer(text.isNull() ? OdResBufPtr() : text->cloneChain())
-{
-}
+{}
 
 CVyExpressionParser::~CVyExpressionParser()
 {
@@ -56,8 +55,8 @@ CVyExpressionParser::~CVyExpressionParser()
 
 CVyString CVyExpressionParser::ParseString(const CVyString& text, OdResBufPtr& token)
 {
-  const CVyString result = ExtractToken(text, IsWhiteSpaceIgnored(), IsMacroSymbolsIgnored(), IsDoubleQuotesIgnored(),
-                                        true, IsLISPIgnored());
+  const CVyString result = ExtractToken(text, IsWhiteSpaceIgnored(), IsMacroSymbolsIgnored(),
+                                        IsDoubleQuotesIgnored(), true, IsLISPIgnored());
   token = OdResBuf::newRb(OdResBuf::kRtString);
   token->setString(result);
   return result;
@@ -65,8 +64,9 @@ CVyString CVyExpressionParser::ParseString(const CVyString& text, OdResBufPtr& t
 
 bool CVyExpressionParser::PrepareStringToParse(CVyString&) { return false; }
 
-CVyString CVyExpressionParser::ExtractToken(const CVyString& text, bool ignoreWhiteSpace, bool ignoreMacroSymbols,
-                                            bool ignoreDoubleQuotes, bool endCompletes, bool ignoreLISP)
+CVyString CVyExpressionParser::ExtractToken(const CVyString& text, bool ignoreWhiteSpace,
+                                            bool ignoreMacroSymbols, bool ignoreDoubleQuotes,
+                                            bool endCompletes, bool ignoreLISP)
 {
   const std::wstring& s = text.str();
   const std::size_t n = s.size();
@@ -303,7 +303,10 @@ void CVyExpressionParser::ClearContinuousExpression()
       p->ClearBuffer();
 }
 
-void CVyExpressionParser::SetParserData(const CVySystemServices::CVyExpressionParserData& data) { m_data = data; }
+void CVyExpressionParser::SetParserData(const CVySystemServices::CVyExpressionParserData& data)
+{
+  m_data = data;
+}
 
 void CVyExpressionParser::SetIgnoreWhiteSpace(bool on)
 {

@@ -27,8 +27,8 @@ bool CVyScriptParserHelper::GetScriptToken(OdResBufPtr& token)
   return queue && queue->GetToken(token);
 }
 
-bool CVyScriptParserHelper::ProcessToken(CVyExpressionParser* parser, const OdResBufPtr& token, OdResBufPtr& answer,
-                                         bool useQueueParser)
+bool CVyScriptParserHelper::ProcessToken(CVyExpressionParser* parser, const OdResBufPtr& token,
+                                         OdResBufPtr& answer, bool useQueueParser)
 {
   if (!parser && useQueueParser)
     parser = CVyExpressionParser::GetExecutionQueueParser();

@@ -23,10 +23,7 @@ struct CVyCIP::Private
 
 CVyCIP::CVyCIP() : d(new Private) {}
 
-CVyCIP::~CVyCIP()
-{
-  delete d;
-}
+CVyCIP::~CVyCIP() { delete d; }
 
 void CVyCIP::AddRecorder(CVyCIPRecorder* recorder)
 {
@@ -87,15 +84,9 @@ bool CVyCIP::IsCollecting() const
   return d->collecting;
 }
 
-CVyCIPEventSink* CVyCIP::GetEventSink()
-{
-  return IsCollecting() ? this : nullptr;
-}
+CVyCIPEventSink* CVyCIP::GetEventSink() { return IsCollecting() ? this : nullptr; }
 
-CVyCIPUsageLog* CVyCIP::GetUsageLog()
-{
-  return IsCollecting() ? this : nullptr;
-}
+CVyCIPUsageLog* CVyCIP::GetUsageLog() { return IsCollecting() ? this : nullptr; }
 
 void CVyCIP::AddField(const CVyString& event, const CVyString& field, int number, const CVyString& value)
 {

@@ -37,10 +37,9 @@ bool CVyCryptLib::Encrypt(const QByteArray& plain, const QByteArray& key, QByteA
   randombytes_buf(bytes + 1, nonceSize);
   unsigned long long written = 0;
   // The version byte is bound as associated data, so it cannot be swapped either.
-  crypto_aead_xchacha20poly1305_ietf_encrypt(bytes + 1 + nonceSize, &written,
-                                             reinterpret_cast<const unsigned char*>(plain.constData()),
-                                             static_cast<unsigned long long>(plain.size()), bytes, 1, nullptr,
-                                             bytes + 1, k);
+  crypto_aead_xchacha20poly1305_ietf_encrypt(
+    bytes + 1 + nonceSize, &written, reinterpret_cast<const unsigned char*>(plain.constData()),
+    static_cast<unsigned long long>(plain.size()), bytes, 1, nullptr, bytes + 1, k);
   sodium_memzero(k, sizeof k);
   result.resize(1 + nonceSize + static_cast<int>(written));
   out = result;

@@ -5,15 +5,9 @@ CVyHistoryItem::~CVyHistoryItem() = default;
 CVyHistoryStack::CVyHistoryStack() = default;
 CVyHistoryStack::~CVyHistoryStack() = default;
 
-bool CVyHistoryStack::IsEmpty() const
-{
-  return m_items.empty();
-}
+bool CVyHistoryStack::IsEmpty() const { return m_items.empty(); }
 
-CVyHistoryItem* CVyHistoryStack::Top()
-{
-  return m_items.empty() ? nullptr : m_items.back().get();
-}
+CVyHistoryItem* CVyHistoryStack::Top() { return m_items.empty() ? nullptr : m_items.back().get(); }
 
 void CVyHistoryStack::Pop()
 {
@@ -27,7 +21,4 @@ void CVyHistoryStack::Push(const CVyHistoryItem& item)
     m_items.emplace_back(copy);
 }
 
-int CVyHistoryStack::GetStackDepth() const
-{
-  return static_cast<int>(m_items.size());
-}
+int CVyHistoryStack::GetStackDepth() const { return static_cast<int>(m_items.size()); }

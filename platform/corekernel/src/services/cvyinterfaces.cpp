@@ -25,8 +25,7 @@ CVySystemServices::CVyExpressionParserData::CVyExpressionParserData()
     ignoreMacroSymbols(true), disableHistory(false), prohibitSelectionSetModifications(false),
     ignoreDoubleQuotes(false), hiddenCommandAllowed(false), ucs(false), lispResultWanted(false),
     ignoreWhiteSpace(false)
-{
-}
+{}
 
 CVySystemServices::~CVySystemServices() = default;
 CVySession::~CVySession() = default;
@@ -93,7 +92,8 @@ CVyDatabasePtr CVyDatabase::LoadFile(const CVyString& name, OdCodePageId* codePa
   return load ? load(name, codePage, password) : CVyDatabasePtr();
 }
 
-CVyDatabasePtr CVyDatabase::RecoverFile(const CVyString& name, OdCodePageId* codePage, const CVyString& password)
+CVyDatabasePtr CVyDatabase::RecoverFile(const CVyString& name, OdCodePageId* codePage,
+                                        const CVyString& password)
 {
   LoadFunction recover = g_recover.load();
   return recover ? recover(name, codePage, password) : CVyDatabasePtr();

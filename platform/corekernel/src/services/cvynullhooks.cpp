@@ -11,12 +11,6 @@ std::atomic<CVyAutomationApiManager*> g_automationApi{nullptr};
 CVyAutomationApiManager::~CVyAutomationApiManager() = default;
 CVyCloudStorageProtocolHandler::~CVyCloudStorageProtocolHandler() = default;
 
-void SetVyAutomationApiManager(CVyAutomationApiManager* manager)
-{
-  g_automationApi = manager;
-}
+void SetVyAutomationApiManager(CVyAutomationApiManager* manager) { g_automationApi = manager; }
 
-CVyAutomationApiManager* GetVyAutomationApiManager()
-{
-  return g_automationApi.load();
-}
+CVyAutomationApiManager* GetVyAutomationApiManager() { return g_automationApi.load(); }

@@ -87,20 +87,11 @@ CVyEventProcessor* CVyEventProcessor::Get()
   return g_processor;
 }
 
-bool CVyEventProcessor::UserBreak()
-{
-  return d->breakRequested.exchange(false);
-}
+bool CVyEventProcessor::UserBreak() { return d->breakRequested.exchange(false); }
 
-void CVyEventProcessor::SetUserBreak(bool requested)
-{
-  d->breakRequested = requested;
-}
+void CVyEventProcessor::SetUserBreak(bool requested) { d->breakRequested = requested; }
 
-CVyQtEventHelper::CVyQtEventHelper(QEvent* event) : m_event(event)
-{
-  t_dispatching.push_back(event);
-}
+CVyQtEventHelper::CVyQtEventHelper(QEvent* event) : m_event(event) { t_dispatching.push_back(event); }
 
 CVyQtEventHelper::~CVyQtEventHelper()
 {
@@ -116,20 +107,14 @@ CVyEventHelperInfo* CVyEventHelperInfo::Get()
   return &info;
 }
 
-bool CVyEventHelperInfo::IsPaintEvent() const
-{
-  return dispatching(QEvent::Paint);
-}
+bool CVyEventHelperInfo::IsPaintEvent() const { return dispatching(QEvent::Paint); }
 
 bool CVyEventHelperInfo::IsCloseDocumentEvent() const
 {
   return dispatching(static_cast<QEvent::Type>(kCloseDocumentEvent));
 }
 
-bool CVyEventHelperInfo::IsInsideCOM() const
-{
-  return false;
-}
+bool CVyEventHelperInfo::IsInsideCOM() const { return false; }
 
 QEvent* CVyEventHelperInfo::GetCurrentEvent() const
 {

@@ -4,10 +4,7 @@
 
 namespace VyProgressorUtils
 {
-Progressor::Progressor()
-{
-  m_levels.push_back(Level());
-}
+Progressor::Progressor() { m_levels.push_back(Level()); }
 
 Progressor::~Progressor() = default;
 
@@ -136,8 +133,5 @@ void Progressor::Reset()
 
 Progressible::~Progressible() = default;
 
-Progressor* Progressible::GetProgressor()
-{
-  return &m_progressor;
-}
+Progressor* Progressible::GetProgressor() { return &m_progressor; }
 } // namespace VyProgressorUtils

@@ -73,8 +73,6 @@ void signalWaiters()
   wakeup().notify_all();
 }
 
-
-
 QThreadPool& taskPool()
 {
   // Own pool: long tasks must not take the threads of QThreadPool::globalInstance(), and tasks
@@ -92,7 +90,8 @@ QThreadPool& taskPool()
 void postDrain()
 {
   if (QCoreApplication* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(app, [] { drainMainThreadCalls(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+      app, [] { drainMainThreadCalls(); }, Qt::QueuedConnection);
 }
 } // namespace
 
@@ -233,10 +232,7 @@ void WaitServingMainThreadCalls(const std::function<bool()>& done)
     waitServing(done, {});
 }
 
-void NotifyWaiters()
-{
-  signalWaiters();
-}
+void NotifyWaiters() { signalWaiters(); }
 
 // ---- Task ----
 
@@ -267,10 +263,12 @@ Task::~Task()
   }
   if (running) {
     auto state = m_state;
-    waitServing([state] {
-      std::lock_guard<std::mutex> lock(gate());
-      return !state->processRunning;
-    }, {});
+    waitServing(
+      [state] {
+        std::lock_guard<std::mutex> lock(gate());
+        return !state->processRunning;
+      },
+      {});
   }
 }
 
@@ -295,18 +293,17 @@ bool Task::Run(bool background, bool wait)
     execute();
   if (wait) {
     auto state = m_state;
-    waitServing([state, generation] {
-      std::lock_guard<std::mutex> lock(gate());
-      return state->generation != generation || (!state->processRunning && !state->endPending);
-    }, {});
+    waitServing(
+      [state, generation] {
+        std::lock_guard<std::mutex> lock(gate());
+        return state->generation != generation || (!state->processRunning && !state->endPending);
+      },
+      {});
   }
   return true;
 }
 
-void Task::run()
-{
-  execute();
-}
+void Task::run() { execute(); }
 
 void Task::execute()
 {
@@ -355,18 +352,20 @@ void Task::execute()
   }
   wakeup().notify_all();
   if (deliver) {
-    executeInMainThread([state, generation] {
-      Task* owner;
-      bool aborted;
-      {
-        std::lock_guard<std::mutex> lock(gate());
-        if (!state->owner || state->generation != generation || !state->endPending)
-          return;
-        owner = state->owner;
-        aborted = state->endAborted;
-      }
-      owner->deliverEnd(aborted);
-    }, false, nullptr);
+    executeInMainThread(
+      [state, generation] {
+        Task* owner;
+        bool aborted;
+        {
+          std::lock_guard<std::mutex> lock(gate());
+          if (!state->owner || state->generation != generation || !state->endPending)
+            return;
+          owner = state->owner;
+          aborted = state->endAborted;
+        }
+        owner->deliverEnd(aborted);
+      },
+      false, nullptr);
   }
 }
 
@@ -396,10 +395,12 @@ void Task::Abort(bool wait)
       return;
   }
   // Waiting inside a main-thread call of this task would wait on a thread that waits on us.
-  waitServing([state] {
-    std::lock_guard<std::mutex> lock(gate());
-    return !state->processRunning || state->mainCallsRunning > 0;
-  }, {});
+  waitServing(
+    [state] {
+      std::lock_guard<std::mutex> lock(gate());
+      return !state->processRunning || state->mainCallsRunning > 0;
+    },
+    {});
 }
 
 void Task::Invalidate()
@@ -420,20 +421,11 @@ bool Task::IsActive() const
   return m_state->processRunning || m_state->endPending;
 }
 
-bool Task::IsAborted() const
-{
-  return m_state->aborted;
-}
+bool Task::IsAborted() const { return m_state->aborted; }
 
-void Task::SetUserInteractionsAllowed(bool allowed)
-{
-  m_state->userInteractions = allowed;
-}
+void Task::SetUserInteractionsAllowed(bool allowed) { m_state->userInteractions = allowed; }
 
-bool Task::AreUserInteractionsAllowed() const
-{
-  return m_state->userInteractions;
-}
+bool Task::AreUserInteractionsAllowed() const { return m_state->userInteractions; }
 
 bool Task::ExecuteInMainThread(const std::function<void()>& fn, bool wait)
 {
@@ -450,10 +442,7 @@ VyProgressorUtils::Progressor* Task::GetStaticProgressor()
   return t_currentTask ? t_currentTask->GetProgressor() : nullptr;
 }
 
-Task* Task::GetCurrentTask()
-{
-  return t_currentTask;
-}
+Task* Task::GetCurrentTask() { return t_currentTask; }
 
 // ---- Inline tasks ----
 
@@ -485,8 +474,8 @@ bool progressDialogAllowed()
 } // namespace
 
 bool RunInlineTask(const std::function<void(Task*)>& fn, const CVyString& title, const CVyString& text,
-                   int progressMode, const CVyString& secondText, int secondMode,
-                   bool allowUserInteractions, bool cancellable)
+                   int progressMode, const CVyString& secondText, int secondMode, bool allowUserInteractions,
+                   bool cancellable)
 {
   if (!fn)
     return false;

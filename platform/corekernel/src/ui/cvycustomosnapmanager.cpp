@@ -21,20 +21,13 @@ bool matches(const CVyCustomOsnapMode* mode, const CVyString& name)
 
 CVyCustomOsnapMode::CVyCustomOsnapMode(const CVyString& localName, const CVyString& globalName)
   : m_localName(localName), m_globalName(globalName)
-{
-}
+{}
 
 CVyCustomOsnapMode::~CVyCustomOsnapMode() = default;
 
-CVyString CVyCustomOsnapMode::localModeString() const
-{
-  return m_localName;
-}
+CVyString CVyCustomOsnapMode::localModeString() const { return m_localName; }
 
-CVyString CVyCustomOsnapMode::globalModeString() const
-{
-  return m_globalName;
-}
+CVyString CVyCustomOsnapMode::globalModeString() const { return m_globalName; }
 
 bool CVyCustomOsnapManager::addCustomOsnapMode(CVyCustomOsnapMode* mode)
 {
@@ -50,7 +43,8 @@ bool CVyCustomOsnapManager::addCustomOsnapMode(CVyCustomOsnapMode* mode)
 
 bool CVyCustomOsnapManager::removeCustomOsnapMode(CVyCustomOsnapMode* mode)
 {
-  const auto it = std::find_if(m_modes.begin(), m_modes.end(), [mode](const Entry& e) { return e.mode == mode; });
+  const auto it =
+    std::find_if(m_modes.begin(), m_modes.end(), [mode](const Entry& e) { return e.mode == mode; });
   if (it == m_modes.end())
     return false;
   m_modes.erase(it);
@@ -123,7 +117,4 @@ CVyCustomOsnapManager* GetVyCustomOsnapManager()
   return &s_manager;
 }
 
-CVyCustomOsnapManager* GetVyCustomOsnapManagerImpl()
-{
-  return GetVyCustomOsnapManager();
-}
+CVyCustomOsnapManager* GetVyCustomOsnapManagerImpl() { return GetVyCustomOsnapManager(); }

@@ -32,8 +32,7 @@ bool CVyHelp::Help(const CVyString& file, int topic, bool web, QWidget*, int fla
   request.topic = topic;
   request.web = web;
   request.flags = flags;
-  if (web && IsWebHelpEnable())
-  {
+  if (web && IsWebHelpEnable()) {
     QUrl url(m_web.baseUrl);
     QUrlQuery query(url);
     query.addQueryItem(QStringLiteral("topic"), QString::number(topic));
@@ -41,9 +40,7 @@ bool CVyHelp::Help(const CVyString& file, int topic, bool web, QWidget*, int fla
       query.addQueryItem(QStringLiteral("lang"), m_web.language);
     url.setQuery(query);
     request.url = url;
-  }
-  else if (!request.file.isEmpty() && QFileInfo(request.file).isFile())
-  {
+  } else if (!request.file.isEmpty() && QFileInfo(request.file).isFile()) {
     request.url = QUrl::fromLocalFile(QFileInfo(request.file).absoluteFilePath());
     if (topic >= 0)
       request.url.setFragment(QStringLiteral("topic%1").arg(topic));
@@ -68,31 +65,18 @@ bool CVyHelp::IsWebHelpEnable() const
   return url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
 }
 
-CVyWebHelpProperties CVyHelp::GetWebHelpProperties() const
-{
-  return m_web;
-}
+CVyWebHelpProperties CVyHelp::GetWebHelpProperties() const { return m_web; }
 
-void CVyHelp::SetWebHelpProperties(const CVyWebHelpProperties& properties)
-{
-  m_web = properties;
-}
+void CVyHelp::SetWebHelpProperties(const CVyWebHelpProperties& properties) { m_web = properties; }
 
-std::vector<CVyHelpRequest> CVyHelp::Requests() const
-{
-  return m_requests;
-}
+std::vector<CVyHelpRequest> CVyHelp::Requests() const { return m_requests; }
 
-void CVyHelp::ClearRequests()
-{
-  m_requests.clear();
-}
+void CVyHelp::ClearRequests() { m_requests.clear(); }
 
 bool CVyHelp::open(CVyHelpRequest request)
 {
   bool ok = !request.url.isEmpty();
-  if (ok && desktopAvailable())
-  {
+  if (ok && desktopAvailable()) {
     request.opened = QDesktopServices::openUrl(request.url);
     ok = request.opened;
   }
@@ -107,7 +91,4 @@ CVyHelp* GetVyHelp()
   return help ? help : &s_kernelHelp;
 }
 
-void SetVyHelp(CVyHelp* help)
-{
-  g_help.store(help);
-}
+void SetVyHelp(CVyHelp* help) { g_help.store(help); }

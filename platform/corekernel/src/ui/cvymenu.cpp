@@ -20,12 +20,10 @@ QString plainText(const QAction* action)
 
 QAction* findIn(const QMenu* menu, const QString& text)
 {
-  for (QAction* action : menu->actions())
-  {
+  for (QAction* action : menu->actions()) {
     if (action->isSeparator() || !action->isEnabled() || !action->isVisible())
       continue;
-    if (QMenu* sub = action->menu())
-    {
+    if (QMenu* sub = action->menu()) {
       if (QAction* found = findIn(sub, text))
         return found;
       continue;
@@ -43,21 +41,14 @@ CVyMenu::CVyMenu(const QString& title, QWidget* parent) : QMenu(title, parent) {
 
 CVyMenu::~CVyMenu() = default;
 
-void CVyMenu::setStyleClass(const QString& styleClass)
-{
-  setProperty(kStyleClassProperty, styleClass);
-}
+void CVyMenu::setStyleClass(const QString& styleClass) { setProperty(kStyleClassProperty, styleClass); }
 
-QString CVyMenu::styleClass() const
-{
-  return property(kStyleClassProperty).toString();
-}
+QString CVyMenu::styleClass() const { return property(kStyleClassProperty).toString(); }
 
 void CVyMenu::popupAt(const QPoint& globalPos)
 {
   QPoint pos = globalPos;
-  if (const QScreen* screen = QGuiApplication::screenAt(globalPos))
-  {
+  if (const QScreen* screen = QGuiApplication::screenAt(globalPos)) {
     const QRect area = screen->availableGeometry();
     const QSize size = sizeHint();
     pos.setX(qBound(area.left(), pos.x(), qMax(area.left(), area.right() + 1 - size.width())));
@@ -70,16 +61,14 @@ QAction* CVyMenu::exec(const QPoint& globalPos, QAction* at)
 {
   const QString kind = QStringLiteral("CVyMenu");
   CVyScriptedAnswer answer;
-  if (CVyScriptedAnswers::Take(kind, answer))
-  {
+  if (CVyScriptedAnswers::Take(kind, answer)) {
     QAction* picked = findAction(answer.value.toString());
     if (picked)
       picked->trigger();
     emit aboutToHide();
     return picked;
   }
-  if (!CVyTestUtils::IsGUIEnabled())
-  {
+  if (!CVyTestUtils::IsGUIEnabled()) {
     CVyScriptedAnswers::NoteDefaulted(kind, QStringLiteral("nothing picked"));
     emit aboutToHide();
     return nullptr;

@@ -1,6 +1,5 @@
 #include "cvyrasterimage.h"
 
-
 ODRX_DEFINE_MEMBERS(CVyRasterImage, OdRxObject)
 
 CVyRasterImage::CVyRasterImage() = default;
@@ -21,12 +20,10 @@ bool CVyRasterImage::SetImage(const unsigned char* lines, int width, int height,
     return false;
   const int bytesPerPixel = bitsPerPixel / 8;
   QImage image(width, height, bitsPerPixel == 32 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-  for (int line = 0; line < height; ++line)
-  {
+  for (int line = 0; line < height; ++line) {
     const unsigned char* src = lines + static_cast<size_t>(line) * width * bytesPerPixel;
     auto* dst = reinterpret_cast<QRgb*>(image.scanLine(height - 1 - line));
-    for (int x = 0; x < width; ++x, src += bytesPerPixel)
-    {
+    for (int x = 0; x < width; ++x, src += bytesPerPixel) {
       if (bitsPerPixel == 8)
         dst[x] = qRgb(src[0], src[0], src[0]);
       else if (bitsPerPixel == 24)
@@ -39,30 +36,15 @@ bool CVyRasterImage::SetImage(const unsigned char* lines, int width, int height,
   return true;
 }
 
-QImage CVyRasterImage::GetImage() const
-{
-  return m_image;
-}
+QImage CVyRasterImage::GetImage() const { return m_image; }
 
-int CVyRasterImage::pixelWidth() const
-{
-  return m_image.width();
-}
+int CVyRasterImage::pixelWidth() const { return m_image.width(); }
 
-int CVyRasterImage::pixelHeight() const
-{
-  return m_image.height();
-}
+int CVyRasterImage::pixelHeight() const { return m_image.height(); }
 
-int CVyRasterImage::colorDepth() const
-{
-  return m_image.isNull() ? 0 : 32;
-}
+int CVyRasterImage::colorDepth() const { return m_image.isNull() ? 0 : 32; }
 
-int CVyRasterImage::scanLineSize() const
-{
-  return m_image.width() * 4;
-}
+int CVyRasterImage::scanLineSize() const { return m_image.width() * 4; }
 
 void CVyRasterImage::scanLines(unsigned char* bytes, int firstLine, int count) const
 {
@@ -70,15 +52,13 @@ void CVyRasterImage::scanLines(unsigned char* bytes, int firstLine, int count) c
     return;
   const QImage argb = m_image.convertToFormat(QImage::Format_ARGB32);
   const int width = argb.width();
-  for (int i = 0; i < count; ++i)
-  {
+  for (int i = 0; i < count; ++i) {
     const int line = firstLine + i;
     if (line < 0 || line >= argb.height())
       continue;
     const auto* src = reinterpret_cast<const QRgb*>(argb.constScanLine(argb.height() - 1 - line));
     unsigned char* dst = bytes + static_cast<size_t>(i) * width * 4;
-    for (int x = 0; x < width; ++x, dst += 4)
-    {
+    for (int x = 0; x < width; ++x, dst += 4) {
       dst[0] = static_cast<unsigned char>(qBlue(src[x]));
       dst[1] = static_cast<unsigned char>(qGreen(src[x]));
       dst[2] = static_cast<unsigned char>(qRed(src[x]));

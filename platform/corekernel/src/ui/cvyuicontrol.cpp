@@ -54,17 +54,15 @@ void CVyUIControl::SetDisabledOnCommand(bool disabled)
     setEnabled(GetQObject(), !disabled);
 }
 
-QObject* CVyUIControl::GetQObject()
-{
-  return nullptr;
-}
+QObject* CVyUIControl::GetQObject() { return nullptr; }
 
 void CVyUIControl::ValueModified()
 {
   // A copy: an update may create or destroy controls.
   const std::vector<CVyUIControl*> controls = liveControls();
   for (CVyUIControl* control : controls)
-    if (control != this && std::find(liveControls().begin(), liveControls().end(), control) != liveControls().end())
+    if (control != this &&
+        std::find(liveControls().begin(), liveControls().end(), control) != liveControls().end())
       control->Update();
 }
 
@@ -98,7 +96,4 @@ void CVyUIControl::SetCommandActive(bool active)
     control->OnCommandStateChanged(active);
 }
 
-bool CVyUIControl::IsCommandActive()
-{
-  return g_commandActive;
-}
+bool CVyUIControl::IsCommandActive() { return g_commandActive; }

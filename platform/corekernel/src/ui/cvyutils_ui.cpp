@@ -22,12 +22,12 @@ struct ColorRole
   QRgb rgb;
 };
 constexpr ColorRole kColorRoles[] = {
-    {0, qRgb(0x33, 0x36, 0x3b)}, // window and control background
-    {1, qRgb(0x2a, 0x2c, 0x30)}, // header background, end of the tool bar gradient
-    {2, qRgb(0x3c, 0x3f, 0x45)}, // palette window brush, start of the tool bar gradient
-    {3, qRgb(0x1f, 0x7a, 0xd1)}, // hover and accent
-    {7, qRgb(0xe4, 0xe6, 0xea)}, // text
-    {8, qRgb(0x55, 0x59, 0x61)}, // frames and borders
+  {0, qRgb(0x33, 0x36, 0x3b)}, // window and control background
+  {1, qRgb(0x2a, 0x2c, 0x30)}, // header background, end of the tool bar gradient
+  {2, qRgb(0x3c, 0x3f, 0x45)}, // palette window brush, start of the tool bar gradient
+  {3, qRgb(0x1f, 0x7a, 0xd1)}, // hover and accent
+  {7, qRgb(0xe4, 0xe6, 0xea)}, // text
+  {8, qRgb(0x55, 0x59, 0x61)}, // frames and borders
 };
 
 // ---- Fixed texts of the kernel. ----
@@ -37,7 +37,7 @@ struct BaseString
   const char* text;
 };
 constexpr BaseString kBaseStrings[] = {
-    {3, QT_TRANSLATE_NOOP("CVyUtils", "The command failed.")},
+  {3, QT_TRANSLATE_NOOP("CVyUtils", "The command failed.")},
 };
 
 // ---- Icons: drawn at the asked size, so every id exists at every size. ----
@@ -74,32 +74,19 @@ struct IconEntry
   const char* letter; // for Glyph::Letter
 };
 constexpr IconEntry kIcons[] = {
-    {0, Glyph::Document, qRgb(0xff, 0xff, 0xff), ""},
-    {1, Glyph::DocumentFrame, qRgb(0xff, 0xff, 0xff), ""},
-    {2, Glyph::Folder, qRgb(0xf2, 0xc1, 0x4e), ""},
-    {3, Glyph::Cloud, qRgb(0x6a, 0xb0, 0xe8), ""},
-    {4, Glyph::Disk, qRgb(0x3d, 0x7e, 0xc7), ""},
-    {5, Glyph::Disks, qRgb(0x3d, 0x7e, 0xc7), ""},
-    {6, Glyph::DiskPen, qRgb(0x3d, 0x7e, 0xc7), ""},
-    {7, Glyph::CloudUpload, qRgb(0x6a, 0xb0, 0xe8), ""},
-    {8, Glyph::Cross, qRgb(0xd9, 0x4a, 0x3d), ""},
-    {9, Glyph::DoubleCross, qRgb(0xd9, 0x4a, 0x3d), ""},
-    {10, Glyph::CrossOthers, qRgb(0xd9, 0x4a, 0x3d), ""},
-    {11, Glyph::TabFirst, qRgb(0x4c, 0xa3, 0x5a), ""},
-    {12, Glyph::TabLast, qRgb(0x4c, 0xa3, 0x5a), ""},
-    {13, Glyph::Help, qRgb(0x3d, 0x7e, 0xc7), ""},
-    {26, Glyph::Pick, qRgb(0xff, 0xff, 0xff), ""},
-    {29, Glyph::Letter, qRgb(0x8a, 0x6f, 0xc9), "S"},
-    {35, Glyph::Letter, qRgb(0x4c, 0xa3, 0x5a), "T"},
-    {43, Glyph::Letter, qRgb(0xe0, 0x8a, 0x2e), "B"},
-    {58, Glyph::MenuArrow, qRgb(0x50, 0x50, 0x50), ""},
-    {59, Glyph::Tick, qRgb(0x2e, 0x9e, 0x44), ""},
-    {61, Glyph::Cloud, qRgb(0x6a, 0xb0, 0xe8), ""},
-    {62, Glyph::CloudComment, qRgb(0x6a, 0xb0, 0xe8), ""},
-    {78, Glyph::Scale, qRgb(0xf2, 0xc1, 0x4e), ""},
-    {79, Glyph::ScaleOff, qRgb(0xb0, 0xb0, 0xb0), ""},
-    {138, Glyph::Letter, qRgb(0xd9, 0x4a, 0x3d), "A"},
-    {139, Glyph::Letter, qRgb(0x3d, 0x7e, 0xc7), "B"},
+  {0, Glyph::Document, qRgb(0xff, 0xff, 0xff), ""},     {1, Glyph::DocumentFrame, qRgb(0xff, 0xff, 0xff), ""},
+  {2, Glyph::Folder, qRgb(0xf2, 0xc1, 0x4e), ""},       {3, Glyph::Cloud, qRgb(0x6a, 0xb0, 0xe8), ""},
+  {4, Glyph::Disk, qRgb(0x3d, 0x7e, 0xc7), ""},         {5, Glyph::Disks, qRgb(0x3d, 0x7e, 0xc7), ""},
+  {6, Glyph::DiskPen, qRgb(0x3d, 0x7e, 0xc7), ""},      {7, Glyph::CloudUpload, qRgb(0x6a, 0xb0, 0xe8), ""},
+  {8, Glyph::Cross, qRgb(0xd9, 0x4a, 0x3d), ""},        {9, Glyph::DoubleCross, qRgb(0xd9, 0x4a, 0x3d), ""},
+  {10, Glyph::CrossOthers, qRgb(0xd9, 0x4a, 0x3d), ""}, {11, Glyph::TabFirst, qRgb(0x4c, 0xa3, 0x5a), ""},
+  {12, Glyph::TabLast, qRgb(0x4c, 0xa3, 0x5a), ""},     {13, Glyph::Help, qRgb(0x3d, 0x7e, 0xc7), ""},
+  {26, Glyph::Pick, qRgb(0xff, 0xff, 0xff), ""},        {29, Glyph::Letter, qRgb(0x8a, 0x6f, 0xc9), "S"},
+  {35, Glyph::Letter, qRgb(0x4c, 0xa3, 0x5a), "T"},     {43, Glyph::Letter, qRgb(0xe0, 0x8a, 0x2e), "B"},
+  {58, Glyph::MenuArrow, qRgb(0x50, 0x50, 0x50), ""},   {59, Glyph::Tick, qRgb(0x2e, 0x9e, 0x44), ""},
+  {61, Glyph::Cloud, qRgb(0x6a, 0xb0, 0xe8), ""},       {62, Glyph::CloudComment, qRgb(0x6a, 0xb0, 0xe8), ""},
+  {78, Glyph::Scale, qRgb(0xf2, 0xc1, 0x4e), ""},       {79, Glyph::ScaleOff, qRgb(0xb0, 0xb0, 0xb0), ""},
+  {138, Glyph::Letter, qRgb(0xd9, 0x4a, 0x3d), "A"},    {139, Glyph::Letter, qRgb(0x3d, 0x7e, 0xc7), "B"},
 };
 
 const IconEntry* findIcon(int id)
@@ -170,8 +157,7 @@ void drawGlyph(QPainter& p, const IconEntry& entry, bool dark)
 {
   const QColor ink = dark ? QColor(0xe4, 0xe6, 0xea) : QColor(0x3a, 0x3a, 0x3a);
   const QColor fill = QColor::fromRgb(entry.fill);
-  switch (entry.glyph)
-  {
+  switch (entry.glyph) {
   case Glyph::Document:
     drawDocument(p, fill, ink);
     break;
@@ -181,8 +167,7 @@ void drawGlyph(QPainter& p, const IconEntry& entry, bool dark)
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(5, 6, 6, 7));
     break;
-  case Glyph::Folder:
-  {
+  case Glyph::Folder: {
     QPainterPath folder;
     folder.moveTo(1, 3);
     folder.lineTo(6, 3);
@@ -239,8 +224,7 @@ void drawGlyph(QPainter& p, const IconEntry& entry, bool dark)
   case Glyph::TabLast:
     drawTab(p, fill, ink, entry.glyph == Glyph::TabFirst);
     break;
-  case Glyph::Help:
-  {
+  case Glyph::Help: {
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawEllipse(QRectF(1, 1, 14, 14));
@@ -252,8 +236,7 @@ void drawGlyph(QPainter& p, const IconEntry& entry, bool dark)
     p.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, QStringLiteral("?"));
     break;
   }
-  case Glyph::Pick:
-  {
+  case Glyph::Pick: {
     QPainterPath arrow;
     arrow.moveTo(3, 1);
     arrow.lineTo(3, 13);
@@ -268,8 +251,7 @@ void drawGlyph(QPainter& p, const IconEntry& entry, bool dark)
     p.drawPath(arrow);
     break;
   }
-  case Glyph::Letter:
-  {
+  case Glyph::Letter: {
     p.setPen(QPen(ink, 1));
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(1, 1, 14, 14), 3, 3);
@@ -281,8 +263,7 @@ void drawGlyph(QPainter& p, const IconEntry& entry, bool dark)
     p.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, QString::fromLatin1(entry.letter));
     break;
   }
-  case Glyph::MenuArrow:
-  {
+  case Glyph::MenuArrow: {
     QPainterPath triangle;
     triangle.moveTo(4, 6);
     triangle.lineTo(12, 6);
@@ -298,8 +279,7 @@ void drawGlyph(QPainter& p, const IconEntry& entry, bool dark)
     p.drawPolyline(QPolygonF({QPointF(2.5, 8.5), QPointF(6.5, 12.5), QPointF(13.5, 3.5)}));
     break;
   case Glyph::Scale:
-  case Glyph::ScaleOff:
-  {
+  case Glyph::ScaleOff: {
     p.setPen(QPen(ink, 1));
     p.setBrush(fill);
     QPainterPath triangle;
@@ -308,8 +288,7 @@ void drawGlyph(QPainter& p, const IconEntry& entry, bool dark)
     triangle.lineTo(1.5, 14);
     triangle.closeSubpath();
     p.drawPath(triangle);
-    if (entry.glyph == Glyph::ScaleOff)
-    {
+    if (entry.glyph == Glyph::ScaleOff) {
       p.setPen(QPen(QColor(0xd9, 0x4a, 0x3d), 1.5));
       p.drawLine(QPointF(2, 2), QPointF(14, 14));
     }
@@ -330,10 +309,7 @@ QPixmap paintIcon(const IconEntry& entry, int size, bool dark)
   return QPixmap::fromImage(image);
 }
 
-bool hasGuiApplication()
-{
-  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-}
+bool hasGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 std::mutex g_iconMutex;
 QHash<quint64, QIcon>& iconCache()
@@ -360,15 +336,9 @@ QColor CVyUtils::GetQuintarColor(int role)
   return QColor();
 }
 
-QString CVyUtils::getKwdOptionColor()
-{
-  return QStringLiteral("#1f7ad1");
-}
+QString CVyUtils::getKwdOptionColor() { return QStringLiteral("#1f7ad1"); }
 
-QString CVyUtils::getKwdDefaultColor()
-{
-  return QStringLiteral("#d9822b");
-}
+QString CVyUtils::getKwdDefaultColor() { return QStringLiteral("#d9822b"); }
 
 QString CVyUtils::getBaseString(int id)
 {
@@ -421,20 +391,11 @@ double CVyUtils::dpiFactor()
   return factor > 0.0 ? factor : 1.0;
 }
 
-int CVyUtils::dpiScaled(int pixels)
-{
-  return static_cast<int>(pixels * dpiFactor());
-}
+int CVyUtils::dpiScaled(int pixels) { return static_cast<int>(pixels * dpiFactor()); }
 
-double CVyUtils::dpiScaled(double pixels)
-{
-  return pixels * dpiFactor();
-}
+double CVyUtils::dpiScaled(double pixels) { return pixels * dpiFactor(); }
 
-int CVyUtils::GetToolbarsIconSize()
-{
-  return g_toolbarsIconSize.load();
-}
+int CVyUtils::GetToolbarsIconSize() { return g_toolbarsIconSize.load(); }
 
 void CVyUtils::SetToolbarsIconSize(int size)
 {

@@ -22,7 +22,12 @@ namespace
 QMutex g_overrideMutex;
 QString g_override;
 
-enum class Kind { Text, Switch, Number };
+enum class Kind
+{
+  Text,
+  Switch,
+  Number
+};
 } // namespace
 
 struct CVyResourcesImpl::Private
@@ -68,27 +73,27 @@ constexpr KeyInfo kKeys[] = {
 bool CVyResourcesImpl::Private::apply(const QString& name, const QJsonValue& value)
 {
   // Every key is checked for its kind before anything is stored, so a bad value keeps the default.
-#define CVY_RESOURCE_TEXT(getter, key, def)                   \
-  if (name == QLatin1String(key)) {                           \
-    if (!value.isString())                                    \
-      return false;                                           \
-    getter = CVyString(value.toString());                     \
-    return true;                                              \
+#define CVY_RESOURCE_TEXT(getter, key, def) \
+  if (name == QLatin1String(key)) {         \
+    if (!value.isString())                  \
+      return false;                         \
+    getter = CVyString(value.toString());   \
+    return true;                            \
   }
-#define CVY_RESOURCE_SWITCH(getter, key, def)                 \
-  if (name == QLatin1String(key)) {                           \
-    if (!value.isBool())                                      \
-      return false;                                           \
-    getter = value.toBool();                                  \
-    return true;                                              \
+#define CVY_RESOURCE_SWITCH(getter, key, def) \
+  if (name == QLatin1String(key)) {           \
+    if (!value.isBool())                      \
+      return false;                           \
+    getter = value.toBool();                  \
+    return true;                              \
   }
-#define CVY_RESOURCE_NUMBER(getter, key, def)                                             \
-  if (name == QLatin1String(key)) {                                                       \
-    const double number = value.toDouble(std::nan(""));                                   \
-    if (!value.isDouble() || std::floor(number) != number || std::abs(number) > 1e9)      \
-      return false;                                                                       \
-    getter = static_cast<int>(number);                                                    \
-    return true;                                                                          \
+#define CVY_RESOURCE_NUMBER(getter, key, def)                                        \
+  if (name == QLatin1String(key)) {                                                  \
+    const double number = value.toDouble(std::nan(""));                              \
+    if (!value.isDouble() || std::floor(number) != number || std::abs(number) > 1e9) \
+      return false;                                                                  \
+    getter = static_cast<int>(number);                                               \
+    return true;                                                                     \
   }
 #include "cvyresources.def"
 #undef CVY_RESOURCE_TEXT
@@ -109,7 +114,9 @@ void CVyResourcesImpl::Private::load()
   QJsonParseError error;
   const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &error);
   if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-    problems << QStringLiteral("%1: not a JSON object (%2 at offset %3)").arg(file, error.errorString()).arg(error.offset);
+    problems << QStringLiteral("%1: not a JSON object (%2 at offset %3)")
+                  .arg(file, error.errorString())
+                  .arg(error.offset);
     return;
   }
   const QJsonObject object = doc.object();
@@ -135,7 +142,8 @@ CVyResourcesImpl::CVyResourcesImpl(const QString& programFolder) : d(std::make_u
   if (path.isEmpty())
     path = QString::fromLocal8Bit(qgetenv("NORU_RESOURCES_FILE"));
   if (path.isEmpty())
-    path = QDir::cleanPath(QDir(programFolder).absoluteFilePath(QStringLiteral("../Default Files/resources.json")));
+    path = QDir::cleanPath(
+      QDir(programFolder).absoluteFilePath(QStringLiteral("../Default Files/resources.json")));
   d->file = path;
   d->load();
   for (const QString& problem : d->problems)
@@ -155,45 +163,21 @@ CVyResourcesImpl::~CVyResourcesImpl() = default;
 #undef CVY_RESOURCE_SWITCH
 #undef CVY_RESOURCE_NUMBER
 
-void CVyResourcesImpl::SetActiveX(bool activeX)
-{
-  d->activeX = activeX;
-}
+void CVyResourcesImpl::SetActiveX(bool activeX) { d->activeX = activeX; }
 
-bool CVyResourcesImpl::IsActiveX() const
-{
-  return d->activeX;
-}
+bool CVyResourcesImpl::IsActiveX() const { return d->activeX; }
 
-void CVyResourcesImpl::OnModulesLoaded()
-{
-  d->modulesLoaded = true;
-}
+void CVyResourcesImpl::OnModulesLoaded() { d->modulesLoaded = true; }
 
-bool CVyResourcesImpl::AreModulesLoaded() const
-{
-  return d->modulesLoaded;
-}
+bool CVyResourcesImpl::AreModulesLoaded() const { return d->modulesLoaded; }
 
-QString CVyResourcesImpl::resourcesFile() const
-{
-  return d->file;
-}
+QString CVyResourcesImpl::resourcesFile() const { return d->file; }
 
-bool CVyResourcesImpl::isLoaded() const
-{
-  return d->loaded;
-}
+bool CVyResourcesImpl::isLoaded() const { return d->loaded; }
 
-QStringList CVyResourcesImpl::problems() const
-{
-  return d->problems;
-}
+QStringList CVyResourcesImpl::problems() const { return d->problems; }
 
-QStringList CVyResourcesImpl::unknownKeys() const
-{
-  return d->unknownKeys;
-}
+QStringList CVyResourcesImpl::unknownKeys() const { return d->unknownKeys; }
 
 QStringList CVyResourcesImpl::knownKeys()
 {
@@ -219,7 +203,8 @@ QString CVyUtilsResources::resourceStringSimplified(const QString& text)
 {
   QString out;
   for (const QChar ch : text.simplified()) {
-    if (ch.isLetterOrNumber() || ch == QLatin1Char(' ') || ch == QLatin1Char('-') || ch == QLatin1Char('_') || ch == QLatin1Char('.'))
+    if (ch.isLetterOrNumber() || ch == QLatin1Char(' ') || ch == QLatin1Char('-') || ch == QLatin1Char('_') ||
+        ch == QLatin1Char('.'))
       out += ch;
   }
   return out.simplified();

@@ -104,15 +104,9 @@ void CVyUtils::setActiveDocumentsDirectoryProvider(ActiveDocumentsDirectoryProvi
   g_documentsDirectory.store(provider);
 }
 
-void CVyUtils::SetIgnoreAll(bool ignore)
-{
-  g_ignoreAllAsserts.store(ignore);
-}
+void CVyUtils::SetIgnoreAll(bool ignore) { g_ignoreAllAsserts.store(ignore); }
 
-bool CVyUtils::IsIgnoreAll()
-{
-  return g_ignoreAllAsserts.load();
-}
+bool CVyUtils::IsIgnoreAll() { return g_ignoreAllAsserts.load(); }
 
 void CVyUtils::UseCustomAssert(bool use)
 {

@@ -184,13 +184,18 @@ QString CVyUtils::ConvertColorToString(const OdCmEntityColor& color)
 {
   const OdUInt32 data = color.color() & 0xFFFFFFu;
   switch (color.colorMethod()) {
-  case OdCmEntityColor::kByLayer: return QStringLiteral("BYLAYER");
-  case OdCmEntityColor::kByBlock: return QStringLiteral("BYBLOCK");
-  case OdCmEntityColor::kByACI: return QString::number(data & 0xFFu);
-  case OdCmEntityColor::kForeground: return QStringLiteral("7");
+  case OdCmEntityColor::kByLayer:
+    return QStringLiteral("BYLAYER");
+  case OdCmEntityColor::kByBlock:
+    return QStringLiteral("BYBLOCK");
+  case OdCmEntityColor::kByACI:
+    return QString::number(data & 0xFFu);
+  case OdCmEntityColor::kForeground:
+    return QStringLiteral("7");
   case OdCmEntityColor::kByColor:
     return QStringLiteral("RGB:%1,%2,%3").arg((data >> 16) & 0xFF).arg((data >> 8) & 0xFF).arg(data & 0xFF);
-  default: break;
+  default:
+    break;
   }
   return QStringLiteral("none");
 }
@@ -198,10 +203,14 @@ QString CVyUtils::ConvertColorToString(const OdCmEntityColor& color)
 QString CVyUtils::LineWeightToDisplayString(OdDb::LineWeight weight)
 {
   switch (weight) {
-  case OdDb::kLnWtByLayer: return QStringLiteral("ByLayer");
-  case OdDb::kLnWtByBlock: return QStringLiteral("ByBlock");
-  case OdDb::kLnWtByLwDefault: return QStringLiteral("Default");
-  default: break;
+  case OdDb::kLnWtByLayer:
+    return QStringLiteral("ByLayer");
+  case OdDb::kLnWtByBlock:
+    return QStringLiteral("ByBlock");
+  case OdDb::kLnWtByLwDefault:
+    return QStringLiteral("Default");
+  default:
+    break;
   }
   const int hundredths = static_cast<int>(weight);
   if (hundredths < 0)

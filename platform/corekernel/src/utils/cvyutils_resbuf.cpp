@@ -9,10 +9,7 @@
 namespace
 {
 // Shortest text that reads back as the same double, always with "." and never grouped.
-QString realText(double value)
-{
-  return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
+QString realText(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
 QString pointText(const OdGePoint3d& p, bool twoD)
 {
@@ -33,16 +30,28 @@ int CVyUtils::ConvertToString(QString& text, const OdResBuf* rb, const CVyUnitsF
     switch (OdDxfCode::_getType(type)) {
     case OdDxfCode::Name:
     case OdDxfCode::String:
-    case OdDxfCode::LayerName: text = QString::fromStdWString(rb->getString().str()); break;
-    case OdDxfCode::Bool: text = rb->getBool() ? QStringLiteral("1") : QStringLiteral("0"); break;
+    case OdDxfCode::LayerName:
+      text = QString::fromStdWString(rb->getString().str());
+      break;
+    case OdDxfCode::Bool:
+      text = rb->getBool() ? QStringLiteral("1") : QStringLiteral("0");
+      break;
     case OdDxfCode::Integer8:
     case OdDxfCode::Integer16:
     case OdDxfCode::Integer32:
-    case OdDxfCode::Integer64: text = QString::number(rb->getInt64()); break;
+    case OdDxfCode::Integer64:
+      text = QString::number(rb->getInt64());
+      break;
     case OdDxfCode::Double:
-    case OdDxfCode::Angle: text = realText(rb->getDouble()); break;
-    case OdDxfCode::Point: text = pointText(rb->getPoint3d(), type == OdResBuf::kRtPoint); break;
-    case OdDxfCode::Handle: text = QString::fromStdWString(rb->getHandle().ascii().str()); break;
+    case OdDxfCode::Angle:
+      text = realText(rb->getDouble());
+      break;
+    case OdDxfCode::Point:
+      text = pointText(rb->getPoint3d(), type == OdResBuf::kRtPoint);
+      break;
+    case OdDxfCode::Handle:
+      text = QString::fromStdWString(rb->getHandle().ascii().str());
+      break;
     case OdDxfCode::ObjectId:
     case OdDxfCode::SoftPointerId:
     case OdDxfCode::HardPointerId:
@@ -50,8 +59,11 @@ int CVyUtils::ConvertToString(QString& text, const OdResBuf* rb, const CVyUnitsF
     case OdDxfCode::HardOwnershipId:
       text = QString::fromStdWString(rb->getObjectId(nullptr).getHandle().ascii().str());
       break;
-    case OdDxfCode::BinaryChunk: text = QString::fromLatin1(ConvertToByteArray(rb->getBinaryChunk()).toHex().toUpper()); break;
-    case OdDxfCode::Unknown: return -5001;
+    case OdDxfCode::BinaryChunk:
+      text = QString::fromLatin1(ConvertToByteArray(rb->getBinaryChunk()).toHex().toUpper());
+      break;
+    case OdDxfCode::Unknown:
+      return -5001;
     }
   } catch (const OdError&) {
     // A buffer whose value does not match its type code has no text form.
@@ -61,7 +73,8 @@ int CVyUtils::ConvertToString(QString& text, const OdResBuf* rb, const CVyUnitsF
   return 5100;
 }
 
-int CVyUtils::ConvertToString(CVyString& text, const OdResBuf* rb, const CVyUnitsFormatter* formatter, int format)
+int CVyUtils::ConvertToString(CVyString& text, const OdResBuf* rb, const CVyUnitsFormatter* formatter,
+                              int format)
 {
   QString t;
   const int result = ConvertToString(t, rb, formatter, format);

@@ -6,27 +6,57 @@
 
 namespace
 {
-OdResBufPtr make(int type)
-{
-  return OdResBuf::newRb(type);
-}
+OdResBufPtr make(int type) { return OdResBuf::newRb(type); }
 } // namespace
 
 CVyResBufVariant::CVyResBufVariant(short value) : m_rb(make(OdResBuf::kRtInt16)) { m_rb->setInt16(value); }
 CVyResBufVariant::CVyResBufVariant(int value) : m_rb(make(OdResBuf::kRtInt32)) { m_rb->setInt32(value); }
-CVyResBufVariant::CVyResBufVariant(unsigned int value) : m_rb(make(OdResBuf::kRtInt32)) { m_rb->setInt32(static_cast<OdInt32>(value)); }
-CVyResBufVariant::CVyResBufVariant(signed char value) : m_rb(make(OdResBuf::kDxfInt8)) { m_rb->setInt8(value); }
+CVyResBufVariant::CVyResBufVariant(unsigned int value) : m_rb(make(OdResBuf::kRtInt32))
+{
+  m_rb->setInt32(static_cast<OdInt32>(value));
+}
+CVyResBufVariant::CVyResBufVariant(signed char value) : m_rb(make(OdResBuf::kDxfInt8))
+{
+  m_rb->setInt8(value);
+}
 CVyResBufVariant::CVyResBufVariant(bool value) : m_rb(make(OdResBuf::kDxfBool)) { m_rb->setBool(value); }
 CVyResBufVariant::CVyResBufVariant(double value) : m_rb(make(OdResBuf::kRtDouble)) { m_rb->setDouble(value); }
-CVyResBufVariant::CVyResBufVariant(const OdString& value) : m_rb(make(OdResBuf::kRtString)) { m_rb->setString(value); }
-CVyResBufVariant::CVyResBufVariant(const OdGePoint2d& value) : m_rb(make(OdResBuf::kRtPoint)) { m_rb->setPoint2d(value); }
-CVyResBufVariant::CVyResBufVariant(const OdGePoint3d& value) : m_rb(make(OdResBuf::kRt3dPoint)) { m_rb->setPoint3d(value); }
-CVyResBufVariant::CVyResBufVariant(const OdGeVector3d& value) : m_rb(make(OdResBuf::kRt3dPoint)) { m_rb->setVector3d(value); }
-CVyResBufVariant::CVyResBufVariant(const OdDbObjectId& value) : m_rb(make(OdResBuf::kRtEntName)) { m_rb->setObjectId(value); }
-CVyResBufVariant::CVyResBufVariant(OdCodePageId value) : m_rb(make(OdResBuf::kRtInt16)) { m_rb->setInt16(static_cast<OdInt16>(value)); }
-CVyResBufVariant::CVyResBufVariant(OdDb::LineWeight value) : m_rb(make(OdResBuf::kRtInt16)) { m_rb->setInt16(static_cast<OdInt16>(value)); }
-CVyResBufVariant::CVyResBufVariant(OdDb::ProxyImage value) : m_rb(make(OdResBuf::kRtInt16)) { m_rb->setInt16(static_cast<OdInt16>(value)); }
-CVyResBufVariant::CVyResBufVariant(const OdTimeStamp& value) : m_rb(make(OdResBuf::kDxfInt64)) { m_rb->setInt64(value.packedValue()); }
+CVyResBufVariant::CVyResBufVariant(const OdString& value) : m_rb(make(OdResBuf::kRtString))
+{
+  m_rb->setString(value);
+}
+CVyResBufVariant::CVyResBufVariant(const OdGePoint2d& value) : m_rb(make(OdResBuf::kRtPoint))
+{
+  m_rb->setPoint2d(value);
+}
+CVyResBufVariant::CVyResBufVariant(const OdGePoint3d& value) : m_rb(make(OdResBuf::kRt3dPoint))
+{
+  m_rb->setPoint3d(value);
+}
+CVyResBufVariant::CVyResBufVariant(const OdGeVector3d& value) : m_rb(make(OdResBuf::kRt3dPoint))
+{
+  m_rb->setVector3d(value);
+}
+CVyResBufVariant::CVyResBufVariant(const OdDbObjectId& value) : m_rb(make(OdResBuf::kRtEntName))
+{
+  m_rb->setObjectId(value);
+}
+CVyResBufVariant::CVyResBufVariant(OdCodePageId value) : m_rb(make(OdResBuf::kRtInt16))
+{
+  m_rb->setInt16(static_cast<OdInt16>(value));
+}
+CVyResBufVariant::CVyResBufVariant(OdDb::LineWeight value) : m_rb(make(OdResBuf::kRtInt16))
+{
+  m_rb->setInt16(static_cast<OdInt16>(value));
+}
+CVyResBufVariant::CVyResBufVariant(OdDb::ProxyImage value) : m_rb(make(OdResBuf::kRtInt16))
+{
+  m_rb->setInt16(static_cast<OdInt16>(value));
+}
+CVyResBufVariant::CVyResBufVariant(const OdTimeStamp& value) : m_rb(make(OdResBuf::kDxfInt64))
+{
+  m_rb->setInt64(value.packedValue());
+}
 
 CVyResBufVariant::CVyResBufVariant(OdSmartPtr<OdResBuf> rb, const CVyDatabase*)
 {
@@ -69,10 +99,7 @@ const OdResBuf& CVyResBufVariant::value() const
   return *m_rb;
 }
 
-OdInt64 CVyResBufVariant::integer() const
-{
-  return value().getInt64();
-}
+OdInt64 CVyResBufVariant::integer() const { return value().getInt64(); }
 
 CVyResBufVariant::operator short() const { return static_cast<short>(integer()); }
 CVyResBufVariant::operator int() const { return static_cast<int>(integer()); }
@@ -97,10 +124,7 @@ CVyResBufVariant::operator OdTimeStamp() const
   return stamp;
 }
 
-CVyResBufVariant::operator OdDbDate() const
-{
-  return OdDbDate(static_cast<OdTimeStamp>(*this));
-}
+CVyResBufVariant::operator OdDbDate() const { return OdDbDate(static_cast<OdTimeStamp>(*this)); }
 
 // Stored form: the type code as a 16-bit integer, then the value in the filer form of the code's
 // value kind (nothing for codes without a value). A buffer that holds no value, and a variant
@@ -121,23 +145,46 @@ void CVyResBufVariant::Write(OdDbDwgFiler* filer) const
   switch (OdDxfCode::_getType(type)) {
   case OdDxfCode::Name:
   case OdDxfCode::String:
-  case OdDxfCode::LayerName: filer->wrString(rb.getString()); break;
-  case OdDxfCode::Bool: filer->wrBool(rb.getBool()); break;
-  case OdDxfCode::Integer8: filer->wrInt8(rb.getInt8()); break;
-  case OdDxfCode::Integer16: filer->wrInt16(rb.getInt16()); break;
-  case OdDxfCode::Integer32: filer->wrInt32(rb.getInt32()); break;
-  case OdDxfCode::Integer64: filer->wrInt64(rb.getInt64()); break;
+  case OdDxfCode::LayerName:
+    filer->wrString(rb.getString());
+    break;
+  case OdDxfCode::Bool:
+    filer->wrBool(rb.getBool());
+    break;
+  case OdDxfCode::Integer8:
+    filer->wrInt8(rb.getInt8());
+    break;
+  case OdDxfCode::Integer16:
+    filer->wrInt16(rb.getInt16());
+    break;
+  case OdDxfCode::Integer32:
+    filer->wrInt32(rb.getInt32());
+    break;
+  case OdDxfCode::Integer64:
+    filer->wrInt64(rb.getInt64());
+    break;
   case OdDxfCode::Double:
-  case OdDxfCode::Angle: filer->wrDouble(rb.getDouble()); break;
-  case OdDxfCode::Point: filer->wrPoint3d(rb.getPoint3d()); break;
-  case OdDxfCode::BinaryChunk: filer->wrBinaryChunk(rb.getBinaryChunk()); break;
-  case OdDxfCode::Handle: filer->wrDbHandle(rb.getHandle()); break;
+  case OdDxfCode::Angle:
+    filer->wrDouble(rb.getDouble());
+    break;
+  case OdDxfCode::Point:
+    filer->wrPoint3d(rb.getPoint3d());
+    break;
+  case OdDxfCode::BinaryChunk:
+    filer->wrBinaryChunk(rb.getBinaryChunk());
+    break;
+  case OdDxfCode::Handle:
+    filer->wrDbHandle(rb.getHandle());
+    break;
   case OdDxfCode::ObjectId:
   case OdDxfCode::SoftPointerId:
   case OdDxfCode::HardPointerId:
   case OdDxfCode::SoftOwnershipId:
-  case OdDxfCode::HardOwnershipId: filer->wrSoftPointerId(rb.getObjectId(nullptr)); break;
-  case OdDxfCode::Unknown: break;
+  case OdDxfCode::HardOwnershipId:
+    filer->wrSoftPointerId(rb.getObjectId(nullptr));
+    break;
+  case OdDxfCode::Unknown:
+    break;
   }
 }
 
@@ -150,28 +197,49 @@ void CVyResBufVariant::Read(OdDbDwgFiler* filer)
   switch (OdDxfCode::_getType(type)) {
   case OdDxfCode::Name:
   case OdDxfCode::String:
-  case OdDxfCode::LayerName: rb->setString(filer->rdString()); break;
-  case OdDxfCode::Bool: rb->setBool(filer->rdBool()); break;
-  case OdDxfCode::Integer8: rb->setInt8(filer->rdInt8()); break;
-  case OdDxfCode::Integer16: rb->setInt16(filer->rdInt16()); break;
-  case OdDxfCode::Integer32: rb->setInt32(filer->rdInt32()); break;
-  case OdDxfCode::Integer64: rb->setInt64(filer->rdInt64()); break;
+  case OdDxfCode::LayerName:
+    rb->setString(filer->rdString());
+    break;
+  case OdDxfCode::Bool:
+    rb->setBool(filer->rdBool());
+    break;
+  case OdDxfCode::Integer8:
+    rb->setInt8(filer->rdInt8());
+    break;
+  case OdDxfCode::Integer16:
+    rb->setInt16(filer->rdInt16());
+    break;
+  case OdDxfCode::Integer32:
+    rb->setInt32(filer->rdInt32());
+    break;
+  case OdDxfCode::Integer64:
+    rb->setInt64(filer->rdInt64());
+    break;
   case OdDxfCode::Double:
-  case OdDxfCode::Angle: rb->setDouble(filer->rdDouble()); break;
-  case OdDxfCode::Point: rb->setPoint3d(filer->rdPoint3d()); break;
+  case OdDxfCode::Angle:
+    rb->setDouble(filer->rdDouble());
+    break;
+  case OdDxfCode::Point:
+    rb->setPoint3d(filer->rdPoint3d());
+    break;
   case OdDxfCode::BinaryChunk: {
     OdBinaryData data;
     filer->rdBinaryChunk(data);
     rb->setBinaryChunk(data);
     break;
   }
-  case OdDxfCode::Handle: rb->setHandle(filer->rdDbHandle()); break;
+  case OdDxfCode::Handle:
+    rb->setHandle(filer->rdDbHandle());
+    break;
   case OdDxfCode::ObjectId:
   case OdDxfCode::SoftPointerId:
   case OdDxfCode::HardPointerId:
   case OdDxfCode::SoftOwnershipId:
-  case OdDxfCode::HardOwnershipId: rb->setObjectId(filer->rdSoftPointerId()); break;
-  case OdDxfCode::Unknown: break;
+  case OdDxfCode::HardOwnershipId:
+    rb->setObjectId(filer->rdSoftPointerId());
+    break;
+  case OdDxfCode::Unknown:
+    break;
   }
   m_rb = rb; // only once the whole value was read: a failed read leaves the variant as it was
 }

@@ -7,20 +7,14 @@
 
 namespace
 {
-wchar_t folded(wchar_t ch)
-{
-  return static_cast<wchar_t>(QChar::toCaseFolded(static_cast<uint>(ch)));
-}
+wchar_t folded(wchar_t ch) { return static_cast<wchar_t>(QChar::toCaseFolded(static_cast<uint>(ch))); }
 
 bool isOneOf(wchar_t ch, const wchar_t* chars)
 {
   return chars && std::wcschr(chars, ch) != nullptr && ch != L'\0';
 }
 
-bool isBlank(wchar_t ch)
-{
-  return std::iswspace(static_cast<wint_t>(ch)) != 0;
-}
+bool isBlank(wchar_t ch) { return std::iswspace(static_cast<wint_t>(ch)) != 0; }
 } // namespace
 
 CVyString::CVyString(const wchar_t* text)
@@ -47,20 +41,14 @@ CVyString::CVyString(const char* utf8)
     m_text = QString::fromUtf8(utf8).toStdWString();
 }
 
-CVyString CVyString::from_ansi_str(const char* utf8)
-{
-  return CVyString(utf8);
-}
+CVyString CVyString::from_ansi_str(const char* utf8) { return CVyString(utf8); }
 
 CVyString CVyString::from_ansi_str(const std::string& utf8)
 {
   return CVyString(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())).toStdWString());
 }
 
-std::string CVyString::ansi_str() const
-{
-  return toQString().toUtf8().toStdString();
-}
+std::string CVyString::ansi_str() const { return toQString().toUtf8().toStdString(); }
 
 wchar_t CVyString::getAt(int index) const
 {
@@ -75,10 +63,7 @@ int CVyString::compare(const CVyString& other) const
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-int CVyString::compare(const wchar_t* other) const
-{
-  return compare(CVyString(other));
-}
+int CVyString::compare(const wchar_t* other) const { return compare(CVyString(other)); }
 
 int CVyString::compareNoCase(const CVyString& other) const
 {
@@ -132,10 +117,7 @@ CVyString CVyString::right(int count) const
   return CVyString(m_text.substr(m_text.size() - static_cast<size_t>(count)));
 }
 
-CVyString CVyString::mid(int start) const
-{
-  return mid(start, length());
-}
+CVyString CVyString::mid(int start) const { return mid(start, length()); }
 
 CVyString CVyString::mid(int start, int count) const
 {
@@ -234,14 +216,29 @@ CVyString CVyString::EncodeHTML() const
   out.reserve(m_text.size());
   for (wchar_t ch : m_text) {
     switch (ch) {
-    case L'&': out += L"&amp;"; break;
-    case L'<': out += L"&lt;"; break;
-    case L'>': out += L"&gt;"; break;
-    case L'"': out += L"&quot;"; break;
-    case L'\'': out += L"&#39;"; break;
-    case L'\n': out += L"<br>"; break;
-    case L'\r': break;
-    default: out += ch; break;
+    case L'&':
+      out += L"&amp;";
+      break;
+    case L'<':
+      out += L"&lt;";
+      break;
+    case L'>':
+      out += L"&gt;";
+      break;
+    case L'"':
+      out += L"&quot;";
+      break;
+    case L'\'':
+      out += L"&#39;";
+      break;
+    case L'\n':
+      out += L"<br>";
+      break;
+    case L'\r':
+      break;
+    default:
+      out += ch;
+      break;
     }
   }
   return CVyString(std::move(out));

@@ -4,7 +4,9 @@
 
 CVyVariant::CVyVariant() = default;
 
-CVyVariant::CVyVariant(double value, bool useUnitsConversion) : m_type(kDouble), m_useUnits(useUnitsConversion), m_double(value) {}
+CVyVariant::CVyVariant(double value, bool useUnitsConversion)
+  : m_type(kDouble), m_useUnits(useUnitsConversion), m_double(value)
+{}
 
 CVyVariant::CVyVariant(int value) : m_type(kInt32), m_int(value) {}
 
@@ -18,13 +20,11 @@ CVyVariant::CVyVariant(const OdDbObjectId& value) : m_type(kObjectId), m_id(valu
 
 CVyVariant::CVyVariant(const CVyVariantCollection& value)
   : m_type(kCollection), m_collection(std::make_unique<CVyVariantCollection>(value))
-{
-}
+{}
 
 CVyVariant::CVyVariant(const CVyVariantCollectionElement& value)
   : m_type(kCollectionElement), m_element(std::make_unique<CVyVariantCollectionElement>(value))
-{
-}
+{}
 
 CVyVariant CVyVariant::FromTransparency(OdUInt32 packed)
 {
@@ -34,10 +34,7 @@ CVyVariant CVyVariant::FromTransparency(OdUInt32 packed)
   return v;
 }
 
-CVyVariant::CVyVariant(const CVyVariant& other)
-{
-  copyFrom(other);
-}
+CVyVariant::CVyVariant(const CVyVariant& other) { copyFrom(other); }
 
 CVyVariant::CVyVariant(CVyVariant&& other) noexcept = default;
 
@@ -85,10 +82,7 @@ int CVyVariant::GetInt32() const
   return 0;
 }
 
-CVyString CVyVariant::GetString() const
-{
-  return m_type == kString ? m_string : CVyString();
-}
+CVyString CVyVariant::GetString() const { return m_type == kString ? m_string : CVyString(); }
 
 OdCmColor CVyVariant::GetColor() const
 {
@@ -98,15 +92,9 @@ OdCmColor CVyVariant::GetColor() const
   return c;
 }
 
-OdDbObjectId CVyVariant::GetId() const
-{
-  return m_type == kObjectId ? m_id : OdDbObjectId();
-}
+OdDbObjectId CVyVariant::GetId() const { return m_type == kObjectId ? m_id : OdDbObjectId(); }
 
-OdUInt32 CVyVariant::GetTransparency() const
-{
-  return m_type == kTransparency ? m_packed : 0u;
-}
+OdUInt32 CVyVariant::GetTransparency() const { return m_type == kTransparency ? m_packed : 0u; }
 
 const CVyVariantCollection* CVyVariant::GetCollection() const
 {
@@ -133,15 +121,23 @@ bool operator==(const CVyVariant& a, const CVyVariant& b)
   if (a.m_type != b.m_type)
     return false;
   switch (a.m_type) {
-  case CVyVariant::kEmpty: return true;
-  case CVyVariant::kDouble: return a.m_double == b.m_double && a.m_useUnits == b.m_useUnits;
-  case CVyVariant::kInt32: return a.m_int == b.m_int;
-  case CVyVariant::kString: return a.m_string == b.m_string;
+  case CVyVariant::kEmpty:
+    return true;
+  case CVyVariant::kDouble:
+    return a.m_double == b.m_double && a.m_useUnits == b.m_useUnits;
+  case CVyVariant::kInt32:
+    return a.m_int == b.m_int;
+  case CVyVariant::kString:
+    return a.m_string == b.m_string;
   case CVyVariant::kColor:
-  case CVyVariant::kTransparency: return a.m_packed == b.m_packed;
-  case CVyVariant::kObjectId: return a.m_id == b.m_id;
-  case CVyVariant::kCollection: return *a.m_collection == *b.m_collection;
-  case CVyVariant::kCollectionElement: return *a.m_element == *b.m_element;
+  case CVyVariant::kTransparency:
+    return a.m_packed == b.m_packed;
+  case CVyVariant::kObjectId:
+    return a.m_id == b.m_id;
+  case CVyVariant::kCollection:
+    return *a.m_collection == *b.m_collection;
+  case CVyVariant::kCollectionElement:
+    return *a.m_element == *b.m_element;
   }
   return false;
 }

@@ -38,7 +38,8 @@ public:
 
   OdGeMatrix2d& setTranslation(const OdGeVector2d& v);
   OdGeVector2d translation() const { return OdGeVector2d(entry[0][2], entry[1][2]); }
-  OdGeMatrix2d& setCoordSystem(const OdGePoint2d& origin, const OdGeVector2d& xAxis, const OdGeVector2d& yAxis);
+  OdGeMatrix2d& setCoordSystem(const OdGePoint2d& origin, const OdGeVector2d& xAxis,
+                               const OdGeVector2d& yAxis);
   void getCoordSystem(OdGePoint2d& origin, OdGeVector2d& xAxis, OdGeVector2d& yAxis) const;
 
   OdGeMatrix2d& setToTranslation(const OdGeVector2d& v);

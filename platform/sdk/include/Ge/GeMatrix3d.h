@@ -47,9 +47,10 @@ public:
   double scale() const;
 
   OdGeMatrix3d& setTranslation(const OdGeVector3d& v);
-  OdGeMatrix3d& setCoordSystem(const OdGePoint3d& origin, const OdGeVector3d& xAxis, const OdGeVector3d& yAxis,
-                               const OdGeVector3d& zAxis);
-  void getCoordSystem(OdGePoint3d& origin, OdGeVector3d& xAxis, OdGeVector3d& yAxis, OdGeVector3d& zAxis) const;
+  OdGeMatrix3d& setCoordSystem(const OdGePoint3d& origin, const OdGeVector3d& xAxis,
+                               const OdGeVector3d& yAxis, const OdGeVector3d& zAxis);
+  void getCoordSystem(OdGePoint3d& origin, OdGeVector3d& xAxis, OdGeVector3d& yAxis,
+                      OdGeVector3d& zAxis) const;
   OdGePoint3d getCsOrigin() const { return OdGePoint3d(entry[0][3], entry[1][3], entry[2][3]); }
   OdGeVector3d getCsXAxis() const { return OdGeVector3d(entry[0][0], entry[1][0], entry[2][0]); }
   OdGeVector3d getCsYAxis() const { return OdGeVector3d(entry[0][1], entry[1][1], entry[2][1]); }
@@ -57,7 +58,8 @@ public:
 
   OdGeMatrix3d& setToTranslation(const OdGeVector3d& v);
   // Counter-clockwise about axis through center; a zero-length axis raises OdError(eInvalidInput).
-  OdGeMatrix3d& setToRotation(double angle, const OdGeVector3d& axis, const OdGePoint3d& center = OdGePoint3d::kOrigin);
+  OdGeMatrix3d& setToRotation(double angle, const OdGeVector3d& axis,
+                              const OdGePoint3d& center = OdGePoint3d::kOrigin);
   OdGeMatrix3d& setToScaling(double factor, const OdGePoint3d& center = OdGePoint3d::kOrigin);
   OdGeMatrix3d& setToScaling(const OdGeScale3d& factors, const OdGePoint3d& center = OdGePoint3d::kOrigin);
   // Reflection in a plane (determinant -1).
@@ -77,7 +79,8 @@ public:
   OdGeMatrix3d& setToWorldToPlane(const OdGePlane& plane);
 
   static OdGeMatrix3d translation(const OdGeVector3d& v);
-  static OdGeMatrix3d rotation(double angle, const OdGeVector3d& axis, const OdGePoint3d& center = OdGePoint3d::kOrigin);
+  static OdGeMatrix3d rotation(double angle, const OdGeVector3d& axis,
+                               const OdGePoint3d& center = OdGePoint3d::kOrigin);
   static OdGeMatrix3d scaling(double factor, const OdGePoint3d& center = OdGePoint3d::kOrigin);
   static OdGeMatrix3d scaling(const OdGeScale3d& factors, const OdGePoint3d& center = OdGePoint3d::kOrigin);
   static OdGeMatrix3d mirroring(const OdGePlane& plane);

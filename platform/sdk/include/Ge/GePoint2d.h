@@ -49,8 +49,5 @@ public:
   double y;
 };
 
-inline OdGePoint2d operator*(double s, const OdGePoint2d& p)
-{
-  return p * s;
-}
+inline OdGePoint2d operator*(double s, const OdGePoint2d& p) { return p * s; }
 ODSDK_EXPORT OdGePoint2d operator*(const OdGeMatrix2d& m, const OdGePoint2d& p);

@@ -60,8 +60,5 @@ public:
   double z;
 };
 
-inline OdGePoint3d operator*(double s, const OdGePoint3d& p)
-{
-  return p * s;
-}
+inline OdGePoint3d operator*(double s, const OdGePoint3d& p) { return p * s; }
 ODSDK_EXPORT OdGePoint3d operator*(const OdGeMatrix3d& m, const OdGePoint3d& p);

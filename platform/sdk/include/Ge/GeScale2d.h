@@ -25,7 +25,10 @@ public:
   OdGeScale2d operator*(double f) const { return OdGeScale2d(sx * f, sy * f); }
   OdGeScale2d& operator*=(const OdGeScale2d& s) { return set(sx * s.sx, sy * s.sy); }
   OdGeScale2d& operator*=(double f) { return set(sx * f, sy * f); }
-  OdGeScale2d& setToProduct(const OdGeScale2d& a, const OdGeScale2d& b) { return set(a.sx * b.sx, a.sy * b.sy); }
+  OdGeScale2d& setToProduct(const OdGeScale2d& a, const OdGeScale2d& b)
+  {
+    return set(a.sx * b.sx, a.sy * b.sy);
+  }
 
   // All factors equal within tol.equalVector().
   bool isProportional(const OdGeTol& tol = OdGeContext::gTol) const;
@@ -37,7 +40,4 @@ public:
   double sy;
 };
 
-inline OdGeScale2d operator*(double f, const OdGeScale2d& s)
-{
-  return s * f;
-}
+inline OdGeScale2d operator*(double f, const OdGeScale2d& s) { return s * f; }

@@ -8,7 +8,9 @@ class ODSDK_EXPORT OdGeScale3d
 public:
   constexpr OdGeScale3d() : sx(1.0), sy(1.0), sz(1.0) {}
   constexpr explicit OdGeScale3d(double factor) : sx(factor), sy(factor), sz(factor) {}
-  constexpr OdGeScale3d(double xFactor, double yFactor, double zFactor) : sx(xFactor), sy(yFactor), sz(zFactor) {}
+  constexpr OdGeScale3d(double xFactor, double yFactor, double zFactor)
+    : sx(xFactor), sy(yFactor), sz(zFactor)
+  {}
 
   static const OdGeScale3d kIdentity;
 
@@ -42,7 +44,4 @@ public:
   double sz;
 };
 
-inline OdGeScale3d operator*(double f, const OdGeScale3d& s)
-{
-  return s * f;
-}
+inline OdGeScale3d operator*(double f, const OdGeScale3d& s) { return s * f; }

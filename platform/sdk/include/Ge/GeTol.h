@@ -7,7 +7,9 @@ class OdGeTol
 {
 public:
   constexpr OdGeTol(double tol = 1e-10) : m_equalPoint(tol), m_equalVector(tol) {}
-  constexpr OdGeTol(double equalPoint, double equalVector) : m_equalPoint(equalPoint), m_equalVector(equalVector) {}
+  constexpr OdGeTol(double equalPoint, double equalVector)
+    : m_equalPoint(equalPoint), m_equalVector(equalVector)
+  {}
 
   double equalPoint() const { return m_equalPoint; }
   double equalVector() const { return m_equalVector; }

@@ -76,8 +76,5 @@ public:
   double y;
 };
 
-inline OdGeVector2d operator*(double s, const OdGeVector2d& v)
-{
-  return v * s;
-}
+inline OdGeVector2d operator*(double s, const OdGeVector2d& v) { return v * s; }
 ODSDK_EXPORT OdGeVector2d operator*(const OdGeMatrix2d& m, const OdGeVector2d& v);

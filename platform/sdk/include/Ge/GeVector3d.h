@@ -89,8 +89,5 @@ public:
   double z;
 };
 
-inline OdGeVector3d operator*(double s, const OdGeVector3d& v)
-{
-  return v * s;
-}
+inline OdGeVector3d operator*(double s, const OdGeVector3d& v) { return v * s; }
 ODSDK_EXPORT OdGeVector3d operator*(const OdGeMatrix3d& m, const OdGeVector3d& v);

@@ -31,16 +31,41 @@ struct AciPalette
           const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
           double r = 0, g = 0, b = 0;
           switch (sector) {
-          case 0: r = v; g = t; b = p; break;
-          case 1: r = q; g = v; b = p; break;
-          case 2: r = p; g = v; b = t; break;
-          case 3: r = p; g = q; b = v; break;
-          case 4: r = t; g = p; b = v; break;
-          default: r = v; g = p; b = q; break;
+          case 0:
+            r = v;
+            g = t;
+            b = p;
+            break;
+          case 1:
+            r = q;
+            g = v;
+            b = p;
+            break;
+          case 2:
+            r = p;
+            g = v;
+            b = t;
+            break;
+          case 3:
+            r = p;
+            g = q;
+            b = v;
+            break;
+          case 4:
+            r = t;
+            g = p;
+            b = v;
+            break;
+          default:
+            r = v;
+            g = p;
+            b = q;
+            break;
           }
           const int index = 10 + hue * 10 + shade * 2 + pale;
           rgb[index] = (static_cast<OdUInt32>(std::lround(r * 255)) << 16) |
-                       (static_cast<OdUInt32>(std::lround(g * 255)) << 8) | static_cast<OdUInt32>(std::lround(b * 255));
+                       (static_cast<OdUInt32>(std::lround(g * 255)) << 8) |
+                       static_cast<OdUInt32>(std::lround(b * 255));
         }
       }
     }
@@ -143,10 +168,7 @@ OdUInt8 OdCmEntityColor::lookUpACI(OdUInt8 r, OdUInt8 g, OdUInt8 b)
   return static_cast<OdUInt8>(best);
 }
 
-OdUInt32 OdCmEntityColor::lookUpRGB(OdUInt8 index)
-{
-  return palette().rgb[index];
-}
+OdUInt32 OdCmEntityColor::lookUpRGB(OdUInt8 index) { return palette().rgb[index]; }
 
 void OdCmColor::setNames(const OdString& colorName, const OdString& bookName)
 {

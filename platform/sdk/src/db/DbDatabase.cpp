@@ -76,15 +76,9 @@ OdDbDatabase* oddbDatabaseBySerial(OdUInt64 serial)
   return it == g_databases.end() ? nullptr : it->second;
 }
 
-void oddbSetDxfIo(const OdDbDxfIo& io)
-{
-  g_dxfIo = io;
-}
+void oddbSetDxfIo(const OdDbDxfIo& io) { g_dxfIo = io; }
 
-OdDbDxfIo oddbDxfIo()
-{
-  return g_dxfIo;
-}
+OdDbDxfIo oddbDxfIo() { return g_dxfIo; }
 
 // ---------------------------------------------------------------------------------------------
 void OdDbHeaderValues::setDefaults(OdDb::MeasurementValue measurement)
@@ -193,16 +187,26 @@ void OdDbDatabaseImpl::fireChanged(const OdString& name)
 namespace
 {
 // Ids of current records must name a live record of their table.
-template <class T> void checkHeaderValue(OdDbDatabaseImpl*, OdDbHeaderRow, const T&) {}
+template <class T>
+void checkHeaderValue(OdDbDatabaseImpl*, OdDbHeaderRow, const T&)
+{}
 
 void checkHeaderValue(OdDbDatabaseImpl* d, OdDbHeaderRow row, const OdDbObjectId& value)
 {
   OdDbObjectId table;
   switch (row) {
-  case kHvRow_CLAYER: table = d->m_layerTable; break;
-  case kHvRow_CELTYPE: table = d->m_linetypeTable; break;
-  case kHvRow_TEXTSTYLE: table = d->m_textStyleTable; break;
-  case kHvRow_DIMSTYLE: table = d->m_dimStyleTable; break;
+  case kHvRow_CLAYER:
+    table = d->m_layerTable;
+    break;
+  case kHvRow_CELTYPE:
+    table = d->m_linetypeTable;
+    break;
+  case kHvRow_TEXTSTYLE:
+    table = d->m_textStyleTable;
+    break;
+  case kHvRow_DIMSTYLE:
+    table = d->m_dimStyleTable;
+    break;
   case kHvRow_UCSNAME:
   case kHvRow_PUCSNAME:
     if (value.isNull())
@@ -264,14 +268,14 @@ void OdDbDatabaseImpl::restoreHeaderRow(OdDbDwgFiler* pFiler, int row)
     m_self->set##name(value);                        \
     break;                                           \
   }
-#define ODDB_HEADER_VAR_V(name, type, imp, met, flags)                                                  \
-  case kHvRow_##name: {                                                                                 \
-    type value = m_hdr.name;                                                                            \
-    oddb_hv::read(pFiler, value);                                                                       \
-    setHeaderValue(kHvRow_##name, L"" #name, m_hdr.name, value,                                         \
-                   &OdDbDatabaseReactor::headerSysVar_##name##_WillChange,                              \
-                   &OdDbDatabaseReactor::headerSysVar_##name##_Changed);                                \
-    break;                                                                                              \
+#define ODDB_HEADER_VAR_V(name, type, imp, met, flags)                     \
+  case kHvRow_##name: {                                                    \
+    type value = m_hdr.name;                                               \
+    oddb_hv::read(pFiler, value);                                          \
+    setHeaderValue(kHvRow_##name, L"" #name, m_hdr.name, value,            \
+                   &OdDbDatabaseReactor::headerSysVar_##name##_WillChange, \
+                   &OdDbDatabaseReactor::headerSysVar_##name##_Changed);   \
+    break;                                                                 \
   }
 #include "DbHeaderVars.def"
   default:
@@ -280,10 +284,7 @@ void OdDbDatabaseImpl::restoreHeaderRow(OdDbDwgFiler* pFiler, int row)
 }
 
 // ---------------------------------------------------------------------------------------------
-OdDbDatabase::OdDbDatabase() : m_pDbImpl(new OdDbDatabaseImpl(this))
-{
-  attachToDatabaseAsSelf(this);
-}
+OdDbDatabase::OdDbDatabase() : m_pDbImpl(new OdDbDatabaseImpl(this)) { attachToDatabaseAsSelf(this); }
 
 OdDbDatabase::~OdDbDatabase()
 {
@@ -293,10 +294,7 @@ OdDbDatabase::~OdDbDatabase()
   delete m_pDbImpl;
 }
 
-void OdDbDatabase::addRef()
-{
-  ++m_pDbImpl->m_refs;
-}
+void OdDbDatabase::addRef() { ++m_pDbImpl->m_refs; }
 
 void OdDbDatabase::release()
 {
@@ -304,10 +302,7 @@ void OdDbDatabase::release()
     delete this;
 }
 
-long OdDbDatabase::numRefs() const
-{
-  return m_pDbImpl->m_refs.load();
-}
+long OdDbDatabase::numRefs() const { return m_pDbImpl->m_refs.load(); }
 
 OdDbHostAppServices* OdDbDatabase::appServices() const
 {
@@ -323,30 +318,15 @@ void OdDbDatabase::setAppServices(OdDbHostAppServices* pServices)
   m_pDbImpl->m_host = pServices;
 }
 
-OdString OdDbDatabase::getFilename() const
-{
-  return m_pDbImpl->m_fileName;
-}
+OdString OdDbDatabase::getFilename() const { return m_pDbImpl->m_fileName; }
 
-void OdDbDatabase::setFilename(const OdString& fileName)
-{
-  m_pDbImpl->m_fileName = fileName;
-}
+void OdDbDatabase::setFilename(const OdString& fileName) { m_pDbImpl->m_fileName = fileName; }
 
-bool OdDbDatabase::isDatabaseLoading() const
-{
-  return m_pDbImpl->m_loading;
-}
+bool OdDbDatabase::isDatabaseLoading() const { return m_pDbImpl->m_loading; }
 
-int OdDbDatabase::multiThreadedMode() const
-{
-  return m_pDbImpl->m_mtMode;
-}
+int OdDbDatabase::multiThreadedMode() const { return m_pDbImpl->m_mtMode; }
 
-void OdDbDatabase::setMultiThreadedMode(int mode)
-{
-  m_pDbImpl->m_mtMode = mode;
-}
+void OdDbDatabase::setMultiThreadedMode(int mode) { m_pDbImpl->m_mtMode = mode; }
 
 OdDbObjectId OdDbDatabase::addOdDbObject(OdDbObject* pObject, OdDbObjectId ownerId, const OdDbHandle& handle)
 {
@@ -362,10 +342,7 @@ OdDbObjectId OdDbDatabase::getOdDbObjectId(const OdDbHandle& handle, bool create
   return OdDbObjectId::kNull;
 }
 
-OdDbHandle OdDbDatabase::handseed() const
-{
-  return OdDbHandle(m_pDbImpl->m_handseed);
-}
+OdDbHandle OdDbDatabase::handseed() const { return OdDbHandle(m_pDbImpl->m_handseed); }
 
 OdDbObjectId OdDbDatabase::getBlockTableId() const { return m_pDbImpl->m_blockTable; }
 OdDbObjectId OdDbDatabase::getLayerTableId() const { return m_pDbImpl->m_layerTable; }
@@ -438,14 +415,16 @@ OdDbObjectId OdDbDatabase::getVariableDictionaryId(bool createIfNotFound)
 // Set-up of a new drawing.
 namespace
 {
-template <class Table> OdDbObjectId addTable(OdDbDatabase* db, OdDbObjectId& member)
+template <class Table>
+OdDbObjectId addTable(OdDbDatabase* db, OdDbObjectId& member)
 {
   OdSmartPtr<Table> table = Table::createObject();
   member = db->addOdDbObject(table, db->objectId());
   return member;
 }
 
-template <class Record> OdSmartPtr<Record> newRecord(const OdChar* name)
+template <class Record>
+OdSmartPtr<Record> newRecord(const OdChar* name)
 {
   OdSmartPtr<Record> rec = Record::createObject();
   rec->setName(name);
@@ -505,7 +484,8 @@ void OdDbDatabase::initialize(OdDb::MeasurementValue measurement)
     d->m_styleStandard = addRecord(d->m_textStyleTable, standard);
   }
   {
-    OdDbDimStyleTableRecordPtr standard = newRecord<OdDbDimStyleTableRecord>(measurement == OdDb::kMetric ? L"ISO-25" : L"Standard");
+    OdDbDimStyleTableRecordPtr standard =
+      newRecord<OdDbDimStyleTableRecord>(measurement == OdDb::kMetric ? L"ISO-25" : L"Standard");
     standard->setDimasz(d->m_hdr.DIMASZ);
     standard->setDimtxt(d->m_hdr.DIMTXT);
     standard->setDimexo(d->m_hdr.DIMEXO);
@@ -530,7 +510,8 @@ void OdDbDatabase::initialize(OdDb::MeasurementValue measurement)
 
   // Model space and the first layout.
   OdDbObjectId layoutDict = getLayoutDictionaryId(true);
-  auto makeSpace = [&](const OdChar* blockName, const OdChar* layoutName, int tab, OdDbObjectId& blockMember) {
+  auto makeSpace = [&](const OdChar* blockName, const OdChar* layoutName, int tab,
+                       OdDbObjectId& blockMember) {
     OdDbBlockTableRecordPtr block = newRecord<OdDbBlockTableRecord>(blockName);
     blockMember = addRecord(d->m_blockTable, block);
     OdDbLayoutPtr layout = OdDbLayout::createObject();
@@ -566,10 +547,7 @@ void OdDbDatabase::initialize(OdDb::MeasurementValue measurement)
 
 // ---------------------------------------------------------------------------------------------
 // Layouts.
-OdDbObjectId OdDbDatabase::currentLayoutId() const
-{
-  return m_pDbImpl->m_currentLayout;
-}
+OdDbObjectId OdDbDatabase::currentLayoutId() const { return m_pDbImpl->m_currentLayout; }
 
 OdDbObjectId OdDbDatabase::getActiveLayoutBTRId() const
 {
@@ -677,22 +655,22 @@ void OdDbDatabase::deleteLayout(const OdString& name)
 
 // ---------------------------------------------------------------------------------------------
 // Typed header accessors.
-#define ODDB_HEADER_VAR(name, type, imp, met, flags)                                           \
-  type OdDbDatabase::get##name() const { return m_pDbImpl->m_hdr.name; }                       \
-  void OdDbDatabase::set##name(type value)                                                     \
-  {                                                                                            \
-    m_pDbImpl->setHeaderValue(kHvRow_##name, L"" #name, m_pDbImpl->m_hdr.name, value,          \
-                              &OdDbDatabaseReactor::headerSysVar_##name##_WillChange,          \
-                              &OdDbDatabaseReactor::headerSysVar_##name##_Changed);            \
+#define ODDB_HEADER_VAR(name, type, imp, met, flags)                                  \
+  type OdDbDatabase::get##name() const { return m_pDbImpl->m_hdr.name; }              \
+  void OdDbDatabase::set##name(type value)                                            \
+  {                                                                                   \
+    m_pDbImpl->setHeaderValue(kHvRow_##name, L"" #name, m_pDbImpl->m_hdr.name, value, \
+                              &OdDbDatabaseReactor::headerSysVar_##name##_WillChange, \
+                              &OdDbDatabaseReactor::headerSysVar_##name##_Changed);   \
   }
 #include "DbHeaderVars.def"
 
-#define ODDB_HAND_ACCESSORS_(name, type)                                                       \
-  void OdDbDatabase::set##name(const type& value)                                              \
-  {                                                                                            \
-    m_pDbImpl->setHeaderValue(kHvRow_##name, L"" #name, m_pDbImpl->m_hdr.name, value,          \
-                              &OdDbDatabaseReactor::headerSysVar_##name##_WillChange,          \
-                              &OdDbDatabaseReactor::headerSysVar_##name##_Changed);            \
+#define ODDB_HAND_ACCESSORS_(name, type)                                              \
+  void OdDbDatabase::set##name(const type& value)                                     \
+  {                                                                                   \
+    m_pDbImpl->setHeaderValue(kHvRow_##name, L"" #name, m_pDbImpl->m_hdr.name, value, \
+                              &OdDbDatabaseReactor::headerSysVar_##name##_WillChange, \
+                              &OdDbDatabaseReactor::headerSysVar_##name##_Changed);   \
   }
 ODDB_HAND_ACCESSORS_(TDINDWG, OdDbDate)
 ODDB_HAND_ACCESSORS_(TDUSRTIMER, OdDbDate)
@@ -775,20 +753,11 @@ void OdDbDatabase::removeReactor(OdDbDatabaseReactor* pReactor)
   list.erase(std::remove(list.begin(), list.end(), pReactor), list.end());
 }
 
-bool OdDbDatabase::isModified() const
-{
-  return m_pDbImpl->m_modified;
-}
+bool OdDbDatabase::isModified() const { return m_pDbImpl->m_modified; }
 
-void OdDbDatabase::setModified(bool modified)
-{
-  m_pDbImpl->m_modified = modified;
-}
+void OdDbDatabase::setModified(bool modified) { m_pDbImpl->m_modified = modified; }
 
-OdDb::DwgVersion OdDbDatabase::originalFileVersion() const
-{
-  return m_pDbImpl->m_originalVersion;
-}
+OdDb::DwgVersion OdDbDatabase::originalFileVersion() const { return m_pDbImpl->m_originalVersion; }
 
 void OdDbDatabase::setOriginalFileVersion(OdDb::DwgVersion version)
 {

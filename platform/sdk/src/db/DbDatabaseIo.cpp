@@ -15,22 +15,28 @@ const OdChar kSignature[] = L"NORU-DRAWING";
 const OdInt32 kFormatVersion = 1;
 
 // Root ids in a fixed order.
-template <class Fn> void forEachRoot(OdDbDatabaseImpl* d, Fn fn)
+template <class Fn>
+void forEachRoot(OdDbDatabaseImpl* d, Fn fn)
 {
-  for (OdDbObjectId* id : {&d->m_blockTable, &d->m_layerTable, &d->m_linetypeTable, &d->m_textStyleTable,
-                           &d->m_dimStyleTable, &d->m_viewTable, &d->m_viewportTable, &d->m_ucsTable,
-                           &d->m_regAppTable, &d->m_nod, &d->m_modelSpace, &d->m_paperSpace, &d->m_layerZero,
-                           &d->m_ltByLayer, &d->m_ltByBlock, &d->m_ltContinuous, &d->m_styleStandard,
-                           &d->m_dimStandard, &d->m_regAppAcad, &d->m_activeVport, &d->m_currentLayout,
-                           &d->m_lastPaperLayout})
+  for (OdDbObjectId* id : {&d->m_blockTable,    &d->m_layerTable,
+                           &d->m_linetypeTable, &d->m_textStyleTable,
+                           &d->m_dimStyleTable, &d->m_viewTable,
+                           &d->m_viewportTable, &d->m_ucsTable,
+                           &d->m_regAppTable,   &d->m_nod,
+                           &d->m_modelSpace,    &d->m_paperSpace,
+                           &d->m_layerZero,     &d->m_ltByLayer,
+                           &d->m_ltByBlock,     &d->m_ltContinuous,
+                           &d->m_styleStandard, &d->m_dimStandard,
+                           &d->m_regAppAcad,    &d->m_activeVport,
+                           &d->m_currentLayout, &d->m_lastPaperLayout})
     fn(*id);
 }
 
 void writeSummary(OdDbDwgFiler* f, const OdDbDatabaseSummaryInfo* info)
 {
-  for (const OdString& s : {info->getTitle(), info->getSubject(), info->getAuthor(), info->getKeywords(),
-                            info->getComments(), info->getLastSavedBy(), info->getRevisionNumber(),
-                            info->getHyperlinkBase()})
+  for (const OdString& s :
+       {info->getTitle(), info->getSubject(), info->getAuthor(), info->getKeywords(), info->getComments(),
+        info->getLastSavedBy(), info->getRevisionNumber(), info->getHyperlinkBase()})
     f->wrString(s);
   f->wrInt32(info->numCustomInfo());
   for (int i = 0; i < info->numCustomInfo(); ++i) {
@@ -114,7 +120,8 @@ OdResult OdDbDatabase::dwgInFields(OdDbDwgFiler* pFiler)
   OdResult result = eOk;
   try {
     d->readHeader(pFiler);
-    forEachRoot(d, [&](OdDbObjectId& id) { id = OdDbObjectId(this, pFiler->rdHardOwnershipId().getHandle()); });
+    forEachRoot(d,
+                [&](OdDbObjectId& id) { id = OdDbObjectId(this, pFiler->rdHardOwnershipId().getHandle()); });
     d->m_handseed = pFiler->rdUInt64();
     d->m_summary = OdRxObjectImpl<OdDbDatabaseSummaryInfo>::createObject();
     readSummary(pFiler, d->m_summary);
@@ -157,9 +164,11 @@ void OdDbDatabase::writeFile(OdStreamBuf* pStream, OdDb::SaveType type, OdDb::Dw
   if (!pStream)
     throw OdError(eNullObjectPointer);
   if (type == OdDb::kDwg)
-    throw OdError(OdString(L"Saving in DWG format is not available; save the drawing as DXF."), eNotImplementedYet);
+    throw OdError(OdString(L"Saving in DWG format is not available; save the drawing as DXF."),
+                  eNotImplementedYet);
   if (type != OdDb::kDxf)
-    throw OdError(OdString(L"Binary DXF is not available; save the drawing as ASCII DXF."), eNotImplementedYet);
+    throw OdError(OdString(L"Binary DXF is not available; save the drawing as ASCII DXF."),
+                  eNotImplementedYet);
   const OdDbDxfIo io = oddbDxfIo();
   if (!io.write)
     throw OdError(OdString(L"No DXF writer is available."), eNotImplementedYet);
@@ -183,7 +192,8 @@ void OdDbDatabase::readFile(OdStreamBuf* pStream, bool /*partialLoad*/)
   if (probe >= 6 && head[0] == 'A' && head[1] == 'C' && head[2] >= '0' && head[2] <= '9')
     throw OdError(OdString(L"DWG files cannot be read; open the drawing as DXF."), eNotImplementedYet);
   if (std::string(head, probe) == kBinaryDxf)
-    throw OdError(OdString(L"Binary DXF files cannot be read; save the drawing as ASCII DXF."), eNotImplementedYet);
+    throw OdError(OdString(L"Binary DXF files cannot be read; save the drawing as ASCII DXF."),
+                  eNotImplementedYet);
   const OdDbDxfIo io = oddbDxfIo();
   if (!io.read)
     throw OdError(OdString(L"No DXF reader is available."), eNotImplementedYet);

@@ -17,7 +17,8 @@ class OdDbDictionaryIteratorImpl : public OdDbDictionaryIterator
 public:
   static OdDbDictionaryIteratorPtr create(const OdArray<OdDbDictionary::Entry>& entries)
   {
-    OdSmartPtr<OdRxObjectImpl<OdDbDictionaryIteratorImpl>> it = OdRxObjectImpl<OdDbDictionaryIteratorImpl>::createObject();
+    OdSmartPtr<OdRxObjectImpl<OdDbDictionaryIteratorImpl>> it =
+      OdRxObjectImpl<OdDbDictionaryIteratorImpl>::createObject();
     it->m_entries = entries;
     it->skipErased();
     return OdDbDictionaryIteratorPtr(it.get());
@@ -32,7 +33,10 @@ public:
     skipErased();
     return !done();
   }
-  OdRxObjectPtr object() const override { return OdRxObjectPtr(const_cast<OdDbDictionaryIteratorImpl*>(this)->getObject(OdDb::kForRead).get()); }
+  OdRxObjectPtr object() const override
+  {
+    return OdRxObjectPtr(const_cast<OdDbDictionaryIteratorImpl*>(this)->getObject(OdDb::kForRead).get());
+  }
   OdString name() const override
   {
     if (done())
@@ -106,10 +110,7 @@ OdString OdDbDictionary::nameAt(const OdDbObjectId& objectId) const
   return i < 0 ? OdString() : m_entries[i].name;
 }
 
-bool OdDbDictionary::has(const OdString& name) const
-{
-  return !getAt(name).isNull();
-}
+bool OdDbDictionary::has(const OdString& name) const { return !getAt(name).isNull(); }
 
 bool OdDbDictionary::has(const OdDbObjectId& objectId) const
 {

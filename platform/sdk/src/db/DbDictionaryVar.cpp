@@ -23,15 +23,9 @@ void OdDbDictionaryVar::setValue(const OdString& value)
   m_value = value;
 }
 
-void OdDbDictionaryVar::setValue(bool value)
-{
-  setValue(OdString(value ? L"1" : L"0"));
-}
+void OdDbDictionaryVar::setValue(bool value) { setValue(OdString(value ? L"1" : L"0")); }
 
-void OdDbDictionaryVar::setValue(OdInt16 value)
-{
-  setValue(static_cast<OdInt32>(value));
-}
+void OdDbDictionaryVar::setValue(OdInt16 value) { setValue(static_cast<OdInt32>(value)); }
 
 void OdDbDictionaryVar::setValue(OdInt32 value)
 {
@@ -69,8 +63,7 @@ bool OdDbDictionaryVar::valueAs(int& value) const
   double number = 0.0;
   bool ok = parse(number);
   // Beyond the range of int (or not a number at all) the conversion itself would be undefined.
-  if (!(number > std::numeric_limits<int>::min() - 1.0 && number < std::numeric_limits<int>::max() + 1.0))
-  {
+  if (!(number > std::numeric_limits<int>::min() - 1.0 && number < std::numeric_limits<int>::max() + 1.0)) {
     number = 0.0;
     ok = false;
   }
@@ -78,10 +71,7 @@ bool OdDbDictionaryVar::valueAs(int& value) const
   return ok;
 }
 
-bool OdDbDictionaryVar::valueAs(double& value) const
-{
-  return parse(value);
-}
+bool OdDbDictionaryVar::valueAs(double& value) const { return parse(value); }
 
 OdInt16 OdDbDictionaryVar::getSchema() const { return m_schema; }
 void OdDbDictionaryVar::setSchema(OdInt16 schema)

@@ -104,16 +104,57 @@ double uniformScale(const OdGeMatrix3d& xfm)
 // ---------------------------------------------------------------------------------------------
 OdDbLine::OdDbLine() : m_normal(kZ) {}
 
-OdGePoint3d OdDbLine::startPoint() const { assertReadEnabled(); return m_start; }
-void OdDbLine::setStartPoint(const OdGePoint3d& point) { assertWriteEnabled(); m_start = point; }
-OdGePoint3d OdDbLine::endPoint() const { assertReadEnabled(); return m_end; }
-void OdDbLine::setEndPoint(const OdGePoint3d& point) { assertWriteEnabled(); m_end = point; }
-OdGeVector3d OdDbLine::normal() const { assertReadEnabled(); return m_normal; }
-void OdDbLine::setNormal(const OdGeVector3d& normal) { const OdGeVector3d n = checkedNormal(normal); assertWriteEnabled(); m_normal = n; }
-double OdDbLine::thickness() const { assertReadEnabled(); return m_thickness; }
-void OdDbLine::setThickness(double thickness) { assertWriteEnabled(); m_thickness = thickness; }
-OdResult OdDbLine::getStartPoint(OdGePoint3d& point) const { point = startPoint(); return eOk; }
-OdResult OdDbLine::getEndPoint(OdGePoint3d& point) const { point = endPoint(); return eOk; }
+OdGePoint3d OdDbLine::startPoint() const
+{
+  assertReadEnabled();
+  return m_start;
+}
+void OdDbLine::setStartPoint(const OdGePoint3d& point)
+{
+  assertWriteEnabled();
+  m_start = point;
+}
+OdGePoint3d OdDbLine::endPoint() const
+{
+  assertReadEnabled();
+  return m_end;
+}
+void OdDbLine::setEndPoint(const OdGePoint3d& point)
+{
+  assertWriteEnabled();
+  m_end = point;
+}
+OdGeVector3d OdDbLine::normal() const
+{
+  assertReadEnabled();
+  return m_normal;
+}
+void OdDbLine::setNormal(const OdGeVector3d& normal)
+{
+  const OdGeVector3d n = checkedNormal(normal);
+  assertWriteEnabled();
+  m_normal = n;
+}
+double OdDbLine::thickness() const
+{
+  assertReadEnabled();
+  return m_thickness;
+}
+void OdDbLine::setThickness(double thickness)
+{
+  assertWriteEnabled();
+  m_thickness = thickness;
+}
+OdResult OdDbLine::getStartPoint(OdGePoint3d& point) const
+{
+  point = startPoint();
+  return eOk;
+}
+OdResult OdDbLine::getEndPoint(OdGePoint3d& point) const
+{
+  point = endPoint();
+  return eOk;
+}
 
 OdResult OdDbLine::dwgInFields(OdDbDwgFiler* pFiler)
 {
@@ -160,9 +201,21 @@ OdResult OdDbLine::getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const
 // ---------------------------------------------------------------------------------------------
 OdDbCircle::OdDbCircle() : m_normal(kZ) {}
 
-OdGePoint3d OdDbCircle::center() const { assertReadEnabled(); return m_center; }
-void OdDbCircle::setCenter(const OdGePoint3d& center) { assertWriteEnabled(); m_center = center; }
-double OdDbCircle::radius() const { assertReadEnabled(); return m_radius; }
+OdGePoint3d OdDbCircle::center() const
+{
+  assertReadEnabled();
+  return m_center;
+}
+void OdDbCircle::setCenter(const OdGePoint3d& center)
+{
+  assertWriteEnabled();
+  m_center = center;
+}
+double OdDbCircle::radius() const
+{
+  assertReadEnabled();
+  return m_radius;
+}
 void OdDbCircle::setRadius(double radius)
 {
   if (!(radius > 0.0))
@@ -170,10 +223,27 @@ void OdDbCircle::setRadius(double radius)
   assertWriteEnabled();
   m_radius = radius;
 }
-OdGeVector3d OdDbCircle::normal() const { assertReadEnabled(); return m_normal; }
-void OdDbCircle::setNormal(const OdGeVector3d& normal) { const OdGeVector3d n = checkedNormal(normal); assertWriteEnabled(); m_normal = n; }
-double OdDbCircle::thickness() const { assertReadEnabled(); return m_thickness; }
-void OdDbCircle::setThickness(double thickness) { assertWriteEnabled(); m_thickness = thickness; }
+OdGeVector3d OdDbCircle::normal() const
+{
+  assertReadEnabled();
+  return m_normal;
+}
+void OdDbCircle::setNormal(const OdGeVector3d& normal)
+{
+  const OdGeVector3d n = checkedNormal(normal);
+  assertWriteEnabled();
+  m_normal = n;
+}
+double OdDbCircle::thickness() const
+{
+  assertReadEnabled();
+  return m_thickness;
+}
+void OdDbCircle::setThickness(double thickness)
+{
+  assertWriteEnabled();
+  m_thickness = thickness;
+}
 
 OdResult OdDbCircle::getStartPoint(OdGePoint3d& point) const
 {
@@ -183,10 +253,7 @@ OdResult OdDbCircle::getStartPoint(OdGePoint3d& point) const
   return eOk;
 }
 
-OdResult OdDbCircle::getEndPoint(OdGePoint3d& point) const
-{
-  return getStartPoint(point);
-}
+OdResult OdDbCircle::getEndPoint(OdGePoint3d& point) const { return getStartPoint(point); }
 
 OdResult OdDbCircle::dwgInFields(OdDbDwgFiler* pFiler)
 {
@@ -240,9 +307,21 @@ OdResult OdDbCircle::getPlane(OdGePlane& plane, OdDb::Planarity& planarity) cons
 // ---------------------------------------------------------------------------------------------
 OdDbArc::OdDbArc() : m_normal(kZ) {}
 
-OdGePoint3d OdDbArc::center() const { assertReadEnabled(); return m_center; }
-void OdDbArc::setCenter(const OdGePoint3d& center) { assertWriteEnabled(); m_center = center; }
-double OdDbArc::radius() const { assertReadEnabled(); return m_radius; }
+OdGePoint3d OdDbArc::center() const
+{
+  assertReadEnabled();
+  return m_center;
+}
+void OdDbArc::setCenter(const OdGePoint3d& center)
+{
+  assertWriteEnabled();
+  m_center = center;
+}
+double OdDbArc::radius() const
+{
+  assertReadEnabled();
+  return m_radius;
+}
 void OdDbArc::setRadius(double radius)
 {
   if (!(radius > 0.0))
@@ -250,14 +329,47 @@ void OdDbArc::setRadius(double radius)
   assertWriteEnabled();
   m_radius = radius;
 }
-double OdDbArc::startAngle() const { assertReadEnabled(); return m_startAngle; }
-void OdDbArc::setStartAngle(double angle) { assertWriteEnabled(); m_startAngle = normalizedAngle(angle); }
-double OdDbArc::endAngle() const { assertReadEnabled(); return m_endAngle; }
-void OdDbArc::setEndAngle(double angle) { assertWriteEnabled(); m_endAngle = normalizedAngle(angle); }
-OdGeVector3d OdDbArc::normal() const { assertReadEnabled(); return m_normal; }
-void OdDbArc::setNormal(const OdGeVector3d& normal) { const OdGeVector3d n = checkedNormal(normal); assertWriteEnabled(); m_normal = n; }
-double OdDbArc::thickness() const { assertReadEnabled(); return m_thickness; }
-void OdDbArc::setThickness(double thickness) { assertWriteEnabled(); m_thickness = thickness; }
+double OdDbArc::startAngle() const
+{
+  assertReadEnabled();
+  return m_startAngle;
+}
+void OdDbArc::setStartAngle(double angle)
+{
+  assertWriteEnabled();
+  m_startAngle = normalizedAngle(angle);
+}
+double OdDbArc::endAngle() const
+{
+  assertReadEnabled();
+  return m_endAngle;
+}
+void OdDbArc::setEndAngle(double angle)
+{
+  assertWriteEnabled();
+  m_endAngle = normalizedAngle(angle);
+}
+OdGeVector3d OdDbArc::normal() const
+{
+  assertReadEnabled();
+  return m_normal;
+}
+void OdDbArc::setNormal(const OdGeVector3d& normal)
+{
+  const OdGeVector3d n = checkedNormal(normal);
+  assertWriteEnabled();
+  m_normal = n;
+}
+double OdDbArc::thickness() const
+{
+  assertReadEnabled();
+  return m_thickness;
+}
+void OdDbArc::setThickness(double thickness)
+{
+  assertWriteEnabled();
+  m_thickness = thickness;
+}
 
 OdGePoint3d OdDbArc::pointAt(double angle) const
 {
@@ -266,8 +378,16 @@ OdGePoint3d OdDbArc::pointAt(double angle) const
   return m_center + x * (m_radius * std::cos(angle)) + y * (m_radius * std::sin(angle));
 }
 
-OdResult OdDbArc::getStartPoint(OdGePoint3d& point) const { point = pointAt(m_startAngle); return eOk; }
-OdResult OdDbArc::getEndPoint(OdGePoint3d& point) const { point = pointAt(m_endAngle); return eOk; }
+OdResult OdDbArc::getStartPoint(OdGePoint3d& point) const
+{
+  point = pointAt(m_startAngle);
+  return eOk;
+}
+OdResult OdDbArc::getEndPoint(OdGePoint3d& point) const
+{
+  point = pointAt(m_endAngle);
+  return eOk;
+}
 
 OdResult OdDbArc::dwgInFields(OdDbDwgFiler* pFiler)
 {
@@ -328,14 +448,47 @@ OdResult OdDbArc::getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const
 // ---------------------------------------------------------------------------------------------
 OdDbPoint::OdDbPoint() : m_normal(kZ) {}
 
-OdGePoint3d OdDbPoint::position() const { assertReadEnabled(); return m_position; }
-void OdDbPoint::setPosition(const OdGePoint3d& position) { assertWriteEnabled(); m_position = position; }
-OdGeVector3d OdDbPoint::normal() const { assertReadEnabled(); return m_normal; }
-void OdDbPoint::setNormal(const OdGeVector3d& normal) { const OdGeVector3d n = checkedNormal(normal); assertWriteEnabled(); m_normal = n; }
-double OdDbPoint::thickness() const { assertReadEnabled(); return m_thickness; }
-void OdDbPoint::setThickness(double thickness) { assertWriteEnabled(); m_thickness = thickness; }
-double OdDbPoint::ecsRotation() const { assertReadEnabled(); return m_ecsRotation; }
-void OdDbPoint::setEcsRotation(double angle) { assertWriteEnabled(); m_ecsRotation = angle; }
+OdGePoint3d OdDbPoint::position() const
+{
+  assertReadEnabled();
+  return m_position;
+}
+void OdDbPoint::setPosition(const OdGePoint3d& position)
+{
+  assertWriteEnabled();
+  m_position = position;
+}
+OdGeVector3d OdDbPoint::normal() const
+{
+  assertReadEnabled();
+  return m_normal;
+}
+void OdDbPoint::setNormal(const OdGeVector3d& normal)
+{
+  const OdGeVector3d n = checkedNormal(normal);
+  assertWriteEnabled();
+  m_normal = n;
+}
+double OdDbPoint::thickness() const
+{
+  assertReadEnabled();
+  return m_thickness;
+}
+void OdDbPoint::setThickness(double thickness)
+{
+  assertWriteEnabled();
+  m_thickness = thickness;
+}
+double OdDbPoint::ecsRotation() const
+{
+  assertReadEnabled();
+  return m_ecsRotation;
+}
+void OdDbPoint::setEcsRotation(double angle)
+{
+  assertWriteEnabled();
+  m_ecsRotation = angle;
+}
 
 OdResult OdDbPoint::dwgInFields(OdDbDwgFiler* pFiler)
 {
@@ -373,18 +526,46 @@ OdResult OdDbPoint::subGetGeomExtents(OdGeExtents3d& extents) const
 // ---------------------------------------------------------------------------------------------
 OdDbText::OdDbText() : m_normal(kZ) {}
 
-OdGePoint3d OdDbText::position() const { assertReadEnabled(); return m_position; }
-void OdDbText::setPosition(const OdGePoint3d& position) { assertWriteEnabled(); m_position = position; }
-OdGePoint3d OdDbText::alignmentPoint() const { assertReadEnabled(); return m_alignment; }
-void OdDbText::setAlignmentPoint(const OdGePoint3d& point) { assertWriteEnabled(); m_alignment = point; }
+OdGePoint3d OdDbText::position() const
+{
+  assertReadEnabled();
+  return m_position;
+}
+void OdDbText::setPosition(const OdGePoint3d& position)
+{
+  assertWriteEnabled();
+  m_position = position;
+}
+OdGePoint3d OdDbText::alignmentPoint() const
+{
+  assertReadEnabled();
+  return m_alignment;
+}
+void OdDbText::setAlignmentPoint(const OdGePoint3d& point)
+{
+  assertWriteEnabled();
+  m_alignment = point;
+}
 bool OdDbText::isDefaultAlignment() const
 {
   assertReadEnabled();
   return m_horzMode == OdDb::kTextLeft && m_vertMode == OdDb::kTextBase;
 }
-OdString OdDbText::textString() const { assertReadEnabled(); return m_text; }
-void OdDbText::setTextString(const OdString& text) { assertWriteEnabled(); m_text = text; }
-double OdDbText::height() const { assertReadEnabled(); return m_height; }
+OdString OdDbText::textString() const
+{
+  assertReadEnabled();
+  return m_text;
+}
+void OdDbText::setTextString(const OdString& text)
+{
+  assertWriteEnabled();
+  m_text = text;
+}
+double OdDbText::height() const
+{
+  assertReadEnabled();
+  return m_height;
+}
 void OdDbText::setHeight(double height)
 {
   if (!(height > 0.0))
@@ -392,7 +573,11 @@ void OdDbText::setHeight(double height)
   assertWriteEnabled();
   m_height = height;
 }
-double OdDbText::widthFactor() const { assertReadEnabled(); return m_widthFactor; }
+double OdDbText::widthFactor() const
+{
+  assertReadEnabled();
+  return m_widthFactor;
+}
 void OdDbText::setWidthFactor(double factor)
 {
   if (!(factor > 0.0))
@@ -400,24 +585,97 @@ void OdDbText::setWidthFactor(double factor)
   assertWriteEnabled();
   m_widthFactor = factor;
 }
-double OdDbText::rotation() const { assertReadEnabled(); return m_rotation; }
-void OdDbText::setRotation(double angle) { assertWriteEnabled(); m_rotation = normalizedAngle(angle); }
-double OdDbText::oblique() const { assertReadEnabled(); return m_oblique; }
-void OdDbText::setOblique(double angle) { assertWriteEnabled(); m_oblique = angle; }
-OdDbObjectId OdDbText::textStyle() const { assertReadEnabled(); return m_styleId; }
-void OdDbText::setTextStyle(OdDbObjectId styleId) { assertWriteEnabled(); m_styleId = styleId; }
-OdDb::TextHorzMode OdDbText::horizontalMode() const { assertReadEnabled(); return m_horzMode; }
-void OdDbText::setHorizontalMode(OdDb::TextHorzMode mode) { assertWriteEnabled(); m_horzMode = mode; }
-OdDb::TextVertMode OdDbText::verticalMode() const { assertReadEnabled(); return m_vertMode; }
-void OdDbText::setVerticalMode(OdDb::TextVertMode mode) { assertWriteEnabled(); m_vertMode = mode; }
-OdGeVector3d OdDbText::normal() const { assertReadEnabled(); return m_normal; }
-void OdDbText::setNormal(const OdGeVector3d& normal) { const OdGeVector3d n = checkedNormal(normal); assertWriteEnabled(); m_normal = n; }
-double OdDbText::thickness() const { assertReadEnabled(); return m_thickness; }
-void OdDbText::setThickness(double thickness) { assertWriteEnabled(); m_thickness = thickness; }
-bool OdDbText::isMirroredInX() const { assertReadEnabled(); return m_mirrorX; }
-void OdDbText::mirrorInX(bool mirror) { assertWriteEnabled(); m_mirrorX = mirror; }
-bool OdDbText::isMirroredInY() const { assertReadEnabled(); return m_mirrorY; }
-void OdDbText::mirrorInY(bool mirror) { assertWriteEnabled(); m_mirrorY = mirror; }
+double OdDbText::rotation() const
+{
+  assertReadEnabled();
+  return m_rotation;
+}
+void OdDbText::setRotation(double angle)
+{
+  assertWriteEnabled();
+  m_rotation = normalizedAngle(angle);
+}
+double OdDbText::oblique() const
+{
+  assertReadEnabled();
+  return m_oblique;
+}
+void OdDbText::setOblique(double angle)
+{
+  assertWriteEnabled();
+  m_oblique = angle;
+}
+OdDbObjectId OdDbText::textStyle() const
+{
+  assertReadEnabled();
+  return m_styleId;
+}
+void OdDbText::setTextStyle(OdDbObjectId styleId)
+{
+  assertWriteEnabled();
+  m_styleId = styleId;
+}
+OdDb::TextHorzMode OdDbText::horizontalMode() const
+{
+  assertReadEnabled();
+  return m_horzMode;
+}
+void OdDbText::setHorizontalMode(OdDb::TextHorzMode mode)
+{
+  assertWriteEnabled();
+  m_horzMode = mode;
+}
+OdDb::TextVertMode OdDbText::verticalMode() const
+{
+  assertReadEnabled();
+  return m_vertMode;
+}
+void OdDbText::setVerticalMode(OdDb::TextVertMode mode)
+{
+  assertWriteEnabled();
+  m_vertMode = mode;
+}
+OdGeVector3d OdDbText::normal() const
+{
+  assertReadEnabled();
+  return m_normal;
+}
+void OdDbText::setNormal(const OdGeVector3d& normal)
+{
+  const OdGeVector3d n = checkedNormal(normal);
+  assertWriteEnabled();
+  m_normal = n;
+}
+double OdDbText::thickness() const
+{
+  assertReadEnabled();
+  return m_thickness;
+}
+void OdDbText::setThickness(double thickness)
+{
+  assertWriteEnabled();
+  m_thickness = thickness;
+}
+bool OdDbText::isMirroredInX() const
+{
+  assertReadEnabled();
+  return m_mirrorX;
+}
+void OdDbText::mirrorInX(bool mirror)
+{
+  assertWriteEnabled();
+  m_mirrorX = mirror;
+}
+bool OdDbText::isMirroredInY() const
+{
+  assertReadEnabled();
+  return m_mirrorY;
+}
+void OdDbText::mirrorInY(bool mirror)
+{
+  assertWriteEnabled();
+  m_mirrorY = mirror;
+}
 
 double OdDbText::estimatedWidth() const
 {
@@ -674,15 +932,52 @@ OdDbPolyline::SegType OdDbPolyline::segType(unsigned int index) const
   return a.bulge != 0.0 ? kArc : kLine;
 }
 
-bool OdDbPolyline::isClosed() const { assertReadEnabled(); return m_closed; }
-void OdDbPolyline::setClosed(bool closed) { assertWriteEnabled(); m_closed = closed; }
-double OdDbPolyline::elevation() const { assertReadEnabled(); return m_elevation; }
-void OdDbPolyline::setElevation(double elevation) { assertWriteEnabled(); m_elevation = elevation; }
-OdGeVector3d OdDbPolyline::normal() const { assertReadEnabled(); return m_normal; }
-void OdDbPolyline::setNormal(const OdGeVector3d& normal) { const OdGeVector3d n = checkedNormal(normal); assertWriteEnabled(); m_normal = n; }
-double OdDbPolyline::thickness() const { assertReadEnabled(); return m_thickness; }
-void OdDbPolyline::setThickness(double thickness) { assertWriteEnabled(); m_thickness = thickness; }
-double OdDbPolyline::getConstantWidth() const { assertReadEnabled(); return m_constantWidth; }
+bool OdDbPolyline::isClosed() const
+{
+  assertReadEnabled();
+  return m_closed;
+}
+void OdDbPolyline::setClosed(bool closed)
+{
+  assertWriteEnabled();
+  m_closed = closed;
+}
+double OdDbPolyline::elevation() const
+{
+  assertReadEnabled();
+  return m_elevation;
+}
+void OdDbPolyline::setElevation(double elevation)
+{
+  assertWriteEnabled();
+  m_elevation = elevation;
+}
+OdGeVector3d OdDbPolyline::normal() const
+{
+  assertReadEnabled();
+  return m_normal;
+}
+void OdDbPolyline::setNormal(const OdGeVector3d& normal)
+{
+  const OdGeVector3d n = checkedNormal(normal);
+  assertWriteEnabled();
+  m_normal = n;
+}
+double OdDbPolyline::thickness() const
+{
+  assertReadEnabled();
+  return m_thickness;
+}
+void OdDbPolyline::setThickness(double thickness)
+{
+  assertWriteEnabled();
+  m_thickness = thickness;
+}
+double OdDbPolyline::getConstantWidth() const
+{
+  assertReadEnabled();
+  return m_constantWidth;
+}
 void OdDbPolyline::setConstantWidth(double width)
 {
   if (width < 0.0)

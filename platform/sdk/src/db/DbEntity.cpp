@@ -37,10 +37,7 @@ OdDbObjectId recordNamed(OdDbDatabase* db, const OdDbObjectId& tableId, const Od
 OdDbEntity::OdDbEntity() = default;
 OdDbEntity::~OdDbEntity() = default;
 
-void OdDbEntity::setDatabaseDefaults()
-{
-  setDatabaseDefaults(database());
-}
+void OdDbEntity::setDatabaseDefaults() { setDatabaseDefaults(database()); }
 
 void OdDbEntity::setDatabaseDefaults(OdDbDatabase* pDb, bool)
 {
@@ -72,10 +69,7 @@ void OdDbEntity::setColor(const OdCmColor& color, bool)
   m_color = color;
 }
 
-OdInt16 OdDbEntity::colorIndex() const
-{
-  return color().colorIndex();
-}
+OdInt16 OdDbEntity::colorIndex() const { return color().colorIndex(); }
 
 void OdDbEntity::setColorIndex(OdUInt16 colorIndex, bool doSubents)
 {
@@ -86,10 +80,7 @@ void OdDbEntity::setColorIndex(OdUInt16 colorIndex, bool doSubents)
   setColor(c, doSubents);
 }
 
-OdCmEntityColor OdDbEntity::entityColor() const
-{
-  return color().entityColor();
-}
+OdCmEntityColor OdDbEntity::entityColor() const { return color().entityColor(); }
 
 OdString OdDbEntity::layer() const
 {
@@ -106,7 +97,8 @@ OdDbObjectId OdDbEntity::layerId() const
 void OdDbEntity::setLayer(const OdString& layerName, bool doSubents, bool allowHiddenLayer)
 {
   OdDbDatabase* db = database();
-  setLayer(recordNamed(db, db ? db->getLayerTableId() : OdDbObjectId::kNull, layerName), doSubents, allowHiddenLayer);
+  setLayer(recordNamed(db, db ? db->getLayerTableId() : OdDbObjectId::kNull, layerName), doSubents,
+           allowHiddenLayer);
 }
 
 void OdDbEntity::setLayer(OdDbObjectId layerId, bool, bool allowHiddenLayer)
@@ -207,10 +199,7 @@ OdResult OdDbEntity::transformBy(const OdGeMatrix3d& xfm)
   return res;
 }
 
-OdResult OdDbEntity::subTransformBy(const OdGeMatrix3d&)
-{
-  return eNotApplicable;
-}
+OdResult OdDbEntity::subTransformBy(const OdGeMatrix3d&) { return eNotApplicable; }
 
 OdResult OdDbEntity::getGeomExtents(OdGeExtents3d& extents) const
 {
@@ -218,15 +207,9 @@ OdResult OdDbEntity::getGeomExtents(OdGeExtents3d& extents) const
   return subGetGeomExtents(extents);
 }
 
-OdResult OdDbEntity::subGetGeomExtents(OdGeExtents3d&) const
-{
-  return eInvalidExtents;
-}
+OdResult OdDbEntity::subGetGeomExtents(OdGeExtents3d&) const { return eInvalidExtents; }
 
-bool OdDbEntity::isPlanar() const
-{
-  return false;
-}
+bool OdDbEntity::isPlanar() const { return false; }
 
 OdResult OdDbEntity::getPlane(OdGePlane&, OdDb::Planarity& planarity) const
 {
@@ -257,12 +240,6 @@ void OdDbEntity::dwgOutFields(OdDbDwgFiler* pFiler) const
   pFiler->wrInt16(static_cast<OdInt16>(m_visibility));
 }
 
-bool OdDbCurve::isClosed() const
-{
-  return false;
-}
+bool OdDbCurve::isClosed() const { return false; }
 
-bool OdDbCurve::isPeriodic() const
-{
-  return false;
-}
+bool OdDbCurve::isPeriodic() const { return false; }

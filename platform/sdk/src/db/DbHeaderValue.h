@@ -29,7 +29,10 @@ inline void write(OdDbDwgFiler* f, const OdGeVector3d& v) { f->wrVector3d(v); }
 inline void write(OdDbDwgFiler* f, const OdDbObjectId& v) { f->wrHardPointerId(v); }
 inline void write(OdDbDwgFiler* f, const OdDbDate& v) { f->wrInt64(v.packedValue()); }
 template <class E, typename = std::enable_if_t<std::is_enum<E>::value>>
-inline void write(OdDbDwgFiler* f, E v) { f->wrInt32(static_cast<OdInt32>(v)); }
+inline void write(OdDbDwgFiler* f, E v)
+{
+  f->wrInt32(static_cast<OdInt32>(v));
+}
 
 inline void read(OdDbDwgFiler* f, bool& v) { v = f->rdBool(); }
 inline void read(OdDbDwgFiler* f, OdInt8& v) { v = f->rdInt8(); }
@@ -43,24 +46,81 @@ inline void read(OdDbDwgFiler* f, OdGeVector3d& v) { v = f->rdVector3d(); }
 inline void read(OdDbDwgFiler* f, OdDbObjectId& v) { v = f->rdHardPointerId(); }
 inline void read(OdDbDwgFiler* f, OdDbDate& v) { v.setPackedValue(f->rdInt64()); }
 template <class E, typename = std::enable_if_t<std::is_enum<E>::value>>
-inline void read(OdDbDwgFiler* f, E& v) { v = static_cast<E>(f->rdInt32()); }
+inline void read(OdDbDwgFiler* f, E& v)
+{
+  v = static_cast<E>(f->rdInt32());
+}
 
-template <class T> inline bool equal(const T& a, const T& b) { return a == b; }
+template <class T>
+inline bool equal(const T& a, const T& b)
+{
+  return a == b;
+}
 inline bool equal(const OdString& a, const OdString& b) { return a.compare(b) == 0; }
 inline bool equal(double a, double b) { return a == b; }
 
 // Result-buffer forms: integers and flags as 5003 (5010 for 32 bits), reals 5001, texts 5005,
 // 2D points 5002, 3D points and vectors 5009, ids 5006, dates as a real Julian date.
-inline OdResBufPtr toRb(bool v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt16); rb->setInt16(v ? 1 : 0); return rb; }
-inline OdResBufPtr toRb(OdInt8 v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt16); rb->setInt16(v); return rb; }
-inline OdResBufPtr toRb(OdInt16 v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt16); rb->setInt16(v); return rb; }
-inline OdResBufPtr toRb(OdInt32 v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt32); rb->setInt32(v); return rb; }
-inline OdResBufPtr toRb(double v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtDouble); rb->setDouble(v); return rb; }
-inline OdResBufPtr toRb(const OdString& v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtString); rb->setString(v); return rb; }
-inline OdResBufPtr toRb(const OdGePoint2d& v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtPoint); rb->setPoint2d(v); return rb; }
-inline OdResBufPtr toRb(const OdGePoint3d& v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRt3dPoint); rb->setPoint3d(v); return rb; }
-inline OdResBufPtr toRb(const OdGeVector3d& v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRt3dPoint); rb->setVector3d(v); return rb; }
-inline OdResBufPtr toRb(const OdDbObjectId& v) { OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtEntName); rb->setObjectId(v); return rb; }
+inline OdResBufPtr toRb(bool v)
+{
+  OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt16);
+  rb->setInt16(v ? 1 : 0);
+  return rb;
+}
+inline OdResBufPtr toRb(OdInt8 v)
+{
+  OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt16);
+  rb->setInt16(v);
+  return rb;
+}
+inline OdResBufPtr toRb(OdInt16 v)
+{
+  OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt16);
+  rb->setInt16(v);
+  return rb;
+}
+inline OdResBufPtr toRb(OdInt32 v)
+{
+  OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt32);
+  rb->setInt32(v);
+  return rb;
+}
+inline OdResBufPtr toRb(double v)
+{
+  OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtDouble);
+  rb->setDouble(v);
+  return rb;
+}
+inline OdResBufPtr toRb(const OdString& v)
+{
+  OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtString);
+  rb->setString(v);
+  return rb;
+}
+inline OdResBufPtr toRb(const OdGePoint2d& v)
+{
+  OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtPoint);
+  rb->setPoint2d(v);
+  return rb;
+}
+inline OdResBufPtr toRb(const OdGePoint3d& v)
+{
+  OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRt3dPoint);
+  rb->setPoint3d(v);
+  return rb;
+}
+inline OdResBufPtr toRb(const OdGeVector3d& v)
+{
+  OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRt3dPoint);
+  rb->setVector3d(v);
+  return rb;
+}
+inline OdResBufPtr toRb(const OdDbObjectId& v)
+{
+  OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtEntName);
+  rb->setObjectId(v);
+  return rb;
+}
 inline OdResBufPtr toRb(const OdDbDate& v)
 {
   OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtDouble);
@@ -68,7 +128,10 @@ inline OdResBufPtr toRb(const OdDbDate& v)
   return rb;
 }
 template <class E, typename = std::enable_if_t<std::is_enum<E>::value>>
-inline OdResBufPtr toRb(E v) { return toRb(static_cast<OdInt16>(v)); }
+inline OdResBufPtr toRb(E v)
+{
+  return toRb(static_cast<OdInt16>(v));
+}
 
 // False when the buffer holds no value of a fitting kind.
 bool fromRb(const OdResBuf* rb, OdDbDatabase* db, bool& v);

@@ -15,7 +15,8 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdDbHostAppServices, OdDbBaseHostAppServices)
 ODRX_REGISTER_BUILTIN_CLASS(OdDbBaseHostAppServices, 1);
 ODRX_REGISTER_BUILTIN_CLASS(OdDbHostAppServices, 2);
 
-OdTtfDescriptor::OdTtfDescriptor(const OdString& typeface, bool bold, bool italic, int charset, int pitchAndFamily)
+OdTtfDescriptor::OdTtfDescriptor(const OdString& typeface, bool bold, bool italic, int charset,
+                                 int pitchAndFamily)
   : m_typeface(typeface)
 {
   m_flags = (static_cast<OdUInt32>(charset & 0xFF) << 8) | static_cast<OdUInt32>(pitchAndFamily & 0xFF);
@@ -43,10 +44,7 @@ bool fileExists(const OdString& path)
   return ::stat(path.toUtf8().c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-OdString folderOf(const OdString& path)
-{
-  return path.left(path.reverseFind(L'/') + 1);
-}
+OdString folderOf(const OdString& path) { return path.left(path.reverseFind(L'/') + 1); }
 
 OdString extensionOf(const OdString& path)
 {
@@ -103,27 +101,25 @@ OdDbUndoControllerPtr OdDbHostAppServices::newUndoController()
   return OdRxObjectImpl<OdDbMemoryUndoController>::createObject();
 }
 
-bool OdDbHostAppServices::ttfFileNameByDescriptor(const OdTtfDescriptor&, OdString&)
-{
-  return false;
-}
+bool OdDbHostAppServices::ttfFileNameByDescriptor(const OdTtfDescriptor&, OdString&) { return false; }
 
 OdString OdDbHostAppServices::getAlternateFontName() const { return m_sdkFONTALT; }
 OdString OdDbHostAppServices::getFontMapFileName() const { return OdString(); }
 OdString OdDbHostAppServices::getPreferableFont(const OdString&, OdFontType) { return OdString(); }
-OdString OdDbHostAppServices::getSubstituteFont(const OdString&, OdFontType) { return getAlternateFontName(); }
+OdString OdDbHostAppServices::getSubstituteFont(const OdString&, OdFontType)
+{
+  return getAlternateFontName();
+}
 
 OdRxObjectPtr OdDbHostAppServices::gsBitmapDevice(OdRxObject*, OdDbDatabase*, OdUInt32)
 {
   return OdRxObjectPtr();
 }
 
-OdRxClass* OdDbHostAppServices::databaseClass() const
-{
-  return OdDbDatabase::desc();
-}
+OdRxClass* OdDbHostAppServices::databaseClass() const { return OdDbDatabase::desc(); }
 
-OdDbDatabasePtr OdDbHostAppServices::createDatabase(bool createDefault, OdDb::MeasurementValue measurement) const
+OdDbDatabasePtr OdDbHostAppServices::createDatabase(bool createDefault,
+                                                    OdDb::MeasurementValue measurement) const
 {
   OdRxClass* cls = databaseClass();
   if (!cls)
@@ -142,7 +138,8 @@ OdDbDatabasePtr OdDbHostAppServices::readFile(const OdString& fileName, bool, bo
 {
   const OdString ext = extensionOf(fileName);
   if (ext == L".dwg" || ext == L".dwt")
-    throw OdError(OdString(L"DWG files cannot be opened; open the drawing as DXF: ") + fileName, eNotImplementedYet);
+    throw OdError(OdString(L"DWG files cannot be opened; open the drawing as DXF: ") + fileName,
+                  eNotImplementedYet);
   OdRxSystemServices* services = odrxSystemServices();
   if (!services)
     throw OdError(eNotInitializedYet);
@@ -164,15 +161,9 @@ OdDbDatabasePtr OdDbHostAppServices::recoverFile(const OdString& fileName, OdDbA
   return db;
 }
 
-void OdDbHostAppServices::warning(const OdError& error)
-{
-  warning(nullptr, error.description());
-}
+void OdDbHostAppServices::warning(const OdError& error) { warning(nullptr, error.description()); }
 
-void OdDbHostAppServices::warning(const OdString& message)
-{
-  warning(nullptr, message);
-}
+void OdDbHostAppServices::warning(const OdString& message) { warning(nullptr, message); }
 
 void OdDbHostAppServices::warning(const char* warnVisGroup, const OdString& message)
 {
@@ -180,38 +171,23 @@ void OdDbHostAppServices::warning(const char* warnVisGroup, const OdString& mess
     services->warning(warnVisGroup, message);
 }
 
-bool OdDbHostAppServices::doFullCRCCheck()
-{
-  return false;
-}
+bool OdDbHostAppServices::doFullCRCCheck() { return false; }
 
-OdInt16 OdDbHostAppServices::getMtMode() const
-{
-  return m_sdkMtMode;
-}
+OdInt16 OdDbHostAppServices::getMtMode() const { return m_sdkMtMode; }
 
-#define ODHOSTVAR(name, type, def)                                         \
-  type OdDbHostAppServices::get##name() const { return m_sdk##name; }      \
+#define ODHOSTVAR(name, type, def)                                    \
+  type OdDbHostAppServices::get##name() const { return m_sdk##name; } \
   void OdDbHostAppServices::set##name(type value) { m_sdk##name = value; }
-#define ODHOSTVAR_NV(name, type, def)                                      \
-  type OdDbHostAppServices::get##name() const { return m_sdk##name; }      \
+#define ODHOSTVAR_NV(name, type, def)                                 \
+  type OdDbHostAppServices::get##name() const { return m_sdk##name; } \
   void OdDbHostAppServices::set##name(type value) { m_sdk##name = value; }
 #include "HostAppServicesVars.def"
 
-void OdDbHostAppServices::setMtMode(OdInt16 value)
-{
-  m_sdkMtMode = value;
-}
+void OdDbHostAppServices::setMtMode(OdInt16 value) { m_sdkMtMode = value; }
 
-OdHatchPatternManager* OdDbHostAppServices::patternManager()
-{
-  return nullptr;
-}
+OdHatchPatternManager* OdDbHostAppServices::patternManager() { return nullptr; }
 
-bool OdDbHostAppServices::getPassword(const OdString&, bool, OdPassword&)
-{
-  return false;
-}
+bool OdDbHostAppServices::getPassword(const OdString&, bool, OdPassword&) { return false; }
 
 void OdDbHostAppServices::auditPrintReport(OdAuditInfo* pAuditInfo, const OdString& line, int) const
 {
@@ -219,15 +195,9 @@ void OdDbHostAppServices::auditPrintReport(OdAuditInfo* pAuditInfo, const OdStri
     pAuditInfo->printInfo(line);
 }
 
-OdDbPlotSettingsValidator* OdDbHostAppServices::plotSettingsValidator()
-{
-  return nullptr;
-}
+OdDbPlotSettingsValidator* OdDbHostAppServices::plotSettingsValidator() { return nullptr; }
 
-OdDbLayoutManagerPtr OdDbHostAppServices::layoutManager()
-{
-  return oddbLayoutManager();
-}
+OdDbLayoutManagerPtr OdDbHostAppServices::layoutManager() { return oddbLayoutManager(); }
 
 OdDbHostAppServices* oddbDefaultHostAppServices()
 {

@@ -129,7 +129,8 @@ public:
   void dropAllObjects();
 
   // Reactors.
-  template <class Fn> void forEachReactor(Fn fn) const
+  template <class Fn>
+  void forEachReactor(Fn fn) const
   {
     const std::vector<OdDbDatabaseReactor*> copy = m_reactors;
     for (OdDbDatabaseReactor* r : copy)
@@ -153,7 +154,8 @@ public:
 
   // Header.
   template <class T, class WillFn, class DoneFn>
-  void setHeaderValue(OdDbHeaderRow row, const OdChar* name, T& field, const T& value, WillFn will, DoneFn done);
+  void setHeaderValue(OdDbHeaderRow row, const OdChar* name, T& field, const T& value, WillFn will,
+                      DoneFn done);
   void fireWillChange(const OdString& name);
   void fireChanged(const OdString& name);
   void writeHeader(OdDbDwgFiler* pFiler) const;
@@ -169,8 +171,8 @@ public:
   OdDbHeaderValues m_hdr;
   OdUInt64 m_serial = 0;
 
-  OdDbObjectId m_blockTable, m_layerTable, m_linetypeTable, m_textStyleTable, m_dimStyleTable,
-    m_viewTable, m_viewportTable, m_ucsTable, m_regAppTable, m_nod;
+  OdDbObjectId m_blockTable, m_layerTable, m_linetypeTable, m_textStyleTable, m_dimStyleTable, m_viewTable,
+    m_viewportTable, m_ucsTable, m_regAppTable, m_nod;
   OdDbObjectId m_modelSpace, m_paperSpace, m_layerZero, m_ltByLayer, m_ltByBlock, m_ltContinuous,
     m_styleStandard, m_dimStandard, m_regAppAcad, m_activeVport;
   OdDbObjectId m_currentLayout, m_lastPaperLayout;

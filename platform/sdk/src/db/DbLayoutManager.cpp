@@ -14,7 +14,8 @@ ODRX_REGISTER_BUILTIN_CLASS(OdDbLayoutManager, 1);
 
 namespace
 {
-template <class Fn> void fire(const OdArray<OdDbLayoutManagerReactor*>& reactors, bool enabled, Fn fn)
+template <class Fn>
+void fire(const OdArray<OdDbLayoutManagerReactor*>& reactors, bool enabled, Fn fn)
 {
   if (!enabled)
     return;
@@ -37,10 +38,7 @@ void OdDbLayoutManager::addReactor(OdDbLayoutManagerReactor* pReactor)
     m_reactors.append(pReactor);
 }
 
-void OdDbLayoutManager::removeReactor(OdDbLayoutManagerReactor* pReactor)
-{
-  m_reactors.remove(pReactor);
-}
+void OdDbLayoutManager::removeReactor(OdDbLayoutManagerReactor* pReactor) { m_reactors.remove(pReactor); }
 
 void OdDbLayoutManager::setCurrentLayout(const OdString& layoutName, OdDbDatabase* pDb)
 {
@@ -64,7 +62,8 @@ OdDbObjectId OdDbLayoutManager::findLayoutNamed(const OdString& layoutName, cons
   return pDb->findLayoutNamed(layoutName);
 }
 
-OdDbObjectId OdDbLayoutManager::createLayout(const OdString& layoutName, OdDbDatabase* pDb, OdDbObjectId* pBlockId)
+OdDbObjectId OdDbLayoutManager::createLayout(const OdString& layoutName, OdDbDatabase* pDb,
+                                             OdDbObjectId* pBlockId)
 {
   if (layoutName.isEmpty())
     throw OdError(eInvalidInput);
@@ -110,7 +109,8 @@ void OdDbLayoutManager::deleteLayout(const OdString& layoutName, OdDbDatabase* p
     throw OdError(eKeyNotFound);
   if (layout->modelType() || countLayouts(pDb) <= 2)
     throw OdError(eCannotBeErased);
-  fire(m_reactors, m_enabled, [&](OdDbLayoutManagerReactor* r) { r->layoutToBeRemoved(layoutName, layoutId); });
+  fire(m_reactors, m_enabled,
+       [&](OdDbLayoutManagerReactor* r) { r->layoutToBeRemoved(layoutName, layoutId); });
   if (pDb->currentLayoutId() == layoutId || pDb->findActiveLayout(false) == layoutId) {
     // The next paper layout in tab order takes over.
     OdDbObjectId next;
@@ -146,14 +146,17 @@ void OdDbLayoutManager::renameLayout(const OdString& oldName, const OdString& ne
     throw OdError(eKeyNotFound);
   if (layout->modelType())
     throw OdError(eNotApplicable);
-  fire(m_reactors, m_enabled, [&](OdDbLayoutManagerReactor* r) { r->layoutToBeRenamed(oldName, newName, layoutId); });
+  fire(m_reactors, m_enabled,
+       [&](OdDbLayoutManagerReactor* r) { r->layoutToBeRenamed(oldName, newName, layoutId); });
   try {
     layout->setLayoutName(newName);
   } catch (...) {
-    fire(m_reactors, m_enabled, [&](OdDbLayoutManagerReactor* r) { r->abortLayoutRename(oldName, newName, layoutId); });
+    fire(m_reactors, m_enabled,
+         [&](OdDbLayoutManagerReactor* r) { r->abortLayoutRename(oldName, newName, layoutId); });
     throw;
   }
-  fire(m_reactors, m_enabled, [&](OdDbLayoutManagerReactor* r) { r->layoutRenamed(oldName, newName, layoutId); });
+  fire(m_reactors, m_enabled,
+       [&](OdDbLayoutManagerReactor* r) { r->layoutRenamed(oldName, newName, layoutId); });
 }
 
 int OdDbLayoutManager::countLayouts(const OdDbDatabase* pDb)
@@ -162,15 +165,9 @@ int OdDbLayoutManager::countLayouts(const OdDbDatabase* pDb)
   return static_cast<int>(dict->numEntries());
 }
 
-void OdDbLayoutManager::setReactorsEnabled(bool enabled)
-{
-  m_enabled = enabled;
-}
+void OdDbLayoutManager::setReactorsEnabled(bool enabled) { m_enabled = enabled; }
 
-bool OdDbLayoutManager::reactorsEnabled() const
-{
-  return m_enabled;
-}
+bool OdDbLayoutManager::reactorsEnabled() const { return m_enabled; }
 
 void OdDbLayoutManager::fireLayoutToBeActivated(const OdString& name, const OdDbObjectId& id)
 {

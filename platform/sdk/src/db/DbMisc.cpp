@@ -62,10 +62,7 @@ void OdDbMemoryUndoController::pushData(OdStreamBuf* pStream, OdUInt32 size, OdU
   m_groups.push_back(std::move(group));
 }
 
-bool OdDbMemoryUndoController::hasData() const
-{
-  return !m_groups.empty();
-}
+bool OdDbMemoryUndoController::hasData() const { return !m_groups.empty(); }
 
 OdUInt32 OdDbMemoryUndoController::popData(OdStreamBuf* pStream)
 {
@@ -88,10 +85,7 @@ OdRxIteratorPtr OdDbMemoryUndoController::newRecordStackIterator() const
   return OdRxIteratorPtr(it.get());
 }
 
-void OdDbMemoryUndoController::clearData()
-{
-  m_groups.clear();
-}
+void OdDbMemoryUndoController::clearData() { m_groups.clear(); }
 
 // ---------------------------------------------------------------------------------------------
 void OdDbDatabaseSummaryInfo::addCustomSummaryInfo(const OdString& key, const OdString& value)
@@ -204,15 +198,9 @@ void OdAuditInfo::printError(const OdString& name, const OdString& value, const 
   m_lastInfo.bIsError = true;
 }
 
-const OdAuditInfo::MsgInfo& OdAuditInfo::getLastInfo()
-{
-  return m_lastInfo;
-}
+const OdAuditInfo::MsgInfo& OdAuditInfo::getLastInfo() { return m_lastInfo; }
 
-void OdAuditInfo::setLastInfo(MsgInfo& info)
-{
-  m_lastInfo = info;
-}
+void OdAuditInfo::setLastInfo(MsgInfo& info) { m_lastInfo = info; }
 
 OdDbAuditInfo::OdDbAuditInfo() = default;
 OdDbAuditInfo::~OdDbAuditInfo() = default;

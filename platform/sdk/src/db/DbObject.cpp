@@ -18,7 +18,8 @@ ODRX_REGISTER_BUILTIN_CLASS(OdDbObject, 1);
 namespace
 {
 // Persistent reactors are objects of the drawing; they are told through their own virtuals.
-template <class Fn> void notifyPersistent(const OdDbObjectImpl* impl, Fn fn)
+template <class Fn>
+void notifyPersistent(const OdDbObjectImpl* impl, Fn fn)
 {
   if (!impl->resident())
     return;
@@ -31,7 +32,8 @@ template <class Fn> void notifyPersistent(const OdDbObjectImpl* impl, Fn fn)
   }
 }
 
-template <class Fn> void notifyTransient(const OdDbObjectImpl* impl, Fn fn)
+template <class Fn>
+void notifyTransient(const OdDbObjectImpl* impl, Fn fn)
 {
   const std::vector<OdDbObjectReactor*> copy = impl->m_reactors;
   for (OdDbObjectReactor* r : copy)
@@ -57,7 +59,8 @@ void OdDbObjectImpl::close()
   ++m_refs;
   const bool wasModified = mode == OdDb::kForWrite && m_modified;
   if (wasModified) {
-    OdDbDatabaseImpl::of(m_db)->forEachReactor([&](OdDbDatabaseReactor* r) { r->objectModified(m_db, m_self); });
+    OdDbDatabaseImpl::of(m_db)->forEachReactor(
+      [&](OdDbDatabaseReactor* r) { r->objectModified(m_db, m_self); });
     notifyTransient(this, [&](OdDbObjectReactor* r) {
       r->modified(m_self);
       if (m_modifiedGraphics)
@@ -89,10 +92,7 @@ OdDbObject::~OdDbObject()
   delete m_pImpl;
 }
 
-void OdDbObject::addRef()
-{
-  ++m_pImpl->m_refs;
-}
+void OdDbObject::addRef() { ++m_pImpl->m_refs; }
 
 void OdDbObject::release()
 {
@@ -106,25 +106,13 @@ void OdDbObject::release()
     m_pImpl->close();
 }
 
-long OdDbObject::numRefs() const
-{
-  return m_pImpl->m_refs.load();
-}
+long OdDbObject::numRefs() const { return m_pImpl->m_refs.load(); }
 
-OdDbObjectId OdDbObject::objectId() const
-{
-  return m_pImpl->id();
-}
+OdDbObjectId OdDbObject::objectId() const { return m_pImpl->id(); }
 
-OdDbHandle OdDbObject::getDbHandle() const
-{
-  return m_pImpl->m_handle;
-}
+OdDbHandle OdDbObject::getDbHandle() const { return m_pImpl->m_handle; }
 
-OdDbObjectId OdDbObject::ownerId() const
-{
-  return m_pImpl->m_ownerId;
-}
+OdDbObjectId OdDbObject::ownerId() const { return m_pImpl->m_ownerId; }
 
 void OdDbObject::setOwnerId(OdDbObjectId ownerId)
 {
@@ -132,20 +120,11 @@ void OdDbObject::setOwnerId(OdDbObjectId ownerId)
   m_pImpl->m_ownerId = ownerId;
 }
 
-OdDbDatabase* OdDbObject::database() const
-{
-  return m_pImpl->m_db;
-}
+OdDbDatabase* OdDbObject::database() const { return m_pImpl->m_db; }
 
-bool OdDbObject::isDBRO() const
-{
-  return m_pImpl->resident();
-}
+bool OdDbObject::isDBRO() const { return m_pImpl->resident(); }
 
-void OdDbObject::attachToDatabaseAsSelf(OdDbDatabase* pDb)
-{
-  m_pImpl->m_db = pDb;
-}
+void OdDbObject::attachToDatabaseAsSelf(OdDbDatabase* pDb) { m_pImpl->m_db = pDb; }
 
 void OdDbObject::assertReadEnabled() const
 {
@@ -183,25 +162,16 @@ void OdDbObject::assertWriteEnabled(bool autoUndo, bool recordModified)
   }
 }
 
-void OdDbObject::assertNotifyEnabled() const
-{
-  assertReadEnabled();
-}
+void OdDbObject::assertNotifyEnabled() const { assertReadEnabled(); }
 
 bool OdDbObject::isReadEnabled() const
 {
   return !m_pImpl->resident() || m_pImpl->m_openMode.load() != OdDb::kNotOpen || m_pImpl->writable();
 }
 
-bool OdDbObject::isWriteEnabled() const
-{
-  return m_pImpl->writable();
-}
+bool OdDbObject::isWriteEnabled() const { return m_pImpl->writable(); }
 
-bool OdDbObject::isNotifyEnabled() const
-{
-  return isReadEnabled();
-}
+bool OdDbObject::isNotifyEnabled() const { return isReadEnabled(); }
 
 OdDb::OpenMode OdDbObject::openMode() const
 {
@@ -231,35 +201,17 @@ void OdDbObject::downgradeOpen()
   }
 }
 
-bool OdDbObject::isErased() const
-{
-  return m_pImpl->hidden();
-}
+bool OdDbObject::isErased() const { return m_pImpl->hidden(); }
 
-bool OdDbObject::isNewObject() const
-{
-  return m_pImpl->m_isNew;
-}
+bool OdDbObject::isNewObject() const { return m_pImpl->m_isNew; }
 
-bool OdDbObject::isModified() const
-{
-  return m_pImpl->m_modified;
-}
+bool OdDbObject::isModified() const { return m_pImpl->m_modified; }
 
-bool OdDbObject::isModifiedGraphics() const
-{
-  return m_pImpl->m_modifiedGraphics;
-}
+bool OdDbObject::isModifiedGraphics() const { return m_pImpl->m_modifiedGraphics; }
 
-bool OdDbObject::isModifiedXData() const
-{
-  return m_pImpl->m_modifiedXData;
-}
+bool OdDbObject::isModifiedXData() const { return m_pImpl->m_modifiedXData; }
 
-bool OdDbObject::isUndoing() const
-{
-  return m_pImpl->m_undoing;
-}
+bool OdDbObject::isUndoing() const { return m_pImpl->m_undoing; }
 
 OdResult OdDbObject::erase(bool eraseIt)
 {
@@ -277,17 +229,15 @@ OdResult OdDbObject::erase(bool eraseIt)
   m_pImpl->m_modifiedGraphics = true;
   if (OdDbDatabase* db = database()) {
     if (m_pImpl->resident())
-      OdDbDatabaseImpl::of(db)->forEachReactor([&](OdDbDatabaseReactor* r) { r->objectErased(db, this, eraseIt); });
+      OdDbDatabaseImpl::of(db)->forEachReactor(
+        [&](OdDbDatabaseReactor* r) { r->objectErased(db, this, eraseIt); });
   }
   notifyTransient(m_pImpl, [&](OdDbObjectReactor* r) { r->erased(this, eraseIt); });
   notifyPersistent(m_pImpl, [&](OdDbObject* r) { r->erased(this, eraseIt); });
   return eOk;
 }
 
-OdResult OdDbObject::subErase(bool)
-{
-  return eOk;
-}
+OdResult OdDbObject::subErase(bool) { return eOk; }
 
 void OdDbObject::subClose() {}
 
@@ -299,15 +249,9 @@ OdResult OdDbObject::dwgInFields(OdDbDwgFiler* pFiler)
   return eOk;
 }
 
-void OdDbObject::dwgOutFields(OdDbDwgFiler* pFiler) const
-{
-  pFiler->wrSoftPointerId(m_pImpl->m_ownerId);
-}
+void OdDbObject::dwgOutFields(OdDbDwgFiler* pFiler) const { pFiler->wrSoftPointerId(m_pImpl->m_ownerId); }
 
-OdResult OdDbObject::dxfInFields(OdDbDxfFiler*)
-{
-  return eOk;
-}
+OdResult OdDbObject::dxfInFields(OdDbDxfFiler*) { return eOk; }
 
 void OdDbObject::dxfOutFields(OdDbDxfFiler*) const {}
 
@@ -367,11 +311,21 @@ OdResBufPtr oddbReadResBuf(OdDbDwgFiler* pFiler)
   case OdDxfCode::Integer64: {
     const OdInt64 v = pFiler->rdInt64();
     switch (OdDxfCode::_getType(type)) {
-    case OdDxfCode::Bool: rb->setBool(v != 0); break;
-    case OdDxfCode::Integer8: rb->setInt8(static_cast<OdInt8>(v)); break;
-    case OdDxfCode::Integer16: rb->setInt16(static_cast<OdInt16>(v)); break;
-    case OdDxfCode::Integer32: rb->setInt32(static_cast<OdInt32>(v)); break;
-    default: rb->setInt64(v); break;
+    case OdDxfCode::Bool:
+      rb->setBool(v != 0);
+      break;
+    case OdDxfCode::Integer8:
+      rb->setInt8(static_cast<OdInt8>(v));
+      break;
+    case OdDxfCode::Integer16:
+      rb->setInt16(static_cast<OdInt16>(v));
+      break;
+    case OdDxfCode::Integer32:
+      rb->setInt32(static_cast<OdInt32>(v));
+      break;
+    default:
+      rb->setInt64(v);
+      break;
     }
     break;
   }
@@ -478,20 +432,11 @@ void OdDbObject::dwgOut(OdDbDwgFiler* pFiler) const
     pFiler->wrSoftPointerId(id);
 }
 
-OdResult OdDbObject::dxfIn(OdDbDxfFiler* pFiler)
-{
-  return dxfInFields(pFiler);
-}
+OdResult OdDbObject::dxfIn(OdDbDxfFiler* pFiler) { return dxfInFields(pFiler); }
 
-void OdDbObject::dxfOut(OdDbDxfFiler* pFiler) const
-{
-  dxfOutFields(pFiler);
-}
+void OdDbObject::dxfOut(OdDbDxfFiler* pFiler) const { dxfOutFields(pFiler); }
 
-void OdDbObject::applyPartialUndo(OdDbDwgFiler*, OdRxClass*)
-{
-  throw OdError(eNotApplicable);
-}
+void OdDbObject::applyPartialUndo(OdDbDwgFiler*, OdRxClass*) { throw OdError(eNotApplicable); }
 
 void OdDbObject::audit(OdDbAuditInfo*) {}
 
@@ -563,10 +508,7 @@ void OdDbObject::setXData(const OdResBuf* pXData)
   m_pImpl->m_modifiedXData = true;
 }
 
-OdDbObjectId OdDbObject::extensionDictionary() const
-{
-  return m_pImpl->m_extDict;
-}
+OdDbObjectId OdDbObject::extensionDictionary() const { return m_pImpl->m_extDict; }
 
 void OdDbObject::createExtensionDictionary()
 {
@@ -596,7 +538,8 @@ bool OdDbObject::releaseExtensionDictionary()
 
 void OdDbObject::addReactor(OdDbObjectReactor* pReactor)
 {
-  if (pReactor && std::find(m_pImpl->m_reactors.begin(), m_pImpl->m_reactors.end(), pReactor) == m_pImpl->m_reactors.end())
+  if (pReactor && std::find(m_pImpl->m_reactors.begin(), m_pImpl->m_reactors.end(), pReactor) ==
+                    m_pImpl->m_reactors.end())
     m_pImpl->m_reactors.push_back(pReactor);
 }
 
@@ -635,10 +578,7 @@ bool OdDbObject::hasPersistentReactor(const OdDbObjectId& reactorId) const
   return m_pImpl->m_persistent.contains(reactorId);
 }
 
-OdDbObjectIdArray OdDbObject::getPersistentReactors() const
-{
-  return m_pImpl->m_persistent;
-}
+OdDbObjectIdArray OdDbObject::getPersistentReactors() const { return m_pImpl->m_persistent; }
 
 void OdDbObject::copied(const OdDbObject*, const OdDbObject*) {}
 void OdDbObject::erased(const OdDbObject*, bool) {}

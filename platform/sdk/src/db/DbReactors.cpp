@@ -39,7 +39,9 @@ void OdDbLayoutManagerReactor::layoutToBeRemoved(const OdString&, const OdDbObje
 void OdDbLayoutManagerReactor::layoutRemoved(const OdString&, const OdDbObjectId&) {}
 void OdDbLayoutManagerReactor::abortLayoutRemoved(const OdString&, const OdDbObjectId&) {}
 void OdDbLayoutManagerReactor::layoutToBeCopied(const OdString&, const OdDbObjectId&) {}
-void OdDbLayoutManagerReactor::layoutCopied(const OdString&, const OdDbObjectId&, const OdString&, const OdDbObjectId&) {}
+void OdDbLayoutManagerReactor::layoutCopied(const OdString&, const OdDbObjectId&, const OdString&,
+                                            const OdDbObjectId&)
+{}
 void OdDbLayoutManagerReactor::abortLayoutCopied(const OdString&, const OdDbObjectId&) {}
 void OdDbLayoutManagerReactor::layoutToBeRenamed(const OdString&, const OdString&, const OdDbObjectId&) {}
 void OdDbLayoutManagerReactor::layoutRenamed(const OdString&, const OdString&, const OdDbObjectId&) {}

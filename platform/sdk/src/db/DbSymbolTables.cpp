@@ -35,11 +35,11 @@ ODRX_REGISTER_BUILTIN_CLASS(OdDbSymbolTable, 2);
 ODRX_REGISTER_BUILTIN_CLASS(OdDbObjectIterator, 1);
 ODRX_REGISTER_BUILTIN_CLASS(OdDbAbstractViewTableRecord, 3);
 
-#define ODDB_DEFINE_TABLE_(Table, Record, RecordRank)                        \
-  ODRX_CONS_DEFINE_MEMBERS(Table, OdDbSymbolTable, NEWOBJ_CONSTR)          \
-  ODRX_REGISTER_BUILTIN_CLASS(Table, 3);                                   \
-  OdRxClass* Table::recordClass() const { return Record::desc(); }        \
-  ODRX_CONS_DEFINE_MEMBERS(Record, Record##Parent_, NEWOBJ_CONSTR)         \
+#define ODDB_DEFINE_TABLE_(Table, Record, RecordRank)              \
+  ODRX_CONS_DEFINE_MEMBERS(Table, OdDbSymbolTable, NEWOBJ_CONSTR)  \
+  ODRX_REGISTER_BUILTIN_CLASS(Table, 3);                           \
+  OdRxClass* Table::recordClass() const { return Record::desc(); } \
+  ODRX_CONS_DEFINE_MEMBERS(Record, Record##Parent_, NEWOBJ_CONSTR) \
   ODRX_REGISTER_BUILTIN_CLASS(Record, RecordRank);
 
 #define OdDbBlockTableRecordParent_ OdDbSymbolTableRecord
@@ -185,20 +185,17 @@ OdResult OdDbSymbolTableRecord::subErase(bool erasing)
   if (!erasing || !db || !isDBRO())
     return eOk;
   const OdDbObjectId id = objectId();
-  for (const OdDbObjectId& kept : {db->getLayerZeroId(), db->getCLAYER(), db->getLinetypeByLayerId(),
-                                   db->getLinetypeByBlockId(), db->getLinetypeContinuousId(), db->getModelSpaceId(),
-                                   db->getTextStyleStandardId(), db->getDimStyleStandardId(), db->getRegAppAcadId(),
-                                   db->activeViewportId()}) {
+  for (const OdDbObjectId& kept :
+       {db->getLayerZeroId(), db->getCLAYER(), db->getLinetypeByLayerId(), db->getLinetypeByBlockId(),
+        db->getLinetypeContinuousId(), db->getModelSpaceId(), db->getTextStyleStandardId(),
+        db->getDimStyleStandardId(), db->getRegAppAcadId(), db->activeViewportId()}) {
     if (id == kept)
       return eCannotBeErased;
   }
   return eOk;
 }
 
-bool OdDbSymbolTableRecord::isDependent() const
-{
-  return m_name.find(L'|') > 0;
-}
+bool OdDbSymbolTableRecord::isDependent() const { return m_name.find(L'|') > 0; }
 
 OdResult OdDbSymbolTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
 {
@@ -215,10 +212,7 @@ void OdDbSymbolTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
 
 OdDbSymbolTable::OdDbSymbolTable() = default;
 
-OdRxClass* OdDbSymbolTable::recordClass() const
-{
-  return OdDbSymbolTableRecord::desc();
-}
+OdRxClass* OdDbSymbolTable::recordClass() const { return OdDbSymbolTableRecord::desc(); }
 
 OdDbObjectId OdDbSymbolTable::getAt(const OdString& name, bool getErasedRecord) const
 {
@@ -243,15 +237,13 @@ OdDbObjectId OdDbSymbolTable::getAt(const OdString& name, bool getErasedRecord) 
   return getErasedRecord ? erased : OdDbObjectId::kNull;
 }
 
-OdDbSymbolTableRecordPtr OdDbSymbolTable::getAt(const OdString& name, OdDb::OpenMode mode, bool getErasedRecord) const
+OdDbSymbolTableRecordPtr OdDbSymbolTable::getAt(const OdString& name, OdDb::OpenMode mode,
+                                                bool getErasedRecord) const
 {
   return OdDbSymbolTableRecord::cast(getAt(name, getErasedRecord).openObject(mode, getErasedRecord));
 }
 
-bool OdDbSymbolTable::has(const OdString& name) const
-{
-  return !getAt(name).isNull();
-}
+bool OdDbSymbolTable::has(const OdString& name) const { return !getAt(name).isNull(); }
 
 bool OdDbSymbolTable::has(const OdDbObjectId& recordId) const
 {
@@ -282,7 +274,8 @@ OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* pRecord)
 OdDbSymbolTableIteratorPtr OdDbSymbolTable::newIterator(bool atBeginning, bool skipErased) const
 {
   assertReadEnabled();
-  OdSmartPtr<OdRxObjectImpl<OdDbSymbolTableIteratorImpl>> it = OdRxObjectImpl<OdDbSymbolTableIteratorImpl>::createObject();
+  OdSmartPtr<OdRxObjectImpl<OdDbSymbolTableIteratorImpl>> it =
+    OdRxObjectImpl<OdDbSymbolTableIteratorImpl>::createObject();
   it->m_walk.ids = m_records;
   it->start(atBeginning, skipErased);
   return OdDbSymbolTableIteratorPtr(it.get());
@@ -327,7 +320,8 @@ OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(OdDbEntity* pEntity)
 OdDbObjectIteratorPtr OdDbBlockTableRecord::newIterator(bool atBeginning, bool skipErased) const
 {
   assertReadEnabled();
-  OdSmartPtr<OdRxObjectImpl<OdDbBlockIteratorImpl>> it = OdRxObjectImpl<OdDbBlockIteratorImpl>::createObject();
+  OdSmartPtr<OdRxObjectImpl<OdDbBlockIteratorImpl>> it =
+    OdRxObjectImpl<OdDbBlockIteratorImpl>::createObject();
   it->m_walk.ids = m_entities;
   it->start(atBeginning, skipErased);
   return OdDbObjectIteratorPtr(it.get());
@@ -397,33 +391,30 @@ void OdDbBlockTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
 
 // ---------------------------------------------------------------------------------------------
 // Plain fields of the other records: getter, setter with the write check, filing.
-#define ODDB_FIELD_(Class, Type, getter, setter, member)  \
-  Type Class::getter() const                               \
-  {                                                        \
-    assertReadEnabled();                                   \
-    return member;                                         \
-  }                                                        \
-  void Class::setter(Type value)                           \
-  {                                                        \
-    assertWriteEnabled();                                  \
-    member = value;                                        \
+#define ODDB_FIELD_(Class, Type, getter, setter, member) \
+  Type Class::getter() const                             \
+  {                                                      \
+    assertReadEnabled();                                 \
+    return member;                                       \
+  }                                                      \
+  void Class::setter(Type value)                         \
+  {                                                      \
+    assertWriteEnabled();                                \
+    member = value;                                      \
   }
 #define ODDB_CFIELD_(Class, Type, getter, setter, member) \
-  Type Class::getter() const                               \
-  {                                                        \
-    assertReadEnabled();                                   \
-    return member;                                         \
-  }                                                        \
-  void Class::setter(const Type& value)                    \
-  {                                                        \
-    assertWriteEnabled();                                  \
-    member = value;                                        \
+  Type Class::getter() const                              \
+  {                                                       \
+    assertReadEnabled();                                  \
+    return member;                                        \
+  }                                                       \
+  void Class::setter(const Type& value)                   \
+  {                                                       \
+    assertWriteEnabled();                                 \
+    member = value;                                       \
   }
 
-OdDbLayerTableRecord::OdDbLayerTableRecord()
-{
-  m_color.setColorIndex(7);
-}
+OdDbLayerTableRecord::OdDbLayerTableRecord() { m_color.setColorIndex(7); }
 ODDB_FIELD_(OdDbLayerTableRecord, bool, isFrozen, setIsFrozen, m_frozen)
 ODDB_FIELD_(OdDbLayerTableRecord, bool, isOff, setIsOff, m_off)
 ODDB_FIELD_(OdDbLayerTableRecord, bool, isLocked, setIsLocked, m_locked)
@@ -467,10 +458,7 @@ OdDbLinetypeTableRecord::OdDbLinetypeTableRecord() = default;
 ODDB_CFIELD_(OdDbLinetypeTableRecord, OdString, comments, setComments, m_comments)
 ODDB_FIELD_(OdDbLinetypeTableRecord, double, patternLength, setPatternLength, m_patternLength)
 ODDB_FIELD_(OdDbLinetypeTableRecord, bool, isScaledToFit, setIsScaledToFit, m_scaledToFit)
-int OdDbLinetypeTableRecord::numDashes() const
-{
-  return static_cast<int>(m_dashes.size());
-}
+int OdDbLinetypeTableRecord::numDashes() const { return static_cast<int>(m_dashes.size()); }
 void OdDbLinetypeTableRecord::setNumDashes(int count)
 {
   if (count < 0 || count > 12)
@@ -593,8 +581,7 @@ void OdDbDimStyleTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
 
 OdDbAbstractViewTableRecord::OdDbAbstractViewTableRecord()
   : m_direction(0.0, 0.0, 1.0), m_ucsX(1.0, 0.0, 0.0), m_ucsY(0.0, 1.0, 0.0)
-{
-}
+{}
 ODDB_CFIELD_(OdDbAbstractViewTableRecord, OdGePoint2d, centerPoint, setCenterPoint, m_center)
 ODDB_FIELD_(OdDbAbstractViewTableRecord, double, height, setHeight, m_height)
 ODDB_FIELD_(OdDbAbstractViewTableRecord, double, width, setWidth, m_width)
@@ -607,7 +594,8 @@ ODDB_FIELD_(OdDbAbstractViewTableRecord, OdInt16, renderMode, setRenderMode, m_r
 OdGePoint3d OdDbAbstractViewTableRecord::ucsOrigin() const { return m_ucsOrigin; }
 OdGeVector3d OdDbAbstractViewTableRecord::ucsXAxis() const { return m_ucsX; }
 OdGeVector3d OdDbAbstractViewTableRecord::ucsYAxis() const { return m_ucsY; }
-void OdDbAbstractViewTableRecord::setUcs(const OdGePoint3d& origin, const OdGeVector3d& xAxis, const OdGeVector3d& yAxis)
+void OdDbAbstractViewTableRecord::setUcs(const OdGePoint3d& origin, const OdGeVector3d& xAxis,
+                                         const OdGeVector3d& yAxis)
 {
   assertWriteEnabled();
   m_ucsOrigin = origin;

@@ -18,7 +18,8 @@ namespace oddb_hv
 {
 namespace
 {
-template <class Fn> bool tryRead(const OdResBuf* rb, Fn fn)
+template <class Fn>
+bool tryRead(const OdResBuf* rb, Fn fn)
 {
   if (!rb || rb->IsNull())
     return false;
@@ -106,10 +107,7 @@ bool fromRb(const OdResBuf* rb, OdDbDatabase*, OdDbDate& v)
 // The values the drawing computes.
 namespace
 {
-OdString fileNameOf(const OdDbDatabase* db)
-{
-  return db->getFilename();
-}
+OdString fileNameOf(const OdDbDatabase* db) { return db->getFilename(); }
 
 OdDbObjectId compute_CTAB(const OdDbDatabase* db) { return db->currentLayoutId(); }
 OdString compute_DWGNAME(const OdDbDatabase* db)
@@ -150,7 +148,8 @@ double compute_CDATE(const OdDbDatabase*)
   // YYYYMMDD.HHMMSSmmm of the local time.
   const OdDbDate now(OdTimeStamp::kInitLocalTime);
   const double date = now.year() * 10000.0 + now.month() * 100.0 + now.day();
-  const double time = now.hour() * 1e-2 + now.minute() * 1e-4 + now.second() * 1e-6 + now.millisecond() * 1e-9;
+  const double time =
+    now.hour() * 1e-2 + now.minute() * 1e-4 + now.second() * 1e-6 + now.millisecond() * 1e-9;
   return date + time;
 }
 double compute_CANNOSCALEVALUE(const OdDbDatabase* db) { return db->getCANNOSCALEVALUE(); }
@@ -158,7 +157,11 @@ bool compute_TILEMODE(const OdDbDatabase* db) { return db->getTILEMODE(); }
 
 void apply_CTAB(OdDbDatabase* db, const OdDbObjectId& id) { db->setCurrentLayout(id); }
 void apply_TILEMODE(OdDbDatabase* db, bool value) { db->setTILEMODE(value); }
-template <class T> void applyReadOnly(OdDbDatabase*, const T&) { throw OdError(eNotApplicable); }
+template <class T>
+void applyReadOnly(OdDbDatabase*, const T&)
+{
+  throw OdError(eNotApplicable);
+}
 #define apply_DWGNAME applyReadOnly<OdString>
 #define apply_DWGPREFIX applyReadOnly<OdString>
 #define apply_DWGTITLED applyReadOnly<bool>
@@ -183,34 +186,28 @@ OdDbDatabase* checked(OdDbDatabase* db)
 }
 
 // The SDK's own getters and setters of its entries.
-#define ODDB_HEADER_VAR(name, type, imp, met, flags)                                   \
-  OdResBufPtr sysGet_##name(const OdDbDatabase* db)                                    \
-  {                                                                                    \
-    return oddb_hv::toRb(checked(db)->get##name());                                    \
-  }                                                                                    \
-  void sysSet_##name(OdDbDatabase* db, const OdResBuf* rb)                             \
-  {                                                                                    \
-    type value{};                                                                      \
-    if (!oddb_hv::fromRb(rb, checked(db), value))                                      \
-      throw OdError_InvalidSysvarValue(OdString(L"" #name));                           \
-    db->set##name(value);                                                              \
+#define ODDB_HEADER_VAR(name, type, imp, met, flags)                                                    \
+  OdResBufPtr sysGet_##name(const OdDbDatabase* db) { return oddb_hv::toRb(checked(db)->get##name()); } \
+  void sysSet_##name(OdDbDatabase* db, const OdResBuf* rb)                                              \
+  {                                                                                                     \
+    type value{};                                                                                       \
+    if (!oddb_hv::fromRb(rb, checked(db), value))                                                       \
+      throw OdError_InvalidSysvarValue(OdString(L"" #name));                                            \
+    db->set##name(value);                                                                               \
   }
-#define ODDB_HEADER_VAR_V(name, type, imp, met, flags)                                 \
-  OdResBufPtr sysGet_##name(const OdDbDatabase* db)                                    \
-  {                                                                                    \
-    return oddb_hv::toRb(OdDbDatabaseImpl::of(checked(db))->m_hdr.name);               \
+#define ODDB_HEADER_VAR_V(name, type, imp, met, flags)                   \
+  OdResBufPtr sysGet_##name(const OdDbDatabase* db)                      \
+  {                                                                      \
+    return oddb_hv::toRb(OdDbDatabaseImpl::of(checked(db))->m_hdr.name); \
   }
-#define ODDB_COMPUTED_VAR(name, type, flags)                                           \
-  OdResBufPtr sysGet_##name(const OdDbDatabase* db)                                    \
-  {                                                                                    \
-    return oddb_hv::toRb(compute_##name(checked(db)));                                 \
-  }                                                                                    \
-  void sysSet_##name(OdDbDatabase* db, const OdResBuf* rb)                             \
-  {                                                                                    \
-    type value{};                                                                      \
-    if (!oddb_hv::fromRb(rb, checked(db), value))                                      \
-      throw OdError_InvalidSysvarValue(OdString(L"" #name));                           \
-    apply_##name(db, value);                                                           \
+#define ODDB_COMPUTED_VAR(name, type, flags)                                                               \
+  OdResBufPtr sysGet_##name(const OdDbDatabase* db) { return oddb_hv::toRb(compute_##name(checked(db))); } \
+  void sysSet_##name(OdDbDatabase* db, const OdResBuf* rb)                                                 \
+  {                                                                                                        \
+    type value{};                                                                                          \
+    if (!oddb_hv::fromRb(rb, checked(db), value))                                                          \
+      throw OdError_InvalidSysvarValue(OdString(L"" #name));                                               \
+    apply_##name(db, value);                                                                               \
   }
 #include "DbHeaderVars.def"
 
@@ -222,17 +219,18 @@ struct OdDbSdkSysVars
 };
 ODRX_REGISTER_BUILTIN_CLASS(OdDbSdkSysVars, 4);
 
-template <class Fn> void forEachSdkEntry(Fn fn)
+template <class Fn>
+void forEachSdkEntry(Fn fn)
 {
 #define ODDB_HEADER_VAR(name, type, imp, met, flags) \
-  if ((flags) & kHvSysVar)                           \
-    fn(L"" #name, &sysGet_##name, (flags) & kHvReadOnly ? nullptr : &sysSet_##name);
+  if ((flags)&kHvSysVar)                             \
+    fn(L"" #name, &sysGet_##name, (flags)&kHvReadOnly ? nullptr : &sysSet_##name);
 #define ODDB_HEADER_VAR_V(name, type, imp, met, flags) \
-  if ((flags) & kHvSysVar)                             \
+  if ((flags)&kHvSysVar)                               \
     fn(L"" #name, &sysGet_##name, static_cast<OdSysVarSetFn>(nullptr));
 #define ODDB_COMPUTED_VAR(name, type, flags) \
-  if ((flags) & kHvSysVar)                   \
-    fn(L"" #name, &sysGet_##name, (flags) & kHvReadOnly ? nullptr : &sysSet_##name);
+  if ((flags)&kHvSysVar)                     \
+    fn(L"" #name, &sysGet_##name, (flags)&kHvReadOnly ? nullptr : &sysSet_##name);
 #include "DbHeaderVars.def"
 }
 
@@ -333,8 +331,8 @@ void map_type_DICT_ITEM_ID(OdDbDatabase* pDb, const OdDbObjectId& dictId, OdResB
   const bool holdsId = pValue->restype() == OdResBuf::kRtEntName || kind == OdDxfCode::ObjectId ||
                        kind == OdDxfCode::SoftPointerId || kind == OdDxfCode::HardPointerId ||
                        kind == OdDxfCode::SoftOwnershipId || kind == OdDxfCode::HardOwnershipId;
-  const bool holdsName = pValue->restype() == OdResBuf::kRtString || kind == OdDxfCode::String ||
-                         kind == OdDxfCode::Name;
+  const bool holdsName =
+    pValue->restype() == OdResBuf::kRtString || kind == OdDxfCode::String || kind == OdDxfCode::Name;
   if (mode == 0 && holdsId) {
     OdString name = dict->nameAt(pValue->getObjectId(pDb));
     if (name.isEmpty())

@@ -13,13 +13,9 @@
 
 OdDbUndoGroupWriter::OdDbUndoGroupWriter(OdDbDatabase* pDb)
   : m_filer(OdDbMemoryFiler::createNew(OdDbFiler::kUndoFiler, pDb))
-{
-}
+{}
 
-bool OdDbUndoGroupWriter::isEmpty() const
-{
-  return m_filer->stream()->length() == 0;
-}
+bool OdDbUndoGroupWriter::isEmpty() const { return m_filer->stream()->length() == 0; }
 
 void OdDbUndoGroupWriter::beginFrame(FrameKind kind, const OdDbHandle& handle)
 {
@@ -51,16 +47,10 @@ OdStreamBuf* OdDbUndoGroupWriter::finish()
   return stream;
 }
 
-bool OdDbUndoGroupWriter::frameOpen() const
-{
-  return m_frameOpen;
-}
+bool OdDbUndoGroupWriter::frameOpen() const { return m_frameOpen; }
 
 // ---------------------------------------------------------------------------------------------
-bool OdDbDatabaseImpl::recording() const
-{
-  return !m_recordingDisabled && (m_groupOpen || m_replaying > 0);
-}
+bool OdDbDatabaseImpl::recording() const { return !m_recordingDisabled && (m_groupOpen || m_replaying > 0); }
 
 OdDbUndoGroupWriter* OdDbDatabaseImpl::writer()
 {
@@ -293,20 +283,11 @@ OdDbDwgFiler* OdDbDatabase::undoFiler()
   return w->filer();
 }
 
-bool OdDbDatabase::isUndoBlockStarted() const
-{
-  return m_pDbImpl->m_blockDepth > 0;
-}
+bool OdDbDatabase::isUndoBlockStarted() const { return m_pDbImpl->m_blockDepth > 0; }
 
-void OdDbDatabase::disableUndoRecording(bool disable)
-{
-  m_pDbImpl->m_recordingDisabled = disable;
-}
+void OdDbDatabase::disableUndoRecording(bool disable) { m_pDbImpl->m_recordingDisabled = disable; }
 
-bool OdDbDatabase::isUndoRecordingDisabled() const
-{
-  return m_pDbImpl->m_recordingDisabled;
-}
+bool OdDbDatabase::isUndoRecordingDisabled() const { return m_pDbImpl->m_recordingDisabled; }
 
 void OdDbDatabase::blockUndoRecording(bool begin)
 {
@@ -327,10 +308,7 @@ bool OdDbDatabase::hasUndo() const
   return d->m_controller && d->m_controller->hasData();
 }
 
-bool OdDbDatabase::hasRedo() const
-{
-  return !m_pDbImpl->m_redo.empty();
-}
+bool OdDbDatabase::hasRedo() const { return !m_pDbImpl->m_redo.empty(); }
 
 void OdDbDatabase::undo()
 {
@@ -371,10 +349,7 @@ void OdDbDatabase::clearUndo()
     d->m_controller->clearData();
 }
 
-OdDbUndoController* OdDbDatabase::undoController() const
-{
-  return m_pDbImpl->controller();
-}
+OdDbUndoController* OdDbDatabase::undoController() const { return m_pDbImpl->controller(); }
 
 void OdDbDatabase::applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClass)
 {

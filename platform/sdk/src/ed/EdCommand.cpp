@@ -30,7 +30,10 @@ void OdEdCommandContext::reset(OdEdUserIO*, OdRxObject*) { throw OdError(eNotImp
 
 OdEdUserIO* OdEdCommandContext::baseIO() { return nullptr; }
 
-OdEdCommandContextPtr OdEdCommandContext::cloneObject(OdEdUserIO*, OdRxObject*) { return OdEdCommandContextPtr(); }
+OdEdCommandContextPtr OdEdCommandContext::cloneObject(OdEdUserIO*, OdRxObject*)
+{
+  return OdEdCommandContextPtr();
+}
 
 bool OdEdUserIO::interactive() { return true; }
 

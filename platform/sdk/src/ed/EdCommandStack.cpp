@@ -23,7 +23,10 @@ void OdEdCommandStackReactor::commandWillStart(OdEdCommand*, OdEdCommandContext*
 void OdEdCommandStackReactor::commandEnded(OdEdCommand*, OdEdCommandContext*) {}
 void OdEdCommandStackReactor::commandCancelled(OdEdCommand*, OdEdCommandContext*) {}
 void OdEdCommandStackReactor::commandFailed(OdEdCommand*, OdEdCommandContext*) {}
-OdEdCommandPtr OdEdCommandStackReactor::unknownCommand(const OdString&, OdEdCommandContext*) { return OdEdCommandPtr(); }
+OdEdCommandPtr OdEdCommandStackReactor::unknownCommand(const OdString&, OdEdCommandContext*)
+{
+  return OdEdCommandPtr();
+}
 
 namespace
 {
@@ -246,14 +249,18 @@ private:
 };
 } // namespace
 
-OdEdCommandStackPtr odedCreateCommandStack() { return OdRxObjectImpl<CommandStackImpl, OdEdCommandStack>::createObject(); }
+OdEdCommandStackPtr odedCreateCommandStack()
+{
+  return OdRxObjectImpl<CommandStackImpl, OdEdCommandStack>::createObject();
+}
 
 OdEdCommandStackPtr odedRegCmds()
 {
   return OdEdCommandStack::cast(odrxSysRegistry()->getAt(ODED_COMMAND_STACK).get());
 }
 
-OdEdCommandPtr odedFireUnknownCommand(OdEdCommandStack* stack, const OdString& name, OdEdCommandContext* context)
+OdEdCommandPtr odedFireUnknownCommand(OdEdCommandStack* stack, const OdString& name,
+                                      OdEdCommandContext* context)
 {
   return stack ? stack->fire_unknownCommand(name, context) : OdEdCommandPtr();
 }

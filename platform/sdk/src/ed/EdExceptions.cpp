@@ -4,5 +4,4 @@ OdEdCancel::OdEdCancel() : OdError(OdString(L"*Cancel*"), eExtendedError) {}
 
 OdEdKeyword::OdEdKeyword(int keywordIndex, const OdString& keyword)
   : OdError(keyword, eExtendedError), m_index(keywordIndex), m_keyword(keyword)
-{
-}
+{}

@@ -30,22 +30,10 @@ void CVyDbExtension::StaticExecuteInMainThread(std::function<void()> fn)
   fn();
 }
 
-void CVyDbExtension::SetMainThreadRunner(MainThreadRunner runner)
-{
-  g_runner = runner;
-}
+void CVyDbExtension::SetMainThreadRunner(MainThreadRunner runner) { g_runner = runner; }
 
-CVyDbExtension::MainThreadRunner CVyDbExtension::GetMainThreadRunner()
-{
-  return g_runner.load();
-}
+CVyDbExtension::MainThreadRunner CVyDbExtension::GetMainThreadRunner() { return g_runner.load(); }
 
-void SetVyDbExtension(CVyDbExtension* extension)
-{
-  g_extension = extension;
-}
+void SetVyDbExtension(CVyDbExtension* extension) { g_extension = extension; }
 
-CVyDbExtension* GetVyDbExtension()
-{
-  return g_extension.load();
-}
+CVyDbExtension* GetVyDbExtension() { return g_extension.load(); }

@@ -20,14 +20,12 @@ Status intersect(const Ext& a, const Ext& b, Ext* result)
   const OdGeTol exact(0.0, 0.0);
   if (a.isDisjoint(b, exact))
     return Status::kIntersectNot;
-  if (a.contains(b, exact))
-  {
+  if (a.contains(b, exact)) {
     if (result)
       *result = b;
     return Status::kIntersectOpIn;
   }
-  if (b.contains(a, exact))
-  {
+  if (b.contains(a, exact)) {
     if (result)
       *result = a;
     return Status::kIntersectOpOut;
@@ -38,14 +36,9 @@ Status intersect(const Ext& a, const Ext& b, Ext* result)
 
 // ---- OdGeExtents2d
 
-OdGeExtents2d::OdGeExtents2d() : m_min(kEmptyMin, kEmptyMin), m_max(kEmptyMax, kEmptyMax)
-{
-}
+OdGeExtents2d::OdGeExtents2d() : m_min(kEmptyMin, kEmptyMin), m_max(kEmptyMax, kEmptyMax) {}
 
-OdGeExtents2d::OdGeExtents2d(const OdGePoint2d& p1, const OdGePoint2d& p2)
-{
-  set(p1, p2);
-}
+OdGeExtents2d::OdGeExtents2d(const OdGePoint2d& p1, const OdGePoint2d& p2) { set(p1, p2); }
 
 OdGeExtents2d& OdGeExtents2d::set(const OdGePoint2d& p1, const OdGePoint2d& p2)
 {
@@ -71,8 +64,7 @@ OdGeExtents2d& OdGeExtents2d::addPoint(const OdGePoint2d& p)
 
 OdGeExtents2d& OdGeExtents2d::addExt(const OdGeExtents2d& ext)
 {
-  if (ext.isValidExtents())
-  {
+  if (ext.isValidExtents()) {
     addPoint(ext.m_min);
     addPoint(ext.m_max);
   }
@@ -81,8 +73,7 @@ OdGeExtents2d& OdGeExtents2d::addExt(const OdGeExtents2d& ext)
 
 OdGeExtents2d& OdGeExtents2d::expandBy(const OdGeVector2d& v)
 {
-  if (isValidExtents())
-  {
+  if (isValidExtents()) {
     const OdGePoint2d lo = m_min + v;
     const OdGePoint2d hi = m_max + v;
     addPoint(lo);
@@ -95,7 +86,7 @@ OdGeExtents2d& OdGeExtents2d::transformBy(const OdGeMatrix2d& m)
 {
   if (!isValidExtents())
     return *this;
-  const OdGePoint2d corners[4] = { m_min, OdGePoint2d(m_max.x, m_min.y), m_max, OdGePoint2d(m_min.x, m_max.y) };
+  const OdGePoint2d corners[4] = {m_min, OdGePoint2d(m_max.x, m_min.y), m_max, OdGePoint2d(m_min.x, m_max.y)};
   *this = OdGeExtents2d();
   for (const OdGePoint2d& c : corners)
     addPoint(m * c);
@@ -111,7 +102,8 @@ bool OdGeExtents2d::isValidExtents() const
 bool OdGeExtents2d::contains(const OdGePoint2d& p, const OdGeTol& tol) const
 {
   const double t = tol.equalPoint();
-  return isValidExtents() && p.x >= m_min.x - t && p.x <= m_max.x + t && p.y >= m_min.y - t && p.y <= m_max.y + t;
+  return isValidExtents() && p.x >= m_min.x - t && p.x <= m_max.x + t && p.y >= m_min.y - t &&
+         p.y <= m_max.y + t;
 }
 
 bool OdGeExtents2d::contains(const OdGeExtents2d& ext, const OdGeTol& tol) const
@@ -128,12 +120,13 @@ bool OdGeExtents2d::isDisjoint(const OdGeExtents2d& ext, const OdGeTol& tol) con
          ext.m_max.y < m_min.y - t;
 }
 
-OdGeExtents2d::IntersectionStatus OdGeExtents2d::intersectWith(const OdGeExtents2d& ext, OdGeExtents2d* result) const
+OdGeExtents2d::IntersectionStatus OdGeExtents2d::intersectWith(const OdGeExtents2d& ext,
+                                                               OdGeExtents2d* result) const
 {
   const IntersectionStatus status = intersect<OdGeExtents2d, IntersectionStatus>(*this, ext, result);
   if (status == kIntersectOk && result)
-    result->set(std::max(m_min.x, ext.m_min.x), std::max(m_min.y, ext.m_min.y), std::min(m_max.x, ext.m_max.x),
-                std::min(m_max.y, ext.m_max.y));
+    result->set(std::max(m_min.x, ext.m_min.x), std::max(m_min.y, ext.m_min.y),
+                std::min(m_max.x, ext.m_max.x), std::min(m_max.y, ext.m_max.y));
   return status;
 }
 
@@ -149,14 +142,11 @@ bool OdGeExtents2d::isEqualTo(const OdGeExtents2d& ext, const OdGeTol& tol) cons
 
 // ---- OdGeExtents3d
 
-OdGeExtents3d::OdGeExtents3d() : m_min(kEmptyMin, kEmptyMin, kEmptyMin), m_max(kEmptyMax, kEmptyMax, kEmptyMax)
-{
-}
+OdGeExtents3d::OdGeExtents3d()
+  : m_min(kEmptyMin, kEmptyMin, kEmptyMin), m_max(kEmptyMax, kEmptyMax, kEmptyMax)
+{}
 
-OdGeExtents3d::OdGeExtents3d(const OdGePoint3d& p1, const OdGePoint3d& p2)
-{
-  set(p1, p2);
-}
+OdGeExtents3d::OdGeExtents3d(const OdGePoint3d& p1, const OdGePoint3d& p2) { set(p1, p2); }
 
 OdGeExtents3d& OdGeExtents3d::set(const OdGePoint3d& p1, const OdGePoint3d& p2)
 {
@@ -177,8 +167,7 @@ OdGeExtents3d& OdGeExtents3d::addPoint(const OdGePoint3d& p)
 
 OdGeExtents3d& OdGeExtents3d::addExt(const OdGeExtents3d& ext)
 {
-  if (ext.isValidExtents())
-  {
+  if (ext.isValidExtents()) {
     addPoint(ext.m_min);
     addPoint(ext.m_max);
   }
@@ -187,8 +176,7 @@ OdGeExtents3d& OdGeExtents3d::addExt(const OdGeExtents3d& ext)
 
 OdGeExtents3d& OdGeExtents3d::expandBy(const OdGeVector3d& v)
 {
-  if (isValidExtents())
-  {
+  if (isValidExtents()) {
     const OdGePoint3d lo = m_min + v;
     const OdGePoint3d hi = m_max + v;
     addPoint(lo);
@@ -204,8 +192,7 @@ OdGeExtents3d& OdGeExtents3d::transformBy(const OdGeMatrix3d& m)
   const OdGePoint3d lo = m_min;
   const OdGePoint3d hi = m_max;
   *this = OdGeExtents3d();
-  for (int i = 0; i < 8; ++i)
-  {
+  for (int i = 0; i < 8; ++i) {
     const OdGePoint3d corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
     addPoint(m * corner);
   }
@@ -239,7 +226,8 @@ bool OdGeExtents3d::isDisjoint(const OdGeExtents3d& ext, const OdGeTol& tol) con
          ext.m_max.y < m_min.y - t || ext.m_min.z > m_max.z + t || ext.m_max.z < m_min.z - t;
 }
 
-OdGeExtents3d::IntersectionStatus OdGeExtents3d::intersectWith(const OdGeExtents3d& ext, OdGeExtents3d* result) const
+OdGeExtents3d::IntersectionStatus OdGeExtents3d::intersectWith(const OdGeExtents3d& ext,
+                                                               OdGeExtents3d* result) const
 {
   const IntersectionStatus status = intersect<OdGeExtents3d, IntersectionStatus>(*this, ext, result);
   if (status == kIntersectOk && result)
@@ -266,7 +254,8 @@ OdGeExtents3d& OdGeExtents3d::setFrom2d(const OdGeExtents2d& ext)
 {
   if (!ext.isValidExtents())
     return *this = OdGeExtents3d();
-  return set(OdGePoint3d(ext.minPoint().x, ext.minPoint().y, 0.0), OdGePoint3d(ext.maxPoint().x, ext.maxPoint().y, 0.0));
+  return set(OdGePoint3d(ext.minPoint().x, ext.minPoint().y, 0.0),
+             OdGePoint3d(ext.maxPoint().x, ext.maxPoint().y, 0.0));
 }
 
 OdGeExtents3d& OdGeExtents3d::setFrom2d(double x1, double y1, double x2, double y2)

@@ -3,24 +3,16 @@
 
 #include "Ge/GeInterval.h"
 
-OdGeInterval::OdGeInterval(double tol) : m_tol(tol)
-{
-}
+OdGeInterval::OdGeInterval(double tol) : m_tol(tol) {}
 
-OdGeInterval::OdGeInterval(double lower, double upper, double tol) : m_tol(tol)
-{
-  set(lower, upper);
-}
+OdGeInterval::OdGeInterval(double lower, double upper, double tol) : m_tol(tol) { set(lower, upper); }
 
 OdGeInterval::OdGeInterval(bool boundedBelow, double bound, double tol) : m_tol(tol)
 {
   set(boundedBelow, bound);
 }
 
-double OdGeInterval::length() const
-{
-  return isBounded() ? m_upper - m_lower : -1.0;
-}
+double OdGeInterval::length() const { return isBounded() ? m_upper - m_lower : -1.0; }
 
 OdGeInterval& OdGeInterval::set(double lower, double upper)
 {
@@ -69,10 +61,7 @@ OdGeInterval& OdGeInterval::setTolerance(double tol)
   return *this;
 }
 
-bool OdGeInterval::isSingleton() const
-{
-  return isBounded() && m_upper - m_lower <= m_tol;
-}
+bool OdGeInterval::isSingleton() const { return isBounded() && m_upper - m_lower <= m_tol; }
 
 bool OdGeInterval::contains(double value) const
 {
@@ -102,17 +91,15 @@ bool OdGeInterval::intersectWith(const OdGeInterval& interval, OdGeInterval& res
   if (isDisjoint(interval))
     return false;
   OdGeInterval common(m_tol);
-  if (m_boundedBelow || interval.m_boundedBelow)
-  {
+  if (m_boundedBelow || interval.m_boundedBelow) {
     common.m_boundedBelow = true;
-    common.m_lower = !m_boundedBelow ? interval.m_lower
+    common.m_lower = !m_boundedBelow            ? interval.m_lower
                      : !interval.m_boundedBelow ? m_lower
                                                 : std::max(m_lower, interval.m_lower);
   }
-  if (m_boundedAbove || interval.m_boundedAbove)
-  {
+  if (m_boundedAbove || interval.m_boundedAbove) {
     common.m_boundedAbove = true;
-    common.m_upper = !m_boundedAbove ? interval.m_upper
+    common.m_upper = !m_boundedAbove            ? interval.m_upper
                      : !interval.m_boundedAbove ? m_upper
                                                 : std::min(m_upper, interval.m_upper);
   }

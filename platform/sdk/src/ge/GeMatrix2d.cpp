@@ -11,10 +11,7 @@ bool isAffine(const OdGeMatrix2d& m)
   return m.entry[2][0] == 0.0 && m.entry[2][1] == 0.0 && m.entry[2][2] == 1.0;
 }
 
-double det2(double a, double b, double c, double d)
-{
-  return a * d - b * c;
-}
+double det2(double a, double b, double c, double d) { return a * d - b * c; }
 
 double columnLength(const OdGeMatrix2d& m, int c, int rows)
 {
@@ -31,8 +28,7 @@ bool singular(const OdGeMatrix2d& m, double tol)
   const bool affine = isAffine(m);
   const int n = affine ? 2 : 3;
   double product = 1.0;
-  for (int c = 0; c < n; ++c)
-  {
+  for (int c = 0; c < n; ++c) {
     const double len = columnLength(m, c, n);
     if (!(len > 0.0))
       return true;
@@ -57,8 +53,7 @@ OdGeMatrix2d inverted(const OdGeMatrix2d& m)
   r.entry[2][0] = det2(a[1][0], a[1][1], a[2][0], a[2][1]) / d;
   r.entry[2][1] = -det2(a[0][0], a[0][1], a[2][0], a[2][1]) / d;
   r.entry[2][2] = det2(a[0][0], a[0][1], a[1][0], a[1][1]) / d;
-  if (isAffine(m))
-  {
+  if (isAffine(m)) {
     // Keep the bottom row exact so the result is recognised as affine.
     r.entry[2][0] = 0.0;
     r.entry[2][1] = 0.0;
@@ -68,15 +63,11 @@ OdGeMatrix2d inverted(const OdGeMatrix2d& m)
 }
 } // namespace
 
-OdGeMatrix2d::OdGeMatrix2d()
-{
-  setToIdentity();
-}
+OdGeMatrix2d::OdGeMatrix2d() { setToIdentity(); }
 
 OdGeMatrix2d& OdGeMatrix2d::setToIdentity()
 {
-  for (int i = 0; i < 3; ++i)
-  {
+  for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j)
       entry[i][j] = (i == j) ? 1.0 : 0.0;
   }
@@ -85,10 +76,8 @@ OdGeMatrix2d& OdGeMatrix2d::setToIdentity()
 
 bool OdGeMatrix2d::isEqualTo(const OdGeMatrix2d& m, const OdGeTol& tol) const
 {
-  for (int i = 0; i < 3; ++i)
-  {
-    for (int j = 0; j < 3; ++j)
-    {
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
       const double t = (j == 2 && i < 2) ? tol.equalPoint() : tol.equalVector();
       if (!(std::fabs(entry[i][j] - m.entry[i][j]) <= t))
         return false;
@@ -116,8 +105,7 @@ OdGeMatrix2d& OdGeMatrix2d::postMultBy(const OdGeMatrix2d& right)
 OdGeMatrix2d& OdGeMatrix2d::setToProduct(const OdGeMatrix2d& a, const OdGeMatrix2d& b)
 {
   double r[3][3];
-  for (int i = 0; i < 3; ++i)
-  {
+  for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j)
       r[i][j] = a.entry[i][0] * b.entry[0][j] + a.entry[i][1] * b.entry[1][j] + a.entry[i][2] * b.entry[2][j];
   }
@@ -146,15 +134,11 @@ bool OdGeMatrix2d::inverse(OdGeMatrix2d& inverseMatrix, double tol) const
   return true;
 }
 
-bool OdGeMatrix2d::isSingular(const OdGeTol& tol) const
-{
-  return singular(*this, tol.equalVector());
-}
+bool OdGeMatrix2d::isSingular(const OdGeTol& tol) const { return singular(*this, tol.equalVector()); }
 
 OdGeMatrix2d& OdGeMatrix2d::transposeIt()
 {
-  for (int i = 0; i < 3; ++i)
-  {
+  for (int i = 0; i < 3; ++i) {
     for (int j = i + 1; j < 3; ++j)
       std::swap(entry[i][j], entry[j][i]);
   }
@@ -170,7 +154,8 @@ OdGeMatrix2d OdGeMatrix2d::transpose() const
 double OdGeMatrix2d::det() const
 {
   const double(&a)[3][3] = entry;
-  return a[0][0] * det2(a[1][1], a[1][2], a[2][1], a[2][2]) - a[0][1] * det2(a[1][0], a[1][2], a[2][0], a[2][2]) +
+  return a[0][0] * det2(a[1][1], a[1][2], a[2][1], a[2][2]) -
+         a[0][1] * det2(a[1][0], a[1][2], a[2][0], a[2][2]) +
          a[0][2] * det2(a[1][0], a[1][1], a[2][0], a[2][1]);
 }
 
@@ -189,7 +174,8 @@ bool OdGeMatrix2d::isUniScaledOrtho(const OdGeTol& tol) const
 
 double OdGeMatrix2d::scale() const
 {
-  return std::max(OdGeVector2d(entry[0][0], entry[1][0]).length(), OdGeVector2d(entry[0][1], entry[1][1]).length());
+  return std::max(OdGeVector2d(entry[0][0], entry[1][0]).length(),
+                  OdGeVector2d(entry[0][1], entry[1][1]).length());
 }
 
 OdGeMatrix2d& OdGeMatrix2d::setTranslation(const OdGeVector2d& v)
@@ -236,7 +222,8 @@ OdGeMatrix2d& OdGeMatrix2d::setToRotation(double angle, const OdGePoint2d& cente
   entry[0][1] = -s;
   entry[1][0] = s;
   entry[1][1] = c;
-  return setTranslation(OdGeVector2d(center.x - (c * center.x - s * center.y), center.y - (s * center.x + c * center.y)));
+  return setTranslation(
+    OdGeVector2d(center.x - (c * center.x - s * center.y), center.y - (s * center.x + c * center.y)));
 }
 
 OdGeMatrix2d& OdGeMatrix2d::setToScaling(double factor, const OdGePoint2d& center)
@@ -252,10 +239,7 @@ OdGeMatrix2d& OdGeMatrix2d::setToScaling(const OdGeScale2d& factors, const OdGeP
   return setTranslation(OdGeVector2d(center.x * (1.0 - factors.sx), center.y * (1.0 - factors.sy)));
 }
 
-OdGeMatrix2d& OdGeMatrix2d::setToMirroring(const OdGePoint2d& point)
-{
-  return setToScaling(-1.0, point);
-}
+OdGeMatrix2d& OdGeMatrix2d::setToMirroring(const OdGePoint2d& point) { return setToScaling(-1.0, point); }
 
 OdGeMatrix2d& OdGeMatrix2d::setToMirroring(const OdGePoint2d& point, const OdGeVector2d& direction)
 {

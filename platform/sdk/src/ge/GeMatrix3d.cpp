@@ -22,12 +22,10 @@ double minor4(const OdGeMatrix3d& m, int r, int c)
 {
   double v[9];
   int k = 0;
-  for (int i = 0; i < 4; ++i)
-  {
+  for (int i = 0; i < 4; ++i) {
     if (i == r)
       continue;
-    for (int j = 0; j < 4; ++j)
-    {
+    for (int j = 0; j < 4; ++j) {
       if (j != c)
         v[k++] = m.entry[i][j];
     }
@@ -51,8 +49,7 @@ bool singular(const OdGeMatrix3d& m, double tol)
   const bool affine = isAffine(m);
   const int n = affine ? 3 : 4;
   double product = 1.0;
-  for (int c = 0; c < n; ++c)
-  {
+  for (int c = 0; c < n; ++c) {
     const double len = columnLength(m, c, n);
     if (!(len > 0.0))
       return true;
@@ -67,8 +64,7 @@ bool singular(const OdGeMatrix3d& m, double tol)
 OdGeMatrix3d inverted(const OdGeMatrix3d& m)
 {
   OdGeMatrix3d r;
-  if (isAffine(m))
-  {
+  if (isAffine(m)) {
     const double(&a)[4][4] = m.entry;
     const double d = det3(a[0][0], a[0][1], a[0][2], a[1][0], a[1][1], a[1][2], a[2][0], a[2][1], a[2][2]);
     r.entry[0][0] = (a[1][1] * a[2][2] - a[1][2] * a[2][1]) / d;
@@ -85,10 +81,8 @@ OdGeMatrix3d inverted(const OdGeMatrix3d& m)
     return r;
   }
   const double d = m.det();
-  for (int i = 0; i < 4; ++i)
-  {
-    for (int j = 0; j < 4; ++j)
-    {
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
       const double sign = ((i + j) % 2 == 0) ? 1.0 : -1.0;
       r.entry[j][i] = sign * minor4(m, i, j) / d;
     }
@@ -106,8 +100,9 @@ OdGeVector3d unitOrThrow(const OdGeVector3d& v)
 // The DXF arbitrary-axis rule: X of an object coordinate system from its unit normal.
 OdGeVector3d arbitraryXAxis(const OdGeVector3d& n)
 {
-  const OdGeVector3d& world =
-      (std::fabs(n.x) < 1.0 / 64.0 && std::fabs(n.y) < 1.0 / 64.0) ? OdGeVector3d::kYAxis : OdGeVector3d::kZAxis;
+  const OdGeVector3d& world = (std::fabs(n.x) < 1.0 / 64.0 && std::fabs(n.y) < 1.0 / 64.0)
+                                ? OdGeVector3d::kYAxis
+                                : OdGeVector3d::kZAxis;
   OdGeVector3d x = world.crossProduct(n);
   return x / x.length();
 }
@@ -117,9 +112,8 @@ OdGeMatrix3d& setToFrameInverse(OdGeMatrix3d& m, const OdGePoint3d& o, const OdG
                                 const OdGeVector3d& y, const OdGeVector3d& z)
 {
   m.setToIdentity();
-  const OdGeVector3d axes[3] = { x, y, z };
-  for (int i = 0; i < 3; ++i)
-  {
+  const OdGeVector3d axes[3] = {x, y, z};
+  for (int i = 0; i < 3; ++i) {
     m.entry[i][0] = axes[i].x;
     m.entry[i][1] = axes[i].y;
     m.entry[i][2] = axes[i].z;
@@ -129,15 +123,11 @@ OdGeMatrix3d& setToFrameInverse(OdGeMatrix3d& m, const OdGePoint3d& o, const OdG
 }
 } // namespace
 
-OdGeMatrix3d::OdGeMatrix3d()
-{
-  setToIdentity();
-}
+OdGeMatrix3d::OdGeMatrix3d() { setToIdentity(); }
 
 OdGeMatrix3d& OdGeMatrix3d::setToIdentity()
 {
-  for (int i = 0; i < 4; ++i)
-  {
+  for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j)
       entry[i][j] = (i == j) ? 1.0 : 0.0;
   }
@@ -146,10 +136,8 @@ OdGeMatrix3d& OdGeMatrix3d::setToIdentity()
 
 bool OdGeMatrix3d::isEqualTo(const OdGeMatrix3d& m, const OdGeTol& tol) const
 {
-  for (int i = 0; i < 4; ++i)
-  {
-    for (int j = 0; j < 4; ++j)
-    {
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
       const double t = (j == 3 && i < 3) ? tol.equalPoint() : tol.equalVector();
       if (!(std::fabs(entry[i][j] - m.entry[i][j]) <= t))
         return false;
@@ -178,12 +166,10 @@ OdGeMatrix3d& OdGeMatrix3d::setToProduct(const OdGeMatrix3d& a, const OdGeMatrix
 {
   // a or b may be this matrix.
   double r[4][4];
-  for (int i = 0; i < 4; ++i)
-  {
-    for (int j = 0; j < 4; ++j)
-    {
-      r[i][j] = a.entry[i][0] * b.entry[0][j] + a.entry[i][1] * b.entry[1][j] + a.entry[i][2] * b.entry[2][j] +
-                a.entry[i][3] * b.entry[3][j];
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      r[i][j] = a.entry[i][0] * b.entry[0][j] + a.entry[i][1] * b.entry[1][j] +
+                a.entry[i][2] * b.entry[2][j] + a.entry[i][3] * b.entry[3][j];
     }
   }
   std::copy(&r[0][0], &r[0][0] + 16, &entry[0][0]);
@@ -197,10 +183,7 @@ OdGeMatrix3d& OdGeMatrix3d::invert()
   return *this = inverted(*this);
 }
 
-OdGeMatrix3d OdGeMatrix3d::inverse() const
-{
-  return inverse(OdGeContext::gTol);
-}
+OdGeMatrix3d OdGeMatrix3d::inverse() const { return inverse(OdGeContext::gTol); }
 
 OdGeMatrix3d OdGeMatrix3d::inverse(const OdGeTol& tol) const
 {
@@ -218,15 +201,11 @@ bool OdGeMatrix3d::inverse(OdGeMatrix3d& inverseMatrix, double tol) const
   return true;
 }
 
-bool OdGeMatrix3d::isSingular(const OdGeTol& tol) const
-{
-  return singular(*this, tol.equalVector());
-}
+bool OdGeMatrix3d::isSingular(const OdGeTol& tol) const { return singular(*this, tol.equalVector()); }
 
 OdGeMatrix3d& OdGeMatrix3d::transposeIt()
 {
-  for (int i = 0; i < 4; ++i)
-  {
+  for (int i = 0; i < 4; ++i) {
     for (int j = i + 1; j < 4; ++j)
       std::swap(entry[i][j], entry[j][i]);
   }
@@ -245,8 +224,7 @@ double OdGeMatrix3d::det() const
     return det3(entry[0][0], entry[0][1], entry[0][2], entry[1][0], entry[1][1], entry[1][2], entry[2][0],
                 entry[2][1], entry[2][2]);
   double d = 0.0;
-  for (int j = 0; j < 4; ++j)
-  {
+  for (int j = 0; j < 4; ++j) {
     const double sign = (j % 2 == 0) ? 1.0 : -1.0;
     d += sign * entry[0][j] * minor4(*this, 0, j);
   }
@@ -257,19 +235,16 @@ bool OdGeMatrix3d::isUniScaledOrtho(const OdGeTol& tol) const
 {
   if (!isAffine(*this))
     return false;
-  const OdGeVector3d axes[3] = { getCsXAxis(), getCsYAxis(), getCsZAxis() };
+  const OdGeVector3d axes[3] = {getCsXAxis(), getCsYAxis(), getCsZAxis()};
   const double len = axes[0].length();
   if (!(len > tol.equalVector()))
     return false;
-  for (int i = 1; i < 3; ++i)
-  {
+  for (int i = 1; i < 3; ++i) {
     if (!(std::fabs(axes[i].length() - len) <= tol.equalVector() * len))
       return false;
   }
-  for (int i = 0; i < 3; ++i)
-  {
-    for (int j = i + 1; j < 3; ++j)
-    {
+  for (int i = 0; i < 3; ++i) {
+    for (int j = i + 1; j < 3; ++j) {
       if (!(std::fabs(axes[i].dotProduct(axes[j])) <= tol.equalVector() * len * len))
         return false;
     }
@@ -279,7 +254,7 @@ bool OdGeMatrix3d::isUniScaledOrtho(const OdGeTol& tol) const
 
 double OdGeMatrix3d::scale() const
 {
-  return std::max({ getCsXAxis().length(), getCsYAxis().length(), getCsZAxis().length() });
+  return std::max({getCsXAxis().length(), getCsYAxis().length(), getCsZAxis().length()});
 }
 
 OdGeMatrix3d& OdGeMatrix3d::setTranslation(const OdGeVector3d& v)
@@ -293,9 +268,8 @@ OdGeMatrix3d& OdGeMatrix3d::setTranslation(const OdGeVector3d& v)
 OdGeMatrix3d& OdGeMatrix3d::setCoordSystem(const OdGePoint3d& origin, const OdGeVector3d& xAxis,
                                            const OdGeVector3d& yAxis, const OdGeVector3d& zAxis)
 {
-  const OdGeVector3d axes[3] = { xAxis, yAxis, zAxis };
-  for (int j = 0; j < 3; ++j)
-  {
+  const OdGeVector3d axes[3] = {xAxis, yAxis, zAxis};
+  for (int j = 0; j < 3; ++j) {
     entry[0][j] = axes[j].x;
     entry[1][j] = axes[j].y;
     entry[2][j] = axes[j].z;
@@ -364,25 +338,20 @@ OdGeMatrix3d& OdGeMatrix3d::setToMirroring(const OdGePlane& plane)
   const OdGeVector3d n = plane.normal();
   const double d = n.dotProduct(plane.pointOnPlane().asVector());
   setToIdentity();
-  for (int i = 0; i < 3; ++i)
-  {
+  for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j)
       entry[i][j] -= 2.0 * n[i] * n[j];
   }
   return setTranslation(n * (2.0 * d));
 }
 
-OdGeMatrix3d& OdGeMatrix3d::setToMirroring(const OdGePoint3d& point)
-{
-  return setToScaling(-1.0, point);
-}
+OdGeMatrix3d& OdGeMatrix3d::setToMirroring(const OdGePoint3d& point) { return setToScaling(-1.0, point); }
 
 OdGeMatrix3d& OdGeMatrix3d::setToMirroring(const OdGePoint3d& point, const OdGeVector3d& direction)
 {
   const OdGeVector3d u = unitOrThrow(direction);
   setToIdentity();
-  for (int i = 0; i < 3; ++i)
-  {
+  for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j)
       entry[i][j] = 2.0 * u[i] * u[j] - (i == j ? 1.0 : 0.0);
   }

@@ -8,8 +8,7 @@
 
 OdGePlanarEnt::OdGePlanarEnt()
   : m_origin(0.0, 0.0, 0.0), m_uAxis(1.0, 0.0, 0.0), m_vAxis(0.0, 1.0, 0.0), m_normal(0.0, 0.0, 1.0)
-{
-}
+{}
 
 void OdGePlanarEnt::setFrame(const OdGePoint3d& origin, const OdGeVector3d& uAxis, const OdGeVector3d& vAxis)
 {
@@ -41,10 +40,7 @@ void OdGePlanarEnt::getCoordSystem(OdGePoint3d& origin, OdGeVector3d& xAxis, OdG
 
 OdGePlane::OdGePlane() = default;
 
-OdGePlane::OdGePlane(const OdGePoint3d& origin, const OdGeVector3d& normal)
-{
-  set(origin, normal);
-}
+OdGePlane::OdGePlane(const OdGePoint3d& origin, const OdGeVector3d& normal) { set(origin, normal); }
 
 OdGePlane::OdGePlane(const OdGePoint3d& origin, const OdGeVector3d& uAxis, const OdGeVector3d& vAxis)
 {
@@ -70,10 +66,7 @@ double OdGePlane::signedDistanceTo(const OdGePoint3d& point) const
   return m_normal.dotProduct(point - m_origin);
 }
 
-double OdGePlane::distanceTo(const OdGePoint3d& point) const
-{
-  return std::fabs(signedDistanceTo(point));
-}
+double OdGePlane::distanceTo(const OdGePoint3d& point) const { return std::fabs(signedDistanceTo(point)); }
 
 OdGePoint3d OdGePlane::project(const OdGePoint3d& point) const
 {

@@ -3,10 +3,7 @@
 #include "Ge/GeScale2d.h"
 #include "Ge/GeScale3d.h"
 
-bool OdGeScale2d::isProportional(const OdGeTol& tol) const
-{
-  return std::fabs(sx - sy) <= tol.equalVector();
-}
+bool OdGeScale2d::isProportional(const OdGeTol& tol) const { return std::fabs(sx - sy) <= tol.equalVector(); }
 
 bool OdGeScale2d::isEqualTo(const OdGeScale2d& s, const OdGeTol& tol) const
 {

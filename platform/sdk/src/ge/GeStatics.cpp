@@ -28,9 +28,12 @@ const OdGeScale3d OdGeScale3d::kIdentity(1.0, 1.0, 1.0);
 const OdGeMatrix2d OdGeMatrix2d::kIdentity;
 const OdGeMatrix3d OdGeMatrix3d::kIdentity;
 
-const OdGePlane OdGePlane::kXYPlane(OdGePoint3d(0.0, 0.0, 0.0), OdGeVector3d(1.0, 0.0, 0.0), OdGeVector3d(0.0, 1.0, 0.0));
-const OdGePlane OdGePlane::kYZPlane(OdGePoint3d(0.0, 0.0, 0.0), OdGeVector3d(0.0, 1.0, 0.0), OdGeVector3d(0.0, 0.0, 1.0));
-const OdGePlane OdGePlane::kZXPlane(OdGePoint3d(0.0, 0.0, 0.0), OdGeVector3d(0.0, 0.0, 1.0), OdGeVector3d(1.0, 0.0, 0.0));
+const OdGePlane OdGePlane::kXYPlane(OdGePoint3d(0.0, 0.0, 0.0), OdGeVector3d(1.0, 0.0, 0.0),
+                                    OdGeVector3d(0.0, 1.0, 0.0));
+const OdGePlane OdGePlane::kYZPlane(OdGePoint3d(0.0, 0.0, 0.0), OdGeVector3d(0.0, 1.0, 0.0),
+                                    OdGeVector3d(0.0, 0.0, 1.0));
+const OdGePlane OdGePlane::kZXPlane(OdGePoint3d(0.0, 0.0, 0.0), OdGeVector3d(0.0, 0.0, 1.0),
+                                    OdGeVector3d(1.0, 0.0, 0.0));
 
 const OdGeExtents2d OdGeExtents2d::kInvalid;
 const OdGeExtents3d OdGeExtents3d::kInvalid;

@@ -7,10 +7,7 @@
 namespace
 {
 // Unsigned angle from |a×b| and a·b; atan2 keeps full precision near 0 and π, unlike acos.
-double unsignedAngle(double crossLength, double dot)
-{
-  return std::atan2(crossLength, dot);
-}
+double unsignedAngle(double crossLength, double dot) { return std::atan2(crossLength, dot); }
 } // namespace
 
 // ---- OdGeVector2d
@@ -42,10 +39,7 @@ OdGeVector2d& OdGeVector2d::mirror(const OdGeVector2d& line)
   return set(k * line.x - x, k * line.y - y);
 }
 
-double OdGeVector2d::length() const
-{
-  return std::sqrt(lengthSqrd());
-}
+double OdGeVector2d::length() const { return std::sqrt(lengthSqrd()); }
 
 double OdGeVector2d::angle() const
 {
@@ -75,8 +69,7 @@ OdGeVector2d& OdGeVector2d::normalize(const OdGeTol& tol)
 OdGeVector2d& OdGeVector2d::normalize(const OdGeTol& tol, OdGe::ErrorCondition& status)
 {
   const double len = length();
-  if (!(len > tol.equalVector()))
-  {
+  if (!(len > tol.equalVector())) {
     status = OdGe::kDegenerateGeometry;
     return *this;
   }
@@ -89,10 +82,7 @@ bool OdGeVector2d::isUnitLength(const OdGeTol& tol) const
   return std::fabs(length() - 1.0) <= tol.equalVector();
 }
 
-bool OdGeVector2d::isZeroLength(const OdGeTol& tol) const
-{
-  return length() <= tol.equalVector();
-}
+bool OdGeVector2d::isZeroLength(const OdGeTol& tol) const { return length() <= tol.equalVector(); }
 
 bool OdGeVector2d::isParallelTo(const OdGeVector2d& v, const OdGeTol& tol) const
 {
@@ -134,18 +124,14 @@ OdGePoint2d& OdGePoint2d::setToProduct(const OdGeMatrix2d& m, const OdGePoint2d&
   double ry = m.entry[1][0] * p.x + m.entry[1][1] * p.y + m.entry[1][2];
   const double w = m.entry[2][0] * p.x + m.entry[2][1] * p.y + m.entry[2][2];
   // Projective matrices divide through; a point sent to infinity keeps its homogeneous x, y.
-  if (w != 1.0 && w != 0.0)
-  {
+  if (w != 1.0 && w != 0.0) {
     rx /= w;
     ry /= w;
   }
   return set(rx, ry);
 }
 
-OdGePoint2d& OdGePoint2d::transformBy(const OdGeMatrix2d& m)
-{
-  return setToProduct(m, OdGePoint2d(*this));
-}
+OdGePoint2d& OdGePoint2d::transformBy(const OdGeMatrix2d& m) { return setToProduct(m, OdGePoint2d(*this)); }
 
 OdGePoint2d& OdGePoint2d::rotateBy(double angle, const OdGePoint2d& basePoint)
 {
@@ -197,10 +183,7 @@ OdGeVector3d& OdGeVector3d::mirror(const OdGeVector3d& normalToPlane)
   return *this -= normalToPlane * (2.0 * dotProduct(normalToPlane) / len2);
 }
 
-double OdGeVector3d::length() const
-{
-  return std::sqrt(lengthSqrd());
-}
+double OdGeVector3d::length() const { return std::sqrt(lengthSqrd()); }
 
 double OdGeVector3d::angleTo(const OdGeVector3d& v) const
 {
@@ -244,8 +227,7 @@ OdGeVector3d& OdGeVector3d::normalize(const OdGeTol& tol)
 OdGeVector3d& OdGeVector3d::normalize(const OdGeTol& tol, OdGe::ErrorCondition& status)
 {
   const double len = length();
-  if (!(len > tol.equalVector()))
-  {
+  if (!(len > tol.equalVector())) {
     status = OdGe::kDegenerateGeometry;
     return *this;
   }
@@ -258,10 +240,7 @@ bool OdGeVector3d::isUnitLength(const OdGeTol& tol) const
   return std::fabs(length() - 1.0) <= tol.equalVector();
 }
 
-bool OdGeVector3d::isZeroLength(const OdGeTol& tol) const
-{
-  return length() <= tol.equalVector();
-}
+bool OdGeVector3d::isZeroLength(const OdGeTol& tol) const { return length() <= tol.equalVector(); }
 
 bool OdGeVector3d::isParallelTo(const OdGeVector3d& v, const OdGeTol& tol) const
 {
@@ -304,8 +283,7 @@ OdGePoint3d& OdGePoint3d::setToProduct(const OdGeMatrix3d& m, const OdGePoint3d&
   double rz = m.entry[2][0] * p.x + m.entry[2][1] * p.y + m.entry[2][2] * p.z + m.entry[2][3];
   const double w = m.entry[3][0] * p.x + m.entry[3][1] * p.y + m.entry[3][2] * p.z + m.entry[3][3];
   // Projective matrices divide through; a point sent to infinity keeps its homogeneous x, y, z.
-  if (w != 1.0 && w != 0.0)
-  {
+  if (w != 1.0 && w != 0.0) {
     rx /= w;
     ry /= w;
     rz /= w;
@@ -313,10 +291,7 @@ OdGePoint3d& OdGePoint3d::setToProduct(const OdGeMatrix3d& m, const OdGePoint3d&
   return set(rx, ry, rz);
 }
 
-OdGePoint3d& OdGePoint3d::transformBy(const OdGeMatrix3d& m)
-{
-  return setToProduct(m, OdGePoint3d(*this));
-}
+OdGePoint3d& OdGePoint3d::transformBy(const OdGeMatrix3d& m) { return setToProduct(m, OdGePoint3d(*this)); }
 
 OdGePoint3d& OdGePoint3d::rotateBy(double angle, const OdGeVector3d& axis, const OdGePoint3d& basePoint)
 {

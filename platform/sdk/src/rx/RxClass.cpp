@@ -6,22 +6,14 @@
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxClass, OdRxObject)
 
-OdRxClassImpl::OdRxClassImpl(const OdString& name, OdRxClass* parent,
-                             OdPseudoConstructorType pseudoConstr, int dwgVer, int maintVer,
-                             int proxyFlags, const OdString& dxfName, const OdString& appName,
-                             int customFlags, AppNameChangeFuncPtr appNameChangeFunc)
-  : m_name(name),
-    m_parent(parent),
-    m_dwgVer(static_cast<OdDb::DwgVersion>(dwgVer)),
-    m_maintVer(maintVer),
-    m_proxyFlags(static_cast<OdUInt32>(proxyFlags)),
-    m_dxfName(dxfName),
-    m_appName(appName),
-    m_customFlags(static_cast<OdUInt32>(customFlags)),
-    m_appNameChange(appNameChangeFunc),
+OdRxClassImpl::OdRxClassImpl(const OdString& name, OdRxClass* parent, OdPseudoConstructorType pseudoConstr,
+                             int dwgVer, int maintVer, int proxyFlags, const OdString& dxfName,
+                             const OdString& appName, int customFlags, AppNameChangeFuncPtr appNameChangeFunc)
+  : m_name(name), m_parent(parent), m_dwgVer(static_cast<OdDb::DwgVersion>(dwgVer)), m_maintVer(maintVer),
+    m_proxyFlags(static_cast<OdUInt32>(proxyFlags)), m_dxfName(dxfName), m_appName(appName),
+    m_customFlags(static_cast<OdUInt32>(customFlags)), m_appNameChange(appNameChangeFunc),
     m_constructor(pseudoConstr)
-{
-}
+{}
 
 OdRxObjectPtr OdRxClassImpl::addX(OdRxClass* protocolClass, OdRxObject* protocolObject)
 {
@@ -154,9 +146,9 @@ OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent, OdPseudoConstru
     text.format(L"Class \"%ls\" is already registered.", name.c_str());
     throw OdError(text, eExtendedError);
   }
-  OdSmartPtr<OdRxClassImpl> cls = OdRxObjectImpl<OdRxClassImpl>::createObject(
-    name, parent, pseudoConstr, dwgVer, maintVer, proxyFlags, dxfName, appName, customFlags,
-    appNameChangeFunc);
+  OdSmartPtr<OdRxClassImpl> cls =
+    OdRxObjectImpl<OdRxClassImpl>::createObject(name, parent, pseudoConstr, dwgVer, maintVer, proxyFlags,
+                                                dxfName, appName, customFlags, appNameChangeFunc);
   classes->putAt(name, cls.get());
   return cls.get();
 }

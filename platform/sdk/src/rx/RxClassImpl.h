@@ -11,9 +11,9 @@
 class OdRxClassImpl : public OdRxClass
 {
 public:
-  OdRxClassImpl(const OdString& name, OdRxClass* parent, OdPseudoConstructorType pseudoConstr,
-                int dwgVer, int maintVer, int proxyFlags, const OdString& dxfName,
-                const OdString& appName, int customFlags, AppNameChangeFuncPtr appNameChangeFunc);
+  OdRxClassImpl(const OdString& name, OdRxClass* parent, OdPseudoConstructorType pseudoConstr, int dwgVer,
+                int maintVer, int proxyFlags, const OdString& dxfName, const OdString& appName,
+                int customFlags, AppNameChangeFuncPtr appNameChangeFunc);
 
   OdRxObjectPtr addX(OdRxClass* protocolClass, OdRxObject* protocolObject) override;
   OdRxObjectPtr getX(const OdRxClass* protocolClass) override;

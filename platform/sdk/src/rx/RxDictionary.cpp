@@ -150,7 +150,10 @@ const Registry& registry()
 }
 } // namespace
 
-OdRxDictionaryPtr odrxCreateRxDictionary() { return OdRxObjectImpl<Dictionary, OdRxDictionary>::createObject(); }
+OdRxDictionaryPtr odrxCreateRxDictionary()
+{
+  return OdRxObjectImpl<Dictionary, OdRxDictionary>::createObject();
+}
 
 OdRxDictionaryPtr odrxSysRegistry() { return OdRxDictionaryPtr(registry().root); }
 

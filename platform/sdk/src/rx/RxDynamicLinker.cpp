@@ -280,7 +280,7 @@ std::vector<OdString> OdRxDynamicLinkerImpl::loadedModuleNames() const
 }
 
 OdRxModule* OdRxDynamicLinkerImpl::fail(const OdString& key, OdResult code, const OdString& cause,
-                                         bool silent, bool told)
+                                        bool silent, bool told)
 {
   if (told)
     for (OdRxDLinkerReactor* r : reactors())
@@ -310,7 +310,8 @@ OdRxModule* OdRxDynamicLinkerImpl::load(const OdString& moduleName, bool silent)
       r->rxAppWillBeLoaded(key);
     module = factory(nullptr, key);
     if (!module)
-      return fail(key, eNotThatKindOfClass, describe(L"Module %ls: the factory made no module", key), silent, true);
+      return fail(key, eNotThatKindOfClass, describe(L"Module %ls: the factory made no module", key), silent,
+                  true);
   } else {
     OdRxSystemServices* services = odSystemServices();
     const OdString path = services ? services->findModule(moduleName) : odrxFindModuleFile(moduleName);
@@ -333,14 +334,16 @@ OdRxModule* OdRxDynamicLinkerImpl::load(const OdString& moduleName, bool silent)
       r->rxAppWillBeLoaded(key);
     handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
-      return fail(key, eCantOpenFile, describe(L"Module %ls cannot be loaded", key, ::dlerror()), silent, true);
+      return fail(key, eCantOpenFile, describe(L"Module %ls cannot be loaded", key, ::dlerror()), silent,
+                  true);
 
     auto create = reinterpret_cast<OdRxCreateModuleObjectFn>(::dlsym(handle, "odrxCreateModuleObject"));
     auto version = reinterpret_cast<OdRxGetAPIVersionFn>(::dlsym(handle, "odrxGetAPIVersion"));
     int major = 0, minor = 0, build = 0, patch = 0;
     if (version)
       version(&major, &minor, &build, &patch);
-    if (!create || !version || major != ODRX_MODULE_API_VERSION_MAJOR || minor != ODRX_MODULE_API_VERSION_MINOR) {
+    if (!create || !version || major != ODRX_MODULE_API_VERSION_MAJOR ||
+        minor != ODRX_MODULE_API_VERSION_MINOR) {
       ::dlclose(handle);
       return fail(key, eNotThatKindOfClass, describe(L"%ls is not a module", key), silent, true);
     }
@@ -370,7 +373,8 @@ OdRxModule* OdRxDynamicLinkerImpl::load(const OdString& moduleName, bool silent)
   if (code != eOk) {
     // Whatever initApp registered before it failed may point into the module, so neither the
     // module object nor its file is let go; the linker just does not know the module.
-    return fail(key, code, describe(L"Module %ls failed to initialize", key, cause.toUtf8().c_str()), silent, true);
+    return fail(key, code, describe(L"Module %ls failed to initialize", key, cause.toUtf8().c_str()), silent,
+                true);
   }
 
   m_modules.push_back(Entry{key, OdRxModulePtr(module), handle});
@@ -418,7 +422,8 @@ bool OdRxDynamicLinkerImpl::unloadEntry(OdString key, bool force)
 void OdRxDynamicLinkerImpl::unload(OdRxModule* module)
 {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  auto it = std::find_if(m_modules.begin(), m_modules.end(), [&](const Entry& e) { return e.module.get() == module; });
+  auto it = std::find_if(m_modules.begin(), m_modules.end(),
+                         [&](const Entry& e) { return e.module.get() == module; });
   if (it == m_modules.end())
     throw OdError(eNotApplicable);
 

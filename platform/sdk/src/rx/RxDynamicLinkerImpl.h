@@ -42,8 +42,8 @@ private:
   bool unloadEntry(OdString key, bool force);
 
   mutable std::recursive_mutex m_mutex;
-  std::vector<Entry> m_modules;  // load order
-  std::set<OdString> m_loading;  // keys whose initApp is running
+  std::vector<Entry> m_modules; // load order
+  std::set<OdString> m_loading; // keys whose initApp is running
   std::vector<OdRxDLinkerReactorPtr> m_reactors;
 };
 

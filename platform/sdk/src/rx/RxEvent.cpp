@@ -34,21 +34,66 @@ public:
     }
   }
 
-  void fire_dwgFileOpened(OdDbDatabase* db, const OdString& fileName) override { tell([&](OdRxEventReactor* r) { r->dwgFileOpened(db, fileName); }); }
-  void fire_initialDwgFileOpenComplete(OdDbDatabase* db) override { tell([&](OdRxEventReactor* r) { r->initialDwgFileOpenComplete(db); }); }
-  void fire_databaseConstructed(OdDbDatabase* db) override { tell([&](OdRxEventReactor* r) { r->databaseConstructed(db); }); }
-  void fire_databaseToBeDestroyed(OdDbDatabase* db) override { tell([&](OdRxEventReactor* r) { r->databaseToBeDestroyed(db); }); }
-  void fire_beginSave(OdDbDatabase* db, const OdString& intendedName) override { tell([&](OdRxEventReactor* r) { r->beginSave(db, intendedName); }); }
-  void fire_saveComplete(OdDbDatabase* db, const OdString& actualName) override { tell([&](OdRxEventReactor* r) { r->saveComplete(db, actualName); }); }
-  void fire_abortSave(OdDbDatabase* db) override { tell([&](OdRxEventReactor* r) { r->abortSave(db); }); }
-  void fire_beginInsert(OdDbDatabase* toDb, const OdString& blockName, OdDbDatabase* fromDb) override { tell([&](OdRxEventReactor* r) { r->beginInsert(toDb, blockName, fromDb); }); }
-  void fire_otherInsert(OdDbDatabase* toDb, OdDbIdMapping& idMap, OdDbDatabase* fromDb) override { tell([&](OdRxEventReactor* r) { r->otherInsert(toDb, idMap, fromDb); }); }
-  void fire_abortInsert(OdDbDatabase* toDb) override { tell([&](OdRxEventReactor* r) { r->abortInsert(toDb); }); }
-  void fire_endInsert(OdDbDatabase* toDb) override { tell([&](OdRxEventReactor* r) { r->endInsert(toDb); }); }
-  void fire_beginDeepClone(OdDbDatabase* toDb, OdDbIdMapping& idMap) override { tell([&](OdRxEventReactor* r) { r->beginDeepClone(toDb, idMap); }); }
-  void fire_beginDeepCloneXlation(OdDbIdMapping& idMap) override { tell([&](OdRxEventReactor* r) { r->beginDeepCloneXlation(idMap); }); }
-  void fire_abortDeepClone(OdDbIdMapping& idMap) override { tell([&](OdRxEventReactor* r) { r->abortDeepClone(idMap); }); }
-  void fire_endDeepClone(OdDbIdMapping& idMap) override { tell([&](OdRxEventReactor* r) { r->endDeepClone(idMap); }); }
+  void fire_dwgFileOpened(OdDbDatabase* db, const OdString& fileName) override
+  {
+    tell([&](OdRxEventReactor* r) { r->dwgFileOpened(db, fileName); });
+  }
+  void fire_initialDwgFileOpenComplete(OdDbDatabase* db) override
+  {
+    tell([&](OdRxEventReactor* r) { r->initialDwgFileOpenComplete(db); });
+  }
+  void fire_databaseConstructed(OdDbDatabase* db) override
+  {
+    tell([&](OdRxEventReactor* r) { r->databaseConstructed(db); });
+  }
+  void fire_databaseToBeDestroyed(OdDbDatabase* db) override
+  {
+    tell([&](OdRxEventReactor* r) { r->databaseToBeDestroyed(db); });
+  }
+  void fire_beginSave(OdDbDatabase* db, const OdString& intendedName) override
+  {
+    tell([&](OdRxEventReactor* r) { r->beginSave(db, intendedName); });
+  }
+  void fire_saveComplete(OdDbDatabase* db, const OdString& actualName) override
+  {
+    tell([&](OdRxEventReactor* r) { r->saveComplete(db, actualName); });
+  }
+  void fire_abortSave(OdDbDatabase* db) override
+  {
+    tell([&](OdRxEventReactor* r) { r->abortSave(db); });
+  }
+  void fire_beginInsert(OdDbDatabase* toDb, const OdString& blockName, OdDbDatabase* fromDb) override
+  {
+    tell([&](OdRxEventReactor* r) { r->beginInsert(toDb, blockName, fromDb); });
+  }
+  void fire_otherInsert(OdDbDatabase* toDb, OdDbIdMapping& idMap, OdDbDatabase* fromDb) override
+  {
+    tell([&](OdRxEventReactor* r) { r->otherInsert(toDb, idMap, fromDb); });
+  }
+  void fire_abortInsert(OdDbDatabase* toDb) override
+  {
+    tell([&](OdRxEventReactor* r) { r->abortInsert(toDb); });
+  }
+  void fire_endInsert(OdDbDatabase* toDb) override
+  {
+    tell([&](OdRxEventReactor* r) { r->endInsert(toDb); });
+  }
+  void fire_beginDeepClone(OdDbDatabase* toDb, OdDbIdMapping& idMap) override
+  {
+    tell([&](OdRxEventReactor* r) { r->beginDeepClone(toDb, idMap); });
+  }
+  void fire_beginDeepCloneXlation(OdDbIdMapping& idMap) override
+  {
+    tell([&](OdRxEventReactor* r) { r->beginDeepCloneXlation(idMap); });
+  }
+  void fire_abortDeepClone(OdDbIdMapping& idMap) override
+  {
+    tell([&](OdRxEventReactor* r) { r->abortDeepClone(idMap); });
+  }
+  void fire_endDeepClone(OdDbIdMapping& idMap) override
+  {
+    tell([&](OdRxEventReactor* r) { r->endDeepClone(idMap); });
+  }
 
 private:
   // Told from a snapshot, which keeps each reactor alive while it is told.
@@ -71,7 +116,4 @@ private:
 
 OdRxEventPtr odrxCreateEventObject() { return OdRxObjectImpl<EventImpl, OdRxEvent>::createObject(); }
 
-OdRxEventPtr odrxEvent()
-{
-  return OdRxEvent::cast(odrxSysRegistry()->getAt(ODRX_EVENT_OBJECT).get());
-}
+OdRxEventPtr odrxEvent() { return OdRxEvent::cast(odrxSysRegistry()->getAt(ODRX_EVENT_OBJECT).get()); }

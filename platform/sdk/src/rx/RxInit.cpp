@@ -38,7 +38,8 @@ std::atomic<bool> g_mergeMText{true};
 std::vector<Builtin> inRankOrder()
 {
   std::vector<Builtin> list = builtins();
-  std::stable_sort(list.begin(), list.end(), [](const Builtin& a, const Builtin& b) { return a.rank < b.rank; });
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Builtin& a, const Builtin& b) { return a.rank < b.rank; });
   return list;
 }
 

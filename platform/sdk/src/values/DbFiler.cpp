@@ -34,7 +34,4 @@ OdRxClass* OdDbDwgFiler::rdClassTag()
   return dynamic_cast<OdRxClass*>(cls.get());
 }
 
-void OdDbDwgFiler::wrClassTag(const OdRxClass* cls)
-{
-  wrClassName(cls ? cls->name() : OdString());
-}
+void OdDbDwgFiler::wrClassTag(const OdRxClass* cls) { wrClassName(cls ? cls->name() : OdString()); }

@@ -100,7 +100,8 @@ OdString OdDbMemoryFiler::rdString()
   m_stream->getBytes(&raw[0], units * 2);
   std::u16string text(units, u'\0');
   for (OdUInt32 i = 0; i < units; ++i)
-    text[i] = static_cast<char16_t>(static_cast<OdUInt8>(raw[2 * i]) | (static_cast<OdUInt8>(raw[2 * i + 1]) << 8));
+    text[i] =
+      static_cast<char16_t>(static_cast<OdUInt8>(raw[2 * i]) | (static_cast<OdUInt8>(raw[2 * i + 1]) << 8));
   return OdString(od::utf16ToWide(text.data(), text.size()));
 }
 

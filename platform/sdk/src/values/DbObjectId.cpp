@@ -30,10 +30,7 @@ bool OdDbHandle::fromAscii(const OdString& hex, OdDbHandle& handle)
   return true;
 }
 
-OdDbHandle::OdDbHandle(const OdString& hex)
-{
-  fromAscii(hex, *this);
-}
+OdDbHandle::OdDbHandle(const OdString& hex) { fromAscii(hex, *this); }
 
 OdString OdDbHandle::ascii() const
 {

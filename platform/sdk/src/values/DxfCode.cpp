@@ -11,7 +11,7 @@ struct CodeRange
 
 // The value kind of each code range; codes between the ranges are Unknown.
 constexpr CodeRange kRanges[] = {
-  {-4, -4, OdDxfCode::String}, // conditional operator of selection filters
+  {-4, -4, OdDxfCode::String},   // conditional operator of selection filters
   {-2, -1, OdDxfCode::ObjectId}, // entity names
   {0, 1, OdDxfCode::String},
   {2, 2, OdDxfCode::Name},
@@ -43,7 +43,7 @@ constexpr CodeRange kRanges[] = {
   {340, 349, OdDxfCode::HardPointerId},
   {350, 359, OdDxfCode::SoftOwnershipId},
   {360, 369, OdDxfCode::HardOwnershipId},
-  {370, 389, OdDxfCode::Integer16}, // line weight, plot style type
+  {370, 389, OdDxfCode::Integer16},     // line weight, plot style type
   {390, 399, OdDxfCode::HardPointerId}, // plot style
   {400, 409, OdDxfCode::Integer16},
   {410, 419, OdDxfCode::String},

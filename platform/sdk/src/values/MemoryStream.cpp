@@ -13,7 +13,9 @@ namespace
 class OdMemoryStreamImpl : public OdMemoryStream
 {
 public:
-  explicit OdMemoryStreamImpl(OdUInt32 pageSize = kDefaultPageSize) : m_pageSize(pageSize ? pageSize : kDefaultPageSize) {}
+  explicit OdMemoryStreamImpl(OdUInt32 pageSize = kDefaultPageSize)
+    : m_pageSize(pageSize ? pageSize : kDefaultPageSize)
+  {}
 
   OdUInt32 pageDataSize() const override { return m_pageSize; }
   void setPageDataSize(OdUInt32 pageDataSize) override
@@ -183,7 +185,8 @@ private:
 } // namespace
 
 #define ODVAL_MEMSTREAM_CONSTR(ClassName) OdRxObjectImpl<OdMemoryStreamImpl, OdMemoryStream>::createObject()
-#define ODVAL_FLATSTREAM_CONSTR(ClassName) OdRxObjectImpl<OdFlatMemStreamImpl, OdFlatMemStream>::createObject()
+#define ODVAL_FLATSTREAM_CONSTR(ClassName) \
+  OdRxObjectImpl<OdFlatMemStreamImpl, OdFlatMemStream>::createObject()
 ODRX_CONS_DEFINE_MEMBERS(OdMemoryStream, OdStreamBuf, ODVAL_MEMSTREAM_CONSTR)
 ODRX_CONS_DEFINE_MEMBERS(OdFlatMemStream, OdStreamBuf, ODVAL_FLATSTREAM_CONSTR)
 ODRX_REGISTER_BUILTIN_CLASS(OdMemoryStream, 2);

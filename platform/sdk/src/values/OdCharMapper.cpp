@@ -98,7 +98,8 @@ bool convert(const char* to, const char* from, const char* input, std::size_t in
     std::size_t outLeft = buffer.size() - used;
     // The last call with no input lets converters that hold back a character (Hebrew and
     // Vietnamese compose with what follows) put it out.
-    std::size_t r = flushing ? iconv(cd, nullptr, nullptr, &out, &outLeft) : iconv(cd, &in, &inLeft, &out, &outLeft);
+    std::size_t r =
+      flushing ? iconv(cd, nullptr, nullptr, &out, &outLeft) : iconv(cd, &in, &inLeft, &out, &outLeft);
     const int error = errno;
     used = buffer.size() - outLeft;
     if (r != static_cast<std::size_t>(-1)) {
@@ -152,10 +153,7 @@ OdCodePageId OdCharMapper::ansiCpToAcadCp(unsigned int ansiCodePage)
   return found == CP_UNDEFINED ? kDefaultCodePage : found;
 }
 
-unsigned int OdCharMapper::acadCpToAnsiCp(OdCodePageId id)
-{
-  return isValid(id) ? kCodePages[id].ansi : 0;
-}
+unsigned int OdCharMapper::acadCpToAnsiCp(OdCodePageId id) { return isValid(id) ? kCodePages[id].ansi : 0; }
 
 bool OdCharMapper::codepageIdToDesc(OdCodePageId id, OdString& description)
 {
@@ -192,8 +190,8 @@ OdResult OdCharMapper::initialize(const OdString& mapFilePath)
 bool OdCharMapper::unicodeToMultiByte(const OdString& text, OdCodePageId codePage, std::string& bytes)
 {
   const std::wstring& w = text.str();
-  return convert(converterOf(codePage), "WCHAR_T", reinterpret_cast<const char*>(w.data()), w.size() * sizeof(wchar_t),
-                 bytes, [](std::size_t, std::string& replacement) {
+  return convert(converterOf(codePage), "WCHAR_T", reinterpret_cast<const char*>(w.data()),
+                 w.size() * sizeof(wchar_t), bytes, [](std::size_t, std::string& replacement) {
                    replacement = "?";
                    return sizeof(wchar_t);
                  });

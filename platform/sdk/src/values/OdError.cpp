@@ -51,5 +51,4 @@ OdError& OdError::setContext(int kind, const OdString& appName)
 
 OdError_InvalidSysvarValue::OdError_InvalidSysvarValue(const OdString& name)
   : OdError(eInvalidSysvarValue), m_name(name)
-{
-}
+{}

@@ -67,7 +67,8 @@ void OdStreamBuf::copyDataTo(OdStreamBuf* destination, OdUInt64 sourceStart, OdU
   if (sourceEnd > total)
     throw OdError(eEndOfFile);
   seek(static_cast<OdInt64>(sourceStart), OdDb::kSeekFromStart);
-  std::vector<OdUInt8> chunk(static_cast<std::size_t>(std::min<OdUInt64>(sourceEnd - sourceStart, 64 * 1024)));
+  std::vector<OdUInt8> chunk(
+    static_cast<std::size_t>(std::min<OdUInt64>(sourceEnd - sourceStart, 64 * 1024)));
   for (OdUInt64 left = sourceEnd - sourceStart; left;) {
     const auto n = static_cast<OdUInt32>(std::min<OdUInt64>(left, chunk.size()));
     getBytes(chunk.data(), n);
@@ -105,8 +106,9 @@ public:
     if (it == m_opens.end())
       return;
     auto& opens = it->second;
-    opens.erase(std::remove_if(opens.begin(), opens.end(), [owner](const Open& o) { return o.owner == owner; }),
-                opens.end());
+    opens.erase(
+      std::remove_if(opens.begin(), opens.end(), [owner](const Open& o) { return o.owner == owner; }),
+      opens.end());
     if (opens.empty())
       m_opens.erase(it);
   }
@@ -125,8 +127,14 @@ private:
     OdUInt32 share;
   };
 
-  static bool deniesRead(OdUInt32 share) { return share == Oda::kShareDenyReadWrite || share == Oda::kShareDenyRead; }
-  static bool deniesWrite(OdUInt32 share) { return share == Oda::kShareDenyReadWrite || share == Oda::kShareDenyWrite; }
+  static bool deniesRead(OdUInt32 share)
+  {
+    return share == Oda::kShareDenyReadWrite || share == Oda::kShareDenyRead;
+  }
+  static bool deniesWrite(OdUInt32 share)
+  {
+    return share == Oda::kShareDenyReadWrite || share == Oda::kShareDenyWrite;
+  }
   static bool conflicts(OdUInt32 access, OdUInt32 share, OdUInt32 otherAccess, OdUInt32 otherShare)
   {
     return ((access & Oda::kFileRead) && deniesRead(otherShare)) ||
@@ -165,11 +173,20 @@ struct OdRdFileBuf::File
     flags |= writes ? (reads ? O_RDWR : O_WRONLY) : O_RDONLY;
     if (writes) {
       switch (disposition) {
-      case Oda::kCreateNew: flags |= O_CREAT | O_EXCL; break;
-      case Oda::kCreateAlways: flags |= O_CREAT | O_TRUNC; break;
-      case Oda::kOpenAlways: flags |= O_CREAT; break;
-      case Oda::kTruncateExisting: flags |= O_TRUNC; break;
-      default: break; // kOpenExisting
+      case Oda::kCreateNew:
+        flags |= O_CREAT | O_EXCL;
+        break;
+      case Oda::kCreateAlways:
+        flags |= O_CREAT | O_TRUNC;
+        break;
+      case Oda::kOpenAlways:
+        flags |= O_CREAT;
+        break;
+      case Oda::kTruncateExisting:
+        flags |= O_TRUNC;
+        break;
+      default:
+        break; // kOpenExisting
       }
     }
     const std::string native = fileName.toUtf8();
@@ -178,7 +195,8 @@ struct OdRdFileBuf::File
     int fd = ::open(native.c_str(), probeFlags, 0666);
     if (fd < 0)
       throw OdError(eCantOpenFile);
-    struct stat st {};
+    struct stat st
+    {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
       ::close(fd);
       throw OdError(eCantOpenFile);
@@ -330,7 +348,10 @@ OdString OdRdFileBuf::fileName() { return m_file->path; }
 bool OdRdFileBuf::isEof() { return m_file->tell() >= m_file->length(); }
 OdUInt64 OdRdFileBuf::tell() { return m_file->tell(); }
 OdUInt64 OdRdFileBuf::length() { return m_file->length(); }
-OdUInt64 OdRdFileBuf::seek(OdInt64 offset, OdDb::FilerSeekType seekType) { return m_file->seek(offset, seekType); }
+OdUInt64 OdRdFileBuf::seek(OdInt64 offset, OdDb::FilerSeekType seekType)
+{
+  return m_file->seek(offset, seekType);
+}
 
 OdUInt8 OdRdFileBuf::getByte()
 {
@@ -366,7 +387,10 @@ OdString OdWrFileBuf::fileName() { return m_file->path; }
 bool OdWrFileBuf::isEof() { return m_file->tell() >= m_file->length(); }
 OdUInt64 OdWrFileBuf::tell() { return m_file->tell(); }
 OdUInt64 OdWrFileBuf::length() { return m_file->length(); }
-OdUInt64 OdWrFileBuf::seek(OdInt64 offset, OdDb::FilerSeekType seekType) { return m_file->seek(offset, seekType); }
+OdUInt64 OdWrFileBuf::seek(OdInt64 offset, OdDb::FilerSeekType seekType)
+{
+  return m_file->seek(offset, seekType);
+}
 
 OdUInt8 OdWrFileBuf::getByte()
 {

@@ -14,9 +14,9 @@ const OdString OdString::kEmpty;
 OdString::OdString(const OdChar* text) : m_text(text ? text : L"") {}
 OdString::OdString(const OdChar* text, int length)
   : m_text(text && length > 0 ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring())
-{
-}
-OdString::OdString(const char* utf8) : m_text(utf8 ? od::utf8ToWide(utf8, std::strlen(utf8)) : std::wstring()) {}
+{}
+OdString::OdString(const char* utf8) : m_text(utf8 ? od::utf8ToWide(utf8, std::strlen(utf8)) : std::wstring())
+{}
 // The code page is ignored on purpose: narrow text is UTF-8 everywhere.
 OdString::OdString(const char* utf8, int) : OdString(utf8) {}
 OdString::OdString(const std::string& utf8) : m_text(od::utf8ToWide(utf8.data(), utf8.size())) {}
@@ -228,7 +228,18 @@ struct ArgList
   va_list ap;
 };
 
-enum class Length { None, hh, h, l, ll, L, j, z, t };
+enum class Length
+{
+  None,
+  hh,
+  h,
+  l,
+  ll,
+  L,
+  j,
+  z,
+  t
+};
 
 // Text conversions are done here, not by vswprintf: glibc reads %s as narrow text in the current
 // locale and fails on anything outside it, which would lose the whole result.
@@ -313,15 +324,34 @@ OdString& OdString::formatV(const OdChar* fmt, va_list args)
       }
     }
     Length len = Length::None;
-    if (p[0] == L'h' && p[1] == L'h') { len = Length::hh; p += 2; }
-    else if (*p == L'h') { len = Length::h; ++p; }
-    else if (p[0] == L'l' && p[1] == L'l') { len = Length::ll; p += 2; }
-    else if (*p == L'l') { len = Length::l; ++p; }
-    else if (*p == L'L' || *p == L'q') { len = Length::L; ++p; }
-    else if (*p == L'j') { len = Length::j; ++p; }
-    else if (*p == L'z') { len = Length::z; ++p; }
-    else if (*p == L't') { len = Length::t; ++p; }
-    else if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') { len = Length::ll; p += 3; }
+    if (p[0] == L'h' && p[1] == L'h') {
+      len = Length::hh;
+      p += 2;
+    } else if (*p == L'h') {
+      len = Length::h;
+      ++p;
+    } else if (p[0] == L'l' && p[1] == L'l') {
+      len = Length::ll;
+      p += 2;
+    } else if (*p == L'l') {
+      len = Length::l;
+      ++p;
+    } else if (*p == L'L' || *p == L'q') {
+      len = Length::L;
+      ++p;
+    } else if (*p == L'j') {
+      len = Length::j;
+      ++p;
+    } else if (*p == L'z') {
+      len = Length::z;
+      ++p;
+    } else if (*p == L't') {
+      len = Length::t;
+      ++p;
+    } else if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') {
+      len = Length::ll;
+      p += 3;
+    }
 
     const OdChar conv = *p;
     if (!conv) {
@@ -338,13 +368,29 @@ OdString& OdString::formatV(const OdChar* fmt, va_list args)
     case L'i': {
       long long v;
       switch (len) {
-      case Length::hh: v = static_cast<signed char>(va_arg(a.ap, int)); break;
-      case Length::h: v = static_cast<short>(va_arg(a.ap, int)); break;
-      case Length::l: v = va_arg(a.ap, long); break;
-      case Length::ll: case Length::L: v = va_arg(a.ap, long long); break;
-      case Length::j: v = va_arg(a.ap, intmax_t); break;
-      case Length::z: case Length::t: v = va_arg(a.ap, std::ptrdiff_t); break;
-      default: v = va_arg(a.ap, int); break;
+      case Length::hh:
+        v = static_cast<signed char>(va_arg(a.ap, int));
+        break;
+      case Length::h:
+        v = static_cast<short>(va_arg(a.ap, int));
+        break;
+      case Length::l:
+        v = va_arg(a.ap, long);
+        break;
+      case Length::ll:
+      case Length::L:
+        v = va_arg(a.ap, long long);
+        break;
+      case Length::j:
+        v = va_arg(a.ap, intmax_t);
+        break;
+      case Length::z:
+      case Length::t:
+        v = va_arg(a.ap, std::ptrdiff_t);
+        break;
+      default:
+        v = va_arg(a.ap, int);
+        break;
       }
       appendNumber(out, pattern + "lld", width, precision, v);
       break;
@@ -355,20 +401,44 @@ OdString& OdString::formatV(const OdChar* fmt, va_list args)
     case L'X': {
       unsigned long long v;
       switch (len) {
-      case Length::hh: v = static_cast<unsigned char>(va_arg(a.ap, unsigned)); break;
-      case Length::h: v = static_cast<unsigned short>(va_arg(a.ap, unsigned)); break;
-      case Length::l: v = va_arg(a.ap, unsigned long); break;
-      case Length::ll: case Length::L: v = va_arg(a.ap, unsigned long long); break;
-      case Length::j: v = va_arg(a.ap, uintmax_t); break;
-      case Length::z: case Length::t: v = va_arg(a.ap, std::size_t); break;
-      default: v = va_arg(a.ap, unsigned); break;
+      case Length::hh:
+        v = static_cast<unsigned char>(va_arg(a.ap, unsigned));
+        break;
+      case Length::h:
+        v = static_cast<unsigned short>(va_arg(a.ap, unsigned));
+        break;
+      case Length::l:
+        v = va_arg(a.ap, unsigned long);
+        break;
+      case Length::ll:
+      case Length::L:
+        v = va_arg(a.ap, unsigned long long);
+        break;
+      case Length::j:
+        v = va_arg(a.ap, uintmax_t);
+        break;
+      case Length::z:
+      case Length::t:
+        v = va_arg(a.ap, std::size_t);
+        break;
+      default:
+        v = va_arg(a.ap, unsigned);
+        break;
       }
       appendNumber(out, pattern + "ll" + static_cast<char>(conv), width, precision, v);
       break;
     }
-    case L'e': case L'E': case L'f': case L'F': case L'g': case L'G': case L'a': case L'A':
+    case L'e':
+    case L'E':
+    case L'f':
+    case L'F':
+    case L'g':
+    case L'G':
+    case L'a':
+    case L'A':
       if (len == Length::L)
-        appendNumber(out, pattern + "L" + static_cast<char>(conv), width, precision, va_arg(a.ap, long double));
+        appendNumber(out, pattern + "L" + static_cast<char>(conv), width, precision,
+                     va_arg(a.ap, long double));
       else
         appendNumber(out, pattern + static_cast<char>(conv), width, precision, va_arg(a.ap, double));
       break;

@@ -49,12 +49,15 @@ Date dateOf(OdInt64 jd)
 
 std::time_t unixSeconds(const OdTimeStamp& t)
 {
-  return static_cast<std::time_t>(floorDiv(t.packedValue() - OdTimeStamp::kUnixEpochJulianDay * OdTimeStamp::kMsecsPerDay, 1000));
+  return static_cast<std::time_t>(
+    floorDiv(t.packedValue() - OdTimeStamp::kUnixEpochJulianDay * OdTimeStamp::kMsecsPerDay, 1000));
 }
 
-const wchar_t* const kDays[] = {L"Sunday", L"Monday", L"Tuesday", L"Wednesday", L"Thursday", L"Friday", L"Saturday"};
-const wchar_t* const kMonths[] = {L"January", L"February", L"March",     L"April",   L"May",      L"June",
-                                  L"July",    L"August",   L"September", L"October", L"November", L"December"};
+const wchar_t* const kDays[] = {L"Sunday",   L"Monday", L"Tuesday", L"Wednesday",
+                                L"Thursday", L"Friday", L"Saturday"};
+const wchar_t* const kMonths[] = {L"January",   L"February", L"March",    L"April",
+                                  L"May",       L"June",     L"July",     L"August",
+                                  L"September", L"October",  L"November", L"December"};
 } // namespace
 
 OdTimeStamp::OdTimeStamp(InitialValue init)
@@ -65,7 +68,10 @@ OdTimeStamp::OdTimeStamp(InitialValue init)
     getUniversalTime();
 }
 
-OdTimeStamp::OdTimeStamp(OdInt32 julianDay, OdInt32 msecsPastMidnight) { setJulianDate(julianDay, msecsPastMidnight); }
+OdTimeStamp::OdTimeStamp(OdInt32 julianDay, OdInt32 msecsPastMidnight)
+{
+  setJulianDate(julianDay, msecsPastMidnight);
+}
 
 void OdTimeStamp::setPackedValue(OdInt64 packed)
 {
@@ -160,7 +166,8 @@ void OdTimeStamp::getUniversalTime()
 {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  setPackedValue(kUnixEpochJulianDay * kMsecsPerDay + static_cast<OdInt64>(now.tv_sec) * 1000 + now.tv_nsec / 1000000);
+  setPackedValue(kUnixEpochJulianDay * kMsecsPerDay + static_cast<OdInt64>(now.tv_sec) * 1000 +
+                 now.tv_nsec / 1000000);
 }
 
 void OdTimeStamp::getLocalTime()
@@ -216,33 +223,63 @@ void OdTimeStamp::strftime(const OdString& format, OdString& result) const
     }
     const wchar_t c = f[++i];
     switch (c) {
-    case L'a': out.append(kDays[dayOfWeek()], 3); break;
-    case L'A': out += kDays[dayOfWeek()]; break;
-    case L'b': out.append(kMonths[d.month - 1], 3); break;
-    case L'B': out += kMonths[d.month - 1]; break;
-    case L'd': two(d.day); break;
+    case L'a':
+      out.append(kDays[dayOfWeek()], 3);
+      break;
+    case L'A':
+      out += kDays[dayOfWeek()];
+      break;
+    case L'b':
+      out.append(kMonths[d.month - 1], 3);
+      break;
+    case L'B':
+      out += kMonths[d.month - 1];
+      break;
+    case L'd':
+      two(d.day);
+      break;
     case L'e': {
       wchar_t buf[8];
       std::swprintf(buf, 8, L"%2d", static_cast<int>(d.day));
       out += buf;
       break;
     }
-    case L'H': two(h); break;
-    case L'I': two(h12); break;
+    case L'H':
+      two(h);
+      break;
+    case L'I':
+      two(h12);
+      break;
     case L'j': {
       wchar_t buf[8];
       std::swprintf(buf, 8, L"%03d", static_cast<int>(dayOfYear()));
       out += buf;
       break;
     }
-    case L'm': two(d.month); break;
-    case L'M': two(minute()); break;
-    case L'p': out += h < 12 ? L"AM" : L"PM"; break;
-    case L'S': two(second()); break;
-    case L'w': out += static_cast<wchar_t>(L'0' + dayOfWeek()); break;
-    case L'y': two(((d.year % 100) + 100) % 100); break;
-    case L'Y': out += std::to_wstring(d.year); break;
-    case L'%': out += L'%'; break;
+    case L'm':
+      two(d.month);
+      break;
+    case L'M':
+      two(minute());
+      break;
+    case L'p':
+      out += h < 12 ? L"AM" : L"PM";
+      break;
+    case L'S':
+      two(second());
+      break;
+    case L'w':
+      out += static_cast<wchar_t>(L'0' + dayOfWeek());
+      break;
+    case L'y':
+      two(((d.year % 100) + 100) % 100);
+      break;
+    case L'Y':
+      out += std::to_wstring(d.year);
+      break;
+    case L'%':
+      out += L'%';
+      break;
     default:
       out += L'%';
       out += c;

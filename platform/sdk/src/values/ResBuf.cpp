@@ -94,10 +94,14 @@ bool OdResBuf::isInteger() const
 OdString OdResBuf::getString() const
 {
   switch (m_kind) {
-  case Kind::None: return OdString();
-  case Kind::String: return m_string;
-  case Kind::Handle: return OdDbHandle(static_cast<OdUInt64>(m_int)).ascii();
-  default: wrongKind();
+  case Kind::None:
+    return OdString();
+  case Kind::String:
+    return m_string;
+  case Kind::Handle:
+    return OdDbHandle(static_cast<OdUInt64>(m_int)).ascii();
+  default:
+    wrongKind();
   }
 }
 
@@ -256,16 +260,20 @@ void OdResBuf::setObjectId(const OdDbObjectId& id)
 OdDbHandle OdResBuf::getHandle() const
 {
   switch (m_kind) {
-  case Kind::None: return OdDbHandle();
-  case Kind::Handle: return OdDbHandle(static_cast<OdUInt64>(m_int));
-  case Kind::ObjectId: return m_id.getHandle();
+  case Kind::None:
+    return OdDbHandle();
+  case Kind::Handle:
+    return OdDbHandle(static_cast<OdUInt64>(m_int));
+  case Kind::ObjectId:
+    return m_id.getHandle();
   case Kind::String: {
     OdDbHandle h;
     if (!OdDbHandle::fromAscii(m_string, h))
       wrongKind();
     return h;
   }
-  default: wrongKind();
+  default:
+    wrongKind();
   }
 }
 
@@ -355,22 +363,30 @@ int OdResBuf::compare(const OdResBuf& other) const
   if (int r = order(static_cast<int>(m_kind), static_cast<int>(other.m_kind)))
     return r;
   switch (m_kind) {
-  case Kind::None: return 0;
-  case Kind::Double: return order(m_xyz[0], other.m_xyz[0]);
+  case Kind::None:
+    return 0;
+  case Kind::Double:
+    return order(m_xyz[0], other.m_xyz[0]);
   case Kind::Point:
     for (int i = 0; i < 3; ++i)
       if (int r = order(m_xyz[i], other.m_xyz[i]))
         return r;
     return 0;
-  case Kind::String: return m_string.compare(other.m_string);
-  case Kind::ObjectId: return order(m_id, other.m_id);
-  case Kind::PickSet: return order(m_pickSet.get(), other.m_pickSet.get());
+  case Kind::String:
+    return m_string.compare(other.m_string);
+  case Kind::ObjectId:
+    return order(m_id, other.m_id);
+  case Kind::PickSet:
+    return order(m_pickSet.get(), other.m_pickSet.get());
   case Kind::Binary:
-    return std::lexicographical_compare(m_binary.begin(), m_binary.end(), other.m_binary.begin(), other.m_binary.end())
+    return std::lexicographical_compare(m_binary.begin(), m_binary.end(), other.m_binary.begin(),
+                                        other.m_binary.end())
              ? -1
              : (m_binary == other.m_binary ? 0 : 1);
-  case Kind::Handle: return order(static_cast<OdUInt64>(m_int), static_cast<OdUInt64>(other.m_int));
-  default: return order(m_int, other.m_int);
+  case Kind::Handle:
+    return order(static_cast<OdUInt64>(m_int), static_cast<OdUInt64>(other.m_int));
+  default:
+    return order(m_int, other.m_int);
   }
 }
 

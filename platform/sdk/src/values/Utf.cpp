@@ -19,11 +19,28 @@ std::wstring utf8ToWide(const char* s, std::size_t n)
     char32_t cp;
     int extra;
     char32_t minimum;
-    if (c < 0x80) { out += static_cast<wchar_t>(c); ++i; continue; }
-    if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; minimum = 0x80; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; minimum = 0x800; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; minimum = 0x10000; }
-    else { out += static_cast<wchar_t>(kReplacement); ++i; continue; }
+    if (c < 0x80) {
+      out += static_cast<wchar_t>(c);
+      ++i;
+      continue;
+    }
+    if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      extra = 1;
+      minimum = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      extra = 2;
+      minimum = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07;
+      extra = 3;
+      minimum = 0x10000;
+    } else {
+      out += static_cast<wchar_t>(kReplacement);
+      ++i;
+      continue;
+    }
     int k = 1;
     for (; k <= extra; ++k) {
       if (i + k >= n)

@@ -14,10 +14,7 @@ namespace
 OdStaticRxObject<OdRxSystemServices> g_services;
 DrawingTestHub* g_hub = nullptr;
 
-CVyDocument* activeDocument()
-{
-  return g_hub ? g_hub->manager.active : nullptr;
-}
+CVyDocument* activeDocument() { return g_hub ? g_hub->manager.active : nullptr; }
 } // namespace
 
 CVyString FakeCommandContext::GetActiveCommandName() const

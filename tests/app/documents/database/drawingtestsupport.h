@@ -84,7 +84,10 @@ public:
   CVyDocument* active = nullptr;
 
   CVyDocument* NewDocument(const CVyString&) override { return nullptr; }
-  CVyDocument* OpenDocument(const CVyString&, OdCodePageId*, int, const CVyString&) override { return nullptr; }
+  CVyDocument* OpenDocument(const CVyString&, OdCodePageId*, int, const CVyString&) override
+  {
+    return nullptr;
+  }
   void SetActiveDocument(CVyDocument* document) override { active = document; }
   CVyDocument* GetActiveDocument() override { return active; }
   bool CloseDocument(CVyDocument*) override { return false; }

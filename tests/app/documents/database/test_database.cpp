@@ -17,8 +17,7 @@ using namespace noru::test;
 namespace
 {
 class DatabaseTest : public DrawingTest
-{
-};
+{};
 
 // Remembers the header variable events it hears, the generic ones only.
 class NameReactor : public OdDbDatabaseReactor
@@ -29,8 +28,7 @@ public:
 };
 
 class KernelReactor : public CVyDatabaseReactor
-{
-};
+{};
 
 int errorCode(const std::function<void()>& fn)
 {
@@ -199,20 +197,22 @@ TEST_F(DatabaseTest, HistoryHoldsTheTwelveStacksByName)
     bool (*isRightClass)(CVyHistoryStack*);
   };
   const Row rows[] = {
-      {L"VERTEXMARKER", [](CVyHistoryStack* s) { return dynamic_cast<CVyPLineVertexHistory*>(s) != nullptr; }},
-      {L"CCS", [](CVyHistoryStack* s) { return dynamic_cast<CVyUCSHistory*>(s) != nullptr; }},
-      {L"REFEDIT", [](CVyHistoryStack* s) { return dynamic_cast<CVyRefEditHistory*>(s) != nullptr; }},
-      {L"REFEDITUNDO", [](CVyHistoryStack* s) { return dynamic_cast<CVyRefEditHistoryForUndo*>(s) != nullptr; }},
-      {L"BEDIT", [](CVyHistoryStack* s) { return dynamic_cast<CVyRefEditHistory*>(s) != nullptr; }},
-      {L"BEDITUNDO", [](CVyHistoryStack* s) { return dynamic_cast<CVyRefEditHistoryForUndo*>(s) != nullptr; }},
-      {L"FINDFILEDATA", [](CVyHistoryStack* s) { return dynamic_cast<CVyFindFileDatabaseCache*>(s) != nullptr; }},
-      {L"LASTDIM", [](CVyHistoryStack* s) { return dynamic_cast<CVyDimensionHistory*>(s) != nullptr; }},
-      {L"AUTOSAVE", [](CVyHistoryStack* s) { return dynamic_cast<CVyAutoSaveHistory*>(s) != nullptr; }},
-      {L"MLEADERCMDSETTINGS",
-       [](CVyHistoryStack* s) { return dynamic_cast<CVyMLeaderCmdSettingsHistory*>(s) != nullptr; }},
-      {L"TRACK_UCS", [](CVyHistoryStack* s) { return dynamic_cast<CVyUCSHistory*>(s) != nullptr; }},
-      {L"DWG_HIGHER_VERSION",
-       [](CVyHistoryStack* s) { return dynamic_cast<CVyHigherVersionDWGHistory*>(s) != nullptr; }},
+    {L"VERTEXMARKER", [](CVyHistoryStack* s) { return dynamic_cast<CVyPLineVertexHistory*>(s) != nullptr; }},
+    {L"CCS", [](CVyHistoryStack* s) { return dynamic_cast<CVyUCSHistory*>(s) != nullptr; }},
+    {L"REFEDIT", [](CVyHistoryStack* s) { return dynamic_cast<CVyRefEditHistory*>(s) != nullptr; }},
+    {L"REFEDITUNDO",
+     [](CVyHistoryStack* s) { return dynamic_cast<CVyRefEditHistoryForUndo*>(s) != nullptr; }},
+    {L"BEDIT", [](CVyHistoryStack* s) { return dynamic_cast<CVyRefEditHistory*>(s) != nullptr; }},
+    {L"BEDITUNDO", [](CVyHistoryStack* s) { return dynamic_cast<CVyRefEditHistoryForUndo*>(s) != nullptr; }},
+    {L"FINDFILEDATA",
+     [](CVyHistoryStack* s) { return dynamic_cast<CVyFindFileDatabaseCache*>(s) != nullptr; }},
+    {L"LASTDIM", [](CVyHistoryStack* s) { return dynamic_cast<CVyDimensionHistory*>(s) != nullptr; }},
+    {L"AUTOSAVE", [](CVyHistoryStack* s) { return dynamic_cast<CVyAutoSaveHistory*>(s) != nullptr; }},
+    {L"MLEADERCMDSETTINGS",
+     [](CVyHistoryStack* s) { return dynamic_cast<CVyMLeaderCmdSettingsHistory*>(s) != nullptr; }},
+    {L"TRACK_UCS", [](CVyHistoryStack* s) { return dynamic_cast<CVyUCSHistory*>(s) != nullptr; }},
+    {L"DWG_HIGHER_VERSION",
+     [](CVyHistoryStack* s) { return dynamic_cast<CVyHigherVersionDWGHistory*>(s) != nullptr; }},
   };
   std::set<CVyHistoryStack*> distinct;
   for (const Row& row : rows) {
@@ -225,7 +225,8 @@ TEST_F(DatabaseTest, HistoryHoldsTheTwelveStacksByName)
 
   // The drawing's stacks belong to it; the undo-side partners to no drawing.
   EXPECT_EQ(static_cast<CVyDrawingHistoryStack*>(history->Get(CVyString(L"CCS")))->GetDatabase(), db.get());
-  EXPECT_EQ(static_cast<CVyDrawingHistoryStack*>(history->Get(CVyString(L"BEDITUNDO")))->GetDatabase(), nullptr);
+  EXPECT_EQ(static_cast<CVyDrawingHistoryStack*>(history->Get(CVyString(L"BEDITUNDO")))->GetDatabase(),
+            nullptr);
 
   // Names match exactly.
   EXPECT_EQ(history->Get(CVyString(L"ccs")), nullptr);

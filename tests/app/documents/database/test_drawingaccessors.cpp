@@ -11,8 +11,7 @@ using namespace noru::test;
 namespace
 {
 class DrawingAccessorTest : public DrawingTest
-{
-};
+{};
 
 // Counts the SDK's notifications of header values.
 class HeaderReactor : public OdDbDatabaseReactor
@@ -44,34 +43,36 @@ TEST_F(DrawingAccessorTest, SettersCheckTheirValues)
   };
   const double twoPi = 6.283185307179586;
   const Row rows[] = {
-      {"CMDECHO 0", [](CVyDatabaseImpl& d) { return d.setCMDECHO(0); }, true},
-      {"CMDECHO 1", [](CVyDatabaseImpl& d) { return d.setCMDECHO(1); }, true},
-      {"CMDECHO 2", [](CVyDatabaseImpl& d) { return d.setCMDECHO(2); }, false},
-      {"CMDECHO -1", [](CVyDatabaseImpl& d) { return d.setCMDECHO(-1); }, false},
-      {"CIRCLERAD -0.5", [](CVyDatabaseImpl& d) { return d.setCIRCLERAD(-0.5); }, false},
-      {"CIRCLERAD 2.5", [](CVyDatabaseImpl& d) { return d.setCIRCLERAD(2.5); }, true},
-      {"HPANG 2pi", [twoPi](CVyDatabaseImpl& d) { return d.setHPANG(twoPi); }, true},
-      {"HPANG 0", [](CVyDatabaseImpl& d) { return d.setHPANG(0.0); }, true},
-      {"HPANG 6.3", [](CVyDatabaseImpl& d) { return d.setHPANG(6.3); }, false},
-      {"HPANG -0.1", [](CVyDatabaseImpl& d) { return d.setHPANG(-0.1); }, false},
-      {"HPDRAWORDER 5", [](CVyDatabaseImpl& d) { return d.setHPDRAWORDER(5); }, false},
-      // The variables kept in the drawing's dictionaries take any value.
-      {"NUDGEFACTOR 1", [](CVyDatabaseImpl& d) { return d.setNUDGEFACTOR(1); }, true},
-      {"NUDGEFACTOR 10", [](CVyDatabaseImpl& d) { return d.setNUDGEFACTOR(10); }, true},
-      {"NUDGEFACTOR 0", [](CVyDatabaseImpl& d) { return d.setNUDGEFACTOR(0); }, true},
-      {"NUDGEFACTOR 11", [](CVyDatabaseImpl& d) { return d.setNUDGEFACTOR(11); }, true},
-      {"COMPARERCMARGIN 25", [](CVyDatabaseImpl& d) { return d.setCOMPARERCMARGIN(25); }, true},
-      {"COMPARERCMARGIN 26", [](CVyDatabaseImpl& d) { return d.setCOMPARERCMARGIN(26); }, true},
-      {"COMPARERCMARGIN 0", [](CVyDatabaseImpl& d) { return d.setCOMPARERCMARGIN(0); }, true},
-      {"COMPARETOLERANCE 14", [](CVyDatabaseImpl& d) { return d.setCOMPARETOLERANCE(14); }, true},
-      {"COMPARETOLERANCE 15", [](CVyDatabaseImpl& d) { return d.setCOMPARETOLERANCE(15); }, true},
-      {"COMPAREFRONT 3", [](CVyDatabaseImpl& d) { return d.setCOMPAREFRONT(3); }, true},
-      {"COMPARECOLORCLOUD red", [](CVyDatabaseImpl& d) { return d.setCOMPARECOLORCLOUD(OdString(L"1")); }, true},
-      {"COMPARECOLORCLOUD none", [](CVyDatabaseImpl& d) { return d.setCOMPARECOLORCLOUD(OdString(L"no colour")); }, true},
-      {"CMDACTIVE 128", [](CVyDatabaseImpl& d) { return d.setCMDACTIVE(128); }, false},
-      {"CTAB model layout", [](CVyDatabaseImpl& d) { return d.setCTAB(d.currentLayoutId()); }, true},
-      {"USERS3", [](CVyDatabaseImpl& d) { return d.setUSERS3(OdString(L"note")); }, true},
-      {"BINDTYPE", [](CVyDatabaseImpl& d) { return d.setBINDTYPE(1); }, true},
+    {"CMDECHO 0", [](CVyDatabaseImpl& d) { return d.setCMDECHO(0); }, true},
+    {"CMDECHO 1", [](CVyDatabaseImpl& d) { return d.setCMDECHO(1); }, true},
+    {"CMDECHO 2", [](CVyDatabaseImpl& d) { return d.setCMDECHO(2); }, false},
+    {"CMDECHO -1", [](CVyDatabaseImpl& d) { return d.setCMDECHO(-1); }, false},
+    {"CIRCLERAD -0.5", [](CVyDatabaseImpl& d) { return d.setCIRCLERAD(-0.5); }, false},
+    {"CIRCLERAD 2.5", [](CVyDatabaseImpl& d) { return d.setCIRCLERAD(2.5); }, true},
+    {"HPANG 2pi", [twoPi](CVyDatabaseImpl& d) { return d.setHPANG(twoPi); }, true},
+    {"HPANG 0", [](CVyDatabaseImpl& d) { return d.setHPANG(0.0); }, true},
+    {"HPANG 6.3", [](CVyDatabaseImpl& d) { return d.setHPANG(6.3); }, false},
+    {"HPANG -0.1", [](CVyDatabaseImpl& d) { return d.setHPANG(-0.1); }, false},
+    {"HPDRAWORDER 5", [](CVyDatabaseImpl& d) { return d.setHPDRAWORDER(5); }, false},
+    // The variables kept in the drawing's dictionaries take any value.
+    {"NUDGEFACTOR 1", [](CVyDatabaseImpl& d) { return d.setNUDGEFACTOR(1); }, true},
+    {"NUDGEFACTOR 10", [](CVyDatabaseImpl& d) { return d.setNUDGEFACTOR(10); }, true},
+    {"NUDGEFACTOR 0", [](CVyDatabaseImpl& d) { return d.setNUDGEFACTOR(0); }, true},
+    {"NUDGEFACTOR 11", [](CVyDatabaseImpl& d) { return d.setNUDGEFACTOR(11); }, true},
+    {"COMPARERCMARGIN 25", [](CVyDatabaseImpl& d) { return d.setCOMPARERCMARGIN(25); }, true},
+    {"COMPARERCMARGIN 26", [](CVyDatabaseImpl& d) { return d.setCOMPARERCMARGIN(26); }, true},
+    {"COMPARERCMARGIN 0", [](CVyDatabaseImpl& d) { return d.setCOMPARERCMARGIN(0); }, true},
+    {"COMPARETOLERANCE 14", [](CVyDatabaseImpl& d) { return d.setCOMPARETOLERANCE(14); }, true},
+    {"COMPARETOLERANCE 15", [](CVyDatabaseImpl& d) { return d.setCOMPARETOLERANCE(15); }, true},
+    {"COMPAREFRONT 3", [](CVyDatabaseImpl& d) { return d.setCOMPAREFRONT(3); }, true},
+    {"COMPARECOLORCLOUD red", [](CVyDatabaseImpl& d) { return d.setCOMPARECOLORCLOUD(OdString(L"1")); },
+     true},
+    {"COMPARECOLORCLOUD none",
+     [](CVyDatabaseImpl& d) { return d.setCOMPARECOLORCLOUD(OdString(L"no colour")); }, true},
+    {"CMDACTIVE 128", [](CVyDatabaseImpl& d) { return d.setCMDACTIVE(128); }, false},
+    {"CTAB model layout", [](CVyDatabaseImpl& d) { return d.setCTAB(d.currentLayoutId()); }, true},
+    {"USERS3", [](CVyDatabaseImpl& d) { return d.setUSERS3(OdString(L"note")); }, true},
+    {"BINDTYPE", [](CVyDatabaseImpl& d) { return d.setBINDTYPE(1); }, true},
   };
   for (const Row& row : rows)
     EXPECT_EQ(row.set(*db), row.accepted) << row.what;
@@ -132,17 +133,19 @@ TEST_F(DrawingAccessorTest, DictionaryKeptVariablesLiveInTheDrawing)
     const wchar_t* stored;
   };
   const Row rows[] = {
-      {L"CENTERLINE", L"CLEXTENSION", [](CVyDatabaseImpl& d) { return d.setCLEXTENSION(4.0); }, L"4"},
-      {L"ArrowKeyNudge", L"NUDGEFACTOR", [](CVyDatabaseImpl& d) { return d.setNUDGEFACTOR(7); }, L"7"},
-      {L"AcDbVariableDictionary", L"COMPARECOLORCLOUD",
-       [](CVyDatabaseImpl& d) { return d.setCOMPARECOLORCLOUD(OdString(L"3")); }, L"3"},
-      {L"AcDbVariableDictionary", L"COMPARESHOW2", [](CVyDatabaseImpl& d) { return d.setCOMPARESHOW2(0); }, L"0"},
+    {L"CENTERLINE", L"CLEXTENSION", [](CVyDatabaseImpl& d) { return d.setCLEXTENSION(4.0); }, L"4"},
+    {L"ArrowKeyNudge", L"NUDGEFACTOR", [](CVyDatabaseImpl& d) { return d.setNUDGEFACTOR(7); }, L"7"},
+    {L"AcDbVariableDictionary", L"COMPARECOLORCLOUD",
+     [](CVyDatabaseImpl& d) { return d.setCOMPARECOLORCLOUD(OdString(L"3")); }, L"3"},
+    {L"AcDbVariableDictionary", L"COMPARESHOW2", [](CVyDatabaseImpl& d) { return d.setCOMPARESHOW2(0); },
+     L"0"},
   };
   for (const Row& row : rows) {
     ASSERT_TRUE(row.set(*db)) << CVyString(row.key).ansi_str();
     OdDbDictionaryVarPtr stored = dictionaryVar(db.get(), row.dictionary, row.key);
     ASSERT_FALSE(stored.isNull()) << CVyString(row.key).ansi_str();
-    EXPECT_EQ(stored->valueAs<double>(), CVyString(row.stored).toQString().toDouble()) << CVyString(row.key).ansi_str();
+    EXPECT_EQ(stored->valueAs<double>(), CVyString(row.stored).toQString().toDouble())
+      << CVyString(row.key).ansi_str();
   }
   EXPECT_EQ(db->getCLEXTENSION(), 4.0);
   EXPECT_EQ(db->getCOMPARESHOW2(), 0);

@@ -45,19 +45,13 @@ TEST(UndoCommandClassesTest, NamesMakeViewAndLayerCommands)
     bool zoom, pan, layer;
   };
   const Row rows[] = {
-      {L"INTELLIZOOM", true, false, false},
-      {L"INTELLI3DMOUSE", true, true, false},
-      {L"PAN", false, true, false},
-      {L"-PAN", false, true, false},
-      {L"PANTOGRAPH", false, true, false}, // every name with PAN in it
-      {L"ZOOM", false, false, false},
-      {L"LAYER", false, false, true},
-      {L"layerpalette", false, false, true},
-      {L"LayerDialog", false, false, true},
-      {L"-LAYER", false, false, false},
-      {L"_LAYER", false, false, false},
-      {L"LAYERP", false, false, false},
-      {L"", false, false, false},
+    {L"INTELLIZOOM", true, false, false},  {L"INTELLI3DMOUSE", true, true, false},
+    {L"PAN", false, true, false},          {L"-PAN", false, true, false},
+    {L"PANTOGRAPH", false, true, false}, // every name with PAN in it
+    {L"ZOOM", false, false, false},        {L"LAYER", false, false, true},
+    {L"layerpalette", false, false, true}, {L"LayerDialog", false, false, true},
+    {L"-LAYER", false, false, false},      {L"_LAYER", false, false, false},
+    {L"LAYERP", false, false, false},      {L"", false, false, false},
   };
   for (const Row& row : rows) {
     const CVyString name(row.name);
@@ -77,24 +71,25 @@ TEST_F(UndoGroupingTest, RunsOfViewAndLayerCommandsShareAGroup)
     int steps;
   };
   const Row rows[] = {
-      {kApart, {L"PAN", L"PAN"}, 2},
-      {kViewsTogether, {L"PAN", L"PAN"}, 1},
-      {kViewsTogether, {L"INTELLIZOOM", L"INTELLIZOOM"}, 1},
-      {kViewsTogether, {L"INTELLIZOOM", L"PAN", L"INTELLIZOOM"}, 1},
-      {kViewsTogether, {L"INTELLI3DMOUSE", L"INTELLI3DMOUSE", L"PAN"}, 1},
-      {kViewsTogether, {L"PAN", L"LINE", L"PAN"}, 3},
-      {kViewsTogether, {L"LAYER", L"LAYER"}, 2},
-      {kLayersTogether, {L"LAYER", L"layerpalette"}, 1},
-      {kLayersTogether, {L"LAYER", L"-LAYER"}, 2},
-      {kLayersTogether, {L"PAN", L"PAN"}, 2},
-      {kViewsTogether | kLayersTogether, {L"LAYER", L"INTELLIZOOM"}, 2},
-      {kViewsTogether | kLayersTogether, {L"INTELLIZOOM", L"LAYER"}, 2},
+    {kApart, {L"PAN", L"PAN"}, 2},
+    {kViewsTogether, {L"PAN", L"PAN"}, 1},
+    {kViewsTogether, {L"INTELLIZOOM", L"INTELLIZOOM"}, 1},
+    {kViewsTogether, {L"INTELLIZOOM", L"PAN", L"INTELLIZOOM"}, 1},
+    {kViewsTogether, {L"INTELLI3DMOUSE", L"INTELLI3DMOUSE", L"PAN"}, 1},
+    {kViewsTogether, {L"PAN", L"LINE", L"PAN"}, 3},
+    {kViewsTogether, {L"LAYER", L"LAYER"}, 2},
+    {kLayersTogether, {L"LAYER", L"layerpalette"}, 1},
+    {kLayersTogether, {L"LAYER", L"-LAYER"}, 2},
+    {kLayersTogether, {L"PAN", L"PAN"}, 2},
+    {kViewsTogether | kLayersTogether, {L"LAYER", L"INTELLIZOOM"}, 2},
+    {kViewsTogether | kLayersTogether, {L"INTELLIZOOM", L"LAYER"}, 2},
   };
   for (const Row& row : rows) {
     CVyString sequence;
     for (const wchar_t* command : row.commands)
       sequence = sequence + CVyString(command) + CVyString(L" ");
-    EXPECT_EQ(undoStepsAfter(row.undoCtl, row.commands), row.steps) << row.undoCtl << ": " << sequence.ansi_str();
+    EXPECT_EQ(undoStepsAfter(row.undoCtl, row.commands), row.steps)
+      << row.undoCtl << ": " << sequence.ansi_str();
   }
 }
 

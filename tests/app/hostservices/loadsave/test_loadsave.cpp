@@ -37,10 +37,7 @@ std::string refusedName(Fn fn)
   return std::string();
 }
 
-std::string upper(const CVyString& text)
-{
-  return text.toQString().toUpper().toStdString();
-}
+std::string upper(const CVyString& text) { return text.toQString().toUpper().toStdString(); }
 
 // The host services over a machine-wide store redirected into a private folder.
 class LoadSaveTest : public HostVarsTest
@@ -111,12 +108,24 @@ private:
 TEST_F(LoadSaveTest, OutOfRangeAndNonNumericValuesLoadAsDefaults)
 {
   ProfileFile profile;
-  profile.write({{L"3DMVELOCITY", L"abc"},    {L"AUDITCTL", L"abc"},        {L"SSMPOLLTIME", L"10"},
-                 {L"ACISOUTVER", L"19"},      {L"GFCLRLUM", L"2.0"},        {L"DTTOOLAREA", L"1"},
-                 {L"RASTERDPI", L"70000"},    {L"CDEFAULTCOLOR", L"-1"},    {L"COMPAREPROPS", L"-1"},
-                 {L"POLARANG", L"360.5"},     {L"ZINSCALE", L"-0.5"},       {L"COMPARECOLOR1", L"no colour"},
-                 {L"PANSCALE", L"x"},         {L"HIGHLIGHTCOLOR", L"255"},  {L"DYNMODE", L"-4"},
-                 {L"ZOOMFACTOR", L"60.5"},    {L"EXPERT", L"9"},            {L"AUTONEWNAME", L"Plan_"}});
+  profile.write({{L"3DMVELOCITY", L"abc"},
+                 {L"AUDITCTL", L"abc"},
+                 {L"SSMPOLLTIME", L"10"},
+                 {L"ACISOUTVER", L"19"},
+                 {L"GFCLRLUM", L"2.0"},
+                 {L"DTTOOLAREA", L"1"},
+                 {L"RASTERDPI", L"70000"},
+                 {L"CDEFAULTCOLOR", L"-1"},
+                 {L"COMPAREPROPS", L"-1"},
+                 {L"POLARANG", L"360.5"},
+                 {L"ZINSCALE", L"-0.5"},
+                 {L"COMPARECOLOR1", L"no colour"},
+                 {L"PANSCALE", L"x"},
+                 {L"HIGHLIGHTCOLOR", L"255"},
+                 {L"DYNMODE", L"-4"},
+                 {L"ZOOMFACTOR", L"60.5"},
+                 {L"EXPERT", L"9"},
+                 {L"AUTONEWNAME", L"Plan_"}});
   std::unique_ptr<CVySettingsImpl> store = profile.open();
   host->LoadVariables(store.get());
   EXPECT_EQ(host->get3DMVELOCITY(), 60);
@@ -196,8 +205,12 @@ TEST_F(LoadSaveTest, RefusedHostValueStopsTheLoad)
     const wchar_t* key;
     const wchar_t* text;
   };
-  const Case cases[] = {{L"OSMODE", L"-1"}, {L"MtMode", L"9"}, {L"LWDISPSCALE", L"0.05"}, {L"LWDEFAULT", L"24"},
-                        {L"POINTCLOUDPOINTMAXLEGACY", L"1499999"}, {L"OLEHIDE", L"-1"}};
+  const Case cases[] = {{L"OSMODE", L"-1"},
+                        {L"MtMode", L"9"},
+                        {L"LWDISPSCALE", L"0.05"},
+                        {L"LWDEFAULT", L"24"},
+                        {L"POINTCLOUDPOINTMAXLEGACY", L"1499999"},
+                        {L"OLEHIDE", L"-1"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(CVyString(c.key).ansi_str());
     renew();
@@ -256,9 +269,11 @@ TEST_F(LoadSaveTest, FirstRunChild)
   MemorySettings settings;
   settings.put(L"firstrun", L"1");
   if (qEnvironmentVariableIsSet("NORU_TEST_METRIC"))
-    settings.put(L"metrictemplate", CVyString(qEnvironmentVariable("NORU_TEST_METRIC")), L"preferences_opensave");
+    settings.put(L"metrictemplate", CVyString(qEnvironmentVariable("NORU_TEST_METRIC")),
+                 L"preferences_opensave");
   if (qEnvironmentVariableIsSet("NORU_TEST_IMPERIAL"))
-    settings.put(L"imperialtemplate", CVyString(qEnvironmentVariable("NORU_TEST_IMPERIAL")), L"preferences_opensave");
+    settings.put(L"imperialtemplate", CVyString(qEnvironmentVariable("NORU_TEST_IMPERIAL")),
+                 L"preferences_opensave");
   host->LoadVariables(&settings);
   QFile file(out);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -300,7 +315,8 @@ TEST_F(LoadSaveTest, FcTemplateFollowsTheLocale)
     SCOPED_TRACE(std::string(c.locale) + (c.mechanical ? " mechanical" : "") + " -> " + c.expected);
     const QString out = dir.filePath(QStringLiteral("out%1.txt").arg(n++));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"LANG", "LANGUAGE", "LC_MEASUREMENT", "LC_MESSAGES", "LC_NUMERIC", "NORU_RESOURCES_FILE"})
+    for (const char* name :
+         {"LANG", "LANGUAGE", "LC_MEASUREMENT", "LC_MESSAGES", "LC_NUMERIC", "NORU_RESOURCES_FILE"})
       env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(c.locale));
     env.insert(QStringLiteral("NORU_TEST_FIRSTRUN_OUT"), out);
@@ -344,7 +360,8 @@ TEST_F(LoadSaveTest, SignedFilePasswordComesFromTheSetting)
   EXPECT_STREQ(VySysVarSignedXML::password, "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}");
   EXPECT_STREQ(before, VySysVarSignedXML::kDefaultPassword); // a pointer a module kept stays valid
 
-  for (const char* bad : {"0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F}", "secret"}) {
+  for (const char* bad :
+       {"0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F}", "secret"}) {
     machine.setValue(key, QString::fromLatin1(bad));
     machine.sync();
     renew();

@@ -24,10 +24,10 @@ struct ExpectedVariable
   Valid valid;
   double lo;
   double hi;
-  const char* oneOf;    // kOneOf: the values, separated by ", "
-  double number;        // the default of a number or truth value
-  const char* text;     // the default of a text or point
-  const char* stored;   // "saved", "read", "fixed" or "host"
+  const char* oneOf;  // kOneOf: the values, separated by ", "
+  double number;      // the default of a number or truth value
+  const char* text;   // the default of a text or point
+  const char* stored; // "saved", "read", "fixed" or "host"
 };
 
 constexpr Valid kAny = Valid::kAny;

@@ -92,7 +92,9 @@ ActualRow makeRow(int id, CVyVarStore store, bool libraryHeld, int flags, const 
     row.lowest = static_cast<double>(std::numeric_limits<Number>::lowest());
     row.highest = static_cast<double>(std::numeric_limits<Number>::max());
     row.number = static_cast<double>(static_cast<Number>(defaultValue));
-    row.getNumber = [getter](CVyHostAppServicesImpl& h) { return static_cast<double>(static_cast<Number>((h.*getter)())); };
+    row.getNumber = [getter](CVyHostAppServicesImpl& h) {
+      return static_cast<double>(static_cast<Number>((h.*getter)()));
+    };
     row.setNumber = [setter](CVyHostAppServicesImpl& h, double v) {
       (h.*setter)(static_cast<T>(static_cast<Number>(v)));
     };
@@ -103,7 +105,8 @@ ActualRow makeRow(int id, CVyVarStore store, bool libraryHeld, int flags, const 
       (h.*setter)(CVyString::from_ansi_str(v).toOdString());
     };
   } else {
-    row.text = "(" + QString::number(defaultValue.x).toStdString() + ", " + QString::number(defaultValue.y).toStdString() + ")";
+    row.text = "(" + QString::number(defaultValue.x).toStdString() + ", " +
+               QString::number(defaultValue.y).toStdString() + ")";
   }
   return row;
 }
@@ -112,14 +115,14 @@ const std::map<std::string, ActualRow>& actualRows()
 {
   static const std::map<std::string, ActualRow> rows = [] {
     std::map<std::string, ActualRow> all;
-#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS)                                                 \
+#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS)                                             \
   all[#NAME] = makeRow<TYPE>(ID, CVyVarStore::STORE, false, FLAGS, RULE, &CVyHostAppServicesImpl::get##NAME, \
                              &CVyHostAppServicesImpl::set##NAME, TYPE(DEFAULT));
-#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                                            \
+#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                                       \
   all[#NAME] = makeRow<TYPE>(ID, CVyVarStore::HOST, false, FLAGS, RULE, &CVyHostAppServicesImpl::get##NAME, \
                              &CVyHostAppServicesImpl::set##NAME, TYPE(DEFAULT));
-#define CVY_HOST_VAR_NV(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                                         \
-  all[#NAME] = makeRow<TYPE>(ID, CVyVarStore::HOST, true, FLAGS, RULE, &CVyHostAppServicesImpl::get##NAME,  \
+#define CVY_HOST_VAR_NV(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                                   \
+  all[#NAME] = makeRow<TYPE>(ID, CVyVarStore::HOST, true, FLAGS, RULE, &CVyHostAppServicesImpl::get##NAME, \
                              &CVyHostAppServicesImpl::set##NAME, TYPE(DEFAULT));
 #include "cvyappvariables.def"
     return all;
@@ -218,10 +221,7 @@ std::string refusedName(Fn fn)
   return std::string();
 }
 
-std::string numberText(double v)
-{
-  return QString::number(v, 'g', 17).toStdString();
-}
+std::string numberText(double v) { return QString::number(v, 'g', 17).toStdString(); }
 } // namespace
 
 // The program's table holds exactly the listed variables, each with its id, type, default,
@@ -361,7 +361,8 @@ TEST_P(VariableRowTest, DefaultLimitsAndStorage)
       MemorySettings settings;
       settings.put(CVyString::from_ansi_str(e.name), CVyString::from_ansi_str(text));
       reload(settings);
-      EXPECT_EQ(row.getText(*host), stored == "fixed" ? std::string(e.text) : text) << "load '" << text << "'";
+      EXPECT_EQ(row.getText(*host), stored == "fixed" ? std::string(e.text) : text)
+        << "load '" << text << "'";
       if (plainSet && !(row.flags & kVarReadOnly)) {
         EXPECT_EQ(refusedName([&] { row.setText(*host, text + "x"); }), "");
         EXPECT_EQ(row.getText(*host), text + "x");

@@ -71,7 +71,8 @@ TEST(VariableTable, RowsAreInIdOrderWithTheExpectedKinds)
   for (int id = 4592; id <= 4676; ++id)
     EXPECT_EQ(ids.count(id), 1u) << id;
   EXPECT_EQ(rows.back().name, "PersistentUndoMode");
-  EXPECT_TRUE(rows[rows.size() - 3].libraryHeld && rows[rows.size() - 2].libraryHeld && rows.back().libraryHeld);
+  EXPECT_TRUE(rows[rows.size() - 3].libraryHeld && rows[rows.size() - 2].libraryHeld &&
+              rows.back().libraryHeld);
 }
 
 // The special accessor lists and the table's flags name the same variables.
@@ -122,7 +123,7 @@ TEST_F(HostVarsTest, ConstructionSetsEveryDefault)
   host = OdRxObjectImpl<CVyHostAppServicesImpl>::createObject();
   hub.host = host.get();
 #define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS) \
-  if (!((FLAGS)&kVarSpecialGet)) {                                \
+  if (!((FLAGS)&kVarSpecialGet)) {                               \
     EXPECT_TRUE(host->get##NAME() == TYPE(DEFAULT)) << #NAME;    \
   }
 #define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS) \
@@ -141,8 +142,7 @@ struct BoundaryCase
 };
 
 class VariableBoundaryTest : public HostVarsTest, public ::testing::WithParamInterface<BoundaryCase>
-{
-};
+{};
 
 std::vector<BoundaryCase> boundaryCases()
 {
@@ -231,7 +231,8 @@ TEST_F(HostVarsTest, ValidatorRowsRefuseWhatTheirCheckRejects)
   for (int weight : {25, -3, -2, -1, 0, 211})
     EXPECT_EQ(refusedName([&] { host->setLWDEFAULT(static_cast<OdDb::LineWeight>(weight)); }), "") << weight;
   for (int weight : {24, 1, 10, 212, -4})
-    EXPECT_EQ(refusedName([&] { host->setLWDEFAULT(static_cast<OdDb::LineWeight>(weight)); }), "LWDEFAULT") << weight;
+    EXPECT_EQ(refusedName([&] { host->setLWDEFAULT(static_cast<OdDb::LineWeight>(weight)); }), "LWDEFAULT")
+      << weight;
 
   EXPECT_EQ(refusedName([&] { host->setCOMPARECOLOR1(OdString(L"no colour")); }), "COMPARECOLOR1");
   EXPECT_EQ(refusedName([&] { host->setCOMPARECOLOR1(OdString(L"none")); }), "COMPARECOLOR1");
@@ -272,8 +273,8 @@ TEST_F(HostVarsTest, OnlyAnEffectiveChangeIsAnnounced)
 
   host->set3DMSENSITIVITY(50);
   host->setAUTONEWNAME(OdString(L"noname_")); // case counts
-  const std::vector<CVyString> expected = {L"will:3DMSENSITIVITY", L"changed:3DMSENSITIVITY", L"will:AUTONEWNAME",
-                                           L"changed:AUTONEWNAME"};
+  const std::vector<CVyString> expected = {L"will:3DMSENSITIVITY", L"changed:3DMSENSITIVITY",
+                                           L"will:AUTONEWNAME", L"changed:AUTONEWNAME"};
   ASSERT_EQ(events.events.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(events.events[i].compare(expected[i]), 0) << events.events[i].ansi_str();
@@ -341,16 +342,16 @@ TEST_F(HostVarsTest, LoadVariablesFollowsTheStorageKinds)
   EXPECT_TRUE(events.events.empty()); // everything already held its default
 
   MemorySettings settings;
-  settings.put(L"AUDITCTL", L"abc");     // not a number: 0, which the test accepts
-  settings.put(L"3DMVELOCITY", L"abc");  // 0 is refused: the default
-  settings.put(L"SSMPOLLTIME", L"10");   // out of range: the default
-  settings.put(L"RASTERDPI", L"70000");  // does not fit 16 bits: the default
-  settings.put(L"ACADVER", L"99.0");     // fixed: never read
-  settings.put(L"EXPERT", L"3");         // read
+  settings.put(L"AUDITCTL", L"abc");    // not a number: 0, which the test accepts
+  settings.put(L"3DMVELOCITY", L"abc"); // 0 is refused: the default
+  settings.put(L"SSMPOLLTIME", L"10");  // out of range: the default
+  settings.put(L"RASTERDPI", L"70000"); // does not fit 16 bits: the default
+  settings.put(L"ACADVER", L"99.0");    // fixed: never read
+  settings.put(L"EXPERT", L"3");        // read
   settings.put(L"AUTONEWNAME", L"Zeichnung_");
   settings.put(L"GFCLRLUM", L"2.0");
-  settings.put(L"OSMODE", L"511");       // host: converted and set
-  settings.put(L"ATTREQ", L"");          // present but empty: the converter's fallback, not the default
+  settings.put(L"OSMODE", L"511"); // host: converted and set
+  settings.put(L"ATTREQ", L"");    // present but empty: the converter's fallback, not the default
   host->LoadVariables(&settings);
   EXPECT_EQ(host->getAUDITCTL(), 0);
   EXPECT_EQ(host->get3DMVELOCITY(), 60);
@@ -439,26 +440,60 @@ TEST_F(HostVarsTest, SpotChecksAgreeWithTheVariableLists)
     bool accepted;
   };
   const Spot spots[] = {
-    {"3DMSENSITIVITY", 100, true}, {"3DMSENSITIVITY", 101, false}, {"3DMVELOCITY", 0, false},
-    {"ACISOUTVER", 19, false},     {"ACISOUTVER", 15, true},       {"ACISOUTVER", 71, false},
-    {"ABORTINTERVALMIN", 10001, false}, {"CDEFAULTCOLOR", 16777215, true}, {"CDEFAULTCOLOR", 16777216, false},
-    {"DYNMODE", -3, true},         {"DYNMODE", -4, false},         {"HIGHLIGHTCOLOR", 254, true},
-    {"HIGHLIGHTCOLOR", 255, false}, {"HPGAPTOL", 5000, true},      {"HPGAPTOL", 5000.5, false},
-    {"OPENGLTEXTURESIZEMAX", 511, false}, {"OPENGLTEXTURESIZEMAX", 32768, true}, {"3DOSMODE", 0, false},
-    {"PICKAUTO", -7, true},        {"PICKAUTO", -8, false},        {"RASTERDPI", 99, false},
-    {"TSPACEFAC", 0.25, true},     {"TSPACEFAC", 4.0, true},       {"TSPACEFAC", 4.5, false},
-    {"TSPACETYPE", 0, false},      {"SETBYLAYERMODE", 255, true},  {"POLARANG", 360.5, false},
-    {"COMPAREPROPS", 127, true},   {"COMPAREPROPS", -1, false},    {"INPUTSEARCHDELAY", 99, false},
-    {"EXPERT", 5, true},           {"EXPERT", 6, false},           {"APERTURE", 0, false},
-    {"APERTURE", 50, true},        {"LWDISPSCALE", 0.05, false},   {"LWDISPSCALE", 0.1, true},
-    {"GRIPCOLOR", 256, false},     {"LAYLOCKFADECTL", -90, true},  {"LAYLOCKFADECTL", -91, false},
-    {"XFADECTL", -1, false},       {"THUMBSIZE", 9, false},        {"TEXTALIGNMODEMODE", 11, true},
-    {"POINTCLOUDPOINTMAXLEGACY", 1499999, false}, {"POINTCLOUDPOINTMAXLEGACY", 10000000, true},
-    {"POINTCLOUDLOD", 11, false},  {"OLEHIDE", 3, true},           {"PLOTTRANSPARENCYOVERRIDE", 3, false},
-    {"PROXYSHOW", 2, true},        {"PROXYSHOW", 3, false},        {"MtMode", 3, true},
+    {"3DMSENSITIVITY", 100, true},
+    {"3DMSENSITIVITY", 101, false},
+    {"3DMVELOCITY", 0, false},
+    {"ACISOUTVER", 19, false},
+    {"ACISOUTVER", 15, true},
+    {"ACISOUTVER", 71, false},
+    {"ABORTINTERVALMIN", 10001, false},
+    {"CDEFAULTCOLOR", 16777215, true},
+    {"CDEFAULTCOLOR", 16777216, false},
+    {"DYNMODE", -3, true},
+    {"DYNMODE", -4, false},
+    {"HIGHLIGHTCOLOR", 254, true},
+    {"HIGHLIGHTCOLOR", 255, false},
+    {"HPGAPTOL", 5000, true},
+    {"HPGAPTOL", 5000.5, false},
+    {"OPENGLTEXTURESIZEMAX", 511, false},
+    {"OPENGLTEXTURESIZEMAX", 32768, true},
+    {"3DOSMODE", 0, false},
+    {"PICKAUTO", -7, true},
+    {"PICKAUTO", -8, false},
+    {"RASTERDPI", 99, false},
+    {"TSPACEFAC", 0.25, true},
+    {"TSPACEFAC", 4.0, true},
+    {"TSPACEFAC", 4.5, false},
+    {"TSPACETYPE", 0, false},
+    {"SETBYLAYERMODE", 255, true},
+    {"POLARANG", 360.5, false},
+    {"COMPAREPROPS", 127, true},
+    {"COMPAREPROPS", -1, false},
+    {"INPUTSEARCHDELAY", 99, false},
+    {"EXPERT", 5, true},
+    {"EXPERT", 6, false},
+    {"APERTURE", 0, false},
+    {"APERTURE", 50, true},
+    {"LWDISPSCALE", 0.05, false},
+    {"LWDISPSCALE", 0.1, true},
+    {"GRIPCOLOR", 256, false},
+    {"LAYLOCKFADECTL", -90, true},
+    {"LAYLOCKFADECTL", -91, false},
+    {"XFADECTL", -1, false},
+    {"THUMBSIZE", 9, false},
+    {"TEXTALIGNMODEMODE", 11, true},
+    {"POINTCLOUDPOINTMAXLEGACY", 1499999, false},
+    {"POINTCLOUDPOINTMAXLEGACY", 10000000, true},
+    {"POINTCLOUDLOD", 11, false},
+    {"OLEHIDE", 3, true},
+    {"PLOTTRANSPARENCYOVERRIDE", 3, false},
+    {"PROXYSHOW", 2, true},
+    {"PROXYSHOW", 3, false},
+    {"MtMode", 3, true},
   };
   for (const Spot& spot : spots) {
-    auto it = std::find_if(varRows().begin(), varRows().end(), [&](const VarRow& row) { return row.name == spot.name; });
+    auto it = std::find_if(varRows().begin(), varRows().end(),
+                           [&](const VarRow& row) { return row.name == spot.name; });
     ASSERT_NE(it, varRows().end()) << spot.name;
     EXPECT_EQ(it->rule.acceptsNumber(spot.value), spot.accepted) << spot.name << " " << spot.value;
   }

@@ -16,7 +16,7 @@ struct VarRow
 {
   std::string name;
   int id = 0;
-  bool host = false;    // a host registry variable of the drawing library
+  bool host = false;        // a host registry variable of the drawing library
   bool libraryHeld = false; // one of the three the library keeps without virtual dispatch
   CVyVarStore store = CVyVarStore::HOST;
   int flags = 0;
@@ -55,7 +55,9 @@ VarRow makeVarRow(const char* name, int id, bool host, bool libraryHeld, CVyVarS
     row.highest = static_cast<double>(std::numeric_limits<Number>::max());
     row.defaultValue = static_cast<double>(defaultValue);
     row.get = [getter](CVyHostAppServicesImpl& h) { return static_cast<double>((h.*getter)()); };
-    row.set = [setter](CVyHostAppServicesImpl& h, double v) { (h.*setter)(static_cast<T>(static_cast<Number>(v))); };
+    row.set = [setter](CVyHostAppServicesImpl& h, double v) {
+      (h.*setter)(static_cast<T>(static_cast<Number>(v)));
+    };
   }
   return row;
 }
@@ -65,16 +67,16 @@ inline const std::vector<VarRow>& varRows()
 {
   static const std::vector<VarRow> rows = [] {
     std::vector<VarRow> all;
-#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS)                                          \
-  all.push_back(makeVarRow<TYPE>(#NAME, ID, false, false, CVyVarStore::STORE, FLAGS, RULE,                \
+#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS)                                         \
+  all.push_back(makeVarRow<TYPE>(#NAME, ID, false, false, CVyVarStore::STORE, FLAGS, RULE,               \
                                  &CVyHostAppServicesImpl::get##NAME, &CVyHostAppServicesImpl::set##NAME, \
                                  TYPE(DEFAULT)));
-#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                                     \
-  all.push_back(makeVarRow<TYPE>(#NAME, ID, true, false, CVyVarStore::HOST, FLAGS, RULE,                  \
+#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                                    \
+  all.push_back(makeVarRow<TYPE>(#NAME, ID, true, false, CVyVarStore::HOST, FLAGS, RULE,                 \
                                  &CVyHostAppServicesImpl::get##NAME, &CVyHostAppServicesImpl::set##NAME, \
                                  TYPE(DEFAULT)));
-#define CVY_HOST_VAR_NV(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                                  \
-  all.push_back(makeVarRow<TYPE>(#NAME, ID, true, true, CVyVarStore::HOST, FLAGS, RULE,                   \
+#define CVY_HOST_VAR_NV(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                                 \
+  all.push_back(makeVarRow<TYPE>(#NAME, ID, true, true, CVyVarStore::HOST, FLAGS, RULE,                  \
                                  &CVyHostAppServicesImpl::get##NAME, &CVyHostAppServicesImpl::set##NAME, \
                                  TYPE(DEFAULT)));
 #include "cvyappvariables.def"

@@ -52,10 +52,7 @@ bool MemorySettings::HasKey(const CVyString& group, const CVyString& key)
   return m_values.count({group, key}) != 0;
 }
 
-std::vector<CVyString> MemorySettings::GetGroups(const CVyString&)
-{
-  return {};
-}
+std::vector<CVyString> MemorySettings::GetGroups(const CVyString&) { return {}; }
 
 std::vector<CVyString> MemorySettings::GetKeys(const CVyString& group)
 {
@@ -122,10 +119,7 @@ bool MemorySettings::RemoveGroup(const CVyString& group)
   return removed;
 }
 
-bool MemorySettings::IsEmpty()
-{
-  return m_values.empty();
-}
+bool MemorySettings::IsEmpty() { return m_values.empty(); }
 
 bool MemorySettings::HasGroup(CVyString group, CVyString subgroup)
 {
@@ -144,15 +138,9 @@ void SysVarRecorder::sysVarChanged(OdDbDatabase* db, const OdString& name)
   databases.push_back(db);
 }
 
-void HostVarsTest::SetUpTestSuite()
-{
-  odInitialize(&g_services);
-}
+void HostVarsTest::SetUpTestSuite() { odInitialize(&g_services); }
 
-void HostVarsTest::TearDownTestSuite()
-{
-  odUninitialize();
-}
+void HostVarsTest::TearDownTestSuite() { odUninitialize(); }
 
 void HostVarsTest::SetUp()
 {

@@ -62,17 +62,14 @@ TEST_F(CommandAliases, TypedNamesResolveThroughTheTable)
     const wchar_t* typed;
     const wchar_t* resolved;
   } cases[] = {
-    {L"L", L"LINE"},
-    {L"  l  ", L"LINE"},
-    {L"LL", L"LINE"},           // chains are followed to a command
-    {L"c", L"_CIRCLE"},         // "_" and the name, when the name itself is no alias
-    {L"ci", L"C"},              // the "_" entry is not followed further
-    {L" Nope ", L" Nope "},     // neither: unchanged, with its case and blanks
-    {L" \nl", L"LINE"},         // blanks go before line feeds
-    {L"\n l", L"\n l"},         // ... so a blank behind a line feed stays
-    {L"l\n", L"LINE"},
-    {L"me", L"ME"},             // an alias of itself ends
-    {L"ping", L"PING"},         // and so does a loop
+    {L"L", L"LINE"},        {L"  l  ", L"LINE"}, {L"LL", L"LINE"}, // chains are followed to a command
+    {L"c", L"_CIRCLE"},                     // "_" and the name, when the name itself is no alias
+    {L"ci", L"C"},                          // the "_" entry is not followed further
+    {L" Nope ", L" Nope "},                 // neither: unchanged, with its case and blanks
+    {L" \nl", L"LINE"},                     // blanks go before line feeds
+    {L"\n l", L"\n l"},                     // ... so a blank behind a line feed stays
+    {L"l\n", L"LINE"},      {L"me", L"ME"}, // an alias of itself ends
+    {L"ping", L"PING"},                     // and so does a loop
   };
   for (const auto& c : cases)
     EXPECT_EQ(aliases.ResolveAlias(c.typed), CVyString(c.resolved)) << CVyString(c.typed).ansi_str();
@@ -80,8 +77,10 @@ TEST_F(CommandAliases, TypedNamesResolveThroughTheTable)
 
 TEST_F(CommandAliases, LaterFilesWinInNameOrderIgnoringCase)
 {
-  write(QStringLiteral("a.xml"), aliasFile("<record alias=\"X\" command=\"FROM_A\"/><record alias=\"Y\" command=\"ONLY_A\"/>"));
-  write(QStringLiteral("B.xml"), aliasFile("<record alias=\"x\" command=\"FROM_B1\"/><record alias=\"x\" command=\"from_b2\"/>"));
+  write(QStringLiteral("a.xml"),
+        aliasFile("<record alias=\"X\" command=\"FROM_A\"/><record alias=\"Y\" command=\"ONLY_A\"/>"));
+  write(QStringLiteral("B.xml"),
+        aliasFile("<record alias=\"x\" command=\"FROM_B1\"/><record alias=\"x\" command=\"from_b2\"/>"));
   write(QStringLiteral("c.txt"), aliasFile("<record alias=\"Z\" command=\"NOT_READ\"/>"));
   const CVyProfileAliases aliases = load();
   EXPECT_EQ(aliases.ResolveAlias(L"x"), CVyString(L"FROM_B2"));

@@ -32,10 +32,7 @@ bool xmllintAccepts(const QString& path)
   return QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path}) == 0;
 }
 
-QString appDataFolder()
-{
-  return QDir::toNativeSeparators(qEnvironmentVariable("VY_VELKRANE_APPDATA_DIR"));
-}
+QString appDataFolder() { return QDir::toNativeSeparators(qEnvironmentVariable("VY_VELKRANE_APPDATA_DIR")); }
 
 class SettingsStore : public ::testing::Test
 {
@@ -133,7 +130,8 @@ TEST_F(SettingsStore, TextsFoldKnownFoldersIntoPlaceholders)
   {
     auto store = loaded();
     store->Write<QString>(L"files", L"last", path);
-    EXPECT_EQ(store->Read<QVariant>(L"files", L"last").toString(), QStringLiteral("%VY_APPDATA_PATH%/Support/acad.pat"));
+    EXPECT_EQ(store->Read<QVariant>(L"files", L"last").toString(),
+              QStringLiteral("%VY_APPDATA_PATH%/Support/acad.pat"));
     EXPECT_EQ(store->Read<QString>(L"files", L"last"), path);
     // Write<QVariant> stores the text as it is.
     store->Write<QVariant>(L"files", L"raw", path);
@@ -152,7 +150,8 @@ TEST_F(SettingsStore, TextsFoldKnownFoldersIntoPlaceholders)
   EXPECT_EQ(store->Read<QString>(L"files", L"last"), path);
   EXPECT_EQ(store->Read<OdString>(L"files", L"last"), CVyString(path).toOdString());
   EXPECT_EQ(store->Read<QVariant>(L"files", L"raw").toString(), path);
-  EXPECT_EQ(store->Read<QVariant>(L"files", L"viaresbuf").toString(), QStringLiteral("%VY_APPDATA_PATH%/Support/acad.pat"));
+  EXPECT_EQ(store->Read<QVariant>(L"files", L"viaresbuf").toString(),
+            QStringLiteral("%VY_APPDATA_PATH%/Support/acad.pat"));
   OdResBufPtr rb = store->Read(L"files", L"viaresbuf", CVySettings::kText);
   EXPECT_EQ(rb->restype(), 5005);
   EXPECT_EQ(CVyString(rb->getString()).toQString(), path);
@@ -241,8 +240,7 @@ TEST_F(SettingsStore, PointsAreReadFromText)
     double x;
     double y;
   } cases[] = {{"1.5,2.5", 1.5, 2.5}, {" -3 , 4 , 9", -3.0, 4.0}, {"nonsense", 0.0, 0.0}, {"1,", 0.0, 0.0}};
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     store->Write<QString>(L"grid", L"origin", QString::fromUtf8(c.text));
     const OdGePoint2d point = store->Read<OdGePoint2d>(L"grid", L"origin");
     EXPECT_EQ(point.x, c.x) << c.text;
@@ -262,7 +260,8 @@ TEST_F(SettingsStore, ValueKindsCoverEveryIntegerType)
   } cases[] = {
     {[&] { store->Write<bool>(L"k", L"bool", true); }, L"bool", CVySettings::kInt32, 290},
     {[&] { store->Write<short>(L"k", L"short", short(7)); }, L"short", CVySettings::kInt32, 5010},
-    {[&] { store->Write<unsigned short>(L"k", L"ushort", static_cast<unsigned short>(7)); }, L"ushort", CVySettings::kInt32, 5010},
+    {[&] { store->Write<unsigned short>(L"k", L"ushort", static_cast<unsigned short>(7)); }, L"ushort",
+     CVySettings::kInt32, 5010},
     {[&] { store->Write<int>(L"k", L"int", 7); }, L"int", CVySettings::kInt32, 5010},
     {[&] { store->Write<unsigned int>(L"k", L"uint", 7u); }, L"uint", CVySettings::kInt64, 160},
     {[&] { store->Write<unsigned long>(L"k", L"ulong", 7ul); }, L"ulong", CVySettings::kInt64, 160},
@@ -272,19 +271,16 @@ TEST_F(SettingsStore, ValueKindsCoverEveryIntegerType)
     {[&] { store->Write<QByteArray>(L"k", L"bytes", QByteArray("7")); }, L"bytes", CVySettings::kBytes, 310},
     {[&] { store->Write<QVariant>(L"k", L"list", QVariantList{7}); }, L"list", CVySettings::kNone, 5000},
   };
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     c.write();
     EXPECT_EQ(store->GetType(L"k", c.key), c.kind) << CVyString(c.key).ansi_str();
     OdResBufPtr rb = store->Read(L"k", c.key, CVySettings::kNone);
     ASSERT_FALSE(rb.isNull());
     EXPECT_EQ(rb->restype(), c.code) << CVyString(c.key).ansi_str();
-    if (c.code == 5010 || c.code == 160)
-    {
+    if (c.code == 5010 || c.code == 160) {
       EXPECT_EQ(rb->getInt64(), 7) << CVyString(c.key).ansi_str();
     }
-    if (c.code == 290)
-    {
+    if (c.code == 290) {
       EXPECT_TRUE(rb->getBool());
     }
   }
@@ -317,8 +313,7 @@ TEST_F(SettingsStore, ResbufsRoundTripByTheirDxfKind)
     {5006, [](OdResBuf&) {}, false, CVySettings::kNone},
   };
   std::vector<OdResBufPtr> written;
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     OdResBufPtr rb = OdResBuf::newRb(c.code);
     c.set(*rb);
     written.push_back(rb);
@@ -330,8 +325,7 @@ TEST_F(SettingsStore, ResbufsRoundTripByTheirDxfKind)
 
   store = loaded();
   EXPECT_FALSE(store->HasKey(L"rb", L"null"));
-  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
-  {
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     const auto& c = cases[i];
     const OdResBufPtr& rb = written[i];
     const CVyString key(QStringLiteral("code%1").arg(c.code));
@@ -339,8 +333,7 @@ TEST_F(SettingsStore, ResbufsRoundTripByTheirDxfKind)
     if (!c.written)
       continue;
     OdResBufPtr back = store->Read(L"rb", key, CVySettings::kNone);
-    switch (c.kind)
-    {
+    switch (c.kind) {
     case CVySettings::kText:
       EXPECT_EQ(back->getString(), rb->getString());
       break;
@@ -372,13 +365,11 @@ TEST_F(SettingsStore, ResbufReadOfNothingGivesTheKindsZero)
   {
     CVySettings::ValueType kind;
     int code;
-  } cases[] = {{CVySettings::kNone, 5000},  {CVySettings::kInt32, 5010}, {CVySettings::kInt64, 160},
-               {CVySettings::kReal, 5001},  {CVySettings::kText, 5005},  {CVySettings::kBytes, 310},
+  } cases[] = {{CVySettings::kNone, 5000},       {CVySettings::kInt32, 5010}, {CVySettings::kInt64, 160},
+               {CVySettings::kReal, 5001},       {CVySettings::kText, 5005},  {CVySettings::kBytes, 310},
                {CVySettings::ValueType(9), 5000}};
-  for (const auto& c : cases)
-  {
-    for (const wchar_t* key : {L"missing", L"list"})
-    {
+  for (const auto& c : cases) {
+    for (const wchar_t* key : {L"missing", L"list"}) {
       OdResBufPtr rb = store->Read(L"g", key, c.kind);
       ASSERT_FALSE(rb.isNull());
       EXPECT_EQ(rb->restype(), c.code) << int(c.kind);
@@ -524,7 +515,4 @@ TEST_F(SettingsStore, XmlFormatRegistersForQSettings)
   EXPECT_EQ(loaded()->Read<QString>(L"product", L"version"), QStringLiteral("21.2.1.3523"));
 }
 
-TEST(SettingsStoreAccess, NoCurrentProfileMeansNoStore)
-{
-  EXPECT_EQ(GetSettingsImpl(), nullptr);
-}
+TEST(SettingsStoreAccess, NoCurrentProfileMeansNoStore) { EXPECT_EQ(GetSettingsImpl(), nullptr); }

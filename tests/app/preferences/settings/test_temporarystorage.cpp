@@ -10,10 +10,17 @@ TEST(SettingsTemporaryStorage, NormalisesKeysToLowerCaseWithSlashes)
     const char* normalised;
   };
   const Case cases[] = {
-    {"Options\\Display", "options/display"}, {"//A/B//", "a/b"}, {"\\\\X", "x"}, {"/", ""}, {"", ""}, {"a//b", "a//b"},
+    {"Options\\Display", "options/display"},
+    {"//A/B//", "a/b"},
+    {"\\\\X", "x"},
+    {"/", ""},
+    {"", ""},
+    {"a//b", "a//b"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CVySettingsTemporaryStorage::processKey(QString::fromUtf8(c.key)), QString::fromUtf8(c.normalised)) << c.key;
+    EXPECT_EQ(CVySettingsTemporaryStorage::processKey(QString::fromUtf8(c.key)),
+              QString::fromUtf8(c.normalised))
+      << c.key;
 
   CVySettingsTemporaryStorage tree;
   tree.setValue(QStringLiteral("Options\\Display"), 5);
@@ -43,8 +50,7 @@ TEST(SettingsTemporaryStorage, OneBeginGroupOpensOneLevelOfSeveralParts)
 
 TEST(SettingsTemporaryStorage, EmptyGroupKeepsBeginAndEndPaired)
 {
-  for (const QString& empty : {QString(), QStringLiteral("/"), QStringLiteral("\\//")})
-  {
+  for (const QString& empty : {QString(), QStringLiteral("/"), QStringLiteral("\\//")}) {
     CVySettingsTemporaryStorage tree;
     tree.beginGroup(QStringLiteral("outer"));
     tree.beginGroup(empty);
@@ -100,8 +106,8 @@ TEST(SettingsTemporaryStorage, KeysListOwnValuesFirstThenGroupsDepthFirst)
   tree.setValue(QStringLiteral("top"), 5);
 
   tree.beginGroup(QStringLiteral("recent"));
-  EXPECT_EQ(tree.childKeys(), (QStringList{QStringLiteral("file1"), QStringLiteral("file2"), QStringLiteral("b/x"),
-                                            QStringLiteral("pinned/file1")}));
+  EXPECT_EQ(tree.childKeys(), (QStringList{QStringLiteral("file1"), QStringLiteral("file2"),
+                                           QStringLiteral("b/x"), QStringLiteral("pinned/file1")}));
   EXPECT_EQ(tree.childGroups(), (QStringList{QStringLiteral("b"), QStringLiteral("pinned")}));
   // allKeys always starts at the top, whatever is open.
   EXPECT_EQ(tree.allKeys().first(), QStringLiteral("top"));

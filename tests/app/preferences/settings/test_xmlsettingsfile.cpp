@@ -31,10 +31,7 @@ QSettings::SettingsMap readBytes(QByteArray bytes, bool expectOk = true)
   return map;
 }
 
-QSettings::SettingsMap roundTrip(const QSettings::SettingsMap& map)
-{
-  return readBytes(writeMap(map));
-}
+QSettings::SettingsMap roundTrip(const QSettings::SettingsMap& map) { return readBytes(writeMap(map)); }
 
 QDomElement rootOf(const QByteArray& bytes)
 {
@@ -44,10 +41,7 @@ QDomElement rootOf(const QByteArray& bytes)
   return document.documentElement();
 }
 
-bool sameBits(double a, double b)
-{
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 } // namespace
 
 TEST(XmlSettingsFile, VersionKeyIsAGroupHoldingATextSetting)
@@ -81,9 +75,14 @@ TEST(XmlSettingsFile, LayoutIsDeclarationWarningsAndFourSpaceIndentation)
   EXPECT_TRUE(lines.at(3).startsWith(QStringLiteral("<!-- If you need to change information")));
   EXPECT_TRUE(lines.at(3).endsWith(QStringLiteral(" -->")));
   EXPECT_EQ(lines.at(4), QStringLiteral("<settings>"));
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^    <group name=\"a\">$")).match(lines.at(5)).hasMatch()) << lines.at(5).toStdString();
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^        <group name=\"b\">$")).match(lines.at(6)).hasMatch()) << lines.at(6).toStdString();
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^            <setting [^>]*/>$")).match(lines.at(7)).hasMatch()) << lines.at(7).toStdString();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^    <group name=\"a\">$")).match(lines.at(5)).hasMatch())
+    << lines.at(5).toStdString();
+  EXPECT_TRUE(
+    QRegularExpression(QStringLiteral("^        <group name=\"b\">$")).match(lines.at(6)).hasMatch())
+    << lines.at(6).toStdString();
+  EXPECT_TRUE(
+    QRegularExpression(QStringLiteral("^            <setting [^>]*/>$")).match(lines.at(7)).hasMatch())
+    << lines.at(7).toStdString();
   EXPECT_EQ(lines.at(8), QStringLiteral("        </group>"));
   EXPECT_EQ(lines.at(9), QStringLiteral("    </group>"));
   EXPECT_EQ(lines.at(10), QStringLiteral("</settings>"));
@@ -95,7 +94,8 @@ TEST(XmlSettingsFile, LayoutIsDeclarationWarningsAndFourSpaceIndentation)
 TEST(XmlSettingsFile, ListsAreWrittenAsNumberedItems)
 {
   const QVariantList two{QStringLiteral("first"), QStringLiteral("second")};
-  const QByteArray bytes = writeMap({{QStringLiteral("list"), two}, {QStringLiteral("empty"), QVariantList()}});
+  const QByteArray bytes =
+    writeMap({{QStringLiteral("list"), two}, {QStringLiteral("empty"), QVariantList()}});
 
   const QDomElement root = rootOf(bytes);
   QDomElement list;
@@ -148,8 +148,7 @@ TEST(XmlSettingsFile, ValuesReadBackWithTheirTypes)
   };
   const QSettings::SettingsMap back = roundTrip(map);
   ASSERT_EQ(back.keys(), map.keys());
-  for (auto it = map.cbegin(); it != map.cend(); ++it)
-  {
+  for (auto it = map.cbegin(); it != map.cend(); ++it) {
     EXPECT_EQ(back.value(it.key()).userType(), it.value().userType()) << it.key().toStdString();
     EXPECT_EQ(back.value(it.key()), it.value()) << it.key().toStdString();
   }
@@ -157,14 +156,20 @@ TEST(XmlSettingsFile, ValuesReadBackWithTheirTypes)
 
 TEST(XmlSettingsFile, DoublesReadBackBitForBit)
 {
-  const double values[] = {0.1, 1.0 / 3.0, 1e300, -2.5e-300, 5e-324, -0.0, 123456789.125,
-                           std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity()};
+  const double values[] = {0.1,
+                           1.0 / 3.0,
+                           1e300,
+                           -2.5e-300,
+                           5e-324,
+                           -0.0,
+                           123456789.125,
+                           std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::infinity()};
   QSettings::SettingsMap map;
   for (int i = 0; i < int(sizeof values / sizeof values[0]); ++i)
     map.insert(QStringLiteral("d%1").arg(i), values[i]);
   const QSettings::SettingsMap back = roundTrip(map);
-  for (int i = 0; i < int(sizeof values / sizeof values[0]); ++i)
-  {
+  for (int i = 0; i < int(sizeof values / sizeof values[0]); ++i) {
     const QVariant v = back.value(QStringLiteral("d%1").arg(i));
     EXPECT_EQ(v.userType(), QMetaType::Double);
     EXPECT_TRUE(sameBits(v.toDouble(), values[i])) << values[i];
@@ -183,7 +188,8 @@ TEST(XmlSettingsFile, PartsDifferingInCaseShareTheFirstNamedGroup)
 
 TEST(XmlSettingsFile, AKeyThatIsAlsoAGroupKeepsBoth)
 {
-  const QSettings::SettingsMap map{{QStringLiteral("a"), 1}, {QStringLiteral("a/b"), 2}, {QStringLiteral("a/b/c"), 3}};
+  const QSettings::SettingsMap map{
+    {QStringLiteral("a"), 1}, {QStringLiteral("a/b"), 2}, {QStringLiteral("a/b/c"), 3}};
   EXPECT_EQ(roundTrip(map), map);
 }
 
@@ -216,7 +222,8 @@ TEST(XmlSettingsFile, ReaderTakesAnyRootAndNestedSettings)
 
 TEST(XmlSettingsFile, DamagedOrEmptyContentFailsAndAddsNothing)
 {
-  const QByteArray whole = writeMap({{QStringLiteral("a/b"), 1}, {QStringLiteral("a/c"), QStringLiteral("text")}});
+  const QByteArray whole =
+    writeMap({{QStringLiteral("a/b"), 1}, {QStringLiteral("a/c"), QStringLiteral("text")}});
   const QByteArray cases[] = {whole.left(whole.size() / 2 + 20), QByteArray(), QByteArray("not xml at all"),
                               QByteArray("<?xml version=\"1.0\"?>")};
   for (const QByteArray& content : cases)

@@ -27,10 +27,7 @@ int modeOf(const QString& path)
   return info.st_mode & 07777;
 }
 
-QString documents()
-{
-  return QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
-}
+QString documents() { return QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0); }
 } // namespace
 
 class BuildPathsTest : public PathsTest
@@ -52,7 +49,8 @@ TEST_F(BuildPathsTest, FreshUserFolderGetsDefaultsAndCopies)
   EXPECT_EQ(host.progressTicks, 30);
   EXPECT_EQ(host.progressFinished, 1);
 
-  EXPECT_EQ(toStrings(files.GetSupportPath()), (QStringList{user("Support/"), fixture + "/Default Files/Support/"}));
+  EXPECT_EQ(toStrings(files.GetSupportPath()),
+            (QStringList{user("Support/"), fixture + "/Default Files/Support/"}));
   EXPECT_EQ(toStrings(files.GetMenusPath()), QStringList{user("UI/")});
   EXPECT_EQ(toStrings(files.GetFontsPath()), (QStringList{fixture + "/Fonts/", user("Fonts/")}));
   EXPECT_EQ(toStrings(files.GetWorkspacePath()), QStringList{user("Workspace/")});
@@ -62,12 +60,18 @@ TEST_F(BuildPathsTest, FreshUserFolderGetsDefaultsAndCopies)
   EXPECT_FALSE(QFileInfo::exists(user("Drawing Components")));
 
   // Copies of the installed defaults; hidden entries stay behind.
-  const char* const copies[] = {"Support/acad.lin",          "Support/Styles.old/hatch.pat",
-                                "UI/noru.cui",               "UI/en/noru.cui",
-                                "UI/de/noru.cui",            "Template/standard.dwt",
-                                "Template/Drawing Border/A3.dwt", "Alias/alias.xml",
-                                "Workspace/workspace.xml",   "Print Styles/monochrome.ctb",
-                                "RichLine Styles/standard.mln", "Linestyles/standard.lin",
+  const char* const copies[] = {"Support/acad.lin",
+                                "Support/Styles.old/hatch.pat",
+                                "UI/noru.cui",
+                                "UI/en/noru.cui",
+                                "UI/de/noru.cui",
+                                "Template/standard.dwt",
+                                "Template/Drawing Border/A3.dwt",
+                                "Alias/alias.xml",
+                                "Workspace/workspace.xml",
+                                "Print Styles/monochrome.ctb",
+                                "RichLine Styles/standard.mln",
+                                "Linestyles/standard.lin",
                                 "Print Settings/default.xml"};
   for (const char* copy : copies)
     EXPECT_TRUE(QFileInfo(user(QLatin1String(copy))).isFile()) << copy;
@@ -200,8 +204,8 @@ TEST_F(BuildPathsTest, MissingSupportFolderGetsTheDefaultsAppendedBehindIt)
   files.SetAdditioinalSupportPaths(L"extra;;/opt/shared/x/");
   files.BuildPaths();
   EXPECT_EQ(toStrings(files.GetSupportPath()),
-            (QStringList{"/missing/one/", user("Support/"), fixture + "/Default Files/Support/", fixture + "/bin/extra/",
-                         "/opt/shared/x/"}));
+            (QStringList{"/missing/one/", user("Support/"), fixture + "/Default Files/Support/",
+                         fixture + "/bin/extra/", "/opt/shared/x/"}));
 }
 
 TEST_F(BuildPathsTest, DrawingBorderFolderIsNotAddedTwice)

@@ -41,9 +41,9 @@ protected:
 TEST_F(InitialDirectoriesTest, FallbackFoldersByKind)
 {
   const std::pair<Kind, const char*> cases[] = {
-      {CVySystemServices::kOpenDrawing, "/drawings/first/"}, {CVySystemServices::kAttach, "/xrefs/"},
-      {CVySystemServices::kInsertBlock, "/drawings/first/"}, {CVySystemServices::kShapeFile, "/support/first/"},
-      {CVySystemServices::kScriptFile, "/support/first/"},   {CVySystemServices::kLispFile, "/support/first/"},
+    {CVySystemServices::kOpenDrawing, "/drawings/first/"}, {CVySystemServices::kAttach, "/xrefs/"},
+    {CVySystemServices::kInsertBlock, "/drawings/first/"}, {CVySystemServices::kShapeFile, "/support/first/"},
+    {CVySystemServices::kScriptFile, "/support/first/"},   {CVySystemServices::kLispFile, "/support/first/"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(startOf(dirs, c.first).toQString(), QLatin1String(c.second)) << c.first;
@@ -68,9 +68,9 @@ TEST_F(InitialDirectoriesTest, RememberedFolderOnlyWhileRememberFoldersIsOne)
 
   // Each kind has its own variable.
   const std::pair<Kind, const char*> kinds[] = {
-      {CVySystemServices::kAttach, "LASTATTACHFOLDER"},     {CVySystemServices::kInsertBlock, "LASTINSERTFOLDER"},
-      {CVySystemServices::kShapeFile, "LASTSHAPEFOLDER"},   {CVySystemServices::kScriptFile, "LASTSCRIPTFOLDER"},
-      {CVySystemServices::kLispFile, "LASTLISPFOLDER"},
+    {CVySystemServices::kAttach, "LASTATTACHFOLDER"},   {CVySystemServices::kInsertBlock, "LASTINSERTFOLDER"},
+    {CVySystemServices::kShapeFile, "LASTSHAPEFOLDER"}, {CVySystemServices::kScriptFile, "LASTSCRIPTFOLDER"},
+    {CVySystemServices::kLispFile, "LASTLISPFOLDER"},
   };
   for (const auto& kind : kinds) {
     const QString kindFolder = temp.path() + "/kind" + QString::number(kind.first) + "/";

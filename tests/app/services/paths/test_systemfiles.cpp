@@ -36,14 +36,16 @@ TEST_F(PathsTest, OverrideIsTheUserDataFolderWhateverTheFlags)
   setOverride(folder.toUtf8());
   host.userVersion = QStringLiteral("21.2");
   for (int flags = 0; flags < 8; ++flags) {
-    EXPECT_EQ(CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, flags & 1, flags & 2, flags & 4).toQString(),
-              folder)
-        << "flags " << flags;
+    EXPECT_EQ(
+      CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, flags & 1, flags & 2, flags & 4).toQString(),
+      folder)
+      << "flags " << flags;
   }
   EXPECT_FALSE(QFileInfo::exists(folder));
   CVySystemFilesImpl files;
   EXPECT_EQ(files.GetUserDataPath().toQString(), folder);
-  EXPECT_TRUE(CVySystemFilesImpl::GetPath(static_cast<CVySystemFilesImpl::_PathType>(1), false, true, false).isEmpty());
+  EXPECT_TRUE(
+    CVySystemFilesImpl::GetPath(static_cast<CVySystemFilesImpl::_PathType>(1), false, true, false).isEmpty());
 }
 
 TEST_F(PathsTest, VersionFolderNeedsAVersionAndAFolder)
@@ -59,12 +61,15 @@ TEST_F(PathsTest, VersionFolderNeedsAVersionAndAFolder)
   host.userVersion = QStringLiteral("21.2");
   const QString current = xdgProductFolder() + QStringLiteral("/21.2");
   EXPECT_TRUE(CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, true, false, false).isEmpty());
-  EXPECT_EQ(CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, true, true, false).toQString(), current);
+  EXPECT_EQ(CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, true, true, false).toQString(),
+            current);
   EXPECT_TRUE(QFileInfo(current).isDir());
-  EXPECT_EQ(CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, true, false, false).toQString(), current);
+  EXPECT_EQ(CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, true, false, false).toQString(),
+            current);
 
   // The previous version when one is recorded, else the current one.
-  EXPECT_EQ(CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, true, false, true).toQString(), current);
+  EXPECT_EQ(CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, true, false, true).toQString(),
+            current);
   host.previousVersion = QStringLiteral("20.1");
   EXPECT_TRUE(CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, true, false, true).isEmpty());
   EXPECT_EQ(CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, true, true, true).toQString(),
@@ -96,19 +101,20 @@ TEST_F(PathsTest, FoldsLeadingFoldersOnlyAndExpandsBack)
     QString folded;
   };
   const Case cases[] = {
-      {appData + "/Support/acad.lin", "%VY_APPDATA_PATH%/Support/acad.lin"},
-      {appData, "%VY_APPDATA_PATH%"},
-      {fixture + "/Fonts/", "%VY_APPLICATION_PATH%/Fonts/"},
-      // Every part of a stored list.
-      {appData + "/UI;/opt/shared;" + fixture + "/Fonts", "%VY_APPDATA_PATH%/UI;/opt/shared;%VY_APPLICATION_PATH%/Fonts"},
-      // A name that merely begins like a known folder, a folder in other letter case, a folder
-      // inside a text: kept.
-      {fixture + "X/Fonts", fixture + "X/Fonts"},
-      {fixture.toUpper() + "/Fonts", fixture.toUpper() + "/Fonts"},
-      {appData + "X/Support", "%VY_HOME_PATH%" + appData.mid(QDir::homePath().size()) + "X/Support"},
-      {"see " + appData, "see " + appData},
-      {"Internal", "Internal"},
-      {"", ""},
+    {appData + "/Support/acad.lin", "%VY_APPDATA_PATH%/Support/acad.lin"},
+    {appData, "%VY_APPDATA_PATH%"},
+    {fixture + "/Fonts/", "%VY_APPLICATION_PATH%/Fonts/"},
+    // Every part of a stored list.
+    {appData + "/UI;/opt/shared;" + fixture + "/Fonts",
+     "%VY_APPDATA_PATH%/UI;/opt/shared;%VY_APPLICATION_PATH%/Fonts"},
+    // A name that merely begins like a known folder, a folder in other letter case, a folder
+    // inside a text: kept.
+    {fixture + "X/Fonts", fixture + "X/Fonts"},
+    {fixture.toUpper() + "/Fonts", fixture.toUpper() + "/Fonts"},
+    {appData + "X/Support", "%VY_HOME_PATH%" + appData.mid(QDir::homePath().size()) + "X/Support"},
+    {"see " + appData, "see " + appData},
+    {"Internal", "Internal"},
+    {"", ""},
   };
   for (const Case& c : cases) {
     CVyString text = c.stored;
@@ -194,14 +200,14 @@ TEST_F(PathsTest, FolderOverridesAreCleanedWithOneSlash)
   using Getter = CVyString (CVySystemFilesImpl::*)();
   using Setter = void (CVySystemFilesImpl::*)(const CVyString&);
   const std::pair<Getter, Setter> kinds[] = {
-      {&CVySystemFilesImpl::GetAliasPath, &CVySystemFilesImpl::SetAliasPath},
-      {&CVySystemFilesImpl::GetMultilineStylePath, &CVySystemFilesImpl::SetMultilineStylePath},
-      {&CVySystemFilesImpl::GetLinetypesPath, &CVySystemFilesImpl::SetLinetypesPath},
-      {&CVySystemFilesImpl::GetPlotStyleTablesPath, &CVySystemFilesImpl::SetPlotStyleTablesPath},
-      {&CVySystemFilesImpl::GetTemplateDWGPath, &CVySystemFilesImpl::SetTemplateDWGPath},
+    {&CVySystemFilesImpl::GetAliasPath, &CVySystemFilesImpl::SetAliasPath},
+    {&CVySystemFilesImpl::GetMultilineStylePath, &CVySystemFilesImpl::SetMultilineStylePath},
+    {&CVySystemFilesImpl::GetLinetypesPath, &CVySystemFilesImpl::SetLinetypesPath},
+    {&CVySystemFilesImpl::GetPlotStyleTablesPath, &CVySystemFilesImpl::SetPlotStyleTablesPath},
+    {&CVySystemFilesImpl::GetTemplateDWGPath, &CVySystemFilesImpl::SetTemplateDWGPath},
   };
   const std::pair<QString, QString> texts[] = {
-      {"/a/b///", "/a/b/"}, {"/a/./b/../c", "/a/c/"}, {"rel//x/", "rel/x/"}, {"", "/"}};
+    {"/a/b///", "/a/b/"}, {"/a/./b/../c", "/a/c/"}, {"rel//x/", "rel/x/"}, {"", "/"}};
   for (const auto& kind : kinds) {
     CVySystemFilesImpl files;
     EXPECT_TRUE((files.*kind.first)().isEmpty());
@@ -263,7 +269,8 @@ TEST_F(PathsTest, GroupFilesRoundTrips)
   MemorySettings settings;
   written.Save(&settings);
 
-  EXPECT_EQ(settings.text("files", "support_paths"), QStringLiteral("%VY_APPDATA_PATH%/Support/;/opt/z;/opt/a"));
+  EXPECT_EQ(settings.text("files", "support_paths"),
+            QStringLiteral("%VY_APPDATA_PATH%/Support/;/opt/z;/opt/a"));
   EXPECT_EQ(settings.text("files", "alias_path"), QStringLiteral("%VY_APPDATA_PATH%/Alias/"));
   EXPECT_EQ(settings.text("files", "temp_path"), QStringLiteral("%VY_TEMP_PATH%/t"));
   EXPECT_EQ(settings.text("files", "log_file_path"), QStringLiteral("%VY_APPDATA_PATH%/logs"));

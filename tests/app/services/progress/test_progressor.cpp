@@ -23,7 +23,10 @@ using noru::test::FakeSystemServices;
 class BusyStatusBar : public FakeStatusBar, public CVyBusyProgressIndicator
 {
 public:
-  void SetProgressorBusy(bool busy) override { events << (busy ? QStringLiteral("busy") : QStringLiteral("idle")); }
+  void SetProgressorBusy(bool busy) override
+  {
+    events << (busy ? QStringLiteral("busy") : QStringLiteral("idle"));
+  }
 };
 
 class ProgressorTest : public ::testing::Test

@@ -22,7 +22,9 @@ QStringList itemsOf(OdResBufPtr chain)
     if (chain->restype() == OdResBuf::kRtNone)
       items << QStringLiteral("5000");
     else
-      items << QStringLiteral("%1:%2").arg(chain->restype()).arg(QString::fromStdWString(chain->getString().str()).replace('\n', '|'));
+      items << QStringLiteral("%1:%2")
+                 .arg(chain->restype())
+                 .arg(QString::fromStdWString(chain->getString().str()).replace('\n', '|'));
   }
   return items;
 }
@@ -159,7 +161,8 @@ TEST_F(ScriptTest, WithoutAQueueTheScriptStartsOne)
   CVyScriptEngineImpl::SetQueueParserFactory(&makeQueueParser);
   ASSERT_TRUE(m_engine.LoadScript(CVyString(write("a.scr", "LINE\n"))));
   ASSERT_NE(CVyExpressionParser::GetExecutionQueueParser(), nullptr);
-  EXPECT_EQ(itemsOf(CVyExpressionParser::GetExecutionQueueParser()->GetBuffer()), (QStringList{"1000:LINE|", "5000"}));
+  EXPECT_EQ(itemsOf(CVyExpressionParser::GetExecutionQueueParser()->GetBuffer()),
+            (QStringList{"1000:LINE|", "5000"}));
 
   delete CVyExpressionParser::GetExecutionQueueParser();
   ASSERT_TRUE(m_engine.LoadScript(CVyString(write("c.scr", ";only a comment\n"))));

@@ -66,8 +66,7 @@ TEST(Versions, NumbersComeFromTheBuildText)
     {L"1.2.3.4.5", {0, 0, 0, 0}, L"0.0.0.0"},
     {L"", {0, 0, 0, 0}, L"0.0.0.0"},
   };
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     int n[4] = {-1, -1, -1, -1};
     EXPECT_TRUE(CVySystemServicesVersions::GetVersionImpl(&n[0], &n[1], &n[2], &n[3], c.buildText));
     for (int i = 0; i < 4; ++i)
@@ -103,17 +102,19 @@ TEST(Versions, AMissingOrUselessVersionFileGivesNoVersion)
   EXPECT_TRUE(CVySystemServicesVersions::GetAppDataVersion().isEmpty());
 
   const QByteArray contents[] = {
-    "<settings><group name=\"Product\"><setting name=\"name\" type=\"QString\" value=\"x\"/></group></settings>",
+    "<settings><group name=\"Product\"><setting name=\"name\" type=\"QString\" "
+    "value=\"x\"/></group></settings>",
     "<settings><group name=\"Product\"><setting name=\"version\" type=\"QString\" value=\"2",
     "",
   };
-  for (const QByteArray& content : contents)
-  {
+  for (const QByteArray& content : contents) {
     writeFile(versionFile, content);
     EXPECT_TRUE(CVySystemServicesVersions::GetAppDataVersion().isEmpty()) << content.constData();
   }
-  writeFile(versionFile, "<settings><group name=\"Product\"><setting name=\"version\" type=\"QString\" value=\"22.0.0.1\"/>"
-                         "</group></settings>");
+  writeFile(
+    versionFile,
+    "<settings><group name=\"Product\"><setting name=\"version\" type=\"QString\" value=\"22.0.0.1\"/>"
+    "</group></settings>");
   EXPECT_EQ(CVySystemServicesVersions::GetAppDataVersion(), CVyString(L"22.0.0.1"));
 }
 
@@ -124,7 +125,7 @@ TEST(Versions, OpenFilterIndexChoosesTheExtension)
   {
     int index;
     const wchar_t* extension;
-  } cases[] = {{0, L".dwg"}, {1, L".dxf"}, {2, L".dwf"}, {3, L".dws"}, {4, L".dwt"},
+  } cases[] = {{0, L".dwg"}, {1, L".dxf"}, {2, L".dwf"},  {3, L".dws"},   {4, L".dwt"},
                {5, L".dwg"}, {6, L".dwg"}, {-1, L".dwg"}, {1000, L".dwg"}};
   for (const auto& c : cases)
     EXPECT_EQ(CVySystemServicesVersions::GetOpenDefaultExtension(c.index), CVyString(c.extension)) << c.index;

@@ -70,16 +70,14 @@ protected:
   ProfileHost host;
 };
 
-TEST_F(IconHandlerTest, TheProgramsHandlerIsTheKernels)
-{
-  EXPECT_EQ(GetVyIconHandler(), &vyIconHandler);
-}
+TEST_F(IconHandlerTest, TheProgramsHandlerIsTheKernels) { EXPECT_EQ(GetVyIconHandler(), &vyIconHandler); }
 
 TEST_F(IconHandlerTest, SizeVariants)
 {
   const QString x = image(support, "x.png", 16);
   const QString x48 = image(support, "x-48.png", 48);
-  const std::pair<int, QString> withoutSmallOnes[] = {{24, x48}, {48, x}, {32, x48}, {20, x}, {40, x}, {16, x}};
+  const std::pair<int, QString> withoutSmallOnes[] = {{24, x48}, {48, x}, {32, x48},
+                                                      {20, x},   {40, x}, {16, x}};
   for (const auto& c : withoutSmallOnes)
     EXPECT_EQ(bySize("x.png", c.first), c.second) << c.first;
 
@@ -114,10 +112,11 @@ TEST_F(IconHandlerTest, WithoutAProfileOnlyNamesAsTheyStand)
 
 TEST_F(IconHandlerTest, FileNamesOfVariants)
 {
-  EXPECT_EQ(CVyIconHandlerImpl::GenerateFilename("icons/line.png", "-20."), QStringLiteral("icons/line-20.png"));
+  EXPECT_EQ(CVyIconHandlerImpl::GenerateFilename("icons/line.png", "-20."),
+            QStringLiteral("icons/line-20.png"));
   EXPECT_EQ(CVyIconHandlerImpl::GenerateFilename("/i/./a.dark.png", "-48."), QStringLiteral("/i/a-48.png"));
   const std::tuple<int, int, int, const char*> suffixes[] = {
-      {1, 2, 3, "-20."}, {3, 1, 2, "-48."}, {2, 1, 3, "-48."}, {2, 2, 2, ""}, {1, 3, 2, "-20."}, {3, 2, 1, ""}};
+    {1, 2, 3, "-20."}, {3, 1, 2, "-48."}, {2, 1, 3, "-48."}, {2, 2, 2, ""}, {1, 3, 2, "-20."}, {3, 2, 1, ""}};
   for (const auto& s : suffixes) {
     EXPECT_EQ(CVyIconHandlerImpl::GenerateSuffixBySize(std::get<0>(s), std::get<1>(s), std::get<2>(s)),
               QLatin1String(std::get<3>(s)));

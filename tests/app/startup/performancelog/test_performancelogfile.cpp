@@ -63,7 +63,10 @@ protected:
     QFile::remove(logFile());
   }
 
-  static QString configFolder() { return QStandardPaths::standardLocations(QStandardPaths::ConfigLocation).first(); }
+  static QString configFolder()
+  {
+    return QStandardPaths::standardLocations(QStandardPaths::ConfigLocation).first();
+  }
   // The test main names the organisation and the application "noru-tests".
   static QString logFile() { return configFolder() + QStringLiteral("/noru-tests/performance.log"); }
 
@@ -78,7 +81,8 @@ protected:
   // Four lines, each ended by a line feed.
   std::string expectedText(const QString& userData, const QString& temp) const
   {
-    const QStringList lines{userData, temp, configFolder() + QStringLiteral("/noru-tests/noru-tests/addinConfigs"),
+    const QStringList lines{userData, temp,
+                            configFolder() + QStringLiteral("/noru-tests/noru-tests/addinConfigs"),
                             m_install.path() + QStringLiteral("/Default Files"), QString()};
     return lines.join(QLatin1Char('\n')).toStdString();
   }
@@ -96,7 +100,9 @@ private:
 
 TEST_F(PerformanceLogTest, FoldersOfTheCurrentProfileAndOfTheProgram)
 {
-  { CVyPerformanceLogFile log; }
+  {
+    CVyPerformanceLogFile log;
+  }
   EXPECT_EQ(CVyPerformanceLogFile::FileName(), logFile());
   // Lines 1 and 2 from the profile's system files, the ".." of the default files resolved.
   EXPECT_EQ(logText(), expectedText(profile.files.GetUserDataPath(), temp()));
@@ -107,21 +113,29 @@ TEST_F(PerformanceLogTest, FoldersOfTheCurrentProfileAndOfTheProgram)
 
 TEST_F(PerformanceLogTest, ASecondCreationReplacesTheFirst)
 {
-  { CVyPerformanceLogFile first; }
+  {
+    CVyPerformanceLogFile first;
+  }
   QTemporaryDir other;
   profile.files.SetTempPath(CVyString(other.path()));
-  { CVyPerformanceLogFile second; }
+  {
+    CVyPerformanceLogFile second;
+  }
   EXPECT_EQ(logText(), expectedText(profile.files.GetUserDataPath(), other.path() + QLatin1Char('/')));
 }
 
 TEST_F(PerformanceLogTest, WithoutACurrentProfileItsFoldersStayEmpty)
 {
   hub.profiles.current = nullptr;
-  { CVyPerformanceLogFile log; }
+  {
+    CVyPerformanceLogFile log;
+  }
   EXPECT_EQ(logText(), expectedText(QString(), QString()));
 
   SetVySystemServices(nullptr);
-  { CVyPerformanceLogFile log; }
+  {
+    CVyPerformanceLogFile log;
+  }
   EXPECT_EQ(logText(), expectedText(QString(), QString()));
 }
 
@@ -134,14 +148,18 @@ TEST_F(PerformanceLogTest, NothingIsWrittenWithoutAWritableFolderOfItsOwn)
   QFile blocker(folder);
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  { CVyPerformanceLogFile log; }
+  {
+    CVyPerformanceLogFile log;
+  }
   EXPECT_TRUE(QFileInfo(folder).isFile());
   QFile::remove(folder);
 
   // Without an organisation name there is no folder of the program's own.
   QCoreApplication::setOrganizationName(QString());
   EXPECT_TRUE(CVyPerformanceLogFile::FileName().isEmpty());
-  { CVyPerformanceLogFile log; }
+  {
+    CVyPerformanceLogFile log;
+  }
   QCoreApplication::setOrganizationName(QStringLiteral("noru-tests"));
   EXPECT_FALSE(QFile::exists(logFile()));
   EXPECT_FALSE(QFile::exists(configFolder() + QStringLiteral("/performance.log")));

@@ -22,7 +22,10 @@ public:
 class RefuseAecprops : public CVySecurity
 {
 public:
-  bool IsPathTrusted(const CVyString& path) override { return !path.toQString().contains(QStringLiteral("Aecprops")); }
+  bool IsPathTrusted(const CVyString& path) override
+  {
+    return !path.toQString().contains(QStringLiteral("Aecprops"));
+  }
 };
 
 class AutoModuleLoaderTest : public SdkServicesTest
@@ -34,14 +37,16 @@ protected:
     odrxRegisterModuleFactory(OdString(L"AecBase90"), &odrxStaticModuleFactory<ArchitecturalModule<1>>);
     odrxRegisterModuleFactory(OdString(L"aecbase"), &odrxStaticModuleFactory<ArchitecturalModule<2>>);
     odrxRegisterModuleFactory(OdString(L"AecScheduleData"), &odrxStaticModuleFactory<ArchitecturalModule<3>>);
-    odrxRegisterModuleFactory(OdString(L"AecAreaCalculationBase"), &odrxStaticModuleFactory<ArchitecturalModule<4>>);
+    odrxRegisterModuleFactory(OdString(L"AecAreaCalculationBase"),
+                              &odrxStaticModuleFactory<ArchitecturalModule<4>>);
     odrxRegisterModuleFactory(OdString(L"AecArchBase10"), &odrxStaticModuleFactory<ArchitecturalModule<6>>);
     linker()->addReactor(&m_loader);
   }
   void TearDown() override
   {
     linker()->removeReactor(&m_loader);
-    for (const wchar_t* name : {L"AecBase90", L"aecbase", L"AecScheduleData", L"AecAreaCalculationBase", L"AecArchBase10"})
+    for (const wchar_t* name :
+         {L"AecBase90", L"aecbase", L"AecScheduleData", L"AecAreaCalculationBase", L"AecArchBase10"})
       odrxUnregisterModuleFactory(OdString(name));
     SetVySecurity(nullptr);
     SdkServicesTest::TearDown();
@@ -50,7 +55,10 @@ protected:
   OdRxDynamicLinker* linker() { return odrxDynamicLinker(); }
   void load(const wchar_t* name) { ASSERT_FALSE(linker()->loadModule(OdString(name)).isNull()) << name; }
   bool aecpropsLoaded() { return !linker()->getModule(OdString(L"Aecprops")).isNull(); }
-  static QStringList aecprops() { return VyLogging::CVyLogging::instance()->recentLines(QStringLiteral("aecprops-test")); }
+  static QStringList aecprops()
+  {
+    return VyLogging::CVyLogging::instance()->recentLines(QStringLiteral("aecprops-test"));
+  }
 
   OdStaticRxObject<CVyAutoModuleLoader> m_loader;
 };
@@ -63,9 +71,18 @@ TEST_F(AutoModuleLoaderTest, FamiliesFollowTheNamePrefixes)
     int family;
   };
   const Case cases[] = {
-    {"AecBase", 1},           {"AecArchBase", 2},  {"AecStructureBase", 4}, {"AecArchDACHBase", 8},
-    {"AecBase90", 1},         {"AecArchBase10", 2}, {"aecbase", 0},         {"AECBASE", 0},
-    {"AecSchedule", 0},       {"AecScheduleData", 0}, {"AecAreaCalculationBase", 0}, {"Aecprops", 0},
+    {"AecBase", 1},
+    {"AecArchBase", 2},
+    {"AecStructureBase", 4},
+    {"AecArchDACHBase", 8},
+    {"AecBase90", 1},
+    {"AecArchBase10", 2},
+    {"aecbase", 0},
+    {"AECBASE", 0},
+    {"AecSchedule", 0},
+    {"AecScheduleData", 0},
+    {"AecAreaCalculationBase", 0},
+    {"Aecprops", 0},
     {"", 0},
   };
   for (const Case& c : cases)
@@ -90,7 +107,8 @@ TEST_F(AutoModuleLoaderTest, ASecondArchitecturalModuleRegistersOnlyItsFamily)
 
 TEST_F(AutoModuleLoaderTest, OtherModulesAndOtherCasesBringNothing)
 {
-  for (const wchar_t* name : {L"AecSchedule", L"AecScheduleData", L"AecAreaCalculationBase", L"aecbase", L"Fake"})
+  for (const wchar_t* name :
+       {L"AecSchedule", L"AecScheduleData", L"AecAreaCalculationBase", L"aecbase", L"Fake"})
     load(name);
   EXPECT_FALSE(aecpropsLoaded());
   EXPECT_TRUE(aecprops().isEmpty());
@@ -124,7 +142,8 @@ TEST_F(AutoModuleLoaderTest, AnAecpropsThatIsNoPropertyModuleIsLeftAlone)
   load(L"AecArchBase10");
   odrxUnregisterModuleFactory(OdString(L"Aecprops"));
   EXPECT_TRUE(aecprops().isEmpty());
-  EXPECT_TRUE(systemLog().contains(QStringLiteral("Aecprops is no architectural property module; no property providers registered")));
+  EXPECT_TRUE(systemLog().contains(
+    QStringLiteral("Aecprops is no architectural property module; no property providers registered")));
   ASSERT_TRUE(linker()->unloadModule(OdString(L"AecArchBase10")));
 }
 

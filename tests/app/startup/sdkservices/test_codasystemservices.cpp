@@ -28,7 +28,8 @@ protected:
 
   static OdString od(const QString& text) { return OdString(text.toStdWString()); }
 
-  OdResult createFileError(const QString& path, Oda::FileAccessMode access, Oda::FileCreationDisposition disposition)
+  OdResult createFileError(const QString& path, Oda::FileAccessMode access,
+                           Oda::FileCreationDisposition disposition)
   {
     try {
       m_services.createFile(od(path), access, Oda::kShareDenyNo, disposition);
@@ -44,19 +45,23 @@ protected:
 TEST_F(ServicesObjectTest, CreateFileOpensThroughTheKernelAndReportsFailuresAsCodes)
 {
   EXPECT_EQ(createFileError(QString(), Oda::kFileRead, Oda::kOpenExisting), eNoFileName); // 51
-  EXPECT_EQ(createFileError(QDir(m_dir.path()).filePath("missing/x.dxf"), Oda::kFileWrite, Oda::kCreateAlways),
-            eCantOpenFile); // 48
-  EXPECT_EQ(createFileError(QDir(m_dir.path()).filePath("absent.dxf"), Oda::kFileRead, Oda::kOpenExisting), eCantOpenFile);
+  EXPECT_EQ(
+    createFileError(QDir(m_dir.path()).filePath("missing/x.dxf"), Oda::kFileWrite, Oda::kCreateAlways),
+    eCantOpenFile); // 48
+  EXPECT_EQ(createFileError(QDir(m_dir.path()).filePath("absent.dxf"), Oda::kFileRead, Oda::kOpenExisting),
+            eCantOpenFile);
 
   const QString path = writeFile("a.dxf", "ABC");
-  OdStreamBufPtr stream = m_services.createFile(od(path), Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+  OdStreamBufPtr stream =
+    m_services.createFile(od(path), Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
   ASSERT_FALSE(stream.isNull());
   EXPECT_EQ(stream->length(), 3u);
   EXPECT_EQ(stream->getByte(), 'A');
 
   // The creation disposition reaches the kernel before the share mode: a new file is created.
   const QString created = QDir(m_dir.path()).filePath("new.dxf");
-  OdStreamBufPtr writer = m_services.createFile(od(created), Oda::kFileWrite, Oda::kShareDenyWrite, Oda::kCreateAlways);
+  OdStreamBufPtr writer =
+    m_services.createFile(od(created), Oda::kFileWrite, Oda::kShareDenyWrite, Oda::kCreateAlways);
   writer->putBytes("xy", 2);
   writer.release();
   EXPECT_EQ(QFileInfo(created).size(), 2);
@@ -83,7 +88,8 @@ TEST_F(ServicesObjectTest, AccessFileMapsTheSdkBitsToOpenModes)
     {QString(), 0, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(m_services.accessFile(od(c.path), c.mode), c.expected) << c.path.toStdString() << " mode " << c.mode;
+    EXPECT_EQ(m_services.accessFile(od(c.path), c.mode), c.expected)
+      << c.path.toStdString() << " mode " << c.mode;
 }
 
 TEST_F(ServicesObjectTest, FileTimesAndSizeAnswerMinusOneForMissingFiles)
@@ -110,7 +116,8 @@ TEST_F(ServicesObjectTest, ModificationTimesOutsideTheUnsigned32BitRangeReadAsIt
   const QString path = writeFile("old.dxf", "A");
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  if (!file.setFileTime(QDateTime(QDate(1960, 1, 1), QTime(0, 0), Qt::UTC), QFileDevice::FileModificationTime))
+  if (!file.setFileTime(QDateTime(QDate(1960, 1, 1), QTime(0, 0), Qt::UTC),
+                        QFileDevice::FileModificationTime))
     GTEST_SKIP() << "the file system keeps no times before 1970";
   file.close();
   EXPECT_EQ(m_services.getFileMTime(od(path)), 4294967295LL);

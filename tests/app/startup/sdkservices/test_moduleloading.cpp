@@ -154,7 +154,8 @@ TEST_F(ModuleLoadingTest, TheLoaderOpensTheFileThatWasJudgedEvenWhenTheNameIsRep
   OdRxModulePtr module = linker()->loadModule(OdString(L"Swap"));
   ASSERT_FALSE(module.isNull());
   EXPECT_EQ(security.asked, QStringList{QFileInfo(approved).canonicalFilePath()});
-  void* handle = ::dlopen(QFileInfo(approved).canonicalFilePath().toUtf8().constData(), RTLD_NOW | RTLD_NOLOAD);
+  void* handle =
+    ::dlopen(QFileInfo(approved).canonicalFilePath().toUtf8().constData(), RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(handle, nullptr);
   EXPECT_EQ(module->sysData(), handle);
   ::dlclose(handle);
@@ -187,8 +188,8 @@ TEST_F(ModuleLoadingTest, NoStatusTextDuringPaintingOffTheMainThreadOrUnderAnOut
   CVyViewDrawContextImpl::LockSceneUpdate(false);
 
   EXPECT_TRUE(m_statusBar.events.isEmpty());
-  EXPECT_EQ(systemLog(), (QStringList{"Loading Fake", "  --> succeeded", "Loading AecSchedule", "  --> succeeded",
-                                      "Loading AecBase", "  --> succeeded"}));
+  EXPECT_EQ(systemLog(), (QStringList{"Loading Fake", "  --> succeeded", "Loading AecSchedule",
+                                      "  --> succeeded", "Loading AecBase", "  --> succeeded"}));
 }
 
 TEST_F(ModuleLoadingTest, NestedLoadsLogEachButOnlyTheOutermostShowsItsText)
@@ -198,7 +199,8 @@ TEST_F(ModuleLoadingTest, NestedLoadsLogEachButOnlyTheOutermostShowsItsText)
   ASSERT_FALSE(linker()->loadModule(OdString(L"Outer")).isNull());
   odrxUnregisterModuleFactory(OdString(L"Outer"));
   EXPECT_NE(OuterModule::inner, nullptr);
-  EXPECT_EQ(systemLog(), (QStringList{"Loading Outer", "Loading Fake", "  --> succeeded", "  --> succeeded"}));
+  EXPECT_EQ(systemLog(),
+            (QStringList{"Loading Outer", "Loading Fake", "  --> succeeded", "  --> succeeded"}));
   EXPECT_EQ(m_statusBar.events, (QStringList{"text Loading Outer...", "text Ready"}));
   EXPECT_FALSE(CVyViewDrawContextImpl::IsSceneUpdatingLocked());
 }

@@ -62,7 +62,8 @@ TEST_F(ResultCodesTest, TableRowsGiveTheirTexts)
 
 TEST_F(ResultCodesTest, ExactlyTheListedCodesBelow853HaveNoText)
 {
-  std::set<unsigned int> withoutText = {150, 175, 207, 475, 498, 499, 506, 560, 618, 630, 699, 803, 825, 843, 850, 851};
+  std::set<unsigned int> withoutText = {150, 175, 207, 475, 498, 499, 506, 560,
+                                        618, 630, 699, 803, 825, 843, 850, 851};
   for (unsigned int c = 319; c <= 446; ++c)
     withoutText.insert(c);
   for (unsigned int c = 448; c <= 462; ++c)

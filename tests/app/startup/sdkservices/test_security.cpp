@@ -100,7 +100,8 @@ TEST_F(SecurityTest, SecureLoadOneAsksOncePerFileAndRemembersRefusalAndConsent)
   EXPECT_FALSE(trusted(m_untrusted));
   ASSERT_EQ(questions(), 1);
   EXPECT_TRUE(CVyScriptedAnswers::DefaultedQuestions().first().contains(
-    QStringLiteral("The executable file %1 is not located in trusted folders. Load the executable file anyway?")
+    QStringLiteral(
+      "The executable file %1 is not located in trusted folders. Load the executable file anyway?")
       .arg(QFileInfo(m_untrusted).canonicalFilePath())));
 
   const QString other = QDir(m_outside.path()).filePath("y.tx");

@@ -6,8 +6,7 @@ using namespace noru::test;
 namespace
 {
 class AliasTest : public ChangeTest
-{
-};
+{};
 } // namespace
 
 // SELECTBOX and AUTOSNAP are PICKBOX and DYNASNAP: each side sees the other's writes, the

@@ -88,10 +88,7 @@ SpyDatabasePtr newSpyDrawing(OdDbHostAppServices* services)
   return drawing;
 }
 
-SpyDatabasePtr ChangeTest::newSpyDrawing()
-{
-  return noru::test::newSpyDrawing(host.get());
-}
+SpyDatabasePtr ChangeTest::newSpyDrawing() { return noru::test::newSpyDrawing(host.get()); }
 
 std::string refusedName(const std::function<void()>& fn)
 {

@@ -15,10 +15,7 @@ using namespace noru::test;
 
 namespace
 {
-OdResBufPtr rbOf(const CVyResBufVariant& value)
-{
-  return value.GetResBuf();
-}
+OdResBufPtr rbOf(const CVyResBufVariant& value) { return value.GetResBuf(); }
 
 // A variable object of its own, outside the host services, changed straight through set_impl.
 // Answers whether the change was announced (both announcements, or none).
@@ -92,7 +89,8 @@ TEST_F(ChangeTest, AnnouncementsBracketTheStore)
     void sysVarChanged(OdDbDatabase*, const OdString&) override { note("changed"); }
     void note(const std::string& what)
     {
-      seen.push_back(what + " " + (host->getATTREQ() ? "1" : "0") + (host->OdDbHostAppServices::getATTREQ() ? "1" : "0"));
+      seen.push_back(what + " " + (host->getATTREQ() ? "1" : "0") +
+                     (host->OdDbHostAppServices::getATTREQ() ? "1" : "0"));
     }
   };
   OdStaticRxObject<Watcher> watcher;
@@ -127,7 +125,8 @@ TEST_F(ChangeTest, EqualityByValueType)
      [&] { return announces<4459, OdGePoint2d>(r, OdGePoint2d(1, 1), OdGePoint2d(1 + 1e-12, 1)); }, false},
     {"point outside tolerance",
      [&] { return announces<4459, OdGePoint2d>(r, OdGePoint2d(1, 1), OdGePoint2d(1.5, 1)); }, true},
-    {"same line weight", [&] { return announces<4607, OdDb::LineWeight>(r, OdDb::kLnWt025, OdDb::kLnWt025); }, false},
+    {"same line weight", [&] { return announces<4607, OdDb::LineWeight>(r, OdDb::kLnWt025, OdDb::kLnWt025); },
+     false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.announced(), c.expected) << c.what;
@@ -142,7 +141,8 @@ TEST_F(ChangeTest, RefusedValueDoesNothing)
   OdStaticRxObject<CVySysVariable<4592, OdUInt16>> variable;
   variable.m_value = 1;
   OdUInt16 second = 1;
-  EXPECT_FALSE((CVyVariableImpl::set_impl<4592, OdUInt16>(&variable, 3, CVyString(L"PROBE"), false, &second)));
+  EXPECT_FALSE(
+    (CVyVariableImpl::set_impl<4592, OdUInt16>(&variable, 3, CVyString(L"PROBE"), false, &second)));
   EXPECT_EQ(variable.m_value, 1);
   EXPECT_EQ(second, 1);
   EXPECT_TRUE(recorder().events.empty());
@@ -172,12 +172,12 @@ TEST_F(ChangeTest, DrawingVariableReactorOrder)
   db->removeReactor(&a);
   db->removeReactor(&b);
 
-  EXPECT_EQ(log.entries, (std::vector<std::string>{
-                             "A will CIRCLERAD 0.000000", "A will-CIRCLERAD 0.000000", "B will CIRCLERAD 0.000000",
-                             "B will-CIRCLERAD 0.000000", "editor will CIRCLERAD 0.000000",
-                             "A changed CIRCLERAD 2.500000", "A changed-CIRCLERAD 2.500000",
-                             "B changed CIRCLERAD 2.500000", "B changed-CIRCLERAD 2.500000",
-                             "editor changed CIRCLERAD 2.500000"}));
+  EXPECT_EQ(log.entries,
+            (std::vector<std::string>{"A will CIRCLERAD 0.000000", "A will-CIRCLERAD 0.000000",
+                                      "B will CIRCLERAD 0.000000", "B will-CIRCLERAD 0.000000",
+                                      "editor will CIRCLERAD 0.000000", "A changed CIRCLERAD 2.500000",
+                                      "A changed-CIRCLERAD 2.500000", "B changed CIRCLERAD 2.500000",
+                                      "B changed-CIRCLERAD 2.500000", "editor changed CIRCLERAD 2.500000"}));
   // The editor hears it with the drawing that holds the variable, active or not.
   EXPECT_EQ(recorder().databases, (std::vector<OdDbDatabase*>{db.get(), db.get()}));
 

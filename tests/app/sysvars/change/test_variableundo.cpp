@@ -10,10 +10,7 @@ using namespace noru::test;
 
 namespace
 {
-OdResBufPtr rbOf(const CVyResBufVariant& value)
-{
-  return value.GetResBuf();
-}
+OdResBufPtr rbOf(const CVyResBufVariant& value) { return value.GetResBuf(); }
 
 std::vector<int> idsOf(const std::vector<SeenRecord>& records)
 {
@@ -43,7 +40,8 @@ TEST_F(ChangeTest, ApplicationVariableUndoAndRedo)
   openDocument(db.get());
   db->startUndoRecord();
   db->setSysVar(L"3DMSENSITIVITY", rbOf(CVyResBufVariant(short(50))));
-  EXPECT_THROW(db->setSysVar(L"3DMSENSITIVITY", rbOf(CVyResBufVariant(short(101)))), OdError_InvalidSysvarValue);
+  EXPECT_THROW(db->setSysVar(L"3DMSENSITIVITY", rbOf(CVyResBufVariant(short(101)))),
+               OdError_InvalidSysvarValue);
   host->set3DMSENSITIVITY(50); // equal: no second record
 
   recorder().events.clear();

@@ -13,10 +13,7 @@ using namespace noru::test;
 
 namespace
 {
-OdResBufPtr rbOf(const CVyResBufVariant& value)
-{
-  return value.GetResBuf();
-}
+OdResBufPtr rbOf(const CVyResBufVariant& value) { return value.GetResBuf(); }
 
 OdDbDictionaryPtr namedObjects(OdDbDatabase* db, OdDb::OpenMode mode = OdDb::kForRead)
 {
@@ -85,24 +82,24 @@ struct Placement
 TEST_F(DictionaryVariablesTest, EachVariableLivesInItsGroup)
 {
   const Placement rows[] = {
-      {L"DIMRAILFIRSTOFFSET", L"DimOffsetDictionary", 12.5, L"12.5"},
-      {L"DIMRAILOFFSET", L"DimOffsetDictionary", 7.0, L"7"},
-      {L"DIMRAILANGLE", L"DimOffsetDictionary", 0.5, L"0.5"},
-      {L"DIMRAILSENABLED", L"DimOffsetDictionary", short(0), L"0"},
-      {L"CLEXTENSION", L"CENTERLINE", 3.5, L"3.5"},
-      {L"NUDGEOFFSET", L"ArrowKeyNudge", 5.0, L"5"},
-      {L"NUDGECONSTMULTIPLIER", L"ArrowKeyNudge", 2.0, L"2"},
-      {L"NUDGEFACTOR", L"ArrowKeyNudge", short(4), L"4"},
-      {L"COMPARECOLORCLOUD", L"AcDbVariableDictionary", OdString(L"12"), L"12"},
-      {L"COMPAREFRONT", L"AcDbVariableDictionary", short(2), L"2"},
-      {L"COMPAREHATCH", L"AcDbVariableDictionary", short(1), L"1"},
-      {L"COMPARERCMARGIN", L"AcDbVariableDictionary", short(9), L"9"},
-      {L"COMPARERCSHAPE", L"AcDbVariableDictionary", short(1), L"1"},
-      {L"COMPARESHOW1", L"AcDbVariableDictionary", short(0), L"0"},
-      {L"COMPARESHOW2", L"AcDbVariableDictionary", short(0), L"0"},
-      {L"COMPARESHOWCOMMON", L"AcDbVariableDictionary", short(0), L"0"},
-      {L"COMPARETEXT", L"AcDbVariableDictionary", short(0), L"0"},
-      {L"COMPARETOLERANCE", L"AcDbVariableDictionary", short(3), L"3"},
+    {L"DIMRAILFIRSTOFFSET", L"DimOffsetDictionary", 12.5, L"12.5"},
+    {L"DIMRAILOFFSET", L"DimOffsetDictionary", 7.0, L"7"},
+    {L"DIMRAILANGLE", L"DimOffsetDictionary", 0.5, L"0.5"},
+    {L"DIMRAILSENABLED", L"DimOffsetDictionary", short(0), L"0"},
+    {L"CLEXTENSION", L"CENTERLINE", 3.5, L"3.5"},
+    {L"NUDGEOFFSET", L"ArrowKeyNudge", 5.0, L"5"},
+    {L"NUDGECONSTMULTIPLIER", L"ArrowKeyNudge", 2.0, L"2"},
+    {L"NUDGEFACTOR", L"ArrowKeyNudge", short(4), L"4"},
+    {L"COMPARECOLORCLOUD", L"AcDbVariableDictionary", OdString(L"12"), L"12"},
+    {L"COMPAREFRONT", L"AcDbVariableDictionary", short(2), L"2"},
+    {L"COMPAREHATCH", L"AcDbVariableDictionary", short(1), L"1"},
+    {L"COMPARERCMARGIN", L"AcDbVariableDictionary", short(9), L"9"},
+    {L"COMPARERCSHAPE", L"AcDbVariableDictionary", short(1), L"1"},
+    {L"COMPARESHOW1", L"AcDbVariableDictionary", short(0), L"0"},
+    {L"COMPARESHOW2", L"AcDbVariableDictionary", short(0), L"0"},
+    {L"COMPARESHOWCOMMON", L"AcDbVariableDictionary", short(0), L"0"},
+    {L"COMPARETEXT", L"AcDbVariableDictionary", short(0), L"0"},
+    {L"COMPARETOLERANCE", L"AcDbVariableDictionary", short(3), L"3"},
   };
   SpyDatabasePtr db = newSpyDrawing();
   for (const Placement& row : rows) {

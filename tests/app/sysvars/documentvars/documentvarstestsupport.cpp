@@ -25,10 +25,7 @@ void DocumentVarsTest::TearDown()
   DrawingTest::TearDown();
 }
 
-SpyDatabasePtr DocumentVarsTest::newSpyDrawing()
-{
-  return noru::test::newSpyDrawing(host.get());
-}
+SpyDatabasePtr DocumentVarsTest::newSpyDrawing() { return noru::test::newSpyDrawing(host.get()); }
 
 CVyDocumentImpl& DocumentVarsTest::open(CVyDatabaseImpl* drawing, bool active)
 {

@@ -18,7 +18,10 @@ namespace
 class LoadedCustBlocks : public CVyCustBlockUtils
 {
 public:
-  bool AlertChangingVariableIsNotAllowedInsideEditor(CVyDocument*, const CVyString&) override { return false; }
+  bool AlertChangingVariableIsNotAllowedInsideEditor(CVyDocument*, const CVyString&) override
+  {
+    return false;
+  }
 };
 
 // Hears the manager's activation notifications.
@@ -154,7 +157,8 @@ TEST_F(DocumentVarsTest, LanguageRefusesUnavailableLanguages)
   EXPECT_EQ(refusedName([&] { host->setLANGUAGE(unavailable); }), "LANGUAGE");
   EXPECT_EQ(host->getLANGUAGE(), before);
   ASSERT_EQ(documents.lines.size(), 1u);
-  EXPECT_EQ(documents.lines[0], CVyString(QString("Specified language: %1 is not supported.").arg(info.name)));
+  EXPECT_EQ(documents.lines[0],
+            CVyString(QString("Specified language: %1 is not supported.").arg(info.name)));
   EXPECT_TRUE(recorder().events.empty());
 
   host->setLANGUAGE(2); // English is always there
@@ -174,7 +178,8 @@ TEST_F(DocumentVarsTest, ActionRecorderState)
     bool recording, playing;
     short expected;
   };
-  for (const Case& c : {Case{false, false, 0}, Case{true, false, 1}, Case{false, true, 2}, Case{true, true, 1}}) {
+  for (const Case& c :
+       {Case{false, false, 0}, Case{true, false, 1}, Case{false, true, 2}, Case{true, true, 1}}) {
     c.recording ? recorderOfDocument->StartRecording() : recorderOfDocument->StopRecording();
     c.playing ? recorderOfDocument->StartPlaying() : recorderOfDocument->StopPlaying();
     EXPECT_EQ(host->getACTRECORDERSTATE(), c.expected) << c.recording << c.playing;

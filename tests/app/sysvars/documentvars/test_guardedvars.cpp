@@ -75,8 +75,8 @@ TEST_F(GuardedVarsTest, SdiCouplesFileTabState)
   db->startUndoRecord();
   host->setSDI(true);
   EXPECT_TRUE(host->getSDI());
-  EXPECT_EQ(recorder().events, (std::vector<CVyString>{L"will:FILETABSTATE", L"changed:FILETABSTATE", L"will:SDI",
-                                                       L"changed:SDI"}));
+  EXPECT_EQ(recorder().events, (std::vector<CVyString>{L"will:FILETABSTATE", L"changed:FILETABSTATE",
+                                                       L"will:SDI", L"changed:SDI"}));
   EXPECT_TRUE(documents.lines.empty());
 
   recorder().events.clear();
@@ -123,14 +123,16 @@ TEST_F(GuardedVarsTest, SelectionEffectsCoupleOnAGlowGate)
   host->setSELECTIONEFFECT(0);
   EXPECT_EQ(host->getSELECTIONEFFECT(), 0);
   EXPECT_EQ(host->getPRESELECTIONEFFECT(), 0);
-  EXPECT_EQ(recorder().events, (std::vector<CVyString>{L"will:SELECTIONEFFECT", L"changed:SELECTIONEFFECT",
-                                                       L"will:PRESELECTIONEFFECT", L"changed:PRESELECTIONEFFECT"}));
+  EXPECT_EQ(recorder().events,
+            (std::vector<CVyString>{L"will:SELECTIONEFFECT", L"changed:SELECTIONEFFECT",
+                                    L"will:PRESELECTIONEFFECT", L"changed:PRESELECTIONEFFECT"}));
 
   recorder().events.clear();
   host->setPRESELECTIONEFFECT(1);
   EXPECT_EQ(host->getSELECTIONEFFECT(), 1);
-  EXPECT_EQ(recorder().events, (std::vector<CVyString>{L"will:PRESELECTIONEFFECT", L"changed:PRESELECTIONEFFECT",
-                                                       L"will:SELECTIONEFFECT", L"changed:SELECTIONEFFECT"}));
+  EXPECT_EQ(recorder().events,
+            (std::vector<CVyString>{L"will:PRESELECTIONEFFECT", L"changed:PRESELECTIONEFFECT",
+                                    L"will:SELECTIONEFFECT", L"changed:SELECTIONEFFECT"}));
 
   recorder().events.clear();
   EXPECT_EQ(refusedName([&] { host->setSELECTIONEFFECT(3); }), "SELECTIONEFFECT");

@@ -22,10 +22,7 @@ OdSysVarInfoPtr entry(const OdString& name)
   return OdSysVarInfo::cast(odDbSysVarDictionary()->getAt(name));
 }
 
-OdResBufPtr rbOf(const CVyResBufVariant& value)
-{
-  return value.GetResBuf();
-}
+OdResBufPtr rbOf(const CVyResBufVariant& value) { return value.GetResBuf(); }
 
 std::string refusedName(const std::function<void()>& fn)
 {
@@ -76,10 +73,7 @@ private:
   OdSysVarSetFn m_set;
 };
 
-OdResBufPtr failingGetter(const OdDbDatabase*)
-{
-  throw OdError(eNotApplicable);
-}
+OdResBufPtr failingGetter(const OdDbDatabase*) { throw OdError(eNotApplicable); }
 
 class DrawingVariablesTest : public DrawingTest
 {
@@ -132,23 +126,24 @@ TEST_F(DrawingVariablesTest, RegistrationHolds556Variables)
 // accessors; read-only ones have no setter; only CTAB maps its value.
 TEST_F(DrawingVariablesTest, EveryDrawingVariableHasItsEntry)
 {
-#define CVY_CHECK_DRAWING_ENTRY(NAME, ID, TYPE, FLAGS)                                       \
-  {                                                                                          \
-    using Var = CVyVariable<ID, TYPE>;                                                       \
-    OdSysVarInfoPtr info = entry(L"" #NAME);                                                 \
-    ASSERT_FALSE(info.isNull()) << #NAME;                                                    \
-    EXPECT_EQ(info->m_getFn, &Var::Get) << #NAME;                                            \
-    EXPECT_EQ(info->m_setFn, ((FLAGS)&kVarReadOnly) ? nullptr : &Var::Set) << #NAME;         \
-    EXPECT_EQ(Var::s_getFn, &CVyDatabaseImpl::get##NAME) << #NAME;                          \
-    EXPECT_EQ(Var::s_setFn, &CVyDatabaseImpl::set##NAME) << #NAME;                          \
-    if (OdString(L"" #NAME) != OdString(L"CTAB")) {                                          \
-      EXPECT_EQ(info->m_mapTypeFn, nullptr) << #NAME;                                        \
-    }                                                                                        \
+#define CVY_CHECK_DRAWING_ENTRY(NAME, ID, TYPE, FLAGS)                               \
+  {                                                                                  \
+    using Var = CVyVariable<ID, TYPE>;                                               \
+    OdSysVarInfoPtr info = entry(L"" #NAME);                                         \
+    ASSERT_FALSE(info.isNull()) << #NAME;                                            \
+    EXPECT_EQ(info->m_getFn, &Var::Get) << #NAME;                                    \
+    EXPECT_EQ(info->m_setFn, ((FLAGS)&kVarReadOnly) ? nullptr : &Var::Set) << #NAME; \
+    EXPECT_EQ(Var::s_getFn, &CVyDatabaseImpl::get##NAME) << #NAME;                   \
+    EXPECT_EQ(Var::s_setFn, &CVyDatabaseImpl::set##NAME) << #NAME;                   \
+    if (OdString(L"" #NAME) != OdString(L"CTAB")) {                                  \
+      EXPECT_EQ(info->m_mapTypeFn, nullptr) << #NAME;                                \
+    }                                                                                \
   }
-#define CVY_DB_VAR(NAME, ID, TYPE, METRIC, IMPERIAL, RULE, FLAGS) CVY_CHECK_DRAWING_ENTRY(NAME, ID, TYPE, FLAGS)
-#define CVY_DB_QUASI(NAME, ID, TYPE, RULE, FLAGS)                            \
-  CVY_CHECK_DRAWING_ENTRY(NAME, ID, TYPE, FLAGS)                             \
-  EXPECT_NE((CVyQuasiVariable<ID, TYPE>::s_oldGetFn), nullptr) << #NAME;     \
+#define CVY_DB_VAR(NAME, ID, TYPE, METRIC, IMPERIAL, RULE, FLAGS) \
+  CVY_CHECK_DRAWING_ENTRY(NAME, ID, TYPE, FLAGS)
+#define CVY_DB_QUASI(NAME, ID, TYPE, RULE, FLAGS)                        \
+  CVY_CHECK_DRAWING_ENTRY(NAME, ID, TYPE, FLAGS)                         \
+  EXPECT_NE((CVyQuasiVariable<ID, TYPE>::s_oldGetFn), nullptr) << #NAME; \
   EXPECT_NE((CVyQuasiVariable<ID, TYPE>::s_oldGetFn), (&CVyVariable<ID, TYPE>::Get)) << #NAME;
 #include "cvydrawingvariables.def"
 #undef CVY_CHECK_DRAWING_ENTRY
@@ -213,15 +208,15 @@ TEST_F(DrawingVariablesTest, EveryDrawingVariableReadsByName)
 {
   CVyDatabaseImplPtr db = newDrawing();
   // DATE and CDATE move on between two reads.
-#define CVY_CHECK_READ(NAME)                                                               \
-  {                                                                                        \
-    OdResBufPtr value;                                                                     \
-    ASSERT_NO_THROW(value = db->getSysVar(L"" #NAME)) << #NAME;                            \
-    ASSERT_FALSE(value.isNull()) << #NAME;                                                 \
-    const OdString name(L"" #NAME);                                                        \
+#define CVY_CHECK_READ(NAME)                                                                    \
+  {                                                                                             \
+    OdResBufPtr value;                                                                          \
+    ASSERT_NO_THROW(value = db->getSysVar(L"" #NAME)) << #NAME;                                 \
+    ASSERT_FALSE(value.isNull()) << #NAME;                                                      \
+    const OdString name(L"" #NAME);                                                             \
     if (name != OdString(L"DATE") && name != OdString(L"CDATE") && name != OdString(L"CTAB")) { \
       EXPECT_TRUE(*value == *CVyVariableImpl::ToVariant(db->get##NAME()).GetResBuf()) << #NAME; \
-    }                                                                                      \
+    }                                                                                           \
   }
 #define CVY_DB_VAR(NAME, ID, TYPE, METRIC, IMPERIAL, RULE, FLAGS) CVY_CHECK_READ(NAME)
 #define CVY_DB_QUASI(NAME, ID, TYPE, RULE, FLAGS) CVY_CHECK_READ(NAME)
@@ -262,63 +257,63 @@ TEST_F(DrawingVariablesTest, DefaultsFollowTheMeasurementSystem)
   const CVyResBufVariant origin(OdGePoint3d::kOrigin);
   const CVyResBufVariant none{OdString()};
   const Row rows[] = {
-      {L"CIRCLERAD", 0.0, 0.0},
-      {L"CMDECHO", short(1), short(1)},
-      {L"HPANG", 0.0, 0.0},
-      {L"HPBOUND", short(1), short(1)},
-      {L"HPDOUBLE", short(0), short(0)},
-      {L"HPDRAWORDER", short(3), short(3)},
-      {L"HPNAME", OdString(L"ANSI31"), OdString(L"ANSI31")},
-      {L"HPSCALE", 1.0, 1.0},
-      {L"HPSPACE", 1.0, 1.0},
-      {L"INSNAME", none, none},
-      {L"LSPALOAD", none, none},
-      {L"LASTPOINT", origin, origin},
-      {L"OFFSETDIST", 1.0, 1.0},
-      {L"DONUTID", 0.5, 0.5},
-      {L"DONUTOD", 1.0, 1.0},
-      {L"FILLETRAD3D", 1.0, 1.0},
-      {L"DIMRAILFIRSTOFFSET", 10.0, 0.4},
-      {L"DIMRAILOFFSET", 6.0, 0.25},
-      {L"DIMRAILANGLE", 0.2617993877991494, 0.2617993877991494},
-      {L"DIMRAILSENABLED", short(1), short(1)},
-      {L"CLEXTENSION", 2.5, 0.25},
-      {L"NUDGEOFFSET", 2.5, 0.1},
-      {L"NUDGECONSTMULTIPLIER", 1.0, 1.0},
-      {L"NUDGEFACTOR", short(1), short(1)},
-      {L"COMPARECOLORCLOUD", OdString(L"40"), OdString(L"40")},
-      {L"COMPAREFRONT", short(1), short(1)},
-      {L"COMPAREHATCH", short(0), short(0)},
-      {L"COMPARERCMARGIN", short(5), short(5)},
-      {L"COMPARERCSHAPE", short(0), short(0)},
-      {L"COMPARESHOW1", short(1), short(1)},
-      {L"COMPARESHOW2", short(1), short(1)},
-      {L"COMPARESHOWCOMMON", short(1), short(1)},
-      {L"COMPARETEXT", short(1), short(1)},
-      {L"COMPARETOLERANCE", short(6), short(6)},
-      {L"UNDOCTL", short(53), short(53)},
-      {L"AREA", 0.0, 0.0},
-      {L"CMDACTIVE", short(0), short(0)},
-      {L"CMDNAMES", none, none},
-      {L"DIASTAT", short(0), short(0)},
-      {L"DISTANCE", 0.0, 0.0},
-      {L"ERRNO", short(0), short(0)},
-      {L"HANDLES", short(1), short(1)},
-      {L"LASTANGLE", 0.0, 0.0},
-      {L"OPENFORMATVERSION", short(0), short(0)},
-      {L"PERIMETER", 0.0, 0.0},
-      {L"PREVCMD", none, none},
-      {L"VSMAX", origin, origin},
-      {L"VSMIN", origin, origin},
-      {L"WRITESTAT", short(1), short(1)},
-      {L"DBMOD", short(0), short(0)},
+    {L"CIRCLERAD", 0.0, 0.0},
+    {L"CMDECHO", short(1), short(1)},
+    {L"HPANG", 0.0, 0.0},
+    {L"HPBOUND", short(1), short(1)},
+    {L"HPDOUBLE", short(0), short(0)},
+    {L"HPDRAWORDER", short(3), short(3)},
+    {L"HPNAME", OdString(L"ANSI31"), OdString(L"ANSI31")},
+    {L"HPSCALE", 1.0, 1.0},
+    {L"HPSPACE", 1.0, 1.0},
+    {L"INSNAME", none, none},
+    {L"LSPALOAD", none, none},
+    {L"LASTPOINT", origin, origin},
+    {L"OFFSETDIST", 1.0, 1.0},
+    {L"DONUTID", 0.5, 0.5},
+    {L"DONUTOD", 1.0, 1.0},
+    {L"FILLETRAD3D", 1.0, 1.0},
+    {L"DIMRAILFIRSTOFFSET", 10.0, 0.4},
+    {L"DIMRAILOFFSET", 6.0, 0.25},
+    {L"DIMRAILANGLE", 0.2617993877991494, 0.2617993877991494},
+    {L"DIMRAILSENABLED", short(1), short(1)},
+    {L"CLEXTENSION", 2.5, 0.25},
+    {L"NUDGEOFFSET", 2.5, 0.1},
+    {L"NUDGECONSTMULTIPLIER", 1.0, 1.0},
+    {L"NUDGEFACTOR", short(1), short(1)},
+    {L"COMPARECOLORCLOUD", OdString(L"40"), OdString(L"40")},
+    {L"COMPAREFRONT", short(1), short(1)},
+    {L"COMPAREHATCH", short(0), short(0)},
+    {L"COMPARERCMARGIN", short(5), short(5)},
+    {L"COMPARERCSHAPE", short(0), short(0)},
+    {L"COMPARESHOW1", short(1), short(1)},
+    {L"COMPARESHOW2", short(1), short(1)},
+    {L"COMPARESHOWCOMMON", short(1), short(1)},
+    {L"COMPARETEXT", short(1), short(1)},
+    {L"COMPARETOLERANCE", short(6), short(6)},
+    {L"UNDOCTL", short(53), short(53)},
+    {L"AREA", 0.0, 0.0},
+    {L"CMDACTIVE", short(0), short(0)},
+    {L"CMDNAMES", none, none},
+    {L"DIASTAT", short(0), short(0)},
+    {L"DISTANCE", 0.0, 0.0},
+    {L"ERRNO", short(0), short(0)},
+    {L"HANDLES", short(1), short(1)},
+    {L"LASTANGLE", 0.0, 0.0},
+    {L"OPENFORMATVERSION", short(0), short(0)},
+    {L"PERIMETER", 0.0, 0.0},
+    {L"PREVCMD", none, none},
+    {L"VSMAX", origin, origin},
+    {L"VSMIN", origin, origin},
+    {L"WRITESTAT", short(1), short(1)},
+    {L"DBMOD", short(0), short(0)},
   };
   for (OdDb::MeasurementValue system : {OdDb::kMetric, OdDb::kEnglish}) {
     CVyDatabaseImplPtr db = newDrawing(system);
     for (const Row& row : rows) {
       const CVyResBufVariant& expected = system == OdDb::kMetric ? row.metric : row.imperial;
       EXPECT_TRUE(*db->getSysVar(row.name) == *expected.GetResBuf())
-          << CVyString(row.name).ansi_str() << (system == OdDb::kMetric ? " metric" : " imperial");
+        << CVyString(row.name).ansi_str() << (system == OdDb::kMetric ? " metric" : " imperial");
     }
   }
 

@@ -66,7 +66,8 @@ TEST_F(EnvironmentTest, UserDataPrefixAlwaysEndsWithASeparator)
 
   profiles.SetUserVersion(L"21.2");
   EXPECT_EQ(text(host->getROAMABLEROOTPREFIX()), QString(QDir::separator())); // folder missing
-  const QString product = CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, false, true, false).toQString();
+  const QString product =
+    CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, false, true, false).toQString();
   ASSERT_FALSE(product.isEmpty());
   ASSERT_TRUE(QDir(product).mkpath(QStringLiteral("21.2")));
   EXPECT_EQ(text(host->getROAMABLEROOTPREFIX()), QDir::toNativeSeparators(product + "/21.2/"));
@@ -142,18 +143,18 @@ struct FileTextCase
 std::vector<FileTextCase> fileTextCases()
 {
   return {
-      {"DCTCUST", [](CVyHostAppServicesImpl* h, const OdString& v) { h->setDCTCUST(v); },
-       [](CVyHostAppServicesImpl* h) { return h->getDCTCUST(); },
-       [](CVySystemFilesImpl* f) { return f->GetCustomDictionary(); }},
-      {"DCTMAIN", [](CVyHostAppServicesImpl* h, const OdString& v) { h->setDCTMAIN(v); },
-       [](CVyHostAppServicesImpl* h) { return h->getDCTMAIN(); },
-       [](CVySystemFilesImpl* f) { return f->GetMainDictionary(); }},
-      {"FONTMAP", [](CVyHostAppServicesImpl* h, const OdString& v) { h->setFONTMAP(v); },
-       [](CVyHostAppServicesImpl* h) { return h->getFONTMAP(); },
-       [](CVySystemFilesImpl* f) { return f->GetFontFileMap(); }},
-      {"MTEXTED", [](CVyHostAppServicesImpl* h, const OdString& v) { h->setMTEXTED(v); },
-       [](CVyHostAppServicesImpl* h) { return h->getMTEXTED(); },
-       [](CVySystemFilesImpl* f) { return f->GetTextEditor(); }},
+    {"DCTCUST", [](CVyHostAppServicesImpl* h, const OdString& v) { h->setDCTCUST(v); },
+     [](CVyHostAppServicesImpl* h) { return h->getDCTCUST(); },
+     [](CVySystemFilesImpl* f) { return f->GetCustomDictionary(); }},
+    {"DCTMAIN", [](CVyHostAppServicesImpl* h, const OdString& v) { h->setDCTMAIN(v); },
+     [](CVyHostAppServicesImpl* h) { return h->getDCTMAIN(); },
+     [](CVySystemFilesImpl* f) { return f->GetMainDictionary(); }},
+    {"FONTMAP", [](CVyHostAppServicesImpl* h, const OdString& v) { h->setFONTMAP(v); },
+     [](CVyHostAppServicesImpl* h) { return h->getFONTMAP(); },
+     [](CVySystemFilesImpl* f) { return f->GetFontFileMap(); }},
+    {"MTEXTED", [](CVyHostAppServicesImpl* h, const OdString& v) { h->setMTEXTED(v); },
+     [](CVyHostAppServicesImpl* h) { return h->getMTEXTED(); },
+     [](CVySystemFilesImpl* f) { return f->GetTextEditor(); }},
   };
 }
 } // namespace

@@ -147,7 +147,8 @@ TEST_F(SecurityVariablesTest, ValuesRoundTripThroughTheMachineStore)
   EXPECT_TRUE(recorder().events.empty());
 
   EXPECT_EQ(stored(QStringLiteral("security/secureload")).toInt(), 2);
-  EXPECT_EQ(stored(QStringLiteral("security/trustedpaths")).toString(), QStringLiteral("/opt/lisp;/srv/shared\\apps"));
+  EXPECT_EQ(stored(QStringLiteral("security/trustedpaths")).toString(),
+            QStringLiteral("/opt/lisp;/srv/shared\\apps"));
   EXPECT_TRUE(stored(QStringLiteral("security/legacycodesearch")).toBool());
   EXPECT_FALSE(stored(QStringLiteral("security/lspasdoc")).toBool());
   EXPECT_FALSE(stored(QStringLiteral("security/remoteaccess")).toBool());
@@ -179,14 +180,15 @@ TEST_F(SecurityVariablesTest, UnwritableStoreIsRefused)
   QFile blocker(m_machine.filePath(QStringLiteral("not-a-folder")));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, blocker.fileName() + QStringLiteral("/etc"));
+  QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                     blocker.fileName() + QStringLiteral("/etc"));
 
   const std::vector<std::pair<const char*, std::function<void()>>> writes = {
-      {"SECURELOAD", [&] { host->setSECURELOAD(0); }},
-      {"TRUSTEDPATHS", [&] { host->setTRUSTEDPATHS(L"/opt/lisp"); }},
-      {"LEGACYCODESEARCH", [&] { host->setLEGACYCODESEARCH(true); }},
-      {"ACADLSPASDOC", [&] { host->setACADLSPASDOC(false); }},
-      {"SECUREREMOTEACCESS", [&] { host->setSECUREREMOTEACCESS(false); }},
+    {"SECURELOAD", [&] { host->setSECURELOAD(0); }},
+    {"TRUSTEDPATHS", [&] { host->setTRUSTEDPATHS(L"/opt/lisp"); }},
+    {"LEGACYCODESEARCH", [&] { host->setLEGACYCODESEARCH(true); }},
+    {"ACADLSPASDOC", [&] { host->setACADLSPASDOC(false); }},
+    {"SECUREREMOTEACCESS", [&] { host->setSECUREREMOTEACCESS(false); }},
   };
   for (const auto& write : writes)
     EXPECT_EQ(refusedName(write.second), write.first);

@@ -13,10 +13,7 @@ using namespace noru::test;
 
 namespace
 {
-OdSysVarInfoPtr entry(const OdChar* name)
-{
-  return OdSysVarInfo::cast(odDbSysVarDictionary()->getAt(name));
-}
+OdSysVarInfoPtr entry(const OdChar* name) { return OdSysVarInfo::cast(odDbSysVarDictionary()->getAt(name)); }
 
 OdResBufPtr int16Rb(int value)
 {
@@ -85,15 +82,15 @@ OdSysVarInfoPtr RegistryTest::s_sdkMenuName;
 // Every variable has its entry, bound to its own family instance; read-only ones have no setter.
 TEST_F(RegistryTest, EveryVariableHasItsEntry)
 {
-#define CVY_CHECK_ENTRY(NAME, ID, TYPE, FLAGS)                                     \
-  {                                                                                \
-    using Var = CVySysVariable<ID, TYPE>;                                          \
-    const OdSysVarSetFn setter = ((FLAGS)&kVarReadOnly) ? nullptr : &Var::Set;     \
-    OdSysVarInfoPtr info = entry(keyOf(#NAME));                                    \
-    ASSERT_FALSE(info.isNull()) << #NAME;                                          \
-    EXPECT_EQ(info->m_getFn, &Var::Get) << #NAME;                                  \
-    EXPECT_EQ(info->m_setFn, setter) << #NAME;                                     \
-    EXPECT_EQ(info->m_mapTypeFn, nullptr) << #NAME;                                \
+#define CVY_CHECK_ENTRY(NAME, ID, TYPE, FLAGS)                                 \
+  {                                                                            \
+    using Var = CVySysVariable<ID, TYPE>;                                      \
+    const OdSysVarSetFn setter = ((FLAGS)&kVarReadOnly) ? nullptr : &Var::Set; \
+    OdSysVarInfoPtr info = entry(keyOf(#NAME));                                \
+    ASSERT_FALSE(info.isNull()) << #NAME;                                      \
+    EXPECT_EQ(info->m_getFn, &Var::Get) << #NAME;                              \
+    EXPECT_EQ(info->m_setFn, setter) << #NAME;                                 \
+    EXPECT_EQ(info->m_mapTypeFn, nullptr) << #NAME;                            \
   }
 #define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS) CVY_CHECK_ENTRY(NAME, ID, TYPE, FLAGS)
 #define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS) CVY_CHECK_ENTRY(NAME, ID, TYPE, FLAGS)
@@ -134,12 +131,14 @@ TEST_F(RegistryTest, ReadsByNameGiveTheHostServicesValues)
   // Every row reads by name as its getter answers, in its type.
   OdDbHostAppServices& services = *host;
   // MEMORYSIZE is the process's memory at the moment of the read, so two reads need not agree.
-#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS) \
-  if (std::string(#NAME) != "MEMORYSIZE") { \
-    EXPECT_TRUE(*db->getSysVar(keyOf(#NAME)) == *CVyVariableImpl::ToVariant(host->get##NAME()).GetResBuf()) << #NAME; \
+#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS)                                            \
+  if (std::string(#NAME) != "MEMORYSIZE") {                                                                 \
+    EXPECT_TRUE(*db->getSysVar(keyOf(#NAME)) == *CVyVariableImpl::ToVariant(host->get##NAME()).GetResBuf()) \
+      << #NAME;                                                                                             \
   }
-#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS) \
-  EXPECT_TRUE(*db->getSysVar(keyOf(#NAME)) == *CVyVariableImpl::ToVariant(services.get##NAME()).GetResBuf()) << #NAME;
+#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                                        \
+  EXPECT_TRUE(*db->getSysVar(keyOf(#NAME)) == *CVyVariableImpl::ToVariant(services.get##NAME()).GetResBuf()) \
+    << #NAME;
 #include "cvyappvariables.def"
 
   EXPECT_EQ(db->getSysVar(L"MENUNAME")->getString(), db->getMENUNAME());

@@ -29,9 +29,10 @@ const PaletteCase kPalettes[] = {
   {L"SSMSTATE", L"SHEET SET MANAGER"},
 };
 
-const wchar_t* const kWindowStates[] = {L"OPMSTATE",  L"CLOUDSTORAGESTATE", L"COMMENTSPALETTESTATE",
-                                        L"DRAWINGCOMPARESTATE", L"ADCSTATE", L"DRSTATE",
-                                        L"LAYERMANAGERSTATE", L"SSMSTATE", L"CLISTATE", L"CLEANSCREENSTATE"};
+const wchar_t* const kWindowStates[] = {
+  L"OPMSTATE", L"CLOUDSTORAGESTATE", L"COMMENTSPALETTESTATE", L"DRAWINGCOMPARESTATE",
+  L"ADCSTATE", L"DRSTATE",           L"LAYERMANAGERSTATE",    L"SSMSTATE",
+  L"CLISTATE", L"CLEANSCREENSTATE"};
 } // namespace
 
 // Each palette state follows the visibility of the frame of its name, letter case ignored; a
@@ -164,6 +165,7 @@ TEST_F(UIStateTest, WindowStatesAreReadOnlyByName)
   one->setInt16(1);
   for (const wchar_t* variable : kWindowStates) {
     EXPECT_THROW(drawing->setSysVar(variable, one), OdError) << CVyString(variable).ansi_str();
-    EXPECT_EQ(readByName(variable), variable == CVyString(L"CLISTATE") ? 1 : 0) << CVyString(variable).ansi_str();
+    EXPECT_EQ(readByName(variable), variable == CVyString(L"CLISTATE") ? 1 : 0)
+      << CVyString(variable).ansi_str();
   }
 }

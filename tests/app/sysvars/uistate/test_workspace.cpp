@@ -138,7 +138,8 @@ TEST_F(WorkspaceTest, RefusedInsideTheBlockEditor)
   EXPECT_EQ(refusedName([&] { host->setWSCURRENT(L"3D Modeling"); }), "WSCURRENT");
   EXPECT_EQ(current(), CVyString(L"Drafting and Annotation"));
   EXPECT_TRUE(recorder().events.empty());
-  EXPECT_EQ(uiHub.lines, (std::vector<CVyString>{L"Cannot change \"WSCURRENT\" while block editor is active"}));
+  EXPECT_EQ(uiHub.lines,
+            (std::vector<CVyString>{L"Cannot change \"WSCURRENT\" while block editor is active"}));
 
   // With the editor closed the service lets the switch pass.
   blocks.editorOpen = false;

@@ -8,11 +8,13 @@
 
 namespace noru::test
 {
-bool FakeCustBlockUtils::AlertChangingVariableIsNotAllowedInsideEditor(CVyDocument* document, const CVyString& name)
+bool FakeCustBlockUtils::AlertChangingVariableIsNotAllowedInsideEditor(CVyDocument* document,
+                                                                       const CVyString& name)
 {
   if (!editorOpen)
     return false;
-  GetVySystemServices()->WriteLine(L"Cannot change \"" + name + L"\" while block editor is active", document, false);
+  GetVySystemServices()->WriteLine(L"Cannot change \"" + name + L"\" while block editor is active", document,
+                                   false);
   return true;
 }
 

@@ -39,8 +39,7 @@ class NotingParser : public CVyExpressionParser
 public:
   NotingParser(const char* name, const OdResBufPtr& text, std::vector<std::string>& log)
     : CVyExpressionParser(nullptr, text), m_name(name), m_log(log)
-  {
-  }
+  {}
 
   void ProcessToken(const OdResBufPtr& token, OdResBufPtr& result) override
   {

@@ -14,8 +14,14 @@ class Recorder : public CVyEditorReactor
 {
 public:
   explicit Recorder(std::vector<std::string>& log, const char* name = "r") : m_log(log), m_name(name) {}
-  void commandWillStart(OdEdCommand* c, OdEdCommandContext*) override { note("start " + narrow(c->globalName())); }
-  void commandEnded(OdEdCommand* c, OdEdCommandContext*) override { note("ended " + narrow(c->globalName())); }
+  void commandWillStart(OdEdCommand* c, OdEdCommandContext*) override
+  {
+    note("start " + narrow(c->globalName()));
+  }
+  void commandEnded(OdEdCommand* c, OdEdCommandContext*) override
+  {
+    note("ended " + narrow(c->globalName()));
+  }
   OdEdCommandPtr unknownCommand(const OdString& name, OdEdCommandContext*) override
   {
     note("unknown " + narrow(name));
@@ -47,8 +53,7 @@ public:
 };
 
 class PlainReactor : public OdEditorReactor
-{
-};
+{};
 
 class KernelEditor : public SdkStarted
 {

@@ -84,11 +84,11 @@ class StartingParser : public NotingParser
 public:
   StartingParser(const OdResBufPtr& text, std::vector<std::string>& log, CVyExecutionContext& nested)
     : NotingParser("doc", text, log), m_nested(nested)
-  {
-  }
+  {}
   void ProcessToken(const OdResBufPtr& token, OdResBufPtr& result) override
   {
-    if (!GetLastParser() && token->restype() == OdResBuf::kRtString && token->getString() == OdString(L"(go) ")) {
+    if (!GetLastParser() && token->restype() == OdResBuf::kRtString &&
+        token->getString() == OdString(L"(go) ")) {
       result = m_nested.Start(CVyExecutionContext::GetActiveVyExecutionContext(), this);
       return;
     }

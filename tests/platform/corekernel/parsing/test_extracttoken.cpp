@@ -23,8 +23,8 @@ std::vector<std::string> split(const wchar_t* text, const Switches& s)
   std::vector<std::string> tokens;
   CVyString rest(text);
   while (!rest.isEmpty()) {
-    const CVyString token = CVyExpressionParser::ExtractToken(rest, s.ignoreWhiteSpace, s.ignoreMacroSymbols,
-                                                              s.ignoreDoubleQuotes, s.endCompletes, s.ignoreLISP);
+    const CVyString token = CVyExpressionParser::ExtractToken(
+      rest, s.ignoreWhiteSpace, s.ignoreMacroSymbols, s.ignoreDoubleQuotes, s.endCompletes, s.ignoreLISP);
     if (token.isEmpty()) {
       tokens.push_back("<incomplete:" + rest.ansi_str() + ">");
       break;
@@ -59,7 +59,9 @@ TEST(ExtractToken, Table)
     {L"A*^C", kMacro, {"A*", "^C"}},
     {L"^^\x1b^Z", kMacro, {"^^", "\x1b", "^Z"}},
     {L"_INSERT \\\\", kMacro, {"_INSERT ", "\\", "\\"}},
-    {L"^P^B^D^E^G^H^I^M^O^Q^T^V", kMacro, {"^P", "^B", "^D", "^E", "^G", "^H", "^I", "^M", "^O", "^Q", "^T", "^V"}},
+    {L"^P^B^D^E^G^H^I^M^O^Q^T^V",
+     kMacro,
+     {"^P", "^B", "^D", "^E", "^G", "^H", "^I", "^M", "^O", "^Q", "^T", "^V"}},
     // "^" before anything else is text; a run at the end of a macro is incomplete.
     {L"A^XB", kMacro, {"<incomplete:A^XB>"}},
     {L"_LINE", kMacro, {"<incomplete:_LINE>"}},

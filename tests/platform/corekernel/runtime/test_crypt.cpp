@@ -7,7 +7,8 @@ TEST(CryptLib, RoundTripWithTheSameKey)
 {
   const QByteArray key = CVyCryptLib::GenerateKey();
   ASSERT_EQ(key.size(), 32);
-  for (const QByteArray& plain : {QByteArray(), QByteArray("p"), QByteArray("proxy-password \xc3\xa4"), QByteArray(5000, 'x')}) {
+  for (const QByteArray& plain :
+       {QByteArray(), QByteArray("p"), QByteArray("proxy-password \xc3\xa4"), QByteArray(5000, 'x')}) {
     QByteArray sealed;
     ASSERT_TRUE(GetCVyCryptLib()->Encrypt(plain, key, sealed));
     // Long texts must not show through (a byte or two may turn up by chance).

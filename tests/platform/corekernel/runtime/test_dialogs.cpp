@@ -24,7 +24,8 @@ protected:
   }
   void TearDown() override
   {
-    EXPECT_TRUE(CVyScriptedAnswers::Leftovers().isEmpty()) << CVyScriptedAnswers::Leftovers().join(", ").toStdString();
+    EXPECT_TRUE(CVyScriptedAnswers::Leftovers().isEmpty())
+      << CVyScriptedAnswers::Leftovers().join(", ").toStdString();
     CVyScriptedAnswers::Clear();
     CVyTestUtils::SetGUIEnabled(m_gui);
   }
@@ -38,7 +39,8 @@ class CVyDlgTestName : public CVyDialog
 {
   Q_OBJECT
 public:
-  CVyDlgTestName() : CVyDialog(nullptr, true, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+  CVyDlgTestName()
+    : CVyDialog(nullptr, true, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
   {
     edit = new QLineEdit(this);
   }
@@ -72,7 +74,8 @@ TEST_F(ScriptedAnswers, StaticFormsTakeAnswersInOrder)
   CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kMessageBox, QMessageBox::No);
   CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kMessageBox, QMessageBox::Cancel);
   EXPECT_EQ(CVyMessageBox::question(nullptr, QString(), QStringLiteral("Save changes?"),
-                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes),
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                    QMessageBox::Yes),
             QMessageBox::No);
   EXPECT_EQ(CVyMessageBox::warning(nullptr, QStringLiteral("Alert"), QStringLiteral("Continue?"),
                                    QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok),
@@ -94,7 +97,9 @@ TEST_F(ScriptedAnswers, WithoutAnswerTheDefaultButtonIsTakenAndNoted)
     {QMessageBox::Ok, QMessageBox::NoButton, QMessageBox::Ok},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CVyMessageBox::information(nullptr, QString(), QStringLiteral("Note"), c.buttons, c.defaultButton), c.expected);
+    EXPECT_EQ(
+      CVyMessageBox::information(nullptr, QString(), QStringLiteral("Note"), c.buttons, c.defaultButton),
+      c.expected);
   EXPECT_EQ(CVyScriptedAnswers::DefaultedQuestions().size(), 4);
 }
 
@@ -110,8 +115,8 @@ TEST_F(ScriptedAnswers, ActionRoleButtonChosenByItsText)
 TEST_F(ScriptedAnswers, AnswerThatIsNotAButtonFallsBackToTheDefault)
 {
   CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kMessageBox, QMessageBox::Abort);
-  EXPECT_EQ(CVyMessageBox::critical(nullptr, QString(), QStringLiteral("x"), QMessageBox::Ok | QMessageBox::Cancel,
-                                    QMessageBox::Cancel),
+  EXPECT_EQ(CVyMessageBox::critical(nullptr, QString(), QStringLiteral("x"),
+                                    QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel),
             QMessageBox::Cancel);
   EXPECT_EQ(CVyScriptedAnswers::DefaultedQuestions().size(), 1);
 }
@@ -145,7 +150,8 @@ TEST_F(ScriptedAnswers, DialogWithoutAnswerIsCancelledWithTheInterfaceOff)
 
 TEST_F(ScriptedAnswers, LeftoversNameTheirKinds)
 {
-  CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kFileDialog, 1, QStringList{QStringLiteral("/tmp/a.dwg")});
+  CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kFileDialog, 1,
+                                 QStringList{QStringLiteral("/tmp/a.dwg")});
   CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kFileDialog, 1);
   EXPECT_EQ(CVyScriptedAnswers::Leftovers(), QStringList{QStringLiteral("FileDialog: 2")});
   CVyScriptedAnswer taken;

@@ -120,7 +120,8 @@ TEST_F(FileFixture, RecordsOfOneProcessShareTheLock)
 
 TEST_F(FileFixture, LockIsRefusedWhereNoEditCanHappen)
 {
-  CVyFileDataPtr missing = CVyFileData::Create(CVyString(QDir(m_dir.path()).filePath(QStringLiteral("none.dwg"))));
+  CVyFileDataPtr missing =
+    CVyFileData::Create(CVyString(QDir(m_dir.path()).filePath(QStringLiteral("none.dwg"))));
   EXPECT_FALSE(missing->Lock(true));
   EXPECT_FALSE(QFile::exists(CVyDwlFileManager::GetDwlFileName(missing->GetFileName()).toQString()));
 
@@ -144,7 +145,8 @@ TEST(FileData, CopiesCarryEverythingButTheLock)
   source->SetCloud(true);
   source->SetNotYetStored(true);
   source->SetDisplayPath(CVyString(L"cloud:/site.dxf"));
-  QVariantMap file{{QStringLiteral("_id"), QStringLiteral("abc")}, {QStringLiteral("filename"), QStringLiteral("site.dxf")}};
+  QVariantMap file{{QStringLiteral("_id"), QStringLiteral("abc")},
+                   {QStringLiteral("filename"), QStringLiteral("site.dxf")}};
   source->SetPropertyMap({{QStringLiteral("file"), file}});
   CVyFileDataImpl::From(source.get())->SetTemplateFileName(CVyString(L"acad.dwt"));
 
@@ -160,8 +162,9 @@ TEST(FileData, CopiesCarryEverythingButTheLock)
   EXPECT_TRUE(copy->IsNotYetStored());
   EXPECT_FALSE(copy->IsNew());
   EXPECT_EQ(copy->GetDisplayPath(), CVyString(L"cloud:/site.dxf"));
-  EXPECT_EQ(copy->GetPropertyMap().value(QStringLiteral("file")).toMap().value(QStringLiteral("filename")).toString(),
-            QStringLiteral("site.dxf"));
+  EXPECT_EQ(
+    copy->GetPropertyMap().value(QStringLiteral("file")).toMap().value(QStringLiteral("filename")).toString(),
+    QStringLiteral("site.dxf"));
   EXPECT_EQ(CVyFileDataImpl::From(copy.get())->GetTemplateFileName(), CVyString(L"acad.dwt"));
   EXPECT_FALSE(copy->IsLocked());
 
@@ -203,7 +206,8 @@ TEST_F(FileFixture, AccessAnswersPerMode)
     {m_dir.path(), QIODevice::ReadOnly, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CVyFile::access(CVyString(c.path), c.flags), c.expected) << c.path.toStdString() << " " << c.flags;
+    EXPECT_EQ(CVyFile::access(CVyString(c.path), c.flags), c.expected)
+      << c.path.toStdString() << " " << c.flags;
 
   CVyFile file;
   ASSERT_TRUE(file.open(CVyString(path), QIODevice::ReadWrite));

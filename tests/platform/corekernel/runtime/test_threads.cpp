@@ -16,10 +16,7 @@ using VyThreadUtils::Task;
 
 namespace
 {
-QThread* mainThread()
-{
-  return QCoreApplication::instance()->thread();
-}
+QThread* mainThread() { return QCoreApplication::instance()->thread(); }
 
 // A task whose Process is a given function; records which end notification came, and where.
 class FnTask : public Task
@@ -28,8 +25,16 @@ public:
   explicit FnTask(std::function<void(FnTask*)> fn) : m_fn(std::move(fn)) {}
   ~FnTask() override { Abort(true); }
   void Process() override { m_fn(this); }
-  void OnFinished() override { finished = true; endThread = QThread::currentThread(); }
-  void OnAborted() override { aborted = true; endThread = QThread::currentThread(); }
+  void OnFinished() override
+  {
+    finished = true;
+    endThread = QThread::currentThread();
+  }
+  void OnAborted() override
+  {
+    aborted = true;
+    endThread = QThread::currentThread();
+  }
   std::atomic<bool> finished{false};
   std::atomic<bool> aborted{false};
   std::atomic<QThread*> endThread{nullptr};
@@ -38,10 +43,7 @@ private:
   std::function<void(FnTask*)> m_fn;
 };
 
-void waitUntil(const std::function<bool()>& done)
-{
-  VyThreadUtils::WaitServingMainThreadCalls(done);
-}
+void waitUntil(const std::function<bool()>& done) { VyThreadUtils::WaitServingMainThreadCalls(done); }
 } // namespace
 
 TEST(MainThreadCall, FromWorkerRunsOnMainThreadAndReturnsAfterItRan)
@@ -81,11 +83,13 @@ TEST(MainThreadCall, FromWorkerIsServedByTheEventLoop)
 TEST(MainThreadCall, OnMainThreadRunsInline)
 {
   int depth = 0;
-  bool ran = Task::StaticExecuteInMainThread([&] {
-    ++depth;
-    // Nested calls are inline too, so a main-thread call may make further ones.
-    Task::StaticExecuteInMainThread([&] { ++depth; }, true, false);
-  }, true, false);
+  bool ran = Task::StaticExecuteInMainThread(
+    [&] {
+      ++depth;
+      // Nested calls are inline too, so a main-thread call may make further ones.
+      Task::StaticExecuteInMainThread([&] { ++depth; }, true, false);
+    },
+    true, false);
   EXPECT_TRUE(ran);
   EXPECT_EQ(depth, 2);
   EXPECT_FALSE(Task::StaticExecuteInMainThread(std::function<void()>(), true, false));
@@ -204,10 +208,12 @@ TEST(TaskAbort, FromInsideTheMainThreadCallTheTaskWaitsOnReturnsAtOnce)
   std::atomic<bool> abortReturned{false};
   FnTask task([&](FnTask* self) {
     // The abort runs inside this very call: waiting for Process would wait on ourselves.
-    self->ExecuteInMainThread([&] {
-      self->Abort(true);
-      abortReturned = true;
-    }, true);
+    self->ExecuteInMainThread(
+      [&] {
+        self->Abort(true);
+        abortReturned = true;
+      },
+      true);
   });
   ASSERT_TRUE(task.Run(true, false));
   waitUntil([&] { return !task.IsActive(); });
@@ -246,12 +252,14 @@ TEST(InlineTask, RunsAwayFromTheMainThreadWhileServingItsCalls)
   std::atomic<QThread*> bodyThread{nullptr};
   std::atomic<QThread*> callThread{nullptr};
   VyThreadUtils::Task* given = nullptr;
-  const bool ok = VyThreadUtils::RunInlineTask([&](Task* task) {
-    given = task;
-    bodyThread = QThread::currentThread();
-    task->GetProgressor()->SetInterval(0, 20);
-    Task::StaticExecuteInMainThread([&] { callThread = QThread::currentThread(); }, true, true);
-  }, CVyString(L"Opening: a.dwg"), CVyString(L"Loading..."), 2, CVyString(), 0, true, false);
+  const bool ok = VyThreadUtils::RunInlineTask(
+    [&](Task* task) {
+      given = task;
+      bodyThread = QThread::currentThread();
+      task->GetProgressor()->SetInterval(0, 20);
+      Task::StaticExecuteInMainThread([&] { callThread = QThread::currentThread(); }, true, true);
+    },
+    CVyString(L"Opening: a.dwg"), CVyString(L"Loading..."), 2, CVyString(), 0, true, false);
   EXPECT_TRUE(ok);
   EXPECT_NE(given, nullptr);
   EXPECT_NE(bodyThread.load(), mainThread());
@@ -270,7 +278,8 @@ TEST(InlineTask, OffTheMainThreadRunsOnTheCallingThread)
   std::promise<std::pair<std::thread::id, std::thread::id>> where;
   std::thread worker([&] {
     std::thread::id body;
-    VyThreadUtils::RunInlineTask([&](Task*) { body = std::this_thread::get_id(); }, CVyString(L"t"), CVyString(L"x"));
+    VyThreadUtils::RunInlineTask([&](Task*) { body = std::this_thread::get_id(); }, CVyString(L"t"),
+                                 CVyString(L"x"));
     where.set_value({std::this_thread::get_id(), body});
   });
   worker.join();

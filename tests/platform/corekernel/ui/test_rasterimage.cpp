@@ -12,10 +12,7 @@
 
 namespace
 {
-CVyRasterImagePtr newRaster()
-{
-  return OdRxObjectImpl<CVyRasterImage>::createObject();
-}
+CVyRasterImagePtr newRaster() { return OdRxObjectImpl<CVyRasterImage>::createObject(); }
 } // namespace
 
 TEST(RasterImage, TakesAPictureInTheAskedFormatAndGivesItBack)
@@ -55,7 +52,8 @@ TEST(RasterImage, ScanLinesRunBottomUpInBlueGreenRedOrderAndRoundTrip)
   raster->scanLines(out.data(), 0, 2);
   CVyRasterImagePtr copy = newRaster();
   ASSERT_TRUE(copy->SetImage(out.data(), 2, 2, 32));
-  EXPECT_EQ(copy->GetImage().convertToFormat(QImage::Format_RGB32), image.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(copy->GetImage().convertToFormat(QImage::Format_RGB32),
+            image.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(RasterImage, BadBuffersAreRefused)

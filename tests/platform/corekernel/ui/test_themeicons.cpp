@@ -24,11 +24,11 @@ bool hasPaintedPixels(const QPixmap& pixmap)
 
 TEST(ThemeIcons, EveryListedIconExistsAtSixteenAndTwentyFour)
 {
-  const int ids[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 26, 29, 35, 43, 58, 59, 61, 62, 78, 79, 138, 139};
+  const int ids[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,  12,
+                     13, 26, 29, 35, 43, 58, 59, 61, 62, 78, 79, 138, 139};
   for (int id : ids)
     for (int size : {16, 24})
-      for (bool flag : {false, true})
-      {
+      for (bool flag : {false, true}) {
         SCOPED_TRACE(testing::Message() << "icon " << id << " at " << size << (flag ? " (flag)" : ""));
         const QIcon icon = CVyUtils::GetIcon(id, size, flag);
         ASSERT_FALSE(icon.isNull());

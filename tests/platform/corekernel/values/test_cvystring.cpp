@@ -33,7 +33,8 @@ struct FormatRow
 };
 
 // Both sides get the same format text and arguments; the wide side must match glibc's narrow one.
-#define FORMAT_ROW(fmt, ...) FormatRow{fmt, narrow(fmt, __VA_ARGS__), CVyString::formatted(L"" fmt, __VA_ARGS__)}
+#define FORMAT_ROW(fmt, ...) \
+  FormatRow { fmt, narrow(fmt, __VA_ARGS__), CVyString::formatted(L"" fmt, __VA_ARGS__) }
 } // namespace
 
 TEST(CVyStringFormat, MatchesGlibcNarrowPrintf)
@@ -158,6 +159,7 @@ TEST(CVyString, SplitKeepsEmptyItems)
 
 TEST(CVyString, EncodeHTMLEscapesMarkup)
 {
-  EXPECT_EQ(CVyString(L"<b>\"R&D\"</b> it's\n").EncodeHTML(), CVyString(L"&lt;b&gt;&quot;R&amp;D&quot;&lt;/b&gt; it&#39;s<br>"));
+  EXPECT_EQ(CVyString(L"<b>\"R&D\"</b> it's\n").EncodeHTML(),
+            CVyString(L"&lt;b&gt;&quot;R&amp;D&quot;&lt;/b&gt; it&#39;s<br>"));
   EXPECT_EQ(CVyString(L"plain").EncodeHTML(), CVyString(L"plain"));
 }

@@ -16,7 +16,10 @@ namespace
 class RecordingSink : public VyLogging::CVyLogSink
 {
 public:
-  void Write(const QString& channel, const QString& line) override { lines << channel + QLatin1Char('|') + line; }
+  void Write(const QString& channel, const QString& line) override
+  {
+    lines << channel + QLatin1Char('|') + line;
+  }
   QStringList lines;
 };
 
@@ -42,7 +45,8 @@ TEST_F(LoggingTest, LinesReadBackByChannel)
 
   EXPECT_EQ(log->recentLines(QStringLiteral("tq-system-logfile")),
             (QStringList{QStringLiteral("Start application"), QStringLiteral("Loading VYCommands")}));
-  EXPECT_EQ(log->recentLines(QString::fromLatin1(VyLogging::kKernelLogChannel)), QStringList{QStringLiteral("noru")});
+  EXPECT_EQ(log->recentLines(QString::fromLatin1(VyLogging::kKernelLogChannel)),
+            QStringList{QStringLiteral("noru")});
   EXPECT_EQ(log->recentLines().size(), 4);
 }
 
@@ -121,14 +125,17 @@ TEST_F(LoggingTest, AutoLoggingIsPerChannel)
 TEST(IncrementalTimers, MeasureOnlyWhileEnabled)
 {
   CVyIncrementalTimerManager::enable(false);
-  { CVyIncrementalTimerHelper scope("test::disabled", true, true, false); }
+  {
+    CVyIncrementalTimerHelper scope("test::disabled", true, true, false);
+  }
   EXPECT_EQ(CVyIncrementalTimerManager::getTimer(QStringLiteral("test::disabled"), false, false), nullptr);
 
   CVyIncrementalTimerManager::enable(true);
   for (int i = 0; i < 3; ++i) {
     CVyIncrementalTimerHelper scope("test::step", true, true, false);
   }
-  CVyIncrementalTimer* timer = CVyIncrementalTimerManager::getTimer(QStringLiteral("test::step"), false, false);
+  CVyIncrementalTimer* timer =
+    CVyIncrementalTimerManager::getTimer(QStringLiteral("test::step"), false, false);
   ASSERT_NE(timer, nullptr);
   CVyIncrementalTimerInfo info;
   timer->getInfo(info);
@@ -138,7 +145,9 @@ TEST(IncrementalTimers, MeasureOnlyWhileEnabled)
 
   // Switched off one by one: the helper still runs, the timer does not count.
   CVyIncrementalTimerManager::enableAll(false);
-  { CVyIncrementalTimerHelper scope(QStringLiteral("test::step")); }
+  {
+    CVyIncrementalTimerHelper scope(QStringLiteral("test::step"));
+  }
   timer->getInfo(info);
   EXPECT_EQ(info.calls, 3);
   CVyIncrementalTimerManager::enableAll(true);

@@ -31,28 +31,44 @@ std::vector<TypedCase> typedCases()
   const OdTimeStamp moment = someMoment();
   const OdDbObjectId id = OdDbObjectId::fromUInt64(0x1F4);
   return {
-    {"short", CVyResBufVariant(short(-12345)), 5003, [](const CVyResBufVariant& v) { return short(v) == -12345; }},
-    {"int", CVyResBufVariant(-2000000000), 5010, [](const CVyResBufVariant& v) { return int(v) == -2000000000; }},
-    {"unsigned", CVyResBufVariant(4000000000u), 5010, [](const CVyResBufVariant& v) { return static_cast<unsigned int>(v) == 4000000000u; }},
+    {"short", CVyResBufVariant(short(-12345)), 5003,
+     [](const CVyResBufVariant& v) { return short(v) == -12345; }},
+    {"int", CVyResBufVariant(-2000000000), 5010,
+     [](const CVyResBufVariant& v) { return int(v) == -2000000000; }},
+    {"unsigned", CVyResBufVariant(4000000000u), 5010,
+     [](const CVyResBufVariant& v) { return static_cast<unsigned int>(v) == 4000000000u; }},
     {"signed char", CVyResBufVariant(static_cast<signed char>(-100)), 280,
      [](const CVyResBufVariant& v) { return static_cast<signed char>(v) == -100; }},
     {"bool", CVyResBufVariant(true), 290, [](const CVyResBufVariant& v) { return bool(v); }},
-    {"double", CVyResBufVariant(0.1 + 0.2), 5001, [](const CVyResBufVariant& v) { return double(v) == 0.1 + 0.2; }},
+    {"double", CVyResBufVariant(0.1 + 0.2), 5001,
+     [](const CVyResBufVariant& v) { return double(v) == 0.1 + 0.2; }},
     {"string", CVyResBufVariant(OdString(L"Stra\u00dfe ;\"x\"")), 5005,
      [](const CVyResBufVariant& v) { return OdString(v) == OdString(L"Stra\u00dfe ;\"x\""); }},
     {"point2d", CVyResBufVariant(OdGePoint2d(1.5, -2.25)), 5002,
-     [](const CVyResBufVariant& v) { const OdGePoint2d p = v; return p.x == 1.5 && p.y == -2.25; }},
+     [](const CVyResBufVariant& v) {
+       const OdGePoint2d p = v;
+       return p.x == 1.5 && p.y == -2.25;
+     }},
     {"point3d", CVyResBufVariant(OdGePoint3d(1e10, -0.5, 3.0)), 5009,
-     [](const CVyResBufVariant& v) { const OdGePoint3d p = v; return p.x == 1e10 && p.y == -0.5 && p.z == 3.0; }},
+     [](const CVyResBufVariant& v) {
+       const OdGePoint3d p = v;
+       return p.x == 1e10 && p.y == -0.5 && p.z == 3.0;
+     }},
     {"vector3d", CVyResBufVariant(OdGeVector3d(0.0, 0.0, -1.0)), 5009,
-     [](const CVyResBufVariant& v) { const OdGeVector3d d = v; return d.x == 0.0 && d.y == 0.0 && d.z == -1.0; }},
-    {"object id", CVyResBufVariant(id), 5006, [id](const CVyResBufVariant& v) { return OdDbObjectId(v) == id; }},
-    {"code page", CVyResBufVariant(CP_ANSI_1252), 5003, [](const CVyResBufVariant& v) { return OdCodePageId(v) == CP_ANSI_1252; }},
+     [](const CVyResBufVariant& v) {
+       const OdGeVector3d d = v;
+       return d.x == 0.0 && d.y == 0.0 && d.z == -1.0;
+     }},
+    {"object id", CVyResBufVariant(id), 5006,
+     [id](const CVyResBufVariant& v) { return OdDbObjectId(v) == id; }},
+    {"code page", CVyResBufVariant(CP_ANSI_1252), 5003,
+     [](const CVyResBufVariant& v) { return OdCodePageId(v) == CP_ANSI_1252; }},
     {"line weight", CVyResBufVariant(OdDb::kLnWtByLwDefault), 5003,
      [](const CVyResBufVariant& v) { return OdDb::LineWeight(v) == OdDb::kLnWtByLwDefault; }},
     {"proxy image", CVyResBufVariant(OdDb::kProxyBoundingBox), 5003,
      [](const CVyResBufVariant& v) { return OdDb::ProxyImage(v) == OdDb::kProxyBoundingBox; }},
-    {"time stamp", CVyResBufVariant(moment), 160, [moment](const CVyResBufVariant& v) { return OdTimeStamp(v) == moment; }},
+    {"time stamp", CVyResBufVariant(moment), 160,
+     [moment](const CVyResBufVariant& v) { return OdTimeStamp(v) == moment; }},
   };
 }
 } // namespace

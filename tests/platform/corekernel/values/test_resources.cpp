@@ -52,12 +52,14 @@ TEST(Resources, FixtureOverridesSomeKeysAndKeepsTheRest)
 TEST(Resources, UnknownKeysAndWrongKindsAreReported)
 {
   QTemporaryDir dir;
-  ResourcesFile file(writeFile(dir, "resources.json",
-                               R"({"applicationName": "x", "applicatonName": "typo", "themed": "yes", "recentFileLimit": 2.5})"));
+  ResourcesFile file(writeFile(
+    dir, "resources.json",
+    R"({"applicationName": "x", "applicatonName": "typo", "themed": "yes", "recentFileLimit": 2.5})"));
   CVyResourcesImpl res(QStringLiteral("/unused"));
   EXPECT_EQ(res.unknownKeys(), QStringList{QStringLiteral("applicatonName")});
   ASSERT_EQ(res.problems().size(), 3);
-  EXPECT_TRUE(res.problems().join(QLatin1Char('\n')).contains(QStringLiteral("unknown key \"applicatonName\"")));
+  EXPECT_TRUE(
+    res.problems().join(QLatin1Char('\n')).contains(QStringLiteral("unknown key \"applicatonName\"")));
   // Good keys still apply; bad values keep the defaults.
   EXPECT_EQ(res.GetApplicationName(), CVyString(L"x"));
   EXPECT_TRUE(res.IsThemed());
@@ -83,7 +85,8 @@ TEST(Resources, BrokenOrMissingFilesGiveTheDefaults)
   {
     // No override: the program folder's ../Default Files/resources.json, absent here.
     CVyResourcesImpl res(dir.filePath(QStringLiteral("bin")));
-    EXPECT_EQ(res.resourcesFile(), QDir::cleanPath(dir.filePath(QStringLiteral("Default Files/resources.json"))));
+    EXPECT_EQ(res.resourcesFile(),
+              QDir::cleanPath(dir.filePath(QStringLiteral("Default Files/resources.json"))));
     EXPECT_FALSE(res.isLoaded());
     EXPECT_TRUE(res.problems().isEmpty());
     EXPECT_EQ(res.GetApplicationName(), CVyString(L"noru"));
@@ -119,7 +122,8 @@ TEST(Resources, ShippedFileHoldsEveryKeyWithTheBuiltInValues)
 
 TEST(Resources, EnvironmentOverrideAndRegistration)
 {
-  qputenv("NORU_RESOURCES_FILE", (noru::test::dataDir() + QStringLiteral("/corekernel/resources.json")).toUtf8());
+  qputenv("NORU_RESOURCES_FILE",
+          (noru::test::dataDir() + QStringLiteral("/corekernel/resources.json")).toUtf8());
   CVyResourcesImpl res(QStringLiteral("/unused"));
   qunsetenv("NORU_RESOURCES_FILE");
   EXPECT_EQ(res.GetApplicationName(), CVyString(L"noru test"));

@@ -32,10 +32,12 @@ TEST(UtilsBase, GetenvTellsSetFromEmpty)
     else
       ::unsetenv("NORU_TEST_VAR");
     bool exists = !row.exists;
-    EXPECT_EQ(CVyUtilsBase::getenv(QStringLiteral("NORU_TEST_VAR"), &exists), QString::fromUtf8(row.value ? row.value : ""));
+    EXPECT_EQ(CVyUtilsBase::getenv(QStringLiteral("NORU_TEST_VAR"), &exists),
+              QString::fromUtf8(row.value ? row.value : ""));
     EXPECT_EQ(exists, row.exists);
     exists = !row.exists;
-    EXPECT_EQ(CVyUtilsBase::getenvW(CVyString(L"NORU_TEST_VAR"), &exists), CVyString::from_ansi_str(row.value ? row.value : ""));
+    EXPECT_EQ(CVyUtilsBase::getenvW(CVyString(L"NORU_TEST_VAR"), &exists),
+              CVyString::from_ansi_str(row.value ? row.value : ""));
     EXPECT_EQ(exists, row.exists);
     exists = !row.exists;
     EXPECT_EQ(CVyUtilsBase::getenvA("NORU_TEST_VAR", &exists), std::string(row.value ? row.value : ""));
@@ -77,15 +79,9 @@ OdCmColor packed(OdCmEntityColor::ColorMethod method, OdUInt32 data)
   return c;
 }
 
-OdCmColor byMethod(OdCmEntityColor::ColorMethod method)
-{
-  return packed(method, 0);
-}
+OdCmColor byMethod(OdCmEntityColor::ColorMethod method) { return packed(method, 0); }
 
-OdCmColor byACI(OdInt16 index)
-{
-  return packed(OdCmEntityColor::kByACI, OdUInt32(index));
-}
+OdCmColor byACI(OdInt16 index) { return packed(OdCmEntityColor::kByACI, OdUInt32(index)); }
 
 OdCmColor byRGB(OdUInt8 r, OdUInt8 g, OdUInt8 b)
 {
@@ -129,7 +125,8 @@ TEST(Utils, ColorTextTable)
     EXPECT_EQ(c.color(), row.expected.color()) << row.text;
     EXPECT_EQ(CVyUtils::ConvertColorToString(c), QString::fromUtf8(row.back)) << row.text;
     // What is written reads back as the same colour.
-    EXPECT_EQ(CVyUtils::ConvertStringToColor(CVyUtils::ConvertColorToString(c), byACI(3)).color(), c.color()) << row.text;
+    EXPECT_EQ(CVyUtils::ConvertStringToColor(CVyUtils::ConvertColorToString(c), byACI(3)).color(), c.color())
+      << row.text;
   }
   // A validator's test: a fallback of "none" tells texts that are no colour.
   EXPECT_EQ(CVyUtils::ConvertStringToColor(QStringLiteral("blue-ish"), none).colorMethod(), 200);
@@ -145,13 +142,13 @@ TEST(Utils, AnglesInDrawingConventions)
     int result;
     double radians;
   } rows[] = {
-    {90.0, 0, 5100, kPi / 2}, {90.0, 1, 5100, kPi / 2}, {100.0, 2, 5100, kPi / 2},
-    {1.5, 3, 5100, 1.5},      {45.0, 4, 5100, kPi / 4}, {-180.0, 0, 5100, -kPi},
-    {1.0, 5, -5001, 0.0},     {NAN, 0, -5001, 0.0},
+    {90.0, 0, 5100, kPi / 2}, {90.0, 1, 5100, kPi / 2}, {100.0, 2, 5100, kPi / 2}, {1.5, 3, 5100, 1.5},
+    {45.0, 4, 5100, kPi / 4}, {-180.0, 0, 5100, -kPi},  {1.0, 5, -5001, 0.0},      {NAN, 0, -5001, 0.0},
   };
   for (const Row& row : rows) {
     double angle = 0.0;
-    EXPECT_EQ(CVyUtils::ConvertAngle(angle, row.value, row.aunits), row.result) << row.value << " " << row.aunits;
+    EXPECT_EQ(CVyUtils::ConvertAngle(angle, row.value, row.aunits), row.result)
+      << row.value << " " << row.aunits;
     if (row.result == 5100) {
       EXPECT_NEAR(angle, row.radians, 1e-12);
     }
@@ -176,12 +173,15 @@ TEST(Utils, UnitsAndLineWeights)
 {
   EXPECT_DOUBLE_EQ(CVyUtils::GetUnitScalingFactor(OdDb::kUnitsInches), 0.0254);
   EXPECT_DOUBLE_EQ(CVyUtils::GetUnitScalingFactor(OdDb::kUnitsMillimeters), 0.001);
-  EXPECT_NEAR(CVyUtils::GetUnitScalingFactor(OdDb::kUnitsFeet) / CVyUtils::GetUnitScalingFactor(OdDb::kUnitsInches), 12.0, 1e-12);
+  EXPECT_NEAR(CVyUtils::GetUnitScalingFactor(OdDb::kUnitsFeet) /
+                CVyUtils::GetUnitScalingFactor(OdDb::kUnitsInches),
+              12.0, 1e-12);
   EXPECT_DOUBLE_EQ(CVyUtils::GetUnitScalingFactor(OdDb::kUnitsUndefined), 1.0);
   EXPECT_DOUBLE_EQ(CVyUtils::GetUnitScalingFactor(static_cast<OdDb::UnitsValue>(99)), 1.0);
   for (int u = OdDb::kUnitsInches; u <= OdDb::kUnitsMax; ++u) {
     EXPECT_GT(CVyUtils::GetUnitScalingFactor(static_cast<OdDb::UnitsValue>(u)), 0.0) << u;
-    EXPECT_FALSE(CVyUtils::GetStringForUnitScalingFactorShort(static_cast<OdDb::UnitsValue>(u)).isEmpty()) << u;
+    EXPECT_FALSE(CVyUtils::GetStringForUnitScalingFactorShort(static_cast<OdDb::UnitsValue>(u)).isEmpty())
+      << u;
   }
   EXPECT_EQ(CVyUtils::GetStringForUnitScalingFactorShort(OdDb::kUnitsMillimeters), QStringLiteral("mm"));
   EXPECT_EQ(CVyUtils::GetStringForUnitScalingFactorShort(OdDb::kUnitsUndefined), QString());
@@ -201,10 +201,21 @@ TEST(Utils, ByteOrderMarksNameTheEncoding)
     QByteArray bytes;
     const char* codec; // null: none
   } rows[] = {
-    {QByteArray("\xEF\xBB\xBF" "abc"), "UTF-8"},
-    {QByteArray("\xFF\xFE" "a\0", 4), "UTF-16LE"},
-    {QByteArray("\xFE\xFF" "\0a", 4), "UTF-16BE"},
-    {QByteArray("\xFF\xFE\0\0" "a\0\0\0", 8), "UTF-32LE"},
+    {QByteArray("\xEF\xBB\xBF"
+                "abc"),
+     "UTF-8"},
+    {QByteArray("\xFF\xFE"
+                "a\0",
+                4),
+     "UTF-16LE"},
+    {QByteArray("\xFE\xFF"
+                "\0a",
+                4),
+     "UTF-16BE"},
+    {QByteArray("\xFF\xFE\0\0"
+                "a\0\0\0",
+                8),
+     "UTF-32LE"},
     {QByteArray("plain text"), nullptr},
     {QByteArray("\xEF\xBB"), nullptr},
     {QByteArray(), nullptr},
@@ -227,7 +238,8 @@ TEST(Utils, ByteOrderMarksNameTheEncoding)
 
 TEST(Utils, SmallTextHelpers)
 {
-  EXPECT_EQ(CVyUtils::ConvertFromArray({QStringLiteral("/a"), QStringLiteral(""), QStringLiteral("/b")}, QStringLiteral(";")),
+  EXPECT_EQ(CVyUtils::ConvertFromArray({QStringLiteral("/a"), QStringLiteral(""), QStringLiteral("/b")},
+                                       QStringLiteral(";")),
             QStringLiteral("/a;;/b"));
   EXPECT_EQ(CVyUtils::ConvertFromArray({}, QStringLiteral(";")), QString());
   EXPECT_EQ(CVyUtils::quoteString(QStringLiteral("Cancel"), true), QStringLiteral("*Cancel*"));
@@ -267,10 +279,7 @@ TEST(TestUtils, SwitchesAreSettable)
 
 namespace
 {
-CVyDocument* fakeDocument()
-{
-  return reinterpret_cast<CVyDocument*>(0x1000);
-}
+CVyDocument* fakeDocument() { return reinterpret_cast<CVyDocument*>(0x1000); }
 } // namespace
 
 TEST(Accessors, NullUntilSetAndClearedAgain)
@@ -284,11 +293,11 @@ TEST(Accessors, NullUntilSetAndClearedAgain)
   SetVySystemServices(nullptr);
   EXPECT_EQ(GetVySystemServices(), nullptr);
 
-#define CVY_ACCESSOR(Type, Setter, Getter)                \
-  EXPECT_EQ(Getter(), nullptr) << #Getter;                \
-  Setter(reinterpret_cast<Type*>(&token));                \
-  EXPECT_EQ(Getter(), reinterpret_cast<Type*>(&token));   \
-  Setter(nullptr);                                        \
+#define CVY_ACCESSOR(Type, Setter, Getter)              \
+  EXPECT_EQ(Getter(), nullptr) << #Getter;              \
+  Setter(reinterpret_cast<Type*>(&token));              \
+  EXPECT_EQ(Getter(), reinterpret_cast<Type*>(&token)); \
+  Setter(nullptr);                                      \
   EXPECT_EQ(Getter(), nullptr) << #Getter;
 #include "cvyaccessors.def"
 #undef CVY_ACCESSOR
@@ -319,7 +328,8 @@ TEST(Utils, CustomAssertReportsToTheLogAndStepsAside)
 
   const QStringList lines = log->recentLines(QStringLiteral("tq-system-logfile"));
   ASSERT_EQ(lines.size(), 2);
-  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Assertion failed: 1 + 1 == 3 ("))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Assertion failed: 1 + 1 == 3 (")))
+    << lines[0].toStdString();
   EXPECT_EQ(lines[1], QStringLiteral("Assertion failed: x != 0 (file.cpp:12)"));
   EXPECT_EQ(noru::test::AssertRecorder::count(), recorded);
 

@@ -50,13 +50,7 @@ void DbTest::TearDownTestSuite()
   odUninitialize();
 }
 
-OdDbHostAppServices& DbTest::host()
-{
-  return g_host;
-}
+OdDbHostAppServices& DbTest::host() { return g_host; }
 
-OdDbDatabasePtr DbTest::newDrawing()
-{
-  return g_host.createDatabase(true, OdDb::kEnglish);
-}
+OdDbDatabasePtr DbTest::newDrawing() { return g_host.createDatabase(true, OdDb::kEnglish); }
 } // namespace noru::test

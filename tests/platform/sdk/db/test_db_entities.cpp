@@ -63,7 +63,8 @@ TEST_F(EntitiesTest, TransformByMovesRotatesAndMirrors)
   OdDbArcPtr arc = OdDbArc::createObject();
   arc->setRadius(1);
   arc->setEndAngle(OdaPI2);
-  ASSERT_EQ(arc->transformBy(OdGeMatrix3d::mirroring(OdGePlane(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis))), eOk);
+  ASSERT_EQ(arc->transformBy(OdGeMatrix3d::mirroring(OdGePlane(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis))),
+            eOk);
   OdGePoint3d start, end;
   arc->getStartPoint(start);
   arc->getEndPoint(end);

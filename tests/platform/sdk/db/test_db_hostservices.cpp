@@ -14,17 +14,23 @@ using namespace noru::test;
 namespace
 {
 class HostServicesTest : public DbTest
-{
-};
+{};
 
 // Exposes the base's own copies and counts calls of one overridden pair.
 class CountingHost : public OdDbHostAppServices
 {
 public:
-  template <class T> static T& copyOf(CountingHost& host, T OdDbHostAppServices::*member) { return host.*member; }
-#define ODHOSTVAR(name, type, def) static constexpr type OdDbHostAppServices::*copy_##name = &CountingHost::m_sdk##name;
-#define ODHOSTVAR_MT(name, type, def) static constexpr type OdDbHostAppServices::*copy_##name = &CountingHost::m_sdk##name;
-#define ODHOSTVAR_NV(name, type, def) static constexpr type OdDbHostAppServices::*copy_##name = &CountingHost::m_sdk##name;
+  template <class T>
+  static T& copyOf(CountingHost& host, T OdDbHostAppServices::*member)
+  {
+    return host.*member;
+  }
+#define ODHOSTVAR(name, type, def) \
+  static constexpr type OdDbHostAppServices::*copy_##name = &CountingHost::m_sdk##name;
+#define ODHOSTVAR_MT(name, type, def) \
+  static constexpr type OdDbHostAppServices::*copy_##name = &CountingHost::m_sdk##name;
+#define ODHOSTVAR_NV(name, type, def) \
+  static constexpr type OdDbHostAppServices::*copy_##name = &CountingHost::m_sdk##name;
 #include "HostAppServicesVars.def"
 
   OdInt16 getOSMODE() const override
@@ -36,7 +42,8 @@ public:
 };
 
 // A value other than the default, of the variable's type.
-template <class T> T otherThan(const T& value)
+template <class T>
+T otherThan(const T& value)
 {
   if constexpr (std::is_same<T, bool>::value)
     return !value;
@@ -66,12 +73,15 @@ TEST_F(HostServicesTest, TheBaseAnswersEveryHostVariableWithItsOwnCopy)
     EXPECT_TRUE((base.*getter)() == changed);
     EXPECT_TRUE(CountingHost::copyOf(host, member) == changed);
   };
-#define ODHOSTVAR(name, type, def) \
-  check(#name, &OdDbHostAppServices::get##name, &OdDbHostAppServices::set##name, CountingHost::copy_##name, type(def));
-#define ODHOSTVAR_MT(name, type, def) \
-  check(#name, &OdDbHostAppServices::get##name, &OdDbHostAppServices::set##name, CountingHost::copy_##name, type(def));
-#define ODHOSTVAR_NV(name, type, def) \
-  check(#name, &OdDbHostAppServices::get##name, &OdDbHostAppServices::set##name, CountingHost::copy_##name, type(def));
+#define ODHOSTVAR(name, type, def)                                                                          \
+  check(#name, &OdDbHostAppServices::get##name, &OdDbHostAppServices::set##name, CountingHost::copy_##name, \
+        type(def));
+#define ODHOSTVAR_MT(name, type, def)                                                                       \
+  check(#name, &OdDbHostAppServices::get##name, &OdDbHostAppServices::set##name, CountingHost::copy_##name, \
+        type(def));
+#define ODHOSTVAR_NV(name, type, def)                                                                       \
+  check(#name, &OdDbHostAppServices::get##name, &OdDbHostAppServices::set##name, CountingHost::copy_##name, \
+        type(def));
 #include "HostAppServicesVars.def"
   EXPECT_EQ(rows, 85);
 }
@@ -116,7 +126,8 @@ TEST_F(HostServicesTest, DwgFailsWithAMessageThatNamesDxf)
     EXPECT_NE(e.description().find(L"DXF"), -1);
   }
   // Contents are recognised too, whatever the file is called.
-  for (const std::string& head : {std::string("AC1032\0\0\0\0", 10), std::string("AutoCAD Binary DXF\r\n\x1a")}) {
+  for (const std::string& head :
+       {std::string("AC1032\0\0\0\0", 10), std::string("AutoCAD Binary DXF\r\n\x1a")}) {
     OdSmartPtr<OdMemoryStream> in = OdMemoryStream::createNew();
     in->putBytes(head.data(), static_cast<OdUInt32>(head.size()));
     in->rewind();

@@ -35,7 +35,8 @@ protected:
   {
     std::vector<OdString> names;
     OdDbSymbolTablePtr table = tableId.safeOpenObject();
-    for (OdDbSymbolTableIteratorPtr it = table->newIterator(true, skipErased); !it->done(); it->step(true, skipErased))
+    for (OdDbSymbolTableIteratorPtr it = table->newIterator(true, skipErased); !it->done();
+         it->step(true, skipErased))
       names.push_back(it->getRecord(OdDb::kForRead, true)->getName());
     return names;
   }
@@ -46,7 +47,10 @@ protected:
 struct Log : OdStaticRxObject<OdDbDatabaseReactor>
 {
   void objectAppended(const OdDbDatabase*, const OdDbObject*) override { events.push_back("appended"); }
-  void objectOpenedForModify(const OdDbDatabase*, const OdDbObject*) override { events.push_back("openedForModify"); }
+  void objectOpenedForModify(const OdDbDatabase*, const OdDbObject*) override
+  {
+    events.push_back("openedForModify");
+  }
   void objectModified(const OdDbDatabase*, const OdDbObject*) override { events.push_back("modified"); }
   void objectErased(const OdDbDatabase*, const OdDbObject*, bool erased) override
   {
@@ -153,8 +157,9 @@ TEST_F(ObjectsTest, ReactorsHearAppendModifyAndErase)
   }
   db->removeReactor(&log);
   // The block is changed by the append too.
-  EXPECT_EQ(log.events, (std::vector<std::string>{"openedForModify", "appended", "modified", "openedForModify",
-                                                  "modified", "openedForModify", "erased", "modified"}));
+  EXPECT_EQ(log.events,
+            (std::vector<std::string>{"openedForModify", "appended", "modified", "openedForModify",
+                                      "modified", "openedForModify", "erased", "modified"}));
   EXPECT_TRUE(db->isModified());
 }
 
@@ -232,7 +237,10 @@ TEST_F(ObjectsTest, LayoutsAreCreatedRenamedSwitchedAndDeleted)
   struct LayoutLog : OdStaticRxObject<OdDbLayoutManagerReactor>
   {
     void layoutSwitched(const OdString& name, const OdDbObjectId&) override { switched.push_back(name); }
-    void layoutRenamed(const OdString&, const OdString& newName, const OdDbObjectId&) override { renamed.push_back(newName); }
+    void layoutRenamed(const OdString&, const OdString& newName, const OdDbObjectId&) override
+    {
+      renamed.push_back(newName);
+    }
     Names switched, renamed;
   } log;
   OdDbLayoutManagerPtr manager = db->appServices()->layoutManager();

@@ -103,7 +103,8 @@ protected:
 
   static OdDbDatabasePtr roundTrip(const OdDbDatabase* source)
   {
-    OdDbMemoryFilerPtr filer = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, const_cast<OdDbDatabase*>(source));
+    OdDbMemoryFilerPtr filer =
+      OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, const_cast<OdDbDatabase*>(source));
     source->dwgOutFields(filer);
     filer->seek(0);
     OdDbDatabasePtr copy = host().createDatabase(false);
@@ -213,7 +214,8 @@ TEST_F(StreamTest, ErasedObjectsAreLeftOutAndGarbageIsRefused)
 
 namespace
 {
-template <class T> T changed(const T& v)
+template <class T>
+T changed(const T& v)
 {
   if constexpr (std::is_same<T, bool>::value)
     return !v;
@@ -237,7 +239,8 @@ template <class T> T changed(const T& v)
     return static_cast<T>(v + 1);
 }
 
-template <class T> bool same(const T& a, const T& b)
+template <class T>
+bool same(const T& a, const T& b)
 {
   if constexpr (std::is_same<T, OdDbDate>::value)
     return a.packedValue() == b.packedValue();
@@ -260,7 +263,8 @@ TEST_F(StreamTest, EveryHeaderValueRoundTripsAndUndoes)
       ++rows;
     }
   };
-#define ODDB_HEADER_VAR(name, type, imp, met, flags) change(&OdDbDatabase::get##name, &OdDbDatabase::set##name);
+#define ODDB_HEADER_VAR(name, type, imp, met, flags) \
+  change(&OdDbDatabase::get##name, &OdDbDatabase::set##name);
 #include "DbHeaderVars.def"
   EXPECT_GT(rows, 100);
 
@@ -269,7 +273,8 @@ TEST_F(StreamTest, EveryHeaderValueRoundTripsAndUndoes)
   auto check = [&](const char* name, auto getter) {
     using T = std::decay_t<decltype(((*db).*getter)())>;
     if constexpr (!std::is_same<T, OdDbObjectId>::value) {
-      EXPECT_TRUE(same<T>(((*copy).*getter)(), changed<T>(((*before).*getter)()))) << name << " through the stream";
+      EXPECT_TRUE(same<T>(((*copy).*getter)(), changed<T>(((*before).*getter)())))
+        << name << " through the stream";
       EXPECT_TRUE(same<T>(((*db).*getter)(), ((*before).*getter)())) << name << " after undo";
     }
   };

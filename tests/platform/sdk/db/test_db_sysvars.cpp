@@ -48,10 +48,7 @@ OdResBufPtr getDummy(const OdDbDatabase*)
   rb->setInt32(g_dummy);
   return rb;
 }
-void setDummy(OdDbDatabase*, const OdResBuf* rb)
-{
-  g_dummy = rb->getInt32();
-}
+void setDummy(OdDbDatabase*, const OdResBuf* rb) { g_dummy = rb->getInt32(); }
 
 // The header names the SDK registers itself, with whether they are read-only there.
 struct SdkName
@@ -59,25 +56,77 @@ struct SdkName
   const OdChar* name;
   bool readOnly;
 };
-const SdkName kSdkNames[] = {
-  {L"BACKZ", true}, {L"CTAB", false}, {L"CPLOTSTYLE", false}, {L"CVPORT", false}, {L"DWGNAME", true},
-  {L"DWGPREFIX", true}, {L"DWGTITLED", true}, {L"FRONTZ", true}, {L"GRIDMODE", false}, {L"GRIDUNIT", false},
-  {L"SNAPANG", false}, {L"SNAPBASE", false}, {L"SNAPISOPAIR", false}, {L"SNAPMODE", false}, {L"SNAPSTYL", false},
-  {L"SNAPUNIT", false}, {L"SYSCODEPAGE", true}, {L"TARGET", true}, {L"UCSFOLLOW", false}, {L"UCSICON", false},
-  {L"UCSVP", false}, {L"VIEWCTR", true}, {L"VIEWDIR", true}, {L"VIEWMODE", true}, {L"VIEWSIZE", true},
-  {L"VIEWTWIST", true}, {L"WORLDUCS", true}, {L"LOGINNAME", true}, {L"DATE", true}, {L"CDATE", true},
-  {L"CANNOSCALEVALUE", true}, {L"DIMANNO", true}, {L"PERSPECTIVE", false}, {L"IMAGEFRAME", false},
-  {L"OLEFRAME", false}, {L"GRIDDISPLAY", false}, {L"GRIDMAJOR", false}, {L"VSBACKGROUNDS", false},
-  {L"VSEDGECOLOR", false}, {L"VSEDGEJITTER", false}, {L"VSEDGELEX", false}, {L"VSEDGEOVERHANG", false},
-  {L"VSEDGES", false}, {L"VSEDGESMOOTH", false}, {L"VSFACECOLORMODE", false}, {L"VSFACEHIGHLIGHT", false},
-  {L"VSFACEOPACITY", false}, {L"VSFACESTYLE", false}, {L"VSHALOGAP", false}, {L"VSINTERSECTIONCOLOR", false},
-  {L"VSINTERSECTIONEDGES", false}, {L"VSINTERSECTIONLTYPE", false}, {L"VSISOONTOP", false},
-  {L"VSLIGHTINGQUALITY", false}, {L"VSMATERIALMODE", false}, {L"VSMONOCOLOR", false},
-  {L"VSOBSCUREDCOLOR", false}, {L"VSOBSCUREDEDGES", false}, {L"VSOBSCUREDLTYPE", false},
-  {L"VSOCCLUDEDCOLOR", false}, {L"VSOCCLUDEDEDGES", false}, {L"VSOCCLUDEDLTYPE", false},
-  {L"VSSHADOWS", false}, {L"VSSILHEDGES", false}, {L"VSSILHWIDTH", false}, {L"NAVVCUBEDISPLAY", false},
-  {L"DEFAULTLIGHTING", false}, {L"DEFAULTLIGHTINGTYPE", false},
-  {L"MEASUREMENT", false}, {L"TILEMODE", false}, {L"MENUNAME", true}};
+const SdkName kSdkNames[] = {{L"BACKZ", true},
+                             {L"CTAB", false},
+                             {L"CPLOTSTYLE", false},
+                             {L"CVPORT", false},
+                             {L"DWGNAME", true},
+                             {L"DWGPREFIX", true},
+                             {L"DWGTITLED", true},
+                             {L"FRONTZ", true},
+                             {L"GRIDMODE", false},
+                             {L"GRIDUNIT", false},
+                             {L"SNAPANG", false},
+                             {L"SNAPBASE", false},
+                             {L"SNAPISOPAIR", false},
+                             {L"SNAPMODE", false},
+                             {L"SNAPSTYL", false},
+                             {L"SNAPUNIT", false},
+                             {L"SYSCODEPAGE", true},
+                             {L"TARGET", true},
+                             {L"UCSFOLLOW", false},
+                             {L"UCSICON", false},
+                             {L"UCSVP", false},
+                             {L"VIEWCTR", true},
+                             {L"VIEWDIR", true},
+                             {L"VIEWMODE", true},
+                             {L"VIEWSIZE", true},
+                             {L"VIEWTWIST", true},
+                             {L"WORLDUCS", true},
+                             {L"LOGINNAME", true},
+                             {L"DATE", true},
+                             {L"CDATE", true},
+                             {L"CANNOSCALEVALUE", true},
+                             {L"DIMANNO", true},
+                             {L"PERSPECTIVE", false},
+                             {L"IMAGEFRAME", false},
+                             {L"OLEFRAME", false},
+                             {L"GRIDDISPLAY", false},
+                             {L"GRIDMAJOR", false},
+                             {L"VSBACKGROUNDS", false},
+                             {L"VSEDGECOLOR", false},
+                             {L"VSEDGEJITTER", false},
+                             {L"VSEDGELEX", false},
+                             {L"VSEDGEOVERHANG", false},
+                             {L"VSEDGES", false},
+                             {L"VSEDGESMOOTH", false},
+                             {L"VSFACECOLORMODE", false},
+                             {L"VSFACEHIGHLIGHT", false},
+                             {L"VSFACEOPACITY", false},
+                             {L"VSFACESTYLE", false},
+                             {L"VSHALOGAP", false},
+                             {L"VSINTERSECTIONCOLOR", false},
+                             {L"VSINTERSECTIONEDGES", false},
+                             {L"VSINTERSECTIONLTYPE", false},
+                             {L"VSISOONTOP", false},
+                             {L"VSLIGHTINGQUALITY", false},
+                             {L"VSMATERIALMODE", false},
+                             {L"VSMONOCOLOR", false},
+                             {L"VSOBSCUREDCOLOR", false},
+                             {L"VSOBSCUREDEDGES", false},
+                             {L"VSOBSCUREDLTYPE", false},
+                             {L"VSOCCLUDEDCOLOR", false},
+                             {L"VSOCCLUDEDEDGES", false},
+                             {L"VSOCCLUDEDLTYPE", false},
+                             {L"VSSHADOWS", false},
+                             {L"VSSILHEDGES", false},
+                             {L"VSSILHWIDTH", false},
+                             {L"NAVVCUBEDISPLAY", false},
+                             {L"DEFAULTLIGHTING", false},
+                             {L"DEFAULTLIGHTINGTYPE", false},
+                             {L"MEASUREMENT", false},
+                             {L"TILEMODE", false},
+                             {L"MENUNAME", true}};
 } // namespace
 
 TEST_F(SysVarTest, ADummyEntryRoundTripsThroughGetAndSetSysVar)

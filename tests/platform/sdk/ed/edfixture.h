@@ -29,8 +29,7 @@ class TestCommand : public OdEdCommand
 public:
   TestCommand(const char* group, const char* global, const char* local, OdInt32 flags = 0)
     : m_group(group), m_global(global), m_local(local), m_flags(flags)
-  {
-  }
+  {}
   const OdString groupName() const override { return m_group; }
   const OdString globalName() const override { return m_global; }
   const OdString localName() const override { return m_local; }

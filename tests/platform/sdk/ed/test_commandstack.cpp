@@ -12,10 +12,22 @@ class StackRecorder : public OdEdCommandStackReactor
 public:
   void commandAdded(OdEdCommand* c) override { log.push_back("added " + narrow(c->globalName())); }
   void commandWillBeRemoved(OdEdCommand* c) override { log.push_back("removing " + narrow(c->globalName())); }
-  void commandWillStart(OdEdCommand* c, OdEdCommandContext*) override { log.push_back("start " + narrow(c->globalName())); }
-  void commandEnded(OdEdCommand* c, OdEdCommandContext*) override { log.push_back("ended " + narrow(c->globalName())); }
-  void commandCancelled(OdEdCommand* c, OdEdCommandContext*) override { log.push_back("cancelled " + narrow(c->globalName())); }
-  void commandFailed(OdEdCommand* c, OdEdCommandContext*) override { log.push_back("failed " + narrow(c->globalName())); }
+  void commandWillStart(OdEdCommand* c, OdEdCommandContext*) override
+  {
+    log.push_back("start " + narrow(c->globalName()));
+  }
+  void commandEnded(OdEdCommand* c, OdEdCommandContext*) override
+  {
+    log.push_back("ended " + narrow(c->globalName()));
+  }
+  void commandCancelled(OdEdCommand* c, OdEdCommandContext*) override
+  {
+    log.push_back("cancelled " + narrow(c->globalName()));
+  }
+  void commandFailed(OdEdCommand* c, OdEdCommandContext*) override
+  {
+    log.push_back("failed " + narrow(c->globalName()));
+  }
   OdEdCommandPtr unknownCommand(const OdString& name, OdEdCommandContext*) override
   {
     log.push_back("unknown " + narrow(name));
@@ -65,7 +77,7 @@ TEST_F(CommandStack, LookupByGlobalAndLocalNamesAcrossGroups)
   };
   const Case cases[] = {
     {"_LINE", 1, "", &line},
-    {"_line", 1, "", &line}, // names ignore case
+    {"_line", 1, "", &line},  // names ignore case
     {"LINE", 1, "", nullptr}, // local name, global lookup
     {"_ZOOM", 3, "", &zoom},
     {"zoom", 3, "", &zoom},
@@ -152,8 +164,8 @@ TEST_F(CommandStack, ExecutionEventsAndExceptions)
     EXPECT_EQ(e.code(), eInvalidInput);
   }
 
-  EXPECT_EQ(recorder.log, (std::vector<std::string>{"start _LINE", "ended _LINE", "start _ZOOM", "cancelled _ZOOM",
-                                                     "start _PLINE2", "failed _PLINE2"}));
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{"start _LINE", "ended _LINE", "start _ZOOM",
+                                                    "cancelled _ZOOM", "start _PLINE2", "failed _PLINE2"}));
 }
 
 TEST_F(CommandStack, UnknownNamesAskTheReactorsInTurn)

@@ -87,7 +87,8 @@ TEST_F(Editor, ReactorThatRemovesItselfIsPurgedAfterTheOutermostFiring)
     editor->removeReactor(&b);
     // A nested firing sees the empty entry, skips it and does not compact.
     editor->fire_sysVarChanged(nullptr, OdString("INNER"));
-    emptyDuringNested = static_cast<int>(editor->reactors(true).size()) - static_cast<int>(editor->reactors().size());
+    emptyDuringNested =
+      static_cast<int>(editor->reactors(true).size()) - static_cast<int>(editor->reactors().size());
     EXPECT_EQ(editor->firingDepth(), 1);
   };
   editor->fire_sysVarChanged(nullptr, OdString("OSMODE"));

@@ -116,27 +116,24 @@ TEST(GeExtents, IntersectWithStatuses)
 {
   const OdGeExtents3d unit = box(0, 0, 0, 1, 1, 1);
   const IntersectCase cases[] = {
-    { "disjoint in z only", unit, box(0, 0, 2, 1, 1, 3), OdGeExtents3d::kIntersectNot, {} },
-    { "operand inside", unit, box(0.2, 0.2, 0.2, 0.5, 0.5, 0.5), OdGeExtents3d::kIntersectOpIn,
-      box(0.2, 0.2, 0.2, 0.5, 0.5, 0.5) },
-    { "this inside operand", unit, box(-1, -1, -1, 2, 2, 2), OdGeExtents3d::kIntersectOpOut, unit },
-    { "equal boxes", unit, unit, OdGeExtents3d::kIntersectOpIn, unit },
-    { "overlap", unit, box(0.5, -1, 0.5, 2, 0.5, 0.75), OdGeExtents3d::kIntersectOk, box(0.5, 0, 0.5, 1, 0.5, 0.75) },
-    { "touching face", unit, box(1, 0, 0, 2, 1, 1), OdGeExtents3d::kIntersectOk, box(1, 0, 0, 1, 1, 1) },
-    { "invalid operand", unit, OdGeExtents3d(), OdGeExtents3d::kIntersectUnknown, {} },
-    { "invalid this", OdGeExtents3d(), unit, OdGeExtents3d::kIntersectUnknown, {} },
+    {"disjoint in z only", unit, box(0, 0, 2, 1, 1, 3), OdGeExtents3d::kIntersectNot, {}},
+    {"operand inside", unit, box(0.2, 0.2, 0.2, 0.5, 0.5, 0.5), OdGeExtents3d::kIntersectOpIn,
+     box(0.2, 0.2, 0.2, 0.5, 0.5, 0.5)},
+    {"this inside operand", unit, box(-1, -1, -1, 2, 2, 2), OdGeExtents3d::kIntersectOpOut, unit},
+    {"equal boxes", unit, unit, OdGeExtents3d::kIntersectOpIn, unit},
+    {"overlap", unit, box(0.5, -1, 0.5, 2, 0.5, 0.75), OdGeExtents3d::kIntersectOk,
+     box(0.5, 0, 0.5, 1, 0.5, 0.75)},
+    {"touching face", unit, box(1, 0, 0, 2, 1, 1), OdGeExtents3d::kIntersectOk, box(1, 0, 0, 1, 1, 1)},
+    {"invalid operand", unit, OdGeExtents3d(), OdGeExtents3d::kIntersectUnknown, {}},
+    {"invalid this", OdGeExtents3d(), unit, OdGeExtents3d::kIntersectUnknown, {}},
   };
-  for (const IntersectCase& c : cases)
-  {
+  for (const IntersectCase& c : cases) {
     OdGeExtents3d result;
     EXPECT_EQ(c.a.intersectWith(c.b, &result), c.status) << c.name;
     EXPECT_EQ(c.a.intersectWith(c.b), c.status) << c.name << " without a result";
-    if (c.common.isValidExtents())
-    {
+    if (c.common.isValidExtents()) {
       EXPECT_EQ(result, c.common) << c.name;
-    }
-    else
-    {
+    } else {
       EXPECT_FALSE(result.isValidExtents()) << c.name;
     }
     // Callers test "above 1" for any overlap or containment.
@@ -145,9 +142,11 @@ TEST(GeExtents, IntersectWithStatuses)
 
   const OdGeExtents2d a2(OdGePoint2d(0, 0), OdGePoint2d(2, 2));
   OdGeExtents2d r2;
-  EXPECT_EQ(a2.intersectWith(OdGeExtents2d(OdGePoint2d(1, 1), OdGePoint2d(3, 3)), &r2), OdGeExtents2d::kIntersectOk);
+  EXPECT_EQ(a2.intersectWith(OdGeExtents2d(OdGePoint2d(1, 1), OdGePoint2d(3, 3)), &r2),
+            OdGeExtents2d::kIntersectOk);
   EXPECT_EQ(r2, OdGeExtents2d(OdGePoint2d(1, 1), OdGePoint2d(2, 2)));
-  EXPECT_EQ(a2.intersectWith(OdGeExtents2d(OdGePoint2d(3, 0), OdGePoint2d(4, 1))), OdGeExtents2d::kIntersectNot);
+  EXPECT_EQ(a2.intersectWith(OdGeExtents2d(OdGePoint2d(3, 0), OdGePoint2d(4, 1))),
+            OdGeExtents2d::kIntersectNot);
 }
 
 TEST(GeExtents, TwoDimensionalForms)
@@ -248,20 +247,18 @@ TEST(GeInterval, BoundsContainmentAndIntersection)
     OdGeInterval common;
   };
   const Case cases[] = {
-    { OdGeInterval(0.0, 2.0), OdGeInterval(1.0, 3.0), true, OdGeInterval(1.0, 2.0) },
-    { OdGeInterval(0.0, 2.0), OdGeInterval(2.0, 3.0), true, OdGeInterval(2.0, 2.0) },
-    { OdGeInterval(0.0, 2.0), OdGeInterval(2.5, 3.0), false, OdGeInterval() },
-    { OdGeInterval(0.0, 2.0), OdGeInterval(true, 1.0), true, OdGeInterval(1.0, 2.0) },
-    { OdGeInterval(false, 1.0), OdGeInterval(true, 0.5), true, OdGeInterval(0.5, 1.0) },
-    { OdGeInterval(), OdGeInterval(false, 4.0), true, OdGeInterval(false, 4.0) },
+    {OdGeInterval(0.0, 2.0), OdGeInterval(1.0, 3.0), true, OdGeInterval(1.0, 2.0)},
+    {OdGeInterval(0.0, 2.0), OdGeInterval(2.0, 3.0), true, OdGeInterval(2.0, 2.0)},
+    {OdGeInterval(0.0, 2.0), OdGeInterval(2.5, 3.0), false, OdGeInterval()},
+    {OdGeInterval(0.0, 2.0), OdGeInterval(true, 1.0), true, OdGeInterval(1.0, 2.0)},
+    {OdGeInterval(false, 1.0), OdGeInterval(true, 0.5), true, OdGeInterval(0.5, 1.0)},
+    {OdGeInterval(), OdGeInterval(false, 4.0), true, OdGeInterval(false, 4.0)},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     OdGeInterval result;
     EXPECT_EQ(c.a.intersectWith(c.b, result), c.meets) << c.a.lowerBound() << " " << c.b.lowerBound();
     EXPECT_EQ(c.a.isDisjoint(c.b), !c.meets);
-    if (c.meets)
-    {
+    if (c.meets) {
       EXPECT_TRUE(result == c.common) << result.lowerBound() << " " << result.upperBound();
     }
   }

@@ -36,18 +36,17 @@ struct RotationCase
 };
 
 const RotationCase kRotations[] = {
-  { "quarter about Z", OdaPI2, { 0, 0, 1 }, { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } },
-  { "quarter about Z off centre", OdaPI2, { 0, 0, 1 }, { 1, 1, 0 }, { 2, 1, 5 }, { 1, 2, 5 } },
-  { "negative angle", -OdaPI2, { 0, 0, 1 }, { 0, 0, 0 }, { 0, 1, 0 }, { 1, 0, 0 } },
-  { "axis length ignored", OdaPI2, { 0, 0, 7 }, { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } },
-  { "half turn about X", OdaPI, { 1, 0, 0 }, { 0, 0, 0 }, { 0, 1, 2 }, { 0, -1, -2 } },
-  { "third turn about the diagonal", 2 * OdaPI / 3, { 1, 1, 1 }, { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } },
-  { "quarter about Y", OdaPI2, { 0, 1, 0 }, { 0, 0, 0 }, { 0, 0, 1 }, { 1, 0, 0 } },
+  {"quarter about Z", OdaPI2, {0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+  {"quarter about Z off centre", OdaPI2, {0, 0, 1}, {1, 1, 0}, {2, 1, 5}, {1, 2, 5}},
+  {"negative angle", -OdaPI2, {0, 0, 1}, {0, 0, 0}, {0, 1, 0}, {1, 0, 0}},
+  {"axis length ignored", OdaPI2, {0, 0, 7}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+  {"half turn about X", OdaPI, {1, 0, 0}, {0, 0, 0}, {0, 1, 2}, {0, -1, -2}},
+  {"third turn about the diagonal", 2 * OdaPI / 3, {1, 1, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+  {"quarter about Y", OdaPI2, {0, 1, 0}, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}},
 };
 
 class RotationTest : public ::testing::TestWithParam<RotationCase>
-{
-};
+{};
 
 TEST_P(RotationTest, MovesPointsAndVectors)
 {
@@ -90,17 +89,36 @@ TEST(GeMatrix, Mirroring)
     double det;
   };
   const Case cases[] = {
-    { "plane z=1", OdGeMatrix3d::mirroring(OdGePlane(OdGePoint3d(0, 0, 1), OdGeVector3d(0, 0, 2))),
-      { 1, 2, 3 }, { 1, 2, -1 }, { 1, 2, 3 }, { 1, 2, -3 }, -1.0 },
-    { "plane x=y", OdGeMatrix3d::mirroring(OdGePlane(OdGePoint3d::kOrigin, OdGeVector3d(1, -1, 0))),
-      { 3, 1, 4 }, { 1, 3, 4 }, { 3, 1, 4 }, { 1, 3, 4 }, -1.0 },
-    { "point", OdGeMatrix3d::mirroring(OdGePoint3d(1, 1, 1)), { 1, 2, 3 }, { 1, 0, -1 }, { 1, 2, 3 }, { -1, -2, -3 },
-      -1.0 },
-    { "line along X through (0,1,0)", OdGeMatrix3d::mirroring(OdGePoint3d(5, 1, 0), OdGeVector3d(3, 0, 0)),
-      { 1, 2, 3 }, { 1, 0, -3 }, { 1, 2, 3 }, { 1, -2, -3 }, 1.0 },
+    {"plane z=1",
+     OdGeMatrix3d::mirroring(OdGePlane(OdGePoint3d(0, 0, 1), OdGeVector3d(0, 0, 2))),
+     {1, 2, 3},
+     {1, 2, -1},
+     {1, 2, 3},
+     {1, 2, -3},
+     -1.0},
+    {"plane x=y",
+     OdGeMatrix3d::mirroring(OdGePlane(OdGePoint3d::kOrigin, OdGeVector3d(1, -1, 0))),
+     {3, 1, 4},
+     {1, 3, 4},
+     {3, 1, 4},
+     {1, 3, 4},
+     -1.0},
+    {"point",
+     OdGeMatrix3d::mirroring(OdGePoint3d(1, 1, 1)),
+     {1, 2, 3},
+     {1, 0, -1},
+     {1, 2, 3},
+     {-1, -2, -3},
+     -1.0},
+    {"line along X through (0,1,0)",
+     OdGeMatrix3d::mirroring(OdGePoint3d(5, 1, 0), OdGeVector3d(3, 0, 0)),
+     {1, 2, 3},
+     {1, 0, -3},
+     {1, 2, 3},
+     {1, -2, -3},
+     1.0},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     EXPECT_TRUE(near(c.m * c.in, c.out)) << c.name;
     EXPECT_TRUE(near(c.m * c.vin, c.vout)) << c.name;
     EXPECT_NEAR(c.m.det(), c.det, 1e-12) << c.name;
@@ -127,18 +145,17 @@ TEST(GeMatrix, InverseTimesMatrixIsIdentity)
     double translationTol; // cancellation in the translation grows with its size
   };
   const Case cases[] = {
-    { OdGeMatrix3d::translation(OdGeVector3d(1, -2, 3)) * OdGeMatrix3d::rotation(0.7, OdGeVector3d(1, 2, 3)) *
-          OdGeMatrix3d::scaling(2.5, OdGePoint3d(4, 5, 6)),
-      1e-12 },
-    { OdGeMatrix3d::scaling(OdGeScale3d(1, -3, 0.5), OdGePoint3d(1, 1, 1)), 1e-12 },
-    { OdGeMatrix3d::translation(OdGeVector3d(1e9, 1e9, 0)) * OdGeMatrix3d::scaling(1e-3), 1e-3 },
-    { OdGeMatrix3d().setCoordSystem(OdGePoint3d(1, 2, 3), OdGeVector3d(1, 1, 0), OdGeVector3d(0, 1, 1),
-                                    OdGeVector3d(1, 0, 1)),
-      1e-12 },
-    { projective, 1e-12 },
+    {OdGeMatrix3d::translation(OdGeVector3d(1, -2, 3)) * OdGeMatrix3d::rotation(0.7, OdGeVector3d(1, 2, 3)) *
+       OdGeMatrix3d::scaling(2.5, OdGePoint3d(4, 5, 6)),
+     1e-12},
+    {OdGeMatrix3d::scaling(OdGeScale3d(1, -3, 0.5), OdGePoint3d(1, 1, 1)), 1e-12},
+    {OdGeMatrix3d::translation(OdGeVector3d(1e9, 1e9, 0)) * OdGeMatrix3d::scaling(1e-3), 1e-3},
+    {OdGeMatrix3d().setCoordSystem(OdGePoint3d(1, 2, 3), OdGeVector3d(1, 1, 0), OdGeVector3d(0, 1, 1),
+                                   OdGeVector3d(1, 0, 1)),
+     1e-12},
+    {projective, 1e-12},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     EXPECT_FALSE(c.m.isSingular());
     const OdGeMatrix3d inv = c.m.inverse();
     const OdGeTol tol(c.translationTol, 1e-12);
@@ -153,21 +170,18 @@ TEST(GeMatrix, SingularMatrixFailsWithoutChange)
 {
   const OdGeMatrix3d flat = OdGeMatrix3d::scaling(OdGeScale3d(1, 1, 0));
   OdGeMatrix3d collapsed;
-  collapsed.setCoordSystem(OdGePoint3d(1, 2, 3), OdGeVector3d(1, 2, 3), OdGeVector3d(2, 4, 6), OdGeVector3d::kZAxis);
-  for (const OdGeMatrix3d& m : { flat, collapsed, OdGeMatrix3d::scaling(0.0) })
-  {
+  collapsed.setCoordSystem(OdGePoint3d(1, 2, 3), OdGeVector3d(1, 2, 3), OdGeVector3d(2, 4, 6),
+                           OdGeVector3d::kZAxis);
+  for (const OdGeMatrix3d& m : {flat, collapsed, OdGeMatrix3d::scaling(0.0)}) {
     EXPECT_TRUE(m.isSingular());
     OdGeMatrix3d result = OdGeMatrix3d::translation(OdGeVector3d(7, 7, 7));
     EXPECT_FALSE(m.inverse(result, 1e-10));
     EXPECT_EQ(result, OdGeMatrix3d::translation(OdGeVector3d(7, 7, 7)));
     OdGeMatrix3d copy = m;
-    try
-    {
+    try {
       copy.invert();
       ADD_FAILURE() << "no error for a singular matrix";
-    }
-    catch (const OdError& e)
-    {
+    } catch (const OdError& e) {
       EXPECT_EQ(e.code(), eInvalidInput);
     }
     EXPECT_EQ(copy, m);
@@ -181,7 +195,8 @@ TEST(GeMatrix, DeterminantsAndOrthogonality)
 {
   EXPECT_DOUBLE_EQ(OdGeMatrix3d::scaling(2.0).det(), 8.0);
   EXPECT_DOUBLE_EQ(OdGeMatrix3d::scaling(OdGeScale3d(1, 2, 3)).det(), 6.0);
-  EXPECT_TRUE((OdGeMatrix3d::rotation(0.3, OdGeVector3d::kXAxis) * OdGeMatrix3d::scaling(3.0)).isUniScaledOrtho());
+  EXPECT_TRUE(
+    (OdGeMatrix3d::rotation(0.3, OdGeVector3d::kXAxis) * OdGeMatrix3d::scaling(3.0)).isUniScaledOrtho());
   EXPECT_TRUE(OdGeMatrix3d::mirroring(OdGePlane::kYZPlane).isUniScaledOrtho());
   EXPECT_FALSE(OdGeMatrix3d::scaling(OdGeScale3d(1, 2, 1)).isUniScaledOrtho());
   EXPECT_FALSE(OdGeMatrix3d::scaling(0.0).isUniScaledOrtho());
@@ -234,18 +249,17 @@ struct PlaneCase
 };
 
 const PlaneCase kPlanes[] = {
-  { "world Z", { 0, 0, 1 }, { 1, 0, 0 } },
-  { "negative Z", { 0, 0, -1 }, { -1, 0, 0 } },
-  { "X", { 1, 0, 0 }, { 0, 1, 0 } },
-  { "Y", { 0, 1, 0 }, { -1, 0, 0 } },
-  { "inside the 1/64 region", { 0.01, 0.001, 1 }, {} },
-  { "just outside the 1/64 region", { 0.02, 0, 1 }, {} },
-  { "diagonal, not unit", { 2, 2, 2 }, {} },
+  {"world Z", {0, 0, 1}, {1, 0, 0}},
+  {"negative Z", {0, 0, -1}, {-1, 0, 0}},
+  {"X", {1, 0, 0}, {0, 1, 0}},
+  {"Y", {0, 1, 0}, {-1, 0, 0}},
+  {"inside the 1/64 region", {0.01, 0.001, 1}, {}},
+  {"just outside the 1/64 region", {0.02, 0, 1}, {}},
+  {"diagonal, not unit", {2, 2, 2}, {}},
 };
 
 class PlaneMatrixTest : public ::testing::TestWithParam<PlaneCase>
-{
-};
+{};
 
 TEST_P(PlaneMatrixTest, WorldToPlaneAndBack)
 {
@@ -260,8 +274,7 @@ TEST_P(PlaneMatrixTest, WorldToPlaneAndBack)
   EXPECT_NEAR(toWorld.det(), 1.0, 1e-12) << c.name;
   EXPECT_TRUE(near(toWorld.getCsZAxis(), n)) << c.name;
   EXPECT_TRUE(near(OdGeVector3d(OdGeVector3d::kZAxis).transformBy(toWorld), n)) << c.name;
-  if (!c.expectedX.isZeroLength())
-  {
+  if (!c.expectedX.isZeroLength()) {
     EXPECT_TRUE(near(toWorld.getCsXAxis(), c.expectedX)) << c.name;
   }
   // The plane from the same normal has the same axes.

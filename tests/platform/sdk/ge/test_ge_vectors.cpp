@@ -21,24 +21,23 @@ struct AngleCase
 };
 
 const AngleCase kAngleCases[] = {
-  { "same", { 1, 0, 0 }, { 1, 0, 0 }, { 0, 0, 1 }, 0.0, 0.0 },
-  { "quarter ccw", { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 }, OdaPI2, OdaPI2 },
-  { "quarter seen from below", { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, -1 }, OdaPI2, 3 * OdaPI2 },
-  { "opposite", { 1, 0, 0 }, { -1, 0, 0 }, { 0, 0, 1 }, OdaPI, OdaPI },
-  { "quarter cw", { 1, 0, 0 }, { 0, -1, 0 }, { 0, 0, 1 }, OdaPI2, 3 * OdaPI2 },
-  { "second quadrant", { 1, 0, 0 }, { -1, 1, 0 }, { 0, 0, 1 }, 3 * OdaPI4, 3 * OdaPI4 },
-  { "third quadrant", { 1, 0, 0 }, { -1, -1, 0 }, { 0, 0, 1 }, 3 * OdaPI4, 5 * OdaPI4 },
-  { "fourth quadrant", { 1, 0, 0 }, { 1, -1, 0 }, { 0, 0, 1 }, OdaPI4, 7 * OdaPI4 },
-  { "lengths do not matter", { 2, 0, 0 }, { 0, 0, 5 }, { 0, 1, 0 }, OdaPI2, 3 * OdaPI2 },
-  { "from Y about X", { 0, 1, 0 }, { 0, 0, 1 }, { 1, 0, 0 }, OdaPI2, OdaPI2 },
-  { "tilted reference", { 1, 0, 0 }, { 0, 1, 0 }, { 0.3, -0.2, 1 }, OdaPI2, OdaPI2 },
-  { "tiny angle keeps precision", { 1, 0, 0 }, { 1, 1e-9, 0 }, { 0, 0, 1 }, 1e-9, 1e-9 },
-  { "zero vector is no NaN", { 0, 0, 0 }, { 1, 0, 0 }, { 0, 0, 1 }, 0.0, 0.0 },
+  {"same", {1, 0, 0}, {1, 0, 0}, {0, 0, 1}, 0.0, 0.0},
+  {"quarter ccw", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, OdaPI2, OdaPI2},
+  {"quarter seen from below", {1, 0, 0}, {0, 1, 0}, {0, 0, -1}, OdaPI2, 3 * OdaPI2},
+  {"opposite", {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, OdaPI, OdaPI},
+  {"quarter cw", {1, 0, 0}, {0, -1, 0}, {0, 0, 1}, OdaPI2, 3 * OdaPI2},
+  {"second quadrant", {1, 0, 0}, {-1, 1, 0}, {0, 0, 1}, 3 * OdaPI4, 3 * OdaPI4},
+  {"third quadrant", {1, 0, 0}, {-1, -1, 0}, {0, 0, 1}, 3 * OdaPI4, 5 * OdaPI4},
+  {"fourth quadrant", {1, 0, 0}, {1, -1, 0}, {0, 0, 1}, OdaPI4, 7 * OdaPI4},
+  {"lengths do not matter", {2, 0, 0}, {0, 0, 5}, {0, 1, 0}, OdaPI2, 3 * OdaPI2},
+  {"from Y about X", {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, OdaPI2, OdaPI2},
+  {"tilted reference", {1, 0, 0}, {0, 1, 0}, {0.3, -0.2, 1}, OdaPI2, OdaPI2},
+  {"tiny angle keeps precision", {1, 0, 0}, {1, 1e-9, 0}, {0, 0, 1}, 1e-9, 1e-9},
+  {"zero vector is no NaN", {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, 0.0, 0.0},
 };
 
 class AngleToTest : public ::testing::TestWithParam<AngleCase>
-{
-};
+{};
 
 TEST_P(AngleToTest, UnsignedAndCounterClockwise)
 {
@@ -107,16 +106,12 @@ TEST(GeVector, DirectionRelations)
     bool parallel, codirectional, perpendicular;
   };
   const Case cases[] = {
-    { { 1, 2, 3 }, { 2, 4, 6 }, true, true, false },
-    { { 1, 2, 3 }, { -0.5, -1, -1.5 }, true, false, false },
-    { { 1, 0, 0 }, { 0, 0, 7 }, false, false, true },
-    { { 1, 1, 0 }, { 1, 0, 5 }, false, false, false },
-    { { 1, 0, 0 }, { 1, 1e-6, 0 }, false, false, false },
-    { { 1, 0, 0 }, { 1, 1e-12, 0 }, true, true, false },
-    { { 0, 0, 0 }, { 1, 0, 0 }, false, false, false },
+    {{1, 2, 3}, {2, 4, 6}, true, true, false},      {{1, 2, 3}, {-0.5, -1, -1.5}, true, false, false},
+    {{1, 0, 0}, {0, 0, 7}, false, false, true},     {{1, 1, 0}, {1, 0, 5}, false, false, false},
+    {{1, 0, 0}, {1, 1e-6, 0}, false, false, false}, {{1, 0, 0}, {1, 1e-12, 0}, true, true, false},
+    {{0, 0, 0}, {1, 0, 0}, false, false, false},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     EXPECT_EQ(c.a.isParallelTo(c.b), c.parallel) << c.b.x << "," << c.b.y << "," << c.b.z;
     EXPECT_EQ(c.a.isCodirectionalTo(c.b), c.codirectional) << c.b.x << "," << c.b.y << "," << c.b.z;
     EXPECT_EQ(c.a.isPerpendicularTo(c.b), c.perpendicular) << c.b.x << "," << c.b.y << "," << c.b.z;
@@ -125,9 +120,8 @@ TEST(GeVector, DirectionRelations)
 
 TEST(GeVector, PerpVectorIsPerpendicularWithSameLength)
 {
-  const OdGeVector3d inputs[] = { { 0, 0, 2 }, { 0, 0, -1 }, { 3, 0, 0 }, { 1, 1, 1 }, { 0.001, 0.01, 1 } };
-  for (const OdGeVector3d& v : inputs)
-  {
+  const OdGeVector3d inputs[] = {{0, 0, 2}, {0, 0, -1}, {3, 0, 0}, {1, 1, 1}, {0.001, 0.01, 1}};
+  for (const OdGeVector3d& v : inputs) {
     const OdGeVector3d p = v.perpVector();
     EXPECT_NEAR(p.dotProduct(v), 0.0, 1e-12);
     EXPECT_NEAR(p.length(), v.length(), 1e-12);

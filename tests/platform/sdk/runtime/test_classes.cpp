@@ -73,7 +73,11 @@ TEST_F(ClassesTest, SmartPointerCastsThroughQueryX)
   // Hard: construction, assignment and castThrow from another class raise 63.
   EXPECT_EQ(errorCode([&] { OdSmartPtr<TCircle> p(other); }), eNotThatKindOfClass);
   EXPECT_EQ(errorCode([&] { OdSmartPtr<TCircle> p(other.get()); }), eNotThatKindOfClass);
-  EXPECT_EQ(errorCode([&] { OdSmartPtr<TCircle> p; p = other; }), eNotThatKindOfClass);
+  EXPECT_EQ(errorCode([&] {
+              OdSmartPtr<TCircle> p;
+              p = other;
+            }),
+            eNotThatKindOfClass);
   EXPECT_EQ(errorCode([&] { OdSmartPtr<TCircle>::castThrow(other); }), eNotThatKindOfClass);
 
   // A successful hard cast holds its own reference.
@@ -166,7 +170,9 @@ TEST_F(ClassesTest, ReplacedPseudoConstructorMakesTheDerivedImplementation)
   {
     TCircleImpl() { value = 99; }
   };
-  static OdPseudoConstructorType makeImpl = [] { return OdRxObjectPtr(OdRxObjectImpl<TCircleImpl>::createObject()); };
+  static OdPseudoConstructorType makeImpl = [] {
+    return OdRxObjectPtr(OdRxObjectImpl<TCircleImpl>::createObject());
+  };
   const OdPseudoConstructorType original = TCircle::desc()->constructor();
   TCircle::desc()->setConstructor(makeImpl);
   EXPECT_EQ(TCircle::createObject()->value, 99);

@@ -21,9 +21,15 @@ public:
   void rxAppWillBeLoaded(const OdString& name) override { events.push_back(OdString("willLoad ") + name); }
   void rxAppLoaded(OdRxModule* m) override { events.push_back(OdString("loaded ") + m->moduleName()); }
   void rxAppLoadAborted(const OdString& name) override { events.push_back(OdString("loadAborted ") + name); }
-  void rxAppWillBeUnloaded(OdRxModule* m) override { events.push_back(OdString("willUnload ") + m->moduleName()); }
+  void rxAppWillBeUnloaded(OdRxModule* m) override
+  {
+    events.push_back(OdString("willUnload ") + m->moduleName());
+  }
   void rxAppUnloaded(const OdString& name) override { events.push_back(OdString("unloaded ") + name); }
-  void rxAppUnloadAborted(OdRxModule* m) override { events.push_back(OdString("unloadAborted ") + m->moduleName()); }
+  void rxAppUnloadAborted(OdRxModule* m) override
+  {
+    events.push_back(OdString("unloadAborted ") + m->moduleName());
+  }
   std::vector<OdString> events;
 };
 
@@ -69,9 +75,9 @@ TEST_F(ModulesTest, FakeLoadsByNameThroughTheServicesAndUnloads)
   EXPECT_TRUE(linker()->getModule(OdString("Fake")).isNull());
   EXPECT_FALSE(linker()->unloadModule(OdString("Fake")));
 
-  EXPECT_EQ(m_reactor.events, (Texts{OdString("willLoad Fake"), OdString("loaded Fake"),
-                                     OdString("unloadAborted Fake"), OdString("willUnload Fake"),
-                                     OdString("unloaded Fake")}));
+  EXPECT_EQ(m_reactor.events,
+            (Texts{OdString("willLoad Fake"), OdString("loaded Fake"), OdString("unloadAborted Fake"),
+                   OdString("willUnload Fake"), OdString("unloaded Fake")}));
 }
 
 TEST_F(ModulesTest, GetModuleNeverLoads)
@@ -141,8 +147,7 @@ struct LoadFailure
 };
 
 class ModuleLoadFailures : public ModulesTest, public ::testing::WithParamInterface<LoadFailure>
-{
-};
+{};
 
 TEST_P(ModuleLoadFailures, LeaveTheLinkerUnchangedAndReport)
 {

@@ -28,7 +28,8 @@ TEST_F(ClassesTest, ClassDictionaryFindsClassesByNameAndDxfName)
     if (key == OdString("TCircle") || key == OdString("TOther") || key == OdString("TShape") ||
         key == OdString("OdRxObject"))
       ours.push_back(key);
-  EXPECT_EQ(ours, (std::vector<OdString>{OdString("OdRxObject"), OdString("TCircle"), OdString("TOther"), OdString("TShape")}));
+  EXPECT_EQ(ours, (std::vector<OdString>{OdString("OdRxObject"), OdString("TCircle"), OdString("TOther"),
+                                         OdString("TShape")}));
 
   EXPECT_EQ(odrxClassByDxfName(OdString("tcircle")).get(), TCircle::desc());
   EXPECT_TRUE(odrxClassByDxfName(OdString("NOSUCH")).isNull());
@@ -65,8 +66,10 @@ TEST(RxDictionary, IteratesInKeyOrInsertionOrderAndStopsAtTheEnd)
   OdRxDictionaryPtr dict = odrxCreateRxDictionary();
   for (const char* key : {"b", "C", "a"})
     dict->putAt(OdString(key), &value);
-  EXPECT_EQ(keysOf(dict, OdRx::kDictCollated), (std::vector<OdString>{OdString("C"), OdString("a"), OdString("b")}));
-  EXPECT_EQ(keysOf(dict, OdRx::kDictReserved), (std::vector<OdString>{OdString("b"), OdString("C"), OdString("a")}));
+  EXPECT_EQ(keysOf(dict, OdRx::kDictCollated),
+            (std::vector<OdString>{OdString("C"), OdString("a"), OdString("b")}));
+  EXPECT_EQ(keysOf(dict, OdRx::kDictReserved),
+            (std::vector<OdString>{OdString("b"), OdString("C"), OdString("a")}));
 
   OdRxDictionaryIteratorPtr it = dict->newIterator();
   dict->remove(OdString("a")); // the iterator walks its own snapshot
@@ -86,7 +89,10 @@ TEST(RxDictionary, IteratesInKeyOrInsertionOrderAndStopsAtTheEnd)
 class RecordingEventReactor : public OdRxEventReactor
 {
 public:
-  void beginSave(OdDbDatabase*, const OdString& name) override { events.push_back(OdString("beginSave ") + name); }
+  void beginSave(OdDbDatabase*, const OdString& name) override
+  {
+    events.push_back(OdString("beginSave ") + name);
+  }
   void abortSave(OdDbDatabase*) override { events.push_back(OdString("abortSave")); }
   std::vector<OdString> events;
 };

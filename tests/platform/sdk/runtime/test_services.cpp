@@ -56,7 +56,8 @@ TEST(SystemServicesBase, MessagesAndGuids)
   EXPECT_EQ(services.systemCodePage(), CP_ANSI_1252);
   EXPECT_EQ(services.initModelerLibrary(), eNotImplementedYet);
 
-  const QRegularExpression form("^\\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\\}$");
+  const QRegularExpression form(
+    "^\\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\\}$");
   const OdString first = services.createGuid();
   const OdString second = services.createGuid();
   EXPECT_TRUE(form.match(QString::fromStdString(first.toUtf8())).hasMatch()) << first.toUtf8();
@@ -71,9 +72,14 @@ TEST(ModuleNames, SdkExtensionsDropAndPathsStay)
     const char* name;
     const char* key;
   };
-  const Case cases[] = {{"Fake", "Fake"},         {"Fake.tx", "Fake"},   {"Fake.TXV", "Fake"},
-                        {"Fake.drx", "Fake"},     {"Fake.dylib", "Fake"}, {"Fake.so", "Fake.so"},
-                        {"/opt/m/Fake.tx", "/opt/m/Fake.tx"}, {".tx", ".tx"}};
+  const Case cases[] = {{"Fake", "Fake"},
+                        {"Fake.tx", "Fake"},
+                        {"Fake.TXV", "Fake"},
+                        {"Fake.drx", "Fake"},
+                        {"Fake.dylib", "Fake"},
+                        {"Fake.so", "Fake.so"},
+                        {"/opt/m/Fake.tx", "/opt/m/Fake.tx"},
+                        {".tx", ".tx"}};
   for (const Case& c : cases)
     EXPECT_EQ(odrxModuleKey(OdString(c.name)), OdString(c.key)) << c.name;
 }

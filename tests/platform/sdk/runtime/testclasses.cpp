@@ -21,10 +21,14 @@ void ClassesTest::SetUp()
 void ClassesTest::TearDown()
 {
   // Classes a test unregistered itself stay unregistered.
-  if (TProtocol::desc()) TProtocol::rxUninit();
-  if (TOther::desc()) TOther::rxUninit();
-  if (TCircle::desc()) TCircle::rxUninit();
-  if (TShape::desc()) TShape::rxUninit();
+  if (TProtocol::desc())
+    TProtocol::rxUninit();
+  if (TOther::desc())
+    TOther::rxUninit();
+  if (TCircle::desc())
+    TCircle::rxUninit();
+  if (TShape::desc())
+    TShape::rxUninit();
   SdkRuntime::TearDown();
 }
 } // namespace sdkrt

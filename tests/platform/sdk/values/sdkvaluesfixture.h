@@ -28,10 +28,14 @@ public:
   OdString formatMessage(unsigned int formatId, va_list* argList) override
   {
     switch (formatId) {
-    case eCantOpenFile: return OdString(L"Can't open file");
-    case eEndOfFile: return OdString(L"Unexpected end of file");
-    case eInvalidIndex: return OdString(L"Invalid index");
-    default: return OdString(); // a code without a text
+    case eCantOpenFile:
+      return OdString(L"Can't open file");
+    case eEndOfFile:
+      return OdString(L"Unexpected end of file");
+    case eInvalidIndex:
+      return OdString(L"Invalid index");
+    default:
+      return OdString(); // a code without a text
     }
   }
 };

@@ -93,7 +93,8 @@ TEST(OdCharMapper, LossIsReported)
   EXPECT_FALSE(OdCharMapper::unicodeToMultiByte(OdString(L"a\u4e2db"), CP_ANSI_1252, bytes));
   EXPECT_EQ(bytes, "a?b");
   OdString text;
-  EXPECT_FALSE(OdCharMapper::multiByteToUnicode(std::string("x\x81y"), CP_ANSI_1252, text)); // 0x81 is unassigned
+  EXPECT_FALSE(
+    OdCharMapper::multiByteToUnicode(std::string("x\x81y"), CP_ANSI_1252, text)); // 0x81 is unassigned
   EXPECT_EQ(text, OdString(L"x\uFFFDy"));
   EXPECT_TRUE(OdCharMapper::unicodeToMultiByte(OdString(), CP_ANSI_1252, bytes));
   EXPECT_TRUE(bytes.empty());
@@ -102,7 +103,8 @@ TEST(OdCharMapper, LossIsReported)
 TEST(OdCharMapper, InitializeAcceptsAMissingFile)
 {
   QTemporaryDir dir;
-  EXPECT_EQ(OdCharMapper::initialize(OdString((dir.path() + "/Fonts/charmap.bin").toUtf8().constData())), eOk);
+  EXPECT_EQ(OdCharMapper::initialize(OdString((dir.path() + "/Fonts/charmap.bin").toUtf8().constData())),
+            eOk);
   EXPECT_EQ(OdCharMapper::initialize(OdString()), eOk);
 }
 } // namespace

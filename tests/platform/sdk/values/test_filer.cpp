@@ -108,9 +108,9 @@ TEST(OdDbMemoryFiler, LittleEndianLayout)
   s->rewind();
   std::vector<OdUInt8> b(static_cast<std::size_t>(s->length()));
   s->getBytes(b.data(), static_cast<OdUInt32>(b.size()));
-  const std::vector<OdUInt8> expected{4, 3, 2, 1,                 // Int32
+  const std::vector<OdUInt8> expected{4, 3, 2, 1,                  // Int32
                                       2, 0, 0, 0, 'A', 0, 0xE9, 0, // count of UTF-16 units, units
-                                      0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
+                                      0, 0, 0, 0, 0,   0, 0xF0, 0x3F};
   EXPECT_EQ(b, expected);
 }
 

@@ -11,8 +11,7 @@ namespace
 {
 // A counted object standing in for a selection set.
 class Marker : public OdRxObject
-{
-};
+{};
 
 OdResBufPtr textThenEnd()
 {
@@ -95,7 +94,7 @@ TEST(OdResBuf, ValuesAndConversions)
 {
   OdResBufPtr rb = OdResBuf::newRb(5010);
   EXPECT_TRUE(rb->IsNull());
-  EXPECT_EQ(rb->getInt32(), 0);      // no value: the type's default
+  EXPECT_EQ(rb->getInt32(), 0); // no value: the type's default
   EXPECT_EQ(rb->getString(), OdString());
   rb->setInt32(-70000);
   EXPECT_FALSE(rb->IsNull());
@@ -150,8 +149,8 @@ TEST(OdResBuf, EqualityAndOrder)
   c->setDouble(1.0);
   EXPECT_TRUE(*a == *b);
   EXPECT_TRUE(a->isEqualTo(b.get()));
-  EXPECT_FALSE(*a == *c);           // same value, other type
-  EXPECT_TRUE(*a < *c);             // ordered by type first
+  EXPECT_FALSE(*a == *c); // same value, other type
+  EXPECT_TRUE(*a < *c);   // ordered by type first
   b->setDouble(2.0);
   EXPECT_EQ(a->comparedTo(b.get()), OdRx::kLessThan);
   EXPECT_EQ(b->comparedTo(a.get()), OdRx::kGreaterThan);
@@ -190,25 +189,63 @@ TEST(OdDxfCode, TypesOfCodes)
     int code;
     OdDxfCode::Type type;
   } table[] = {
-    {0, OdDxfCode::String},           {1, OdDxfCode::String},           {2, OdDxfCode::Name},
-    {5, OdDxfCode::Handle},           {8, OdDxfCode::LayerName},        {10, OdDxfCode::Point},
-    {20, OdDxfCode::Double},          {40, OdDxfCode::Double},          {50, OdDxfCode::Angle},
-    {62, OdDxfCode::Integer16},       {70, OdDxfCode::Integer16},       {90, OdDxfCode::Integer32},
-    {95, OdDxfCode::Integer32},       {100, OdDxfCode::String},         {105, OdDxfCode::Handle},
-    {160, OdDxfCode::Integer64},      {210, OdDxfCode::Point},          {280, OdDxfCode::Integer8},
-    {290, OdDxfCode::Bool},           {294, OdDxfCode::Bool},           {300, OdDxfCode::String},
-    {310, OdDxfCode::BinaryChunk},    {320, OdDxfCode::Handle},         {330, OdDxfCode::SoftPointerId},
-    {340, OdDxfCode::HardPointerId},  {350, OdDxfCode::SoftOwnershipId}, {360, OdDxfCode::HardOwnershipId},
-    {370, OdDxfCode::Integer16},      {390, OdDxfCode::HardPointerId},  {420, OdDxfCode::Integer32},
-    {999, OdDxfCode::String},         {1000, OdDxfCode::String},        {1001, OdDxfCode::Name},
-    {1002, OdDxfCode::String},        {1003, OdDxfCode::LayerName},     {1004, OdDxfCode::BinaryChunk},
-    {1005, OdDxfCode::Handle},        {1010, OdDxfCode::Point},         {1040, OdDxfCode::Double},
-    {1070, OdDxfCode::Integer16},     {1071, OdDxfCode::Integer32},     {-1, OdDxfCode::ObjectId},
-    {5000, OdDxfCode::Unknown},       {5001, OdDxfCode::Double},        {5002, OdDxfCode::Point},
-    {5003, OdDxfCode::Integer16},     {5004, OdDxfCode::Double},        {5005, OdDxfCode::String},
-    {5006, OdDxfCode::ObjectId},      {5007, OdDxfCode::Unknown},       {5009, OdDxfCode::Point},
-    {5010, OdDxfCode::Integer32},     {5016, OdDxfCode::Unknown},       {5027, OdDxfCode::Unknown},
-    {5100, OdDxfCode::Unknown},       {-5002, OdDxfCode::Unknown},      {85, OdDxfCode::Unknown},
+    {0, OdDxfCode::String},
+    {1, OdDxfCode::String},
+    {2, OdDxfCode::Name},
+    {5, OdDxfCode::Handle},
+    {8, OdDxfCode::LayerName},
+    {10, OdDxfCode::Point},
+    {20, OdDxfCode::Double},
+    {40, OdDxfCode::Double},
+    {50, OdDxfCode::Angle},
+    {62, OdDxfCode::Integer16},
+    {70, OdDxfCode::Integer16},
+    {90, OdDxfCode::Integer32},
+    {95, OdDxfCode::Integer32},
+    {100, OdDxfCode::String},
+    {105, OdDxfCode::Handle},
+    {160, OdDxfCode::Integer64},
+    {210, OdDxfCode::Point},
+    {280, OdDxfCode::Integer8},
+    {290, OdDxfCode::Bool},
+    {294, OdDxfCode::Bool},
+    {300, OdDxfCode::String},
+    {310, OdDxfCode::BinaryChunk},
+    {320, OdDxfCode::Handle},
+    {330, OdDxfCode::SoftPointerId},
+    {340, OdDxfCode::HardPointerId},
+    {350, OdDxfCode::SoftOwnershipId},
+    {360, OdDxfCode::HardOwnershipId},
+    {370, OdDxfCode::Integer16},
+    {390, OdDxfCode::HardPointerId},
+    {420, OdDxfCode::Integer32},
+    {999, OdDxfCode::String},
+    {1000, OdDxfCode::String},
+    {1001, OdDxfCode::Name},
+    {1002, OdDxfCode::String},
+    {1003, OdDxfCode::LayerName},
+    {1004, OdDxfCode::BinaryChunk},
+    {1005, OdDxfCode::Handle},
+    {1010, OdDxfCode::Point},
+    {1040, OdDxfCode::Double},
+    {1070, OdDxfCode::Integer16},
+    {1071, OdDxfCode::Integer32},
+    {-1, OdDxfCode::ObjectId},
+    {5000, OdDxfCode::Unknown},
+    {5001, OdDxfCode::Double},
+    {5002, OdDxfCode::Point},
+    {5003, OdDxfCode::Integer16},
+    {5004, OdDxfCode::Double},
+    {5005, OdDxfCode::String},
+    {5006, OdDxfCode::ObjectId},
+    {5007, OdDxfCode::Unknown},
+    {5009, OdDxfCode::Point},
+    {5010, OdDxfCode::Integer32},
+    {5016, OdDxfCode::Unknown},
+    {5027, OdDxfCode::Unknown},
+    {5100, OdDxfCode::Unknown},
+    {-5002, OdDxfCode::Unknown},
+    {85, OdDxfCode::Unknown},
   };
   for (const auto& row : table)
     EXPECT_EQ(OdDxfCode::_getType(row.code), row.type) << row.code;

@@ -161,9 +161,11 @@ TEST_F(FileBuffers, OpenErrorsAndDispositions)
     f.write("abc");
   }
   OdWrFileBufPtr out = OdWrFileBuf::createObject();
-  EXPECT_EQ(errorOf([&] { out->open(file, Oda::kShareDenyNo, Oda::kFileWrite, Oda::kCreateNew); }), eCantOpenFile);
-  EXPECT_EQ(errorOf([&] { out->open(path("absent.bin"), Oda::kShareDenyNo, Oda::kFileWrite, Oda::kOpenExisting); }),
+  EXPECT_EQ(errorOf([&] { out->open(file, Oda::kShareDenyNo, Oda::kFileWrite, Oda::kCreateNew); }),
             eCantOpenFile);
+  EXPECT_EQ(
+    errorOf([&] { out->open(path("absent.bin"), Oda::kShareDenyNo, Oda::kFileWrite, Oda::kOpenExisting); }),
+    eCantOpenFile);
 
   // Open existing for reading and writing: the content stays and can be read back.
   out->open(file, Oda::kShareDenyNo, Oda::kFileRead | Oda::kFileWrite, Oda::kOpenExisting);

@@ -85,12 +85,17 @@ TEST(OdStringUtf8, BothWays)
 
 TEST(OdStringUtf8, InvalidInputBecomesReplacementCharacters)
 {
-  EXPECT_EQ(OdString("a\xc3"), OdString(L"a\uFFFD"));           // cut sequence
-  EXPECT_EQ(OdString("\xc0\xaf" "b"), OdString(L"\uFFFDb"));     // overlong form
-  EXPECT_EQ(OdString("\xed\xa0\x80"), OdString(L"\uFFFD"));      // encoded surrogate
-  EXPECT_EQ(OdString("\xff" "c"), OdString(L"\uFFFDc"));
+  EXPECT_EQ(OdString("a\xc3"), OdString(L"a\uFFFD")); // cut sequence
+  EXPECT_EQ(OdString("\xc0\xaf"
+                     "b"),
+            OdString(L"\uFFFDb"));                          // overlong form
+  EXPECT_EQ(OdString("\xed\xa0\x80"), OdString(L"\uFFFD")); // encoded surrogate
+  EXPECT_EQ(OdString("\xff"
+                     "c"),
+            OdString(L"\uFFFDc"));
   const wchar_t lone[] = {0xD800, L'd', 0};
-  EXPECT_EQ(OdString(lone).toUtf8(), std::string("\xef\xbf\xbd" "d"));
+  EXPECT_EQ(OdString(lone).toUtf8(), std::string("\xef\xbf\xbd"
+                                                 "d"));
 }
 
 TEST(OdString, TrimSetsAndCharacters)

@@ -40,9 +40,9 @@ TEST(OdTextHelpers, ScanIntegersByCRules)
     int count;
     int value;
   } cases[] = {
-    {L"42", 1, 42},       {L"   -17", 1, -17},   {L"0x1A", 1, 26},  {L"0X1f", 1, 31},
-    {L"010", 1, 8},       {L"12abc", 1, 12},     {L"\t 7 8", 1, 7}, {L"+5", 1, 5},
-    {L"abc", 0, -1},      {L"", -1, -1},         {L"   ", -1, -1},  {L"09", 1, 0}, // 0 then a non-octal digit
+    {L"42", 1, 42},  {L"   -17", 1, -17}, {L"0x1A", 1, 26},  {L"0X1f", 1, 31},
+    {L"010", 1, 8},  {L"12abc", 1, 12},   {L"\t 7 8", 1, 7}, {L"+5", 1, 5},
+    {L"abc", 0, -1}, {L"", -1, -1},       {L"   ", -1, -1},  {L"09", 1, 0}, // 0 then a non-octal digit
   };
   for (const auto& c : cases) {
     int value = -1;
@@ -85,9 +85,14 @@ TEST(OdTextHelpers, DToStrFixed)
     int precision;
     const wchar_t* expected;
   } cases[] = {
-    {6.283185307179586, 'f', 4, L"6.2832"}, {6.283185307179586, 'f', 0, L"6"}, {2.5, 'f', 3, L"2.500"},
-    {-0.0001, 'f', 2, L"0.00"},             {-1.25, 'f', 1, L"-1.2"},          {1234.5, 'e', 2, L"1.23e+03"},
-    {0.5, 'g', 6, L"0.5"},                  {3.0, 'x', 2, L"3.00"}, // unknown format letters give 'f'
+    {6.283185307179586, 'f', 4, L"6.2832"},
+    {6.283185307179586, 'f', 0, L"6"},
+    {2.5, 'f', 3, L"2.500"},
+    {-0.0001, 'f', 2, L"0.00"},
+    {-1.25, 'f', 1, L"-1.2"},
+    {1234.5, 'e', 2, L"1.23e+03"},
+    {0.5, 'g', 6, L"0.5"},
+    {3.0, 'x', 2, L"3.00"}, // unknown format letters give 'f'
   };
   for (const auto& c : cases)
     EXPECT_EQ(odDToStr(c.value, c.format, c.precision, 0), OdString(c.expected)) << c.expected;
@@ -101,13 +106,21 @@ TEST(OdTextHelpers, RoundToLongHalvesAwayFromZero)
     double value;
     OdInt64 expected;
   } cases[] = {
-    {2.5, 3},   {2.4999, 2},   {-2.5, -3},  {-2.4999, -2},       {0.49999999999999994, 0},
-    {0.0, 0},   {-0.0, 0},     {1e15 + 0.5, 1000000000000001LL}, {-9223372036854775808.0, INT64_MIN},
+    {2.5, 3},
+    {2.4999, 2},
+    {-2.5, -3},
+    {-2.4999, -2},
+    {0.49999999999999994, 0},
+    {0.0, 0},
+    {-0.0, 0},
+    {1e15 + 0.5, 1000000000000001LL},
+    {-9223372036854775808.0, INT64_MIN},
   };
   for (const auto& c : cases)
     EXPECT_EQ(OdRoundToLong(c.value), c.expected) << c.value;
 
-  for (double beyond : {9223372036854775808.0, -9.3e18, std::nan(""), std::numeric_limits<double>::infinity()}) {
+  for (double beyond :
+       {9223372036854775808.0, -9.3e18, std::nan(""), std::numeric_limits<double>::infinity()}) {
     try {
       OdRoundToLong(beyond);
       ADD_FAILURE() << "no error for " << beyond;

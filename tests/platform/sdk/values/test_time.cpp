@@ -39,7 +39,8 @@ private:
   std::string m_old;
 };
 
-OdTimeStamp at(short year, short month, short day, short hour = 0, short minute = 0, short second = 0, short ms = 0)
+OdTimeStamp at(short year, short month, short day, short hour = 0, short minute = 0, short second = 0,
+               short ms = 0)
 {
   OdTimeStamp t;
   t.setDate(month, day, year);
@@ -57,7 +58,8 @@ TEST(OdTimeStamp, InitialValues)
   const std::time_t before = std::time(nullptr);
   const OdTimeStamp now(OdTimeStamp::kInitUniversalTime);
   const std::time_t after = std::time(nullptr);
-  const OdInt64 seconds = (now.packedValue() - OdTimeStamp::kUnixEpochJulianDay * OdTimeStamp::kMsecsPerDay) / 1000;
+  const OdInt64 seconds =
+    (now.packedValue() - OdTimeStamp::kUnixEpochJulianDay * OdTimeStamp::kMsecsPerDay) / 1000;
   EXPECT_GE(seconds, before);
   EXPECT_LE(seconds, after);
 }

@@ -231,8 +231,8 @@ TEST_F(HubInterface, ExactWritersTellTheDevicesSystemOutput)
   m_hub->AddOutputDevice(&device);
   m_hub->ExactWrite(CVyString(L"Command: "), nullptr, false);
   m_hub->ExactWriteLine(CVyString(L"Echo"), nullptr, false);
-  EXPECT_EQ(m_host.events,
-            (Names{"window:Command: ", "device:system:Command: ", "device:system:\nEcho\n", "window:\nEcho\n"}));
+  EXPECT_EQ(m_host.events, (Names{"window:Command: ", "device:system:Command: ", "device:system:\nEcho\n",
+                                  "window:\nEcho\n"}));
   m_hub->RemoveOutputDevice(&device);
 }
 
@@ -346,7 +346,8 @@ TEST_F(HubInterface, TypedListsBecomeOneChain)
 {
   const OdGePoint3d point(1, 2, 3);
   Data data;
-  m_hub->SendStringToExecute(&data, 5005, L"_MOVE", 5009, &point, 5001, 2.5, 5003, 7, 5010, 70000, -5002, 5000);
+  m_hub->SendStringToExecute(&data, 5005, L"_MOVE", 5009, &point, 5001, 2.5, 5003, 7, 5010, 70000, -5002,
+                             5000);
   ASSERT_EQ(m_host.submissions.size(), 1u);
   EXPECT_EQ(m_host.submissions[0].types, (std::vector<int>{5005, 5009, 5001, 5003, 5010, -5002}));
   EXPECT_EQ(m_host.submissions[0].texts[0], "_MOVE");
@@ -383,7 +384,8 @@ TEST_F(HubInterface, EveryFormEndsInTheDocumentForm)
   public:
     using CVySystemServicesImpl::CVySystemServicesImpl;
     using CVySystemServicesImpl::SendStringToExecute;
-    OdResBufPtr SendStringToExecute(CVyDocument* document, const Data* data, const OdResBufPtr& chain) override
+    OdResBufPtr SendStringToExecute(CVyDocument* document, const Data* data,
+                                    const OdResBufPtr& chain) override
     {
       ++calls;
       return CVySystemServicesImpl::SendStringToExecute(document, data, chain);
@@ -461,8 +463,9 @@ class AddInRegistrations : public ::testing::Test
 protected:
   void SetUp() override
   {
-    m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                             QCoreApplication::organizationName(), QCoreApplication::applicationName());
+    m_settings =
+      std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                  QCoreApplication::organizationName(), QCoreApplication::applicationName());
     m_settings->clear();
     m_loader = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("addin.lsp"));
   }
@@ -472,7 +475,10 @@ protected:
     m_settings->sync();
     SetVySecurity(nullptr);
   }
-  void set(const QString& key, const QVariant& value) { m_settings->setValue(QStringLiteral("Applications/") + key, value); }
+  void set(const QString& key, const QVariant& value)
+  {
+    m_settings->setValue(QStringLiteral("Applications/") + key, value);
+  }
   std::vector<CVyAddInRegistration> read()
   {
     m_settings->sync();
@@ -521,8 +527,16 @@ TEST_F(AddInRegistrations, RegistrationsThatAddNothingOrTakeDefaults)
     {"loader only", {{"A/LOADER", QVariant()}}, true, 0, false},
     {"empty loader with description", {{"A/LOADER", ""}, {"A/DESCRIPTION", "x"}}, false, 0, false},
     {"child groups only", {{"A/Commands/_X", "X"}}, false, 0, false},
-    {"ill-typed values", {{"A/LOADER", QVariant()}, {"A/LOADCTRLS", "many"}, {"A/MANAGED", "perhaps"}}, true, 0, false},
-    {"managed as text", {{"A/LOADER", QVariant()}, {"A/MANAGED", "true"}, {"A/LOADCTRLS", "2"}}, true, 2, true},
+    {"ill-typed values",
+     {{"A/LOADER", QVariant()}, {"A/LOADCTRLS", "many"}, {"A/MANAGED", "perhaps"}},
+     true,
+     0,
+     false},
+    {"managed as text",
+     {{"A/LOADER", QVariant()}, {"A/MANAGED", "true"}, {"A/LOADCTRLS", "2"}},
+     true,
+     2,
+     true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -558,9 +572,15 @@ TEST_F(AddInRegistrations, RecordIsMadeWithTheSettersInOrder)
     void SetLoadReasons(int v) { calls->push_back("reasons " + std::to_string(v)); }
     void SetAppDesc(const CVyString& v) { calls->push_back("description " + text(v)); }
     void SetManaged(bool v) { calls->push_back(std::string("managed ") + (v ? "1" : "0")); }
-    void SetGroupNames(const std::vector<CVyString>& v) { calls->push_back("groups " + std::to_string(v.size())); }
+    void SetGroupNames(const std::vector<CVyString>& v)
+    {
+      calls->push_back("groups " + std::to_string(v.size()));
+    }
     void SetLocalCommandNames(const std::vector<CVyString>& v) { calls->push_back("local " + text(v.at(0))); }
-    void SetGlobalCommandNames(const std::vector<CVyString>& v) { calls->push_back("global " + text(v.at(0))); }
+    void SetGlobalCommandNames(const std::vector<CVyString>& v)
+    {
+      calls->push_back("global " + text(v.at(0)));
+    }
   };
   struct Registry
   {
@@ -580,8 +600,8 @@ TEST_F(AddInRegistrations, RecordIsMadeWithTheSettersInOrder)
   r.localCommandNames = {CVyString(L"TRAVERSE")};
   r.globalCommandNames = {CVyString(L"_TRAVERSE")};
   ApplyAddInRegistration(registry, r);
-  EXPECT_EQ(registry.calls, (Names{"create /x/survey.lsp", "name Survey", "reasons 2", "description d", "managed 0",
-                                   "groups 0", "local TRAVERSE", "global _TRAVERSE"}));
+  EXPECT_EQ(registry.calls, (Names{"create /x/survey.lsp", "name Survey", "reasons 2", "description d",
+                                   "managed 0", "groups 0", "local TRAVERSE", "global _TRAVERSE"}));
 }
 } // namespace
 
@@ -598,7 +618,9 @@ TEST(HubExitDeathTest, CrashOnExitEndsTheProcessAbnormally)
   class CrashingHost : public hubtest::RecordingHost
   {
   public:
-    CrashingHost() : crashSwitches(argCount, nullptr, QStringList{QStringLiteral("noru"), QStringLiteral("-crashonexit")}) {}
+    CrashingHost()
+      : crashSwitches(argCount, nullptr, QStringList{QStringLiteral("noru"), QStringLiteral("-crashonexit")})
+    {}
     const CVyStartupSwitches* GetStartupSwitches() const override { return &crashSwitches; }
     int argCount = 2;
     CVyStartupSwitches crashSwitches;

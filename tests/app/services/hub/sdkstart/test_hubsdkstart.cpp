@@ -42,7 +42,10 @@ const char* const kModulesFailure =
 class Host : public hubtest::RecordingHost
 {
 public:
-  OdRxSystemServicesPtr CreateSystemServices() override { return OdRxObjectImpl<CODASystemServices>::createObject(); }
+  OdRxSystemServicesPtr CreateSystemServices() override
+  {
+    return OdRxObjectImpl<CODASystemServices>::createObject();
+  }
   CVySecurity* CreateSecurity() override { return new CVySecurityImpl; }
 };
 
@@ -64,7 +67,8 @@ public:
 Names linesAfter(const QString& prefix)
 {
   Names names;
-  for (const QString& line : VyLogging::CVyLogging::instance()->recentLines(QString::fromLatin1(VyLogging::kSystemLogChannel))) {
+  for (const QString& line :
+       VyLogging::CVyLogging::instance()->recentLines(QString::fromLatin1(VyLogging::kSystemLogChannel))) {
     if (line.startsWith(prefix))
       names.push_back(line.mid(prefix.size()).toStdString());
   }
@@ -81,32 +85,94 @@ bool contains(const Names& names, const std::string& name)
 
 Names without(Names names, const Names& removed)
 {
-  names.erase(std::remove_if(names.begin(), names.end(), [&](const std::string& n) { return contains(removed, n); }),
-              names.end());
+  names.erase(
+    std::remove_if(names.begin(), names.end(), [&](const std::string& n) { return contains(removed, n); }),
+    names.end());
   return names;
 }
 
 // The loads of a start with every module present, in order.
-const Names kNormalLoads = {
-  "ExtCommands", "VYGripPoints", "VYProperties", "VYCurves", "TD_DynBlocks", "VYEvalWatcher", "VyCIP", "Custblocks",
-  "Blockconvert", "Drawcompare", "DbConstraints", "Assocpattern", "TD_Sm", "Sheetgroups", "VyAssocNetwork",
-  "VyConstraints", "VYCommands", "TD_3DSolidHistory", "VYDimCommands", "DGNImport", "ArcText", "ComUnix", "XtraTools",
-  "LispExtension", "VyStandards", "Dataextract", "VyDesignResources", "VyCenterline", "AcDbPointCloudObj",
-  "VyPointCloudHost", "VyVersionManager", "RxRasterServices", "OdOleSsItemHandler", "VyBIMCommands", "VyCadExchange",
-  "PDFiumModule", "TD_DgnUnderlay"};
+const Names kNormalLoads = {"ExtCommands",
+                            "VYGripPoints",
+                            "VYProperties",
+                            "VYCurves",
+                            "TD_DynBlocks",
+                            "VYEvalWatcher",
+                            "VyCIP",
+                            "Custblocks",
+                            "Blockconvert",
+                            "Drawcompare",
+                            "DbConstraints",
+                            "Assocpattern",
+                            "TD_Sm",
+                            "Sheetgroups",
+                            "VyAssocNetwork",
+                            "VyConstraints",
+                            "VYCommands",
+                            "TD_3DSolidHistory",
+                            "VYDimCommands",
+                            "DGNImport",
+                            "ArcText",
+                            "ComUnix",
+                            "XtraTools",
+                            "LispExtension",
+                            "VyStandards",
+                            "Dataextract",
+                            "VyDesignResources",
+                            "VyCenterline",
+                            "AcDbPointCloudObj",
+                            "VyPointCloudHost",
+                            "VyVersionManager",
+                            "RxRasterServices",
+                            "OdOleSsItemHandler",
+                            "VyBIMCommands",
+                            "VyCadExchange",
+                            "PDFiumModule",
+                            "TD_DgnUnderlay"};
 
-const Names kHiddenSkips = {"VYGripPoints", "Custblocks",        "Blockconvert", "Drawcompare", "Assocpattern",
-                            "VyAssocNetwork", "VyConstraints", "VyDesignResources", "VyCenterline", "VyBIMCommands"};
+const Names kHiddenSkips = {"VYGripPoints", "Custblocks",     "Blockconvert",  "Drawcompare",
+                            "Assocpattern", "VyAssocNetwork", "VyConstraints", "VyDesignResources",
+                            "VyCenterline", "VyBIMCommands"};
 
 // The unloads after such a start: by name in the shutdown's order, then the modules nobody
 // unloads by name, latest loaded first.
-const Names kNormalUnloads = {
-  "TD_DgnUnderlay", "PDFiumModule", "VyCadExchange", "VyBIMCommands", "Sheetgroups", "TD_Sm", "OdOleSsItemHandler",
-  "DGNImport", "ArcText", "XtraTools", "LispExtension", "ComUnix", "VyStandards", "Dataextract", "VyDesignResources",
-  "DbConstraints", "Assocpattern", "VyConstraints", "Blockconvert", "Custblocks", "Drawcompare", "VyCenterline",
-  "VyVersionManager", "VYGripPoints", "VYProperties", "VYCurves", "TD_DynBlocks", "VyCIP", "VYEvalWatcher", "VYCommands",
-  "VYDimCommands", "TD_3DSolidHistory", "ExtCommands", "RxRasterServices", "VyPointCloudHost", "AcDbPointCloudObj",
-  "VyAssocNetwork"};
+const Names kNormalUnloads = {"TD_DgnUnderlay",
+                              "PDFiumModule",
+                              "VyCadExchange",
+                              "VyBIMCommands",
+                              "Sheetgroups",
+                              "TD_Sm",
+                              "OdOleSsItemHandler",
+                              "DGNImport",
+                              "ArcText",
+                              "XtraTools",
+                              "LispExtension",
+                              "ComUnix",
+                              "VyStandards",
+                              "Dataextract",
+                              "VyDesignResources",
+                              "DbConstraints",
+                              "Assocpattern",
+                              "VyConstraints",
+                              "Blockconvert",
+                              "Custblocks",
+                              "Drawcompare",
+                              "VyCenterline",
+                              "VyVersionManager",
+                              "VYGripPoints",
+                              "VYProperties",
+                              "VYCurves",
+                              "TD_DynBlocks",
+                              "VyCIP",
+                              "VYEvalWatcher",
+                              "VYCommands",
+                              "VYDimCommands",
+                              "TD_3DSolidHistory",
+                              "ExtCommands",
+                              "RxRasterServices",
+                              "VyPointCloudHost",
+                              "AcDbPointCloudObj",
+                              "VyAssocNetwork"};
 
 class HubSdkStart : public ::testing::Test
 {
@@ -140,7 +206,8 @@ protected:
   // folder tree.
   void useModules(const QStringList& leftOut, bool withThreadPool = false)
   {
-    m_modules = std::make_unique<QTemporaryDir>(QCoreApplication::applicationDirPath() + QStringLiteral("/run-XXXXXX"));
+    m_modules =
+      std::make_unique<QTemporaryDir>(QCoreApplication::applicationDirPath() + QStringLiteral("/run-XXXXXX"));
     ASSERT_TRUE(m_modules->isValid());
     const QDir stubs(QStringLiteral(HUB_STUB_DIR));
     for (const QString& file : stubs.entryList({QStringLiteral("*.so")}, QDir::Files)) {
@@ -196,8 +263,7 @@ struct StartCase
 };
 
 class HubLoadOrder : public HubSdkStart, public ::testing::WithParamInterface<StartCase>
-{
-};
+{};
 
 TEST_P(HubLoadOrder, LoadsTheModulesInTheOrderOfTheTable)
 {
@@ -214,11 +280,12 @@ TEST_P(HubLoadOrder, LoadsTheModulesInTheOrderOfTheTable)
   EXPECT_EQ(GetVySystemServices(), &hub);
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, HubLoadOrder,
-                         ::testing::Values(StartCase{"normal", false, false, kNormalLoads},
-                                           StartCase{"hidden", true, false, without(kNormalLoads, kHiddenSkips)},
-                                           StartCase{"automation", false, true, kNormalLoads}),
-                         [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+  Starts, HubLoadOrder,
+  ::testing::Values(StartCase{"normal", false, false, kNormalLoads},
+                    StartCase{"hidden", true, false, without(kNormalLoads, kHiddenSkips)},
+                    StartCase{"automation", false, true, kNormalLoads}),
+  [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HubSdkStart, HiddenStartNeedsNoGripPointsModule)
 {
@@ -236,12 +303,14 @@ TEST_F(HubSdkStart, MissingEssentialModuleEndsStartUpAfterTheRemainingSteps)
 
   // Every later load is still tried, VYCommands among them, and fails alone.
   EXPECT_EQ(loaded(), kNormalLoads);
-  const QStringList log = VyLogging::CVyLogging::instance()->recentLines(QString::fromLatin1(VyLogging::kSystemLogChannel));
+  const QStringList log =
+    VyLogging::CVyLogging::instance()->recentLines(QString::fromLatin1(VyLogging::kSystemLogChannel));
   const int at = log.indexOf(QStringLiteral("Loading VYCommands"));
   ASSERT_GE(at, 0);
   EXPECT_EQ(log.value(at + 1), QStringLiteral("  --> failed"));
 
-  EXPECT_EQ(CVyScriptedAnswers::DefaultedQuestions(), QStringList{QStringLiteral("MessageBox: ") + kModulesFailure})
+  EXPECT_EQ(CVyScriptedAnswers::DefaultedQuestions(),
+            QStringList{QStringLiteral("MessageBox: ") + kModulesFailure})
     << CVyScriptedAnswers::DefaultedQuestions().join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(hub.IsApplicationExiting());
   // The steps after the message ran too.
@@ -264,7 +333,8 @@ TEST_F(HubSdkStart, ExtraModuleBesideTheProgramLoadsAndUnloadsUnderOneName)
     VyLogging::CVyLogging::instance()->clearRecentLines();
     useResources(QByteArray(R"({"extraModule": ")") + name + "\"}");
     CVySystemServicesImpl& hub = start();
-    const std::string file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HubExtra.so")).toStdString();
+    const std::string file =
+      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HubExtra.so")).toStdString();
     const Names loads = loaded();
     ASSERT_TRUE(contains(loads, file));
     // Right after VYProperties, before VYCurves.
@@ -339,7 +409,8 @@ TEST_F(HubSdkStart, ApplicationEditorTakesOverAndGivesTheSdkEditorBack)
     sdkEditorBack = odedEditor().get() == sdkEditor && CVyEditor::cast(odedEditor().get()).isNull();
     OdEditorImplPtr editor = OdEditorImpl::cast(odedEditor().get());
     const auto reactors = editor->reactors();
-    reactorBack = std::find(reactors.begin(), reactors.end(), OdRxEventReactorPtr(&reactor)) != reactors.end();
+    reactorBack =
+      std::find(reactors.begin(), reactors.end(), OdRxEventReactorPtr(&reactor)) != reactors.end();
   };
 
   CVySystemServicesImpl& hub = start();
@@ -359,7 +430,9 @@ TEST_F(HubSdkStart, HostServicesLiveFromTheirStepUntilShutdown)
 {
   m_host.withHostServices = true;
   bool presentForVariables = false;
-  m_host.onStep[CVyHubStep::RegisterVariables] = [&]() { presentForVariables = m_hub->GetHostAppServices() != nullptr; };
+  m_host.onStep[CVyHubStep::RegisterVariables] = [&]() {
+    presentForVariables = m_hub->GetHostAppServices() != nullptr;
+  };
   CVySystemServicesImpl& hub = start();
   EXPECT_TRUE(presentForVariables);
   stop();
@@ -402,7 +475,8 @@ TEST_F(HubSdkStart, GraphicsCacheSwappingIsLeftOffForAutomationAndDebugMode)
       static_cast<hubtest::HostServices*>(m_hub->GetHostAppServices())->setDEBUGMODE2(c.debugMode2);
     };
     start();
-    EXPECT_EQ(contains(m_host.steps, "AttachGsDataSerializeReactor"), c.attached) << c.automation << " " << c.debugMode2;
+    EXPECT_EQ(contains(m_host.steps, "AttachGsDataSerializeReactor"), c.attached)
+      << c.automation << " " << c.debugMode2;
     stop();
     m_hub.reset();
   }
@@ -415,7 +489,8 @@ TEST_F(HubSdkStart, FailingStepsOfTheShutdownDoNotStopTheOthers)
   stop();
   EXPECT_TRUE(contains(m_host.steps, "ProfileManagerUninitialized"));
   EXPECT_TRUE(contains(unloaded(), "ExtCommands"));
-  const QStringList log = VyLogging::CVyLogging::instance()->recentLines(QString::fromLatin1(VyLogging::kSystemLogChannel));
+  const QStringList log =
+    VyLogging::CVyLogging::instance()->recentLines(QString::fromLatin1(VyLogging::kSystemLogChannel));
   EXPECT_TRUE(log.contains(QStringLiteral("Uninitialize Networking")));
   EXPECT_TRUE(log.contains(QStringLiteral("Uninitialize Profile Manager")));
   EXPECT_FALSE(odIsInitialized());
@@ -426,13 +501,16 @@ TEST_F(HubSdkStart, ErrorInTheSdkStartEndsStartUpAndStillShutsDown)
   m_host.onStep[CVyHubStep::RegisterVariables] = []() { throw OdError(eInvalidInput); };
   CVySystemServicesImpl& hub = start();
   EXPECT_TRUE(hub.IsApplicationExiting());
-  EXPECT_EQ(CVyScriptedAnswers::DefaultedQuestions(), QStringList{QStringLiteral("MessageBox: ") + kModulesFailure});
+  EXPECT_EQ(CVyScriptedAnswers::DefaultedQuestions(),
+            QStringList{QStringLiteral("MessageBox: ") + kModulesFailure});
   EXPECT_EQ(hub.GetInitCount(), 1);
   // The steps after the error did not run; the optional tail did.
   EXPECT_FALSE(contains(loaded(), "ExtCommands"));
   EXPECT_EQ(loaded(), (Names{"PDFiumModule", "TD_DgnUnderlay"}));
-  const QStringList log = VyLogging::CVyLogging::instance()->recentLines(QString::fromLatin1(VyLogging::kSystemLogChannel));
-  EXPECT_TRUE(log.filter(QStringLiteral("SDK start failed: OdError 5")).size() == 1) << log.join('\n').toStdString();
+  const QStringList log =
+    VyLogging::CVyLogging::instance()->recentLines(QString::fromLatin1(VyLogging::kSystemLogChannel));
+  EXPECT_TRUE(log.filter(QStringLiteral("SDK start failed: OdError 5")).size() == 1)
+    << log.join('\n').toStdString();
 
   stop();
   EXPECT_FALSE(odIsInitialized());
@@ -486,9 +564,10 @@ TEST_F(HubSdkStart, FontConfigurationFailureOnlyWarns)
 {
   m_host.fontConfigLoads = false;
   CVySystemServicesImpl& hub = start();
-  EXPECT_EQ(CVyScriptedAnswers::DefaultedQuestions(),
-            QStringList{QStringLiteral("MessageBox: \"Failed to load the \"fontconfig\" module.\nThe consequence is "
-                                       "that some fonts are not available.\n\" -> OK")});
+  EXPECT_EQ(
+    CVyScriptedAnswers::DefaultedQuestions(),
+    QStringList{QStringLiteral("MessageBox: \"Failed to load the \"fontconfig\" module.\nThe consequence is "
+                               "that some fonts are not available.\n\" -> OK")});
   EXPECT_FALSE(hub.IsApplicationExiting());
 }
 

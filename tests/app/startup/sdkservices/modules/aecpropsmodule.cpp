@@ -8,7 +8,10 @@
 
 namespace
 {
-void note(const QString& line) { VyLogging::CVyLogging::instance()->WriteToLog(line, QString::fromLatin1("aecprops-test")); }
+void note(const QString& line)
+{
+  VyLogging::CVyLogging::instance()->WriteToLog(line, QString::fromLatin1("aecprops-test"));
+}
 
 class FakeAecpropsModule : public AECModule
 {
