@@ -1,26 +1,5 @@
 # Helpers shared by every area's CMakeLists.
 
-# Adds each listed folder below BASE that has a CMakeLists.txt.
-function(noru_add_subdirectories base)
-  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${base})
-  foreach(dir ${ARGN})
-    if(EXISTS ${base}/${dir}/CMakeLists.txt)
-      add_subdirectory(${base}/${dir} ${CMAKE_BINARY_DIR}/${rel}/${dir})
-    endif()
-  endforeach()
-endfunction()
-
-# Adds every direct subfolder of the current folder that has a CMakeLists.txt, in name order.
-function(noru_add_all_subdirectories)
-  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT children)
-  foreach(child ${children})
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
-      add_subdirectory(${child})
-    endif()
-  endforeach()
-endfunction()
-
 # A plug-in or stand-in module loaded by name: lib/noru/modules/<name>.so, no "lib" prefix,
 # hidden symbols except the module entry points.
 function(noru_add_module name)
@@ -36,11 +15,15 @@ function(noru_add_module name)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
 endfunction()
 
-# A GoogleTest executable registered with CTest. LABELS gl marks tests that need OpenGL (run under Xvfb).
+# A GoogleTest executable registered with CTest. PRIVATE_OF names areas whose private headers it uses. LABELS gl marks tests that need OpenGL (run under Xvfb).
 function(noru_add_gtest name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;DEPENDS;PRIVATE_OF" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE noru_testsupport ${T_LIBS} GTest::gtest GTest::gmock)
+  # A test may see the private headers of the areas it checks.
+  foreach(area ${T_PRIVATE_OF})
+    target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${area},NORU_PRIVATE_INCLUDE_DIR>)
+  endforeach()
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
@@ -51,4 +34,24 @@ function(noru_add_gtest name)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 600
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# One area of the program: a static library with its sources listed by name. Public headers live
+# in include/<area>/ and are included as "<area>/name.h"; everything else in the area's folder is
+# private to it (tests reach it with PRIVATE_OF). Dependencies are named; the layer check
+# (scripts/check-layers) keeps them pointing down the order of the areas.
+function(noru_add_area name)
+  cmake_parse_arguments(A "" "" "SOURCES;PUBLIC_DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  foreach(source ${A_SOURCES})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+      message(FATAL_ERROR "${name}: listed source ${source} does not exist")
+    endif()
+  endforeach()
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  endif()
+  target_link_libraries(${name} PUBLIC ${A_PUBLIC_DEPENDS} PRIVATE ${A_PRIVATE_DEPENDS})
+  set_target_properties(${name} PROPERTIES NORU_PRIVATE_INCLUDE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()

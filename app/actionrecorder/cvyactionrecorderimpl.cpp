@@ -1,4 +1,4 @@
-#include "cvyactionrecorderimpl.h"
+#include "actionrecorder/cvyactionrecorderimpl.h"
 
 CVyActionRecorderImpl::CVyActionRecorderImpl() = default;
 CVyActionRecorderImpl::~CVyActionRecorderImpl() = default;

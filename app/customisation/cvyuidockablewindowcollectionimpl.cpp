@@ -1,6 +1,6 @@
-#include "cvyuidockablewindowcollectionimpl.h"
+#include "customisation/cvyuidockablewindowcollectionimpl.h"
 
-#include "cvyapplication.h"
+#include "startup/cvyapplication.h"
 
 CVyUIDockableWindowCollectionImpl::CVyUIDockableWindowCollectionImpl() = default;
 

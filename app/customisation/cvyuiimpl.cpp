@@ -1,13 +1,13 @@
-#include "cvyuiimpl.h"
+#include "customisation/cvyuiimpl.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QUuid>
 
-#include "cvyapplication.h"
-#include "cvydockwidgetimpl.h"
-#include "cvymainwindowimpl.h"
-#include "cvyuiworkspaceimpl.h"
+#include "startup/cvyapplication.h"
+#include "docking/cvydockwidgetimpl.h"
+#include "mainwindow/cvymainwindowimpl.h"
+#include "customisation/cvyuiworkspaceimpl.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "cvydockwidgetimpl.h"
+#include "docking/cvydockwidgetimpl.h"
 
 CVyDockWidgetImpl::CVyDockWidgetImpl(const CVyString& objectName, QWidget* parent) : QDockWidget(parent)
 {

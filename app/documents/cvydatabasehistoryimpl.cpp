@@ -1,6 +1,6 @@
 #include "cvydatabasehistoryimpl.h"
 
-#include "cvyhistorystacks.h"
+#include "documents/cvyhistorystacks.h"
 
 CVyDatabaseHistoryImpl::CVyDatabaseHistoryImpl(CVyDatabase* database) : m_database(database)
 {

@@ -1,4 +1,4 @@
-#include "cvydatabaseimpl.h"
+#include "documents/cvydatabaseimpl.h"
 
 #include <algorithm>
 
@@ -10,10 +10,10 @@
 #include "cvydatabasereactor.h"
 #include "cvydisplaydevicebase.h"
 #include "cvydocument.h"
-#include "cvydocumentimpl.h"
+#include "documents/cvydocumentimpl.h"
 #include "cvydocumentmanager.h"
 #include "cvysystemservices.h"
-#include "cvyvariableundo.h"
+#include "sysvars/cvyvariableundo.h"
 #include "cvyviewimpl.h"
 
 ODRX_DEFINE_MEMBERS_EX(CVyDatabaseImpl, CVyDatabase, NEWOBJ_CONSTR, 0, 0, 0, "", "", 0)

@@ -12,7 +12,7 @@
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
 #include "cvycommandtoken.h"
-#include "cvydatabaseimpl.h"
+#include "documents/cvydatabaseimpl.h"
 #include "cvydocument.h"
 #include "cvysystemservices.h"
 

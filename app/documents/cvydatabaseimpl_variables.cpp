@@ -4,7 +4,7 @@
 
 #include "cvydatabasereactor.h"
 #include "cvydrawingvariableaccess.h"
-#include "cvyvariableundo.h"
+#include "sysvars/cvyvariableundo.h"
 
 namespace
 {
@@ -76,7 +76,7 @@ void CVyDatabaseImpl::DoUndoRecordValue(const T& oldValue, unsigned short id)
       &CVyDatabaseReactor::headerSysVar_##NAME##_WillChange,                    \
       &CVyDatabaseReactor::headerSysVar_##NAME##_Changed);                      \
   }
-#include "cvydrawingvariables.def"
+#include "documents/cvydrawingvariables.def"
 
 #define CVY_DB_QUASI(NAME, ID, TYPE, RULE, FLAGS)                                                            \
   TYPE CVyDatabaseImpl::get##NAME() const                                                                    \
@@ -93,7 +93,7 @@ void CVyDatabaseImpl::DoUndoRecordValue(const T& oldValue, unsigned short id)
                                                       &CVyDatabaseReactor::headerSysVar_##NAME##_WillChange, \
                                                       &CVyDatabaseReactor::headerSysVar_##NAME##_Changed);   \
   }
-#include "cvydrawingvariables.def"
+#include "documents/cvydrawingvariables.def"
 
 // The SDK's own header values without a member here.
 #define CVY_DB_BYNAME(NAME, TYPE)                                               \
@@ -103,7 +103,7 @@ void CVyDatabaseImpl::DoUndoRecordValue(const T& oldValue, unsigned short id)
     OdDbDatabase::set##NAME(value);                                             \
     return true;                                                                \
   }
-#include "cvydrawingvariables.def"
+#include "documents/cvydrawingvariables.def"
 
 // Header values recorded for undo by the program and stored without the SDK's notification.
 #define CVY_DB_HEADER(NAME, TYPE, UNDOID)                                         \
@@ -111,4 +111,4 @@ void CVyDatabaseImpl::DoUndoRecordValue(const T& oldValue, unsigned short id)
   {                                                                               \
     return setHeader<UNDOID>(value, &CVyDatabaseImpl::get##NAME, &odDbSet##NAME); \
   }
-#include "cvydrawingvariables.def"
+#include "documents/cvydrawingvariables.def"

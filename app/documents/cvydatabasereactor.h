@@ -14,7 +14,7 @@ public:
 #define CVY_DB_VAR(NAME, ID, TYPE, METRIC, IMPERIAL, RULE, FLAGS)           \
   virtual void headerSysVar_##NAME##_WillChange(const OdDbDatabase* pDb) {} \
   virtual void headerSysVar_##NAME##_Changed(const OdDbDatabase* pDb) {}
-#include "cvydrawingvariables.def"
+#include "documents/cvydrawingvariables.def"
 };
 
 using CVyDatabaseReactorPtr = OdSmartPtr<CVyDatabaseReactor>;

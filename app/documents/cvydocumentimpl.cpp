@@ -1,4 +1,4 @@
-#include "cvydocumentimpl.h"
+#include "documents/cvydocumentimpl.h"
 
 #include "cvycommandcontext.h"
 #include "cvydisplaydevicebase.h"

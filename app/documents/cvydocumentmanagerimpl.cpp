@@ -5,7 +5,7 @@
 
 #include "RxObjectImpl.h"
 #include "cvyaccessors.h"
-#include "cvydocumentimpl.h"
+#include "documents/cvydocumentimpl.h"
 #include "cvysystemservices.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "cvyhostappservicesimpl.h"
+#include "hostservices/cvyhostappservicesimpl.h"
 
 #include <limits>
 #include <optional>
@@ -14,7 +14,7 @@
 #include "cvysysvarsignedxml.h"
 #include "cvysystemservices.h"
 #include "cvyutils.h"
-#include "cvyvariablesconversion.h"
+#include "sysvars/cvyvariablesconversion.h"
 #include "cvyvariablespecial.h"
 
 namespace
@@ -314,3 +314,16 @@ CVyHostAppServicesImpl& CVyHostAppServicesImpl::self()
       throw OdError_InvalidSysvarValue(name.toOdString());                                 \
   }
 #include "cvyappvariables.def"
+
+// Defined here, with the object it hands out; the variable machinery only declares it.
+CVyHostAppServicesImpl* CVyVariableImpl::HostServices()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  OdDbHostAppServices* host = hub ? hub->GetHostAppServices() : nullptr;
+  if (!host)
+    throw OdError(eNotInitializedYet);
+  CVyHostAppServicesImpl* services = dynamic_cast<CVyHostAppServicesImpl*>(host);
+  if (!services)
+    throw OdError_NotThatKindOfClass();
+  return services;
+}

@@ -4,7 +4,7 @@
 #include "OdError.h"
 #include "ResBuf.h"
 #include "cvyaccessors.h"
-#include "cvyhostappservicesimpl.h"
+#include "hostservices/cvyhostappservicesimpl.h"
 #include "cvyresbufvariant.h"
 #include "cvyresources.h"
 #include "cvysettings.h"

@@ -2,7 +2,7 @@
 #include <QVariant>
 
 #include "cvymachinesettings.h"
-#include "cvyvariableimpl.h"
+#include "sysvars/cvyvariableimpl.h"
 #include "cvyvariablespecial.h"
 
 // The load-security and file-search variables live in the machine-wide settings, the same for

@@ -1,4 +1,4 @@
-#include "cvycommandwindow.h"
+#include "mainwindow/cvycommandwindow.h"
 
 CVyCommandWindow::CVyCommandWindow(QWidget* parent) : QWidget(parent) {}
 

@@ -1,8 +1,8 @@
-#include "cvymainwindowimpl.h"
+#include "mainwindow/cvymainwindowimpl.h"
 
-#include "cvyapplication.h"
-#include "cvycommandwindow.h"
-#include "cvydockwidgetimpl.h"
+#include "startup/cvyapplication.h"
+#include "mainwindow/cvycommandwindow.h"
+#include "docking/cvydockwidgetimpl.h"
 
 CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent) : QMainWindow(parent)
 {

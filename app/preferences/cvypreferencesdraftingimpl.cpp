@@ -1,4 +1,4 @@
-#include "cvypreferencesdraftingimpl.h"
+#include "preferences/cvypreferencesdraftingimpl.h"
 
 #include "cvysettingsimpl.h"
 

@@ -1,4 +1,4 @@
-#include "cvypreferencesimpl.h"
+#include "preferences/cvypreferencesimpl.h"
 
 void CVyPreferencesImpl::Load(CVySettingsImpl* settings) { m_drafting.Load(settings); }
 

@@ -1,4 +1,4 @@
-#include "cvyprofileimpl.h"
+#include "preferences/cvyprofileimpl.h"
 
 #include "cvysettingsimpl.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cvyprofileimpl.h"
+#include "preferences/cvyprofileimpl.h"
 #include "cvysettingsimpl.h"
 
 int CVyProfileManagerImpl::ProfileSetCurrent(CVyProfileImpl* profile)

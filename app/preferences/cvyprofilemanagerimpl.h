@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "cvyprofileimpl.h"
+#include "preferences/cvyprofileimpl.h"
 #include "cvyprofilemanager.h"
 #include "cvystring.h"
 

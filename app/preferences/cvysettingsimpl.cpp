@@ -11,7 +11,7 @@
 #include "cvylogging.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
-#include "cvysystemfilesimpl.h"
+#include "services/cvysystemfilesimpl.h"
 #include "cvysystemservices.h"
 #include "cvyutils.h"
 

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "cvyfiledata.h"
-#include "cvypathshost.h"
-#include "cvysystemfilesimpl.h"
+#include "services/cvypathshost.h"
+#include "services/cvysystemfilesimpl.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "cvypathshost.h"
+#include "services/cvypathshost.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -8,7 +8,7 @@
 #include "cvylanguagemanager.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
-#include "cvysystemfilesimpl.h"
+#include "services/cvysystemfilesimpl.h"
 #include "cvysystemservices.h"
 #include "cvyutils.h"
 

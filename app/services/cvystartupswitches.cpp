@@ -1,4 +1,4 @@
-#include "cvystartupswitches.h"
+#include "services/cvystartupswitches.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "cvysystemfilesimpl.h"
+#include "services/cvysystemfilesimpl.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +10,7 @@
 #include "OdError.h"
 #include "ResBuf.h"
 #include "cvyaccessors.h"
-#include "cvypathshost.h"
+#include "services/cvypathshost.h"
 #include "cvyresources.h"
 #include "cvysettings.h"
 #include "cvyutils.h"
@@ -179,7 +179,7 @@ CVySystemFilesImpl::~CVySystemFilesImpl() = default;
   void CVySystemFilesImpl::Set##Name(const CVyString& text) { m_str##Name = text; }
 #define CVY_SF_TEXT_RO(Name, key) \
   CVyString CVySystemFilesImpl::Get##Name() const { return m_str##Name; }
-#include "cvysystemfilesimpl.def"
+#include "services/cvysystemfilesimpl.def"
 #undef CVY_SF_LIST
 #undef CVY_SF_FOLDER
 #undef CVY_SF_TEXT

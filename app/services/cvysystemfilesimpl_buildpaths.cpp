@@ -1,6 +1,6 @@
 // The default values of CVySystemFilesImpl: folders made under the user-data folder, installed
 // default files copied into them, per-language defaults, the temporary and automatic-save folders.
-#include "cvysystemfilesimpl.h"
+#include "services/cvysystemfilesimpl.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,7 +16,7 @@
 #include "ResBuf.h"
 #include "cvyaccessors.h"
 #include "cvylanguagemanager.h"
-#include "cvypathshost.h"
+#include "services/cvypathshost.h"
 #include "cvyresources.h"
 #include "cvysettings.h"
 #include "cvyutils.h"

@@ -1,5 +1,5 @@
 // The values of CVySystemFilesImpl in the settings group "files" of a profile.
-#include "cvysystemfilesimpl.h"
+#include "services/cvysystemfilesimpl.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "cvystartupswitches.h"
+#include "services/cvystartupswitches.h"
 
 #include <QCoreApplication>
 

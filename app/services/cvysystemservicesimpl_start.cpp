@@ -23,8 +23,8 @@
 #include "cvymessagebox.h"
 #include "cvyprofilemanager.h"
 #include "cvyresources.h"
-#include "cvystartupswitches.h"
-#include "cvysystemfilesimpl.h"
+#include "services/cvystartupswitches.h"
+#include "services/cvysystemfilesimpl.h"
 #include "cvytestutils.h"
 #include "cvyutils.h"
 

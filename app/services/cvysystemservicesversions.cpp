@@ -10,7 +10,7 @@
 #include "RxClass.h"
 #include "cvyaccessors.h"
 #include "cvyresources.h"
-#include "cvysettingsimpl.h"
+#include "cvysettingsxmlreader.h"
 #include "cvyutils.h"
 
 #ifndef NORU_BUILD_VERSION
@@ -64,7 +64,7 @@ CVyString CVySystemServicesVersions::GetAppDataVersion()
   if (!file.open(QIODevice::ReadOnly))
     return CVyString();
   QSettings::SettingsMap map;
-  CVySettingsImpl::ReadXmlFile(file, map);
+  CVySettingsXmlReader::Read(file, map);
   file.close();
   return CVyString(map.value(QStringLiteral("Product/version")).toString());
 }

@@ -1,4 +1,4 @@
-#include "cvyapplication.h"
+#include "startup/cvyapplication.h"
 
 namespace
 {

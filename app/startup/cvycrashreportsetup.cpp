@@ -1,4 +1,4 @@
-#include "cvycrashreportsetup.h"
+#include "startup/cvycrashreportsetup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +9,7 @@
 #include "cvylogging.h"
 #include "cvyaccessors.h"
 #include "cvyresources.h"
-#include "cvysessionimpl.h"
+#include "startup/cvysessionimpl.h"
 #include "cvytestutils.h"
 #include "cvyutils.h"
 #include "vyprogramversion.h"

@@ -1,4 +1,4 @@
-#include "cvyiconhandlerimpl.h"
+#include "startup/cvyiconhandlerimpl.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,8 +6,8 @@
 #include <QSet>
 
 #include "cvyaccessors.h"
-#include "cvypathshost.h"
-#include "cvysystemfilesimpl.h"
+#include "services/cvypathshost.h"
+#include "services/cvysystemfilesimpl.h"
 
 CVyIconHandlerImpl vyIconHandler;
 

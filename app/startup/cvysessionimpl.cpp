@@ -1,4 +1,4 @@
-#include "cvysessionimpl.h"
+#include "startup/cvysessionimpl.h"
 
 #include <QDateTime>
 #include <QDir>

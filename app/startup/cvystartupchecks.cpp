@@ -1,4 +1,4 @@
-#include "cvystartupchecks.h"
+#include "startup/cvystartupchecks.h"
 
 #include <cstdio>
 #include <stdexcept>

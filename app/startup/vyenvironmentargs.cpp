@@ -1,4 +1,4 @@
-#include "vyenvironmentargs.h"
+#include "startup/vyenvironmentargs.h"
 
 #include <deque>
 #include <memory>

@@ -1,13 +1,11 @@
-#include "cvyvariableimpl.h"
+#include "sysvars/cvyvariableimpl.h"
 
 #include "DbExtension.h"
 #include "RxSysRegistry.h"
 #include "cvyaccessors.h"
 #include "cvydocument.h"
-#include "cvydrawingvariableimpl.h"
-#include "cvyhostappservicesimpl.h"
 #include "cvysystemservices.h"
-#include "cvyvariable.h"
+#include "sysvars/cvyvariable.h"
 
 CVyVariable<-1, OdString>::GetFn CVyVariable<-1, OdString>::s_getFn = nullptr;
 
@@ -26,10 +24,7 @@ OdResBufPtr CVyVariable<-1, OdString>::Get(const OdDbDatabase* db)
   return CVyResBufVariant((db->*s_getFn)()).GetResBuf();
 }
 
-namespace
-{
-// The dictionary is the SDK's; when the SDK has not made it yet, it is made now.
-OdRxDictionaryPtr sysVarDictionary()
+OdRxDictionaryPtr CVyVariableImpl::SysVarDictionary()
 {
   OdRxObjectPtr found = odrxSysRegistry()->getAt(ODDB_SYSVARDICT);
   if (found.isNull())
@@ -37,52 +32,9 @@ OdRxDictionaryPtr sysVarDictionary()
   return OdRxDictionaryPtr(found);
 }
 
-const OdChar kRegisteredReInit[] = L"RE_INIT";
-const OdChar kKeyReInit[] = L"RE-INIT";
-} // namespace
-
-void CVyVariableImpl::Initialize()
-{
-  OdRxDictionaryPtr dict = sysVarDictionary();
-  OdSysVarInfoPtr holder;
-
-  CVyVariable<-1, OdString>::Add(true, dict, holder, CVyString(L"MENUNAME"));
-  CVyVariable<-1, OdString>::s_getFn = &OdDbDatabase::getMENUNAME;
-
-  Check();
-
-  // Each registration binds its statics before the next one starts, so a failure leaves every
-  // variable registered so far fully usable.
-#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS)                                  \
-  CVySysVariable<ID, TYPE>::Add(((FLAGS)&kVarReadOnly) != 0, dict, holder, CVyString(L"" #NAME)); \
-  CVySysVariable<ID, TYPE>::s_getFn = &CVyHostAppServicesImpl::get##NAME;                         \
-  CVySysVariable<ID, TYPE>::s_setFn = &CVyHostAppServicesImpl::set##NAME;
-#include "cvyappvariables.def"
-
-  // The per-drawing variables, then the drawing header variables taken over from the SDK.
-  CVyDrawingVariableImpl::Register(dict, holder);
-
-  // The library's own accessors: virtual ones reach the host services' overrides, the three
-  // non-virtual ones stay the library's.
-#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                             \
-  CVySysVariable<ID, TYPE>::Add(((FLAGS)&kVarReadOnly) != 0, dict, holder, CVyString(L"" #NAME)); \
-  CVySysVariable<ID, TYPE>::s_getFn = &OdDbHostAppServices::get##NAME;                            \
-  CVySysVariable<ID, TYPE>::s_setFn = &OdDbHostAppServices::set##NAME;
-#include "cvyappvariables.def"
-
-  // RE_INIT is known by name only as "RE-INIT", with the same entry.
-  holder = OdSysVarInfoPtr(dict->remove(kRegisteredReInit));
-  if (!holder.isNull())
-    holder = OdSysVarInfo::cast(dict->putAt(kKeyReInit, holder));
-
-  holder = OdSysVarInfoPtr(dict->getAt(L"CTAB"));
-  if (!holder.isNull())
-    holder->m_mapTypeFn = &CVyVariableImpl::MapTypeFn_LayoutId;
-}
-
 void CVyVariableImpl::Check()
 {
-  OdRxDictionaryPtr dict = sysVarDictionary();
+  OdRxDictionaryPtr dict = SysVarDictionary();
   OdSysVarInfoPtr holder;
 #define ODDB_HEADER_VAR(name, type, imp, met, flags) \
   if ((flags)&kHvSysVar)                             \
@@ -106,18 +58,6 @@ void CVyVariableImpl::MapTypeFn_LayoutId(OdDbDatabase* db, OdResBuf* value, int 
   if (!db)
     return;
   map_type_DICT_ITEM_ID(db, db->getLayoutDictionaryId(true), value, mode, OdString());
-}
-
-CVyHostAppServicesImpl* CVyVariableImpl::HostServices()
-{
-  CVySystemServices* hub = GetVySystemServices();
-  OdDbHostAppServices* host = hub ? hub->GetHostAppServices() : nullptr;
-  if (!host)
-    throw OdError(eNotInitializedYet);
-  CVyHostAppServicesImpl* services = dynamic_cast<CVyHostAppServicesImpl*>(host);
-  if (!services)
-    throw OdError_NotThatKindOfClass();
-  return services;
 }
 
 void CVyVariableImpl::AddEntry(bool readOnly, const OdRxDictionaryPtr& dict, OdSysVarInfoPtr& holder,

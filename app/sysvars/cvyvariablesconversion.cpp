@@ -1,4 +1,4 @@
-#include "cvyvariablesconversion.h"
+#include "sysvars/cvyvariablesconversion.h"
 
 #include <limits>
 

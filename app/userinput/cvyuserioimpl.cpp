@@ -1,4 +1,4 @@
-#include "cvyuserioimpl.h"
+#include "userinput/cvyuserioimpl.h"
 
 #include "cvyaccessors.h"
 #include "cvysystemservices.h"

@@ -1,6 +1,6 @@
 #include "testapplication.h"
 
-#include "cvyapplication.h"
+#include "startup/cvyapplication.h"
 
 std::unique_ptr<QApplication> noruCreateTestApplication(int& argc, char** argv)
 {

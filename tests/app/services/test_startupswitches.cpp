@@ -10,7 +10,7 @@
 
 #include "cvyaccessors.h"
 #include "cvyresources.h"
-#include "cvystartupswitches.h"
+#include "services/cvystartupswitches.h"
 #include "cvyutils.h"
 #include "support/fakesystemservices.h"
 #include "support/paths.h"

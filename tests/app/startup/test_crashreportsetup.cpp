@@ -10,10 +10,10 @@
 
 #include "crashreport.h"
 #include "cvyaccessors.h"
-#include "cvycrashreportsetup.h"
+#include "startup/cvycrashreportsetup.h"
 #include "cvylogging.h"
 #include "cvyresources.h"
-#include "cvysessionimpl.h"
+#include "startup/cvysessionimpl.h"
 #include "cvytestutils.h"
 #include "support/paths.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vyenvironmentargs.h"
+#include "startup/vyenvironmentargs.h"
 
 namespace
 {

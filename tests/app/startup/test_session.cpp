@@ -11,7 +11,7 @@
 
 #include "cvyaccessors.h"
 #include "cvylogging.h"
-#include "cvysessionimpl.h"
+#include "startup/cvysessionimpl.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cvystartupchecks.h"
+#include "startup/cvystartupchecks.h"
 #include "support/paths.h"
 #include "unprivilegedprocess.h"
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "cvystartupchecks.h"
+#include "startup/cvystartupchecks.h"
 
 int main(int argc, char** argv)
 {

@@ -4,8 +4,8 @@
 #include "RxInit.h"
 #include "cvyaccessors.h"
 #include "cvydatabasereactor.h"
-#include "cvydrawingvariableimpl.h"
-#include "cvyvariableimpl.h"
+#include "documents/cvydrawingvariableimpl.h"
+#include "sysvars/cvyvariableimpl.h"
 
 namespace noru::test
 {

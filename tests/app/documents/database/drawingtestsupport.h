@@ -8,10 +8,10 @@
 #include "StaticRxObject.h"
 #include "cvycommandcontext.h"
 #include "cvycommandtoken.h"
-#include "cvydatabaseimpl.h"
+#include "documents/cvydatabaseimpl.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
-#include "cvyhostappservicesimpl.h"
+#include "hostservices/cvyhostappservicesimpl.h"
 #include "vartestsupport.h"
 
 namespace noru::test

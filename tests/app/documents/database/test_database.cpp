@@ -9,7 +9,7 @@
 #include "asserts.h"
 #include "cvydatabasehistoryimpl.h"
 #include "cvydatabasereactor.h"
-#include "cvyhistorystacks.h"
+#include "documents/cvyhistorystacks.h"
 #include "drawingtestsupport.h"
 
 using namespace noru::test;

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "cvyaccessors.h"
-#include "cvyhostappservicesimpl.h"
+#include "hostservices/cvyhostappservicesimpl.h"
 #include "cvyresources.h"
 #include "cvysettingsimpl.h"
 #include "cvysysvarsignedxml.h"
-#include "cvysystemfilesimpl.h"
+#include "services/cvysystemfilesimpl.h"
 #include "expectedvariables.h"
 #include "vartestsupport.h"
 

@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "cvyhostappservicesimpl.h"
+#include "hostservices/cvyhostappservicesimpl.h"
 #include "expectedvariables.h"
 #include "vartestsupport.h"
 

@@ -10,7 +10,7 @@
 
 #include "StaticRxObject.h"
 #include "cvysettingsimpl.h"
-#include "cvysystemfilesimpl.h"
+#include "services/cvysystemfilesimpl.h"
 #include "cvyvariablespecial.h"
 #include "vartable.h"
 #include "vartestsupport.h"

@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "cvyhostappservicesimpl.h"
-#include "cvyvariablerule.h"
+#include "hostservices/cvyhostappservicesimpl.h"
+#include "sysvars/cvyvariablerule.h"
 
 namespace noru::test
 {

@@ -8,7 +8,7 @@
 
 #include "Editor.h"
 #include "RxObjectImpl.h"
-#include "cvyhostappservicesimpl.h"
+#include "hostservices/cvyhostappservicesimpl.h"
 #include "cvysettings.h"
 #include "cvysystemservices.h"
 #include "fakesystemservices.h"

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "cvysettingsimpl.h"
-#include "cvysystemfilesimpl.h"
+#include "services/cvysystemfilesimpl.h"
 #include "cvyutils.h"
 
 namespace

@@ -17,7 +17,7 @@
 #include "cvyhostappservices.h"
 #include "cvydocument.h"
 #include "cvyprofilemanager.h"
-#include "cvystartupswitches.h"
+#include "services/cvystartupswitches.h"
 #include "cvysystemserviceshost.h"
 #include "support/fakesystemservices.h"
 

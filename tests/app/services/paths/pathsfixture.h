@@ -11,10 +11,10 @@
 
 #include "ResBuf.h"
 #include "cvyaccessors.h"
-#include "cvypathshost.h"
+#include "services/cvypathshost.h"
 #include "cvyresources.h"
 #include "cvysettings.h"
-#include "cvysystemfilesimpl.h"
+#include "services/cvysystemfilesimpl.h"
 #include "cvyutils.h"
 #include "support/paths.h"
 

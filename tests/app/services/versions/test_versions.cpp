@@ -6,6 +6,8 @@
 
 #include "cvyaccessors.h"
 #include "cvyresources.h"
+#include "cvysettingsimpl.h"
+#include "cvysettingsxmlreader.h"
 #include "cvysystemservicesversions.h"
 #include "cvyutils.h"
 #include "paths.h"
@@ -24,6 +26,8 @@ public:
 
 private:
   QString m_saved;
+  // The program reads its installed settings files with the settings store's reader.
+  CVySettingsXmlReaderScope m_reader{&CVySettingsImpl::ReadXmlFile};
 };
 
 void writeFile(const QString& path, const QByteArray& content)

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "cvyaccessors.h"
-#include "cvyiconhandlerimpl.h"
-#include "cvypathshost.h"
-#include "cvysystemfilesimpl.h"
+#include "startup/cvyiconhandlerimpl.h"
+#include "services/cvypathshost.h"
+#include "services/cvysystemfilesimpl.h"
 
 namespace
 {

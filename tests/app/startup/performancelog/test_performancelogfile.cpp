@@ -11,7 +11,7 @@
 #include "cvyperformancelogfile.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
-#include "cvysystemfilesimpl.h"
+#include "services/cvysystemfilesimpl.h"
 #include "cvyutils.h"
 #include "support/fakesystemservices.h"
 

@@ -7,8 +7,8 @@
 #include "DbSysVarDict.h"
 #include "changetestsupport.h"
 #include "cvyresbufvariant.h"
-#include "cvyvariableimpl.h"
-#include "cvyvariablerule.h"
+#include "sysvars/cvyvariableimpl.h"
+#include "sysvars/cvyvariablerule.h"
 #include "vartestsupport.h"
 
 using namespace noru::test;

@@ -2,9 +2,9 @@
 
 #include "OdError.h"
 #include "cvyaccessors.h"
-#include "cvydrawingvariableimpl.h"
+#include "documents/cvydrawingvariableimpl.h"
 #include "cvyresbufvariant.h"
-#include "cvyvariableundo.h"
+#include "sysvars/cvyvariableundo.h"
 
 namespace noru::test
 {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cvydatabaseimpl.h"
+#include "documents/cvydatabaseimpl.h"
 #include "cvydatabasereactor.h"
 #include "drawingtestsupport.h"
 #include "vartestsupport.h"

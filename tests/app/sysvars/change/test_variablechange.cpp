@@ -9,7 +9,7 @@
 #include "changetestsupport.h"
 #include "cvydrawingvariableaccess.h"
 #include "cvyresbufvariant.h"
-#include "cvyvariableimpl.h"
+#include "sysvars/cvyvariableimpl.h"
 
 using namespace noru::test;
 

@@ -4,7 +4,7 @@
 #include "OdError.h"
 #include "changetestsupport.h"
 #include "cvyresbufvariant.h"
-#include "cvyvariableundo.h"
+#include "sysvars/cvyvariableundo.h"
 
 using namespace noru::test;
 

@@ -2,7 +2,7 @@
 
 #include "RxObjectImpl.h"
 #include "cvyaccessors.h"
-#include "cvydrawingvariableimpl.h"
+#include "documents/cvydrawingvariableimpl.h"
 
 namespace noru::test
 {
@@ -12,6 +12,7 @@ void DocumentVarsTest::SetUp()
   documents.host = host.get();
   SetVySystemServices(&documents);
   CVyDocumentManagerImpl::InstallActiveDocumentProviders();
+  m_variablesScope = std::make_unique<CVyVariablesHostScope>(m_variablesHost);
   m_recorder = OdRxObjectImpl<SysVarRecorder>::createObject();
   odedEditor()->addReactor(m_recorder.get());
 }
@@ -20,6 +21,7 @@ void DocumentVarsTest::TearDown()
 {
   odedEditor()->removeReactor(m_recorder.get());
   m_recorder.release();
+  m_variablesScope.reset();
   SetActiveDocumentProvider(nullptr);
   SetActiveDocumentImplProvider(nullptr);
   DrawingTest::TearDown();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "changetestsupport.h"
-#include "cvydocumentimpl.h"
+#include "documents/cvydocumentimpl.h"
 #include "cvydocumentmanagerimpl.h"
+#include "program/cvyprogramvariableshost.h"
 
 namespace noru::test
 {
@@ -37,5 +39,8 @@ protected:
 
 private:
   OdSmartPtr<SysVarRecorder> m_recorder;
+  // The variables read the documents as the program lets them.
+  CVyProgramVariablesHost m_variablesHost;
+  std::unique_ptr<CVyVariablesHostScope> m_variablesScope;
 };
 } // namespace noru::test

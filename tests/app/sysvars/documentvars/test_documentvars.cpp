@@ -2,7 +2,7 @@
 
 #include "RxObjectImpl.h"
 #include "cvyaccessors.h"
-#include "cvyactionrecorderimpl.h"
+#include "actionrecorder/cvyactionrecorderimpl.h"
 #include "cvycustblockutils.h"
 #include "cvydisplaydevicebase.h"
 #include "cvylanguagemanager.h"

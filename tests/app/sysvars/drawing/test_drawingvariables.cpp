@@ -105,7 +105,7 @@ TEST_F(DrawingVariablesTest, RegistrationHolds556Variables)
 #include "cvyappvariables.def"
 #define CVY_DB_VAR(NAME, ID, TYPE, METRIC, IMPERIAL, RULE, FLAGS) names.insert(OdString(L"" #NAME));
 #define CVY_DB_QUASI(NAME, ID, TYPE, RULE, FLAGS) names.insert(OdString(L"" #NAME));
-#include "cvydrawingvariables.def"
+#include "documents/cvydrawingvariables.def"
   // RE_INIT is known by the key "RE-INIT".
   ASSERT_EQ(names.erase(OdString(L"RE_INIT")), 1u);
   names.insert(OdString(L"RE-INIT"));
@@ -145,7 +145,7 @@ TEST_F(DrawingVariablesTest, EveryDrawingVariableHasItsEntry)
   CVY_CHECK_DRAWING_ENTRY(NAME, ID, TYPE, FLAGS)                         \
   EXPECT_NE((CVyQuasiVariable<ID, TYPE>::s_oldGetFn), nullptr) << #NAME; \
   EXPECT_NE((CVyQuasiVariable<ID, TYPE>::s_oldGetFn), (&CVyVariable<ID, TYPE>::Get)) << #NAME;
-#include "cvydrawingvariables.def"
+#include "documents/cvydrawingvariables.def"
 #undef CVY_CHECK_DRAWING_ENTRY
   EXPECT_NE(entry(L"CTAB")->m_mapTypeFn, nullptr);
 
@@ -220,7 +220,7 @@ TEST_F(DrawingVariablesTest, EveryDrawingVariableReadsByName)
   }
 #define CVY_DB_VAR(NAME, ID, TYPE, METRIC, IMPERIAL, RULE, FLAGS) CVY_CHECK_READ(NAME)
 #define CVY_DB_QUASI(NAME, ID, TYPE, RULE, FLAGS) CVY_CHECK_READ(NAME)
-#include "cvydrawingvariables.def"
+#include "documents/cvydrawingvariables.def"
 #undef CVY_CHECK_READ
 
   // The taken-over variables answer what the SDK keeps.

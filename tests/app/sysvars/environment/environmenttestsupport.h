@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "changetestsupport.h"
-#include "cvyprofileimpl.h"
+#include "preferences/cvyprofileimpl.h"
 #include "cvyprofilemanagerimpl.h"
 
 namespace noru::test

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "cvyvariablesconversion.h"
+#include "sysvars/cvyvariablesconversion.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include "DbSysVarDict.h"
 #include "ResBuf.h"
 #include "RxSysRegistry.h"
-#include "cvyvariable.h"
-#include "cvyvariableimpl.h"
+#include "sysvars/cvyvariable.h"
+#include "sysvars/cvyvariableimpl.h"
 #include "vartable.h"
 #include "vartestsupport.h"
 

@@ -1,11 +1,11 @@
 #include <QCoreApplication>
 
 #include "OdError.h"
-#include "cvyapplication.h"
-#include "cvycommandwindow.h"
-#include "cvydockwidgetimpl.h"
-#include "cvymainwindowimpl.h"
-#include "cvyuiimpl.h"
+#include "startup/cvyapplication.h"
+#include "mainwindow/cvycommandwindow.h"
+#include "docking/cvydockwidgetimpl.h"
+#include "mainwindow/cvymainwindowimpl.h"
+#include "customisation/cvyuiimpl.h"
 #include "uistatetestsupport.h"
 
 using namespace noru::test;

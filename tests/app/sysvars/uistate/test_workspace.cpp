@@ -2,10 +2,10 @@
 #include <QEvent>
 
 #include "OdError.h"
-#include "cvyapplication.h"
-#include "cvymainwindowimpl.h"
-#include "cvyuiimpl.h"
-#include "cvyuiworkspaceimpl.h"
+#include "startup/cvyapplication.h"
+#include "mainwindow/cvymainwindowimpl.h"
+#include "customisation/cvyuiimpl.h"
+#include "customisation/cvyuiworkspaceimpl.h"
 #include "uistatetestsupport.h"
 
 using namespace noru::test;

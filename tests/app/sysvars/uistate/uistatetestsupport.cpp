@@ -1,9 +1,9 @@
 #include "uistatetestsupport.h"
 
 #include "cvyaccessors.h"
-#include "cvyapplication.h"
-#include "cvydockwidgetimpl.h"
-#include "cvymainwindowimpl.h"
+#include "startup/cvyapplication.h"
+#include "docking/cvydockwidgetimpl.h"
+#include "mainwindow/cvymainwindowimpl.h"
 #include "cvysystemservices.h"
 
 namespace noru::test
@@ -23,6 +23,7 @@ void UIStateTest::SetUp()
   ChangeTest::SetUp();
   uiHub.host = host.get();
   SetVySystemServices(&uiHub);
+  m_variablesScope = std::make_unique<CVyVariablesHostScope>(m_variablesHost);
   ASSERT_NE(GetApp(), nullptr);
   window = std::make_unique<CVyMainWindowImpl>();
   GetApp()->SetMainFrameImpl(window.get());
@@ -32,6 +33,7 @@ void UIStateTest::SetUp()
 void UIStateTest::TearDown()
 {
   window.reset();
+  m_variablesScope.reset();
   drawing.release();
   ChangeTest::TearDown();
 }

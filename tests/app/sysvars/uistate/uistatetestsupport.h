@@ -4,7 +4,8 @@
 
 #include "changetestsupport.h"
 #include "cvycustblockutils.h"
-#include "cvyuiimpl.h"
+#include "customisation/cvyuiimpl.h"
+#include "program/cvyprogramvariableshost.h"
 
 class CVyDockWidgetImpl;
 class CVyMainWindowImpl;
@@ -44,5 +45,10 @@ protected:
   UIStateHub uiHub;
   CVyDatabaseImplPtr drawing;
   std::unique_ptr<CVyMainWindowImpl> window;
+
+private:
+  // The variables read the main window and the UI manager as the program lets them.
+  CVyProgramVariablesHost m_variablesHost;
+  std::unique_ptr<CVyVariablesHostScope> m_variablesScope;
 };
 } // namespace noru::test

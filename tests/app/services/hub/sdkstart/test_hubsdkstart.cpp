@@ -24,7 +24,7 @@
 #include "cvyresources.h"
 #include "cvyscriptedanswers.h"
 #include "cvysecurityimpl.h"
-#include "cvysystemfilesimpl.h"
+#include "services/cvysystemfilesimpl.h"
 #include "cvysystemservicesimpl.h"
 #include "cvytestutils.h"
 #include "support/paths.h"

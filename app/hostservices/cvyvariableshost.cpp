@@ -1,0 +1,41 @@
+#include "hostservices/cvyvariableshost.h"
+
+namespace
+{
+CVyVariablesHost* installed = nullptr;
+} // namespace
+
+CVyVariablesHost::~CVyVariablesHost() = default;
+
+bool CVyVariablesHost::IsPaletteShown(const CVyString&) { return false; }
+
+bool CVyVariablesHost::IsLayerManagerShown() { return false; }
+
+bool CVyVariablesHost::IsCommandWindowShown() { return false; }
+
+bool CVyVariablesHost::IsCleanScreen() { return false; }
+
+void CVyVariablesHost::SaveWorkspaceState(CVyUIWorkspace*) {}
+
+bool CVyVariablesHost::GetEditName(const CVyString&, bool, CVyString&) { return false; }
+
+bool CVyVariablesHost::SetEditName(const CVyString&, bool, const CVyString&) { return false; }
+
+bool CVyVariablesHost::GetActiveViewSize(OdGePoint2d&) { return false; }
+
+bool CVyVariablesHost::IsViewportMaximized() { return false; }
+
+short CVyVariablesHost::GetActionRecorderState() { return 0; }
+
+CVyVariablesHost& VyVariablesHost()
+{
+  static CVyVariablesHost defaults;
+  return installed ? *installed : defaults;
+}
+
+CVyVariablesHostScope::CVyVariablesHostScope(CVyVariablesHost& host) : m_previous(installed)
+{
+  installed = &host;
+}
+
+CVyVariablesHostScope::~CVyVariablesHostScope() { installed = m_previous; }

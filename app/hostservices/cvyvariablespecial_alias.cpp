@@ -1,0 +1,131 @@
+// Variables that are other names for a setting another variable, or the drawing, already holds.
+// A write goes through that setting's own setter, so its check, announcements and undo record
+// are the other variable's; a value it refuses raises the error under its own name.
+
+#include "cvyaccessors.h"
+#include "cvydocument.h"
+#include "hostservices/cvyhostappservicesimpl.h"
+#include "cvyvariablespecial.h"
+
+namespace
+{
+OdDbDatabase* activeDrawing()
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  return document ? document->GetVyDatabase() : nullptr;
+}
+} // namespace
+
+// SELECTBOX: PICKBOX, taking the low 16 bits of the value.
+template <>
+int CVyVariableImpl::get<4332, int>(const CVySysVariable<4332, int>&)
+{
+  return HostServices()->getPICKBOX();
+}
+
+template <>
+bool CVyVariableImpl::set<4332, int>(CVySysVariable<4332, int>*, int value, const CVyString&, bool, int*)
+{
+  HostServices()->setPICKBOX(static_cast<short>(value));
+  return true;
+}
+
+// AUTOSNAP: DYNASNAP, whose setter applies the same limit.
+template <>
+short CVyVariableImpl::get<4211, short>(const CVySysVariable<4211, short>&)
+{
+  return HostServices()->getDYNASNAP();
+}
+
+template <>
+bool CVyVariableImpl::set<4211, short>(CVySysVariable<4211, short>*, short value, const CVyString&, bool,
+                                       short*)
+{
+  HostServices()->setDYNASNAP(value);
+  return true;
+}
+
+// TEXTED: its own change first; DTEXTED follows only a value TEXTED took, so a refused value is
+// reported as refused instead of passing silently.
+template <>
+short CVyVariableImpl::get<4205, short>(const CVySysVariable<4205, short>&)
+{
+  return HostServices()->getDTEXTED();
+}
+
+template <>
+bool CVyVariableImpl::set<4205, short>(CVySysVariable<4205, short>* variable, short value,
+                                       const CVyString& name, bool valid, short* secondDestination)
+{
+  if (!set_impl<4205, short>(variable, value, name, valid, secondDestination))
+    return false;
+  HostServices()->setDTEXTED(value);
+  return true;
+}
+
+// UOSNAP: the object snap to PDF, DWF and DGN underlays; 2 while they differ.
+template <>
+short CVyVariableImpl::get<4408, short>(const CVySysVariable<4408, short>&)
+{
+  CVyHostAppServicesImpl* host = HostServices();
+  const bool pdf = host->getPDFOSNAP();
+  if (host->getDWFOSNAP() != pdf || host->getDGNOSNAP() != pdf)
+    return 2;
+  return pdf ? 1 : 0;
+}
+
+template <>
+bool CVyVariableImpl::set<4408, short>(CVySysVariable<4408, short>* variable, short value,
+                                       const CVyString& name, bool valid, short* secondDestination)
+{
+  if (!set_impl<4408, short>(variable, value, name, valid, secondDestination))
+    return false;
+  CVyHostAppServicesImpl* host = HostServices();
+  const bool on = value != 0;
+  host->setPDFOSNAP(on);
+  host->setDWFOSNAP(on);
+  host->setDGNOSNAP(on);
+  return true;
+}
+
+// OSNAPHATCH: bit 1 of OSOPTIONS, inverted (the bit set means hatches are ignored).
+template <>
+int CVyVariableImpl::get<4289, int>(const CVySysVariable<4289, int>&)
+{
+  return (HostServices()->getOSOPTIONS() & 1) ? 0 : 1;
+}
+
+template <>
+bool CVyVariableImpl::set<4289, int>(CVySysVariable<4289, int>*, int value, const CVyString&, bool valid,
+                                     int*)
+{
+  if (!valid)
+    return false;
+  CVyHostAppServicesImpl* host = HostServices();
+  const int options = host->getOSOPTIONS();
+  host->setOSOPTIONS(value != 0 ? (options & ~1) : (options | 1));
+  return true;
+}
+
+// DIMFIT: the active drawing's value. With no drawing open the variable keeps its own value, so
+// a read or write then neither fails nor reaches a drawing that is not there.
+template <>
+short CVyVariableImpl::get<4202, short>(const CVySysVariable<4202, short>& variable)
+{
+  if (OdDbDatabase* db = activeDrawing())
+    return static_cast<short>(db->dimfit());
+  return variable.m_value;
+}
+
+template <>
+bool CVyVariableImpl::set<4202, short>(CVySysVariable<4202, short>* variable, short value,
+                                       const CVyString& name, bool valid, short* secondDestination)
+{
+  if (!valid)
+    return false;
+  if (OdDbDatabase* db = activeDrawing()) {
+    db->setDimfit(value);
+    return true;
+  }
+  return set_impl<4202, short>(variable, value, name, valid, secondDestination);
+}

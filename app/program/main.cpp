@@ -1,0 +1,141 @@
+// The program entry of noru: the start-up steps in their fixed order, and the shut-down.
+#include <cstdio>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include "cvyaccessors.h"
+#include "startup/cvyapplication.h"
+#include "startup/cvycrashreportsetup.h"
+#include "cvyfilelockmanager.h"
+#include "startup/cvyiconhandlerimpl.h"
+#include "cvylogging.h"
+#include "cvymessagebox.h"
+#include "cvyresources.h"
+#include "startup/cvysessionimpl.h"
+#include "startup/cvystartupchecks.h"
+#include "cvytestutils.h"
+#include "cvyutils.h"
+#include "cvyutilsbase.h"
+#include "startup/vyenvironmentargs.h"
+
+namespace
+{
+void writeLog(const QString& line)
+{
+  VyLogging::CVyLogging::instance()->WriteToLog(line, QString::fromLatin1(VyLogging::kSystemLogChannel));
+}
+
+// The folder of the program's first argument; a bare name was found on the search path, so the
+// running executable tells where the install is.
+QString programFolder(int argc, char** argv)
+{
+  if (argc <= 0 || !argv[0])
+    return QStringLiteral(".");
+  const QString first = QFile::decodeName(argv[0]);
+  if (first.contains(QLatin1Char('/')))
+    return QFileInfo(first).absolutePath();
+  const QFileInfo running(QStringLiteral("/proc/self/exe"));
+  return running.exists() ? QFileInfo(running.canonicalFilePath()).absolutePath()
+                          : QFileInfo(first).absolutePath();
+}
+
+// Without a display or a Wayland socket the program runs on the offscreen platform, where no one
+// can answer a question: dialogs take their defaults.
+void chooseHeadlessPlatform()
+{
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  CVyTestUtils::SetGUIEnabled(false);
+}
+
+// Every way out of a started run ends crash handling and the session, so that only a run that
+// really crashed leaves its folder under "bad".
+void endRun(CVySessionImpl& session)
+{
+  CVyFileLockManager::Uninit();
+  writeLog(QStringLiteral("Shut down Crash Reporter"));
+  StopCrashHandler();
+  session.End();
+}
+
+struct ResourcesRegistration
+{
+  explicit ResourcesRegistration(const QString& folder)
+    : resources(std::make_unique<CVyResourcesImpl>(folder))
+  {
+    SetVyResources(resources.get());
+  }
+  ~ResourcesRegistration() { SetVyResources(nullptr); }
+  std::unique_ptr<CVyResourcesImpl> resources;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+  CVySessionImpl session;
+  qInstallMessageHandler(vyQtMesssageHandler);
+  CVyFileLockManager::Init();
+
+  bool hasEnvironmentArgs = false;
+  const std::string environmentArgs = CVyUtilsBase::getenvA("ImbraArgs", &hasEnvironmentArgs);
+  if (hasEnvironmentArgs)
+    VyEnvironmentArgs::getArgumentsByEnv(environmentArgs, argc > 0 && argv[0] ? argv[0] : "", argc, argv);
+
+  const QString folder = programFolder(argc, argv);
+  const ResourcesRegistration resources(folder);
+
+  SetupCrashReport(session, folder, argc > 0 && argv[0] ? QFile::decodeName(argv[0]) : QString());
+  SetAppNames();
+  QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+  chooseHeadlessPlatform();
+
+  CVyApplication app(argc, argv);
+  const CVyStartupSwitches& switches = app.GetStartupSwitches();
+
+  VyLogging::CVyLogging::instance()->AutoLogging(switches.IsLogging(),
+                                                 QString::fromLatin1(VyLogging::kSystemLogChannel));
+  writeLog(QStringLiteral("Start application"));
+  writeLog(QStringLiteral("HDPI Scaling %1").arg(QStringLiteral("enabled")));
+
+  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+  StartQuickLookPlugin();
+  CVyUtils::setApplicationDirPath(folder);
+  CVyUtils::setApplicationFilePath(QCoreApplication::applicationFilePath());
+
+  if (switches.ShowVersionInformation()) {
+    std::printf("Version Information:\n");
+    printfVersionInformation();
+    endRun(session);
+    return 0;
+  }
+
+  QString offendingPath;
+  if (!checkConfigPathIsAccessable(offendingPath)) {
+    const QString title = QCoreApplication::translate("main", "Configuration path error");
+    const QString text =
+      QCoreApplication::translate("main", "Make following folder write enabled:\n") + offendingPath;
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    CVyMessageBox::critical(nullptr, title, text, QMessageBox::Abort, QMessageBox::NoButton);
+    endRun(session);
+    return 0;
+  }
+
+  CVyUtils::SetIgnoreAll(switches.IsIgnoreAllAsserts());
+  SetApp(&app);
+
+  // The main window, SDK initialisation and the event loop join here with their own start-up
+  // steps; until then the run shuts down at once.
+
+  // Nothing may load icons any more while the windows and modules go.
+  writeLog(QStringLiteral("Exit Application Initiation"));
+  vyIconHandler.Clear(true);
+
+  endRun(session);
+  writeLog(QStringLiteral("Exit Done"));
+  return 0;
+}
