@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""The layer check passes on the tree as it is and fails, naming the file and the use, on a copy
+with an upward include, an upward link or a bare include of another area's header planted."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SOURCE = sys.argv[1]
+CHECK = os.path.join(SOURCE, 'scripts', 'check-layers')
+
+
+def run(root):
+    done = subprocess.run([sys.executable, CHECK, '--root', root], capture_output=True, text=True)
+    return done.returncode, done.stdout
+
+
+def copy_tree():
+    target = tempfile.mkdtemp(prefix='layers_')
+    for part in ('app', 'platform'):
+        shutil.copytree(os.path.join(SOURCE, part), os.path.join(target, part))
+    return target
+
+
+def plant(root, relative, text):
+    with open(os.path.join(root, relative), 'a') as f:
+        f.write(text)
+
+
+failures = []
+code, out = run(SOURCE)
+if code != 0:
+    failures.append('the tree itself fails:\n' + out)
+
+cases = [
+    ('app/services/cvyscriptengineimpl.cpp', '#include "customisation/cvyuiimpl.h"\n',
+     'app/services/cvyscriptengineimpl.cpp', 'services may not use customisation'),
+    ('app/sysvars/cvyvariableimpl.cpp', '#include "cvydocumentimpl.h"\n',
+     'app/sysvars/cvyvariableimpl.cpp', 'names no area: it is a header of documents'),
+    ('app/preferences/CMakeLists.txt', 'target_link_libraries(noru_preferences PUBLIC noru_documents)\n',
+     'app/preferences/CMakeLists.txt', 'links noru_documents, which lies above preferences'),
+    ('platform/corekernel/src/utils/cvyutils.cpp', '#include "documents/cvydatabaseimpl.h"\n',
+     'platform/corekernel/src/utils/cvyutils.cpp', 'the stand-ins use no area'),
+]
+for relative, text, where, why in cases:
+    root = copy_tree()
+    try:
+        if not os.path.exists(os.path.join(root, relative)):
+            failures.append('fixture file missing: ' + relative)
+            continue
+        plant(root, relative, text)
+        code, out = run(root)
+        if code != 1 or where not in out or why not in out:
+            failures.append('planted %r in %s: exit %d, output:\n%s' % (text.strip(), relative, code, out))
+    finally:
+        shutil.rmtree(root)
+
+for failure in failures:
+    print('FAIL:', failure)
+print('%d passed, %d failed' % (1 + len(cases) - len(failures), len(failures)))
+sys.exit(1 if failures else 0)
