@@ -76,7 +76,8 @@ public:
   OdGePoint3d GetRubberLinePoint() const;
   bool GetOrthoPoint(OdGePoint3d& point) const;
   // The object-snap point found at the last update; false when there was none.
-  bool GetOsnapPoint(OdGePoint3d& point, int* mode = nullptr, std::vector<OdDbObjectId>* paths = nullptr) const;
+  bool GetOsnapPoint(OdGePoint3d& point, int* mode = nullptr,
+                     std::vector<OdDbObjectId>* paths = nullptr) const;
   void SetOsnapPoint(int mode, const OdGePoint3d& point, const std::vector<OdDbObjectId>& paths = {});
   void ClearOsnapPoint() { m_osnap.reset(); }
   // The tracking point of the last update (false when none) and the base points it used.

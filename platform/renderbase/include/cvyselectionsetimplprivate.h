@@ -36,7 +36,8 @@ public:
   };
   using Filter = std::function<bool(const OdDbEntity* entity)>;
 
-  explicit CVySelectionSetImplPrivate(CVyDocument* document = nullptr, bool isMain = false, bool highlight = true);
+  explicit CVySelectionSetImplPrivate(CVyDocument* document = nullptr, bool isMain = false,
+                                      bool highlight = true);
   virtual ~CVySelectionSetImplPrivate();
   CVySelectionSetImplPrivate(const CVySelectionSetImplPrivate&) = delete;
   CVySelectionSetImplPrivate& operator=(const CVySelectionSetImplPrivate&) = delete;

@@ -25,8 +25,8 @@ double cross(const OdGePoint2d& o, const OdGePoint2d& a, const OdGePoint2d& b)
 
 bool onSegment(const OdGePoint2d& p, const OdGePoint2d& a, const OdGePoint2d& b)
 {
-  return std::min(a.x, b.x) - 1e-12 <= p.x && p.x <= std::max(a.x, b.x) + 1e-12 && std::min(a.y, b.y) - 1e-12 <= p.y &&
-         p.y <= std::max(a.y, b.y) + 1e-12;
+  return std::min(a.x, b.x) - 1e-12 <= p.x && p.x <= std::max(a.x, b.x) + 1e-12 &&
+         std::min(a.y, b.y) - 1e-12 <= p.y && p.y <= std::max(a.y, b.y) + 1e-12;
 }
 
 // Whether the angle lies on the arc running counter-clockwise from start to end.
@@ -67,7 +67,8 @@ double distanceToSegment(const OdGePoint2d& p, const OdGePoint2d& a, const OdGeP
   return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
-bool segmentsIntersect(const OdGePoint2d& p1, const OdGePoint2d& p2, const OdGePoint2d& q1, const OdGePoint2d& q2)
+bool segmentsIntersect(const OdGePoint2d& p1, const OdGePoint2d& p2, const OdGePoint2d& q1,
+                       const OdGePoint2d& q2)
 {
   const double d1 = cross(q1, q2, p1), d2 = cross(q1, q2, p2);
   const double d3 = cross(p1, p2, q1), d4 = cross(p1, p2, q2);
@@ -128,7 +129,8 @@ double distanceTo(const OdDbEntity* entity, const OdGePoint3d& point)
     const OdGeVector2d v = p - xy(arc->center());
     if (onArc(std::atan2(v.y, v.x), arc->startAngle(), arc->endAngle()))
       return std::fabs(v.length() - arc->radius());
-    return std::min((p - xy(arcPoint(arc, arc->startAngle()))).length(), (p - xy(arcPoint(arc, arc->endAngle()))).length());
+    return std::min((p - xy(arcPoint(arc, arc->startAngle()))).length(),
+                    (p - xy(arcPoint(arc, arc->endAngle()))).length());
   }
   if (dynamic_cast<const OdDbLine*>(entity) || dynamic_cast<const OdDbPolyline*>(entity) ||
       dynamic_cast<const OdDbPoint*>(entity)) {
@@ -161,7 +163,8 @@ std::vector<OdGePoint3d> snapPoints(const OdDbEntity* entity, int mode)
       pline->getPointAt(i, a);
       if (mode == CVyOsnapPoint::kEnd)
         points.push_back(a);
-      else if (mode == CVyOsnapPoint::kMid && pline->getBulgeAt(i) == 0.0 && (i + 1 < n || pline->isClosed())) {
+      else if (mode == CVyOsnapPoint::kMid && pline->getBulgeAt(i) == 0.0 &&
+               (i + 1 < n || pline->isClosed())) {
         OdGePoint3d b;
         pline->getPointAt((i + 1) % n, b);
         points.push_back(a + (b - a) * 0.5);

@@ -23,7 +23,8 @@ std::vector<OdGePoint3d> snapPoints(const OdDbEntity* entity, int mode);
 // The nearest point of the entity's geometry to the point.
 bool nearestPoint(const OdDbEntity* entity, const OdGePoint3d& point, OdGePoint3d& result);
 
-bool segmentsIntersect(const OdGePoint2d& p1, const OdGePoint2d& p2, const OdGePoint2d& q1, const OdGePoint2d& q2);
+bool segmentsIntersect(const OdGePoint2d& p1, const OdGePoint2d& p2, const OdGePoint2d& q1,
+                       const OdGePoint2d& q2);
 bool pointInPolygon(const OdGePoint2d& point, const std::vector<OdGePoint2d>& polygon);
 double distanceToSegment(const OdGePoint2d& p, const OdGePoint2d& a, const OdGePoint2d& b);
 } // namespace vyrender

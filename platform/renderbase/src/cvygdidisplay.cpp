@@ -53,8 +53,7 @@ CVyVectorizeDevice::~CVyVectorizeDevice() = default;
 
 CVyGDIContext::CVyGDIContext(bool forTrackers, QPainter* painter, CVyDocument* document, CVyView* view)
   : CVyTrackerContext(document, view, painter), m_forTrackers(forTrackers)
-{
-}
+{}
 
 void CVyGDIContext::DrawDrawable(OdGiDrawable* drawable, const OdGeMatrix3d& xform, int decoration, bool flag)
 {
@@ -122,7 +121,8 @@ QImage CVyGDIBitmapDevice::Render(const CVyViewDrawInfo& info)
   if (info.m_width <= 0 || info.m_height <= 0)
     return QImage();
   QImage image(info.m_width, info.m_height, QImage::Format_ARGB32_Premultiplied);
-  const ODCOLORREF* palette = info.m_palette.size() == 256 ? info.m_palette.data() : odcmAcadPalette(info.m_background);
+  const ODCOLORREF* palette =
+    info.m_palette.size() == 256 ? info.m_palette.data() : odcmAcadPalette(info.m_background);
   image.fill(toQColor(palette[0]));
   if (info.m_noOutput || !info.m_database)
     return image;
@@ -181,8 +181,7 @@ QImage CVyGDIDisplayContext::GetScreenPicture(int width, int height)
 
 CVyGDIDisplayDevice::CVyGDIDisplayDevice(CVyDocument* document, QWidget* parent)
   : CVyDisplayDevice(document, new CVyGDIDisplayContext(parent))
-{
-}
+{}
 
 CVyDisplayContext* CVyGDIDisplayFactory::CreateDisplayContext(QWidget* parent, CVyDocument*)
 {

@@ -18,13 +18,9 @@
 #include "cvyview.h"
 
 CVyInputPointManagerImpl::CVyInputPointManagerImpl(CVyDocument* document)
-  : m_document(document),
-    m_ownContext(document),
-    m_hit(document),
-    m_apertureSet(std::make_unique<CVySelectionSetImplPrivate>(document, false, false)),
-    m_polarAngle(OdaPI2)
-{
-}
+  : m_document(document), m_ownContext(document), m_hit(document),
+    m_apertureSet(std::make_unique<CVySelectionSetImplPrivate>(document, false, false)), m_polarAngle(OdaPI2)
+{}
 
 CVyInputPointManagerImpl::~CVyInputPointManagerImpl() = default;
 
@@ -92,7 +88,8 @@ bool CVyInputPointManagerImpl::GetOrthoPoint(OdGePoint3d& point) const
   return m_hasOrtho;
 }
 
-bool CVyInputPointManagerImpl::GetOsnapPoint(OdGePoint3d& point, int* mode, std::vector<OdDbObjectId>* paths) const
+bool CVyInputPointManagerImpl::GetOsnapPoint(OdGePoint3d& point, int* mode,
+                                             std::vector<OdDbObjectId>* paths) const
 {
   if (!m_osnap)
     return false;
@@ -104,12 +101,14 @@ bool CVyInputPointManagerImpl::GetOsnapPoint(OdGePoint3d& point, int* mode, std:
   return true;
 }
 
-void CVyInputPointManagerImpl::SetOsnapPoint(int mode, const OdGePoint3d& point, const std::vector<OdDbObjectId>& paths)
+void CVyInputPointManagerImpl::SetOsnapPoint(int mode, const OdGePoint3d& point,
+                                             const std::vector<OdDbObjectId>& paths)
 {
   m_osnap = std::make_unique<OsnapResult>(OsnapResult{mode, point, paths});
 }
 
-bool CVyInputPointManagerImpl::GetOtrackPointAndCurves(OdGePoint3d& point, std::vector<OdGePoint3d>* bases) const
+bool CVyInputPointManagerImpl::GetOtrackPointAndCurves(OdGePoint3d& point,
+                                                       std::vector<OdGePoint3d>* bases) const
 {
   if (bases)
     *bases = m_otrackBases;
@@ -361,7 +360,8 @@ OdGePoint3d CVyInputPointManagerImpl::ComputeFinalPoint(const OdGePoint3d& raw)
       const double snapped = std::round(angle / m_polarAngle) * m_polarAngle;
       // Within the aperture of the polar direction the cursor follows it.
       if (std::fabs(std::sin(angle - snapped)) * length <= aperture && std::cos(angle - snapped) > 0)
-        point = m_base + OdGeVector3d(std::cos(snapped), std::sin(snapped), 0.0) * (length * std::cos(angle - snapped));
+        point = m_base + OdGeVector3d(std::cos(snapped), std::sin(snapped), 0.0) *
+                           (length * std::cos(angle - snapped));
     }
   }
 
@@ -391,18 +391,18 @@ void CVyInputPointManagerImpl::UpdateTrackers(QEvent* event)
   InitializeHitTestInfo(nullptr, event);
   if (event) {
     switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::MouseMove:
-      case QEvent::Wheel: {
-        const OdGePoint3d raw = pointerToWorld(m_hit.GetCursorPosition());
-        m_hit.GetCursor().SetRawPoint(raw);
-        m_hit.GetCursor().SetFinalPoint(ComputeFinalPoint(raw));
-        break;
-      }
-      default:
-        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel: {
+      const OdGePoint3d raw = pointerToWorld(m_hit.GetCursorPosition());
+      m_hit.GetCursor().SetRawPoint(raw);
+      m_hit.GetCursor().SetFinalPoint(ComputeFinalPoint(raw));
+      break;
+    }
+    default:
+      break;
     }
   }
   CVyTrackerContext context(m_document, m_view);
@@ -427,36 +427,36 @@ bool CVyInputPointManagerImpl::HandleCustomEvent(QEvent* event)
     return false;
   CVyInputContext* context = GetCurrentInputContext();
   switch (static_cast<int>(event->type())) {
-    case kOrthoChanged:
-      if (context)
-        context->SetOrthoResultValid(false);
-      m_hasOrtho = false;
-      return true;
-    case kWaitStarted:
-      if (context)
-        context->IncrementPending();
-      return true;
-    case kWaitEnded:
-      if (context) {
-        context->DecrementPending();
-        // One-shot snaps serve one point only.
-        context->ClearOneShotOsnaps();
-      }
-      return true;
-    case kCommandCancelled:
-      m_skip = false;
-      m_dragMode = -1;
-      [[fallthrough]];
-    case kCommandEnded:
-      SetBasePoint(nullptr);
-      m_otrackBases.clear();
-      m_osnap.reset();
-      m_vectors.clear();
-      if (static_cast<int>(event->type()) == kCommandEnded)
-        m_dragMode = 0;
-      return true;
-    default:
-      return false;
+  case kOrthoChanged:
+    if (context)
+      context->SetOrthoResultValid(false);
+    m_hasOrtho = false;
+    return true;
+  case kWaitStarted:
+    if (context)
+      context->IncrementPending();
+    return true;
+  case kWaitEnded:
+    if (context) {
+      context->DecrementPending();
+      // One-shot snaps serve one point only.
+      context->ClearOneShotOsnaps();
+    }
+    return true;
+  case kCommandCancelled:
+    m_skip = false;
+    m_dragMode = -1;
+    [[fallthrough]];
+  case kCommandEnded:
+    SetBasePoint(nullptr);
+    m_otrackBases.clear();
+    m_osnap.reset();
+    m_vectors.clear();
+    if (static_cast<int>(event->type()) == kCommandEnded)
+      m_dragMode = 0;
+    return true;
+  default:
+    return false;
   }
 }
 

@@ -28,8 +28,7 @@ struct Rect
   double x0, y0, x1, y1;
   Rect(const OdGePoint3d& a, const OdGePoint3d& b)
     : x0(std::min(a.x, b.x)), y0(std::min(a.y, b.y)), x1(std::max(a.x, b.x)), y1(std::max(a.y, b.y))
-  {
-  }
+  {}
   bool contains(const OdGePoint2d& p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
   std::vector<OdGePoint2d> corners() const { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 };
@@ -77,8 +76,7 @@ bool insidePolygon(const OdDbEntity* entity, const std::vector<OdGePoint2d>& pol
 
 CVySelectionSetImplPrivate::CVySelectionSetImplPrivate(CVyDocument* document, bool isMain, bool highlight)
   : m_document(document), m_main(isMain), m_highlight(highlight)
-{
-}
+{}
 
 CVySelectionSetImplPrivate::~CVySelectionSetImplPrivate() = default;
 
