@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <cwctype>
 
 #include "DbDatabase.h"
@@ -25,6 +26,14 @@ std::wstring trimmed(const std::wstring& text)
 
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
+// Typed numbers always use the point, whatever the system's locale; NaN when unreadable.
+double cNumber(const std::wstring& text)
+{
+  bool ok = false;
+  const double v = QString::fromStdWString(text).toDouble(&ok);
+  return ok ? v : std::nan("");
+}
+
 // Digits with an optional decimal part, no sign, no exponent.
 bool readUnsigned(const std::wstring& t, size_t& pos, double& value)
 {
@@ -43,7 +52,10 @@ bool readUnsigned(const std::wstring& t, size_t& pos, double& value)
   }
   if (!digits)
     return false;
-  value = std::stod(t.substr(pos, p - pos));
+  const double v = cNumber(t.substr(pos, p - pos));
+  if (!std::isfinite(v))
+    return false;
+  value = v;
   pos = p;
   return true;
 }
@@ -224,7 +236,7 @@ bool CVyUnitsFormatter::ReadDouble(const std::wstring& t, size_t& pos, double& v
       p = q;
     }
   }
-  const double v = std::stod(t.substr(pos, p - pos));
+  const double v = cNumber(t.substr(pos, p - pos));
   if (!std::isfinite(v))
     return false;
   value = v;
