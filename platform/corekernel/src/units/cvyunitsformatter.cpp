@@ -187,23 +187,37 @@ QString fixed(double v, int prec) { return QString::number(v, 'f', prec); }
 int clampPrec(int prec) { return std::clamp(prec, 0, 8); }
 
 // Degrees as d, d m' or d m' s" by precision, rounded once in the smallest part shown.
-QString dms(double degrees, int prec)
+// Degrees as d, d m' or d m' s" by precision, rounded once in the smallest part shown; a full
+// turn after rounding reads 0 when wrap is set.
+QString dms(double degrees, int prec, bool wrap)
 {
-  if (prec <= 0)
-    return QString::number(std::llround(degrees)) + "d";
-  if (prec <= 2) {
-    const long long minutes = std::llround(degrees * 60.0);
-    return QString("%1d%2'").arg(minutes / 60).arg(minutes % 60);
-  }
   const int decimals = std::max(0, prec - 4);
-  const double scale = std::pow(10.0, decimals);
-  const double total = std::round(degrees * 3600.0 * scale) / scale;
-  const long long wholeSeconds = static_cast<long long>(std::floor(total));
-  const double seconds = total - static_cast<double>(wholeSeconds - wholeSeconds % 60);
+  const double perDegree = prec <= 0 ? 1.0 : prec <= 2 ? 60.0 : 3600.0 * std::pow(10.0, decimals);
+  long long count = std::llround(degrees * perDegree);
+  const long long turn = std::llround(360.0 * perDegree);
+  if (wrap && count >= turn)
+    count -= turn;
+  if (prec <= 0)
+    return QString::number(count) + "d";
+  if (prec <= 2)
+    return QString("%1d%2'").arg(count / 60).arg(count % 60);
+  const long long scale = std::llround(std::pow(10.0, decimals));
+  const long long wholeSeconds = count / scale;
+  const double seconds = static_cast<double>(wholeSeconds % 60) + static_cast<double>(count % scale) / scale;
   return QString("%1d%2'%3\"")
     .arg(wholeSeconds / 3600)
     .arg((wholeSeconds / 60) % 60)
     .arg(fixed(seconds, decimals));
+}
+
+// A value of a full turn after rounding to prec decimals reads 0.
+QString turnValue(double value, double full, int prec)
+{
+  const double scale = std::pow(10.0, prec);
+  double rounded = std::round(value * scale) / scale;
+  if (rounded >= std::round(full * scale) / scale)
+    rounded = 0.0;
+  return fixed(rounded, prec);
 }
 } // namespace
 
@@ -489,11 +503,11 @@ CVyString CVyUnitsFormatter::formatAngle(double radians, int aunits, int prec) c
   double degrees = a * 180.0 / OdaPI;
   switch (aunits) {
   case kDegMinSec:
-    return CVyString(dms(degrees, prec));
+    return CVyString(dms(degrees, prec, true));
   case kGrads:
-    return CVyString(fixed(a * 200.0 / OdaPI, prec) + "g");
+    return CVyString(turnValue(a * 200.0 / OdaPI, 400.0, prec) + "g");
   case kRadians:
-    return CVyString(fixed(a, prec) + "r");
+    return CVyString(turnValue(a, 2 * OdaPI, prec) + "r");
   case kSurveyor: {
     degrees = std::fmod(std::round(degrees * 1e9) / 1e9, 360.0);
     if (degrees == 0.0)
@@ -515,10 +529,10 @@ CVyString CVyUnitsFormatter::formatAngle(double radians, int aunits, int prec) c
     } else {
       head = "S", tail = "E", bearing = degrees - 270.0;
     }
-    return CVyString(head + dms(bearing, prec) + tail);
+    return CVyString(head + dms(bearing, prec, false) + tail);
   }
   default:
-    return CVyString(fixed(degrees, prec));
+    return CVyString(turnValue(degrees, 360.0, prec));
   }
 }
 

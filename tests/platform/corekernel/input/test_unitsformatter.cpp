@@ -109,6 +109,11 @@ TEST_F(UnitsFormatterTest, AngleUnitsZeroToFour)
     {4, 0, 250, "S20dW"},
     {4, 4, 300, "S30d0'0\"E"},
     {0, 0, -90, "270"},
+    // A full turn after rounding reads 0.
+    {0, 0, 359.7, "0"},
+    {1, 2, 359.999, "0d0'"},
+    {2, 1, 359.999, "0.0g"},
+    {1, 5, 10.5, "10d30'0.0\""},
   };
   for (const Case& c : cases) {
     db()->setAUNITS(static_cast<OdInt16>(c.aunits));
@@ -116,8 +121,8 @@ TEST_F(UnitsFormatterTest, AngleUnitsZeroToFour)
     EXPECT_EQ(formatter.AngleToString(deg(c.degrees)).ansi_str(), c.text) << "AUNITS " << c.aunits;
     double back = 0;
     ASSERT_EQ(formatter.StringToAngle(back, CVyString(c.text)), CVyUnitsFormatter::kNormal) << c.text;
-    const double expected = std::fmod(c.degrees + 360.0, 360.0);
-    EXPECT_NEAR(std::fmod(back * 180 / OdaPI + 360.0, 360.0), expected, 0.6) << c.text;
+    // Compared around the circle: 359.7 and 0 are near.
+    EXPECT_LT(std::fabs(std::remainder(back * 180 / OdaPI - c.degrees, 360.0)), 0.6) << c.text;
   }
 
   // Plain numbers are read in the drawing's unit; suffixes say their own.
