@@ -113,10 +113,13 @@ void CVyHitTestInfo::Initialize(CVyView* view, QEvent* event)
       m_gestureState = kGestureUpdated;
       m_scale = 1.0 + gesture->value();
       break;
-    default:
+    case Qt::PanNativeGesture:
       m_gesture = 1;
       m_gestureState = kGestureUpdated;
       m_panOffset = QPointF(at - m_lastGesturePoint);
+      break;
+    default:
+      // Rotation, swipes and smart zoom are no navigation the trackers know.
       break;
     }
     m_gestureCenter = at;

@@ -2,6 +2,7 @@
 #include <QDataStream>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QWheelEvent>
 
 #include <random>
@@ -213,6 +214,22 @@ TEST(HitTestInformation, ReadsButtonsKeysAndTheDragPayload)
   EXPECT_TRUE(hit.IsWheelEvent());
   EXPECT_EQ(hit.GetWheelDelta(), -240);
   EXPECT_TRUE(hit.IsCtrlPressed());
+
+  QNativeGestureEvent begin(Qt::BeginNativeGesture, nullptr, QPointF(10, 10), QPointF(10, 10),
+                            QPointF(10, 10), 0, 1, 0);
+  hit.Initialize(nullptr, &begin);
+  EXPECT_EQ(hit.GetGestureState(), CVyHitTestInfo::kGestureStarted);
+  QNativeGestureEvent pan(Qt::PanNativeGesture, nullptr, QPointF(14, 7), QPointF(14, 7), QPointF(14, 7), 0, 1,
+                          0);
+  hit.Initialize(nullptr, &pan);
+  EXPECT_TRUE(hit.IsPanGesture());
+  EXPECT_EQ(hit.GetPanOffset(), QPointF(4, -3));
+  QNativeGestureEvent zoom(Qt::ZoomNativeGesture, nullptr, QPointF(14, 7), QPointF(14, 7), QPointF(14, 7),
+                           0.25, 1, 0);
+  hit.Initialize(nullptr, &zoom);
+  EXPECT_TRUE(hit.IsZoomGesture());
+  EXPECT_DOUBLE_EQ(hit.GetScale(), 1.25);
+  EXPECT_EQ(hit.GetGestureCenter(), QPoint(14, 7));
 
   hit.EnableCursor();
   EXPECT_EQ(hit.GetCursorDisableCount(), 0);

@@ -225,9 +225,9 @@ CVyUnitsFormatter::CVyUnitsFormatter() = default;
 CVyUnitsFormatter::CVyUnitsFormatter(OdDbDatabase* db) : m_db(db) {}
 CVyUnitsFormatter::~CVyUnitsFormatter() = default;
 
-int CVyUnitsFormatter::GetLUNITS() const { return m_db ? m_db->getLUNITS() : kDecimal; }
+int CVyUnitsFormatter::GetLUNITS() const { return m_db ? m_db->getLUNITS() : static_cast<int>(kDecimal); }
 int CVyUnitsFormatter::GetLUPREC() const { return m_db ? m_db->getLUPREC() : 4; }
-int CVyUnitsFormatter::GetAUNITS() const { return m_db ? m_db->getAUNITS() : kDegrees; }
+int CVyUnitsFormatter::GetAUNITS() const { return m_db ? m_db->getAUNITS() : static_cast<int>(kDegrees); }
 int CVyUnitsFormatter::GetAUPREC() const { return m_db ? m_db->getAUPREC() : 0; }
 double CVyUnitsFormatter::GetANGBASE() const { return m_db ? m_db->getANGBASE() : 0.0; }
 bool CVyUnitsFormatter::GetANGDIR() const { return m_db ? m_db->getANGDIR() : false; }

@@ -280,10 +280,12 @@ TEST_F(UnitsFormatterTest, MutatedTypingNeverGivesABadValue)
       EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     }
     double v = 0;
-    if (formatter.StringToReal(v, CVyString(text)) == CVyUnitsFormatter::kNormal)
+    if (formatter.StringToReal(v, CVyString(text)) == CVyUnitsFormatter::kNormal) {
       EXPECT_TRUE(std::isfinite(v));
-    if (formatter.StringToAngle(v, CVyString(text)) == CVyUnitsFormatter::kNormal)
+    }
+    if (formatter.StringToAngle(v, CVyString(text)) == CVyUnitsFormatter::kNormal) {
       EXPECT_TRUE(std::isfinite(v));
+    }
   }
   EXPECT_GT(accepted, 100);
 }
