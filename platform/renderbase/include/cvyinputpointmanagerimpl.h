@@ -20,6 +20,7 @@ class CVyTrackerContext;
 class CVyView;
 class OdDbDatabase;
 class QEvent;
+class QTimer;
 
 // The input point manager of a document, base of its input engine: the trackers that follow
 // the input events, the hit-test information of the current event, the points of the current
@@ -137,6 +138,10 @@ public:
   // Reads the event, computes the cursor's final point for pointer events and updates the
   // trackers (eager ones first).
   virtual void UpdateTrackers(QEvent* event);
+  // While a button stays down the trackers get a continuous event every interval (ms).
+  void SetContinuousInterval(int milliseconds);
+  int GetContinuousInterval() const { return m_continuousInterval; }
+  bool IsContinuousTimerActive() const;
   CVyHitTestInfoImpl& GetHitTestInfo() { return m_hit; }
   CVyCursor& GetCursor() { return m_hit.GetCursor(); }
   // The program's events for the input (see CustomEvent); false for events it does not know.
@@ -165,6 +170,8 @@ protected:
   double ApertureInWorld() const;
 
 private:
+  void updateTrackersWithHit();
+  void onContinuousTimer();
   bool findOsnap(const OdGePoint3d& raw, CVyInputContext* context);
   OdGePoint3d pointerToWorld(const QPoint& device) const;
 
@@ -208,4 +215,7 @@ private:
   int m_dragMode = 0;
   bool m_skip = false;
   bool m_abortAllowed = false;
+  std::unique_ptr<QTimer> m_continuousTimer;
+  int m_continuousInterval = 100;
+  int m_heldButtons = 0;
 };

@@ -1,6 +1,8 @@
 #include "cvyinputpointmanagerimpl.h"
 
 #include <QEvent>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +21,11 @@
 
 CVyInputPointManagerImpl::CVyInputPointManagerImpl(CVyDocument* document)
   : m_document(document), m_ownContext(document), m_hit(document),
-    m_apertureSet(std::make_unique<CVySelectionSetImplPrivate>(document, false, false)), m_polarAngle(OdaPI2)
-{}
+    m_apertureSet(std::make_unique<CVySelectionSetImplPrivate>(document, false, false)), m_polarAngle(OdaPI2),
+    m_continuousTimer(std::make_unique<QTimer>())
+{
+  QObject::connect(m_continuousTimer.get(), &QTimer::timeout, [this] { onContinuousTimer(); });
+}
 
 CVyInputPointManagerImpl::~CVyInputPointManagerImpl() = default;
 
@@ -41,6 +46,8 @@ bool CVyInputPointManagerImpl::IsPending()
 
 void CVyInputPointManagerImpl::FinalRelease()
 {
+  m_continuousTimer->stop();
+  m_heldButtons = 0;
   m_trackers.clear();
   m_defaultTracker = nullptr;
   m_reactors.clear();
@@ -404,7 +411,43 @@ void CVyInputPointManagerImpl::UpdateTrackers(QEvent* event)
     default:
       break;
     }
+    // Left (1) and right (2) held down start the continuous events; the last release ends them.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+      const Qt::MouseButtons buttons = static_cast<QMouseEvent*>(event)->buttons();
+      m_heldButtons = (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0);
+      if (m_heldButtons && !m_continuousTimer->isActive())
+        m_continuousTimer->start(m_continuousInterval);
+      else if (!m_heldButtons)
+        m_continuousTimer->stop();
+    }
   }
+  updateTrackersWithHit();
+}
+
+void CVyInputPointManagerImpl::SetContinuousInterval(int milliseconds)
+{
+  m_continuousInterval = std::max(milliseconds, 10);
+  if (m_continuousTimer->isActive())
+    m_continuousTimer->start(m_continuousInterval);
+}
+
+bool CVyInputPointManagerImpl::IsContinuousTimerActive() const { return m_continuousTimer->isActive(); }
+
+void CVyInputPointManagerImpl::onContinuousTimer()
+{
+  if (!m_heldButtons) {
+    m_continuousTimer->stop();
+    return;
+  }
+  // The cursor stays where the last pointer event left it.
+  m_hit.Initialize(nullptr, nullptr);
+  m_hit.SetContinuousEvent(true, m_heldButtons);
+  updateTrackersWithHit();
+  m_hit.SetContinuousEvent(false, 0);
+}
+
+void CVyInputPointManagerImpl::updateTrackersWithHit()
+{
   CVyTrackerContext context(m_document, m_view);
   context.SetDrawing(false);
   if (m_trackers.empty()) {

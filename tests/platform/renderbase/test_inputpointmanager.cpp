@@ -1,4 +1,5 @@
 #include <QMouseEvent>
+#include <QTest>
 
 #include <cmath>
 #include <functional>
@@ -322,4 +323,35 @@ TEST_F(InputPointManagerTest, ApertureSelectionAndReactors)
   EXPECT_EQ(manager.GetInputContextReactors()[0], &first);
   EXPECT_TRUE(manager.RemoveInputContextReactor(&first));
   EXPECT_EQ(manager.GetInputContextReactors()[0], &second);
+}
+
+TEST_F(InputPointManagerTest, HeldButtonSendsContinuousEvents)
+{
+  std::vector<std::string> log;
+  RecordingTracker tracker("T", log);
+  int continuous = 0, leftHeld = 0;
+  CVyHitTestInfo& hit = manager.GetHitTestInfo();
+  tracker.onUpdate = [&] {
+    if (hit.IsContinuousEvent()) {
+      ++continuous;
+      leftHeld += hit.IsLeftButtonHeld() ? 1 : 0;
+    }
+  };
+  manager.AddTracker(&tracker);
+  manager.SetContinuousInterval(10);
+  const QPointF at = view.WorldToScreen(OdGePoint3d(3, 3, 0));
+  QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  manager.UpdateTrackers(&press);
+  EXPECT_TRUE(manager.IsContinuousTimerActive());
+  QTest::qWait(80);
+  EXPECT_GT(continuous, 0);
+  EXPECT_EQ(leftHeld, continuous);
+  expectNear(tracker.seen, 3, 3, "the cursor stays while the button is held");
+
+  QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  manager.UpdateTrackers(&release);
+  EXPECT_FALSE(manager.IsContinuousTimerActive());
+  const int afterRelease = continuous;
+  QTest::qWait(40);
+  EXPECT_EQ(continuous, afterRelease);
 }
