@@ -5,7 +5,7 @@
 
 #include "OdaDefs.h"
 #include "cvyunitsformatter.h"
-#include "drawingfixture.h"
+#include "../../renderbase/drawingfixture.h"
 
 namespace
 {
