@@ -63,7 +63,8 @@ public:
   int StringToInt(int& value, const CVyString& text) const;
   // An angle in the given angular units (-1 the drawing's; suffixes d, g, r and the
   // deg-min-sec and surveyor forms are always understood), counter-clockwise, in radians,
-  // ANGBASE not applied; ANGDIR clockwise turns its sign.
+  // ANGBASE not applied; ANGDIR clockwise turns its sign. Surveyor bearings ("N45dE", "W")
+  // are directions and ignore ANGBASE and ANGDIR.
   int StringToAngle(double& radians, const CVyString& text, int aunits = -1) const;
   // As StringToAngle but measured from ANGBASE: the result is the absolute direction.
   int StringToOrient(double& radians, const CVyString& text, int aunits = -1) const;
@@ -84,7 +85,7 @@ public:
   CVyString IntToString(int value) const;
 
 private:
-  int parseAngle(double& radians, const std::wstring& text, int aunits) const;
+  int parseAngle(double& radians, const std::wstring& text, int aunits, bool* bearing) const;
   CVyString formatAngle(double radians, int aunits, int prec) const;
   OdDbDatabase* m_db = nullptr;
 };

@@ -291,8 +291,11 @@ int CVyUnitsFormatter::StringToInt(int& value, const CVyString& text) const
   return kNormal;
 }
 
-int CVyUnitsFormatter::parseAngle(double& radians, const std::wstring& text, int aunits) const
+int CVyUnitsFormatter::parseAngle(double& radians, const std::wstring& text, int aunits,
+                                  bool* isBearing) const
 {
+  if (isBearing)
+    *isBearing = false;
   const std::wstring t = trimmed(text);
   if (t.empty())
     return kError;
@@ -300,6 +303,8 @@ int CVyUnitsFormatter::parseAngle(double& radians, const std::wstring& text, int
   // Surveyor bearings: N, S, E, W alone, or N|S angle E|W.
   if (t.size() == 1 && (head == L'N' || head == L'S' || head == L'E' || head == L'W')) {
     radians = head == L'E' ? 0.0 : head == L'N' ? OdaPI2 : head == L'W' ? OdaPI : 3 * OdaPI2;
+    if (isBearing)
+      *isBearing = true;
     return kNormal;
   }
   if (head == L'N' || head == L'S') {
@@ -322,6 +327,8 @@ int CVyUnitsFormatter::parseAngle(double& radians, const std::wstring& text, int
     else
       deg = tail == L'E' ? 270.0 + bearing : 270.0 - bearing;
     radians = deg * OdaPI / 180.0;
+    if (isBearing)
+      *isBearing = true;
     return kNormal;
   }
   size_t pos = 0;
@@ -366,18 +373,24 @@ int CVyUnitsFormatter::StringToAngle(double& radians, const CVyString& text, int
   if (aunits < 0)
     aunits = GetAUNITS();
   double a = 0.0;
-  if (parseAngle(a, text.str(), aunits) != kNormal)
+  bool bearing = false;
+  if (parseAngle(a, text.str(), aunits, &bearing) != kNormal)
     return kError;
-  radians = GetANGDIR() ? -a : a;
+  // A bearing names a direction: it is counter-clockwise from east whatever ANGDIR says.
+  radians = GetANGDIR() && !bearing ? -a : a;
   return kNormal;
 }
 
 int CVyUnitsFormatter::StringToOrient(double& radians, const CVyString& text, int aunits) const
 {
+  if (aunits < 0)
+    aunits = GetAUNITS();
   double a = 0.0;
-  if (StringToAngle(a, text, aunits) != kNormal)
+  bool bearing = false;
+  if (parseAngle(a, text.str(), aunits, &bearing) != kNormal)
     return kError;
-  radians = normalized(GetANGBASE() + a);
+  // Bearings are absolute directions; other angles count from ANGBASE in ANGDIR's sense.
+  radians = bearing ? normalized(a) : normalized(GetANGBASE() + (GetANGDIR() ? -a : a));
   return kNormal;
 }
 
@@ -541,11 +554,15 @@ CVyString CVyUnitsFormatter::AngleToString(double radians, int aunits, int prec)
   if (aunits < 0)
     aunits = GetAUNITS();
   prec = clampPrec(prec < 0 ? GetAUPREC() : prec);
-  return formatAngle(GetANGDIR() ? -radians : radians, aunits, prec);
+  return formatAngle(GetANGDIR() && aunits != kSurveyor ? -radians : radians, aunits, prec);
 }
 
 CVyString CVyUnitsFormatter::OrientToString(double radians, int aunits, int prec) const
 {
+  if (aunits < 0)
+    aunits = GetAUNITS();
+  if (aunits == kSurveyor)
+    return formatAngle(radians, aunits, clampPrec(prec < 0 ? GetAUPREC() : prec));
   return AngleToString(radians - GetANGBASE(), aunits, prec);
 }
 

@@ -170,6 +170,13 @@ TEST_F(UnitsFormatterTest, OrientationsFollowAngbaseAndAngdir)
   ASSERT_EQ(formatter.StringToOrient(a, CVyString(L"90")), CVyUnitsFormatter::kNormal);
   EXPECT_NEAR(a, 0, 1e-12) << "90 clockwise from north is east";
   EXPECT_EQ(formatter.OrientToString(0).ansi_str(), "90");
+  // Bearings are directions: ANGBASE and ANGDIR do not turn them.
+  ASSERT_EQ(formatter.StringToOrient(a, CVyString(L"N45dE")), CVyUnitsFormatter::kNormal);
+  EXPECT_NEAR(a, deg(45), 1e-12);
+  ASSERT_EQ(formatter.StringToAngle(a, CVyString(L"N")), CVyUnitsFormatter::kNormal);
+  EXPECT_NEAR(a, deg(90), 1e-12);
+  db()->setAUNITS(4);
+  EXPECT_EQ(formatter.OrientToString(deg(45)).ansi_str(), "N45dE");
   // Polar points use the orientation.
   OdGePoint3d p;
   ASSERT_EQ(formatter.StringToPoint(p, CVyString(L"2<0")), CVyUnitsFormatter::kNormal);
