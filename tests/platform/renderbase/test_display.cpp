@@ -9,7 +9,9 @@
 
 #include "cvydisplaydevice.h"
 #include "cvygdidisplay.h"
+#include "RxObjectImpl.h"
 #include "cvygsmodelimpl.h"
+#include "cvyinputpointmanagerimpl.h"
 #include "cvyhittestinfo.h"
 #include "cvyviewimpl.h"
 #include "drawingfixture.h"
@@ -244,4 +246,35 @@ TEST(HitTestInformation, ReadsButtonsKeysAndTheDragPayload)
   hit.CompleteDragDrop(CVyHitTestInfoImpl::kDropCopy);
   EXPECT_FALSE(hit.HasDragDropPayload());
   EXPECT_EQ(hit.GetCompletedDragDropAction(), 1);
+}
+
+TEST_F(DisplayTest, TrackersArePaintedOverThePicture)
+{
+  class Box : public OdGiDrawable
+  {
+  public:
+    OdResult getGeomExtents(OdGeExtents3d& extents) const override
+    {
+      extents.set(OdGePoint3d(-2, -2, 0), OdGePoint3d(2, 2, 0));
+      return eOk;
+    }
+  };
+  CVyGDIDisplayDevice device(nullptr);
+  device.SetDatabase(db());
+  auto* view = new CVyViewImpl;
+  device.AddView(view);
+  device.onSize(100, 100);
+  view->setFieldHeight(10);
+  device.SetBackgroundColor(ODRGB(0, 0, 0));
+  device.Update();
+  EXPECT_EQ(countPixels(device.GetDisplayContext()->GetPicture(), qRgb(255, 255, 255)), 0);
+
+  CVyInputPointManagerImpl manager;
+  CVyEdInputTracker tracker(nullptr, nullptr);
+  OdSmartPtr<OdGiDrawable> box = OdRxObjectImpl<Box>::createObject();
+  tracker.AddDrawable(box.get());
+  manager.AddTracker(&tracker);
+  device.DrawTrackers(&manager);
+  // The 4-unit box at 10 pixels per unit: a white outline of about 4 x 40 pixels.
+  EXPECT_GT(countPixels(device.GetDisplayContext()->GetPicture(), qRgb(255, 255, 255)), 120);
 }
