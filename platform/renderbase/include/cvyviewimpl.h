@@ -1,17 +1,18 @@
 #pragma once
 
+#include <QRect>
+
 #include "DbObjectId.h"
+#include "cvyview.h"
 #include "renderbase_export.h"
 
 // A view of a display device: one rectangle of the drawing window that shows one viewport of
 // the drawing. Its client view information names that viewport.
-class RENDERBASE_EXPORT CVyViewImpl
+class RENDERBASE_EXPORT CVyViewImpl : public CVyView
 {
 public:
   CVyViewImpl();
-  virtual ~CVyViewImpl();
-  CVyViewImpl(const CVyViewImpl&) = delete;
-  CVyViewImpl& operator=(const CVyViewImpl&) = delete;
+  ~CVyViewImpl() override;
 
   // The viewport object the view shows; null while it shows none.
   OdDbObjectId GetViewportObjectId() const;
@@ -22,9 +23,15 @@ public:
   double GetDeviceHeight() const;
   // Negative sizes count as 0.
   void SetDeviceSize(double width, double height);
+  void setDeviceSize(int width, int height) override;
+
+  // Where the view lies on its device; its size follows the device size.
+  QRect GetDeviceRect() const { return QRect(m_origin, QSize(deviceWidth(), deviceHeight())); }
+  void SetDeviceOrigin(const QPoint& origin) { m_origin = origin; }
+  bool ContainsDevicePoint(const QPoint& point) const { return GetDeviceRect().contains(point); }
 
 private:
-  OdDbObjectId m_viewportId;
   double m_width = 0.0;
   double m_height = 0.0;
+  QPoint m_origin;
 };

@@ -1,0 +1,3 @@
+#include "cvyinputcontextreactor.h"
+
+CVyInputContextReactor::~CVyInputContextReactor() = default;

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+
+#include <memory>
+#include <vector>
+
+#include "Gi/GiPalette.h"
+#include "cvydisplaydevicebase.h"
+#include "renderbase_export.h"
+
+class CVyDocument;
+class CVyInputPointManagerImpl;
+class CVyViewImpl;
+class OdDbDatabase;
+class QWidget;
+
+// Told when a device starts and finishes an update of its picture.
+class RENDERBASE_EXPORT CVyDeviceReactor
+{
+public:
+  virtual ~CVyDeviceReactor();
+  virtual void OnUpdateStarted() {}
+  virtual void OnUpdateFinished() {}
+};
+
+// Where a display device paints: the picture of the drawing window.
+class RENDERBASE_EXPORT CVyDisplayContext
+{
+public:
+  virtual ~CVyDisplayContext();
+  virtual QWidget* GetWidget() const = 0;
+  virtual int GetWidth() const = 0;
+  virtual int GetHeight() const = 0;
+  // Negative sizes count as 0.
+  virtual void Resize(int width, int height) = 0;
+  // The picture as last painted (the window's size).
+  virtual QImage& GetPicture() = 0;
+  // The picture at the requested size; a null image for non-positive sizes.
+  virtual QImage GetScreenPicture(int width, int height) = 0;
+};
+
+// The display device of a document: paints the drawing's views into its display context.
+class RENDERBASE_EXPORT CVyDisplayDevice : public CVyDisplayDeviceBase
+{
+public:
+  // The device owns the context.
+  CVyDisplayDevice(CVyDocument* document, CVyDisplayContext* context);
+  ~CVyDisplayDevice() override;
+
+  CVyDocument* GetVyDocument() const { return m_document; }
+  CVyDisplayContext* GetDisplayContext() const { return m_context.get(); }
+  // The drawing painted: the document's unless set.
+  void SetDatabase(OdDbDatabase* db) { m_db = db; }
+  OdDbDatabase* GetDatabase() const;
+
+  // 0x00BBGGRR; a change invalidates the picture and renews the palette.
+  ODCOLORREF GetBackgroundColor() const { return m_background; }
+  void SetBackgroundColor(ODCOLORREF color);
+  const ODCOLORREF* GetPalette() const { return m_palette.data(); }
+
+  CVyViewImpl* GetActiveView() const;
+  // A view of another device is refused (nothing changes).
+  void SetActiveView(CVyViewImpl* view);
+  // The view under a device point: the maximized one, else the first that contains it.
+  CVyViewImpl* HitTest(const QPoint& point) const;
+
+  // Once per reactor; not owned.
+  void AddReactor(CVyDeviceReactor* reactor);
+  void RemoveReactor(CVyDeviceReactor* reactor);
+
+  bool IsValid() const { return m_valid; }
+  void invalidate() { m_valid = false; }
+  // Paints when the picture is invalid; Redraw always paints; Regen also forgets caches.
+  void Update();
+  void Redraw();
+  void Regen();
+  // The window changed size: the context and every view follow.
+  void onSize(int width, int height);
+  // The trackers of the input point manager over the picture.
+  void DrawTrackers(CVyInputPointManagerImpl* manager);
+  QImage GetScreenPicture(int width, int height);
+  int GetUpdateCount() const { return m_updates; }
+
+private:
+  void paint();
+
+  CVyDocument* m_document;
+  std::unique_ptr<CVyDisplayContext> m_context;
+  OdDbDatabase* m_db = nullptr;
+  ODCOLORREF m_background = 0;
+  std::vector<ODCOLORREF> m_palette;
+  CVyViewImpl* m_active = nullptr;
+  std::vector<CVyDeviceReactor*> m_reactors;
+  bool m_valid = false;
+  int m_updates = 0;
+};

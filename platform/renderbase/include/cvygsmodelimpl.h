@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDataStream>
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "DbObjectId.h"
+#include "Ge/GeExtents3d.h"
+#include "renderbase_export.h"
+
+class CVyDeviceReactor;
+class CVyView;
+class OdDbDatabase;
+
+// The graphics model of a drawing: which objects the devices show and the cache of their
+// geometry, kept across a layout switch and saved with the session.
+class RENDERBASE_EXPORT CVyGsModelImpl
+{
+public:
+  explicit CVyGsModelImpl(OdDbDatabase* db);
+  virtual ~CVyGsModelImpl();
+  CVyGsModelImpl(const CVyGsModelImpl&) = delete;
+  CVyGsModelImpl& operator=(const CVyGsModelImpl&) = delete;
+
+  OdDbDatabase* GetDatabase() const { return m_db; }
+  // The drawing is going away: the model forgets it and everything cached for it.
+  void ReleaseDatabase(OdDbDatabase* db);
+  void OnAttach() { ++m_attached; }
+  void OnLayoutSwitch();
+  int GetAttachCount() const { return m_attached; }
+
+  // An object changed: (8, 0) modified, (0, 8) added, (0, 32) erased, (32, 0) unerased.
+  void OnModified(const OdDbObjectId& id, int oldFlags, int newFlags);
+  // (1, 0) takes the entity off the picture, (0, 1) draws it.
+  void RedrawEntity(const OdDbObjectId& id, int undraw, int draw);
+  bool IsDrawn(const OdDbObjectId& id) const { return m_drawn.count(id) != 0; }
+  const std::vector<OdDbObjectId>& GetPendingUpdates() const { return m_pending; }
+  void ClearPendingUpdates() { m_pending.clear(); }
+
+  void SetDeviceReactor(CVyDeviceReactor* reactor) { m_reactor = reactor; }
+  CVyDeviceReactor* GetDeviceReactor() const { return m_reactor; }
+
+  // The cached extents of the drawn objects, by handle. Deserialize refuses a stream it did
+  // not write (false, the model unchanged).
+  bool Serialize(QDataStream& stream) const;
+  bool Deserialize(QDataStream& stream);
+  void CleanUpSerializedData();
+  bool HasSerializedData() const { return !m_restored.empty(); }
+  const std::map<OdUInt64, OdGeExtents3d>& GetSerializedData() const { return m_restored; }
+  // Forgets the cache of the database (all, when it is the model's).
+  void DiscardCache(OdDbDatabase* db);
+  // Fields are refreshed at the next update of the view.
+  void ApplyFIELDDISPLAYChanges(CVyView* view);
+  int GetFieldRefreshCount() const { return m_fieldRefreshes; }
+
+private:
+  OdDbDatabase* m_db;
+  int m_attached = 0;
+  std::set<OdDbObjectId> m_drawn;
+  std::vector<OdDbObjectId> m_pending;
+  CVyDeviceReactor* m_reactor = nullptr;
+  std::map<OdUInt64, OdGeExtents3d> m_restored;
+  int m_fieldRefreshes = 0;
+};

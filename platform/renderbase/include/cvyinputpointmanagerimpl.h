@@ -1,0 +1,221 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "DbObjectId.h"
+#include "Ge/GeMatrix3d.h"
+#include "Ge/GePlane.h"
+#include "Ge/GePoint3d.h"
+#include "cvyhittestinfo.h"
+#include "cvyinputcontext.h"
+#include "renderbase_export.h"
+
+class CVyDocument;
+class CVyExpressionParser;
+class CVyInputContextReactor;
+class CVySelectionSetImplPrivate;
+class CVyTracker;
+class CVyTrackerContext;
+class CVyView;
+class OdDbDatabase;
+class QEvent;
+class QTimer;
+
+// The input point manager of a document, base of its input engine: the trackers that follow
+// the input events, the hit-test information of the current event, the points of the current
+// input (primary, base, ortho, object snap, tracking, grip) and the snapping that turns the
+// pointer into the cursor's final point according to the current input context's switches:
+//   grip under the cursor (grips), object snap (running OSMODE or the context's one-shot
+//   snaps), grid snap (SNAPMODE with SNAPBASE, SNAPUNIT, SNAPANG), ortho (ORTHOMODE, from
+//   the base point along the snap axes), polar tracking (multiples of the polar angle from the
+//   base point) and object tracking (alignment with the tracking base points).
+class RENDERBASE_EXPORT CVyInputPointManagerImpl
+{
+public:
+  // Events the manager is handed.
+  enum CustomEvent
+  {
+    kOrthoChanged = 1257,
+    kWaitStarted = 1265,
+    kWaitEnded = 1266,
+    kCommandEnded = 1292,
+    kCommandCancelled = 1295,
+  };
+  struct GraphicVector
+  {
+    OdGePoint3d from;
+    OdGePoint3d to;
+    int color = 7;
+    bool highlight = false;
+  };
+
+  explicit CVyInputPointManagerImpl(CVyDocument* document = nullptr);
+  virtual ~CVyInputPointManagerImpl();
+  CVyInputPointManagerImpl(const CVyInputPointManagerImpl&) = delete;
+  CVyInputPointManagerImpl& operator=(const CVyInputPointManagerImpl&) = delete;
+
+  CVyDocument* GetVyDocument() const { return m_document; }
+  // The drawing the snaps look at: the document's. Null while there is none.
+  virtual OdDbDatabase* GetDatabase() const;
+  // The context of the innermost input; the manager's own while nothing is requested.
+  virtual CVyInputContext* GetCurrentInputContext();
+  virtual int GetInputContextCount() const;
+  virtual bool IsPending();
+  virtual void FinalRelease();
+  virtual void OnIdle();
+  virtual CVyExpressionParser* GetParameterParser();
+
+  // Points of the current input.
+  void SetPrimaryPoint(const OdGePoint3d& point, bool clicked);
+  bool GetPrimaryPoint(OdGePoint3d& point) const;
+  bool IsPrimaryPointClicked() const { return m_primaryClicked; }
+  // Null removes the base (no rubber line).
+  void SetBasePoint(const OdGePoint3d* point);
+  const OdGePoint3d* GetBasePoint() const { return m_hasBase ? &m_base : nullptr; }
+  // Where the rubber line starts: the base point, else the primary point, else the origin.
+  OdGePoint3d GetRubberLinePoint() const;
+  bool GetOrthoPoint(OdGePoint3d& point) const;
+  // The object-snap point found at the last update; false when there was none.
+  bool GetOsnapPoint(OdGePoint3d& point, int* mode = nullptr,
+                     std::vector<OdDbObjectId>* paths = nullptr) const;
+  void SetOsnapPoint(int mode, const OdGePoint3d& point, const std::vector<OdDbObjectId>& paths = {});
+  void ClearOsnapPoint() { m_osnap.reset(); }
+  // The tracking point of the last update (false when none) and the base points it used.
+  bool GetOtrackPointAndCurves(OdGePoint3d& point, std::vector<OdGePoint3d>* bases = nullptr) const;
+  // fromOsnap: the point was acquired by hovering over an object snap.
+  void AddOtrackBasePoint(const OdGePoint3d& point, bool fromOsnap);
+  void ClearOtrackBasePoints() { m_otrackBases.clear(); }
+  bool GetGripPoint(OdGePoint3d& point) const;
+  // Null: no grip under the cursor.
+  void SetGripPoint(const OdGePoint3d* point);
+
+  // Running object-snap bits of the current input (OSMODE; 0x4000 switches them off).
+  OdUInt16 GetCurrentOSMODE() const { return m_osmode; }
+  void SetCurrentOSMODE(OdUInt16 osmode) { m_osmode = osmode; }
+  // The current context's switches; each returns the previous value.
+  bool EnableOrthoCalculation(bool enable);
+  bool EnableOsnapCalculation(bool enable);
+  bool EnableOtrackCalculation(bool enable);
+  // Polar tracking increment in radians (POLARANG); non-positive values are ignored.
+  void SetPolarAngle(double radians);
+  double GetPolarAngle() const { return m_polarAngle; }
+  // The aperture of snapping and picking in device pixels (APERTURE); at least 1.
+  void SetAperture(int pixels);
+  int GetAperture() const { return m_aperture; }
+
+  // The plane pointer positions are projected onto; the UCS XY plane until set.
+  void SetWorkingPlane(const OdGePlane& plane);
+  OdGePlane GetWorkingPlane() const;
+  OdGeMatrix3d WorldToWorkingPlaneMatrix() const;
+  virtual void InvalidateWorkingPlane();
+
+  // Trackers in the order added; a tracker is held once. The manager does not own them.
+  void AddTracker(CVyTracker* tracker, bool update = true);
+  bool RemoveTracker(CVyTracker* tracker);
+  const std::vector<CVyTracker*>& GetTrackers() const { return m_trackers; }
+  // Raised by every change of the trackers; starts at 100.
+  int GetTrackersStatus() const { return m_trackersStatus; }
+  // The document's idle tracker, updated while no other tracker is added.
+  void SetDefaultTracker(CVyTracker* tracker) { m_defaultTracker = tracker; }
+  CVyTracker* GetDefaultTracker() const { return m_defaultTracker; }
+  void CleanUpTrackers();
+  // Draws the trackers into the context (the default tracker when no other is added).
+  void DrawTrackers(CVyTrackerContext* context);
+
+  // Developer vectors drawn over the view until cleared.
+  void AddGraphicVector(const GraphicVector& vector) { m_vectors.push_back(vector); }
+  void ClearGraphicVectors() { m_vectors.clear(); }
+  const std::vector<GraphicVector>& GetGraphicVectors() const { return m_vectors; }
+  // The drag mode of a developer drag; -1 asks the drag to end.
+  int GetDragMode() const { return m_dragMode; }
+  void SetDragMode(int mode) { m_dragMode = mode; }
+
+  // The view events come from until the next InitializeHitTestInfo.
+  void SetActiveView(CVyView* view) { m_view = view; }
+  CVyView* GetActiveView() const { return m_view; }
+  void InitializeHitTestInfo(CVyView* view, QEvent* event);
+  // Reads the event, computes the cursor's final point for pointer events and updates the
+  // trackers (eager ones first).
+  virtual void UpdateTrackers(QEvent* event);
+  // While a button stays down the trackers get a continuous event every interval (ms).
+  void SetContinuousInterval(int milliseconds);
+  int GetContinuousInterval() const { return m_continuousInterval; }
+  bool IsContinuousTimerActive() const;
+  CVyHitTestInfoImpl& GetHitTestInfo() { return m_hit; }
+  CVyCursor& GetCursor() { return m_hit.GetCursor(); }
+  // The program's events for the input (see CustomEvent); false for events it does not know.
+  virtual bool HandleCustomEvent(QEvent* event);
+
+  // A request to give up the current input: the waiting request ends with 5000.
+  void RequestSkipCurrentInput() { m_skip = true; }
+  bool IsSkipCurrentInputRequested() const { return m_skip; }
+  void ResetSkipCurrentInput() { m_skip = false; }
+  bool IsAbortAllowed() const { return m_abortAllowed; }
+  void SetIsAbortAllowed(bool allowed);
+
+  // The set of the entities under the aperture; mode 1 refreshes it at the cursor first.
+  CVySelectionSetImplPrivate* GetSelectionSetPtr() const { return m_apertureSet.get(); }
+  CVySelectionSetImplPrivate* GetSelectionSet(int mode);
+  virtual void UpdateOnMainSelectionChanged();
+
+  // Told in the order added; a reactor is held once and not owned.
+  void AddInputContextReactor(CVyInputContextReactor* reactor);
+  bool RemoveInputContextReactor(CVyInputContextReactor* reactor);
+  const std::vector<CVyInputContextReactor*>& GetInputContextReactors() const { return m_reactors; }
+
+protected:
+  // The cursor's final point from the raw point under the pointer.
+  virtual OdGePoint3d ComputeFinalPoint(const OdGePoint3d& raw);
+  double ApertureInWorld() const;
+
+private:
+  void updateTrackersWithHit();
+  void onContinuousTimer();
+  bool findOsnap(const OdGePoint3d& raw, CVyInputContext* context);
+  OdGePoint3d pointerToWorld(const QPoint& device) const;
+
+  struct OsnapResult
+  {
+    int mode;
+    OdGePoint3d point;
+    std::vector<OdDbObjectId> paths;
+  };
+
+  CVyDocument* m_document;
+  CVyInputContext m_ownContext;
+  CVyHitTestInfoImpl m_hit;
+  CVyView* m_view = nullptr;
+  std::vector<CVyTracker*> m_trackers;
+  CVyTracker* m_defaultTracker = nullptr;
+  int m_trackersStatus = 100;
+  std::vector<CVyInputContextReactor*> m_reactors;
+  std::unique_ptr<CVySelectionSetImplPrivate> m_apertureSet;
+
+  OdGePoint3d m_primary;
+  bool m_hasPrimary = false;
+  bool m_primaryClicked = false;
+  OdGePoint3d m_base;
+  bool m_hasBase = false;
+  OdGePoint3d m_ortho;
+  bool m_hasOrtho = false;
+  std::unique_ptr<OsnapResult> m_osnap;
+  std::vector<OdGePoint3d> m_otrackBases;
+  OdGePoint3d m_otrack;
+  bool m_hasOtrack = false;
+  OdGePoint3d m_grip;
+  bool m_hasGrip = false;
+  OdUInt16 m_osmode = 0;
+  double m_polarAngle;
+  int m_aperture = 10;
+  OdGePlane m_plane;
+  bool m_planeSet = false;
+
+  std::vector<GraphicVector> m_vectors;
+  int m_dragMode = 0;
+  bool m_skip = false;
+  bool m_abortAllowed = false;
+  std::unique_ptr<QTimer> m_continuousTimer;
+  int m_continuousInterval = 100;
+  int m_heldButtons = 0;
+};

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "DbObjectId.h"
+#include "Ge/GePoint3d.h"
+#include "renderbase_export.h"
+
+class CVyDocument;
+class OdDbDatabase;
+class OdDbEntity;
+
+// The selection set of the render framework, base of the document's main and working sets:
+// the ids it holds (in the order they were added, each once) and the selection of entities by
+// point, window, crossing, polygon and fence over the entities of the current space.
+// Geometry is compared in the world XY plane (plan views).
+class RENDERBASE_EXPORT CVySelectionSetImplPrivate
+{
+public:
+  // Remove flags: which kinds of entities a selection leaves out.
+  enum RemoveFlags
+  {
+    kRemoveLockedLayers = 0x4,
+    kRemoveFrozenLayers = 0x8,
+    kRemoveOffLayers = 0x10,
+    kRemoveInvisible = 0x100,
+  };
+  // The result a selection reports (GetLastStatus).
+  enum Status
+  {
+    kNormal = 5100,
+    kNone = 5000,
+    kError = -5001,
+    kCancel = -5002,
+  };
+  using Filter = std::function<bool(const OdDbEntity* entity)>;
+
+  explicit CVySelectionSetImplPrivate(CVyDocument* document = nullptr, bool isMain = false,
+                                      bool highlight = true);
+  virtual ~CVySelectionSetImplPrivate();
+  CVySelectionSetImplPrivate(const CVySelectionSetImplPrivate&) = delete;
+  CVySelectionSetImplPrivate& operator=(const CVySelectionSetImplPrivate&) = delete;
+
+  CVyDocument* GetVyDocument() const { return m_document; }
+  bool IsMainSelectionSet() const { return m_main; }
+  // The drawing whose entities are selected; the selection leaves a set without one empty.
+  void SetDatabase(OdDbDatabase* db) { m_db = db; }
+  OdDbDatabase* GetDatabase() const { return m_db; }
+  // The block whose entities are offered; null means the drawing's model space.
+  void SetSpaceId(const OdDbObjectId& blockId) { m_space = blockId; }
+
+  // Content.
+  void Clear();
+  bool IsEmpty() const { return m_ids.empty(); }
+  int Length() const { return static_cast<int>(m_ids.size()); }
+  OdDbObjectId GetAt(int index) const;
+  const std::vector<OdDbObjectId>& GetIds() const { return m_ids; }
+  bool IsMember(const OdDbObjectId& id) const;
+  // False for a null id or one held already.
+  bool Add(const OdDbObjectId& id);
+  // Number added.
+  int Append(const std::vector<OdDbObjectId>& ids);
+  bool Remove(const OdDbObjectId& id);
+  // Replaces the content; nulls and repeats are dropped.
+  void SetIdArray(const std::vector<OdDbObjectId>& ids);
+  // Drops ids that no longer open (erased, of a closed drawing); returns how many went.
+  int RemoveInvalid();
+
+  // Switches.
+  int GetRemoveFlags() const { return m_removeFlags; }
+  void SetRemoveFlags(int flags) { m_removeFlags = flags; }
+  // While on, selections take the found entities out of the set instead of adding them.
+  bool IsRemoveMode() const { return m_removeMode; }
+  void SetRemoveMode(bool remove) { m_removeMode = remove; }
+  bool IsHighlighted() const { return m_highlight; }
+  void SetHighlight(bool highlight) { m_highlight = highlight; }
+  bool IsAbortAllowed() const { return m_abortAllowed; }
+  void SetIsAbortAllowed(bool allowed) { m_abortAllowed = allowed; }
+  // Entities the filter refuses are never selected.
+  void AddObjectFilter(const Filter& filter);
+  void ClearObjectFilters() { m_filters.clear(); }
+
+  // Selections: each returns how many entities it added (removed in remove mode) and sets
+  // the status to kNormal when it found any, kNone when none, kError without a drawing.
+  // The one entity nearest to the point within aperture.
+  int SelectByPoint(const OdGePoint3d& point, double aperture);
+  // Every entity within aperture of the point (what the cursor's box touches).
+  int SelectAllByPoint(const OdGePoint3d& point, double aperture);
+  // Entities wholly inside the rectangle.
+  int SelectWindow(const OdGePoint3d& corner1, const OdGePoint3d& corner2);
+  // Entities inside or crossing the rectangle.
+  int SelectCrossing(const OdGePoint3d& corner1, const OdGePoint3d& corner2);
+  // Window when drawn left to right, crossing when drawn right to left.
+  int SelectBox(const OdGePoint3d& corner1, const OdGePoint3d& corner2);
+  // Fewer than 3 points select nothing.
+  int SelectWindowPolygon(const std::vector<OdGePoint3d>& polygon);
+  int SelectCrossingPolygon(const std::vector<OdGePoint3d>& polygon);
+  // Entities the open polyline crosses; fewer than 2 points select nothing.
+  int SelectFence(const std::vector<OdGePoint3d>& fence);
+  int SelectAll();
+  // The entity added to the space last.
+  int SelectLast();
+  int SelectPrevious(const std::vector<OdDbObjectId>& previous);
+  int GetLastStatus() const { return m_status; }
+
+  // A copy of the content, and putting it back.
+  std::vector<OdDbObjectId> Save() const { return m_ids; }
+  void Restore(const std::vector<OdDbObjectId>& saved) { SetIdArray(saved); }
+
+protected:
+  // Notifications for derived sets (the main set highlights and tells the trackers).
+  virtual void OnSelectionStarted() {}
+  virtual void OnSelectionEnded() {}
+  virtual void OnAppended(const OdDbObjectId&) {}
+  virtual void OnRemoved(const OdDbObjectId&) {}
+
+private:
+  template <class Test>
+  int selectWhere(Test test);
+  int take(const std::vector<OdDbObjectId>& found);
+  bool accepts(const OdDbEntity* entity) const;
+
+  CVyDocument* m_document;
+  bool m_main;
+  bool m_highlight;
+  OdDbDatabase* m_db = nullptr;
+  OdDbObjectId m_space;
+  std::vector<OdDbObjectId> m_ids;
+  int m_removeFlags = 0;
+  bool m_removeMode = false;
+  bool m_abortAllowed = false;
+  std::vector<Filter> m_filters;
+  int m_status = kNone;
+};

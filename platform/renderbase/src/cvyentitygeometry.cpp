@@ -1,0 +1,233 @@
+#include "cvyentitygeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "DbArc.h"
+#include "DbCircle.h"
+#include "DbLine.h"
+#include "DbPoint.h"
+#include "DbPolyline.h"
+#include "DbText.h"
+#include "OdaDefs.h"
+#include "cvyinputcontext.h"
+
+namespace vyrender
+{
+namespace
+{
+OdGePoint2d xy(const OdGePoint3d& p) { return OdGePoint2d(p.x, p.y); }
+
+double cross(const OdGePoint2d& o, const OdGePoint2d& a, const OdGePoint2d& b)
+{
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool onSegment(const OdGePoint2d& p, const OdGePoint2d& a, const OdGePoint2d& b)
+{
+  return std::min(a.x, b.x) - 1e-12 <= p.x && p.x <= std::max(a.x, b.x) + 1e-12 &&
+         std::min(a.y, b.y) - 1e-12 <= p.y && p.y <= std::max(a.y, b.y) + 1e-12;
+}
+
+// Whether the angle lies on the arc running counter-clockwise from start to end.
+bool onArc(double angle, double start, double end)
+{
+  const double twoPi = 2 * OdaPI;
+  auto norm = [twoPi](double a) {
+    a = std::fmod(a, twoPi);
+    return a < 0 ? a + twoPi : a;
+  };
+  const double span = norm(end - start);
+  return norm(angle - start) <= span + 1e-12;
+}
+
+// Arcs are taken in their own plane seen from above (plan views).
+OdGePoint3d arcPoint(const OdDbArc* arc, double angle)
+{
+  return arc->center() + OdGeVector3d(std::cos(angle), std::sin(angle), 0.0) * arc->radius();
+}
+
+std::vector<Segment> boxOutline(const OdDbEntity* entity)
+{
+  OdGeExtents3d ext;
+  if (entity->getGeomExtents(ext) != eOk || !ext.isValidExtents())
+    return {};
+  const OdGePoint2d a(ext.minPoint().x, ext.minPoint().y), c(ext.maxPoint().x, ext.maxPoint().y);
+  const OdGePoint2d b(c.x, a.y), d(a.x, c.y);
+  return {{a, b}, {b, c}, {c, d}, {d, a}};
+}
+} // namespace
+
+double distanceToSegment(const OdGePoint2d& p, const OdGePoint2d& a, const OdGePoint2d& b)
+{
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+bool segmentsIntersect(const OdGePoint2d& p1, const OdGePoint2d& p2, const OdGePoint2d& q1,
+                       const OdGePoint2d& q2)
+{
+  const double d1 = cross(q1, q2, p1), d2 = cross(q1, q2, p2);
+  const double d3 = cross(p1, p2, q1), d4 = cross(p1, p2, q2);
+  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+    return true;
+  return (d1 == 0 && onSegment(p1, q1, q2)) || (d2 == 0 && onSegment(p2, q1, q2)) ||
+         (d3 == 0 && onSegment(q1, p1, p2)) || (d4 == 0 && onSegment(q2, p1, p2));
+}
+
+bool pointInPolygon(const OdGePoint2d& point, const std::vector<OdGePoint2d>& polygon)
+{
+  bool inside = false;
+  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const OdGePoint2d &a = polygon[i], &b = polygon[j];
+    if ((a.y > point.y) != (b.y > point.y) && point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x)
+      inside = !inside;
+  }
+  return inside;
+}
+
+std::vector<Segment> outlineOf(const OdDbEntity* entity)
+{
+  if (const auto* line = dynamic_cast<const OdDbLine*>(entity))
+    return {{xy(line->startPoint()), xy(line->endPoint())}};
+  if (const auto* pline = dynamic_cast<const OdDbPolyline*>(entity)) {
+    const unsigned n = pline->numVerts();
+    bool straight = true;
+    for (unsigned i = 0; i < n; ++i)
+      straight = straight && pline->getBulgeAt(i) == 0.0;
+    if (straight && n > 0) {
+      std::vector<Segment> segments;
+      const unsigned count = pline->isClosed() ? n : n - 1;
+      for (unsigned i = 0; i < count; ++i) {
+        OdGePoint2d a, b;
+        pline->getPointAt(i, a);
+        pline->getPointAt((i + 1) % n, b);
+        segments.push_back({a, b});
+      }
+      if (segments.empty()) {
+        OdGePoint2d a;
+        pline->getPointAt(0, a);
+        segments.push_back({a, a});
+      }
+      return segments;
+    }
+  }
+  if (const auto* point = dynamic_cast<const OdDbPoint*>(entity))
+    return {{xy(point->position()), xy(point->position())}};
+  return boxOutline(entity);
+}
+
+double distanceTo(const OdDbEntity* entity, const OdGePoint3d& point)
+{
+  const OdGePoint2d p = xy(point);
+  if (const auto* circle = dynamic_cast<const OdDbCircle*>(entity))
+    return std::fabs((p - xy(circle->center())).length() - circle->radius());
+  if (const auto* arc = dynamic_cast<const OdDbArc*>(entity)) {
+    const OdGeVector2d v = p - xy(arc->center());
+    if (onArc(std::atan2(v.y, v.x), arc->startAngle(), arc->endAngle()))
+      return std::fabs(v.length() - arc->radius());
+    return std::min((p - xy(arcPoint(arc, arc->startAngle()))).length(),
+                    (p - xy(arcPoint(arc, arc->endAngle()))).length());
+  }
+  if (dynamic_cast<const OdDbLine*>(entity) || dynamic_cast<const OdDbPolyline*>(entity) ||
+      dynamic_cast<const OdDbPoint*>(entity)) {
+    double best = 1e300;
+    for (const Segment& s : outlineOf(entity))
+      best = std::min(best, distanceToSegment(p, s.a, s.b));
+    return best;
+  }
+  // Texts and other solids are hit anywhere inside their box.
+  OdGeExtents3d ext;
+  if (entity->getGeomExtents(ext) != eOk || !ext.isValidExtents())
+    return 1e300;
+  const double dx = std::max({ext.minPoint().x - p.x, 0.0, p.x - ext.maxPoint().x});
+  const double dy = std::max({ext.minPoint().y - p.y, 0.0, p.y - ext.maxPoint().y});
+  return std::hypot(dx, dy);
+}
+
+std::vector<OdGePoint3d> snapPoints(const OdDbEntity* entity, int mode)
+{
+  std::vector<OdGePoint3d> points;
+  if (const auto* line = dynamic_cast<const OdDbLine*>(entity)) {
+    if (mode == CVyOsnapPoint::kEnd)
+      points = {line->startPoint(), line->endPoint()};
+    else if (mode == CVyOsnapPoint::kMid)
+      points = {line->startPoint() + (line->endPoint() - line->startPoint()) * 0.5};
+  } else if (const auto* pline = dynamic_cast<const OdDbPolyline*>(entity)) {
+    const unsigned n = pline->numVerts();
+    for (unsigned i = 0; i < n; ++i) {
+      OdGePoint3d a;
+      pline->getPointAt(i, a);
+      if (mode == CVyOsnapPoint::kEnd)
+        points.push_back(a);
+      else if (mode == CVyOsnapPoint::kMid && pline->getBulgeAt(i) == 0.0 &&
+               (i + 1 < n || pline->isClosed())) {
+        OdGePoint3d b;
+        pline->getPointAt((i + 1) % n, b);
+        points.push_back(a + (b - a) * 0.5);
+      }
+    }
+  } else if (const auto* circle = dynamic_cast<const OdDbCircle*>(entity)) {
+    const OdGePoint3d c = circle->center();
+    const double r = circle->radius();
+    if (mode == CVyOsnapPoint::kCenter)
+      points = {c};
+    else if (mode == CVyOsnapPoint::kQuadrant)
+      points = {c + OdGeVector3d(r, 0, 0), c + OdGeVector3d(0, r, 0), c + OdGeVector3d(-r, 0, 0),
+                c + OdGeVector3d(0, -r, 0)};
+  } else if (const auto* arc = dynamic_cast<const OdDbArc*>(entity)) {
+    if (mode == CVyOsnapPoint::kCenter)
+      points = {arc->center()};
+    else if (mode == CVyOsnapPoint::kEnd)
+      points = {arcPoint(arc, arc->startAngle()), arcPoint(arc, arc->endAngle())};
+    else if (mode == CVyOsnapPoint::kMid) {
+      double end = arc->endAngle();
+      if (end < arc->startAngle())
+        end += 2 * OdaPI;
+      points = {arcPoint(arc, (arc->startAngle() + end) / 2)};
+    } else if (mode == CVyOsnapPoint::kQuadrant) {
+      for (int q = 0; q < 4; ++q)
+        if (onArc(q * OdaPI2, arc->startAngle(), arc->endAngle()))
+          points.push_back(arcPoint(arc, q * OdaPI2));
+    }
+  } else if (const auto* point = dynamic_cast<const OdDbPoint*>(entity)) {
+    if (mode == CVyOsnapPoint::kNode)
+      points = {point->position()};
+  } else if (const auto* text = dynamic_cast<const OdDbText*>(entity)) {
+    if (mode == CVyOsnapPoint::kInsertion)
+      points = {text->position()};
+  }
+  return points;
+}
+
+bool nearestPoint(const OdDbEntity* entity, const OdGePoint3d& point, OdGePoint3d& result)
+{
+  const OdGePoint2d p = xy(point);
+  if (const auto* circle = dynamic_cast<const OdDbCircle*>(entity)) {
+    OdGeVector3d v = point - circle->center();
+    v.z = 0;
+    if (v.isZeroLength())
+      return false;
+    result = circle->center() + v.normalize() * circle->radius();
+    return true;
+  }
+  bool found = false;
+  double best = 1e300;
+  for (const Segment& s : outlineOf(entity)) {
+    const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y;
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((p.x - s.a.x) * dx + (p.y - s.a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    const OdGePoint3d candidate(s.a.x + t * dx, s.a.y + t * dy, 0.0);
+    const double d = std::hypot(candidate.x - p.x, candidate.y - p.y);
+    if (d < best) {
+      best = d;
+      result = candidate;
+      found = true;
+    }
+  }
+  return found;
+}
+} // namespace vyrender

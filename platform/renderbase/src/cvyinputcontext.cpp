@@ -1,0 +1,98 @@
+#include "cvyinputcontext.h"
+
+CVyOsnapPoint::~CVyOsnapPoint() = default;
+
+int CVyOsnapPoint::OsmodeBit(int mode)
+{
+  switch (mode) {
+  case kEnd:
+    return 1;
+  case kMid:
+    return 2;
+  case kCenter:
+    return 4;
+  case kNode:
+    return 8;
+  case kQuadrant:
+    return 16;
+  case kIntersection:
+    return 32;
+  case kInsertion:
+    return 64;
+  case kPerpendicular:
+    return 128;
+  case kTangent:
+    return 256;
+  case kNear:
+    return 512;
+  case kGeometricCenter:
+    return 1024;
+  case kApparentIntersection:
+    return 2048;
+  case kExtension:
+    return 4096;
+  case kParallel:
+    return 8192;
+  default:
+    return 0;
+  }
+}
+
+CVyOsnapPointImpl::CVyOsnapPointImpl(int mode, const OdGePoint3d& point,
+                                     const std::vector<OdDbObjectId>& paths, const CVyString& text)
+  : m_mode(mode), m_point(point), m_paths(paths), m_text(text)
+{}
+
+CVyInputContext::CVyInputContext(CVyDocument* document) : m_document(document) {}
+CVyInputContext::~CVyInputContext() = default;
+
+void CVyInputContext::FinalRelease() {}
+
+bool CVyInputContext::EnableOrthoCalculation(bool enable)
+{
+  const bool previous = m_ortho;
+  if (previous != enable) {
+    m_ortho = enable;
+    m_orthoValid = false;
+  }
+  return previous;
+}
+
+bool CVyInputContext::EnableOsnapCalculation(bool enable)
+{
+  const bool previous = m_osnap;
+  if (previous != enable) {
+    m_osnap = enable;
+    m_osnapValid = false;
+  }
+  return previous;
+}
+
+bool CVyInputContext::EnableOtrackCalculation(bool enable)
+{
+  const bool previous = m_otrack;
+  if (previous != enable) {
+    m_otrack = enable;
+    m_otrackValid = false;
+  }
+  return previous;
+}
+
+void CVyInputContext::DecrementPending()
+{
+  if (m_pending > 0)
+    --m_pending;
+}
+
+bool CVyInputContext::GetSavedPoint(OdGePoint3d& point) const
+{
+  if (m_hasSavedPoint)
+    point = m_savedPoint;
+  return m_hasSavedPoint;
+}
+
+void CVyInputContext::SetSavedPoint(const OdGePoint3d& point)
+{
+  m_savedPoint = point;
+  m_hasSavedPoint = true;
+}

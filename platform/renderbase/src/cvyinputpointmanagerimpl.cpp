@@ -1,0 +1,544 @@
+#include "cvyinputpointmanagerimpl.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+#include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
+#include "OdaDefs.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvyentitygeometry.h"
+#include "cvyinputcontextreactor.h"
+#include "cvyselectionsetimplprivate.h"
+#include "cvytracker.h"
+#include "cvyunitsformatter.h"
+#include "cvyview.h"
+
+CVyInputPointManagerImpl::CVyInputPointManagerImpl(CVyDocument* document)
+  : m_document(document), m_ownContext(document), m_hit(document),
+    m_apertureSet(std::make_unique<CVySelectionSetImplPrivate>(document, false, false)), m_polarAngle(OdaPI2),
+    m_continuousTimer(std::make_unique<QTimer>())
+{
+  QObject::connect(m_continuousTimer.get(), &QTimer::timeout, [this] { onContinuousTimer(); });
+}
+
+CVyInputPointManagerImpl::~CVyInputPointManagerImpl() = default;
+
+OdDbDatabase* CVyInputPointManagerImpl::GetDatabase() const
+{
+  return m_document ? m_document->GetVyDatabase() : nullptr;
+}
+
+CVyInputContext* CVyInputPointManagerImpl::GetCurrentInputContext() { return &m_ownContext; }
+
+int CVyInputPointManagerImpl::GetInputContextCount() const { return 1; }
+
+bool CVyInputPointManagerImpl::IsPending()
+{
+  CVyInputContext* context = GetCurrentInputContext();
+  return context && context->GetPendingCount() > 0;
+}
+
+void CVyInputPointManagerImpl::FinalRelease()
+{
+  m_continuousTimer->stop();
+  m_heldButtons = 0;
+  m_trackers.clear();
+  m_defaultTracker = nullptr;
+  m_reactors.clear();
+  m_vectors.clear();
+  m_apertureSet->Clear();
+}
+
+void CVyInputPointManagerImpl::OnIdle() {}
+
+CVyExpressionParser* CVyInputPointManagerImpl::GetParameterParser() { return nullptr; }
+
+void CVyInputPointManagerImpl::SetPrimaryPoint(const OdGePoint3d& point, bool clicked)
+{
+  m_primary = point;
+  m_hasPrimary = true;
+  m_primaryClicked = clicked;
+}
+
+bool CVyInputPointManagerImpl::GetPrimaryPoint(OdGePoint3d& point) const
+{
+  if (m_hasPrimary)
+    point = m_primary;
+  return m_hasPrimary;
+}
+
+void CVyInputPointManagerImpl::SetBasePoint(const OdGePoint3d* point)
+{
+  m_hasBase = point != nullptr;
+  if (point)
+    m_base = *point;
+  m_hasOrtho = false;
+}
+
+OdGePoint3d CVyInputPointManagerImpl::GetRubberLinePoint() const
+{
+  if (m_hasBase)
+    return m_base;
+  return m_hasPrimary ? m_primary : OdGePoint3d::kOrigin;
+}
+
+bool CVyInputPointManagerImpl::GetOrthoPoint(OdGePoint3d& point) const
+{
+  if (m_hasOrtho)
+    point = m_ortho;
+  return m_hasOrtho;
+}
+
+bool CVyInputPointManagerImpl::GetOsnapPoint(OdGePoint3d& point, int* mode,
+                                             std::vector<OdDbObjectId>* paths) const
+{
+  if (!m_osnap)
+    return false;
+  point = m_osnap->point;
+  if (mode)
+    *mode = m_osnap->mode;
+  if (paths)
+    *paths = m_osnap->paths;
+  return true;
+}
+
+void CVyInputPointManagerImpl::SetOsnapPoint(int mode, const OdGePoint3d& point,
+                                             const std::vector<OdDbObjectId>& paths)
+{
+  m_osnap = std::make_unique<OsnapResult>(OsnapResult{mode, point, paths});
+}
+
+bool CVyInputPointManagerImpl::GetOtrackPointAndCurves(OdGePoint3d& point,
+                                                       std::vector<OdGePoint3d>* bases) const
+{
+  if (bases)
+    *bases = m_otrackBases;
+  if (m_hasOtrack)
+    point = m_otrack;
+  return m_hasOtrack;
+}
+
+void CVyInputPointManagerImpl::AddOtrackBasePoint(const OdGePoint3d& point, bool)
+{
+  for (const OdGePoint3d& held : m_otrackBases)
+    if (held.isEqualTo(point))
+      return;
+  // Tracking keeps the last few acquired points, as a user can follow only so many.
+  if (m_otrackBases.size() == 7)
+    m_otrackBases.erase(m_otrackBases.begin());
+  m_otrackBases.push_back(point);
+}
+
+bool CVyInputPointManagerImpl::GetGripPoint(OdGePoint3d& point) const
+{
+  if (m_hasGrip)
+    point = m_grip;
+  return m_hasGrip;
+}
+
+void CVyInputPointManagerImpl::SetGripPoint(const OdGePoint3d* point)
+{
+  m_hasGrip = point != nullptr;
+  if (point)
+    m_grip = *point;
+}
+
+bool CVyInputPointManagerImpl::EnableOrthoCalculation(bool enable)
+{
+  CVyInputContext* context = GetCurrentInputContext();
+  return context ? context->EnableOrthoCalculation(enable) : false;
+}
+
+bool CVyInputPointManagerImpl::EnableOsnapCalculation(bool enable)
+{
+  CVyInputContext* context = GetCurrentInputContext();
+  return context ? context->EnableOsnapCalculation(enable) : false;
+}
+
+bool CVyInputPointManagerImpl::EnableOtrackCalculation(bool enable)
+{
+  CVyInputContext* context = GetCurrentInputContext();
+  return context ? context->EnableOtrackCalculation(enable) : false;
+}
+
+void CVyInputPointManagerImpl::SetPolarAngle(double radians)
+{
+  if (radians > 0.0 && std::isfinite(radians))
+    m_polarAngle = radians;
+}
+
+void CVyInputPointManagerImpl::SetAperture(int pixels) { m_aperture = std::max(pixels, 1); }
+
+void CVyInputPointManagerImpl::SetWorkingPlane(const OdGePlane& plane)
+{
+  m_plane = plane;
+  m_planeSet = true;
+  if (CVyInputContext* context = GetCurrentInputContext())
+    context->SetWorkingPlaneValid(true);
+}
+
+OdGePlane CVyInputPointManagerImpl::GetWorkingPlane() const
+{
+  if (m_planeSet)
+    return m_plane;
+  const OdGeMatrix3d ucs = CVyUnitsFormatter(GetDatabase()).UcsToWorld();
+  return OdGePlane(ucs.getCsOrigin(), ucs.getCsXAxis(), ucs.getCsYAxis());
+}
+
+OdGeMatrix3d CVyInputPointManagerImpl::WorldToWorkingPlaneMatrix() const
+{
+  return OdGeMatrix3d::worldToPlane(GetWorkingPlane());
+}
+
+void CVyInputPointManagerImpl::InvalidateWorkingPlane()
+{
+  m_planeSet = false;
+  if (CVyInputContext* context = GetCurrentInputContext())
+    context->SetWorkingPlaneValid(false);
+}
+
+void CVyInputPointManagerImpl::AddTracker(CVyTracker* tracker, bool)
+{
+  if (!tracker || std::find(m_trackers.begin(), m_trackers.end(), tracker) != m_trackers.end())
+    return;
+  m_trackers.push_back(tracker);
+  ++m_trackersStatus;
+}
+
+bool CVyInputPointManagerImpl::RemoveTracker(CVyTracker* tracker)
+{
+  const auto it = std::find(m_trackers.begin(), m_trackers.end(), tracker);
+  if (it == m_trackers.end())
+    return false;
+  m_trackers.erase(it);
+  ++m_trackersStatus;
+  return true;
+}
+
+void CVyInputPointManagerImpl::CleanUpTrackers()
+{
+  if (m_trackers.empty())
+    return;
+  m_trackers.clear();
+  ++m_trackersStatus;
+}
+
+void CVyInputPointManagerImpl::DrawTrackers(CVyTrackerContext* context)
+{
+  if (!context)
+    return;
+  if (m_trackers.empty()) {
+    if (m_defaultTracker)
+      m_defaultTracker->DrawTracker(context);
+    return;
+  }
+  // A tracker may remove itself while drawing; work on a copy.
+  const std::vector<CVyTracker*> trackers = m_trackers;
+  for (CVyTracker* tracker : trackers)
+    tracker->DrawTracker(context);
+}
+
+void CVyInputPointManagerImpl::InitializeHitTestInfo(CVyView* view, QEvent* event)
+{
+  if (view)
+    m_view = view;
+  m_hit.Initialize(m_view, event);
+}
+
+OdGePoint3d CVyInputPointManagerImpl::pointerToWorld(const QPoint& device) const
+{
+  // Without a view device pixels count as drawing units.
+  if (!m_view)
+    return OdGePoint3d(device.x(), device.y(), 0.0);
+  OdGePoint3d onPlane;
+  if (m_view->DevicePointOnPlane(QPointF(device), GetWorkingPlane(), onPlane))
+    return onPlane;
+  return m_view->ScreenToWorld(QPointF(device));
+}
+
+double CVyInputPointManagerImpl::ApertureInWorld() const
+{
+  const double ppu = m_view ? m_view->PixelsPerUnit() : 0.0;
+  return ppu > 0.0 ? m_aperture / ppu : m_aperture;
+}
+
+bool CVyInputPointManagerImpl::findOsnap(const OdGePoint3d& raw, CVyInputContext* context)
+{
+  std::vector<int> modes = context->GetOneShotOsnaps();
+  if (modes.empty() && context->IsOsnapCalculationEnabled() && !(m_osmode & 0x4000)) {
+    for (int mode = CVyOsnapPoint::kEnd; mode <= CVyOsnapPoint::kMidBetween; ++mode)
+      if (CVyOsnapPoint::OsmodeBit(mode) & m_osmode)
+        modes.push_back(mode);
+  }
+  OdDbDatabase* db = GetDatabase();
+  if (modes.empty() || !db)
+    return false;
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+  if (space.isNull())
+    return false;
+  const double aperture = ApertureInWorld();
+  double best = aperture;
+  bool found = false;
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr entity = it->entity();
+    if (entity.isNull())
+      continue;
+    for (int mode : modes) {
+      std::vector<OdGePoint3d> candidates;
+      if (mode == CVyOsnapPoint::kNear) {
+        OdGePoint3d nearest;
+        if (vyrender::nearestPoint(entity.get(), raw, nearest))
+          candidates.push_back(nearest);
+      } else {
+        candidates = vyrender::snapPoints(entity.get(), mode);
+      }
+      for (const OdGePoint3d& candidate : candidates) {
+        const double d = std::hypot(candidate.x - raw.x, candidate.y - raw.y);
+        // On a tie the mode listed first wins, as in the OSMODE order.
+        if (d < best || (!found && d <= best)) {
+          best = d;
+          SetOsnapPoint(mode, candidate, {it->objectId()});
+          found = true;
+        }
+      }
+    }
+  }
+  return found;
+}
+
+OdGePoint3d CVyInputPointManagerImpl::ComputeFinalPoint(const OdGePoint3d& raw)
+{
+  m_osnap.reset();
+  m_hasOrtho = false;
+  m_hasOtrack = false;
+  CVyInputContext* context = GetCurrentInputContext();
+  if (!context)
+    return raw;
+  const double aperture = ApertureInWorld();
+
+  if (context->IsGripsCalculationEnabled() && m_hasGrip &&
+      std::hypot(m_grip.x - raw.x, m_grip.y - raw.y) <= aperture)
+    return m_grip;
+
+  if (findOsnap(raw, context)) {
+    context->SetOsnapResultValid(true);
+    return m_osnap->point;
+  }
+
+  OdGePoint3d point = raw;
+  OdDbDatabase* db = GetDatabase();
+  const double snapAngle = db ? db->getSNAPANG() : 0.0;
+  const OdGeVector3d xAxis(std::cos(snapAngle), std::sin(snapAngle), 0.0);
+  const OdGeVector3d yAxis(-xAxis.y, xAxis.x, 0.0);
+
+  if (context->IsSnapCalculationEnabled() && db && db->getSNAPMODE()) {
+    const OdGePoint2d base = db->getSNAPBASE();
+    const OdGePoint2d unit = db->getSNAPUNIT();
+    const OdGeVector3d d = point - OdGePoint3d(base.x, base.y, point.z);
+    double u = d.dotProduct(xAxis), v = d.dotProduct(yAxis);
+    if (unit.x > 0)
+      u = std::round(u / unit.x) * unit.x;
+    if (unit.y > 0)
+      v = std::round(v / unit.y) * unit.y;
+    point = OdGePoint3d(base.x, base.y, point.z) + xAxis * u + yAxis * v;
+  }
+
+  if (m_hasBase && context->IsOrthoCalculationEnabled() && db && db->getORTHOMODE()) {
+    const OdGeVector3d d = point - m_base;
+    const double u = d.dotProduct(xAxis), v = d.dotProduct(yAxis);
+    m_ortho = std::fabs(u) >= std::fabs(v) ? m_base + xAxis * u : m_base + yAxis * v;
+    m_ortho.z = point.z;
+    m_hasOrtho = true;
+    context->SetOrthoResultValid(true);
+    return m_ortho;
+  }
+
+  if (m_hasBase && context->IsPolarCalculationEnabled()) {
+    const OdGeVector3d d = point - m_base;
+    const double length = std::hypot(d.x, d.y);
+    if (length > aperture) {
+      const double angle = std::atan2(d.y, d.x);
+      const double snapped = std::round(angle / m_polarAngle) * m_polarAngle;
+      // Within the aperture of the polar direction the cursor follows it.
+      if (std::fabs(std::sin(angle - snapped)) * length <= aperture && std::cos(angle - snapped) > 0)
+        point = m_base + OdGeVector3d(std::cos(snapped), std::sin(snapped), 0.0) *
+                           (length * std::cos(angle - snapped));
+    }
+  }
+
+  if (context->IsOtrackCalculationEnabled() && !m_otrackBases.empty()) {
+    bool alignedX = false, alignedY = false;
+    for (const OdGePoint3d& base : m_otrackBases) {
+      if (!alignedX && std::fabs(point.x - base.x) <= aperture) {
+        point.x = base.x;
+        alignedX = true;
+      }
+      if (!alignedY && std::fabs(point.y - base.y) <= aperture) {
+        point.y = base.y;
+        alignedY = true;
+      }
+    }
+    if (alignedX || alignedY) {
+      m_otrack = point;
+      m_hasOtrack = true;
+      context->SetOtrackResultValid(true);
+    }
+  }
+  return point;
+}
+
+void CVyInputPointManagerImpl::UpdateTrackers(QEvent* event)
+{
+  InitializeHitTestInfo(nullptr, event);
+  if (event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel: {
+      const OdGePoint3d raw = pointerToWorld(m_hit.GetCursorPosition());
+      m_hit.GetCursor().SetRawPoint(raw);
+      m_hit.GetCursor().SetFinalPoint(ComputeFinalPoint(raw));
+      break;
+    }
+    default:
+      break;
+    }
+    // Left (1) and right (2) held down start the continuous events; the last release ends them.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+      const Qt::MouseButtons buttons = static_cast<QMouseEvent*>(event)->buttons();
+      m_heldButtons = (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0);
+      if (m_heldButtons && !m_continuousTimer->isActive())
+        m_continuousTimer->start(m_continuousInterval);
+      else if (!m_heldButtons)
+        m_continuousTimer->stop();
+    }
+  }
+  updateTrackersWithHit();
+}
+
+void CVyInputPointManagerImpl::SetContinuousInterval(int milliseconds)
+{
+  m_continuousInterval = std::max(milliseconds, 10);
+  if (m_continuousTimer->isActive())
+    m_continuousTimer->start(m_continuousInterval);
+}
+
+bool CVyInputPointManagerImpl::IsContinuousTimerActive() const { return m_continuousTimer->isActive(); }
+
+void CVyInputPointManagerImpl::onContinuousTimer()
+{
+  if (!m_heldButtons) {
+    m_continuousTimer->stop();
+    return;
+  }
+  // The cursor stays where the last pointer event left it.
+  m_hit.Initialize(nullptr, nullptr);
+  m_hit.SetContinuousEvent(true, m_heldButtons);
+  updateTrackersWithHit();
+  m_hit.SetContinuousEvent(false, 0);
+}
+
+void CVyInputPointManagerImpl::updateTrackersWithHit()
+{
+  CVyTrackerContext context(m_document, m_view);
+  context.SetDrawing(false);
+  if (m_trackers.empty()) {
+    if (m_defaultTracker)
+      m_defaultTracker->Update(&context, &m_hit);
+    return;
+  }
+  std::vector<CVyTracker*> ordered = m_trackers;
+  std::stable_partition(ordered.begin(), ordered.end(), [](CVyTracker* t) { return t->IsEager(); });
+  for (CVyTracker* tracker : ordered) {
+    // A tracker removed by one updated before it is not updated any more.
+    if (std::find(m_trackers.begin(), m_trackers.end(), tracker) != m_trackers.end())
+      tracker->Update(&context, &m_hit);
+  }
+}
+
+bool CVyInputPointManagerImpl::HandleCustomEvent(QEvent* event)
+{
+  if (!event)
+    return false;
+  CVyInputContext* context = GetCurrentInputContext();
+  switch (static_cast<int>(event->type())) {
+  case kOrthoChanged:
+    if (context)
+      context->SetOrthoResultValid(false);
+    m_hasOrtho = false;
+    return true;
+  case kWaitStarted:
+    if (context)
+      context->IncrementPending();
+    return true;
+  case kWaitEnded:
+    if (context) {
+      context->DecrementPending();
+      // One-shot snaps serve one point only.
+      context->ClearOneShotOsnaps();
+    }
+    return true;
+  case kCommandCancelled:
+    m_skip = false;
+    m_dragMode = -1;
+    [[fallthrough]];
+  case kCommandEnded:
+    SetBasePoint(nullptr);
+    m_otrackBases.clear();
+    m_osnap.reset();
+    m_vectors.clear();
+    if (static_cast<int>(event->type()) == kCommandEnded)
+      m_dragMode = 0;
+    return true;
+  default:
+    return false;
+  }
+}
+
+void CVyInputPointManagerImpl::SetIsAbortAllowed(bool allowed)
+{
+  m_abortAllowed = allowed;
+  m_apertureSet->SetIsAbortAllowed(allowed);
+}
+
+CVySelectionSetImplPrivate* CVyInputPointManagerImpl::GetSelectionSet(int mode)
+{
+  if (mode == 1) {
+    m_apertureSet->Clear();
+    m_apertureSet->SetDatabase(GetDatabase());
+    m_apertureSet->SelectAllByPoint(m_hit.GetCursor().GetRawPoint(), ApertureInWorld());
+  }
+  return m_apertureSet.get();
+}
+
+void CVyInputPointManagerImpl::UpdateOnMainSelectionChanged()
+{
+  const std::vector<CVyTracker*> trackers = m_trackers;
+  for (CVyTracker* tracker : trackers)
+    tracker->OnMainSelectionSetChanged();
+  if (m_defaultTracker)
+    m_defaultTracker->OnMainSelectionSetChanged();
+}
+
+void CVyInputPointManagerImpl::AddInputContextReactor(CVyInputContextReactor* reactor)
+{
+  if (reactor && std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
+    m_reactors.push_back(reactor);
+}
+
+bool CVyInputPointManagerImpl::RemoveInputContextReactor(CVyInputContextReactor* reactor)
+{
+  const auto it = std::find(m_reactors.begin(), m_reactors.end(), reactor);
+  if (it == m_reactors.end())
+    return false;
+  m_reactors.erase(it);
+  return true;
+}

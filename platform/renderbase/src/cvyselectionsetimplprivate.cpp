@@ -1,0 +1,313 @@
+#include "cvyselectionsetimplprivate.h"
+
+#include <algorithm>
+
+#include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
+#include "DbEntity.h"
+#include "DbLayerTableRecord.h"
+#include "cvyentitygeometry.h"
+
+using namespace vyrender;
+
+namespace
+{
+OdGePoint2d xy(const OdGePoint3d& p) { return OdGePoint2d(p.x, p.y); }
+
+std::vector<OdGePoint2d> xyAll(const std::vector<OdGePoint3d>& points)
+{
+  std::vector<OdGePoint2d> out;
+  out.reserve(points.size());
+  for (const OdGePoint3d& p : points)
+    out.push_back(xy(p));
+  return out;
+}
+
+struct Rect
+{
+  double x0, y0, x1, y1;
+  Rect(const OdGePoint3d& a, const OdGePoint3d& b)
+    : x0(std::min(a.x, b.x)), y0(std::min(a.y, b.y)), x1(std::max(a.x, b.x)), y1(std::max(a.y, b.y))
+  {}
+  bool contains(const OdGePoint2d& p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+  std::vector<OdGePoint2d> corners() const { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+};
+
+// Whether the closed polygon and the entity's outline share any point.
+bool crossesPolygon(const OdDbEntity* entity, const std::vector<OdGePoint2d>& polygon)
+{
+  const std::vector<Segment> outline = outlineOf(entity);
+  for (const Segment& s : outline) {
+    if (pointInPolygon(s.a, polygon) || pointInPolygon(s.b, polygon))
+      return true;
+    for (size_t i = 0; i < polygon.size(); ++i)
+      if (segmentsIntersect(s.a, s.b, polygon[i], polygon[(i + 1) % polygon.size()]))
+        return true;
+  }
+  // The polygon lies wholly inside a closed outline (a box around it).
+  if (outline.size() >= 3 && !polygon.empty()) {
+    std::vector<OdGePoint2d> ring;
+    for (const Segment& s : outline)
+      ring.push_back(s.a);
+    return pointInPolygon(polygon.front(), ring);
+  }
+  return false;
+}
+
+bool insidePolygon(const OdDbEntity* entity, const std::vector<OdGePoint2d>& polygon)
+{
+  const std::vector<Segment> outline = outlineOf(entity);
+  if (outline.empty())
+    return false;
+  for (const Segment& s : outline) {
+    if (!pointInPolygon(s.a, polygon) || !pointInPolygon(s.b, polygon))
+      return false;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+      const OdGePoint2d &a = polygon[i], &b = polygon[(i + 1) % polygon.size()];
+      // Touching the boundary is allowed, passing through it is not.
+      if (segmentsIntersect(s.a, s.b, a, b) && distanceToSegment(s.a, a, b) > 1e-12 &&
+          distanceToSegment(s.b, a, b) > 1e-12)
+        return false;
+    }
+  }
+  return true;
+}
+} // namespace
+
+CVySelectionSetImplPrivate::CVySelectionSetImplPrivate(CVyDocument* document, bool isMain, bool highlight)
+  : m_document(document), m_main(isMain), m_highlight(highlight)
+{}
+
+CVySelectionSetImplPrivate::~CVySelectionSetImplPrivate() = default;
+
+void CVySelectionSetImplPrivate::Clear()
+{
+  const std::vector<OdDbObjectId> old = std::move(m_ids);
+  m_ids.clear();
+  for (const OdDbObjectId& id : old)
+    OnRemoved(id);
+}
+
+OdDbObjectId CVySelectionSetImplPrivate::GetAt(int index) const
+{
+  if (index < 0 || index >= Length())
+    return OdDbObjectId();
+  return m_ids[static_cast<size_t>(index)];
+}
+
+bool CVySelectionSetImplPrivate::IsMember(const OdDbObjectId& id) const
+{
+  return std::find(m_ids.begin(), m_ids.end(), id) != m_ids.end();
+}
+
+bool CVySelectionSetImplPrivate::Add(const OdDbObjectId& id)
+{
+  if (id.isNull() || IsMember(id))
+    return false;
+  m_ids.push_back(id);
+  OnAppended(id);
+  return true;
+}
+
+int CVySelectionSetImplPrivate::Append(const std::vector<OdDbObjectId>& ids)
+{
+  int added = 0;
+  for (const OdDbObjectId& id : ids)
+    added += Add(id) ? 1 : 0;
+  return added;
+}
+
+bool CVySelectionSetImplPrivate::Remove(const OdDbObjectId& id)
+{
+  const auto it = std::find(m_ids.begin(), m_ids.end(), id);
+  if (it == m_ids.end())
+    return false;
+  m_ids.erase(it);
+  OnRemoved(id);
+  return true;
+}
+
+void CVySelectionSetImplPrivate::SetIdArray(const std::vector<OdDbObjectId>& ids)
+{
+  Clear();
+  Append(ids);
+}
+
+int CVySelectionSetImplPrivate::RemoveInvalid()
+{
+  std::vector<OdDbObjectId> gone;
+  for (const OdDbObjectId& id : m_ids)
+    if (id.isErased() || id.openObject().isNull())
+      gone.push_back(id);
+  for (const OdDbObjectId& id : gone)
+    Remove(id);
+  return static_cast<int>(gone.size());
+}
+
+void CVySelectionSetImplPrivate::AddObjectFilter(const Filter& filter)
+{
+  if (filter)
+    m_filters.push_back(filter);
+}
+
+bool CVySelectionSetImplPrivate::accepts(const OdDbEntity* entity) const
+{
+  if ((m_removeFlags & kRemoveInvisible) && entity->visibility() == OdDb::kInvisible)
+    return false;
+  if (m_removeFlags & (kRemoveLockedLayers | kRemoveFrozenLayers | kRemoveOffLayers)) {
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity->layerId().openObject());
+    if (!layer.isNull()) {
+      if ((m_removeFlags & kRemoveLockedLayers) && layer->isLocked())
+        return false;
+      if ((m_removeFlags & kRemoveFrozenLayers) && layer->isFrozen())
+        return false;
+      if ((m_removeFlags & kRemoveOffLayers) && layer->isOff())
+        return false;
+    }
+  }
+  for (const Filter& filter : m_filters)
+    if (!filter(entity))
+      return false;
+  return true;
+}
+
+template <class Test>
+int CVySelectionSetImplPrivate::selectWhere(Test test)
+{
+  if (!m_db) {
+    m_status = kError;
+    return 0;
+  }
+  const OdDbObjectId spaceId = m_space.isNull() ? m_db->getModelSpaceId() : m_space;
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.openObject());
+  if (space.isNull()) {
+    m_status = kError;
+    return 0;
+  }
+  std::vector<OdDbObjectId> found;
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr entity = it->entity();
+    if (!entity.isNull() && accepts(entity.get()) && test(entity.get()))
+      found.push_back(it->objectId());
+  }
+  return take(found);
+}
+
+int CVySelectionSetImplPrivate::take(const std::vector<OdDbObjectId>& found)
+{
+  OnSelectionStarted();
+  int changed = 0;
+  for (const OdDbObjectId& id : found)
+    changed += (m_removeMode ? Remove(id) : Add(id)) ? 1 : 0;
+  m_status = found.empty() ? kNone : kNormal;
+  OnSelectionEnded();
+  return changed;
+}
+
+int CVySelectionSetImplPrivate::SelectByPoint(const OdGePoint3d& point, double aperture)
+{
+  OdDbObjectId nearest;
+  double best = aperture;
+  selectWhere([&](const OdDbEntity* entity) {
+    const double d = distanceTo(entity, point);
+    if (d <= best) {
+      best = d;
+      nearest = entity->objectId();
+    }
+    return false;
+  });
+  if (m_status == kError)
+    return 0;
+  return take(nearest.isNull() ? std::vector<OdDbObjectId>() : std::vector<OdDbObjectId>{nearest});
+}
+
+int CVySelectionSetImplPrivate::SelectAllByPoint(const OdGePoint3d& point, double aperture)
+{
+  return selectWhere([&](const OdDbEntity* entity) { return distanceTo(entity, point) <= aperture; });
+}
+
+int CVySelectionSetImplPrivate::SelectWindow(const OdGePoint3d& corner1, const OdGePoint3d& corner2)
+{
+  const Rect rect(corner1, corner2);
+  return selectWhere([&](const OdDbEntity* entity) {
+    OdGeExtents3d ext;
+    if (entity->getGeomExtents(ext) != eOk || !ext.isValidExtents())
+      return false;
+    return rect.contains(xy(ext.minPoint())) && rect.contains(xy(ext.maxPoint()));
+  });
+}
+
+int CVySelectionSetImplPrivate::SelectCrossing(const OdGePoint3d& corner1, const OdGePoint3d& corner2)
+{
+  const std::vector<OdGePoint2d> polygon = Rect(corner1, corner2).corners();
+  return selectWhere([&](const OdDbEntity* entity) { return crossesPolygon(entity, polygon); });
+}
+
+int CVySelectionSetImplPrivate::SelectBox(const OdGePoint3d& corner1, const OdGePoint3d& corner2)
+{
+  return corner2.x >= corner1.x ? SelectWindow(corner1, corner2) : SelectCrossing(corner1, corner2);
+}
+
+int CVySelectionSetImplPrivate::SelectWindowPolygon(const std::vector<OdGePoint3d>& polygon)
+{
+  if (polygon.size() < 3) {
+    m_status = kNone;
+    return 0;
+  }
+  const std::vector<OdGePoint2d> ring = xyAll(polygon);
+  return selectWhere([&](const OdDbEntity* entity) { return insidePolygon(entity, ring); });
+}
+
+int CVySelectionSetImplPrivate::SelectCrossingPolygon(const std::vector<OdGePoint3d>& polygon)
+{
+  if (polygon.size() < 3) {
+    m_status = kNone;
+    return 0;
+  }
+  const std::vector<OdGePoint2d> ring = xyAll(polygon);
+  return selectWhere([&](const OdDbEntity* entity) { return crossesPolygon(entity, ring); });
+}
+
+int CVySelectionSetImplPrivate::SelectFence(const std::vector<OdGePoint3d>& fence)
+{
+  if (fence.size() < 2) {
+    m_status = kNone;
+    return 0;
+  }
+  const std::vector<OdGePoint2d> line = xyAll(fence);
+  return selectWhere([&](const OdDbEntity* entity) {
+    for (const Segment& s : outlineOf(entity))
+      for (size_t i = 0; i + 1 < line.size(); ++i)
+        if (segmentsIntersect(s.a, s.b, line[i], line[i + 1]))
+          return true;
+    return false;
+  });
+}
+
+int CVySelectionSetImplPrivate::SelectAll()
+{
+  return selectWhere([](const OdDbEntity*) { return true; });
+}
+
+int CVySelectionSetImplPrivate::SelectLast()
+{
+  OdDbObjectId last;
+  selectWhere([&](const OdDbEntity* entity) {
+    last = entity->objectId();
+    return false;
+  });
+  if (m_status == kError)
+    return 0;
+  return take(last.isNull() ? std::vector<OdDbObjectId>() : std::vector<OdDbObjectId>{last});
+}
+
+int CVySelectionSetImplPrivate::SelectPrevious(const std::vector<OdDbObjectId>& previous)
+{
+  std::vector<OdDbObjectId> valid;
+  for (const OdDbObjectId& id : previous) {
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    if (!entity.isNull() && accepts(entity.get()))
+      valid.push_back(id);
+  }
+  return take(valid);
+}

@@ -1,0 +1,3 @@
+#include "Gi/GiDrawable.h"
+
+OdResult OdGiDrawable::getGeomExtents(OdGeExtents3d&) const { return eInvalidExtents; }

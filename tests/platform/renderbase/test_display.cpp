@@ -1,0 +1,280 @@
+#include <QBuffer>
+#include <QDataStream>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QWheelEvent>
+
+#include <random>
+
+#include "cvydisplaydevice.h"
+#include "cvygdidisplay.h"
+#include "RxObjectImpl.h"
+#include "cvygsmodelimpl.h"
+#include "cvyinputpointmanagerimpl.h"
+#include "cvyhittestinfo.h"
+#include "cvyviewimpl.h"
+#include "drawingfixture.h"
+
+namespace
+{
+int countPixels(const QImage& image, QRgb colour)
+{
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      n += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff) ? 1 : 0;
+  return n;
+}
+
+class CountingReactor : public CVyDeviceReactor
+{
+public:
+  int started = 0, finished = 0;
+  void OnUpdateStarted() override { ++started; }
+  void OnUpdateFinished() override { ++finished; }
+};
+
+using DisplayTest = DrawingTest;
+} // namespace
+
+TEST(PainterDisplay, ScreenPictureHasTheRequestedSize)
+{
+  std::unique_ptr<CVyDisplayContext> context(CVyGDIDisplayFactory::CreateDisplayContext(nullptr, nullptr));
+  ASSERT_TRUE(context);
+  EXPECT_EQ(context->GetWidth(), 0);
+  EXPECT_EQ(context->GetScreenPicture(64, 48).size(), QSize(64, 48)) << "also before the first paint";
+  context->Resize(320, 200);
+  EXPECT_EQ(context->GetPicture().size(), QSize(320, 200));
+  struct
+  {
+    int w, h;
+  } sizes[] = {{320, 200}, {64, 48}, {1, 1}, {640, 100}};
+  for (const auto& s : sizes)
+    EXPECT_EQ(context->GetScreenPicture(s.w, s.h).size(), QSize(s.w, s.h));
+  EXPECT_TRUE(context->GetScreenPicture(0, 10).isNull());
+  EXPECT_TRUE(context->GetScreenPicture(-5, 10).isNull());
+  context->Resize(-1, 30);
+  EXPECT_EQ(context->GetWidth(), 0);
+}
+
+TEST_F(DisplayTest, DevicePaintsTheDrawingInItsColours)
+{
+  OdDbObjectId id = addLine(-4, 0, 4, 0);
+  OdDbEntityPtr::cast(id.openObject(OdDb::kForWrite))->setColorIndex(1);
+
+  CVyGDIDisplayDevice device(nullptr);
+  device.SetDatabase(db());
+  CountingReactor reactor;
+  device.AddReactor(&reactor);
+  device.AddReactor(&reactor);
+  auto* view = new CVyViewImpl;
+  device.AddView(view);
+  device.onSize(100, 50);
+  view->setFieldHeight(10);
+  EXPECT_EQ(view->deviceWidth(), 100);
+  EXPECT_EQ(device.HitTest(QPoint(10, 10)), view);
+  EXPECT_EQ(device.HitTest(QPoint(200, 10)), nullptr);
+
+  device.SetBackgroundColor(ODRGB(255, 255, 255));
+  EXPECT_FALSE(device.IsValid()) << "a new background invalidates";
+  const QImage picture = device.GetScreenPicture(100, 50);
+  EXPECT_TRUE(device.IsValid());
+  EXPECT_EQ(reactor.started, 1);
+  EXPECT_EQ(reactor.finished, 1);
+  EXPECT_GE(countPixels(picture, qRgb(255, 0, 0)), 40) << "the red line, 8 units at 5 pixels each";
+  EXPECT_GT(countPixels(picture, qRgb(255, 255, 255)), 4000) << "the white background";
+  EXPECT_EQ(device.GetPalette()[0], ODRGB(255, 255, 255));
+  EXPECT_EQ(device.GetPalette()[7], ODRGB(0, 0, 0)) << "index 7 contrasts with the background";
+
+  device.GetScreenPicture(20, 10);
+  EXPECT_EQ(device.GetUpdateCount(), 1) << "a valid picture is not painted again";
+  device.RemoveReactor(&reactor);
+  device.Redraw();
+  EXPECT_EQ(reactor.started, 1);
+}
+
+TEST_F(DisplayTest, BitmapDeviceRendersTheExtentsOfTheDrawing)
+{
+  addCircle(50, 50, 10);
+  CVyViewDrawInfo info;
+  info.InitializeDatabase(db());
+  info.InitializeOutputSize(40, 30);
+  info.InitializePalette(ODRGB(0, 0, 0));
+  info.InitializeViewByExtents(OdGeExtents3d(OdGePoint3d(40, 40, 0), OdGePoint3d(60, 60, 0)));
+  CVyBitmapDevice device;
+  const QImage image = device.Render(info);
+  ASSERT_EQ(image.size(), QSize(40, 30));
+  EXPECT_EQ(device.GetImage().size(), QSize(40, 30));
+  EXPECT_GT(countPixels(image, qRgb(255, 255, 255)), 20) << "the white (index 7) circle";
+  EXPECT_EQ(image.pixel(0, 0) & 0xffffff, 0u) << "black background";
+
+  info.InitializeOutputSize(0, 30);
+  EXPECT_TRUE(device.Render(info).isNull());
+}
+
+TEST_F(DisplayTest, PainterContextRecordsWhatItDraws)
+{
+  QImage image(20, 20, QImage::Format_ARGB32);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  CVyGDIContext context(true, &painter);
+  context.DrawDrawable(nullptr);
+  EXPECT_TRUE(context.DrawnItems().empty());
+  EXPECT_TRUE(context.IsForTrackers());
+}
+
+TEST_F(DisplayTest, GraphicsModelKeepsItsCacheAcrossASession)
+{
+  const OdDbObjectId a = addLine(0, 0, 1, 1), b = addCircle(5, 5, 1);
+  CVyGsModelImpl model(db());
+  model.RedrawEntity(a, 0, 1);
+  model.RedrawEntity(b, 0, 1);
+  model.RedrawEntity(b, 1, 0);
+  EXPECT_TRUE(model.IsDrawn(a));
+  EXPECT_FALSE(model.IsDrawn(b));
+  model.RedrawEntity(b, 0, 1);
+  model.OnModified(a, 8, 0);
+  model.OnModified(a, 8, 0);
+  EXPECT_EQ(model.GetPendingUpdates().size(), 1u);
+
+  QByteArray bytes;
+  {
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    ASSERT_TRUE(model.Serialize(out));
+  }
+  CVyGsModelImpl restored(db());
+  {
+    QDataStream in(bytes);
+    ASSERT_TRUE(restored.Deserialize(in));
+  }
+  ASSERT_EQ(restored.GetSerializedData().size(), 2u);
+  const OdGeExtents3d& ext = restored.GetSerializedData().at(b.asUInt64());
+  EXPECT_TRUE(ext.minPoint().isEqualTo(OdGePoint3d(4, 4, 0)));
+
+  // Damaged streams are refused and change nothing.
+  std::mt19937 random(20261219);
+  int refused = 0;
+  for (int i = 0; i < 3000; ++i) {
+    QByteArray damaged = bytes;
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+      switch (random() % 3) {
+      case 0:
+        damaged[static_cast<int>(random() % damaged.size())] = static_cast<char>(random());
+        break;
+      case 1:
+        damaged.truncate(static_cast<int>(random() % damaged.size()));
+        break;
+      default:
+        damaged.insert(static_cast<int>(random() % (damaged.size() + 1)), static_cast<char>(random()));
+        break;
+      }
+      if (damaged.isEmpty())
+        break;
+    }
+    CVyGsModelImpl target(db());
+    QDataStream in(damaged);
+    if (!target.Deserialize(in)) {
+      ++refused;
+      EXPECT_FALSE(target.HasSerializedData());
+    }
+  }
+  EXPECT_GT(refused, 1000);
+
+  model.DiscardCache(db());
+  EXPECT_FALSE(model.IsDrawn(a));
+  model.ReleaseDatabase(db());
+  EXPECT_EQ(model.GetDatabase(), nullptr);
+}
+
+TEST(HitTestInformation, ReadsButtonsKeysAndTheDragPayload)
+{
+  CVyHitTestInfoImpl hit;
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(12, 7), Qt::LeftButton, Qt::LeftButton,
+                    Qt::ShiftModifier);
+  hit.Initialize(nullptr, &press);
+  EXPECT_TRUE(hit.IsLeftButtonPressed());
+  EXPECT_FALSE(hit.IsRightButtonPressed());
+  EXPECT_TRUE(hit.IsShiftPressed());
+  EXPECT_EQ(hit.GetCursorPosition(), QPoint(12, 7));
+  EXPECT_EQ(hit.GetPointerEvent(), &press);
+
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(12, 7), Qt::RightButton, Qt::NoButton,
+                      Qt::NoModifier);
+  hit.Initialize(nullptr, &release);
+  EXPECT_FALSE(hit.IsLeftButtonPressed()) << "per-event state is cleared";
+  EXPECT_TRUE(hit.IsRightButtonReleased());
+
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  hit.Initialize(nullptr, &escape);
+  EXPECT_TRUE(hit.IsEscapePressed());
+
+  QWheelEvent wheel(QPointF(3, 4), QPointF(3, 4), QPoint(), QPoint(0, -240), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+  hit.Initialize(nullptr, &wheel);
+  EXPECT_TRUE(hit.IsWheelEvent());
+  EXPECT_EQ(hit.GetWheelDelta(), -240);
+  EXPECT_TRUE(hit.IsCtrlPressed());
+
+  QNativeGestureEvent begin(Qt::BeginNativeGesture, nullptr, QPointF(10, 10), QPointF(10, 10),
+                            QPointF(10, 10), 0, 1, 0);
+  hit.Initialize(nullptr, &begin);
+  EXPECT_EQ(hit.GetGestureState(), CVyHitTestInfo::kGestureStarted);
+  QNativeGestureEvent pan(Qt::PanNativeGesture, nullptr, QPointF(14, 7), QPointF(14, 7), QPointF(14, 7), 0, 1,
+                          0);
+  hit.Initialize(nullptr, &pan);
+  EXPECT_TRUE(hit.IsPanGesture());
+  EXPECT_EQ(hit.GetPanOffset(), QPointF(4, -3));
+  QNativeGestureEvent zoom(Qt::ZoomNativeGesture, nullptr, QPointF(14, 7), QPointF(14, 7), QPointF(14, 7),
+                           0.25, 1, 0);
+  hit.Initialize(nullptr, &zoom);
+  EXPECT_TRUE(hit.IsZoomGesture());
+  EXPECT_DOUBLE_EQ(hit.GetScale(), 1.25);
+  EXPECT_EQ(hit.GetGestureCenter(), QPoint(14, 7));
+
+  hit.EnableCursor();
+  EXPECT_EQ(hit.GetCursorDisableCount(), 0);
+  hit.DisableCursor();
+  EXPECT_TRUE(hit.IsCursorInactive());
+
+  CVyHitTestInfoImpl::DragDropPayload payload;
+  payload.fileName = "/tmp/drop.dwg";
+  payload.basePoint = OdGePoint3d(1, 2, 0);
+  hit.SetDragDropPayload(payload, CVyHitTestInfoImpl::kDropCopy);
+  EXPECT_EQ(hit.GetDragDropAction(), 1);
+  hit.CompleteDragDrop(CVyHitTestInfoImpl::kDropCopy);
+  EXPECT_FALSE(hit.HasDragDropPayload());
+  EXPECT_EQ(hit.GetCompletedDragDropAction(), 1);
+}
+
+TEST_F(DisplayTest, TrackersArePaintedOverThePicture)
+{
+  class Box : public OdGiDrawable
+  {
+  public:
+    OdResult getGeomExtents(OdGeExtents3d& extents) const override
+    {
+      extents.set(OdGePoint3d(-2, -2, 0), OdGePoint3d(2, 2, 0));
+      return eOk;
+    }
+  };
+  CVyGDIDisplayDevice device(nullptr);
+  device.SetDatabase(db());
+  auto* view = new CVyViewImpl;
+  device.AddView(view);
+  device.onSize(100, 100);
+  view->setFieldHeight(10);
+  device.SetBackgroundColor(ODRGB(0, 0, 0));
+  device.Update();
+  EXPECT_EQ(countPixels(device.GetDisplayContext()->GetPicture(), qRgb(255, 255, 255)), 0);
+
+  CVyInputPointManagerImpl manager;
+  CVyEdInputTracker tracker(nullptr, nullptr);
+  OdSmartPtr<OdGiDrawable> box = OdRxObjectImpl<Box>::createObject();
+  tracker.AddDrawable(box.get());
+  manager.AddTracker(&tracker);
+  device.DrawTrackers(&manager);
+  // The 4-unit box at 10 pixels per unit: a white outline of about 4 x 40 pixels.
+  EXPECT_GT(countPixels(device.GetDisplayContext()->GetPicture(), qRgb(255, 255, 255)), 120);
+}
