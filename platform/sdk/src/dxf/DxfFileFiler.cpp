@@ -160,7 +160,9 @@ void tokenizeBinary(GroupStore& store)
       }
     }
     const std::uint32_t off = static_cast<std::uint32_t>(store.text.size());
-    const OdDxfCode::Type type = code == 0 ? OdDxfCode::String : OdDxfCode::_getType(code);
+    OdDxfCode::Type type = code == 0 ? OdDxfCode::String : OdDxfCode::_getType(code);
+    if (type == OdDxfCode::Integer8)
+      type = OdDxfCode::Integer16; // binary files give 280..289 two bytes
     switch (type) {
     case OdDxfCode::Bool:
     case OdDxfCode::Integer8: {

@@ -19,6 +19,7 @@
 #include "DbPoint.h"
 #include "DbPolyline.h"
 #include "DbRawDxfObject.h"
+#include "DbRegAppTableRecord.h"
 #include "DbText.h"
 #include "DbTextStyleTable.h"
 #include "DbTextStyleTableRecord.h"
@@ -1335,6 +1336,21 @@ void OdDbUCSTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrPoint3d(10, m_origin);
   pFiler->wrVector3d(11, m_xAxis);
   pFiler->wrVector3d(12, m_yAxis);
+}
+
+OdResult OdDbRegAppTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdDbSymbolTableRecord::dxfInFields(pFiler);
+  OdString name;
+  readRecord(pFiler, L"AcDbRegAppTableRecord", name, [](int) {});
+  setName(name);
+  return eOk;
+}
+
+void OdDbRegAppTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(pFiler);
+  writeRecordHead(pFiler, L"AcDbRegAppTableRecord", getName(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -69,12 +69,12 @@ private:
              ? d->m_hdr.DWGCODEPAGE
              : CP_ANSI_1252;
   }
-  OdDbObject* object(const OdDbObjectId& id) const
+  // Open for read; null for a null, missing or erased object.
+  OdDbObjectPtr object(const OdDbObjectId& id) const
   {
     if (id.isNull())
-      return nullptr;
-    OdDbObject* obj = m_d->objectAt(id.getHandle());
-    return obj && !OdDbObjectImpl::of(obj)->hidden() ? obj : nullptr;
+      return OdDbObjectPtr();
+    return id.openObject(OdDb::kForRead);
   }
   void section(const char* name)
   {
@@ -93,24 +93,24 @@ private:
   OdDbDatabaseImpl* m_d;
   OutFiler m_f;
   OdUInt64 m_seed = 0; // handles for the BLOCK and ENDBLK groups, which the drawing does not keep
-  std::vector<OdDbBlockTableRecord*> m_blocks;
+  std::vector<OdDbBlockTableRecordPtr> m_blocks;
 };
 
 std::string& Writer::run()
 {
-  OdDbBlockTableRecord* paper = static_cast<OdDbBlockTableRecord*>(object(m_d->m_paperSpace));
+  OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(object(m_d->m_paperSpace));
   m_f.setPaperSpaceHandle(paper ? paper->handle().value() : 0);
-  if (OdDbSymbolTable* bt = static_cast<OdDbSymbolTable*>(object(m_d->m_blockTable)))
+  if (OdDbSymbolTablePtr bt = OdDbSymbolTable::cast(object(m_d->m_blockTable)))
     for (const OdDbObjectId& id : OdDbDxfLoader::records(bt))
-      if (OdDbObject* obj = object(id))
-        m_blocks.push_back(static_cast<OdDbBlockTableRecord*>(obj));
+      if (OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(object(id)))
+        m_blocks.push_back(btr);
   m_seed = m_d->m_handseed;
   m_f.out().reserve(m_d->m_objects.size() * 160 + 65536);
   header();
   tables();
   blocks();
   section("ENTITIES");
-  entities(static_cast<OdDbBlockTableRecord*>(object(m_d->m_modelSpace)));
+  entities(OdDbBlockTableRecord::cast(object(m_d->m_modelSpace)));
   entities(paper);
   endSection();
   objects();
@@ -184,14 +184,14 @@ void Writer::tables()
                                          m_d->m_textStyleTable, m_d->m_viewTable,     m_d->m_ucsTable,
                                          m_d->m_regAppTable,    m_d->m_dimStyleTable, m_d->m_blockTable};
   for (int k = 0; k < kTableCount; ++k) {
-    OdDbSymbolTable* table = static_cast<OdDbSymbolTable*>(object(ids[k]));
+    OdDbSymbolTablePtr table = OdDbSymbolTable::cast(object(ids[k]));
     if (!table)
       continue;
     m_f.wrRaw(0, "TABLE");
     m_f.wrRaw(2, kTableNames[k]);
     table->dxfOut(&m_f);
     for (const OdDbObjectId& id : OdDbDxfLoader::records(table)) {
-      if (OdDbObject* rec = object(id)) {
+      if (OdDbObjectPtr rec = object(id)) {
         m_f.wrRaw(0, kTableNames[k]);
         rec->dxfOut(&m_f);
       }
@@ -204,7 +204,7 @@ void Writer::tables()
 void Writer::blocks()
 {
   section("BLOCKS");
-  for (OdDbBlockTableRecord* btr : m_blocks) {
+  for (const OdDbBlockTableRecordPtr& btr : m_blocks) {
     const bool model = btr->objectId() == m_d->m_modelSpace;
     const bool paper = btr->handle().value() == m_f.paperSpaceHandle();
     m_f.wrRaw(0, "BLOCK");
@@ -246,7 +246,7 @@ void Writer::entities(const OdDbBlockTableRecord* btr)
   if (!btr)
     return;
   for (const OdDbObjectId& id : OdDbDxfLoader::entities(btr))
-    if (OdDbObject* ent = object(id))
+    if (OdDbObjectPtr ent = object(id))
       entity(ent);
 }
 
@@ -267,20 +267,30 @@ void Writer::entity(const OdDbObject* ent)
 void Writer::objects()
 {
   section("OBJECTS");
-  std::vector<OdDbObject*> rest;
-  OdDbObject* nod = object(m_d->m_nod);
+    OdDbObjectPtr nod = object(m_d->m_nod);
   if (nod) {
     m_f.wrRaw(0, "DICTIONARY");
     nod->dxfOut(&m_f);
   }
-  for (const auto& entry : m_d->m_objects) {
-    OdDbObject* obj = entry.second;
-    if (obj == nod || obj == m_db || OdDbObjectImpl::of(obj)->hidden())
+  std::vector<OdDbObjectId> ids;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
+    ids.reserve(m_d->m_objects.size());
+    for (const auto& entry : m_d->m_objects) {
+      OdDbObject* obj = entry.second;
+      if (obj == nod.get() || obj == m_db || OdDbObjectImpl::of(obj)->hidden())
+        continue;
+      if (obj->isKindOf(OdDbEntity::desc()) || obj->isKindOf(OdDbSymbolTable::desc()) ||
+          obj->isKindOf(OdDbSymbolTableRecord::desc()))
+        continue;
+      ids.push_back(obj->objectId());
+    }
+  }
+  for (const OdDbObjectId& id : ids) {
+    OdDbObjectPtr obj = object(id);
+    if (!obj)
       continue;
-    if (obj->isKindOf(OdDbEntity::desc()) || obj->isKindOf(OdDbSymbolTable::desc()) ||
-        obj->isKindOf(OdDbSymbolTableRecord::desc()))
-      continue;
-    if (const OdDbRawDxfObject* raw = dynamic_cast<const OdDbRawDxfObject*>(obj)) {
+    if (const OdDbRawDxfObject* raw = dynamic_cast<const OdDbRawDxfObject*>(obj.get())) {
       m_f.wrString(0, raw->dxfName());
       raw->dxfOut(&m_f);
       continue;
