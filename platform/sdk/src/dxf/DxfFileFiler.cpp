@@ -80,8 +80,12 @@ void tokenizeText(GroupStore& store)
   if (t.compare(0, 3, "\xEF\xBB\xBF") == 0)
     pos = 3;
   std::uint32_t line = 0;
-  // Roughly 12 bytes a group in typical files; the vector grows as needed beyond this.
-  store.groups.reserve(t.size() / 12 + 16);
+  // Two lines a group: counted first, so that the list is made once at its size.
+  std::size_t lines = 0;
+  for (const char* p = t.data() + pos; (p = static_cast<const char*>(std::memchr(p, '\n', t.data() + t.size() - p)));
+       ++p)
+    ++lines;
+  store.groups.reserve(lines / 2 + 1);
   auto nextLine = [&](std::size_t& start, std::size_t& length) -> bool {
     if (pos >= t.size())
       return false;
@@ -110,8 +114,8 @@ void tokenizeText(GroupStore& store)
     const std::uint32_t codeLine = line;
     if (!nextLine(start, length))
       failAt(OdString(L"line ") + num(codeLine), L"the file ends after a group code, without its value");
-    store.groups.push_back(Group{static_cast<std::int32_t>(code), static_cast<std::uint32_t>(start),
-                                 static_cast<std::uint32_t>(length), line});
+    store.groups.push_back(
+      Group{static_cast<std::int32_t>(code), static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length)});
     if (code == 0 && length >= 3 && std::string_view(t.data() + start, length).substr(0, 3) == "EOF" &&
         trim(std::string_view(t.data() + start, length)) == "EOF")
       break;
@@ -218,8 +222,8 @@ void tokenizeBinary(GroupStore& store)
       break;
     }
     }
-    store.groups.push_back(Group{code, off, static_cast<std::uint32_t>(store.text.size() - off),
-                                 static_cast<std::uint32_t>(at)});
+    store.groups.push_back(Group{code, off, static_cast<std::uint32_t>(store.text.size() - off)});
+    store.offsets.push_back(static_cast<std::uint32_t>(at));
     if (code == 0 && store.value(store.groups.back()) == "EOF")
       break;
   }
@@ -228,7 +232,18 @@ void tokenizeBinary(GroupStore& store)
 
 OdString GroupStore::where(const Group& g) const
 {
-  return OdString(binary ? L"byte offset " : L"line ") + num(g.where);
+  const std::size_t index = static_cast<std::size_t>(&g - groups.data());
+  if (binary)
+    return OdString(L"byte offset ") + num(index < offsets.size() ? offsets[index] : 0);
+  // Lines are counted only for a message.
+  std::uint64_t line = 1;
+  const char* p = text.data();
+  const char* stop = text.data() + std::min<std::size_t>(g.off, text.size());
+  while ((p = static_cast<const char*>(std::memchr(p, '\n', stop - p)))) {
+    ++line;
+    ++p;
+  }
+  return OdString(L"line ") + num(line);
 }
 
 void failAt(const OdString& where, const OdString& problem)

@@ -12,25 +12,31 @@
 
 namespace oddxf
 {
-// One group: its code and the span of its value text in the store's text. `where` is the line of
-// the value (text files) or the byte offset of the group (binary files).
+// One group: its code and the span of its value text in the store's text. Kept small: a large
+// drawing has millions of them.
 struct Group
 {
   std::int32_t code;
   std::uint32_t off;
   std::uint32_t len;
-  std::uint32_t where;
 };
 
 struct GroupStore
 {
   std::string text; // the file (text files) or the values written out as text (binary files)
   std::vector<Group> groups;
+  std::vector<std::uint32_t> offsets; // binary files: the byte offset of each group
   bool binary = false;
 
   std::string_view value(const Group& g) const { return std::string_view(text.data() + g.off, g.len); }
-  // "line 12" or "byte offset 345", for messages.
+  // "line 12" (of the value) or "byte offset 345", for messages.
   OdString where(const Group& g) const;
+  void release()
+  {
+    std::string().swap(text);
+    std::vector<Group>().swap(groups);
+    std::vector<std::uint32_t>().swap(offsets);
+  }
 };
 
 // Splits a file into groups; raises OdError(eBadDxfFile) with the line or byte offset of the fault.

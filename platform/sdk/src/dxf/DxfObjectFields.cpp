@@ -808,6 +808,7 @@ OdResult OdDbPolyline::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
   });
+  m_vertices.shrink_to_fit();
   if (declared >= 0 && static_cast<std::size_t>(declared) != m_vertices.size()) {
     if (oddxf::InFiler* in = fileIn(pFiler))
       in->failHere(OdString().format(L"the polyline claims %d vertices but %u follow", static_cast<int>(declared),

@@ -172,7 +172,17 @@ private:
   OdUInt64 m_next = 1;
 
   std::vector<Pending> m_objs;
-  std::unordered_set<OdUInt64> m_taken;
+  // Handles given out: a bit each up to the file's highest handle, a set above it.
+  std::vector<bool> m_takenBits;
+  std::unordered_set<OdUInt64> m_takenHigh;
+  bool taken(OdUInt64 h) const { return h < m_takenBits.size() ? m_takenBits[h] : m_takenHigh.count(h) != 0; }
+  void take(OdUInt64 h)
+  {
+    if (h < m_takenBits.size())
+      m_takenBits[h] = true;
+    else
+      m_takenHigh.insert(h);
+  }
   OdUInt64 m_tables[kTableCount] = {};
   std::vector<OdUInt64> m_records[kTableCount];
   std::unordered_map<std::wstring, OdUInt64> m_names[kTableCount];
@@ -194,7 +204,7 @@ OdUInt64 DxfLoader::handleOf(std::size_t begin, std::size_t end)
       if (!InFiler::parseHex(val(j), h))
         failAtGroup(j, OdString(L"the handle \"") + OdString(std::string(val(j).substr(0, 40))) +
                          L"\" is not a hexadecimal number");
-      if (h && !m_taken.count(h))
+      if (h && !taken(h))
         return h;
       break;
     }
@@ -217,6 +227,8 @@ void DxfLoader::scanHandles()
     }
   }
   m_next = top + 1;
+  // The bitmap is sized from handles that are in the file, within a bound.
+  m_takenBits.assign(static_cast<std::size_t>(std::min<OdUInt64>(m_next, std::max<OdUInt64>(size(), 1) * 64)), false);
 }
 
 void DxfLoader::readObject(OdDbObject* obj, std::size_t begin, std::size_t end)
@@ -238,7 +250,7 @@ void DxfLoader::readObject(OdDbObject* obj, std::size_t begin, std::size_t end)
 
 OdUInt64 DxfLoader::add(const OdDbObjectPtr& obj, OdUInt64 handle, OdUInt64 owner)
 {
-  m_taken.insert(handle);
+  take(handle);
   m_objs.push_back(Pending{obj, handle, owner});
   return handle;
 }
@@ -706,6 +718,7 @@ void DxfLoader::commit()
   }
 
   // From here on nothing reads the file: the drawing takes the new objects.
+  m_s.release();
   m_db->clearUndo();
   m_d->m_groupOpen = false;
   m_d->dropAllObjects();
