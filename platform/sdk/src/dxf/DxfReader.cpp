@@ -870,7 +870,7 @@ void DxfLoader::completeDrawing()
     return layoutId;
   };
   const OdDbObjectId modelLayout = layoutOf(d->m_modelSpace, L"Model", 0);
-  const OdDbObjectId paperLayout = layoutOf(d->m_paperSpace, L"Layout", 1);
+  const OdDbObjectId paperLayout = layoutOf(d->m_paperSpace, L"Layout1", 1);
   d->m_currentLayout = modelLayout;
   d->m_lastPaperLayout = paperLayout;
 }

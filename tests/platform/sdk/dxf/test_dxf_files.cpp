@@ -242,6 +242,19 @@ TEST_F(DxfFilesTest, CodePagesOfOlderFiles)
   const std::string utf8 = writeDxf(db, OdDb::kDHL_1032);
   EXPECT_NE(utf8.find("Größe € Ω"), std::string::npos);
   EXPECT_NE(written.find("ANSI_1252"), std::string::npos);
+
+  // Another code page of the table: Cyrillic text of a 1251 drawing.
+  std::string cyrillic = fixture("r2000.dxf");
+  cyrillic.replace(cyrillic.find("ANSI_1252"), 9, "ANSI_1251");
+  const std::string text = "Gr\xF6\xDF" "e \x80 \\U+03a9";
+  cyrillic.replace(cyrillic.find(text), text.size(), "\xCF\xF0\xE8\xE2\xE5\xF2 \\U+00E9");
+  OdDbDatabasePtr ru = newDrawing();
+  readDxf(ru, cyrillic);
+  EXPECT_TRUE(contains(describeModelSpace(ru), "TEXT Привет é h0.5 at 1,1 layer DOORS"))
+    << ::testing::PrintToString(describeModelSpace(ru));
+  EXPECT_EQ(ru->getDWGCODEPAGE(), CP_ANSI_1251);
+  // Written back in its own code page, with the character it lacks escaped.
+  EXPECT_NE(writeDxf(ru, OdDb::kDHL_1018).find("\xCF\xF0\xE8\xE2\xE5\xF2 \\U+00E9"), std::string::npos);
 }
 
 TEST_F(DxfFilesTest, DwgFilesFailNamingDxfAndChangeNothing)
