@@ -82,8 +82,8 @@ void tokenizeText(GroupStore& store)
   std::uint32_t line = 0;
   // Two lines a group: counted first, so that the list is made once at its size.
   std::size_t lines = 0;
-  for (const char* p = t.data() + pos; (p = static_cast<const char*>(std::memchr(p, '\n', t.data() + t.size() - p)));
-       ++p)
+  for (const char* p = t.data() + pos;
+       (p = static_cast<const char*>(std::memchr(p, '\n', t.data() + t.size() - p))); ++p)
     ++lines;
   store.groups.reserve(lines / 2 + 1);
   auto nextLine = [&](std::size_t& start, std::size_t& length) -> bool {
@@ -107,15 +107,15 @@ void tokenizeText(GroupStore& store)
       break; // a trailing empty line
     std::int64_t code = 0;
     if (!InFiler::parseInt(codeText, code) || code < -32768 || code > 32767) {
-      failAt(OdString(L"line ") + num(line),
-             OdString(L"the group code \"") + OdString(std::string(codeText.substr(0, 40))) +
-               L"\" is not a number");
+      failAt(OdString(L"line ") + num(line), OdString(L"the group code \"") +
+                                               OdString(std::string(codeText.substr(0, 40))) +
+                                               L"\" is not a number");
     }
     const std::uint32_t codeLine = line;
     if (!nextLine(start, length))
       failAt(OdString(L"line ") + num(codeLine), L"the file ends after a group code, without its value");
-    store.groups.push_back(
-      Group{static_cast<std::int32_t>(code), static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length)});
+    store.groups.push_back(Group{static_cast<std::int32_t>(code), static_cast<std::uint32_t>(start),
+                                 static_cast<std::uint32_t>(length)});
     if (code == 0 && length >= 3 && std::string_view(t.data() + start, length).substr(0, 3) == "EOF" &&
         trim(std::string_view(t.data() + start, length)) == "EOF")
       break;
@@ -172,7 +172,8 @@ void tokenizeBinary(GroupStore& store)
     case OdDxfCode::Integer8: {
       need(1, at);
       const std::uint8_t v = u8();
-      store.text += std::to_string(type == OdDxfCode::Integer8 ? static_cast<int>(static_cast<std::int8_t>(v)) : v);
+      store.text +=
+        std::to_string(type == OdDxfCode::Integer8 ? static_cast<int>(static_cast<std::int8_t>(v)) : v);
       break;
     }
     case OdDxfCode::Integer16:
@@ -251,7 +252,10 @@ void failAt(const OdString& where, const OdString& problem)
   throw OdError(OdString(L"DXF ") + where + L": " + problem, eBadDxfFile);
 }
 
-void fail(const GroupStore& store, const Group& g, const OdString& problem) { failAt(store.where(g), problem); }
+void fail(const GroupStore& store, const Group& g, const OdString& problem)
+{
+  failAt(store.where(g), problem);
+}
 
 void tokenize(std::string&& bytes, GroupStore& store)
 {
@@ -357,7 +361,8 @@ void InFiler::failHere(const OdString& problem) const { fail(*m_store, current()
 
 void InFiler::seek(OdInt64 offset, OdDb::FilerSeekType seekType)
 {
-  std::int64_t target = seekType == OdDb::kSeekFromCurrent ? static_cast<std::int64_t>(m_pos) + offset : offset;
+  std::int64_t target =
+    seekType == OdDb::kSeekFromCurrent ? static_cast<std::int64_t>(m_pos) + offset : offset;
   if (target < 0 || static_cast<std::size_t>(target) > m_end)
     throw OdError(eInvalidInput);
   m_pos = static_cast<std::size_t>(target);
@@ -389,10 +394,7 @@ int InFiler::nextItem()
   return m_store->groups[m_cur].code;
 }
 
-OdString InFiler::rdString()
-{
-  return decodeText(currentValue(), m_version >= OdDb::kDHL_1021, m_codePage);
-}
+OdString InFiler::rdString() { return decodeText(currentValue(), m_version >= OdDb::kDHL_1021, m_codePage); }
 
 std::int64_t InFiler::integer(std::int64_t min, std::int64_t max)
 {
@@ -414,8 +416,8 @@ double InFiler::real()
 {
   double v = 0.0;
   if (!parseDouble(currentValue(), v))
-    failHere(OdString(L"the value \"") + OdString(std::string(currentValue().substr(0, 40))) + L"\" of group " +
-             num(current().code) + L" is not a number");
+    failHere(OdString(L"the value \"") + OdString(std::string(currentValue().substr(0, 40))) +
+             L"\" of group " + num(current().code) + L" is not a number");
   return v;
 }
 
@@ -435,8 +437,8 @@ OdDbHandle InFiler::rdHandle()
 {
   std::uint64_t v = 0;
   if (!parseHex(currentValue(), v))
-    failHere(OdString(L"the handle \"") + OdString(std::string(currentValue().substr(0, 40))) + L"\" of group " +
-             num(current().code) + L" is not a hexadecimal number");
+    failHere(OdString(L"the handle \"") + OdString(std::string(currentValue().substr(0, 40))) +
+             L"\" of group " + num(current().code) + L" is not a hexadecimal number");
   return OdDbHandle(v);
 }
 
@@ -528,10 +530,9 @@ void InFiler::copyItem(OdDbDxfFiler* pSource)
 
 // ---------------------------------------------------------------------------------------------
 OutFiler::OutFiler(OdDbDatabase* db, OdDb::DwgVersion version, OdCodePageId codePage, int precision)
-    : m_db(db), m_version(version), m_codePage(codePage),
-      m_precision(precision < 1 || precision > kMaxPrec ? kMaxPrec : precision)
-{
-}
+  : m_db(db), m_version(version), m_codePage(codePage),
+    m_precision(precision < 1 || precision > kMaxPrec ? kMaxPrec : precision)
+{}
 
 void OutFiler::writeOnly() { throw OdError(eNotApplicable); }
 
@@ -616,7 +617,10 @@ void OutFiler::wrHandle(int groupCode, const OdDbHandle& value)
   m_out += '\n';
 }
 
-void OutFiler::wrObjectId(int groupCode, const OdDbObjectId& value) { wrHandle(groupCode, value.getHandle()); }
+void OutFiler::wrObjectId(int groupCode, const OdDbObjectId& value)
+{
+  wrHandle(groupCode, value.getHandle());
+}
 
 void OutFiler::wrDouble(int groupCode, double value, int precision)
 {

@@ -245,7 +245,10 @@ public:
   void wrUInt64(int groupCode, OdUInt64 value) override;
   void wrHandle(int groupCode, const OdDbHandle& value) override;
   void wrObjectId(int groupCode, const OdDbObjectId& value) override;
-  void wrAngle(int groupCode, double value, int precision = kDfltPrec) override { wrDouble(groupCode, value, precision); }
+  void wrAngle(int groupCode, double value, int precision = kDfltPrec) override
+  {
+    wrDouble(groupCode, value, precision);
+  }
   void wrDouble(int groupCode, double value, int precision = kDfltPrec) override;
   void wrPoint2d(int groupCode, const OdGePoint2d& value, int precision = kDfltPrec) override;
   void wrPoint3d(int groupCode, const OdGePoint3d& value, int precision = kDfltPrec) override;

@@ -53,7 +53,7 @@ OdDbObjectId namedRecord(OdDbDxfFiler* f, oddxf::TableKind kind, const OdString&
   OdDbDatabase* db = f->database();
   if (!db || name.isEmpty())
     return OdDbObjectId();
-  OdDbObjectId tableId = kind == oddxf::kLayerTable  ? db->getLayerTableId()
+  OdDbObjectId tableId = kind == oddxf::kLayerTable   ? db->getLayerTableId()
                          : kind == oddxf::kLtypeTable ? db->getLinetypeTableId()
                                                       : db->getTextStyleTableId();
   OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject());
@@ -444,7 +444,8 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
     }
     case 420: {
       const OdUInt32 rgb = pFiler->rdUInt32();
-      m_color.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8), static_cast<OdUInt8>(rgb));
+      m_color.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8),
+                     static_cast<OdUInt8>(rgb));
       break;
     }
     case 370:
@@ -811,8 +812,8 @@ OdResult OdDbPolyline::dxfInFields(OdDbDxfFiler* pFiler)
   m_vertices.shrink_to_fit();
   if (declared >= 0 && static_cast<std::size_t>(declared) != m_vertices.size()) {
     if (oddxf::InFiler* in = fileIn(pFiler))
-      in->failHere(OdString().format(L"the polyline claims %d vertices but %u follow", static_cast<int>(declared),
-                                     static_cast<unsigned>(m_vertices.size())));
+      in->failHere(OdString().format(L"the polyline claims %d vertices but %u follow",
+                                     static_cast<int>(declared), static_cast<unsigned>(m_vertices.size())));
     return eBadDxfSequence;
   }
   return eOk;
@@ -931,7 +932,8 @@ OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
     }
     case 420: {
       const OdUInt32 rgb = pFiler->rdUInt32();
-      m_color.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8), static_cast<OdUInt8>(rgb));
+      m_color.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8),
+                     static_cast<OdUInt8>(rgb));
       break;
     }
     case 6: {
@@ -966,7 +968,8 @@ void OdDbLayerTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
     index = 7;
   pFiler->wrInt16(62, m_off ? static_cast<OdInt16>(-index) : index);
   if (m_color.isByColor())
-    pFiler->wrInt32(420, static_cast<OdInt32>((m_color.red() << 16) | (m_color.green() << 8) | m_color.blue()));
+    pFiler->wrInt32(420,
+                    static_cast<OdInt32>((m_color.red() << 16) | (m_color.green() << 8) | m_color.blue()));
   const OdString lt = recordNameOf(pFiler, m_linetypeId);
   pFiler->wrString(6, lt.isEmpty() ? OdString(L"Continuous") : lt);
   if (!m_plottable)

@@ -95,7 +95,6 @@ std::string_view trimmed(std::string_view value)
 }
 } // namespace
 
-
 namespace
 {
 class DxfLoader : public ReadContext
@@ -122,7 +121,10 @@ private:
   const Group& at(std::size_t i) const { return m_s.groups[i]; }
   std::string_view val(std::size_t i) const { return m_s.value(m_s.groups[i]); }
   std::size_t size() const { return m_s.groups.size(); }
-  bool isZero(std::size_t i, const char* name) const { return i < size() && at(i).code == 0 && is(val(i), name); }
+  bool isZero(std::size_t i, const char* name) const
+  {
+    return i < size() && at(i).code == 0 && is(val(i), name);
+  }
   // The index of the 0 group that ends the object starting at i.
   std::size_t objectEnd(std::size_t i) const
   {
@@ -228,7 +230,8 @@ void DxfLoader::scanHandles()
   }
   m_next = top + 1;
   // The bitmap is sized from handles that are in the file, within a bound.
-  m_takenBits.assign(static_cast<std::size_t>(std::min<OdUInt64>(m_next, std::max<OdUInt64>(size(), 1) * 64)), false);
+  m_takenBits.assign(static_cast<std::size_t>(std::min<OdUInt64>(m_next, std::max<OdUInt64>(size(), 1) * 64)),
+                     false);
 }
 
 void DxfLoader::readObject(OdDbObject* obj, std::size_t begin, std::size_t end)
@@ -243,9 +246,8 @@ void DxfLoader::readObject(OdDbObject* obj, std::size_t begin, std::size_t end)
     failAtGroup(m_filer.position() ? m_filer.position() - 1 : begin, e.description());
   }
   if (res != eOk)
-    failAtGroup(begin ? begin - 1 : 0,
-                OdString(L"the ") + OdString(std::string(val(begin ? begin - 1 : 0))) + L" object does not read (" +
-                  OdError(res).description() + L")");
+    failAtGroup(begin ? begin - 1 : 0, OdString(L"the ") + OdString(std::string(val(begin ? begin - 1 : 0))) +
+                                         L" object does not read (" + OdError(res).description() + L")");
 }
 
 OdUInt64 DxfLoader::add(const OdDbObjectPtr& obj, OdUInt64 handle, OdUInt64 owner)
@@ -378,7 +380,8 @@ void DxfLoader::readHeader(std::size_t& i)
       if (ver == OdDb::kDHL_Unknown) {
         // Anything before R12 reads as R12; anything newer than 2018 as 2018.
         const std::string_view t = trimmed(val(v.begin));
-        m_version = t.size() == 6 && t.substr(0, 2) == "AC" && t > "AC1032" ? OdDb::kDHL_1032 : OdDb::kDHL_1009;
+        m_version =
+          t.size() == 6 && t.substr(0, 2) == "AC" && t > "AC1032" ? OdDb::kDHL_1032 : OdDb::kDHL_1009;
       } else {
         m_version = ver;
       }
@@ -408,7 +411,8 @@ void DxfLoader::readTables(std::size_t& i)
 {
   while (i < size() && !isZero(i, "ENDSEC")) {
     if (!isZero(i, "TABLE"))
-      failAtGroup(i, OdString(L"TABLE expected, found \"") + OdString(std::string(val(i).substr(0, 40))) + L"\"");
+      failAtGroup(i, OdString(L"TABLE expected, found \"") + OdString(std::string(val(i).substr(0, 40))) +
+                       L"\"");
     if (i + 1 >= size() || at(i + 1).code != 2)
       failAtGroup(i, L"a table without its name (group 2)");
     const std::string_view tableName = trimmed(val(i + 1));
@@ -487,7 +491,8 @@ void DxfLoader::readBlocks(std::size_t& i)
 {
   while (i < size() && !isZero(i, "ENDSEC")) {
     if (!isZero(i, "BLOCK"))
-      failAtGroup(i, OdString(L"BLOCK expected, found \"") + OdString(std::string(val(i).substr(0, 40))) + L"\"");
+      failAtGroup(i, OdString(L"BLOCK expected, found \"") + OdString(std::string(val(i).substr(0, 40))) +
+                       L"\"");
     const std::size_t end = objectEnd(i);
     OdString name, path, comments;
     OdGePoint3d base;
@@ -595,7 +600,8 @@ void DxfLoader::load(OdStreamBuf* stream)
       break;
     }
     if (!isZero(i, "SECTION"))
-      failAtGroup(i, OdString(L"SECTION expected, found \"") + OdString(std::string(val(i).substr(0, 40))) + L"\"");
+      failAtGroup(i, OdString(L"SECTION expected, found \"") + OdString(std::string(val(i).substr(0, 40))) +
+                       L"\"");
     if (i + 1 >= size() || at(i + 1).code != 2)
       failAtGroup(i, L"a section without its name (group 2)");
     const std::string_view name = trimmed(val(i + 1));
@@ -636,8 +642,8 @@ void DxfLoader::load(OdStreamBuf* stream)
       continue;
     }
     if (!isZero(i, "ENDSEC"))
-      failAtGroup(std::min(i, size() - 1), OdString(L"the ") + OdString(std::string(name)) +
-                                             L" section ends without ENDSEC");
+      failAtGroup(std::min(i, size() - 1),
+                  OdString(L"the ") + OdString(std::string(name)) + L" section ends without ENDSEC");
     ++i;
   }
   if (!sawEof)
@@ -670,21 +676,21 @@ void DxfLoader::applyHeader()
   for (const HeaderVar& v : m_header) {
     const std::string& n = v.name;
     bool known = n == "$ACADVER" || n == "$HANDSEED" || n == "$DWGCODEPAGE" || n == "$ACADMAINTVER";
-#define ODDXF_IN(NAME, CODE)                                                                          \
-  if (!known && n == "$" #NAME) {                                                                     \
-    in(v, hdr.NAME);                                                                                   \
-    known = true;                                                                                      \
+#define ODDXF_IN(NAME, CODE)      \
+  if (!known && n == "$" #NAME) { \
+    in(v, hdr.NAME);              \
+    known = true;                 \
   }
     ODDXF_HEADER_VARS(ODDXF_IN)
 #undef ODDXF_IN
-#define ODDXF_IN_NAME(NAME, CODE, TABLE)                                                              \
-  if (!known && n == "$" #NAME) {                                                                     \
-    m_filer.set(&m_s, v.begin, v.end);                                                                \
-    m_filer.nextItem();                                                                               \
-    const OdDbObjectId id = recordId(TABLE, m_filer.rdString());                                      \
-    if (!id.isNull())                                                                                 \
-      hdr.NAME = id;                                                                                  \
-    known = true;                                                                                     \
+#define ODDXF_IN_NAME(NAME, CODE, TABLE)                         \
+  if (!known && n == "$" #NAME) {                                \
+    m_filer.set(&m_s, v.begin, v.end);                           \
+    m_filer.nextItem();                                          \
+    const OdDbObjectId id = recordId(TABLE, m_filer.rdString()); \
+    if (!id.isNull())                                            \
+      hdr.NAME = id;                                             \
+    known = true;                                                \
   }
     ODDXF_HEADER_NAMES(ODDXF_IN_NAME)
 #undef ODDXF_IN_NAME
@@ -723,12 +729,17 @@ void DxfLoader::commit()
   m_d->m_groupOpen = false;
   m_d->dropAllObjects();
   m_d->m_handseed = 1;
-  for (OdDbObjectId* id :
-       {&m_d->m_blockTable, &m_d->m_layerTable, &m_d->m_linetypeTable, &m_d->m_textStyleTable, &m_d->m_dimStyleTable,
-        &m_d->m_viewTable, &m_d->m_viewportTable, &m_d->m_ucsTable, &m_d->m_regAppTable, &m_d->m_nod,
-        &m_d->m_modelSpace, &m_d->m_paperSpace, &m_d->m_layerZero, &m_d->m_ltByLayer, &m_d->m_ltByBlock,
-        &m_d->m_ltContinuous, &m_d->m_styleStandard, &m_d->m_dimStandard, &m_d->m_regAppAcad, &m_d->m_activeVport,
-        &m_d->m_currentLayout, &m_d->m_lastPaperLayout})
+  for (OdDbObjectId* id : {&m_d->m_blockTable,    &m_d->m_layerTable,
+                           &m_d->m_linetypeTable, &m_d->m_textStyleTable,
+                           &m_d->m_dimStyleTable, &m_d->m_viewTable,
+                           &m_d->m_viewportTable, &m_d->m_ucsTable,
+                           &m_d->m_regAppTable,   &m_d->m_nod,
+                           &m_d->m_modelSpace,    &m_d->m_paperSpace,
+                           &m_d->m_layerZero,     &m_d->m_ltByLayer,
+                           &m_d->m_ltByBlock,     &m_d->m_ltContinuous,
+                           &m_d->m_styleStandard, &m_d->m_dimStandard,
+                           &m_d->m_regAppAcad,    &m_d->m_activeVport,
+                           &m_d->m_currentLayout, &m_d->m_lastPaperLayout})
     *id = OdDbObjectId();
   for (Pending& p : m_objs)
     m_d->addObject(p.obj, idOf(p.owner), OdDbHandle(p.handle));

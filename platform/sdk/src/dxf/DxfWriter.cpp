@@ -54,10 +54,9 @@ class Writer
 {
 public:
   Writer(const OdDbDatabase* db, OdDb::DwgVersion version, int precision)
-      : m_db(const_cast<OdDbDatabase*>(db)), m_d(OdDbDatabaseImpl::of(db)),
-        m_f(m_db, version, codePageOf(m_d), precision)
-  {
-  }
+    : m_db(const_cast<OdDbDatabase*>(db)), m_d(OdDbDatabaseImpl::of(db)),
+      m_f(m_db, version, codePageOf(m_d), precision)
+  {}
 
   std::string& run();
 
@@ -149,13 +148,13 @@ void Writer::header()
 #define ODDXF_OUT(NAME, CODE) out("$" #NAME, CODE, hdr.NAME);
   ODDXF_HEADER_VARS(ODDXF_OUT)
 #undef ODDXF_OUT
-#define ODDXF_OUT_NAME(NAME, CODE, TABLE)                                                             \
-  {                                                                                                   \
-    const OdString n = m_f.recordName(hdr.NAME);                                                      \
-    if (!n.isEmpty()) {                                                                               \
-      m_f.wrRaw(9, "$" #NAME);                                                                        \
-      m_f.wrString(CODE, n);                                                                          \
-    }                                                                                                 \
+#define ODDXF_OUT_NAME(NAME, CODE, TABLE)        \
+  {                                              \
+    const OdString n = m_f.recordName(hdr.NAME); \
+    if (!n.isEmpty()) {                          \
+      m_f.wrRaw(9, "$" #NAME);                   \
+      m_f.wrString(CODE, n);                     \
+    }                                            \
   }
   ODDXF_HEADER_NAMES(ODDXF_OUT_NAME)
 #undef ODDXF_OUT_NAME
@@ -180,7 +179,7 @@ void Writer::header()
 void Writer::tables()
 {
   section("TABLES");
-  const OdDbObjectId ids[kTableCount] = {m_d->m_viewportTable, m_d->m_linetypeTable, m_d->m_layerTable,
+  const OdDbObjectId ids[kTableCount] = {m_d->m_viewportTable,  m_d->m_linetypeTable, m_d->m_layerTable,
                                          m_d->m_textStyleTable, m_d->m_viewTable,     m_d->m_ucsTable,
                                          m_d->m_regAppTable,    m_d->m_dimStyleTable, m_d->m_blockTable};
   for (int k = 0; k < kTableCount; ++k) {
@@ -267,7 +266,7 @@ void Writer::entity(const OdDbObject* ent)
 void Writer::objects()
 {
   section("OBJECTS");
-    OdDbObjectPtr nod = object(m_d->m_nod);
+  OdDbObjectPtr nod = object(m_d->m_nod);
   if (nod) {
     m_f.wrRaw(0, "DICTIONARY");
     nod->dxfOut(&m_f);
@@ -370,7 +369,8 @@ void oddbWriteDxf(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersio
   if (!pDb || !pStream)
     throw OdError(eNullObjectPointer);
   if (version < OdDb::kDHL_1015 || version > OdDb::kDHL_1032 || oddbDwgVersionName(version).isEmpty())
-    throw OdError(OdString(L"DXF can be written as 2000, 2004, 2007, 2010, 2013 or 2018 only."), eNotApplicable);
+    throw OdError(OdString(L"DXF can be written as 2000, 2004, 2007, 2010, 2013 or 2018 only."),
+                  eNotApplicable);
   Writer writer(pDb, version, precision);
   const std::string& bytes = writer.run();
   std::size_t done = 0;

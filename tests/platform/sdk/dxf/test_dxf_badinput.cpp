@@ -9,8 +9,7 @@ using namespace noru::test;
 namespace
 {
 class DxfBadInputTest : public DbTest
-{
-};
+{};
 
 std::string replaceFirst(std::string text, const std::string& from, const std::string& to)
 {
@@ -47,9 +46,13 @@ TEST_F(DxfBadInputTest, FaultsAreNamedWithTheirPlaceAndChangeNothing)
     {"cut inside a group", good.substr(0, good.find("AcDbLine") + 3), L"line"},
     {"random bytes", std::string("\x13\x37\xfe\x01 garbage\nmore\n", 20), L"line 1"},
     {"group code not a number", replaceFirst(good, "\n 10\n", "\nx10\n"), L"is not a number"},
-    {"value does not parse", replaceFirst(good, "AcDbLine\n 10\n", "AcDbLine\n 10\nabc\n 10\n"), L"is not a number"},
-    {"polyline claims more vertices", replaceFirst(good, "AcDbPolyline\n 90\n4\n", "AcDbPolyline\n 90\n400000000\n"), L"claims 400000000 vertices"},
-    {"bad handle", std::string(good).replace(good.find("\nLINE\n  5\n") + 10, 1, "Z"), L"not a hexadecimal number"},
+    {"value does not parse", replaceFirst(good, "AcDbLine\n 10\n", "AcDbLine\n 10\nabc\n 10\n"),
+     L"is not a number"},
+    {"polyline claims more vertices",
+     replaceFirst(good, "AcDbPolyline\n 90\n4\n", "AcDbPolyline\n 90\n400000000\n"),
+     L"claims 400000000 vertices"},
+    {"bad handle", std::string(good).replace(good.find("\nLINE\n  5\n") + 10, 1, "Z"),
+     L"not a hexadecimal number"},
     {"binary cut short", binary.substr(0, binary.size() - 100), L"byte offset"},
     {"section without end", replaceFirst(good, "ENDSEC\n  0\nSECTION\n  2\nBLOCKS", "SECTION\n  2\nBLOCKS"),
      L"line"},

@@ -63,8 +63,7 @@ std::vector<std::string> describeModelSpace(OdDbDatabase* db)
 namespace
 {
 class DxfFilesTest : public DbTest
-{
-};
+{};
 
 struct Fixture
 {
@@ -72,7 +71,8 @@ struct Fixture
   bool polyline; // LWPOLYLINE and SPLINE (2000 and later)
 };
 
-const Fixture kFixtures[] = {{"r12.dxf", false}, {"r2000.dxf", true}, {"r2018.dxf", true}, {"r2018_binary.dxf", true}};
+const Fixture kFixtures[] = {
+  {"r12.dxf", false}, {"r2000.dxf", true}, {"r2018.dxf", true}, {"r2018_binary.dxf", true}};
 
 std::vector<std::string> sectionLines(const std::string& text, const std::string& startName)
 {
@@ -111,7 +111,8 @@ TEST_F(DxfFilesTest, FixturesReadIntoDatabaseObjects)
     EXPECT_TRUE(contains(ms, "TEXT Größe € Ω h0.5 at 1,1 layer DOORS"));
     if (f.polyline) {
       EXPECT_TRUE(contains(ms, "LWPOLYLINE closed 0,0/0.5 4,0/-1 4,3/0 0,3/0 layer WALLS"));
-      EXPECT_EQ(std::count_if(ms.begin(), ms.end(), [](const std::string& s) { return s.rfind("RAW SPLINE", 0) == 0; }),
+      EXPECT_EQ(std::count_if(ms.begin(), ms.end(),
+                              [](const std::string& s) { return s.rfind("RAW SPLINE", 0) == 0; }),
                 1);
     } else {
       // R12's heavy polyline is a sequence of entities this SDK keeps raw.
@@ -238,7 +239,9 @@ TEST_F(DxfFilesTest, CodePagesOfOlderFiles)
   OdDbDatabasePtr db = newDrawing();
   readDxf(db, fixture("r2000.dxf"));
   const std::string written = writeDxf(db, OdDb::kDHL_1015);
-  EXPECT_NE(written.find("Gr\xF6\xDF" "e \x80 \\U+03A9"), std::string::npos);
+  EXPECT_NE(written.find("Gr\xF6\xDF"
+                         "e \x80 \\U+03A9"),
+            std::string::npos);
   const std::string utf8 = writeDxf(db, OdDb::kDHL_1032);
   EXPECT_NE(utf8.find("Größe € Ω"), std::string::npos);
   EXPECT_NE(written.find("ANSI_1252"), std::string::npos);
@@ -246,7 +249,8 @@ TEST_F(DxfFilesTest, CodePagesOfOlderFiles)
   // Another code page of the table: Cyrillic text of a 1251 drawing.
   std::string cyrillic = fixture("r2000.dxf");
   cyrillic.replace(cyrillic.find("ANSI_1252"), 9, "ANSI_1251");
-  const std::string text = "Gr\xF6\xDF" "e \x80 \\U+03a9";
+  const std::string text = "Gr\xF6\xDF"
+                           "e \x80 \\U+03a9";
   cyrillic.replace(cyrillic.find(text), text.size(), "\xCF\xF0\xE8\xE2\xE5\xF2 \\U+00E9");
   OdDbDatabasePtr ru = newDrawing();
   readDxf(ru, cyrillic);
