@@ -44,7 +44,7 @@ TEST_F(DxfBadInputTest, FaultsAreNamedWithTheirPlaceAndChangeNothing)
     {"empty", "", L"empty"},
     {"cut short", good.substr(0, good.size() / 2), L"line"},
     {"cut inside a group", good.substr(0, good.find("AcDbLine") + 3), L"line"},
-    {"random bytes", std::string("\x13\x37\xfe\x01 garbage\nmore\n", 20), L"line 1"},
+    {"random bytes", std::string("\x13\x37\xfe\x01 garbage\nmore\n"), L"line 1"},
     {"group code not a number", replaceFirst(good, "\n 10\n", "\nx10\n"), L"is not a number"},
     {"value does not parse", replaceFirst(good, "AcDbLine\n 10\n", "AcDbLine\n 10\nabc\n 10\n"),
      L"is not a number"},
