@@ -57,6 +57,7 @@ def main():
     doc = ezdxf.new("R12")
     fill(doc, False)
     doc.saveas("r12.dxf")
+    doc.saveas("r12_binary.dxf", fmt="bin")
 
     doc = ezdxf.new("R2000")
     fill(doc, True)

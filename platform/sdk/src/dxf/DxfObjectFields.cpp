@@ -221,6 +221,12 @@ void writeRaw(OdDbDxfFiler* f, const OdDbRawDxfGroups& groups, const OdDbHandle&
   oddxf::OutFiler* out = dynamic_cast<oddxf::OutFiler*>(f);
   const bool utf8 = f->dwgVersion() >= OdDb::kDHL_1021;
   bool handleDone = false;
+  for (const auto& g : groups)
+    handleDone = handleDone || g.first == 5 || g.first == 105;
+  // Objects of files without handles (R12) get theirs in front.
+  if (!handleDone)
+    f->wrHandle(5, handle);
+  handleDone = !handleDone;
   for (const auto& g : groups) {
     if (!handleDone && (g.first == 5 || g.first == 105)) {
       handleDone = true;

@@ -76,16 +76,16 @@ TEST_F(DxfBadInputTest, FaultsAreNamedWithTheirPlaceAndChangeNothing)
 // OdError; nothing crashes and a failed read leaves the drawing alone.
 TEST_F(DxfBadInputTest, SeededMutationsNeverCrash)
 {
-  const std::string sources[] = {fixture("r12.dxf"), fixture("r2000.dxf"), fixture("r2018.dxf"),
-                                 fixture("r2018_binary.dxf")};
+  const std::string sources[] = {fixture("r12.dxf"), fixture("r12_binary.dxf"), fixture("r2000.dxf"),
+                                 fixture("r2018.dxf"), fixture("r2018_binary.dxf")};
   std::mt19937 rng(20261219);
   OdDbDatabasePtr db = newDrawing();
-  readDxf(db, sources[1]);
+  readDxf(db, sources[2]);
   std::string before = snapshot(db);
   int failures = 0;
   const int kMutations = 3000;
   for (int n = 0; n < kMutations; ++n) {
-    std::string bytes = sources[n % 4];
+    std::string bytes = sources[n % 5];
     const int edits = 1 + static_cast<int>(rng() % 4);
     for (int e = 0; e < edits && !bytes.empty(); ++e) {
       const std::size_t at = rng() % bytes.size();

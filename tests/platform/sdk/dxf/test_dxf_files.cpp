@@ -71,8 +71,27 @@ struct Fixture
   bool polyline; // LWPOLYLINE and SPLINE (2000 and later)
 };
 
-const Fixture kFixtures[] = {
-  {"r12.dxf", false}, {"r2000.dxf", true}, {"r2018.dxf", true}, {"r2018_binary.dxf", true}};
+const Fixture kFixtures[] = {{"r12.dxf", false},
+                             {"r12_binary.dxf", false},
+                             {"r2000.dxf", true},
+                             {"r2018.dxf", true},
+                             {"r2018_binary.dxf", true}};
+
+// An R12 file as older programs write it: no handles at all.
+std::string withoutHandles(const std::string& text)
+{
+  std::istringstream in(text);
+  std::string code, value, out;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    if (code == "  5" || (code == "  9" && value == "$HANDSEED")) {
+      if (code == "  9")
+        std::getline(in, code), std::getline(in, value);
+      continue;
+    }
+    out += code + "\n" + value + "\n";
+  }
+  return out;
+}
 
 std::vector<std::string> sectionLines(const std::string& text, const std::string& startName)
 {
@@ -165,6 +184,13 @@ TEST_F(DxfFilesTest, WrittenFilesPassEzdxfAudit)
     GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed: written files are not checked";
   std::vector<std::pair<std::string, OdDbDatabasePtr>> sources;
   sources.emplace_back("new drawing", newDrawing());
+  {
+    OdDbDatabasePtr db = newDrawing();
+    const std::string bare = withoutHandles(fixture("r12.dxf"));
+    ASSERT_EQ(bare.find("\n  5\n"), std::string::npos);
+    readDxf(db, bare);
+    sources.emplace_back("r12 without handles", db);
+  }
   for (const Fixture& f : kFixtures) {
     OdDbDatabasePtr db = newDrawing();
     readDxf(db, fixture(f.file));
@@ -187,7 +213,7 @@ TEST_F(DxfFilesTest, WrittenFilesPassEzdxfAudit)
       // ezdxf leaves the escapes of characters the code page lacks as they stand in the file.
       const char* text = version == OdDb::kDHL_1015 ? "text Größe € \\U+03A9" : "text Größe € Ω";
       EXPECT_TRUE(contains(facts, text)) << ::testing::PrintToString(facts);
-      if (source.first != "r12.dxf") {
+      if (source.first.find("r12") == std::string::npos) {
         EXPECT_TRUE(contains(facts, "bulges 0.5 -1 0 0"));
         EXPECT_TRUE(contains(facts, "entity SPLINE 1"));
       }
