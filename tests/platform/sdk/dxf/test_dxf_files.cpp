@@ -12,6 +12,7 @@
 #include "DbPolyline.h"
 #include "DbRawDxfObject.h"
 #include "DbText.h"
+#include "DbXrecord.h"
 #include "dxftestsupport.h"
 
 using namespace noru::test;
@@ -353,4 +354,83 @@ TEST_F(DxfFilesTest, VersionSniffing)
   EXPECT_EQ(oddbDwgVersionFromName(L"AC1024"), OdDb::kDHL_1024);
   EXPECT_EQ(oddbDwgVersionFromName(L"AC9999"), OdDb::kDHL_Unknown);
   EXPECT_EQ(oddbDwgVersionName(OdDb::kDHL_1018), OdString(L"AC1018"));
+}
+
+TEST_F(DxfFilesTest, XrecordsAndExtendedDataKeepTheirValues)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdResBufPtr chain = OdResBuf::newRb(1);
+  chain->setString(L"note");
+  OdResBufPtr rb = chain;
+  auto next = [&](int code) {
+    rb = rb->setNext(OdResBuf::newRb(code));
+    return rb;
+  };
+  next(10)->setPoint3d(OdGePoint3d(1.5, -2, 3));
+  next(40)->setDouble(0.1);
+  next(70)->setInt16(-7);
+  next(90)->setInt32(123456789);
+  next(160)->setInt64(1234567890123LL);
+  next(290)->setBool(true);
+  OdBinaryData bytes;
+  for (int i = 0; i < 100; ++i)
+    bytes.append(static_cast<OdUInt8>(i * 7));
+  next(310)->setBinaryChunk(bytes);
+  next(330)->setObjectId(db->getLayerZeroId());
+  {
+    OdDbDictionaryPtr nod =
+      OdDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite));
+    OdDbXrecordPtr xrec = OdDbXrecord::createObject();
+    nod->setAt(L"NORU_DATA", xrec);
+    xrec->setFromRbChain(chain);
+  }
+  OdResBufPtr xdata = OdResBuf::newRb(1001);
+  xdata->setString(L"ACAD");
+  OdResBufPtr x = xdata->setNext(OdResBuf::newRb(1000));
+  x->setString(L"kept");
+  x = x->setNext(OdResBuf::newRb(1010));
+  x->setPoint3d(OdGePoint3d(4, 5, 6));
+  x = x->setNext(OdResBuf::newRb(1070));
+  x->setInt16(42);
+  {
+    OdDbBlockTableRecordPtr ms =
+      OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite));
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(1, 1, 0));
+    ms->appendOdDbEntity(line);
+    line->setXData(xdata);
+  }
+
+  const std::string written = writeDxf(db, OdDb::kDHL_1032);
+  OdDbDatabasePtr back = newDrawing();
+  readDxf(back, written);
+  OdDbDictionaryPtr nod = OdDbDictionary::cast(back->getNamedObjectsDictionaryId().safeOpenObject());
+  OdDbXrecordPtr xrec = OdDbXrecord::cast(nod->getAt(L"NORU_DATA", OdDb::kForRead));
+  ASSERT_TRUE(xrec);
+  OdResBufPtr a = chain, b = xrec->rbChain();
+  for (; a && b; a = a->next(), b = b->next()) {
+    EXPECT_EQ(a->restype(), b->restype());
+    if (a->restype() == 330)
+      EXPECT_EQ(b->getHandle(), back->getLayerZeroId().getHandle());
+    else
+      EXPECT_TRUE(*a == *b) << a->restype();
+  }
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(b);
+
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(back->getModelSpaceId().safeOpenObject());
+  OdDbObjectIteratorPtr it = ms->newIterator();
+  ASSERT_FALSE(it->done());
+  OdResBufPtr got = it->entity()->xData(L"ACAD");
+  ASSERT_TRUE(got);
+  OdResBufPtr p = xdata, q = got;
+  for (; p && q; p = p->next(), q = q->next())
+    EXPECT_TRUE(*p == *q) << p->restype();
+  EXPECT_FALSE(p);
+  EXPECT_FALSE(q);
+
+  if (haveChecker()) {
+    const std::vector<std::string> facts = checkWithEzdxf(written);
+    EXPECT_TRUE(contains(facts, "errors 0")) << ::testing::PrintToString(facts);
+  }
 }
