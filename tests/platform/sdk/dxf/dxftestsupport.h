@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -45,7 +46,12 @@ inline std::string writeDxf(OdDbDatabase* db, OdDb::DwgVersion version)
 std::vector<std::string> describeModelSpace(OdDbDatabase* db);
 
 // Facts ezdxf reports about a file (see check_dxf.py), or an empty list when it cannot run.
-inline bool haveChecker() { return access("/usr/bin/python3", X_OK) == 0; }
+inline bool haveChecker()
+{
+  static const bool have = access("/usr/bin/python3", X_OK) == 0 &&
+                           std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0;
+  return have;
+}
 
 inline std::vector<std::string> checkWithEzdxf(const std::string& bytes)
 {

@@ -135,8 +135,14 @@ TEST_F(DxfFilesTest, FixturesReadIntoDatabaseObjects)
                               [](const std::string& s) { return s.rfind("RAW SPLINE", 0) == 0; }),
                 1);
     } else {
-      // R12's heavy polyline is a sequence of entities this SDK keeps raw.
-      EXPECT_TRUE(contains(ms, "RAW POLYLINE 12 groups layer 0") || !ms.empty());
+      // R12's heavy polyline is a sequence of entities this SDK keeps raw, in their order.
+      auto count = [&](const char* prefix) {
+        return std::count_if(ms.begin(), ms.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+      };
+      EXPECT_EQ(count("RAW POLYLINE"), 1) << ::testing::PrintToString(ms);
+      EXPECT_EQ(count("RAW VERTEX"), 3);
+      EXPECT_EQ(count("RAW SEQEND"), 1);
+      EXPECT_EQ(ms.back().rfind("RAW SEQEND", 0), 0u);
     }
     OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().safeOpenObject());
     OdDbLayerTableRecordPtr walls = OdDbLayerTableRecord::cast(layers->getAt(L"WALLS", OdDb::kForRead));
