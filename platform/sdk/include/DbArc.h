@@ -32,6 +32,8 @@ public:
 
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
+  OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
+  void dxfOutFields(OdDbDxfFiler* pFiler) const override;
   OdResult subTransformBy(const OdGeMatrix3d& xfm) override;
   OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
   bool isPlanar() const override { return true; }

@@ -48,9 +48,12 @@ public:
 
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
+  OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
+  void dxfOutFields(OdDbDxfFiler* pFiler) const override;
 
 private:
   friend class OdDbBlockIteratorImpl;
+  friend class OdDbDxfLoader;
   OdDbObjectIdArray m_entities;
   OdGePoint3d m_origin;
   OdString m_comments;

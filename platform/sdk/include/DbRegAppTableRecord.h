@@ -6,6 +6,10 @@
 class ODSDK_EXPORT OdDbRegAppTableRecord : public OdDbSymbolTableRecord
 {
   ODRX_DECLARE_MEMBERS(OdDbRegAppTableRecord);
+
+public:
+  OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
+  void dxfOutFields(OdDbDxfFiler* pFiler) const override;
 };
 
 using OdDbRegAppTableRecordPtr = OdSmartPtr<OdDbRegAppTableRecord>;

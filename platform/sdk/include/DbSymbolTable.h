@@ -25,6 +25,8 @@ public:
   OdResult subErase(bool erasing) override;
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
+  OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
+  void dxfOutFields(OdDbDxfFiler* pFiler) const override;
 
 private:
   friend class OdDbSymbolTable;
@@ -71,6 +73,8 @@ public:
 
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
+  OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
+  void dxfOutFields(OdDbDxfFiler* pFiler) const override;
 
   // The record class this table holds.
   virtual OdRxClass* recordClass() const;
@@ -78,6 +82,7 @@ public:
 private:
   friend class OdDbSymbolTableRecord;
   friend class OdDbSymbolTableIteratorImpl;
+  friend class OdDbDxfLoader;
   OdDbObjectIdArray m_records;
 };
 

@@ -20,6 +20,8 @@ public:
 
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
+  OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
+  void dxfOutFields(OdDbDxfFiler* pFiler) const override;
 
 private:
   OdGePoint3d m_origin;

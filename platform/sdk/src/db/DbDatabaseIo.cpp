@@ -179,21 +179,20 @@ void OdDbDatabase::readFile(OdStreamBuf* pStream, bool /*partialLoad*/)
 {
   if (!pStream)
     throw OdError(eNullObjectPointer);
-  // A DWG file starts with its version text ("AC1032" ...), a binary DXF file with its sentinel.
-  static const char kBinaryDxf[] = "AutoCAD Binary DXF";
+  // A DWG file starts with its version text ("AC1032" ...); a file named .dwg is taken as one.
   const OdUInt64 start = pStream->tell();
-  char head[sizeof(kBinaryDxf)] = {};
+  char head[6] = {};
   const OdUInt64 available = pStream->length() - start;
-  const OdUInt32 probe = static_cast<OdUInt32>(std::min<OdUInt64>(available, sizeof(kBinaryDxf) - 1));
+  const OdUInt32 probe = static_cast<OdUInt32>(std::min<OdUInt64>(available, sizeof(head)));
   if (probe) {
     pStream->getBytes(head, probe);
     pStream->seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);
   }
-  if (probe >= 6 && head[0] == 'A' && head[1] == 'C' && head[2] >= '0' && head[2] <= '9')
+  const OdString name = pStream->fileName();
+  const bool dwgName = name.getLength() >= 4 && name.right(4).iCompare(L".dwg") == 0;
+  if (dwgName || (probe >= 6 && head[0] == 'A' && head[1] == 'C' && head[2] >= '0' && head[2] <= '9' &&
+                  head[5] >= '0' && head[5] <= '9'))
     throw OdError(OdString(L"DWG files cannot be read; open the drawing as DXF."), eNotImplementedYet);
-  if (std::string(head, probe) == kBinaryDxf)
-    throw OdError(OdString(L"Binary DXF files cannot be read; save the drawing as ASCII DXF."),
-                  eNotImplementedYet);
   const OdDbDxfIo io = oddbDxfIo();
   if (!io.read)
     throw OdError(OdString(L"No DXF reader is available."), eNotImplementedYet);

@@ -18,6 +18,8 @@
 
 class OdDbDatabaseReactor;
 class OdDbObjectReactor;
+// What a DXF file held that the drawing does not model (header variables, classes).
+struct OdDbDxfExtra;
 
 class OdDbObjectImpl
 {
@@ -194,6 +196,8 @@ public:
   int m_blockDepth = 0;
   int m_replaying = 0;
   std::vector<std::vector<OdUInt8>> m_redo;
+
+  std::shared_ptr<OdDbDxfExtra> m_dxfExtra;
 };
 
 // The drawing's registry of live databases, for the stable integer form of ids.

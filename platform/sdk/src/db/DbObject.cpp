@@ -251,10 +251,6 @@ OdResult OdDbObject::dwgInFields(OdDbDwgFiler* pFiler)
 
 void OdDbObject::dwgOutFields(OdDbDwgFiler* pFiler) const { pFiler->wrSoftPointerId(m_pImpl->m_ownerId); }
 
-OdResult OdDbObject::dxfInFields(OdDbDxfFiler*) { return eOk; }
-
-void OdDbObject::dxfOutFields(OdDbDxfFiler*) const {}
-
 void oddbWriteResBuf(OdDbDwgFiler* pFiler, const OdResBuf* pRb)
 {
   const int type = pRb->restype();
@@ -431,10 +427,6 @@ void OdDbObject::dwgOut(OdDbDwgFiler* pFiler) const
   for (const OdDbObjectId& id : m_pImpl->m_persistent)
     pFiler->wrSoftPointerId(id);
 }
-
-OdResult OdDbObject::dxfIn(OdDbDxfFiler* pFiler) { return dxfInFields(pFiler); }
-
-void OdDbObject::dxfOut(OdDbDxfFiler* pFiler) const { dxfOutFields(pFiler); }
 
 void OdDbObject::applyPartialUndo(OdDbDwgFiler*, OdRxClass*) { throw OdError(eNotApplicable); }
 

@@ -1,0 +1,115 @@
+// Reads a DXF file into a drawing of the SDK stand-in, optionally writes it, and prints
+// "entities=N read_s=S write_s=S peak_rss_mib=M".
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
+#include "DbDxfIo.h"
+#include "DbHostAppServices.h"
+#include "OdError.h"
+#include "OdStreamBuf.h"
+#include "RxInit.h"
+#include "RxSystemServices.h"
+#include "StaticRxObject.h"
+
+namespace
+{
+int usage()
+{
+  std::fprintf(stderr, "usage: dxfbench FILE [--write OUT] [--version 2000|2004|2007|2010|2013|2018]\n");
+  return 2;
+}
+
+OdDb::DwgVersion versionOf(const std::string& v)
+{
+  if (v == "2000")
+    return OdDb::kDHL_1015;
+  if (v == "2004")
+    return OdDb::kDHL_1018;
+  if (v == "2007")
+    return OdDb::kDHL_1021;
+  if (v == "2010")
+    return OdDb::kDHL_1024;
+  if (v == "2013")
+    return OdDb::kDHL_1027;
+  if (v == "2018")
+    return OdDb::kDHL_1032;
+  return oddbDwgVersionFromName(OdString(v));
+}
+
+double seconds(std::chrono::steady_clock::time_point from)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+std::size_t countEntities(OdDbDatabase* db)
+{
+  std::size_t n = 0;
+  for (const OdDbObjectId& spaceId : {db->getModelSpaceId(), db->getPaperSpaceId()}) {
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.openObject());
+    if (!space)
+      continue;
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+      ++n;
+  }
+  return n;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc < 2)
+    return usage();
+  std::string in = argv[1], out;
+  OdDb::DwgVersion version = OdDb::kDHL_1032;
+  for (int i = 2; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--write") && i + 1 < argc) {
+      out = argv[++i];
+    } else if (!std::strcmp(argv[i], "--version") && i + 1 < argc) {
+      version = versionOf(argv[++i]);
+      if (version == OdDb::kDHL_Unknown)
+        return usage();
+    } else {
+      return usage();
+    }
+  }
+
+  static OdStaticRxObject<OdRxSystemServices> services;
+  static OdStaticRxObject<OdDbHostAppServices> host;
+  odInitialize(&services);
+  int status = 0;
+  try {
+    OdDbDatabasePtr db = host.createDatabase(true, OdDb::kEnglish);
+    const auto readStart = std::chrono::steady_clock::now();
+    {
+      OdSmartPtr<OdRdFileBuf> file = OdRdFileBuf::createObject();
+      file->open(OdString(in));
+      db->readFile(file);
+    }
+    const double readS = seconds(readStart);
+    double writeS = 0.0;
+    if (!out.empty()) {
+      const auto writeStart = std::chrono::steady_clock::now();
+      OdSmartPtr<OdWrFileBuf> file = OdWrFileBuf::createObject();
+      file->open(OdString(out));
+      db->writeFile(file, OdDb::kDxf, version);
+      file->close();
+      writeS = seconds(writeStart);
+    }
+    struct rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("entities=%zu read_s=%.3f write_s=%.3f peak_rss_mib=%.1f\n", countEntities(db), readS, writeS,
+                usage.ru_maxrss / 1024.0);
+  } catch (const OdError& e) {
+    std::fprintf(stderr, "dxfbench: %s: %s\n", in.c_str(), e.description().toUtf8().c_str());
+    status = 1;
+  }
+  odUninitialize();
+  return status;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+
+#include "DbEnums.h"
+#include "OdString.h"
+
+class OdDbDatabase;
+class OdStreamBuf;
+
+// What a file is, from its first bytes.
+enum class OdDbFileFormat
+{
+  kUnknown,
+  kDxfText,
+  kDxfBinary,
+  kDwg
+};
+
+// The format of a file that starts with these bytes (a few hundred are enough for text DXF).
+ODSDK_EXPORT OdDbFileFormat oddbSniffFileFormat(const void* data, std::size_t size);
+// The version of a DWG magic or $ACADVER value ("AC1032"); kDHL_Unknown for other text.
+ODSDK_EXPORT OdDb::DwgVersion oddbDwgVersionFromName(const OdString& name);
+// "AC1015" ... "AC1032" for a version (kDHL_Unknown gives an empty text).
+ODSDK_EXPORT OdString oddbDwgVersionName(OdDb::DwgVersion version);
+// The version a DXF file announces in $ACADVER, read from its start; kDHL_Unknown when the bytes
+// hold none.
+ODSDK_EXPORT OdDb::DwgVersion oddbSniffDxfVersion(const void* data, std::size_t size);
+
+// The DXF reader and writer of the SDK (readFile and writeFile reach them through oddbSetDxfIo).
+// Reading replaces the drawing's content; on bad input it raises OdError(eBadDxfFile) with a
+// message that names the line or byte offset, and the drawing stays as it was.
+ODSDK_EXPORT void oddbReadDxf(OdDbDatabase* pDb, OdStreamBuf* pStream);
+// Writes text DXF of 2000 to 2018 (other versions raise eNotApplicable with a message).
+ODSDK_EXPORT void oddbWriteDxf(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersion version,
+                               int precision);

@@ -1,0 +1,713 @@
+#include "DxfFileFiler.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "DbSymbolTable.h"
+#include "DxfCode.h"
+#include "OdCharMapper.h"
+#include "OdError.h"
+#include "RxInit.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbDxfFiler, OdDbFiler)
+ODRX_REGISTER_BUILTIN_CLASS(OdDbDxfFiler, 2);
+
+void OdDbDxfFiler::seek(OdInt64, OdDb::FilerSeekType) { throw OdError(eNotApplicable); }
+OdUInt64 OdDbDxfFiler::tell() const { return 0; }
+int OdDbDxfFiler::precision() const { return m_precision; }
+void OdDbDxfFiler::setPrecision(int precision)
+{
+  m_precision = precision < 1 || precision > kMaxPrec ? kMaxPrec : precision;
+}
+void OdDbDxfFiler::writeXDataStart() {}
+bool OdDbDxfFiler::includesDefaultValues() const { return false; }
+
+void OdDbDxfFiler::wrBinaryChunk(int groupCode, const OdBinaryData& data)
+{
+  wrBinaryChunk(groupCode, data.isEmpty() ? nullptr : data.asArrayPtr(), data.size());
+}
+
+void OdDbDxfFiler::wrDoubleOpt(int groupCode, double value, double defaultValue)
+{
+  if (includesDefaultValues() || value != defaultValue)
+    wrDouble(groupCode, value);
+}
+
+void OdDbDxfFiler::wrInt16Opt(int groupCode, OdInt16 value, OdInt16 defaultValue)
+{
+  if (includesDefaultValues() || value != defaultValue)
+    wrInt16(groupCode, value);
+}
+
+void OdDbDxfFiler::wrStringOpt(int groupCode, const OdString& value)
+{
+  if (includesDefaultValues() || !value.isEmpty())
+    wrString(groupCode, value);
+}
+
+void OdDbDxfFiler::wrVector3dOpt(int groupCode, const OdGeVector3d& value, const OdGeVector3d& defaultValue)
+{
+  if (includesDefaultValues() || value != defaultValue)
+    wrVector3d(groupCode, value);
+}
+
+namespace oddxf
+{
+namespace
+{
+const char kBinarySentinel[] = "AutoCAD Binary DXF\r\n\x1a";
+constexpr std::size_t kBinarySentinelSize = sizeof(kBinarySentinel); // with its 0 byte
+
+std::string_view trim(std::string_view s)
+{
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+OdString num(std::uint64_t n) { return OdString(std::to_string(n)); }
+
+void tokenizeText(GroupStore& store)
+{
+  const std::string& t = store.text;
+  if (t.size() > 0xFFFFFFF0u)
+    failAt(L"byte offset 0", L"the file is larger than 4 GB");
+  std::size_t pos = 0;
+  // A UTF-8 byte-order mark is allowed before the first group.
+  if (t.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    pos = 3;
+  std::uint32_t line = 0;
+  // Two lines a group: counted first, so that the list is made once at its size.
+  std::size_t lines = 0;
+  for (const char* p = t.data() + pos;
+       (p = static_cast<const char*>(std::memchr(p, '\n', t.data() + t.size() - p))); ++p)
+    ++lines;
+  store.groups.reserve(lines / 2 + 1);
+  auto nextLine = [&](std::size_t& start, std::size_t& length) -> bool {
+    if (pos >= t.size())
+      return false;
+    const char* base = t.data() + pos;
+    const void* nl = std::memchr(base, '\n', t.size() - pos);
+    std::size_t stop = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - t.data()) : t.size();
+    start = pos;
+    length = stop - pos;
+    if (length && t[stop - 1] == '\r')
+      --length;
+    pos = nl ? stop + 1 : t.size();
+    ++line;
+    return true;
+  };
+  std::size_t start, length;
+  while (nextLine(start, length)) {
+    std::string_view codeText = trim(std::string_view(t.data() + start, length));
+    if (codeText.empty() && pos >= t.size())
+      break; // a trailing empty line
+    std::int64_t code = 0;
+    if (!InFiler::parseInt(codeText, code) || code < -32768 || code > 32767) {
+      failAt(OdString(L"line ") + num(line), OdString(L"the group code \"") +
+                                               OdString(std::string(codeText.substr(0, 40))) +
+                                               L"\" is not a number");
+    }
+    const std::uint32_t codeLine = line;
+    if (!nextLine(start, length))
+      failAt(OdString(L"line ") + num(codeLine), L"the file ends after a group code, without its value");
+    store.groups.push_back(Group{static_cast<std::int32_t>(code), static_cast<std::uint32_t>(start),
+                                 static_cast<std::uint32_t>(length)});
+    if (code == 0 && length >= 3 && std::string_view(t.data() + start, length).substr(0, 3) == "EOF" &&
+        trim(std::string_view(t.data() + start, length)) == "EOF")
+      break;
+  }
+}
+
+// Binary DXF: codes as 16-bit little-endian numbers (one byte before 2000), values by the code's
+// kind; written out again as text so that the rest of the reader sees one form.
+void tokenizeBinary(GroupStore& store)
+{
+  const std::string bytes = std::move(store.text);
+  store.text.clear();
+  store.text.reserve(bytes.size() * 2);
+  std::size_t pos = kBinarySentinelSize;
+  const std::size_t size = bytes.size();
+  if (size > 0xFFFFFFF0u)
+    failAt(L"byte offset 0", L"the file is larger than 4 GB");
+  auto need = [&](std::size_t n, std::size_t at) {
+    if (size - pos < n)
+      failAt(OdString(L"byte offset ") + num(at), L"the file ends inside a group");
+  };
+  auto u8 = [&]() { return static_cast<std::uint8_t>(bytes[pos++]); };
+  auto le = [&](int n) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < n; ++i)
+      v |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(bytes[pos + i])) << (8 * i);
+    pos += n;
+    return v;
+  };
+  // Codes are 16-bit from 2000 on; older files use one byte (255 followed by a 16-bit code).
+  // The first group is "0 SECTION": its code width tells the two apart.
+  bool wideCodes = size - pos >= 2 && bytes[pos] == 0 && bytes[pos + 1] == 0;
+  char numText[40];
+  while (pos < size) {
+    const std::size_t at = pos;
+    int code;
+    if (wideCodes) {
+      need(2, at);
+      code = static_cast<std::int16_t>(le(2));
+    } else {
+      need(1, at);
+      code = u8();
+      if (code == 255) {
+        need(2, at);
+        code = static_cast<std::int16_t>(le(2));
+      }
+    }
+    const std::uint32_t off = static_cast<std::uint32_t>(store.text.size());
+    OdDxfCode::Type type = code == 0 ? OdDxfCode::String : OdDxfCode::_getType(code);
+    if (type == OdDxfCode::Integer8)
+      type = OdDxfCode::Integer16; // binary files give 280..289 two bytes
+    switch (type) {
+    case OdDxfCode::Bool:
+    case OdDxfCode::Integer8: {
+      need(1, at);
+      const std::uint8_t v = u8();
+      store.text +=
+        std::to_string(type == OdDxfCode::Integer8 ? static_cast<int>(static_cast<std::int8_t>(v)) : v);
+      break;
+    }
+    case OdDxfCode::Integer16:
+      need(2, at);
+      store.text += std::to_string(static_cast<std::int16_t>(le(2)));
+      break;
+    case OdDxfCode::Integer32:
+      need(4, at);
+      store.text += std::to_string(static_cast<std::int32_t>(le(4)));
+      break;
+    case OdDxfCode::Integer64:
+      need(8, at);
+      store.text += std::to_string(static_cast<std::int64_t>(le(8)));
+      break;
+    case OdDxfCode::Double:
+    case OdDxfCode::Angle:
+    case OdDxfCode::Point: {
+      need(8, at);
+      const std::uint64_t bits = le(8);
+      double d;
+      std::memcpy(&d, &bits, 8);
+      const auto r = std::to_chars(numText, numText + sizeof(numText), d);
+      store.text.append(numText, r.ptr);
+      break;
+    }
+    case OdDxfCode::BinaryChunk: {
+      need(1, at);
+      const std::size_t n = u8();
+      need(n, at);
+      static const char hex[] = "0123456789ABCDEF";
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t b = static_cast<std::uint8_t>(bytes[pos + i]);
+        store.text += hex[b >> 4];
+        store.text += hex[b & 15];
+      }
+      pos += n;
+      break;
+    }
+    default: {
+      // Text up to its 0 byte.
+      const void* z = std::memchr(bytes.data() + pos, 0, size - pos);
+      if (!z)
+        failAt(OdString(L"byte offset ") + num(at), L"the file ends inside a text value");
+      const std::size_t stop = static_cast<const char*>(z) - bytes.data();
+      store.text.append(bytes, pos, stop - pos);
+      pos = stop + 1;
+      break;
+    }
+    }
+    store.groups.push_back(Group{code, off, static_cast<std::uint32_t>(store.text.size() - off)});
+    store.offsets.push_back(static_cast<std::uint32_t>(at));
+    if (code == 0 && store.value(store.groups.back()) == "EOF")
+      break;
+  }
+}
+} // namespace
+
+OdString GroupStore::where(const Group& g) const
+{
+  const std::size_t index = static_cast<std::size_t>(&g - groups.data());
+  if (binary)
+    return OdString(L"byte offset ") + num(index < offsets.size() ? offsets[index] : 0);
+  // Lines are counted only for a message.
+  std::uint64_t line = 1;
+  const char* p = text.data();
+  const char* stop = text.data() + std::min<std::size_t>(g.off, text.size());
+  while ((p = static_cast<const char*>(std::memchr(p, '\n', stop - p)))) {
+    ++line;
+    ++p;
+  }
+  return OdString(L"line ") + num(line);
+}
+
+void failAt(const OdString& where, const OdString& problem)
+{
+  throw OdError(OdString(L"DXF ") + where + L": " + problem, eBadDxfFile);
+}
+
+void fail(const GroupStore& store, const Group& g, const OdString& problem)
+{
+  failAt(store.where(g), problem);
+}
+
+void tokenize(std::string&& bytes, GroupStore& store)
+{
+  store.text = std::move(bytes);
+  store.groups.clear();
+  store.binary = store.text.size() >= kBinarySentinelSize &&
+                 std::memcmp(store.text.data(), kBinarySentinel, kBinarySentinelSize) == 0;
+  if (store.binary)
+    tokenizeBinary(store);
+  else
+    tokenizeText(store);
+  if (store.groups.empty())
+    failAt(L"line 1", L"the file holds no DXF groups");
+}
+
+OdString decodeText(std::string_view bytes, bool utf8, OdCodePageId codePage)
+{
+  bool plain = true;
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) {
+    std::wstring w(bytes.begin(), bytes.end());
+    return OdString(std::move(w));
+  }
+  OdString text;
+  if (utf8)
+    text = OdString::fromUtf8(bytes.data(), static_cast<int>(bytes.size()));
+  else
+    OdCharMapper::multiByteToUnicode(std::string(bytes), codePage, text);
+  // \U+XXXX: characters the code page of the file cannot hold.
+  std::wstring& w = text.str();
+  std::size_t at = w.find(L"\\U+");
+  if (at == std::wstring::npos)
+    return text;
+  std::wstring out;
+  out.reserve(w.size());
+  std::size_t from = 0;
+  while (at != std::wstring::npos) {
+    out.append(w, from, at - from);
+    unsigned value = 0;
+    bool ok = at + 7 <= w.size();
+    for (std::size_t i = at + 3; ok && i < at + 7; ++i) {
+      const wchar_t c = w[i];
+      const int d = c >= L'0' && c <= L'9'   ? c - L'0'
+                    : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                    : c >= L'a' && c <= L'f' ? c - L'a' + 10
+                                             : -1;
+      ok = d >= 0;
+      value = value * 16 + static_cast<unsigned>(d);
+    }
+    if (ok && value) {
+      out += static_cast<wchar_t>(value);
+      from = at + 7;
+    } else {
+      out.append(w, at, 3);
+      from = at + 3;
+    }
+    at = w.find(L"\\U+", from);
+  }
+  out.append(w, from, std::wstring::npos);
+  return OdString(std::move(out));
+}
+
+// ---------------------------------------------------------------------------------------------
+bool InFiler::parseInt(std::string_view text, std::int64_t& value)
+{
+  text = trim(text);
+  if (!text.empty() && text.front() == '+')
+    text.remove_prefix(1);
+  if (text.empty())
+    return false;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+bool InFiler::parseDouble(std::string_view text, double& value)
+{
+  text = trim(text);
+  if (!text.empty() && text.front() == '+')
+    text.remove_prefix(1);
+  if (text.empty())
+    return false;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(value);
+}
+
+bool InFiler::parseHex(std::string_view text, std::uint64_t& value)
+{
+  text = trim(text);
+  if (text.empty() || text.size() > 16)
+    return false;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+void InFiler::readOnly() { throw OdError(eNotApplicable); }
+
+void InFiler::failHere(const OdString& problem) const { fail(*m_store, current(), problem); }
+
+void InFiler::seek(OdInt64 offset, OdDb::FilerSeekType seekType)
+{
+  std::int64_t target =
+    seekType == OdDb::kSeekFromCurrent ? static_cast<std::int64_t>(m_pos) + offset : offset;
+  if (target < 0 || static_cast<std::size_t>(target) > m_end)
+    throw OdError(eInvalidInput);
+  m_pos = static_cast<std::size_t>(target);
+}
+
+bool InFiler::atEndOfObject() { return m_pos >= m_end || m_store->groups[m_pos].code == 0; }
+
+bool InFiler::atExtendedData() { return m_pos < m_end && m_store->groups[m_pos].code >= 1000; }
+
+bool InFiler::atSubclassData(const OdString& subClassName)
+{
+  if (m_pos >= m_end || m_store->groups[m_pos].code != 100)
+    return false;
+  const std::string_view v = trim(m_store->value(m_store->groups[m_pos]));
+  const std::string name = subClassName.toUtf8();
+  if (v.size() != name.size() || strncasecmp(v.data(), name.data(), v.size()) != 0)
+    return false;
+  m_cur = m_pos++;
+  return true;
+}
+
+int InFiler::nextItem()
+{
+  if (m_pos >= m_end) {
+    m_cur = m_end ? m_end - 1 : 0;
+    return -9999;
+  }
+  m_cur = m_pos++;
+  return m_store->groups[m_cur].code;
+}
+
+OdString InFiler::rdString() { return decodeText(currentValue(), m_version >= OdDb::kDHL_1021, m_codePage); }
+
+std::int64_t InFiler::integer(std::int64_t min, std::int64_t max)
+{
+  std::int64_t v = 0;
+  if (!parseInt(currentValue(), v)) {
+    // Some writers put integers as reals ("1.0").
+    double d = 0.0;
+    if (!parseDouble(currentValue(), d) || d != std::floor(d) || std::fabs(d) > 9.2e18)
+      failHere(OdString(L"the value \"") + OdString(std::string(currentValue().substr(0, 40))) +
+               L"\" of group " + num(current().code) + L" is not an integer");
+    v = static_cast<std::int64_t>(d);
+  }
+  if (v < min || v > max)
+    failHere(OdString(L"the value of group ") + num(current().code) + L" is out of range");
+  return v;
+}
+
+double InFiler::real()
+{
+  double v = 0.0;
+  if (!parseDouble(currentValue(), v))
+    failHere(OdString(L"the value \"") + OdString(std::string(currentValue().substr(0, 40))) +
+             L"\" of group " + num(current().code) + L" is not a number");
+  return v;
+}
+
+bool InFiler::rdBool() { return integer(-32768, 32767) != 0; }
+OdInt8 InFiler::rdInt8() { return static_cast<OdInt8>(integer(-128, 255)); }
+OdInt16 InFiler::rdInt16() { return static_cast<OdInt16>(integer(-32768, 65535)); }
+OdInt32 InFiler::rdInt32() { return static_cast<OdInt32>(integer(INT32_MIN, UINT32_MAX)); }
+OdInt64 InFiler::rdInt64() { return integer(INT64_MIN, INT64_MAX); }
+OdUInt8 InFiler::rdUInt8() { return static_cast<OdUInt8>(integer(-128, 255)); }
+OdUInt16 InFiler::rdUInt16() { return static_cast<OdUInt16>(integer(-32768, 65535)); }
+OdUInt32 InFiler::rdUInt32() { return static_cast<OdUInt32>(integer(INT32_MIN, UINT32_MAX)); }
+OdUInt64 InFiler::rdUInt64() { return static_cast<OdUInt64>(integer(INT64_MIN, INT64_MAX)); }
+double InFiler::rdDouble() { return real(); }
+double InFiler::rdAngle() { return real(); }
+
+OdDbHandle InFiler::rdHandle()
+{
+  std::uint64_t v = 0;
+  if (!parseHex(currentValue(), v))
+    failHere(OdString(L"the handle \"") + OdString(std::string(currentValue().substr(0, 40))) +
+             L"\" of group " + num(current().code) + L" is not a hexadecimal number");
+  return OdDbHandle(v);
+}
+
+OdDbObjectId InFiler::rdObjectId()
+{
+  const OdDbHandle h = rdHandle();
+  if (h.isNull() || !m_db)
+    return OdDbObjectId();
+  return OdDbObjectId(m_db, h);
+}
+
+double InFiler::follower(int code, bool optional, double fallback)
+{
+  if (m_pos < m_end && m_store->groups[m_pos].code == code) {
+    m_cur = m_pos++;
+    return real();
+  }
+  if (!optional)
+    failHere(OdString(L"group ") + num(code) + L" expected after group " + num(code - 10));
+  return fallback;
+}
+
+void InFiler::rdPoint2d(OdGePoint2d& point)
+{
+  const int c = current().code;
+  point.x = real();
+  point.y = follower(c + 10, false, 0.0);
+  follower(c + 20, true, 0.0); // a z value where a 2D point is read is dropped
+}
+
+void InFiler::rdPoint3d(OdGePoint3d& point)
+{
+  const int c = current().code;
+  point.x = real();
+  point.y = follower(c + 10, false, 0.0);
+  point.z = follower(c + 20, true, 0.0);
+}
+
+void InFiler::rdVector2d(OdGeVector2d& vector)
+{
+  OdGePoint2d p;
+  rdPoint2d(p);
+  vector.set(p.x, p.y);
+}
+
+void InFiler::rdVector3d(OdGeVector3d& vector)
+{
+  OdGePoint3d p;
+  rdPoint3d(p);
+  vector.set(p.x, p.y, p.z);
+}
+
+void InFiler::rdScale3d(OdGeScale3d& scale)
+{
+  OdGePoint3d p;
+  const int c = current().code;
+  p.x = real();
+  p.y = follower(c + 1, true, p.x);
+  p.z = follower(c + 2, true, p.x);
+  scale.set(p.x, p.y, p.z);
+}
+
+void InFiler::rdBinaryChunk(OdBinaryData& data)
+{
+  data.clear();
+  const int c = current().code;
+  for (;;) {
+    const std::string_view v = trim(currentValue());
+    if (v.size() % 2)
+      failHere(L"binary data with an odd number of hexadecimal digits");
+    for (std::size_t i = 0; i < v.size(); i += 2) {
+      unsigned byte = 0;
+      const auto r = std::from_chars(v.data() + i, v.data() + i + 2, byte, 16);
+      if (r.ec != std::errc() || r.ptr != v.data() + i + 2)
+        failHere(L"binary data with a character that is not a hexadecimal digit");
+      data.append(static_cast<OdUInt8>(byte));
+    }
+    if (m_pos >= m_end || m_store->groups[m_pos].code != c)
+      break;
+    m_cur = m_pos++;
+  }
+}
+
+void InFiler::copyItem(OdDbDxfFiler* pSource)
+{
+  (void)pSource;
+  readOnly();
+}
+
+// ---------------------------------------------------------------------------------------------
+OutFiler::OutFiler(OdDbDatabase* db, OdDb::DwgVersion version, OdCodePageId codePage, int precision)
+  : m_db(db), m_version(version), m_codePage(codePage),
+    m_precision(precision < 1 || precision > kMaxPrec ? kMaxPrec : precision)
+{}
+
+void OutFiler::writeOnly() { throw OdError(eNotApplicable); }
+
+void OutFiler::code(int groupCode)
+{
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof(buf), groupCode);
+  const std::size_t n = r.ptr - buf;
+  if (n < 3)
+    m_out.append(3 - n, ' ');
+  m_out.append(buf, r.ptr);
+  m_out += '\n';
+}
+
+void OutFiler::wrRaw(int groupCode, std::string_view value)
+{
+  code(groupCode);
+  m_out.append(value.data(), value.size());
+  m_out += '\n';
+}
+
+void OutFiler::encode(const OdString& value)
+{
+  const bool utf8 = m_version >= OdDb::kDHL_1021;
+  for (const OdChar c : value.str()) {
+    if (c < 0x20) {
+      m_out += ' '; // a line break would end the value
+    } else if (c < 0x80) {
+      m_out += static_cast<char>(c);
+    } else if (utf8) {
+      m_out += OdString(&c, 1).toUtf8();
+    } else {
+      auto it = m_encoded.find(c);
+      if (it == m_encoded.end()) {
+        std::string bytes;
+        if (!OdCharMapper::unicodeToMultiByte(OdString(&c, 1), m_codePage, bytes)) {
+          char esc[16];
+          std::snprintf(esc, sizeof(esc), "\\U+%04X", static_cast<unsigned>(c) & 0xFFFF);
+          bytes = esc;
+        }
+        it = m_encoded.emplace(c, bytes).first;
+      }
+      m_out += it->second;
+    }
+  }
+}
+
+void OutFiler::wrString(int groupCode, const OdString& value)
+{
+  code(groupCode);
+  encode(value);
+  m_out += '\n';
+}
+
+void OutFiler::wrInt64(int groupCode, OdInt64 value)
+{
+  code(groupCode);
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof(buf), value);
+  m_out.append(buf, r.ptr);
+  m_out += '\n';
+}
+
+void OutFiler::wrUInt64(int groupCode, OdUInt64 value)
+{
+  code(groupCode);
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof(buf), value);
+  m_out.append(buf, r.ptr);
+  m_out += '\n';
+}
+
+void OutFiler::wrHandle(int groupCode, const OdDbHandle& value)
+{
+  code(groupCode);
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof(buf), value.value(), 16);
+  for (char* p = buf; p < r.ptr; ++p)
+    if (*p >= 'a' && *p <= 'f')
+      *p = static_cast<char>(*p - 'a' + 'A');
+  m_out.append(buf, r.ptr);
+  m_out += '\n';
+}
+
+void OutFiler::wrObjectId(int groupCode, const OdDbObjectId& value)
+{
+  wrHandle(groupCode, value.getHandle());
+}
+
+void OutFiler::wrDouble(int groupCode, double value, int precision)
+{
+  code(groupCode);
+  if (!std::isfinite(value))
+    value = 0.0;
+  if (value == 0.0)
+    value = 0.0; // no "-0.0"
+  const int digits = precision < 1 || precision > kMaxPrec ? m_precision : precision;
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::general, digits);
+  m_out.append(buf, r.ptr);
+  if (!std::memchr(buf, '.', r.ptr - buf) && !std::memchr(buf, 'e', r.ptr - buf))
+    m_out += ".0";
+  m_out += '\n';
+}
+
+void OutFiler::wrPoint2d(int groupCode, const OdGePoint2d& value, int precision)
+{
+  wrDouble(groupCode, value.x, precision);
+  wrDouble(groupCode + 10, value.y, precision);
+}
+
+void OutFiler::wrPoint3d(int groupCode, const OdGePoint3d& value, int precision)
+{
+  wrDouble(groupCode, value.x, precision);
+  wrDouble(groupCode + 10, value.y, precision);
+  wrDouble(groupCode + 20, value.z, precision);
+}
+
+void OutFiler::wrVector2d(int groupCode, const OdGeVector2d& value, int precision)
+{
+  wrDouble(groupCode, value.x, precision);
+  wrDouble(groupCode + 10, value.y, precision);
+}
+
+void OutFiler::wrVector3d(int groupCode, const OdGeVector3d& value, int precision)
+{
+  wrDouble(groupCode, value.x, precision);
+  wrDouble(groupCode + 10, value.y, precision);
+  wrDouble(groupCode + 20, value.z, precision);
+}
+
+void OutFiler::wrScale3d(int groupCode, const OdGeScale3d& value, int precision)
+{
+  wrDouble(groupCode, value.sx, precision);
+  wrDouble(groupCode + 1, value.sy, precision);
+  wrDouble(groupCode + 2, value.sz, precision);
+}
+
+void OutFiler::wrBinaryChunk(int groupCode, const OdUInt8* pBuffer, OdUInt32 numBytes)
+{
+  static const char hex[] = "0123456789ABCDEF";
+  OdUInt32 done = 0;
+  do {
+    const OdUInt32 n = std::min<OdUInt32>(127, numBytes - done);
+    code(groupCode);
+    for (OdUInt32 i = 0; i < n; ++i) {
+      m_out += hex[pBuffer[done + i] >> 4];
+      m_out += hex[pBuffer[done + i] & 15];
+    }
+    m_out += '\n';
+    done += n;
+  } while (done < numBytes);
+}
+
+void OutFiler::copyItem(OdDbDxfFiler* pSource)
+{
+  InFiler* in = dynamic_cast<InFiler*>(pSource);
+  if (!in)
+    throw OdError(eNotApplicable);
+  wrRaw(in->current().code, in->currentValue());
+}
+
+OdString OutFiler::recordName(const OdDbObjectId& id)
+{
+  if (id.isNull())
+    return OdString();
+  const OdUInt64 h = id.getHandle().value();
+  auto it = m_names.find(h);
+  if (it != m_names.end())
+    return it->second;
+  OdString name;
+  OdDbObjectPtr obj = id.openObject();
+  if (OdDbSymbolTableRecord* rec = dynamic_cast<OdDbSymbolTableRecord*>(obj.get()))
+    name = rec->getName();
+  m_names.emplace(h, name);
+  return name;
+}
+} // namespace oddxf

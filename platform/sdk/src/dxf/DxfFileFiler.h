@@ -1,0 +1,275 @@
+#pragma once
+
+// The DXF file filers: groups read from a file (text or binary) and the text writer.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "DbDxfFiler.h"
+#include "OdCodePage.h"
+
+namespace oddxf
+{
+// One group: its code and the span of its value text in the store's text. Kept small: a large
+// drawing has millions of them.
+struct Group
+{
+  std::int32_t code;
+  std::uint32_t off;
+  std::uint32_t len;
+};
+
+struct GroupStore
+{
+  std::string text; // the file (text files) or the values written out as text (binary files)
+  std::vector<Group> groups;
+  std::vector<std::uint32_t> offsets; // binary files: the byte offset of each group
+  bool binary = false;
+
+  std::string_view value(const Group& g) const { return std::string_view(text.data() + g.off, g.len); }
+  // "line 12" (of the value) or "byte offset 345", for messages.
+  OdString where(const Group& g) const;
+  void release()
+  {
+    std::string().swap(text);
+    std::vector<Group>().swap(groups);
+    std::vector<std::uint32_t>().swap(offsets);
+  }
+};
+
+// Splits a file into groups; raises OdError(eBadDxfFile) with the line or byte offset of the fault.
+void tokenize(std::string&& bytes, GroupStore& store);
+
+// Raises OdError(eBadDxfFile) with "<where>: <problem>".
+[[noreturn]] void fail(const GroupStore& store, const Group& g, const OdString& problem);
+[[noreturn]] void failAt(const OdString& where, const OdString& problem);
+
+// Text of a file's value to text: UTF-8 (2007 and later) or the code page, with \U+XXXX escapes.
+OdString decodeText(std::string_view bytes, bool utf8, OdCodePageId codePage);
+
+// Tables by their DXF names, in the order a file lists them.
+enum TableKind
+{
+  kVportTable,
+  kLtypeTable,
+  kLayerTable,
+  kStyleTable,
+  kViewTable,
+  kUcsTable,
+  kAppidTable,
+  kDimstyleTable,
+  kBlockRecordTable,
+  kTableCount
+};
+
+// What the reader knows while objects read themselves: names of table records to ids.
+class ReadContext
+{
+public:
+  virtual ~ReadContext() = default;
+  // The id of the record of that name; a missing layer is made, other missing names give null.
+  virtual OdDbObjectId recordId(TableKind table, const OdString& name) = 0;
+};
+
+// Reads the groups [begin, end) of one object.
+class InFiler : public OdDbDxfFiler
+{
+public:
+  // Held on the stack by the reader and writer: not reference counted.
+  void addRef() override {}
+  void release() override {}
+  InFiler() = default;
+  void set(const GroupStore* store, std::size_t begin, std::size_t end)
+  {
+    m_store = store;
+    m_pos = begin;
+    m_end = end;
+    m_cur = begin;
+    m_owner = 0;
+  }
+  // The owner an object names (330), kept here: the reader decides where objects belong.
+  void setOwnerHandle(std::uint64_t handle) { m_owner = handle; }
+  std::uint64_t ownerHandle() const { return m_owner; }
+  void setDatabase(OdDbDatabase* db) { m_db = db; }
+  void setVersion(OdDb::DwgVersion version, OdCodePageId codePage)
+  {
+    m_version = version;
+    m_codePage = codePage;
+  }
+  void setContext(ReadContext* ctx) { m_ctx = ctx; }
+  ReadContext* context() const { return m_ctx; }
+  const Group& current() const { return m_store->groups[m_cur]; }
+  std::string_view currentValue() const { return m_store->value(current()); }
+  std::size_t position() const { return m_pos; }
+  [[noreturn]] void failHere(const OdString& problem) const;
+
+  OdDbDatabase* database() const override { return m_db; }
+  OdDb::DwgVersion dwgVersion() const override { return m_version; }
+  OdUInt64 tell() const override { return m_pos; }
+  void seek(OdInt64 offset, OdDb::FilerSeekType seekType) override;
+
+  bool atEOF() override { return m_pos >= m_end; }
+  bool atEndOfObject() override;
+  bool atExtendedData() override;
+  bool atSubclassData(const OdString& subClassName) override;
+  int nextItem() override;
+  void pushBackItem() override { m_pos = m_cur; }
+
+  OdString rdString() override;
+  bool rdBool() override;
+  OdInt8 rdInt8() override;
+  OdInt16 rdInt16() override;
+  OdInt32 rdInt32() override;
+  OdInt64 rdInt64() override;
+  OdUInt8 rdUInt8() override;
+  OdUInt16 rdUInt16() override;
+  OdUInt32 rdUInt32() override;
+  OdUInt64 rdUInt64() override;
+  OdDbHandle rdHandle() override;
+  OdDbObjectId rdObjectId() override;
+  double rdAngle() override;
+  double rdDouble() override;
+  void rdPoint2d(OdGePoint2d& point) override;
+  void rdPoint3d(OdGePoint3d& point) override;
+  void rdVector2d(OdGeVector2d& vector) override;
+  void rdVector3d(OdGeVector3d& vector) override;
+  void rdScale3d(OdGeScale3d& scale) override;
+  void rdBinaryChunk(OdBinaryData& data) override;
+  void copyItem(OdDbDxfFiler* pSource) override;
+
+  void wrName(int, const OdString&) override { readOnly(); }
+  void wrString(int, const OdString&) override { readOnly(); }
+  void wrBool(int, bool) override { readOnly(); }
+  void wrInt8(int, OdInt8) override { readOnly(); }
+  void wrUInt8(int, OdUInt8) override { readOnly(); }
+  void wrInt16(int, OdInt16) override { readOnly(); }
+  void wrUInt16(int, OdUInt16) override { readOnly(); }
+  void wrInt32(int, OdInt32) override { readOnly(); }
+  void wrUInt32(int, OdUInt32) override { readOnly(); }
+  void wrInt64(int, OdInt64) override { readOnly(); }
+  void wrUInt64(int, OdUInt64) override { readOnly(); }
+  void wrHandle(int, const OdDbHandle&) override { readOnly(); }
+  void wrObjectId(int, const OdDbObjectId&) override { readOnly(); }
+  void wrAngle(int, double, int) override { readOnly(); }
+  void wrDouble(int, double, int) override { readOnly(); }
+  void wrPoint2d(int, const OdGePoint2d&, int) override { readOnly(); }
+  void wrPoint3d(int, const OdGePoint3d&, int) override { readOnly(); }
+  void wrVector2d(int, const OdGeVector2d&, int) override { readOnly(); }
+  void wrVector3d(int, const OdGeVector3d&, int) override { readOnly(); }
+  void wrScale3d(int, const OdGeScale3d&, int) override { readOnly(); }
+  void wrBinaryChunk(int, const OdUInt8*, OdUInt32) override { readOnly(); }
+
+  // Value parsers shared with the file reader.
+  static bool parseInt(std::string_view text, std::int64_t& value);
+  static bool parseDouble(std::string_view text, double& value);
+  static bool parseHex(std::string_view text, std::uint64_t& value);
+
+private:
+  [[noreturn]] static void readOnly();
+  std::int64_t integer(std::int64_t min, std::int64_t max);
+  double real();
+  // The group after the current one must have the code; it becomes the current one.
+  double follower(int code, bool optional, double fallback);
+
+  const GroupStore* m_store = nullptr;
+  std::size_t m_pos = 0, m_end = 0, m_cur = 0;
+  OdDbDatabase* m_db = nullptr;
+  OdDb::DwgVersion m_version = OdDb::kDHL_CURRENT;
+  OdCodePageId m_codePage = CP_ANSI_1252;
+  ReadContext* m_ctx = nullptr;
+  std::uint64_t m_owner = 0;
+};
+
+// Writes text DXF into a byte buffer.
+class OutFiler : public OdDbDxfFiler
+{
+public:
+  // Held on the stack by the reader and writer: not reference counted.
+  void addRef() override {}
+  void release() override {}
+  OutFiler(OdDbDatabase* db, OdDb::DwgVersion version, OdCodePageId codePage, int precision);
+  std::string& out() { return m_out; }
+
+  // The name of a table record for the groups that name one (layer, linetype, style).
+  OdString recordName(const OdDbObjectId& id);
+  // The paper space block, whose entities are marked with 67.
+  void setPaperSpaceHandle(OdUInt64 handle) { m_paper = handle; }
+  OdUInt64 paperSpaceHandle() const { return m_paper; }
+  // Writes a group whose value is already file text.
+  void wrRaw(int groupCode, std::string_view value);
+
+  OdDbDatabase* database() const override { return m_db; }
+  OdDb::DwgVersion dwgVersion() const override { return m_version; }
+  int precision() const override { return m_precision; }
+
+  bool atEOF() override { return true; }
+  bool atEndOfObject() override { return true; }
+  bool atExtendedData() override { return false; }
+  bool atSubclassData(const OdString&) override { return false; }
+  int nextItem() override { return -9999; }
+  void pushBackItem() override {}
+  OdString rdString() override { writeOnly(); }
+  bool rdBool() override { writeOnly(); }
+  OdInt8 rdInt8() override { writeOnly(); }
+  OdInt16 rdInt16() override { writeOnly(); }
+  OdInt32 rdInt32() override { writeOnly(); }
+  OdInt64 rdInt64() override { writeOnly(); }
+  OdUInt8 rdUInt8() override { writeOnly(); }
+  OdUInt16 rdUInt16() override { writeOnly(); }
+  OdUInt32 rdUInt32() override { writeOnly(); }
+  OdUInt64 rdUInt64() override { writeOnly(); }
+  OdDbHandle rdHandle() override { writeOnly(); }
+  OdDbObjectId rdObjectId() override { writeOnly(); }
+  double rdAngle() override { writeOnly(); }
+  double rdDouble() override { writeOnly(); }
+  void rdPoint2d(OdGePoint2d&) override { writeOnly(); }
+  void rdPoint3d(OdGePoint3d&) override { writeOnly(); }
+  void rdVector2d(OdGeVector2d&) override { writeOnly(); }
+  void rdVector3d(OdGeVector3d&) override { writeOnly(); }
+  void rdScale3d(OdGeScale3d&) override { writeOnly(); }
+  void rdBinaryChunk(OdBinaryData&) override { writeOnly(); }
+  void copyItem(OdDbDxfFiler* pSource) override;
+
+  void wrName(int groupCode, const OdString& value) override { wrString(groupCode, value); }
+  void wrString(int groupCode, const OdString& value) override;
+  void wrBool(int groupCode, bool value) override { wrInt64(groupCode, value ? 1 : 0); }
+  void wrInt8(int groupCode, OdInt8 value) override { wrInt64(groupCode, value); }
+  void wrUInt8(int groupCode, OdUInt8 value) override { wrInt64(groupCode, value); }
+  void wrInt16(int groupCode, OdInt16 value) override { wrInt64(groupCode, value); }
+  void wrUInt16(int groupCode, OdUInt16 value) override { wrInt64(groupCode, value); }
+  void wrInt32(int groupCode, OdInt32 value) override { wrInt64(groupCode, value); }
+  void wrUInt32(int groupCode, OdUInt32 value) override { wrInt64(groupCode, value); }
+  void wrInt64(int groupCode, OdInt64 value) override;
+  void wrUInt64(int groupCode, OdUInt64 value) override;
+  void wrHandle(int groupCode, const OdDbHandle& value) override;
+  void wrObjectId(int groupCode, const OdDbObjectId& value) override;
+  void wrAngle(int groupCode, double value, int precision = kDfltPrec) override
+  {
+    wrDouble(groupCode, value, precision);
+  }
+  void wrDouble(int groupCode, double value, int precision = kDfltPrec) override;
+  void wrPoint2d(int groupCode, const OdGePoint2d& value, int precision = kDfltPrec) override;
+  void wrPoint3d(int groupCode, const OdGePoint3d& value, int precision = kDfltPrec) override;
+  void wrVector2d(int groupCode, const OdGeVector2d& value, int precision = kDfltPrec) override;
+  void wrVector3d(int groupCode, const OdGeVector3d& value, int precision = kDfltPrec) override;
+  void wrScale3d(int groupCode, const OdGeScale3d& value, int precision = kDfltPrec) override;
+  void wrBinaryChunk(int groupCode, const OdUInt8* pBuffer, OdUInt32 numBytes) override;
+  using OdDbDxfFiler::wrBinaryChunk;
+
+private:
+  [[noreturn]] static void writeOnly();
+  void code(int groupCode);
+  void encode(const OdString& value);
+
+  OdDbDatabase* m_db;
+  OdDb::DwgVersion m_version;
+  OdCodePageId m_codePage;
+  int m_precision;
+  OdUInt64 m_paper = 0;
+  std::string m_out;
+  std::unordered_map<OdUInt64, OdString> m_names;
+  std::unordered_map<OdChar, std::string> m_encoded;
+};
+} // namespace oddxf

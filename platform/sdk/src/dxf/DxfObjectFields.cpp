@@ -1,0 +1,1634 @@
+// DXF filing of the database core's objects: the common object groups, entities, symbol table
+// records, dictionaries, layouts, xrecords and the objects kept as raw groups.
+
+#include <cmath>
+
+#include "../db/DbImpl.h"
+#include "DbArc.h"
+#include "DbBlockTableRecord.h"
+#include "DbCircle.h"
+#include "DbDictionary.h"
+#include "DbDictionaryVar.h"
+#include "DbDimStyleTableRecord.h"
+#include "DbLayerTable.h"
+#include "DbLayerTableRecord.h"
+#include "DbLayout.h"
+#include "DbLine.h"
+#include "DbLinetypeTable.h"
+#include "DbLinetypeTableRecord.h"
+#include "DbPoint.h"
+#include "DbPolyline.h"
+#include "DbRawDxfObject.h"
+#include "DbRegAppTableRecord.h"
+#include "DbText.h"
+#include "DbTextStyleTable.h"
+#include "DbTextStyleTableRecord.h"
+#include "DbUCSTableRecord.h"
+#include "DbViewTableRecord.h"
+#include "DbViewportTableRecord.h"
+#include "DbXrecord.h"
+#include "DxfCode.h"
+#include "DxfFileFiler.h"
+#include "RxInit.h"
+
+ODRX_DXF_DEFINE_MEMBERS(OdDbRawDxfObject, OdDbObject, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbRawDxfEntity, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "", "")
+ODRX_REGISTER_BUILTIN_CLASS(OdDbRawDxfObject, 3);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbRawDxfEntity, 3);
+
+namespace
+{
+const OdGeVector3d kZAxis(0.0, 0.0, 1.0);
+
+bool isR12(OdDbDxfFiler* f) { return f->dwgVersion() <= OdDb::kDHL_1009; }
+
+oddxf::InFiler* fileIn(OdDbDxfFiler* f) { return dynamic_cast<oddxf::InFiler*>(f); }
+
+// The id of a named record: through the reader while a file is read, else the drawing's table.
+OdDbObjectId namedRecord(OdDbDxfFiler* f, oddxf::TableKind kind, const OdString& name)
+{
+  if (oddxf::InFiler* in = fileIn(f))
+    if (in->context())
+      return in->context()->recordId(kind, name);
+  OdDbDatabase* db = f->database();
+  if (!db || name.isEmpty())
+    return OdDbObjectId();
+  OdDbObjectId tableId = kind == oddxf::kLayerTable   ? db->getLayerTableId()
+                         : kind == oddxf::kLtypeTable ? db->getLinetypeTableId()
+                                                      : db->getTextStyleTableId();
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject());
+  return table ? table->getAt(name) : OdDbObjectId();
+}
+
+OdString recordNameOf(OdDbDxfFiler* f, const OdDbObjectId& id)
+{
+  if (oddxf::OutFiler* out = dynamic_cast<oddxf::OutFiler*>(f))
+    return out->recordName(id);
+  OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(id.openObject());
+  return rec ? rec->getName() : OdString();
+}
+
+// One group as a result buffer (points take their y and z groups with them).
+OdResBufPtr readGroup(OdDbDxfFiler* f, int code)
+{
+  OdResBufPtr rb = OdResBuf::newRb(code);
+  switch (OdDxfCode::_getType(code)) {
+  case OdDxfCode::Point: {
+    OdGePoint3d p;
+    f->rdPoint3d(p);
+    rb->setPoint3d(p);
+    break;
+  }
+  case OdDxfCode::Double:
+  case OdDxfCode::Angle:
+    rb->setDouble(f->rdDouble());
+    break;
+  case OdDxfCode::Bool:
+    rb->setBool(f->rdBool());
+    break;
+  case OdDxfCode::Integer8:
+    rb->setInt8(f->rdInt8());
+    break;
+  case OdDxfCode::Integer16:
+    rb->setInt16(f->rdInt16());
+    break;
+  case OdDxfCode::Integer32:
+    rb->setInt32(f->rdInt32());
+    break;
+  case OdDxfCode::Integer64:
+    rb->setInt64(f->rdInt64());
+    break;
+  case OdDxfCode::BinaryChunk: {
+    // One group each: the chunks of extended data and xrecords are separate values.
+    oddxf::InFiler* in = fileIn(f);
+    OdBinaryData data;
+    if (in) {
+      const std::string_view v = in->currentValue();
+      for (std::size_t i = 0; i + 1 < v.size(); i += 2) {
+        unsigned b = 0;
+        if (std::sscanf(std::string(v.substr(i, 2)).c_str(), "%2x", &b) != 1)
+          in->failHere(L"binary data with a character that is not a hexadecimal digit");
+        data.append(static_cast<OdUInt8>(b));
+      }
+    } else {
+      f->rdBinaryChunk(data);
+    }
+    rb->setBinaryChunk(data);
+    break;
+  }
+  case OdDxfCode::Handle:
+    rb->setHandle(f->rdHandle());
+    break;
+  case OdDxfCode::ObjectId:
+  case OdDxfCode::SoftPointerId:
+  case OdDxfCode::HardPointerId:
+  case OdDxfCode::SoftOwnershipId:
+  case OdDxfCode::HardOwnershipId:
+    rb->setObjectId(f->rdObjectId());
+    break;
+  default:
+    rb->setString(f->rdString());
+    break;
+  }
+  return rb;
+}
+
+void writeGroup(OdDbDxfFiler* f, const OdResBuf* rb)
+{
+  const int code = rb->restype();
+  switch (OdDxfCode::_getType(code)) {
+  case OdDxfCode::Point:
+    f->wrPoint3d(code, rb->getPoint3d());
+    break;
+  case OdDxfCode::Double:
+  case OdDxfCode::Angle:
+    f->wrDouble(code, rb->getDouble());
+    break;
+  case OdDxfCode::Bool:
+  case OdDxfCode::Integer8:
+  case OdDxfCode::Integer16:
+  case OdDxfCode::Integer32:
+  case OdDxfCode::Integer64:
+    f->wrInt64(code, rb->getInt64());
+    break;
+  case OdDxfCode::BinaryChunk:
+    f->wrBinaryChunk(code, rb->getBinaryChunk());
+    break;
+  case OdDxfCode::Handle:
+    f->wrHandle(code, rb->getHandle());
+    break;
+  case OdDxfCode::ObjectId:
+  case OdDxfCode::SoftPointerId:
+  case OdDxfCode::HardPointerId:
+  case OdDxfCode::SoftOwnershipId:
+  case OdDxfCode::HardOwnershipId:
+    f->wrObjectId(code, rb->getObjectId(f->database()));
+    break;
+  default:
+    f->wrString(code, rb->getString());
+    break;
+  }
+}
+
+OdResBufPtr appendTo(OdResBufPtr& head, OdResBufPtr tail, const OdResBufPtr& rb)
+{
+  if (!head)
+    head = rb;
+  else
+    tail->setNext(rb);
+  return rb;
+}
+
+// The groups of an entity common to all entities, and the reading of their values.
+struct EntityGroups
+{
+  static bool isCommon(int code)
+  {
+    switch (code) {
+    case 6:
+    case 8:
+    case 48:
+    case 60:
+    case 62:
+    case 67:
+    case 370:
+    case 420:
+    case 430:
+    case 440:
+      return true;
+    default:
+      return false;
+    }
+  }
+};
+
+// Raw groups: everything up to the end of the object, verbatim.
+void readRaw(OdDbDxfFiler* f, OdDbRawDxfGroups& groups)
+{
+  groups.clear();
+  oddxf::InFiler* in = fileIn(f);
+  while (!f->atEOF()) {
+    const int code = f->nextItem();
+    if (in)
+      groups.emplace_back(code, std::string(in->currentValue()));
+    else
+      groups.emplace_back(code, f->rdString().toUtf8());
+  }
+}
+
+void writeRaw(OdDbDxfFiler* f, const OdDbRawDxfGroups& groups, const OdDbHandle& handle)
+{
+  oddxf::OutFiler* out = dynamic_cast<oddxf::OutFiler*>(f);
+  const bool utf8 = f->dwgVersion() >= OdDb::kDHL_1021;
+  bool handleDone = false;
+  for (const auto& g : groups)
+    handleDone = handleDone || g.first == 5 || g.first == 105;
+  // Objects of files without handles (R12) get theirs in front.
+  if (!handleDone)
+    f->wrHandle(5, handle);
+  handleDone = !handleDone;
+  for (const auto& g : groups) {
+    if (!handleDone && (g.first == 5 || g.first == 105)) {
+      handleDone = true;
+      f->wrHandle(g.first, handle);
+      continue;
+    }
+    bool ascii = true;
+    for (char c : g.second)
+      ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (out && (ascii || utf8))
+      out->wrRaw(g.first, g.second);
+    else
+      f->wrString(g.first, OdString(g.second));
+  }
+}
+
+void dwgOutRaw(OdDbDwgFiler* f, const OdString& name, const OdDbRawDxfGroups& groups)
+{
+  f->wrString(name);
+  f->wrInt32(static_cast<OdInt32>(groups.size()));
+  for (const auto& g : groups) {
+    f->wrInt16(static_cast<OdInt16>(g.first));
+    f->wrString(OdString(g.second));
+  }
+}
+
+void dwgInRaw(OdDbDwgFiler* f, OdString& name, OdDbRawDxfGroups& groups)
+{
+  name = f->rdString();
+  const OdInt32 count = f->rdInt32();
+  groups.clear();
+  // The count comes from the stream: the groups are added as they are read, never reserved.
+  for (OdInt32 i = 0; i < count; ++i) {
+    const int code = f->rdInt16();
+    groups.emplace_back(code, f->rdString().toUtf8());
+  }
+}
+
+// Reads groups up to the next subclass marker or the extended data, handing each to fn.
+template <class Fn>
+void readUntilMarker(OdDbDxfFiler* f, Fn fn)
+{
+  while (!f->atEOF() && !f->atExtendedData()) {
+    const int code = f->nextItem();
+    if (code == 100) {
+      f->pushBackItem();
+      return;
+    }
+    fn(code);
+  }
+}
+
+// Reads the groups to the extended data; subclass markers in between are passed over.
+template <class Fn>
+void readToEnd(OdDbDxfFiler* f, Fn fn)
+{
+  while (!f->atEOF() && !f->atExtendedData()) {
+    const int code = f->nextItem();
+    if (code != 100)
+      fn(code);
+  }
+}
+
+OdCmColor colorFromIndex(OdInt16 index)
+{
+  OdCmColor color;
+  if (index == 0)
+    color.setColorMethod(OdCmEntityColor::kByBlock);
+  else if (index == 256)
+    color.setColorMethod(OdCmEntityColor::kByLayer);
+  else if (index == 257)
+    color.setColorMethod(OdCmEntityColor::kNone);
+  else
+    color.setColorIndex(static_cast<OdInt16>(std::abs(index) > 255 ? 7 : std::abs(index)));
+  return color;
+}
+
+void writeColor(OdDbDxfFiler* f, const OdCmEntityColor& color, bool layer)
+{
+  if (color.isByLayer()) {
+    if (layer)
+      f->wrInt16(62, 7);
+    return;
+  }
+  if (color.isByBlock()) {
+    f->wrInt16(62, 0);
+    return;
+  }
+  if (color.isByColor()) {
+    f->wrInt16(62, OdCmEntityColor::lookUpACI(color.red(), color.green(), color.blue()));
+    f->wrInt32(420, static_cast<OdInt32>((color.red() << 16) | (color.green() << 8) | color.blue()));
+    return;
+  }
+  OdInt16 index = color.colorIndex();
+  if (index < 1 || index > 255)
+    index = 7;
+  f->wrInt16(62, index);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+OdResult OdDbObject::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  // Handle, reactors, extension dictionary, owner; the reader gives the handle itself.
+  while (!pFiler->atEOF()) {
+    const int code = pFiler->nextItem();
+    if (code == 5 || code == 105)
+      continue;
+    if (code == 102) {
+      const OdString open = pFiler->rdString();
+      const bool reactors = open.iCompare(L"{ACAD_REACTORS") == 0;
+      const bool xdict = open.iCompare(L"{ACAD_XDICTIONARY") == 0;
+      while (!pFiler->atEOF()) {
+        const int inner = pFiler->nextItem();
+        if (inner == 102)
+          break;
+        if (reactors && inner == 330) {
+          const OdDbObjectId id = pFiler->rdObjectId();
+          if (!id.isNull())
+            m_pImpl->m_persistent.append(id);
+        } else if (xdict && inner == 360) {
+          m_pImpl->m_extDict = pFiler->rdObjectId();
+        }
+      }
+      continue;
+    }
+    if (code == 330) {
+      if (oddxf::InFiler* in = fileIn(pFiler))
+        in->setOwnerHandle(in->rdHandle().value());
+      else
+        m_pImpl->m_ownerId = pFiler->rdObjectId();
+      return eOk;
+    }
+    pFiler->pushBackItem();
+    break;
+  }
+  return eOk;
+}
+
+void OdDbObject::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  pFiler->wrHandle(isKindOf(OdDbDimStyleTableRecord::desc()) ? 105 : 5, m_pImpl->m_handle);
+  if (pFiler->dwgVersion() <= OdDb::kDHL_1009)
+    return;
+  if (!m_pImpl->m_persistent.isEmpty()) {
+    pFiler->wrString(102, L"{ACAD_REACTORS");
+    for (const OdDbObjectId& id : m_pImpl->m_persistent)
+      pFiler->wrObjectId(330, id);
+    pFiler->wrString(102, L"}");
+  }
+  if (!m_pImpl->m_extDict.isNull()) {
+    pFiler->wrString(102, L"{ACAD_XDICTIONARY");
+    pFiler->wrObjectId(360, m_pImpl->m_extDict);
+    pFiler->wrString(102, L"}");
+  }
+  pFiler->wrObjectId(330, m_pImpl->m_ownerId);
+}
+
+OdResult OdDbObject::dxfIn(OdDbDxfFiler* pFiler)
+{
+  const OdResult res = dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  // Extended data: 1001 application groups, each with the groups that follow it.
+  while (!pFiler->atEOF() && !pFiler->atExtendedData())
+    pFiler->nextItem(); // groups the object's reader left: not ours to keep
+  m_pImpl->m_xdata.clear();
+  OdResBufPtr tail;
+  while (!pFiler->atEOF()) {
+    const int code = pFiler->nextItem();
+    if (code == 1001) {
+      OdDbObjectImpl::XDataApp app;
+      app.app = pFiler->rdString();
+      m_pImpl->m_xdata.push_back(app);
+      tail = nullptr;
+      continue;
+    }
+    if (m_pImpl->m_xdata.empty())
+      continue; // data before any application has no owner
+    OdResBufPtr& head = m_pImpl->m_xdata.back().data;
+    tail = appendTo(head, tail, readGroup(pFiler, code));
+  }
+  return eOk;
+}
+
+void OdDbObject::dxfOut(OdDbDxfFiler* pFiler) const
+{
+  dxfOutFields(pFiler);
+  if (m_pImpl->m_xdata.empty())
+    return;
+  pFiler->writeXDataStart();
+  for (const OdDbObjectImpl::XDataApp& app : m_pImpl->m_xdata) {
+    pFiler->wrString(1001, app.app);
+    for (OdResBufPtr rb = app.data; rb; rb = rb->next())
+      writeGroup(pFiler, rb);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = OdDbObject::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  auto take = [&](int code) {
+    switch (code) {
+    case 8:
+      m_layerId = namedRecord(pFiler, oddxf::kLayerTable, pFiler->rdString());
+      break;
+    case 6: {
+      const OdDbObjectId lt = namedRecord(pFiler, oddxf::kLtypeTable, pFiler->rdString());
+      if (!lt.isNull())
+        m_linetypeId = lt;
+      break;
+    }
+    case 62: {
+      const OdInt16 index = pFiler->rdInt16();
+      if (!m_color.isByColor())
+        m_color = colorFromIndex(index);
+      break;
+    }
+    case 420: {
+      const OdUInt32 rgb = pFiler->rdUInt32();
+      m_color.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8),
+                     static_cast<OdUInt8>(rgb));
+      break;
+    }
+    case 370:
+      m_lineWeight = static_cast<OdDb::LineWeight>(pFiler->rdInt16());
+      break;
+    case 48:
+      m_linetypeScale = pFiler->rdDouble();
+      break;
+    case 60:
+      m_visibility = pFiler->rdInt16() ? OdDb::kInvisible : OdDb::kVisible;
+      break;
+    default:
+      break;
+    }
+  };
+  if (pFiler->atSubclassData(L"AcDbEntity")) {
+    readUntilMarker(pFiler, take);
+    return eOk;
+  }
+  // Without subclass markers (R12) the common groups may stand anywhere: pick them out and
+  // leave the position for the entity's own reader.
+  oddxf::InFiler* in = fileIn(pFiler);
+  if (!in)
+    return isR12(pFiler) ? eOk : eBadDxfSequence;
+  const OdUInt64 start = in->tell();
+  while (!pFiler->atEOF() && !pFiler->atExtendedData()) {
+    const int code = pFiler->nextItem();
+    if (EntityGroups::isCommon(code))
+      take(code);
+  }
+  in->seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);
+  return eOk;
+}
+
+void OdDbEntity::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbObject::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"AcDbEntity");
+  OdDbDatabase* db = database();
+  oddxf::OutFiler* out = dynamic_cast<oddxf::OutFiler*>(pFiler);
+  const OdUInt64 paper = out ? out->paperSpaceHandle() : (db ? db->getPaperSpaceId().getHandle().value() : 0);
+  if (paper && ownerId().getHandle().value() == paper)
+    pFiler->wrInt16(67, 1);
+  const OdString layerName = recordNameOf(pFiler, m_layerId);
+  pFiler->wrString(8, layerName.isEmpty() ? OdString(L"0") : layerName);
+  if (!m_linetypeId.isNull()) {
+    const OdString lt = recordNameOf(pFiler, m_linetypeId);
+    if (!lt.isEmpty() && lt.iCompare(L"ByLayer") != 0)
+      pFiler->wrString(6, lt);
+  }
+  writeColor(pFiler, m_color, false);
+  if (m_lineWeight != OdDb::kLnWtByLayer)
+    pFiler->wrInt16(370, static_cast<OdInt16>(m_lineWeight));
+  pFiler->wrDoubleOpt(48, m_linetypeScale, 1.0);
+  if (m_visibility == OdDb::kInvisible)
+    pFiler->wrInt16(60, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+OdResult OdDbLine::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = OdDbEntity::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  if (!pFiler->atSubclassData(L"AcDbLine") && !isR12(pFiler) && !fileIn(pFiler))
+    return eBadDxfSequence;
+  readToEnd(pFiler, [&](int code) {
+    switch (code) {
+    case 10:
+      pFiler->rdPoint3d(m_start);
+      break;
+    case 11:
+      pFiler->rdPoint3d(m_end);
+      break;
+    case 39:
+      m_thickness = pFiler->rdDouble();
+      break;
+    case 210:
+      pFiler->rdVector3d(m_normal);
+      break;
+    default:
+      break;
+    }
+  });
+  return eOk;
+}
+
+void OdDbLine::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbEntity::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"AcDbLine");
+  pFiler->wrDoubleOpt(39, m_thickness, 0.0);
+  pFiler->wrPoint3d(10, m_start);
+  pFiler->wrPoint3d(11, m_end);
+  pFiler->wrVector3dOpt(210, m_normal, kZAxis);
+}
+
+OdResult OdDbCircle::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = OdDbEntity::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  if (!pFiler->atSubclassData(L"AcDbCircle") && !isR12(pFiler) && !fileIn(pFiler))
+    return eBadDxfSequence;
+  readToEnd(pFiler, [&](int code) {
+    switch (code) {
+    case 10:
+      pFiler->rdPoint3d(m_center);
+      break;
+    case 40:
+      m_radius = pFiler->rdDouble();
+      break;
+    case 39:
+      m_thickness = pFiler->rdDouble();
+      break;
+    case 210:
+      pFiler->rdVector3d(m_normal);
+      break;
+    default:
+      break;
+    }
+  });
+  return eOk;
+}
+
+void OdDbCircle::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbEntity::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"AcDbCircle");
+  pFiler->wrDoubleOpt(39, m_thickness, 0.0);
+  pFiler->wrPoint3d(10, m_center);
+  pFiler->wrDouble(40, m_radius);
+  pFiler->wrVector3dOpt(210, m_normal, kZAxis);
+}
+
+OdResult OdDbArc::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = OdDbEntity::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  if (!pFiler->atSubclassData(L"AcDbCircle") && !isR12(pFiler) && !fileIn(pFiler))
+    return eBadDxfSequence;
+  const double toRad = M_PI / 180.0;
+  readToEnd(pFiler, [&](int code) {
+    switch (code) {
+    case 10:
+      pFiler->rdPoint3d(m_center);
+      break;
+    case 40:
+      m_radius = pFiler->rdDouble();
+      break;
+    case 39:
+      m_thickness = pFiler->rdDouble();
+      break;
+    case 50:
+      m_startAngle = pFiler->rdAngle() * toRad;
+      break;
+    case 51:
+      m_endAngle = pFiler->rdAngle() * toRad;
+      break;
+    case 210:
+      pFiler->rdVector3d(m_normal);
+      break;
+    default:
+      break;
+    }
+  });
+  return eOk;
+}
+
+void OdDbArc::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbEntity::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"AcDbCircle");
+  pFiler->wrDoubleOpt(39, m_thickness, 0.0);
+  pFiler->wrPoint3d(10, m_center);
+  pFiler->wrDouble(40, m_radius);
+  pFiler->wrVector3dOpt(210, m_normal, kZAxis);
+  pFiler->wrSubclassMarker(L"AcDbArc");
+  pFiler->wrAngle(50, m_startAngle * 180.0 / M_PI);
+  pFiler->wrAngle(51, m_endAngle * 180.0 / M_PI);
+}
+
+OdResult OdDbPoint::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = OdDbEntity::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  pFiler->atSubclassData(L"AcDbPoint");
+  readToEnd(pFiler, [&](int code) {
+    switch (code) {
+    case 10:
+      pFiler->rdPoint3d(m_position);
+      break;
+    case 39:
+      m_thickness = pFiler->rdDouble();
+      break;
+    case 50:
+      m_ecsRotation = pFiler->rdAngle() * M_PI / 180.0;
+      break;
+    case 210:
+      pFiler->rdVector3d(m_normal);
+      break;
+    default:
+      break;
+    }
+  });
+  return eOk;
+}
+
+void OdDbPoint::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbEntity::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"AcDbPoint");
+  pFiler->wrPoint3d(10, m_position);
+  pFiler->wrDoubleOpt(39, m_thickness, 0.0);
+  pFiler->wrVector3dOpt(210, m_normal, kZAxis);
+  pFiler->wrDoubleOpt(50, m_ecsRotation * 180.0 / M_PI, 0.0);
+}
+
+OdResult OdDbText::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = OdDbEntity::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  pFiler->atSubclassData(L"AcDbText");
+  const double toRad = M_PI / 180.0;
+  readToEnd(pFiler, [&](int code) {
+    switch (code) {
+    case 1:
+      m_text = pFiler->rdString();
+      break;
+    case 7: {
+      const OdDbObjectId style = namedRecord(pFiler, oddxf::kStyleTable, pFiler->rdString());
+      if (!style.isNull())
+        m_styleId = style;
+      break;
+    }
+    case 10:
+      pFiler->rdPoint3d(m_position);
+      break;
+    case 11:
+      pFiler->rdPoint3d(m_alignment);
+      break;
+    case 39:
+      m_thickness = pFiler->rdDouble();
+      break;
+    case 40:
+      m_height = pFiler->rdDouble();
+      break;
+    case 41:
+      m_widthFactor = pFiler->rdDouble();
+      break;
+    case 50:
+      m_rotation = pFiler->rdAngle() * toRad;
+      break;
+    case 51:
+      m_oblique = pFiler->rdAngle() * toRad;
+      break;
+    case 71: {
+      const OdInt16 flags = pFiler->rdInt16();
+      m_mirrorX = (flags & 2) != 0;
+      m_mirrorY = (flags & 4) != 0;
+      break;
+    }
+    case 72: {
+      const OdInt16 mode = pFiler->rdInt16();
+      m_horzMode = static_cast<OdDb::TextHorzMode>(mode >= 0 && mode <= 5 ? mode : 0);
+      break;
+    }
+    case 73: {
+      const OdInt16 mode = pFiler->rdInt16();
+      m_vertMode = static_cast<OdDb::TextVertMode>(mode >= 0 && mode <= 3 ? mode : 0);
+      break;
+    }
+    case 210:
+      pFiler->rdVector3d(m_normal);
+      break;
+    default:
+      break;
+    }
+  });
+  return eOk;
+}
+
+void OdDbText::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbEntity::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"AcDbText");
+  pFiler->wrDoubleOpt(39, m_thickness, 0.0);
+  pFiler->wrPoint3d(10, m_position);
+  pFiler->wrDouble(40, m_height);
+  pFiler->wrString(1, m_text);
+  pFiler->wrDoubleOpt(50, m_rotation * 180.0 / M_PI, 0.0);
+  pFiler->wrDoubleOpt(41, m_widthFactor, 1.0);
+  pFiler->wrDoubleOpt(51, m_oblique * 180.0 / M_PI, 0.0);
+  const OdString style = recordNameOf(pFiler, m_styleId);
+  pFiler->wrString(7, style.isEmpty() ? OdString(L"Standard") : style);
+  const OdInt16 flags = static_cast<OdInt16>((m_mirrorX ? 2 : 0) | (m_mirrorY ? 4 : 0));
+  pFiler->wrInt16Opt(71, flags, 0);
+  pFiler->wrInt16Opt(72, static_cast<OdInt16>(m_horzMode), 0);
+  if (m_horzMode != OdDb::kTextLeft || m_vertMode != OdDb::kTextBase)
+    pFiler->wrPoint3d(11, m_alignment);
+  pFiler->wrVector3dOpt(210, m_normal, kZAxis);
+  pFiler->wrSubclassMarker(L"AcDbText");
+  pFiler->wrInt16Opt(73, static_cast<OdInt16>(m_vertMode), 0);
+}
+
+OdResult OdDbPolyline::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = OdDbEntity::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  pFiler->atSubclassData(L"AcDbPolyline");
+  m_vertices.clear();
+  OdInt32 declared = -1;
+  readToEnd(pFiler, [&](int code) {
+    switch (code) {
+    case 90:
+      declared = pFiler->rdInt32();
+      if (declared < 0)
+        declared = 0;
+      break;
+    case 70:
+      m_closed = (pFiler->rdInt16() & 1) != 0;
+      break;
+    case 43:
+      m_constantWidth = pFiler->rdDouble();
+      break;
+    case 38:
+      m_elevation = pFiler->rdDouble();
+      break;
+    case 39:
+      m_thickness = pFiler->rdDouble();
+      break;
+    case 10: {
+      OdGePoint2d p;
+      pFiler->rdPoint2d(p);
+      Vertex v;
+      v.point = p;
+      v.startWidth = v.endWidth = m_constantWidth;
+      m_vertices.push_back(v);
+      break;
+    }
+    case 40:
+      if (!m_vertices.empty())
+        m_vertices.back().startWidth = pFiler->rdDouble();
+      break;
+    case 41:
+      if (!m_vertices.empty())
+        m_vertices.back().endWidth = pFiler->rdDouble();
+      break;
+    case 42:
+      if (!m_vertices.empty())
+        m_vertices.back().bulge = pFiler->rdDouble();
+      break;
+    case 210:
+      pFiler->rdVector3d(m_normal);
+      break;
+    default:
+      break;
+    }
+  });
+  m_vertices.shrink_to_fit();
+  if (declared >= 0 && static_cast<std::size_t>(declared) != m_vertices.size()) {
+    if (oddxf::InFiler* in = fileIn(pFiler))
+      in->failHere(OdString().format(L"the polyline claims %d vertices but %u follow",
+                                     static_cast<int>(declared), static_cast<unsigned>(m_vertices.size())));
+    return eBadDxfSequence;
+  }
+  return eOk;
+}
+
+void OdDbPolyline::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbEntity::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"AcDbPolyline");
+  pFiler->wrInt32(90, static_cast<OdInt32>(m_vertices.size()));
+  pFiler->wrInt16(70, m_closed ? 1 : 0);
+  bool widths = false;
+  for (const Vertex& v : m_vertices)
+    widths = widths || v.startWidth != m_constantWidth || v.endWidth != m_constantWidth;
+  if (!widths)
+    pFiler->wrDouble(43, m_constantWidth);
+  pFiler->wrDoubleOpt(38, m_elevation, 0.0);
+  pFiler->wrDoubleOpt(39, m_thickness, 0.0);
+  for (const Vertex& v : m_vertices) {
+    pFiler->wrPoint2d(10, v.point);
+    if (widths) {
+      pFiler->wrDouble(40, v.startWidth);
+      pFiler->wrDouble(41, v.endWidth);
+    }
+    if (v.bulge != 0.0)
+      pFiler->wrDouble(42, v.bulge);
+  }
+  pFiler->wrVector3dOpt(210, m_normal, kZAxis);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Symbol tables and their records. The reader consumes the table's "2 NAME" group itself.
+OdResult OdDbSymbolTable::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = OdDbObject::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  readToEnd(pFiler, [](int) {}); // the count and the dimension style list: rebuilt on writing
+  return eOk;
+}
+
+void OdDbSymbolTable::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbObject::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"AcDbSymbolTable");
+  OdInt16 live = 0;
+  for (const OdDbObjectId& id : m_records)
+    if (!id.isErased())
+      ++live;
+  pFiler->wrInt16(70, live);
+  if (recordClass() == OdDbDimStyleTableRecord::desc()) {
+    pFiler->wrSubclassMarker(L"AcDbDimStyleTable");
+    pFiler->wrInt16(71, live);
+    for (const OdDbObjectId& id : m_records)
+      if (!id.isErased())
+        pFiler->wrObjectId(340, id);
+  }
+}
+
+OdResult OdDbSymbolTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = OdDbObject::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  pFiler->atSubclassData(L"AcDbSymbolTableRecord");
+  return eOk;
+}
+
+void OdDbSymbolTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbObject::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"AcDbSymbolTableRecord");
+}
+
+namespace
+{
+// The leaf groups of a record: its marker, then the name under 2; fn gets the others.
+template <class Fn>
+void readRecord(OdDbDxfFiler* f, const OdChar* marker, OdString& name, Fn fn)
+{
+  f->atSubclassData(marker);
+  readToEnd(f, [&](int code) {
+    if (code == 2)
+      name = f->rdString();
+    else
+      fn(code);
+  });
+}
+
+void writeRecordHead(OdDbDxfFiler* f, const OdChar* marker, const OdString& name, OdInt16 flags)
+{
+  f->wrSubclassMarker(marker);
+  f->wrString(2, name);
+  f->wrInt16(70, flags);
+}
+} // namespace
+
+OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdDbSymbolTableRecord::dxfInFields(pFiler);
+  OdString name;
+  readRecord(pFiler, L"AcDbLayerTableRecord", name, [&](int code) {
+    switch (code) {
+    case 70: {
+      const OdInt16 flags = pFiler->rdInt16();
+      m_frozen = (flags & 1) != 0;
+      m_locked = (flags & 4) != 0;
+      break;
+    }
+    case 62: {
+      const OdInt16 index = pFiler->rdInt16();
+      m_off = index < 0;
+      if (!m_color.isByColor())
+        m_color = colorFromIndex(static_cast<OdInt16>(std::abs(index)));
+      break;
+    }
+    case 420: {
+      const OdUInt32 rgb = pFiler->rdUInt32();
+      m_color.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8),
+                     static_cast<OdUInt8>(rgb));
+      break;
+    }
+    case 6: {
+      const OdDbObjectId lt = namedRecord(pFiler, oddxf::kLtypeTable, pFiler->rdString());
+      if (!lt.isNull())
+        m_linetypeId = lt;
+      break;
+    }
+    case 290:
+      m_plottable = pFiler->rdBool();
+      break;
+    case 370:
+      m_lineWeight = static_cast<OdDb::LineWeight>(pFiler->rdInt16());
+      break;
+    default:
+      break;
+    }
+  });
+  setName(name);
+  return eOk;
+}
+
+void OdDbLayerTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(pFiler);
+  writeRecordHead(pFiler, L"AcDbLayerTableRecord", getName(),
+                  static_cast<OdInt16>((m_frozen ? 1 : 0) | (m_locked ? 4 : 0)));
+  OdInt16 index = m_color.isByColor()
+                    ? OdCmEntityColor::lookUpACI(m_color.red(), m_color.green(), m_color.blue())
+                    : m_color.colorIndex();
+  if (index < 1 || index > 255)
+    index = 7;
+  pFiler->wrInt16(62, m_off ? static_cast<OdInt16>(-index) : index);
+  if (m_color.isByColor())
+    pFiler->wrInt32(420,
+                    static_cast<OdInt32>((m_color.red() << 16) | (m_color.green() << 8) | m_color.blue()));
+  const OdString lt = recordNameOf(pFiler, m_linetypeId);
+  pFiler->wrString(6, lt.isEmpty() ? OdString(L"Continuous") : lt);
+  if (!m_plottable)
+    pFiler->wrBool(290, false);
+  pFiler->wrInt16(370, static_cast<OdInt16>(m_lineWeight));
+}
+
+OdResult OdDbLinetypeTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdDbSymbolTableRecord::dxfInFields(pFiler);
+  OdString name;
+  m_dashes.clear();
+  readRecord(pFiler, L"AcDbLinetypeTableRecord", name, [&](int code) {
+    switch (code) {
+    case 3:
+      m_comments = pFiler->rdString();
+      break;
+    case 40:
+      m_patternLength = pFiler->rdDouble();
+      break;
+    case 72:
+      m_scaledToFit = pFiler->rdInt16() == 83; // 'S'
+      break;
+    case 49:
+      m_dashes.push_back(pFiler->rdDouble());
+      break;
+    default:
+      break;
+    }
+  });
+  setName(name);
+  return eOk;
+}
+
+void OdDbLinetypeTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(pFiler);
+  writeRecordHead(pFiler, L"AcDbLinetypeTableRecord", getName(), 0);
+  pFiler->wrString(3, m_comments);
+  pFiler->wrInt16(72, m_scaledToFit ? 83 : 65);
+  pFiler->wrInt16(73, static_cast<OdInt16>(m_dashes.size()));
+  pFiler->wrDouble(40, m_patternLength);
+  for (double d : m_dashes) {
+    pFiler->wrDouble(49, d);
+    pFiler->wrInt16(74, 0);
+  }
+}
+
+OdResult OdDbTextStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdDbSymbolTableRecord::dxfInFields(pFiler);
+  OdString name;
+  readRecord(pFiler, L"AcDbTextStyleTableRecord", name, [&](int code) {
+    switch (code) {
+    case 70: {
+      const OdInt16 flags = pFiler->rdInt16();
+      m_shapeFile = (flags & 1) != 0;
+      m_vertical = (flags & 4) != 0;
+      break;
+    }
+    case 40:
+      m_textSize = pFiler->rdDouble();
+      break;
+    case 41:
+      m_xScale = pFiler->rdDouble();
+      break;
+    case 50:
+      m_oblique = pFiler->rdAngle() * M_PI / 180.0;
+      break;
+    case 71:
+      m_flagBits = static_cast<OdUInt8>(pFiler->rdInt16());
+      break;
+    case 42:
+      m_priorSize = pFiler->rdDouble();
+      break;
+    case 3:
+      m_fileName = pFiler->rdString();
+      break;
+    case 4:
+      m_bigFontFileName = pFiler->rdString();
+      break;
+    default:
+      break;
+    }
+  });
+  setName(name);
+  return eOk;
+}
+
+void OdDbTextStyleTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(pFiler);
+  writeRecordHead(pFiler, L"AcDbTextStyleTableRecord", getName(),
+                  static_cast<OdInt16>((m_shapeFile ? 1 : 0) | (m_vertical ? 4 : 0)));
+  pFiler->wrDouble(40, m_textSize);
+  pFiler->wrDouble(41, m_xScale);
+  pFiler->wrAngle(50, m_oblique * 180.0 / M_PI);
+  pFiler->wrInt16(71, m_flagBits);
+  pFiler->wrDouble(42, m_priorSize);
+  pFiler->wrString(3, m_fileName);
+  pFiler->wrString(4, m_bigFontFileName);
+}
+
+OdResult OdDbBlockTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdDbSymbolTableRecord::dxfInFields(pFiler);
+  OdString name;
+  readRecord(pFiler, L"AcDbBlockTableRecord", name, [&](int code) {
+    if (code == 340)
+      m_layoutId = pFiler->rdObjectId();
+  });
+  setName(name);
+  return eOk;
+}
+
+void OdDbBlockTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"AcDbBlockTableRecord");
+  pFiler->wrString(2, getName());
+  pFiler->wrObjectId(340, m_layoutId);
+  if (pFiler->dwgVersion() >= OdDb::kDHL_1021) {
+    pFiler->wrInt16(70, 0);
+    pFiler->wrInt8(280, 1);
+    pFiler->wrInt8(281, 0);
+  }
+}
+
+OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdDbSymbolTableRecord::dxfInFields(pFiler);
+  OdString name;
+  readRecord(pFiler, L"AcDbDimStyleTableRecord", name, [&](int code) {
+    switch (code) {
+    case 40:
+      m_dimscale = pFiler->rdDouble();
+      break;
+    case 41:
+      m_dimasz = pFiler->rdDouble();
+      break;
+    case 42:
+      m_dimexo = pFiler->rdDouble();
+      break;
+    case 44:
+      m_dimexe = pFiler->rdDouble();
+      break;
+    case 140:
+      m_dimtxt = pFiler->rdDouble();
+      break;
+    case 147:
+      m_dimgap = pFiler->rdDouble();
+      break;
+    case 271:
+      m_dimdec = pFiler->rdInt16();
+      break;
+    case 77:
+      m_dimtad = pFiler->rdInt16();
+      break;
+    case 78:
+      m_dimzin = pFiler->rdInt16();
+      break;
+    case 277:
+      m_dimlunit = pFiler->rdInt16();
+      break;
+    case 289:
+      m_dimatfit = pFiler->rdInt16();
+      break;
+    case 279:
+      m_dimtmove = pFiler->rdInt16();
+      break;
+    case 340:
+      m_dimtxsty = pFiler->rdObjectId();
+      break;
+    default:
+      break;
+    }
+  });
+  setName(name);
+  return eOk;
+}
+
+void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(pFiler);
+  writeRecordHead(pFiler, L"AcDbDimStyleTableRecord", getName(), 0);
+  pFiler->wrDouble(40, m_dimscale);
+  pFiler->wrDouble(41, m_dimasz);
+  pFiler->wrDouble(42, m_dimexo);
+  pFiler->wrDouble(44, m_dimexe);
+  pFiler->wrInt16(77, static_cast<OdInt16>(m_dimtad));
+  pFiler->wrInt16(78, static_cast<OdInt16>(m_dimzin));
+  pFiler->wrDouble(140, m_dimtxt);
+  pFiler->wrDouble(147, m_dimgap);
+  pFiler->wrInt16(271, static_cast<OdInt16>(m_dimdec));
+  pFiler->wrInt16(277, static_cast<OdInt16>(m_dimlunit));
+  pFiler->wrInt16(279, static_cast<OdInt16>(m_dimtmove));
+  pFiler->wrInt16(289, static_cast<OdInt16>(m_dimatfit));
+  if (!m_dimtxsty.isNull())
+    pFiler->wrObjectId(340, m_dimtxsty);
+}
+
+OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdDbSymbolTableRecord::dxfInFields(pFiler);
+  OdString name;
+  double aspect = 0.0;
+  readRecord(pFiler, L"AcDbViewportTableRecord", name, [&](int code) {
+    OdGePoint2d p;
+    OdGePoint3d q;
+    OdGeVector3d v;
+    switch (code) {
+    case 10:
+      pFiler->rdPoint2d(m_lowerLeft);
+      break;
+    case 11:
+      pFiler->rdPoint2d(m_upperRight);
+      break;
+    case 12:
+      pFiler->rdPoint2d(p);
+      setCenterPoint(p);
+      break;
+    case 16:
+      pFiler->rdVector3d(v);
+      setViewDirection(v);
+      break;
+    case 17:
+      pFiler->rdPoint3d(q);
+      setTarget(q);
+      break;
+    case 40:
+      setHeight(pFiler->rdDouble());
+      break;
+    case 41:
+      aspect = pFiler->rdDouble();
+      break;
+    case 42:
+      setLensLength(pFiler->rdDouble());
+      break;
+    case 51:
+      setViewTwist(pFiler->rdAngle() * M_PI / 180.0);
+      break;
+    default:
+      break;
+    }
+  });
+  if (aspect > 0.0)
+    setWidth(height() * aspect);
+  setName(name);
+  return eOk;
+}
+
+void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(pFiler);
+  writeRecordHead(pFiler, L"AcDbViewportTableRecord", getName(), 0);
+  pFiler->wrPoint2d(10, m_lowerLeft);
+  pFiler->wrPoint2d(11, m_upperRight);
+  pFiler->wrPoint2d(12, centerPoint());
+  pFiler->wrPoint2d(13, OdGePoint2d(0, 0));
+  pFiler->wrPoint2d(14, OdGePoint2d(0.5, 0.5));
+  pFiler->wrPoint2d(15, OdGePoint2d(0.5, 0.5));
+  pFiler->wrVector3d(16, viewDirection().isZeroLength() ? kZAxis : viewDirection());
+  pFiler->wrPoint3d(17, target());
+  pFiler->wrDouble(40, height());
+  pFiler->wrDouble(41, height() > 0.0 ? width() / height() : 1.0);
+  pFiler->wrDouble(42, lensLength());
+  pFiler->wrDouble(43, 0.0);
+  pFiler->wrDouble(44, 0.0);
+  pFiler->wrAngle(50, 0.0);
+  pFiler->wrAngle(51, viewTwist() * 180.0 / M_PI);
+  pFiler->wrInt16(71, 0);
+  pFiler->wrInt16(72, 1000);
+  pFiler->wrInt16(73, 1);
+  pFiler->wrInt16(74, 3);
+  pFiler->wrInt16(75, 0);
+  pFiler->wrInt16(76, 0);
+  pFiler->wrInt16(77, 0);
+  pFiler->wrInt16(78, 0);
+}
+
+OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdDbSymbolTableRecord::dxfInFields(pFiler);
+  OdString name;
+  readRecord(pFiler, L"AcDbViewTableRecord", name, [&](int code) {
+    OdGePoint2d p;
+    OdGePoint3d q;
+    OdGeVector3d v;
+    switch (code) {
+    case 70:
+      m_paperspace = (pFiler->rdInt16() & 1) != 0;
+      break;
+    case 10:
+      pFiler->rdPoint2d(p);
+      setCenterPoint(p);
+      break;
+    case 11:
+      pFiler->rdVector3d(v);
+      setViewDirection(v);
+      break;
+    case 12:
+      pFiler->rdPoint3d(q);
+      setTarget(q);
+      break;
+    case 40:
+      setHeight(pFiler->rdDouble());
+      break;
+    case 41:
+      setWidth(pFiler->rdDouble());
+      break;
+    case 42:
+      setLensLength(pFiler->rdDouble());
+      break;
+    case 50:
+      setViewTwist(pFiler->rdAngle() * M_PI / 180.0);
+      break;
+    default:
+      break;
+    }
+  });
+  setName(name);
+  return eOk;
+}
+
+void OdDbViewTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(pFiler);
+  writeRecordHead(pFiler, L"AcDbViewTableRecord", getName(), m_paperspace ? 1 : 0);
+  pFiler->wrDouble(40, height());
+  pFiler->wrPoint2d(10, centerPoint());
+  pFiler->wrDouble(41, width());
+  pFiler->wrVector3d(11, viewDirection().isZeroLength() ? kZAxis : viewDirection());
+  pFiler->wrPoint3d(12, target());
+  pFiler->wrDouble(42, lensLength());
+  pFiler->wrDouble(43, 0.0);
+  pFiler->wrDouble(44, 0.0);
+  pFiler->wrAngle(50, viewTwist() * 180.0 / M_PI);
+  pFiler->wrInt16(71, 0);
+}
+
+OdResult OdDbUCSTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdDbSymbolTableRecord::dxfInFields(pFiler);
+  OdString name;
+  readRecord(pFiler, L"AcDbUCSTableRecord", name, [&](int code) {
+    switch (code) {
+    case 10:
+      pFiler->rdPoint3d(m_origin);
+      break;
+    case 11:
+      pFiler->rdVector3d(m_xAxis);
+      break;
+    case 12:
+      pFiler->rdVector3d(m_yAxis);
+      break;
+    default:
+      break;
+    }
+  });
+  setName(name);
+  return eOk;
+}
+
+void OdDbUCSTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(pFiler);
+  writeRecordHead(pFiler, L"AcDbUCSTableRecord", getName(), 0);
+  pFiler->wrPoint3d(10, m_origin);
+  pFiler->wrVector3d(11, m_xAxis);
+  pFiler->wrVector3d(12, m_yAxis);
+}
+
+OdResult OdDbRegAppTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdDbSymbolTableRecord::dxfInFields(pFiler);
+  OdString name;
+  readRecord(pFiler, L"AcDbRegAppTableRecord", name, [](int) {});
+  setName(name);
+  return eOk;
+}
+
+void OdDbRegAppTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbSymbolTableRecord::dxfOutFields(pFiler);
+  writeRecordHead(pFiler, L"AcDbRegAppTableRecord", getName(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+OdResult OdDbDictionary::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = OdDbObject::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  pFiler->atSubclassData(L"AcDbDictionary");
+  m_entries.clear();
+  OdString name;
+  readToEnd(pFiler, [&](int code) {
+    switch (code) {
+    case 280:
+      m_hard = pFiler->rdBool();
+      break;
+    case 281:
+      m_mergeStyle = static_cast<OdDb::DuplicateRecordCloning>(pFiler->rdInt16());
+      break;
+    case 3:
+      name = pFiler->rdString();
+      break;
+    case 350:
+    case 360: {
+      const OdDbObjectId id = pFiler->rdObjectId();
+      if (name.isEmpty() || id.isNull() || findName(name) >= 0)
+        break; // a nameless, empty or repeated entry points nowhere useful
+      Entry entry{name, id};
+      unsigned int pos = m_entries.size();
+      // Files list the entries sorted; insert in order without a search for the common case.
+      while (pos > 0 && m_entries[pos - 1].name.iCompare(name) > 0)
+        --pos;
+      m_entries.insertAt(pos, entry);
+      name.empty();
+      break;
+    }
+    default:
+      break;
+    }
+  });
+  return eOk;
+}
+
+void OdDbDictionary::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbObject::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"AcDbDictionary");
+  if (m_hard)
+    pFiler->wrBool(280, true);
+  pFiler->wrInt16(281, static_cast<OdInt16>(m_mergeStyle));
+  for (const Entry& e : m_entries) {
+    if (e.id.isNull() || e.id.isErased())
+      continue;
+    pFiler->wrString(3, e.name);
+    pFiler->wrObjectId(m_hard ? 360 : 350, e.id);
+  }
+}
+
+OdResult OdDbLayout::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = OdDbObject::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  // The plot settings part is not kept: the layout starts from the defaults.
+  while (!pFiler->atEOF() && !pFiler->atExtendedData() && !pFiler->atSubclassData(L"AcDbLayout"))
+    pFiler->nextItem();
+  OdGePoint3d extMin, extMax;
+  bool haveExt = false;
+  readToEnd(pFiler, [&](int code) {
+    switch (code) {
+    case 1:
+      m_name = pFiler->rdString();
+      break;
+    case 71:
+      m_tabOrder = pFiler->rdInt16();
+      break;
+    case 10:
+      pFiler->rdPoint2d(m_limMin);
+      break;
+    case 11:
+      pFiler->rdPoint2d(m_limMax);
+      break;
+    case 14:
+      pFiler->rdPoint3d(extMin);
+      haveExt = true;
+      break;
+    case 15:
+      pFiler->rdPoint3d(extMax);
+      haveExt = true;
+      break;
+    case 330:
+      m_blockId = pFiler->rdObjectId();
+      break;
+    case 331:
+      m_activeViewport = pFiler->rdObjectId();
+      break;
+    default:
+      break;
+    }
+  });
+  if (haveExt && extMin.x <= extMax.x && extMin.y <= extMax.y && extMin.z <= extMax.z)
+    m_extents.set(extMin, extMax);
+  return eOk;
+}
+
+void OdDbLayout::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbObject::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"AcDbPlotSettings");
+  pFiler->wrString(1, OdString());
+  pFiler->wrString(2, L"none_device");
+  pFiler->wrString(4, OdString());
+  pFiler->wrString(6, OdString());
+  for (int c = 40; c <= 47; ++c)
+    pFiler->wrDouble(c, 0.0);
+  pFiler->wrDouble(48, 0.0);
+  pFiler->wrDouble(49, 0.0);
+  pFiler->wrDouble(140, 0.0);
+  pFiler->wrDouble(141, 0.0);
+  pFiler->wrDouble(142, 1.0);
+  pFiler->wrDouble(143, 1.0);
+  pFiler->wrInt16(70, 688);
+  pFiler->wrInt16(72, 0);
+  pFiler->wrInt16(73, 0);
+  pFiler->wrInt16(74, 5);
+  pFiler->wrString(7, OdString());
+  pFiler->wrInt16(75, 16);
+  pFiler->wrDouble(147, 1.0);
+  pFiler->wrInt16(76, 0);
+  pFiler->wrInt16(77, 2);
+  pFiler->wrInt16(78, 300);
+  pFiler->wrDouble(148, 0.0);
+  pFiler->wrDouble(149, 0.0);
+  pFiler->wrSubclassMarker(L"AcDbLayout");
+  pFiler->wrString(1, m_name);
+  pFiler->wrInt16(70, 1);
+  pFiler->wrInt16(71, static_cast<OdInt16>(m_tabOrder));
+  pFiler->wrPoint2d(10, m_limMin);
+  pFiler->wrPoint2d(11, m_limMax);
+  pFiler->wrPoint3d(12, OdGePoint3d());
+  const bool valid = m_extents.isValidExtents();
+  pFiler->wrPoint3d(14, valid ? m_extents.minPoint() : OdGePoint3d(1e20, 1e20, 1e20));
+  pFiler->wrPoint3d(15, valid ? m_extents.maxPoint() : OdGePoint3d(-1e20, -1e20, -1e20));
+  pFiler->wrDouble(146, 0.0);
+  pFiler->wrPoint3d(13, OdGePoint3d());
+  pFiler->wrVector3d(16, OdGeVector3d(1, 0, 0));
+  pFiler->wrVector3d(17, OdGeVector3d(0, 1, 0));
+  pFiler->wrInt16(76, 0);
+  pFiler->wrObjectId(330, m_blockId);
+  if (!m_activeViewport.isNull() && m_activeViewport.isValid())
+    pFiler->wrObjectId(331, m_activeViewport);
+}
+
+OdResult OdDbXrecord::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = OdDbObject::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  pFiler->atSubclassData(L"AcDbXrecord");
+  m_chain = nullptr;
+  OdResBufPtr tail;
+  bool first = true;
+  // Everything after the marker is data, extended data codes included.
+  while (!pFiler->atEOF()) {
+    const int code = pFiler->nextItem();
+    if (first && code == 280) {
+      first = false;
+      m_mergeStyle = pFiler->rdInt16();
+      continue;
+    }
+    first = false;
+    tail = appendTo(m_chain, tail, readGroup(pFiler, code));
+  }
+  return eOk;
+}
+
+void OdDbXrecord::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbObject::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"AcDbXrecord");
+  pFiler->wrInt16(280, static_cast<OdInt16>(m_mergeStyle));
+  for (OdResBufPtr rb = m_chain; rb; rb = rb->next())
+    writeGroup(pFiler, rb);
+}
+
+OdResult OdDbDictionaryVar::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = OdDbObject::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  pFiler->atSubclassData(L"DictionaryVariables");
+  readToEnd(pFiler, [&](int code) {
+    if (code == 280)
+      m_schema = pFiler->rdInt16();
+    else if (code == 1)
+      m_value = pFiler->rdString();
+  });
+  return eOk;
+}
+
+void OdDbDictionaryVar::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbObject::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"DictionaryVariables");
+  pFiler->wrInt16(280, m_schema);
+  pFiler->wrString(1, m_value);
+}
+
+// ---------------------------------------------------------------------------------------------
+OdDbRawDxfObject::OdDbRawDxfObject() = default;
+OdString OdDbRawDxfObject::dxfName() const { return m_dxfName; }
+void OdDbRawDxfObject::setDxfName(const OdString& name)
+{
+  assertWriteEnabled();
+  m_dxfName = name;
+}
+const OdDbRawDxfGroups& OdDbRawDxfObject::groups() const { return m_groups; }
+void OdDbRawDxfObject::setGroups(OdDbRawDxfGroups groups)
+{
+  assertWriteEnabled();
+  m_groups = std::move(groups);
+}
+OdResult OdDbRawDxfObject::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbObject::dwgInFields(pFiler);
+  dwgInRaw(pFiler, m_dxfName, m_groups);
+  return eOk;
+}
+void OdDbRawDxfObject::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbObject::dwgOutFields(pFiler);
+  dwgOutRaw(pFiler, m_dxfName, m_groups);
+}
+OdResult OdDbRawDxfObject::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  readRaw(pFiler, m_groups);
+  return eOk;
+}
+void OdDbRawDxfObject::dxfOutFields(OdDbDxfFiler* pFiler) const { writeRaw(pFiler, m_groups, handle()); }
+
+OdDbRawDxfEntity::OdDbRawDxfEntity() = default;
+OdString OdDbRawDxfEntity::dxfName() const { return m_dxfName; }
+void OdDbRawDxfEntity::setDxfName(const OdString& name)
+{
+  assertWriteEnabled();
+  m_dxfName = name;
+}
+const OdDbRawDxfGroups& OdDbRawDxfEntity::groups() const { return m_groups; }
+void OdDbRawDxfEntity::setGroups(OdDbRawDxfGroups groups)
+{
+  assertWriteEnabled();
+  m_groups = std::move(groups);
+}
+OdResult OdDbRawDxfEntity::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbEntity::dwgInFields(pFiler);
+  dwgInRaw(pFiler, m_dxfName, m_groups);
+  return eOk;
+}
+void OdDbRawDxfEntity::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbEntity::dwgOutFields(pFiler);
+  dwgOutRaw(pFiler, m_dxfName, m_groups);
+}
+OdResult OdDbRawDxfEntity::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  readRaw(pFiler, m_groups);
+  return eOk;
+}
+void OdDbRawDxfEntity::dxfOutFields(OdDbDxfFiler* pFiler) const { writeRaw(pFiler, m_groups, handle()); }
+OdResult OdDbRawDxfEntity::subTransformBy(const OdGeMatrix3d&) { return eNotApplicable; }

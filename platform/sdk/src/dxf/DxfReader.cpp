@@ -1,0 +1,895 @@
+// The DXF reader: the whole file is split into groups and read into objects that are not yet in
+// the drawing; only when all of it has been read does the drawing drop its content and take the
+// new objects, so that bad input leaves the drawing as it was.
+
+#include <algorithm>
+#include <cstring>
+#include <cwctype>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "../db/DbImpl.h"
+#include "DbArc.h"
+#include "DbBlockTable.h"
+#include "DbBlockTableRecord.h"
+#include "DbCircle.h"
+#include "DbDictionary.h"
+#include "DbDictionaryVar.h"
+#include "DbDimStyleTable.h"
+#include "DbDimStyleTableRecord.h"
+#include "DbDxfIo.h"
+#include "DbLayerTable.h"
+#include "DbLayerTableRecord.h"
+#include "DbLayout.h"
+#include "DbLine.h"
+#include "DbLinetypeTable.h"
+#include "DbLinetypeTableRecord.h"
+#include "DbPoint.h"
+#include "DbPolyline.h"
+#include "DbRawDxfObject.h"
+#include "DbRegAppTable.h"
+#include "DbRegAppTableRecord.h"
+#include "DbText.h"
+#include "DbTextStyleTable.h"
+#include "DbTextStyleTableRecord.h"
+#include "DbUCSTable.h"
+#include "DbUCSTableRecord.h"
+#include "DbViewTable.h"
+#include "DbViewTableRecord.h"
+#include "DbViewportTable.h"
+#include "DbViewportTableRecord.h"
+#include "DbXrecord.h"
+#include "DxfAccess.h"
+#include "DxfExtra.h"
+#include "DxfFileFiler.h"
+#include "DxfHeaderVars.h"
+#include "OdCharMapper.h"
+
+using namespace oddxf;
+
+namespace
+{
+struct TableInfo
+{
+  const char* name;
+  OdRxClass* (*tableClass)();
+  OdRxClass* (*recordClass)();
+};
+
+const TableInfo kTables[kTableCount] = {
+  {"VPORT", &OdDbViewportTable::desc, &OdDbViewportTableRecord::desc},
+  {"LTYPE", &OdDbLinetypeTable::desc, &OdDbLinetypeTableRecord::desc},
+  {"LAYER", &OdDbLayerTable::desc, &OdDbLayerTableRecord::desc},
+  {"STYLE", &OdDbTextStyleTable::desc, &OdDbTextStyleTableRecord::desc},
+  {"VIEW", &OdDbViewTable::desc, &OdDbViewTableRecord::desc},
+  {"UCS", &OdDbUCSTable::desc, &OdDbUCSTableRecord::desc},
+  {"APPID", &OdDbRegAppTable::desc, &OdDbRegAppTableRecord::desc},
+  {"DIMSTYLE", &OdDbDimStyleTable::desc, &OdDbDimStyleTableRecord::desc},
+  {"BLOCK_RECORD", &OdDbBlockTable::desc, &OdDbBlockTableRecord::desc},
+};
+
+std::wstring upper(const OdString& s)
+{
+  std::wstring w = s.str();
+  for (wchar_t& c : w)
+    c = static_cast<wchar_t>(std::towupper(c));
+  return w;
+}
+
+bool is(std::string_view value, const char* text)
+{
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+    value.remove_suffix(1);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+    value.remove_prefix(1);
+  return value == text;
+}
+
+std::string_view trimmed(std::string_view value)
+{
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+    value.remove_suffix(1);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+    value.remove_prefix(1);
+  return value;
+}
+} // namespace
+
+namespace
+{
+class DxfLoader : public ReadContext
+{
+public:
+  explicit DxfLoader(OdDbDatabase* db) : m_db(db), m_d(OdDbDatabaseImpl::of(db)) {}
+  void load(OdStreamBuf* stream);
+
+  OdDbObjectId recordId(TableKind table, const OdString& name) override;
+
+private:
+  struct Pending
+  {
+    OdDbObjectPtr obj;
+    OdUInt64 handle;
+    OdUInt64 owner;
+  };
+  struct HeaderVar
+  {
+    std::string name;
+    std::size_t begin, end;
+  };
+
+  const Group& at(std::size_t i) const { return m_s.groups[i]; }
+  std::string_view val(std::size_t i) const { return m_s.value(m_s.groups[i]); }
+  std::size_t size() const { return m_s.groups.size(); }
+  bool isZero(std::size_t i, const char* name) const
+  {
+    return i < size() && at(i).code == 0 && is(val(i), name);
+  }
+  // The index of the 0 group that ends the object starting at i.
+  std::size_t objectEnd(std::size_t i) const
+  {
+    std::size_t j = i + 1;
+    while (j < size() && at(j).code != 0)
+      ++j;
+    return j;
+  }
+  [[noreturn]] void failAtGroup(std::size_t i, const OdString& problem) const
+  {
+    fail(m_s, at(std::min(i, size() - 1)), problem);
+  }
+  OdDbObjectId idOf(OdUInt64 handle) const
+  {
+    return handle ? OdDbObjectId(m_db, OdDbHandle(handle)) : OdDbObjectId();
+  }
+
+  OdUInt64 handleOf(std::size_t begin, std::size_t end);
+  void readObject(OdDbObject* obj, std::size_t begin, std::size_t end);
+  OdUInt64 add(const OdDbObjectPtr& obj, OdUInt64 handle, OdUInt64 owner);
+  OdUInt64 ensureTable(TableKind kind);
+  OdUInt64 addRecord(TableKind kind, const OdDbSymbolTableRecordPtr& rec, OdUInt64 handle);
+  OdDbObjectPtr makeEntity(std::string_view name);
+  OdDbObjectPtr makeObject(std::string_view name);
+  OdUInt64 rawOwner(const OdDbRawDxfGroups& groups) const;
+
+  void scanHandles();
+  void readHeader(std::size_t& i);
+  void readClasses(std::size_t& i);
+  void readTables(std::size_t& i);
+  void readBlocks(std::size_t& i);
+  // Entities from i up to the 0 group named endName (or the end of the section).
+  void readEntities(std::size_t& i, OdUInt64 block, const char* endName);
+  void readObjects(std::size_t& i);
+  void skipSection(std::size_t& i);
+  void commit();
+  void applyHeader();
+  void completeDrawing();
+
+  OdDbDatabase* m_db;
+  OdDbDatabaseImpl* m_d;
+  GroupStore m_s;
+  InFiler m_filer;
+  OdDb::DwgVersion m_version = OdDb::kDHL_1009;
+  OdCodePageId m_codePage = CP_ANSI_1252;
+  OdUInt64 m_seed = 0;
+  OdUInt64 m_next = 1;
+
+  std::vector<Pending> m_objs;
+  // Handles given out: a bit each up to the file's highest handle, a set above it.
+  std::vector<bool> m_takenBits;
+  std::unordered_set<OdUInt64> m_takenHigh;
+  bool taken(OdUInt64 h) const { return h < m_takenBits.size() ? m_takenBits[h] : m_takenHigh.count(h) != 0; }
+  void take(OdUInt64 h)
+  {
+    if (h < m_takenBits.size())
+      m_takenBits[h] = true;
+    else
+      m_takenHigh.insert(h);
+  }
+  OdUInt64 m_tables[kTableCount] = {};
+  std::vector<OdUInt64> m_records[kTableCount];
+  std::unordered_map<std::wstring, OdUInt64> m_names[kTableCount];
+  std::unordered_map<OdUInt64, std::size_t> m_blocks;       // block record handle to m_blockEntities
+  std::unordered_map<OdUInt64, std::size_t> m_blockRecords; // block record handle to m_objs
+  std::vector<std::vector<OdUInt64>> m_blockEntities;
+  OdUInt64 m_nod = 0;
+  std::vector<HeaderVar> m_header;
+  std::shared_ptr<OdDbDxfExtra> m_extra = std::make_shared<OdDbDxfExtra>();
+};
+} // namespace
+
+OdUInt64 DxfLoader::handleOf(std::size_t begin, std::size_t end)
+{
+  for (std::size_t j = begin; j < end; ++j) {
+    const int code = at(j).code;
+    if (code == 5 || code == 105) {
+      std::uint64_t h = 0;
+      if (!InFiler::parseHex(val(j), h))
+        failAtGroup(j, OdString(L"the handle \"") + OdString(std::string(val(j).substr(0, 40))) +
+                         L"\" is not a hexadecimal number");
+      if (h && !taken(h))
+        return h;
+      break;
+    }
+    if (code == 100)
+      break;
+  }
+  return m_next++;
+}
+
+void DxfLoader::scanHandles()
+{
+  // Fresh handles start above every handle of the file, so that they never meet one.
+  OdUInt64 top = 0;
+  for (std::size_t j = 0; j < size(); ++j) {
+    const int code = at(j).code;
+    if (code == 5 || code == 105) {
+      std::uint64_t h = 0;
+      if (InFiler::parseHex(val(j), h) && h < (1ull << 62))
+        top = std::max<OdUInt64>(top, h);
+    }
+  }
+  m_next = top + 1;
+  // The bitmap is sized from handles that are in the file, within a bound.
+  m_takenBits.assign(static_cast<std::size_t>(std::min<OdUInt64>(m_next, std::max<OdUInt64>(size(), 1) * 64)),
+                     false);
+}
+
+void DxfLoader::readObject(OdDbObject* obj, std::size_t begin, std::size_t end)
+{
+  m_filer.set(&m_s, begin, end);
+  OdResult res;
+  try {
+    res = obj->dxfIn(&m_filer);
+  } catch (const OdError& e) {
+    if (e.code() == eBadDxfFile)
+      throw;
+    failAtGroup(m_filer.position() ? m_filer.position() - 1 : begin, e.description());
+  }
+  if (res != eOk)
+    failAtGroup(begin ? begin - 1 : 0, OdString(L"the ") + OdString(std::string(val(begin ? begin - 1 : 0))) +
+                                         L" object does not read (" + OdError(res).description() + L")");
+}
+
+OdUInt64 DxfLoader::add(const OdDbObjectPtr& obj, OdUInt64 handle, OdUInt64 owner)
+{
+  take(handle);
+  m_objs.push_back(Pending{obj, handle, owner});
+  return handle;
+}
+
+OdUInt64 DxfLoader::ensureTable(TableKind kind)
+{
+  if (!m_tables[kind]) {
+    OdDbObjectPtr table = OdDbObject::cast(kTables[kind].tableClass()->create());
+    m_tables[kind] = add(table, m_next++, 0);
+  }
+  return m_tables[kind];
+}
+
+OdUInt64 DxfLoader::addRecord(TableKind kind, const OdDbSymbolTableRecordPtr& rec, OdUInt64 handle)
+{
+  const OdUInt64 table = ensureTable(kind);
+  if (kind == kBlockRecordTable)
+    m_blockRecords.emplace(handle, m_objs.size());
+  add(rec, handle, table);
+  m_records[kind].push_back(handle);
+  m_names[kind].emplace(upper(rec->getName()), handle);
+  return handle;
+}
+
+OdDbObjectId DxfLoader::recordId(TableKind table, const OdString& name)
+{
+  if (name.isEmpty())
+    return OdDbObjectId();
+  auto it = m_names[table].find(upper(name));
+  if (it != m_names[table].end())
+    return idOf(it->second);
+  if (table != kLayerTable)
+    return OdDbObjectId();
+  // Entities may name layers the table does not list: the layer is made, as other programs do.
+  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+  try {
+    layer->setName(name);
+  } catch (const OdError&) {
+    return OdDbObjectId();
+  }
+  return idOf(addRecord(kLayerTable, layer, m_next++));
+}
+
+OdDbObjectPtr DxfLoader::makeEntity(std::string_view name)
+{
+  name = trimmed(name);
+  if (name == "LINE")
+    return OdDbLine::createObject();
+  if (name == "CIRCLE")
+    return OdDbCircle::createObject();
+  if (name == "ARC")
+    return OdDbArc::createObject();
+  if (name == "POINT")
+    return OdDbPoint::createObject();
+  if (name == "TEXT")
+    return OdDbText::createObject();
+  if (name == "LWPOLYLINE")
+    return OdDbPolyline::createObject();
+  OdDbRawDxfEntityPtr raw = OdDbRawDxfEntity::createObject();
+  raw->setDxfName(OdString(std::string(name)));
+  return raw;
+}
+
+OdDbObjectPtr DxfLoader::makeObject(std::string_view name)
+{
+  name = trimmed(name);
+  if (name == "DICTIONARY")
+    return OdDbDictionary::createObject();
+  if (name == "LAYOUT")
+    return OdDbLayout::createObject();
+  if (name == "XRECORD")
+    return OdDbXrecord::createObject();
+  if (name == "DICTIONARYVAR")
+    return OdDbDictionaryVar::createObject();
+  OdDbRawDxfObjectPtr raw = OdDbRawDxfObject::createObject();
+  raw->setDxfName(OdString(std::string(name)));
+  return raw;
+}
+
+OdUInt64 DxfLoader::rawOwner(const OdDbRawDxfGroups& groups) const
+{
+  bool inBrace = false;
+  for (const auto& g : groups) {
+    if (g.first == 102)
+      inBrace = !g.second.empty() && g.second[0] == '{';
+    else if (g.first == 330 && !inBrace) {
+      std::uint64_t h = 0;
+      return InFiler::parseHex(g.second, h) ? h : 0;
+    } else if (g.first == 100)
+      break;
+  }
+  return 0;
+}
+
+void DxfLoader::skipSection(std::size_t& i)
+{
+  while (i < size() && !isZero(i, "ENDSEC")) {
+    if (isZero(i, "EOF") || isZero(i, "SECTION"))
+      failAtGroup(i, L"a section ends without ENDSEC");
+    ++i;
+  }
+  if (i >= size())
+    failAtGroup(size() - 1, L"the file ends inside a section");
+  ++i;
+}
+
+void DxfLoader::readHeader(std::size_t& i)
+{
+  while (i < size() && at(i).code != 0) {
+    if (at(i).code != 9)
+      failAtGroup(i, L"a header variable name (group 9) is expected");
+    HeaderVar var{std::string(trimmed(val(i))), i + 1, i + 1};
+    std::size_t j = i + 1;
+    while (j < size() && at(j).code != 9 && at(j).code != 0)
+      ++j;
+    var.end = j;
+    if (var.begin == var.end)
+      failAtGroup(i, OdString(L"the header variable ") + OdString(var.name) + L" has no value");
+    m_header.push_back(var);
+    i = j;
+  }
+  for (const HeaderVar& v : m_header) {
+    if (v.name == "$ACADVER") {
+      const OdDb::DwgVersion ver = oddbDwgVersionFromName(OdString(std::string(trimmed(val(v.begin)))));
+      if (ver == OdDb::kDHL_Unknown) {
+        // Anything before R12 reads as R12; anything newer than 2018 as 2018.
+        const std::string_view t = trimmed(val(v.begin));
+        m_version =
+          t.size() == 6 && t.substr(0, 2) == "AC" && t > "AC1032" ? OdDb::kDHL_1032 : OdDb::kDHL_1009;
+      } else {
+        m_version = ver;
+      }
+    } else if (v.name == "$DWGCODEPAGE") {
+      OdCodePageId id = CP_ANSI_1252;
+      if (OdCharMapper::codepageDescToId(OdString(std::string(trimmed(val(v.begin)))), id))
+        m_codePage = id;
+    } else if (v.name == "$HANDSEED") {
+      std::uint64_t h = 0;
+      if (InFiler::parseHex(val(v.begin), h) && h < (1ull << 62))
+        m_seed = h;
+    }
+  }
+  m_filer.setVersion(m_version, m_codePage);
+}
+
+void DxfLoader::readClasses(std::size_t& i)
+{
+  for (; i < size() && !isZero(i, "ENDSEC"); ++i) {
+    if (isZero(i, "EOF") || isZero(i, "SECTION"))
+      failAtGroup(i, L"the CLASSES section ends without ENDSEC");
+    m_extra->classes.emplace_back(at(i).code, std::string(val(i)));
+  }
+}
+
+void DxfLoader::readTables(std::size_t& i)
+{
+  while (i < size() && !isZero(i, "ENDSEC")) {
+    if (!isZero(i, "TABLE"))
+      failAtGroup(i, OdString(L"TABLE expected, found \"") + OdString(std::string(val(i).substr(0, 40))) +
+                       L"\"");
+    if (i + 1 >= size() || at(i + 1).code != 2)
+      failAtGroup(i, L"a table without its name (group 2)");
+    const std::string_view tableName = trimmed(val(i + 1));
+    int kind = -1;
+    for (int k = 0; k < kTableCount; ++k)
+      if (tableName == kTables[k].name)
+        kind = k;
+    const std::size_t end = objectEnd(i + 1);
+    if (kind < 0) {
+      // A table this SDK does not know: passed over whole.
+      i = end;
+      while (i < size() && !isZero(i, "ENDTAB") && !isZero(i, "ENDSEC") && !isZero(i, "EOF"))
+        i = objectEnd(i);
+      if (!isZero(i, "ENDTAB"))
+        failAtGroup(i, L"a table ends without ENDTAB");
+      i = objectEnd(i);
+      continue;
+    }
+    const TableKind tk = static_cast<TableKind>(kind);
+    if (m_tables[tk])
+      failAtGroup(i + 1, OdString(L"the table ") + OdString(std::string(tableName)) + L" comes twice");
+    OdDbObjectPtr table = OdDbObject::cast(kTables[tk].tableClass()->create());
+    const OdUInt64 h = handleOf(i + 2, end);
+    readObject(table, i + 2, end);
+    m_tables[tk] = add(table, h, 0);
+    i = end;
+    while (i < size() && !isZero(i, "ENDTAB")) {
+      if (at(i).code != 0 || isZero(i, "ENDSEC") || isZero(i, "EOF") || isZero(i, "TABLE"))
+        failAtGroup(i, OdString(L"the table ") + OdString(std::string(tableName)) + L" ends without ENDTAB");
+      const std::size_t recEnd = objectEnd(i);
+      OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(kTables[tk].recordClass()->create());
+      const OdUInt64 rh = handleOf(i + 1, recEnd);
+      readObject(rec, i + 1, recEnd);
+      if (rec->getName().isEmpty())
+        failAtGroup(i, L"a table record without a name (group 2)");
+      addRecord(tk, rec, rh);
+      i = recEnd;
+    }
+    if (i >= size())
+      failAtGroup(size() - 1, L"the file ends inside a table");
+    i = objectEnd(i);
+  }
+}
+
+void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName)
+{
+  while (i < size() && !isZero(i, "ENDSEC")) {
+    if (at(i).code != 0)
+      failAtGroup(i, L"an entity (group 0) is expected");
+    if (endName && isZero(i, endName))
+      return;
+    if (isZero(i, "EOF") || isZero(i, "SECTION") || isZero(i, "BLOCK") || isZero(i, "ENDBLK"))
+      failAtGroup(i, OdString(L"\"") + OdString(std::string(trimmed(val(i)))) + L"\" cannot stand here");
+    const std::size_t end = objectEnd(i);
+    OdDbObjectPtr ent = makeEntity(val(i));
+    const OdUInt64 h = handleOf(i + 1, end);
+    readObject(ent, i + 1, end);
+    OdUInt64 owner = block;
+    if (!owner) {
+      // The ENTITIES section: model space, or paper space for the entities marked so.
+      bool paper = false;
+      for (std::size_t j = i + 1; j < end; ++j)
+        if (at(j).code == 67) {
+          std::int64_t v = 0;
+          paper = InFiler::parseInt(val(j), v) && v == 1;
+        }
+      owner = recordId(kBlockRecordTable, paper ? L"*Paper_Space" : L"*Model_Space").getHandle().value();
+    }
+    add(ent, h, owner);
+    m_blockEntities[m_blocks.at(owner)].push_back(h);
+    i = end;
+  }
+}
+
+void DxfLoader::readBlocks(std::size_t& i)
+{
+  while (i < size() && !isZero(i, "ENDSEC")) {
+    if (!isZero(i, "BLOCK"))
+      failAtGroup(i, OdString(L"BLOCK expected, found \"") + OdString(std::string(val(i).substr(0, 40))) +
+                       L"\"");
+    const std::size_t end = objectEnd(i);
+    OdString name, path, comments;
+    OdGePoint3d base;
+    m_filer.set(&m_s, i + 1, end);
+    try {
+      while (!m_filer.atEOF()) {
+        switch (m_filer.nextItem()) {
+        case 2:
+          name = m_filer.rdString();
+          break;
+        case 1:
+          path = m_filer.rdString();
+          break;
+        case 4:
+          comments = m_filer.rdString();
+          break;
+        case 10:
+          m_filer.rdPoint3d(base);
+          break;
+        default:
+          break;
+        }
+      }
+    } catch (const OdError& e) {
+      if (e.code() == eBadDxfFile)
+        throw;
+      failAtGroup(i, e.description());
+    }
+    if (name.isEmpty())
+      failAtGroup(i, L"a block without a name (group 2)");
+    OdDbObjectId btrId = recordId(kBlockRecordTable, name);
+    if (btrId.isNull()) {
+      // R12 files have no block records: the block makes its own.
+      OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+      try {
+        btr->setName(name);
+      } catch (const OdError&) {
+        failAtGroup(i, OdString(L"the block name \"") + name + L"\" is not valid");
+      }
+      btrId = idOf(addRecord(kBlockRecordTable, btr, m_next++));
+      m_blocks.emplace(btrId.getHandle().value(), m_blockEntities.size());
+      m_blockEntities.emplace_back();
+    }
+    const OdUInt64 btrHandle = btrId.getHandle().value();
+    auto found = m_blockRecords.find(btrHandle);
+    if (found != m_blockRecords.end()) {
+      OdDbBlockTableRecord* btr = static_cast<OdDbBlockTableRecord*>(m_objs[found->second].obj.get());
+      btr->setOrigin(base);
+      btr->setPathName(path);
+      btr->setComments(comments);
+    }
+    i = end;
+    readEntities(i, btrHandle, "ENDBLK");
+    if (!isZero(i, "ENDBLK"))
+      failAtGroup(std::min(i, size() - 1), OdString(L"the block ") + name + L" ends without ENDBLK");
+    i = objectEnd(i);
+  }
+}
+
+void DxfLoader::readObjects(std::size_t& i)
+{
+  while (i < size() && !isZero(i, "ENDSEC")) {
+    if (at(i).code != 0)
+      failAtGroup(i, L"an object (group 0) is expected");
+    if (isZero(i, "EOF") || isZero(i, "SECTION"))
+      failAtGroup(i, L"the OBJECTS section ends without ENDSEC");
+    const std::size_t end = objectEnd(i);
+    OdDbObjectPtr obj = makeObject(val(i));
+    const OdUInt64 h = handleOf(i + 1, end);
+    readObject(obj, i + 1, end);
+    OdUInt64 owner = m_filer.ownerHandle();
+    if (OdDbRawDxfObject* raw = dynamic_cast<OdDbRawDxfObject*>(obj.get()))
+      owner = rawOwner(raw->groups());
+    if (!m_nod && obj->isKindOf(OdDbDictionary::desc()))
+      m_nod = h; // the first object is the root dictionary
+    add(obj, h, owner);
+    i = end;
+  }
+}
+
+void DxfLoader::load(OdStreamBuf* stream)
+{
+  const OdUInt64 start = stream->tell();
+  const OdUInt64 length = stream->length();
+  if (length <= start)
+    failAt(L"line 1", L"the file is empty");
+  if (length - start > 0xFFFFFFF0ull)
+    failAt(L"byte offset 0", L"the file is larger than 4 GB");
+  std::string bytes(static_cast<std::size_t>(length - start), '\0');
+  stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+  if (oddbSniffFileFormat(bytes.data(), bytes.size()) == OdDbFileFormat::kDwg)
+    throw OdError(OdString(L"DWG files cannot be read; open the drawing as DXF."), eNotImplementedYet);
+  tokenize(std::move(bytes), m_s);
+  m_filer.setDatabase(m_db);
+  m_filer.setContext(this);
+  scanHandles();
+
+  // Sections; the header comes first where there is one, so the version is known for the rest.
+  std::size_t i = 0;
+  bool sawEof = false;
+  bool sawTables = false;
+  while (i < size()) {
+    if (isZero(i, "EOF")) {
+      sawEof = true;
+      break;
+    }
+    if (!isZero(i, "SECTION"))
+      failAtGroup(i, OdString(L"SECTION expected, found \"") + OdString(std::string(val(i).substr(0, 40))) +
+                       L"\"");
+    if (i + 1 >= size() || at(i + 1).code != 2)
+      failAtGroup(i, L"a section without its name (group 2)");
+    const std::string_view name = trimmed(val(i + 1));
+    i += 2;
+    if (name == "HEADER") {
+      readHeader(i);
+    } else if (name == "CLASSES") {
+      readClasses(i);
+    } else if (name == "TABLES") {
+      readTables(i);
+      sawTables = true;
+    } else if (name == "BLOCKS" || name == "ENTITIES") {
+      if (!sawTables) {
+        sawTables = true; // entities before any table: the standard records are made below
+      }
+      // The two spaces must exist before entities are given to them.
+      for (const OdChar* space : {L"*Model_Space", L"*Paper_Space"}) {
+        if (recordId(kBlockRecordTable, space).isNull()) {
+          OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+          btr->setName(space);
+          addRecord(kBlockRecordTable, btr, m_next++);
+        }
+      }
+      for (OdUInt64 h : m_records[kBlockRecordTable]) {
+        if (!m_blocks.count(h)) {
+          m_blocks.emplace(h, m_blockEntities.size());
+          m_blockEntities.emplace_back();
+        }
+      }
+      if (name == "BLOCKS")
+        readBlocks(i);
+      else
+        readEntities(i, 0, nullptr);
+    } else if (name == "OBJECTS") {
+      readObjects(i);
+    } else {
+      skipSection(i);
+      continue;
+    }
+    if (!isZero(i, "ENDSEC"))
+      failAtGroup(std::min(i, size() - 1),
+                  OdString(L"the ") + OdString(std::string(name)) + L" section ends without ENDSEC");
+    ++i;
+  }
+  if (!sawEof)
+    failAtGroup(size() - 1, L"the file ends without EOF (it may be cut short)");
+  commit();
+}
+
+void DxfLoader::applyHeader()
+{
+  OdDbHeaderValues& hdr = m_d->m_hdr;
+  auto in = [&](const HeaderVar& v, auto& field) {
+    m_filer.set(&m_s, v.begin, v.end);
+    m_filer.nextItem();
+    using T = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<T, double>)
+      field = m_filer.rdDouble();
+    else if constexpr (std::is_same_v<T, bool>)
+      field = m_filer.rdBool();
+    else if constexpr (std::is_same_v<T, OdInt16>)
+      field = m_filer.rdInt16();
+    else if constexpr (std::is_same_v<T, OdGePoint2d>)
+      m_filer.rdPoint2d(field);
+    else if constexpr (std::is_same_v<T, OdGePoint3d>)
+      m_filer.rdPoint3d(field);
+    else if constexpr (std::is_same_v<T, OdGeVector3d>)
+      m_filer.rdVector3d(field);
+    else
+      field = static_cast<T>(m_filer.rdInt16());
+  };
+  for (const HeaderVar& v : m_header) {
+    const std::string& n = v.name;
+    bool known = n == "$ACADVER" || n == "$HANDSEED" || n == "$DWGCODEPAGE" || n == "$ACADMAINTVER";
+#define ODDXF_IN(NAME, CODE)      \
+  if (!known && n == "$" #NAME) { \
+    in(v, hdr.NAME);              \
+    known = true;                 \
+  }
+    ODDXF_HEADER_VARS(ODDXF_IN)
+#undef ODDXF_IN
+#define ODDXF_IN_NAME(NAME, CODE, TABLE)                         \
+  if (!known && n == "$" #NAME) {                                \
+    m_filer.set(&m_s, v.begin, v.end);                           \
+    m_filer.nextItem();                                          \
+    const OdDbObjectId id = recordId(TABLE, m_filer.rdString()); \
+    if (!id.isNull())                                            \
+      hdr.NAME = id;                                             \
+    known = true;                                                \
+  }
+    ODDXF_HEADER_NAMES(ODDXF_IN_NAME)
+#undef ODDXF_IN_NAME
+    if (!known) {
+      OdDbRawDxfGroups groups;
+      for (std::size_t j = v.begin; j < v.end; ++j)
+        groups.emplace_back(at(j).code, std::string(val(j)));
+      m_extra->header.emplace_back(n, std::move(groups));
+    }
+  }
+  hdr.DWGCODEPAGE = m_codePage;
+}
+
+void DxfLoader::commit()
+{
+  // Header values first: their faults are reported before the drawing changes.
+  OdDbHeaderValues before = m_d->m_hdr;
+  OdDb::MeasurementValue measurement = OdDb::kEnglish;
+  for (const HeaderVar& v : m_header)
+    if (v.name == "$MEASUREMENT") {
+      std::int64_t m = 0;
+      if (InFiler::parseInt(val(v.begin), m) && m == 1)
+        measurement = OdDb::kMetric;
+    }
+  m_d->m_hdr.setDefaults(measurement);
+  try {
+    applyHeader();
+  } catch (...) {
+    m_d->m_hdr = before;
+    throw;
+  }
+
+  // From here on nothing reads the file: the drawing takes the new objects.
+  m_s.release();
+  m_db->clearUndo();
+  m_d->m_groupOpen = false;
+  m_d->dropAllObjects();
+  m_d->m_handseed = 1;
+  for (OdDbObjectId* id : {&m_d->m_blockTable,    &m_d->m_layerTable,
+                           &m_d->m_linetypeTable, &m_d->m_textStyleTable,
+                           &m_d->m_dimStyleTable, &m_d->m_viewTable,
+                           &m_d->m_viewportTable, &m_d->m_ucsTable,
+                           &m_d->m_regAppTable,   &m_d->m_nod,
+                           &m_d->m_modelSpace,    &m_d->m_paperSpace,
+                           &m_d->m_layerZero,     &m_d->m_ltByLayer,
+                           &m_d->m_ltByBlock,     &m_d->m_ltContinuous,
+                           &m_d->m_styleStandard, &m_d->m_dimStandard,
+                           &m_d->m_regAppAcad,    &m_d->m_activeVport,
+                           &m_d->m_currentLayout, &m_d->m_lastPaperLayout})
+    *id = OdDbObjectId();
+  for (Pending& p : m_objs)
+    m_d->addObject(p.obj, idOf(p.owner), OdDbHandle(p.handle));
+  for (int k = 0; k < kTableCount; ++k) {
+    OdDbSymbolTable* table = static_cast<OdDbSymbolTable*>(m_d->objectAt(OdDbHandle(m_tables[k])));
+    if (!table)
+      continue;
+    OdDbObjectIdArray& records = OdDbDxfLoader::records(table);
+    records.clear();
+    for (OdUInt64 h : m_records[k])
+      records.append(idOf(h));
+  }
+  for (const auto& entry : m_blocks) {
+    OdDbBlockTableRecord* btr = static_cast<OdDbBlockTableRecord*>(m_d->objectAt(OdDbHandle(entry.first)));
+    OdDbObjectIdArray& entities = OdDbDxfLoader::entities(btr);
+    entities.clear();
+    for (OdUInt64 h : m_blockEntities[entry.second])
+      entities.append(idOf(h));
+  }
+  m_d->m_blockTable = idOf(m_tables[kBlockRecordTable]);
+  m_d->m_layerTable = idOf(m_tables[kLayerTable]);
+  m_d->m_linetypeTable = idOf(m_tables[kLtypeTable]);
+  m_d->m_textStyleTable = idOf(m_tables[kStyleTable]);
+  m_d->m_dimStyleTable = idOf(m_tables[kDimstyleTable]);
+  m_d->m_viewTable = idOf(m_tables[kViewTable]);
+  m_d->m_viewportTable = idOf(m_tables[kVportTable]);
+  m_d->m_ucsTable = idOf(m_tables[kUcsTable]);
+  m_d->m_regAppTable = idOf(m_tables[kAppidTable]);
+  m_d->m_nod = idOf(m_nod);
+  m_d->m_handseed = std::max<OdUInt64>(m_d->m_handseed, m_seed);
+  m_d->m_originalVersion = m_version;
+  m_d->m_dxfExtra = m_extra;
+  for (auto& entry : m_d->m_objects)
+    OdDbObjectImpl::of(entry.second)->m_openMode = OdDb::kNotOpen;
+  completeDrawing();
+  for (auto& entry : m_d->m_objects) {
+    OdDbObjectImpl* impl = OdDbObjectImpl::of(entry.second);
+    impl->m_isNew = false;
+    impl->m_modified = false;
+    impl->m_openMode = OdDb::kNotOpen;
+  }
+}
+
+// Whatever a drawing must hold and the file did not (R12 files have no block records, layouts or
+// dictionaries; small files may leave out standard records).
+void DxfLoader::completeDrawing()
+{
+  OdDbDatabaseImpl* d = m_d;
+  auto table = [&](OdDbObjectId& id, OdRxClass* cls) {
+    if (id.isNull()) {
+      OdDbObjectPtr t = OdDbObject::cast(cls->create());
+      id = m_db->addOdDbObject(t, m_db->objectId());
+    }
+    return OdDbSymbolTable::cast(id.safeOpenObject(OdDb::kForWrite));
+  };
+  auto record = [&](OdDbObjectId& tableId, OdRxClass* tableCls, const OdChar* name, auto make) {
+    OdDbSymbolTablePtr t = table(tableId, tableCls);
+    OdDbObjectId id = t->getAt(name);
+    if (id.isNull()) {
+      OdDbSymbolTableRecordPtr rec = make();
+      rec->setName(name);
+      id = t->add(rec);
+    }
+    return id;
+  };
+  if (d->m_nod.isNull()) {
+    OdDbDictionaryPtr nod = OdDbDictionary::createObject();
+    d->m_nod = m_db->addOdDbObject(nod, OdDbObjectId());
+  }
+  d->m_ltByBlock = record(d->m_linetypeTable, OdDbLinetypeTable::desc(), L"ByBlock",
+                          [] { return OdDbLinetypeTableRecord::createObject(); });
+  d->m_ltByLayer = record(d->m_linetypeTable, OdDbLinetypeTable::desc(), L"ByLayer",
+                          [] { return OdDbLinetypeTableRecord::createObject(); });
+  d->m_ltContinuous = record(d->m_linetypeTable, OdDbLinetypeTable::desc(), L"Continuous", [] {
+    OdDbLinetypeTableRecordPtr lt = OdDbLinetypeTableRecord::createObject();
+    lt->setComments(L"Solid line");
+    return lt;
+  });
+  d->m_layerZero = record(d->m_layerTable, OdDbLayerTable::desc(), L"0", [&] {
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+    layer->setLinetypeObjectId(d->m_ltContinuous);
+    return layer;
+  });
+  d->m_styleStandard = record(d->m_textStyleTable, OdDbTextStyleTable::desc(), L"Standard", [] {
+    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
+    style->setFileName(L"txt");
+    return style;
+  });
+  {
+    OdDbSymbolTablePtr dims = table(d->m_dimStyleTable, OdDbDimStyleTable::desc());
+    OdDbSymbolTableIteratorPtr it = dims->newIterator();
+    if (!it->done())
+      d->m_dimStandard = dims->getAt(L"Standard").isNull() ? it->getRecordId() : dims->getAt(L"Standard");
+    else
+      d->m_dimStandard = record(d->m_dimStyleTable, OdDbDimStyleTable::desc(), L"Standard",
+                                [] { return OdDbDimStyleTableRecord::createObject(); });
+  }
+  d->m_regAppAcad = record(d->m_regAppTable, OdDbRegAppTable::desc(), L"ACAD",
+                           [] { return OdDbRegAppTableRecord::createObject(); });
+  d->m_activeVport = record(d->m_viewportTable, OdDbViewportTable::desc(), L"*ACTIVE", [] {
+    OdDbViewportTableRecordPtr vp = OdDbViewportTableRecord::createObject();
+    vp->setUpperRightCorner(OdGePoint2d(1.0, 1.0));
+    return vp;
+  });
+  table(d->m_viewTable, OdDbViewTable::desc());
+  table(d->m_ucsTable, OdDbUCSTable::desc());
+  d->m_modelSpace = record(d->m_blockTable, OdDbBlockTable::desc(), L"*Model_Space",
+                           [] { return OdDbBlockTableRecord::createObject(); });
+  d->m_paperSpace = record(d->m_blockTable, OdDbBlockTable::desc(), L"*Paper_Space",
+                           [] { return OdDbBlockTableRecord::createObject(); });
+  if (!d->m_hdr.CLAYER.isValid())
+    d->m_hdr.CLAYER = d->m_layerZero;
+  if (!d->m_hdr.CELTYPE.isValid())
+    d->m_hdr.CELTYPE = d->m_ltByLayer;
+  if (!d->m_hdr.TEXTSTYLE.isValid())
+    d->m_hdr.TEXTSTYLE = d->m_styleStandard;
+  if (!d->m_hdr.DIMSTYLE.isValid())
+    d->m_hdr.DIMSTYLE = d->m_dimStandard;
+
+  // Layouts of the two spaces.
+  const OdDbObjectId layoutDictId = m_db->getLayoutDictionaryId(true);
+  OdDbDictionaryPtr layouts = OdDbDictionary::cast(layoutDictId.safeOpenObject(OdDb::kForWrite));
+  auto layoutOf = [&](const OdDbObjectId& spaceId, const OdChar* name, int tab) {
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.safeOpenObject(OdDb::kForWrite));
+    OdDbObjectId layoutId = space->getLayoutId();
+    OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject(OdDb::kForWrite));
+    if (!layout) {
+      layout = OdDbLayout::createObject();
+      OdString unique = name;
+      for (int n = 1; layouts->has(unique); ++n)
+        unique.format(L"%ls%d", name, n);
+      layout->setLayoutName(unique);
+      layout->setTabOrder(tab);
+      layoutId = layouts->setAt(unique, layout);
+      space->setLayoutId(layoutId);
+    }
+    if (layout->getBlockTableRecordId() != spaceId)
+      layout->setBlockTableRecordId(spaceId);
+    return layoutId;
+  };
+  const OdDbObjectId modelLayout = layoutOf(d->m_modelSpace, L"Model", 0);
+  const OdDbObjectId paperLayout = layoutOf(d->m_paperSpace, L"Layout1", 1);
+  d->m_currentLayout = modelLayout;
+  d->m_lastPaperLayout = paperLayout;
+}
+
+void oddbReadDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
+{
+  if (!pDb || !pStream)
+    throw OdError(eNullObjectPointer);
+  DxfLoader loader(pDb);
+  loader.load(pStream);
+}

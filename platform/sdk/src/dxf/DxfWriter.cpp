@@ -1,0 +1,397 @@
+// The DXF writer (text DXF of 2000 to 2018), the format sniffing helpers and the registration of
+// the reader and writer with the database's readFile and writeFile.
+
+#include <cstring>
+
+#include "../db/DbImpl.h"
+#include "DbBlockTableRecord.h"
+#include "DbDictionary.h"
+#include "DbDictionaryVar.h"
+#include "DbDxfIo.h"
+#include "DbEntity.h"
+#include "DbLayout.h"
+#include "DbRawDxfObject.h"
+#include "DbSymbolTable.h"
+#include "DbXrecord.h"
+#include "DxfAccess.h"
+#include "DxfExtra.h"
+#include "DxfFileFiler.h"
+#include "DxfHeaderVars.h"
+#include "OdCharMapper.h"
+
+using namespace oddxf;
+
+namespace
+{
+struct VersionName
+{
+  OdDb::DwgVersion version;
+  const char* name;
+};
+const VersionName kVersions[] = {
+  {OdDb::kDHL_1009, "AC1009"}, {OdDb::kDHL_1012, "AC1012"}, {OdDb::kDHL_1014, "AC1014"},
+  {OdDb::kDHL_1015, "AC1015"}, {OdDb::kDHL_1018, "AC1018"}, {OdDb::kDHL_1021, "AC1021"},
+  {OdDb::kDHL_1024, "AC1024"}, {OdDb::kDHL_1027, "AC1027"}, {OdDb::kDHL_1032, "AC1032"},
+};
+
+const char* const kTableNames[kTableCount] = {"VPORT", "LTYPE", "LAYER",    "STYLE",       "VIEW",
+                                              "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
+
+const OdChar* dxfNameOf(const OdDbObject* obj)
+{
+  if (obj->isKindOf(OdDbDictionary::desc()))
+    return L"DICTIONARY";
+  if (obj->isKindOf(OdDbLayout::desc()))
+    return L"LAYOUT";
+  if (obj->isKindOf(OdDbXrecord::desc()))
+    return L"XRECORD";
+  if (obj->isKindOf(OdDbDictionaryVar::desc()))
+    return L"DICTIONARYVAR";
+  return nullptr;
+}
+
+class Writer
+{
+public:
+  Writer(const OdDbDatabase* db, OdDb::DwgVersion version, int precision)
+    : m_db(const_cast<OdDbDatabase*>(db)), m_d(OdDbDatabaseImpl::of(db)),
+      m_f(m_db, version, codePageOf(m_d), precision)
+  {}
+
+  std::string& run();
+
+private:
+  static OdCodePageId codePageOf(OdDbDatabaseImpl* d)
+  {
+    OdString desc;
+    return OdCharMapper::codepageIdToDesc(d->m_hdr.DWGCODEPAGE, desc) && d->m_hdr.DWGCODEPAGE != CP_UNDEFINED
+             ? d->m_hdr.DWGCODEPAGE
+             : CP_ANSI_1252;
+  }
+  // Open for read; null for a null, missing or erased object.
+  OdDbObjectPtr object(const OdDbObjectId& id) const
+  {
+    if (id.isNull())
+      return OdDbObjectPtr();
+    return id.openObject(OdDb::kForRead);
+  }
+  void section(const char* name)
+  {
+    m_f.wrRaw(0, "SECTION");
+    m_f.wrRaw(2, name);
+  }
+  void endSection() { m_f.wrRaw(0, "ENDSEC"); }
+  void header();
+  void tables();
+  void blocks();
+  void entities(const OdDbBlockTableRecord* btr);
+  void entity(const OdDbObject* ent);
+  void objects();
+
+  OdDbDatabase* m_db;
+  OdDbDatabaseImpl* m_d;
+  OutFiler m_f;
+  OdUInt64 m_seed = 0; // handles for the BLOCK and ENDBLK groups, which the drawing does not keep
+  std::vector<OdDbBlockTableRecordPtr> m_blocks;
+};
+
+std::string& Writer::run()
+{
+  OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(object(m_d->m_paperSpace));
+  m_f.setPaperSpaceHandle(paper ? paper->handle().value() : 0);
+  if (OdDbSymbolTablePtr bt = OdDbSymbolTable::cast(object(m_d->m_blockTable)))
+    for (const OdDbObjectId& id : OdDbDxfLoader::records(bt))
+      if (OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(object(id)))
+        m_blocks.push_back(btr);
+  m_seed = m_d->m_handseed;
+  m_f.out().reserve(m_d->m_objects.size() * 160 + 65536);
+  header();
+  tables();
+  blocks();
+  section("ENTITIES");
+  entities(OdDbBlockTableRecord::cast(object(m_d->m_modelSpace)));
+  entities(paper);
+  endSection();
+  objects();
+  m_f.wrRaw(0, "EOF");
+  return m_f.out();
+}
+
+void Writer::header()
+{
+  const OdDbHeaderValues& hdr = m_d->m_hdr;
+  section("HEADER");
+  m_f.wrRaw(9, "$ACADVER");
+  m_f.wrString(1, oddbDwgVersionName(m_f.dwgVersion()));
+  OdString cp;
+  OdCharMapper::codepageIdToDesc(codePageOf(m_d), cp);
+  m_f.wrRaw(9, "$DWGCODEPAGE");
+  m_f.wrString(3, cp);
+  auto out = [&](const char* name, int code, const auto& field) {
+    m_f.wrRaw(9, name);
+    using T = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<T, double>)
+      m_f.wrDouble(code, field);
+    else if constexpr (std::is_same_v<T, bool>)
+      m_f.wrInt16(code, field ? 1 : 0);
+    else if constexpr (std::is_same_v<T, OdInt16>)
+      m_f.wrInt16(code, field);
+    else if constexpr (std::is_same_v<T, OdGePoint2d>)
+      m_f.wrPoint2d(code, field);
+    else if constexpr (std::is_same_v<T, OdGePoint3d>)
+      m_f.wrPoint3d(code, field);
+    else if constexpr (std::is_same_v<T, OdGeVector3d>)
+      m_f.wrVector3d(code, field);
+    else
+      m_f.wrInt16(code, static_cast<OdInt16>(field));
+  };
+#define ODDXF_OUT(NAME, CODE) out("$" #NAME, CODE, hdr.NAME);
+  ODDXF_HEADER_VARS(ODDXF_OUT)
+#undef ODDXF_OUT
+#define ODDXF_OUT_NAME(NAME, CODE, TABLE)        \
+  {                                              \
+    const OdString n = m_f.recordName(hdr.NAME); \
+    if (!n.isEmpty()) {                          \
+      m_f.wrRaw(9, "$" #NAME);                   \
+      m_f.wrString(CODE, n);                     \
+    }                                            \
+  }
+  ODDXF_HEADER_NAMES(ODDXF_OUT_NAME)
+#undef ODDXF_OUT_NAME
+  if (m_d->m_dxfExtra) {
+    for (const auto& var : m_d->m_dxfExtra->header) {
+      m_f.wrRaw(9, var.first);
+      for (const auto& g : var.second)
+        m_f.wrString(g.first, OdString(g.second));
+    }
+  }
+  m_f.wrRaw(9, "$HANDSEED");
+  m_f.wrHandle(5, OdDbHandle(m_seed + 2 * m_blocks.size() + 1));
+  endSection();
+
+  section("CLASSES");
+  if (m_d->m_dxfExtra)
+    for (const auto& g : m_d->m_dxfExtra->classes)
+      m_f.wrString(g.first, OdString(g.second));
+  endSection();
+}
+
+void Writer::tables()
+{
+  section("TABLES");
+  const OdDbObjectId ids[kTableCount] = {m_d->m_viewportTable,  m_d->m_linetypeTable, m_d->m_layerTable,
+                                         m_d->m_textStyleTable, m_d->m_viewTable,     m_d->m_ucsTable,
+                                         m_d->m_regAppTable,    m_d->m_dimStyleTable, m_d->m_blockTable};
+  for (int k = 0; k < kTableCount; ++k) {
+    OdDbSymbolTablePtr table = OdDbSymbolTable::cast(object(ids[k]));
+    if (!table)
+      continue;
+    m_f.wrRaw(0, "TABLE");
+    m_f.wrRaw(2, kTableNames[k]);
+    table->dxfOut(&m_f);
+    for (const OdDbObjectId& id : OdDbDxfLoader::records(table)) {
+      if (OdDbObjectPtr rec = object(id)) {
+        m_f.wrRaw(0, kTableNames[k]);
+        rec->dxfOut(&m_f);
+      }
+    }
+    m_f.wrRaw(0, "ENDTAB");
+  }
+  endSection();
+}
+
+void Writer::blocks()
+{
+  section("BLOCKS");
+  for (const OdDbBlockTableRecordPtr& btr : m_blocks) {
+    const bool model = btr->objectId() == m_d->m_modelSpace;
+    const bool paper = btr->handle().value() == m_f.paperSpaceHandle();
+    m_f.wrRaw(0, "BLOCK");
+    m_f.wrHandle(5, OdDbHandle(m_seed++));
+    m_f.wrObjectId(330, btr->objectId());
+    m_f.wrSubclassMarker(L"AcDbEntity");
+    if (paper)
+      m_f.wrInt16(67, 1);
+    m_f.wrRaw(8, "0");
+    m_f.wrSubclassMarker(L"AcDbBlockBegin");
+    m_f.wrString(2, btr->getName());
+    OdInt16 flags = 0;
+    if (btr->isAnonymous())
+      flags |= 1;
+    if (btr->isFromExternalReference())
+      flags |= 4;
+    m_f.wrInt16(70, flags);
+    m_f.wrPoint3d(10, btr->origin());
+    m_f.wrString(3, btr->getName());
+    m_f.wrString(1, btr->pathName());
+    if (!btr->comments().isEmpty())
+      m_f.wrString(4, btr->comments());
+    if (!model && !paper)
+      entities(btr);
+    m_f.wrRaw(0, "ENDBLK");
+    m_f.wrHandle(5, OdDbHandle(m_seed++));
+    m_f.wrObjectId(330, btr->objectId());
+    m_f.wrSubclassMarker(L"AcDbEntity");
+    if (paper)
+      m_f.wrInt16(67, 1);
+    m_f.wrRaw(8, "0");
+    m_f.wrSubclassMarker(L"AcDbBlockEnd");
+  }
+  endSection();
+}
+
+void Writer::entities(const OdDbBlockTableRecord* btr)
+{
+  if (!btr)
+    return;
+  for (const OdDbObjectId& id : OdDbDxfLoader::entities(btr))
+    if (OdDbObjectPtr ent = object(id))
+      entity(ent);
+}
+
+void Writer::entity(const OdDbObject* ent)
+{
+  if (const OdDbRawDxfEntity* raw = dynamic_cast<const OdDbRawDxfEntity*>(ent)) {
+    m_f.wrString(0, raw->dxfName());
+    raw->dxfOut(&m_f);
+    return;
+  }
+  const OdString name = ent->isA()->dxfName();
+  if (name.isEmpty())
+    return; // an entity class without a DXF form
+  m_f.wrString(0, name);
+  ent->dxfOut(&m_f);
+}
+
+void Writer::objects()
+{
+  section("OBJECTS");
+  OdDbObjectPtr nod = object(m_d->m_nod);
+  if (nod) {
+    m_f.wrRaw(0, "DICTIONARY");
+    nod->dxfOut(&m_f);
+  }
+  std::vector<OdDbObjectId> ids;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
+    ids.reserve(m_d->m_objects.size());
+    for (const auto& entry : m_d->m_objects) {
+      OdDbObject* obj = entry.second;
+      if (obj == nod.get() || obj == m_db || OdDbObjectImpl::of(obj)->hidden())
+        continue;
+      if (obj->isKindOf(OdDbEntity::desc()) || obj->isKindOf(OdDbSymbolTable::desc()) ||
+          obj->isKindOf(OdDbSymbolTableRecord::desc()))
+        continue;
+      ids.push_back(obj->objectId());
+    }
+  }
+  for (const OdDbObjectId& id : ids) {
+    OdDbObjectPtr obj = object(id);
+    if (!obj)
+      continue;
+    if (const OdDbRawDxfObject* raw = dynamic_cast<const OdDbRawDxfObject*>(obj.get())) {
+      m_f.wrString(0, raw->dxfName());
+      raw->dxfOut(&m_f);
+      continue;
+    }
+    const OdChar* name = dxfNameOf(obj);
+    if (name) {
+      m_f.wrString(0, name);
+      obj->dxfOut(&m_f);
+    } else {
+      // A class without a DXF form: a placeholder keeps the references to it valid.
+      m_f.wrRaw(0, "ACDBPLACEHOLDER");
+      obj->OdDbObject::dxfOutFields(&m_f);
+    }
+  }
+  endSection();
+}
+} // namespace
+
+OdDbFileFormat oddbSniffFileFormat(const void* data, std::size_t size)
+{
+  const char* p = static_cast<const char*>(data);
+  static const char kBinary[] = "AutoCAD Binary DXF";
+  if (size >= sizeof(kBinary) - 1 && std::memcmp(p, kBinary, sizeof(kBinary) - 1) == 0)
+    return OdDbFileFormat::kDxfBinary;
+  // DWG: "AC" and four digits, then zero bytes of the header.
+  if (size >= 6 && p[0] == 'A' && p[1] == 'C' && std::isdigit(static_cast<unsigned char>(p[2])) &&
+      std::isdigit(static_cast<unsigned char>(p[3])) && std::isdigit(static_cast<unsigned char>(p[4])) &&
+      std::isdigit(static_cast<unsigned char>(p[5])))
+    return OdDbFileFormat::kDwg;
+  // Text DXF: optional byte-order mark and spaces, a "0" line, then SECTION (or a comment 999).
+  std::size_t i = 0;
+  if (size >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
+    i = 3;
+  while (i < size && (p[i] == ' ' || p[i] == '\t'))
+    ++i;
+  if (i + 1 < size && p[i] == '0' && (p[i + 1] == '\r' || p[i + 1] == '\n' || p[i + 1] == ' ')) {
+    const std::string_view rest(p + i, std::min<std::size_t>(size - i, 32));
+    if (rest.find("SECTION") != std::string_view::npos)
+      return OdDbFileFormat::kDxfText;
+  }
+  if (i + 3 < size && std::memcmp(p + i, "999", 3) == 0)
+    return OdDbFileFormat::kDxfText;
+  return OdDbFileFormat::kUnknown;
+}
+
+OdDb::DwgVersion oddbDwgVersionFromName(const OdString& name)
+{
+  const std::string n = name.toUtf8();
+  for (const VersionName& v : kVersions)
+    if (n == v.name)
+      return v.version;
+  return OdDb::kDHL_Unknown;
+}
+
+OdString oddbDwgVersionName(OdDb::DwgVersion version)
+{
+  for (const VersionName& v : kVersions)
+    if (v.version == version)
+      return OdString(v.name);
+  return OdString();
+}
+
+OdDb::DwgVersion oddbSniffDxfVersion(const void* data, std::size_t size)
+{
+  const std::string_view text(static_cast<const char*>(data), size);
+  const std::size_t at = text.find("$ACADVER");
+  if (at == std::string_view::npos)
+    return OdDb::kDHL_Unknown;
+  const std::size_t ac = text.find("AC", at + 8);
+  if (ac == std::string_view::npos || ac + 6 > size || ac > at + 40)
+    return OdDb::kDHL_Unknown;
+  return oddbDwgVersionFromName(OdString(std::string(text.substr(ac, 6))));
+}
+
+void oddbWriteDxf(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersion version, int precision)
+{
+  if (!pDb || !pStream)
+    throw OdError(eNullObjectPointer);
+  if (version < OdDb::kDHL_1015 || version > OdDb::kDHL_1032 || oddbDwgVersionName(version).isEmpty())
+    throw OdError(OdString(L"DXF can be written as 2000, 2004, 2007, 2010, 2013 or 2018 only."),
+                  eNotApplicable);
+  Writer writer(pDb, version, precision);
+  const std::string& bytes = writer.run();
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const OdUInt32 n = static_cast<OdUInt32>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    pStream->putBytes(bytes.data() + done, n);
+    done += n;
+  }
+}
+
+namespace
+{
+// The reader and writer plug into readFile and writeFile when the SDK library loads.
+struct DxfIoRegistration
+{
+  DxfIoRegistration()
+  {
+    OdDbDxfIo io;
+    io.read = &oddbReadDxf;
+    io.write = &oddbWriteDxf;
+    oddbSetDxfIo(io);
+  }
+} s_dxfIoRegistration;
+} // namespace

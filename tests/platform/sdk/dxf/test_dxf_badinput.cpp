@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "dxftestsupport.h"
+
+using namespace noru::test;
+
+namespace
+{
+class DxfBadInputTest : public DbTest
+{};
+
+std::string replaceFirst(std::string text, const std::string& from, const std::string& to)
+{
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos)
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// What a drawing holds, to see that a failed read left it alone.
+std::string snapshot(OdDbDatabase* db)
+{
+  std::string s;
+  for (const std::string& line : describeModelSpace(db))
+    s += line + "\n";
+  return s + std::to_string(db->handseed().value());
+}
+} // namespace
+
+TEST_F(DxfBadInputTest, FaultsAreNamedWithTheirPlaceAndChangeNothing)
+{
+  const std::string good = fixture("r2018.dxf");
+  const std::string binary = fixture("r2018_binary.dxf");
+  struct Case
+  {
+    const char* what;
+    std::string bytes;
+    const wchar_t* message; // a part of the message
+  };
+  const Case cases[] = {
+    {"empty", "", L"empty"},
+    {"cut short", good.substr(0, good.size() / 2), L"line"},
+    {"cut inside a group", good.substr(0, good.find("AcDbLine") + 3), L"line"},
+    {"random bytes", std::string("\x13\x37\xfe\x01 garbage\nmore\n"), L"line 1"},
+    {"group code not a number", replaceFirst(good, "\n 10\n", "\nx10\n"), L"is not a number"},
+    {"value does not parse", replaceFirst(good, "AcDbLine\n 10\n", "AcDbLine\n 10\nabc\n 10\n"),
+     L"is not a number"},
+    {"polyline claims more vertices",
+     replaceFirst(good, "AcDbPolyline\n 90\n4\n", "AcDbPolyline\n 90\n400000000\n"),
+     L"claims 400000000 vertices"},
+    {"bad handle", std::string(good).replace(good.find("\nLINE\n  5\n") + 10, 1, "Z"),
+     L"not a hexadecimal number"},
+    {"binary cut short", binary.substr(0, binary.size() - 100), L"byte offset"},
+    {"section without end", replaceFirst(good, "ENDSEC\n  0\nSECTION\n  2\nBLOCKS", "SECTION\n  2\nBLOCKS"),
+     L"line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdDbDatabasePtr db = newDrawing();
+    readDxf(db, fixture("r2000.dxf"));
+    const std::string before = snapshot(db);
+    try {
+      readDxf(db, c.bytes);
+      ADD_FAILURE() << "read without an error";
+    } catch (const OdError& e) {
+      EXPECT_NE(e.description().find(c.message), -1) << e.description().toUtf8();
+    }
+    EXPECT_EQ(snapshot(db), before);
+  }
+}
+
+// A few thousand seeded mutations of the fixtures: each read either succeeds or fails with an
+// OdError; nothing crashes and a failed read leaves the drawing alone.
+TEST_F(DxfBadInputTest, SeededMutationsNeverCrash)
+{
+  const std::string sources[] = {fixture("r12.dxf"), fixture("r12_binary.dxf"), fixture("r2000.dxf"),
+                                 fixture("r2018.dxf"), fixture("r2018_binary.dxf")};
+  std::mt19937 rng(20261219);
+  OdDbDatabasePtr db = newDrawing();
+  readDxf(db, sources[2]);
+  std::string before = snapshot(db);
+  int failures = 0;
+  const int kMutations = 3000;
+  for (int n = 0; n < kMutations; ++n) {
+    std::string bytes = sources[n % 5];
+    const int edits = 1 + static_cast<int>(rng() % 4);
+    for (int e = 0; e < edits && !bytes.empty(); ++e) {
+      const std::size_t at = rng() % bytes.size();
+      switch (rng() % 6) {
+      case 0:
+        bytes[at] = static_cast<char>(rng());
+        break;
+      case 1:
+        bytes.erase(at, 1 + rng() % 64);
+        break;
+      case 2:
+        bytes.insert(at, bytes.substr(rng() % bytes.size(), 1 + rng() % 64));
+        break;
+      case 3:
+        bytes.resize(at);
+        break;
+      case 4:
+        bytes[at] = "0123456789-.\n\r "[rng() % 15];
+        break;
+      default: {
+        // A line swapped for one from elsewhere in the file.
+        const std::size_t a = bytes.find('\n', at);
+        const std::size_t from = rng() % bytes.size();
+        const std::size_t b = bytes.find('\n', from);
+        if (a != std::string::npos && b != std::string::npos) {
+          const std::size_t aEnd = bytes.find('\n', a + 1);
+          const std::size_t bEnd = bytes.find('\n', b + 1);
+          if (aEnd != std::string::npos && bEnd != std::string::npos)
+            bytes.replace(a, aEnd - a, bytes.substr(b, bEnd - b));
+        }
+        break;
+      }
+      }
+    }
+    try {
+      readDxf(db, bytes);
+      before = snapshot(db);
+    } catch (const OdError& e) {
+      ++failures;
+      ASSERT_FALSE(e.description().isEmpty());
+      ASSERT_EQ(snapshot(db), before) << "mutation " << n;
+    }
+  }
+  // Most mutations break the file; some land in values that still read.
+  EXPECT_GT(failures, kMutations / 4);
+}
