@@ -11,6 +11,7 @@
 #include "RxSystemServices.h"
 #include "cvyeditor.h"
 #include "cvyinitialdirectories.h"
+#include "cvymoduleloadplan.h"
 #include "cvysystemservices.h"
 #include "cvysystemserviceshost.h"
 #include "cvysystemservicesversions.h"
@@ -23,30 +24,6 @@ class CVyMFCUIImpl;
 class CVySecurity;
 class QMimeData;
 class QString;
-
-// When a row of the start and shutdown tables (cvysystemservicesimpl.def) applies.
-enum class CVyHubCondition
-{
-  Always,
-  NotHidden,
-  NotActiveX,
-  NotActiveXNotHidden,
-  NotExiting,
-  NotExitingNotHidden,
-  // Not in an automated test run, and the kernel's resources want the properties tool module.
-  PropertiesTool,
-  // The kernel's resources want the cloud modules.
-  Cloud,
-  DbConstraintsLoadedNotHidden
-};
-
-// The hub's own steps of SDK start (Start...) and shutdown (Stop...).
-enum class CVyHubAction
-{
-#define VY_START_HUB(step, action) Start##action,
-#define VY_STOP_HUB(step, action) Stop##action,
-#include "cvysystemservicesimpl.def"
-};
 
 // Filled by an outside automation module, null otherwise; called at SDK start and shutdown and by
 // GetIApplication.

@@ -30,41 +30,7 @@
 
 namespace
 {
-enum class RowKind
-{
-  Hub,
-  Area,
-  Load
-};
-
-enum class How
-{
-  App,
-  File
-};
-
-struct StartRow
-{
-  int step;
-  RowKind kind;
-  CVyHubAction action;
-  CVyHubStep areaStep;
-  const wchar_t* name;
-  How how;
-  CVyHubCondition when;
-  bool essential;
-};
-
-constexpr StartRow kStartRows[] = {
-#define VY_START_HUB(n, act)                                      \
-  {n,       RowKind::Hub, CVyHubAction::Start##act, CVyHubStep{}, \
-   nullptr, How::App,     CVyHubCondition::Always,  false},
-#define VY_START_AREA(n, act) \
-  {n, RowKind::Area, CVyHubAction{}, CVyHubStep::act, nullptr, How::App, CVyHubCondition::Always, false},
-#define VY_START_LOAD(n, name, how, when, essential) \
-  {n, RowKind::Load, CVyHubAction{}, CVyHubStep{}, L"" name, How::how, CVyHubCondition::when, essential},
-#include "cvysystemservicesimpl.def"
-};
+using Plan = CVyModuleLoadPlan;
 
 void writeLog(const QString& line) { VyLogging::CVyLogging::instance()->WriteToLog(line); }
 
@@ -239,13 +205,13 @@ void CVySystemServicesImpl::InitializeDWGDirect(CVyExtendedApiModule* extendedAp
 
     qputenv("TEMP", QDir::tempPath().toLocal8Bit());
     if (odrxDynamicLinker()) {
-      runGuarded("PDFiumModule", [this]() { loadApp(OdString(L"PDFiumModule")); });
+      runGuarded(Plan::kPdfUnderlayLabel, [this]() { loadApp(OdString(Plan::kPdfUnderlay)); });
       runGuarded("PdfUnderlay", []() {
         OdEdCommandStackPtr commands = odedRegCmds();
         if (!commands.isNull())
           commands->removeGroup(OdString(L"PdfUnderlay"));
       });
-      runGuarded("TD_DgnUnderlay", [this]() { loadApp(OdString(L"TD_DgnUnderlay")); });
+      runGuarded(Plan::kDgnUnderlayLabel, [this]() { loadApp(OdString(Plan::kDgnUnderlay)); });
       m_lastModule.release();
     }
   }
@@ -256,21 +222,23 @@ void CVySystemServicesImpl::InitializeDWGDirect(CVyExtendedApiModule* extendedAp
 void CVySystemServicesImpl::OnDWGDirectInitialized()
 {
   bool failed = false;
-  for (const StartRow& row : kStartRows) {
+  for (const Plan::StartRow& row : Plan::Start()) {
     switch (row.kind) {
-    case RowKind::Hub:
+    case Plan::RowKind::Hub:
       runHubAction(row.action, failed);
       break;
-    case RowKind::Area:
+    case Plan::RowKind::Area:
       runAreaStep(row.areaStep);
       break;
-    case RowKind::Load:
+    case Plan::RowKind::Load:
       if (holds(row.when)) {
         const bool loaded =
-          row.how == How::File ? loadModuleFile(OdString(row.name)) : loadApp(OdString(row.name));
+          row.how == Plan::How::File ? loadModuleFile(OdString(row.name)) : loadApp(OdString(row.name));
         if (!loaded && row.essential)
           failed = true;
       }
+      break;
+    case Plan::RowKind::Unload:
       break;
     }
   }
