@@ -34,13 +34,6 @@ using Plan = CVyModuleLoadPlan;
 
 void writeLog(const QString& line) { VyLogging::CVyLogging::instance()->WriteToLog(line); }
 
-QString odErrorText(const OdError& error)
-{
-  return QStringLiteral("OdError %1 (%2)")
-    .arg(error.code())
-    .arg(QString::fromStdWString(error.description().c_str()));
-}
-
 bool endsWithTx(const QString& name) { return name.endsWith(QLatin1String(".tx"), Qt::CaseInsensitive); }
 } // namespace
 
@@ -99,7 +92,7 @@ bool CVySystemServicesImpl::loadApp(const OdString& name)
     m_lastModule = linker->loadApp(name, true);
   } catch (const OdError& error) {
     writeLog(
-      QStringLiteral("Loading %1 raised %2").arg(QString::fromStdWString(name.c_str()), odErrorText(error)));
+      QStringLiteral("Loading %1 raised %2").arg(QString::fromStdWString(name.c_str()), vyErrorText(error)));
   }
   return !m_lastModule.isNull();
 }
@@ -114,7 +107,7 @@ bool CVySystemServicesImpl::loadModuleFile(const OdString& name)
     m_lastModule = linker->loadModule(name, true);
   } catch (const OdError& error) {
     writeLog(
-      QStringLiteral("Loading %1 raised %2").arg(QString::fromStdWString(name.c_str()), odErrorText(error)));
+      QStringLiteral("Loading %1 raised %2").arg(QString::fromStdWString(name.c_str()), vyErrorText(error)));
   }
   return !m_lastModule.isNull();
 }
@@ -169,7 +162,7 @@ void CVySystemServicesImpl::runGuarded(const char* what, const std::function<voi
   try {
     fn();
   } catch (const OdError& error) {
-    writeLog(QStringLiteral("%1: %2").arg(QLatin1String(what), odErrorText(error)));
+    writeLog(QStringLiteral("%1: %2").arg(QLatin1String(what), vyErrorText(error)));
   }
 }
 
@@ -195,7 +188,7 @@ void CVySystemServicesImpl::InitializeDWGDirect(CVyExtendedApiModule* extendedAp
       runAreaStep(CVyHubStep::InitializeVyRenderBase);
       OnDWGDirectInitialized();
     } catch (const OdError& error) {
-      writeLog(QStringLiteral("SDK start failed: %1").arg(odErrorText(error)));
+      writeLog(QStringLiteral("SDK start failed: %1").arg(vyErrorText(error)));
       started = false;
     }
     if (!started) {
