@@ -16,40 +16,6 @@
 #include "cvyutils.h"
 #include "cvyutilsbase.h"
 
-// ---- User-data override ----
-
-CVyString* UserAppDataOverride::pPath = nullptr;
-
-namespace
-{
-CVyString* readOverride()
-{
-  const QString value = CVyUtilsBase::getenv(QStringLiteral("VY_VELKRANE_APPDATA_DIR"));
-  return value.isEmpty() ? nullptr : new CVyString(value);
-}
-
-// Built at program load; a second object would keep the first value.
-UserAppDataOverride s_userAppDataOverride;
-} // namespace
-
-UserAppDataOverride::UserAppDataOverride()
-{
-  if (!pPath)
-    pPath = readOverride();
-}
-
-UserAppDataOverride::~UserAppDataOverride()
-{
-  delete pPath;
-  pPath = nullptr;
-}
-
-void UserAppDataOverride::Refresh()
-{
-  delete pPath;
-  pPath = readOverride();
-}
-
 // ---- Static tables ----
 
 const CVyString CVySystemFilesImpl::s_GroupName(L"files");
@@ -114,12 +80,6 @@ CVySystemFilesImpl::PathList normalisedList(const CVySystemFilesImpl::PathList& 
   for (const CVyString& path : paths)
     result.emplace_back(normalised(path));
   return result;
-}
-
-QString productName()
-{
-  const CVyResources* resources = GetVyResources();
-  return resources ? resources->GetProductName().toQString() : QCoreApplication::applicationName();
 }
 
 int currentLanguage() { return GetVyPathsHost()->GetVariable(QStringLiteral("LANGUAGE")).toInt(); }
@@ -316,36 +276,7 @@ CVyString CVySystemFilesImpl::SetAdditioinalSupportPaths() const { return m_strA
 
 CVyString CVySystemFilesImpl::GetPath(_PathType type, bool withVersion, bool create, bool previousVersion)
 {
-  if (type != kUserData)
-    return CVyString();
-  if (UserAppDataOverride::pPath)
-    return *UserAppDataOverride::pPath;
-
-  // The XDG data folder stands for the folder of the user's native settings file.
-  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  const QString product = productName();
-  if (base.isEmpty() || product.isEmpty())
-    return CVyString();
-  const QString productPath = QDir::toNativeSeparators(base + QDir::separator() + product);
-  // A fresh account may not have the XDG data folder yet, so the parents are made as well.
-  if (create && !QFileInfo::exists(productPath))
-    QDir().mkpath(productPath);
-  if (!withVersion)
-    return productPath;
-
-  CVyPathsHost* host = GetVyPathsHost();
-  QString version = host->GetUserVersion();
-  if (previousVersion) {
-    const QString previous = host->GetPreviousUserVersion();
-    if (!previous.isEmpty())
-      version = previous;
-  }
-  if (version.isEmpty())
-    return CVyString();
-  QDir productDir(productPath);
-  if (productDir.exists(version) || (create && productDir.mkdir(version)))
-    return QDir::toNativeSeparators(productPath + QDir::separator() + version);
-  return CVyString();
+  return type == kUserData ? CVyUserDataFolder::Path(withVersion, create, previousVersion) : CVyString();
 }
 
 // ---- Placeholders ----

@@ -69,16 +69,10 @@ void appendPath(CVySystemFilesImpl::PathList& paths, const CVyString& path)
     paths.push_back(path);
 }
 
-QString productName()
-{
-  const CVyResources* resources = GetVyResources();
-  return resources ? resources->GetProductName().toQString() : QCoreApplication::applicationName();
-}
-
 // "<product>_<login><suffix>", the per-user name of the temporary and automatic-save folders.
 QString perUserName(const QString& suffix)
 {
-  return productName() + QLatin1Char('_') + CVyUtilsBase::getUserName() + suffix;
+  return CVyUserDataFolder::ProductName() + QLatin1Char('_') + CVyUtilsBase::getUserName() + suffix;
 }
 
 bool othersMayWrite(const QString& folder)

@@ -9,24 +9,9 @@
 
 #include "cvystring.h"
 #include "cvysystemfiles.h"
+#include "services/cvyuserdatafolder.h"
 
 class CVySettings;
-
-// The user-data folder override: set once at program load when "VY_VELKRANE_APPDATA_DIR" holds a
-// non-empty text, and null otherwise.
-struct UserAppDataOverride
-{
-  UserAppDataOverride();
-  ~UserAppDataOverride();
-  UserAppDataOverride(const UserAppDataOverride&) = delete;
-  UserAppDataOverride& operator=(const UserAppDataOverride&) = delete;
-
-  // Reads the variable again, for runs (tests, scripted starts) that set it after the program
-  // has loaded.
-  static void Refresh();
-
-  static CVyString* pPath;
-};
 
 // The support and system paths of one profile: search paths, support folders and files, the
 // per-language defaults, the user-data folder and the placeholders with which stored paths are
