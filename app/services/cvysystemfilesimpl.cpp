@@ -1,17 +1,14 @@
 #include "services/cvysystemfilesimpl.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringList>
 
-#include "OdError.h"
-#include "ResBuf.h"
 #include "cvyaccessors.h"
+#include "cvyplaceholdertable.h"
+#include "cvysettingstext.h"
 #include "services/cvypathshost.h"
-#include "cvyresources.h"
 #include "cvysettings.h"
 #include "cvyutils.h"
 #include "cvyutilsbase.h"
@@ -19,8 +16,8 @@
 // ---- Static tables ----
 
 const CVyString CVySystemFilesImpl::s_GroupName(L"files");
-const CVyString CVySystemFilesImpl::s_sVarBegin(L"%");
-const CVyString CVySystemFilesImpl::s_sVarEnd(L"%");
+const CVyString CVySystemFilesImpl::s_sVarBegin(CVyPlaceholderTable::kTokenBegin);
+const CVyString CVySystemFilesImpl::s_sVarEnd(CVyPlaceholderTable::kTokenEnd);
 
 const CVySystemFilesImpl::Paths CVySystemFilesImpl::s_UserPaths = {L"Support/",
                                                                    L"UI/",
@@ -58,8 +55,6 @@ const CVySystemFilesImpl::Paths CVySystemFilesImpl::s_DefaultPaths = {
 const CVySystemFilesImpl::DefaultValues CVySystemFilesImpl::s_DefaultValues = {
   L"Internal", L"enu", L"sample.cus", L"nusimp.shx", L"fonts.fmp"};
 
-std::vector<std::pair<CVyString, CVyString>> CVySystemFilesImpl::s_mEnvVar2Path;
-
 namespace
 {
 // Every trailing separator (either kind) removed, then exactly one added unless nothing is left.
@@ -84,40 +79,6 @@ CVySystemFilesImpl::PathList normalisedList(const CVySystemFilesImpl::PathList& 
 
 int currentLanguage() { return GetVyPathsHost()->GetVariable(QStringLiteral("LANGUAGE")).toInt(); }
 
-QString firstLocation(QStandardPaths::StandardLocation location)
-{
-  const QStringList locations = QStandardPaths::standardLocations(location);
-  return locations.isEmpty() ? QString() : locations.first();
-}
-
-void addPlaceholder(std::vector<std::pair<CVyString, CVyString>>& table, const QString& name,
-                    const QString& folder)
-{
-  if (!name.isEmpty() && !folder.isEmpty())
-    table.emplace_back(name, QDir::toNativeSeparators(folder));
-}
-
-// The folder is a whole leading part of the text: the text ends there or goes on with a separator.
-bool startsWithFolder(const QString& text, const QString& folder)
-{
-  if (!text.startsWith(folder, Qt::CaseSensitive))
-    return false;
-  return text.size() == folder.size() || folder.endsWith(QDir::separator()) ||
-         text.at(folder.size()) == QDir::separator();
-}
-
-QString storedText(CVySettings* settings, const CVyString& group, const CVyString& key)
-{
-  if (!settings)
-    return QString();
-  try {
-    const OdResBufPtr value = settings->Read(group, key, CVySettings::kText);
-    return value.isNull() ? QString() : CVyString(value->getString()).toQString();
-  } catch (const OdError&) {
-    // A value of another kind under the key reads as no text.
-    return QString();
-  }
-}
 } // namespace
 
 // ---- Construction ----
@@ -281,49 +242,22 @@ CVyString CVySystemFilesImpl::GetPath(_PathType type, bool withVersion, bool cre
 
 // ---- Placeholders ----
 
-void CVySystemFilesImpl::UpdateSystemPaths()
+void CVySystemFilesImpl::UpdateSystemPaths() { CVyPlaceholderTable::Rebuild(); }
+
+const std::vector<std::pair<CVyString, CVyString>>& CVySystemFilesImpl::GetPlaceholderTable()
 {
-  std::vector<std::pair<CVyString, CVyString>> table;
-  addPlaceholder(table, QStringLiteral("VY_APPLICATION_PATH"),
-                 QDir::cleanPath(CVyUtils::applicationDirPath() + QStringLiteral("/..")));
-  addPlaceholder(table, QStringLiteral("VY_APPDATA_PATH"), GetPath(kUserData, true, false, false));
-  const QString previousData = GetPath(kUserData, true, false, true);
-  addPlaceholder(table, QStringLiteral("VY_APPDATA_PATH"), previousData);
-  const QString temp = firstLocation(QStandardPaths::TempLocation);
-  addPlaceholder(table, QStringLiteral("VY_TEMP_PATH"), temp.isEmpty() ? previousData : temp);
-  addPlaceholder(table, QStringLiteral("VY_DOCUMENTS_PATH"),
-                 firstLocation(QStandardPaths::DocumentsLocation));
-  addPlaceholder(table, QStringLiteral("VY_HOME_PATH"), firstLocation(QStandardPaths::HomeLocation));
-  s_mEnvVar2Path = std::move(table);
+  return CVyPlaceholderTable::GetRows();
 }
 
 bool CVySystemFilesImpl::ConvertToFullPath(CVyString& path)
 {
-  QString text = path;
-  for (const auto& entry : s_mEnvVar2Path) {
-    const QString token = s_sVarBegin.toQString() + entry.first.toQString() + s_sVarEnd.toQString();
-    text.replace(token, entry.second.toQString(), Qt::CaseInsensitive);
-  }
-  path = text;
+  CVyPlaceholderTable::Expand(path);
   return true;
 }
 
 bool CVySystemFilesImpl::ConvertFromFullPath(CVyString& path)
 {
-  // Each ";"-separated part is folded on its own, so that a stored list folds every folder.
-  QStringList parts = path.toQString().split(QLatin1Char(';'));
-  for (QString& part : parts) {
-    for (const auto& entry : s_mEnvVar2Path) {
-      const QString folder = entry.second;
-      // The root folder begins every absolute path; folding it would say nothing.
-      if (folder == QDir::rootPath() || !startsWithFolder(part, folder))
-        continue;
-      part =
-        s_sVarBegin.toQString() + entry.first.toQString() + s_sVarEnd.toQString() + part.mid(folder.size());
-      break;
-    }
-  }
-  path = parts.join(QLatin1Char(';'));
+  CVyPlaceholderTable::Fold(path);
   return true;
 }
 
@@ -333,9 +267,8 @@ void CVySystemFilesImpl::ReadStringArray(CVySettings* settings, const CVyString&
                                          PathList& paths)
 {
   paths.clear();
-  CVyString text = storedText(settings, group, key);
   // Expanding is idempotent, so a store that expands as well gives the same list.
-  ConvertToFullPath(text);
+  const CVyString text = CVySettingsText::ReadPath(settings, group, key);
   QSet<QString> seen;
   for (const QString& part : text.toQString().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const QString folded = part.toCaseFolded();
@@ -354,11 +287,7 @@ void CVySystemFilesImpl::WriteStringArray(CVySettings* settings, const CVyString
   QStringList list;
   for (const CVyString& path : paths)
     list.append(path.toQString());
-  CVyString text = CVyUtils::ConvertFromArray(list, QStringLiteral(";"));
-  ConvertFromFullPath(text);
-  OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtString);
-  value->setString(text);
-  settings->Write(group, key, value);
+  CVySettingsText::WritePath(settings, group, key, CVyUtils::ConvertFromArray(list, QStringLiteral(";")));
 }
 
 // ---- Copying default files ----

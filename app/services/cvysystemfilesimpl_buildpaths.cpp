@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +15,7 @@
 #include "ResBuf.h"
 #include "cvyaccessors.h"
 #include "cvylanguagemanager.h"
+#include "cvysettingstext.h"
 #include "services/cvypathshost.h"
 #include "cvyresources.h"
 #include "cvysettings.h"
@@ -114,27 +114,6 @@ QString privateTempFolder(const QString& path)
   return made ? QFile::decodeName(made) : QString();
 }
 
-QString readText(CVySettings* settings, const CVyString& group, const CVyString& key)
-{
-  try {
-    const OdResBufPtr value = settings->Read(group, key, CVySettings::kText);
-    CVyString text = value.isNull() ? CVyString() : CVyString(value->getString());
-    CVySystemFilesImpl::ConvertToFullPath(text);
-    return text;
-  } catch (const OdError&) {
-    return QString();
-  }
-}
-
-void writeText(CVySettings* settings, const CVyString& group, const CVyString& key, const QString& text)
-{
-  CVyString folded = text;
-  CVySystemFilesImpl::ConvertFromFullPath(folded);
-  OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtString);
-  value->setString(folded);
-  settings->Write(group, key, value);
-}
-
 int languageCount() { return CVyUtils::GetLanguageManager()->GetLangCount(); }
 
 CVyString languageFolder(int id) { return GetVyPathsHost()->GetLanguageFolder(&id); }
@@ -231,9 +210,9 @@ bool CVySystemFilesImpl::previousTempLocationChanged()
     return false;
   const CVyString group(L"system");
   const CVyString key(L"previous_temppath");
-  const QString previous = readText(fixed, group, key);
+  const QString previous = CVySettingsText::ReadPath(fixed, group, key);
   const QString current = QDir::tempPath();
-  writeText(fixed, group, key, current);
+  CVySettingsText::WritePath(fixed, group, key, current);
   return previous.compare(current, Qt::CaseInsensitive) != 0;
 }
 

@@ -7,6 +7,7 @@
 #include "OdError.h"
 #include "ResBuf.h"
 #include "cvysettings.h"
+#include "cvysettingstext.h"
 
 struct CVySystemFilesSettingsTable
 {
@@ -125,17 +126,7 @@ CVyString CVySystemFilesImpl::ReadString(CVySettings* settings, const CVyString&
 {
   if (!settings || !settings->HasGroup(s_GroupName))
     return CVyString();
-  CVyString text;
-  try {
-    const OdResBufPtr value = settings->Read(s_GroupName, key, CVySettings::kText);
-    if (!value.isNull())
-      text = value->getString();
-  } catch (const OdError&) {
-    // A value of another kind under the key reads as no text.
-    return CVyString();
-  }
-  ConvertToFullPath(text);
-  return text;
+  return CVySettingsText::ReadPath(settings, s_GroupName, key);
 }
 
 void CVySystemFilesImpl::WriteArray(CVySettings* settings, const CVyString& key, const PathList& paths)
@@ -145,11 +136,5 @@ void CVySystemFilesImpl::WriteArray(CVySettings* settings, const CVyString& key,
 
 void CVySystemFilesImpl::WriteString(CVySettings* settings, const CVyString& key, const CVyString& text)
 {
-  if (!settings)
-    return;
-  CVyString folded = text;
-  ConvertFromFullPath(folded);
-  OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtString);
-  value->setString(folded);
-  settings->Write(s_GroupName, key, value);
+  CVySettingsText::WritePath(settings, s_GroupName, key, text);
 }

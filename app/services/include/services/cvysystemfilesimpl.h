@@ -124,7 +124,7 @@ public:
   // Replaces a known folder that begins the text, or a ";"-separated part of it, by its token.
   // Only whole leading folders are folded, with letter case.
   static bool ConvertFromFullPath(CVyString& path);
-  static const std::vector<std::pair<CVyString, CVyString>>& GetPlaceholderTable() { return s_mEnvVar2Path; }
+  static const std::vector<std::pair<CVyString, CVyString>>& GetPlaceholderTable();
 
   // ---- Settings group "files" ----
   void Load(CVySettings* settings);
@@ -175,8 +175,6 @@ private:
   bool previousTempLocationChanged();
   void buildHelpFile();
   static void copyTree(const QString& source, const QString& destination, QSet<QString>& guard);
-
-  static std::vector<std::pair<CVyString, CVyString>> s_mEnvVar2Path;
 
 #define CVY_SF_LIST(Name, key) PathList m_arr##Name;
 #define CVY_SF_FOLDER(Name, key) CVyString m_str##Name;
