@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "cvyaccessors.h"
+#include "cvydefaultpathbuilder.h"
 #include "cvyplaceholdertable.h"
 #include "cvysettingstext.h"
 #include "services/cvypathshost.h"
@@ -288,6 +289,39 @@ void CVySystemFilesImpl::WriteStringArray(CVySettings* settings, const CVyString
   for (const CVyString& path : paths)
     list.append(path.toQString());
   CVySettingsText::WritePath(settings, group, key, CVyUtils::ConvertFromArray(list, QStringLiteral(";")));
+}
+
+// ---- Default paths ----
+
+void CVySystemFilesImpl::BuildPaths() { CVyDefaultPathBuilder(*this).Build(); }
+
+void CVySystemFilesImpl::PostBuildPaths() { CVyDefaultPathBuilder(*this).PostBuild(); }
+
+CVyString CVySystemFilesImpl::BuildPath(const CVyString& userName, const CVyString& defaultName,
+                                        bool copyDefaults, bool previousVersion, bool create) const
+{
+  return CVyDefaultPathBuilder::BuildPath(userName, defaultName, copyDefaults, previousVersion, create);
+}
+
+bool CVySystemFilesImpl::CheckPathsExist(const PathList& paths)
+{
+  return CVyDefaultPathBuilder::CheckPathsExist(paths);
+}
+
+void CVySystemFilesImpl::ResolveRelativePath(const CVyString& path, CVyString& resolved) const
+{
+  CVyDefaultPathBuilder::ResolveRelativePath(path, resolved);
+}
+
+CVyString CVySystemFilesImpl::BuildLanguagePath(const CVyString& userName, int languageId,
+                                                bool previousVersion) const
+{
+  return CVyDefaultPathBuilder::BuildLanguagePath(userName, languageId, previousVersion);
+}
+
+CVyString CVySystemFilesImpl::BuildHelpFilePath(const CVyString& folder, int languageId)
+{
+  return CVyDefaultPathBuilder::BuildHelpFilePath(folder, languageId);
 }
 
 // ---- Copying default files ----

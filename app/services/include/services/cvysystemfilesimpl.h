@@ -169,11 +169,6 @@ public:
 
 private:
   CVyString languageValue(const CVyString& stored, const LanguageMap& map) const;
-  void fillLanguageMap(LanguageMap& map, const CVyString& base, const CVyString& userName,
-                       bool previousVersion);
-  void buildTempFolder(bool locationChanged);
-  bool previousTempLocationChanged();
-  void buildHelpFile();
   static void copyTree(const QString& source, const QString& destination, QSet<QString>& guard);
 
 #define CVY_SF_LIST(Name, key) PathList m_arr##Name;
@@ -203,6 +198,7 @@ private:
 
   CVyString m_strAdditionalSupportPaths;
 
+  friend class CVyDefaultPathBuilder;
   friend struct CVySystemFilesSettingsTable;
 };
 

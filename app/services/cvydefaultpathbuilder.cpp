@@ -1,6 +1,4 @@
-// The default values of CVySystemFilesImpl: folders made under the user-data folder, installed
-// default files copied into them, per-language defaults, the temporary and automatic-save folders.
-#include "services/cvysystemfilesimpl.h"
+#include "cvydefaultpathbuilder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +14,8 @@
 #include "cvyaccessors.h"
 #include "cvylanguagemanager.h"
 #include "cvysettingstext.h"
+#include "services/cvysystemfilesimpl.h"
+#include "services/cvyuserdatafolder.h"
 #include "services/cvypathshost.h"
 #include "cvyresources.h"
 #include "cvysettings.h"
@@ -57,12 +57,12 @@ bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).i
 
 bool folderMissing(const QString& path) { return !isFolder(path); }
 
-bool listMissing(const CVySystemFilesImpl::PathList& paths)
+bool listMissing(const CVyDefaultPathBuilder::PathList& paths)
 {
-  return paths.empty() || !CVySystemFilesImpl::CheckPathsExist(paths);
+  return paths.empty() || !CVyDefaultPathBuilder::CheckPathsExist(paths);
 }
 
-void appendPath(CVySystemFilesImpl::PathList& paths, const CVyString& path)
+void appendPath(CVyDefaultPathBuilder::PathList& paths, const CVyString& path)
 {
   // Without a user-data folder nothing is built; an empty entry would count as missing forever.
   if (!path.isEmpty())
@@ -119,10 +119,10 @@ int languageCount() { return CVyUtils::GetLanguageManager()->GetLangCount(); }
 CVyString languageFolder(int id) { return GetVyPathsHost()->GetLanguageFolder(&id); }
 } // namespace
 
-CVyString CVySystemFilesImpl::BuildPath(const CVyString& userName, const CVyString& defaultName,
-                                        bool copyDefaults, bool previousVersion, bool create) const
+CVyString CVyDefaultPathBuilder::BuildPath(const CVyString& userName, const CVyString& defaultName,
+                                           bool copyDefaults, bool previousVersion, bool create)
 {
-  const QString base = GetPath(kUserData, true, true, previousVersion);
+  const QString base = CVyUserDataFolder::Path(true, true, previousVersion);
   // Without a user-data folder the names would land in the root folder.
   if (base.isEmpty())
     return CVyString();
@@ -134,11 +134,11 @@ CVyString CVySystemFilesImpl::BuildPath(const CVyString& userName, const CVyStri
   const QString defaults = defaultName;
   if (copyDefaults && !defaults.isEmpty() && QFileInfo(result).isDir() &&
       QDir(result).entryList(QDir::Files).isEmpty())
-    CopyFiles(installedFolder(defaults), result);
+    CVySystemFilesImpl::CopyFiles(installedFolder(defaults), result);
   return native(result);
 }
 
-bool CVySystemFilesImpl::CheckPathsExist(const PathList& paths)
+bool CVyDefaultPathBuilder::CheckPathsExist(const PathList& paths)
 {
   for (const CVyString& path : paths) {
     if (folderMissing(path))
@@ -147,7 +147,7 @@ bool CVySystemFilesImpl::CheckPathsExist(const PathList& paths)
   return true;
 }
 
-void CVySystemFilesImpl::ResolveRelativePath(const CVyString& path, CVyString& resolved) const
+void CVyDefaultPathBuilder::ResolveRelativePath(const CVyString& path, CVyString& resolved)
 {
   QString result = path;
   if (QDir::isRelativePath(result))
@@ -155,10 +155,10 @@ void CVySystemFilesImpl::ResolveRelativePath(const CVyString& path, CVyString& r
   resolved = native(result);
 }
 
-CVyString CVySystemFilesImpl::BuildLanguagePath(const CVyString& userName, int languageId,
-                                                bool previousVersion) const
+CVyString CVyDefaultPathBuilder::BuildLanguagePath(const CVyString& userName, int languageId,
+                                                   bool previousVersion)
 {
-  const QString base = GetPath(kUserData, true, true, previousVersion);
+  const QString base = CVyUserDataFolder::Path(true, true, previousVersion);
   if (base.isEmpty())
     return CVyString();
   const QString name = userName;
@@ -176,7 +176,7 @@ CVyString CVySystemFilesImpl::BuildLanguagePath(const CVyString& userName, int l
   return native(folder);
 }
 
-CVyString CVySystemFilesImpl::BuildHelpFilePath(const CVyString& folder, int languageId)
+CVyString CVyDefaultPathBuilder::BuildHelpFilePath(const CVyString& folder, int languageId)
 {
   QString path = folder;
   if (languageId != -1)
@@ -191,8 +191,8 @@ CVyString CVySystemFilesImpl::BuildHelpFilePath(const CVyString& folder, int lan
   return native(join(dir.absolutePath(), collections.first()));
 }
 
-void CVySystemFilesImpl::fillLanguageMap(LanguageMap& map, const CVyString& base, const CVyString& userName,
-                                         bool previousVersion)
+void CVyDefaultPathBuilder::fillLanguageMap(LanguageMap& map, const CVyString& base,
+                                            const CVyString& userName, bool previousVersion)
 {
   map[0] = base;
   const int count = languageCount();
@@ -203,7 +203,7 @@ void CVySystemFilesImpl::fillLanguageMap(LanguageMap& map, const CVyString& base
   }
 }
 
-bool CVySystemFilesImpl::previousTempLocationChanged()
+bool CVyDefaultPathBuilder::previousTempLocationChanged()
 {
   CVySettings* fixed = GetVyPathsHost()->GetFixedProfileSettings();
   if (!fixed)
@@ -216,30 +216,30 @@ bool CVySystemFilesImpl::previousTempLocationChanged()
   return previous.compare(current, Qt::CaseInsensitive) != 0;
 }
 
-void CVySystemFilesImpl::buildTempFolder(bool locationChanged)
+void CVyDefaultPathBuilder::buildTempFolder(bool locationChanged)
 {
-  QString folder = m_strTempPath;
+  QString folder = m_files.m_strTempPath;
   if (locationChanged || folderMissing(folder))
     folder = join(QDir::tempPath(), perUserName(QStringLiteral("_temp")));
   folder = privateTempFolder(QDir::cleanPath(folder));
   if (folder.isEmpty())
     return;
-  m_strTempPath = native(folder);
-  GetVyPathsHost()->LockTempFolder(m_strTempPath);
+  m_files.m_strTempPath = native(folder);
+  GetVyPathsHost()->LockTempFolder(m_files.m_strTempPath);
 }
 
-void CVySystemFilesImpl::buildHelpFile()
+void CVyDefaultPathBuilder::buildHelpFile()
 {
-  const QString current = GetHelpFile();
+  const QString current = m_files.GetHelpFile();
   if (!current.isEmpty() && !QFileInfo(current).isFile())
-    SetHelpFile(CVyString());
+    m_files.SetHelpFile(CVyString());
 
-  const QString resources = native(installedFolder(s_DefaultPaths.resources));
+  const QString resources = native(installedFolder(CVySystemFilesImpl::s_DefaultPaths.resources));
   CVyPathsHost* host = GetVyPathsHost();
   if (host->HasCurrentProfile()) {
     const QString name = host->GetHelpFileName();
     if (!name.isEmpty()) {
-      SetHelpFile(native(join(resources, name)));
+      m_files.SetHelpFile(native(join(resources, name)));
       return;
     }
   }
@@ -249,20 +249,20 @@ void CVySystemFilesImpl::buildHelpFile()
     help = BuildHelpFilePath(resources, kFallbackLanguageId);
   if (help.isEmpty())
     help = BuildHelpFilePath(resources, -1);
-  m_mapHelpFiles[0] = help;
+  m_files.m_mapHelpFiles[0] = help;
   const int count = languageCount();
   for (int id = 1; id < count; ++id) {
     const CVyString file = BuildHelpFilePath(resources, id);
     if (help.isEmpty() && !file.isEmpty()) {
       help = file;
-      m_mapHelpFiles[id] = file;
+      m_files.m_mapHelpFiles[id] = file;
     } else if (!file.isEmpty() && file != help) {
-      m_mapHelpFiles[id] = file;
+      m_files.m_mapHelpFiles[id] = file;
     }
   }
 }
 
-void CVySystemFilesImpl::BuildPaths()
+void CVyDefaultPathBuilder::Build()
 {
   CVyPathsHost* host = GetVyPathsHost();
   const CVyPathsHost::MigrationSettings migration = host->GetMigrationSettings();
@@ -270,19 +270,20 @@ void CVySystemFilesImpl::BuildPaths()
   host->ProgressStart(kReportedSteps);
 
   // 1. Support folders: the user's, the installed ones and the additional ones.
-  if (listMissing(GetSupportPath())) {
-    PathList paths = m_arrSupportPath;
+  if (listMissing(m_files.GetSupportPath())) {
+    PathList paths = m_files.m_arrSupportPath;
     appendPath(paths,
-               BuildPath(s_UserPaths.support, s_DefaultPaths.support, true, migration.systemFolders, true));
-    appendPath(paths, native(installedFolder(s_DefaultPaths.support)));
+               BuildPath(CVySystemFilesImpl::s_UserPaths.support, CVySystemFilesImpl::s_DefaultPaths.support,
+                         true, migration.systemFolders, true));
+    appendPath(paths, native(installedFolder(CVySystemFilesImpl::s_DefaultPaths.support)));
     const QStringList additional =
-      m_strAdditionalSupportPaths.toQString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+      m_files.m_strAdditionalSupportPaths.toQString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString& part : additional) {
       CVyString resolved;
       ResolveRelativePath(QDir::cleanPath(part + QLatin1Char('/')), resolved);
       appendPath(paths, resolved);
     }
-    SetSupportPath(paths);
+    m_files.SetSupportPath(paths);
   }
   host->ProgressStep();
 
@@ -295,62 +296,71 @@ void CVySystemFilesImpl::BuildPaths()
     if (!path.isEmpty() && std::find(stored.begin(), stored.end(), path) == stored.end())
       stored.push_back(path);
   };
-  buildComponentList(m_arrDrawingBorderPaths, s_UserPaths.drawingBorders, s_DefaultPaths.drawingBorders);
+  buildComponentList(m_files.m_arrDrawingBorderPaths, CVySystemFilesImpl::s_UserPaths.drawingBorders,
+                     CVySystemFilesImpl::s_DefaultPaths.drawingBorders);
   host->ProgressStep();
-  buildComponentList(m_arrTitleBlockPaths, s_UserPaths.titleBlocks, s_DefaultPaths.titleBlocks);
+  buildComponentList(m_files.m_arrTitleBlockPaths, CVySystemFilesImpl::s_UserPaths.titleBlocks,
+                     CVySystemFilesImpl::s_DefaultPaths.titleBlocks);
   host->ProgressStep();
 
   // 4. Menu folders.
-  if (listMissing(GetMenusPath())) {
-    PathList paths = m_arrMenusPath;
-    appendPath(paths, BuildPath(s_UserPaths.menus, s_DefaultPaths.menus, false, false, true));
-    SetMenusPath(paths);
+  if (listMissing(m_files.GetMenusPath())) {
+    PathList paths = m_files.m_arrMenusPath;
+    appendPath(paths, BuildPath(CVySystemFilesImpl::s_UserPaths.menus,
+                                CVySystemFilesImpl::s_DefaultPaths.menus, false, false, true));
+    m_files.SetMenusPath(paths);
   }
   host->ProgressStep();
 
   // 5. Font folders: the installed fonts, then the user's.
-  if (listMissing(GetFontsPath())) {
-    PathList paths = m_arrFontsPath;
-    appendPath(paths, native(installedFolder(s_DefaultPaths.fonts) + QLatin1Char('/')));
+  if (listMissing(m_files.GetFontsPath())) {
+    PathList paths = m_files.m_arrFontsPath;
+    appendPath(paths, native(installedFolder(CVySystemFilesImpl::s_DefaultPaths.fonts) + QLatin1Char('/')));
     appendPath(paths,
-               BuildPath(s_UserPaths.fonts, s_DefaultPaths.fonts, false, migration.systemFolders, true));
-    SetFontsPath(paths);
+               BuildPath(CVySystemFilesImpl::s_UserPaths.fonts, CVySystemFilesImpl::s_DefaultPaths.fonts,
+                         false, migration.systemFolders, true));
+    m_files.SetFontsPath(paths);
   }
   host->ProgressStep();
 
   // 6. to 8. Per-language folders of print styles, multiline styles and linetypes.
-  if (folderMissing(GetPlotStyleTablesPath())) {
+  if (folderMissing(m_files.GetPlotStyleTablesPath())) {
     const CVyString base =
-      BuildPath(s_UserPaths.printStyles, s_DefaultPaths.printStyles, true, migration.printStyles, true);
-    fillLanguageMap(m_mapPlotStyleTablesPaths, base, s_UserPaths.printStyles, migration.printStyles);
+      BuildPath(CVySystemFilesImpl::s_UserPaths.printStyles, CVySystemFilesImpl::s_DefaultPaths.printStyles,
+                true, migration.printStyles, true);
+    fillLanguageMap(m_files.m_mapPlotStyleTablesPaths, base, CVySystemFilesImpl::s_UserPaths.printStyles,
+                    migration.printStyles);
   }
   host->ProgressStep();
-  if (folderMissing(GetMultilineStylePath())) {
-    const CVyString base = BuildPath(s_UserPaths.multilineStyles, s_DefaultPaths.multilineStyles, true,
+  if (folderMissing(m_files.GetMultilineStylePath())) {
+    const CVyString base = BuildPath(CVySystemFilesImpl::s_UserPaths.multilineStyles,
+                                     CVySystemFilesImpl::s_DefaultPaths.multilineStyles, true,
                                      migration.drawingSupportFolders, true);
-    fillLanguageMap(m_mapMultilineStylePaths, base, s_UserPaths.multilineStyles,
+    fillLanguageMap(m_files.m_mapMultilineStylePaths, base, CVySystemFilesImpl::s_UserPaths.multilineStyles,
                     migration.drawingSupportFolders);
   }
   host->ProgressStep();
-  if (folderMissing(GetLinetypesPath())) {
+  if (folderMissing(m_files.GetLinetypesPath())) {
     const CVyString base =
-      BuildPath(s_UserPaths.linetypes, s_DefaultPaths.linetypes, true, migration.drawingSupportFolders, true);
-    fillLanguageMap(m_mapLinetypesPaths, base, s_UserPaths.linetypes, migration.drawingSupportFolders);
+      BuildPath(CVySystemFilesImpl::s_UserPaths.linetypes, CVySystemFilesImpl::s_DefaultPaths.linetypes, true,
+                migration.drawingSupportFolders, true);
+    fillLanguageMap(m_files.m_mapLinetypesPaths, base, CVySystemFilesImpl::s_UserPaths.linetypes,
+                    migration.drawingSupportFolders);
   }
   host->ProgressStep();
 
   // 9. Drawing folders: "My Drawings" is made for the file dialogs; the list gets the samples
   // folder of the installation (the bundle's Contents/Samples on macOS).
-  if (listMissing(GetDrawingsPath())) {
+  if (listMissing(m_files.GetDrawingsPath())) {
     const QString documents = host->GetVariable(QStringLiteral("MYDOCUMENTSPREFIX")).toString();
     if (!documents.isEmpty()) {
       const QString myDrawings = join(documents, QStringLiteral("My Drawings/"));
       if (!QFileInfo(myDrawings).isDir())
         QDir().mkpath(myDrawings);
     }
-    PathList paths = m_arrDrawingsPath;
+    PathList paths = m_files.m_arrDrawingsPath;
     appendPath(paths, native(QDir::cleanPath(programFolder + QStringLiteral("/../Samples"))));
-    SetDrawingsPath(paths);
+    m_files.SetDrawingsPath(paths);
   }
   host->ProgressStep();
 
@@ -365,72 +375,76 @@ void CVySystemFilesImpl::BuildPaths()
   host->ProgressStep();
 
   // 13. and 14. Plot file and WBLOCK folder in the first drawing folder.
-  const PathList drawings = GetDrawingsPath();
-  if (m_strPlotFile.isEmpty() || !QFileInfo::exists(m_strPlotFile)) {
+  const PathList drawings = m_files.GetDrawingsPath();
+  if (m_files.m_strPlotFile.isEmpty() || !QFileInfo::exists(m_files.m_strPlotFile)) {
     if (!drawings.empty())
-      SetPlotFile(drawings.front() + L".");
+      m_files.SetPlotFile(drawings.front() + L".");
   }
   host->ProgressStep();
-  if (folderMissing(GetWBLOCKPath()) && !drawings.empty())
-    SetWBLOCKPath(drawings.front());
+  if (folderMissing(m_files.GetWBLOCKPath()) && !drawings.empty())
+    m_files.SetWBLOCKPath(drawings.front());
   host->ProgressStep();
 
   // 15. Automatic-save folder.
   const QString autosave = host->GetVariable(QStringLiteral("SAVEFILEPATH")).toString();
   if (isFolder(autosave)) {
-    SetAutosavePath(GetAutosavePath());
+    m_files.SetAutosavePath(m_files.GetAutosavePath());
   } else {
     const QString folder =
       join(QDir::homePath() + QStringLiteral("/Documents"), perUserName(QStringLiteral("_autosave")));
     if (!QFileInfo(folder).isDir())
       QDir().mkpath(folder);
-    SetAutosavePath(native(folder));
+    m_files.SetAutosavePath(native(folder));
   }
   host->ProgressStep();
 
   // 16. Alias folder; entry 0 follows the system language when that has a folder of its own.
-  if (folderMissing(GetAliasPath())) {
-    const CVyString base = BuildPath(s_UserPaths.alias, s_DefaultPaths.alias, true, false, true);
-    fillLanguageMap(m_mapAliasPaths, base, s_UserPaths.alias, false);
-    const auto system = m_mapAliasPaths.find(CVyUtils::GetLanguageManager()->GetSystemLangId());
-    if (system != m_mapAliasPaths.end())
-      m_mapAliasPaths[0] = system->second;
+  if (folderMissing(m_files.GetAliasPath())) {
+    const CVyString base = BuildPath(CVySystemFilesImpl::s_UserPaths.alias,
+                                     CVySystemFilesImpl::s_DefaultPaths.alias, true, false, true);
+    fillLanguageMap(m_files.m_mapAliasPaths, base, CVySystemFilesImpl::s_UserPaths.alias, false);
+    const auto system = m_files.m_mapAliasPaths.find(CVyUtils::GetLanguageManager()->GetSystemLangId());
+    if (system != m_files.m_mapAliasPaths.end())
+      m_files.m_mapAliasPaths[0] = system->second;
   }
   host->ProgressStep();
 
   // 17. Workspace folders.
-  if (listMissing(GetWorkspacePath())) {
-    PathList paths = m_arrWorkspacePath;
-    appendPath(paths, BuildPath(s_UserPaths.workspace, s_DefaultPaths.workspace, true, false, true));
-    SetWorkspacePath(paths);
+  if (listMissing(m_files.GetWorkspacePath())) {
+    PathList paths = m_files.m_arrWorkspacePath;
+    appendPath(paths, BuildPath(CVySystemFilesImpl::s_UserPaths.workspace,
+                                CVySystemFilesImpl::s_DefaultPaths.workspace, true, false, true));
+    m_files.SetWorkspacePath(paths);
   }
   host->ProgressStep();
 
   // 18. to 22. Default values.
-  if (m_strTextEditor.isEmpty())
-    m_strTextEditor = s_DefaultValues.textEditor;
+  if (m_files.m_strTextEditor.isEmpty())
+    m_files.m_strTextEditor = CVySystemFilesImpl::s_DefaultValues.textEditor;
   host->ProgressStep();
-  if (m_strMainDictionary.isEmpty())
-    m_strMainDictionary = s_DefaultValues.mainDictionary;
+  if (m_files.m_strMainDictionary.isEmpty())
+    m_files.m_strMainDictionary = CVySystemFilesImpl::s_DefaultValues.mainDictionary;
   host->ProgressStep();
-  if (m_strCustomDictionary.isEmpty()) {
-    const CVyString found = host->FindFile(s_DefaultValues.customDictionary, 0);
-    m_strCustomDictionary = found.isEmpty() ? s_DefaultValues.customDictionary : found;
+  if (m_files.m_strCustomDictionary.isEmpty()) {
+    const CVyString found = host->FindFile(CVySystemFilesImpl::s_DefaultValues.customDictionary, 0);
+    m_files.m_strCustomDictionary =
+      found.isEmpty() ? CVySystemFilesImpl::s_DefaultValues.customDictionary : found;
   }
   host->ProgressStep();
-  if (m_strAltFontFile.isEmpty())
-    m_strAltFontFile = s_DefaultValues.altFontFile;
+  if (m_files.m_strAltFontFile.isEmpty())
+    m_files.m_strAltFontFile = CVySystemFilesImpl::s_DefaultValues.altFontFile;
   host->ProgressStep();
-  if (!m_strFontFileMap.isEmpty() && !QFileInfo(m_strFontFileMap).isFile())
-    m_strFontFileMap = CVyString();
-  if (m_strFontFileMap.isEmpty()) {
-    const CVyString found = host->FindFile(s_DefaultValues.fontFileMap, kFontMapHint);
-    m_strFontFileMap = found.isEmpty() ? s_DefaultValues.fontFileMap : found;
+  if (!m_files.m_strFontFileMap.isEmpty() && !QFileInfo(m_files.m_strFontFileMap).isFile())
+    m_files.m_strFontFileMap = CVyString();
+  if (m_files.m_strFontFileMap.isEmpty()) {
+    const CVyString found = host->FindFile(CVySystemFilesImpl::s_DefaultValues.fontFileMap, kFontMapHint);
+    m_files.m_strFontFileMap = found.isEmpty() ? CVySystemFilesImpl::s_DefaultValues.fontFileMap : found;
   }
   host->ProgressStep();
 
   // 23. Menu file per language, rebuilt on every run.
-  const QString menus = BuildPath(s_UserPaths.menus, s_DefaultPaths.menus, true, false, true);
+  const QString menus = BuildPath(CVySystemFilesImpl::s_UserPaths.menus,
+                                  CVySystemFilesImpl::s_DefaultPaths.menus, true, false, true);
   if (!menus.isEmpty()) {
     const CVyResources* resources = GetVyResources();
     const QString menuFile = resources ? resources->GetPredefinedCustomizationFile().toQString() : QString();
@@ -438,113 +452,120 @@ void CVySystemFilesImpl::BuildPaths()
     if (!QFileInfo(languageMenus).isDir())
       languageMenus = join(menus, languageFolder(kFallbackLanguageId));
     const CVyString first = native(QDir::cleanPath(join(languageMenus, menuFile)));
-    m_mapMenuFiles[0] = first;
+    m_files.m_mapMenuFiles[0] = first;
     const int count = languageCount();
     for (int id = 1; id < count; ++id) {
-      const QString folder = BuildLanguagePath(s_UserPaths.menus, id, false);
+      const QString folder = BuildLanguagePath(CVySystemFilesImpl::s_UserPaths.menus, id, false);
       const CVyString file =
         folder.isEmpty() ? CVyString() : CVyString(native(QDir::cleanPath(join(folder, menuFile))));
       if (file != first)
-        m_mapMenuFiles[id] = file;
+        m_files.m_mapMenuFiles[id] = file;
     }
   }
   host->ProgressStep();
 
   // 24. Enterprise menu file.
-  if (m_strEnterpriseMenuFile.isEmpty())
-    m_strEnterpriseMenuFile = L".";
+  if (m_files.m_strEnterpriseMenuFile.isEmpty())
+    m_files.m_strEnterpriseMenuFile = L".";
   host->ProgressStep();
 
   // 25. What is still empty gets the user-data folder.
   const CVyString userData = BuildPath(CVyString(), CVyString(), false, false, true);
   if (!userData.isEmpty()) {
-    for (PathList* list : {&m_arrDriversPath, &m_arrPrinterConfigPath, &m_arrPrinterDescPath,
-                           &m_arrColorBookPath, &m_arrToolPalettePath}) {
+    for (PathList* list :
+         {&m_files.m_arrDriversPath, &m_files.m_arrPrinterConfigPath, &m_files.m_arrPrinterDescPath,
+          &m_files.m_arrColorBookPath, &m_files.m_arrToolPalettePath}) {
       if (list->empty())
         list->push_back(userData);
     }
-    if (GetMenuFile().isEmpty())
-      SetMenuFile(userData);
+    if (m_files.GetMenuFile().isEmpty())
+      m_files.SetMenuFile(userData);
     for (CVyString* text :
-         {&m_strCustomIconPath, &m_strDefaultInternetURL, &m_strTextEditor, &m_strMainDictionary,
-          &m_strCustomDictionary, &m_strAltFontFile, &m_strFontFileMap, &m_strPrintFile,
-          &m_strPrintSpoolExecutable, &m_strPostScriptPrologFile, &m_strPrintSpoolerPath,
-          &m_strPageSetupOverridesTemplateFile, &m_strPlotLogFilePath}) {
+         {&m_files.m_strCustomIconPath, &m_files.m_strDefaultInternetURL, &m_files.m_strTextEditor,
+          &m_files.m_strMainDictionary, &m_files.m_strCustomDictionary, &m_files.m_strAltFontFile,
+          &m_files.m_strFontFileMap, &m_files.m_strPrintFile, &m_files.m_strPrintSpoolExecutable,
+          &m_files.m_strPostScriptPrologFile, &m_files.m_strPrintSpoolerPath,
+          &m_files.m_strPageSetupOverridesTemplateFile, &m_files.m_strPlotLogFilePath}) {
       if (text->isEmpty())
         *text = userData;
     }
-    if (GetLogFilePath().isEmpty())
-      SetLogFilePath(userData);
+    if (m_files.GetLogFilePath().isEmpty())
+      m_files.SetLogFilePath(userData);
   }
-  if (m_arrPrinterStyleSheetPath.empty())
-    appendPath(m_arrPrinterStyleSheetPath,
-               BuildPath(s_UserPaths.printStyles, CVyString(), false, false, true));
+  if (m_files.m_arrPrinterStyleSheetPath.empty())
+    appendPath(m_files.m_arrPrinterStyleSheetPath,
+               BuildPath(CVySystemFilesImpl::s_UserPaths.printStyles, CVyString(), false, false, true));
   host->ProgressStep();
 
   // 26. Template folder per language.
-  if (folderMissing(GetTemplateDWGPath())) {
+  if (folderMissing(m_files.GetTemplateDWGPath())) {
     const CVyString base =
-      BuildPath(s_UserPaths.templates, s_DefaultPaths.templates, true, migration.drawingSupportFolders, true);
+      BuildPath(CVySystemFilesImpl::s_UserPaths.templates, CVySystemFilesImpl::s_DefaultPaths.templates, true,
+                migration.drawingSupportFolders, true);
     QString language = host->GetLanguageFolder(nullptr);
     while (language.startsWith(QLatin1Char('\\')) || language.startsWith(QLatin1Char('/')))
       language.remove(0, 1);
     const QString candidate = base.toQString() + language;
-    m_mapTemplateDWGPaths[0] = !base.isEmpty() && !language.isEmpty() && QFileInfo(candidate).isDir()
-                                 ? CVyString(native(candidate))
-                                 : base;
+    m_files.m_mapTemplateDWGPaths[0] = !base.isEmpty() && !language.isEmpty() && QFileInfo(candidate).isDir()
+                                         ? CVyString(native(candidate))
+                                         : base;
     const int count = languageCount();
     for (int id = 1; id < count; ++id) {
-      const CVyString path = BuildLanguagePath(s_UserPaths.templates, id, migration.drawingSupportFolders);
+      const CVyString path =
+        BuildLanguagePath(CVySystemFilesImpl::s_UserPaths.templates, id, migration.drawingSupportFolders);
       if (path != base)
-        m_mapTemplateDWGPaths[id] = path;
+        m_files.m_mapTemplateDWGPaths[id] = path;
     }
   }
   host->ProgressStep();
 
   // 27. Temporary external references, texture maps and the alternate tablet menu.
   if (!userData.isEmpty()) {
-    if (GetTempXRefPath().isEmpty())
-      SetTempXRefPath(userData);
-    if (m_arrTextureMapPath.empty())
-      m_arrTextureMapPath.push_back(userData);
-    if (m_strAltTabletMenuFile.isEmpty())
-      m_strAltTabletMenuFile = userData;
+    if (m_files.GetTempXRefPath().isEmpty())
+      m_files.SetTempXRefPath(userData);
+    if (m_files.m_arrTextureMapPath.empty())
+      m_files.m_arrTextureMapPath.push_back(userData);
+    if (m_files.m_strAltTabletMenuFile.isEmpty())
+      m_files.m_strAltTabletMenuFile = userData;
   }
   host->ProgressStep();
 
   // 28. VSTA templates beside the installation.
-  if (folderMissing(m_strVSTATemplatesPath))
-    m_strVSTATemplatesPath = native(QDir::cleanPath(programFolder + QStringLiteral("/../VSTATemplates")));
+  if (folderMissing(m_files.m_strVSTATemplatesPath))
+    m_files.m_strVSTATemplatesPath =
+      native(QDir::cleanPath(programFolder + QStringLiteral("/../VSTATemplates")));
   host->ProgressStep();
 
   // 29. External reference folder.
-  if (folderMissing(GetXRefPath()) && !drawings.empty())
-    SetXRefPath(drawings.front());
+  if (folderMissing(m_files.GetXRefPath()) && !drawings.empty())
+    m_files.SetXRefPath(drawings.front());
   host->ProgressStep();
 
   // 30. Print settings.
-  if (folderMissing(GetPrintSettingsPath()))
-    SetPrintSettingsPath(BuildPath(s_UserPaths.printSettings, s_DefaultPaths.printSettings, true,
-                                   migration.drawingSupportFolders || migration.printSettings, true));
+  if (folderMissing(m_files.GetPrintSettingsPath()))
+    m_files.SetPrintSettingsPath(BuildPath(CVySystemFilesImpl::s_UserPaths.printSettings,
+                                           CVySystemFilesImpl::s_DefaultPaths.printSettings, true,
+                                           migration.drawingSupportFolders || migration.printSettings, true));
   host->ProgressStep();
 
   host->ProgressFinish();
 }
 
-void CVySystemFilesImpl::PostBuildPaths()
+void CVyDefaultPathBuilder::PostBuild()
 {
-  if (m_strSmartNewTemplateFile.isEmpty()) {
-    const QString templates = GetTemplateDWGPath();
+  if (m_files.m_strSmartNewTemplateFile.isEmpty()) {
+    const QString templates = m_files.GetTemplateDWGPath();
     const QString name = GetVyPathsHost()->GetVariable(QStringLiteral("FCTEMPLATE")).toString();
     if (!templates.isEmpty() && !name.isEmpty()) {
       const QString file = join(templates, name);
       if (QFileInfo(file).isFile())
-        m_strSmartNewTemplateFile = native(file);
+        m_files.m_strSmartNewTemplateFile = native(file);
     }
   }
-  if (m_strFontFileMap == s_DefaultValues.fontFileMap) {
-    const QString file = join(installedFolder(s_DefaultPaths.fonts), s_DefaultValues.fontFileMap);
+  if (m_files.m_strFontFileMap == CVySystemFilesImpl::s_DefaultValues.fontFileMap) {
+    const QString file = join(installedFolder(CVySystemFilesImpl::s_DefaultPaths.fonts),
+                              CVySystemFilesImpl::s_DefaultValues.fontFileMap);
     if (QFileInfo(file).isFile())
-      m_strFontFileMap = native(file);
+      m_files.m_strFontFileMap = native(file);
   }
 }
