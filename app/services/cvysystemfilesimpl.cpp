@@ -9,6 +9,7 @@
 #include "cvydefaultpathbuilder.h"
 #include "cvyplaceholdertable.h"
 #include "cvysettingstext.h"
+#include "cvysystemfilessettingstable.h"
 #include "services/cvypathshost.h"
 #include "cvysettings.h"
 #include "cvyutils.h"
@@ -260,6 +261,37 @@ bool CVySystemFilesImpl::ConvertFromFullPath(CVyString& path)
 {
   CVyPlaceholderTable::Fold(path);
   return true;
+}
+
+// ---- Settings group "files" ----
+
+void CVySystemFilesImpl::Load(CVySettings* settings) { CVySystemFilesSettingsTable::Load(*this, settings); }
+
+void CVySystemFilesImpl::Save(CVySettings* settings) { CVySystemFilesSettingsTable::Save(*this, settings); }
+
+CVySystemFilesImpl::PathList CVySystemFilesImpl::ReadArray(CVySettings* settings, const CVyString& key) const
+{
+  PathList paths;
+  if (settings && settings->HasGroup(s_GroupName))
+    ReadStringArray(settings, s_GroupName, key, paths);
+  return paths;
+}
+
+CVyString CVySystemFilesImpl::ReadString(CVySettings* settings, const CVyString& key) const
+{
+  if (!settings || !settings->HasGroup(s_GroupName))
+    return CVyString();
+  return CVySettingsText::ReadPath(settings, s_GroupName, key);
+}
+
+void CVySystemFilesImpl::WriteArray(CVySettings* settings, const CVyString& key, const PathList& paths)
+{
+  WriteStringArray(settings, s_GroupName, key, paths);
+}
+
+void CVySystemFilesImpl::WriteString(CVySettings* settings, const CVyString& key, const CVyString& text)
+{
+  CVySettingsText::WritePath(settings, s_GroupName, key, text);
 }
 
 // ---- Lists in the settings ----
