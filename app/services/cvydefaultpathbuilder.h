@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QSet>
+#include <QString>
+
 #include "services/cvysystemfilesimpl.h"
 
 // The default values of one profile's system files: folders made under the user-data folder,
@@ -34,7 +37,12 @@ public:
   // The first help collection in the language's folder of folder (-1: folder itself).
   static CVyString BuildHelpFilePath(const CVyString& folder, int languageId);
 
+  // Copies a folder tree into an existing folder without replacing files that are there; every
+  // target file is made writable by its owner. Hidden entries are left out.
+  static void CopyFiles(const QString& source, const QString& destination);
+
 private:
+  static void copyTree(const QString& source, const QString& destination, QSet<QString>& guard);
   void fillLanguageMap(LanguageMap& map, const CVyString& base, const CVyString& userName,
                        bool previousVersion);
   void buildTempFolder(bool locationChanged);

@@ -360,44 +360,7 @@ CVyString CVySystemFilesImpl::BuildHelpFilePath(const CVyString& folder, int lan
 
 void CVySystemFilesImpl::CopyFiles(const QString& source, const QString& destination)
 {
-  QSet<QString> guard;
-  copyTree(source, destination, guard);
-}
-
-void CVySystemFilesImpl::copyTree(const QString& source, const QString& destination, QSet<QString>& guard)
-{
-  QDir sourceDir(source);
-  QDir destinationDir(destination);
-  if (!sourceDir.exists() || !destinationDir.exists())
-    return;
-  // Links back up the tree, or a destination inside the source, would copy without end.
-  const QString canonicalDestination = QFileInfo(destination).canonicalFilePath();
-  guard.insert(canonicalDestination);
-  guard.insert(QFileInfo(source).canonicalFilePath());
-
-  // The default filter leaves hidden entries out. A subfolder keeps its whole name.
-  const QFileInfoList folders = sourceDir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-  for (const QFileInfo& folder : folders) {
-    const QString name = folder.fileName();
-    const QString canonical = folder.canonicalFilePath();
-    if (name.isEmpty() || canonical.isEmpty() || guard.contains(canonical))
-      continue;
-    if (!destinationDir.exists(name) && !destinationDir.mkdir(name))
-      continue;
-    copyTree(canonical, QDir::toNativeSeparators(canonicalDestination + QDir::separator() + name), guard);
-  }
-
-  const QFileInfoList files = sourceDir.entryInfoList(QDir::Files, QDir::NoSort);
-  for (const QFileInfo& file : files) {
-    const QString target = QDir::toNativeSeparators(destination + QDir::separator() + file.fileName());
-    if (!QFileInfo::exists(target))
-      QFile::copy(file.filePath(), target);
-    const QFileInfo targetInfo(target);
-    // A link planted in the user's folder must not open up the file it points to.
-    if (targetInfo.exists() && !targetInfo.isSymLink())
-      QFile::setPermissions(target,
-                            QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-  }
+  CVyDefaultPathBuilder::CopyFiles(source, destination);
 }
 
 void CVySystemFilesImpl::OnDWGDirectInitialized() {}

@@ -169,7 +169,6 @@ public:
 
 private:
   CVyString languageValue(const CVyString& stored, const LanguageMap& map) const;
-  static void copyTree(const QString& source, const QString& destination, QSet<QString>& guard);
 
 #define CVY_SF_LIST(Name, key) PathList m_arr##Name;
 #define CVY_SF_FOLDER(Name, key) CVyString m_str##Name;
