@@ -22,16 +22,6 @@ using Plan = CVyModuleLoadPlan;
 void writeLog(const QString& line) { VyLogging::CVyLogging::instance()->WriteToLog(line); }
 } // namespace
 
-void CVySystemServicesImpl::unload(const OdString& name, bool onlyWhenLoaded)
-{
-  OdRxDynamicLinker* linker = odrxDynamicLinker();
-  if (!linker || name.isEmpty())
-    return;
-  if (onlyWhenLoaded && !isLoaded(name))
-    return;
-  linker->unloadModule(name);
-}
-
 void CVySystemServicesImpl::UninitializeDWGDirect()
 {
   // More stops than starts change nothing.
@@ -41,9 +31,9 @@ void CVySystemServicesImpl::UninitializeDWGDirect()
     return;
 
   const std::string dgn = std::string("Unloading ") + Plan::kDgnUnderlayLabel;
-  runGuarded(dgn.c_str(), [this]() { unload(OdString(Plan::kDgnUnderlay), false); });
+  runGuarded(dgn.c_str(), [this]() { m_modules.Unload(OdString(Plan::kDgnUnderlay), false); });
   const std::string pdf = std::string("Unloading ") + Plan::kPdfUnderlayLabel;
-  runGuarded(pdf.c_str(), [this]() { unload(OdString(Plan::kPdfUnderlay), true); });
+  runGuarded(pdf.c_str(), [this]() { m_modules.Unload(OdString(Plan::kPdfUnderlay), true); });
   OnDWGDirectUninitialized();
   runGuarded("Stopping the render base", [this]() { runAreaStep(CVyHubStep::UninitializeVyRenderBase); });
   runGuarded("Stopping the command base", [this]() { runAreaStep(CVyHubStep::UninitCommandsBase); });
@@ -70,7 +60,7 @@ void CVySystemServicesImpl::OnDWGDirectUninitialized()
         break;
       case Plan::RowKind::Unload:
         if (holds(row.when))
-          unload(OdString(row.name), row.onlyWhenLoaded);
+          m_modules.Unload(OdString(row.name), row.onlyWhenLoaded);
         break;
       }
     });
@@ -100,14 +90,14 @@ void CVySystemServicesImpl::runStopAction(CVyHubAction action)
   }
   case CVyHubAction::StopUnloadExtraModule:
     // Under the name it was loaded with; nothing when none was.
-    unload(m_extraModuleName, false);
+    m_modules.Unload(m_extraModuleName, false);
     m_extraModuleName = OdString();
     break;
   case CVyHubAction::StopUnloadArchitecturalModules:
     for (const wchar_t* base : AECModules::kUnloadOrder) {
-      unload(OdString(base), false);
+      m_modules.Unload(OdString(base), false);
       for (int version = AECModules::kFirstVersion; version <= AECModules::kLastVersion; ++version) {
-        unload(OdString(base) + OdString(std::to_wstring(version).c_str()), false);
+        m_modules.Unload(OdString(base) + OdString(std::to_wstring(version).c_str()), false);
       }
     }
     break;
