@@ -1,8 +1,6 @@
 #include "services/cvysystemfilesimpl.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 #include "cvyaccessors.h"
