@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "OdError.h"
-#include "ResBuf.h"
 #include "cvyaccessors.h"
 #include "cvylanguagemanager.h"
 #include "cvysettingstext.h"
