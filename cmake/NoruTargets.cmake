@@ -15,6 +15,45 @@ function(noru_add_module name)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
 endfunction()
 
+# The names of the modules the services hub loads by name, read from its start table
+# (app/services/cvysystemservicesimpl.def), the one list of them; ORIGIN keeps only the rows of
+# one origin (Maker, Sdk or Program). A change to the table configures again.
+function(noru_hub_module_names out)
+  cmake_parse_arguments(H "" "ORIGIN" "" ${ARGN})
+  set(table ${PROJECT_SOURCE_DIR}/app/services/cvysystemservicesimpl.def)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+  file(STRINGS ${table} rows REGEX "^VY_(START|UNDERLAY)_LOAD\\(")
+  set(names)
+  foreach(row ${rows})
+    if(row MATCHES "^VY_START_LOAD\\([0-9]+, \"([A-Za-z0-9_]+)\", ([A-Za-z]+),")
+      set(name ${CMAKE_MATCH_1})
+      set(origin ${CMAKE_MATCH_2})
+    elseif(row MATCHES "^VY_UNDERLAY_LOAD\\([A-Za-z]+, \"([A-Za-z0-9_]+)\", ([A-Za-z]+)\\)")
+      set(name ${CMAKE_MATCH_1})
+      set(origin ${CMAKE_MATCH_2})
+    else()
+      message(FATAL_ERROR "${table}: cannot read the module row: ${row}")
+    endif()
+    if(NOT origin MATCHES "^(Maker|Sdk|Program)$")
+      message(FATAL_ERROR "${table}: unknown origin ${origin} of ${name}")
+    endif()
+    if(NOT H_ORIGIN OR origin STREQUAL H_ORIGIN)
+      list(APPEND names ${name})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  if(NOT names)
+    message(FATAL_ERROR "${table}: no module rows of origin '${H_ORIGIN}'")
+  endif()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# A module that loads, initialises and unloads and registers nothing, for a name the build does
+# not carry a module of (the object files of platform/sdk/modules, built once).
+function(noru_add_stub_module name)
+  noru_add_module(${name} SOURCES $<TARGET_OBJECTS:noru_stub_module>)
+endfunction()
+
 # A GoogleTest executable registered with CTest. PRIVATE_OF names areas whose private headers it uses. LABELS gl marks tests that need OpenGL (run under Xvfb).
 function(noru_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;DEPENDS;PRIVATE_OF" ${ARGN})

@@ -8,7 +8,7 @@ class CVyDocument;
 class CVyExpressionParser;
 
 // Reads a script file into a chain of typed-text items (1000), one per line with its line feed,
-// ended by an end marker (5000); comment lines (";" first) are left out and a file without
+// ended by an end marker (RTNONE); comment lines (";" first) are left out and a file without
 // entries gives an empty chain. A byte-order mark selects UTF-8, UTF-16 or UTF-32, else the
 // system's encoding applies. False when the file cannot be opened.
 bool LoadScript(const CVyString& path, OdResBufPtr& chain);

@@ -1,60 +1,23 @@
 #include "services/cvysystemfilesimpl.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringList>
 
-#include "OdError.h"
-#include "ResBuf.h"
 #include "cvyaccessors.h"
+#include "cvydefaultpathbuilder.h"
+#include "cvyplaceholdertable.h"
+#include "cvysettingstext.h"
+#include "cvysystemfilessettingstable.h"
 #include "services/cvypathshost.h"
-#include "cvyresources.h"
 #include "cvysettings.h"
 #include "cvyutils.h"
 #include "cvyutilsbase.h"
 
-// ---- User-data override ----
-
-CVyString* UserAppDataOverride::pPath = nullptr;
-
-namespace
-{
-CVyString* readOverride()
-{
-  const QString value = CVyUtilsBase::getenv(QStringLiteral("VY_VELKRANE_APPDATA_DIR"));
-  return value.isEmpty() ? nullptr : new CVyString(value);
-}
-
-// Built at program load; a second object would keep the first value.
-UserAppDataOverride s_userAppDataOverride;
-} // namespace
-
-UserAppDataOverride::UserAppDataOverride()
-{
-  if (!pPath)
-    pPath = readOverride();
-}
-
-UserAppDataOverride::~UserAppDataOverride()
-{
-  delete pPath;
-  pPath = nullptr;
-}
-
-void UserAppDataOverride::Refresh()
-{
-  delete pPath;
-  pPath = readOverride();
-}
-
 // ---- Static tables ----
 
 const CVyString CVySystemFilesImpl::s_GroupName(L"files");
-const CVyString CVySystemFilesImpl::s_sVarBegin(L"%");
-const CVyString CVySystemFilesImpl::s_sVarEnd(L"%");
+const CVyString CVySystemFilesImpl::s_sVarBegin(CVyPlaceholderTable::kTokenBegin);
+const CVyString CVySystemFilesImpl::s_sVarEnd(CVyPlaceholderTable::kTokenEnd);
 
 const CVySystemFilesImpl::Paths CVySystemFilesImpl::s_UserPaths = {L"Support/",
                                                                    L"UI/",
@@ -92,8 +55,6 @@ const CVySystemFilesImpl::Paths CVySystemFilesImpl::s_DefaultPaths = {
 const CVySystemFilesImpl::DefaultValues CVySystemFilesImpl::s_DefaultValues = {
   L"Internal", L"enu", L"sample.cus", L"nusimp.shx", L"fonts.fmp"};
 
-std::vector<std::pair<CVyString, CVyString>> CVySystemFilesImpl::s_mEnvVar2Path;
-
 namespace
 {
 // Every trailing separator (either kind) removed, then exactly one added unless nothing is left.
@@ -116,48 +77,8 @@ CVySystemFilesImpl::PathList normalisedList(const CVySystemFilesImpl::PathList& 
   return result;
 }
 
-QString productName()
-{
-  const CVyResources* resources = GetVyResources();
-  return resources ? resources->GetProductName().toQString() : QCoreApplication::applicationName();
-}
-
 int currentLanguage() { return GetVyPathsHost()->GetVariable(QStringLiteral("LANGUAGE")).toInt(); }
 
-QString firstLocation(QStandardPaths::StandardLocation location)
-{
-  const QStringList locations = QStandardPaths::standardLocations(location);
-  return locations.isEmpty() ? QString() : locations.first();
-}
-
-void addPlaceholder(std::vector<std::pair<CVyString, CVyString>>& table, const QString& name,
-                    const QString& folder)
-{
-  if (!name.isEmpty() && !folder.isEmpty())
-    table.emplace_back(name, QDir::toNativeSeparators(folder));
-}
-
-// The folder is a whole leading part of the text: the text ends there or goes on with a separator.
-bool startsWithFolder(const QString& text, const QString& folder)
-{
-  if (!text.startsWith(folder, Qt::CaseSensitive))
-    return false;
-  return text.size() == folder.size() || folder.endsWith(QDir::separator()) ||
-         text.at(folder.size()) == QDir::separator();
-}
-
-QString storedText(CVySettings* settings, const CVyString& group, const CVyString& key)
-{
-  if (!settings)
-    return QString();
-  try {
-    const OdResBufPtr value = settings->Read(group, key, CVySettings::kText);
-    return value.isNull() ? QString() : CVyString(value->getString()).toQString();
-  } catch (const OdError&) {
-    // A value of another kind under the key reads as no text.
-    return QString();
-  }
-}
 } // namespace
 
 // ---- Construction ----
@@ -316,84 +237,59 @@ CVyString CVySystemFilesImpl::SetAdditioinalSupportPaths() const { return m_strA
 
 CVyString CVySystemFilesImpl::GetPath(_PathType type, bool withVersion, bool create, bool previousVersion)
 {
-  if (type != kUserData)
-    return CVyString();
-  if (UserAppDataOverride::pPath)
-    return *UserAppDataOverride::pPath;
-
-  // The XDG data folder stands for the folder of the user's native settings file.
-  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  const QString product = productName();
-  if (base.isEmpty() || product.isEmpty())
-    return CVyString();
-  const QString productPath = QDir::toNativeSeparators(base + QDir::separator() + product);
-  // A fresh account may not have the XDG data folder yet, so the parents are made as well.
-  if (create && !QFileInfo::exists(productPath))
-    QDir().mkpath(productPath);
-  if (!withVersion)
-    return productPath;
-
-  CVyPathsHost* host = GetVyPathsHost();
-  QString version = host->GetUserVersion();
-  if (previousVersion) {
-    const QString previous = host->GetPreviousUserVersion();
-    if (!previous.isEmpty())
-      version = previous;
-  }
-  if (version.isEmpty())
-    return CVyString();
-  QDir productDir(productPath);
-  if (productDir.exists(version) || (create && productDir.mkdir(version)))
-    return QDir::toNativeSeparators(productPath + QDir::separator() + version);
-  return CVyString();
+  return type == kUserData ? CVyUserDataFolder::Path(withVersion, create, previousVersion) : CVyString();
 }
 
 // ---- Placeholders ----
 
-void CVySystemFilesImpl::UpdateSystemPaths()
+void CVySystemFilesImpl::UpdateSystemPaths() { CVyPlaceholderTable::Rebuild(); }
+
+const std::vector<std::pair<CVyString, CVyString>>& CVySystemFilesImpl::GetPlaceholderTable()
 {
-  std::vector<std::pair<CVyString, CVyString>> table;
-  addPlaceholder(table, QStringLiteral("VY_APPLICATION_PATH"),
-                 QDir::cleanPath(CVyUtils::applicationDirPath() + QStringLiteral("/..")));
-  addPlaceholder(table, QStringLiteral("VY_APPDATA_PATH"), GetPath(kUserData, true, false, false));
-  const QString previousData = GetPath(kUserData, true, false, true);
-  addPlaceholder(table, QStringLiteral("VY_APPDATA_PATH"), previousData);
-  const QString temp = firstLocation(QStandardPaths::TempLocation);
-  addPlaceholder(table, QStringLiteral("VY_TEMP_PATH"), temp.isEmpty() ? previousData : temp);
-  addPlaceholder(table, QStringLiteral("VY_DOCUMENTS_PATH"),
-                 firstLocation(QStandardPaths::DocumentsLocation));
-  addPlaceholder(table, QStringLiteral("VY_HOME_PATH"), firstLocation(QStandardPaths::HomeLocation));
-  s_mEnvVar2Path = std::move(table);
+  return CVyPlaceholderTable::GetRows();
 }
 
 bool CVySystemFilesImpl::ConvertToFullPath(CVyString& path)
 {
-  QString text = path;
-  for (const auto& entry : s_mEnvVar2Path) {
-    const QString token = s_sVarBegin.toQString() + entry.first.toQString() + s_sVarEnd.toQString();
-    text.replace(token, entry.second.toQString(), Qt::CaseInsensitive);
-  }
-  path = text;
+  CVyPlaceholderTable::Expand(path);
   return true;
 }
 
 bool CVySystemFilesImpl::ConvertFromFullPath(CVyString& path)
 {
-  // Each ";"-separated part is folded on its own, so that a stored list folds every folder.
-  QStringList parts = path.toQString().split(QLatin1Char(';'));
-  for (QString& part : parts) {
-    for (const auto& entry : s_mEnvVar2Path) {
-      const QString folder = entry.second;
-      // The root folder begins every absolute path; folding it would say nothing.
-      if (folder == QDir::rootPath() || !startsWithFolder(part, folder))
-        continue;
-      part =
-        s_sVarBegin.toQString() + entry.first.toQString() + s_sVarEnd.toQString() + part.mid(folder.size());
-      break;
-    }
-  }
-  path = parts.join(QLatin1Char(';'));
+  CVyPlaceholderTable::Fold(path);
   return true;
+}
+
+// ---- Settings group "files" ----
+
+void CVySystemFilesImpl::Load(CVySettings* settings) { CVySystemFilesSettingsTable::Load(*this, settings); }
+
+void CVySystemFilesImpl::Save(CVySettings* settings) { CVySystemFilesSettingsTable::Save(*this, settings); }
+
+CVySystemFilesImpl::PathList CVySystemFilesImpl::ReadArray(CVySettings* settings, const CVyString& key) const
+{
+  PathList paths;
+  if (settings && settings->HasGroup(s_GroupName))
+    ReadStringArray(settings, s_GroupName, key, paths);
+  return paths;
+}
+
+CVyString CVySystemFilesImpl::ReadString(CVySettings* settings, const CVyString& key) const
+{
+  if (!settings || !settings->HasGroup(s_GroupName))
+    return CVyString();
+  return CVySettingsText::ReadPath(settings, s_GroupName, key);
+}
+
+void CVySystemFilesImpl::WriteArray(CVySettings* settings, const CVyString& key, const PathList& paths)
+{
+  WriteStringArray(settings, s_GroupName, key, paths);
+}
+
+void CVySystemFilesImpl::WriteString(CVySettings* settings, const CVyString& key, const CVyString& text)
+{
+  CVySettingsText::WritePath(settings, s_GroupName, key, text);
 }
 
 // ---- Lists in the settings ----
@@ -402,9 +298,8 @@ void CVySystemFilesImpl::ReadStringArray(CVySettings* settings, const CVyString&
                                          PathList& paths)
 {
   paths.clear();
-  CVyString text = storedText(settings, group, key);
   // Expanding is idempotent, so a store that expands as well gives the same list.
-  ConvertToFullPath(text);
+  const CVyString text = CVySettingsText::ReadPath(settings, group, key);
   QSet<QString> seen;
   for (const QString& part : text.toQString().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const QString folded = part.toCaseFolded();
@@ -423,55 +318,47 @@ void CVySystemFilesImpl::WriteStringArray(CVySettings* settings, const CVyString
   QStringList list;
   for (const CVyString& path : paths)
     list.append(path.toQString());
-  CVyString text = CVyUtils::ConvertFromArray(list, QStringLiteral(";"));
-  ConvertFromFullPath(text);
-  OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtString);
-  value->setString(text);
-  settings->Write(group, key, value);
+  CVySettingsText::WritePath(settings, group, key, CVyUtils::ConvertFromArray(list, QStringLiteral(";")));
+}
+
+// ---- Default paths ----
+
+void CVySystemFilesImpl::BuildPaths() { CVyDefaultPathBuilder(*this).Build(); }
+
+void CVySystemFilesImpl::PostBuildPaths() { CVyDefaultPathBuilder(*this).PostBuild(); }
+
+CVyString CVySystemFilesImpl::BuildPath(const CVyString& userName, const CVyString& defaultName,
+                                        bool copyDefaults, bool previousVersion, bool create) const
+{
+  return CVyDefaultPathBuilder::BuildPath(userName, defaultName, copyDefaults, previousVersion, create);
+}
+
+bool CVySystemFilesImpl::CheckPathsExist(const PathList& paths)
+{
+  return CVyDefaultPathBuilder::CheckPathsExist(paths);
+}
+
+void CVySystemFilesImpl::ResolveRelativePath(const CVyString& path, CVyString& resolved) const
+{
+  CVyDefaultPathBuilder::ResolveRelativePath(path, resolved);
+}
+
+CVyString CVySystemFilesImpl::BuildLanguagePath(const CVyString& userName, int languageId,
+                                                bool previousVersion) const
+{
+  return CVyDefaultPathBuilder::BuildLanguagePath(userName, languageId, previousVersion);
+}
+
+CVyString CVySystemFilesImpl::BuildHelpFilePath(const CVyString& folder, int languageId)
+{
+  return CVyDefaultPathBuilder::BuildHelpFilePath(folder, languageId);
 }
 
 // ---- Copying default files ----
 
 void CVySystemFilesImpl::CopyFiles(const QString& source, const QString& destination)
 {
-  QSet<QString> guard;
-  copyTree(source, destination, guard);
-}
-
-void CVySystemFilesImpl::copyTree(const QString& source, const QString& destination, QSet<QString>& guard)
-{
-  QDir sourceDir(source);
-  QDir destinationDir(destination);
-  if (!sourceDir.exists() || !destinationDir.exists())
-    return;
-  // Links back up the tree, or a destination inside the source, would copy without end.
-  const QString canonicalDestination = QFileInfo(destination).canonicalFilePath();
-  guard.insert(canonicalDestination);
-  guard.insert(QFileInfo(source).canonicalFilePath());
-
-  // The default filter leaves hidden entries out. A subfolder keeps its whole name.
-  const QFileInfoList folders = sourceDir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-  for (const QFileInfo& folder : folders) {
-    const QString name = folder.fileName();
-    const QString canonical = folder.canonicalFilePath();
-    if (name.isEmpty() || canonical.isEmpty() || guard.contains(canonical))
-      continue;
-    if (!destinationDir.exists(name) && !destinationDir.mkdir(name))
-      continue;
-    copyTree(canonical, QDir::toNativeSeparators(canonicalDestination + QDir::separator() + name), guard);
-  }
-
-  const QFileInfoList files = sourceDir.entryInfoList(QDir::Files, QDir::NoSort);
-  for (const QFileInfo& file : files) {
-    const QString target = QDir::toNativeSeparators(destination + QDir::separator() + file.fileName());
-    if (!QFileInfo::exists(target))
-      QFile::copy(file.filePath(), target);
-    const QFileInfo targetInfo(target);
-    // A link planted in the user's folder must not open up the file it points to.
-    if (targetInfo.exists() && !targetInfo.isSymLink())
-      QFile::setPermissions(target,
-                            QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-  }
+  CVyDefaultPathBuilder::CopyFiles(source, destination);
 }
 
 void CVySystemFilesImpl::OnDWGDirectInitialized() {}

@@ -94,13 +94,13 @@ public:
   virtual void ClearTranslators();
 
   // ---- The command processor ----
-  // Builds a chain from (type, value) pairs ended by 5000 or 0: 1000 and 5005 a wide text
+  // Builds a chain from (type, value) pairs ended by RTNONE or 0: 1000 and 5005 a wide text
   // (const wchar_t*), 5001 a double, 5003 a 16-bit integer passed as int, 5006 a pointer to an
   // object id, 5007 a selection set (OdRxObject*), 5009 a pointer to a 3D point, 5010 a 32-bit
-  // integer; -5001 and -5002 without a value. Another type ends the list (logged).
+  // integer; RTERROR and RTCAN without a value. Another type ends the list (logged).
   virtual OdResBufPtr CreateRbCommandChain(int type, va_list args);
   // Runs the chain in the document (null: the active execution context). The default has no
-  // command processor: nothing runs and the answer is a record of type 5000.
+  // command processor: nothing runs and the answer is a record of type RTNONE.
   virtual OdResBufPtr VySendCommand(CVyDocument* document,
                                     const CVySystemServices::CVyExpressionParserData* data,
                                     const OdResBufPtr& chain);

@@ -1,5 +1,5 @@
-// The services hub object: construction, destruction, getters and fixed answers, user break and
-// the quit.
+// The services hub object: construction, destruction, getters and fixed answers, user break, the
+// quit, and the operations still waiting for the areas that own them.
 #include "cvysystemservicesimpl.h"
 
 #include <cstdlib>
@@ -164,3 +164,42 @@ void CVySystemServicesImpl::ExitApplication(int code)
   QCoreApplication::exit(code);
   m_bExiting = true;
 }
+
+// ---- Operations whose work is built with the areas that own it ----
+// File finding, message boxes and dialogs, UI disabling: until those areas have them, the hub
+// answers as a program without those services: nothing found, nothing shown.
+
+CVyString CVySystemServicesImpl::FindFile(const CVyString&, bool, OdDbDatabase*, int) { return CVyString(); }
+
+bool CVySystemServicesImpl::IsValidFileName(const CVyString&) { return false; }
+
+int CVySystemServicesImpl::MessageBox(const CVyString&, const CVyString&, unsigned int)
+{
+  // The answer of a message box with nothing but OK.
+  return 1;
+}
+
+CVyRasterImage* CVySystemServicesImpl::CreateRasterImage() { return nullptr; }
+
+int CVySystemServicesImpl::FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal* result, CVyString*, int,
+                                      CVyUserIOFileNameTypes::_FileNameType, const CVyString&,
+                                      const CVyString&, const CVyString&, const CVyString&, int*, CVyString*,
+                                      CVyUserIOFileNameTypes::_FileNameFlags, OdCodePageId**)
+{
+  return result ? RTCAN : RTERROR;
+}
+
+int CVySystemServicesImpl::FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal* result,
+                                      std::vector<CVyString>*, int, CVyUserIOFileNameTypes::_FileNameType,
+                                      const CVyString&, const CVyString&, const CVyString&, const CVyString&,
+                                      int*, CVyString*, CVyUserIOFileNameTypes::_FileNameFlags,
+                                      OdCodePageId**)
+{
+  return result ? RTCAN : RTERROR;
+}
+
+void CVySystemServicesImpl::Help(const CVyString&) {}
+
+void CVySystemServicesImpl::DisableUI(bool, bool, bool, bool) {}
+
+void CVySystemServicesImpl::OnIdle() {}

@@ -11,6 +11,9 @@
 #include "RxSystemServices.h"
 #include "cvyeditor.h"
 #include "cvyinitialdirectories.h"
+#include "cvymoduleloader.h"
+#include "cvymoduleloadplan.h"
+#include "cvyoutputdevices.h"
 #include "cvysystemservices.h"
 #include "cvysystemserviceshost.h"
 #include "cvysystemservicesversions.h"
@@ -23,30 +26,6 @@ class CVyMFCUIImpl;
 class CVySecurity;
 class QMimeData;
 class QString;
-
-// When a row of the start and shutdown tables (cvysystemservicesimpl.def) applies.
-enum class CVyHubCondition
-{
-  Always,
-  NotHidden,
-  NotActiveX,
-  NotActiveXNotHidden,
-  NotExiting,
-  NotExitingNotHidden,
-  // Not in an automated test run, and the kernel's resources want the properties tool module.
-  PropertiesTool,
-  // The kernel's resources want the cloud modules.
-  Cloud,
-  DbConstraintsLoadedNotHidden
-};
-
-// The hub's own steps of SDK start (Start...) and shutdown (Stop...).
-enum class CVyHubAction
-{
-#define VY_START_HUB(step, action) Start##action,
-#define VY_STOP_HUB(step, action) Stop##action,
-#include "cvysystemservicesimpl.def"
-};
 
 // Filled by an outside automation module, null otherwise; called at SDK start and shutdown and by
 // GetIApplication.
@@ -165,7 +144,7 @@ public:
   void ExactWriteLine(const CVyString& text, CVyDocument* document, bool commandOutput);
   void fire_CommandOutput(const CVyString& text, CVyDocument* document);
   void fire_SystemOutput(const CVyString& text, CVyDocument* document);
-  const std::list<CVyOutputDevice*>& GetOutputDevices() const { return m_outputDevices; }
+  const std::list<CVyOutputDevice*>& GetOutputDevices() const { return m_outputDevices.Devices(); }
 
 private:
   // The application's part of SDK start and shutdown, in the order of the tables; called only
@@ -176,11 +155,6 @@ private:
   bool isHidden() const;
   bool isActiveX() const;
   bool isAutomation() const;
-  // Loads through the dynamic linker (silently); the module is kept until the next load.
-  bool loadApp(const OdString& name);
-  bool loadModuleFile(const OdString& name);
-  void unload(const OdString& name, bool onlyWhenLoaded);
-  bool isLoaded(const OdString& name) const;
   void runHubAction(CVyHubAction action, bool& failed);
   void runStopAction(CVyHubAction action);
   void runAreaStep(CVyHubStep step);
@@ -206,11 +180,11 @@ private:
   OdCodePageId m_systemCodepage;
   mutable int m_nDotNetInstalled = 0;
   CVyUIStyle::UIStyle m_ribbonTheme = static_cast<CVyUIStyle::UIStyle>(0);
-  std::list<CVyOutputDevice*> m_outputDevices;
+  CVyOutputDevices m_outputDevices;
   OdRxDLinkerReactor* m_pAutoModuleLoader = nullptr;
   CVySecurity* m_pSecurity = nullptr;
-  // The latest module loaded by the start sequence, kept only to be tested.
-  OdRxModulePtr m_lastModule;
+  // Loads and unloads by name; holds the latest module loaded by the start sequence.
+  CVyModuleLoader m_modules;
   // The module file named by the resources, as resolved when it was loaded ("" when none).
   OdString m_extraModuleName;
   // Expressions were queued while no main window could receive event 1267.

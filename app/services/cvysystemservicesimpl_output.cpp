@@ -99,27 +99,17 @@ void CVySystemServicesImpl::ExactWriteLine(const CVyString& text, CVyDocument* d
 
 void CVySystemServicesImpl::fire_CommandOutput(const CVyString& text, CVyDocument* document)
 {
-  // A copy: a device may remove itself while it is told.
-  const std::list<CVyOutputDevice*> devices = m_outputDevices;
-  for (CVyOutputDevice* device : devices)
-    device->CommandOutput(text, document);
+  m_outputDevices.FireCommandOutput(text, document);
 }
 
 void CVySystemServicesImpl::fire_SystemOutput(const CVyString& text, CVyDocument* document)
 {
-  const std::list<CVyOutputDevice*> devices = m_outputDevices;
-  for (CVyOutputDevice* device : devices)
-    device->SystemOutput(text, document);
+  m_outputDevices.FireSystemOutput(text, document);
 }
 
-void CVySystemServicesImpl::AddOutputDevice(CVyOutputDevice* device)
-{
-  if (!device || std::find(m_outputDevices.begin(), m_outputDevices.end(), device) != m_outputDevices.end())
-    return;
-  m_outputDevices.push_back(device);
-}
+void CVySystemServicesImpl::AddOutputDevice(CVyOutputDevice* device) { m_outputDevices.Add(device); }
 
-void CVySystemServicesImpl::RemoveOutputDevice(CVyOutputDevice* device) { m_outputDevices.remove(device); }
+void CVySystemServicesImpl::RemoveOutputDevice(CVyOutputDevice* device) { m_outputDevices.Remove(device); }
 
 // ---------------------------------------------------------------------------------------------
 // Submission: text, then typed list, then chain, then document and chain, each reached through

@@ -30,52 +30,10 @@
 
 namespace
 {
-enum class RowKind
-{
-  Hub,
-  Area,
-  Load
-};
-
-enum class How
-{
-  App,
-  File
-};
-
-struct StartRow
-{
-  int step;
-  RowKind kind;
-  CVyHubAction action;
-  CVyHubStep areaStep;
-  const wchar_t* name;
-  How how;
-  CVyHubCondition when;
-  bool essential;
-};
-
-constexpr StartRow kStartRows[] = {
-#define VY_START_HUB(n, act)                                      \
-  {n,       RowKind::Hub, CVyHubAction::Start##act, CVyHubStep{}, \
-   nullptr, How::App,     CVyHubCondition::Always,  false},
-#define VY_START_AREA(n, act) \
-  {n, RowKind::Area, CVyHubAction{}, CVyHubStep::act, nullptr, How::App, CVyHubCondition::Always, false},
-#define VY_START_LOAD(n, name, how, when, essential) \
-  {n, RowKind::Load, CVyHubAction{}, CVyHubStep{}, L"" name, How::how, CVyHubCondition::when, essential},
-#include "cvysystemservicesimpl.def"
-};
+using Plan = CVyModuleLoadPlan;
 
 void writeLog(const QString& line) { VyLogging::CVyLogging::instance()->WriteToLog(line); }
 
-QString odErrorText(const OdError& error)
-{
-  return QStringLiteral("OdError %1 (%2)")
-    .arg(error.code())
-    .arg(QString::fromStdWString(error.description().c_str()));
-}
-
-bool endsWithTx(const QString& name) { return name.endsWith(QLatin1String(".tx"), Qt::CaseInsensitive); }
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -117,46 +75,9 @@ bool CVySystemServicesImpl::holds(CVyHubCondition condition) const
   case CVyHubCondition::Cloud:
     return resources && resources->IsCloudEnabled();
   case CVyHubCondition::DbConstraintsLoadedNotHidden:
-    return !isHidden() && isLoaded(OdString(L"DbConstraints"));
+    return !isHidden() && CVyModuleLoader::IsLoaded(OdString(L"DbConstraints"));
   }
   return false;
-}
-
-bool CVySystemServicesImpl::loadApp(const OdString& name)
-{
-  OdRxDynamicLinker* linker = odrxDynamicLinker();
-  m_lastModule.release();
-  if (!linker)
-    return false;
-  // A module that cannot load is a failed load, whatever the loader raised.
-  try {
-    m_lastModule = linker->loadApp(name, true);
-  } catch (const OdError& error) {
-    writeLog(
-      QStringLiteral("Loading %1 raised %2").arg(QString::fromStdWString(name.c_str()), odErrorText(error)));
-  }
-  return !m_lastModule.isNull();
-}
-
-bool CVySystemServicesImpl::loadModuleFile(const OdString& name)
-{
-  OdRxDynamicLinker* linker = odrxDynamicLinker();
-  m_lastModule.release();
-  if (!linker)
-    return false;
-  try {
-    m_lastModule = linker->loadModule(name, true);
-  } catch (const OdError& error) {
-    writeLog(
-      QStringLiteral("Loading %1 raised %2").arg(QString::fromStdWString(name.c_str()), odErrorText(error)));
-  }
-  return !m_lastModule.isNull();
-}
-
-bool CVySystemServicesImpl::isLoaded(const OdString& name) const
-{
-  OdRxDynamicLinker* linker = odrxDynamicLinker();
-  return linker && !linker->getModule(name).isNull();
 }
 
 void CVySystemServicesImpl::runAreaStep(CVyHubStep step) { m_host->RunStep(step); }
@@ -167,14 +88,7 @@ CVyString CVySystemServicesImpl::extraModuleFile() const
   const QString name = resources ? resources->GetExtraModule().toQString() : QString();
   if (name.isEmpty())
     return CVyString();
-  // The module file itself (a ".tx" name stands for the module file of its base name).
-  const QDir folder(QCoreApplication::applicationDirPath());
-  const QString given = folder.absoluteFilePath(name);
-  if (QFileInfo(given).isFile())
-    return CVyString(given);
-  const QString base = endsWithTx(name) ? name.left(name.size() - 3) : name;
-  const QString so = folder.absoluteFilePath(base + QLatin1String(".so"));
-  return QFileInfo(so).isFile() ? CVyString(so) : CVyString(given);
+  return CVyModuleLoader::ModuleFileIn(QCoreApplication::applicationDirPath(), name);
 }
 
 void CVySystemServicesImpl::showModulesFailure()
@@ -203,7 +117,7 @@ void CVySystemServicesImpl::runGuarded(const char* what, const std::function<voi
   try {
     fn();
   } catch (const OdError& error) {
-    writeLog(QStringLiteral("%1: %2").arg(QLatin1String(what), odErrorText(error)));
+    writeLog(QStringLiteral("%1: %2").arg(QLatin1String(what), vyErrorText(error)));
   }
 }
 
@@ -229,7 +143,7 @@ void CVySystemServicesImpl::InitializeDWGDirect(CVyExtendedApiModule* extendedAp
       runAreaStep(CVyHubStep::InitializeVyRenderBase);
       OnDWGDirectInitialized();
     } catch (const OdError& error) {
-      writeLog(QStringLiteral("SDK start failed: %1").arg(odErrorText(error)));
+      writeLog(QStringLiteral("SDK start failed: %1").arg(vyErrorText(error)));
       started = false;
     }
     if (!started) {
@@ -239,14 +153,14 @@ void CVySystemServicesImpl::InitializeDWGDirect(CVyExtendedApiModule* extendedAp
 
     qputenv("TEMP", QDir::tempPath().toLocal8Bit());
     if (odrxDynamicLinker()) {
-      runGuarded("PDFiumModule", [this]() { loadApp(OdString(L"PDFiumModule")); });
+      runGuarded(Plan::kPdfUnderlayLabel, [this]() { m_modules.LoadApp(OdString(Plan::kPdfUnderlay)); });
       runGuarded("PdfUnderlay", []() {
         OdEdCommandStackPtr commands = odedRegCmds();
         if (!commands.isNull())
           commands->removeGroup(OdString(L"PdfUnderlay"));
       });
-      runGuarded("TD_DgnUnderlay", [this]() { loadApp(OdString(L"TD_DgnUnderlay")); });
-      m_lastModule.release();
+      runGuarded(Plan::kDgnUnderlayLabel, [this]() { m_modules.LoadApp(OdString(Plan::kDgnUnderlay)); });
+      m_modules.ReleaseLast();
     }
   }
   // Counted also after a failed start, so that the shutdown takes down what did start.
@@ -256,25 +170,27 @@ void CVySystemServicesImpl::InitializeDWGDirect(CVyExtendedApiModule* extendedAp
 void CVySystemServicesImpl::OnDWGDirectInitialized()
 {
   bool failed = false;
-  for (const StartRow& row : kStartRows) {
+  for (const Plan::StartRow& row : Plan::Start()) {
     switch (row.kind) {
-    case RowKind::Hub:
+    case Plan::RowKind::Hub:
       runHubAction(row.action, failed);
       break;
-    case RowKind::Area:
+    case Plan::RowKind::Area:
       runAreaStep(row.areaStep);
       break;
-    case RowKind::Load:
+    case Plan::RowKind::Load:
       if (holds(row.when)) {
-        const bool loaded =
-          row.how == How::File ? loadModuleFile(OdString(row.name)) : loadApp(OdString(row.name));
+        const bool loaded = row.how == Plan::How::File ? m_modules.LoadModuleFile(OdString(row.name))
+                                                       : m_modules.LoadApp(OdString(row.name));
         if (!loaded && row.essential)
           failed = true;
       }
       break;
+    case Plan::RowKind::Unload:
+      break;
     }
   }
-  m_lastModule.release();
+  m_modules.ReleaseLast();
 }
 
 void CVySystemServicesImpl::runHubAction(CVyHubAction action, bool& failed)
@@ -342,7 +258,7 @@ void CVySystemServicesImpl::runHubAction(CVyHubAction action, bool& failed)
     }
     // Loaded as the very file found beside the program; the shutdown unloads that name.
     m_extraModuleName = file.toOdString();
-    if (!loadApp(m_extraModuleName))
+    if (!m_modules.LoadApp(m_extraModuleName))
       failed = true;
     break;
   }
@@ -413,8 +329,8 @@ void CVySystemServicesImpl::runHubAction(CVyHubAction action, bool& failed)
     break;
   case CVyHubAction::StartLoadThreadPool:
     if (m_pHostAppServices && (m_pHostAppServices->getMtMode() & 1) &&
-        loadModuleFile(OdString(L"ThreadPool"))) {
-      OdSmartPtr<OdRxThreadPoolService> pool = OdRxThreadPoolService::cast(m_lastModule.get());
+        m_modules.LoadModuleFile(OdString(L"ThreadPool"))) {
+      OdSmartPtr<OdRxThreadPoolService> pool = OdRxThreadPoolService::cast(m_modules.LastModule());
       if (!pool.isNull())
         pool->ready();
     }

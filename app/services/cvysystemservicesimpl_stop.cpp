@@ -17,46 +17,10 @@
 
 namespace
 {
-enum class RowKind
-{
-  Hub,
-  Area,
-  Unload
-};
-
-struct StopRow
-{
-  int step;
-  RowKind kind;
-  CVyHubAction action;
-  CVyHubStep areaStep;
-  const wchar_t* name;
-  CVyHubCondition when;
-  bool onlyWhenLoaded;
-};
-
-constexpr StopRow kStopRows[] = {
-#define VY_STOP_HUB(n, act) \
-  {n, RowKind::Hub, CVyHubAction::Stop##act, CVyHubStep{}, nullptr, CVyHubCondition::Always, false},
-#define VY_STOP_AREA(n, act) \
-  {n, RowKind::Area, CVyHubAction{}, CVyHubStep::act, nullptr, CVyHubCondition::Always, false},
-#define VY_STOP_UNLOAD(n, name, when, onlyWhenLoaded) \
-  {n, RowKind::Unload, CVyHubAction{}, CVyHubStep{}, L"" name, CVyHubCondition::when, onlyWhenLoaded},
-#include "cvysystemservicesimpl.def"
-};
+using Plan = CVyModuleLoadPlan;
 
 void writeLog(const QString& line) { VyLogging::CVyLogging::instance()->WriteToLog(line); }
 } // namespace
-
-void CVySystemServicesImpl::unload(const OdString& name, bool onlyWhenLoaded)
-{
-  OdRxDynamicLinker* linker = odrxDynamicLinker();
-  if (!linker || name.isEmpty())
-    return;
-  if (onlyWhenLoaded && !isLoaded(name))
-    return;
-  linker->unloadModule(name);
-}
 
 void CVySystemServicesImpl::UninitializeDWGDirect()
 {
@@ -66,8 +30,10 @@ void CVySystemServicesImpl::UninitializeDWGDirect()
   if (--m_nInitCount != 0)
     return;
 
-  runGuarded("Unloading TD_DgnUnderlay", [this]() { unload(OdString(L"TD_DgnUnderlay"), false); });
-  runGuarded("Unloading PDFiumModule", [this]() { unload(OdString(L"PDFiumModule"), true); });
+  const std::string dgn = std::string("Unloading ") + Plan::kDgnUnderlayLabel;
+  runGuarded(dgn.c_str(), [this]() { m_modules.Unload(OdString(Plan::kDgnUnderlay), false); });
+  const std::string pdf = std::string("Unloading ") + Plan::kPdfUnderlayLabel;
+  runGuarded(pdf.c_str(), [this]() { m_modules.Unload(OdString(Plan::kPdfUnderlay), true); });
   OnDWGDirectUninitialized();
   runGuarded("Stopping the render base", [this]() { runAreaStep(CVyHubStep::UninitializeVyRenderBase); });
   runGuarded("Stopping the command base", [this]() { runAreaStep(CVyHubStep::UninitCommandsBase); });
@@ -80,19 +46,21 @@ void CVySystemServicesImpl::UninitializeDWGDirect()
 void CVySystemServicesImpl::OnDWGDirectUninitialized()
 {
   bool unused = false;
-  for (const StopRow& row : kStopRows) {
+  for (const Plan::StopRow& row : Plan::Stop()) {
     const QString what = QStringLiteral("Shutdown step %1").arg(row.step);
     runGuarded(what.toLatin1().constData(), [&]() {
       switch (row.kind) {
-      case RowKind::Hub:
+      case Plan::RowKind::Hub:
         runHubAction(row.action, unused);
         break;
-      case RowKind::Area:
+      case Plan::RowKind::Area:
         runAreaStep(row.areaStep);
         break;
-      case RowKind::Unload:
+      case Plan::RowKind::Load:
+        break;
+      case Plan::RowKind::Unload:
         if (holds(row.when))
-          unload(OdString(row.name), row.onlyWhenLoaded);
+          m_modules.Unload(OdString(row.name), row.onlyWhenLoaded);
         break;
       }
     });
@@ -122,14 +90,14 @@ void CVySystemServicesImpl::runStopAction(CVyHubAction action)
   }
   case CVyHubAction::StopUnloadExtraModule:
     // Under the name it was loaded with; nothing when none was.
-    unload(m_extraModuleName, false);
+    m_modules.Unload(m_extraModuleName, false);
     m_extraModuleName = OdString();
     break;
   case CVyHubAction::StopUnloadArchitecturalModules:
     for (const wchar_t* base : AECModules::kUnloadOrder) {
-      unload(OdString(base), false);
+      m_modules.Unload(OdString(base), false);
       for (int version = AECModules::kFirstVersion; version <= AECModules::kLastVersion; ++version) {
-        unload(OdString(base) + OdString(std::to_wstring(version).c_str()), false);
+        m_modules.Unload(OdString(base) + OdString(std::to_wstring(version).c_str()), false);
       }
     }
     break;

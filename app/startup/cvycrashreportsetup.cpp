@@ -13,7 +13,7 @@
 #include "cvytestutils.h"
 #include "cvyutils.h"
 #include "vyprogramversion.h"
-#include "vyuserdatafolder.h"
+#include "services/cvyuserdatafolder.h"
 
 namespace
 {
@@ -44,7 +44,7 @@ QString vyCrashFolder()
                           QStringLiteral("CrashHandling"));
   QString folder = machine.value(QStringLiteral("OutputOverride")).toString();
   if (folder.isEmpty())
-    folder = vyUserDataFolder();
+    folder = CVyUserDataFolder::Unversioned();
 
   if (!folder.isEmpty() && QFileInfo(folder).isDir())
     folder += QStringLiteral("/%1").arg(QStringLiteral("crashes"));

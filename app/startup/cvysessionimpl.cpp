@@ -5,13 +5,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "ResBuf.h"
 #include "cvyaccessors.h"
 #include "cvylogging.h"
 
 namespace
 {
-constexpr int kRTNORM = 5100;
-
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QString userNameFromHome()
@@ -67,7 +66,7 @@ int CVySessionImpl::Start(const QString& crashFolder)
   m_sHistoryPath = CVyString(native(QStringLiteral("%1/history.txt").arg(m_sSessionFolder)));
   m_bRunning = true;
   vySetSession(this);
-  return kRTNORM;
+  return RTNORM;
 }
 
 int CVySessionImpl::End()
@@ -95,7 +94,7 @@ int CVySessionImpl::End()
     }
   }
   m_bRunning = false;
-  return kRTNORM;
+  return RTNORM;
 }
 
 CVyString CVySessionImpl::GetCmdHistoryFileName() { return m_sHistoryPath; }

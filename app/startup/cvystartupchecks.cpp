@@ -8,7 +8,7 @@
 
 #include "cvyaccessors.h"
 #include "cvyresources.h"
-#include "vyuserdatafolder.h"
+#include "services/cvyuserdatafolder.h"
 
 namespace
 {
@@ -30,7 +30,7 @@ void printfVersionInformation()
 
 bool checkConfigPathIsAccessable(QString& offendingPath)
 {
-  const QString folder = vyUserDataFolder();
+  const QString folder = CVyUserDataFolder::Unversioned();
   // No user-data folder means nothing to check; an empty path would test the working folder.
   if (folder.isEmpty())
     return true;

@@ -7,6 +7,8 @@
 
 #include "corekernel_export.h"
 
+class OdError;
+
 namespace VyLogging
 {
 // The channel of start-up, shut-down and module lines.
@@ -61,3 +63,7 @@ private:
 
 // A line for the kernel's own log channel.
 COREKERNEL_EXPORT void vyLog(const QString& line);
+
+// An SDK error as one text for a log line or a message where it leaves the code that caught it:
+// "OdError <code> (<description>)".
+COREKERNEL_EXPORT QString vyErrorText(const OdError& error);

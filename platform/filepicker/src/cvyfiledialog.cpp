@@ -9,15 +9,12 @@
 
 #include <mutex>
 
+#include "ResBuf.h"
 #include "cvyscriptedanswers.h"
 #include "cvytestutils.h"
 
 namespace
 {
-constexpr int kNormal = 5100;
-constexpr int kError = -5001;
-constexpr int kCancel = -5002;
-
 std::mutex g_folderMutex;
 QString g_lastFolder;
 
@@ -61,16 +58,16 @@ QStringList withDefaultSuffix(QStringList paths, const Question& q)
 int scripted(const CVyScriptedAnswer& answer, const Question& q, QStringList& chosen)
 {
   if (answer.result != 1)
-    return kCancel;
+    return RTCAN;
   chosen = answer.value.type() == QVariant::String ? QStringList{answer.value.toString()}
                                                    : answer.value.toStringList();
   chosen.removeAll(QString());
   if (chosen.isEmpty())
-    return kCancel;
+    return RTCAN;
   if (!q.several)
     chosen = chosen.mid(0, 1);
   chosen = withDefaultSuffix(chosen, q);
-  return kNormal;
+  return RTNORM;
 }
 
 int interactive(const Question& q, QStringList& chosen)
@@ -96,17 +93,17 @@ int interactive(const Question& q, QStringList& chosen)
   if (q.filterIndex && *q.filterIndex >= 0 && *q.filterIndex < filters.size())
     dialog.selectNameFilter(filters.at(*q.filterIndex));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return kCancel;
+    return RTCAN;
   chosen = dialog.selectedFiles();
   if (q.filterIndex)
     *q.filterIndex = filters.indexOf(dialog.selectedNameFilter());
-  return kNormal;
+  return RTNORM;
 }
 
 int ask(const Question& q, QStringList& chosen)
 {
   if (q.type != CVyUserIOFileNameTypes::kFileNameOpen && q.type != CVyUserIOFileNameTypes::kFileNameSave)
-    return kError;
+    return RTERROR;
   CVyScriptedAnswer answer;
   int code;
   if (CVyScriptedAnswers::Take(CVyScriptedAnswers::kFileDialog, answer))
@@ -114,10 +111,10 @@ int ask(const Question& q, QStringList& chosen)
   else if (!CVyTestUtils::IsGUIEnabled()) {
     CVyScriptedAnswers::NoteDefaulted(CVyScriptedAnswers::kFileDialog,
                                       QStringLiteral("cancelled: ") + q.title);
-    code = kCancel;
+    code = RTCAN;
   } else
     code = interactive(q, chosen);
-  if (code == kNormal)
+  if (code == RTNORM)
     rememberFolder(chosen.first());
   return code;
 }
@@ -149,10 +146,10 @@ int CVyFileDialog::GetFileName(RetVal* retVal, CVyString* result, qint64 parent,
   if (retVal)
     *retVal = CVyUserIOFileNameTypes::kFileNameNone;
   if (!result)
-    return kError;
+    return RTERROR;
   QStringList chosen;
   const int code = ask({false, type, title, defaultName, filter, initialPath, parent, filterIndex}, chosen);
-  if (code == kNormal) {
+  if (code == RTNORM) {
     *result = CVyString(chosen.first());
     if (retVal)
       *retVal = CVyUserIOFileNameTypes::kFileNameLocal;
@@ -168,10 +165,10 @@ int CVyFileDialog::GetFileNames(RetVal* retVal, std::vector<CVyString>* results,
   if (retVal)
     *retVal = CVyUserIOFileNameTypes::kFileNameNone;
   if (!results)
-    return kError;
+    return RTERROR;
   QStringList chosen;
   const int code = ask({true, type, title, defaultName, filter, initialPath, parent, filterIndex}, chosen);
-  if (code == kNormal) {
+  if (code == RTNORM) {
     for (const QString& path : chosen)
       results->push_back(CVyString(path));
     if (retVal)

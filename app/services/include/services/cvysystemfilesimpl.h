@@ -9,24 +9,9 @@
 
 #include "cvystring.h"
 #include "cvysystemfiles.h"
+#include "services/cvyuserdatafolder.h"
 
 class CVySettings;
-
-// The user-data folder override: set once at program load when "VY_VELKRANE_APPDATA_DIR" holds a
-// non-empty text, and null otherwise.
-struct UserAppDataOverride
-{
-  UserAppDataOverride();
-  ~UserAppDataOverride();
-  UserAppDataOverride(const UserAppDataOverride&) = delete;
-  UserAppDataOverride& operator=(const UserAppDataOverride&) = delete;
-
-  // Reads the variable again, for runs (tests, scripted starts) that set it after the program
-  // has loaded.
-  static void Refresh();
-
-  static CVyString* pPath;
-};
 
 // The support and system paths of one profile: search paths, support folders and files, the
 // per-language defaults, the user-data folder and the placeholders with which stored paths are
@@ -139,7 +124,7 @@ public:
   // Replaces a known folder that begins the text, or a ";"-separated part of it, by its token.
   // Only whole leading folders are folded, with letter case.
   static bool ConvertFromFullPath(CVyString& path);
-  static const std::vector<std::pair<CVyString, CVyString>>& GetPlaceholderTable() { return s_mEnvVar2Path; }
+  static const std::vector<std::pair<CVyString, CVyString>>& GetPlaceholderTable();
 
   // ---- Settings group "files" ----
   void Load(CVySettings* settings);
@@ -184,14 +169,6 @@ public:
 
 private:
   CVyString languageValue(const CVyString& stored, const LanguageMap& map) const;
-  void fillLanguageMap(LanguageMap& map, const CVyString& base, const CVyString& userName,
-                       bool previousVersion);
-  void buildTempFolder(bool locationChanged);
-  bool previousTempLocationChanged();
-  void buildHelpFile();
-  static void copyTree(const QString& source, const QString& destination, QSet<QString>& guard);
-
-  static std::vector<std::pair<CVyString, CVyString>> s_mEnvVar2Path;
 
 #define CVY_SF_LIST(Name, key) PathList m_arr##Name;
 #define CVY_SF_FOLDER(Name, key) CVyString m_str##Name;
@@ -220,6 +197,7 @@ private:
 
   CVyString m_strAdditionalSupportPaths;
 
+  friend class CVyDefaultPathBuilder;
   friend struct CVySystemFilesSettingsTable;
 };
 

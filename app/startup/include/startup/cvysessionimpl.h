@@ -18,9 +18,9 @@ public:
   CVySessionImpl(const CVySessionImpl&) = delete;
   CVySessionImpl& operator=(const CVySessionImpl&) = delete;
 
-  // Makes the folders and the log and registers the session with the kernel; 5100.
+  // Makes the folders and the log and registers the session with the kernel; RTNORM.
   int Start(const QString& crashFolder);
-  // Unregisters the session, closes its files and moves the folder to "good"; 5100.
+  // Unregisters the session, closes its files and moves the folder to "good"; RTNORM.
   int End();
 
   CVyString GetCmdHistoryFileName() override;

@@ -3,19 +3,13 @@
 #include <cstdint>
 
 #include "EdExceptions.h"
+#include "ResBuf.h"
 #include "RxInit.h"
 #include "cvyhelp.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(CVyCommand, OdEdCommand)
 // Registered with the SDK's own classes: modules derive their commands from it.
 ODRX_REGISTER_BUILTIN_CLASS(CVyCommand, 2);
-
-namespace
-{
-constexpr int kNormal = 5100;
-constexpr int kNone = 5000;
-constexpr int kCancel = -5002;
-} // namespace
 
 CVyCommand::CVyCommand() = default;
 CVyCommand::~CVyCommand() = default;
@@ -35,9 +29,9 @@ OdInt32 CVyCommand::flags() const { return m_flags; }
 void CVyCommand::execute(OdEdCommandContext* context)
 {
   const int result = Execute(context);
-  if (result == kNormal || result == kNone)
+  if (result == RTNORM || result == RTNONE)
     return;
-  if (result == kCancel)
+  if (result == RTCAN)
     throw OdEdCancel();
   throw OdError(OdString(L"The command ") + globalName() + L" failed.", eExtendedError);
 }

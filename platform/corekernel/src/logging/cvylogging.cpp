@@ -1,5 +1,7 @@
 #include "cvylogging.h"
 
+#include "OdError.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QMutex>
@@ -146,4 +148,11 @@ void CVyLogging::clearRecentLines()
 void vyLog(const QString& line)
 {
   VyLogging::CVyLogging::instance()->WriteToLog(line, QString::fromLatin1(VyLogging::kKernelLogChannel));
+}
+
+QString vyErrorText(const OdError& error)
+{
+  return QStringLiteral("OdError %1 (%2)")
+    .arg(static_cast<int>(error.code()))
+    .arg(QString::fromStdWString(error.description().c_str()));
 }

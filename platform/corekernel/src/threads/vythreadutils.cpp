@@ -175,7 +175,7 @@ void drainMainThreadCalls()
       try {
         std::rethrow_exception(error);
       } catch (const OdError& e) {
-        vyLog(QStringLiteral("Main-thread call failed: %1").arg(CVyString(e.description()).toQString()));
+        vyLog(QStringLiteral("Main-thread call failed: %1").arg(vyErrorText(e)));
       } catch (const std::exception& e) {
         vyLog(QStringLiteral("Main-thread call failed: %1").arg(QString::fromUtf8(e.what())));
       } catch (...) {
@@ -325,7 +325,7 @@ void Task::execute()
       Process();
   } catch (const OdError& e) {
     error = std::current_exception();
-    vyLog(QStringLiteral("Task failed: %1").arg(CVyString(e.description()).toQString()));
+    vyLog(QStringLiteral("Task failed: %1").arg(vyErrorText(e)));
   } catch (const std::exception& e) {
     error = std::current_exception();
     vyLog(QStringLiteral("Task failed: %1").arg(QString::fromUtf8(e.what())));

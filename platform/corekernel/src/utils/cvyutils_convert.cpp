@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "ResBuf.h"
+
 namespace
 {
 constexpr double kPi = 3.14159265358979323846;
@@ -108,21 +110,21 @@ QString CVyUtils::quoteString(const QString& text, bool flag)
 int CVyUtils::ConvertAngle(double& angle, double value, int aunits)
 {
   if (!std::isfinite(value))
-    return -5001;
+    return RTERROR;
   switch (aunits) {
   case 0: // decimal degrees
   case 1: // degrees/minutes/seconds
   case 4: // surveyor's units: a bare number is degrees
     angle = value * kPi / 180.0;
-    return 5100;
+    return RTNORM;
   case 2: // grads
     angle = value * kPi / 200.0;
-    return 5100;
+    return RTNORM;
   case 3: // radians
     angle = value;
-    return 5100;
+    return RTNORM;
   default:
-    return -5001;
+    return RTERROR;
   }
 }
 

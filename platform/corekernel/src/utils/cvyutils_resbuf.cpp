@@ -24,7 +24,7 @@ int CVyUtils::ConvertToString(QString& text, const OdResBuf* rb, const CVyUnitsF
 {
   text.clear();
   if (!rb || rb->IsNull())
-    return -5001;
+    return RTERROR;
   try {
     const int type = rb->restype();
     switch (OdDxfCode::_getType(type)) {
@@ -63,14 +63,14 @@ int CVyUtils::ConvertToString(QString& text, const OdResBuf* rb, const CVyUnitsF
       text = QString::fromLatin1(ConvertToByteArray(rb->getBinaryChunk()).toHex().toUpper());
       break;
     case OdDxfCode::Unknown:
-      return -5001;
+      return RTERROR;
     }
   } catch (const OdError&) {
     // A buffer whose value does not match its type code has no text form.
     text.clear();
-    return -5001;
+    return RTERROR;
   }
-  return 5100;
+  return RTNORM;
 }
 
 int CVyUtils::ConvertToString(CVyString& text, const OdResBuf* rb, const CVyUnitsFormatter* formatter,
