@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QToolButton>
+
+#include "UI/Impl/cvyuifrontendbase.h"
+
+namespace VyUIKit
+{
+class CVyUIToolButtonImpl;
+
+class CVyUIToolButtonFrontend : public QToolButton, public CVyUIFrontendBase<CVyUIToolButtonImpl>
+{
+  Q_OBJECT
+
+public:
+  CVyUIToolButtonFrontend();
+  ~CVyUIToolButtonFrontend() override;
+
+  // Hides QToolButton's: keeps the full text and shows it elided when the button asks for it.
+  void setText(const QString& text);
+
+signals:
+  void keyWentDown(int key, int modifiers);
+
+public slots:
+  void OnPressed();
+  void OnReleased();
+  void OnClicked();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void enterEvent(QEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+private:
+  bool Eliding() const;
+
+  QString m_fullText;
+};
+} // namespace VyUIKit
