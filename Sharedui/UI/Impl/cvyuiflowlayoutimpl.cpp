@@ -47,8 +47,12 @@ void CVyUIFlowLayoutImpl::RemoveViewImpl(CVyUIBaseView* child)
 {
   CVyUIFlowLayoutFrontend* frontend = Frontend();
   QWidget* widget = child ? qobject_cast<QWidget*>(child->getHandle()) : nullptr;
-  if (frontend && widget)
-    frontend->flowLayout()->removeWidget(widget);
+  if (!frontend || !widget)
+    return;
+  frontend->flowLayout()->removeWidget(widget);
+  // No longer the container's: it must not die with the container's frontend.
+  if (widget->parentWidget() == frontend)
+    widget->setParent(nullptr);
 }
 
 void CVyUIFlowLayoutImpl::setBusyStateImpl(bool busy)

@@ -49,8 +49,12 @@ void CVyUIHorizontalLayoutImpl::RemoveViewImpl(CVyUIBaseView* child)
   // Out of the row too, as the column does: a removed view no longer takes a place.
   CVyUIHorLayoutFrontend* frontend = Frontend();
   QWidget* widget = child ? qobject_cast<QWidget*>(child->getHandle()) : nullptr;
-  if (frontend && widget)
-    frontend->layout()->removeWidget(widget);
+  if (!frontend || !widget)
+    return;
+  frontend->layout()->removeWidget(widget);
+  // No longer the container's: it must not die with the container's frontend.
+  if (widget->parentWidget() == frontend)
+    widget->setParent(nullptr);
 }
 
 void CVyUIHorizontalLayoutImpl::setContentsMargins(int left, int top, int right, int bottom)

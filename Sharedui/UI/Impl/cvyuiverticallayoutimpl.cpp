@@ -50,8 +50,12 @@ void CVyUIVerticalLayoutImpl::RemoveViewImpl(CVyUIBaseView* child)
 {
   CVyUIVertLayoutFrontend* frontend = Frontend();
   QWidget* widget = child ? qobject_cast<QWidget*>(child->getHandle()) : nullptr;
-  if (frontend && widget)
-    frontend->layout()->removeWidget(widget);
+  if (!frontend || !widget)
+    return;
+  frontend->layout()->removeWidget(widget);
+  // No longer the container's: it must not die with the container's frontend.
+  if (widget->parentWidget() == frontend)
+    widget->setParent(nullptr);
 }
 
 void CVyUIVerticalLayoutImpl::setBusyStateImpl(bool busy)
