@@ -2,6 +2,8 @@
 // kit events delivered by a frontend, and the release of the frontend.
 #include <gtest/gtest.h>
 
+#include "qstringprinter.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QResizeEvent>

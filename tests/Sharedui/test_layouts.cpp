@@ -2,6 +2,8 @@
 // and the busy spinner laid over a layout.
 #include <gtest/gtest.h>
 
+#include "qstringprinter.h"
+
 #include <QButtonGroup>
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -214,8 +216,7 @@ TEST(BusySpinner, CoversItsParentAndFollowsItsSize)
 
 template <class Layout>
 class SpinnerLayout : public ::testing::Test
-{
-};
+{};
 using SpinnerLayouts = ::testing::Types<CVyUIVerticalLayout, CVyUIFlowLayout>;
 TYPED_TEST_SUITE(SpinnerLayout, SpinnerLayouts);
 

@@ -2,6 +2,8 @@
 // and names kept by the kit, findChildren, and a handle that Qt destroyed first.
 #include <gtest/gtest.h>
 
+#include "qstringprinter.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QPushButton>

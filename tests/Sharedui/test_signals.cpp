@@ -2,6 +2,8 @@
 // that outlive their signal, blocked owners, and the sender seen by member handlers.
 #include <gtest/gtest.h>
 
+#include "qstringprinter.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -188,8 +190,7 @@ TEST(KitSignal, MemberHandlersSeeTheOwnerAsSenderAndNestedScopesRestoreIt)
 
   outer.Emit(0);
   EXPECT_EQ(receiver.values, (std::vector<int>{0, 1}));
-  EXPECT_EQ(receiver.senders,
-            (std::vector<CVyUIObject*>{&outerOwner, &innerOwner, &outerOwner}));
+  EXPECT_EQ(receiver.senders, (std::vector<CVyUIObject*>{&outerOwner, &innerOwner, &outerOwner}));
   EXPECT_EQ(receiver.sender(), nullptr) << "outside a handler";
 }
 

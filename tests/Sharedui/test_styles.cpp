@@ -3,6 +3,8 @@
 // holder must live beside the kit's class in one program.
 #include <gtest/gtest.h>
 
+#include "qstringprinter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -20,7 +22,10 @@ using VyUIKit::CVyUIVerticalLayout;
 
 namespace
 {
-QString SheetOf(const VyUIKit::CVyUIObject& view) { return qobject_cast<QWidget*>(view.getHandle())->styleSheet(); }
+QString SheetOf(const VyUIKit::CVyUIObject& view)
+{
+  return qobject_cast<QWidget*>(view.getHandle())->styleSheet();
+}
 
 void SetSheet(const VyUIKit::CVyUIObject& view, const QString& sheet)
 {
@@ -48,9 +53,10 @@ TEST(KitStyle, ResourceTreeHoldsTheSheetsAndImages)
 {
   for (const char* path :
        {"qss/style.qss", "qss/light_style.qss", "qss/style.colors", "icons/checkbox_active.png",
-        "icons/checkbox_inactive.png", "icons/checkbox_disabled_active.png", "icons/checkbox_disabled_inactive.png",
-        "icons/radiobutton_active.png", "icons/radiobutton_inactive.png", "icons/radiobutton_disabled.png",
-        "icons/chevron_down.png", "icons/chevron_up.png", "icons/spinner.gif"})
+        "icons/checkbox_inactive.png", "icons/checkbox_disabled_active.png",
+        "icons/checkbox_disabled_inactive.png", "icons/radiobutton_active.png",
+        "icons/radiobutton_inactive.png", "icons/radiobutton_disabled.png", "icons/chevron_down.png",
+        "icons/chevron_up.png", "icons/spinner.gif"})
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/sharedui/resources/") + path)) << path;
   EXPECT_EQ(QResource(QStringLiteral(":/sharedui/resources/qss/style.qss")).compressionAlgorithm(),
             QResource::ZlibCompression);
@@ -81,7 +87,8 @@ TEST(KitStyle, ColourTableRules)
   const QString sheet = Write(dir, "style.qss", "A{color:x;} B{color:b;} C{color:bad;} D{color:none;}");
   VyUIKit::CVyUIStyle style;
   style.Load(colors, sheet);
-  EXPECT_EQ(style.GetStyleSheet(), QStringLiteral("A{color:#b;} B{color:red;} C{color:redad;} D{color:none;}"));
+  EXPECT_EQ(style.GetStyleSheet(),
+            QStringLiteral("A{color:#b;} B{color:red;} C{color:redad;} D{color:none;}"));
 
   style.Load(QDir(dir.path()).filePath("missing.colors"), sheet);
   EXPECT_TRUE(style.GetStyleSheet().isEmpty()) << "no colour table, no sheet";
@@ -93,9 +100,11 @@ TEST(StyleSheetEdits, BorderWidthReplacesTheBorderDeclaration)
 {
   CVyUIVerticalLayout view;
   view.setBorderWidth(1);
-  EXPECT_EQ(SheetOf(view), QStringLiteral("QGroupBox {  padding: 0px; border-style:solid;border-width:1px;}"));
+  EXPECT_EQ(SheetOf(view),
+            QStringLiteral("QGroupBox {  padding: 0px; border-style:solid;border-width:1px;}"));
   view.setBorderWidth(1.5f);
-  EXPECT_EQ(SheetOf(view), QStringLiteral("QGroupBox {  padding: 0px; border-style:solid;border-width:1.5px;}"))
+  EXPECT_EQ(SheetOf(view),
+            QStringLiteral("QGroupBox {  padding: 0px; border-style:solid;border-width:1.5px;}"))
     << "the earlier widths are gone";
   view.setBorderWidth(1, 2, 0, 4);
   EXPECT_EQ(SheetOf(view),
@@ -146,7 +155,8 @@ TEST(StyleSheetEdits, NeighbouringPropertiesAreLeftAlone)
   QPalette palette;
   palette.setColor(QPalette::Base, QColor(1, 1, 1));
   view.setPalette(palette);
-  EXPECT_EQ(SheetOf(view), QStringLiteral("QGroupBox { border-image: none; border-radius: 3px; background: #fff; "
-                                          "border-style:solid;border-width:2px;background-color: #010101;}"));
+  EXPECT_EQ(SheetOf(view),
+            QStringLiteral("QGroupBox { border-image: none; border-radius: 3px; background: #fff; "
+                           "border-style:solid;border-width:2px;background-color: #010101;}"));
 }
 } // namespace noru::test::sharedui

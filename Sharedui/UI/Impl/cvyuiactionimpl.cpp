@@ -21,7 +21,8 @@ void CVyUIActionImpl::CreateFrontendControl()
   auto* action = new QAction(nullptr);
   m_action = action;
   GetPublic()->setHandle(action);
-  m_connection = QObject::connect(action, &QAction::triggered, [this](bool checked) { onTriggered(checked); });
+  m_connection =
+    QObject::connect(action, &QAction::triggered, [this](bool checked) { onTriggered(checked); });
 }
 
 void CVyUIActionImpl::onTriggered(bool checked)

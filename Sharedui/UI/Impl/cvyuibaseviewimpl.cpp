@@ -10,8 +10,7 @@ namespace VyUIKit
 CVyUIBaseViewImpl::CVyUIBaseViewImpl(CVyUIBaseView* pub)
   : CVyUIObjectImpl(pub), m_aboutToPassEventToParent(pub), m_aboutToShow(pub), m_hoverEnter(pub),
     m_hoverLeave(pub)
-{
-}
+{}
 
 CVyUIBaseViewImpl::~CVyUIBaseViewImpl() = default;
 

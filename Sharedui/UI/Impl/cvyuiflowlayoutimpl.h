@@ -2,9 +2,10 @@
 
 #include "UI/Impl/cvyuibaseviewimpl.h"
 
+class CVyUIFlowLayoutFrontend;
+
 namespace VyUIKit
 {
-class CVyUIFlowLayoutFrontend;
 
 class CVyUIFlowLayoutImpl : public CVyUIBaseViewImpl
 {

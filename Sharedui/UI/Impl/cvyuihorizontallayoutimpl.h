@@ -2,9 +2,10 @@
 
 #include "UI/Impl/cvyuibaseviewimpl.h"
 
+class CVyUIHorLayoutFrontend;
+
 namespace VyUIKit
 {
-class CVyUIHorLayoutFrontend;
 
 class CVyUIHorizontalLayoutImpl : public CVyUIBaseViewImpl
 {

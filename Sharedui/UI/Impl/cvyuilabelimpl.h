@@ -5,9 +5,10 @@
 
 #include "UI/Impl/cvyuibaseviewimpl.h"
 
+class CVyUILabelFrontend;
+
 namespace VyUIKit
 {
-class CVyUILabelFrontend;
 
 class CVyUILabelImpl : public CVyUIBaseViewImpl
 {

@@ -7,8 +7,7 @@ namespace VyUIKit
 {
 CVyUIMenuImpl::CVyUIMenuImpl(CVyUIMenu* pub)
   : CVyUIObjectImpl(pub), m_aboutToShow(pub), m_aboutToHide(pub), m_menuPressed(pub)
-{
-}
+{}
 
 CVyUIMenuImpl::~CVyUIMenuImpl()
 {

@@ -5,11 +5,12 @@
 #include "UI/Impl/cvyuiobjectimpl.h"
 #include "sharedui/cvyuisignal.h"
 
+class CVyUIMenuFrontend;
+
 namespace VyUIKit
 {
 class CVyUIAction;
 class CVyUIMenu;
-class CVyUIMenuFrontend;
 
 class CVyUIMenuImpl : public CVyUIObjectImpl
 {

@@ -12,8 +12,7 @@ namespace VyUIKit
 {
 CVyUIPushButtonImpl::CVyUIPushButtonImpl(CVyUIBaseView* pub)
   : CVyUIBaseViewImpl(pub), m_clicked(pub), m_toggled(pub), m_keyWentDown(pub)
-{
-}
+{}
 
 CVyUIPushButtonImpl::~CVyUIPushButtonImpl()
 {
@@ -21,7 +20,10 @@ CVyUIPushButtonImpl::~CVyUIPushButtonImpl()
     frontend->SetImpl(nullptr);
 }
 
-QString CVyUIPushButtonImpl::GetFrontendClassName() const { return QStringLiteral("CVyUIPushButtonFrontend"); }
+QString CVyUIPushButtonImpl::GetFrontendClassName() const
+{
+  return QStringLiteral("CVyUIPushButtonFrontend");
+}
 
 void CVyUIPushButtonImpl::CreateFrontendControl()
 {

@@ -5,10 +5,11 @@
 
 #include "UI/Impl/cvyuibaseviewimpl.h"
 
+class CVyUIPushButtonFrontend;
+
 namespace VyUIKit
 {
 class CVyUIMenu;
-class CVyUIPushButtonFrontend;
 
 class CVyUIPushButtonImpl : public CVyUIBaseViewImpl
 {

@@ -13,8 +13,7 @@ namespace VyUIKit
 {
 CVyUIToolButtonImpl::CVyUIToolButtonImpl(CVyUIBaseView* pub)
   : CVyUIBaseViewImpl(pub), m_clicked(pub), m_toggled(pub), m_keyWentDown(pub)
-{
-}
+{}
 
 CVyUIToolButtonImpl::~CVyUIToolButtonImpl()
 {
@@ -22,7 +21,10 @@ CVyUIToolButtonImpl::~CVyUIToolButtonImpl()
     frontend->SetImpl(nullptr);
 }
 
-QString CVyUIToolButtonImpl::GetFrontendClassName() const { return QStringLiteral("CVyUIToolButtonFrontend"); }
+QString CVyUIToolButtonImpl::GetFrontendClassName() const
+{
+  return QStringLiteral("CVyUIToolButtonFrontend");
+}
 
 void CVyUIToolButtonImpl::CreateFrontendControl()
 {

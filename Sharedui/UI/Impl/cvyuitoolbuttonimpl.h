@@ -5,10 +5,11 @@
 
 #include "UI/Impl/cvyuibaseviewimpl.h"
 
+class CVyUIToolButtonFrontend;
+
 namespace VyUIKit
 {
 class CVyUIMenu;
-class CVyUIToolButtonFrontend;
 
 class CVyUIToolButtonImpl : public CVyUIBaseViewImpl
 {

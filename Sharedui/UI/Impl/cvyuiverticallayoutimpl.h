@@ -2,9 +2,10 @@
 
 #include "UI/Impl/cvyuibaseviewimpl.h"
 
+class CVyUIVertLayoutFrontend;
+
 namespace VyUIKit
 {
-class CVyUIVertLayoutFrontend;
 
 class CVyUIVerticalLayoutImpl : public CVyUIBaseViewImpl
 {

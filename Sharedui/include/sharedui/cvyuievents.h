@@ -57,7 +57,8 @@ private:
 class SHAREDUI_EXPORT CVyUIResizeEvent : public CVyUIEvent
 {
 public:
-  CVyUIResizeEvent(const QSize& size, const QSize& oldSize) : CVyUIEvent(14), m_size(size), m_oldSize(oldSize) {}
+  CVyUIResizeEvent(const QSize& size, const QSize& oldSize) : CVyUIEvent(14), m_size(size), m_oldSize(oldSize)
+  {}
   ~CVyUIResizeEvent() override;
   const QSize& size() const { return m_size; }
   const QSize& oldSize() const { return m_oldSize; }

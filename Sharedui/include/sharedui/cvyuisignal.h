@@ -66,8 +66,7 @@ public:
   CVyUIConnection() = default;
   CVyUIConnection(std::weak_ptr<Detail::CVyUISignalHolder> holder, std::uint64_t id)
     : m_holder(std::move(holder)), m_id(id)
-  {
-  }
+  {}
 
   void disconnect() const
   {

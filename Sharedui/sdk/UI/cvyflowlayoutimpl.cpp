@@ -111,7 +111,8 @@ int CVyFlowLayoutImpl::doLayout(const QRect& rect, bool testOnly) const
     int vGap = verticalSpacing();
     if (QWidget* widget = item->widget()) {
       if (hGap == -1)
-        hGap = widget->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Horizontal);
+        hGap =
+          widget->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Horizontal);
       if (vGap == -1)
         vGap = widget->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Vertical);
     }

@@ -6,7 +6,10 @@ namespace VyUIKit
 {
 namespace
 {
-CVyUIHorizontalLayoutImpl* Impl(CVyUIBaseViewImpl* impl) { return static_cast<CVyUIHorizontalLayoutImpl*>(impl); }
+CVyUIHorizontalLayoutImpl* Impl(CVyUIBaseViewImpl* impl)
+{
+  return static_cast<CVyUIHorizontalLayoutImpl*>(impl);
+}
 } // namespace
 
 CVyUIHorizontalLayout::CVyUIHorizontalLayout()

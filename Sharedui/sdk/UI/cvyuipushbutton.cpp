@@ -71,7 +71,10 @@ bool CVyUIPushButton::isChecked() { return Impl(ViewImpl())->m_checked; }
 
 void CVyUIPushButton::setMenu(CVyUIMenu* menu) { Impl(ViewImpl())->SetMenuImpl(menu); }
 
-void CVyUIPushButton::setMenuArrowVisible(bool visible) { Impl(ViewImpl())->SetMenuArrowVisibleImpl(visible); }
+void CVyUIPushButton::setMenuArrowVisible(bool visible)
+{
+  Impl(ViewImpl())->SetMenuArrowVisibleImpl(visible);
+}
 
 CVyUISignal<void(bool)>& CVyUIPushButton::clicked() { return Impl(ViewImpl())->m_clicked; }
 

@@ -24,7 +24,8 @@ CVyUIStyle::CVyUIStyle() { Load(); }
 
 void CVyUIStyle::Load()
 {
-  Load(QStringLiteral(":/sharedui/resources/qss/style.colors"), QStringLiteral(":/sharedui/resources/qss/style.qss"));
+  Load(QStringLiteral(":/sharedui/resources/qss/style.colors"),
+       QStringLiteral(":/sharedui/resources/qss/style.qss"));
 }
 
 void CVyUIStyle::Load(const QString& colorsPath, const QString& sheetPath)

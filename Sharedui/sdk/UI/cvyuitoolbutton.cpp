@@ -63,7 +63,10 @@ bool CVyUIToolButton::isChecked() const { return Impl(ViewImpl())->m_checked; }
 
 void CVyUIToolButton::setMenu(CVyUIMenu* menu) { Impl(ViewImpl())->SetMenuImpl(menu); }
 
-void CVyUIToolButton::setMenuArrowVisible(bool visible) { Impl(ViewImpl())->SetMenuArrowVisibleImpl(visible); }
+void CVyUIToolButton::setMenuArrowVisible(bool visible)
+{
+  Impl(ViewImpl())->SetMenuArrowVisibleImpl(visible);
+}
 
 CVyUISignal<void(bool)>& CVyUIToolButton::clicked() { return Impl(ViewImpl())->m_clicked; }
 

@@ -8,8 +8,8 @@
 #include "sharedui/cvyflowlayoutimpl.h"
 #include "sharedui/cvyuibaseview.h"
 
-namespace VyUIKit
-{
+using namespace VyUIKit;
+
 CVyUIFlowLayoutFrontend::CVyUIFlowLayoutFrontend() : m_pFlowLayout(new CVyFlowLayoutImpl(this, -1, -1, -1)) {}
 
 CVyUIFlowLayoutFrontend::~CVyUIFlowLayoutFrontend() = default;
@@ -33,4 +33,3 @@ void CVyUIFlowLayoutFrontend::resizeEvent(QResizeEvent* event)
   VyLayoutFrontend::DeliverResize(GetImpl(), event);
   QGroupBox::resizeEvent(event);
 }
-} // namespace VyUIKit

@@ -9,8 +9,11 @@ namespace VyUIKit
 {
 class CVyUIFlowLayoutImpl;
 class CVyFlowLayoutImpl;
+} // namespace VyUIKit
 
-class CVyUIFlowLayoutFrontend : public QGroupBox, public CVyUIFrontendBase<CVyUIFlowLayoutImpl>
+// Outside the kit's namespace: style-sheet selectors name the class as it stands.
+class CVyUIFlowLayoutFrontend : public QGroupBox,
+                                public VyUIKit::CVyUIFrontendBase<VyUIKit::CVyUIFlowLayoutImpl>
 {
   Q_OBJECT
 
@@ -19,8 +22,8 @@ public:
   ~CVyUIFlowLayoutFrontend() override;
   void startSpinner();
   void stopSpinner();
-  CVyWidgetSpinner* spinner() const { return m_spinner.Spinner(); }
-  CVyFlowLayoutImpl* flowLayout() const { return m_pFlowLayout; }
+  VyUIKit::CVyWidgetSpinner* spinner() const { return m_spinner.Spinner(); }
+  VyUIKit::CVyFlowLayoutImpl* flowLayout() const { return m_pFlowLayout; }
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -28,7 +31,6 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
-  CVyUISpinnerSlot m_spinner;
-  CVyFlowLayoutImpl* m_pFlowLayout;
+  VyUIKit::CVyUISpinnerSlot m_spinner;
+  VyUIKit::CVyFlowLayoutImpl* m_pFlowLayout;
 };
-} // namespace VyUIKit

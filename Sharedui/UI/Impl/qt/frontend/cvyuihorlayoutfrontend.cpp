@@ -7,8 +7,8 @@
 #include "UI/Impl/cvyuihorizontallayoutimpl.h"
 #include "sharedui/cvyuibaseview.h"
 
-namespace VyUIKit
-{
+using namespace VyUIKit;
+
 CVyUIHorLayoutFrontend::CVyUIHorLayoutFrontend() = default;
 
 CVyUIHorLayoutFrontend::~CVyUIHorLayoutFrontend() = default;
@@ -28,4 +28,3 @@ void CVyUIHorLayoutFrontend::resizeEvent(QResizeEvent* event)
   VyLayoutFrontend::DeliverResize(GetImpl(), event);
   QGroupBox::resizeEvent(event);
 }
-} // namespace VyUIKit

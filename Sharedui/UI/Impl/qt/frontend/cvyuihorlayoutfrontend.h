@@ -8,8 +8,11 @@
 namespace VyUIKit
 {
 class CVyUIHorizontalLayoutImpl;
+} // namespace VyUIKit
 
-class CVyUIHorLayoutFrontend : public QGroupBox, public CVyUIFrontendBase<CVyUIHorizontalLayoutImpl>
+// Outside the kit's namespace: style-sheet selectors name the class as it stands.
+class CVyUIHorLayoutFrontend : public QGroupBox,
+                               public VyUIKit::CVyUIFrontendBase<VyUIKit::CVyUIHorizontalLayoutImpl>
 {
   Q_OBJECT
 
@@ -21,6 +24,4 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-
 };
-} // namespace VyUIKit

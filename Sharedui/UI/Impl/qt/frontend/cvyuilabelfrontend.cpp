@@ -6,8 +6,8 @@
 #include "UI/Impl/cvyuilabelimpl.h"
 #include "UI/Impl/qt/frontend/vyelide.h"
 
-namespace VyUIKit
-{
+using namespace VyUIKit;
+
 CVyUILabelFrontend::CVyUILabelFrontend() = default;
 
 CVyUILabelFrontend::~CVyUILabelFrontend() = default;
@@ -30,4 +30,3 @@ void CVyUILabelFrontend::resizeEvent(QResizeEvent* event)
     impl->DeliverResize(event->size().width(), event->size().height());
   QLabel::resizeEvent(event);
 }
-} // namespace VyUIKit

@@ -7,8 +7,10 @@
 namespace VyUIKit
 {
 class CVyUILabelImpl;
+} // namespace VyUIKit
 
-class CVyUILabelFrontend : public QLabel, public CVyUIFrontendBase<CVyUILabelImpl>
+// Outside the kit's namespace: style-sheet selectors name the class as it stands.
+class CVyUILabelFrontend : public QLabel, public VyUIKit::CVyUIFrontendBase<VyUIKit::CVyUILabelImpl>
 {
   Q_OBJECT
 
@@ -28,4 +30,3 @@ private:
 
   QString m_fullText;
 };
-} // namespace VyUIKit

@@ -4,8 +4,8 @@
 
 #include "UI/Impl/cvyuimenuimpl.h"
 
-namespace VyUIKit
-{
+using namespace VyUIKit;
+
 CVyUIMenuFrontend::CVyUIMenuFrontend() = default;
 
 CVyUIMenuFrontend::~CVyUIMenuFrontend() = default;
@@ -16,4 +16,3 @@ void CVyUIMenuFrontend::mousePressEvent(QMouseEvent* event)
     GetImpl()->m_menuPressed.Emit();
   QMenu::mousePressEvent(event);
 }
-} // namespace VyUIKit

@@ -7,8 +7,10 @@
 namespace VyUIKit
 {
 class CVyUIMenuImpl;
+} // namespace VyUIKit
 
-class CVyUIMenuFrontend : public QMenu, public CVyUIFrontendBase<CVyUIMenuImpl>
+// Outside the kit's namespace: style-sheet selectors name the class as it stands.
+class CVyUIMenuFrontend : public QMenu, public VyUIKit::CVyUIFrontendBase<VyUIKit::CVyUIMenuImpl>
 {
   Q_OBJECT
 
@@ -19,4 +21,3 @@ public:
 protected:
   void mousePressEvent(QMouseEvent* event) override;
 };
-} // namespace VyUIKit

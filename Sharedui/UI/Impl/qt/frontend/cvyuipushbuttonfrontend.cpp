@@ -8,8 +8,8 @@
 #include "UI/Impl/cvyuipushbuttonimpl.h"
 #include "UI/Impl/qt/frontend/vyelide.h"
 
-namespace VyUIKit
-{
+using namespace VyUIKit;
+
 CVyUIPushButtonFrontend::CVyUIPushButtonFrontend()
 {
   connect(this, SIGNAL(pressed()), this, SLOT(OnPressed()));
@@ -84,4 +84,3 @@ void CVyUIPushButtonFrontend::leaveEvent(QEvent* event)
     impl->m_hoverLeave.Emit();
   QPushButton::leaveEvent(event);
 }
-} // namespace VyUIKit

@@ -7,8 +7,11 @@
 namespace VyUIKit
 {
 class CVyUIPushButtonImpl;
+} // namespace VyUIKit
 
-class CVyUIPushButtonFrontend : public QPushButton, public CVyUIFrontendBase<CVyUIPushButtonImpl>
+// Outside the kit's namespace: style-sheet selectors name the class as it stands.
+class CVyUIPushButtonFrontend : public QPushButton,
+                                public VyUIKit::CVyUIFrontendBase<VyUIKit::CVyUIPushButtonImpl>
 {
   Q_OBJECT
 
@@ -36,4 +39,3 @@ private:
 
   QString m_fullText;
 };
-} // namespace VyUIKit

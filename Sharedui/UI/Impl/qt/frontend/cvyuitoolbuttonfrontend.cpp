@@ -8,8 +8,8 @@
 #include "UI/Impl/cvyuitoolbuttonimpl.h"
 #include "UI/Impl/qt/frontend/vyelide.h"
 
-namespace VyUIKit
-{
+using namespace VyUIKit;
+
 CVyUIToolButtonFrontend::CVyUIToolButtonFrontend()
 {
   connect(this, SIGNAL(pressed()), this, SLOT(OnPressed()));
@@ -78,4 +78,3 @@ void CVyUIToolButtonFrontend::leaveEvent(QEvent* event)
     impl->m_hoverLeave.Emit();
   QToolButton::leaveEvent(event);
 }
-} // namespace VyUIKit

@@ -7,8 +7,11 @@
 namespace VyUIKit
 {
 class CVyUIToolButtonImpl;
+} // namespace VyUIKit
 
-class CVyUIToolButtonFrontend : public QToolButton, public CVyUIFrontendBase<CVyUIToolButtonImpl>
+// Outside the kit's namespace: style-sheet selectors name the class as it stands.
+class CVyUIToolButtonFrontend : public QToolButton,
+                                public VyUIKit::CVyUIFrontendBase<VyUIKit::CVyUIToolButtonImpl>
 {
   Q_OBJECT
 
@@ -38,4 +41,3 @@ private:
 
   QString m_fullText;
 };
-} // namespace VyUIKit

@@ -7,8 +7,8 @@
 #include "UI/Impl/cvyuiverticallayoutimpl.h"
 #include "sharedui/cvyuibaseview.h"
 
-namespace VyUIKit
-{
+using namespace VyUIKit;
+
 CVyUIVertLayoutFrontend::CVyUIVertLayoutFrontend() = default;
 
 CVyUIVertLayoutFrontend::~CVyUIVertLayoutFrontend() = default;
@@ -60,4 +60,3 @@ void CVyUIVertLayoutFrontend::resizeEvent(QResizeEvent* event)
   VyLayoutFrontend::DeliverResize(GetImpl(), event);
   QGroupBox::resizeEvent(event);
 }
-} // namespace VyUIKit

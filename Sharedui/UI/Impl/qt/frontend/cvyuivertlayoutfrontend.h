@@ -8,8 +8,11 @@
 namespace VyUIKit
 {
 class CVyUIVerticalLayoutImpl;
+} // namespace VyUIKit
 
-class CVyUIVertLayoutFrontend : public QGroupBox, public CVyUIFrontendBase<CVyUIVerticalLayoutImpl>
+// Outside the kit's namespace: style-sheet selectors name the class as it stands.
+class CVyUIVertLayoutFrontend : public QGroupBox,
+                                public VyUIKit::CVyUIFrontendBase<VyUIKit::CVyUIVerticalLayoutImpl>
 {
   Q_OBJECT
 
@@ -18,7 +21,7 @@ public:
   ~CVyUIVertLayoutFrontend() override;
   void startSpinner();
   void stopSpinner();
-  CVyWidgetSpinner* spinner() const { return m_spinner.Spinner(); }
+  VyUIKit::CVyWidgetSpinner* spinner() const { return m_spinner.Spinner(); }
   virtual void onVisibilityChangedEvent(bool visible);
 
 protected:
@@ -29,6 +32,5 @@ protected:
   void hideEvent(QHideEvent* event) override;
 
 private:
-  CVyUISpinnerSlot m_spinner;
+  VyUIKit::CVyUISpinnerSlot m_spinner;
 };
-} // namespace VyUIKit
