@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <random>
+
 #include "cvyuistyle.h"
 #include "sharedui/cvyuistyle.h"
 #include "sharedui/cvyuiverticallayout.h"
@@ -94,6 +96,62 @@ TEST(KitStyle, ColourTableRules)
   EXPECT_TRUE(style.GetStyleSheet().isEmpty()) << "no colour table, no sheet";
   style.Load(colors, QDir(dir.path()).filePath("missing.qss"));
   EXPECT_TRUE(style.GetStyleSheet().isEmpty());
+}
+
+QByteArray ReadResource(const char* path)
+{
+  QFile file(QStringLiteral(":/sharedui/resources/") + path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return file.readAll();
+}
+
+QByteArray Mutate(QByteArray data, std::mt19937& rng)
+{
+  static const char kSpecial[] = {'=', '\n', '\r', '\0', '#', ';', '{', '}', '\xff', '\xc3'};
+  const int edits = 1 + int(rng() % 8);
+  for (int i = 0; i < edits; ++i) {
+    const int at = data.isEmpty() ? 0 : int(rng() % uint(data.size()));
+    const char c = rng() % 2 ? kSpecial[rng() % sizeof(kSpecial)] : char(rng() % 256);
+    switch (rng() % 4) {
+    case 0:
+      if (!data.isEmpty())
+        data[at] = c;
+      break;
+    case 1:
+      data.insert(at, c);
+      break;
+    case 2:
+      data.remove(at, 1 + int(rng() % 16));
+      break;
+    default:
+      data.insert(at, data.mid(int(rng() % uint(data.size() + 1)), int(rng() % 32)));
+    }
+  }
+  return data;
+}
+
+// The colour table and the sheet are files a user may edit: damaged ones load without a crash, and
+// a damaged sheet under the intact table still loses every key.
+TEST(KitStyle, SeededMutationsOfTheTablesLoadSafely)
+{
+  const QByteArray colors = ReadResource("qss/style.colors");
+  const QByteArray sheet = ReadResource("qss/style.qss");
+  std::mt19937 rng(20261219);
+  for (int round = 0; round < 3000; ++round) {
+    const bool damageTable = round % 2 == 0;
+    const QString table = QString::fromUtf8(damageTable ? Mutate(colors, rng) : colors);
+    const QString qss = QString::fromUtf8(Mutate(sheet, rng));
+    const QString result = VyUIKit::CVyUIStyle::FillColourKeys(table, qss);
+    if (!damageTable) {
+      for (const char* key : {"clone", "jango", "snoke", "vader", "kylo"})
+        ASSERT_FALSE(result.contains(QLatin1String(key))) << "round " << round;
+    }
+  }
+  QTemporaryDir dir;
+  VyUIKit::CVyUIStyle style;
+  style.Load(Write(dir, "m.colors", Mutate(colors, rng)), Write(dir, "m.qss", Mutate(sheet, rng)));
+  style.Load();
+  EXPECT_EQ(style.GetStyleSheet(), VyUIKit::CVyUIStyle().GetStyleSheet()) << "nothing carried over";
 }
 
 TEST(StyleSheetEdits, BorderWidthReplacesTheBorderDeclaration)

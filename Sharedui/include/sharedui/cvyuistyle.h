@@ -21,6 +21,9 @@ public:
   // The same from other files (a colour table and a sheet with its keys).
   void Load(const QString& colorsPath, const QString& sheetPath);
   const QString& GetStyleSheet() const { return m_styleSheet; }
+  // What Load does with the two texts: the sheet with every key of the table's "key=colour" lines
+  // replaced by its colour.
+  static QString FillColourKeys(const QString& table, const QString& sheet);
 
   // The one style of the process, made and loaded at the first call (GUI thread only).
   static std::shared_ptr<CVyUIStyle> GetStyle();

@@ -32,22 +32,24 @@ void CVyUIStyle::Load(const QString& colorsPath, const QString& sheetPath)
 {
   m_styleSheet.clear();
   QString table;
-  if (!ReadText(colorsPath, table))
-    return;
+  QString sheet;
+  if (ReadText(colorsPath, table) && ReadText(sheetPath, sheet))
+    m_styleSheet = FillColourKeys(table, sheet);
+}
+
+QString CVyUIStyle::FillColourKeys(const QString& table, const QString& sheet)
+{
   // Ordered by key: the order decides the result when a key occurs inside another's colour.
   QMap<QString, QString> colors;
   for (const QString& line : table.split(QLatin1Char('\n'))) {
     const QStringList parts = line.split(QLatin1Char('='));
-    if (parts.size() == 2)
+    if (parts.size() == 2 && !parts.at(0).isEmpty())
       colors.insert(parts.at(0), parts.at(1));
   }
-  QString sheet;
-  if (!ReadText(sheetPath, sheet))
-    return;
+  QString filled = sheet;
   for (auto it = colors.cbegin(); it != colors.cend(); ++it)
-    if (!it.key().isEmpty())
-      sheet.replace(it.key(), it.value(), Qt::CaseSensitive);
-  m_styleSheet = sheet;
+    filled.replace(it.key(), it.value(), Qt::CaseSensitive);
+  return filled;
 }
 
 std::shared_ptr<CVyUIStyle> CVyUIStyle::GetStyle()
