@@ -233,3 +233,22 @@ TEST(PushButton, HandlerMayDeleteTheButtonItClicked)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 } // namespace noru::test::sharedui
+
+namespace noru::test::sharedui
+{
+TEST(PushButton, ReportsKeyPressesAsTheToolButtonDoes)
+{
+  VyUIKit::CVyUIPushButton button;
+  std::vector<int> keys;
+  button.keyWentDown().connect([&](int key) {
+    keys.push_back(key);
+    button.setEventAccepted(true);
+  });
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+  press.ignore();
+  QCoreApplication::sendEvent(button.getHandle(), &press);
+  EXPECT_EQ(keys, std::vector<int>{Qt::Key_Space});
+  EXPECT_TRUE(press.isAccepted());
+  EXPECT_FALSE(qobject_cast<QPushButton*>(button.getHandle())->isDown()) << "consumed";
+}
+} // namespace noru::test::sharedui
