@@ -199,6 +199,10 @@ TEST(BusySpinner, CoversItsParentAndFollowsItsSize)
   CVyWidgetSpinner spinner(&parent);
   ASSERT_TRUE(spinner.movie()->isValid());
   EXPECT_EQ(spinner.movie()->frameCount(), 7);
+  spinner.movie()->jumpToFrame(0);
+  EXPECT_EQ(spinner.movie()->frameRect().size(), QSize(40, 40));
+  EXPECT_EQ(spinner.movie()->loopCount(), -1) << "repeats without end";
+  EXPECT_EQ(spinner.movie()->nextFrameDelay(), 70);
   EXPECT_EQ(spinner.movie()->parent(), &spinner) << "the spinner owns its movie";
   EXPECT_TRUE(spinner.isHidden());
   EXPECT_EQ(spinner.geometry(), QRect(0, 0, 120, 80)) << "covers the parent from the start";
