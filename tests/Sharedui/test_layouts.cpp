@@ -120,6 +120,9 @@ TEST(FlowLayout, KitFlowPlacesAddedAndInsertedViewsAndSetsBothGaps)
   ASSERT_EQ(layout->count(), 2);
   EXPECT_EQ(layout->itemAt(0)->widget(), WidgetOf(*second));
   EXPECT_EQ(WidgetOf(*first)->sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
+  flow.insertView(second, 5);
+  ASSERT_EQ(layout->count(), 2) << "inserted again: moved, not doubled";
+  EXPECT_EQ(layout->itemAt(1)->widget(), WidgetOf(*second));
   flow.removeView(second);
   EXPECT_EQ(layout->count(), 1);
   delete second;
@@ -147,8 +150,13 @@ TEST(BoxLayouts, SizePoliciesStretchAndMargins)
   row.setContentsMargins(1, 2, 3, 4);
   EXPECT_EQ(rowLayout->contentsMargins(), QMargins(1, 2, 3, 4));
   EXPECT_EQ(WidgetOf(row)->styleSheet(), QStringLiteral("QGroupBox { border: none; padding: 0px; }"));
+  auto* second = new CVyUIVerticalLayout;
+  row.addView(second);
+  row.insertView(second, 0);
+  ASSERT_EQ(rowLayout->count(), 2);
+  EXPECT_EQ(rowLayout->itemAt(0)->widget(), WidgetOf(*second));
   row.removeView(inRow);
-  EXPECT_EQ(rowLayout->count(), 0) << "a removed view leaves the row";
+  EXPECT_EQ(rowLayout->count(), 1) << "a removed view leaves the row";
   delete inRow;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

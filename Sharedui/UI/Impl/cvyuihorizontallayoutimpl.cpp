@@ -40,8 +40,11 @@ void CVyUIHorizontalLayoutImpl::InsertViewImpl(CVyUIBaseView* child, int index, 
 {
   CVyUIHorLayoutFrontend* frontend = Frontend();
   QWidget* widget = VyLayoutPlacement::PrepareChild(child, QSizePolicy::Preferred);
-  if (frontend && widget)
-    static_cast<QHBoxLayout*>(frontend->layout())->insertWidget(index, widget, int(stretch));
+  if (!frontend || !widget)
+    return;
+  auto* layout = static_cast<QHBoxLayout*>(frontend->layout());
+  layout->removeWidget(widget); // a view inserted again moves instead of appearing twice
+  layout->insertWidget(index, widget, int(stretch));
 }
 
 void CVyUIHorizontalLayoutImpl::RemoveViewImpl(CVyUIBaseView* child)

@@ -42,8 +42,11 @@ void CVyUIVerticalLayoutImpl::InsertViewImpl(CVyUIBaseView* child, int index, fl
 {
   CVyUIVertLayoutFrontend* frontend = Frontend();
   QWidget* widget = VyLayoutPlacement::PrepareChild(child, QSizePolicy::Minimum);
-  if (frontend && widget)
-    static_cast<QVBoxLayout*>(frontend->layout())->insertWidget(index, widget, int(stretch));
+  if (!frontend || !widget)
+    return;
+  auto* layout = static_cast<QVBoxLayout*>(frontend->layout());
+  layout->removeWidget(widget); // a view inserted again moves instead of appearing twice
+  layout->insertWidget(index, widget, int(stretch));
 }
 
 void CVyUIVerticalLayoutImpl::RemoveViewImpl(CVyUIBaseView* child)

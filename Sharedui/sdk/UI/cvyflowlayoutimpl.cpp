@@ -26,6 +26,9 @@ void CVyFlowLayoutImpl::addItem(QLayoutItem* item) { m_items.append(item); }
 
 void CVyFlowLayoutImpl::insertWidget(int index, QWidget* widget)
 {
+  if (!widget)
+    return;
+  removeWidget(widget); // inserted again: moves
   addChildWidget(widget);
   m_items.insert(qBound(0, index, m_items.size()), new QWidgetItem(widget));
   invalidate();
