@@ -106,7 +106,7 @@ public:
   // An empty callable connects nothing and gives an inert handle.
   CVyUIConnection connect(Function function)
   {
-    if (!function || m_lastId >= kLastSlotId)
+    if (!function || m_lastId > kLastSlotId)
       return CVyUIConnection();
     if (!m_holder)
       m_holder = std::make_shared<Detail::CVyUISignalHolder>(Detail::CVyUISignalHolder{this});
