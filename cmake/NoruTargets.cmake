@@ -71,8 +71,15 @@ function(noru_add_gtest name)
   if(T_LABELS)
     set(labels ${T_LABELS})
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 600
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(environment "QT_QPA_PLATFORM=offscreen")
+  if(NORU_SANITIZE)
+    # Full stacks, so that the suppressions of Qt's platform plug-in match its allocations.
+    list(APPEND environment
+      "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1"
+      "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:fast_unwind_on_malloc=0")
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 600 ENVIRONMENT "${environment}")
 endfunction()
 
 # One area of the program: a static library with its sources listed by name. Public headers live
