@@ -67,6 +67,8 @@ public:
   OdGePoint3d evalPoint(double param, int numDeriv, OdGeVector3dArray& derivatives) const override;
   double paramOf(const OdGePoint3d& point, const OdGeTol& tol = OdGeContext::gTol) const override;
   OdGePoint3d closestPointTo(const OdGePoint3d& point, const OdGeTol& tol = OdGeContext::gTol) const override;
+  OdGePoint3d projClosestPointTo(const OdGePoint3d& point, const OdGeVector3d& direction,
+                                 const OdGeTol& tol = OdGeContext::gTol) const override;
   double length(double fromParam, double toParam, double tol = 1e-10) const override;
   double paramAtLength(double datumParam, double length, bool posParamDir = true,
                        double tol = 1e-10) const override;

@@ -32,8 +32,8 @@ public:
   virtual double paramOf(const OdGePoint3d& point, const OdGeTol& tol = OdGeContext::gTol) const;
   virtual OdGePoint3d closestPointTo(const OdGePoint3d& point, const OdGeTol& tol = OdGeContext::gTol) const;
   // The point of the curve nearest to the line through point along direction.
-  OdGePoint3d projClosestPointTo(const OdGePoint3d& point, const OdGeVector3d& direction,
-                                 const OdGeTol& tol = OdGeContext::gTol) const;
+  virtual OdGePoint3d projClosestPointTo(const OdGePoint3d& point, const OdGeVector3d& direction,
+                                         const OdGeTol& tol = OdGeContext::gTol) const;
   // Arc length between two parameters (either order).
   virtual double length(double fromParam, double toParam, double tol = 1e-10) const;
   double length() const;

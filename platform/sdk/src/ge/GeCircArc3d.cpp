@@ -211,6 +211,15 @@ OdGePoint3d OdGeCircArc3d::closestPointTo(const OdGePoint3d& point, const OdGeTo
   return evalPoint(paramOf(point, tol));
 }
 
+OdGePoint3d OdGeCircArc3d::projClosestPointTo(const OdGePoint3d& point, const OdGeVector3d& direction,
+                                              const OdGeTol& tol) const
+{
+  // Seen along the normal, the nearest point is the plain nearest point of the point's shadow.
+  if (!direction.isZeroLength() && direction.isParallelTo(m_normal, tol))
+    return closestPointTo(point - m_normal * m_normal.dotProduct(point - m_center), tol);
+  return OdGeCurve3d::projClosestPointTo(point, direction, tol);
+}
+
 double OdGeCircArc3d::length(double fromParam, double toParam, double tol) const
 {
   return std::fabs(toParam - fromParam) * m_radius;

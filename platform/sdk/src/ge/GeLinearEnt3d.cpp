@@ -60,6 +60,25 @@ OdGePoint3d OdGeLinearEnt3d::closestPointTo(const OdGePoint3d& point, const OdGe
   return evalPoint(paramOf(point, tol));
 }
 
+OdGePoint3d OdGeLinearEnt3d::projClosestPointTo(const OdGePoint3d& point, const OdGeVector3d& direction,
+                                                const OdGeTol& tol) const
+{
+  // Closest approach of this line and the viewing line, then kept within the bounds.
+  const OdGeVector3d d1 = m_dir, d2 = direction, w = m_point - point;
+  const double a = d1.dotProduct(d1), b = d1.dotProduct(d2), c = d2.dotProduct(d2);
+  const double denom = a * c - b * b;
+  if (a == 0.0 || c == 0.0 || d1.isParallelTo(d2, tol) || denom <= 0.0)
+    return closestPointTo(point, tol);
+  double s = (b * d2.dotProduct(w) - c * d1.dotProduct(w)) / denom;
+  OdGeInterval i;
+  getInterval(i);
+  if (i.isBoundedBelow())
+    s = std::max(s, i.lowerBound());
+  if (i.isBoundedAbove())
+    s = std::min(s, i.upperBound());
+  return evalPoint(s);
+}
+
 double OdGeLinearEnt3d::length(double fromParam, double toParam, double tol) const
 {
   return std::fabs(toParam - fromParam) * m_dir.length();
