@@ -1,6 +1,7 @@
 #include "Si/SiSpatialIndex.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
@@ -63,37 +64,48 @@ bool OdSiBoundingBox3d::bounds(OdGeExtents3d& extents) const
 
 namespace
 {
-using Point = bg::model::point<double, 3, bg::cs::cartesian>;
-using Box = bg::model::box<Point>;
-using Value = std::pair<Box, OdSiEntity*>;
-using Tree = bgi::rtree<Value, bgi::rstar<16>>;
-
+// One tree per dimension: a planar index keeps 2D boxes. Flat or point-like boxes are padded by
+// a hair in the tree (zero-volume boxes would leave the R*-tree's split measures all zero and
+// the tree degenerate); the exact box is kept beside the padded one and is what shapes test.
+template <int Dim>
 class SpatialIndex : public OdSiSpatialIndex
 {
+  using Point = bg::model::point<double, Dim, bg::cs::cartesian>;
+  using Box = bg::model::box<Point>;
+  struct Item
+  {
+    OdSiEntity* entity;
+    OdGeExtents3d ext;
+    Box box;
+  };
+  using Value = std::pair<Box, const Item*>;
+  using Tree = bgi::rtree<Value, bgi::rstar<16>>;
+
 public:
-  SpatialIndex(bool planar, double tol) : m_planar(planar), m_tol(tol > 0.0 ? tol : 0.0) {}
+  explicit SpatialIndex(double tol) : m_tol(tol > 0.0 ? tol : 0.0) {}
 
   bool insert(OdSiEntity* entity) override
   {
     OdGeExtents3d ext;
     if (!entity || !entity->extents(ext) || !ext.isValidExtents())
       return false;
-    const Box box = toBox(ext);
     std::unique_lock<std::shared_mutex> lock(m_mutex);
-    if (!m_boxes.emplace(entity, box).second)
+    const auto added = m_items.emplace(entity, Item{entity, ext, padded(ext)});
+    if (!added.second)
       return false;
-    m_tree.insert(Value(box, entity));
+    const Item& item = added.first->second;
+    m_tree.insert(Value(item.box, &item));
     return true;
   }
 
   bool remove(OdSiEntity* entity) override
   {
     std::unique_lock<std::shared_mutex> lock(m_mutex);
-    const auto it = m_boxes.find(entity);
-    if (it == m_boxes.end())
+    const auto it = m_items.find(entity);
+    if (it == m_items.end())
       return false;
-    m_tree.remove(Value(it->second, entity));
-    m_boxes.erase(it);
+    m_tree.remove(Value(it->second.box, &it->second));
+    m_items.erase(it);
     return true;
   }
 
@@ -101,7 +113,7 @@ public:
   {
     std::unique_lock<std::shared_mutex> lock(m_mutex);
     m_tree.clear();
-    m_boxes.clear();
+    m_items.clear();
   }
 
   unsigned int size() const override
@@ -110,16 +122,17 @@ public:
     return static_cast<unsigned int>(m_tree.size());
   }
 
-  bool isPlanar() const override { return m_planar; }
+  bool isPlanar() const override { return Dim == 2; }
 
   bool extents(OdGeExtents3d& extents) const override
   {
     std::shared_lock<std::shared_mutex> lock(m_mutex);
-    if (m_tree.empty())
+    if (m_items.empty())
       return false;
-    const Box b = m_tree.bounds();
-    extents.set(OdGePoint3d(b.min_corner().get<0>(), b.min_corner().get<1>(), b.min_corner().get<2>()),
-                OdGePoint3d(b.max_corner().get<0>(), b.max_corner().get<1>(), b.max_corner().get<2>()));
+    OdGeExtents3d all;
+    for (const auto& it : m_items)
+      all.addExt(it.second.ext);
+    extents = all;
     return true;
   }
 
@@ -134,23 +147,24 @@ public:
           return;
         // Widened by the tolerance so boxes that only touch are still found.
         const OdGeVector3d t(m_tol, m_tol, m_tol);
-        Box q = toBox(OdGeExtents3d(bounds.minPoint() - t, bounds.maxPoint() + t));
-        m_tree.query(bgi::intersects(q), std::back_inserter(found));
+        m_tree.query(bgi::intersects(toBox(OdGeExtents3d(bounds.minPoint() - t, bounds.maxPoint() + t))),
+                     std::back_inserter(found));
       } else {
         found.assign(m_tree.begin(), m_tree.end());
       }
     }
     const OdGeTol tol(m_tol);
+    OdSiVisitorEx* ex = dynamic_cast<OdSiVisitorEx*>(&visitor);
     for (const Value& v : found) {
-      const OdGeExtents3d ext = toExtents(v.first);
-      if (!shape.intersects(ext, m_planar, tol))
+      const OdGeExtents3d& ext = v.second->ext;
+      if (!shape.intersects(ext, Dim == 2, tol))
         continue;
-      const bool inside = shape.contains(ext, m_planar, tol);
-      if (OdSiVisitorEx* ex = dynamic_cast<OdSiVisitorEx*>(&visitor)) {
-        if (ex->visitEx(v.second, inside))
+      const bool inside = shape.contains(ext, Dim == 2, tol);
+      if (ex) {
+        if (ex->visitEx(v.second->entity, inside))
           return;
       } else {
-        visitor.visit(v.second, inside);
+        visitor.visit(v.second->entity, inside);
       }
     }
   }
@@ -159,51 +173,70 @@ public:
   {
     if (count == 0)
       return;
-    std::vector<Value> found;
-    const Point p(point.x, point.y, m_planar ? 0.0 : point.z);
+    std::vector<std::pair<double, OdSiEntity*>> order;
     {
       std::shared_lock<std::shared_mutex> lock(m_mutex);
-      m_tree.query(bgi::nearest(p, count), std::back_inserter(found));
+      std::vector<Value> found;
+      m_tree.query(bgi::nearest(toPoint(point), count), std::back_inserter(found));
+      for (const Value& v : found)
+        order.emplace_back(distance2(point, v.second->ext), v.second->entity);
     }
-    // The tree gives the k nearest in no set order.
-    std::vector<std::pair<double, const Value*>> order;
-    for (const Value& v : found)
-      order.emplace_back(bg::comparable_distance(p, v.first), &v);
+    // The tree gives the k nearest in no set order; order them by the exact boxes.
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    OdSiVisitorEx* ex = dynamic_cast<OdSiVisitorEx*>(&visitor);
     for (const auto& o : order) {
       const bool inside = o.first == 0.0;
-      if (OdSiVisitorEx* ex = dynamic_cast<OdSiVisitorEx*>(&visitor)) {
-        if (ex->visitEx(o.second->second, inside))
+      if (ex) {
+        if (ex->visitEx(o.second, inside))
           return;
       } else {
-        visitor.visit(o.second->second, inside);
+        visitor.visit(o.second, inside);
       }
     }
   }
 
 private:
-  Box toBox(const OdGeExtents3d& e) const
+  static Point toPoint(const OdGePoint3d& p)
   {
-    const double z0 = m_planar ? 0.0 : e.minPoint().z, z1 = m_planar ? 0.0 : e.maxPoint().z;
-    return Box(Point(e.minPoint().x, e.minPoint().y, z0), Point(e.maxPoint().x, e.maxPoint().y, z1));
+    Point q;
+    bg::set<0>(q, p.x);
+    bg::set<1>(q, p.y);
+    if constexpr (Dim == 3)
+      bg::set<2>(q, p.z);
+    return q;
   }
-  static OdGeExtents3d toExtents(const Box& b)
+  static Box toBox(const OdGeExtents3d& e) { return Box(toPoint(e.minPoint()), toPoint(e.maxPoint())); }
+  static Box padded(const OdGeExtents3d& e)
   {
-    return OdGeExtents3d(
-      OdGePoint3d(b.min_corner().get<0>(), b.min_corner().get<1>(), b.min_corner().get<2>()),
-      OdGePoint3d(b.max_corner().get<0>(), b.max_corner().get<1>(), b.max_corner().get<2>()));
+    const double big =
+      std::max({std::fabs(e.minPoint().x), std::fabs(e.minPoint().y), std::fabs(e.minPoint().z),
+                std::fabs(e.maxPoint().x), std::fabs(e.maxPoint().y), std::fabs(e.maxPoint().z)});
+    const double pad = 1e-9 * (1.0 + big);
+    const OdGeVector3d t(pad, pad, pad);
+    return toBox(OdGeExtents3d(e.minPoint() - t, e.maxPoint() + t));
+  }
+  static double distance2(const OdGePoint3d& p, const OdGeExtents3d& e)
+  {
+    double d = 0.0;
+    for (int i = 0; i < Dim; ++i) {
+      const double lo = e.minPoint()[i], hi = e.maxPoint()[i];
+      const double v = p[i] < lo ? lo - p[i] : (p[i] > hi ? p[i] - hi : 0.0);
+      d += v * v;
+    }
+    return d;
   }
 
-  const bool m_planar;
   const double m_tol;
   mutable std::shared_mutex m_mutex;
   Tree m_tree;
-  std::unordered_map<OdSiEntity*, Box> m_boxes;
+  std::unordered_map<OdSiEntity*, Item> m_items;
 };
 } // namespace
 
 OdSiSpatialIndexPtr OdSiSpatialIndex::createObject(bool planar, int, int, int, double tol)
 {
-  return OdRxObjectImpl<SpatialIndex, OdSiSpatialIndex>::createObject(planar, tol);
+  if (planar)
+    return OdRxObjectImpl<SpatialIndex<2>, OdSiSpatialIndex>::createObject(tol);
+  return OdRxObjectImpl<SpatialIndex<3>, OdSiSpatialIndex>::createObject(tol);
 }

@@ -177,3 +177,30 @@ TEST_F(SpatialIndexTest, NearestEntriesComeNearestFirst)
   for (size_t i = 0; i < c.order.size(); ++i)
     EXPECT_DOUBLE_EQ(distance(c.order[i]), all[i]);
 }
+
+TEST(SpatialIndexFlat, FlatBoxesAndPointsInASpaceIndex)
+{
+  // Everything at z = 0, points among them: the exact boxes decide, padding never shows.
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> at(0.0, 100.0);
+  std::vector<Box> boxes;
+  boxes.reserve(3000);
+  for (int i = 0; i < 3000; ++i) {
+    const OdGePoint3d p(at(rng), at(rng), 0.0);
+    boxes.emplace_back(OdGeExtents3d(p, i % 3 == 0 ? p : p + OdGeVector3d(at(rng) / 20, at(rng) / 20, 0)));
+  }
+  OdSiSpatialIndexPtr index = OdSiSpatialIndex::createObject(false, 0, 10000, 20, 0.0);
+  for (Box& b : boxes)
+    ASSERT_TRUE(index->insert(&b));
+  for (int k = 0; k < 100; ++k) {
+    const OdGePoint3d p(at(rng), at(rng), k % 2 ? 0.0 : 1e-12);
+    const OdGeExtents3d q(p, p + OdGeVector3d(at(rng) / 5, at(rng) / 5, 0));
+    Collect c;
+    index->query(OdSiBoundingBox3d(q), c);
+    std::set<OdSiEntity*> want;
+    for (Box& b : boxes)
+      if (meets(b.box, q, false))
+        want.insert(&b);
+    EXPECT_EQ(c.seen, want);
+  }
+}
