@@ -45,6 +45,8 @@ struct Drawing
   OdDbDatabasePtr db;
   std::vector<Entry> entries;
   OdSiSpatialIndexPtr index;
+  // The same boxes in a space index: all flat at z = 0, as a plan drawing's are.
+  OdSiSpatialIndexPtr spaceIndex;
   double buildSeconds = 0.0;
 
   Drawing()
@@ -99,6 +101,9 @@ struct Drawing
     for (Entry& e : entries)
       index->insert(&e);
     buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    spaceIndex = OdSiSpatialIndex::createObject(false, 0, 10000, 20, 1e-10);
+    for (Entry& e : entries)
+      spaceIndex->insert(&e);
   }
 };
 
@@ -149,7 +154,23 @@ void BM_WindowIndex(benchmark::State& state)
     d.index->query(OdSiBoundingBox3d(window(rng, static_cast<double>(state.range(0)))), c);
     found += c.n;
   }
-  state.counters["found/query"] = benchmark::Counter(static_cast<double>(found) / state.iterations());
+  state.counters["found/query"] =
+    benchmark::Counter(static_cast<double>(found) / state.iterations(), benchmark::Counter::kAvgThreads);
+}
+
+void BM_WindowSpaceIndex(benchmark::State& state)
+{
+  Drawing& d = drawing();
+  std::mt19937 rng(1);
+  long found = 0;
+  for (auto _ : state) {
+    Count c;
+    OdGeExtents3d w = window(rng, static_cast<double>(state.range(0)));
+    d.spaceIndex->query(OdSiBoundingBox3d(w), c);
+    found += c.n;
+  }
+  state.counters["found/query"] =
+    benchmark::Counter(static_cast<double>(found) / state.iterations(), benchmark::Counter::kAvgThreads);
 }
 
 void BM_WindowScan(benchmark::State& state)
@@ -164,7 +185,8 @@ void BM_WindowScan(benchmark::State& state)
       n += meets(e.box, w) ? 1 : 0;
     found += n;
   }
-  state.counters["found/query"] = benchmark::Counter(static_cast<double>(found) / state.iterations());
+  state.counters["found/query"] =
+    benchmark::Counter(static_cast<double>(found) / state.iterations(), benchmark::Counter::kAvgThreads);
 }
 
 void BM_NearestIndex(benchmark::State& state)
@@ -203,6 +225,7 @@ void BM_NearestScan(benchmark::State& state)
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowIndex)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowIndex)->Arg(100)->Arg(1000)->Threads(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WindowSpaceIndex)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowScan)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NearestIndex)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NearestIndex)->Threads(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
