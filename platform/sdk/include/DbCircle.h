@@ -22,6 +22,7 @@ public:
   void setThickness(double thickness);
 
   bool isClosed() const override { return true; }
+  bool isPeriodic() const override { return true; }
   OdResult getStartPoint(OdGePoint3d& point) const override;
   OdResult getEndPoint(OdGePoint3d& point) const override;
 

@@ -6,6 +6,8 @@
 #include "Ge/GeExtents3d.h"
 #include "Ge/GeMatrix3d.h"
 #include "Ge/GePlane.h"
+#include "Ge/GePoint3dArray.h"
+#include "OdPlatform.h"
 
 namespace OdDb
 {
@@ -19,6 +21,31 @@ enum Planarity
   kNonPlanar = 0,
   kPlanar = 1,
   kLinear = 2
+};
+// Object-snap kinds an entity answers in getOsnapPoints.
+enum OsnapMode
+{
+  kOsModeEnd = 1,
+  kOsModeMid = 2,
+  kOsModeCen = 3,
+  kOsModeNode = 4,
+  kOsModeQuad = 5,
+  kOsModeIntersec = 6,
+  kOsModeIns = 7,
+  kOsModePerp = 8,
+  kOsModeTan = 9,
+  kOsModeNear = 10,
+  kOsModeApint = 11,
+  kOsModePar = 12,
+  kOsModeStart = 13
+};
+// Which operands of intersectWith run on past their ends.
+enum Intersect
+{
+  kOnBothOperands = 0,
+  kExtendThis = 1,
+  kExtendArg = 2,
+  kExtendBoth = 3
 };
 } // namespace OdDb
 
@@ -74,6 +101,29 @@ public:
   virtual OdResult subGetGeomExtents(OdGeExtents3d& extents) const;
   virtual bool isPlanar() const;
   virtual OdResult getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const;
+
+  // Snap points of one kind, appended to snapPoints. pickPoint is where the user picked,
+  // lastPoint the previous input point (for perpendicular and tangent), xWorldToEye the view:
+  // the nearest point is judged along its viewing direction.
+  OdResult getOsnapPoints(OdDb::OsnapMode osnapMode, OdGsMarker gsSelectionMark, const OdGePoint3d& pickPoint,
+                          const OdGePoint3d& lastPoint, const OdGeMatrix3d& xWorldToEye,
+                          OdGePoint3dArray& snapPoints) const;
+  virtual OdResult subGetOsnapPoints(OdDb::OsnapMode osnapMode, OdGsMarker gsSelectionMark,
+                                     const OdGePoint3d& pickPoint, const OdGePoint3d& lastPoint,
+                                     const OdGeMatrix3d& xWorldToEye, OdGePoint3dArray& snapPoints) const;
+  // Common points with another entity, appended to points; curves only (others answer
+  // eNotApplicable). The projected form intersects the curves as seen along the plane's normal
+  // and gives the points on this entity.
+  OdResult intersectWith(const OdDbEntity* pEnt, OdDb::Intersect intType, OdGePoint3dArray& points,
+                         OdGsMarker thisGsMarker = 0, OdGsMarker otherGsMarker = 0) const;
+  OdResult intersectWith(const OdDbEntity* pEnt, OdDb::Intersect intType, const OdGePlane& projPlane,
+                         OdGePoint3dArray& points, OdGsMarker thisGsMarker = 0,
+                         OdGsMarker otherGsMarker = 0) const;
+  virtual OdResult subIntersectWith(const OdDbEntity* pEnt, OdDb::Intersect intType, OdGePoint3dArray& points,
+                                    OdGsMarker thisGsMarker, OdGsMarker otherGsMarker) const;
+  virtual OdResult subIntersectWith(const OdDbEntity* pEnt, OdDb::Intersect intType,
+                                    const OdGePlane& projPlane, OdGePoint3dArray& points,
+                                    OdGsMarker thisGsMarker, OdGsMarker otherGsMarker) const;
 
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;

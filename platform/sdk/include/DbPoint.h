@@ -26,6 +26,9 @@ public:
   void dxfOutFields(OdDbDxfFiler* pFiler) const override;
   OdResult subTransformBy(const OdGeMatrix3d& xfm) override;
   OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
+  OdResult subGetOsnapPoints(OdDb::OsnapMode osnapMode, OdGsMarker gsSelectionMark,
+                             const OdGePoint3d& pickPoint, const OdGePoint3d& lastPoint,
+                             const OdGeMatrix3d& xWorldToEye, OdGePoint3dArray& snapPoints) const override;
 
 private:
   OdGePoint3d m_position;

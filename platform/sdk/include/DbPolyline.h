@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "DbCurve.h"
+#include "Ge/GeCircArc2d.h"
+#include "Ge/GeCircArc3d.h"
+#include "Ge/GeLineSeg2d.h"
+#include "Ge/GeLinearEnt3d.h"
 #include "Ge/GePoint2d.h"
 #include "Ge/GePoint3d.h"
 #include "Ge/GeVector3d.h"
@@ -41,6 +45,14 @@ public:
   void getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const;
   void setWidthsAt(unsigned int index, double startWidth, double endWidth);
   SegType segType(unsigned int index) const;
+  // The segment from vertex index to the next (the closing one for the last vertex of a closed
+  // polyline), in the polyline's plane or in world coordinates. An index without such a
+  // segment raises OdError_InvalidIndex; asking an arc for a line or a line for an arc raises
+  // OdError(eNotApplicable).
+  void getLineSegAt(unsigned int index, OdGeLineSeg2d& line) const;
+  void getLineSegAt(unsigned int index, OdGeLineSeg3d& line) const;
+  void getArcSegAt(unsigned int index, OdGeCircArc2d& arc) const;
+  void getArcSegAt(unsigned int index, OdGeCircArc3d& arc) const;
 
   bool isClosed() const override;
   void setClosed(bool closed);

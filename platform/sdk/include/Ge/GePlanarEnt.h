@@ -1,12 +1,22 @@
 #pragma once
 
-#include "Ge/GePoint3d.h"
+#include "Ge/GeSurface.h"
 #include "Ge/GeVector3d.h"
 
+class OdGeLinearEnt3d;
+
 // Common part of planar entities: an origin and two independent in-plane axes.
-class ODSDK_EXPORT OdGePlanarEnt
+class ODSDK_EXPORT OdGePlanarEnt : public OdGeSurface
 {
 public:
+  bool isKindOf(OdGe::EntityId entType) const override;
+  // The point where a straight entity crosses the plane (within the entity's bounds); false when
+  // it runs parallel to the plane.
+  bool intersectWith(const OdGeLinearEnt3d& line, OdGePoint3d& point,
+                     const OdGeTol& tol = OdGeContext::gTol) const;
+  bool isParallelTo(const OdGePlanarEnt& other, const OdGeTol& tol = OdGeContext::gTol) const;
+  bool isCoplanarTo(const OdGePlanarEnt& other, const OdGeTol& tol = OdGeContext::gTol) const;
+
   // The axes as they were given.
   void get(OdGePoint3d& origin, OdGeVector3d& uAxis, OdGeVector3d& vAxis) const;
   // The orthonormal frame of the plane: xAxis along the first axis, yAxis = normal × xAxis.

@@ -25,5 +25,13 @@ public:
   double distanceTo(const OdGePoint3d& point) const;
   // The foot of the perpendicular from point.
   OdGePoint3d project(const OdGePoint3d& point) const;
-  bool isOn(const OdGePoint3d& point, const OdGeTol& tol = OdGeContext::gTol) const;
+  bool isOn(const OdGePoint3d& point, const OdGeTol& tol = OdGeContext::gTol) const override;
+
+  OdGe::EntityId type() const override { return OdGe::kPlane; }
+  bool isKindOf(OdGe::EntityId entType) const override;
+  OdGeEntity3d* copy() const override { return new OdGePlane(*this); }
+  // The same set of points: coplanar, whichever way the normals point.
+  bool isEqualTo(const OdGeEntity3d& other, const OdGeTol& tol = OdGeContext::gTol) const override;
+  // A singular matrix raises OdError(eInvalidInput) and leaves the plane unchanged.
+  OdGeEntity3d& transformBy(const OdGeMatrix3d& xfm) override;
 };

@@ -9,6 +9,7 @@
 #include "DbPoint.h"
 #include "DbPolyline.h"
 #include "DbText.h"
+#include "Ge/GeCircArc3d.h"
 #include "OdaDefs.h"
 #include "RxInit.h"
 
@@ -77,20 +78,17 @@ double angleInPlane(const OdGePoint3d& center, const OdGeVector3d& normal, const
   return normalizedAngle(std::atan2(v.dotProduct(y), v.dotProduct(x)));
 }
 
-// Extents of points along an arc (sampled, end points exact).
+// Extents of an arc: its ends and the axis extremes it passes.
 void addArc(OdGeExtents3d& ext, const OdGePoint3d& center, const OdGeVector3d& normal, double radius,
             double start, double end)
 {
   OdGeVector3d x, y;
   ecsAxes(normal, x, y);
   double sweep = normalizedAngle(end - start);
-  if (sweep == 0.0 && end != start)
+  if (sweep == 0.0)
     sweep = Oda2PI;
-  const int steps = 64;
-  for (int i = 0; i <= steps; ++i) {
-    const double a = start + sweep * i / steps;
-    ext.addPoint(center + x * (radius * std::cos(a)) + y * (radius * std::sin(a)));
-  }
+  const OdGeCircArc3d arc(center, normal, x, radius, start, start + sweep);
+  ext.addExt(arc.geomExtents());
 }
 
 double uniformScale(const OdGeMatrix3d& xfm)
@@ -1091,30 +1089,14 @@ OdResult OdDbPolyline::subGetGeomExtents(OdGeExtents3d& extents) const
   extents = OdGeExtents3d();
   if (m_vertices.empty())
     return eInvalidExtents;
-  OdGeVector3d x, y;
-  ecsAxes(m_normal, x, y);
   const unsigned int n = static_cast<unsigned int>(m_vertices.size());
   for (unsigned int i = 0; i < n; ++i) {
     extents.addPoint(toWorld(m_vertices[i].point));
     if (segType(i) != kArc)
       continue;
-    // The arc of a bulge b spans 4*atan(b); its centre lies left of the chord by
-    // (chord/2) * (1 - b^2) / (2b).
-    const OdGePoint2d a = m_vertices[i].point;
-    const OdGePoint2d b = m_vertices[(i + 1) % n].point;
-    const double bulge = m_vertices[i].bulge;
-    const double sweep = 4.0 * std::atan(bulge);
-    const double halfChord = a.distanceTo(b) / 2.0;
-    const double radius = halfChord * (1.0 + bulge * bulge) / (2.0 * std::fabs(bulge));
-    const OdGeVector2d chordDir = (b - a) / (2.0 * halfChord);
-    const OdGeVector2d left(-chordDir.y, chordDir.x);
-    const OdGePoint2d c = OdGePoint2d((a.x + b.x) / 2.0, (a.y + b.y) / 2.0) +
-                          left * (halfChord * (1.0 - bulge * bulge) / (2.0 * bulge));
-    const double start = std::atan2(a.y - c.y, a.x - c.x);
-    for (int k = 1; k < 32; ++k) {
-      const double t = start + sweep * k / 32.0;
-      extents.addPoint(toWorld(OdGePoint2d(c.x + radius * std::cos(t), c.y + radius * std::sin(t))));
-    }
+    OdGeCircArc3d arc;
+    getArcSegAt(i, arc);
+    extents.addExt(arc.geomExtents());
   }
   return eOk;
 }

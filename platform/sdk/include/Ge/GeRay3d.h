@@ -1,0 +1,3 @@
+#pragma once
+
+#include "Ge/GeLinearEnt3d.h"
