@@ -48,6 +48,8 @@ public:
 
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
+  // Appends record only the entity's id: their undo does not copy the block's list.
+  void applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClass) override;
 
 private:
   friend class OdDbBlockIteratorImpl;

@@ -71,6 +71,8 @@ public:
 
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
+  // Adds record only the record's id: their undo does not copy the table's list.
+  void applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClass) override;
 
   // The record class this table holds.
   virtual OdRxClass* recordClass() const;
