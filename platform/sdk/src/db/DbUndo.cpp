@@ -9,7 +9,8 @@
 
 // Undo groups are sequences of framed records: kind (8 bits), the object's handle (64 bits, 0 for
 // the database), the body's length (32 bits), the body. A reader that cannot use a record (its
-// class is unknown, its object gone) skips it whole.
+// class is unknown, its object gone) skips it whole. Containers keep their entries in partial
+// records of the one entry added or removed, so that a step's size does not grow with them.
 
 OdDbUndoGroupWriter::OdDbUndoGroupWriter(OdDbDatabase* pDb)
   : m_filer(OdDbMemoryFiler::createNew(OdDbFiler::kUndoFiler, pDb))
