@@ -51,9 +51,10 @@ public:
   // - any other run of text ends with a line feed, or a blank unless white space is ignored, and
   //   keeps that character; it also ends before a control code; double quotes group text
   //   (blanks and codes inside are plain) unless they are ignored;
-  // - endCompletes: a run or expression that the end of the text cuts off counts as complete.
+  // - completeTokensOnly: a run or expression that the end of the text cuts off is not a token
+  //   yet (the command line waits for more typing); without it the end completes it.
   static CVyString ExtractToken(const CVyString& text, bool ignoreWhiteSpace, bool ignoreMacroSymbols,
-                                bool ignoreDoubleQuotes, bool endCompletes, bool ignoreLISP);
+                                bool ignoreDoubleQuotes, bool completeTokensOnly, bool ignoreLISP);
 
   CVyDocument* GetVyDocument() const { return m_document.get(); }
 

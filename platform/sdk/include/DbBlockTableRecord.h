@@ -50,6 +50,8 @@ public:
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
   OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
   void dxfOutFields(OdDbDxfFiler* pFiler) const override;
+  // Appends record only the entity's id: their undo does not copy the block's list.
+  void applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClass) override;
 
 private:
   friend class OdDbBlockIteratorImpl;

@@ -30,7 +30,8 @@ enum OdDbHeaderVarFlags
 // Undo: startUndoRecord() opens a group; changes made afterwards are recorded until the next
 // group starts (undoFiler() is null while no group is open or recording is disabled). undo()
 // replays the newest group backwards and keeps what the replay writes as the redo group; redo()
-// does the reverse. Finished groups go to the host's undo controller.
+// does the reverse. Finished groups go to the host's undo controller. Adding to or taking from a
+// block, a symbol table or a dictionary records just that entry, not the container.
 class ODSDK_EXPORT OdDbDatabase : public OdDbObject
 {
   ODRX_DECLARE_MEMBERS(OdDbDatabase);

@@ -65,6 +65,8 @@ public:
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
   OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
   void dxfOutFields(OdDbDxfFiler* pFiler) const override;
+  // Entry changes record only the entry: their undo does not copy the dictionary.
+  void applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClass) override;
 
 private:
   struct Entry
@@ -74,6 +76,10 @@ private:
   };
   int findName(const OdString& name) const;
   int findId(const OdDbObjectId& id) const;
+  // Every change of the entries goes through these two; each records what takes it back.
+  void insertEntry(const Entry& entry);
+  void removeEntry(unsigned int index);
+  void recordEntry(OdInt16 kind, const Entry& entry);
   OdArray<Entry> m_entries; // kept sorted by key, without case
   bool m_hard = false;
   OdDb::DuplicateRecordCloning m_mergeStyle = OdDb::kDrcIgnore;

@@ -75,6 +75,8 @@ public:
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
   OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
   void dxfOutFields(OdDbDxfFiler* pFiler) const override;
+  // Adds record only the record's id: their undo does not copy the table's list.
+  void applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClass) override;
 
   // The record class this table holds.
   virtual OdRxClass* recordClass() const;

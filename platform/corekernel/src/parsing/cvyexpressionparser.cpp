@@ -56,7 +56,7 @@ CVyExpressionParser::~CVyExpressionParser()
 CVyString CVyExpressionParser::ParseString(const CVyString& text, OdResBufPtr& token)
 {
   const CVyString result = ExtractToken(text, IsWhiteSpaceIgnored(), IsMacroSymbolsIgnored(),
-                                        IsDoubleQuotesIgnored(), true, IsLISPIgnored());
+                                        IsDoubleQuotesIgnored(), false, IsLISPIgnored());
   token = OdResBuf::newRb(OdResBuf::kRtString);
   token->setString(result);
   return result;
@@ -66,13 +66,13 @@ bool CVyExpressionParser::PrepareStringToParse(CVyString&) { return false; }
 
 CVyString CVyExpressionParser::ExtractToken(const CVyString& text, bool ignoreWhiteSpace,
                                             bool ignoreMacroSymbols, bool ignoreDoubleQuotes,
-                                            bool endCompletes, bool ignoreLISP)
+                                            bool completeTokensOnly, bool ignoreLISP)
 {
   const std::wstring& s = text.str();
   const std::size_t n = s.size();
   if (n == 0)
     return CVyString();
-  const CVyString incomplete = endCompletes ? text : CVyString();
+  const CVyString incomplete = completeTokensOnly ? CVyString() : text;
 
   if (!ignoreMacroSymbols) {
     if (const std::size_t code = macroCodeAt(s, 0, true))

@@ -117,7 +117,8 @@ OdDbObject* OdDbDatabaseImpl::objectOf(const OdDbObjectId& id) const
   return objectAt(id.getHandle());
 }
 
-OdDbObjectId OdDbDatabaseImpl::addObject(OdDbObject* pObject, OdDbObjectId ownerId, const OdDbHandle& handle)
+OdDbObjectId OdDbDatabaseImpl::addObject(OdDbObject* pObject, OdDbObjectId ownerId, const OdDbHandle& handle,
+                                         const std::function<void(const OdDbObjectId&)>& beforeRecord)
 {
   if (!pObject)
     throw OdError(eNullObjectPointer);
@@ -139,6 +140,8 @@ OdDbObjectId OdDbDatabaseImpl::addObject(OdDbObject* pObject, OdDbObjectId owner
   impl->m_isNew = true;
   impl->m_openMode = OdDb::kForWrite; // open until the caller lets go of it
   m_modified = true;
+  if (beforeRecord)
+    beforeRecord(impl->id());
   recordAppended(pObject);
   if (!m_loading)
     forEachReactor([&](OdDbDatabaseReactor* r) { r->objectAppended(m_self, pObject); });

@@ -130,6 +130,68 @@ OdUInt32 OdDbDictionary::numEntries() const
   return count;
 }
 
+void OdDbDictionary::recordEntry(OdInt16 kind, const Entry& entry)
+{
+  // Replays write their mirrors without announcing a modification; the replay tells the reactors.
+  assertWriteEnabled(false, !isUndoing());
+  if (OdDbDatabase* db = database()) {
+    if (OdDbDwgFiler* filer = db->undoFiler()) {
+      filer->wrClassTag(OdDbDictionary::desc());
+      filer->wrInt16(kind);
+      filer->wrString(entry.name);
+      filer->wrSoftPointerId(entry.id);
+    }
+  }
+}
+
+void OdDbDictionary::insertEntry(const Entry& entry)
+{
+  recordEntry(kEntryUndoRemove, entry);
+  unsigned int pos = 0;
+  while (pos < m_entries.size() && m_entries[pos].name.iCompare(entry.name) < 0)
+    ++pos;
+  m_entries.insertAt(pos, entry);
+}
+
+void OdDbDictionary::removeEntry(unsigned int index)
+{
+  recordEntry(kEntryUndoInsert, m_entries[index]);
+  m_entries.removeAt(index);
+}
+
+void OdDbDictionary::applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClass)
+{
+  if (pClass != OdDbDictionary::desc()) {
+    OdDbObject::applyPartialUndo(pFiler, pClass);
+    return;
+  }
+  const OdInt16 kind = pFiler->rdInt16();
+  Entry entry;
+  entry.name = pFiler->rdString();
+  entry.id = pFiler->rdSoftPointerId();
+  // The key comes back to what it held before the change, whatever took its place since (a
+  // replayed change may have set it anew).
+  const int at = findName(entry.name);
+  switch (kind) {
+  case kEntryUndoRemove:
+    if (at < 0)
+      return;
+    removeEntry(static_cast<unsigned int>(at));
+    break;
+  case kEntryUndoInsert:
+    if (entry.name.isEmpty() || (at >= 0 && m_entries[at].id == entry.id))
+      return;
+    if (at >= 0)
+      removeEntry(static_cast<unsigned int>(at));
+    insertEntry(entry);
+    break;
+  default:
+    throw OdError(eNotApplicable);
+  }
+  if (OdDbDatabase* db = database())
+    OdDbDatabaseImpl::of(db)->notifyUndone(this);
+}
+
 OdDbObjectId OdDbDictionary::setAt(const OdString& name, OdDbObject* pObject)
 {
   if (name.isEmpty() || !pObject)
@@ -137,29 +199,37 @@ OdDbObjectId OdDbDictionary::setAt(const OdString& name, OdDbObject* pObject)
   OdDbDatabase* db = database();
   if (!isDBRO() || !db)
     throw OdError(eNoDatabase);
-  assertWriteEnabled();
-  OdDbObjectId id = pObject->objectId();
-  if (id.isNull())
-    id = db->addOdDbObject(pObject, objectId());
-  else
-    pObject->setOwnerId(objectId());
+  if (!isWriteEnabled())
+    throw OdError(eNotOpenForWrite);
   const int existing = findName(name);
+  const OdDbObjectId old = existing >= 0 ? m_entries[existing].id : OdDbObjectId();
+  // The entry's records come before the new object's append record, so that undo takes the
+  // object out while the dictionary still holds it.
+  auto recordChange = [&](const OdDbObjectId& id) {
+    if (existing >= 0)
+      recordEntry(kEntryUndoInsert, m_entries[existing]);
+    recordEntry(kEntryUndoRemove, Entry{name, id});
+  };
+  OdDbObjectId id = pObject->objectId();
+  if (id.isNull()) {
+    id = OdDbDatabaseImpl::of(db)->addObject(pObject, objectId(), OdDbHandle(), recordChange);
+  } else {
+    pObject->setOwnerId(objectId());
+    recordChange(id);
+  }
+  if (!old.isNull() && old != id) {
+    if (OdDbObjectPtr oldObj = old.openObject(OdDb::kForWrite))
+      oldObj->erase();
+  }
   if (existing >= 0) {
-    const OdDbObjectId old = m_entries[existing].id;
-    if (old != id) {
-      OdDbObjectPtr oldObj = old.openObject(OdDb::kForWrite);
-      if (oldObj)
-        oldObj->erase();
-    }
     m_entries[existing].id = id;
     m_entries[existing].name = name;
-    return id;
+  } else {
+    unsigned int pos = 0;
+    while (pos < m_entries.size() && m_entries[pos].name.iCompare(name) < 0)
+      ++pos;
+    m_entries.insertAt(pos, Entry{name, id});
   }
-  Entry entry{name, id};
-  unsigned int pos = 0;
-  while (pos < m_entries.size() && m_entries[pos].name.iCompare(name) < 0)
-    ++pos;
-  m_entries.insertAt(pos, entry);
   return id;
 }
 
@@ -168,9 +238,10 @@ OdResult OdDbDictionary::remove(const OdString& name)
   const int i = findName(name);
   if (i < 0)
     return eKeyNotFound;
-  assertWriteEnabled();
+  if (!isWriteEnabled())
+    throw OdError(eNotOpenForWrite);
   const OdDbObjectId id = m_entries[i].id;
-  m_entries.removeAt(i);
+  removeEntry(static_cast<unsigned int>(i));
   if (OdDbObjectPtr obj = id.openObject(OdDb::kForWrite))
     obj->setOwnerId(OdDbObjectId::kNull);
   return eOk;
@@ -192,16 +263,14 @@ bool OdDbDictionary::setName(const OdString& oldName, const OdString& newName)
   const int other = findName(newName);
   if (other >= 0 && other != i && !m_entries[other].id.isErased())
     return false;
-  assertWriteEnabled();
+  if (!isWriteEnabled())
+    throw OdError(eNotOpenForWrite);
   Entry entry = m_entries[i];
-  m_entries.removeAt(i);
+  removeEntry(static_cast<unsigned int>(i));
   if (other >= 0 && other != i)
-    m_entries.removeAt(findName(newName));
+    removeEntry(static_cast<unsigned int>(findName(newName)));
   entry.name = newName;
-  unsigned int pos = 0;
-  while (pos < m_entries.size() && m_entries[pos].name.iCompare(newName) < 0)
-    ++pos;
-  m_entries.insertAt(pos, entry);
+  insertEntry(entry);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // Private state of drawing objects and databases, shared by the database sources.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <map>
 #include <mutex>
@@ -85,6 +86,21 @@ enum OdDbHeaderRow
 // Undo record of the current layout (not a header variable).
 constexpr OdInt16 kUndoIdCurrentLayout = 4000;
 
+// Partial-undo records of a container's entries (block records, symbol tables, dictionaries):
+// what takes the change back, with just the entry, so that the cost does not grow with the
+// container. Written under the container's class tag.
+enum OdDbEntryUndo : OdInt16
+{
+  kEntryUndoRemove = 1, // the entry was added: take it out
+  kEntryUndoInsert = 2  // the entry was taken out: put it back
+};
+
+// An id list's record: the undo kind, the id and its index in the list.
+void oddbRecordIdEntry(OdDbObject* pContainer, OdRxClass* pTag, OdDbEntryUndo kind, const OdDbObjectId& id,
+                       OdInt32 index);
+// Applies one such record (written by oddbRecordIdEntry) to the list and leaves the mirror record.
+void oddbApplyIdEntry(OdDbObject* pContainer, OdRxClass* pTag, OdDbObjectIdArray& ids, OdDbDwgFiler* pFiler);
+
 // One undo group being written: framed records in a memory stream.
 class OdDbUndoGroupWriter
 {
@@ -127,7 +143,10 @@ public:
   // Objects.
   OdDbObject* objectAt(const OdDbHandle& handle) const;
   OdDbObject* objectOf(const OdDbObjectId& id) const;
-  OdDbObjectId addObject(OdDbObject* pObject, OdDbObjectId ownerId, const OdDbHandle& handle);
+  // beforeRecord runs once the object has its id, before the append is recorded: a container
+  // records its new entry there, so that undo takes the object out before the entry.
+  OdDbObjectId addObject(OdDbObject* pObject, OdDbObjectId ownerId, const OdDbHandle& handle,
+                         const std::function<void(const OdDbObjectId&)>& beforeRecord = nullptr);
   void dropAllObjects();
 
   // Reactors.
@@ -149,7 +168,9 @@ public:
   void recordAppended(OdDbObject* pObject);
   void closeGroup();
   void replay(OdStreamBuf* pGroup, bool undoing);
-  void applyFrame(OdDbDwgFiler* pReader, OdUInt8 kind, const OdDbHandle& handle);
+  void applyFrame(OdDbDwgFiler* pReader, OdUInt8 kind, const OdDbHandle& handle, OdUInt32 length);
+  // Tells the reactors that a replay changed the object.
+  void notifyUndone(OdDbObject* pObject);
   // A change outside undo and redo makes the undone groups unreachable.
   void noteWrite();
   OdDbUndoController* controller();

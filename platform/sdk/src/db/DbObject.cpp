@@ -116,7 +116,8 @@ OdDbObjectId OdDbObject::ownerId() const { return m_pImpl->m_ownerId; }
 
 void OdDbObject::setOwnerId(OdDbObjectId ownerId)
 {
-  assertWriteEnabled(false, false);
+  // Undo gives the object its owner back (an object taken out of a dictionary returns with it).
+  assertWriteEnabled(true, false);
   m_pImpl->m_ownerId = ownerId;
 }
 

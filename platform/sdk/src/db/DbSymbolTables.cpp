@@ -265,10 +265,24 @@ OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* pRecord)
     throw OdError(eInvalidInput);
   if (has(name))
     throw OdError(eDuplicateRecordName);
-  assertWriteEnabled();
-  const OdDbObjectId id = db->addOdDbObject(pRecord, objectId());
+  if (!isWriteEnabled())
+    throw OdError(eNotOpenForWrite);
+  const OdDbObjectId id =
+    OdDbDatabaseImpl::of(db)->addObject(pRecord, objectId(), OdDbHandle(), [&](const OdDbObjectId& newId) {
+      oddbRecordIdEntry(this, OdDbSymbolTable::desc(), kEntryUndoRemove, newId,
+                        static_cast<OdInt32>(m_records.size()));
+    });
   m_records.append(id);
   return id;
+}
+
+void OdDbSymbolTable::applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClass)
+{
+  if (pClass != OdDbSymbolTable::desc()) {
+    OdDbObject::applyPartialUndo(pFiler, pClass);
+    return;
+  }
+  oddbApplyIdEntry(this, pClass, m_records, pFiler);
 }
 
 OdDbSymbolTableIteratorPtr OdDbSymbolTable::newIterator(bool atBeginning, bool skipErased) const
@@ -311,10 +325,24 @@ OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(OdDbEntity* pEntity)
   OdDbDatabase* db = database();
   if (!db || !isDBRO())
     throw OdError(eNoDatabase);
-  assertWriteEnabled();
-  const OdDbObjectId id = db->addOdDbObject(pEntity, objectId());
+  if (!isWriteEnabled())
+    throw OdError(eNotOpenForWrite);
+  const OdDbObjectId id =
+    OdDbDatabaseImpl::of(db)->addObject(pEntity, objectId(), OdDbHandle(), [&](const OdDbObjectId& newId) {
+      oddbRecordIdEntry(this, OdDbBlockTableRecord::desc(), kEntryUndoRemove, newId,
+                        static_cast<OdInt32>(m_entities.size()));
+    });
   m_entities.append(id);
   return id;
+}
+
+void OdDbBlockTableRecord::applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClass)
+{
+  if (pClass != OdDbBlockTableRecord::desc()) {
+    OdDbSymbolTableRecord::applyPartialUndo(pFiler, pClass);
+    return;
+  }
+  oddbApplyIdEntry(this, pClass, m_entities, pFiler);
 }
 
 OdDbObjectIteratorPtr OdDbBlockTableRecord::newIterator(bool atBeginning, bool skipErased) const

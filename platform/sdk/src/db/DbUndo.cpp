@@ -9,7 +9,8 @@
 
 // Undo groups are sequences of framed records: kind (8 bits), the object's handle (64 bits, 0 for
 // the database), the body's length (32 bits), the body. A reader that cannot use a record (its
-// class is unknown, its object gone) skips it whole.
+// class is unknown, its object gone) skips it whole. Containers keep their entries in partial
+// records of the one entry added or removed, so that a step's size does not grow with them.
 
 OdDbUndoGroupWriter::OdDbUndoGroupWriter(OdDbDatabase* pDb)
   : m_filer(OdDbMemoryFiler::createNew(OdDbFiler::kUndoFiler, pDb))
@@ -119,6 +120,7 @@ struct Frame
   OdUInt8 kind;
   OdDbHandle handle;
   OdUInt64 start;
+  OdUInt32 length;
 };
 
 std::vector<OdUInt8> bytesOf(OdStreamBuf* stream)
@@ -138,7 +140,16 @@ struct ReplayGuard
 };
 } // namespace
 
-void OdDbDatabaseImpl::applyFrame(OdDbDwgFiler* pReader, OdUInt8 kind, const OdDbHandle& handle)
+void OdDbDatabaseImpl::notifyUndone(OdDbObject* pObject)
+{
+  forEachReactor([&](OdDbDatabaseReactor* r) { r->objectModified(m_self, pObject); });
+  const OdDbObjectImpl* impl = OdDbObjectImpl::of(pObject);
+  for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(impl->m_reactors))
+    r->modifyUndone(pObject);
+}
+
+void OdDbDatabaseImpl::applyFrame(OdDbDwgFiler* pReader, OdUInt8 kind, const OdDbHandle& handle,
+                                  OdUInt32 length)
 {
   OdDbObject* obj = handle.isNull() ? static_cast<OdDbObject*>(m_self) : objectAt(handle);
   if (!obj)
@@ -193,6 +204,8 @@ void OdDbDatabaseImpl::applyFrame(OdDbDwgFiler* pReader, OdUInt8 kind, const OdD
     break;
   }
   case OdDbUndoGroupWriter::kPartial: {
+    if (length == 0)
+      return; // opened by a change that wrote nothing
     OdRxClass* cls = pReader->rdClassTag();
     if (!cls)
       return;
@@ -226,6 +239,7 @@ void OdDbDatabaseImpl::replay(OdStreamBuf* pGroup, bool undoing)
     frame.handle = OdDbHandle(reader->rdUInt64());
     const OdUInt32 length = reader->rdUInt32();
     frame.start = reader->tell();
+    frame.length = length;
     if (frame.start + length > total)
       break; // a cut-off record: the ones before it still apply
     frames.push_back(frame);
@@ -241,7 +255,7 @@ void OdDbDatabaseImpl::replay(OdStreamBuf* pGroup, bool undoing)
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
       reader->seek(static_cast<OdInt64>(it->start));
       try {
-        applyFrame(reader, it->kind, it->handle);
+        applyFrame(reader, it->kind, it->handle, it->length);
       } catch (const OdError& e) {
         if (!failed)
           firstError = e;
@@ -257,6 +271,57 @@ void OdDbDatabaseImpl::replay(OdStreamBuf* pGroup, bool undoing)
     controller()->pushData(stream, static_cast<OdUInt32>(stream->length()), 0);
   if (failed)
     throw firstError;
+}
+
+// ---------------------------------------------------------------------------------------------
+void oddbRecordIdEntry(OdDbObject* pContainer, OdRxClass* pTag, OdDbEntryUndo kind, const OdDbObjectId& id,
+                       OdInt32 index)
+{
+  OdDbDatabase* db = pContainer->database();
+  if (!db)
+    return;
+  // Replays write their mirrors without announcing a modification; the replay tells the reactors.
+  pContainer->assertWriteEnabled(false, !pContainer->isUndoing());
+  if (OdDbDwgFiler* filer = db->undoFiler()) {
+    filer->wrClassTag(pTag);
+    filer->wrInt16(kind);
+    filer->wrSoftPointerId(id);
+    filer->wrInt32(index);
+  }
+}
+
+void oddbApplyIdEntry(OdDbObject* pContainer, OdRxClass* pTag, OdDbObjectIdArray& ids, OdDbDwgFiler* pFiler)
+{
+  const OdInt16 kind = pFiler->rdInt16();
+  const OdDbObjectId id = pFiler->rdSoftPointerId();
+  const OdInt32 index = pFiler->rdInt32();
+  const OdInt32 size = static_cast<OdInt32>(ids.size());
+  // The index finds the entry at once; a list changed otherwise is searched from its end, where
+  // the newest entries are.
+  OdInt32 at = index >= 0 && index < size && ids[index] == id ? index : -1;
+  for (OdInt32 i = size - 1; at < 0 && i >= 0; --i) {
+    if (ids[i] == id)
+      at = i;
+  }
+  switch (kind) {
+  case kEntryUndoRemove:
+    if (at < 0)
+      return; // already gone: nothing to take back
+    oddbRecordIdEntry(pContainer, pTag, kEntryUndoInsert, id, at);
+    ids.removeAt(static_cast<unsigned int>(at));
+    break;
+  case kEntryUndoInsert:
+    if (at >= 0 || id.isNull())
+      return;
+    at = index >= 0 && index <= size ? index : size;
+    oddbRecordIdEntry(pContainer, pTag, kEntryUndoRemove, id, at);
+    ids.insertAt(static_cast<unsigned int>(at), id);
+    break;
+  default:
+    throw OdError(eNotApplicable);
+  }
+  if (OdDbDatabase* db = pContainer->database())
+    OdDbDatabaseImpl::of(db)->notifyUndone(pContainer);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,12 +10,14 @@ struct Switches
   bool ignoreWhiteSpace;
   bool ignoreMacroSymbols;
   bool ignoreDoubleQuotes;
-  bool endCompletes;
+  bool completeTokensOnly;
   bool ignoreLISP;
 };
 
-constexpr Switches kMacro{false, false, false, false, false};
-constexpr Switches kPlain{false, true, false, true, false};
+constexpr Switches kMacro{false, false, false, true, false};
+constexpr Switches kPlain{false, true, false, false, false};
+// As the command line asks while the user types: codes are text, only complete tokens count.
+constexpr Switches kTyping{false, true, false, true, false};
 
 // Cuts a text into the tokens ExtractToken gives, as the parsers do.
 std::vector<std::string> split(const wchar_t* text, const Switches& s)
@@ -23,8 +25,9 @@ std::vector<std::string> split(const wchar_t* text, const Switches& s)
   std::vector<std::string> tokens;
   CVyString rest(text);
   while (!rest.isEmpty()) {
-    const CVyString token = CVyExpressionParser::ExtractToken(
-      rest, s.ignoreWhiteSpace, s.ignoreMacroSymbols, s.ignoreDoubleQuotes, s.endCompletes, s.ignoreLISP);
+    const CVyString token =
+      CVyExpressionParser::ExtractToken(rest, s.ignoreWhiteSpace, s.ignoreMacroSymbols, s.ignoreDoubleQuotes,
+                                        s.completeTokensOnly, s.ignoreLISP);
     if (token.isEmpty()) {
       tokens.push_back("<incomplete:" + rest.ansi_str() + ">");
       break;
@@ -43,9 +46,9 @@ TEST(ExtractToken, MenuMacroSplitsIntoControlCodesAndText)
 
 TEST(ExtractToken, Table)
 {
-  const Switches kMacroIgnoringWhiteSpace{true, false, false, false, false};
-  const Switches kPlainIgnoringQuotes{false, true, true, true, false};
-  const Switches kPlainIgnoringLISP{false, true, false, true, true};
+  const Switches kMacroIgnoringWhiteSpace{true, false, false, true, false};
+  const Switches kPlainIgnoringQuotes{false, true, true, false, false};
+  const Switches kPlainIgnoringLISP{false, true, false, false, true};
   struct Case
   {
     const wchar_t* text;
@@ -83,6 +86,19 @@ TEST(ExtractToken, Table)
     {L"(setq a", kPlain, {"(setq a"}},
     {L"(setq a", kMacro, {"<incomplete:(setq a>"}},
     {L"(+ 1 2) ", kPlainIgnoringLISP, {"(+ ", "1 ", "2) "}},
+    // Typed text: nothing until a blank or line feed ends the run, or the parentheses balance.
+    {L"LIN", kTyping, {"<incomplete:LIN>"}},
+    {L"LINE ", kTyping, {"LINE "}},
+    {L"_LINE 0,0", kTyping, {"_LINE ", "<incomplete:0,0>"}},
+    {L"10,20\n", kTyping, {"10,20\n"}},
+    {L"^C", kTyping, {"<incomplete:^C>"}},
+    {L"\"My File", kTyping, {"<incomplete:\"My File>"}},
+    {L"\"My File.dwg\" ", kTyping, {"\"My File.dwg\" "}},
+    {L"(setq a (list 1", kTyping, {"<incomplete:(setq a (list 1>"}},
+    {L"(setq a \")\"", kTyping, {"<incomplete:(setq a \")\">"}},
+    {L"(setq a 1)", kTyping, {"(setq a 1)"}},
+    {L"(setq a 1)\nLINE", kTyping, {"(setq a 1)\n", "<incomplete:LINE>"}},
+    {L"(+ 1 2", kPlainIgnoringLISP, {"(+ ", "1 ", "2"}},
     {L"", kPlain, {}},
   };
   for (const Case& c : cases)
