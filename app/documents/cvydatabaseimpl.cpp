@@ -196,7 +196,7 @@ bool IsLayerCommand(const CVyString& name)
   return false;
 }
 
-void CVyDatabaseImpl::StartUndoRecord(const CVyString& name)
+bool CVyDatabaseImpl::openUndoGroup(const CVyString& name)
 {
   const short undoCtl = getUNDOCTL();
   const CVyString& last = m_lastUndoCommand;
@@ -204,14 +204,18 @@ void CVyDatabaseImpl::StartUndoRecord(const CVyString& name)
   if ((undoCtl & 0x10) && IsViewCommand(name) && IsViewCommand(last)) {
     // A zoom after a zoom is no step of its own at all.
     if (IsZoomCommand(name) && IsZoomCommand(last))
-      return;
+      return false;
     joinsGroup = true;
   } else if ((undoCtl & 0x20) && IsLayerCommand(name) && IsLayerCommand(last)) {
     joinsGroup = true;
   }
   if (!joinsGroup)
     startUndoRecord();
+  return true;
+}
 
+void CVyDatabaseImpl::writeCommandRecord(const CVyString& name)
+{
   assertWriteEnabled(false, true);
   if (OdDbDwgFiler* filer = undoFiler()) {
     filer->wrClassTag(OdDbDatabase::desc());
@@ -219,5 +223,12 @@ void CVyDatabaseImpl::StartUndoRecord(const CVyString& name)
     filer->wrString(name.toOdString());
     filer->wrBool(true);
   }
+}
+
+void CVyDatabaseImpl::StartUndoRecord(const CVyString& name)
+{
+  if (!openUndoGroup(name))
+    return;
+  writeCommandRecord(name);
   m_lastUndoCommand = name;
 }

@@ -8,8 +8,6 @@
 
 namespace
 {
-constexpr unsigned short kUndoIdTDUSRTIMER = 4681;
-
 template <bool special, int ID, class T, class Variable>
 T readOwn(const Variable& variable, const CVyDatabaseImpl* db)
 {
@@ -44,12 +42,12 @@ bool CVyDatabaseImpl::setHeader(T value, Getter getter, Writer writer)
 {
   // The recorded TDINDWG includes the editing time still running; the user timer's is the stored
   // start, not the reading that counts from it.
-  if constexpr (UndoId == kUndoIdTDUSRTIMER)
+  if constexpr (UndoId == kDrawingUndo_TDUSRTIMER)
     DoUndoRecordValue(OdDbDatabase::getTDUSRTIMER(), UndoId);
   else
     DoUndoRecordValue((this->*getter)(), UndoId);
   writer(*this, value);
-  if constexpr (UndoId == kUndoIdTDUSRTIMER) {
+  if constexpr (UndoId == kDrawingUndo_TDUSRTIMER) {
     m_userTimerStart = value;
     m_userTimerElapsed.setToZero();
   }

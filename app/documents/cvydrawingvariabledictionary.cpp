@@ -182,25 +182,27 @@ template int compare_drawing_get<int>(const int&, const wchar_t*, const OdDbData
 template OdString compare_drawing_get<OdString>(const OdString&, const wchar_t*, const OdDbDatabase*);
 
 // The rail and nudge variables.
-#define CVY_QUIETLY_KEPT(X)                                                       \
-  X(4114, double, DIMRAILFIRSTOFFSET, dim_offset_get, dim_offset_set)             \
-  X(4115, double, DIMRAILOFFSET, dim_offset_get, dim_offset_set)                  \
-  X(4116, double, DIMRAILANGLE, dim_offset_get, dim_offset_set)                   \
-  X(4119, double, NUDGEOFFSET, arrow_key_nudge_get, arrow_key_nudge_set)          \
-  X(4120, double, NUDGECONSTMULTIPLIER, arrow_key_nudge_get, arrow_key_nudge_set) \
-  X(4121, short, NUDGEFACTOR, arrow_key_nudge_get, arrow_key_nudge_set)
+#define CVY_QUIETLY_KEPT(X)                                                 \
+  X(double, DIMRAILFIRSTOFFSET, dim_offset_get, dim_offset_set)             \
+  X(double, DIMRAILOFFSET, dim_offset_get, dim_offset_set)                  \
+  X(double, DIMRAILANGLE, dim_offset_get, dim_offset_set)                   \
+  X(double, NUDGEOFFSET, arrow_key_nudge_get, arrow_key_nudge_set)          \
+  X(double, NUDGECONSTMULTIPLIER, arrow_key_nudge_get, arrow_key_nudge_set) \
+  X(short, NUDGEFACTOR, arrow_key_nudge_get, arrow_key_nudge_set)
 
-#define CVY_DEFINE_QUIETLY_KEPT(ID, T, NAME, GET, SET)                                             \
-  template <>                                                                                      \
-  T CVyDrawingVariableImpl::get<ID, T>(const CVyVariable<ID, T>& variable, const OdDbDatabase* db) \
-  {                                                                                                \
-    return fromStored<T>(GET<StoredType<T>>(StoredType<T>(variable.m_value), L"" #NAME, db));      \
-  }                                                                                                \
-  template <>                                                                                      \
-  bool CVyDrawingVariableImpl::set<ID, T>(CVyVariable<ID, T>*, T value, CVyDatabaseImpl * db,      \
-                                          const CVyString&, bool, ReactorFn, ReactorFn)            \
-  {                                                                                                \
-    return SET<T>(value, L"" #NAME, db);                                                           \
+#define CVY_DEFINE_QUIETLY_KEPT(T, NAME, GET, SET)                                                         \
+  template <>                                                                                              \
+  T CVyDrawingVariableImpl::get<kDrawingVar_##NAME, T>(const CVyVariable<kDrawingVar_##NAME, T>& variable, \
+                                                       const OdDbDatabase* db)                             \
+  {                                                                                                        \
+    return fromStored<T>(GET<StoredType<T>>(StoredType<T>(variable.m_value), L"" #NAME, db));              \
+  }                                                                                                        \
+  template <>                                                                                              \
+  bool CVyDrawingVariableImpl::set<kDrawingVar_##NAME, T>(CVyVariable<kDrawingVar_##NAME, T>*, T value,    \
+                                                          CVyDatabaseImpl * db, const CVyString&, bool,    \
+                                                          ReactorFn, ReactorFn)                            \
+  {                                                                                                        \
+    return SET<T>(value, L"" #NAME, db);                                                                   \
   }
 CVY_QUIETLY_KEPT(CVY_DEFINE_QUIETLY_KEPT)
 #undef CVY_DEFINE_QUIETLY_KEPT
@@ -211,8 +213,8 @@ CVY_QUIETLY_KEPT(CVY_DEFINE_QUIETLY_KEPT)
 // rails off, while a new drawing has them as the defaults say and keeps that value from its first
 // read on.
 template <>
-short CVyDrawingVariableImpl::get<4117, short>(const CVyVariable<4117, short>& variable,
-                                               const OdDbDatabase* db)
+short CVyDrawingVariableImpl::get<kDrawingVar_DIMRAILSENABLED, short>(
+  const CVyVariable<kDrawingVar_DIMRAILSENABLED, short>& variable, const OdDbDatabase* db)
 {
   const wchar_t* key = L"DIMRAILSENABLED";
   if (GetVyDimBoundingBoxes())
@@ -228,52 +230,56 @@ short CVyDrawingVariableImpl::get<4117, short>(const CVyVariable<4117, short>& v
 }
 
 template <>
-bool CVyDrawingVariableImpl::set<4117, short>(CVyVariable<4117, short>*, short value, CVyDatabaseImpl* db,
-                                              const CVyString&, bool, ReactorFn, ReactorFn)
+bool CVyDrawingVariableImpl::set<kDrawingVar_DIMRAILSENABLED, short>(
+  CVyVariable<kDrawingVar_DIMRAILSENABLED, short>*, short value, CVyDatabaseImpl* db, const CVyString&, bool,
+  ReactorFn, ReactorFn)
 {
   return dim_offset_set<short>(value, L"DIMRAILSENABLED", db);
 }
 
 // CLEXTENSION: the centre-line group has a single variable, read and written here directly.
 template <>
-double CVyDrawingVariableImpl::get<4118, double>(const CVyVariable<4118, double>& variable,
-                                                 const OdDbDatabase* db)
+double CVyDrawingVariableImpl::get<kDrawingVar_CLEXTENSION, double>(
+  const CVyVariable<kDrawingVar_CLEXTENSION, double>& variable, const OdDbDatabase* db)
 {
   return readEntry<double>(variable.m_value, kCenterLineDictionary, L"CLEXTENSION", db);
 }
 
 template <>
-bool CVyDrawingVariableImpl::set<4118, double>(CVyVariable<4118, double>*, double value, CVyDatabaseImpl* db,
-                                               const CVyString&, bool, ReactorFn, ReactorFn)
+bool CVyDrawingVariableImpl::set<kDrawingVar_CLEXTENSION, double>(
+  CVyVariable<kDrawingVar_CLEXTENSION, double>*, double value, CVyDatabaseImpl* db, const CVyString&, bool,
+  ReactorFn, ReactorFn)
 {
   return writeEntryQuietly<double>(value, kCenterLineDictionary, L"CLEXTENSION", db);
 }
 
 // The compare variables.
-#define CVY_COMPARE_KEPT(X)            \
-  X(4122, OdString, COMPARECOLORCLOUD) \
-  X(4123, short, COMPAREFRONT)         \
-  X(4124, short, COMPAREHATCH)         \
-  X(4125, short, COMPARERCMARGIN)      \
-  X(4126, short, COMPARERCSHAPE)       \
-  X(4127, short, COMPARESHOW1)         \
-  X(4128, short, COMPARESHOW2)         \
-  X(4129, short, COMPARESHOWCOMMON)    \
-  X(4130, short, COMPARETEXT)          \
-  X(4131, short, COMPARETOLERANCE)
+#define CVY_COMPARE_KEPT(X)      \
+  X(OdString, COMPARECOLORCLOUD) \
+  X(short, COMPAREFRONT)         \
+  X(short, COMPAREHATCH)         \
+  X(short, COMPARERCMARGIN)      \
+  X(short, COMPARERCSHAPE)       \
+  X(short, COMPARESHOW1)         \
+  X(short, COMPARESHOW2)         \
+  X(short, COMPARESHOWCOMMON)    \
+  X(short, COMPARETEXT)          \
+  X(short, COMPARETOLERANCE)
 
-#define CVY_DEFINE_COMPARE_KEPT(ID, T, NAME)                                                            \
-  template <>                                                                                           \
-  T CVyDrawingVariableImpl::get<ID, T>(const CVyVariable<ID, T>& variable, const OdDbDatabase* db)      \
-  {                                                                                                     \
-    return fromStored<T>(                                                                               \
-      compare_drawing_get<StoredType<T>>(StoredType<T>(variable.m_value), L"" #NAME, db));              \
-  }                                                                                                     \
-  template <>                                                                                           \
-  bool CVyDrawingVariableImpl::set<ID, T>(CVyVariable<ID, T> * variable, T value, CVyDatabaseImpl * db, \
-                                          const CVyString&, bool, ReactorFn, ReactorFn)                 \
-  {                                                                                                     \
-    return compare_drawing_set<ID, T>(value, L"" #NAME, db, variable);                                  \
+#define CVY_DEFINE_COMPARE_KEPT(T, NAME)                                                                   \
+  template <>                                                                                              \
+  T CVyDrawingVariableImpl::get<kDrawingVar_##NAME, T>(const CVyVariable<kDrawingVar_##NAME, T>& variable, \
+                                                       const OdDbDatabase* db)                             \
+  {                                                                                                        \
+    return fromStored<T>(                                                                                  \
+      compare_drawing_get<StoredType<T>>(StoredType<T>(variable.m_value), L"" #NAME, db));                 \
+  }                                                                                                        \
+  template <>                                                                                              \
+  bool CVyDrawingVariableImpl::set<kDrawingVar_##NAME, T>(CVyVariable<kDrawingVar_##NAME, T> * variable,   \
+                                                          T value, CVyDatabaseImpl * db, const CVyString&, \
+                                                          bool, ReactorFn, ReactorFn)                      \
+  {                                                                                                        \
+    return compare_drawing_set<kDrawingVar_##NAME, T>(value, L"" #NAME, db, variable);                     \
   }
 CVY_COMPARE_KEPT(CVY_DEFINE_COMPARE_KEPT)
 #undef CVY_DEFINE_COMPARE_KEPT

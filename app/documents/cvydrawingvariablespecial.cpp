@@ -47,8 +47,8 @@ CVyCommandContext* commandContextOf(const OdDbDatabase* db)
 
 // Undo control: the stored bits, with 8 telling an open undo group and 1 that undo is recorded.
 template <>
-short CVyDrawingVariableImpl::get<4132, short>(const CVyVariable<4132, short>& variable,
-                                               const OdDbDatabase* db)
+short CVyDrawingVariableImpl::get<kDrawingVar_UNDOCTL, short>(
+  const CVyVariable<kDrawingVar_UNDOCTL, short>& variable, const OdDbDatabase* db)
 {
   short value = variable.m_value;
   if (!db)
@@ -59,22 +59,22 @@ short CVyDrawingVariableImpl::get<4132, short>(const CVyVariable<4132, short>& v
 }
 
 template <>
-bool CVyDrawingVariableImpl::set<4132, short>(CVyVariable<4132, short>* variable, short value,
-                                              CVyDatabaseImpl* db, const CVyString& name, bool valid,
-                                              ReactorFn willChange, ReactorFn changed)
+bool CVyDrawingVariableImpl::set<kDrawingVar_UNDOCTL, short>(
+  CVyVariable<kDrawingVar_UNDOCTL, short>* variable, short value, CVyDatabaseImpl* db, const CVyString& name,
+  bool valid, ReactorFn willChange, ReactorFn changed)
 {
   db->disableUndoRecording((value & 1) == 0);
-  return set_impl<4132, short>(variable, value, db, name, valid, willChange, changed);
+  return set_impl<kDrawingVar_UNDOCTL, short>(variable, value, db, name, valid, willChange, changed);
 }
 
 // DIASTAT: the change as any other; a document's repetition of a command (MULTIPLE) belongs to
 // its command context, which the kernel's interface does not reach yet.
 template <>
-bool CVyDrawingVariableImpl::set<4136, short>(CVyVariable<4136, short>* variable, short value,
-                                              CVyDatabaseImpl* db, const CVyString& name, bool valid,
-                                              ReactorFn willChange, ReactorFn changed)
+bool CVyDrawingVariableImpl::set<kDrawingVar_DIASTAT, short>(
+  CVyVariable<kDrawingVar_DIASTAT, short>* variable, short value, CVyDatabaseImpl* db, const CVyString& name,
+  bool valid, ReactorFn willChange, ReactorFn changed)
 {
-  return set_impl<4136, short>(variable, value, db, name, valid, willChange, changed);
+  return set_impl<kDrawingVar_DIASTAT, short>(variable, value, db, name, valid, willChange, changed);
 }
 
 // ERRNO and DBMOD: plain stores, neither checked, announced nor undone.
@@ -92,8 +92,8 @@ bool CVyDrawingVariableImpl::set<4136, short>(CVyVariable<4136, short>* variable
     variable->m_value = value;                                                                              \
     return true;                                                                                            \
   }
-CVY_DEFINE_PLAIN_STORE(4138) // ERRNO
-CVY_DEFINE_PLAIN_STORE(4148) // DBMOD
+CVY_DEFINE_PLAIN_STORE(kDrawingVar_ERRNO)
+CVY_DEFINE_PLAIN_STORE(kDrawingVar_DBMOD)
 #undef CVY_DEFINE_PLAIN_STORE
 
 // CMDACTIVE: what the drawing's document is running, as bits: 1 a command (not one defined in
@@ -101,7 +101,8 @@ CVY_DEFINE_PLAIN_STORE(4148) // DBMOD
 // document runs nothing, dialog or not. The add-in engine's bit (64) stays clear: the program has
 // no add-in engine.
 template <>
-short CVyDrawingVariableImpl::get<4134, short>(const CVyVariable<4134, short>&, const OdDbDatabase* db)
+short CVyDrawingVariableImpl::get<kDrawingVar_CMDACTIVE, short>(
+  const CVyVariable<kDrawingVar_CMDACTIVE, short>&, const OdDbDatabase* db)
 {
   CVyDocument* document = DocumentOf(db);
   if (!document)
@@ -135,8 +136,8 @@ short CVyDrawingVariableImpl::get<4134, short>(const CVyVariable<4134, short>&, 
 // CMDNAMES: the commands on the document's stack from the bottom up, an apostrophe before each
 // transparent one, global names without their leading "_"; commands defined in LISP are left out.
 template <>
-OdString CVyDrawingVariableImpl::get<4135, OdString>(const CVyVariable<4135, OdString>&,
-                                                     const OdDbDatabase* db)
+OdString CVyDrawingVariableImpl::get<kDrawingVar_CMDNAMES, OdString>(
+  const CVyVariable<kDrawingVar_CMDNAMES, OdString>&, const OdDbDatabase* db)
 {
   CVyCommandContext* context = commandContextOf(db);
   if (!context)
@@ -161,7 +162,8 @@ OdString CVyDrawingVariableImpl::get<4135, OdString>(const CVyVariable<4135, OdS
 
 // LOGFILENAME: the log folder (LOGFILEPATH) followed by "history.txt", the same for every drawing.
 template <>
-OdString CVyDrawingVariableImpl::get<4141, OdString>(const CVyVariable<4141, OdString>&, const OdDbDatabase*)
+OdString CVyDrawingVariableImpl::get<kDrawingVar_LOGFILENAME, OdString>(
+  const CVyVariable<kDrawingVar_LOGFILENAME, OdString>&, const OdDbDatabase*)
 {
   QString folder;
   CVySystemServices* hub = GetVySystemServices();
@@ -173,7 +175,8 @@ OdString CVyDrawingVariableImpl::get<4141, OdString>(const CVyVariable<4141, OdS
 // OPENFORMATVERSION: the version of the file the document's drawing came from; the product's own
 // format carries a version of its own.
 template <>
-short CVyDrawingVariableImpl::get<4142, short>(const CVyVariable<4142, short>&, const OdDbDatabase* db)
+short CVyDrawingVariableImpl::get<kDrawingVar_OPENFORMATVERSION, short>(
+  const CVyVariable<kDrawingVar_OPENFORMATVERSION, short>&, const OdDbDatabase* db)
 {
   CVyDocument* document = DocumentOf(db);
   CVyDatabase* drawing = document ? document->GetVyDatabase() : nullptr;
@@ -188,15 +191,18 @@ short CVyDrawingVariableImpl::get<4142, short>(const CVyVariable<4142, short>&, 
 // PREVCMD: the document's last command comes from its command history, which the kernel's
 // document does not hand out yet; a drawing without a document has none either.
 template <>
-OdString CVyDrawingVariableImpl::get<4144, OdString>(const CVyVariable<4144, OdString>&, const OdDbDatabase*)
+OdString
+CVyDrawingVariableImpl::get<kDrawingVar_PREVCMD, OdString>(const CVyVariable<kDrawingVar_PREVCMD, OdString>&,
+                                                           const OdDbDatabase*)
 {
   return OdString();
 }
 
 // DWGNAME: the drawing file's name without its folder.
 template <>
-OdString CVyDrawingVariableImpl::get<4506, OdString>(const CVyVariable<4506, OdString>&,
-                                                     const OdDbDatabase* db)
+OdString
+CVyDrawingVariableImpl::get<kDrawingVar_DWGNAME, OdString>(const CVyVariable<kDrawingVar_DWGNAME, OdString>&,
+                                                           const OdDbDatabase* db)
 {
   return CVyString(QFileInfo(filePathOf(db)).fileName()).toOdString();
 }
@@ -204,8 +210,8 @@ OdString CVyDrawingVariableImpl::get<4506, OdString>(const CVyVariable<4506, OdS
 // DWGPREFIX: the canonical folder of a titled drawing's file, with one trailing separator; empty
 // when the drawing has no file on disk.
 template <>
-OdString CVyDrawingVariableImpl::get<4507, OdString>(const CVyVariable<4507, OdString>&,
-                                                     const OdDbDatabase* db)
+OdString CVyDrawingVariableImpl::get<kDrawingVar_DWGPREFIX, OdString>(
+  const CVyVariable<kDrawingVar_DWGPREFIX, OdString>&, const OdDbDatabase* db)
 {
   QString folder;
   const CVyDatabaseImpl* drawing = dynamic_cast<const CVyDatabaseImpl*>(db);
@@ -216,7 +222,8 @@ OdString CVyDrawingVariableImpl::get<4507, OdString>(const CVyVariable<4507, OdS
 
 // DWGTITLED: whether the drawing has a name of its own.
 template <>
-bool CVyDrawingVariableImpl::get<4508, bool>(const CVyVariable<4508, bool>&, const OdDbDatabase* db)
+bool CVyDrawingVariableImpl::get<kDrawingVar_DWGTITLED, bool>(const CVyVariable<kDrawingVar_DWGTITLED, bool>&,
+                                                              const OdDbDatabase* db)
 {
   const CVyDatabaseImpl* drawing = dynamic_cast<const CVyDatabaseImpl*>(db);
   return drawing && drawing->IsTitled();
@@ -237,6 +244,6 @@ bool CVyDrawingVariableImpl::get<4508, bool>(const CVyVariable<4508, bool>&, con
       return false;                                                                                         \
     }                                                                                                       \
   }
-CVY_DEFINE_SDK_MODE(4513) // GRIDMODE
-CVY_DEFINE_SDK_MODE(4523) // SNAPMODE
+CVY_DEFINE_SDK_MODE(kDrawingVar_GRIDMODE)
+CVY_DEFINE_SDK_MODE(kDrawingVar_SNAPMODE)
 #undef CVY_DEFINE_SDK_MODE

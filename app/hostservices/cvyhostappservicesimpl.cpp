@@ -180,30 +180,52 @@ void CVyHostAppServicesImpl::addSysVarAlias(const CVyString& name, const CVyStri
 
 // Defaults, loading and saving ------------------------------------------------------------
 
+// The defaults, loading and saving run one small function per row, in table order, from a table
+// of them: all rows in one function body take the optimiser minutes and gigabytes under the
+// sanitizers.
+namespace
+{
+using RowFunction = void (*)(CVyHostAppServicesImpl& host, CVySettings* settings);
+} // namespace
+
 void CVyHostAppServicesImpl::SetVariablesDefault()
 {
   // Straight into the value objects: nothing is checked, announced or recorded, and the
   // library's own copies of the host variables stay as they are.
-#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS) m_##NAME.m_value = DEFAULT;
+  static const RowFunction rows[] = {
+#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS) \
+  [](CVyHostAppServicesImpl& host, CVySettings*) { host.m_##NAME.m_value = DEFAULT; },
 #include "cvyappvariables.def"
-#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS) m_##NAME.m_value = DEFAULT;
+#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS) \
+  [](CVyHostAppServicesImpl& host, CVySettings*) { host.m_##NAME.m_value = DEFAULT; },
 #include "cvyappvariables.def"
+  };
+  for (RowFunction row : rows)
+    row(*this, nullptr);
 }
 
 void CVyHostAppServicesImpl::LoadVariables(CVySettings* settings)
 {
   if (!settings)
     return;
-    // A host variable's setter may refuse its stored value: the error leaves here, with the rows
-    // before it loaded and the rows after it unchanged.
-#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS)                                          \
-  Load<TYPE>(CVyVarStore::STORE == CVyVarStore::FIXED, m_##NAME.m_value, CVyString(L"" #NAME), *settings, \
-             TYPE(DEFAULT), RULE);
+  // A host variable's setter may refuse its stored value: the error leaves here, with the rows
+  // before it loaded and the rows after it unchanged.
+  static const RowFunction rows[] = {
+#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS)                                           \
+  [](CVyHostAppServicesImpl& host, CVySettings* store) {                                                   \
+    host.Load<TYPE>(CVyVarStore::STORE == CVyVarStore::FIXED, host.m_##NAME.m_value, CVyString(L"" #NAME), \
+                    *store, TYPE(DEFAULT), RULE);                                                          \
+  },
 #include "cvyappvariables.def"
-#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                           \
-  LoadODA<TYPE>(CVyString(L"" #NAME), *settings, &CVyVariablesConversion::ConvertTo##CONVERTER, \
-                &OdDbHostAppServices::set##NAME, TYPE(DEFAULT));
+#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                               \
+  [](CVyHostAppServicesImpl& host, CVySettings* store) {                                            \
+    host.LoadODA<TYPE>(CVyString(L"" #NAME), *store, &CVyVariablesConversion::ConvertTo##CONVERTER, \
+                       &OdDbHostAppServices::set##NAME, TYPE(DEFAULT));                             \
+  },
 #include "cvyappvariables.def"
+  };
+  for (RowFunction row : rows)
+    row(*this, settings);
 
   if (firstRun(*settings)) {
     self().ChooseFCTEMPLATE(*settings);
@@ -215,13 +237,21 @@ void CVyHostAppServicesImpl::SaveVariables(CVySettings* settings)
 {
   if (!settings)
     return;
-#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS) \
-  if (CVyVarStore::STORE == CVyVarStore::SAVED)                  \
-    Save<TYPE>(CVyString(L"" #NAME), *settings, m_##NAME.m_value);
+  static const RowFunction rows[] = {
+#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS)            \
+  [](CVyHostAppServicesImpl& host, CVySettings* store) {                    \
+    if (CVyVarStore::STORE == CVyVarStore::SAVED)                           \
+      host.Save<TYPE>(CVyString(L"" #NAME), *store, host.m_##NAME.m_value); \
+  },
 #include "cvyappvariables.def"
-#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS) \
-  SaveODA<TYPE>(CVyString(L"" #NAME), *settings, &OdDbHostAppServices::get##NAME);
+#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                  \
+  [](CVyHostAppServicesImpl& host, CVySettings* store) {                               \
+    host.SaveODA<TYPE>(CVyString(L"" #NAME), *store, &OdDbHostAppServices::get##NAME); \
+  },
 #include "cvyappvariables.def"
+  };
+  for (RowFunction row : rows)
+    row(*this, settings);
 }
 
 template <class T, class Rule>

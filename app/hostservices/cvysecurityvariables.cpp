@@ -25,7 +25,7 @@ bool writeValue(const QString& key, const QVariant& value) { return CVyMachineSe
 } // namespace
 
 template <>
-short CVyVariableImpl::get<4418, short>(const CVySysVariable<4418, short>&)
+short CVyVariableImpl::get<kAppVar_SECURELOAD, short>(const CVySysVariable<kAppVar_SECURELOAD, short>&)
 {
   return static_cast<short>(CVyMachineSettings::Read(kSecureLoad, 1).toInt());
 }
@@ -33,8 +33,8 @@ short CVyVariableImpl::get<4418, short>(const CVySysVariable<4418, short>&)
 // A value outside 0 to 2 is refused: storing what the variable calls invalid would be a failure
 // reported as success.
 template <>
-bool CVyVariableImpl::set<4418, short>(CVySysVariable<4418, short>*, short value, const CVyString&,
-                                       bool valid, short*)
+bool CVyVariableImpl::set<kAppVar_SECURELOAD, short>(CVySysVariable<kAppVar_SECURELOAD, short>*, short value,
+                                                     const CVyString&, bool valid, short*)
 {
   if (!valid)
     return false;
@@ -42,50 +42,56 @@ bool CVyVariableImpl::set<4418, short>(CVySysVariable<4418, short>*, short value
 }
 
 template <>
-OdString CVyVariableImpl::get<4419, OdString>(const CVySysVariable<4419, OdString>&)
+OdString
+CVyVariableImpl::get<kAppVar_TRUSTEDPATHS, OdString>(const CVySysVariable<kAppVar_TRUSTEDPATHS, OdString>&)
 {
   return CVyString(CVyMachineSettings::Read(kTrustedPaths, QString()).toString()).toOdString();
 }
 
 template <>
-bool CVyVariableImpl::set<4419, OdString>(CVySysVariable<4419, OdString>*, OdString value, const CVyString&,
-                                          bool, OdString*)
+bool CVyVariableImpl::set<kAppVar_TRUSTEDPATHS, OdString>(CVySysVariable<kAppVar_TRUSTEDPATHS, OdString>*,
+                                                          OdString value, const CVyString&, bool, OdString*)
 {
   return writeValue(kTrustedPaths, CVyString(value).toQString());
 }
 
 template <>
-bool CVyVariableImpl::get<4420, bool>(const CVySysVariable<4420, bool>&)
+bool CVyVariableImpl::get<kAppVar_LEGACYCODESEARCH, bool>(
+  const CVySysVariable<kAppVar_LEGACYCODESEARCH, bool>&)
 {
   return readFlag(kLegacyCodeSearch, false);
 }
 
 template <>
-bool CVyVariableImpl::set<4420, bool>(CVySysVariable<4420, bool>*, bool value, const CVyString&, bool, bool*)
+bool CVyVariableImpl::set<kAppVar_LEGACYCODESEARCH, bool>(CVySysVariable<kAppVar_LEGACYCODESEARCH, bool>*,
+                                                          bool value, const CVyString&, bool, bool*)
 {
   return writeValue(kLegacyCodeSearch, value);
 }
 
 template <>
-bool CVyVariableImpl::get<4421, bool>(const CVySysVariable<4421, bool>&)
+bool CVyVariableImpl::get<kAppVar_ACADLSPASDOC, bool>(const CVySysVariable<kAppVar_ACADLSPASDOC, bool>&)
 {
   return readFlag(kLspAsDoc, true);
 }
 
 template <>
-bool CVyVariableImpl::set<4421, bool>(CVySysVariable<4421, bool>*, bool value, const CVyString&, bool, bool*)
+bool CVyVariableImpl::set<kAppVar_ACADLSPASDOC, bool>(CVySysVariable<kAppVar_ACADLSPASDOC, bool>*, bool value,
+                                                      const CVyString&, bool, bool*)
 {
   return writeValue(kLspAsDoc, value);
 }
 
 template <>
-bool CVyVariableImpl::get<4422, bool>(const CVySysVariable<4422, bool>&)
+bool CVyVariableImpl::get<kAppVar_SECUREREMOTEACCESS, bool>(
+  const CVySysVariable<kAppVar_SECUREREMOTEACCESS, bool>&)
 {
   return readFlag(kRemoteAccess, true);
 }
 
 template <>
-bool CVyVariableImpl::set<4422, bool>(CVySysVariable<4422, bool>*, bool value, const CVyString&, bool, bool*)
+bool CVyVariableImpl::set<kAppVar_SECUREREMOTEACCESS, bool>(CVySysVariable<kAppVar_SECUREREMOTEACCESS, bool>*,
+                                                            bool value, const CVyString&, bool, bool*)
 {
   return writeValue(kRemoteAccess, value);
 }

@@ -1,87 +1,89 @@
 #pragma once
 
+#include "cvyappvariableids.h"
 #include "sysvars/cvyvariable.h"
 
 // The application variables whose getter or setter does more than read or change their own
 // value object: they compute the value from the running application, keep it in the profile,
 // the active drawing or the machine-wide settings, or forward it to another variable. Their
 // accessors on the host services call these specialisations (rows flagged kVarSpecialGet and
-// kVarSpecialSet in cvyappvariables.def); one list entry per flagged row.
+// kVarSpecialSet in cvyappvariables.def); one list entry per flagged row, named by its id
+// (cvyappvariableids.h).
 
-#define CVY_SPECIAL_GETTERS(X)                    \
-  X(4156, short)       /* ANNOAUTOSCALE */        \
-  X(4197, OdString)    /* DCTCUST */              \
-  X(4198, OdString)    /* DCTMAIN */              \
-  X(4202, short)       /* DIMFIT */               \
-  X(4205, short)       /* TEXTED */               \
-  X(4211, short)       /* AUTOSNAP */             \
-  X(4228, short)       /* FILETABSTATE */         \
-  X(4229, OdString)    /* FONTMAP */              \
-  X(4276, OdString)    /* MTEXTED */              \
-  X(4289, int)         /* OSNAPHATCH */           \
-  X(4332, int)         /* SELECTBOX */            \
-  X(4408, short)       /* UOSNAP */               \
-  X(4418, short)       /* SECURELOAD */           \
-  X(4419, OdString)    /* TRUSTEDPATHS */         \
-  X(4420, bool)        /* LEGACYCODESEARCH */     \
-  X(4421, bool)        /* ACADLSPASDOC */         \
-  X(4422, bool)        /* SECUREREMOTEACCESS */   \
-  X(4430, OdString)    /* ACADPREFIX */           \
-  X(4432, short)       /* ACTDB */                \
-  X(4434, short)       /* CLEANSCREENSTATE */     \
-  X(4435, OdString)    /* CPROFILE */             \
-  X(4444, OdString)    /* LOCALE */               \
-  X(4445, int)         /* MEMORYSIZE */           \
-  X(4446, OdString)    /* MYDOCUMENTSPREFIX */    \
-  X(4447, short)       /* OPMSTATE */             \
-  X(4448, short)       /* CLOUDSTORAGESTATE */    \
-  X(4449, short)       /* COMMENTSPALETTESTATE */ \
-  X(4450, short)       /* DRAWINGCOMPARESTATE */  \
-  X(4452, OdString)    /* PLATFORM */             \
-  X(4454, OdString)    /* REFEDITNAME */          \
-  X(4455, OdString)    /* BEDITNAME */            \
-  X(4456, OdString)    /* ROAMABLEROOTPREFIX */   \
-  X(4459, OdGePoint2d) /* SCREENSIZE */           \
-  X(4463, OdString)    /* SSFOUND */              \
-  X(4464, OdString)    /* TEMPPREFIX */           \
-  X(4465, short)       /* VPMAXIMIZEDSTATE */     \
-  X(4466, short)       /* ADCSTATE */             \
-  X(4469, short)       /* CLISTATE */             \
-  X(4471, short)       /* DRSTATE */              \
-  X(4472, short)       /* LAYERMANAGERSTATE */    \
-  X(4476, OdString)    /* PRODUCT */              \
-  X(4477, OdString)    /* PROGRAM */              \
-  X(4480, short)       /* SSMSTATE */             \
-  X(4484, short)       /* ACTRECORDERSTATE */     \
-  X(4488, OdString)    /* BUILDVERSION */         \
-  X(4490, OdString)    /* WSCURRENT */
+#define CVY_SPECIAL_GETTERS(X)            \
+  X(kAppVar_ANNOAUTOSCALE, short)         \
+  X(kAppVar_DCTCUST, OdString)            \
+  X(kAppVar_DCTMAIN, OdString)            \
+  X(kAppVar_DIMFIT, short)                \
+  X(kAppVar_TEXTED, short)                \
+  X(kAppVar_AUTOSNAP, short)              \
+  X(kAppVar_FILETABSTATE, short)          \
+  X(kAppVar_FONTMAP, OdString)            \
+  X(kAppVar_MTEXTED, OdString)            \
+  X(kAppVar_OSNAPHATCH, int)              \
+  X(kAppVar_SELECTBOX, int)               \
+  X(kAppVar_UOSNAP, short)                \
+  X(kAppVar_SECURELOAD, short)            \
+  X(kAppVar_TRUSTEDPATHS, OdString)       \
+  X(kAppVar_LEGACYCODESEARCH, bool)       \
+  X(kAppVar_ACADLSPASDOC, bool)           \
+  X(kAppVar_SECUREREMOTEACCESS, bool)     \
+  X(kAppVar_ACADPREFIX, OdString)         \
+  X(kAppVar_ACTDB, short)                 \
+  X(kAppVar_CLEANSCREENSTATE, short)      \
+  X(kAppVar_CPROFILE, OdString)           \
+  X(kAppVar_LOCALE, OdString)             \
+  X(kAppVar_MEMORYSIZE, int)              \
+  X(kAppVar_MYDOCUMENTSPREFIX, OdString)  \
+  X(kAppVar_OPMSTATE, short)              \
+  X(kAppVar_CLOUDSTORAGESTATE, short)     \
+  X(kAppVar_COMMENTSPALETTESTATE, short)  \
+  X(kAppVar_DRAWINGCOMPARESTATE, short)   \
+  X(kAppVar_PLATFORM, OdString)           \
+  X(kAppVar_REFEDITNAME, OdString)        \
+  X(kAppVar_BEDITNAME, OdString)          \
+  X(kAppVar_ROAMABLEROOTPREFIX, OdString) \
+  X(kAppVar_SCREENSIZE, OdGePoint2d)      \
+  X(kAppVar_SSFOUND, OdString)            \
+  X(kAppVar_TEMPPREFIX, OdString)         \
+  X(kAppVar_VPMAXIMIZEDSTATE, short)      \
+  X(kAppVar_ADCSTATE, short)              \
+  X(kAppVar_CLISTATE, short)              \
+  X(kAppVar_DRSTATE, short)               \
+  X(kAppVar_LAYERMANAGERSTATE, short)     \
+  X(kAppVar_PRODUCT, OdString)            \
+  X(kAppVar_PROGRAM, OdString)            \
+  X(kAppVar_SSMSTATE, short)              \
+  X(kAppVar_ACTRECORDERSTATE, short)      \
+  X(kAppVar_BUILDVERSION, OdString)       \
+  X(kAppVar_WSCURRENT, OdString)
 
-#define CVY_SPECIAL_SETTERS(X)               \
-  X(4156, short)    /* ANNOAUTOSCALE */      \
-  X(4197, OdString) /* DCTCUST */            \
-  X(4198, OdString) /* DCTMAIN */            \
-  X(4202, short)    /* DIMFIT */             \
-  X(4205, short)    /* TEXTED */             \
-  X(4211, short)    /* AUTOSNAP */           \
-  X(4228, short)    /* FILETABSTATE */       \
-  X(4229, OdString) /* FONTMAP */            \
-  X(4265, int)      /* LANGUAGE */           \
-  X(4276, OdString) /* MTEXTED */            \
-  X(4289, int)      /* OSNAPHATCH */         \
-  X(4306, short)    /* PRESELECTIONEFFECT */ \
-  X(4331, bool)     /* SDI */                \
-  X(4332, int)      /* SELECTBOX */          \
-  X(4338, short)    /* SELECTIONEFFECT */    \
-  X(4408, short)    /* UOSNAP */             \
-  X(4418, short)    /* SECURELOAD */         \
-  X(4419, OdString) /* TRUSTEDPATHS */       \
-  X(4420, bool)     /* LEGACYCODESEARCH */   \
-  X(4421, bool)     /* ACADLSPASDOC */       \
-  X(4422, bool)     /* SECUREREMOTEACCESS */ \
-  X(4432, short)    /* ACTDB */              \
-  X(4454, OdString) /* REFEDITNAME */        \
-  X(4455, OdString) /* BEDITNAME */          \
-  X(4490, OdString) /* WSCURRENT */
+#define CVY_SPECIAL_SETTERS(X)         \
+  X(kAppVar_ANNOAUTOSCALE, short)      \
+  X(kAppVar_DCTCUST, OdString)         \
+  X(kAppVar_DCTMAIN, OdString)         \
+  X(kAppVar_DIMFIT, short)             \
+  X(kAppVar_TEXTED, short)             \
+  X(kAppVar_AUTOSNAP, short)           \
+  X(kAppVar_FILETABSTATE, short)       \
+  X(kAppVar_FONTMAP, OdString)         \
+  X(kAppVar_LANGUAGE, int)             \
+  X(kAppVar_MTEXTED, OdString)         \
+  X(kAppVar_OSNAPHATCH, int)           \
+  X(kAppVar_PRESELECTIONEFFECT, short) \
+  X(kAppVar_SDI, bool)                 \
+  X(kAppVar_SELECTBOX, int)            \
+  X(kAppVar_SELECTIONEFFECT, short)    \
+  X(kAppVar_UOSNAP, short)             \
+  X(kAppVar_SECURELOAD, short)         \
+  X(kAppVar_TRUSTEDPATHS, OdString)    \
+  X(kAppVar_LEGACYCODESEARCH, bool)    \
+  X(kAppVar_ACADLSPASDOC, bool)        \
+  X(kAppVar_SECUREREMOTEACCESS, bool)  \
+  X(kAppVar_ACTDB, short)              \
+  X(kAppVar_REFEDITNAME, OdString)     \
+  X(kAppVar_BEDITNAME, OdString)       \
+  X(kAppVar_WSCURRENT, OdString)
 
 #define CVY_DECLARE_SPECIAL_GET(ID, T) \
   template <>                          \

@@ -18,13 +18,14 @@ OdDbDatabase* activeDrawing()
 
 // SELECTBOX: PICKBOX, taking the low 16 bits of the value.
 template <>
-int CVyVariableImpl::get<4332, int>(const CVySysVariable<4332, int>&)
+int CVyVariableImpl::get<kAppVar_SELECTBOX, int>(const CVySysVariable<kAppVar_SELECTBOX, int>&)
 {
   return HostServices()->getPICKBOX();
 }
 
 template <>
-bool CVyVariableImpl::set<4332, int>(CVySysVariable<4332, int>*, int value, const CVyString&, bool, int*)
+bool CVyVariableImpl::set<kAppVar_SELECTBOX, int>(CVySysVariable<kAppVar_SELECTBOX, int>*, int value,
+                                                  const CVyString&, bool, int*)
 {
   HostServices()->setPICKBOX(static_cast<short>(value));
   return true;
@@ -32,14 +33,14 @@ bool CVyVariableImpl::set<4332, int>(CVySysVariable<4332, int>*, int value, cons
 
 // AUTOSNAP: DYNASNAP, whose setter applies the same limit.
 template <>
-short CVyVariableImpl::get<4211, short>(const CVySysVariable<4211, short>&)
+short CVyVariableImpl::get<kAppVar_AUTOSNAP, short>(const CVySysVariable<kAppVar_AUTOSNAP, short>&)
 {
   return HostServices()->getDYNASNAP();
 }
 
 template <>
-bool CVyVariableImpl::set<4211, short>(CVySysVariable<4211, short>*, short value, const CVyString&, bool,
-                                       short*)
+bool CVyVariableImpl::set<kAppVar_AUTOSNAP, short>(CVySysVariable<kAppVar_AUTOSNAP, short>*, short value,
+                                                   const CVyString&, bool, short*)
 {
   HostServices()->setDYNASNAP(value);
   return true;
@@ -48,16 +49,16 @@ bool CVyVariableImpl::set<4211, short>(CVySysVariable<4211, short>*, short value
 // TEXTED: its own change first; DTEXTED follows only a value TEXTED took, so a refused value is
 // reported as refused instead of passing silently.
 template <>
-short CVyVariableImpl::get<4205, short>(const CVySysVariable<4205, short>&)
+short CVyVariableImpl::get<kAppVar_TEXTED, short>(const CVySysVariable<kAppVar_TEXTED, short>&)
 {
   return HostServices()->getDTEXTED();
 }
 
 template <>
-bool CVyVariableImpl::set<4205, short>(CVySysVariable<4205, short>* variable, short value,
-                                       const CVyString& name, bool valid, short* secondDestination)
+bool CVyVariableImpl::set<kAppVar_TEXTED, short>(CVySysVariable<kAppVar_TEXTED, short>* variable, short value,
+                                                 const CVyString& name, bool valid, short* secondDestination)
 {
-  if (!set_impl<4205, short>(variable, value, name, valid, secondDestination))
+  if (!set_impl<kAppVar_TEXTED, short>(variable, value, name, valid, secondDestination))
     return false;
   HostServices()->setDTEXTED(value);
   return true;
@@ -65,7 +66,7 @@ bool CVyVariableImpl::set<4205, short>(CVySysVariable<4205, short>* variable, sh
 
 // UOSNAP: the object snap to PDF, DWF and DGN underlays; 2 while they differ.
 template <>
-short CVyVariableImpl::get<4408, short>(const CVySysVariable<4408, short>&)
+short CVyVariableImpl::get<kAppVar_UOSNAP, short>(const CVySysVariable<kAppVar_UOSNAP, short>&)
 {
   CVyHostAppServicesImpl* host = HostServices();
   const bool pdf = host->getPDFOSNAP();
@@ -75,10 +76,10 @@ short CVyVariableImpl::get<4408, short>(const CVySysVariable<4408, short>&)
 }
 
 template <>
-bool CVyVariableImpl::set<4408, short>(CVySysVariable<4408, short>* variable, short value,
-                                       const CVyString& name, bool valid, short* secondDestination)
+bool CVyVariableImpl::set<kAppVar_UOSNAP, short>(CVySysVariable<kAppVar_UOSNAP, short>* variable, short value,
+                                                 const CVyString& name, bool valid, short* secondDestination)
 {
-  if (!set_impl<4408, short>(variable, value, name, valid, secondDestination))
+  if (!set_impl<kAppVar_UOSNAP, short>(variable, value, name, valid, secondDestination))
     return false;
   CVyHostAppServicesImpl* host = HostServices();
   const bool on = value != 0;
@@ -90,14 +91,14 @@ bool CVyVariableImpl::set<4408, short>(CVySysVariable<4408, short>* variable, sh
 
 // OSNAPHATCH: bit 1 of OSOPTIONS, inverted (the bit set means hatches are ignored).
 template <>
-int CVyVariableImpl::get<4289, int>(const CVySysVariable<4289, int>&)
+int CVyVariableImpl::get<kAppVar_OSNAPHATCH, int>(const CVySysVariable<kAppVar_OSNAPHATCH, int>&)
 {
   return (HostServices()->getOSOPTIONS() & 1) ? 0 : 1;
 }
 
 template <>
-bool CVyVariableImpl::set<4289, int>(CVySysVariable<4289, int>*, int value, const CVyString&, bool valid,
-                                     int*)
+bool CVyVariableImpl::set<kAppVar_OSNAPHATCH, int>(CVySysVariable<kAppVar_OSNAPHATCH, int>*, int value,
+                                                   const CVyString&, bool valid, int*)
 {
   if (!valid)
     return false;
@@ -110,7 +111,7 @@ bool CVyVariableImpl::set<4289, int>(CVySysVariable<4289, int>*, int value, cons
 // DIMFIT: the active drawing's value. With no drawing open the variable keeps its own value, so
 // a read or write then neither fails nor reaches a drawing that is not there.
 template <>
-short CVyVariableImpl::get<4202, short>(const CVySysVariable<4202, short>& variable)
+short CVyVariableImpl::get<kAppVar_DIMFIT, short>(const CVySysVariable<kAppVar_DIMFIT, short>& variable)
 {
   if (OdDbDatabase* db = activeDrawing())
     return static_cast<short>(db->dimfit());
@@ -118,8 +119,8 @@ short CVyVariableImpl::get<4202, short>(const CVySysVariable<4202, short>& varia
 }
 
 template <>
-bool CVyVariableImpl::set<4202, short>(CVySysVariable<4202, short>* variable, short value,
-                                       const CVyString& name, bool valid, short* secondDestination)
+bool CVyVariableImpl::set<kAppVar_DIMFIT, short>(CVySysVariable<kAppVar_DIMFIT, short>* variable, short value,
+                                                 const CVyString& name, bool valid, short* secondDestination)
 {
   if (!valid)
     return false;
@@ -127,5 +128,5 @@ bool CVyVariableImpl::set<4202, short>(CVySysVariable<4202, short>* variable, sh
     db->setDimfit(value);
     return true;
   }
-  return set_impl<4202, short>(variable, value, name, valid, secondDestination);
+  return set_impl<kAppVar_DIMFIT, short>(variable, value, name, valid, secondDestination);
 }

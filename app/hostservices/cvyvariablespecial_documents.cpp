@@ -43,7 +43,8 @@ CVyString editHistory(bool blockName)
 OdString editName(bool blockName)
 {
   CVyString name;
-  return VyVariablesHost().GetEditName(editHistory(blockName), blockName, name) ? name.toOdString() : OdString();
+  return VyVariablesHost().GetEditName(editHistory(blockName), blockName, name) ? name.toOdString()
+                                                                                : OdString();
 }
 
 // Stores an edit name in the history, announced to the editor before and after; false without
@@ -65,7 +66,7 @@ bool setEditName(bool blockName, const OdString& value, const CVyString& name)
 
 // ACTDB: the number of the active document, -1 while none is.
 template <>
-short CVyVariableImpl::get<4432, short>(const CVySysVariable<4432, short>&)
+short CVyVariableImpl::get<kAppVar_ACTDB, short>(const CVySysVariable<kAppVar_ACTDB, short>&)
 {
   CVyDocumentManager* manager = documentManager();
   if (!manager || manager->GetDocumentCount() == 0)
@@ -76,8 +77,8 @@ short CVyVariableImpl::get<4432, short>(const CVySysVariable<4432, short>&)
 
 // Switching to the document of that number; its own number activates it again. No undo record.
 template <>
-bool CVyVariableImpl::set<4432, short>(CVySysVariable<4432, short>* variable, short value,
-                                       const CVyString& name, bool, short* secondDestination)
+bool CVyVariableImpl::set<kAppVar_ACTDB, short>(CVySysVariable<kAppVar_ACTDB, short>* variable, short value,
+                                                const CVyString& name, bool, short* secondDestination)
 {
   CVyDocumentManager* manager = documentManager();
   if (!manager || manager->GetDocumentCount() == 0)
@@ -99,35 +100,37 @@ bool CVyVariableImpl::set<4432, short>(CVySysVariable<4432, short>* variable, sh
 // REFEDITNAME and BEDITNAME live in the drawing's edit history; the member is never used and no
 // undo record is kept.
 template <>
-OdString CVyVariableImpl::get<4454, OdString>(const CVySysVariable<4454, OdString>&)
+OdString
+CVyVariableImpl::get<kAppVar_REFEDITNAME, OdString>(const CVySysVariable<kAppVar_REFEDITNAME, OdString>&)
 {
   return editName(false);
 }
 
 template <>
-bool CVyVariableImpl::set<4454, OdString>(CVySysVariable<4454, OdString>*, OdString value,
-                                          const CVyString& name, bool, OdString*)
+bool CVyVariableImpl::set<kAppVar_REFEDITNAME, OdString>(CVySysVariable<kAppVar_REFEDITNAME, OdString>*,
+                                                         OdString value, const CVyString& name, bool,
+                                                         OdString*)
 {
   return setEditName(false, value, name);
 }
 
 template <>
-OdString CVyVariableImpl::get<4455, OdString>(const CVySysVariable<4455, OdString>&)
+OdString CVyVariableImpl::get<kAppVar_BEDITNAME, OdString>(const CVySysVariable<kAppVar_BEDITNAME, OdString>&)
 {
   return editName(true);
 }
 
 template <>
-bool CVyVariableImpl::set<4455, OdString>(CVySysVariable<4455, OdString>*, OdString value,
-                                          const CVyString& name, bool, OdString*)
+bool CVyVariableImpl::set<kAppVar_BEDITNAME, OdString>(CVySysVariable<kAppVar_BEDITNAME, OdString>*,
+                                                       OdString value, const CVyString& name, bool, OdString*)
 {
   return setEditName(true, value, name);
 }
 
 // LANGUAGE: only a language whose translations are installed is taken.
 template <>
-bool CVyVariableImpl::set<4265, int>(CVySysVariable<4265, int>* variable, int value, const CVyString& name,
-                                     bool valid, int* secondDestination)
+bool CVyVariableImpl::set<kAppVar_LANGUAGE, int>(CVySysVariable<kAppVar_LANGUAGE, int>* variable, int value,
+                                                 const CVyString& name, bool valid, int* secondDestination)
 {
   CVyLanguageInfo info;
   const bool known = CVyUtils::GetLanguageManager()->GetInfoByLangId(value, info);
@@ -149,7 +152,8 @@ bool CVyVariableImpl::set<4265, int>(CVySysVariable<4265, int>* variable, int va
 // SCREENSIZE: the size of the view of the active viewport; (0, 0) without an active drawing or
 // without such a view.
 template <>
-OdGePoint2d CVyVariableImpl::get<4459, OdGePoint2d>(const CVySysVariable<4459, OdGePoint2d>&)
+OdGePoint2d
+CVyVariableImpl::get<kAppVar_SCREENSIZE, OdGePoint2d>(const CVySysVariable<kAppVar_SCREENSIZE, OdGePoint2d>&)
 {
   OdGePoint2d size(0.0, 0.0);
   return VyVariablesHost().GetActiveViewSize(size) ? size : OdGePoint2d(0.0, 0.0);
@@ -157,14 +161,16 @@ OdGePoint2d CVyVariableImpl::get<4459, OdGePoint2d>(const CVySysVariable<4459, O
 
 // VPMAXIMIZEDSTATE: 1 while a viewport of the active drawing is maximized.
 template <>
-short CVyVariableImpl::get<4465, short>(const CVySysVariable<4465, short>&)
+short CVyVariableImpl::get<kAppVar_VPMAXIMIZEDSTATE, short>(
+  const CVySysVariable<kAppVar_VPMAXIMIZEDSTATE, short>&)
 {
   return VyVariablesHost().IsViewportMaximized() ? 1 : 0;
 }
 
 // ACTRECORDERSTATE: 1 recording (also while playing), 2 playing back, 0 idle.
 template <>
-short CVyVariableImpl::get<4484, short>(const CVySysVariable<4484, short>&)
+short CVyVariableImpl::get<kAppVar_ACTRECORDERSTATE, short>(
+  const CVySysVariable<kAppVar_ACTRECORDERSTATE, short>&)
 {
   return VyVariablesHost().GetActionRecorderState();
 }

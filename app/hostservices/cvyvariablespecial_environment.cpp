@@ -81,7 +81,8 @@ OdString programName()
 // ACADPREFIX: the support folders, then the driver folders, that exist, each with its trailing
 // separator, joined with ";".
 template <>
-OdString CVyVariableImpl::get<4430, OdString>(const CVySysVariable<4430, OdString>&)
+OdString
+CVyVariableImpl::get<kAppVar_ACADPREFIX, OdString>(const CVySysVariable<kAppVar_ACADPREFIX, OdString>&)
 {
   CVySystemFilesImpl* files = currentSystemFiles();
   if (!files)
@@ -100,7 +101,8 @@ OdString CVyVariableImpl::get<4430, OdString>(const CVySysVariable<4430, OdStrin
 // ROAMABLEROOTPREFIX: the user-data folder of this version with a separator; the separator alone
 // when that folder does not exist.
 template <>
-OdString CVyVariableImpl::get<4456, OdString>(const CVySysVariable<4456, OdString>&)
+OdString CVyVariableImpl::get<kAppVar_ROAMABLEROOTPREFIX, OdString>(
+  const CVySysVariable<kAppVar_ROAMABLEROOTPREFIX, OdString>&)
 {
   const QString folder =
     CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, true, false, false).toQString();
@@ -109,7 +111,8 @@ OdString CVyVariableImpl::get<4456, OdString>(const CVySysVariable<4456, OdStrin
 
 // TEMPPREFIX
 template <>
-OdString CVyVariableImpl::get<4464, OdString>(const CVySysVariable<4464, OdString>&)
+OdString
+CVyVariableImpl::get<kAppVar_TEMPPREFIX, OdString>(const CVySysVariable<kAppVar_TEMPPREFIX, OdString>&)
 {
   CVySystemFilesImpl* files = currentSystemFiles();
   return files ? files->GetTempPath().toOdString() : OdString();
@@ -117,7 +120,8 @@ OdString CVyVariableImpl::get<4464, OdString>(const CVySysVariable<4464, OdStrin
 
 // MYDOCUMENTSPREFIX: as Qt reports it, without an added separator.
 template <>
-OdString CVyVariableImpl::get<4446, OdString>(const CVySysVariable<4446, OdString>&)
+OdString CVyVariableImpl::get<kAppVar_MYDOCUMENTSPREFIX, OdString>(
+  const CVySysVariable<kAppVar_MYDOCUMENTSPREFIX, OdString>&)
 {
   const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
   return locations.isEmpty() ? OdString() : CVyString(locations.first()).toOdString();
@@ -125,7 +129,7 @@ OdString CVyVariableImpl::get<4446, OdString>(const CVySysVariable<4446, OdStrin
 
 // CPROFILE
 template <>
-OdString CVyVariableImpl::get<4435, OdString>(const CVySysVariable<4435, OdString>&)
+OdString CVyVariableImpl::get<kAppVar_CPROFILE, OdString>(const CVySysVariable<kAppVar_CPROFILE, OdString>&)
 {
   CVyProfile* profile = currentProfile();
   return profile ? profile->GetName().toOdString() : OdString();
@@ -133,34 +137,35 @@ OdString CVyVariableImpl::get<4435, OdString>(const CVySysVariable<4435, OdStrin
 
 // LOCALE
 template <>
-OdString CVyVariableImpl::get<4444, OdString>(const CVySysVariable<4444, OdString>&)
+OdString CVyVariableImpl::get<kAppVar_LOCALE, OdString>(const CVySysVariable<kAppVar_LOCALE, OdString>&)
 {
   return CVyString(QLocale::system().name()).toOdString();
 }
 
 // PLATFORM
 template <>
-OdString CVyVariableImpl::get<4452, OdString>(const CVySysVariable<4452, OdString>&)
+OdString CVyVariableImpl::get<kAppVar_PLATFORM, OdString>(const CVySysVariable<kAppVar_PLATFORM, OdString>&)
 {
   return CVyEnvironmentUnix::getMacOSVersion().toOdString();
 }
 
 // PRODUCT and PROGRAM: the same program name.
 template <>
-OdString CVyVariableImpl::get<4476, OdString>(const CVySysVariable<4476, OdString>&)
+OdString CVyVariableImpl::get<kAppVar_PRODUCT, OdString>(const CVySysVariable<kAppVar_PRODUCT, OdString>&)
 {
   return programName();
 }
 
 template <>
-OdString CVyVariableImpl::get<4477, OdString>(const CVySysVariable<4477, OdString>&)
+OdString CVyVariableImpl::get<kAppVar_PROGRAM, OdString>(const CVySysVariable<kAppVar_PROGRAM, OdString>&)
 {
   return programName();
 }
 
 // BUILDVERSION
 template <>
-OdString CVyVariableImpl::get<4488, OdString>(const CVySysVariable<4488, OdString>&)
+OdString
+CVyVariableImpl::get<kAppVar_BUILDVERSION, OdString>(const CVySysVariable<kAppVar_BUILDVERSION, OdString>&)
 {
   CVySystemServices* hub = GetVySystemServices();
   return hub ? hub->GetVersion().toOdString() : OdString();
@@ -168,7 +173,7 @@ OdString CVyVariableImpl::get<4488, OdString>(const CVySysVariable<4488, OdStrin
 
 // MEMORYSIZE: the resident memory of this process in KiB, held at the largest int.
 template <>
-int CVyVariableImpl::get<4445, int>(const CVySysVariable<4445, int>&)
+int CVyVariableImpl::get<kAppVar_MEMORYSIZE, int>(const CVySysVariable<kAppVar_MEMORYSIZE, int>&)
 {
   const long long kib = GetAllocatedMemory(static_cast<long long>(getpid()));
   return static_cast<int>(std::min<long long>(kib, std::numeric_limits<int>::max()));
@@ -176,7 +181,7 @@ int CVyVariableImpl::get<4445, int>(const CVySysVariable<4445, int>&)
 
 // SSFOUND: the open sheet set that holds the active drawing.
 template <>
-OdString CVyVariableImpl::get<4463, OdString>(const CVySysVariable<4463, OdString>&)
+OdString CVyVariableImpl::get<kAppVar_SSFOUND, OdString>(const CVySysVariable<kAppVar_SSFOUND, OdString>&)
 {
   CVySheetGroupInterface* sheetGroups = GetVySheetSetInterface();
   CVyDatabase* drawing = sheetGroups ? activeDrawing() : nullptr;
@@ -189,53 +194,53 @@ OdString CVyVariableImpl::get<4463, OdString>(const CVySysVariable<4463, OdStrin
 
 // DCTCUST, DCTMAIN, FONTMAP, MTEXTED: refused while the current profile has no system files.
 template <>
-OdString CVyVariableImpl::get<4197, OdString>(const CVySysVariable<4197, OdString>&)
+OdString CVyVariableImpl::get<kAppVar_DCTCUST, OdString>(const CVySysVariable<kAppVar_DCTCUST, OdString>&)
 {
   return systemFilesText(&CVySystemFilesImpl::GetCustomDictionary);
 }
 
 template <>
-bool CVyVariableImpl::set<4197, OdString>(CVySysVariable<4197, OdString>*, OdString value, const CVyString&,
-                                          bool, OdString*)
+bool CVyVariableImpl::set<kAppVar_DCTCUST, OdString>(CVySysVariable<kAppVar_DCTCUST, OdString>*,
+                                                     OdString value, const CVyString&, bool, OdString*)
 {
   return setSystemFilesText(&CVySystemFilesImpl::SetCustomDictionary, value);
 }
 
 template <>
-OdString CVyVariableImpl::get<4198, OdString>(const CVySysVariable<4198, OdString>&)
+OdString CVyVariableImpl::get<kAppVar_DCTMAIN, OdString>(const CVySysVariable<kAppVar_DCTMAIN, OdString>&)
 {
   return systemFilesText(&CVySystemFilesImpl::GetMainDictionary);
 }
 
 template <>
-bool CVyVariableImpl::set<4198, OdString>(CVySysVariable<4198, OdString>*, OdString value, const CVyString&,
-                                          bool, OdString*)
+bool CVyVariableImpl::set<kAppVar_DCTMAIN, OdString>(CVySysVariable<kAppVar_DCTMAIN, OdString>*,
+                                                     OdString value, const CVyString&, bool, OdString*)
 {
   return setSystemFilesText(&CVySystemFilesImpl::SetMainDictionary, value);
 }
 
 template <>
-OdString CVyVariableImpl::get<4229, OdString>(const CVySysVariable<4229, OdString>&)
+OdString CVyVariableImpl::get<kAppVar_FONTMAP, OdString>(const CVySysVariable<kAppVar_FONTMAP, OdString>&)
 {
   return systemFilesText(&CVySystemFilesImpl::GetFontFileMap);
 }
 
 template <>
-bool CVyVariableImpl::set<4229, OdString>(CVySysVariable<4229, OdString>*, OdString value, const CVyString&,
-                                          bool, OdString*)
+bool CVyVariableImpl::set<kAppVar_FONTMAP, OdString>(CVySysVariable<kAppVar_FONTMAP, OdString>*,
+                                                     OdString value, const CVyString&, bool, OdString*)
 {
   return setSystemFilesText(&CVySystemFilesImpl::SetFontFileMap, value);
 }
 
 template <>
-OdString CVyVariableImpl::get<4276, OdString>(const CVySysVariable<4276, OdString>&)
+OdString CVyVariableImpl::get<kAppVar_MTEXTED, OdString>(const CVySysVariable<kAppVar_MTEXTED, OdString>&)
 {
   return systemFilesText(&CVySystemFilesImpl::GetTextEditor);
 }
 
 template <>
-bool CVyVariableImpl::set<4276, OdString>(CVySysVariable<4276, OdString>*, OdString value, const CVyString&,
-                                          bool, OdString*)
+bool CVyVariableImpl::set<kAppVar_MTEXTED, OdString>(CVySysVariable<kAppVar_MTEXTED, OdString>*,
+                                                     OdString value, const CVyString&, bool, OdString*)
 {
   return setSystemFilesText(&CVySystemFilesImpl::SetTextEditor, value);
 }
@@ -243,7 +248,7 @@ bool CVyVariableImpl::set<4276, OdString>(CVySysVariable<4276, OdString>*, OdStr
 // ANNOAUTOSCALE: the model value of the current profile's drafting preferences, or the sheet
 // value while the active drawing shows a layout; the default value without a current profile.
 template <>
-short CVyVariableImpl::get<4156, short>(const CVySysVariable<4156, short>&)
+short CVyVariableImpl::get<kAppVar_ANNOAUTOSCALE, short>(const CVySysVariable<kAppVar_ANNOAUTOSCALE, short>&)
 {
   CVyPreferencesDraftingImpl* drafting = currentDrafting();
   if (!drafting)
@@ -257,8 +262,8 @@ short CVyVariableImpl::get<4156, short>(const CVySysVariable<4156, short>&)
 // Refused when out of range (storing what the variable calls invalid would be a failure reported
 // as success), without an active drawing, and without a current profile to keep it.
 template <>
-bool CVyVariableImpl::set<4156, short>(CVySysVariable<4156, short>*, short value, const CVyString&,
-                                       bool valid, short*)
+bool CVyVariableImpl::set<kAppVar_ANNOAUTOSCALE, short>(CVySysVariable<kAppVar_ANNOAUTOSCALE, short>*,
+                                                        short value, const CVyString&, bool valid, short*)
 {
   if (!valid)
     return false;

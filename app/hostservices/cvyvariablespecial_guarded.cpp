@@ -45,8 +45,8 @@ const char* const kColoredHighlightNotSupported =
 // SDI: on only while at most one drawing is open. FILETABSTATE goes to 0 before SDI goes on and
 // back to 1 after it went off, each a change of its own.
 template <>
-bool CVyVariableImpl::set<4331, bool>(CVySysVariable<4331, bool>* variable, bool value, const CVyString& name,
-                                      bool valid, bool* secondDestination)
+bool CVyVariableImpl::set<kAppVar_SDI, bool>(CVySysVariable<kAppVar_SDI, bool>* variable, bool value,
+                                             const CVyString& name, bool valid, bool* secondDestination)
 {
   if (variable->m_value == value)
     return true;
@@ -69,7 +69,8 @@ bool CVyVariableImpl::set<4331, bool>(CVySysVariable<4331, bool>* variable, bool
 
 // FILETABSTATE: no file tabs while SDI is on, nor under automation when the File menu is left out.
 template <>
-short CVyVariableImpl::get<4228, short>(const CVySysVariable<4228, short>& variable)
+short CVyVariableImpl::get<kAppVar_FILETABSTATE, short>(
+  const CVySysVariable<kAppVar_FILETABSTATE, short>& variable)
 {
   const CVyApplication* application = GetApp();
   const CVyResources* resources = GetVyResources();
@@ -81,8 +82,9 @@ short CVyVariableImpl::get<4228, short>(const CVySysVariable<4228, short>& varia
 }
 
 template <>
-bool CVyVariableImpl::set<4228, short>(CVySysVariable<4228, short>* variable, short value,
-                                       const CVyString& name, bool valid, short* secondDestination)
+bool CVyVariableImpl::set<kAppVar_FILETABSTATE, short>(CVySysVariable<kAppVar_FILETABSTATE, short>* variable,
+                                                       short value, const CVyString& name, bool valid,
+                                                       short* secondDestination)
 {
   if (value != 0 && HostServices()->getSDI()) {
     tellActiveDrawing("Value not supported when SDI = 1");
@@ -114,8 +116,9 @@ bool setSelectionEffect(CVySysVariable<ID, short>* variable, short value, const 
 } // namespace
 
 template <>
-bool CVyVariableImpl::set<4338, short>(CVySysVariable<4338, short>* variable, short value,
-                                       const CVyString& name, bool valid, short* secondDestination)
+bool CVyVariableImpl::set<kAppVar_SELECTIONEFFECT, short>(
+  CVySysVariable<kAppVar_SELECTIONEFFECT, short>* variable, short value, const CVyString& name, bool valid,
+  short* secondDestination)
 {
   return setSelectionEffect(variable, value, name, valid, secondDestination,
                             &CVyHostAppServicesImpl::getPRESELECTIONEFFECT,
@@ -123,8 +126,9 @@ bool CVyVariableImpl::set<4338, short>(CVySysVariable<4338, short>* variable, sh
 }
 
 template <>
-bool CVyVariableImpl::set<4306, short>(CVySysVariable<4306, short>* variable, short value,
-                                       const CVyString& name, bool valid, short* secondDestination)
+bool CVyVariableImpl::set<kAppVar_PRESELECTIONEFFECT, short>(
+  CVySysVariable<kAppVar_PRESELECTIONEFFECT, short>* variable, short value, const CVyString& name, bool valid,
+  short* secondDestination)
 {
   return setSelectionEffect(variable, value, name, valid, secondDestination,
                             &CVyHostAppServicesImpl::getSELECTIONEFFECT,

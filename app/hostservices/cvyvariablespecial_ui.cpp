@@ -1,6 +1,5 @@
 #include <memory>
 
-
 #include "cvyaccessors.h"
 #include "cvycustblockutils.h"
 #include "cvysystemservices.h"
@@ -11,7 +10,10 @@
 namespace
 {
 // 1 while a frame of the palette's name is shown.
-short PaletteState(const wchar_t* paletteName) { return VyVariablesHost().IsPaletteShown(CVyString(paletteName)) ? 1 : 0; }
+short PaletteState(const wchar_t* paletteName)
+{
+  return VyVariablesHost().IsPaletteShown(CVyString(paletteName)) ? 1 : 0;
+}
 
 CVyUI* UIManager()
 {
@@ -21,67 +23,72 @@ CVyUI* UIManager()
 } // namespace
 
 template <>
-short CVyVariableImpl::get<4447, short>(const CVySysVariable<4447, short>&) // OPMSTATE
+short CVyVariableImpl::get<kAppVar_OPMSTATE, short>(const CVySysVariable<kAppVar_OPMSTATE, short>&)
 {
   return PaletteState(L"PropertyWindow");
 }
 
 template <>
-short CVyVariableImpl::get<4448, short>(const CVySysVariable<4448, short>&) // CLOUDSTORAGESTATE
+short CVyVariableImpl::get<kAppVar_CLOUDSTORAGESTATE, short>(
+  const CVySysVariable<kAppVar_CLOUDSTORAGESTATE, short>&)
 {
   return PaletteState(L"cloud storage");
 }
 
 template <>
-short CVyVariableImpl::get<4449, short>(const CVySysVariable<4449, short>&) // COMMENTSPALETTESTATE
+short CVyVariableImpl::get<kAppVar_COMMENTSPALETTESTATE, short>(
+  const CVySysVariable<kAppVar_COMMENTSPALETTESTATE, short>&)
 {
   return PaletteState(L"cloudcommenting");
 }
 
 template <>
-short CVyVariableImpl::get<4450, short>(const CVySysVariable<4450, short>&) // DRAWINGCOMPARESTATE
+short CVyVariableImpl::get<kAppVar_DRAWINGCOMPARESTATE, short>(
+  const CVySysVariable<kAppVar_DRAWINGCOMPARESTATE, short>&)
 {
   return PaletteState(L"drawingcompare");
 }
 
 template <>
-short CVyVariableImpl::get<4466, short>(const CVySysVariable<4466, short>&) // ADCSTATE
+short CVyVariableImpl::get<kAppVar_ADCSTATE, short>(const CVySysVariable<kAppVar_ADCSTATE, short>&)
 {
   return PaletteState(L"Design Resources");
 }
 
 template <>
-short CVyVariableImpl::get<4471, short>(const CVySysVariable<4471, short>&) // DRSTATE
+short CVyVariableImpl::get<kAppVar_DRSTATE, short>(const CVySysVariable<kAppVar_DRSTATE, short>&)
 {
   return PaletteState(L"DrawingRecoveryManager");
 }
 
 template <>
-short CVyVariableImpl::get<4480, short>(const CVySysVariable<4480, short>&) // SSMSTATE
+short CVyVariableImpl::get<kAppVar_SSMSTATE, short>(const CVySysVariable<kAppVar_SSMSTATE, short>&)
 {
   return PaletteState(L"Sheet Set Manager");
 }
 
 template <>
-short CVyVariableImpl::get<4472, short>(const CVySysVariable<4472, short>&) // LAYERMANAGERSTATE
+short CVyVariableImpl::get<kAppVar_LAYERMANAGERSTATE, short>(
+  const CVySysVariable<kAppVar_LAYERMANAGERSTATE, short>&)
 {
   return VyVariablesHost().IsLayerManagerShown() ? 1 : 0;
 }
 
 template <>
-short CVyVariableImpl::get<4469, short>(const CVySysVariable<4469, short>&) // CLISTATE
+short CVyVariableImpl::get<kAppVar_CLISTATE, short>(const CVySysVariable<kAppVar_CLISTATE, short>&)
 {
   return VyVariablesHost().IsCommandWindowShown() ? 1 : 0;
 }
 
 template <>
-short CVyVariableImpl::get<4434, short>(const CVySysVariable<4434, short>&) // CLEANSCREENSTATE
+short CVyVariableImpl::get<kAppVar_CLEANSCREENSTATE, short>(
+  const CVySysVariable<kAppVar_CLEANSCREENSTATE, short>&)
 {
   return VyVariablesHost().IsCleanScreen() ? 1 : 0;
 }
 
 template <>
-OdString CVyVariableImpl::get<4490, OdString>(const CVySysVariable<4490, OdString>&) // WSCURRENT
+OdString CVyVariableImpl::get<kAppVar_WSCURRENT, OdString>(const CVySysVariable<kAppVar_WSCURRENT, OdString>&)
 {
   CVyUI* ui = UIManager();
   CVyUIWorkspace* current = ui ? ui->GetCurrentWorkspace() : nullptr;
@@ -91,8 +98,9 @@ OdString CVyVariableImpl::get<4490, OdString>(const CVySysVariable<4490, OdStrin
 // The value is always the current workspace's name: the member is never written, and no undo
 // record is kept.
 template <>
-bool CVyVariableImpl::set<4490, OdString>(CVySysVariable<4490, OdString>*, OdString value,
-                                          const CVyString& name, bool, OdString*) // WSCURRENT
+bool CVyVariableImpl::set<kAppVar_WSCURRENT, OdString>(CVySysVariable<kAppVar_WSCURRENT, OdString>*,
+                                                       OdString value, const CVyString& name, bool,
+                                                       OdString*) // WSCURRENT
 {
   CVyUI* ui = UIManager();
   CVyUIWorkspace* current = ui ? ui->GetCurrentWorkspace() : nullptr;

@@ -100,3 +100,40 @@ void CVyVariableImpl::Announce(OdEditorImpl* editor, OdDbDatabase* db, const CVy
       editor->fire_sysVarWillChange(db, text);
   });
 }
+
+template <class T>
+bool CVyVariableImpl::change(T& stored, int id, const T& value, const CVyString& name, bool valid,
+                             T* secondDestination)
+{
+  if (stored == value)
+    return true;
+  if (!valid)
+    return false;
+  OdDbDatabase* db = ActiveDatabase();
+  OdEditorImplPtr editor = Editor();
+  Announce(editor.get(), db, name, false);
+  if (db)
+    CVyVariableUndo::Record(db, id, ToVariant(stored));
+  if (secondDestination)
+    *secondDestination = value;
+  stored = value;
+  Announce(editor.get(), db, name, true);
+  return true;
+}
+
+// The value types of the application and host variables.
+#define CVY_CHANGE_OF(T)                                                                              \
+  template bool CVyVariableImpl::change<T>(T & stored, int id, const T& value, const CVyString& name, \
+                                           bool valid, T* secondDestination);
+CVY_CHANGE_OF(bool)
+CVY_CHANGE_OF(short)
+CVY_CHANGE_OF(int)
+CVY_CHANGE_OF(double)
+CVY_CHANGE_OF(OdInt8)
+CVY_CHANGE_OF(OdUInt16)
+CVY_CHANGE_OF(OdUInt32)
+CVY_CHANGE_OF(OdString)
+CVY_CHANGE_OF(OdGePoint2d)
+CVY_CHANGE_OF(OdDb::LineWeight)
+CVY_CHANGE_OF(OdDb::ProxyImage)
+#undef CVY_CHANGE_OF

@@ -63,8 +63,14 @@ public:
   void SetFileData(const CVyFileData& data) const override;
   OdGsModel* GetVyGsModel() override;
   const OdGsModel* GetVyGsModel() const override;
-  // Opens the undo group of a starting command, or lets runs of view or layer commands share one
-  // (UNDOCTL 0x10 and 0x20), and records the command's name in it.
+  // Two undo methods differ only in their first letter; both names are fixed by their interfaces:
+  // - StartUndoRecord(name), the kernel's (CVyDatabase): the program's undo step of a starting
+  //   command. Opens a new undo group, or lets runs of view or layer commands share one (UNDOCTL
+  //   0x10 and 0x20), and records the command's name in it, which undo and redo show.
+  // - startUndoRecord(), the SDK's (OdDbDatabase): closes the open group and opens a new one,
+  //   nothing more; while recording is blocked it keeps the open group.
+  // The program's own code opens a step with CVyUndoStep (documents/cvyundostep.h), which opens
+  // the group as StartUndoRecord does and blocks further groups until it closes.
   void StartUndoRecord(const CVyString& name) override;
   // Restarts the user timer, when this is the active document's drawing.
   virtual void ResetTime();
@@ -124,6 +130,13 @@ public:
 
 private:
   friend class CVyDrawingVariableImpl;
+  friend class CVyUndoStep;
+
+  // The grouping of StartUndoRecord: opens a new group or keeps the open one for a command that
+  // joins it; false, with nothing done, for a zoom after a zoom.
+  bool openUndoGroup(const CVyString& name);
+  // The command record of the name in the open group, when undo is recorded.
+  void writeCommandRecord(const CVyString& name);
 
   // The active document's drawing is this one.
   bool isActiveDrawing() const;
@@ -151,6 +164,8 @@ private:
 #include "documents/cvydrawingvariables.def"
 
   bool m_titled = true;
+  // The CVyUndoStep objects open on this drawing.
+  int m_undoStepDepth = 0;
 };
 
 using CVyDatabaseImplPtr = OdSmartPtr<CVyDatabaseImpl>;

@@ -9,6 +9,7 @@
 #include "OdDbDate.h"
 #include "OdString.h"
 #include "ResBuf.h"
+#include "documents/cvydrawingvariableids.h"
 #include "sysvars/cvyquasivariable.h"
 #include "cvystring.h"
 #include "sysvars/cvyvariablerule.h"
@@ -109,63 +110,64 @@ public:
 };
 
 // The variables with a special getter or setter (rows flagged kVarSpecialGet or kVarSpecialSet in
-// cvydrawingvariables.def); one list entry per flagged row.
-#define CVY_DRAWING_SPECIAL_GETTERS(X)         \
-  X(4114, double)   /* DIMRAILFIRSTOFFSET */   \
-  X(4115, double)   /* DIMRAILOFFSET */        \
-  X(4116, double)   /* DIMRAILANGLE */         \
-  X(4117, short)    /* DIMRAILSENABLED */      \
-  X(4118, double)   /* CLEXTENSION */          \
-  X(4119, double)   /* NUDGEOFFSET */          \
-  X(4120, double)   /* NUDGECONSTMULTIPLIER */ \
-  X(4121, short)    /* NUDGEFACTOR */          \
-  X(4122, OdString) /* COMPARECOLORCLOUD */    \
-  X(4123, short)    /* COMPAREFRONT */         \
-  X(4124, short)    /* COMPAREHATCH */         \
-  X(4125, short)    /* COMPARERCMARGIN */      \
-  X(4126, short)    /* COMPARERCSHAPE */       \
-  X(4127, short)    /* COMPARESHOW1 */         \
-  X(4128, short)    /* COMPARESHOW2 */         \
-  X(4129, short)    /* COMPARESHOWCOMMON */    \
-  X(4130, short)    /* COMPARETEXT */          \
-  X(4131, short)    /* COMPARETOLERANCE */     \
-  X(4132, short)    /* UNDOCTL */              \
-  X(4134, short)    /* CMDACTIVE */            \
-  X(4135, OdString) /* CMDNAMES */             \
-  X(4138, short)    /* ERRNO */                \
-  X(4141, OdString) /* LOGFILENAME */          \
-  X(4142, short)    /* OPENFORMATVERSION */    \
-  X(4144, OdString) /* PREVCMD */              \
-  X(4148, short)    /* DBMOD */                \
-  X(4506, OdString) /* DWGNAME */              \
-  X(4507, OdString) /* DWGPREFIX */            \
-  X(4508, bool)     /* DWGTITLED */            \
-  X(4513, bool)     /* GRIDMODE */             \
-  X(4523, bool)     /* SNAPMODE */
+// cvydrawingvariables.def); one list entry per flagged row, named by its id
+// (cvydrawingvariableids.h).
+#define CVY_DRAWING_SPECIAL_GETTERS(X)        \
+  X(kDrawingVar_DIMRAILFIRSTOFFSET, double)   \
+  X(kDrawingVar_DIMRAILOFFSET, double)        \
+  X(kDrawingVar_DIMRAILANGLE, double)         \
+  X(kDrawingVar_DIMRAILSENABLED, short)       \
+  X(kDrawingVar_CLEXTENSION, double)          \
+  X(kDrawingVar_NUDGEOFFSET, double)          \
+  X(kDrawingVar_NUDGECONSTMULTIPLIER, double) \
+  X(kDrawingVar_NUDGEFACTOR, short)           \
+  X(kDrawingVar_COMPARECOLORCLOUD, OdString)  \
+  X(kDrawingVar_COMPAREFRONT, short)          \
+  X(kDrawingVar_COMPAREHATCH, short)          \
+  X(kDrawingVar_COMPARERCMARGIN, short)       \
+  X(kDrawingVar_COMPARERCSHAPE, short)        \
+  X(kDrawingVar_COMPARESHOW1, short)          \
+  X(kDrawingVar_COMPARESHOW2, short)          \
+  X(kDrawingVar_COMPARESHOWCOMMON, short)     \
+  X(kDrawingVar_COMPARETEXT, short)           \
+  X(kDrawingVar_COMPARETOLERANCE, short)      \
+  X(kDrawingVar_UNDOCTL, short)               \
+  X(kDrawingVar_CMDACTIVE, short)             \
+  X(kDrawingVar_CMDNAMES, OdString)           \
+  X(kDrawingVar_ERRNO, short)                 \
+  X(kDrawingVar_LOGFILENAME, OdString)        \
+  X(kDrawingVar_OPENFORMATVERSION, short)     \
+  X(kDrawingVar_PREVCMD, OdString)            \
+  X(kDrawingVar_DBMOD, short)                 \
+  X(kDrawingVar_DWGNAME, OdString)            \
+  X(kDrawingVar_DWGPREFIX, OdString)          \
+  X(kDrawingVar_DWGTITLED, bool)              \
+  X(kDrawingVar_GRIDMODE, bool)               \
+  X(kDrawingVar_SNAPMODE, bool)
 
-#define CVY_DRAWING_SPECIAL_SETTERS(X)         \
-  X(4114, double)   /* DIMRAILFIRSTOFFSET */   \
-  X(4115, double)   /* DIMRAILOFFSET */        \
-  X(4116, double)   /* DIMRAILANGLE */         \
-  X(4117, short)    /* DIMRAILSENABLED */      \
-  X(4118, double)   /* CLEXTENSION */          \
-  X(4119, double)   /* NUDGEOFFSET */          \
-  X(4120, double)   /* NUDGECONSTMULTIPLIER */ \
-  X(4121, short)    /* NUDGEFACTOR */          \
-  X(4122, OdString) /* COMPARECOLORCLOUD */    \
-  X(4123, short)    /* COMPAREFRONT */         \
-  X(4124, short)    /* COMPAREHATCH */         \
-  X(4125, short)    /* COMPARERCMARGIN */      \
-  X(4126, short)    /* COMPARERCSHAPE */       \
-  X(4127, short)    /* COMPARESHOW1 */         \
-  X(4128, short)    /* COMPARESHOW2 */         \
-  X(4129, short)    /* COMPARESHOWCOMMON */    \
-  X(4130, short)    /* COMPARETEXT */          \
-  X(4131, short)    /* COMPARETOLERANCE */     \
-  X(4132, short)    /* UNDOCTL */              \
-  X(4136, short)    /* DIASTAT */              \
-  X(4138, short)    /* ERRNO */                \
-  X(4148, short)    /* DBMOD */
+#define CVY_DRAWING_SPECIAL_SETTERS(X)        \
+  X(kDrawingVar_DIMRAILFIRSTOFFSET, double)   \
+  X(kDrawingVar_DIMRAILOFFSET, double)        \
+  X(kDrawingVar_DIMRAILANGLE, double)         \
+  X(kDrawingVar_DIMRAILSENABLED, short)       \
+  X(kDrawingVar_CLEXTENSION, double)          \
+  X(kDrawingVar_NUDGEOFFSET, double)          \
+  X(kDrawingVar_NUDGECONSTMULTIPLIER, double) \
+  X(kDrawingVar_NUDGEFACTOR, short)           \
+  X(kDrawingVar_COMPARECOLORCLOUD, OdString)  \
+  X(kDrawingVar_COMPAREFRONT, short)          \
+  X(kDrawingVar_COMPAREHATCH, short)          \
+  X(kDrawingVar_COMPARERCMARGIN, short)       \
+  X(kDrawingVar_COMPARERCSHAPE, short)        \
+  X(kDrawingVar_COMPARESHOW1, short)          \
+  X(kDrawingVar_COMPARESHOW2, short)          \
+  X(kDrawingVar_COMPARESHOWCOMMON, short)     \
+  X(kDrawingVar_COMPARETEXT, short)           \
+  X(kDrawingVar_COMPARETOLERANCE, short)      \
+  X(kDrawingVar_UNDOCTL, short)               \
+  X(kDrawingVar_DIASTAT, short)               \
+  X(kDrawingVar_ERRNO, short)                 \
+  X(kDrawingVar_DBMOD, short)
 
 #define CVY_DECLARE_DRAWING_SPECIAL_GET(ID, T) \
   template <>                                  \

@@ -53,6 +53,13 @@ public:
   static bool set_impl(CVySysVariable<ID, T>* variable, T value, const CVyString& name, bool valid,
                        T* secondDestination);
 
+  // set_impl on the value object of the variable with the id. Defined once per value type, out of
+  // line: inlined into the setter of every row it made the table-wide files take minutes to
+  // compile under the sanitizers.
+  template <class T>
+  static bool change(T& stored, int id, const T& value, const CVyString& name, bool valid,
+                     T* secondDestination);
+
   // The special accessors of the variables flagged kVarSpecialGet and kVarSpecialSet in the
   // variable table; each is an explicit specialisation (cvyvariablespecial.h).
   template <int ID, class T>
@@ -129,18 +136,5 @@ template <int ID, class T>
 bool CVyVariableImpl::set_impl(CVySysVariable<ID, T>* variable, T value, const CVyString& name, bool valid,
                                T* secondDestination)
 {
-  if (variable->m_value == value)
-    return true;
-  if (!valid)
-    return false;
-  OdDbDatabase* db = ActiveDatabase();
-  OdEditorImplPtr editor = Editor();
-  Announce(editor.get(), db, name, false);
-  if (db)
-    CVyVariableUndo::Record(db, ID, ToVariant(variable->m_value));
-  if (secondDestination)
-    *secondDestination = value;
-  variable->m_value = value;
-  Announce(editor.get(), db, name, true);
-  return true;
+  return change<T>(variable->m_value, ID, value, name, valid, secondDestination);
 }

@@ -126,8 +126,10 @@ TEST_F(DrawingVariablesTest, RegistrationHolds556Variables)
 // accessors; read-only ones have no setter; only CTAB maps its value.
 TEST_F(DrawingVariablesTest, EveryDrawingVariableHasItsEntry)
 {
+  // One function per row (the lambda), so no function holds every row: under the sanitizers that
+  // one took many minutes to compile. A fatal failure still ends the test.
 #define CVY_CHECK_DRAWING_ENTRY(NAME, ID, TYPE, FLAGS)                               \
-  {                                                                                  \
+  [&] {                                                                              \
     using Var = CVyVariable<ID, TYPE>;                                               \
     OdSysVarInfoPtr info = entry(L"" #NAME);                                         \
     ASSERT_FALSE(info.isNull()) << #NAME;                                            \
@@ -138,13 +140,17 @@ TEST_F(DrawingVariablesTest, EveryDrawingVariableHasItsEntry)
     if (OdString(L"" #NAME) != OdString(L"CTAB")) {                                  \
       EXPECT_EQ(info->m_mapTypeFn, nullptr) << #NAME;                                \
     }                                                                                \
-  }
+  }();                                                                               \
+  if (HasFatalFailure())                                                             \
+    return;
 #define CVY_DB_VAR(NAME, ID, TYPE, METRIC, IMPERIAL, RULE, FLAGS) \
   CVY_CHECK_DRAWING_ENTRY(NAME, ID, TYPE, FLAGS)
-#define CVY_DB_QUASI(NAME, ID, TYPE, RULE, FLAGS)                        \
-  CVY_CHECK_DRAWING_ENTRY(NAME, ID, TYPE, FLAGS)                         \
-  EXPECT_NE((CVyQuasiVariable<ID, TYPE>::s_oldGetFn), nullptr) << #NAME; \
-  EXPECT_NE((CVyQuasiVariable<ID, TYPE>::s_oldGetFn), (&CVyVariable<ID, TYPE>::Get)) << #NAME;
+#define CVY_DB_QUASI(NAME, ID, TYPE, RULE, FLAGS)                                                \
+  CVY_CHECK_DRAWING_ENTRY(NAME, ID, TYPE, FLAGS)                                                 \
+  [&] {                                                                                          \
+    EXPECT_NE((CVyQuasiVariable<ID, TYPE>::s_oldGetFn), nullptr) << #NAME;                       \
+    EXPECT_NE((CVyQuasiVariable<ID, TYPE>::s_oldGetFn), (&CVyVariable<ID, TYPE>::Get)) << #NAME; \
+  }();
 #include "documents/cvydrawingvariables.def"
 #undef CVY_CHECK_DRAWING_ENTRY
   EXPECT_NE(entry(L"CTAB")->m_mapTypeFn, nullptr);
@@ -208,8 +214,9 @@ TEST_F(DrawingVariablesTest, EveryDrawingVariableReadsByName)
 {
   CVyDatabaseImplPtr db = newDrawing();
   // DATE and CDATE move on between two reads.
+  // One function per row, as above.
 #define CVY_CHECK_READ(NAME)                                                                    \
-  {                                                                                             \
+  [&] {                                                                                         \
     OdResBufPtr value;                                                                          \
     ASSERT_NO_THROW(value = db->getSysVar(L"" #NAME)) << #NAME;                                 \
     ASSERT_FALSE(value.isNull()) << #NAME;                                                      \
@@ -217,7 +224,9 @@ TEST_F(DrawingVariablesTest, EveryDrawingVariableReadsByName)
     if (name != OdString(L"DATE") && name != OdString(L"CDATE") && name != OdString(L"CTAB")) { \
       EXPECT_TRUE(*value == *CVyVariableImpl::ToVariant(db->get##NAME()).GetResBuf()) << #NAME; \
     }                                                                                           \
-  }
+  }();                                                                                          \
+  if (HasFatalFailure())                                                                        \
+    return;
 #define CVY_DB_VAR(NAME, ID, TYPE, METRIC, IMPERIAL, RULE, FLAGS) CVY_CHECK_READ(NAME)
 #define CVY_DB_QUASI(NAME, ID, TYPE, RULE, FLAGS) CVY_CHECK_READ(NAME)
 #include "documents/cvydrawingvariables.def"

@@ -82,8 +82,10 @@ OdSysVarInfoPtr RegistryTest::s_sdkMenuName;
 // Every variable has its entry, bound to its own family instance; read-only ones have no setter.
 TEST_F(RegistryTest, EveryVariableHasItsEntry)
 {
+  // One function per row (the lambda), so no function holds every row: under the sanitizers that
+  // one took many minutes to compile. A fatal failure still ends the test.
 #define CVY_CHECK_ENTRY(NAME, ID, TYPE, FLAGS)                                 \
-  {                                                                            \
+  [&] {                                                                        \
     using Var = CVySysVariable<ID, TYPE>;                                      \
     const OdSysVarSetFn setter = ((FLAGS)&kVarReadOnly) ? nullptr : &Var::Set; \
     OdSysVarInfoPtr info = entry(keyOf(#NAME));                                \
@@ -91,7 +93,9 @@ TEST_F(RegistryTest, EveryVariableHasItsEntry)
     EXPECT_EQ(info->m_getFn, &Var::Get) << #NAME;                              \
     EXPECT_EQ(info->m_setFn, setter) << #NAME;                                 \
     EXPECT_EQ(info->m_mapTypeFn, nullptr) << #NAME;                            \
-  }
+  }();                                                                         \
+  if (HasFatalFailure())                                                       \
+    return;
 #define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS) CVY_CHECK_ENTRY(NAME, ID, TYPE, FLAGS)
 #define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS) CVY_CHECK_ENTRY(NAME, ID, TYPE, FLAGS)
 #include "cvyappvariables.def"
@@ -131,14 +135,21 @@ TEST_F(RegistryTest, ReadsByNameGiveTheHostServicesValues)
   // Every row reads by name as its getter answers, in its type.
   OdDbHostAppServices& services = *host;
   // MEMORYSIZE is the process's memory at the moment of the read, so two reads need not agree.
-#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS)                                            \
-  if (std::string(#NAME) != "MEMORYSIZE") {                                                                 \
-    EXPECT_TRUE(*db->getSysVar(keyOf(#NAME)) == *CVyVariableImpl::ToVariant(host->get##NAME()).GetResBuf()) \
-      << #NAME;                                                                                             \
-  }
-#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                                        \
-  EXPECT_TRUE(*db->getSysVar(keyOf(#NAME)) == *CVyVariableImpl::ToVariant(services.get##NAME()).GetResBuf()) \
-    << #NAME;
+  // One function per row, as above.
+#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS)              \
+  [&] {                                                                       \
+    if (std::string(#NAME) != "MEMORYSIZE") {                                 \
+      EXPECT_TRUE(*db->getSysVar(keyOf(#NAME)) ==                             \
+                  *CVyVariableImpl::ToVariant(host->get##NAME()).GetResBuf()) \
+        << #NAME;                                                             \
+    }                                                                         \
+  }();
+#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)          \
+  [&] {                                                                        \
+    EXPECT_TRUE(*db->getSysVar(keyOf(#NAME)) ==                                \
+                *CVyVariableImpl::ToVariant(services.get##NAME()).GetResBuf()) \
+      << #NAME;                                                                \
+  }();
 #include "cvyappvariables.def"
 
   EXPECT_EQ(db->getSysVar(L"MENUNAME")->getString(), db->getMENUNAME());
