@@ -1570,65 +1570,63 @@ void OdDbDictionaryVar::dxfOutFields(OdDbDxfFiler* pFiler) const
 }
 
 // ---------------------------------------------------------------------------------------------
-OdDbRawDxfObject::OdDbRawDxfObject() = default;
-OdString OdDbRawDxfObject::dxfName() const { return m_dxfName; }
-void OdDbRawDxfObject::setDxfName(const OdString& name)
+template <class Base>
+OdString OdDbRawDxfT<Base>::dxfName() const
 {
-  assertWriteEnabled();
-  m_dxfName = name;
+  return m_dxfName;
 }
-const OdDbRawDxfGroups& OdDbRawDxfObject::groups() const { return m_groups; }
-void OdDbRawDxfObject::setGroups(OdDbRawDxfGroups groups)
-{
-  assertWriteEnabled();
-  m_groups = std::move(groups);
-}
-OdResult OdDbRawDxfObject::dwgInFields(OdDbDwgFiler* pFiler)
-{
-  OdDbObject::dwgInFields(pFiler);
-  dwgInRaw(pFiler, m_dxfName, m_groups);
-  return eOk;
-}
-void OdDbRawDxfObject::dwgOutFields(OdDbDwgFiler* pFiler) const
-{
-  OdDbObject::dwgOutFields(pFiler);
-  dwgOutRaw(pFiler, m_dxfName, m_groups);
-}
-OdResult OdDbRawDxfObject::dxfInFields(OdDbDxfFiler* pFiler)
-{
-  readRaw(pFiler, m_groups);
-  return eOk;
-}
-void OdDbRawDxfObject::dxfOutFields(OdDbDxfFiler* pFiler) const { writeRaw(pFiler, m_groups, handle()); }
 
-OdDbRawDxfEntity::OdDbRawDxfEntity() = default;
-OdString OdDbRawDxfEntity::dxfName() const { return m_dxfName; }
-void OdDbRawDxfEntity::setDxfName(const OdString& name)
+template <class Base>
+void OdDbRawDxfT<Base>::setDxfName(const OdString& name)
 {
-  assertWriteEnabled();
+  this->assertWriteEnabled();
   m_dxfName = name;
 }
-const OdDbRawDxfGroups& OdDbRawDxfEntity::groups() const { return m_groups; }
-void OdDbRawDxfEntity::setGroups(OdDbRawDxfGroups groups)
+
+template <class Base>
+const OdDbRawDxfGroups& OdDbRawDxfT<Base>::groups() const
 {
-  assertWriteEnabled();
+  return m_groups;
+}
+
+template <class Base>
+void OdDbRawDxfT<Base>::setGroups(OdDbRawDxfGroups groups)
+{
+  this->assertWriteEnabled();
   m_groups = std::move(groups);
 }
-OdResult OdDbRawDxfEntity::dwgInFields(OdDbDwgFiler* pFiler)
+
+template <class Base>
+OdResult OdDbRawDxfT<Base>::dwgInFields(OdDbDwgFiler* pFiler)
 {
-  OdDbEntity::dwgInFields(pFiler);
+  Base::dwgInFields(pFiler);
   dwgInRaw(pFiler, m_dxfName, m_groups);
   return eOk;
 }
-void OdDbRawDxfEntity::dwgOutFields(OdDbDwgFiler* pFiler) const
+
+template <class Base>
+void OdDbRawDxfT<Base>::dwgOutFields(OdDbDwgFiler* pFiler) const
 {
-  OdDbEntity::dwgOutFields(pFiler);
+  Base::dwgOutFields(pFiler);
   dwgOutRaw(pFiler, m_dxfName, m_groups);
 }
-OdResult OdDbRawDxfEntity::dxfInFields(OdDbDxfFiler* pFiler)
+
+template <class Base>
+OdResult OdDbRawDxfT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
 {
   readRaw(pFiler, m_groups);
   return eOk;
 }
-void OdDbRawDxfEntity::dxfOutFields(OdDbDxfFiler* pFiler) const { writeRaw(pFiler, m_groups, handle()); }
+
+template <class Base>
+void OdDbRawDxfT<Base>::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  writeRaw(pFiler, m_groups, this->handle());
+}
+
+template class OdDbRawDxfT<OdDbObject>;
+template class OdDbRawDxfT<OdDbEntity>;
+
+OdDbRawDxfObject::OdDbRawDxfObject() = default;
+OdDbRawDxfEntity::OdDbRawDxfEntity() = default;
 OdResult OdDbRawDxfEntity::subTransformBy(const OdGeMatrix3d&) { return eNotApplicable; }
