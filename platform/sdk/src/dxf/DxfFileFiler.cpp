@@ -237,6 +237,19 @@ void wrCoords(OdDbDxfFiler& f, int groupCode, const double (&coords)[N], int pre
   for (std::size_t i = 0; i < N; ++i)
     f.wrDouble(groupCode + static_cast<int>(i) * step, coords[i], precision);
 }
+
+// An integer's digits (hexadecimal ones in capitals) and the end of the line.
+template <class T>
+void appendIntegerLine(std::string& out, T value, int base = 10)
+{
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof(buf), value, base);
+  for (char* p = buf; p < r.ptr; ++p)
+    if (*p >= 'a' && *p <= 'f')
+      *p = static_cast<char>(*p - 'a' + 'A');
+  out.append(buf, r.ptr);
+  out += '\n';
+}
 } // namespace
 
 OdString GroupStore::where(const Group& g) const
@@ -598,31 +611,19 @@ void OutFiler::wrString(int groupCode, const OdString& value)
 void OutFiler::wrInt64(int groupCode, OdInt64 value)
 {
   code(groupCode);
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof(buf), value);
-  m_out.append(buf, r.ptr);
-  m_out += '\n';
+  appendIntegerLine(m_out, value);
 }
 
 void OutFiler::wrUInt64(int groupCode, OdUInt64 value)
 {
   code(groupCode);
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof(buf), value);
-  m_out.append(buf, r.ptr);
-  m_out += '\n';
+  appendIntegerLine(m_out, value);
 }
 
 void OutFiler::wrHandle(int groupCode, const OdDbHandle& value)
 {
   code(groupCode);
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof(buf), value.value(), 16);
-  for (char* p = buf; p < r.ptr; ++p)
-    if (*p >= 'a' && *p <= 'f')
-      *p = static_cast<char>(*p - 'a' + 'A');
-  m_out.append(buf, r.ptr);
-  m_out += '\n';
+  appendIntegerLine(m_out, value.value(), 16);
 }
 
 void OutFiler::wrObjectId(int groupCode, const OdDbObjectId& value)
