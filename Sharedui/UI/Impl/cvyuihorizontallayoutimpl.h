@@ -1,30 +1,18 @@
 #pragma once
 
-#include "UI/Impl/cvyuibaseviewimpl.h"
+#include <QHBoxLayout>
 
-class CVyUIHorLayoutFrontend;
+#include "UI/Impl/cvyuiboxlayoutimpl.h"
+#include "UI/Impl/qt/frontend/cvyuihorlayoutfrontend.h"
 
 namespace VyUIKit
 {
-
-class CVyUIHorizontalLayoutImpl : public CVyUIBaseViewImpl
+class CVyUIHorizontalLayoutImpl : public CVyUIBoxLayoutImpl<CVyUIHorizontalLayoutImpl, CVyUIHorLayoutFrontend,
+                                                            QHBoxLayout, QSizePolicy::Preferred>
 {
 public:
   explicit CVyUIHorizontalLayoutImpl(CVyUIBaseView* pub);
-  ~CVyUIHorizontalLayoutImpl() override;
 
   QString GetFrontendClassName() const override;
-  void CreateFrontendControl() override;
-  void AddViewImpl(CVyUIBaseView* child, float stretch) override;
-  void InsertViewImpl(CVyUIBaseView* child, int index, float stretch) override;
-  void RemoveViewImpl(CVyUIBaseView* child) override;
-
-  void setContentsMargins(int left, int top, int right, int bottom);
-  void setSpacing(int spacing);
-  void SetContentsMarginsImpl(int left, int top, int right, int bottom);
-  void SetSpacingImpl(int spacing);
-
-private:
-  CVyUIHorLayoutFrontend* Frontend() const;
 };
 } // namespace VyUIKit

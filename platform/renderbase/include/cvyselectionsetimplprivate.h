@@ -118,6 +118,10 @@ protected:
 private:
   template <class Test>
   int selectWhere(Test test);
+  // Selection by a polygon or fence of at least `least` points; test gets each entity and the
+  // points in the XY plane.
+  template <class Test>
+  int selectAlong(const std::vector<OdGePoint3d>& points, std::size_t least, Test test);
   int take(const std::vector<OdDbObjectId>& found);
   bool accepts(const OdDbEntity* entity) const;
 

@@ -1,5 +1,19 @@
 #include "cvyinputcontext.h"
 
+namespace
+{
+// Turns one calculation on or off; a change makes its last result stale. Gives the old state.
+bool switchCalculation(bool& on, bool& valid, bool enable)
+{
+  const bool previous = on;
+  if (previous != enable) {
+    on = enable;
+    valid = false;
+  }
+  return previous;
+}
+} // namespace
+
 CVyOsnapPoint::~CVyOsnapPoint() = default;
 
 int CVyOsnapPoint::OsmodeBit(int mode)
@@ -50,32 +64,17 @@ void CVyInputContext::FinalRelease() {}
 
 bool CVyInputContext::EnableOrthoCalculation(bool enable)
 {
-  const bool previous = m_ortho;
-  if (previous != enable) {
-    m_ortho = enable;
-    m_orthoValid = false;
-  }
-  return previous;
+  return switchCalculation(m_ortho, m_orthoValid, enable);
 }
 
 bool CVyInputContext::EnableOsnapCalculation(bool enable)
 {
-  const bool previous = m_osnap;
-  if (previous != enable) {
-    m_osnap = enable;
-    m_osnapValid = false;
-  }
-  return previous;
+  return switchCalculation(m_osnap, m_osnapValid, enable);
 }
 
 bool CVyInputContext::EnableOtrackCalculation(bool enable)
 {
-  const bool previous = m_otrack;
-  if (previous != enable) {
-    m_otrack = enable;
-    m_otrackValid = false;
-  }
-  return previous;
+  return switchCalculation(m_otrack, m_otrackValid, enable);
 }
 
 void CVyInputContext::DecrementPending()

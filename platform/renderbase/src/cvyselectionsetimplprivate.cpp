@@ -248,34 +248,31 @@ int CVySelectionSetImplPrivate::SelectBox(const OdGePoint3d& corner1, const OdGe
   return corner2.x >= corner1.x ? SelectWindow(corner1, corner2) : SelectCrossing(corner1, corner2);
 }
 
-int CVySelectionSetImplPrivate::SelectWindowPolygon(const std::vector<OdGePoint3d>& polygon)
+template <class Test>
+int CVySelectionSetImplPrivate::selectAlong(const std::vector<OdGePoint3d>& points, std::size_t least,
+                                            Test test)
 {
-  if (polygon.size() < 3) {
+  if (points.size() < least) {
     m_status = kNone;
     return 0;
   }
-  const std::vector<OdGePoint2d> ring = xyAll(polygon);
-  return selectWhere([&](const OdDbEntity* entity) { return insidePolygon(entity, ring); });
+  const std::vector<OdGePoint2d> ring = xyAll(points);
+  return selectWhere([&](const OdDbEntity* entity) { return test(entity, ring); });
+}
+
+int CVySelectionSetImplPrivate::SelectWindowPolygon(const std::vector<OdGePoint3d>& polygon)
+{
+  return selectAlong(polygon, 3, insidePolygon);
 }
 
 int CVySelectionSetImplPrivate::SelectCrossingPolygon(const std::vector<OdGePoint3d>& polygon)
 {
-  if (polygon.size() < 3) {
-    m_status = kNone;
-    return 0;
-  }
-  const std::vector<OdGePoint2d> ring = xyAll(polygon);
-  return selectWhere([&](const OdDbEntity* entity) { return crossesPolygon(entity, ring); });
+  return selectAlong(polygon, 3, crossesPolygon);
 }
 
 int CVySelectionSetImplPrivate::SelectFence(const std::vector<OdGePoint3d>& fence)
 {
-  if (fence.size() < 2) {
-    m_status = kNone;
-    return 0;
-  }
-  const std::vector<OdGePoint2d> line = xyAll(fence);
-  return selectWhere([&](const OdDbEntity* entity) {
+  return selectAlong(fence, 2, [](const OdDbEntity* entity, const std::vector<OdGePoint2d>& line) {
     for (const Segment& s : outlineOf(entity))
       for (size_t i = 0; i + 1 < line.size(); ++i)
         if (segmentsIntersect(s.a, s.b, line[i], line[i + 1]))

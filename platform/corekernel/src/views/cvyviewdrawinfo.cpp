@@ -4,6 +4,21 @@
 
 #include "cvyview.h"
 
+namespace
+{
+// Widens one side of a field so that it has the output's aspect (none for an empty output).
+void widenToAspect(double& w, double& h, int width, int height)
+{
+  if (width > 0 && height > 0) {
+    const double aspect = double(width) / height;
+    if (w / h > aspect)
+      h = w / aspect;
+    else
+      w = h * aspect;
+  }
+}
+} // namespace
+
 CVyViewDrawInfo::CVyViewDrawInfo() { InitializePalette(m_background); }
 CVyViewDrawInfo::~CVyViewDrawInfo() = default;
 
@@ -24,14 +39,7 @@ void CVyViewDrawInfo::InitializeViewByExtents(const OdGeExtents3d& extents)
   m_target = toEye.inverse() * OdGePoint3d(eye.center().x, eye.center().y, 0.0);
   double w = std::max(eye.maxPoint().x - eye.minPoint().x, 1e-10);
   double h = std::max(eye.maxPoint().y - eye.minPoint().y, 1e-10);
-  // Widen one side so that the field has the output's aspect.
-  if (m_width > 0 && m_height > 0) {
-    const double aspect = double(m_width) / m_height;
-    if (w / h > aspect)
-      h = w / aspect;
-    else
-      w = h * aspect;
-  }
+  widenToAspect(w, h, m_width, m_height);
   m_fieldWidth = w;
   m_fieldHeight = h;
   m_eyeToDevice = GetAdjustedViewportMatrix(m_width, m_height) *
@@ -91,13 +99,7 @@ OdGeMatrix3d CVyViewDrawInfo::GetAdjustedProjectionMatrix(double fieldWidth, dou
                                                           int height)
 {
   double w = std::max(fieldWidth, 1e-10), h = std::max(fieldHeight, 1e-10);
-  if (width > 0 && height > 0) {
-    const double aspect = double(width) / height;
-    if (w / h > aspect)
-      h = w / aspect;
-    else
-      w = h * aspect;
-  }
+  widenToAspect(w, h, width, height);
   OdGeMatrix3d m;
   m[0][0] = 2.0 / w;
   m[1][1] = 2.0 / h;

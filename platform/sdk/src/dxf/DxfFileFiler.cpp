@@ -229,6 +229,27 @@ void tokenizeBinary(GroupStore& store)
       break;
   }
 }
+
+// The coordinates of a point, vector or scale: one group each, step codes apart.
+template <std::size_t N>
+void wrCoords(OdDbDxfFiler& f, int groupCode, const double (&coords)[N], int precision, int step = 10)
+{
+  for (std::size_t i = 0; i < N; ++i)
+    f.wrDouble(groupCode + static_cast<int>(i) * step, coords[i], precision);
+}
+
+// An integer's digits (hexadecimal ones in capitals) and the end of the line.
+template <class T>
+void appendIntegerLine(std::string& out, T value, int base = 10)
+{
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof(buf), value, base);
+  for (char* p = buf; p < r.ptr; ++p)
+    if (*p >= 'a' && *p <= 'f')
+      *p = static_cast<char>(*p - 'a' + 'A');
+  out.append(buf, r.ptr);
+  out += '\n';
+}
 } // namespace
 
 OdString GroupStore::where(const Group& g) const
@@ -590,31 +611,19 @@ void OutFiler::wrString(int groupCode, const OdString& value)
 void OutFiler::wrInt64(int groupCode, OdInt64 value)
 {
   code(groupCode);
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof(buf), value);
-  m_out.append(buf, r.ptr);
-  m_out += '\n';
+  appendIntegerLine(m_out, value);
 }
 
 void OutFiler::wrUInt64(int groupCode, OdUInt64 value)
 {
   code(groupCode);
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof(buf), value);
-  m_out.append(buf, r.ptr);
-  m_out += '\n';
+  appendIntegerLine(m_out, value);
 }
 
 void OutFiler::wrHandle(int groupCode, const OdDbHandle& value)
 {
   code(groupCode);
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof(buf), value.value(), 16);
-  for (char* p = buf; p < r.ptr; ++p)
-    if (*p >= 'a' && *p <= 'f')
-      *p = static_cast<char>(*p - 'a' + 'A');
-  m_out.append(buf, r.ptr);
-  m_out += '\n';
+  appendIntegerLine(m_out, value.value(), 16);
 }
 
 void OutFiler::wrObjectId(int groupCode, const OdDbObjectId& value)
@@ -640,35 +649,27 @@ void OutFiler::wrDouble(int groupCode, double value, int precision)
 
 void OutFiler::wrPoint2d(int groupCode, const OdGePoint2d& value, int precision)
 {
-  wrDouble(groupCode, value.x, precision);
-  wrDouble(groupCode + 10, value.y, precision);
+  wrCoords(*this, groupCode, {value.x, value.y}, precision);
 }
 
 void OutFiler::wrPoint3d(int groupCode, const OdGePoint3d& value, int precision)
 {
-  wrDouble(groupCode, value.x, precision);
-  wrDouble(groupCode + 10, value.y, precision);
-  wrDouble(groupCode + 20, value.z, precision);
+  wrCoords(*this, groupCode, {value.x, value.y, value.z}, precision);
 }
 
 void OutFiler::wrVector2d(int groupCode, const OdGeVector2d& value, int precision)
 {
-  wrDouble(groupCode, value.x, precision);
-  wrDouble(groupCode + 10, value.y, precision);
+  wrCoords(*this, groupCode, {value.x, value.y}, precision);
 }
 
 void OutFiler::wrVector3d(int groupCode, const OdGeVector3d& value, int precision)
 {
-  wrDouble(groupCode, value.x, precision);
-  wrDouble(groupCode + 10, value.y, precision);
-  wrDouble(groupCode + 20, value.z, precision);
+  wrCoords(*this, groupCode, {value.x, value.y, value.z}, precision);
 }
 
 void OutFiler::wrScale3d(int groupCode, const OdGeScale3d& value, int precision)
 {
-  wrDouble(groupCode, value.sx, precision);
-  wrDouble(groupCode + 1, value.sy, precision);
-  wrDouble(groupCode + 2, value.sz, precision);
+  wrCoords(*this, groupCode, {value.sx, value.sy, value.sz}, precision, 1);
 }
 
 void OutFiler::wrBinaryChunk(int groupCode, const OdUInt8* pBuffer, OdUInt32 numBytes)

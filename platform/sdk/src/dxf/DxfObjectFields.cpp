@@ -325,6 +325,27 @@ void writeColor(OdDbDxfFiler* f, const OdCmEntityColor& color, bool layer)
     index = 7;
   f->wrInt16(62, index);
 }
+// The entity's common groups, then its own marker, which only R12 and files may leave out.
+OdResult enterEntity(OdDbEntity* ent, OdDbDxfFiler* f, const OdChar* marker)
+{
+  OdResult res = ent->OdDbEntity::dxfInFields(f);
+  if (res != eOk)
+    return res;
+  if (!f->atSubclassData(marker) && !isR12(f) && !fileIn(f))
+    return eBadDxfSequence;
+  return eOk;
+}
+
+// The AcDbCircle part, which the arc writes too.
+void writeCircle(OdDbDxfFiler* f, double thickness, const OdGePoint3d& center, double radius,
+                 const OdGeVector3d& normal)
+{
+  f->wrSubclassMarker(L"AcDbCircle");
+  f->wrDoubleOpt(39, thickness, 0.0);
+  f->wrPoint3d(10, center);
+  f->wrDouble(40, radius);
+  f->wrVector3dOpt(210, normal, kZAxis);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -513,11 +534,9 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* pFiler) const
 // ---------------------------------------------------------------------------------------------
 OdResult OdDbLine::dxfInFields(OdDbDxfFiler* pFiler)
 {
-  OdResult res = OdDbEntity::dxfInFields(pFiler);
+  OdResult res = enterEntity(this, pFiler, L"AcDbLine");
   if (res != eOk)
     return res;
-  if (!pFiler->atSubclassData(L"AcDbLine") && !isR12(pFiler) && !fileIn(pFiler))
-    return eBadDxfSequence;
   readToEnd(pFiler, [&](int code) {
     switch (code) {
     case 10:
@@ -551,11 +570,9 @@ void OdDbLine::dxfOutFields(OdDbDxfFiler* pFiler) const
 
 OdResult OdDbCircle::dxfInFields(OdDbDxfFiler* pFiler)
 {
-  OdResult res = OdDbEntity::dxfInFields(pFiler);
+  OdResult res = enterEntity(this, pFiler, L"AcDbCircle");
   if (res != eOk)
     return res;
-  if (!pFiler->atSubclassData(L"AcDbCircle") && !isR12(pFiler) && !fileIn(pFiler))
-    return eBadDxfSequence;
   readToEnd(pFiler, [&](int code) {
     switch (code) {
     case 10:
@@ -580,20 +597,14 @@ OdResult OdDbCircle::dxfInFields(OdDbDxfFiler* pFiler)
 void OdDbCircle::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
   OdDbEntity::dxfOutFields(pFiler);
-  pFiler->wrSubclassMarker(L"AcDbCircle");
-  pFiler->wrDoubleOpt(39, m_thickness, 0.0);
-  pFiler->wrPoint3d(10, m_center);
-  pFiler->wrDouble(40, m_radius);
-  pFiler->wrVector3dOpt(210, m_normal, kZAxis);
+  writeCircle(pFiler, m_thickness, m_center, m_radius, m_normal);
 }
 
 OdResult OdDbArc::dxfInFields(OdDbDxfFiler* pFiler)
 {
-  OdResult res = OdDbEntity::dxfInFields(pFiler);
+  OdResult res = enterEntity(this, pFiler, L"AcDbCircle");
   if (res != eOk)
     return res;
-  if (!pFiler->atSubclassData(L"AcDbCircle") && !isR12(pFiler) && !fileIn(pFiler))
-    return eBadDxfSequence;
   const double toRad = M_PI / 180.0;
   readToEnd(pFiler, [&](int code) {
     switch (code) {
@@ -625,11 +636,7 @@ OdResult OdDbArc::dxfInFields(OdDbDxfFiler* pFiler)
 void OdDbArc::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
   OdDbEntity::dxfOutFields(pFiler);
-  pFiler->wrSubclassMarker(L"AcDbCircle");
-  pFiler->wrDoubleOpt(39, m_thickness, 0.0);
-  pFiler->wrPoint3d(10, m_center);
-  pFiler->wrDouble(40, m_radius);
-  pFiler->wrVector3dOpt(210, m_normal, kZAxis);
+  writeCircle(pFiler, m_thickness, m_center, m_radius, m_normal);
   pFiler->wrSubclassMarker(L"AcDbArc");
   pFiler->wrAngle(50, m_startAngle * 180.0 / M_PI);
   pFiler->wrAngle(51, m_endAngle * 180.0 / M_PI);
@@ -896,10 +903,12 @@ void OdDbSymbolTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
 
 namespace
 {
-// The leaf groups of a record: its marker, then the name under 2; fn gets the others.
+// A record's groups: the common ones, then its marker and the name under 2; fn gets the others.
 template <class Fn>
-void readRecord(OdDbDxfFiler* f, const OdChar* marker, OdString& name, Fn fn)
+OdResult readRecord(OdDbSymbolTableRecord* rec, OdDbDxfFiler* f, const OdChar* marker, Fn fn)
 {
+  rec->OdDbSymbolTableRecord::dxfInFields(f);
+  OdString name;
   f->atSubclassData(marker);
   readToEnd(f, [&](int code) {
     if (code == 2)
@@ -907,6 +916,8 @@ void readRecord(OdDbDxfFiler* f, const OdChar* marker, OdString& name, Fn fn)
     else
       fn(code);
   });
+  rec->setName(name);
+  return eOk;
 }
 
 void writeRecordHead(OdDbDxfFiler* f, const OdChar* marker, const OdString& name, OdInt16 flags)
@@ -919,9 +930,7 @@ void writeRecordHead(OdDbDxfFiler* f, const OdChar* marker, const OdString& name
 
 OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 {
-  OdDbSymbolTableRecord::dxfInFields(pFiler);
-  OdString name;
-  readRecord(pFiler, L"AcDbLayerTableRecord", name, [&](int code) {
+  return readRecord(this, pFiler, L"AcDbLayerTableRecord", [&](int code) {
     switch (code) {
     case 70: {
       const OdInt16 flags = pFiler->rdInt16();
@@ -958,8 +967,6 @@ OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
   });
-  setName(name);
-  return eOk;
 }
 
 void OdDbLayerTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
@@ -985,10 +992,8 @@ void OdDbLayerTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
 
 OdResult OdDbLinetypeTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 {
-  OdDbSymbolTableRecord::dxfInFields(pFiler);
-  OdString name;
   m_dashes.clear();
-  readRecord(pFiler, L"AcDbLinetypeTableRecord", name, [&](int code) {
+  return readRecord(this, pFiler, L"AcDbLinetypeTableRecord", [&](int code) {
     switch (code) {
     case 3:
       m_comments = pFiler->rdString();
@@ -1006,8 +1011,6 @@ OdResult OdDbLinetypeTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
   });
-  setName(name);
-  return eOk;
 }
 
 void OdDbLinetypeTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
@@ -1026,9 +1029,7 @@ void OdDbLinetypeTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
 
 OdResult OdDbTextStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 {
-  OdDbSymbolTableRecord::dxfInFields(pFiler);
-  OdString name;
-  readRecord(pFiler, L"AcDbTextStyleTableRecord", name, [&](int code) {
+  return readRecord(this, pFiler, L"AcDbTextStyleTableRecord", [&](int code) {
     switch (code) {
     case 70: {
       const OdInt16 flags = pFiler->rdInt16();
@@ -1061,8 +1062,6 @@ OdResult OdDbTextStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
   });
-  setName(name);
-  return eOk;
 }
 
 void OdDbTextStyleTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
@@ -1081,14 +1080,10 @@ void OdDbTextStyleTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
 
 OdResult OdDbBlockTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 {
-  OdDbSymbolTableRecord::dxfInFields(pFiler);
-  OdString name;
-  readRecord(pFiler, L"AcDbBlockTableRecord", name, [&](int code) {
+  return readRecord(this, pFiler, L"AcDbBlockTableRecord", [&](int code) {
     if (code == 340)
       m_layoutId = pFiler->rdObjectId();
   });
-  setName(name);
-  return eOk;
 }
 
 void OdDbBlockTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
@@ -1106,9 +1101,7 @@ void OdDbBlockTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
 
 OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 {
-  OdDbSymbolTableRecord::dxfInFields(pFiler);
-  OdString name;
-  readRecord(pFiler, L"AcDbDimStyleTableRecord", name, [&](int code) {
+  return readRecord(this, pFiler, L"AcDbDimStyleTableRecord", [&](int code) {
     switch (code) {
     case 40:
       m_dimscale = pFiler->rdDouble();
@@ -1153,8 +1146,6 @@ OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
   });
-  setName(name);
-  return eOk;
 }
 
 void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
@@ -1179,10 +1170,8 @@ void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
 
 OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 {
-  OdDbSymbolTableRecord::dxfInFields(pFiler);
-  OdString name;
   double aspect = 0.0;
-  readRecord(pFiler, L"AcDbViewportTableRecord", name, [&](int code) {
+  readRecord(this, pFiler, L"AcDbViewportTableRecord", [&](int code) {
     OdGePoint2d p;
     OdGePoint3d q;
     OdGeVector3d v;
@@ -1223,7 +1212,6 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
   });
   if (aspect > 0.0)
     setWidth(height() * aspect);
-  setName(name);
   return eOk;
 }
 
@@ -1258,9 +1246,7 @@ void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
 
 OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 {
-  OdDbSymbolTableRecord::dxfInFields(pFiler);
-  OdString name;
-  readRecord(pFiler, L"AcDbViewTableRecord", name, [&](int code) {
+  return readRecord(this, pFiler, L"AcDbViewTableRecord", [&](int code) {
     OdGePoint2d p;
     OdGePoint3d q;
     OdGeVector3d v;
@@ -1296,8 +1282,6 @@ OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
   });
-  setName(name);
-  return eOk;
 }
 
 void OdDbViewTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
@@ -1318,9 +1302,7 @@ void OdDbViewTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
 
 OdResult OdDbUCSTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 {
-  OdDbSymbolTableRecord::dxfInFields(pFiler);
-  OdString name;
-  readRecord(pFiler, L"AcDbUCSTableRecord", name, [&](int code) {
+  return readRecord(this, pFiler, L"AcDbUCSTableRecord", [&](int code) {
     switch (code) {
     case 10:
       pFiler->rdPoint3d(m_origin);
@@ -1335,8 +1317,6 @@ OdResult OdDbUCSTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
   });
-  setName(name);
-  return eOk;
 }
 
 void OdDbUCSTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
@@ -1350,11 +1330,7 @@ void OdDbUCSTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
 
 OdResult OdDbRegAppTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 {
-  OdDbSymbolTableRecord::dxfInFields(pFiler);
-  OdString name;
-  readRecord(pFiler, L"AcDbRegAppTableRecord", name, [](int) {});
-  setName(name);
-  return eOk;
+  return readRecord(this, pFiler, L"AcDbRegAppTableRecord", [](int) {});
 }
 
 void OdDbRegAppTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
@@ -1570,65 +1546,63 @@ void OdDbDictionaryVar::dxfOutFields(OdDbDxfFiler* pFiler) const
 }
 
 // ---------------------------------------------------------------------------------------------
-OdDbRawDxfObject::OdDbRawDxfObject() = default;
-OdString OdDbRawDxfObject::dxfName() const { return m_dxfName; }
-void OdDbRawDxfObject::setDxfName(const OdString& name)
+template <class Base>
+OdString OdDbRawDxfT<Base>::dxfName() const
 {
-  assertWriteEnabled();
-  m_dxfName = name;
+  return m_dxfName;
 }
-const OdDbRawDxfGroups& OdDbRawDxfObject::groups() const { return m_groups; }
-void OdDbRawDxfObject::setGroups(OdDbRawDxfGroups groups)
-{
-  assertWriteEnabled();
-  m_groups = std::move(groups);
-}
-OdResult OdDbRawDxfObject::dwgInFields(OdDbDwgFiler* pFiler)
-{
-  OdDbObject::dwgInFields(pFiler);
-  dwgInRaw(pFiler, m_dxfName, m_groups);
-  return eOk;
-}
-void OdDbRawDxfObject::dwgOutFields(OdDbDwgFiler* pFiler) const
-{
-  OdDbObject::dwgOutFields(pFiler);
-  dwgOutRaw(pFiler, m_dxfName, m_groups);
-}
-OdResult OdDbRawDxfObject::dxfInFields(OdDbDxfFiler* pFiler)
-{
-  readRaw(pFiler, m_groups);
-  return eOk;
-}
-void OdDbRawDxfObject::dxfOutFields(OdDbDxfFiler* pFiler) const { writeRaw(pFiler, m_groups, handle()); }
 
-OdDbRawDxfEntity::OdDbRawDxfEntity() = default;
-OdString OdDbRawDxfEntity::dxfName() const { return m_dxfName; }
-void OdDbRawDxfEntity::setDxfName(const OdString& name)
+template <class Base>
+void OdDbRawDxfT<Base>::setDxfName(const OdString& name)
 {
-  assertWriteEnabled();
+  this->assertWriteEnabled();
   m_dxfName = name;
 }
-const OdDbRawDxfGroups& OdDbRawDxfEntity::groups() const { return m_groups; }
-void OdDbRawDxfEntity::setGroups(OdDbRawDxfGroups groups)
+
+template <class Base>
+const OdDbRawDxfGroups& OdDbRawDxfT<Base>::groups() const
 {
-  assertWriteEnabled();
+  return m_groups;
+}
+
+template <class Base>
+void OdDbRawDxfT<Base>::setGroups(OdDbRawDxfGroups groups)
+{
+  this->assertWriteEnabled();
   m_groups = std::move(groups);
 }
-OdResult OdDbRawDxfEntity::dwgInFields(OdDbDwgFiler* pFiler)
+
+template <class Base>
+OdResult OdDbRawDxfT<Base>::dwgInFields(OdDbDwgFiler* pFiler)
 {
-  OdDbEntity::dwgInFields(pFiler);
+  Base::dwgInFields(pFiler);
   dwgInRaw(pFiler, m_dxfName, m_groups);
   return eOk;
 }
-void OdDbRawDxfEntity::dwgOutFields(OdDbDwgFiler* pFiler) const
+
+template <class Base>
+void OdDbRawDxfT<Base>::dwgOutFields(OdDbDwgFiler* pFiler) const
 {
-  OdDbEntity::dwgOutFields(pFiler);
+  Base::dwgOutFields(pFiler);
   dwgOutRaw(pFiler, m_dxfName, m_groups);
 }
-OdResult OdDbRawDxfEntity::dxfInFields(OdDbDxfFiler* pFiler)
+
+template <class Base>
+OdResult OdDbRawDxfT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
 {
   readRaw(pFiler, m_groups);
   return eOk;
 }
-void OdDbRawDxfEntity::dxfOutFields(OdDbDxfFiler* pFiler) const { writeRaw(pFiler, m_groups, handle()); }
+
+template <class Base>
+void OdDbRawDxfT<Base>::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  writeRaw(pFiler, m_groups, this->handle());
+}
+
+template class OdDbRawDxfT<OdDbObject>;
+template class OdDbRawDxfT<OdDbEntity>;
+
+OdDbRawDxfObject::OdDbRawDxfObject() = default;
+OdDbRawDxfEntity::OdDbRawDxfEntity() = default;
 OdResult OdDbRawDxfEntity::subTransformBy(const OdGeMatrix3d&) { return eNotApplicable; }

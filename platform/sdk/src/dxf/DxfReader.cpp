@@ -76,15 +76,6 @@ std::wstring upper(const OdString& s)
   return w;
 }
 
-bool is(std::string_view value, const char* text)
-{
-  while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
-    value.remove_suffix(1);
-  while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-    value.remove_prefix(1);
-  return value == text;
-}
-
 std::string_view trimmed(std::string_view value)
 {
   while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
@@ -92,6 +83,29 @@ std::string_view trimmed(std::string_view value)
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
     value.remove_prefix(1);
   return value;
+}
+
+bool is(std::string_view value, const char* text) { return trimmed(value) == text; }
+
+template <class T>
+OdDbObjectPtr create()
+{
+  return T::createObject();
+}
+
+using NamedClass = std::pair<std::string_view, OdDbObjectPtr (*)()>;
+
+// A new object of the class a 0 group names: a known one, else a Raw one that keeps the name.
+template <class Raw, std::size_t N>
+OdDbObjectPtr createNamed(std::string_view name, const NamedClass (&known)[N])
+{
+  name = trimmed(name);
+  for (const NamedClass& k : known)
+    if (name == k.first)
+      return k.second();
+  OdSmartPtr<Raw> raw = Raw::createObject();
+  raw->setDxfName(OdString(std::string(name)));
+  return raw;
 }
 } // namespace
 
@@ -298,38 +312,22 @@ OdDbObjectId DxfLoader::recordId(TableKind table, const OdString& name)
 
 OdDbObjectPtr DxfLoader::makeEntity(std::string_view name)
 {
-  name = trimmed(name);
-  if (name == "LINE")
-    return OdDbLine::createObject();
-  if (name == "CIRCLE")
-    return OdDbCircle::createObject();
-  if (name == "ARC")
-    return OdDbArc::createObject();
-  if (name == "POINT")
-    return OdDbPoint::createObject();
-  if (name == "TEXT")
-    return OdDbText::createObject();
-  if (name == "LWPOLYLINE")
-    return OdDbPolyline::createObject();
-  OdDbRawDxfEntityPtr raw = OdDbRawDxfEntity::createObject();
-  raw->setDxfName(OdString(std::string(name)));
-  return raw;
+  static const NamedClass known[] = {
+    {"LINE", &create<OdDbLine>},   {"CIRCLE", &create<OdDbCircle>}, {"ARC", &create<OdDbArc>},
+    {"POINT", &create<OdDbPoint>}, {"TEXT", &create<OdDbText>},     {"LWPOLYLINE", &create<OdDbPolyline>},
+  };
+  return createNamed<OdDbRawDxfEntity>(name, known);
 }
 
 OdDbObjectPtr DxfLoader::makeObject(std::string_view name)
 {
-  name = trimmed(name);
-  if (name == "DICTIONARY")
-    return OdDbDictionary::createObject();
-  if (name == "LAYOUT")
-    return OdDbLayout::createObject();
-  if (name == "XRECORD")
-    return OdDbXrecord::createObject();
-  if (name == "DICTIONARYVAR")
-    return OdDbDictionaryVar::createObject();
-  OdDbRawDxfObjectPtr raw = OdDbRawDxfObject::createObject();
-  raw->setDxfName(OdString(std::string(name)));
-  return raw;
+  static const NamedClass known[] = {
+    {"DICTIONARY", &create<OdDbDictionary>},
+    {"LAYOUT", &create<OdDbLayout>},
+    {"XRECORD", &create<OdDbXrecord>},
+    {"DICTIONARYVAR", &create<OdDbDictionaryVar>},
+  };
+  return createNamed<OdDbRawDxfObject>(name, known);
 }
 
 OdUInt64 DxfLoader::rawOwner(const OdDbRawDxfGroups& groups) const

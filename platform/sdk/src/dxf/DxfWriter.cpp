@@ -206,14 +206,18 @@ void Writer::blocks()
   for (const OdDbBlockTableRecordPtr& btr : m_blocks) {
     const bool model = btr->objectId() == m_d->m_modelSpace;
     const bool paper = btr->handle().value() == m_f.paperSpaceHandle();
-    m_f.wrRaw(0, "BLOCK");
-    m_f.wrHandle(5, OdDbHandle(m_seed++));
-    m_f.wrObjectId(330, btr->objectId());
-    m_f.wrSubclassMarker(L"AcDbEntity");
-    if (paper)
-      m_f.wrInt16(67, 1);
-    m_f.wrRaw(8, "0");
-    m_f.wrSubclassMarker(L"AcDbBlockBegin");
+    // BLOCK and ENDBLK: each an entity of its own on layer 0, in the block's space.
+    auto head = [&](const char* kind, const OdChar* marker) {
+      m_f.wrRaw(0, kind);
+      m_f.wrHandle(5, OdDbHandle(m_seed++));
+      m_f.wrObjectId(330, btr->objectId());
+      m_f.wrSubclassMarker(L"AcDbEntity");
+      if (paper)
+        m_f.wrInt16(67, 1);
+      m_f.wrRaw(8, "0");
+      m_f.wrSubclassMarker(marker);
+    };
+    head("BLOCK", L"AcDbBlockBegin");
     m_f.wrString(2, btr->getName());
     OdInt16 flags = 0;
     if (btr->isAnonymous())
@@ -228,14 +232,7 @@ void Writer::blocks()
       m_f.wrString(4, btr->comments());
     if (!model && !paper)
       entities(btr);
-    m_f.wrRaw(0, "ENDBLK");
-    m_f.wrHandle(5, OdDbHandle(m_seed++));
-    m_f.wrObjectId(330, btr->objectId());
-    m_f.wrSubclassMarker(L"AcDbEntity");
-    if (paper)
-      m_f.wrInt16(67, 1);
-    m_f.wrRaw(8, "0");
-    m_f.wrSubclassMarker(L"AcDbBlockEnd");
+    head("ENDBLK", L"AcDbBlockEnd");
   }
   endSection();
 }

@@ -8,6 +8,19 @@
 
 namespace FacetModeler
 {
+namespace
+{
+// One field of the vertex at index, or erInvalidIndex past the last.
+template <class V, class T>
+Result vertexField(const std::vector<V>& vertices, unsigned int index, T V::*field, T& value)
+{
+  if (index >= vertices.size())
+    return erInvalidIndex;
+  value = vertices[index].*field;
+  return erOk;
+}
+} // namespace
+
 OdGeTol FMGeGbl::gTol(1e-10, 1e-10);
 
 // ---- Segment2D
@@ -114,18 +127,12 @@ unsigned int Contour2D::numSegments() const
 
 Result Contour2D::getPointAt(unsigned int index, OdGePoint2d& point) const
 {
-  if (index >= m_vertices.size())
-    return erInvalidIndex;
-  point = m_vertices[index].point;
-  return erOk;
+  return vertexField(m_vertices, index, &Vertex::point, point);
 }
 
 Result Contour2D::getBulgeAt(unsigned int index, double& bulge) const
 {
-  if (index >= m_vertices.size())
-    return erInvalidIndex;
-  bulge = m_vertices[index].bulge;
-  return erOk;
+  return vertexField(m_vertices, index, &Vertex::bulge, bulge);
 }
 
 Result Contour2D::setBulgeAt(unsigned int index, double bulge)
@@ -140,10 +147,7 @@ Result Contour2D::setBulgeAt(unsigned int index, double bulge)
 
 Result Contour2D::getMetadataAt(unsigned int index, OdUInt32& metadata) const
 {
-  if (index >= m_vertices.size())
-    return erInvalidIndex;
-  metadata = m_vertices[index].metadata;
-  return erOk;
+  return vertexField(m_vertices, index, &Vertex::metadata, metadata);
 }
 
 Result Contour2D::segmentAt(unsigned int index, Segment2D& segment) const

@@ -5,17 +5,14 @@
 #include "Ge/GeLinearEnt3d.h"
 #include "Ge/GeMatrix3d.h"
 #include "Ge/GePlane.h"
+#include "GeAngles.h"
 #include "OdError.h"
 
 namespace
 {
 const double k2Pi = Oda2PI;
 
-double wrap(double a)
-{
-  a = std::fmod(a, k2Pi);
-  return a < 0.0 ? a + k2Pi : a;
-}
+using odge::wrap;
 } // namespace
 
 OdGeCircArc3d::OdGeCircArc3d() = default;
@@ -104,18 +101,7 @@ OdGeCircArc3d& OdGeCircArc3d::setAxes(const OdGeVector3d& normal, const OdGeVect
 
 OdGeCircArc3d& OdGeCircArc3d::setAngles(double startAng, double endAng)
 {
-  if (!std::isfinite(startAng) || !std::isfinite(endAng))
-    throw OdError(eInvalidInput);
-  double sweep = endAng - startAng;
-  if (sweep > k2Pi)
-    sweep = k2Pi;
-  else if (sweep <= 0.0) {
-    sweep = wrap(sweep);
-    if (sweep == 0.0)
-      sweep = k2Pi;
-  }
-  m_start = startAng;
-  m_end = startAng + sweep;
+  odge::arcAngles(startAng, endAng, m_start, m_end);
   return *this;
 }
 

@@ -36,6 +36,16 @@ void derivs2d(const OdGeVector3dArray& d3, OdGeVector2dArray& d2)
     d2.append(v.convert2d());
 }
 
+// A point of the space twin and its derivatives, in the plane.
+template <class Curve3d>
+OdGePoint2d evalTwin(const Curve3d& c, double param, int numDeriv, OdGeVector2dArray& derivatives)
+{
+  OdGeVector3dArray d;
+  const OdGePoint3d p = c.evalPoint(param, numDeriv, d);
+  derivs2d(d, derivatives);
+  return p.convert2d();
+}
+
 OdGeExtents2d extents2d(const OdGeCurve3d& c)
 {
   OdGeExtents3d e;
@@ -224,10 +234,7 @@ OdGePoint2d OdGeCircArc2d::evalPoint(double param) const { return m_arc.evalPoin
 
 OdGePoint2d OdGeCircArc2d::evalPoint(double param, int numDeriv, OdGeVector2dArray& derivatives) const
 {
-  OdGeVector3dArray d;
-  const OdGePoint3d p = m_arc.evalPoint(param, numDeriv, d);
-  derivs2d(d, derivatives);
-  return p.convert2d();
+  return evalTwin(m_arc, param, numDeriv, derivatives);
 }
 
 double OdGeCircArc2d::paramOf(const OdGePoint2d& point, const OdGeTol& tol) const
@@ -296,10 +303,7 @@ OdGePoint2d OdGeEllipArc2d::evalPoint(double param) const { return m_arc.evalPoi
 
 OdGePoint2d OdGeEllipArc2d::evalPoint(double param, int numDeriv, OdGeVector2dArray& derivatives) const
 {
-  OdGeVector3dArray d;
-  const OdGePoint3d p = m_arc.evalPoint(param, numDeriv, d);
-  derivs2d(d, derivatives);
-  return p.convert2d();
+  return evalTwin(m_arc, param, numDeriv, derivatives);
 }
 
 double OdGeEllipArc2d::paramOf(const OdGePoint2d& point, const OdGeTol& tol) const
@@ -367,10 +371,7 @@ OdGePoint2d OdGeNurbCurve2d::evalPoint(double param) const { return m_curve.eval
 
 OdGePoint2d OdGeNurbCurve2d::evalPoint(double param, int numDeriv, OdGeVector2dArray& derivatives) const
 {
-  OdGeVector3dArray d;
-  const OdGePoint3d p = m_curve.evalPoint(param, numDeriv, d);
-  derivs2d(d, derivatives);
-  return p.convert2d();
+  return evalTwin(m_curve, param, numDeriv, derivatives);
 }
 
 double OdGeNurbCurve2d::paramOf(const OdGePoint2d& point, const OdGeTol& tol) const

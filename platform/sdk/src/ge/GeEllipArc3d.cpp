@@ -4,15 +4,12 @@
 #include "Ge/GeEllipArc3d.h"
 #include "Ge/GeMatrix3d.h"
 #include "Ge/GePlane.h"
+#include "GeAngles.h"
 #include "OdError.h"
 
 namespace
 {
-double wrap(double a)
-{
-  a = std::fmod(a, Oda2PI);
-  return a < 0.0 ? a + Oda2PI : a;
-}
+using odge::wrap;
 
 bool within(double t, double start, double end)
 {
@@ -93,18 +90,7 @@ OdGeEllipArc3d& OdGeEllipArc3d::setMinorRadius(double radius)
 
 OdGeEllipArc3d& OdGeEllipArc3d::setAngles(double startAng, double endAng)
 {
-  if (!std::isfinite(startAng) || !std::isfinite(endAng))
-    throw OdError(eInvalidInput);
-  double sweep = endAng - startAng;
-  if (sweep > Oda2PI)
-    sweep = Oda2PI;
-  else if (sweep <= 0.0) {
-    sweep = wrap(sweep);
-    if (sweep == 0.0)
-      sweep = Oda2PI;
-  }
-  m_start = startAng;
-  m_end = startAng + sweep;
+  odge::arcAngles(startAng, endAng, m_start, m_end);
   return *this;
 }
 
