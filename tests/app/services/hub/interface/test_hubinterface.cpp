@@ -468,6 +468,8 @@ protected:
                                   QCoreApplication::organizationName(), QCoreApplication::applicationName());
     m_settings->clear();
     m_loader = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("addin.lsp"));
+    // Loaders in the program's folder pass the trust test.
+    SetVySecurity(&m_security);
   }
   void TearDown() override
   {
@@ -487,6 +489,7 @@ protected:
 
   std::unique_ptr<QSettings> m_settings;
   QString m_loader;
+  CVySecurityImpl m_security;
 };
 
 TEST_F(AddInRegistrations, ApplicationWithCommandsAndGroups)
@@ -561,6 +564,14 @@ TEST_F(AddInRegistrations, UntrustedLoaderIsRefused)
   const auto registrations = read();
   ASSERT_EQ(registrations.size(), 1u);
   EXPECT_EQ(registrations[0].appName, CVyString(L"Trusted"));
+}
+
+TEST_F(AddInRegistrations, WithoutASecurityServiceNoLoaderIsAccepted)
+{
+  set(QStringLiteral("Trusted/LOADER"), m_loader);
+  ASSERT_EQ(read().size(), 1u);
+  SetVySecurity(nullptr);
+  EXPECT_TRUE(read().empty());
 }
 
 TEST_F(AddInRegistrations, RecordIsMadeWithTheSettersInOrder)
