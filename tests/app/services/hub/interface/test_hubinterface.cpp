@@ -616,6 +616,34 @@ TEST_F(AddInRegistrations, RecordIsMadeWithTheSettersInOrder)
 }
 } // namespace
 
+// ---- Operations through the kernel interface ------------------------------------------------
+
+TEST_F(HubInterface, PropertiesWindowRequestsReachTheMainWindow)
+{
+  class Frame : public noru::test::FakeMainFrame
+  {
+  public:
+    void ShowPropertiesWindow(bool show) override { requests.push_back(show); }
+    std::vector<bool> requests;
+  } frame;
+  CVySystemServices& services = *m_hub;
+  services.ShowPropertiesWindow(true); // no main window yet: nothing happens
+  m_host.mainFrame = &frame;
+  services.ShowPropertiesWindow(true);
+  services.ShowPropertiesWindow(false);
+  EXPECT_EQ(frame.requests, (std::vector<bool>{true, false}));
+  m_host.mainFrame = nullptr;
+}
+
+TEST_F(HubInterface, OemVersionIsKeptThroughTheKernelInterface)
+{
+  CVySystemServices& services = *m_hub;
+  EXPECT_TRUE(services.GetOEMVersion().isEmpty());
+  services.SetOEMVersion(CVyString(L"Partner 4.2"));
+  EXPECT_EQ(services.GetOEMVersion(), CVyString(L"Partner 4.2"));
+  EXPECT_EQ(m_hub->GetOEMVersion(), CVyString(L"Partner 4.2"));
+}
+
 // ---- Exit ------------------------------------------------------------------------------------
 
 TEST_F(HubInterface, ExitEndsTheLoopAndRaisesTheExitingState)
