@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <limits>
 #include <type_traits>
 
 #include "OdError.h"
@@ -51,20 +52,29 @@ QVariant toVariant(int value) { return value; }
 QVariant toVariant(short value) { return static_cast<int>(value); }
 QVariant toVariant(const OdString& value) { return CVyString(value).toQString(); }
 
+// A value the variable's type cannot hold (no number, or a number outside a 16-bit variable) is
+// refused like a value outside the variable's range, never cut to fit.
 template <class T>
-T fromVariant(const QVariant& value);
+T fromVariant(const QVariant& value, const char* name);
 template <>
-int fromVariant<int>(const QVariant& value)
+int fromVariant<int>(const QVariant& value, const char* name)
 {
-  return value.toInt();
+  bool ok = false;
+  const int number = value.toInt(&ok);
+  if (!ok)
+    throw OdError_InvalidSysvarValue(OdString(QString::fromLatin1(name).toStdWString().c_str()));
+  return number;
 }
 template <>
-short fromVariant<short>(const QVariant& value)
+short fromVariant<short>(const QVariant& value, const char* name)
 {
-  return static_cast<short>(value.toInt());
+  const int number = fromVariant<int>(value, name);
+  if (number < std::numeric_limits<short>::min() || number > std::numeric_limits<short>::max())
+    throw OdError_InvalidSysvarValue(OdString(QString::fromLatin1(name).toStdWString().c_str()));
+  return static_cast<short>(number);
 }
 template <>
-OdString fromVariant<OdString>(const QVariant& value)
+OdString fromVariant<OdString>(const QVariant& value, const char*)
 {
   return CVyString(value.toString()).toOdString();
 }
@@ -78,13 +88,14 @@ struct HostVariable
   void (*set)(CVyHostAppServices&, const QVariant&);
 };
 
-#define VY_PATHS_HOST_VARIABLE(NAME)                                                              \
-  {                                                                                               \
-#NAME, [](const CVyHostAppServices& host) { return toVariant(host.get##NAME()); },              \
-      [](CVyHostAppServices& host, const QVariant& value) {                                         \
-        host.set##NAME(fromVariant<std::decay_t<decltype(host.get##NAME())>>(value));               \
-      } \
-  }
+// clang-format off
+#define VY_PATHS_HOST_VARIABLE(NAME)                                                         \
+  HostVariable{#NAME,                                                                        \
+    [](const CVyHostAppServices& host) { return toVariant(host.get##NAME()); },              \
+    [](CVyHostAppServices& host, const QVariant& value) {                                    \
+      host.set##NAME(fromVariant<std::decay_t<decltype(host.get##NAME())>>(value, #NAME));   \
+    }}
+// clang-format on
 
 const HostVariable kHostVariables[] = {
   VY_PATHS_HOST_VARIABLE(LANGUAGE),         VY_PATHS_HOST_VARIABLE(REMEMBERFOLDERS),
@@ -139,8 +150,9 @@ QVariant CVyPathsHost::GetVariable(const QString& name) const
   const QString key = name.toUpper();
   if (!m_variables.contains(key))
     return QVariant();
-  if (CVyHostAppServices* host = hostServices())
-    return hostVariable(key)->get(*host);
+  CVyHostAppServices* host = hostServices();
+  if (const HostVariable* variable = host ? hostVariable(key) : nullptr)
+    return variable->get(*host);
   // A fixed variable: the platform's first documents folder, unless a value was put in its place.
   if (key == QLatin1String("MYDOCUMENTSPREFIX") && m_variables.value(key).toString().isEmpty()) {
     const QStringList documents = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
@@ -154,10 +166,11 @@ bool CVyPathsHost::SetVariable(const QString& name, const QVariant& value)
   const QString key = name.toUpper();
   if (!m_variables.contains(key))
     return false;
-  if (CVyHostAppServices* host = hostServices()) {
+  CVyHostAppServices* host = hostServices();
+  if (const HostVariable* variable = host ? hostVariable(key) : nullptr) {
     // The variable's own rule decides; a refused value leaves the stored one as it was.
     try {
-      hostVariable(key)->set(*host, value);
+      variable->set(*host, value);
     } catch (const OdError&) {
       return false;
     }

@@ -75,6 +75,11 @@ TEST_F(VariableConsumersTest, AValueTheVariableRefusesLeavesTheStoredOne)
   EXPECT_EQ(host->getREMEMBERFOLDERS(), 1);
   EXPECT_FALSE(paths->SetVariable(QStringLiteral("LANGUAGE"), 99));
   EXPECT_EQ(host->getLANGUAGE(), 0);
+  // Not cut to fit the 16-bit variable (65536 would become 0, a valid value), nor read as 0.
+  host->setREMEMBERFOLDERS(1);
+  EXPECT_FALSE(paths->SetVariable(QStringLiteral("REMEMBERFOLDERS"), 65536));
+  EXPECT_FALSE(paths->SetVariable(QStringLiteral("REMEMBERFOLDERS"), QStringLiteral("off")));
+  EXPECT_EQ(host->getREMEMBERFOLDERS(), 1);
   EXPECT_FALSE(paths->SetVariable(QStringLiteral("NOSUCHVARIABLE"), 1));
   EXPECT_FALSE(paths->GetVariable(QStringLiteral("NOSUCHVARIABLE")).isValid());
 }
