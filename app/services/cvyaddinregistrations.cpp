@@ -71,14 +71,14 @@ std::vector<CVyAddInRegistration> ReadAddInRegistrations()
 
     if (registration.loader.isEmpty())
       continue;
-    // A registration names code to run: the same trust test as any module load.
-    if (CVySecurity* security = GetVySecurity()) {
-      if (!security->IsPathTrusted(registration.loader)) {
-        VyLogging::CVyLogging::instance()->WriteToLog(
-          QStringLiteral("Add-in application %1 not registered: %2 is not trusted")
-            .arg(application, registration.loader.toQString()));
-        continue;
-      }
+    // A registration names code to run: the same trust test as any module load. Without a
+    // security service nothing can vouch for the file, so it is refused.
+    CVySecurity* security = GetVySecurity();
+    if (!security || !security->IsPathTrusted(registration.loader)) {
+      VyLogging::CVyLogging::instance()->WriteToLog(
+        QStringLiteral("Add-in application %1 not registered: %2 is not trusted")
+          .arg(application, registration.loader.toQString()));
+      continue;
     }
     registrations.push_back(std::move(registration));
   }

@@ -20,7 +20,7 @@ struct CVyAddInRegistration
 // Reads the registrations from the per-user settings of the organisation and application (INI
 // format), group "Applications": one child group per application. A registration without a
 // "LOADER", without any key of its own, or whose loader file the security service refuses gives
-// no record. Missing or ill-typed keys take their defaults; nothing is written back.
+// no record; without a security service every loader file is refused. Missing or ill-typed keys take their defaults; nothing is written back.
 std::vector<CVyAddInRegistration> ReadAddInRegistrations();
 
 // Makes the registry's record of one registration: CreateAppInfo with the loader, then the

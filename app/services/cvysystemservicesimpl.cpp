@@ -14,6 +14,7 @@
 #include "cvydocument.h"
 #include "cvyeventprocessor.h"
 #include "cvyhostappservices.h"
+#include "cvymainframe.h"
 #include "cvysecurity.h"
 #include "cvysystemcodepage.h"
 #include "cvytestutils.h"
@@ -132,6 +133,17 @@ bool CVySystemServicesImpl::DotNetInstalled() const
 }
 
 bool CVySystemServicesImpl::DoVerb(OdDbObjectId) const { return false; }
+
+CVyString CVySystemServicesImpl::GetOpenDefaultExtension()
+{
+  return GetOpenDefaultExtension(m_pHostAppServices ? m_pHostAppServices->getOPENFILTERINDEX() : 0);
+}
+
+void CVySystemServicesImpl::ShowPropertiesWindow(bool show)
+{
+  if (CVyMainFrame* frame = GetMainFrame())
+    frame->ShowPropertiesWindow(show);
+}
 
 bool CVySystemServicesImpl::AddOleDataToClipboard(QMimeData*, OdSmartPtr<CVyDatabase>, int, int) const
 {

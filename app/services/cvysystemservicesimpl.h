@@ -116,15 +116,28 @@ public:
 
   // ---- Fixed answers of the hub ----
   // Whether the user interface is on (the argument is not looked at).
-  bool ActivateRibbon(bool activate);
-  void* GetIApplication();
+  bool ActivateRibbon(bool activate) override;
+  void* GetIApplication() override;
   bool DotNetInstalled() const;
-  bool DoVerb(OdDbObjectId id) const;
-  bool AddOleDataToClipboard(QMimeData* data, OdSmartPtr<CVyDatabase> database, int first, int second) const;
-  void* GetVSTA() const { return nullptr; }
-  void* GetInferencePointManager() const { return nullptr; }
-  CVyMFCUIImpl* GetVyMFCUIImpl() const { return m_pMFCUI; }
-  CVyLISPModule* GetVyLISPModule() const { return m_pLISPModule; }
+  bool DoVerb(OdDbObjectId id) const override;
+  bool AddOleDataToClipboard(QMimeData* data, OdSmartPtr<CVyDatabase> database, int first,
+                             int second) const override;
+  void* GetVSTA() override { return nullptr; }
+  void* GetInferencePointManager() override { return nullptr; }
+  CVyMFCUIImpl* GetVyMFCUIImpl() override { return m_pMFCUI; }
+  CVyLISPModule* GetVyLISPModule() override { return m_pLISPModule; }
+
+  // ---- Versions, through the kernel interface ----
+  using CVySystemServicesVersions::GetOpenDefaultExtension;
+  int GetModelerManufacture() override { return CVySystemServicesVersions::GetModelerManufacture(); }
+  void SetOEMVersion(const CVyString& version) override { CVySystemServicesVersions::SetOEMVersion(version); }
+  CVyString GetOEMVersion() const override { return CVySystemServicesVersions::GetOEMVersion(); }
+  CVyString GetAppDataVersion() override { return CVySystemServicesVersions::GetAppDataVersion(); }
+  // The extension that OPENFILTERINDEX of the host services names; ".dwg" without them.
+  CVyString GetOpenDefaultExtension() override;
+
+  // Shows or hides the properties palette of the main window; nothing without one.
+  void ShowPropertiesWindow(bool show) override;
   // The application's editor with a new reference; null before SDK start.
   CVyEditorPtr GetEditor() const { return m_pEditor; }
 
@@ -148,9 +161,10 @@ public:
 
 private:
   // The application's part of SDK start and shutdown, in the order of the tables; called only
-  // from InitializeDWGDirect and UninitializeDWGDirect.
-  void OnDWGDirectInitialized();
-  void OnDWGDirectUninitialized();
+  // from InitializeDWGDirect and UninitializeDWGDirect (private: outside callers would start or
+  // stop the SDK's services a second time).
+  void OnDWGDirectInitialized() override;
+  void OnDWGDirectUninitialized() override;
   bool holds(CVyHubCondition condition) const;
   bool isHidden() const;
   bool isActiveX() const;

@@ -15,6 +15,7 @@
 #include "RxOverrule.h"
 #include "RxSysRegistry.h"
 #include "RxThreadPoolService.h"
+#include "UnderlayModule.h"
 #include "cvyaccessors.h"
 #include "cvyaddinregistrations.h"
 #include "cvycip.h"
@@ -159,7 +160,12 @@ void CVySystemServicesImpl::InitializeDWGDirect(CVyExtendedApiModule* extendedAp
         if (!commands.isNull())
           commands->removeGroup(OdString(L"PdfUnderlay"));
       });
-      runGuarded(Plan::kDgnUnderlayLabel, [this]() { m_modules.LoadApp(OdString(Plan::kDgnUnderlay)); });
+      runGuarded(Plan::kDgnUnderlayLabel, [this]() {
+        // The underlay module reads its files through the host services.
+        if (m_modules.LoadApp(OdString(Plan::kDgnUnderlay)))
+          if (auto* underlay = dynamic_cast<OdUnderlayModule*>(m_modules.LastModule()))
+            underlay->setHostAppServices(m_pHostAppServices);
+      });
       m_modules.ReleaseLast();
     }
   }

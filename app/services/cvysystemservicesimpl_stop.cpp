@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "RxInit.h"
+#include "UnderlayModule.h"
 #include "RxSysRegistry.h"
 #include "cvyaccessors.h"
 #include "cvyhostappservices.h"
@@ -31,7 +32,15 @@ void CVySystemServicesImpl::UninitializeDWGDirect()
     return;
 
   const std::string dgn = std::string("Unloading ") + Plan::kDgnUnderlayLabel;
-  runGuarded(dgn.c_str(), [this]() { m_modules.Unload(OdString(Plan::kDgnUnderlay), false); });
+  runGuarded(dgn.c_str(), [this]() {
+    // Taken back first: a module that stays loaded must not keep the services freed below.
+    if (OdRxDynamicLinker* linker = odrxDynamicLinker()) {
+      OdRxModulePtr module = linker->getModule(OdString(Plan::kDgnUnderlay));
+      if (auto* underlay = dynamic_cast<OdUnderlayModule*>(module.get()))
+        underlay->setHostAppServices(nullptr);
+    }
+    m_modules.Unload(OdString(Plan::kDgnUnderlay), false);
+  });
   const std::string pdf = std::string("Unloading ") + Plan::kPdfUnderlayLabel;
   runGuarded(pdf.c_str(), [this]() { m_modules.Unload(OdString(Plan::kPdfUnderlay), true); });
   OnDWGDirectUninitialized();

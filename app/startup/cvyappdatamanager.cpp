@@ -84,3 +84,23 @@ void CVyAppDataManager::repaintSplash()
   if (m_pSplashScreen)
     m_pSplashScreen->repaint();
 }
+
+void CVyAppDataManagerProgress::Start(int steps)
+{
+  if (CVyAppDataManager* manager = CVyAppDataManager::get()) {
+    manager->setSteps(steps);
+    manager->startManager();
+  }
+}
+
+void CVyAppDataManagerProgress::Step()
+{
+  if (CVyAppDataManager* manager = CVyAppDataManager::get())
+    manager->updateProgressbar();
+}
+
+void CVyAppDataManagerProgress::Finish()
+{
+  if (CVyAppDataManager* manager = CVyAppDataManager::get())
+    manager->finishManager();
+}

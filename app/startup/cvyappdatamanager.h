@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "services/cvypathshost.h"
+
 class QLabel;
 class QProgressBar;
 class QSplashScreen;
@@ -41,4 +43,14 @@ private:
   int m_nSteps = 1;
   int m_nCount = 1;
   bool m_bShowProgress = false;
+};
+
+// The path builder's progress as the manager shows it: the steps, the start, one update a step,
+// the finish. Does nothing where there is no manager (no application object).
+class CVyAppDataManagerProgress : public CVyAppDataProgress
+{
+public:
+  void Start(int steps) override;
+  void Step() override;
+  void Finish() override;
 };

@@ -4,20 +4,19 @@
 
 #include "AECModule.h"
 #include "AECModuleNames.h"
-#include "cvylogging.h"
+#include "OdError.h"
 
 namespace
 {
-// The property plug-in, or null when the module of that name is something else.
+// The property plug-in; null when none came back. A module of that name of another class is an
+// error that passes on to the dynamic linker.
 AECModule* aecpropsOf(const OdRxModulePtr& module)
 {
   if (module.isNull())
     return nullptr;
   AECModule* aec = dynamic_cast<AECModule*>(module.get());
   if (!aec)
-    VyLogging::CVyLogging::instance()->WriteToLog(
-      QStringLiteral("Aecprops is no architectural property module; no property providers registered"),
-      QString::fromLatin1(VyLogging::kSystemLogChannel));
+    throw OdError_NotThatKindOfClass();
   return aec;
 }
 } // namespace

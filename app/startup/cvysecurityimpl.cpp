@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSettings>
 #include <QStringList>
 
 #include "cvyaccessors.h"
+#include "cvyhostappservices.h"
 #include "cvyimbraqtgate.h"
 #include "cvymainframe.h"
 #include "cvymessagebox.h"
@@ -15,10 +15,17 @@
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
 #include "cvyutils.h"
+#include "services/cvyuserdatafolder.h"
 #include "vythreadutils.h"
 
 namespace
 {
+CVyHostAppServices* hostServices()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+}
+
 const CVySecurityVariables& defaultVariables()
 {
   static const CVySecurityVariables defaults;
@@ -49,6 +56,18 @@ bool liesIn(const QString& folder, const QString& entry, bool recursive)
 }
 } // namespace
 
+short CVySecurityVariables::getSECURELOAD() const
+{
+  const CVyHostAppServices* host = hostServices();
+  return host ? host->getSECURELOAD() : 2;
+}
+
+CVyString CVySecurityVariables::getTRUSTEDPATHS() const
+{
+  const CVyHostAppServices* host = hostServices();
+  return host ? CVyString(host->getTRUSTEDPATHS()) : CVyString();
+}
+
 CVySecurityImpl::CVySecurityImpl() = default;
 
 CVySecurityImpl::~CVySecurityImpl() = default;
@@ -77,12 +96,9 @@ QString CVySecurityImpl::ResolvePath(const CVyString& path)
 
 QString CVySecurityImpl::GetAppDataPath() const
 {
-  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName(),
-                           QString());
-  const CVyResources* resources = GetVyResources();
-  const QString product =
-    resources ? resources->GetProductName().toQString() : QCoreApplication::applicationName();
-  return QDir::toNativeSeparators(QFileInfo(settings.fileName()).absolutePath() + QLatin1Char('/') + product);
+  // The user's own data folder, the same the profile's paths use, where the program copies its
+  // default files and the user keeps add-ins.
+  return QDir::toNativeSeparators(CVyUserDataFolder::Path(false, false, false).toQString());
 }
 
 bool CVySecurityImpl::VerifyPath(const CVyString& path) const

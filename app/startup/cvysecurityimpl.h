@@ -9,21 +9,22 @@
 #include "cvystring.h"
 
 // SECURELOAD and TRUSTEDPATHS as the security service reads them on every call. The variables
-// belong to the host application services; until those hand them over, these defaults apply.
+// belong to the host application services: the default reads their current values there, so a
+// change is seen at the next call; without host services only the trusted folders load.
 class CVySecurityVariables
 {
 public:
   virtual ~CVySecurityVariables() = default;
   // 0 loads everything, 1 asks about files outside the trusted folders, 2 trusted folders only.
-  virtual short getSECURELOAD() const { return 1; }
+  virtual short getSECURELOAD() const;
   // Folders separated by ";"; an entry ending in "/..." or "\..." also covers every folder below.
-  virtual CVyString getTRUSTEDPATHS() const { return CVyString(); }
+  virtual CVyString getTRUSTEDPATHS() const;
 };
 
 // Decides whether an executable file (module, add-in, script) may be loaded. Files are judged by
 // where they really are: links and relative parts are resolved, and folders are compared exactly
 // (case matters on Linux). The program's folder tree and the application-data tree are always
-// trusted. Where no question can be put to the user (automated run, hidden start, no host
+// trusted; the application-data tree is the user's data folder (CVyUserDataFolder). Where no question can be put to the user (automated run, hidden start, no host
 // services yet, off the main thread), a file outside the trusted folders is refused.
 class CVySecurityImpl : public CVySecurity
 {

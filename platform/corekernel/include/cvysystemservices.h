@@ -3,20 +3,39 @@
 #include <cstdarg>
 #include <vector>
 
+#include "DbEnums.h"
+#include "DbObjectId.h"
+#include "OdArray.h"
 #include "OdCodePage.h"
 #include "ResBuf.h"
+#include "RxObject.h"
+#include "SmartPtr.h"
 #include "corekernel_export.h"
 #include "cvyfilenametypes.h"
 #include "cvystring.h"
 #include "cvyuistyle.h"
 
 class OdDbAuditInfo;
+class OdGiDrawable;
+class QMimeData;
 class OdDbDatabase;
 class OdDbHostAppServices;
 class OdRxSystemServices;
 class QWidget;
 class CVyAPI;
+class CVyActionMacroManager;
 class CVyApplications;
+class CVyApplicationsImpl;
+class CVyDatabase;
+class CVyExtendedApi;
+class CVyGeomUtils;
+class CVyIO;
+class CVyLISPModule;
+class CVyMFCUIImpl;
+class CVyObjectManager;
+class CVyVectorizeDevice;
+class CVyViewDrawInfo;
+struct qpx_resbufW;
 class CVyDocument;
 class CVyDocumentManager;
 class CVyMainFrame;
@@ -26,8 +45,23 @@ class CVyProfileManager;
 class CVyRasterImage;
 class CVyUI;
 
+// A geometry clipper and a bag filer as the hub makes them for outside modules. Their makers are
+// not part of this build; the hub answers null for them.
+class COREKERNEL_EXPORT CVyGeometryClipper : public OdRxObject
+{
+public:
+  ~CVyGeometryClipper() override;
+};
+class COREKERNEL_EXPORT CVyBagFiler : public OdRxObject
+{
+public:
+  ~CVyBagFiler() override;
+};
+
 // The one object through which the kernel, the plug-ins and outside modules reach the program's
-// services. The services hub implements it, in this slot order; GetVySystemServices() answers it.
+// services. The services hub implements it, in this slot order, which outside modules rely on:
+// add no operation in between and move none. The operations with a body answer as if their owner
+// were not there (null, false, nothing done); the hub overrides those whose owners exist.
 class COREKERNEL_EXPORT CVySystemServices
 {
 public:
@@ -100,9 +134,20 @@ public:
   virtual void QueueExpr(const CVyExpressionParserData* data, const OdResBufPtr& chain) = 0;
   virtual void QueueExpr(const CVyExpressionParserData* data, int type, ...) = 0;
 
+  // A new bitmap device; the caller owns it. Null while no device maker is there.
+  virtual CVyVectorizeDevice* GetVyGDIDevice();
   virtual CVyRasterImage* CreateRasterImage() = 0;
+  // The names of the fonts of a type (1 shape files, 2 TrueType families); empty when unknown.
+  virtual OdArray<CVyString> GetAvailableFonts(int fontType);
   virtual CVyProfileManager* GetVyProfileManager() = 0;
+  // The optional format input and output; null without one.
+  virtual CVyIO* GetVyIO();
   virtual CVyApplications* GetVyApplications() = 0;
+  virtual void* GetVSTA();
+  // Whether the ribbon can be shown (the argument is not looked at).
+  virtual bool ActivateRibbon(bool activate);
+  // The automation application object of an outside module; null without one.
+  virtual void* GetIApplication();
 
   // The file picker's status code; -5001 when the result pointer is null.
   virtual int FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal* result, CVyString* chosen, int flags,
@@ -121,23 +166,62 @@ public:
   virtual void ExitApplication(int code) = 0;
   virtual bool IsApplicationExiting() const = 0;
   virtual CVyNetworkAccessManager* GetVyNetworkAccessManager() = 0;
+  virtual OdSmartPtr<CVyGeometryClipper> CreateGeometryClipper();
   virtual void GetInitialDirPath(InitialDir kind, CVyString& dir,
                                  const class CVyFileData* fileData) const = 0;
   virtual void SetInitialDirPath(InitialDir kind, const CVyString& path) = 0;
+  virtual CVyObjectManager* GetObjectManager();
+  virtual OdSmartPtr<CVyBagFiler> CreateBagFiler(OdDbDatabase* database, OdDb::DwgVersion version,
+                                                 qpx_resbufW* values, bool includeDefaults);
   // The user asked to break a long operation (answered once).
   virtual bool userBreak() = 0;
   virtual void SetUserBreak(bool requested) = 0;
+  virtual void* GetInferencePointManager();
   virtual OdCodePageId GetSystemCodepage() const = 0;
   virtual void SetSystemCodepage(OdCodePageId codePage) = 0;
+  // The object's default verb; false when nothing was done.
+  virtual bool DoVerb(OdDbObjectId id) const;
+  virtual bool AddOleDataToClipboard(QMimeData* data, OdSmartPtr<CVyDatabase> database, int first,
+                                     int second) const;
+  virtual CVyGeomUtils* GetGeomUtils() const;
+  // 0 no solid modeller, 1 the SDK's own, 2 the Spatial one, 3 another one.
+  virtual int GetModelerManufacture();
   virtual bool GetVersion(int* major, int* minor, int* patch, int* build) const = 0;
   virtual CVyString GetVersion() const = 0;
+  virtual void SetOEMVersion(const CVyString& version);
+  virtual CVyString GetOEMVersion() const;
+  // The version of the installed default files; empty when unknown.
+  virtual CVyString GetAppDataVersion();
+  // The open dialog's first extension, with its dot.
+  virtual CVyString GetOpenDefaultExtension();
   // Disabling calls nest; each is matched by an enabling one.
   virtual void DisableUI(bool disable, bool menus, bool toolbars, bool commandLine) = 0;
+  virtual CVyActionMacroManager* GetVyActionMacroManager();
+  virtual const CVyActionMacroManager* GetVyActionMacroManager() const;
+  // A picture of the drawables; the caller owns it. Null while no preview maker is there.
+  virtual CVyRasterImage* CreateDrawablePreview(unsigned int width, unsigned int height,
+                                                OdDbDatabase* database,
+                                                const OdArray<const OdGiDrawable*>& drawables,
+                                                const CVyViewDrawInfo* drawInfo);
   virtual CVyAPI* GetVyAPI(CVyDocument* document) = 0;
+  // Disarms the automated-test watchdog.
+  virtual void StopATFBomb();
   // Below 2 light, 2 and above dark.
   virtual CVyUIStyle::UIStyle GetRibbonTheme() const = 0;
   virtual void SetRibbonTheme(CVyUIStyle::UIStyle style) = 0;
   virtual void AddOutputDevice(CVyOutputDevice* device) = 0;
   virtual void RemoveOutputDevice(CVyOutputDevice* device) = 0;
+  virtual void ShowPropertiesWindow(bool show);
+  virtual CVyExtendedApi* GetVyExtendedApi();
+  virtual CVyMFCUIImpl* GetVyMFCUIImpl();
+  virtual CVyLISPModule* GetVyLISPModule();
+  virtual CVyApplicationsImpl* GetVyApplicationsImpl();
   virtual void OnIdle() = 0;
+  // The application's part of SDK start and shutdown; only the hub's own start and stop run them.
+  virtual void OnDWGDirectInitialized();
+  virtual void OnDWGDirectUninitialized();
+  virtual void OnMainFrameCreated();
+  virtual void OnMainFrameAboutToDestroy();
+  virtual void OnArxDllInitialized();
+  virtual void OnArxDllUninitialized();
 };

@@ -32,10 +32,13 @@ public:
   virtual ~CVyPathsHost();
 
   // Application variables by name (LANGUAGE, REMEMBERFOLDERS, SAVEFILEPATH, LOGFILEPATH, XLOADPATH,
-  // MYDOCUMENTSPREFIX, FCTEMPLATE, SAVENAME and the LAST...FOLDER variables). The default host keeps
-  // them in memory, starting from the variables' defaults; an unknown name reads as invalid.
+  // MYDOCUMENTSPREFIX, FCTEMPLATE, SAVENAME and the LAST...FOLDER variables). The default host reads
+  // and writes them in the hub's host application services, so that they are saved with the other
+  // variables; only while there are none it keeps them in memory, starting from the variables'
+  // defaults. An unknown name reads as invalid; a write answers whether the value was stored (the
+  // variable's rule may refuse it).
   virtual QVariant GetVariable(const QString& name) const;
-  virtual void SetVariable(const QString& name, const QVariant& value);
+  virtual bool SetVariable(const QString& name, const QVariant& value);
 
   // The current profile's support paths; null while no profile is current.
   virtual CVySystemFilesImpl* GetCurrentSystemFiles() const;
@@ -59,7 +62,8 @@ public:
   // Moves the hub's lock file into the folder.
   virtual void LockTempFolder(const CVyString& folder);
 
-  // The application-data progress of the path builder.
+  // The application-data progress of the path builder; the default host hands it to the installed
+  // CVyAppDataProgress, and to nothing while none is installed.
   virtual void ProgressStart(int steps);
   virtual void ProgressStep();
   virtual void ProgressFinish();
@@ -70,6 +74,35 @@ public:
 private:
   QVariantMap m_variables;
   std::unique_ptr<QTemporaryFile> m_lockFile;
+};
+
+// Where the path builder's progress goes: the application-data progress dialog lives in a higher
+// area, which installs it for as long as the application runs. Nothing is shown while none is
+// installed.
+class CVyAppDataProgress
+{
+public:
+  virtual ~CVyAppDataProgress();
+  virtual void Start(int steps) = 0;
+  virtual void Step() = 0;
+  virtual void Finish() = 0;
+};
+
+// Not owned; null removes it.
+void SetVyAppDataProgress(CVyAppDataProgress* progress);
+CVyAppDataProgress* GetVyAppDataProgress();
+
+// Installs a progress for its lifetime and puts the earlier one back.
+class CVyAppDataProgressScope
+{
+public:
+  explicit CVyAppDataProgressScope(CVyAppDataProgress* progress);
+  ~CVyAppDataProgressScope();
+  CVyAppDataProgressScope(const CVyAppDataProgressScope&) = delete;
+  CVyAppDataProgressScope& operator=(const CVyAppDataProgressScope&) = delete;
+
+private:
+  CVyAppDataProgress* m_previous;
 };
 
 // The installed host; a default one while none is installed. The caller keeps ownership and

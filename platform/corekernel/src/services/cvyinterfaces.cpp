@@ -28,6 +28,59 @@ CVySystemServices::CVyExpressionParserData::CVyExpressionParserData()
 {}
 
 CVySystemServices::~CVySystemServices() = default;
+
+CVyGeometryClipper::~CVyGeometryClipper() = default;
+CVyBagFiler::~CVyBagFiler() = default;
+
+// ---- The operations whose owners a program may lack ----
+
+CVyVectorizeDevice* CVySystemServices::GetVyGDIDevice() { return nullptr; }
+OdArray<CVyString> CVySystemServices::GetAvailableFonts(int) { return OdArray<CVyString>(); }
+CVyIO* CVySystemServices::GetVyIO() { return nullptr; }
+void* CVySystemServices::GetVSTA() { return nullptr; }
+bool CVySystemServices::ActivateRibbon(bool) { return false; }
+void* CVySystemServices::GetIApplication() { return nullptr; }
+OdSmartPtr<CVyGeometryClipper> CVySystemServices::CreateGeometryClipper()
+{
+  return OdSmartPtr<CVyGeometryClipper>();
+}
+CVyObjectManager* CVySystemServices::GetObjectManager() { return nullptr; }
+OdSmartPtr<CVyBagFiler> CVySystemServices::CreateBagFiler(OdDbDatabase*, OdDb::DwgVersion, qpx_resbufW*, bool)
+{
+  return OdSmartPtr<CVyBagFiler>();
+}
+void* CVySystemServices::GetInferencePointManager() { return nullptr; }
+bool CVySystemServices::DoVerb(OdDbObjectId) const { return false; }
+bool CVySystemServices::AddOleDataToClipboard(QMimeData*, OdSmartPtr<CVyDatabase>, int, int) const
+{
+  return false;
+}
+CVyGeomUtils* CVySystemServices::GetGeomUtils() const { return nullptr; }
+int CVySystemServices::GetModelerManufacture() { return 0; }
+void CVySystemServices::SetOEMVersion(const CVyString&) {}
+CVyString CVySystemServices::GetOEMVersion() const { return CVyString(); }
+CVyString CVySystemServices::GetAppDataVersion() { return CVyString(); }
+CVyString CVySystemServices::GetOpenDefaultExtension() { return CVyString(L".dwg"); }
+CVyActionMacroManager* CVySystemServices::GetVyActionMacroManager() { return nullptr; }
+const CVyActionMacroManager* CVySystemServices::GetVyActionMacroManager() const { return nullptr; }
+CVyRasterImage* CVySystemServices::CreateDrawablePreview(unsigned int, unsigned int, OdDbDatabase*,
+                                                         const OdArray<const OdGiDrawable*>&,
+                                                         const CVyViewDrawInfo*)
+{
+  return nullptr;
+}
+void CVySystemServices::StopATFBomb() {}
+void CVySystemServices::ShowPropertiesWindow(bool) {}
+CVyExtendedApi* CVySystemServices::GetVyExtendedApi() { return nullptr; }
+CVyMFCUIImpl* CVySystemServices::GetVyMFCUIImpl() { return nullptr; }
+CVyLISPModule* CVySystemServices::GetVyLISPModule() { return nullptr; }
+CVyApplicationsImpl* CVySystemServices::GetVyApplicationsImpl() { return nullptr; }
+void CVySystemServices::OnDWGDirectInitialized() {}
+void CVySystemServices::OnDWGDirectUninitialized() {}
+void CVySystemServices::OnMainFrameCreated() {}
+void CVySystemServices::OnMainFrameAboutToDestroy() {}
+void CVySystemServices::OnArxDllInitialized() {}
+void CVySystemServices::OnArxDllUninitialized() {}
 CVySession::~CVySession() = default;
 CVySecurity::~CVySecurity() = default;
 CVyScriptEngine::~CVyScriptEngine() = default;

@@ -135,16 +135,24 @@ TEST_F(AutoModuleLoaderTest, WithoutAecpropsNothingIsRegisteredAndTheModuleStill
   ASSERT_TRUE(linker()->unloadModule(OdString(L"AecBase")));
 }
 
-TEST_F(AutoModuleLoaderTest, AnAecpropsThatIsNoPropertyModuleIsLeftAlone)
+TEST_F(AutoModuleLoaderTest, AnAecpropsOfAnotherClassRaisesTheClassError)
 {
   // Built-in modules are found before files: this "Aecprops" is a plain module.
   odrxRegisterModuleFactory(OdString(L"Aecprops"), &odrxStaticModuleFactory<ArchitecturalModule<5>>);
-  load(L"AecArchBase10");
+  OdResult code = eOk;
+  try {
+    linker()->loadModule(OdString(L"AecArchBase10"));
+  } catch (const OdError& e) {
+    code = e.code();
+  }
   odrxUnregisterModuleFactory(OdString(L"Aecprops"));
+  EXPECT_EQ(code, eNotThatKindOfClass);
   EXPECT_TRUE(aecprops().isEmpty());
-  EXPECT_TRUE(systemLog().contains(
-    QStringLiteral("Aecprops is no architectural property module; no property providers registered")));
-  ASSERT_TRUE(linker()->unloadModule(OdString(L"AecArchBase10")));
+
+  // Unloading asks the same module again: the error makes the linker keep the module.
+  EXPECT_FALSE(linker()->unloadModule(OdString(L"AecArchBase10")));
+  ASSERT_TRUE(linker()->unloadModule(OdString(L"Aecprops")));
+  EXPECT_TRUE(linker()->unloadModule(OdString(L"AecArchBase10")));
 }
 
 TEST_F(AutoModuleLoaderTest, AModuleLoadedByItsPathCountsByItsFileName)

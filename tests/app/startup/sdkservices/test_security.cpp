@@ -1,14 +1,19 @@
 // The trusted-path security service, alone and in front of module loading.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "cvyaccessors.h"
+#include "cvyresources.h"
 #include "cvyscriptedanswers.h"
 #include "cvysecurityimpl.h"
 #include "cvytestutils.h"
 #include "cvyutils.h"
 #include "sdkservicesfixture.h"
+#include "services/cvyuserdatafolder.h"
 #include "support/fakesystemservices.h"
 
 namespace sdksvc
@@ -37,6 +42,11 @@ protected:
     CVyTestUtils::SetGUIEnabled(false);
     CVyScriptedAnswers::Clear();
     CVyScriptedAnswers::ClearDefaultedQuestions();
+    // The user's data folder is the override's folder.
+    ASSERT_TRUE(m_appData.isValid());
+    m_previousOverride = qgetenv("VY_VELKRANE_APPDATA_DIR");
+    qputenv("VY_VELKRANE_APPDATA_DIR", QFile::encodeName(m_appData.path()));
+    UserAppDataOverride::Refresh();
     // A folder outside every trusted tree (the program's build tree and the test's home).
     ASSERT_TRUE(m_outside.isValid());
     m_untrusted = QDir(m_outside.path()).filePath("x.tx");
@@ -51,6 +61,11 @@ protected:
     CVyTestUtils::SetATFMode(false);
     SetVySecurity(nullptr);
     SetVySystemServices(nullptr);
+    if (m_previousOverride.isNull())
+      qunsetenv("VY_VELKRANE_APPDATA_DIR");
+    else
+      qputenv("VY_VELKRANE_APPDATA_DIR", m_previousOverride);
+    UserAppDataOverride::Refresh();
     SdkServicesTest::TearDown();
   }
 
@@ -69,6 +84,8 @@ protected:
   CVySecurityImpl m_security;
   TestVariables m_variables;
   noru::test::FakeSystemServices m_hub;
+  QTemporaryDir m_appData{QDir::tempPath() + QStringLiteral("/sdksvc-appdata-XXXXXX")};
+  QByteArray m_previousOverride;
   QTemporaryDir m_outside{QDir::tempPath() + QStringLiteral("/sdksvc-outside-XXXXXX")};
   QString m_untrusted;
 };
@@ -90,7 +107,7 @@ TEST_F(SecurityTest, SecureLoadTwoRefusesUntrustedFilesWithoutAQuestion)
   EXPECT_TRUE(trusted(QStringLiteral("Aecprops")));
   EXPECT_TRUE(trusted(QStringLiteral("./Aecprops.tx")));
   EXPECT_TRUE(trusted(programTree(QStringLiteral("lib/noru/modules/ExtCommands.so"))));
-  EXPECT_TRUE(trusted(m_security.GetAppDataPath() + QStringLiteral("/addins/deep/a.tx")));
+  EXPECT_TRUE(trusted(m_appData.path() + QStringLiteral("/addins/deep/a.tx")));
   EXPECT_EQ(questions(), 0);
 }
 
@@ -146,10 +163,36 @@ TEST_F(SecurityTest, TrustedPathEntriesCoverTheirFolderAndWithDotsEverythingBelo
   EXPECT_EQ(questions(), 0);
 }
 
+TEST_F(SecurityTest, TheUserDataFolderIsTrustedAndTheSettingsFolderIsNot)
+{
+  m_variables.secureLoad = 2;
+  EXPECT_EQ(m_security.GetAppDataPath(), m_appData.path());
+  const QString addIn = m_appData.path() + QStringLiteral("/Support/addin.tx");
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(addIn).path()));
+  QFile(addIn).open(QIODevice::WriteOnly);
+  EXPECT_TRUE(trusted(addIn));
+  // The folder of the user's settings files is no place for code the program trusts.
+  const QString settings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  ASSERT_FALSE(settings.isEmpty());
+  EXPECT_FALSE(trusted(settings + QStringLiteral("/noru/addin.tx")));
+  EXPECT_FALSE(trusted(settings + QStringLiteral("/addin.tx")));
+
+  // Without the override: the product's folder in the user's data folder.
+  qunsetenv("VY_VELKRANE_APPDATA_DIR");
+  UserAppDataOverride::Refresh();
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  ASSERT_FALSE(data.isEmpty());
+  const CVyResources* resources = GetVyResources();
+  const QString product =
+    resources ? resources->GetProductName().toQString() : QCoreApplication::applicationName();
+  EXPECT_EQ(m_security.GetAppDataPath(), data + QLatin1Char('/') + product);
+  EXPECT_FALSE(trusted(addIn));
+}
+
 TEST_F(SecurityTest, FilesAreJudgedWhereTheyReallyAre)
 {
   m_variables.secureLoad = 2;
-  const QString trustedFolder = m_security.GetAppDataPath() + QStringLiteral("/links");
+  const QString trustedFolder = m_appData.path() + QStringLiteral("/links");
   ASSERT_TRUE(QDir().mkpath(trustedFolder));
   // A link in a trusted folder that leads out of it is not trusted...
   const QString leadingOut = trustedFolder + QStringLiteral("/out.tx");

@@ -468,6 +468,8 @@ protected:
                                   QCoreApplication::organizationName(), QCoreApplication::applicationName());
     m_settings->clear();
     m_loader = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("addin.lsp"));
+    // Loaders in the program's folder pass the trust test.
+    SetVySecurity(&m_security);
   }
   void TearDown() override
   {
@@ -487,6 +489,7 @@ protected:
 
   std::unique_ptr<QSettings> m_settings;
   QString m_loader;
+  CVySecurityImpl m_security;
 };
 
 TEST_F(AddInRegistrations, ApplicationWithCommandsAndGroups)
@@ -563,6 +566,14 @@ TEST_F(AddInRegistrations, UntrustedLoaderIsRefused)
   EXPECT_EQ(registrations[0].appName, CVyString(L"Trusted"));
 }
 
+TEST_F(AddInRegistrations, WithoutASecurityServiceNoLoaderIsAccepted)
+{
+  set(QStringLiteral("Trusted/LOADER"), m_loader);
+  ASSERT_EQ(read().size(), 1u);
+  SetVySecurity(nullptr);
+  EXPECT_TRUE(read().empty());
+}
+
 TEST_F(AddInRegistrations, RecordIsMadeWithTheSettersInOrder)
 {
   struct Record
@@ -604,6 +615,34 @@ TEST_F(AddInRegistrations, RecordIsMadeWithTheSettersInOrder)
                                    "managed 0", "groups 0", "local TRAVERSE", "global _TRAVERSE"}));
 }
 } // namespace
+
+// ---- Operations through the kernel interface ------------------------------------------------
+
+TEST_F(HubInterface, PropertiesWindowRequestsReachTheMainWindow)
+{
+  class Frame : public noru::test::FakeMainFrame
+  {
+  public:
+    void ShowPropertiesWindow(bool show) override { requests.push_back(show); }
+    std::vector<bool> requests;
+  } frame;
+  CVySystemServices& services = *m_hub;
+  services.ShowPropertiesWindow(true); // no main window yet: nothing happens
+  m_host.mainFrame = &frame;
+  services.ShowPropertiesWindow(true);
+  services.ShowPropertiesWindow(false);
+  EXPECT_EQ(frame.requests, (std::vector<bool>{true, false}));
+  m_host.mainFrame = nullptr;
+}
+
+TEST_F(HubInterface, OemVersionIsKeptThroughTheKernelInterface)
+{
+  CVySystemServices& services = *m_hub;
+  EXPECT_TRUE(services.GetOEMVersion().isEmpty());
+  services.SetOEMVersion(CVyString(L"Partner 4.2"));
+  EXPECT_EQ(services.GetOEMVersion(), CVyString(L"Partner 4.2"));
+  EXPECT_EQ(m_hub->GetOEMVersion(), CVyString(L"Partner 4.2"));
+}
 
 // ---- Exit ------------------------------------------------------------------------------------
 

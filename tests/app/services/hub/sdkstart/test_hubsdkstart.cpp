@@ -17,6 +17,7 @@
 #include "RxDynamicLinker.h"
 #include "RxInit.h"
 #include "RxObjectImpl.h"
+#include "UnderlayModule.h"
 #include "codasystemservices.h"
 #include "cvyaccessors.h"
 #include "cvyeditor.h"
@@ -606,3 +607,56 @@ TEST_F(HubSdkStart, QuitVetoedByAReactorKeepsTheApplicationRunning)
   EXPECT_TRUE(hub.IsApplicationExiting());
 }
 } // namespace
+
+// ---- Host services for the underlay module and the open dialog --------------------------------
+
+namespace
+{
+// What the underlay module was handed, in order ("services" or "null").
+std::vector<std::string> g_underlayHandovers;
+OdDbBaseHostAppServices* g_underlayServices = nullptr;
+
+class UnderlayModule : public OdUnderlayModule
+{
+public:
+  void initApp() override {}
+  void uninitApp() override {}
+  void setHostAppServices(OdDbBaseHostAppServices* services) override
+  {
+    g_underlayServices = services;
+    g_underlayHandovers.push_back(services ? "services" : "null");
+  }
+  OdDbBaseHostAppServices* hostAppServices() const override { return g_underlayServices; }
+};
+} // namespace
+
+TEST_F(HubSdkStart, TheUnderlayModuleGetsTheHostServicesAndGivesThemBackBeforeTheyGo)
+{
+  // Built-in modules are found before files.
+  odrxRegisterModuleFactory(OdString(L"TD_DgnUnderlay"), &odrxStaticModuleFactory<UnderlayModule>);
+  g_underlayHandovers.clear();
+  m_host.withHostServices = true;
+  CVySystemServicesImpl& hub = start();
+  ASSERT_NE(hub.GetHostAppServices(), nullptr);
+  EXPECT_EQ(g_underlayServices, hub.GetHostAppServices());
+  stop();
+  odrxUnregisterModuleFactory(OdString(L"TD_DgnUnderlay"));
+  EXPECT_EQ(g_underlayHandovers, (std::vector<std::string>{"services", "null"}));
+  EXPECT_EQ(g_underlayServices, nullptr);
+}
+
+TEST_F(HubSdkStart, TheOpenDialogsExtensionFollowsOpenFilterIndex)
+{
+  m_host.withHostServices = true;
+  CVySystemServices& services = start();
+  auto* host = static_cast<hubtest::HostServices*>(services.GetHostAppServices());
+  ASSERT_NE(host, nullptr);
+  const std::pair<int, const wchar_t*> cases[] = {{0, L".dwg"}, {2, L".dwf"}, {1, L".dxf"}, {9, L".dwg"}};
+  for (const auto& c : cases) {
+    host->setOPENFILTERINDEX(c.first);
+    EXPECT_EQ(services.GetOpenDefaultExtension(), CVyString(c.second)) << c.first;
+  }
+  stop();
+  // The services are gone: the first extension.
+  EXPECT_EQ(services.GetOpenDefaultExtension(), CVyString(L".dwg"));
+}
