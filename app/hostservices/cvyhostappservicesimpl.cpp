@@ -9,6 +9,7 @@
 #include "OdError.h"
 #include "ResBuf.h"
 #include "cvyaccessors.h"
+#include "services/cvyprogressor.h"
 #include "cvyresbufvariant.h"
 #include "cvysettings.h"
 #include "cvysysvarsignedxml.h"
@@ -126,10 +127,28 @@ CVyHostAppServicesImpl::CVyHostAppServicesImpl()
 {
   // Modules loaded later read the signed-file password; it is settled before any of them runs.
   VySysVarSignedXML::RefreshPassword();
+  // Raises the SDK's error while the SDK has not registered the class: no object without it.
+  m_patternManager = OdHatchPatternManager::createObject();
+  m_patternManager->setApplicationService(this);
+  m_progressMeter = std::make_unique<CVyProgressor>();
   SetVariablesDefault();
 }
 
-CVyHostAppServicesImpl::~CVyHostAppServicesImpl() = default;
+CVyHostAppServicesImpl::~CVyHostAppServicesImpl()
+{
+  // The meter goes first, before the tables and the pattern manager it could report for.
+  m_progressMeter.reset();
+}
+
+OdHatchPatternManager* CVyHostAppServicesImpl::patternManager() { return m_patternManager.get(); }
+
+OdDbHostAppProgressMeter* CVyHostAppServicesImpl::newProgressMeter() { return m_progressMeter.get(); }
+
+void CVyHostAppServicesImpl::releaseProgressMeter(OdDbHostAppProgressMeter* meter)
+{
+  if (meter)
+    meter->stop();
+}
 
 // Accessors ----------------------------------------------------------------------------------
 

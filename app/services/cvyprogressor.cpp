@@ -1,4 +1,4 @@
-#include "cvyprogressor.h"
+#include "services/cvyprogressor.h"
 
 #include <algorithm>
 #include <climits>

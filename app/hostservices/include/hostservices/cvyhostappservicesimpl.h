@@ -1,12 +1,16 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <utility>
 
+#include "HatchPatternManager.h"
 #include "StaticRxObject.h"
 #include "cvyhostappservices.h"
 #include "sysvars/cvyvariable.h"
 #include "sysvars/cvyvariablerule.h"
 
+class CVyProgressor;
 class CVySettings;
 
 // The program's one host services object: the SDK's callbacks into the program and the
@@ -35,6 +39,12 @@ public:
   TYPE get##NAME() const override;                               \
   void set##NAME(TYPE value) override;
 #include "cvyappvariables.def"
+
+  // The pattern manager made with this object, bound to it.
+  OdHatchPatternManager* patternManager() override;
+  // The one progress meter of the run: never a new object; a release stops it and frees nothing.
+  OdDbHostAppProgressMeter* newProgressMeter() override;
+  void releaseProgressMeter(OdDbHostAppProgressMeter* meter) override;
 
   bool isSysVarAllowed(const CVyString& name) override;
   CVyString getRawName(const CVyString& name) override;
@@ -87,6 +97,12 @@ private:
   OdStaticRxObject<CVySysVariable<ID, TYPE>> m_##NAME;
 #include "cvyappvariables.def"
 
+  // The answers of the kernel's font type check by font type and path, for the run.
+  std::map<std::pair<int, CVyString>, bool> m_fontTypeCache;
+  OdHatchPatternManagerPtr m_patternManager;
+  std::unique_ptr<CVyProgressor> m_progressMeter;
+  // Substitutes by upper-case font name, for the run (an empty one: the user declined).
+  std::map<CVyString, CVyString> m_fontMap;
   std::map<CVyString, CVyString> m_aliasByName;
   std::map<CVyString, CVyString> m_nameByAlias;
 };

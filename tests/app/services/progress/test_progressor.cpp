@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "cvyprogressor.h"
+#include "services/cvyprogressor.h"
 #include "support/fakesystemservices.h"
 #include "vyprogressorutils.h"
 #include "vythreadutils.h"
