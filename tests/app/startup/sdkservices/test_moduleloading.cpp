@@ -17,7 +17,7 @@
 #include "sdkservicesfixture.h"
 #include "support/fakesystemservices.h"
 
-namespace sdksvc
+namespace noru::test::startup
 {
 namespace
 {
@@ -230,4 +230,4 @@ TEST_F(ModuleLoadingTest, UnloadingForgetsTheModuleUnderEveryNameItWasLoadedBy)
   EXPECT_TRUE(linker()->getModule(OdString(L"Fake")).get() == again);
 }
 } // namespace
-} // namespace sdksvc
+} // namespace noru::test::startup

@@ -11,7 +11,7 @@
 #include "sdkservicesfixture.h"
 #include "support/fakesystemservices.h"
 
-namespace sdksvc
+namespace noru::test::startup
 {
 namespace
 {
@@ -215,4 +215,4 @@ TEST_F(SecurityTest, ConsentLetsTheModuleLoad)
   EXPECT_EQ(questions(), 0);
 }
 } // namespace
-} // namespace sdksvc
+} // namespace noru::test::startup

@@ -6,12 +6,15 @@
 
 #include "OdError.h"
 #include "StaticRxObject.h"
-#include "changetestsupport.h"
+#include "support/sysvars/changetestsupport.h"
 #include "cvydrawingvariableaccess.h"
 #include "cvyresbufvariant.h"
 #include "sysvars/cvyvariableimpl.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
+using namespace noru::test::documents;
+using namespace noru::test::sysvars;
 
 namespace
 {

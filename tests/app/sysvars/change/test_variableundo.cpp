@@ -2,11 +2,14 @@
 
 #include "DbFiler.h"
 #include "OdError.h"
-#include "changetestsupport.h"
+#include "support/sysvars/changetestsupport.h"
 #include "cvyresbufvariant.h"
 #include "sysvars/cvyvariableundo.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
+using namespace noru::test::documents;
+using namespace noru::test::sysvars;
 
 namespace
 {

@@ -4,12 +4,15 @@
 #include "DbDictionaryVar.h"
 #include "DbXrecord.h"
 #include "OdError.h"
-#include "changetestsupport.h"
+#include "support/sysvars/changetestsupport.h"
 #include "cvyaccessors.h"
 #include "cvyfiledata.h"
 #include "cvyresbufvariant.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
+using namespace noru::test::documents;
+using namespace noru::test::sysvars;
 
 namespace
 {

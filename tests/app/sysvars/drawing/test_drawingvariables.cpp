@@ -11,9 +11,11 @@
 #include "OdError.h"
 #include "cvydrawingvariableaccess.h"
 #include "cvyresbufvariant.h"
-#include "drawingtestsupport.h"
+#include "support/documents/drawingtestsupport.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
+using namespace noru::test::documents;
 
 namespace
 {
@@ -23,18 +25,6 @@ OdSysVarInfoPtr entry(const OdString& name)
 }
 
 OdResBufPtr rbOf(const CVyResBufVariant& value) { return value.GetResBuf(); }
-
-std::string refusedName(const std::function<void()>& fn)
-{
-  try {
-    fn();
-  } catch (const OdError_InvalidSysvarValue& e) {
-    return CVyString(e.name()).ansi_str();
-  } catch (const OdError&) {
-    return "another error";
-  }
-  return std::string();
-}
 
 class DrawingCommand : public OdEdCommand
 {

@@ -6,10 +6,11 @@
 #include "RxSysRegistry.h"
 #include "sysvars/cvyvariable.h"
 #include "sysvars/cvyvariableimpl.h"
-#include "vartable.h"
-#include "vartestsupport.h"
+#include "support/hostservices/vartable.h"
+#include "support/hostservices/vartestsupport.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
 
 namespace
 {
@@ -33,17 +34,6 @@ OdResBufPtr boolRb(bool value)
 OdString keyOf(const std::string& name)
 {
   return name == "RE_INIT" ? OdString(L"RE-INIT") : CVyString::from_ansi_str(name).toOdString();
-}
-
-template <class Fn>
-std::string refusedName(Fn fn)
-{
-  try {
-    fn();
-  } catch (const OdError_InvalidSysvarValue& e) {
-    return CVyString(e.name()).ansi_str();
-  }
-  return std::string();
 }
 
 // The registry is filled once per process, as at start-up; each test gets fresh host services

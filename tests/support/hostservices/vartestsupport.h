@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,9 +13,9 @@
 #include "hostservices/cvyhostappservicesimpl.h"
 #include "cvysettings.h"
 #include "cvysystemservices.h"
-#include "fakesystemservices.h"
+#include "support/fakesystemservices.h"
 
-namespace noru::test
+namespace noru::test::hostservices
 {
 // The hub as the variables see it: it hands out the host services object it was given (none
 // until a test gives one); everything else as the shared hub double answers it.
@@ -82,4 +84,7 @@ protected:
 private:
   OdSmartPtr<SysVarRecorder> m_recorder;
 };
-} // namespace noru::test
+// What a call threw as OdError_InvalidSysvarValue: the name it carries, "another error", or
+// empty when nothing was thrown.
+std::string refusedName(const std::function<void()>& fn);
+} // namespace noru::test::hostservices

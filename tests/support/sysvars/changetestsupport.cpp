@@ -1,12 +1,11 @@
-#include "changetestsupport.h"
+#include "support/sysvars/changetestsupport.h"
 
-#include "OdError.h"
 #include "cvyaccessors.h"
 #include "documents/cvydrawingvariableimpl.h"
 #include "cvyresbufvariant.h"
 #include "sysvars/cvyvariableundo.h"
 
-namespace noru::test
+namespace noru::test::sysvars
 {
 void SpyDatabase::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
 {
@@ -66,7 +65,7 @@ void ChangeTest::SetUp()
   // The active document still comes from the base hub's document manager.
   recordingHub.host = host.get();
   SetVySystemServices(&recordingHub);
-  m_recorder = OdRxObjectImpl<SysVarRecorder>::createObject();
+  m_recorder = OdRxObjectImpl<hostservices::SysVarRecorder>::createObject();
   odedEditor()->addReactor(m_recorder.get());
 }
 
@@ -88,17 +87,5 @@ SpyDatabasePtr newSpyDrawing(OdDbHostAppServices* services)
   return drawing;
 }
 
-SpyDatabasePtr ChangeTest::newSpyDrawing() { return noru::test::newSpyDrawing(host.get()); }
-
-std::string refusedName(const std::function<void()>& fn)
-{
-  try {
-    fn();
-  } catch (const OdError_InvalidSysvarValue& e) {
-    return CVyString(e.name()).ansi_str();
-  } catch (const OdError&) {
-    return "another error";
-  }
-  return std::string();
-}
-} // namespace noru::test
+SpyDatabasePtr ChangeTest::newSpyDrawing() { return sysvars::newSpyDrawing(host.get()); }
+} // namespace noru::test::sysvars
