@@ -24,6 +24,14 @@ void SpyDatabase::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
   CVyDatabaseImpl::applyPartialUndo(filer, cls);
 }
 
+std::vector<int> idsOf(const std::vector<SeenRecord>& records)
+{
+  std::vector<int> ids;
+  for (const SeenRecord& record : records)
+    ids.push_back(record.id);
+  return ids;
+}
+
 void OrderLog::add(const std::string& who, const std::string& what)
 {
   entries.push_back(who + " " + what + " " + std::to_string(drawing ? drawing->getCIRCLERAD() : -1.0));

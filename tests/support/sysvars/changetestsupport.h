@@ -32,6 +32,9 @@ public:
 
 using SpyDatabasePtr = OdSmartPtr<SpyDatabase>;
 
+// The ids of the records, in their order.
+std::vector<int> idsOf(const std::vector<SeenRecord>& records);
+
 // A metric drawing with default contents and the defaults of its variables, behind the host
 // services, whose undo history starts empty.
 SpyDatabasePtr newSpyDrawing(OdDbHostAppServices* services);

@@ -15,14 +15,6 @@ namespace
 {
 OdResBufPtr rbOf(const CVyResBufVariant& value) { return value.GetResBuf(); }
 
-std::vector<int> idsOf(const std::vector<SeenRecord>& records)
-{
-  std::vector<int> ids;
-  for (const SeenRecord& record : records)
-    ids.push_back(record.id);
-  return ids;
-}
-
 // Writes a record of the drawing's class by hand, as a writer of another version might have.
 void writeRecord(OdDbDatabase* db, OdInt16 id, const CVyResBufVariant& value)
 {

@@ -20,14 +20,6 @@ const CVyString kSdiRefused(L"The SDI variable cannot be reset unless there is o
 const CVyString kFileTabsRefused(L"Value not supported when SDI = 1");
 const CVyString kNoColoredHighlight(L"Colored entity highlighting is not supported by detected hardware.");
 
-std::vector<int> idsOf(const std::vector<SeenRecord>& records)
-{
-  std::vector<int> ids;
-  for (const SeenRecord& record : records)
-    ids.push_back(record.id);
-  return ids;
-}
-
 class GuardedVarsTest : public DocumentVarsTest
 {
 protected:
