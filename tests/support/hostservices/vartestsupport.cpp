@@ -178,4 +178,11 @@ std::string refusedName(const std::function<void()>& fn)
   }
   return std::string();
 }
+
+OdSysVarInfoPtr entry(const OdString& name)
+{
+  return OdSysVarInfo::cast(odDbSysVarDictionary()->getAt(name));
+}
+
+OdResBufPtr rbOf(const CVyResBufVariant& value) { return value.GetResBuf(); }
 } // namespace noru::test::hostservices

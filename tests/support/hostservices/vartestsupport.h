@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "DbSysVarDict.h"
 #include "Editor.h"
 #include "RxObjectImpl.h"
 #include "hostservices/cvyhostappservicesimpl.h"
+#include "cvyresbufvariant.h"
 #include "cvysettings.h"
 #include "cvysystemservices.h"
 #include "support/fakesystemservices.h"
@@ -87,4 +89,11 @@ private:
 // What a call threw as OdError_InvalidSysvarValue: the name it carries, "another error", or
 // empty when nothing was thrown.
 std::string refusedName(const std::function<void()>& fn);
+
+// The variable's entry in the drawing library's dictionary of system variables (none when it is
+// not registered).
+OdSysVarInfoPtr entry(const OdString& name);
+
+// The value as a resbuf, for comparing with what the variables answer.
+OdResBufPtr rbOf(const CVyResBufVariant& value);
 } // namespace noru::test::hostservices

@@ -18,8 +18,6 @@ using namespace noru::test::sysvars;
 
 namespace
 {
-OdResBufPtr rbOf(const CVyResBufVariant& value) { return value.GetResBuf(); }
-
 // A variable object of its own, outside the host services, changed straight through set_impl.
 // Answers whether the change was announced (both announcements, or none).
 template <int ID, class T>

@@ -13,8 +13,6 @@ using namespace noru::test::sysvars;
 
 namespace
 {
-OdResBufPtr rbOf(const CVyResBufVariant& value) { return value.GetResBuf(); }
-
 // Writes a record of the drawing's class by hand, as a writer of another version might have.
 void writeRecord(OdDbDatabase* db, OdInt16 id, const CVyResBufVariant& value)
 {

@@ -16,8 +16,6 @@ using namespace noru::test::sysvars;
 
 namespace
 {
-OdResBufPtr rbOf(const CVyResBufVariant& value) { return value.GetResBuf(); }
-
 OdDbDictionaryPtr namedObjects(OdDbDatabase* db, OdDb::OpenMode mode = OdDb::kForRead)
 {
   return db->getNamedObjectsDictionaryId().safeOpenObject(mode);

@@ -19,13 +19,6 @@ using namespace noru::test::documents;
 
 namespace
 {
-OdSysVarInfoPtr entry(const OdString& name)
-{
-  return OdSysVarInfo::cast(odDbSysVarDictionary()->getAt(name));
-}
-
-OdResBufPtr rbOf(const CVyResBufVariant& value) { return value.GetResBuf(); }
-
 class DrawingCommand : public OdEdCommand
 {
 public:

@@ -14,8 +14,6 @@ using namespace noru::test::hostservices;
 
 namespace
 {
-OdSysVarInfoPtr entry(const OdChar* name) { return OdSysVarInfo::cast(odDbSysVarDictionary()->getAt(name)); }
-
 OdResBufPtr int16Rb(int value)
 {
   OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt16);
