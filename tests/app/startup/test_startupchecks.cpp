@@ -12,7 +12,7 @@
 #include "support/paths.h"
 #include "unprivilegedprocess.h"
 
-using noru::test::UnprivilegedProcess;
+using noru::test::startup::UnprivilegedProcess;
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <grp.h>
 #include <unistd.h>
 
-namespace noru::test
+namespace noru::test::startup
 {
 namespace
 {
@@ -43,4 +43,4 @@ void UnprivilegedProcess::setupChildProcess()
   (void)::setgid(kNobody);
   (void)::setuid(kNobody);
 }
-} // namespace noru::test
+} // namespace noru::test::startup

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace noru::test
+namespace noru::test::startup
 {
 // Root passes every permission test, so checks of unwritable files run as "nobody" when the
 // tests run as root. Fixtures for such a run must belong to that user (handOver).
@@ -21,4 +21,4 @@ public:
 protected:
   void setupChildProcess() override;
 };
-} // namespace noru::test
+} // namespace noru::test::startup

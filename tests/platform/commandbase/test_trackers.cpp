@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "../renderbase/drawingfixture.h"
+#include "support/sdk/drawingfixture.h"
 #include "cvycolorrequest.h"
 #include "cvydynamicinputtracker.h"
 #include "cvyhittestinfo.h"

@@ -14,7 +14,7 @@
 #include "cvyinputpointmanagerimpl.h"
 #include "cvyhittestinfo.h"
 #include "cvyviewimpl.h"
-#include "drawingfixture.h"
+#include "support/sdk/drawingfixture.h"
 
 namespace
 {

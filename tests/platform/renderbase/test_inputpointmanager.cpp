@@ -14,7 +14,7 @@
 #include "cvyselectionsetimplprivate.h"
 #include "cvytracker.h"
 #include "cvyview.h"
-#include "drawingfixture.h"
+#include "support/sdk/drawingfixture.h"
 
 namespace
 {

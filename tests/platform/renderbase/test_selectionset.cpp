@@ -2,7 +2,7 @@
 
 #include "DbPolyline.h"
 #include "cvyselectionsetimplprivate.h"
-#include "drawingfixture.h"
+#include "support/sdk/drawingfixture.h"
 
 namespace
 {

@@ -10,9 +10,11 @@
 #include "cvydatabasehistoryimpl.h"
 #include "cvydatabasereactor.h"
 #include "documents/cvyhistorystacks.h"
-#include "drawingtestsupport.h"
+#include "support/documents/drawingtestsupport.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
+using namespace noru::test::documents;
 
 namespace
 {

@@ -4,9 +4,11 @@
 #include "DbDatabaseReactor.h"
 #include "DbDictionary.h"
 #include "DbDictionaryVar.h"
-#include "drawingtestsupport.h"
+#include "support/documents/drawingtestsupport.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
+using namespace noru::test::documents;
 
 namespace
 {

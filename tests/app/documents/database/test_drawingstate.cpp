@@ -3,9 +3,11 @@
 #include "DbLayerTableRecord.h"
 #include "DbLayout.h"
 #include "EdCommandStack.h"
-#include "drawingtestsupport.h"
+#include "support/documents/drawingtestsupport.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
+using namespace noru::test::documents;
 
 namespace
 {

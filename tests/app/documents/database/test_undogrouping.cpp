@@ -1,8 +1,10 @@
 #include <vector>
 
-#include "drawingtestsupport.h"
+#include "support/documents/drawingtestsupport.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
+using namespace noru::test::documents;
 
 namespace
 {

@@ -13,9 +13,11 @@
 
 #include "DbUndoController.h"
 #include "documents/cvyundostep.h"
-#include "drawingtestsupport.h"
+#include "support/documents/drawingtestsupport.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
+using namespace noru::test::documents;
 
 namespace
 {

@@ -12,9 +12,10 @@
 #include "cvysecurityimpl.h"
 #include "cvytestutils.h"
 #include "services/cvypathshost.h"
-#include "vartestsupport.h"
+#include "support/hostservices/vartestsupport.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
 
 namespace
 {

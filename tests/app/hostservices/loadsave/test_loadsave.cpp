@@ -19,24 +19,14 @@
 #include "cvysettingsimpl.h"
 #include "cvysysvarsignedxml.h"
 #include "services/cvysystemfilesimpl.h"
-#include "expectedvariables.h"
-#include "vartestsupport.h"
+#include "support/hostservices/expectedvariables.h"
+#include "support/hostservices/vartestsupport.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
 
 namespace
 {
-template <class Fn>
-std::string refusedName(Fn fn)
-{
-  try {
-    fn();
-  } catch (const OdError_InvalidSysvarValue& e) {
-    return CVyString(e.name()).ansi_str();
-  }
-  return std::string();
-}
-
 std::string upper(const CVyString& text) { return text.toQString().toUpper().toStdString(); }
 
 // The host services over a machine-wide store redirected into a private folder.

@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "hostservices/cvyhostappservicesimpl.h"
-#include "expectedvariables.h"
-#include "vartestsupport.h"
+#include "support/hostservices/expectedvariables.h"
+#include "support/hostservices/vartestsupport.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
 
 namespace
 {
@@ -208,17 +209,6 @@ std::vector<std::pair<std::string, double>> probes(const ExpectedVariable& e, co
       held.push_back(probe);
   }
   return held;
-}
-
-template <class Fn>
-std::string refusedName(Fn fn)
-{
-  try {
-    fn();
-  } catch (const OdError_InvalidSysvarValue& e) {
-    return CVyString(e.name()).ansi_str();
-  }
-  return std::string();
 }
 
 std::string numberText(double v) { return QString::number(v, 'g', 17).toStdString(); }

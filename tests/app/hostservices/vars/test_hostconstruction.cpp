@@ -5,9 +5,9 @@
 #include "HatchPatternManager.h"
 #include "OdError.h"
 #include "RxObjectImpl.h"
-#include "vartestsupport.h"
+#include "support/hostservices/vartestsupport.h"
 
-namespace noru::test
+namespace noru::test::hostservices
 {
 namespace
 {
@@ -53,4 +53,4 @@ TEST_F(HostVarsTest, WithoutThePatternManagerClassNoHostServicesAreMade)
   OdHatchPatternManager::rxInit();
   EXPECT_NE(OdRxObjectImpl<CVyHostAppServicesImpl>::createObject()->patternManager(), nullptr);
 }
-} // namespace noru::test
+} // namespace noru::test::hostservices

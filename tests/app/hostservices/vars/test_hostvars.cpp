@@ -12,25 +12,11 @@
 #include "cvysettingsimpl.h"
 #include "services/cvysystemfilesimpl.h"
 #include "cvyvariablespecial.h"
-#include "vartable.h"
-#include "vartestsupport.h"
+#include "support/hostservices/vartable.h"
+#include "support/hostservices/vartestsupport.h"
 
 using namespace noru::test;
-
-namespace
-{
-// The name an OdError_InvalidSysvarValue carries, or "" when fn raised none.
-template <class Fn>
-std::string refusedName(Fn fn)
-{
-  try {
-    fn();
-  } catch (const OdError_InvalidSysvarValue& e) {
-    return CVyString(e.name()).ansi_str();
-  }
-  return std::string();
-}
-} // namespace
+using namespace noru::test::hostservices;
 
 // The table itself: ids, order, kinds and flags as the rest of the program relies on them.
 TEST(VariableTable, RowsAreInIdOrderWithTheExpectedKinds)

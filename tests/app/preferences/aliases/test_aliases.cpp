@@ -6,18 +6,15 @@
 
 #include "cvyprofilealiases.h"
 #include "cvytestutils.h"
+#include "support/files.h"
+
+using noru::test::readFile;
 
 namespace
 {
 QByteArray aliasFile(const QByteArray& records)
 {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<aliases>\n" + records + "</aliases>\n";
-}
-
-QByteArray readFile(const QString& path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class CommandAliases : public ::testing::Test

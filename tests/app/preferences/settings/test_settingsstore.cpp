@@ -11,22 +11,13 @@
 #include "cvysettingsimpl.h"
 #include "services/cvysystemfilesimpl.h"
 #include "cvyutils.h"
+#include "support/files.h"
+
+using noru::test::readFile;
+using noru::test::writeFile;
 
 namespace
 {
-QByteArray readFile(const QString& path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(bytes);
-}
-
 bool xmllintAccepts(const QString& path)
 {
   return QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path}) == 0;

@@ -18,7 +18,7 @@
 #include "cvyutils.h"
 #include "support/paths.h"
 
-namespace pathstest
+namespace noru::test::services
 {
 // A settings store in memory: groups and keys without regard to case, values as resbufs.
 class MemorySettings : public CVySettings
@@ -188,4 +188,4 @@ inline QStringList toStrings(const CVySystemFilesImpl::PathList& paths)
     list.append(path.toQString());
   return list;
 }
-} // namespace pathstest
+} // namespace noru::test::services

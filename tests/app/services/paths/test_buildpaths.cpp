@@ -10,7 +10,7 @@
 #include "cvyutilsbase.h"
 #include "pathsfixture.h"
 
-using namespace pathstest;
+using namespace noru::test::services;
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "cvyinitialdirectories.h"
 #include "pathsfixture.h"
 
-using namespace pathstest;
+using namespace noru::test::services;
 
 namespace
 {

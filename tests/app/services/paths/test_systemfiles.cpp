@@ -8,7 +8,7 @@
 #include "cvylogging.h"
 #include "pathsfixture.h"
 
-using namespace pathstest;
+using namespace noru::test::services;
 
 namespace
 {

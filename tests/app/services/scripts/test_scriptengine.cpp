@@ -11,6 +11,9 @@
 #include "cvyexpressionparser.h"
 #include "cvyscriptengineimpl.h"
 #include "cvysecurity.h"
+#include "support/recordingsecurity.h"
+
+using noru::test::RecordingSecurity;
 
 namespace
 {
@@ -40,18 +43,6 @@ CVyExpressionParser* makeQueueParser(CVyDocument* document, const OdResBufPtr& c
 {
   return new QueueParser(document, chain);
 }
-
-class RecordingSecurity : public CVySecurity
-{
-public:
-  bool IsPathTrusted(const CVyString& path) override
-  {
-    asked << path.toQString();
-    return answer;
-  }
-  bool answer = true;
-  QStringList asked;
-};
 
 class ScriptTest : public ::testing::Test
 {

@@ -11,6 +11,9 @@
 #include "cvysystemservicesversions.h"
 #include "cvyutils.h"
 #include "paths.h"
+#include "support/files.h"
+
+using noru::test::writeFile;
 
 namespace
 {
@@ -29,14 +32,6 @@ private:
   // The program reads its installed settings files with the settings store's reader.
   CVySettingsXmlReaderScope m_reader{&CVySettingsImpl::ReadXmlFile};
 };
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(content);
-}
 } // namespace
 
 TEST(Versions, TheBuildIs21_2_1_3523)

@@ -11,7 +11,7 @@
 #include "cvyfilebuf.h"
 #include "cvylogging.h"
 
-namespace sdksvc
+namespace noru::test::startup
 {
 // The SDK started with the program's services object, the test modules' folder searched first,
 // the kernel's file stream registered and the logs emptied.
@@ -40,4 +40,4 @@ protected:
 
   OdStaticRxObject<CODASystemServices> m_services;
 };
-} // namespace sdksvc
+} // namespace noru::test::startup

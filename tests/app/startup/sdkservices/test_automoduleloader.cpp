@@ -6,7 +6,7 @@
 #include "cvysecurity.h"
 #include "sdkservicesfixture.h"
 
-namespace sdksvc
+namespace noru::test::startup
 {
 namespace
 {
@@ -166,4 +166,4 @@ TEST_F(AutoModuleLoaderTest, AModuleLoadedByItsPathCountsByItsFileName)
   EXPECT_EQ(CVyAutoModuleLoader::GetModuleName(nullptr), QString());
 }
 } // namespace
-} // namespace sdksvc
+} // namespace noru::test::startup

@@ -10,7 +10,7 @@
 #include "sdkservicesfixture.h"
 #include "support/fakesystemservices.h"
 
-namespace sdksvc
+namespace noru::test::startup
 {
 namespace
 {
@@ -164,4 +164,4 @@ TEST_F(ServicesObjectTest, ModellerHooksAreNotImplemented)
   }
 }
 } // namespace
-} // namespace sdksvc
+} // namespace noru::test::startup

@@ -16,28 +16,13 @@
 #include "cvyviewdrawcontextimpl.h"
 #include "sdkservicesfixture.h"
 #include "support/fakesystemservices.h"
+#include "support/recordingsecurity.h"
 
-namespace sdksvc
+namespace noru::test::startup
 {
 namespace
 {
 const QStringList kFakeLoaded = {"Loading Fake", "  --> succeeded"};
-
-// Answers as told and notes what it was asked.
-class RecordingSecurity : public CVySecurity
-{
-public:
-  bool IsPathTrusted(const CVyString& path) override
-  {
-    asked << path.toQString();
-    if (onAsk)
-      onAsk();
-    return answer;
-  }
-  bool answer = true;
-  QStringList asked;
-  std::function<void()> onAsk;
-};
 
 class SecurityScope
 {
@@ -230,4 +215,4 @@ TEST_F(ModuleLoadingTest, UnloadingForgetsTheModuleUnderEveryNameItWasLoadedBy)
   EXPECT_TRUE(linker()->getModule(OdString(L"Fake")).get() == again);
 }
 } // namespace
-} // namespace sdksvc
+} // namespace noru::test::startup

@@ -8,7 +8,7 @@
 #include "OdError.h"
 #include "sdkservicesfixture.h"
 
-namespace sdksvc
+namespace noru::test::startup
 {
 namespace
 {
@@ -136,4 +136,4 @@ TEST_F(ResultCodesTest, TranslationsAreUsedOnlyWhenTheirConversionsMatchTheSourc
   EXPECT_EQ(plain(0), OdString(L"No error"));
 }
 } // namespace
-} // namespace sdksvc
+} // namespace noru::test::startup

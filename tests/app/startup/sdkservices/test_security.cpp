@@ -16,7 +16,7 @@
 #include "services/cvyuserdatafolder.h"
 #include "support/fakesystemservices.h"
 
-namespace sdksvc
+namespace noru::test::startup
 {
 namespace
 {
@@ -258,4 +258,4 @@ TEST_F(SecurityTest, ConsentLetsTheModuleLoad)
   EXPECT_EQ(questions(), 0);
 }
 } // namespace
-} // namespace sdksvc
+} // namespace noru::test::startup

@@ -1,7 +1,10 @@
 // Variables that read and write a setting another variable or the active drawing holds.
-#include "changetestsupport.h"
+#include "support/sysvars/changetestsupport.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
+using namespace noru::test::documents;
+using namespace noru::test::sysvars;
 
 namespace
 {

@@ -5,13 +5,16 @@
 #include <string>
 
 #include "DbSysVarDict.h"
-#include "changetestsupport.h"
+#include "support/sysvars/changetestsupport.h"
 #include "cvyresbufvariant.h"
 #include "sysvars/cvyvariableimpl.h"
 #include "sysvars/cvyvariablerule.h"
-#include "vartestsupport.h"
+#include "support/hostservices/vartestsupport.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
+using namespace noru::test::documents;
+using namespace noru::test::sysvars;
 
 namespace
 {

@@ -6,17 +6,18 @@
 
 #include "OdError.h"
 #include "StaticRxObject.h"
-#include "changetestsupport.h"
+#include "support/sysvars/changetestsupport.h"
 #include "cvydrawingvariableaccess.h"
 #include "cvyresbufvariant.h"
 #include "sysvars/cvyvariableimpl.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
+using namespace noru::test::documents;
+using namespace noru::test::sysvars;
 
 namespace
 {
-OdResBufPtr rbOf(const CVyResBufVariant& value) { return value.GetResBuf(); }
-
 // A variable object of its own, outside the host services, changed straight through set_impl.
 // Answers whether the change was announced (both announcements, or none).
 template <int ID, class T>

@@ -2,24 +2,17 @@
 
 #include "DbFiler.h"
 #include "OdError.h"
-#include "changetestsupport.h"
+#include "support/sysvars/changetestsupport.h"
 #include "cvyresbufvariant.h"
 #include "sysvars/cvyvariableundo.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
+using namespace noru::test::documents;
+using namespace noru::test::sysvars;
 
 namespace
 {
-OdResBufPtr rbOf(const CVyResBufVariant& value) { return value.GetResBuf(); }
-
-std::vector<int> idsOf(const std::vector<SeenRecord>& records)
-{
-  std::vector<int> ids;
-  for (const SeenRecord& record : records)
-    ids.push_back(record.id);
-  return ids;
-}
-
 // Writes a record of the drawing's class by hand, as a writer of another version might have.
 void writeRecord(OdDbDatabase* db, OdInt16 id, const CVyResBufVariant& value)
 {

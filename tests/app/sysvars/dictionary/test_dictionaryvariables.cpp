@@ -4,17 +4,18 @@
 #include "DbDictionaryVar.h"
 #include "DbXrecord.h"
 #include "OdError.h"
-#include "changetestsupport.h"
+#include "support/sysvars/changetestsupport.h"
 #include "cvyaccessors.h"
 #include "cvyfiledata.h"
 #include "cvyresbufvariant.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
+using namespace noru::test::documents;
+using namespace noru::test::sysvars;
 
 namespace
 {
-OdResBufPtr rbOf(const CVyResBufVariant& value) { return value.GetResBuf(); }
-
 OdDbDictionaryPtr namedObjects(OdDbDatabase* db, OdDb::OpenMode mode = OdDb::kForRead)
 {
   return db->getNamedObjectsDictionaryId().safeOpenObject(mode);

@@ -4,7 +4,7 @@
 #include "cvyaccessors.h"
 #include "documents/cvydrawingvariableimpl.h"
 
-namespace noru::test
+namespace noru::test::sysvars
 {
 void DocumentVarsTest::SetUp()
 {
@@ -13,7 +13,7 @@ void DocumentVarsTest::SetUp()
   SetVySystemServices(&documents);
   CVyDocumentManagerImpl::InstallActiveDocumentProviders();
   m_variablesScope = std::make_unique<CVyVariablesHostScope>(m_variablesHost);
-  m_recorder = OdRxObjectImpl<SysVarRecorder>::createObject();
+  m_recorder = OdRxObjectImpl<hostservices::SysVarRecorder>::createObject();
   odedEditor()->addReactor(m_recorder.get());
 }
 
@@ -27,7 +27,7 @@ void DocumentVarsTest::TearDown()
   DrawingTest::TearDown();
 }
 
-SpyDatabasePtr DocumentVarsTest::newSpyDrawing() { return noru::test::newSpyDrawing(host.get()); }
+SpyDatabasePtr DocumentVarsTest::newSpyDrawing() { return sysvars::newSpyDrawing(host.get()); }
 
 CVyDocumentImpl& DocumentVarsTest::open(CVyDatabaseImpl* drawing, bool active)
 {
@@ -38,4 +38,4 @@ CVyDocumentImpl& DocumentVarsTest::open(CVyDatabaseImpl* drawing, bool active)
     documents.manager.SetActiveDocument(document.get());
   return *document; // the manager holds it
 }
-} // namespace noru::test
+} // namespace noru::test::sysvars

@@ -3,15 +3,15 @@
 #include <memory>
 #include <vector>
 
-#include "changetestsupport.h"
+#include "support/sysvars/changetestsupport.h"
 #include "documents/cvydocumentimpl.h"
 #include "cvydocumentmanagerimpl.h"
 #include "program/cvyprogramvariableshost.h"
 
-namespace noru::test
+namespace noru::test::sysvars
 {
 // The hub with the program's document manager and a command line that keeps every line.
-class DocumentsHub : public VarTestHub
+class DocumentsHub : public hostservices::VarTestHub
 {
 public:
   CVyDocumentManagerImpl manager;
@@ -23,7 +23,7 @@ public:
 
 // The drawing tests' start-up with the program's documents: ACTIVE_DOCUMENT() is the active
 // document of the hub's manager, and the editor's announcements are recorded.
-class DocumentVarsTest : public DrawingTest
+class DocumentVarsTest : public documents::DrawingTest
 {
 protected:
   void SetUp() override;
@@ -33,14 +33,14 @@ protected:
   SpyDatabasePtr newSpyDrawing();
   // Opens a document for the drawing (numbered by the manager); active makes it the active one.
   CVyDocumentImpl& open(CVyDatabaseImpl* drawing, bool active = true);
-  SysVarRecorder& recorder() { return *m_recorder; }
+  hostservices::SysVarRecorder& recorder() { return *m_recorder; }
 
   DocumentsHub documents;
 
 private:
-  OdSmartPtr<SysVarRecorder> m_recorder;
+  OdSmartPtr<hostservices::SysVarRecorder> m_recorder;
   // The variables read the documents as the program lets them.
   CVyProgramVariablesHost m_variablesHost;
   std::unique_ptr<CVyVariablesHostScope> m_variablesScope;
 };
-} // namespace noru::test
+} // namespace noru::test::sysvars

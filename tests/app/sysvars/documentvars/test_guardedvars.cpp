@@ -3,6 +3,9 @@
 #include "documentvarstestsupport.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
+using namespace noru::test::documents;
+using namespace noru::test::sysvars;
 
 namespace
 {
@@ -16,14 +19,6 @@ public:
 const CVyString kSdiRefused(L"The SDI variable cannot be reset unless there is only one drawing open.");
 const CVyString kFileTabsRefused(L"Value not supported when SDI = 1");
 const CVyString kNoColoredHighlight(L"Colored entity highlighting is not supported by detected hardware.");
-
-std::vector<int> idsOf(const std::vector<SeenRecord>& records)
-{
-  std::vector<int> ids;
-  for (const SeenRecord& record : records)
-    ids.push_back(record.id);
-  return ids;
-}
 
 class GuardedVarsTest : public DocumentVarsTest
 {

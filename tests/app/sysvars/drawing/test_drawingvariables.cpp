@@ -11,31 +11,14 @@
 #include "OdError.h"
 #include "cvydrawingvariableaccess.h"
 #include "cvyresbufvariant.h"
-#include "drawingtestsupport.h"
+#include "support/documents/drawingtestsupport.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
+using namespace noru::test::documents;
 
 namespace
 {
-OdSysVarInfoPtr entry(const OdString& name)
-{
-  return OdSysVarInfo::cast(odDbSysVarDictionary()->getAt(name));
-}
-
-OdResBufPtr rbOf(const CVyResBufVariant& value) { return value.GetResBuf(); }
-
-std::string refusedName(const std::function<void()>& fn)
-{
-  try {
-    fn();
-  } catch (const OdError_InvalidSysvarValue& e) {
-    return CVyString(e.name()).ansi_str();
-  } catch (const OdError&) {
-    return "another error";
-  }
-  return std::string();
-}
-
 class DrawingCommand : public OdEdCommand
 {
 public:

@@ -2,7 +2,7 @@
 
 #include "cvyaccessors.h"
 
-namespace noru::test
+namespace noru::test::sysvars
 {
 void EnvironmentTest::SetUp()
 {
@@ -22,4 +22,4 @@ void EnvironmentTest::TearDown()
 }
 
 void EnvironmentTest::makeProfileCurrent() { profiles.ProfileSetCurrent(profile.get()); }
-} // namespace noru::test
+} // namespace noru::test::sysvars

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "changetestsupport.h"
+#include "support/sysvars/changetestsupport.h"
 #include "preferences/cvyprofileimpl.h"
 #include "cvyprofilemanagerimpl.h"
 
-namespace noru::test
+namespace noru::test::sysvars
 {
 // The hub with a profile manager and a version text, in front of the drawing tests' hub (which
 // still answers the active document).
@@ -36,4 +36,4 @@ protected:
   CVyProfileManagerImpl profiles;
   std::unique_ptr<CVyProfileImpl> profile;
 };
-} // namespace noru::test
+} // namespace noru::test::sysvars

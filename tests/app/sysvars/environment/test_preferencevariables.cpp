@@ -11,6 +11,9 @@
 #include "environmenttestsupport.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
+using namespace noru::test::documents;
+using namespace noru::test::sysvars;
 
 namespace
 {

@@ -6,15 +6,14 @@
 #include "RxSysRegistry.h"
 #include "sysvars/cvyvariable.h"
 #include "sysvars/cvyvariableimpl.h"
-#include "vartable.h"
-#include "vartestsupport.h"
+#include "support/hostservices/vartable.h"
+#include "support/hostservices/vartestsupport.h"
 
 using namespace noru::test;
+using namespace noru::test::hostservices;
 
 namespace
 {
-OdSysVarInfoPtr entry(const OdChar* name) { return OdSysVarInfo::cast(odDbSysVarDictionary()->getAt(name)); }
-
 OdResBufPtr int16Rb(int value)
 {
   OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt16);
@@ -33,17 +32,6 @@ OdResBufPtr boolRb(bool value)
 OdString keyOf(const std::string& name)
 {
   return name == "RE_INIT" ? OdString(L"RE-INIT") : CVyString::from_ansi_str(name).toOdString();
-}
-
-template <class Fn>
-std::string refusedName(Fn fn)
-{
-  try {
-    fn();
-  } catch (const OdError_InvalidSysvarValue& e) {
-    return CVyString(e.name()).ansi_str();
-  }
-  return std::string();
 }
 
 // The registry is filled once per process, as at start-up; each test gets fresh host services

@@ -6,7 +6,7 @@
 #include "mainwindow/cvymainwindowimpl.h"
 #include "cvysystemservices.h"
 
-namespace noru::test
+namespace noru::test::sysvars
 {
 bool FakeCustBlockUtils::AlertChangingVariableIsNotAllowedInsideEditor(CVyDocument* document,
                                                                        const CVyString& name)
@@ -53,4 +53,4 @@ short UIStateTest::readByName(const wchar_t* name)
   OdResBufPtr value = drawing->getSysVar(name);
   return value.isNull() ? short(-1) : value->getInt16();
 }
-} // namespace noru::test
+} // namespace noru::test::sysvars

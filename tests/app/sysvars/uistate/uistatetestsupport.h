@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "changetestsupport.h"
+#include "support/sysvars/changetestsupport.h"
 #include "cvycustblockutils.h"
 #include "customisation/cvyuiimpl.h"
 #include "program/cvyprogramvariableshost.h"
@@ -10,7 +10,7 @@
 class CVyDockWidgetImpl;
 class CVyMainWindowImpl;
 
-namespace noru::test
+namespace noru::test::sysvars
 {
 // The change tests' hub with a UI manager when the test gives one.
 class UIStateHub : public RecordingHub
@@ -51,4 +51,4 @@ private:
   CVyProgramVariablesHost m_variablesHost;
   std::unique_ptr<CVyVariablesHostScope> m_variablesScope;
 };
-} // namespace noru::test
+} // namespace noru::test::sysvars

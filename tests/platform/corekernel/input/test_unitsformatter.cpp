@@ -5,7 +5,7 @@
 
 #include "OdaDefs.h"
 #include "cvyunitsformatter.h"
-#include "../../renderbase/drawingfixture.h"
+#include "support/sdk/drawingfixture.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "Ge/GeLinearEnt3d.h"
 #include "OdError.h"
 #include "OdaDefs.h"
-#include "dbtestsupport.h"
+#include "support/sdk/dbtestsupport.h"
 
 using namespace noru::test;
 

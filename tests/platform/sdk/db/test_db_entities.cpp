@@ -11,7 +11,7 @@
 #include "DbPolyline.h"
 #include "DbText.h"
 #include "OdaDefs.h"
-#include "dbtestsupport.h"
+#include "support/sdk/dbtestsupport.h"
 
 using namespace noru::test;
 

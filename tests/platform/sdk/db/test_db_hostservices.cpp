@@ -7,7 +7,7 @@
 
 #include "DbHostAppServices.h"
 #include "MemoryStream.h"
-#include "dbtestsupport.h"
+#include "support/sdk/dbtestsupport.h"
 
 using namespace noru::test;
 

@@ -12,7 +12,7 @@
 #include "DbObjectReactor.h"
 #include "DbXrecord.h"
 #include "StaticRxObject.h"
-#include "dbtestsupport.h"
+#include "support/sdk/dbtestsupport.h"
 
 using namespace noru::test;
 

@@ -18,7 +18,7 @@
 #include "DbText.h"
 #include "DbXrecord.h"
 #include "SummInfo.h"
-#include "dbtestsupport.h"
+#include "support/sdk/dbtestsupport.h"
 
 using namespace noru::test;
 

@@ -4,7 +4,7 @@
 
 #include "DbSysVarDict.h"
 #include "ResBuf.h"
-#include "dbtestsupport.h"
+#include "support/sdk/dbtestsupport.h"
 
 using namespace noru::test;
 

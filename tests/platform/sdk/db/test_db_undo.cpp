@@ -8,7 +8,7 @@
 #include "DbXrecord.h"
 #include "DbFiler.h"
 #include "DbLine.h"
-#include "dbtestsupport.h"
+#include "support/sdk/dbtestsupport.h"
 
 using namespace noru::test;
 

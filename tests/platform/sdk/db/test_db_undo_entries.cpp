@@ -16,7 +16,7 @@
 #include "DbUndoController.h"
 #include "DbXrecord.h"
 #include "MemoryStream.h"
-#include "dbtestsupport.h"
+#include "support/sdk/dbtestsupport.h"
 
 using namespace noru::test;
 

@@ -13,7 +13,7 @@
 #include "DbDatabase.h"
 #include "MemoryStream.h"
 #include "OdError.h"
-#include "dbtestsupport.h"
+#include "support/sdk/dbtestsupport.h"
 
 namespace noru::test
 {

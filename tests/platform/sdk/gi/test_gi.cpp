@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../db/dbtestsupport.h"
+#include "support/sdk/dbtestsupport.h"
 #include "DbTextStyleTableRecord.h"
 #include "Gi/GiPalette.h"
 #include "Gi/GiTextStyle.h"

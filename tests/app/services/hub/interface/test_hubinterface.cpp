@@ -20,7 +20,7 @@
 #include "cvysystemservicesimpl.h"
 #include "cvytestutils.h"
 
-#include "../hubtestsupport.h"
+#include "support/services/hubtestsupport.h"
 
 namespace
 {
@@ -68,7 +68,7 @@ struct Submission
   std::vector<std::string> texts;
 };
 
-class SubmittingHost : public hubtest::RecordingHost
+class SubmittingHost : public noru::test::services::RecordingHost
 {
 public:
   OdResBufPtr VySendCommand(CVyDocument* document, const Data* data, const OdResBufPtr& chain) override
@@ -138,7 +138,7 @@ TEST_F(HubInterface, BeforeSdkStartOnlyTheBuiltObjectsExist)
 
 TEST_F(HubInterface, SecurityServiceLivesWithTheHub)
 {
-  class SecureHost : public hubtest::RecordingHost
+  class SecureHost : public noru::test::services::RecordingHost
   {
   public:
     CVySecurity* CreateSecurity() override { return new CVySecurityImpl; }
@@ -191,7 +191,7 @@ TEST_F(HubInterface, DeveloperApiIsTheDocumentsOrTheApplications)
   CVyAPI* application = reinterpret_cast<CVyAPI*>(0x1000);
   CVyAPI* own = reinterpret_cast<CVyAPI*>(0x2000);
   m_host.applicationAPI = application;
-  hubtest::StaticDocument document(own);
+  noru::test::services::StaticDocument document(own);
   EXPECT_EQ(m_hub->GetVyAPI(nullptr), application);
   EXPECT_EQ(m_hub->GetVyAPI(nullptr), application);
   EXPECT_EQ(m_hub->GetVyAPI(&document), own);
@@ -202,7 +202,7 @@ TEST_F(HubInterface, DeveloperApiIsTheDocumentsOrTheApplications)
 TEST_F(HubInterface, WriteLineReachesTheDevicesBeforeTheWindow)
 {
   withMainWindow();
-  hubtest::StaticDocument document;
+  noru::test::services::StaticDocument document;
   Device first("first", m_host.events);
   Device second("second", m_host.events);
   m_hub->AddOutputDevice(&first);
@@ -250,8 +250,8 @@ TEST_F(HubInterface, BeforeTheMainWindowOnlyWriteLineReachesTheDevices)
 
 TEST_F(HubInterface, WriteWithoutDocumentTakesTheCommandWindowsDocument)
 {
-  hubtest::StaticDocument shown;
-  hubtest::StaticDocument active;
+  noru::test::services::StaticDocument shown;
+  noru::test::services::StaticDocument active;
   g_activeDocument = &active;
   withMainWindow();
   m_host.commandWindowDocument = &shown;
@@ -268,7 +268,7 @@ TEST_F(HubInterface, WriteWithoutDocumentTakesTheCommandWindowsDocument)
 TEST_F(HubInterface, SuppressedCommandOutputIsDropped)
 {
   withMainWindow();
-  hubtest::StaticDocument document;
+  noru::test::services::StaticDocument document;
   m_host.suppressedDocument = &document;
   m_host.parser.SuppressCommandOutput(true);
   Device device("device", m_host.events);
@@ -321,7 +321,7 @@ TEST_F(HubInterface, DevicesAreListedOnceInTheirOrder)
 
 TEST_F(HubInterface, TextWithoutDataRunsAsMenuMacroInTheActiveDocument)
 {
-  hubtest::StaticDocument active;
+  noru::test::services::StaticDocument active;
   g_activeDocument = &active;
   const OdResBufPtr answer = m_hub->SendStringToExecute(CVyString(L"LINE"));
   ASSERT_EQ(m_host.submissions.size(), 1u);
@@ -360,8 +360,8 @@ TEST_F(HubInterface, TypedListsBecomeOneChain)
 
 TEST_F(HubInterface, DocumentFormHandsTheChainOnUnchanged)
 {
-  hubtest::StaticDocument document;
-  hubtest::StaticDocument active;
+  noru::test::services::StaticDocument document;
+  noru::test::services::StaticDocument active;
   g_activeDocument = &active;
   OdResBufPtr chain = OdResBuf::newRb(1000);
   chain->setString(OdString(L"CIRCLE"));
@@ -654,7 +654,7 @@ TEST_F(HubInterface, ExitEndsTheLoopAndRaisesTheExitingState)
 
 TEST(HubExitDeathTest, CrashOnExitEndsTheProcessAbnormally)
 {
-  class CrashingHost : public hubtest::RecordingHost
+  class CrashingHost : public noru::test::services::RecordingHost
   {
   public:
     CrashingHost()

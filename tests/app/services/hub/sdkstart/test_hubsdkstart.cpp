@@ -30,7 +30,7 @@
 #include "cvytestutils.h"
 #include "support/paths.h"
 
-#include "../hubtestsupport.h"
+#include "support/services/hubtestsupport.h"
 
 namespace
 {
@@ -40,7 +40,7 @@ const char* const kModulesFailure =
   "\"Failed to load modules. The application will close.\nPlease reinstall the application.\" -> OK";
 
 // The hub's host in these tests: the program's SDK services object and trust test.
-class Host : public hubtest::RecordingHost
+class Host : public noru::test::services::RecordingHost
 {
 public:
   OdRxSystemServicesPtr CreateSystemServices() override
@@ -473,7 +473,8 @@ TEST_F(HubSdkStart, GraphicsCacheSwappingIsLeftOffForAutomationAndDebugMode)
     if (c.automation)
       m_host.switches.SetIsAutomation();
     m_host.onStep[CVyHubStep::RegisterVariables] = [&]() {
-      static_cast<hubtest::HostServices*>(m_hub->GetHostAppServices())->setDEBUGMODE2(c.debugMode2);
+      static_cast<noru::test::services::HostServices*>(m_hub->GetHostAppServices())
+        ->setDEBUGMODE2(c.debugMode2);
     };
     start();
     EXPECT_EQ(contains(m_host.steps, "AttachGsDataSerializeReactor"), c.attached)
@@ -523,7 +524,7 @@ TEST_F(HubSdkStart, ErrorInTheSdkStartEndsStartUpAndStillShutsDown)
 TEST_F(HubSdkStart, DefaultScaleListIsWrittenOnlyWhenMissing)
 {
   UserAppDataOverride::Refresh();
-  hubtest::ProfileManager profiles;
+  noru::test::services::ProfileManager profiles;
   m_host.profileManager = &profiles;
   start();
   const QString expected = QDir::toNativeSeparators(QDir::cleanPath(
@@ -649,7 +650,7 @@ TEST_F(HubSdkStart, TheOpenDialogsExtensionFollowsOpenFilterIndex)
 {
   m_host.withHostServices = true;
   CVySystemServices& services = start();
-  auto* host = static_cast<hubtest::HostServices*>(services.GetHostAppServices());
+  auto* host = static_cast<noru::test::services::HostServices*>(services.GetHostAppServices());
   ASSERT_NE(host, nullptr);
   const std::pair<int, const wchar_t*> cases[] = {{0, L".dwg"}, {2, L".dwf"}, {1, L".dxf"}, {9, L".dwg"}};
   for (const auto& c : cases) {

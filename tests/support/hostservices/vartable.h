@@ -9,7 +9,7 @@
 #include "hostservices/cvyhostappservicesimpl.h"
 #include "sysvars/cvyvariablerule.h"
 
-namespace noru::test
+namespace noru::test::hostservices
 {
 // One row of the variable table as the tests see it.
 struct VarRow
@@ -84,4 +84,4 @@ inline const std::vector<VarRow>& varRows()
   }();
   return rows;
 }
-} // namespace noru::test
+} // namespace noru::test::hostservices

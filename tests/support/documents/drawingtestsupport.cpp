@@ -1,4 +1,4 @@
-#include "drawingtestsupport.h"
+#include "support/documents/drawingtestsupport.h"
 
 #include "DbSysVarDict.h"
 #include "RxInit.h"
@@ -7,7 +7,7 @@
 #include "documents/cvydrawingvariableimpl.h"
 #include "sysvars/cvyvariableimpl.h"
 
-namespace noru::test
+namespace noru::test::documents
 {
 namespace
 {
@@ -100,4 +100,4 @@ FakeDocument& DrawingTest::openDocument(CVyDatabaseImpl* drawing, bool active)
     hub.manager.active = &document;
   return document;
 }
-} // namespace noru::test
+} // namespace noru::test::documents

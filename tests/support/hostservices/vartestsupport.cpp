@@ -1,7 +1,8 @@
-#include "vartestsupport.h"
+#include "support/hostservices/vartestsupport.h"
 
 #include <QString>
 
+#include "OdError.h"
 #include "RxInit.h"
 #include "RxSystemServices.h"
 #include "StaticRxObject.h"
@@ -9,7 +10,7 @@
 #include "cvyresbufvariant.h"
 #include "cvyutils.h"
 
-namespace noru::test
+namespace noru::test::hostservices
 {
 namespace
 {
@@ -165,4 +166,23 @@ SysVarRecorder& HostVarsTest::recorder()
   }
   return *m_recorder;
 }
-} // namespace noru::test
+
+std::string refusedName(const std::function<void()>& fn)
+{
+  try {
+    fn();
+  } catch (const OdError_InvalidSysvarValue& e) {
+    return CVyString(e.name()).ansi_str();
+  } catch (const OdError&) {
+    return "another error";
+  }
+  return std::string();
+}
+
+OdSysVarInfoPtr entry(const OdString& name)
+{
+  return OdSysVarInfo::cast(odDbSysVarDictionary()->getAt(name));
+}
+
+OdResBufPtr rbOf(const CVyResBufVariant& value) { return value.GetResBuf(); }
+} // namespace noru::test::hostservices

@@ -1,4 +1,4 @@
-#include "dbtestsupport.h"
+#include "support/sdk/dbtestsupport.h"
 
 #include "DbFiler.h"
 

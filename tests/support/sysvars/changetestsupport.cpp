@@ -1,12 +1,11 @@
-#include "changetestsupport.h"
+#include "support/sysvars/changetestsupport.h"
 
-#include "OdError.h"
 #include "cvyaccessors.h"
 #include "documents/cvydrawingvariableimpl.h"
 #include "cvyresbufvariant.h"
 #include "sysvars/cvyvariableundo.h"
 
-namespace noru::test
+namespace noru::test::sysvars
 {
 void SpyDatabase::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
 {
@@ -23,6 +22,14 @@ void SpyDatabase::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
   }
   filer->seek(static_cast<OdInt64>(start));
   CVyDatabaseImpl::applyPartialUndo(filer, cls);
+}
+
+std::vector<int> idsOf(const std::vector<SeenRecord>& records)
+{
+  std::vector<int> ids;
+  for (const SeenRecord& record : records)
+    ids.push_back(record.id);
+  return ids;
 }
 
 void OrderLog::add(const std::string& who, const std::string& what)
@@ -66,7 +73,7 @@ void ChangeTest::SetUp()
   // The active document still comes from the base hub's document manager.
   recordingHub.host = host.get();
   SetVySystemServices(&recordingHub);
-  m_recorder = OdRxObjectImpl<SysVarRecorder>::createObject();
+  m_recorder = OdRxObjectImpl<hostservices::SysVarRecorder>::createObject();
   odedEditor()->addReactor(m_recorder.get());
 }
 
@@ -88,17 +95,5 @@ SpyDatabasePtr newSpyDrawing(OdDbHostAppServices* services)
   return drawing;
 }
 
-SpyDatabasePtr ChangeTest::newSpyDrawing() { return noru::test::newSpyDrawing(host.get()); }
-
-std::string refusedName(const std::function<void()>& fn)
-{
-  try {
-    fn();
-  } catch (const OdError_InvalidSysvarValue& e) {
-    return CVyString(e.name()).ansi_str();
-  } catch (const OdError&) {
-    return "another error";
-  }
-  return std::string();
-}
-} // namespace noru::test
+SpyDatabasePtr ChangeTest::newSpyDrawing() { return sysvars::newSpyDrawing(host.get()); }
+} // namespace noru::test::sysvars

@@ -3,7 +3,7 @@
 // The application's system variables as their users know them (names, ids, types, defaults,
 // valid values and storage), written down apart from the program's own variable table so that
 // a mistyped row there cannot pass by testing itself.
-namespace noru::test
+namespace noru::test::hostservices
 {
 enum class Valid
 {
@@ -476,4 +476,4 @@ constexpr ExpectedVariable kExpectedVariables[] = {
   {"PDFIMPORTIMAGEPATH", 4675, "string", kAny, 0, 0, nullptr, 0, "", "host"},
   {"PersistentUndoMode", 4676, "bool", kAny, 0, 0, nullptr, 0, nullptr, "host"},
 };
-} // namespace noru::test
+} // namespace noru::test::hostservices

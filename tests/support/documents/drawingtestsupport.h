@@ -12,9 +12,9 @@
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "hostservices/cvyhostappservicesimpl.h"
-#include "vartestsupport.h"
+#include "support/hostservices/vartestsupport.h"
 
-namespace noru::test
+namespace noru::test::documents
 {
 // A document's command context as the drawing variables ask it: the running tokens (innermost
 // last) and the states set by the test.
@@ -99,7 +99,7 @@ public:
 };
 
 // The hub with a document manager and a command line that keeps what was written to it.
-class DrawingTestHub : public VarTestHub
+class DrawingTestHub : public hostservices::VarTestHub
 {
 public:
   FakeDocumentManager manager;
@@ -131,4 +131,4 @@ protected:
 private:
   std::vector<std::unique_ptr<OdStaticRxObject<FakeDocument>>> m_documents;
 };
-} // namespace noru::test
+} // namespace noru::test::documents

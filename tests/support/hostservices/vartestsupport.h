@@ -2,18 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "DbSysVarDict.h"
 #include "Editor.h"
 #include "RxObjectImpl.h"
 #include "hostservices/cvyhostappservicesimpl.h"
+#include "cvyresbufvariant.h"
 #include "cvysettings.h"
 #include "cvysystemservices.h"
-#include "fakesystemservices.h"
+#include "support/fakesystemservices.h"
 
-namespace noru::test
+namespace noru::test::hostservices
 {
 // The hub as the variables see it: it hands out the host services object it was given (none
 // until a test gives one); everything else as the shared hub double answers it.
@@ -82,4 +86,14 @@ protected:
 private:
   OdSmartPtr<SysVarRecorder> m_recorder;
 };
-} // namespace noru::test
+// What a call threw as OdError_InvalidSysvarValue: the name it carries, "another error", or
+// empty when nothing was thrown.
+std::string refusedName(const std::function<void()>& fn);
+
+// The variable's entry in the drawing library's dictionary of system variables (none when it is
+// not registered).
+OdSysVarInfoPtr entry(const OdString& name);
+
+// The value as a resbuf, for comparing with what the variables answer.
+OdResBufPtr rbOf(const CVyResBufVariant& value);
+} // namespace noru::test::hostservices

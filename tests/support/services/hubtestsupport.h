@@ -21,7 +21,7 @@
 #include "cvysystemserviceshost.h"
 #include "support/fakesystemservices.h"
 
-namespace hubtest
+namespace noru::test::services
 {
 // Host services whose application variables are plain members with their defaults.
 class HostServices : public CVyHostAppServices
@@ -138,4 +138,4 @@ public:
   std::vector<std::pair<CVyString, CVyDocument*>> prompts;
   QStringList savedScaleLists;
 };
-} // namespace hubtest
+} // namespace noru::test::services

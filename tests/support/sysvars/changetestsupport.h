@@ -1,15 +1,14 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "documents/cvydatabaseimpl.h"
 #include "cvydatabasereactor.h"
-#include "drawingtestsupport.h"
-#include "vartestsupport.h"
+#include "support/documents/drawingtestsupport.h"
+#include "support/hostservices/vartestsupport.h"
 
-namespace noru::test
+namespace noru::test::sysvars
 {
 // One record as undo handed it to the drawing: its class, its id and, for a value record, the
 // value it carries.
@@ -33,12 +32,15 @@ public:
 
 using SpyDatabasePtr = OdSmartPtr<SpyDatabase>;
 
+// The ids of the records, in their order.
+std::vector<int> idsOf(const std::vector<SeenRecord>& records);
+
 // A metric drawing with default contents and the defaults of its variables, behind the host
 // services, whose undo history starts empty.
 SpyDatabasePtr newSpyDrawing(OdDbHostAppServices* services);
 
 // The hub of the drawing tests with a command line that keeps what Write was given.
-class RecordingHub : public DrawingTestHub
+class RecordingHub : public documents::DrawingTestHub
 {
 public:
   std::vector<CVyString> written;
@@ -77,7 +79,7 @@ public:
 
 // The drawing tests' start-up, with the recording hub in front and the editor's announcements
 // recorded.
-class ChangeTest : public DrawingTest
+class ChangeTest : public documents::DrawingTest
 {
 protected:
   void SetUp() override;
@@ -85,15 +87,11 @@ protected:
 
   // A drawing with default contents whose undo history starts empty.
   SpyDatabasePtr newSpyDrawing();
-  SysVarRecorder& recorder() { return *m_recorder; }
+  hostservices::SysVarRecorder& recorder() { return *m_recorder; }
 
   RecordingHub recordingHub;
 
 private:
-  OdSmartPtr<SysVarRecorder> m_recorder;
+  OdSmartPtr<hostservices::SysVarRecorder> m_recorder;
 };
-
-// What a call threw as OdError_InvalidSysvarValue: the name it carries, "another error", or
-// empty when nothing was thrown.
-std::string refusedName(const std::function<void()>& fn);
-} // namespace noru::test
+} // namespace noru::test::sysvars
