@@ -175,6 +175,18 @@ void CVyDatabaseImpl::applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls)
   CVyVariableUndo::Apply(this, filer, cls);
 }
 
+void CVyDatabaseImpl::undo()
+{
+  CVyVariableUndo::StepReport report;
+  OdDbDatabase::undo();
+}
+
+void CVyDatabaseImpl::redo()
+{
+  CVyVariableUndo::StepReport report;
+  OdDbDatabase::redo();
+}
+
 bool IsZoomCommand(const CVyString& name)
 {
   return name.find(CVyString(L"INTELLIZOOM")) >= 0 || name.find(CVyString(L"INTELLI3DMOUSE")) >= 0;

@@ -12,6 +12,7 @@
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
 #include "cvycommandtoken.h"
+#include "cvycustblockutils.h"
 #include "documents/cvydatabaseimpl.h"
 #include "cvydocument.h"
 #include "cvysystemservices.h"
@@ -138,8 +139,11 @@ void CVyDatabaseImpl::setTILEMODE(bool value)
 {
   if (value == OdDbDatabase::getTILEMODE())
     return;
-  // The tile mode follows from the layout made current; there is no customizable-block editor
-  // in the program yet that could veto the switch.
+  // Inside the block editor the layouts stay as they are; the service tells the user why.
+  if (CVyCustBlockUtils* blocks = CVyCustBlockUtils::Get())
+    if (blocks->AlertChangingVariableIsNotAllowedInsideEditor(ACTIVE_DOCUMENT(), CVyString(L"TILEMODE")))
+      return;
+  // The tile mode follows from the layout made current.
   OdDbBlockTableRecordPtr block =
     OdDbBlockTableRecord::cast((value ? getModelSpaceId() : getPaperSpaceId()).openObject());
   if (block.isNull())

@@ -34,7 +34,7 @@ void CVyVariable<ID, T>::Set(OdDbDatabase* db, const OdResBuf* value)
   CVyDatabaseImpl* drawing = CVyDrawingVariableImpl::Drawing(db);
   if (!s_setFn)
     throw OdError(eNotInitializedYet);
-  const T converted = CVyVariableImpl::FromResBuf<T>(value, db);
+  const T converted = CVyVariableImpl::FromResBuf<T>(value, db, OdString(CVyDrawingVariableImpl::NameOf(ID)));
   if (!(drawing->*s_setFn)(converted))
     throw OdError_InvalidSysvarValue(OdString(CVyDrawingVariableImpl::NameOf(ID)));
 }
@@ -67,6 +67,9 @@ bool CVyDrawingVariableImpl::set_impl(CVyQuasiVariable<ID, T>* variable, T value
                                       ReactorFn changed)
 {
   if (OdSysVarSetFn sdkSetter = CVyQuasiVariable<ID, T>::s_oldSetFn) {
+    // The SDK's setter checks the type only: the variable's own range decides first.
+    if (!valid)
+      return false;
     const OdResBufPtr rb = CVyVariableImpl::ToVariant(value).GetResBuf();
     sdkSetter(db, rb.get());
     return true;

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QStringList>
 
 #include "DbDatabase.h"
 #include "DbMemoryFiler.h"
@@ -84,6 +85,41 @@ bool restoreValue(CVyDatabaseImpl* db, int id, OdDbDwgFiler* filer)
   }
 }
 
+// The name of the variable or header value that a record id belongs to, for the message.
+OdString recordName(int id)
+{
+  switch (id) {
+#define CVY_DB_VAR(NAME, ID, TYPE, METRIC, IMPERIAL, RULE, FLAGS) \
+  case ID:                                                        \
+    return OdString(L"" #NAME);
+#define CVY_DB_QUASI(NAME, ID, TYPE, RULE, FLAGS) \
+  case ID:                                        \
+    return OdString(L"" #NAME);
+#define CVY_DB_HEADER(NAME, TYPE, UNDOID) \
+  case UNDOID:                            \
+    return OdString(L"" #NAME);
+#include "documents/cvydrawingvariables.def"
+#define CVY_APP_VAR(NAME, ID, TYPE, DEFAULT, RULE, STORE, FLAGS) \
+  case ID:                                                       \
+    return OdString(L"" #NAME);
+#define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS) \
+  case ID:                                                            \
+    return OdString(L"" #NAME);
+#include "cvyappvariables.def"
+  default:
+    return OdString(CVyString(QString::number(id)).toOdString());
+  }
+}
+
+void writeLine(const QString& text)
+{
+  if (CVySystemServices* hub = GetVySystemServices())
+    hub->Write(CVyString(text), nullptr);
+}
+
+// The step's report that is open, if any (undo runs on the main thread only).
+CVyVariableUndo::StepReport* s_openReport = nullptr;
+
 void applyCommandRecord(CVyDatabaseImpl* db, OdDbDwgFiler* filer)
 {
   const OdString name = filer->rdString();
@@ -125,14 +161,47 @@ void CVyVariableUndo::Apply(CVyDatabaseImpl* db, OdDbDwgFiler* filer, OdRxClass*
     return;
   try {
     restoreValue(db, id, filer);
-  } catch (const OdError_InvalidSysvarValue& e) {
-    // The variable's check refuses the old value now (its folder is gone, say). Stopping here
-    // would leave the rest of the step done and this step half undone: skip this one value and
-    // say so.
-    const QString text =
-      QCoreApplication::translate("CVyDatabaseImpl", "\nThe value of %1 could not be restored.")
-        .arg(CVyString(e.name()).toQString());
-    if (CVySystemServices* hub = GetVySystemServices())
-      hub->Write(CVyString(text), nullptr);
+  } catch (const OdError&) {
+    // The variable's check refuses the old value now (its folder is gone, say), or the record
+    // does not read. Stopping here would leave the rest of the step done and this step half
+    // undone: skip this one value and say so.
+    Report(recordName(id));
+  }
+}
+
+void CVyVariableUndo::Report(const OdString& name)
+{
+  if (s_openReport) {
+    std::vector<OdString>& names = s_openReport->m_names;
+    for (const OdString& known : names)
+      if (known == name)
+        return;
+    names.push_back(name);
+    return;
+  }
+  writeLine(QCoreApplication::translate("CVyDatabaseImpl", "\nThe value of %1 could not be restored.")
+              .arg(CVyString(name).toQString()));
+}
+
+CVyVariableUndo::StepReport::StepReport() : m_outer(s_openReport) { s_openReport = this; }
+
+CVyVariableUndo::StepReport::~StepReport()
+{
+  s_openReport = m_outer;
+  if (m_names.empty())
+    return;
+  QStringList names;
+  for (const OdString& name : m_names)
+    names << CVyString(name).toQString();
+  const QString text =
+    m_names.size() == 1
+      ? QCoreApplication::translate("CVyDatabaseImpl", "\nThe value of %1 could not be restored.")
+          .arg(names[0])
+      : QCoreApplication::translate("CVyDatabaseImpl", "\nThe values of %1 could not be restored.")
+          .arg(names.join(QStringLiteral(", ")));
+  try {
+    writeLine(text);
+  } catch (...) {
+    // The command line is gone; the step itself is done.
   }
 }

@@ -1,5 +1,6 @@
 #include "preferences/cvyprofileimpl.h"
 
+#include "cvyprofilealiases.h"
 #include "cvysettingsimpl.h"
 
 namespace
@@ -11,6 +12,7 @@ const CVyString kDescriptionKey(L"description");
 
 CVyProfileImpl::CVyProfileImpl(const CVyString& fileName, bool fixed) : m_fixed(fixed)
 {
+  m_aliases = std::make_unique<CVyProfileAliases>();
   if (!fileName.isEmpty())
     m_settings = std::make_unique<CVySettingsImpl>(QSettings::UserScope, fileName, false);
 }
@@ -18,6 +20,10 @@ CVyProfileImpl::CVyProfileImpl(const CVyString& fileName, bool fixed) : m_fixed(
 CVyProfileImpl::~CVyProfileImpl() = default;
 
 CVySettings* CVyProfileImpl::GetSettings() { return m_settings.get(); }
+
+void CVyProfileImpl::LoadAliases() { m_aliases->LoadAliases(m_systemFiles.GetAliasPath()); }
+
+CVyString CVyProfileImpl::ResolveAlias(const CVyString& name) { return m_aliases->ResolveAlias(name); }
 
 CVySettingsImpl* CVyProfileImpl::BeginLoad(int mode)
 {

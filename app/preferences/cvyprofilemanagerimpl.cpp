@@ -29,6 +29,8 @@ int CVyProfileManagerImpl::ProfileSetCurrent(CVyProfileImpl* profile)
       reactor->currentProfileWillBeLoaded(profile->GetName(), store);
     profile->BeginLoad(mode);
     profile->EndLoad();
+    // Alias files changed on disk count from the next time a profile becomes current.
+    profile->LoadAliases();
     for (CVyProfileManagerReactor* reactor : reactors)
       reactor->currentProfileLoaded(profile->GetName());
     for (CVyProfileManagerReactor* reactor : reactors)

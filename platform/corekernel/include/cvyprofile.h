@@ -14,4 +14,9 @@ public:
   virtual CVyString GetName() const = 0;
   virtual CVySettings* GetSettings() = 0;
   virtual CVySystemFiles* GetSystemFiles() = 0;
+  // The command aliases of the profile: read again from its alias folder, and a typed name
+  // resolved to its command (the name itself when it is no alias). A profile without aliases
+  // keeps the defaults.
+  virtual void LoadAliases() {}
+  virtual CVyString ResolveAlias(const CVyString& name) { return name; }
 };

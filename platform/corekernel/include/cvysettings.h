@@ -11,7 +11,8 @@
 class COREKERNEL_EXPORT CVySettings
 {
 public:
-  enum ValueType
+  // Fixed to int, so a kind read from elsewhere is a value of it and the readers decide about it.
+  enum ValueType : int
   {
     kNone = 0,
     kInt32 = 1,

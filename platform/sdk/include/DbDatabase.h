@@ -148,8 +148,9 @@ public:
   void blockUndoRecording(bool begin);
   bool hasUndo() const;
   bool hasRedo() const;
-  void undo();
-  void redo();
+  // Virtual so that a program's database can report on the whole step it replays.
+  virtual void undo();
+  virtual void redo();
   void clearUndo();
   OdDbUndoController* undoController() const;
   // Header records (class tag desc(), a 16-bit id below 4096, the old value) are read here;

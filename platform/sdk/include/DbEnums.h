@@ -1,9 +1,11 @@
 #pragma once
 
 // Drawing-database enumerations shared by the SDK and the kernel.
+// Fixed to the 32-bit integer they are filed as, so that every stored integer is a value of its
+// enum and the range checks of the setters decide about it.
 namespace OdDb
 {
-enum LineWeight
+enum LineWeight : int
 {
   kLnWt000 = 0,
   kLnWt005 = 5,
@@ -34,20 +36,20 @@ enum LineWeight
   kLnWtByLwDefault = -3
 };
 
-enum ProxyImage
+enum ProxyImage : int
 {
   kProxyNotShow = 0,
   kProxyShow = 1,
   kProxyBoundingBox = 2
 };
 
-enum MeasurementValue
+enum MeasurementValue : int
 {
   kEnglish = 0,
   kMetric = 1
 };
 
-enum SaveType
+enum SaveType : int
 {
   kDwg = 0,
   kDxf = 1
@@ -79,7 +81,7 @@ enum DwgVersion
 };
 
 // Drawing units as INSUNITS stores them.
-enum UnitsValue
+enum UnitsValue : int
 {
   kUnitsUndefined = 0,
   kUnitsInches = 1,

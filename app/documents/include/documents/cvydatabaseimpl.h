@@ -44,6 +44,10 @@ public:
   // The program's undo records of this drawing (variables, command steps, header values); the
   // SDK's own go on to the SDK. A step undone or redone lets the next command open its own group.
   void applyPartialUndo(OdDbDwgFiler* filer, OdRxClass* cls) override;
+  // The SDK's undo and redo of one step; values that could not be restored are named in one
+  // message on the command line after the step.
+  void undo() override;
+  void redo() override;
   // SDK operations with the program's rules (current layer, tile mode, timers, paper limits).
   OdDbDate getTDINDWG() const override;
   OdDbDate getTDUSRTIMER() const override;

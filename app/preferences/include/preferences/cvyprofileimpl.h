@@ -7,6 +7,8 @@
 #include "cvystring.h"
 #include "services/cvysystemfilesimpl.h"
 
+class CVyProfileAliases;
+
 class CVySettingsImpl;
 
 // One named set of the user's options: its settings store on the profile's file, its support
@@ -33,6 +35,11 @@ public:
   CVySettingsImpl* GetSettingsImpl() { return m_settings.get(); }
   CVySystemFilesImpl* GetSystemFiles() override { return &m_systemFiles; }
   CVySystemFilesImpl* GetSystemFilesImpl() { return &m_systemFiles; }
+  // The alias table, from every alias file of the profile's alias folder; the manager reloads it
+  // each time the profile becomes current.
+  void LoadAliases() override;
+  CVyString ResolveAlias(const CVyString& name) override;
+  const CVyProfileAliases& GetAliases() const { return *m_aliases; }
   CVyPreferencesImpl* GetPreferences() { return &m_preferences; }
   CVyPreferencesImpl* GetPreferencesImpl() { return &m_preferences; }
 
@@ -52,6 +59,7 @@ private:
   CVyString m_description;
   std::unique_ptr<CVySettingsImpl> m_settings;
   CVySystemFilesImpl m_systemFiles;
+  std::unique_ptr<CVyProfileAliases> m_aliases;
   CVyPreferencesImpl m_preferences;
   bool m_fixed;
 };

@@ -66,6 +66,7 @@ public:
 
   static void Add(bool readOnly, OdRxDictionaryPtr dict, OdSysVarInfoPtr& holder, const CVyString& name)
   {
+    s_name = name.toOdString();
     CVyVariableImpl::AddEntry(readOnly, dict, holder, name, &Get, &Set);
   }
 
@@ -85,15 +86,19 @@ public:
   {
     if (!s_setFn)
       throw OdError(eNotInitializedYet);
-    T converted = CVyVariableImpl::FromResBuf<T>(value, db);
+    T converted = CVyVariableImpl::FromResBuf<T>(value, db, s_name);
     CVyHostAppServicesImpl* host = CVyVariableImpl::HostServices();
     (host->*s_setFn)(converted);
   }
 
   static GetFn s_getFn;
   static SetFn s_setFn;
+  // The registered name, for the refusal of a value that does not fit T.
+  static OdString s_name;
 };
 
+template <int ID, class T>
+OdString CVySysVariable<ID, T>::s_name;
 template <int ID, class T>
 typename CVySysVariable<ID, T>::GetFn CVySysVariable<ID, T>::s_getFn = nullptr;
 template <int ID, class T>

@@ -87,9 +87,10 @@ public:
 
   // A resbuf handed over for the drawing, converted to T; OdError when it does not convert. An
   // integer that does not fit T is refused rather than cut to its low bits (an unsigned 32-bit
-  // value may come in its signed bit pattern, as the variant itself makes it).
+  // value may come in its signed bit pattern, as the variant itself makes it), as a value the
+  // variable refuses: OdError_InvalidSysvarValue with the variable's name.
   template <class T>
-  static T FromResBuf(const OdResBuf* value, OdDbDatabase* db)
+  static T FromResBuf(const OdResBuf* value, OdDbDatabase* db, const OdString& name)
   {
     if constexpr (std::is_integral<T>::value && !std::is_same<T, bool>::value) {
       if (value && !value->IsNull()) {
@@ -105,7 +106,7 @@ public:
                                  : static_cast<OdInt64>(std::numeric_limits<T>::min());
         const OdInt64 highest = static_cast<OdInt64>(std::numeric_limits<T>::max());
         if (integer && (number < lowest || number > highest))
-          throw OdError(eInvalidInput);
+          throw OdError_InvalidSysvarValue(name);
       }
     }
     const CVyResBufVariant variant(OdResBufPtr(value), dynamic_cast<const CVyDatabase*>(db));

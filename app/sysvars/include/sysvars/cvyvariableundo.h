@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "DbFiler.h"
+#include "OdString.h"
 #include "OdaCommon.h"
 #include "cvyresbufvariant.h"
 
@@ -31,5 +34,27 @@ public:
   // replaces as the opposite direction's record; the command record writes "Undo NAME" or
   // "Redo NAME" to the command line and its mirror. Records of other classes and ids below 4096
   // go to the SDK whole; ids without a case are skipped (the SDK frames every record).
+  // A value record that fails (its value refused now, its data damaged) is skipped and its
+  // variable's name kept for the step's report; the rest of the step is still replayed.
   static void Apply(CVyDatabaseImpl* db, OdDbDwgFiler* filer, OdRxClass* cls);
+
+  // Held for one undo or redo step of a drawing: collects the names of the values that could
+  // not be restored and writes one message naming them all when the step is over. Without one,
+  // each failed record gets its own message.
+  class StepReport
+  {
+  public:
+    StepReport();
+    ~StepReport();
+    StepReport(const StepReport&) = delete;
+    StepReport& operator=(const StepReport&) = delete;
+
+  private:
+    StepReport* m_outer;
+    std::vector<OdString> m_names;
+    friend class CVyVariableUndo;
+  };
+
+private:
+  static void Report(const OdString& name);
 };

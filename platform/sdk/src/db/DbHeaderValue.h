@@ -5,6 +5,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "DbEnums.h"
 #include "DbFiler.h"
 #include "DbObjectId.h"
 #include "Ge/GePoint2d.h"
@@ -145,11 +146,40 @@ bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdGePoint3d& v);
 bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdGeVector3d& v);
 bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdDbObjectId& v);
 bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdDbDate& v);
+// Whether an integer given by name is one of the enum's values (any, for the enums without a list).
+template <class E>
+inline bool isEnumValue(E, OdInt32)
+{
+  return true;
+}
+inline bool isEnumValue(OdDb::MeasurementValue, OdInt32 i)
+{
+  return i == OdDb::kEnglish || i == OdDb::kMetric;
+}
+inline bool isEnumValue(OdDb::ProxyImage, OdInt32 i)
+{
+  return i >= OdDb::kProxyNotShow && i <= OdDb::kProxyBoundingBox;
+}
+inline bool isEnumValue(OdDb::UnitsValue, OdInt32 i)
+{
+  return i >= OdDb::kUnitsUndefined && i <= OdDb::kUnitsMax;
+}
+inline bool isEnumValue(OdDb::SaveType, OdInt32 i) { return i == OdDb::kDwg || i == OdDb::kDxf; }
+inline bool isEnumValue(OdDb::LineWeight, OdInt32 i)
+{
+  static const OdInt32 weights[] = {0,  5,  9,  13,  15,  18,  20,  25,  30,  35,  40, 50, 53, 60,
+                                    70, 80, 90, 100, 106, 120, 140, 158, 200, 211, -1, -2, -3};
+  for (OdInt32 w : weights)
+    if (w == i)
+      return true;
+  return false;
+}
+
 template <class E, typename = std::enable_if_t<std::is_enum<E>::value>>
 inline bool fromRb(const OdResBuf* rb, OdDbDatabase* db, E& v)
 {
   OdInt32 i = 0;
-  if (!fromRb(rb, db, i))
+  if (!fromRb(rb, db, i) || !isEnumValue(E{}, i))
     return false;
   v = static_cast<E>(i);
   return true;

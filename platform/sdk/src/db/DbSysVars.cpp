@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <type_traits>
 
 #include "DbDatabase.h"
 #include "DbDictionary.h"
@@ -185,21 +186,76 @@ OdDbDatabase* checked(OdDbDatabase* db)
   return db;
 }
 
+// The range a value given by name must lie in, beyond its type, for the header values that
+// have one; every other value of the type is taken.
+template <class T>
+bool byNameAccepts(const OdString&, const T&)
+{
+  return true;
+}
+bool byNameAccepts(const OdString& name, OdInt16 v)
+{
+  struct Range
+  {
+    const wchar_t* name;
+    OdInt16 lo, hi;
+  };
+  static const Range ranges[] = {
+    {L"AUNITS", 0, 4},   {L"AUPREC", 0, 8},           {L"LUNITS", 1, 5},   {L"LUPREC", 0, 8},
+    {L"BINDTYPE", 0, 1}, {L"UPDATETHUMBNAIL", 0, 31}, {L"DIMDEC", 0, 8},   {L"DIMADEC", -1, 8},
+    {L"DIMTAD", 0, 4},   {L"DIMZIN", 0, 15},          {L"DIMATFIT", 0, 3}, {L"DIMTMOVE", 0, 2},
+    {L"DIMLUNIT", 1, 6}, {L"DIMAUNIT", 0, 4},
+  };
+  for (const Range& r : ranges)
+    if (name == r.name)
+      return v >= r.lo && v <= r.hi;
+  // A point's shape (0 to 4) with its frame bits (32 circle, 64 square).
+  if (name == L"PDMODE")
+    return v >= 0 && (v & ~0x60) <= 4;
+  return true;
+}
+bool byNameAccepts(const OdString& name, double v)
+{
+  // Scales and the text height are lengths a drawing cannot work with at zero or below.
+  if (name == L"CELTSCALE" || name == L"LTSCALE" || name == L"TEXTSIZE")
+    return v > 0.0;
+  // Dimension sizes and scales: zero has a meaning of its own, below it none.
+  if (name == L"DIMSCALE" || name == L"DIMASZ" || name == L"DIMTXT" || name == L"DIMEXO" || name == L"DIMEXE")
+    return v >= 0.0;
+  return true;
+}
+
+// Stores a value given by name; a value the typed setter refuses (an id of the wrong table, say)
+// is refused as the variable's.
+template <class Fn>
+void storeByName(const OdString& name, Fn store)
+{
+  try {
+    store();
+  } catch (const OdError_InvalidSysvarValue&) {
+    throw;
+  } catch (const OdError& e) {
+    if (e.code() == eInvalidInput)
+      throw OdError_InvalidSysvarValue(name);
+    throw;
+  }
+}
+
 // The SDK's own getters and setters of its entries.
 #define ODDB_HEADER_VAR(name, type, imp, met, flags)                                                    \
   OdResBufPtr sysGet_##name(const OdDbDatabase* db) { return oddb_hv::toRb(checked(db)->get##name()); } \
   void sysSet_##name(OdDbDatabase* db, const OdResBuf* rb)                                              \
   {                                                                                                     \
+    const OdString varName(L"" #name);                                                                  \
     type value{};                                                                                       \
-    if (!oddb_hv::fromRb(rb, checked(db), value))                                                       \
-      throw OdError_InvalidSysvarValue(OdString(L"" #name));                                            \
-    db->set##name(value);                                                                               \
+    if (!oddb_hv::fromRb(rb, checked(db), value) || !byNameAccepts(varName, value))                     \
+      throw OdError_InvalidSysvarValue(varName);                                                        \
+    storeByName(varName, [&] { db->set##name(value); });                                                \
   }
-#define ODDB_HEADER_VAR_V(name, type, imp, met, flags)                   \
-  OdResBufPtr sysGet_##name(const OdDbDatabase* db)                      \
-  {                                                                      \
-    return oddb_hv::toRb(OdDbDatabaseImpl::of(checked(db))->m_hdr.name); \
-  }
+// Values whose accessors the database declares by hand: read through the getter, which a program's
+// database may compute.
+#define ODDB_HEADER_VAR_V(name, type, imp, met, flags) \
+  OdResBufPtr sysGet_##name(const OdDbDatabase* db) { return oddb_hv::toRb(checked(db)->get##name()); }
 #define ODDB_COMPUTED_VAR(name, type, flags)                                                               \
   OdResBufPtr sysGet_##name(const OdDbDatabase* db) { return oddb_hv::toRb(compute_##name(checked(db))); } \
   void sysSet_##name(OdDbDatabase* db, const OdResBuf* rb)                                                 \
@@ -210,6 +266,38 @@ OdDbDatabase* checked(OdDbDatabase* db)
     apply_##name(db, value);                                                                               \
   }
 #include "DbHeaderVars.def"
+
+// The setters of the hand-declared values that may be written by name.
+template <class T, void (OdDbDatabase::*Set)(T)>
+void sysSetHandDeclared(OdDbDatabase* db, const OdResBuf* rb, const wchar_t* name)
+{
+  std::decay_t<T> value{};
+  if (!oddb_hv::fromRb(rb, checked(db), value))
+    throw OdError_InvalidSysvarValue(OdString(name));
+  (db->*Set)(value);
+}
+void sysSetV_USRTIMER(OdDbDatabase* db, const OdResBuf* rb)
+{
+  sysSetHandDeclared<bool, &OdDbDatabase::setUSRTIMER>(db, rb, L"USRTIMER");
+}
+void sysSetV_PLIMMIN(OdDbDatabase* db, const OdResBuf* rb)
+{
+  sysSetHandDeclared<const OdGePoint2d&, &OdDbDatabase::setPLIMMIN>(db, rb, L"PLIMMIN");
+}
+void sysSetV_PLIMMAX(OdDbDatabase* db, const OdResBuf* rb)
+{
+  sysSetHandDeclared<const OdGePoint2d&, &OdDbDatabase::setPLIMMAX>(db, rb, L"PLIMMAX");
+}
+OdSysVarSetFn handDeclaredSetter(const OdString& name)
+{
+  if (name == L"USRTIMER")
+    return &sysSetV_USRTIMER;
+  if (name == L"PLIMMIN")
+    return &sysSetV_PLIMMIN;
+  if (name == L"PLIMMAX")
+    return &sysSetV_PLIMMAX;
+  return nullptr;
+}
 
 // Registers the SDK's entries when the SDK starts and takes them out when it stops.
 struct OdDbSdkSysVars
@@ -227,7 +315,7 @@ void forEachSdkEntry(Fn fn)
     fn(L"" #name, &sysGet_##name, (flags)&kHvReadOnly ? nullptr : &sysSet_##name);
 #define ODDB_HEADER_VAR_V(name, type, imp, met, flags) \
   if ((flags)&kHvSysVar)                               \
-    fn(L"" #name, &sysGet_##name, static_cast<OdSysVarSetFn>(nullptr));
+    fn(L"" #name, &sysGet_##name, (flags)&kHvReadOnly ? nullptr : handDeclaredSetter(OdString(L"" #name)));
 #define ODDB_COMPUTED_VAR(name, type, flags) \
   if ((flags)&kHvSysVar)                     \
     fn(L"" #name, &sysGet_##name, (flags)&kHvReadOnly ? nullptr : &sysSet_##name);

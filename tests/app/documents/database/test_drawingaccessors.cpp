@@ -209,7 +209,10 @@ TEST_F(DrawingAccessorTest, TakenOverVariablesGoThroughTheSdk)
   db->OdDbDatabase::setSNAPUNIT(OdGePoint2d(2.0, 3.0));
   EXPECT_EQ(db->getSNAPUNIT(), OdGePoint2d(2.0, 3.0));
   EXPECT_EQ(db->getVIEWSIZE(), db->OdDbDatabase::getVIEWSIZE());
-  // The SDK's setter decides about the value; the drawing's own check does not apply.
-  EXPECT_TRUE(db->setNAVVCUBEDISPLAY(9));
-  EXPECT_EQ(db->OdDbDatabase::getNAVVCUBEDISPLAY(), 9);
+  // The SDK's setter stores the value, but only one the variable's own range allows (0 to 3):
+  // the SDK checks the type alone.
+  EXPECT_FALSE(db->setNAVVCUBEDISPLAY(9));
+  EXPECT_EQ(db->OdDbDatabase::getNAVVCUBEDISPLAY(), 3);
+  EXPECT_TRUE(db->setNAVVCUBEDISPLAY(1));
+  EXPECT_EQ(db->OdDbDatabase::getNAVVCUBEDISPLAY(), 1);
 }

@@ -102,7 +102,23 @@ TEST_F(DrawingVariablesTest, RegistrationHolds556Variables)
   }
   for (const OdString& name : names)
     EXPECT_TRUE(dict->has(name)) << CVyString(name).ansi_str();
-  EXPECT_EQ(others, (std::vector<OdString>{OdString(L"MEASUREMENT"), OdString(L"TILEMODE")}));
+  // The SDK's own: MEASUREMENT, TILEMODE and the header values with typed accessors of their own.
+  const std::set<OdString> sdkOwn = {
+    L"MEASUREMENT", L"TILEMODE",   L"CLAYER",          L"CELTYPE",   L"CELTSCALE",   L"CELWEIGHT",
+    L"LTSCALE",     L"TEXTSTYLE",  L"TEXTSIZE",        L"DIMSTYLE",  L"CTABLESTYLE", L"USRTIMER",
+    L"TDCREATE",    L"TDUCREATE",  L"TDUPDATE",        L"TDUUPDATE", L"TDINDWG",     L"TDUSRTIMER",
+    L"PLIMMIN",     L"PLIMMAX",    L"PLIMCHECK",       L"LIMMIN",    L"LIMMAX",      L"LIMCHECK",
+    L"REGENMODE",   L"PSTYLEMODE", L"UPDATETHUMBNAIL", L"LWDISPLAY", L"ORTHOMODE",   L"FILLMODE",
+    L"INSBASE",     L"INSUNITS",   L"AUNITS",          L"AUPREC",    L"ANGBASE",     L"ANGDIR",
+    L"LUNITS",      L"LUPREC",     L"ELEVATION",       L"EXTMIN",    L"EXTMAX",      L"PEXTMIN",
+    L"PEXTMAX",     L"SPLINESEGS", L"UCSORG",          L"UCSXDIR",   L"UCSYDIR",     L"UCSNAME",
+    L"PUCSORG",     L"PUCSXDIR",   L"PUCSYDIR",        L"PUCSNAME",  L"USERS1",      L"USERS2",
+    L"USERS3",      L"USERS4",     L"USERS5",          L"BINDTYPE",  L"HPORIGIN",    L"CANNOSCALE",
+    L"DWGCODEPAGE", L"PDMODE",     L"PDSIZE",          L"DIMSCALE",  L"DIMASZ",      L"DIMTXT",
+    L"DIMEXO",      L"DIMEXE",     L"DIMGAP",          L"DIMDEC",    L"DIMADEC",     L"DIMTAD",
+    L"DIMTIH",      L"DIMTOH",     L"DIMZIN",          L"DIMATFIT",  L"DIMTMOVE",    L"DIMLUNIT",
+    L"DIMAUNIT",    L"DIMDSEP"};
+  EXPECT_EQ(std::set<OdString>(others.begin(), others.end()), sdkOwn);
 }
 
 // Each drawing variable's entry is its own family instance's; the taken-over ones kept the SDK's

@@ -17,6 +17,64 @@
 #include "cvysystemservices.h"
 #include "cvyutils.h"
 
+namespace
+{
+// The ids that LANGUAGE holds, written out here: 2 is the fallback language of the path builder and
+// the help (English), 6, 8, 9 and 13 the languages for which the keyword resolver also matches the
+// global keywords.
+struct LanguageRow
+{
+  int id;
+  QLocale::Language language;
+  QLocale::Country country;
+  const char* folder;
+  const char* name;
+};
+const LanguageRow kExpectedLanguages[] = {
+  {1, QLocale::German, QLocale::AnyCountry, "de", "German"},
+  {2, QLocale::English, QLocale::AnyCountry, "en", "English"},
+  {3, QLocale::French, QLocale::AnyCountry, "fr", "French"},
+  {4, QLocale::Spanish, QLocale::AnyCountry, "es", "Spanish"},
+  {5, QLocale::Italian, QLocale::AnyCountry, "it", "Italian"},
+  {6, QLocale::Japanese, QLocale::AnyCountry, "ja", "Japanese"},
+  {7, QLocale::Portuguese, QLocale::Brazil, "pt_BR", "Portuguese (Brazil)"},
+  {8, QLocale::Chinese, QLocale::China, "zh_CN", "Chinese (Simplified)"},
+  {9, QLocale::Chinese, QLocale::Taiwan, "zh_TW", "Chinese (Traditional)"},
+  {10, QLocale::Russian, QLocale::AnyCountry, "ru", "Russian"},
+  {11, QLocale::Polish, QLocale::AnyCountry, "pl", "Polish"},
+  {12, QLocale::Czech, QLocale::AnyCountry, "cs", "Czech"},
+  {13, QLocale::Korean, QLocale::AnyCountry, "ko", "Korean"},
+  {14, QLocale::Hungarian, QLocale::AnyCountry, "hu", "Hungarian"},
+  {15, QLocale::Turkish, QLocale::AnyCountry, "tr", "Turkish"},
+  {16, QLocale::Dutch, QLocale::AnyCountry, "nl", "Dutch"},
+  {17, QLocale::Swedish, QLocale::AnyCountry, "sv", "Swedish"},
+  {18, QLocale::Danish, QLocale::AnyCountry, "da", "Danish"},
+  {19, QLocale::Finnish, QLocale::AnyCountry, "fi", "Finnish"},
+  {20, QLocale::NorwegianBokmal, QLocale::AnyCountry, "nb", "Norwegian"},
+  {21, QLocale::Greek, QLocale::AnyCountry, "el", "Greek"},
+  {22, QLocale::Slovak, QLocale::AnyCountry, "sk", "Slovak"},
+  {23, QLocale::Ukrainian, QLocale::AnyCountry, "uk", "Ukrainian"},
+  {24, QLocale::Romanian, QLocale::AnyCountry, "ro", "Romanian"},
+};
+
+// The id the machine's locale should get, from the table above: the row of its language and
+// country, else the first of its language, else English.
+int expectedSystemId()
+{
+  const QLocale system = QLocale::system();
+  int sameLanguage = 0;
+  for (const LanguageRow& row : kExpectedLanguages) {
+    if (row.language != system.language())
+      continue;
+    if (row.country == system.country())
+      return row.id;
+    if (!sameLanguage)
+      sameLanguage = row.id;
+  }
+  return sameLanguage ? sameLanguage : 2;
+}
+} // namespace
+
 TEST(LanguageManager, SystemIdZeroAndTheTable)
 {
   CVyLanguageManager* languages = CVyUtils::GetLanguageManager();
@@ -24,65 +82,31 @@ TEST(LanguageManager, SystemIdZeroAndTheTable)
   EXPECT_EQ(languages, CVyUtils::GetLanguageManager());
   EXPECT_EQ(languages->GetLangCount(), 25);
 
-  const int system = languages->GetSystemLangId();
-  EXPECT_GE(system, 1);
-  EXPECT_LT(system, languages->GetLangCount());
-  CVyLanguageInfo zero, own;
+  const int expected = expectedSystemId();
+  EXPECT_EQ(languages->GetSystemLangId(), expected);
+  // Id 0 is the machine's language: the row of the expected id, by its own values.
+  CVyLanguageInfo zero;
   ASSERT_TRUE(languages->GetInfoByLangId(0, zero));
-  ASSERT_TRUE(languages->GetInfoByLangId(system, own));
-  EXPECT_EQ(zero.folder, own.folder);
+  const LanguageRow& own = kExpectedLanguages[expected - 1];
+  EXPECT_EQ(zero.language, own.language);
+  EXPECT_EQ(zero.folder, QLatin1String(own.folder));
 
   CVyLanguageInfo none;
   EXPECT_FALSE(languages->GetInfoByLangId(-1, none));
   EXPECT_FALSE(languages->GetInfoByLangId(languages->GetLangCount(), none));
 }
 
-// The ids that LANGUAGE holds: 2 is the fallback language of the path builder and the help (English),
-// 6, 8, 9 and 13 the languages for which the keyword resolver also matches the global keywords.
 TEST(LanguageManager, IdsOfTheLanguages)
 {
-  struct Row
-  {
-    int id;
-    QLocale::Language language;
-    QLocale::Country country;
-    const char* folder;
-  };
-  const Row rows[] = {
-    {1, QLocale::German, QLocale::AnyCountry, "de"},
-    {2, QLocale::English, QLocale::AnyCountry, "en"},
-    {3, QLocale::French, QLocale::AnyCountry, "fr"},
-    {4, QLocale::Spanish, QLocale::AnyCountry, "es"},
-    {5, QLocale::Italian, QLocale::AnyCountry, "it"},
-    {6, QLocale::Japanese, QLocale::AnyCountry, "ja"},
-    {7, QLocale::Portuguese, QLocale::Brazil, "pt_BR"},
-    {8, QLocale::Chinese, QLocale::China, "zh_CN"},
-    {9, QLocale::Chinese, QLocale::Taiwan, "zh_TW"},
-    {10, QLocale::Russian, QLocale::AnyCountry, "ru"},
-    {11, QLocale::Polish, QLocale::AnyCountry, "pl"},
-    {12, QLocale::Czech, QLocale::AnyCountry, "cs"},
-    {13, QLocale::Korean, QLocale::AnyCountry, "ko"},
-    {14, QLocale::Hungarian, QLocale::AnyCountry, "hu"},
-    {15, QLocale::Turkish, QLocale::AnyCountry, "tr"},
-    {16, QLocale::Dutch, QLocale::AnyCountry, "nl"},
-    {17, QLocale::Swedish, QLocale::AnyCountry, "sv"},
-    {18, QLocale::Danish, QLocale::AnyCountry, "da"},
-    {19, QLocale::Finnish, QLocale::AnyCountry, "fi"},
-    {20, QLocale::NorwegianBokmal, QLocale::AnyCountry, "nb"},
-    {21, QLocale::Greek, QLocale::AnyCountry, "el"},
-    {22, QLocale::Slovak, QLocale::AnyCountry, "sk"},
-    {23, QLocale::Ukrainian, QLocale::AnyCountry, "uk"},
-    {24, QLocale::Romanian, QLocale::AnyCountry, "ro"},
-  };
   CVyLanguageManager* languages = CVyUtils::GetLanguageManager();
-  ASSERT_EQ(languages->GetLangCount(), static_cast<int>(std::size(rows)) + 1);
-  for (const Row& row : rows) {
+  ASSERT_EQ(languages->GetLangCount(), static_cast<int>(std::size(kExpectedLanguages)) + 1);
+  for (const LanguageRow& row : kExpectedLanguages) {
     CVyLanguageInfo info;
     ASSERT_TRUE(languages->GetInfoByLangId(row.id, info)) << row.id;
     EXPECT_EQ(info.language, row.language) << row.id;
     EXPECT_EQ(info.country, row.country) << row.id;
     EXPECT_EQ(info.folder, QLatin1String(row.folder)) << row.id;
-    EXPECT_FALSE(info.name.isEmpty()) << row.id;
+    EXPECT_EQ(info.name, QLatin1String(row.name)) << row.id;
   }
   // The program's own texts are English: always there.
   CVyLanguageInfo english;
