@@ -1,6 +1,6 @@
 #include "preferences/cvypreferencesdraftingimpl.h"
 
-#include "cvysettingsimpl.h"
+#include "preferences/cvysettingsimpl.h"
 
 const CVyString CVyPreferencesDraftingImpl::s_GroupName(L"preferences_drafting");
 

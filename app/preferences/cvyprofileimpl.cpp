@@ -1,7 +1,7 @@
 #include "preferences/cvyprofileimpl.h"
 
 #include "cvyprofilealiases.h"
-#include "cvysettingsimpl.h"
+#include "preferences/cvysettingsimpl.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "preferences/cvyprofileimpl.h"
-#include "cvysettingsimpl.h"
+#include "preferences/cvysettingsimpl.h"
 
 int CVyProfileManagerImpl::ProfileSetCurrent(CVyProfileImpl* profile)
 {

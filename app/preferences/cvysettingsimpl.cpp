@@ -1,4 +1,4 @@
-#include "cvysettingsimpl.h"
+#include "preferences/cvysettingsimpl.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "cvylogging.h"
-#include "cvysettingsimpl.h"
+#include "preferences/cvysettingsimpl.h"
 #include "cvytimers.h"
 #include "cvyxmlwarning.h"
 

@@ -1,4 +1,4 @@
-#include "cvysettingstemporarystorage.h"
+#include "preferences/cvysettingstemporarystorage.h"
 
 // ---- CVySettingsTemporaryStorageNode ----
 

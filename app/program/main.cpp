@@ -7,6 +7,9 @@
 #include <QFileInfo>
 
 #include "cvyaccessors.h"
+#include "preferences/cvysettingsimpl.h"
+#include "program/cvyprogramvariableshost.h"
+#include "services/cvysettingsxmlreader.h"
 #include "startup/cvyapplication.h"
 #include "startup/cvycrashreportsetup.h"
 #include "cvyfilelockmanager.h"
@@ -127,6 +130,10 @@ int main(int argc, char** argv)
 
   CVyUtils::SetIgnoreAll(switches.IsIgnoreAllAsserts());
   SetApp(&app);
+  // The lower areas reach the higher ones through these for the rest of the run.
+  CVyProgramVariablesHost variablesHost;
+  const CVyVariablesHostScope variables(variablesHost);
+  const CVySettingsXmlReaderScope settingsReader(&CVySettingsImpl::ReadXmlFile);
 
   // The main window, SDK initialisation and the event loop join here with their own start-up
   // steps; until then the run shuts down at once.

@@ -1,4 +1,4 @@
-#include "cvysettingsxmlreader.h"
+#include "services/cvysettingsxmlreader.h"
 
 namespace
 {

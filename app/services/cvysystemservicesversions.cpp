@@ -10,7 +10,7 @@
 #include "RxClass.h"
 #include "cvyaccessors.h"
 #include "cvyresources.h"
-#include "cvysettingsxmlreader.h"
+#include "services/cvysettingsxmlreader.h"
 #include "cvyutils.h"
 
 #ifndef NORU_BUILD_VERSION

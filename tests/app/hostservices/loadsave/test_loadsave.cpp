@@ -16,7 +16,7 @@
 #include "cvyaccessors.h"
 #include "hostservices/cvyhostappservicesimpl.h"
 #include "cvyresources.h"
-#include "cvysettingsimpl.h"
+#include "preferences/cvysettingsimpl.h"
 #include "cvysysvarsignedxml.h"
 #include "services/cvysystemfilesimpl.h"
 #include "support/hostservices/expectedvariables.h"

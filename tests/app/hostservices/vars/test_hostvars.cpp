@@ -9,7 +9,7 @@
 #include <set>
 
 #include "StaticRxObject.h"
-#include "cvysettingsimpl.h"
+#include "preferences/cvysettingsimpl.h"
 #include "services/cvysystemfilesimpl.h"
 #include "cvyvariablespecial.h"
 #include "support/hostservices/vartable.h"

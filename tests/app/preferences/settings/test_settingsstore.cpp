@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "cvysettingsimpl.h"
+#include "preferences/cvysettingsimpl.h"
 #include "services/cvysystemfilesimpl.h"
 #include "cvyutils.h"
 #include "support/files.h"

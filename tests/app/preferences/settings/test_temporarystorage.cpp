@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cvysettingstemporarystorage.h"
+#include "preferences/cvysettingstemporarystorage.h"
 
 TEST(SettingsTemporaryStorage, NormalisesKeysToLowerCaseWithSlashes)
 {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-#include "cvysettingsimpl.h"
+#include "preferences/cvysettingsimpl.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 
 #include "cvyaccessors.h"
 #include "cvyresources.h"
-#include "cvysettingsimpl.h"
-#include "cvysettingsxmlreader.h"
+#include "preferences/cvysettingsimpl.h"
+#include "services/cvysettingsxmlreader.h"
 #include "cvysystemservicesversions.h"
 #include "cvyutils.h"
 #include "paths.h"

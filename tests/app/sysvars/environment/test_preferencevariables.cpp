@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "cvymachinesettings.h"
-#include "cvysettingsimpl.h"
+#include "preferences/cvysettingsimpl.h"
 #include "environmenttestsupport.h"
 
 using namespace noru::test;

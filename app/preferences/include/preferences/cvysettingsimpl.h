@@ -9,7 +9,7 @@
 #include "Ge/GePoint2d.h"
 #include "OdString.h"
 #include "cvysettings.h"
-#include "cvysettingstemporarystorage.h"
+#include "preferences/cvysettingstemporarystorage.h"
 #include "cvystring.h"
 
 class QDomDocument;
