@@ -166,7 +166,8 @@ void CVyHostAppServicesImpl::releaseProgressMeter(OdDbHostAppProgressMeter* mete
   }
 #include "cvyappvariables.def"
 
-// The library's copy of a host variable is the second destination of every change.
+// The library's copy of a host variable is the second destination of every change; the
+// library-held ones (CVY_HOST_VAR_NV rows) take the same accessors.
 #define CVY_HOST_VAR(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                      \
   TYPE CVyHostAppServicesImpl::get##NAME() const { return m_##NAME.m_value; }              \
   void CVyHostAppServicesImpl::set##NAME(TYPE value)                                       \
@@ -176,7 +177,6 @@ void CVyHostAppServicesImpl::releaseProgressMeter(OdDbHostAppProgressMeter* mete
     if (!CVyVariableImpl::set_impl<ID, TYPE>(&m_##NAME, value, name, valid, &m_sdk##NAME)) \
       throw OdError_InvalidSysvarValue(name.toOdString());                                 \
   }
-#define CVY_HOST_VAR_NV(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)
 #include "cvyappvariables.def"
 
 // Names and aliases -------------------------------------------------------------------------
@@ -350,19 +350,6 @@ CVyHostAppServicesImpl& CVyHostAppServicesImpl::self()
   }
   return *this;
 }
-
-// The library-held variables' own accessors -------------------------------------------------
-
-#define CVY_HOST_VAR_NV(NAME, ID, TYPE, DEFAULT, RULE, CONVERTER, FLAGS)                   \
-  TYPE CVyHostAppServicesImpl::get##NAME() const { return m_##NAME.m_value; }              \
-  void CVyHostAppServicesImpl::set##NAME(TYPE value)                                       \
-  {                                                                                        \
-    const CVyString name(L"" #NAME);                                                       \
-    const bool valid = (RULE).accepts(value);                                              \
-    if (!CVyVariableImpl::set_impl<ID, TYPE>(&m_##NAME, value, name, valid, &m_sdk##NAME)) \
-      throw OdError_InvalidSysvarValue(name.toOdString());                                 \
-  }
-#include "cvyappvariables.def"
 
 // Defined here, with the object it hands out; the variable machinery only declares it.
 CVyHostAppServicesImpl* CVyVariableImpl::HostServices()
