@@ -1,0 +1,777 @@
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include "DbDatabase.h"
+#include "OdAlloc.h"
+#include "OdError.h"
+#include "cvyaccessors.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvylisp.h"
+#include "cvysecurity.h"
+#include "cvysystemservices.h"
+#include "lispcore.h"
+
+using namespace vylisp;
+
+namespace
+{
+// A value flattened into result-buffer nodes, before it becomes either kind of chain.
+struct Node
+{
+  int type;
+  double point[3] = {0, 0, 0};
+  int integer = 0;
+  std::wstring text;
+};
+
+bool isPoint(const Ptr& v, int& count)
+{
+  count = 0;
+  for (Ptr cell = v; cell; cell = cell->cdr) {
+    if (cell->kind != Kind::Cons || !cell->car || cell->car->kind != Kind::Real || ++count > 3)
+      return false;
+  }
+  return count == 2 || count == 3;
+}
+
+void flatten(Interpreter& interp, const Ptr& v, std::vector<Node>& out, int depth)
+{
+  if (depth > Interpreter::kMaxReadDepth)
+    throw LispError(L"value nested too deeply to hand out");
+  if (!v) {
+    out.push_back({QPX_T_NIL});
+    return;
+  }
+  switch (v->kind) {
+  case Kind::Int: {
+    Node n{QPX_T_LONG};
+    n.integer = v->intValue;
+    out.push_back(n);
+    return;
+  }
+  case Kind::Real: {
+    Node n{QPX_T_REAL};
+    n.point[0] = v->realValue;
+    out.push_back(n);
+    return;
+  }
+  case Kind::Symbol:
+    if (v->text == L"T") {
+      out.push_back({QPX_T_TRUE});
+      return;
+    }
+    [[fallthrough]];
+  case Kind::String:
+  case Kind::Builtin:
+  case Kind::Lambda:
+  case Kind::External: {
+    Node n{QPX_T_STRING};
+    n.text = v->kind == Kind::String || v->kind == Kind::Symbol ? v->text : print(v, true);
+    out.push_back(n);
+    return;
+  }
+  case Kind::Cons: {
+    int count = 0;
+    if (isPoint(v, count)) {
+      Node n{count == 3 ? QPX_T_POINT3D : QPX_T_POINT};
+      int i = 0;
+      for (Ptr cell = v; cell; cell = cell->cdr)
+        n.point[i++] = cell->car->realValue;
+      out.push_back(n);
+      return;
+    }
+    out.push_back({QPX_T_LIST_BEGIN});
+    Ptr cell = v;
+    for (; cell && cell->kind == Kind::Cons; cell = cell->cdr)
+      flatten(interp, cell->car, out, depth + 1);
+    if (cell) {
+      out.push_back({QPX_T_DOT});
+      flatten(interp, cell, out, depth + 1);
+    }
+    out.push_back({QPX_T_LIST_END});
+    return;
+  }
+  }
+}
+
+// Reads one value from the nodes at pos; the nodes come from outside, so every shape is checked.
+Ptr unflatten(Interpreter& interp, const std::vector<Node>& nodes, size_t& pos, int depth)
+{
+  if (depth > Interpreter::kMaxReadDepth)
+    throw LispError(L"list nested too deeply");
+  if (pos >= nodes.size())
+    throw LispError(L"malformed list: missing list end");
+  const Node& n = nodes[pos++];
+  switch (n.type) {
+  case QPX_T_NIL:
+  case QPX_T_NONE:
+  case QPX_T_VOID: return nullptr;
+  case QPX_T_TRUE: return interp.T();
+  case QPX_T_SHORT:
+  case QPX_T_LONG: return makeInt(n.integer);
+  case QPX_T_REAL:
+  case QPX_T_ANGLE:
+  case QPX_T_ORIENTATION: return makeReal(n.point[0]);
+  case QPX_T_STRING:
+  case QPX_T_RESBUF: return makeString(n.text);
+  case QPX_T_POINT: return listOf({makeReal(n.point[0]), makeReal(n.point[1])});
+  case QPX_T_POINT3D: return listOf({makeReal(n.point[0]), makeReal(n.point[1]), makeReal(n.point[2])});
+  case QPX_T_LIST_BEGIN: {
+    std::vector<Ptr> items;
+    Ptr tail;
+    for (;;) {
+      if (pos >= nodes.size())
+        throw LispError(L"malformed list: missing list end");
+      if (nodes[pos].type == QPX_T_LIST_END) {
+        ++pos;
+        return listOf(items, tail);
+      }
+      if (nodes[pos].type == QPX_T_DOT) {
+        if (items.empty())
+          throw LispError(L"malformed list: dot without a first item");
+        ++pos;
+        tail = unflatten(interp, nodes, pos, depth + 1);
+        if (pos >= nodes.size() || nodes[pos].type != QPX_T_LIST_END)
+          throw LispError(L"malformed list: dotted pair without list end");
+        ++pos;
+        return listOf(items, tail);
+      }
+      items.push_back(unflatten(interp, nodes, pos, depth + 1));
+    }
+  }
+  default: throw LispError(L"unsupported value type " + std::to_wstring(n.type));
+  }
+}
+
+wchar_t* copyText(const std::wstring& text)
+{
+  auto* out = static_cast<wchar_t*>(odrxAlloc((text.size() + 1) * sizeof(wchar_t)));
+  if (!out)
+    throw std::bad_alloc();
+  std::memcpy(out, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  return out;
+}
+
+qpx_resbufW* toQpx(const std::vector<Node>& nodes)
+{
+  qpx_resbufW* head = nullptr;
+  qpx_resbufW** link = &head;
+  for (const Node& n : nodes) {
+    auto* rb = static_cast<qpx_resbufW*>(odrxAlloc(sizeof(qpx_resbufW)));
+    if (!rb) {
+      VyLispFreeList(head);
+      throw std::bad_alloc();
+    }
+    std::memset(rb, 0, sizeof(*rb));
+    rb->type = static_cast<std::int16_t>(n.type);
+    switch (n.type) {
+    case QPX_T_LONG: rb->value.longValue = n.integer; break;
+    case QPX_T_SHORT: rb->value.shortValue = static_cast<std::int16_t>(n.integer); break;
+    case QPX_T_REAL: rb->value.real = n.point[0]; break;
+    case QPX_T_POINT:
+    case QPX_T_POINT3D: std::memcpy(rb->value.point, n.point, sizeof(n.point)); break;
+    case QPX_T_STRING:
+      try {
+        rb->value.string = copyText(n.text);
+      } catch (...) {
+        rb->type = QPX_T_NONE;
+        *link = rb;
+        VyLispFreeList(head);
+        throw;
+      }
+      break;
+    default: break;
+    }
+    *link = rb;
+    link = &rb->next;
+  }
+  return head;
+}
+
+std::vector<Node> fromQpx(const qpx_resbufW* list)
+{
+  std::vector<Node> nodes;
+  for (const qpx_resbufW* rb = list; rb; rb = rb->next) {
+    Node n{rb->type};
+    switch (rb->type) {
+    case QPX_T_SHORT: n.integer = rb->value.shortValue; break;
+    case QPX_T_LONG: n.integer = rb->value.longValue; break;
+    case QPX_T_REAL:
+    case QPX_T_ANGLE:
+    case QPX_T_ORIENTATION: n.point[0] = rb->value.real; break;
+    case QPX_T_POINT:
+    case QPX_T_POINT3D: std::memcpy(n.point, rb->value.point, sizeof(n.point)); break;
+    case QPX_T_STRING:
+    case QPX_T_RESBUF: n.text = rb->value.string ? rb->value.string : L""; break;
+    default: break;
+    }
+    nodes.push_back(n);
+  }
+  return nodes;
+}
+
+OdResBufPtr toResBuf(const std::vector<Node>& nodes)
+{
+  OdResBufPtr head;
+  OdResBufPtr last;
+  for (const Node& n : nodes) {
+    OdResBufPtr rb = OdResBuf::newRb(n.type);
+    switch (n.type) {
+    case QPX_T_LONG: rb->setInt32(n.integer); break;
+    case QPX_T_REAL: rb->setDouble(n.point[0]); break;
+    case QPX_T_POINT: rb->setPoint2d(OdGePoint2d(n.point[0], n.point[1])); break;
+    case QPX_T_POINT3D: rb->setPoint3d(OdGePoint3d(n.point[0], n.point[1], n.point[2])); break;
+    case QPX_T_STRING: rb->setString(OdString(n.text.c_str())); break;
+    default: break;
+    }
+    if (!head)
+      head = rb;
+    else
+      last->setNext(rb.get());
+    last = rb;
+  }
+  return head;
+}
+
+// A variable's value as LISP sees it.
+Ptr fromVariable(const OdResBufPtr& rb)
+{
+  if (!rb || rb->IsNull())
+    return nullptr;
+  switch (rb->restype()) {
+  case OdResBuf::kRtDouble:
+  case OdResBuf::kRtAngle:
+  case OdResBuf::kRtOrient: return makeReal(rb->getDouble());
+  case OdResBuf::kRtPoint: {
+    const OdGePoint2d p = rb->getPoint2d();
+    return listOf({makeReal(p.x), makeReal(p.y)});
+  }
+  case OdResBuf::kRt3dPoint: {
+    const OdGePoint3d p = rb->getPoint3d();
+    return listOf({makeReal(p.x), makeReal(p.y), makeReal(p.z)});
+  }
+  case OdResBuf::kRtInt16:
+  case OdResBuf::kRtInt32: return makeInt(rb->getInt32());
+  default: break;
+  }
+  const int code = rb->restype();
+  if ((code >= 60 && code <= 79) || (code >= 270 && code <= 299) || (code >= 90 && code <= 99) ||
+      (code >= 280 && code <= 289))
+    return makeInt(rb->getInt32());
+  if ((code >= 40 && code <= 59) || (code >= 140 && code <= 149))
+    return makeReal(rb->getDouble());
+  return makeString(std::wstring(rb->getString().c_str()));
+}
+
+OdResBufPtr toVariable(const Ptr& v, const std::wstring& name)
+{
+  OdResBufPtr rb;
+  int count = 0;
+  if (v && v->kind == Kind::Int) {
+    rb = OdResBuf::newRb(v->intValue >= -32768 && v->intValue <= 32767 ? OdResBuf::kRtInt16 : OdResBuf::kRtInt32);
+    if (rb->restype() == OdResBuf::kRtInt16)
+      rb->setInt16(static_cast<OdInt16>(v->intValue));
+    else
+      rb->setInt32(v->intValue);
+  } else if (v && v->kind == Kind::Real) {
+    rb = OdResBuf::newRb(OdResBuf::kRtDouble);
+    rb->setDouble(v->realValue);
+  } else if (v && v->kind == Kind::String) {
+    rb = OdResBuf::newRb(OdResBuf::kRtString);
+    rb->setString(OdString(v->text.c_str()));
+  } else if (v && v->kind == Kind::Cons) {
+    std::vector<double> xyz;
+    for (Ptr cell = v; cell && cell->kind == Kind::Cons; cell = cell->cdr) {
+      if (!isNumber(cell->car))
+        break;
+      xyz.push_back(toDouble(cell->car));
+    }
+    count = static_cast<int>(xyz.size());
+    if (count == 2) {
+      rb = OdResBuf::newRb(OdResBuf::kRtPoint);
+      rb->setPoint2d(OdGePoint2d(xyz[0], xyz[1]));
+    } else if (count == 3) {
+      rb = OdResBuf::newRb(OdResBuf::kRt3dPoint);
+      rb->setPoint3d(OdGePoint3d(xyz[0], xyz[1], xyz[2]));
+    }
+  }
+  if (!rb)
+    throw LispError(L"variable setting rejected: \"" + name + L"\" " + print(v, true));
+  return rb;
+}
+
+CVyDatabase* activeDrawing()
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  return document ? document->GetVyDatabase() : nullptr;
+}
+
+class CVyLISPImpl final : public CVyLISP, private Host
+{
+public:
+  CVyLISPImpl() : m_interp(*this) {}
+
+  // CVyLISP, in its slot order.
+  void ClearSS(int) override {}
+
+  int GetDllInfo(qpx_resbufW** info) override
+  {
+    if (info)
+      *info = nullptr;
+    return QPX_OK;
+  }
+
+  qpx_resbufW* GetArguments() override
+  {
+    std::vector<Node> nodes;
+    for (const Ptr& v : m_arguments)
+      flatten(m_interp, v, nodes, 0);
+    return toQpx(nodes);
+  }
+
+  int GetSym(const wchar_t* name, qpx_resbufW** value) override
+  {
+    if (!name || !*name || !value)
+      return QPX_ERROR;
+    try {
+      std::vector<Node> nodes;
+      flatten(m_interp, m_interp.getSymbolValue(upper(name)), nodes, 0);
+      *value = toQpx(nodes);
+      return QPX_OK;
+    } catch (const LispError&) {
+      return QPX_ERROR;
+    }
+  }
+
+  int Invoke(const qpx_resbufW* call, qpx_resbufW** result) override
+  {
+    if (result)
+      *result = nullptr;
+    try {
+      std::vector<Node> nodes = fromQpx(call);
+      size_t pos = 0;
+      if (!nodes.empty() && nodes[0].type == QPX_T_LIST_BEGIN) {
+        if (nodes.back().type != QPX_T_LIST_END)
+          return QPX_ERROR;
+        nodes.pop_back();
+        pos = 1;
+      }
+      if (pos >= nodes.size() || nodes[pos].type != QPX_T_STRING)
+        return QPX_ERROR;
+      const std::wstring name = upper(nodes[pos++].text);
+      Ptr fn = m_interp.getSymbolValue(name);
+      if (!fn || (fn->kind != Kind::Lambda && fn->kind != Kind::Builtin && fn->kind != Kind::External))
+        return QPX_ERROR;
+      std::vector<Ptr> args;
+      while (pos < nodes.size())
+        args.push_back(unflatten(m_interp, nodes, pos, 0));
+      Ptr value = m_interp.apply(fn, args, name);
+      if (result) {
+        std::vector<Node> out;
+        flatten(m_interp, value, out, 0);
+        *result = toQpx(out);
+      }
+      return QPX_OK;
+    } catch (const LispCancel&) {
+      return QPX_CANCEL;
+    } catch (const LispError& error) {
+      Write(L"; error: " + error.message + L"\n");
+      return QPX_ERROR;
+    }
+  }
+
+  int LoadLisp(const wchar_t* path) override
+  {
+    if (!path || !*path)
+      return QPX_ERROR;
+    std::wstring text;
+    try {
+      text = ReadSourceFile(path);
+    } catch (const LispError& error) {
+      Write(L"; error: " + error.message + L"\n");
+      return QPX_ERROR;
+    }
+    try {
+      m_interp.evalTopLevel(text);
+    } catch (const LispCancel&) {
+      return QPX_CANCEL;
+    } catch (const LispError&) {
+      // Reported by the evaluation.
+      return QPX_ERROR;
+    }
+    const std::wstring name = QFileInfo(QString::fromWCharArray(path)).fileName().toStdWString();
+    if (std::find(m_loaded.begin(), m_loaded.end(), name) == m_loaded.end())
+      m_loaded.push_back(name);
+    return QPX_OK;
+  }
+
+  int LoadApp(const wchar_t* path) override
+  {
+    if (!path || !*path || !m_kernel)
+      return QPX_ERROR;
+    if (m_apps.count(path))
+      return QPX_OK;
+    void* handle = m_kernel->LoadLib(path);
+    if (!handle)
+      return QPX_ERROR;
+    m_apps[path] = handle;
+    return QPX_OK;
+  }
+
+  int UnloadApp(const wchar_t* path) override
+  {
+    auto found = path ? m_apps.find(path) : m_apps.end();
+    if (found == m_apps.end())
+      return QPX_ERROR;
+    dlclose(found->second);
+    m_apps.erase(found);
+    return QPX_OK;
+  }
+
+  int SetReturnResBuf(qpx_resbufW* value) override
+  {
+    int result = QPX_OK;
+    try {
+      std::vector<Node> nodes = fromQpx(value);
+      size_t pos = 0;
+      m_return = nodes.empty() ? nullptr : unflatten(m_interp, nodes, pos, 0);
+      if (pos != nodes.size() && !nodes.empty())
+        result = QPX_ERROR;
+    } catch (const LispError&) {
+      result = QPX_ERROR;
+    }
+    VyLispFreeList(value);
+    return result;
+  }
+
+  qpx_resbufW* Loaded() override
+  {
+    std::vector<Node> nodes;
+    for (const auto& entry : m_externals) {
+      Node n{QPX_T_STRING};
+      n.text = entry.first;
+      nodes.push_back(n);
+    }
+    return toQpx(nodes);
+  }
+
+  int SetSym(const wchar_t* name, const qpx_resbufW* value) override
+  {
+    if (!name || !*name)
+      return QPX_ERROR;
+    try {
+      std::vector<Node> nodes = fromQpx(value);
+      size_t pos = 0;
+      Ptr v = nodes.empty() ? nullptr : unflatten(m_interp, nodes, pos, 0);
+      if (pos != nodes.size() && !nodes.empty())
+        return QPX_ERROR;
+      m_interp.setSymbolValue(upper(name), v);
+      return QPX_OK;
+    } catch (const LispError&) {
+      return QPX_ERROR;
+    }
+  }
+
+  int Register(const wchar_t* name, const wchar_t* text) override { return RegisterWithParam(name, text, 0); }
+
+  int RegisterWithParam(const wchar_t* name, const wchar_t* text, int param) override
+  {
+    if (!name || !*name)
+      return QPX_ERROR;
+    const std::wstring key = upper(name);
+    External& external = m_externals[key];
+    external.text = text ? text : L"";
+    external.param = param;
+    m_interp.defineExternal(key);
+    return QPX_OK;
+  }
+
+  int UnregFunc(const wchar_t* name) override
+  {
+    if (!name)
+      return QPX_ERROR;
+    const std::wstring key = upper(name);
+    if (!m_externals.erase(key))
+      return QPX_ERROR;
+    m_interp.removeExternal(key);
+    return QPX_OK;
+  }
+
+  int RegFunc(const wchar_t* name, int (*function)()) override
+  {
+    if (!name || !*name)
+      return QPX_ERROR;
+    const std::wstring key = upper(name);
+    m_externals[key].function = function;
+    m_interp.defineExternal(key);
+    return QPX_OK;
+  }
+
+  int InvokeText(const wchar_t* text, qpx_resbufW** result) override
+  {
+    if (result)
+      *result = nullptr;
+    if (!text)
+      return QPX_ERROR;
+    try {
+      Ptr value = m_interp.evalTopLevel(text);
+      if (result) {
+        std::vector<Node> nodes;
+        flatten(m_interp, value, nodes, 0);
+        *result = toQpx(nodes);
+      }
+      return kInvokeOk;
+    } catch (const LispCancel&) {
+      return kInvokeCancelled;
+    } catch (const LispReadError&) {
+      return kInvokeUnreadable;
+    } catch (const LispError&) {
+      return kInvokeError;
+    }
+  }
+
+  int Initialize(CVyLISPKernel* kernel) override
+  {
+    m_kernel = kernel;
+    return QPX_OK;
+  }
+
+  void OnNewDialog(void* dialog) override { m_dialogs.push_back(dialog); }
+  void OnStartDialog() override { ++m_dialogsStarted; }
+  void OnTermDialog() override { m_dialogs.clear(); }
+
+  int Execute(const CVyString& text, OdResBufPtr& result, bool) override
+  {
+    try {
+      Ptr value = m_interp.evalTopLevel(text.str());
+      std::vector<Node> nodes;
+      flatten(m_interp, value, nodes, 0);
+      result = toResBuf(nodes);
+      return QPX_OK;
+    } catch (const LispCancel&) {
+      result = OdResBuf::newRb(QPX_CANCEL);
+      return QPX_CANCEL;
+    } catch (const LispError&) {
+      result = OdResBuf::newRb(QPX_ERROR);
+      return QPX_ERROR;
+    }
+  }
+
+  void RunStartup() override
+  {
+    Ptr startup = m_interp.getSymbolValue(L"S::STARTUP");
+    if (!startup || startup->kind != Kind::Lambda)
+      return;
+    try {
+      m_interp.evalTopLevel(L"(S::STARTUP)");
+    } catch (const LispError&) {
+      // Reported on the command line; start-up goes on.
+    }
+  }
+
+  void Uninitialize() override
+  {
+    for (auto& app : m_apps)
+      dlclose(app.second);
+    m_apps.clear();
+    m_kernel = nullptr;
+  }
+
+  void GetLoadedApplications(std::vector<CVyString>& names) override
+  {
+    names.clear();
+    for (const std::wstring& name : m_loaded)
+      names.emplace_back(name);
+  }
+
+  CVyString GetLispFunctionName() override
+  {
+    return m_external.empty() ? CVyString(m_interp.currentFunction()) : CVyString(m_external);
+  }
+
+  ~CVyLISPImpl() override { Uninitialize(); }
+
+private:
+  struct External
+  {
+    std::wstring text;
+    int param = 0;
+    int (*function)() = nullptr;
+  };
+
+  // Host.
+  void Write(const std::wstring& text) override
+  {
+    if (CVySystemServices* hub = GetVySystemServices())
+      hub->Write(CVyString(text));
+  }
+
+  int Command(const std::vector<Ptr>& args) override
+  {
+    CVySystemServices* hub = GetVySystemServices();
+    if (!hub)
+      throw LispError(L"command: no command processor");
+    OdResBufPtr head;
+    OdResBufPtr last;
+    auto append = [&](const OdResBufPtr& rb) {
+      if (!head)
+        head = rb;
+      else
+        last->setNext(rb.get());
+      last = rb;
+    };
+    if (args.empty())
+      append(OdResBuf::newRb(OdResBuf::kRtCancel));
+    for (const Ptr& v : args) {
+      if (!v)
+        continue;
+      OdResBufPtr rb;
+      int count = 0;
+      switch (v->kind) {
+      case Kind::String:
+        rb = OdResBuf::newRb(OdResBuf::kRtString);
+        rb->setString(OdString(v->text.c_str()));
+        break;
+      case Kind::Int:
+        rb = OdResBuf::newRb(OdResBuf::kRtInt32);
+        rb->setInt32(v->intValue);
+        break;
+      case Kind::Real:
+        rb = OdResBuf::newRb(OdResBuf::kRtDouble);
+        rb->setDouble(v->realValue);
+        break;
+      case Kind::Cons: {
+        std::vector<double> xyz;
+        for (Ptr cell = v; cell && cell->kind == Kind::Cons; cell = cell->cdr) {
+          if (!isNumber(cell->car) || ++count > 3)
+            throw LispError(L"bad argument type: point: " + print(v, true) + L" in COMMAND");
+          xyz.push_back(toDouble(cell->car));
+        }
+        if (count < 2)
+          throw LispError(L"bad argument type: point: " + print(v, true) + L" in COMMAND");
+        rb = OdResBuf::newRb(OdResBuf::kRt3dPoint);
+        rb->setPoint3d(OdGePoint3d(xyz[0], xyz[1], count == 3 ? xyz[2] : 0.0));
+        break;
+      }
+      default: throw LispError(L"bad argument type: " + print(v, true) + L" in COMMAND");
+      }
+      append(rb);
+    }
+    CVySystemServices::CVyExpressionParserData data;
+    data.ignoreMacroSymbols = true;
+    data.lispResultWanted = false;
+    OdResBufPtr answer = hub->SendStringToExecute(&data, head);
+    return answer ? answer->restype() : QPX_OK;
+  }
+
+  Ptr GetVar(const std::wstring& name) override
+  {
+    CVyDatabase* db = activeDrawing();
+    if (!db)
+      return nullptr;
+    try {
+      return fromVariable(db->getSysVar(OdString(name.c_str())));
+    } catch (const OdError&) {
+      return nullptr;
+    }
+  }
+
+  Ptr SetVar(const std::wstring& name, const Ptr& value) override
+  {
+    CVyDatabase* db = activeDrawing();
+    if (!db)
+      throw LispError(L"variable setting rejected: \"" + name + L"\": no drawing");
+    OdResBufPtr rb = toVariable(value, name);
+    try {
+      db->setSysVar(OdString(name.c_str()), rb.get());
+    } catch (const OdError& error) {
+      throw LispError(L"variable setting rejected: \"" + name + L"\" " + print(value, true) + L": " +
+                      std::wstring(error.description().c_str()));
+    }
+    return value;
+  }
+
+  void CommandDefined(const std::wstring& name) override
+  {
+    if (m_kernel)
+      m_kernel->VYCCO_RegisterCmd(name.c_str(), 0);
+  }
+
+  // LISP files are code: they load only from trusted places.
+  std::wstring ReadSourceFile(const std::wstring& path) override
+  {
+    QString file = QString::fromStdWString(path);
+    if (!QFileInfo(file).isFile() && QFileInfo(file + ".lsp").isFile())
+      file += ".lsp";
+    if (!QFileInfo(file).isFile()) {
+      if (CVySystemServices* hub = GetVySystemServices()) {
+        const QString found = hub->FindFile(CVyString(file)).toQString();
+        if (!found.isEmpty())
+          file = found;
+      }
+    }
+    if (!QFileInfo(file).isFile())
+      throw LispError(L"LOAD failed: \"" + path + L"\"");
+    CVySecurity* security = GetVySecurity();
+    if (!security || !security->IsPathTrusted(CVyString(file)))
+      throw LispError(L"LOAD refused: \"" + path + L"\" is not in a trusted location");
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+      throw LispError(L"LOAD failed: \"" + path + L"\"");
+    return QString::fromUtf8(in.readAll()).toStdWString();
+  }
+
+  Ptr CallExternal(const std::wstring& name, const std::vector<Ptr>& args) override
+  {
+    auto found = m_externals.find(name);
+    if (found == m_externals.end() || !found->second.function)
+      throw LispError(L"no function definition: " + name);
+    // Nested external calls keep their own arguments and results.
+    std::vector<Ptr> savedArgs = m_arguments;
+    Ptr savedReturn = m_return;
+    std::wstring savedName = m_external;
+    m_arguments = args;
+    m_return = nullptr;
+    m_external = name;
+    const int code = found->second.function();
+    Ptr value = m_return;
+    m_arguments = savedArgs;
+    m_return = savedReturn;
+    m_external = savedName;
+    if (code == QPX_CANCEL)
+      throw LispCancel(L"Function cancelled");
+    if (code == QPX_ERROR)
+      throw LispError(L"function " + name + L" failed");
+    return value;
+  }
+
+  Interpreter m_interp;
+  CVyLISPKernel* m_kernel = nullptr;
+  std::map<std::wstring, External> m_externals;
+  std::map<std::wstring, void*> m_apps;
+  std::vector<std::wstring> m_loaded;
+  std::vector<Ptr> m_arguments;
+  Ptr m_return;
+  std::wstring m_external;
+  std::vector<void*> m_dialogs;
+  int m_dialogsStarted = 0;
+};
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) CVyLISP* CreateVyLISP()
+{
+  return new (std::nothrow) CVyLISPImpl();
+}
+
+extern "C" __attribute__((visibility("default"))) void DeleteVyLISP(CVyLISP* lisp)
+{
+  delete static_cast<CVyLISPImpl*>(lisp);
+}
