@@ -134,7 +134,7 @@ Ptr fnInc(Interpreter&, const Args& a, const std::wstring& n)
   return wrap(static_cast<std::int64_t>(a[0]->intValue) + static_cast<std::int64_t>(step));
 }
 
-bool equalValues(const Ptr& x, const Ptr& y, double fuzz);
+bool equalValues(const Ptr& x, const Ptr& y, double fuzz, int depth = 0);
 
 int compareValues(const Ptr& x, const Ptr& y, const std::wstring& name)
 {
@@ -317,8 +317,10 @@ Ptr fnNth(Interpreter&, const Args& a, const std::wstring& n)
   return cell && cell->kind == Kind::Cons ? cell->car : nullptr;
 }
 
-bool equalValues(const Ptr& x, const Ptr& y, double fuzz)
+bool equalValues(const Ptr& x, const Ptr& y, double fuzz, int depth)
 {
+  if (depth > Interpreter::kMaxReadDepth)
+    throw LispError(L"stack limit reached: lists too deep to compare");
   if (x == y)
     return true;
   if (!x || !y)
@@ -333,12 +335,12 @@ bool equalValues(const Ptr& x, const Ptr& y, double fuzz)
   case Kind::Cons: {
     Ptr p = x, q = y;
     while (p && q && p->kind == Kind::Cons && q->kind == Kind::Cons) {
-      if (!equalValues(p->car, q->car, fuzz))
+      if (!equalValues(p->car, q->car, fuzz, depth + 1))
         return false;
       p = p->cdr;
       q = q->cdr;
     }
-    return equalValues(p, q, fuzz);
+    return equalValues(p, q, fuzz, depth + 1);
   }
   default: return false;
   }

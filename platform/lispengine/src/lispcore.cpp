@@ -9,11 +9,20 @@ namespace vylisp
 {
 Value::~Value()
 {
-  // Long lists are released link by link: a recursive release would exhaust the stack.
-  Ptr next = std::move(cdr);
-  while (next && next.use_count() == 1 && next->kind == Kind::Cons) {
-    Ptr after = std::move(next->cdr);
-    next = std::move(after);
+  // Lists are released cell by cell from a work list: a recursive release of a long or deeply
+  // nested list would exhaust the stack.
+  if (!car && !cdr)
+    return;
+  std::vector<Ptr> pending;
+  pending.push_back(std::move(car));
+  pending.push_back(std::move(cdr));
+  while (!pending.empty()) {
+    Ptr cell = std::move(pending.back());
+    pending.pop_back();
+    if (cell && cell.use_count() == 1 && cell->kind == Kind::Cons) {
+      pending.push_back(std::move(cell->car));
+      pending.push_back(std::move(cell->cdr));
+    }
   }
 }
 

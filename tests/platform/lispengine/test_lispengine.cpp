@@ -184,6 +184,11 @@ TEST_F(EvaluatorTest, DeepRecursionAndDeepNestingStopWithAnError)
   EXPECT_EQ(printed(L"(progn (setq l nil i 0) (while (< i 200000) (setq l (cons i l) i (1+ i))) (length l))"),
             L"200000");
   EXPECT_EQ(printed(L"(progn (setq l nil) 1)"), L"1");
+  // So is a list nested deeply in its first items; comparing it stops with an error.
+  EXPECT_EQ(printed(L"(progn (setq d nil e nil i 0) (while (< i 100000) (setq d (list d) e (list e) i (1+ i))) 1)"),
+            L"1");
+  EXPECT_EQ(printed(L"(equal d e)"), L"error -1");
+  EXPECT_EQ(printed(L"(progn (setq d nil e nil) 2)"), L"2");
 }
 
 TEST_F(EvaluatorTest, CommandSendsItsArgumentsAndACancelEndsTheExpression)
@@ -315,5 +320,26 @@ TEST_F(EvaluatorTest, FilesLoadFromTrustedPlacesOnlyAndAFewHundredLinesLoadQuick
   EXPECT_NE(hub.output.find(L"not in a trusted location"), std::wstring::npos);
   SetVySecurity(nullptr);
   EXPECT_EQ(lisp->LoadLisp(path.toStdWString().c_str()), QPX_ERROR);
+}
+} // namespace
+
+namespace
+{
+TEST_F(EvaluatorTest, StartupRunsTheStartupFunctionAndTheRunningFunctionIsNamed)
+{
+  lisp->RunStartup();
+  printed(L"(defun s::startup () (setq started (strcat \"in \" (name-of-running))))");
+  int (*nameOf)() = []() -> int {
+    qpx_resbufW* rb = nullptr;
+    const std::wstring text = L"\"" + g_lisp->GetLispFunctionName().str() + L"\"";
+    g_lisp->InvokeText(text.c_str(), &rb);
+    return g_lisp->SetReturnResBuf(rb);
+  };
+  g_lisp = lisp;
+  lisp->RegFunc(L"name-of-running", nameOf);
+  lisp->RunStartup();
+  EXPECT_EQ(printed(L"started"), L"\"in NAME-OF-RUNNING\"");
+  EXPECT_EQ(printed(L"(progn (defun outer () (inner)) (defun inner () (name-of-running)) (outer))"),
+            L"\"NAME-OF-RUNNING\"");
 }
 } // namespace
