@@ -85,6 +85,8 @@ CVyCookieJar::CVyCookieJar(QObject* parent) : CVyNetworkCookieStore(parent) {}
 
 CVyCookieJar::~CVyCookieJar() = default;
 
+CVyNetworkCookieStore* CVyCookieJar::Create(QObject* parent) { return new CVyCookieJar(parent); }
+
 QString CVyCookieJar::readFileName() { return cookieFolderForReading() + QStringLiteral("/cookies.ini"); }
 
 QString CVyCookieJar::writeFileName()

@@ -36,6 +36,9 @@ public:
   explicit CVyCookieJar(QObject* parent = nullptr);
   ~CVyCookieJar() override;
 
+  // The factory the program installs for the access manager (CVyNetworkCookieStoreScope).
+  static CVyNetworkCookieStore* Create(QObject* parent);
+
   // Once: cookies and exception lists from the file, then the policies.
   void load() override;
   // Nothing before load.

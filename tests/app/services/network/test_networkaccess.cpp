@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -20,6 +21,7 @@
 #include "network/cvynetworkreplytimer.h"
 #include "cvysession.h"
 #include "services/cvynetworkaccessmanagerimpl.h"
+#include "services/cvyproxywatcher.h"
 #include "services/cvyuserdatafolder.h"
 #include "support/network/loopbackhttpserver.h"
 
@@ -314,6 +316,50 @@ TEST_F(NetworkAccessTest, TheOneArgumentSetProxyYieldsToTheSystemConfiguration)
   EXPECT_FALSE(manager->usesSystemProxyConfiguration());
   EXPECT_EQ(manager->proxy().hostName(), QStringLiteral("socks.example"));
   EXPECT_TRUE(QFile::exists(manager->getConfigFilename()));
+}
+
+TEST_F(NetworkAccessTest, DiscoveryFindsAWorkingRouteOrWarnsAndKeepsTheProxy)
+{
+  scope.resources->probeHost = CVyString(QStringLiteral("127.0.0.1:%1").arg(server.port()));
+  server.route("/", HttpResponse{});
+  EXPECT_TRUE(manager->findProxyServer());
+  ASSERT_EQ(server.requests.size(), 1);
+  EXPECT_EQ(server.requests[0].headers.value("user-agent"), "CAD Browser 1.0");
+
+  HttpResponse silent;
+  silent.hang = true;
+  server.route("/", silent);
+  manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy), true);
+  CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kMessageBox, QMessageBox::Ok);
+  EXPECT_FALSE(manager->findProxyServer());
+  EXPECT_EQ(server.requests.size(), 3) << "the probe is tried once more through the system's proxy";
+  EXPECT_TRUE(CVyScriptedAnswers::Leftovers().isEmpty()) << "one warning";
+  EXPECT_EQ(manager->proxy().type(), QNetworkProxy::NoProxy);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(manager->GetNetworkAccessManager()->findChildren<QNetworkReply*>().isEmpty());
+
+  scope.resources->online = false;
+  EXPECT_FALSE(manager->findProxyServer());
+  EXPECT_EQ(server.requests.size(), 3);
+}
+
+TEST_F(NetworkAccessTest, TheWatchersServerPromptNamesTheUrlTwice)
+{
+  server.route("/w?x=1&y=2", HttpResponse{});
+  QNetworkAccessManager plain;
+  std::unique_ptr<QNetworkReply> reply(plain.get(QNetworkRequest(server.url(QStringLiteral("/w?x=1&y=2")))));
+  QString description;
+  CVyScriptedAnswer answer;
+  answer.apply = [&description](QDialog* dialog) {
+    description = static_cast<CVyDlgProxyDetail*>(dialog)->getDescription();
+    return 0;
+  };
+  CVyScriptedAnswers::Push(CVyScriptedAnswers::kProxyLogin, answer);
+  QAuthenticator authenticator;
+  CVyProxyWatcher::get()->onAuthenticationRequired(reply.get(), &authenticator);
+  const QString url = server.url(QStringLiteral("/w?x=1&amp;y=2")).toString();
+  EXPECT_EQ(description, QStringLiteral("Enter username and password for \"%1\" at %1").arg(url));
+  EXPECT_TRUE(authenticator.user().isEmpty());
 }
 
 class FolderSession : public CVySession

@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QSettings>
 
+#include <QNetworkAccessManager>
+
+#include "services/cvynetworkaccessmanagerimpl.h"
+#include "services/cvyuserdatafolder.h"
 #include "startup/cvycookiejar.h"
 #include "support/network/loopbackhttpserver.h"
 
@@ -47,6 +51,7 @@ class CookieJarTest : public ::testing::Test
 protected:
   void SetUp() override
   {
+    UserAppDataOverride::Refresh();
     scope.resources->webServiceUrl = CVyString(L"https://api.cloud.velkrane.com/api/v1");
     QFile::remove(CVyCookieJar::writeFileName());
     QSettings().clear();
@@ -121,6 +126,27 @@ TEST_F(CookieJarTest, ABareHostRemovesTheSessionIdOfTheBuiltInDomain)
   jar.insertCookie(cookie("sessionId", QStringLiteral(".intranet"), QStringLiteral("/"), true));
   jar.DeleteSessionIdCookies();
   EXPECT_EQ(namesOf(jar.Cookies()), QStringList{"sessionId@.intranet/"});
+}
+
+TEST_F(CookieJarTest, TheAccessManagerLoadsAndSavesTheInstalledJar)
+{
+  {
+    OpenJar jar;
+    jar.load();
+    jar.insertCookie(cookie("token", QStringLiteral(".a.example"), QStringLiteral("/"), true));
+    jar.save();
+  }
+  CVyNetworkCookieStoreScope installed(&CVyCookieJar::Create);
+  CVyNetworkAccessManagerImpl manager;
+  manager.loadSettings();
+  ASSERT_EQ(manager.GetCookies().size(), 1);
+  auto* jar = static_cast<OpenJar*>(manager.GetNetworkAccessManager()->cookieJar());
+  jar->insertCookie(cookie("later", QStringLiteral(".b.example"), QStringLiteral("/"), true));
+  manager.saveSettings();
+
+  CVyCookieJar reread;
+  reread.load();
+  EXPECT_EQ(namesOf(reread.Cookies()), (QStringList{"later@.b.example/", "token@.a.example/"}));
 }
 
 TEST(CookieStream, OtherVersionsAndMangledStreamsGiveWhatParses)
