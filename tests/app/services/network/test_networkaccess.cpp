@@ -128,7 +128,7 @@ TEST_F(NetworkAccessTest, PostBodiesArePercentEncodedFormsOrTheRawBody)
     if (!c.isGet) {
       EXPECT_EQ(server.requests[0].headers.value("content-type"), "application/x-www-form-urlencoded") << c.what;
     }
-    delete reply;
+    reply->deleteLater();
   }
 }
 
