@@ -140,8 +140,10 @@ TEST_F(CookieJarTest, TheAccessManagerLoadsAndSavesTheInstalledJar)
   CVyNetworkAccessManagerImpl manager;
   manager.loadSettings();
   ASSERT_EQ(manager.GetCookies().size(), 1);
-  auto* jar = static_cast<OpenJar*>(manager.GetNetworkAccessManager()->cookieJar());
-  jar->insertCookie(cookie("later", QStringLiteral(".b.example"), QStringLiteral("/"), true));
+  QNetworkCookieJar* jar = manager.GetNetworkAccessManager()->cookieJar();
+  ASSERT_TRUE(dynamic_cast<CVyCookieJar*>(jar));
+  ASSERT_TRUE(jar->setCookiesFromUrl({cookie("later", QStringLiteral(".b.example"), QStringLiteral("/"), true)},
+                                     QUrl(QStringLiteral("http://www.b.example/"))));
   manager.saveSettings();
 
   CVyCookieJar reread;
