@@ -30,7 +30,8 @@ using namespace noru::test::network;
 
 namespace
 {
-const int kTimeout = 150;
+// Short enough for quick tests of the timeout, long enough for a loopback answer on a busy machine.
+const int kTimeout = 300;
 
 struct RecordingReceiver : CVyNetworkReply
 {

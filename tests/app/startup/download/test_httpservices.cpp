@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "services/cvynetworkaccessmanagerimpl.h"
 #include "startup/httpservices.h"
@@ -49,7 +52,7 @@ class DownloadTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    CVyNetworkAccessManagerImpl::setReplyTimeout(200);
+    CVyNetworkAccessManagerImpl::setReplyTimeout(400);
     manager = std::make_unique<CVyNetworkAccessManagerImpl>();
     scope.hub.manager = manager.get();
     target = folder.filePath(QStringLiteral("out.dxf"));
@@ -145,6 +148,46 @@ TEST_F(DownloadTest, AnEmptyBodyGivesAnEmptyFileAndAnUnwritableTargetFails)
   target = folder.path(); // a folder cannot be replaced by a file
   EXPECT_EQ(download(QStringLiteral("/full")), HTTPServices::kFailed);
   EXPECT_TRUE(QFileInfo(folder.path()).isDir());
+}
+
+// A finished reply as the access manager hands it over, for answers a loopback server cannot give.
+class CannedReply : public QNetworkReply
+{
+public:
+  CannedReply(const QUrl& url, int status, const QUrl& location)
+  {
+    setUrl(url);
+    setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
+    setAttribute(QNetworkRequest::RedirectionTargetAttribute, location);
+    open(QIODevice::ReadOnly);
+    setFinished(true);
+  }
+  void abort() override {}
+
+protected:
+  qint64 readData(char*, qint64) override { return -1; }
+};
+
+TEST_F(DownloadTest, ARedirectFromHttpsToHttpIsNotFollowed)
+{
+  server.route("/plain", ok("data"));
+  const QUrl plain = server.url(QStringLiteral("/plain"));
+  QUrl secure = plain;
+  secure.setScheme(QStringLiteral("https"));
+
+  HTTPServices service;
+  QSignalSpy done(&service, &HTTPServices::singleQueryDone);
+  CannedReply downgrade(secure, 302, plain);
+  service.finishedRequest(&downgrade);
+  EXPECT_EQ(done.count(), 1) << "the download ends";
+  QTest::qWait(50);
+  EXPECT_TRUE(server.requests.isEmpty());
+
+  CannedReply same(plain, 302, QUrl(QStringLiteral("/plain")));
+  service.finishedRequest(&same);
+  EXPECT_EQ(done.count(), 1) << "still waiting for the followed request";
+  ASSERT_TRUE(done.wait(5000));
+  EXPECT_EQ(server.requests.size(), 1);
 }
 
 TEST(DownloadFiles, ArePrivateUniqueAndNeverDotNames)
