@@ -1,0 +1,206 @@
+#include "startup/cvycookiejar.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMetaEnum>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "cvyaccessors.h"
+#include "cvylogging.h"
+#include "cvyresources.h"
+
+namespace
+{
+const int kListVersion = 11;
+const char* const kDefaultServiceUrl = "https://api.velkrane.example/api/v1";
+const char* const kDefaultCookieDomain = ".velkrane.example";
+
+QString cookieFolderForReading()
+{
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void ownerOnly(const QString& path) { QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner); }
+
+template <typename Enum>
+int enumValue(const QString& name, int fallback)
+{
+  bool ok = false;
+  const int value = QMetaEnum::fromType<Enum>().keyToValue(name.toLatin1().constData(), &ok);
+  return ok ? value : fallback;
+}
+
+template <typename Enum>
+QString enumName(int value)
+{
+  return QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(value));
+}
+
+void registerCookieList()
+{
+  static const bool registered = [] {
+    qRegisterMetaType<QList<QNetworkCookie>>("QList<QNetworkCookie>");
+    qRegisterMetaTypeStreamOperators<QList<QNetworkCookie>>("QList<QNetworkCookie>");
+    return true;
+  }();
+  (void)registered;
+}
+} // namespace
+
+QDataStream& operator<<(QDataStream& stream, const QList<QNetworkCookie>& cookies)
+{
+  stream << qint32(kListVersion) << qint32(cookies.size());
+  for (const QNetworkCookie& cookie : cookies)
+    stream << cookie.toRawForm(QNetworkCookie::Full);
+  return stream;
+}
+
+QDataStream& operator>>(QDataStream& stream, QList<QNetworkCookie>& cookies)
+{
+  cookies.clear();
+  qint32 version = 0;
+  stream >> version;
+  if (version != kListVersion)
+    return stream;
+  quint32 count = 0;
+  stream >> count;
+  for (quint32 i = 0; i < count && !stream.atEnd(); ++i) {
+    QByteArray raw;
+    stream >> raw;
+    if (stream.status() != QDataStream::Ok)
+      break;
+    const QList<QNetworkCookie> parsed = QNetworkCookie::parseCookies(raw);
+    if (parsed.isEmpty() && !raw.isEmpty())
+      VyLogging::CVyLogging::instance()->WriteToLog(
+        QStringLiteral("CookieJar: Unable to parse saved cookie: %1").arg(QString::fromLatin1(raw)));
+    cookies += parsed;
+  }
+  return stream;
+}
+
+CVyCookieJar::CVyCookieJar(QObject* parent) : CVyNetworkCookieStore(parent) {}
+
+CVyCookieJar::~CVyCookieJar() = default;
+
+CVyNetworkCookieStore* CVyCookieJar::Create(QObject* parent) { return new CVyCookieJar(parent); }
+
+QString CVyCookieJar::readFileName() { return cookieFolderForReading() + QStringLiteral("/cookies.ini"); }
+
+QString CVyCookieJar::writeFileName()
+{
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (folder.isEmpty())
+    folder = QDir::homePath() + QStringLiteral("/.") + QCoreApplication::applicationName();
+  QDir().mkpath(folder);
+  return folder + QStringLiteral("/cookies.ini");
+}
+
+void CVyCookieJar::load()
+{
+  if (m_loaded)
+    return;
+  registerCookieList();
+
+  QSettings file(readFileName(), QSettings::IniFormat);
+  setAllCookies(file.value(QStringLiteral("cookies")).value<QList<QNetworkCookie>>());
+  file.beginGroup(QStringLiteral("Exceptions"));
+  m_block = file.value(QStringLiteral("block")).toStringList();
+  m_allow = file.value(QStringLiteral("allow")).toStringList();
+  m_allowForSession = file.value(QStringLiteral("allowForSession")).toStringList();
+  file.endGroup();
+  m_block.sort();
+  m_allow.sort();
+  m_allowForSession.sort();
+
+  DeleteSessionIdCookies();
+  loadSettings();
+}
+
+void CVyCookieJar::loadSettings()
+{
+  QSettings settings;
+  settings.beginGroup(QStringLiteral("cookies"));
+  m_acceptPolicy = enumValue<AcceptPolicy>(
+    settings.value(QStringLiteral("acceptCookies"), QStringLiteral("AcceptOnlyFromSitesNavigatedTo")).toString(),
+    AcceptOnlyFromSitesNavigatedTo);
+  m_keepPolicy = enumValue<KeepPolicy>(
+    settings.value(QStringLiteral("keepCookiesUntil"), QStringLiteral("KeepUntilExpire")).toString(),
+    KeepUntilExpire);
+  if (m_keepPolicy == KeepUntilExit)
+    setAllCookies(QList<QNetworkCookie>());
+  m_loaded = true;
+}
+
+void CVyCookieJar::save()
+{
+  if (!m_loaded)
+    return;
+  registerCookieList();
+  DeleteSessionIdCookies();
+
+  const QString path = writeFileName();
+  // Made owner-only before anything is written into it: the cookies are login tokens.
+  if (!QFile::exists(path)) {
+    QFile created(path);
+    if (created.open(QIODevice::WriteOnly))
+      created.close();
+  }
+  ownerOnly(path);
+
+  QList<QNetworkCookie> cookies = allCookies();
+  for (int i = cookies.size() - 1; i >= 0; --i) {
+    if (cookies.at(i).isSessionCookie())
+      cookies.removeAt(i);
+  }
+
+  {
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(QStringLiteral("cookies"), QVariant::fromValue(cookies));
+    file.beginGroup(QStringLiteral("Exceptions"));
+    file.setValue(QStringLiteral("block"), m_block);
+    file.setValue(QStringLiteral("allow"), m_allow);
+    file.setValue(QStringLiteral("allowForSession"), m_allowForSession);
+    file.endGroup();
+    file.sync();
+  }
+  ownerOnly(path);
+
+  // Only the policies go into the shared default settings; the cookies stay in the private file.
+  QSettings settings;
+  settings.beginGroup(QStringLiteral("cookies"));
+  settings.setValue(QStringLiteral("acceptCookies"), enumName<AcceptPolicy>(m_acceptPolicy));
+  settings.setValue(QStringLiteral("keepCookiesUntil"), enumName<KeepPolicy>(m_keepPolicy));
+}
+
+void CVyCookieJar::DeleteSessionIdCookies()
+{
+  const CVyResources* resources = GetVyResources();
+  QString address = resources ? resources->GetWebServiceUrl().toQString() : QString();
+  if (address.isEmpty())
+    address = QString::fromLatin1(kDefaultServiceUrl);
+
+  const QUrl url(address, QUrl::TolerantMode);
+  const QString host = url.host(QUrl::FullyDecoded);
+  QString domain;
+  if (!host.isEmpty() && host.contains(QLatin1Char('.'))) {
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    const int suffixDots = url.topLevelDomain(QUrl::FullyDecoded).count(QLatin1Char('.'));
+    QT_WARNING_POP
+    const QStringList labels = host.split(QLatin1Char('.'), Qt::KeepEmptyParts);
+    for (int i = qMax(0, labels.size() - (suffixDots + 1)); i < labels.size(); ++i)
+      domain += QLatin1Char('.') + labels.at(i);
+  }
+  if (domain.isEmpty())
+    domain = QString::fromLatin1(kDefaultCookieDomain);
+
+  QNetworkCookie cookie(QByteArrayLiteral("sessionId"), QByteArray());
+  cookie.setDomain(domain);
+  cookie.setPath(QStringLiteral("/"));
+  deleteCookie(cookie);
+}
+
+QList<QNetworkCookie> CVyCookieJar::Cookies() const { return allCookies(); }
