@@ -1,0 +1,13 @@
+#pragma once
+
+#include "EdCommandContext.h"
+
+// The drawing commands of scripted sessions: lines, undo and redo, setting a variable.
+namespace vycommands
+{
+int Line(OdEdCommandContext* context);
+int U(OdEdCommandContext* context);
+int Undo(OdEdCommandContext* context);
+int Redo(OdEdCommandContext* context);
+int SetVar(OdEdCommandContext* context);
+} // namespace vycommands
