@@ -34,6 +34,7 @@ protected:
       {L"_QUIT", vycommands::Exit},           {L"_LINE", vycommands::Line},
       {L"_U", vycommands::U},                 {L"_UNDO", vycommands::Undo},
       {L"_REDO", vycommands::Redo},           {L"_SETVAR", vycommands::SetVar},
+      {L"_ERASE", vycommands::Erase},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)

@@ -6,6 +6,7 @@
 
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"
+#include "DbSelectionSet.h"
 #include "DbSysVarDict.h"
 #include "EdExceptions.h"
 #include "ResBuf.h"
@@ -121,6 +122,11 @@ OdResBufPtr parsed(const OdResBuf* current, const QString& answer)
     break;
   }
   case OdResBuf::kRtString:
+    value->setString(CVyString(answer).toOdString());
+    break;
+  case OdResBuf::kRtEntName:
+    // A table entry is given by its name; the variable's hook maps it.
+    value = OdResBuf::newRb(OdResBuf::kRtString);
     value->setString(CVyString(answer).toOdString());
     break;
   case OdResBuf::kRtPoint: {
@@ -296,5 +302,29 @@ int SetVar(OdEdCommandContext* context)
       say(io, text(error.description()));
     }
   }
+}
+int Erase(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = databaseOf(context);
+  if (!io || !db)
+    return RTERROR;
+  OdDbSelectionSetPtr selection = io->select(L"Select objects: ");
+  if (selection.isNull() || selection->numEntities() == 0)
+    return RTNORM;
+  db->startUndoRecord();
+  int kept = 0;
+  for (const OdDbObjectId& id : selection->objectIdArray()) {
+    try {
+      OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+      if (object.isNull() || object->erase() != eOk)
+        ++kept;
+    } catch (const OdError&) {
+      ++kept; // on a locked layer, or gone meanwhile
+    }
+  }
+  if (kept > 0)
+    say(io, QStringLiteral("%1 could not be erased.").arg(kept));
+  return RTNORM;
 }
 } // namespace vycommands

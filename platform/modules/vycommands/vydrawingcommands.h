@@ -2,7 +2,8 @@
 
 #include "EdCommandContext.h"
 
-// The drawing commands of scripted sessions: lines, undo and redo, setting a variable.
+// The drawing commands of scripted sessions: lines, erasing, undo and redo, setting a
+// variable.
 namespace vycommands
 {
 int Line(OdEdCommandContext* context);
@@ -10,4 +11,5 @@ int U(OdEdCommandContext* context);
 int Undo(OdEdCommandContext* context);
 int Redo(OdEdCommandContext* context);
 int SetVar(OdEdCommandContext* context);
+int Erase(OdEdCommandContext* context);
 } // namespace vycommands

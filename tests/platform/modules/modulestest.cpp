@@ -7,6 +7,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbHostAppServices.h"
 #include "DbLine.h"
+#include "DbSelectionSet.h"
 #include "EdExceptions.h"
 #include "RxDynamicLinker.h"
 #include "RxInit.h"
@@ -149,10 +150,15 @@ OdCmColor ScriptedIO::getColor(const OdString&, int, const OdCmColor*, const OdS
   throw OdEdCancel();
 }
 
-OdSmartPtr<OdDbSelectionSet> ScriptedIO::select(const OdString&, int, const OdDbSelectionSet*, const OdString&,
-                                                OdEdInputTracker*, OdGePoint3dArray*)
+OdSmartPtr<OdDbSelectionSet> ScriptedIO::select(const OdString& prompt, int, const OdDbSelectionSet*,
+                                                const OdString&, OdEdInputTracker*, OdGePoint3dArray*)
 {
-  throw OdEdCancel();
+  prompts << qs(prompt);
+  OdDbSelectionSetPtr set = OdDbSelectionSet::createObject(nullptr);
+  for (const OdDbObjectId& id : selection)
+    set->append(id);
+  selection.clear();
+  return set;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -271,6 +277,7 @@ void CommandsTest::SetUp()
   newDrawing();
   m_context.document = &m_document;
   m_context.io.answers.clear();
+  m_context.io.selection.clear();
   m_context.io.prompts.clear();
   m_context.io.output.clear();
 }

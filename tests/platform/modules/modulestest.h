@@ -30,6 +30,8 @@ class ScriptedIO : public OdEdUserIO
 {
 public:
   std::deque<QString> answers;
+  // What the next object selection picks.
+  std::vector<OdDbObjectId> selection;
   QStringList prompts;
   QStringList output;
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "DbBlockTableRecord.h"
 #include "DbLine.h"
 #include "EdExceptions.h"
 #include "ResBuf.h"
@@ -69,7 +70,7 @@ TEST(ModulesLoad, EveryEssentialModuleNameLoadsAndUnloads)
 TEST_F(CommandsTest, TheModuleRegistersItsCommandsAndTakesThemAwayWhenUnloaded)
 {
   const char* names[] = {"_DOCINIT", "_NEW", "_OPEN", "_CLOSE", "_CLOSEALL", "_LINE", "_SAVE", "_QSAVE", "_SAVEAS",
-                         "_LOADSCRIPT", "_U", "_UNDO", "_REDO", "_SETVAR", "_EXIT", "_QUIT"};
+                         "_LOADSCRIPT", "_U", "_UNDO", "_REDO", "_SETVAR", "_ERASE", "_EXIT", "_QUIT"};
   for (const char* name : names)
     EXPECT_FALSE(odedRegCmds()->lookupCmd(OdString(QString::fromUtf8(name).toStdWString())).isNull()) << name;
   // Typed names reach them without the "_".
@@ -134,6 +135,27 @@ TEST_F(CommandsTest, UTakesBackTheLastCommandAsOneStepAndRedoBringsItBack)
   EXPECT_TRUE(lines().isEmpty());
   run("_U");
   EXPECT_TRUE(m_context.io.output.contains("Everything has been undone"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// ERASE
+
+TEST_F(CommandsTest, EraseRemovesTheSelectedObjectsAsOneStep)
+{
+  run("_LINE", {"0,0", "1,0", "2,0", "3,0", ""});
+  std::vector<OdDbObjectId> ids;
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(m_db->getModelSpaceId().openObject());
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+    ids.push_back(it->objectId());
+  ASSERT_EQ(ids.size(), 3u);
+  m_context.io.selection = {ids[0], ids[2]};
+  run("_ERASE");
+  EXPECT_EQ(lines(), QStringList({"1,0-2,0"}));
+  run("_U");
+  EXPECT_EQ(lines().size(), 3);
+  // An empty selection erases nothing and leaves nothing to undo.
+  run("_ERASE");
+  EXPECT_EQ(lines().size(), 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -437,6 +459,15 @@ TEST_F(CommandsTest, LoadScriptHandsTheFileToTheScriptEngine)
   EXPECT_TRUE(m_context.io.output.last().contains("start.scr"));
   SetVyScriptEngine(nullptr);
   EXPECT_THROW(run("_LOADSCRIPT", {script.toUtf8().constData()}), OdError);
+}
+
+TEST_F(CommandsTest, ARelativeScriptNameIsTakenInTheFolderTheProgramStartedIn)
+{
+  RecordingScriptEngine engine;
+  SetVyScriptEngine(&engine);
+  run("_LOADSCRIPT", {"batch/plot.scr"});
+  SetVyScriptEngine(nullptr);
+  EXPECT_EQ(engine.loaded, QStringList({QDir::current().absoluteFilePath("batch/plot.scr")}));
 }
 
 TEST_F(CommandsTest, ExitAndQuitAskTheHubToEndTheProgramOnce)

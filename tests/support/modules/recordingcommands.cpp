@@ -13,7 +13,7 @@ const std::vector<OdString>& recordedCommandNames()
   static const std::vector<OdString> names = {
     // Selection, views and documents, as trackers and windows send them.
     L"_MAINSELECT", L"_SNAPGRIP", L"_PAN_INTERNAL", L"_ZOOM", L"_ACTIVATEVIEWPORT", L"_SETACTIVEDOCUMENT",
-    L"_SELECT", L"_HELP", L"_REPEAT", L"_MULTIPLE", L"_MOVE", L"_ERASE", L"_UNDON", L"_REDON",
+    L"_SELECT", L"_HELP", L"_REPEAT", L"_MULTIPLE", L"_MOVE", L"_UNDON", L"_REDON",
     // Sheet sets, publishing and pack-and-go.
     L"_SHEETSET", L"_OPENSHEETSET", L"_NEWSHEETSET", L"_HIDESHEETSET", L"_SSMPUBLISH", L"_SSMPACKANDGO",
     L"_PUBLISH", L"_ETRANSMIT",
