@@ -152,12 +152,17 @@ OdDb::DwgVersion savedVersion(OdDbDatabase* db)
 
 // Writes the drawing as DXF: the program's drawings through their own save, which keeps the
 // backup; others through a temporary file renamed into place, so a failed write loses nothing.
-bool writeDrawing(OdEdUserIO* io, OdDbDatabase* db, const QString& path, OdDb::DwgVersion version)
+// inPlace: the drawing's own file in its own version.
+bool writeDrawing(OdEdUserIO* io, OdDbDatabase* db, const QString& path, OdDb::DwgVersion version,
+                  bool inPlace = false)
 {
   if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db)) {
-    CVyFileDataPtr target = CVyFileData::Create(CVyString(path));
-    target->SetFileType(CVyFileData::kDXF);
-    target->SetDwgVersion(version);
+    CVyFileDataPtr target;
+    if (!inPlace) {
+      target = CVyFileData::Create(CVyString(path));
+      target->SetFileType(CVyFileData::kDXF);
+      target->SetDwgVersion(version);
+    }
     if (drawing->SaveFile(target.get(), false))
       return true;
     say(io, QStringLiteral("The drawing could not be saved to \"%1\".").arg(path));
@@ -344,7 +349,7 @@ int Save(OdEdCommandContext* context)
   const QString name = savedName(db);
   if (name.isEmpty() || QFileInfo(name).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
     return saveAs(io, db);
-  return writeDrawing(io, db, name, savedVersion(db)) ? RTNORM : RTERROR;
+  return writeDrawing(io, db, name, savedVersion(db), true) ? RTNORM : RTERROR;
 }
 
 int SaveAs(OdEdCommandContext* context)

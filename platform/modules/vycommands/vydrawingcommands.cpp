@@ -42,6 +42,14 @@ OdDbObjectId addLine(OdDbDatabase* db, const OdGePoint3d& from, const OdGePoint3
   return space->appendOdDbEntity(line.get());
 }
 
+// Makes the command one step of undo. The program's drawings get their step, with the command's
+// name, from the command processor before the command runs; a second group here would split it.
+void openUndoStep(OdDbDatabase* db)
+{
+  if (!dynamic_cast<CVyDatabase*>(db))
+    db->startUndoRecord();
+}
+
 void eraseObject(const OdDbObjectId& id)
 {
   if (OdDbObjectPtr object = id.openObject(OdDb::kForWrite); !object.isNull())
@@ -156,8 +164,7 @@ int Line(OdEdCommandContext* context)
   OdDbDatabase* db = databaseOf(context);
   if (!io || !db)
     return RTERROR;
-  // The whole command is one step of undo.
-  db->startUndoRecord();
+  openUndoStep(db);
 
   std::vector<OdGePoint3d> points;
   std::vector<OdDbObjectId> segments;
@@ -312,7 +319,7 @@ int Erase(OdEdCommandContext* context)
   OdDbSelectionSetPtr selection = io->select(L"Select objects: ");
   if (selection.isNull() || selection->numEntities() == 0)
     return RTNORM;
-  db->startUndoRecord();
+  openUndoStep(db);
   int kept = 0;
   for (const OdDbObjectId& id : selection->objectIdArray()) {
     try {
