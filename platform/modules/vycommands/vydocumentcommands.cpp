@@ -51,7 +51,8 @@ int openInDocument(OdEdUserIO* io, CVyDocumentManager* manager, CVyDocument* doc
   args.passThrough = nextInt(io);
   if (mode == kOpenLong) {
     const int codePageValue = nextInt(io);
-    if (codePageValue >= 0) {
+    // A value outside the code pages reads the file with its own.
+    if (codePageValue > CP_UNDEFINED && codePageValue < CP_CNT) {
       codePage = static_cast<OdCodePageId>(codePageValue);
       haveCodePage = true;
     }

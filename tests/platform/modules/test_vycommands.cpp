@@ -261,12 +261,12 @@ protected:
 TEST_F(DocInitTest, TheLongOpenListOpensTheFileInTheSubmittedDocument)
 {
   const QByteArray file = m_readable.toUtf8();
-  EXPECT_EQ(execute("_DOCINIT", {"41", "-1", "7", "1252", "2", "secret", "", file.constData(), "1"}), RTNORM);
+  EXPECT_EQ(execute("_DOCINIT", {"41", "-1", "7", "30", "2", "secret", "", file.constData(), "1"}), RTNORM);
   ASSERT_EQ(m_hub->manager.opens.size(), 1u);
   const RecordingManager::OpenCall& call = m_hub->manager.opens[0];
   EXPECT_EQ(call.path, m_readable);
   EXPECT_TRUE(call.haveCodePage);
-  EXPECT_EQ(call.codePage, 1252);
+  EXPECT_EQ(call.codePage, int(CP_ANSI_1252));
   EXPECT_EQ(call.password, "secret");
   EXPECT_EQ(call.args.mode, 43);
   EXPECT_EQ(call.args.flags, 2);
@@ -294,6 +294,7 @@ TEST_F(DocInitTest, AnswersNormalForAReadableFileAndFailureOtherwise)
     {"short list, damaged", {"32", "-1", "0", broken}, RTERROR},
     {"short list, missing", {"33", "0", "0", missing}, RTERROR},
     {"long list, damaged", {"41", "-1", "0", "-1", "0", "", "", broken, "0"}, RTERROR},
+    {"long list, unknown code page", {"41", "-1", "0", "1252", "0", "", "", readable, "0"}, RTNORM},
     {"short list without a name", {"32", "-1", "0", ""}, RTERROR},
     {"unknown mode", {"99", "-1", "0"}, RTERROR},
     {"a text where a number belongs", {"plan", "-1"}, RTERROR},
@@ -348,7 +349,7 @@ TEST_F(DocInitTest, MutatedListsNeverCrashAndSucceedOnlyThroughTheManager)
 {
   const QByteArray readable = m_readable.toUtf8(), broken = m_broken.toUtf8();
   const std::vector<std::vector<QByteArray>> seeds = {
-    {"41", "-1", "7", "1252", "2", "secret", "", readable, "1"},
+    {"41", "-1", "7", "30", "2", "secret", "", readable, "1"},
     {"32", "-1", "0", readable},
     {"42", "-1", "0", "-1", "1", "note", "Plan A", "", "0"},
     {"38", "-1", "0"},
