@@ -175,8 +175,8 @@ int Line(OdEdCommandContext* context)
         io->setLASTPOINT(points.back());
         continue;
       }
-      // Closing needs two segments to close over.
-      const bool canClose = segments.size() >= 2;
+      // Close is offered from the third point on.
+      const bool canClose = points.size() >= 2;
       const OdGePoint3d point =
         io->getPoint(canClose ? L"Specify next point or [Close/Undo]: " : L"Specify next point or [Undo]: ",
                      OdEd::kInpThrowEmpty, &points.back(), canClose ? L"Close Undo" : L"Undo");
@@ -186,7 +186,12 @@ int Line(OdEdCommandContext* context)
     } catch (const OdEdEmptyInput&) {
       return RTNORM;
     } catch (const OdEdKeyword& keyword) {
-      if (keyword.keyword().iCompare(L"Close") == 0 && segments.size() >= 2) {
+      if (keyword.keyword().iCompare(L"Close") == 0) {
+        // A single segment would close onto itself.
+        if (segments.size() < 2) {
+          say(io, QStringLiteral("Closing needs at least two segments."));
+          continue;
+        }
         segments.push_back(addLine(db, points.back(), points.front()));
         io->setLASTPOINT(points.front());
         return RTNORM;

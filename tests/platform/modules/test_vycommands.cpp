@@ -90,15 +90,18 @@ TEST_F(CommandsTest, LineDrawsASegmentPerPointAndEndsOnEnter)
   run("_LINE", {"0,0", "10,0", "10,5", ""});
   EXPECT_EQ(lines(), QStringList({"0,0-10,0", "10,0-10,5"}));
   EXPECT_EQ(m_context.io.prompts,
-            QStringList({"Specify first point: ", "Specify next point or [Undo]: ", "Specify next point or [Undo]: ",
-                         "Specify next point or [Close/Undo]: "}));
+            QStringList({"Specify first point: ", "Specify next point or [Undo]: ",
+                         "Specify next point or [Close/Undo]: ", "Specify next point or [Close/Undo]: "}));
   EXPECT_EQ(m_context.io.getLASTPOINT(), OdGePoint3d(10, 5, 0));
 }
 
 TEST_F(CommandsTest, LineKeywordsUndoTheLastSegmentAndCloseTheFigure)
 {
-  run("_LINE", {"0,0", "4,0", "9,9", "Undo", "4,3", "Close"});
+  // Closing after one segment would draw it back over itself: it asks again.
+  run("_LINE", {"0,0", "4,0", "Close", "9,9", "Undo", "4,3", "Close"});
   EXPECT_EQ(lines(), QStringList({"0,0-4,0", "4,0-4,3", "4,3-0,0"}));
+  EXPECT_TRUE(m_context.io.output.contains("Closing needs at least two segments."));
+  EXPECT_EQ(m_context.io.getLASTPOINT(), OdGePoint3d(0, 0, 0));
 
   // Undo back past the first point asks for a first point again.
   newDrawing();
