@@ -246,6 +246,37 @@ int saveAs(OdEdUserIO* io, OdDbDatabase* db)
     return writeDrawing(io, db, path, version) ? RTNORM : RTERROR;
   }
 }
+// SAVE's work: in place for a named DXF drawing, else as save-as.
+int saveDrawing(OdEdUserIO* io, OdDbDatabase* db)
+{
+  const QString name = savedName(db);
+  if (name.isEmpty() || QFileInfo(name).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
+    return saveAs(io, db);
+  return writeDrawing(io, db, name, savedVersion(db), true) ? RTNORM : RTERROR;
+}
+
+// Closes a document, first offering to save a drawing with changes; false when it stays open.
+bool closeDocument(OdEdCommandContext* context, CVyDocumentManager* manager, CVyDocument* document)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = document == documentOf(context) ? databaseOf(context) : nullptr;
+  if (!db)
+    db = document->GetVyDatabase();
+  if (db && io && db->isModified()) {
+    QString name = QFileInfo(defaultSaveName(db)).completeBaseName();
+    const OdString prompt = CVyString(QStringLiteral("Save changes to %1? [Yes/No/Cancel] <Yes>: ").arg(name)).toOdString();
+    switch (io->getKeyword(prompt, L"Yes No Cancel", 0)) {
+    case 1:
+      break;
+    case 2:
+      return false;
+    default:
+      if (saveDrawing(io, db) != RTNORM)
+        return false;
+    }
+  }
+  return manager->CloseDocument(document);
+}
 } // namespace
 
 int DocInit(OdEdCommandContext* context)
@@ -320,7 +351,7 @@ int Close(OdEdCommandContext* context)
     document = manager->GetActiveDocument();
   if (!document)
     return RTNONE;
-  return manager->CloseDocument(document) ? RTNORM : RTCAN;
+  return closeDocument(context, manager, document) ? RTNORM : RTCAN;
 }
 
 int CloseAll(OdEdCommandContext* context)
@@ -334,7 +365,7 @@ int CloseAll(OdEdCommandContext* context)
     for (it->Start(); !it->Done(); it->Step())
       documents.emplace_back(it->Document());
   for (const CVyDocumentPtr& document : documents)
-    if (document.get() && !manager->CloseDocument(document.get()))
+    if (document.get() && !closeDocument(context, manager, document.get()))
       return RTCAN; // one kept open (its save was cancelled): the rest stay too
   return RTNORM;
 }
@@ -347,10 +378,7 @@ int Save(OdEdCommandContext* context)
     say(io, QStringLiteral("There is no drawing to save."));
     return RTERROR;
   }
-  const QString name = savedName(db);
-  if (name.isEmpty() || QFileInfo(name).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
-    return saveAs(io, db);
-  return writeDrawing(io, db, name, savedVersion(db), true) ? RTNORM : RTERROR;
+  return saveDrawing(io, db);
 }
 
 int SaveAs(OdEdCommandContext* context)

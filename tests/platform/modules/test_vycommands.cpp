@@ -448,6 +448,27 @@ TEST_F(CommandsTest, CloseAllClosesEveryDocumentUntilOneIsKept)
   EXPECT_EQ(m_hub->manager.closed.back(), &m_document);
 }
 
+TEST_F(CommandsTest, CloseOffersToSaveADrawingWithChangesAndKeepsItOnCancel)
+{
+  m_hub->manager.documents = {&m_document};
+  run("_LINE", {"0,0", "1,0", ""});
+  ASSERT_TRUE(m_db->isModified());
+  EXPECT_THROW(run("_CLOSE", {"Cancel"}), OdEdCancel);
+  EXPECT_TRUE(m_hub->manager.closed.empty());
+  EXPECT_EQ(m_context.io.prompts.last(), "Save changes to Drawing1? [Yes/No/Cancel] <Yes>: ");
+
+  // Yes saves first: an untitled drawing asks for its name.
+  const QString file = path("closing.dxf");
+  run("_CLOSE", {"", "", "", file.toUtf8().constData()});
+  EXPECT_TRUE(QFileInfo(file).isFile());
+  EXPECT_EQ(m_hub->manager.closed, (std::vector<CVyDocument*>{&m_document}));
+
+  m_hub->manager.documents = {&m_document};
+  run("_LINE", {"0,0", "1,0", ""});
+  run("_CLOSE", {"No"});
+  EXPECT_EQ(m_hub->manager.closed.size(), 2u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // _LOADSCRIPT, EXIT
 
