@@ -227,14 +227,13 @@ int saveAs(OdEdUserIO* io, OdDbDatabase* db)
     QString name = text(io->getString(prompt, 1, CVyString(proposed).toOdString())).trimmed();
     if (name.isEmpty())
       name = proposed;
-    QFileInfo info(name);
-    if (info.suffix().isEmpty())
-      name += QStringLiteral(".dxf");
-    else if (info.suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0) {
-      say(io, QStringLiteral("Saving in %1 format is not available; save the drawing as DXF.")
-                .arg(info.suffix().toUpper()));
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (suffix == QLatin1String("dwg") || suffix == QLatin1String("dwt") || suffix == QLatin1String("dws")) {
+      say(io, QStringLiteral("Saving in %1 format is not available; save the drawing as DXF.").arg(suffix.toUpper()));
       continue;
     }
+    if (suffix != QLatin1String("dxf"))
+      name += QStringLiteral(".dxf");
     const QString path = absoluteFileName(name);
     if (QFileInfo(path).isDir()) {
       say(io, QStringLiteral("\"%1\" is a folder.").arg(path));
@@ -246,6 +245,7 @@ int saveAs(OdEdUserIO* io, OdDbDatabase* db)
     return writeDrawing(io, db, path, version) ? RTNORM : RTERROR;
   }
 }
+
 // SAVE's work: in place for a named DXF drawing, else as save-as.
 int saveDrawing(OdEdUserIO* io, OdDbDatabase* db)
 {

@@ -198,6 +198,13 @@ TEST_F(CommandsTest, SaveAsOverAnExistingFileAsksAndKeepsItUnlessTold)
   // A name without a suffix becomes a DXF file.
   EXPECT_TRUE(QFileInfo(other + ".dxf").isFile());
 
+  // A DWG name is refused with the message naming DXF; a dotted name gets the suffix.
+  const QString dwg = path("plan.dwg"), dotted = path("plan.v2");
+  run("_SAVEAS", {"", "", dwg.toUtf8().constData(), dotted.toUtf8().constData()});
+  EXPECT_TRUE(m_context.io.output.contains("Saving in DWG format is not available; save the drawing as DXF."));
+  EXPECT_FALSE(QFileInfo::exists(dwg));
+  EXPECT_TRUE(QFileInfo(dotted + ".dxf").isFile());
+
   run("_SAVEAS", {"", "", file.toUtf8().constData(), "Yes"});
   QFile replaced(file);
   ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
