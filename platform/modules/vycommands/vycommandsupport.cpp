@@ -42,8 +42,18 @@ void noteStartFolder()
     startFolder() = QDir::currentPath();
 }
 
-QString absoluteFileName(const QString& name)
+QString unquoted(const QString& answer)
 {
+  // A name with blanks may come quoted.
+  QString name = answer.trimmed();
+  if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+    name = name.mid(1, name.size() - 2);
+  return name;
+}
+
+QString absoluteFileName(const QString& answer)
+{
+  const QString name = unquoted(answer);
   if (name.isEmpty())
     return name;
   const QString folder = startFolder().isEmpty() ? QDir::currentPath() : startFolder();

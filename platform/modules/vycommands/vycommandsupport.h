@@ -28,6 +28,8 @@ CVyDocumentManager* documentManager();
 // are taken.
 void noteStartFolder();
 QString absoluteFileName(const QString& name);
+// The typed file name without blanks around it and without the quotes around a name with blanks.
+QString unquoted(const QString& answer);
 
 // Writes a line to the command's output.
 void say(OdEdUserIO* io, const QString& text);

@@ -224,7 +224,7 @@ int saveAs(OdEdUserIO* io, OdDbDatabase* db)
   const QString proposed = defaultSaveName(db);
   for (;;) {
     const OdString prompt = CVyString(QStringLiteral("Save drawing as <%1>: ").arg(proposed)).toOdString();
-    QString name = text(io->getString(prompt, 1, CVyString(proposed).toOdString())).trimmed();
+    QString name = unquoted(text(io->getString(prompt, 1, CVyString(proposed).toOdString())));
     if (name.isEmpty())
       name = proposed;
     const QString suffix = QFileInfo(name).suffix().toLower();

@@ -498,8 +498,10 @@ TEST_F(CommandsTest, ARelativeScriptNameIsTakenInTheFolderTheProgramStartedIn)
   RecordingScriptEngine engine;
   SetVyScriptEngine(&engine);
   run("_LOADSCRIPT", {"batch/plot.scr"});
+  run("_LOADSCRIPT", {"\"my scripts/plot.scr\""});
   SetVyScriptEngine(nullptr);
-  EXPECT_EQ(engine.loaded, QStringList({QDir::current().absoluteFilePath("batch/plot.scr")}));
+  EXPECT_EQ(engine.loaded, QStringList({QDir::current().absoluteFilePath("batch/plot.scr"),
+                                        QDir::current().absoluteFilePath("my scripts/plot.scr")}));
 }
 
 TEST_F(CommandsTest, ExitAndQuitAskTheHubToEndTheProgramOnce)
