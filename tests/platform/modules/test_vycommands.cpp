@@ -138,6 +138,13 @@ TEST_F(CommandsTest, UTakesBackTheLastCommandAsOneStepAndRedoBringsItBack)
   EXPECT_TRUE(lines().isEmpty());
   run("_U");
   EXPECT_TRUE(m_context.io.output.contains("Everything has been undone"));
+
+  // A count below one asks again.
+  run("_LINE", {"0,0", "1,0", ""});
+  m_context.io.prompts.clear();
+  run("_UNDO", {"0", "-3", ""});
+  EXPECT_EQ(m_context.io.prompts.size(), 3);
+  EXPECT_TRUE(lines().isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -537,11 +544,25 @@ TEST_F(CommandsTest, SetVarOfAReadOnlyVariableSaysSoAndEnds)
   EXPECT_TRUE(m_context.io.output[0].contains("read only"));
 }
 
-TEST_F(CommandsTest, SetVarAsksAgainForAnUnknownName)
+TEST_F(CommandsTest, SetVarAsksAgainForAnUnknownNameAndListsTheNamesForAQuestionMark)
 {
   run("_SETVAR", {"NOSUCHVAR", ""});
   EXPECT_EQ(m_context.io.prompts.size(), 2);
   EXPECT_TRUE(m_context.io.output[0].contains("NOSUCHVAR"));
+
+  m_context.io.output.clear();
+  run("_SETVAR", {"?", ""});
+  EXPECT_TRUE(m_context.io.output.contains("LUNITS"));
+  EXPECT_TRUE(m_context.io.output.contains("LTSCALE"));
+}
+
+TEST_F(CommandsTest, SetVarTakesPointsAsCoordinates)
+{
+  run("_SETVAR", {"SNAPUNIT", "2.5,4"});
+  const OdGePoint2d unit = m_db->getSysVar(L"SNAPUNIT")->getPoint2d();
+  EXPECT_DOUBLE_EQ(unit.x, 2.5);
+  EXPECT_DOUBLE_EQ(unit.y, 4.0);
+  EXPECT_EQ(m_context.io.prompts.last(), "Enter new value for SNAPUNIT <10,10>: ");
 }
 } // namespace modtest
 
