@@ -42,11 +42,45 @@ public:
 };
 using CVyDocumentIteratorPtr = OdSmartPtr<CVyDocumentIterator>;
 
+// The argument block of an open that names its document; its address goes where the open's mode
+// would (a value below 4 is a mode itself).
+struct VyOpenDocumentArgs
+{
+  OdInt32 mode = 0;
+  OdInt32 flags = 0; // 1 recover, 2 read-only
+  CVyDocument* document = nullptr;
+  OdInt32 documentNumber = -1;
+  OdInt32 passThrough = 0;
+  OdInt8 placeholder = 0;
+};
+
+// The argument block of a new drawing that names its document (a value whose lower 32 bits are
+// below 2 is a mode itself).
+struct VyNewDocumentArgs
+{
+  OdInt32 mode = 0;
+  OdInt32 measurement = 0; // bit 0: imperial
+  CVyDocument* document = nullptr;
+  OdInt32 documentNumber = -1;
+};
+
 // The open documents; the documents area implements it.
 class COREKERNEL_EXPORT CVyDocumentManager
 {
 public:
   virtual ~CVyDocumentManager();
+  // The two passes of opening and creating a drawing: modeOrArgs is a mode or the address of a
+  // VyOpenDocumentArgs / VyNewDocumentArgs. Null until the documents area answers them.
+  virtual CVyDocument* OpenDocument(const CVyString& path, OdCodePageId* codePage, unsigned long modeOrArgs,
+                                    const OdString& password)
+  {
+    return nullptr;
+  }
+  virtual CVyDocument* NewDocument(const CVyString& templateName, unsigned long modeOrArgs,
+                                   const OdString& text, const CVyString& drawingName)
+  {
+    return nullptr;
+  }
   virtual CVyDocument* NewDocument(const CVyString& templateName) = 0;
   virtual CVyDocument* OpenDocument(const CVyString& path, OdCodePageId* codePage, int options,
                                     const CVyString& password) = 0;

@@ -25,3 +25,10 @@ private:
   int m_index;
   OdString m_keyword;
 };
+
+// A prompt asked with OdEd::kInpThrowEmpty was answered with nothing (Enter alone).
+class ODSDK_EXPORT OdEdEmptyInput : public OdError
+{
+public:
+  OdEdEmptyInput();
+};

@@ -11,6 +11,15 @@
 class OdDbSelectionSet;
 class OdGsView;
 
+namespace OdEd
+{
+// Prompt options: an empty answer raises OdEdEmptyInput instead of giving the default.
+enum InputOptions
+{
+  kInpThrowEmpty = 0x2
+};
+} // namespace OdEd
+
 // Shows something while a prompt waits (a rubber band, a dragged copy).
 class ODSDK_EXPORT OdEdInputTracker : public OdRxObject
 {

@@ -1,0 +1,64 @@
+#pragma once
+
+// The template of the outside command modules: commands made from a name, flags and a function
+// answering a result code, registered in the SDK's command stack under the module's group when
+// the module initialises and removed with the group when it unloads.
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "EdCommandStack.h"
+#include "ResBuf.h"
+#include "RxModule.h"
+#include "RxObjectImpl.h"
+#include "cvycommand.h"
+
+class VyModuleCommand : public CVyCommand
+{
+public:
+  using Body = std::function<int(OdEdCommandContext*)>;
+
+  static OdSmartPtr<VyModuleCommand> create(const OdString& group, const OdString& globalName, Body body,
+                                           OdInt32 flags = 0)
+  {
+    OdSmartPtr<VyModuleCommand> command = OdRxObjectImpl<VyModuleCommand>::createObject();
+    command->m_group = group;
+    command->m_globalName = globalName;
+    command->m_body = std::move(body);
+    command->AddFlags(flags);
+    return command;
+  }
+
+  const OdString groupName() const override { return m_group; }
+  const OdString globalName() const override { return m_globalName; }
+  int Execute(OdEdCommandContext* context) override { return m_body ? m_body(context) : RTNORM; }
+
+private:
+  OdString m_group;
+  OdString m_globalName;
+  Body m_body;
+};
+
+class VyCommandModule : public OdRxModule
+{
+public:
+  void initApp() override
+  {
+    OdEdCommandStackPtr stack = odedRegCmds();
+    if (stack.isNull())
+      return;
+    for (const OdSmartPtr<VyModuleCommand>& command : commands())
+      stack->addCommand(command.get());
+  }
+
+  void uninitApp() override
+  {
+    if (OdEdCommandStackPtr stack = odedRegCmds())
+      stack->removeGroup(group());
+  }
+
+protected:
+  // The group every command of the module is filed under.
+  virtual OdString group() const = 0;
+  virtual std::vector<OdSmartPtr<VyModuleCommand>> commands() = 0;
+};

@@ -1,0 +1,47 @@
+// The maker's main command module: documents and the commands of a scripted session.
+#include "vycommandmodule.h"
+#include "vycommandsupport.h"
+#include "vydocumentcommands.h"
+#include "vydrawingcommands.h"
+
+namespace
+{
+class VYCommandsModule : public VyCommandModule
+{
+public:
+  void initApp() override
+  {
+    vycommands::noteStartFolder();
+    VyCommandModule::initApp();
+  }
+
+protected:
+  OdString group() const override { return vycommands::groupName(); }
+
+  std::vector<OdSmartPtr<VyModuleCommand>> commands() override
+  {
+    struct Row
+    {
+      const wchar_t* name;
+      VyModuleCommand::Body body;
+    };
+    const Row rows[] = {
+      {L"_DOCINIT", vycommands::DocInit},     {L"_NEW", vycommands::New},
+      {L"_OPEN", vycommands::Open},           {L"_CLOSE", vycommands::Close},
+      {L"_CLOSEALL", vycommands::CloseAll},   {L"_SAVE", vycommands::Save},
+      {L"_QSAVE", vycommands::Save},          {L"_SAVEAS", vycommands::SaveAs},
+      {L"_LOADSCRIPT", vycommands::LoadScript}, {L"_EXIT", vycommands::Exit},
+      {L"_QUIT", vycommands::Exit},           {L"_LINE", vycommands::Line},
+      {L"_U", vycommands::U},                 {L"_UNDO", vycommands::Undo},
+      {L"_REDO", vycommands::Redo},           {L"_SETVAR", vycommands::SetVar},
+      {L"_ERASE", vycommands::Erase},
+    };
+    std::vector<OdSmartPtr<VyModuleCommand>> list;
+    for (const Row& row : rows)
+      list.push_back(VyModuleCommand::create(group(), row.name, row.body));
+    return list;
+  }
+};
+} // namespace
+
+ODRX_DEFINE_DYNAMIC_MODULE(VYCommandsModule)

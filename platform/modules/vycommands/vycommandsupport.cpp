@@ -1,0 +1,68 @@
+#include "vycommandsupport.h"
+
+#include <QDir>
+
+#include "cvyaccessors.h"
+#include "cvycommandcontext.h"
+#include "cvysystemservices.h"
+
+namespace vycommands
+{
+namespace
+{
+QString& startFolder()
+{
+  static QString folder;
+  return folder;
+}
+} // namespace
+
+OdString groupName() { return OdString(L"VYCOMMANDS"); }
+
+OdDbDatabase* databaseOf(OdEdCommandContext* context)
+{
+  return context ? OdDbDatabase::cast(context->baseDatabase()).get() : nullptr;
+}
+
+CVyDocument* documentOf(OdEdCommandContext* context)
+{
+  CVyCommandContext* documentContext = dynamic_cast<CVyCommandContext*>(context);
+  return documentContext ? documentContext->GetVyDocument() : nullptr;
+}
+
+CVyDocumentManager* documentManager()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub ? hub->GetVyDocumentManager() : nullptr;
+}
+
+void noteStartFolder()
+{
+  if (startFolder().isEmpty())
+    startFolder() = QDir::currentPath();
+}
+
+QString unquoted(const QString& answer)
+{
+  // A name with blanks may come quoted.
+  QString name = answer.trimmed();
+  if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+    name = name.mid(1, name.size() - 2);
+  return name;
+}
+
+QString absoluteFileName(const QString& answer)
+{
+  const QString name = unquoted(answer);
+  if (name.isEmpty())
+    return name;
+  const QString folder = startFolder().isEmpty() ? QDir::currentPath() : startFolder();
+  return QDir::cleanPath(QDir(folder).absoluteFilePath(name));
+}
+
+void say(OdEdUserIO* io, const QString& text)
+{
+  if (io)
+    io->putString(CVyString(text).toOdString());
+}
+} // namespace vycommands

@@ -1,0 +1,36 @@
+#pragma once
+
+// What the module's commands share: the drawing, document and hub of a command, file names as a
+// script gives them, and messages on the command line.
+#include <QString>
+
+#include "DbDatabase.h"
+#include "EdCommandContext.h"
+#include "EdUserIO.h"
+#include "cvystring.h"
+
+class CVyDocument;
+class CVyDocumentManager;
+class CVySystemServices;
+
+namespace vycommands
+{
+// The group the module's commands are filed under.
+OdString groupName();
+
+// The drawing the command works on, or null.
+OdDbDatabase* databaseOf(OdEdCommandContext* context);
+// The document the command runs in (its command context's), or null.
+CVyDocument* documentOf(OdEdCommandContext* context);
+CVyDocumentManager* documentManager();
+
+// Remembers the folder the program was started in (the module's load), where relative names
+// are taken.
+void noteStartFolder();
+QString absoluteFileName(const QString& name);
+// The typed file name without blanks around it and without the quotes around a name with blanks.
+QString unquoted(const QString& answer);
+
+// Writes a line to the command's output.
+void say(OdEdUserIO* io, const QString& text);
+} // namespace vycommands

@@ -1,0 +1,425 @@
+#include "vydocumentcommands.h"
+
+#include <vector>
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "DbHostAppServices.h"
+#include "EdExceptions.h"
+#include "MemoryStream.h"
+#include "ResBuf.h"
+#include "cvyaccessors.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "cvyfiledata.h"
+#include "cvyscriptengine.h"
+#include "cvysystemservices.h"
+#include "vycommandsupport.h"
+
+namespace vycommands
+{
+namespace
+{
+// Modes of the document initialisation's argument list.
+constexpr int kOpenLong = 41;
+constexpr int kNewLong = 42;
+constexpr int kOpenSecondPass = 43;
+constexpr int kNewSecondPass = 44;
+
+bool isShortOpen(int mode) { return (mode >= 32 && mode <= 37) || mode == 45; }
+bool isShortNew(int mode) { return mode >= 38 && mode <= 40; }
+
+QString text(const OdString& value) { return QString::fromStdWString(value.str()); }
+
+// The arguments come as the list's next values: integers and texts, in the manager's order.
+int nextInt(OdEdUserIO* io) { return io->getInt(OdString::kEmpty); }
+OdString nextText(OdEdUserIO* io) { return io->getString(OdString::kEmpty, 1); }
+
+int openInDocument(OdEdUserIO* io, CVyDocumentManager* manager, CVyDocument* document, int mode)
+{
+  VyOpenDocumentArgs args;
+  args.mode = kOpenSecondPass;
+  args.document = document;
+  args.documentNumber = document->GetVyNumber();
+  OdCodePageId codePage = CP_UNDEFINED;
+  bool haveCodePage = false;
+  OdString password;
+  OdString fileName;
+  nextInt(io); // the number of the document that was active
+  args.passThrough = nextInt(io);
+  if (mode == kOpenLong) {
+    const int codePageValue = nextInt(io);
+    // A value outside the code pages reads the file with its own.
+    if (codePageValue > CP_UNDEFINED && codePageValue < CP_CNT) {
+      codePage = static_cast<OdCodePageId>(codePageValue);
+      haveCodePage = true;
+    }
+    args.flags = nextInt(io);
+    password = nextText(io);
+    nextText(io); // unused text
+    fileName = nextText(io);
+    args.placeholder = static_cast<OdInt8>(nextInt(io) != 0);
+  } else {
+    fileName = nextText(io);
+  }
+  if (fileName.isEmpty())
+    return RTERROR;
+  CVyDocument* opened = manager->OpenDocument(CVyString(fileName), haveCodePage ? &codePage : nullptr,
+                                              reinterpret_cast<unsigned long>(&args), password);
+  return opened ? RTNORM : RTERROR;
+}
+
+int newInDocument(OdEdUserIO* io, CVyDocumentManager* manager, CVyDocument* document, int mode)
+{
+  VyNewDocumentArgs args;
+  args.mode = kNewSecondPass;
+  args.document = document;
+  args.documentNumber = document->GetVyNumber();
+  OdString templateName;
+  OdString drawingName;
+  OdString note;
+  nextInt(io); // the number of the document that was active
+  nextInt(io);
+  if (mode == kNewLong) {
+    nextInt(io);
+    args.measurement = nextInt(io) & 1;
+    note = nextText(io);
+    drawingName = nextText(io);
+    templateName = nextText(io);
+    nextInt(io);
+  }
+  CVyDocument* made = manager->NewDocument(CVyString(templateName), reinterpret_cast<unsigned long>(&args),
+                                           note, CVyString(drawingName));
+  return made ? RTNORM : RTERROR;
+}
+
+// The reader's own message for a file that did not open.
+QString readerMessage(const QString& path)
+{
+  if (!QFileInfo(path).isFile())
+    return QStringLiteral("Cannot find the file \"%1\".").arg(path);
+  CVySystemServices* hub = GetVySystemServices();
+  OdDbHostAppServices* host = hub ? hub->GetHostAppServices() : nullptr;
+  if (host) {
+    try {
+      host->readFile(CVyString(path).toOdString());
+    } catch (const OdError& error) {
+      return text(error.description());
+    }
+  }
+  return QStringLiteral("The drawing \"%1\" could not be opened.").arg(path);
+}
+
+struct DxfVersion
+{
+  const wchar_t* name;
+  OdDb::DwgVersion version;
+};
+constexpr DxfVersion kVersions[] = {{L"2000", OdDb::kDHL_1015}, {L"2004", OdDb::kDHL_1018},
+                                    {L"2007", OdDb::kDHL_1021}, {L"2010", OdDb::kDHL_1024},
+                                    {L"2013", OdDb::kDHL_1027}, {L"2018", OdDb::kDHL_1032}};
+constexpr int kDefaultVersion = 5;
+
+OdDb::DwgVersion writableVersion(OdDb::DwgVersion version)
+{
+  for (const DxfVersion& v : kVersions)
+    if (v.version == version)
+      return version;
+  return OdDb::kDHL_1032; // older drawings are written in the current version
+}
+
+// The drawing's own file name, empty for a drawing never saved.
+QString savedName(OdDbDatabase* db)
+{
+  if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db)) {
+    const CVyFileData* data = drawing->GetFileData();
+    if (!data || data->IsNew() || data->IsSaveAs() || data->IsReadOnly())
+      return QString();
+    return data->GetFileName().toQString();
+  }
+  return text(db->getFilename());
+}
+
+OdDb::DwgVersion savedVersion(OdDbDatabase* db)
+{
+  if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db))
+    if (const CVyFileData* data = drawing->GetFileData())
+      if (data->GetDwgVersion() != OdDb::kDHL_Unknown)
+        return writableVersion(data->GetDwgVersion());
+  return writableVersion(db->originalFileVersion());
+}
+
+// Writes the drawing as DXF: the program's drawings through their own save, which keeps the
+// backup; others through a temporary file renamed into place, so a failed write loses nothing.
+// inPlace: the drawing's own file in its own version.
+bool writeDrawing(OdEdUserIO* io, OdDbDatabase* db, const QString& path, OdDb::DwgVersion version,
+                  bool inPlace = false)
+{
+  if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db)) {
+    CVyFileDataPtr target;
+    if (!inPlace) {
+      target = CVyFileData::Create(CVyString(path));
+      target->SetFileType(CVyFileData::kDXF);
+      target->SetDwgVersion(version);
+    }
+    if (drawing->SaveFile(target.get(), false))
+      return true;
+    say(io, QStringLiteral("The drawing could not be saved to \"%1\".").arg(path));
+    return false;
+  }
+  try {
+    OdSmartPtr<OdMemoryStream> stream = OdMemoryStream::createNew();
+    db->writeFile(stream.get(), OdDb::kDxf, version);
+    std::vector<char> bytes(static_cast<size_t>(stream->length()));
+    stream->seek(0, OdDb::kSeekFromStart);
+    if (!bytes.empty())
+      stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
+        || !file.commit()) {
+      say(io, QStringLiteral("The drawing could not be saved to \"%1\": %2").arg(path, file.errorString()));
+      return false;
+    }
+  } catch (const OdError& error) {
+    say(io, text(error.description()));
+    return false;
+  }
+  db->setFilename(CVyString(path).toOdString());
+  db->setOriginalFileVersion(version);
+  db->setModified(false);
+  return true;
+}
+
+QString defaultSaveName(OdDbDatabase* db)
+{
+  QString name = savedName(db);
+  if (name.isEmpty()) {
+    if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db))
+      if (const CVyFileData* data = drawing->GetFileData())
+        name = data->GetFileName().toQString();
+    if (name.isEmpty())
+      name = text(db->getFilename());
+    if (name.isEmpty())
+      name = QStringLiteral("Drawing1.dxf");
+  }
+  const QFileInfo info(name);
+  if (info.suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
+    name = info.path() == QLatin1String(".") ? info.completeBaseName() + QStringLiteral(".dxf")
+                                             : info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".dxf");
+  return name;
+}
+
+int saveAs(OdEdUserIO* io, OdDbDatabase* db)
+{
+  while (io->getKeyword(L"Enter file format [DXF/DWG] <DXF>: ", L"DXF DWG", 0) == 1)
+    say(io, QStringLiteral("Saving in DWG format is not available; save the drawing as DXF."));
+  int index = io->getKeyword(L"Enter DXF version [2000/2004/2007/2010/2013/2018] <2018>: ",
+                             L"2000 2004 2007 2010 2013 2018", kDefaultVersion);
+  if (index < 0 || index >= int(sizeof(kVersions) / sizeof(kVersions[0])))
+    index = kDefaultVersion;
+  const OdDb::DwgVersion version = kVersions[index].version;
+
+  const QString proposed = defaultSaveName(db);
+  for (;;) {
+    const OdString prompt = CVyString(QStringLiteral("Save drawing as <%1>: ").arg(proposed)).toOdString();
+    QString name = unquoted(text(io->getString(prompt, 1, CVyString(proposed).toOdString())));
+    if (name.isEmpty())
+      name = proposed;
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (suffix == QLatin1String("dwg") || suffix == QLatin1String("dwt") || suffix == QLatin1String("dws")) {
+      say(io, QStringLiteral("Saving in %1 format is not available; save the drawing as DXF.").arg(suffix.toUpper()));
+      continue;
+    }
+    if (suffix != QLatin1String("dxf"))
+      name += QStringLiteral(".dxf");
+    const QString path = absoluteFileName(name);
+    if (QFileInfo(path).isDir()) {
+      say(io, QStringLiteral("\"%1\" is a folder.").arg(path));
+      continue;
+    }
+    if (QFileInfo::exists(path)
+        && io->getKeyword(L"A drawing with this name already exists. Replace it? [Yes/No] <No>: ", L"Yes No", 1) != 0)
+      continue;
+    return writeDrawing(io, db, path, version) ? RTNORM : RTERROR;
+  }
+}
+
+// SAVE's work: in place for a named DXF drawing, else as save-as.
+int saveDrawing(OdEdUserIO* io, OdDbDatabase* db)
+{
+  const QString name = savedName(db);
+  if (name.isEmpty() || QFileInfo(name).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
+    return saveAs(io, db);
+  return writeDrawing(io, db, name, savedVersion(db), true) ? RTNORM : RTERROR;
+}
+
+// Closes a document, first offering to save a drawing with changes; false when it stays open.
+bool closeDocument(OdEdCommandContext* context, CVyDocumentManager* manager, CVyDocument* document)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = document == documentOf(context) ? databaseOf(context) : nullptr;
+  if (!db)
+    db = document->GetVyDatabase();
+  if (db && io && db->isModified()) {
+    QString name = QFileInfo(defaultSaveName(db)).completeBaseName();
+    const OdString prompt = CVyString(QStringLiteral("Save changes to %1? [Yes/No/Cancel] <Yes>: ").arg(name)).toOdString();
+    switch (io->getKeyword(prompt, L"Yes No Cancel", 0)) {
+    case 1:
+      break;
+    case 2:
+      return false;
+    default:
+      if (saveDrawing(io, db) != RTNORM)
+        return false;
+    }
+  }
+  return manager->CloseDocument(document);
+}
+} // namespace
+
+int DocInit(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  CVyDocument* document = documentOf(context);
+  CVyDocumentManager* manager = documentManager();
+  if (!io || !document || !manager)
+    return RTERROR;
+  try {
+    const int mode = nextInt(io);
+    if (mode == kOpenLong || isShortOpen(mode))
+      return openInDocument(io, manager, document, mode);
+    if (mode == kNewLong || isShortNew(mode))
+      return newInDocument(io, manager, document, mode);
+    return RTERROR;
+  } catch (const OdEdCancel&) {
+    return RTCAN;
+  } catch (const OdError&) {
+    // A list that does not hold what its mode says opens nothing.
+    return RTERROR;
+  }
+}
+
+int New(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  CVyDocumentManager* manager = documentManager();
+  if (!manager) {
+    say(io, QStringLiteral("No drawing can be created now."));
+    return RTERROR;
+  }
+  if (!manager->NewDocument(CVyString(), 0UL, OdString::kEmpty, CVyString())) {
+    say(io, QStringLiteral("A new drawing could not be created."));
+    return RTERROR;
+  }
+  return RTNORM;
+}
+
+int Open(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  if (!io)
+    return RTERROR;
+  const QString name = text(io->getString(L"Enter name of drawing to open: ", 1)).trimmed();
+  if (name.isEmpty())
+    return RTNONE;
+  const QString path = absoluteFileName(name);
+  CVyDocumentManager* manager = documentManager();
+  if (!manager) {
+    say(io, QStringLiteral("No drawing can be opened now."));
+    return RTERROR;
+  }
+  if (!QFileInfo(path).isFile()) {
+    say(io, readerMessage(path));
+    return RTERROR;
+  }
+  if (!manager->OpenDocument(CVyString(path), nullptr, 0UL, OdString::kEmpty)) {
+    say(io, readerMessage(path));
+    return RTERROR;
+  }
+  return RTNORM;
+}
+
+int Close(OdEdCommandContext* context)
+{
+  CVyDocumentManager* manager = documentManager();
+  if (!manager)
+    return RTERROR;
+  CVyDocument* document = documentOf(context);
+  if (!document)
+    document = manager->GetActiveDocument();
+  if (!document)
+    return RTNONE;
+  return closeDocument(context, manager, document) ? RTNORM : RTCAN;
+}
+
+int CloseAll(OdEdCommandContext* context)
+{
+  CVyDocumentManager* manager = documentManager();
+  if (!manager)
+    return RTERROR;
+  // Taken first: closing changes the list being walked.
+  std::vector<CVyDocumentPtr> documents;
+  if (CVyDocumentIteratorPtr it = manager->NewIterator())
+    for (it->Start(); !it->Done(); it->Step())
+      documents.emplace_back(it->Document());
+  for (const CVyDocumentPtr& document : documents)
+    if (document.get() && !closeDocument(context, manager, document.get()))
+      return RTCAN; // one kept open (its save was cancelled): the rest stay too
+  return RTNORM;
+}
+
+int Save(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = databaseOf(context);
+  if (!io || !db) {
+    say(io, QStringLiteral("There is no drawing to save."));
+    return RTERROR;
+  }
+  return saveDrawing(io, db);
+}
+
+int SaveAs(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = databaseOf(context);
+  if (!io || !db) {
+    say(io, QStringLiteral("There is no drawing to save."));
+    return RTERROR;
+  }
+  return saveAs(io, db);
+}
+
+int LoadScript(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  if (!io)
+    return RTERROR;
+  const QString name = text(io->getString(L"Enter script file name: ", 1)).trimmed();
+  if (name.isEmpty())
+    return RTNONE;
+  const QString path = absoluteFileName(name);
+  CVyScriptEngine* engine = GetVyScriptEngine();
+  if (!engine) {
+    say(io, QStringLiteral("Scripts cannot be run now."));
+    return RTERROR;
+  }
+  if (!engine->LoadScript(CVyString(path))) {
+    say(io, QStringLiteral("Cannot find script %1").arg(path));
+    return RTERROR;
+  }
+  return RTNORM;
+}
+
+int Exit(OdEdCommandContext*)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  if (!hub)
+    return RTERROR;
+  if (!hub->IsApplicationExiting())
+    hub->ExitApplication(0);
+  return RTNORM;
+}
+} // namespace vycommands
