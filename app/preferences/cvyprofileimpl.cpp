@@ -170,9 +170,14 @@ void CVyProfileImpl::Load(CVySettingsImpl* source, int)
 {
   if (!source)
     return;
+  CVyProfileManagerImpl* manager = CVyProfileManagerImpl::Instance();
   if (source->HasKey(kProfileGroup, kNameKey)) {
     const CVyString name(source->Read<QString>(kProfileGroup, kNameKey));
-    if (!name.isEmpty())
+    // A file's name that could not name a folder, or that another profile already carries, is
+    // not taken over.
+    const CVyProfileImpl* holder = manager && !m_fixed ? manager->GetProfile(name) : nullptr;
+    if (!name.isEmpty() && (m_fixed || CVyProfileManagerImpl::IsValidProfileName(name)) &&
+        (!holder || holder == this))
       m_name = name;
   }
   if (source->HasKey(kProfileGroup, kDescriptionKey))
@@ -183,7 +188,6 @@ void CVyProfileImpl::Load(CVySettingsImpl* source, int)
     m_importPathInfo = true;
   }
 
-  CVyProfileManagerImpl* manager = CVyProfileManagerImpl::Instance();
   if (m_fixed) {
     if (source->HasGroup(kNamesGroup)) {
       for (const CVyString& key : source->GetKeys(kNamesGroup))
