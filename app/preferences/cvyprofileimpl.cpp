@@ -175,9 +175,10 @@ void CVyProfileImpl::Load(CVySettingsImpl* source, int)
     const CVyString name(source->Read<QString>(kProfileGroup, kNameKey));
     // A file's name that could not name a folder, or that another profile already carries, is
     // not taken over.
-    const CVyProfileImpl* holder = manager && !m_fixed ? manager->GetProfile(name) : nullptr;
-    if (!name.isEmpty() && (m_fixed || CVyProfileManagerImpl::IsValidProfileName(name)) &&
-        (!holder || holder == this))
+    CVyProfileImpl* holder = manager && !m_fixed ? manager->GetProfile(name) : nullptr;
+    const bool sameFiles = holder == this || (holder && holder->GetSettingsImpl() && m_settings &&
+                                              holder->GetSettingsImpl()->GetFileName() == m_settings->GetFileName());
+    if (!name.isEmpty() && (m_fixed || CVyProfileManagerImpl::IsValidProfileName(name)) && (!holder || sameFiles))
       m_name = name;
   }
   if (source->HasKey(kProfileGroup, kDescriptionKey))

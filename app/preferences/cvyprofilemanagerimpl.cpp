@@ -22,7 +22,8 @@ const CVyString CVyProfileManagerImpl::s_FixedName(L"fixed");
 
 namespace
 {
-CVyProfileManagerImpl* g_latest = nullptr;
+// The live managers, latest last.
+std::vector<CVyProfileManagerImpl*> g_live;
 
 CVyHostAppServices* hostServices()
 {
@@ -103,7 +104,7 @@ bool CVyProfileManagerImpl::Migration::Port(const CVyString&, QString& error)
 
 CVyProfileManagerImpl::CVyProfileManagerImpl()
 {
-  g_latest = this;
+  g_live.push_back(this);
   CVySettingsImpl::SetFileNameRule(&storeFileName);
 }
 
@@ -112,8 +113,7 @@ CVyProfileManagerImpl::~CVyProfileManagerImpl()
   m_current = nullptr;
   m_profiles.clear();
   m_fixed.reset();
-  if (g_latest == this)
-    g_latest = nullptr;
+  g_live.erase(std::remove(g_live.begin(), g_live.end(), this), g_live.end());
 }
 
 CVyProfileManagerImpl* CVyProfileManagerImpl::Instance()
@@ -122,7 +122,7 @@ CVyProfileManagerImpl* CVyProfileManagerImpl::Instance()
     if (auto* manager = dynamic_cast<CVyProfileManagerImpl*>(services->GetVyProfileManager()))
       return manager;
   }
-  return g_latest;
+  return g_live.empty() ? nullptr : g_live.back();
 }
 
 void CVyProfileManagerImpl::SetMigration(Migration* migration)
