@@ -176,9 +176,11 @@ void CVyProfileImpl::Load(CVySettingsImpl* source, int)
     // A file's name that could not name a folder, or that another profile already carries, is
     // not taken over.
     CVyProfileImpl* holder = manager && !m_fixed ? manager->GetProfile(name) : nullptr;
-    const bool sameFiles = holder == this || (holder && holder->GetSettingsImpl() && m_settings &&
-                                              holder->GetSettingsImpl()->GetFileName() == m_settings->GetFileName());
-    if (!name.isEmpty() && (m_fixed || CVyProfileManagerImpl::IsValidProfileName(name)) && (!holder || sameFiles))
+    const bool sameFiles =
+      holder == this || (holder && holder->GetSettingsImpl() && m_settings &&
+                         holder->GetSettingsImpl()->GetFileName() == m_settings->GetFileName());
+    if (!name.isEmpty() && (m_fixed || CVyProfileManagerImpl::IsValidProfileName(name)) &&
+        (!holder || sameFiles))
       m_name = name;
   }
   if (source->HasKey(kProfileGroup, kDescriptionKey))
@@ -211,7 +213,8 @@ void CVyProfileImpl::Load(CVySettingsImpl* source, int)
     }
     for (const wchar_t* key : {L"CIPBUILDS", L"CIPGUID"}) {
       if (source->HasKey(kCipGroup, CVyString(key)))
-        m_settings->Write<QString>(kCipGroup, CVyString(key), source->Read<QString>(kCipGroup, CVyString(key)));
+        m_settings->Write<QString>(kCipGroup, CVyString(key),
+                                   source->Read<QString>(kCipGroup, CVyString(key)));
     }
   }
 }
@@ -253,7 +256,8 @@ void CVyProfileImpl::Save(CVySettingsImpl* target)
       target->Write<QString>(kNamesGroup, entry.first, entry.second.toQString());
     // Without a current profile the stored name stays, so the next start finds it again.
     if (manager && manager->ProfileGetCurrent())
-      target->Write<QString>(kVariablesGroup, kCurrentProfileKey, manager->ProfileGetCurrent()->GetName().toQString());
+      target->Write<QString>(kVariablesGroup, kCurrentProfileKey,
+                             manager->ProfileGetCurrent()->GetName().toQString());
     if (manager)
       target->Write<QString>(kPrevVersionGroup, kVersionKey, manager->GetPreviousUserVersion().toQString());
     // A changed top-level window mode takes effect once the fixed profile has been saved.
@@ -347,7 +351,8 @@ bool CVyProfileImpl::SaveDefaultCopy(CVyProfileImpl* other)
         const int slash = it.key().lastIndexOf(QLatin1Char('/'));
         if (slash <= 0)
           continue;
-        m_copy->Write<QVariant>(CVyString(it.key().left(slash)), CVyString(it.key().mid(slash + 1)), it.value());
+        m_copy->Write<QVariant>(CVyString(it.key().left(slash)), CVyString(it.key().mid(slash + 1)),
+                                it.value());
       }
     }
   }

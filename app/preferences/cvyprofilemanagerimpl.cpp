@@ -57,7 +57,8 @@ bool isPlainFolderName(const QString& name)
 
 // ---- The default migration ----
 
-bool CVyProfileManagerImpl::Migration::GetCurrentUserVersions(CVyString& userVersion, std::vector<int>& versions)
+bool CVyProfileManagerImpl::Migration::GetCurrentUserVersions(CVyString& userVersion,
+                                                              std::vector<int>& versions)
 {
   versions.clear();
   userVersion = CVyString();
@@ -137,10 +138,12 @@ CVyString CVyProfileManagerImpl::UnnamedProfileName()
 
 // ---- Finding and listing ----
 
-std::vector<std::unique_ptr<CVyProfileImpl>>::iterator CVyProfileManagerImpl::findListed(const CVyString& name)
+std::vector<std::unique_ptr<CVyProfileImpl>>::iterator
+CVyProfileManagerImpl::findListed(const CVyString& name)
 {
-  return std::find_if(m_profiles.begin(), m_profiles.end(),
-                      [&](const std::unique_ptr<CVyProfileImpl>& p) { return p->GetName().equalNoCase(name); });
+  return std::find_if(m_profiles.begin(), m_profiles.end(), [&](const std::unique_ptr<CVyProfileImpl>& p) {
+    return p->GetName().equalNoCase(name);
+  });
 }
 
 CVyProfileImpl* CVyProfileManagerImpl::GetProfile(const CVyString& name) const
@@ -180,21 +183,50 @@ int CVyProfileManagerImpl::FireEvent(int kind, const CVyString& name, CVySetting
   const std::vector<CVyProfileManagerReactor*> reactors = m_reactors;
   for (CVyProfileManagerReactor* reactor : reactors) {
     switch (kind) {
-    case kCurrentProfileChanged: reactor->currentProfileChanged(name); break;
-    case kCurrentProfileReset: reactor->currentProfileReset(name); break;
-    case kCurrentProfileSaved: reactor->currentProfileSaved(name); break;
-    case kCurrentProfileLoaded: reactor->currentProfileLoaded(name); break;
-    case kCurrentProfileWillBeReset: reactor->currentProfileWillBeReset(name); break;
-    case kCurrentProfileWillBeSaved: reactor->currentProfileWillBeSaved(name, settings); break;
-    case kCurrentProfileWillBeLoaded: reactor->currentProfileWillBeLoaded(name, settings); break;
-    case kCurrentProfileWillChange: reactor->currentProfileWillChange(name); break;
-    case kProfileReset: reactor->profileReset(name); break;
-    case kProfileSaved: reactor->profileSaved(name); break;
-    case kProfileLoaded: reactor->profileLoaded(name); break;
-    case kProfileWillBeSaved: reactor->profileWillBeSaved(name); break;
-    case kProfileWillBeLoaded: reactor->profileWillBeLoaded(name, settings); break;
-    case kProfileWillReset: reactor->profileWillReset(name); break;
-    default: return kNotApplicable;
+    case kCurrentProfileChanged:
+      reactor->currentProfileChanged(name);
+      break;
+    case kCurrentProfileReset:
+      reactor->currentProfileReset(name);
+      break;
+    case kCurrentProfileSaved:
+      reactor->currentProfileSaved(name);
+      break;
+    case kCurrentProfileLoaded:
+      reactor->currentProfileLoaded(name);
+      break;
+    case kCurrentProfileWillBeReset:
+      reactor->currentProfileWillBeReset(name);
+      break;
+    case kCurrentProfileWillBeSaved:
+      reactor->currentProfileWillBeSaved(name, settings);
+      break;
+    case kCurrentProfileWillBeLoaded:
+      reactor->currentProfileWillBeLoaded(name, settings);
+      break;
+    case kCurrentProfileWillChange:
+      reactor->currentProfileWillChange(name);
+      break;
+    case kProfileReset:
+      reactor->profileReset(name);
+      break;
+    case kProfileSaved:
+      reactor->profileSaved(name);
+      break;
+    case kProfileLoaded:
+      reactor->profileLoaded(name);
+      break;
+    case kProfileWillBeSaved:
+      reactor->profileWillBeSaved(name);
+      break;
+    case kProfileWillBeLoaded:
+      reactor->profileWillBeLoaded(name, settings);
+      break;
+    case kProfileWillReset:
+      reactor->profileWillReset(name);
+      break;
+    default:
+      return kNotApplicable;
     }
   }
   if (m_current) {
@@ -213,13 +245,15 @@ bool CVyProfileManagerImpl::SaveProfile(CVyProfileImpl* profile)
   if (!profile)
     return false;
   CVySettingsImpl* store = profile->BeginSave();
-  FireEvent(profile == m_current ? kCurrentProfileWillBeSaved : kProfileWillBeSaved, profile->GetName(), store);
+  FireEvent(profile == m_current ? kCurrentProfileWillBeSaved : kProfileWillBeSaved, profile->GetName(),
+            store);
   // Written before the saved announcement, so that no reactor hears of a save that failed.
   const bool written = profile->EndSave();
   FireEvent(profile == m_current ? kCurrentProfileSaved : kProfileSaved, profile->GetName(), nullptr);
   if (!written && store)
     VyLogging::CVyLogging::instance()->WriteToLog(
-      QStringLiteral("Profile \"%1\" could not be saved to %2.").arg(profile->GetName().toQString(), store->GetFileName()));
+      QStringLiteral("Profile \"%1\" could not be saved to %2.")
+        .arg(profile->GetName().toQString(), store->GetFileName()));
   return written;
 }
 
@@ -228,7 +262,8 @@ void CVyProfileManagerImpl::LoadProfile(CVyProfileImpl* profile, int mode)
   if (!profile)
     return;
   CVySettingsImpl* store = profile->BeginLoad(mode);
-  FireEvent(profile == m_current ? kCurrentProfileWillBeLoaded : kProfileWillBeLoaded, profile->GetName(), store);
+  FireEvent(profile == m_current ? kCurrentProfileWillBeLoaded : kProfileWillBeLoaded, profile->GetName(),
+            store);
   profile->EndLoad();
   FireEvent(profile == m_current ? kCurrentProfileLoaded : kProfileLoaded, profile->GetName(), nullptr);
 }
@@ -351,7 +386,8 @@ bool CVyProfileManagerImpl::IsValidProfileName(const CVyString& name)
   const QString text = name.toQString();
   if (!isPlainFolderName(text) || text.startsWith(QLatin1Char('.')))
     return false;
-  return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+  return std::none_of(text.cbegin(), text.cend(),
+                      [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 CVyString CVyProfileManagerImpl::GetFileName(const CVyString& name)
@@ -419,8 +455,8 @@ CVyString CVyProfileManagerImpl::GetUserDataPath(const CVyString& version, const
   const QString root = UserDataRoot();
   if (root.isEmpty())
     return CVyString();
-  const QString path = root + QLatin1Char('/') + version.toQString() + QLatin1Char('/') + subfolder.toQString() +
-                       QLatin1Char('/');
+  const QString path = root + QLatin1Char('/') + version.toQString() + QLatin1Char('/') +
+                       subfolder.toQString() + QLatin1Char('/');
   return CVyString(native(QDir::cleanPath(path)));
 }
 

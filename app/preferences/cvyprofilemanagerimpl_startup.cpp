@@ -82,6 +82,9 @@ bool CVyProfileManagerImpl::throwAwayUserData()
 
 void CVyProfileManagerImpl::OnDWGDirectInitialized()
 {
+  // A second start would list every profile twice.
+  if (m_fixed)
+    return;
   CVySettingsImpl::OnCreate();
   const bool worker = CVyTestUtils::IsATFMPWorker();
   const bool testMode = CVyTestUtils::IsATFMode();
@@ -136,9 +139,11 @@ void CVyProfileManagerImpl::OnDWGDirectInitialized()
   if (migrationDue && !testMode) {
     QString error;
     if (m_migration->Port(m_userVersion, error)) {
-      CVyMessageBox::information(nullptr, messageTitle(), tr("Migration process completed."), QMessageBox::Ok);
+      CVyMessageBox::information(nullptr, messageTitle(), tr("Migration process completed."),
+                                 QMessageBox::Ok);
     } else {
-      CVyMessageBox::warning(nullptr, messageTitle(), tr("Migration process failed.") + QStringLiteral("\n\n") + error,
+      CVyMessageBox::warning(nullptr, messageTitle(),
+                             tr("Migration process failed.") + QStringLiteral("\n\n") + error,
                              QMessageBox::Ok);
     }
     migratedFrom = m_migration->MigratedFrom();
@@ -179,7 +184,8 @@ void CVyProfileManagerImpl::loadNamedProfiles(const CVyString& profilesFolder, C
   for (const QString& folder : folders) {
     const CVyString key(folder);
     if (!IsValidProfileName(key)) {
-      logLine(QStringLiteral("Profiles: the folder \"%1\" is no profile name and is left alone.").arg(folder));
+      logLine(
+        QStringLiteral("Profiles: the folder \"%1\" is no profile name and is left alone.").arg(folder));
       continue;
     }
     auto profile = std::make_unique<CVyProfileImpl>(CVyString(), false);

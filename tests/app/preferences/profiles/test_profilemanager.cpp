@@ -54,7 +54,6 @@ public:
   std::vector<CVySettings*> stores;
 };
 
-
 class ProfileManagerTest : public ::testing::Test
 {
 protected:
@@ -176,9 +175,9 @@ TEST(ProfileNames, OnlyNamesThatCanNameAFolderAreTaken)
     const wchar_t* name;
     bool valid;
   };
-  const Case cases[] = {{L"", false},        {L".", false},      {L"..", false},      {L".hidden", false},
-                        {L"a/b", false},     {L"../up", false},  {L"a\\b", false},    {L"tab\there", false},
-                        {L"Default", true},  {L"My Profile", true}, {L"a:b*c", true}, {L"x..y", true}};
+  const Case cases[] = {{L"", false},       {L".", false},         {L"..", false},   {L".hidden", false},
+                        {L"a/b", false},    {L"../up", false},     {L"a\\b", false}, {L"tab\there", false},
+                        {L"Default", true}, {L"My Profile", true}, {L"a:b*c", true}, {L"x..y", true}};
   for (const Case& c : cases)
     EXPECT_EQ(CVyProfileManagerImpl::IsValidProfileName(CVyString(c.name)), c.valid)
       << CVyString(c.name).toQString().toStdString();
@@ -276,8 +275,8 @@ TEST(InstallerFiles, OnlyFilesNoOneElseCanChangeAreTrusted)
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
-  const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                         QFileDevice::ReadOther;
+  const QFileDevice::Permissions owner =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
   ASSERT_TRUE(QFile::setPermissions(path, owner));
   EXPECT_TRUE(CVyProfileManagerImpl::IsTrustedInstallerFile(path));
   ASSERT_TRUE(QFile::setPermissions(path, owner | QFileDevice::WriteGroup));
@@ -287,6 +286,8 @@ TEST(InstallerFiles, OnlyFilesNoOneElseCanChangeAreTrusted)
   EXPECT_FALSE(CVyProfileManagerImpl::IsTrustedInstallerFile(folder.filePath("missing.xml")));
 
   // Never the working folder, and no folder named with a way out.
-  EXPECT_TRUE(CVyProfileManagerImpl::GetProgramDataFolder(CVyString(L"noru-test-missing"), CVyString(L"Nobody")).isEmpty());
+  EXPECT_TRUE(
+    CVyProfileManagerImpl::GetProgramDataFolder(CVyString(L"noru-test-missing"), CVyString(L"Nobody"))
+      .isEmpty());
   EXPECT_TRUE(CVyProfileManagerImpl::GetProgramDataFolder(CVyString(L".."), CVyString(L"..")).isEmpty());
 }

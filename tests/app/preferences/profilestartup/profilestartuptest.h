@@ -59,7 +59,8 @@ protected:
   }
   void installDefaultProfile(const QString& folder, const QSettings::SettingsMap& map)
   {
-    noru::test::writeFile(m_install.filePath("Default Files/Profiles/" + folder + "/profile.xml"), settingsFile(map));
+    noru::test::writeFile(m_install.filePath("Default Files/Profiles/" + folder + "/profile.xml"),
+                          settingsFile(map));
   }
   // A profile already in this version's user data.
   void userProfile(const QString& folder, const QSettings::SettingsMap& map)

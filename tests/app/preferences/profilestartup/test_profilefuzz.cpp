@@ -21,11 +21,21 @@ QByteArray mutate(QByteArray bytes, std::mt19937& random)
   for (int i = 0; i < edits && !bytes.isEmpty(); ++i) {
     const int at = static_cast<int>(random() % static_cast<unsigned>(bytes.size()));
     switch (random() % 5) {
-    case 0: bytes[at] = static_cast<char>(random() % 256); break;
-    case 1: bytes.remove(at, 1 + static_cast<int>(random() % 16)); break;
-    case 2: bytes.insert(at, "<>\"/&'\0"[random() % 7]); break;
-    case 3: bytes.insert(at, bytes.mid(static_cast<int>(random() % static_cast<unsigned>(bytes.size())), 24)); break;
-    default: bytes.truncate(at); break;
+    case 0:
+      bytes[at] = static_cast<char>(random() % 256);
+      break;
+    case 1:
+      bytes.remove(at, 1 + static_cast<int>(random() % 16));
+      break;
+    case 2:
+      bytes.insert(at, "<>\"/&'\0"[random() % 7]);
+      break;
+    case 3:
+      bytes.insert(at, bytes.mid(static_cast<int>(random() % static_cast<unsigned>(bytes.size())), 24));
+      break;
+    default:
+      bytes.truncate(at);
+      break;
     }
   }
   return bytes;
@@ -76,7 +86,8 @@ TEST_F(ProfileStartupTest, MutatedProfileFilesNeitherCrashNorGetOverwritten)
   // Whole start-ups and shut-downs, fewer: each also builds the support paths.
   for (int round = 0; round < 100; ++round) {
     const bool fixedFile = round % 2 == 1;
-    const QString path = fixedFile ? profilesFolder() + "/profile_fixed.xml" : profilesFolder() + "/Default/profile.xml";
+    const QString path =
+      fixedFile ? profilesFolder() + "/profile_fixed.xml" : profilesFolder() + "/Default/profile.xml";
     const QByteArray bytes = mutate(fixedFile ? fixed : named, random);
     noru::test::writeFile(path, bytes);
     {

@@ -66,8 +66,8 @@ TEST_F(ProfileStartupTest, FirstStartInstallsTheDefaultProfilesAndShutDownWrites
     EXPECT_EQ(manager.ProfileGetFixed(), nullptr);
     EXPECT_TRUE(manager.Profiles().empty());
   }
-  for (const char* file : {"/profile_fixed.xml", "/profile_fixed_copy.xml", "/Default/profile.xml",
-                           "/Default/profile_copy.xml"})
+  for (const char* file :
+       {"/profile_fixed.xml", "/profile_fixed_copy.xml", "/Default/profile.xml", "/Default/profile_copy.xml"})
     EXPECT_TRUE(QFileInfo::exists(profilesFolder() + file)) << file;
   const QSettings::SettingsMap fixed = settingsOf(profilesFolder() + "/profile_fixed.xml");
   EXPECT_EQ(fixed.value("variables/cprofile").toString(), QStringLiteral("Default"));
@@ -148,7 +148,8 @@ TEST_F(ProfileStartupTest, StoredNamesThatCannotNameAFolderGiveWayToTheFolder)
   const QString other = twin == "Twin" ? QStringLiteral("Renamed") : QStringLiteral("Twin");
   EXPECT_EQ(settingsOf(profilesFolder() + "/" + other + "/profile.xml").value("profile/name").toString(),
             QStringLiteral("My Profile"));
-  EXPECT_EQ(settingsOf(profilesFolder() + "/" + twin + "/profile.xml").value("profile/name").toString(), twin);
+  EXPECT_EQ(settingsOf(profilesFolder() + "/" + twin + "/profile.xml").value("profile/name").toString(),
+            twin);
 }
 
 TEST_F(ProfileStartupTest, TheMigrationMarkerResetsThisVersionToTheDefaults)
@@ -164,7 +165,8 @@ TEST_F(ProfileStartupTest, TheMigrationMarkerResetsThisVersionToTheDefaults)
     SCOPED_TRACE(c.name);
     userProfile("Old", {{"profile/name", "Old"}});
     noru::test::writeFile(root + "/.migration", QByteArray());
-    noru::test::writeFile(root + "/20.0/Profiles/profile_fixed_copy.xml", settingsFile({{"profile/name", "x"}}));
+    noru::test::writeFile(root + "/20.0/Profiles/profile_fixed_copy.xml",
+                          settingsFile({{"profile/name", "x"}}));
     const CVyStartupSwitches switches = switchesOf(c.args);
     CVyProfileManagerImpl manager;
     manager.SetStartupSwitches(&switches);
