@@ -8,6 +8,7 @@
 
 #include "cvyaccessors.h"
 #include "preferences/cvysettingsimpl.h"
+#include "program/cvyprogramprofiles.h"
 #include "program/cvyprogramvariableshost.h"
 #include "services/cvysettingsxmlreader.h"
 #include "startup/cvyapplication.h"
@@ -134,6 +135,9 @@ int main(int argc, char** argv)
   CVyProgramVariablesHost variablesHost;
   const CVyVariablesHostScope variables(variablesHost);
   const CVySettingsXmlReaderScope settingsReader(&CVySettingsImpl::ReadXmlFile);
+  // The profiles come up with the hub's SDK start and are saved at its shutdown.
+  CVyProgramProfiles profiles(&switches);
+  const CVyProfileManagerHostScope profileScope(profiles);
 
   // The main window, SDK initialisation and the event loop join here with their own start-up
   // steps; until then the run shuts down at once.

@@ -6,6 +6,7 @@
 #include "RxObjectImpl.h"
 #include "Ge/GePoint3d.h"
 #include "cvylogging.h"
+#include "services/cvyprofilemanagerhost.h"
 
 const char* CVyHubStepName(CVyHubStep step)
 {
@@ -137,7 +138,12 @@ OdResBufPtr CVySystemServicesHost::VySendCommand(CVyDocument*,
 
 CVyExpressionParser* CVySystemServicesHost::GetCurrentExpressionParser(CVyDocument*) { return nullptr; }
 CVyHostAppServices* CVySystemServicesHost::CreateHostAppServices() { return nullptr; }
-CVyProfileManager* CVySystemServicesHost::GetProfileManager() { return nullptr; }
+// The profile manager the program installed for its run, if any.
+CVyProfileManager* CVySystemServicesHost::GetProfileManager()
+{
+  CVyProfileManagerHost* profiles = CVyProfileManagerHost::Installed();
+  return profiles ? profiles->GetProfileManager() : nullptr;
+}
 CVyApplications* CVySystemServicesHost::GetApplications() { return nullptr; }
 CVyUI* CVySystemServicesHost::GetUI() { return nullptr; }
 CVyDocumentManager* CVySystemServicesHost::GetDocumentManager() { return nullptr; }
@@ -157,4 +163,15 @@ const std::vector<CVyAddInRegistration>& CVySystemServicesHost::addInRegistratio
 void CVySystemServicesHost::SaveScaleList(const CVyString&) {}
 bool CVySystemServicesHost::LoadFontConfig() { return true; }
 bool CVySystemServicesHost::RunPrintConfigImport() { return false; }
-void CVySystemServicesHost::RunStep(CVyHubStep) {}
+// Only the installed profile manager's steps run by default; a host of the program's areas
+// forwards the rest.
+void CVySystemServicesHost::RunStep(CVyHubStep step)
+{
+  CVyProfileManagerHost* profiles = CVyProfileManagerHost::Installed();
+  if (!profiles)
+    return;
+  if (step == CVyHubStep::ProfileManagerInitialized)
+    profiles->OnDWGDirectInitialized();
+  else if (step == CVyHubStep::ProfileManagerUninitialized)
+    profiles->OnDWGDirectUninitialized();
+}

@@ -125,7 +125,8 @@ public:
   virtual bool LoadFontConfig();
   // The print configuration import run of the start-up switch; false when it cannot run.
   virtual bool RunPrintConfigImport();
-  // A step of another area; the default does nothing.
+  // A step of another area; the default runs only the installed profile manager's start and stop
+  // (services/cvyprofilemanagerhost.h).
   virtual void RunStep(CVyHubStep step);
 
   // What the defaults kept.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "preferences/cvyprofilemanagerimpl.h"
+#include "services/cvyprofilemanagerhost.h"
+
+class CVyStartupSwitches;
+
+// The program's profile manager as the services hub reaches it: the hub's SDK start brings the
+// profiles up with the run's start-up switches, its shutdown saves and frees them. Installed by
+// the program for its whole run with a CVyProfileManagerHostScope.
+class CVyProgramProfiles : public CVyProfileManagerHost
+{
+public:
+  // switches: not owned, outlive this object; null: none given.
+  explicit CVyProgramProfiles(const CVyStartupSwitches* switches);
+
+  CVyProfileManager* GetProfileManager() override { return &m_manager; }
+  void OnDWGDirectInitialized() override;
+  void OnDWGDirectUninitialized() override;
+
+  CVyProfileManagerImpl& Manager() { return m_manager; }
+
+private:
+  CVyProfileManagerImpl m_manager;
+};
