@@ -1,17 +1,67 @@
 #include "documents/cvydocumentimpl.h"
 
+#include <algorithm>
+
+#include "DbHostAppServices.h"
+#include "DbLayoutManager.h"
+#include "cvyaccessors.h"
 #include "cvycommandcontext.h"
-#include "cvydisplaydevicebase.h"
+#include "cvydatabasehistory.h"
+#include "cvydocumentreactors.h"
+#include "cvysystemservices.h"
+#include "documents/cvyhistorystacks.h"
+#include "cvyviewimpl.h"
 
-CVyDocumentImpl::CVyDocumentImpl() { m_userIO.SetDocument(this); }
+namespace
+{
+// What the output keeps when the profile configures nothing, and the range it may configure.
+constexpr int kDefaultOutputLines = 100;
+constexpr int kMinOutputLines = 25;
+constexpr int kMaxOutputLines = 4096;
 
-CVyDocumentImpl::~CVyDocumentImpl() = default;
+OdDbLayoutManagerPtr hostLayoutManager()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  OdDbHostAppServices* host = hub ? hub->GetHostAppServices() : nullptr;
+  return host ? host->layoutManager() : OdDbLayoutManagerPtr();
+}
+
+// The in-place edit history of the drawing under that name, or null.
+const CVyRefEditHistory* refEditHistory(const CVyDatabase* db, const wchar_t* name)
+{
+  CVyDatabaseHistory* history = db ? const_cast<CVyDatabase*>(db)->GetDatabaseHistory() : nullptr;
+  return history ? dynamic_cast<const CVyRefEditHistory*>(history->Get(CVyString(name))) : nullptr;
+}
+} // namespace
+
+int VyOutputLineLimit(const int* configured)
+{
+  if (!configured)
+    return kDefaultOutputLines;
+  return std::clamp(*configured, kMinOutputLines, kMaxOutputLines);
+}
+
+CVyDocumentImpl::CVyDocumentImpl() : m_reactors(new Reactors(this))
+{
+  m_userIO.SetDocument(this);
+  // The profile has no System options yet, so no configured line count.
+  m_output.setMaximumBlockCount(VyOutputLineLimit(nullptr));
+}
+
+CVyDocumentImpl::~CVyDocumentImpl()
+{
+  if (m_layoutReactorAdded) {
+    OdDbLayoutManagerPtr layouts = hostLayoutManager();
+    if (!layouts.isNull())
+      layouts->removeReactor(&m_reactors->layouts);
+  }
+  if (m_database.get())
+    DetachDatabase();
+}
 
 CVyDatabase* CVyDocumentImpl::GetVyDatabase() { return m_database.get(); }
 
 const CVyDatabase* CVyDocumentImpl::GetVyDatabase() const { return m_database.get(); }
-
-void CVyDocumentImpl::AttachDatabase(const OdSmartPtr<CVyDatabase>& database) { m_database = database; }
 
 CVyCommandContext* CVyDocumentImpl::GetCommandContext() { return nullptr; }
 
@@ -19,7 +69,10 @@ CVyUserIO* CVyDocumentImpl::GetVyUserIO() { return &m_userIO; }
 
 CVySelectionSet* CVyDocumentImpl::GetVyMainSelectionSet() { return nullptr; }
 
-CVyView* CVyDocumentImpl::GetActiveVyView() { return nullptr; }
+CVyView* CVyDocumentImpl::GetActiveVyView()
+{
+  return m_displayDevice ? m_displayDevice->GetActiveView() : nullptr;
+}
 
 QWidget* CVyDocumentImpl::GetVyDocumentWindow() { return nullptr; }
 
@@ -31,17 +84,65 @@ void CVyDocumentImpl::SetVyNumber(short number) { m_number = number; }
 
 bool CVyDocumentImpl::IsValid() const { return !m_destroyed; }
 
-void CVyDocumentImpl::OnDestroy() { m_destroyed = true; }
+void CVyDocumentImpl::OnCreate()
+{
+  if (m_layoutReactorAdded)
+    return;
+  OdDbLayoutManagerPtr layouts = hostLayoutManager();
+  if (!layouts.isNull()) {
+    layouts->addReactor(&m_reactors->layouts);
+    m_layoutReactorAdded = true;
+  }
+}
+
+void CVyDocumentImpl::OnDestroy()
+{
+  if (m_layoutReactorAdded) {
+    OdDbLayoutManagerPtr layouts = hostLayoutManager();
+    if (!layouts.isNull())
+      layouts->removeReactor(&m_reactors->layouts);
+    m_layoutReactorAdded = false;
+  }
+  DetachDatabase();
+  m_destroyed = true;
+}
 
 bool CVyDocumentImpl::IsInsideModelessOperation() const { return m_insideModeless; }
 
 void CVyDocumentImpl::SetInsideModelessOperation(bool inside) { m_insideModeless = inside; }
 
-CVyDisplayDeviceBase* CVyDocumentImpl::GetVyDisplayDevice() { return m_displayDevice.get(); }
-
-void CVyDocumentImpl::SetVyDisplayDevice(std::unique_ptr<CVyDisplayDeviceBase> device)
+bool CVyDocumentImpl::IsRefeditActive() const
 {
+  const CVyRefEditHistory* history = refEditHistory(m_database.get(), L"REFEDIT");
+  return history && !history->GetREFEDITNAME().isEmpty();
+}
+
+bool CVyDocumentImpl::IsBEditActive() const
+{
+  const CVyRefEditHistory* history = refEditHistory(m_database.get(), L"BEDIT");
+  return history && !history->GetBEDITNAME().isEmpty();
+}
+
+CVyDisplayDevice* CVyDocumentImpl::GetVyDisplayDevice() { return m_displayDevice.get(); }
+
+void CVyDocumentImpl::SetVyDisplayDevice(std::unique_ptr<CVyDisplayDevice> device)
+{
+  if (m_displayDevice)
+    m_displayDevice->RemoveReactor(this);
   m_displayDevice = std::move(device);
+}
+
+void CVyDocumentImpl::Redraw()
+{
+  if (m_displayDevice)
+    m_displayDevice->Redraw();
+}
+
+void CVyDocumentImpl::ShrinkMemory()
+{
+  // The painter devices keep no caches beyond the picture, which the next update paints anew.
+  if (m_displayDevice)
+    m_displayDevice->invalidate();
 }
 
 CVyActionRecorderImpl* CVyDocumentImpl::GetActionRecorder() { return &m_actionRecorder; }
@@ -50,4 +151,12 @@ bool CVyDocumentImpl::IsScriptActive() const
 {
   const CVyCommandContext* context = const_cast<CVyDocumentImpl*>(this)->GetCommandContext();
   return context && context->IsScriptActive();
+}
+
+CVyString CVyDocumentImpl::GetCommandWindowHistory() const { return CVyString(m_output.toPlainText()); }
+
+QImage CVyDocumentImpl::GetThumbNail(const OdDbObjectId& layoutId) const
+{
+  const auto found = m_thumbnails.find(layoutId);
+  return found == m_thumbnails.end() ? QImage() : found->second;
 }
