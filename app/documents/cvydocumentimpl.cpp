@@ -71,7 +71,8 @@ CVySelectionSet* CVyDocumentImpl::GetVyMainSelectionSet() { return nullptr; }
 
 CVyView* CVyDocumentImpl::GetActiveVyView()
 {
-  return m_displayDevice ? m_displayDevice->GetActiveView() : nullptr;
+  CVyDisplayDevice* device = GetVyPaintingDevice();
+  return device ? device->GetActiveView() : nullptr;
 }
 
 QWidget* CVyDocumentImpl::GetVyDocumentWindow() { return nullptr; }
@@ -123,26 +124,31 @@ bool CVyDocumentImpl::IsBEditActive() const
   return history && !history->GetBEDITNAME().isEmpty();
 }
 
-CVyDisplayDevice* CVyDocumentImpl::GetVyDisplayDevice() { return m_displayDevice.get(); }
+CVyDisplayDeviceBase* CVyDocumentImpl::GetVyDisplayDevice() { return m_displayDevice.get(); }
 
-void CVyDocumentImpl::SetVyDisplayDevice(std::unique_ptr<CVyDisplayDevice> device)
+CVyDisplayDevice* CVyDocumentImpl::GetVyPaintingDevice() const
 {
-  if (m_displayDevice)
-    m_displayDevice->RemoveReactor(this);
+  return dynamic_cast<CVyDisplayDevice*>(m_displayDevice.get());
+}
+
+void CVyDocumentImpl::SetVyDisplayDevice(std::unique_ptr<CVyDisplayDeviceBase> device)
+{
+  if (CVyDisplayDevice* old = GetVyPaintingDevice())
+    old->RemoveReactor(this);
   m_displayDevice = std::move(device);
 }
 
 void CVyDocumentImpl::Redraw()
 {
-  if (m_displayDevice)
-    m_displayDevice->Redraw();
+  if (CVyDisplayDevice* device = GetVyPaintingDevice())
+    device->Redraw();
 }
 
 void CVyDocumentImpl::ShrinkMemory()
 {
   // The painter devices keep no caches beyond the picture, which the next update paints anew.
-  if (m_displayDevice)
-    m_displayDevice->invalidate();
+  if (CVyDisplayDevice* device = GetVyPaintingDevice())
+    device->invalidate();
 }
 
 CVyActionRecorderImpl* CVyDocumentImpl::GetActionRecorder() { return &m_actionRecorder; }

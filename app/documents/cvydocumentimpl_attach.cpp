@@ -97,28 +97,29 @@ void CVyDocumentImpl::AttachDatabase(const OdSmartPtr<CVyDatabase>& database)
   CVyRenderBaseGateImpl fallbackGate;
   CVyRenderBaseGateImpl* gate = GetVyRenderBaseGate() ? GetVyRenderBaseGate() : &fallbackGate;
   CVyDisplayContext* context = CVyGDIDisplayFactory::CreateDisplayContext(GetVyDocumentWindow(), this);
-  SetVyDisplayDevice(std::unique_ptr<CVyDisplayDevice>(gate->CreateVyDisplayDevice(this, context, type)));
-  if (!m_displayDevice)
+  CVyDisplayDevice* device = gate->CreateVyDisplayDevice(this, context, type);
+  if (!device)
     delete context;
+  SetVyDisplayDevice(std::unique_ptr<CVyDisplayDeviceBase>(device));
 
-  if (m_displayDevice)
-    m_displayDevice->AddReactor(this);
+  if (device)
+    device->AddReactor(this);
   preloadTextStyleFonts(db);
   CVyGsModelImpl* model = graphicsModel(db);
   if (model) {
     model->OnAttach();
-    if (m_displayDevice)
-      m_displayDevice->AddReactor(model->GetDeviceReactor());
+    if (device)
+      device->AddReactor(model->GetDeviceReactor());
   }
 
-  if (m_displayDevice) {
+  if (device) {
     // Without a window of its own the device keeps the size its context has.
-    const int width = m_displayDevice->GetDisplayContext()->GetWidth();
-    const int height = m_displayDevice->GetDisplayContext()->GetHeight();
-    m_displayDevice->onSize(width, height);
-    m_displayDevice->InitializeLayout(db->currentLayoutId());
-    m_displayDevice->SetRegeneration(true);
-    m_displayDevice->Update(static_cast<double>(width), static_cast<double>(height), true);
+    const int width = device->GetDisplayContext()->GetWidth();
+    const int height = device->GetDisplayContext()->GetHeight();
+    device->onSize(width, height);
+    device->InitializeLayout(db->currentLayoutId());
+    device->SetRegeneration(true);
+    device->Update(static_cast<double>(width), static_cast<double>(height), true);
   }
 
   CVyDocumentManagerImpl* manager = hubManager();
@@ -139,13 +140,13 @@ void CVyDocumentImpl::DetachDatabase()
   if (isManagersDocument(manager, this, db))
     manager->Fire_DatabaseDetached(this);
 
-  if (m_displayDevice) {
+  if (CVyDisplayDevice* device = GetVyPaintingDevice()) {
     if (CVyGsModelImpl* model = graphicsModel(db))
-      m_displayDevice->RemoveReactor(model->GetDeviceReactor());
-    m_displayDevice->DestroyLayout();
-    m_displayDevice->RemoveReactor(this);
-    m_displayDevice.reset();
+      device->RemoveReactor(model->GetDeviceReactor());
+    device->DestroyLayout();
+    device->RemoveReactor(this);
   }
+  m_displayDevice.reset();
   if (auto* impl = dynamic_cast<CVyDatabaseImpl*>(db))
     impl->removeReactor(&m_reactors->drawing);
   else

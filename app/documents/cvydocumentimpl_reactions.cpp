@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "DbBlockTableRecord.h"
+#include "DbDimStyleTableRecord.h"
 #include "DbEntity.h"
 #include "DbLayout.h"
 #include "cvyaccessors.h"
@@ -38,6 +39,27 @@ bool isViewport(const OdDbObject* object)
     if (cls->dxfName() == L"VIEWPORT")
       return true;
   return false;
+}
+
+// The header takes the values of the dimension style that DIMSTYLE names, in the order the
+// header lists them; the drawing library's style record carries these.
+void copyDimensionStyle(OdDbDatabase* db)
+{
+  OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecord::cast(db->getDIMSTYLE().openObject());
+  if (style.isNull())
+    return;
+  db->setDIMASZ(style->dimasz());
+  db->setDIMATFIT(static_cast<OdInt16>(style->dimatfit()));
+  db->setDIMDEC(static_cast<OdInt16>(style->dimdec()));
+  db->setDIMEXE(style->dimexe());
+  db->setDIMEXO(style->dimexo());
+  db->setDIMGAP(style->dimgap());
+  db->setDIMLUNIT(static_cast<OdInt16>(style->dimlunit()));
+  db->setDIMSCALE(style->dimscale());
+  db->setDIMTAD(static_cast<OdInt16>(style->dimtad()));
+  db->setDIMTMOVE(static_cast<OdInt16>(style->dimtmove()));
+  db->setDIMTXT(style->dimtxt());
+  db->setDIMZIN(static_cast<OdInt16>(style->dimzin()));
 }
 
 void writeMessage(const char* text)
@@ -77,29 +99,31 @@ void CVyDocumentImpl::headerSysVarChanged(const OdDbDatabase* db, const OdString
 {
   addDbmod(db, kHeaderChanged);
   if (name == L"GRIDMODE") {
-    if (m_displayDevice)
-      m_displayDevice->invalidate();
+    if (GetVyPaintingDevice())
+      GetVyPaintingDevice()->invalidate();
     return;
   }
   if (name == L"SNAPMODE")
     return;
   if (name == L"CVPORT") {
-    if (m_displayDevice)
-      m_displayDevice->invalidate();
+    if (GetVyPaintingDevice())
+      GetVyPaintingDevice()->invalidate();
   }
   if (name == L"LWDISPLAY" || name == L"LWDISPSCALE") {
-    if (m_displayDevice)
-      m_displayDevice->InvalidateAllViewports();
+    if (GetVyPaintingDevice())
+      GetVyPaintingDevice()->InvalidateAllViewports();
   }
   if (name == L"LTSCALE") {
     if (db && db->getREGENMODE()) {
       writeMessage("Rebuilding model.");
-      if (m_displayDevice)
-        m_displayDevice->InvalidateAllViewports();
+      if (GetVyPaintingDevice())
+        GetVyPaintingDevice()->InvalidateAllViewports();
     } else {
       writeMessage("Rebuild queued.");
     }
   }
+  if (name == L"DIMSTYLE" && db)
+    copyDimensionStyle(const_cast<OdDbDatabase*>(db));
 }
 
 void CVyDocumentImpl::headerSysVar_TILEMODE_Changed(const OdDbDatabase*)
@@ -111,22 +135,22 @@ void CVyDocumentImpl::headerSysVar_TILEMODE_Changed(const OdDbDatabase*)
 
 void CVyDocumentImpl::layoutToBeDeactivated(const OdString&, const OdDbObjectId& layoutId)
 {
-  if (m_database.isNull() || layoutId.database() != m_database.get() || !m_displayDevice)
+  if (m_database.isNull() || layoutId.database() != m_database.get() || !GetVyPaintingDevice())
     return;
   if (m_database->getUPDATETHUMBNAIL() & kThumbOnLeave)
     UpdateThumbNail(layoutId);
-  m_displayDevice->DestroyLayout();
+  GetVyPaintingDevice()->DestroyLayout();
 }
 
 void CVyDocumentImpl::layoutSwitched(const OdString&, const OdDbObjectId& layoutId)
 {
-  if (m_database.isNull() || layoutId.database() != m_database.get() || !m_displayDevice)
+  if (m_database.isNull() || layoutId.database() != m_database.get() || !GetVyPaintingDevice())
     return;
   OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject());
-  m_displayDevice->InitializeLayout(layout.isNull() ? m_database->currentLayoutId() : layoutId);
+  GetVyPaintingDevice()->InitializeLayout(layout.isNull() ? m_database->currentLayoutId() : layoutId);
   if (auto* model = dynamic_cast<CVyGsModelImpl*>(m_database->GetVyGsModel()))
     model->OnLayoutSwitch();
-  m_displayDevice->invalidate();
+  GetVyPaintingDevice()->invalidate();
 }
 
 void CVyDocumentImpl::layoutRenamed(const OdString&, const OdString&, const OdDbObjectId&)
@@ -167,7 +191,7 @@ QImage VyLayOnBackground(const QImage& picture, ODCOLORREF background)
 QImage ProcessImage(CVyDocumentImpl* document, const QImage& picture, const OdDbObjectId&)
 {
   // The profile has no display colours yet: every layout lies on the device's background.
-  CVyDisplayDevice* device = document ? document->GetVyDisplayDevice() : nullptr;
+  CVyDisplayDevice* device = document ? document->GetVyPaintingDevice() : nullptr;
   return VyLayOnBackground(picture, device ? device->GetBackgroundColor() : 0);
 }
 
@@ -180,7 +204,7 @@ QImage VyScalePreview(const QImage& picture)
 
 void CVyDocumentImpl::UpdateThumbNail(const OdDbObjectId& layoutId)
 {
-  if (m_database.isNull() || !m_displayDevice)
+  if (m_database.isNull() || !GetVyPaintingDevice())
     return;
   const short allowed = m_database->getUPDATETHUMBNAIL();
   if (allowed == 0)
@@ -189,8 +213,8 @@ void CVyDocumentImpl::UpdateThumbNail(const OdDbObjectId& layoutId)
     return;
   if (OdDbLayout::cast(layoutId.openObject()).isNull())
     return;
-  CVyDisplayContext* context = m_displayDevice->GetDisplayContext();
-  const QImage picture = m_displayDevice->GetScreenPicture(context->GetWidth(), context->GetHeight());
+  CVyDisplayContext* context = GetVyPaintingDevice()->GetDisplayContext();
+  const QImage picture = GetVyPaintingDevice()->GetScreenPicture(context->GetWidth(), context->GetHeight());
   if (picture.isNull())
     return;
   m_thumbnails[layoutId] = VyScalePreview(ProcessImage(this, picture, layoutId));

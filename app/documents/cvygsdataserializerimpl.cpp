@@ -60,7 +60,7 @@ void rebuild(CVyDocument* document, bool refreshView)
   if (!refreshView || !document->GetActiveVyView())
     return;
   if (auto* impl = dynamic_cast<CVyDocumentImpl*>(document))
-    if (CVyDisplayDevice* device = impl->GetVyDisplayDevice()) {
+    if (CVyDisplayDevice* device = impl->GetVyPaintingDevice()) {
       device->InvalidateAllViewports();
       device->Update();
     }

@@ -74,8 +74,10 @@ public:
 
   // The display device that shows the drawing, or null. The document owns it; a new one
   // replaces (and deletes) the old one.
-  CVyDisplayDevice* GetVyDisplayDevice();
-  void SetVyDisplayDevice(std::unique_ptr<CVyDisplayDevice> device);
+  CVyDisplayDeviceBase* GetVyDisplayDevice();
+  void SetVyDisplayDevice(std::unique_ptr<CVyDisplayDeviceBase> device);
+  // The same device when it paints (every device the document makes itself does); else null.
+  CVyDisplayDevice* GetVyPaintingDevice() const;
   // Nothing without a display device.
   void Redraw();
   void ShrinkMemory();
@@ -121,7 +123,7 @@ private:
   struct Reactors;
 
   OdSmartPtr<CVyDatabase> m_database;
-  std::unique_ptr<CVyDisplayDevice> m_displayDevice;
+  std::unique_ptr<CVyDisplayDeviceBase> m_displayDevice;
   CVyUserIOImpl m_userIO;
   QTextDocument m_output;
   CVyString m_executionString;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "StaticRxObject.h"
+#include "cvyaccessors.h"
+#include "cvydocumentmanagerimpl.h"
 #include "cvygsmodelimpl.h"
 #include "cvydatabasehistory.h"
 #include "documents/cvyhistorystacks.h"
@@ -10,6 +13,23 @@ using namespace noru::test::documents;
 namespace
 {
 using AttachTest = DocumentTest;
+
+// Counts what the manager announces about drawings.
+class DrawingEvents : public CVyDocumentManagerReactor
+{
+public:
+  int attached = 0;
+  int detached = 0;
+  void DatabaseAttached(CVyDocument*) override { ++attached; }
+  void DatabaseDetached(CVyDocument*) override { ++detached; }
+};
+
+class ManagerHub : public DrawingTestHub
+{
+public:
+  CVyDocumentManagerImpl documents;
+  CVyDocumentManager* GetVyDocumentManager() override { return &documents; }
+};
 
 TEST_F(AttachTest, DrawingWithoutTextHeightGetsTheOneOfItsMeasurementSystem)
 {
@@ -43,8 +63,8 @@ TEST_F(AttachTest, RenderEngineChoosesTheDisplayDevice)
     host->setRENDERENGINE(engine);
     CVyDatabaseImplPtr db = newDrawing();
     CVyDocumentImpl& document = openProgramDocument(db.get());
-    ASSERT_NE(document.GetVyDisplayDevice(), nullptr);
-    EXPECT_EQ(document.GetVyDisplayDevice()->GetDeviceType(), engine == 2 || engine == 5 ? 0 : 1) << engine;
+    ASSERT_NE(document.GetVyPaintingDevice(), nullptr);
+    EXPECT_EQ(document.GetVyPaintingDevice()->GetDeviceType(), engine == 2 || engine == 5 ? 0 : 1) << engine;
   }
   // A test run whose driver blacklist asks for the painter gets the painter for OpenGL too.
   EXPECT_EQ(VyChooseDisplayDeviceType(2, true, true), 1);
@@ -59,7 +79,7 @@ TEST_F(AttachTest, AttachBuildsTheDisplayAndDetachTakesItDown)
   auto* model = dynamic_cast<CVyGsModelImpl*>(db->GetVyGsModel());
   ASSERT_NE(model, nullptr);
   CVyDocumentImpl& document = openProgramDocument(db.get());
-  CVyDisplayDevice* device = document.GetVyDisplayDevice();
+  CVyDisplayDevice* device = document.GetVyPaintingDevice();
   ASSERT_NE(device, nullptr);
   EXPECT_EQ(device->GetLayoutId(), db->currentLayoutId());
   EXPECT_TRUE(device->IsRegenerationEnabled());
@@ -90,7 +110,7 @@ TEST_F(AttachTest, ReattachingReplacesTheDrawingAndItsDevice)
   CVyDocumentImpl& document = openProgramDocument(first.get());
   document.AttachDatabase(second);
   EXPECT_EQ(document.GetVyDatabase(), second.get());
-  ASSERT_NE(document.GetVyDisplayDevice(), nullptr);
+  ASSERT_NE(document.GetVyPaintingDevice(), nullptr);
   // The first drawing no longer reaches the document.
   first->setDBMOD(0);
   first->setLTSCALE(2.0);
@@ -152,5 +172,38 @@ TEST_F(AttachTest, OutputKeepsTheConfiguredLineCountWithinItsRange)
     EXPECT_EQ(VyOutputLineLimit(row.configured), row.expected);
   CVyDocumentImpl& document = openProgramDocument(nullptr);
   EXPECT_EQ(document.GetOutputContent()->maximumBlockCount(), 100);
+}
+} // namespace
+
+namespace
+{
+TEST_F(AttachTest, ManagerAnnouncesOnlyForTheDocumentItListsForTheDrawing)
+{
+  ManagerHub managerHub;
+  managerHub.host = host.get();
+  SetVySystemServices(&managerHub);
+  OdStaticRxObject<DrawingEvents> events;
+  managerHub.documents.AddReactor(&events);
+
+  CVyDatabaseImplPtr db = newDrawing();
+  OdSmartPtr<CVyDocumentImpl> listed = OdRxObjectImpl<CVyDocumentImpl>::createObject();
+  managerHub.documents.AdoptDocument(listed.get());
+  listed->AttachDatabase(db.get());
+  EXPECT_EQ(events.attached, 1);
+  // A document the manager does not list is not announced.
+  OdSmartPtr<CVyDocumentImpl> stranger = OdRxObjectImpl<CVyDocumentImpl>::createObject();
+  CVyDatabaseImplPtr other = newDrawing();
+  stranger->AttachDatabase(other.get());
+  stranger->DetachDatabase();
+  EXPECT_EQ(events.attached, 1);
+  EXPECT_EQ(events.detached, 0);
+  listed->DetachDatabase();
+  EXPECT_EQ(events.detached, 1);
+  // Nothing attached, nothing announced.
+  listed->DetachDatabase();
+  EXPECT_EQ(events.detached, 1);
+
+  managerHub.documents.RemoveReactor(&events);
+  SetVySystemServices(&hub);
 }
 } // namespace

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <random>
+
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"
 #include "cvygsmodelimpl.h"
@@ -211,9 +213,9 @@ TEST_F(GsSwapTest, FailedRestoreRepaintsTheDocumentsView)
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     file.write("\0\0\0\0", 4);
   }
-  const int updates = doc.GetVyDisplayDevice()->GetUpdateCount();
+  const int updates = doc.GetVyPaintingDevice()->GetUpdateCount();
   serializer.Deserialize(&doc);
-  EXPECT_GT(doc.GetVyDisplayDevice()->GetUpdateCount(), updates);
+  EXPECT_GT(doc.GetVyPaintingDevice()->GetUpdateCount(), updates);
 }
 
 TEST_F(GsSwapTest, LowMemoryReleasesTheInactiveDocumentsLater)
@@ -253,5 +255,49 @@ TEST_F(GsSwapTest, WithoutLowMemoryOrWithReleaseOffNothingIsQueued)
   reactor.DocumentToBeDeactivated(&doc);
   EXPECT_EQ(reactor.GetSerializer().GetCleaner().GetQueueLength(), 0u);
   EXPECT_TRUE(reactor.GetSerializer().IsSerialized(&doc));
+}
+} // namespace
+
+namespace
+{
+// Swap files are read back from a shared temporary folder: whatever another program or a full
+// disk left in them, a restore either takes the data or drops it, and never crashes.
+TEST_F(GsSwapTest, DamagedSwapFilesAreNeverTrusted)
+{
+  CVyDatabaseImplPtr db = newDrawing();
+  FakeDocument& doc = document(db.get());
+  std::mt19937 random(20261219);
+  int restored = 0;
+  for (int round = 0; round < 3000; ++round) {
+    model(db.get())->RedrawEntity(shown[db.get()], 0, 1);
+    reactor.DocumentToBeDeactivated(&doc);
+    const QString name = reactor.GetSerializer().GetSwapFileName(&doc);
+    ASSERT_FALSE(name.isEmpty());
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    switch (random() % 3) {
+    case 0: // flip bytes
+      for (int i = 0, n = 1 + random() % 4; i < n && !bytes.isEmpty(); ++i)
+        bytes[static_cast<int>(random() % bytes.size())] = static_cast<char>(random());
+      break;
+    case 1: // cut short
+      bytes.truncate(static_cast<int>(random() % (bytes.size() + 1)));
+      break;
+    default: // trailing garbage
+      bytes.append(QByteArray(1 + random() % 16, static_cast<char>(random())));
+      break;
+    }
+    file.resize(0);
+    file.write(bytes);
+    file.close();
+    reactor.DocumentToBeActivated(&doc);
+    EXPECT_FALSE(QFile::exists(name));
+    if (model(db.get())->IsDrawn(shown[db.get()]))
+      ++restored;
+  }
+  // Some damage hits bytes the model ignores; most is refused.
+  EXPECT_LT(restored, 3000);
+  EXPECT_TRUE(swapFiles().isEmpty());
 }
 } // namespace

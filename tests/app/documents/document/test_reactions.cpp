@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "DbBlockTableRecord.h"
+#include "DbDimStyleTableRecord.h"
+#include "DbSymbolTable.h"
 #include "DbLayout.h"
 #include "DbLine.h"
 #include "documenttestsupport.h"
@@ -81,7 +83,7 @@ TEST_F(ReactionsTest, LineTypeScaleRebuildsOnlyInRegenMode)
 {
   CVyDatabaseImplPtr db = newDrawing();
   CVyDocumentImpl& document = openProgramDocument(db.get());
-  CVyDisplayDevice* device = document.GetVyDisplayDevice();
+  CVyDisplayDevice* device = document.GetVyPaintingDevice();
   ASSERT_NE(device, nullptr);
 
   db->setREGENMODE(false);
@@ -96,6 +98,30 @@ TEST_F(ReactionsTest, LineTypeScaleRebuildsOnlyInRegenMode)
   db->setLTSCALE(5.0);
   EXPECT_TRUE(hub.writtenLines.contains(QStringLiteral("Rebuilding model.")));
   EXPECT_EQ(device->GetViewportInvalidations(), before + 1);
+}
+
+TEST_F(ReactionsTest, ChoosingADimensionStyleCopiesItsValuesIntoTheHeader)
+{
+  CVyDatabaseImplPtr db = newDrawing();
+  openProgramDocument(db.get());
+  OdDbObjectId styleId;
+  {
+    OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->getDimStyleTableId().openObject(OdDb::kForWrite));
+    OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecord::createObject();
+    style->setName(L"BIG");
+    style->setDimscale(3.0);
+    style->setDimtxt(5.0);
+    style->setDimasz(4.0);
+    style->setDimdec(1);
+    style->setDimzin(12);
+    styleId = table->add(style.get());
+  }
+  db->setDIMSTYLE(styleId);
+  EXPECT_DOUBLE_EQ(db->getDIMSCALE(), 3.0);
+  EXPECT_DOUBLE_EQ(db->getDIMTXT(), 5.0);
+  EXPECT_DOUBLE_EQ(db->getDIMASZ(), 4.0);
+  EXPECT_EQ(db->getDIMDEC(), 1);
+  EXPECT_EQ(db->getDIMZIN(), 12);
 }
 
 TEST_F(ReactionsTest, PreviewFitsIn256PixelsKeepingItsShape)
@@ -116,7 +142,7 @@ TEST_F(ReactionsTest, ThumbnailOfTheScreenPictureFollowsUpdateThumbnail)
 {
   CVyDatabaseImplPtr db = newDrawing();
   CVyDocumentImpl& document = openProgramDocument(db.get());
-  document.GetVyDisplayDevice()->onSize(1000, 500);
+  document.GetVyPaintingDevice()->onSize(1000, 500);
   const OdDbObjectId model = db->currentLayoutId();
   ASSERT_TRUE(IsModelSpaceLayout(model));
 
@@ -152,7 +178,7 @@ TEST_F(ReactionsTest, LayoutsOfOtherDrawingsAreLeftAlone)
   CVyDatabaseImplPtr mine = newDrawing();
   CVyDatabaseImplPtr other = newDrawing();
   CVyDocumentImpl& document = openProgramDocument(mine.get());
-  CVyDisplayDevice* device = document.GetVyDisplayDevice();
+  CVyDisplayDevice* device = document.GetVyPaintingDevice();
   const OdDbObjectId shown = device->GetLayoutId();
   document.layoutToBeDeactivated(L"Model", other->currentLayoutId());
   EXPECT_EQ(device->GetLayoutId(), shown);
