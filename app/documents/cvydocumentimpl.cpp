@@ -4,6 +4,7 @@
 
 #include "DbHostAppServices.h"
 #include "DbLayoutManager.h"
+#include "RxClass.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
 #include "cvydatabasehistory.h"
@@ -33,6 +34,44 @@ const CVyRefEditHistory* refEditHistory(const CVyDatabase* db, const wchar_t* na
   return history ? dynamic_cast<const CVyRefEditHistory*>(history->Get(CVyString(name))) : nullptr;
 }
 } // namespace
+
+namespace
+{
+// The drawing version the document's class reports (the current DWG format).
+constexpr int kDocumentClassVersion = 33;
+OdRxClass* g_documentClass = nullptr;
+} // namespace
+
+OdRxClass* CVyDocumentImpl::desc() { return g_documentClass; }
+
+OdRxClass* CVyDocumentImpl::isA() const { return g_documentClass ? g_documentClass : CVyDocument::isA(); }
+
+OdRxObject* CVyDocumentImpl::queryX(const OdRxClass* protocolClass) const
+{
+  if (protocolClass && protocolClass == g_documentClass) {
+    CVyDocumentImpl* self = const_cast<CVyDocumentImpl*>(this);
+    self->addRef();
+    return self;
+  }
+  return CVyDocument::queryX(protocolClass);
+}
+
+void CVyDocumentImpl::rxInit()
+{
+  if (g_documentClass)
+    return;
+  g_documentClass = ::newOdRxClass(OdString(L"CVyDocumentImpl"), OdRxObject::desc(), nullptr,
+                                   kDocumentClassVersion, 0, 0, OdString(L"CVyDocumentImpl"),
+                                   OdString(L"VYARX"), 0, nullptr);
+}
+
+void CVyDocumentImpl::rxUninit()
+{
+  if (!g_documentClass)
+    return;
+  ::deleteOdRxClass(g_documentClass);
+  g_documentClass = nullptr;
+}
 
 int VyOutputLineLimit(const int* configured)
 {

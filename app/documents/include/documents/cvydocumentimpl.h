@@ -36,6 +36,15 @@ public:
   CVyDocumentImpl(const CVyDocumentImpl&) = delete;
   CVyDocumentImpl& operator=(const CVyDocumentImpl&) = delete;
 
+  // The run-time class "CVyDocumentImpl" of application "VYARX", registered between rxInit and
+  // rxUninit (when the SDK starts and stops); it makes no objects. While it is not registered a
+  // document answers as a plain kernel document.
+  static OdRxClass* desc();
+  OdRxClass* isA() const override;
+  OdRxObject* queryX(const OdRxClass* protocolClass) const override;
+  static void rxInit();
+  static void rxUninit();
+
   // The drawing of the document; null until one is attached.
   CVyDatabase* GetVyDatabase() override;
   const CVyDatabase* GetVyDatabase() const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "RxDictionary.h"
+#include "RxSysRegistry.h"
 #include "StaticRxObject.h"
 #include "cvyaccessors.h"
 #include "cvydocumentmanagerimpl.h"
@@ -205,5 +207,32 @@ TEST_F(AttachTest, ManagerAnnouncesOnlyForTheDocumentItListsForTheDrawing)
 
   managerHub.documents.RemoveReactor(&events);
   SetVySystemServices(&hub);
+}
+} // namespace
+
+namespace
+{
+TEST_F(AttachTest, DocumentClassIsRegisteredBetweenInitAndUninit)
+{
+  CVyDocumentImpl& document = openProgramDocument(nullptr);
+  const OdRxClass* plain = document.isA();
+  CVyDocumentImpl::rxInit();
+  OdRxClass* cls = CVyDocumentImpl::desc();
+  ASSERT_NE(cls, nullptr);
+  EXPECT_EQ(cls->name(), OdString(L"CVyDocumentImpl"));
+  EXPECT_EQ(cls->dxfName(), OdString(L"CVyDocumentImpl"));
+  EXPECT_EQ(cls->appName(), OdString(L"VYARX"));
+  EXPECT_EQ(static_cast<int>(cls->getClassVersion()), 33);
+  EXPECT_EQ(cls->myParent(), OdRxObject::desc());
+  EXPECT_TRUE(cls->create().isNull());
+  EXPECT_EQ(odrxClassDictionary()->getAt(L"CVyDocumentImpl").get(), cls);
+  EXPECT_EQ(document.isA(), cls);
+  OdRxObjectPtr self(document.queryX(cls), kOdRxObjAttach);
+  EXPECT_EQ(self.get(), static_cast<OdRxObject*>(static_cast<CVyDocument*>(&document)));
+
+  CVyDocumentImpl::rxUninit();
+  EXPECT_EQ(CVyDocumentImpl::desc(), nullptr);
+  EXPECT_TRUE(odrxClassDictionary()->getAt(L"CVyDocumentImpl").isNull());
+  EXPECT_EQ(document.isA(), plain);
 }
 } // namespace
