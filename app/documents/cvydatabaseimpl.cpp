@@ -12,6 +12,7 @@
 #include "cvydocument.h"
 #include "documents/cvydocumentimpl.h"
 #include "cvydocumentmanager.h"
+#include "cvygsmodelimpl.h"
 #include "cvysystemservices.h"
 #include "sysvars/cvyvariableundo.h"
 #include "cvyviewimpl.h"
@@ -25,7 +26,8 @@ constexpr int kNormal = 5100;
 } // namespace
 
 CVyDatabaseImpl::CVyDatabaseImpl()
-  : m_fileData(CVyFileData::Create()), m_history(new CVyDatabaseHistoryImpl(this))
+  : m_fileData(CVyFileData::Create()), m_history(new CVyDatabaseHistoryImpl(this)),
+    m_gsModel(new CVyGsModelImpl(this))
 {
   CVyDrawingVariableImpl::SetVariablesDefault(this);
   const OdDbDate now(OdTimeStamp::kInitUniversalTime);
@@ -70,9 +72,9 @@ void CVyDatabaseImpl::SetFileData(const CVyFileData& data) const
 
 CVyUnitsFormatter* CVyDatabaseImpl::GetUnitsFormatter() { return nullptr; }
 
-OdGsModel* CVyDatabaseImpl::GetVyGsModel() { return nullptr; }
+OdGsModel* CVyDatabaseImpl::GetVyGsModel() { return m_gsModel.get(); }
 
-const OdGsModel* CVyDatabaseImpl::GetVyGsModel() const { return nullptr; }
+const OdGsModel* CVyDatabaseImpl::GetVyGsModel() const { return m_gsModel.get(); }
 
 CVyDatabaseHistory* CVyDatabaseImpl::GetDatabaseHistory() { return m_history.get(); }
 

@@ -1,17 +1,106 @@
 #include "documents/cvydocumentimpl.h"
 
+#include <algorithm>
+
+#include "DbHostAppServices.h"
+#include "DbLayoutManager.h"
+#include "RxClass.h"
+#include "cvyaccessors.h"
 #include "cvycommandcontext.h"
-#include "cvydisplaydevicebase.h"
+#include "cvydatabasehistory.h"
+#include "cvydocumentreactors.h"
+#include "cvysystemservices.h"
+#include "documents/cvyhistorystacks.h"
+#include "cvyviewimpl.h"
 
-CVyDocumentImpl::CVyDocumentImpl() { m_userIO.SetDocument(this); }
+namespace
+{
+// What the output keeps when the profile configures nothing, and the range it may configure.
+constexpr int kDefaultOutputLines = 100;
+constexpr int kMinOutputLines = 25;
+constexpr int kMaxOutputLines = 4096;
 
-CVyDocumentImpl::~CVyDocumentImpl() = default;
+OdDbLayoutManagerPtr hostLayoutManager()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  OdDbHostAppServices* host = hub ? hub->GetHostAppServices() : nullptr;
+  return host ? host->layoutManager() : OdDbLayoutManagerPtr();
+}
+
+// The in-place edit history of the drawing under that name, or null.
+const CVyRefEditHistory* refEditHistory(const CVyDatabase* db, const wchar_t* name)
+{
+  CVyDatabaseHistory* history = db ? const_cast<CVyDatabase*>(db)->GetDatabaseHistory() : nullptr;
+  return history ? dynamic_cast<const CVyRefEditHistory*>(history->Get(CVyString(name))) : nullptr;
+}
+} // namespace
+
+namespace
+{
+// The drawing version the document's class reports (the current DWG format).
+constexpr int kDocumentClassVersion = 33;
+OdRxClass* g_documentClass = nullptr;
+} // namespace
+
+OdRxClass* CVyDocumentImpl::desc() { return g_documentClass; }
+
+OdRxClass* CVyDocumentImpl::isA() const { return g_documentClass ? g_documentClass : CVyDocument::isA(); }
+
+OdRxObject* CVyDocumentImpl::queryX(const OdRxClass* protocolClass) const
+{
+  if (protocolClass && protocolClass == g_documentClass) {
+    CVyDocumentImpl* self = const_cast<CVyDocumentImpl*>(this);
+    self->addRef();
+    return self;
+  }
+  return CVyDocument::queryX(protocolClass);
+}
+
+void CVyDocumentImpl::rxInit()
+{
+  if (g_documentClass)
+    return;
+  g_documentClass = ::newOdRxClass(OdString(L"CVyDocumentImpl"), OdRxObject::desc(), nullptr,
+                                   kDocumentClassVersion, 0, 0, OdString(L"CVyDocumentImpl"),
+                                   OdString(L"VYARX"), 0, nullptr);
+}
+
+void CVyDocumentImpl::rxUninit()
+{
+  if (!g_documentClass)
+    return;
+  ::deleteOdRxClass(g_documentClass);
+  g_documentClass = nullptr;
+}
+
+int VyOutputLineLimit(const int* configured)
+{
+  if (!configured)
+    return kDefaultOutputLines;
+  return std::clamp(*configured, kMinOutputLines, kMaxOutputLines);
+}
+
+CVyDocumentImpl::CVyDocumentImpl() : m_reactors(new Reactors(this))
+{
+  m_userIO.SetDocument(this);
+  // The profile has no System options yet, so no configured line count.
+  m_output.setMaximumBlockCount(VyOutputLineLimit(nullptr));
+}
+
+CVyDocumentImpl::~CVyDocumentImpl()
+{
+  if (m_layoutReactorAdded) {
+    OdDbLayoutManagerPtr layouts = hostLayoutManager();
+    if (!layouts.isNull())
+      layouts->removeReactor(&m_reactors->layouts);
+  }
+  if (m_database.get())
+    DetachDatabase();
+}
 
 CVyDatabase* CVyDocumentImpl::GetVyDatabase() { return m_database.get(); }
 
 const CVyDatabase* CVyDocumentImpl::GetVyDatabase() const { return m_database.get(); }
-
-void CVyDocumentImpl::AttachDatabase(const OdSmartPtr<CVyDatabase>& database) { m_database = database; }
 
 CVyCommandContext* CVyDocumentImpl::GetCommandContext() { return nullptr; }
 
@@ -19,7 +108,11 @@ CVyUserIO* CVyDocumentImpl::GetVyUserIO() { return &m_userIO; }
 
 CVySelectionSet* CVyDocumentImpl::GetVyMainSelectionSet() { return nullptr; }
 
-CVyView* CVyDocumentImpl::GetActiveVyView() { return nullptr; }
+CVyView* CVyDocumentImpl::GetActiveVyView()
+{
+  CVyDisplayDevice* device = GetVyPaintingDevice();
+  return device ? device->GetActiveView() : nullptr;
+}
 
 QWidget* CVyDocumentImpl::GetVyDocumentWindow() { return nullptr; }
 
@@ -31,17 +124,70 @@ void CVyDocumentImpl::SetVyNumber(short number) { m_number = number; }
 
 bool CVyDocumentImpl::IsValid() const { return !m_destroyed; }
 
-void CVyDocumentImpl::OnDestroy() { m_destroyed = true; }
+void CVyDocumentImpl::OnCreate()
+{
+  if (m_layoutReactorAdded)
+    return;
+  OdDbLayoutManagerPtr layouts = hostLayoutManager();
+  if (!layouts.isNull()) {
+    layouts->addReactor(&m_reactors->layouts);
+    m_layoutReactorAdded = true;
+  }
+}
+
+void CVyDocumentImpl::OnDestroy()
+{
+  if (m_layoutReactorAdded) {
+    OdDbLayoutManagerPtr layouts = hostLayoutManager();
+    if (!layouts.isNull())
+      layouts->removeReactor(&m_reactors->layouts);
+    m_layoutReactorAdded = false;
+  }
+  DetachDatabase();
+  m_destroyed = true;
+}
 
 bool CVyDocumentImpl::IsInsideModelessOperation() const { return m_insideModeless; }
 
 void CVyDocumentImpl::SetInsideModelessOperation(bool inside) { m_insideModeless = inside; }
 
+bool CVyDocumentImpl::IsRefeditActive() const
+{
+  const CVyRefEditHistory* history = refEditHistory(m_database.get(), L"REFEDIT");
+  return history && !history->GetREFEDITNAME().isEmpty();
+}
+
+bool CVyDocumentImpl::IsBEditActive() const
+{
+  const CVyRefEditHistory* history = refEditHistory(m_database.get(), L"BEDIT");
+  return history && !history->GetBEDITNAME().isEmpty();
+}
+
 CVyDisplayDeviceBase* CVyDocumentImpl::GetVyDisplayDevice() { return m_displayDevice.get(); }
+
+CVyDisplayDevice* CVyDocumentImpl::GetVyPaintingDevice() const
+{
+  return dynamic_cast<CVyDisplayDevice*>(m_displayDevice.get());
+}
 
 void CVyDocumentImpl::SetVyDisplayDevice(std::unique_ptr<CVyDisplayDeviceBase> device)
 {
+  if (CVyDisplayDevice* old = GetVyPaintingDevice())
+    old->RemoveReactor(this);
   m_displayDevice = std::move(device);
+}
+
+void CVyDocumentImpl::Redraw()
+{
+  if (CVyDisplayDevice* device = GetVyPaintingDevice())
+    device->Redraw();
+}
+
+void CVyDocumentImpl::ShrinkMemory()
+{
+  // The painter devices keep no caches beyond the picture, which the next update paints anew.
+  if (CVyDisplayDevice* device = GetVyPaintingDevice())
+    device->invalidate();
 }
 
 CVyActionRecorderImpl* CVyDocumentImpl::GetActionRecorder() { return &m_actionRecorder; }
@@ -50,4 +196,12 @@ bool CVyDocumentImpl::IsScriptActive() const
 {
   const CVyCommandContext* context = const_cast<CVyDocumentImpl*>(this)->GetCommandContext();
   return context && context->IsScriptActive();
+}
+
+CVyString CVyDocumentImpl::GetCommandWindowHistory() const { return CVyString(m_output.toPlainText()); }
+
+QImage CVyDocumentImpl::GetThumbNail(const OdDbObjectId& layoutId) const
+{
+  const auto found = m_thumbnails.find(layoutId);
+  return found == m_thumbnails.end() ? QImage() : found->second;
 }

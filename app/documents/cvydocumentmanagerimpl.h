@@ -55,6 +55,10 @@ public:
   // the manager that the hub hands out.
   static void InstallActiveDocumentProviders();
 
+  // A document tells the reactors that its drawing was attached or is being detached.
+  void Fire_DatabaseAttached(CVyDocument* document) { Fire(&CVyDocumentManagerReactor::DatabaseAttached, document); }
+  void Fire_DatabaseDetached(CVyDocument* document) { Fire(&CVyDocumentManagerReactor::DatabaseDetached, document); }
+
 private:
   using Notification = void (CVyDocumentManagerReactor::*)(CVyDocument*);
   void Fire(Notification notification, CVyDocument* document);

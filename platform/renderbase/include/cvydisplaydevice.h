@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "DbObjectId.h"
 #include "Gi/GiPalette.h"
 #include "cvydisplaydevicebase.h"
 #include "renderbase_export.h"
@@ -83,6 +84,22 @@ public:
   QImage GetScreenPicture(int width, int height);
   int GetUpdateCount() const { return m_updates; }
 
+  // The kind of device the gate made: 0 OpenGL, 1 painter-based.
+  int GetDeviceType() const { return m_type; }
+  void SetDeviceType(int type) { m_type = type; }
+  // The layout shown; null after DestroyLayout. Either change invalidates the picture.
+  void InitializeLayout(const OdDbObjectId& layoutId);
+  void DestroyLayout();
+  const OdDbObjectId& GetLayoutId() const { return m_layout; }
+  // Whether an update may regenerate the picture of the layout.
+  void SetRegeneration(bool on) { m_regeneration = on; }
+  bool IsRegenerationEnabled() const { return m_regeneration; }
+  // Paints at the given size when it differs from the context's, else as Update.
+  void Update(double width, double height, bool force);
+  // Every viewport of the layout is painted anew at the next update.
+  void InvalidateAllViewports();
+  int GetViewportInvalidations() const { return m_viewportInvalidations; }
+
 private:
   void paint();
 
@@ -95,4 +112,8 @@ private:
   std::vector<CVyDeviceReactor*> m_reactors;
   bool m_valid = false;
   int m_updates = 0;
+  int m_type = 1;
+  OdDbObjectId m_layout;
+  bool m_regeneration = false;
+  int m_viewportInvalidations = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "DbObjectId.h"
 #include "Ge/GeExtents3d.h"
+#include "Gs/GsModel.h"
 #include "renderbase_export.h"
 
 class CVyDeviceReactor;
@@ -16,11 +17,11 @@ class OdDbDatabase;
 
 // The graphics model of a drawing: which objects the devices show and the cache of their
 // geometry, kept across a layout switch and saved with the session.
-class RENDERBASE_EXPORT CVyGsModelImpl
+class RENDERBASE_EXPORT CVyGsModelImpl : public OdGsModel
 {
 public:
   explicit CVyGsModelImpl(OdDbDatabase* db);
-  virtual ~CVyGsModelImpl();
+  ~CVyGsModelImpl() override;
   CVyGsModelImpl(const CVyGsModelImpl&) = delete;
   CVyGsModelImpl& operator=(const CVyGsModelImpl&) = delete;
 

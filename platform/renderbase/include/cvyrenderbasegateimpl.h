@@ -2,6 +2,10 @@
 
 #include "renderbase_export.h"
 
+class CVyDisplayContext;
+class CVyDisplayDevice;
+class CVyDocument;
+
 // Base of the render gate: the factory through which the program reaches the display device in
 // use. The device's gate derives from it and answers for its hardware; the base answers for a
 // device that can do no more than the plain highlight kinds and renders on one thread.
@@ -22,4 +26,10 @@ public:
   // Whether pictures may be rendered on several threads at once; false makes printing and
   // window updates take turns.
   virtual bool CanUseMultithreadedRendering() const;
+
+  // The display device of a document painting into the context, which it takes over: type 0 the
+  // OpenGL device, 1 the painter-based one. The base paints both with the painter and records
+  // the type; null without a context.
+  virtual CVyDisplayDevice* CreateVyDisplayDevice(CVyDocument* document, CVyDisplayContext* context,
+                                                  int type);
 };

@@ -138,3 +138,38 @@ QImage CVyDisplayDevice::GetScreenPicture(int width, int height)
   Update();
   return m_context->GetScreenPicture(width, height);
 }
+
+void CVyDisplayDevice::InitializeLayout(const OdDbObjectId& layoutId)
+{
+  m_layout = layoutId;
+  // A layout is shown through at least one view, which fills the window.
+  if (NumViews() == 0) {
+    auto* view = new CVyViewImpl;
+    view->SetDeviceSize(m_context->GetWidth(), m_context->GetHeight());
+    AddView(view);
+  }
+  invalidate();
+}
+
+void CVyDisplayDevice::DestroyLayout()
+{
+  m_layout = OdDbObjectId();
+  invalidate();
+}
+
+void CVyDisplayDevice::Update(double width, double height, bool force)
+{
+  const int w = width > 0 ? static_cast<int>(width) : 0;
+  const int h = height > 0 ? static_cast<int>(height) : 0;
+  if (w != m_context->GetWidth() || h != m_context->GetHeight())
+    onSize(w, h);
+  if (force)
+    invalidate();
+  Update();
+}
+
+void CVyDisplayDevice::InvalidateAllViewports()
+{
+  ++m_viewportInvalidations;
+  invalidate();
+}

@@ -1,5 +1,7 @@
 #include "cvyrenderbasegateimpl.h"
 
+#include "cvydisplaydevice.h"
+
 CVyRenderBaseGateImpl::CVyRenderBaseGateImpl() = default;
 CVyRenderBaseGateImpl::~CVyRenderBaseGateImpl() = default;
 
@@ -9,3 +11,13 @@ bool CVyRenderBaseGateImpl::IsHighlightSupported(HighlightType type) const
 }
 
 bool CVyRenderBaseGateImpl::CanUseMultithreadedRendering() const { return false; }
+
+CVyDisplayDevice* CVyRenderBaseGateImpl::CreateVyDisplayDevice(CVyDocument* document,
+                                                               CVyDisplayContext* context, int type)
+{
+  if (!context)
+    return nullptr;
+  auto* device = new CVyDisplayDevice(document, context);
+  device->SetDeviceType(type);
+  return device;
+}

@@ -12,6 +12,7 @@
 #include "RxObjectImpl.h"
 #include "cvygsmodelimpl.h"
 #include "cvyinputpointmanagerimpl.h"
+#include "cvyrenderbasegateimpl.h"
 #include "cvyhittestinfo.h"
 #include "cvyviewimpl.h"
 #include "support/sdk/drawingfixture.h"
@@ -277,4 +278,38 @@ TEST_F(DisplayTest, TrackersArePaintedOverThePicture)
   device.DrawTrackers(&manager);
   // The 4-unit box at 10 pixels per unit: a white outline of about 4 x 40 pixels.
   EXPECT_GT(countPixels(device.GetDisplayContext()->GetPicture(), qRgb(255, 255, 255)), 120);
+}
+
+TEST(DisplayDeviceLayout, GateMakesTheRequestedDeviceThatShowsItsLayoutInOneView)
+{
+  CVyRenderBaseGateImpl gate;
+  EXPECT_EQ(gate.CreateVyDisplayDevice(nullptr, nullptr, 0), nullptr);
+  std::unique_ptr<CVyDisplayDevice> device(gate.CreateVyDisplayDevice(nullptr, new CVyGDIDisplayContext, 0));
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->GetDeviceType(), 0);
+  device->onSize(300, 200);
+  EXPECT_EQ(device->NumViews(), 0);
+
+  const OdDbObjectId layout = OdDbObjectId::fromUInt64(0x10);
+  device->InitializeLayout(layout);
+  EXPECT_EQ(device->GetLayoutId(), layout);
+  ASSERT_EQ(device->NumViews(), 1);
+  EXPECT_EQ(device->ViewAt(0)->GetDeviceWidth(), 300.0);
+  // Showing the layout again keeps its view.
+  device->InitializeLayout(layout);
+  EXPECT_EQ(device->NumViews(), 1);
+
+  // An update at another size resizes first; a forced one paints even when valid.
+  device->Update(640.0, 480.0, false);
+  EXPECT_EQ(device->GetDisplayContext()->GetWidth(), 640);
+  const int updates = device->GetUpdateCount();
+  device->Update(640.0, 480.0, false);
+  EXPECT_EQ(device->GetUpdateCount(), updates);
+  device->Update(640.0, 480.0, true);
+  EXPECT_EQ(device->GetUpdateCount(), updates + 1);
+  device->InvalidateAllViewports();
+  EXPECT_FALSE(device->IsValid());
+
+  device->DestroyLayout();
+  EXPECT_TRUE(device->GetLayoutId().isNull());
 }

@@ -22,6 +22,7 @@
 
 class CVyDatabaseHistoryImpl;
 class CVyDatabaseReactor;
+class CVyGsModelImpl;
 class CVyViewImpl;
 class OdDbDatabaseReactor;
 
@@ -65,6 +66,7 @@ public:
   CVyFileData* GetFileData() override;
   // Copies the data; the file lock follows it to a new name (the old name stays locked).
   void SetFileData(const CVyFileData& data) const override;
+  // The drawing's graphics model (a CVyGsModelImpl), made with the drawing.
   OdGsModel* GetVyGsModel() override;
   const OdGsModel* GetVyGsModel() const override;
   // Two undo methods differ only in their first letter; both names are fixed by their interfaces:
@@ -160,6 +162,8 @@ private:
   std::unique_ptr<CVyDatabaseHistoryImpl> m_history;
   std::set<OdDbObjectId> m_purgeBlocked;
   std::vector<CVyDatabaseReactor*> m_reactors;
+  // The cache of the drawing's display data, shared by the devices that show it.
+  std::unique_ptr<CVyGsModelImpl> m_gsModel;
 
 #define CVY_DB_QUASI(NAME, ID, TYPE, RULE, FLAGS) OdStaticRxObject<CVyQuasiVariable<ID, TYPE>> m_##NAME;
 #include "documents/cvydrawingvariables.def"

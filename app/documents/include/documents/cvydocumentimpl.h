@@ -1,35 +1,66 @@
 #pragma once
 
-#include <memory>
+#include <QImage>
+#include <QTextDocument>
 
+#include <map>
+#include <memory>
+#include <stack>
+
+#include "DbObjectId.h"
 #include "actionrecorder/cvyactionrecorderimpl.h"
 #include "cvydatabase.h"
+#include "cvydisplaydevice.h"
 #include "cvydocument.h"
 #include "userinput/cvyuserioimpl.h"
 
-class CVyDisplayDeviceBase;
+class OdDbObject;
+class OdDbDatabase;
+class OdString;
 
-// One open drawing: its database, its user input and output, its action recorder and, while the
-// drawing is shown, its display device. Made counted (OdRxObjectImpl) and held by the document
-// manager while it is open. The window, the command context and the selection sets come with
-// the document window.
-class CVyDocumentImpl : public CVyDocument
+// One open drawing: its database, its user input and output, its action recorder and, while a
+// drawing is attached, its display device. Made counted (OdRxObjectImpl) and held by the document
+// manager while it is open.
+//
+// The document hears its drawing, the layout manager and its display device: the drawing and
+// layout reactors are members that hand every notification to the reaction of the same name
+// below (the counted document cannot be a second counted object); the device reactor is a base.
+// The command context and the command history of the document come as further bases with the
+// command processor.
+class CVyDocumentImpl : public CVyDocument, public CVyDeviceReactor
 {
 public:
   CVyDocumentImpl();
+  // Detaches a drawing still attached.
   ~CVyDocumentImpl() override;
   CVyDocumentImpl(const CVyDocumentImpl&) = delete;
   CVyDocumentImpl& operator=(const CVyDocumentImpl&) = delete;
 
-  // The drawing of the document, held for the document's life; null until one is attached.
+  // The run-time class "CVyDocumentImpl" of application "VYARX", registered between rxInit and
+  // rxUninit (when the SDK starts and stops); it makes no objects. While it is not registered a
+  // document answers as a plain kernel document.
+  static OdRxClass* desc();
+  OdRxClass* isA() const override;
+  OdRxObject* queryX(const OdRxClass* protocolClass) const override;
+  static void rxInit();
+  static void rxUninit();
+
+  // The drawing of the document; null until one is attached.
   CVyDatabase* GetVyDatabase() override;
   const CVyDatabase* GetVyDatabase() const;
+  // Detaches the drawing attached before, then binds this one and builds what shows and edits
+  // it: the reactor registrations, the display device and its first layout. A fresh drawing
+  // gets a text height when it has none, and counts as not modified (DBMOD 0). Null only
+  // detaches.
   void AttachDatabase(const OdSmartPtr<CVyDatabase>& database);
+  // Takes all of that down again; without a drawing nothing happens.
+  void DetachDatabase();
 
   CVyCommandContext* GetCommandContext() override;
   // Never null.
   CVyUserIO* GetVyUserIO() override;
   CVySelectionSet* GetVyMainSelectionSet() override;
+  // The display device's active view; null without a device.
   CVyView* GetActiveVyView() override;
   QWidget* GetVyDocumentWindow() override;
   CVyAPI* GetVyAPI() override;
@@ -39,27 +70,97 @@ public:
   void SetVyNumber(short number);
 
   bool IsValid() const override;
-  // Marks the document as destroyed; references may remain.
+  // The manager has numbered and listed the document: it starts hearing the layout manager.
+  void OnCreate();
+  // The manager closes the document: it stops hearing the layout manager, detaches its drawing
+  // and is no longer valid; references may remain.
   void OnDestroy();
   bool IsInsideModelessOperation() const override;
   void SetInsideModelessOperation(bool inside) override;
+  // Whether a reference or a block is being edited in place in the drawing.
+  bool IsRefeditActive() const;
+  bool IsBEditActive() const;
 
-  // The display device that shows the drawing, or null. The document owns the device it is
-  // given; a new one replaces (and deletes) the old one.
+  // The display device that shows the drawing, or null. The document owns it; a new one
+  // replaces (and deletes) the old one.
   CVyDisplayDeviceBase* GetVyDisplayDevice();
   void SetVyDisplayDevice(std::unique_ptr<CVyDisplayDeviceBase> device);
+  // The same device when it paints (every device the document makes itself does); else null.
+  CVyDisplayDevice* GetVyPaintingDevice() const;
+  // Nothing without a display device.
+  void Redraw();
+  void ShrinkMemory();
 
   // Never null: a member for the document's life.
   CVyActionRecorderImpl* GetActionRecorder();
   // Whether a script runs in the document: its command context says so (none yet: false).
   bool IsScriptActive() const;
 
+  // The command-line output of the document; it keeps the configured number of lines.
+  QTextDocument* GetOutputContent() { return &m_output; }
+  const QTextDocument* GetOutputContent() const { return &m_output; }
+  CVyString GetCommandWindowHistory() const;
+  // The command-line text not yet run.
+  CVyString& GetExecutionString() { return m_executionString; }
+  const CVyString& GetExecutionString() const { return m_executionString; }
+  // Commands push whether they may be interrupted; the modal input loop reads the top.
+  std::stack<bool>& GetCommandInterruptStack() { return m_interrupts; }
+
+  // Reactions to the drawing.
+  void objectAppended(const OdDbDatabase* db, const OdDbObject* object);
+  void objectUnAppended(const OdDbDatabase* db, const OdDbObject* object);
+  void objectReAppended(const OdDbDatabase* db, const OdDbObject* object);
+  void objectModified(const OdDbDatabase* db, const OdDbObject* object);
+  void objectErased(const OdDbDatabase* db, const OdDbObject* object, bool erased);
+  void headerSysVarChanged(const OdDbDatabase* db, const OdString& name);
+  void headerSysVar_TILEMODE_Changed(const OdDbDatabase* db);
+  // Reactions to the layout manager, which reports the layouts of every open drawing.
+  void layoutToBeDeactivated(const OdString& name, const OdDbObjectId& layoutId);
+  void layoutSwitched(const OdString& name, const OdDbObjectId& layoutId);
+  void layoutRenamed(const OdString& oldName, const OdString& newName, const OdDbObjectId& layoutId);
+  // Reactions to the display device: none.
+  void OnUpdateStarted() override {}
+  void OnUpdateFinished() override {}
+
+  // Renders the layout's preview from the screen picture, when UPDATETHUMBNAIL allows it for
+  // that kind of layout, and keeps it for the layout.
+  void UpdateThumbNail(const OdDbObjectId& layoutId);
+  // The last preview rendered for the layout; a null image when none was.
+  QImage GetThumbNail(const OdDbObjectId& layoutId) const;
+
 private:
+  struct Reactors;
+
   OdSmartPtr<CVyDatabase> m_database;
-  CVyUserIOImpl m_userIO;
-  CVyActionRecorderImpl m_actionRecorder;
   std::unique_ptr<CVyDisplayDeviceBase> m_displayDevice;
+  CVyUserIOImpl m_userIO;
+  QTextDocument m_output;
+  CVyString m_executionString;
+  CVyActionRecorderImpl m_actionRecorder;
+  std::stack<bool> m_interrupts;
+  std::unique_ptr<Reactors> m_reactors;
+  std::map<OdDbObjectId, QImage> m_thumbnails;
   short m_number = 0;
   bool m_destroyed = false;
   bool m_insideModeless = false;
+  bool m_layoutReactorAdded = false;
 };
+
+using CVyDocumentImplPtr = OdSmartPtr<CVyDocumentImpl>;
+
+// The display device type for a RENDERENGINE value: 0 (OpenGL) for 2 and 5, else 1
+// (painter-based); in test mode a driver blacklist that asks for the painter gives 1 too.
+int VyChooseDisplayDeviceType(int renderEngine, bool testMode, bool blacklistWantsPainter);
+// The number of lines the command-line output keeps: the configured count within 25 to 4096,
+// 100 when the profile configures none.
+int VyOutputLineLimit(const int* configured);
+// The picture scaled to fit 256 by 256 pixels, its aspect ratio kept.
+QImage VyScalePreview(const QImage& picture);
+// True when the object is a layout whose block is the model space of its drawing; false for
+// anything else, also when it cannot be opened.
+bool IsModelSpaceLayout(const OdDbObjectId& layoutId);
+// The picture laid on a background (0x00BBGGRR, red in the lowest byte), as 32-bit RGB.
+QImage VyLayOnBackground(const QImage& picture, ODCOLORREF background);
+// The picture laid on the layout's background: the model-space colour for the model layout,
+// else the display device's background.
+QImage ProcessImage(CVyDocumentImpl* document, const QImage& picture, const OdDbObjectId& layoutId);

@@ -32,12 +32,8 @@ public:
   using CVyDrawingHistoryStack::CVyDrawingHistoryStack;
 };
 
-// Previous UCS settings ("CCS") and the UCS of object tracking ("TRACK_UCS").
-class CVyUCSHistory : public CVyDrawingHistoryStack
-{
-public:
-  using CVyDrawingHistoryStack::CVyDrawingHistoryStack;
-};
+// Previous UCS settings ("CCS") and the UCS of object tracking ("TRACK_UCS"):
+// documents/cvyucshistory.h.
 
 // In-place edits of references ("REFEDIT") and of blocks ("BEDIT"), with the names of the
 // reference and of the block being edited (REFEDITNAME, BEDITNAME); empty while none is.
@@ -98,3 +94,6 @@ public:
 private:
   CVyDatabase* m_database;
 };
+
+// Needs CVyDrawingHistoryStack above.
+#include "documents/cvyucshistory.h"

@@ -1,0 +1,156 @@
+#include "documents/cvydocumentimpl.h"
+
+#include <cmath>
+
+#include "DbHostAppServices.h"
+#include "DbSymbolTable.h"
+#include "DbTextStyleTableRecord.h"
+#include "Gi/GiTextStyle.h"
+#include "cvyaccessors.h"
+#include "cvydocumentmanagerimpl.h"
+#include "cvydocumentreactors.h"
+#include "cvygdidisplay.h"
+#include "cvygsmodelimpl.h"
+#include "cvyhostappservices.h"
+#include "cvyrenderbasegate.h"
+#include "cvyrenderbasegateimpl.h"
+#include "cvysystemservices.h"
+#include "cvytestutils.h"
+#include "cvytimers.h"
+#include "documents/cvydatabaseimpl.h"
+
+namespace
+{
+constexpr int kOpenGLDevice = 0;
+constexpr int kPainterDevice = 1;
+// A text height this close to 0 counts as none.
+constexpr double kNoTextSize = 1e-10;
+
+CVyDocumentManagerImpl* hubManager()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub ? dynamic_cast<CVyDocumentManagerImpl*>(hub->GetVyDocumentManager()) : nullptr;
+}
+
+CVyHostAppServices* hostServices()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+}
+
+// The manager lists this document as the document of its drawing.
+bool isManagersDocument(CVyDocumentManagerImpl* manager, CVyDocument* document, const OdDbDatabase* db)
+{
+  return manager && db && manager->GetVyDocument(db) == document;
+}
+
+// Loads the fonts of every text style before the first picture is painted.
+void preloadTextStyleFonts(OdDbDatabase* db)
+{
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->getTextStyleTableId().openObject());
+  if (table.isNull())
+    return;
+  for (OdDbSymbolTableIteratorPtr it = table->newIterator(true, true); !it->done(); it->step(true, true)) {
+    OdDbTextStyleTableRecordPtr record = OdDbTextStyleTableRecord::cast(it->getRecord());
+    if (record.isNull())
+      continue;
+    OdGiTextStyle style;
+    giFromDbTextStyle(record.get(), style);
+    style.loadStyleRec(db);
+  }
+}
+
+CVyGsModelImpl* graphicsModel(CVyDatabase* db)
+{
+  return db ? dynamic_cast<CVyGsModelImpl*>(db->GetVyGsModel()) : nullptr;
+}
+} // namespace
+
+int VyChooseDisplayDeviceType(int renderEngine, bool testMode, bool blacklistWantsPainter)
+{
+  if (renderEngine != 2 && renderEngine != 5)
+    return kPainterDevice;
+  return testMode && blacklistWantsPainter ? kPainterDevice : kOpenGLDevice;
+}
+
+void CVyDocumentImpl::AttachDatabase(const OdSmartPtr<CVyDatabase>& database)
+{
+  CVyIncrementalTimerHelper timer("CVyDocumentImpl::AttachDatabase", true, true, false);
+  DetachDatabase();
+  if (database.isNull())
+    return;
+
+  m_database = database;
+  CVyDatabase* db = m_database.get();
+  if (auto* impl = dynamic_cast<CVyDatabaseImpl*>(db))
+    impl->addReactor(&m_reactors->drawing);
+  else
+    db->addReactor(&m_reactors->drawing);
+
+  // A drawing without a text height gets the usual one of its measurement system.
+  if (std::fabs(db->getTEXTSIZE()) <= kNoTextSize)
+    db->setTEXTSIZE(db->getMEASUREMENT() != OdDb::kEnglish ? 2.5 : 0.2);
+
+  CVyHostAppServices* host = hostServices();
+  // No driver blacklist is kept on this platform, so none asks for the painter.
+  const int type = VyChooseDisplayDeviceType(host ? host->getRENDERENGINE() : 0, CVyTestUtils::IsATFMode(), false);
+  CVyRenderBaseGateImpl fallbackGate;
+  CVyRenderBaseGateImpl* gate = GetVyRenderBaseGate() ? GetVyRenderBaseGate() : &fallbackGate;
+  CVyDisplayContext* context = CVyGDIDisplayFactory::CreateDisplayContext(GetVyDocumentWindow(), this);
+  CVyDisplayDevice* device = gate->CreateVyDisplayDevice(this, context, type);
+  if (!device)
+    delete context;
+  SetVyDisplayDevice(std::unique_ptr<CVyDisplayDeviceBase>(device));
+
+  if (device)
+    device->AddReactor(this);
+  preloadTextStyleFonts(db);
+  CVyGsModelImpl* model = graphicsModel(db);
+  if (model) {
+    model->OnAttach();
+    if (device)
+      device->AddReactor(model->GetDeviceReactor());
+  }
+
+  if (device) {
+    // Without a window of its own the device keeps the size its context has.
+    const int width = device->GetDisplayContext()->GetWidth();
+    const int height = device->GetDisplayContext()->GetHeight();
+    device->onSize(width, height);
+    device->InitializeLayout(db->currentLayoutId());
+    device->SetRegeneration(true);
+    device->Update(static_cast<double>(width), static_cast<double>(height), true);
+  }
+
+  CVyDocumentManagerImpl* manager = hubManager();
+  if (isManagersDocument(manager, this, db))
+    manager->Fire_DatabaseAttached(this);
+
+  // The preparation above changed header values; a freshly attached drawing is unmodified.
+  if (auto* impl = dynamic_cast<CVyDatabaseImpl*>(db))
+    impl->setDBMOD(0);
+}
+
+void CVyDocumentImpl::DetachDatabase()
+{
+  if (m_database.isNull())
+    return;
+  CVyDatabase* db = m_database.get();
+  CVyDocumentManagerImpl* manager = hubManager();
+  if (isManagersDocument(manager, this, db))
+    manager->Fire_DatabaseDetached(this);
+
+  if (CVyDisplayDevice* device = GetVyPaintingDevice()) {
+    if (CVyGsModelImpl* model = graphicsModel(db))
+      device->RemoveReactor(model->GetDeviceReactor());
+    device->DestroyLayout();
+    device->RemoveReactor(this);
+  }
+  m_displayDevice.reset();
+  if (auto* impl = dynamic_cast<CVyDatabaseImpl*>(db))
+    impl->removeReactor(&m_reactors->drawing);
+  else
+    db->removeReactor(&m_reactors->drawing);
+  m_thumbnails.clear();
+  m_database.release();
+}

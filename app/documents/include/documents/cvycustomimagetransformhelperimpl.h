@@ -1,0 +1,22 @@
+#pragma once
+
+class CVyCustomImageTransformCalculator;
+
+// Holds the one calculator that transforms images in a custom way. The holder neither owns nor
+// deletes it: whoever installs a calculator keeps it alive while it is installed.
+class CVyCustomImageTransformHelperImpl
+{
+public:
+  // Replaces any earlier calculator without telling it.
+  void installCustomImageTransformCalculator(CVyCustomImageTransformCalculator* calculator)
+  {
+    m_calculator = calculator;
+  }
+  void uninstallCustomImageTransformCalculator() { m_calculator = nullptr; }
+  // Null while none is installed.
+  CVyCustomImageTransformCalculator* getCustomImageTransformCalculator() { return m_calculator; }
+  const CVyCustomImageTransformCalculator* getCustomImageTransformCalculator() const { return m_calculator; }
+
+private:
+  CVyCustomImageTransformCalculator* m_calculator = nullptr;
+};
