@@ -238,21 +238,22 @@ OdDbObjectPtr cloneObject(const OdDbObject* src, OdDbObject* pOwner, OdDbIdMappi
   if (idMap.compute(done))
     return done.isCloned() ? done.value().openObject() : OdDbObjectPtr();
 
-  // A record reached through a hard pointer goes to its own table in the destination.
+  // A record reached through a hard pointer goes into its own table in the destination.
+  bool intoOwner = isPrimary;
   OdDbSymbolTablePtr ownTable;
   if (!pOwner) {
     const OdDbSymbolTableRecord* rec = dynamic_cast<const OdDbSymbolTableRecord*>(src);
     if (!rec || !(ownTable = destinationTable(rec, idMap)))
       return OdDbObjectPtr(); // an object not of a table: its references become null
     pOwner = ownTable.get();
-    isPrimary = true;
+    intoOwner = true;
   }
   OdDbDatabase* dest = pOwner->database();
   if (!dest)
     throw OdError(eNoDatabase);
   if (isProxy(src) && wblock && dest != src->database())
     throw OdError(eNotAllowedForThisProxy);
-  if (isPrimary && mergeDuplicate(src, pOwner, idMap))
+  if (intoOwner && mergeDuplicate(src, pOwner, idMap))
     return OdDbObjectPtr();
 
   OdDbObjectPtr clone = OdDbObject::cast(src->isA()->create());
@@ -266,8 +267,8 @@ OdDbObjectPtr cloneObject(const OdDbObject* src, OdDbObject* pOwner, OdDbIdMappi
   ci->m_ownerId = OdDbObjectId();
   ci->m_erased = false;
 
-  const OdDbObjectId newId = appendToOwner(clone, src, pOwner, isPrimary);
-  idMap.assign(OdDbIdPair(srcId, newId, true, isPrimary, isPrimary));
+  const OdDbObjectId newId = appendToOwner(clone, src, pOwner, intoOwner);
+  idMap.assign(OdDbIdPair(srcId, newId, true, isPrimary, intoOwner));
   for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(OdDbObjectImpl::of(src)->m_reactors))
     r->copied(src, clone);
 
