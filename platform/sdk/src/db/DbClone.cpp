@@ -627,7 +627,10 @@ void OdDbDatabase::purge(OdDbObjectIdArray& objectIds) const
       if (!OdDbObjectImpl::of(entry.second)->hidden() && entry.second != this)
         live.push_back(entry.second->objectId());
   }
-  // Hard references (layers, linetypes, styles, blocks) keep objects; owners do not.
+  // The current layer, linetype and styles are in use; so is what objects point to hard (layers,
+  // linetypes, styles, blocks). Owners do not keep what they own.
+  for (const OdDbObjectId& id : {getCLAYER(), getCELTYPE(), getTEXTSTYLE(), getDIMSTYLE()})
+    referenced.insert(id);
   for (const OdDbObjectId& id : live) {
     OdDbObjectPtr obj = id.openObject();
     if (!obj)

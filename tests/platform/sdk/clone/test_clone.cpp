@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "DbDictionary.h"
+#include "DbObjectReactor.h"
+#include "DbRegAppTable.h"
+#include "DbRegAppTableRecord.h"
+#include "ResBuf.h"
 #include "DbRawDxfObject.h"
 #include "DbXrecord.h"
 #include "OdError.h"
@@ -135,6 +139,60 @@ TEST_F(CloneTest, DeepCloneBetweenDrawingsKeepsReferencesThroughTheMapping)
   EXPECT_FALSE(pairOf(second, door).isCloned());
   EXPECT_EQ(OdDbBlockReferencePtr(pairOf(second, insert).value().safeOpenObject())->blockTableRecord(),
             blockPair.value());
+}
+
+namespace
+{
+class CopyWatcher : public OdDbObjectReactor
+{
+public:
+  OdDbObjectId copiedTo;
+  void copied(const OdDbObject*, const OdDbObject* pNewObject) override { copiedTo = pNewObject->objectId(); }
+};
+} // namespace
+
+TEST_F(CloneTest, ExtendedDataTravelsWithItsApplication)
+{
+  {
+    OdDbRegAppTablePtr apps = src->getRegAppTableId().safeOpenObject(OdDb::kForWrite);
+    for (const OdChar* name : {L"NORU_A", L"NORU_B"}) {
+      OdDbRegAppTableRecordPtr app = OdDbRegAppTableRecord::createObject();
+      app->setName(name);
+      apps->add(app);
+    }
+    OdDbLinePtr l = line.safeOpenObject(OdDb::kForWrite);
+    OdResBufPtr xd = OdResBuf::newRb(1001);
+    xd->setString(L"NORU_A");
+    OdResBufPtr value = OdResBuf::newRb(1000);
+    value->setString(L"first");
+    xd->setNext(value);
+    OdResBufPtr second = OdResBuf::newRb(1001);
+    second->setString(L"NORU_B");
+    value->setNext(second);
+    OdResBufPtr number = OdResBuf::newRb(1070);
+    number->setInt16(7);
+    second->setNext(number);
+    l->setXData(xd);
+    // Only the asked application comes back.
+    OdResBufPtr onlyB = l->xData(L"NORU_B");
+    ASSERT_FALSE(onlyB.isNull());
+    EXPECT_EQ(onlyB->getString(), OdString(L"NORU_B"));
+    EXPECT_EQ(onlyB->next()->getInt16(), 7);
+    EXPECT_TRUE(onlyB->next()->next().isNull());
+  }
+  OdStaticRxObject<CopyWatcher> watcher;
+  OdDbLinePtr(line.safeOpenObject())->addReactor(&watcher);
+  OdStaticRxObject<OdDbIdMapping> map;
+  dest->wblockCloneObjects(idsOf({line}), dest->getModelSpaceId(), map, OdDb::kDrcIgnore);
+  OdDbLinePtr(line.safeOpenObject())->removeReactor(&watcher);
+  const OdDbObjectId copy = pairOf(map, line).value();
+  EXPECT_EQ(watcher.copiedTo, copy);
+  OdDbRegAppTablePtr destApps = dest->getRegAppTableId().safeOpenObject();
+  EXPECT_TRUE(destApps->has(L"NORU_A"));
+  EXPECT_TRUE(destApps->has(L"NORU_B"));
+  OdDbLinePtr lineCopy = copy.safeOpenObject();
+  EXPECT_EQ(lineCopy->xData(L"NORU_A")->next()->getString(), OdString(L"first"));
+  EXPECT_TRUE(lineCopy->xData(L"NORU_C").isNull());
 }
 
 TEST_F(CloneTest, DuplicateRecordsAreKeptOrReplaced)

@@ -106,7 +106,18 @@ public:
 TEST_F(CloneTest, WblockOfTwoEntitiesWritesDxfAndReadsBack)
 {
   OdDbDatabasePtr part = src->wblock(idsOf({line, insert}), OdGePoint3d(5, 5, 0));
-  const std::vector<std::string> expected{"OdDbLine WALLS", "OdDbBlockReference 0 DOOR MARK=D1"};
+  EXPECT_EQ(describe(part), (std::vector<std::string>{"OdDbLine WALLS", "OdDbBlockReference 0 DOOR MARK=D1"}));
+  // An anonymous block in the new drawing (the source again, as a block) with a reference to it.
+  const OdDbObjectId anon = part->insert(L"*U", src);
+  {
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(anon);
+    ref->setLayer(part->getLayerZeroId());
+    append(part->getModelSpaceId(), ref);
+  }
+  const std::string anonName = OdDbBlockTableRecordPtr(anon.safeOpenObject())->getName().toUtf8();
+  const std::vector<std::string> expected{"OdDbLine WALLS", "OdDbBlockReference 0 DOOR MARK=D1",
+                                          "OdDbBlockReference 0 " + anonName};
   EXPECT_EQ(describe(part), expected);
   EXPECT_EQ(part->getINSBASE(), OdGePoint3d(5, 5, 0));
   EXPECT_EQ(describe(src).size(), 2u); // the source is untouched
@@ -124,6 +135,8 @@ TEST_F(CloneTest, WblockOfTwoEntitiesWritesDxfAndReadsBack)
     EXPECT_TRUE(has(facts, "insert DOOR MARK=D1")) << ::testing::PrintToString(facts);
     EXPECT_TRUE(has(facts, "entity LINE WALLS")) << ::testing::PrintToString(facts);
     EXPECT_TRUE(has(facts, "block DOOR ATTDEF CIRCLE")) << ::testing::PrintToString(facts);
+    EXPECT_TRUE(has(facts, "insert " + anonName)) << ::testing::PrintToString(facts);
+    EXPECT_TRUE(has(facts, "block " + anonName + " INSERT LINE")) << ::testing::PrintToString(facts);
   }
 }
 
