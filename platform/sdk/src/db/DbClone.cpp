@@ -145,13 +145,11 @@ bool mergeDuplicate(const OdDbObject* src, OdDbObject* pOwner, OdDbIdMapping& id
   }
   if (existing.isNull() || existing == src->objectId())
     return false;
-  const bool sameDrawing = src->database() == pOwner->database();
-  const OdDb::DuplicateRecordCloning drc = idMap.duplicateRecordCloning();
-  // Blocks are merged by name only; replacing one would take its entities away from its
-  // references.
-  if (sameDrawing || drc != OdDb::kDrcReplace || src->isKindOf(OdDbBlockTableRecord::desc())) {
-    if (sameDrawing)
-      return false;
+  // Within one drawing a copy needs a name of its own (appendToOwner gives it one or refuses).
+  if (src->database() == pOwner->database())
+    return false;
+  // Blocks are merged by name only: replacing one would take its entities from its references.
+  if (idMap.duplicateRecordCloning() != OdDb::kDrcReplace || src->isKindOf(OdDbBlockTableRecord::desc())) {
     idMap.assign(OdDbIdPair(src->objectId(), existing, false, false, true));
     return true;
   }
@@ -171,8 +169,6 @@ bool mergeDuplicate(const OdDbObject* src, OdDbObject* pOwner, OdDbIdMapping& id
   target->dwgInFields(filer);
   ti->m_ownerId = owner;
   ti->m_extDict = extDict;
-  if (OdDbSymbolTableRecord* rec = dynamic_cast<OdDbSymbolTableRecord*>(target.get()))
-    rec->setName(static_cast<const OdDbSymbolTableRecord*>(src)->getName());
   idMap.assign(OdDbIdPair(src->objectId(), existing, true, false, true));
   for (const OdDbObjectId& id : filer->hard) {
     OdDbIdPair pair(id);

@@ -96,6 +96,7 @@ private:
   OutFiler m_f;
   OdUInt64 m_seed = 0; // handles for the BLOCK and ENDBLK groups, which the drawing does not keep
   std::vector<OdDbBlockTableRecordPtr> m_blocks;
+  std::size_t m_seqEnds = 0; // SEQEND groups after attributes, which take handles too
 };
 
 std::string& Writer::run()
@@ -107,6 +108,13 @@ std::string& Writer::run()
       if (OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(object(id)))
         m_blocks.push_back(btr);
   m_seed = m_d->m_handseed;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
+    for (const auto& entry : m_d->m_objects)
+      if (const OdDbBlockReference* ref = dynamic_cast<const OdDbBlockReference*>(entry.second))
+        if (!OdDbDxfLoader::attributes(ref).isEmpty())
+          ++m_seqEnds;
+  }
   m_f.out().reserve(m_d->m_objects.size() * 160 + 65536);
   header();
   tables();
@@ -169,7 +177,7 @@ void Writer::header()
     }
   }
   m_f.wrRaw(9, "$HANDSEED");
-  m_f.wrHandle(5, OdDbHandle(m_seed + 2 * m_blocks.size() + 1));
+  m_f.wrHandle(5, OdDbHandle(m_seed + 2 * m_blocks.size() + m_seqEnds + 1));
   endSection();
 
   section("CLASSES");

@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
 
 #include "DbRawDxfObject.h"
 #include "MemoryStream.h"
@@ -12,28 +9,15 @@
 #include "RxEvent.h"
 #include "StaticRxObject.h"
 #include "clonefixture.h"
+#include "support/sdk/dxfcheck.h"
 
 using namespace clonetest;
+using noru::test::ezdxfFacts;
+using noru::test::readDxfBytes;
+using noru::test::writeDxfBytes;
 
 namespace
 {
-std::string writeDxf(OdDbDatabase* pDb, OdDb::DwgVersion version)
-{
-  OdSmartPtr<OdMemoryStream> stream = OdMemoryStream::createNew();
-  pDb->writeFile(stream, OdDb::kDxf, version);
-  std::string bytes(static_cast<std::size_t>(stream->length()), '\0');
-  stream->rewind();
-  if (!bytes.empty())
-    stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
-  return bytes;
-}
-
-void readDxf(OdDbDatabase* pDb, const std::string& bytes)
-{
-  OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(bytes.data(), bytes.size());
-  pDb->readFile(stream);
-}
-
 // Model space as text: each entity's class, layer and, for inserts, block and attributes.
 std::vector<std::string> describe(OdDbDatabase* pDb)
 {
@@ -52,36 +36,6 @@ std::vector<std::string> describe(OdDbDatabase* pDb)
     out.push_back(line);
   }
   return out;
-}
-
-// What ezdxf reports about the file, or nothing when it is not installed.
-std::vector<std::string> ezdxfFacts(const std::string& bytes)
-{
-  if (access("/usr/bin/python3", X_OK) != 0 ||
-      std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
-    return {};
-  char path[] = "/tmp/noru_wblock_XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0)
-    return {};
-  const bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  close(fd);
-  std::vector<std::string> lines;
-  if (written) {
-    const std::string cmd = std::string("/usr/bin/python3 ") + NORU_DXF_CHECKER + " " + path + " 2>&1";
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-      char buf[4096];
-      while (fgets(buf, sizeof(buf), p)) {
-        std::string line(buf);
-        while (!line.empty() && (line.back() == '\n' || line.back() == ' '))
-          line.pop_back();
-        lines.push_back(line);
-      }
-      pclose(p);
-    }
-  }
-  unlink(path);
-  return lines;
 }
 
 bool has(const std::vector<std::string>& lines, const std::string& line)
@@ -123,12 +77,12 @@ TEST_F(CloneTest, WblockOfTwoEntitiesWritesDxfAndReadsBack)
   EXPECT_EQ(describe(src).size(), 2u); // the source is untouched
 
   for (OdDb::DwgVersion version : {OdDb::kDHL_1015, OdDb::kDHL_1032}) {
-    const std::string bytes = writeDxf(part, version);
+    const std::string bytes = writeDxfBytes(part, version);
     OdDbDatabasePtr back = newDrawing();
-    readDxf(back, bytes);
+    readDxfBytes(back, bytes);
     EXPECT_EQ(describe(back), expected) << version;
     EXPECT_EQ(back->getINSBASE(), OdGePoint3d(5, 5, 0));
-    const std::vector<std::string> facts = ezdxfFacts(bytes);
+    const std::vector<std::string> facts = ezdxfFacts(bytes, NORU_DXF_CHECKER);
     if (facts.empty())
       continue;
     EXPECT_TRUE(has(facts, "errors 0")) << ::testing::PrintToString(facts);

@@ -2,33 +2,20 @@
 // against damaged files of that content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "DbSortentsTable.h"
-#include "MemoryStream.h"
 #include "OdError.h"
 #include "blockfixture.h"
+#include "support/sdk/dxfcheck.h"
 
 using namespace blocktest;
 
 namespace
 {
-std::string writeDxf(OdDbDatabase* pDb, OdDb::DwgVersion version)
-{
-  OdSmartPtr<OdMemoryStream> stream = OdMemoryStream::createNew();
-  pDb->writeFile(stream, OdDb::kDxf, version);
-  std::string bytes(static_cast<std::size_t>(stream->length()), '\0');
-  stream->rewind();
-  if (!bytes.empty())
-    stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
-  return bytes;
-}
-
-void readDxf(OdDbDatabase* pDb, const std::string& bytes)
-{
-  OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(bytes.data(), bytes.size());
-  pDb->readFile(stream);
-}
+std::string writeDxf(OdDbDatabase* pDb, OdDb::DwgVersion version) { return noru::test::writeDxfBytes(pDb, version); }
+void readDxf(OdDbDatabase* pDb, const std::string& bytes) { noru::test::readDxfBytes(pDb, bytes); }
 
 class BlockDxfTest : public BlockTest
 {
@@ -92,6 +79,12 @@ TEST_F(BlockDxfTest, BlocksAndAttributesSurviveARoundTrip)
     const std::string bytes = writeDxf(db, version);
     EXPECT_NE(bytes.find("\nATTRIB\n"), std::string::npos);
     EXPECT_NE(bytes.find("\nSEQEND\n"), std::string::npos);
+    const std::vector<std::string> facts = noru::test::ezdxfFacts(bytes, NORU_DXF_CHECKER);
+    if (!facts.empty()) {
+      EXPECT_EQ(facts[0], "errors 0") << ::testing::PrintToString(facts);
+      EXPECT_NE(std::find(facts.begin(), facts.end(), "insert TAGGED NUMBER=42"), facts.end())
+        << ::testing::PrintToString(facts);
+    }
     OdDbDatabasePtr copy = newDrawing();
     readDxf(copy, bytes);
     EXPECT_EQ(describe(copy), before) << version;
