@@ -150,6 +150,16 @@ TEST_F(CloneTest, InsertBringsADrawingInAsABlock)
   EXPECT_TRUE(log.events.empty());
   odrxEvent()->removeReactor(&log);
 
+  // Undo takes an insert back whole.
+  dest->startUndoRecord();
+  const OdDbObjectId later = dest->insert(L"LATER", src);
+  const std::vector<OdDbObjectId> laterEntities = entitiesOf(later);
+  dest->undo();
+  EXPECT_FALSE(OdDbBlockTablePtr(dest->getBlockTableId().safeOpenObject())->has(L"LATER"));
+  for (const OdDbObjectId& id : laterEntities)
+    EXPECT_TRUE(id.isErased());
+  EXPECT_EQ(blockCount(dest), blocks);
+
   // Into model space through a matrix.
   dest->insert(OdGeMatrix3d::translation(OdGeVector3d(0, 10, 0)), src);
   const std::vector<OdDbObjectId> ms = entitiesOf(dest->getModelSpaceId());
