@@ -529,9 +529,9 @@ void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64
     attributes.append(idOf(h));
     i = end;
   }
-  if (!isZero(i, "SEQEND"))
-    failAtGroup(std::min(i, size() - 1), L"the attributes of an INSERT end without SEQEND");
-  i = objectEnd(i);
+  // Some programs leave the SEQEND out; what follows is read as the next entity.
+  if (isZero(i, "SEQEND"))
+    i = objectEnd(i);
 }
 
 void DxfLoader::resolveBlocks()

@@ -117,6 +117,17 @@ TEST_F(BlockDxfTest, InsertOfAnUndefinedBlockIsNamed)
   }
 }
 
+TEST_F(BlockDxfTest, AttributesWithoutSeqendStillRead)
+{
+  std::string bytes = writeDxf(db, OdDb::kDHL_1032);
+  const std::size_t seqend = bytes.find("  0\nSEQEND\n");
+  ASSERT_NE(seqend, std::string::npos);
+  bytes.erase(seqend, bytes.find("  0\n", seqend + 4) - seqend);
+  OdDbDatabasePtr target = newDrawing();
+  readDxf(target, bytes);
+  EXPECT_EQ(describe(target), describe(db));
+}
+
 // A few thousand seeded mutations of a file with blocks, attributes and a draw order: each read
 // either succeeds or fails with an error, and never crashes.
 TEST_F(BlockDxfTest, SeededMutationsNeverCrash)
