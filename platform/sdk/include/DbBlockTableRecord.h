@@ -22,6 +22,8 @@ public:
 using OdDbObjectIteratorPtr = OdSmartPtr<OdDbObjectIterator>;
 
 // A block: model space, a layout's paper space or a named or anonymous block definition.
+class OdDbSortentsTable;
+
 class ODSDK_EXPORT OdDbBlockTableRecord : public OdDbSymbolTableRecord
 {
   ODRX_DECLARE_MEMBERS(OdDbBlockTableRecord);
@@ -29,9 +31,19 @@ class ODSDK_EXPORT OdDbBlockTableRecord : public OdDbSymbolTableRecord
 public:
   OdDbBlockTableRecord();
 
+  // "*U" (any case) in a block table gets the drawing's next free anonymous name ("*U12").
+  void setName(const OdString& name) override;
+  // The block references of this block; without directOnly also those in blocks that reference
+  // it (at any depth). Erased references are left out.
+  void getBlockReferenceIds(OdDbObjectIdArray& ids, bool directOnly = true, bool forceValidity = false) const;
+  bool hasAttributeDefinitions() const;
+  // The draw order of the block's entities ("ACAD_SORTENTS" in its extension dictionary).
+  OdSmartPtr<OdDbSortentsTable> getSortentsTable(bool createIfNotFound = true);
+
   // Adds the entity to the drawing and to this block (eAlreadyInDb when it is in one already).
   OdDbObjectId appendOdDbEntity(OdDbEntity* pEntity);
-  OdDbObjectIteratorPtr newIterator(bool atBeginning = true, bool skipErased = true) const;
+  // sorted: in the draw order of the sort entities table, when there is one.
+  OdDbObjectIteratorPtr newIterator(bool atBeginning = true, bool skipErased = true, bool sorted = false) const;
 
   OdGePoint3d origin() const;
   void setOrigin(const OdGePoint3d& origin);

@@ -12,6 +12,9 @@
 class OdDbDatabaseImpl;
 class OdDbDatabaseReactor;
 class OdDbHostAppServices;
+class OdDbAuditInfo;
+class OdDbIdMapping;
+class OdGeMatrix3d;
 class OdDbLayout;
 class OdStreamBuf;
 class OdDbUndoController;
@@ -173,6 +176,41 @@ public:
   OdDb::DwgVersion originalFileVersion() const;
   void setOriginalFileVersion(OdDb::DwgVersion version);
   void closeInput();
+
+  // Copies within a drawing: the objects (all of this drawing) and what they own go to the owner,
+  // references among the copies point to the copies, others stay. With an owner of another
+  // drawing this works as wblockCloneObjects with kDrcIgnore. deferXlation leaves the references
+  // untranslated for a later call on the same mapping.
+  void deepCloneObjects(const OdDbObjectIdArray& objectIds, const OdDbObjectId& ownerId,
+                        OdDbIdMapping& idMap, bool deferXlation = false);
+  // Copies into another drawing (the owner's, this one): the symbol table records the objects
+  // need come along; a record whose name the destination has already is kept (kDrcIgnore) or
+  // takes the source's fields (kDrcReplace). References to objects not copied become null.
+  void wblockCloneObjects(const OdDbObjectIdArray& objectIds, const OdDbObjectId& ownerId,
+                          OdDbIdMapping& idMap, int duplicateRecordCloning, bool deferXlation = false);
+  // New drawings: the whole of this one, one block's entities as model space, or the given model
+  // space entities moved so that basePoint becomes the origin. Objects of classes the drawing
+  // does not know (kept as raw groups) refuse with eNotAllowedForThisProxy.
+  OdSmartPtr<OdDbDatabase> wblock();
+  OdSmartPtr<OdDbDatabase> wblock(const OdDbObjectId& blockId);
+  OdSmartPtr<OdDbDatabase> wblock(const OdDbObjectIdArray& outObjIds, const OdGePoint3d& basePoint);
+  // The source's model space becomes a new block of this drawing named blockName ("*U" and other
+  // anonymous names get a fresh "*U" name); its records come along. Returns the block's id.
+  OdDbObjectId insert(const OdString& blockName, OdDbDatabase* pSource, bool preserveSourceDatabase = true);
+  // The source's model space entities are copied into this model space through the matrix.
+  void insert(const OdGeMatrix3d& xform, OdDbDatabase* pSource, bool preserveSourceDatabase = true);
+  // Keeps in ids only the objects nothing else in the drawing refers to.
+  void purge(OdDbObjectIdArray& objectIds) const;
+
+  // Transactions nest; aborting one takes back every change made in it, ending one keeps them (and
+  // they go to the open undo group, if any).
+  void startTransaction();
+  void endTransaction();
+  void abortTransaction();
+  int numActiveTransactions() const;
+
+  // Checks every object (OdDbObject::audit); with fixErrors set, faults are repaired.
+  void auditDatabase(OdDbAuditInfo* pAuditInfo);
 
   // The drawing has changes since it was created, read or last saved.
   bool isModified() const;

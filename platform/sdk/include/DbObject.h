@@ -11,6 +11,7 @@ class OdDbDxfFiler;
 class OdDbObjectReactor;
 class OdDbAuditInfo;
 class OdDbObjectImpl;
+class OdDbIdMapping;
 class OdResBuf;
 using OdResBufPtr = OdSmartPtr<OdResBuf>;
 
@@ -120,6 +121,17 @@ public:
   virtual void modified(const OdDbObject* pObject);
   virtual void modifyUndone(const OdDbObject* pObject);
   virtual void modifiedXData(const OdDbObject* pObject);
+
+  // Cloning into pOwner (the owner's drawing, or the mapping's destination). The clone is added to
+  // the drawing and recorded in the mapping; a primary clone is also appended to the owner (block,
+  // symbol table or dictionary). References are translated afterwards by the caller
+  // (deepCloneObjects, wblockCloneObjects). A null result means the object was not cloned.
+  OdSmartPtr<OdDbObject> deepClone(OdDbObject* pOwner, OdDbIdMapping& idMap, bool isPrimary = true) const;
+  OdSmartPtr<OdDbObject> wblockClone(OdDbObject* pOwner, OdDbIdMapping& idMap, bool isPrimary = true) const;
+  // Deep clones follow what the object owns; wblock clones also what it points to hard, so that
+  // the destination holds everything it needs.
+  virtual OdSmartPtr<OdDbObject> subDeepClone(OdDbObject* pOwner, OdDbIdMapping& idMap, bool isPrimary) const;
+  virtual OdSmartPtr<OdDbObject> subWblockClone(OdDbObject* pOwner, OdDbIdMapping& idMap, bool isPrimary) const;
 
   // A non-resident copy with the same fields (through the in-memory filer).
   OdRxObjectPtr clone() const override;

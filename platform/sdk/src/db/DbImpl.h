@@ -219,6 +219,9 @@ public:
   std::vector<std::vector<OdUInt8>> m_redo;
 
   std::shared_ptr<OdDbDxfExtra> m_dxfExtra;
+
+  // Open transactions: each records into a group of its own; the writers they set aside wait here.
+  std::vector<std::unique_ptr<OdDbUndoGroupWriter>> m_txOuter;
 };
 
 // The drawing's registry of live databases, for the stable integer form of ids.

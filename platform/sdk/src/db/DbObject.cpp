@@ -431,8 +431,6 @@ void OdDbObject::dwgOut(OdDbDwgFiler* pFiler) const
 
 void OdDbObject::applyPartialUndo(OdDbDwgFiler*, OdRxClass*) { throw OdError(eNotApplicable); }
 
-void OdDbObject::audit(OdDbAuditInfo*) {}
-
 OdResBufPtr OdDbObject::xData(const OdString& regappName) const
 {
   assertReadEnabled();

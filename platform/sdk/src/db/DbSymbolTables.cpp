@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "DbAbstractViewTableRecord.h"
+#include "DbBlockNames.h"
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
@@ -14,6 +15,7 @@
 #include "DbLinetypeTableRecord.h"
 #include "DbRegAppTable.h"
 #include "DbRegAppTableRecord.h"
+#include "DbSortentsTable.h"
 #include "DbTextStyleTable.h"
 #include "DbTextStyleTableRecord.h"
 #include "DbUCSTable.h"
@@ -260,6 +262,9 @@ OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* pRecord)
   OdDbDatabase* db = database();
   if (!db || !isDBRO())
     throw OdError(eNoDatabase);
+  // A block named by an anonymous pattern ("*U") gets the table's next anonymous name.
+  if (pRecord->isKindOf(OdDbBlockTableRecord::desc()) && oddbIsAnonymousPattern(pRecord->m_name))
+    pRecord->m_name = oddbNextAnonymousName(this, pRecord->m_name);
   const OdString name = pRecord->m_name;
   if (name.isEmpty())
     throw OdError(eInvalidInput);
@@ -345,12 +350,16 @@ void OdDbBlockTableRecord::applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pCl
   oddbApplyIdEntry(this, pClass, m_entities, pFiler);
 }
 
-OdDbObjectIteratorPtr OdDbBlockTableRecord::newIterator(bool atBeginning, bool skipErased) const
+OdDbObjectIteratorPtr OdDbBlockTableRecord::newIterator(bool atBeginning, bool skipErased, bool sorted) const
 {
   assertReadEnabled();
   OdSmartPtr<OdRxObjectImpl<OdDbBlockIteratorImpl>> it =
     OdRxObjectImpl<OdDbBlockIteratorImpl>::createObject();
   it->m_walk.ids = m_entities;
+  if (sorted) {
+    if (OdDbSortentsTablePtr order = const_cast<OdDbBlockTableRecord*>(this)->getSortentsTable(false))
+      order->getFullDrawOrder(it->m_walk.ids);
+  }
   it->start(atBeginning, skipErased);
   return OdDbObjectIteratorPtr(it.get());
 }

@@ -51,7 +51,11 @@ OdStreamBuf* OdDbUndoGroupWriter::finish()
 bool OdDbUndoGroupWriter::frameOpen() const { return m_frameOpen; }
 
 // ---------------------------------------------------------------------------------------------
-bool OdDbDatabaseImpl::recording() const { return !m_recordingDisabled && (m_groupOpen || m_replaying > 0); }
+bool OdDbDatabaseImpl::recording() const
+{
+  // A transaction records whatever the undo settings, so that it can be aborted.
+  return (!m_recordingDisabled && (m_groupOpen || m_replaying > 0)) || !m_txOuter.empty();
+}
 
 OdDbUndoGroupWriter* OdDbDatabaseImpl::writer()
 {
@@ -332,6 +336,11 @@ void OdDbDatabase::startUndoRecord()
     return;
   if (d->m_blockDepth > 0 && d->m_groupOpen)
     return;
+  if (!d->m_txOuter.empty()) {
+    // The open transaction's changes stay together; they join the group when it ends.
+    d->m_groupOpen = true;
+    return;
+  }
   d->closeGroup();
   d->m_groupOpen = true;
 }
@@ -380,6 +389,8 @@ void OdDbDatabase::undo()
   OdDbDatabaseImpl* d = m_pDbImpl;
   if (d->m_replaying > 0)
     throw OdError(eInvalidOpenState); // no undo from inside a replay
+  if (!d->m_txOuter.empty())
+    throw OdError(eInvalidOpenState); // a transaction is open: abort or end it first
   d->closeGroup();
   OdDbUndoController* controller = d->controller();
   if (!controller->hasData())
@@ -392,7 +403,7 @@ void OdDbDatabase::undo()
 void OdDbDatabase::redo()
 {
   OdDbDatabaseImpl* d = m_pDbImpl;
-  if (d->m_replaying > 0)
+  if (d->m_replaying > 0 || !d->m_txOuter.empty())
     throw OdError(eInvalidOpenState);
   if (d->m_redo.empty())
     return;

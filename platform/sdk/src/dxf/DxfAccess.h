@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbBlockTableRecord.h"
+#include "DbBlockReference.h"
 #include "DbSymbolTable.h"
 
 // The reader and writer fill and walk the record lists of tables and the entity lists of blocks
@@ -12,4 +13,7 @@ public:
   static const OdDbObjectIdArray& records(const OdDbSymbolTable* table) { return table->m_records; }
   static OdDbObjectIdArray& entities(OdDbBlockTableRecord* block) { return block->m_entities; }
   static const OdDbObjectIdArray& entities(const OdDbBlockTableRecord* block) { return block->m_entities; }
+  static OdDbObjectIdArray& attributes(OdDbBlockReference* ref) { return ref->m_attributes; }
+  static const OdDbObjectIdArray& attributes(const OdDbBlockReference* ref) { return ref->m_attributes; }
+  static void setBlock(OdDbBlockReference* ref, const OdDbObjectId& block) { ref->m_blockId = block; }
 };

@@ -1,10 +1,16 @@
 // DXF filing of the database core's objects: the common object groups, entities, symbol table
 // records, dictionaries, layouts, xrecords and the objects kept as raw groups.
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "../db/DbImpl.h"
 #include "DbArc.h"
+#include "DbAttribute.h"
+#include "DbAttributeDefinition.h"
+#include "DbBlockReference.h"
+#include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbDictionary.h"
@@ -20,6 +26,7 @@
 #include "DbPolyline.h"
 #include "DbRawDxfObject.h"
 #include "DbRegAppTableRecord.h"
+#include "DbSortentsTable.h"
 #include "DbText.h"
 #include "DbTextStyleTable.h"
 #include "DbTextStyleTableRecord.h"
@@ -1606,3 +1613,329 @@ template class OdDbRawDxfT<OdDbEntity>;
 OdDbRawDxfObject::OdDbRawDxfObject() = default;
 OdDbRawDxfEntity::OdDbRawDxfEntity() = default;
 OdResult OdDbRawDxfEntity::subTransformBy(const OdGeMatrix3d&) { return eNotApplicable; }
+
+// ---------------------------------------------------------------------------------------------
+// Block references, attributes and attribute definitions, and the draw order of a block.
+namespace
+{
+OdDbObjectId blockNamed(OdDbDxfFiler* f, const OdString& name)
+{
+  if (oddxf::InFiler* in = fileIn(f))
+    if (in->context())
+      return in->context()->recordId(oddxf::kBlockRecordTable, name);
+  OdDbDatabase* db = f->database();
+  if (!db || name.isEmpty())
+    return OdDbObjectId();
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->getBlockTableId().openObject());
+  return table ? table->getAt(name) : OdDbObjectId();
+}
+
+// One group of the AcDbText part of an attribute or definition; false for groups of other parts.
+bool readTextGroup(OdDbText* text, OdDbDxfFiler* f, int code)
+{
+  const double toRad = M_PI / 180.0;
+  switch (code) {
+  case 1:
+    text->setTextString(f->rdString());
+    return true;
+  case 7: {
+    const OdDbObjectId style = namedRecord(f, oddxf::kStyleTable, f->rdString());
+    if (!style.isNull())
+      text->setTextStyle(style);
+    return true;
+  }
+  case 10: {
+    OdGePoint3d p;
+    f->rdPoint3d(p);
+    text->setPosition(p);
+    return true;
+  }
+  case 11: {
+    OdGePoint3d p;
+    f->rdPoint3d(p);
+    text->setAlignmentPoint(p);
+    return true;
+  }
+  case 39:
+    text->setThickness(f->rdDouble());
+    return true;
+  case 40: {
+    const double h = f->rdDouble();
+    if (h > 0.0 && std::isfinite(h))
+      text->setHeight(h);
+    return true;
+  }
+  case 41: {
+    const double w = f->rdDouble();
+    if (w > 0.0 && std::isfinite(w))
+      text->setWidthFactor(w);
+    return true;
+  }
+  case 50:
+    text->setRotation(f->rdAngle() * toRad);
+    return true;
+  case 51:
+    text->setOblique(f->rdAngle() * toRad);
+    return true;
+  case 71: {
+    const OdInt16 flags = f->rdInt16();
+    text->mirrorInX((flags & 2) != 0);
+    text->mirrorInY((flags & 4) != 0);
+    return true;
+  }
+  case 72: {
+    const OdInt16 mode = f->rdInt16();
+    text->setHorizontalMode(static_cast<OdDb::TextHorzMode>(mode >= 0 && mode <= 5 ? mode : 0));
+    return true;
+  }
+  case 74: {
+    const OdInt16 mode = f->rdInt16();
+    text->setVerticalMode(static_cast<OdDb::TextVertMode>(mode >= 0 && mode <= 3 ? mode : 0));
+    return true;
+  }
+  case 210: {
+    OdGeVector3d n;
+    f->rdVector3d(n);
+    if (n.length() > 1e-12)
+      text->setNormal(n);
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+void writeTextPart(const OdDbText* text, OdDbDxfFiler* f)
+{
+  f->wrSubclassMarker(L"AcDbText");
+  f->wrDoubleOpt(39, text->thickness(), 0.0);
+  f->wrPoint3d(10, text->position());
+  f->wrDouble(40, text->height());
+  f->wrString(1, text->textString());
+  f->wrDoubleOpt(50, text->rotation() * 180.0 / M_PI, 0.0);
+  f->wrDoubleOpt(41, text->widthFactor(), 1.0);
+  f->wrDoubleOpt(51, text->oblique() * 180.0 / M_PI, 0.0);
+  const OdString style = recordNameOf(f, text->textStyle());
+  f->wrString(7, style.isEmpty() ? OdString(L"Standard") : style);
+  const OdInt16 flags = static_cast<OdInt16>((text->isMirroredInX() ? 2 : 0) | (text->isMirroredInY() ? 4 : 0));
+  f->wrInt16Opt(71, flags, 0);
+  f->wrInt16Opt(72, static_cast<OdInt16>(text->horizontalMode()), 0);
+  if (text->horizontalMode() != OdDb::kTextLeft || text->verticalMode() != OdDb::kTextBase)
+    f->wrPoint3d(11, text->alignmentPoint());
+  f->wrVector3dOpt(210, text->normal(), kZAxis);
+}
+
+OdInt16 attributeFlags(bool invisible, bool constant, bool verifiable, bool preset)
+{
+  return static_cast<OdInt16>((invisible ? 1 : 0) | (constant ? 2 : 0) | (verifiable ? 4 : 0) | (preset ? 8 : 0));
+}
+} // namespace
+
+OdResult OdDbBlockReference::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = enterEntity(this, pFiler, L"AcDbBlockReference");
+  if (res != eOk)
+    return res;
+  readToEnd(pFiler, [&](int code) {
+    switch (code) {
+    case 2:
+      m_blockId = blockNamed(pFiler, pFiler->rdString());
+      break;
+    case 10:
+      pFiler->rdPoint3d(m_position);
+      break;
+    case 41:
+    case 42:
+    case 43: {
+      const double v = pFiler->rdDouble();
+      if (v != 0.0 && std::isfinite(v))
+        (code == 41 ? m_scale.sx : code == 42 ? m_scale.sy : m_scale.sz) = v;
+      break;
+    }
+    case 50:
+      m_rotation = pFiler->rdAngle() * M_PI / 180.0;
+      break;
+    case 210: {
+      OdGeVector3d n;
+      pFiler->rdVector3d(n);
+      if (n.length() > 1e-12)
+        m_normal = n.normal();
+      break;
+    }
+    default:
+      break;
+    }
+  });
+  return eOk;
+}
+
+void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbEntity::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"AcDbBlockReference");
+  bool attributes = false;
+  for (const OdDbObjectId& id : m_attributes)
+    attributes = attributes || !id.isErased();
+  if (attributes)
+    pFiler->wrInt16(66, 1);
+  pFiler->wrString(2, recordNameOf(pFiler, m_blockId));
+  pFiler->wrPoint3d(10, m_position);
+  pFiler->wrDoubleOpt(41, m_scale.sx, 1.0);
+  pFiler->wrDoubleOpt(42, m_scale.sy, 1.0);
+  pFiler->wrDoubleOpt(43, m_scale.sz, 1.0);
+  pFiler->wrDoubleOpt(50, m_rotation * 180.0 / M_PI, 0.0);
+  pFiler->wrVector3dOpt(210, m_normal, kZAxis);
+}
+
+OdResult OdDbAttributeDefinition::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = enterEntity(this, pFiler, L"AcDbText");
+  if (res != eOk)
+    return res;
+  bool tagSeen = false;
+  readToEnd(pFiler, [&](int code) {
+    if (readTextGroup(this, pFiler, code))
+      return;
+    switch (code) {
+    case 2: {
+      const OdString tag = pFiler->rdString();
+      m_tag = tag;
+      tagSeen = true;
+      break;
+    }
+    case 3:
+      m_prompt = pFiler->rdString();
+      break;
+    case 70:
+      m_flags = static_cast<OdInt16>(pFiler->rdInt16() & 15);
+      break;
+    case 280: {
+      // The first 280 of the part is its version; the one after the tag locks the position.
+      const OdInt16 v = pFiler->rdInt16();
+      if (tagSeen)
+        m_lockPosition = v != 0;
+      break;
+    }
+    default:
+      break;
+    }
+  });
+  if (m_tag.isEmpty() && fileIn(pFiler))
+    fileIn(pFiler)->failHere(L"an attribute definition without a tag (group 2)");
+  return eOk;
+}
+
+void OdDbAttributeDefinition::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbEntity::dxfOutFields(pFiler);
+  writeTextPart(this, pFiler);
+  pFiler->wrSubclassMarker(L"AcDbAttributeDefinition");
+  if (pFiler->dwgVersion() >= OdDb::kDHL_1024)
+    pFiler->wrInt8(280, 0);
+  pFiler->wrString(3, m_prompt);
+  pFiler->wrString(2, m_tag);
+  pFiler->wrInt16(70, m_flags);
+  pFiler->wrInt16Opt(74, static_cast<OdInt16>(verticalMode()), 0);
+  if (pFiler->dwgVersion() >= OdDb::kDHL_1024)
+    pFiler->wrInt8(280, m_lockPosition ? 1 : 0);
+}
+
+OdResult OdDbAttribute::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = enterEntity(this, pFiler, L"AcDbText");
+  if (res != eOk)
+    return res;
+  bool tagSeen = false;
+  readToEnd(pFiler, [&](int code) {
+    if (readTextGroup(this, pFiler, code))
+      return;
+    switch (code) {
+    case 2:
+      m_tag = pFiler->rdString();
+      tagSeen = true;
+      break;
+    case 70:
+      m_flags = static_cast<OdInt16>(pFiler->rdInt16() & 15);
+      break;
+    case 280: {
+      const OdInt16 v = pFiler->rdInt16();
+      if (tagSeen)
+        m_lockPosition = v != 0;
+      break;
+    }
+    default:
+      break;
+    }
+  });
+  if (m_tag.isEmpty() && fileIn(pFiler))
+    fileIn(pFiler)->failHere(L"an attribute without a tag (group 2)");
+  return eOk;
+}
+
+void OdDbAttribute::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbEntity::dxfOutFields(pFiler);
+  writeTextPart(this, pFiler);
+  pFiler->wrSubclassMarker(L"AcDbAttribute");
+  if (pFiler->dwgVersion() >= OdDb::kDHL_1024)
+    pFiler->wrInt8(280, 0);
+  pFiler->wrString(2, m_tag);
+  pFiler->wrInt16(70, m_flags);
+  pFiler->wrInt16Opt(74, static_cast<OdInt16>(verticalMode()), 0);
+  if (pFiler->dwgVersion() >= OdDb::kDHL_1024)
+    pFiler->wrInt8(280, m_lockPosition ? 1 : 0);
+}
+
+OdResult OdDbSortentsTable::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = OdDbObject::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  pFiler->atSubclassData(L"AcDbSortentsTable");
+  // Pairs of an entity (331) and its sort handle (5): drawn in sort handle order.
+  std::vector<std::pair<OdUInt64, OdDbObjectId>> pairs;
+  OdDbObjectId pending;
+  readToEnd(pFiler, [&](int code) {
+    switch (code) {
+    case 330:
+      m_blockId = pFiler->rdObjectId();
+      break;
+    case 331:
+      pending = pFiler->rdObjectId();
+      break;
+    case 5:
+      if (!pending.isNull())
+        pairs.emplace_back(pFiler->rdHandle().value(), pending);
+      pending = OdDbObjectId();
+      break;
+    default:
+      break;
+    }
+  });
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  m_order.clear();
+  for (const auto& p : pairs)
+    m_order.append(p.second);
+  return eOk;
+}
+
+void OdDbSortentsTable::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbObject::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"AcDbSortentsTable");
+  pFiler->wrObjectId(330, m_blockId);
+  // Sort handles: the entities' own handles in ascending order, given out in draw order.
+  std::vector<OdUInt64> handles;
+  for (const OdDbObjectId& id : m_order)
+    if (!id.isNull())
+      handles.push_back(id.getHandle().value());
+  std::sort(handles.begin(), handles.end());
+  std::size_t i = 0;
+  for (const OdDbObjectId& id : m_order) {
+    if (id.isNull())
+      continue;
+    pFiler->wrObjectId(331, id);
+    pFiler->wrHandle(5, OdDbHandle(handles[i++]));
+  }
+}

@@ -10,6 +10,9 @@
 
 #include "../db/DbImpl.h"
 #include "DbArc.h"
+#include "DbAttribute.h"
+#include "DbAttributeDefinition.h"
+#include "DbBlockReference.h"
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
@@ -29,6 +32,7 @@
 #include "DbRawDxfObject.h"
 #include "DbRegAppTable.h"
 #include "DbRegAppTableRecord.h"
+#include "DbSortentsTable.h"
 #include "DbText.h"
 #include "DbTextStyleTable.h"
 #include "DbTextStyleTableRecord.h"
@@ -173,6 +177,10 @@ private:
   // Entities from i up to the 0 group named endName (or the end of the section).
   void readEntities(std::size_t& i, OdUInt64 block, const char* endName);
   void readObjects(std::size_t& i);
+  // The ATTRIB entities and the SEQEND that follow an INSERT with attributes.
+  void readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle, std::size_t refBegin);
+  // Blocks that INSERTs name before the file defines them.
+  void resolveBlocks();
   void skipSection(std::size_t& i);
   void commit();
   void applyHeader();
@@ -205,6 +213,13 @@ private:
   std::unordered_map<OdUInt64, std::size_t> m_blocks;       // block record handle to m_blockEntities
   std::unordered_map<OdUInt64, std::size_t> m_blockRecords; // block record handle to m_objs
   std::vector<std::vector<OdUInt64>> m_blockEntities;
+  struct UnresolvedInsert
+  {
+    OdDbBlockReference* ref;
+    std::string name;
+    std::size_t group;
+  };
+  std::vector<UnresolvedInsert> m_unresolved;
   OdUInt64 m_nod = 0;
   std::vector<HeaderVar> m_header;
   std::shared_ptr<OdDbDxfExtra> m_extra = std::make_shared<OdDbDxfExtra>();
@@ -315,6 +330,7 @@ OdDbObjectPtr DxfLoader::makeEntity(std::string_view name)
   static const NamedClass known[] = {
     {"LINE", &create<OdDbLine>},   {"CIRCLE", &create<OdDbCircle>}, {"ARC", &create<OdDbArc>},
     {"POINT", &create<OdDbPoint>}, {"TEXT", &create<OdDbText>},     {"LWPOLYLINE", &create<OdDbPolyline>},
+    {"INSERT", &create<OdDbBlockReference>}, {"ATTDEF", &create<OdDbAttributeDefinition>},
   };
   return createNamed<OdDbRawDxfEntity>(name, known);
 }
@@ -326,6 +342,7 @@ OdDbObjectPtr DxfLoader::makeObject(std::string_view name)
     {"LAYOUT", &create<OdDbLayout>},
     {"XRECORD", &create<OdDbXrecord>},
     {"DICTIONARYVAR", &create<OdDbDictionaryVar>},
+    {"SORTENTSTABLE", &create<OdDbSortentsTable>},
   };
   return createNamed<OdDbRawDxfObject>(name, known);
 }
@@ -481,7 +498,50 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
     }
     add(ent, h, owner);
     m_blockEntities[m_blocks.at(owner)].push_back(h);
+    const std::size_t begin = i;
     i = end;
+    if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(ent.get()))
+      readAttributes(i, ref, h, begin);
+  }
+}
+
+void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle, std::size_t refBegin)
+{
+  bool follow = false;
+  const std::size_t refEnd = objectEnd(refBegin);
+  for (std::size_t j = refBegin + 1; j < refEnd; ++j) {
+    if (at(j).code == 66) {
+      std::int64_t v = 0;
+      follow = InFiler::parseInt(val(j), v) && v != 0;
+    } else if (at(j).code == 2 && ref->blockTableRecord().isNull()) {
+      m_unresolved.push_back(UnresolvedInsert{ref, std::string(trimmed(val(j))), j});
+    }
+  }
+  if (!follow)
+    return;
+  OdDbObjectIdArray& attributes = OdDbDxfLoader::attributes(ref);
+  while (isZero(i, "ATTRIB")) {
+    const std::size_t end = objectEnd(i);
+    OdDbAttributePtr attr = OdDbAttribute::createObject();
+    const OdUInt64 h = handleOf(i + 1, end);
+    readObject(attr, i + 1, end);
+    add(attr, h, refHandle);
+    attributes.append(idOf(h));
+    i = end;
+  }
+  // Some programs leave the SEQEND out; what follows is read as the next entity.
+  if (isZero(i, "SEQEND"))
+    i = objectEnd(i);
+}
+
+void DxfLoader::resolveBlocks()
+{
+  for (const UnresolvedInsert& u : m_unresolved) {
+    const OdDbObjectId block = recordId(kBlockRecordTable, OdString(u.name));
+    if (block.isNull())
+      failAtGroup(u.group, OdString(L"the INSERT names the block \"") + OdString(u.name.substr(0, 80)) +
+                             L"\", which the file does not define");
+    OdDbDxfLoader::setBlock(u.ref, block);
   }
 }
 
@@ -646,6 +706,7 @@ void DxfLoader::load(OdStreamBuf* stream)
   }
   if (!sawEof)
     failAtGroup(size() - 1, L"the file ends without EOF (it may be cut short)");
+  resolveBlocks();
   commit();
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "../db/DbImpl.h"
+#include "DbAttribute.h"
+#include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
 #include "DbDictionary.h"
 #include "DbDictionaryVar.h"
@@ -37,7 +39,7 @@ const VersionName kVersions[] = {
 const char* const kTableNames[kTableCount] = {"VPORT", "LTYPE", "LAYER",    "STYLE",       "VIEW",
                                               "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
 
-const OdChar* dxfNameOf(const OdDbObject* obj)
+OdString dxfNameOf(const OdDbObject* obj)
 {
   if (obj->isKindOf(OdDbDictionary::desc()))
     return L"DICTIONARY";
@@ -47,7 +49,7 @@ const OdChar* dxfNameOf(const OdDbObject* obj)
     return L"XRECORD";
   if (obj->isKindOf(OdDbDictionaryVar::desc()))
     return L"DICTIONARYVAR";
-  return nullptr;
+  return obj->isA()->dxfName();
 }
 
 class Writer
@@ -86,6 +88,7 @@ private:
   void blocks();
   void entities(const OdDbBlockTableRecord* btr);
   void entity(const OdDbObject* ent);
+  void attributes(const OdDbBlockReference* ref);
   void objects();
 
   OdDbDatabase* m_db;
@@ -93,6 +96,7 @@ private:
   OutFiler m_f;
   OdUInt64 m_seed = 0; // handles for the BLOCK and ENDBLK groups, which the drawing does not keep
   std::vector<OdDbBlockTableRecordPtr> m_blocks;
+  std::size_t m_seqEnds = 0; // SEQEND groups after attributes, which take handles too
 };
 
 std::string& Writer::run()
@@ -104,6 +108,13 @@ std::string& Writer::run()
       if (OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(object(id)))
         m_blocks.push_back(btr);
   m_seed = m_d->m_handseed;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
+    for (const auto& entry : m_d->m_objects)
+      if (const OdDbBlockReference* ref = dynamic_cast<const OdDbBlockReference*>(entry.second))
+        if (!OdDbDxfLoader::attributes(ref).isEmpty())
+          ++m_seqEnds;
+  }
   m_f.out().reserve(m_d->m_objects.size() * 160 + 65536);
   header();
   tables();
@@ -166,7 +177,7 @@ void Writer::header()
     }
   }
   m_f.wrRaw(9, "$HANDSEED");
-  m_f.wrHandle(5, OdDbHandle(m_seed + 2 * m_blocks.size() + 1));
+  m_f.wrHandle(5, OdDbHandle(m_seed + 2 * m_blocks.size() + m_seqEnds + 1));
   endSection();
 
   section("CLASSES");
@@ -258,6 +269,32 @@ void Writer::entity(const OdDbObject* ent)
     return; // an entity class without a DXF form
   m_f.wrString(0, name);
   ent->dxfOut(&m_f);
+  if (const OdDbBlockReference* ref = dynamic_cast<const OdDbBlockReference*>(ent))
+    attributes(ref);
+}
+
+void Writer::attributes(const OdDbBlockReference* ref)
+{
+  bool any = false;
+  for (const OdDbObjectId& id : OdDbDxfLoader::attributes(ref)) {
+    OdDbObjectPtr attr = object(id);
+    if (!attr || !attr->isKindOf(OdDbAttribute::desc()) || OdDbObjectImpl::of(attr)->hidden())
+      continue;
+    m_f.wrRaw(0, "ATTRIB");
+    attr->dxfOut(&m_f);
+    any = true;
+  }
+  if (!any)
+    return;
+  // SEQEND: an entity of its own that the drawing does not keep, on the reference's layer.
+  m_f.wrRaw(0, "SEQEND");
+  m_f.wrHandle(5, OdDbHandle(m_seed++));
+  m_f.wrObjectId(330, ref->objectId());
+  m_f.wrSubclassMarker(L"AcDbEntity");
+  if (ref->ownerId().getHandle().value() == m_f.paperSpaceHandle())
+    m_f.wrInt16(67, 1);
+  const OdString layer = m_f.recordName(ref->layerId());
+  m_f.wrString(8, layer.isEmpty() ? OdString(L"0") : layer);
 }
 
 void Writer::objects()
@@ -291,8 +328,8 @@ void Writer::objects()
       raw->dxfOut(&m_f);
       continue;
     }
-    const OdChar* name = dxfNameOf(obj);
-    if (name) {
+    const OdString name = dxfNameOf(obj);
+    if (!name.isEmpty()) {
       m_f.wrString(0, name);
       obj->dxfOut(&m_f);
     } else {

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "DbBlockTableRecord.h"
+#include "DbEntity.h"
+#include "Ge/GeMatrix3d.h"
+#include "Ge/GeScale3d.h"
+
+class OdDbAttribute;
+
+// An insert of a block: the block, where (position), turned about the normal (rotation) and
+// scaled, with the attributes it owns.
+class ODSDK_EXPORT OdDbBlockReference : public OdDbEntity
+{
+  ODRX_DECLARE_MEMBERS(OdDbBlockReference);
+
+public:
+  OdDbBlockReference();
+
+  OdDbObjectId blockTableRecord() const;
+  virtual void setBlockTableRecord(OdDbObjectId blockId);
+  OdGePoint3d position() const;
+  virtual void setPosition(const OdGePoint3d& position);
+  double rotation() const;
+  virtual void setRotation(double angle);
+  OdGeScale3d scaleFactors() const;
+  // Zero factors raise eInvalidInput: the reference would vanish and could not be inverted.
+  virtual void setScaleFactors(const OdGeScale3d& scale);
+  OdGeVector3d normal() const;
+  virtual void setNormal(const OdGeVector3d& normal);
+
+  // Block coordinates to world: the block's origin goes to the position.
+  OdGeMatrix3d blockTransform() const;
+
+  // Adds the attribute to the drawing, owned by this reference (which must be in a drawing and
+  // open for write).
+  OdDbObjectId appendAttribute(OdDbAttribute* pAttr);
+  OdDbObjectIteratorPtr attributeIterator() const;
+
+  OdResult subTransformBy(const OdGeMatrix3d& xfm) override;
+  OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
+  // Attributes go with the reference.
+  OdResult subErase(bool erasing) override;
+  void audit(OdDbAuditInfo* pAuditInfo) override;
+
+  OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
+  void dwgOutFields(OdDbDwgFiler* pFiler) const override;
+  OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
+  void dxfOutFields(OdDbDxfFiler* pFiler) const override;
+  // Attribute appends record only the attribute's id.
+  void applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClass) override;
+
+private:
+  friend class OdDbDxfLoader;
+  OdDbObjectId m_blockId;
+  OdGePoint3d m_position;
+  double m_rotation = 0.0;
+  OdGeScale3d m_scale;
+  OdGeVector3d m_normal;
+  OdDbObjectIdArray m_attributes;
+};
+
+using OdDbBlockReferencePtr = OdSmartPtr<OdDbBlockReference>;

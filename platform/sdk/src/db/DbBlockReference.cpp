@@ -1,0 +1,491 @@
+// Block references and their attributes, and attribute definitions.
+
+#include "DbBlockReference.h"
+
+#include <cmath>
+
+#include "DbAttribute.h"
+#include "DbAttributeDefinition.h"
+#include "DbAuditInfo.h"
+#include "DbImpl.h"
+#include "DbMemoryFiler.h"
+#include "RxInit.h"
+
+ODRX_DXF_DEFINE_MEMBERS(OdDbBlockReference, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "INSERT", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbAttributeDefinition, OdDbText, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "ATTDEF", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbAttribute, OdDbText, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "ATTRIB", "")
+ODRX_REGISTER_BUILTIN_CLASS(OdDbBlockReference, 3);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbAttributeDefinition, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbAttribute, 4);
+
+namespace
+{
+const OdGeVector3d kZ(0.0, 0.0, 1.0);
+
+enum AttributeFlags : OdInt16
+{
+  kInvisible = 1,
+  kConstant = 2,
+  kVerifiable = 4,
+  kPreset = 8
+};
+
+void checkTag(const OdString& tag)
+{
+  if (tag.isEmpty() || tag.find(L' ') >= 0)
+    throw OdError(eInvalidInput);
+}
+
+// Nested references of a block that holds itself would never end.
+thread_local int t_extentsDepth = 0;
+constexpr int kMaxNesting = 64;
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+OdDbBlockReference::OdDbBlockReference() : m_normal(kZ) {}
+
+OdDbObjectId OdDbBlockReference::blockTableRecord() const
+{
+  assertReadEnabled();
+  return m_blockId;
+}
+
+void OdDbBlockReference::setBlockTableRecord(OdDbObjectId blockId)
+{
+  assertWriteEnabled();
+  m_blockId = blockId;
+}
+
+OdGePoint3d OdDbBlockReference::position() const
+{
+  assertReadEnabled();
+  return m_position;
+}
+
+void OdDbBlockReference::setPosition(const OdGePoint3d& position)
+{
+  assertWriteEnabled();
+  m_position = position;
+}
+
+double OdDbBlockReference::rotation() const
+{
+  assertReadEnabled();
+  return m_rotation;
+}
+
+void OdDbBlockReference::setRotation(double angle)
+{
+  assertWriteEnabled();
+  m_rotation = angle;
+}
+
+OdGeScale3d OdDbBlockReference::scaleFactors() const
+{
+  assertReadEnabled();
+  return m_scale;
+}
+
+void OdDbBlockReference::setScaleFactors(const OdGeScale3d& scale)
+{
+  if (scale.sx == 0.0 || scale.sy == 0.0 || scale.sz == 0.0 || !std::isfinite(scale.sx) ||
+      !std::isfinite(scale.sy) || !std::isfinite(scale.sz))
+    throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  m_scale = scale;
+}
+
+OdGeVector3d OdDbBlockReference::normal() const
+{
+  assertReadEnabled();
+  return m_normal;
+}
+
+void OdDbBlockReference::setNormal(const OdGeVector3d& normal)
+{
+  if (normal.length() < 1e-12)
+    throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  m_normal = normal.normal();
+}
+
+OdGeMatrix3d OdDbBlockReference::blockTransform() const
+{
+  assertReadEnabled();
+  OdGePoint3d origin;
+  if (OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(m_blockId.openObject()))
+    origin = btr->origin();
+  return OdGeMatrix3d::translation(m_position.asVector()) * OdGeMatrix3d::planeToWorld(m_normal) *
+         OdGeMatrix3d::rotation(m_rotation, kZ) * OdGeMatrix3d::scaling(m_scale) *
+         OdGeMatrix3d::translation(-origin.asVector());
+}
+
+OdDbObjectId OdDbBlockReference::appendAttribute(OdDbAttribute* pAttr)
+{
+  if (!pAttr)
+    throw OdError(eNullObjectPointer);
+  if (pAttr->isDBRO())
+    throw OdError(eAlreadyInDb);
+  OdDbDatabase* db = database();
+  if (!db || !isDBRO())
+    throw OdError(eNoDatabase);
+  if (!isWriteEnabled())
+    throw OdError(eNotOpenForWrite);
+  const OdDbObjectId id =
+    OdDbDatabaseImpl::of(db)->addObject(pAttr, objectId(), OdDbHandle(), [&](const OdDbObjectId& newId) {
+      oddbRecordIdEntry(this, OdDbBlockReference::desc(), kEntryUndoRemove, newId,
+                        static_cast<OdInt32>(m_attributes.size()));
+    });
+  m_attributes.append(id);
+  return id;
+}
+
+void OdDbBlockReference::applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClass)
+{
+  if (pClass != OdDbBlockReference::desc()) {
+    OdDbEntity::applyPartialUndo(pFiler, pClass);
+    return;
+  }
+  oddbApplyIdEntry(this, pClass, m_attributes, pFiler);
+}
+
+namespace
+{
+class AttributeIterator : public OdDbObjectIterator
+{
+public:
+  OdDbObjectIdArray m_ids;
+  int m_index = 0;
+  bool m_skip = true;
+
+  void settle(bool forward)
+  {
+    while (!done() && m_skip && m_ids[m_index].isErased())
+      m_index += forward ? 1 : -1;
+  }
+  void start(bool atBeginning, bool skipErased) override
+  {
+    m_skip = skipErased;
+    m_index = atBeginning ? 0 : static_cast<int>(m_ids.size()) - 1;
+    settle(atBeginning);
+  }
+  bool done() const override { return m_index < 0 || m_index >= static_cast<int>(m_ids.size()); }
+  void step(bool forward, bool skipErased) override
+  {
+    m_skip = skipErased;
+    if (done())
+      return;
+    m_index += forward ? 1 : -1;
+    settle(forward);
+  }
+  OdDbObjectId objectId() const override
+  {
+    if (done())
+      throw OdError(OdString(L"Iterator done"), eIteratorDone);
+    return m_ids[m_index];
+  }
+  OdDbEntityPtr entity(OdDb::OpenMode mode, bool openErased) override
+  {
+    return OdDbEntity::cast(objectId().openObject(mode, openErased));
+  }
+  void seek(OdDbObjectId id) override
+  {
+    for (int i = 0; i < static_cast<int>(m_ids.size()); ++i)
+      if (m_ids[i] == id) {
+        m_index = i;
+        return;
+      }
+    throw OdError(eInvalidInput);
+  }
+};
+} // namespace
+
+OdDbObjectIteratorPtr OdDbBlockReference::attributeIterator() const
+{
+  assertReadEnabled();
+  OdSmartPtr<OdRxObjectImpl<AttributeIterator>> it = OdRxObjectImpl<AttributeIterator>::createObject();
+  it->m_ids = m_attributes;
+  it->start(true, true);
+  return OdDbObjectIteratorPtr(it.get());
+}
+
+OdResult OdDbBlockReference::subTransformBy(const OdGeMatrix3d& xfm)
+{
+  // The block's axes in the world, scaled, then through the matrix.
+  const OdGeMatrix3d axes = OdGeMatrix3d::planeToWorld(m_normal) * OdGeMatrix3d::rotation(m_rotation, kZ);
+  OdGeVector3d x = xfm * (axes.getCsXAxis() * m_scale.sx);
+  OdGeVector3d y = xfm * (axes.getCsYAxis() * m_scale.sy);
+  OdGeVector3d z = xfm * (axes.getCsZAxis() * m_scale.sz);
+  const double lx = x.length(), ly = y.length(), lz = z.length();
+  if (lx < 1e-12 || ly < 1e-12 || lz < 1e-12)
+    return eNotApplicable;
+  if (std::fabs(x.dotProduct(y)) > 1e-9 * lx * ly || std::fabs(x.dotProduct(z)) > 1e-9 * lx * lz ||
+      std::fabs(y.dotProduct(z)) > 1e-9 * ly * lz)
+    return eNotApplicable; // a skew the reference cannot hold
+  const bool mirrored = x.crossProduct(y).dotProduct(z) < 0.0;
+  const OdGeVector3d normal = z / lz;
+  const OdGeVector3d dirX = (mirrored ? -x : x) / lx;
+  const OdGeMatrix3d toPlane = OdGeMatrix3d::worldToPlane(normal);
+  const OdGeVector3d inPlane = toPlane * dirX;
+  const OdDbObjectIdArray attributes = m_attributes;
+  // Attributes first: a refusal leaves the reference as it was.
+  if (isDBRO()) {
+    for (const OdDbObjectId& id : attributes)
+      if (OdDbEntityPtr attr = OdDbEntity::cast(id.openObject(OdDb::kForWrite)))
+        attr->transformBy(xfm);
+  }
+  assertWriteEnabled();
+  m_position.transformBy(xfm);
+  m_normal = normal;
+  m_rotation = std::atan2(inPlane.y, inPlane.x);
+  m_scale = OdGeScale3d(mirrored ? -lx : lx, ly, lz);
+  return eOk;
+}
+
+OdResult OdDbBlockReference::subGetGeomExtents(OdGeExtents3d& extents) const
+{
+  assertReadEnabled();
+  extents = OdGeExtents3d();
+  if (t_extentsDepth >= kMaxNesting)
+    return eInvalidExtents;
+  ++t_extentsDepth;
+  const OdGeMatrix3d xform = blockTransform();
+  if (OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(m_blockId.openObject())) {
+    for (OdDbObjectIteratorPtr it = btr->newIterator(); !it->done(); it->step()) {
+      OdDbEntityPtr ent = it->entity();
+      OdGeExtents3d part;
+      if (!ent || ent->isKindOf(OdDbAttributeDefinition::desc()) || ent->getGeomExtents(part) != eOk ||
+          !part.isValidExtents())
+        continue;
+      extents.addExt(part.transformBy(xform));
+    }
+  }
+  --t_extentsDepth;
+  for (const OdDbObjectId& id : m_attributes) {
+    OdDbEntityPtr attr = OdDbEntity::cast(id.openObject());
+    OdGeExtents3d part;
+    if (attr && attr->getGeomExtents(part) == eOk && part.isValidExtents())
+      extents.addExt(part);
+  }
+  return extents.isValidExtents() ? eOk : eInvalidExtents;
+}
+
+OdResult OdDbBlockReference::subErase(bool erasing)
+{
+  if (isDBRO()) {
+    for (const OdDbObjectId& id : m_attributes)
+      if (OdDbObjectPtr attr = id.openObject(OdDb::kForWrite, true))
+        attr->erase(erasing);
+  }
+  return OdDbEntity::subErase(erasing);
+}
+
+void OdDbBlockReference::audit(OdDbAuditInfo* pAuditInfo)
+{
+  OdDbEntity::audit(pAuditInfo);
+  if (!pAuditInfo)
+    return;
+  OdDbObjectPtr block = m_blockId.openObject();
+  if (block && block->isKindOf(OdDbBlockTableRecord::desc()))
+    return;
+  pAuditInfo->errorsFound(1);
+  pAuditInfo->printError(OdString(L"AcDbBlockReference(") + handle().ascii() + L")",
+                         m_blockId.isNull() ? OdString(L"Null") : m_blockId.getHandle().ascii(),
+                         L"Invalid block", L"Erased");
+  if (pAuditInfo->fixErrors() && isDBRO()) {
+    OdDbObjectPtr self = objectId().openObject(OdDb::kForWrite);
+    if (self && self->erase() == eOk)
+      pAuditInfo->errorsFixed(1);
+  }
+}
+
+OdResult OdDbBlockReference::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbEntity::dwgInFields(pFiler);
+  m_blockId = pFiler->rdHardPointerId();
+  m_position = pFiler->rdPoint3d();
+  m_rotation = pFiler->rdDouble();
+  m_scale = pFiler->rdScale3d();
+  m_normal = pFiler->rdVector3d();
+  m_attributes.clear();
+  const OdInt32 count = pFiler->rdInt32();
+  for (OdInt32 i = 0; i < count; ++i)
+    m_attributes.append(pFiler->rdHardOwnershipId());
+  return eOk;
+}
+
+void OdDbBlockReference::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbEntity::dwgOutFields(pFiler);
+  pFiler->wrHardPointerId(m_blockId);
+  pFiler->wrPoint3d(m_position);
+  pFiler->wrDouble(m_rotation);
+  pFiler->wrScale3d(m_scale);
+  pFiler->wrVector3d(m_normal);
+  pFiler->wrInt32(static_cast<OdInt32>(m_attributes.size()));
+  for (const OdDbObjectId& id : m_attributes)
+    pFiler->wrHardOwnershipId(id);
+}
+
+// ---------------------------------------------------------------------------------------------
+OdDbAttributeDefinition::OdDbAttributeDefinition() = default;
+
+OdString OdDbAttributeDefinition::tag() const
+{
+  assertReadEnabled();
+  return m_tag;
+}
+void OdDbAttributeDefinition::setTag(const OdString& tag)
+{
+  checkTag(tag);
+  assertWriteEnabled();
+  m_tag = tag;
+}
+OdString OdDbAttributeDefinition::prompt() const
+{
+  assertReadEnabled();
+  return m_prompt;
+}
+void OdDbAttributeDefinition::setPrompt(const OdString& prompt)
+{
+  assertWriteEnabled();
+  m_prompt = prompt;
+}
+
+#define ODDB_ATTFLAG_(Class, getter, setter, bit) \
+  bool Class::getter() const                      \
+  {                                               \
+    assertReadEnabled();                          \
+    return (m_flags & (bit)) != 0;                \
+  }                                               \
+  void Class::setter(bool on)                     \
+  {                                               \
+    assertWriteEnabled();                         \
+    m_flags = static_cast<OdInt16>(on ? (m_flags | (bit)) : (m_flags & ~(bit))); \
+  }
+ODDB_ATTFLAG_(OdDbAttributeDefinition, isInvisible, setInvisible, kInvisible)
+ODDB_ATTFLAG_(OdDbAttributeDefinition, isConstant, setConstant, kConstant)
+ODDB_ATTFLAG_(OdDbAttributeDefinition, isVerifiable, setVerifiable, kVerifiable)
+ODDB_ATTFLAG_(OdDbAttributeDefinition, isPreset, setPreset, kPreset)
+ODDB_ATTFLAG_(OdDbAttribute, isInvisible, setInvisible, kInvisible)
+
+bool OdDbAttributeDefinition::lockPositionInBlock() const
+{
+  assertReadEnabled();
+  return m_lockPosition;
+}
+void OdDbAttributeDefinition::setLockPositionInBlock(bool locked)
+{
+  assertWriteEnabled();
+  m_lockPosition = locked;
+}
+
+OdResult OdDbAttributeDefinition::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbText::dwgInFields(pFiler);
+  m_tag = pFiler->rdString();
+  m_prompt = pFiler->rdString();
+  m_flags = pFiler->rdInt16();
+  m_lockPosition = pFiler->rdBool();
+  return eOk;
+}
+
+void OdDbAttributeDefinition::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbText::dwgOutFields(pFiler);
+  pFiler->wrString(m_tag);
+  pFiler->wrString(m_prompt);
+  pFiler->wrInt16(m_flags);
+  pFiler->wrBool(m_lockPosition);
+}
+
+// ---------------------------------------------------------------------------------------------
+OdDbAttribute::OdDbAttribute() = default;
+
+OdString OdDbAttribute::tag() const
+{
+  assertReadEnabled();
+  return m_tag;
+}
+void OdDbAttribute::setTag(const OdString& tag)
+{
+  checkTag(tag);
+  assertWriteEnabled();
+  m_tag = tag;
+}
+bool OdDbAttribute::isConstant() const
+{
+  assertReadEnabled();
+  return (m_flags & kConstant) != 0;
+}
+bool OdDbAttribute::isVerifiable() const
+{
+  assertReadEnabled();
+  return (m_flags & kVerifiable) != 0;
+}
+bool OdDbAttribute::isPreset() const
+{
+  assertReadEnabled();
+  return (m_flags & kPreset) != 0;
+}
+bool OdDbAttribute::lockPositionInBlock() const
+{
+  assertReadEnabled();
+  return m_lockPosition;
+}
+void OdDbAttribute::setLockPositionInBlock(bool locked)
+{
+  assertWriteEnabled();
+  m_lockPosition = locked;
+}
+
+void OdDbAttribute::setAttributeFromBlock(const OdDbAttributeDefinition* pAttDef, const OdGeMatrix3d& xform)
+{
+  if (!pAttDef)
+    throw OdError(eNullObjectPointer);
+  assertWriteEnabled();
+  // The text part of the definition, entity properties included; the attribute keeps its owner.
+  OdDbObjectImpl* impl = OdDbObjectImpl::of(this);
+  const OdDbObjectId owner = impl->m_ownerId;
+  OdDbMemoryFilerPtr filer = OdDbMemoryFiler::createNew(OdDbFiler::kCopyFiler, pAttDef->database());
+  pAttDef->OdDbText::dwgOutFields(filer);
+  filer->seek(0, OdDb::kSeekFromStart);
+  OdDbText::dwgInFields(filer);
+  impl->m_ownerId = owner;
+  m_tag = pAttDef->tag();
+  m_flags = static_cast<OdInt16>(pAttDef->isInvisible() ? kInvisible : 0) |
+            static_cast<OdInt16>(pAttDef->isConstant() ? kConstant : 0) |
+            static_cast<OdInt16>(pAttDef->isVerifiable() ? kVerifiable : 0) |
+            static_cast<OdInt16>(pAttDef->isPreset() ? kPreset : 0);
+  m_lockPosition = pAttDef->lockPositionInBlock();
+  setAttributeFromBlock(xform);
+}
+
+void OdDbAttribute::setAttributeFromBlock(const OdGeMatrix3d& xform)
+{
+  assertWriteEnabled();
+  if (OdDbText::subTransformBy(xform) == eOk)
+    return;
+  // A reference scaled unevenly: the text keeps its shape and only moves.
+  OdGePoint3d position = this->position();
+  OdGePoint3d alignment = alignmentPoint();
+  setPosition(position.transformBy(xform));
+  setAlignmentPoint(alignment.transformBy(xform));
+}
+
+OdResult OdDbAttribute::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbText::dwgInFields(pFiler);
+  m_tag = pFiler->rdString();
+  m_flags = pFiler->rdInt16();
+  m_lockPosition = pFiler->rdBool();
+  return eOk;
+}
+
+void OdDbAttribute::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbText::dwgOutFields(pFiler);
+  pFiler->wrString(m_tag);
+  pFiler->wrInt16(m_flags);
+  pFiler->wrBool(m_lockPosition);
+}
