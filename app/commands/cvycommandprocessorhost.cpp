@@ -56,6 +56,7 @@ CVyString& CVyCommandProcessorHost::ExecutionString(CVyDocument* document)
 void CVyCommandProcessorHost::PushInterruptibleMark(CVyDocument*, bool) {}
 void CVyCommandProcessorHost::PopInterruptibleMark(CVyDocument*) {}
 bool CVyCommandProcessorHost::IsRefeditActive(CVyDocument*) { return false; }
+bool CVyCommandProcessorHost::IsBlockEditorActive(CVyDocument*) { return false; }
 bool CVyCommandProcessorHost::IsActionRecorderPlaying(CVyDocument*) { return false; }
 void CVyCommandProcessorHost::ExecuteDocumentStartup(CVyDocument*) {}
 
@@ -90,6 +91,7 @@ void CVyCommandProcessorHost::WriteInputMessage(CVyDocument* document, const CVy
 
 void CVyCommandProcessorHost::FireEndQuiescentState(CVyDocument*) {}
 void CVyCommandProcessorHost::FireBeginQuiescentState(CVyDocument*) {}
+void CVyCommandProcessorHost::ClearMainSelection(CVyDocument*) {}
 void CVyCommandProcessorHost::RemoveInvalidSelection(CVyDocument*) {}
 
 bool CVyCommandProcessorHost::WakeWaitingRequest(CVyDocument* document)
@@ -130,6 +132,7 @@ CVyString CVyCommandProcessorHost::EvaluateDiesel(CVyDocument*, const CVyString&
 
 void CVyCommandProcessorHost::SetMenuSection(int, const CVyString&) {}
 void CVyCommandProcessorHost::PopupMenuSection(int) {}
+void CVyCommandProcessorHost::RecordCommandException(CVyDocument*, const CVyString&, const CVyString&) {}
 void CVyCommandProcessorHost::NotifyDeveloperApi(int, const CVyString&) {}
 void CVyCommandProcessorHost::NotifyDeveloperApi(int, short) {}
 

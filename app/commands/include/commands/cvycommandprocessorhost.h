@@ -51,6 +51,8 @@ public:
   virtual void PushInterruptibleMark(CVyDocument* document, bool interruptible);
   virtual void PopInterruptibleMark(CVyDocument* document);
   virtual bool IsRefeditActive(CVyDocument* document);
+  // The customizable block editor is open in the document.
+  virtual bool IsBlockEditorActive(CVyDocument* document);
   virtual bool IsActionRecorderPlaying(CVyDocument* document);
   // The document's start-up (add-ins and LISP of a new drawing).
   virtual void ExecuteDocumentStartup(CVyDocument* document);
@@ -81,6 +83,8 @@ public:
   virtual void WriteInputMessage(CVyDocument* document, const CVyString& text);
   virtual void FireEndQuiescentState(CVyDocument* document);
   virtual void FireBeginQuiescentState(CVyDocument* document);
+  // Empties the document's main selection ("^C" with QAFLAGS bit 1).
+  virtual void ClearMainSelection(CVyDocument* document);
   // The current selection of a running command drops erased members.
   virtual void RemoveInvalidSelection(CVyDocument* document);
   // Wakes the document's waiting request (custom event 1264 to the main window); false when
@@ -111,6 +115,9 @@ public:
   // "$P" swaps: the menu of a section by its alias (empty when none), and its pop-up.
   virtual void SetMenuSection(int section, const CVyString& alias);
   virtual void PopupMenuSection(int section);
+  // One usage-statistics record of a failed command.
+  virtual void RecordCommandException(CVyDocument* document, const CVyString& commandName,
+                                      const CVyString& description);
   // The developer API's notifications around a command (10 with the name, 11 with the result).
   virtual void NotifyDeveloperApi(int code, const CVyString& name);
   virtual void NotifyDeveloperApi(int code, short value);
