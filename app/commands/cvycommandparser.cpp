@@ -596,6 +596,8 @@ void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr&
         help.replace(L"%1", helpKeyText());
         host.WriteLine(tr("Unrecognized command") + L" " + token.GetCommandName() + L". " + help);
         result = newResult(OdResBuf::kRtNone);
+        // Repeating a name that names nothing would never end.
+        endMultipleMode(document);
       } else {
         scope.PushMark((command->flags() & kInterruptible) != 0);
         OdEdCommandStackPtr stack = odedRegCmds();

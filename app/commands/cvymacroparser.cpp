@@ -118,12 +118,13 @@ bool CVyMacroParser::PrepareStringToParse(CVyString& text)
   if (!text.left(2).equalNoCase(L"$M"))
     return false;
   const QStringList pieces = QString(text).split(QRegularExpression(QStringLiteral("(\\$m=|\\$M=)")));
+  // Without "=" nothing is evaluated: its token is ignored later.
+  if (pieces.size() <= 1)
+    return false;
   CVyString evaluated;
   for (const QString& piece : pieces)
     if (!piece.isEmpty())
       evaluated += CVyCommandProcessorHost::Get().EvaluateDiesel(GetVyDocument(), CVyString(piece), false);
-  if (pieces.size() <= 1)
-    return false;
   text = evaluated;
   return true;
 }

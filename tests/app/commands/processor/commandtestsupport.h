@@ -92,6 +92,12 @@ public:
   bool pending = false;
   int openRecords = 0;
   int marks = 0;
+  std::vector<std::string> quiescentEvents; // "end" and "begin", in order
+  // The LISP kernel: the expressions it ran, whether each wanted its answer, and the answer.
+  std::vector<std::pair<std::string, bool>> lispRuns;
+  bool hasLisp = true;
+  std::function<OdResBufPtr()> lispAnswer;
+  std::vector<std::pair<CVySystemServices::CVyExpressionParserData, OdResBufPtr>> posted;
 
   void ExactWrite(const CVyString& text, CVyDocument*) override { commandLine.push_back(text.ansi_str()); }
   void ExactWriteLine(const CVyString& text, CVyDocument*) override { commandLine.push_back(text.ansi_str()); }
@@ -108,6 +114,26 @@ public:
   bool IsPending(CVyDocument*) override { return pending; }
   void PushInterruptibleMark(CVyDocument*, bool) override { ++marks; }
   void PopInterruptibleMark(CVyDocument*) override { --marks; }
+  void FireEndQuiescentState(CVyDocument*) override { quiescentEvents.push_back("end"); }
+  void FireBeginQuiescentState(CVyDocument*) override { quiescentEvents.push_back("begin"); }
+  bool ExecuteLISP(CVyDocument*, const CVyString& expression, OdResBufPtr& result, bool wanted) override
+  {
+    if (!hasLisp)
+      return false;
+    lispRuns.emplace_back(expression.ansi_str(), wanted);
+    if (lispAnswer)
+      result = lispAnswer();
+    return true;
+  }
+  bool GetPostedExpr(CVySystemServices::CVyExpressionParserData& data, OdResBufPtr& chain) override
+  {
+    if (posted.empty())
+      return false;
+    data = posted.front().first;
+    chain = posted.front().second;
+    posted.erase(posted.begin());
+    return true;
+  }
   CVyString EvaluateDiesel(CVyDocument*, const CVyString& expression, bool) override
   {
     dieselCalls.push_back(expression.ansi_str());

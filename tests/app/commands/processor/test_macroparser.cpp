@@ -90,9 +90,22 @@ TEST_F(MacroParserTest, ControlCodesIgnoreCaseAndSingleCancelCancelsNothing)
   FakeCommand& line = addCommand(L"_LINE");
   send(L"^C_LINE;");
   EXPECT_EQ(line.runs, 1) << "the first ^C only checks QAFLAGS";
-  const OdResBufPtr cancelled = send(L"^c^c_LINE;");
-  EXPECT_EQ(line.runs, 1) << "the second ^C cancels and ends the call";
-  ASSERT_FALSE(cancelled.isNull());
+  send(L"^c^c_LINE;");
+  EXPECT_EQ(line.runs, 2) << "the cancel ends the call; the rest of the macro runs after it";
+  struct Case
+  {
+    const wchar_t* macro;
+    int result;
+  };
+  const Case cases[] = {{L"^C", OdResBuf::kRtNone}, {L"^c^c", OdResBuf::kRtCancel},
+                        {L"^C^C", OdResBuf::kRtCancel}, {L"\\", OdResBuf::kRtNone}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CVyString(c.macro).ansi_str());
+    const OdResBufPtr result = send(c.macro);
+    ASSERT_FALSE(result.isNull());
+    EXPECT_EQ(result->restype(), c.result);
+  }
+  EXPECT_TRUE(doc->context.IsQuiescent());
 }
 
 TEST_F(MacroParserTest, MacroEndingInCtrlZSendsNoEnter)
