@@ -229,7 +229,20 @@ void CVyCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
         chain->setNext(rest->cloneChain().get());
       CVySystemServices::CVyExpressionParserData data = GetParserData();
       data.ignoreMacroSymbols = false;
+      static bool resending = false;
+      if (resending) {
+        // The re-sent text met the same waiting request again: it waits in the queue until the
+        // waiting command has ended, instead of being sent again and again.
+        if (CVySystemServices* hub = GetVySystemServices())
+          hub->QueueExpr(&data, chain);
+        return;
+      }
       BusyScope busy(*this);
+      resending = true;
+      struct Reset
+      {
+        ~Reset() { resending = false; }
+      } reset;
       CVyMacroParser::VySendCommand(document, &data, chain);
       return;
     }

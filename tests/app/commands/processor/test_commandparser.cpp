@@ -157,3 +157,26 @@ TEST_F(CommandParserTest, DocumentWithoutDrawingRunsNothing)
   EXPECT_EQ(line.runs, 0);
 }
 } // namespace
+
+namespace
+{
+TEST_F(CommandParserTest, ReplacingCommandCancelsTheWaitingOneWithoutLooping)
+{
+  FakeCommand& pline = addCommand(L"_PLINE", 0x08000000);
+  FakeCommand& line = addCommand(L"_LINE", 0x08000000);
+  std::vector<int> answers;
+  line.body = [&](OdEdCommandContext*) {
+    recording.pending = true;
+    const OdResBufPtr same = send(L"'LINE\n");
+    const OdResBufPtr other = send(L"'PLINE\n");
+    recording.pending = false;
+    answers = {same.isNull() ? 0 : same->restype(), other.isNull() ? 0 : other->restype()};
+  };
+  EXPECT_NO_THROW(send(L"LINE\n"));
+  EXPECT_EQ(answers, (std::vector<int>{OdResBuf::kRtNone, OdResBuf::kRtCancel}))
+    << "the same command is ignored, another one cancels the waiting one";
+  EXPECT_EQ(line.runs, 1);
+  EXPECT_EQ(pline.runs, 0) << "it runs once the waiting command has ended";
+  EXPECT_TRUE(doc->context.IsQuiescent());
+}
+} // namespace
