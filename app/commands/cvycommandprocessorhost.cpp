@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 
+#include <vector>
+
+#include "DbSymbolTable.h"
 #include "cvyaccessors.h"
 #include "cvycustomevent.h"
 #include "cvydatabase.h"
@@ -67,7 +70,29 @@ void CVyCommandProcessorHost::ToggleOrtho(CVyDocument* document)
     database->setORTHOMODE(!database->getORTHOMODE());
 }
 
-void CVyCommandProcessorHost::NextViewport(CVyDocument*) {}
+void CVyCommandProcessorHost::NextViewport(CVyDocument* document)
+{
+  CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+  // Paper layouts need the layout's viewport entities, which only the document area knows.
+  if (!database || !database->getTILEMODE())
+    return;
+  // The tiled viewports of the model layout are numbered 2, 3, 4 in table order.
+  std::vector<OdInt16> candidates;
+  OdDbSymbolTablePtr table = database->getViewportTableId().safeOpenObject();
+  for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+    OdDbSymbolTableRecordPtr record = it->getRecord();
+    if (CVyString(record->getName()).equalNoCase(L"*ACTIVE"))
+      candidates.push_back(static_cast<OdInt16>(2 + candidates.size()));
+  }
+  const OdInt16 current = database->getCVPORT();
+  if (candidates.size() < 2 || current == 1)
+    return;
+  for (std::size_t i = 0; i < candidates.size(); ++i)
+    if (candidates[i] == current) {
+      database->setCVPORT(candidates[(i + 1) % candidates.size()]);
+      return;
+    }
+}
 
 void CVyCommandProcessorHost::BeginTokenProcessing(CVyDocument*) {}
 void CVyCommandProcessorHost::EndTokenProcessing(CVyDocument*) {}

@@ -83,6 +83,9 @@ TEST_F(MacroParserTest, DraftingToggles)
   EXPECT_EQ(db->getSNAPISOPAIR(), 0);
   send(L"^e");
   EXPECT_EQ(db->getSNAPISOPAIR(), 1);
+  const OdInt16 viewport = db->getCVPORT();
+  send(L"^V");
+  EXPECT_EQ(db->getCVPORT(), viewport) << "a single tiled viewport stays current";
 }
 
 TEST_F(MacroParserTest, ControlCodesIgnoreCaseAndSingleCancelCancelsNothing)
