@@ -90,6 +90,7 @@ public:
   std::function<CVyString(const CVyString&)> diesel;
   CVyString lastCommand;
   bool pending = false;
+  bool blockEditor = false;
   int openRecords = 0;
   int marks = 0;
   std::vector<std::string> quiescentEvents; // "end" and "begin", in order
@@ -112,6 +113,7 @@ public:
   void CloseCurrentCommand(CVyDocument*) override { --openRecords; }
   CVyString GetLastCommandName(CVyDocument*) override { return lastCommand; }
   bool IsPending(CVyDocument*) override { return pending; }
+  bool IsBlockEditorActive(CVyDocument*) override { return blockEditor; }
   void PushInterruptibleMark(CVyDocument*, bool) override { ++marks; }
   void PopInterruptibleMark(CVyDocument*) override { --marks; }
   void FireEndQuiescentState(CVyDocument*) override { quiescentEvents.push_back("end"); }

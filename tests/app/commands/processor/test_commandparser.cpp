@@ -180,3 +180,34 @@ TEST_F(CommandParserTest, ReplacingCommandCancelsTheWaitingOneWithoutLooping)
   EXPECT_TRUE(doc->context.IsQuiescent());
 }
 } // namespace
+
+namespace
+{
+TEST_F(CommandParserTest, EchoFollowsTheSuppressionSwitches)
+{
+  addCommand(L"_LINE");
+  send(L"LINE\n", true);
+  EXPECT_EQ(recording.commandLine, (std::vector<std::string>{"LINE", "\n"})) << "the echo, then the empty prompt";
+  recording.commandLine.clear();
+  CVySystemServices::CVyExpressionParserData quiet;
+  quiet.suppressCommandNames = true;
+  OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kRtString);
+  chain->setString(L"LINE\n");
+  CVyMacroParser::VySendCommand(doc, &quiet, chain);
+  EXPECT_EQ(recording.commandLine, (std::vector<std::string>{"\n"}));
+}
+
+TEST_F(CommandParserTest, BlockEditorRefusesItsForbiddenCommands)
+{
+  FakeCommand& save = addCommand(L"_SAVE", 0x02000000);
+  FakeCommand& line = addCommand(L"_LINE");
+  recording.blockEditor = true;
+  send(L"SAVE\nLINE\n", true);
+  EXPECT_EQ(save.runs, 0);
+  EXPECT_EQ(line.runs, 0) << "the rest of the text is dropped";
+  EXPECT_TRUE(recording.wrote("SAVE command not allowed during block editing."));
+  recording.blockEditor = false;
+  send(L"SAVE\n", true);
+  EXPECT_EQ(save.runs, 1);
+}
+} // namespace
