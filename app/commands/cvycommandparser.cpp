@@ -679,14 +679,16 @@ OdResBufPtr CVyCommandParser::ExecuteLISP(const CVyCommandToken& token)
   CVyExecutionContext* executionContext = GetExecutionContext();
   if (executionContext)
     executionContext->SetExecutionMode(2);
-  host.SetCurrentCommandName(document, expression);
-  try {
-    if (!host.ExecuteLISP(document, expression, result, wanted))
-      result = newResult(OdResBuf::kRtNone);
-  } catch (const std::exception&) {
-    result = newResult(OdResBuf::kRtError);
+  if (host.HasLISPKernel(document)) {
+    host.SetCurrentCommandName(document, expression);
+    try {
+      if (!host.ExecuteLISP(document, expression, result, wanted))
+        result = newResult(OdResBuf::kRtNone);
+    } catch (const std::exception&) {
+      result = newResult(OdResBuf::kRtError);
+    }
+    host.CloseCurrentCommand(document);
   }
-  host.CloseCurrentCommand(document);
   if (result.isNull())
     result = newResult(OdResBuf::kRtNone);
   if (result->restype() == OdResBuf::kRtCancel || result->restype() == OdResBuf::kRtNil) {

@@ -145,6 +145,8 @@ bool CVyCommandProcessorHost::GetPostedExpr(CVySystemServices::CVyExpressionPars
   return false;
 }
 
+bool CVyCommandProcessorHost::HasLISPKernel(CVyDocument*) { return false; }
+
 bool CVyCommandProcessorHost::ExecuteLISP(CVyDocument*, const CVyString&, OdResBufPtr&, bool)
 {
   return false;

@@ -39,8 +39,8 @@ public:
   void ExecuteCommand(const CVyCommandToken& token, OdResBufPtr& result);
   OdResBufPtr ExecuteCommand(const CVyCommandToken& token);
   // Runs a LISP expression, or the call of a command defined in LISP, in the document's LISP
-  // kernel: its answer when an outer command asked for it, -5001 without a document or kernel or
-  // on a failure, 5000 after a cancel. Pops the token.
+  // kernel: its answer when an outer command asked for it, -5001 without a document or on a
+  // failure, 5000 after a cancel or without a kernel. Pops the token.
   OdResBufPtr ExecuteLISP(const CVyCommandToken& token);
 
   // The LISP hooks of every editor reactor.

@@ -16,7 +16,7 @@ class OdEdCommand;
 // DIESEL evaluator, the menus of "$P" and the developer API's notifications.
 //
 // Every default answers as if that area were not there: no input waits, no history (an empty
-// Enter runs "_HELP"), no command window, no LISP kernel (expressions give -5001), DIESEL gives
+// Enter runs "_HELP"), no command window, no LISP kernel (expressions report nothing), DIESEL gives
 // the expression back unevaluated, menus do nothing. Output goes to the hub's Write and
 // WriteLine. The exception is the execution string, which the default keeps per document so that
 // macros can be collected without a document area.
@@ -107,6 +107,8 @@ public:
   // ---- The application ----
   // Takes the front of the posted-expression queue; false when it is empty.
   virtual bool GetPostedExpr(CVySystemServices::CVyExpressionParserData& data, OdResBufPtr& chain);
+  // Whether the document has a LISP kernel to run expressions.
+  virtual bool HasLISPKernel(CVyDocument* document);
   // Runs a LISP expression in the document's LISP kernel; false when it has none.
   virtual bool ExecuteLISP(CVyDocument* document, const CVyString& expression, OdResBufPtr& result,
                            bool resultWanted);

@@ -118,10 +118,9 @@ public:
   void PopInterruptibleMark(CVyDocument*) override { --marks; }
   void FireEndQuiescentState(CVyDocument*) override { quiescentEvents.push_back("end"); }
   void FireBeginQuiescentState(CVyDocument*) override { quiescentEvents.push_back("begin"); }
+  bool HasLISPKernel(CVyDocument*) override { return hasLisp; }
   bool ExecuteLISP(CVyDocument*, const CVyString& expression, OdResBufPtr& result, bool wanted) override
   {
-    if (!hasLisp)
-      return false;
     lispRuns.emplace_back(expression.ansi_str(), wanted);
     if (lispAnswer)
       result = lispAnswer();

@@ -80,3 +80,30 @@ TEST_F(ExecutionTest, PostedExpressionRunsOnceTheDocumentIsQuiescent)
   EXPECT_TRUE(recording.posted.empty());
 }
 } // namespace
+
+namespace
+{
+TEST_F(ExecutionTest, LispAtAPromptOfAnOuterCommandGivesItsAnswerBack)
+{
+  FakeCommand& line = addCommand(L"_LINE");
+  recording.lispAnswer = [] {
+    OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtDouble);
+    value->setDouble(2.5);
+    return value;
+  };
+  OdResBufPtr answer;
+  line.body = [&](OdEdCommandContext*) {
+    CVySystemServices::CVyExpressionParserData data;
+    data.lispResultWanted = true;
+    OdResBufPtr chain = OdResBuf::newRb(OdResBuf::kRtString);
+    chain->setString(L"(getdist) ");
+    answer = CVyMacroParser::VySendCommand(doc, &data, chain);
+  };
+  send(L"LINE\n");
+  ASSERT_EQ(recording.lispRuns.size(), 1u);
+  EXPECT_TRUE(recording.lispRuns[0].second);
+  ASSERT_FALSE(answer.isNull());
+  EXPECT_EQ(answer->restype(), OdResBuf::kRtDouble);
+  EXPECT_TRUE(doc->context.IsQuiescent());
+}
+} // namespace
