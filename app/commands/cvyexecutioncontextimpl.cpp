@@ -1,0 +1,87 @@
+#include "commands/cvyexecutioncontextimpl.h"
+
+#include <memory>
+
+#include "commands/cvycommandprocessorhost.h"
+#include "cvycommandcontext.h"
+#include "cvydocument.h"
+#include "cvyexpressionparser.h"
+#include "cvyscriptparserhelper.h"
+
+namespace
+{
+bool isQuiescent(CVyDocument* document)
+{
+  CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
+  return context && context->IsQuiescent();
+}
+
+OdResBufPtr newResult(int type) { return OdResBuf::newRb(type); }
+} // namespace
+
+CVyExecutionContextImpl::CVyExecutionContextImpl(int type) : CVyExecutionContext(type) {}
+
+CVyExecutionContextImpl::~CVyExecutionContextImpl() = default;
+
+CVyExpressionParser* CVyExecutionContextImpl::GetVyExpressionParser() { return m_parser; }
+
+int CVyExecutionContextImpl::GetExecutionMode() const { return m_mode; }
+
+void CVyExecutionContextImpl::SetExecutionMode(int mode) { m_mode = mode; }
+
+OdResBufPtr CVyExecutionContextImpl::Run(CVyExpressionParser* parser)
+{
+  if (!parser)
+    return newResult(OdResBuf::kRtNone);
+  CVyExpressionParser* before = m_parser;
+  // The outermost run owns the parser, also when a token throws past the loop.
+  std::unique_ptr<CVyExpressionParser> owned;
+  if (!before) {
+    m_parser = parser;
+    owned.reset(parser);
+  }
+  struct Forget
+  {
+    CVyExecutionContextImpl* self;
+    CVyExpressionParser* before;
+    ~Forget()
+    {
+      if (!before)
+        self->m_parser = nullptr;
+    }
+  } forget{this, before};
+
+  CVyCommandProcessorHost& host = CVyCommandProcessorHost::Get();
+  OdResBufPtr result = newResult(OdResBuf::kRtNone);
+  CVyDocument* document = parser->GetVyDocument();
+  if (isQuiescent(document))
+    host.FireEndQuiescentState(document);
+
+  for (;;) {
+    CVyScriptParserHelper helper(parser);
+    OdResBufPtr token;
+    if (!helper.GetToken(token, parser != m_parser))
+      break;
+    helper.ProcessToken(token, result);
+    if (result.isNull()) {
+      result = newResult(OdResBuf::kRtError);
+      break;
+    }
+    CVyExecutionContext* next = GetNextExecutionContext();
+    if (next && (result->restype() == OdResBuf::kRtCancel || result->restype() == OdResBuf::kRtError)) {
+      parser->ClearContinuousExpression();
+      SetOutput(result);
+      next->Resume();
+      SetOutput(newResult(OdResBuf::kRtNone));
+    }
+    next = GetNextExecutionContext();
+    if (next && (parser->IsEmpty() || parser->IsContinuousExpressionEmpty()))
+      next->Resume();
+  }
+
+  if (isQuiescent(document))
+    host.FireBeginQuiescentState(document);
+  if (before)
+    before->PopEmptyParsers();
+  return result;
+}
