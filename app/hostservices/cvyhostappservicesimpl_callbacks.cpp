@@ -93,7 +93,7 @@ void CVyHostAppServicesImpl::warning(const OdError& error)
   if (error.code() == eTxError && error.context()) {
     const bool aec = error.contextAppName().iCompare(OdString(L"AecBase")) == 0;
     if (aec && error.contextKind() == 1) {
-      OdDbHostAppServices::warning(CVyString(QCoreApplication::translate(
+      warning(CVyString(QCoreApplication::translate(
                                                 "CVyHostAppServices",
                                                 "This drawing contains objects of an earlier version of an "
                                                 "architectural or civil application.\n\nSaving this drawing "
@@ -106,7 +106,7 @@ void CVyHostAppServicesImpl::warning(const OdError& error)
     if (aec)
       return;
   }
-  OdDbHostAppServices::warning(nullptr, error.description());
+  warning(nullptr, error.description());
 }
 
 CVyIO* CVyHostAppServicesImpl::GetIO()
