@@ -93,14 +93,12 @@ void CVyHostAppServicesImpl::warning(const OdError& error)
   if (error.code() == eTxError && error.context()) {
     const bool aec = error.contextAppName().iCompare(OdString(L"AecBase")) == 0;
     if (aec && error.contextKind() == 1) {
-      warning(CVyString(QCoreApplication::translate(
-                                                "CVyHostAppServices",
-                                                "This drawing contains objects of an earlier version of an "
-                                                "architectural or civil application.\n\nSaving this drawing "
-                                                "upgrades these objects to the current version, which earlier "
-                                                "versions cannot read. Keep this in mind if you plan to edit "
-                                                "this drawing."))
-                                     .toOdString());
+      const QString text = QCoreApplication::translate(
+        "CVyHostAppServices",
+        "This drawing contains objects of an earlier version of an architectural or civil "
+        "application.\n\nSaving this drawing upgrades these objects to the current version, which "
+        "earlier versions cannot read. Keep this in mind if you plan to edit this drawing.");
+      warning(CVyString(text).toOdString());
       return;
     }
     if (aec)
