@@ -1,4 +1,5 @@
 #include "cvyundocontrollerimpl.h"
+#include "hostservices/cvyundocontrollers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -329,3 +330,19 @@ QByteArray CKqUndoControllerImpl::GetRecordData(OdUInt32 index) const
 }
 
 OdUInt32 CKqUndoControllerImpl::GetRecordCount() const { return static_cast<OdUInt32>(m_records.size()); }
+
+// Registration ---------------------------------------------------------------------------------
+
+void VyRegisterUndoControllerClasses()
+{
+  CVyUndoController::rxInit();
+  CVyUndoControllerImpl::rxInit();
+  CKqUndoControllerImpl::rxInit();
+}
+
+void VyUnregisterUndoControllerClasses()
+{
+  CKqUndoControllerImpl::rxUninit();
+  CVyUndoControllerImpl::rxUninit();
+  CVyUndoController::rxUninit();
+}

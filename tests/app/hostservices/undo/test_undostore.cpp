@@ -9,6 +9,7 @@
 #include "OdError.h"
 #include "RxObjectImpl.h"
 #include "cvyundocontrollerimpl.h"
+#include "hostservices/cvyundocontrollers.h"
 #include "support/hostservices/vartestsupport.h"
 
 namespace noru::test::hostservices
@@ -175,5 +176,28 @@ TEST_F(UndoStoreTest, NewDrawingsGetTheControllerThatDebugModeChooses)
   EXPECT_NE(dynamic_cast<CVyUndoControllerImpl*>(host->newUndoController().get()), nullptr);
   EXPECT_FALSE(extension.IsPermanentUndoEnabled());
   SetVyDbExtension(nullptr);
+}
+} // namespace noru::test::hostservices
+
+namespace noru::test::hostservices
+{
+TEST_F(UndoStoreTest, TheControllerClassesRegisterUnderTheirNamesAndCreateControllers)
+{
+  VyRegisterUndoControllerClasses();
+  ASSERT_NE(CVyUndoControllerImpl::desc(), nullptr);
+  EXPECT_EQ(CVyUndoControllerImpl::desc()->name(), OdString(L"CVyUndoControllerImpl"));
+  EXPECT_EQ(CKqUndoControllerImpl::desc()->name(), OdString(L"CKqUndoControllerImpl"));
+  EXPECT_EQ(CVyUndoControllerImpl::desc()->myParent(), CVyUndoController::desc());
+  EXPECT_EQ(CKqUndoControllerImpl::desc()->myParent(), CVyUndoController::desc());
+  EXPECT_EQ(CVyUndoController::desc()->myParent(), OdDbUndoController::desc());
+  OdRxObjectPtr made = CVyUndoControllerImpl::desc()->create();
+  ASSERT_NE(dynamic_cast<CVyUndoControllerImpl*>(made.get()), nullptr);
+  // The factory makes a store; it leaves the permanent-undo switch alone.
+  EXPECT_EQ(dynamic_cast<CVyUndoControllerImpl*>(made.get())->memoryInUse(), 160u);
+  made.release();
+  EXPECT_TRUE(CVyUndoController::desc()->create().isNull());
+  VyUnregisterUndoControllerClasses();
+  EXPECT_EQ(CVyUndoControllerImpl::desc(), nullptr);
+  EXPECT_EQ(CVyUndoController::desc(), nullptr);
 }
 } // namespace noru::test::hostservices
