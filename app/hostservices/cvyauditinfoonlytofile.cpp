@@ -1,12 +1,9 @@
 #include "cvyauditinfoonlytofile.h"
 
-#include <atomic>
-
 #include <QIODevice>
 #include <QTextStream>
 
 #include "cvystring.h"
-#include "hostservices/cvyfontquestion.h"
 
 CVyAuditInfoOnlyToFile::~CVyAuditInfoOnlyToFile() = default;
 
@@ -18,14 +15,3 @@ void CVyAuditInfoOnlyToFile::outputString(const OdString& text)
   stream.setCodec("UTF-8");
   stream << CVyString(text).toQString() << '\n';
 }
-
-namespace
-{
-std::atomic<CVyFontQuestion*> g_fontQuestion{nullptr};
-}
-
-CVyFontQuestion* CVyFontQuestion::Get() { return g_fontQuestion.load(); }
-
-CVyFontQuestionScope::CVyFontQuestionScope(CVyFontQuestion* question) : m_previous(g_fontQuestion.exchange(question)) {}
-
-CVyFontQuestionScope::~CVyFontQuestionScope() { g_fontQuestion = m_previous; }

@@ -95,7 +95,7 @@ bool CVyHostAppServicesImpl::CheckLayoutNames(OdDbDatabase* database)
 void CVyHostAppServicesImpl::CheckViewports(OdDbDatabase* database)
 {
   if (database->getActiveLayoutBTRId() != database->getModelSpaceId())
-    return; // the paper-space repair belongs to the layout control, not built here
+    return; // the command base's layout control offers no repair of an empty paper layout
   OdDbViewportTablePtr viewports = OdDbViewportTable::cast(database->getViewportTableId().safeOpenObject());
   OdDbObjectId active;
   int count = 0;
