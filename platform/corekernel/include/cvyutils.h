@@ -14,6 +14,8 @@
 #include "cvyutilsbase.h"
 #include "corekernel_export.h"
 
+class CVyTTFStyle;
+class OdDbDatabase;
 class OdResBuf;
 class QIODevice;
 class QTextCodec;
@@ -110,4 +112,16 @@ public:
 
   // ---- Languages (implemented in src/lang/) ----
   static CVyLanguageManager* GetLanguageManager();
+
+  // ---- Fonts and drawings (implemented in src/fonts/) ----
+  // 0 when the file at path is a valid font of the type (OdFontType: 1 SHX, 2 TrueType, 3 shape
+  // file, 4 big font); 1 when it is missing or unreadable, 2 when it is of another kind.
+  static int ValidateFontType(int fontType, const CVyString& path);
+  // A font name as the system knows it: true with the resolved family name and, when the kernel's
+  // TrueType database knows it, its style; the database is not used.
+  static bool ResolveFontName(const CVyString& name, const CVyTTFStyle** style, CVyString& resolved,
+                              OdDbDatabase* database = nullptr);
+  // Whether the drawing carries mechanical content (an "ACMAPPVERSION" entry in its named
+  // objects dictionary).
+  static bool isMechanicalDWG(OdDbDatabase* database);
 };

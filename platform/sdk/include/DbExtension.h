@@ -22,6 +22,10 @@ public:
   using MainThreadRunner = void (*)(const std::function<void()>& fn);
   static void SetMainThreadRunner(MainThreadRunner runner);
   static MainThreadRunner GetMainThreadRunner();
+
+  // The permanent-undo switch of the whole library (off until switched on).
+  virtual void EnablePermanentUndo(bool enable);
+  virtual bool IsPermanentUndoEnabled() const;
 };
 
 ODSDK_EXPORT void SetVyDbExtension(CVyDbExtension* extension);

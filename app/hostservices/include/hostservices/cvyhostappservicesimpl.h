@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "HatchPatternManager.h"
@@ -10,6 +11,8 @@
 #include "sysvars/cvyvariable.h"
 #include "sysvars/cvyvariablerule.h"
 
+class CVyIO;
+class CVyIOImpl;
 class CVyProgressor;
 class CVySettings;
 
@@ -62,6 +65,54 @@ public:
   virtual void set##NAME(TYPE value);
 #include "cvyappvariables.def"
 
+  // The drawing library's callbacks ------------------------------------------------------------
+  // Over the hub's search paths; a missing file is reported once on the command line.
+  OdString findFile(const OdString& fileName, OdDbDatabase* pDb = nullptr, OdDbFindFileHint hint = kDefault) override;
+  const OdString program() override;
+  const OdString product() override;
+  const OdString companyName() override;
+  // DEBUGMODE bit 0x80000: the persistent controller with permanent undo on; else the budgeted
+  // one with permanent undo off.
+  OdDbUndoControllerPtr newUndoController() override;
+  bool ttfFileNameByDescriptor(const OdTtfDescriptor& descriptor, OdString& fileName) override;
+  OdString getAlternateFontName() const override;
+  OdString getFontMapFileName() const override;
+  OdString getPreferableFont(const OdString& fontName, OdFontType fontType) override;
+  OdString getSubstituteFont(const OdString& fontName, OdFontType fontType) override;
+  // The program's drawing class when it is registered ("CVyDatabaseImpl"), else the library's.
+  OdRxClass* databaseClass() const override;
+  // With createDefault the drawing also gets the application's per-drawing defaults and a
+  // current table style.
+  OdDbDatabasePtr createDatabase(bool createDefault = true,
+                                 OdDb::MeasurementValue measurement = OdDb::kEnglish) const override;
+  // Opens a drawing by its extension, reports failures, recovers when that helps.
+  OdDbDatabasePtr readFile(const OdString& fileName, bool allowCPConversion = false, bool partialLoad = false,
+                           Oda::FileShareMode shareMode = Oda::kShareDenyNo,
+                           const OdPassword& password = OdPassword()) override;
+  OdDbDatabasePtr recoverFile(const OdString& fileName, OdDbAuditInfo* pAuditInfo = nullptr,
+                              const OdPassword& password = OdPassword()) override;
+  using OdDbHostAppServices::warning;
+  void warning(const OdError& error) override;
+  bool doFullCRCCheck() override;
+  bool getPassword(const OdString& dwgName, bool isXref, OdPassword& password) override;
+
+  // A remembered substitute of the font (true), or with tryPreferable the library's own file.
+  virtual bool getMappedFont(const OdString& fontName, OdString& result, bool tryPreferable);
+
+  // The format readers and writers: the hub's, else this object's own.
+  CVyIO* GetIO();
+
+  // Remembers the substitute for the run and reports it on the command line; answers it.
+  OdString mapFontFile(const OdString& fontName, const OdString& substitute);
+  // The kernel's font type check, asked once per type and path in the run.
+  int ValidateFontTypeCached(int fontType, const CVyString& path);
+
+  // Fix-ups of drawings read or created.
+  void AdjustTexts(OdDbDatabase* database);
+  bool CheckLayoutNames(OdDbDatabase* database);
+  void CheckViewports(OdDbDatabase* database);
+  void AdjustTableStyle(OdDbDatabase* database) const;
+
   // Records an alias of a variable name, both ways, in upper case; the first entry of a key wins.
   void addSysVarAlias(const CVyString& name, const CVyString& alias);
 
@@ -73,6 +124,16 @@ public:
   void ChooseFCTEMPLATE(CVySettings& settings);
   // The Quick Look thumbnail cache exists on macOS only; elsewhere there is nothing to reset.
   static void resetThumbnailDiskCache();
+
+  // Writes the audit line as one command-line line through the hub.
+  using OdDbHostAppServices::auditPrintReport;
+  virtual void auditPrintReport(OdDbAuditInfo* info, const OdString& line, int printDest) const;
+
+protected:
+  // The drawing library's own reading and recovery (tests put failures in here).
+  virtual OdDbDatabasePtr readWithLibrary(const OdString& fileName, bool allowCPConversion, bool partialLoad);
+  virtual OdDbDatabasePtr recoverWithLibrary(const OdString& fileName, OdDbAuditInfo* info,
+                                             const OdPassword& password);
 
 private:
   template <class T, class Rule>
@@ -98,7 +159,11 @@ private:
 #include "cvyappvariables.def"
 
   // The answers of the kernel's font type check by font type and path, for the run.
-  std::map<std::pair<int, CVyString>, bool> m_fontTypeCache;
+  std::map<std::pair<int, CVyString>, int> m_fontTypeCache;
+  // Guards the font map and the type cache: drawing threads resolve fonts too. Never held while
+  // a question waits for the main thread.
+  mutable std::mutex m_fontMutex;
+  std::unique_ptr<CVyIOImpl> m_io;
   OdHatchPatternManagerPtr m_patternManager;
   std::unique_ptr<CVyProgressor> m_progressMeter;
   // Substitutes by upper-case font name, for the run (an empty one: the user declined).

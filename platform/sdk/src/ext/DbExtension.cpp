@@ -6,6 +6,7 @@ namespace
 {
 std::atomic<CVyDbExtension*> g_extension{nullptr};
 std::atomic<CVyDbExtension::MainThreadRunner> g_runner{nullptr};
+std::atomic<bool> g_permanentUndo{false};
 } // namespace
 
 CVyDbExtension::~CVyDbExtension()
@@ -37,3 +38,7 @@ CVyDbExtension::MainThreadRunner CVyDbExtension::GetMainThreadRunner() { return 
 void SetVyDbExtension(CVyDbExtension* extension) { g_extension = extension; }
 
 CVyDbExtension* GetVyDbExtension() { return g_extension.load(); }
+
+void CVyDbExtension::EnablePermanentUndo(bool enable) { g_permanentUndo = enable; }
+
+bool CVyDbExtension::IsPermanentUndoEnabled() const { return g_permanentUndo.load(); }
