@@ -26,6 +26,8 @@ namespace
 // A value flattened into result-buffer nodes, before it becomes either kind of chain.
 struct Node
 {
+  Node(int t) : type(t) {}
+
   int type;
   double point[3] = {0, 0, 0};
   int integer = 0;

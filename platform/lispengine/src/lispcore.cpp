@@ -425,14 +425,6 @@ private:
   std::vector<Saved> m_saved;
 };
 
-std::vector<Ptr> toVector(const Ptr& list)
-{
-  std::vector<Ptr> items;
-  for (Ptr cell = list; cell && cell->kind == Kind::Cons; cell = cell->cdr)
-    items.push_back(cell->car);
-  return items;
-}
-
 const std::wstring& symbolName(const Ptr& v, const wchar_t* what)
 {
   if (!v || v->kind != Kind::Symbol)

@@ -41,7 +41,7 @@ OdString oddbNextAnonymousName(const OdDbSymbolTable* pTable, const OdString& pa
     if (!rec)
       continue;
     const OdString name = rec->getName();
-    if (name.getLength() < 3 || name[0] != L'*' || std::towupper(name[1]) != letter)
+    if (name.getLength() < 3 || name[0] != L'*' || static_cast<OdChar>(std::towupper(name[1])) != letter)
       continue;
     OdUInt64 n = 0;
     bool digits = true;

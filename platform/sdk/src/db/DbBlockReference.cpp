@@ -122,22 +122,7 @@ OdGeMatrix3d OdDbBlockReference::blockTransform() const
 
 OdDbObjectId OdDbBlockReference::appendAttribute(OdDbAttribute* pAttr)
 {
-  if (!pAttr)
-    throw OdError(eNullObjectPointer);
-  if (pAttr->isDBRO())
-    throw OdError(eAlreadyInDb);
-  OdDbDatabase* db = database();
-  if (!db || !isDBRO())
-    throw OdError(eNoDatabase);
-  if (!isWriteEnabled())
-    throw OdError(eNotOpenForWrite);
-  const OdDbObjectId id =
-    OdDbDatabaseImpl::of(db)->addObject(pAttr, objectId(), OdDbHandle(), [&](const OdDbObjectId& newId) {
-      oddbRecordIdEntry(this, OdDbBlockReference::desc(), kEntryUndoRemove, newId,
-                        static_cast<OdInt32>(m_attributes.size()));
-    });
-  m_attributes.append(id);
-  return id;
+  return oddbAppendOwnedObject(this, OdDbBlockReference::desc(), m_attributes, pAttr);
 }
 
 void OdDbBlockReference::applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClass)

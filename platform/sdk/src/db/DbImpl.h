@@ -100,6 +100,10 @@ void oddbRecordIdEntry(OdDbObject* pContainer, OdRxClass* pTag, OdDbEntryUndo ki
                        OdInt32 index);
 // Applies one such record (written by oddbRecordIdEntry) to the list and leaves the mirror record.
 void oddbApplyIdEntry(OdDbObject* pContainer, OdRxClass* pTag, OdDbObjectIdArray& ids, OdDbDwgFiler* pFiler);
+// Adds a new object to the drawing, owned by the container and appended to its id list, with the
+// list's undo record under pTag. The container must be in a drawing and open for write.
+OdDbObjectId oddbAppendOwnedObject(OdDbObject* pContainer, OdRxClass* pTag, OdDbObjectIdArray& ids,
+                                   OdDbObject* pObject);
 
 // One undo group being written: framed records in a memory stream.
 class OdDbUndoGroupWriter

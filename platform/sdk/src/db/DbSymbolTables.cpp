@@ -270,15 +270,7 @@ OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* pRecord)
     throw OdError(eInvalidInput);
   if (has(name))
     throw OdError(eDuplicateRecordName);
-  if (!isWriteEnabled())
-    throw OdError(eNotOpenForWrite);
-  const OdDbObjectId id =
-    OdDbDatabaseImpl::of(db)->addObject(pRecord, objectId(), OdDbHandle(), [&](const OdDbObjectId& newId) {
-      oddbRecordIdEntry(this, OdDbSymbolTable::desc(), kEntryUndoRemove, newId,
-                        static_cast<OdInt32>(m_records.size()));
-    });
-  m_records.append(id);
-  return id;
+  return oddbAppendOwnedObject(this, OdDbSymbolTable::desc(), m_records, pRecord);
 }
 
 void OdDbSymbolTable::applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClass)
@@ -323,22 +315,7 @@ OdDbBlockTableRecord::OdDbBlockTableRecord() = default;
 
 OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(OdDbEntity* pEntity)
 {
-  if (!pEntity)
-    throw OdError(eNullObjectPointer);
-  if (pEntity->isDBRO())
-    throw OdError(eAlreadyInDb);
-  OdDbDatabase* db = database();
-  if (!db || !isDBRO())
-    throw OdError(eNoDatabase);
-  if (!isWriteEnabled())
-    throw OdError(eNotOpenForWrite);
-  const OdDbObjectId id =
-    OdDbDatabaseImpl::of(db)->addObject(pEntity, objectId(), OdDbHandle(), [&](const OdDbObjectId& newId) {
-      oddbRecordIdEntry(this, OdDbBlockTableRecord::desc(), kEntryUndoRemove, newId,
-                        static_cast<OdInt32>(m_entities.size()));
-    });
-  m_entities.append(id);
-  return id;
+  return oddbAppendOwnedObject(this, OdDbBlockTableRecord::desc(), m_entities, pEntity);
 }
 
 void OdDbBlockTableRecord::applyPartialUndo(OdDbDwgFiler* pFiler, OdRxClass* pClass)

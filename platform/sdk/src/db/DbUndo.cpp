@@ -294,6 +294,26 @@ void oddbRecordIdEntry(OdDbObject* pContainer, OdRxClass* pTag, OdDbEntryUndo ki
   }
 }
 
+OdDbObjectId oddbAppendOwnedObject(OdDbObject* pContainer, OdRxClass* pTag, OdDbObjectIdArray& ids,
+                                   OdDbObject* pObject)
+{
+  if (!pObject)
+    throw OdError(eNullObjectPointer);
+  if (pObject->isDBRO())
+    throw OdError(eAlreadyInDb);
+  OdDbDatabase* db = pContainer->database();
+  if (!db || !pContainer->isDBRO())
+    throw OdError(eNoDatabase);
+  if (!pContainer->isWriteEnabled())
+    throw OdError(eNotOpenForWrite);
+  const OdDbObjectId id =
+    OdDbDatabaseImpl::of(db)->addObject(pObject, pContainer->objectId(), OdDbHandle(), [&](const OdDbObjectId& newId) {
+      oddbRecordIdEntry(pContainer, pTag, kEntryUndoRemove, newId, static_cast<OdInt32>(ids.size()));
+    });
+  ids.append(id);
+  return id;
+}
+
 void oddbApplyIdEntry(OdDbObject* pContainer, OdRxClass* pTag, OdDbObjectIdArray& ids, OdDbDwgFiler* pFiler)
 {
   const OdInt16 kind = pFiler->rdInt16();

@@ -1725,10 +1725,6 @@ void writeTextPart(const OdDbText* text, OdDbDxfFiler* f)
   f->wrVector3dOpt(210, text->normal(), kZAxis);
 }
 
-OdInt16 attributeFlags(bool invisible, bool constant, bool verifiable, bool preset)
-{
-  return static_cast<OdInt16>((invisible ? 1 : 0) | (constant ? 2 : 0) | (verifiable ? 4 : 0) | (preset ? 8 : 0));
-}
 } // namespace
 
 OdResult OdDbBlockReference::dxfInFields(OdDbDxfFiler* pFiler)

@@ -158,8 +158,9 @@ TEST_F(ReactionsTest, ThumbnailOfTheScreenPictureFollowsUpdateThumbnail)
     document.UpdateThumbNail(model);
     const QImage thumbnail = document.GetThumbNail(model);
     EXPECT_EQ(!thumbnail.isNull(), row.rendered) << row.flags;
-    if (row.rendered)
+    if (row.rendered) {
       EXPECT_EQ(thumbnail.size(), QSize(256, 128));
+    }
   }
 }
 

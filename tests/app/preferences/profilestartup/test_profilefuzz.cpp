@@ -80,8 +80,9 @@ TEST_F(ProfileStartupTest, MutatedProfileFilesNeitherCrashNorGetOverwritten)
       EXPECT_TRUE(fixedFile || CVyProfileManagerImpl::IsValidProfileName(profile.GetName()) ||
                   profile.GetName().isEmpty());
     }
-    if (!readable(bytes))
+    if (!readable(bytes)) {
       ASSERT_EQ(noru::test::readFile(loose), bytes) << "round " << round;
+    }
   }
   // Whole start-ups and shut-downs, fewer: each also builds the support paths.
   for (int round = 0; round < 100; ++round) {
@@ -96,8 +97,9 @@ TEST_F(ProfileStartupTest, MutatedProfileFilesNeitherCrashNorGetOverwritten)
       ASSERT_NE(manager.ProfileGetCurrent(), nullptr) << "round " << round;
       manager.OnDWGDirectUninitialized();
     }
-    if (!readable(bytes))
+    if (!readable(bytes)) {
       ASSERT_EQ(noru::test::readFile(path), bytes) << "round " << round;
+    }
     // The next round starts from sound files again.
     noru::test::writeFile(profilesFolder() + "/profile_fixed.xml", fixed);
     noru::test::writeFile(profilesFolder() + "/Default/profile.xml", named);
