@@ -20,6 +20,7 @@
 #include "cvydocumentmanager.h"
 #include "cvyscriptengine.h"
 #include "fakesystemservices.h"
+#include "stubcommandcontext.h"
 
 namespace modtest
 {
@@ -92,38 +93,15 @@ public:
 };
 
 // A command's context in a document: the scripted user, the drawing and the document.
-class TestContext : public CVyCommandContext
+class TestContext : public noru::test::StubCommandContext
 {
 public:
   OdStaticRxObject<ScriptedIO> io;
   OdDbDatabase* db = nullptr;
-  CVyDocument* document = nullptr;
 
+  TestContext() { script = true; }
   OdEdUserIO* userIO() override { return &io; }
   OdRxObject* baseDatabase() override { return db; }
-  CVyDocument* GetVyDocument() override { return document; }
-  const CVyDocument* GetVyDocument() const override { return document; }
-  CVySelectionSet* GetVyMainSelectionSet() override { return nullptr; }
-  CVyString GetActiveCommandName() const override { return CVyString(); }
-  const CVyString& GetTopGroupName() const override { return m_group; }
-  void SetTopGroupName(const CVyString& name) override { m_group = name; }
-  bool IsQuiescent() const override { return true; }
-  bool IsSetVarActive() const override { return false; }
-  bool IsCommandActive() const override { return false; }
-  bool IsLISPActive() const override { return false; }
-  bool IsTransparentCommandActive() const override { return false; }
-  bool IsScriptActive() const override { return true; }
-  bool IsMultipleActive() const override { return false; }
-  unsigned int GetCommandStackDepth() const override { return 0; }
-  const CVyCommandToken* GetActiveCommandToken() const override { return nullptr; }
-  const CVyCommandToken* GetCommandToken(unsigned int) const override { return nullptr; }
-  int GetInitdia() const override { return 0; }
-  void SetExpressionToExecute(const OdResBufPtr&) override {}
-  void PushToken(const CVyCommandToken&) override {}
-  void PopToken() override {}
-
-private:
-  CVyString m_group;
 };
 
 // The document manager's calls as the commands make them. The second pass of an open answers

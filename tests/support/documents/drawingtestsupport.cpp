@@ -17,21 +17,6 @@ DrawingTestHub* g_hub = nullptr;
 CVyDocument* activeDocument() { return g_hub ? g_hub->manager.active : nullptr; }
 } // namespace
 
-CVyString FakeCommandContext::GetActiveCommandName() const
-{
-  return tokens.empty() ? CVyString() : tokens.back().GetCommandName();
-}
-
-const CVyCommandToken* FakeCommandContext::GetActiveCommandToken() const
-{
-  return tokens.empty() ? nullptr : &tokens.back();
-}
-
-const CVyCommandToken* FakeCommandContext::GetCommandToken(unsigned int index) const
-{
-  return index < tokens.size() ? &tokens[index] : nullptr;
-}
-
 CVyDocument* FakeDocumentManager::GetVyDocument(const OdDbDatabase* database)
 {
   for (CVyDocument* document : documents) {

@@ -31,7 +31,7 @@ using namespace noru::test::network;
 namespace
 {
 // Short enough for quick tests of the timeout, long enough for a loopback answer on a busy machine.
-const int kTimeout = 300;
+const int kTimeout = 1000;
 
 struct RecordingReceiver : CVyNetworkReply
 {

@@ -5,6 +5,7 @@
 #include "cvycommandcontext.h"
 #include "cvyeditor.h"
 #include "parsingfixture.h"
+#include "stubcommandcontext.h"
 
 namespace parsingtest
 {
@@ -181,35 +182,7 @@ TEST_F(KernelEditor, VetoOnlyWhileAllowedAndIsVetoResetsAll)
 }
 
 // A command context with the kernel's parts only.
-class Context : public CVyCommandContext
-{
-public:
-  OdEdUserIO* userIO() override { return nullptr; }
-  OdRxObject* baseDatabase() override { return nullptr; }
-  CVyDocument* GetVyDocument() override { return nullptr; }
-  const CVyDocument* GetVyDocument() const override { return nullptr; }
-  CVySelectionSet* GetVyMainSelectionSet() override { return nullptr; }
-  CVyString GetActiveCommandName() const override { return CVyString(); }
-  const CVyString& GetTopGroupName() const override { return m_group; }
-  void SetTopGroupName(const CVyString& name) override { m_group = name; }
-  bool IsQuiescent() const override { return true; }
-  bool IsSetVarActive() const override { return false; }
-  bool IsCommandActive() const override { return false; }
-  bool IsLISPActive() const override { return false; }
-  bool IsTransparentCommandActive() const override { return false; }
-  bool IsScriptActive() const override { return false; }
-  bool IsMultipleActive() const override { return false; }
-  unsigned int GetCommandStackDepth() const override { return 0; }
-  const CVyCommandToken* GetActiveCommandToken() const override { return nullptr; }
-  const CVyCommandToken* GetCommandToken(unsigned int) const override { return nullptr; }
-  int GetInitdia() const override { return 0; }
-  void SetExpressionToExecute(const OdResBufPtr&) override {}
-  void PushToken(const CVyCommandToken&) override {}
-  void PopToken() override {}
-
-private:
-  CVyString m_group;
-};
+using Context = noru::test::StubCommandContext;
 
 TEST_F(KernelEditor, CommandContextKernelParts)
 {
