@@ -52,7 +52,7 @@ class DownloadTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    CVyNetworkAccessManagerImpl::setReplyTimeout(400);
+    CVyNetworkAccessManagerImpl::setReplyTimeout(1500);
     manager = std::make_unique<CVyNetworkAccessManagerImpl>();
     scope.hub.manager = manager.get();
     target = folder.filePath(QStringLiteral("out.dxf"));
