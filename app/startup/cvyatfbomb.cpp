@@ -25,6 +25,12 @@ void CVyATFBomb::Disarm()
   m_condition.wakeAll();
 }
 
+void CVyATFBomb::WakeWithoutDisarm()
+{
+  QMutexLocker lock(&m_mutex);
+  m_condition.wakeAll();
+}
+
 bool CVyATFBomb::IsArmed() const
 {
   QMutexLocker lock(&m_mutex);

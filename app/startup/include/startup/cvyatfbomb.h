@@ -23,6 +23,8 @@ public:
 
 protected:
   void run() override;
+  // Wakes the waiting thread as a spurious wake-up would (tests).
+  void WakeWithoutDisarm();
 
 private:
   mutable QMutex m_mutex;
