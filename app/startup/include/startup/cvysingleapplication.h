@@ -30,6 +30,8 @@ public:
   // Opens the listening side; false when another instance of the user listens already.
   bool initialize(bool activateOnMessage);
   bool isListening() const;
+  // The listening side once initialize ran, else null.
+  CVySingleInstanceChannel* channel() const { return m_channel.get(); }
 
   void setActivationWindow(QWidget* window) { m_activationWindow = window; }
   QWidget* activationWindow() const { return m_activationWindow; }
