@@ -157,15 +157,23 @@ protected:
   }
 
   // Runs the second start while this instance keeps serving events; answers its exit code.
-  int secondStart(const QStringList& arguments)
+  int secondStart(const QStringList& arguments, const QString& program = QString())
   {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
     QEventLoop loop;
     QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
                      &QEventLoop::quit);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    process.start(noru::test::binDir() + QStringLiteral("/single_instance_sender"),
-                  QStringList{QString::fromLatin1(CVyApplication::kInstanceName)} + arguments);
+    if (program.isEmpty())
+      process.start(noru::test::binDir() + QStringLiteral("/single_instance_sender"),
+                    QStringList{QString::fromLatin1(CVyApplication::kInstanceName)} + arguments);
+    else
+      process.start(program, arguments);
     loop.exec();
     // The message goes to the window on the next turn of the loop.
     for (int i = 0; i < 10 && messages.isEmpty(); ++i)
@@ -184,6 +192,18 @@ TEST_F(SecondStartTest, DrawingOfASecondStartReachesTheMainWindowAndTheSecondPro
 {
   EXPECT_EQ(secondStart({QStringLiteral("prog"), QStringLiteral("a.dwg")}), 0);
   EXPECT_EQ(messages, QStringList{QStringLiteral("\"prog\" \"a.dwg\" ")});
+}
+
+TEST_F(SecondStartTest, ProgramStartedWithADrawingHandsItOverAndEnds)
+{
+  const QString noru = noru::test::binDir() + QStringLiteral("/noru");
+  EXPECT_EQ(secondStart({QStringLiteral("a.dwg")}, noru), 0);
+  ASSERT_EQ(messages.size(), 1);
+  QStringList parts;
+  ASSERT_TRUE(CVySingleApplication::SplitMessage(messages[0], parts));
+  ASSERT_EQ(parts.size(), 2);
+  EXPECT_TRUE(parts[0].endsWith(QStringLiteral("/noru")));
+  EXPECT_EQ(parts[1], QStringLiteral("a.dwg"));
 }
 
 TEST_F(SecondStartTest, ConnectionOfAnotherUserIsRefused)
