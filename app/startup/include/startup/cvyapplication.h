@@ -72,11 +72,28 @@ public:
   void StopATFBomb();
   bool IsATFBombArmed() const;
 
+  // ---- The main window's life ----
+  // Tells the hub (UI customisation, menus, layout) and every editor reactor, and starts idle time.
+  void MainWindowCreated(QWidget* window);
+  void MainWindowAboutToDestroy(QWidget* window);
+  void ArxDllInitialized();
+  void ArxDllUninitialized();
+  // Idle time: the hub gives every document its idle turn.
+  virtual void OnIdle();
+
+  // Opens the drawings named on the command line once the main window is up, or makes a new
+  // drawing when none was opened (and no file open is under way); answers the documents opened.
+  int Startup(const std::vector<CVyString>& drawingNames);
+
   // A ".dst" open that waits for the SDK.
   bool HasPendingFileOpen() const { return m_pendingFileOpen != nullptr; }
 
 protected:
   bool event(QEvent* event) override;
+
+private slots:
+  void OnAboutToBlock();
+  void OnAwake();
 
 private:
   CVyEventFilter m_eventFilter;
@@ -87,6 +104,7 @@ private:
   QPointer<CVyATFBomb> m_watchdog;
   QFileOpenEvent* m_pendingFileOpen = nullptr;
   bool m_bDWGDirectInitialized = false;
+  bool m_bInIdle = false;
 };
 
 // The one application object while it exists, else null.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QEvent>
 #include <QWidget>
 
 #include "RxObjectImpl.h"
@@ -43,6 +44,24 @@ class DocumentManager : public CVyDocumentManager
 public:
   std::vector<CVyDocument*> open;
   CVyDocument* active = nullptr;
+  // "open:<name>:<mode>" and "new:<template>" of every call, in order.
+  std::vector<std::string> calls;
+  CVyDocument* opened = nullptr;
+
+  CVyDocument* OpenDocument(const CVyString& path, OdCodePageId*, unsigned long modeOrArgs,
+                            const OdString&) override
+  {
+    const auto* args = reinterpret_cast<const VyOpenDocumentArgs*>(modeOrArgs);
+    calls.push_back("open:" + path.toQString().toStdString() + ":" + std::to_string(args ? args->mode : -1) +
+                    ":" + std::to_string(args ? args->documentNumber : 0));
+    return opened;
+  }
+  CVyDocument* NewDocument(const CVyString& templateName, unsigned long, const OdString&,
+                           const CVyString&) override
+  {
+    calls.push_back("new:" + templateName.toQString().toStdString());
+    return opened;
+  }
 
   class Iterator : public CVyDocumentIterator
   {
