@@ -8,6 +8,8 @@
 
 #include "cvyaccessors.h"
 #include "preferences/cvysettingsimpl.h"
+#include "program/cvyprogramcommandshost.h"
+#include "program/cvyprogrameventfilterhost.h"
 #include "program/cvyprogramprofiles.h"
 #include "program/cvyprogramsystemserviceshost.h"
 #include "program/cvyprogramvariableshost.h"
@@ -155,6 +157,10 @@ int main(int argc, char** argv)
   // The hub, with the host that reaches the program's areas and the application object.
   CVyProgramSystemServicesHost servicesHost(app);
   CVySystemServicesImpl hub(&servicesHost);
+  CVyProgramCommandsHost commandsHost(app);
+  const CVyCommandProcessorHostScope commands(&commandsHost);
+  CVyProgramEventFilterHost filterHost;
+  const CVyEventFilterHostScope filter(filterHost);
 
   // The main window, SDK initialisation and the event loop join here with their own start-up
   // steps; until then the run shuts down at once.
