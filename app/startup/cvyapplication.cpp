@@ -143,10 +143,13 @@ bool CVyApplication::notify(QObject* receiver, QEvent* event)
   } else if (hub) {
     CVyMainFrame* frame = hub->GetMainFrame();
     QWidget* widget = frame ? frame->GetVyWidget() : nullptr;
-    if (widget) {
-      // The last reference of a document is dropped on the main thread only: the main window
-      // deletes the holder (a CVyDocumentPtr*) when it handles the event.
-      auto* holder = new CVyDocumentPtr(CVyEventFilterHost::Get().ActiveDocumentReference());
+    CVyDocumentPtr reference = widget ? CVyEventFilterHost::Get().ActiveDocumentReference() : CVyDocumentPtr();
+    // The last reference of a document is dropped on the main thread only: the main window
+    // deletes the holder (a CVyDocumentPtr*) when it handles the event. Without a reference
+    // there is nothing to hand over, so no event floods the main window.
+    if (!reference.isNull()) {
+      auto* holder = new CVyDocumentPtr(reference);
+      reference.release();
       QCoreApplication::postEvent(
         widget, new CVyCustomEvent(VyCustomEvents::ReleaseDocumentReference, holder->get(), holder), 0);
     }

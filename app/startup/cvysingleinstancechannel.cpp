@@ -9,6 +9,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTextCodec>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -71,6 +72,7 @@ void appendLength(QByteArray& bytes, quint32 value)
 }
 
 const char kAccepted = '\x01';
+constexpr int kReadTimeoutMs = 5000;
 } // namespace
 
 CVySingleInstanceChannel::CVySingleInstanceChannel(const QString& instanceName, QObject* parent)
@@ -201,6 +203,11 @@ void CVySingleInstanceChannel::onNewConnection()
     }
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    // A peer that never sends its list does not keep its connection.
+    QTimer::singleShot(kReadTimeoutMs, socket, [this, socket] {
+      if (!socket->property("vyDone").toBool())
+        refuse(socket, QStringLiteral("the message did not arrive in time"));
+    });
     if (socket->bytesAvailable() > 0)
       onReadyRead(socket);
   }
