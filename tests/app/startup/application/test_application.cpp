@@ -160,6 +160,50 @@ TEST(ApplicationThreads, EventSentFromAWorkerToAMainThreadObjectIsNotDelivered)
   EXPECT_EQ(receiver.seen.load(), 1);
 }
 
+TEST_F(ApplicationTest, WorkerThreadHandsTheActiveDocumentsReferenceToTheMainWindow)
+{
+  hub.mainFrame = &mainFrame;
+  class Host : public FilterHost
+  {
+  public:
+    CVyDocument* document = nullptr;
+    CVyDocumentPtr ActiveDocumentReference() override { return CVyDocumentPtr(document); }
+  };
+  OdRxObjectImpl<Document>* document = new OdRxObjectImpl<Document>();
+  Host host;
+  host.document = document;
+  const CVyEventFilterHostScope hostScope(host);
+  std::unique_ptr<QThread> worker(QThread::create([] {
+    QObject local;
+    QEvent e(QEvent::User);
+    QCoreApplication::sendEvent(&local, &e);
+  }));
+  worker->start();
+  worker->wait();
+  class Catcher : public QObject
+  {
+  public:
+    std::vector<CVyDocumentPtr*> holders;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+      if (e->type() == VyCustomEvents::ReleaseDocumentReference)
+        holders.push_back(static_cast<CVyDocumentPtr*>(static_cast<CVyCustomEvent*>(e)->GetData()));
+      return false;
+    }
+  } catcher;
+  mainFrame.widget.installEventFilter(&catcher);
+  QCoreApplication::sendPostedEvents(&mainFrame.widget);
+  ASSERT_FALSE(catcher.holders.empty());
+  // The worker kept no reference of its own; the main window's events hold those it took.
+  EXPECT_EQ(document->numRefs(), 1 + static_cast<long>(catcher.holders.size()));
+  for (CVyDocumentPtr* holder : catcher.holders) {
+    EXPECT_EQ(holder->get(), document);
+    delete holder;
+  }
+  EXPECT_EQ(document->numRefs(), 1);
+  document->release();
+}
+
 TEST(ApplicationTranslators, NewTranslatorsReplaceAndDeleteTheOldOnes)
 {
   QPointer<QTranslator> first = new QTranslator;
