@@ -13,6 +13,7 @@
 #include "services/cvysystemservicesimpl.h"
 #include "startup/cvyapplication.h"
 #include "startup/cvycookiejar.h"
+#include "startup/cvyextendedapimodule.h"
 #include "startup/vysdkservices.h"
 
 CVyProgramSystemServicesHost::CVyProgramSystemServicesHost(CVyApplication& app)
@@ -117,7 +118,9 @@ void CVyProgramSystemServicesHost::StartSdk(CVySystemServicesImpl& hub)
 {
   if (!m_lisp)
     m_lisp = std::make_unique<CVyLISPModule>();
-  m_app.InitializeDWGDirect([&] { hub.InitializeDWGDirect(nullptr, nullptr, m_lisp.get()); });
+  if (!m_extendedApi)
+    m_extendedApi = std::make_unique<CVyExtendedApiModule>();
+  m_app.InitializeDWGDirect([&] { hub.InitializeDWGDirect(m_extendedApi.get(), nullptr, m_lisp.get()); });
   m_lisp->Load();
 }
 

@@ -36,10 +36,13 @@ CVyApplication::CVyApplication(int& argc, char** argv)
   std::setlocale(LC_NUMERIC, "POSIX");
   addLibraryPath(applicationDirPath());
   SetVyAppDataProgress(&s_appDataProgress);
+  SetVyScriptEngine(&m_scriptEngine);
 }
 
 CVyApplication::~CVyApplication()
 {
+  if (GetVyScriptEngine() == &m_scriptEngine)
+    SetVyScriptEngine(nullptr);
   m_postedExprs.clear();
   if (m_watchdog) {
     m_watchdog->Disarm();

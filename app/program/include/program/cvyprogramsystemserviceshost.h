@@ -8,6 +8,7 @@
 
 class CVyApplication;
 class CVyExecutionContextImpl;
+class CVyExtendedApiModule;
 class CVyLISPModule;
 class CVyLispHelperUtilsImpl;
 class CVyNetworkAccessManagerImpl;
@@ -59,6 +60,7 @@ private:
   CVyPathsHost* m_previousPathsHost;
   std::unique_ptr<CVyLispHelperUtilsImpl> m_lispHelper;
   std::unique_ptr<CVyLISPModule> m_lisp;
+  std::unique_ptr<CVyExtendedApiModule> m_extendedApi;
   CVyNetworkAccessManagerImpl* m_network = nullptr;
   CVyExecutionContextImpl* m_context = nullptr;
 };

@@ -9,6 +9,7 @@
 
 #include "ResBuf.h"
 #include "cvysystemservices.h"
+#include "services/cvyscriptengineimpl.h"
 #include "services/cvystartupswitches.h"
 #include "startup/cvyeventfilter.h"
 #include "startup/cvysingleapplication.h"
@@ -100,6 +101,7 @@ private:
   CVyMainWindowImpl* m_mainFrame = nullptr;
   QList<QTranslator*> m_translators;
   CVyStartupSwitches m_startupSwitches;
+  CVyScriptEngineImpl m_scriptEngine;
   std::deque<CVyPostedExpr> m_postedExprs;
   QPointer<CVyATFBomb> m_watchdog;
   QFileOpenEvent* m_pendingFileOpen = nullptr;
