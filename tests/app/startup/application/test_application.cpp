@@ -3,6 +3,9 @@
 #include <atomic>
 
 #include <QCloseEvent>
+#include <QFileOpenEvent>
+#include <QUrl>
+#include <QWidget>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "apptestsupport.h"
+#include "cvycloudstorageprotocolhandler.h"
 #include "cvycustomevent.h"
 #include "startup/cvyapplication.h"
 #include "startup/cvyatfbomb.h"
@@ -202,6 +206,90 @@ TEST_F(ApplicationTest, WorkerThreadHandsTheActiveDocumentsReferenceToTheMainWin
   }
   EXPECT_EQ(document->numRefs(), 1);
   document->release();
+}
+
+// File opens from the desktop: a sheet group before the SDK waits for it, a drawing before the
+// SDK keeps the start-up step from adding a new drawing, both reach the main window as messages.
+class FileOpenTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    CVySingleApplication::m_bOpenFileOnStartUp = false;
+    app().setActivationWindow(&window);
+    connection = QObject::connect(&app(), &CVySingleApplication::messageReceived,
+                                  [this](const QString& message, bool&) { messages << message; });
+  }
+  void TearDown() override
+  {
+    QObject::disconnect(connection);
+    app().setActivationWindow(nullptr);
+    CVySingleApplication::m_bOpenFileOnStartUp = false;
+  }
+  static QString expected(const QString& file)
+  {
+    return CVySingleApplication::ComposeMessage({QCoreApplication::applicationFilePath(), file});
+  }
+
+  QWidget window;
+  QStringList messages;
+  QMetaObject::Connection connection;
+};
+
+TEST_F(FileOpenTest, SheetGroupBeforeTheSdkWaitsAndIsHandedOnOnceItIsUp)
+{
+  QFileOpenEvent open(QUrl::fromLocalFile(QStringLiteral("/plans/site.dst")));
+  EXPECT_TRUE(QCoreApplication::sendEvent(&app(), &open));
+  EXPECT_TRUE(app().HasPendingFileOpen());
+  EXPECT_TRUE(messages.isEmpty());
+  app().InitializeDWGDirect({});
+  EXPECT_FALSE(app().HasPendingFileOpen());
+  QCoreApplication::sendPostedEvents(&app(), QEvent::FileOpen);
+  app().UninitializeDWGDirect({});
+  EXPECT_EQ(messages, QStringList{expected(QStringLiteral("/plans/site.dst"))});
+}
+
+TEST_F(FileOpenTest, DrawingBeforeTheSdkIsPassedOnAndMarksAnOpenUnderWay)
+{
+  QFileOpenEvent open(QUrl::fromLocalFile(QStringLiteral("/plans/a.dwg")));
+  QCoreApplication::sendEvent(&app(), &open);
+  EXPECT_FALSE(app().HasPendingFileOpen());
+  EXPECT_TRUE(CVySingleApplication::m_bOpenFileOnStartUp);
+  EXPECT_EQ(messages, QStringList{expected(QStringLiteral("/plans/a.dwg"))});
+}
+
+TEST_F(FileOpenTest, SheetGroupAfterTheSdkTakesTheOrdinaryRoad)
+{
+  app().InitializeDWGDirect({});
+  QFileOpenEvent open(QUrl::fromLocalFile(QStringLiteral("/plans/late.dst")));
+  QCoreApplication::sendEvent(&app(), &open);
+  app().UninitializeDWGDirect({});
+  EXPECT_FALSE(app().HasPendingFileOpen());
+  EXPECT_EQ(messages, QStringList{expected(QStringLiteral("/plans/late.dst"))});
+}
+
+TEST_F(FileOpenTest, OnlyWebAddressesReachTheCloudHandler)
+{
+  class Handler : public CVyCloudStorageProtocolHandler
+  {
+  public:
+    QStringList urls;
+    int processed = 0;
+    bool SetUrl(const QString& url) override
+    {
+      urls << url;
+      return true;
+    }
+    void Process() override { ++processed; }
+  } handler;
+  SetVyCloudStorageProtocolHandler(&handler);
+  for (const char* url : {"https://cloud.example/d/1", "file:///etc/passwd", "javascript:alert(1)"}) {
+    QFileOpenEvent open{QUrl(QString::fromLatin1(url))};
+    QCoreApplication::sendEvent(&app(), &open);
+  }
+  SetVyCloudStorageProtocolHandler(nullptr);
+  EXPECT_EQ(handler.urls, QStringList{QStringLiteral("https://cloud.example/d/1")});
+  EXPECT_EQ(handler.processed, 1);
 }
 
 TEST(ApplicationTranslators, NewTranslatorsReplaceAndDeleteTheOldOnes)
