@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -290,6 +291,35 @@ TEST_F(FileOpenTest, OnlyWebAddressesReachTheCloudHandler)
   SetVyCloudStorageProtocolHandler(nullptr);
   EXPECT_EQ(handler.urls, QStringList{QStringLiteral("https://cloud.example/d/1")});
   EXPECT_EQ(handler.processed, 1);
+}
+
+TEST(ApplicationMainWindow, IdleTimeRunsFromTheMainWindowsCreationUntilItGoes)
+{
+  class Hub : public RecordingHub
+  {
+  public:
+    int idle = 0;
+    int created = 0;
+    int destroying = 0;
+    void OnIdle() override { ++idle; }
+    void OnMainFrameCreated() override { ++created; }
+    void OnMainFrameAboutToDestroy() override { ++destroying; }
+  } hub;
+  SystemServicesScope scope(&hub);
+  QWidget window;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(hub.idle, 0);
+  app().MainWindowCreated(&window);
+  EXPECT_EQ(hub.created, 1);
+  QTimer::singleShot(0, [] {});
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  EXPECT_GE(hub.idle, 1);
+  app().MainWindowAboutToDestroy(&window);
+  EXPECT_EQ(hub.destroying, 1);
+  const int before = hub.idle;
+  QTimer::singleShot(0, [] {});
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  EXPECT_EQ(hub.idle, before);
 }
 
 TEST(ApplicationTranslators, NewTranslatorsReplaceAndDeleteTheOldOnes)
