@@ -8,9 +8,13 @@
 
 #include "cvyaccessors.h"
 #include "preferences/cvysettingsimpl.h"
+#include "program/cvyprogramcommandshost.h"
+#include "program/cvyprogrameventfilterhost.h"
 #include "program/cvyprogramprofiles.h"
+#include "program/cvyprogramsystemserviceshost.h"
 #include "program/cvyprogramvariableshost.h"
 #include "services/cvysettingsxmlreader.h"
+#include "services/cvysystemservicesimpl.h"
 #include "startup/cvyapplication.h"
 #include "startup/cvycrashreportsetup.h"
 #include "cvyfilelockmanager.h"
@@ -118,6 +122,18 @@ int main(int argc, char** argv)
     return 0;
   }
 
+  // A drawing or URL for the running instance of this user: it opens them, and this start ends.
+  if (!switches.GetDrawingFiles().empty() || !switches.GetCloudStorageUrl().isEmpty()) {
+    const QStringList handOff = QStringList{QCoreApplication::applicationFilePath()} + app.arguments().mid(1);
+    if (CVySingleApplication::sendArguments(QString::fromLatin1(CVyApplication::kInstanceName), handOff, 5000)) {
+      writeLog(QStringLiteral("Arguments handed to the running instance"));
+      endRun(session);
+      return 0;
+    }
+  }
+  if (!app.initialize(false))
+    writeLog(QStringLiteral("Single instance: not listening"));
+
   QString offendingPath;
   if (!checkConfigPathIsAccessable(offendingPath)) {
     const QString title = QCoreApplication::translate("main", "Configuration path error");
@@ -138,6 +154,13 @@ int main(int argc, char** argv)
   // The profiles come up with the hub's SDK start and are saved at its shutdown.
   CVyProgramProfiles profiles(&switches);
   const CVyProfileManagerHostScope profileScope(profiles);
+  // The hub, with the host that reaches the program's areas and the application object.
+  CVyProgramSystemServicesHost servicesHost(app);
+  CVySystemServicesImpl hub(&servicesHost);
+  CVyProgramCommandsHost commandsHost(app);
+  const CVyCommandProcessorHostScope commands(&commandsHost);
+  CVyProgramEventFilterHost filterHost;
+  const CVyEventFilterHostScope filter(filterHost);
 
   // The main window, SDK initialisation and the event loop join here with their own start-up
   // steps; until then the run shuts down at once.

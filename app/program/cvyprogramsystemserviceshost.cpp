@@ -1,0 +1,130 @@
+#include "program/cvyprogramsystemserviceshost.h"
+
+#include <QWidget>
+
+#include "RxObjectImpl.h"
+#include "commands/cvycommandcontextimpl.h"
+#include "commands/cvyexecutioncontextimpl.h"
+#include "commands/cvylispmodule.h"
+#include "commands/cvymacroparser.h"
+#include "hostservices/cvyhostappservicesimpl.h"
+#include "hostservices/cvyundocontrollers.h"
+#include "services/cvynetworkaccessmanagerimpl.h"
+#include "services/cvysystemservicesimpl.h"
+#include "startup/cvyapplication.h"
+#include "startup/cvycookiejar.h"
+#include "startup/cvyextendedapimodule.h"
+#include "startup/vysdkservices.h"
+
+CVyProgramSystemServicesHost::CVyProgramSystemServicesHost(CVyApplication& app)
+  : m_app(app), m_cookieStore(&CVyCookieJar::Create), m_previousPathsHost(GetVyPathsHost()),
+    m_lispHelper(std::make_unique<CVyLispHelperUtilsImpl>())
+{
+  // The paths and initial folders write their variables into the hub's host services, which
+  // save them with the others.
+  SetVyPathsHost(&m_pathsHost);
+}
+
+CVyProgramSystemServicesHost::~CVyProgramSystemServicesHost()
+{
+  delete m_context;
+  if (m_network) {
+    m_network->saveSettings();
+    delete m_network;
+  }
+  if (GetVyPathsHost() == &m_pathsHost)
+    SetVyPathsHost(m_previousPathsHost == &m_pathsHost ? nullptr : m_previousPathsHost);
+}
+
+OdRxSystemServicesPtr CVyProgramSystemServicesHost::CreateSystemServices() { return VyCreateSdkSystemServices(); }
+CVySecurity* CVyProgramSystemServicesHost::CreateSecurity() { return VyCreateSecurity(); }
+OdRxDLinkerReactor* CVyProgramSystemServicesHost::GetAutoModuleLoader() { return VyGetAutoModuleLoader(); }
+
+const CVyStartupSwitches* CVyProgramSystemServicesHost::GetStartupSwitches() const
+{
+  return &m_app.GetStartupSwitches();
+}
+
+bool CVyProgramSystemServicesHost::IsActiveX() const { return m_app.IsActiveX(); }
+CVyMainFrame* CVyProgramSystemServicesHost::GetMainFrame() { return m_mainFrame; }
+
+void CVyProgramSystemServicesHost::AddPostedExpr(const CVySystemServices::CVyExpressionParserData& data,
+                                                 const OdResBufPtr& chain)
+{
+  m_app.AddPostedExpr(data, chain);
+}
+
+bool CVyProgramSystemServicesHost::GetPostedExpr(PostedExpr& entry)
+{
+  CVyPostedExpr posted;
+  if (!m_app.GetPostedExpr(posted))
+    return false;
+  entry.data = posted.data;
+  entry.chain = posted.chain;
+  return true;
+}
+
+int CVyProgramSystemServicesHost::GetPostedExprCount() const { return m_app.GetPostedExprCount(); }
+void CVyProgramSystemServicesHost::ClearTranslators() { m_app.SetTranslators({}); }
+
+OdResBufPtr CVyProgramSystemServicesHost::VySendCommand(CVyDocument* document,
+                                                        const CVySystemServices::CVyExpressionParserData* data,
+                                                        const OdResBufPtr& chain)
+{
+  return CVyMacroParser::VySendCommand(document, data, chain);
+}
+
+CVyHostAppServices* CVyProgramSystemServicesHost::CreateHostAppServices()
+{
+  return OdRxObjectImpl<CVyHostAppServicesImpl>::createObject().detach();
+}
+
+CVyNetworkAccessManager* CVyProgramSystemServicesHost::GetNetworkAccessManager() { return m_network; }
+
+void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
+{
+  switch (step) {
+  case CVyHubStep::RegisterDocumentClasses:
+    VyRegisterUndoControllerClasses();
+    break;
+  case CVyHubStep::CreateExecutionContext:
+    if (!m_context)
+      m_context = new CVyExecutionContextImpl(0);
+    break;
+  case CVyHubStep::DestroyExecutionContext:
+    delete m_context;
+    m_context = nullptr;
+    break;
+  case CVyHubStep::StopNetworking:
+    if (m_network) {
+      m_network->saveSettings();
+      delete m_network;
+      m_network = nullptr;
+    }
+    break;
+  default:
+    break;
+  }
+  // The profiles' start and stop are the base's.
+  CVySystemServicesHost::RunStep(step);
+  if (step == CVyHubStep::ProfileManagerInitialized && !m_network) {
+    // The proxy settings are read from the profiles, so the access manager comes after them.
+    m_network = new CVyNetworkAccessManagerImpl();
+    m_network->loadSettings();
+  }
+}
+
+void CVyProgramSystemServicesHost::StartSdk(CVySystemServicesImpl& hub)
+{
+  if (!m_lisp)
+    m_lisp = std::make_unique<CVyLISPModule>();
+  if (!m_extendedApi)
+    m_extendedApi = std::make_unique<CVyExtendedApiModule>();
+  m_app.InitializeDWGDirect([&] { hub.InitializeDWGDirect(m_extendedApi.get(), nullptr, m_lisp.get()); });
+  m_lisp->Load();
+}
+
+void CVyProgramSystemServicesHost::StopSdk(CVySystemServicesImpl& hub)
+{
+  m_app.UninitializeDWGDirect([&] { hub.UninitializeDWGDirect(); });
+}

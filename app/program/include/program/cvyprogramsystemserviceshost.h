@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+
+#include "services/cvynetworkcookiestore.h"
+#include "services/cvypathshost.h"
+#include "services/cvysystemserviceshost.h"
+
+class CVyApplication;
+class CVyExecutionContextImpl;
+class CVyExtendedApiModule;
+class CVyLISPModule;
+class CVyLispHelperUtilsImpl;
+class CVyNetworkAccessManagerImpl;
+class CVySystemServicesImpl;
+
+// The hub's host of the program: it gives the hub the start-up area's service objects, forwards
+// the application object's parts (switches, main window, posted expressions, translators) and
+// runs the steps of SDK start and shutdown that belong to the program's areas. It installs the
+// cookie store and the paths host for its life. Main thread only.
+class CVyProgramSystemServicesHost : public CVySystemServicesHost
+{
+public:
+  explicit CVyProgramSystemServicesHost(CVyApplication& app);
+  ~CVyProgramSystemServicesHost() override;
+
+  OdRxSystemServicesPtr CreateSystemServices() override;
+  CVySecurity* CreateSecurity() override;
+  OdRxDLinkerReactor* GetAutoModuleLoader() override;
+
+  const CVyStartupSwitches* GetStartupSwitches() const override;
+  bool IsActiveX() const override;
+  CVyMainFrame* GetMainFrame() override;
+  void AddPostedExpr(const CVySystemServices::CVyExpressionParserData& data, const OdResBufPtr& chain) override;
+  bool GetPostedExpr(PostedExpr& entry) override;
+  int GetPostedExprCount() const override;
+  void ClearTranslators() override;
+
+  OdResBufPtr VySendCommand(CVyDocument* document, const CVySystemServices::CVyExpressionParserData* data,
+                            const OdResBufPtr& chain) override;
+  CVyHostAppServices* CreateHostAppServices() override;
+  CVyNetworkAccessManager* GetNetworkAccessManager() override;
+  void RunStep(CVyHubStep step) override;
+
+  // The main window as the kernel sees it; set by the program once it exists, null after.
+  void SetMainFrame(CVyMainFrame* frame) { m_mainFrame = frame; }
+
+  // SDK start and shutdown of the application with this host's hub: the LISP module is made and
+  // handed to the hub's start, and loaded once the SDK is up.
+  void StartSdk(CVySystemServicesImpl& hub);
+  void StopSdk(CVySystemServicesImpl& hub);
+  CVyLISPModule* GetLISPModule() const { return m_lisp.get(); }
+  CVyExecutionContextImpl* GetExecutionContext() const { return m_context; }
+
+private:
+  CVyApplication& m_app;
+  CVyMainFrame* m_mainFrame = nullptr;
+  CVyNetworkCookieStoreScope m_cookieStore;
+  CVyPathsHost m_pathsHost;
+  CVyPathsHost* m_previousPathsHost;
+  std::unique_ptr<CVyLispHelperUtilsImpl> m_lispHelper;
+  std::unique_ptr<CVyLISPModule> m_lisp;
+  std::unique_ptr<CVyExtendedApiModule> m_extendedApi;
+  CVyNetworkAccessManagerImpl* m_network = nullptr;
+  CVyExecutionContextImpl* m_context = nullptr;
+};

@@ -1,0 +1,168 @@
+// The program's host of the services hub: posted expressions queued through the real hub run in
+// order with one event 1267 on its way, and the host's own steps of SDK start and shutdown make
+// and drop the network access manager and the execution context and keep the profiles' steps.
+#include <QCoreApplication>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+#include "cvyaccessors.h"
+#include "cvycustomevent.h"
+#include "cvyexecutioncontext.h"
+#include "program/cvyprogramsystemserviceshost.h"
+#include "services/cvypathshost.h"
+#include "services/cvyprofilemanagerhost.h"
+#include "services/cvysystemservicesimpl.h"
+#include "startup/cvyapplication.h"
+#include "startup/vycustomevents.h"
+#include "support/fakesystemservices.h"
+
+namespace noru::test::program
+{
+namespace
+{
+CVyApplication& app() { return *GetApp(); }
+
+// Records what the command processor was handed instead of running it.
+class Host : public CVyProgramSystemServicesHost
+{
+public:
+  using CVyProgramSystemServicesHost::CVyProgramSystemServicesHost;
+  std::vector<std::string> sent;
+  OdResBufPtr VySendCommand(CVyDocument*, const CVySystemServices::CVyExpressionParserData* data,
+                            const OdResBufPtr& chain) override
+  {
+    sent.push_back(std::string(data && data->hiddenCommandAllowed ? "hidden:" : "") +
+                   QString::fromWCharArray(chain->getString().c_str()).toStdString());
+    return OdResBuf::newRb(RTNONE);
+  }
+};
+
+class RunCounter : public QObject
+{
+public:
+  QObject* target = nullptr;
+  int arrivals = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    arrivals += watched == target && event->type() == VyCustomEvents::RunPostedExpression;
+    return false;
+  }
+};
+
+class ProgramHostTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    host.SetMainFrame(&frame);
+    SetVySystemServices(&hub);
+    app().InitializeDWGDirect({});
+  }
+  void TearDown() override
+  {
+    app().UninitializeDWGDirect({});
+    SetVySystemServices(nullptr);
+  }
+
+  FakeMainFrame frame;
+  Host host{app()};
+  CVySystemServicesImpl hub{&host};
+};
+
+TEST_F(ProgramHostTest, ThreeQueuedExpressionsRunInOrderWithOneEventOnItsWay)
+{
+  RunCounter counter;
+  counter.target = &frame.widget;
+  app().installEventFilter(&counter);
+  CVySystemServices& services = hub;
+  for (const wchar_t* expr : {L"(one)", L"(two)", L"(three)"})
+    services.QueueExpr(nullptr, OdResBuf::kRtString, expr, RTNONE);
+  EXPECT_EQ(app().GetPostedExprCount(), 3);
+  for (int i = 0; i < 6; ++i)
+    QCoreApplication::sendPostedEvents();
+  app().removeEventFilter(&counter);
+  EXPECT_EQ(host.sent, (std::vector<std::string>{"hidden:(one)", "hidden:(two)", "hidden:(three)"}));
+  EXPECT_EQ(counter.arrivals, 3);
+  EXPECT_EQ(app().GetPostedExprCount(), 0);
+}
+
+TEST_F(ProgramHostTest, ExpressionQueuedWhileOthersWaitPostsNoSecondEvent)
+{
+  RunCounter counter;
+  counter.target = &frame.widget;
+  app().installEventFilter(&counter);
+  CVySystemServices& services = hub;
+  services.QueueExpr(nullptr, OdResBuf::kRtString, L"(first)", RTNONE);
+  QCoreApplication::sendPostedEvents();
+  services.QueueExpr(nullptr, OdResBuf::kRtString, L"(later)", RTNONE);
+  services.QueueExpr(nullptr, OdResBuf::kRtString, L"(last)", RTNONE);
+  for (int i = 0; i < 4; ++i)
+    QCoreApplication::sendPostedEvents();
+  app().removeEventFilter(&counter);
+  EXPECT_EQ(host.sent, (std::vector<std::string>{"hidden:(first)", "hidden:(later)", "hidden:(last)"}));
+  EXPECT_EQ(counter.arrivals, 3);
+}
+
+TEST_F(ProgramHostTest, NetworkAccessManagerLivesFromTheProfilesStartToStopNetworking)
+{
+  EXPECT_EQ(host.GetNetworkAccessManager(), nullptr);
+  host.RunStep(CVyHubStep::ProfileManagerInitialized);
+  CVyNetworkAccessManager* network = host.GetNetworkAccessManager();
+  ASSERT_NE(network, nullptr);
+  // A second start of the profiles keeps the one manager.
+  host.RunStep(CVyHubStep::ProfileManagerInitialized);
+  EXPECT_EQ(host.GetNetworkAccessManager(), network);
+  host.RunStep(CVyHubStep::StopNetworking);
+  EXPECT_EQ(host.GetNetworkAccessManager(), nullptr);
+}
+
+TEST_F(ProgramHostTest, ExecutionContextIsMadeAndDroppedByItsSteps)
+{
+  host.RunStep(CVyHubStep::CreateExecutionContext);
+  ASSERT_NE(host.GetExecutionContext(), nullptr);
+  host.RunStep(CVyHubStep::DestroyExecutionContext);
+  EXPECT_EQ(host.GetExecutionContext(), nullptr);
+}
+
+TEST_F(ProgramHostTest, ProfileStepsStillReachTheInstalledProfiles)
+{
+  class Profiles : public CVyProfileManagerHost
+  {
+  public:
+    int started = 0;
+    int stopped = 0;
+    CVyProfileManager* GetProfileManager() override { return nullptr; }
+    void OnDWGDirectInitialized() override { ++started; }
+    void OnDWGDirectUninitialized() override { ++stopped; }
+  } profiles;
+  const CVyProfileManagerHostScope scope(profiles);
+  host.RunStep(CVyHubStep::ProfileManagerInitialized);
+  host.RunStep(CVyHubStep::ProfileManagerUninitialized);
+  EXPECT_EQ(profiles.started, 1);
+  EXPECT_EQ(profiles.stopped, 1);
+  host.RunStep(CVyHubStep::StopNetworking);
+}
+
+TEST_F(ProgramHostTest, HostForwardsTheApplicationsPartsAndInstallsThePathsHost)
+{
+  EXPECT_EQ(host.GetStartupSwitches(), &app().GetStartupSwitches());
+  EXPECT_EQ(host.GetMainFrame(), &frame);
+  QPointer<QTranslator> translator = new QTranslator;
+  app().SetTranslators({translator.data()});
+  host.ClearTranslators();
+  EXPECT_TRUE(translator.isNull());
+  EXPECT_NE(GetVyPathsHost(), nullptr);
+}
+
+TEST(ProgramHostLife, PathsHostIsWithdrawnWithTheHost)
+{
+  CVyPathsHost* before = GetVyPathsHost();
+  {
+    CVyProgramSystemServicesHost host(app());
+    EXPECT_NE(GetVyPathsHost(), before);
+  }
+  EXPECT_EQ(GetVyPathsHost(), before);
+}
+} // namespace
+} // namespace noru::test::program

@@ -1,0 +1,72 @@
+// The start-up step: drawings named on the command line are opened by the name given, a missing
+// one is reported and skipped, and a new drawing is made only when nothing was opened and no file
+// open is under way.
+#include <gtest/gtest.h>
+
+#include "apptestsupport.h"
+#include "startup/cvyapplication.h"
+#include "support/services/hubtestsupport.h"
+
+namespace noru::test::startup
+{
+namespace
+{
+class StartupTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    hub.files[L"here.dwg"] = CVyString(L"/drawings/here.dwg");
+    hub.files[L"sheets.dst"] = CVyString(L"/drawings/sheets.DST");
+    hub.documents.opened = &document;
+    CVySingleApplication::m_bOpenFileOnStartUp = false;
+  }
+  void TearDown() override { CVySingleApplication::m_bOpenFileOnStartUp = false; }
+
+  int start(std::vector<CVyString> names) { return GetApp()->Startup(names); }
+
+  StaticDocument document;
+  RecordingHub hub;
+  SystemServicesScope scope{&hub};
+};
+
+TEST_F(StartupTest, FoundDrawingIsOpenedByTheNameGivenAndNoNewDrawingIsMade)
+{
+  EXPECT_EQ(start({CVyString(L"here.dwg")}), 1);
+  EXPECT_EQ(hub.documents.calls, (std::vector<std::string>{"open:here.dwg:32:-1"}));
+}
+
+TEST_F(StartupTest, MissingDrawingIsReportedAndThenANewDrawingIsMade)
+{
+  EXPECT_EQ(start({CVyString(L"gone.dwg"), CVyString()}), 0);
+  EXPECT_EQ(hub.messages, QStringList{QStringLiteral("Error|Cannot find drawing gone.dwg.|0")});
+  EXPECT_EQ(hub.documents.calls, (std::vector<std::string>{"new:"}));
+}
+
+TEST_F(StartupTest, SheetGroupWithoutItsModuleOpensAsADocument)
+{
+  start({CVyString(L"sheets.dst")});
+  EXPECT_EQ(hub.documents.calls, (std::vector<std::string>{"open:sheets.dst:32:-1"}));
+}
+
+TEST_F(StartupTest, FileOpenUnderWaySuppressesTheNewDrawingOnce)
+{
+  CVySingleApplication::m_bOpenFileOnStartUp = true;
+  start({});
+  EXPECT_TRUE(hub.documents.calls.empty());
+  EXPECT_FALSE(CVySingleApplication::m_bOpenFileOnStartUp);
+  start({});
+  EXPECT_EQ(hub.documents.calls, (std::vector<std::string>{"new:"}));
+}
+
+TEST_F(StartupTest, WithAutoNewOffTheNewDrawingHasNoTemplate)
+{
+  OdStaticRxObject<services::HostServices> host;
+  host.setAUTONEW(false);
+  hub.hostServices = &host;
+  start({});
+  EXPECT_EQ(hub.documents.calls, (std::vector<std::string>{"new:"}));
+  hub.hostServices = nullptr;
+}
+} // namespace
+} // namespace noru::test::startup
