@@ -84,7 +84,7 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
                                        false, noIcon);
   m_commandDock = AddDockableWidget(m_commandWindow, Qt::BottomDockWidgetArea,
                                     Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, tr("Command Window"),
-                                    CVyString(L"CommandWindow"), 344, 18, -1, -1, -1, 120, false, false, false,
+                                    CVyString(L"CommandWindow"), 344, 18, -1, -1, -1, 120, true, false, false,
                                     noIcon);
   m_optionsDock = AddDockableWidget(m_optionToolBar, Qt::TopDockWidgetArea, Qt::TopDockWidgetArea,
                                     tr("Options Toolbar"), CVyString(L"OptionToolBar"), -1, -1, -1, -1, -1, -1,
@@ -275,7 +275,8 @@ QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int all
   frame->setMinimumSize(minWidth, minHeight);
   frame->setMaximumSize(maxWidth, maxHeight);
   addDockWidget(static_cast<Qt::DockWidgetArea>(area), frame);
-  // No saved layout in this build: the panel shows as asked.
+  // No saved layout to apply in this build: the caller's visibility holds, as for a panel the
+  // saved layout has no record of.
   frame->setVisible(visible);
   frame->resize(width < 0 ? minWidth : width, height < 0 ? minHeight : height);
   return frame;
