@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QLayout>
@@ -155,6 +156,13 @@ bool CVyMainWindowImpl::event(QEvent* event)
       [states](CVyEditorReactor* reactor) { reactor->mainFrameStateChanged(true, states); });
     break;
   }
+  case QEvent::ContextMenu:
+    // Only a menu asked for over the window's own frame is offered.
+    if (!frameGeometry().contains(static_cast<QContextMenuEvent*>(event)->globalPos())) {
+      event->accept();
+      return true;
+    }
+    break;
   case QEvent::StatusTip:
     // No status bar in this window yet: the tip has nowhere to go.
     event->ignore();

@@ -93,6 +93,9 @@ public:
   void SetPreviousFullScreenWindowState(Qt::WindowStates state) { m_previousFullScreenState = state; }
   Qt::WindowStates GetPreviousFullScreenWindowState() const { return m_previousFullScreenState; }
 
+  // The panels' menu over docks and toolbars; none while no drawing is open.
+  QMenu* createPopupMenu() override;
+
   // Opens the queued files that are not open yet; the queue is empty afterwards.
   void OpenQueuedDocuments();
 
@@ -110,6 +113,12 @@ public slots:
   void OnFocusChanged(QWidget*, QWidget*) {}
   void OnActiveDocumentChanged(QWidget* activated);
   void onApplicationStateChanged(Qt::ApplicationState state);
+  void OnToolbarConfig();
+  void OnCustomize();
+  void OnSwitchUserInterfaceStyle();
+  // Act only when triggered by a menu action.
+  void OnLockFloatingToolbar();
+  void OnLockDockingToolbar();
 
 protected:
   bool event(QEvent* event) override;
@@ -132,6 +141,7 @@ private:
   static bool IsDroppableFile(const QString& path);
   bool CheckForValidDDEvent(const QDropEvent* event) const;
   QString ProgramName() const;
+  void SendLockInterface(int bit);
 
   CVyDocumentWindowManager* m_documentWindowManager = nullptr;
   CVyPropertiesWindow* m_propertiesWindow = nullptr;

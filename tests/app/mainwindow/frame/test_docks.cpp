@@ -76,6 +76,8 @@ TEST_F(MainWindowTest, ReAddingANameReusesTheFrameAndKeepsItsIndex)
 
   // Taken away and added again, the name keeps its index.
   ASSERT_TRUE(window->RemoveDockableWidget(frame));
+  EXPECT_EQ(second->parentWidget(), nullptr) << "the content is handed back";
+  delete second;
   delete frame;
   QWidget* back = addPanel(*window, new QLabel, L"LayerManager", QStringLiteral("Layers"));
   ASSERT_NE(back, nullptr);

@@ -92,3 +92,36 @@ TEST_F(MainWindowTest, WithoutAnActiveDocumentTheKeysPassThrough)
   QCoreApplication::sendEvent(window->GetWorkspace(), &key);
   EXPECT_TRUE(hub.sent.isEmpty());
 }
+
+TEST_F(MainWindowTest, AMinimizedMaximizedDrawingComesBackMaximized)
+{
+  window->show();
+  window->resize(1200, 900);
+  QWidget* frame = window->GetDocumentWindowManager()->AddWindow(new QWidget);
+  auto* subWindow = qobject_cast<QMdiSubWindow*>(frame);
+  ASSERT_NE(subWindow, nullptr);
+  subWindow->show();
+  subWindow->showMaximized();
+  QCoreApplication::processEvents();
+  subWindow->showMinimized();
+  QCoreApplication::processEvents();
+  subWindow->showNormal();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(subWindow->isMaximized());
+}
+
+TEST_F(MainWindowTest, ActivatingAnotherDrawingsWindowSendsItsActivation)
+{
+  NumberedDocument& active = addDocument(1, true);
+  NumberedDocument& other = addDocument(7);
+  auto* database = reinterpret_cast<CVyDatabase*>(&hub); // only looked at for being set
+  active.database = database;
+  window->OnActiveDocumentChanged(active.window);
+  EXPECT_TRUE(hub.sent.isEmpty()) << "its own window";
+  window->OnActiveDocumentChanged(other.window);
+  EXPECT_EQ(hub.sent, QStringList{QStringLiteral("^C ^C _SETACTIVEDOCUMENT _NU 7")});
+  active.context.quiescent = false;
+  window->OnActiveDocumentChanged(other.window);
+  EXPECT_EQ(hub.sent.size(), 1) << "a running command keeps its document";
+  active.database = nullptr;
+}
