@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLayout>
@@ -17,7 +18,10 @@
 #include "cvycustomevent.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
+#include "cvydynamicinputtracker.h"
 #include "cvyeditor.h"
+#include "cvyhostappservices.h"
+#include "cvytestutils.h"
 #include "cvypropertieswindow.h"
 #include "cvysystemservices.h"
 #include "docking/cvydockwidgetimpl.h"
@@ -374,10 +378,41 @@ void CVyMainWindowImpl::keyPressEvent(QKeyEvent* event)
   const int key = event->key();
   const bool arrow = key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
   QWidget* line = GetCommandLine();
-  if ((!event->text().isEmpty() || arrow) && line && line->isEnabled()) {
-    line->setFocus(Qt::OtherFocusReason);
+  // A key the line does not take comes back up to this window: it is not relayed twice.
+  static bool relaying = false;
+  if ((!event->text().isEmpty() || arrow) && line && line->isEnabled() && !relaying) {
+    if (CVyTestUtils::IsGUIEnabled())
+      line->setFocus(Qt::OtherFocusReason);
+    relaying = true;
     QCoreApplication::sendEvent(line, event);
+    relaying = false;
   }
+}
+
+void CVyMainWindowImpl::inputMethodEvent(QInputMethodEvent* event)
+{
+  QMainWindow::inputMethodEvent(event);
+  QWidget* line = GetCommandLine();
+  if (event->isAccepted() || !line || !line->isEnabled())
+    return;
+  CVyDocument* active = ACTIVE_DOCUMENT();
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  const bool dynamicInput = active && host && host->getDYNMODE() > 0 &&
+                            CVyDynamicInputTracker::GetTracker(active) && QApplication::focusWidget() != line;
+  if (!dynamicInput) {
+    // The window must not take the composition itself while the focus moves to the line.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    if (CVyTestUtils::IsGUIEnabled())
+      line->setFocus(Qt::OtherFocusReason);
+    setAttribute(Qt::WA_InputMethodEnabled, true);
+  }
+  static bool relaying = false;
+  if (relaying)
+    return;
+  relaying = true;
+  QCoreApplication::sendEvent(line, event);
+  relaying = false;
 }
 
 void CVyMainWindowImpl::moveEvent(QMoveEvent* event)

@@ -122,7 +122,9 @@ public slots:
 
 protected:
   bool event(QEvent* event) override;
+  // Typed text and arrows nobody took go to the command line.
   void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -2,6 +2,8 @@
 // close that becomes a quit request, the minimum window size and the palette-widget registry.
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include "cvyaccessors.h"
@@ -159,4 +161,40 @@ TEST_F(MainWindowTest, TheTitleIsTheProgramNameWithTheSuffix)
   EXPECT_EQ(window->windowTitle(), name + QStringLiteral(" - [a.dwg]"));
   window->SetTitleSuffix(CVyString());
   EXPECT_EQ(window->windowTitle(), name);
+}
+
+TEST_F(MainWindowTest, HidingApplicationWindowsLeavesDockedPanelsAlone)
+{
+  window->show();
+  window->ShowPropertiesWindow(true);
+  window->hideApplicationWindows(true);
+  window->hideApplicationWindows(true);
+  EXPECT_TRUE(dockNamed(*window, L"PropertyWindow")->isVisible());
+  window->hideApplicationWindows(false);
+  EXPECT_TRUE(dockNamed(*window, L"PropertyWindow")->isVisible());
+  EXPECT_FALSE(dockNamed(*window, L"MatrixToolbarWindow")->isVisible()) << "not shown by the restore";
+}
+
+TEST_F(MainWindowTest, TypedTextNobodyTookGoesToTheCommandLine)
+{
+  EventTypeRecorder recorder(window->GetCommandLine());
+  QKeyEvent typed(QEvent::KeyPress, Qt::Key_L, Qt::NoModifier, QStringLiteral("l"));
+  QCoreApplication::sendEvent(window.get(), &typed);
+  EXPECT_TRUE(recorder.saw(QEvent::KeyPress));
+
+  EventTypeRecorder disabled(window->GetCommandLine());
+  window->GetCommandLine()->setEnabled(false);
+  QKeyEvent again(QEvent::KeyPress, Qt::Key_L, Qt::NoModifier, QStringLiteral("l"));
+  QCoreApplication::sendEvent(window.get(), &again);
+  EXPECT_FALSE(disabled.saw(QEvent::KeyPress));
+}
+
+TEST_F(MainWindowTest, ComposedTextNobodyTookGoesToTheCommandLineOnce)
+{
+  EventTypeRecorder recorder(window->GetCommandLine());
+  QInputMethodEvent composed;
+  composed.setCommitString(QStringLiteral("\xe4"));
+  composed.ignore();
+  QCoreApplication::sendEvent(window.get(), &composed);
+  EXPECT_EQ(std::count(recorder.types.begin(), recorder.types.end(), static_cast<int>(QEvent::InputMethod)), 1);
 }

@@ -1,6 +1,7 @@
 // Placement of new document windows in the MDI workspace, and the keys that switch and close
 // drawings.
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 
 #include "mainwindow/cvydocumentwindowmanager.h"
@@ -124,4 +125,46 @@ TEST_F(MainWindowTest, ActivatingAnotherDrawingsWindowSendsItsActivation)
   window->OnActiveDocumentChanged(other.window);
   EXPECT_EQ(hub.sent.size(), 1) << "a running command keeps its document";
   active.database = nullptr;
+}
+
+TEST_F(MainWindowTest, ClosingOneOfTwoMaximizedDrawingsLeavesTheOtherMaximized)
+{
+  window->show();
+  window->resize(1200, 900);
+  CVyDocumentWindowManager* manager = window->GetDocumentWindowManager();
+  auto* firstWindow = new QWidget;
+  auto* secondWindow = new QWidget;
+  auto* first = qobject_cast<QMdiSubWindow*>(manager->AddWindow(firstWindow));
+  auto* second = qobject_cast<QMdiSubWindow*>(manager->AddWindow(secondWindow));
+  first->show();
+  second->show();
+  manager->SetActiveSubWindow(secondWindow);
+  second->showMaximized();
+  QCoreApplication::processEvents();
+  manager->RemoveWindow(secondWindow);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window->GetWorkspaceImpl()->activeSubWindow(), first);
+  EXPECT_TRUE(first->isMaximized());
+  delete secondWindow;
+}
+
+TEST(DocumentWindowManagerTest, TopLevelWindowsOpenMaximizedWithoutARememberedSize)
+{
+  QMainWindow mainWindow;
+  CVyDocumentWindowManager manager(&mainWindow, true);
+  EXPECT_EQ(manager.GetWorkspace(), nullptr);
+  QWidget* frame = manager.AddWindow(new QWidget);
+  EXPECT_TRUE(frame->windowState() & Qt::WindowMaximized);
+  EXPECT_TRUE(manager.IsManagedWindow(frame));
+}
+
+TEST(DocumentWindowManagerTest, TopLevelWindowsOpenWhereTheLastOneWas)
+{
+  QMainWindow mainWindow;
+  CVyDocumentWindowManager manager(&mainWindow, true);
+  manager.SetLastGeometry(QSize(800, 600), QPoint(100, 50));
+  QWidget* frame = manager.AddWindow(new QWidget);
+  EXPECT_EQ(frame->size(), QSize(800, 600));
+  EXPECT_EQ(frame->pos(), QPoint(100, 50));
+  EXPECT_FALSE(frame->windowState() & Qt::WindowMaximized);
 }
