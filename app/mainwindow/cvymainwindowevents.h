@@ -12,4 +12,5 @@ constexpr int kDeferredUpdate = 1285;         // poster: UI manager, render lock
 constexpr int kOpenQueued = 1286;             // poster: main window unblocked; handler: main window
 constexpr int kMessage = 1293;                // payload QString*
 constexpr int kCloseOrQuit = 1296;            // subject: the document or null
+constexpr int kCloudRequest = 1308;           // poster: second start with a cloud-storage address
 } // namespace VyMainWindowEvents

@@ -18,6 +18,7 @@
 #include "cvyaccessors.h"
 #include "cvyapplications.h"
 #include "cvycommandcontext.h"
+#include "cvycloudstorageprotocolhandler.h"
 #include "cvycustomevent.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
@@ -28,6 +29,8 @@
 #include "cvyrenderbasegate.h"
 #include "cvyrenderbasegateimpl.h"
 #include "cvysystemservices.h"
+#include "cvytableeditor.h"
+#include "cvyutils.h"
 #include "mainwindow/cvyworkspaceimpl.h"
 #include "services/cvystartupswitches.h"
 #include "startup/cvyapplication.h"
@@ -111,6 +114,15 @@ private:
   int m_count = 0;
 };
 } // namespace
+
+// A table being edited in the active drawing is left before something else takes over.
+void CVyMainWindowImpl::CancelTableEdit()
+{
+  CVyDocument* active = ACTIVE_DOCUMENT();
+  CVySystemServices* hub = GetVySystemServices();
+  if (hub && active && CVyTableEditor::IsInTableEdit(active))
+    hub->SendStringToExecute(CVyString(L"^C^C"), nullptr);
+}
 
 bool CVyMainWindowImpl::DefaultProcessing(QEvent* event)
 {
@@ -238,6 +250,11 @@ bool CVyMainWindowImpl::HandleCustomEvent(QEvent* event)
         hub->MessageBox(CVyString(*text), CVyString(ProgramName()), 0x40);
     }
     return true;
+  case kCloudRequest:
+    if (CVyCloudStorageProtocolHandler* handler = GetVyCloudStorageProtocolHandler())
+      handler->Process();
+    CancelTableEdit();
+    return true;
   case kCloseOrQuit: {
     CVyQtEventHelper scope(event);
     CloseOrQuit(custom ? custom->GetDocument() : nullptr);
@@ -280,6 +297,7 @@ void CVyMainWindowImpl::OpenFiles(QStringList files)
                         CVyString(QCoreApplication::translate("CVyStartupSwitches", "Error")), 0x10);
       continue;
     }
+    CancelTableEdit();
     OpenFromDesktop(path);
   }
 }
@@ -304,18 +322,34 @@ void CVyMainWindowImpl::handleMessage(const QStringList& arguments, bool& result
       part = part.mid(1, part.size() - 2);
     parts.append(part);
   }
+  // Parsing a second start's switches must not move this instance's working folder.
+  const QString workingFolder = CVyUtils::workingDirPath();
   int count = parts.size();
   CVyStartupSwitches switches(count, nullptr, parts);
-  const std::vector<CVyString>& drawings = switches.GetDrawingFiles();
-  if (drawings.empty() || drawings.front().isEmpty())
-    return;
+  CVyUtils::setWorkingDirPath(workingFolder);
 
-  if (CVySystemServices* hub = GetVySystemServices())
-    hub->SendStringToExecute(nullptr, -5002, 5000);
-  auto* files = new QStringList;
-  for (const CVyString& drawing : drawings)
-    files->append(drawing.toQString());
-  QCoreApplication::postEvent(this, new CVyCustomEvent(kOpenFiles, ACTIVE_DOCUMENT(), files));
+  CVySystemServices* hub = GetVySystemServices();
+  const std::vector<CVyString>& drawings = switches.GetDrawingFiles();
+  if (!drawings.empty() && !drawings.front().isEmpty()) {
+    if (hub)
+      hub->SendStringToExecute(nullptr, -5002, 5000);
+    auto* files = new QStringList;
+    for (const CVyString& drawing : drawings)
+      files->append(drawing.toQString());
+    QCoreApplication::postEvent(this, new CVyCustomEvent(kOpenFiles, ACTIVE_DOCUMENT(), files));
+  } else {
+    // Only web addresses are handed on; the handler itself checks that they are the service's.
+    const QUrl url(switches.GetCloudStorageUrl().toQString(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    CVyCloudStorageProtocolHandler* handler = GetVyCloudStorageProtocolHandler();
+    if (!handler || !url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+      return;
+    if (hub)
+      hub->SendStringToExecute(nullptr, -5002, 5000);
+    if (!handler->SetUrl(url.toString()))
+      return;
+    QCoreApplication::postEvent(this, new CVyCustomEvent(kCloudRequest, ACTIVE_DOCUMENT()));
+  }
   QCoreApplication::processEvents();
   result = true;
   const bool blocked = signalsBlocked();

@@ -108,7 +108,8 @@ signals:
 
 public slots:
   // A second start's arguments, already decoded by the application's checked single-instance
-  // channel: its drawings are opened; result tells whether anything was taken.
+  // channel, the program first: its drawings are opened, or else its cloud-storage address
+  // (http or https only) is handed to the cloud handler; result tells whether anything was taken.
   void handleMessage(const QStringList& arguments, bool& result);
   void OnFocusChanged(QWidget*, QWidget*) {}
   void OnActiveDocumentChanged(QWidget* activated);
@@ -144,6 +145,7 @@ private:
   bool CheckForValidDDEvent(const QDropEvent* event) const;
   QString ProgramName() const;
   void SendLockInterface(int bit);
+  void CancelTableEdit();
 
   CVyDocumentWindowManager* m_documentWindowManager = nullptr;
   CVyPropertiesWindow* m_propertiesWindow = nullptr;

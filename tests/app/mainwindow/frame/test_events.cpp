@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "cvyaccessors.h"
+#include "cvycloudstorageprotocolhandler.h"
 #include "cvycustomevent.h"
+#include "cvyutils.h"
 #include "cvyglprintcontext.h"
 #include "mainwindowtestsupport.h"
 
@@ -175,4 +178,81 @@ TEST_F(MainWindowTest, ARefusedCloseLeavesTheApplicationRunning)
   QCoreApplication::processEvents();
   EXPECT_TRUE(hub.queued.isEmpty());
   EXPECT_TRUE(hub.exits.empty());
+}
+
+namespace
+{
+class RecordingCloudHandler : public CVyCloudStorageProtocolHandler
+{
+public:
+  QStringList urls;
+  int processed = 0;
+  bool SetUrl(const QString& url) override
+  {
+    urls << url;
+    return true;
+  }
+  void Process() override { ++processed; }
+};
+} // namespace
+
+TEST_F(MainWindowTest, ACloudAddressGoesToTheHandlerOnlyWhenItIsAWebAddress)
+{
+  RecordingCloudHandler handler;
+  SetVyCloudStorageProtocolHandler(&handler);
+  struct Row
+  {
+    const char* url;
+    bool handled;
+  } rows[] = {
+    {"https://drive.example.com/open?id=1", true},
+    {"HTTP://drive.example.com/x", true},
+    {"file:///etc/passwd", false},
+    {"javascript:alert(1)", false},
+    {"", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.url);
+    handler.urls.clear();
+    handler.processed = 0;
+    bool result = !row.handled;
+    window->handleMessage({QStringLiteral("noru"), QStringLiteral("-url"), QString::fromLatin1(row.url)}, result);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(result, row.handled);
+    EXPECT_EQ(handler.urls.size(), row.handled ? 1 : 0);
+    EXPECT_EQ(handler.processed, row.handled ? 1 : 0);
+  }
+  SetVyCloudStorageProtocolHandler(nullptr);
+  bool result = true;
+  window->handleMessage({QStringLiteral("noru"), QStringLiteral("-url"), QStringLiteral("https://a.example/")}, result);
+  EXPECT_FALSE(result) << "no handler";
+}
+
+TEST_F(MainWindowTest, ASecondStartLeavesTheWorkingFolderAlone)
+{
+  QTemporaryDir dir;
+  const QString drawing = makeFile(dir, QStringLiteral("a.dwg"));
+  hub.files[drawing.toStdWString()] = CVyString(drawing);
+  const QString before = CVyUtils::workingDirPath();
+  bool result = false;
+  window->handleMessage({QStringLiteral("noru"), drawing}, result);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(result);
+  EXPECT_EQ(CVyUtils::workingDirPath(), before);
+}
+
+TEST_F(MainWindowTest, AMessageIsShownInTheHubsBox)
+{
+  QCoreApplication::postEvent(window.get(), new CVyCustomEvent(1293, nullptr, new QString(QStringLiteral("Saved."))));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(hub.messages.size(), 1);
+  EXPECT_TRUE(hub.messages.front().contains(QStringLiteral("Saved.")));
+}
+
+TEST_F(MainWindowTest, ACloseDocumentEventClosesItsSubject)
+{
+  NumberedDocument& document = addDocument(3, true);
+  QCoreApplication::postEvent(window.get(), new CVyCustomEvent(1283, &document));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(hub.manager.closed, std::vector<CVyDocument*>{&document});
 }
