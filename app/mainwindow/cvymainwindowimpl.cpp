@@ -1,23 +1,289 @@
 #include "mainwindow/cvymainwindowimpl.h"
 
-#include "startup/cvyapplication.h"
-#include "mainwindow/cvycommandwindow.h"
-#include "docking/cvydockwidgetimpl.h"
+#include <algorithm>
+#include <map>
 
-CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent) : QMainWindow(parent)
+#include <QApplication>
+#include <QCloseEvent>
+#include <QInputMethodEvent>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QVariant>
+
+#include "DbHostAppServices.h"
+#include "RxInit.h"
+#include "cvyaccessors.h"
+#include "cvycustomevent.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "cvydynamicinputtracker.h"
+#include "cvyeditor.h"
+#include "cvyhostappservices.h"
+#include "cvytestutils.h"
+#include "cvypropertieswindow.h"
+#include "cvysystemservices.h"
+#include "docking/cvydockwidgetimpl.h"
+#include "mainwindow/cvycommandwindow.h"
+#include "mainwindow/cvycustompropertieswidgetmanagerimpl.h"
+#include "mainwindow/cvydocumentwindowmanager.h"
+#include "mainwindow/cvyworkspaceimpl.h"
+#include "startup/cvyapplication.h"
+#include "cvymainwindowevents.h"
+#include "cvymainwindowhelpers.h"
+
+namespace
 {
-  auto* frame = new CVyDockWidgetImpl(CVyString(L"CommandWindow"), this);
-  m_commandWindow = new CVyCommandWindow(frame);
-  frame->SetInternalWidget(m_commandWindow);
-  addDockWidget(Qt::BottomDockWidgetArea, frame);
+constexpr int kLargestSize = 16777215; // QWIDGETSIZE_MAX
+
+// The menu index of every dock name for the life of the process, so that a panel added again
+// keeps its place in the menus.
+std::map<CVyString, int>& DockMenuIndices()
+{
+  static std::map<CVyString, int> indices;
+  return indices;
+}
+
+// The restore flags of hideApplicationWindows: tool matrix, properties, command, options.
+bool s_restore[4] = {false, false, false, false};
+
+const QSize kMinimumWindowSize(640, 480);
+} // namespace
+
+CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
+{
+  if (CVyApplication* application = GetApp())
+    application->SetMainFrameImpl(this);
+  setFocusPolicy(focusPolicy());
+  m_initialized = false;
+
+  m_documentWindowManager = new CVyDocumentWindowManager(this, false);
+
+  setObjectName(QStringLiteral("MainWindow"));
+  setWindowTitle(ProgramName());
+
+  m_commandWindow = new CVyCommandWindow(nullptr);
+  m_propertiesWindow = new CVyPropertiesWindow(nullptr);
+  m_propertiesWindow->SetDisabledOnCommand(true);
+  SetCustomPropertiesWidgetManager(new CVyCustomPropertiesWidgetManagerImpl);
+
+  // The tool matrix and the option toolbar get their own classes with the palette frames; until
+  // then the docks hold plain panels of the same names.
+  m_matrixToolbar = new QWidget(this);
+  m_matrixToolbar->setObjectName(QStringLiteral("CVyMatrixToolbar"));
+  m_matrixToolbar->setWindowTitle(tr("Tool Matrix"));
+  GetMenuBar();
+  m_optionToolBar = new QWidget(nullptr);
+  m_optionToolBar->setObjectName(QStringLiteral("CVyOptionToolBar"));
+
+  setDockNestingEnabled(false);
+  setDockOptions(QMainWindow::ForceTabbedDocks);
+  setProperty("Dockwidgets_Always_Show_TabBar", true);
+
+  const CVyString noIcon;
+  m_propertiesDock = AddDockableWidget(m_propertiesWindow, Qt::RightDockWidgetArea,
+                                       Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, tr("Properties"),
+                                       CVyString(L"PropertyWindow"), 282, 142, -1, -1, -1, -1, false, false,
+                                       false, noIcon);
+  m_commandDock = AddDockableWidget(m_commandWindow, Qt::BottomDockWidgetArea,
+                                    Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, tr("Command Window"),
+                                    CVyString(L"CommandWindow"), 344, 18, -1, -1, -1, 120, true, false, false,
+                                    noIcon);
+  m_optionsDock = AddDockableWidget(m_optionToolBar, Qt::TopDockWidgetArea, Qt::TopDockWidgetArea,
+                                    tr("Options Toolbar"), CVyString(L"OptionToolBar"), -1, -1, -1, -1, -1, -1,
+                                    false, false, false, noIcon);
+  m_matrixDock = AddDockableWidget(m_matrixToolbar, Qt::RightDockWidgetArea,
+                                   Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, tr("Tool Matrix"),
+                                   CVyString(L"MatrixToolbarWindow"), -1, -1, -1, -1, -1, -1, false, false,
+                                   false, noIcon);
+
+  setAcceptDrops(true);
+  setAnimated(false);
+  connect(m_documentWindowManager, &CVyDocumentWindowManager::subWindowActivated, this,
+          &CVyMainWindowImpl::OnActiveDocumentChanged);
+  if (layout())
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+  if (qApp)
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            &CVyMainWindowImpl::onApplicationStateChanged);
+
+  setAttribute(Qt::WA_InputMethodEnabled, true);
+  m_windowBlocked = false;
+  m_previousFullScreenState = windowState();
+  setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::West);
+  setTabPosition(Qt::RightDockWidgetArea, QTabWidget::East);
 }
 
 CVyMainWindowImpl::~CVyMainWindowImpl()
 {
+  // Only the registry this window made is taken back; a module's own stays.
+  CVyCustomPropertiesWidgetManager* manager = GetCustomPropertiesWidgetManager();
+  if (dynamic_cast<CVyCustomPropertiesWidgetManagerImpl*>(manager)) {
+    SetCustomPropertiesWidgetManager(nullptr);
+    delete manager;
+  }
   // Readers of the palette states ask the application; they must not reach a dying window.
   CVyApplication* application = GetApp();
   if (application && application->GetMainFrameImpl() == this)
     application->SetMainFrameImpl(nullptr);
+}
+
+QString CVyMainWindowImpl::ProgramName() const
+{
+  CVySystemServices* hub = GetVySystemServices();
+  OdDbHostAppServices* host = hub ? hub->GetHostAppServices() : nullptr;
+  return host ? QString::fromStdWString(host->program().str()) : QCoreApplication::applicationName();
+}
+
+QMenuBar* CVyMainWindowImpl::GetMenuBar()
+{
+  // One menu bar for the process: later windows reuse the first one's.
+  static QMenuBar* menuBar = new QMenuBar(nullptr);
+  return menuBar;
+}
+
+WId CVyMainWindowImpl::GetWindowHandle() const { return const_cast<CVyMainWindowImpl*>(this)->winId(); }
+
+QWidget* CVyMainWindowImpl::GetWorkspace() { return GetWorkspaceImpl(); }
+
+CVyWorkspaceImpl* CVyMainWindowImpl::GetWorkspaceImpl() const
+{
+  return m_documentWindowManager ? m_documentWindowManager->GetWorkspace() : nullptr;
+}
+
+QWidget* CVyMainWindowImpl::GetCommandLine() { return m_commandWindow; }
+
+WId CVyMainWindowImpl::GetCommandLineWindowHandle() { return m_commandWindow ? m_commandWindow->winId() : 0; }
+
+WId CVyMainWindowImpl::GetCommandHistoryWindowHandle() { return 0; }
+
+CVyString CVyMainWindowImpl::GetInput() const { return CVyString(); }
+
+void CVyMainWindowImpl::SetInput(const CVyString& text)
+{
+  if (QWidget* line = GetCommandLine())
+    QCoreApplication::postEvent(line, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, text.toQString()));
+}
+
+void CVyMainWindowImpl::ShowPropertiesWindow(bool show)
+{
+  if (!m_propertiesDock)
+    return;
+  if (show) {
+    m_propertiesDock->show();
+    m_propertiesDock->raise();
+    if (QWidget* line = GetCommandLine())
+      line->activateWindow();
+  } else {
+    m_propertiesDock->hide();
+  }
+}
+
+void CVyMainWindowImpl::ShowCommandWindow(bool show)
+{
+  if (!m_commandDock)
+    return;
+  if (show)
+    m_commandDock->show();
+  else
+    m_commandDock->close();
+}
+
+void CVyMainWindowImpl::ShowMatrixToolbarWindow(bool show)
+{
+  if (!m_matrixToolbar || !m_matrixDock)
+    return;
+  if (show) {
+    m_matrixDock->show();
+    m_matrixDock->raise();
+  } else {
+    m_matrixDock->hide();
+  }
+}
+
+void CVyMainWindowImpl::ShowOptionToolbar(bool show)
+{
+  if (m_optionsDock)
+    m_optionsDock->setVisible(show);
+}
+
+int CVyMainWindowImpl::GetCommandWindowInfo(CVyCommandWindowInfo& info) const
+{
+  info.visible = m_commandDock && m_commandDock->isVisible();
+  info.secondWindowVisible = false;
+  return 5100;
+}
+
+QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int allowedAreas, const CVyString& title,
+                                              const CVyString& name, int minWidth, int minHeight, int maxWidth,
+                                              int maxHeight, int width, int height, bool visible,
+                                              bool forceVisibleRestart, bool visibleOnNoDocument,
+                                              const CVyString& iconPath)
+{
+  Q_UNUSED(forceVisibleRestart);
+  Q_UNUSED(visibleOnNoDocument);
+  Q_UNUSED(iconPath);
+  minWidth = std::max(minWidth, 0);
+  minHeight = std::max(minHeight, 0);
+  if (maxWidth < 0)
+    maxWidth = kLargestSize;
+  if (maxHeight < 0)
+    maxHeight = kLargestSize;
+
+  // Frames keep their names in lower case.
+  CVyString key = name;
+  key.makeLower();
+  const std::vector<CVyDockWidgetImpl*> frames = GetDockWidgetList();
+  for (CVyDockWidgetImpl* frame : frames) {
+    if (frame->GetObjectName().compare(key) != 0)
+      continue;
+    frame->SetInternalWidget(widget);
+    if (QWidget* frameWidget = frame->GetVyWidget()) {
+      frameWidget->setWindowTitle(title.toQString());
+      if (auto* dock = qobject_cast<QDockWidget*>(frameWidget))
+        dock->setAllowedAreas(static_cast<Qt::DockWidgetAreas>(allowedAreas));
+    }
+    return frame->GetVyWidget();
+  }
+  if (!widget)
+    return nullptr;
+
+  std::map<CVyString, int>& indices = DockMenuIndices();
+  int index = static_cast<int>(frames.size());
+  auto stored = indices.find(key);
+  if (stored != indices.end())
+    index = stored->second;
+  for (bool taken = true; taken;) {
+    taken = false;
+    for (CVyDockWidgetImpl* frame : frames) {
+      QWidget* frameWidget = frame->GetVyWidget();
+      QVariant value = frameWidget ? frameWidget->property("index") : QVariant();
+      if (value.isValid() && value.toInt() == index) {
+        ++index;
+        taken = true;
+        break;
+      }
+    }
+  }
+  indices[key] = index;
+
+  auto* frame = new CVyDockWidgetImpl(name, this);
+  frame->hide();
+  frame->setWindowTitle(title.toQString());
+  widget->setAttribute(Qt::WA_LayoutUsesWidgetRect);
+  widget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  frame->SetInternalWidget(widget);
+  frame->setAllowedAreas(static_cast<Qt::DockWidgetAreas>(allowedAreas));
+  frame->setProperty("index", index);
+  frame->setMinimumSize(minWidth, minHeight);
+  frame->setMaximumSize(maxWidth, maxHeight);
+  addDockWidget(static_cast<Qt::DockWidgetArea>(area), frame);
+  // No saved layout to apply in this build: the caller's visibility holds, as for a panel the
+  // saved layout has no record of.
+  frame->setVisible(visible);
+  frame->resize(width < 0 ? minWidth : width, height < 0 ? minHeight : height);
+  return frame;
 }
 
 std::vector<CVyDockWidgetImpl*> CVyMainWindowImpl::GetDockWidgetList() const
@@ -29,4 +295,168 @@ std::vector<CVyDockWidgetImpl*> CVyMainWindowImpl::GetDockWidgetList() const
 CVyDockWidgetImpl* CVyMainWindowImpl::GetDockWidget(QWidget* widget) const
 {
   return qobject_cast<CVyDockWidgetImpl*>(widget);
+}
+
+CVyDockWidgetImpl* CVyMainWindowImpl::GetDockWidgetByInternalWidget(const QWidget* content) const
+{
+  for (CVyDockWidgetImpl* frame : GetDockWidgetList())
+    if (frame->GetInternalWidget() == content)
+      return frame;
+  return nullptr;
+}
+
+int CVyMainWindowImpl::DockWidgetArea(CVyDockWidgetImpl* frame) const
+{
+  auto* dock = frame ? qobject_cast<QDockWidget*>(frame->GetVyWidget()) : nullptr;
+  return dock ? static_cast<int>(dockWidgetArea(dock)) : 0;
+}
+
+bool CVyMainWindowImpl::RemoveDockableWidget(QWidget* frameWidget)
+{
+  CVyDockWidgetImpl* frame = GetDockWidget(frameWidget);
+  if (!frame)
+    return false;
+  if (QWidget* content = frame->GetInternalWidget())
+    content->setParent(nullptr);
+  frame->SetInternalWidget(nullptr);
+  removeDockWidget(frame);
+  frame->setParent(nullptr);
+  return true;
+}
+
+void CVyMainWindowImpl::hideApplicationWindows(bool hide)
+{
+  QWidget* docks[4] = {m_matrixDock, m_propertiesDock, m_commandDock, m_optionsDock};
+  for (int i = 0; i < 4; ++i) {
+    CVyDockWidgetImpl* frame = GetDockWidget(docks[i]);
+    if (!frame)
+      continue;
+    if (hide) {
+      if (frame->IsOnTop() && frame->isVisible() && frame->isFloating()) {
+        frame->hide();
+        s_restore[i] = true;
+      }
+    } else if (s_restore[i]) {
+      frame->show();
+      s_restore[i] = false;
+    }
+  }
+}
+
+void CVyMainWindowImpl::SetTitleSuffix(const CVyString& suffix)
+{
+  setWindowTitle(ProgramName() + suffix.toQString());
+}
+
+void CVyMainWindowImpl::OnActiveDocumentChanged(QWidget* activated)
+{
+  CVyDocument* active = ACTIVE_DOCUMENT();
+  if (!activated || (active && active->GetVyDocumentWindow() == activated))
+    return;
+  CVyDocument* document = CVyWorkspaceImpl::DocumentOfWindow(activated);
+  if (!document)
+    return;
+  if (active && active->GetVyDatabase() && VyMainWindow::IsQuiescent(active))
+    CVyWorkspaceImpl::SendActivation(static_cast<unsigned short>(document->GetVyNumber()));
+}
+
+void CVyMainWindowImpl::onApplicationStateChanged(Qt::ApplicationState state)
+{
+  VyMainWindow::ForEachEditorReactor([state](CVyEditorReactor* reactor) {
+    if (state & Qt::ApplicationActive)
+      reactor->applicationActivated();
+    else if (state & Qt::ApplicationInactive)
+      reactor->applicationDeactivated();
+  });
+}
+
+void CVyMainWindowImpl::keyPressEvent(QKeyEvent* event)
+{
+  QMainWindow::keyPressEvent(event);
+  if (event->isAccepted())
+    return;
+  const int key = event->key();
+  const bool arrow = key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
+  QWidget* line = GetCommandLine();
+  // A key the line does not take comes back up to this window: it is not relayed twice.
+  static bool relaying = false;
+  if ((!event->text().isEmpty() || arrow) && line && line->isEnabled() && !relaying) {
+    if (CVyTestUtils::IsGUIEnabled())
+      line->setFocus(Qt::OtherFocusReason);
+    relaying = true;
+    QCoreApplication::sendEvent(line, event);
+    relaying = false;
+  }
+}
+
+void CVyMainWindowImpl::inputMethodEvent(QInputMethodEvent* event)
+{
+  QMainWindow::inputMethodEvent(event);
+  QWidget* line = GetCommandLine();
+  if (event->isAccepted() || !line || !line->isEnabled())
+    return;
+  CVyDocument* active = ACTIVE_DOCUMENT();
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  const bool dynamicInput = active && host && host->getDYNMODE() > 0 &&
+                            CVyDynamicInputTracker::GetTracker(active) && QApplication::focusWidget() != line;
+  if (!dynamicInput) {
+    // The window must not take the composition itself while the focus moves to the line.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    if (CVyTestUtils::IsGUIEnabled())
+      line->setFocus(Qt::OtherFocusReason);
+    setAttribute(Qt::WA_InputMethodEnabled, true);
+  }
+  static bool relaying = false;
+  if (relaying)
+    return;
+  relaying = true;
+  QCoreApplication::sendEvent(line, event);
+  relaying = false;
+}
+
+void CVyMainWindowImpl::moveEvent(QMoveEvent* event)
+{
+  QMainWindow::moveEvent(event);
+  const long handle = static_cast<long>(static_cast<qint32>(GetWindowHandle()));
+  VyMainWindow::ForEachEditorReactor(
+    [handle](CVyEditorReactor* reactor) { reactor->mainFrameMovedOrResized(handle, true); });
+}
+
+void CVyMainWindowImpl::resizeEvent(QResizeEvent* event)
+{
+  QMainWindow::resizeEvent(event);
+  ApplyMinimumSize(event->size());
+  const long handle = static_cast<long>(static_cast<qint32>(GetWindowHandle()));
+  VyMainWindow::ForEachEditorReactor(
+    [handle](CVyEditorReactor* reactor) { reactor->mainFrameMovedOrResized(handle, false); });
+}
+
+void CVyMainWindowImpl::ApplyMinimumSize(const QSize& size)
+{
+  if (m_settingMinimumSize)
+    return;
+  const QSize m = kMinimumWindowSize;
+  if (size.width() < m.width() || size.height() < m.height()) {
+    m_rememberedMinimumSize = minimumSize();
+    m_settingMinimumSize = true;
+    setMinimumSize(m);
+    m_settingMinimumSize = false;
+  } else if (size.width() > m.width() && size.height() > m.height() &&
+             m_rememberedMinimumSize != minimumSize()) {
+    m_settingMinimumSize = true;
+    setMinimumSize(m_rememberedMinimumSize);
+    m_settingMinimumSize = false;
+    m_rememberedMinimumSize = QSize(0, 0);
+    update();
+  }
+}
+
+void CVyMainWindowImpl::closeEvent(QCloseEvent* event)
+{
+  // The application's filter turns 1284 into the orderly quit; a running operation stops first.
+  event->ignore();
+  if (CVySystemServices* hub = GetVySystemServices())
+    hub->SetUserBreak(true);
+  QCoreApplication::postEvent(this, new CVyCustomEvent(VyMainWindowEvents::kExitRequest, ACTIVE_DOCUMENT()));
 }

@@ -3,32 +3,164 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QStringList>
+
+#include "cvymainframe.h"
+#include "cvystring.h"
 
 class CVyCommandWindow;
 class CVyDockWidgetImpl;
+class CVyDocument;
+class CVyDocumentWindowManager;
+class CVyPropertiesWindow;
+class CVyWorkspaceImpl;
 
-// The program's main window: the dock frames of the palettes and the docked command window.
-class CVyMainWindowImpl : public QMainWindow
+// The program's one main window: the MDI workspace in the middle, the docked palettes around it,
+// and the receiver of the program's own events, of second-start messages and of file drops. The
+// kernel, the command modules and the plug-ins reach it as CVyMainFrame.
+class CVyMainWindowImpl : public QMainWindow, public CVyMainFrame
 {
   Q_OBJECT
 
 public:
-  explicit CVyMainWindowImpl(QWidget* parent = nullptr);
-  // Tells the application that its main window is gone.
+  // Registers itself with the application object and the kernel's palette-widget registry.
+  explicit CVyMainWindowImpl(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+  // Takes both registrations back.
   ~CVyMainWindowImpl() override;
+
+  // CVyMainFrame
+  CVyStatusBar* GetStatusBar() override { return nullptr; }
+  QMenuBar* GetMenuBar() override;
+  WId GetWindowHandle() const override;
+  QWidget* GetVyWidget() override { return this; }
+  QWidget* GetWorkspace() override;
+  QWidget* GetCommandLine() override;
+  WId GetCommandLineWindowHandle() override;
+  WId GetCommandHistoryWindowHandle() override;
+  QScrollBar* GetHorizontalScroller() override { return nullptr; }
+  QScrollBar* GetVerticalScroller() override { return nullptr; }
+  CVyString GetInput() const override;
+  void SetInput(const CVyString& text) override;
+  void ShowPropertiesWindow(bool show) override;
+  void ShowCommandWindow(bool show) override;
+  void ShowMatrixToolbarWindow(bool show) override;
+  bool IsTextWindowVisible() const override { return false; }
+  void ClearCommandWindow() override {}
+  void ShowTextWindow(bool) override {}
+  // Kit views are not dockable in this build.
+  CVyUIDockWidget* AddDockableWidget(CVyUIBaseView*, int, int, const CVyString&, const CVyString&, int, int,
+                                     int, int, int, int, bool, bool, bool, const CVyString&) override
+  {
+    return nullptr;
+  }
+  // Reuses the frame of the name, else makes one with a menu index that stays with the name for
+  // the process; null for a null widget and an unknown name.
+  QWidget* AddDockableWidget(QWidget* widget, int area, int allowedAreas, const CVyString& title,
+                             const CVyString& name, int minWidth, int minHeight, int maxWidth, int maxHeight,
+                             int width, int height, bool visible, bool forceVisibleRestart,
+                             bool visibleOnNoDocument, const CVyString& iconPath) override;
+  bool RemoveDockableWidget(CVyUIDockWidget*) override { return false; }
+  // Detaches a dock frame (not deleted); false for anything that is not one.
+  bool RemoveDockableWidget(QWidget* frame) override;
+  int GetCommandWindowInfo(CVyCommandWindowInfo& info) const override;
+  void hideApplicationWindows(bool hide) override;
+  void SetTitleSuffix(const CVyString& suffix) override;
+  CVyToolBars* GetToolBars() override { return nullptr; }
 
   // Every dock frame below the main window, in the order of Qt's child search.
   std::vector<CVyDockWidgetImpl*> GetDockWidgetList() const;
   // The dock frame that the widget is, or null.
   CVyDockWidgetImpl* GetDockWidget(QWidget* widget) const;
-  // The command window, made with the main window.
+  CVyDockWidgetImpl* GetDockWidgetByInternalWidget(const QWidget* content) const;
+  // The area the window docks the frame in; 0 when it is not docked.
+  int DockWidgetArea(CVyDockWidgetImpl* frame) const;
+
   CVyCommandWindow* GetCommandWindow() const { return m_commandWindow; }
+  CVyPropertiesWindow* GetPropertiesWindow() const { return m_propertiesWindow; }
+  QWidget* GetMatrixToolbar() const { return m_matrixToolbar; }
+  QWidget* GetOptionToolBar() const { return m_optionToolBar; }
+  CVyDocumentWindowManager* GetDocumentWindowManager() const { return m_documentWindowManager; }
+  CVyWorkspaceImpl* GetWorkspaceImpl() const;
+  void ShowOptionToolbar(bool show);
+  bool IsSeparatorMoving() const { return m_separatorMoving; }
+  bool IsWindowBlocked() const { return m_windowBlocked; }
+  const QStringList& GetQueuedFiles() const { return m_queuedFiles; }
+
+  void SetInitialized(bool initialized) { m_initialized = initialized; }
+  bool GetInitialized() const { return m_initialized; }
 
   // The window state from before clean screen, given back when it ends.
   void SetPreviousFullScreenWindowState(Qt::WindowStates state) { m_previousFullScreenState = state; }
   Qt::WindowStates GetPreviousFullScreenWindowState() const { return m_previousFullScreenState; }
 
+  // The panels' menu over docks and toolbars; none while no drawing is open.
+  QMenu* createPopupMenu() override;
+
+  // Opens the queued files that are not open yet; the queue is empty afterwards.
+  void OpenQueuedDocuments();
+
+signals:
+  void needToShow();
+  void resumeOS();
+  void suspendOS();
+  // The UI manager's deferred rebuild is due (the program connects the UI manager).
+  void deferredUpdateRequested();
+
+public slots:
+  // A second start's arguments, already decoded by the application's checked single-instance
+  // channel, the program first: its drawings are opened, or else its cloud-storage address
+  // (http or https only) is handed to the cloud handler; result tells whether anything was taken.
+  void handleMessage(const QStringList& arguments, bool& result);
+  void OnFocusChanged(QWidget*, QWidget*) {}
+  void OnActiveDocumentChanged(QWidget* activated);
+  void onApplicationStateChanged(Qt::ApplicationState state);
+  void OnToolbarConfig();
+  void OnCustomize();
+  void OnSwitchUserInterfaceStyle();
+  // Act only when triggered by a menu action.
+  void OnLockFloatingToolbar();
+  void OnLockDockingToolbar();
+
+protected:
+  bool event(QEvent* event) override;
+  // Typed text and arrows nobody took go to the command line.
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
 private:
+  bool DefaultProcessing(QEvent* event);
+  bool HandleCustomEvent(QEvent* event);
+  void OpenFiles(QStringList files);
+  void CloseOrQuit(CVyDocument* subject);
+  void ApplyMinimumSize(const QSize& size);
+  // Drawing, script, LISP, macro and standards files qualify for a drop.
+  static bool IsDroppableFile(const QString& path);
+  bool CheckForValidDDEvent(const QDropEvent* event) const;
+  QString ProgramName() const;
+  void SendLockInterface(int bit);
+  void CancelTableEdit();
+
+  CVyDocumentWindowManager* m_documentWindowManager = nullptr;
+  CVyPropertiesWindow* m_propertiesWindow = nullptr;
+  QWidget* m_commandDock = nullptr;
+  QWidget* m_propertiesDock = nullptr;
+  QWidget* m_optionsDock = nullptr;
+  QWidget* m_matrixToolbar = nullptr;
+  QWidget* m_matrixDock = nullptr;
   CVyCommandWindow* m_commandWindow = nullptr;
+  QWidget* m_optionToolBar = nullptr;
+  bool m_separatorMoving = false;
+  bool m_initialized = false;
+  bool m_windowBlocked = false;
+  QStringList m_queuedFiles;
   Qt::WindowStates m_previousFullScreenState = Qt::WindowNoState;
+  QSize m_rememberedMinimumSize{0, 0};
+  bool m_settingMinimumSize = false;
 };

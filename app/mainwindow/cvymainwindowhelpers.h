@@ -1,0 +1,32 @@
+#pragma once
+
+#include "RxInit.h"
+#include "cvycommandcontext.h"
+#include "cvydocument.h"
+#include "cvyeditor.h"
+
+// Small shared steps of the main window and its workspace.
+namespace VyMainWindow
+{
+// No command runs in the document; a document without a command context counts as idle.
+inline bool IsQuiescent(CVyDocument* document)
+{
+  CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
+  return !context || context->IsQuiescent();
+}
+
+// Calls fn for every kernel reactor of the program's editor; nothing before the SDK runs.
+template <class Fn>
+void ForEachEditorReactor(Fn&& fn)
+{
+  if (!odIsInitialized())
+    return;
+  OdEditorPtr editor = odedEditor();
+  auto* vyEditor = dynamic_cast<CVyEditor*>(editor.get());
+  if (!vyEditor)
+    return;
+  for (const CVyEditorReactorPtr& reactor : vyEditor->GetVyReactors())
+    if (!reactor.isNull())
+      fn(reactor.get());
+}
+} // namespace VyMainWindow

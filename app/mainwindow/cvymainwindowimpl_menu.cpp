@@ -1,0 +1,144 @@
+// The right-click menu over docks and toolbars and the commands its entries send.
+#include "mainwindow/cvymainwindowimpl.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QVariant>
+
+#include "cvyaccessors.h"
+#include "cvydocumentmanager.h"
+#include "cvyhostappservices.h"
+#include "cvymenu.h"
+#include "cvyresources.h"
+#include "cvysystemservices.h"
+#include "docking/cvydockwidgetimpl.h"
+
+namespace
+{
+CVyHostAppServices* HostServices()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+}
+
+// The panels a reduced interface still lists; the names are the panels' own.
+bool IsReducedInterfacePanel(const CVyString& name)
+{
+  static const wchar_t* const panels[] = {L"PropertyWindow",
+                                          L"Legends",
+                                          L"globalFeatureHighlighterWidget",
+                                          L"globalFeatureSelectorWidget",
+                                          L"GISLayerManager",
+                                          L"globalLocatorWidget",
+                                          L"ArcGIS Portal",
+                                          L"globalCommandOutputDeviceWidget"};
+  return std::any_of(std::begin(panels), std::end(panels),
+                     [&name](const wchar_t* panel) { return name.equalNoCase(CVyString(panel)); });
+}
+} // namespace
+
+void CVyMainWindowImpl::OnToolbarConfig()
+{
+  if (CVySystemServices* hub = GetVySystemServices()) {
+    CVySystemServices::CVyExpressionParserData data;
+    hub->SendStringToExecute(&data, 5005, L"_TOOLBARS", 5000);
+  }
+}
+
+void CVyMainWindowImpl::OnCustomize()
+{
+  if (CVySystemServices* hub = GetVySystemServices()) {
+    CVySystemServices::CVyExpressionParserData data;
+    hub->SendStringToExecute(&data, -5002, -5002, 5005, L"_CUSTOMIZE", 5000);
+  }
+}
+
+void CVyMainWindowImpl::SendLockInterface(int bit)
+{
+  if (!qobject_cast<QAction*>(sender()))
+    return;
+  CVySystemServices* hub = GetVySystemServices();
+  CVyHostAppServices* host = HostServices();
+  if (!hub || !host)
+    return;
+  const long value = static_cast<short>(host->getLOCKUI() ^ bit);
+  CVySystemServices::CVyExpressionParserData data;
+  hub->SendStringToExecute(&data, 5005, L"'_LOCKINTERFACE", 5010, value, 5000);
+}
+
+void CVyMainWindowImpl::OnLockFloatingToolbar() { SendLockInterface(4); }
+
+void CVyMainWindowImpl::OnLockDockingToolbar() { SendLockInterface(1); }
+
+void CVyMainWindowImpl::OnSwitchUserInterfaceStyle()
+{
+  if (CVyHostAppServices* host = HostServices())
+    host->setCOLORTHEME(host->getCOLORTHEME() == 1 ? 0 : 1);
+  if (CVySystemServices* hub = GetVySystemServices())
+    hub->MessageBox(CVyString(tr("The user interface style will be updated after the program is restarted.")),
+                    CVyString(ProgramName()), 0x30);
+}
+
+QMenu* CVyMainWindowImpl::createPopupMenu()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
+  const int documentCount = manager ? manager->GetDocumentCount() : 0;
+  CVyResources* resources = GetVyResources();
+  const bool reduced = resources && resources->IsReducedInterface();
+
+  std::vector<CVyDockWidgetImpl*> frames = GetDockWidgetList();
+  std::stable_sort(frames.begin(), frames.end(), [](CVyDockWidgetImpl* a, CVyDockWidgetImpl* b) {
+    QWidget* left = a->GetVyWidget();
+    QWidget* right = b->GetVyWidget();
+    return left && right && left->windowTitle() < right->windowTitle();
+  });
+
+  auto* menu = new CVyMenu(this);
+  bool listed = false;
+  for (CVyDockWidgetImpl* frame : frames) {
+    QWidget* frameWidget = frame->GetVyWidget();
+    if (reduced && !IsReducedInterfacePanel(CVyString(frameWidget ? frameWidget->objectName() : QString())))
+      continue;
+    if (documentCount == 0 && !frame->GetVisibleOnNoDocument())
+      continue;
+    QAction* action = frame->GetToggleViewAction();
+    if (!action)
+      continue;
+    const bool blocked = action->blockSignals(true);
+    action->setChecked(frameWidget && frameWidget->isVisible());
+    const QVariant closable = frameWidget ? frameWidget->property("EnabledCloseButton") : QVariant();
+    if (closable.isValid())
+      action->setEnabled(closable.toBool());
+    action->blockSignals(blocked);
+    menu->addAction(action);
+    listed = true;
+  }
+  if (listed)
+    menu->addSeparator();
+  if (documentCount == 0) {
+    delete menu;
+    return nullptr;
+  }
+
+  if (!reduced) {
+    CVyHostAppServices* host = HostServices();
+    const int lock = host ? host->getLOCKUI() : 0;
+    menu->addSeparator();
+    QMenu* lockMenu = menu->addMenu(tr("Lock Location"));
+    QAction* floating = lockMenu->addAction(tr("Floating Toolbars"), this, &CVyMainWindowImpl::OnLockFloatingToolbar);
+    floating->setCheckable(true);
+    floating->setChecked(lock & 4);
+    QAction* docking = lockMenu->addAction(tr("Docking Toolbars"), this, &CVyMainWindowImpl::OnLockDockingToolbar);
+    docking->setCheckable(true);
+    docking->setChecked(lock & 1);
+    menu->addAction(tr("Toolbars..."), this, &CVyMainWindowImpl::OnToolbarConfig);
+    menu->addAction(tr("Customize Interface..."), this, &CVyMainWindowImpl::OnCustomize);
+  }
+  if (resources && resources->IsOfficeStyle()) {
+    menu->addSeparator();
+    menu->addAction(tr("Switch UI Style"), this, &CVyMainWindowImpl::OnSwitchUserInterfaceStyle);
+  }
+  return menu;
+}

@@ -1,0 +1,4 @@
+#include "cvycustompropertieswidgetmanager.h"
+
+CVyCustomPropertiesWidget::~CVyCustomPropertiesWidget() = default;
+CVyCustomPropertiesWidgetManager::~CVyCustomPropertiesWidgetManager() = default;

@@ -1,0 +1,3 @@
+#include "cvyglprintcontext.h"
+
+QSemaphore CVyGLPrintContext::m_angleSemaphore(1);
