@@ -305,19 +305,24 @@ void CVyApplicationsImpl::UnloadModules(CVyDocument* document, int kindMask, int
   if (!m_initialized)
     return;
   std::vector<CVyAppInfoImpl*> apps = m_apps;
-  std::stable_sort(apps.begin(), apps.end(), [](const CVyAppInfoImpl* a, const CVyAppInfoImpl* b) {
-    return a->GetLoadOrderIndex() < b->GetLoadOrderIndex();
-  });
+  std::stable_sort(apps.begin(), apps.end(), applicationCompare);
   for (auto it = apps.rbegin(); it != apps.rend(); ++it) {
     CVyAppInfoImpl* app = *it;
     if (!owns(app))
       continue;
     if (!hasBit(app->GetType(), kindMask) || !hasBit(app->GetLoadReasons(), reasonMask))
       continue;
-    app->Unload(document);
+    UnloadRecord(app, document);
     m_mapping.remove(document, app);
   }
 }
+
+bool CVyApplicationsImpl::applicationCompare(const CVyAppInfo* a, const CVyAppInfo* b)
+{
+  return a->GetLoadOrderIndex() < b->GetLoadOrderIndex();
+}
+
+void CVyApplicationsImpl::UnloadRecord(CVyAppInfoImpl* app, CVyDocument* document) { app->Unload(document); }
 
 void CVyApplicationsImpl::Uninitialize()
 {

@@ -114,6 +114,13 @@ public:
   void addRef() override {}
   void release() override {}
 
+  // Orders records by their load order index; records not loaded (-1) come first.
+  static bool applicationCompare(const CVyAppInfo* a, const CVyAppInfo* b);
+
+protected:
+  // One record's unload by UnloadModules.
+  virtual void UnloadRecord(CVyAppInfoImpl* app, CVyDocument* document);
+
 private:
   void updateMapping(CVyDocument* document, CVyAppInfoImpl* app);
   void removeRecord(CVyAppInfoImpl* app);
