@@ -16,12 +16,16 @@ namespace
 constexpr int kUseOldDockWidgetsBit = 1 << 26;
 
 // Registered while the program is loaded, before main.
-CVyIMBRAQTGateImpl g_gate;
+CVyIMBRAQTGateImpl g_gate(true);
 
 CVyIMBRAQTGateHost& host() { return CVyIMBRAQTGateHost::Get(); }
 } // namespace
 
-CVyIMBRAQTGateImpl::CVyIMBRAQTGateImpl() { SetVyIMBRAQTGate(this); }
+CVyIMBRAQTGateImpl::CVyIMBRAQTGateImpl(bool registerWithCommandBase)
+{
+  if (registerWithCommandBase)
+    SetVyIMBRAQTGate(this);
+}
 
 CVyIMBRAQTGateImpl::~CVyIMBRAQTGateImpl()
 {

@@ -13,7 +13,8 @@ class QTabBar;
 class CVyIMBRAQTGateImpl : public CVyIMBRAQTGate
 {
 public:
-  CVyIMBRAQTGateImpl();
+  // Only the process's gate registers itself with the command base library.
+  explicit CVyIMBRAQTGateImpl(bool registerWithCommandBase = false);
   ~CVyIMBRAQTGateImpl() override;
   CVyIMBRAQTGateImpl(const CVyIMBRAQTGateImpl&) = delete;
   CVyIMBRAQTGateImpl& operator=(const CVyIMBRAQTGateImpl&) = delete;
