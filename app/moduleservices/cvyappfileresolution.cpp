@@ -81,7 +81,7 @@ CVyString ResolveFileName(const CVyString& name)
   if (isOneOf(suffix, {"arx", "dbx"})) {
     answer = given.left(given.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".vrx");
   } else if (!isOneOf(suffix, {"vrx", "tx", "lsp", "so"})) {
-    if (QFileInfo::exists(given))
+    if (info.isFile())
       return name;
     const QString fileName = info.fileName();
     const QStringList candidates = {fileName + QStringLiteral(".tx"), fileName + QStringLiteral(".vrx"),
