@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "corekernel_export.h"
 #include "cvystring.h"
 
@@ -11,11 +13,20 @@ class COREKERNEL_EXPORT CVyApplications
 {
 public:
   virtual ~CVyApplications();
-  virtual CVyAppInfo* FindApplication(const CVyString& name) = 0;
-  virtual CVyAppInfo* CreateAppInfo(const CVyString& fileName) = 0;
+  // Every record loaded by document start-up, in registration order.
+  virtual void GetStartupSuite(std::vector<CVyAppInfo*>& apps) = 0;
+  virtual void GetApplicationsByDocument(CVyDocument* document, std::vector<CVyAppInfo*>& apps) = 0;
+  virtual void GetExtendedApiModules(std::vector<CVyAppInfo*>& apps) = 0;
   // Null when it did not load.
   virtual CVyAppInfo* LoadApplication(CVyDocument* document, const CVyString& name) = 0;
   virtual bool UnloadApplication(CVyDocument* document, const CVyString& name) = 0;
-  virtual int GetCount() const = 0;
-  virtual CVyAppInfo* GetAt(int index) = 0;
+  virtual CVyAppInfo* FindApplication(const CVyString& name) = 0;
+  virtual int GetAppCount() const = 0;
+  // Null outside 0 .. GetAppCount() - 1.
+  virtual CVyAppInfo* GetAppInfo(int index) = 0;
+  // The file-type filter of the add-in loading dialog: "description&patterns&...&".
+  virtual CVyString FormatsFilterString() = 0;
+  virtual CVyString DefaultFormat() = 0;
+  virtual CVyString FileDescription(const CVyString& fileName) = 0;
+  virtual CVyAppInfo* CreateAppInfo(const CVyString& fileName) = 0;
 };

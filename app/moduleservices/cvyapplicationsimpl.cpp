@@ -1,0 +1,487 @@
+#include "moduleservices/cvyapplicationsimpl.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QWidget>
+
+#include "commands/cvycommandprocessorhost.h"
+#include "cvyaccessors.h"
+#include "cvydocument.h"
+#include "cvyautomationapimanager.h"
+#include "cvydatabase.h"
+#include "cvyfiledata.h"
+#include "cvysystemservices.h"
+#include "moduleservices/cvyappfileresolution.h"
+#include "moduleservices/cvyappinfoimpl.h"
+#include "preferences/cvysettingsimpl.h"
+#include "services/cvystartupswitches.h"
+#include "startup/cvyapplication.h"
+#include "vythreadutils.h"
+
+namespace
+{
+bool hasBit(int value, int mask) { return (value & mask) != 0; }
+
+QString tr(const char* text) { return QCoreApplication::translate("CVyApplicationsImpl", text); }
+} // namespace
+
+// ---- App2DocMapping ----
+
+bool App2DocMapping::contains(CVyDocument* document, CVyAppInfoImpl* app) const
+{
+  return std::find(m_pairs.begin(), m_pairs.end(), Pair(document, app)) != m_pairs.end();
+}
+
+void App2DocMapping::remove(CVyDocument* document, CVyAppInfoImpl* app)
+{
+  auto it = std::find(m_pairs.begin(), m_pairs.end(), Pair(document, app));
+  if (it != m_pairs.end())
+    m_pairs.erase(it);
+}
+
+std::vector<CVyAppInfoImpl*> App2DocMapping::findAppsByDoc(CVyDocument* document) const
+{
+  std::vector<CVyAppInfoImpl*> apps;
+  for (const Pair& p : m_pairs)
+    if (p.first == document)
+      apps.push_back(p.second);
+  return apps;
+}
+
+std::vector<CVyDocument*> App2DocMapping::findDocsByApp(CVyAppInfoImpl* app) const
+{
+  std::vector<CVyDocument*> documents;
+  for (const Pair& p : m_pairs)
+    if (p.second == app)
+      documents.push_back(p.first);
+  return documents;
+}
+
+void App2DocMapping::removeApp(CVyAppInfoImpl* app)
+{
+  m_pairs.erase(std::remove_if(m_pairs.begin(), m_pairs.end(), [app](const Pair& p) { return p.second == app; }),
+                m_pairs.end());
+}
+
+void App2DocMapping::removeDoc(CVyDocument* document)
+{
+  m_pairs.erase(
+    std::remove_if(m_pairs.begin(), m_pairs.end(), [document](const Pair& p) { return p.first == document; }),
+    m_pairs.end());
+}
+
+// ---- The registry ----
+
+CVyApplicationsImpl::CVyApplicationsImpl() = default;
+
+CVyApplicationsImpl::~CVyApplicationsImpl()
+{
+  if (CVyCIP* service = GetVyCIP(); service && m_pluginRecorderAdded) {
+    m_pluginRecorder.StopRecording();
+    service->RemoveRecorder(&m_pluginRecorder);
+  }
+  Clear();
+}
+
+bool CVyApplicationsImpl::owns(const CVyAppInfo* app) const
+{
+  return std::find(m_apps.begin(), m_apps.end(), app) != m_apps.end();
+}
+
+void CVyApplicationsImpl::updateMapping(CVyDocument* document, CVyAppInfoImpl* app)
+{
+  if (!m_mapping.contains(document, app))
+    m_mapping.add(document, app);
+}
+
+void CVyApplicationsImpl::removeRecord(CVyAppInfoImpl* app)
+{
+  auto it = std::find(m_apps.begin(), m_apps.end(), app);
+  if (it == m_apps.end())
+    return;
+  m_mapping.removeApp(app);
+  m_apps.erase(it);
+  delete app;
+}
+
+void CVyApplicationsImpl::GetStartupSuite(std::vector<CVyAppInfo*>& apps)
+{
+  apps.clear();
+  for (CVyAppInfoImpl* app : m_apps)
+    if (hasBit(app->GetLoadReasons(), CVyAppInfo::kReasonStartup))
+      apps.push_back(app);
+}
+
+void CVyApplicationsImpl::GetExtendedApiModules(std::vector<CVyAppInfo*>& apps)
+{
+  apps.clear();
+  for (CVyAppInfoImpl* app : m_apps)
+    if (app->GetType() == CVyAppInfo::kAppTypeExtendedApi)
+      apps.push_back(app);
+}
+
+void CVyApplicationsImpl::GetApplicationsByDocument(CVyDocument* document, std::vector<CVyAppInfo*>& apps)
+{
+  apps.clear();
+  for (CVyAppInfoImpl* app : m_mapping.findAppsByDoc(document))
+    apps.push_back(app);
+}
+
+CVyAppInfo* CVyApplicationsImpl::GetAppInfo(int index)
+{
+  if (index < 0 || index >= GetAppCount())
+    return nullptr;
+  return m_apps[static_cast<size_t>(index)];
+}
+
+CVyAppInfo* CVyApplicationsImpl::CreateAppInfo(const CVyString& fileName) { return Add(fileName); }
+
+CVyAppInfoImpl* CVyApplicationsImpl::Add(const CVyString& path, CVyDocument*)
+{
+  auto* app = new CVyAppInfoImpl(path);
+  m_apps.push_back(app);
+  return app;
+}
+
+void CVyApplicationsImpl::Remove(CVyAppInfo* app, CVyDocument*)
+{
+  if (owns(app))
+    removeRecord(static_cast<CVyAppInfoImpl*>(app));
+}
+
+void CVyApplicationsImpl::RemoveAll(int reasonMask)
+{
+  const std::vector<CVyAppInfoImpl*> apps = m_apps;
+  for (CVyAppInfoImpl* app : apps) {
+    const int reasons = app->GetLoadReasons();
+    if (!hasBit(reasons, CVyAppInfo::kReasonKeep) && hasBit(reasons, reasonMask))
+      removeRecord(app);
+  }
+}
+
+void CVyApplicationsImpl::RemoveAllUnloaded(int reasonMask)
+{
+  const std::vector<CVyAppInfoImpl*> apps = m_apps;
+  for (CVyAppInfoImpl* app : apps) {
+    const int reasons = app->GetLoadReasons();
+    if (hasBit(reasons, CVyAppInfo::kReasonKeep) || !hasBit(reasons, reasonMask))
+      continue;
+    if (app->GetType() == CVyAppInfo::kAppTypeExtendedApi && app->GetStatus() == CVyAppInfo::kStatusLoaded)
+      continue;
+    removeRecord(app);
+  }
+}
+
+void CVyApplicationsImpl::Clear()
+{
+  for (CVyAppInfoImpl* app : m_apps)
+    delete app;
+  m_apps.clear();
+  m_mapping.clear();
+}
+
+CVyAppInfo* CVyApplicationsImpl::FindApplication(const CVyString& name)
+{
+  const QString wanted = name.toQString();
+  const QString wantedNative = QDir::toNativeSeparators(wanted);
+  for (CVyAppInfoImpl* app : m_apps) {
+    const QString file = app->GetFileName().toQString();
+    if (file.compare(wantedNative, Qt::CaseInsensitive) == 0 ||
+        QFileInfo(file).fileName().compare(wanted, Qt::CaseInsensitive) == 0)
+      return app;
+  }
+  for (CVyAppInfoImpl* app : m_apps) {
+    QString suffix;
+    switch (app->GetType()) {
+    case CVyAppInfo::kAppTypeTx:
+      suffix = QStringLiteral(".TX");
+      break;
+    case CVyAppInfo::kAppTypeExtendedApi:
+      suffix = QStringLiteral(".VRX");
+      break;
+    case CVyAppInfo::kAppTypeDll:
+      if (!app->IsManaged())
+        continue;
+      suffix = QStringLiteral(".DLL");
+      break;
+    default:
+      continue;
+    }
+    const QString appName = app->GetAppName().toQString();
+    if (appName.compare(wanted, Qt::CaseInsensitive) == 0 ||
+        appName.compare(wanted + suffix, Qt::CaseInsensitive) == 0)
+      return app;
+  }
+  return nullptr;
+}
+
+void CVyApplicationsImpl::startPluginRecorder()
+{
+  CVyCIP* service = GetVyCIP();
+  if (!service || m_pluginRecorderAdded)
+    return;
+  service->AddRecorder(&m_pluginRecorder);
+  m_pluginRecorder.StartRecording();
+  m_pluginRecorderAdded = true;
+}
+
+CVyCIPPluginRecorder* CVyApplicationsImpl::GetPluginRecorder()
+{
+  if (!GetVyCIP())
+    return nullptr;
+  startPluginRecorder();
+  return &m_pluginRecorder;
+}
+
+CVyAppInfo* CVyApplicationsImpl::LoadApplication(CVyDocument* document, const CVyString& name)
+{
+  const CVyString resolved = ResolveFileName(name);
+  auto* app = static_cast<CVyAppInfoImpl*>(FindApplication(resolved));
+  const bool created = app == nullptr;
+  if (created)
+    app = Add(resolved, document);
+
+  bool loaded = false;
+  VyThreadUtils::Task::StaticExecuteInMainThread([&] { loaded = app->Load(document); }, true, false);
+
+  // The registry may have changed while the load ran (a LISP file loading another add-in).
+  if (!owns(app))
+    return nullptr;
+  if (loaded) {
+    updateMapping(document, app);
+    if (GetVyCIP()) {
+      startPluginRecorder();
+      m_pluginRecorder.OnPluginLoaded(app);
+    }
+    if (created)
+      app->SetLoadReasons(CVyAppInfo::kReasonCommand);
+    return app;
+  }
+  // Only a record made for this request goes; a configured one stays, marked failed, so the
+  // profile keeps it.
+  if (created)
+    removeRecord(app);
+  return nullptr;
+}
+
+bool CVyApplicationsImpl::UnloadApplication(CVyDocument* document, const CVyString& name)
+{
+  auto* app = static_cast<CVyAppInfoImpl*>(FindApplication(ResolveFileName(name)));
+  if (!app)
+    return false;
+  const bool unloaded = app->Unload(document);
+  m_mapping.remove(document, app);
+  if (!unloaded)
+    return false;
+  removeRecord(app);
+  return true;
+}
+
+void CVyApplicationsImpl::LoadModules(CVyDocument* document, int kindMask, int reasonMask)
+{
+  if (!m_initialized)
+    return;
+  // The list is read afresh at each step: a load may register or remove records.
+  for (size_t i = 0; i < m_apps.size(); ++i) {
+    CVyAppInfoImpl* app = m_apps[i];
+    if (!hasBit(app->GetType(), kindMask) || !hasBit(app->GetLoadReasons(), reasonMask))
+      continue;
+    if (app->GetType() == CVyAppInfo::kAppTypeExtendedApi &&
+        (app->GetStatus() == CVyAppInfo::kStatusLoaded || app->GetStatus() == CVyAppInfo::kStatusLoadedExternally))
+      continue;
+    app->Load(document);
+    if (owns(app))
+      updateMapping(document, app);
+  }
+}
+
+void CVyApplicationsImpl::UnloadModules(CVyDocument* document, int kindMask, int reasonMask)
+{
+  if (!m_initialized)
+    return;
+  std::vector<CVyAppInfoImpl*> apps = m_apps;
+  std::stable_sort(apps.begin(), apps.end(), applicationCompare);
+  for (auto it = apps.rbegin(); it != apps.rend(); ++it) {
+    CVyAppInfoImpl* app = *it;
+    if (!owns(app))
+      continue;
+    if (!hasBit(app->GetType(), kindMask) || !hasBit(app->GetLoadReasons(), reasonMask))
+      continue;
+    UnloadRecord(app, document);
+    m_mapping.remove(document, app);
+  }
+}
+
+bool CVyApplicationsImpl::applicationCompare(const CVyAppInfo* a, const CVyAppInfo* b)
+{
+  return a->GetLoadOrderIndex() < b->GetLoadOrderIndex();
+}
+
+void CVyApplicationsImpl::UnloadRecord(CVyAppInfoImpl* app, CVyDocument* document) { app->Unload(document); }
+
+void CVyApplicationsImpl::Uninitialize()
+{
+  UnloadModules(ACTIVE_DOCUMENT(), kAllKinds, kAllReasons);
+  m_initialized = false;
+}
+
+void CVyApplicationsImpl::OnDocumentToBeDestroyed(CVyDocument* document)
+{
+  UnloadModules(document, kLispAndDll, kAllReasons);
+}
+
+bool CVyApplicationsImpl::Save(CVySettings* settings, const CVyString& key)
+{
+  if (!settings)
+    return true;
+  settings->RemoveGroup(L"/applications");
+  int n = 1;
+  for (CVyAppInfoImpl* app : m_apps) {
+    if (app->GetLoadReasons() == CVyAppInfo::kReasonCommand && app->GetType() != CVyAppInfo::kAppTypeExtendedApi)
+      continue;
+    app->Save(settings, CVyString(key.toQString() + QStringLiteral("/Item%1").arg(n)));
+    ++n;
+  }
+  return true;
+}
+
+bool CVyApplicationsImpl::Load(CVySettings* settings, const CVyString& key)
+{
+  auto* store = dynamic_cast<CVySettingsImpl*>(settings);
+  if (store) {
+    for (const CVyString& sub : store->GetGroups(key)) {
+      const CVyString group = CVyString(key.toQString() + QLatin1Char('/') + sub.toQString());
+      const CVyString name = store->Read<QString>(group, CVyAppInfoImpl::GetAppNameKey());
+      auto* app = static_cast<CVyAppInfoImpl*>(FindApplication(name));
+      if (!app)
+        app = Add(name);
+      app->Load(settings, group);
+      updateMapping(ACTIVE_DOCUMENT(), app);
+    }
+  }
+  LoadStartupRx(nullptr);
+  return true;
+}
+
+void CVyApplicationsImpl::LoadStartupRx(CVyDatabase* database)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  if (!hub)
+    return;
+  // Hidden starts load no start-up list.
+  if (CVyApplication* application = GetApp(); application && application->GetStartupSwitches().IsHidden())
+    return;
+  const CVyString listFile = hub->FindFile(L"startup.rx", false, database, 0);
+  if (listFile.isEmpty())
+    return;
+  QFile file(listFile.toQString());
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    return;
+  QTextStream in(&file);
+  while (!in.atEnd()) {
+    QString line = in.readLine();
+    if (QFileInfo(line).suffix().compare(QLatin1String("tx"), Qt::CaseInsensitive) != 0)
+      line += QStringLiteral(".tx");
+    const CVyString name = QFileInfo(line).fileName();
+    const CVyString found = hub->FindFile(CVyString(line), false, database, 0);
+    if (found.isEmpty())
+      continue;
+    if (FindApplication(name))
+      continue;
+    CVyAppInfoImpl* app = Add(name);
+    app->SetType(CVyAppInfo::kAppTypeTx);
+    app->SetLoadReasons(CVyAppInfo::kReasonLoad);
+    app->SetFileName(found);
+  }
+}
+
+void CVyApplicationsImpl::forEachDocument(int kindMask, bool load)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr;
+  if (!documents)
+    return;
+  CVyDocumentIteratorPtr it = documents->NewIterator();
+  if (it.isNull())
+    return;
+  std::vector<CVyDocument*> open;
+  for (it->Start(); !it->Done(); it->Step())
+    open.push_back(it->Document());
+  for (CVyDocument* document : open) {
+    if (load)
+      LoadModules(document, kindMask, CVyAppInfo::kReasonStartup);
+    else
+      UnloadModules(document, kindMask, CVyAppInfo::kReasonStartup);
+  }
+}
+
+void CVyApplicationsImpl::currentProfileWillChange(const CVyString&) { forEachDocument(kAllButExtendedApi, false); }
+void CVyApplicationsImpl::currentProfileChanged(const CVyString&) { forEachDocument(kAllKinds, true); }
+void CVyApplicationsImpl::currentProfileWillBeReset(const CVyString&) { forEachDocument(kAllKinds, false); }
+void CVyApplicationsImpl::currentProfileReset(const CVyString&) { forEachDocument(kAllKinds, true); }
+
+void CVyApplicationsImpl::currentProfileWillBeSaved(const CVyString&, CVySettings* settings)
+{
+  Save(settings, GetKeyName());
+}
+
+void CVyApplicationsImpl::currentProfileWillBeLoaded(const CVyString&, CVySettings* settings)
+{
+  Load(settings, GetKeyName());
+}
+
+void CVyApplicationsImpl::DocumentCreated(CVyDocument* document)
+{
+  if (QWidget* window = document ? document->GetVyDocumentWindow() : nullptr)
+    window->setCursor(Qt::ArrowCursor);
+}
+
+void CVyApplicationsImpl::DocumentToBeDestroyed(CVyDocument* document)
+{
+  if (!document)
+    return;
+  CVyCommandProcessorHost& host = CVyCommandProcessorHost::Get();
+  if (host.HasLISPKernel(document) && document->GetVyDatabase()) {
+    CVyFileData* data = document->GetVyDatabase()->GetFileData();
+    host.NotifyDeveloperApi(6, data ? data->GetFileName() : CVyString());
+  }
+  UnloadModules(document, kLispAndDll, kAllReasons);
+  // Loads still queued for this document must never reach it.
+  CVyAppInfoImpl::DropQueuedLispLoads(document);
+}
+
+void CVyApplicationsImpl::DocumentDestroyed(CVyDocument* document, const CVyString& fileName)
+{
+  m_mapping.removeDoc(document);
+  CVyAppInfoImpl::DropQueuedLispLoads(document);
+  if (document && CVyCommandProcessorHost::Get().HasLISPKernel(document))
+    CVyCommandProcessorHost::Get().NotifyDeveloperApi(7, fileName);
+}
+
+CVyString CVyApplicationsImpl::FormatsFilterString()
+{
+  QString filter = tr("Lisp Files (*.lsp *.mnl)") + QStringLiteral("&*.lsp;*.mnl&");
+  if (GetVyAutomationApiManager())
+    filter += tr("Add-ins (*.so)") + QStringLiteral("&*.so&");
+  filter += QLatin1Char('&');
+  return CVyString(filter);
+}
+
+CVyString CVyApplicationsImpl::FileDescription(const CVyString& fileName)
+{
+  const QString suffix = QFileInfo(fileName.toQString()).suffix();
+  const QString lower = suffix.toLower();
+  if (lower == QLatin1String("lsp") || lower == QLatin1String("mnl") || lower == QLatin1String("vlx") ||
+      lower == QLatin1String("fas"))
+    return CVyString(tr("Lisp file"));
+  if (lower == QLatin1String("so"))
+    return CVyString(tr("QPX so library"));
+  if (lower == QLatin1String("tx"))
+    return CVyString(tr("TX file"));
+  return CVyString(suffix);
+}
