@@ -75,7 +75,7 @@ QStringList CVySystemServicesImpl::SaveEmergencyCopies()
   QStringList failed;
   CVyDocumentManager* manager = GetVyDocumentManager();
   CVyDocumentIteratorPtr it = manager ? manager->NewIterator() : CVyDocumentIteratorPtr();
-  if (!it)
+  if (it.isNull())
     return failed;
   bool attempted = false;
   for (it->Start(); !it->Done(); it->Step()) {

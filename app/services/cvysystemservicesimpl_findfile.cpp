@@ -403,7 +403,8 @@ CVyString CVySystemServicesImpl::FindFile(const CVyString& name, bool reportMiss
   }
   if (m_bFileNameCacheEnabled)
     m_mapResolvedFiles[key].m_bReported = true;
-  if (show && ShowErrorMessage(name))
+  // The name as sought counts too: "txt" is sought as "txt.SHX".
+  if (show && ShowErrorMessage(name) && ShowErrorMessage(name2))
     Write(CVyString(tr("\nFile not found - %1\n").arg(name.toQString())), nullptr);
   return CVyString();
 }
