@@ -1,4 +1,4 @@
-#include "startup/cvydwgconvhelper.h"
+#include "cvydwgconvhelper.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "OdStreamBuf.h"
 #include "OdString.h"
 #include "noru_export.h"
-#include "startup/cvyipcprotocol.h"
+#include "cvyipcprotocol.h"
 
 class OdDbAuditInfo;
 
