@@ -17,6 +17,8 @@
 #include "cvydwlfilemanager.h"
 #include "cvyeditor.h"
 #include "cvyfiledata.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
 #include "support/documents/drawingtestsupport.h"
 
 namespace noru::test::documents
@@ -261,6 +263,59 @@ TEST_F(SaveFileTest, AFileOpenForEditingElsewhereIsNotReplaced)
     << hub.messages.first().toStdString();
   EXPECT_TRUE(hub.messages.first().endsWith(QStringLiteral("|64")));
   EXPECT_TRUE(reactor->events.isEmpty());
+}
+class BackupProfile : public CVyProfile
+{
+public:
+  CVyString GetName() const override { return CVyString(L"fixed"); }
+  CVySettings* GetSettings() override { return &settings; }
+  CVySystemFiles* GetSystemFiles() override { return nullptr; }
+  hostservices::MemorySettings settings;
+};
+
+class BackupProfiles : public CVyProfileManager
+{
+public:
+  CVyProfile* ProfileGetCurrent() override { return &profile; }
+  CVyProfile* ProfileGetFixed() override { return &profile; }
+  void addReactor(CVyProfileManagerReactor*) override {}
+  void removeReactor(CVyProfileManagerReactor*) override {}
+  CVyString GetUserVersion() override { return CVyString(L"R1"); }
+  BackupProfile profile;
+};
+
+class BackupHub : public DrawingTestHub
+{
+public:
+  CVyProfileManager* GetVyProfileManager() override { return &profiles; }
+  BackupProfiles profiles;
+};
+
+TEST_F(SaveFileTest, ABackupFolderThatTakesFilesReceivesTheBackup)
+{
+  BackupHub backupHub;
+  backupHub.host = host.get();
+  SetVySystemServices(&backupHub);
+  QTemporaryDir backups;
+  backupHub.profiles.profile.settings.put(CVyString(L"setbackupfolder"), CVyString(backups.path()),
+                                          CVyString(L"SETBACKUPFOLDER"));
+  CVyDatabaseImplPtr drawing = drawingOnDisk();
+  put(backupPath, "stale backup beside the drawing");
+  const QString moved = backups.filePath(QStringLiteral("house.bak"));
+  put(moved, "older backup in the folder");
+  EXPECT_TRUE(drawing->SaveFile(nullptr, false));
+  EXPECT_EQ(contents(moved), oldBytes);
+  EXPECT_EQ(entries(), QStringList({QStringLiteral("house.dxf")}));
+  // Only the backup is there: the probe of the folder left nothing.
+  EXPECT_EQ(QDir(backups.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("house.bak")}));
+
+  // A folder that does not exist gives the backup beside the drawing.
+  backupHub.profiles.profile.settings.put(CVyString(L"setbackupfolder"),
+                                          CVyString(backups.filePath(QStringLiteral("missing"))),
+                                          CVyString(L"SETBACKUPFOLDER"));
+  EXPECT_TRUE(drawing->SaveFile(nullptr, false));
+  EXPECT_TRUE(QFileInfo::exists(backupPath));
+  SetVySystemServices(&hub);
 }
 } // namespace
 } // namespace noru::test::documents
