@@ -135,7 +135,10 @@ void CVySystemServicesImpl::LockTempFolder(const CVyString& folder)
                                        QStringLiteral("XXXXXX.tmp"));
   m_pTempFolderLock.reset();
   m_pTempFolderLock = std::make_unique<QTemporaryFile>(path);
-  m_pTempFolderLock->open();
+  // Asking for the name links the file into the folder (Qt may create it unnamed at first), so
+  // that other programs see the lock.
+  if (m_pTempFolderLock->open())
+    m_pTempFolderLock->fileName();
   m_pTempFolderLock->setAutoRemove(true);
 }
 

@@ -165,10 +165,12 @@ int CVyDWGConvHelper::convert(const OdString& source, const OdString& target, Od
     text += line.toUtf8() + '\n';
   if (arguments.write(text) != text.size() || !arguments.flush())
     return eCreateFailed;
+  // Named before closing: Qt may create the file unnamed at first.
+  const QString argumentFile = arguments.fileName();
   arguments.close();
 
   m_process.setProgram(program);
-  m_process.setArguments({QDir::toNativeSeparators(arguments.fileName())});
+  m_process.setArguments({QDir::toNativeSeparators(argumentFile)});
   m_process.start(QIODevice::ReadWrite);
   if (!m_process.waitForStarted(kStartLimit))
     return eCreateFailed;

@@ -206,3 +206,48 @@ TEST_F(EmergencySaveTest, NoAnswerYesMeansNoClosingMessageAndTheGuardRunsOnce)
 }
 } // namespace
 } // namespace noru::test::services
+
+namespace noru::test::services
+{
+namespace
+{
+// The hub's other temporary files and the drawings' own search caches, which need drawings too.
+using HubFilesTest = EmergencySaveTest;
+
+TEST_F(HubFilesTest, TheTemporaryFolderLockMovesWithTheFolderAndGoesWithTheHub)
+{
+  QTemporaryDir second;
+  auto locks = [](const QString& path) { return QDir(path).entryList({QStringLiteral("*.tmp")}, QDir::Files); };
+  {
+    CVySystemServicesImpl hub(&host);
+    hub.LockTempFolder(CVyString(folder.path()));
+    EXPECT_EQ(locks(folder.path()).size(), 1);
+    hub.LockTempFolder(CVyString(second.path()));
+    EXPECT_TRUE(locks(folder.path()).isEmpty());
+    EXPECT_EQ(locks(second.path()).size(), 1);
+  }
+  EXPECT_TRUE(locks(second.path()).isEmpty());
+}
+
+TEST_F(HubFilesTest, AReferenceFoundForADrawingIsKeptInThatDrawingsCache)
+{
+  QTemporaryDir xrefs;
+  profiles.profile.files.SetXRefPath(CVyString(xrefs.path()));
+  const QString path = xrefs.filePath(QStringLiteral("base.DWG"));
+  QFile(path).open(QIODevice::WriteOnly);
+  CVyDatabaseImplPtr drawing = drawingAt(folder.filePath(QStringLiteral("site.dxf")));
+  CVyDatabaseImplPtr other = drawingAt(folder.filePath(QStringLiteral("other.dxf")));
+  CVySystemServicesImpl hub(&host);
+  EXPECT_EQ(hub.FindFile(CVyString(L"base"), false, drawing.get(), 5).toQString(), path);
+  // Found by the search over the folders: not cached anywhere.
+  EXPECT_TRUE(hub.LookInDatabaseCache(drawing.get(), CVyString(L"base.dwg")).isEmpty());
+  hub.AddToDatabaseCache(drawing.get(), CVyString(L"C:/old/place/base.dwg"), CVyString(path));
+  EXPECT_EQ(hub.LookInDatabaseCache(drawing.get(), CVyString(L"base.dwg")).toQString(), path);
+  EXPECT_TRUE(hub.LookInDatabaseCache(other.get(), CVyString(L"base.dwg")).isEmpty());
+  EXPECT_EQ(hub.GetFileData(CVyString(L"base")), nullptr);
+  // A cached path whose file has gone is no answer.
+  QFile::remove(path);
+  EXPECT_TRUE(hub.LookInDatabaseCache(drawing.get(), CVyString(L"base.dwg")).isEmpty());
+}
+} // namespace
+} // namespace noru::test::services
