@@ -1,6 +1,8 @@
 // The hub's file search over the profile's folders: letter case ignored in the second pass,
 // extensions added by kind, folders refused for fonts, misses reported once (and some never), the
 // caches, and the test whether a name can be written.
+#include <random>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -143,6 +145,46 @@ TEST_F(FindFileTest, WithoutTheSettingABareNameIsNotTakenFromTheWorkingFolder)
   EXPECT_EQ(QFileInfo(find(hub, "local.ttf", 3, false).toQString()).canonicalFilePath(),
             QFileInfo(working.filePath(QStringLiteral("local.ttf"))).canonicalFilePath());
   QDir::setCurrent(previous);
+}
+} // namespace
+} // namespace noru::test::services
+
+namespace noru::test::services
+{
+namespace
+{
+// Names come out of drawings and support files: mangled ones find nothing that is not there,
+// write nothing into the folders and leave the hub answering.
+TEST_F(FindFileTest, MangledNamesAreSearchedWithoutHarm)
+{
+  const QString font = makeFile(QStringLiteral("TXT.SHX"));
+  const QByteArray seeds[] = {"txt", "fonts/txt.shx", "../x/./y.pat", "https://h.example/a/b.png", "C:\\old\\b.dwg",
+                              "ac?d*.lin"};
+  const QByteArray alphabet("/\\.:?*<>|% \t~aZ09_-");
+  std::mt19937 random(1219);
+  for (int round = 0; round < 3000; ++round) {
+    QByteArray name = seeds[round % 6];
+    const int edits = 1 + static_cast<int>(random() % 5);
+    for (int e = 0; e < edits; ++e) {
+      const int at = name.isEmpty() ? 0 : static_cast<int>(random() % name.size());
+      const char c = (random() % 4) ? alphabet[static_cast<int>(random() % alphabet.size())] : static_cast<char>(random());
+      switch (random() % 3) {
+      case 0:
+        if (!name.isEmpty())
+          name[at] = c;
+        break;
+      case 1: name.remove(at, 1 + static_cast<int>(random() % 3)); break;
+      default: name.insert(at, c); break;
+      }
+    }
+    const int hint = static_cast<int>(random() % 14) - 1;
+    const QString found = hub.FindFile(CVyString(QString::fromLatin1(name)), round % 2 == 0, nullptr, hint).toQString();
+    if (!found.isEmpty())
+      EXPECT_TRUE(QFileInfo::exists(found)) << found.toStdString();
+  }
+  EXPECT_EQ(QDir(support.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({QStringLiteral("TXT.SHX")}));
+  EXPECT_EQ(hub.FindFile(CVyString(L"txt"), false, nullptr, 1).toQString(), font);
 }
 } // namespace
 } // namespace noru::test::services
