@@ -51,11 +51,9 @@ OdString CVyDatabaseImpl::getFilename() const
   return name.isEmpty() ? OdDbDatabase::getFilename() : name.toOdString();
 }
 
-bool CVyDatabaseImpl::SaveFile(const CVyFileData*, bool)
+bool CVyDatabaseImpl::SaveFile(const CVyFileData* target, bool noBackup)
 {
-  // Saving goes through a temporary file and a backup, which come with the save operation; until
-  // then a save fails rather than write over the drawing's file.
-  return false;
+  return SaveFileImpl(target, noBackup);
 }
 
 bool CVyDatabaseImpl::LockFile(bool lock) { return m_fileData->Lock(lock); }

@@ -2,6 +2,8 @@
 // quit, and the operations still waiting for the areas that own them.
 #include "cvysystemservicesimpl.h"
 
+#include <QTemporaryFile>
+
 #include <cstdlib>
 
 #include "services/cvystartupswitches.h"
@@ -16,6 +18,7 @@
 #include "cvyhostappservices.h"
 #include "cvymainframe.h"
 #include "cvysecurity.h"
+#include "cvyresolvedfiledata.h"
 #include "cvysystemcodepage.h"
 #include "cvytestutils.h"
 
@@ -49,6 +52,7 @@ CVySystemServicesImpl::CVySystemServicesImpl(CVySystemServicesHost* host)
 
 CVySystemServicesImpl::~CVySystemServicesImpl()
 {
+  RemoveTemporaryFiles();
   if (m_pSecurity) {
     SetVySecurity(nullptr);
     delete m_pSecurity;
@@ -178,37 +182,10 @@ void CVySystemServicesImpl::ExitApplication(int code)
 }
 
 // ---- Operations whose work is built with the areas that own it ----
-// File finding, message boxes and dialogs, UI disabling: until those areas have them, the hub
-// answers as a program without those services: nothing found, nothing shown.
-
-CVyString CVySystemServicesImpl::FindFile(const CVyString&, bool, OdDbDatabase*, int) { return CVyString(); }
-
-bool CVySystemServicesImpl::IsValidFileName(const CVyString&) { return false; }
-
-int CVySystemServicesImpl::MessageBox(const CVyString&, const CVyString&, unsigned int)
-{
-  // The answer of a message box with nothing but OK.
-  return 1;
-}
+// Raster images and UI disabling: until those areas have them, the hub answers as a program
+// without those services.
 
 CVyRasterImage* CVySystemServicesImpl::CreateRasterImage() { return nullptr; }
-
-int CVySystemServicesImpl::FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal* result, CVyString*, int,
-                                      CVyUserIOFileNameTypes::_FileNameType, const CVyString&,
-                                      const CVyString&, const CVyString&, const CVyString&, int*, CVyString*,
-                                      CVyUserIOFileNameTypes::_FileNameFlags, OdCodePageId**)
-{
-  return result ? RTCAN : RTERROR;
-}
-
-int CVySystemServicesImpl::FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal* result,
-                                      std::vector<CVyString>*, int, CVyUserIOFileNameTypes::_FileNameType,
-                                      const CVyString&, const CVyString&, const CVyString&, const CVyString&,
-                                      int*, CVyString*, CVyUserIOFileNameTypes::_FileNameFlags,
-                                      OdCodePageId**)
-{
-  return result ? RTCAN : RTERROR;
-}
 
 void CVySystemServicesImpl::Help(const CVyString&) {}
 

@@ -2,8 +2,12 @@
 
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <vector>
+
+#include <QStringList>
+#include <QTemporaryFile>
 
 #include "DbObjectId.h"
 #include "EdEditorImpl.h"
@@ -14,6 +18,7 @@
 #include "cvymoduleloader.h"
 #include "cvymoduleloadplan.h"
 #include "cvyoutputdevices.h"
+#include "cvyresolvedfiledata.h"
 #include "cvysystemservices.h"
 #include "cvysystemserviceshost.h"
 #include "cvysystemservicesversions.h"
@@ -24,6 +29,8 @@ class CVyHostAppServices;
 class CVyLISPModule;
 class CVyMFCUIImpl;
 class CVySecurity;
+class CVyFileData;
+class QDate;
 class QMimeData;
 class QString;
 
@@ -159,7 +166,51 @@ public:
   void fire_SystemOutput(const CVyString& text, CVyDocument* document);
   const std::list<CVyOutputDevice*>& GetOutputDevices() const { return m_outputDevices.Devices(); }
 
+  // ---- File search ----
+  // One search pass per case mode: 0 found (path in found), -1 not found or a bad request.
+  short FCU_file_find(const CVyString& name, CVyString& found, int hint);
+  // One pass: 0 found, 1 an absolute name that is not there, -1 otherwise.
+  short FCU_file_find(const CVyString& name, CVyString& found, int hint, bool exactCase);
+  // Without exactCase, the folder is listed and name becomes the matching file's absolute path.
+  bool FileExists(CVyString& name, bool exactCase);
+  // Cache keys: the cleaned, upper-cased path and the upper-cased file-name part.
+  static CVyString GetCleanPath(const CVyString& name);
+  static CVyString GetCleanFileName(const CVyString& name);
+  // The name-cache record of the name; null while the cache is off or without one.
+  const CVyResolvedFileData* GetFileData(const CVyString& name) const;
+  CVyString LookInDatabaseCache(CVyDatabase* database, const CVyString& name) const;
+  void AddToDatabaseCache(CVyDatabase* database, const CVyString& name, const CVyString& path) const;
+  // Points an already cached name at a substitute; false for a name never searched.
+  bool SubstituteFilePathInCache(const CVyString& name, const CVyString& newPath);
+  // The local copy of a URL, downloaded once through the installed downloader: 0, or
+  // 0x80004005 with localFile = the reference.
+  long GetFileByHTTPRef(const CVyString& reference, CVyString& localFile) const;
+  // Whether a miss of the name is worth reporting.
+  bool ShowErrorMessage(const CVyString& name) const;
+  // 0 when the name is an existing file or one can be made under it, else 5.
+  int FCUI_Valid_File_Name(const CVyString& name, bool exactCase);
+  CVyString GetTempLocation() const;
+  bool IsFileNameCacheEnabled() const { return m_bFileNameCacheEnabled; }
+  void SetFileNameCacheEnabled(bool enabled) { m_bFileNameCacheEnabled = enabled; }
+
+  // ---- Emergency save and temporary files ----
+  // Once per process: offers a copy of every open drawing beside it and saves the accepted ones.
+  void SaveEmergency();
+  // The work of SaveEmergency without its once-only guard; the copies that failed.
+  QStringList SaveEmergencyCopies();
+  // folder + base + "_recover_" [n "_"] + date + "." + suffix, the first name not taken.
+  static QString EmergencyCopyName(const QString& folder, const QString& fileName, const QDate& date);
+  // Moves the lock file of the temporary folder into folder.
+  void LockTempFolder(const CVyString& folder);
+  // Removes the downloaded copies and the lock file.
+  void RemoveTemporaryFiles();
+
 private:
+  CVyHostAppServices* searchHost();
+  bool legacyCodeSearch();
+  void storeResolved(const CVyString& key, const CVyResolvedFileData& record) const;
+  QString emergencyFolder(CVyFileData* data);
+
   // The application's part of SDK start and shutdown, in the order of the tables; called only
   // from InitializeDWGDirect and UninitializeDWGDirect (private: outside callers would start or
   // stop the SDK's services a second time).
@@ -203,4 +254,9 @@ private:
   OdString m_extraModuleName;
   // Expressions were queued while no main window could receive event 1267.
   bool m_bPostedExprEventMissed = false;
+  // The file-name cache by clean key, the downloaded copies by URL.
+  mutable std::map<CVyString, CVyResolvedFileData> m_mapResolvedFiles;
+  mutable std::map<CVyString, CVyString> m_mapDownloadedFiles;
+  bool m_bFileNameCacheEnabled = true;
+  std::unique_ptr<QTemporaryFile> m_pTempFolderLock;
 };

@@ -60,7 +60,12 @@ public:
   OdString getFilename() const override;
 
   // The kernel's database interface.
+  // Writes a temporary file beside the target and moves it into place; the old file becomes the
+  // backup unless noBackup. Any failure leaves the old file as it was. Reactors may veto.
   bool SaveFile(const CVyFileData* target, bool noBackup) override;
+  // The backup name of a save: the default beside the drawing, or the same name in the backup
+  // folder of the fixed profile's settings when that folder takes new files.
+  static CVyString getBakFileNameBasedOnMOVEBAK(const CVyString& defaultBackup, const CVyFileDataPtr& working);
   bool LockFile(bool lock) override;
   CVyUnitsFormatter* GetUnitsFormatter() override;
   CVyFileData* GetFileData() override;
@@ -135,6 +140,9 @@ public:
   void SetTitled(bool titled) { m_titled = titled; }
 
 private:
+  // The body of SaveFile (cvydatabaseimpl_save.cpp).
+  bool SaveFileImpl(const CVyFileData* target, bool noBackup);
+
   friend class CVyDrawingVariableImpl;
   friend class CVyUndoStep;
 

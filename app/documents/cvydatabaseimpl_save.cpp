@@ -1,0 +1,311 @@
+// Saving a drawing: the temporary file beside the target, the backup, the moves and their undoing,
+// the file locks and the save notices (with their veto).
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "Editor.h"
+#include "OdError.h"
+#include "OdFileModes.h"
+#include "OdStreamBuf.h"
+#include "ResBuf.h"
+#include "RxSystemServices.h"
+#include "SummInfo.h"
+#include "cvyaccessors.h"
+#include "cvyeditor.h"
+#include "cvyhostappservices.h"
+#include "cvyio.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "cvysettings.h"
+#include "cvysystemservices.h"
+#include "cvytimers.h"
+#include "cvyutilsbase.h"
+#include "documents/cvydatabaseimpl.h"
+#include "DbExtension.h"
+#include "vythreadutils.h"
+
+namespace
+{
+CVyHostAppServices* hostServices()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+}
+
+QString nativeName(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// Two names of one file: canonical paths when both exist, else the cleaned absolute paths; case
+// counts, as it does on this file system.
+bool sameFile(const QString& a, const QString& b)
+{
+  const QFileInfo ia(a), ib(b);
+  const QString ca = ia.canonicalFilePath(), cb = ib.canonicalFilePath();
+  if (!ca.isEmpty() && !cb.isEmpty())
+    return ca == cb;
+  return QDir::cleanPath(ia.absoluteFilePath()) == QDir::cleanPath(ib.absoluteFilePath());
+}
+
+bool isRegularFile(const QString& path)
+{
+  const QFileInfo info(path);
+  return info.exists() && info.isFile();
+}
+
+// The save kinds the SDK writes, with their save type; -1 for the others.
+int sdkSaveType(int kind)
+{
+  switch (kind) {
+  case CVyFileData::kDWG:
+  case CVyFileData::kDWT:
+  case CVyFileData::kDWS:
+  case CVyFileData::kMechanicalDWG:
+    return OdDb::kDwg;
+  case CVyFileData::kDXF:
+    return OdDb::kDxf;
+  case CVyFileData::kBinaryDXF:
+    return 2; // binary DXF
+  default:
+    return -1;
+  }
+}
+
+
+// The moves of one save, undone in reverse when it fails.
+struct SaveNames
+{
+  QString working;
+  QString backup;
+  QString temporary;
+};
+
+// Writes the drawing into the temporary file through the SDK; false when the SDK refuses it or
+// the data does not reach the disk.
+bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType, const QString& temporary)
+{
+  CVyHostAppServices* host = hostServices();
+  const int kind = data.GetFileType();
+  const bool dwgKind = saveType == OdDb::kDwg;
+  const bool thumbnail = dwgKind && (!host || host->getRASTERPREVIEW());
+  const int precision = host ? host->getDXFPREC() : 16;
+  OdDb::DwgVersion version = data.GetDwgVersion();
+  if (version < OdDb::kDHL_1009)
+    version = OdDb::kDHL_1032;
+  (void)kind;
+  try {
+    OdDbDatabaseSummaryInfoPtr info = oddbGetSummaryInfo(&db);
+    if (!info.isNull()) {
+      info->setLastSavedBy(CVyString(CVyUtilsBase::getUserName()).toOdString());
+      oddbPutSummaryInfo(info.get());
+    }
+    OdWrFileBufPtr stream = OdWrFileBuf::createObject();
+    stream->open(CVyString(temporary).toOdString(), Oda::kShareDenyNo, Oda::kFileRead | Oda::kFileWrite,
+                 Oda::kCreateAlways);
+    db.writeFile(stream.get(), static_cast<OdDb::SaveType>(saveType), version, thumbnail, precision);
+    // A write that did not reach the disk (full, quota) shows only when the file is closed.
+    stream->close();
+    return true;
+  } catch (const OdError&) {
+    return false;
+  }
+}
+
+// Writes the temporary file by kind; false for a kind that cannot be written.
+bool writeTemporary(CVyDatabaseImpl& db, const CVyFileData& data, const QString& temporary)
+{
+  const int kind = data.GetFileType();
+  const int saveType = sdkSaveType(kind);
+  if (saveType >= 0)
+    return writeThroughSdk(db, data, saveType, temporary);
+  CVySystemServices* hub = GetVySystemServices();
+  CVyIO* io = hub ? hub->GetVyIO() : nullptr;
+  switch (kind) {
+  case CVyFileData::kDWF:
+    return io && io->WriteDWFFile(&db, CVyString(temporary));
+  case CVyFileData::kCOLLADA: {
+    CVyHostAppServices* host = hostServices();
+    return io && host && (host->getDEBUGMODE2() & 1) && io->WriteCOLLADAFile(&db, CVyString(temporary));
+  }
+  default:
+    // The product's own format and SHP have no writer here: such a save fails rather than
+    // report a file that was never written.
+    return false;
+  }
+}
+
+// Replaces the working file by the temporary one in one step, so that no moment leaves the
+// drawing without a file.
+bool moveIntoPlace(const QString& temporary, const QString& working)
+{
+  return std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(working).constData()) == 0;
+}
+} // namespace
+
+bool CVyDatabaseImpl::SaveFileImpl(const CVyFileData* target, bool noBackup)
+{
+  CVyIncrementalTimerHelper timer("CVyDatabaseImpl::SaveFile", true, true, false);
+  CVyFileData* own = m_fileData.get();
+
+  // A read-only drawing may only be saved under another name.
+  if (own->IsReadOnly()) {
+    if (!target || sameFile(target->GetFileName().toQString(), own->GetFileName().toQString()))
+      return false;
+    own->SetReadOnly(false);
+  }
+
+  CVyFileDataPtr working = CVyFileData::Create();
+  working->Assign(target ? *target : *own);
+
+  const bool ownWasLocked = own->IsLocked();
+  if (ownWasLocked)
+    own->Lock(false);
+
+  SaveNames names;
+  names.working = working->GetFileName().toQString();
+  if (working->IsLockedElsewhere()) {
+    if (ownWasLocked)
+      own->Lock(true);
+    CVySystemServices* hub = GetVySystemServices();
+    if (hub) {
+      CVyHostAppServices* host = hostServices();
+      const QString text = QCoreApplication::translate(
+                             "CVyDatabase", "%1 exists and is open\nfor editing in another session or by "
+                                            "another user\nand cannot be replaced.")
+                             .arg(names.working);
+      hub->MessageBox(CVyString(text), host ? CVyString(host->program()) : CVyString(), 64);
+    }
+    return false;
+  }
+  working->Lock(true);
+
+  const QFileInfo workingInfo(names.working);
+  QString folder = workingInfo.canonicalPath();
+  if (folder.isEmpty())
+    folder = workingInfo.absolutePath();
+  const QString defaultBackup = nativeName(folder + QLatin1Char('/') + workingInfo.completeBaseName() +
+                                           QStringLiteral(".bak"));
+  names.backup = getBakFileNameBasedOnMOVEBAK(CVyString(defaultBackup), working).toQString();
+  names.temporary = names.working + QStringLiteral(".tmp");
+  if (QFileInfo::exists(names.temporary))
+    QFile::remove(names.temporary);
+
+  const int kind = working->GetFileType();
+  int announced = 0;
+  if (sdkSaveType(kind) >= 0)
+    announced = working->GetDwgVersion();
+  else if (kind == CVyFileData::kZAZ)
+    announced = working->GetZazVersion();
+
+  // The SDK's event reactors hear of every save; the kernel's reactors, of a program editor.
+  OdEditorPtr ed = odedEditor();
+  CVyEditor* vyEditor = dynamic_cast<CVyEditor*>(ed.get());
+  const OdString odName = CVyString(names.working).toOdString();
+  VyThreadUtils::Task::StaticExecuteInMainThread(
+    [&]() {
+      if (vyEditor)
+        vyEditor->AllowVeto();
+      if (!ed.isNull())
+        CVyDbExtension::StaticExecuteInMainThread([&]() { ed->fire_beginSave(this, odName); });
+      if (vyEditor)
+        vyEditor->FireVyReactors([&](CVyEditorReactor* r) { r->beginSaveEx(this, odName, kind, announced); });
+    },
+    true, false);
+
+  bool saved = false;
+  bool written = false;
+  bool backupMade = false;
+  const bool vetoed = vyEditor && vyEditor->IsVeto();
+  if (!vetoed) {
+    try {
+      written = writeTemporary(*this, *working, names.temporary);
+    } catch (...) {
+      QFile::remove(names.temporary);
+      working->Lock(false);
+      if (ownWasLocked && !own->IsReadOnly() && QFileInfo::exists(own->GetFileName().toQString()))
+        own->Lock(true);
+      throw;
+    }
+    working->Lock(false);
+    if (written) {
+      SetTitled(true);
+      if (!noBackup && isRegularFile(names.working)) {
+        if (QFileInfo::exists(names.backup))
+          QFile::remove(names.backup);
+        backupMade = QFile::rename(names.working, names.backup);
+      }
+      if (isRegularFile(names.temporary))
+        saved = moveIntoPlace(names.temporary, names.working);
+    }
+    if (!saved) {
+      if (!written) {
+        // Whatever reached the temporary file is incomplete.
+        QFile::remove(names.temporary);
+      } else {
+        if (backupMade && !QFileInfo::exists(names.working))
+          QFile::rename(names.backup, names.working);
+        if (QFileInfo::exists(names.temporary)) {
+          if (backupMade)
+            QFile::remove(names.temporary);
+          else if (!QFileInfo::exists(names.working))
+            QFile::rename(names.temporary, names.working);
+        }
+      }
+    }
+  } else {
+    working->Lock(false);
+  }
+
+  VyThreadUtils::Task::StaticExecuteInMainThread(
+    [&]() {
+      if (ed.isNull())
+        return;
+      CVyDbExtension::StaticExecuteInMainThread([&]() {
+        if (saved)
+          ed->fire_saveComplete(this, odName);
+        else
+          ed->fire_abortSave(this);
+      });
+    },
+    true, false);
+
+  if (target && saved) {
+    own->Assign(*working);
+    OdRxSystemServices* system = odSystemServices();
+    own->SetReadOnly(system && !system->accessFile(odName, Oda::kFileWrite));
+  }
+  // The drawing's own file is locked again; a file that is not there is not made for it.
+  if (!own->IsReadOnly() && QFileInfo::exists(own->GetFileName().toQString()))
+    own->Lock(true);
+  return saved;
+}
+
+CVyString CVyDatabaseImpl::getBakFileNameBasedOnMOVEBAK(const CVyString& defaultBackup,
+                                                       const CVyFileDataPtr& working)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* manager = hub ? hub->GetVyProfileManager() : nullptr;
+  CVyProfile* fixed = manager ? manager->ProfileGetFixed() : nullptr;
+  CVySettings* settings = fixed ? fixed->GetSettings() : nullptr;
+  if (!settings || working.isNull())
+    return defaultBackup;
+  OdResBufPtr value = settings->Read(CVyString(QStringLiteral("SETBACKUPFOLDER")),
+                                     CVyString(QStringLiteral("setbackupfolder")), CVySettings::kText);
+  const QString backupFolder = value.isNull() ? QString() : CVyString(value->getString()).toQString();
+  if (backupFolder.isEmpty())
+    return defaultBackup;
+  if (QFileInfo::exists(defaultBackup.toQString()))
+    QFile::remove(defaultBackup.toQString());
+  const QString candidate =
+    nativeName(backupFolder + QLatin1Char('/') + QFileInfo(working->GetFileName().toQString()).completeBaseName() +
+               QStringLiteral(".bak"));
+  // The folder takes the backup when a new file can be made in it; an existing backup there is
+  // not touched by the probe.
+  QTemporaryFile probe(backupFolder + QStringLiteral("/probe_XXXXXX"));
+  if (probe.open())
+    return CVyString(candidate);
+  return defaultBackup;
+}

@@ -1,0 +1,150 @@
+// The emergency save after a fatal failure, and the hub's temporary files: the lock file of the
+// temporary folder and the downloaded copies of referenced URLs.
+#include <atomic>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "cvyfiledata.h"
+#include "cvyhostappservices.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "cvysystemservicesimpl.h"
+#include "services/cvysystemfilesimpl.h"
+
+namespace
+{
+constexpr unsigned int kYesNoCritical = 0x14;
+constexpr unsigned int kOkCritical = 0x10;
+constexpr int kYes = 6;
+
+std::atomic<bool> g_emergency{false};
+
+QString tr(const char* text) { return QCoreApplication::translate("CVySystemServicesImpl", text); }
+} // namespace
+
+QString CVySystemServicesImpl::EmergencyCopyName(const QString& folder, const QString& fileName, const QDate& date)
+{
+  const QFileInfo info(fileName);
+  const QString base = info.completeBaseName();
+  const QString suffix = info.completeSuffix();
+  const QString day = date.toString(Qt::ISODate);
+  auto make = [&](const QString& middle) {
+    return folder + base + middle + day + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+  };
+  QString name = make(QStringLiteral("_recover_"));
+  for (int n = 0; QFileInfo::exists(name); ++n)
+    name = make(QStringLiteral("_recover_%1_").arg(n));
+  return name;
+}
+
+QString CVySystemServicesImpl::emergencyFolder(CVyFileData* data)
+{
+  const QFileInfo info(data->GetFileName().toQString());
+  // A drawing never saved has no folder of its own; its name is only relative.
+  if (!data->IsNew() && info.isAbsolute() && QFileInfo(info.absolutePath()).isDir())
+    return QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
+  CVyProfileManager* manager = GetVyProfileManager();
+  CVyProfile* profile = manager ? manager->ProfileGetCurrent() : nullptr;
+  auto* files = profile ? dynamic_cast<CVySystemFilesImpl*>(profile->GetSystemFiles()) : nullptr;
+  if (!files || files->GetDrawingsPath().empty())
+    return QString();
+  return files->GetDrawingsPath().front().toQString();
+}
+
+void CVySystemServicesImpl::SaveEmergency()
+{
+  if (g_emergency.exchange(true))
+    return;
+  SaveEmergencyCopies();
+}
+
+QStringList CVySystemServicesImpl::SaveEmergencyCopies()
+{
+  CVyHostAppServices* host = m_pHostAppServices ? m_pHostAppServices
+                                                : dynamic_cast<CVyHostAppServices*>(GetHostAppServices());
+  const QString program = host ? CVyString(host->program()).toQString() : QCoreApplication::applicationName();
+  const CVyString title(tr("%1 Alert").arg(program));
+  QStringList failed;
+  CVyDocumentManager* manager = GetVyDocumentManager();
+  CVyDocumentIteratorPtr it = manager ? manager->NewIterator() : CVyDocumentIteratorPtr();
+  if (it.isNull())
+    return failed;
+  bool attempted = false;
+  for (it->Start(); !it->Done(); it->Step()) {
+    CVyDocument* document = it->Document();
+    CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+    CVyFileData* own = database ? database->GetFileData() : nullptr;
+    if (!own)
+      continue;
+    const QString folder = emergencyFolder(own);
+    const QString copy = folder.isEmpty()
+                           ? QString()
+                           : EmergencyCopyName(folder, QFileInfo(own->GetFileName().toQString()).fileName(),
+                                               QDate::currentDate());
+    if (copy.isEmpty()) {
+      failed << own->GetFileName().toQString();
+      continue;
+    }
+    const QString question =
+      tr("The program must close. Before the program closes, you can try to save changes in:\n\n%1\n\nAny "
+         "changes that are saved are those prior to the last command you used.\n\nDo you want to try to save "
+         "changes?")
+        .arg(copy);
+    if (MessageBox(CVyString(question), title, kYesNoCritical) != kYes)
+      continue;
+    CVyFileDataPtr data = CVyFileData::Create();
+    data->Assign(*own);
+    const bool neverSaved = data->IsNew();
+    data->SetFileName(CVyString(copy));
+    if (neverSaved) {
+      data->SetFileType(CVyFileData::kDWG);
+      data->SetDwgVersion(OdDb::kDHL_1032);
+    }
+    attempted = true;
+    bool saved = false;
+    try {
+      saved = database->SaveFile(data.get(), true);
+    } catch (...) {
+      // The next drawing still gets its chance.
+    }
+    if (!saved)
+      failed << copy;
+  }
+  if (attempted) {
+    const QString text =
+      failed.isEmpty()
+        ? tr("Saving Completed. %1 will now create a crash report.").arg(program)
+        : tr("These copies could not be saved:\n\n%1\n\n%2 will now create a crash report.")
+            .arg(failed.join(QLatin1Char('\n')), program);
+    MessageBox(CVyString(text), title, kOkCritical);
+  }
+  return failed;
+}
+
+void CVySystemServicesImpl::LockTempFolder(const CVyString& folder)
+{
+  const QString path = QDir::cleanPath(QDir::toNativeSeparators(folder.toQString()) + QDir::separator() +
+                                       QStringLiteral("XXXXXX.tmp"));
+  m_pTempFolderLock.reset();
+  m_pTempFolderLock = std::make_unique<QTemporaryFile>(path);
+  // Asking for the name links the file into the folder (Qt may create it unnamed at first), so
+  // that other programs see the lock.
+  if (m_pTempFolderLock->open())
+    m_pTempFolderLock->fileName();
+  m_pTempFolderLock->setAutoRemove(true);
+}
+
+void CVySystemServicesImpl::RemoveTemporaryFiles()
+{
+  for (const auto& entry : m_mapDownloadedFiles)
+    QFile::remove(entry.second.toQString());
+  m_pTempFolderLock.reset();
+}
