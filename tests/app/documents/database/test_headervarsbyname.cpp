@@ -249,9 +249,9 @@ TEST_F(DrawingTest, EveryHeaderVariableByName)
     OdResBufPtr value;
     ASSERT_NO_THROW(value = db->getSysVar(row.name));
     ASSERT_FALSE(value.isNull());
-    const int expectedType = row.kind == kFlag         ? OdResBuf::kRtInt16
-                             : row.kind == kLayoutName ? OdResBuf::kRtString
-                                                       : row.kind;
+    const int expectedType = row.kind == kFlag         ? static_cast<int>(OdResBuf::kRtInt16)
+                             : row.kind == kLayoutName ? static_cast<int>(OdResBuf::kRtString)
+                                                       : static_cast<int>(row.kind);
     EXPECT_EQ(value->restype(), expectedType);
 
     if (row.readOnly) {
@@ -262,8 +262,9 @@ TEST_F(DrawingTest, EveryHeaderVariableByName)
     EXPECT_EQ(refusal([&] { db->setSysVar(row.name, value.get()); }), "");
 
     if (row.kind == kShort || row.kind == kFlag || row.kind == kChar) {
-      if (row.kind != kFlag)
+      if (row.kind != kFlag) {
         EXPECT_EQ(refusal([&] { db->setSysVar(row.name, integer(70000).get()); }), name) << "70000";
+      }
       for (double bad : row.refused) {
         EXPECT_EQ(refusal([&] { db->setSysVar(row.name, integer(static_cast<OdInt32>(bad)).get()); }), name)
           << bad;

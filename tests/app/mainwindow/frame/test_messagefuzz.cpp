@@ -67,7 +67,8 @@ TEST_F(MainWindowTest, MutatedSecondStartMessagesOpenOnlyTheirOwnArguments)
       });
       ASSERT_TRUE(named) << QString::fromLatin1(opened.toUtf8().toPercentEncoding()).toStdString() << " from " << message.join(QLatin1Char('|')).toStdString();
     }
-    if (!result)
+    if (!result) {
       ASSERT_TRUE(hub.manager.opened.isEmpty());
+    }
   }
 }

@@ -45,7 +45,7 @@ public:
   int arrivals = 0;
   bool eventFilter(QObject* watched, QEvent* event) override
   {
-    arrivals += watched == target && event->type() == VyCustomEvents::RunPostedExpression;
+    arrivals += watched == target && event->type() == VyCustomEvents::qtType(VyCustomEvents::RunPostedExpression);
     return false;
   }
 };

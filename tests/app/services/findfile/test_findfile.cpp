@@ -179,8 +179,9 @@ TEST_F(FindFileTest, MangledNamesAreSearchedWithoutHarm)
     }
     const int hint = static_cast<int>(random() % 14) - 1;
     const QString found = hub.FindFile(CVyString(QString::fromLatin1(name)), round % 2 == 0, nullptr, hint).toQString();
-    if (!found.isEmpty())
+    if (!found.isEmpty()) {
       EXPECT_TRUE(QFileInfo::exists(found)) << found.toStdString();
+    }
   }
   EXPECT_EQ(QDir(support.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList({QStringLiteral("TXT.SHX")}));

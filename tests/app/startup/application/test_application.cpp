@@ -98,7 +98,7 @@ public:
   std::vector<int> waitingAtArrival;
   bool eventFilter(QObject* watched, QEvent* event) override
   {
-    if (watched == target && event->type() == VyCustomEvents::RunPostedExpression) {
+    if (watched == target && event->type() == VyCustomEvents::qtType(VyCustomEvents::RunPostedExpression)) {
       ++arrivals;
       waitingAtArrival.push_back(GetApp()->GetPostedExprCount());
     }
@@ -191,7 +191,7 @@ TEST_F(ApplicationTest, WorkerThreadHandsTheActiveDocumentsReferenceToTheMainWin
     std::vector<CVyDocumentPtr*> holders;
     bool eventFilter(QObject*, QEvent* e) override
     {
-      if (e->type() == VyCustomEvents::ReleaseDocumentReference)
+      if (e->type() == VyCustomEvents::qtType(VyCustomEvents::ReleaseDocumentReference))
         holders.push_back(static_cast<CVyDocumentPtr*>(static_cast<CVyCustomEvent*>(e)->GetData()));
       return false;
     }

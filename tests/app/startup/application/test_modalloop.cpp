@@ -230,7 +230,7 @@ TEST_F(ModalLoopTest, TypedInputWithoutAWaitingRequestReachesItsReceiver)
     int typed = 0;
     bool event(QEvent* e) override
     {
-      typed += e->type() == VyCustomEvents::TypedInput;
+      typed += e->type() == VyCustomEvents::qtType(VyCustomEvents::TypedInput);
       return true;
     }
   } receiver;

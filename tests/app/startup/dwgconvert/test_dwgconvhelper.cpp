@@ -162,8 +162,9 @@ TEST_F(DwgConvTest, AFailedConversionRaisesTheConvertersCode)
       ADD_FAILURE() << "no error";
     } catch (const OdError& error) {
       EXPECT_NE(error.code(), 0);
-      if (c.code)
+      if (c.code) {
         EXPECT_EQ(static_cast<int>(error.code()), c.code);
+      }
     }
     qunsetenv(c.variable);
   }
