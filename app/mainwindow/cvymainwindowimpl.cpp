@@ -30,7 +30,7 @@
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "mainwindow/cvyworkspaceimpl.h"
 #include "startup/cvyapplication.h"
-#include "cvymainwindowevents.h"
+#include "startup/vycustomevents.h"
 #include "cvymainwindowhelpers.h"
 
 namespace
@@ -458,5 +458,5 @@ void CVyMainWindowImpl::closeEvent(QCloseEvent* event)
   event->ignore();
   if (CVySystemServices* hub = GetVySystemServices())
     hub->SetUserBreak(true);
-  QCoreApplication::postEvent(this, new CVyCustomEvent(VyMainWindowEvents::kExitRequest, ACTIVE_DOCUMENT()));
+  QCoreApplication::postEvent(this, new CVyCustomEvent(VyCustomEvents::QuitRequest, ACTIVE_DOCUMENT()));
 }

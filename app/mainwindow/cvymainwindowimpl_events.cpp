@@ -34,12 +34,11 @@
 #include "mainwindow/cvyworkspaceimpl.h"
 #include "services/cvystartupswitches.h"
 #include "startup/cvyapplication.h"
-#include "cvymainwindowevents.h"
+#include "startup/vycustomevents.h"
 #include "cvymainwindowhelpers.h"
 
 namespace
 {
-using namespace VyMainWindowEvents;
 
 CVyDocumentManager* DocumentManager()
 {
@@ -103,7 +102,7 @@ public:
     }
     // Whatever the cause, the update is owed: without the deferred one the window would keep
     // the old picture until something else repaints it.
-    QCoreApplication::postEvent(mainWindow, new QEvent(static_cast<QEvent::Type>(kDeferredUpdate)));
+    QCoreApplication::postEvent(mainWindow, new QEvent(VyCustomEvents::qtType(VyCustomEvents::DeferredUIUpdate)));
     m_armed = false;
     return false;
   }
@@ -160,7 +159,7 @@ bool CVyMainWindowImpl::event(QEvent* event)
   case QEvent::WindowUnblocked:
     m_windowBlocked = false;
     VyMainWindow::ForEachEditorReactor([](CVyEditorReactor* reactor) { reactor->mainFrameUnblocked(); });
-    QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(kOpenQueued)));
+    QCoreApplication::postEvent(this, new QEvent(VyCustomEvents::qtType(VyCustomEvents::OpenQueuedDocuments)));
     break;
   case QEvent::WindowStateChange: {
     const Qt::WindowStates states = windowState();
@@ -190,11 +189,11 @@ bool CVyMainWindowImpl::HandleCustomEvent(QEvent* event)
 {
   auto* custom = dynamic_cast<CVyCustomEvent*>(event);
   switch (static_cast<int>(event->type())) {
-  case kPropertiesForcedUpdate:
+  case VyCustomEvents::PropertiesForcedUpdate:
     if (m_propertiesWindow)
       m_propertiesWindow->ForcedUpdate();
     return true;
-  case kOpenFiles:
+  case VyCustomEvents::OpenFiles:
     if (custom) {
       std::unique_ptr<QStringList> files(static_cast<QStringList*>(custom->GetData()));
       custom->SetData(nullptr);
@@ -202,7 +201,7 @@ bool CVyMainWindowImpl::HandleCustomEvent(QEvent* event)
         OpenFiles(*files);
     }
     return true;
-  case kStartup: {
+  case VyCustomEvents::Startup: {
     CVyApplication* application = GetApp();
     CVySystemServices* hub = GetVySystemServices();
     CVyApplications* applications = hub ? hub->GetVyApplications() : nullptr;
@@ -222,23 +221,23 @@ bool CVyMainWindowImpl::HandleCustomEvent(QEvent* event)
     }
     return true;
   }
-  case kCloseDocument:
+  case VyCustomEvents::CloseDocument:
     if (custom && custom->GetDocument()) {
       CVyQtEventHelper scope(event);
       if (CVyDocumentManager* manager = DocumentManager())
         manager->CloseDocument(custom->GetDocument());
     }
     return true;
-  case kDeferredUpdate:
+  case VyCustomEvents::DeferredUIUpdate:
     emit deferredUpdateRequested();
     return true;
-  case kOpenQueued: {
+  case VyCustomEvents::OpenQueuedDocuments: {
     CVyDocument* active = ACTIVE_DOCUMENT();
     if (!active || VyMainWindow::IsQuiescent(active))
       OpenQueuedDocuments();
     return true;
   }
-  case kMessage:
+  case VyCustomEvents::Message:
     if (custom) {
       std::unique_ptr<QString> text(static_cast<QString*>(custom->GetData()));
       custom->SetData(nullptr);
@@ -250,12 +249,12 @@ bool CVyMainWindowImpl::HandleCustomEvent(QEvent* event)
         hub->MessageBox(CVyString(*text), CVyString(ProgramName()), 0x40);
     }
     return true;
-  case kCloudRequest:
+  case VyCustomEvents::CloudRequest:
     if (CVyCloudStorageProtocolHandler* handler = GetVyCloudStorageProtocolHandler())
       handler->Process();
     CancelTableEdit();
     return true;
-  case kCloseOrQuit: {
+  case VyCustomEvents::CloseOrQuitRequest: {
     CVyQtEventHelper scope(event);
     CloseOrQuit(custom ? custom->GetDocument() : nullptr);
     return true;
@@ -336,7 +335,7 @@ void CVyMainWindowImpl::handleMessage(const QStringList& arguments, bool& result
     auto* files = new QStringList;
     for (const CVyString& drawing : drawings)
       files->append(drawing.toQString());
-    QCoreApplication::postEvent(this, new CVyCustomEvent(kOpenFiles, ACTIVE_DOCUMENT(), files));
+    QCoreApplication::postEvent(this, new CVyCustomEvent(VyCustomEvents::OpenFiles, ACTIVE_DOCUMENT(), files));
   } else {
     // Only web addresses are handed on; the handler itself checks that they are the service's.
     const QUrl url(switches.GetCloudStorageUrl().toQString(), QUrl::StrictMode);
@@ -348,7 +347,7 @@ void CVyMainWindowImpl::handleMessage(const QStringList& arguments, bool& result
       hub->SendStringToExecute(nullptr, -5002, 5000);
     if (!handler->SetUrl(url.toString()))
       return;
-    QCoreApplication::postEvent(this, new CVyCustomEvent(kCloudRequest, ACTIVE_DOCUMENT()));
+    QCoreApplication::postEvent(this, new CVyCustomEvent(VyCustomEvents::CloudRequest, ACTIVE_DOCUMENT()));
   }
   QCoreApplication::processEvents();
   result = true;

@@ -23,8 +23,8 @@ enum Type : int
   InputRequestEnded = 1266,
   // Poster: the hub's QueueExpr and the filter itself while entries wait. Handler: the filter.
   RunPostedExpression = 1267,
-  // Handler: the main window.
-  MainWindow1268 = 1268,
+  // Posters: the properties' users. Handler: the main window (forced properties update).
+  PropertiesForcedUpdate = 1268,
   // Posters: outside modules. Handler: the document's trackers.
   DocumentEvent1270 = 1270,
   // Posters: outside modules. Handler: the filter (a mouse move for the trackers).
@@ -48,7 +48,8 @@ enum Type : int
   DocumentEvent1291 = 1291,
   // Poster: the editor reactor. Handler: the document's trackers.
   CommandEnded = 1292,
-  MainWindow1293 = 1293,
+  // Handler: the main window (a message to show).
+  Message = 1293,
   // Poster: the editor reactor. Handler: the document's trackers.
   CommandCancelled = 1295,
   // Handler: the main window (a close or quit request).
@@ -63,7 +64,8 @@ enum Type : int
   DocumentEvent1306 = 1306,
   // Poster: none in this program. Handler: the main window.
   MainWindow1307 = 1307,
-  MainWindow1308 = 1308,
+  // Poster: a second start with a cloud-storage address. Handler: the main window.
+  CloudRequest = 1308,
   // Posters: outside modules. Handler: the waiting input loop (modeless answer).
   ModelessAnswer = 1309,
   // The range the filter reads a document out of.
