@@ -9,6 +9,8 @@
 #include "commands/cvymacroparser.h"
 #include "hostservices/cvyhostappservicesimpl.h"
 #include "hostservices/cvyundocontrollers.h"
+#include "moduleservices/cvyapplicationsimpl.h"
+#include "moduleservices/cvyimbraqtgateimpl.h"
 #include "services/cvynetworkaccessmanagerimpl.h"
 #include "services/cvysystemservicesimpl.h"
 #include "startup/cvyapplication.h"
@@ -17,9 +19,12 @@
 #include "startup/vysdkservices.h"
 
 CVyProgramSystemServicesHost::CVyProgramSystemServicesHost(CVyApplication& app)
-  : m_app(app), m_cookieStore(&CVyCookieJar::Create), m_previousPathsHost(GetVyPathsHost()),
+  : m_app(app), m_cookieStore(&CVyCookieJar::Create), m_downloaderScope(&m_downloader),
+    m_applications(std::make_unique<CVyApplicationsImpl>()), m_previousPathsHost(GetVyPathsHost()),
     m_lispHelper(std::make_unique<CVyLispHelperUtilsImpl>())
 {
+  // The command libraries find the gate by its registration; naming it keeps it in the program.
+  CVyIMBRAQTGateImpl::Instance();
   // The paths and initial folders write their variables into the hub's host services, which
   // save them with the others.
   SetVyPathsHost(&m_pathsHost);
@@ -73,6 +78,8 @@ OdResBufPtr CVyProgramSystemServicesHost::VySendCommand(CVyDocument* document,
 {
   return CVyMacroParser::VySendCommand(document, data, chain);
 }
+
+CVyApplications* CVyProgramSystemServicesHost::GetApplications() { return m_applications.get(); }
 
 CVyHostAppServices* CVyProgramSystemServicesHost::CreateHostAppServices()
 {

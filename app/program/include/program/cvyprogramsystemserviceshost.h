@@ -5,8 +5,11 @@
 #include "services/cvynetworkcookiestore.h"
 #include "services/cvypathshost.h"
 #include "services/cvysystemserviceshost.h"
+#include "services/cvyurldownloader.h"
+#include "startup/cvyhttpurldownloader.h"
 
 class CVyApplication;
+class CVyApplicationsImpl;
 class CVyExecutionContextImpl;
 class CVyExtendedApiModule;
 class CVyLISPModule;
@@ -16,8 +19,9 @@ class CVySystemServicesImpl;
 
 // The hub's host of the program: it gives the hub the start-up area's service objects, forwards
 // the application object's parts (switches, main window, posted expressions, translators) and
-// runs the steps of SDK start and shutdown that belong to the program's areas. It installs the
-// cookie store and the paths host for its life. Main thread only.
+// runs the steps of SDK start and shutdown that belong to the program's areas. It holds the
+// add-in applications' registry and installs the cookie store, the file search's URL downloader
+// and the paths host for its life. Main thread only.
 class CVyProgramSystemServicesHost : public CVySystemServicesHost
 {
 public:
@@ -40,6 +44,7 @@ public:
                             const OdResBufPtr& chain) override;
   CVyHostAppServices* CreateHostAppServices() override;
   CVyNetworkAccessManager* GetNetworkAccessManager() override;
+  CVyApplications* GetApplications() override;
   void RunStep(CVyHubStep step) override;
 
   // The main window as the kernel sees it; set by the program once it exists, null after.
@@ -56,6 +61,9 @@ private:
   CVyApplication& m_app;
   CVyMainFrame* m_mainFrame = nullptr;
   CVyNetworkCookieStoreScope m_cookieStore;
+  CVyHttpUrlDownloader m_downloader;
+  CVyUrlDownloaderScope m_downloaderScope;
+  std::unique_ptr<CVyApplicationsImpl> m_applications;
   CVyPathsHost m_pathsHost;
   CVyPathsHost* m_previousPathsHost;
   std::unique_ptr<CVyLispHelperUtilsImpl> m_lispHelper;

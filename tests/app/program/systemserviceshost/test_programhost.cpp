@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "cvyaccessors.h"
+#include "cvyapplications.h"
 #include "cvycustomevent.h"
 #include "cvyexecutioncontext.h"
 #include "program/cvyprogramsystemserviceshost.h"
 #include "services/cvypathshost.h"
 #include "services/cvyprofilemanagerhost.h"
 #include "services/cvysystemservicesimpl.h"
+#include "services/cvyurldownloader.h"
 #include "startup/cvyapplication.h"
 #include "startup/vycustomevents.h"
 #include "support/fakesystemservices.h"
@@ -155,14 +157,26 @@ TEST_F(ProgramHostTest, HostForwardsTheApplicationsPartsAndInstallsThePathsHost)
   EXPECT_NE(GetVyPathsHost(), nullptr);
 }
 
-TEST(ProgramHostLife, PathsHostIsWithdrawnWithTheHost)
+TEST_F(ProgramHostTest, HubHandsOutTheHostsOneApplicationsRegistry)
+{
+  CVyApplications* applications = hub.GetVyApplications();
+  ASSERT_NE(applications, nullptr);
+  EXPECT_EQ(hub.GetVyApplications(), applications);
+  EXPECT_EQ(applications->GetAppCount(), 0);
+}
+
+TEST(ProgramHostLife, PathsHostAndDownloaderAreWithdrawnWithTheHost)
 {
   CVyPathsHost* before = GetVyPathsHost();
+  CVyUrlDownloader* downloaderBefore = CVyUrlDownloader::Get();
   {
     CVyProgramSystemServicesHost host(app());
     EXPECT_NE(GetVyPathsHost(), before);
+    EXPECT_NE(CVyUrlDownloader::Get(), nullptr);
+    EXPECT_NE(CVyUrlDownloader::Get(), downloaderBefore);
   }
   EXPECT_EQ(GetVyPathsHost(), before);
+  EXPECT_EQ(CVyUrlDownloader::Get(), downloaderBefore);
 }
 } // namespace
 } // namespace noru::test::program
