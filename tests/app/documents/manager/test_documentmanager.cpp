@@ -1,0 +1,348 @@
+// The document manager with the real DOCINIT of the outside commands: opening and creating in two
+// passes, cancelled creations, recovery with its audit report, numbers, closing and activation.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "EdCommandStack.h"
+#include "EdExceptions.h"
+#include "EdUserIO.h"
+#include "ResBuf.h"
+#include "RxDynamicLinker.h"
+#include "cvycommand.h"
+#include "cvydwlfilemanager.h"
+#include "cvyfiledata.h"
+#include "cvydocumentmanagerimpl.h"
+#include "documents/cvydatabaseimpl.h"
+#include "documents/cvydocumentimpl.h"
+#include "support/documents/drawingtestsupport.h"
+
+namespace noru::test::documents
+{
+namespace
+{
+QString qs(const OdString& text) { return QString::fromStdWString(text.str()); }
+
+// Answers the command's prompts with the values of a chain, in order.
+class ChainIO : public OdEdUserIO
+{
+public:
+  std::deque<OdResBufPtr> values;
+
+  OdResBufPtr next()
+  {
+    if (values.empty())
+      throw OdEdCancel();
+    OdResBufPtr value = values.front();
+    values.pop_front();
+    return value;
+  }
+  int getInt(const OdString&, int, int, const OdString&, OdEdInputTracker*) override
+  {
+    OdResBufPtr value = next();
+    return value->restype() == OdResBuf::kRtInt16 ? value->getInt16() : value->getInt32();
+  }
+  OdString getString(const OdString&, int, const OdString&, const OdString&, OdEdInputTracker*) override
+  {
+    OdResBufPtr value = next();
+    return value->restype() == OdResBuf::kRtString ? value->getString() : OdString();
+  }
+  int getKeyword(const OdString&, const OdString&, int, int, OdEdInputTracker*) override { throw OdEdCancel(); }
+  double getReal(const OdString&, int, double, const OdString&, OdEdInputTracker*) override { throw OdEdCancel(); }
+  void putString(const OdString&) override {}
+  std::shared_ptr<OdCmColor> getCmColor(const OdString&, int, const OdCmColor*, const OdString&,
+                                        OdEdInputTracker*) override
+  {
+    throw OdEdCancel();
+  }
+  OdString getFilePath(const OdString&, int, const OdString&, const OdString&, const OdString&, const OdString&,
+                       const OdString&, OdEdInputTracker*) override
+  {
+    throw OdEdCancel();
+  }
+  OdGePoint3d getLASTPOINT() const override { return OdGePoint3d(); }
+  void setLASTPOINT(const OdGePoint3d&) override {}
+  OdEdPointTrackerPtr createRubberBand(const OdGePoint3d&) override { return OdEdPointTrackerPtr(); }
+  OdEdPointTrackerPtr createRectFrame(const OdGePoint3d&) override { return OdEdPointTrackerPtr(); }
+  OdGePoint3d getPoint(const OdString&, int, const OdGePoint3d*, const OdString&, OdEdPointTracker*) override
+  {
+    throw OdEdCancel();
+  }
+  double getAngle(const OdString&, int, double, const OdString&, OdEdInputTracker*) override { throw OdEdCancel(); }
+  double getDist(const OdString&, int, double, const OdString&, OdEdInputTracker*) override { throw OdEdCancel(); }
+  void setPickfirst(OdDbSelectionSet*) override {}
+  OdSmartPtr<OdDbSelectionSet> pickfirst() override { return OdSmartPtr<OdDbSelectionSet>(); }
+  OdCmColor getColor(const OdString&, int, const OdCmColor*, const OdString&, OdEdInputTracker*) override
+  {
+    throw OdEdCancel();
+  }
+  OdSmartPtr<OdDbSelectionSet> select(const OdString&, int, const OdDbSelectionSet*, const OdString&,
+                                      OdEdInputTracker*, OdGePoint3dArray*) override
+  {
+    throw OdEdCancel();
+  }
+};
+
+// The command context DOCINIT runs under: the document it was sent to and the chain's values.
+class DocInitContext : public FakeCommandContext
+{
+public:
+  OdStaticRxObject<ChainIO> io;
+  OdEdUserIO* userIO() override { return &io; }
+};
+
+// Everything the reactors heard, one line per notification.
+class LogReactor : public CVyDocumentManagerReactor
+{
+public:
+  QStringList log;
+  void addRef() override {}
+  void release() override {}
+  void DocumentCreateStarted(CVyDocument*) override { log << QStringLiteral("CreateStarted"); }
+  void DocumentCreated(CVyDocument*) override { log << QStringLiteral("Created"); }
+  void DocumentToBeDestroyed(CVyDocument*) override { log << QStringLiteral("ToBeDestroyed"); }
+  void DocumentDestroyed(CVyDocument*, const CVyString&) override { log << QStringLiteral("Destroyed"); }
+  void DatabaseAttached(CVyDocument*) override { log << QStringLiteral("DatabaseAttached"); }
+  void DatabaseDetached(CVyDocument*) override { log << QStringLiteral("DatabaseDetached"); }
+  void DocumentToBeActivated(CVyDocument*) override { log << QStringLiteral("ToBeActivated"); }
+  void DocumentToBeDeactivated(CVyDocument*) override { log << QStringLiteral("ToBeDeactivated"); }
+  void DocumentActivated(CVyDocument*) override { log << QStringLiteral("Activated"); }
+  void DocumentCreateCanceled(CVyDocument*) override { log << QStringLiteral("CreateCanceled"); }
+  void DocumentBecameCurrent(CVyDocument*) override { log << QStringLiteral("BecameCurrent"); }
+  void DocumentActivationModified(bool on) override { log << QStringLiteral("ActivationModified %1").arg(on); }
+  void DocumentPreOpen(CVyDocument*, const CVyString&, int, int flags) override
+  {
+    log << QStringLiteral("PreOpen %1").arg(flags);
+  }
+};
+
+// The hub with the program's document manager; commands sent to a document run DOCINIT there.
+class ManagerHub : public DrawingTestHub
+{
+public:
+  CVyDocumentManagerImpl real;
+  std::vector<OdResBufPtr> chains;
+  std::vector<CVyExpressionParserData> data;
+
+  CVyDocumentManager* GetVyDocumentManager() override { return &real; }
+  OdResBufPtr SendStringToExecute(CVyDocument* document, const CVyExpressionParserData* parserData,
+                                  const OdResBufPtr& chain) override
+  {
+    chains.push_back(chain);
+    data.push_back(parserData ? *parserData : CVyExpressionParserData());
+    OdStaticRxObject<DocInitContext> context;
+    context.document = document;
+    OdResBufPtr link = chain;
+    OdString name = link->getString();
+    for (link = link->next(); !link.isNull(); link = link->next())
+      if (link->restype() != OdResBuf::kRtNone)
+        context.io.values.push_back(link);
+    OdEdCommandPtr command = odedRegCmds()->lookupCmd(name.mid(name.find(L'_')));
+    auto* vyCommand = dynamic_cast<CVyCommand*>(command.get());
+    OdResBufPtr result = OdResBuf::newRb(vyCommand ? vyCommand->Execute(&context) : RTERROR);
+    return result;
+  }
+};
+
+class DocumentManagerTest : public DrawingTest
+{
+protected:
+  void SetUp() override
+  {
+    DrawingTest::SetUp();
+    managerHub.host = host.get();
+    SetVySystemServices(&managerHub);
+    CVyDocumentManagerImpl::InstallActiveDocumentProviders();
+    CVyDocumentManagerImpl::InstallLoadFunctions();
+    odrxSetModuleSearchPath({OdString(QString::fromUtf8(NORU_TEST_MODULE_DIR).toStdWString())});
+    ASSERT_FALSE(odrxDynamicLinker()->loadModule(L"VYCommands", false).isNull());
+    manager().AddReactor(&reactor);
+  }
+  void TearDown() override
+  {
+    manager().RemoveReactor(&reactor);
+    manager().Destroy();
+    odrxDynamicLinker()->unloadModule(L"VYCommands");
+    SetVySystemServices(&hub);
+    DrawingTest::TearDown();
+  }
+
+  CVyDocumentManagerImpl& manager() { return managerHub.real; }
+
+  QString write(const QString& name, const QByteArray& bytes)
+  {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+  QString drawing(const QString& name) { return write(name, "0\nEOF\n"); }
+
+  QTemporaryDir folder;
+  ManagerHub managerHub;
+  OdStaticRxObject<LogReactor> reactor;
+};
+
+TEST_F(DocumentManagerTest, OpeningADrawingThroughDocInitGivesAnActiveDocumentInTheEventOrder)
+{
+  const QString path = drawing(QStringLiteral("plan.dxf"));
+  CVyDocument* opened = manager().OpenDocument(CVyString(path), nullptr, 0UL, OdString(L"secret"));
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(manager().GetActiveDocument(), opened);
+  EXPECT_EQ(manager().GetDocumentCount(), 1);
+  ASSERT_NE(opened->GetVyDatabase(), nullptr);
+  EXPECT_EQ(opened->GetVyDatabase()->GetFileData()->GetFileName().toQString(), path);
+  EXPECT_EQ(reactor.log, QStringList({"CreateStarted", "PreOpen 0", "DatabaseAttached", "Created", "ToBeActivated",
+                                      "ActivationModified 1", "Activated", "BecameCurrent"}));
+  EXPECT_EQ(manager().GetDocumentByFileName(CVyString(path)), opened);
+  EXPECT_EQ(manager().GetDocumentByFileName(CVyString(path.toUpper())), nullptr);
+
+  // The long chain: the mode, the active number, pass-through, code page, flags, password, an
+  // empty text, the file and the placeholder; none of it goes to a history.
+  ASSERT_EQ(managerHub.chains.size(), 2u); // the first pass and DOCINIT's own open
+  OdResBufPtr link = managerHub.chains.front();
+  EXPECT_EQ(qs(link->getString()), QStringLiteral("._DOCINIT"));
+  std::vector<int> numbers;
+  QStringList texts;
+  for (link = link->next(); !link.isNull(); link = link->next()) {
+    if (link->restype() == OdResBuf::kRtString)
+      texts << qs(link->getString());
+    else if (link->restype() == OdResBuf::kRtInt16)
+      numbers.push_back(link->getInt16());
+    else
+      numbers.push_back(link->getInt32());
+  }
+  EXPECT_EQ(numbers, (std::vector<int>{41, -1, 0, -1, 0, 0}));
+  EXPECT_EQ(texts, QStringList({"secret", "", path}));
+  EXPECT_TRUE(managerHub.data.front().disableHistory);
+  EXPECT_TRUE(managerHub.data.front().hiddenCommandAllowed);
+}
+
+TEST_F(DocumentManagerTest, AFileThatCannotBeReadLeavesNoDocument)
+{
+  const QString path = write(QStringLiteral("broken.dxf"), "this is no drawing");
+  EXPECT_EQ(manager().OpenDocument(CVyString(path), nullptr, 0UL, OdString::kEmpty), nullptr);
+  EXPECT_EQ(manager().GetDocumentCount(), 0);
+  EXPECT_EQ(manager().GetActiveDocument(), nullptr);
+  EXPECT_EQ(reactor.log, QStringList({"CreateStarted", "PreOpen 0", "CreateCanceled"}));
+}
+
+TEST_F(DocumentManagerTest, ARecoverOpenWritesTheAuditReportOnlyWhenAuditctlIsOn)
+{
+  for (short auditctl : {short(1), short(0)}) {
+    SCOPED_TRACE(auditctl);
+    QTemporaryDir own;
+    const QString path = own.filePath(QStringLiteral("plan.dxf"));
+    QFile::copy(drawing(QStringLiteral("source.dxf")), path);
+    host->setAUDITCTL(auditctl);
+    manager().OpenDocument(CVyString(path), nullptr, 1UL, OdString::kEmpty);
+    EXPECT_EQ(QFileInfo::exists(own.filePath(QStringLiteral("plan.adt"))), auditctl == 1);
+    manager().Destroy();
+  }
+}
+
+TEST_F(DocumentManagerTest, ARecoverOpenOfAnUnknownSuffixReadsByTheFirstBytes)
+{
+  const QString path = write(QStringLiteral("plan.bak"), "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n0\nENDSEC\n0\nEOF\n");
+  CVyDocument* opened = manager().OpenDocument(CVyString(path), nullptr, 1UL, OdString::kEmpty);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->GetVyDatabase()->GetFileData()->GetFileType(), CVyFileData::kDXF);
+}
+
+TEST_F(DocumentManagerTest, ANewDrawingWithoutTemplateIsUntitledAndNamedAutomatically)
+{
+  CVyDocument* made = manager().NewDocument(CVyString(), 0UL, OdString::kEmpty, CVyString());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(manager().GetActiveDocument(), made);
+  auto* database = dynamic_cast<CVyDatabaseImpl*>(made->GetVyDatabase());
+  ASSERT_NE(database, nullptr);
+  EXPECT_FALSE(database->IsTitled());
+  EXPECT_TRUE(database->GetFileData()->IsNew());
+  EXPECT_TRUE(database->GetFileData()->GetFileName().toQString().startsWith(QStringLiteral("Drawing")));
+  EXPECT_EQ(database->getMEASUREMENT(), OdDb::kMetric);
+
+  CVyDocument* second = manager().NewDocument(CVyString(), 1UL, OdString::kEmpty, CVyString(L"Plan A"));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetVyDatabase()->GetFileData()->GetFileName().toQString(), QStringLiteral("Plan A"));
+  EXPECT_EQ(second->GetVyDatabase()->getMEASUREMENT(), OdDb::kEnglish);
+  EXPECT_NE(database->GetFileData()->GetFileName(), second->GetVyDatabase()->GetFileData()->GetFileName());
+}
+
+TEST_F(DocumentManagerTest, ATemplateThatDoesNotLoadStillGivesANewDrawing)
+{
+  CVyDocument* made = manager().NewDocument(CVyString(folder.filePath(QStringLiteral("missing.dwt"))));
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made->GetVyDatabase(), nullptr);
+}
+
+TEST_F(DocumentManagerTest, ClosedNumbersAreGivenAgainLowestFirst)
+{
+  std::vector<OdSmartPtr<CVyDocumentImpl>> documents;
+  for (int i = 0; i < 4; ++i) {
+    documents.push_back(OdRxObjectImpl<CVyDocumentImpl>::createObject());
+    manager().AdoptDocument(documents.back().get());
+  }
+  EXPECT_EQ(manager().GetFreeVyNumber(), 4);
+  ASSERT_TRUE(manager().CloseDocument(documents[2].get())); // numbers 0, 1 and 3 stay
+  EXPECT_EQ(manager().GetFreeVyNumber(), 2);
+  manager().CloseDocument(documents[0].get());
+  EXPECT_EQ(manager().GetFreeVyNumber(), 0);
+  EXPECT_FALSE(manager().CloseDocument(documents[0].get()));
+  EXPECT_EQ(manager().GetDocumentByIndex(static_cast<OdUInt16>(manager().GetDocumentCount())), nullptr);
+}
+
+TEST_F(DocumentManagerTest, ActivationByDocumentTellsTheChangeInOrder)
+{
+  CVyDocument* first = manager().NewDocument(CVyString());
+  CVyDocument* second = manager().NewDocument(CVyString());
+  ASSERT_NE(second, nullptr);
+  reactor.log.clear();
+  EXPECT_EQ(manager().SetActiveDocumentImpl(first), second);
+  EXPECT_EQ(reactor.log, QStringList({"ToBeDeactivated", "ActivationModified 0", "ToBeActivated",
+                                      "ActivationModified 1", "Activated", "BecameCurrent"}));
+  reactor.log.clear();
+  EXPECT_EQ(manager().SetActiveDocumentImpl(first), first);
+  manager().DocumentActiveEnable(false);
+  EXPECT_EQ(manager().SetActiveDocumentImpl(second), first);
+  EXPECT_EQ(manager().NewDocument(CVyString()), nullptr);
+  EXPECT_TRUE(reactor.log.isEmpty());
+  manager().DocumentActiveEnable(true);
+}
+
+TEST_F(DocumentManagerTest, ClosingTheActiveDocumentActivatesTheLastAndGivesBackOnlyItsOwnLock)
+{
+  const QString mine = drawing(QStringLiteral("mine.dxf"));
+  const QString theirs = drawing(QStringLiteral("theirs.dxf"));
+  CVyDocument* first = manager().OpenDocument(CVyString(mine), nullptr, 0UL, OdString::kEmpty);
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(first->GetVyDatabase()->GetFileData()->IsLocked());
+  // Opened read-only: this instance holds no lock, so a lock file beside it is somebody else's.
+  CVyDocument* second = manager().OpenDocument(CVyString(theirs), nullptr, 2UL, OdString::kEmpty);
+  ASSERT_NE(second, nullptr);
+  const QString foreignLock = CVyDwlFileManager::GetDwlFileName(CVyString(theirs)).toQString();
+  write(QFileInfo(foreignLock).fileName(), "user=someone\n");
+  CVyDocument* third = manager().NewDocument(CVyString());
+  ASSERT_EQ(manager().GetActiveDocument(), third);
+
+  manager().SetActiveDocument(second);
+  reactor.log.clear();
+  EXPECT_TRUE(manager().CloseDocument(second));
+  EXPECT_TRUE(QFileInfo::exists(foreignLock));
+  EXPECT_EQ(manager().GetActiveDocument(), third);
+  EXPECT_EQ(reactor.log, QStringList({"ToBeDeactivated", "ToBeDestroyed", "DatabaseDetached", "Destroyed",
+                                      "ToBeActivated", "Activated", "BecameCurrent"}));
+
+  CVyDatabase* database = first->GetVyDatabase();
+  EXPECT_TRUE(manager().CloseDocument(first));
+  EXPECT_FALSE(QFileInfo::exists(CVyDwlFileManager::GetDwlFileName(CVyString(mine)).toQString()));
+  (void)database;
+  EXPECT_EQ(manager().GetActiveDocument(), third);
+}
+} // namespace
+} // namespace noru::test::documents
