@@ -20,6 +20,7 @@
 #include "cvyfiledata.h"
 #include "cvyhostappservices.h"
 #include "cvyio.h"
+#include "cvyresources.h"
 #include "documents/cvydatabaseimpl.h"
 #include "documents/cvydocumentimpl.h"
 #include "vythreadutils.h"
@@ -343,7 +344,14 @@ CVyDatabasePtr CVyDocumentManagerImpl::RecoverByFormat(CVyDocumentImpl* document
     }
     if (host) {
       try {
-        OdDbDatabasePtr read = host->recoverFile(path.toOdString(), &audit, OdPassword(password));
+        // The library's own reader and audit: the format is the one worked out here, whatever the
+        // suffix says.
+        OdDbDatabasePtr read = host->OdDbHostAppServices::readFile(path.toOdString(), false, false,
+                                                                   Oda::kShareDenyNo, OdPassword(password));
+        if (!read.isNull()) {
+          audit.setDatabase(read);
+          read->audit(&audit);
+        }
         database = CVyDatabasePtr(dynamic_cast<CVyDatabase*>(read.get()));
       } catch (const OdError&) {
         database.release();
@@ -365,7 +373,11 @@ CVyDatabasePtr CVyDocumentManagerImpl::RecoverByFormat(CVyDocumentImpl* document
   // format reader.
   CVyIO* io = hub ? hub->GetVyIO() : nullptr;
   try {
-    if (io && (suffix == QLatin1String("zaz") || suffix == QLatin1String("qcd"))) {
+    CVyResources* resources = GetVyResources();
+    const QString ownExtension = resources ? resources->GetOwnFormatExtension().toQString().mid(1) : QString();
+    if (io && resources && resources->IsOwnFormatEnabled() && !suffix.isEmpty()
+        && (suffix.compare(ownExtension, Qt::CaseInsensitive) == 0 || suffix == QLatin1String("qcd")
+            || suffix == QLatin1String("zaz"))) {
       record->SetFileType(3);
       CVyFileData::ZazVersion version = 14;
       OdDbDatabasePtr read = io->ReadZAZFile(path, version);

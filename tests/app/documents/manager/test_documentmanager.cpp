@@ -11,6 +11,7 @@
 
 #include "EdCommandStack.h"
 #include "EdExceptions.h"
+#include "DbSelectionSet.h"
 #include "EdUserIO.h"
 #include "ResBuf.h"
 #include "RxDynamicLinker.h"
@@ -205,7 +206,7 @@ TEST_F(DocumentManagerTest, OpeningADrawingThroughDocInitGivesAnActiveDocumentIn
 
   // The long chain: the mode, the active number, pass-through, code page, flags, password, an
   // empty text, the file and the placeholder; none of it goes to a history.
-  ASSERT_EQ(managerHub.chains.size(), 2u); // the first pass and DOCINIT's own open
+  ASSERT_EQ(managerHub.chains.size(), 1u); // DOCINIT calls the manager itself
   OdResBufPtr link = managerHub.chains.front();
   EXPECT_EQ(qs(link->getString()), QStringLiteral("._DOCINIT"));
   std::vector<int> numbers;

@@ -1,0 +1,195 @@
+#include "mainwindow/cvydocumentwindowimpl.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+
+#include "ResBuf.h"
+#include "cvyaccessors.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvyfiledata.h"
+#include "cvysystemservices.h"
+#include "cvytestutils.h"
+
+namespace
+{
+// Scroll bars command a pan relative to the extents: 500 is the centre.
+constexpr int kScrollRange = 1000;
+constexpr int kScrollCentre = 500;
+
+void configure(QScrollBar* bar)
+{
+  bar->setRange(0, kScrollRange);
+  bar->setPageStep(30);
+  bar->setSingleStep(10);
+  bar->setTracking(true);
+  bar->setValue(kScrollCentre);
+  bar->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+CVyDocumentWindow* makeWindow(CVyDocument* document) { return new CVyDocumentWindowImpl(document); }
+
+OdResBufPtr link(OdResBufPtr& last, int type)
+{
+  OdResBufPtr next = OdResBuf::newRb(type);
+  if (!last.isNull())
+    last->setNext(next.get());
+  last = next;
+  return next;
+}
+} // namespace
+
+CVyDocumentWindowImpl::CVyDocumentWindowImpl(CVyDocument* document) : m_document(document)
+{
+  setAttribute(Qt::WA_DeleteOnClose, true);
+  setAttribute(Qt::WA_QuitOnClose, false);
+
+  m_bottomBar = new QWidget(this);
+  m_tabContainer = new QWidget(m_bottomBar);
+  m_horizontal = new QScrollBar(Qt::Horizontal, m_bottomBar);
+  auto* bottom = new QHBoxLayout(m_bottomBar);
+  bottom->setSpacing(0);
+  bottom->setContentsMargins(0, 0, 0, 0);
+  bottom->addWidget(m_tabContainer, 2);
+  bottom->addWidget(m_horizontal, 1);
+  auto* tabs = new QHBoxLayout(m_tabContainer);
+  tabs->setSpacing(0);
+  tabs->setContentsMargins(0, 0, 0, 0);
+  tabs->addStretch();
+
+  // Created after the drawing area's place in the stack, so it lies above the drawing area.
+  m_vertical = new QScrollBar(Qt::Vertical, this);
+  configure(m_horizontal);
+  configure(m_vertical);
+  setAcceptDrops(true);
+}
+
+CVyDocumentWindowImpl::~CVyDocumentWindowImpl() = default;
+
+void CVyDocumentWindowImpl::InstallFactory() { CVyDocumentWindow::SetFactory(&makeWindow); }
+
+QString CVyDocumentWindowImpl::strippedName(const QString& path) { return QFileInfo(path).fileName(); }
+
+void CVyDocumentWindowImpl::SetOverallWindow(QWidget* area)
+{
+  m_drawingArea = area;
+  if (area) {
+    area->setParent(this);
+    area->stackUnder(m_vertical);
+  }
+  ArrangeWindows();
+}
+
+void CVyDocumentWindowImpl::setCurrentFile(const QString& name, bool readOnly)
+{
+  if (!m_lastNameSet || name != m_lastName) {
+    const QFileInfo info(name);
+    m_currentFile = info.exists() ? info.canonicalFilePath() : info.fileName();
+    if (m_currentFile.isEmpty())
+      m_currentFile = name;
+    m_lastName = name;
+    m_lastNameSet = true;
+  }
+  setWindowModified(false);
+  QString text = TitleText(m_currentFile, TitleWidthLimit(), FullPathInTitleBar());
+  if (readOnly)
+    text += tr("- Read Only");
+  if (!CVyTestUtils::IsGUIEnabled())
+    return;
+  setWindowTitle(text);
+  if (QWidget* frame = parentWidget()) {
+    if (CVyDocument* active = ACTIVE_DOCUMENT())
+      if (CVyDatabase* database = active->GetVyDatabase())
+        frame->setWindowModified(database->isModified());
+    frame->setWindowTitle(text);
+  }
+}
+
+void CVyDocumentWindowImpl::UpdateLayoutTabs()
+{
+  CVyDatabase* database = m_document ? m_document->GetVyDatabase() : nullptr;
+  if (!database)
+    return;
+  OdSmartPtr<CVyDatabase> hold(database);
+  const QVariant ignore = property("VY-IGNORE-FILENAME");
+  if (ignore.isValid() && !ignore.toString().isEmpty()) {
+    setCurrentFile(ignore.toString(), false);
+    return;
+  }
+  CVyFileData* data = database->GetFileData();
+  if (!data)
+    return;
+  const QString name = data->IsCloud() ? data->GetDisplayPath().toQString() : data->GetFilePath().toQString();
+  setCurrentFile(name, data->IsReadOnly());
+}
+
+void CVyDocumentWindowImpl::ShowTabBar(bool show)
+{
+  if (show == m_tabsOn)
+    return;
+  m_tabsOn = show;
+  m_tabContainer->setVisible(show);
+  ArrangeWindows();
+}
+
+void CVyDocumentWindowImpl::ShowScrollBars(bool show)
+{
+  m_scrollBarsOn = show;
+  m_horizontal->setVisible(show);
+  m_vertical->setVisible(show);
+  ArrangeWindows();
+}
+
+void CVyDocumentWindowImpl::ArrangeWindows()
+{
+  const int w = width();
+  const int h = height();
+  if (m_scrollBarsOn || m_tabsOn) {
+    const int t = m_horizontal->sizeHint().height();
+    if (m_scrollBarsOn) {
+      m_bottomBar->setGeometry(0, h - t, w - t, t);
+      m_vertical->setGeometry(w - t, 0, t, h - t);
+    } else {
+      m_bottomBar->setGeometry(0, h - t, w, t);
+    }
+    if (m_drawingArea)
+      m_drawingArea->setGeometry(0, 0, w, h - m_bottomBar->height());
+    UpdateLayoutTabs();
+  } else if (m_drawingArea) {
+    m_drawingArea->setGeometry(0, 0, w, h);
+  }
+}
+
+void CVyDocumentWindowImpl::resizeEvent(QResizeEvent* event)
+{
+  QWidget::resizeEvent(event);
+  ArrangeWindows();
+}
+
+void CVyDocumentWindowImpl::closeEvent(QCloseEvent* event)
+{
+  if (!m_document || !m_document->IsValid()) {
+    QWidget::closeEvent(event);
+    return;
+  }
+  // The window stays: the document's own commands close it (with the questions about changes)
+  // or, for an inactive document, make it the active one.
+  event->ignore();
+  CVySystemServices* hub = GetVySystemServices();
+  if (!hub)
+    return;
+  OdResBufPtr first = OdResBuf::newRb(RTCAN);
+  OdResBufPtr last = first;
+  link(last, RTCAN);
+  CVySystemServices::CVyExpressionParserData data;
+  if (m_document == ACTIVE_DOCUMENT()) {
+    link(last, OdResBuf::kRtString)->setString(L"_CLOSE");
+  } else {
+    link(last, OdResBuf::kRtString)->setString(L"_SETACTIVEDOCUMENT");
+    link(last, OdResBuf::kRtString)->setString(L"_NU");
+    link(last, OdResBuf::kRtString)->setString(OdString(QString::number(m_document->GetVyNumber()).toStdWString()));
+    data.hiddenCommandAllowed = true;
+  }
+  hub->SendStringToExecute(&data, first);
+}
