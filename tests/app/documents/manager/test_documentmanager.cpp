@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <random>
 
 #include <QDir>
 #include <QFile>
@@ -346,4 +347,111 @@ TEST_F(DocumentManagerTest, ClosingTheActiveDocumentActivatesTheLastAndGivesBack
   EXPECT_EQ(manager().GetActiveDocument(), third);
 }
 } // namespace
+} // namespace noru::test::documents
+
+namespace noru::test::documents
+{
+namespace
+{
+struct FormatCase
+{
+  QByteArray bytes;
+  bool recognised;
+  const char* format;
+};
+} // namespace
+
+TEST(DocumentManagerFormat, TheFirstLettersAndDigitsOfAFileGiveItsFormat)
+{
+  const FormatCase cases[] = {
+    {"AC1032\x01\x02", true, "dwg"},
+    {"  ac1015 binary", true, "dwg"},           // leading blanks are no letters; case does not matter
+    {"0\nSECTION\n9\n$ACADVER\n1\nAC1032\n", true, "dxf"}, // "AC" further in
+    {"(DWF V06.00)", true, "dwf"},
+    {"\x01\x02PCAD 14 data", true, "zaz"},
+    {"A", false, ""},                            // one byte decides alone and finds nothing
+    {"plain text", false, ""},
+    {"\xC4\xD6\xDC", false, ""},                 // Latin-1 letters are collected, but form no rule
+    {"", false, ""},
+  };
+  QTemporaryDir folder;
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(c.bytes.toStdString());
+    const QString path = folder.filePath(QStringLiteral("sample"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.bytes);
+    file.close();
+    QString format = QStringLiteral("stale");
+    EXPECT_EQ(CVyDocumentManagerImpl::guessFormat(path, format), c.recognised);
+    EXPECT_EQ(format.toStdString(), c.format);
+  }
+  QString format = QStringLiteral("stale");
+  EXPECT_FALSE(CVyDocumentManagerImpl::guessFormat(folder.filePath(QStringLiteral("missing")), format));
+  EXPECT_TRUE(format.isEmpty());
+}
+
+// Only the first hundred bytes count, and any bytes at all give an answer without harm.
+TEST(DocumentManagerFormat, MutatedFilesAreSniffedSafelyFromTheirFirstHundredBytes)
+{
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("mutated"));
+  const QString headPath = folder.filePath(QStringLiteral("head"));
+  const QByteArray seeds[] = {"AC1032 drawing", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n",
+                              "(DWF V06.00)", "PCAD"};
+  std::mt19937 random(27);
+  for (int round = 0; round < 3000; ++round) {
+    QByteArray bytes = seeds[round % 4];
+    const int edits = 1 + int(random() % 8);
+    for (int e = 0; e < edits; ++e) {
+      const int at = bytes.isEmpty() ? 0 : int(random() % bytes.size());
+      switch (random() % 3) {
+      case 0:
+        if (!bytes.isEmpty())
+          bytes[at] = char(random() % 256);
+        break;
+      case 1:
+        bytes.insert(at, char(random() % 256));
+        break;
+      default:
+        bytes.remove(at, 1);
+      }
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.write(QByteArray(100, ' ') + "AC"); // past the first hundred bytes: never read
+    file.close();
+    QString format;
+    const bool recognised = CVyDocumentManagerImpl::guessFormat(path, format);
+    EXPECT_EQ(recognised, !format.isEmpty());
+    QFile head(headPath);
+    ASSERT_TRUE(head.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    head.write(bytes.left(100));
+    head.close();
+    QString headFormat;
+    EXPECT_EQ(CVyDocumentManagerImpl::guessFormat(headPath, headFormat), recognised);
+    EXPECT_EQ(headFormat, format);
+  }
+}
+
+TEST_F(DocumentManagerTest, WithSdiTheActiveDocumentTakesTheNewDrawing)
+{
+  CVyDocument* first = manager().NewDocument(CVyString());
+  ASSERT_NE(first, nullptr);
+  host->setSDI(true);
+  reactor.log.clear();
+  const QString path = drawing(QStringLiteral("plan.dxf"));
+  EXPECT_EQ(manager().OpenDocument(CVyString(path), nullptr, 3UL, OdString::kEmpty), nullptr); // mode 39
+  EXPECT_TRUE(managerHub.chains.size() == 1u);
+  EXPECT_EQ(manager().OpenDocument(CVyString(path), nullptr, 0UL, OdString::kEmpty), first);
+  EXPECT_EQ(manager().GetDocumentCount(), 1);
+  EXPECT_EQ(first->GetVyDatabase()->GetFileData()->GetFileName().toQString(), path);
+  EXPECT_FALSE(reactor.log.contains(QStringLiteral("CreateStarted")));
+  EXPECT_FALSE(reactor.log.contains(QStringLiteral("Created")));
+  EXPECT_FALSE(reactor.log.contains(QStringLiteral("Activated")));
+  ASSERT_EQ(managerHub.chains.size(), 2u);
+  EXPECT_EQ(managerHub.chains.back()->next()->getInt16(), 33); // the short chain in the active document
+  host->setSDI(false);
+}
 } // namespace noru::test::documents
