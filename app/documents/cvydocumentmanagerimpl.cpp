@@ -64,7 +64,9 @@ CVyDocument* activeDocument()
 CVyDocumentImpl* activeDocumentImpl() { return dynamic_cast<CVyDocumentImpl*>(activeDocument()); }
 } // namespace
 
-CVyDocumentManagerImpl::CVyDocumentManagerImpl() = default;
+// The kernel's loader reads through the host services from the moment there is a manager to open
+// drawings with.
+CVyDocumentManagerImpl::CVyDocumentManagerImpl() { InstallLoadFunctions(); }
 
 CVyDocumentManagerImpl::~CVyDocumentManagerImpl()
 {
