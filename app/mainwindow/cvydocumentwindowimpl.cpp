@@ -2,13 +2,16 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 
 #include "ResBuf.h"
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyfiledata.h"
+#include "cvymainframe.h"
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
 
@@ -27,6 +30,9 @@ void configure(QScrollBar* bar)
   bar->setValue(kScrollCentre);
   bar->setContextMenuPolicy(Qt::CustomContextMenu);
 }
+
+// Set while a key is handed to the command line, so that it cannot come back into a window.
+bool g_forwardingKey = false;
 
 CVyDocumentWindow* makeWindow(CVyDocument* document) { return new CVyDocumentWindowImpl(document); }
 
@@ -159,6 +165,39 @@ void CVyDocumentWindowImpl::ArrangeWindows()
   } else if (m_drawingArea) {
     m_drawingArea->setGeometry(0, 0, w, h);
   }
+}
+
+void CVyDocumentWindowImpl::keyPressEvent(QKeyEvent* event)
+{
+  switch (event->key()) {
+  case Qt::Key_Left:
+  case Qt::Key_Up:
+  case Qt::Key_Right:
+  case Qt::Key_Down:
+  case Qt::Key_PageUp:
+  case Qt::Key_PageDown:
+    break;
+  default:
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  if (g_forwardingKey)
+    return;
+  struct Guard
+  {
+    Guard() { g_forwardingKey = true; }
+    ~Guard() { g_forwardingKey = false; }
+  } guard;
+  CVySystemServices* hub = GetVySystemServices();
+  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+  QWidget* commandLine = frame ? frame->GetCommandLine() : nullptr;
+  if (!commandLine)
+    return;
+  CVyMainFrame::CVyCommandWindowInfo info;
+  if (CVyTestUtils::IsGUIEnabled() && frame->GetCommandWindowInfo(info) == RTNORM
+      && (info.visible || info.secondWindowVisible) && !(event->modifiers() & Qt::KeypadModifier))
+    commandLine->setFocus(Qt::OtherFocusReason);
+  QCoreApplication::sendEvent(commandLine, event);
 }
 
 void CVyDocumentWindowImpl::resizeEvent(QResizeEvent* event)

@@ -46,6 +46,8 @@ public slots:
   void ArrangeWindows();
 
 protected:
+  // Cursor and page keys go to the command line.
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 

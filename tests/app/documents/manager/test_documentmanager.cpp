@@ -455,3 +455,28 @@ TEST_F(DocumentManagerTest, WithSdiTheActiveDocumentTakesTheNewDrawing)
   host->setSDI(false);
 }
 } // namespace noru::test::documents
+
+namespace noru::test::documents
+{
+TEST_F(DocumentManagerTest, TheOpenFlagsAndThePlaceholderReachTheDrawingsFileData)
+{
+  const QString path = drawing(QStringLiteral("plan.dxf"));
+  VyOpenDocumentArgs args;
+  args.mode = 0;
+  args.flags = 2; // read-only
+  args.placeholder = 1;
+  CVyDocument* opened =
+    manager().OpenDocument(CVyString(path), nullptr, reinterpret_cast<unsigned long>(&args), OdString::kEmpty);
+  ASSERT_NE(opened, nullptr);
+  CVyFileData* data = opened->GetVyDatabase()->GetFileData();
+  EXPECT_TRUE(data->IsReadOnly());
+  EXPECT_FALSE(data->IsLocked());
+  EXPECT_EQ(data->GetPropertyMap().value(QStringLiteral("placeholder")).toString(), QStringLiteral("placeholder"));
+  EXPECT_TRUE(reactor.log.contains(QStringLiteral("PreOpen 2")));
+  // A mode that neither creates nor names a document does nothing.
+  VyOpenDocumentArgs badMode;
+  badMode.mode = 44;
+  EXPECT_EQ(manager().OpenDocument(CVyString(path), nullptr, reinterpret_cast<unsigned long>(&badMode), OdString::kEmpty), nullptr);
+  EXPECT_EQ(manager().GetDocumentCount(), 1);
+}
+} // namespace noru::test::documents

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -180,4 +181,50 @@ TEST_F(DocumentWindowTest, TheFrameOfADocumentThatStopsBeingActiveIsDisabledUnti
   OdStaticRxObject<Document> windowless;
   reactor.DocumentToBeDeactivated(&windowless); // nothing to do, and no crash
   document.window = nullptr;
+}
+
+namespace
+{
+class KeyLine : public QWidget
+{
+public:
+  std::vector<int> keys;
+  CVyDocumentWindowImpl* bounce = nullptr; // sends each key back into a document window
+  void keyPressEvent(QKeyEvent* event) override
+  {
+    keys.push_back(event->key());
+    if (bounce)
+      QCoreApplication::sendEvent(bounce, event);
+  }
+};
+
+class Frame : public noru::test::FakeMainFrame
+{
+public:
+  KeyLine line;
+  bool commandWindowVisible = false;
+  QWidget* GetCommandLine() override { return &line; }
+  int GetCommandWindowInfo(CVyCommandWindowInfo& info) const override
+  {
+    info.visible = commandWindowVisible;
+    return RTNORM;
+  }
+};
+} // namespace
+
+TEST_F(DocumentWindowTest, CursorAndPageKeysGoToTheCommandLineOnce)
+{
+  Frame frame;
+  hub.mainFrame = &frame;
+  CVyDocumentWindowImpl window(&document);
+  frame.line.bounce = &window;
+  for (int key : {int(Qt::Key_PageDown), int(Qt::Key_Left), int(Qt::Key_A)}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+  }
+  EXPECT_EQ(frame.line.keys, (std::vector<int>{Qt::Key_PageDown, Qt::Key_Left}));
+  hub.mainFrame = nullptr;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &press); // no command line: the key is dropped
+  EXPECT_EQ(frame.line.keys.size(), 2u);
 }
