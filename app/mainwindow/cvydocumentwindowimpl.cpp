@@ -9,11 +9,13 @@
 #include "ResBuf.h"
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
+#include "cvydatabasehistory.h"
 #include "cvydocument.h"
 #include "cvyfiledata.h"
 #include "cvymainframe.h"
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
+#include "documents/cvyhistorystacks.h"
 
 namespace
 {
@@ -101,6 +103,11 @@ void CVyDocumentWindowImpl::setCurrentFile(const QString& name, bool readOnly)
   QString text = TitleText(m_currentFile, TitleWidthLimit(), FullPathInTitleBar());
   if (readOnly)
     text += tr("- Read Only");
+  CVyDatabase* database = m_document ? m_document->GetVyDatabase() : nullptr;
+  CVyDatabaseHistory* history = database ? database->GetDatabaseHistory() : nullptr;
+  if (auto* refEdit = history ? dynamic_cast<CVyRefEditHistory*>(history->Get(CVyString(L"REFEDIT"))) : nullptr)
+    if (!refEdit->GetREFEDITNAME().isEmpty())
+      text = refEdit->GetREFEDITNAME().toQString() + tr("-in-") + text;
   if (!CVyTestUtils::IsGUIEnabled())
     return;
   setWindowTitle(text);

@@ -22,6 +22,9 @@
 #include "cvydocumentmanagerimpl.h"
 #include "documents/cvydatabaseimpl.h"
 #include "documents/cvydocumentimpl.h"
+#include "documents/cvyhistorystacks.h"
+#include "cvydatabasehistory.h"
+#include "mainwindow/cvydocumentwindowimpl.h"
 #include "support/documents/drawingtestsupport.h"
 
 namespace noru::test::documents
@@ -478,5 +481,31 @@ TEST_F(DocumentManagerTest, TheOpenFlagsAndThePlaceholderReachTheDrawingsFileDat
   badMode.mode = 44;
   EXPECT_EQ(manager().OpenDocument(CVyString(path), nullptr, reinterpret_cast<unsigned long>(&badMode), OdString::kEmpty), nullptr);
   EXPECT_EQ(manager().GetDocumentCount(), 1);
+}
+} // namespace noru::test::documents
+
+namespace noru::test::documents
+{
+TEST_F(DocumentManagerTest, TheWindowTitleNamesTheDrawingAndTheBlockEditedInPlace)
+{
+  CVyDocumentWindowImpl::InstallFactory();
+  CVyDocument* made = manager().NewDocument(CVyString(), 0UL, OdString::kEmpty, CVyString(L"/x/y/a.dwg"));
+  CVyDocumentWindow::SetFactory(nullptr);
+  ASSERT_NE(made, nullptr);
+  auto* window = qobject_cast<CVyDocumentWindowImpl*>(made->GetVyDocumentWindow());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetDocument(), made);
+  window->UpdateLayoutTabs();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("a.dwg[*]"));
+  auto* refEdit = dynamic_cast<CVyRefEditHistory*>(made->GetVyDatabase()->GetDatabaseHistory()->Get(CVyString(L"REFEDIT")));
+  ASSERT_NE(refEdit, nullptr);
+  refEdit->SetREFEDITNAME(CVyString(L"BLK1"));
+  window->setCurrentFile(QStringLiteral("/x/y/a.dwg"), false);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("BLK1-in-a.dwg[*]"));
+  refEdit->SetREFEDITNAME(CVyString());
+  // The window goes with its document.
+  QPointer<QWidget> kept(window);
+  manager().CloseDocument(made);
+  EXPECT_TRUE(kept.isNull());
 }
 } // namespace noru::test::documents
