@@ -18,6 +18,9 @@
 #include "RxDynamicLinker.h"
 #include "cvycommand.h"
 #include "cvydwlfilemanager.h"
+#include "cvyeditor.h"
+#include "EdEditorImpl.h"
+#include "RxSysRegistry.h"
 #include "cvyfiledata.h"
 #include "cvydocumentmanagerimpl.h"
 #include "documents/cvydatabaseimpl.h"
@@ -507,5 +510,72 @@ TEST_F(DocumentManagerTest, TheWindowTitleNamesTheDrawingAndTheBlockEditedInPlac
   QPointer<QWidget> kept(window);
   manager().CloseDocument(made);
   EXPECT_TRUE(kept.isNull());
+}
+} // namespace noru::test::documents
+
+namespace noru::test::documents
+{
+namespace
+{
+class Vetoer : public CVyEditorReactor
+{
+public:
+  bool vetoing = true;
+  int vetoed = 0;
+  void beginClose(OdDbDatabase*) override
+  {
+    if (vetoing)
+      veto();
+  }
+  void closeVetoed(OdDbDatabase*) override { ++vetoed; }
+};
+} // namespace
+
+TEST_F(DocumentManagerTest, AVetoedCloseKeepsTheActiveDocumentAndItsLock)
+{
+  const bool registered = CVyEditor::desc() != nullptr;
+  if (!registered) {
+    CVyEditorReactor::rxInit();
+    CVyEditorReactor_private::rxInit();
+    CVyEditor::rxInit();
+  }
+  CVyEditorPtr editor = CVyEditor::createObject();
+  OdEditorImplPtr sdkEditor = OdEditorImpl::cast(odedEditor().get());
+  editor->CopyFrom(sdkEditor.get());
+  odrxSysRegistry()->putAt(ODED_EDITOR_OBJECT, editor.get());
+  odrxSysRegistry()->putAt(ODRX_EVENT_OBJECT, editor.get());
+  OdStaticRxObject<Vetoer> vetoer;
+  editor->addReactor(&vetoer);
+
+  const QString path = drawing(QStringLiteral("plan.dxf"));
+  CVyDocument* first = manager().OpenDocument(CVyString(path), nullptr, 0UL, OdString::kEmpty);
+  CVyDocument* second = manager().NewDocument(CVyString());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  manager().SetActiveDocument(first);
+  reactor.log.clear();
+  EXPECT_FALSE(manager().CloseDocument(first));
+  EXPECT_EQ(vetoer.vetoed, 1);
+  EXPECT_EQ(manager().GetActiveDocument(), first);
+  EXPECT_TRUE(first->GetVyDatabase()->GetFileData()->IsLocked());
+  EXPECT_TRUE(reactor.log.isEmpty());
+  // Only the active document's close can be vetoed: the walk closes the other and goes on.
+  manager().Destroy();
+  EXPECT_EQ(manager().GetDocumentCount(), 1);
+  EXPECT_EQ(manager().GetDocumentByIndex(0), first);
+  vetoer.vetoing = false;
+  manager().Destroy();
+  EXPECT_EQ(manager().GetDocumentCount(), 0);
+
+  editor->removeReactor(&vetoer);
+  editor->Clear();
+  odrxSysRegistry()->putAt(ODED_EDITOR_OBJECT, sdkEditor.get());
+  odrxSysRegistry()->putAt(ODRX_EVENT_OBJECT, sdkEditor.get());
+  editor.release();
+  if (!registered) {
+    CVyEditor::rxUninit();
+    CVyEditorReactor_private::rxUninit();
+    CVyEditorReactor::rxUninit();
+  }
 }
 } // namespace noru::test::documents
