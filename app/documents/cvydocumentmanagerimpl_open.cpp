@@ -17,6 +17,7 @@
 #include "RxObjectImpl.h"
 #include "cvyaccessors.h"
 #include "cvyauditinfo.h"
+#include "cvyexpressionparser.h"
 #include "cvyfiledata.h"
 #include "cvyhostappservices.h"
 #include "cvyio.h"
@@ -64,6 +65,15 @@ public:
   Chain& int16(int value) { return add(OdResBuf::kRtInt16).setInt16(static_cast<OdInt16>(value)), *this; }
   Chain& int32(int value) { return add(OdResBuf::kRtInt32).setInt32(value), *this; }
   Chain& end() { return add(OdResBuf::kRtNone), *this; }
+  Chain& append(const OdResBufPtr& link)
+  {
+    if (m_last.isNull())
+      first = link;
+    else
+      m_last->setNext(link.get());
+    m_last = link;
+    return *this;
+  }
   OdResBufPtr first;
 
 private:
@@ -238,6 +248,21 @@ CVyDocument* CVyDocumentManagerImpl::OpenDocument(const CVyString& path, OdCodeP
     chain.int16(mode).int32(notedNumber).int32(args.passThrough);
     if (!path.isEmpty())
       chain.text(path.toOdString());
+    // Typed-ahead input of a script goes on in the opened drawing. Documents have no input point
+    // manager yet, so only the parser used without a document has any to hand over.
+    CVyExpressionParser* parser = noted ? nullptr : CVyExpressionParser::GetStaticExpressionParser();
+    if (parser) {
+      if (OdResBufPtr pending = parser->GetBuffer()) {
+        for (OdResBufPtr link = pending; !link.isNull(); link = link->next()) {
+          OdResBufPtr copy = OdResBuf::newRb(link->restype());
+          copy->copyFrom(link.get());
+          copy->setNext(nullptr);
+          chain.append(copy);
+        }
+      }
+      parser->SetBuffer(OdResBufPtr(), true);
+      parser->SetHiddenCommandAllowed(true);
+    }
     chain.end();
   } else {
     chain.int16(kOpenLongChainMode)

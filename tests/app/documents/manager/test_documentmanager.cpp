@@ -19,6 +19,7 @@
 #include "cvycommand.h"
 #include "cvydwlfilemanager.h"
 #include "cvyeditor.h"
+#include "cvyexpressionparser.h"
 #include "EdEditorImpl.h"
 #include "RxSysRegistry.h"
 #include "cvyfiledata.h"
@@ -577,5 +578,35 @@ TEST_F(DocumentManagerTest, AVetoedCloseKeepsTheActiveDocumentAndItsLock)
     CVyEditorReactor_private::rxUninit();
     CVyEditorReactor::rxUninit();
   }
+}
+} // namespace noru::test::documents
+
+namespace noru::test::documents
+{
+TEST_F(DocumentManagerTest, TypedAheadInputGoesOnInTheOpenedDrawing)
+{
+  struct IdleParser : CVyExpressionParser
+  {
+    IdleParser() : CVyExpressionParser(nullptr, OdResBufPtr()) {}
+    void ProcessToken(const OdResBufPtr&, OdResBufPtr&) override {}
+  };
+  auto parser = std::make_unique<IdleParser>();
+  CVyExpressionParser::SetStaticExpressionParser(parser.get());
+  OdResBufPtr pending = OdResBuf::newRb(OdResBuf::kRtString);
+  pending->setString(L"_LINE");
+  parser->SetBuffer(pending, false);
+  const QString path = drawing(QStringLiteral("plan.dxf"));
+  VyOpenDocumentArgs args;
+  args.mode = 32;
+  ASSERT_NE(manager().OpenDocument(CVyString(path), nullptr, reinterpret_cast<unsigned long>(&args), OdString::kEmpty),
+            nullptr);
+  QStringList texts;
+  OdResBufPtr link = managerHub.chains.front();
+  for (; !link->next().isNull(); link = link->next())
+    if (link->restype() == OdResBuf::kRtString)
+      texts << qs(link->getString());
+  EXPECT_EQ(link->restype(), OdResBuf::kRtNone); // the chain ends with an end element
+  EXPECT_EQ(texts, QStringList({"._DOCINIT", path, "_LINE"}));
+  EXPECT_TRUE(parser->GetBuffer().isNull());
 }
 } // namespace noru::test::documents
