@@ -11,6 +11,8 @@
 #include "cvydatabase.h"
 #include "cvydatabasehistory.h"
 #include "cvydocument.h"
+#include "Editor.h"
+#include "cvyeditor.h"
 #include "cvyfiledata.h"
 #include "cvymainframe.h"
 #include "cvysystemservices.h"
@@ -207,10 +209,29 @@ void CVyDocumentWindowImpl::keyPressEvent(QKeyEvent* event)
   QCoreApplication::sendEvent(commandLine, event);
 }
 
+bool CVyDocumentWindowImpl::event(QEvent* event)
+{
+  if (event->type() == QEvent::WindowStateChange)
+    if (auto* editor = dynamic_cast<CVyEditor*>(odedEditor().get())) {
+      const Qt::WindowStates states = windowState();
+      editor->FireVyReactors([states](CVyEditorReactor* reactor) { reactor->mainFrameStateChanged(false, states); });
+    }
+  return QWidget::event(event);
+}
+
+void CVyDocumentWindowImpl::moveEvent(QMoveEvent* event)
+{
+  QWidget::moveEvent(event);
+  if (OdEditorPtr editor = odedEditor())
+    editor->fire_docFrameMovedOrResized(static_cast<long>(effectiveWinId()), true);
+}
+
 void CVyDocumentWindowImpl::resizeEvent(QResizeEvent* event)
 {
   QWidget::resizeEvent(event);
   ArrangeWindows();
+  if (OdEditorPtr editor = odedEditor())
+    editor->fire_docFrameMovedOrResized(static_cast<long>(effectiveWinId()), false);
 }
 
 void CVyDocumentWindowImpl::closeEvent(QCloseEvent* event)

@@ -48,6 +48,10 @@ public slots:
 protected:
   // Cursor and page keys go to the command line.
   void keyPressEvent(QKeyEvent* event) override;
+  // Window state changes reach the kernel's editor reactors (false: a document window).
+  bool event(QEvent* event) override;
+  // Both tell the drawing library's editor reactors (moved true for a move).
+  void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 

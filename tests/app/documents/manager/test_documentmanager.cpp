@@ -19,6 +19,8 @@
 #include "cvycommand.h"
 #include "cvydwlfilemanager.h"
 #include "cvyeditor.h"
+#include "Editor.h"
+#include <QCoreApplication>
 #include "cvyexpressionparser.h"
 #include "EdEditorImpl.h"
 #include "RxSysRegistry.h"
@@ -608,5 +610,38 @@ TEST_F(DocumentManagerTest, TypedAheadInputGoesOnInTheOpenedDrawing)
   EXPECT_EQ(link->restype(), OdResBuf::kRtNone); // the chain ends with an end element
   EXPECT_EQ(texts, QStringList({"._DOCINIT", path, "_LINE"}));
   EXPECT_TRUE(parser->GetBuffer().isNull());
+}
+} // namespace noru::test::documents
+
+namespace noru::test::documents
+{
+namespace
+{
+class FrameReactor : public OdEditorReactor
+{
+public:
+  std::vector<bool> moves;
+  void docFrameMovedOrResized(long, bool moved) override { moves.push_back(moved); }
+};
+} // namespace
+
+TEST_F(DocumentManagerTest, MovingAndResizingADocumentWindowTellsTheEditorReactors)
+{
+  OdStaticRxObject<FrameReactor> frames;
+  odedEditor()->addReactor(&frames);
+  {
+    CVyDocumentWindowImpl window(nullptr);
+    window.resize(300, 200);
+    window.show();
+    frames.moves.clear();
+    window.move(40, 30);
+    QCoreApplication::sendPostedEvents();
+    window.resize(320, 210);
+    QCoreApplication::sendPostedEvents();
+  }
+  odedEditor()->removeReactor(&frames);
+  ASSERT_FALSE(frames.moves.empty());
+  EXPECT_NE(std::find(frames.moves.begin(), frames.moves.end(), true), frames.moves.end());
+  EXPECT_NE(std::find(frames.moves.begin(), frames.moves.end(), false), frames.moves.end());
 }
 } // namespace noru::test::documents
