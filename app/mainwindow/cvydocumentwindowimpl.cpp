@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include "ResBuf.h"
 #include "cvyaccessors.h"
@@ -15,6 +17,7 @@
 #include "cvyeditor.h"
 #include "cvyfiledata.h"
 #include "cvymainframe.h"
+#include "cvymenu.h"
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
 #include "documents/cvyhistorystacks.h"
@@ -72,6 +75,10 @@ CVyDocumentWindowImpl::CVyDocumentWindowImpl(CVyDocument* document) : m_document
   m_vertical = new QScrollBar(Qt::Vertical, this);
   configure(m_horizontal);
   configure(m_vertical);
+  connect(m_horizontal, &QScrollBar::customContextMenuRequested, this,
+          &CVyDocumentWindowImpl::DisplayScrollBarContextMenu);
+  connect(m_vertical, &QScrollBar::customContextMenuRequested, this,
+          &CVyDocumentWindowImpl::DisplayScrollBarContextMenu);
   setAcceptDrops(true);
 }
 
@@ -259,4 +266,75 @@ void CVyDocumentWindowImpl::closeEvent(QCloseEvent* event)
     data.hiddenCommandAllowed = true;
   }
   hub->SendStringToExecute(&data, first);
+}
+
+int CVyDocumentWindowImpl::PixelPosToRangeValue(QScrollBar* bar, int pixel)
+{
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.subControls = QStyle::SC_None;
+  option.activeSubControls = QStyle::SC_None;
+  option.orientation = bar->orientation();
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  option.upsideDown = bar->invertedAppearance();
+  if (bar->orientation() == Qt::Horizontal)
+    option.state |= QStyle::State_Horizontal;
+  const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+  const QRect slider = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+  int start = 0;
+  int end = 0;
+  if (bar->orientation() == Qt::Horizontal) {
+    const int length = slider.width();
+    start = groove.x();
+    end = groove.right() - length + 1;
+    if (bar->layoutDirection() == Qt::RightToLeft)
+      option.upsideDown = !option.upsideDown;
+  } else {
+    const int length = slider.height();
+    start = groove.y();
+    end = groove.bottom() - length + 1;
+  }
+  return QStyle::sliderValueFromPosition(bar->minimum(), bar->maximum(), pixel - start, end - start,
+                                         option.upsideDown);
+}
+
+void CVyDocumentWindowImpl::DisplayScrollBarContextMenu(const QPoint& pos)
+{
+  auto* bar = qobject_cast<QScrollBar*>(sender());
+  if (!bar)
+    return;
+  const bool horizontal = bar->orientation() == Qt::Horizontal;
+  CVyMenu menu(this);
+  QAction* here = menu.addAction(tr("Scroll here"));
+  menu.addSeparator();
+  QAction* first = menu.addAction(horizontal ? tr("Left edge") : tr("Top"));
+  QAction* last = menu.addAction(horizontal ? tr("Right edge") : tr("Bottom"));
+  menu.addSeparator();
+  QAction* pageBack = menu.addAction(horizontal ? tr("Page left") : tr("Page up"));
+  QAction* pageOn = menu.addAction(horizontal ? tr("Page right") : tr("Page down"));
+  menu.addSeparator();
+  QAction* stepBack = menu.addAction(horizontal ? tr("Scroll left") : tr("Scroll up"));
+  QAction* stepOn = menu.addAction(horizontal ? tr("Scroll right") : tr("Scroll down"));
+  QAction* chosen = menu.exec(bar->mapToGlobal(pos));
+  if (!chosen)
+    return;
+  if (chosen == here)
+    bar->setValue(PixelPosToRangeValue(bar, horizontal ? pos.x() : pos.y()));
+  else if (chosen == first)
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+  else if (chosen == last)
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+  else if (chosen == pageBack)
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  else if (chosen == pageOn)
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  else if (chosen == stepBack)
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  else if (chosen == stepOn)
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
 }

@@ -42,8 +42,13 @@ public:
   void ShowTabBar(bool show);
   void ShowScrollBars(bool show);
 
+  // The scroll value at a pixel position along the bar.
+  static int PixelPosToRangeValue(QScrollBar* bar, int pixel);
+
 public slots:
   void ArrangeWindows();
+  // The menu of the bar that asked: scroll here, to either end, by a page or by a step.
+  void DisplayScrollBarContextMenu(const QPoint& pos);
 
 protected:
   // Cursor and page keys go to the command line.

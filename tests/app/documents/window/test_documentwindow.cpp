@@ -228,3 +228,18 @@ TEST_F(DocumentWindowTest, CursorAndPageKeysGoToTheCommandLineOnce)
   QCoreApplication::sendEvent(&window, &press); // no command line: the key is dropped
   EXPECT_EQ(frame.line.keys.size(), 2u);
 }
+
+TEST_F(DocumentWindowTest, APixelAlongAScrollBarGivesTheValueThere)
+{
+  CVyDocumentWindowImpl window(&document);
+  for (QScrollBar* bar : {window.GetHorizontalScroller(), window.GetVerticalScroller()}) {
+    bar->resize(bar->orientation() == Qt::Horizontal ? QSize(400, 16) : QSize(16, 400));
+    const int length = 400;
+    EXPECT_EQ(CVyDocumentWindowImpl::PixelPosToRangeValue(bar, -50), 0);
+    EXPECT_EQ(CVyDocumentWindowImpl::PixelPosToRangeValue(bar, length + 50), 1000);
+    const int middle = CVyDocumentWindowImpl::PixelPosToRangeValue(bar, length / 2);
+    EXPECT_GT(middle, 300);
+    EXPECT_LT(middle, 700);
+    EXPECT_LE(CVyDocumentWindowImpl::PixelPosToRangeValue(bar, length / 4), middle);
+  }
+}
