@@ -9,6 +9,7 @@
 #include "cvycommandcontext.h"
 #include "cvydatabasehistory.h"
 #include "cvydocumentreactors.h"
+#include "cvydocumentwindow.h"
 #include "cvysystemservices.h"
 #include "documents/cvyhistorystacks.h"
 #include "cvyviewimpl.h"
@@ -51,7 +52,7 @@ OdRxObject* CVyDocumentImpl::queryX(const OdRxClass* protocolClass) const
   if (protocolClass && protocolClass == g_documentClass) {
     CVyDocumentImpl* self = const_cast<CVyDocumentImpl*>(this);
     self->addRef();
-    return self;
+    return static_cast<CVyDocument*>(self);
   }
   return CVyDocument::queryX(protocolClass);
 }
@@ -83,6 +84,7 @@ int VyOutputLineLimit(const int* configured)
 CVyDocumentImpl::CVyDocumentImpl() : m_reactors(new Reactors(this))
 {
   m_userIO.SetDocument(this);
+  m_window = CVyDocumentWindow::Create(this);
   // The profile has no System options yet, so no configured line count.
   m_output.setMaximumBlockCount(VyOutputLineLimit(nullptr));
 }
@@ -96,13 +98,17 @@ CVyDocumentImpl::~CVyDocumentImpl()
   }
   if (m_database.get())
     DetachDatabase();
+  // Without a window manager nobody else takes the window down.
+  delete m_window.data();
 }
 
 CVyDatabase* CVyDocumentImpl::GetVyDatabase() { return m_database.get(); }
 
 const CVyDatabase* CVyDocumentImpl::GetVyDatabase() const { return m_database.get(); }
 
-CVyCommandContext* CVyDocumentImpl::GetCommandContext() { return nullptr; }
+CVyCommandContext* CVyDocumentImpl::GetCommandContext() { return this; }
+
+OdRxObject* CVyDocumentImpl::baseDatabase() { return m_database.get(); }
 
 CVyUserIO* CVyDocumentImpl::GetVyUserIO() { return &m_userIO; }
 
@@ -114,7 +120,7 @@ CVyView* CVyDocumentImpl::GetActiveVyView()
   return device ? device->GetActiveView() : nullptr;
 }
 
-QWidget* CVyDocumentImpl::GetVyDocumentWindow() { return nullptr; }
+QWidget* CVyDocumentImpl::GetVyDocumentWindow() { return m_window.data(); }
 
 CVyAPI* CVyDocumentImpl::GetVyAPI() { return nullptr; }
 
@@ -192,11 +198,7 @@ void CVyDocumentImpl::ShrinkMemory()
 
 CVyActionRecorderImpl* CVyDocumentImpl::GetActionRecorder() { return &m_actionRecorder; }
 
-bool CVyDocumentImpl::IsScriptActive() const
-{
-  const CVyCommandContext* context = const_cast<CVyDocumentImpl*>(this)->GetCommandContext();
-  return context && context->IsScriptActive();
-}
+bool CVyDocumentImpl::IsScriptActive() const { return false; }
 
 CVyString CVyDocumentImpl::GetCommandWindowHistory() const { return CVyString(m_output.toPlainText()); }
 

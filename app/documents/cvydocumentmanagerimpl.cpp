@@ -4,6 +4,13 @@
 #include <set>
 
 #include "RxObjectImpl.h"
+#include "cvydwlfilemanager.h"
+#include "cvyeditor.h"
+#include "cvyfiledata.h"
+#include "cvyhostappservices.h"
+#include "DbDatabase.h"
+#include "Editor.h"
+#include <QFileInfo>
 #include "cvyaccessors.h"
 #include "documents/cvydocumentimpl.h"
 #include "cvysystemservices.h"
@@ -57,7 +64,9 @@ CVyDocument* activeDocument()
 CVyDocumentImpl* activeDocumentImpl() { return dynamic_cast<CVyDocumentImpl*>(activeDocument()); }
 } // namespace
 
-CVyDocumentManagerImpl::CVyDocumentManagerImpl() = default;
+// The kernel's loader reads through the host services from the moment there is a manager to open
+// drawings with.
+CVyDocumentManagerImpl::CVyDocumentManagerImpl() { InstallLoadFunctions(); }
 
 CVyDocumentManagerImpl::~CVyDocumentManagerImpl()
 {
@@ -66,28 +75,134 @@ CVyDocumentManagerImpl::~CVyDocumentManagerImpl()
     m_documents.pop_back();
 }
 
-CVyDocument* CVyDocumentManagerImpl::NewDocument(const CVyString&) { return nullptr; }
+void CVyDocumentManagerImpl::SetActiveDocument(CVyDocument* document) { SetActiveDocumentImpl(document); }
 
-CVyDocument* CVyDocumentManagerImpl::OpenDocument(const CVyString&, OdCodePageId*, int, const CVyString&)
+void CVyDocumentManagerImpl::SetActiveDocument(QWidget* window) { SetActiveDocumentImpl(window); }
+
+CVyDocument* CVyDocumentManagerImpl::SetActiveDocumentImpl(CVyDocument* document)
 {
-  return nullptr;
+  if (!m_activationEnabled || (m_active && m_active == document) || !IsOpen(document))
+    return m_active;
+  CVyDocument* old = m_active;
+  if (old) {
+    Fire_DocumentToBeDeactivated(old);
+    Fire_DocumentActivationModified(false);
+  }
+  Fire_DocumentToBeActivated(document);
+  m_active = document;
+  Fire_DocumentActivationModified(true);
+  Fire_DocumentActivated(document);
+  Fire_DocumentBecameCurrent(document);
+  return old;
 }
 
-bool CVyDocumentManagerImpl::CloseDocument(CVyDocument*) { return false; }
-
-void CVyDocumentManagerImpl::SetActiveDocument(CVyDocument* document)
+CVyDocument* CVyDocumentManagerImpl::SetActiveDocumentImpl(QWidget* window)
 {
-  if ((m_active && m_active == document) || !IsOpen(document))
-    return;
-  if (m_active)
-    Fire(&CVyDocumentManagerReactor::DocumentToBeDeactivated, m_active);
-  Fire(&CVyDocumentManagerReactor::DocumentToBeActivated, document);
-  m_active = document;
-  Fire(&CVyDocumentManagerReactor::DocumentActivated, document);
-  Fire(&CVyDocumentManagerReactor::DocumentBecameCurrent, document);
+  if (!m_activationEnabled)
+    return nullptr;
+  if (m_active && window && m_active->GetVyDocumentWindow() == window)
+    return m_active;
+  CVyDocument* found = nullptr;
+  for (const OdSmartPtr<CVyDocument>& document : m_documents) {
+    if (window && document->GetVyDocumentWindow() == window) {
+      found = document.get();
+      break;
+    }
+  }
+  if (!found || found == m_active)
+    return m_active;
+  CVyDocument* old = m_active;
+  if (old)
+    Fire_DocumentToBeDeactivated(old);
+  Fire_DocumentToBeActivated(found);
+  m_active = found;
+  Fire_DocumentActivated(found);
+  Fire_DocumentBecameCurrent(found);
+  return old;
 }
 
 CVyDocument* CVyDocumentManagerImpl::GetActiveDocument() { return m_active; }
+
+bool CVyDocumentManagerImpl::CloseDocument(CVyDocument* document)
+{
+  if (!IsOpen(document))
+    return false;
+  CVyDatabase* database = document->GetVyDatabase();
+  if (document == m_active) {
+    CVyEditor* editor = dynamic_cast<CVyEditor*>(odedEditor().get());
+    if (editor && database) {
+      editor->AllowVeto();
+      editor->fire_beginClose(database);
+      if (editor->IsVeto()) {
+        editor->FireVyReactors([database](CVyEditorReactor* reactor) { reactor->closeVetoed(database); });
+        return false;
+      }
+    }
+    Fire_DocumentToBeDeactivated(document);
+  }
+  // Only the lock this instance holds is given back: a drawing opened read-only, or one another
+  // instance has locked, keeps its lock file.
+  if (database) {
+    CVyFileData* data = database->GetFileData();
+    if (data && !data->IsReadOnly() && !data->IsNew() && data->IsLocked()) {
+      const CVyString name = data->GetFileName();
+      database->LockFile(false);
+      CVyDwlFileManager::DeleteDwlFile(name);
+    }
+  }
+  // The tab bar's neighbour comes with the main window's drawing tabs; without them the last
+  // document follows.
+  CVyDocument* candidate = nullptr;
+  if (!m_cancelingCreation)
+    Fire_DocumentToBeDestroyed(document);
+  CVyString fileName;
+  if (database && database->GetFileData())
+    fileName = database->GetFileData()->GetFileName();
+
+  OdSmartPtr<CVyDocument> keep(document);
+  const bool wasActive = document == m_active;
+  if (auto* impl = dynamic_cast<CVyDocumentImpl*>(document))
+    impl->OnDestroy();
+  m_documents.erase(std::find_if(m_documents.begin(), m_documents.end(),
+                                 [document](const OdSmartPtr<CVyDocument>& entry) { return entry.get() == document; }));
+  CVyDocument* next = nullptr;
+  if (wasActive) {
+    next = candidate ? candidate : (m_documents.empty() ? nullptr : m_documents.back().get());
+    m_active = next;
+  }
+  if (!m_cancelingCreation)
+    Fire_DocumentDestroyed(document, fileName);
+  if (next) {
+    Fire_DocumentToBeActivated(next);
+    Fire_DocumentActivated(next);
+    Fire_DocumentBecameCurrent(next);
+  }
+  return true;
+}
+
+void CVyDocumentManagerImpl::Destroy()
+{
+  for (size_t position = m_documents.size(); position-- > 0;) {
+    if (position < m_documents.size())
+      CloseDocument(m_documents[position].get());
+  }
+}
+
+void CVyDocumentManagerImpl::CancelDocumentCreation(CVyDocumentImpl* document, CVyDocument*)
+{
+  const bool saved = m_cancelingCreation;
+  m_cancelingCreation = true;
+  struct Restore
+  {
+    bool& flag;
+    bool value;
+    ~Restore() { flag = value; }
+  } restore{m_cancelingCreation, saved};
+  if (!ReusesActiveDocument() || document != m_active) {
+    Fire_DocumentCreateCanceled(document);
+    CloseDocument(document);
+  }
+}
 
 CVyDocument* CVyDocumentManagerImpl::GetVyDocument(const OdDbDatabase* database)
 {
@@ -109,6 +224,27 @@ CVyDocument* CVyDocumentManagerImpl::GetDocumentByVyNumber(OdUInt16 number)
 {
   for (const OdSmartPtr<CVyDocument>& document : m_documents) {
     if (static_cast<OdUInt16>(document->GetVyNumber()) == number)
+      return document.get();
+  }
+  return nullptr;
+}
+
+namespace
+{
+QString fileIdentity(const QString& name)
+{
+  const QString canonical = QFileInfo(name).canonicalFilePath();
+  return canonical.isEmpty() ? QFileInfo(name).absoluteFilePath() : canonical;
+}
+} // namespace
+
+CVyDocument* CVyDocumentManagerImpl::GetDocumentByFileName(const CVyString& fileName)
+{
+  const QString wanted = fileIdentity(fileName.toQString());
+  for (const OdSmartPtr<CVyDocument>& document : m_documents) {
+    CVyDatabase* database = document->GetVyDatabase();
+    CVyFileData* data = database ? database->GetFileData() : nullptr;
+    if (data && fileIdentity(data->GetFileName().toQString()) == wanted)
       return document.get();
   }
   return nullptr;
@@ -160,7 +296,8 @@ void CVyDocumentManagerImpl::InstallActiveDocumentProviders()
   SetActiveDocumentImplProvider(&activeDocumentImpl);
 }
 
-void CVyDocumentManagerImpl::Fire(Notification notification, CVyDocument* document)
+template <class Call>
+void CVyDocumentManagerImpl::Deliver(const Call& call)
 {
   if (m_deliveryDepth == 0)
     m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), nullptr), m_reactors.end());
@@ -172,11 +309,32 @@ void CVyDocumentManagerImpl::Fire(Notification notification, CVyDocument* docume
     explicit DepthScope(int& d) : depth(d), saved(d) { ++depth; }
     ~DepthScope() { depth = saved; }
   } scope(m_deliveryDepth);
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = 0; i < count && i < m_reactors.size(); ++i) {
     // Read again: a reactor may add or remove reactors while it is told.
     if (CVyDocumentManagerReactor* reactor = m_reactors[i])
-      (reactor->*notification)(document);
+      call(reactor);
   }
+}
+
+void CVyDocumentManagerImpl::Fire(Notification notification, CVyDocument* document)
+{
+  Deliver([&](CVyDocumentManagerReactor* reactor) { (reactor->*notification)(document); });
+}
+
+void CVyDocumentManagerImpl::Fire_DocumentActivationModified(bool activated)
+{
+  Deliver([&](CVyDocumentManagerReactor* reactor) { reactor->DocumentActivationModified(activated); });
+}
+
+void CVyDocumentManagerImpl::Fire_DocumentPreOpen(CVyDocument* document, const CVyString& fileName, int codePage,
+                                                  int flags)
+{
+  Deliver([&](CVyDocumentManagerReactor* reactor) { reactor->DocumentPreOpen(document, fileName, codePage, flags); });
+}
+
+void CVyDocumentManagerImpl::Fire_DocumentDestroyed(CVyDocument* document, const CVyString& fileName)
+{
+  Deliver([&](CVyDocumentManagerReactor* reactor) { reactor->DocumentDestroyed(document, fileName); });
 }
 
 bool CVyDocumentManagerImpl::IsOpen(const CVyDocument* document) const

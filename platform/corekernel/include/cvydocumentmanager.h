@@ -25,8 +25,10 @@ public:
   virtual void DocumentActivated(CVyDocument* document);
   virtual void DocumentCreateCanceled(CVyDocument* document);
   virtual void DocumentBecameCurrent(CVyDocument* document);
-  virtual void Unused1();
-  virtual void Unused2();
+  // Activation by document: false before the old one goes, true once the new one is active.
+  virtual void DocumentActivationModified(bool activated);
+  // Before a drawing file is read into the document (code page value, open flags).
+  virtual void DocumentPreOpen(CVyDocument* document, const CVyString& fileName, int codePage, int flags);
 };
 
 // Walks the open documents.

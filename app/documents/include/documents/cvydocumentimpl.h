@@ -8,7 +8,10 @@
 #include <stack>
 
 #include "DbObjectId.h"
+#include <QPointer>
+
 #include "actionrecorder/cvyactionrecorderimpl.h"
+#include "commands/cvycommandcontextimpl.h"
 #include "cvydatabase.h"
 #include "cvydisplaydevice.h"
 #include "cvydocument.h"
@@ -25,9 +28,9 @@ class OdString;
 // The document hears its drawing, the layout manager and its display device: the drawing and
 // layout reactors are members that hand every notification to the reaction of the same name
 // below (the counted document cannot be a second counted object); the device reactor is a base.
-// The command context and the command history of the document come as further bases with the
-// command processor.
-class CVyDocumentImpl : public CVyDocument, public CVyDeviceReactor
+// The command context is the second base: both bases are SDK objects, so the object operations
+// are answered here once, for both, by the document.
+class CVyDocumentImpl : public CVyDocument, public CVyCommandContextImpl, public CVyDeviceReactor
 {
 public:
   CVyDocumentImpl();
@@ -42,6 +45,16 @@ public:
   static OdRxClass* desc();
   OdRxClass* isA() const override;
   OdRxObject* queryX(const OdRxClass* protocolClass) const override;
+  // The counting comes from OdRxObjectImpl; the rest as a plain document.
+  void addRef() override = 0;
+  void release() override = 0;
+  long numRefs() const override { return CVyDocument::numRefs(); }
+  OdRxObjectPtr x(const OdRxClass* protocolClass) const override { return CVyDocument::x(protocolClass); }
+  OdRxObjectPtr clone() const override { return CVyDocument::clone(); }
+  void copyFrom(const OdRxObject* source) override { CVyDocument::copyFrom(source); }
+  int comparedTo(const OdRxObject* other) const override { return CVyDocument::comparedTo(other); }
+  bool isEqualTo(const OdRxObject* other) const override { return CVyDocument::isEqualTo(other); }
+  bool isKindOf(const OdRxClass* cls) const { return CVyDocument::isKindOf(cls); }
   static void rxInit();
   static void rxUninit();
 
@@ -56,7 +69,14 @@ public:
   // Takes all of that down again; without a drawing nothing happens.
   void DetachDatabase();
 
+  // The document itself, as its second base.
   CVyCommandContext* GetCommandContext() override;
+  // The command context's view of the document: the input engine has no SDK user IO yet (null);
+  // the drawing is the document's.
+  OdEdUserIO* userIO() override { return nullptr; }
+  OdRxObject* baseDatabase() override;
+  CVyDocument* GetVyDocument() override { return this; }
+  const CVyDocument* GetVyDocument() const override { return this; }
   // Never null.
   CVyUserIO* GetVyUserIO() override;
   CVySelectionSet* GetVyMainSelectionSet() override;
@@ -93,8 +113,8 @@ public:
 
   // Never null: a member for the document's life.
   CVyActionRecorderImpl* GetActionRecorder();
-  // Whether a script runs in the document: its command context says so (none yet: false).
-  bool IsScriptActive() const;
+  // Whether a script runs in the document; scripts come with the script engine (none yet: false).
+  bool IsScriptActive() const override;
 
   // The command-line output of the document; it keeps the configured number of lines.
   QTextDocument* GetOutputContent() { return &m_output; }
@@ -144,6 +164,7 @@ private:
   bool m_destroyed = false;
   bool m_insideModeless = false;
   bool m_layoutReactorAdded = false;
+  QPointer<QWidget> m_window;
 };
 
 using CVyDocumentImplPtr = OdSmartPtr<CVyDocumentImpl>;

@@ -124,8 +124,8 @@ void CVyDocumentManagerReactor::DocumentToBeDeactivated(CVyDocument*) {}
 void CVyDocumentManagerReactor::DocumentActivated(CVyDocument*) {}
 void CVyDocumentManagerReactor::DocumentCreateCanceled(CVyDocument*) {}
 void CVyDocumentManagerReactor::DocumentBecameCurrent(CVyDocument*) {}
-void CVyDocumentManagerReactor::Unused1() {}
-void CVyDocumentManagerReactor::Unused2() {}
+void CVyDocumentManagerReactor::DocumentActivationModified(bool) {}
+void CVyDocumentManagerReactor::DocumentPreOpen(CVyDocument*, const CVyString&, int, int) {}
 
 namespace
 {

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QPointer>
+#include <QScrollBar>
+
+#include "cvydocumentwindow.h"
+
+class CVyDocument;
+
+// The window of one open drawing: the drawing area, a bottom strip for the layout tabs beside the
+// horizontal scroll bar, the vertical scroll bar, and the title. A close request becomes a command
+// of the document (closing the active one, activating an inactive one) instead of closing the
+// window under it.
+class CVyDocumentWindowImpl : public CVyDocumentWindow
+{
+  Q_OBJECT
+
+public:
+  explicit CVyDocumentWindowImpl(CVyDocument* document);
+  ~CVyDocumentWindowImpl() override;
+
+  // Installs the factory that gives every new document its window.
+  static void InstallFactory();
+
+  CVyDocument* GetDocument() const override { return m_document; }
+  QString currentFile() const override { return m_currentFile; }
+  // The file-name part of the current file.
+  QString userFriendlyCurrentFile() const { return strippedName(m_currentFile); }
+  static QString strippedName(const QString& path);
+  void setCurrentFile(const QString& name, bool readOnly) override;
+  void UpdateLayoutTabs() override;
+  Qt::WindowStates GetSavedWndState() const override { return m_savedState; }
+  void SetSavedWndState(Qt::WindowStates states) override { m_savedState = states; }
+
+  QWidget* GetOverallWindow() const { return m_drawingArea; }
+  // The drawing area; the display context puts its widget here.
+  void SetOverallWindow(QWidget* area);
+  QScrollBar* GetHorizontalScroller() const { return m_horizontal; }
+  QScrollBar* GetVerticalScroller() const { return m_vertical; }
+  QWidget* GetBottomBar() const { return m_bottomBar; }
+  // Shows or hides the tab strip; lays out again only on a change.
+  void ShowTabBar(bool show);
+  void ShowScrollBars(bool show);
+
+  // The scroll value at a pixel position along the bar.
+  static int PixelPosToRangeValue(QScrollBar* bar, int pixel);
+
+public slots:
+  void ArrangeWindows();
+  // The menu of the bar that asked: scroll here, to either end, by a page or by a step.
+  void DisplayScrollBarContextMenu(const QPoint& pos);
+
+protected:
+  // Cursor and page keys go to the command line.
+  void keyPressEvent(QKeyEvent* event) override;
+  // Window state changes reach the kernel's editor reactors (false: a document window).
+  bool event(QEvent* event) override;
+  // Both tell the drawing library's editor reactors (moved true for a move).
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  CVyDocument* m_document;
+  QString m_currentFile;
+  QString m_lastName;
+  bool m_lastNameSet = false;
+  QWidget* m_bottomBar = nullptr;
+  QWidget* m_tabContainer = nullptr;
+  QPointer<QWidget> m_drawingArea;
+  QScrollBar* m_horizontal = nullptr;
+  QScrollBar* m_vertical = nullptr;
+  Qt::WindowStates m_savedState = Qt::WindowMaximized;
+  bool m_scrollBarsOn = true;
+  bool m_tabsOn = true;
+};
