@@ -56,6 +56,8 @@ public:
   CVyInputPointManagerImpl& operator=(const CVyInputPointManagerImpl&) = delete;
 
   CVyDocument* GetVyDocument() const { return m_document; }
+  // For an engine made before its document: the manager and its hit-test information follow.
+  void SetVyDocument(CVyDocument* document);
   // The drawing the snaps look at: the document's. Null while there is none.
   virtual OdDbDatabase* GetDatabase() const;
   // The context of the innermost input; the manager's own while nothing is requested.
@@ -97,6 +99,16 @@ public:
   bool EnableOrthoCalculation(bool enable);
   bool EnableOsnapCalculation(bool enable);
   bool EnableOtrackCalculation(bool enable);
+  // The rest of the current context's switches; false without a context.
+  bool IsOrthoCalculationEnabled();
+  bool IsOsnapCalculationEnabled();
+  bool IsOtrackCalculationEnabled();
+  void EnableGripsCalculation(bool enable);
+  bool IsGripsCalculationEnabled();
+  void EnableSnapCalculation(bool enable);
+  bool IsSnapCalculationEnabled();
+  void EnableOtrackPolarCalculation(bool enable);
+  bool IsOtrackPolarCalculationEnabled();
   // Polar tracking increment in radians (POLARANG); non-positive values are ignored.
   void SetPolarAngle(double radians);
   double GetPolarAngle() const { return m_polarAngle; }

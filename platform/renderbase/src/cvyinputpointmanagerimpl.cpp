@@ -542,3 +542,63 @@ bool CVyInputPointManagerImpl::RemoveInputContextReactor(CVyInputContextReactor*
   m_reactors.erase(it);
   return true;
 }
+
+void CVyInputPointManagerImpl::SetVyDocument(CVyDocument* document)
+{
+  m_document = document;
+  m_hit.SetVyDocument(document);
+}
+
+bool CVyInputPointManagerImpl::IsOrthoCalculationEnabled()
+{
+  CVyInputContext* context = GetCurrentInputContext();
+  return context && context->IsOrthoCalculationEnabled();
+}
+
+bool CVyInputPointManagerImpl::IsOsnapCalculationEnabled()
+{
+  CVyInputContext* context = GetCurrentInputContext();
+  return context && context->IsOsnapCalculationEnabled();
+}
+
+bool CVyInputPointManagerImpl::IsOtrackCalculationEnabled()
+{
+  CVyInputContext* context = GetCurrentInputContext();
+  return context && context->IsOtrackCalculationEnabled();
+}
+
+void CVyInputPointManagerImpl::EnableGripsCalculation(bool enable)
+{
+  if (CVyInputContext* context = GetCurrentInputContext())
+    context->EnableGripsCalculation(enable);
+}
+
+bool CVyInputPointManagerImpl::IsGripsCalculationEnabled()
+{
+  CVyInputContext* context = GetCurrentInputContext();
+  return context && context->IsGripsCalculationEnabled();
+}
+
+void CVyInputPointManagerImpl::EnableSnapCalculation(bool enable)
+{
+  if (CVyInputContext* context = GetCurrentInputContext())
+    context->EnableSnapCalculation(enable);
+}
+
+bool CVyInputPointManagerImpl::IsSnapCalculationEnabled()
+{
+  CVyInputContext* context = GetCurrentInputContext();
+  return context && context->IsSnapCalculationEnabled();
+}
+
+void CVyInputPointManagerImpl::EnableOtrackPolarCalculation(bool enable)
+{
+  if (CVyInputContext* context = GetCurrentInputContext())
+    context->EnablePolarCalculation(enable);
+}
+
+bool CVyInputPointManagerImpl::IsOtrackPolarCalculationEnabled()
+{
+  CVyInputContext* context = GetCurrentInputContext();
+  return context && context->IsPolarCalculationEnabled();
+}
