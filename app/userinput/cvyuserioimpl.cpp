@@ -1,6 +1,7 @@
 #include "userinput/cvyuserioimpl.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 
 #include <algorithm>
 #include <chrono>
@@ -186,6 +187,16 @@ bool CVyUserIOImpl::IsInsideDragDropSequence() const
 CVyExecutionContext* CVyUserIOImpl::GetLastExecutionContext() const
 {
   return m_contexts.size() > 1 ? m_contexts.back()->GetExecutionContext() : nullptr;
+}
+
+void CVyUserIOImpl::UpdateTrackers(QEvent* event)
+{
+  CVyInputPointManagerImpl::UpdateTrackers(event);
+  if (event && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress ||
+                event->type() == QEvent::MouseButtonRelease)) {
+    const OdGePoint3d end = GetCursor().GetFinalPoint();
+    SetRubberLinePoint(&end);
+  }
 }
 
 // ---- Trackers ----
@@ -404,6 +415,9 @@ int CVyUserIOImpl::GetPoint(const CVyString& prompt, const OdGePoint3d* def, con
   CVyExpressionParser* parser = GetParameterParser();
   const bool ownerBefore = m_parserPauseOwner;
   m_parserPauseOwner = true;
+  // A nested request gets its own base; the outer one's comes back at the end.
+  const bool hadBase = GetBasePoint() != nullptr;
+  const OdGePoint3d outerBase = hadBase ? *GetBasePoint() : OdGePoint3d::kOrigin;
   SetBasePoint(base);
   if (plane) {
     SetWorkingPlane(*plane);
@@ -435,9 +449,10 @@ int CVyUserIOImpl::GetPoint(const CVyString& prompt, const OdGePoint3d* def, con
     }
     database->setLASTPOINTImpl(finalPoint);
     requestTracker.reset();
-    SetBasePoint(nullptr);
+    SetRubberLinePoint(nullptr);
     EndInput();
   }
+  SetBasePoint(hadBase ? &outerBase : nullptr);
   restorePauseOwner(ownerBefore, parser);
   return code;
 }
@@ -491,6 +506,10 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
   const bool ownerBefore = m_parserPauseOwner;
   CVyDatabase* database = databaseOf(m_document);
   CVyUnitsFormatter* units = database ? database->GetUnitsFormatter() : nullptr;
+  // A drawing without a formatter of its own reads with the drawing's units all the same.
+  CVyUnitsFormatter ownUnits(database);
+  if (!units && database)
+    units = &ownUnits;
   CVyDynamicInputTracker* dynamic = CVyDynamicInputTracker::GetTracker(m_document);
   int code = kError;
   bool errorShown = false;

@@ -77,6 +77,9 @@ public:
   const OdGePoint3d* GetBasePoint() const { return m_hasBase ? &m_base : nullptr; }
   // Where the rubber line starts: the base point, else the primary point, else the origin.
   OdGePoint3d GetRubberLinePoint() const;
+  // The cursor end of the rubber line, which GetRubberLinePoint answers first once set; null
+  // clears it.
+  void SetRubberLinePoint(const OdGePoint3d* point);
   bool GetOrthoPoint(OdGePoint3d& point) const;
   // The object-snap point found at the last update; false when there was none.
   bool GetOsnapPoint(OdGePoint3d& point, int* mode = nullptr,
@@ -211,6 +214,8 @@ private:
   bool m_hasBase = false;
   OdGePoint3d m_ortho;
   bool m_hasOrtho = false;
+  OdGePoint3d m_rubber;
+  bool m_hasRubber = false;
   std::unique_ptr<OsnapResult> m_osnap;
   std::vector<OdGePoint3d> m_otrackBases;
   OdGePoint3d m_otrack;

@@ -81,8 +81,17 @@ void CVyInputPointManagerImpl::SetBasePoint(const OdGePoint3d* point)
   m_hasOrtho = false;
 }
 
+void CVyInputPointManagerImpl::SetRubberLinePoint(const OdGePoint3d* point)
+{
+  m_hasRubber = point != nullptr;
+  if (point)
+    m_rubber = *point;
+}
+
 OdGePoint3d CVyInputPointManagerImpl::GetRubberLinePoint() const
 {
+  if (m_hasRubber)
+    return m_rubber;
   if (m_hasBase)
     return m_base;
   return m_hasPrimary ? m_primary : OdGePoint3d::kOrigin;

@@ -119,6 +119,8 @@ public:
   void InvalidateWorkingPlane() override;
   void FinalRelease() override;
   CVyExpressionParser* GetParameterParser() override;
+  // The cursor's final point also becomes the end of the rubber line (direct distance entry).
+  void UpdateTrackers(QEvent* event) override;
   bool IsInsideSelect() const;
   bool IsInsideEntsel() const;
   bool IsInsideNEntsel() const;
