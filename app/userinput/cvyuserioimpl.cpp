@@ -287,7 +287,13 @@ void CVyUserIOImpl::GetInput(CVyTracker* tracker, const CVyString& prompt, bool 
       parser->SetPaused(true);
     if (beforeWait)
       beforeWait(typedAhead);
-    MessageLoop(clickAnswers, releaseAnswers, keepWhiteSpace, tracker, answer, extra);
+    try {
+      MessageLoop(clickAnswers, releaseAnswers, keepWhiteSpace, tracker, answer, extra);
+    } catch (...) {
+      if (context)
+        context->DecrementPending();
+      throw;
+    }
   }
   if (context)
     context->DecrementPending();
@@ -320,7 +326,17 @@ void CVyUserIOImpl::MessageLoop(bool clickAnswers, bool releaseAnswers, bool kee
     InitializeHitTestInfo(view, &started);
     UpdateTrackers(&started);
   }
-  answer = host.RunModalWait(this, clickAnswers, releaseAnswers);
+  try {
+    answer = host.RunModalWait(this, clickAnswers, releaseAnswers);
+  } catch (...) {
+    // An error while an event was handled ends the wait; the requests unwind on the way out.
+    answer = OdResBuf::newRb(kError);
+    SetIsAbortAllowed(abortAllowed);
+    if (parser && GetParameterParser() == parser)
+      parser->SetIgnoreWhiteSpace(ignoredWhiteSpace);
+    PopTrackers(tracker, extra);
+    throw;
+  }
   if (!host.IsApplicationExiting()) {
     CVyCustomEvent ended(kWaitEnded, m_document);
     InitializeHitTestInfo(view, &ended);
@@ -440,7 +456,17 @@ int CVyUserIOImpl::GetPoint(const CVyString& prompt, const OdGePoint3d* def, con
     if (extra)
       for (CVyTracker* t : *extra)
         pickDrag = pickDrag || (t && t->GetName() == CVyString(L"CVyPickDragEnablerTracker"));
-    code = GetPointInternal(pickDrag, prompt, def, result, requestTracker.get(), invalidMessage, extra);
+    try {
+      code = GetPointInternal(pickDrag, prompt, def, result, requestTracker.get(), invalidMessage, extra);
+    } catch (...) {
+      database->setLASTPOINTImpl(lastPoint);
+      requestTracker.reset();
+      SetRubberLinePoint(nullptr);
+      EndInput();
+      SetBasePoint(hadBase ? &outerBase : nullptr);
+      restorePauseOwner(ownerBefore, parser);
+      throw;
+    }
     OdGePoint3d finalPoint = lastPoint;
     if (code == kNormal) {
       finalPoint = result;
@@ -539,6 +565,25 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
     showError(CVyString(L"\n") + CVyString(tr("Outside drawing boundaries")));
   };
 
+  struct EndEvent
+  {
+    CVyUserIOImpl* io;
+    int& code;
+    OdGePoint3d& point;
+    bool normal = false;
+    // An error on the way out still tells the reactors that the request ended.
+    ~EndEvent()
+    {
+      if (!normal) {
+        if (CVyUserIOContext* context = io->GetCurrentUserIOContext())
+          context->SetResultCallback({});
+        try {
+          io->Fire_EndGetPoint(kError, point);
+        } catch (...) {
+        }
+      }
+    }
+  } endEvent{this, code, result};
   for (bool done = false; !done;) {
     bool inWorld = false;
     m_userInput = CVyString();
@@ -697,6 +742,7 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       }
     }
   }
+  endEvent.normal = true;
   if (CVyUserIOContext* context = GetCurrentUserIOContext())
     context->SetResultCallback({});
   Fire_EndGetPoint(code, result);

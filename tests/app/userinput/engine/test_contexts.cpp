@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "inputtestsupport.h"
+#include "userinput/cvyinputselectionhelpers.h"
 
 using namespace noru::test::userinput;
 
@@ -161,5 +162,51 @@ TEST(ModuleTimers, RestartOnlyAfterTheInterval)
   SetTimer(false);
   EXPECT_FALSE(gl_bTimer);
   SetTimer(true);
+}
+} // namespace
+
+namespace
+{
+class CountingWorkingSet : public CVyWorkingSelectionSet
+{
+public:
+  using CVyWorkingSelectionSet::CVyWorkingSelectionSet;
+  int started = 0;
+  int ended = 0;
+
+protected:
+  void OnSelectionStarted() override { ++started; }
+  void OnSelectionEnded() override { ++ended; }
+};
+
+TEST(WorkingSelectionSet, FillingAnEmptySetIsOneWholeSelection)
+{
+  CountingWorkingSet set(nullptr);
+  const OdDbObjectId first = OdDbObjectId::fromUInt64(0x10);
+  const OdDbObjectId second = OdDbObjectId::fromUInt64(0x20);
+  EXPECT_TRUE(set.Append(first, false));
+  EXPECT_EQ(1, set.started);
+  EXPECT_EQ(1, set.ended);
+  EXPECT_TRUE(set.Append(second, true));
+  EXPECT_TRUE(set.Append(second, true));
+  EXPECT_EQ(1, set.started) << "a set that holds entities reports nothing";
+  EXPECT_EQ(2, set.Length());
+}
+
+TEST(CursorTrackerKeeper, AddsTheAskedCursorsForItsLifetime)
+{
+  std::vector<CVyTracker*> trackers;
+  {
+    CVyCursorTrackerKeeper none(false, false, &trackers);
+    EXPECT_FALSE(none.HasCursors());
+    EXPECT_TRUE(trackers.empty());
+  }
+  {
+    CVyCursorTrackerKeeper both(true, true, &trackers);
+    ASSERT_EQ(2u, trackers.size());
+    EXPECT_EQ(&both.GetPickbox(), trackers[0]);
+    EXPECT_EQ(&both.GetBigCross(), trackers[1]);
+  }
+  EXPECT_TRUE(trackers.empty());
 }
 } // namespace
