@@ -168,6 +168,14 @@ OdResBufPtr CVyUserIOHost::RunModalWait(CVyUserIOImpl* engine, bool clickAnswers
   return filter.answer.get() ? filter.answer : answerOf(CVyUserIOImpl::kCancel);
 }
 
+CVyDocument* CVyUserIOHost::SwitchCommandWindow(CVyDocument*) { return nullptr; }
+
+void CVyUserIOHost::RecordHistoryArgument(CVyDocument*, const OdResBufPtr&) {}
+
+void CVyUserIOHost::OnWaitEnded(CVyDocument*, int) {}
+
+void CVyUserIOHost::OnGetPointEnded(CVyDocument*, int, const OdGePoint3d&) {}
+
 CVyUserIOHostScope::CVyUserIOHostScope(CVyUserIOHost* host) : m_previous(s_host) { s_host = host; }
 
 CVyUserIOHostScope::~CVyUserIOHostScope() { s_host = m_previous; }

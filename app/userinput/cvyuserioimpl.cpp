@@ -10,6 +10,8 @@
 #include "Ge/GeTol.h"
 #include "cvyaccessors.h"
 #include "cvycustomevent.h"
+#include "cvycustomosnapmanager.h"
+#include "DbHostAppServices.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyexecutioncontext.h"
@@ -92,6 +94,18 @@ void CVyUserIOImpl::BeginInput()
   if (previous)
     SetIsAbortAllowed(false);
   if (CVyDatabase* database = databaseOf(m_document)) {
+    CVySystemServices* hub = GetVySystemServices();
+    if (OdDbHostAppServices* services = hub ? hub->GetHostAppServices() : nullptr) {
+      OdUInt16 osmode = static_cast<OdUInt16>(services->getOSMODE());
+      CVyCustomOsnapManager* custom = GetVyCustomOsnapManager();
+      if (custom)
+        for (CVyCustomOsnapMode* mode : custom->getAllModes())
+          if (custom->isActiveOsnapMode(mode)) {
+            osmode |= 0x8000;
+            break;
+          }
+      SetCurrentOSMODE(osmode);
+    }
     OdGePoint3d primary;
     if (!previous || !previous->GetSavedPoint(primary))
       primary = database->getLASTPOINT();
@@ -297,6 +311,7 @@ void CVyUserIOImpl::GetInput(CVyTracker* tracker, const CVyString& prompt, bool 
   }
   if (context)
     context->DecrementPending();
+  CVyUserIOHost::Get().RecordHistoryArgument(m_document, answer);
 }
 
 void CVyUserIOImpl::MessageLoop(bool clickAnswers, bool releaseAnswers, bool keepWhiteSpace, CVyTracker* tracker,
@@ -317,6 +332,7 @@ void CVyUserIOImpl::MessageLoop(bool clickAnswers, bool releaseAnswers, bool kee
       parser->SetIgnoreWhiteSpace(ignoredWhiteSpace);
     return;
   }
+  CVyDocument* shown = host.SwitchCommandWindow(m_document);
   PushTrackers(tracker, extra);
   const bool abortAllowed = IsAbortAllowed();
   SetIsAbortAllowed(true);
@@ -335,6 +351,8 @@ void CVyUserIOImpl::MessageLoop(bool clickAnswers, bool releaseAnswers, bool kee
     if (parser && GetParameterParser() == parser)
       parser->SetIgnoreWhiteSpace(ignoredWhiteSpace);
     PopTrackers(tracker, extra);
+    if (shown)
+      host.SwitchCommandWindow(shown);
     throw;
   }
   if (!host.IsApplicationExiting()) {
@@ -346,6 +364,9 @@ void CVyUserIOImpl::MessageLoop(bool clickAnswers, bool releaseAnswers, bool kee
   if (parser && GetParameterParser() == parser)
     parser->SetIgnoreWhiteSpace(ignoredWhiteSpace);
   PopTrackers(tracker, extra);
+  if (shown)
+    host.SwitchCommandWindow(shown);
+  host.OnWaitEnded(m_document, answer.get() ? answer->restype() : kCancel);
 }
 
 int CVyUserIOImpl::MessageLoop_Obsolete(bool clickAnswers, bool releaseAnswers, CVyTracker* tracker,
@@ -743,6 +764,7 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
     }
   }
   endEvent.normal = true;
+  CVyUserIOHost::Get().OnGetPointEnded(m_document, code, result);
   if (CVyUserIOContext* context = GetCurrentUserIOContext())
     context->SetResultCallback({});
   Fire_EndGetPoint(code, result);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ge/GePoint3d.h"
 #include "ResBuf.h"
 
 class CVyDocument;
@@ -35,6 +36,15 @@ public:
   virtual bool IsTouchMode();
   // One modal wait of the engine; the answer is never null.
   virtual OdResBufPtr RunModalWait(CVyUserIOImpl* engine, bool clickAnswers, bool releaseAnswers);
+  // Shows the document in the command window for a wait; answers the document shown before
+  // (default: none, nothing switched).
+  virtual CVyDocument* SwitchCommandWindow(CVyDocument* document);
+  // The answer of a request goes to the document's current history command (default: none).
+  virtual void RecordHistoryArgument(CVyDocument* document, const OdResBufPtr& answer);
+  // The action recorder of the document: a wait ended with the answer's type (a cancel stops a
+  // playback), and a point request ended (default: no recorder).
+  virtual void OnWaitEnded(CVyDocument* document, int answerType);
+  virtual void OnGetPointEnded(CVyDocument* document, int code, const OdGePoint3d& point);
 };
 
 // Installs a host for its lifetime and puts the former one back.

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "StaticRxObject.h"
@@ -54,6 +55,23 @@ public:
   CVyDocument* GetActiveDocument() override { return active; }
   CVyExpressionParser* GetParameterParser(CVyDocument*) override { return parser; }
   OdResBufPtr RunModalWait(CVyUserIOImpl* engine, bool clickAnswers, bool releaseAnswers) override;
+
+  // What the engine told the other areas, in order.
+  std::vector<std::string> told;
+  CVyDocument* SwitchCommandWindow(CVyDocument* document) override
+  {
+    told.push_back("switch");
+    return document;
+  }
+  void RecordHistoryArgument(CVyDocument*, const OdResBufPtr& answer) override
+  {
+    told.push_back("history " + std::to_string(answer.get() ? answer->restype() : 0));
+  }
+  void OnWaitEnded(CVyDocument*, int type) override { told.push_back("waited " + std::to_string(type)); }
+  void OnGetPointEnded(CVyDocument*, int code, const OdGePoint3d&) override
+  {
+    told.push_back("point " + std::to_string(code));
+  }
 };
 
 // The hub with a file dialog that takes the scripted answers of kFileDialog.

@@ -272,3 +272,20 @@ TEST_F(InputTest, ReactorsChangingTheListDuringADispatch)
   io.RemoveInputContextReactor(&added);
 }
 } // namespace
+
+namespace
+{
+TEST_F(InputTest, AWaitTellsTheCommandWindowHistoryAndRecorder)
+{
+  host->setOSMODE(5);
+  OdUInt16 osmodeInWait = 0;
+  testHost.scriptedWaits.push_back([&](CVyUserIOImpl* io) {
+    osmodeInWait = io->GetCurrentOSMODE();
+    return pointAnswer(OdGePoint3d(2, 3, 0));
+  });
+  OdGePoint3d result;
+  ASSERT_EQ(5100, document->io.GetPoint(L"Pick", nullptr, nullptr, result));
+  EXPECT_EQ(5, osmodeInWait) << "the running object snaps come from OSMODE";
+  EXPECT_EQ((std::vector<std::string>{"switch", "switch", "waited 5009", "history 5009", "point 5100"}), testHost.told);
+}
+} // namespace
