@@ -13,6 +13,7 @@
 #include "cvyscriptparserhelper.h"
 #include "cvysystemservices.h"
 #include "cvyview.h"
+#include "OdCharMapper.h"
 
 namespace
 {
@@ -35,7 +36,7 @@ CVyString stripped(CVyString text)
 }
 } // namespace
 
-int CVyUserIOImpl::askText(const CVyString& prompt, CVyString& answer, bool keyword)
+int CVyUserIOImpl::askText(const CVyString& prompt, CVyString& answer, bool keyword, bool keywordsToo)
 {
   BeginInput();
   GetCurrentUserIOContext()->SetDefaultTrackers(keyword ? kInputKeyword : kInputString);
@@ -48,6 +49,15 @@ int CVyUserIOImpl::askText(const CVyString& prompt, CVyString& answer, bool keyw
     switch (rb->restype()) {
     case 5005: {
       const CVyString text = stripped(CVyString(rb->getString()));
+      if (!keyword && keywordsToo) {
+        OdResBufPtr match = matchKeyword(text);
+        if (match->restype() == kKeyword) {
+          answer = CVyString(match->getString());
+          m_userInput = answer;
+          code = kKeyword;
+          break;
+        }
+      }
       if (!keyword) {
         answer = text;
         m_userInput = text;
@@ -68,7 +78,7 @@ int CVyUserIOImpl::askText(const CVyString& prompt, CVyString& answer, bool keyw
     case kKeyword:
       answer = CVyString(rb->getString());
       m_userInput = answer;
-      code = kNormal;
+      code = keyword ? kNormal : kKeyword;
       break;
     case kCancel:
       echo(rb);
@@ -211,14 +221,25 @@ int CVyUserIOImpl::GetFileNames(bool& useDialog, const CVyString& prompt, const 
 
   int code = kError;
   if (!useDialog) {
-    CVyString answer;
-    code = askText(composed(prompt, defaultName), answer, false);
-    if (code == kNormal && answer == CVyString(L"~")) {
-      useDialog = true;
-      code = fileDialog(retVal, nullptr, results, flags, type, title, dialogDefault, filter, folder, filterIndex,
-                        extension, nameFlags, codePage);
-    } else if (code == kNormal) {
-      append(answer.isEmpty() ? defaultName : answer);
+    for (;;) {
+      Initget(0, {CVyInitgetKeyword{CVyString(L"_CODEPAGE"),
+                                    CVyString(QCoreApplication::translate("CVyUserIOImpl", "CODEPAGE",
+                                                                          "Command Option: Codepage conversion."))}});
+      CVyString answer;
+      code = askText(composed(prompt, defaultName), answer, false, true);
+      if (code == kKeyword) {
+        if (answer.equalNoCase(L"_CODEPAGE"))
+          askCodePage(codePage);
+        continue;
+      }
+      if (code == kNormal && answer == CVyString(L"~")) {
+        useDialog = true;
+        code = fileDialog(retVal, nullptr, results, flags, type, title, dialogDefault, filter, folder, filterIndex,
+                          extension, nameFlags, codePage);
+      } else if (code == kNormal) {
+        append(answer.isEmpty() ? defaultName : answer);
+      }
+      break;
     }
   } else {
     CVyString answer;
@@ -246,6 +267,35 @@ int CVyUserIOImpl::GetFileNames(bool& useDialog, const CVyString& prompt, const 
   EndInput();
   restorePauseOwner(ownerBefore, parser);
   return code;
+}
+
+bool CVyUserIOImpl::askCodePage(OdCodePageId** codePage)
+{
+  std::vector<CVyInitgetKeyword> list;
+  for (int id = 1; id <= 43; ++id) {
+    OdString description;
+    if (OdCharMapper::codepageIdToDesc(static_cast<OdCodePageId>(id), description))
+      list.push_back({CVyString(description), CVyString(description)});
+  }
+  CVyString def;
+  if (CVySystemServices* hub = GetVySystemServices()) {
+    OdString description;
+    if (OdCharMapper::codepageIdToDesc(hub->GetSystemCodepage(), description))
+      def = CVyString(description);
+  }
+  Initget(0, list);
+  CVyString answer;
+  if (askText(composed(CVyString(tr("Input codepage")), def), answer, false) != kNormal)
+    return false;
+  if (answer.isEmpty())
+    answer = def;
+  OdCodePageId id = CP_UNDEFINED;
+  if (!OdCharMapper::codepageDescToId(answer.toOdString(), id))
+    return false;
+  m_chosenCodePage = id;
+  if (codePage)
+    *codePage = &m_chosenCodePage;
+  return true;
 }
 
 int CVyUserIOImpl::MessageBox(bool useDialog, const CVyString& text, const CVyString& caption, unsigned int type)

@@ -174,8 +174,11 @@ private:
   OdResBufPtr matchKeyword(const CVyString& text) const;
   void echo(const OdResBufPtr& answer);
   void writePrompt(const CVyString& text);
-  // A text on the command line, for the file and message-box questions.
-  int askText(const CVyString& prompt, CVyString& answer, bool keyword);
+  // A text on the command line, for the file and message-box questions. keyword: only the
+  // request's keywords answer; keywordsToo: a typed keyword gives -5005 with its global name.
+  int askText(const CVyString& prompt, CVyString& answer, bool keyword, bool keywordsToo = false);
+  // The code page question of the multiple file request; false when the answer names none.
+  bool askCodePage(OdCodePageId** codePage);
   bool directDistance(double distance, OdGePoint3d& result);
   bool checkLimits(const OdGePoint3d& point) const;
   int fileDialog(CVyUserIO::_FileNameRetVal* retVal, CVyString* single, std::vector<CVyString>* several,
@@ -193,6 +196,8 @@ private:
   bool m_printSelectResults = true;
   bool m_parserPauseOwner = false;
   bool m_finalReleased = false;
+  // The code page the last code page question chose; handed out by address.
+  OdCodePageId m_chosenCodePage = CP_UNDEFINED;
 };
 
 // Timers for loadable modules, process-wide.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "OdCharMapper.h"
 #include "cvyscriptedanswers.h"
 #include "inputtestsupport.h"
 
@@ -100,5 +101,24 @@ TEST_F(InputTest, MessageBoxDialogAnswers)
 {
   EXPECT_EQ(-5005, document->io.MessageBox(true, L"Text", L"Caption", 0));
   EXPECT_EQ(CVyString(L"_OK"), document->io.GetUserInput());
+}
+} // namespace
+
+namespace
+{
+TEST_F(InputTest, FileNamesAskForACodePageAndThenForTheFileAgain)
+{
+  OdString description;
+  ASSERT_TRUE(OdCharMapper::codepageIdToDesc(CP_ANSI_1251, description));
+  typeAhead(CVyString(L"_CODEPAGE\n") + CVyString(description) + CVyString(L"\nb.dxf\n"));
+  bool dialog = false;
+  std::vector<CVyString> files;
+  OdCodePageId* chosen = nullptr;
+  EXPECT_EQ(5100, document->io.GetFileNames(dialog, L"Files", L"", nullptr, &files, 0, CVyUserIO::kFileNameOpen,
+                                            L"", L"", L"", L"", nullptr, nullptr, CVyUserIO::kFileNameNoFlags,
+                                            &chosen));
+  ASSERT_NE(nullptr, chosen);
+  EXPECT_EQ(CP_ANSI_1251, *chosen);
+  EXPECT_EQ((std::vector<CVyString>{CVyString(L"b.dxf")}), files);
 }
 } // namespace
