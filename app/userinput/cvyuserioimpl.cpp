@@ -22,6 +22,7 @@
 #include "cvyunitsformatter.h"
 #include "cvyusertrackers.h"
 #include "cvydynamicinputtracker.h"
+#include "userinput/cvyqpxdraggentracker.h"
 #include "userinput/cvyuseriohost.h"
 
 namespace
@@ -768,6 +769,65 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
   if (CVyUserIOContext* context = GetCurrentUserIOContext())
     context->SetResultCallback({});
   Fire_EndGetPoint(code, result);
+  restorePauseOwner(ownerBefore, parser);
+  return code;
+}
+
+int CVyUserIOImpl::Draggen(const CVyString& prompt, CVySelectionSet* set, int (*scan)(double*, double (*)[4]),
+                           int cursorType, OdGePoint3d* point, std::vector<CVyTracker*>* trackers)
+{
+  OdGePoint3d answer = point ? *point : OdGePoint3d::kOrigin;
+  BeginInput();
+  GetCurrentUserIOContext()->SetDefaultTrackers(kInputPoint);
+  m_currentPrompt = prompt;
+  CVyExpressionParser* parser = GetParameterParser();
+  const bool ownerBefore = m_parserPauseOwner;
+  m_parserPauseOwner = true;
+  CVyQPXDragGenTracker drag(m_document, set, scan);
+  CVyUserIOTracker wrapped(&drag);
+  CVyDatabase* database = databaseOf(m_document);
+  const OdGePoint3d lastPoint = database ? database->getLASTPOINT() : OdGePoint3d::kOrigin;
+  std::vector<CVyTracker*> own;
+  std::vector<CVyTracker*>* extra = trackers ? trackers : &own;
+  CVyPickboxCursor pickbox;
+  const bool addPickbox = cursorType == 1 || cursorType == 2;
+  if (addPickbox)
+    extra->push_back(&pickbox);
+  int code = kError;
+  try {
+    code = GetPointInternal(false, prompt, nullptr, answer, &wrapped, nullptr, extra);
+  } catch (...) {
+    if (addPickbox)
+      extra->erase(std::remove(extra->begin(), extra->end(), &pickbox), extra->end());
+    EndInput();
+    restorePauseOwner(ownerBefore, parser);
+    throw;
+  }
+  if (addPickbox)
+    extra->erase(std::remove(extra->begin(), extra->end(), &pickbox), extra->end());
+  if (drag.HasFailed())
+    code = kCancel;
+  if (code == kKeyword) {
+    CVyUserIOContext* context = GetCurrentUserIOContext();
+    bool known = false;
+    if (context && context->GetInitgetData())
+      for (const CVyInitgetKeyword& keyword : context->GetInitgetData()->keywords)
+        known = known || keyword.global.equalNoCase(m_userInput);
+    if (!known)
+      code = 5005;
+  } else if (code == kNormal) {
+    drag.setValueFinal(answer);
+    // A callback that refuses the answered point cancels the drag as well.
+    if (drag.HasFailed())
+      code = kCancel;
+    else if (point)
+      *point = answer;
+  } else if (code != kCancel && code != kError) {
+    code = kError;
+  }
+  if (database)
+    database->setLASTPOINTImpl(code == kNormal ? answer : lastPoint);
+  EndInput();
   restorePauseOwner(ownerBefore, parser);
   return code;
 }

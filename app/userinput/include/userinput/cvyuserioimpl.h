@@ -17,6 +17,7 @@ class CVyDocument;
 class CVyEdInputTracker;
 class CVyExecutionContext;
 class CVyExpressionParser;
+class CVySelectionSet;
 class CVyTracker;
 class CVyView;
 class OdDbFullSubentPath;
@@ -97,6 +98,12 @@ public:
                    CVyString* extension = nullptr, CVyUserIO::_FileNameFlags nameFlags = CVyUserIO::kFileNameNoFlags,
                    OdCodePageId** codePage = nullptr);
   int MessageBox(bool useDialog, const CVyString& text, const CVyString& caption, unsigned int type);
+
+  // A developer drag of a selection set: scan gives the transformation of each cursor point;
+  // cursorType 1 or 2 adds a pick box. A callback failure cancels; a text that is no keyword
+  // gives 5005.
+  int Draggen(const CVyString& prompt, CVySelectionSet* set, int (*scan)(double*, double (*)[4]), int cursorType,
+              OdGePoint3d* point, std::vector<CVyTracker*>* trackers);
 
   // A zoom-scale answer: "n", "n/d", "nX" or "nXP"; -5001 for malformed text (scale untouched).
   int GetZoomScale(double* scale, const CVyString& text, const CVyView* view) const;

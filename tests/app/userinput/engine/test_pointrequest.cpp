@@ -289,3 +289,49 @@ TEST_F(InputTest, AWaitTellsTheCommandWindowHistoryAndRecorder)
   EXPECT_EQ((std::vector<std::string>{"switch", "switch", "waited 5009", "history 5009", "point 5100"}), testHost.told);
 }
 } // namespace
+
+namespace
+{
+int s_scans = 0;
+int s_scanResult = 5100;
+int scanMove(double* point, double (*matrix)[4])
+{
+  ++s_scans;
+  matrix[0][3] = point[0];
+  matrix[1][3] = point[1];
+  return s_scanResult;
+}
+
+struct DragCase
+{
+  const wchar_t* typed;
+  int scanResult;
+  int code;
+};
+
+class DraggenTest : public InputTest, public ::testing::WithParamInterface<DragCase>
+{
+};
+
+TEST_P(DraggenTest, DragsWithTheCallersTransformation)
+{
+  s_scans = 0;
+  s_scanResult = GetParam().scanResult;
+  typeAhead(GetParam().typed);
+  document->io.Initget(0, {CVyInitgetKeyword{L"_Base", L"Base"}});
+  std::vector<CVyTracker*> trackers;
+  OdGePoint3d point;
+  EXPECT_EQ(GetParam().code, document->io.Draggen(L"Second point", nullptr, &scanMove, 2, &point, &trackers));
+  EXPECT_TRUE(trackers.empty()) << "the pick box is the request's own";
+  if (GetParam().code == 5100) {
+    EXPECT_TRUE(point.isEqualTo(OdGePoint3d(4, 2, 0)));
+    EXPECT_EQ(1, s_scans) << "the final point is handed to the callback";
+    EXPECT_TRUE(drawing->getLASTPOINT().isEqualTo(point));
+  }
+  EXPECT_EQ(1, document->io.GetInputContextCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DraggenTest,
+                         ::testing::Values(DragCase{L"4,2 ", 5100, 5100}, DragCase{L"4,2 ", -5001, -5002},
+                                           DragCase{L"b ", 5100, -5005}));
+} // namespace
