@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-CVyCursorTrackerKeeper::CVyCursorTrackerKeeper(bool pickbox, bool bigCross, std::vector<CVyTracker*>* trackers)
+CVyCursorTrackerKeeper::CVyCursorTrackerKeeper(bool pickbox, bool bigCross,
+                                               std::vector<CVyTracker*>* trackers)
   : m_trackers(trackers), m_any(pickbox || bigCross)
 {
   if (trackers && pickbox)
@@ -22,8 +23,7 @@ CVyCursorTrackerKeeper::~CVyCursorTrackerKeeper()
 
 CVyWorkingSelectionSet::CVyWorkingSelectionSet(CVyDocument* document)
   : CVySelectionSetImplPrivate(document, false, true)
-{
-}
+{}
 
 bool CVyWorkingSelectionSet::Append(const OdDbObjectId& id, bool)
 {

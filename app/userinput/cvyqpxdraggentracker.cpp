@@ -4,8 +4,7 @@
 
 CVyQPXDragGenTracker::CVyQPXDragGenTracker(CVyDocument* document, CVySelectionSet* set, ScanFunction scan)
   : CVyEdInputTracker(document, nullptr), m_set(set), m_scan(scan)
-{
-}
+{}
 
 void CVyQPXDragGenTracker::scan(const OdGePoint3d& point)
 {

@@ -19,10 +19,7 @@ namespace
 {
 CVyUserIOHost* s_host = nullptr;
 
-OdResBufPtr answerOf(int type)
-{
-  return OdResBuf::newRb(type);
-}
+OdResBufPtr answerOf(int type) { return OdResBuf::newRb(type); }
 
 // The filter of one wait: decides which event answers the waiting request.
 class WaitFilter : public QObject
@@ -30,8 +27,7 @@ class WaitFilter : public QObject
 public:
   WaitFilter(CVyUserIOImpl* engine, bool clickAnswers, bool releaseAnswers, QEventLoop* loop)
     : m_engine(engine), m_click(clickAnswers), m_release(releaseAnswers), m_loop(loop)
-  {
-  }
+  {}
 
   OdResBufPtr answer;
 
@@ -159,8 +155,8 @@ OdResBufPtr CVyUserIOHost::RunModalWait(CVyUserIOImpl* engine, bool clickAnswers
   QEventLoop loop;
   WaitFilter filter(engine, clickAnswers, releaseAnswers, &loop);
   // Quitting the application cancels the wait, so the command can unwind.
-  QMetaObject::Connection quit =
-    QObject::connect(app, &QCoreApplication::aboutToQuit, [&filter] { filter.finish(answerOf(CVyUserIOImpl::kCancel)); });
+  QMetaObject::Connection quit = QObject::connect(
+    app, &QCoreApplication::aboutToQuit, [&filter] { filter.finish(answerOf(CVyUserIOImpl::kCancel)); });
   app->installEventFilter(&filter);
   loop.exec();
   app->removeEventFilter(&filter);

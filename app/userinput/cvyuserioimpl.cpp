@@ -21,6 +21,7 @@
 #include "cvytracker.h"
 #include "cvyunitsformatter.h"
 #include "cvyusertrackers.h"
+#include "cvyview.h"
 #include "cvydynamicinputtracker.h"
 #include "userinput/cvyqpxdraggentracker.h"
 #include "userinput/cvyuseriohost.h"
@@ -255,9 +256,9 @@ void CVyUserIOImpl::PopTrackers(CVyTracker* tracker, std::vector<CVyTracker*>* e
 
 // ---- One answer ----
 
-void CVyUserIOImpl::GetInput(CVyTracker* tracker, const CVyString& prompt, bool clickAnswers, bool releaseAnswers,
-                             bool keepWhiteSpace, std::vector<CVyTracker*>* extra, OdResBufPtr& answer,
-                             const std::function<void(bool)>& beforeWait)
+void CVyUserIOImpl::GetInput(CVyTracker* tracker, const CVyString& prompt, bool clickAnswers,
+                             bool releaseAnswers, bool keepWhiteSpace, std::vector<CVyTracker*>* extra,
+                             OdResBufPtr& answer, const std::function<void(bool)>& beforeWait)
 {
   CVyUserIOContext* context = GetCurrentUserIOContext();
   if (context)
@@ -315,8 +316,9 @@ void CVyUserIOImpl::GetInput(CVyTracker* tracker, const CVyString& prompt, bool 
   CVyUserIOHost::Get().RecordHistoryArgument(m_document, answer);
 }
 
-void CVyUserIOImpl::MessageLoop(bool clickAnswers, bool releaseAnswers, bool keepWhiteSpace, CVyTracker* tracker,
-                                OdResBufPtr& answer, std::vector<CVyTracker*>* extra, bool)
+void CVyUserIOImpl::MessageLoop(bool clickAnswers, bool releaseAnswers, bool keepWhiteSpace,
+                                CVyTracker* tracker, OdResBufPtr& answer, std::vector<CVyTracker*>* extra,
+                                bool)
 {
   CVyUserIOHost& host = CVyUserIOHost::Get();
   if (host.IsApplicationExiting()) {
@@ -338,6 +340,9 @@ void CVyUserIOImpl::MessageLoop(bool clickAnswers, bool releaseAnswers, bool kee
   const bool abortAllowed = IsAbortAllowed();
   SetIsAbortAllowed(true);
   CVyView* view = m_document ? m_document->GetActiveVyView() : nullptr;
+  // The wait starts from where the cursor stands.
+  if (view && view->deviceWidth() > 0 && view->deviceHeight() > 0)
+    SetPrimaryPoint(view->ScreenToWorld(QPointF(GetHitTestInfo().GetCursorPosition())), false);
   {
     CVyCustomEvent started(kWaitStarted, m_document);
     InitializeHitTestInfo(view, &started);
@@ -398,7 +403,8 @@ OdResBufPtr CVyUserIOImpl::matchKeyword(const CVyString& text) const
       CVyString name = global ? keyword.global : keyword.local;
       if (name.getLength() && name.getAt(0) == L'_')
         name = name.mid(1);
-      if (!typed.isEmpty() && typed.getLength() <= name.getLength() && name.left(typed.getLength()).equalNoCase(typed)) {
+      if (!typed.isEmpty() && typed.getLength() <= name.getLength() &&
+          name.left(typed.getLength()).equalNoCase(typed)) {
         OdResBufPtr rb = OdResBuf::newRb(kKeyword);
         rb->setString(keyword.global.toOdString());
         return rb;
@@ -468,7 +474,8 @@ int CVyUserIOImpl::GetPoint(const CVyString& prompt, const OdGePoint3d* def, con
   } else {
     std::unique_ptr<CVyUserIOTracker> requestTracker;
     if (base)
-      requestTracker = std::make_unique<CVyUserIOLineTracker>(tracker, *base, (InitgetFlags() & 0x20) != 0, lineFlag);
+      requestTracker =
+        std::make_unique<CVyUserIOLineTracker>(tracker, *base, (InitgetFlags() & 0x20) != 0, lineFlag);
     else
       requestTracker = std::make_unique<CVyUserIOTracker>(tracker);
     const OdGePoint3d lastPoint = database->getLASTPOINT();
@@ -575,17 +582,17 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       return;
     }
     CVyUserIOContext* context = GetCurrentUserIOContext();
-    const bool keywords = context && context->GetInitgetData() && !context->GetInitgetData()->keywords.empty();
-    const CVyString text = keywords ? CVyString(tr("Point or option keyword required.")) : CVyString(tr("Invalid point."));
+    const bool keywords =
+      context && context->GetInitgetData() && !context->GetInitgetData()->keywords.empty();
+    const CVyString text =
+      keywords ? CVyString(tr("Point or option keyword required.")) : CVyString(tr("Invalid point."));
     Write(CVyString(L"\n") + text);
     if (dynamic)
       dynamic->setErrorPrompt(text);
     errorShown = true;
     m_currentPrompt = prompt;
   };
-  auto limitsRefused = [&]() {
-    showError(CVyString(L"\n") + CVyString(tr("Outside drawing boundaries")));
-  };
+  auto limitsRefused = [&]() { showError(CVyString(L"\n") + CVyString(tr("Outside drawing boundaries"))); };
 
   struct EndEvent
   {
@@ -645,7 +652,8 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       continue;
     case 5005: {
       const CVyString text(answer->getString());
-      if (text.equalNoCase(CVyString(tr("drag"))) || text.equalNoCase(L"_drag") || text.equalNoCase(L"drag")) {
+      if (text.equalNoCase(CVyString(tr("drag"))) || text.equalNoCase(L"_drag") ||
+          text.equalNoCase(L"drag")) {
         if (tracker && tracker->GetName() == CVyString(L"CVyUserIOTracker"))
           if (auto* user = dynamic_cast<CVyUserIOTracker*>(tracker))
             if (auto* caller = dynamic_cast<CVyEdInputTracker*>(user->GetUserTracker()))
@@ -731,7 +739,8 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
     default: {
       CVyUserIOContext* context = GetCurrentUserIOContext();
       int callbackCode = code;
-      if (context && context->GetResultCallback() && context->GetResultCallback()(answer, callbackCode, this)) {
+      if (context && context->GetResultCallback() &&
+          context->GetResultCallback()(answer, callbackCode, this)) {
         code = callbackCode;
         done = true;
         continue;
@@ -842,7 +851,8 @@ namespace
 unsigned int nowMilliseconds()
 {
   using namespace std::chrono;
-  return static_cast<unsigned int>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<unsigned int>(
+    duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 } // namespace
 

@@ -36,14 +36,14 @@ void CVyUserIOImpl::Fire_EndQuiescentState()
   dispatch([](CVyInputContextReactor* r) { r->EndQuiescentState(); });
 }
 
-#define VY_FIRE_BEGIN(Name)                                            \
-  void CVyUserIOImpl::Fire_Begin##Name()                               \
-  {                                                                    \
+#define VY_FIRE_BEGIN(Name)                                                \
+  void CVyUserIOImpl::Fire_Begin##Name()                                   \
+  {                                                                        \
     dispatch([this](CVyInputContextReactor* r) { r->Begin##Name(this); }); \
   }
-#define VY_FIRE_END(Name, Type)                                                     \
-  void CVyUserIOImpl::Fire_End##Name(int result, Type value)                        \
-  {                                                                                 \
+#define VY_FIRE_END(Name, Type)                                                      \
+  void CVyUserIOImpl::Fire_End##Name(int result, Type value)                         \
+  {                                                                                  \
     dispatch([&](CVyInputContextReactor* r) { r->End##Name(result, this, value); }); \
   }
 
@@ -98,13 +98,18 @@ void CVyUserIOImpl::Fire_EndNentsel(int result, const OdDbFullSubentPath& path, 
 
 void CVyUserIOImpl::Fire_BeginModifier()
 {
-  dispatch([this](CVyInputContextReactor* r) { static_cast<CVyInputContextReactorExtended*>(r)->BeginModifier(this); },
-           true);
+  dispatch(
+    [this](CVyInputContextReactor* r) {
+      static_cast<CVyInputContextReactorExtended*>(r)->BeginModifier(this);
+    },
+    true);
 }
 
 void CVyUserIOImpl::Fire_EndModifier(const CVyString& modifier)
 {
   dispatch(
-    [&](CVyInputContextReactor* r) { static_cast<CVyInputContextReactorExtended*>(r)->EndModifier(this, modifier); },
+    [&](CVyInputContextReactor* r) {
+      static_cast<CVyInputContextReactorExtended*>(r)->EndModifier(this, modifier);
+    },
     true);
 }

@@ -13,6 +13,7 @@
 #include "cvyscriptparserhelper.h"
 #include "cvysystemservices.h"
 #include "cvyview.h"
+#include "userinput/cvyuseriohost.h"
 #include "OdCharMapper.h"
 
 namespace
@@ -97,20 +98,20 @@ int CVyUserIOImpl::askText(const CVyString& prompt, CVyString& answer, bool keyw
   return code;
 }
 
-int CVyUserIOImpl::fileDialog(CVyUserIO::_FileNameRetVal* retVal, CVyString* single, std::vector<CVyString>* several,
-                              int flags, CVyUserIO::_FileNameType type, const CVyString& title,
-                              const CVyString& dialogDefault, const CVyString& filter, const CVyString& folder,
-                              int* filterIndex, CVyString* extension, CVyUserIO::_FileNameFlags nameFlags,
-                              OdCodePageId** codePage)
+int CVyUserIOImpl::fileDialog(CVyUserIO::_FileNameRetVal* retVal, CVyString* single,
+                              std::vector<CVyString>* several, int flags, CVyUserIO::_FileNameType type,
+                              const CVyString& title, const CVyString& dialogDefault, const CVyString& filter,
+                              const CVyString& folder, int* filterIndex, CVyString* extension,
+                              CVyUserIO::_FileNameFlags nameFlags, OdCodePageId** codePage)
 {
   CVySystemServices* hub = GetVySystemServices();
   if (!hub)
     return kError;
   if (single)
-    return hub->FileDialog(retVal, single, flags, type, title, dialogDefault, filter, folder, filterIndex, extension,
-                           nameFlags, nullptr);
-  return hub->FileDialog(retVal, several, flags, type, title, dialogDefault, filter, folder, filterIndex, extension,
-                         nameFlags, codePage);
+    return hub->FileDialog(retVal, single, flags, type, title, dialogDefault, filter, folder, filterIndex,
+                           extension, nameFlags, nullptr);
+  return hub->FileDialog(retVal, several, flags, type, title, dialogDefault, filter, folder, filterIndex,
+                         extension, nameFlags, codePage);
 }
 
 // A running script or macro answers a file question instead of the dialog.
@@ -125,6 +126,8 @@ int CVyUserIOImpl::fileTokenAnswer(CVyString& answer, bool& hadToken)
     return kNone;
   OdResBufPtr result;
   helper.ProcessToken(token, result);
+  if (result.get())
+    CVyUserIOHost::Get().RecordHistoryArgument(m_document, result);
   if (!result.get())
     return kNormal;
   if (result->restype() == kCancel || result->restype() == kError)
@@ -136,9 +139,10 @@ int CVyUserIOImpl::fileTokenAnswer(CVyString& answer, bool& hadToken)
 
 int CVyUserIOImpl::GetFileName(bool& useDialog, const CVyString& prompt, const CVyString& defaultName,
                                CVyUserIO::_FileNameRetVal* retVal, CVyString* result, int flags,
-                               CVyUserIO::_FileNameType type, const CVyString& title, const CVyString& dialogDefault,
-                               const CVyString& filter, const CVyString& folder, int* filterIndex,
-                               CVyString* extension, CVyUserIO::_FileNameFlags nameFlags, OdCodePageId**)
+                               CVyUserIO::_FileNameType type, const CVyString& title,
+                               const CVyString& dialogDefault, const CVyString& filter,
+                               const CVyString& folder, int* filterIndex, CVyString* extension,
+                               CVyUserIO::_FileNameFlags nameFlags, OdCodePageId**)
 {
   if (!result)
     return kError;
@@ -160,8 +164,8 @@ int CVyUserIOImpl::GetFileName(bool& useDialog, const CVyString& prompt, const C
     code = askText(composed(prompt, defaultName), answer, false);
     if (code == kNormal && answer == CVyString(L"~")) {
       useDialog = true;
-      code = fileDialog(retVal, result, nullptr, flags, type, title, dialogDefault, filter, folder, filterIndex,
-                        extension, nameFlags, nullptr);
+      code = fileDialog(retVal, result, nullptr, flags, type, title, dialogDefault, filter, folder,
+                        filterIndex, extension, nameFlags, nullptr);
     } else if (code == kNormal) {
       *result = answer.isEmpty() ? defaultName : answer;
     }
@@ -170,8 +174,8 @@ int CVyUserIOImpl::GetFileName(bool& useDialog, const CVyString& prompt, const C
     bool hadToken = false;
     code = fileTokenAnswer(answer, hadToken);
     if (!hadToken) {
-      code = fileDialog(retVal, result, nullptr, flags, type, title, dialogDefault, filter, folder, filterIndex,
-                        extension, nameFlags, nullptr);
+      code = fileDialog(retVal, result, nullptr, flags, type, title, dialogDefault, filter, folder,
+                        filterIndex, extension, nameFlags, nullptr);
     } else if (code == kNormal) {
       if (!answer.isEmpty())
         *result = answer;
@@ -192,11 +196,11 @@ int CVyUserIOImpl::GetFileName(bool& useDialog, const CVyString& prompt, const C
 }
 
 int CVyUserIOImpl::GetFileNames(bool& useDialog, const CVyString& prompt, const CVyString& defaultName,
-                                CVyUserIO::_FileNameRetVal* retVal, std::vector<CVyString>* results, int flags,
-                                CVyUserIO::_FileNameType type, const CVyString& title,
-                                const CVyString& dialogDefault, const CVyString& filter, const CVyString& folder,
-                                int* filterIndex, CVyString* extension, CVyUserIO::_FileNameFlags nameFlags,
-                                OdCodePageId** codePage)
+                                CVyUserIO::_FileNameRetVal* retVal, std::vector<CVyString>* results,
+                                int flags, CVyUserIO::_FileNameType type, const CVyString& title,
+                                const CVyString& dialogDefault, const CVyString& filter,
+                                const CVyString& folder, int* filterIndex, CVyString* extension,
+                                CVyUserIO::_FileNameFlags nameFlags, OdCodePageId** codePage)
 {
   if (!results)
     return kError;
@@ -222,9 +226,9 @@ int CVyUserIOImpl::GetFileNames(bool& useDialog, const CVyString& prompt, const 
   int code = kError;
   if (!useDialog) {
     for (;;) {
-      Initget(0, {CVyInitgetKeyword{CVyString(L"_CODEPAGE"),
-                                    CVyString(QCoreApplication::translate("CVyUserIOImpl", "CODEPAGE",
-                                                                          "Command Option: Codepage conversion."))}});
+      Initget(0, {CVyInitgetKeyword{CVyString(L"_CODEPAGE"), CVyString(QCoreApplication::translate(
+                                                               "CVyUserIOImpl", "CODEPAGE",
+                                                               "Command Option: Codepage conversion."))}});
       CVyString answer;
       code = askText(composed(prompt, defaultName), answer, false, true);
       if (code == kKeyword) {
@@ -234,8 +238,8 @@ int CVyUserIOImpl::GetFileNames(bool& useDialog, const CVyString& prompt, const 
       }
       if (code == kNormal && answer == CVyString(L"~")) {
         useDialog = true;
-        code = fileDialog(retVal, nullptr, results, flags, type, title, dialogDefault, filter, folder, filterIndex,
-                          extension, nameFlags, codePage);
+        code = fileDialog(retVal, nullptr, results, flags, type, title, dialogDefault, filter, folder,
+                          filterIndex, extension, nameFlags, codePage);
       } else if (code == kNormal) {
         append(answer.isEmpty() ? defaultName : answer);
       }
@@ -246,8 +250,8 @@ int CVyUserIOImpl::GetFileNames(bool& useDialog, const CVyString& prompt, const 
     bool hadToken = false;
     code = fileTokenAnswer(answer, hadToken);
     if (!hadToken) {
-      code = fileDialog(retVal, nullptr, results, flags, type, title, dialogDefault, filter, folder, filterIndex,
-                        extension, nameFlags, codePage);
+      code = fileDialog(retVal, nullptr, results, flags, type, title, dialogDefault, filter, folder,
+                        filterIndex, extension, nameFlags, codePage);
     } else if (code == kNormal) {
       if (answer.getLength() >= 3 && answer.getAt(0) == L'"' && answer.getAt(answer.getLength() - 1) == L'"')
         answer = answer.mid(1, answer.getLength() - 2);
@@ -298,12 +302,14 @@ bool CVyUserIOImpl::askCodePage(OdCodePageId** codePage)
   return true;
 }
 
-int CVyUserIOImpl::MessageBox(bool useDialog, const CVyString& text, const CVyString& caption, unsigned int type)
+int CVyUserIOImpl::MessageBox(bool useDialog, const CVyString& text, const CVyString& caption,
+                              unsigned int type)
 {
   if (useDialog) {
     CVySystemServices* hub = GetVySystemServices();
     const int answer = hub ? hub->MessageBox(text, caption, type) : 0;
-    static const wchar_t* const keywords[] = {nullptr, L"_OK", nullptr, L"_ABORT", L"_RETRY", L"_IGNORE", L"_YES", L"_NO"};
+    static const wchar_t* const keywords[] = {nullptr,   L"_OK",     nullptr, L"_ABORT",
+                                              L"_RETRY", L"_IGNORE", L"_YES", L"_NO"};
     if (answer == 2)
       return kCancel;
     if (answer >= 1 && answer <= 7) {
@@ -313,18 +319,34 @@ int CVyUserIOImpl::MessageBox(bool useDialog, const CVyString& text, const CVySt
     return kError;
   }
   auto keyword = [](const wchar_t* global, const char* local) {
-    return CVyInitgetKeyword{CVyString(global), CVyString(QCoreApplication::translate("CVyUserIOImpl", local))};
+    return CVyInitgetKeyword{CVyString(global),
+                             CVyString(QCoreApplication::translate("CVyUserIOImpl", local))};
   };
   std::vector<CVyInitgetKeyword> list;
   switch (type & 0x0F) {
-  case 0: list = {keyword(L"_OK", "OK")}; break;
-  case 1: list = {keyword(L"_OK", "OK"), keyword(L"_Cancel", "Cancel")}; break;
-  case 2: list = {keyword(L"_Abort", "Abort"), keyword(L"_Retry", "Retry"), keyword(L"_Ignore", "Ignore")}; break;
-  case 3: list = {keyword(L"_Cancel", "Cancel"), keyword(L"_Yes", "Yes"), keyword(L"_No", "No")}; break;
-  case 4: list = {keyword(L"_Yes", "Yes"), keyword(L"_No", "No")}; break;
-  case 5: list = {keyword(L"_Cancel", "Cancel"), keyword(L"_Retry", "Retry")}; break;
-  case 9: list = {keyword(L"_Save", "Save"), keyword(L"_Discard", "Discard"), keyword(L"_Cancel", "Cancel")}; break;
-  default: break;
+  case 0:
+    list = {keyword(L"_OK", "OK")};
+    break;
+  case 1:
+    list = {keyword(L"_OK", "OK"), keyword(L"_Cancel", "Cancel")};
+    break;
+  case 2:
+    list = {keyword(L"_Abort", "Abort"), keyword(L"_Retry", "Retry"), keyword(L"_Ignore", "Ignore")};
+    break;
+  case 3:
+    list = {keyword(L"_Cancel", "Cancel"), keyword(L"_Yes", "Yes"), keyword(L"_No", "No")};
+    break;
+  case 4:
+    list = {keyword(L"_Yes", "Yes"), keyword(L"_No", "No")};
+    break;
+  case 5:
+    list = {keyword(L"_Cancel", "Cancel"), keyword(L"_Retry", "Retry")};
+    break;
+  case 9:
+    list = {keyword(L"_Save", "Save"), keyword(L"_Discard", "Discard"), keyword(L"_Cancel", "Cancel")};
+    break;
+  default:
+    break;
   }
   CVyString prompt(text);
   if (!list.empty()) {

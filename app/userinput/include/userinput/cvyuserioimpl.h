@@ -69,7 +69,8 @@ public:
   // the last point while it runs; plane is a working plane for this request only.
   int GetPoint(const CVyString& prompt, const OdGePoint3d* def, const OdGePoint3d* base, OdGePoint3d& result,
                CVyEdInputTracker* tracker = nullptr, const CVyString* invalidMessage = nullptr,
-               bool lineFlag = false, std::vector<CVyTracker*>* extra = nullptr, const OdGePlane* plane = nullptr);
+               bool lineFlag = false, std::vector<CVyTracker*>* extra = nullptr,
+               const OdGePlane* plane = nullptr);
   int GetPointInternal(bool pickDrag, const CVyString& prompt, const OdGePoint3d* def, OdGePoint3d& result,
                        CVyTracker* tracker, const CVyString* invalidMessage, std::vector<CVyTracker*>* extra);
   // One raw answer, typed ahead or waited for; never of type 5000.
@@ -85,25 +86,27 @@ public:
   // The arguments after result go to the hub's file dialog unchanged.
   int GetFileName(bool& useDialog, const CVyString& prompt, const CVyString& defaultName,
                   CVyUserIO::_FileNameRetVal* retVal, CVyString* result, int flags = 0,
-                  CVyUserIO::_FileNameType type = CVyUserIO::kFileNameOpen, const CVyString& title = CVyString(),
-                  const CVyString& dialogDefault = CVyString(), const CVyString& filter = CVyString(),
-                  const CVyString& folder = CVyString(), int* filterIndex = nullptr,
-                  CVyString* extension = nullptr, CVyUserIO::_FileNameFlags nameFlags = CVyUserIO::kFileNameNoFlags,
+                  CVyUserIO::_FileNameType type = CVyUserIO::kFileNameOpen,
+                  const CVyString& title = CVyString(), const CVyString& dialogDefault = CVyString(),
+                  const CVyString& filter = CVyString(), const CVyString& folder = CVyString(),
+                  int* filterIndex = nullptr, CVyString* extension = nullptr,
+                  CVyUserIO::_FileNameFlags nameFlags = CVyUserIO::kFileNameNoFlags,
                   OdCodePageId** codePage = nullptr);
   int GetFileNames(bool& useDialog, const CVyString& prompt, const CVyString& defaultName,
                    CVyUserIO::_FileNameRetVal* retVal, std::vector<CVyString>* results, int flags = 0,
-                   CVyUserIO::_FileNameType type = CVyUserIO::kFileNameOpen, const CVyString& title = CVyString(),
-                   const CVyString& dialogDefault = CVyString(), const CVyString& filter = CVyString(),
-                   const CVyString& folder = CVyString(), int* filterIndex = nullptr,
-                   CVyString* extension = nullptr, CVyUserIO::_FileNameFlags nameFlags = CVyUserIO::kFileNameNoFlags,
+                   CVyUserIO::_FileNameType type = CVyUserIO::kFileNameOpen,
+                   const CVyString& title = CVyString(), const CVyString& dialogDefault = CVyString(),
+                   const CVyString& filter = CVyString(), const CVyString& folder = CVyString(),
+                   int* filterIndex = nullptr, CVyString* extension = nullptr,
+                   CVyUserIO::_FileNameFlags nameFlags = CVyUserIO::kFileNameNoFlags,
                    OdCodePageId** codePage = nullptr);
   int MessageBox(bool useDialog, const CVyString& text, const CVyString& caption, unsigned int type);
 
   // A developer drag of a selection set: scan gives the transformation of each cursor point;
   // cursorType 1 or 2 adds a pick box. A callback failure cancels; a text that is no keyword
   // gives 5005.
-  int Draggen(const CVyString& prompt, CVySelectionSet* set, int (*scan)(double*, double (*)[4]), int cursorType,
-              OdGePoint3d* point, std::vector<CVyTracker*>* trackers);
+  int Draggen(const CVyString& prompt, CVySelectionSet* set, int (*scan)(double*, double (*)[4]),
+              int cursorType, OdGePoint3d* point, std::vector<CVyTracker*>* trackers);
 
   // A zoom-scale answer: "n", "n/d", "nX" or "nXP"; -5001 for malformed text (scale untouched).
   int GetZoomScale(double* scale, const CVyString& text, const CVyView* view) const;
@@ -189,9 +192,10 @@ private:
   bool directDistance(double distance, OdGePoint3d& result);
   bool checkLimits(const OdGePoint3d& point) const;
   int fileDialog(CVyUserIO::_FileNameRetVal* retVal, CVyString* single, std::vector<CVyString>* several,
-                 int flags, CVyUserIO::_FileNameType type, const CVyString& title, const CVyString& dialogDefault,
-                 const CVyString& filter, const CVyString& folder, int* filterIndex, CVyString* extension,
-                 CVyUserIO::_FileNameFlags nameFlags, OdCodePageId** codePage);
+                 int flags, CVyUserIO::_FileNameType type, const CVyString& title,
+                 const CVyString& dialogDefault, const CVyString& filter, const CVyString& folder,
+                 int* filterIndex, CVyString* extension, CVyUserIO::_FileNameFlags nameFlags,
+                 OdCodePageId** codePage);
   int fileTokenAnswer(CVyString& answer, bool& hadToken);
 
   CVyDocument* m_document;

@@ -23,9 +23,9 @@ OdResBufPtr textChain(const CVyString& text)
 }
 } // namespace
 
-TypedParser::TypedParser(CVyDocument* document, const CVyString& text) : CVyExpressionParser(document, textChain(text))
-{
-}
+TypedParser::TypedParser(CVyDocument* document, const CVyString& text)
+  : CVyExpressionParser(document, textChain(text))
+{}
 
 OdResBufPtr TestHost::RunModalWait(CVyUserIOImpl* engine, bool clickAnswers, bool releaseAnswers)
 {
@@ -38,8 +38,9 @@ OdResBufPtr TestHost::RunModalWait(CVyUserIOImpl* engine, bool clickAnswers, boo
 }
 
 int InputHub::FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal*, CVyString* chosen, int,
-                         CVyUserIOFileNameTypes::_FileNameType, const CVyString&, const CVyString&, const CVyString&,
-                         const CVyString&, int*, CVyString*, CVyUserIOFileNameTypes::_FileNameFlags, OdCodePageId**)
+                         CVyUserIOFileNameTypes::_FileNameType, const CVyString&, const CVyString&,
+                         const CVyString&, const CVyString&, int*, CVyString*,
+                         CVyUserIOFileNameTypes::_FileNameFlags, OdCodePageId**)
 {
   ++dialogs;
   if (onDialog)

@@ -18,8 +18,7 @@ struct SwitchCase
 };
 
 class DefaultTrackersTest : public ::testing::TestWithParam<SwitchCase>
-{
-};
+{};
 
 TEST_P(DefaultTrackersTest, SetsTheSwitchesOfTheInputType)
 {
@@ -44,16 +43,17 @@ TEST_P(DefaultTrackersTest, SetsTheSwitchesOfTheInputType)
   EXPECT_EQ(c.otrack, context.IsOtrackCalculationEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, DefaultTrackersTest,
-                         ::testing::Values(SwitchCase{kInputBase, 0, true, false, false, false, false, false},
-                                           SwitchCase{kInputPoint, 0, true, true, true, true, true, true},
-                                           SwitchCase{kInputPoint, 0x800, true, true, true, false, true, true},
-                                           SwitchCase{kInputCorner, 0, true, true, false, true, false, true},
-                                           SwitchCase{kInputString, 0, true, true, false, false, false, false},
-                                           SwitchCase{kInputDistance, 0, true, true, true, true, true, true},
-                                           SwitchCase{kInputFileName, 0, true, true, false, false, false, false},
-                                           SwitchCase{kInputRaw, 0, false, false, false, false, false, false},
-                                           SwitchCase{20, 0, false, false, false, false, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+  Rows, DefaultTrackersTest,
+  ::testing::Values(SwitchCase{kInputBase, 0, true, false, false, false, false, false},
+                    SwitchCase{kInputPoint, 0, true, true, true, true, true, true},
+                    SwitchCase{kInputPoint, 0x800, true, true, true, false, true, true},
+                    SwitchCase{kInputCorner, 0, true, true, false, true, false, true},
+                    SwitchCase{kInputString, 0, true, true, false, false, false, false},
+                    SwitchCase{kInputDistance, 0, true, true, true, true, true, true},
+                    SwitchCase{kInputFileName, 0, true, true, false, false, false, false},
+                    SwitchCase{kInputRaw, 0, false, false, false, false, false, false},
+                    SwitchCase{20, 0, false, false, false, false, false, false}));
 
 TEST(DefaultTrackers, AnUnknownTypeGetsARowOfZero)
 {
@@ -117,8 +117,7 @@ struct ZoomCase
 };
 
 class ZoomScaleTest : public InputTest, public ::testing::WithParamInterface<ZoomCase>
-{
-};
+{};
 
 TEST_P(ZoomScaleTest, ReadsTheScale)
 {

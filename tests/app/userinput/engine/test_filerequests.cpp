@@ -32,7 +32,8 @@ TEST_F(InputTest, FileNameEmptyAnswerTakesTheDefault)
 
 TEST_F(InputTest, TildeOpensTheDialog)
 {
-  CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kFileDialog, 1, QStringList{QStringLiteral("/tmp/chosen.dxf")});
+  CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kFileDialog, 1,
+                                 QStringList{QStringLiteral("/tmp/chosen.dxf")});
   typeAhead(L"~\n");
   bool dialog = false;
   CVyString file;
@@ -45,7 +46,8 @@ TEST_F(InputTest, TildeOpensTheDialog)
 
 TEST_F(InputTest, FileNameRequestIsPendingWhileTheDialogIsOpen)
 {
-  CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kFileDialog, 1, QStringList{QStringLiteral("/tmp/a.dxf")});
+  CVyScriptedAnswers::PushResult(CVyScriptedAnswers::kFileDialog, 1,
+                                 QStringList{QStringLiteral("/tmp/a.dxf")});
   bool pendingInDialog = false;
   inputHub.onDialog = [&] { pendingInDialog = document->io.IsPending(); };
   bool dialog = true;
@@ -81,8 +83,7 @@ struct BoxCase
 };
 
 class MessageBoxLineTest : public InputTest, public ::testing::WithParamInterface<BoxCase>
-{
-};
+{};
 
 TEST_P(MessageBoxLineTest, AnswersWithKeywords)
 {
@@ -93,8 +94,10 @@ TEST_P(MessageBoxLineTest, AnswersWithKeywords)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, MessageBoxLineTest,
-                         ::testing::Values(BoxCase{1, L"Cancel ", -5002, L""}, BoxCase{1, L"OK ", -5005, L"_OK"},
-                                           BoxCase{9, L"Yes ", -5005, L"_Yes"}, BoxCase{9, L"d ", -5005, L"_Discard"},
+                         ::testing::Values(BoxCase{1, L"Cancel ", -5002, L""},
+                                           BoxCase{1, L"OK ", -5005, L"_OK"},
+                                           BoxCase{9, L"Yes ", -5005, L"_Yes"},
+                                           BoxCase{9, L"d ", -5005, L"_Discard"},
                                            BoxCase{4, L"maybe n ", -5005, L"_No"}));
 
 TEST_F(InputTest, MessageBoxDialogAnswers)
@@ -114,9 +117,9 @@ TEST_F(InputTest, FileNamesAskForACodePageAndThenForTheFileAgain)
   bool dialog = false;
   std::vector<CVyString> files;
   OdCodePageId* chosen = nullptr;
-  EXPECT_EQ(5100, document->io.GetFileNames(dialog, L"Files", L"", nullptr, &files, 0, CVyUserIO::kFileNameOpen,
-                                            L"", L"", L"", L"", nullptr, nullptr, CVyUserIO::kFileNameNoFlags,
-                                            &chosen));
+  EXPECT_EQ(5100, document->io.GetFileNames(dialog, L"Files", L"", nullptr, &files, 0,
+                                            CVyUserIO::kFileNameOpen, L"", L"", L"", L"", nullptr, nullptr,
+                                            CVyUserIO::kFileNameNoFlags, &chosen));
   ASSERT_NE(nullptr, chosen);
   EXPECT_EQ(CP_ANSI_1251, *chosen);
   EXPECT_EQ((std::vector<CVyString>{CVyString(L"b.dxf")}), files);

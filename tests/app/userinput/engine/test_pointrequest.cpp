@@ -26,8 +26,7 @@ struct TypedCase
 };
 
 class TypedPointTest : public InputTest, public ::testing::WithParamInterface<TypedCase>
-{
-};
+{};
 
 TEST_P(TypedPointTest, AnswersFromTypedAheadInput)
 {
@@ -45,7 +44,8 @@ TEST_P(TypedPointTest, AnswersFromTypedAheadInput)
     EXPECT_TRUE(result.isEqualTo(c.point)) << result.x << "," << result.y;
     EXPECT_TRUE(drawing->getLASTPOINT().isEqualTo(c.point));
   } else {
-    EXPECT_TRUE(drawing->getLASTPOINT().isEqualTo(OdGePoint3d(9, 9, 0))) << "a failed request keeps LASTPOINT";
+    EXPECT_TRUE(drawing->getLASTPOINT().isEqualTo(OdGePoint3d(9, 9, 0)))
+      << "a failed request keeps LASTPOINT";
   }
   EXPECT_EQ(CVyString(c.userInput), document->io.GetUserInput());
   EXPECT_EQ(c.invalidShown, inputHub.prompts.contains(QStringLiteral("\nInvalid point.")));
@@ -71,8 +71,7 @@ struct DistanceCase
 };
 
 class DirectDistanceTest : public InputTest, public ::testing::WithParamInterface<DistanceCase>
-{
-};
+{};
 
 TEST_P(DirectDistanceTest, ANumberGoesAlongTheRubberLine)
 {
@@ -182,7 +181,8 @@ TEST_F(InputTest, NestedRequestsRestoreTheOuterTrackers)
     return pointAnswer(OdGePoint3d(5, 5, 0));
   });
   OdGePoint3d outer;
-  ASSERT_EQ(5100, document->io.GetPoint(L"Outer", nullptr, nullptr, outer, nullptr, nullptr, false, &outerTrackers));
+  ASSERT_EQ(
+    5100, document->io.GetPoint(L"Outer", nullptr, nullptr, outer, nullptr, nullptr, false, &outerTrackers));
   EXPECT_EQ(5100, innerCode);
   EXPECT_TRUE(outerBackAfterInner);
   EXPECT_TRUE(outer.isEqualTo(OdGePoint3d(1, 2, 0)));
@@ -286,7 +286,8 @@ TEST_F(InputTest, AWaitTellsTheCommandWindowHistoryAndRecorder)
   OdGePoint3d result;
   ASSERT_EQ(5100, document->io.GetPoint(L"Pick", nullptr, nullptr, result));
   EXPECT_EQ(5, osmodeInWait) << "the running object snaps come from OSMODE";
-  EXPECT_EQ((std::vector<std::string>{"switch", "switch", "waited 5009", "history 5009", "point 5100"}), testHost.told);
+  EXPECT_EQ((std::vector<std::string>{"switch", "switch", "waited 5009", "history 5009", "point 5100"}),
+            testHost.told);
 }
 } // namespace
 
@@ -310,8 +311,7 @@ struct DragCase
 };
 
 class DraggenTest : public InputTest, public ::testing::WithParamInterface<DragCase>
-{
-};
+{};
 
 TEST_P(DraggenTest, DragsWithTheCallersTransformation)
 {
