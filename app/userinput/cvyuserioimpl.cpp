@@ -40,10 +40,13 @@ CVyUserIOImpl::CVyUserIOImpl(CVyDocument* document) : CVyInputPointManagerImpl(d
     base->SetDefaultTrackers(kInputBase);
 }
 
+// The document is going away: its parsers are not touched any more, the contexts just close.
 CVyUserIOImpl::~CVyUserIOImpl()
 {
-  while (!m_contexts.empty())
-    EndInput();
+  while (!m_contexts.empty()) {
+    m_contexts.back()->FinalRelease();
+    m_contexts.pop_back();
+  }
 }
 
 void CVyUserIOImpl::SetDocument(CVyDocument* document)

@@ -48,12 +48,14 @@ public:
   CVyDocument* active = nullptr;
   CVyExpressionParser* parser = nullptr;
   bool exiting = false;
+  bool interruptible = false;
   int waits = 0;
   std::vector<std::function<OdResBufPtr(CVyUserIOImpl*)>> scriptedWaits;
 
   bool IsApplicationExiting() override { return exiting; }
   CVyDocument* GetActiveDocument() override { return active; }
   CVyExpressionParser* GetParameterParser(CVyDocument*) override { return parser; }
+  bool IsInterruptible(CVyDocument*) override { return interruptible; }
   OdResBufPtr RunModalWait(CVyUserIOImpl* engine, bool clickAnswers, bool releaseAnswers) override;
 
   // What the engine told the other areas, in order.

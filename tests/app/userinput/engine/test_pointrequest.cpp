@@ -335,3 +335,43 @@ INSTANTIATE_TEST_SUITE_P(Answers, DraggenTest,
                          ::testing::Values(DragCase{L"4,2 ", 5100, 5100}, DragCase{L"4,2 ", -5001, -5002},
                                            DragCase{L"b ", 5100, -5005}));
 } // namespace
+
+namespace
+{
+TEST_F(InputTest, AnInterruptionEndsTheWaitOnlyOfAnInterruptibleCommand)
+{
+  testHost.interruptible = true;
+  QTimer::singleShot(
+    0, [&] { QCoreApplication::postEvent(&document->window, new CVyCustomEvent(1309, document.get())); });
+  OdGePoint3d result;
+  EXPECT_EQ(5027, document->io.GetPoint(L"Pick", nullptr, nullptr, result));
+
+  testHost.interruptible = false;
+  document->window.show();
+  QTimer::singleShot(0, [&] {
+    QCoreApplication::postEvent(&document->window, new CVyCustomEvent(1309, document.get()));
+    QTimer::singleShot(
+      0, [&] { QTest::mouseClick(&document->window, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150)); });
+  });
+  EXPECT_EQ(5100, document->io.GetPoint(L"Pick", nullptr, nullptr, result));
+}
+
+TEST_F(InputTest, ASkipRequestMakesTheRequestWaitAgain)
+{
+  document->window.show();
+  const QPoint second(320, 60);
+  QTimer::singleShot(0, [&] {
+    document->io.RequestSkipCurrentInput();
+    QTest::mouseClick(&document->window, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTimer::singleShot(0,
+                       [&] { QTest::mouseClick(&document->window, Qt::LeftButton, Qt::NoModifier, second); });
+  });
+  OdGePoint3d result;
+  ASSERT_EQ(5100, document->io.GetPoint(L"Pick", nullptr, nullptr, result));
+  EXPECT_EQ(2, testHost.waits);
+  EXPECT_FALSE(document->io.IsSkipCurrentInputRequested());
+  const OdGePoint3d expected = document->view.ScreenToWorld(QPointF(second));
+  EXPECT_NEAR(expected.x, result.x, 1e-9);
+  EXPECT_NEAR(expected.y, result.y, 1e-9);
+}
+} // namespace
