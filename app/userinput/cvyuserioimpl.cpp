@@ -427,6 +427,19 @@ void CVyUserIOImpl::echo(const OdResBufPtr& answer)
   if (parser && parser->IsSystemOutputSuppressed())
     return;
   switch (answer->restype()) {
+  case 5005:
+  case kKeyword: {
+    // What was typed ahead shows on the command line as if the user had typed it.
+    const CVyString text(answer->getString());
+    if (!text.isEmpty())
+      Write(text);
+    break;
+  }
+  case 5001:
+  case 5003:
+  case 5010:
+    Write(m_userInput);
+    break;
   case kCancel:
     Write(CVyString(L"\n*") + CVyString(tr("Cancel")) + CVyString(L"*"));
     break;
@@ -649,12 +662,14 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       invalid();
       continue;
     case kKeyword:
+      echo(answer);
       m_userInput = CVyString(answer->getString());
       code = kKeyword;
       done = true;
       continue;
     case 5005: {
       const CVyString text(answer->getString());
+      echo(answer);
       if (text.equalNoCase(CVyString(tr("drag"))) || text.equalNoCase(L"_drag") ||
           text.equalNoCase(L"drag")) {
         if (tracker && tracker->GetName() == CVyString(L"CVyUserIOTracker"))
@@ -726,6 +741,7 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
     case 5001:
       distance = answer->getDouble();
       m_userInput = CVyString(QString::number(distance));
+      echo(answer);
       code = kNormal;
       judgeDistance = true;
       break;
@@ -733,6 +749,7 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
     case 5010:
       distance = type == 5003 ? answer->getInt16() : answer->getInt32();
       m_userInput = CVyString(QString::number(static_cast<int>(distance)));
+      echo(answer);
       code = kNormal;
       judgeDistance = true;
       break;
