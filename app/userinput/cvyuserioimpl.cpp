@@ -1,16 +1,891 @@
 #include "userinput/cvyuserioimpl.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "Ge/GeTol.h"
 #include "cvyaccessors.h"
+#include "cvycustomevent.h"
+#include "cvycustomosnapmanager.h"
+#include "DbHostAppServices.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvyexecutioncontext.h"
+#include "cvyexpressionparser.h"
+#include "cvyscriptparserhelper.h"
 #include "cvysystemservices.h"
+#include "cvytracker.h"
+#include "cvyunitsformatter.h"
+#include "cvyusertrackers.h"
+#include "cvyview.h"
+#include "cvydynamicinputtracker.h"
+#include "userinput/cvyqpxdraggentracker.h"
+#include "userinput/cvyuseriohost.h"
 
-CVyUserIOImpl::CVyUserIOImpl(CVyDocument* document) : m_document(document) {}
+namespace
+{
+QString tr(const char* text) { return QCoreApplication::translate("CVyUserIOImpl", text); }
 
-CVyUserIOImpl::~CVyUserIOImpl() = default;
+CVyDatabase* databaseOf(CVyDocument* document) { return document ? document->GetVyDatabase() : nullptr; }
+} // namespace
 
-void CVyUserIOImpl::SetDocument(CVyDocument* document) { m_document = document; }
+CVyUserIOImpl::CVyUserIOImpl(CVyDocument* document) : CVyInputPointManagerImpl(document), m_document(document)
+{
+  BeginInput();
+  if (CVyUserIOContext* base = GetCurrentUserIOContext())
+    base->SetDefaultTrackers(kInputBase);
+}
+
+// The document is going away: its parsers are not touched any more, the contexts just close.
+CVyUserIOImpl::~CVyUserIOImpl()
+{
+  while (!m_contexts.empty()) {
+    m_contexts.back()->FinalRelease();
+    m_contexts.pop_back();
+  }
+}
+
+void CVyUserIOImpl::SetDocument(CVyDocument* document)
+{
+  m_document = document;
+  SetVyDocument(document);
+}
 
 void CVyUserIOImpl::Write(const CVyString& text)
 {
   if (CVySystemServices* hub = GetVySystemServices())
     hub->WriteLine(text, m_document, false);
+}
+
+void CVyUserIOImpl::writePrompt(const CVyString& text)
+{
+  if (CVySystemServices* hub = GetVySystemServices())
+    hub->Write(text, m_document);
+}
+
+int CVyUserIOImpl::GetUserInput(CVyString& text) const
+{
+  text = m_userInput;
+  return kNormal;
+}
+
+void CVyUserIOImpl::Initget(int flags, const std::vector<CVyInitgetKeyword>& keywords)
+{
+  m_pendingInitget = std::make_unique<InitgetData>();
+  m_pendingInitget->flags = flags;
+  m_pendingInitget->keywords = keywords;
+}
+
+int CVyUserIOImpl::InitgetFlags() const
+{
+  CVyUserIOContext* context = GetCurrentUserIOContext();
+  return context && context->GetInitgetData() ? context->GetInitgetData()->flags : 0;
+}
+
+// ---- Contexts ----
+
+void CVyUserIOImpl::BeginInput()
+{
+  CVyUserIOContext* previous = GetCurrentUserIOContext();
+  m_contexts.push_back(std::make_unique<CVyUserIOContext>(m_document));
+  CVyUserIOContext* context = m_contexts.back().get();
+  context->SetExecutionContext(CVyExecutionContext::GetActiveVyExecutionContext());
+  context->ClearOneShotOsnaps();
+  context->SetInitgetData(m_pendingInitget ? std::move(m_pendingInitget) : std::make_unique<InitgetData>());
+  if (previous)
+    SetIsAbortAllowed(false);
+  if (CVyDatabase* database = databaseOf(m_document)) {
+    CVySystemServices* hub = GetVySystemServices();
+    if (OdDbHostAppServices* services = hub ? hub->GetHostAppServices() : nullptr) {
+      OdUInt16 osmode = static_cast<OdUInt16>(services->getOSMODE());
+      CVyCustomOsnapManager* custom = GetVyCustomOsnapManager();
+      if (custom)
+        for (CVyCustomOsnapMode* mode : custom->getAllModes())
+          if (custom->isActiveOsnapMode(mode)) {
+            osmode |= 0x8000;
+            break;
+          }
+      SetCurrentOSMODE(osmode);
+    }
+    OdGePoint3d primary;
+    if (!previous || !previous->GetSavedPoint(primary))
+      primary = database->getLASTPOINT();
+    SetPrimaryPoint(primary, false);
+  }
+}
+
+void CVyUserIOImpl::EndInput()
+{
+  if (CVyExpressionParser* parser = GetParameterParser())
+    parser->PopEmptyParsers();
+  OdGePoint3d primary;
+  const bool hadPrimary = GetPrimaryPoint(primary);
+  m_currentPrompt = CVyString();
+  if (m_contexts.empty())
+    return;
+  m_contexts.back()->FinalRelease();
+  m_contexts.pop_back();
+  if (hadPrimary)
+    SetPrimaryPoint(primary, false);
+  while (GetHitTestInfo().GetCursorDisableCount() > 0)
+    GetHitTestInfo().EnableCursor();
+  m_printSelectResults = true;
+}
+
+CVyUserIOContext* CVyUserIOImpl::GetCurrentUserIOContext() const
+{
+  return m_contexts.empty() ? nullptr : m_contexts.back().get();
+}
+
+CVyInputContext* CVyUserIOImpl::GetCurrentInputContext() { return GetCurrentUserIOContext(); }
+
+int CVyUserIOImpl::GetInputContextCount() const { return static_cast<int>(m_contexts.size()); }
+
+bool CVyUserIOImpl::IsPending()
+{
+  CVyUserIOContext* context = GetCurrentUserIOContext();
+  return context && context->GetPendingCount() > 0;
+}
+
+void CVyUserIOImpl::InvalidateWorkingPlane()
+{
+  for (auto& context : m_contexts)
+    context->SetWorkingPlaneValid(false);
+  CVyInputPointManagerImpl::InvalidateWorkingPlane();
+}
+
+void CVyUserIOImpl::FinalRelease()
+{
+  CVyInputPointManagerImpl::FinalRelease();
+  // A context's release may end nested work; read the length anew each step.
+  for (size_t i = 0; i < m_contexts.size(); ++i)
+    m_contexts[i]->FinalRelease();
+  m_finalReleased = true;
+}
+
+CVyExpressionParser* CVyUserIOImpl::GetParameterParser()
+{
+  return CVyUserIOHost::Get().GetParameterParser(m_document);
+}
+
+bool CVyUserIOImpl::IsInsideSelect() const
+{
+  CVyUserIOContext* c = GetCurrentUserIOContext();
+  return c && c->inSelect;
+}
+
+bool CVyUserIOImpl::IsInsideEntsel() const
+{
+  CVyUserIOContext* c = GetCurrentUserIOContext();
+  return c && c->inEntsel;
+}
+
+bool CVyUserIOImpl::IsInsideNEntsel() const
+{
+  CVyUserIOContext* c = GetCurrentUserIOContext();
+  return c && c->inNentsel;
+}
+
+bool CVyUserIOImpl::IsInsideDragSelectSequence() const
+{
+  CVyUserIOContext* c = GetCurrentUserIOContext();
+  return c && c->inDragSelectSequence;
+}
+
+bool CVyUserIOImpl::IsInsideDragDropSequence() const
+{
+  CVyUserIOContext* c = GetCurrentUserIOContext();
+  return c && c->inDragDropSequence;
+}
+
+// Only a request in progress has a context of its own above the base context.
+CVyExecutionContext* CVyUserIOImpl::GetLastExecutionContext() const
+{
+  return m_contexts.size() > 1 ? m_contexts.back()->GetExecutionContext() : nullptr;
+}
+
+void CVyUserIOImpl::UpdateTrackers(QEvent* event)
+{
+  CVyInputPointManagerImpl::UpdateTrackers(event);
+  if (event && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress ||
+                event->type() == QEvent::MouseButtonRelease)) {
+    const OdGePoint3d end = GetCursor().GetFinalPoint();
+    SetRubberLinePoint(&end);
+  }
+}
+
+// ---- Trackers ----
+
+void CVyUserIOImpl::PushTrackers(CVyTracker* tracker, std::vector<CVyTracker*>* extra)
+{
+  if (!m_trackerStack.empty()) {
+    const TEMP_TRACKERS& top = m_trackerStack.back();
+    if (top.tracker)
+      RemoveTracker(top.tracker);
+    if (top.extra)
+      for (CVyTracker* t : *top.extra)
+        RemoveTracker(t);
+  }
+  m_trackerStack.push_back({extra, tracker});
+  if (extra)
+    for (CVyTracker* t : *extra)
+      AddTracker(t, false);
+  if (tracker)
+    AddTracker(tracker, false);
+}
+
+void CVyUserIOImpl::PopTrackers(CVyTracker* tracker, std::vector<CVyTracker*>* extra)
+{
+  if (tracker)
+    RemoveTracker(tracker);
+  if (extra)
+    for (CVyTracker* t : *extra)
+      RemoveTracker(t);
+  if (m_trackerStack.size() >= 2) {
+    const TEMP_TRACKERS& below = m_trackerStack[m_trackerStack.size() - 2];
+    if (below.extra)
+      for (CVyTracker* t : *below.extra)
+        AddTracker(t, false);
+    if (below.tracker)
+      AddTracker(below.tracker, false);
+  }
+  if (!m_trackerStack.empty())
+    m_trackerStack.pop_back();
+}
+
+// ---- One answer ----
+
+void CVyUserIOImpl::GetInput(CVyTracker* tracker, const CVyString& prompt, bool clickAnswers,
+                             bool releaseAnswers, bool keepWhiteSpace, std::vector<CVyTracker*>* extra,
+                             OdResBufPtr& answer, const std::function<void(bool)>& beforeWait)
+{
+  CVyUserIOContext* context = GetCurrentUserIOContext();
+  if (context)
+    context->IncrementPending();
+  answer = OdResBufPtr();
+  while (!answer.get() || answer->restype() == kNone) {
+    CVyExpressionParser* parser = GetParameterParser();
+    if (!parser || !parser->IsCommandOutputSuppressed())
+      writePrompt(prompt);
+    const bool waiting = answer.get() && answer->restype() == kNone;
+    bool typedAhead = waiting || (parser && parser->IsPaused());
+    if (parser && !waiting && !parser->IsPaused()) {
+      const bool continuousEmpty = parser->IsContinuousExpressionEmpty();
+      OdResBufPtr token;
+      bool got = parser->GetToken(token);
+      CVyExecutionContext* execution = parser->GetExecutionContext();
+      if (!got && execution && execution->GetNextExecutionContext() && continuousEmpty) {
+        execution->GetNextExecutionContext()->Resume();
+        if (!parser->IsContinuousExpressionEmpty())
+          got = parser->GetToken(token);
+      }
+      if (got) {
+        OdResBufPtr result;
+        parser->ProcessToken(token, result);
+        answer = result;
+        typedAhead = true;
+        if (answer.get() && answer->restype() != kNone)
+          break;
+      } else {
+        typedAhead = false;
+      }
+    }
+    OdResBufPtr token;
+    while ((!answer.get() || answer->restype() == kNone) && CVyScriptParserHelper::GetScriptToken(token)) {
+      OdResBufPtr result;
+      CVyScriptParserHelper::ProcessToken(parser, token, result, true);
+      answer = result;
+    }
+    if (answer.get() && answer->restype() != kNone)
+      break;
+    if (parser && typedAhead)
+      parser->SetPaused(true);
+    if (beforeWait)
+      beforeWait(typedAhead);
+    try {
+      MessageLoop(clickAnswers, releaseAnswers, keepWhiteSpace, tracker, answer, extra);
+    } catch (...) {
+      if (context)
+        context->DecrementPending();
+      throw;
+    }
+  }
+  if (context)
+    context->DecrementPending();
+  CVyUserIOHost::Get().RecordHistoryArgument(m_document, answer);
+}
+
+void CVyUserIOImpl::MessageLoop(bool clickAnswers, bool releaseAnswers, bool keepWhiteSpace,
+                                CVyTracker* tracker, OdResBufPtr& answer, std::vector<CVyTracker*>* extra,
+                                bool)
+{
+  CVyUserIOHost& host = CVyUserIOHost::Get();
+  if (host.IsApplicationExiting()) {
+    answer = OdResBuf::newRb(kCancel);
+    return;
+  }
+  CVyExpressionParser* parser = GetParameterParser();
+  const bool ignoredWhiteSpace = parser && parser->IsWhiteSpaceIgnored();
+  if (parser)
+    parser->SetIgnoreWhiteSpace(keepWhiteSpace);
+  if (host.GetActiveDocument() != m_document) {
+    answer = OdResBuf::newRb(kCancel);
+    if (parser)
+      parser->SetIgnoreWhiteSpace(ignoredWhiteSpace);
+    return;
+  }
+  CVyDocument* shown = host.SwitchCommandWindow(m_document);
+  PushTrackers(tracker, extra);
+  const bool abortAllowed = IsAbortAllowed();
+  SetIsAbortAllowed(true);
+  CVyView* view = m_document ? m_document->GetActiveVyView() : nullptr;
+  // The wait starts from where the cursor stands.
+  if (view && view->deviceWidth() > 0 && view->deviceHeight() > 0)
+    SetPrimaryPoint(view->ScreenToWorld(QPointF(GetHitTestInfo().GetCursorPosition())), false);
+  {
+    CVyCustomEvent started(kWaitStarted, m_document);
+    InitializeHitTestInfo(view, &started);
+    UpdateTrackers(&started);
+  }
+  try {
+    answer = host.RunModalWait(this, clickAnswers, releaseAnswers);
+  } catch (...) {
+    // An error while an event was handled ends the wait; the requests unwind on the way out.
+    answer = OdResBuf::newRb(kError);
+    SetIsAbortAllowed(abortAllowed);
+    if (parser && GetParameterParser() == parser)
+      parser->SetIgnoreWhiteSpace(ignoredWhiteSpace);
+    PopTrackers(tracker, extra);
+    if (shown)
+      host.SwitchCommandWindow(shown);
+    throw;
+  }
+  if (!host.IsApplicationExiting()) {
+    CVyCustomEvent ended(kWaitEnded, m_document);
+    InitializeHitTestInfo(view, &ended);
+    UpdateTrackers(&ended);
+  }
+  SetIsAbortAllowed(abortAllowed);
+  if (parser && GetParameterParser() == parser)
+    parser->SetIgnoreWhiteSpace(ignoredWhiteSpace);
+  PopTrackers(tracker, extra);
+  if (shown)
+    host.SwitchCommandWindow(shown);
+  host.OnWaitEnded(m_document, answer.get() ? answer->restype() : kCancel);
+}
+
+int CVyUserIOImpl::MessageLoop_Obsolete(bool clickAnswers, bool releaseAnswers, CVyTracker* tracker,
+                                        OdResBufPtr& result, std::vector<CVyTracker*>* extra)
+{
+  const bool abortAllowed = IsAbortAllowed();
+  SetIsAbortAllowed(true);
+  BeginInput();
+  GetCurrentUserIOContext()->SetDefaultTrackers(kInputRaw);
+  GetInput(tracker, CVyString(), clickAnswers, false, releaseAnswers, extra, result);
+  EndInput();
+  SetIsAbortAllowed(abortAllowed);
+  return result.get() ? result->restype() : kError;
+}
+
+// ---- Keywords and echo (the plain forms this engine needs of its keyword processing) ----
+
+OdResBufPtr CVyUserIOImpl::matchKeyword(const CVyString& text) const
+{
+  CVyUserIOContext* context = GetCurrentUserIOContext();
+  InitgetData* data = context ? context->GetInitgetData() : nullptr;
+  if (data && !text.isEmpty()) {
+    CVyString typed(text);
+    const bool global = typed.getAt(0) == L'_';
+    if (global)
+      typed = typed.mid(1);
+    for (const CVyInitgetKeyword& keyword : data->keywords) {
+      CVyString name = global ? keyword.global : keyword.local;
+      if (name.getLength() && name.getAt(0) == L'_')
+        name = name.mid(1);
+      if (!typed.isEmpty() && typed.getLength() <= name.getLength() &&
+          name.left(typed.getLength()).equalNoCase(typed)) {
+        OdResBufPtr rb = OdResBuf::newRb(kKeyword);
+        rb->setString(keyword.global.toOdString());
+        return rb;
+      }
+    }
+  }
+  OdResBufPtr rb = OdResBuf::newRb(5005);
+  rb->setString(text.toOdString());
+  return rb;
+}
+
+void CVyUserIOImpl::echo(const OdResBufPtr& answer)
+{
+  if (!answer.get())
+    return;
+  CVyExpressionParser* parser = GetParameterParser();
+  if (parser && parser->IsSystemOutputSuppressed())
+    return;
+  switch (answer->restype()) {
+  case 5005:
+  case kKeyword: {
+    // What was typed ahead shows on the command line as if the user had typed it.
+    const CVyString text(answer->getString());
+    if (!text.isEmpty())
+      Write(text);
+    break;
+  }
+  case 5001:
+  case 5003:
+  case 5010:
+    Write(m_userInput);
+    break;
+  case kCancel:
+    Write(CVyString(L"\n*") + CVyString(tr("Cancel")) + CVyString(L"*"));
+    break;
+  case kError:
+    Write(CVyString(L"\n*") + CVyString(tr("Error")) + CVyString(L"*"));
+    break;
+  default:
+    break;
+  }
+}
+
+// ---- The point request ----
+
+void CVyUserIOImpl::restorePauseOwner(bool before, CVyExpressionParser* parser)
+{
+  if (!before) {
+    m_parserPauseOwner = false;
+    if (parser)
+      parser->SetPaused(false);
+  } else if (!m_parserPauseOwner && parser) {
+    parser->SetPaused(false);
+  }
+}
+
+int CVyUserIOImpl::GetPoint(const CVyString& prompt, const OdGePoint3d* def, const OdGePoint3d* base,
+                            OdGePoint3d& result, CVyEdInputTracker* tracker, const CVyString* invalidMessage,
+                            bool lineFlag, std::vector<CVyTracker*>* extra, const OdGePlane* plane)
+{
+  BeginInput();
+  CVyUserIOContext* context = GetCurrentUserIOContext();
+  context->SetDefaultTrackers(kInputPoint);
+  m_currentPrompt = prompt;
+  CVyExpressionParser* parser = GetParameterParser();
+  const bool ownerBefore = m_parserPauseOwner;
+  m_parserPauseOwner = true;
+  // A nested request gets its own base; the outer one's comes back at the end.
+  const bool hadBase = GetBasePoint() != nullptr;
+  const OdGePoint3d outerBase = hadBase ? *GetBasePoint() : OdGePoint3d::kOrigin;
+  SetBasePoint(base);
+  if (plane) {
+    SetWorkingPlane(*plane);
+    context->GetInitgetData()->flags |= 0x400;
+  }
+  CVyDatabase* database = databaseOf(m_document);
+  int code = kError;
+  if (!database) {
+    EndInput();
+  } else {
+    std::unique_ptr<CVyUserIOTracker> requestTracker;
+    if (base)
+      requestTracker =
+        std::make_unique<CVyUserIOLineTracker>(tracker, *base, (InitgetFlags() & 0x20) != 0, lineFlag);
+    else
+      requestTracker = std::make_unique<CVyUserIOTracker>(tracker);
+    const OdGePoint3d lastPoint = database->getLASTPOINT();
+    if (base)
+      database->setLASTPOINTImpl(*base);
+    bool pickDrag = false;
+    if (extra)
+      for (CVyTracker* t : *extra)
+        pickDrag = pickDrag || (t && t->GetName() == CVyString(L"CVyPickDragEnablerTracker"));
+    try {
+      code = GetPointInternal(pickDrag, prompt, def, result, requestTracker.get(), invalidMessage, extra);
+    } catch (...) {
+      database->setLASTPOINTImpl(lastPoint);
+      requestTracker.reset();
+      SetRubberLinePoint(nullptr);
+      EndInput();
+      SetBasePoint(hadBase ? &outerBase : nullptr);
+      restorePauseOwner(ownerBefore, parser);
+      throw;
+    }
+    OdGePoint3d finalPoint = lastPoint;
+    if (code == kNormal) {
+      finalPoint = result;
+      if (tracker)
+        tracker->setValueFinal(result);
+    }
+    database->setLASTPOINTImpl(finalPoint);
+    requestTracker.reset();
+    SetRubberLinePoint(nullptr);
+    EndInput();
+  }
+  SetBasePoint(hadBase ? &outerBase : nullptr);
+  restorePauseOwner(ownerBefore, parser);
+  return code;
+}
+
+bool CVyUserIOImpl::checkLimits(const OdGePoint3d& point) const
+{
+  if (InitgetFlags() & 0x08)
+    return true;
+  CVyDatabase* database = databaseOf(m_document);
+  if (!database || !database->getLIMCHECK())
+    return true;
+  const OdGePoint2d min = database->getLIMMIN();
+  const OdGePoint2d max = database->getLIMMAX();
+  return point.x >= min.x && point.y >= min.y && point.x <= max.x && point.y <= max.y;
+}
+
+bool CVyUserIOImpl::directDistance(double distance, OdGePoint3d& result)
+{
+  CVyDatabase* database = databaseOf(m_document);
+  OdGePoint3d base = database ? database->getLASTPOINT() : OdGePoint3d::kOrigin;
+  OdGePoint3d trackPoint;
+  std::vector<OdGePoint3d> bases;
+  if (GetOtrackPointAndCurves(trackPoint, &bases)) {
+    if (bases.size() == 1)
+      base = bases.front();
+    else if (const OdGePoint3d* b = GetBasePoint())
+      base = *b;
+  } else if (const OdGePoint3d* b = GetBasePoint()) {
+    base = *b;
+  }
+  OdGePoint3d target;
+  OdGePoint3d ortho;
+  if (!GetOsnapPoint(target)) {
+    if (database && database->getORTHOMODE() && GetOrthoPoint(ortho))
+      target = ortho;
+    else
+      target = GetRubberLinePoint();
+  }
+  const OdGeVector3d v = target - base;
+  result = v.length() > OdGeContext::gTol.equalPoint() ? base + v.normal() * distance : base;
+  return checkLimits(result);
+}
+
+int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, const OdGePoint3d* def,
+                                    OdGePoint3d& result, CVyTracker* tracker, const CVyString* invalidMessage,
+                                    std::vector<CVyTracker*>* extra)
+{
+  m_currentPrompt = prompt;
+  Fire_BeginGetPoint();
+  CVyExpressionParser* parser = GetParameterParser();
+  const bool ownerBefore = m_parserPauseOwner;
+  CVyDatabase* database = databaseOf(m_document);
+  CVyUnitsFormatter* units = database ? database->GetUnitsFormatter() : nullptr;
+  // A drawing without a formatter of its own reads with the drawing's units all the same.
+  CVyUnitsFormatter ownUnits(database);
+  if (!units && database)
+    units = &ownUnits;
+  CVyDynamicInputTracker* dynamic = CVyDynamicInputTracker::GetTracker(m_document);
+  int code = kError;
+  bool errorShown = false;
+
+  auto showError = [&](const CVyString& text) {
+    Write(text);
+    if (dynamic)
+      dynamic->setErrorPrompt(text);
+    errorShown = true;
+    m_currentPrompt = prompt;
+  };
+  auto invalid = [&]() {
+    if (invalidMessage) {
+      showError(*invalidMessage);
+      return;
+    }
+    CVyUserIOContext* context = GetCurrentUserIOContext();
+    const bool keywords =
+      context && context->GetInitgetData() && !context->GetInitgetData()->keywords.empty();
+    const CVyString text =
+      keywords ? CVyString(tr("Point or option keyword required.")) : CVyString(tr("Invalid point."));
+    Write(CVyString(L"\n") + text);
+    if (dynamic)
+      dynamic->setErrorPrompt(text);
+    errorShown = true;
+    m_currentPrompt = prompt;
+  };
+  auto limitsRefused = [&]() { showError(CVyString(L"\n") + CVyString(tr("Outside drawing boundaries"))); };
+
+  struct EndEvent
+  {
+    CVyUserIOImpl* io;
+    int& code;
+    OdGePoint3d& point;
+    bool normal = false;
+    // An error on the way out still tells the reactors that the request ended.
+    ~EndEvent()
+    {
+      if (!normal) {
+        if (CVyUserIOContext* context = io->GetCurrentUserIOContext())
+          context->SetResultCallback({});
+        try {
+          io->Fire_EndGetPoint(kError, point);
+        } catch (...) {
+        }
+      }
+    }
+  } endEvent{this, code, result};
+  for (bool done = false; !done;) {
+    bool inWorld = false;
+    m_userInput = CVyString();
+    OdResBufPtr answer;
+    GetInput(tracker, prompt, true, pickDrag, false, extra, answer, [&inWorld](bool typed) {
+      if (typed)
+        inWorld = true;
+    });
+    bool parsedPoint = false;
+    OdGePoint3d typedPoint;
+    if (answer->restype() == 5005) {
+      CVyString text(answer->getString());
+      text.trimRight(L" \t");
+      text.trimRight(L"\n\r");
+      m_userInput = text;
+      if (units && !text.isEmpty() && units->StringToPoint(typedPoint, text) == kNormal) {
+        parsedPoint = true;
+        answer = OdResBuf::newRb(5005);
+        answer->setString(text.toOdString());
+      } else {
+        answer = matchKeyword(text);
+      }
+    }
+    const int type = answer->restype();
+    bool judgePoint = false;
+    bool judgeDistance = false;
+    double distance = 0.0;
+    OdGePoint3d point;
+    switch (type) {
+    case kNone:
+      invalid();
+      continue;
+    case kKeyword:
+      echo(answer);
+      m_userInput = CVyString(answer->getString());
+      code = kKeyword;
+      done = true;
+      continue;
+    case 5005: {
+      const CVyString text(answer->getString());
+      echo(answer);
+      if (text.equalNoCase(CVyString(tr("drag"))) || text.equalNoCase(L"_drag") ||
+          text.equalNoCase(L"drag")) {
+        if (tracker && tracker->GetName() == CVyString(L"CVyUserIOTracker"))
+          if (auto* user = dynamic_cast<CVyUserIOTracker*>(tracker))
+            if (auto* caller = dynamic_cast<CVyEdInputTracker*>(user->GetUserTracker()))
+              caller->EnablePreview(true);
+        continue;
+      }
+      if (parsedPoint) {
+        code = kNormal;
+        point = typedPoint;
+        inWorld = true;
+        judgePoint = true;
+        break;
+      }
+      if (!text.isEmpty()) {
+        if (units && units->StringToReal(distance, text, -1) == kNormal) {
+          code = kNormal;
+          judgeDistance = true;
+          break;
+        }
+        if (InitgetFlags() & 0x80) {
+          code = kKeyword;
+          done = true;
+          continue;
+        }
+        invalid();
+        continue;
+      }
+      if (def) {
+        result = *def;
+        code = kNormal;
+        done = true;
+        continue;
+      }
+      if (InitgetFlags() & 0x80) {
+        code = kKeyword;
+        done = true;
+        continue;
+      }
+      if (InitgetFlags() & 0x01) {
+        invalid();
+        continue;
+      }
+      code = kKeyword;
+      done = true;
+      continue;
+    }
+    case kCancel:
+      echo(answer);
+      code = kCancel;
+      done = true;
+      continue;
+    case kModeless:
+      code = kModeless;
+      done = true;
+      continue;
+    case kError:
+      echo(answer);
+      code = kError;
+      done = true;
+      continue;
+    case 5002:
+    case 5009:
+      point = answer->getPoint3d();
+      code = kNormal;
+      judgePoint = true;
+      break;
+    case 5001:
+      distance = answer->getDouble();
+      m_userInput = CVyString(QString::number(distance));
+      echo(answer);
+      code = kNormal;
+      judgeDistance = true;
+      break;
+    case 5003:
+    case 5010:
+      distance = type == 5003 ? answer->getInt16() : answer->getInt32();
+      m_userInput = CVyString(QString::number(static_cast<int>(distance)));
+      echo(answer);
+      code = kNormal;
+      judgeDistance = true;
+      break;
+    case kRejected:
+      invalid();
+      continue;
+    default: {
+      CVyUserIOContext* context = GetCurrentUserIOContext();
+      int callbackCode = code;
+      if (context && context->GetResultCallback() &&
+          context->GetResultCallback()(answer, callbackCode, this)) {
+        code = callbackCode;
+        done = true;
+        continue;
+      }
+      code = kError;
+      done = true;
+      continue;
+    }
+    }
+    if (dynamic && errorShown)
+      dynamic->setErrorPrompt(CVyString());
+    if (judgePoint) {
+      if (parser && parser->IsUCS() && !inWorld && units)
+        point = units->PointFromUCS(point);
+      if (checkLimits(point)) {
+        result = point;
+        done = true;
+      } else {
+        limitsRefused();
+      }
+    } else if (judgeDistance) {
+      if (InitgetFlags() & 0x80) {
+        code = kKeyword;
+        done = true;
+      } else if (directDistance(distance, point)) {
+        result = point;
+        done = true;
+      } else {
+        limitsRefused();
+      }
+    }
+  }
+  endEvent.normal = true;
+  CVyUserIOHost::Get().OnGetPointEnded(m_document, code, result);
+  if (CVyUserIOContext* context = GetCurrentUserIOContext())
+    context->SetResultCallback({});
+  Fire_EndGetPoint(code, result);
+  restorePauseOwner(ownerBefore, parser);
+  return code;
+}
+
+int CVyUserIOImpl::Draggen(const CVyString& prompt, CVySelectionSet* set, int (*scan)(double*, double (*)[4]),
+                           int cursorType, OdGePoint3d* point, std::vector<CVyTracker*>* trackers)
+{
+  OdGePoint3d answer = point ? *point : OdGePoint3d::kOrigin;
+  BeginInput();
+  GetCurrentUserIOContext()->SetDefaultTrackers(kInputPoint);
+  m_currentPrompt = prompt;
+  CVyExpressionParser* parser = GetParameterParser();
+  const bool ownerBefore = m_parserPauseOwner;
+  m_parserPauseOwner = true;
+  CVyQPXDragGenTracker drag(m_document, set, scan);
+  CVyUserIOTracker wrapped(&drag);
+  CVyDatabase* database = databaseOf(m_document);
+  const OdGePoint3d lastPoint = database ? database->getLASTPOINT() : OdGePoint3d::kOrigin;
+  std::vector<CVyTracker*> own;
+  std::vector<CVyTracker*>* extra = trackers ? trackers : &own;
+  CVyPickboxCursor pickbox;
+  const bool addPickbox = cursorType == 1 || cursorType == 2;
+  if (addPickbox)
+    extra->push_back(&pickbox);
+  int code = kError;
+  try {
+    code = GetPointInternal(false, prompt, nullptr, answer, &wrapped, nullptr, extra);
+  } catch (...) {
+    if (addPickbox)
+      extra->erase(std::remove(extra->begin(), extra->end(), &pickbox), extra->end());
+    EndInput();
+    restorePauseOwner(ownerBefore, parser);
+    throw;
+  }
+  if (addPickbox)
+    extra->erase(std::remove(extra->begin(), extra->end(), &pickbox), extra->end());
+  if (drag.HasFailed())
+    code = kCancel;
+  if (code == kKeyword) {
+    CVyUserIOContext* context = GetCurrentUserIOContext();
+    bool known = false;
+    if (context && context->GetInitgetData())
+      for (const CVyInitgetKeyword& keyword : context->GetInitgetData()->keywords)
+        known = known || keyword.global.equalNoCase(m_userInput);
+    if (!known)
+      code = 5005;
+  } else if (code == kNormal) {
+    drag.setValueFinal(answer);
+    // A callback that refuses the answered point cancels the drag as well.
+    if (drag.HasFailed())
+      code = kCancel;
+    else if (point)
+      *point = answer;
+  } else if (code != kCancel && code != kError) {
+    code = kError;
+  }
+  if (database)
+    database->setLASTPOINTImpl(code == kNormal ? answer : lastPoint);
+  EndInput();
+  restorePauseOwner(ownerBefore, parser);
+  return code;
+}
+
+// ---- Timers for modules ----
+
+bool gl_bTimer = true;
+unsigned int gl_Counter = 0;
+
+namespace
+{
+unsigned int nowMilliseconds()
+{
+  using namespace std::chrono;
+  return static_cast<unsigned int>(
+    duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+} // namespace
+
+void SetTimer(bool on) { gl_bTimer = on; }
+
+void ResetTimer() { gl_Counter = nowMilliseconds(); }
+
+bool IsTimerSet(unsigned int interval)
+{
+  const unsigned int now = nowMilliseconds();
+  if (now - gl_Counter > interval) {
+    gl_Counter = now;
+    return true;
+  }
+  return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbDatabase.h"
+#include "Ge/GePoint3d.h"
 #include "OdCodePage.h"
 #include "SmartPtr.h"
 #include "corekernel_export.h"
@@ -43,6 +44,18 @@ public:
   virtual bool IsModelLayoutActive() = 0;
   virtual OdDbObjectId GetActiveViewportId() = 0;
 
+  // The last point given in this drawing (LASTPOINT), in world coordinates. The program's
+  // database keeps it as a drawing variable; the input engine sets it through setLASTPOINTImpl.
+  virtual OdGePoint3d getLASTPOINT() const { return m_lastPoint; }
+  virtual bool setLASTPOINTImpl(const OdGePoint3d& point)
+  {
+    m_lastPoint = point;
+    return true;
+  }
+
 protected:
   CVyDatabase() = default;
+
+private:
+  OdGePoint3d m_lastPoint;
 };

@@ -52,6 +52,7 @@ public:
   virtual ~CVyHitTestInfo();
 
   CVyDocument* GetVyDocument() const { return m_document; }
+  void SetVyDocument(CVyDocument* document) { m_document = document; }
   CVyView* GetVyView() const { return m_view; }
   CVyCursor& GetCursor() { return m_cursor; }
   const CVyCursor& GetCursor() const { return m_cursor; }

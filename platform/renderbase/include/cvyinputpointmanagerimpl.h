@@ -56,6 +56,8 @@ public:
   CVyInputPointManagerImpl& operator=(const CVyInputPointManagerImpl&) = delete;
 
   CVyDocument* GetVyDocument() const { return m_document; }
+  // For an engine made before its document: the manager and its hit-test information follow.
+  void SetVyDocument(CVyDocument* document);
   // The drawing the snaps look at: the document's. Null while there is none.
   virtual OdDbDatabase* GetDatabase() const;
   // The context of the innermost input; the manager's own while nothing is requested.
@@ -75,6 +77,9 @@ public:
   const OdGePoint3d* GetBasePoint() const { return m_hasBase ? &m_base : nullptr; }
   // Where the rubber line starts: the base point, else the primary point, else the origin.
   OdGePoint3d GetRubberLinePoint() const;
+  // The cursor end of the rubber line, which GetRubberLinePoint answers first once set; null
+  // clears it.
+  void SetRubberLinePoint(const OdGePoint3d* point);
   bool GetOrthoPoint(OdGePoint3d& point) const;
   // The object-snap point found at the last update; false when there was none.
   bool GetOsnapPoint(OdGePoint3d& point, int* mode = nullptr,
@@ -97,6 +102,16 @@ public:
   bool EnableOrthoCalculation(bool enable);
   bool EnableOsnapCalculation(bool enable);
   bool EnableOtrackCalculation(bool enable);
+  // The rest of the current context's switches; false without a context.
+  bool IsOrthoCalculationEnabled();
+  bool IsOsnapCalculationEnabled();
+  bool IsOtrackCalculationEnabled();
+  void EnableGripsCalculation(bool enable);
+  bool IsGripsCalculationEnabled();
+  void EnableSnapCalculation(bool enable);
+  bool IsSnapCalculationEnabled();
+  void EnableOtrackPolarCalculation(bool enable);
+  bool IsOtrackPolarCalculationEnabled();
   // Polar tracking increment in radians (POLARANG); non-positive values are ignored.
   void SetPolarAngle(double radians);
   double GetPolarAngle() const { return m_polarAngle; }
@@ -199,6 +214,8 @@ private:
   bool m_hasBase = false;
   OdGePoint3d m_ortho;
   bool m_hasOrtho = false;
+  OdGePoint3d m_rubber;
+  bool m_hasRubber = false;
   std::unique_ptr<OsnapResult> m_osnap;
   std::vector<OdGePoint3d> m_otrackBases;
   OdGePoint3d m_otrack;

@@ -81,8 +81,17 @@ void CVyInputPointManagerImpl::SetBasePoint(const OdGePoint3d* point)
   m_hasOrtho = false;
 }
 
+void CVyInputPointManagerImpl::SetRubberLinePoint(const OdGePoint3d* point)
+{
+  m_hasRubber = point != nullptr;
+  if (point)
+    m_rubber = *point;
+}
+
 OdGePoint3d CVyInputPointManagerImpl::GetRubberLinePoint() const
 {
+  if (m_hasRubber)
+    return m_rubber;
   if (m_hasBase)
     return m_base;
   return m_hasPrimary ? m_primary : OdGePoint3d::kOrigin;
@@ -541,4 +550,64 @@ bool CVyInputPointManagerImpl::RemoveInputContextReactor(CVyInputContextReactor*
     return false;
   m_reactors.erase(it);
   return true;
+}
+
+void CVyInputPointManagerImpl::SetVyDocument(CVyDocument* document)
+{
+  m_document = document;
+  m_hit.SetVyDocument(document);
+}
+
+bool CVyInputPointManagerImpl::IsOrthoCalculationEnabled()
+{
+  CVyInputContext* context = GetCurrentInputContext();
+  return context && context->IsOrthoCalculationEnabled();
+}
+
+bool CVyInputPointManagerImpl::IsOsnapCalculationEnabled()
+{
+  CVyInputContext* context = GetCurrentInputContext();
+  return context && context->IsOsnapCalculationEnabled();
+}
+
+bool CVyInputPointManagerImpl::IsOtrackCalculationEnabled()
+{
+  CVyInputContext* context = GetCurrentInputContext();
+  return context && context->IsOtrackCalculationEnabled();
+}
+
+void CVyInputPointManagerImpl::EnableGripsCalculation(bool enable)
+{
+  if (CVyInputContext* context = GetCurrentInputContext())
+    context->EnableGripsCalculation(enable);
+}
+
+bool CVyInputPointManagerImpl::IsGripsCalculationEnabled()
+{
+  CVyInputContext* context = GetCurrentInputContext();
+  return context && context->IsGripsCalculationEnabled();
+}
+
+void CVyInputPointManagerImpl::EnableSnapCalculation(bool enable)
+{
+  if (CVyInputContext* context = GetCurrentInputContext())
+    context->EnableSnapCalculation(enable);
+}
+
+bool CVyInputPointManagerImpl::IsSnapCalculationEnabled()
+{
+  CVyInputContext* context = GetCurrentInputContext();
+  return context && context->IsSnapCalculationEnabled();
+}
+
+void CVyInputPointManagerImpl::EnableOtrackPolarCalculation(bool enable)
+{
+  if (CVyInputContext* context = GetCurrentInputContext())
+    context->EnablePolarCalculation(enable);
+}
+
+bool CVyInputPointManagerImpl::IsOtrackPolarCalculationEnabled()
+{
+  CVyInputContext* context = GetCurrentInputContext();
+  return context && context->IsPolarCalculationEnabled();
 }

@@ -1,14 +1,46 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Ge/GePlane.h"
+#include "Ge/GePoint3d.h"
+#include "OdArray.h"
+#include "OdCodePage.h"
+#include "ResBuf.h"
+#include "cvyinputpointmanagerimpl.h"
 #include "cvyuserio.h"
+#include "userinput/cvyuseriocontext.h"
 
 class CVyDocument;
+class CVyEdInputTracker;
+class CVyExecutionContext;
+class CVyExpressionParser;
+class CVySelectionSet;
+class CVyTracker;
+class CVyView;
+class OdDbFullSubentPath;
 
-// The user input and output of one document. For now it writes to the document's command line;
-// the prompts come with the input engine.
-class CVyUserIOImpl : public CVyUserIO
+// The user input and output of one document: its command-line output and the input engine
+// behind every prompt. Every request runs in an input context of its own (BeginInput, EndInput),
+// takes its answer from typed-ahead input or waits in a modal loop, and tells the input context
+// reactors. Main thread only.
+class CVyUserIOImpl : public CVyUserIO, public CVyInputPointManagerImpl
 {
 public:
+  // Result and answer codes.
+  enum : int
+  {
+    kNormal = 5100,
+    kNone = 5000,
+    kError = -5001,
+    kCancel = -5002,
+    kRejected = -5003,
+    kKeyword = -5005,
+    kModeless = 5027,
+  };
+
   explicit CVyUserIOImpl(CVyDocument* document = nullptr);
   ~CVyUserIOImpl() override;
   CVyUserIOImpl(const CVyUserIOImpl&) = delete;
@@ -16,11 +48,174 @@ public:
 
   // The document whose command line this is; set once by the document.
   void SetDocument(CVyDocument* document);
+  CVyDocument* GetVyDocumentImpl() const { return m_document; }
 
   // One line through the hub's WriteLine for this document: nothing off the main thread, while
   // the document's command output is suppressed, or without a hub.
   void Write(const CVyString& text) override;
 
+  // ---- Requests ----
+  void BeginInput();
+  void EndInput();
+  int GetUserInput(CVyString& text) const;
+  const CVyString& GetUserInput() const { return m_userInput; }
+  void SetCurrentPrompt(const CVyString& prompt) { m_currentPrompt = prompt; }
+  const CVyString& GetCurrentPrompt() const { return m_currentPrompt; }
+  // Flags and keywords for the next request.
+  void Initget(int flags, const std::vector<CVyInitgetKeyword>& keywords = {});
+  int InitgetFlags() const;
+
+  // The point request: an empty answer gives def (when given); base draws a rubber line and is
+  // the last point while it runs; plane is a working plane for this request only.
+  int GetPoint(const CVyString& prompt, const OdGePoint3d* def, const OdGePoint3d* base, OdGePoint3d& result,
+               CVyEdInputTracker* tracker = nullptr, const CVyString* invalidMessage = nullptr,
+               bool lineFlag = false, std::vector<CVyTracker*>* extra = nullptr,
+               const OdGePlane* plane = nullptr);
+  int GetPointInternal(bool pickDrag, const CVyString& prompt, const OdGePoint3d* def, OdGePoint3d& result,
+                       CVyTracker* tracker, const CVyString* invalidMessage, std::vector<CVyTracker*>* extra);
+  // One raw answer, typed ahead or waited for; never of type 5000.
+  void GetInput(CVyTracker* tracker, const CVyString& prompt, bool clickAnswers, bool releaseAnswers,
+                bool keepWhiteSpace, std::vector<CVyTracker*>* extra, OdResBufPtr& answer,
+                const std::function<void(bool)>& beforeWait = {});
+  void MessageLoop(bool clickAnswers, bool releaseAnswers, bool keepWhiteSpace, CVyTracker* tracker,
+                   OdResBufPtr& answer, std::vector<CVyTracker*>* extra, bool unused = false);
+  int MessageLoop_Obsolete(bool clickAnswers, bool releaseAnswers, CVyTracker* tracker, OdResBufPtr& result,
+                           std::vector<CVyTracker*>* extra);
+
+  // File names and confirmations, on the command line or (useDialog, or "~" typed) by dialog.
+  // The arguments after result go to the hub's file dialog unchanged.
+  int GetFileName(bool& useDialog, const CVyString& prompt, const CVyString& defaultName,
+                  CVyUserIO::_FileNameRetVal* retVal, CVyString* result, int flags = 0,
+                  CVyUserIO::_FileNameType type = CVyUserIO::kFileNameOpen,
+                  const CVyString& title = CVyString(), const CVyString& dialogDefault = CVyString(),
+                  const CVyString& filter = CVyString(), const CVyString& folder = CVyString(),
+                  int* filterIndex = nullptr, CVyString* extension = nullptr,
+                  CVyUserIO::_FileNameFlags nameFlags = CVyUserIO::kFileNameNoFlags,
+                  OdCodePageId** codePage = nullptr);
+  int GetFileNames(bool& useDialog, const CVyString& prompt, const CVyString& defaultName,
+                   CVyUserIO::_FileNameRetVal* retVal, std::vector<CVyString>* results, int flags = 0,
+                   CVyUserIO::_FileNameType type = CVyUserIO::kFileNameOpen,
+                   const CVyString& title = CVyString(), const CVyString& dialogDefault = CVyString(),
+                   const CVyString& filter = CVyString(), const CVyString& folder = CVyString(),
+                   int* filterIndex = nullptr, CVyString* extension = nullptr,
+                   CVyUserIO::_FileNameFlags nameFlags = CVyUserIO::kFileNameNoFlags,
+                   OdCodePageId** codePage = nullptr);
+  int MessageBox(bool useDialog, const CVyString& text, const CVyString& caption, unsigned int type);
+
+  // A developer drag of a selection set: scan gives the transformation of each cursor point;
+  // cursorType 1 or 2 adds a pick box. A callback failure cancels; a text that is no keyword
+  // gives 5005.
+  int Draggen(const CVyString& prompt, CVySelectionSet* set, int (*scan)(double*, double (*)[4]),
+              int cursorType, OdGePoint3d* point, std::vector<CVyTracker*>* trackers);
+
+  // A zoom-scale answer: "n", "n/d", "nX" or "nXP"; -5001 for malformed text (scale untouched).
+  int GetZoomScale(double* scale, const CVyString& text, const CVyView* view) const;
+
+  // ---- Trackers ----
+  struct TEMP_TRACKERS
+  {
+    std::vector<CVyTracker*>* extra;
+    CVyTracker* tracker;
+  };
+  void PushTrackers(CVyTracker* tracker, std::vector<CVyTracker*>* extra);
+  void PopTrackers(CVyTracker* tracker, std::vector<CVyTracker*>* extra);
+  const std::vector<TEMP_TRACKERS>& GetTrackerStack() const { return m_trackerStack; }
+
+  // ---- Request state ----
+  CVyInputContext* GetCurrentInputContext() override;
+  CVyUserIOContext* GetCurrentUserIOContext() const;
+  int GetInputContextCount() const override;
+  bool IsPending() override;
+  void InvalidateWorkingPlane() override;
+  void FinalRelease() override;
+  CVyExpressionParser* GetParameterParser() override;
+  // The cursor's final point also becomes the end of the rubber line (direct distance entry).
+  void UpdateTrackers(QEvent* event) override;
+  bool IsInsideSelect() const;
+  bool IsInsideEntsel() const;
+  bool IsInsideNEntsel() const;
+  bool IsInsideDragSelectSequence() const;
+  bool IsInsideDragDropSequence() const;
+  CVyExecutionContext* GetLastExecutionContext() const;
+  bool IsParserPauseOwner() const { return m_parserPauseOwner; }
+
+  // ---- Input context events ----
+  void Fire_BeginQuiescentState();
+  void Fire_EndQuiescentState();
+  void Fire_BeginGetPoint();
+  void Fire_EndGetPoint(int result, const OdGePoint3d& point);
+  void Fire_BeginGetAngle();
+  void Fire_EndGetAngle(int result, double value);
+  void Fire_BeginGetDistance();
+  void Fire_EndGetDistance(int result, double value);
+  void Fire_BeginGetOrientation();
+  void Fire_EndGetOrientation(int result, double value);
+  void Fire_BeginGetCorner();
+  void Fire_EndGetCorner(int result, const OdGePoint3d& point);
+  void Fire_BeginGetScaleFactor();
+  void Fire_EndGetScaleFactor(int result, double value);
+  void Fire_BeginGetString();
+  void Fire_EndGetString(int result, const CVyString& value);
+  void Fire_BeginGetKeyword();
+  void Fire_EndGetKeyword(int result, const CVyString& value);
+  void Fire_BeginGetInteger(const int* def);
+  void Fire_EndGetInteger(int result, int value);
+  void Fire_BeginGetFileName();
+  void Fire_EndGetFileName(int result, const CVyString& value);
+  void Fire_BeginGetFileNames();
+  void Fire_EndGetFileNames(int result, const std::vector<CVyString>& value);
+  void Fire_BeginGetColor(const int* def);
+  void Fire_EndGetColor(int result, int value);
+  void Fire_BeginGetReal(const double* def);
+  void Fire_EndGetReal(int result, double value);
+  void Fire_BeginEntsel();
+  void Fire_EndEntsel(int result, const OdDbObjectId& id);
+  void Fire_BeginNentsel();
+  void Fire_EndNentsel(int result, const OdDbFullSubentPath& path, const OdGePoint3d& point);
+  void Fire_BeginSSGet();
+  void Fire_EndSSGet(int result, const OdArray<OdDbObjectId>& ids);
+  void Fire_BeginModifier();
+  void Fire_EndModifier(const CVyString& modifier);
+
 private:
+  void dispatch(const std::function<void(CVyInputContextReactor*)>& call, bool extendedOnly = false);
+  void restorePauseOwner(bool before, CVyExpressionParser* parser);
+  // Keywords of the current request and the echo of an accepted answer.
+  OdResBufPtr matchKeyword(const CVyString& text) const;
+  void echo(const OdResBufPtr& answer);
+  void writePrompt(const CVyString& text);
+  // A text on the command line, for the file and message-box questions. keyword: only the
+  // request's keywords answer; keywordsToo: a typed keyword gives -5005 with its global name.
+  int askText(const CVyString& prompt, CVyString& answer, bool keyword, bool keywordsToo = false);
+  // The code page question of the multiple file request; false when the answer names none.
+  bool askCodePage(OdCodePageId** codePage);
+  bool directDistance(double distance, OdGePoint3d& result);
+  bool checkLimits(const OdGePoint3d& point) const;
+  int fileDialog(CVyUserIO::_FileNameRetVal* retVal, CVyString* single, std::vector<CVyString>* several,
+                 int flags, CVyUserIO::_FileNameType type, const CVyString& title,
+                 const CVyString& dialogDefault, const CVyString& filter, const CVyString& folder,
+                 int* filterIndex, CVyString* extension, CVyUserIO::_FileNameFlags nameFlags,
+                 OdCodePageId** codePage);
+  int fileTokenAnswer(CVyString& answer, bool& hadToken);
+
   CVyDocument* m_document;
+  std::unique_ptr<InitgetData> m_pendingInitget;
+  CVyString m_userInput;
+  CVyString m_currentPrompt;
+  std::vector<std::unique_ptr<CVyUserIOContext>> m_contexts;
+  std::vector<TEMP_TRACKERS> m_trackerStack;
+  bool m_printSelectResults = true;
+  bool m_parserPauseOwner = false;
+  bool m_finalReleased = false;
+  // The code page the last code page question chose; handed out by address.
+  OdCodePageId m_chosenCodePage = CP_UNDEFINED;
 };
+
+// Timers for loadable modules, process-wide.
+extern bool gl_bTimer;
+extern unsigned int gl_Counter;
+void SetTimer(bool on);
+void ResetTimer();
+// True (and the interval restarts) when more than interval milliseconds passed since the last
+// restart.
+bool IsTimerSet(unsigned int interval);

@@ -1,0 +1,48 @@
+#include "userinput/cvyuseriocontext.h"
+
+std::map<int, int> s_DefaultTrackers;
+
+TrackerMapInit::TrackerMapInit()
+{
+  s_DefaultTrackers[kInputBase] = 1;
+  s_DefaultTrackers[kInputSelect] = 1;
+  s_DefaultTrackers[kInputEntsel] = 3;
+  s_DefaultTrackers[kInputNentsel] = 3;
+  s_DefaultTrackers[kInputPoint] = 255;
+  s_DefaultTrackers[kInputString] = 3;
+  s_DefaultTrackers[kInputKeyword] = 3;
+  s_DefaultTrackers[kInputReal] = 3;
+  s_DefaultTrackers[kInputInteger] = 3;
+  s_DefaultTrackers[kInputAngle] = 255;
+  s_DefaultTrackers[kInputOrient] = 255;
+  s_DefaultTrackers[kInputUnused] = 0;
+  s_DefaultTrackers[kInputCorner] = 43;
+  s_DefaultTrackers[kInputDistance] = 255;
+  s_DefaultTrackers[kInputFileName] = 3;
+  s_DefaultTrackers[kInputRaw] = 0;
+}
+
+namespace
+{
+// Runs after s_DefaultTrackers is constructed: both live in this file, in this order.
+const TrackerMapInit s_trackerMapInit;
+} // namespace
+
+CVyUserIOContext::CVyUserIOContext(CVyDocument* document) : CVyInputContext(document) {}
+
+// The selection set belongs to its request, not to the context.
+CVyUserIOContext::~CVyUserIOContext() { m_selectionSet = nullptr; }
+
+void CVyUserIOContext::FinalRelease() { CVyInputContext::FinalRelease(); }
+
+void CVyUserIOContext::SetDefaultTrackers(int type)
+{
+  const int flags = s_DefaultTrackers[type];
+  EnableGripsCalculation(flags & kTrackGrips);
+  EnableSnapCalculation(flags & kTrackSnap);
+  EnableOrthoCalculation(flags & kTrackOrtho);
+  const bool noOsnap = m_initget && (m_initget->flags & 0x800);
+  EnableOsnapCalculation((flags & kTrackOsnap) && !noOsnap);
+  EnableOtrackCalculation(flags & kTrackOtrack);
+  EnablePolarCalculation(flags & kTrackPolar);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "Ge/GePoint3d.h"
+#include "ResBuf.h"
+#include "cvyinputcontext.h"
+#include "cvystring.h"
+
+class CVyDocument;
+class CVyExecutionContext;
+class CVySelectionSet;
+class CVyUserIOImpl;
+
+// The kinds of request; each has a row of default calculation switches.
+enum InputType
+{
+  kInputBase = 0,
+  kInputSelect = 1,
+  kInputEntsel = 2,
+  kInputNentsel = 3,
+  kInputPoint = 4,
+  kInputString = 5,
+  kInputKeyword = 6,
+  kInputReal = 7,
+  kInputInteger = 8,
+  kInputAngle = 9,
+  kInputOrient = 10,
+  kInputUnused = 11,
+  kInputCorner = 12,
+  kInputDistance = 13,
+  kInputFileName = 14,
+  kInputRaw = 15,
+};
+
+// The keywords of one request: each with its global (untranslated) and local name.
+struct CVyInitgetKeyword
+{
+  CVyString global;
+  CVyString local;
+};
+
+// The initget rules of one request: the flag bits and its keywords.
+struct InitgetData
+{
+  int flags = 0;
+  std::vector<CVyInitgetKeyword> keywords;
+};
+
+// Switch bits of a default-tracker row.
+enum : int
+{
+  kTrackGrips = 0x01,
+  kTrackSnap = 0x02,
+  kTrackOrtho = 0x04,
+  kTrackOsnap = 0x08,
+  kTrackPolar = 0x10,
+  kTrackOtrack = 0x20,
+};
+
+// Default calculation switches per input type, filled once at start-up; a type without a row
+// gets one with 0 when first asked for.
+extern std::map<int, int> s_DefaultTrackers;
+
+// Fills s_DefaultTrackers; one static instance runs at program start.
+struct TrackerMapInit
+{
+  TrackerMapInit();
+};
+
+// The input context of one request of the input engine.
+class CVyUserIOContext : public CVyInputContext
+{
+public:
+  // An answer of a kind the point request does not handle itself; true when it was taken (the
+  // code is then the request's result).
+  using ResultCallback = std::function<bool(const OdResBufPtr& answer, int& code, CVyUserIOImpl* engine)>;
+
+  explicit CVyUserIOContext(CVyDocument* document);
+  ~CVyUserIOContext() override;
+
+  void FinalRelease() override;
+
+  // Sets the six calculation switches from the type's row; object snap stays off under initget
+  // flag 2048.
+  void SetDefaultTrackers(int type);
+
+  InitgetData* GetInitgetData() const { return m_initget.get(); }
+  void SetInitgetData(std::unique_ptr<InitgetData> data) { m_initget = std::move(data); }
+  std::unique_ptr<InitgetData> TakeInitgetData() { return std::move(m_initget); }
+
+  CVyExecutionContext* GetExecutionContext() const { return m_executionContext; }
+  void SetExecutionContext(CVyExecutionContext* context) { m_executionContext = context; }
+
+  const ResultCallback& GetResultCallback() const { return m_resultCallback; }
+  void SetResultCallback(ResultCallback callback) { m_resultCallback = std::move(callback); }
+
+  CVySelectionSet* GetSelectionSet() const { return m_selectionSet; }
+  void SetSelectionSet(CVySelectionSet* set) { m_selectionSet = set; }
+
+  bool inSelect = false;
+  bool inEntsel = false;
+  bool inNentsel = false;
+  bool inDragSelectSequence = false;
+  bool inDragDropSequence = false;
+
+private:
+  std::unique_ptr<InitgetData> m_initget;
+  CVyExecutionContext* m_executionContext = nullptr;
+  ResultCallback m_resultCallback;
+  CVySelectionSet* m_selectionSet = nullptr;
+};
