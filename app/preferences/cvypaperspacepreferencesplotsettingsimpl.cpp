@@ -9,13 +9,17 @@ void CVyPaperSpacePreferencesPlotSettingsImpl::Load(CVySettingsImpl* settings)
 {
   LoadUseLayersPDF(settings);
   vyPreferenceImplLoad<QString>(CVyString(L"PlotCfgName"), QString(), m_PlotCfgName, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"CanonicalMediaName"), QString(), m_CanonicalMediaName, s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"CanonicalMediaName"), QString(), m_CanonicalMediaName,
+                                s_GroupName, settings);
   m_UseStandardScale = VyPreferenceValue<int>(settings, s_GroupName, L"UseStandardScale", 1);
   m_StdScaleType = VyPreferenceValue<int>(settings, s_GroupName, L"StdScaleType", 0);
-  m_CustomPrintScaleNumerator = VyPreferenceValue<double>(settings, s_GroupName, L"CustomPrintScaleNumerator", 1.0);
-  m_CustomPrintScaleDenominator = VyPreferenceValue<double>(settings, s_GroupName, L"CustomPrintScaleDenominator", 1.0);
+  m_CustomPrintScaleNumerator =
+    VyPreferenceValue<double>(settings, s_GroupName, L"CustomPrintScaleNumerator", 1.0);
+  m_CustomPrintScaleDenominator =
+    VyPreferenceValue<double>(settings, s_GroupName, L"CustomPrintScaleDenominator", 1.0);
   m_PlotType = VyPreferenceValue<int>(settings, s_GroupName, L"PlotType", 0);
-  m_PlotViewHandle = static_cast<std::uint64_t>(VyPreferenceValue<long long>(settings, s_GroupName, L"PlotViewHandle", 0));
+  m_PlotViewHandle =
+    static_cast<std::uint64_t>(VyPreferenceValue<long long>(settings, s_GroupName, L"PlotViewHandle", 0));
   m_PlotWindowAreaXMin = VyPreferenceValue<double>(settings, s_GroupName, L"PlotWindowAreaXMin", 0.0);
   m_PlotWindowAreaXMax = VyPreferenceValue<double>(settings, s_GroupName, L"PlotWindowAreaXMax", 0.0);
   m_PlotWindowAreaYMin = VyPreferenceValue<double>(settings, s_GroupName, L"PlotWindowAreaYMin", 0.0);
@@ -32,7 +36,8 @@ void CVyPaperSpacePreferencesPlotSettingsImpl::Load(CVySettingsImpl* settings)
   m_PlotPaperUnits = VyPreferenceValue<int>(settings, s_GroupName, L"PlotPaperUnits", 0);
   m_PrintOffsetX = VyPreferenceValue<double>(settings, s_GroupName, L"PrintOffsetX", 0.0);
   m_PrintOffsetY = VyPreferenceValue<double>(settings, s_GroupName, L"PrintOffsetY", 0.0);
-  vyPreferenceImplLoad<QString>(CVyString(L"CurrentStyleSheet"), QString(), m_CurrentStyleSheet, s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"CurrentStyleSheet"), QString(), m_CurrentStyleSheet, s_GroupName,
+                                settings);
   m_PlotPlotStyles = VyPreferenceValue<int>(settings, s_GroupName, L"PlotPlotStyles", 1);
   m_UsePlotTransparency = VyPreferenceValue<int>(settings, s_GroupName, L"UsePlotTransparency", 0);
   m_ScaleLineWeight = VyPreferenceValue<int>(settings, s_GroupName, L"ScaleLineWeight", 0);
@@ -51,9 +56,11 @@ void CVyPaperSpacePreferencesPlotSettingsImpl::Save(CVySettingsImpl* settings)
   settings->Write<int>(s_GroupName, CVyString(L"UseStandardScale"), m_UseStandardScale);
   settings->Write<int>(s_GroupName, CVyString(L"StdScaleType"), m_StdScaleType);
   settings->Write<double>(s_GroupName, CVyString(L"CustomPrintScaleNumerator"), m_CustomPrintScaleNumerator);
-  settings->Write<double>(s_GroupName, CVyString(L"CustomPrintScaleDenominator"), m_CustomPrintScaleDenominator);
+  settings->Write<double>(s_GroupName, CVyString(L"CustomPrintScaleDenominator"),
+                          m_CustomPrintScaleDenominator);
   settings->Write<int>(s_GroupName, CVyString(L"PlotType"), m_PlotType);
-  settings->Write<long long>(s_GroupName, CVyString(L"PlotViewHandle"), static_cast<long long>(m_PlotViewHandle));
+  settings->Write<long long>(s_GroupName, CVyString(L"PlotViewHandle"),
+                             static_cast<long long>(m_PlotViewHandle));
   settings->Write<double>(s_GroupName, CVyString(L"PlotWindowAreaXMin"), m_PlotWindowAreaXMin);
   settings->Write<double>(s_GroupName, CVyString(L"PlotWindowAreaXMax"), m_PlotWindowAreaXMax);
   settings->Write<double>(s_GroupName, CVyString(L"PlotWindowAreaYMin"), m_PlotWindowAreaYMin);

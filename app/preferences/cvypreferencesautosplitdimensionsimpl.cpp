@@ -7,7 +7,8 @@ const CVyString CVyPreferencesAutoSplitDimensionsImpl::s_GroupName(L"preferences
 
 void CVyPreferencesAutoSplitDimensionsImpl::Load(CVySettingsImpl* settings)
 {
-  m_AutoSplitDimensionsEnabled = VyPreferenceValue<bool>(settings, s_GroupName, L"AutoSplitDimensionsEnabled", true);
+  m_AutoSplitDimensionsEnabled =
+    VyPreferenceValue<bool>(settings, s_GroupName, L"AutoSplitDimensionsEnabled", true);
 }
 
 void CVyPreferencesAutoSplitDimensionsImpl::Save(CVySettingsImpl* settings)

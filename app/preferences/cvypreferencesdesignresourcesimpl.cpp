@@ -8,14 +8,17 @@ const CVyString CVyPreferencesDesignResourcesImpl::s_GroupName(L"preferences_des
 void CVyPreferencesDesignResourcesImpl::Load(CVySettingsImpl* settings)
 {
   m_ContentViewType = VyPreferenceValue<int>(settings, s_GroupName, L"ContentViewType", 0);
-  vyPreferenceImplLoad<QString>(CVyString(L"LastAccessedLocation"), QString(), m_LastAccessedLocation, s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"LastAccessedLocation"), QString(), m_LastAccessedLocation,
+                                s_GroupName, settings);
   vyPreferenceImplLoad<QString>(CVyString(L"HomeLocation"), QString(), m_HomeLocation, s_GroupName, settings);
   vyPreferenceImplLoad<QString>(CVyString(L"Favorites"), QString(), m_Favorites, s_GroupName, settings);
   vyPreferenceImplLoad<QString>(CVyString(L"Properties"), QString(), m_Properties, s_GroupName, settings);
   m_TreeVisibilty = VyPreferenceValue<bool>(settings, s_GroupName, L"TreeVisibilty", true);
   m_PreviewVisibilty = VyPreferenceValue<bool>(settings, s_GroupName, L"PreviewVisibilty", true);
-  m_PortDesignLibraryFolders = VyPreferenceValue<bool>(settings, s_GroupName, L"PortDesignLibraryFolders", false);
-  vyPreferenceImplLoad<QString>(CVyString(L"LastBrowsePath"), QString(), m_LastBrowsePath, s_GroupName, settings);
+  m_PortDesignLibraryFolders =
+    VyPreferenceValue<bool>(settings, s_GroupName, L"PortDesignLibraryFolders", false);
+  vyPreferenceImplLoad<QString>(CVyString(L"LastBrowsePath"), QString(), m_LastBrowsePath, s_GroupName,
+                                settings);
 }
 
 void CVyPreferencesDesignResourcesImpl::Save(CVySettingsImpl* settings)

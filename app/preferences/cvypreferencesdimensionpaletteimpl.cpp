@@ -8,7 +8,8 @@ const CVyString CVyPreferencesDimensionPaletteImpl::s_GroupName(L"preferences_di
 void CVyPreferencesDimensionPaletteImpl::Load(CVySettingsImpl* settings)
 {
   vyPreferenceImplLoad<QString>(CVyString(L"LibraryPath"), QString(), m_LibraryPath, s_GroupName, settings);
-  m_DimensionPaletteEnabled = VyPreferenceValue<bool>(settings, s_GroupName, L"DimensionPaletteEnabled", true);
+  m_DimensionPaletteEnabled =
+    VyPreferenceValue<bool>(settings, s_GroupName, L"DimensionPaletteEnabled", true);
 }
 
 void CVyPreferencesDimensionPaletteImpl::Save(CVySettingsImpl* settings)

@@ -19,7 +19,8 @@ void CVyPreferencesDisplayImpl::Load(CVySettingsImpl* settings)
   m_DisplayPaletteShowDelay = VyPreferenceValue<int>(settings, s_GroupName, L"DisplayPaletteShowDelay", 300);
   m_TrueColorImages = VyPreferenceValue<int>(settings, s_GroupName, L"TrueColorImages", 0);
   m_LineTypeShowDetails = VyPreferenceValue<int>(settings, s_GroupName, L"LineTypeShowDetails", 0);
-  m_PropertiesWindowDisplayMode = VyPreferenceValue<int>(settings, s_GroupName, L"PropertiesWindowDisplayMode", 1);
+  m_PropertiesWindowDisplayMode =
+    VyPreferenceValue<int>(settings, s_GroupName, L"PropertiesWindowDisplayMode", 1);
   m_ColorComboBoxSortMode = VyPreferenceValue<int>(settings, s_GroupName, L"ColorComboBoxSortMode", 0);
   m_OptionsToolbarMode = VyPreferenceValue<int>(settings, s_GroupName, L"OptionsToolbarMode", 0);
   m_DisplayOptionToolbar = VyPreferenceValue<int>(settings, s_GroupName, L"DisplayOptionToolbar", 0);
@@ -31,24 +32,33 @@ void CVyPreferencesDisplayImpl::Load(CVySettingsImpl* settings)
   m_HistoryLines = VyPreferenceValue<int>(settings, s_GroupName, L"HistoryLines", 400);
   m_TextWinBackgrndColor = VyPreferenceValue<int>(settings, s_GroupName, L"TextWinBackgrndColor", 0xFFFFFF);
   m_TextWinTextColor = VyPreferenceValue<int>(settings, s_GroupName, L"TextWinTextColor", 0x000000);
-  vyPreferenceImplLoad<QString>(CVyString(L"TextFont"), QStringLiteral("Courier"), m_TextFont, s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"TextFont"), QStringLiteral("Courier"), m_TextFont, s_GroupName,
+                                settings);
   m_UseLargeToolbarsButtons = VyPreferenceValue<int>(settings, s_GroupName, L"UseLargeToolbarsButtons", 0);
   m_LargeToolbarsIconSize = VyPreferenceValue<int>(settings, s_GroupName, L"LargeToolbarsIconSize", 24);
   m_SmallToolbarsIconSize = VyPreferenceValue<int>(settings, s_GroupName, L"SmallToolbarsIconSize", 20);
-  m_LargeRibbonBigButtonIconSize = VyPreferenceValue<int>(settings, s_GroupName, L"LargeRibbonBigButtonIconSize", 32);
-  m_SmallRibbonBigButtonIconSize = VyPreferenceValue<int>(settings, s_GroupName, L"SmallRibbonBigButtonIconSize", 32);
-  m_LargeRibbonSmallButtonIconSize = VyPreferenceValue<int>(settings, s_GroupName, L"LargeRibbonSmallButtonIconSize", 24);
-  m_SmallRibbonSmallButtonIconSize = VyPreferenceValue<int>(settings, s_GroupName, L"SmallRibbonSmallButtonIconSize", 20);
-  m_RibbonCustomizeButtonVisible = VyPreferenceValue<int>(settings, s_GroupName, L"RibbonCustomizeButtonVisible", 1);
+  m_LargeRibbonBigButtonIconSize =
+    VyPreferenceValue<int>(settings, s_GroupName, L"LargeRibbonBigButtonIconSize", 32);
+  m_SmallRibbonBigButtonIconSize =
+    VyPreferenceValue<int>(settings, s_GroupName, L"SmallRibbonBigButtonIconSize", 32);
+  m_LargeRibbonSmallButtonIconSize =
+    VyPreferenceValue<int>(settings, s_GroupName, L"LargeRibbonSmallButtonIconSize", 24);
+  m_SmallRibbonSmallButtonIconSize =
+    VyPreferenceValue<int>(settings, s_GroupName, L"SmallRibbonSmallButtonIconSize", 20);
+  m_RibbonCustomizeButtonVisible =
+    VyPreferenceValue<int>(settings, s_GroupName, L"RibbonCustomizeButtonVisible", 1);
   m_RibbonDisplayMode = VyPreferenceValue<int>(settings, s_GroupName, L"RibbonDisplayMode", 0);
   m_RibbonMinimizedMode = VyPreferenceValue<int>(settings, s_GroupName, L"RibbonMinimizedMode", 0);
   m_RibbonWorkspaceVisible = VyPreferenceValue<int>(settings, s_GroupName, L"RibbonWorkspaceVisible", 1);
-  m_GraphicsWinModelBackgrndColor = VyPreferenceValue<int>(settings, s_GroupName, L"GraphicsWinModelBackgrndColor", 0x000000);
+  m_GraphicsWinModelBackgrndColor =
+    VyPreferenceValue<int>(settings, s_GroupName, L"GraphicsWinModelBackgrndColor", 0x000000);
   m_ModelCrosshairColor = VyPreferenceValue<int>(settings, s_GroupName, L"ModelCrosshairColor", 0xFFFFFF);
-  m_GraphicsWinLayoutBackgrndColor = VyPreferenceValue<int>(settings, s_GroupName, L"GraphicsWinLayoutBackgrndColor", 0xFFFFFF);
+  m_GraphicsWinLayoutBackgrndColor =
+    VyPreferenceValue<int>(settings, s_GroupName, L"GraphicsWinLayoutBackgrndColor", 0xFFFFFF);
   m_LayoutCrosshairColor = VyPreferenceValue<int>(settings, s_GroupName, L"LayoutCrosshairColor", 0x000000);
   m_AutoTrackingVecColor = VyPreferenceValue<int>(settings, s_GroupName, L"AutoTrackingVecColor", 0xFFFFFF);
-  m_LayoutAutoTrackingVecColor = VyPreferenceValue<int>(settings, s_GroupName, L"LayoutAutoTrackingVecColor", 0x000000);
+  m_LayoutAutoTrackingVecColor =
+    VyPreferenceValue<int>(settings, s_GroupName, L"LayoutAutoTrackingVecColor", 0x000000);
   m_RefeditBackgrndColor = VyPreferenceValue<int>(settings, s_GroupName, L"RefeditBackgrndColor", 0x5B5B5B);
   m_BEditBackgrndColor = VyPreferenceValue<int>(settings, s_GroupName, L"BEditBackgrndColor", 0x838383);
   m_CrosshairTintMode = VyPreferenceValue<int>(settings, s_GroupName, L"CrosshairTintMode", 1);
@@ -60,14 +70,19 @@ void CVyPreferencesDisplayImpl::Load(CVySettingsImpl* settings)
   m_QuickInputBkgColor = VyPreferenceValue<int>(settings, s_GroupName, L"QuickInputBkgColor", 0x999999);
   m_QuickInputBorderColor = VyPreferenceValue<int>(settings, s_GroupName, L"QuickInputBorderColor", 0x000000);
   m_QuickInputTextColor = VyPreferenceValue<int>(settings, s_GroupName, L"QuickInputTextColor", 0x000000);
-  m_QuickInputDimLinesColor = VyPreferenceValue<int>(settings, s_GroupName, L"QuickInputDimLinesColor", 0x999999);
+  m_QuickInputDimLinesColor =
+    VyPreferenceValue<int>(settings, s_GroupName, L"QuickInputDimLinesColor", 0x999999);
   m_3DSnapMarkerColor = VyPreferenceValue<int>(settings, s_GroupName, L"3DSnapMarkerColor", 0xFFFF00);
-  m_CLExtensionConstantWithViewport = VyPreferenceValue<int>(settings, s_GroupName, L"CLExtensionConstantWithViewport", 1);
-  m_EntitySelectionHighlightOpacity = VyPreferenceValue<double>(settings, s_GroupName, L"EntitySelectionHighlightOpacity", 0.8);
-  m_EntitySelectionHighlightThickness = VyPreferenceValue<double>(settings, s_GroupName, L"EntitySelectionHighlightThickness", 4.0);
+  m_CLExtensionConstantWithViewport =
+    VyPreferenceValue<int>(settings, s_GroupName, L"CLExtensionConstantWithViewport", 1);
+  m_EntitySelectionHighlightOpacity =
+    VyPreferenceValue<double>(settings, s_GroupName, L"EntitySelectionHighlightOpacity", 0.8);
+  m_EntitySelectionHighlightThickness =
+    VyPreferenceValue<double>(settings, s_GroupName, L"EntitySelectionHighlightThickness", 4.0);
   m_UseDashedEntitySelection = VyPreferenceValue<int>(settings, s_GroupName, L"UseDashedEntitySelection", 0);
   m_GripAlpha = VyPreferenceValue<int>(settings, s_GroupName, L"GripAlpha", 255);
-  m_AngBaseTrackerActivationValue = VyPreferenceValue<bool>(settings, s_GroupName, L"AngBaseTrackerActivationValue", true);
+  m_AngBaseTrackerActivationValue =
+    VyPreferenceValue<bool>(settings, s_GroupName, L"AngBaseTrackerActivationValue", true);
 }
 
 void CVyPreferencesDisplayImpl::Save(CVySettingsImpl* settings)
@@ -102,16 +117,22 @@ void CVyPreferencesDisplayImpl::Save(CVySettingsImpl* settings)
   settings->Write<int>(s_GroupName, CVyString(L"UseLargeToolbarsButtons"), m_UseLargeToolbarsButtons);
   settings->Write<int>(s_GroupName, CVyString(L"LargeToolbarsIconSize"), m_LargeToolbarsIconSize);
   settings->Write<int>(s_GroupName, CVyString(L"SmallToolbarsIconSize"), m_SmallToolbarsIconSize);
-  settings->Write<int>(s_GroupName, CVyString(L"LargeRibbonBigButtonIconSize"), m_LargeRibbonBigButtonIconSize);
-  settings->Write<int>(s_GroupName, CVyString(L"SmallRibbonBigButtonIconSize"), m_SmallRibbonBigButtonIconSize);
-  settings->Write<int>(s_GroupName, CVyString(L"LargeRibbonSmallButtonIconSize"), m_LargeRibbonSmallButtonIconSize);
-  settings->Write<int>(s_GroupName, CVyString(L"SmallRibbonSmallButtonIconSize"), m_SmallRibbonSmallButtonIconSize);
+  settings->Write<int>(s_GroupName, CVyString(L"LargeRibbonBigButtonIconSize"),
+                       m_LargeRibbonBigButtonIconSize);
+  settings->Write<int>(s_GroupName, CVyString(L"SmallRibbonBigButtonIconSize"),
+                       m_SmallRibbonBigButtonIconSize);
+  settings->Write<int>(s_GroupName, CVyString(L"LargeRibbonSmallButtonIconSize"),
+                       m_LargeRibbonSmallButtonIconSize);
+  settings->Write<int>(s_GroupName, CVyString(L"SmallRibbonSmallButtonIconSize"),
+                       m_SmallRibbonSmallButtonIconSize);
   settings->Write<int>(s_GroupName, CVyString(L"RibbonDisplayMode"), m_RibbonDisplayMode);
   settings->Write<int>(s_GroupName, CVyString(L"RibbonMinimizedMode"), m_RibbonMinimizedMode);
   settings->Write<int>(s_GroupName, CVyString(L"RibbonWorkspaceVisible"), m_RibbonWorkspaceVisible);
-  settings->Write<int>(s_GroupName, CVyString(L"GraphicsWinModelBackgrndColor"), m_GraphicsWinModelBackgrndColor);
+  settings->Write<int>(s_GroupName, CVyString(L"GraphicsWinModelBackgrndColor"),
+                       m_GraphicsWinModelBackgrndColor);
   settings->Write<int>(s_GroupName, CVyString(L"ModelCrosshairColor"), m_ModelCrosshairColor);
-  settings->Write<int>(s_GroupName, CVyString(L"GraphicsWinLayoutBackgrndColor"), m_GraphicsWinLayoutBackgrndColor);
+  settings->Write<int>(s_GroupName, CVyString(L"GraphicsWinLayoutBackgrndColor"),
+                       m_GraphicsWinLayoutBackgrndColor);
   settings->Write<int>(s_GroupName, CVyString(L"LayoutCrosshairColor"), m_LayoutCrosshairColor);
   settings->Write<int>(s_GroupName, CVyString(L"AutoTrackingVecColor"), m_AutoTrackingVecColor);
   settings->Write<int>(s_GroupName, CVyString(L"LayoutAutoTrackingVecColor"), m_LayoutAutoTrackingVecColor);
@@ -128,10 +149,14 @@ void CVyPreferencesDisplayImpl::Save(CVySettingsImpl* settings)
   settings->Write<int>(s_GroupName, CVyString(L"QuickInputTextColor"), m_QuickInputTextColor);
   settings->Write<int>(s_GroupName, CVyString(L"QuickInputDimLinesColor"), m_QuickInputDimLinesColor);
   settings->Write<int>(s_GroupName, CVyString(L"3DSnapMarkerColor"), m_3DSnapMarkerColor);
-  settings->Write<int>(s_GroupName, CVyString(L"CLExtensionConstantWithViewport"), m_CLExtensionConstantWithViewport);
-  settings->Write<double>(s_GroupName, CVyString(L"EntitySelectionHighlightOpacity"), m_EntitySelectionHighlightOpacity);
-  settings->Write<double>(s_GroupName, CVyString(L"EntitySelectionHighlightThickness"), m_EntitySelectionHighlightThickness);
+  settings->Write<int>(s_GroupName, CVyString(L"CLExtensionConstantWithViewport"),
+                       m_CLExtensionConstantWithViewport);
+  settings->Write<double>(s_GroupName, CVyString(L"EntitySelectionHighlightOpacity"),
+                          m_EntitySelectionHighlightOpacity);
+  settings->Write<double>(s_GroupName, CVyString(L"EntitySelectionHighlightThickness"),
+                          m_EntitySelectionHighlightThickness);
   settings->Write<int>(s_GroupName, CVyString(L"UseDashedEntitySelection"), m_UseDashedEntitySelection);
   settings->Write<int>(s_GroupName, CVyString(L"GripAlpha"), m_GripAlpha);
-  settings->Write<bool>(s_GroupName, CVyString(L"AngBaseTrackerActivationValue"), m_AngBaseTrackerActivationValue);
+  settings->Write<bool>(s_GroupName, CVyString(L"AngBaseTrackerActivationValue"),
+                        m_AngBaseTrackerActivationValue);
 }

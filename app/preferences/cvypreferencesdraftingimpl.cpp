@@ -9,7 +9,8 @@ void CVyPreferencesDraftingImpl::Load(CVySettingsImpl* settings)
 {
   m_DynaSnapMarkerColor = VyPreferenceValue<int>(settings, s_GroupName, L"DynaSnapMarkerColor", 65535);
   m_DynaSnapMarkerSize = VyPreferenceValue<int>(settings, s_GroupName, L"DynaSnapMarkerSize", 10);
-  m_AlignmentPointAcquisition = VyPreferenceValue<int>(settings, s_GroupName, L"AlignmentPointAcquisition", 0);
+  m_AlignmentPointAcquisition =
+    VyPreferenceValue<int>(settings, s_GroupName, L"AlignmentPointAcquisition", 0);
   m_ModelAnnoautoscaleValue = VyPreferenceValue<int>(settings, s_GroupName, L"ModelAnnoautoscaleValue", -4);
   m_SheetAnnoautoscaleValue = VyPreferenceValue<int>(settings, s_GroupName, L"SheetAnnoautoscaleValue", -4);
 }

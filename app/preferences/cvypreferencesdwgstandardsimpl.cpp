@@ -9,7 +9,8 @@ void CVyPreferencesDwgStandardsImpl::Load(CVySettingsImpl* settings)
 {
   m_IsAutomaticallyFixedOn = VyPreferenceValue<bool>(settings, s_GroupName, L"IsAutomaticallyFixedOn", false);
   m_IsShowIgnoredIssuesOn = VyPreferenceValue<bool>(settings, s_GroupName, L"IsShowIgnoredIssuesOn", true);
-  vyPreferenceImplLoad<QString>(CVyString(L"PreferredDwsFile"), QString(), m_PreferredDwsFile, s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"PreferredDwsFile"), QString(), m_PreferredDwsFile, s_GroupName,
+                                settings);
 }
 
 void CVyPreferencesDwgStandardsImpl::Save(CVySettingsImpl* settings)

@@ -22,6 +22,9 @@ CVyPreferencesHost& CVyPreferencesHost::Get()
   return g_host ? *g_host : fallback;
 }
 
-CVyPreferencesHostScope::CVyPreferencesHostScope(CVyPreferencesHost* host) : m_previous(g_host) { g_host = host; }
+CVyPreferencesHostScope::CVyPreferencesHostScope(CVyPreferencesHost* host) : m_previous(g_host)
+{
+  g_host = host;
+}
 
 CVyPreferencesHostScope::~CVyPreferencesHostScope() { g_host = m_previous; }

@@ -8,7 +8,8 @@ const CVyString CVyPreferencesLayerPalleteImpl::s_GroupName(L"preferences_layer_
 void CVyPreferencesLayerPalleteImpl::Load(CVySettingsImpl* settings)
 {
   m_IsolateLayerBehavior = VyPreferenceValue<bool>(settings, s_GroupName, L"IsolateLayerBehavior", true);
-  m_IsoLayerBehaviorViewPort = VyPreferenceValue<bool>(settings, s_GroupName, L"IsoLayerBehaviorViewPort", true);
+  m_IsoLayerBehaviorViewPort =
+    VyPreferenceValue<bool>(settings, s_GroupName, L"IsoLayerBehaviorViewPort", true);
 }
 
 void CVyPreferencesLayerPalleteImpl::Save(CVySettingsImpl* settings)

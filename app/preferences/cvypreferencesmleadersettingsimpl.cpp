@@ -13,9 +13,11 @@ void CVyPreferencesMLeaderSettingsImpl::Load(CVySettingsImpl* settings)
   m_LeaderVertex = VyPreferenceValue<int>(settings, s_GroupName, L"LeaderVertex", 2);
   m_LeaderStartAngle = VyPreferenceValue<double>(settings, s_GroupName, L"LeaderStartAngle", 0.0);
   m_LeaderEndAngle = VyPreferenceValue<double>(settings, s_GroupName, L"LeaderEndAngle", 0.0);
-  vyPreferenceImplLoad<QString>(CVyString(L"LeaderBlockName"), QString(), m_LeaderBlockName, s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"LeaderBlockName"), QString(), m_LeaderBlockName, s_GroupName,
+                                settings);
   m_LeaderLandingLine = VyPreferenceValue<bool>(settings, s_GroupName, L"LeaderLandingLine", true);
-  m_LeaderLandingLineLength = VyPreferenceValue<double>(settings, s_GroupName, L"LeaderLandingLineLength", 8.0);
+  m_LeaderLandingLineLength =
+    VyPreferenceValue<double>(settings, s_GroupName, L"LeaderLandingLineLength", 8.0);
 }
 
 void CVyPreferencesMLeaderSettingsImpl::Save(CVySettingsImpl* settings)

@@ -11,24 +11,37 @@ void CVyPreferencesOutputImpl::Load(CVySettingsImpl* settings)
   m_PrinterPaperSizeAlert = VyPreferenceValue<int>(settings, s_GroupName, L"PrinterPaperSizeAlert", 1);
   m_PlotLegacy = VyPreferenceValue<int>(settings, s_GroupName, L"PlotLegacy", 0);
   m_UseLastPlotSettings = VyPreferenceValue<int>(settings, s_GroupName, L"UseLastPlotSettings", 0);
-  vyPreferenceImplLoad<QString>(CVyString(L"DefaultOutputDevice"), QString(), m_DefaultOutputDevice, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"DefaultPlotStyleTable"), QString(), m_DefaultPlotStyleTable, s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"DefaultOutputDevice"), QString(), m_DefaultOutputDevice,
+                                s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"DefaultPlotStyleTable"), QString(), m_DefaultPlotStyleTable,
+                                s_GroupName, settings);
   m_AutoSavePlotLog = VyPreferenceValue<int>(settings, s_GroupName, L"AutoSavePlotLog", 1);
   m_SaveContinuousPlotLog = VyPreferenceValue<int>(settings, s_GroupName, L"SaveContinuousPlotLog", 1);
-  vyPreferenceImplLoad<QString>(CVyString(L"RecentPrinterName"), QString(), m_RecentPrinterName, s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"RecentPrinterName"), QString(), m_RecentPrinterName, s_GroupName,
+                                settings);
   m_SaveChangesToLayout = VyPreferenceValue<int>(settings, s_GroupName, L"SaveChangesToLayout", 0);
-  vyPreferenceImplLoad<QString>(CVyString(L"BatchPrintOutputPath"), QString(), m_BatchPrintOutputPath, s_GroupName, settings);
-  m_PlotStampDisplayPlotStamp = VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampDisplayPlotStamp", 0);
-  m_PlotStampDisplayDrawingName = VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampDisplayDrawingName", 0);
-  m_PlotStampDisplayLayoutName = VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampDisplayLayoutName", 0);
+  vyPreferenceImplLoad<QString>(CVyString(L"BatchPrintOutputPath"), QString(), m_BatchPrintOutputPath,
+                                s_GroupName, settings);
+  m_PlotStampDisplayPlotStamp =
+    VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampDisplayPlotStamp", 0);
+  m_PlotStampDisplayDrawingName =
+    VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampDisplayDrawingName", 0);
+  m_PlotStampDisplayLayoutName =
+    VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampDisplayLayoutName", 0);
   m_PlotStampDisplayDate = VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampDisplayDate", 0);
-  m_PlotStampDisplayLoginName = VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampDisplayLoginName", 0);
-  m_PlotStampDisplayPlotDeviceName = VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampDisplayPlotDeviceName", 0);
-  m_PlotStampDisplayPaperSize = VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampDisplayPaperSize", 0);
-  m_PlotStampDisplayPlotScale = VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampDisplayPlotScale", 0);
-  vyPreferenceImplLoad<QString>(CVyString(L"PlotStampUserFields"), QString(), m_PlotStampUserFields, s_GroupName, settings);
+  m_PlotStampDisplayLoginName =
+    VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampDisplayLoginName", 0);
+  m_PlotStampDisplayPlotDeviceName =
+    VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampDisplayPlotDeviceName", 0);
+  m_PlotStampDisplayPaperSize =
+    VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampDisplayPaperSize", 0);
+  m_PlotStampDisplayPlotScale =
+    VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampDisplayPlotScale", 0);
+  vyPreferenceImplLoad<QString>(CVyString(L"PlotStampUserFields"), QString(), m_PlotStampUserFields,
+                                s_GroupName, settings);
   m_PlotStampWriteToLogFile = VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampWriteToLogFile", 0);
-  vyPreferenceImplLoad<QString>(CVyString(L"PlotStampLogFilePath"), QStringLiteral("plot.log"), m_PlotStampLogFilePath, s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"PlotStampLogFilePath"), QStringLiteral("plot.log"),
+                                m_PlotStampLogFilePath, s_GroupName, settings);
   m_PlotStampLocation = VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampLocation", 2);
   m_PlotStampOrientation = VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampOrientation", 0);
   m_PlotStampUpsideDown = VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampUpsideDown", 0);
@@ -37,12 +50,15 @@ void CVyPreferencesOutputImpl::Load(CVySettingsImpl* settings)
   m_PlotStampOffsetY = VyPreferenceValue<double>(settings, s_GroupName, L"PlotStampOffsetY", 2.54);
   m_PlotStampPixelOffsetX = VyPreferenceValue<double>(settings, s_GroupName, L"PlotStampPixelOffsetX", 10.0);
   m_PlotStampPixelOffsetY = VyPreferenceValue<double>(settings, s_GroupName, L"PlotStampPixelOffsetY", 10.0);
-  vyPreferenceImplLoad<QString>(CVyString(L"PlotStampFontName"), QStringLiteral("Tahoma"), m_PlotStampFontName, s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"PlotStampFontName"), QStringLiteral("Tahoma"),
+                                m_PlotStampFontName, s_GroupName, settings);
   m_PlotStampFontSize = VyPreferenceValue<double>(settings, s_GroupName, L"PlotStampFontSize", 5.08);
-  m_PlotStampPixelFontSize = VyPreferenceValue<double>(settings, s_GroupName, L"PlotStampPixelFontSize", 10.0);
+  m_PlotStampPixelFontSize =
+    VyPreferenceValue<double>(settings, s_GroupName, L"PlotStampPixelFontSize", 10.0);
   m_PlotStampOnSingleLine = VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampOnSingleLine", 0);
   m_PlotStampUnits = VyPreferenceValue<int>(settings, s_GroupName, L"PlotStampUnits", 0);
-  vyPreferenceImplLoad<QString>(CVyString(L"PlotStampFile"), QString(), m_PlotStampFile, s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"PlotStampFile"), QString(), m_PlotStampFile, s_GroupName,
+                                settings);
 }
 
 void CVyPreferencesOutputImpl::Save(CVySettingsImpl* settings)
@@ -65,7 +81,8 @@ void CVyPreferencesOutputImpl::Save(CVySettingsImpl* settings)
   settings->Write<int>(s_GroupName, CVyString(L"PlotStampDisplayLayoutName"), m_PlotStampDisplayLayoutName);
   settings->Write<int>(s_GroupName, CVyString(L"PlotStampDisplayDate"), m_PlotStampDisplayDate);
   settings->Write<int>(s_GroupName, CVyString(L"PlotStampDisplayLoginName"), m_PlotStampDisplayLoginName);
-  settings->Write<int>(s_GroupName, CVyString(L"PlotStampDisplayPlotDeviceName"), m_PlotStampDisplayPlotDeviceName);
+  settings->Write<int>(s_GroupName, CVyString(L"PlotStampDisplayPlotDeviceName"),
+                       m_PlotStampDisplayPlotDeviceName);
   settings->Write<int>(s_GroupName, CVyString(L"PlotStampDisplayPaperSize"), m_PlotStampDisplayPaperSize);
   settings->Write<int>(s_GroupName, CVyString(L"PlotStampDisplayPlotScale"), m_PlotStampDisplayPlotScale);
   settings->Write<QString>(s_GroupName, CVyString(L"PlotStampUserFields"), m_PlotStampUserFields);

@@ -18,7 +18,8 @@ void CVyPreferencesPackAndGoImpl::Load(CVySettingsImpl* settings)
   m_BindType = VyPreferenceValue<int>(settings, s_GroupName, L"BindType", 0);
   m_PurgeDatabase = VyPreferenceValue<int>(settings, s_GroupName, L"PurgeDatabase", 0);
   m_IncludeFont = VyPreferenceValue<int>(settings, s_GroupName, L"IncludeFont", 0);
-  m_IncludeUnloadedReferences = VyPreferenceValue<int>(settings, s_GroupName, L"IncludeUnloadedReferences", 0);
+  m_IncludeUnloadedReferences =
+    VyPreferenceValue<int>(settings, s_GroupName, L"IncludeUnloadedReferences", 0);
   m_IncludePrintConfigs = VyPreferenceValue<int>(settings, s_GroupName, L"IncludePrintConfigs", 1);
   vyPreferenceImplLoad<QString>(CVyString(L"SearchPath"), QString(), m_SearchPath, s_GroupName, settings);
 }

@@ -18,20 +18,24 @@ void CVyPreferencesSystemImpl::Load(CVySettingsImpl* settings)
   m_UsePerformanceMonitor = VyPreferenceValue<int>(settings, s_GroupName, L"UsePerformanceMonitor", 0);
   m_CheckBackBufferIssues = VyPreferenceValue<int>(settings, s_GroupName, L"CheckBackBufferIssues", 1);
   m_CheckForUpdates = VyPreferenceValue<int>(settings, s_GroupName, L"CheckForUpdates", 1);
-  vyPreferenceImplLoad<QString>(CVyString(L"AdditionalSupportPaths"), QString(), m_AdditionalSupportPaths, s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"AdditionalSupportPaths"), QString(), m_AdditionalSupportPaths,
+                                s_GroupName, settings);
   m_LoadMFCUI = VyPreferenceValue<int>(settings, s_GroupName, L"LoadMFCUI", 0);
   m_SavedSystemLanguage = VyPreferenceValue<int>(settings, s_GroupName, L"SavedSystemLanguage", 0);
-  m_UseDefaultFileLocationSetting = VyPreferenceValue<int>(settings, s_GroupName, L"UseDefaultFileLocationSetting", 0);
+  m_UseDefaultFileLocationSetting =
+    VyPreferenceValue<int>(settings, s_GroupName, L"UseDefaultFileLocationSetting", 0);
   m_3DMousePlugged = VyPreferenceValue<int>(settings, s_GroupName, L"3DMousePlugged", 0);
   m_PrintDialogQuickPreview = VyPreferenceValue<int>(settings, s_GroupName, L"PrintDialogQuickPreview", 0);
-  vyPreferenceImplLoad<QString>(CVyString(L"ScaleListFileName"), QString(), m_ScaleListFileName, s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"ScaleListFileName"), QString(), m_ScaleListFileName, s_GroupName,
+                                settings);
   m_ScaleListIsMetric = VyPreferenceValue<int>(settings, s_GroupName, L"ScaleListIsMetric", 1);
   m_ScaleListRstDlgUseSystem = VyPreferenceValue<int>(settings, s_GroupName, L"ScaleListRstDlgUseSystem", 0);
   m_OutputMaxLineCount = VyPreferenceValue<int>(settings, s_GroupName, L"OutputMaxLineCount", 100);
   m_MaxArray = VyPreferenceValue<int>(settings, s_GroupName, L"MaxArray", 100000);
   m_AppCastEnabled = VyPreferenceValue<int>(settings, s_GroupName, L"AppCastEnabled", 1);
   m_AppCastShowDialog = VyPreferenceValue<int>(settings, s_GroupName, L"AppCastShowDialog", 1);
-  m_ReportMissingXRefsEnabled = VyPreferenceValue<int>(settings, s_GroupName, L"ReportMissingXRefsEnabled", 1);
+  m_ReportMissingXRefsEnabled =
+    VyPreferenceValue<int>(settings, s_GroupName, L"ReportMissingXRefsEnabled", 1);
   m_XNotifyTime = VyPreferenceValue<int>(settings, s_GroupName, L"XNotifyTime", 5);
 }
 

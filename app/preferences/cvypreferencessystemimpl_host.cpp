@@ -13,9 +13,9 @@
 #include "preferences/cvypreferenceshost.h"
 
 CVyPreferencesSystemImpl::TopLevelMode_Strings::TopLevelMode_Strings()
-    : group(L"mac_ui"), key(L"top_mode"), nextKey(L"top_mode_next"), pageGroup(s_GroupName), oldKey(L"TopLevelMode")
-{
-}
+  : group(L"mac_ui"), key(L"top_mode"), nextKey(L"top_mode_next"), pageGroup(s_GroupName),
+    oldKey(L"TopLevelMode")
+{}
 
 namespace
 {
@@ -43,17 +43,13 @@ bool CVyPreferencesSystemImpl::GetTopLevelMode() const
   CVySettings* fixed = settingsOf(manager->ProfileGetFixed());
   OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtInt32);
   value->setInt32(0);
-  if (hasKey(fixed, names.group, names.key))
-  {
+  if (hasKey(fixed, names.group, names.key)) {
     if (OdResBufPtr stored = fixed->Read(names.group, names.key, CVySettings::kInt32))
       value = stored;
-  }
-  else
-  {
+  } else {
     // An older profile kept the mode itself: move it into the fixed profile once.
     CVySettings* current = settingsOf(manager->ProfileGetCurrent());
-    if (hasKey(current, names.pageGroup, names.oldKey))
-    {
+    if (hasKey(current, names.pageGroup, names.oldKey)) {
       if (OdResBufPtr stored = current->Read(names.pageGroup, names.oldKey, CVySettings::kInt32))
         value = stored;
       current->RemoveKey(names.pageGroup, names.oldKey);
@@ -81,8 +77,7 @@ void CVyPreferencesSystemImpl::SetOutputMaxLineCount(const int& value)
   m_OutputMaxLineCount = value;
   CVyPreferencesHost& host = CVyPreferencesHost::Get();
   // Asked again after each document: capping one may not change the count, but a host may.
-  for (unsigned short index = 0; index < static_cast<unsigned short>(host.GetDocumentCount()); ++index)
-  {
+  for (unsigned short index = 0; index < static_cast<unsigned short>(host.GetDocumentCount()); ++index) {
     if (QTextDocument* output = host.GetOutputContent(index))
       output->setMaximumBlockCount(m_OutputMaxLineCount);
   }

@@ -7,24 +7,42 @@ const CVyString CVyPreferencesTabletImpl::s_GroupName(L"preferences_tablet");
 
 void CVyPreferencesTabletImpl::Load(CVySettingsImpl* settings)
 {
-  vyPreferenceImplLoad<QString>(CVyString(L"WindowLeft"), QStringLiteral("0,0"), m_WindowLeft, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"WindowRight"), QStringLiteral("0,0"), m_WindowRight, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"SectOneLeft"), QStringLiteral("0,0"), m_SectOneLeft, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"SectOneRight"), QStringLiteral("0,0"), m_SectOneRight, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"SectTwoLeft"), QStringLiteral("0,0"), m_SectTwoLeft, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"SectTwoRight"), QStringLiteral("0,0"), m_SectTwoRight, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"SectThreeLeft"), QStringLiteral("0,0"), m_SectThreeLeft, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"SectThreeRight"), QStringLiteral("0,0"), m_SectThreeRight, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"SectFourLeft"), QStringLiteral("0,0"), m_SectFourLeft, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"SectFourRight"), QStringLiteral("0,0"), m_SectFourRight, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"SectFifthLeft"), QStringLiteral("0,0"), m_SectFifthLeft, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"SectFifthRight"), QStringLiteral("0,0"), m_SectFifthRight, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"SectSixthLeft"), QStringLiteral("0,0"), m_SectSixthLeft, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"SectSixthRight"), QStringLiteral("0,0"), m_SectSixthRight, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"SectSeventhLeft"), QStringLiteral("0,0"), m_SectSeventhLeft, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"SectSeventhRight"), QStringLiteral("0,0"), m_SectSeventhRight, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"SectEighthLeft"), QStringLiteral("0,0"), m_SectEighthLeft, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"SectEighthRight"), QStringLiteral("0,0"), m_SectEighthRight, s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"WindowLeft"), QStringLiteral("0,0"), m_WindowLeft, s_GroupName,
+                                settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"WindowRight"), QStringLiteral("0,0"), m_WindowRight, s_GroupName,
+                                settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"SectOneLeft"), QStringLiteral("0,0"), m_SectOneLeft, s_GroupName,
+                                settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"SectOneRight"), QStringLiteral("0,0"), m_SectOneRight,
+                                s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"SectTwoLeft"), QStringLiteral("0,0"), m_SectTwoLeft, s_GroupName,
+                                settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"SectTwoRight"), QStringLiteral("0,0"), m_SectTwoRight,
+                                s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"SectThreeLeft"), QStringLiteral("0,0"), m_SectThreeLeft,
+                                s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"SectThreeRight"), QStringLiteral("0,0"), m_SectThreeRight,
+                                s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"SectFourLeft"), QStringLiteral("0,0"), m_SectFourLeft,
+                                s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"SectFourRight"), QStringLiteral("0,0"), m_SectFourRight,
+                                s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"SectFifthLeft"), QStringLiteral("0,0"), m_SectFifthLeft,
+                                s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"SectFifthRight"), QStringLiteral("0,0"), m_SectFifthRight,
+                                s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"SectSixthLeft"), QStringLiteral("0,0"), m_SectSixthLeft,
+                                s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"SectSixthRight"), QStringLiteral("0,0"), m_SectSixthRight,
+                                s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"SectSeventhLeft"), QStringLiteral("0,0"), m_SectSeventhLeft,
+                                s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"SectSeventhRight"), QStringLiteral("0,0"), m_SectSeventhRight,
+                                s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"SectEighthLeft"), QStringLiteral("0,0"), m_SectEighthLeft,
+                                s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"SectEighthRight"), QStringLiteral("0,0"), m_SectEighthRight,
+                                s_GroupName, settings);
 }
 
 void CVyPreferencesTabletImpl::Save(CVySettingsImpl* settings)

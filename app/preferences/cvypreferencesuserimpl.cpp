@@ -11,13 +11,24 @@ void CVyPreferencesUserImpl::Load(CVySettingsImpl* settings)
   m_HyperlinkDisplayCursor = VyPreferenceValue<int>(settings, s_GroupName, L"HyperlinkDisplayCursor", 1);
   m_HyperlinkDisplayTooltip = VyPreferenceValue<int>(settings, s_GroupName, L"HyperlinkDisplayTooltip", 1);
   m_SCMTimeValue = VyPreferenceValue<int>(settings, s_GroupName, L"SCMTimeValue", 250);
-  vyPreferenceImplLoad<QString>(CVyString(L"ToggleLanguages"), QStringLiteral("0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22"), m_ToggleLanguages, s_GroupName, settings);
-  vyPreferenceImplLoad<QString>(CVyString(L"CmdLinePrompt"), QString(), m_CmdLinePrompt, s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"ToggleLanguages"),
+                                QStringLiteral("0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22"),
+                                m_ToggleLanguages, s_GroupName, settings);
+  vyPreferenceImplLoad<QString>(CVyString(L"CmdLinePrompt"), QString(), m_CmdLinePrompt, s_GroupName,
+                                settings);
   m_UseFullPath = VyPreferenceValue<int>(settings, s_GroupName, L"UseFullPath", 0);
   m_KeepPaperUnits = VyPreferenceValue<int>(settings, s_GroupName, L"KeepPaperUnits", -1);
-  m_ApplyFilterToLayersToolbar = VyPreferenceValue<int>(settings, s_GroupName, L"ApplyFilterToLayersToolbar", 0);
-  vyPreferenceImplLoad<QString>(CVyString(L"DrawingProperties"), QStringLiteral("Description;PartNo;Number;Revision;Material;Weight;Finish;StockSize;UnitOfMeasure;Cost;MakeOrBuy;LeadTime;CheckedBy;CheckedDate;DrawnBy;DrawnDate;EngineeringApproval;EngAppDate;ManufacturingApproval;MfgAppDate;QAApproval;QAAppDate;Vendor;VendorNo;Client;Project;Status;DateCompleted;CompanyName;Department;Division;Group;Author;Owner;Source"), m_DrawingProperties, s_GroupName, settings);
-  m_AutoSaveOnSwitchingWorksapces = VyPreferenceValue<int>(settings, s_GroupName, L"AutoSaveOnSwitchingWorksapces", 0);
+  m_ApplyFilterToLayersToolbar =
+    VyPreferenceValue<int>(settings, s_GroupName, L"ApplyFilterToLayersToolbar", 0);
+  vyPreferenceImplLoad<QString>(
+    CVyString(L"DrawingProperties"),
+    QStringLiteral("Description;PartNo;Number;Revision;Material;Weight;Finish;StockSize;UnitOfMeasure;Cost;"
+                   "MakeOrBuy;LeadTime;CheckedBy;CheckedDate;DrawnBy;DrawnDate;EngineeringApproval;"
+                   "EngAppDate;ManufacturingApproval;MfgAppDate;QAApproval;QAAppDate;Vendor;VendorNo;Client;"
+                   "Project;Status;DateCompleted;CompanyName;Department;Division;Group;Author;Owner;Source"),
+    m_DrawingProperties, s_GroupName, settings);
+  m_AutoSaveOnSwitchingWorksapces =
+    VyPreferenceValue<int>(settings, s_GroupName, L"AutoSaveOnSwitchingWorksapces", 0);
 }
 
 void CVyPreferencesUserImpl::Save(CVySettingsImpl* settings)
@@ -34,5 +45,6 @@ void CVyPreferencesUserImpl::Save(CVySettingsImpl* settings)
   settings->Write<int>(s_GroupName, CVyString(L"KeepPaperUnits"), m_KeepPaperUnits);
   settings->Write<int>(s_GroupName, CVyString(L"ApplyFilterToLayersToolbar"), m_ApplyFilterToLayersToolbar);
   settings->Write<QString>(s_GroupName, CVyString(L"DrawingProperties"), m_DrawingProperties);
-  settings->Write<int>(s_GroupName, CVyString(L"AutoSaveOnSwitchingWorksapces"), m_AutoSaveOnSwitchingWorksapces);
+  settings->Write<int>(s_GroupName, CVyString(L"AutoSaveOnSwitchingWorksapces"),
+                       m_AutoSaveOnSwitchingWorksapces);
 }

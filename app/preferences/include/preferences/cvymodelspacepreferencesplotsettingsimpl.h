@@ -76,7 +76,10 @@ public:
   void SetPlotPlotStyles(const bool& value) override { m_PlotPlotStyles = value ? 1 : 0; }
   bool GetUsePlotTransparency() const override { return m_UsePlotTransparency != 0; }
   void SetUsePlotTransparency(const bool& value) override { m_UsePlotTransparency = value ? 1 : 0; }
-  OdGePoint2d GetPaperImageOrigin() const override { return OdGePoint2d(m_PaperImageOriginX, m_PaperImageOriginY); }
+  OdGePoint2d GetPaperImageOrigin() const override
+  {
+    return OdGePoint2d(m_PaperImageOriginX, m_PaperImageOriginY);
+  }
   void SetPaperImageOrigin(const OdGePoint2d& origin) override
   {
     m_PaperImageOriginX = origin.x;

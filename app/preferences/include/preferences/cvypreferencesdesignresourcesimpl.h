@@ -20,7 +20,10 @@ public:
   unsigned int GetContentViewType() const override { return static_cast<unsigned int>(m_ContentViewType); }
   void SetContentViewType(const unsigned int& value) override { m_ContentViewType = static_cast<int>(value); }
   CVyString GetLastAccessedLocation() const override { return CVyString(m_LastAccessedLocation); }
-  void SetLastAccessedLocation(const CVyString& value) override { m_LastAccessedLocation = value.toQString(); }
+  void SetLastAccessedLocation(const CVyString& value) override
+  {
+    m_LastAccessedLocation = value.toQString();
+  }
   CVyString GetHomeLocation() const override { return CVyString(m_HomeLocation); }
   void SetHomeLocation(const CVyString& value) override { m_HomeLocation = value.toQString(); }
   CVyString GetFavorites() const override { return CVyString(m_Favorites); }

@@ -45,22 +45,61 @@ public:
   void SetTrueColorImages(const bool& value) override { m_TrueColorImages = value ? 1 : 0; }
   int GetDockedVisibleLines() const override { return m_DockedVisibleLines; }
   void SetDockedVisibleLines(const int& value) override { m_DockedVisibleLines = value; }
-  unsigned int GetGraphicsWinModelBackgrndColor() const override { return static_cast<unsigned int>(m_GraphicsWinModelBackgrndColor); }
-  void SetGraphicsWinModelBackgrndColor(const unsigned int& value) override { m_GraphicsWinModelBackgrndColor = static_cast<int>(value); }
-  unsigned int GetModelCrosshairColor() const override { return static_cast<unsigned int>(m_ModelCrosshairColor); }
-  void SetModelCrosshairColor(const unsigned int& value) override { m_ModelCrosshairColor = static_cast<int>(value); }
-  unsigned int GetGraphicsWinLayoutBackgrndColor() const override { return static_cast<unsigned int>(m_GraphicsWinLayoutBackgrndColor); }
-  void SetGraphicsWinLayoutBackgrndColor(const unsigned int& value) override { m_GraphicsWinLayoutBackgrndColor = static_cast<int>(value); }
-  unsigned int GetTextWinBackgrndColor() const override { return static_cast<unsigned int>(m_TextWinBackgrndColor); }
+  unsigned int GetGraphicsWinModelBackgrndColor() const override
+  {
+    return static_cast<unsigned int>(m_GraphicsWinModelBackgrndColor);
+  }
+  void SetGraphicsWinModelBackgrndColor(const unsigned int& value) override
+  {
+    m_GraphicsWinModelBackgrndColor = static_cast<int>(value);
+  }
+  unsigned int GetModelCrosshairColor() const override
+  {
+    return static_cast<unsigned int>(m_ModelCrosshairColor);
+  }
+  void SetModelCrosshairColor(const unsigned int& value) override
+  {
+    m_ModelCrosshairColor = static_cast<int>(value);
+  }
+  unsigned int GetGraphicsWinLayoutBackgrndColor() const override
+  {
+    return static_cast<unsigned int>(m_GraphicsWinLayoutBackgrndColor);
+  }
+  void SetGraphicsWinLayoutBackgrndColor(const unsigned int& value) override
+  {
+    m_GraphicsWinLayoutBackgrndColor = static_cast<int>(value);
+  }
+  unsigned int GetTextWinBackgrndColor() const override
+  {
+    return static_cast<unsigned int>(m_TextWinBackgrndColor);
+  }
   void SetTextWinBackgrndColor(const unsigned int& value) override;
   unsigned int GetTextWinTextColor() const override { return static_cast<unsigned int>(m_TextWinTextColor); }
   void SetTextWinTextColor(const unsigned int& value) override;
-  unsigned int GetLayoutCrosshairColor() const override { return static_cast<unsigned int>(m_LayoutCrosshairColor); }
-  void SetLayoutCrosshairColor(const unsigned int& value) override { m_LayoutCrosshairColor = static_cast<int>(value); }
-  unsigned int GetAutoTrackingVecColor() const override { return static_cast<unsigned int>(m_AutoTrackingVecColor); }
-  void SetAutoTrackingVecColor(const unsigned int& value) override { m_AutoTrackingVecColor = static_cast<int>(value); }
-  unsigned int GetLayoutAutoTrackingVecColor() const override { return static_cast<unsigned int>(m_LayoutAutoTrackingVecColor); }
-  void SetLayoutAutoTrackingVecColor(const unsigned int& value) override { m_LayoutAutoTrackingVecColor = static_cast<int>(value); }
+  unsigned int GetLayoutCrosshairColor() const override
+  {
+    return static_cast<unsigned int>(m_LayoutCrosshairColor);
+  }
+  void SetLayoutCrosshairColor(const unsigned int& value) override
+  {
+    m_LayoutCrosshairColor = static_cast<int>(value);
+  }
+  unsigned int GetAutoTrackingVecColor() const override
+  {
+    return static_cast<unsigned int>(m_AutoTrackingVecColor);
+  }
+  void SetAutoTrackingVecColor(const unsigned int& value) override
+  {
+    m_AutoTrackingVecColor = static_cast<int>(value);
+  }
+  unsigned int GetLayoutAutoTrackingVecColor() const override
+  {
+    return static_cast<unsigned int>(m_LayoutAutoTrackingVecColor);
+  }
+  void SetLayoutAutoTrackingVecColor(const unsigned int& value) override
+  {
+    m_LayoutAutoTrackingVecColor = static_cast<int>(value);
+  }
   CVyString GetTextFont() const override { return CVyString(m_TextFont); }
   void SetTextFont(const CVyString& value) override;
   int GetTextFontStyle() const override { return m_TextFontStyle; }
@@ -71,16 +110,46 @@ public:
   void SetHistoryLines(const int& value) override { m_HistoryLines = value; }
   bool GetCrosshairTintMode() const override { return m_CrosshairTintMode != 0; }
   void SetCrosshairTintMode(const bool& value) override { m_CrosshairTintMode = value ? 1 : 0; }
-  unsigned int GetCrosshairXAxisColor() const override { return static_cast<unsigned int>(m_CrosshairXAxisColor); }
-  void SetCrosshairXAxisColor(const unsigned int& value) override { m_CrosshairXAxisColor = static_cast<int>(value); }
-  unsigned int GetCrosshairYAxisColor() const override { return static_cast<unsigned int>(m_CrosshairYAxisColor); }
-  void SetCrosshairYAxisColor(const unsigned int& value) override { m_CrosshairYAxisColor = static_cast<int>(value); }
-  unsigned int GetCrosshairZAxisColor() const override { return static_cast<unsigned int>(m_CrosshairZAxisColor); }
-  void SetCrosshairZAxisColor(const unsigned int& value) override { m_CrosshairZAxisColor = static_cast<int>(value); }
-  unsigned int GetDynamicHighlightColor() const override { return static_cast<unsigned int>(m_DynamicHighlightColor); }
-  void SetDynamicHighlightColor(const unsigned int& value) override { m_DynamicHighlightColor = static_cast<int>(value); }
-  unsigned int GetSelectedEntityColor() const override { return static_cast<unsigned int>(m_SelectedEntityColor); }
-  void SetSelectedEntityColor(const unsigned int& value) override { m_SelectedEntityColor = static_cast<int>(value); }
+  unsigned int GetCrosshairXAxisColor() const override
+  {
+    return static_cast<unsigned int>(m_CrosshairXAxisColor);
+  }
+  void SetCrosshairXAxisColor(const unsigned int& value) override
+  {
+    m_CrosshairXAxisColor = static_cast<int>(value);
+  }
+  unsigned int GetCrosshairYAxisColor() const override
+  {
+    return static_cast<unsigned int>(m_CrosshairYAxisColor);
+  }
+  void SetCrosshairYAxisColor(const unsigned int& value) override
+  {
+    m_CrosshairYAxisColor = static_cast<int>(value);
+  }
+  unsigned int GetCrosshairZAxisColor() const override
+  {
+    return static_cast<unsigned int>(m_CrosshairZAxisColor);
+  }
+  void SetCrosshairZAxisColor(const unsigned int& value) override
+  {
+    m_CrosshairZAxisColor = static_cast<int>(value);
+  }
+  unsigned int GetDynamicHighlightColor() const override
+  {
+    return static_cast<unsigned int>(m_DynamicHighlightColor);
+  }
+  void SetDynamicHighlightColor(const unsigned int& value) override
+  {
+    m_DynamicHighlightColor = static_cast<int>(value);
+  }
+  unsigned int GetSelectedEntityColor() const override
+  {
+    return static_cast<unsigned int>(m_SelectedEntityColor);
+  }
+  void SetSelectedEntityColor(const unsigned int& value) override
+  {
+    m_SelectedEntityColor = static_cast<int>(value);
+  }
   bool GetUseLargeToolbarsButtons() const override { return m_UseLargeToolbarsButtons != 0; }
   void SetUseLargeToolbarsButtons(const bool& value) override;
   bool GetDisplayOptionToolbar() const override { return m_DisplayOptionToolbar != 0; }
@@ -98,19 +167,40 @@ public:
   int GetSmallRibbonBigButtonIconSize() const override { return m_SmallRibbonBigButtonIconSize; }
   void SetSmallRibbonBigButtonIconSize(const int& value) override { m_SmallRibbonBigButtonIconSize = value; }
   int GetLargeRibbonSmallButtonIconSize() const override { return m_LargeRibbonSmallButtonIconSize; }
-  void SetLargeRibbonSmallButtonIconSize(const int& value) override { m_LargeRibbonSmallButtonIconSize = value; }
+  void SetLargeRibbonSmallButtonIconSize(const int& value) override
+  {
+    m_LargeRibbonSmallButtonIconSize = value;
+  }
   int GetSmallRibbonSmallButtonIconSize() const override { return m_SmallRibbonSmallButtonIconSize; }
-  void SetSmallRibbonSmallButtonIconSize(const int& value) override { m_SmallRibbonSmallButtonIconSize = value; }
+  void SetSmallRibbonSmallButtonIconSize(const int& value) override
+  {
+    m_SmallRibbonSmallButtonIconSize = value;
+  }
   bool GetColorComboBoxSortMode() const override { return m_ColorComboBoxSortMode != 0; }
   void SetColorComboBoxSortMode(const bool& value) override { m_ColorComboBoxSortMode = value ? 1 : 0; }
-  unsigned int GetRefeditBackgrndColor() const override { return static_cast<unsigned int>(m_RefeditBackgrndColor); }
-  void SetRefeditBackgrndColor(const unsigned int& value) override { m_RefeditBackgrndColor = static_cast<int>(value); }
-  unsigned int GetBEditBackgrndColor() const override { return static_cast<unsigned int>(m_BEditBackgrndColor); }
-  void SetBEditBackgrndColor(const unsigned int& value) override { m_BEditBackgrndColor = static_cast<int>(value); }
+  unsigned int GetRefeditBackgrndColor() const override
+  {
+    return static_cast<unsigned int>(m_RefeditBackgrndColor);
+  }
+  void SetRefeditBackgrndColor(const unsigned int& value) override
+  {
+    m_RefeditBackgrndColor = static_cast<int>(value);
+  }
+  unsigned int GetBEditBackgrndColor() const override
+  {
+    return static_cast<unsigned int>(m_BEditBackgrndColor);
+  }
+  void SetBEditBackgrndColor(const unsigned int& value) override
+  {
+    m_BEditBackgrndColor = static_cast<int>(value);
+  }
   int GetOptionsToolbarMode() const override { return m_OptionsToolbarMode; }
   void SetOptionsToolbarMode(const int& value) override { m_OptionsToolbarMode = value; }
   bool GetRibbonCustomizeButtonVisible() const override { return m_RibbonCustomizeButtonVisible != 0; }
-  void SetRibbonCustomizeButtonVisible(const bool& value) override { m_RibbonCustomizeButtonVisible = value ? 1 : 0; }
+  void SetRibbonCustomizeButtonVisible(const bool& value) override
+  {
+    m_RibbonCustomizeButtonVisible = value ? 1 : 0;
+  }
   bool GetRibbonDisplayMode() const override { return m_RibbonDisplayMode != 0; }
   void SetRibbonDisplayMode(const bool& value) override { m_RibbonDisplayMode = value ? 1 : 0; }
   bool GetRibbonMinimizedMode() const override { return m_RibbonMinimizedMode != 0; }
@@ -120,28 +210,70 @@ public:
   CVyUIStyle::UIStyle GetStyleMode() const override { return static_cast<CVyUIStyle::UIStyle>(m_StyleMode); }
   // The style is the main window's to choose; the page keeps what it loaded.
   void SetStyleMode(const CVyUIStyle::UIStyle&) override {}
-  unsigned int GetQuickInputBkgColor() const override { return static_cast<unsigned int>(m_QuickInputBkgColor); }
-  void SetQuickInputBkgColor(const unsigned int& value) override { m_QuickInputBkgColor = static_cast<int>(value); }
-  unsigned int GetQuickInputBorderColor() const override { return static_cast<unsigned int>(m_QuickInputBorderColor); }
-  void SetQuickInputBorderColor(const unsigned int& value) override { m_QuickInputBorderColor = static_cast<int>(value); }
-  unsigned int GetQuickInputTextColor() const override { return static_cast<unsigned int>(m_QuickInputTextColor); }
-  void SetQuickInputTextColor(const unsigned int& value) override { m_QuickInputTextColor = static_cast<int>(value); }
-  unsigned int GetQuickInputDimLinesColor() const override { return static_cast<unsigned int>(m_QuickInputDimLinesColor); }
-  void SetQuickInputDimLinesColor(const unsigned int& value) override { m_QuickInputDimLinesColor = static_cast<int>(value); }
+  unsigned int GetQuickInputBkgColor() const override
+  {
+    return static_cast<unsigned int>(m_QuickInputBkgColor);
+  }
+  void SetQuickInputBkgColor(const unsigned int& value) override
+  {
+    m_QuickInputBkgColor = static_cast<int>(value);
+  }
+  unsigned int GetQuickInputBorderColor() const override
+  {
+    return static_cast<unsigned int>(m_QuickInputBorderColor);
+  }
+  void SetQuickInputBorderColor(const unsigned int& value) override
+  {
+    m_QuickInputBorderColor = static_cast<int>(value);
+  }
+  unsigned int GetQuickInputTextColor() const override
+  {
+    return static_cast<unsigned int>(m_QuickInputTextColor);
+  }
+  void SetQuickInputTextColor(const unsigned int& value) override
+  {
+    m_QuickInputTextColor = static_cast<int>(value);
+  }
+  unsigned int GetQuickInputDimLinesColor() const override
+  {
+    return static_cast<unsigned int>(m_QuickInputDimLinesColor);
+  }
+  void SetQuickInputDimLinesColor(const unsigned int& value) override
+  {
+    m_QuickInputDimLinesColor = static_cast<int>(value);
+  }
   bool GetCLExtensionConstantWithViewport() const override { return m_CLExtensionConstantWithViewport != 0; }
-  void SetCLExtensionConstantWithViewport(const bool& value) override { m_CLExtensionConstantWithViewport = value ? 1 : 0; }
+  void SetCLExtensionConstantWithViewport(const bool& value) override
+  {
+    m_CLExtensionConstantWithViewport = value ? 1 : 0;
+  }
   double GetEntitySelectionHighlightOpacity() const override { return m_EntitySelectionHighlightOpacity; }
-  void SetEntitySelectionHighlightOpacity(const double& value) override { m_EntitySelectionHighlightOpacity = value; }
+  void SetEntitySelectionHighlightOpacity(const double& value) override
+  {
+    m_EntitySelectionHighlightOpacity = value;
+  }
   double GetEntitySelectionHighlightThickness() const override { return m_EntitySelectionHighlightThickness; }
-  void SetEntitySelectionHighlightThickness(const double& value) override { m_EntitySelectionHighlightThickness = value; }
-  unsigned int Get3DSnapMarkerColor() const override { return static_cast<unsigned int>(m_3DSnapMarkerColor); }
-  void Set3DSnapMarkerColor(const unsigned int& value) override { m_3DSnapMarkerColor = static_cast<int>(value); }
+  void SetEntitySelectionHighlightThickness(const double& value) override
+  {
+    m_EntitySelectionHighlightThickness = value;
+  }
+  unsigned int Get3DSnapMarkerColor() const override
+  {
+    return static_cast<unsigned int>(m_3DSnapMarkerColor);
+  }
+  void Set3DSnapMarkerColor(const unsigned int& value) override
+  {
+    m_3DSnapMarkerColor = static_cast<int>(value);
+  }
   bool GetUseDashedEntitySelection() const override { return m_UseDashedEntitySelection != 0; }
   void SetUseDashedEntitySelection(const bool& value) override { m_UseDashedEntitySelection = value ? 1 : 0; }
   int GetGripAlpha() const override { return m_GripAlpha; }
   void SetGripAlpha(const int& value) override { m_GripAlpha = value; }
   bool GetAngBaseTrackerActivationValue() const override { return m_AngBaseTrackerActivationValue; }
-  void SetAngBaseTrackerActivationValue(const bool& value) override { m_AngBaseTrackerActivationValue = value; }
+  void SetAngBaseTrackerActivationValue(const bool& value) override
+  {
+    m_AngBaseTrackerActivationValue = value;
+  }
   bool GetPaletteIcons() const override { return m_PaletteIcons; }
   void SetPaletteIcons(const bool& value) override { m_PaletteIcons = value; }
 

@@ -17,8 +17,14 @@ public:
   CVyPreferencesHatchImpl() = default;
   ~CVyPreferencesHatchImpl() override = default;
 
-  unsigned short GetDefaultGradientColor() const override { return static_cast<unsigned short>(m_DefaultGradientColor & 0xFFFF); }
-  void SetDefaultGradientColor(const unsigned short& value) override { m_DefaultGradientColor = static_cast<int>(value); }
+  unsigned short GetDefaultGradientColor() const override
+  {
+    return static_cast<unsigned short>(m_DefaultGradientColor & 0xFFFF);
+  }
+  void SetDefaultGradientColor(const unsigned short& value) override
+  {
+    m_DefaultGradientColor = static_cast<int>(value);
+  }
 
   // Called by the preferences container alone.
   void Load(CVySettingsImpl* settings);

@@ -69,7 +69,10 @@ public:
   CVyPreferencesDwgStandardsImpl* StandardCompliantDwg() override { return &m_dwgStandards; }
   CVyPreferencesDesignResourcesImpl* DesignResources() override { return &m_designResources; }
   CVyPreferencesTabletImpl* Tablet() override { return &m_tablet; }
-  CVyPreferencesDiscardDuplicatesSettingsImpl* DiscardDuplicatesSettings() override { return &m_discardDuplicates; }
+  CVyPreferencesDiscardDuplicatesSettingsImpl* DiscardDuplicatesSettings() override
+  {
+    return &m_discardDuplicates;
+  }
   CVyPreferencesLayerStateImpl* LayerStateSettings() override { return &m_layerState; }
   CVyPreferencesDynamicInputsImpl* DynamicInputs() override { return &m_dynamicInputs; }
   CVyPreferencesAutocompleteImpl* AutocompleteSettings() override { return &m_autocomplete; }

@@ -20,8 +20,14 @@ public:
 
   bool GetExtendedView() const override { return m_ExtendedView != 0; }
   void SetExtendedView(const bool& value) override { m_ExtendedView = value ? 1 : 0; }
-  unsigned int GetPreferredColumnCount() const override { return static_cast<unsigned int>(m_PreferredColumnCount); }
-  void SetPreferredColumnCount(const unsigned int& value) override { m_PreferredColumnCount = static_cast<int>(value); }
+  unsigned int GetPreferredColumnCount() const override
+  {
+    return static_cast<unsigned int>(m_PreferredColumnCount);
+  }
+  void SetPreferredColumnCount(const unsigned int& value) override
+  {
+    m_PreferredColumnCount = static_cast<int>(value);
+  }
 
   // Called by the preferences container alone.
   void Load(CVySettingsImpl* settings);

@@ -37,9 +37,15 @@ public:
   int GetForceOpenWithCodepage() const override { return m_ForceOpenWithCodepage; }
   void SetForceOpenWithCodepage(const int& value) override { m_ForceOpenWithCodepage = value; }
   bool GetForceOpenWithCtbPrintMode() const override { return m_ForceOpenWithCtbPrintMode != 0; }
-  void SetForceOpenWithCtbPrintMode(const bool& value) override { m_ForceOpenWithCtbPrintMode = value ? 1 : 0; }
+  void SetForceOpenWithCtbPrintMode(const bool& value) override
+  {
+    m_ForceOpenWithCtbPrintMode = value ? 1 : 0;
+  }
   bool GetAutomaticPurgeUnspecifiedData() const override { return m_AutomaticPurgeUnspecifiedData != 0; }
-  void SetAutomaticPurgeUnspecifiedData(const bool& value) override { m_AutomaticPurgeUnspecifiedData = value ? 1 : 0; }
+  void SetAutomaticPurgeUnspecifiedData(const bool& value) override
+  {
+    m_AutomaticPurgeUnspecifiedData = value ? 1 : 0;
+  }
   bool GetFullFilePathInTitleBar() const override { return m_FullFilePathInTitleBar != 0; }
   void SetFullFilePathInTitleBar(const bool& value) override { m_FullFilePathInTitleBar = value ? 1 : 0; }
   CVyString GetMetricTemplate() const override { return CVyString(m_MetricTemplate); }

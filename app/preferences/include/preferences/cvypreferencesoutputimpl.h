@@ -28,7 +28,10 @@ public:
   bool GetUseLastPlotSettings() const override { return m_UseLastPlotSettings != 0; }
   void SetUseLastPlotSettings(const bool& value) override { m_UseLastPlotSettings = value ? 1 : 0; }
   CVyString GetDefaultPlotStyleTable() const override { return CVyString(m_DefaultPlotStyleTable); }
-  void SetDefaultPlotStyleTable(const CVyString& value) override { m_DefaultPlotStyleTable = value.toQString(); }
+  void SetDefaultPlotStyleTable(const CVyString& value) override
+  {
+    m_DefaultPlotStyleTable = value.toQString();
+  }
   bool GetAutoSavePlotLog() const override { return m_AutoSavePlotLog != 0; }
   void SetAutoSavePlotLog(const bool& value) override { m_AutoSavePlotLog = value ? 1 : 0; }
   bool GetSaveContinuousPlotLog() const override { return m_SaveContinuousPlotLog != 0; }
@@ -38,29 +41,56 @@ public:
   bool GetSaveChangesToLayout() const override { return m_SaveChangesToLayout != 0; }
   void SetSaveChangesToLayout(const bool& value) override { m_SaveChangesToLayout = value ? 1 : 0; }
   CVyString GetBatchPrintOutputPath() const override { return CVyString(m_BatchPrintOutputPath); }
-  void SetBatchPrintOutputPath(const CVyString& value) override { m_BatchPrintOutputPath = value.toQString(); }
+  void SetBatchPrintOutputPath(const CVyString& value) override
+  {
+    m_BatchPrintOutputPath = value.toQString();
+  }
   bool GetPlotStampDisplayPlotStamp() const override { return m_PlotStampDisplayPlotStamp != 0; }
-  void SetPlotStampDisplayPlotStamp(const bool& value) override { m_PlotStampDisplayPlotStamp = value ? 1 : 0; }
+  void SetPlotStampDisplayPlotStamp(const bool& value) override
+  {
+    m_PlotStampDisplayPlotStamp = value ? 1 : 0;
+  }
   bool GetPlotStampDisplayDrawingName() const override { return m_PlotStampDisplayDrawingName != 0; }
-  void SetPlotStampDisplayDrawingName(const bool& value) override { m_PlotStampDisplayDrawingName = value ? 1 : 0; }
+  void SetPlotStampDisplayDrawingName(const bool& value) override
+  {
+    m_PlotStampDisplayDrawingName = value ? 1 : 0;
+  }
   bool GetPlotStampDisplayLayoutName() const override { return m_PlotStampDisplayLayoutName != 0; }
-  void SetPlotStampDisplayLayoutName(const bool& value) override { m_PlotStampDisplayLayoutName = value ? 1 : 0; }
+  void SetPlotStampDisplayLayoutName(const bool& value) override
+  {
+    m_PlotStampDisplayLayoutName = value ? 1 : 0;
+  }
   bool GetPlotStampDisplayDate() const override { return m_PlotStampDisplayDate != 0; }
   void SetPlotStampDisplayDate(const bool& value) override { m_PlotStampDisplayDate = value ? 1 : 0; }
   bool GetPlotStampDisplayLoginName() const override { return m_PlotStampDisplayLoginName != 0; }
-  void SetPlotStampDisplayLoginName(const bool& value) override { m_PlotStampDisplayLoginName = value ? 1 : 0; }
+  void SetPlotStampDisplayLoginName(const bool& value) override
+  {
+    m_PlotStampDisplayLoginName = value ? 1 : 0;
+  }
   bool GetPlotStampDisplayPlotDeviceName() const override { return m_PlotStampDisplayPlotDeviceName != 0; }
-  void SetPlotStampDisplayPlotDeviceName(const bool& value) override { m_PlotStampDisplayPlotDeviceName = value ? 1 : 0; }
+  void SetPlotStampDisplayPlotDeviceName(const bool& value) override
+  {
+    m_PlotStampDisplayPlotDeviceName = value ? 1 : 0;
+  }
   bool GetPlotStampDisplayPaperSize() const override { return m_PlotStampDisplayPaperSize != 0; }
-  void SetPlotStampDisplayPaperSize(const bool& value) override { m_PlotStampDisplayPaperSize = value ? 1 : 0; }
+  void SetPlotStampDisplayPaperSize(const bool& value) override
+  {
+    m_PlotStampDisplayPaperSize = value ? 1 : 0;
+  }
   bool GetPlotStampDisplayPlotScale() const override { return m_PlotStampDisplayPlotScale != 0; }
-  void SetPlotStampDisplayPlotScale(const bool& value) override { m_PlotStampDisplayPlotScale = value ? 1 : 0; }
+  void SetPlotStampDisplayPlotScale(const bool& value) override
+  {
+    m_PlotStampDisplayPlotScale = value ? 1 : 0;
+  }
   CVyString GetPlotStampUserFields() const override { return CVyString(m_PlotStampUserFields); }
   void SetPlotStampUserFields(const CVyString& value) override { m_PlotStampUserFields = value.toQString(); }
   bool GetPlotStampWriteToLogFile() const override { return m_PlotStampWriteToLogFile != 0; }
   void SetPlotStampWriteToLogFile(const bool& value) override { m_PlotStampWriteToLogFile = value ? 1 : 0; }
   CVyString GetPlotStampLogFilePath() const override { return CVyString(m_PlotStampLogFilePath); }
-  void SetPlotStampLogFilePath(const CVyString& value) override { m_PlotStampLogFilePath = value.toQString(); }
+  void SetPlotStampLogFilePath(const CVyString& value) override
+  {
+    m_PlotStampLogFilePath = value.toQString();
+  }
   int GetPlotStampLocation() const override { return m_PlotStampLocation; }
   void SetPlotStampLocation(const int& value) override { m_PlotStampLocation = value; }
   int GetPlotStampOrientation() const override { return m_PlotStampOrientation; }

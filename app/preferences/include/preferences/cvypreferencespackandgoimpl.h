@@ -17,7 +17,10 @@ public:
   CVyPreferencesPackAndGoImpl() = default;
   ~CVyPreferencesPackAndGoImpl() override = default;
 
-  unsigned short GetPackageType() const override { return static_cast<unsigned short>(m_PackageType & 0xFFFF); }
+  unsigned short GetPackageType() const override
+  {
+    return static_cast<unsigned short>(m_PackageType & 0xFFFF);
+  }
   void SetPackageType(const unsigned short& value) override { m_PackageType = static_cast<int>(value); }
   unsigned short GetSaveFormat() const override { return static_cast<unsigned short>(m_SaveFormat & 0xFFFF); }
   void SetSaveFormat(const unsigned short& value) override { m_SaveFormat = static_cast<int>(value); }
@@ -27,7 +30,10 @@ public:
   void SetDestFile(const CVyString& value) override { m_DestFile = value.toQString(); }
   unsigned short GetDestAction() const override { return static_cast<unsigned short>(m_DestAction & 0xFFFF); }
   void SetDestAction(const unsigned short& value) override { m_DestAction = static_cast<int>(value); }
-  unsigned short GetFilePathOption() const override { return static_cast<unsigned short>(m_FilePathOption & 0xFFFF); }
+  unsigned short GetFilePathOption() const override
+  {
+    return static_cast<unsigned short>(m_FilePathOption & 0xFFFF);
+  }
   void SetFilePathOption(const unsigned short& value) override { m_FilePathOption = static_cast<int>(value); }
   CVyString GetRootFolder() const override { return CVyString(m_RootFolder); }
   void SetRootFolder(const CVyString& value) override { m_RootFolder = value.toQString(); }
@@ -40,7 +46,10 @@ public:
   bool GetIncludeFont() const override { return m_IncludeFont != 0; }
   void SetIncludeFont(const bool& value) override { m_IncludeFont = value ? 1 : 0; }
   bool GetIncludeUnloadedReferences() const override { return m_IncludeUnloadedReferences != 0; }
-  void SetIncludeUnloadedReferences(const bool& value) override { m_IncludeUnloadedReferences = value ? 1 : 0; }
+  void SetIncludeUnloadedReferences(const bool& value) override
+  {
+    m_IncludeUnloadedReferences = value ? 1 : 0;
+  }
   bool GetIncludePrintConfigs() const override { return m_IncludePrintConfigs != 0; }
   void SetIncludePrintConfigs(const bool& value) override { m_IncludePrintConfigs = value ? 1 : 0; }
   CVyString GetSearchPath() const override { return CVyString(m_SearchPath); }

@@ -42,7 +42,10 @@ public:
   bool GetCheckForUpdates() const override { return m_CheckForUpdates != 0; }
   void SetCheckForUpdates(const bool& value) override { m_CheckForUpdates = value ? 1 : 0; }
   CVyString GetAdditionalSupportPaths() const override { return CVyString(m_AdditionalSupportPaths); }
-  void SetAdditionalSupportPaths(const CVyString& value) override { m_AdditionalSupportPaths = value.toQString(); }
+  void SetAdditionalSupportPaths(const CVyString& value) override
+  {
+    m_AdditionalSupportPaths = value.toQString();
+  }
   int GetUseDefaultFileLocationSetting() const override { return m_UseDefaultFileLocationSetting; }
   bool GetLoadMFCUI() const override { return m_LoadMFCUI != 0; }
   void SetLoadMFCUI(const bool& value) override { m_LoadMFCUI = value ? 1 : 0; }
@@ -71,10 +74,16 @@ public:
   bool GetAppCastShowDialog() const override { return m_AppCastShowDialog != 0; }
   void SetAppCastShowDialog(const bool& value) override { m_AppCastShowDialog = value ? 1 : 0; }
   bool GetReportMissingXRefsEnabled() const override { return m_ReportMissingXRefsEnabled != 0; }
-  void SetReportMissingXRefsEnabled(const bool& value) override { m_ReportMissingXRefsEnabled = value ? 1 : 0; }
+  void SetReportMissingXRefsEnabled(const bool& value) override
+  {
+    m_ReportMissingXRefsEnabled = value ? 1 : 0;
+  }
   int GetSavedSystemLanguage() const override { return m_SavedSystemLanguage; }
   void SetSavedSystemLanguage(const int& value) override { m_SavedSystemLanguage = value; }
-  void SetUseDefaultFileLocationSetting(const int& value) override { m_UseDefaultFileLocationSetting = value; }
+  void SetUseDefaultFileLocationSetting(const int& value) override
+  {
+    m_UseDefaultFileLocationSetting = value;
+  }
 
   // Called by the preferences container alone.
   void Load(CVySettingsImpl* settings);

@@ -33,11 +33,17 @@ public:
   int GetKeepPaperUnits() const override { return m_KeepPaperUnits; }
   void SetKeepPaperUnits(const int& value) override { m_KeepPaperUnits = value; }
   bool GetApplyFilterToLayersToolbar() const override { return m_ApplyFilterToLayersToolbar != 0; }
-  void SetApplyFilterToLayersToolbar(const bool& value) override { m_ApplyFilterToLayersToolbar = value ? 1 : 0; }
+  void SetApplyFilterToLayersToolbar(const bool& value) override
+  {
+    m_ApplyFilterToLayersToolbar = value ? 1 : 0;
+  }
   CVyString GetDrawingProperties() const override { return CVyString(m_DrawingProperties); }
   void SetDrawingProperties(const CVyString& value) override { m_DrawingProperties = value.toQString(); }
   bool GetAutoSaveOnSwitchingWorksapces() const override { return m_AutoSaveOnSwitchingWorksapces != 0; }
-  void SetAutoSaveOnSwitchingWorksapces(const bool& value) override { m_AutoSaveOnSwitchingWorksapces = value ? 1 : 0; }
+  void SetAutoSaveOnSwitchingWorksapces(const bool& value) override
+  {
+    m_AutoSaveOnSwitchingWorksapces = value ? 1 : 0;
+  }
   CVyString GetCmdLinePrompt() const override { return CVyString(m_CmdLinePrompt); }
   void SetCmdLinePrompt(const CVyString& value) override { m_CmdLinePrompt = value.toQString(); }
 

@@ -23,7 +23,9 @@ namespace
 class RecordingSettings : public CVySettingsImpl
 {
 public:
-  explicit RecordingSettings(const QString& file) : CVySettingsImpl(QSettings::UserScope, CVyString(file), false) {}
+  explicit RecordingSettings(const QString& file)
+    : CVySettingsImpl(QSettings::UserScope, CVyString(file), false)
+  {}
   using CVySettingsImpl::HasGroup;
   bool HasGroup(const CVyString& group) override
   {
@@ -70,17 +72,39 @@ TEST_F(Container, LoadsItsPagesInItsFixedOrder)
 {
   // Written by hand: the two dimension and entity move pages come after the dynamic input page,
   // the attribute editor before the multileaders, each print page after the shared print group.
-  const QStringList expected = {
-      "preferences_display", "preferences_drafting", "preferences_opensave", "preferences_output",
-      "preferences_plotsettings", "preferences_plotsettings_model", "preferences_plotsettings",
-      "preferences_plotsettings_paper", "preferences_selection", "preferences_system", "preferences_user",
-      "preferences_enterpoint", "preferences_matrixtoolbar", "preferences_hatch", "preferences_packandgo",
-      "preferences_tablet", "preferences_dimensionpalette", "preferences_dwgstandards",
-      "preferences_designresources", "preferences_DiscardDuplicates_settings", "preferences_Dynamic_Inputs",
-      "preferences_dimensionmove", "preferences_entmove", "preferences_headsupdisplay",
-      "preferences_autosplitdimensions", "preferences_layerstate", "preferences_autocomplete",
-      "preferences_oleeditor", "preferences_advancedattedit", "preferences_MLeaderSettings",
-      "preferences_InputHistory", "preferences_layer_pallete", "preferences_CloudCommenting"};
+  const QStringList expected = {"preferences_display",
+                                "preferences_drafting",
+                                "preferences_opensave",
+                                "preferences_output",
+                                "preferences_plotsettings",
+                                "preferences_plotsettings_model",
+                                "preferences_plotsettings",
+                                "preferences_plotsettings_paper",
+                                "preferences_selection",
+                                "preferences_system",
+                                "preferences_user",
+                                "preferences_enterpoint",
+                                "preferences_matrixtoolbar",
+                                "preferences_hatch",
+                                "preferences_packandgo",
+                                "preferences_tablet",
+                                "preferences_dimensionpalette",
+                                "preferences_dwgstandards",
+                                "preferences_designresources",
+                                "preferences_DiscardDuplicates_settings",
+                                "preferences_Dynamic_Inputs",
+                                "preferences_dimensionmove",
+                                "preferences_entmove",
+                                "preferences_headsupdisplay",
+                                "preferences_autosplitdimensions",
+                                "preferences_layerstate",
+                                "preferences_autocomplete",
+                                "preferences_oleeditor",
+                                "preferences_advancedattedit",
+                                "preferences_MLeaderSettings",
+                                "preferences_InputHistory",
+                                "preferences_layer_pallete",
+                                "preferences_CloudCommenting"};
   RecordingSettings empty(file());
   empty.BeginLoad();
   prefs.Load(&empty);
@@ -151,19 +175,24 @@ TEST_F(Container, SeededMutationsOfASettingsFileNeitherCrashNorLoseAPage)
 
   std::mt19937 random(4848);
   const char alphabet[] = "<>/=\"'&;#x0123456789-.eE \n\tabcdefghijklmnopqrstuvwxyz";
-  for (int round = 0; round < 2000; ++round)
-  {
+  for (int round = 0; round < 2000; ++round) {
     QByteArray bytes = fixture;
     const int edits = 1 + static_cast<int>(random() % 8);
-    for (int e = 0; e < edits && !bytes.isEmpty(); ++e)
-    {
+    for (int e = 0; e < edits && !bytes.isEmpty(); ++e) {
       const int at = static_cast<int>(random() % static_cast<unsigned>(bytes.size()));
-      switch (random() % 4)
-      {
-      case 0: bytes[at] = alphabet[random() % (sizeof(alphabet) - 1)]; break;
-      case 1: bytes.remove(at, 1 + static_cast<int>(random() % 40)); break;
-      case 2: bytes.insert(at, bytes.mid(static_cast<int>(random() % static_cast<unsigned>(bytes.size())), 30)); break;
-      default: bytes.truncate(at); break;
+      switch (random() % 4) {
+      case 0:
+        bytes[at] = alphabet[random() % (sizeof(alphabet) - 1)];
+        break;
+      case 1:
+        bytes.remove(at, 1 + static_cast<int>(random() % 40));
+        break;
+      case 2:
+        bytes.insert(at, bytes.mid(static_cast<int>(random() % static_cast<unsigned>(bytes.size())), 30));
+        break;
+      default:
+        bytes.truncate(at);
+        break;
       }
     }
     noru::test::writeFile(file(), bytes);

@@ -23,7 +23,8 @@ protected:
 
   std::unique_ptr<CVySettingsImpl> newStore()
   {
-    auto store = std::make_unique<CVySettingsImpl>(QSettings::UserScope, CVyString(m_dir.filePath("profile.xml")), false);
+    auto store = std::make_unique<CVySettingsImpl>(QSettings::UserScope,
+                                                   CVyString(m_dir.filePath("profile.xml")), false);
     store->BeginLoad();
     store->EndLoad();
     return store;

@@ -144,11 +144,11 @@ void expectSmallPageDefaults(CVyPreferencesImpl& p)
 {
   CVyPreferencesTablet* t = p.Tablet();
   for (const CVyString& value :
-       {t->GetWindowLeft(), t->GetWindowRight(), t->GetSectOneLeft(), t->GetSectOneRight(), t->GetSectTwoLeft(),
-        t->GetSectTwoRight(), t->GetSectThreeLeft(), t->GetSectThreeRight(), t->GetSectFourLeft(),
-        t->GetSectFourRight(), t->GetSectFifthLeft(), t->GetSectFifthRight(), t->GetSectSixthLeft(),
-        t->GetSectSixthRight(), t->GetSectSeventhLeft(), t->GetSectSeventhRight(), t->GetSectEighthLeft(),
-        t->GetSectEighthRight()})
+       {t->GetWindowLeft(), t->GetWindowRight(), t->GetSectOneLeft(), t->GetSectOneRight(),
+        t->GetSectTwoLeft(), t->GetSectTwoRight(), t->GetSectThreeLeft(), t->GetSectThreeRight(),
+        t->GetSectFourLeft(), t->GetSectFourRight(), t->GetSectFifthLeft(), t->GetSectFifthRight(),
+        t->GetSectSixthLeft(), t->GetSectSixthRight(), t->GetSectSeventhLeft(), t->GetSectSeventhRight(),
+        t->GetSectEighthLeft(), t->GetSectEighthRight()})
     EXPECT_EQ(value, CVyString("0,0"));
   EXPECT_EQ(p.DimensionPalette()->GetLibraryPath(), CVyString(""));
   EXPECT_TRUE(p.DimensionPalette()->GetDimensionPaletteEnabled());
@@ -254,9 +254,9 @@ TEST_F(PageDefaults, InputAndAnnotationPages)
 
 TEST_F(PageDefaults, PlotSettingsOfBothLayoutKinds)
 {
-  for (CVyPreferencesPlotSettings* p : {static_cast<CVyPreferencesPlotSettings*>(prefs.ModelSpacePlotSettings()),
-                                        static_cast<CVyPreferencesPlotSettings*>(prefs.PaperSpacePlotSettings())})
-  {
+  for (CVyPreferencesPlotSettings* p :
+       {static_cast<CVyPreferencesPlotSettings*>(prefs.ModelSpacePlotSettings()),
+        static_cast<CVyPreferencesPlotSettings*>(prefs.PaperSpacePlotSettings())}) {
     EXPECT_TRUE(p->GetUseLayersPDF());
     EXPECT_EQ(p->GetPlotCfgName(), str(""));
     EXPECT_EQ(p->GetCanonicalMediaName(), str(""));

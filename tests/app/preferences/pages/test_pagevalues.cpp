@@ -24,11 +24,15 @@ QVariant stored(CVySettingsImpl& s, const wchar_t* group, const wchar_t* key)
 TEST_F(PageValues, StoredValuesOfAnotherTypeGoThroughTheStoresConversion)
 {
   settings->Write<bool>(CVyString(L"preferences_opensave"), CVyString(L"SaveAsType"), true);
-  settings->Write<QString>(CVyString(L"preferences_opensave"), CVyString(L"ProxyImage"), QStringLiteral("abc"));
-  settings->Write<QString>(CVyString(L"preferences_output"), CVyString(L"PlotStampOffsetX"), QStringLiteral("3"));
-  settings->Write<QString>(CVyString(L"preferences_output"), CVyString(L"PlotStampOffsetY"), QStringLiteral("far"));
+  settings->Write<QString>(CVyString(L"preferences_opensave"), CVyString(L"ProxyImage"),
+                           QStringLiteral("abc"));
+  settings->Write<QString>(CVyString(L"preferences_output"), CVyString(L"PlotStampOffsetX"),
+                           QStringLiteral("3"));
+  settings->Write<QString>(CVyString(L"preferences_output"), CVyString(L"PlotStampOffsetY"),
+                           QStringLiteral("far"));
   settings->Write<int>(CVyString(L"preferences_entmove"), CVyString(L"EntityMoveEnabled"), 1);
-  settings->Write<QString>(CVyString(L"preferences_Dynamic_Inputs"), CVyString(L"TooltipsSize"), QStringLiteral("x"));
+  settings->Write<QString>(CVyString(L"preferences_Dynamic_Inputs"), CVyString(L"TooltipsSize"),
+                           QStringLiteral("x"));
   prefs.Load(settings.get());
 
   EXPECT_EQ(prefs.OpenSave()->GetSaveAsType(), 1);
@@ -85,7 +89,8 @@ TEST_F(PageValues, KeysReadButNeverSaved)
   EXPECT_EQ(next->System()->GetUseDefaultFileLocationSetting(), 4);
   EXPECT_TRUE(next->Display()->GetRibbonCustomizeButtonVisible());
   EXPECT_FALSE(settings->HasKey(kSystem, CVyString(L"3DMousePlugged")));
-  EXPECT_FALSE(settings->HasKey(CVyString(L"preferences_display"), CVyString(L"RibbonCustomizeButtonVisible")));
+  EXPECT_FALSE(
+    settings->HasKey(CVyString(L"preferences_display"), CVyString(L"RibbonCustomizeButtonVisible")));
 }
 
 TEST_F(PageValues, TheStyleModeStaysWhatWasLoaded)
@@ -115,8 +120,7 @@ TEST_F(PageValues, IgnoredObjectPropertiesKeepAll64Bits)
   {
     std::uint64_t value;
   };
-  for (const Case c : {Case{0x80000000ull}, Case{0x7FFFFFFFull}, Case{0x123456789ABCDEF0ull}, Case{~0ull}})
-  {
+  for (const Case c : {Case{0x80000000ull}, Case{0x7FFFFFFFull}, Case{0x123456789ABCDEF0ull}, Case{~0ull}}) {
     prefs.DiscardDuplicatesSettings()->SetIgnoreObjectProperties(c.value);
     EXPECT_EQ(prefs.DiscardDuplicatesSettings()->GetIgnoreObjectProperties(), c.value);
     auto next = restarted();
@@ -194,43 +198,43 @@ TEST_F(PageValues, SavingDefaultsWritesEverySavedKeyOfEveryGroup)
     std::size_t keys;
   };
   const Group groups[] = {
-      {L"preferences_display", 60},
-      {L"preferences_drafting", 5},
-      {L"preferences_dimensionpalette", 2},
-      {L"preferences_dimensionmove", 1},
-      {L"preferences_entmove", 1},
-      {L"preferences_headsupdisplay", 1},
-      {L"preferences_oleeditor", 1},
-      {L"preferences_opensave", 14},
-      {L"preferences_output", 36},
-      {L"preferences_plotsettings", 1},
-      {L"preferences_plotsettings_model", 30},
-      {L"preferences_plotsettings_paper", 31},
-      {L"preferences_selection", 1},
-      {L"preferences_system", 23},
-      {L"preferences_user", 11},
-      {L"preferences_enterpoint", 3},
-      {L"preferences_matrixtoolbar", 2},
-      {L"preferences_hatch", 1},
-      {L"preferences_packandgo", 14},
-      {L"preferences_dwgstandards", 3},
-      {L"preferences_designresources", 9},
-      {L"preferences_tablet", 18},
-      {L"preferences_DiscardDuplicates_settings", 8},
-      {L"preferences_layerstate", 3},
-      {L"preferences_Dynamic_Inputs", 2},
-      {L"preferences_autocomplete", 7},
-      {L"preferences_advancedattedit", 1},
-      {L"preferences_MLeaderSettings", 9},
-      {L"preferences_autosplitdimensions", 1},
-      {L"preferences_InputHistory", 1},
-      {L"preferences_layer_pallete", 2},
-      {L"preferences_CloudCommenting", 1},
+    {L"preferences_display", 60},
+    {L"preferences_drafting", 5},
+    {L"preferences_dimensionpalette", 2},
+    {L"preferences_dimensionmove", 1},
+    {L"preferences_entmove", 1},
+    {L"preferences_headsupdisplay", 1},
+    {L"preferences_oleeditor", 1},
+    {L"preferences_opensave", 14},
+    {L"preferences_output", 36},
+    {L"preferences_plotsettings", 1},
+    {L"preferences_plotsettings_model", 30},
+    {L"preferences_plotsettings_paper", 31},
+    {L"preferences_selection", 1},
+    {L"preferences_system", 23},
+    {L"preferences_user", 11},
+    {L"preferences_enterpoint", 3},
+    {L"preferences_matrixtoolbar", 2},
+    {L"preferences_hatch", 1},
+    {L"preferences_packandgo", 14},
+    {L"preferences_dwgstandards", 3},
+    {L"preferences_designresources", 9},
+    {L"preferences_tablet", 18},
+    {L"preferences_DiscardDuplicates_settings", 8},
+    {L"preferences_layerstate", 3},
+    {L"preferences_Dynamic_Inputs", 2},
+    {L"preferences_autocomplete", 7},
+    {L"preferences_advancedattedit", 1},
+    {L"preferences_MLeaderSettings", 9},
+    {L"preferences_autosplitdimensions", 1},
+    {L"preferences_InputHistory", 1},
+    {L"preferences_layer_pallete", 2},
+    {L"preferences_CloudCommenting", 1},
   };
   std::size_t total = 0;
-  for (const Group& g : groups)
-  {
-    EXPECT_EQ(settings->GetKeys(CVyString(g.name)).size(), g.keys) << QString::fromWCharArray(g.name).toStdString();
+  for (const Group& g : groups) {
+    EXPECT_EQ(settings->GetKeys(CVyString(g.name)).size(), g.keys)
+      << QString::fromWCharArray(g.name).toStdString();
     total += g.keys;
   }
   EXPECT_EQ(settings->GetGroups(CVyString()).size(), std::size(groups));

@@ -26,7 +26,8 @@ public:
 
   void add(const char* what, int index, bool show)
   {
-    calls.push_back(std::string(what) + (index >= 0 ? " " + std::to_string(index) : "") + (show ? " on" : " off"));
+    calls.push_back(std::string(what) + (index >= 0 ? " " + std::to_string(index) : "") +
+                    (show ? " on" : " off"));
   }
   int documents = 0;
   bool mainWindow = true;
@@ -55,19 +56,18 @@ TEST_F(DisplayPage, EachActingSetterCallsItsCollaboratorOnceOnChange)
     const char* collaborator;
   };
   const Case cases[] = {
-      {"font", [](CVyPreferencesDisplay* d) { d->SetTextFont(CVyString("Menlo")); },
-       [](CVyPreferencesDisplay* d) { d->SetTextFont(CVyString("Courier")); }, "command window"},
-      {"size", [](CVyPreferencesDisplay* d) { d->SetTextFontSize(14); },
-       [](CVyPreferencesDisplay* d) { d->SetTextFontSize(10); }, "command window"},
-      {"background", [](CVyPreferencesDisplay* d) { d->SetTextWinBackgrndColor(0x202020u); },
-       [](CVyPreferencesDisplay* d) { d->SetTextWinBackgrndColor(0xFFFFFFu); }, "command window"},
-      {"text", [](CVyPreferencesDisplay* d) { d->SetTextWinTextColor(0x00FF00u); },
-       [](CVyPreferencesDisplay* d) { d->SetTextWinTextColor(0x000000u); }, "command window"},
-      {"large buttons", [](CVyPreferencesDisplay* d) { d->SetUseLargeToolbarsButtons(true); },
-       [](CVyPreferencesDisplay* d) { d->SetUseLargeToolbarsButtons(false); }, "toolbars"},
+    {"font", [](CVyPreferencesDisplay* d) { d->SetTextFont(CVyString("Menlo")); },
+     [](CVyPreferencesDisplay* d) { d->SetTextFont(CVyString("Courier")); }, "command window"},
+    {"size", [](CVyPreferencesDisplay* d) { d->SetTextFontSize(14); },
+     [](CVyPreferencesDisplay* d) { d->SetTextFontSize(10); }, "command window"},
+    {"background", [](CVyPreferencesDisplay* d) { d->SetTextWinBackgrndColor(0x202020u); },
+     [](CVyPreferencesDisplay* d) { d->SetTextWinBackgrndColor(0xFFFFFFu); }, "command window"},
+    {"text", [](CVyPreferencesDisplay* d) { d->SetTextWinTextColor(0x00FF00u); },
+     [](CVyPreferencesDisplay* d) { d->SetTextWinTextColor(0x000000u); }, "command window"},
+    {"large buttons", [](CVyPreferencesDisplay* d) { d->SetUseLargeToolbarsButtons(true); },
+     [](CVyPreferencesDisplay* d) { d->SetUseLargeToolbarsButtons(false); }, "toolbars"},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     CVyPreferencesImpl fresh;
     fresh.Load(nullptr);
     host.calls.clear();

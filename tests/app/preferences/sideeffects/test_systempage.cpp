@@ -30,7 +30,10 @@ public:
     ++countAsked;
     return static_cast<int>(outputs.size());
   }
-  QTextDocument* GetOutputContent(int index) override { return outputs.at(static_cast<std::size_t>(index)).get(); }
+  QTextDocument* GetOutputContent(int index) override
+  {
+    return outputs.at(static_cast<std::size_t>(index)).get();
+  }
   std::vector<std::unique_ptr<QTextDocument>> outputs;
   int countAsked = 0;
 };
@@ -56,8 +59,7 @@ TEST(SystemPage, TheOutputCapReachesEveryOpenDocumentAtOnce)
 
   prefs.System()->SetOutputMaxLineCount(3);
   EXPECT_EQ(prefs.System()->GetOutputMaxLineCount(), 3);
-  for (QTextDocument* text : {first, second})
-  {
+  for (QTextDocument* text : {first, second}) {
     EXPECT_EQ(text->blockCount(), 3);
     EXPECT_EQ(text->lastBlock().text(), text == first ? QString("line 10") : QString("line 5"));
     EXPECT_EQ(text->firstBlock().text(), text == first ? QString("line 8") : QString("line 3"));
