@@ -52,9 +52,11 @@ bool CVyPreferencesSystemImpl::GetTopLevelMode() const
     if (hasKey(current, names.pageGroup, names.oldKey)) {
       if (OdResBufPtr stored = current->Read(names.pageGroup, names.oldKey, CVySettings::kInt32))
         value = stored;
-      current->RemoveKey(names.pageGroup, names.oldKey);
-      if (fixed)
+      // Without the fixed profile's settings the old key stays, so the mode is not lost.
+      if (fixed) {
+        current->RemoveKey(names.pageGroup, names.oldKey);
         fixed->Write(names.group, names.key, value);
+      }
     }
   }
   return value->getInt32() != 0;

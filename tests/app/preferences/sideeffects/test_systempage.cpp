@@ -102,7 +102,7 @@ protected:
   }
 
   CVyProfile* ProfileGetCurrent() override { return current.get(); }
-  CVyProfile* ProfileGetFixed() override { return fixed.get(); }
+  CVyProfile* ProfileGetFixed() override { return withoutFixed ? nullptr : fixed.get(); }
   void addReactor(CVyProfileManagerReactor*) override {}
   void removeReactor(CVyProfileManagerReactor*) override {}
   CVyString GetUserVersion() override { return CVyString("21.1"); }
@@ -115,6 +115,7 @@ protected:
   std::unique_ptr<CVyProfileImpl> current;
   Hub hub{this};
   SystemServicesScope scope{&hub};
+  bool withoutFixed = false;
   CVyPreferencesImpl prefs;
   const CVyString macUi{L"mac_ui"};
   const CVyString pageGroup{L"preferences_system"};
@@ -145,6 +146,16 @@ TEST_F(TopModeTest, AnOlderProfilesOwnKeyMovesIntoTheFixedProfileOnce)
   currentSettings().Write<int>(pageGroup, CVyString(L"TopLevelMode"), 0);
   EXPECT_TRUE(prefs.System()->GetTopLevelMode());
   EXPECT_TRUE(currentSettings().HasKey(pageGroup, CVyString(L"TopLevelMode")));
+}
+
+TEST_F(TopModeTest, WithoutAFixedProfileTheOldKeyIsReadAndKept)
+{
+  withoutFixed = true;
+  currentSettings().Write<int>(pageGroup, CVyString(L"TopLevelMode"), 1);
+  EXPECT_TRUE(prefs.System()->GetTopLevelMode());
+  EXPECT_TRUE(currentSettings().HasKey(pageGroup, CVyString(L"TopLevelMode")));
+  prefs.System()->SetTopLevelMode(false);
+  EXPECT_TRUE(prefs.System()->GetTopLevelMode());
 }
 
 TEST(SystemPageWithoutProfiles, TheModeIsOffAndSettingItChangesNothing)
