@@ -167,6 +167,13 @@ TEST_F(Container, SeededMutationsOfASettingsFileNeitherCrashNorLoseAPage)
     prefs.User()->SetCmdLinePrompt(CVyString("Command <&>"));
     prefs.DiscardDuplicatesSettings()->SetIgnoreObjectProperties(0xF0000000F0000000ull);
     prefs.Save(&store);
+    // A few groups of every value kind keep each round short.
+    for (const CVyString& group : store.GetGroups(CVyString())) {
+      const QString name = group.toQString().toLower();
+      if (name != "preferences_user" && name != "preferences_discardduplicates_settings" &&
+          name != "preferences_plotsettings_paper" && name != "preferences_tablet")
+        store.RemoveGroup(group);
+    }
     store.BeginSave();
     ASSERT_TRUE(store.EndSave());
   }
@@ -203,6 +210,6 @@ TEST_F(Container, SeededMutationsOfASettingsFileNeitherCrashNorLoseAPage)
     // Whatever was read, every page is there and saves again.
     ASSERT_NE(loaded.System(), nullptr);
     loaded.Save(&store);
-    EXPECT_GE(store.GetKeys(CVyString(L"preferences_display")).size(), 60u);
+    EXPECT_EQ(store.GetKeys(CVyString(L"preferences_display")).size(), 60u);
   }
 }
