@@ -1,32 +1,27 @@
 #include "preferences/cvypreferencesdraftingimpl.h"
 
+#include "preferences/cvypreferenceimplload.h"
 #include "preferences/cvysettingsimpl.h"
 
 const CVyString CVyPreferencesDraftingImpl::s_GroupName(L"preferences_drafting");
 
-namespace
-{
-const CVyString kModelAnnoautoscale(L"ModelAnnoautoscaleValue");
-const CVyString kSheetAnnoautoscale(L"SheetAnnoautoscaleValue");
-
-int loadInt(CVySettingsImpl* settings, const CVyString& group, const CVyString& key, int fallback)
-{
-  if (settings && settings->HasGroup(group) && settings->HasKey(group, key))
-    return settings->Read<int>(group, key);
-  return fallback;
-}
-} // namespace
-
 void CVyPreferencesDraftingImpl::Load(CVySettingsImpl* settings)
 {
-  m_modelAnnoautoscaleValue = loadInt(settings, s_GroupName, kModelAnnoautoscale, kDefaultAnnoautoscaleValue);
-  m_sheetAnnoautoscaleValue = loadInt(settings, s_GroupName, kSheetAnnoautoscale, kDefaultAnnoautoscaleValue);
+  m_DynaSnapMarkerColor = VyPreferenceValue<int>(settings, s_GroupName, L"DynaSnapMarkerColor", 65535);
+  m_DynaSnapMarkerSize = VyPreferenceValue<int>(settings, s_GroupName, L"DynaSnapMarkerSize", 10);
+  m_AlignmentPointAcquisition =
+    VyPreferenceValue<int>(settings, s_GroupName, L"AlignmentPointAcquisition", 0);
+  m_ModelAnnoautoscaleValue = VyPreferenceValue<int>(settings, s_GroupName, L"ModelAnnoautoscaleValue", -4);
+  m_SheetAnnoautoscaleValue = VyPreferenceValue<int>(settings, s_GroupName, L"SheetAnnoautoscaleValue", -4);
 }
 
 void CVyPreferencesDraftingImpl::Save(CVySettingsImpl* settings)
 {
   if (!settings)
     return;
-  settings->Write<int>(s_GroupName, kModelAnnoautoscale, m_modelAnnoautoscaleValue);
-  settings->Write<int>(s_GroupName, kSheetAnnoautoscale, m_sheetAnnoautoscaleValue);
+  settings->Write<int>(s_GroupName, CVyString(L"DynaSnapMarkerColor"), m_DynaSnapMarkerColor);
+  settings->Write<int>(s_GroupName, CVyString(L"DynaSnapMarkerSize"), m_DynaSnapMarkerSize);
+  settings->Write<int>(s_GroupName, CVyString(L"AlignmentPointAcquisition"), m_AlignmentPointAcquisition);
+  settings->Write<int>(s_GroupName, CVyString(L"ModelAnnoautoscaleValue"), m_ModelAnnoautoscaleValue);
+  settings->Write<int>(s_GroupName, CVyString(L"SheetAnnoautoscaleValue"), m_SheetAnnoautoscaleValue);
 }
