@@ -299,10 +299,12 @@ TEST_P(VariableRowTest, DefaultLimitsAndStorage)
   const bool plainGet = !(row.flags & kVarSpecialGet);
   const bool plainSet = !(row.flags & kVarSpecialSet);
 
-  if (plainGet && row.numeric)
+  if (plainGet && row.numeric) {
     EXPECT_EQ(row.getNumber(*host), e.number) << "default";
-  if (plainGet && row.getText && e.text)
+  }
+  if (plainGet && row.getText && e.text) {
     EXPECT_EQ(row.getText(*host), e.text) << "default";
+  }
 
   // Saved and host variables are written, the others never.
   {
@@ -324,8 +326,9 @@ TEST_P(VariableRowTest, DefaultLimitsAndStorage)
         hub.host = host.get();
         const std::string refused = refusedName([&] { row.setNumber(*host, probe.second); });
         EXPECT_EQ(refused, accepted ? std::string() : std::string(e.name)) << "set";
-        if (plainGet)
+        if (plainGet) {
           EXPECT_EQ(row.getNumber(*host), accepted ? probe.second : e.number) << "set";
+        }
       }
 
       // A stored value: kept when valid, the default when not; a fixed row never reads it; a
@@ -336,8 +339,9 @@ TEST_P(VariableRowTest, DefaultLimitsAndStorage)
       if (stored == "host") {
         const std::string refused = refusedName([&] { reload(settings); });
         EXPECT_EQ(refused, accepted ? std::string() : std::string(e.name)) << "load";
-        if (accepted && !row.libraryHeld)
+        if (accepted && !row.libraryHeld) {
           EXPECT_EQ(row.getNumber(*host), probe.second) << "load";
+        }
       } else if (plainGet) {
         reload(settings);
         const double expected = stored == "fixed" || !accepted ? e.number : probe.second;
@@ -347,7 +351,7 @@ TEST_P(VariableRowTest, DefaultLimitsAndStorage)
   } else if (row.getText && plainGet && row.rule.kind == CVyVariableRule::kAny && !row.libraryHeld) {
     // Any text is kept, the empty one included; a fixed row keeps its default.
     const std::string stored = e.stored;
-    for (const std::string text : {std::string("Some text"), std::string()}) {
+    for (const std::string& text : {std::string("Some text"), std::string()}) {
       MemorySettings settings;
       settings.put(CVyString::from_ansi_str(e.name), CVyString::from_ansi_str(text));
       reload(settings);

@@ -34,6 +34,8 @@ std::ptrdiff_t slotOf(Pmf pmf)
   return static_cast<std::ptrdiff_t>((words[0] - 1) / sizeof(void*));
 }
 
+// Qt defines SLOT for its string connections; this file names slots of its own.
+#undef SLOT
 #define SLOT(...) std::make_pair(std::string(#__VA_ARGS__), slotOf(__VA_ARGS__))
 
 TEST(SystemServicesSlots, OperationsFollowTheSlotTableInOrder)
