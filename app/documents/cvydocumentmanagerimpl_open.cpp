@@ -79,13 +79,8 @@ public:
 private:
   OdResBuf& add(int type)
   {
-    OdResBufPtr link = OdResBuf::newRb(type);
-    if (m_last.isNull())
-      first = link;
-    else
-      m_last->setNext(link.get());
-    m_last = link;
-    return *link;
+    append(OdResBuf::newRb(type));
+    return *m_last;
   }
   OdResBufPtr m_last;
 };

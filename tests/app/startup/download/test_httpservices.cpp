@@ -14,6 +14,7 @@
 #include "services/cvynetworkaccessmanagerimpl.h"
 #include "startup/httpservices.h"
 #include "support/network/loopbackhttpserver.h"
+#include "support/network/networkmanagertest.h"
 
 using namespace noru::test::network;
 
@@ -40,27 +41,14 @@ HttpResponse redirect(int status, const QByteArray& location)
   return response;
 }
 
-HttpResponse ok(const QByteArray& body)
-{
-  HttpResponse response;
-  response.body = body;
-  return response;
-}
-
-class DownloadTest : public ::testing::Test
+class DownloadTest : public NetworkManagerTest
 {
 protected:
+  DownloadTest() : NetworkManagerTest(1500) {}
   void SetUp() override
   {
-    CVyNetworkAccessManagerImpl::setReplyTimeout(1500);
-    manager = std::make_unique<CVyNetworkAccessManagerImpl>();
-    scope.hub.manager = manager.get();
+    NetworkManagerTest::SetUp();
     target = folder.filePath(QStringLiteral("out.dxf"));
-  }
-  void TearDown() override
-  {
-    manager.reset();
-    CVyNetworkAccessManagerImpl::setReplyTimeout(20000);
   }
 
   qint32 download(const QString& path)
@@ -69,9 +57,6 @@ protected:
     return service.GetFile(CVyString(server.url(path).toString()), CVyString(target));
   }
 
-  NetworkTestScope scope;
-  LoopbackHttpServer server;
-  std::unique_ptr<CVyNetworkAccessManagerImpl> manager;
   QTemporaryDir folder;
   QString target;
 };

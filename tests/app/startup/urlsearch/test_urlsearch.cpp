@@ -14,6 +14,7 @@
 #include "services/cvyurldownloader.h"
 #include "startup/cvyhttpurldownloader.h"
 #include "support/network/loopbackhttpserver.h"
+#include "support/network/networkmanagertest.h"
 #include "support/services/hubtestsupport.h"
 
 using namespace noru::test::network;
@@ -32,34 +33,18 @@ public:
   QStringList written;
 };
 
-HttpResponse ok(const QByteArray& body)
-{
-  HttpResponse response;
-  response.body = body;
-  return response;
-}
-
-class UrlSearchTest : public ::testing::Test
+class UrlSearchTest : public NetworkManagerTest
 {
 protected:
+  UrlSearchTest() : NetworkManagerTest(2000) {}
   void SetUp() override
   {
-    CVyNetworkAccessManagerImpl::setReplyTimeout(2000);
-    manager = std::make_unique<CVyNetworkAccessManagerImpl>();
-    scope.hub.manager = manager.get();
+    NetworkManagerTest::SetUp();
     server.route("/img/logo.png", ok("PNGDATA"));
     server.route("/lib/part.shx", ok("SHAPES"));
   }
-  void TearDown() override
-  {
-    manager.reset();
-    CVyNetworkAccessManagerImpl::setReplyTimeout(20000);
-  }
   CVyString url(const char* path) const { return CVyString(server.url(QString::fromLatin1(path)).toString()); }
 
-  NetworkTestScope scope;
-  LoopbackHttpServer server;
-  std::unique_ptr<CVyNetworkAccessManagerImpl> manager;
   CVyHttpUrlDownloader downloader;
   CVyUrlDownloaderScope downloaderScope{&downloader};
   RecordingHost host;
