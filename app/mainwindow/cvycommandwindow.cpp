@@ -94,6 +94,8 @@ CVyCommandWindow::CVyCommandWindow(bool isSecond, QWidget* parent)
   m_output->setDocument(m_emptyOutput.get());
   m_input->SetSecondWindow(isSecond);
   setEnabled(false);
+  m_input->viewport()->installEventFilter(this);
+  m_output->viewport()->installEventFilter(this);
   connect(m_input->document(), &QTextDocument::contentsChanged, this, &CVyCommandWindow::OnInputChanged);
   if (isSecond)
     setFocusProxy(m_input);
@@ -214,7 +216,7 @@ void CVyCommandWindow::WriteToOutput(const CVyString& text, const CVyDocument* d
   CVyCommandWindowContext* context = GetContext(document);
   if (context->postponed && document == m_document) {
     context->postponedOutput << text.toQString();
-    update();
+    scheduleRepaint();
     return;
   }
   if (document == m_document) {
@@ -289,6 +291,30 @@ void CVyCommandWindow::FlushPostponedTexts()
 
 void CVyCommandWindow::paintEvent(QPaintEvent* event)
 {
+  paintPending();
+  QWidget::paintEvent(event);
+}
+
+bool CVyCommandWindow::eventFilter(QObject* watched, QEvent* event)
+{
+  // The two widgets cover the whole window, so its own paint may never come: their paints
+  // write what waits as well.
+  if (event->type() == QEvent::Paint)
+    paintPending();
+  return QWidget::eventFilter(watched, event);
+}
+
+void CVyCommandWindow::scheduleRepaint()
+{
+  update();
+  m_input->viewport()->update();
+}
+
+void CVyCommandWindow::paintPending()
+{
+  if (m_inPaintPending)
+    return;
+  m_inPaintPending = true;
   if (CVyCommandWindowContext* context = GetContext()) {
     if (context->postponed && !context->postponedOutput.isEmpty()) {
       FlushPostponedTexts();
@@ -303,7 +329,7 @@ void CVyCommandWindow::paintEvent(QPaintEvent* event)
     }
     context->valid = true;
   }
-  QWidget::paintEvent(event);
+  m_inPaintPending = false;
 }
 
 bool CVyCommandWindow::event(QEvent* event)
@@ -340,9 +366,10 @@ void CVyCommandWindow::SwitchDocumentContext(const CVyDocument* document)
     setEnabled(false);
     return;
   }
+  // The context follows the window's visibility: a hidden window writes at once, since no paint
+  // would come to write waiting lines.
   CVyCommandWindowContext* context = GetContext();
-  if (m_isSecond)
-    context->postponed = false;
+  context->postponed = !m_isSecond && isVisible();
   QTextDocument* output = OutputContent(m_document);
   output->setDefaultFont(font());
   m_output->setDocument(output);
@@ -355,23 +382,24 @@ void CVyCommandWindow::SwitchDocumentContext(const CVyDocument* document)
 
 void CVyCommandWindow::RemoveDocumentContext(const CVyDocument* document)
 {
+  if (m_document == document) {
+    // The output may show text that the context owns: let go of it first, and do not let the
+    // switch below create the context again.
+    m_document = nullptr;
+    m_output->setDocument(m_emptyOutput.get());
+    if (m_secondWindow) {
+      m_secondWindow->m_document = nullptr;
+      m_secondWindow->m_output->setDocument(m_secondWindow->m_emptyOutput.get());
+    }
+    setEnabled(false);
+  }
   m_contexts.erase(document);
   if (m_secondWindow)
     m_secondWindow->m_contexts.erase(document);
   CVySystemServices* hub = GetVySystemServices();
   CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
   CVyDocument* next = manager && manager->GetDocumentCount() > 0 ? manager->GetActiveDocument() : nullptr;
-  if (next == document)
-    next = nullptr;
-  if (m_document == document) {
-    // The removed context must not come back through the switch.
-    m_document = nullptr;
-    if (m_secondWindow)
-      m_secondWindow->m_document = nullptr;
-    m_output->setDocument(m_emptyOutput.get());
-    setEnabled(false);
-  }
-  SwitchDocumentContext(next);
+  SwitchDocumentContext(next == document ? nullptr : next);
 }
 
 void CVyCommandWindow::ShowSecondWindow(bool show)
@@ -441,7 +469,7 @@ void CVyCommandWindow::Invalidate()
 {
   if (CVyCommandWindowContext* context = GetContext())
     context->valid = false;
-  update();
+  scheduleRepaint();
 }
 
 void CVyCommandWindow::WriteToCommandLine(const CVyString& text, bool append)

@@ -85,10 +85,13 @@ public slots:
 protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
 private:
   void updateOptionBar();
+  void paintPending();
+  void scheduleRepaint();
   void addPromptPass(CVyCommandWindowContext& context, const QString& text, const CVyDocument* document,
                      bool& wroteLine);
 
@@ -100,6 +103,7 @@ private:
   QByteArray m_secondWindowGeometry;
   std::map<const CVyDocument*, CVyCommandWindowContext> m_contexts;
   int m_lineHeight = 0;
+  bool m_inPaintPending = false;
   CVyDocument* m_document = nullptr;
   std::unique_ptr<QTextDocument> m_emptyOutput;
 };
