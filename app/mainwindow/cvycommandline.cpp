@@ -20,7 +20,12 @@
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
 #include "cvysystemfiles.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvypreferences.h"
 #include "cvysystemservices.h"
+#include "cvyutils.h"
+#include "preferences/cvyprofileimpl.h"
 #include "mainwindow/cvycommandwindow.h"
 
 CVyCommandLineAutocompleteHelper g_CommandLineHelper;
@@ -28,6 +33,22 @@ int enter_repeats = 0;
 
 namespace
 {
+CVyCommandLine::HistorySource& historySource()
+{
+  static CVyCommandLine::HistorySource source;
+  return source;
+}
+
+bool historyEnabled()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  auto* profile = profiles ? dynamic_cast<CVyProfileImpl*>(profiles->ProfileGetCurrent()) : nullptr;
+  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+  CVyPreferencesInputHistory* history = preferences ? preferences->InputHistory() : nullptr;
+  return !history || history->GetEnabled();
+}
+
 bool onMainThread()
 {
   return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -94,6 +115,28 @@ void buildCandidates()
   g_CommandLineHelper.built = true;
 }
 } // namespace
+
+CVyCommandLine::HistorySourceScope::HistorySourceScope(HistorySource source) : m_previous(historySource())
+{
+  historySource() = std::move(source);
+}
+
+CVyCommandLine::HistorySourceScope::~HistorySourceScope() { historySource() = std::move(m_previous); }
+
+void CVyCommandLine::browseHistory(bool previous, Qt::KeyboardModifiers modifiers)
+{
+  CVyDocument* active = ACTIVE_DOCUMENT();
+  if (!active || (modifiers & Qt::ShiftModifier) || !historyEnabled() || !historySource())
+    return;
+  const OdResBuf* entry = historySource()(active, previous);
+  CVyDatabase* database = active->GetVyDatabase();
+  if (!database)
+    return;
+  CVyString text;
+  if (entry)
+    CVyUtils::ConvertToString(text, entry, database->GetUnitsFormatter(), 0);
+  SetUserInput(text, true);
+}
 
 CVyString& CVyInputLineData::FlushDynamicInputToken()
 {
@@ -320,9 +363,10 @@ void CVyCommandLine::keyPressEvent(QKeyEvent* event)
   case Qt::Key_Backtab:
   case Qt::Key_PageUp:
   case Qt::Key_PageDown:
+    break;
   case Qt::Key_Up:
   case Qt::Key_Down:
-    // The input history is browsed by the input engine's own keys.
+    browseHistory(event->key() == Qt::Key_Up, event->modifiers());
     break;
   case Qt::Key_Backspace:
     if (position > m_firstCursorPosition)

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <functional>
+
 #include <QStringList>
 #include <QTextEdit>
 
 #include "cvystring.h"
 
 class CVyCommandWindowContext;
+class CVyDocument;
+class OdResBuf;
 
 // The line of one document: prompt (HTML), text already handed on, typed text, trailing
 // message text (HTML) and the token that stands for the typed text when set.
@@ -40,6 +44,21 @@ class CVyCommandLine : public QTextEdit
   Q_OBJECT
 
 public:
+  // The input history of a document: the previous (Up) or next (Down) entry, null at either end.
+  // Installed by the command history's owner; none means no history to browse.
+  using HistorySource = std::function<const OdResBuf*(CVyDocument* document, bool previous)>;
+  class HistorySourceScope
+  {
+  public:
+    explicit HistorySourceScope(HistorySource source);
+    ~HistorySourceScope();
+    HistorySourceScope(const HistorySourceScope&) = delete;
+    HistorySourceScope& operator=(const HistorySourceScope&) = delete;
+
+  private:
+    HistorySource m_previous;
+  };
+
   explicit CVyCommandLine(QWidget* parent = nullptr);
 
   void SetSecondWindow(bool second) { m_isSecondWindow = second; }
@@ -72,6 +91,8 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  void browseHistory(bool previous, Qt::KeyboardModifiers modifiers);
+
   bool m_isSecondWindow = false;
   bool m_deleting = false;
   bool m_inSetUserInput = false;

@@ -9,6 +9,8 @@
 #include "EdCommand.h"
 #include "EdCommandStack.h"
 #include "RxInit.h"
+#include "ResBuf.h"
+#include "documents/cvydatabaseimpl.h"
 
 namespace noru::test::commandline
 {
@@ -225,6 +227,66 @@ TEST(InputLineData, FlushMovesTheInputIntoTheEcho)
   EXPECT_EQ(data.FlushDynamicInputToken().toQString(), QStringLiteral("abcTOK"));
   EXPECT_TRUE(data.token.isEmpty());
   EXPECT_TRUE(data.typed.isEmpty());
+}
+} // namespace
+} // namespace noru::test::commandline
+
+namespace noru::test::commandline
+{
+namespace
+{
+class HistoryTest : public CommandLineTest
+{
+protected:
+  void SetUp() override
+  {
+    odInitialize(&services);
+    CommandLineTest::SetUp();
+    database = std::make_unique<OdStaticRxObject<CVyDatabaseImpl>>();
+    document.database = database.get();
+    window->AddPrompt(CVyString(L"\nCommand: "), &document);
+    entries.push_back(OdResBuf::newRb(OdResBuf::kRtString));
+    entries.back()->setString(OdString(L"CIRCLE"));
+    entries.push_back(OdResBuf::newRb(OdResBuf::kRtString));
+    entries.back()->setString(OdString(L"LINE"));
+  }
+  void TearDown() override
+  {
+    document.database = nullptr;
+    entries.clear();
+    database.reset();
+    CommandLineTest::TearDown();
+    odUninitialize();
+  }
+  QString input() { return window->GetCommandLine()->GetUserInput().toQString(); }
+
+  OdStaticRxObject<OdRxSystemServices> services;
+  std::unique_ptr<OdStaticRxObject<CVyDatabaseImpl>> database;
+  std::vector<OdResBufPtr> entries;
+  int at = 2;
+  CVyCommandLine::HistorySourceScope history{[this](CVyDocument*, bool previous) -> const OdResBuf* {
+    at = previous ? std::max(at - 1, 0) : std::min(at + 1, 2);
+    return at < 2 ? entries[at].get() : nullptr;
+  }};
+};
+
+TEST_F(HistoryTest, UpAndDownShowEntriesWithoutHandingThemOn)
+{
+  press(Qt::Key_Up);
+  EXPECT_EQ(input(), QStringLiteral("LINE"));
+  press(Qt::Key_Up);
+  EXPECT_EQ(input(), QStringLiteral("CIRCLE"));
+  press(Qt::Key_Down);
+  EXPECT_EQ(input(), QStringLiteral("LINE"));
+  press(Qt::Key_Down);
+  EXPECT_EQ(input(), QString());
+  EXPECT_TRUE(hub.executed.isEmpty());
+  // Shift held, or a document without drawing: nothing.
+  press(Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(input(), QString());
+  document.database = nullptr;
+  press(Qt::Key_Up);
+  EXPECT_EQ(input(), QString());
 }
 } // namespace
 } // namespace noru::test::commandline
