@@ -25,6 +25,7 @@
 #include "cvypreferences.h"
 #include "cvysystemservices.h"
 #include "cvyutils.h"
+#include "documents/cvydocumentimpl.h"
 #include "preferences/cvyprofileimpl.h"
 #include "mainwindow/cvycommandwindow.h"
 
@@ -369,8 +370,22 @@ void CVyCommandLine::keyPressEvent(QKeyEvent* event)
     browseHistory(event->key() == Qt::Key_Up, event->modifiers());
     break;
   case Qt::Key_Backspace:
-    if (position > m_firstCursorPosition)
+    if (position > m_firstCursorPosition) {
       QTextEdit::keyPressEvent(event);
+    } else if (position == m_firstCursorPosition && active) {
+      // At the input start Backspace takes back text already handed on but not yet consumed.
+      auto* impl = dynamic_cast<CVyDocumentImpl*>(active);
+      CVyCommandWindowContext* context = GetContext();
+      if (impl && context && !impl->GetExecutionString().isEmpty()) {
+        CVyString& execution = impl->GetExecutionString();
+        execution = CVyString(execution.toQString().chopped(1));
+        if (!context->echo.isEmpty()) {
+          context->echo = CVyString(context->echo.toQString().chopped(1));
+          --m_firstCursorPosition;
+          QTextEdit::keyPressEvent(event);
+        }
+      }
+    }
     break;
   case Qt::Key_Return:
   case Qt::Key_Enter: {
