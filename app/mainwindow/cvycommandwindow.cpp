@@ -1,5 +1,526 @@
 #include "mainwindow/cvycommandwindow.h"
 
-CVyCommandWindow::CVyCommandWindow(QWidget* parent) : QWidget(parent) {}
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QThread>
 
-CVyCommandWindow::~CVyCommandWindow() = default;
+#include "ResBuf.h"
+#include "cvyaccessors.h"
+#include "cvycommandcontext.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "cvyexpressionparser.h"
+#include "cvyhostappservices.h"
+#include "cvysystemservices.h"
+#include "cvytestutils.h"
+#include "documents/cvydocumentimpl.h"
+#include "mainwindow/cvyoptiontoolbar.h"
+#include "mainwindow/cvyoutputwindow.h"
+
+namespace
+{
+CVyCommandWindow* s_docked = nullptr;
+const int kLastPromptLimit = 32767;
+
+bool onMainThread()
+{
+  return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+CVyHostAppServices* hostServices()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+}
+
+// The standard prompt's name; a profile without one still shows the usual word.
+QString commandLineText()
+{
+  CVyHostAppServices* host = hostServices();
+  const QString text = host ? QString::fromStdWString(host->getCMDLNTEXT().str()) : QString();
+  return text.isEmpty() ? QStringLiteral("Command") : text;
+}
+
+QString trimRightBlanks(QString text)
+{
+  int end = text.size();
+  while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+    --end;
+  text.truncate(end);
+  return text;
+}
+
+void setLastPrompt(const QString& text)
+{
+  if (CVyHostAppServices* host = hostServices())
+    host->setLASTPROMPT(OdString(text.left(kLastPromptLimit).toStdWString().c_str()));
+}
+
+void appendBlock(QTextDocument* output, const QString& html)
+{
+  QTextCursor cursor(output);
+  cursor.movePosition(QTextCursor::End);
+  if (!output->isEmpty())
+    cursor.insertBlock();
+  cursor.insertHtml(html);
+}
+
+void scrollToBottom(QTextEdit* edit)
+{
+  if (edit && edit->verticalScrollBar()->isVisible())
+    edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
+}
+} // namespace
+
+CVyCommandWindow::CVyCommandWindow(bool isSecond, QWidget* parent)
+    : QWidget(parent), m_isSecond(isSecond), m_emptyOutput(new QTextDocument)
+{
+  if (objectName().isEmpty())
+    setObjectName(QStringLiteral("CVyCommandWindow"));
+  resize(607, 335);
+  setMinimumSize(320, 18);
+  setWindowTitle(QCoreApplication::translate("CVyCommandWindow", "Command Window"));
+  m_input = new CVyCommandLine(this);
+  m_input->setObjectName(QStringLiteral("input"));
+  m_input->setContextMenuPolicy(Qt::NoContextMenu);
+  m_output = new CVyOutputWindow(this);
+  m_output->setObjectName(QStringLiteral("output"));
+  m_output->SetCommandLine(m_input);
+  m_output->setDocument(m_emptyOutput.get());
+  m_input->SetSecondWindow(isSecond);
+  setEnabled(false);
+  m_input->viewport()->installEventFilter(this);
+  m_output->viewport()->installEventFilter(this);
+  connect(m_input->document(), &QTextDocument::contentsChanged, this, &CVyCommandWindow::OnInputChanged);
+  if (isSecond)
+    setFocusProxy(m_input);
+  else if (!s_docked)
+    s_docked = this;
+  m_output->SetLineWidth(80);
+  setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+CVyCommandWindow::~CVyCommandWindow()
+{
+  if (m_secondWindow) {
+    m_secondWindow->hide();
+    m_secondWindowGeometry = m_secondWindow->saveGeometry();
+    delete m_secondWindow;
+    m_secondWindow = nullptr;
+  }
+  if (s_docked == this)
+    s_docked = nullptr;
+}
+
+CVyCommandWindow* CVyCommandWindow::GetDockedWindow() { return s_docked; }
+
+CVyCommandWindowContext* CVyCommandWindow::GetContext() { return m_document ? GetContext(m_document) : nullptr; }
+
+CVyCommandWindowContext* CVyCommandWindow::GetContext(const CVyDocument* document)
+{
+  return document ? &m_contexts[document] : nullptr;
+}
+
+QTextDocument* CVyCommandWindow::OutputContent(const CVyDocument* document)
+{
+  if (!document)
+    return m_emptyOutput.get();
+  if (auto* impl = dynamic_cast<CVyDocumentImpl*>(const_cast<CVyDocument*>(document)))
+    return impl->GetOutputContent();
+  // The second window shows the docked window's texts.
+  if (m_isSecond && s_docked && s_docked != this)
+    return s_docked->OutputContent(document);
+  CVyCommandWindowContext* context = GetContext(document);
+  if (!context->ownOutput)
+    context->ownOutput = std::make_shared<QTextDocument>();
+  return context->ownOutput.get();
+}
+
+void CVyCommandWindow::addPromptPass(CVyCommandWindowContext& context, const QString& text,
+                                     const CVyDocument* document, bool& wroteLine)
+{
+  QString line;
+  wroteLine = false;
+  const auto clearLine = [&] {
+    line.clear();
+    context.prefix = context.echo = context.typed = context.token = context.suffix = CVyString();
+  };
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar ch = text.at(i);
+    if (ch == QLatin1Char('\n')) {
+      if (i > 0 && text.at(i - 1) == QLatin1Char('\n'))
+        continue;
+      context.echo = context.echo.EncodeHTML();
+      context.typed = context.typed.EncodeHTML();
+      context.token = context.token.EncodeHTML();
+      const CVyString& input = context.token.isEmpty() ? context.typed : context.token;
+      const QString outputLine = trimRightBlanks(context.prefix.toQString() + context.echo.toQString() +
+                                                 input.toQString() + context.suffix.toQString() + line);
+      if (!outputLine.isEmpty()) {
+        WriteToOutput(CVyString(outputLine), document);
+        wroteLine = true;
+      }
+      clearLine();
+      context.carriageReturn = false;
+    } else if (ch == QLatin1Char('\r')) {
+      context.carriageReturn = true;
+    } else {
+      if (context.carriageReturn)
+        clearLine();
+      line += ch;
+      context.carriageReturn = false;
+    }
+  }
+  if (!context.typed.isEmpty() || !context.echo.isEmpty())
+    context.suffix += CVyString(line);
+  else
+    context.prefix += CVyString(line);
+}
+
+void CVyCommandWindow::AddPrompt(const CVyString& text, const CVyDocument* document)
+{
+  if (!document || !CVyTestUtils::IsGUIEnabled() || !onMainThread())
+    return;
+  CVyCommandWindowContext* context = GetContext(document);
+  bool wroteLine = false;
+  addPromptPass(*context, text.toQString(), document, wroteLine);
+  auto* commandContext = const_cast<CVyDocument*>(document)->GetCommandContext();
+  const bool quiescent = !commandContext || commandContext->IsQuiescent();
+  if (quiescent && (context->prefix.isEmpty() ||
+                    (!text.isEmpty() && context->typed.isEmpty() && context->echo.isEmpty()))) {
+    addPromptPass(*context, QStringLiteral("\n%1: ").arg(commandLineText()), document, wroteLine);
+  }
+  if (document != m_document)
+    return;
+  const int before = m_lineHeight;
+  m_input->UpdateCommandLine(true);
+  if (!context->postponed) {
+    ArrangeCommandWindows();
+    updateOptionBar();
+    if (!wroteLine && before == m_lineHeight)
+      m_input->update();
+    else
+      update();
+  }
+}
+
+void CVyCommandWindow::WriteToOutput(const CVyString& text, const CVyDocument* document)
+{
+  if (!document || text.isEmpty())
+    return;
+  CVyCommandWindowContext* context = GetContext(document);
+  if (context->postponed && document == m_document) {
+    context->postponedOutput << text.toQString();
+    scheduleRepaint();
+    return;
+  }
+  if (document == m_document) {
+    WriteToOutputImpl(text);
+    return;
+  }
+  appendBlock(OutputContent(document), text.toQString());
+}
+
+void CVyCommandWindow::WriteToOutputImpl(const CVyString& text)
+{
+  CVyCommandWindowContext* context = GetContext();
+  if (!context)
+    return;
+  if (!context->postponed)
+    setLastPrompt(text.toQString());
+  if (m_isSecond)
+    return;
+  appendBlock(OutputContent(m_document), text.toQString());
+  m_output->moveCursor(QTextCursor::End);
+  m_output->ensureCursorVisible();
+  scrollToBottom(m_output);
+  if (m_secondWindow)
+    scrollToBottom(m_secondWindow->GetCommandOutputWindow());
+}
+
+void CVyCommandWindow::WriteArrayToOutputImpl(const QStringList& lines)
+{
+  CVyCommandWindowContext* context = GetContext();
+  if (!context || lines.isEmpty())
+    return;
+  if (!context->postponed)
+    setLastPrompt(lines.last());
+  if (m_isSecond)
+    return;
+  QTextDocument* output = OutputContent(m_document);
+  const int limit = output->maximumBlockCount();
+  int start = 0;
+  if (limit > 0 && lines.size() > limit && lines.size() > 1) {
+    int count = 0;
+    for (int i = lines.size() - 1; i >= 2; --i) {
+      if (!lines.at(i).isEmpty() && ++count == limit) {
+        start = i - 1;
+        break;
+      }
+    }
+  }
+  for (int i = start; i < lines.size(); ++i)
+    if (!lines.at(i).isEmpty())
+      appendBlock(output, lines.at(i));
+  m_output->moveCursor(QTextCursor::End);
+  m_output->ensureCursorVisible();
+  scrollToBottom(m_output);
+  if (m_secondWindow)
+    scrollToBottom(m_secondWindow->GetCommandOutputWindow());
+}
+
+void CVyCommandWindow::FlushPostponedTexts()
+{
+  CVyCommandWindowContext* context = GetContext();
+  if (!context || context->postponedOutput.isEmpty())
+    return;
+  const bool postponed = context->postponed;
+  context->postponed = false;
+  const QStringList lines = context->postponedOutput;
+  context->postponedOutput.clear();
+  WriteArrayToOutputImpl(lines);
+  m_input->UpdateCommandLine(true);
+  ArrangeCommandWindows();
+  context->postponed = postponed;
+}
+
+void CVyCommandWindow::paintEvent(QPaintEvent* event)
+{
+  paintPending();
+  QWidget::paintEvent(event);
+}
+
+bool CVyCommandWindow::eventFilter(QObject* watched, QEvent* event)
+{
+  // The two widgets cover the whole window, so its own paint may never come: their paints
+  // write what waits as well.
+  if (event->type() == QEvent::Paint)
+    paintPending();
+  return QWidget::eventFilter(watched, event);
+}
+
+void CVyCommandWindow::scheduleRepaint()
+{
+  update();
+  m_input->viewport()->update();
+}
+
+void CVyCommandWindow::paintPending()
+{
+  if (m_inPaintPending)
+    return;
+  m_inPaintPending = true;
+  if (CVyCommandWindowContext* context = GetContext()) {
+    if (context->postponed && !context->postponedOutput.isEmpty()) {
+      FlushPostponedTexts();
+      updateOptionBar();
+    } else if (!context->valid) {
+      const bool postponed = context->postponed;
+      context->postponed = false;
+      m_input->UpdateCommandLine(true);
+      context->postponed = postponed;
+      ArrangeCommandWindows();
+      updateOptionBar();
+    }
+    context->valid = true;
+  }
+  m_inPaintPending = false;
+}
+
+bool CVyCommandWindow::event(QEvent* event)
+{
+  if (!m_isSecond) {
+    if (event->type() == QEvent::Show) {
+      if (CVyCommandWindowContext* context = GetContext())
+        context->postponed = true;
+    } else if (event->type() == QEvent::Hide) {
+      if (CVyCommandWindowContext* context = GetContext()) {
+        // Lines waiting for a paint must not stay behind a hidden window.
+        FlushPostponedTexts();
+        context->postponed = false;
+      }
+    }
+  }
+  return QWidget::event(event);
+}
+
+void CVyCommandWindow::SwitchDocumentContext(const CVyDocument* document)
+{
+  if (document == m_document)
+    return;
+  if (CVyCommandWindowContext* previous = GetContext()) {
+    if (previous->postponed)
+      FlushPostponedTexts();
+    previous->postponed = isVisible();
+  }
+  m_document = const_cast<CVyDocument*>(document);
+  if (m_secondWindow)
+    m_secondWindow->SwitchDocumentContext(document);
+  if (!m_document) {
+    m_output->setDocument(m_emptyOutput.get());
+    setEnabled(false);
+    return;
+  }
+  // The context follows the window's visibility: a hidden window writes at once, since no paint
+  // would come to write waiting lines.
+  CVyCommandWindowContext* context = GetContext();
+  context->postponed = !m_isSecond && isVisible();
+  QTextDocument* output = OutputContent(m_document);
+  output->setDefaultFont(font());
+  m_output->setDocument(output);
+  scrollToBottom(m_output);
+  if (!m_isSecond)
+    m_input->UpdateCommandLine(true);
+  ArrangeCommandWindows();
+  setEnabled(true);
+}
+
+void CVyCommandWindow::RemoveDocumentContext(const CVyDocument* document)
+{
+  if (m_document == document) {
+    // The output may show text that the context owns: let go of it first, and do not let the
+    // switch below create the context again.
+    m_document = nullptr;
+    m_output->setDocument(m_emptyOutput.get());
+    if (m_secondWindow) {
+      m_secondWindow->m_document = nullptr;
+      m_secondWindow->m_output->setDocument(m_secondWindow->m_emptyOutput.get());
+    }
+    setEnabled(false);
+  }
+  m_contexts.erase(document);
+  if (m_secondWindow)
+    m_secondWindow->m_contexts.erase(document);
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
+  CVyDocument* next = manager && manager->GetDocumentCount() > 0 ? manager->GetActiveDocument() : nullptr;
+  SwitchDocumentContext(next == document ? nullptr : next);
+}
+
+void CVyCommandWindow::ShowSecondWindow(bool show)
+{
+  if (!m_secondWindow) {
+    if (!show)
+      return;
+    m_secondWindow = new CVyCommandWindow(true, nullptr);
+    m_secondWindow->SwitchDocumentContext(m_document);
+    m_secondWindow->GetCommandLine()->setDocument(m_input->document());
+    m_secondWindow->GetCommandLine()->moveCursor(QTextCursor::End);
+    m_secondWindow->ArrangeCommandWindows();
+  }
+  if (!show) {
+    m_secondWindowGeometry = m_secondWindow->saveGeometry();
+    m_secondWindow->hide();
+    return;
+  }
+  if (!m_secondWindowGeometry.isEmpty() && m_secondWindow->isHidden())
+    m_secondWindow->restoreGeometry(m_secondWindowGeometry);
+  if (m_secondWindow->windowState() & Qt::WindowMaximized)
+    m_secondWindow->showMaximized();
+  else
+    m_secondWindow->showNormal();
+  m_secondWindow->activateWindow();
+  m_secondWindow->setEnabled(true);
+  m_secondWindow->GetCommandLine()->setEnabled(m_input->isEnabled());
+  if (CVyTestUtils::IsGUIEnabled())
+    m_secondWindow->setFocus();
+  scrollToBottom(m_secondWindow->GetCommandOutputWindow());
+}
+
+bool CVyCommandWindow::IsTextWindowVisible() const
+{
+  return m_secondWindow && m_secondWindow->isVisible() && m_secondWindow->isActiveWindow() &&
+         m_secondWindow->GetCommandLine()->hasFocus();
+}
+
+void CVyCommandWindow::ClearCommandWindow()
+{
+  if (m_document)
+    OutputContent(m_document)->clear();
+}
+
+void CVyCommandWindow::ArrangeCommandWindows()
+{
+  const int height = this->height();
+  const int h = std::min(m_input->CalculateHeight(), height);
+  if (h == m_lineHeight)
+    return;
+  m_lineHeight = h;
+  m_input->setGeometry(0, height - h, width(), h);
+  m_output->setGeometry(0, 0, width(), height - h);
+  m_input->ensureCursorVisible();
+  if (m_secondWindow)
+    m_secondWindow->ArrangeCommandWindows();
+}
+
+void CVyCommandWindow::resizeEvent(QResizeEvent* event)
+{
+  QWidget::resizeEvent(event);
+  m_lineHeight = -1;
+  ArrangeCommandWindows();
+}
+
+void CVyCommandWindow::Invalidate()
+{
+  if (CVyCommandWindowContext* context = GetContext())
+    context->valid = false;
+  scheduleRepaint();
+}
+
+void CVyCommandWindow::WriteToCommandLine(const CVyString& text, bool append)
+{
+  CVyString input = append ? m_input->GetUserInput() + text : text;
+  m_input->SetUserInput(input, false);
+}
+
+void CVyCommandWindow::OnInputChanged()
+{
+  ArrangeCommandWindows();
+  if (!m_document || m_isSecond)
+    return;
+  m_input->InvalidateInput();
+  const CVyString input = m_input->GetUserInput();
+  ProcessUIInput(input);
+}
+
+void CVyCommandWindow::ProcessUIInput(const CVyString& text)
+{
+  if (!m_document)
+    return;
+  // The current request's parser answers these; without one they are all off.
+  CVySystemServices::CVyExpressionParserData data;
+  data.suppressSystemOutput = data.suppressCommandOutput = data.suppressCommandNames = false;
+  data.ignoreLISP = data.ignoreDoubleQuotes = data.ignoreWhiteSpace = false;
+  auto* impl = dynamic_cast<CVyDocumentImpl*>(m_document);
+  CVyString pending;
+  CVyString& execution = impl ? impl->GetExecutionString() : pending;
+  const CVyString joined = execution + text;
+  const CVyString token = CVyExpressionParser::ExtractToken(joined, data.ignoreWhiteSpace, true, data.ignoreDoubleQuotes,
+                                                            true, data.ignoreLISP);
+  if (token.isEmpty())
+    return;
+  execution = CVyString();
+  OdResBufPtr chain = OdResBuf::newRb(1000);
+  chain->setString(OdString(joined));
+  if (CVySystemServices* hub = GetVySystemServices())
+    hub->SendStringToExecute(m_document, &data, chain);
+}
+
+bool CVyCommandWindow::HasLiteralInput(const CVyDocument* document)
+{
+  if (!document || !s_docked)
+    return false;
+  CVyCommandWindowContext* context = s_docked->GetContext(document);
+  return !context->typed.isEmpty() || !context->echo.isEmpty();
+}
+
+void CVyCommandWindow::updateOptionBar()
+{
+  if (m_optionBar)
+    m_optionBar->Update();
+}

@@ -1,14 +1,109 @@
 #pragma once
 
+#include <map>
+#include <memory>
+
+#include <QByteArray>
+#include <QStringList>
 #include <QWidget>
 
-// The command window: the command line with its history, docked in the main window's frame
-// "CommandWindow".
+#include "mainwindow/cvycommandline.h"
+
+class QTextDocument;
+class CVyDocument;
+class CVyOutputWindow;
+class CVyOptionToolBar;
+
+// The line data of one document with its buffered output.
+class CVyCommandWindowContext : public CVyInputLineData
+{
+public:
+  CVyInputLineData& GetLineData() { return *this; }
+  const CVyInputLineData& GetLineData() const { return *this; }
+  bool IsCarriageReturn() const { return carriageReturn; }
+  bool& IsCarriageReturn() { return carriageReturn; }
+  bool IsPostponed() const { return postponed; }
+  bool& IsPostponed() { return postponed; }
+  const QStringList& GetPostponedOutput() const { return postponedOutput; }
+  QStringList& GetPostponedOutput() { return postponedOutput; }
+  bool IsValid() const { return valid; }
+  bool& IsValid() { return valid; }
+
+  bool carriageReturn = false;
+  bool postponed = true;
+  bool valid = true;
+  QStringList postponedOutput;
+  // The output text of a document that keeps none of its own.
+  std::shared_ptr<QTextDocument> ownOutput;
+};
+
+// The command window: the output of the active document above the command line. The docked
+// window is the main one; a second, top-level window shows the same texts.
 class CVyCommandWindow : public QWidget
 {
   Q_OBJECT
 
 public:
-  explicit CVyCommandWindow(QWidget* parent = nullptr);
+  explicit CVyCommandWindow(QWidget* parent = nullptr) : CVyCommandWindow(false, parent) {}
+  CVyCommandWindow(bool isSecond, QWidget* parent);
   ~CVyCommandWindow() override;
+
+  CVyCommandLine* GetCommandLine() const { return m_input; }
+  CVyOutputWindow* GetCommandOutputWindow() const { return m_output; }
+  CVyDocument* GetVyDocument() const { return m_document; }
+  CVyCommandWindowContext* GetContext();
+  CVyCommandWindowContext* GetContext(const CVyDocument* document);
+
+  void AddPrompt(const CVyString& text, const CVyDocument* document);
+  void WriteToOutput(const CVyString& text, const CVyDocument* document);
+  void SwitchDocumentContext(const CVyDocument* document);
+  // The document is gone: its context goes and the window switches to the active document.
+  void RemoveDocumentContext(const CVyDocument* document);
+  void ShowSecondWindow(bool show);
+  CVyCommandWindow* GetSecondCommandWindow() const { return m_secondWindow; }
+  bool IsTextWindowVisible() const;
+  void ClearCommandWindow();
+  void ArrangeCommandWindows();
+  void Invalidate();
+  void FlushPostponedTexts();
+  void WriteToOutputImpl(const CVyString& text);
+  void WriteArrayToOutputImpl(const QStringList& lines);
+  void WriteToCommandLine(const CVyString& text, bool append);
+  void ProcessUIInput(const CVyString& text);
+  static bool HasLiteralInput(const CVyDocument* document);
+  // The docked command window, or null.
+  static CVyCommandWindow* GetDockedWindow();
+
+  // The option bar refilled after prompts and paints; none until the main window gives one.
+  void SetOptionToolBar(CVyOptionToolBar* bar) { m_optionBar = bar; }
+  // The output text of a document (its own, or one the context keeps for it).
+  QTextDocument* OutputContent(const CVyDocument* document);
+
+public slots:
+  void OnInputChanged();
+
+protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void updateOptionBar();
+  void paintPending();
+  void scheduleRepaint();
+  void addPromptPass(CVyCommandWindowContext& context, const QString& text, const CVyDocument* document,
+                     bool& wroteLine);
+
+  CVyCommandLine* m_input = nullptr;
+  CVyOutputWindow* m_output = nullptr;
+  CVyCommandWindow* m_secondWindow = nullptr;
+  CVyOptionToolBar* m_optionBar = nullptr;
+  bool m_isSecond = false;
+  QByteArray m_secondWindowGeometry;
+  std::map<const CVyDocument*, CVyCommandWindowContext> m_contexts;
+  int m_lineHeight = 0;
+  bool m_inPaintPending = false;
+  CVyDocument* m_document = nullptr;
+  std::unique_ptr<QTextDocument> m_emptyOutput;
 };

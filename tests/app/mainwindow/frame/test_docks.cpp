@@ -12,6 +12,7 @@
 #include "docking/cvydockwidgetimpl.h"
 #include "startup/cvyapplication.h"
 #include "mainwindowtestsupport.h"
+#include "mainwindow/cvycommandwindow.h"
 
 using namespace noru::test::mainwindow;
 
@@ -177,6 +178,8 @@ TEST_F(MainWindowTest, HidingApplicationWindowsLeavesDockedPanelsAlone)
 
 TEST_F(MainWindowTest, TypedTextNobodyTookGoesToTheCommandLine)
 {
+  // The command window takes input only while a document is current.
+  window->GetCommandWindow()->SwitchDocumentContext(&addDocument(1, true));
   EventTypeRecorder recorder(window->GetCommandLine());
   QKeyEvent typed(QEvent::KeyPress, Qt::Key_L, Qt::NoModifier, QStringLiteral("l"));
   QCoreApplication::sendEvent(window.get(), &typed);
@@ -191,6 +194,8 @@ TEST_F(MainWindowTest, TypedTextNobodyTookGoesToTheCommandLine)
 
 TEST_F(MainWindowTest, ComposedTextNobodyTookGoesToTheCommandLineOnce)
 {
+  // The command window takes input only while a document is current.
+  window->GetCommandWindow()->SwitchDocumentContext(&addDocument(1, true));
   EventTypeRecorder recorder(window->GetCommandLine());
   QInputMethodEvent composed;
   composed.setCommitString(QStringLiteral("\xe4"));

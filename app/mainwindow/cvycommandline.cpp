@@ -1,0 +1,456 @@
+#include "mainwindow/cvycommandline.h"
+
+#include <algorithm>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QThread>
+#include <QXmlStreamReader>
+
+#include "EdCommand.h"
+#include "EdCommandStack.h"
+#include "cvyaccessors.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "cvysystemfiles.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvypreferences.h"
+#include "cvysystemservices.h"
+#include "cvyutils.h"
+#include "documents/cvydocumentimpl.h"
+#include "preferences/cvyprofileimpl.h"
+#include "mainwindow/cvycommandwindow.h"
+
+CVyCommandLineAutocompleteHelper g_CommandLineHelper;
+int enter_repeats = 0;
+
+namespace
+{
+CVyCommandLine::HistorySource& historySource()
+{
+  static CVyCommandLine::HistorySource source;
+  return source;
+}
+
+bool historyEnabled()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  auto* profile = profiles ? dynamic_cast<CVyProfileImpl*>(profiles->ProfileGetCurrent()) : nullptr;
+  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+  CVyPreferencesInputHistory* history = preferences ? preferences->InputHistory() : nullptr;
+  return !history || history->GetEnabled();
+}
+
+bool onMainThread()
+{
+  return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Alias names of the records directly under the document element of an alias file.
+void readAliases(const QString& path, QStringList& names)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return;
+  QXmlStreamReader xml(&file);
+  xml.setNamespaceProcessing(true);
+  int depth = 0;
+  QStringList found;
+  while (!xml.atEnd()) {
+    const auto token = xml.readNext();
+    if (token == QXmlStreamReader::StartElement) {
+      ++depth;
+      if (depth == 2 && xml.name() == QLatin1String("record")) {
+        const QString alias = xml.attributes().value(QLatin1String("alias")).toString();
+        if (!alias.isEmpty())
+          found << alias.toUpper();
+      }
+    } else if (token == QXmlStreamReader::EndElement) {
+      --depth;
+    }
+  }
+  // A malformed file still gives the records read before the fault.
+  names << found;
+}
+
+QString aliasFile()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
+  CVySystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+  if (!files)
+    return QString();
+  const QString folder = files->GetAliasPath().toQString();
+  if (folder.isEmpty())
+    return QString();
+  QString path = folder;
+  if (!path.endsWith(QLatin1Char('/')) && !path.endsWith(QDir::separator()))
+    path += QDir::separator();
+  return QDir::toNativeSeparators(path + QStringLiteral("alias.xml"));
+}
+
+void buildCandidates()
+{
+  QStringList& names = g_CommandLineHelper.candidates;
+  if (OdEdCommandStackPtr stack = odedRegCmds()) {
+    for (OdRxIteratorPtr it = stack->newIterator(); !it.isNull() && !it->done(); it->next()) {
+      OdEdCommandPtr command = OdEdCommand::cast(it->object());
+      if (!command.isNull())
+        names << QString::fromStdWString(command->localName().str()).toUpper();
+    }
+  }
+  const QString path = aliasFile();
+  if (!path.isEmpty())
+    readAliases(path, names);
+  std::sort(names.begin(), names.end());
+  g_CommandLineHelper.built = true;
+}
+} // namespace
+
+CVyCommandLine::HistorySourceScope::HistorySourceScope(HistorySource source) : m_previous(historySource())
+{
+  historySource() = std::move(source);
+}
+
+CVyCommandLine::HistorySourceScope::~HistorySourceScope() { historySource() = std::move(m_previous); }
+
+void CVyCommandLine::browseHistory(bool previous, Qt::KeyboardModifiers modifiers)
+{
+  CVyDocument* active = ACTIVE_DOCUMENT();
+  if (!active || (modifiers & Qt::ShiftModifier) || !historyEnabled() || !historySource())
+    return;
+  const OdResBuf* entry = historySource()(active, previous);
+  CVyDatabase* database = active->GetVyDatabase();
+  if (!database)
+    return;
+  CVyString text;
+  if (entry)
+    CVyUtils::ConvertToString(text, entry, database->GetUnitsFormatter(), 0);
+  SetUserInput(text, true);
+}
+
+CVyString& CVyInputLineData::FlushDynamicInputToken()
+{
+  if (!token.isEmpty()) {
+    echo += token;
+    token = CVyString();
+  } else {
+    echo = typed;
+  }
+  typed = CVyString();
+  return echo;
+}
+
+CVyCommandLine::CVyCommandLine(QWidget* parent) : QTextEdit(parent)
+{
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setAcceptDrops(false);
+  setAcceptRichText(false);
+  document()->setUndoRedoEnabled(false);
+  verticalScrollBar()->blockSignals(true);
+  const int margin = static_cast<int>(document()->documentMargin());
+  document()->setDocumentMargin(0);
+  setViewportMargins(margin, 0, margin, 0);
+  connect(this, &QTextEdit::textChanged, this, &CVyCommandLine::onCommandLineTextChanged);
+}
+
+CVyCommandWindowContext* CVyCommandLine::GetContext() const
+{
+  CVyCommandWindow* docked = CVyCommandWindow::GetDockedWindow();
+  return docked ? docked->GetContext() : nullptr;
+}
+
+void CVyCommandLine::UpdateCommandLine(bool blockInputSignals)
+{
+  if (!onMainThread())
+    return;
+  CVyCommandWindowContext* context = GetContext();
+  if (!context)
+    return;
+  if (context->postponed) {
+    if (CVyCommandWindow* docked = CVyCommandWindow::GetDockedWindow())
+      docked->Invalidate();
+    m_inSync = true;
+    return;
+  }
+  const CVyInputLineData data = context->GetLineData();
+  QTextDocument* doc = document();
+  const bool wasBlocked = doc->signalsBlocked();
+  doc->blockSignals(true);
+  doc->clear();
+  QTextCursor cursor(doc);
+  cursor.insertHtml(data.prefix.toQString());
+  cursor.insertText(data.echo.toQString());
+  m_firstCursorPosition = cursor.position();
+  doc->blockSignals(wasBlocked);
+  if (blockInputSignals)
+    doc->blockSignals(true);
+  cursor.insertText(data.typed.toQString());
+  m_lastCursorPosition = cursor.position();
+  cursor.insertHtml(data.suffix.toQString());
+  CVyCommandWindow* docked = CVyCommandWindow::GetDockedWindow();
+  if (docked && docked->GetCommandLine() == this && docked->GetSecondCommandWindow())
+    docked->GetSecondCommandWindow()->GetCommandLine()->SetFirstCursorPosition(m_firstCursorPosition);
+  m_inSync = true;
+  m_characterCount = doc->characterCount();
+  QTextCursor at(doc);
+  at.setPosition(std::min(m_lastCursorPosition, doc->characterCount() - 1));
+  setTextCursor(at);
+  ensureCursorVisible();
+  if (blockInputSignals)
+    doc->blockSignals(wasBlocked);
+}
+
+const CVyString& CVyCommandLine::GetUserInput()
+{
+  static const CVyString empty;
+  CVyCommandWindowContext* context = GetContext();
+  if (!context)
+    return empty;
+  if (!m_inSync) {
+    context->typed = CVyString();
+    context->token = CVyString();
+    QTextCursor cursor(document());
+    const int last = std::min(m_lastCursorPosition, document()->characterCount() - 1);
+    const int first = std::min(m_firstCursorPosition, last);
+    cursor.setPosition(first);
+    cursor.setPosition(last, QTextCursor::KeepAnchor);
+    // A paragraph break inside the selection reads as a line feed.
+    context->typed = cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    m_inSync = true;
+  }
+  return context->token.isEmpty() ? context->typed : context->token;
+}
+
+void CVyCommandLine::SetUserInput(const CVyString& text, bool blockInputSignals)
+{
+  CVyCommandWindowContext* context = GetContext();
+  if (!context)
+    return;
+  context->typed = text;
+  const bool postponed = context->postponed;
+  const bool inSet = m_inSetUserInput;
+  context->postponed = false;
+  m_inSetUserInput = true;
+  UpdateCommandLine(blockInputSignals);
+  // The context may have gone while the change was handed on.
+  if (CVyCommandWindowContext* still = GetContext())
+    still->postponed = postponed;
+  m_inSetUserInput = inSet;
+}
+
+void CVyCommandLine::InvalidateInput()
+{
+  const int count = document()->characterCount();
+  m_lastCursorPosition += count - m_characterCount;
+  m_lastCursorPosition = std::max(m_lastCursorPosition, m_firstCursorPosition);
+  m_characterCount = count;
+  m_inSync = false;
+}
+
+void CVyCommandLine::SetAutoCompleteText(const CVyString& text)
+{
+  CVyCommandWindow* docked = CVyCommandWindow::GetDockedWindow();
+  if (CVyCommandWindowContext* context = docked ? docked->GetContext() : nullptr)
+    context->token = text;
+}
+
+CVyString CVyCommandLine::GetPrefix() const
+{
+  CVyCommandWindowContext* context = GetContext();
+  return context ? context->prefix : CVyString();
+}
+
+CVyString CVyCommandLine::GetSuffix() const
+{
+  CVyCommandWindowContext* context = GetContext();
+  return context ? context->suffix : CVyString();
+}
+
+int CVyCommandLine::CalculateHeight() const
+{
+  return static_cast<int>(document()->documentLayout()->documentSize().height());
+}
+
+void CVyCommandLine::ResetCompletion() { g_CommandLineHelper = CVyCommandLineAutocompleteHelper(); }
+
+void CVyCommandLine::CompleteCommandName()
+{
+  const QString text = GetUserInput().toQString().toUpper();
+  if (!g_CommandLineHelper.built)
+    buildCandidates();
+  CVyCommandLineAutocompleteHelper& helper = g_CommandLineHelper;
+  if (text == helper.lastShown) {
+    ++helper.index;
+  } else {
+    helper.matches.clear();
+    for (const QString& name : helper.candidates)
+      if (name.startsWith(text))
+        helper.matches << name;
+    helper.index = 0;
+  }
+  helper.lastShown = helper.matches.isEmpty() ? QString() : helper.matches.at(helper.index % helper.matches.size());
+  if (!helper.lastShown.isEmpty())
+    SetUserInput(CVyString(helper.lastShown), false);
+}
+
+void CVyCommandLine::onCommandLineTextChanged()
+{
+  // The autocomplete list of the command base is not attached here.
+}
+
+bool CVyCommandLine::event(QEvent* event)
+{
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    event->ignore();
+    if (mods & Qt::ControlModifier) {
+      if (key->key() == Qt::Key_Z || key->key() == Qt::Key_A) {
+        event->accept();
+        return true;
+      }
+      QTextEdit::event(event);
+      const QMimeData* mime = QApplication::clipboard()->mimeData();
+      if (key->key() == Qt::Key_C || key->key() == Qt::Key_X || key->key() == Qt::Key_Insert)
+        event->setAccepted(textCursor().hasSelection());
+      else if (key->key() == Qt::Key_V)
+        event->setAccepted(mime && mime->hasText() && !mime->text().isEmpty() && !mime->hasUrls());
+      return true;
+    }
+    if (mods & Qt::ShiftModifier) {
+      QTextEdit::event(event);
+      if (key->key() == Qt::Key_Asterisk || key->key() == Qt::Key_Insert ||
+          ((key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) && hasFocus()))
+        event->accept();
+      return true;
+    }
+    if (key->key() == Qt::Key_Delete) {
+      QTextEdit::event(event);
+      if (GetUserInput().isEmpty())
+        event->ignore();
+    }
+    return true;
+  }
+  return QTextEdit::event(event);
+}
+
+void CVyCommandLine::keyPressEvent(QKeyEvent* event)
+{
+  m_deleting = false;
+  CVyDocument* active = ACTIVE_DOCUMENT();
+  const int position = textCursor().position();
+  switch (event->key()) {
+  case Qt::Key_Escape:
+    if (active)
+      if (CVySystemServices* hub = GetVySystemServices())
+        hub->SendStringToExecute(nullptr, -5002, 5000);
+    break;
+  case Qt::Key_Tab:
+    CompleteCommandName();
+    break;
+  case Qt::Key_Backtab:
+  case Qt::Key_PageUp:
+  case Qt::Key_PageDown:
+    break;
+  case Qt::Key_Up:
+  case Qt::Key_Down:
+    browseHistory(event->key() == Qt::Key_Up, event->modifiers());
+    break;
+  case Qt::Key_Backspace:
+    if (position > m_firstCursorPosition) {
+      QTextEdit::keyPressEvent(event);
+    } else if (position == m_firstCursorPosition && active) {
+      // At the input start Backspace takes back text already handed on but not yet consumed.
+      auto* impl = dynamic_cast<CVyDocumentImpl*>(active);
+      CVyCommandWindowContext* context = GetContext();
+      if (impl && context && !impl->GetExecutionString().isEmpty()) {
+        CVyString& execution = impl->GetExecutionString();
+        execution = CVyString(execution.toQString().chopped(1));
+        if (!context->echo.isEmpty()) {
+          context->echo = CVyString(context->echo.toQString().chopped(1));
+          --m_firstCursorPosition;
+          QTextEdit::keyPressEvent(event);
+        }
+      }
+    }
+    break;
+  case Qt::Key_Return:
+  case Qt::Key_Enter: {
+    QCoreApplication::processEvents();
+    if (event->isAutoRepeat()) {
+      if (enter_repeats++ > 3)
+        break;
+    } else {
+      enter_repeats = 0;
+    }
+    if (CVyCommandWindow* docked = CVyCommandWindow::GetDockedWindow())
+      docked->ProcessUIInput(GetUserInput() + CVyString(L"\n"));
+    break;
+  }
+  case Qt::Key_Home: {
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(m_firstCursorPosition);
+    setTextCursor(cursor);
+    break;
+  }
+  case Qt::Key_End: {
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(m_lastCursorPosition);
+    setTextCursor(cursor);
+    break;
+  }
+  case Qt::Key_Left:
+    if (position > m_firstCursorPosition)
+      QTextEdit::keyPressEvent(event);
+    break;
+  case Qt::Key_Right:
+    if (position < m_lastCursorPosition || textCursor().hasSelection())
+      QTextEdit::keyPressEvent(event);
+    break;
+  case Qt::Key_Space:
+    if (event->modifiers() == Qt::NoModifier)
+      QTextEdit::keyPressEvent(event);
+    break;
+  case Qt::Key_A:
+    if (!(event->modifiers() & Qt::ControlModifier))
+      QTextEdit::keyPressEvent(event);
+    break;
+  default: {
+    if (event->matches(QKeySequence::Paste)) {
+      const QMimeData* mime = QApplication::clipboard()->mimeData();
+      if (mime && mime->hasText() && mime->hasUrls())
+        break;
+    }
+    // Nothing is typed into the prompt: the cursor goes back to the input first.
+    if (position < m_firstCursorPosition && !event->text().isEmpty()) {
+      QTextCursor cursor = textCursor();
+      cursor.setPosition(m_lastCursorPosition);
+      setTextCursor(cursor);
+    }
+    if (event->modifiers() != Qt::ControlModifier)
+      QTextEdit::keyPressEvent(event);
+    break;
+  }
+  }
+  event->accept();
+}
+
+void CVyCommandLine::resizeEvent(QResizeEvent* event)
+{
+  QTextEdit::resizeEvent(event);
+  QScrollBar* bar = verticalScrollBar();
+  bar->setValue((bar->minimum() + bar->maximum()) / 2);
+}
