@@ -43,9 +43,10 @@ public:
   using CVyDrawingHistoryStack::CVyDrawingHistoryStack;
 
   const CVyString& GetREFEDITNAME() const { return m_refEditName; }
-  void SetREFEDITNAME(const CVyString& name) { m_refEditName = name; }
+  // Setting a name locks the top edit's reference, clearing it unlocks it.
+  void SetREFEDITNAME(const CVyString& name);
   const CVyString& GetBEDITNAME() const { return m_bEditName; }
-  void SetBEDITNAME(const CVyString& name) { m_bEditName = name; }
+  void SetBEDITNAME(const CVyString& name);
 
 private:
   CVyString m_refEditName;

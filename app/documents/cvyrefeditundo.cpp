@@ -1,0 +1,202 @@
+#include "cvyrefeditundo.h"
+
+#include <vector>
+
+#include <QtCore/QLoggingCategory>
+
+#include "DbFiler.h"
+#include "cvyrefeditsettings.h"
+#include "cvyaccessors.h"
+#include "cvydatabasehistory.h"
+#include "cvydocumentmanager.h"
+#include "cvysystemservices.h"
+#include "documents/cvydatabaseimpl.h"
+#include "documents/cvyhistorystacks.h"
+
+Q_LOGGING_CATEGORY(lcRefEditUndo, "noru.documents.refeditundo")
+
+void CVyRefEditHistory::SetREFEDITNAME(const CVyString& name)
+{
+  m_refEditName = name;
+  if (auto* top = dynamic_cast<CVyRefEditSettings*>(Top()))
+    top->LockXRef(!name.isEmpty());
+}
+
+void CVyRefEditHistory::SetBEDITNAME(const CVyString& name)
+{
+  m_bEditName = name;
+  if (auto* top = dynamic_cast<CVyRefEditSettings*>(Top()))
+    top->LockXRef(!name.isEmpty());
+}
+
+namespace
+{
+CVyHistoryStack* stack(CVyDatabaseImpl* db, const wchar_t* name)
+{
+  CVyDatabaseHistory* history = db->GetDatabaseHistory();
+  return history ? history->Get(CVyString(name)) : nullptr;
+}
+
+CVyRefEditSettings* top(CVyHistoryStack* s)
+{
+  return s ? dynamic_cast<CVyRefEditSettings*>(s->Top()) : nullptr;
+}
+
+// Pushes the source's top onto the target and pops the source.
+void moveTop(CVyHistoryStack* source, CVyHistoryStack* target)
+{
+  if (!source || !target || source->IsEmpty())
+    return;
+  target->Push(*source->Top());
+  source->Pop();
+}
+
+void writeHead(OdDbDwgFiler* mirror, int id)
+{
+  mirror->wrClassTag(OdDbDatabase::desc());
+  mirror->wrInt16(static_cast<OdInt16>(id));
+}
+
+void applyRefEdit(CVyDatabaseImpl* db, OdDbDwgFiler* reader, OdDbDwgFiler* mirror)
+{
+  const bool toggle = reader->rdBool();
+  const bool onStack = reader->rdBool();
+  const OdString refName = reader->rdString();
+  const OdString blockName = reader->rdString();
+  const OdInt32 count = reader->rdInt32();
+  std::vector<OdDbObjectId> ids;
+  for (OdInt32 i = 0; i < count; ++i)
+    ids.push_back(reader->rdSoftPointerId());
+
+  auto* edits = dynamic_cast<CVyRefEditHistory*>(stack(db, L"REFEDIT"));
+  CVyHistoryStack* undone = stack(db, L"REFEDITUNDO");
+  CVyRefEditSettings* entry = (toggle && !onStack) ? top(undone) : top(edits);
+  if (!edits || !undone || !entry) {
+    qCWarning(lcRefEditUndo) << "reference edit record skipped: no edit to restore";
+    return;
+  }
+  if (toggle != onStack) {
+    if (!onStack)
+      moveTop(undone, edits);
+    edits->SetREFEDITNAME(CVyString(refName));
+    edits->SetBEDITNAME(CVyString(blockName));
+  } else {
+    edits->SetREFEDITNAME(CVyString());
+    edits->SetBEDITNAME(CVyString());
+    if (!onStack)
+      moveTop(edits, undone);
+  }
+  if (mirror) {
+    writeHead(mirror, CVyRefEditUndo::kRefEditRecord);
+    mirror->wrBool(!toggle);
+    mirror->wrBool(onStack);
+    mirror->wrString(refName);
+    mirror->wrString(blockName);
+    mirror->wrInt32(count);
+    for (const OdDbObjectId& id : ids)
+      mirror->wrSoftPointerId(id);
+  }
+}
+
+void applyRefSet(CVyDatabaseImpl* db, OdDbDwgFiler* reader, OdDbDwgFiler* mirror)
+{
+  const bool remove = reader->rdBool();
+  const OdInt32 count = reader->rdInt32();
+  std::vector<OdDbObjectId> ids;
+  for (OdInt32 i = 0; i < count; ++i)
+    ids.push_back(reader->rdSoftPointerId());
+  CVyRefEditSettings* entry = top(stack(db, L"REFEDIT"));
+  if (!entry) {
+    qCWarning(lcRefEditUndo) << "reference set record skipped: no reference edit is open";
+    return;
+  }
+  for (const OdDbObjectId& id : ids) {
+    if (remove)
+      entry->RemoveObject(id);
+    else if (!id.isErased())
+      entry->AppendObject(id, false);
+  }
+  if (mirror) {
+    writeHead(mirror, CVyRefEditUndo::kRefSetRecord);
+    mirror->wrBool(!remove);
+    mirror->wrInt32(count);
+    for (const OdDbObjectId& id : ids)
+      mirror->wrSoftPointerId(id);
+  }
+}
+
+void applyTranslation(CVyDatabaseImpl* db, OdDbDwgFiler* reader, OdDbDwgFiler* mirror)
+{
+  const OdGeVector3d replaced = reader->rdVector3d();
+  CVyRefEditSettings* entry = top(stack(db, L"REFEDIT"));
+  if (!entry) {
+    qCWarning(lcRefEditUndo) << "reference translation record skipped: no reference edit is open";
+    return;
+  }
+  const OdGeVector3d current = entry->GetBaseTranslation();
+  entry->SetBaseTranslation(replaced);
+  if (mirror) {
+    writeHead(mirror, CVyRefEditUndo::kRefTranslationRecord);
+    mirror->wrVector3d(current);
+  }
+}
+
+// The record names its drawing by address: only an address that is one of the open drawings is
+// taken, never dereferenced otherwise.
+bool isOpenDrawing(const void* address)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
+  return manager && manager->GetVyDocument(static_cast<const OdDbDatabase*>(address)) != nullptr;
+}
+
+void applyObjectFlag(CVyDatabaseImpl* db, OdDbDwgFiler* reader, OdDbDwgFiler* mirror)
+{
+  const bool toggle = reader->rdBool();
+  const OdInt32 count = reader->rdInt32();
+  void* address = reader->rdAddress();
+  if (!address)
+    return;
+  if (!isOpenDrawing(address)) {
+    qCWarning(lcRefEditUndo) << "object flag record skipped: its drawing is no longer open";
+    return;
+  }
+  std::vector<OdDbObjectId> ids;
+  for (OdInt32 i = 0; i < count; ++i)
+    ids.push_back(reader->rdSoftPointerId());
+  if (mirror) {
+    writeHead(mirror, CVyRefEditUndo::kObjectFlagRecord);
+    mirror->wrBool(!toggle);
+    mirror->wrInt32(count);
+    mirror->wrAddress(address);
+    for (const OdDbObjectId& id : ids)
+      mirror->wrSoftPointerId(id);
+  }
+}
+} // namespace
+
+void CVyRefEditUndo::Apply(CVyDatabaseImpl* db, int id, OdDbDwgFiler* reader)
+{
+  db->assertWriteEnabled(false, true);
+  Apply(db, id, reader, db->undoFiler());
+}
+
+void CVyRefEditUndo::Apply(CVyDatabaseImpl* db, int id, OdDbDwgFiler* reader, OdDbDwgFiler* mirror)
+{
+  switch (id) {
+  case kRefEditRecord:
+    applyRefEdit(db, reader, mirror);
+    break;
+  case kRefSetRecord:
+    applyRefSet(db, reader, mirror);
+    break;
+  case kRefTranslationRecord:
+    applyTranslation(db, reader, mirror);
+    break;
+  case kObjectFlagRecord:
+    applyObjectFlag(db, reader, mirror);
+    break;
+  default:
+    break;
+  }
+}

@@ -1,0 +1,166 @@
+// The undo records of reference editing: the reference edit record enters and, through its
+// mirror, leaves the edit; records whose stack is empty or whose drawing is closed are skipped
+// without a mirror.
+
+#include "DbMemoryFiler.h"
+#include "cvydatabasehistory.h"
+#include "cvyrefeditsettings.h"
+#include "documents/cvyhistorystacks.h"
+#include "support/documents/drawingtestsupport.h"
+#include "../../../../app/documents/cvyrefeditundo.h"
+
+using namespace noru::test::documents;
+
+namespace
+{
+class RefEditUndoTest : public DrawingTest
+{
+protected:
+  void SetUp() override
+  {
+    DrawingTest::SetUp();
+    db = newDrawing();
+    edits = dynamic_cast<CVyRefEditHistory*>(db->GetDatabaseHistory()->Get(CVyString(L"REFEDIT")));
+    undone = db->GetDatabaseHistory()->Get(CVyString(L"REFEDITUNDO"));
+    ASSERT_TRUE(edits && undone);
+  }
+  static OdSmartPtr<OdDbMemoryFiler> filer() { return OdDbMemoryFiler::createNew(); }
+  // Skips the mirror's class tag and id and answers the id.
+  static int rewindMirror(OdDbMemoryFiler* mirror)
+  {
+    mirror->seek(0);
+    mirror->rdClassTag();
+    return mirror->rdInt16();
+  }
+
+  CVyDatabaseImplPtr db;
+  CVyRefEditHistory* edits = nullptr;
+  CVyHistoryStack* undone = nullptr;
+};
+
+TEST_F(RefEditUndoTest, RefEditRecordEntersAndItsMirrorLeaves)
+{
+  CVyRefEditSettings entry;
+  entry.SetBaseTranslation(OdGeVector3d(1, 2, 3));
+  undone->Push(entry);
+
+  auto record = filer();
+  record->wrBool(true);  // toggle
+  record->wrBool(false); // stack
+  record->wrString(OdString(L"Door"));
+  record->wrString(OdString(L"Blk"));
+  record->wrInt32(2);
+  record->wrSoftPointerId(OdDbObjectId::fromUInt64(0x20, db.get()));
+  record->wrSoftPointerId(OdDbObjectId::fromUInt64(0x21, db.get()));
+  record->seek(0);
+
+  auto mirror = filer();
+  CVyRefEditUndo::Apply(db.get(), CVyRefEditUndo::kRefEditRecord, record.get(), mirror.get());
+  EXPECT_TRUE(undone->IsEmpty());
+  ASSERT_EQ(edits->GetStackDepth(), 1);
+  EXPECT_EQ(edits->GetREFEDITNAME(), CVyString(L"Door"));
+  EXPECT_EQ(edits->GetBEDITNAME(), CVyString(L"Blk"));
+  auto* top = dynamic_cast<CVyRefEditSettings*>(edits->Top());
+  ASSERT_TRUE(top);
+  EXPECT_TRUE(top->IsXRefLocked());
+  EXPECT_EQ(top->GetBaseTranslation(), OdGeVector3d(1, 2, 3));
+
+  ASSERT_EQ(rewindMirror(mirror.get()), CVyRefEditUndo::kRefEditRecord);
+  auto again = filer();
+  CVyRefEditUndo::Apply(db.get(), CVyRefEditUndo::kRefEditRecord, mirror.get(), again.get());
+  EXPECT_TRUE(edits->IsEmpty());
+  EXPECT_EQ(undone->GetStackDepth(), 1);
+  EXPECT_TRUE(edits->GetREFEDITNAME().isEmpty());
+  EXPECT_TRUE(edits->GetBEDITNAME().isEmpty());
+
+  // The mirror's mirror enters again with the same names and ids.
+  ASSERT_EQ(rewindMirror(again.get()), CVyRefEditUndo::kRefEditRecord);
+  EXPECT_TRUE(again->rdBool());
+  EXPECT_FALSE(again->rdBool());
+  EXPECT_EQ(again->rdString(), OdString(L"Door"));
+  EXPECT_EQ(again->rdString(), OdString(L"Blk"));
+  EXPECT_EQ(again->rdInt32(), 2);
+  EXPECT_EQ(again->rdSoftPointerId().asUInt64(), 0x20u);
+}
+
+TEST_F(RefEditUndoTest, StackFlagMovesNoEntry)
+{
+  CVyRefEditSettings entry;
+  edits->Push(entry);
+  auto record = filer();
+  record->wrBool(true);
+  record->wrBool(true);
+  record->wrString(OdString(L"Door"));
+  record->wrString(OdString());
+  record->wrInt32(0);
+  record->seek(0);
+  CVyRefEditUndo::Apply(db.get(), CVyRefEditUndo::kRefEditRecord, record.get(), nullptr);
+  // Equal flags leave the edit: names cleared, the entry stays where it is.
+  EXPECT_EQ(edits->GetStackDepth(), 1);
+  EXPECT_TRUE(undone->IsEmpty());
+  EXPECT_TRUE(edits->GetREFEDITNAME().isEmpty());
+}
+
+TEST_F(RefEditUndoTest, RecordsWithoutTheirEditOrDrawingAreSkipped)
+{
+  // An empty REFEDITUNDO: nothing to enter, no mirror.
+  auto record = filer();
+  record->wrBool(true);
+  record->wrBool(false);
+  record->wrString(OdString(L"Door"));
+  record->wrString(OdString());
+  record->wrInt32(0);
+  record->seek(0);
+  auto mirror = filer();
+  CVyRefEditUndo::Apply(db.get(), CVyRefEditUndo::kRefEditRecord, record.get(), mirror.get());
+  EXPECT_EQ(mirror->tell(), 0u);
+  EXPECT_TRUE(edits->GetREFEDITNAME().isEmpty());
+
+  // The object flag record of a closed drawing, and one of an open drawing.
+  CVyDatabaseImplPtr closed = newDrawing();
+  const void* closedAddress = static_cast<OdDbDatabase*>(closed.get());
+  openDocument(db.get());
+  struct Case
+  {
+    const void* address;
+    bool mirrored;
+  };
+  const Case cases[] = {{closedAddress, false}, {nullptr, false}, {static_cast<OdDbDatabase*>(db.get()), true}};
+  for (const Case& c : cases) {
+    auto flags = filer();
+    flags->wrBool(true);
+    flags->wrInt32(1);
+    flags->wrAddress(c.address);
+    flags->wrSoftPointerId(OdDbObjectId::fromUInt64(0x30, db.get()));
+    flags->seek(0);
+    auto out = filer();
+    CVyRefEditUndo::Apply(db.get(), CVyRefEditUndo::kObjectFlagRecord, flags.get(), out.get());
+    EXPECT_EQ(out->tell() > 0, c.mirrored);
+  }
+
+  // Set and translation records without an open edit.
+  for (int id : {CVyRefEditUndo::kRefSetRecord, CVyRefEditUndo::kRefTranslationRecord}) {
+    auto body = filer();
+    if (id == CVyRefEditUndo::kRefSetRecord) {
+      body->wrBool(true);
+      body->wrInt32(0);
+    } else {
+      body->wrVector3d(OdGeVector3d(1, 0, 0));
+    }
+    body->seek(0);
+    auto out = filer();
+    CVyRefEditUndo::Apply(db.get(), id, body.get(), out.get());
+    EXPECT_EQ(out->tell(), 0u);
+  }
+}
+
+TEST_F(RefEditUndoTest, ClearingTheNameUnlocksTheReference)
+{
+  CVyRefEditSettings entry;
+  edits->Push(entry);
+  edits->SetREFEDITNAME(CVyString(L"Door"));
+  EXPECT_TRUE(dynamic_cast<CVyRefEditSettings*>(edits->Top())->IsXRefLocked());
+  edits->SetREFEDITNAME(CVyString());
+  EXPECT_FALSE(dynamic_cast<CVyRefEditSettings*>(edits->Top())->IsXRefLocked());
+}
+} // namespace
