@@ -9,6 +9,7 @@
 #include <QtCore/QTranslator>
 #include <QtWidgets/QWidget>
 
+#include "EdCommandStack.h"
 #include "cvycustomevent.h"
 #include "documents/cvyeditorreactorimpl.h"
 #include "fakesystemservices.h"
@@ -107,11 +108,22 @@ TEST_F(EditorReactorTest, CommandOpensAnUndoRecordNamedByItsLocalNameOrItsSetVar
   reactor.commandWillStart(&command, nullptr);
   EXPECT_EQ(undoneName(), CVyString(L"\nUndo _LINE"));
 
-  document->context.tokens.push_back(CVyCommandToken(L"'_.SETVAR", nullptr));
-  if (document->context.tokens.back().IsSetVarCommand()) {
-    reactor.commandWillStart(&command, nullptr);
-    EXPECT_EQ(undoneName(), CVyString(L"\nUndo SETVAR"));
+  // SETVAR typed with its prefixes, and with the point before the underscore.
+  OdStaticRxObject<TestCommand> setvar;
+  setvar.name = L"SETVAR";
+  odedRegCmds()->addCommand(&setvar);
+  const struct
+  {
+    const wchar_t* typed;
+    const wchar_t* shown;
+  } tokens[] = {{L"'_.SETVAR", L"\nUndo SETVAR"}, {L"._SETVAR", L"\nUndo _SETVAR"}};
+  for (const auto& token : tokens) {
+    document->context.tokens.assign(1, CVyCommandToken(token.typed, nullptr));
+    ASSERT_TRUE(document->context.tokens.back().IsSetVarCommand());
+    reactor.commandWillStart(&setvar, nullptr);
+    EXPECT_EQ(undoneName(), CVyString(token.shown));
   }
+  odedRegCmds()->removeCmd(OdString(L"TEST"), OdString(L"SETVAR"));
   document->context.tokens.clear();
 
   // A transparent command and a command that keeps no undo record of its own open none.
