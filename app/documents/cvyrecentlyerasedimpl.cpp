@@ -1,5 +1,10 @@
 #include "documents/cvyrecentlyerasedimpl.h"
 
+#include "DbDatabase.h"
+#include "DbObject.h"
+#include "EdCommand.h"
+#include "vythreadutils.h"
+
 namespace
 {
 bool isTracked(const CVyString& name)
@@ -20,10 +25,71 @@ bool dropsPublished(const CVyString& name)
 }
 } // namespace
 
-void CVyRecentlyErasedImpl::SetDatabase(CVyDatabase* database, const OdDbDatabase* sdkDatabase)
+CVyRecentlyErasedImpl::CVyRecentlyErasedImpl() = default;
+
+CVyRecentlyErasedImpl::~CVyRecentlyErasedImpl()
 {
+  if (m_sdkDatabase)
+    m_sdkDatabase->removeReactor(&m_databaseFace);
+  if (!m_inEditor)
+    return;
+  // The editor's list is changed on the main thread only; when that cannot run, here.
+  EditorFace* face = &m_editorFace;
+  const bool ran = VyThreadUtils::Task::StaticExecuteInMainThread([face] {
+    if (OdEditorPtr editor = odedEditor())
+      editor->removeReactor(face);
+  });
+  if (!ran) {
+    if (OdEditorPtr editor = odedEditor())
+      editor->removeReactor(face);
+  }
+}
+
+void CVyRecentlyErasedImpl::SetDatabase(CVyDatabase* database, OdDbDatabase* sdkDatabase)
+{
+  if (m_sdkDatabase)
+    return;
   m_database = database;
   m_sdkDatabase = sdkDatabase;
+  if (m_sdkDatabase)
+    m_sdkDatabase->addReactor(&m_databaseFace);
+  EditorFace* face = &m_editorFace;
+  bool* inEditor = &m_inEditor;
+  VyThreadUtils::Task::StaticExecuteInMainThread([face, inEditor] {
+    if (OdEditorPtr editor = odedEditor()) {
+      editor->addReactor(face);
+      *inEditor = true;
+    }
+  });
+}
+
+namespace
+{
+CVyString globalNameOf(OdEdCommand* command) { return command ? CVyString(command->globalName()) : CVyString(); }
+} // namespace
+
+void CVyRecentlyErasedImpl::EditorFace::commandWillStart(OdEdCommand* command, OdEdCommandContext*)
+{
+  m_owner.commandWillStart(globalNameOf(command));
+}
+void CVyRecentlyErasedImpl::EditorFace::commandEnded(OdEdCommand* command, OdEdCommandContext*)
+{
+  m_owner.commandEnded(globalNameOf(command));
+}
+void CVyRecentlyErasedImpl::EditorFace::commandCancelled(OdEdCommand* command, OdEdCommandContext*)
+{
+  m_owner.commandCancelled(globalNameOf(command));
+}
+void CVyRecentlyErasedImpl::EditorFace::commandFailed(OdEdCommand* command, OdEdCommandContext*)
+{
+  m_owner.commandFailed(globalNameOf(command));
+}
+
+void CVyRecentlyErasedImpl::DatabaseFace::objectErased(const OdDbDatabase* db, const OdDbObject* object,
+                                                       bool erasing)
+{
+  if (object)
+    m_owner.objectErased(db, object->objectId(), erasing);
 }
 
 void CVyRecentlyErasedImpl::Enable(bool on, const CVyString& globalName, bool commit)
