@@ -4,7 +4,9 @@
 
 #include <QtCore/QLoggingCategory>
 
+#include "DbDatabaseReactor.h"
 #include "DbFiler.h"
+#include "DbObject.h"
 #include "cvyrefeditsettings.h"
 #include "cvyaccessors.h"
 #include "cvydatabasehistory.h"
@@ -14,6 +16,96 @@
 #include "documents/cvyhistorystacks.h"
 
 Q_LOGGING_CATEGORY(lcRefEditUndo, "noru.documents.refeditundo")
+
+// The changes of the drawing that an open edit learns: every change during an in-place reference
+// edit; during a block-editor edit only the mark that its space changed.
+class CVyRefEditHistory::Watcher : public OdDbDatabaseReactor
+{
+public:
+  Watcher(CVyRefEditHistory& stack, OdDbDatabase* database) : m_stack(stack), m_database(database)
+  {
+    m_database->addReactor(this);
+  }
+  ~Watcher() override { m_database->removeReactor(this); }
+  void addRef() override {}
+  void release() override {}
+  long numRefs() const override { return 1; }
+
+  void objectAppended(const OdDbDatabase*, const OdDbObject* object) override
+  {
+    if (CVyRefEditSettings* edit = refEdit())
+      edit->AppendObject(object->objectId(), true);
+    else
+      markBlockEdit(object);
+  }
+  void objectReAppended(const OdDbDatabase*, const OdDbObject* object) override
+  {
+    if (CVyRefEditSettings* edit = refEdit())
+      edit->AppendObject(object->objectId(), true);
+  }
+  void objectUnAppended(const OdDbDatabase*, const OdDbObject* object) override
+  {
+    if (CVyRefEditSettings* edit = refEdit())
+      edit->ObjectUnAppended(object->objectId());
+  }
+  void objectErased(const OdDbDatabase*, const OdDbObject* object, bool erasing) override
+  {
+    if (CVyRefEditSettings* edit = refEdit())
+      edit->ObjectErased(object->objectId(), erasing);
+    else
+      markBlockEdit(object);
+  }
+  void objectModified(const OdDbDatabase*, const OdDbObject* object) override
+  {
+    if (CVyRefEditSettings* edit = refEdit())
+      edit->ObjectModified(object->objectId());
+    else
+      markBlockEdit(object);
+  }
+
+private:
+  CVyRefEditSettings* top() const { return dynamic_cast<CVyRefEditSettings*>(m_stack.Top()); }
+  // The top edit while a reference edit is open; null otherwise (and while no edit is held).
+  CVyRefEditSettings* refEdit() const { return m_stack.GetREFEDITNAME().isEmpty() ? nullptr : top(); }
+  void markBlockEdit(const OdDbObject* object) const
+  {
+    if (!m_stack.GetREFEDITNAME().isEmpty() || m_stack.GetBEDITNAME().isEmpty())
+      return;
+    CVyRefEditSettings* edit = top();
+    if (edit && object && isRelatedToBlock(edit->GetSpace(), object))
+      edit->SetBEditModified(true);
+  }
+  // The space itself and everything it owns, directly or through other owners.
+  static bool isRelatedToBlock(const OdDbObjectId& space, const OdDbObject* object)
+  {
+    if (space.isNull())
+      return false;
+    OdDbObjectId id = object->objectId();
+    OdDbObjectId owner = object->ownerId();
+    // Bounded: an ownership loop in a damaged drawing must not hang the editor.
+    for (int depth = 0; depth < 64; ++depth) {
+      if (id == space)
+        return true;
+      OdDbObjectPtr next = owner.openObject(OdDb::kForRead, true);
+      if (next.isNull())
+        return false;
+      id = owner;
+      owner = next->ownerId();
+    }
+    return false;
+  }
+
+  CVyRefEditHistory& m_stack;
+  OdDbDatabase* m_database;
+};
+
+CVyRefEditHistory::CVyRefEditHistory(CVyDatabase* database) : CVyDrawingHistoryStack(database)
+{
+  if (database)
+    m_watcher = std::make_unique<Watcher>(*this, database);
+}
+
+CVyRefEditHistory::~CVyRefEditHistory() = default;
 
 void CVyRefEditHistory::SetREFEDITNAME(const CVyString& name)
 {

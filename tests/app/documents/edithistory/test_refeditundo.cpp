@@ -164,3 +164,55 @@ TEST_F(RefEditUndoTest, ClearingTheNameUnlocksTheReference)
   EXPECT_FALSE(dynamic_cast<CVyRefEditSettings*>(edits->Top())->IsXRefLocked());
 }
 } // namespace
+
+// The edit stacks watch their drawing.
+#include "DbBlockTableRecord.h"
+#include "DbLine.h"
+
+namespace
+{
+class RefEditWatchTest : public RefEditUndoTest
+{
+protected:
+  OdDbObjectId append(const OdDbObjectId& spaceId)
+  {
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.openObject(OdDb::kForWrite));
+    return space->appendOdDbEntity(OdDbLine::createObject().get());
+  }
+  CVyRefEditSettings* topEdit() { return dynamic_cast<CVyRefEditSettings*>(edits->Top()); }
+};
+
+TEST_F(RefEditWatchTest, ReferenceEditLearnsAppendsAndErasures)
+{
+  edits->SetREFEDITNAME(CVyString(L"Door"));
+  append(db->getModelSpaceId()); // an empty stack: nothing to tell, nothing breaks
+
+  CVyRefEditSettings entry;
+  edits->Push(entry);
+  const OdDbObjectId line = append(db->getModelSpaceId());
+  ASSERT_EQ(topEdit()->GetObjects().size(), 1u);
+  EXPECT_EQ(topEdit()->GetObjects()[0], line);
+  line.openObject(OdDb::kForWrite)->erase();
+  EXPECT_EQ(topEdit()->GetErased().size(), 1u);
+  line.openObject(OdDb::kForWrite, true)->erase(false);
+  EXPECT_TRUE(topEdit()->GetErased().empty());
+  EXPECT_FALSE(topEdit()->IsBEditModified());
+}
+
+TEST_F(RefEditWatchTest, BlockEditIsMarkedOnlyByChangesOfItsSpace)
+{
+  auto* blocks = dynamic_cast<CVyRefEditHistory*>(db->GetDatabaseHistory()->Get(CVyString(L"BEDIT")));
+  ASSERT_TRUE(blocks);
+  CVyRefEditSettings entry;
+  entry.SetSpace(db->getModelSpaceId());
+  blocks->Push(entry);
+  blocks->SetBEDITNAME(CVyString(L"Blk"));
+  auto* top = dynamic_cast<CVyRefEditSettings*>(blocks->Top());
+
+  append(db->getPaperSpaceId());
+  EXPECT_FALSE(top->IsBEditModified());
+  append(db->getModelSpaceId());
+  EXPECT_TRUE(top->IsBEditModified());
+  EXPECT_TRUE(top->GetObjects().empty()); // a block edit keeps no objects
+}
+} // namespace
