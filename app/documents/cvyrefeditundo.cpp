@@ -265,6 +265,58 @@ void applyObjectFlag(CVyDatabaseImpl* db, OdDbDwgFiler* reader, OdDbDwgFiler* mi
       mirror->wrSoftPointerId(id);
   }
 }
+void applyBlockEdit(CVyDatabaseImpl* db, OdDbDwgFiler* reader, OdDbDwgFiler* mirror)
+{
+  const bool toggle = reader->rdBool();
+  const bool onStack = reader->rdBool();
+  const bool switched = reader->rdBool();
+  const OdString name = reader->rdString();
+  OdString mirrorName = name;
+
+  auto* blocks = dynamic_cast<CVyRefEditHistory*>(stack(db, L"BEDIT"));
+  CVyHistoryStack* undone = stack(db, L"BEDITUNDO");
+  if (!blocks || !undone) {
+    qCWarning(lcRefEditUndo) << "block editor record skipped: the drawing has no block editor history";
+    return;
+  }
+  if (switched) {
+    // The edited block changes inside the block editor.
+    const CVyString current = blocks->GetBEDITNAME();
+    if (toggle) {
+      moveTop(undone, blocks);
+    } else {
+      if (!undone->IsEmpty())
+        undone->Pop();
+      moveTop(blocks, undone);
+    }
+    if (current != CVyString(name)) {
+      blocks->SetBEDITNAME(CVyString(name));
+      mirrorName = current.toOdString();
+    }
+  } else {
+    CVyRefEditSettings* entry = (toggle && !onStack) ? top(undone) : top(blocks);
+    if (!entry) {
+      qCWarning(lcRefEditUndo) << "block editor record skipped: no edit to restore";
+      return;
+    }
+    if (toggle != onStack) {
+      if (!onStack)
+        moveTop(undone, blocks);
+      blocks->SetBEDITNAME(CVyString(name));
+    } else {
+      blocks->SetBEDITNAME(CVyString());
+      if (!onStack)
+        moveTop(blocks, undone);
+    }
+  }
+  if (mirror) {
+    writeHead(mirror, CVyRefEditUndo::kBlockEditRecord);
+    mirror->wrBool(!toggle);
+    mirror->wrBool(onStack);
+    mirror->wrBool(switched);
+    mirror->wrString(mirrorName);
+  }
+}
 } // namespace
 
 void CVyRefEditUndo::Apply(CVyDatabaseImpl* db, int id, OdDbDwgFiler* reader)
@@ -287,6 +339,9 @@ void CVyRefEditUndo::Apply(CVyDatabaseImpl* db, int id, OdDbDwgFiler* reader, Od
     break;
   case kObjectFlagRecord:
     applyObjectFlag(db, reader, mirror);
+    break;
+  case kBlockEditRecord:
+    applyBlockEdit(db, reader, mirror);
     break;
   default:
     break;

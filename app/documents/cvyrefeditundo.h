@@ -3,7 +3,7 @@
 class CVyDatabaseImpl;
 class OdDbDwgFiler;
 
-// The undo records of reference editing (4686 to 4689): applying one restores the edit state it
+// The undo records of reference editing and of the block editor (4686 to 4690): applying one restores the edit state it
 // names and writes its mirror, the same body with the first flag inverted, so the next
 // application does the opposite. A record whose stack is empty, or whose database is not open,
 // is skipped and logged.

@@ -216,3 +216,78 @@ TEST_F(RefEditWatchTest, BlockEditIsMarkedOnlyByChangesOfItsSpace)
   EXPECT_TRUE(top->GetObjects().empty()); // a block edit keeps no objects
 }
 } // namespace
+
+namespace
+{
+class BlockEditUndoTest : public RefEditUndoTest
+{
+protected:
+  void SetUp() override
+  {
+    RefEditUndoTest::SetUp();
+    blocks = dynamic_cast<CVyRefEditHistory*>(db->GetDatabaseHistory()->Get(CVyString(L"BEDIT")));
+    blocksUndone = db->GetDatabaseHistory()->Get(CVyString(L"BEDITUNDO"));
+    ASSERT_TRUE(blocks && blocksUndone);
+  }
+  OdSmartPtr<OdDbMemoryFiler> apply(bool toggle, bool onStack, bool switched, const wchar_t* name,
+                                    OdDbMemoryFiler* body = nullptr)
+  {
+    OdSmartPtr<OdDbMemoryFiler> record = filer();
+    if (!body) {
+      record->wrBool(toggle);
+      record->wrBool(onStack);
+      record->wrBool(switched);
+      record->wrString(OdString(name));
+      record->seek(0);
+      body = record.get();
+    }
+    OdSmartPtr<OdDbMemoryFiler> mirror = filer();
+    CVyRefEditUndo::Apply(db.get(), CVyRefEditUndo::kBlockEditRecord, body, mirror.get());
+    return mirror;
+  }
+  CVyRefEditHistory* blocks = nullptr;
+  CVyHistoryStack* blocksUndone = nullptr;
+};
+
+TEST_F(BlockEditUndoTest, EnteringRecordAndItsMirror)
+{
+  CVyRefEditSettings entry;
+  blocksUndone->Push(entry);
+  OdSmartPtr<OdDbMemoryFiler> mirror = apply(true, false, false, L"Blk");
+  EXPECT_EQ(blocks->GetStackDepth(), 1);
+  EXPECT_TRUE(blocksUndone->IsEmpty());
+  EXPECT_EQ(blocks->GetBEDITNAME(), CVyString(L"Blk"));
+
+  ASSERT_EQ(rewindMirror(mirror.get()), CVyRefEditUndo::kBlockEditRecord);
+  apply(false, false, false, nullptr, mirror.get());
+  EXPECT_TRUE(blocks->IsEmpty());
+  EXPECT_EQ(blocksUndone->GetStackDepth(), 1);
+  EXPECT_TRUE(blocks->GetBEDITNAME().isEmpty());
+}
+
+TEST_F(BlockEditUndoTest, SwitchedBlockMovesTheTopAndCarriesTheFormerName)
+{
+  CVyRefEditSettings entry;
+  blocks->Push(entry);
+  blocks->SetBEDITNAME(CVyString(L"Old"));
+  // toggle false on an empty BEDITUNDO pops nothing before moving the top.
+  OdSmartPtr<OdDbMemoryFiler> mirror = apply(false, false, true, L"New");
+  EXPECT_TRUE(blocks->IsEmpty());
+  EXPECT_EQ(blocksUndone->GetStackDepth(), 1);
+  EXPECT_EQ(blocks->GetBEDITNAME(), CVyString(L"New"));
+  ASSERT_EQ(rewindMirror(mirror.get()), CVyRefEditUndo::kBlockEditRecord);
+  mirror->rdBool();
+  mirror->rdBool();
+  mirror->rdBool();
+  EXPECT_EQ(mirror->rdString(), OdString(L"Old"));
+
+  // The same name moves the entry but keeps the name.
+  OdSmartPtr<OdDbMemoryFiler> same = apply(true, false, true, L"New");
+  EXPECT_EQ(blocks->GetStackDepth(), 1);
+  EXPECT_EQ(blocks->GetBEDITNAME(), CVyString(L"New"));
+
+  // Nothing to restore: skipped without a mirror.
+  blocks->Pop();
+  EXPECT_EQ(apply(false, false, false, L"New")->tell(), 0u);
+}
+} // namespace
