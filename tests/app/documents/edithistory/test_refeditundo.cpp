@@ -291,3 +291,35 @@ TEST_F(BlockEditUndoTest, SwitchedBlockMovesTheTopAndCarriesTheFormerName)
   EXPECT_EQ(apply(false, false, false, L"New")->tell(), 0u);
 }
 } // namespace
+
+#include "documents/cvyundostep.h"
+
+namespace
+{
+// Through the drawing's own undo and redo.
+TEST_F(RefEditUndoTest, UndoAndRedoOfTheDrawingReplayTheRecordAndItsMirror)
+{
+  CVyRefEditSettings entry;
+  undone->Push(entry);
+  db->clearUndo();
+  {
+    CVyUndoStep step(db.get(), L"REFEDIT");
+    db->assertWriteEnabled(false, true);
+    OdDbDwgFiler* undo = db->undoFiler();
+    ASSERT_TRUE(undo);
+    undo->wrClassTag(OdDbDatabase::desc());
+    undo->wrInt16(CVyRefEditUndo::kRefEditRecord);
+    undo->wrBool(true);
+    undo->wrBool(false);
+    undo->wrString(OdString(L"Door"));
+    undo->wrString(OdString());
+    undo->wrInt32(0);
+  }
+  db->undo();
+  EXPECT_EQ(edits->GetREFEDITNAME(), CVyString(L"Door"));
+  EXPECT_EQ(edits->GetStackDepth(), 1);
+  db->redo();
+  EXPECT_TRUE(edits->GetREFEDITNAME().isEmpty());
+  EXPECT_EQ(undone->GetStackDepth(), 1);
+}
+} // namespace
