@@ -1,6 +1,7 @@
 // Replaying the drawing's own undo records: variable values through their setters, the command
 // record to the command line.
 #include "sysvars/cvyvariableundo.h"
+#include "cvyrefeditundo.h"
 
 #include <vector>
 
@@ -155,6 +156,10 @@ void CVyVariableUndo::Apply(CVyDatabaseImpl* db, OdDbDwgFiler* filer, OdRxClass*
   }
   if (id == kCommandRecord) {
     applyCommandRecord(db, filer);
+    return;
+  }
+  if (CVyRefEditUndo::Handles(id)) {
+    CVyRefEditUndo::Apply(db, id, filer);
     return;
   }
   if (id > kLastOwnId)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "OdAlloc.h"
 #include "cvyhistorystack.h"
 #include "cvystring.h"
@@ -37,19 +39,24 @@ public:
 
 // In-place edits of references ("REFEDIT") and of blocks ("BEDIT"), with the names of the
 // reference and of the block being edited (REFEDITNAME, BEDITNAME); empty while none is.
+// With a drawing the stack watches its changes and tells the top edit about them.
 class CVyRefEditHistory : public CVyDrawingHistoryStack
 {
 public:
-  using CVyDrawingHistoryStack::CVyDrawingHistoryStack;
+  explicit CVyRefEditHistory(CVyDatabase* database);
+  ~CVyRefEditHistory() override;
 
   const CVyString& GetREFEDITNAME() const { return m_refEditName; }
-  void SetREFEDITNAME(const CVyString& name) { m_refEditName = name; }
+  // Setting a name locks the top edit's reference, clearing it unlocks it.
+  void SetREFEDITNAME(const CVyString& name);
   const CVyString& GetBEDITNAME() const { return m_bEditName; }
-  void SetBEDITNAME(const CVyString& name) { m_bEditName = name; }
+  void SetBEDITNAME(const CVyString& name);
 
 private:
+  class Watcher;
   CVyString m_refEditName;
   CVyString m_bEditName;
+  std::unique_ptr<Watcher> m_watcher;
 };
 
 // The undo side of those edits ("REFEDITUNDO", "BEDITUNDO").

@@ -1,0 +1,293 @@
+#include "documents/cvycommandshistoryimpl.h"
+
+#include "EdCommand.h"
+#include "cvyaccessors.h"
+#include "cvycommandcontext.h"
+#include "cvycommandtoken.h"
+#include "cvydocument.h"
+#include "cvyhostappservices.h"
+#include "cvysession.h"
+#include "cvysystemservices.h"
+
+namespace
+{
+// The command keeps its answers and itself out of the history.
+constexpr OdInt32 kNotRemembered = 0x00800000;
+// The host's DEBUGMODE2 bit that keeps the session's command history file closed.
+constexpr int kNoHistoryFile = 0x2000;
+
+OdResBufPtr textEntry(const CVyString& text)
+{
+  OdResBufPtr entry = OdResBuf::newRb(OdResBuf::kRtString);
+  entry->setString(text.toOdString());
+  return entry;
+}
+
+OdResBufPtr realEntry(int type, double value)
+{
+  OdResBufPtr entry = OdResBuf::newRb(type);
+  entry->setDouble(value);
+  return entry;
+}
+
+OdResBufPtr longEntry(int value)
+{
+  OdResBufPtr entry = OdResBuf::newRb(OdResBuf::kRtInt32);
+  entry->setInt32(value);
+  return entry;
+}
+
+OdResBufPtr pointEntry(const OdGePoint3d& value)
+{
+  OdResBufPtr entry = OdResBuf::newRb(OdResBuf::kRt3dPoint);
+  entry->setPoint3d(value);
+  return entry;
+}
+
+CVyString trimmedToken(const CVyString& text)
+{
+  QString name = text.toQString();
+  while (name.endsWith(QLatin1Char(' ')))
+    name.chop(1);
+  while (name.endsWith(QLatin1Char('\n')))
+    name.chop(1);
+  return CVyString(name);
+}
+
+CVyHostAppServices* hostServices()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+}
+} // namespace
+
+CVyString CVyHistoryCommand::GetText() const
+{
+  if (!m_localName.isEmpty())
+    return m_localName;
+  QString text;
+  for (const CVyString& argument : m_arguments)
+    text += argument.toQString();
+  return CVyString(text);
+}
+
+CVyCommandsHistoryImpl::CVyCommandsHistoryImpl(CVyDocument* document)
+  : m_lists(kListCount), m_document(document)
+{}
+
+CVyCommandsHistoryImpl::~CVyCommandsHistoryImpl()
+{
+  m_open.clear();
+  m_records.clear();
+}
+
+CVyCommandContext* CVyCommandsHistoryImpl::Context() const
+{
+  return m_document ? m_document->GetCommandContext() : nullptr;
+}
+
+void CVyCommandsHistoryImpl::Reset()
+{
+  for (InputList& list : m_lists)
+    list.ToEnd();
+  m_current = nullptr;
+}
+
+void CVyCommandsHistoryImpl::Record(int status, int index, const OdResBufPtr& value)
+{
+  if (status == RTNORM && m_recordInput)
+    m_lists[static_cast<std::size_t>(index)].Add(value);
+  Reset();
+}
+
+void CVyCommandsHistoryImpl::EndGetPoint(int status, CVyUserIO*, const OdGePoint3d& value)
+{
+  Record(status, kPoints, pointEntry(value));
+}
+void CVyCommandsHistoryImpl::EndGetCorner(int status, CVyUserIO*, const OdGePoint3d& value)
+{
+  Record(status, kPoints, pointEntry(value));
+}
+void CVyCommandsHistoryImpl::EndGetAngle(int status, CVyUserIO*, double value)
+{
+  Record(status, kAngles, realEntry(OdResBuf::kRtAngle, value));
+}
+void CVyCommandsHistoryImpl::EndGetOrientation(int status, CVyUserIO*, double value)
+{
+  Record(status, kOrientations, realEntry(OdResBuf::kRtAngle, value));
+}
+void CVyCommandsHistoryImpl::EndGetDistance(int status, CVyUserIO*, double value)
+{
+  Record(status, kDistances, realEntry(OdResBuf::kRtDouble, value));
+}
+void CVyCommandsHistoryImpl::EndGetScaleFactor(int status, CVyUserIO*, double value)
+{
+  Record(status, kScaleFactors, realEntry(OdResBuf::kRtDouble, value));
+}
+void CVyCommandsHistoryImpl::EndGetReal(int status, CVyUserIO*, double value)
+{
+  Record(status, kReals, realEntry(OdResBuf::kRtDouble, value));
+}
+void CVyCommandsHistoryImpl::EndGetString(int status, CVyUserIO*, const CVyString& value)
+{
+  Record(status, kStrings, textEntry(value));
+}
+void CVyCommandsHistoryImpl::EndGetKeyword(int status, CVyUserIO*, const CVyString& value)
+{
+  Record(status, kKeywords, textEntry(value));
+}
+void CVyCommandsHistoryImpl::EndGetInteger(int status, CVyUserIO*, int value)
+{
+  Record(status, kIntegers, longEntry(value));
+}
+void CVyCommandsHistoryImpl::EndGetColor(int status, CVyUserIO*, int value)
+{
+  Record(status, kColors, longEntry(value));
+}
+
+void CVyCommandsHistoryImpl::BeginTokenProcessing(const CVyCommandToken* token)
+{
+  if (!token)
+    return;
+  CVyCommandContext* context = Context();
+  const bool lisp = context && context->IsLISPActive();
+  const bool script = context && context->IsScriptActive();
+  const bool quiescent = !context || context->IsQuiescent();
+  OdEdCommand* command = token->GetCommand();
+  bool remembered = false;
+  if (command) {
+    const bool keeps = (command->flags() & kNotRemembered) == 0;
+    m_recordInput = keeps && !lisp && !script;
+    remembered = keeps && !lisp && quiescent;
+  } else if (token->IsLISP()) {
+    m_recordInput = !lisp && !script;
+  } else {
+    m_recordInput = false;
+    if (quiescent)
+      m_lists[kCommandLine].Add(textEntry(trimmedToken(token->GetToken())));
+  }
+
+  CVyString name = trimmedToken(token->GetToken());
+  if (command && !token->IsSetVarCommand() && !token->IsLISPRegisteredCommand()) {
+    name = CVyString(command->localName());
+    if (name.toQString().startsWith(QLatin1Char('+')) && name != CVyString(L"+OPTIONS"))
+      name = CVyString(name.toQString().mid(1));
+  }
+  if (remembered && quiescent)
+    m_lastCommandName = name;
+
+  if (!m_recordInput)
+    return;
+  if (quiescent && command)
+    m_commandNames.Add(name);
+  if (token->IsLISP() && !command && name.toQString().startsWith(QStringLiteral("(C:"))) {
+    QString text = name.toQString().mid(3);
+    text.chop(1);
+    name = CVyString(text);
+  }
+  m_lists[kCommandLine].Add(textEntry(name));
+  if (m_current && m_current != &m_lists[kCommandLine])
+    m_current->Add(textEntry(name));
+}
+
+void CVyCommandsHistoryImpl::Open(std::unique_ptr<CVyHistoryCommand> record)
+{
+  CVyHistoryCommand* opened = nullptr;
+  if (!m_open.empty()) {
+    opened = m_open.back()->AddChild(std::move(record));
+  } else {
+    m_records.push_back(std::move(record));
+    opened = m_records.back().get();
+    Log(*opened);
+  }
+  m_open.push_back(opened);
+  AdjustHistorySize();
+}
+
+void CVyCommandsHistoryImpl::SetCurrentCommand(OdEdCommand* command)
+{
+  if (!command) {
+    if (!m_open.empty())
+      m_open.pop_back();
+    return;
+  }
+  Open(std::make_unique<CVyHistoryCommand>(CVyString(command->localName()), CVyString(command->globalName()),
+                                           command->flags()));
+}
+
+void CVyCommandsHistoryImpl::SetCurrentCommand(const CVyString& text)
+{
+  if (text.isEmpty()) {
+    if (!m_open.empty())
+      m_open.pop_back();
+    return;
+  }
+  auto record = std::make_unique<CVyHistoryCommand>(CVyString(), CVyString(), -1);
+  record->AddArgument(text);
+  Open(std::move(record));
+}
+
+CVyHistoryCommand* CVyCommandsHistoryImpl::GetCurrentCommand() const
+{
+  return m_open.empty() ? nullptr : m_open.back();
+}
+
+void CVyCommandsHistoryImpl::Log(const CVyHistoryCommand& record)
+{
+  if (CVyHostAppServices* host = hostServices()) {
+    if (host->getDEBUGMODE2() & kNoHistoryFile)
+      return;
+  }
+  CVySession* session = vySession();
+  if (!session)
+    return;
+  QString line = record.GetText().toQString();
+  if (!line.endsWith(QLatin1Char('\n')) && !line.endsWith(QLatin1Char(' ')))
+    line += QLatin1Char('\n');
+  session->CmdHistory(CVyString(line));
+}
+
+void CVyCommandsHistoryImpl::AdjustHistorySize()
+{
+  if (m_maxHistorySize <= 0 || m_records.size() <= static_cast<std::size_t>(m_maxHistorySize * 1.2))
+    return;
+  const std::size_t keep = static_cast<std::size_t>(m_maxHistorySize) + m_open.size();
+  if (m_records.size() > keep)
+    m_records.erase(m_records.begin(), m_records.begin() + static_cast<std::ptrdiff_t>(m_records.size() - keep));
+}
+
+void CVyCommandsHistoryImpl::Clear()
+{
+  m_commandNames.Clear();
+  for (InputList& list : m_lists)
+    list.Clear();
+}
+
+CVyString CVyCommandsHistoryImpl::GetLastCommandName(bool steps)
+{
+  if (!steps)
+    return m_lastCommandName;
+  CVyString name;
+  if (!m_commandNames.Prev(name))
+    return CVyString();
+  m_commandNames.ToEnd();
+  return name;
+}
+
+OdResBufPtr CVyCommandsHistoryImpl::GetPrevHistory(bool)
+{
+  if (!m_document || !m_document->GetVyDatabase())
+    return OdResBufPtr();
+  InputList& list = m_current ? *m_current : m_lists[kCommandLine];
+  OdResBufPtr item;
+  return list.Prev(item) ? item : OdResBufPtr();
+}
+
+OdResBufPtr CVyCommandsHistoryImpl::GetNextHistory(bool)
+{
+  if (!m_document || !m_document->GetVyDatabase())
+    return OdResBufPtr();
+  InputList& list = m_current ? *m_current : m_lists[kCommandLine];
+  OdResBufPtr item;
+  return list.Next(item) ? item : OdResBufPtr();
+}

@@ -1,0 +1,280 @@
+#include "documents/cvyeditorreactorimpl.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QTranslator>
+#include <QtWidgets/QWidget>
+
+#include "EdCommand.h"
+#include "cvyaccessors.h"
+#include "cvycommandcontext.h"
+#include "cvycommandtoken.h"
+#include "cvycustomevent.h"
+#include "cvydatabase.h"
+#include "cvydisplaydevice.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "cvyhostappservices.h"
+#include "cvylanguagemanager.h"
+#include "cvymainframe.h"
+#include "cvysystemservices.h"
+#include "cvyutils.h"
+#include "documents/cvydocumentimpl.h"
+#include "documents/cvyundorecordname.h"
+#include "startup/cvyapplication.h"
+#include "startup/vycustomevents.h"
+#include "userinput/cvyuserioimpl.h"
+
+namespace
+{
+// The command does not open an undo record of its own.
+constexpr OdInt32 kNoUndoRecord = 0x01000000;
+
+CVySystemServices* hub() { return GetVySystemServices(); }
+
+CVyHostAppServices* hostServices()
+{
+  CVySystemServices* services = hub();
+  return services ? dynamic_cast<CVyHostAppServices*>(services->GetHostAppServices()) : nullptr;
+}
+
+bool lispOrScriptActive(CVyDocument* document)
+{
+  CVyCommandContext* context = document->GetCommandContext();
+  return context && (context->IsLISPActive() || context->IsScriptActive());
+}
+
+// Events of the document's input point manager go through the main window's widget, whose event
+// filter hands them on while the document is still open.
+void postToDocument(int type, CVyDocument* document)
+{
+  CVySystemServices* services = hub();
+  CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  QWidget* widget = frame ? frame->GetVyWidget() : nullptr;
+  if (widget)
+    QCoreApplication::postEvent(widget, new CVyCustomEvent(type, document));
+}
+
+CVyInputPointManagerImpl* inputPointManager(CVyDocument* document)
+{
+  return document ? dynamic_cast<CVyUserIOImpl*>(document->GetVyUserIO()) : nullptr;
+}
+
+CVyDisplayDevice* displayDevice(CVyDocument* document)
+{
+  auto* impl = dynamic_cast<CVyDocumentImpl*>(document);
+  return impl ? dynamic_cast<CVyDisplayDevice*>(impl->GetVyDisplayDevice()) : nullptr;
+}
+
+// Nothing in the main window yet: the variables change the drawings and the engines only.
+bool hasMainWindow()
+{
+  CVySystemServices* services = hub();
+  return services && services->GetMainFrame();
+}
+} // namespace
+
+CVyDocument* CVyEditorReactorImpl::DocumentOf(OdEdCommandContext* context)
+{
+  if (auto* document = dynamic_cast<CVyDocument*>(context))
+    return document;
+  return ACTIVE_DOCUMENT();
+}
+
+void CVyEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandContext* context)
+{
+  CVyDocument* document = DocumentOf(context);
+  if (!document || !command || (command->flags() & kNoUndoRecord))
+    return;
+  CVyDatabase* database = document->GetVyDatabase();
+  CVyCommandContext* commands = document->GetCommandContext();
+  if (!database || (commands && commands->IsTransparentCommandActive()))
+    return;
+  CVyString name(command->localName());
+  const CVyCommandToken* token = commands ? commands->GetActiveCommandToken() : nullptr;
+  if (token && token->IsSetVarCommand())
+    name = VySetVarUndoRecordName(token->GetToken());
+  database->StartUndoRecord(name);
+}
+
+void CVyEditorReactorImpl::AfterCommand(CVyDocument* document, bool)
+{
+  CVyDisplayDevice* device = displayDevice(document);
+  if (!lispOrScriptActive(document))
+    postToDocument(VyCustomEvents::CommandEnded, document);
+  if (device)
+    device->invalidate();
+}
+
+void CVyEditorReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandContext* context)
+{
+  CVyDocument* document = DocumentOf(context);
+  if (!document)
+    return;
+  const bool mainSelect = command && CVyString(command->globalName()).find(CVyString(L"_MAINSELECT")) >= 0;
+  AfterCommand(document, !mainSelect);
+}
+
+void CVyEditorReactorImpl::commandCancelled(OdEdCommand*, OdEdCommandContext* context)
+{
+  CVyDocument* document = DocumentOf(context);
+  if (document && !lispOrScriptActive(document))
+    postToDocument(VyCustomEvents::CommandCancelled, document);
+}
+
+void CVyEditorReactorImpl::commandFailed(OdEdCommand*, OdEdCommandContext*)
+{
+  if (CVySystemServices* services = hub())
+    services->WriteLine(CVyString(CVyUtils::getBaseString(3)), nullptr, false);
+}
+
+void CVyEditorReactorImpl::modelessOperationWillStart(const OdString&)
+{
+  if (CVyDocument* document = ACTIVE_DOCUMENT())
+    document->SetInsideModelessOperation(true);
+}
+
+void CVyEditorReactorImpl::modelessOperationEnded(const OdString&)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  if (!document)
+    return;
+  document->SetInsideModelessOperation(false);
+  AfterCommand(document, true);
+}
+
+void CVyEditorReactorImpl::beginAttach(OdDbDatabase* toDb, const OdString&, OdDbDatabase*)
+{
+  if (m_attachDepth == 0)
+    m_xrefRoot = dynamic_cast<CVyDatabase*>(toDb);
+  ++m_attachDepth;
+}
+
+void CVyEditorReactorImpl::abortAttach(OdDbDatabase*)
+{
+  // An end without a begin leaves the count at rest rather than below it.
+  if (m_attachDepth > 0)
+    --m_attachDepth;
+  if (m_attachDepth == 0)
+    m_xrefRoot = nullptr;
+}
+
+void CVyEditorReactorImpl::endAttach(OdDbDatabase* toDb) { abortAttach(toDb); }
+
+void CVyEditorReactorImpl::sysVarChanged(OdDbDatabase* db, const OdString& name)
+{
+  const CVyString variable(name);
+  if (variable == L"ORTHOMODE")
+    OnORTHOMODEChanged(db);
+  else if (variable == L"DYNASNAP")
+    OnDYNASNAPChanged();
+  else if (variable == L"LANGUAGE")
+    OnLANGUAGEChanged();
+}
+
+void CVyEditorReactorImpl::OnORTHOMODEChanged(OdDbDatabase* db)
+{
+  if (!db)
+    return;
+  const bool ortho = db->getORTHOMODE();
+  CVyHostAppServices* host = hostServices();
+  // Ortho switches polar tracking off.
+  if (ortho && host)
+    host->setDYNASNAP(static_cast<short>(host->getDYNASNAP() & ~0x0008));
+  if (CVyInputPointManagerImpl* manager = inputPointManager(ACTIVE_DOCUMENT()))
+    manager->EnableOrthoCalculation(ortho);
+  CVySystemServices* services = hub();
+  CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
+  if (services && services->GetMainFrame() && documents)
+    postToDocument(VyCustomEvents::TrackersChanged, documents->GetVyDocument(db));
+}
+
+void CVyEditorReactorImpl::OnDYNASNAPChanged()
+{
+  CVyHostAppServices* host = hostServices();
+  if (!host)
+    return;
+  const short dynasnap = host->getDYNASNAP();
+  const bool polar = (dynasnap & 0x0008) != 0;
+  CVySystemServices* services = hub();
+  CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
+  if (polar && documents) {
+    if (CVyDocumentIteratorPtr it = documents->NewIterator()) {
+      for (it->Start(); !it->Done(); it->Step()) {
+        CVyDocument* document = it->Document();
+        if (CVyDatabase* database = document ? document->GetVyDatabase() : nullptr)
+          database->setORTHOMODE(false);
+      }
+    }
+  }
+  if (CVyInputPointManagerImpl* manager = inputPointManager(ACTIVE_DOCUMENT())) {
+    manager->EnableOtrackCalculation((dynasnap & 0x0010) != 0);
+    if (polar)
+      manager->EnableOrthoCalculation(false);
+  }
+}
+
+void CVyEditorReactorImpl::OnLANGUAGEChanged()
+{
+  // With a main window the running interface keeps its language; the next start takes the new one.
+  if (hasMainWindow())
+    return;
+  CVyHostAppServices* host = hostServices();
+  LoadTranslators(host ? host->getLANGUAGE() : 0);
+}
+
+void CVyEditorReactorImpl::LoadTranslators(int language)
+{
+  LoadTranslatorsFrom(CVyUtils::applicationDirPath() + QDir::separator() + QStringLiteral("../Resources/messages/"),
+                      language);
+}
+
+QString CVyEditorReactorImpl::TranslationsFolder(const QString& messagesFolder, int& language)
+{
+  CVyLanguageManager* languages = CVyUtils::GetLanguageManager();
+  if (language == 0 && languages)
+    language = languages->GetSystemLangId();
+  CVyLanguageInfo info;
+  if (languages)
+    languages->GetInfoByLangId(language, info);
+  // The default locale follows the language even when no translations are found.
+  QLocale::setDefault(QLocale(info.language, QLocale::AnyCountry));
+
+  const QString folder = QDir::toNativeSeparators(messagesFolder + info.folder);
+  if (QFileInfo(folder).isDir())
+    return folder;
+  if (QFileInfo(messagesFolder).isDir())
+    return messagesFolder;
+  return QString();
+}
+
+QList<QTranslator*> CVyEditorReactorImpl::MakeTranslators(const QString& folder)
+{
+  static const char* const kBaseNames[] = {"kernel",      "commands",   "gui",   "properties",  "qt",
+                                           "extcommands", "thirdparty", "appUi", "application"};
+  QList<QTranslator*> translators;
+  for (const char* baseName : kBaseNames) {
+    // A file that does not load leaves an empty translator in its place.
+    auto* translator = new QTranslator();
+    translator->load(QString::fromLatin1(baseName), folder);
+    translators.append(translator);
+  }
+  return translators;
+}
+
+bool CVyEditorReactorImpl::LoadTranslatorsFrom(const QString& messagesFolder, int language)
+{
+  const QString folder = TranslationsFolder(messagesFolder, language);
+  if (folder.isEmpty())
+    return false;
+  QList<QTranslator*> translators = MakeTranslators(folder);
+  if (auto* application = qobject_cast<CVyApplication*>(QCoreApplication::instance()))
+    application->SetTranslators(translators);
+  else
+    qDeleteAll(translators);
+  if (CVyLanguageManager* languages = CVyUtils::GetLanguageManager())
+    languages->ReloadLanguages();
+  return true;
+}

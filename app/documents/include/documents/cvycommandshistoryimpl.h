@@ -1,0 +1,155 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "ResBuf.h"
+#include "cvyinputcontextreactor.h"
+#include "cvystring.h"
+#include "documents/cvyhistorylist.h"
+
+class CVyCommandContext;
+class CVyCommandToken;
+class CVyDocument;
+class OdEdCommand;
+
+// One command that ran: its names and flags, the answers given to its prompts and the commands
+// nested in it.
+class CVyHistoryCommand
+{
+public:
+  CVyHistoryCommand(const CVyString& localName, const CVyString& globalName, int flags)
+    : m_localName(localName), m_globalName(globalName), m_flags(flags)
+  {}
+  const CVyString& GetLocalName() const { return m_localName; }
+  const CVyString& GetGlobalName() const { return m_globalName; }
+  int GetFlags() const { return m_flags; }
+  void AddArgument(const CVyString& text) { m_arguments.push_back(text); }
+  const std::vector<CVyString>& GetArguments() const { return m_arguments; }
+  CVyHistoryCommand* AddChild(std::unique_ptr<CVyHistoryCommand> child)
+  {
+    m_children.push_back(std::move(child));
+    return m_children.back().get();
+  }
+  const std::vector<std::unique_ptr<CVyHistoryCommand>>& GetChildren() const { return m_children; }
+  // The line of the session's command history: the name, else the typed text.
+  CVyString GetText() const;
+
+private:
+  CVyString m_localName;
+  CVyString m_globalName;
+  int m_flags;
+  std::vector<CVyString> m_arguments;
+  std::vector<std::unique_ptr<CVyHistoryCommand>> m_children;
+};
+
+// What a document's user did at the command line: the tree of commands that ran (each top-level
+// one also goes to the session's "history.txt"), the names of the commands for repeating the
+// last one, and one list of earlier answers per kind of prompt for the arrow keys.
+class CVyCommandsHistoryImpl : public CVyInputContextReactor
+{
+public:
+  enum ListIndex
+  {
+    kCommandLine = 0,
+    kPoints = 1,
+    kAngles = 2,
+    kDistances = 3,
+    kOrientations = 4,
+    kScaleFactors = 6,
+    kStrings = 7,
+    kKeywords = 8,
+    kColors = 9,
+    kIntegers = 10,
+    kReals = 11,
+    kListCount = 12
+  };
+  struct ResBufEqual
+  {
+    bool operator()(const OdResBufPtr& a, const OdResBufPtr& b) const
+    {
+      return a.get() == b.get() || (!a.isNull() && !b.isNull() && *a == *b);
+    }
+  };
+  struct TextEqual
+  {
+    bool operator()(const CVyString& a, const CVyString& b) const { return a == b; }
+  };
+  using InputList = CVyHistoryImplT<OdResBufPtr, ResBufEqual>;
+
+  explicit CVyCommandsHistoryImpl(CVyDocument* document = nullptr);
+  ~CVyCommandsHistoryImpl() override;
+
+  // Requests of the input engine.
+  void BeginQuiescentState() override { Reset(); }
+  void BeginGetPoint(CVyUserIO*) override { Select(kPoints); }
+  void EndGetPoint(int status, CVyUserIO*, const OdGePoint3d& value) override;
+  void BeginGetAngle(CVyUserIO*) override { Select(kAngles); }
+  void EndGetAngle(int status, CVyUserIO*, double value) override;
+  void BeginGetDistance(CVyUserIO*) override { Select(kDistances); }
+  void EndGetDistance(int status, CVyUserIO*, double value) override;
+  void BeginGetOrientation(CVyUserIO*) override { Select(kOrientations); }
+  void EndGetOrientation(int status, CVyUserIO*, double value) override;
+  void BeginGetCorner(CVyUserIO*) override { Select(kPoints); }
+  void EndGetCorner(int status, CVyUserIO*, const OdGePoint3d& value) override;
+  void BeginGetScaleFactor(CVyUserIO*) override { Select(kScaleFactors); }
+  void EndGetScaleFactor(int status, CVyUserIO*, double value) override;
+  void BeginGetString(CVyUserIO*) override { Select(kStrings); }
+  void EndGetString(int status, CVyUserIO*, const CVyString& value) override;
+  void BeginGetKeyword(CVyUserIO*) override { Select(kKeywords); }
+  void EndGetKeyword(int status, CVyUserIO*, const CVyString& value) override;
+  void BeginGetInteger(const int*, CVyUserIO*) override { Select(kIntegers); }
+  void EndGetInteger(int status, CVyUserIO*, int value) override;
+  void BeginGetColor(const int*, CVyUserIO*) override { Select(kColors); }
+  void EndGetColor(int status, CVyUserIO*, int value) override;
+  void BeginGetReal(const double*, CVyUserIO*) override { Select(kReals); }
+  void EndGetReal(int status, CVyUserIO*, double value) override;
+
+  // Every list back at its end, no request waiting.
+  void Reset();
+
+  // The command parser around each command or LISP token.
+  void BeginTokenProcessing(const CVyCommandToken* token);
+  void EndTokenProcessing(const CVyCommandToken*, int) {}
+
+  // Opens the record of a running command (null closes the innermost one).
+  void SetCurrentCommand(OdEdCommand* command);
+  // Opens a record for a typed text (an unknown command); empty closes the innermost one.
+  void SetCurrentCommand(const CVyString& text);
+  CVyHistoryCommand* GetCurrentCommand() const;
+
+  CVyString GetLastCommandName(bool steps);
+  OdResBufPtr GetPrevHistory(bool withPoints);
+  OdResBufPtr GetNextHistory(bool withPoints);
+
+  bool IsQuiescentMode() const { return m_current == nullptr; }
+  bool IsGetPointMode() const { return m_current == &m_lists[kPoints]; }
+  bool IsGetKeywordMode() const { return m_current == &m_lists[kKeywords]; }
+  InputList* GetCurrentParamHistory() const { return m_current; }
+  InputList& GetList(int index) { return m_lists[static_cast<std::size_t>(index)]; }
+  CVyHistoryImplT<CVyString, TextEqual>& GetCommandNames() { return m_commandNames; }
+  const std::vector<std::unique_ptr<CVyHistoryCommand>>& GetHistoryImpl() const { return m_records; }
+
+  // The configured record limit; 0 or less keeps every record.
+  void SetMaxHistorySize(int size) { m_maxHistorySize = size; }
+  void AdjustHistorySize();
+  void Clear();
+
+private:
+  void Select(int index) { m_current = &m_lists[static_cast<std::size_t>(index)]; }
+  void Record(int status, int index, const OdResBufPtr& value);
+  void Open(std::unique_ptr<CVyHistoryCommand> record);
+  void Log(const CVyHistoryCommand& record);
+  CVyCommandContext* Context() const;
+
+  std::vector<std::unique_ptr<CVyHistoryCommand>> m_records;
+  std::deque<CVyHistoryCommand*> m_open;
+  CVyHistoryImplT<CVyString, TextEqual> m_commandNames;
+  CVyString m_lastCommandName;
+  std::vector<InputList> m_lists;
+  bool m_recordInput = true;
+  InputList* m_current = nullptr;
+  CVyDocument* m_document;
+  int m_maxHistorySize = 0;
+};
