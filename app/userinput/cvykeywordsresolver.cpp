@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QStringList>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cwctype>
@@ -279,3 +281,142 @@ CVyString CVyKeywordsResolver::prompt(const CVyString* extra, bool withOr) const
 CVyString CVyKeywordsResolver::GetKeywordsPrompt(const CVyString* extra) const { return prompt(extra, false); }
 
 CVyString CVyKeywordsResolver::GetKeywordsPromptInclOr(const CVyString* extra) const { return prompt(extra, true); }
+
+namespace
+{
+void trimLeftText(QString& text, const QString& part)
+{
+  if (!part.isEmpty() && text.startsWith(part))
+    text.remove(0, part.length());
+}
+
+void trimLeftSpace(QString& text)
+{
+  int i = 0;
+  while (i < text.length() && text.at(i).isSpace())
+    ++i;
+  text.remove(0, i);
+}
+
+void trimRightSpace(QString& text)
+{
+  int n = text.length();
+  while (n > 0 && text.at(n - 1).isSpace())
+    --n;
+  text.truncate(n);
+}
+} // namespace
+
+bool CVyKeywordsResolver::GetKeywordsFromPrompt(const CVyString& prompt, std::vector<CVyString>& keywords,
+                                                bool keepAbbreviations)
+{
+  keywords.clear();
+  QString w = prompt.toQString();
+  const QString of = QStringLiteral("\n") + tr("of ");
+  const QString to = QStringLiteral("\n") + tr("to ");
+  if (w.compare(of, Qt::CaseInsensitive) == 0 || w.compare(to, Qt::CaseInsensitive) == 0)
+    w.clear();
+  while (w.startsWith(QLatin1Char('\n')))
+    w.remove(0, 1);
+  trimLeftSpace(w);
+  auto plainOf = [](const QString& html) {
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText();
+  };
+  QStringList items;
+  if (!w.contains(QLatin1Char('[')) || !w.contains(QLatin1Char(']'))) {
+    QString decoded(w);
+    decoded.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+      .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+      .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+      .replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    if (plainOf(w) == decoded)
+      return false;
+    const QString br = QStringLiteral("<br>");
+    if (w.startsWith(tr("Default:"))) {
+      const int b = w.indexOf(br);
+      if (b > 0)
+        w.remove(0, b);
+      trimLeftText(w, br);
+      trimLeftSpace(w);
+    }
+    int q = w.indexOf(QStringLiteral("?</b>"));
+    if (q < 0)
+      q = w.indexOf(QStringLiteral(".</b>"));
+    if (q >= 0)
+      w = w.mid(q + 1);
+    const int italic = w.indexOf(QStringLiteral("<i>"));
+    if (italic >= 0) {
+      const int end = w.indexOf(QStringLiteral("</i>"), italic);
+      w.remove(italic, end < 0 ? w.length() - italic : end + 4 - italic);
+    }
+    for (;;) {
+      const int open = w.indexOf(QStringLiteral("<b>"));
+      const int close = w.indexOf(QStringLiteral("</b>"));
+      if (open < 0 || close < 0 || open > close)
+        break;
+      w.remove(open, close + 4 - open);
+    }
+    w.remove(tr("Options:"));
+    if (!keepAbbreviations)
+      w.remove(QStringLiteral("<u>")).remove(QStringLiteral("</u>"));
+    w.remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>")).remove(QStringLiteral("&raquo;"));
+    w.remove(QStringLiteral("<font color=\"%1\">").arg(CVyUtils::getKwdDefaultColor()));
+    w.remove(QStringLiteral("<font color=\"%1\">").arg(CVyUtils::getKwdOptionColor()));
+    w.remove(QStringLiteral("</font>"));
+    w.replace(tr(" or "), QStringLiteral(","));
+    trimLeftText(w, tr("Specify"));
+    trimLeftSpace(w);
+    const int b = w.indexOf(br);
+    if (b > 0) {
+      w.truncate(b);
+      const QString r = QStringLiteral(" ") + tr("or");
+      if (w.indexOf(r, std::max(0, b - r.length())) >= 0 || w == tr("or")) {
+        if (w.endsWith(tr("or")))
+          w.chop(tr("or").length());
+        trimRightSpace(w);
+      }
+    } else if (b == 0) {
+      trimLeftText(w, br);
+      trimLeftText(w, tr("Specify"));
+      trimLeftSpace(w);
+    }
+    items = w.split(QLatin1Char(','));
+    if (keepAbbreviations)
+      for (QString& item : items) {
+        if (!item.contains(QStringLiteral("<u>")))
+          continue;
+        QString plain, underlined;
+        bool inside = false;
+        for (int i = 0; i < item.length();) {
+          if (item.midRef(i, 3) == QLatin1String("<u>")) {
+            inside = true;
+            i += 3;
+          } else if (item.midRef(i, 4) == QLatin1String("</u>")) {
+            inside = false;
+            i += 4;
+          } else {
+            plain += item.at(i);
+            if (inside)
+              underlined += item.at(i);
+            ++i;
+          }
+        }
+        item = plain + QLatin1Char(',') + underlined;
+      }
+  } else {
+    QString plain = plainOf(w);
+    plain = plain.mid(plain.indexOf(QLatin1Char('[')) + 1);
+    const int close = plain.indexOf(QLatin1Char(']'));
+    if (close >= 0)
+      plain.truncate(close);
+    items = plain.split(QLatin1Char('/'));
+  }
+  for (const QString& item : items) {
+    const QString trimmed = item.trimmed();
+    if (!trimmed.isEmpty())
+      keywords.push_back(CVyString(trimmed));
+  }
+  return !keywords.empty();
+}

@@ -35,6 +35,11 @@ public:
   // The same with the translated " or " before the last option (or before the extra text).
   CVyString GetKeywordsPromptInclOr(const CVyString* extra = nullptr) const;
 
+  // The keywords a composed prompt offers (its option list, or the bracket form "[A/B]");
+  // keepAbbreviations gives each item in the explicit form "Name,ABBR". False when none.
+  static bool GetKeywordsFromPrompt(const CVyString& prompt, std::vector<CVyString>& keywords,
+                                    bool keepAbbreviations);
+
   // Name, abbreviation and alternative of one keyword text ("ENDpoint" or "M2P,M2P[,alt]").
   static void ParseAbbreviation(const CVyString& text, CVyString& name, CVyString& abbreviation,
                                 CVyString& alternative);

@@ -68,3 +68,34 @@ TEST_F(PromptTest, NothingWithTheInterfaceOff)
   CVyTestUtils::SetGUIEnabled(true);
 }
 } // namespace
+
+namespace
+{
+TEST_F(PromptTest, KeywordsComeBackFromAComposedPrompt)
+{
+  document->io.Initget(0, std::vector<CVyString>{L"_Undo", L"_Close", L"_eXit,X"},
+                       std::vector<CVyString>{L"Undo", L"Close", L"eXit,X"});
+  document->io.SetPromptExplanation(L"or pick");
+  const double def = 2;
+  const CVyString prompt = document->io.GetPromptDist(L"Specify distance", &def);
+  std::vector<CVyString> list;
+  ASSERT_TRUE(CVyKeywordsResolver::GetKeywordsFromPrompt(prompt, list, false)) << prompt.ansi_str();
+  EXPECT_EQ((std::vector<CVyString>{L"Undo", L"Close", L"eXit"}), list);
+  ASSERT_TRUE(CVyKeywordsResolver::GetKeywordsFromPrompt(prompt, list, true));
+  EXPECT_EQ((std::vector<CVyString>{L"Undo,U", L"Close,C", L"eXit,X"}), list);
+
+  const CVyString keywordPrompt = document->io.GetPromptKeyword(nullptr, nullptr);
+  ASSERT_TRUE(CVyKeywordsResolver::GetKeywordsFromPrompt(keywordPrompt, list, false)) << keywordPrompt.ansi_str();
+  EXPECT_EQ((std::vector<CVyString>{L"Undo", L"Close", L"eXit"}), list);
+}
+
+TEST_F(PromptTest, KeywordsFromBracketsAndPlainText)
+{
+  std::vector<CVyString> list{L"stale"};
+  ASSERT_TRUE(CVyKeywordsResolver::GetKeywordsFromPrompt(L"\nEnter an option [Undo/Close]: ", list, false));
+  EXPECT_EQ((std::vector<CVyString>{L"Undo", L"Close"}), list);
+  EXPECT_FALSE(CVyKeywordsResolver::GetKeywordsFromPrompt(L"Plain text", list, false));
+  EXPECT_TRUE(list.empty());
+  EXPECT_FALSE(CVyKeywordsResolver::GetKeywordsFromPrompt(L"\nof ", list, false));
+}
+} // namespace
