@@ -13,6 +13,8 @@
 #include "cvyunitsformatter.h"
 #include "cvyusertrackers.h"
 #include "cvyutils.h"
+#include "cvycommandcontext.h"
+#include "userinput/cvyuseriohost.h"
 #include "userinput/cvyuserioimpl.h"
 
 namespace
@@ -866,4 +868,57 @@ int CVyUserIOImpl::GetDist(const CVyString& prompt, const double* def, const OdG
   EndInput();
   restorePauseOwner(ownerBefore, parser);
   return code;
+}
+
+// ---- Initget of the running request ----
+
+std::unique_ptr<CVyUserIOImpl::InitgetDataReset> CVyUserIOImpl::InitgetCurrent(int flags)
+{
+  // The engine's own base context is no request.
+  if (m_contexts.size() <= 1)
+    return nullptr;
+  auto guard = std::make_unique<InitgetDataReset>();
+  CVyUserIOContext* context = m_contexts.back().get();
+  guard->context = context;
+  guard->saved = context->TakeInitgetData();
+  auto data = std::make_unique<InitgetData>();
+  data->flags = flags;
+  context->SetInitgetData(std::move(data));
+  return guard;
+}
+
+namespace
+{
+const std::vector<CVyString>& noKeywords()
+{
+  static const std::vector<CVyString> none;
+  return none;
+}
+} // namespace
+
+const std::vector<CVyString>& CVyUserIOImpl::GetActiveGlobalKeywords(std::vector<CVyString>& abbreviations) const
+{
+  const CVyKeywordsResolver* resolver = GetKeywordsResolver();
+  abbreviations = resolver ? resolver->GetAbbreviations() : std::vector<CVyString>();
+  return resolver ? resolver->GetKeywords() : noKeywords();
+}
+
+const std::vector<CVyString>& CVyUserIOImpl::GetActiveLocalKeywords(std::vector<CVyString>& abbreviations) const
+{
+  const CVyKeywordsResolver* resolver = GetKeywordsResolver();
+  abbreviations = resolver ? resolver->GetLocalAbbreviations() : std::vector<CVyString>();
+  return resolver ? resolver->GetKeywordsLocal() : noKeywords();
+}
+
+void CVyUserIOImpl::SetCurrentPrompt(const CVyString& prompt, bool echo)
+{
+  if (echo && !prompt.isEmpty())
+    writePrompt(prompt);
+  m_currentPrompt = prompt;
+  CVyDocument* active = CVyUserIOHost::Get().GetActiveDocument();
+  if (CVyDynamicInputTracker* dynamic = CVyDynamicInputTracker::GetTracker(active)) {
+    CVyCommandContext* context = active ? active->GetCommandContext() : nullptr;
+    if (!context || !context->IsScriptActive())
+      dynamic->updatePrompt(prompt);
+  }
 }

@@ -147,6 +147,26 @@ public:
                                       const OdArray<int>& matches, CVyString& global);
   void PrintParameter(const OdResBufPtr& answer);
   CVyKeywordsResolver* GetKeywordsResolver() const;
+  // Puts back the initget data that InitgetCurrent replaced, when it ends.
+  struct InitgetDataReset
+  {
+    CVyUserIOContext* context = nullptr;
+    std::unique_ptr<InitgetData> saved;
+    ~InitgetDataReset()
+    {
+      if (context)
+        context->SetInitgetData(std::move(saved));
+    }
+  };
+  // Fresh initget data with flags (no keywords) for the running request; an empty guard when
+  // none runs (null). The guard must end inside that request.
+  std::unique_ptr<InitgetDataReset> InitgetCurrent(int flags);
+  const std::vector<CVyString>& GetActiveGlobalKeywords(std::vector<CVyString>& abbreviations) const;
+  const std::vector<CVyString>& GetActiveLocalKeywords(std::vector<CVyString>& abbreviations) const;
+  const CVyString& GetActivePrompt() const { return m_currentPrompt; }
+  // echo writes a non-empty prompt to the command line; the dynamic-input tooltip shows it
+  // unless a script runs.
+  void SetCurrentPrompt(const CVyString& prompt, bool echo);
   CVyString GetInitGetErrorPrompt(eCalledFunction kind) const;
   int GetString(bool spaces, const CVyString& prompt, const CVyString& def, CVyString& result,
                 CVyEdInputTracker* tracker = nullptr, std::vector<CVyTracker*>* extra = nullptr);

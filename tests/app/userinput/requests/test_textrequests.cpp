@@ -107,3 +107,24 @@ TEST_F(TextRequestTest, CancelIsEchoedAndEndsTheRequest)
   EXPECT_TRUE(inputHub.prompts.contains(QStringLiteral("*Cancel*")));
 }
 } // namespace
+
+namespace
+{
+TEST_F(TextRequestTest, InitgetCurrentReplacesTheRunningRequestsDataForAWhile)
+{
+  EXPECT_EQ(nullptr, document->io.InitgetCurrent(4)) << "no request runs";
+  EXPECT_EQ(0, document->io.InitgetFlags());
+  document->io.Initget(0x80, std::vector<CVyString>{L"_Undo"}, std::vector<CVyString>{L"Undo"});
+  document->io.BeginInput();
+  {
+    auto guard = document->io.InitgetCurrent(4);
+    EXPECT_EQ(4, document->io.InitgetFlags());
+    EXPECT_TRUE(document->io.GetKeywordsResolver()->GetKeywords().empty());
+  }
+  EXPECT_EQ(0x80, document->io.InitgetFlags());
+  std::vector<CVyString> abbreviations;
+  EXPECT_EQ((std::vector<CVyString>{L"_Undo"}), document->io.GetActiveGlobalKeywords(abbreviations));
+  EXPECT_EQ((std::vector<CVyString>{L"U"}), abbreviations);
+  document->io.EndInput();
+}
+} // namespace
