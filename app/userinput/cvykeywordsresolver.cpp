@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "cvyaccessors.h"
+#include "cvyhostappservices.h"
+#include "cvysystemservices.h"
 #include "cvyutils.h"
 
 namespace
@@ -45,6 +48,13 @@ CVyString upper(const CVyString& text)
 // Languages whose users type the global keywords as often as the local ones.
 bool globalFallback()
 {
+  CVySystemServices* hub = GetVySystemServices();
+  auto* services = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  const int number = services ? services->getLANGUAGE() : 0;
+  if (number == 6 || number == 8 || number == 9 || number == 13)
+    return true;
+  if (number != 0)
+    return false;
   const QLocale::Language language = QLocale::system().language();
   return language == QLocale::Japanese || language == QLocale::Chinese || language == QLocale::Korean;
 }

@@ -128,3 +128,4 @@ TEST_F(TextRequestTest, InitgetCurrentReplacesTheRunningRequestsDataForAWhile)
   document->io.EndInput();
 }
 } // namespace
+
