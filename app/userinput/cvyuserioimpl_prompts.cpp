@@ -1,7 +1,11 @@
 // Prompt composition: the HTML fragments of the questions, their defaults and option lists.
 #include <QCoreApplication>
 
+#include "OdTextHelpers.h"
+#include "cvyaccessors.h"
 #include "cvydatabase.h"
+#include "cvyhostappservices.h"
+#include "cvysystemservices.h"
 #include "cvydocument.h"
 #include "cvytestutils.h"
 #include "cvyunitsformatter.h"
@@ -156,5 +160,98 @@ CVyString CVyUserIOImpl::GetPromptKeyword(const CVyString& q, const CVyString* d
     text += L".";
   text += CVyString(L"</b><br><b>") + tr("Specify") + L" " + resolver->GetKeywordsPromptInclOr(&m_promptExplanation) +
           L"&raquo;</b> ";
+  return text;
+}
+
+CVyString CVyUserIOImpl::GetPromptPoint(const CVyString& q, const OdGePoint3d* def) const
+{
+  if (!CVyTestUtils::IsGUIEnabled())
+    return CVyString();
+  if (!def)
+    return GetPrompt(q);
+  CVyString text = CVyString(L"\n") + defaultBlock(formatterOf(m_document).PointToString(*def, false, -1, -1, L','));
+  const CVyKeywordsResolver* resolver = const_cast<CVyUserIOImpl*>(this)->GetInitgetKeywords();
+  const CVyString list = resolver->GetKeywordsPrompt(&m_promptExplanation);
+  if (!list.isEmpty())
+    text += tr("Options: ") + L" " + list + L" " + tr("or") + L"<br>";
+  FormatOptionsTail(q, text);
+  return text;
+}
+
+CVyString CVyUserIOImpl::GetPromptString(const CVyString& q, const CVyString* def, const CVyString& note) const
+{
+  if (!CVyTestUtils::IsGUIEnabled())
+    return CVyString();
+  if (!def || def->isEmpty())
+    return GetPrompt(q);
+  CVyString text = CVyString(L"\n") + defaultBlock(*def);
+  FormatOptionsHead(q, text);
+  text += CVyString(L"<b>") + q + L" (" + note + L")&raquo;</b> ";
+  return text;
+}
+
+CVyString CVyUserIOImpl::GetPromptInt(const CVyString& q, const int* def, const CVyString& note) const
+{
+  if (!CVyTestUtils::IsGUIEnabled())
+    return CVyString();
+  if (!def)
+    return GetPrompt(q);
+  CVyString text = CVyString(L"\n") + defaultBlock(formatterOf(m_document).IntToString(*def));
+  FormatOptionsHead(q, text);
+  text += CVyString(L"<b>") + q + L" (" + note + L")&raquo;</b> ";
+  return text;
+}
+
+CVyString CVyUserIOImpl::GetPromptAngle(const CVyString& q, const double* def, bool) const
+{
+  if (!CVyTestUtils::IsGUIEnabled())
+    return CVyString();
+  if (!def)
+    return GetPrompt(q);
+  CVyString value;
+  CVyDatabase* database = m_document ? m_document->GetVyDatabase() : nullptr;
+  if (*def == 6.283185307179586) {
+    // A full circle shows as one, not as zero.
+    if (database) {
+      CVyUnitsFormatter units(database);
+      switch (units.GetAUNITS()) {
+      case 0:
+        value = L"360";
+        break;
+      case 1:
+        value = L"360d";
+        break;
+      case 2:
+        value = L"400g";
+        break;
+      case 3:
+        value = CVyString(odDToStr(*def, 'f', units.GetAUPREC())) + L"r";
+        break;
+      case 4:
+        value = L"N 90d E";
+        break;
+      default:
+        break;
+      }
+    }
+  } else {
+    value = formatterOf(m_document).AngleToString(*def, -1, -1);
+  }
+  CVyString text = CVyString(L"\n") + defaultBlock(value);
+  FormatOptionsHead(q, text);
+  FormatOptionsTail(q, text);
+  return text;
+}
+
+CVyString CVyUserIOImpl::GetLispPrompt(const CVyString& q) const
+{
+  if (!CVyTestUtils::IsGUIEnabled())
+    return CVyString();
+  CVyString text(L"\n");
+  CVySystemServices* hub = GetVySystemServices();
+  auto* services = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  if (services && (services->getINITGETFLAG() & 0x02))
+    FormatOptionsHead(q, text);
+  FormatOptionsTail(q, text);
   return text;
 }

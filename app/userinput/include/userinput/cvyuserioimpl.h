@@ -117,7 +117,13 @@ public:
   CVyKeywordsResolver* GetInitgetKeywords();
   CVyString GetPrompt(const CVyString& question) const;
   CVyString GetPrompt(const CVyString& question, const CVyString& note) const;
+  CVyString GetPromptPoint(const CVyString& question, const OdGePoint3d* def) const;
   CVyString GetPromptString(const CVyString& question, const CVyString* def) const;
+  CVyString GetPromptString(const CVyString& question, const CVyString* def, const CVyString& note) const;
+  CVyString GetPromptAngle(const CVyString& question, const double* def, bool flag) const;
+  CVyString GetPromptInt(const CVyString& question, const int* def, const CVyString& note) const;
+  // The question with the option head only when INITGETFLAG has bit 2.
+  CVyString GetLispPrompt(const CVyString& question) const;
   CVyString GetPromptReal(const CVyString& question, const double* def) const;
   CVyString GetPromptDist(const CVyString& question, const double* def) const;
   CVyString GetPromptInt(const CVyString& question, const int* def) const;

@@ -99,3 +99,25 @@ TEST_F(PromptTest, KeywordsFromBracketsAndPlainText)
   EXPECT_FALSE(CVyKeywordsResolver::GetKeywordsFromPrompt(L"\nof ", list, false));
 }
 } // namespace
+
+namespace
+{
+TEST_F(PromptTest, FullCircleDefaultFollowsTheAngleUnits)
+{
+  drawing->setAUNITS(2);
+  const double full = 6.283185307179586;
+  EXPECT_EQ(CVyString(L"\n") + kDefault + L"400g</b></font><br> <b>Rotation&raquo;</b> ",
+            document->io.GetPromptAngle(L"Rotation", &full, false));
+  EXPECT_EQ(document->io.GetPrompt(L"Rotation"), document->io.GetPromptAngle(L"Rotation", nullptr, false));
+  EXPECT_EQ(document->io.GetPrompt(L"Count"), document->io.GetPromptInt(L"Count", nullptr, L"note"))
+    << "no note without a default";
+}
+
+TEST_F(PromptTest, PointDefault)
+{
+  const OdGePoint3d def(1, 2, 0);
+  const CVyString prompt = document->io.GetPromptPoint(L"Start", &def);
+  EXPECT_EQ(0, prompt.find(CVyString(L"\n") + kDefault)) << prompt.ansi_str();
+  EXPECT_GT(prompt.find(L"<b>Start&raquo;</b> "), 0);
+}
+} // namespace
