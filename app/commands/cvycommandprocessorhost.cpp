@@ -1,5 +1,7 @@
 #include "commands/cvycommandprocessorhost.h"
 
+#include "commands/cvydieselengine.h"
+
 #include <QCoreApplication>
 
 #include <vector>
@@ -152,9 +154,9 @@ bool CVyCommandProcessorHost::ExecuteLISP(CVyDocument*, const CVyString&, OdResB
   return false;
 }
 
-CVyString CVyCommandProcessorHost::EvaluateDiesel(CVyDocument*, const CVyString& expression, bool)
+CVyString CVyCommandProcessorHost::EvaluateDiesel(CVyDocument* document, const CVyString& expression, bool quiet)
 {
-  return expression;
+  return CVyDIESELParser(document, quiet).ParseString(expression);
 }
 
 void CVyCommandProcessorHost::SetMenuSection(int, const CVyString&) {}

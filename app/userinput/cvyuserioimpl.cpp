@@ -78,6 +78,13 @@ void CVyUserIOImpl::Initget(int flags, const std::vector<CVyInitgetKeyword>& key
   m_pendingInitget = std::make_unique<InitgetData>();
   m_pendingInitget->flags = flags;
   m_pendingInitget->keywords = keywords;
+  std::vector<CVyString> global, local;
+  for (const CVyInitgetKeyword& keyword : keywords) {
+    global.push_back(keyword.global);
+    local.push_back(keyword.local);
+  }
+  m_pendingInitget->resolver.SetKeywords(global, local);
+  m_promptExplanation = CVyString();
 }
 
 int CVyUserIOImpl::InitgetFlags() const
@@ -392,64 +399,6 @@ int CVyUserIOImpl::MessageLoop_Obsolete(bool clickAnswers, bool releaseAnswers, 
 }
 
 // ---- Keywords and echo (the plain forms this engine needs of its keyword processing) ----
-
-OdResBufPtr CVyUserIOImpl::matchKeyword(const CVyString& text) const
-{
-  CVyUserIOContext* context = GetCurrentUserIOContext();
-  InitgetData* data = context ? context->GetInitgetData() : nullptr;
-  if (data && !text.isEmpty()) {
-    CVyString typed(text);
-    const bool global = typed.getAt(0) == L'_';
-    if (global)
-      typed = typed.mid(1);
-    for (const CVyInitgetKeyword& keyword : data->keywords) {
-      CVyString name = global ? keyword.global : keyword.local;
-      if (name.getLength() && name.getAt(0) == L'_')
-        name = name.mid(1);
-      if (!typed.isEmpty() && typed.getLength() <= name.getLength() &&
-          name.left(typed.getLength()).equalNoCase(typed)) {
-        OdResBufPtr rb = OdResBuf::newRb(kKeyword);
-        rb->setString(keyword.global.toOdString());
-        return rb;
-      }
-    }
-  }
-  OdResBufPtr rb = OdResBuf::newRb(5005);
-  rb->setString(text.toOdString());
-  return rb;
-}
-
-void CVyUserIOImpl::echo(const OdResBufPtr& answer)
-{
-  if (!answer.get())
-    return;
-  CVyExpressionParser* parser = GetParameterParser();
-  if (parser && parser->IsSystemOutputSuppressed())
-    return;
-  switch (answer->restype()) {
-  case 5005:
-  case kKeyword: {
-    // What was typed ahead shows on the command line as if the user had typed it.
-    const CVyString text(answer->getString());
-    if (!text.isEmpty())
-      Write(text);
-    break;
-  }
-  case 5001:
-  case 5003:
-  case 5010:
-    Write(m_userInput);
-    break;
-  case kCancel:
-    Write(CVyString(L"\n*") + CVyString(tr("Cancel")) + CVyString(L"*"));
-    break;
-  case kError:
-    Write(CVyString(L"\n*") + CVyString(tr("Error")) + CVyString(L"*"));
-    break;
-  default:
-    break;
-  }
-}
 
 // ---- The point request ----
 

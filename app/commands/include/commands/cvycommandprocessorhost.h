@@ -16,8 +16,8 @@ class OdEdCommand;
 // DIESEL evaluator, the menus of "$P" and the developer API's notifications.
 //
 // Every default answers as if that area were not there: no input waits, no history (an empty
-// Enter runs "_HELP"), no command window, no LISP kernel (expressions report nothing), DIESEL gives
-// the expression back unevaluated, menus do nothing. Output goes to the hub's Write and
+// Enter runs "_HELP"), no command window, no LISP kernel (expressions report nothing), DIESEL is
+// evaluated by the area's own evaluator (CVyDIESELParser), menus do nothing. Output goes to the hub's Write and
 // WriteLine. The exception is the execution string, which the default keeps per document so that
 // macros can be collected without a document area.
 //

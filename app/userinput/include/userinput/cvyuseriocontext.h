@@ -9,6 +9,7 @@
 #include "ResBuf.h"
 #include "cvyinputcontext.h"
 #include "cvystring.h"
+#include "userinput/cvykeywordsresolver.h"
 
 class CVyDocument;
 class CVyExecutionContext;
@@ -48,6 +49,8 @@ struct InitgetData
 {
   int flags = 0;
   std::vector<CVyInitgetKeyword> keywords;
+  // The same keywords, as the requests match and show them.
+  CVyKeywordsResolver resolver;
 };
 
 // Switch bits of a default-tracker row.

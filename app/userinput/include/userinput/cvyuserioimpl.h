@@ -11,6 +11,7 @@
 #include "ResBuf.h"
 #include "cvyinputpointmanagerimpl.h"
 #include "cvyuserio.h"
+#include "userinput/cvykeywordsresolver.h"
 #include "userinput/cvyuseriocontext.h"
 
 class CVyDocument;
@@ -108,6 +109,87 @@ public:
   int Draggen(const CVyString& prompt, CVySelectionSet* set, int (*scan)(double*, double (*)[4]),
               int cursorType, OdGePoint3d* point, std::vector<CVyTracker*>* trackers);
 
+  // ---- Prompts (cvyuserioimpl_prompts.cpp): HTML fragments for the command line ----
+  void Initget(int flags, const std::vector<CVyString>& global, const std::vector<CVyString>& local);
+  void SetPromptExplanation(const CVyString& text) { m_promptExplanation = text; }
+  // The resolver composers read: the pending one, else the current request's (an empty pending
+  // record is made when there is neither).
+  CVyKeywordsResolver* GetInitgetKeywords();
+  CVyString GetPrompt(const CVyString& question) const;
+  CVyString GetPrompt(const CVyString& question, const CVyString& note) const;
+  CVyString GetPromptPoint(const CVyString& question, const OdGePoint3d* def) const;
+  CVyString GetPromptString(const CVyString& question, const CVyString* def) const;
+  CVyString GetPromptString(const CVyString& question, const CVyString* def, const CVyString& note) const;
+  CVyString GetPromptAngle(const CVyString& question, const double* def, bool flag) const;
+  CVyString GetPromptInt(const CVyString& question, const int* def, const CVyString& note) const;
+  // The question with the option head only when INITGETFLAG has bit 2.
+  CVyString GetLispPrompt(const CVyString& question) const;
+  CVyString GetPromptReal(const CVyString& question, const double* def) const;
+  CVyString GetPromptDist(const CVyString& question, const double* def) const;
+  CVyString GetPromptInt(const CVyString& question, const int* def) const;
+  CVyString GetPromptKeyword(const CVyString* defaultKeyword, const CVyString* question) const;
+  CVyString GetPromptKeyword(const CVyString& question, const CVyString* defaultKeyword) const;
+  void FormatOptionsHead(const CVyString& question, CVyString& text) const;
+  void FormatOptionsTail(const CVyString& question, CVyString& text) const;
+
+  // ---- Text, keyword and numeric requests (cvyuserioimpl_requests.cpp) ----
+  template <typename T> struct CVyRange
+  {
+    T minimum;
+    T maximum;
+  };
+  enum eCalledFunction
+  {
+    kCalledInt = 0,
+    kCalledReal = 1,
+    kCalledDist = 2,
+    kCalledPoint = 5,
+  };
+  // A typed text as a keyword (-5005), plain text (5005) or, after an ambiguous match, what the
+  // user chose.
+  OdResBufPtr ProcessKeywords(const CVyString& text, CVyTracker* tracker, std::vector<CVyTracker*>* extra,
+                              bool modifiers);
+  static int ProcessAmbiguousKeywords(CVyUserIOImpl* engine, const CVyKeywordsResolver& resolver,
+                                      const OdArray<int>& matches, CVyString& global);
+  void PrintParameter(const OdResBufPtr& answer);
+  CVyKeywordsResolver* GetKeywordsResolver() const;
+  // Puts back the initget data that InitgetCurrent replaced, when it ends.
+  struct InitgetDataReset
+  {
+    CVyUserIOContext* context = nullptr;
+    std::unique_ptr<InitgetData> saved;
+    ~InitgetDataReset()
+    {
+      if (context)
+        context->SetInitgetData(std::move(saved));
+    }
+  };
+  // Fresh initget data with flags (no keywords) for the running request; an empty guard when
+  // none runs (null). The guard must end inside that request.
+  std::unique_ptr<InitgetDataReset> InitgetCurrent(int flags);
+  const std::vector<CVyString>& GetActiveGlobalKeywords(std::vector<CVyString>& abbreviations) const;
+  const std::vector<CVyString>& GetActiveLocalKeywords(std::vector<CVyString>& abbreviations) const;
+  const CVyString& GetActivePrompt() const { return m_currentPrompt; }
+  // echo writes a non-empty prompt to the command line; the dynamic-input tooltip shows it
+  // unless a script runs.
+  void SetCurrentPrompt(const CVyString& prompt, bool echo);
+  CVyString GetInitGetErrorPrompt(eCalledFunction kind) const;
+  int GetString(bool spaces, const CVyString& prompt, const CVyString& def, CVyString& result,
+                CVyEdInputTracker* tracker = nullptr, std::vector<CVyTracker*>* extra = nullptr);
+  int GetKeyword(const CVyString& prompt, const CVyString& def, CVyString& result,
+                 CVyEdInputTracker* tracker = nullptr, std::vector<CVyTracker*>* extra = nullptr);
+  // A caller's message (not null) replaces the built-in "not a number" texts.
+  int GetDouble(const CVyString& prompt, const double* def, double* result, CVyRange<double>* range = nullptr,
+                CVyEdInputTracker* tracker = nullptr, const CVyString* message = nullptr,
+                std::vector<CVyTracker*>* extra = nullptr);
+  int GetInt(const CVyString& prompt, const int* def, int* result, CVyRange<int>* range = nullptr,
+             CVyEdInputTracker* tracker = nullptr, const CVyString* message = nullptr,
+             std::vector<CVyTracker*>* extra = nullptr);
+  int GetDist(const CVyString& prompt, const double* def, const OdGePoint3d* base, double* result,
+              CVyRange<double>* range = nullptr, CVyEdInputTracker* tracker = nullptr,
+              const CVyString* message = nullptr, bool trackerSwitch = false,
+              std::vector<CVyTracker*>* extra = nullptr, const OdGePlane* plane = nullptr);
+
   // A zoom-scale answer: "n", "n/d", "nX" or "nXP"; -5001 for malformed text (scale untouched).
   int GetZoomScale(double* scale, const CVyString& text, const CVyView* view) const;
 
@@ -181,9 +263,11 @@ private:
   void dispatch(const std::function<void(CVyInputContextReactor*)>& call, bool extendedOnly = false);
   void restorePauseOwner(bool before, CVyExpressionParser* parser);
   // Keywords of the current request and the echo of an accepted answer.
-  OdResBufPtr matchKeyword(const CVyString& text) const;
+  OdResBufPtr matchKeyword(const CVyString& text);
   void echo(const OdResBufPtr& answer);
   void writePrompt(const CVyString& text);
+  // A refusal on the command line and in the dynamic-input tooltip.
+  void refuse(const CVyString& text);
   // A text on the command line, for the file and message-box questions. keyword: only the
   // request's keywords answer; keywordsToo: a typed keyword gives -5005 with its global name.
   int askText(const CVyString& prompt, CVyString& answer, bool keyword, bool keywordsToo = false);
@@ -202,6 +286,7 @@ private:
   std::unique_ptr<InitgetData> m_pendingInitget;
   CVyString m_userInput;
   CVyString m_currentPrompt;
+  CVyString m_promptExplanation;
   std::vector<std::unique_ptr<CVyUserIOContext>> m_contexts;
   std::vector<TEMP_TRACKERS> m_trackerStack;
   bool m_printSelectResults = true;
