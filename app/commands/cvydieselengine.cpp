@@ -213,7 +213,7 @@ int OdDbDieselEngineEx::macrovalue(const std::vector<std::wstring>& fields, std:
     return 0;
   }
   if (result == 0) {
-    out = L" $(" + name + L",??) ";
+    out = L" $(" + name + L",?\?) ";
     return 0;
   }
   return result;

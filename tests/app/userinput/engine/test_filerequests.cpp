@@ -89,8 +89,9 @@ TEST_P(MessageBoxLineTest, AnswersWithKeywords)
 {
   typeAhead(GetParam().typed);
   EXPECT_EQ(GetParam().code, document->io.MessageBox(false, L"Save changes?", L"Caption", GetParam().type));
-  if (GetParam().code == -5005)
+  if (GetParam().code == -5005) {
     EXPECT_EQ(CVyString(GetParam().keyword), document->io.GetUserInput());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, MessageBoxLineTest,

@@ -64,8 +64,9 @@ TEST_F(InputTest, MutatedZoomScalesAreReadOrRefused)
     double scale = -1.0;
     const int code = document->io.GetZoomScale(&scale, CVyString(text), &document->view);
     ASSERT_TRUE(code == 5100 || code == -5001);
-    if (code == -5001)
+    if (code == -5001) {
       ASSERT_EQ(-1.0, scale);
+    }
   }
 }
 } // namespace

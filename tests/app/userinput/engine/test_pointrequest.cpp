@@ -48,8 +48,9 @@ TEST_P(TypedPointTest, AnswersFromTypedAheadInput)
       << "a failed request keeps LASTPOINT";
   }
   EXPECT_EQ(CVyString(c.userInput), document->io.GetUserInput());
-  if (code == 5100 && c.userInput[0])
+  if (code == 5100 && c.userInput[0]) {
     EXPECT_TRUE(inputHub.prompts.contains(QString::fromWCharArray(c.userInput))) << "the answer is echoed";
+  }
   EXPECT_EQ(c.invalidShown, inputHub.prompts.contains(QStringLiteral("\nInvalid point.")));
   EXPECT_EQ(1, document->io.GetInputContextCount());
 }

@@ -48,8 +48,9 @@ TEST_P(IntRequestTest, Answers)
   CVyUserIOImpl::CVyRange<int> range{-10, 10};
   EXPECT_EQ(c.code, document->io.GetInt(L"Count", c.withDefault ? &def : nullptr, &result, &range));
   EXPECT_EQ(c.result, result);
-  if (c.message[0])
+  if (c.message[0]) {
     EXPECT_TRUE(shown(c.message)) << c.message;
+  }
   EXPECT_EQ(1, document->io.GetInputContextCount());
 }
 
@@ -175,8 +176,9 @@ TEST_P(DistRequestTest, Answers)
   EXPECT_EQ(c.code, document->io.GetDist(L"Length", c.withDefault ? &def : nullptr, c.withBase ? &base : nullptr,
                                          &result, &range));
   EXPECT_DOUBLE_EQ(c.result, result);
-  if (c.message[0])
+  if (c.message[0]) {
     EXPECT_TRUE(shown(c.message)) << c.message;
+  }
   EXPECT_TRUE(drawing->getLASTPOINT().isEqualTo(OdGePoint3d(9, 9, 0)));
 }
 
