@@ -179,3 +179,37 @@ TEST(ListBox, RowsAndDataAreKeptByTheKit)
   EXPECT_EQ(row, 0);
 }
 } // namespace noru::test::sharedui
+
+#include <QTest>
+
+#include "sharedui/cvyuitextedit.h"
+
+namespace noru::test::sharedui
+{
+TEST(TextEdit, OneNotificationPerChangeAndTextEditedOnlyForTheUser)
+{
+  VyUIKit::CVyUITextEdit edit;
+  QStringList events;
+  edit.textChanged().connect([&](QString text) { events << "changed:" + text; });
+  edit.textEdited().connect([&](QString text) { events << "edited:" + text; });
+  edit.setText("abc");
+  edit.setText("abc");
+  EXPECT_EQ(events, QStringList({"changed:abc"}));
+  events.clear();
+  auto* line = qobject_cast<QLineEdit*>(edit.getHandle());
+  EXPECT_EQ(line->text(), "abc");
+  line->end(false);
+  QTest::keyClick(line, Qt::Key_D);
+  EXPECT_EQ(events, QStringList({"changed:abcd", "edited:abcd"}));
+  EXPECT_EQ(edit.text(), "abcd");
+}
+
+TEST(TextEdit, PasswordModeHidesTheText)
+{
+  VyUIKit::CVyUITextEdit edit;
+  edit.setEchoMode(VyUIKit::CVyUITextEdit::Password);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(edit.getHandle())->echoMode(), QLineEdit::Password);
+  edit.setEchoMode(VyUIKit::CVyUITextEdit::EchoMode(17));
+  EXPECT_EQ(edit.echoMode(), VyUIKit::CVyUITextEdit::Normal);
+}
+} // namespace noru::test::sharedui
