@@ -213,3 +213,48 @@ TEST(TextEdit, PasswordModeHidesTheText)
   EXPECT_EQ(edit.echoMode(), VyUIKit::CVyUITextEdit::Normal);
 }
 } // namespace noru::test::sharedui
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include "sharedui/cvyuicheckbox.h"
+#include "sharedui/cvyuicontainerviews.h"
+
+namespace noru::test::sharedui
+{
+TEST(CheckBox, EachChangeIsReportedOnce)
+{
+  VyUIKit::CVyUICheckBox box;
+  QList<int> states;
+  QList<bool> toggles;
+  box.stateChanged().connect([&](int state) { states << state; });
+  box.toggled().connect([&](bool on) { toggles << on; });
+  box.setChecked(true);
+  box.setChecked(true);
+  EXPECT_EQ(states, QList<int>({2}));
+  EXPECT_EQ(toggles, QList<bool>({true}));
+  qobject_cast<QCheckBox*>(box.getHandle())->click(); // the user
+  EXPECT_EQ(states, QList<int>({2, 0}));
+  EXPECT_FALSE(box.isChecked());
+}
+
+TEST(RadioGroup, ButtonsReportOnceAndSitInTheParentBox)
+{
+  VyUIKit::CVyUIGroupBox box;
+  auto* group = new VyUIKit::CVyUIRadioGroup;
+  group->setParent(&box);
+  auto* first = new VyUIKit::CVyUIRadioButton;
+  auto* second = new VyUIKit::CVyUIRadioButton;
+  group->addRadioButton(first);
+  group->addRadioButton(second);
+  EXPECT_EQ(qobject_cast<QWidget*>(first->getHandle())->parentWidget(), box.getHandle());
+  int toggles = 0;
+  first->toggled().connect([&](bool) { ++toggles; });
+  first->setChecked(true);
+  EXPECT_EQ(toggles, 1);
+  EXPECT_TRUE(first->isChecked());
+  qobject_cast<QRadioButton*>(second->getHandle())->click(); // auto-exclusive siblings
+  EXPECT_FALSE(first->isChecked());
+  EXPECT_EQ(toggles, 2);
+}
+} // namespace noru::test::sharedui
