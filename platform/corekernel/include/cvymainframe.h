@@ -6,8 +6,14 @@
 #include "corekernel_export.h"
 
 class CVyStatusBar;
+// Kit panels are the shared UI kit's views.
+namespace VyUIKit
+{
 class CVyUIBaseView;
 class CVyUIDockWidget;
+} // namespace VyUIKit
+using VyUIKit::CVyUIBaseView;
+using VyUIKit::CVyUIDockWidget;
 class CVyUIToolbarItem;
 class CVyUIToolbarItemCollection;
 class QMenuBar;

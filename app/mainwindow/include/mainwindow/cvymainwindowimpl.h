@@ -47,19 +47,20 @@ public:
   bool IsTextWindowVisible() const override { return false; }
   void ClearCommandWindow() override {}
   void ShowTextWindow(bool) override {}
-  // Kit views are not dockable in this build.
-  CVyUIDockWidget* AddDockableWidget(CVyUIBaseView*, int, int, const CVyString&, const CVyString&, int, int,
-                                     int, int, int, int, bool, bool, bool, const CVyString&) override
-  {
-    return nullptr;
-  }
+  // Docks a kit view's widget through the widget overload and wraps the frame in a kit dock view,
+  // which the caller owns; null for a null view.
+  CVyUIDockWidget* AddDockableWidget(CVyUIBaseView* view, int area, int allowedAreas, const CVyString& title,
+                                     const CVyString& name, int minWidth, int minHeight, int maxWidth,
+                                     int maxHeight, int width, int height, bool visible, bool forceVisibleRestart,
+                                     bool visibleOnNoDocument, const CVyString& iconPath) override;
   // Reuses the frame of the name, else makes one with a menu index that stays with the name for
   // the process; null for a null widget and an unknown name.
   QWidget* AddDockableWidget(QWidget* widget, int area, int allowedAreas, const CVyString& title,
                              const CVyString& name, int minWidth, int minHeight, int maxWidth, int maxHeight,
                              int width, int height, bool visible, bool forceVisibleRestart,
                              bool visibleOnNoDocument, const CVyString& iconPath) override;
-  bool RemoveDockableWidget(CVyUIDockWidget*) override { return false; }
+  // What the widget overload does with the kit dock view's frame; the kit view stays as it is.
+  bool RemoveDockableWidget(CVyUIDockWidget* frame) override;
   // Detaches a dock frame (not deleted); false for anything that is not one.
   bool RemoveDockableWidget(QWidget* frame) override;
   int GetCommandWindowInfo(CVyCommandWindowInfo& info) const override;

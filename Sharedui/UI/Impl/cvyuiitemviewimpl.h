@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QAbstractItemView>
+#include <QMetaObject>
+
+#include "UI/Impl/cvyuibaseviewimpl.h"
+#include "sharedui/cvyuiabstractitemmodel.h"
+
+namespace VyUIKit
+{
+// What the tree and the table view share: the kit model, the stored current index and the relays.
+class CVyUIItemViewImpl : public CVyUIBaseViewImpl
+{
+public:
+  CVyUIItemViewImpl(CVyUIBaseView* pub, bool tree);
+  ~CVyUIItemViewImpl() override;
+  QString GetFrontendClassName() const override;
+  void CreateFrontendControl() override;
+
+  QAbstractItemView* View() const;
+  QModelIndex ToQt(const CVyUIModelIndex& index) const;
+  CVyUIModelIndex ToKit(const QModelIndex& index) const;
+  void SetModel(CVyUIAbstractItemModel* model);
+  // One relay from the current selection model.
+  void ConnectSelection();
+  void OnKeyWentDown(int key);
+
+  bool m_tree;
+  CVyUIAbstractItemModel* m_pModel = nullptr;
+  CVyUIModelIndex m_current;
+  QMetaObject::Connection m_selectionRelay;
+  CVyUISignal<void(const CVyUIModelIndex&)> m_itemClicked;
+  CVyUISignal<void(const CVyUIModelIndex&)> m_itemDoubleClicked;
+  CVyUISignal<void()> m_selectionChanged;
+  CVyUISignal<void(int, int)> m_keyWentDown;
+  CVyUISignal<void(const CVyUIModelIndex&)> m_collapsed;
+  CVyUISignal<void(const CVyUIModelIndex&)> m_expanded;
+};
+} // namespace VyUIKit
