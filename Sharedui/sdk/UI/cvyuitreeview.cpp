@@ -262,6 +262,22 @@ CVyUISignal<void()>& CVyUITableView::selectionChanged() { return Impl(ViewImpl()
 
 // Frontends.
 
+namespace
+{
+// Puts a new adapter under a view and frees the one it replaces with its selection model.
+void replaceAdapter(QAbstractItemView* view, CVyUIAbstractItemModelFrontend*& current,
+                    CVyUIAbstractItemModelFrontend* adapter)
+{
+  CVyUIAbstractItemModelFrontend* previous = current;
+  QItemSelectionModel* oldSelection = view->selectionModel();
+  current = adapter;
+  view->setModel(adapter);
+  if (oldSelection && oldSelection != view->selectionModel())
+    oldSelection->deleteLater();
+  delete previous;
+}
+} // namespace
+
 CVyUITreeViewFrontend::CVyUITreeViewFrontend() : QTreeView(nullptr) {}
 CVyUITreeViewFrontend::~CVyUITreeViewFrontend()
 {
@@ -271,13 +287,7 @@ CVyUITreeViewFrontend::~CVyUITreeViewFrontend()
 
 void CVyUITreeViewFrontend::setQModel(CVyUIAbstractItemModelFrontend* adapter)
 {
-  CVyUIAbstractItemModelFrontend* previous = m_pAdapter;
-  QItemSelectionModel* oldSelection = selectionModel();
-  m_pAdapter = adapter;
-  setModel(adapter);
-  if (oldSelection && oldSelection != selectionModel())
-    oldSelection->deleteLater();
-  delete previous;
+  replaceAdapter(this, m_pAdapter, adapter);
 }
 
 void CVyUITreeViewFrontend::keyPressEvent(QKeyEvent* event)
@@ -327,11 +337,5 @@ CVyUITableViewFrontend::~CVyUITableViewFrontend()
 
 void CVyUITableViewFrontend::setQModel(CVyUIAbstractItemModelFrontend* adapter)
 {
-  CVyUIAbstractItemModelFrontend* previous = m_pAdapter;
-  QItemSelectionModel* oldSelection = selectionModel();
-  m_pAdapter = adapter;
-  setModel(adapter);
-  if (oldSelection && oldSelection != selectionModel())
-    oldSelection->deleteLater();
-  delete previous;
+  replaceAdapter(this, m_pAdapter, adapter);
 }
