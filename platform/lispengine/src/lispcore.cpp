@@ -537,7 +537,7 @@ Ptr Interpreter::eval(const Ptr& form)
 
 namespace
 {
-Ptr makeLambda(const std::wstring& name, const Ptr& spec, const Ptr& body);
+Ptr makeLambda(const std::wstring& name, const Ptr& params, const Ptr& body);
 } // namespace
 
 Ptr Interpreter::apply(const Ptr& fnGiven, const std::vector<Ptr>& args, const std::wstring& name)
@@ -578,20 +578,20 @@ Ptr Interpreter::apply(const Ptr& fnGiven, const std::vector<Ptr>& args, const s
 
 namespace
 {
-Ptr makeLambda(const std::wstring& name, const Ptr& spec, const Ptr& body)
+Ptr makeLambda(const std::wstring& name, const Ptr& params, const Ptr& body)
 {
   auto fn = std::make_shared<Value>(Kind::Lambda);
   fn->text = name;
   bool locals = false;
-  if (spec && spec->kind != Kind::Cons)
-    throw LispError(L"bad argument list: " + print(spec, true) + (name.empty() ? L"" : L" in " + name));
-  for (Ptr cell = spec; cell; cell = cell->cdr) {
+  if (params && params->kind != Kind::Cons)
+    throw LispError(L"bad argument list: " + print(params, true) + (name.empty() ? L"" : L" in " + name));
+  for (Ptr cell = params; cell; cell = cell->cdr) {
     if (cell->kind != Kind::Cons || !cell->car || cell->car->kind != Kind::Symbol)
-      throw LispError(L"bad argument list: " + print(spec, true) + (name.empty() ? L"" : L" in " + name));
+      throw LispError(L"bad argument list: " + print(params, true) + (name.empty() ? L"" : L" in " + name));
     const std::wstring& symbol = cell->car->text;
     if (symbol == L"/") {
       if (locals)
-        throw LispError(L"bad argument list: " + print(spec, true));
+        throw LispError(L"bad argument list: " + print(params, true));
       locals = true;
       continue;
     }
