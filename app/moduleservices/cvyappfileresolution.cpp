@@ -7,6 +7,7 @@
 #include "cvyprofilemanager.h"
 #include "cvysystemservices.h"
 #include "services/cvysystemfilesimpl.h"
+#include "services/vyfindplainfile.h"
 
 namespace
 {
@@ -30,25 +31,13 @@ std::vector<CVyString> VyAddInSupportFolders()
 
 bool FindFile(const CVyString& folder, const QStringList& fileNames, CVyString& path)
 {
-  if (folder.isEmpty() || fileNames.isEmpty())
+  if (folder.isEmpty())
     return false;
-  QDir dir(folder.toQString());
-  // Names are compared as names, not as wildcard patterns; symbolic links never count.
-  const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::System,
-                                                  QDir::Unsorted);
-  for (const QFileInfo& entry : entries) {
-    if (entry.isSymLink() || !entry.isFile())
-      continue;
-    const QString entryName = entry.fileName();
-    bool wanted = false;
-    for (const QString& name : fileNames)
-      wanted = wanted || entryName.compare(name, Qt::CaseInsensitive) == 0;
-    if (!wanted)
-      continue;
-    path = CVyString(QDir::toNativeSeparators(dir.absolutePath() + QDir::separator() + entryName));
-    return true;
-  }
-  return false;
+  const QString found = VyFindPlainFile(QDir(folder.toQString()), fileNames);
+  if (found.isEmpty())
+    return false;
+  path = CVyString(QDir::toNativeSeparators(found));
+  return true;
 }
 
 bool FindFile(const QFileInfo& file, const QStringList& fileNames, CVyString& path)

@@ -23,6 +23,7 @@
 #include "cvyutils.h"
 #include "services/cvysystemfilesimpl.h"
 #include "services/cvyurldownloader.h"
+#include "services/vyfindplainfile.h"
 
 namespace
 {
@@ -199,14 +200,11 @@ bool CVySystemServicesImpl::FileExists(CVyString& name, bool exactCase)
     folder = QDir(info.absolutePath());
     sought = info.fileName();
   }
-  const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-  for (const QFileInfo& entry : entries) {
-    if (entry.fileName().compare(sought, Qt::CaseInsensitive) == 0) {
-      name = CVyString(entry.absoluteFilePath());
-      return true;
-    }
-  }
-  return false;
+  const QString found = VyFindPlainFile(folder, {sought});
+  if (found.isEmpty())
+    return false;
+  name = CVyString(found);
+  return true;
 }
 
 short CVySystemServicesImpl::FCU_file_find(const CVyString& name, CVyString& found, int hint)
