@@ -23,6 +23,7 @@
 #include "cvyusertrackers.h"
 #include "cvyview.h"
 #include "cvydynamicinputtracker.h"
+#include "userinput/cvygetpointmodifier.h"
 #include "userinput/cvyqpxdraggentracker.h"
 #include "userinput/cvyuseriohost.h"
 
@@ -598,7 +599,9 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
         answer = OdResBuf::newRb(5005);
         answer->setString(text.toOdString());
       } else {
-        answer = matchKeyword(text);
+        answer = ProcessKeywords(text, tracker, extra, true);
+        if (answer->restype() == 5009)
+          inWorld = true;
       }
     }
     const int type = answer->restype();
@@ -608,6 +611,13 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
     OdGePoint3d point;
     switch (type) {
     case kNone:
+      // A snap typed inside a one-shot snap gives nothing, and so does this request.
+      if (const CVyGetPointModifier::state* modifier = CVyGetPointModifier::GetType())
+        if (modifier->kind == CVyGetPointModifier::kOsnap) {
+          code = kNone;
+          done = true;
+          continue;
+        }
       invalid();
       continue;
     case kKeyword:

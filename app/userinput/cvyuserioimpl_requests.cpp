@@ -44,8 +44,13 @@ CVyKeywordsResolver* CVyUserIOImpl::GetKeywordsResolver() const
   return context && context->GetInitgetData() ? &context->GetInitgetData()->resolver : nullptr;
 }
 
-OdResBufPtr CVyUserIOImpl::ProcessKeywords(const CVyString& text, CVyTracker*, std::vector<CVyTracker*>*, bool)
+OdResBufPtr CVyUserIOImpl::ProcessKeywords(const CVyString& typed, CVyTracker* tracker,
+                                           std::vector<CVyTracker*>* extra, bool modifiers)
 {
+  CVyString text(typed);
+  if (modifiers)
+    if (OdResBufPtr modified = processModifier(text, tracker, extra))
+      return modified;
   CVyKeywordsResolver* resolver = GetKeywordsResolver();
   CVyString resolved(text);
   OdArray<int> matches;

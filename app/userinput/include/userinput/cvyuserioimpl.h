@@ -190,6 +190,38 @@ public:
               const CVyString* message = nullptr, bool trackerSwitch = false,
               std::vector<CVyTracker*>* extra = nullptr, const OdGePlane* plane = nullptr);
 
+  // ---- Angle, orientation and corner requests (cvyuserioimpl_angles.cpp) ----
+  // An angle in the drawing's conventions (ANGBASE, ANGDIR): typed, or shown by two points
+  // (base gives the first). result is written only on 5100.
+  int GetAngle(const CVyString& prompt, const double* def, const OdGePoint3d* base, double* result,
+               CVyRange<double>* range = nullptr, CVyEdInputTracker* tracker = nullptr,
+               const CVyString* message = nullptr, bool flag = false, std::vector<CVyTracker*>* extra = nullptr,
+               const OdGePlane* plane = nullptr);
+  // An absolute direction: two points give the measured angle unconverted.
+  int GetOrient(const CVyString& prompt, const double* def, const OdGePoint3d* base, double* result,
+                CVyRange<double>* range = nullptr, CVyEdInputTracker* tracker = nullptr,
+                const CVyString* message = nullptr, bool flag = false, std::vector<CVyTracker*>* extra = nullptr,
+                const OdGePlane* plane = nullptr);
+  // An angle measured in the coordinate system of plane (else the working plane).
+  int GetDirection(const CVyString& prompt, const double* def, const OdGePoint3d* base, double* result,
+                   CVyRange<double>* range = nullptr, CVyEdInputTracker* tracker = nullptr,
+                   const CVyString* message = nullptr, bool flag = false,
+                   std::vector<CVyTracker*>* extra = nullptr, const OdGePlane* plane = nullptr);
+  int GetAngleInternal(const CVyString& prompt, const double* def, const OdGePoint3d* base, double* result,
+                       CVyEdInputTracker* tracker, const CVyString* message, bool flag,
+                       std::vector<CVyTracker*>* extra, CVyString* text = nullptr);
+  int GetOrientInternal(const CVyString& prompt, const double* def, const OdGePoint3d* base, double* result,
+                        CVyEdInputTracker* tracker, const CVyString* message, bool flag,
+                        std::vector<CVyTracker*>* extra, CVyString* text = nullptr);
+  // The opposite corner of a rectangle from first (required); a frame follows the cursor.
+  int GetCorner(const CVyString& prompt, const OdGePoint3d* def, const OdGePoint3d* first, OdGePoint3d* result,
+                CVyEdInputTracker* tracker = nullptr, const CVyString* message = nullptr,
+                std::vector<CVyTracker*>* extra = nullptr, const OdGePlane* plane = nullptr);
+  // The object snap at point computed anew with the running snap bits; false when none.
+  bool FindOsnapAt(const OdGePoint3d& point, OdGePoint3d& found);
+  // The drawing limits test of picked and typed points (LIMCHECK, initget bit 8).
+  bool CheckLimits(const OdGePoint3d& point) const { return checkLimits(point); }
+
   // A zoom-scale answer: "n", "n/d", "nX" or "nXP"; -5001 for malformed text (scale untouched).
   int GetZoomScale(double* scale, const CVyString& text, const CVyView* view) const;
 
@@ -274,6 +306,11 @@ private:
   // The code page question of the multiple file request; false when the answer names none.
   bool askCodePage(OdCodePageId** codePage);
   bool directDistance(double distance, OdGePoint3d& result);
+  int angleDialogue(bool orient, const CVyString& prompt, const double* def, const OdGePoint3d* base,
+                    double* result, CVyEdInputTracker* tracker, const CVyString* message,
+                    std::vector<CVyTracker*>* extra);
+  // A point modifier typed at a point prompt: its answer, or null when the text names none.
+  OdResBufPtr processModifier(CVyString& text, CVyTracker* tracker, std::vector<CVyTracker*>* extra);
   bool checkLimits(const OdGePoint3d& point) const;
   int fileDialog(CVyUserIO::_FileNameRetVal* retVal, CVyString* single, std::vector<CVyString>* several,
                  int flags, CVyUserIO::_FileNameType type, const CVyString& title,
