@@ -594,7 +594,9 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       text.trimRight(L" \t");
       text.trimRight(L"\n\r");
       m_userInput = text;
-      if (units && !text.isEmpty() && units->StringToPoint(typedPoint, text) == kNormal) {
+      // "@" is relative to the last point (which FROM sets to its base point).
+      const OdGePoint3d lastPoint = database ? database->getLASTPOINT() : OdGePoint3d::kOrigin;
+      if (units && !text.isEmpty() && units->StringToPoint(typedPoint, text, 0, &lastPoint) == kNormal) {
         parsedPoint = true;
         answer = OdResBuf::newRb(5005);
         answer->setString(text.toOdString());

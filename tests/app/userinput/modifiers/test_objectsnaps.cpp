@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "DbBlockTableRecord.h"
+#include "DbCircle.h"
+#include "DbLine.h"
+#include "inputtestsupport.h"
+#include "userinput/cvyextendedintersectiontracker.h"
+#include "userinput/cvygetpointmodifier.h"
+
+using namespace noru::test::userinput;
+
+namespace
+{
+std::function<OdResBufPtr(CVyUserIOImpl*)> pick(const OdGePoint3d& p)
+{
+  return [p](CVyUserIOImpl* engine) {
+    engine->GetCursor().SetRawPoint(p);
+    engine->SetPrimaryPoint(p, true);
+    return pointAnswer(p);
+  };
+}
+
+class ObjectSnapTest : public InputTest
+{
+protected:
+  OdDbObjectId line(double x0, double y0, double x1, double y1)
+  {
+    OdDbLinePtr l = OdDbLine::createObject();
+    l->setStartPoint(OdGePoint3d(x0, y0, 0));
+    l->setEndPoint(OdGePoint3d(x1, y1, 0));
+    OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+    return space->appendOdDbEntity(l.get());
+  }
+  bool shown(const char* text) const { return inputHub.prompts.contains(QString::fromUtf8(text)); }
+};
+
+struct NameCase
+{
+  const wchar_t* name;
+  int code;
+  int mode;
+};
+
+class SnapNameTest : public ObjectSnapTest, public ::testing::WithParamInterface<NameCase>
+{};
+
+TEST_P(SnapNameTest, TypedNamesGiveTheirModes)
+{
+  const NameCase& c = GetParam();
+  CVyGetPointModifier modifier(&document->io, nullptr, nullptr);
+  int mode = -1;
+  EXPECT_EQ(c.code, modifier.GetOsnapMode(c.name, mode));
+  if (c.code == 5100) {
+    EXPECT_EQ(c.mode, mode);
+  }
+  EXPECT_EQ(c.code == 5100, modifier.IsOsnapMode(c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SnapNameTest,
+                         ::testing::Values(NameCase{L"_E", -5001, 0}, NameCase{L"_N", -5001, 0},
+                                           NameCase{L"_", -5001, 0}, NameCase{L"END", -5001, 0},
+                                           NameCase{L"_END", 5100, 1}, NameCase{L"_end", 5100, 1},
+                                           NameCase{L"_ENDpoint", 5100, 1}, NameCase{L"_CEN", 5100, 3},
+                                           NameCase{L"_GCEN", 5100, 11}, NameCase{L"_NON", 5100, 0},
+                                           NameCase{L"_APP", 5100, 12}, NameCase{L"_PAR", 5100, 14}));
+
+TEST_F(ObjectSnapTest, SnapBitsAndDisplayNames)
+{
+  CVyGetPointModifier modifier(&document->io, nullptr, nullptr);
+  EXPECT_EQ(0, CVyGetPointModifier::SnapBit(0));
+  EXPECT_EQ(0, CVyGetPointModifier::SnapBit(-1));
+  EXPECT_EQ(1, CVyGetPointModifier::SnapBit(1));
+  EXPECT_EQ(32, CVyGetPointModifier::SnapBit(6));
+  EXPECT_EQ(0x8000, CVyGetPointModifier::SnapBit(16));
+  EXPECT_EQ(CVyString(L"Virtual intersection"), modifier.ConvertToString(12));
+  EXPECT_EQ(CVyString(L"ESnaps"), modifier.ConvertToString(16));
+  EXPECT_EQ(CVyString(L"ESnaps"), modifier.ConvertToString(15));
+}
+
+TEST_F(ObjectSnapTest, AnEndpointSnapAtAPointPrompt)
+{
+  line(0, 0, 4, 0);
+  typeAhead(L"end ");
+  testHost.scriptedWaits.push_back(pick(OdGePoint3d(3.9, 0.1, 0)));
+  OdGePoint3d result;
+  ASSERT_EQ(5100, document->io.GetPoint(L"Point", nullptr, nullptr, result));
+  EXPECT_TRUE(result.isEqualTo(OdGePoint3d(4, 0, 0))) << result.x << "," << result.y;
+  EXPECT_EQ(nullptr, CVyGetPointModifier::GetType());
+}
+
+TEST_F(ObjectSnapTest, ASnapThatFindsNothingSaysSo)
+{
+  line(0, 0, 4, 0);
+  document->io.SetActiveView(&document->view);
+  typeAhead(L"3,3 ");
+  CVyGetPointModifier modifier(&document->io, nullptr, nullptr);
+  const OdUInt16 osmode = document->io.GetCurrentOSMODE();
+  OdGePoint3d result;
+  EXPECT_EQ(5000, modifier.DoOsnap(L"_MID", result));
+  EXPECT_TRUE(shown("\nNo Midpoint found for specified point."));
+  EXPECT_EQ(osmode, document->io.GetCurrentOSMODE()) << "the snap setting comes back";
+}
+
+TEST_F(ObjectSnapTest, TheNoneSnapReturnsThePick)
+{
+  line(0, 0, 4, 0);
+  typeAhead(L"_non 3.9,0.1 ");
+  OdGePoint3d result;
+  ASSERT_EQ(5100, document->io.GetPoint(L"Point", nullptr, nullptr, result));
+  EXPECT_TRUE(result.isEqualTo(OdGePoint3d(3.9, 0.1, 0)));
+}
+
+TEST_F(ObjectSnapTest, APerpendicularSnapAsksTo)
+{
+  typeAhead(L"0,0 ");
+  CVyGetPointModifier modifier(&document->io, nullptr, nullptr);
+  OdGePoint3d result;
+  modifier.DoOsnap(L"_PER", result);
+  EXPECT_TRUE(shown("\nto "));
+}
+
+TEST_F(ObjectSnapTest, AnIntersectionSnapOfTwoLinesExtendsThem)
+{
+  line(0, 0, 1, 0);
+  line(3, 1, 3, 2);
+  typeAhead(L"int ");
+  testHost.scriptedWaits.push_back(pick(OdGePoint3d(0.5, 0, 0)));
+  testHost.scriptedWaits.push_back(pick(OdGePoint3d(3, 1.5, 0)));
+  OdGePoint3d result;
+  ASSERT_EQ(5100, document->io.GetPoint(L"Point", nullptr, nullptr, result));
+  EXPECT_TRUE(result.isEqualTo(OdGePoint3d(3, 0, 0))) << result.x << "," << result.y;
+  EXPECT_TRUE(shown("and "));
+}
+
+TEST_F(ObjectSnapTest, ParallelLinesHaveNoIntersection)
+{
+  line(0, 0, 4, 0);
+  line(0, 2, 4, 2);
+  testHost.scriptedWaits.push_back(pick(OdGePoint3d(1, 0, 0)));
+  testHost.scriptedWaits.push_back(pick(OdGePoint3d(1, 2, 0)));
+  CVyGetPointModifier modifier(&document->io, nullptr, nullptr);
+  OdGePoint3d result;
+  EXPECT_EQ(5000, modifier.DoOsnap(L"_INT", result));
+  EXPECT_TRUE(shown("\nNo Intersection found for specified point."));
+}
+
+TEST_F(ObjectSnapTest, TwoCurvesUnderTheApertureTakeNoFirstObject)
+{
+  line(0, 0, 4, 0);
+  line(2, -2, 2, 2);
+  CVyUserIOExtendedIntersectionTracker tracker(nullptr, 6);
+  document->io.SetActiveView(&document->view);
+  document->io.GetCursor().SetRawPoint(OdGePoint3d(2, 0, 0));
+  document->io.SetPrimaryPoint(OdGePoint3d(2, 0, 0), true);
+  document->io.ClearOsnapPoint();
+  tracker.UpdateInternal(&document->io, &document->view);
+  EXPECT_TRUE(tracker.GetFirstObject().empty());
+  EXPECT_FALSE(tracker.IsIntersectionFound());
+}
+
+TEST_F(ObjectSnapTest, TheIntersectionNearerTheCursorWins)
+{
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setCenter(OdGePoint3d(0, 0, 0));
+  circle->setRadius(2);
+  OdDbBlockTableRecordPtr space =
+    OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+  space->appendOdDbEntity(circle.get());
+  space.release();
+  line(-5, 0, -4, 0);
+  CVyUserIOExtendedIntersectionTracker tracker(nullptr, 6);
+  auto at = [&](const OdGePoint3d& p) {
+    document->io.GetCursor().SetRawPoint(p);
+    document->io.SetPrimaryPoint(p, true);
+    document->io.ClearOsnapPoint();
+  };
+  document->io.SetActiveView(&document->view);
+  at(OdGePoint3d(-4.5, 0, 0));
+  tracker.UpdateInternal(&document->io, &document->view);
+  ASSERT_FALSE(tracker.GetFirstObject().empty());
+  tracker.SetSecondStage(true);
+  at(OdGePoint3d(1.4, 1.4, 0));
+  tracker.UpdateInternal(&document->io, &document->view);
+  ASSERT_TRUE(tracker.IsIntersectionFound());
+  EXPECT_TRUE(tracker.GetIntersectionPoint().isEqualTo(OdGePoint3d(2, 0, 0)))
+    << tracker.GetIntersectionPoint().x;
+}
+} // namespace
