@@ -2,11 +2,14 @@
 
 #include <QPointF>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 
 #include "DbCurve.h"
+#include "DbPolyline.h"
+#include "Ge/GeLineSeg3d.h"
 #include "Ge/GeCircArc3d.h"
 #include "Ge/GeCurve3d.h"
 #include "Ge/GeLinearEnt3d.h"
@@ -29,11 +32,41 @@ struct Extended
   double radius = 0.0;
 };
 
-bool extendedOf(const OdDbEntity* entity, Extended& out)
+// A polyline is narrowed to its segment at the pick point.
+bool segmentOf(const OdDbPolyline* pline, const OdGePoint3d& pick, Extended& out)
+{
+  OdGePoint3d on;
+  double param = 0.0;
+  if (pline->numVerts() < 2 || pline->getClosestPointTo(pick, on) != eOk || pline->getParamAtPoint(on, param) != eOk)
+    return false;
+  const unsigned last = pline->isClosed() ? pline->numVerts() - 1 : pline->numVerts() - 2;
+  const unsigned index = std::min(last, static_cast<unsigned>(std::max(0.0, std::floor(param))));
+  if (pline->segType(index) == OdDbPolyline::kLine) {
+    OdGeLineSeg3d line;
+    pline->getLineSegAt(index, line);
+    out.linear = true;
+    out.point = line.pointOnLine();
+    out.direction = line.direction();
+    return out.direction.length() > 0.0;
+  }
+  if (pline->segType(index) == OdDbPolyline::kArc) {
+    OdGeCircArc3d arc;
+    pline->getArcSegAt(index, arc);
+    out.center = arc.center();
+    out.normal = arc.normal();
+    out.radius = arc.radius();
+    return out.radius > 0.0;
+  }
+  return false;
+}
+
+bool extendedOf(const OdDbEntity* entity, const OdGePoint3d& pick, Extended& out)
 {
   const OdDbCurve* curve = dynamic_cast<const OdDbCurve*>(entity);
   if (!curve)
     return false;
+  if (const auto* pline = dynamic_cast<const OdDbPolyline*>(entity))
+    return segmentOf(pline, pick, out);
   OdGeCurve3d* raw = nullptr;
   if (curve->getOdGeCurve(raw) != eOk || !raw)
     return false;
@@ -209,7 +242,8 @@ void CVyUserIOExtendedIntersectionTracker::UpdateInternal(CVyInputPointManagerIm
     return;
   OdDbEntityPtr a = GetObject(m_first), b = GetObject(m_second);
   Extended ea, eb;
-  if (a.isNull() || b.isNull() || !extendedOf(a.get(), ea) || !extendedOf(b.get(), eb))
+  if (a.isNull() || b.isNull() || !extendedOf(a.get(), m_firstPick, ea) ||
+      !extendedOf(b.get(), m_secondPick, eb))
     return;
   const bool apparent = m_mode == 12;
   OdGeVector3d n = view ? view->viewDir() : OdGeVector3d::kZAxis;

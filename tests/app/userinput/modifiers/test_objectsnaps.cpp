@@ -3,6 +3,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbLine.h"
+#include "DbPolyline.h"
 #include "inputtestsupport.h"
 #include "userinput/cvyextendedintersectiontracker.h"
 #include "userinput/cvygetpointmodifier.h"
@@ -131,6 +132,25 @@ TEST_F(ObjectSnapTest, AnIntersectionSnapOfTwoLinesExtendsThem)
   ASSERT_EQ(5100, document->io.GetPoint(L"Point", nullptr, nullptr, result));
   EXPECT_TRUE(result.isEqualTo(OdGePoint3d(3, 0, 0))) << result.x << "," << result.y;
   EXPECT_TRUE(shown("and "));
+}
+
+TEST_F(ObjectSnapTest, APolylineTakesPartWithTheSegmentAtItsPick)
+{
+  OdDbPolylinePtr pline = OdDbPolyline::createObject();
+  pline->addVertexAt(0, OdGePoint2d(0, 0));
+  pline->addVertexAt(1, OdGePoint2d(4, 0));
+  pline->addVertexAt(2, OdGePoint2d(4, 4));
+  OdDbBlockTableRecordPtr space =
+    OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+  space->appendOdDbEntity(pline.get());
+  space.release();
+  line(6, 1, 6, 2);
+  testHost.scriptedWaits.push_back(pick(OdGePoint3d(2, 0, 0)));
+  testHost.scriptedWaits.push_back(pick(OdGePoint3d(6, 1.5, 0)));
+  CVyGetPointModifier modifier(&document->io, nullptr, nullptr);
+  OdGePoint3d result;
+  ASSERT_EQ(5100, modifier.DoOsnap(L"_INT", result));
+  EXPECT_TRUE(result.isEqualTo(OdGePoint3d(6, 0, 0))) << result.x << "," << result.y;
 }
 
 TEST_F(ObjectSnapTest, ParallelLinesHaveNoIntersection)
