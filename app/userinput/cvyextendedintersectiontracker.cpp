@@ -37,7 +37,8 @@ bool segmentOf(const OdDbPolyline* pline, const OdGePoint3d& pick, Extended& out
 {
   OdGePoint3d on;
   double param = 0.0;
-  if (pline->numVerts() < 2 || pline->getClosestPointTo(pick, on) != eOk || pline->getParamAtPoint(on, param) != eOk)
+  if (pline->numVerts() < 2 || pline->getClosestPointTo(pick, on) != eOk ||
+      pline->getParamAtPoint(on, param) != eOk)
     return false;
   const unsigned last = pline->isClosed() ? pline->numVerts() - 1 : pline->numVerts() - 2;
   const unsigned index = std::min(last, static_cast<unsigned>(std::max(0.0, std::floor(param))));
@@ -172,8 +173,7 @@ CVyInputPointManagerImpl* managerOf(CVyTrackerContext* context)
 
 CVyUserIOExtendedIntersectionTracker::CVyUserIOExtendedIntersectionTracker(CVyTracker* wrapped, int mode)
   : CVyTracker(CVyString(L"CVyUserIOExtendedIntersectionTracker")), m_mode(mode), m_wrapped(wrapped)
-{
-}
+{}
 
 CVyUserIOExtendedIntersectionTracker::~CVyUserIOExtendedIntersectionTracker() { hideTip(); }
 

@@ -89,10 +89,10 @@ struct OsmodeKeeper
 };
 } // namespace
 
-CVyGetPointModifier::CVyGetPointModifier(CVyUserIOImpl* io, CVyTracker* tracker, std::vector<CVyTracker*>* trackers)
+CVyGetPointModifier::CVyGetPointModifier(CVyUserIOImpl* io, CVyTracker* tracker,
+                                         std::vector<CVyTracker*>* trackers)
   : m_io(io), m_tracker(tracker), m_trackers(trackers ? trackers : &m_noTrackers)
-{
-}
+{}
 
 int CVyGetPointModifier::nested(const CVyString& prompt, OdGePoint3d& point, CVyTracker* tracker)
 {

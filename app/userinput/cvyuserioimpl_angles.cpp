@@ -207,7 +207,7 @@ int CVyUserIOImpl::angleDialogue(bool orient, const CVyString& callerPrompt, con
       case 5003:
       case 5010: {
         PrintParameter(answer);
-        const double number = answer->restype() == 5001 ? answer->getDouble()
+        const double number = answer->restype() == 5001   ? answer->getDouble()
                               : answer->restype() == 5003 ? answer->getInt16()
                                                           : answer->getInt32();
         if (second && !base) {
@@ -278,7 +278,7 @@ int CVyUserIOImpl::angleDialogue(bool orient, const CVyString& callerPrompt, con
         const OdGePoint3d start = managerBase ? *managerBase : (database ? database->getLASTPOINT() : first);
         const OdGeVector3d direction = GetRubberLinePoint() - start;
         point = direction.length() <= OdGeContext::gTol.equalPoint() ? start
-                                                                      : start + direction.normal() * distance;
+                                                                     : start + direction.normal() * distance;
       }
       twoPoints(first, point);
       return kNormal;
@@ -308,8 +308,8 @@ int CVyUserIOImpl::angleDialogue(bool orient, const CVyString& callerPrompt, con
 }
 
 int CVyUserIOImpl::GetAngleInternal(const CVyString& prompt, const double* def, const OdGePoint3d* base,
-                                    double* result, CVyEdInputTracker* tracker, const CVyString* message, bool,
-                                    std::vector<CVyTracker*>* extra, CVyString* text)
+                                    double* result, CVyEdInputTracker* tracker, const CVyString* message,
+                                    bool, std::vector<CVyTracker*>* extra, CVyString* text)
 {
   if (text)
     *text = CVyString();
@@ -317,17 +317,18 @@ int CVyUserIOImpl::GetAngleInternal(const CVyString& prompt, const double* def, 
 }
 
 int CVyUserIOImpl::GetOrientInternal(const CVyString& prompt, const double* def, const OdGePoint3d* base,
-                                     double* result, CVyEdInputTracker* tracker, const CVyString* message, bool,
-                                     std::vector<CVyTracker*>* extra, CVyString* text)
+                                     double* result, CVyEdInputTracker* tracker, const CVyString* message,
+                                     bool, std::vector<CVyTracker*>* extra, CVyString* text)
 {
   if (text)
     *text = CVyString();
   return angleDialogue(true, prompt, def, base, result, tracker, message, extra);
 }
 
-int CVyUserIOImpl::GetAngle(const CVyString& prompt, const double* def, const OdGePoint3d* base, double* result,
-                            CVyRange<double>*, CVyEdInputTracker* tracker, const CVyString* message, bool flag,
-                            std::vector<CVyTracker*>* extra, const OdGePlane* plane)
+int CVyUserIOImpl::GetAngle(const CVyString& prompt, const double* def, const OdGePoint3d* base,
+                            double* result, CVyRange<double>*, CVyEdInputTracker* tracker,
+                            const CVyString* message, bool flag, std::vector<CVyTracker*>* extra,
+                            const OdGePlane* plane)
 {
   BeginInput();
   CVyExpressionParser* parser = GetParameterParser();
@@ -362,9 +363,10 @@ int CVyUserIOImpl::GetAngle(const CVyString& prompt, const double* def, const Od
   return code;
 }
 
-int CVyUserIOImpl::GetOrient(const CVyString& prompt, const double* def, const OdGePoint3d* base, double* result,
-                             CVyRange<double>*, CVyEdInputTracker* tracker, const CVyString* message, bool flag,
-                             std::vector<CVyTracker*>* extra, const OdGePlane* plane)
+int CVyUserIOImpl::GetOrient(const CVyString& prompt, const double* def, const OdGePoint3d* base,
+                             double* result, CVyRange<double>*, CVyEdInputTracker* tracker,
+                             const CVyString* message, bool flag, std::vector<CVyTracker*>* extra,
+                             const OdGePlane* plane)
 {
   BeginInput();
   CVyExpressionParser* parser = GetParameterParser();
@@ -414,8 +416,8 @@ int CVyUserIOImpl::GetDirection(const CVyString& prompt, const double* def, cons
     v.transformBy(OdGeMatrix3d::planeToWorld(n));
     planeDefault = x.angleTo(v, n);
   }
-  const int code = GetAngle(prompt, def ? &planeDefault : nullptr, base, result, nullptr, tracker, message, flag,
-                            extra, plane);
+  const int code = GetAngle(prompt, def ? &planeDefault : nullptr, base, result, nullptr, tracker, message,
+                            flag, extra, plane);
   if (code == kNormal && result) {
     OdGeVector3d v = x;
     v.rotateBy(*result, n);
@@ -519,7 +521,7 @@ int CVyUserIOImpl::GetCorner(const CVyString& prompt, const OdGePoint3d* def, co
       case 5003:
       case 5010:
         PrintParameter(answer);
-        distance = answer->restype() == 5001 ? answer->getDouble()
+        distance = answer->restype() == 5001   ? answer->getDouble()
                    : answer->restype() == 5003 ? answer->getInt16()
                                                : answer->getInt32();
         m_userInput = CVyString(QString::number(distance, 'g'));
@@ -582,7 +584,7 @@ int CVyUserIOImpl::GetCorner(const CVyString& prompt, const OdGePoint3d* def, co
         }
         const OdGeVector3d direction = GetRubberLinePoint() - corner;
         point = direction.length() <= OdGeContext::gTol.equalPoint() ? corner
-                                                                      : corner + direction.normal() * distance;
+                                                                     : corner + direction.normal() * distance;
       }
       *result = point;
       if (CheckLimits(point)) {

@@ -22,14 +22,34 @@ struct ModifierKeyword
 };
 
 const ModifierKeyword kModifierKeywords[] = {
-  {2, L"_.X,.X", ".X,.X"}, {2, L"_.Y,.Y", ".Y,.Y"}, {2, L"_.Z,.Z", ".Z,.Z"}, {2, L"_TT", "TT"},
-  {2, L"_TK", "TK"}, {3, L"_.XY,.XY", ".XY,.XY"}, {3, L"_.XZ,.XZ", ".XZ,.XZ"}, {3, L"_.YZ,.YZ", ".YZ,.YZ"},
-  {3, L"_FROm", "FROm"}, {3, L"_MTP", "MTP"}, {3, L"_M2P,M2P", "M2P,M2P"}, {3, L"_TRAcking", "TRAcking"},
-  {3, L"_ENDpoint", "ENDpoint"}, {3, L"_MIDpoint", "MIDpoint"}, {3, L"_GCENter", "GCENter"},
-  {3, L"_INTersection", "INTersection"}, {3, L"_EXTension", "EXTension"}, {3, L"_APPint", "APPint"},
-  {3, L"_CENter", "CENter"}, {3, L"_NODe", "NODe"}, {3, L"_QUAdrant", "QUAdrant"}, {3, L"_INSert", "INSert"},
-  {3, L"_PERpend", "PERpend"}, {3, L"_TANgent", "TANgent"}, {3, L"_NEArest", "NEArest"},
-  {3, L"_PARallel", "PARallel"}, {3, L"_NONe", "NONe"}, {4, L"_.XYZ,.XYZ", ".XYZ,.XYZ"},
+  {2, L"_.X,.X", ".X,.X"},
+  {2, L"_.Y,.Y", ".Y,.Y"},
+  {2, L"_.Z,.Z", ".Z,.Z"},
+  {2, L"_TT", "TT"},
+  {2, L"_TK", "TK"},
+  {3, L"_.XY,.XY", ".XY,.XY"},
+  {3, L"_.XZ,.XZ", ".XZ,.XZ"},
+  {3, L"_.YZ,.YZ", ".YZ,.YZ"},
+  {3, L"_FROm", "FROm"},
+  {3, L"_MTP", "MTP"},
+  {3, L"_M2P,M2P", "M2P,M2P"},
+  {3, L"_TRAcking", "TRAcking"},
+  {3, L"_ENDpoint", "ENDpoint"},
+  {3, L"_MIDpoint", "MIDpoint"},
+  {3, L"_GCENter", "GCENter"},
+  {3, L"_INTersection", "INTersection"},
+  {3, L"_EXTension", "EXTension"},
+  {3, L"_APPint", "APPint"},
+  {3, L"_CENter", "CENter"},
+  {3, L"_NODe", "NODe"},
+  {3, L"_QUAdrant", "QUAdrant"},
+  {3, L"_INSert", "INSert"},
+  {3, L"_PERpend", "PERpend"},
+  {3, L"_TANgent", "TANgent"},
+  {3, L"_NEArest", "NEArest"},
+  {3, L"_PARallel", "PARallel"},
+  {3, L"_NONe", "NONe"},
+  {4, L"_.XYZ,.XYZ", ".XYZ,.XYZ"},
 };
 
 struct FilterCall
@@ -40,7 +60,7 @@ struct FilterCall
 };
 
 const FilterCall kFilters[] = {
-  {L"_.X", 2, 0x100}, {L"_.Y", 3, 0x200}, {L"_.Z", 4, 0x400}, {L"_.XY", 5, 0x300},
+  {L"_.X", 2, 0x100},  {L"_.Y", 3, 0x200},  {L"_.Z", 4, 0x400},   {L"_.XY", 5, 0x300},
   {L"_.XZ", 6, 0x500}, {L"_.YZ", 7, 0x600}, {L"_.XYZ", 8, 0x700},
 };
 
@@ -63,7 +83,8 @@ bool CVyUserIOImpl::FindOsnapAt(const OdGePoint3d& point, OdGePoint3d& found)
   return GetOsnapPoint(found);
 }
 
-OdResBufPtr CVyUserIOImpl::processModifier(CVyString& text, CVyTracker* tracker, std::vector<CVyTracker*>* extra)
+OdResBufPtr CVyUserIOImpl::processModifier(CVyString& text, CVyTracker* tracker,
+                                           std::vector<CVyTracker*>* extra)
 {
   std::vector<CVyTracker*> reduced;
   if (extra)

@@ -45,24 +45,24 @@ TEST_P(TwoPointAngleTest, FollowsTheDrawingConventions)
                             : document->io.GetAngle(L"Angle", nullptr, nullptr, &result);
   ASSERT_EQ(5100, code);
   EXPECT_NEAR(deg(c.expected), result, 1e-9);
-  EXPECT_TRUE(drawing->getLASTPOINT().isEqualTo(OdGePoint3d(9, 9, 0))) << "without a base LASTPOINT comes back";
+  EXPECT_TRUE(drawing->getLASTPOINT().isEqualTo(OdGePoint3d(9, 9, 0)))
+    << "without a base LASTPOINT comes back";
   EXPECT_EQ(1, document->io.GetInputContextCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-  Table, TwoPointAngleTest,
-  ::testing::Values(TwoPointCase{0, false, false, L"0,0 0,1 ", 90},
-                    TwoPointCase{90, false, false, L"0,0 0,1 ", 0},
-                    TwoPointCase{90, false, false, L"0,0 1,0 ", 270},
-                    TwoPointCase{0, true, false, L"0,0 0,1 ", 270},
-                    TwoPointCase{30, true, false, L"0,0 1,0 ", 30},
-                    // An orientation is the measured angle whatever the conventions.
-                    TwoPointCase{90, true, true, L"0,0 0,1 ", 90},
-                    // A typed angle ends the request at once.
-                    TwoPointCase{0, false, false, L"30 ", 30},
-                    TwoPointCase{90, false, false, L"30 ", 30},
-                    TwoPointCase{0, true, false, L"30 ", 30},
-                    TwoPointCase{90, false, true, L"30 ", 120}));
+INSTANTIATE_TEST_SUITE_P(Table, TwoPointAngleTest,
+                         ::testing::Values(TwoPointCase{0, false, false, L"0,0 0,1 ", 90},
+                                           TwoPointCase{90, false, false, L"0,0 0,1 ", 0},
+                                           TwoPointCase{90, false, false, L"0,0 1,0 ", 270},
+                                           TwoPointCase{0, true, false, L"0,0 0,1 ", 270},
+                                           TwoPointCase{30, true, false, L"0,0 1,0 ", 30},
+                                           // An orientation is the measured angle whatever the conventions.
+                                           TwoPointCase{90, true, true, L"0,0 0,1 ", 90},
+                                           // A typed angle ends the request at once.
+                                           TwoPointCase{0, false, false, L"30 ", 30},
+                                           TwoPointCase{90, false, false, L"30 ", 30},
+                                           TwoPointCase{0, true, false, L"30 ", 30},
+                                           TwoPointCase{90, false, true, L"30 ", 120}));
 
 TEST_F(AngleRequestTest, WithABasePointTheCallersPromptAsksForTheSecondPoint)
 {

@@ -101,7 +101,8 @@ TEST_P(CornerDistanceTest, ATypedNumberGoesTowardsTheCursor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CornerDistanceTest,
-                         ::testing::Values(DistanceCase{OdGePoint3d(30, 1, 0), 0, 5100, OdGePoint3d(11, 1, 0)},
+                         ::testing::Values(DistanceCase{OdGePoint3d(30, 1, 0), 0, 5100,
+                                                        OdGePoint3d(11, 1, 0)},
                                            DistanceCase{OdGePoint3d(1, 1, 0), 0, 5100, OdGePoint3d(1, 1, 0)},
                                            DistanceCase{OdGePoint3d(30, 1, 0), 0x80, -5005, OdGePoint3d()}));
 
@@ -135,7 +136,8 @@ TEST_F(CornerRequestTest, ACancelRestoresLastPointAndTheTrackerList)
     return typeAnswer(-5002);
   });
   OdGePoint3d result;
-  EXPECT_EQ(-5002, document->io.GetCorner(L"Other corner", nullptr, &first, &result, nullptr, nullptr, &trackers));
+  EXPECT_EQ(-5002,
+            document->io.GetCorner(L"Other corner", nullptr, &first, &result, nullptr, nullptr, &trackers));
   EXPECT_EQ(2u, during) << "the frame follows the cursor while the request waits";
   ASSERT_EQ(1u, trackers.size());
   EXPECT_EQ(&mine, trackers.front());

@@ -28,7 +28,8 @@ TEST_P(ImageSizeTest, PixelSizeOfTheRectangle)
 {
   const SizeCase& c = GetParam();
   CVyUserImageTracker tracker(document.get());
-  tracker.SetCorners(OdGePoint3d(1, 1, 0), OdGePoint3d(1 + units(c.widthPixels), 1 + units(c.heightPixels), 0));
+  tracker.SetCorners(OdGePoint3d(1, 1, 0),
+                     OdGePoint3d(1 + units(c.widthPixels), 1 + units(c.heightPixels), 0));
   CVyTrackerContext context(document.get(), &document->view);
   tracker.CalculateImageSize(&context);
   EXPECT_EQ(c.width, tracker.GetImageWidth());

@@ -16,9 +16,10 @@ namespace
 // modifier behind.
 TEST_F(InputTest, MutatedModifierInputNeverBreaksTheRequests)
 {
-  const std::wstring words[] = {L".X",  L".XY", L".xyz", L".Z",  L"from", L"mtp",  L"m2p", L"tk",   L"tt",
-                                L"end", L"int", L"app",  L"per", L"_non", L"_E",   L"3,4", L"@1,2", L"2<45",
-                                L"30",  L"-7",  L"abc",  L"\n",  L"0,0",  L"1,1,1", L"_cen", L"tracking"};
+  const std::wstring words[] = {L".X", L".XY", L".xyz",  L".Z",   L"from",    L"mtp", L"m2p",
+                                L"tk", L"tt",  L"end",   L"int",  L"app",     L"per", L"_non",
+                                L"_E", L"3,4", L"@1,2",  L"2<45", L"30",      L"-7",  L"abc",
+                                L"\n", L"0,0", L"1,1,1", L"_cen", L"tracking"};
   const int wordCount = static_cast<int>(sizeof(words) / sizeof(words[0]));
   std::mt19937 random(20261219);
   for (int round = 0; round < 3000; ++round) {
