@@ -486,7 +486,7 @@ int CVyUserIOImpl::GetCorner(const CVyString& prompt, const OdGePoint3d* def, co
       CVyUserIOTracker wrapped(tracker);
       OdResBufPtr answer;
       GetInput(&wrapped, prompt, true, false, false, trackers, answer);
-      bool isPoint = false, isDistance = false;
+      bool isDistance = false;
       OdGePoint3d point;
       double distance = 0.0;
       if (answer->restype() == 5005) {
@@ -515,7 +515,6 @@ int CVyUserIOImpl::GetCorner(const CVyString& prompt, const OdGePoint3d* def, co
       case 5002:
       case 5009:
         point = answer->getPoint3d();
-        isPoint = true;
         break;
       case 5001:
       case 5003:
@@ -531,7 +530,6 @@ int CVyUserIOImpl::GetCorner(const CVyString& prompt, const OdGePoint3d* def, co
         PrintParameter(answer);
         const CVyString text(answer->getString());
         if (!text.isEmpty() && units.StringToPoint(point, text, 0, &corner) == kNormal) {
-          isPoint = true;
         } else if (!text.isEmpty() && units.StringToReal(distance, text) == kNormal) {
           isDistance = true;
         } else if (text.isEmpty()) {
