@@ -110,8 +110,10 @@ int SelectQtGLAttribute(int, char**, const QString& programFolder)
   // The probe needs an application object; one made here is gone again before the program's.
   std::unique_ptr<QCoreApplication> temporary;
   if (!QCoreApplication::instance()) {
-    static int argc = 0;
-    temporary.reset(new QCoreApplication(argc, nullptr));
+    static char name[] = "noru";
+    static char* argv[] = {name, nullptr};
+    static int argc = 1;
+    temporary.reset(new QCoreApplication(argc, argv));
   }
   const bool openGL = driver->CheckOpenGL();
   driver->BuildBlacklist(programFolder);
