@@ -19,6 +19,7 @@
 #include "cvyrenderbasegateimpl.h"
 #include "cvyresources.h"
 #include "cvysystemservices.h"
+#include "cvytimers.h"
 #include "cvytestutils.h"
 #include "services/cvystartupswitches.h"
 #include "startup/cvyapplication.h"
@@ -180,6 +181,7 @@ void setGraphicsSettings(CVyApplication* application, int mode, const QString& s
 void setGraphicsSettings(const CVyStartupSwitches* switches, int mode, const QString& sessionFolder,
                          CVyGraphicsDriver::FinishedCallback* callback)
 {
+  CVyIncrementalTimerHelper timer("main::CVyDriverBlacklist");
   CVyGraphicsDriver* driver = CVyGraphicsDriver::Installed();
   CVyHostAppServices* host = hostServices();
 
