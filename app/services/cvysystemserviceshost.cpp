@@ -34,6 +34,34 @@ const char* CVyHubStepName(CVyHubStep step)
     return "StopNetworking";
   case CVyHubStep::ProfileManagerUninitialized:
     return "ProfileManagerUninitialized";
+  case CVyHubStep::ProfileManagerMainFrameCreated:
+    return "ProfileManagerMainFrameCreated";
+  case CVyHubStep::LoadDocumentWindowSettings:
+    return "LoadDocumentWindowSettings";
+  case CVyHubStep::CreateMenuAndToolBars:
+    return "CreateMenuAndToolBars";
+  case CVyHubStep::MainWindowLayoutsFromWorkspace:
+    return "MainWindowLayoutsFromWorkspace";
+  case CVyHubStep::LoadUISettings:
+    return "LoadUISettings";
+  case CVyHubStep::LoadToolBarLayout:
+    return "LoadToolBarLayout";
+  case CVyHubStep::ApplyMainWindowLayout:
+    return "ApplyMainWindowLayout";
+  case CVyHubStep::SwitchUILayout:
+    return "SwitchUILayout";
+  case CVyHubStep::SaveDocumentWindowSettings:
+    return "SaveDocumentWindowSettings";
+  case CVyHubStep::DestroyDocuments:
+    return "DestroyDocuments";
+  case CVyHubStep::ProfileManagerMainFrameAboutToDestroy:
+    return "ProfileManagerMainFrameAboutToDestroy";
+  case CVyHubStep::SaveUIInterface:
+    return "SaveUIInterface";
+  case CVyHubStep::InitializeApplications:
+    return "InitializeApplications";
+  case CVyHubStep::UninitializeApplications:
+    return "UninitializeApplications";
   }
   return "";
 }
@@ -175,3 +203,7 @@ void CVySystemServicesHost::RunStep(CVyHubStep step)
   else if (step == CVyHubStep::ProfileManagerUninitialized)
     profiles->OnDWGDirectUninitialized();
 }
+
+bool CVySystemServicesHost::GetLockableParts(LockableParts&) { return false; }
+void CVySystemServicesHost::SetToolBarsDisabled(bool) {}
+QWidget* CVySystemServicesHost::GetActiveDocumentTabBar() { return nullptr; }

@@ -4,6 +4,8 @@
 #include <deque>
 #include <vector>
 
+#include <QString>
+
 #include "ResBuf.h"
 #include "RxDynamicLinker.h"
 #include "RxSystemServices.h"
@@ -21,6 +23,7 @@ class CVyProfileManager;
 class CVySecurity;
 class CVyStartupSwitches;
 class CVyUI;
+class QWidget;
 
 // The steps of SDK start and shutdown that belong to other areas of the program (their classes,
 // reactors, protocol extensions and services); the hub runs them in its fixed order through the
@@ -39,7 +42,28 @@ enum class CVyHubStep
   ProfileManagerInitialized,
   AttachGsDataSerializeReactor,
   StopNetworking,
-  ProfileManagerUninitialized
+  ProfileManagerUninitialized,
+  // The main window's hooks of the hub, in their order. Created: the profile manager's part, the
+  // document windows' settings, the UI manager's menu and toolbars on the main window, the two
+  // main-window layouts from the current workspace, the UI manager's settings and toolbar layout
+  // of the current profile, layout 1 applied to the main window, the UI layout switch.
+  ProfileManagerMainFrameCreated,
+  LoadDocumentWindowSettings,
+  CreateMenuAndToolBars,
+  MainWindowLayoutsFromWorkspace,
+  LoadUISettings,
+  LoadToolBarLayout,
+  ApplyMainWindowLayout,
+  SwitchUILayout,
+  // About to be destroyed: the document windows' settings, every open document closed, the
+  // profile manager's part, the UI manager's file written and its interface cleared.
+  SaveDocumentWindowSettings,
+  DestroyDocuments,
+  ProfileManagerMainFrameAboutToDestroy,
+  SaveUIInterface,
+  // The add-in registry started and stopped.
+  InitializeApplications,
+  UninitializeApplications
 };
 
 // The step's name as written in the table ("RegisterVariables").
@@ -128,6 +152,33 @@ public:
   // A step of another area; the default runs only the installed profile manager's start and stop
   // (services/cvyprofilemanagerhost.h).
   virtual void RunStep(CVyHubStep step);
+
+  // ---- What DisableUI locks ----
+  // One dock frame of the main window: its object name, its frame widget, whether it holds the
+  // main window's command window and that window's second command line (null when none).
+  struct LockableDock
+  {
+    QString objectName;
+    QWidget* frame = nullptr;
+    bool holdsCommandWindow = false;
+    QWidget* secondCommandLine = nullptr;
+  };
+  // The main window's parts: its dock frames, its own widget, its status bar and the drawing tab
+  // control of its workspace (null when there is none).
+  struct LockableParts
+  {
+    std::vector<LockableDock> docks;
+    QWidget* window = nullptr;
+    QWidget* statusBar = nullptr;
+    QWidget* drawingTabs = nullptr;
+  };
+  // False without a main window (the default).
+  virtual bool GetLockableParts(LockableParts& parts);
+  // Every toolbar of the customisation groups that the toolbar registry reports visible, except
+  // those of the matrix toolbar, set disabled or enabled. The default has no toolbars.
+  virtual void SetToolBarsDisabled(bool disable);
+  // The tab bar of the active document's window; null without one (the default).
+  virtual QWidget* GetActiveDocumentTabBar();
 
   // What the defaults kept.
   const std::vector<CVyAddInRegistration>& addInRegistrations() const;

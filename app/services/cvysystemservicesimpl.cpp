@@ -182,13 +182,11 @@ void CVySystemServicesImpl::ExitApplication(int code)
 }
 
 // ---- Operations whose work is built with the areas that own it ----
-// Raster images and UI disabling: until those areas have them, the hub answers as a program
+// Raster images: until those areas have them, the hub answers as a program
 // without those services.
 
 CVyRasterImage* CVySystemServicesImpl::CreateRasterImage() { return nullptr; }
 
 void CVySystemServicesImpl::Help(const CVyString&) {}
-
-void CVySystemServicesImpl::DisableUI(bool, bool, bool, bool) {}
 
 void CVySystemServicesImpl::OnIdle() {}

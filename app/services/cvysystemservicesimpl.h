@@ -113,7 +113,9 @@ public:
   void SetSystemCodepage(OdCodePageId codePage) override;
   bool GetVersion(int* major, int* minor, int* patch, int* build) const override;
   CVyString GetVersion() const override;
-  void DisableUI(bool disable, bool menus, bool toolbars, bool commandLine) override;
+  // Nested: only the outermost disabling call and the enabling call that brings the count back
+  // to 0 change the user interface.
+  void DisableUI(bool disable, bool withCommandWindow, bool withDrawingTabs, bool withStatusBar) override;
   CVyAPI* GetVyAPI(CVyDocument* document) override;
   CVyUIStyle::UIStyle GetRibbonTheme() const override;
   void SetRibbonTheme(CVyUIStyle::UIStyle style) override;
@@ -155,6 +157,17 @@ public:
   // Counts a start down; the call that brings the count to 0 stops the SDK.
   void UninitializeDWGDirect();
   unsigned short GetInitCount() const { return m_nInitCount; }
+
+  // ---- Main window hooks and the add-in registry ----
+  // Called by the application object once the main window exists, before the editor reactors
+  // hear of it; and when it is about to be destroyed.
+  void OnMainFrameCreated() override;
+  void OnMainFrameAboutToDestroy() override;
+  void OnArxDllInitialized() override;
+  void OnArxDllUninitialized() override;
+  // The process-wide nesting count of DisableUI; the reset is for tests.
+  static int DisableUICount();
+  static void ResetDisableUICount();
 
   // ---- Command-line output ----
   // The text unchanged to the command window and the devices (CommandOutput with commandOutput

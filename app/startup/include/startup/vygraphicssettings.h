@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QString>
+
+class CVyApplication;
+class CVyPreferencesSystem;
+class CVyRenderBaseGateImpl;
+class CVyStartupSwitches;
+
+// The graphics mode of the start-up: 0 when desktop OpenGL is usable, 3 when it is not (the
+// painter-based renderer).
+enum VyGraphicsSettings
+{
+  kVyGraphicsDesktopGL = 0,
+  kVyGraphicsNoDesktopGL = 3,
+};
+
+// What the graphics profile selection asks of the outside: the kernel's driver information and
+// the driver blacklist, the two render gates of the OpenGL devices, and the current profile's
+// system preferences. The built-in one stands in for a build without an OpenGL device: no usable
+// desktop OpenGL, nothing blacklisted, gates that paint with the painter, no preferences. The
+// program or a test installs another one with a CVyGraphicsDriverScope. Main thread only.
+class CVyGraphicsDriver
+{
+public:
+  // Told when the graphics information file is written: the folder to copy it into and the copy
+  // function (writeGLInfoFile), which gets the folder and the written file.
+  struct FinishedCallback
+  {
+    QString folder;
+    void (*function)(const QString& folder, const QString& writtenFile) = nullptr;
+  };
+
+  virtual ~CVyGraphicsDriver();
+
+  // ---- Driver information ----
+  // Collects the device information and tests OpenGL; false when it cannot be used.
+  virtual bool CheckOpenGL();
+  virtual bool IsCoreProfileAvailable();
+  // The core profile's OpenGL version (0.0 when unknown).
+  virtual void GetCoreProfileVersion(int& major, int& minor);
+
+  // ---- Driver blacklist (built once from the program folder) ----
+  virtual void BuildBlacklist(const QString& programFolder);
+  virtual bool IsDesktopGLDisabled();
+  // Bit 0: the core profile is not to be used.
+  virtual unsigned int GetFeatures();
+  // Negative when the matching entries give none.
+  virtual int DisplayOptions();
+  virtual QString GetBlackListedDriverInfo();
+  // Writes "gl_info.txt" once per process (empty target: its default place) and then calls the
+  // record's function with the record's folder and the written file; later calls do nothing.
+  virtual void WriteGLInfoFile(const QString& target, FinishedCallback* callback);
+
+  // ---- Render gates, made with new and handed to the render gate holder ----
+  virtual CVyRenderBaseGateImpl* CreateCoreProfileGate();
+  virtual CVyRenderBaseGateImpl* CreateCompatibilityProfileGate();
+
+  // ---- The current profile's system preferences; null without profiles ----
+  virtual CVyPreferencesSystem* GetSystemPreferences();
+
+  // The installed one, else the built-in one; never null.
+  static CVyGraphicsDriver* Installed();
+};
+
+// Installs a driver for its own life time and puts back the one before.
+class CVyGraphicsDriverScope
+{
+public:
+  explicit CVyGraphicsDriverScope(CVyGraphicsDriver& driver);
+  ~CVyGraphicsDriverScope();
+  CVyGraphicsDriverScope(const CVyGraphicsDriverScope&) = delete;
+  CVyGraphicsDriverScope& operator=(const CVyGraphicsDriverScope&) = delete;
+
+private:
+  CVyGraphicsDriver* m_previous;
+};
+
+// Before the application object exists: whether desktop OpenGL is usable (the arguments are not
+// read). Leaves no application object behind.
+int SelectQtGLAttribute(int argc, char** argv, const QString& programFolder);
+
+// After SDK start and before the main window: the driver warning of mode 3, DISPLAYOPTIONS,
+// RENDERENGINE, the render gate the switch "glprofile" or the driver asks for, and the copy of
+// the graphics information file into the session folder (callback may be null).
+void setGraphicsSettings(CVyApplication* application, int mode, const QString& sessionFolder,
+                         CVyGraphicsDriver::FinishedCallback* callback);
+// The same with the start-up switches given directly (null: none given).
+void setGraphicsSettings(const CVyStartupSwitches* switches, int mode, const QString& sessionFolder,
+                         CVyGraphicsDriver::FinishedCallback* callback);
+
+// Install the core-profile or the compatibility-profile gate (replacing and deleting the one
+// before) and set up the default surface format.
+void setCoreProfileRenderer();
+void setCompatibilityProfileRenderer();
+
+// Copies the written file to "<folder>/gl_info.txt" when both exist, replacing an older copy.
+void writeGLInfoFile(const QString& folder, const QString& writtenFile);

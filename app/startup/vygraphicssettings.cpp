@@ -1,0 +1,262 @@
+// Graphics profile selection: the OpenGL probe, the host variables that steer rendering, the
+// driver warning, the render gate and the graphics information file.
+#include "startup/vygraphicssettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QSurfaceFormat>
+
+#include <memory>
+
+#include "cvyaccessors.h"
+#include "cvyhostappservices.h"
+#include "cvymessagebox.h"
+#include "cvypreferences.h"
+#include "cvyrenderbasegate.h"
+#include "cvyrenderbasegateimpl.h"
+#include "cvyresources.h"
+#include "cvysystemservices.h"
+#include "cvytimers.h"
+#include "cvytestutils.h"
+#include "services/cvystartupswitches.h"
+#include "startup/cvyapplication.h"
+
+namespace
+{
+CVyGraphicsDriver*& installedDriver()
+{
+  static CVyGraphicsDriver* s_driver = nullptr;
+  return s_driver;
+}
+
+CVyHostAppServices* hostServices()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+}
+
+const int kNoDesktopGL = 0x10000;
+const int kForcePainter = 0x2000;
+const int kPreferCompatibility = 0x80;
+const int kDebugContext = 0x200;
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The built-in driver: no OpenGL device in this build.
+// ---------------------------------------------------------------------------------------------
+
+CVyGraphicsDriver::~CVyGraphicsDriver() = default;
+bool CVyGraphicsDriver::CheckOpenGL() { return false; }
+bool CVyGraphicsDriver::IsCoreProfileAvailable() { return false; }
+void CVyGraphicsDriver::GetCoreProfileVersion(int& major, int& minor)
+{
+  major = 0;
+  minor = 0;
+}
+void CVyGraphicsDriver::BuildBlacklist(const QString&) {}
+bool CVyGraphicsDriver::IsDesktopGLDisabled() { return false; }
+unsigned int CVyGraphicsDriver::GetFeatures() { return 0; }
+int CVyGraphicsDriver::DisplayOptions() { return -1; }
+QString CVyGraphicsDriver::GetBlackListedDriverInfo() { return QString(); }
+
+void CVyGraphicsDriver::WriteGLInfoFile(const QString& target, FinishedCallback* callback)
+{
+  static bool s_written = false;
+  if (s_written)
+    return;
+  s_written = true;
+  QString path = target;
+  if (path.isEmpty()) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(folder);
+    path = folder + QStringLiteral("/gl_info.txt");
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    return;
+  file.write("OpenGL: not available in this build; drawings are painted by the painter-based renderer.\n");
+  file.close();
+  if (callback && callback->function)
+    callback->function(callback->folder, path);
+}
+
+CVyRenderBaseGateImpl* CVyGraphicsDriver::CreateCoreProfileGate() { return new CVyRenderBaseGateImpl(); }
+CVyRenderBaseGateImpl* CVyGraphicsDriver::CreateCompatibilityProfileGate() { return new CVyRenderBaseGateImpl(); }
+CVyPreferencesSystem* CVyGraphicsDriver::GetSystemPreferences() { return nullptr; }
+
+CVyGraphicsDriver* CVyGraphicsDriver::Installed()
+{
+  static CVyGraphicsDriver s_builtIn;
+  return installedDriver() ? installedDriver() : &s_builtIn;
+}
+
+CVyGraphicsDriverScope::CVyGraphicsDriverScope(CVyGraphicsDriver& driver) : m_previous(installedDriver())
+{
+  installedDriver() = &driver;
+}
+
+CVyGraphicsDriverScope::~CVyGraphicsDriverScope() { installedDriver() = m_previous; }
+
+// ---------------------------------------------------------------------------------------------
+// Selection
+// ---------------------------------------------------------------------------------------------
+
+int SelectQtGLAttribute(int, char**, const QString& programFolder)
+{
+  CVyGraphicsDriver* driver = CVyGraphicsDriver::Installed();
+  QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
+  // The probe needs an application object; one made here is gone again before the program's.
+  std::unique_ptr<QCoreApplication> temporary;
+  if (!QCoreApplication::instance()) {
+    static char name[] = "noru";
+    static char* argv[] = {name, nullptr};
+    static int argc = 1;
+    temporary.reset(new QCoreApplication(argc, argv));
+  }
+  const bool openGL = driver->CheckOpenGL();
+  driver->BuildBlacklist(programFolder);
+  const bool disabled = driver->IsDesktopGLDisabled();
+  if (temporary) {
+    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, false);
+    temporary.reset();
+    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
+  }
+  return !openGL || disabled ? kVyGraphicsNoDesktopGL : kVyGraphicsDesktopGL;
+}
+
+namespace
+{
+void driverWarning(const CVyStartupSwitches* switches, CVyGraphicsDriver* driver, CVyHostAppServices* host)
+{
+  if (host)
+    host->setDISPLAYOPTIONS(host->getDISPLAYOPTIONS() | kNoDesktopGL);
+
+  const QString info = driver->GetBlackListedDriverInfo();
+  QString text = info.isEmpty()
+                   ? QCoreApplication::translate("CVyOverallWindowGL",
+                                                 "The video card driver is out-dated and can cause display "
+                                                 "and stability problems. Please update the driver.")
+                   : QCoreApplication::translate("CVyOverallWindowGL",
+                                                 "The video card driver %1 is out-dated and can cause display "
+                                                 "and stability problems. Please update the driver.")
+                       .arg(info);
+  const CVyResources* resources = GetVyResources();
+  const QString helpUrl = resources ? resources->GetDriverHelpUrl().toQString() : QString();
+  if (!helpUrl.isEmpty())
+    text += QCoreApplication::translate("CVyOverallWindowGL", "<p>Visit for help: <a href=\"%1\">%1</a></p>")
+              .arg(helpUrl);
+
+  CVyPreferencesSystem* preferences = driver->GetSystemPreferences();
+  const bool skipped = switches && (switches->IsIgnoreBlacklist() || switches->IsAutomation());
+  const bool wanted = !preferences || preferences->GetCheckBackBufferIssues();
+  // Without a GUI nobody could answer the box, and its default (Abort) would end a batch run
+  // for a question it never asked: the warning waits for an interactive start.
+  if (!CVyTestUtils::IsGUIEnabled() && !skipped && wanted)
+    return;
+
+  if (!skipped && wanted) {
+    const CVyMessageBox::StandardButton answer = CVyMessageBox::critical(
+      nullptr, QCoreApplication::translate("CVyOverallWindowGL", "Driver incompatibility"), text,
+      CVyMessageBox::Abort | CVyMessageBox::Ignore, CVyMessageBox::Abort);
+    if (answer == CVyMessageBox::Abort) {
+      if (CVySystemServices* hub = GetVySystemServices())
+        hub->ExitApplication(0);
+      return;
+    }
+  }
+  if (preferences)
+    preferences->SetCheckBackBufferIssues(false);
+}
+} // namespace
+
+void setGraphicsSettings(CVyApplication* application, int mode, const QString& sessionFolder,
+                         CVyGraphicsDriver::FinishedCallback* callback)
+{
+  setGraphicsSettings(application ? &application->GetStartupSwitches() : nullptr, mode, sessionFolder, callback);
+}
+
+void setGraphicsSettings(const CVyStartupSwitches* switches, int mode, const QString& sessionFolder,
+                         CVyGraphicsDriver::FinishedCallback* callback)
+{
+  CVyIncrementalTimerHelper timer("main::CVyDriverBlacklist");
+  CVyGraphicsDriver* driver = CVyGraphicsDriver::Installed();
+  CVyHostAppServices* host = hostServices();
+
+  if (mode == kVyGraphicsNoDesktopGL)
+    driverWarning(switches, driver, host);
+
+  const int displayOptions = host ? host->getDISPLAYOPTIONS() : 0;
+  if (displayOptions & kForcePainter)
+    mode = kVyGraphicsNoDesktopGL;
+  const int blacklistOptions = driver->DisplayOptions();
+  if (host) {
+    host->setDISPLAYOPTIONS(displayOptions | (blacklistOptions < 0 ? 0 : blacklistOptions));
+    host->setRENDERENGINE(static_cast<short>(mode == kVyGraphicsNoDesktopGL ? 1 : 2));
+  }
+
+  const QString profile = switches ? switches->GetGLProfileName().toQString() : QString();
+  bool core;
+  if (profile.compare(QLatin1String("core"), Qt::CaseInsensitive) == 0)
+    core = true;
+  else if (profile.startsWith(QLatin1String("comp"), Qt::CaseInsensitive))
+    core = false;
+  else
+    core = !((host && (host->getDISPLAYOPTIONS() & kPreferCompatibility)) || (driver->GetFeatures() & 1u) ||
+             !driver->IsCoreProfileAvailable());
+  if (core)
+    setCoreProfileRenderer();
+  else
+    setCompatibilityProfileRenderer();
+
+  if (callback) {
+    callback->folder = sessionFolder;
+    callback->function = &writeGLInfoFile;
+  }
+  driver->WriteGLInfoFile(QString(), callback);
+}
+
+void setCoreProfileRenderer()
+{
+  CVyGraphicsDriver* driver = CVyGraphicsDriver::Installed();
+  SetVyRenderBaseGate(driver->CreateCoreProfileGate());
+
+  QSurfaceFormat format;
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  int major = 0;
+  int minor = 0;
+  driver->GetCoreProfileVersion(major, minor);
+  if (major == 4 && minor >= 4) {
+    format.setVersion(4, 4);
+    CVyHostAppServices* host = hostServices();
+    if (host && (host->getDEVOPTIONS() & kDebugContext))
+      format.setOption(QSurfaceFormat::DebugContext);
+  } else {
+    format.setVersion(3, 3);
+  }
+  QSurfaceFormat::setDefaultFormat(format);
+}
+
+void setCompatibilityProfileRenderer()
+{
+  SetVyRenderBaseGate(CVyGraphicsDriver::Installed()->CreateCompatibilityProfileGate());
+  const CVyRenderBaseGateImpl* gate = GetVyRenderBaseGate();
+  if (gate && !gate->IsHighlightSupported(CVyRenderBaseGateImpl::kHighlightGlow)) {
+    if (CVyHostAppServices* host = hostServices()) {
+      host->setSELECTIONEFFECT(0);
+      host->setPRESELECTIONEFFECT(0);
+    }
+  }
+}
+
+void writeGLInfoFile(const QString& folder, const QString& writtenFile)
+{
+  if (folder.isEmpty() || writtenFile.isEmpty() || !QFileInfo(folder).isDir() || !QFileInfo(writtenFile).isFile())
+    return;
+  const QString target = QDir::toNativeSeparators(QStringLiteral("%1/gl_info.txt").arg(folder));
+  if (QFileInfo::exists(target))
+    QFile::remove(target);
+  QFile::copy(writtenFile, target);
+}

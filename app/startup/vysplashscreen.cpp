@@ -1,0 +1,135 @@
+// The splash image's rotation, resolution variant and the dialog watch that hides it.
+#include "startup/vysplashscreen.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QResource>
+#include <QScreen>
+#include <QSettings>
+#include <QSplashScreen>
+
+#include <random>
+
+#include "cvylogging.h"
+#include "cvytestutils.h"
+
+namespace
+{
+bool resourceExists(const QString& path) { return QResource(path).isValid(); }
+
+const char* const kSeedKey = "SplashScreen/seed";
+const char* const kCallsKey = "SplashScreen/calls";
+} // namespace
+
+namespace VySplash
+{
+int CountNumberedImages()
+{
+  int n = 0;
+  while (n < 9 && resourceExists(QStringLiteral(":/images/splash%1.png").arg(n + 1)))
+    ++n;
+  return n;
+}
+
+int NextImage(Rotation& state, int n)
+{
+  // minstd_rand seeds a multiple of the modulus with 1, as the rotation asks.
+  std::minstd_rand generator(state.seed);
+  std::uniform_int_distribution<int> pick(0, n);
+  for (unsigned int i = 0; i < state.calls; ++i)
+    pick(generator);
+  const int index = pick(generator);
+
+  ++state.calls;
+  if (state.calls >= 13u * static_cast<unsigned int>(n + 1)) {
+    state.seed = static_cast<unsigned int>(generator());
+    state.calls = 0;
+  }
+  return index;
+}
+
+QString ResolutionSuffix(int w)
+{
+  if (w <= 1999)
+    return QString();
+  if (w <= 3999)
+    return QStringLiteral("-2x");
+  if (w <= 5999)
+    return QStringLiteral("-3x");
+  return QStringLiteral("-4x");
+}
+
+QString ImagePath(int index, const QString& suffix)
+{
+  const QString variant = index >= 1 ? QStringLiteral(":/images/splash%1%2.png").arg(index).arg(suffix)
+                                      : QStringLiteral(":/images/splash%1.png").arg(suffix);
+  if (resourceExists(variant))
+    return variant;
+  return index >= 1 ? QStringLiteral(":/images/splash%1.png").arg(index) : QStringLiteral(":/images/splash.png");
+}
+
+Rotation ReadRotation()
+{
+  QSettings settings;
+  Rotation state;
+  bool ok = false;
+  const unsigned int seed = settings.value(QLatin1String(kSeedKey), 0u).toUInt(&ok);
+  if (ok)
+    state.seed = seed;
+  const unsigned int calls = settings.value(QLatin1String(kCallsKey), 0u).toUInt(&ok);
+  if (ok)
+    state.calls = calls;
+  return state;
+}
+
+void WriteRotation(const Rotation& state)
+{
+  QSettings settings;
+  settings.setValue(QLatin1String(kSeedKey), state.seed);
+  settings.setValue(QLatin1String(kCallsKey), state.calls);
+}
+} // namespace VySplash
+
+void doSplash(QSplashScreen* splash, int w)
+{
+  const int n = VySplash::CountNumberedImages();
+  VySplash::Rotation state = VySplash::ReadRotation();
+  const int index = VySplash::NextImage(state, n);
+  VySplash::WriteRotation(state);
+
+  QString suffix;
+  int logicalWidth = w;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    logicalWidth = screen->geometry().width();
+    suffix = VySplash::ResolutionSuffix(w);
+  }
+
+  QPixmap image(VySplash::ImagePath(index, suffix));
+  // A missing variant still takes the ratio of its suffix: the fallback image is then shown
+  // at the size the variant would have had.
+  if (!suffix.isEmpty() && logicalWidth > 0)
+    image.setDevicePixelRatio(w / logicalWidth);
+  if (splash) {
+    splash->setPixmap(image);
+    if (CVyTestUtils::IsGUIEnabled())
+      splash->show();
+  }
+  QCoreApplication::processEvents();
+
+  VyLogging::CVyLogging::instance()->WriteToLog(
+    QStringLiteral("Show Splash screen O-Width %1 C-Width %2").arg(w).arg(logicalWidth));
+}
+
+bool CVySplashScreenEventFilter::eventFilter(QObject* watched, QEvent* event)
+{
+  if (m_pSplash && m_pSplash->isVisible() && event->type() == QEvent::Show &&
+      qobject_cast<QDialog*>(watched)) {
+    m_pSplash->hide();
+    if (QCoreApplication* app = QCoreApplication::instance())
+      app->removeEventFilter(this);
+  }
+  return false;
+}
