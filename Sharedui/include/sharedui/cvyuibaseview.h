@@ -34,6 +34,16 @@ public:
     kAlignRight = 2,
     kAlignCenter = 132
   };
+  // Preferred width classes of the text fields: 69, 158, 248 and 336 pixels; any other value 39.
+  enum UIWidthSizePolicy
+  {
+    kWidthNarrow = 0,
+    kWidthSmall = 1,
+    kWidthMedium = 2,
+    kWidthLarge = 3,
+    kWidthExtraLarge = 4
+  };
+  static int PreferableWidth(UIWidthSizePolicy policy);
 
   CVyUIBaseView();
   ~CVyUIBaseView() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTextCursor>
 
 #include "sharedui/cvyuibaseview.h"
 
@@ -21,20 +22,34 @@ public:
   };
 
   CVyUITextEdit();
+  // Prefers the width of the policy's class.
+  explicit CVyUITextEdit(UIWidthSizePolicy policy);
   ~CVyUITextEdit() override;
   void setText(const QString& text);
   QString text() const;
+  void setPlainText(const QString& text);
+  QString toPlainText() const;
   void clear();
   void setPlaceholderText(const QString& text);
   QString placeholderText() const;
+  void setInputMask(const QString& mask);
+  QString inputMask() const;
+  void setClearButtonEnabled(bool enabled);
+  bool isClearButtonEnabled() const;
   void setReadOnly(bool readOnly);
+  // Right and centre as asked; any other value aligns left.
+  void setTextAlignment(TextAlignment alignment);
   void setEchoMode(EchoMode mode);
   EchoMode echoMode() const;
   void selectAll();
+  void moveCursor(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode); // no effect
+  void setInputType(int type);                                                      // no effect
 
   CVyUISignal<void(QString)>& textChanged();
   CVyUISignal<void()>& editingFinished();
   CVyUISignal<void(QString)>& textEdited();
+  // Modifiers are always 0; handlers may call setEventAccepted(true) to keep the key.
+  CVyUISignal<void(int, int)>& keyPressed();
 };
 
 // A multi-line text area over QTextEdit, for plain text or HTML notes. getContent answers the
@@ -43,6 +58,7 @@ class SHAREDUI_EXPORT CVyUITextView : public CVyUIBaseView
 {
 public:
   CVyUITextView();
+  explicit CVyUITextView(UIWidthSizePolicy policy);
   ~CVyUITextView() override;
   void setText(const QString& text);
   void setHtmlText(const QString& html);

@@ -101,6 +101,11 @@ CVyUITextView::CVyUITextView()
   impl->CreateFrontendControl();
 }
 
+CVyUITextView::CVyUITextView(UIWidthSizePolicy policy) : CVyUITextView()
+{
+  setPreferableSize(PreferableWidth(policy), -1);
+}
+
 CVyUITextView::~CVyUITextView() = default;
 
 void CVyUITextView::setText(const QString& text)

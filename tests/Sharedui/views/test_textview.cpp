@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QLineEdit>
 #include <QTextEdit>
 
 #include "sharedui/cvyuitextedit.h"
@@ -163,5 +164,73 @@ TEST(TextView, OutlivingFrontendIgnoresLaterChanges)
     edit->setPlainText("after");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(edit.isNull());
+}
+
+TEST(TextFields, WidthPoliciesGiveTheirPreferredWidths)
+{
+  struct Case
+  {
+    int policy;
+    int width;
+  } cases[] = {{0, 39}, {1, 69}, {2, 158}, {3, 248}, {4, 336}, {5, 39}, {-1, 39}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.policy);
+    CVyUITextEdit edit{CVyUIBaseView::UIWidthSizePolicy(c.policy)};
+    CVyUITextView view{CVyUIBaseView::UIWidthSizePolicy(c.policy)};
+    EXPECT_EQ(edit.width(), c.width);
+    EXPECT_EQ(view.width(), c.width);
+  }
+}
+
+TEST(TextEdit, AlignmentMaskClearButtonKeysAndFocus)
+{
+  CVyUITextEdit edit;
+  auto* line = qobject_cast<QLineEdit*>(edit.getHandle());
+  ASSERT_NE(line, nullptr);
+  struct Alignment
+  {
+    int kit;
+    Qt::Alignment qt;
+  } alignments[] = {{2, Qt::AlignRight}, {132, Qt::AlignCenter}, {4, Qt::AlignLeft}, {1, Qt::AlignLeft}, {0, Qt::AlignLeft}};
+  for (const Alignment& a : alignments) {
+    edit.setTextAlignment(CVyUIBaseView::TextAlignment(a.kit));
+    EXPECT_EQ(line->alignment() & Qt::AlignHorizontal_Mask, a.qt & Qt::AlignHorizontal_Mask) << a.kit;
+  }
+
+  edit.setClearButtonEnabled(true);
+  EXPECT_TRUE(edit.isClearButtonEnabled());
+  EXPECT_TRUE(line->isClearButtonEnabled());
+  edit.setInputMask("999");
+  EXPECT_EQ(edit.inputMask(), "999");
+  EXPECT_EQ(line->inputMask(), "999");
+  edit.setInputMask(QString());
+
+  QList<QPair<int, int>> keys;
+  bool consume = true;
+  edit.keyPressed().connect([&](int key, int modifiers) {
+    keys.append({key, modifiers});
+    if (consume)
+      edit.setEventAccepted(true);
+    consume = false;
+  });
+  QKeyEvent first(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, "A");
+  QCoreApplication::sendEvent(line, &first);
+  EXPECT_TRUE(edit.text().isEmpty());
+  QKeyEvent second(QEvent::KeyPress, Qt::Key_B, Qt::ShiftModifier, "B");
+  QCoreApplication::sendEvent(line, &second);
+  EXPECT_EQ(edit.text(), "B");
+  EXPECT_EQ(edit.toPlainText(), "B");
+  ASSERT_EQ(keys.size(), 2);
+  EXPECT_EQ(keys[0].second, 0); // the field's key signal carries no modifiers
+
+  QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+  QCoreApplication::sendEvent(line, &focusIn);
+  EXPECT_TRUE(edit.hasFocus());
+  QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
+  QCoreApplication::sendEvent(line, &focusOut);
+  EXPECT_FALSE(edit.hasFocus());
+
+  edit.setPlainText("set");
+  EXPECT_EQ(line->text(), "set");
 }
 } // namespace noru::test::sharedui
