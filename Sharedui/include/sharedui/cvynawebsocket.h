@@ -12,7 +12,7 @@ class CVyNANetworkRequest;
 // Qt's QWebSocketProtocol numbering.
 namespace CVyNAWebSocketProtocol
 {
-enum Version
+enum Version : int
 {
   VersionUnknown = -1,
   Version0 = 0,
@@ -25,7 +25,7 @@ enum Version
   VersionLatest = Version13
 };
 
-enum CloseCode
+enum CloseCode : int
 {
   CloseCodeNormal = 1000,
   CloseCodeGoingAway = 1001,

@@ -13,7 +13,7 @@ class SHAREDUI_EXPORT CVyUITextEdit : public CVyUIBaseView
 {
 public:
   // QLineEdit's echo mode values.
-  enum EchoMode
+  enum EchoMode : int
   {
     Normal,
     NoEcho,

@@ -14,7 +14,7 @@ class SHAREDUI_EXPORT CVyUITreeView : public CVyUIBaseView
 {
 public:
   // Qt's selection mode values; any other value means single.
-  enum UISelectionMode
+  enum UISelectionMode : int
   {
     NoSelection,
     SingleSelection,
@@ -23,7 +23,7 @@ public:
     ContiguousSelection
   };
   // Qt's header resize modes; any other value means stretch.
-  enum UIHeaderResizeMode
+  enum UIHeaderResizeMode : int
   {
     Interactive,
     Stretch,
@@ -31,14 +31,14 @@ public:
     ResizeToContents
   };
   // Any value but rows or columns selects items.
-  enum UISelectionBehavior
+  enum UISelectionBehavior : int
   {
     SelectItems,
     SelectRows,
     SelectColumns
   };
   // Only these single values act; any other value, combinations included, changes nothing.
-  enum UISelectionFlag
+  enum UISelectionFlag : int
   {
     NoUpdate = 0,
     Clear = 1,
@@ -49,7 +49,7 @@ public:
     Columns = 64
   };
   // Only these single values act; any other value centres the header text both ways.
-  enum UIHeaderAlignment
+  enum UIHeaderAlignment : int
   {
     AlignLeft = 1,
     AlignRight = 2,
@@ -106,7 +106,7 @@ class SHAREDUI_EXPORT CVyUITableView : public CVyUIBaseView
 {
 public:
   // The same values as the tree view's.
-  enum UISelectionMode
+  enum UISelectionMode : int
   {
     NoSelection,
     SingleSelection,
@@ -115,7 +115,7 @@ public:
     ContiguousSelection
   };
   // Qt's header resize modes; any other value means stretch.
-  enum UIHeaderResizeMode
+  enum UIHeaderResizeMode : int
   {
     Interactive,
     Stretch,
@@ -123,14 +123,14 @@ public:
     ResizeToContents
   };
   // Any value but rows or columns selects items.
-  enum UISelectionBehavior
+  enum UISelectionBehavior : int
   {
     SelectItems,
     SelectRows,
     SelectColumns
   };
   // Only these single values act; any other value, combinations included, changes nothing.
-  enum UISelectionFlag
+  enum UISelectionFlag : int
   {
     NoUpdate = 0,
     Clear = 1,

@@ -190,9 +190,15 @@ void CVyUIItemViewImpl::CreateFrontendControl()
     view = table;
   }
   GetPublic()->setHandle(view);
-  QObject::connect(view, &QAbstractItemView::clicked, view, [this, view](const QModelIndex& index) {
-    if (View() == view && m_pModel)
-      m_itemClicked.Emit(ToKit(index));
+  // Through the frontend's back reference: the frontend may outlive this implementation.
+  QObject::connect(view, &QAbstractItemView::clicked, view, [view](const QModelIndex& index) {
+    CVyUIItemViewImpl* impl = nullptr;
+    if (auto* tree = qobject_cast<CVyUITreeViewFrontend*>(view))
+      impl = tree->GetImpl();
+    else if (auto* table = qobject_cast<CVyUITableViewFrontend*>(view))
+      impl = table->GetImpl();
+    if (impl && impl->m_pModel)
+      impl->m_itemClicked.Emit(impl->ToKit(index));
   });
 }
 
