@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -143,6 +144,24 @@ TEST(TreeView, IndexSignalsNeedAKitModel)
   EXPECT_EQ(TreeOf(view)->currentIndex().row(), 1);
   view.setModel(nullptr);
   EXPECT_EQ(TreeOf(view)->model(), nullptr);
+}
+
+TEST(TreeView, FrontendOutlivingTheViewIgnoresClicks)
+{
+  GridModel model(2, 1);
+  QPointer<QTreeView> frontend;
+  QModelIndex index;
+  int clicks = 0;
+  {
+    CVyUITreeView view;
+    view.setModel(&model);
+    view.itemClicked().connect([&](const CVyUIModelIndex&) { ++clicks; });
+    frontend = TreeOf(view);
+  }
+  if (frontend)
+    emit frontend->clicked(QModelIndex());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(clicks, 0);
 }
 
 TEST(TableView, EditedCellsAreStoredInTheKitModel)
