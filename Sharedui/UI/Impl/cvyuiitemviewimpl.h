@@ -24,6 +24,16 @@ public:
   // One relay from the current selection model.
   void ConnectSelection();
   void OnKeyWentDown(int key);
+  // Settings both views share; the kit's enumeration values arrive as they stand.
+  void SetCurrentIndex(const CVyUIModelIndex& index);
+  void SetSelectionMode(int mode);
+  void SetSelectionBehavior(int behavior);
+  void SelectRow(int flag, const CVyUIModelIndex& index);
+  void SetSortingEnabled(bool enabled);
+  void SetColumnWidth(int column, int width);
+  void SetColumnHidden(int column, bool hidden);
+  void SetHeaderResizeSection(int mode, int section);
+  void SetHeaderStretchLastSection(bool stretch);
 
   bool m_tree;
   CVyUIAbstractItemModel* m_pModel = nullptr;

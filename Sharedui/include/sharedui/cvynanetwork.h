@@ -49,7 +49,7 @@ private:
 class SHAREDUI_EXPORT CVyNANetworkRequest
 {
 public:
-  enum KnownHeaders
+  enum KnownHeaders : int
   {
     ContentTypeHeader,
     ContentLengthHeader,
@@ -62,7 +62,7 @@ public:
     ServerHeader
   };
   // Qt's QNetworkRequest::Attribute numbering.
-  enum Attribute
+  enum Attribute : int
   {
     HttpStatusCodeAttribute = 0,
     HttpReasonPhraseAttribute = 1,
@@ -105,7 +105,7 @@ class SHAREDUI_EXPORT CVyNANetworkReply : public CVyUIObject
 {
 public:
   // Qt's QNetworkReply::NetworkError numbering.
-  enum NetworkError
+  enum NetworkError : int
   {
     NoError = 0,
     ConnectionRefusedError = 1,

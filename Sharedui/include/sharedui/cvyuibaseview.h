@@ -28,12 +28,22 @@ class SHAREDUI_EXPORT CVyUIBaseView : public CVyUIObject
 {
 public:
   // Qt's alignment flag values.
-  enum TextAlignment
+  enum TextAlignment : int
   {
     kAlignLeft = 1,
     kAlignRight = 2,
     kAlignCenter = 132
   };
+  // Preferred width classes of the text fields: 69, 158, 248 and 336 pixels; any other value 39.
+  enum UIWidthSizePolicy : int
+  {
+    kWidthNarrow = 0,
+    kWidthSmall = 1,
+    kWidthMedium = 2,
+    kWidthLarge = 3,
+    kWidthExtraLarge = 4
+  };
+  static int PreferableWidth(UIWidthSizePolicy policy);
 
   CVyUIBaseView();
   ~CVyUIBaseView() override;

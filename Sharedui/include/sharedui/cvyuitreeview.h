@@ -3,6 +3,8 @@
 #include "sharedui/cvyuiabstractitemmodel.h"
 #include "sharedui/cvyuibaseview.h"
 
+class QIcon;
+
 namespace VyUIKit
 {
 // Item views over a kit model; each makes its own adapter (tree: with parents, table: flat).
@@ -12,13 +14,50 @@ class SHAREDUI_EXPORT CVyUITreeView : public CVyUIBaseView
 {
 public:
   // Qt's selection mode values; any other value means single.
-  enum UISelectionMode
+  enum UISelectionMode : int
   {
     NoSelection,
     SingleSelection,
     MultiSelection,
     ExtendedSelection,
     ContiguousSelection
+  };
+  // Qt's header resize modes; any other value means stretch.
+  enum UIHeaderResizeMode : int
+  {
+    Interactive,
+    Stretch,
+    Fixed,
+    ResizeToContents
+  };
+  // Any value but rows or columns selects items.
+  enum UISelectionBehavior : int
+  {
+    SelectItems,
+    SelectRows,
+    SelectColumns
+  };
+  // Only these single values act; any other value, combinations included, changes nothing.
+  enum UISelectionFlag : int
+  {
+    NoUpdate = 0,
+    Clear = 1,
+    Select = 2,
+    ClearAndSelect = 3,
+    Deselect = 4,
+    Rows = 32,
+    Columns = 64
+  };
+  // Only these single values act; any other value centres the header text both ways.
+  enum UIHeaderAlignment : int
+  {
+    AlignLeft = 1,
+    AlignRight = 2,
+    AlignHCenter = 4,
+    AlignTop = 32,
+    AlignBottom = 64,
+    AlignVCenter = 128,
+    AlignCenter = 132
   };
 
   CVyUITreeView();
@@ -28,6 +67,23 @@ public:
   void setCurrentIndex(CVyUIModelIndex index);
   CVyUIModelIndex currentIndex() const;
   void setSelectionMode(UISelectionMode mode);
+  void setSelectionBehavior(UISelectionBehavior behavior);
+  // Selects among the top-level items at the index's row and column.
+  void selectRow(UISelectionFlag flag, CVyUIModelIndex index);
+  // The kit model does not sort: only the header's sort indicator follows.
+  void setSortingEnabled(bool enabled);
+  void setColumnWidth(int column, int width);
+  void setColumnHidden(int column, bool hidden);
+  // All sections, or one.
+  void setHeaderResizeSection(UIHeaderResizeMode mode);
+  void setHeaderResizeSection(UIHeaderResizeMode mode, int section);
+  void setHeaderStretchLastSection(bool stretch);
+  void setHeaderAlignment(UIHeaderAlignment alignment);
+  void setAutoScroll(bool enabled);
+  void setExpandsOnDoubleClick(bool enabled);
+  // The tree draws Qt's own branch indicators; these change nothing.
+  void setParentNodeIcon(const QIcon& icon);
+  void setChildNodeIcon(const QIcon& icon);
   void setAlternatingRowColors(bool enabled);
   void setRootIsDecorated(bool decorated);
   void setExpand(CVyUIModelIndex index);
@@ -49,14 +105,60 @@ public:
 class SHAREDUI_EXPORT CVyUITableView : public CVyUIBaseView
 {
 public:
+  // The same values as the tree view's.
+  enum UISelectionMode : int
+  {
+    NoSelection,
+    SingleSelection,
+    MultiSelection,
+    ExtendedSelection,
+    ContiguousSelection
+  };
+  // Qt's header resize modes; any other value means stretch.
+  enum UIHeaderResizeMode : int
+  {
+    Interactive,
+    Stretch,
+    Fixed,
+    ResizeToContents
+  };
+  // Any value but rows or columns selects items.
+  enum UISelectionBehavior : int
+  {
+    SelectItems,
+    SelectRows,
+    SelectColumns
+  };
+  // Only these single values act; any other value, combinations included, changes nothing.
+  enum UISelectionFlag : int
+  {
+    NoUpdate = 0,
+    Clear = 1,
+    Select = 2,
+    ClearAndSelect = 3,
+    Deselect = 4,
+    Rows = 32,
+    Columns = 64
+  };
+
   CVyUITableView();
   ~CVyUITableView() override;
   void setModel(CVyUIAbstractItemModel* model);
   CVyUIAbstractItemModel* getModel() const;
-  void setSelectionMode(CVyUITreeView::UISelectionMode mode);
+  void setSelectionMode(UISelectionMode mode);
+  void setSelectionBehavior(UISelectionBehavior behavior);
+  void setCurrentIndex(CVyUIModelIndex index);
+  CVyUIModelIndex currentIndex() const;
+  void selectRow(UISelectionFlag flag, CVyUIModelIndex index);
+  void setSortingEnabled(bool enabled);
   void setColumnWidth(int column, int width);
   int columnWidth(int column) const;
+  void setColumnHidden(int column, bool hidden);
+  void setHorizontalHeaderResizeSection(UIHeaderResizeMode mode, int section);
+  void setHorizontalHeaderStretchLastSection(bool stretch);
   void setVerticalHeaderHidden(bool hidden);
+  // true: never a horizontal scroll bar; false: always one.
+  void setHorzScrollBarDisable(bool disable);
   void openPersistentEditor(const CVyUIModelIndex& index);
 
   CVyUISignal<void(const CVyUIModelIndex&)>& itemClicked();

@@ -160,6 +160,17 @@ void CVyUIBaseView::resize(int width, int height)
     widget->resize(width, height);
 }
 
+int CVyUIBaseView::PreferableWidth(UIWidthSizePolicy policy)
+{
+  switch (policy) {
+  case kWidthSmall: return 69;
+  case kWidthMedium: return 158;
+  case kWidthLarge: return 248;
+  case kWidthExtraLarge: return 336;
+  default: return 39;
+  }
+}
+
 void CVyUIBaseView::setPreferableSize(int width, int height)
 {
   CVyUIBaseViewImpl* impl = ViewImpl();

@@ -92,7 +92,12 @@ public:
     tabs->setStyleSheet(QStringLiteral("QTabWidget { }"));
     GetPublic()->setHandle(tabs);
     // The user's tab changes; our own setCurrentIndex stores first, so its echo is ignored.
-    QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this](int index) {
+    // The frontend may outlive this implementation (its deletion is deferred) and still report
+    // while its pages go.
+    std::weak_ptr<const void> life = GetPublic()->lifeToken();
+    QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this, life](int index) {
+      if (life.expired())
+        return;
       if (index >= 0 && index < int(m_texts.size()) && index != m_current) {
         m_current = index;
         m_currentChanged.Emit(index);

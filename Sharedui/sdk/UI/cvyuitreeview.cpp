@@ -18,7 +18,129 @@ QAbstractItemView::SelectionMode MapMode(int mode)
 {
   return mode >= 0 && mode <= 4 ? QAbstractItemView::SelectionMode(mode) : QAbstractItemView::SingleSelection;
 }
+
+QHeaderView::ResizeMode MapResize(int mode)
+{
+  switch (mode) {
+  case 0: return QHeaderView::Interactive;
+  case 2: return QHeaderView::Fixed;
+  case 3: return QHeaderView::ResizeToContents;
+  default: return QHeaderView::Stretch;
+  }
+}
+
+QAbstractItemView::SelectionBehavior MapBehavior(int behavior)
+{
+  switch (behavior) {
+  case 1: return QAbstractItemView::SelectRows;
+  case 2: return QAbstractItemView::SelectColumns;
+  default: return QAbstractItemView::SelectItems;
+  }
+}
+
+QItemSelectionModel::SelectionFlags MapFlag(int flag)
+{
+  switch (flag) {
+  case 1: return QItemSelectionModel::Clear;
+  case 2: return QItemSelectionModel::Select;
+  case 3: return QItemSelectionModel::ClearAndSelect;
+  case 4: return QItemSelectionModel::Deselect;
+  case 32: return QItemSelectionModel::Rows;
+  case 64: return QItemSelectionModel::Columns;
+  default: return QItemSelectionModel::NoUpdate;
+  }
+}
+
+Qt::Alignment MapAlignment(int alignment)
+{
+  switch (alignment) {
+  case 1: return Qt::AlignLeft;
+  case 2: return Qt::AlignRight;
+  case 4: return Qt::AlignHCenter;
+  case 32: return Qt::AlignTop;
+  case 64: return Qt::AlignBottom;
+  case 128: return Qt::AlignVCenter;
+  default: return Qt::AlignCenter;
+  }
+}
+
+QHeaderView* Header(QAbstractItemView* view)
+{
+  if (auto* tree = qobject_cast<QTreeView*>(view))
+    return tree->header();
+  if (auto* table = qobject_cast<QTableView*>(view))
+    return table->horizontalHeader();
+  return nullptr;
+}
 } // namespace
+
+void CVyUIItemViewImpl::SetCurrentIndex(const CVyUIModelIndex& index)
+{
+  m_current = index;
+  if (QAbstractItemView* view = View())
+    view->setCurrentIndex(ToQt(index));
+}
+
+void CVyUIItemViewImpl::SetSelectionMode(int mode)
+{
+  if (QAbstractItemView* view = View())
+    view->setSelectionMode(MapMode(mode));
+  ConnectSelection();
+}
+
+void CVyUIItemViewImpl::SetSelectionBehavior(int behavior)
+{
+  if (QAbstractItemView* view = View())
+    view->setSelectionBehavior(MapBehavior(behavior));
+}
+
+void CVyUIItemViewImpl::SelectRow(int flag, const CVyUIModelIndex& index)
+{
+  QAbstractItemView* view = View();
+  if (!view || !view->model() || !view->selectionModel())
+    return;
+  const QModelIndex target = view->model()->index(index.row(), index.column());
+  view->selectionModel()->select(target, MapFlag(flag));
+}
+
+void CVyUIItemViewImpl::SetSortingEnabled(bool enabled)
+{
+  if (auto* tree = qobject_cast<QTreeView*>(Handle()))
+    tree->setSortingEnabled(enabled);
+  else if (auto* table = qobject_cast<QTableView*>(Handle()))
+    table->setSortingEnabled(enabled);
+}
+
+void CVyUIItemViewImpl::SetColumnWidth(int column, int width)
+{
+  if (auto* tree = qobject_cast<QTreeView*>(Handle()))
+    tree->setColumnWidth(column, width);
+  else if (auto* table = qobject_cast<QTableView*>(Handle()))
+    table->setColumnWidth(column, width);
+}
+
+void CVyUIItemViewImpl::SetColumnHidden(int column, bool hidden)
+{
+  if (auto* tree = qobject_cast<QTreeView*>(Handle()))
+    tree->setColumnHidden(column, hidden);
+  else if (auto* table = qobject_cast<QTableView*>(Handle()))
+    table->setColumnHidden(column, hidden);
+}
+
+void CVyUIItemViewImpl::SetHeaderResizeSection(int mode, int section)
+{
+  QHeaderView* header = Header(View());
+  // Qt asserts on a section it does not have.
+  if (!header || section < 0 || section >= header->count())
+    return;
+  header->setSectionResizeMode(section, MapResize(mode));
+}
+
+void CVyUIItemViewImpl::SetHeaderStretchLastSection(bool stretch)
+{
+  if (QHeaderView* header = Header(View()))
+    header->setStretchLastSection(stretch);
+}
 
 CVyUIItemViewImpl::CVyUIItemViewImpl(CVyUIBaseView* pub, bool tree)
   : CVyUIBaseViewImpl(pub), m_tree(tree), m_itemClicked(pub), m_itemDoubleClicked(pub), m_selectionChanged(pub),
@@ -68,9 +190,15 @@ void CVyUIItemViewImpl::CreateFrontendControl()
     view = table;
   }
   GetPublic()->setHandle(view);
-  QObject::connect(view, &QAbstractItemView::clicked, view, [this, view](const QModelIndex& index) {
-    if (View() == view && m_pModel)
-      m_itemClicked.Emit(ToKit(index));
+  // Through the frontend's back reference: the frontend may outlive this implementation.
+  QObject::connect(view, &QAbstractItemView::clicked, view, [view](const QModelIndex& index) {
+    CVyUIItemViewImpl* impl = nullptr;
+    if (auto* tree = qobject_cast<CVyUITreeViewFrontend*>(view))
+      impl = tree->GetImpl();
+    else if (auto* table = qobject_cast<CVyUITableViewFrontend*>(view))
+      impl = table->GetImpl();
+    if (impl && impl->m_pModel)
+      impl->m_itemClicked.Emit(impl->ToKit(index));
   });
 }
 
@@ -135,23 +263,50 @@ CVyUITreeView::~CVyUITreeView() = default;
 void CVyUITreeView::setModel(CVyUIAbstractItemModel* model) { Impl(ViewImpl())->SetModel(model); }
 CVyUIAbstractItemModel* CVyUITreeView::getModel() const { return Impl(ViewImpl())->m_pModel; }
 
-void CVyUITreeView::setCurrentIndex(CVyUIModelIndex index)
-{
-  CVyUIItemViewImpl* impl = Impl(ViewImpl());
-  impl->m_current = index;
-  if (QAbstractItemView* view = impl->View())
-    view->setCurrentIndex(impl->ToQt(index));
-}
+void CVyUITreeView::setCurrentIndex(CVyUIModelIndex index) { Impl(ViewImpl())->SetCurrentIndex(index); }
 
 CVyUIModelIndex CVyUITreeView::currentIndex() const { return Impl(ViewImpl())->m_current; }
 
-void CVyUITreeView::setSelectionMode(UISelectionMode mode)
+void CVyUITreeView::setSelectionMode(UISelectionMode mode) { Impl(ViewImpl())->SetSelectionMode(mode); }
+void CVyUITreeView::setSelectionBehavior(UISelectionBehavior behavior) { Impl(ViewImpl())->SetSelectionBehavior(behavior); }
+void CVyUITreeView::selectRow(UISelectionFlag flag, CVyUIModelIndex index) { Impl(ViewImpl())->SelectRow(flag, index); }
+void CVyUITreeView::setSortingEnabled(bool enabled) { Impl(ViewImpl())->SetSortingEnabled(enabled); }
+void CVyUITreeView::setColumnWidth(int column, int width) { Impl(ViewImpl())->SetColumnWidth(column, width); }
+void CVyUITreeView::setColumnHidden(int column, bool hidden) { Impl(ViewImpl())->SetColumnHidden(column, hidden); }
+
+void CVyUITreeView::setHeaderResizeSection(UIHeaderResizeMode mode)
 {
-  CVyUIItemViewImpl* impl = Impl(ViewImpl());
-  if (QAbstractItemView* view = impl->View())
-    view->setSelectionMode(MapMode(mode));
-  impl->ConnectSelection();
+  if (auto* tree = qobject_cast<QTreeView*>(getHandle()))
+    tree->header()->setSectionResizeMode(MapResize(mode));
 }
+
+void CVyUITreeView::setHeaderResizeSection(UIHeaderResizeMode mode, int section)
+{
+  Impl(ViewImpl())->SetHeaderResizeSection(mode, section);
+}
+
+void CVyUITreeView::setHeaderStretchLastSection(bool stretch) { Impl(ViewImpl())->SetHeaderStretchLastSection(stretch); }
+
+void CVyUITreeView::setHeaderAlignment(UIHeaderAlignment alignment)
+{
+  if (auto* tree = qobject_cast<QTreeView*>(getHandle()))
+    tree->header()->setDefaultAlignment(MapAlignment(alignment));
+}
+
+void CVyUITreeView::setAutoScroll(bool enabled)
+{
+  if (auto* tree = qobject_cast<QTreeView*>(getHandle()))
+    tree->setAutoScroll(enabled);
+}
+
+void CVyUITreeView::setExpandsOnDoubleClick(bool enabled)
+{
+  if (auto* tree = qobject_cast<QTreeView*>(getHandle()))
+    tree->setExpandsOnDoubleClick(enabled);
+}
+
+void CVyUITreeView::setParentNodeIcon(const QIcon&) {}
+void CVyUITreeView::setChildNodeIcon(const QIcon&) {}
 
 void CVyUITreeView::setAlternatingRowColors(bool enabled)
 {
@@ -222,18 +377,29 @@ CVyUITableView::~CVyUITableView() = default;
 void CVyUITableView::setModel(CVyUIAbstractItemModel* model) { Impl(ViewImpl())->SetModel(model); }
 CVyUIAbstractItemModel* CVyUITableView::getModel() const { return Impl(ViewImpl())->m_pModel; }
 
-void CVyUITableView::setSelectionMode(CVyUITreeView::UISelectionMode mode)
+void CVyUITableView::setSelectionMode(UISelectionMode mode) { Impl(ViewImpl())->SetSelectionMode(mode); }
+void CVyUITableView::setSelectionBehavior(UISelectionBehavior behavior) { Impl(ViewImpl())->SetSelectionBehavior(behavior); }
+void CVyUITableView::setCurrentIndex(CVyUIModelIndex index) { Impl(ViewImpl())->SetCurrentIndex(index); }
+CVyUIModelIndex CVyUITableView::currentIndex() const { return Impl(ViewImpl())->m_current; }
+void CVyUITableView::selectRow(UISelectionFlag flag, CVyUIModelIndex index) { Impl(ViewImpl())->SelectRow(flag, index); }
+void CVyUITableView::setSortingEnabled(bool enabled) { Impl(ViewImpl())->SetSortingEnabled(enabled); }
+void CVyUITableView::setColumnWidth(int column, int width) { Impl(ViewImpl())->SetColumnWidth(column, width); }
+void CVyUITableView::setColumnHidden(int column, bool hidden) { Impl(ViewImpl())->SetColumnHidden(column, hidden); }
+
+void CVyUITableView::setHorizontalHeaderResizeSection(UIHeaderResizeMode mode, int section)
 {
-  CVyUIItemViewImpl* impl = Impl(ViewImpl());
-  if (QAbstractItemView* view = impl->View())
-    view->setSelectionMode(MapMode(mode));
-  impl->ConnectSelection();
+  Impl(ViewImpl())->SetHeaderResizeSection(mode, section);
 }
 
-void CVyUITableView::setColumnWidth(int column, int width)
+void CVyUITableView::setHorizontalHeaderStretchLastSection(bool stretch)
+{
+  Impl(ViewImpl())->SetHeaderStretchLastSection(stretch);
+}
+
+void CVyUITableView::setHorzScrollBarDisable(bool disable)
 {
   if (auto* table = qobject_cast<QTableView*>(getHandle()))
-    table->setColumnWidth(column, width);
+    table->setHorizontalScrollBarPolicy(disable ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
 }
 
 int CVyUITableView::columnWidth(int column) const

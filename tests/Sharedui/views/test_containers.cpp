@@ -2,6 +2,7 @@
 // widget alive, collapse notifications, and the dock view's content events.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -39,6 +40,25 @@ TEST(TabWidget, OneCurrentChangedPerChange)
   tabs.setTabText(5, "x");
   tabs.setTabText(1, "Second");
   EXPECT_EQ(qobject_cast<QTabWidget*>(tabs.getHandle())->tabText(1), "Second");
+}
+
+TEST(TabWidget, FrontendOutlivingTheViewStaysQuietWhileItsPagesGo)
+{
+  QPointer<QTabWidget> frontend;
+  int changes = 0;
+  {
+    CVyUITabWidget tabs;
+    tabs.currentChanged().connect([&](int) { ++changes; });
+    tabs.addTab(new CVyUILabel, "One");
+    tabs.addTab(new CVyUILabel, "Two");
+    frontend = qobject_cast<QTabWidget*>(tabs.getHandle());
+  }
+  // The frontend's deletion was deferred; removing its pages changes its current tab.
+  ASSERT_FALSE(frontend.isNull());
+  frontend->removeTab(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frontend.isNull());
+  EXPECT_EQ(changes, 0);
 }
 
 TEST(StackedWidget, IndexFollowsTheKit)

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QItemSelectionModel>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -144,6 +146,24 @@ TEST(TreeView, IndexSignalsNeedAKitModel)
   EXPECT_EQ(TreeOf(view)->model(), nullptr);
 }
 
+TEST(TreeView, FrontendOutlivingTheViewIgnoresClicks)
+{
+  GridModel model(2, 1);
+  QPointer<QTreeView> frontend;
+  QModelIndex index;
+  int clicks = 0;
+  {
+    CVyUITreeView view;
+    view.setModel(&model);
+    view.itemClicked().connect([&](const CVyUIModelIndex&) { ++clicks; });
+    frontend = TreeOf(view);
+  }
+  if (frontend)
+    emit frontend->clicked(QModelIndex());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST(TableView, EditedCellsAreStoredInTheKitModel)
 {
   GridModel model(2, 2);
@@ -154,5 +174,157 @@ TEST(TableView, EditedCellsAreStoredInTheKitModel)
   EXPECT_EQ(model.data(model.createIndex(1, 1), Qt::DisplayRole).toString(), "typed");
   view.setColumnWidth(0, 77);
   EXPECT_EQ(view.columnWidth(0), 77);
+}
+
+TEST(TreeView, SelectRowActsOnlyOnSingleFlagsAmongTopLevelItems)
+{
+  GridModel model(3, 2);
+  CVyUITreeView view;
+  view.setModel(&model);
+  view.setSelectionMode(CVyUITreeView::ExtendedSelection);
+  QTreeView* tree = TreeOf(view);
+  QItemSelectionModel* selection = tree->selectionModel();
+  const QModelIndex cell = tree->model()->index(1, 1);
+  struct Case
+  {
+    int flag;
+    bool selectedAfter;
+  } cases[] = {{2, true}, {34, true} /* a combination changes nothing */, {4, false}, {34, false},
+               {3, true}, {1, false}, {99, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flag);
+    view.selectRow(CVyUITreeView::UISelectionFlag(c.flag), model.createIndex(1, 1));
+    EXPECT_EQ(selection->isSelected(cell), c.selectedAfter);
+  }
+  // Rows alone: no select or clear bits, so nothing is selected.
+  view.selectRow(CVyUITreeView::Rows, model.createIndex(2, 0));
+  EXPECT_FALSE(selection->isSelected(tree->model()->index(2, 0)));
+  // Without a model there is nothing to select and nothing breaks.
+  CVyUITreeView empty;
+  empty.selectRow(CVyUITreeView::Select, model.createIndex(0, 0));
+}
+
+TEST(TreeView, EnumerationsMapToQtAndUnknownValuesFallBack)
+{
+  GridModel model(2, 3);
+  CVyUITreeView view;
+  view.setModel(&model);
+  QTreeView* tree = TreeOf(view);
+
+  struct Alignment
+  {
+    int kit;
+    Qt::Alignment qt;
+  } alignments[] = {{1, Qt::AlignLeft},    {2, Qt::AlignRight},   {4, Qt::AlignHCenter},
+                    {32, Qt::AlignTop},    {64, Qt::AlignBottom}, {128, Qt::AlignVCenter},
+                    {132, Qt::AlignCenter}, {129, Qt::AlignCenter}, {0, Qt::AlignCenter}};
+  for (const Alignment& a : alignments) {
+    SCOPED_TRACE(a.kit);
+    view.setHeaderAlignment(CVyUITreeView::UIHeaderAlignment(a.kit));
+    EXPECT_EQ(tree->header()->defaultAlignment(), a.qt);
+  }
+
+  struct Mode
+  {
+    int kit;
+    QAbstractItemView::SelectionMode qt;
+  } modes[] = {{0, QAbstractItemView::NoSelection}, {4, QAbstractItemView::ContiguousSelection},
+               {7, QAbstractItemView::SingleSelection}, {-1, QAbstractItemView::SingleSelection}};
+  for (const Mode& m : modes) {
+    view.setSelectionMode(CVyUITreeView::UISelectionMode(m.kit));
+    EXPECT_EQ(tree->selectionMode(), m.qt) << m.kit;
+  }
+
+  struct Behaviour
+  {
+    int kit;
+    QAbstractItemView::SelectionBehavior qt;
+  } behaviours[] = {{1, QAbstractItemView::SelectRows}, {2, QAbstractItemView::SelectColumns},
+                    {0, QAbstractItemView::SelectItems}, {3, QAbstractItemView::SelectItems}};
+  for (const Behaviour& b : behaviours) {
+    view.setSelectionBehavior(CVyUITreeView::UISelectionBehavior(b.kit));
+    EXPECT_EQ(tree->selectionBehavior(), b.qt) << b.kit;
+  }
+
+  struct Resize
+  {
+    int kit;
+    QHeaderView::ResizeMode qt;
+  } resizes[] = {{0, QHeaderView::Interactive}, {2, QHeaderView::Fixed}, {3, QHeaderView::ResizeToContents},
+                 {1, QHeaderView::Stretch},     {9, QHeaderView::Stretch}};
+  for (const Resize& r : resizes) {
+    SCOPED_TRACE(r.kit);
+    view.setHeaderResizeSection(CVyUITreeView::UIHeaderResizeMode(r.kit), 1);
+    EXPECT_EQ(tree->header()->sectionResizeMode(1), r.qt);
+  }
+  view.setHeaderResizeSection(CVyUITreeView::Fixed);
+  for (int section = 0; section < 3; ++section)
+    EXPECT_EQ(tree->header()->sectionResizeMode(section), QHeaderView::Fixed);
+  // A section the header does not have is ignored rather than handed to Qt.
+  view.setHeaderResizeSection(CVyUITreeView::Interactive, 7);
+  view.setHeaderResizeSection(CVyUITreeView::Interactive, -1);
+}
+
+TEST(TreeView, SwitchesReachTheQtView)
+{
+  GridModel model(2, 3);
+  CVyUITreeView view;
+  view.setModel(&model);
+  QTreeView* tree = TreeOf(view);
+  view.setColumnHidden(1, true);
+  EXPECT_TRUE(tree->isColumnHidden(1));
+  view.setColumnHidden(1, false);
+  EXPECT_FALSE(tree->isColumnHidden(1));
+  view.setSortingEnabled(true);
+  EXPECT_TRUE(tree->isSortingEnabled());
+  // The kit model does not sort: rows stay where they are.
+  EXPECT_EQ(tree->model()->index(0, 0).row(), 0);
+  view.setHeaderStretchLastSection(false);
+  EXPECT_FALSE(tree->header()->stretchLastSection());
+  view.setAutoScroll(false);
+  EXPECT_FALSE(tree->hasAutoScroll());
+  view.setExpandsOnDoubleClick(false);
+  EXPECT_FALSE(tree->expandsOnDoubleClick());
+  view.setColumnWidth(2, 55);
+  EXPECT_EQ(tree->columnWidth(2), 55);
+}
+
+TEST(TableView, HeaderScrollBarAndSelectionOptions)
+{
+  GridModel model(3, 3);
+  CVyUITableView view;
+  view.setModel(&model);
+  auto* table = qobject_cast<QTableView*>(view.getHandle());
+  view.setHorzScrollBarDisable(true);
+  EXPECT_EQ(table->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  view.setHorzScrollBarDisable(false);
+  EXPECT_EQ(table->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+  view.setHorizontalHeaderResizeSection(CVyUITableView::ResizeToContents, 2);
+  EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(2), QHeaderView::ResizeToContents);
+  view.setHorizontalHeaderResizeSection(CVyUITableView::UIHeaderResizeMode(5), 0);
+  EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
+  view.setHorizontalHeaderStretchLastSection(true);
+  EXPECT_TRUE(table->horizontalHeader()->stretchLastSection());
+  view.setColumnHidden(0, true);
+  EXPECT_TRUE(table->isColumnHidden(0));
+  view.setSortingEnabled(true);
+  EXPECT_TRUE(table->isSortingEnabled());
+
+  int changes = 0;
+  view.selectionChanged().connect([&] { ++changes; });
+  view.setSelectionBehavior(CVyUITableView::SelectRows);
+  EXPECT_EQ(table->selectionBehavior(), QAbstractItemView::SelectRows);
+  view.setSelectionMode(CVyUITableView::MultiSelection);
+  view.selectRow(CVyUITableView::Select, model.createIndex(1, 2));
+  EXPECT_TRUE(table->selectionModel()->isSelected(table->model()->index(1, 2)));
+  EXPECT_EQ(changes, 1);
+
+  // The stored current index is the one last given, not where the user moved.
+  EXPECT_EQ(view.currentIndex().row(), -1);
+  view.setCurrentIndex(model.createIndex(2, 1));
+  table->setCurrentIndex(table->model()->index(0, 0));
+  EXPECT_EQ(view.currentIndex().row(), 2);
+  EXPECT_EQ(view.currentIndex().column(), 1);
 }
 } // namespace noru::test::sharedui
