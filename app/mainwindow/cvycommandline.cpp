@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -17,6 +18,8 @@
 #include "EdCommand.h"
 #include "EdCommandStack.h"
 #include "cvyaccessors.h"
+#include "cvyautocompletehandler.h"
+#include "cvyhostappservices.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
 #include "cvysystemfiles.h"
@@ -99,6 +102,52 @@ QString aliasFile()
   return QDir::toNativeSeparators(path + QStringLiteral("alias.xml"));
 }
 
+CVyAutocompleteContainer* container()
+{
+  CVyAutocompleteHandler* handler = CVyAutocompleteHandler::getInstance();
+  return handler ? handler->getAutocompleteContainer() : nullptr;
+}
+
+CVyCommandWindow* secondWindow()
+{
+  CVyCommandWindow* docked = CVyCommandWindow::GetDockedWindow();
+  return docked ? docked->GetSecondCommandWindow() : nullptr;
+}
+
+bool listVisible(const CVyAutocompleteContainer* list)
+{
+  return list && list->listView() && list->listView()->isVisible();
+}
+
+// The standard prompt's name with its colon, as the line shows it before the typed text.
+QString commandPromptText()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  QString name = host ? QString::fromStdWString(host->getCMDLNTEXT().str()) : QString();
+  if (name.isEmpty())
+    name = QStringLiteral("Command");
+  return name + QStringLiteral(": ");
+}
+
+// The display text of a list item up to its first blank.
+QString candidateOf(const QModelIndex& index)
+{
+  const QString text = index.data(Qt::DisplayRole).toString();
+  const int blank = text.indexOf(QLatin1Char(' '));
+  return blank < 0 ? text : text.left(blank);
+}
+
+bool autoCorrectEnabled()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  auto* profile = profiles ? dynamic_cast<CVyProfileImpl*>(profiles->ProfileGetCurrent()) : nullptr;
+  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+  CVyPreferencesAutocomplete* settings = preferences ? preferences->AutocompleteSettings() : nullptr;
+  return settings && settings->GetAutoCorrect();
+}
+
 void buildCandidates()
 {
   QStringList& names = g_CommandLineHelper.candidates;
@@ -163,7 +212,10 @@ CVyCommandLine::CVyCommandLine(QWidget* parent) : QTextEdit(parent)
   const int margin = static_cast<int>(document()->documentMargin());
   document()->setDocumentMargin(0);
   setViewportMargins(margin, 0, margin, 0);
+  installEventFilter(this);
   connect(this, &QTextEdit::textChanged, this, &CVyCommandLine::onCommandLineTextChanged);
+  if (!CVyAutocompleteHandler::getInstance())
+    CVyAutocompleteHandler::create();
 }
 
 CVyCommandWindowContext* CVyCommandLine::GetContext() const
@@ -179,6 +231,15 @@ void CVyCommandLine::UpdateCommandLine(bool blockInputSignals)
   CVyCommandWindowContext* context = GetContext();
   if (!context)
     return;
+  if (!m_inSetUserInput) {
+    CVyAutocompleteContainer* list = container();
+    CVyCommandWindow* second = secondWindow();
+    if (listVisible(list) && (list->owner() == this || (second && list->owner() == second))) {
+      // The list shows what is being typed; the line is not rebuilt under it.
+      context->typed = context->token = context->suffix = CVyString();
+      return;
+    }
+  }
   if (context->postponed) {
     if (CVyCommandWindow* docked = CVyCommandWindow::GetDockedWindow())
       docked->Invalidate();
@@ -308,11 +369,147 @@ void CVyCommandLine::CompleteCommandName()
 
 void CVyCommandLine::onCommandLineTextChanged()
 {
-  // The autocomplete list of the command base is not attached here.
+  CVyAutocompleteHandler* handler = CVyAutocompleteHandler::getInstance();
+  if (!handler)
+    return;
+  CVyCommandWindow* docked = CVyCommandWindow::GetDockedWindow();
+  CVyCommandWindow* second = secondWindow();
+  QWidget* target = nullptr;
+  QWidget* companion = nullptr;
+  if (docked && docked->IsTextWindowVisible()) {
+    if (!m_isSecondWindow || !second || !(second->isActiveWindow() || second->isWindow()))
+      return;
+    target = second;
+    companion = this;
+  } else {
+    if (m_isSecondWindow)
+      return;
+    target = this;
+  }
+  CVyAutocompleteContainer* list = handler->getAutocompleteContainer();
+  if (list && list->owner() != target) {
+    handler->popWidgetFromAutocomplete(target, companion);
+    handler->removeAutocompleteContainer(true);
+    list = nullptr;
+  }
+  if (!list)
+    list = handler->createAutocompleteContainer(target);
+  if (!m_isSecondWindow && !isVisible())
+    return;
+  if (list->owner() != target || list->isConnectionRemoved())
+    handler->pushWidgetInAutocomplete(target, companion);
+  handler->displayList(toPlainText().remove(commandPromptText()), true);
+}
+
+bool CVyCommandLine::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched != this || event->type() != QEvent::KeyPress)
+    return QTextEdit::eventFilter(watched, event);
+  m_deleting = false;
+  CVyAutocompleteHandler* handler = CVyAutocompleteHandler::getInstance();
+  CVyAutocompleteContainer* list = container();
+  if (!handler || !list || list->isConnectionRemoved())
+    return QTextEdit::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  list->setListInteraction(false);
+  if (listVisible(list)) {
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      if (list->owner() == this || (secondWindow() && list->owner() == secondWindow())) {
+        QCoreApplication::sendEvent(list->listView(), event);
+        return true;
+      }
+      break;
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      list->listView()->hide();
+      break;
+    default:
+      break;
+    }
+  }
+  if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+    handler->removedAutoCompleteListNotification();
+  else if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+    m_deleting = true;
+  return QTextEdit::eventFilter(watched, event);
+}
+
+void CVyCommandLine::slot_itemEntered(const QModelIndex& index)
+{
+  if (index.isValid())
+    m_deleting = false;
+}
+
+void CVyCommandLine::slot_handleSelectionChanged(const QItemSelection& selection)
+{
+  CVyAutocompleteContainer* list = container();
+  if (!list)
+    return;
+  if (selection.isEmpty()) {
+    SetAutoCompleteText(CVyString());
+    return;
+  }
+  if (m_deleting || (!autoCorrectEnabled() && !list->isNavigating()))
+    return;
+  const QModelIndexList indexes = selection.indexes();
+  const QString candidate = candidateOf(indexes.last());
+  const QString typed = list->filterText();
+  if (!candidate.startsWith(typed, Qt::CaseInsensitive) && !list->isNavigating()) {
+    // The line keeps what was typed; Return hands on the correction.
+    SetAutoCompleteText(CVyString(candidate));
+    return;
+  }
+  SetAutoCompleteText(CVyString());
+  if (list->isListInteraction()) {
+    window()->activateWindow();
+    return;
+  }
+  CVyCommandWindow* second = secondWindow();
+  if (list->owner() != this && !(second && list->owner() == second))
+    return;
+  SetUserInput(CVyString(candidate), true);
+  const int start = commandPromptText().size() + typed.size();
+  QTextCursor cursor = textCursor();
+  cursor.setPosition(std::min(start, document()->characterCount() - 1));
+  cursor.setPosition(std::min(start + candidate.size(), document()->characterCount() - 1), QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
+  window()->activateWindow();
+}
+
+void CVyCommandLine::slot_processSearchItem(const QModelIndex& index)
+{
+  CVyAutocompleteContainer* list = container();
+  if (!list || QApplication::mouseButtons() != Qt::LeftButton)
+    return;
+  list->setListInteraction(false);
+  if (!index.isValid() || !list->listView())
+    return;
+  const QString candidate = candidateOf(index);
+  SetUserInput(CVyString(candidate), m_isSecondWindow);
+  list->listView()->hide();
+  if (CVyCommandWindow* docked = CVyCommandWindow::GetDockedWindow())
+    docked->ProcessUIInput(CVyString(candidate) + CVyString(L"\n"));
 }
 
 bool CVyCommandLine::event(QEvent* event)
 {
+  if (event->type() == QEvent::FocusOut) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    CVyAutocompleteContainer* list = container();
+    if ((reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason) && listVisible(list) &&
+        QApplication::mouseButtons() != Qt::RightButton && !list->isListInteraction()) {
+      CVyAutocompleteHandler::getInstance()->hideList();
+      return true;
+    }
+  }
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers mods = key->modifiers();
@@ -349,7 +546,6 @@ bool CVyCommandLine::event(QEvent* event)
 
 void CVyCommandLine::keyPressEvent(QKeyEvent* event)
 {
-  m_deleting = false;
   CVyDocument* active = ACTIVE_DOCUMENT();
   const int position = textCursor().position();
   switch (event->key()) {

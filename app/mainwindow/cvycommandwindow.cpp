@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "ResBuf.h"
+#include "cvyautocompletehandler.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
 #include "cvydocument.h"
@@ -101,18 +102,43 @@ CVyCommandWindow::CVyCommandWindow(bool isSecond, QWidget* parent)
     setFocusProxy(m_input);
   else if (!s_docked)
     s_docked = this;
+  m_input->setContextMenuPolicy(Qt::CustomContextMenu);
+  m_output->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_input, &QWidget::customContextMenuRequested, this, &CVyCommandWindow::DisplayContextMenu);
+  connect(m_output, &QWidget::customContextMenuRequested, this, &CVyCommandWindow::DisplayContextMenu);
+  if (!isSecond) {
+    registerReactor();
+    readSecondWindowGeometry();
+  }
   m_output->SetLineWidth(80);
   setAttribute(Qt::WA_QuitOnClose, false);
+  UpdatePreferences();
 }
 
 CVyCommandWindow::~CVyCommandWindow()
 {
+  if (m_isSecond) {
+    // The list must not stay with a line that is going.
+    CVyAutocompleteHandler* handler = CVyAutocompleteHandler::getInstance();
+    CVyAutocompleteContainer* container = handler ? handler->getAutocompleteContainer() : nullptr;
+    if (container && (container->owner() == this || container->owner() == m_input)) {
+      handler->popWidgetFromAutocomplete(nullptr, nullptr);
+      handler->removeAutocompleteContainer(true);
+    }
+  } else {
+    unregisterReactor();
+  }
   if (m_secondWindow) {
+    if (m_secondWindow->isVisible())
+      m_secondWindowGeometry = m_secondWindow->saveGeometry();
     m_secondWindow->hide();
-    m_secondWindowGeometry = m_secondWindow->saveGeometry();
+    // The shared line text stays with this window's line.
+    m_secondWindow->GetCommandLine()->setDocument(new QTextDocument(m_secondWindow->GetCommandLine()));
     delete m_secondWindow;
     m_secondWindow = nullptr;
   }
+  if (!m_isSecond)
+    writeSecondWindowGeometry();
   if (s_docked == this)
     s_docked = nullptr;
 }
@@ -334,7 +360,13 @@ void CVyCommandWindow::paintPending()
 
 bool CVyCommandWindow::event(QEvent* event)
 {
-  if (!m_isSecond) {
+  if (m_isSecond) {
+    if (event->type() == QEvent::Hide && s_docked && s_docked->m_secondWindow == this)
+      s_docked->m_secondWindowGeometry = saveGeometry();
+    else if (event->type() == QEvent::NonClientAreaMouseButtonPress)
+      if (CVyAutocompleteHandler* handler = CVyAutocompleteHandler::getInstance())
+        handler->hideList();
+  } else {
     if (event->type() == QEvent::Show) {
       if (CVyCommandWindowContext* context = GetContext())
         context->postponed = true;
@@ -414,7 +446,8 @@ void CVyCommandWindow::ShowSecondWindow(bool show)
     m_secondWindow->ArrangeCommandWindows();
   }
   if (!show) {
-    m_secondWindowGeometry = m_secondWindow->saveGeometry();
+    if (m_secondWindow->isVisible())
+      m_secondWindowGeometry = m_secondWindow->saveGeometry();
     m_secondWindow->hide();
     return;
   }

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QItemSelection>
+#include <QModelIndex>
 #include <QStringList>
 #include <QTextEdit>
 
@@ -82,11 +84,18 @@ public:
   // Forgets the completion list, so that the next Tab builds it again (tests).
   static void ResetCompletion();
 
+  // The last key was Backspace or Delete while the autocomplete list exists.
+  bool IsDeleting() const { return m_deleting; }
+
 public slots:
   void onCommandLineTextChanged();
+  void slot_handleSelectionChanged(const QItemSelection& selection);
+  void slot_itemEntered(const QModelIndex& index);
+  void slot_processSearchItem(const QModelIndex& index);
 
 protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
