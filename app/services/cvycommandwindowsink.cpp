@@ -1,21 +1,32 @@
 #include "services/cvycommandwindowsink.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
-CVyCommandWindowSink* s_sink = nullptr;
+// Installed sinks in order; the last one answers. Scopes may end out of order.
+std::vector<CVyCommandWindowSink*>& installed()
+{
+  static std::vector<CVyCommandWindowSink*> sinks;
+  return sinks;
+}
+} // namespace
+
+CVyCommandWindowSink* CVyCommandWindowSink::Installed()
+{
+  return installed().empty() ? nullptr : installed().back();
 }
 
-CVyCommandWindowSink* CVyCommandWindowSink::Installed() { return s_sink; }
-
-CVyCommandWindowSinkScope::CVyCommandWindowSinkScope(CVyCommandWindowSink& sink)
-    : m_previous(s_sink), m_installed(&sink)
+CVyCommandWindowSinkScope::CVyCommandWindowSinkScope(CVyCommandWindowSink& sink) : m_installed(&sink)
 {
-  s_sink = &sink;
+  installed().push_back(&sink);
 }
 
 CVyCommandWindowSinkScope::~CVyCommandWindowSinkScope()
 {
-  // Scopes may end out of order: only the one still installed puts its predecessor back.
-  if (s_sink == m_installed)
-    s_sink = m_previous;
+  std::vector<CVyCommandWindowSink*>& sinks = installed();
+  const auto it = std::find(sinks.rbegin(), sinks.rend(), m_installed);
+  if (it != sinks.rend())
+    sinks.erase(std::next(it).base());
 }

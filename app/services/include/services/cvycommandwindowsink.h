@@ -22,7 +22,8 @@ public:
   static CVyCommandWindowSink* Installed();
 };
 
-// Installs a command window sink for its own life time and puts back the one before.
+// Installs a command window sink for its own life time; when it ends, the one installed before
+// answers again (scopes may end in any order).
 class CVyCommandWindowSinkScope
 {
 public:
@@ -32,6 +33,5 @@ public:
   CVyCommandWindowSinkScope& operator=(const CVyCommandWindowSinkScope&) = delete;
 
 private:
-  CVyCommandWindowSink* m_previous;
   CVyCommandWindowSink* m_installed;
 };
