@@ -17,6 +17,7 @@
 #include "cvydocumentmanager.h"
 #include "cvyexpressionparser.h"
 #include "cvyhostappservices.h"
+#include "cvyinputpointmanagerimpl.h"
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
 #include "documents/cvydocumentimpl.h"
@@ -527,8 +528,14 @@ void CVyCommandWindow::ProcessUIInput(const CVyString& text)
     return;
   // The current request's parser answers these; without one they are all off.
   CVySystemServices::CVyExpressionParserData data;
-  data.suppressSystemOutput = data.suppressCommandOutput = data.suppressCommandNames = false;
-  data.ignoreLISP = data.ignoreDoubleQuotes = data.ignoreWhiteSpace = false;
+  auto* inputPoints = dynamic_cast<CVyInputPointManagerImpl*>(m_document->GetVyUserIO());
+  const CVyExpressionParser* parser = inputPoints ? inputPoints->GetParameterParser() : nullptr;
+  data.suppressSystemOutput = parser && parser->IsSystemOutputSuppressed();
+  data.suppressCommandOutput = parser && parser->IsCommandOutputSuppressed();
+  data.suppressCommandNames = parser && parser->IsCommandNamesSuppressed();
+  data.ignoreLISP = parser && parser->IsLISPIgnored();
+  data.ignoreDoubleQuotes = parser && parser->IsDoubleQuotesIgnored();
+  data.ignoreWhiteSpace = parser && parser->IsWhiteSpaceIgnored();
   auto* impl = dynamic_cast<CVyDocumentImpl*>(m_document);
   CVyString pending;
   CVyString& execution = impl ? impl->GetExecutionString() : pending;

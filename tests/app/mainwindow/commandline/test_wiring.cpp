@@ -15,6 +15,9 @@
 
 #include "commandlinefixture.h"
 #include "cvyautoupdatemanager.h"
+#include "cvyexpressionparser.h"
+#include "cvyinputpointmanagerimpl.h"
+#include "cvyuserio.h"
 #include "cvysettings.h"
 #include "cvyutils.h"
 #include "docking/cvydockwidgetimpl.h"
@@ -336,5 +339,60 @@ TEST_F(CommandLineTest, EveryShowTellsTheUpdateManager)
   window->show();
   QCoreApplication::sendPostedEvents(manager);
   EXPECT_EQ(manager->ShownEventCount(), before + 2);
+}
+} // namespace noru::test::commandline
+
+namespace noru::test::commandline
+{
+namespace
+{
+class BlankTakingParser : public CVyExpressionParser
+{
+public:
+  explicit BlankTakingParser(CVyDocument* document) : CVyExpressionParser(document, OdResBufPtr())
+  {
+    SetIgnoreWhiteSpace(true);
+  }
+  void ProcessToken(const OdResBufPtr&, OdResBufPtr&) override {}
+};
+
+// The user input of a document whose current request reads with a parser of its own.
+class ParsingUserIO : public CVyUserIO, public CVyInputPointManagerImpl
+{
+public:
+  CVyExpressionParser* parser = nullptr;
+  void Write(const CVyString&) override {}
+  CVyExpressionParser* GetParameterParser() override { return parser; }
+};
+
+class ParsingDocument : public documents::FakeDocument
+{
+public:
+  ParsingUserIO userIO;
+  CVyUserIO* GetVyUserIO() override { return &userIO; }
+};
+} // namespace
+
+TEST_F(CommandLineTest, RequestsParserDecidesWhereATokenEnds)
+{
+  OdStaticRxObject<ParsingDocument> parsing;
+  hub.manager.documents.push_back(&parsing);
+  hub.manager.active = &parsing;
+  window->SwitchDocumentContext(&parsing);
+
+  // Without a parser of the request a blank ends the token.
+  typeText(QStringLiteral("ZOOM "));
+  EXPECT_EQ(hub.executed, QStringList{"1000:ZOOM "});
+  hub.executed.clear();
+  window->GetCommandLine()->SetUserInput(CVyString(), true);
+
+  BlankTakingParser parser(&parsing);
+  parsing.userIO.parser = &parser;
+  typeText(QStringLiteral("Main street"));
+  EXPECT_TRUE(hub.executed.isEmpty()) << "a prompt that takes blanks waits for Return";
+  press(Qt::Key_Return);
+  EXPECT_EQ(hub.executed, QStringList{"1000:Main street\n"});
+  parsing.userIO.parser = nullptr;
+  window->SwitchDocumentContext(&document);
 }
 } // namespace noru::test::commandline
