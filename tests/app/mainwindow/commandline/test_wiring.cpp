@@ -394,5 +394,7 @@ TEST_F(CommandLineTest, RequestsParserDecidesWhereATokenEnds)
   EXPECT_EQ(hub.executed, QStringList{"1000:Main street\n"});
   parsing.userIO.parser = nullptr;
   window->SwitchDocumentContext(&document);
+  hub.manager.active = &document;
+  hub.manager.documents.pop_back();
 }
 } // namespace noru::test::commandline
