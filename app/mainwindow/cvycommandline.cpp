@@ -5,6 +5,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QInputMethodEvent>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -19,6 +21,9 @@
 #include "EdCommandStack.h"
 #include "cvyaccessors.h"
 #include "cvyautocompletehandler.h"
+#include "cvydynamicinputtracker.h"
+#include "cvyinputpointmanagerimpl.h"
+#include "cvytableeditor.h"
 #include "cvyhostappservices.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
@@ -119,6 +124,34 @@ bool listVisible(const CVyAutocompleteContainer* list)
   return list && list->listView() && list->listView()->isVisible();
 }
 
+int dynamicInputMode()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  return host ? host->getDYNMODE() : 0;
+}
+
+// The field beside the cursor of the document while dynamic input is on, or null.
+CVyDynamicInputTracker* dynamicInputTracker(CVyDocument* document)
+{
+  return document && dynamicInputMode() > 0 ? CVyDynamicInputTracker::GetTracker(document) : nullptr;
+}
+
+} // namespace
+
+void CVyCommandLine::TakeKeyboardFromTracker(QEvent* event)
+{
+  const auto reason = static_cast<QFocusEvent*>(event)->reason();
+  if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason)
+    return;
+  CVyCommandWindow* docked = CVyCommandWindow::GetDockedWindow();
+  if (CVyDynamicInputTracker* tracker = dynamicInputTracker(ACTIVE_DOCUMENT()))
+    if (docked && docked->isWindow())
+      tracker->setFocusToCmdExternally(true);
+}
+
+namespace
+{
 // The standard prompt's name with its colon, as the line shows it before the typed text.
 QString commandPromptText()
 {
@@ -173,7 +206,7 @@ CVyCommandLine::HistorySourceScope::HistorySourceScope(HistorySource source) : m
 
 CVyCommandLine::HistorySourceScope::~HistorySourceScope() { historySource() = std::move(m_previous); }
 
-void CVyCommandLine::browseHistory(bool previous, Qt::KeyboardModifiers modifiers)
+void CVyCommandLine::browseHistory(bool previous, Qt::KeyboardModifiers modifiers, CVyDynamicInputTracker* tracker)
 {
   CVyDocument* active = ACTIVE_DOCUMENT();
   if (!active || (modifiers & Qt::ShiftModifier) || !historyEnabled() || !historySource())
@@ -185,7 +218,67 @@ void CVyCommandLine::browseHistory(bool previous, Qt::KeyboardModifiers modifier
   CVyString text;
   if (entry)
     CVyUtils::ConvertToString(text, entry, database->GetUnitsFormatter(), 0);
-  SetUserInput(text, true);
+  if (!tracker) {
+    SetUserInput(text, true);
+  } else if (entry) {
+    tracker->SetSwitchToKeywordInput(true, text);
+  } else if (!previous) {
+    if (!tracker->GetSwitchToKeywordInput()) {
+      tracker->showKeywordList(true);
+    } else {
+      tracker->SetSwitchToPointerInput(true);
+      tracker->updateTracker(nullptr);
+    }
+  }
+}
+
+CVyDynamicInputTracker* CVyCommandLine::chooseTracker(QKeyEvent* event, bool& consumed)
+{
+  consumed = false;
+  CVyDocument* active = ACTIVE_DOCUMENT();
+  if (!active)
+    return nullptr;
+  auto* inputPoints = dynamic_cast<CVyInputPointManagerImpl*>(active->GetVyUserIO());
+  if (inputPoints) {
+    inputPoints->UpdateTrackers(event);
+    if (inputPoints->GetHitTestInfo().GetSkipKeyboardInput()) {
+      consumed = true;
+      return nullptr;
+    }
+  }
+  if (CVyTableEditor::IsInTableEdit(active) && CVyTableEditor::GetSkipLastKeyboardInput()) {
+    consumed = true;
+    return nullptr;
+  }
+  CVyDynamicInputTracker* tracker = dynamicInputTracker(active);
+  const bool inputEmpty = GetUserInput().isEmpty();
+  if (tracker && !hasFocus() && !(inputEmpty && !tracker->getFocusToCmdExternally()))
+    tracker = nullptr;
+  QWidget* under = QApplication::widgetAt(QCursor::pos());
+  bool overSecond = false;
+  if (m_isSecondWindow)
+    for (QWidget* widget = under ? under->parentWidget() : nullptr; widget && !overSecond; widget = widget->parentWidget())
+      overSecond = widget == this;
+  QWidget* drawing = active->GetVyDocumentWindow();
+  if (under != drawing && (overSecond || hasFocus())) {
+    if (tracker && (overSecond || !tracker->isControlOpenedForEditing()))
+      tracker = nullptr;
+    if (tracker && event->key() != Qt::Key_Up && event->key() != Qt::Key_Down) {
+      if (tracker->sendEvent(event)) {
+        consumed = true;
+        return nullptr;
+      }
+      tracker = nullptr;
+    }
+    return tracker;
+  }
+  // Over another widget the field keeps the keys only while it is being edited; over the
+  // drawing it keeps them (the keys the drawing wants were skipped above).
+  if (tracker && under && under != drawing && !tracker->isControlOpenedForEditing())
+    tracker = nullptr;
+  if (tracker && (!inputEmpty || tracker->getFocusToCmdExternally()))
+    tracker = nullptr;
+  return tracker;
 }
 
 CVyString& CVyInputLineData::FlushDynamicInputToken()
@@ -501,6 +594,8 @@ void CVyCommandLine::slot_processSearchItem(const QModelIndex& index)
 
 bool CVyCommandLine::event(QEvent* event)
 {
+  if (event->type() == QEvent::FocusIn)
+    TakeKeyboardFromTracker(event);
   if (event->type() == QEvent::FocusOut) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     CVyAutocompleteContainer* list = container();
@@ -546,13 +641,30 @@ bool CVyCommandLine::event(QEvent* event)
 
 void CVyCommandLine::keyPressEvent(QKeyEvent* event)
 {
+  bool consumed = false;
+  CVyDynamicInputTracker* tracker = chooseTracker(event, consumed);
+  if (consumed) {
+    event->accept();
+    return;
+  }
+  // Tracker first: the field beside the cursor may take the key.
+  const bool inputEmpty = GetUserInput().isEmpty();
+  const auto trackerTook = [&] { return tracker && tracker->processEvent(event, true, !inputEmpty); };
   CVyDocument* active = ACTIVE_DOCUMENT();
   const int position = textCursor().position();
   switch (event->key()) {
   case Qt::Key_Escape:
-    if (active)
+    if (active) {
       if (CVySystemServices* hub = GetVySystemServices())
         hub->SendStringToExecute(nullptr, -5002, 5000);
+      if (tracker) {
+        QWidget* drawing = active->GetVyDocumentWindow();
+        CVySystemServices* hub = GetVySystemServices();
+        CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+        if (QWidget* target = drawing ? drawing : (frame ? frame->GetVyWidget() : nullptr))
+          target->activateWindow();
+      }
+    }
     break;
   case Qt::Key_Tab:
     CompleteCommandName();
@@ -563,9 +675,11 @@ void CVyCommandLine::keyPressEvent(QKeyEvent* event)
     break;
   case Qt::Key_Up:
   case Qt::Key_Down:
-    browseHistory(event->key() == Qt::Key_Up, event->modifiers());
+    browseHistory(event->key() == Qt::Key_Up, event->modifiers(), tracker);
     break;
   case Qt::Key_Backspace:
+    if (trackerTook())
+      break;
     if (position > m_firstCursorPosition) {
       QTextEdit::keyPressEvent(event);
     } else if (position == m_firstCursorPosition && active) {
@@ -585,6 +699,8 @@ void CVyCommandLine::keyPressEvent(QKeyEvent* event)
     break;
   case Qt::Key_Return:
   case Qt::Key_Enter: {
+    if (tracker && tracker->processEvent(event, false, false))
+      break;
     QCoreApplication::processEvents();
     if (event->isAutoRepeat()) {
       if (enter_repeats++ > 3)
@@ -609,11 +725,11 @@ void CVyCommandLine::keyPressEvent(QKeyEvent* event)
     break;
   }
   case Qt::Key_Left:
-    if (position > m_firstCursorPosition)
+    if (!trackerTook() && position > m_firstCursorPosition)
       QTextEdit::keyPressEvent(event);
     break;
   case Qt::Key_Right:
-    if (position < m_lastCursorPosition || textCursor().hasSelection())
+    if (!trackerTook() && (position < m_lastCursorPosition || textCursor().hasSelection()))
       QTextEdit::keyPressEvent(event);
     break;
   case Qt::Key_Space:
@@ -621,7 +737,7 @@ void CVyCommandLine::keyPressEvent(QKeyEvent* event)
       QTextEdit::keyPressEvent(event);
     break;
   case Qt::Key_A:
-    if (!(event->modifiers() & Qt::ControlModifier))
+    if (!trackerTook() && !(event->modifiers() & Qt::ControlModifier))
       QTextEdit::keyPressEvent(event);
     break;
   default: {
@@ -630,6 +746,8 @@ void CVyCommandLine::keyPressEvent(QKeyEvent* event)
       if (mime && mime->hasText() && mime->hasUrls())
         break;
     }
+    if (trackerTook())
+      break;
     // Nothing is typed into the prompt: the cursor goes back to the input first.
     if (position < m_firstCursorPosition && !event->text().isEmpty()) {
       QTextCursor cursor = textCursor();
@@ -642,6 +760,18 @@ void CVyCommandLine::keyPressEvent(QKeyEvent* event)
   }
   }
   event->accept();
+}
+
+void CVyCommandLine::inputMethodEvent(QInputMethodEvent* event)
+{
+  CVyDocument* active = ACTIVE_DOCUMENT();
+  CVyDynamicInputTracker* tracker = dynamicInputMode() >= 1 ? dynamicInputTracker(active) : nullptr;
+  if (tracker && QApplication::focusWidget() != this &&
+      (!event->preeditString().isEmpty() || !event->commitString().isEmpty()) && tracker->inputMethodEvent(event)) {
+    event->accept();
+    return;
+  }
+  QTextEdit::inputMethodEvent(event);
 }
 
 void CVyCommandLine::resizeEvent(QResizeEvent* event)

@@ -17,6 +17,7 @@
 #include "cvyautoupdatemanager.h"
 #include "cvyexpressionparser.h"
 #include "cvyinputpointmanagerimpl.h"
+#include "cvytableeditor.h"
 #include "cvyuserio.h"
 #include "cvysettings.h"
 #include "cvyutils.h"
@@ -393,6 +394,38 @@ TEST_F(CommandLineTest, RequestsParserDecidesWhereATokenEnds)
   press(Qt::Key_Return);
   EXPECT_EQ(hub.executed, QStringList{"1000:Main street\n"});
   parsing.userIO.parser = nullptr;
+  window->SwitchDocumentContext(&document);
+  hub.manager.active = &document;
+  hub.manager.documents.pop_back();
+}
+} // namespace noru::test::commandline
+
+namespace noru::test::commandline
+{
+TEST_F(CommandLineTest, KeysTheDrawingHoldsNeverReachTheLine)
+{
+  OdStaticRxObject<ParsingDocument> drawing;
+  hub.manager.documents.push_back(&drawing);
+  hub.manager.active = &drawing;
+  window->SwitchDocumentContext(&drawing);
+
+  drawing.userIO.GetHitTestInfo().SetSkipKeyboardInput(true);
+  typeText(QStringLiteral("L"));
+  press(Qt::Key_Return);
+  EXPECT_EQ(lineText(), QString());
+  EXPECT_TRUE(hub.executed.isEmpty());
+  drawing.userIO.GetHitTestInfo().SetSkipKeyboardInput(false);
+
+  // A table cell being edited keeps its last key too.
+  CVyTableEditor::SetTableEditDocument(&drawing);
+  CVyTableEditor::SetSkipLastKeyboardInput(true);
+  typeText(QStringLiteral("L"));
+  EXPECT_EQ(lineText(), QString());
+  CVyTableEditor::SetSkipLastKeyboardInput(false);
+  typeText(QStringLiteral("L"));
+  EXPECT_EQ(lineText(), QStringLiteral("L"));
+  CVyTableEditor::SetTableEditDocument(nullptr);
+
   window->SwitchDocumentContext(&document);
   hub.manager.active = &document;
   hub.manager.documents.pop_back();
