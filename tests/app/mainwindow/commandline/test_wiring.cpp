@@ -23,7 +23,10 @@
 #include "cvyutils.h"
 #include "docking/cvydockwidgetimpl.h"
 #include "mainwindow/cvymainwindowimpl.h"
+#include "cvypreferences.h"
+#include "preferences/cvyprofileimpl.h"
 #include "mainwindow/cvyoptiontoolbar.h"
+#include "mainwindow/cvyoutputwindow.h"
 #include "services/cvycommandwindowsink.h"
 #include "services/cvysystemserviceshost.h"
 #include "services/cvysystemservicesimpl.h"
@@ -429,5 +432,33 @@ TEST_F(CommandLineTest, KeysTheDrawingHoldsNeverReachTheLine)
   window->SwitchDocumentContext(&document);
   hub.manager.active = &document;
   hub.manager.documents.pop_back();
+}
+} // namespace noru::test::commandline
+
+namespace noru::test::commandline
+{
+TEST_F(CommandLineTest, DisplayPreferencesColourBothWindows)
+{
+  CVyProfileImpl profile(CVyString(), false);
+  CVyPreferencesDisplay* display = profile.GetPreferences()->Display();
+  display->SetTextWinBackgrndColor(0x00302010u); // 0x00BBGGRR
+  display->SetTextWinTextColor(0x00F0F0F0u);
+  display->SetTextFont(CVyString(L"Courier New"));
+  display->SetTextFontSize(11);
+  hub.profiles.profile = &profile;
+  window->ShowSecondWindow(true);
+  window->UpdatePreferences();
+
+  for (CVyCommandWindow* shown : {window.get(), window->GetSecondCommandWindow()}) {
+    EXPECT_EQ(shown->styleSheet(), QStringLiteral("QWidget#output { color: #f0f0f0; background-color: #102030; } "
+                                                  "QWidget#input { color: #f0f0f0; background-color: #102030; }"));
+    for (QWidget* widget : {static_cast<QWidget*>(shown->GetCommandLine()),
+                            static_cast<QWidget*>(shown->GetCommandOutputWindow())}) {
+      EXPECT_EQ(widget->font().family(), QStringLiteral("Courier New"));
+      EXPECT_EQ(widget->font().pointSize(), 11);
+      EXPECT_FALSE(widget->font().italic());
+    }
+  }
+  hub.profiles.profile = nullptr;
 }
 } // namespace noru::test::commandline
