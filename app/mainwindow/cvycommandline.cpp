@@ -5,9 +5,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QInputMethodEvent>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -17,6 +20,11 @@
 #include "EdCommand.h"
 #include "EdCommandStack.h"
 #include "cvyaccessors.h"
+#include "cvyautocompletehandler.h"
+#include "cvydynamicinputtracker.h"
+#include "cvyinputpointmanagerimpl.h"
+#include "cvytableeditor.h"
+#include "cvyhostappservices.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
 #include "cvysystemfiles.h"
@@ -99,6 +107,80 @@ QString aliasFile()
   return QDir::toNativeSeparators(path + QStringLiteral("alias.xml"));
 }
 
+CVyAutocompleteContainer* container()
+{
+  CVyAutocompleteHandler* handler = CVyAutocompleteHandler::getInstance();
+  return handler ? handler->getAutocompleteContainer() : nullptr;
+}
+
+CVyCommandWindow* secondWindow()
+{
+  CVyCommandWindow* docked = CVyCommandWindow::GetDockedWindow();
+  return docked ? docked->GetSecondCommandWindow() : nullptr;
+}
+
+bool listVisible(const CVyAutocompleteContainer* list)
+{
+  return list && list->listView() && list->listView()->isVisible();
+}
+
+int dynamicInputMode()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  return host ? host->getDYNMODE() : 0;
+}
+
+// The field beside the cursor of the document while dynamic input is on, or null.
+CVyDynamicInputTracker* dynamicInputTracker(CVyDocument* document)
+{
+  return document && dynamicInputMode() > 0 ? CVyDynamicInputTracker::GetTracker(document) : nullptr;
+}
+
+} // namespace
+
+void CVyCommandLine::TakeKeyboardFromTracker(QEvent* event)
+{
+  const auto reason = static_cast<QFocusEvent*>(event)->reason();
+  if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason)
+    return;
+  CVyCommandWindow* docked = CVyCommandWindow::GetDockedWindow();
+  if (CVyDynamicInputTracker* tracker = dynamicInputTracker(ACTIVE_DOCUMENT()))
+    if (docked && docked->isWindow())
+      tracker->setFocusToCmdExternally(true);
+}
+
+namespace
+{
+// The standard prompt's name with its colon, as the line shows it before the typed text.
+QString commandPromptText()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  QString name = host ? QString::fromStdWString(host->getCMDLNTEXT().str()) : QString();
+  if (name.isEmpty())
+    name = QStringLiteral("Command");
+  return name + QStringLiteral(": ");
+}
+
+// The display text of a list item up to its first blank.
+QString candidateOf(const QModelIndex& index)
+{
+  const QString text = index.data(Qt::DisplayRole).toString();
+  const int blank = text.indexOf(QLatin1Char(' '));
+  return blank < 0 ? text : text.left(blank);
+}
+
+bool autoCorrectEnabled()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  auto* profile = profiles ? dynamic_cast<CVyProfileImpl*>(profiles->ProfileGetCurrent()) : nullptr;
+  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+  CVyPreferencesAutocomplete* settings = preferences ? preferences->AutocompleteSettings() : nullptr;
+  return settings && settings->GetAutoCorrect();
+}
+
 void buildCandidates()
 {
   QStringList& names = g_CommandLineHelper.candidates;
@@ -124,7 +206,7 @@ CVyCommandLine::HistorySourceScope::HistorySourceScope(HistorySource source) : m
 
 CVyCommandLine::HistorySourceScope::~HistorySourceScope() { historySource() = std::move(m_previous); }
 
-void CVyCommandLine::browseHistory(bool previous, Qt::KeyboardModifiers modifiers)
+void CVyCommandLine::browseHistory(bool previous, Qt::KeyboardModifiers modifiers, CVyDynamicInputTracker* tracker)
 {
   CVyDocument* active = ACTIVE_DOCUMENT();
   if (!active || (modifiers & Qt::ShiftModifier) || !historyEnabled() || !historySource())
@@ -136,7 +218,67 @@ void CVyCommandLine::browseHistory(bool previous, Qt::KeyboardModifiers modifier
   CVyString text;
   if (entry)
     CVyUtils::ConvertToString(text, entry, database->GetUnitsFormatter(), 0);
-  SetUserInput(text, true);
+  if (!tracker) {
+    SetUserInput(text, true);
+  } else if (entry) {
+    tracker->SetSwitchToKeywordInput(true, text);
+  } else if (!previous) {
+    if (!tracker->GetSwitchToKeywordInput()) {
+      tracker->showKeywordList(true);
+    } else {
+      tracker->SetSwitchToPointerInput(true);
+      tracker->updateTracker(nullptr);
+    }
+  }
+}
+
+CVyDynamicInputTracker* CVyCommandLine::chooseTracker(QKeyEvent* event, bool& consumed)
+{
+  consumed = false;
+  CVyDocument* active = ACTIVE_DOCUMENT();
+  if (!active)
+    return nullptr;
+  auto* inputPoints = dynamic_cast<CVyInputPointManagerImpl*>(active->GetVyUserIO());
+  if (inputPoints) {
+    inputPoints->UpdateTrackers(event);
+    if (inputPoints->GetHitTestInfo().GetSkipKeyboardInput()) {
+      consumed = true;
+      return nullptr;
+    }
+  }
+  if (CVyTableEditor::IsInTableEdit(active) && CVyTableEditor::GetSkipLastKeyboardInput()) {
+    consumed = true;
+    return nullptr;
+  }
+  CVyDynamicInputTracker* tracker = dynamicInputTracker(active);
+  const bool inputEmpty = GetUserInput().isEmpty();
+  if (tracker && !hasFocus() && !(inputEmpty && !tracker->getFocusToCmdExternally()))
+    tracker = nullptr;
+  QWidget* under = QApplication::widgetAt(QCursor::pos());
+  bool overSecond = false;
+  if (m_isSecondWindow)
+    for (QWidget* widget = under ? under->parentWidget() : nullptr; widget && !overSecond; widget = widget->parentWidget())
+      overSecond = widget == this;
+  QWidget* drawing = active->GetVyDocumentWindow();
+  if (under != drawing && (overSecond || hasFocus())) {
+    if (tracker && (overSecond || !tracker->isControlOpenedForEditing()))
+      tracker = nullptr;
+    if (tracker && event->key() != Qt::Key_Up && event->key() != Qt::Key_Down) {
+      if (tracker->sendEvent(event)) {
+        consumed = true;
+        return nullptr;
+      }
+      tracker = nullptr;
+    }
+    return tracker;
+  }
+  // Over another widget the field keeps the keys only while it is being edited; over the
+  // drawing it keeps them (the keys the drawing wants were skipped above).
+  if (tracker && under && under != drawing && !tracker->isControlOpenedForEditing())
+    tracker = nullptr;
+  if (tracker && (!inputEmpty || tracker->getFocusToCmdExternally()))
+    tracker = nullptr;
+  return tracker;
 }
 
 CVyString& CVyInputLineData::FlushDynamicInputToken()
@@ -163,7 +305,10 @@ CVyCommandLine::CVyCommandLine(QWidget* parent) : QTextEdit(parent)
   const int margin = static_cast<int>(document()->documentMargin());
   document()->setDocumentMargin(0);
   setViewportMargins(margin, 0, margin, 0);
+  installEventFilter(this);
   connect(this, &QTextEdit::textChanged, this, &CVyCommandLine::onCommandLineTextChanged);
+  if (!CVyAutocompleteHandler::getInstance())
+    CVyAutocompleteHandler::create();
 }
 
 CVyCommandWindowContext* CVyCommandLine::GetContext() const
@@ -179,6 +324,15 @@ void CVyCommandLine::UpdateCommandLine(bool blockInputSignals)
   CVyCommandWindowContext* context = GetContext();
   if (!context)
     return;
+  if (!m_inSetUserInput) {
+    CVyAutocompleteContainer* list = container();
+    CVyCommandWindow* second = secondWindow();
+    if (listVisible(list) && (list->owner() == this || (second && list->owner() == second))) {
+      // The list shows what is being typed; the line is not rebuilt under it.
+      context->typed = context->token = context->suffix = CVyString();
+      return;
+    }
+  }
   if (context->postponed) {
     if (CVyCommandWindow* docked = CVyCommandWindow::GetDockedWindow())
       docked->Invalidate();
@@ -308,11 +462,149 @@ void CVyCommandLine::CompleteCommandName()
 
 void CVyCommandLine::onCommandLineTextChanged()
 {
-  // The autocomplete list of the command base is not attached here.
+  CVyAutocompleteHandler* handler = CVyAutocompleteHandler::getInstance();
+  if (!handler)
+    return;
+  CVyCommandWindow* docked = CVyCommandWindow::GetDockedWindow();
+  CVyCommandWindow* second = secondWindow();
+  QWidget* target = nullptr;
+  QWidget* companion = nullptr;
+  if (docked && docked->IsTextWindowVisible()) {
+    if (!m_isSecondWindow || !second || !(second->isActiveWindow() || second->isWindow()))
+      return;
+    target = second;
+    companion = this;
+  } else {
+    if (m_isSecondWindow)
+      return;
+    target = this;
+  }
+  CVyAutocompleteContainer* list = handler->getAutocompleteContainer();
+  if (list && list->owner() != target) {
+    handler->popWidgetFromAutocomplete(target, companion);
+    handler->removeAutocompleteContainer(true);
+    list = nullptr;
+  }
+  if (!list)
+    list = handler->createAutocompleteContainer(target);
+  if (!m_isSecondWindow && !isVisible())
+    return;
+  if (list->owner() != target || list->isConnectionRemoved())
+    handler->pushWidgetInAutocomplete(target, companion);
+  handler->displayList(toPlainText().remove(commandPromptText()), true);
+}
+
+bool CVyCommandLine::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched != this || event->type() != QEvent::KeyPress)
+    return QTextEdit::eventFilter(watched, event);
+  m_deleting = false;
+  CVyAutocompleteHandler* handler = CVyAutocompleteHandler::getInstance();
+  CVyAutocompleteContainer* list = container();
+  if (!handler || !list || list->isConnectionRemoved())
+    return QTextEdit::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  list->setListInteraction(false);
+  if (listVisible(list)) {
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      if (list->owner() == this || (secondWindow() && list->owner() == secondWindow())) {
+        QCoreApplication::sendEvent(list->listView(), event);
+        return true;
+      }
+      break;
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      list->listView()->hide();
+      break;
+    default:
+      break;
+    }
+  }
+  if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+    handler->removedAutoCompleteListNotification();
+  else if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+    m_deleting = true;
+  return QTextEdit::eventFilter(watched, event);
+}
+
+void CVyCommandLine::slot_itemEntered(const QModelIndex& index)
+{
+  if (index.isValid())
+    m_deleting = false;
+}
+
+void CVyCommandLine::slot_handleSelectionChanged(const QItemSelection& selection)
+{
+  CVyAutocompleteContainer* list = container();
+  if (!list)
+    return;
+  if (selection.isEmpty()) {
+    SetAutoCompleteText(CVyString());
+    return;
+  }
+  if (m_deleting || (!autoCorrectEnabled() && !list->isNavigating()))
+    return;
+  const QModelIndexList indexes = selection.indexes();
+  const QString candidate = candidateOf(indexes.last());
+  const QString typed = list->filterText();
+  if (!candidate.startsWith(typed, Qt::CaseInsensitive) && !list->isNavigating()) {
+    // The line keeps what was typed; Return hands on the correction.
+    SetAutoCompleteText(CVyString(candidate));
+    return;
+  }
+  SetAutoCompleteText(CVyString());
+  if (list->isListInteraction()) {
+    window()->activateWindow();
+    return;
+  }
+  CVyCommandWindow* second = secondWindow();
+  if (list->owner() != this && !(second && list->owner() == second))
+    return;
+  SetUserInput(CVyString(candidate), true);
+  const int start = commandPromptText().size() + typed.size();
+  QTextCursor cursor = textCursor();
+  cursor.setPosition(std::min(start, document()->characterCount() - 1));
+  cursor.setPosition(std::min(start + candidate.size(), document()->characterCount() - 1), QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
+  window()->activateWindow();
+}
+
+void CVyCommandLine::slot_processSearchItem(const QModelIndex& index)
+{
+  CVyAutocompleteContainer* list = container();
+  if (!list || QApplication::mouseButtons() != Qt::LeftButton)
+    return;
+  list->setListInteraction(false);
+  if (!index.isValid() || !list->listView())
+    return;
+  const QString candidate = candidateOf(index);
+  SetUserInput(CVyString(candidate), m_isSecondWindow);
+  list->listView()->hide();
+  if (CVyCommandWindow* docked = CVyCommandWindow::GetDockedWindow())
+    docked->ProcessUIInput(CVyString(candidate) + CVyString(L"\n"));
 }
 
 bool CVyCommandLine::event(QEvent* event)
 {
+  if (event->type() == QEvent::FocusIn)
+    TakeKeyboardFromTracker(event);
+  if (event->type() == QEvent::FocusOut) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    CVyAutocompleteContainer* list = container();
+    if ((reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason) && listVisible(list) &&
+        QApplication::mouseButtons() != Qt::RightButton && !list->isListInteraction()) {
+      CVyAutocompleteHandler::getInstance()->hideList();
+      return true;
+    }
+  }
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers mods = key->modifiers();
@@ -349,14 +641,30 @@ bool CVyCommandLine::event(QEvent* event)
 
 void CVyCommandLine::keyPressEvent(QKeyEvent* event)
 {
-  m_deleting = false;
+  bool consumed = false;
+  CVyDynamicInputTracker* tracker = chooseTracker(event, consumed);
+  if (consumed) {
+    event->accept();
+    return;
+  }
+  // Tracker first: the field beside the cursor may take the key.
+  const bool inputEmpty = GetUserInput().isEmpty();
+  const auto trackerTook = [&] { return tracker && tracker->processEvent(event, true, !inputEmpty); };
   CVyDocument* active = ACTIVE_DOCUMENT();
   const int position = textCursor().position();
   switch (event->key()) {
   case Qt::Key_Escape:
-    if (active)
+    if (active) {
       if (CVySystemServices* hub = GetVySystemServices())
         hub->SendStringToExecute(nullptr, -5002, 5000);
+      if (tracker) {
+        QWidget* drawing = active->GetVyDocumentWindow();
+        CVySystemServices* hub = GetVySystemServices();
+        CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+        if (QWidget* target = drawing ? drawing : (frame ? frame->GetVyWidget() : nullptr))
+          target->activateWindow();
+      }
+    }
     break;
   case Qt::Key_Tab:
     CompleteCommandName();
@@ -367,9 +675,11 @@ void CVyCommandLine::keyPressEvent(QKeyEvent* event)
     break;
   case Qt::Key_Up:
   case Qt::Key_Down:
-    browseHistory(event->key() == Qt::Key_Up, event->modifiers());
+    browseHistory(event->key() == Qt::Key_Up, event->modifiers(), tracker);
     break;
   case Qt::Key_Backspace:
+    if (trackerTook())
+      break;
     if (position > m_firstCursorPosition) {
       QTextEdit::keyPressEvent(event);
     } else if (position == m_firstCursorPosition && active) {
@@ -389,6 +699,8 @@ void CVyCommandLine::keyPressEvent(QKeyEvent* event)
     break;
   case Qt::Key_Return:
   case Qt::Key_Enter: {
+    if (tracker && tracker->processEvent(event, false, false))
+      break;
     QCoreApplication::processEvents();
     if (event->isAutoRepeat()) {
       if (enter_repeats++ > 3)
@@ -413,11 +725,11 @@ void CVyCommandLine::keyPressEvent(QKeyEvent* event)
     break;
   }
   case Qt::Key_Left:
-    if (position > m_firstCursorPosition)
+    if (!trackerTook() && position > m_firstCursorPosition)
       QTextEdit::keyPressEvent(event);
     break;
   case Qt::Key_Right:
-    if (position < m_lastCursorPosition || textCursor().hasSelection())
+    if (!trackerTook() && (position < m_lastCursorPosition || textCursor().hasSelection()))
       QTextEdit::keyPressEvent(event);
     break;
   case Qt::Key_Space:
@@ -425,7 +737,7 @@ void CVyCommandLine::keyPressEvent(QKeyEvent* event)
       QTextEdit::keyPressEvent(event);
     break;
   case Qt::Key_A:
-    if (!(event->modifiers() & Qt::ControlModifier))
+    if (!trackerTook() && !(event->modifiers() & Qt::ControlModifier))
       QTextEdit::keyPressEvent(event);
     break;
   default: {
@@ -434,6 +746,8 @@ void CVyCommandLine::keyPressEvent(QKeyEvent* event)
       if (mime && mime->hasText() && mime->hasUrls())
         break;
     }
+    if (trackerTook())
+      break;
     // Nothing is typed into the prompt: the cursor goes back to the input first.
     if (position < m_firstCursorPosition && !event->text().isEmpty()) {
       QTextCursor cursor = textCursor();
@@ -446,6 +760,18 @@ void CVyCommandLine::keyPressEvent(QKeyEvent* event)
   }
   }
   event->accept();
+}
+
+void CVyCommandLine::inputMethodEvent(QInputMethodEvent* event)
+{
+  CVyDocument* active = ACTIVE_DOCUMENT();
+  CVyDynamicInputTracker* tracker = dynamicInputMode() >= 1 ? dynamicInputTracker(active) : nullptr;
+  if (tracker && QApplication::focusWidget() != this &&
+      (!event->preeditString().isEmpty() || !event->commitString().isEmpty()) && tracker->inputMethodEvent(event)) {
+    event->accept();
+    return;
+  }
+  QTextEdit::inputMethodEvent(event);
 }
 
 void CVyCommandLine::resizeEvent(QResizeEvent* event)

@@ -10,12 +10,14 @@
 #include <QThread>
 
 #include "ResBuf.h"
+#include "cvyautocompletehandler.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "cvyexpressionparser.h"
 #include "cvyhostappservices.h"
+#include "cvyinputpointmanagerimpl.h"
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
 #include "documents/cvydocumentimpl.h"
@@ -101,18 +103,43 @@ CVyCommandWindow::CVyCommandWindow(bool isSecond, QWidget* parent)
     setFocusProxy(m_input);
   else if (!s_docked)
     s_docked = this;
+  m_input->setContextMenuPolicy(Qt::CustomContextMenu);
+  m_output->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_input, &QWidget::customContextMenuRequested, this, &CVyCommandWindow::DisplayContextMenu);
+  connect(m_output, &QWidget::customContextMenuRequested, this, &CVyCommandWindow::DisplayContextMenu);
+  if (!isSecond) {
+    registerReactor();
+    readSecondWindowGeometry();
+  }
   m_output->SetLineWidth(80);
   setAttribute(Qt::WA_QuitOnClose, false);
+  UpdatePreferences();
 }
 
 CVyCommandWindow::~CVyCommandWindow()
 {
+  if (m_isSecond) {
+    // The list must not stay with a line that is going.
+    CVyAutocompleteHandler* handler = CVyAutocompleteHandler::getInstance();
+    CVyAutocompleteContainer* container = handler ? handler->getAutocompleteContainer() : nullptr;
+    if (container && (container->owner() == this || container->owner() == m_input)) {
+      handler->popWidgetFromAutocomplete(nullptr, nullptr);
+      handler->removeAutocompleteContainer(true);
+    }
+  } else {
+    unregisterReactor();
+  }
   if (m_secondWindow) {
+    if (m_secondWindow->isVisible())
+      m_secondWindowGeometry = m_secondWindow->saveGeometry();
     m_secondWindow->hide();
-    m_secondWindowGeometry = m_secondWindow->saveGeometry();
+    // The shared line text stays with this window's line.
+    m_secondWindow->GetCommandLine()->setDocument(new QTextDocument(m_secondWindow->GetCommandLine()));
     delete m_secondWindow;
     m_secondWindow = nullptr;
   }
+  if (!m_isSecond)
+    writeSecondWindowGeometry();
   if (s_docked == this)
     s_docked = nullptr;
 }
@@ -334,7 +361,13 @@ void CVyCommandWindow::paintPending()
 
 bool CVyCommandWindow::event(QEvent* event)
 {
-  if (!m_isSecond) {
+  if (m_isSecond) {
+    if (event->type() == QEvent::Hide && s_docked && s_docked->m_secondWindow == this)
+      s_docked->m_secondWindowGeometry = saveGeometry();
+    else if (event->type() == QEvent::NonClientAreaMouseButtonPress)
+      if (CVyAutocompleteHandler* handler = CVyAutocompleteHandler::getInstance())
+        handler->hideList();
+  } else {
     if (event->type() == QEvent::Show) {
       if (CVyCommandWindowContext* context = GetContext())
         context->postponed = true;
@@ -414,7 +447,8 @@ void CVyCommandWindow::ShowSecondWindow(bool show)
     m_secondWindow->ArrangeCommandWindows();
   }
   if (!show) {
-    m_secondWindowGeometry = m_secondWindow->saveGeometry();
+    if (m_secondWindow->isVisible())
+      m_secondWindowGeometry = m_secondWindow->saveGeometry();
     m_secondWindow->hide();
     return;
   }
@@ -494,8 +528,14 @@ void CVyCommandWindow::ProcessUIInput(const CVyString& text)
     return;
   // The current request's parser answers these; without one they are all off.
   CVySystemServices::CVyExpressionParserData data;
-  data.suppressSystemOutput = data.suppressCommandOutput = data.suppressCommandNames = false;
-  data.ignoreLISP = data.ignoreDoubleQuotes = data.ignoreWhiteSpace = false;
+  auto* inputPoints = dynamic_cast<CVyInputPointManagerImpl*>(m_document->GetVyUserIO());
+  const CVyExpressionParser* parser = inputPoints ? inputPoints->GetParameterParser() : nullptr;
+  data.suppressSystemOutput = parser && parser->IsSystemOutputSuppressed();
+  data.suppressCommandOutput = parser && parser->IsCommandOutputSuppressed();
+  data.suppressCommandNames = parser && parser->IsCommandNamesSuppressed();
+  data.ignoreLISP = parser && parser->IsLISPIgnored();
+  data.ignoreDoubleQuotes = parser && parser->IsDoubleQuotesIgnored();
+  data.ignoreWhiteSpace = parser && parser->IsWhiteSpaceIgnored();
   auto* impl = dynamic_cast<CVyDocumentImpl*>(m_document);
   CVyString pending;
   CVyString& execution = impl ? impl->GetExecutionString() : pending;

@@ -25,7 +25,10 @@
 #include "cvypropertieswindow.h"
 #include "cvysystemservices.h"
 #include "docking/cvydockwidgetimpl.h"
+#include "mainwindow/cvycommandline.h"
 #include "mainwindow/cvycommandwindow.h"
+#include "mainwindow/cvycommandwindowoutput.h"
+#include "mainwindow/cvyoptiontoolbar.h"
 #include "mainwindow/cvycustompropertieswidgetmanagerimpl.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "mainwindow/cvyworkspaceimpl.h"
@@ -64,17 +67,18 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
   setWindowTitle(ProgramName());
 
   m_commandWindow = new CVyCommandWindow(nullptr);
+  m_commandWindowOutput = std::make_unique<CVyCommandWindowOutput>(m_commandWindow);
   m_propertiesWindow = new CVyPropertiesWindow(nullptr);
   m_propertiesWindow->SetDisabledOnCommand(true);
   SetCustomPropertiesWidgetManager(new CVyCustomPropertiesWidgetManagerImpl);
 
-  // The tool matrix and the option toolbar get their own classes with the palette frames; until
-  // then the docks hold plain panels of the same names.
+  // The tool matrix gets its own class with the palette frames; until then its dock holds a
+  // plain panel of the same name.
   m_matrixToolbar = new QWidget(this);
   m_matrixToolbar->setObjectName(QStringLiteral("CVyMatrixToolbar"));
   m_matrixToolbar->setWindowTitle(tr("Tool Matrix"));
   GetMenuBar();
-  m_optionToolBar = new QWidget(nullptr);
+  m_optionToolBar = new CVyOptionToolBar(nullptr);
   m_optionToolBar->setObjectName(QStringLiteral("CVyOptionToolBar"));
 
   setDockNestingEnabled(false);
@@ -93,6 +97,8 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
   m_optionsDock = AddDockableWidget(m_optionToolBar, Qt::TopDockWidgetArea, Qt::TopDockWidgetArea,
                                     tr("Options Toolbar"), CVyString(L"OptionToolBar"), -1, -1, -1, -1, -1, -1,
                                     false, false, false, noIcon);
+  m_optionToolBar->SetDockWidget(dynamic_cast<CVyDockWidgetImpl*>(m_optionsDock));
+  m_commandWindow->SetOptionToolBar(m_optionToolBar);
   m_matrixDock = AddDockableWidget(m_matrixToolbar, Qt::RightDockWidgetArea,
                                    Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, tr("Tool Matrix"),
                                    CVyString(L"MatrixToolbarWindow"), -1, -1, -1, -1, -1, -1, false, false,
@@ -152,13 +158,33 @@ CVyWorkspaceImpl* CVyMainWindowImpl::GetWorkspaceImpl() const
   return m_documentWindowManager ? m_documentWindowManager->GetWorkspace() : nullptr;
 }
 
-QWidget* CVyMainWindowImpl::GetCommandLine() { return m_commandWindow; }
+QWidget* CVyMainWindowImpl::GetCommandLine() { return m_commandWindow ? m_commandWindow->GetCommandLine() : nullptr; }
 
 WId CVyMainWindowImpl::GetCommandLineWindowHandle() { return m_commandWindow ? m_commandWindow->winId() : 0; }
 
 WId CVyMainWindowImpl::GetCommandHistoryWindowHandle() { return 0; }
 
-CVyString CVyMainWindowImpl::GetInput() const { return CVyString(); }
+CVyString CVyMainWindowImpl::GetInput() const
+{
+  return m_commandWindow ? m_commandWindow->GetCommandLine()->GetUserInput() : CVyString();
+}
+
+bool CVyMainWindowImpl::IsTextWindowVisible() const
+{
+  return m_commandWindow && m_commandWindow->IsTextWindowVisible();
+}
+
+void CVyMainWindowImpl::ClearCommandWindow()
+{
+  if (m_commandWindow)
+    m_commandWindow->ClearCommandWindow();
+}
+
+void CVyMainWindowImpl::ShowTextWindow(bool show)
+{
+  if (m_commandWindow)
+    m_commandWindow->ShowSecondWindow(show);
+}
 
 void CVyMainWindowImpl::SetInput(const CVyString& text)
 {
@@ -210,8 +236,9 @@ void CVyMainWindowImpl::ShowOptionToolbar(bool show)
 
 int CVyMainWindowImpl::GetCommandWindowInfo(CVyCommandWindowInfo& info) const
 {
-  info.visible = m_commandDock && m_commandDock->isVisible();
-  info.secondWindowVisible = false;
+  if (m_commandWindow)
+    return m_commandWindow->GetInfo(info);
+  info = CVyCommandWindowInfo();
   return 5100;
 }
 

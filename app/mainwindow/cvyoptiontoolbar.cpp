@@ -8,6 +8,13 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "cvyaccessors.h"
+#include "cvyhelp.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "cvysystemfiles.h"
+#include "cvysystemservices.h"
+#include "cvyutils.h"
 #include "docking/cvydockwidgetimpl.h"
 
 namespace
@@ -52,7 +59,9 @@ void CVyOptionToolBar::SetDockWidget(CVyDockWidgetImpl* dock)
     return;
   m_standalone = false;
   m_dock = dock;
-  setParent(dock->GetVyWidget());
+  // A bar that is the frame's content already stays where it is (a new parent would hide it).
+  if (parentWidget() != dock->GetVyWidget())
+    setParent(dock->GetVyWidget());
   connect(dock, &QDockWidget::topLevelChanged, this, &CVyOptionToolBar::OnTopLevelChanged);
   connect(dock, &QDockWidget::dockLocationChanged, this, &CVyOptionToolBar::OnLocationChanged);
   int placeholderWidth = 0;
@@ -123,10 +132,15 @@ void CVyOptionToolBar::OnLocationChanged(Qt::DockWidgetArea area)
 
 void CVyOptionToolBar::OnHelpClicked()
 {
-  // The help service is the kernel's; no help file is known to this bar.
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
+  CVySystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+  if (CVyHelp* help = GetVyHelp())
+    help->Help(files ? files->GetHelpFile() : CVyString(), 3082, false, nullptr, 16);
 }
 
-void CVyOptionToolBar::UpdateIcons() {}
+void CVyOptionToolBar::UpdateIcons() { m_helpAction->setIcon(CVyUtils::GetIcon(13, 16, false)); }
 
 bool CVyOptionToolBar::requestActions(QList<QAction*>& actions)
 {

@@ -1,6 +1,8 @@
 #include "mainwindow/cvyoutputwindow.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -26,6 +28,28 @@ int CVyOutputWindow::GetLinesCount() const
 {
   const int spacing = fontMetrics().lineSpacing();
   return spacing > 0 ? height() / spacing : 0;
+}
+
+bool CVyOutputWindow::event(QEvent* event)
+{
+  if (event->type() == QEvent::FocusIn) {
+    CVyCommandLine::TakeKeyboardFromTracker(event);
+  } else if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() == Qt::ControlModifier) {
+      if (key->key() == Qt::Key_Insert || key->key() == Qt::Key_C) {
+        QTextEdit::event(event);
+        event->accept();
+        return true;
+      }
+      if (key->key() == Qt::Key_V) {
+        const QMimeData* mime = QApplication::clipboard()->mimeData();
+        event->setAccepted(mime && mime->hasText() && !mime->text().isEmpty() && !mime->hasUrls());
+        return true;
+      }
+    }
+  }
+  return QTextEdit::event(event);
 }
 
 void CVyOutputWindow::keyPressEvent(QKeyEvent* event)

@@ -6,6 +6,7 @@
 #include "RxObjectImpl.h"
 #include "Ge/GePoint3d.h"
 #include "cvylogging.h"
+#include "services/cvycommandwindowsink.h"
 #include "services/cvyprofilemanagerhost.h"
 
 const char* CVyHubStepName(CVyHubStep step)
@@ -80,9 +81,20 @@ OdRxDLinkerReactor* CVySystemServicesHost::GetAutoModuleLoader() { return nullpt
 const CVyStartupSwitches* CVySystemServicesHost::GetStartupSwitches() const { return nullptr; }
 bool CVySystemServicesHost::IsActiveX() const { return false; }
 CVyMainFrame* CVySystemServicesHost::GetMainFrame() { return nullptr; }
-bool CVySystemServicesHost::HasCommandWindow() { return false; }
-CVyDocument* CVySystemServicesHost::GetCommandWindowDocument() { return nullptr; }
-void CVySystemServicesHost::AddPrompt(const CVyString&, CVyDocument*) {}
+// The command window is the one the main window installed, if any.
+bool CVySystemServicesHost::HasCommandWindow() { return CVyCommandWindowSink::Installed() != nullptr; }
+
+CVyDocument* CVySystemServicesHost::GetCommandWindowDocument()
+{
+  CVyCommandWindowSink* sink = CVyCommandWindowSink::Installed();
+  return sink ? sink->GetDocument() : nullptr;
+}
+
+void CVySystemServicesHost::AddPrompt(const CVyString& text, CVyDocument* document)
+{
+  if (CVyCommandWindowSink* sink = CVyCommandWindowSink::Installed())
+    sink->AddPrompt(text, document);
+}
 
 void CVySystemServicesHost::AddPostedExpr(const CVySystemServices::CVyExpressionParserData& data,
                                           const OdResBufPtr& chain)

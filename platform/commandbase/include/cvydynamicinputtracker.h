@@ -63,7 +63,26 @@ public:
   void SetFocus(bool focus) { m_focus = focus; }
   QString GetText() const { return m_text; }
   void updateTracker() { ++m_updates; }
+  void updateTracker(const QEvent*) { ++m_updates; }
   int GetUpdateCount() const { return m_updates; }
+
+  // The command line's side: whether the line took the keyboard from the field beside the
+  // cursor, whether that field is open for editing, a key handed over to it, and the keyword
+  // and pointer switches of the history keys.
+  bool getFocusToCmdExternally() const { return m_focusToCmd; }
+  void setFocusToCmdExternally(bool focus) { m_focusToCmd = focus; }
+  bool isControlOpenedForEditing() const { return IsEditing(); }
+  bool sendEvent(QEvent* event) { return processEvent(event); }
+  // A key the tracker may take before the command line; the flags are the line's state and
+  // change nothing here.
+  bool processEvent(QEvent* event, bool, bool) { return processEvent(event); }
+  void SetSwitchToKeywordInput(bool on, const CVyString& text = CVyString());
+  bool GetSwitchToKeywordInput() const { return m_keywordInput; }
+  CVyString GetKeywordInputText() const { return m_keywordText; }
+  void showKeywordList(bool show) { m_keywordListShown = show; }
+  bool IsKeywordListShown() const { return m_keywordListShown; }
+  void SetSwitchToPointerInput(bool on);
+  bool GetSwitchToPointerInput() const { return m_pointerInput; }
 
 private:
   CVyDocument* m_document;
@@ -78,4 +97,9 @@ private:
   bool m_focus = false;
   QString m_text;
   int m_updates = 0;
+  bool m_focusToCmd = false;
+  bool m_keywordInput = false;
+  CVyString m_keywordText;
+  bool m_keywordListShown = false;
+  bool m_pointerInput = false;
 };

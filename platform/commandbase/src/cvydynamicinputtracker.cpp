@@ -79,3 +79,21 @@ bool CVyDynamicInputTracker::inputMethodEvent(QInputMethodEvent* event)
   m_text += event->commitString();
   return true;
 }
+
+void CVyDynamicInputTracker::SetSwitchToKeywordInput(bool on, const CVyString& text)
+{
+  m_keywordInput = on;
+  m_keywordText = on ? text : CVyString();
+  if (on)
+    m_pointerInput = false;
+}
+
+void CVyDynamicInputTracker::SetSwitchToPointerInput(bool on)
+{
+  m_pointerInput = on;
+  if (on) {
+    m_keywordInput = false;
+    m_keywordText = CVyString();
+    m_keywordListShown = false;
+  }
+}

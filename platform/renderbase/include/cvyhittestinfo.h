@@ -177,8 +177,12 @@ public:
   // Ends the drag with the action taken; the payload is dropped.
   void CompleteDragDrop(int action);
   int GetCompletedDragDropAction() const { return m_completed; }
+  // Keys are not for the command line now (a drag or an in-place edit in the drawing has them).
+  bool GetSkipKeyboardInput() const { return m_skipKeyboardInput; }
+  void SetSkipKeyboardInput(bool skip) { m_skipKeyboardInput = skip; }
 
 private:
+  bool m_skipKeyboardInput = false;
   DragDropPayload m_payload;
   bool m_hasPayload = false;
   int m_action = kDropNone;

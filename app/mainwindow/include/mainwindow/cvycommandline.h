@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QItemSelection>
+#include <QModelIndex>
 #include <QStringList>
 #include <QTextEdit>
 
@@ -9,6 +11,7 @@
 
 class CVyCommandWindowContext;
 class CVyDocument;
+class CVyDynamicInputTracker;
 class OdResBuf;
 
 // The line of one document: prompt (HTML), text already handed on, typed text, trailing
@@ -82,16 +85,30 @@ public:
   // Forgets the completion list, so that the next Tab builds it again (tests).
   static void ResetCompletion();
 
+  // A click or activation that brings the focus to the command window's widgets takes the
+  // keyboard from the field beside the cursor (with the docked window as a window of its own).
+  static void TakeKeyboardFromTracker(QEvent* focusIn);
+  // The last key was Backspace or Delete while the autocomplete list exists.
+  bool IsDeleting() const { return m_deleting; }
+
 public slots:
   void onCommandLineTextChanged();
+  void slot_handleSelectionChanged(const QItemSelection& selection);
+  void slot_itemEntered(const QModelIndex& index);
+  void slot_processSearchItem(const QModelIndex& index);
 
 protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
 private:
-  void browseHistory(bool previous, Qt::KeyboardModifiers modifiers);
+  // The field beside the cursor that may take this key first, or null; consumed: the key is
+  // done (skipped, or the field took it).
+  CVyDynamicInputTracker* chooseTracker(QKeyEvent* event, bool& consumed);
+  void browseHistory(bool previous, Qt::KeyboardModifiers modifiers, CVyDynamicInputTracker* tracker);
 
   bool m_isSecondWindow = false;
   bool m_deleting = false;

@@ -2,14 +2,19 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 #include <QByteArray>
 #include <QStringList>
 #include <QWidget>
 
+#include "cvymainframe.h"
 #include "mainwindow/cvycommandline.h"
 
+class QMenu;
 class QTextDocument;
+class CVyDocumentManager;
+class CVyDocumentManagerReactor;
 class CVyDocument;
 class CVyOutputWindow;
 class CVyOptionToolBar;
@@ -44,6 +49,10 @@ class CVyCommandWindow : public QWidget
   Q_OBJECT
 
 public:
+  // The setting (group, key) that keeps the second window's geometry in the current profile.
+  using CmdProfileNames = std::pair<QString, QString>;
+  static const CmdProfileNames s_CmdProfileNames;
+
   explicit CVyCommandWindow(QWidget* parent = nullptr) : CVyCommandWindow(false, parent) {}
   CVyCommandWindow(bool isSecond, QWidget* parent);
   ~CVyCommandWindow() override;
@@ -63,6 +72,13 @@ public:
   CVyCommandWindow* GetSecondCommandWindow() const { return m_secondWindow; }
   bool IsTextWindowVisible() const;
   void ClearCommandWindow();
+  // Visibility and the output's line counts of both windows; 5100.
+  int GetInfo(CVyMainFrame::CVyCommandWindowInfo& info) const;
+  // Colours and font from the current profile's display preferences, on both windows.
+  void UpdatePreferences();
+  // The entries of the context menu, enabled as the selections and the clipboard allow.
+  void FillContextMenu(QMenu* menu);
+  const QByteArray& GetSecondWindowGeometry() const { return m_secondWindowGeometry; }
   void ArrangeCommandWindows();
   void Invalidate();
   void FlushPostponedTexts();
@@ -81,14 +97,31 @@ public:
 
 public slots:
   void OnInputChanged();
+  void DisplayContextMenu(const QPoint& pos);
+  void OnAcceleratorCommandString(const QString& strCommand);
+  void OnHorizontalScroll(int iValue);
+  void OnCopy();
+  void OnCopyHistory();
+  void OnPaste();
+  void OnPasteToCmd();
+  void OnOptions();
+  void OnDSettings();
 
 protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
+  class DocumentReactor;
+  void registerReactor();
+  void unregisterReactor();
+  void readSecondWindowGeometry();
+  void writeSecondWindowGeometry() const;
+  void sendToActiveDocument(const wchar_t* command);
+
   void updateOptionBar();
   void paintPending();
   void scheduleRepaint();
@@ -106,4 +139,6 @@ private:
   bool m_inPaintPending = false;
   CVyDocument* m_document = nullptr;
   std::unique_ptr<QTextDocument> m_emptyOutput;
+  std::unique_ptr<CVyDocumentManagerReactor> m_reactor;
+  CVyDocumentManager* m_reactorManager = nullptr;
 };

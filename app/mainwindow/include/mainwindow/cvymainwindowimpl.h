@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <QMainWindow>
@@ -8,7 +9,10 @@
 #include "cvymainframe.h"
 #include "cvystring.h"
 
+class CVyCommandLine;
 class CVyCommandWindow;
+class CVyCommandWindowOutput;
+class CVyOptionToolBar;
 class CVyDockWidgetImpl;
 class CVyDocument;
 class CVyDocumentWindowManager;
@@ -34,6 +38,7 @@ public:
   WId GetWindowHandle() const override;
   QWidget* GetVyWidget() override { return this; }
   QWidget* GetWorkspace() override;
+  // The docked command window's command line.
   QWidget* GetCommandLine() override;
   WId GetCommandLineWindowHandle() override;
   WId GetCommandHistoryWindowHandle() override;
@@ -44,9 +49,9 @@ public:
   void ShowPropertiesWindow(bool show) override;
   void ShowCommandWindow(bool show) override;
   void ShowMatrixToolbarWindow(bool show) override;
-  bool IsTextWindowVisible() const override { return false; }
-  void ClearCommandWindow() override {}
-  void ShowTextWindow(bool) override {}
+  bool IsTextWindowVisible() const override;
+  void ClearCommandWindow() override;
+  void ShowTextWindow(bool show) override;
   // Docks a kit view's widget through the widget overload and wraps the frame in a kit dock view,
   // which the caller owns; null for a null view.
   CVyUIDockWidget* AddDockableWidget(CVyUIBaseView* view, int area, int allowedAreas, const CVyString& title,
@@ -79,7 +84,7 @@ public:
   CVyCommandWindow* GetCommandWindow() const { return m_commandWindow; }
   CVyPropertiesWindow* GetPropertiesWindow() const { return m_propertiesWindow; }
   QWidget* GetMatrixToolbar() const { return m_matrixToolbar; }
-  QWidget* GetOptionToolBar() const { return m_optionToolBar; }
+  CVyOptionToolBar* GetOptionToolBar() const { return m_optionToolBar; }
   CVyDocumentWindowManager* GetDocumentWindowManager() const { return m_documentWindowManager; }
   CVyWorkspaceImpl* GetWorkspaceImpl() const;
   void ShowOptionToolbar(bool show);
@@ -156,7 +161,9 @@ private:
   QWidget* m_matrixToolbar = nullptr;
   QWidget* m_matrixDock = nullptr;
   CVyCommandWindow* m_commandWindow = nullptr;
-  QWidget* m_optionToolBar = nullptr;
+  CVyOptionToolBar* m_optionToolBar = nullptr;
+  // The hub's writes reach the command window through it while this window lives.
+  std::unique_ptr<CVyCommandWindowOutput> m_commandWindowOutput;
   bool m_separatorMoving = false;
   bool m_initialized = false;
   bool m_windowBlocked = false;

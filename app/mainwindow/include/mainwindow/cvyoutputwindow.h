@@ -17,6 +17,7 @@ public:
   int GetLinesCount() const;
 
 protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

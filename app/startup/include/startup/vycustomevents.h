@@ -25,6 +25,8 @@ enum Type : int
   RunPostedExpression = 1267,
   // Posters: the properties' users. Handler: the main window (forced properties update).
   PropertiesForcedUpdate = 1268,
+  // Poster: the command window at each show. Handler: the command base's automatic-update manager.
+  CommandWindowShown = 1269,
   // Posters: outside modules. Handler: the document's trackers.
   DocumentEvent1270 = 1270,
   // Posters: outside modules. Handler: the filter (a mouse move for the trackers).

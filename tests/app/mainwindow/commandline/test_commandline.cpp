@@ -10,6 +10,9 @@
 #include "EdCommandStack.h"
 #include "RxInit.h"
 #include "ResBuf.h"
+#include "cvyautocompletehandler.h"
+#include <QListView>
+#include <QItemSelectionModel>
 #include "documents/cvydatabaseimpl.h"
 
 namespace noru::test::commandline
@@ -289,4 +292,88 @@ TEST_F(HistoryTest, UpAndDownShowEntriesWithoutHandingThemOn)
   EXPECT_EQ(input(), QString());
 }
 } // namespace
+} // namespace noru::test::commandline
+
+namespace noru::test::commandline
+{
+namespace
+{
+// The command base's list of matching names under the shown line.
+class AutocompleteTest : public CommandLineTest
+{
+protected:
+  void SetUp() override
+  {
+    CommandLineTest::SetUp();
+    handler = CVyAutocompleteHandler::getInstance();
+    ASSERT_NE(handler, nullptr) << "the first command line makes the handler";
+    handler->setCandidates({"LINE", "LAYER", "LIST", "CIRCLE"});
+    window->show();
+  }
+  void TearDown() override
+  {
+    handler->removeAutocompleteContainer(true);
+    handler->setCandidates({});
+    CommandLineTest::TearDown();
+  }
+  QListView* list() const
+  {
+    CVyAutocompleteContainer* container = handler->getAutocompleteContainer();
+    return container ? container->listView() : nullptr;
+  }
+
+  CVyAutocompleteHandler* handler = nullptr;
+  int historyCalls = 0;
+  CVyCommandLine::HistorySourceScope history{[this](CVyDocument*, bool) -> const OdResBuf* {
+    ++historyCalls;
+    return nullptr;
+  }};
+};
+} // namespace
+
+TEST_F(AutocompleteTest, ListFollowsTypingAndTakesTheArrowKeys)
+{
+  typeText(QStringLiteral("L"));
+  ASSERT_NE(list(), nullptr);
+  EXPECT_EQ(handler->getAutocompleteContainer()->owner(), window->GetCommandLine());
+  EXPECT_TRUE(list()->isVisible());
+  EXPECT_EQ(list()->model()->rowCount(), 3);
+
+  // Down moves in the list, not through the history, and shows the chosen name.
+  press(Qt::Key_Down);
+  EXPECT_EQ(historyCalls, 0);
+  EXPECT_EQ(window->GetCommandLine()->GetUserInput().toQString(), QStringLiteral("LAYER"));
+  EXPECT_TRUE(hub.executed.isEmpty()) << "choosing a name does not run it";
+
+  // Escape closes the list, then cancels as ever.
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(list()->isVisible());
+  EXPECT_EQ(hub.cancels, QStringList{"-5002"});
+  press(Qt::Key_Up);
+  EXPECT_EQ(historyCalls, 1) << "with the list closed the arrows browse the history again";
+}
+
+TEST_F(AutocompleteTest, DeletingKeepsTheTypedTextAndAnEmptySelectionDropsTheToken)
+{
+  typeText(QStringLiteral("LI"));
+  press(Qt::Key_Backspace);
+  EXPECT_TRUE(window->GetCommandLine()->IsDeleting());
+  list()->setCurrentIndex(list()->model()->index(0, 0));
+  EXPECT_EQ(window->GetCommandLine()->GetUserInput().toQString(), QStringLiteral("L"));
+
+  CVyCommandLine::SetAutoCompleteText(CVyString(L"LINE"));
+  list()->selectionModel()->clearSelection();
+  EXPECT_EQ(window->GetCommandLine()->GetUserInput().toQString(), QStringLiteral("L"));
+  press(Qt::Key_L);
+  EXPECT_FALSE(window->GetCommandLine()->IsDeleting()) << "any other key ends the deleting";
+}
+
+TEST_F(AutocompleteTest, ClickedNameRunsAtOnce)
+{
+  typeText(QStringLiteral("CI"));
+  ASSERT_NE(list(), nullptr);
+  // Only a press of the left button runs the name; without one nothing happens.
+  window->GetCommandLine()->slot_processSearchItem(list()->model()->index(0, 0));
+  EXPECT_TRUE(hub.executed.isEmpty());
+}
 } // namespace noru::test::commandline

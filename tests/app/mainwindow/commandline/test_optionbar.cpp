@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QToolBar>
 
+#include "cvyhelp.h"
 #include "docking/cvydockwidgetimpl.h"
 #include "mainwindow/cvyoptiontoolbar.h"
 
@@ -70,6 +71,20 @@ TEST_F(OptionBarTest, FloatingFrameStaysLow)
   EXPECT_LE(dock->maximumHeight(), 50);
   bar->OnTopLevelChanged(false);
   EXPECT_GT(dock->maximumHeight(), 50);
+}
+
+TEST_F(OptionBarTest, HelpButtonAsksForTheOptionsTopic)
+{
+  CVyHelp* help = GetVyHelp();
+  help->ClearRequests();
+  QAction* helpAction = bar->GetOuterBar()->actions().last();
+  helpAction->trigger();
+  const std::vector<CVyHelpRequest> requests = help->Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests.front().topic, 3082);
+  EXPECT_FALSE(requests.front().web);
+  EXPECT_EQ(requests.front().flags, 16);
+  help->ClearRequests();
 }
 
 TEST(OptionBarStandalone, HidesItsParentWithoutOptions)

@@ -13,6 +13,7 @@
 #include "startup/cvyapplication.h"
 #include "mainwindowtestsupport.h"
 #include "mainwindow/cvycommandwindow.h"
+#include "mainwindow/cvyoptiontoolbar.h"
 
 using namespace noru::test::mainwindow;
 
@@ -44,7 +45,7 @@ TEST_F(MainWindowTest, ShowsTheStandardDocksWithTheirPanels)
     Qt::DockWidgetArea area;
   } rows[] = {
     {L"PropertyWindow", window->GetPropertiesWindow(), Qt::RightDockWidgetArea},
-    {L"CommandWindow", window->GetCommandLine(), Qt::BottomDockWidgetArea},
+    {L"CommandWindow", window->GetCommandWindow(), Qt::BottomDockWidgetArea},
     {L"OptionToolBar", window->GetOptionToolBar(), Qt::TopDockWidgetArea},
     {L"MatrixToolbarWindow", window->GetMatrixToolbar(), Qt::RightDockWidgetArea},
   };

@@ -1,0 +1,15 @@
+#include "mainwindow/cvycommandwindowoutput.h"
+
+#include "mainwindow/cvycommandwindow.h"
+
+CVyCommandWindowOutput::CVyCommandWindowOutput(CVyCommandWindow* window) : m_window(window), m_scope(*this) {}
+
+CVyCommandWindowOutput::~CVyCommandWindowOutput() = default;
+
+CVyDocument* CVyCommandWindowOutput::GetDocument() { return m_window ? m_window->GetVyDocument() : nullptr; }
+
+void CVyCommandWindowOutput::AddPrompt(const CVyString& text, CVyDocument* document)
+{
+  if (m_window)
+    m_window->AddPrompt(text, document);
+}

@@ -1,0 +1,32 @@
+#include "services/cvycommandwindowsink.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+// Installed sinks in order; the last one answers. Scopes may end out of order.
+std::vector<CVyCommandWindowSink*>& installed()
+{
+  static std::vector<CVyCommandWindowSink*> sinks;
+  return sinks;
+}
+} // namespace
+
+CVyCommandWindowSink* CVyCommandWindowSink::Installed()
+{
+  return installed().empty() ? nullptr : installed().back();
+}
+
+CVyCommandWindowSinkScope::CVyCommandWindowSinkScope(CVyCommandWindowSink& sink) : m_installed(&sink)
+{
+  installed().push_back(&sink);
+}
+
+CVyCommandWindowSinkScope::~CVyCommandWindowSinkScope()
+{
+  std::vector<CVyCommandWindowSink*>& sinks = installed();
+  const auto it = std::find(sinks.rbegin(), sinks.rend(), m_installed);
+  if (it != sinks.rend())
+    sinks.erase(std::next(it).base());
+}

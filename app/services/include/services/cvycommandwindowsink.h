@@ -1,0 +1,37 @@
+#pragma once
+
+#include "cvystring.h"
+
+class CVyDocument;
+
+// The command window as the hub's output reaches it: the main window sits above the hub and
+// installs its command window for its life with a CVyCommandWindowSinkScope. The hub's host
+// answers through it by default, so output reaches the window whichever host the program gives
+// the hub; without one there is no command window and output goes only to the output devices.
+// Main thread only.
+class CVyCommandWindowSink
+{
+public:
+  virtual ~CVyCommandWindowSink() = default;
+  // The document whose output the window shows, or null.
+  virtual CVyDocument* GetDocument() = 0;
+  // A prompt or message for the document (HTML; a line feed ends an output line).
+  virtual void AddPrompt(const CVyString& text, CVyDocument* document) = 0;
+
+  // The installed one; null without.
+  static CVyCommandWindowSink* Installed();
+};
+
+// Installs a command window sink for its own life time; when it ends, the one installed before
+// answers again (scopes may end in any order).
+class CVyCommandWindowSinkScope
+{
+public:
+  explicit CVyCommandWindowSinkScope(CVyCommandWindowSink& sink);
+  ~CVyCommandWindowSinkScope();
+  CVyCommandWindowSinkScope(const CVyCommandWindowSinkScope&) = delete;
+  CVyCommandWindowSinkScope& operator=(const CVyCommandWindowSinkScope&) = delete;
+
+private:
+  CVyCommandWindowSink* m_installed;
+};
