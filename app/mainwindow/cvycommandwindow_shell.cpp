@@ -59,7 +59,6 @@ bool clipboardHasPlainText()
   return mime && mime->hasText() && !mime->text().isEmpty() && !mime->hasUrls();
 }
 
-QString tr(const char* text) { return QCoreApplication::translate("CVyCommandWindow", text); }
 } // namespace
 
 // The document manager's events drive the contexts; the rest of the reactor's slots stay quiet.
