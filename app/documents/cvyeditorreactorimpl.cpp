@@ -8,7 +8,14 @@
 #include <QtWidgets/QWidget>
 
 #include "EdCommand.h"
+#include "DbHostAppServices.h"
+#include "RxObjectImpl.h"
 #include "cvyaccessors.h"
+#include "cvycustomosnapmanager.h"
+#include "cvygsmodelimpl.h"
+#include "cvyviewimpl.h"
+#include "documents/cvydatabaseimpl.h"
+#include "documents/cvydrawingvariableimpl.h"
 #include "cvycommandcontext.h"
 #include "cvycommandtoken.h"
 #include "cvycustomevent.h"
@@ -172,6 +179,113 @@ void CVyEditorReactorImpl::sysVarChanged(OdDbDatabase* db, const OdString& name)
     OnDYNASNAPChanged();
   else if (variable == L"LANGUAGE")
     OnLANGUAGEChanged();
+  else if (variable == L"OSMODE")
+    OnOSMODEChanged();
+  else if (variable == L"FIELDDISPLAY")
+    OnFIELDDISPLAYChanged();
+  else if (variable == L"TRANSPARENCYDISPLAY" || variable == L"LAYLOCKFADECTL" || variable == L"OLEHIDE" ||
+           variable == L"XFADECTL" || variable == L"XDWGFADECTL")
+    InvalidateAllViewports(db);
+}
+
+void CVyEditorReactorImpl::dwgFileOpened(OdDbDatabase* db, const OdString&)
+{
+  CVyDrawingVariableImpl::SetVariablesDefault(dynamic_cast<CVyDatabaseImpl*>(db));
+}
+
+void CVyEditorReactorImpl::OnOSMODEChanged()
+{
+  CVySystemServices* services = hub();
+  OdDbHostAppServices* host = services ? services->GetHostAppServices() : nullptr;
+  if (!host)
+    return;
+  OdUInt16 osmode = static_cast<OdUInt16>(host->getOSMODE());
+  // Active custom snap modes count as a snap mode of their own.
+  if (CVyCustomOsnapManager* custom = GetVyCustomOsnapManager()) {
+    for (CVyCustomOsnapMode* mode : custom->getAllModes()) {
+      if (custom->isActiveOsnapMode(mode)) {
+        osmode |= 0x8000;
+        break;
+      }
+    }
+  }
+  if (CVyInputPointManagerImpl* manager = inputPointManager(ACTIVE_DOCUMENT()))
+    manager->SetCurrentOSMODE(osmode);
+}
+
+namespace
+{
+// The active document's display device, when its drawing has a graphics model.
+CVyDisplayDevice* activeDeviceWithModel(CVyGsModelImpl** model)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyDisplayDevice* device = displayDevice(document);
+  CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+  CVyGsModelImpl* gsModel = database ? dynamic_cast<CVyGsModelImpl*>(database->GetVyGsModel()) : nullptr;
+  if (!device || !gsModel)
+    return nullptr;
+  if (model)
+    *model = gsModel;
+  return device;
+}
+} // namespace
+
+void CVyEditorReactorImpl::OnFIELDDISPLAYChanged()
+{
+  CVyGsModelImpl* model = nullptr;
+  CVyDisplayDevice* device = activeDeviceWithModel(&model);
+  if (!device)
+    return;
+  model->ApplyFIELDDISPLAYChanges(device->GetActiveView());
+  device->InvalidateAllViewports();
+}
+
+void CVyEditorReactorImpl::InvalidateAllViewports(OdDbDatabase*)
+{
+  if (CVyDisplayDevice* device = activeDeviceWithModel(nullptr))
+    device->InvalidateAllViewports();
+}
+
+namespace
+{
+OdStaticRxObject<CVyEditorReactorImpl>& theReactor()
+{
+  static OdStaticRxObject<CVyEditorReactorImpl> reactor;
+  return reactor;
+}
+bool g_attached = false;
+
+OdEditor* editorOrRegistered(OdEditor* editor, OdEditorPtr& keep)
+{
+  if (editor)
+    return editor;
+  keep = odedEditor();
+  return keep.get();
+}
+} // namespace
+
+CVyEditorReactorImpl& VyEditorReactor() { return theReactor(); }
+
+bool VyAttachEditorReactor(OdEditor* editor)
+{
+  OdEditorPtr keep;
+  OdEditor* target = editorOrRegistered(editor, keep);
+  if (!target)
+    return false;
+  if (!g_attached)
+    target->addReactor(&theReactor());
+  g_attached = true;
+  return true;
+}
+
+void VyDetachEditorReactor(OdEditor* editor)
+{
+  OdEditorPtr keep;
+  OdEditor* target = editorOrRegistered(editor, keep);
+  if (!target || !g_attached)
+    return;
+  target->removeReactor(&theReactor());
+  g_attached = false;
 }
 
 void CVyEditorReactorImpl::OnORTHOMODEChanged(OdDbDatabase* db)
