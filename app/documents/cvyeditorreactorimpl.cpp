@@ -26,6 +26,13 @@
 #include "cvyhostappservices.h"
 #include "cvylanguagemanager.h"
 #include "cvymainframe.h"
+#include "cvydocumentwindow.h"
+#include "cvyfiledata.h"
+#include "cvyplotsettingsmanager.h"
+#include "cvypreferences.h"
+#include "cvyprofilemanager.h"
+#include "preferences/cvyprofileimpl.h"
+#include "cvystatusbar.h"
 #include "cvysystemservices.h"
 #include "cvyutils.h"
 #include "documents/cvydocumentimpl.h"
@@ -80,6 +87,14 @@ bool hasMainWindow()
 {
   CVySystemServices* services = hub();
   return services && services->GetMainFrame();
+}
+
+// The toggles are touched only once the main window and its status bar exist.
+CVyStatusBar* statusBar()
+{
+  CVySystemServices* services = hub();
+  CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  return frame ? frame->GetStatusBar() : nullptr;
 }
 } // namespace
 
@@ -181,16 +196,56 @@ void CVyEditorReactorImpl::sysVarChanged(OdDbDatabase* db, const OdString& name)
     OnLANGUAGEChanged();
   else if (variable == L"OSMODE")
     OnOSMODEChanged();
-  else if (variable == L"FIELDDISPLAY")
+  else if (variable == L"DYNMODE") {
+    CVyHostAppServices* host = hostServices();
+    if (CVyStatusBar* status = statusBar())
+      status->OnDYNChanged(host && host->getDYNMODE() > 0);
+  } else if (variable == L"FIELDDISPLAY")
     OnFIELDDISPLAYChanged();
   else if (variable == L"TRANSPARENCYDISPLAY" || variable == L"LAYLOCKFADECTL" || variable == L"OLEHIDE" ||
            variable == L"XFADECTL" || variable == L"XDWGFADECTL")
     InvalidateAllViewports(db);
+  if (CVyStatusBar* status = statusBar())
+    status->sysVarChanged(db, name);
 }
 
 void CVyEditorReactorImpl::dwgFileOpened(OdDbDatabase* db, const OdString&)
 {
   CVyDrawingVariableImpl::SetVariablesDefault(dynamic_cast<CVyDatabaseImpl*>(db));
+}
+
+void CVyEditorReactorImpl::databaseToBeDestroyed(OdDbDatabase* db)
+{
+  if (CVyPlotSettingsManager* plotSettings = CVyPlotSettingsManager::GetManager())
+    plotSettings->DatabaseToBeDestroyed(db);
+}
+
+namespace
+{
+// The temporary-file extension of the current profile; empty without a profile.
+QString temporaryFileExtension()
+{
+  CVySystemServices* services = hub();
+  CVyProfileManager* profiles = services ? services->GetVyProfileManager() : nullptr;
+  auto* profile = profiles ? dynamic_cast<CVyProfileImpl*>(profiles->ProfileGetCurrent()) : nullptr;
+  return profile ? profile->GetPreferences()->OpenSave()->GetTempFileExtension().toQString() : QString();
+}
+} // namespace
+
+void CVyEditorReactorImpl::saveComplete(OdDbDatabase* db, const OdString& fileName)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+  if (!database || static_cast<OdDbDatabase*>(database) != db)
+    return;
+  const QString saved = CVyString(fileName).toQString();
+  // Exact and case-sensitive: only the temporary copy itself leaves the title alone.
+  if (QFileInfo(saved).suffix() == temporaryFileExtension())
+    return;
+  auto* window = dynamic_cast<CVyDocumentWindow*>(document->GetVyDocumentWindow());
+  CVyFileData* file = database->GetFileData();
+  if (window)
+    window->setCurrentFile(saved, file && file->IsReadOnly());
 }
 
 void CVyEditorReactorImpl::OnOSMODEChanged()
@@ -200,6 +255,8 @@ void CVyEditorReactorImpl::OnOSMODEChanged()
   if (!host)
     return;
   OdUInt16 osmode = static_cast<OdUInt16>(host->getOSMODE());
+  if (CVyStatusBar* status = statusBar())
+    status->OnOSNAPChanged(osmode != 0 && !(osmode & 0x4000));
   // Active custom snap modes count as a snap mode of their own.
   if (CVyCustomOsnapManager* custom = GetVyCustomOsnapManager()) {
     for (CVyCustomOsnapMode* mode : custom->getAllModes()) {
@@ -293,6 +350,8 @@ void CVyEditorReactorImpl::OnORTHOMODEChanged(OdDbDatabase* db)
   if (!db)
     return;
   const bool ortho = db->getORTHOMODE();
+  if (CVyStatusBar* status = statusBar())
+    status->OnORTHOChanged(ortho);
   CVyHostAppServices* host = hostServices();
   // Ortho switches polar tracking off.
   if (ortho && host)
@@ -312,6 +371,9 @@ void CVyEditorReactorImpl::OnDYNASNAPChanged()
     return;
   const short dynasnap = host->getDYNASNAP();
   const bool polar = (dynasnap & 0x0008) != 0;
+  CVyStatusBar* status = statusBar();
+  if (status)
+    status->OnPOLARChanged(polar);
   CVySystemServices* services = hub();
   CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
   if (polar && documents) {
@@ -323,6 +385,8 @@ void CVyEditorReactorImpl::OnDYNASNAPChanged()
       }
     }
   }
+  if (status)
+    status->OnENTTRACKChanged((dynasnap & 0x0010) != 0);
   if (CVyInputPointManagerImpl* manager = inputPointManager(ACTIVE_DOCUMENT())) {
     manager->EnableOtrackCalculation((dynasnap & 0x0010) != 0);
     if (polar)

@@ -31,6 +31,9 @@ public:
   void sysVarChanged(OdDbDatabase* db, const OdString& name) override;
   // A drawing read from a file takes the per-drawing defaults of the program's variables.
   void dwgFileOpened(OdDbDatabase* db, const OdString& fileName) override;
+  void databaseToBeDestroyed(OdDbDatabase* db) override;
+  // A save of the active drawing retitles its window, unless it went to a temporary file.
+  void saveComplete(OdDbDatabase* db, const OdString& fileName) override;
 
   // The drawing into which an external reference is being attached; null outside an attach.
   CVyDatabase* GetXrefRootDatabase() const { return m_xrefRoot; }

@@ -143,4 +143,45 @@ TEST_F(InstallationTest, SnapModesReachTheActiveInputPointManagerWithCustomModes
   EXPECT_EQ(engine().GetCurrentOSMODE(), 0x25 | 0x8000);
   custom->removeCustomOsnapMode(&mode);
 }
+
+TEST_F(InstallationTest, KeywordsAreOfferedOnlyWhenTheWaitingRequestHasThemInTheirLocalForm)
+{
+  CVyCommandsHistoryImpl& history = document->GetCommandsHistory();
+  for (const wchar_t* answer : {L"Yes", L"Other", L"No", L"Later"}) {
+    history.BeginGetKeyword(nullptr);
+    history.EndGetKeyword(RTNORM, nullptr, CVyString(answer));
+  }
+  engine().Initget(0, {CVyString(L"Yes"), CVyString(L"No")}, {CVyString(L"Ja"), CVyString(L"Nein")});
+  engine().BeginInput();
+  history.BeginGetKeyword(nullptr);
+  auto text = [](const OdResBufPtr& item) {
+    return item.isNull() ? std::string("null") : CVyString(item->getString()).toQString().toStdString();
+  };
+  EXPECT_EQ(text(history.GetPrevHistory(false)), "Nein"); // "Later" is skipped
+  EXPECT_EQ(text(history.GetPrevHistory(false)), "Ja");   // "Other" is skipped
+  // At the oldest entry the way back turns forward to the first keyword.
+  EXPECT_EQ(text(history.GetPrevHistory(false)), "Ja");
+  EXPECT_EQ(text(history.GetNextHistory(false)), "Nein");
+  EXPECT_EQ(text(history.GetNextHistory(false)), "null");
+  history.Reset();
+  engine().EndInput();
+}
+
+TEST_F(InstallationTest, BrowsedPointsShowInTheLastPointTrackerOnlyWhenAsked)
+{
+  CVyCommandsHistoryImpl& history = document->GetCommandsHistory();
+  history.BeginGetPoint(nullptr);
+  history.EndGetPoint(RTNORM, nullptr, OdGePoint3d(1, 2, 3));
+  history.BeginGetPoint(nullptr);
+  ASSERT_FALSE(history.GetPrevHistory(true).isNull());
+  ASSERT_NE(history.GetBrowsedPoint(), nullptr);
+  EXPECT_EQ(*history.GetBrowsedPoint(), OdGePoint3d(1, 2, 3));
+  history.GetNextHistory(true); // past the newest: nothing to show
+  EXPECT_EQ(history.GetBrowsedPoint(), nullptr);
+  history.GetPrevHistory(false);
+  EXPECT_EQ(history.GetBrowsedPoint(), nullptr);
+  history.GetPrevHistory(true);
+  history.Reset();
+  EXPECT_EQ(history.GetBrowsedPoint(), nullptr);
+}
 } // namespace
