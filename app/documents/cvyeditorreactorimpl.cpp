@@ -121,9 +121,11 @@ void CVyEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
   database->StartUndoRecord(name);
 }
 
-void CVyEditorReactorImpl::AfterCommand(CVyDocument* document, bool)
+void CVyEditorReactorImpl::AfterCommand(CVyDocument* document, bool invalidateTrackers)
 {
   CVyDisplayDevice* device = displayDevice(document);
+  if (device && invalidateTrackers)
+    device->InvalidateStaticTrackersPicture();
   if (!lispOrScriptActive(document))
     postToDocument(VyCustomEvents::CommandEnded, document);
   if (device)

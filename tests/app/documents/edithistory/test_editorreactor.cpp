@@ -287,3 +287,49 @@ TEST_F(EditorReactorTest, StatusBarTogglesFollowTheirVariablesOnceTheMainWindowE
   writtenHub.mainFrame = nullptr;
 }
 } // namespace
+
+#include "cvydocumentwindow.h"
+#include "cvyfiledata.h"
+
+namespace
+{
+class TitleWindow : public CVyDocumentWindow
+{
+public:
+  QStringList titles;
+  CVyDocument* GetDocument() const override { return nullptr; }
+  QString currentFile() const override { return titles.isEmpty() ? QString() : titles.back(); }
+  void setCurrentFile(const QString& name, bool readOnly) override
+  {
+    titles.append(name + (readOnly ? QStringLiteral(" (read-only)") : QString()));
+  }
+  void UpdateLayoutTabs() override {}
+  Qt::WindowStates GetSavedWndState() const override { return Qt::WindowNoState; }
+  void SetSavedWndState(Qt::WindowStates) override {}
+};
+
+class WindowedDocument : public FakeDocument
+{
+public:
+  TitleWindow window;
+  QWidget* GetVyDocumentWindow() override { return &window; }
+};
+
+TEST_F(EditorReactorTest, SaveOfTheActiveDrawingRetitlesItsWindow)
+{
+  OdStaticRxObject<WindowedDocument> windowed;
+  windowed.database = db.get();
+  writtenHub.manager.active = &windowed;
+  hub.manager.active = &windowed;
+  db->GetFileData()->SetReadOnly(true);
+  reactor.saveComplete(db.get(), OdString(L"/drawings/plan.dwg"));
+  EXPECT_EQ(windowed.window.titles, QStringList{QStringLiteral("/drawings/plan.dwg (read-only)")});
+
+  // Another drawing's save leaves the active window alone.
+  CVyDatabaseImplPtr other = newDrawing();
+  reactor.saveComplete(other.get(), OdString(L"/drawings/other.dwg"));
+  EXPECT_EQ(windowed.window.titles.size(), 1);
+  writtenHub.manager.active = document;
+  hub.manager.active = document;
+}
+} // namespace
