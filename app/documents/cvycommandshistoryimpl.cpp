@@ -8,6 +8,9 @@
 #include "cvyhostappservices.h"
 #include "cvysession.h"
 #include "cvysystemservices.h"
+#include "cvyusertrackers.h"
+#include "userinput/cvykeywordsresolver.h"
+#include "userinput/cvyuserioimpl.h"
 
 namespace
 {
@@ -72,7 +75,7 @@ CVyString CVyHistoryCommand::GetText() const
 }
 
 CVyCommandsHistoryImpl::CVyCommandsHistoryImpl(CVyDocument* document)
-  : m_lists(kListCount), m_document(document)
+  : m_lists(kListCount), m_document(document), m_lastPointTracker(new CVyLastPointTracker())
 {}
 
 CVyCommandsHistoryImpl::~CVyCommandsHistoryImpl()
@@ -91,6 +94,7 @@ void CVyCommandsHistoryImpl::Reset()
   for (InputList& list : m_lists)
     list.ToEnd();
   m_current = nullptr;
+  ShowPoint(OdResBufPtr(), false);
 }
 
 void CVyCommandsHistoryImpl::Record(int status, int index, const OdResBufPtr& value)
@@ -274,20 +278,69 @@ CVyString CVyCommandsHistoryImpl::GetLastCommandName(bool steps)
   return name;
 }
 
-OdResBufPtr CVyCommandsHistoryImpl::GetPrevHistory(bool)
+OdResBufPtr CVyCommandsHistoryImpl::GetPrevHistory(bool withPoints)
 {
   if (!m_document || !m_document->GetVyDatabase())
     return OdResBufPtr();
+  if (IsGetKeywordMode())
+    return BrowseKeyword(true);
   InputList& list = m_current ? *m_current : m_lists[kCommandLine];
   OdResBufPtr item;
-  return list.Prev(item) ? item : OdResBufPtr();
+  if (!list.Prev(item))
+    item = OdResBufPtr();
+  if (IsGetPointMode())
+    ShowPoint(item, withPoints);
+  return item;
 }
 
-OdResBufPtr CVyCommandsHistoryImpl::GetNextHistory(bool)
+OdResBufPtr CVyCommandsHistoryImpl::GetNextHistory(bool withPoints)
 {
   if (!m_document || !m_document->GetVyDatabase())
     return OdResBufPtr();
+  if (IsGetKeywordMode())
+    return BrowseKeyword(false);
   InputList& list = m_current ? *m_current : m_lists[kCommandLine];
   OdResBufPtr item;
-  return list.Next(item) ? item : OdResBufPtr();
+  if (!list.Next(item))
+    item = OdResBufPtr();
+  if (IsGetPointMode())
+    ShowPoint(item, withPoints);
+  return item;
+}
+
+void CVyCommandsHistoryImpl::ShowPoint(const OdResBufPtr& item, bool withPoints)
+{
+  if (withPoints && !item.isNull() && item->restype() == OdResBuf::kRt3dPoint)
+    m_browsedPoint.reset(new OdGePoint3d(item->getPoint3d()));
+  else
+    m_browsedPoint.reset();
+  m_lastPointTracker->SetPoint(m_browsedPoint.get());
+}
+
+OdResBufPtr CVyCommandsHistoryImpl::BrowseKeyword(bool previous)
+{
+  auto* engine = dynamic_cast<CVyUserIOImpl*>(m_document->GetVyUserIO());
+  const CVyKeywordsResolver* resolver = engine ? engine->GetKeywordsResolver() : nullptr;
+  InputList& list = m_lists[kKeywords];
+  OdResBufPtr item;
+  // Only answers that are keywords of the waiting request are offered, in their local form.
+  auto hit = [resolver](const OdResBufPtr& entry, CVyString& local) {
+    return resolver && !entry.isNull() && entry->restype() == OdResBuf::kRtString &&
+           resolver->GetLocalKeyword(CVyString(entry->getString()), local);
+  };
+  CVyString local;
+  if (previous) {
+    while (list.Prev(item)) {
+      if (hit(item, local))
+        return textEntry(local);
+      if (list.Position() == 0)
+        return BrowseKeyword(false);
+    }
+    return OdResBufPtr();
+  }
+  while (list.Next(item)) {
+    if (hit(item, local))
+      return textEntry(local);
+  }
+  return OdResBufPtr();
 }

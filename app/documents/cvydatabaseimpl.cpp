@@ -7,6 +7,7 @@
 #include "OdError.h"
 #include "cvyaccessors.h"
 #include "cvydatabasehistoryimpl.h"
+#include "documents/cvyrecentlyerasedimpl.h"
 #include "cvydatabasereactor.h"
 #include "cvydisplaydevicebase.h"
 #include "cvydocument.h"
@@ -29,6 +30,8 @@ CVyDatabaseImpl::CVyDatabaseImpl()
   : m_fileData(CVyFileData::Create()), m_history(new CVyDatabaseHistoryImpl(this)),
     m_gsModel(new CVyGsModelImpl(this))
 {
+  m_recentlyErased.reset(new CVyRecentlyErasedImpl());
+  m_recentlyErased->SetDatabase(this, this);
   CVyDrawingVariableImpl::SetVariablesDefault(this);
   const OdDbDate now(OdTimeStamp::kInitUniversalTime);
   odDbSetTDUSRTIMER(*this, now);
@@ -38,6 +41,8 @@ CVyDatabaseImpl::CVyDatabaseImpl()
 
 CVyDatabaseImpl::~CVyDatabaseImpl()
 {
+  // Off the drawing's and the editor's reactor lists before the drawing goes.
+  m_recentlyErased.reset();
   // A read-only drawing never took the lock, whatever the record says.
   if (m_fileData->IsLocked() && !m_fileData->IsReadOnly())
     m_fileData->Lock(false);

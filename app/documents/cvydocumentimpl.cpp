@@ -81,9 +81,10 @@ int VyOutputLineLimit(const int* configured)
   return std::clamp(*configured, kMinOutputLines, kMaxOutputLines);
 }
 
-CVyDocumentImpl::CVyDocumentImpl() : m_reactors(new Reactors(this))
+CVyDocumentImpl::CVyDocumentImpl() : m_history(new OdStaticRxObject<CVyCommandsHistoryImpl>(this)), m_reactors(new Reactors(this))
 {
   m_userIO.SetDocument(this);
+  m_userIO.AddInputContextReactor(m_history.get());
   m_window = CVyDocumentWindow::Create(this);
   // The profile has no System options yet, so no configured line count.
   m_output.setMaximumBlockCount(VyOutputLineLimit(nullptr));
@@ -98,6 +99,8 @@ CVyDocumentImpl::~CVyDocumentImpl()
   }
   if (m_database.get())
     DetachDatabase();
+  m_userIO.RemoveInputContextReactor(m_history.get());
+  m_history->Clear();
   // Without a window manager nobody else takes the window down.
   delete m_window.data();
 }
@@ -206,4 +209,10 @@ QImage CVyDocumentImpl::GetThumbNail(const OdDbObjectId& layoutId) const
 {
   const auto found = m_thumbnails.find(layoutId);
   return found == m_thumbnails.end() ? QImage() : found->second;
+}
+
+CVyCommandsHistoryImpl* VyCommandsHistoryOf(CVyDocument* document)
+{
+  auto* impl = dynamic_cast<CVyDocumentImpl*>(document);
+  return impl ? &impl->GetCommandsHistory() : nullptr;
 }

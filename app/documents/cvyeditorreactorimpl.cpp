@@ -8,7 +8,14 @@
 #include <QtWidgets/QWidget>
 
 #include "EdCommand.h"
+#include "DbHostAppServices.h"
+#include "RxObjectImpl.h"
 #include "cvyaccessors.h"
+#include "cvycustomosnapmanager.h"
+#include "cvygsmodelimpl.h"
+#include "cvyviewimpl.h"
+#include "documents/cvydatabaseimpl.h"
+#include "documents/cvydrawingvariableimpl.h"
 #include "cvycommandcontext.h"
 #include "cvycommandtoken.h"
 #include "cvycustomevent.h"
@@ -19,6 +26,13 @@
 #include "cvyhostappservices.h"
 #include "cvylanguagemanager.h"
 #include "cvymainframe.h"
+#include "cvydocumentwindow.h"
+#include "cvyfiledata.h"
+#include "cvyplotsettingsmanager.h"
+#include "cvypreferences.h"
+#include "cvyprofilemanager.h"
+#include "preferences/cvyprofileimpl.h"
+#include "cvystatusbar.h"
 #include "cvysystemservices.h"
 #include "cvyutils.h"
 #include "documents/cvydocumentimpl.h"
@@ -74,6 +88,14 @@ bool hasMainWindow()
   CVySystemServices* services = hub();
   return services && services->GetMainFrame();
 }
+
+// The toggles are touched only once the main window and its status bar exist.
+CVyStatusBar* statusBar()
+{
+  CVySystemServices* services = hub();
+  CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  return frame ? frame->GetStatusBar() : nullptr;
+}
 } // namespace
 
 CVyDocument* CVyEditorReactorImpl::DocumentOf(OdEdCommandContext* context)
@@ -99,9 +121,11 @@ void CVyEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
   database->StartUndoRecord(name);
 }
 
-void CVyEditorReactorImpl::AfterCommand(CVyDocument* document, bool)
+void CVyEditorReactorImpl::AfterCommand(CVyDocument* document, bool invalidateTrackers)
 {
   CVyDisplayDevice* device = displayDevice(document);
+  if (device && invalidateTrackers)
+    device->InvalidateStaticTrackersPicture();
   if (!lispOrScriptActive(document))
     postToDocument(VyCustomEvents::CommandEnded, document);
   if (device)
@@ -172,6 +196,155 @@ void CVyEditorReactorImpl::sysVarChanged(OdDbDatabase* db, const OdString& name)
     OnDYNASNAPChanged();
   else if (variable == L"LANGUAGE")
     OnLANGUAGEChanged();
+  else if (variable == L"OSMODE")
+    OnOSMODEChanged();
+  else if (variable == L"DYNMODE") {
+    CVyHostAppServices* host = hostServices();
+    if (CVyStatusBar* status = statusBar())
+      status->OnDYNChanged(host && host->getDYNMODE() > 0);
+  } else if (variable == L"FIELDDISPLAY")
+    OnFIELDDISPLAYChanged();
+  else if (variable == L"TRANSPARENCYDISPLAY" || variable == L"LAYLOCKFADECTL" || variable == L"OLEHIDE" ||
+           variable == L"XFADECTL" || variable == L"XDWGFADECTL")
+    InvalidateAllViewports(db);
+  if (CVyStatusBar* status = statusBar())
+    status->sysVarChanged(db, name);
+}
+
+void CVyEditorReactorImpl::dwgFileOpened(OdDbDatabase* db, const OdString&)
+{
+  CVyDrawingVariableImpl::SetVariablesDefault(dynamic_cast<CVyDatabaseImpl*>(db));
+}
+
+void CVyEditorReactorImpl::databaseToBeDestroyed(OdDbDatabase* db)
+{
+  if (CVyPlotSettingsManager* plotSettings = CVyPlotSettingsManager::GetManager())
+    plotSettings->DatabaseToBeDestroyed(db);
+}
+
+namespace
+{
+// The temporary-file extension of the current profile; empty without a profile.
+QString temporaryFileExtension()
+{
+  CVySystemServices* services = hub();
+  CVyProfileManager* profiles = services ? services->GetVyProfileManager() : nullptr;
+  auto* profile = profiles ? dynamic_cast<CVyProfileImpl*>(profiles->ProfileGetCurrent()) : nullptr;
+  return profile ? profile->GetPreferences()->OpenSave()->GetTempFileExtension().toQString() : QString();
+}
+} // namespace
+
+void CVyEditorReactorImpl::saveComplete(OdDbDatabase* db, const OdString& fileName)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+  if (!database || static_cast<OdDbDatabase*>(database) != db)
+    return;
+  const QString saved = CVyString(fileName).toQString();
+  // Exact and case-sensitive: only the temporary copy itself leaves the title alone.
+  if (QFileInfo(saved).suffix() == temporaryFileExtension())
+    return;
+  auto* window = dynamic_cast<CVyDocumentWindow*>(document->GetVyDocumentWindow());
+  CVyFileData* file = database->GetFileData();
+  if (window)
+    window->setCurrentFile(saved, file && file->IsReadOnly());
+}
+
+void CVyEditorReactorImpl::OnOSMODEChanged()
+{
+  CVySystemServices* services = hub();
+  OdDbHostAppServices* host = services ? services->GetHostAppServices() : nullptr;
+  if (!host)
+    return;
+  OdUInt16 osmode = static_cast<OdUInt16>(host->getOSMODE());
+  if (CVyStatusBar* status = statusBar())
+    status->OnOSNAPChanged(osmode != 0 && !(osmode & 0x4000));
+  // Active custom snap modes count as a snap mode of their own.
+  if (CVyCustomOsnapManager* custom = GetVyCustomOsnapManager()) {
+    for (CVyCustomOsnapMode* mode : custom->getAllModes()) {
+      if (custom->isActiveOsnapMode(mode)) {
+        osmode |= 0x8000;
+        break;
+      }
+    }
+  }
+  if (CVyInputPointManagerImpl* manager = inputPointManager(ACTIVE_DOCUMENT()))
+    manager->SetCurrentOSMODE(osmode);
+}
+
+namespace
+{
+// The active document's display device, when its drawing has a graphics model.
+CVyDisplayDevice* activeDeviceWithModel(CVyGsModelImpl** model)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyDisplayDevice* device = displayDevice(document);
+  CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+  CVyGsModelImpl* gsModel = database ? dynamic_cast<CVyGsModelImpl*>(database->GetVyGsModel()) : nullptr;
+  if (!device || !gsModel)
+    return nullptr;
+  if (model)
+    *model = gsModel;
+  return device;
+}
+} // namespace
+
+void CVyEditorReactorImpl::OnFIELDDISPLAYChanged()
+{
+  CVyGsModelImpl* model = nullptr;
+  CVyDisplayDevice* device = activeDeviceWithModel(&model);
+  if (!device)
+    return;
+  model->ApplyFIELDDISPLAYChanges(device->GetActiveView());
+  device->InvalidateAllViewports();
+}
+
+void CVyEditorReactorImpl::InvalidateAllViewports(OdDbDatabase*)
+{
+  if (CVyDisplayDevice* device = activeDeviceWithModel(nullptr))
+    device->InvalidateAllViewports();
+}
+
+namespace
+{
+OdStaticRxObject<CVyEditorReactorImpl>& theReactor()
+{
+  static OdStaticRxObject<CVyEditorReactorImpl> reactor;
+  return reactor;
+}
+bool g_attached = false;
+
+OdEditor* editorOrRegistered(OdEditor* editor, OdEditorPtr& keep)
+{
+  if (editor)
+    return editor;
+  keep = odedEditor();
+  return keep.get();
+}
+} // namespace
+
+CVyEditorReactorImpl& VyEditorReactor() { return theReactor(); }
+
+bool VyAttachEditorReactor(OdEditor* editor)
+{
+  OdEditorPtr keep;
+  OdEditor* target = editorOrRegistered(editor, keep);
+  if (!target)
+    return false;
+  if (!g_attached)
+    target->addReactor(&theReactor());
+  g_attached = true;
+  return true;
+}
+
+void VyDetachEditorReactor(OdEditor* editor)
+{
+  OdEditorPtr keep;
+  OdEditor* target = editorOrRegistered(editor, keep);
+  if (!target || !g_attached)
+    return;
+  target->removeReactor(&theReactor());
+  g_attached = false;
 }
 
 void CVyEditorReactorImpl::OnORTHOMODEChanged(OdDbDatabase* db)
@@ -179,6 +352,8 @@ void CVyEditorReactorImpl::OnORTHOMODEChanged(OdDbDatabase* db)
   if (!db)
     return;
   const bool ortho = db->getORTHOMODE();
+  if (CVyStatusBar* status = statusBar())
+    status->OnORTHOChanged(ortho);
   CVyHostAppServices* host = hostServices();
   // Ortho switches polar tracking off.
   if (ortho && host)
@@ -198,6 +373,9 @@ void CVyEditorReactorImpl::OnDYNASNAPChanged()
     return;
   const short dynasnap = host->getDYNASNAP();
   const bool polar = (dynasnap & 0x0008) != 0;
+  CVyStatusBar* status = statusBar();
+  if (status)
+    status->OnPOLARChanged(polar);
   CVySystemServices* services = hub();
   CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
   if (polar && documents) {
@@ -209,6 +387,8 @@ void CVyEditorReactorImpl::OnDYNASNAPChanged()
       }
     }
   }
+  if (status)
+    status->OnENTTRACKChanged((dynasnap & 0x0010) != 0);
   if (CVyInputPointManagerImpl* manager = inputPointManager(ACTIVE_DOCUMENT())) {
     manager->EnableOtrackCalculation((dynasnap & 0x0010) != 0);
     if (polar)

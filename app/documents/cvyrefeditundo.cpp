@@ -4,11 +4,19 @@
 
 #include <QtCore/QLoggingCategory>
 
+#include "DbBlockReference.h"
 #include "DbDatabaseReactor.h"
 #include "DbFiler.h"
 #include "DbObject.h"
 #include "cvyrefeditsettings.h"
 #include "cvyaccessors.h"
+#include "cvycustblockutils.h"
+#include "cvydisplaydevice.h"
+#include "cvygsmodelimpl.h"
+#include "cvypreferences.h"
+#include "cvyprofilemanager.h"
+#include "documents/cvydocumentimpl.h"
+#include "preferences/cvyprofileimpl.h"
 #include "cvydatabasehistory.h"
 #include "cvydocumentmanager.h"
 #include "cvysystemservices.h"
@@ -149,6 +157,58 @@ void writeHead(OdDbDwgFiler* mirror, int id)
   mirror->wrInt16(static_cast<OdInt16>(id));
 }
 
+// The document of the drawing, when it has one.
+CVyDocument* documentOf(CVyDatabaseImpl* db)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
+  return manager ? manager->GetVyDocument(db) : nullptr;
+}
+
+CVyPreferencesDisplay* displayPreferences()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  auto* profile = profiles ? dynamic_cast<CVyProfileImpl*>(profiles->ProfileGetCurrent()) : nullptr;
+  return profile ? profile->GetPreferences()->Display() : nullptr;
+}
+
+// The window's colour outside an edit (the model or the layout background) and during one.
+void applyBackground(CVyDatabaseImpl* db, bool editing)
+{
+  auto* document = dynamic_cast<CVyDocumentImpl*>(documentOf(db));
+  auto* device = document ? dynamic_cast<CVyDisplayDevice*>(document->GetVyDisplayDevice()) : nullptr;
+  CVyPreferencesDisplay* display = displayPreferences();
+  if (!device || !display)
+    return;
+  const unsigned int colour = editing                     ? display->GetRefeditBackgrndColor()
+                              : db->IsModelLayoutActive() ? display->GetGraphicsWinModelBackgrndColor()
+                                                          : display->GetGraphicsWinLayoutBackgrndColor();
+  device->SetBackgroundColor(static_cast<ODCOLORREF>(colour));
+}
+
+// The per-object update of the drawing's graphics model with a pair of flag words.
+void updateObjects(OdDbDatabase* db, const std::vector<OdDbObjectId>& ids, int oldFlags, int newFlags)
+{
+  auto* drawing = dynamic_cast<CVyDatabase*>(db);
+  auto* model = drawing ? dynamic_cast<CVyGsModelImpl*>(drawing->GetVyGsModel()) : nullptr;
+  if (!model)
+    return;
+  for (const OdDbObjectId& id : ids)
+    model->OnModified(id, oldFlags, newFlags);
+}
+
+// The block an edit shows: a dynamic block's is the one its reference uses.
+OdDbObjectId editedBlock(const CVyRefEditSettings& entry, bool dynamicBlockStep)
+{
+  if (dynamicBlockStep && entry.IsDynBlock()) {
+    OdDbObjectPtr object = entry.GetBlockReferenceId().openObject(OdDb::kForRead);
+    if (auto* reference = OdDbBlockReference::cast(object.get()).get())
+      return reference->blockTableRecord();
+  }
+  return entry.GetBlockId();
+}
+
 void applyRefEdit(CVyDatabaseImpl* db, OdDbDwgFiler* reader, OdDbDwgFiler* mirror)
 {
   const bool toggle = reader->rdBool();
@@ -167,7 +227,9 @@ void applyRefEdit(CVyDatabaseImpl* db, OdDbDwgFiler* reader, OdDbDwgFiler* mirro
     qCWarning(lcRefEditUndo) << "reference edit record skipped: no edit to restore";
     return;
   }
-  if (toggle != onStack) {
+  const OdDbObjectId block = editedBlock(*entry, true);
+  const bool entering = toggle != onStack;
+  if (entering) {
     if (!onStack)
       moveTop(undone, edits);
     edits->SetREFEDITNAME(CVyString(refName));
@@ -178,6 +240,8 @@ void applyRefEdit(CVyDatabaseImpl* db, OdDbDwgFiler* reader, OdDbDwgFiler* mirro
     if (!onStack)
       moveTop(edits, undone);
   }
+  applyBackground(db, entering);
+  updateObjects(db, {block}, entering ? 8 : 0, entering ? 0 : 8);
   if (mirror) {
     writeHead(mirror, CVyRefEditUndo::kRefEditRecord);
     mirror->wrBool(!toggle);
@@ -256,6 +320,7 @@ void applyObjectFlag(CVyDatabaseImpl* db, OdDbDwgFiler* reader, OdDbDwgFiler* mi
   std::vector<OdDbObjectId> ids;
   for (OdInt32 i = 0; i < count; ++i)
     ids.push_back(reader->rdSoftPointerId());
+  updateObjects(static_cast<OdDbDatabase*>(address), ids, toggle ? 0 : 32, toggle ? 32 : 0);
   if (mirror) {
     writeHead(mirror, CVyRefEditUndo::kObjectFlagRecord);
     mirror->wrBool(!toggle);
@@ -290,6 +355,10 @@ void applyBlockEdit(CVyDatabaseImpl* db, OdDbDwgFiler* reader, OdDbDwgFiler* mir
       moveTop(blocks, undone);
     }
     if (current != CVyString(name)) {
+      if (CVyCustBlockUtils* service = CVyCustBlockUtils::Get()) {
+        CVyRefEditSettings* now = top(blocks);
+        service->OnBEDITBlockChanged(documentOf(db), now ? now->GetBlockId() : OdDbObjectId());
+      }
       blocks->SetBEDITNAME(CVyString(name));
       mirrorName = current.toOdString();
     }
@@ -299,15 +368,23 @@ void applyBlockEdit(CVyDatabaseImpl* db, OdDbDwgFiler* reader, OdDbDwgFiler* mir
       qCWarning(lcRefEditUndo) << "block editor record skipped: no edit to restore";
       return;
     }
-    if (toggle != onStack) {
+    const OdDbObjectId block = editedBlock(*entry, false);
+    CVyCustBlockUtils* service = CVyCustBlockUtils::Get();
+    const bool entering = toggle != onStack;
+    if (entering) {
       if (!onStack)
         moveTop(undone, blocks);
       blocks->SetBEDITNAME(CVyString(name));
+      if (service)
+        service->AfterBEDITStarted(documentOf(db), db->getModelSpaceId(), block, true);
     } else {
+      if (service)
+        service->BeforeBEDITEnded(documentOf(db), false);
       blocks->SetBEDITNAME(CVyString());
       if (!onStack)
         moveTop(blocks, undone);
     }
+    applyBackground(db, entering);
   }
   if (mirror) {
     writeHead(mirror, CVyRefEditUndo::kBlockEditRecord);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "corekernel_export.h"
+#include "DbObjectId.h"
 #include "cvystring.h"
 
 class CVyDocument;
@@ -16,6 +17,14 @@ public:
   // is active" (the quoted name) to the command line and answers true; otherwise false, silent.
   virtual bool AlertChangingVariableIsNotAllowedInsideEditor(CVyDocument* document,
                                                              const CVyString& name) = 0;
+  // The undo and redo of the block editor's records: the editor was entered on the block (in a
+  // drawing whose model space is given; started: the editor's own start-up runs), the edited
+  // block changed, and the editor is about to be left. The module's own; nothing by default.
+  virtual void AfterBEDITStarted(CVyDocument* document, const OdDbObjectId& modelSpaceId,
+                                 const OdDbObjectId& blockId, bool started)
+  {}
+  virtual void OnBEDITBlockChanged(CVyDocument* document, const OdDbObjectId& blockId) {}
+  virtual void BeforeBEDITEnded(CVyDocument* document, bool saving) {}
 
 protected:
   CVyCustBlockUtils();

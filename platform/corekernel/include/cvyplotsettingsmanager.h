@@ -2,6 +2,8 @@
 
 #include "corekernel_export.h"
 
+class OdDbDatabase;
+
 // The print configuration manager: page setups and plotter configurations of the program. The
 // program installs its manager once it has one; until then GetManager answers null and callers
 // go without print configurations.
@@ -14,4 +16,7 @@ public:
   static CVyPlotSettingsManager* GetManager();
   // Not owned; null removes it.
   static void SetManager(CVyPlotSettingsManager* manager);
+
+  // The drawing is going away: the manager forgets what it kept for it.
+  virtual void DatabaseToBeDestroyed(OdDbDatabase* db) {}
 };

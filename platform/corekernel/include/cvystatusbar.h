@@ -5,7 +5,9 @@
 #include "cvystring.h"
 #include "corekernel_export.h"
 
+class OdDbDatabase;
 class OdGePoint3d;
+class OdString;
 
 // The main window's status bar as the kernel, the drawing library's progress meter and outside
 // modules see it. Implemented by the main window's status bar.
@@ -32,4 +34,14 @@ public:
   virtual WId GetWindowHandle() const = 0;
   // The coordinate label for kCoordinates, null for any other element.
   virtual QWidget* GetSubControl(SubElementId id) const = 0;
+
+  // The drafting toggles follow their variables: object snap, ortho, polar tracking, object
+  // tracking and dynamic input. A status bar without such buttons ignores them.
+  virtual void OnOSNAPChanged(bool on) {}
+  virtual void OnORTHOChanged(bool on) {}
+  virtual void OnPOLARChanged(bool on) {}
+  virtual void OnENTTRACKChanged(bool on) {}
+  virtual void OnDYNChanged(bool on) {}
+  // Every variable change, for the panes that show a variable.
+  virtual void sysVarChanged(OdDbDatabase* db, const OdString& name) {}
 };

@@ -99,6 +99,9 @@ public:
   // Every viewport of the layout is painted anew at the next update.
   void InvalidateAllViewports();
   int GetViewportInvalidations() const { return m_viewportInvalidations; }
+  // The picture of the trackers that do not follow the cursor is drawn anew at the next update.
+  void InvalidateStaticTrackersPicture() { ++m_staticTrackerInvalidations; }
+  int GetStaticTrackerInvalidations() const { return m_staticTrackerInvalidations; }
 
 private:
   void paint();
@@ -116,4 +119,5 @@ private:
   OdDbObjectId m_layout;
   bool m_regeneration = false;
   int m_viewportInvalidations = 0;
+  int m_staticTrackerInvalidations = 0;
 };

@@ -12,6 +12,7 @@
 class CVyCommandContext;
 class CVyCommandToken;
 class CVyDocument;
+class CVyLastPointTracker;
 class OdEdCommand;
 
 // One command that ran: its names and flags, the answers given to its prompts and the commands
@@ -120,8 +121,14 @@ public:
   CVyHistoryCommand* GetCurrentCommand() const;
 
   CVyString GetLastCommandName(bool steps);
+  // Browse the list of the waiting request (the command line's when none waits). Browsing the
+  // points with withPoints shows the point in the last-point tracker; keywords are offered only
+  // when they are keywords of the waiting request, in its local form.
   OdResBufPtr GetPrevHistory(bool withPoints);
   OdResBufPtr GetNextHistory(bool withPoints);
+  // The point the tracker shows (a copy the history owns), or null.
+  const OdGePoint3d* GetBrowsedPoint() const { return m_browsedPoint.get(); }
+  CVyLastPointTracker* GetLastPointTracker() const { return m_lastPointTracker.get(); }
 
   bool IsQuiescentMode() const { return m_current == nullptr; }
   bool IsGetPointMode() const { return m_current == &m_lists[kPoints]; }
@@ -137,6 +144,8 @@ public:
   void Clear();
 
 private:
+  OdResBufPtr BrowseKeyword(bool previous);
+  void ShowPoint(const OdResBufPtr& item, bool withPoints);
   void Select(int index) { m_current = &m_lists[static_cast<std::size_t>(index)]; }
   void Record(int status, int index, const OdResBufPtr& value);
   void Open(std::unique_ptr<CVyHistoryCommand> record);
@@ -152,4 +161,6 @@ private:
   InputList* m_current = nullptr;
   CVyDocument* m_document;
   int m_maxHistorySize = 0;
+  std::unique_ptr<OdGePoint3d> m_browsedPoint;
+  std::unique_ptr<CVyLastPointTracker> m_lastPointTracker;
 };

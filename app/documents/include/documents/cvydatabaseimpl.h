@@ -21,6 +21,7 @@
 #include "sysvars/cvyvariable.h"
 
 class CVyDatabaseHistoryImpl;
+class CVyRecentlyErasedImpl;
 class CVyDatabaseReactor;
 class CVyGsModelImpl;
 class CVyViewImpl;
@@ -86,6 +87,8 @@ public:
   // Restarts the user timer, when this is the active document's drawing.
   virtual void ResetTime();
   CVyDatabaseHistory* GetDatabaseHistory() override;
+  // The objects the last erasing command removed from this drawing, for the undelete command.
+  CVyRecentlyErasedImpl* GetRecentlyErased() { return m_recentlyErased.get(); }
   // Keeps an object from being purged (block true) or lets it go; always 5100 (RTNORM).
   virtual int BlockPurge(const OdDbObjectId& id, bool block);
   virtual const std::set<OdDbObjectId>& GetBlockedPurge() const;
@@ -168,6 +171,7 @@ private:
   OdTimeStamp m_userTimerStart;
   OdTimeStamp m_userTimerElapsed;
   std::unique_ptr<CVyDatabaseHistoryImpl> m_history;
+  std::unique_ptr<CVyRecentlyErasedImpl> m_recentlyErased;
   std::set<OdDbObjectId> m_purgeBlocked;
   std::vector<CVyDatabaseReactor*> m_reactors;
   // The cache of the drawing's display data, shared by the devices that show it.

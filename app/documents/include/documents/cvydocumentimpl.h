@@ -15,6 +15,7 @@
 #include "cvydatabase.h"
 #include "cvydisplaydevice.h"
 #include "cvydocument.h"
+#include "documents/cvycommandshistoryimpl.h"
 #include "userinput/cvyuserioimpl.h"
 
 class OdDbObject;
@@ -125,6 +126,11 @@ public:
   const CVyString& GetExecutionString() const { return m_executionString; }
   // Commands push whether they may be interrupted; the modal input loop reads the top.
   std::stack<bool>& GetCommandInterruptStack() { return m_interrupts; }
+  // What the user did at the command line: the command records, the command names and the
+  // answers per kind of prompt. Hears the document's input engine for the whole document life.
+  CVyCommandsHistoryImpl& GetCommandsHistory() { return *m_history; }
+  // The top-level command records, oldest first.
+  const std::vector<std::unique_ptr<CVyHistoryCommand>>& GetHistory() const { return m_history->GetHistoryImpl(); }
 
   // Reactions to the drawing.
   void objectAppended(const OdDbDatabase* db, const OdDbObject* object);
@@ -158,6 +164,7 @@ private:
   CVyString m_executionString;
   CVyActionRecorderImpl m_actionRecorder;
   std::stack<bool> m_interrupts;
+  std::unique_ptr<OdStaticRxObject<CVyCommandsHistoryImpl>> m_history;
   std::unique_ptr<Reactors> m_reactors;
   std::map<OdDbObjectId, QImage> m_thumbnails;
   short m_number = 0;
@@ -185,3 +192,5 @@ QImage VyLayOnBackground(const QImage& picture, ODCOLORREF background);
 // The picture laid on the layout's background: the model-space colour for the model layout,
 // else the display device's background.
 QImage ProcessImage(CVyDocumentImpl* document, const QImage& picture, const OdDbObjectId& layoutId);
+// The command history of a document of this program; null for null or any other document.
+CVyCommandsHistoryImpl* VyCommandsHistoryOf(CVyDocument* document);

@@ -7,6 +7,7 @@
 
 class CVyDatabase;
 class CVyDocument;
+class OdEditor;
 class QTranslator;
 
 // The program's listener on the editor: an undo record per command, the custom events of the
@@ -28,6 +29,11 @@ public:
   void abortAttach(OdDbDatabase* fromDb) override;
   void endAttach(OdDbDatabase* toDb) override;
   void sysVarChanged(OdDbDatabase* db, const OdString& name) override;
+  // A drawing read from a file takes the per-drawing defaults of the program's variables.
+  void dwgFileOpened(OdDbDatabase* db, const OdString& fileName) override;
+  void databaseToBeDestroyed(OdDbDatabase* db) override;
+  // A save of the active drawing retitles its window, unless it went to a temporary file.
+  void saveComplete(OdDbDatabase* db, const OdString& fileName) override;
 
   // The drawing into which an external reference is being attached; null outside an attach.
   CVyDatabase* GetXrefRootDatabase() const { return m_xrefRoot; }
@@ -47,12 +53,27 @@ public:
   // The document a command event concerns: the context's own document, else the active one.
   static CVyDocument* DocumentOf(OdEdCommandContext* context);
 
+  // Every viewport of the active document is painted anew, when its drawing has a graphics model.
+  static void InvalidateAllViewports(OdDbDatabase* db);
+
 private:
   void AfterCommand(CVyDocument* document, bool invalidateTrackers);
   void OnORTHOMODEChanged(OdDbDatabase* db);
   void OnDYNASNAPChanged();
   void OnLANGUAGEChanged();
+  void OnOSMODEChanged();
+  void OnFIELDDISPLAYChanged();
 
   CVyDatabase* m_xrefRoot = nullptr;
   int m_attachDepth = 0;
 };
+
+// The program's one editor reactor: it lives for the whole run and is never reference counted
+// away. The hub's start-up attaches it right after the developer API loader and its shut-down
+// detaches it.
+CVyEditorReactorImpl& VyEditorReactor();
+// Adds the reactor to the editor's reactors (the registered editor when null); once, however
+// often it is called. False without an editor.
+bool VyAttachEditorReactor(OdEditor* editor = nullptr);
+// Takes it off again; nothing when it is not attached.
+void VyDetachEditorReactor(OdEditor* editor = nullptr);

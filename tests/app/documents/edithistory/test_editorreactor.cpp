@@ -2,6 +2,8 @@
 // manager, the reaction to ORTHOMODE and DYNASNAP, the translations folder of a language, and the
 // drawing that receives an external reference.
 
+#include <functional>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
@@ -221,5 +223,113 @@ TEST_F(EditorReactorTest, NestedAttachesKeepTheOutermostDrawing)
   reactor.endAttach(db.get()); // one end too many stays at rest
   reactor.beginAttach(inner.get(), OdString(L"b.dwg"), nullptr);
   EXPECT_EQ(reactor.GetXrefRootDatabase(), inner.get());
+}
+} // namespace
+
+#include "cvystatusbar.h"
+
+namespace
+{
+// Keeps the drafting toggles and the variables the status bar was told about.
+class ToggleStatusBar : public noru::test::FakeStatusBar
+{
+public:
+  std::vector<std::string> toggles;
+  std::vector<std::string> variables;
+  void OnOSNAPChanged(bool on) override { toggles.push_back(on ? "osnap on" : "osnap off"); }
+  void OnORTHOChanged(bool on) override { toggles.push_back(on ? "ortho on" : "ortho off"); }
+  void OnPOLARChanged(bool on) override { toggles.push_back(on ? "polar on" : "polar off"); }
+  void OnENTTRACKChanged(bool on) override { toggles.push_back(on ? "otrack on" : "otrack off"); }
+  void OnDYNChanged(bool on) override { toggles.push_back(on ? "dyn on" : "dyn off"); }
+  void sysVarChanged(OdDbDatabase*, const OdString& name) override
+  {
+    variables.push_back(CVyString(name).toQString().toStdString());
+  }
+};
+
+TEST_F(EditorReactorTest, StatusBarTogglesFollowTheirVariablesOnceTheMainWindowExists)
+{
+  host->setOSMODE(0x25);
+  reactor.sysVarChanged(nullptr, OdString(L"OSMODE")); // no main window: nothing to tell
+
+  ToggleStatusBar status;
+  FakeMainFrame withStatus(&status);
+  writtenHub.mainFrame = &withStatus;
+  const struct
+  {
+    const wchar_t* variable;
+    std::function<void()> set;
+    const char* toggle;
+  } rows[] = {
+    {L"OSMODE", [&] { host->setOSMODE(0x25); }, "osnap on"},
+    {L"OSMODE", [&] { host->setOSMODE(0x4025); }, "osnap off"},
+    {L"OSMODE", [&] { host->setOSMODE(0); }, "osnap off"},
+    {L"DYNMODE", [&] { host->setDYNMODE(-2); }, "dyn off"},
+    {L"DYNMODE", [&] { host->setDYNMODE(1); }, "dyn on"},
+    {L"ORTHOMODE", [&] { db->setORTHOMODE(true); }, "ortho on"},
+  };
+  for (const auto& row : rows) {
+    status.toggles.clear();
+    row.set();
+    reactor.sysVarChanged(db.get(), OdString(row.variable));
+    EXPECT_EQ(status.toggles, (std::vector<std::string>{row.toggle})) << CVyString(row.variable).toQString().toStdString();
+  }
+
+  status.toggles.clear();
+  host->setDYNASNAP(0x0008);
+  reactor.sysVarChanged(nullptr, OdString(L"DYNASNAP"));
+  EXPECT_EQ(status.toggles, (std::vector<std::string>{"polar on", "otrack off"}));
+
+  // Every name reaches the status bar, also one that matches no row.
+  status.variables.clear();
+  reactor.sysVarChanged(nullptr, OdString(L"osmode"));
+  EXPECT_EQ(status.variables, (std::vector<std::string>{"osmode"}));
+  writtenHub.mainFrame = nullptr;
+}
+} // namespace
+
+#include "cvydocumentwindow.h"
+#include "cvyfiledata.h"
+
+namespace
+{
+class TitleWindow : public CVyDocumentWindow
+{
+public:
+  QStringList titles;
+  CVyDocument* GetDocument() const override { return nullptr; }
+  QString currentFile() const override { return titles.isEmpty() ? QString() : titles.back(); }
+  void setCurrentFile(const QString& name, bool readOnly) override
+  {
+    titles.append(name + (readOnly ? QStringLiteral(" (read-only)") : QString()));
+  }
+  void UpdateLayoutTabs() override {}
+  Qt::WindowStates GetSavedWndState() const override { return Qt::WindowNoState; }
+  void SetSavedWndState(Qt::WindowStates) override {}
+};
+
+class WindowedDocument : public FakeDocument
+{
+public:
+  TitleWindow window;
+  QWidget* GetVyDocumentWindow() override { return &window; }
+};
+
+TEST_F(EditorReactorTest, SaveOfTheActiveDrawingRetitlesItsWindow)
+{
+  OdStaticRxObject<WindowedDocument> windowed;
+  windowed.database = db.get();
+  writtenHub.manager.active = &windowed;
+  hub.manager.active = &windowed;
+  db->GetFileData()->SetReadOnly(true);
+  reactor.saveComplete(db.get(), OdString(L"/drawings/plan.dwg"));
+  EXPECT_EQ(windowed.window.titles, QStringList{QStringLiteral("/drawings/plan.dwg (read-only)")});
+
+  // Another drawing's save leaves the active window alone.
+  CVyDatabaseImplPtr other = newDrawing();
+  reactor.saveComplete(other.get(), OdString(L"/drawings/other.dwg"));
+  EXPECT_EQ(windowed.window.titles.size(), 1);
+  writtenHub.manager.active = document;
+  hub.manager.active = document;
 }
 } // namespace

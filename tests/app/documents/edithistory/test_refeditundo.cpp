@@ -323,3 +323,89 @@ TEST_F(RefEditUndoTest, UndoAndRedoOfTheDrawingReplayTheRecordAndItsMirror)
   EXPECT_EQ(undone->GetStackDepth(), 1);
 }
 } // namespace
+
+#include "cvycustblockutils.h"
+#include "cvygsmodelimpl.h"
+
+namespace
+{
+// Keeps what the block editor's records ask of the customizable-block service.
+class RecordingCustBlocks : public CVyCustBlockUtils
+{
+public:
+  std::vector<std::string> calls;
+  OdDbObjectId lastBlock;
+  bool AlertChangingVariableIsNotAllowedInsideEditor(CVyDocument*, const CVyString&) override { return false; }
+  void AfterBEDITStarted(CVyDocument*, const OdDbObjectId&, const OdDbObjectId& block, bool) override
+  {
+    calls.push_back("started");
+    lastBlock = block;
+  }
+  void OnBEDITBlockChanged(CVyDocument*, const OdDbObjectId& block) override
+  {
+    calls.push_back("changed");
+    lastBlock = block;
+  }
+  void BeforeBEDITEnded(CVyDocument*, bool) override { calls.push_back("ending"); }
+};
+
+CVyGsModelImpl& modelOf(CVyDatabaseImpl* db) { return *dynamic_cast<CVyGsModelImpl*>(db->GetVyGsModel()); }
+
+TEST_F(RefEditUndoTest, EnteringAndLeavingUpdateTheEditedBlockAndObjectFlagsTheirObjects)
+{
+  CVyRefEditSettings entry;
+  entry.SetBlockId(db->getModelSpaceId());
+  undone->Push(entry);
+  auto record = filer();
+  record->wrBool(true);
+  record->wrBool(false);
+  record->wrString(OdString(L"Door"));
+  record->wrString(OdString());
+  record->wrInt32(0);
+  record->seek(0);
+  modelOf(db.get()).ClearPendingUpdates();
+  CVyRefEditUndo::Apply(db.get(), CVyRefEditUndo::kRefEditRecord, record.get(), nullptr);
+  EXPECT_EQ(modelOf(db.get()).GetPendingUpdates(), (std::vector<OdDbObjectId>{db->getModelSpaceId()}));
+
+  // The object flag record updates its objects in the drawing it names, which must be open.
+  openDocument(db.get());
+  modelOf(db.get()).ClearPendingUpdates();
+  const OdDbObjectId flagged = OdDbObjectId::fromUInt64(0x30, db.get());
+  auto flags = filer();
+  flags->wrBool(true);
+  flags->wrInt32(1);
+  flags->wrAddress(static_cast<OdDbDatabase*>(db.get()));
+  flags->wrSoftPointerId(flagged);
+  flags->seek(0);
+  CVyRefEditUndo::Apply(db.get(), CVyRefEditUndo::kObjectFlagRecord, flags.get(), nullptr);
+  const std::vector<OdDbObjectId>& pending = modelOf(db.get()).GetPendingUpdates();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].asUInt64(), flagged.asUInt64());
+}
+
+TEST_F(BlockEditUndoTest, TheCustomizableBlockServiceHearsEnteringSwitchingAndLeaving)
+{
+  CVyRefEditSettings entry;
+  entry.SetBlockId(db->getModelSpaceId());
+  blocksUndone->Push(entry);
+  {
+    RecordingCustBlocks service;
+    ASSERT_EQ(CVyCustBlockUtils::Get(), &service);
+    OdSmartPtr<OdDbMemoryFiler> mirror = apply(true, false, false, L"Blk");
+    EXPECT_EQ(service.lastBlock, db->getModelSpaceId());
+    rewindMirror(mirror.get());
+    apply(false, false, false, nullptr, mirror.get());
+    // A switch to another block tells the service the new top's block; the same name does not.
+    blocks->Push(entry);
+    blocks->SetBEDITNAME(CVyString(L"Blk"));
+    apply(true, true, true, L"Blk");
+    apply(true, false, true, L"Other");
+    EXPECT_EQ(service.calls, (std::vector<std::string>{"started", "ending", "changed"}));
+  }
+  // Without the service the records still apply.
+  ASSERT_EQ(CVyCustBlockUtils::Get(), nullptr);
+  blocks->SetBEDITNAME(CVyString());
+  apply(false, true, true, L"Third");
+  EXPECT_EQ(blocks->GetBEDITNAME(), CVyString(L"Third"));
+}
+} // namespace
