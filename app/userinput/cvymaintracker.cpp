@@ -39,6 +39,7 @@
 #include "cvyusertrackers.h"
 #include "cvyutils.h"
 #include "cvyview.h"
+#include "userinput/cvyuseriohost.h"
 #include "userinput/cvyuserioimpl.h"
 
 namespace
@@ -577,7 +578,7 @@ bool CVyMainTracker::leftPress(CVyHitTestInfo* hit, CVyDocument* document, bool 
   done = true;
   CVyMainTrackerHost& host = CVyMainTrackerHost::Get();
   CVyView* active = document->GetActiveVyView();
-  if (ACTIVE_DOCUMENT() != document || !active)
+  if (CVyUserIOHost::Get().GetActiveDocument() != document || !active)
     return false;
   if (!active->IsPaperSpaceView()) {
     CVyView* under = host.HitTestView(document, hit->GetCursorPosition());
@@ -724,7 +725,7 @@ void CVyMainTracker::PrepareForDropGeom(const OdGePoint3d& basePoint)
   } guard{depth, depth};
   if (depth++ >= 1)
     return;
-  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyDocument* document = CVyUserIOHost::Get().GetActiveDocument();
   CVyDatabase* source = document ? document->GetVyDatabase() : nullptr;
   CVySelectionSetImplPrivate* selection = CVyMainTrackerHost::Get().GetMainSelection(document);
   CVySystemServices* hub = GetVySystemServices();
