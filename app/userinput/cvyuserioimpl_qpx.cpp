@@ -201,6 +201,10 @@ qpx_resbufW* CVyUserIOImpl::GetInputQPX(const wchar_t* prompt, int flags)
     context->SetDefaultTrackers(kInputRaw);
   CVyDatabase* database = m_document ? m_document->GetVyDatabase() : nullptr;
   CVyUnitsFormatter* formatter = database ? database->GetUnitsFormatter() : nullptr;
+  // A drawing without a formatter of its own reads with the drawing's units all the same.
+  CVyUnitsFormatter ownUnits(database);
+  if (!formatter && database)
+    formatter = &ownUnits;
   const CVyString question(prompt ? prompt : L"");
   enum Form
   {
@@ -349,6 +353,10 @@ int CVyUserIOImpl::GetGrReadQPX(int flags, int* type, qpx_resbufW* result, bool 
   int* kind = type ? type : &localType;
   CVyDatabase* database = m_document ? m_document->GetVyDatabase() : nullptr;
   CVyUnitsFormatter* formatter = database ? database->GetUnitsFormatter() : nullptr;
+  // A drawing without a formatter of its own reads with the drawing's units all the same.
+  CVyUnitsFormatter ownUnits(database);
+  if (!formatter && database)
+    formatter = &ownUnits;
   CVyPickboxCursor pickbox;
   int code = kError;
   for (bool again = true; again;) {
@@ -418,7 +426,7 @@ int CVyUserIOImpl::GetGrReadQPX(int flags, int* type, qpx_resbufW* result, bool 
         result->value.shortValue = static_cast<std::int16_t>(wide.empty() ? 0 : wide[0]);
       } else {
         result->type = QPX_T_STRING;
-        result->value.string = duplicate(text);
+        result->value.string = duplicate(m_userInput);
       }
       code = kNormal;
     }
