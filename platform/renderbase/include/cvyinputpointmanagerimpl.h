@@ -91,6 +91,7 @@ public:
   // fromOsnap: the point was acquired by hovering over an object snap.
   void AddOtrackBasePoint(const OdGePoint3d& point, bool fromOsnap);
   void ClearOtrackBasePoints() { m_otrackBases.clear(); }
+  const std::vector<OdGePoint3d>& GetOtrackBasePoints() const { return m_otrackBases; }
   bool GetGripPoint(OdGePoint3d& point) const;
   // Null: no grip under the cursor.
   void SetGripPoint(const OdGePoint3d* point);
