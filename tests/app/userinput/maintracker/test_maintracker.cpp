@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -207,6 +208,50 @@ TEST_F(MainTrackerTest, EscapeClearsTheSelectionOnlyWhenIdle)
   EXPECT_TRUE(selection.IsEmpty());
   ASSERT_EQ(1, recordingHub.prompts.size());
   EXPECT_TRUE(recordingHub.prompts.front().contains(QStringLiteral("Cancel")));
+}
+
+TEST_F(MainTrackerTest, AMouseHookGetsTheButtonsPickfirstLeavesIt)
+{
+  struct Hooked : TrackerHost
+  {
+    int GetMouseHookButtons() override { return 1 | 2 | 4; }
+  } hooked;
+  hooked.selection = &selection;
+  CVyMainTrackerHostScope inner(&hooked);
+  auto hookButton = [&](const std::string& chain) { return chain.rfind("5005:._MOUSEHOOK |5010:", 0) == 0 ? chain.substr(23, 1) : std::string(); };
+
+  host->setPICKFIRST(true);
+  press(Qt::LeftButton);
+  ASSERT_EQ(1u, recordingHub.sent.size());
+  EXPECT_EQ("send", recordingHub.sent[0].how) << "with PICKFIRST a left press selects";
+  press(Qt::MiddleButton);
+  press(Qt::RightButton, Qt::NoModifier, QEvent::MouseButtonRelease);
+  const std::vector<std::string> queued = sentAs("queue");
+  ASSERT_EQ(2u, queued.size());
+  EXPECT_EQ("4", hookButton(queued[0]));
+  EXPECT_EQ("2", hookButton(queued[1]));
+  EXPECT_TRUE(recordingHub.sent[1].data.prohibitSelectionSetModifications);
+
+  recordingHub.sent.clear();
+  host->setPICKFIRST(false);
+  press(Qt::LeftButton);
+  ASSERT_EQ(1u, sentAs("queue").size());
+  EXPECT_EQ("1", hookButton(sentAs("queue")[0]));
+}
+
+TEST_F(MainTrackerTest, PinchZoomsByItsScaleAndAStillPinchChangesNothing)
+{
+  host->setZOOMFACTOR(60);
+  const double before = document->view.fieldHeight();
+  QNativeGestureEvent still(Qt::ZoomNativeGesture, nullptr, QPointF(200, 150), QPointF(200, 150), QPointF(200, 150),
+                            0.0, 1, 0);
+  EXPECT_TRUE(act(&still));
+  EXPECT_DOUBLE_EQ(before, document->view.fieldHeight());
+
+  QNativeGestureEvent pinch(Qt::ZoomNativeGesture, nullptr, QPointF(200, 150), QPointF(200, 150), QPointF(200, 150),
+                            0.5, 1, 0);
+  EXPECT_TRUE(act(&pinch));
+  EXPECT_NEAR(1.1, before / document->view.fieldHeight(), 1e-9) << "60/300 of the half step";
 }
 
 class DragOutTest : public MainTrackerTest
