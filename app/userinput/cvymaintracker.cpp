@@ -39,6 +39,7 @@
 #include "cvyusertrackers.h"
 #include "cvyutils.h"
 #include "cvyview.h"
+#include "cvyviewdrawinfo.h"
 #include "userinput/cvyuseriohost.h"
 #include "userinput/cvyuserioimpl.h"
 
@@ -586,8 +587,13 @@ bool CVyMainTracker::leftPress(CVyHitTestInfo* hit, CVyDocument* document, bool 
       if (under->IsPaperSpaceView())
         return true;
       if (!IsViewCommandActive(hit)) {
-        if (CVyDatabase* database = document->GetVyDatabase())
-          database->setCVPORT(under->GetViewportNumber());
+        if (CVyDatabase* database = document->GetVyDatabase()) {
+          try {
+            database->setCVPORT(static_cast<OdInt16>(CVyViewDrawInfo::GetCadWindowId(under->GetViewportId())));
+          } catch (const OdError&) {
+            // A viewport the drawing refuses stays inactive; the click is taken all the same.
+          }
+        }
         return true;
       }
     }

@@ -160,6 +160,23 @@ TEST_F(MainTrackerTest, LeftPressForAnotherDocumentIsDeclined)
   EXPECT_TRUE(recordingHub.sent.empty());
 }
 
+TEST_F(MainTrackerTest, APressInAnotherViewportSwitchesToItAndSelectsNothing)
+{
+  struct TwoViews : TrackerHost
+  {
+    CVyView other;
+    CVyView* HitTestView(CVyDocument*, const QPoint&) override { return &other; }
+  } twoViews;
+  twoViews.selection = &selection;
+  CVyMainTrackerHostScope inner(&twoViews);
+  EXPECT_TRUE(press(Qt::LeftButton));
+  EXPECT_TRUE(recordingHub.sent.empty());
+
+  twoViews.other.SetPaperSpaceView(true);
+  EXPECT_TRUE(press(Qt::LeftButton));
+  EXPECT_TRUE(recordingHub.sent.empty()) << "the paper-space view takes the click and does nothing";
+}
+
 TEST_F(MainTrackerTest, MiddleButtonPansZoomsOrRunsItsClick)
 {
   EXPECT_TRUE(press(Qt::MiddleButton));
