@@ -206,6 +206,8 @@ bool CVyMainTrackerHost::IsEntityMoveEnabled() { return false; }
 QString CVyMainTrackerHost::GetTempPath() { return QDir::tempPath(); }
 int CVyMainTrackerHost::GetMouseHookButtons() { return 0; }
 void CVyMainTrackerHost::ExecuteDrag(QDrag*) {}
+bool CVyMainTrackerHost::CheckEvents(bool, bool, bool, bool) { return false; }
+bool CVyMainTrackerHost::IsSceneUpdating(CVyDocument*) { return false; }
 
 CVyMainTrackerHostScope::CVyMainTrackerHostScope(CVyMainTrackerHost* host) : m_previous(s_host) { s_host = host; }
 CVyMainTrackerHostScope::~CVyMainTrackerHostScope() { s_host = m_previous; }
@@ -359,7 +361,17 @@ void CVyMainTracker::DrawDragDropPreview(CVyTrackerContext* context, CVyHitTestI
   }
 }
 
-bool CVyMainTracker::CheckRegenAbort() { return false; }
+bool CVyMainTracker::CheckRegenAbort()
+{
+  CVyDocument* document = CVyUserIOHost::Get().GetActiveDocument();
+  if (!document || !document->GetVyDocumentWindow())
+    return false;
+  CVyMainTrackerHost& host = CVyMainTrackerHost::Get();
+  // While the scene is being updated, moving the cursor does not abort.
+  if (host.IsSceneUpdating(document))
+    return host.CheckEvents(false, true, false, false);
+  return host.CheckEvents(true, true, true, true);
+}
 
 bool CVyMainTracker::IsViewCommandActive(CVyHitTestInfo* hit)
 {
@@ -462,7 +474,7 @@ bool CVyMainTracker::DoAction(CVyTrackerContext*, CVyHitTestInfo* hit)
       host.ProcessMouseClick(2, kind, hit);
       m_rightPressHandled = true;
       if (CVyUserIOImpl* engine = engineOf(document))
-        engine->SetContinuousInterval(0);
+        engine->StopContinuousEventTimer();
     }
   } else if (hit->IsRightButtonReleased()) {
     const bool result = rightRelease(hit, document, hooked, done);

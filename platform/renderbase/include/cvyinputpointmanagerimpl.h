@@ -158,6 +158,8 @@ public:
   void SetContinuousInterval(int milliseconds);
   int GetContinuousInterval() const { return m_continuousInterval; }
   bool IsContinuousTimerActive() const;
+  // No continuous events follow until the next press.
+  void StopContinuousEventTimer();
   CVyHitTestInfoImpl& GetHitTestInfo() { return m_hit; }
   CVyCursor& GetCursor() { return m_hit.GetCursor(); }
   // The program's events for the input (see CustomEvent); false for events it does not know.

@@ -53,6 +53,10 @@ public:
   virtual QString GetTempPath();
   // The buttons (1 left, 4 middle, 2 right) of a registered developer mouse hook; 0 for none.
   virtual int GetMouseHookButtons();
+  // Whether events wait that should stop a regeneration (the UI manager's event check); the
+  // first switch counts cursor movement. The scene of the document's display is being updated.
+  virtual bool CheckEvents(bool cursorMoves, bool keys, bool buttons, bool other);
+  virtual bool IsSceneUpdating(CVyDocument* document);
   // Runs a prepared drag of the selection; returns once it dropped or was abandoned. The
   // default starts nothing.
   virtual void ExecuteDrag(QDrag* drag);

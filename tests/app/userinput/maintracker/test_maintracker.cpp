@@ -211,6 +211,42 @@ TEST_F(MainTrackerTest, QuickRightClickActsAsEnter)
   EXPECT_TRUE(recordingHub.sent.empty());
 }
 
+TEST_F(MainTrackerTest, AModifierRightPressRunsItsClickAndNoLongPressFollows)
+{
+  host->setSHORTCUTMENU(16);
+  EXPECT_TRUE(press(Qt::RightButton, Qt::ControlModifier));
+  EXPECT_EQ(2, trackerHost.lastButton);
+  EXPECT_EQ(2, trackerHost.lastKind);
+  EXPECT_TRUE(tracker.IsRightPressHandled());
+  EXPECT_FALSE(document->io.IsContinuousTimerActive());
+  EXPECT_TRUE(press(Qt::RightButton, Qt::NoModifier, QEvent::MouseButtonRelease));
+  EXPECT_TRUE(recordingHub.sent.empty()) << "the release after a handled press is no Enter";
+  EXPECT_FALSE(tracker.IsRightPressHandled());
+}
+
+TEST_F(MainTrackerTest, RegenerationAbortIgnoresTheCursorWhileTheSceneUpdates)
+{
+  struct Events : TrackerHost
+  {
+    bool updating = false;
+    std::vector<bool> asked;
+    bool CheckEvents(bool cursor, bool keys, bool buttons, bool other) override
+    {
+      asked = {cursor, keys, buttons, other};
+      return true;
+    }
+    bool IsSceneUpdating(CVyDocument*) override { return updating; }
+  } events;
+  CVyMainTrackerHostScope inner(&events);
+  EXPECT_TRUE(tracker.CheckRegenAbort());
+  EXPECT_EQ((std::vector<bool>{true, true, true, true}), events.asked);
+  events.updating = true;
+  tracker.CheckRegenAbort();
+  EXPECT_EQ((std::vector<bool>{false, true, false, false}), events.asked);
+  testHost.active = nullptr;
+  EXPECT_FALSE(tracker.CheckRegenAbort()) << "no active document, nothing to abort";
+}
+
 TEST_F(MainTrackerTest, EscapeClearsTheSelectionOnlyWhenIdle)
 {
   selection.Add(addLine(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0)));
