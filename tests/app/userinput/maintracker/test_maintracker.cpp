@@ -12,6 +12,10 @@
 #include <cmath>
 
 #include "DbBlockTableRecord.h"
+#include "DbLine.h"
+#include "Ge/GeExtents3d.h"
+#include "OdFileModes.h"
+#include "OdStreamBuf.h"
 #include "cvyhittestinfo.h"
 #include "cvymousewheelaccumulator.h"
 #include "trackertestsupport.h"
@@ -177,6 +181,23 @@ TEST_F(MainTrackerTest, APressInAnotherViewportSwitchesToItAndSelectsNothing)
   EXPECT_TRUE(recordingHub.sent.empty()) << "the paper-space view takes the click and does nothing";
 }
 
+TEST_F(MainTrackerTest, DoubleClickRunsItsActionOrActivatesTheViewportUnderIt)
+{
+  EXPECT_TRUE(press(Qt::LeftButton, Qt::NoModifier, QEvent::MouseButtonDblClick));
+  EXPECT_EQ(0, trackerHost.clicks);
+  EXPECT_TRUE(recordingHub.sent.empty()) << "a double click in the active view runs its action only";
+
+  struct TwoViews : TrackerHost
+  {
+    CVyView other;
+    CVyView* HitTestView(CVyDocument*, const QPoint&) override { return &other; }
+  } twoViews;
+  twoViews.other.SetViewportNumber(3);
+  CVyMainTrackerHostScope inner(&twoViews);
+  EXPECT_TRUE(press(Qt::LeftButton, Qt::NoModifier, QEvent::MouseButtonDblClick));
+  EXPECT_EQ(std::vector<std::string>{"-5002|-5002|5005:_ACTIVATEVIEWPORT|5003:3|5000"}, sentAs("queue"));
+}
+
 TEST_F(MainTrackerTest, MiddleButtonPansZoomsOrRunsItsClick)
 {
   EXPECT_TRUE(press(Qt::MiddleButton));
@@ -305,6 +326,49 @@ TEST_F(MainTrackerTest, PinchZoomsByItsScaleAndAStillPinchChangesNothing)
                             0.5, 1, 0);
   EXPECT_TRUE(act(&pinch));
   EXPECT_NEAR(1.1, before / document->view.fieldHeight(), 1e-9) << "60/300 of the half step";
+}
+
+TEST_F(MainTrackerTest, ADrawingDraggedInFromAFileIsPreviewedAtTheCursor)
+{
+  // The other drawing, written as a file the way a drag-out writes it.
+  CVyDatabaseImplPtr other = newDrawing();
+  {
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(other->getModelSpaceId().openObject(OdDb::kForWrite));
+    OdSmartPtr<OdDbLine> line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(2, 1, 0));
+    space->appendOdDbEntity(line.get());
+  }
+  const QString file = temp.filePath(QStringLiteral("other.dxf"));
+  {
+    OdWrFileBufPtr stream = OdWrFileBuf::createObject();
+    stream->open(CVyString(file).toOdString(), Oda::kShareDenyNo, Oda::kFileWrite, Oda::kCreateAlways);
+    other->writeFile(stream.get(), OdDb::kDxf, OdDb::kDHL_1032, false, 16);
+    stream->close();
+  }
+  CVyHitTestInfoImpl::DragDropPayload payload;
+  payload.sourceDatabase = other.get();
+  payload.fileName = file;
+  document->io.GetHitTestInfo().SetDragDropPayload(payload, CVyHitTestInfoImpl::kDropCopy);
+  const OdGePoint3d cursor(5, 5, 0);
+  document->io.SetRubberLinePoint(&cursor);
+  CVyTrackerContext context(document.get(), &document->view);
+  tracker.DrawDDTracker(&context);
+  ASSERT_EQ(1u, context.DrawnItems().size());
+  OdGeExtents3d drawn;
+  ASSERT_EQ(eOk, context.DrawnItems()[0].drawable->getGeomExtents(drawn));
+  EXPECT_TRUE(drawn.minPoint().isEqualTo(OdGePoint3d(5, 5, 0)));
+  EXPECT_TRUE(drawn.maxPoint().isEqualTo(OdGePoint3d(7, 6, 0)));
+
+  context.ClearDrawn();
+  host->setDRAGMODE(1);
+  tracker.DrawDDTracker(&context);
+  EXPECT_TRUE(context.DrawnItems().empty()) << "DRAGMODE below 2 shows nothing";
+
+  host->setDRAGMODE(2);
+  payload.fileName = temp.filePath(QStringLiteral("missing.dxf"));
+  document->io.GetHitTestInfo().SetDragDropPayload(payload, CVyHitTestInfoImpl::kDropCopy);
+  tracker.DrawDDTracker(&context);
+  EXPECT_TRUE(context.DrawnItems().empty()) << "a file that does not load draws nothing";
 }
 
 class DragOutTest : public MainTrackerTest
