@@ -47,7 +47,7 @@ namespace
 {
 CVyMainTrackerHost* s_host = nullptr;
 
-QString tr(const char* text) { return QCoreApplication::translate("CVyMainTracker", text); }
+QString trText(const char* text) { return QCoreApplication::translate("CVyMainTracker", text); }
 
 CVyHostAppServices* appVars()
 {
@@ -443,7 +443,7 @@ bool CVyMainTracker::DoAction(CVyTrackerContext*, CVyHitTestInfo* hit)
       if (CVySelectionSetImplPrivate* selection = host.GetMainSelection(document))
         selection->Clear();
       if (CVySystemServices* hub = GetVySystemServices())
-        hub->Write(CVyString(CVyUtils::quoteString(tr("Cancel"), true) + QStringLiteral("\n")));
+        hub->Write(CVyString(CVyUtils::quoteString(trText("Cancel"), true) + QStringLiteral("\n")));
       if (CVyUserIOImpl* engine = engineOf(document)) {
         engine->Fire_EndQuiescentState();
         engine->Fire_BeginQuiescentState();
@@ -768,7 +768,7 @@ void CVyMainTracker::PrepareForDropGeom(const OdGePoint3d& basePoint)
   }
   const CVyString name = vyGetTempFileName(CVyString(CVyMainTrackerHost::Get().GetTempPath()));
   if (name.isEmpty()) {
-    hub->WriteLine(CVyString(tr("Unable to create temporary file.")), nullptr, false);
+    hub->WriteLine(CVyString(trText("Unable to create temporary file.")), nullptr, false);
     return;
   }
   // DWG writing is not available: the temporary drawing is DXF.
@@ -779,7 +779,7 @@ void CVyMainTracker::PrepareForDropGeom(const OdGePoint3d& basePoint)
     stream->close();
   } catch (const OdError&) {
     QFile::remove(name.toQString());
-    hub->WriteLine(CVyString(tr("Can't create temporary file")), nullptr, false);
+    hub->WriteLine(CVyString(trText("Can't create temporary file")), nullptr, false);
     return;
   }
 
