@@ -91,6 +91,7 @@ public:
   // fromOsnap: the point was acquired by hovering over an object snap.
   void AddOtrackBasePoint(const OdGePoint3d& point, bool fromOsnap);
   void ClearOtrackBasePoints() { m_otrackBases.clear(); }
+  const std::vector<OdGePoint3d>& GetOtrackBasePoints() const { return m_otrackBases; }
   bool GetGripPoint(OdGePoint3d& point) const;
   // Null: no grip under the cursor.
   void SetGripPoint(const OdGePoint3d* point);
@@ -157,6 +158,8 @@ public:
   void SetContinuousInterval(int milliseconds);
   int GetContinuousInterval() const { return m_continuousInterval; }
   bool IsContinuousTimerActive() const;
+  // No continuous events follow until the next press.
+  void StopContinuousEventTimer();
   CVyHitTestInfoImpl& GetHitTestInfo() { return m_hit; }
   CVyCursor& GetCursor() { return m_hit.GetCursor(); }
   // The program's events for the input (see CustomEvent); false for events it does not know.

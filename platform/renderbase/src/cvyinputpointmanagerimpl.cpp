@@ -433,6 +433,8 @@ void CVyInputPointManagerImpl::UpdateTrackers(QEvent* event)
   updateTrackersWithHit();
 }
 
+void CVyInputPointManagerImpl::StopContinuousEventTimer() { m_continuousTimer->stop(); }
+
 void CVyInputPointManagerImpl::SetContinuousInterval(int milliseconds)
 {
   m_continuousInterval = std::max(milliseconds, 10);

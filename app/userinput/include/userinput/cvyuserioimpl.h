@@ -9,6 +9,7 @@
 #include "OdArray.h"
 #include "OdCodePage.h"
 #include "ResBuf.h"
+#include "qpxresbuf.h"
 #include "cvyinputpointmanagerimpl.h"
 #include "cvyuserio.h"
 #include "userinput/cvykeywordsresolver.h"
@@ -22,6 +23,9 @@ class CVySelectionSet;
 class CVyTracker;
 class CVyView;
 class OdDbFullSubentPath;
+class OdDbEntity;
+template <class T>
+class OdSmartPtr;
 
 // The user input and output of one document: its command-line output and the input engine
 // behind every prompt. Every request runs in an input context of its own (BeginInput, EndInput),
@@ -253,6 +257,25 @@ public:
   CVyExecutionContext* GetLastExecutionContext() const;
   bool IsParserPauseOwner() const { return m_parserPauseOwner; }
 
+  // ---- Developer-API input and grread (cvyuserioimpl_qpx.cpp) ----
+  // Whatever the user gives, as a list: (5003 4) point, (5003 2) number, (5003 512) keyword,
+  // (5003 8) text, (5003 1) cancel, (5003 0) error. The caller releases it (vyQpxReleaseList).
+  // Null with ERRNO set when no list can be made.
+  qpx_resbufW* GetInputQPX(const wchar_t* prompt, int flags);
+  // The next raw event: *type 3 left click, 25 right click, 5 movement or other button, 2 key
+  // or text. *type is also the cursor type when flags hold 4.
+  int GetGrReadQPX(int flags, int* type, qpx_resbufW* result, bool track);
+  // The ERRNO the last developer-API request left (also set in the drawing where it may be).
+  short GetQPXErrno() const { return m_qpxErrno; }
+
+  // ---- In-place text editing (cvyuserioimpl_noteeditor.cpp) ----
+  // 5100 accepted, 5000 ended by a click elsewhere, -5002 cancelled, -5001 error (also without
+  // a drawing, and when the editor fails).
+  int GetNoteEditor(OdSmartPtr<OdDbEntity>& entity, int mode, int option, const CVyString& prompt,
+                    std::vector<CVyTracker*>* trackers, const OdGePlane* plane, bool flag);
+  void MessageLoopEx(bool clickAnswers, bool releaseAnswers, bool unused, CVyTracker* noteTracker,
+                     OdResBufPtr& answer, std::vector<CVyTracker*>* extra);
+
   // ---- Input context events ----
   void Fire_BeginQuiescentState();
   void Fire_EndQuiescentState();
@@ -329,6 +352,8 @@ private:
   bool m_printSelectResults = true;
   bool m_parserPauseOwner = false;
   bool m_finalReleased = false;
+  void setQPXErrno(short value);
+  short m_qpxErrno = 0;
   // The code page the last code page question chose; handed out by address.
   OdCodePageId m_chosenCodePage = CP_UNDEFINED;
 };
