@@ -53,9 +53,14 @@ public:
     return true;
   }
 
+  // The error number of the last failed request (ERRNO), for LISP and the developer API.
+  short getERRNO() const { return m_errno; }
+  void setERRNO(short value) { m_errno = value; }
+
 protected:
   CVyDatabase() = default;
 
 private:
   OdGePoint3d m_lastPoint;
+  short m_errno = 0;
 };
