@@ -134,6 +134,9 @@ void CVySelectionSetImplPrivate::SetIdArray(const std::vector<OdDbObjectId>& ids
 {
   Clear();
   Append(ids);
+  // A set given its content reports it as found.
+  m_found = Length();
+  m_removed = 0;
 }
 
 int CVySelectionSetImplPrivate::RemoveInvalid()

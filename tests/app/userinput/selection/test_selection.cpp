@@ -140,7 +140,7 @@ TEST_F(SelectionTest, CallersKeywordEndsTheSelection)
 {
   io().Initget(0, {CVyString(L"_Extra")}, {CVyString(L"Extra")});
   typeAhead(L"Extra ");
-  EXPECT_EQ(-5001, ssget(1)) << "nothing selected";
+  EXPECT_EQ(-5005, ssget(1));
   EXPECT_EQ(CVyString(L"_Extra"), io().GetUserInput());
 
   CVyKeywordsResolver resolver;
@@ -156,7 +156,8 @@ TEST_F(SelectionTest, GroupsByName)
 {
   addGroup(L"DOORS", {shortLine, longLine});
   addGroup(L"WINDOWS", {circle});
-  typeAhead(L"G ? NOPE DOORS \n");
+  // The local name is "EGroup"; "_G" is the global one.
+  typeAhead(L"EG ?\nNOPE\nDOORS\n\n");
   EXPECT_EQ(5100, ssget(1));
   EXPECT_EQ(Ids({shortLine, longLine}), set.GetIds());
   EXPECT_TRUE(wrote("DOORS"));
@@ -164,7 +165,7 @@ TEST_F(SelectionTest, GroupsByName)
   EXPECT_TRUE(wrote("\nInvalid EGroup name."));
 
   set.Clear();
-  typeAhead(L"G * \n");
+  typeAhead(L"_G *\n\n");
   EXPECT_EQ(5100, ssget(1));
   EXPECT_EQ(3, set.Length());
 }
