@@ -727,16 +727,16 @@ bool CVyUserIOImpl::ProcessSSGet(const OdResBufPtr& answer, int& code)
       break;
     }
     case 5006: {
-      context->selection.selectionGiven = true;
       const OdDbObjectId id = rb->getObjectId(database);
       if (set) {
-        // Only entities the request's filter accepts join the set.
+        // Only an entity the request's filter accepts is a selection; a name of anything else
+        // leaves what an earlier answer gave.
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
         const CVySelectionSetImplPrivate::Filter& f = set->GetFilter();
-        if (!entity.isNull() && (!f || f(entity.get())))
+        if (!entity.isNull() && (!f || f(entity.get()))) {
           set->SetIdArray({id});
-        else
-          context->selection.selectionGiven = false;
+          context->selection.selectionGiven = true;
+        }
       }
       break;
     }
