@@ -8,6 +8,7 @@
 #include "DbHostAppServices.h"
 #include "DbSelectionSet.h"
 #include "EdExceptions.h"
+#include "StaticRxObject.h"
 #include "cvyaccessors.h"
 #include "cvycolorrequest.h"
 #include "cvydatabase.h"
@@ -275,4 +276,11 @@ OdSmartPtr<OdDbSelectionSet> CVySdkUserIO::select(const OdString& prompt, int, c
     ids.push_back(id);
   result->append(ids);
   return result;
+}
+
+OdEdUserIO* CVyUserIOImpl::GetSdkUserIO()
+{
+  if (!m_sdkUserIO)
+    m_sdkUserIO = std::make_shared<OdStaticRxObject<CVySdkUserIO>>(this);
+  return m_sdkUserIO.get();
 }

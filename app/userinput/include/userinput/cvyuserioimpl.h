@@ -17,6 +17,7 @@
 class CVyDocument;
 class CVySelectionSetImplPrivate;
 class OdDbEntity;
+class OdEdUserIO;
 class CVyEdInputTracker;
 class CVyExecutionContext;
 class CVyExpressionParser;
@@ -336,6 +337,9 @@ public:
   void SetMainSelectionSet(CVySelectionSetImplPrivate* set) { m_mainSelection = set; }
   CVySelectionSetImplPrivate* GetMainSelectionSet() const { return m_mainSelection; }
   bool GetPrintSelectResults() const { return m_printSelectResults; }
+  // This engine as the SDK's editor input interface (the user IO of SDK commands); made on
+  // first use, lives as long as the engine.
+  OdEdUserIO* GetSdkUserIO();
   void SetPrintSelectResults(bool print) { m_printSelectResults = print; }
 
 private:
@@ -376,6 +380,7 @@ private:
   // Selection requests.
   std::vector<OdDbObjectId> m_previousSelection;
   CVySelectionSetImplPrivate* m_mainSelection = nullptr;
+  std::shared_ptr<OdEdUserIO> m_sdkUserIO;
   void printSelection(CVySelectionSetImplPrivate* set);
   bool systemOutputSuppressed();
   int entsel(const CVyString& prompt, CVySelectionSetImplPrivate* set, const SelectionFilter* filter,

@@ -87,5 +87,6 @@ TEST_F(SdkUserIOTest, SelectionAndStubs)
   EXPECT_TRUE(sdk->createRubberBand(OdGePoint3d()).isNull());
   sdk->putString(OdString(L"<b>as is</b>"));
   EXPECT_TRUE(inputHub.prompts.contains(QStringLiteral("<b>as is</b>")));
+  EXPECT_EQ(io().GetSdkUserIO(), io().GetSdkUserIO()) << "one interface per engine";
 }
 } // namespace
