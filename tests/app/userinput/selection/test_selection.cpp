@@ -257,3 +257,33 @@ TEST_F(SelectionTest, EntityNameGivenAsAnAnswer)
   EXPECT_EQ(Ids({circle}), set.GetIds());
 }
 } // namespace
+
+namespace
+{
+TEST_F(SelectionTest, PickaddZeroReplacesEachPick)
+{
+  host->setPICKADD(0);
+  typeAhead(L"4,0 2,6 \n");
+  EXPECT_EQ(5100, ssget(1));
+  EXPECT_EQ(std::vector<OdDbObjectId>({circle}), set.GetIds());
+
+  host->setPICKADD(2);
+  set.Clear();
+  typeAhead(L"4,0 2,6 \n");
+  EXPECT_EQ(5100, ssget(1));
+  EXPECT_EQ(2, set.Length());
+}
+
+TEST_F(SelectionTest, ImpliedSelectionPassesTheFilter)
+{
+  CVyMainSelectionSet main(document.get());
+  main.SetDatabase(drawing.get());
+  main.SelectAll();
+  io().SetMainSelectionSet(&main);
+  const CVyUserIOImpl::SelectionFilter circles = [](const OdDbEntity* e) { return e->isKindOf(OdDbCircle::desc()); };
+  EXPECT_EQ(5100, io().DoSSGet(2, &set, 0, CVyString(), CVyString(), &circles, nullptr, false, 0, nullptr));
+  EXPECT_EQ(std::vector<OdDbObjectId>({circle}), set.GetIds());
+  EXPECT_FALSE(set.GetFilter()) << "the request's filter is not left on the set";
+  io().SetMainSelectionSet(nullptr);
+}
+} // namespace
