@@ -53,9 +53,19 @@ public:
     return true;
   }
 
+  // The error number of the last failed request (ERRNO), for LISP and the developer API. The
+  // program's database keeps it as a drawing variable.
+  virtual short getERRNO() const { return m_errno; }
+  virtual bool setERRNO(short value)
+  {
+    m_errno = value;
+    return true;
+  }
+
 protected:
   CVyDatabase() = default;
 
 private:
   OdGePoint3d m_lastPoint;
+  short m_errno = 0;
 };

@@ -95,6 +95,9 @@ public:
   bool GetGripPoint(OdGePoint3d& point) const;
   // Null: no grip under the cursor.
   void SetGripPoint(const OdGePoint3d* point);
+  // The grip with the object it belongs to; null point clears both.
+  void SetGripPoint(const OdGePoint3d* point, const OdDbObjectId& owner);
+  OdDbObjectId GetGripObjectId() const { return m_hasGrip ? m_gripOwner : OdDbObjectId(); }
 
   // Running object-snap bits of the current input (OSMODE; 0x4000 switches them off).
   OdUInt16 GetCurrentOSMODE() const { return m_osmode; }
@@ -225,6 +228,7 @@ private:
   bool m_hasOtrack = false;
   OdGePoint3d m_grip;
   bool m_hasGrip = false;
+  OdDbObjectId m_gripOwner;
   OdUInt16 m_osmode = 0;
   double m_polarAngle;
   int m_aperture = 10;

@@ -8,6 +8,7 @@
 #include "renderbase_export.h"
 
 class CVyDocument;
+class CVyUserIO;
 class OdDbDatabase;
 class OdDbEntity;
 
@@ -103,6 +104,29 @@ public:
   int SelectLast();
   int SelectPrevious(const std::vector<OdDbObjectId>& previous);
   int GetLastStatus() const { return m_status; }
+  // The entities of one group (those that name it among their persistent reactors).
+  int SelectGroup(const OdDbObjectId& groupId);
+
+  // What the last selection found, and how many of them it took out of the set.
+  int GetFound() const { return m_found; }
+  int GetRemovedCount() const { return m_removed; }
+  bool HasRemoveInfo() const { return m_removed > 0; }
+  // While on (and not in remove mode), a found member leaves the set and any other joins it.
+  bool IsToggleMode() const { return m_toggle; }
+  void SetToggleMode(bool toggle) { m_toggle = toggle; }
+  // The filter of the current request, next to the object filters; empty: none.
+  const Filter& GetFilter() const { return m_requestFilter; }
+  void SetFilter(const Filter& filter) { m_requestFilter = filter; }
+  // Switches a request sets and puts back; kept for the selections that look at them.
+  bool GetNestedEntSelect() const { return m_nested; }
+  void SetNestedEntSelect(bool nested) { m_nested = nested; }
+  bool GetSubentitySelection() const { return m_subentity; }
+  void SetSubentitySelection(bool subentity) { m_subentity = subentity; }
+  int GetPickStyle() const { return m_pickStyle; }
+  void SetPickStyle(int style) { m_pickStyle = style; }
+  // The counts of the last selection on the command line of io ("2 found", and in remove mode
+  // what went and what is left).
+  void PrintResults(CVyUserIO* io) const;
 
   // A copy of the content, and putting it back.
   std::vector<OdDbObjectId> Save() const { return m_ids; }
@@ -136,4 +160,12 @@ private:
   bool m_abortAllowed = false;
   std::vector<Filter> m_filters;
   int m_status = kNone;
+  int m_found = 0;
+  bool m_scanning = false;
+  int m_removed = 0;
+  bool m_toggle = false;
+  bool m_nested = false;
+  bool m_subentity = false;
+  int m_pickStyle = 0;
+  Filter m_requestFilter;
 };

@@ -156,6 +156,14 @@ void CVyInputPointManagerImpl::SetGripPoint(const OdGePoint3d* point)
   m_hasGrip = point != nullptr;
   if (point)
     m_grip = *point;
+  m_gripOwner = OdDbObjectId();
+}
+
+void CVyInputPointManagerImpl::SetGripPoint(const OdGePoint3d* point, const OdDbObjectId& owner)
+{
+  SetGripPoint(point);
+  if (point)
+    m_gripOwner = owner;
 }
 
 bool CVyInputPointManagerImpl::EnableOrthoCalculation(bool enable)

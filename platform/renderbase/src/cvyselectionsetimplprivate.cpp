@@ -7,6 +7,9 @@
 #include "DbEntity.h"
 #include "DbLayerTableRecord.h"
 #include "cvyentitygeometry.h"
+#include "cvyuserio.h"
+
+#include <QCoreApplication>
 
 using namespace vyrender;
 
@@ -131,6 +134,9 @@ void CVySelectionSetImplPrivate::SetIdArray(const std::vector<OdDbObjectId>& ids
 {
   Clear();
   Append(ids);
+  // A set given its content reports it as found.
+  m_found = Length();
+  m_removed = 0;
 }
 
 int CVySelectionSetImplPrivate::RemoveInvalid()
@@ -168,6 +174,8 @@ bool CVySelectionSetImplPrivate::accepts(const OdDbEntity* entity) const
   for (const Filter& filter : m_filters)
     if (!filter(entity))
       return false;
+  if (m_requestFilter && !m_requestFilter(entity))
+    return false;
   return true;
 }
 
@@ -195,10 +203,19 @@ int CVySelectionSetImplPrivate::selectWhere(Test test)
 
 int CVySelectionSetImplPrivate::take(const std::vector<OdDbObjectId>& found)
 {
+  // A scan that only looks for its candidate is no selection of its own.
+  if (m_scanning)
+    return 0;
   OnSelectionStarted();
   int changed = 0;
-  for (const OdDbObjectId& id : found)
-    changed += (m_removeMode ? Remove(id) : Add(id)) ? 1 : 0;
+  m_removed = 0;
+  for (const OdDbObjectId& id : found) {
+    const bool out = m_removeMode || (m_toggle && IsMember(id));
+    const bool done = out ? Remove(id) : Add(id);
+    changed += done ? 1 : 0;
+    m_removed += out && done ? 1 : 0;
+  }
+  m_found = static_cast<int>(found.size());
   m_status = found.empty() ? kNone : kNormal;
   OnSelectionEnded();
   return changed;
@@ -208,6 +225,7 @@ int CVySelectionSetImplPrivate::SelectByPoint(const OdGePoint3d& point, double a
 {
   OdDbObjectId nearest;
   double best = aperture;
+  m_scanning = true;
   selectWhere([&](const OdDbEntity* entity) {
     const double d = distanceTo(entity, point);
     if (d <= best) {
@@ -216,6 +234,7 @@ int CVySelectionSetImplPrivate::SelectByPoint(const OdGePoint3d& point, double a
     }
     return false;
   });
+  m_scanning = false;
   if (m_status == kError)
     return 0;
   return take(nearest.isNull() ? std::vector<OdDbObjectId>() : std::vector<OdDbObjectId>{nearest});
@@ -289,10 +308,12 @@ int CVySelectionSetImplPrivate::SelectAll()
 int CVySelectionSetImplPrivate::SelectLast()
 {
   OdDbObjectId last;
+  m_scanning = true;
   selectWhere([&](const OdDbEntity* entity) {
     last = entity->objectId();
     return false;
   });
+  m_scanning = false;
   if (m_status == kError)
     return 0;
   return take(last.isNull() ? std::vector<OdDbObjectId>() : std::vector<OdDbObjectId>{last});
@@ -307,4 +328,24 @@ int CVySelectionSetImplPrivate::SelectPrevious(const std::vector<OdDbObjectId>& 
       valid.push_back(id);
   }
   return take(valid);
+}
+
+int CVySelectionSetImplPrivate::SelectGroup(const OdDbObjectId& groupId)
+{
+  if (groupId.isNull()) {
+    m_status = kNone;
+    m_found = 0;
+    return 0;
+  }
+  return selectWhere([&](const OdDbEntity* entity) { return entity->hasPersistentReactor(groupId); });
+}
+
+void CVySelectionSetImplPrivate::PrintResults(CVyUserIO* io) const
+{
+  if (!io)
+    return;
+  QString text = QCoreApplication::translate("CVySelectionSet", "%n found", nullptr, m_found);
+  if (m_removed > 0)
+    text += QCoreApplication::translate("CVySelectionSet", ", %1 removed, %2 total").arg(m_removed).arg(Length());
+  io->Write(CVyString(QStringLiteral("\n") + text));
 }

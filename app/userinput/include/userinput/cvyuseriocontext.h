@@ -14,6 +14,7 @@
 class CVyDocument;
 class CVyExecutionContext;
 class CVySelectionSet;
+class CVySelectionSetImplPrivate;
 class CVyUserIOImpl;
 
 // The kinds of request; each has a row of default calculation switches.
@@ -109,6 +110,21 @@ public:
   bool inNentsel = false;
   bool inDragSelectSequence = false;
   bool inDragDropSequence = false;
+
+  // ---- Selection requests ----
+  // What an answer given as a value put into the request: a selection (set or entity name) and
+  // a point.
+  struct SelectionRecord
+  {
+    CVySelectionSetImplPrivate* set = nullptr;
+    OdGePoint3d point;
+    bool selectionGiven = false;
+    bool pointGiven = false;
+  };
+  SelectionRecord selection;
+  // The selection set the request fills.
+  CVySelectionSetImplPrivate* selectionSet = nullptr;
+  bool inCompatibleEntsel = false;
 
 private:
   std::unique_ptr<InitgetData> m_initget;

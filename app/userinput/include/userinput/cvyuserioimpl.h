@@ -16,6 +16,9 @@
 #include "userinput/cvyuseriocontext.h"
 
 class CVyDocument;
+class CVySelectionSetImplPrivate;
+class OdDbEntity;
+class OdEdUserIO;
 class CVyEdInputTracker;
 class CVyExecutionContext;
 class CVyExpressionParser;
@@ -314,6 +317,86 @@ public:
   void Fire_BeginModifier();
   void Fire_EndModifier(const CVyString& modifier);
 
+  // ---- Selection requests (cvyuserioimpl_select.cpp) ----
+  // Selection modes: the low byte of a selection request's mode.
+  enum _SelectMode
+  {
+    kSelectNone = 0,
+    kSelectAuto = 1,
+    kSelectImplied = 2,
+    kSelectCrossing = 3,
+    kSelectNothing = 4,
+    kSelectCrossingPolygon = 5,
+    kSelectFence = 6,
+    kSelectLast = 7,
+    kSelectPrevious = 8,
+    kSelectWindow = 9,
+    kSelectWindowPolygon = 10,
+    kSelectAll = 11,
+    kSelectBox = 12,
+    kSelectPoint = 14,
+    kSelectLasso = 15,
+  };
+  // Only entities the filter accepts are selected; null: all.
+  using SelectionFilter = std::function<bool(const OdDbEntity* entity)>;
+  // A set of entities in a mode (with bits 0x100 single, 0x200 nested); keywordFlags choose the
+  // selection keywords offered. points (may be null) are the mode's given points and receive
+  // the points the user gives. 5100, 5000, -5001, -5002 or -5005.
+  int DoSSGet(int mode, CVySelectionSetImplPrivate* set, int keywordFlags, const CVyString& addPrompt,
+              const CVyString& removePrompt, const SelectionFilter* filter, std::vector<OdGePoint3d>* points,
+              bool single, int removeFlags, std::vector<CVyTracker*>* extra);
+  int DoSSGetInternal(int mode, const CVyString& addPrompt, const CVyString& removePrompt,
+                      CVySelectionSetImplPrivate* set, const SelectionFilter* filter,
+                      std::vector<OdGePoint3d>* points, int keywordFlags, bool single, int removeFlags,
+                      std::vector<CVyTracker*>* extra, bool pickFirst);
+  // One entity picked at a point: picked tells whether pickPoint holds the pick.
+  int DoEntsel(const CVyString& prompt, CVySelectionSetImplPrivate* set, const SelectionFilter* filter,
+               OdGePoint3d& pickPoint, bool& picked, int value, int removeFlags,
+               std::vector<CVyTracker*>* extra);
+  int DoEntselCompatible(const CVyString& prompt, CVySelectionSetImplPrivate* set,
+                         const SelectionFilter* filter, OdGePoint3d& pickPoint, bool& picked, int value,
+                         int removeFlags, std::vector<CVyTracker*>* extra);
+  // An answer given as a value (entity name, point) to a selection prompt; true when taken.
+  bool ProcessSSGet(const OdResBufPtr& answer, int& code);
+  // The interactive part of a selection: picks, windows, polygons, fences and keywords until
+  // the selection is finished. A given first point is the first pick of the first pass.
+  int DoInteractiveSelect(const CVyString& prompt, const CVyString& removePrompt, int mode,
+                          CVySelectionSetImplPrivate* set, const SelectionFilter* filter,
+                          std::vector<OdGePoint3d>& points, int keywordFlags, bool single, int unused,
+                          std::vector<CVyTracker*>* extra, bool pickFirst,
+                          const OdGePoint3d* firstPoint = nullptr);
+  // The pickfirst set taken into set (-5005), or the main set cleared and the user to be asked.
+  int ProcessPickFirst(CVySelectionSetImplPrivate* set, bool pickFirst);
+  // The selection keywords of flags into resolver; keywords gets them and then the current
+  // request's own keywords.
+  void PrepareKeywords(int flags, CVyKeywordsResolver& resolver, std::vector<CVyInitgetKeyword>& keywords);
+  // True: ask again; false: the selection ends with result.
+  bool ProcessSelectionKeyword(CVyKeywordsResolver& resolver, CVySelectionSetImplPrivate* set, int& mode,
+                               const CVyString& invalidText, bool& single, const SelectionFilter* filter,
+                               std::vector<std::vector<OdDbObjectId>>& history, int& result);
+  void SelectGroup(CVySelectionSetImplPrivate* set, const SelectionFilter* filter);
+  int SelectEntities(const OdGePoint3d& first, CVySelectionSetImplPrivate* set, int mode,
+                     const SelectionFilter* filter, std::vector<OdGePoint3d>& points,
+                     std::vector<CVyTracker*>* extra);
+  // Polygon or fence points after the first; with a set, selects with them at the end.
+  int GetSelectionContour(std::vector<OdGePoint3d>& contour, std::vector<CVyTracker*>* extra, int mode,
+                          CVySelectionSetImplPrivate* set, const SelectionFilter* filter);
+  // Fresh initget data with flags and keywords for the running request (see InitgetCurrent).
+  std::unique_ptr<InitgetDataReset> InitgetCurrent(int flags, const std::vector<CVyInitgetKeyword>& keywords);
+  const std::vector<OdDbObjectId>& GetPreviousSelectionSet() const { return m_previousSelection; }
+  // An empty array leaves the previous selection as it is.
+  void SetPreviousSelectionSet(const std::vector<OdDbObjectId>& ids);
+  // The running request's set, else the document's main selection set.
+  CVySelectionSetImplPrivate* GetVyCurrentSelectionSet() const;
+  // The document's main (pickfirst) selection set, installed by the document that owns it.
+  void SetMainSelectionSet(CVySelectionSetImplPrivate* set) { m_mainSelection = set; }
+  CVySelectionSetImplPrivate* GetMainSelectionSet() const { return m_mainSelection; }
+  bool GetPrintSelectResults() const { return m_printSelectResults; }
+  // This engine as the SDK's editor input interface (the user IO of SDK commands); made on
+  // first use, lives as long as the engine.
+  OdEdUserIO* GetSdkUserIO();
+  void SetPrintSelectResults(bool print) { m_printSelectResults = print; }
+
 private:
   void dispatch(const std::function<void(CVyInputContextReactor*)>& call, bool extendedOnly = false);
   void restorePauseOwner(bool before, CVyExpressionParser* parser);
@@ -356,6 +439,15 @@ private:
   short m_qpxErrno = 0;
   // The code page the last code page question chose; handed out by address.
   OdCodePageId m_chosenCodePage = CP_UNDEFINED;
+  // Selection requests.
+  std::vector<OdDbObjectId> m_previousSelection;
+  CVySelectionSetImplPrivate* m_mainSelection = nullptr;
+  std::shared_ptr<OdEdUserIO> m_sdkUserIO;
+  void printSelection(CVySelectionSetImplPrivate* set);
+  bool systemOutputSuppressed();
+  int entsel(const CVyString& prompt, CVySelectionSetImplPrivate* set, const SelectionFilter* filter,
+             OdGePoint3d& pickPoint, bool& picked, int value, int removeFlags, std::vector<CVyTracker*>* extra,
+             bool compatible);
 };
 
 // Timers for loadable modules, process-wide.

@@ -1,0 +1,286 @@
+#include "userinput/cvysdkuserio.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+#include "DbDatabase.h"
+#include "DbHostAppServices.h"
+#include "DbSelectionSet.h"
+#include "EdExceptions.h"
+#include "StaticRxObject.h"
+#include "cvyaccessors.h"
+#include "cvycolorrequest.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvyselectionsetimplprivate.h"
+#include "cvysystemservices.h"
+#include "userinput/cvyuserioimpl.h"
+
+namespace
+{
+CVyString encoded(const OdString& prompt) { return CVyString(prompt).EncodeHTML(); }
+
+[[noreturn]] void fail(const char* text) { throw OdError(OdString(QString::fromLatin1(text).toStdWString().c_str())); }
+} // namespace
+
+CVyDDUserTracker::CVyDDUserTracker(CVyDocument* document, OdEdInputTracker* tracker)
+  : CVyEdInputTracker(document, tracker), m_sdk(tracker)
+{}
+
+int CVyDDUserTracker::addDrawables(OdGsView* view) { return m_sdk ? m_sdk->addDrawables(view) : 0; }
+
+void CVyDDUserTracker::removeDrawables(OdGsView* view)
+{
+  if (m_sdk)
+    m_sdk->removeDrawables(view);
+}
+
+CVyDDPointTracker::CVyDDPointTracker(CVyDocument* document, OdEdPointTracker* tracker)
+  : CVyDDUserTracker(document, tracker), m_point(tracker)
+{}
+
+void CVyDDPointTracker::setValue(const OdGePoint3d& value)
+{
+  CVyDDUserTracker::setValue(value);
+  if (m_point)
+    m_point->setValue(value);
+}
+
+CVySdkUserIO::CVySdkUserIO(CVyUserIOImpl* engine) : m_engine(engine) {}
+
+CVyKeywordArray CVySdkUserIO::SplitKeywords(const OdString& keywords)
+{
+  CVyKeywordArray result;
+  const QString text = CVyString(keywords).toQString();
+  const int underscore = text.indexOf(QLatin1Char('_'));
+  if (underscore < 0) {
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      result.push_back(CVyString(QStringLiteral("_") + word), CVyString(word));
+    return result;
+  }
+  const QStringList local = text.left(underscore).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const QStringList global = text.mid(underscore + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (local.size() != global.size())
+    return result;
+  for (int i = 0; i < local.size(); ++i)
+    result.push_back(CVyString(QStringLiteral("_") + global[i]), CVyString(local[i]));
+  return result;
+}
+
+bool CVySdkUserIO::ProcessResult(int code, const CVyKeywordArray& keywords) const
+{
+  if (code == CVyUserIOImpl::kCancel)
+    throw OdEdCancel();
+  if (code == CVyUserIOImpl::kKeyword) {
+    const CVyString& input = m_engine->GetUserInput();
+    if (!input.isEmpty())
+      for (int i = 0; i < keywords.size(); ++i)
+        if (keywords.global(i).equalNoCase(input))
+          throw OdEdKeyword(i, input.toOdString());
+    return true;
+  }
+  return code == CVyUserIOImpl::kNormal;
+}
+
+void CVySdkUserIO::install(const CVyKeywordArray& keywords, int flags) const
+{
+  std::vector<CVyString> global, local;
+  for (int i = 0; i < keywords.size(); ++i) {
+    global.push_back(keywords.global(i));
+    local.push_back(keywords.local(i));
+  }
+  m_engine->Initget(flags, global, local);
+}
+
+int CVySdkUserIO::getKeyword(const OdString& prompt, const OdString& keywords, int defaultIndex, int,
+                             OdEdInputTracker* tracker)
+{
+  const CVyKeywordArray k = SplitKeywords(keywords);
+  install(k, 0);
+  const CVyString def = defaultIndex >= 0 && defaultIndex < k.size() ? k.global(defaultIndex) : CVyString();
+  CVyDDUserTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
+  CVyString answer;
+  const int r = m_engine->GetKeyword(encoded(prompt), def, answer, &wrapped);
+  try {
+    if (r == CVyUserIOImpl::kNormal) {
+      // The keyword request answers with the global name (the default's in upper case).
+      for (int i = 0; i < k.size(); ++i)
+        if (k.global(i).equalNoCase(answer))
+          return i;
+      ProcessResult(CVyUserIOImpl::kKeyword, k);
+      fail("error in getKeyword()");
+    }
+    if (ProcessResult(r, k))
+      return -1;
+  } catch (const OdEdKeyword& keyword) {
+    return keyword.keywordIndex();
+  }
+  fail("error in getKeyword()");
+}
+
+int CVySdkUserIO::getInt(const OdString& prompt, int, int defaultValue, const OdString& keywords,
+                         OdEdInputTracker* tracker)
+{
+  const CVyKeywordArray k = SplitKeywords(keywords);
+  install(k, 0);
+  CVyDDUserTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
+  int value = defaultValue;
+  const int r = m_engine->GetInt(encoded(prompt), &defaultValue, &value, nullptr, &wrapped);
+  if (!ProcessResult(r, k))
+    fail("error in getInt()");
+  return value;
+}
+
+double CVySdkUserIO::getReal(const OdString& prompt, int, double defaultValue, const OdString& keywords,
+                             OdEdInputTracker* tracker)
+{
+  const CVyKeywordArray k = SplitKeywords(keywords);
+  install(k, 0);
+  CVyDDUserTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
+  double value = defaultValue;
+  const int r = m_engine->GetDouble(encoded(prompt), &defaultValue, &value, nullptr, &wrapped);
+  if (!ProcessResult(r, k))
+    fail("error in getReal()");
+  return value;
+}
+
+OdString CVySdkUserIO::getString(const OdString& prompt, int options, const OdString& defaultValue,
+                                 const OdString& keywords, OdEdInputTracker* tracker)
+{
+  const CVyKeywordArray k = SplitKeywords(keywords);
+  install(k, 0);
+  CVyDDUserTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
+  CVyString value(defaultValue);
+  const int r = m_engine->GetString((options & 1) != 0, encoded(prompt), CVyString(defaultValue), value, &wrapped);
+  if (!ProcessResult(r, k))
+    fail("error in getString()");
+  return value.toOdString();
+}
+
+void CVySdkUserIO::putString(const OdString& text)
+{
+  if (CVySystemServices* hub = GetVySystemServices())
+    hub->WriteLine(CVyString(text), m_engine->GetVyDocumentImpl(), false);
+}
+
+std::shared_ptr<OdCmColor> CVySdkUserIO::getCmColor(const OdString& prompt, int, const OdCmColor*,
+                                                    const OdString&, OdEdInputTracker*)
+{
+  OdCmColor color;
+  const int r = GetColor(m_engine, color, true, true, CVyString(prompt), true, false);
+  if (!ProcessResult(r, CVyKeywordArray()))
+    fail("error in getCmColor()");
+  return std::make_shared<OdCmColor>(color);
+}
+
+OdString CVySdkUserIO::getFilePath(const OdString& prompt, int options, const OdString& dialogCaption,
+                                   const OdString& defaultExtension, const OdString& fileName,
+                                   const OdString& filter, const OdString& keywords, OdEdInputTracker*)
+{
+  const CVyKeywordArray k = SplitKeywords(keywords);
+  install(k, 0);
+  QString dialogFilter = CVyString(filter).toQString();
+  dialogFilter.replace(QLatin1Char('|'), QLatin1Char('&'));
+  CVySystemServices* hub = GetVySystemServices();
+  OdDbHostAppServices* services = hub ? hub->GetHostAppServices() : nullptr;
+  bool useDialog = services ? services->getFILEDIA() : true;
+  CVyString answer;
+  const auto type = (options & 1) ? CVyUserIO::kFileNameSave : CVyUserIO::kFileNameOpen;
+  const int r = m_engine->GetFileName(useDialog, encoded(prompt), CVyString(fileName), nullptr, &answer, 0, type,
+                                      CVyString(dialogCaption), CVyString(defaultExtension), CVyString(dialogFilter));
+  if (!ProcessResult(r, k))
+    fail("error in getFilePath()");
+  return answer.toOdString();
+}
+
+// LASTPOINT and the pickfirst set are not exchanged with SDK commands through this interface.
+OdGePoint3d CVySdkUserIO::getLASTPOINT() const { return OdGePoint3d(0.0, 0.0, 0.0); }
+
+void CVySdkUserIO::setLASTPOINT(const OdGePoint3d&) {}
+
+OdEdPointTrackerPtr CVySdkUserIO::createRubberBand(const OdGePoint3d&) { return OdEdPointTrackerPtr(); }
+
+OdEdPointTrackerPtr CVySdkUserIO::createRectFrame(const OdGePoint3d&) { return OdEdPointTrackerPtr(); }
+
+OdGePoint3d CVySdkUserIO::getPoint(const OdString& prompt, int, const OdGePoint3d* basePoint,
+                                   const OdString& keywords, OdEdPointTracker* tracker)
+{
+  const CVyKeywordArray k = SplitKeywords(keywords);
+  install(k, 0);
+  CVyDDPointTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
+  OdGePoint3d point(0.0, 0.0, 0.0);
+  const int r = m_engine->GetPoint(encoded(prompt), nullptr, basePoint, point, &wrapped);
+  if (!ProcessResult(r, k))
+    fail("error in getPoint()");
+  return point;
+}
+
+// The engine's angle request is not part of this adapter yet: the answer is read as a number of
+// degrees.
+double CVySdkUserIO::getAngle(const OdString& prompt, int, double defaultValue, const OdString& keywords,
+                              OdEdInputTracker* tracker)
+{
+  const CVyKeywordArray k = SplitKeywords(keywords);
+  install(k, 0);
+  CVyDDUserTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
+  const double degrees = defaultValue * 180.0 / M_PI;
+  double value = degrees;
+  const int r = m_engine->GetDouble(encoded(prompt), &degrees, &value, nullptr, &wrapped);
+  if (!ProcessResult(r, k))
+    fail("error in getAngle()");
+  return value * M_PI / 180.0;
+}
+
+double CVySdkUserIO::getDist(const OdString& prompt, int, double defaultValue, const OdString& keywords,
+                             OdEdInputTracker* tracker)
+{
+  const CVyKeywordArray k = SplitKeywords(keywords);
+  install(k, 0);
+  CVyDDUserTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
+  double value = defaultValue;
+  const int r = m_engine->GetDist(encoded(prompt), &defaultValue, nullptr, &value, nullptr, &wrapped);
+  if (!ProcessResult(r, k))
+    fail("error in getDist()");
+  return value;
+}
+
+void CVySdkUserIO::setPickfirst(OdDbSelectionSet*) {}
+
+OdSmartPtr<OdDbSelectionSet> CVySdkUserIO::pickfirst() { return OdSmartPtr<OdDbSelectionSet>(); }
+
+OdCmColor CVySdkUserIO::getColor(const OdString&, int, const OdCmColor*, const OdString&, OdEdInputTracker*)
+{
+  return OdCmColor();
+}
+
+OdSmartPtr<OdDbSelectionSet> CVySdkUserIO::select(const OdString& prompt, int, const OdDbSelectionSet*,
+                                                  const OdString& keywords, OdEdInputTracker*, OdGePoint3dArray*)
+{
+  const CVyKeywordArray k = SplitKeywords(keywords);
+  install(k, 8);
+  CVyDocument* document = m_engine->GetVyDocumentImpl();
+  CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+  if (!database)
+    fail("error in select()");
+  OdSmartPtr<OdDbSelectionSet> result = OdDbSelectionSet::createObject(database);
+  CVySelectionSetImplPrivate set(document, false, false);
+  set.SetDatabase(database);
+  std::vector<OdGePoint3d> points;
+  const int r = m_engine->DoSSGet(1, &set, 0x7f1ff, encoded(prompt), CVyString(), nullptr, &points, false, 0x79,
+                                  nullptr);
+  if (r != CVyUserIOImpl::kNone && !ProcessResult(r, k))
+    fail("error in select()");
+  OdDbObjectIdArray ids;
+  for (const OdDbObjectId& id : set.GetIds())
+    ids.push_back(id);
+  result->append(ids);
+  return result;
+}
+
+OdEdUserIO* CVyUserIOImpl::GetSdkUserIO()
+{
+  if (!m_sdkUserIO)
+    m_sdkUserIO = std::make_shared<OdStaticRxObject<CVySdkUserIO>>(this);
+  return m_sdkUserIO.get();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "EdUserIO.h"
+#include "cvykeywordarray.h"
+#include "cvytracker.h"
+
+class CVyDocument;
+class CVyUserIOImpl;
+
+// Shows an SDK command's tracker during an engine request; values other than points are not
+// handed to it. The SDK tracker may be null.
+class CVyDDUserTracker : public CVyEdInputTracker
+{
+public:
+  CVyDDUserTracker(CVyDocument* document, OdEdInputTracker* tracker);
+  int addDrawables(OdGsView* view);
+  void removeDrawables(OdGsView* view);
+  OdEdInputTracker* GetSdkTracker() const { return m_sdk; }
+
+private:
+  OdEdInputTracker* m_sdk;
+};
+
+// The wrapper of a point request: the cursor point also goes to the SDK point tracker.
+class CVyDDPointTracker : public CVyDDUserTracker
+{
+public:
+  CVyDDPointTracker(CVyDocument* document, OdEdPointTracker* tracker);
+  void setValue(const OdGePoint3d& value) override;
+
+private:
+  OdEdPointTracker* m_point;
+};
+
+// The SDK's editor input interface over a document's input engine: each request maps onto the
+// engine's own and its result code onto the SDK's protocol (a value, OdEdCancel, OdEdKeyword
+// with the keyword's index, or OdError). Main thread only, inside the engine's modal wait.
+class CVySdkUserIO : public OdEdUserIO
+{
+public:
+  explicit CVySdkUserIO(CVyUserIOImpl* engine);
+
+  // "Yes No" gives (_Yes, Yes), (_No, No); "Oui Non _Yes No" gives (_Yes, Oui), (_No, Non); lists
+  // of different lengths give no keyword at all.
+  static CVyKeywordArray SplitKeywords(const OdString& keywords);
+  // Throws OdEdCancel for -5002 and OdEdKeyword for a keyword of K; false for a failure.
+  bool ProcessResult(int code, const CVyKeywordArray& keywords) const;
+
+  int getKeyword(const OdString& prompt, const OdString& keywords, int defaultIndex = -1, int options = 0,
+                 OdEdInputTracker* tracker = nullptr) override;
+  int getInt(const OdString& prompt, int options = 0, int defaultValue = 0,
+             const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) override;
+  double getReal(const OdString& prompt, int options = 0, double defaultValue = 0.0,
+                 const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) override;
+  OdString getString(const OdString& prompt, int options = 0, const OdString& defaultValue = OdString::kEmpty,
+                     const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) override;
+  void putString(const OdString& text) override;
+  std::shared_ptr<OdCmColor> getCmColor(const OdString& prompt, int options = 0,
+                                        const OdCmColor* defaultValue = nullptr,
+                                        const OdString& keywords = OdString::kEmpty,
+                                        OdEdInputTracker* tracker = nullptr) override;
+  OdString getFilePath(const OdString& prompt, int options = 0, const OdString& dialogCaption = OdString::kEmpty,
+                       const OdString& defaultExtension = OdString::kEmpty,
+                       const OdString& fileName = OdString::kEmpty, const OdString& filter = OdString::kEmpty,
+                       const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) override;
+  OdGePoint3d getLASTPOINT() const override;
+  void setLASTPOINT(const OdGePoint3d& point) override;
+  OdEdPointTrackerPtr createRubberBand(const OdGePoint3d& base) override;
+  OdEdPointTrackerPtr createRectFrame(const OdGePoint3d& base) override;
+  OdGePoint3d getPoint(const OdString& prompt, int options = 0, const OdGePoint3d* basePoint = nullptr,
+                       const OdString& keywords = OdString::kEmpty, OdEdPointTracker* tracker = nullptr) override;
+  double getAngle(const OdString& prompt, int options = 0, double defaultValue = 0.0,
+                  const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) override;
+  double getDist(const OdString& prompt, int options = 0, double defaultValue = 0.0,
+                 const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) override;
+  void setPickfirst(OdDbSelectionSet* selection) override;
+  OdSmartPtr<OdDbSelectionSet> pickfirst() override;
+  OdCmColor getColor(const OdString& prompt, int options = 0, const OdCmColor* defaultValue = nullptr,
+                     const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) override;
+  OdSmartPtr<OdDbSelectionSet> select(const OdString& prompt, int options = 0,
+                                      const OdDbSelectionSet* defaultValue = nullptr,
+                                      const OdString& keywords = OdString::kEmpty,
+                                      OdEdInputTracker* tracker = nullptr,
+                                      OdGePoint3dArray* pickedPoints = nullptr) override;
+
+private:
+  void install(const CVyKeywordArray& keywords, int flags) const;
+  CVyUserIOImpl* m_engine;
+};
