@@ -44,14 +44,37 @@ CVyKeywordsResolver* CVyUserIOImpl::GetKeywordsResolver() const
   return context && context->GetInitgetData() ? &context->GetInitgetData()->resolver : nullptr;
 }
 
+namespace
+{
+bool namesKeywordInFull(const CVyKeywordsResolver& resolver, const CVyString& text)
+{
+  auto bare = [](const QString& name) {
+    QString n = name.trimmed();
+    while (n.startsWith(QLatin1Char('_')))
+      n.remove(0, 1);
+    return n;
+  };
+  const QString typed = bare(text);
+  if (typed.isEmpty())
+    return false;
+  for (const auto* names : {&resolver.GetKeywordsLocal(), &resolver.GetKeywords()})
+    for (const CVyString& name : *names)
+      if (QString::compare(bare(name), typed, Qt::CaseInsensitive) == 0)
+        return true;
+  return false;
+}
+} // namespace
+
 OdResBufPtr CVyUserIOImpl::ProcessKeywords(const CVyString& typed, CVyTracker* tracker,
                                            std::vector<CVyTracker*>* extra, bool modifiers)
 {
   CVyString text(typed);
-  if (modifiers)
+  CVyKeywordsResolver* resolver = GetKeywordsResolver();
+  // A keyword of the request typed in full wins over a modifier it happens to abbreviate
+  // ("Non" of a command's "Oui Non" is not the NONe snap).
+  if (modifiers && !(resolver && namesKeywordInFull(*resolver, text)))
     if (OdResBufPtr modified = processModifier(text, tracker, extra))
       return modified;
-  CVyKeywordsResolver* resolver = GetKeywordsResolver();
   CVyString resolved(text);
   OdArray<int> matches;
   if (resolver)

@@ -71,8 +71,9 @@ TEST_F(SelectionTest, AnswerChainMutations)
     io().ProcessSSGet(head, code);
     EXPECT_EQ(-5001, code);
     EXPECT_LE(set.Length(), 1);
-    if (set.Length() == 1)
+    if (set.Length() == 1) {
       EXPECT_TRUE(context->selection.selectionGiven);
+    }
   }
   io().EndInput();
 }
