@@ -1,4 +1,5 @@
 #include "documents/cvydocumentimpl.h"
+#include "cvydocumentsdkuserio.h"
 
 #include <algorithm>
 
@@ -84,6 +85,7 @@ int VyOutputLineLimit(const int* configured)
 CVyDocumentImpl::CVyDocumentImpl() : m_reactors(new Reactors(this))
 {
   m_userIO.SetDocument(this);
+  m_sdkUserIO = std::make_unique<CVyDocumentSdkUserIO>(m_userIO);
   m_window = CVyDocumentWindow::Create(this);
   // The profile has no System options yet, so no configured line count.
   m_output.setMaximumBlockCount(VyOutputLineLimit(nullptr));
@@ -111,6 +113,7 @@ CVyCommandContext* CVyDocumentImpl::GetCommandContext() { return this; }
 OdRxObject* CVyDocumentImpl::baseDatabase() { return m_database.get(); }
 
 CVyUserIO* CVyDocumentImpl::GetVyUserIO() { return &m_userIO; }
+OdEdUserIO* CVyDocumentImpl::userIO() { return m_sdkUserIO.get(); }
 
 CVySelectionSet* CVyDocumentImpl::GetVyMainSelectionSet() { return nullptr; }
 

@@ -1,6 +1,12 @@
 #include "program/cvyprogramcommandshost.h"
 
+#include <cstdio>
+
+#include "ResBuf.h"
+#include "cvyaccessors.h"
+#include "cvysystemservices.h"
 #include "documents/cvydocumentimpl.h"
+#include "moduleservices/cvyapplicationsimpl.h"
 #include "startup/cvyapplication.h"
 
 CVyProgramCommandsHost::CVyProgramCommandsHost(CVyApplication& app) : m_app(app) {}
@@ -34,4 +40,66 @@ bool CVyProgramCommandsHost::GetPostedExpr(CVySystemServices::CVyExpressionParse
   data = entry.data;
   chain = entry.chain;
   return true;
+}
+
+void CVyProgramCommandsHost::ExecuteDocumentStartup(CVyDocument* document)
+{
+  if (!document || !document->GetVyDatabase())
+    return;
+  CVySystemServices* hub = GetVySystemServices();
+  if (!hub)
+    return;
+  const bool hidden = m_app.GetStartupSwitches().IsHidden();
+  auto* applications = dynamic_cast<CVyApplicationsImpl*>(hub->GetVyApplications());
+  if (!hidden && applications) {
+    // The start-up suite's LISP files, the start-up list's SDK modules, then its add-in libraries.
+    applications->LoadModules(document, 2, 2);
+    applications->LoadStartupRx(document->GetVyDatabase());
+    applications->LoadModules(document, 8, 8);
+    applications->LoadModules(document, 4, 2);
+  }
+  // The start-up script runs once per run, in the first document that starts. Its path is a
+  // string element of its own, so that blanks in it do not split it into answers.
+  const CVyString script = m_app.GetStartupSwitches().GetScript();
+  if (!m_scriptStarted && !script.isEmpty()) {
+    m_scriptStarted = true;
+    CVySystemServices::CVyExpressionParserData data;
+    data.suppressSystemOutput = false;
+    data.suppressCommandOutput = false;
+    data.ignoreMacroSymbols = true;
+    OdResBufPtr chain = OdResBuf::newRb(5005);
+    chain->setString(OdString(L"_LOADSCRIPT"));
+    OdResBufPtr path = OdResBuf::newRb(5005);
+    path->setString(script.toOdString());
+    chain->setNext(path.get());
+    path->setNext(OdResBuf::newRb(5000).get());
+    hub->SendStringToExecute(document, &data, chain);
+  }
+}
+
+void CVyProgramCommandsHost::WriteLine(const CVyString& text)
+{
+  CVyCommandProcessorHost::WriteLine(text);
+  // The processor's own refusals: an unknown name in a batch script cannot be answered by anyone.
+  if (m_batch && text.toQString().startsWith(QStringLiteral("Unrecognized command")))
+    failBatch(text.toQString());
+}
+
+void CVyProgramCommandsHost::RecordCommandException(CVyDocument* document, const CVyString& commandName,
+                                                    const CVyString& message)
+{
+  CVyCommandProcessorHost::RecordCommandException(document, commandName, message);
+  if (m_batch)
+    failBatch(QStringLiteral("%1 failed: %2").arg(commandName.toQString(), message.toQString()));
+}
+
+void CVyProgramCommandsHost::failBatch(const QString& message)
+{
+  if (!m_failure.isEmpty())
+    return;
+  m_failure = message;
+  std::fprintf(stderr, "noru: %s\n", message.toLocal8Bit().constData());
+  std::fflush(stderr);
+  if (CVySystemServices* hub = GetVySystemServices())
+    hub->ExitApplication(1);
 }

@@ -4,6 +4,11 @@
 
 #include "RxObjectImpl.h"
 #include "commands/cvycommandcontextimpl.h"
+#include "customisation/cvyuiimpl.h"
+#include "documents/cvydocumentmanagerfactory.h"
+#include "mainwindow/cvycommandwindow.h"
+#include "mainwindow/cvymainwindowimpl.h"
+#include "cvydocumentmanager.h"
 #include "commands/cvyexecutioncontextimpl.h"
 #include "commands/cvylispmodule.h"
 #include "commands/cvymacroparser.h"
@@ -32,6 +37,7 @@ CVyProgramSystemServicesHost::CVyProgramSystemServicesHost(CVyApplication& app)
 
 CVyProgramSystemServicesHost::~CVyProgramSystemServicesHost()
 {
+  CloseDocuments();
   delete m_context;
   if (m_network) {
     m_network->saveSettings();
@@ -80,6 +86,47 @@ OdResBufPtr CVyProgramSystemServicesHost::VySendCommand(CVyDocument* document,
 }
 
 CVyApplications* CVyProgramSystemServicesHost::GetApplications() { return m_applications.get(); }
+
+CVyUI* CVyProgramSystemServicesHost::GetUI()
+{
+  // Made on first use: the program always has its UI manager, also without a main window.
+  if (!m_ui)
+    m_ui = std::make_unique<CVyUIImpl>();
+  return m_ui.get();
+}
+
+CVyDocumentManager* CVyProgramSystemServicesHost::GetDocumentManager()
+{
+  if (!m_documents)
+    m_documents = VyCreateDocumentManager();
+  return m_documents;
+}
+
+void CVyProgramSystemServicesHost::CloseDocuments()
+{
+  CVyDocumentManager* documents = m_documents;
+  m_documents = nullptr;
+  VyDestroyDocumentManager(documents);
+}
+
+void CVyProgramSystemServicesHost::SetMainWindow(CVyMainWindowImpl* window)
+{
+  m_mainWindow = window;
+  SetMainFrame(window);
+}
+
+bool CVyProgramSystemServicesHost::HasCommandWindow() { return m_mainWindow && m_mainWindow->GetCommandWindow(); }
+
+CVyDocument* CVyProgramSystemServicesHost::GetCommandWindowDocument()
+{
+  return m_documents ? m_documents->GetActiveDocument() : nullptr;
+}
+
+void CVyProgramSystemServicesHost::AddPrompt(const CVyString& text, CVyDocument* document)
+{
+  if (CVyCommandWindow* window = m_mainWindow ? m_mainWindow->GetCommandWindow() : nullptr)
+    window->AddPrompt(text, document);
+}
 
 CVyHostAppServices* CVyProgramSystemServicesHost::CreateHostAppServices()
 {

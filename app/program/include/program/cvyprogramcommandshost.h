@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QString>
+
 #include "commands/cvycommandprocessorhost.h"
 
 class CVyApplication;
 
 // The command processor's host of the program: the document's execution string and its marks of
 // interruptible commands live in the document, the posted expressions in the application object.
-// Everything else keeps the command processor's defaults until those areas are wired.
+// It runs a document's start-up (the start-up script once per run). In a batch run (a script
+// named with "-b") a script line that names no command or a command that fails ends the run: the
+// message goes to standard error and the run ends with a failure status. Everything else keeps
+// the command processor's defaults until those areas are wired.
 class CVyProgramCommandsHost : public CVyCommandProcessorHost
 {
 public:
@@ -16,7 +21,22 @@ public:
   void PushInterruptibleMark(CVyDocument* document, bool interruptible) override;
   void PopInterruptibleMark(CVyDocument* document) override;
   bool GetPostedExpr(CVySystemServices::CVyExpressionParserData& data, OdResBufPtr& chain) override;
+  void ExecuteDocumentStartup(CVyDocument* document) override;
+  void WriteLine(const CVyString& text) override;
+  void RecordCommandException(CVyDocument* document, const CVyString& commandName,
+                              const CVyString& message) override;
+
+  // A batch run: failures end the run.
+  void SetBatch(bool batch) { m_batch = batch; }
+  // Whether a batch failure ended the run, and its message.
+  bool BatchFailed() const { return !m_failure.isEmpty(); }
+  const QString& BatchFailure() const { return m_failure; }
 
 private:
+  void failBatch(const QString& message);
+
   CVyApplication& m_app;
+  bool m_scriptStarted = false;
+  bool m_batch = false;
+  QString m_failure;
 };

@@ -9,6 +9,8 @@
 #include "startup/cvyhttpurldownloader.h"
 
 class CVyApplication;
+class CVyMainWindowImpl;
+class CVyUIImpl;
 class CVyApplicationsImpl;
 class CVyExecutionContextImpl;
 class CVyExtendedApiModule;
@@ -45,7 +47,17 @@ public:
   CVyHostAppServices* CreateHostAppServices() override;
   CVyNetworkAccessManager* GetNetworkAccessManager() override;
   CVyApplications* GetApplications() override;
+  CVyUI* GetUI() override;
+  CVyDocumentManager* GetDocumentManager() override;
+  bool HasCommandWindow() override;
+  CVyDocument* GetCommandWindowDocument() override;
+  void AddPrompt(const CVyString& text, CVyDocument* document) override;
   void RunStep(CVyHubStep step) override;
+
+  // The main window, as the command window's owner; set with SetMainFrame.
+  void SetMainWindow(CVyMainWindowImpl* window);
+  // Closes every open document (before the windows and the SDK go).
+  void CloseDocuments();
 
   // The main window as the kernel sees it; set by the program once it exists, null after.
   void SetMainFrame(CVyMainFrame* frame) { m_mainFrame = frame; }
@@ -70,5 +82,8 @@ private:
   std::unique_ptr<CVyLISPModule> m_lisp;
   std::unique_ptr<CVyExtendedApiModule> m_extendedApi;
   CVyNetworkAccessManagerImpl* m_network = nullptr;
+  CVyMainWindowImpl* m_mainWindow = nullptr;
+  std::unique_ptr<CVyUIImpl> m_ui;
+  CVyDocumentManager* m_documents = nullptr;
   CVyExecutionContextImpl* m_context = nullptr;
 };
