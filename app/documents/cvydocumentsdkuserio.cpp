@@ -67,6 +67,9 @@ bool CVyDocumentSdkUserIO::check(int code, const OdString& keywords, int options
     throw OdEdCancel();
   case RTKWORD: {
     const CVyString answer = m_engine.GetUserInput();
+    // The engine answers Enter without a default as an empty keyword.
+    if (answer.toQString().trimmed().isEmpty())
+      return check(RTNONE, keywords, options);
     const int index = keywordIndex(keywords, answer);
     if (index >= 0)
       throw OdEdKeyword(index, splitKeywords(keywords).global[size_t(index)].toOdString());
@@ -117,7 +120,15 @@ OdString CVyDocumentSdkUserIO::getString(const OdString& prompt, int options, co
 {
   keywordsForNext(keywords, 0);
   CVyString result;
-  const int code = m_engine.GetString((options & 1) != 0, CVyString(prompt), CVyString(defaultValue), result);
+  int code = m_engine.GetString((options & 1) != 0, CVyString(prompt), CVyString(defaultValue), result);
+  // The engine answers an empty text without a default as a keyword answer; a text request
+  // without keywords takes any text as its value.
+  if (code == RTKWORD && (result.isEmpty() || keywordIndex(keywords, result) < 0)) {
+    if (result.isEmpty())
+      check(RTNONE, keywords, options);
+      return defaultValue;
+    code = RTNORM;
+  }
   if (code == RTNORM && result.isEmpty() && (options & OdEd::kInpThrowEmpty))
     throw OdEdEmptyInput();
   return check(code, keywords, options) ? od(result) : defaultValue;

@@ -2,12 +2,16 @@
 
 #include <cstdio>
 
+#include <QTimer>
+
 #include "ResBuf.h"
 #include "cvyaccessors.h"
+#include "cvydocumentmanager.h"
 #include "cvysystemservices.h"
 #include "documents/cvydocumentimpl.h"
 #include "moduleservices/cvyapplicationsimpl.h"
 #include "startup/cvyapplication.h"
+#include "userinput/cvyuserioimpl.h"
 
 CVyProgramCommandsHost::CVyProgramCommandsHost(CVyApplication& app) : m_app(app) {}
 
@@ -42,6 +46,12 @@ bool CVyProgramCommandsHost::GetPostedExpr(CVySystemServices::CVyExpressionParse
   return true;
 }
 
+bool CVyProgramCommandsHost::IsPending(CVyDocument* document)
+{
+  auto* engine = document ? dynamic_cast<CVyUserIOImpl*>(document->GetVyUserIO()) : nullptr;
+  return engine && engine->IsPending();
+}
+
 void CVyProgramCommandsHost::ExecuteDocumentStartup(CVyDocument* document)
 {
   if (!document || !document->GetVyDatabase())
@@ -73,7 +83,20 @@ void CVyProgramCommandsHost::ExecuteDocumentStartup(CVyDocument* document)
     path->setString(script.toOdString());
     chain->setNext(path.get());
     path->setNext(OdResBuf::newRb(5000).get());
-    hub->SendStringToExecute(document, &data, chain);
+    // Sent from the event loop, once the command that made the document has ended, to the
+    // document if it is still open then.
+    QTimer::singleShot(0, [document, data, chain]() {
+      CVySystemServices* services = GetVySystemServices();
+      CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
+      if (!documents)
+        return;
+      CVyDocumentIteratorPtr it = documents->NewIterator();
+      for (it->Start(); !it->Done(); it->Step())
+        if (it->Document() == document) {
+          services->SendStringToExecute(document, &data, chain);
+          return;
+        }
+    });
   }
 }
 

@@ -1,6 +1,12 @@
 #include "program/cvyprogramsystemserviceshost.h"
 
+#include <cstdio>
+
+#include <QFileInfo>
 #include <QWidget>
+
+#include "cvysecurity.h"
+#include "services/cvystartupswitches.h"
 
 #include "RxObjectImpl.h"
 #include "commands/cvycommandcontextimpl.h"
@@ -48,7 +54,44 @@ CVyProgramSystemServicesHost::~CVyProgramSystemServicesHost()
 }
 
 OdRxSystemServicesPtr CVyProgramSystemServicesHost::CreateSystemServices() { return VyCreateSdkSystemServices(); }
-CVySecurity* CVyProgramSystemServicesHost::CreateSecurity() { return VyCreateSecurity(); }
+namespace
+{
+// The trusted-path test of the run, which also trusts the one script file the user named on the
+// command line to start this run with (and nothing else beside it).
+class CVyProgramSecurity : public CVySecurity
+{
+public:
+  CVyProgramSecurity(CVySecurity* inner, QString startupScript)
+    : m_inner(inner), m_startupScript(std::move(startupScript))
+  {
+  }
+  bool IsPathTrusted(const CVyString& path) override
+  {
+    if (!m_startupScript.isEmpty()) {
+      const QString canonical = QFileInfo(path.toQString()).canonicalFilePath();
+      if (!canonical.isEmpty() && canonical == m_startupScript)
+        return true;
+    }
+    return m_inner && m_inner->IsPathTrusted(path);
+  }
+
+private:
+  std::unique_ptr<CVySecurity> m_inner;
+  QString m_startupScript;
+};
+
+// The script switch as given: a file of the start folder, or a path.
+QString startupScriptFile(const CVyStartupSwitches& switches)
+{
+  const QString raw = switches.GetScriptAsGiven().toQString();
+  return raw.isEmpty() ? QString() : QFileInfo(raw).canonicalFilePath();
+}
+} // namespace
+
+CVySecurity* CVyProgramSystemServicesHost::CreateSecurity()
+{
+  return new CVyProgramSecurity(VyCreateSecurity(), startupScriptFile(m_app.GetStartupSwitches()));
+}
 OdRxDLinkerReactor* CVyProgramSystemServicesHost::GetAutoModuleLoader() { return VyGetAutoModuleLoader(); }
 
 const CVyStartupSwitches* CVyProgramSystemServicesHost::GetStartupSwitches() const
@@ -115,7 +158,10 @@ void CVyProgramSystemServicesHost::SetMainWindow(CVyMainWindowImpl* window)
   SetMainFrame(window);
 }
 
-bool CVyProgramSystemServicesHost::HasCommandWindow() { return m_mainWindow && m_mainWindow->GetCommandWindow(); }
+bool CVyProgramSystemServicesHost::HasCommandWindow()
+{
+  return m_echo || (m_mainWindow && m_mainWindow->GetCommandWindow());
+}
 
 CVyDocument* CVyProgramSystemServicesHost::GetCommandWindowDocument()
 {
@@ -124,6 +170,10 @@ CVyDocument* CVyProgramSystemServicesHost::GetCommandWindowDocument()
 
 void CVyProgramSystemServicesHost::AddPrompt(const CVyString& text, CVyDocument* document)
 {
+  if (m_echo) {
+    std::fputs(text.toQString().toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+  }
   if (CVyCommandWindow* window = m_mainWindow ? m_mainWindow->GetCommandWindow() : nullptr)
     window->AddPrompt(text, document);
 }
@@ -140,6 +190,11 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
   switch (step) {
   case CVyHubStep::RegisterDocumentClasses:
     VyRegisterUndoControllerClasses();
+    VyRegisterDocumentClasses();
+    break;
+  case CVyHubStep::UnregisterDocumentClasses:
+    CloseDocuments();
+    VyUnregisterDocumentClasses();
     break;
   case CVyHubStep::CreateExecutionContext:
     if (!m_context)

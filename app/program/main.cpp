@@ -30,6 +30,9 @@
 #include "startup/vyenvironmentargs.h"
 #include "startup/vycustomevents.h"
 #include "cvyui.h"
+#include "commands/cvycommandparser.h"
+#include "services/cvyscriptengineimpl.h"
+#include "cvyscriptengine.h"
 #include "RxObjectImpl.h"
 #include "cvydocumentmanager.h"
 #include "mainwindow/cvydocumentmanagerreactorimpl.h"
@@ -126,6 +129,29 @@ void showMainWindow(CVyMainWindowImpl& window, const CVyStartupSwitches& switche
   window.move(corner);
 }
 
+// A script started while no command runs gets a command parser of its own over its lines, in
+// the active document.
+CVyExpressionParser* makeScriptQueue(CVyDocument* document, const OdResBufPtr& chain)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr;
+  if (!document && documents)
+    document = documents->GetActiveDocument();
+  return new CVyCommandParser(document, chain);
+}
+
+// The script queue goes with the run.
+struct ScriptQueueFactory
+{
+  ScriptQueueFactory() { CVyScriptEngineImpl::SetQueueParserFactory(&makeScriptQueue); }
+  ~ScriptQueueFactory()
+  {
+    if (CVyScriptEngine* engine = GetVyScriptEngine())
+      engine->Stop();
+    CVyScriptEngineImpl::SetQueueParserFactory(nullptr);
+  }
+};
+
 struct ResourcesRegistration
 {
   explicit ResourcesRegistration(const QString& folder)
@@ -221,8 +247,10 @@ int main(int argc, char** argv)
   CVyProgramPreferencesHost preferencesHost(servicesHost);
   const CVyPreferencesHostScope preferences(&preferencesHost);
   CVyDocumentWindowImpl::InstallFactory();
+  const ScriptQueueFactory scriptQueue;
   OdStaticRxObject<CVyDocumentManagerReactorImpl> documentWindows;
-  commandsHost.SetBatch(!switches.GetScript().isEmpty() && !CVyTestUtils::IsGUIEnabled());
+  commandsHost.SetBatch(!switches.GetScriptAsGiven().isEmpty() && !CVyTestUtils::IsGUIEnabled());
+  servicesHost.SetEchoCommandLine(!CVyTestUtils::IsGUIEnabled());
 
   writeLog(QStringLiteral("Initialize DWGDirect"));
   servicesHost.StartSdk(hub);

@@ -24,9 +24,12 @@ protected:
     {
       const wchar_t* name;
       VyModuleCommand::Body body;
+      OdInt32 flags = 0;
     };
+    // A document made by DOCINIT runs its start-up (add-ins, the start-up script) when it ends.
+    constexpr OdInt32 kDocumentStartup = OdInt32(0x80000000);
     const Row rows[] = {
-      {L"_DOCINIT", vycommands::DocInit},     {L"_NEW", vycommands::New},
+      {L"_DOCINIT", vycommands::DocInit, kDocumentStartup},     {L"_NEW", vycommands::New},
       {L"_OPEN", vycommands::Open},           {L"_CLOSE", vycommands::Close},
       {L"_CLOSEALL", vycommands::CloseAll},   {L"_SAVE", vycommands::Save},
       {L"_QSAVE", vycommands::Save},          {L"_SAVEAS", vycommands::SaveAs},
@@ -38,7 +41,7 @@ protected:
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)
-      list.push_back(VyModuleCommand::create(group(), row.name, row.body));
+      list.push_back(VyModuleCommand::create(group(), row.name, row.body, row.flags));
     return list;
   }
 };

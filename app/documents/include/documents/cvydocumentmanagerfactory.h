@@ -6,3 +6,9 @@ class CVyDocumentManager;
 // open document, the last first, and then deletes the manager. Main thread only.
 CVyDocumentManager* VyCreateDocumentManager();
 void VyDestroyDocumentManager(CVyDocumentManager* manager);
+
+// The run-time classes of the program's drawings and documents, and the drawing variables, while
+// the SDK runs: registered at its start, removed at its shutdown. A second registration changes
+// nothing.
+void VyRegisterDocumentClasses();
+void VyUnregisterDocumentClasses();

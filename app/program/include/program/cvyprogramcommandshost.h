@@ -22,6 +22,8 @@ public:
   void PopInterruptibleMark(CVyDocument* document) override;
   bool GetPostedExpr(CVySystemServices::CVyExpressionParserData& data, OdResBufPtr& chain) override;
   void ExecuteDocumentStartup(CVyDocument* document) override;
+  // A request of the document's input engine waits for its answer: typed text answers it.
+  bool IsPending(CVyDocument* document) override;
   void WriteLine(const CVyString& text) override;
   void RecordCommandException(CVyDocument* document, const CVyString& commandName,
                               const CVyString& message) override;

@@ -56,6 +56,8 @@ public:
 
   // The main window, as the command window's owner; set with SetMainFrame.
   void SetMainWindow(CVyMainWindowImpl* window);
+  // The command line's text also goes to standard output (a run without a display).
+  void SetEchoCommandLine(bool echo) { m_echo = echo; }
   // Closes every open document (before the windows and the SDK go).
   void CloseDocuments();
 
@@ -85,5 +87,6 @@ private:
   CVyMainWindowImpl* m_mainWindow = nullptr;
   std::unique_ptr<CVyUIImpl> m_ui;
   CVyDocumentManager* m_documents = nullptr;
+  bool m_echo = false;
   CVyExecutionContextImpl* m_context = nullptr;
 };
