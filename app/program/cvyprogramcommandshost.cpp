@@ -8,12 +8,49 @@
 #include "cvyaccessors.h"
 #include "cvydocumentmanager.h"
 #include "cvysystemservices.h"
+#include "RxObjectImpl.h"
+#include "documents/cvycommandshistoryimpl.h"
 #include "documents/cvydocumentimpl.h"
 #include "moduleservices/cvyapplicationsimpl.h"
 #include "startup/cvyapplication.h"
 #include "userinput/cvyuserioimpl.h"
 
 CVyProgramCommandsHost::CVyProgramCommandsHost(CVyApplication& app) : m_app(app) {}
+
+CVyProgramCommandsHost::~CVyProgramCommandsHost() = default;
+
+CVyCommandsHistoryImpl& CVyProgramCommandsHost::history(CVyDocument* document)
+{
+  std::unique_ptr<CVyCommandsHistoryImpl>& entry = m_histories[document];
+  if (!entry)
+    entry = std::make_unique<OdStaticRxObject<CVyCommandsHistoryImpl>>(document);
+  return *entry;
+}
+
+void CVyProgramCommandsHost::ForgetDocument(CVyDocument* document) { m_histories.erase(document); }
+
+void CVyProgramCommandsHost::SetCurrentCommand(CVyDocument* document, OdEdCommand* command)
+{
+  if (document)
+    history(document).SetCurrentCommand(command);
+}
+
+void CVyProgramCommandsHost::SetCurrentCommandName(CVyDocument* document, const CVyString& name)
+{
+  if (document)
+    history(document).SetCurrentCommand(name);
+}
+
+void CVyProgramCommandsHost::CloseCurrentCommand(CVyDocument* document)
+{
+  if (document)
+    history(document).SetCurrentCommand(static_cast<OdEdCommand*>(nullptr));
+}
+
+CVyString CVyProgramCommandsHost::GetLastCommandName(CVyDocument* document)
+{
+  return document ? history(document).GetLastCommandName(false) : CVyString();
+}
 
 CVyString& CVyProgramCommandsHost::ExecutionString(CVyDocument* document)
 {

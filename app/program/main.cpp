@@ -92,6 +92,19 @@ class CVyProgramUserIOHost : public CVyUserIOHost
 {
 };
 
+// Drops a closed document's command history.
+class CVyProgramDocumentsReactor : public CVyDocumentManagerReactor
+{
+public:
+  explicit CVyProgramDocumentsReactor(CVyProgramCommandsHost& commands) : m_commands(commands) {}
+  void addRef() override {}
+  void release() override {}
+  void DocumentDestroyed(CVyDocument* document, const CVyString&) override { m_commands.ForgetDocument(document); }
+
+private:
+  CVyProgramCommandsHost& m_commands;
+};
+
 // The preferences' view of the program's windows.
 class CVyProgramPreferencesHost : public CVyPreferencesHost
 {
@@ -254,8 +267,11 @@ int main(int argc, char** argv)
 
   writeLog(QStringLiteral("Initialize DWGDirect"));
   servicesHost.StartSdk(hub);
-  if (CVyDocumentManager* documents = hub.GetVyDocumentManager())
+  CVyProgramDocumentsReactor histories(commandsHost);
+  if (CVyDocumentManager* documents = hub.GetVyDocumentManager()) {
     documents->AddReactor(&documentWindows);
+    documents->AddReactor(&histories);
+  }
 
   int exitStatus = 0;
   std::unique_ptr<CVyMainWindowImpl> window;

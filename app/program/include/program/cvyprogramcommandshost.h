@@ -1,10 +1,14 @@
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include <QString>
 
 #include "commands/cvycommandprocessorhost.h"
 
 class CVyApplication;
+class CVyCommandsHistoryImpl;
 
 // The command processor's host of the program: the document's execution string and its marks of
 // interruptible commands live in the document, the posted expressions in the application object.
@@ -16,6 +20,7 @@ class CVyProgramCommandsHost : public CVyCommandProcessorHost
 {
 public:
   explicit CVyProgramCommandsHost(CVyApplication& app);
+  ~CVyProgramCommandsHost() override;
 
   CVyString& ExecutionString(CVyDocument* document) override;
   void PushInterruptibleMark(CVyDocument* document, bool interruptible) override;
@@ -25,6 +30,14 @@ public:
   // A request of the document's input engine waits for its answer: typed text answers it.
   bool IsPending(CVyDocument* document) override;
   void WriteLine(const CVyString& text) override;
+  // The document's command history: one record per command, written to the session's
+  // "history.txt" as each top-level command starts.
+  void SetCurrentCommand(CVyDocument* document, OdEdCommand* command) override;
+  void SetCurrentCommandName(CVyDocument* document, const CVyString& name) override;
+  void CloseCurrentCommand(CVyDocument* document) override;
+  CVyString GetLastCommandName(CVyDocument* document) override;
+  // A closed document's history goes with it.
+  void ForgetDocument(CVyDocument* document);
   void RecordCommandException(CVyDocument* document, const CVyString& commandName,
                               const CVyString& message) override;
 
@@ -41,4 +54,6 @@ private:
   bool m_scriptStarted = false;
   bool m_batch = false;
   QString m_failure;
+  std::map<CVyDocument*, std::unique_ptr<CVyCommandsHistoryImpl>> m_histories;
+  CVyCommandsHistoryImpl& history(CVyDocument* document);
 };
