@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include "Editor.h"
+#include "cvyfilebuf.h"
+#include "documents/cvyeditorreactorimpl.h"
 #include "cvysecurity.h"
 #include "services/cvystartupswitches.h"
 
@@ -191,10 +194,31 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
   case CVyHubStep::RegisterDocumentClasses:
     VyRegisterUndoControllerClasses();
     VyRegisterDocumentClasses();
+    // The SDK services open every drawing file through the kernel's file buffer.
+    if (!CVyFileBuf::desc())
+      CVyFileBuf::rxInit();
     break;
   case CVyHubStep::UnregisterDocumentClasses:
     CloseDocuments();
     VyUnregisterDocumentClasses();
+    if (CVyFileBuf::desc())
+      CVyFileBuf::rxUninit();
+    break;
+  case CVyHubStep::AttachEditorReactor:
+    if (!m_editorReactor) {
+      m_editorReactor = std::make_unique<OdStaticRxObject<CVyEditorReactorImpl>>();
+      OdEditorPtr editor = odedEditor();
+      if (!editor.isNull())
+        editor->addReactor(m_editorReactor.get());
+    }
+    break;
+  case CVyHubStep::DetachEditorReactor:
+    if (m_editorReactor) {
+      OdEditorPtr editor = odedEditor();
+      if (!editor.isNull())
+        editor->removeReactor(m_editorReactor.get());
+      m_editorReactor.reset();
+    }
     break;
   case CVyHubStep::CreateExecutionContext:
     if (!m_context)

@@ -11,6 +11,9 @@
 class CVyApplication;
 class CVyMainWindowImpl;
 class CVyUIImpl;
+class CVyEditorReactorImpl;
+template <class T>
+class OdStaticRxObject;
 class CVyApplicationsImpl;
 class CVyExecutionContextImpl;
 class CVyExtendedApiModule;
@@ -88,5 +91,6 @@ private:
   std::unique_ptr<CVyUIImpl> m_ui;
   CVyDocumentManager* m_documents = nullptr;
   bool m_echo = false;
+  std::unique_ptr<OdStaticRxObject<CVyEditorReactorImpl>> m_editorReactor;
   CVyExecutionContextImpl* m_context = nullptr;
 };
