@@ -227,6 +227,21 @@ TEST_F(ProgramRunTest, AnOpenedDrawingKeepsItsContentThroughUndoAndSaveAs)
   EXPECT_FALSE(ezdxf(file(QStringLiteral("plan.dxf"))).contains(QStringLiteral("LINE 1,1 2,2")));
 }
 
+// The example that scripts/run shows without a display.
+TEST_F(ProgramRunTest, TheShippedExampleDrawsTheHouse)
+{
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"),
+                                noru::test::sourceDir() + QStringLiteral("/examples/house.scr")});
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("house.dxf"))));
+  if (!haveEzdxf())
+    return;
+  const QStringList facts = ezdxf(file(QStringLiteral("house.dxf")));
+  EXPECT_EQ(facts.filter(QStringLiteral("LINE ")).size(), 9) << facts.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(facts.contains(QStringLiteral("LINE 0,8 0,0")));
+  EXPECT_TRUE(facts.contains(QStringLiteral("LINE 6,12 12,8")));
+}
+
 TEST_F(ProgramRunTest, VersionIsPrintedWithoutAWindow)
 {
   const RunResult result = run({QStringLiteral("--version")});
