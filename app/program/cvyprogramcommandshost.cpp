@@ -7,6 +7,8 @@
 #include "ResBuf.h"
 #include "cvyaccessors.h"
 #include "cvydocumentmanager.h"
+#include "cvyexecutioncontext.h"
+#include "cvyexpressionparser.h"
 #include "cvysystemservices.h"
 #include "RxObjectImpl.h"
 #include "documents/cvycommandshistoryimpl.h"
@@ -135,6 +137,28 @@ void CVyProgramCommandsHost::ExecuteDocumentStartup(CVyDocument* document)
         }
     });
   }
+}
+
+namespace
+{
+bool commandOutputSuppressed()
+{
+  CVyExecutionContext* context = CVyExecutionContext::GetActiveVyExecutionContext();
+  CVyExpressionParser* parser = context ? context->GetVyExpressionParser() : nullptr;
+  return parser && parser->IsCommandOutputSuppressed();
+}
+} // namespace
+
+void CVyProgramCommandsHost::ExactWrite(const CVyString& text, CVyDocument* document)
+{
+  if (!commandOutputSuppressed())
+    CVyCommandProcessorHost::ExactWrite(text, document);
+}
+
+void CVyProgramCommandsHost::ExactWriteLine(const CVyString& text, CVyDocument* document)
+{
+  if (!commandOutputSuppressed())
+    CVyCommandProcessorHost::ExactWriteLine(text, document);
 }
 
 void CVyProgramCommandsHost::WriteLine(const CVyString& text)

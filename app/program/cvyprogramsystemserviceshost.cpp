@@ -9,6 +9,8 @@
 #include "cvyfilebuf.h"
 #include "documents/cvyeditorreactorimpl.h"
 #include "cvysecurity.h"
+#include "cvyexecutioncontext.h"
+#include "cvyexpressionparser.h"
 #include "services/cvystartupswitches.h"
 
 #include "RxObjectImpl.h"
@@ -173,6 +175,12 @@ CVyDocument* CVyProgramSystemServicesHost::GetCommandWindowDocument()
 
 void CVyProgramSystemServicesHost::AddPrompt(const CVyString& text, CVyDocument* document)
 {
+  // Input whose command output is suppressed (a document's DOCINIT chain, which may carry a
+  // password) is not shown, nor are the echoes of its answers.
+  CVyExecutionContext* running = CVyExecutionContext::GetActiveVyExecutionContext();
+  CVyExpressionParser* parser = running ? running->GetVyExpressionParser() : nullptr;
+  if (parser && parser->IsCommandOutputSuppressed())
+    return;
   if (m_echo) {
     std::fputs(text.toQString().toLocal8Bit().constData(), stdout);
     std::fflush(stdout);

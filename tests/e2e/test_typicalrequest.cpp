@@ -129,6 +129,8 @@ TEST_F(ProgramRunTest, TheTypicalRequestDrawsALineAndSavesItAsDxf2018)
   // The command line's prompts went to standard output.
   EXPECT_TRUE(result.out.contains(QStringLiteral("Specify first point: "))) << result.out.toStdString();
   EXPECT_TRUE(result.out.contains(QStringLiteral("Enter DXF version [2000/2004/2007/2010/2013/2018] <2018>: ")));
+  // The document manager's own input (which may carry an open's password) is not shown.
+  EXPECT_FALSE(result.out.contains(QStringLiteral("DOCINIT"))) << result.out.toStdString();
 
   ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf"))));
   if (haveEzdxf())

@@ -30,6 +30,10 @@ public:
   // A request of the document's input engine waits for its answer: typed text answers it.
   bool IsPending(CVyDocument* document) override;
   void WriteLine(const CVyString& text) override;
+  // The echo of typed input: none while the running input asks for its command output to be
+  // suppressed (a document's DOCINIT chain, which may carry a password).
+  void ExactWrite(const CVyString& text, CVyDocument* document) override;
+  void ExactWriteLine(const CVyString& text, CVyDocument* document) override;
   // The document's command history: one record per command, written to the session's
   // "history.txt" as each top-level command starts.
   void SetCurrentCommand(CVyDocument* document, OdEdCommand* command) override;
