@@ -173,8 +173,12 @@ void CVyProgramCommandsHost::RecordCommandException(CVyDocument* document, const
                                                     const CVyString& message)
 {
   CVyCommandProcessorHost::RecordCommandException(document, commandName, message);
-  if (m_batch)
-    failBatch(QStringLiteral("%1 failed: %2").arg(commandName.toQString(), message.toQString()));
+  if (!m_batch)
+    return;
+  // The command's own reason, when it showed one, says more than the failure's text.
+  const QString reason = m_lastOutput ? m_lastOutput() : QString();
+  failBatch(QStringLiteral("%1 failed: %2").arg(commandName.toQString(),
+                                                reason.isEmpty() ? message.toQString() : reason));
 }
 
 void CVyProgramCommandsHost::failBatch(const QString& message)

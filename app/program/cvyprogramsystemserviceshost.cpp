@@ -181,6 +181,10 @@ void CVyProgramSystemServicesHost::AddPrompt(const CVyString& text, CVyDocument*
   CVyExpressionParser* parser = running ? running->GetVyExpressionParser() : nullptr;
   if (parser && parser->IsCommandOutputSuppressed())
     return;
+  for (const QString& line : text.toQString().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    // The processor's own closing note names no reason: the line before it does.
+    if (!line.trimmed().isEmpty() && line.trimmed() != QLatin1String("The command failed."))
+      m_lastLine = line.trimmed();
   if (m_echo) {
     std::fputs(text.toQString().toLocal8Bit().constData(), stdout);
     std::fflush(stdout);

@@ -264,6 +264,7 @@ int main(int argc, char** argv)
   OdStaticRxObject<CVyDocumentManagerReactorImpl> documentWindows;
   commandsHost.SetBatch(!switches.GetScriptAsGiven().isEmpty() && !CVyTestUtils::IsGUIEnabled());
   servicesHost.SetEchoCommandLine(!CVyTestUtils::IsGUIEnabled());
+  commandsHost.SetLastOutputSource([&servicesHost] { return servicesHost.LastOutputLine(); });
 
   writeLog(QStringLiteral("Initialize DWGDirect"));
   servicesHost.StartSdk(hub);

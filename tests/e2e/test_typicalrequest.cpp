@@ -181,7 +181,7 @@ TEST_F(ProgramRunTest, AFailingBatchRunEndsWithAFailureAndItsMessage)
     {"unknown command", "LINE\n0,0\n10,0\n\n_SAVEAS\nDXF\n2018\nfirst.dxf\nNOSUCHCOMMAND\n_EXIT\n",
      "Unrecognized command NOSUCHCOMMAND"},
     {"unwritable file", "LINE\n0,0\n10,0\n\n_SAVEAS\nDXF\n2018\nfirst.dxf\n_SAVEAS\nDXF\n2018\nmissing/folder/x.dxf\n_EXIT\n",
-     "SAVEAS"},
+     "_SAVEAS failed: The drawing could not be saved to"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

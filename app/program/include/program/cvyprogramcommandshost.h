@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -47,6 +48,8 @@ public:
 
   // A batch run: failures end the run.
   void SetBatch(bool batch) { m_batch = batch; }
+  // What the command line showed last: a failed command's own reason.
+  void SetLastOutputSource(std::function<QString()> source) { m_lastOutput = std::move(source); }
   // Whether a batch failure ended the run, and its message.
   bool BatchFailed() const { return !m_failure.isEmpty(); }
   const QString& BatchFailure() const { return m_failure; }
@@ -58,6 +61,7 @@ private:
   bool m_scriptStarted = false;
   bool m_batch = false;
   QString m_failure;
+  std::function<QString()> m_lastOutput;
   std::map<CVyDocument*, std::unique_ptr<CVyCommandsHistoryImpl>> m_histories;
   CVyCommandsHistoryImpl& history(CVyDocument* document);
 };

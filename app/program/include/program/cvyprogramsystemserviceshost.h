@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QString>
+
 #include "services/cvynetworkcookiestore.h"
 #include "services/cvypathshost.h"
 #include "services/cvysystemserviceshost.h"
@@ -61,6 +63,8 @@ public:
   void SetMainWindow(CVyMainWindowImpl* window);
   // The command line's text also goes to standard output (a run without a display).
   void SetEchoCommandLine(bool echo) { m_echo = echo; }
+  // The last line of text the command line showed that was not empty.
+  const QString& LastOutputLine() const { return m_lastLine; }
   // Closes every open document (before the windows and the SDK go).
   void CloseDocuments();
 
@@ -91,6 +95,7 @@ private:
   std::unique_ptr<CVyUIImpl> m_ui;
   CVyDocumentManager* m_documents = nullptr;
   bool m_echo = false;
+  QString m_lastLine;
   std::unique_ptr<OdStaticRxObject<CVyEditorReactorImpl>> m_editorReactor;
   CVyExecutionContextImpl* m_context = nullptr;
 };
