@@ -1,4 +1,5 @@
 #include "documents/cvydocumentimpl.h"
+#include "cvydocumentsdkuserio.h"
 
 #include <algorithm>
 
@@ -85,6 +86,7 @@ CVyDocumentImpl::CVyDocumentImpl() : m_history(new OdStaticRxObject<CVyCommandsH
 {
   m_userIO.SetDocument(this);
   m_userIO.AddInputContextReactor(m_history.get());
+  m_sdkUserIO = std::make_unique<CVyDocumentSdkUserIO>(m_userIO);
   m_window = CVyDocumentWindow::Create(this);
   // The profile has no System options yet, so no configured line count.
   m_output.setMaximumBlockCount(VyOutputLineLimit(nullptr));
@@ -114,6 +116,7 @@ CVyCommandContext* CVyDocumentImpl::GetCommandContext() { return this; }
 OdRxObject* CVyDocumentImpl::baseDatabase() { return m_database.get(); }
 
 CVyUserIO* CVyDocumentImpl::GetVyUserIO() { return &m_userIO; }
+OdEdUserIO* CVyDocumentImpl::userIO() { return m_sdkUserIO.get(); }
 
 CVySelectionSet* CVyDocumentImpl::GetVyMainSelectionSet() { return nullptr; }
 

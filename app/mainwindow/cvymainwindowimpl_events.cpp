@@ -203,6 +203,9 @@ bool CVyMainWindowImpl::HandleCustomEvent(QEvent* event)
     return true;
   case VyCustomEvents::Startup: {
     CVyApplication* application = GetApp();
+    // The drawings of the command line, or a new drawing, before the start-up modules load.
+    if (application)
+      application->Startup(application->GetStartupSwitches().GetDrawingFiles());
     CVySystemServices* hub = GetVySystemServices();
     CVyApplications* applications = hub ? hub->GetVyApplications() : nullptr;
     CVyDocumentManager* manager = DocumentManager();

@@ -1,9 +1,25 @@
 #include "program/cvyprogramsystemserviceshost.h"
 
+#include <cstdio>
+
+#include <QFileInfo>
 #include <QWidget>
+
+#include "Editor.h"
+#include "cvyfilebuf.h"
+#include "documents/cvyeditorreactorimpl.h"
+#include "cvysecurity.h"
+#include "cvyexecutioncontext.h"
+#include "cvyexpressionparser.h"
+#include "services/cvystartupswitches.h"
 
 #include "RxObjectImpl.h"
 #include "commands/cvycommandcontextimpl.h"
+#include "customisation/cvyuiimpl.h"
+#include "documents/cvydocumentmanagerfactory.h"
+#include "mainwindow/cvycommandwindow.h"
+#include "mainwindow/cvymainwindowimpl.h"
+#include "cvydocumentmanager.h"
 #include "commands/cvyexecutioncontextimpl.h"
 #include "commands/cvylispmodule.h"
 #include "commands/cvymacroparser.h"
@@ -32,6 +48,7 @@ CVyProgramSystemServicesHost::CVyProgramSystemServicesHost(CVyApplication& app)
 
 CVyProgramSystemServicesHost::~CVyProgramSystemServicesHost()
 {
+  CloseDocuments();
   delete m_context;
   if (m_network) {
     m_network->saveSettings();
@@ -42,7 +59,44 @@ CVyProgramSystemServicesHost::~CVyProgramSystemServicesHost()
 }
 
 OdRxSystemServicesPtr CVyProgramSystemServicesHost::CreateSystemServices() { return VyCreateSdkSystemServices(); }
-CVySecurity* CVyProgramSystemServicesHost::CreateSecurity() { return VyCreateSecurity(); }
+namespace
+{
+// The trusted-path test of the run, which also trusts the one script file the user named on the
+// command line to start this run with (and nothing else beside it).
+class CVyProgramSecurity : public CVySecurity
+{
+public:
+  CVyProgramSecurity(CVySecurity* inner, QString startupScript)
+    : m_inner(inner), m_startupScript(std::move(startupScript))
+  {
+  }
+  bool IsPathTrusted(const CVyString& path) override
+  {
+    if (!m_startupScript.isEmpty()) {
+      const QString canonical = QFileInfo(path.toQString()).canonicalFilePath();
+      if (!canonical.isEmpty() && canonical == m_startupScript)
+        return true;
+    }
+    return m_inner && m_inner->IsPathTrusted(path);
+  }
+
+private:
+  std::unique_ptr<CVySecurity> m_inner;
+  QString m_startupScript;
+};
+
+// The script switch as given: a file of the start folder, or a path.
+QString startupScriptFile(const CVyStartupSwitches& switches)
+{
+  const QString raw = switches.GetScriptAsGiven().toQString();
+  return raw.isEmpty() ? QString() : QFileInfo(raw).canonicalFilePath();
+}
+} // namespace
+
+CVySecurity* CVyProgramSystemServicesHost::CreateSecurity()
+{
+  return new CVyProgramSecurity(VyCreateSecurity(), startupScriptFile(m_app.GetStartupSwitches()));
+}
 OdRxDLinkerReactor* CVyProgramSystemServicesHost::GetAutoModuleLoader() { return VyGetAutoModuleLoader(); }
 
 const CVyStartupSwitches* CVyProgramSystemServicesHost::GetStartupSwitches() const
@@ -81,6 +135,64 @@ OdResBufPtr CVyProgramSystemServicesHost::VySendCommand(CVyDocument* document,
 
 CVyApplications* CVyProgramSystemServicesHost::GetApplications() { return m_applications.get(); }
 
+CVyUI* CVyProgramSystemServicesHost::GetUI()
+{
+  // Made on first use: the program always has its UI manager, also without a main window.
+  if (!m_ui)
+    m_ui = std::make_unique<CVyUIImpl>();
+  return m_ui.get();
+}
+
+CVyDocumentManager* CVyProgramSystemServicesHost::GetDocumentManager()
+{
+  if (!m_documents)
+    m_documents = VyCreateDocumentManager();
+  return m_documents;
+}
+
+void CVyProgramSystemServicesHost::CloseDocuments()
+{
+  CVyDocumentManager* documents = m_documents;
+  m_documents = nullptr;
+  VyDestroyDocumentManager(documents);
+}
+
+void CVyProgramSystemServicesHost::SetMainWindow(CVyMainWindowImpl* window)
+{
+  m_mainWindow = window;
+  SetMainFrame(window);
+}
+
+bool CVyProgramSystemServicesHost::HasCommandWindow()
+{
+  return m_echo || (m_mainWindow && m_mainWindow->GetCommandWindow());
+}
+
+CVyDocument* CVyProgramSystemServicesHost::GetCommandWindowDocument()
+{
+  return m_documents ? m_documents->GetActiveDocument() : nullptr;
+}
+
+void CVyProgramSystemServicesHost::AddPrompt(const CVyString& text, CVyDocument* document)
+{
+  // Input whose command output is suppressed (a document's DOCINIT chain, which may carry a
+  // password) is not shown, nor are the echoes of its answers.
+  CVyExecutionContext* running = CVyExecutionContext::GetActiveVyExecutionContext();
+  CVyExpressionParser* parser = running ? running->GetVyExpressionParser() : nullptr;
+  if (parser && parser->IsCommandOutputSuppressed())
+    return;
+  for (const QString& line : text.toQString().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    // The processor's own closing note names no reason: the line before it does.
+    if (!line.trimmed().isEmpty() && line.trimmed() != QLatin1String("The command failed."))
+      m_lastLine = line.trimmed();
+  if (m_echo) {
+    std::fputs(text.toQString().toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+  }
+  if (CVyCommandWindow* window = m_mainWindow ? m_mainWindow->GetCommandWindow() : nullptr)
+    window->AddPrompt(text, document);
+}
+
 CVyHostAppServices* CVyProgramSystemServicesHost::CreateHostAppServices()
 {
   return OdRxObjectImpl<CVyHostAppServicesImpl>::createObject().detach();
@@ -93,6 +205,32 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
   switch (step) {
   case CVyHubStep::RegisterDocumentClasses:
     VyRegisterUndoControllerClasses();
+    VyRegisterDocumentClasses();
+    // The SDK services open every drawing file through the kernel's file buffer.
+    if (!CVyFileBuf::desc())
+      CVyFileBuf::rxInit();
+    break;
+  case CVyHubStep::UnregisterDocumentClasses:
+    CloseDocuments();
+    VyUnregisterDocumentClasses();
+    if (CVyFileBuf::desc())
+      CVyFileBuf::rxUninit();
+    break;
+  case CVyHubStep::AttachEditorReactor:
+    if (!m_editorReactor) {
+      m_editorReactor = std::make_unique<OdStaticRxObject<CVyEditorReactorImpl>>();
+      OdEditorPtr editor = odedEditor();
+      if (!editor.isNull())
+        editor->addReactor(m_editorReactor.get());
+    }
+    break;
+  case CVyHubStep::DetachEditorReactor:
+    if (m_editorReactor) {
+      OdEditorPtr editor = odedEditor();
+      if (!editor.isNull())
+        editor->removeReactor(m_editorReactor.get());
+      m_editorReactor.reset();
+    }
     break;
   case CVyHubStep::CreateExecutionContext:
     if (!m_context)

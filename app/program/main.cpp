@@ -28,6 +28,21 @@
 #include "cvyutils.h"
 #include "cvyutilsbase.h"
 #include "startup/vyenvironmentargs.h"
+#include "startup/vycustomevents.h"
+#include "cvyui.h"
+#include "commands/cvycommandparser.h"
+#include "services/cvyscriptengineimpl.h"
+#include "cvyscriptengine.h"
+#include "RxObjectImpl.h"
+#include "cvydocumentmanager.h"
+#include "mainwindow/cvydocumentmanagerreactorimpl.h"
+#include "mainwindow/cvydocumentwindowimpl.h"
+#include "mainwindow/cvydocumentwindowmanager.h"
+#include "mainwindow/cvymainwindowimpl.h"
+#include "preferences/cvypreferenceshost.h"
+#include "userinput/cvyuseriohost.h"
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace
 {
@@ -70,6 +85,85 @@ void endRun(CVySessionImpl& session)
   StopCrashHandler();
   session.End();
 }
+
+// The input engine's host of the program: the defaults (hub, active execution context, nested
+// modal loop) are the program's own behaviour.
+class CVyProgramUserIOHost : public CVyUserIOHost
+{
+};
+
+// Drops a closed document's command history.
+class CVyProgramDocumentsReactor : public CVyDocumentManagerReactor
+{
+public:
+  explicit CVyProgramDocumentsReactor(CVyProgramCommandsHost& commands) : m_commands(commands) {}
+  void addRef() override {}
+  void release() override {}
+  void DocumentDestroyed(CVyDocument* document, const CVyString&) override { m_commands.ForgetDocument(document); }
+
+private:
+  CVyProgramCommandsHost& m_commands;
+};
+
+// The preferences' view of the program's windows.
+class CVyProgramPreferencesHost : public CVyPreferencesHost
+{
+public:
+  explicit CVyProgramPreferencesHost(CVyProgramSystemServicesHost& host) : m_host(host) {}
+  bool HasMainWindow() override { return m_host.GetMainFrame() != nullptr; }
+
+private:
+  CVyProgramSystemServicesHost& m_host;
+};
+
+// Shown as the switches ask; without a display the window stays minimised in the corner of the
+// last screen, where it covers nothing.
+void showMainWindow(CVyMainWindowImpl& window, const CVyStartupSwitches& switches)
+{
+  if (window.GetDocumentWindowManager() && window.GetDocumentWindowManager()->IsTopLevelMode())
+    return;
+  if (CVyTestUtils::IsGUIEnabled()) {
+    if (switches.IsHidden())
+      window.hide();
+    else if (switches.IsMinimized())
+      window.showMinimized();
+    else
+      window.show();
+    return;
+  }
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screens.isEmpty()) {
+    window.showMinimized();
+    return;
+  }
+  const QPoint corner = screens.last()->geometry().topLeft();
+  window.move(corner);
+  window.showMinimized();
+  window.move(corner);
+}
+
+// A script started while no command runs gets a command parser of its own over its lines, in
+// the active document.
+CVyExpressionParser* makeScriptQueue(CVyDocument* document, const OdResBufPtr& chain)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr;
+  if (!document && documents)
+    document = documents->GetActiveDocument();
+  return new CVyCommandParser(document, chain);
+}
+
+// The script queue goes with the run.
+struct ScriptQueueFactory
+{
+  ScriptQueueFactory() { CVyScriptEngineImpl::SetQueueParserFactory(&makeScriptQueue); }
+  ~ScriptQueueFactory()
+  {
+    if (CVyScriptEngine* engine = GetVyScriptEngine())
+      engine->Stop();
+    CVyScriptEngineImpl::SetQueueParserFactory(nullptr);
+  }
+};
 
 struct ResourcesRegistration
 {
@@ -161,15 +255,83 @@ int main(int argc, char** argv)
   const CVyCommandProcessorHostScope commands(&commandsHost);
   CVyProgramEventFilterHost filterHost;
   const CVyEventFilterHostScope filter(filterHost);
+  CVyProgramUserIOHost userIOHost;
+  const CVyUserIOHostScope userIO(&userIOHost);
+  CVyProgramPreferencesHost preferencesHost(servicesHost);
+  const CVyPreferencesHostScope preferences(&preferencesHost);
+  CVyDocumentWindowImpl::InstallFactory();
+  const ScriptQueueFactory scriptQueue;
+  OdStaticRxObject<CVyDocumentManagerReactorImpl> documentWindows;
+  commandsHost.SetBatch(!switches.GetScriptAsGiven().isEmpty() && !CVyTestUtils::IsGUIEnabled());
+  servicesHost.SetEchoCommandLine(!CVyTestUtils::IsGUIEnabled());
+  commandsHost.SetLastOutputSource([&servicesHost] { return servicesHost.LastOutputLine(); });
 
-  // The main window, SDK initialisation and the event loop join here with their own start-up
-  // steps; until then the run shuts down at once.
+  writeLog(QStringLiteral("Initialize DWGDirect"));
+  servicesHost.StartSdk(hub);
+  CVyProgramDocumentsReactor histories(commandsHost);
+  if (CVyDocumentManager* documents = hub.GetVyDocumentManager()) {
+    documents->AddReactor(&documentWindows);
+    documents->AddReactor(&histories);
+  }
+
+  int exitStatus = 0;
+  std::unique_ptr<CVyMainWindowImpl> window;
+  if (!hub.IsApplicationExiting()) {
+    writeLog(QStringLiteral("Create Main Window"));
+    window = std::make_unique<CVyMainWindowImpl>();
+    window->winId();
+    servicesHost.SetMainWindow(window.get());
+    if (switches.IsHidden()) {
+      window->hide();
+      window->hideApplicationWindows(true);
+    } else {
+      app.MainWindowCreated(window.get());
+      CVyMainWindowImpl* frame = window.get();
+      QObject::connect(&app, &CVySingleApplication::messageReceived, frame,
+                       [frame](const QString& message, bool& handled) {
+                         QStringList arguments;
+                         if (CVySingleApplication::SplitMessage(message, arguments))
+                           frame->handleMessage(arguments, handled);
+                       });
+      app.setActivationWindow(frame);
+      QObject::connect(frame, &CVyMainWindowImpl::needToShow, &app, &CVySingleApplication::activateWindow);
+      if (CVyUI* ui = hub.GetVyUI())
+        QObject::connect(frame, &CVyMainWindowImpl::deferredUpdateRequested, frame, [ui] { ui->Update(false); });
+    }
+    writeLog(QStringLiteral("Initialize MFCUI"));
+    app.ArxDllInitialized();
+    showMainWindow(*window, switches);
+    writeLog(QStringLiteral("Main Frame Initialized"));
+    window->SetInitialized(true);
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+  }
+
+  if (!hub.IsApplicationExiting()) {
+    writeLog(QStringLiteral("Execute Application Initiation"));
+    QCoreApplication::postEvent(window.get(), new QEvent(QEvent::Type(VyCustomEvents::Startup)), 0);
+    writeLog(QStringLiteral("Execute Application"));
+    exitStatus = app.exec();
+  }
 
   // Nothing may load icons any more while the windows and modules go.
   writeLog(QStringLiteral("Exit Application Initiation"));
+  if (window)
+    window->hide();
   vyIconHandler.Clear(true);
+  writeLog(QStringLiteral("Uninitialize VRX"));
+  app.ArxDllUninitialized();
+  writeLog(QStringLiteral("Destroy Main Window"));
+  servicesHost.CloseDocuments();
+  if (window) {
+    app.MainWindowAboutToDestroy(window.get());
+    servicesHost.SetMainWindow(nullptr);
+    window.reset();
+  }
+  writeLog(QStringLiteral("Uninitialize DWGDirect"));
+  servicesHost.StopSdk(hub);
+  SetApp(nullptr);
 
   endRun(session);
   writeLog(QStringLiteral("Exit Done"));
-  return 0;
+  return commandsHost.BatchFailed() ? 1 : exitStatus;
 }

@@ -165,7 +165,10 @@ bool CVyStartupSwitches::GetValue(int& mode, const CVyString& value)
 
   switch (mode) {
   case kScript:
+    // A script named relative to the folder the program was started in is that folder's file.
     m_sScript = value;
+    if (!value.isEmpty() && QFileInfo(value.toQString()).isRelative() && QFileInfo(value.toQString()).isFile())
+      m_sScript = CVyString(QFileInfo(value.toQString()).absoluteFilePath());
     break;
   case kTemplate:
     m_sTemplate = value;

@@ -24,21 +24,26 @@ protected:
     {
       const wchar_t* name;
       VyModuleCommand::Body body;
+      OdInt32 flags = 0;
     };
+    // A document made by DOCINIT runs its start-up (add-ins, the start-up script) when it ends.
+    constexpr OdInt32 kDocumentStartup = OdInt32(0x80000000);
+    // Undo and redo step through the drawing's records: they must not open one of their own.
+    constexpr OdInt32 kNoUndoRecord = 0x01000000;
     const Row rows[] = {
-      {L"_DOCINIT", vycommands::DocInit},     {L"_NEW", vycommands::New},
+      {L"_DOCINIT", vycommands::DocInit, kDocumentStartup},     {L"_NEW", vycommands::New},
       {L"_OPEN", vycommands::Open},           {L"_CLOSE", vycommands::Close},
       {L"_CLOSEALL", vycommands::CloseAll},   {L"_SAVE", vycommands::Save},
       {L"_QSAVE", vycommands::Save},          {L"_SAVEAS", vycommands::SaveAs},
       {L"_LOADSCRIPT", vycommands::LoadScript}, {L"_EXIT", vycommands::Exit},
       {L"_QUIT", vycommands::Exit},           {L"_LINE", vycommands::Line},
-      {L"_U", vycommands::U},                 {L"_UNDO", vycommands::Undo},
-      {L"_REDO", vycommands::Redo},           {L"_SETVAR", vycommands::SetVar},
+      {L"_U", vycommands::U, kNoUndoRecord},                 {L"_UNDO", vycommands::Undo, kNoUndoRecord},
+      {L"_REDO", vycommands::Redo, kNoUndoRecord},           {L"_SETVAR", vycommands::SetVar},
       {L"_ERASE", vycommands::Erase},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)
-      list.push_back(VyModuleCommand::create(group(), row.name, row.body));
+      list.push_back(VyModuleCommand::create(group(), row.name, row.body, row.flags));
     return list;
   }
 };

@@ -66,6 +66,16 @@ protected:
     return result;
   }
 
+  // A script whose only command ends the program.
+  QString exitScript() const
+  {
+    const QString path = home() + QStringLiteral("/exit.scr");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+      file.write("_EXIT\n");
+    return path;
+  }
+
   QString runtime() const
   {
     const QString folder = home() + QStringLiteral("/runtime");
@@ -141,7 +151,8 @@ TEST_F(ProgramFixture, VersionIsPrintedWithoutDisplayAndTheSessionEnds)
 TEST_F(ProgramFixture, ANormalRunLogsItsStepsEachOnALineOfItsOwn)
 {
   QDir().mkpath(userData());
-  const ProgramRun result = run({}, userData());
+  // A full start, ended by the one command of a script.
+  const ProgramRun result = run({QStringLiteral("-b"), exitScript()}, userData());
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
   expectEndedSession(sessions());
 
@@ -180,10 +191,11 @@ TEST_F(ProgramFixture, ArgumentsFromTheEnvironmentReplaceTheCommandLine)
   EXPECT_EQ(replaced.exitCode, 0);
   EXPECT_EQ(replaced.out, QString::fromLatin1(kVersionReport));
 
-  // Set but empty still replaces: the real "--version" is dropped.
-  const ProgramRun emptied = run({QStringLiteral("--version")}, userData(), QString(), true);
+  // The environment's arguments replace the real "--version": a full start, ended by its script.
+  const ProgramRun emptied =
+    run({QStringLiteral("--version")}, userData(), QStringLiteral("-b ") + exitScript(), true);
   EXPECT_EQ(emptied.exitCode, 0);
-  EXPECT_EQ(emptied.out, QString());
+  EXPECT_FALSE(emptied.out.contains(QStringLiteral("Version Information:")));
 }
 
 TEST_F(ProgramFixture, UnusableUserDataFolderIsNamedAndTheRunEndsCleanly)

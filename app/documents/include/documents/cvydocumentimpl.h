@@ -72,9 +72,9 @@ public:
 
   // The document itself, as its second base.
   CVyCommandContext* GetCommandContext() override;
-  // The command context's view of the document: the input engine has no SDK user IO yet (null);
-  // the drawing is the document's.
-  OdEdUserIO* userIO() override { return nullptr; }
+  // The command context's view of the document: the drawing library's prompts answered by the
+  // document's input engine; the drawing is the document's.
+  OdEdUserIO* userIO() override;
   OdRxObject* baseDatabase() override;
   CVyDocument* GetVyDocument() override { return this; }
   const CVyDocument* GetVyDocument() const override { return this; }
@@ -160,6 +160,7 @@ private:
   OdSmartPtr<CVyDatabase> m_database;
   std::unique_ptr<CVyDisplayDeviceBase> m_displayDevice;
   CVyUserIOImpl m_userIO;
+  std::unique_ptr<OdEdUserIO> m_sdkUserIO;
   QTextDocument m_output;
   CVyString m_executionString;
   CVyActionRecorderImpl m_actionRecorder;

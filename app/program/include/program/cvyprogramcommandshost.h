@@ -1,22 +1,67 @@
 #pragma once
 
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <QString>
+
 #include "commands/cvycommandprocessorhost.h"
 
 class CVyApplication;
+class CVyCommandsHistoryImpl;
 
 // The command processor's host of the program: the document's execution string and its marks of
 // interruptible commands live in the document, the posted expressions in the application object.
-// Everything else keeps the command processor's defaults until those areas are wired.
+// It runs a document's start-up (the start-up script once per run). In a batch run (a script
+// named with "-b") a script line that names no command or a command that fails ends the run: the
+// message goes to standard error and the run ends with a failure status. Everything else keeps
+// the command processor's defaults until those areas are wired.
 class CVyProgramCommandsHost : public CVyCommandProcessorHost
 {
 public:
   explicit CVyProgramCommandsHost(CVyApplication& app);
+  ~CVyProgramCommandsHost() override;
 
   CVyString& ExecutionString(CVyDocument* document) override;
   void PushInterruptibleMark(CVyDocument* document, bool interruptible) override;
   void PopInterruptibleMark(CVyDocument* document) override;
   bool GetPostedExpr(CVySystemServices::CVyExpressionParserData& data, OdResBufPtr& chain) override;
+  void ExecuteDocumentStartup(CVyDocument* document) override;
+  // A request of the document's input engine waits for its answer: typed text answers it.
+  bool IsPending(CVyDocument* document) override;
+  void WriteLine(const CVyString& text) override;
+  // The echo of typed input: none while the running input asks for its command output to be
+  // suppressed (a document's DOCINIT chain, which may carry a password).
+  void ExactWrite(const CVyString& text, CVyDocument* document) override;
+  void ExactWriteLine(const CVyString& text, CVyDocument* document) override;
+  // The document's command history: one record per command, written to the session's
+  // "history.txt" as each top-level command starts.
+  void SetCurrentCommand(CVyDocument* document, OdEdCommand* command) override;
+  void SetCurrentCommandName(CVyDocument* document, const CVyString& name) override;
+  void CloseCurrentCommand(CVyDocument* document) override;
+  CVyString GetLastCommandName(CVyDocument* document) override;
+  // A closed document's history goes with it.
+  void ForgetDocument(CVyDocument* document);
+  void RecordCommandException(CVyDocument* document, const CVyString& commandName,
+                              const CVyString& message) override;
+
+  // A batch run: failures end the run.
+  void SetBatch(bool batch) { m_batch = batch; }
+  // What the command line showed last: a failed command's own reason.
+  void SetLastOutputSource(std::function<QString()> source) { m_lastOutput = std::move(source); }
+  // Whether a batch failure ended the run, and its message.
+  bool BatchFailed() const { return !m_failure.isEmpty(); }
+  const QString& BatchFailure() const { return m_failure; }
 
 private:
+  void failBatch(const QString& message);
+
   CVyApplication& m_app;
+  bool m_scriptStarted = false;
+  bool m_batch = false;
+  QString m_failure;
+  std::function<QString()> m_lastOutput;
+  std::map<CVyDocument*, std::unique_ptr<CVyCommandsHistoryImpl>> m_histories;
+  CVyCommandsHistoryImpl& history(CVyDocument* document);
 };

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QString>
+
 #include "services/cvynetworkcookiestore.h"
 #include "services/cvypathshost.h"
 #include "services/cvysystemserviceshost.h"
@@ -9,6 +11,11 @@
 #include "startup/cvyhttpurldownloader.h"
 
 class CVyApplication;
+class CVyMainWindowImpl;
+class CVyUIImpl;
+class CVyEditorReactorImpl;
+template <class T>
+class OdStaticRxObject;
 class CVyApplicationsImpl;
 class CVyExecutionContextImpl;
 class CVyExtendedApiModule;
@@ -45,7 +52,21 @@ public:
   CVyHostAppServices* CreateHostAppServices() override;
   CVyNetworkAccessManager* GetNetworkAccessManager() override;
   CVyApplications* GetApplications() override;
+  CVyUI* GetUI() override;
+  CVyDocumentManager* GetDocumentManager() override;
+  bool HasCommandWindow() override;
+  CVyDocument* GetCommandWindowDocument() override;
+  void AddPrompt(const CVyString& text, CVyDocument* document) override;
   void RunStep(CVyHubStep step) override;
+
+  // The main window, as the command window's owner; set with SetMainFrame.
+  void SetMainWindow(CVyMainWindowImpl* window);
+  // The command line's text also goes to standard output (a run without a display).
+  void SetEchoCommandLine(bool echo) { m_echo = echo; }
+  // The last line of text the command line showed that was not empty.
+  const QString& LastOutputLine() const { return m_lastLine; }
+  // Closes every open document (before the windows and the SDK go).
+  void CloseDocuments();
 
   // The main window as the kernel sees it; set by the program once it exists, null after.
   void SetMainFrame(CVyMainFrame* frame) { m_mainFrame = frame; }
@@ -70,5 +91,11 @@ private:
   std::unique_ptr<CVyLISPModule> m_lisp;
   std::unique_ptr<CVyExtendedApiModule> m_extendedApi;
   CVyNetworkAccessManagerImpl* m_network = nullptr;
+  CVyMainWindowImpl* m_mainWindow = nullptr;
+  std::unique_ptr<CVyUIImpl> m_ui;
+  CVyDocumentManager* m_documents = nullptr;
+  bool m_echo = false;
+  QString m_lastLine;
+  std::unique_ptr<OdStaticRxObject<CVyEditorReactorImpl>> m_editorReactor;
   CVyExecutionContextImpl* m_context = nullptr;
 };

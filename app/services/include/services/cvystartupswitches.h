@@ -73,6 +73,8 @@ public:
 
   // Setters for use after parsing; they leave the resolved marks alone.
   void SetScript(const CVyString& text) { m_sScript = text; }
+  // The script switch as given (made absolute when it names a file of the start folder), unsearched.
+  const CVyString& GetScriptAsGiven() const { return m_sScript; }
   void SetTemplate(const CVyString& text) { m_sTemplate = text; }
   void SetHardwareConfiguration(const CVyString& text) { m_sHardwareConfiguration = text; }
   void SetView(const CVyString& text) { m_sView = text; }

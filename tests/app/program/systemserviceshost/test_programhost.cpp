@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "cvydocumentmanager.h"
+#include "cvyui.h"
+
 #include "cvyaccessors.h"
 #include "cvyapplications.h"
 #include "cvycustomevent.h"
@@ -163,6 +166,19 @@ TEST_F(ProgramHostTest, HubHandsOutTheHostsOneApplicationsRegistry)
   ASSERT_NE(applications, nullptr);
   EXPECT_EQ(hub.GetVyApplications(), applications);
   EXPECT_EQ(applications->GetAppCount(), 0);
+}
+
+// The program always has a UI manager and a document manager, each made once.
+TEST_F(ProgramHostTest, HubHandsOutOneUIManagerAndOneDocumentManager)
+{
+  CVyUI* ui = hub.GetVyUI();
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(hub.GetVyUI(), ui);
+  CVyDocumentManager* documents = hub.GetVyDocumentManager();
+  ASSERT_NE(documents, nullptr);
+  EXPECT_EQ(hub.GetVyDocumentManager(), documents);
+  EXPECT_EQ(documents->GetDocumentCount(), 0);
+  host.CloseDocuments();
 }
 
 TEST(ProgramHostLife, PathsHostAndDownloaderAreWithdrawnWithTheHost)
