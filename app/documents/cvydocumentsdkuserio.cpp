@@ -124,9 +124,10 @@ OdString CVyDocumentSdkUserIO::getString(const OdString& prompt, int options, co
   // The engine answers an empty text without a default as a keyword answer; a text request
   // without keywords takes any text as its value.
   if (code == RTKWORD && (result.isEmpty() || keywordIndex(keywords, result) < 0)) {
-    if (result.isEmpty())
+    if (result.isEmpty()) {
       check(RTNONE, keywords, options);
       return defaultValue;
+    }
     code = RTNORM;
   }
   if (code == RTNORM && result.isEmpty() && (options & OdEd::kInpThrowEmpty))

@@ -133,9 +133,10 @@ TEST_F(ProgramRunTest, TheTypicalRequestDrawsALineAndSavesItAsDxf2018)
   EXPECT_FALSE(result.out.contains(QStringLiteral("DOCINIT"))) << result.out.toStdString();
 
   ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf"))));
-  if (haveEzdxf())
+  if (haveEzdxf()) {
     EXPECT_EQ(ezdxf(file(QStringLiteral("out.dxf"))),
               (QStringList{QStringLiteral("AC1032"), QStringLiteral("LINE 0,0 10,0"), QStringLiteral("unknown 0")}));
+  }
 
   const QString session = goodSession();
   ASSERT_FALSE(session.isEmpty());
