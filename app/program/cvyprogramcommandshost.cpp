@@ -10,7 +10,7 @@
 #include "cvyexecutioncontext.h"
 #include "cvyexpressionparser.h"
 #include "cvysystemservices.h"
-#include "RxObjectImpl.h"
+#include "cvycommandcontext.h"
 #include "documents/cvycommandshistoryimpl.h"
 #include "documents/cvydocumentimpl.h"
 #include "moduleservices/cvyapplicationsimpl.h"
@@ -21,37 +21,37 @@ CVyProgramCommandsHost::CVyProgramCommandsHost(CVyApplication& app) : m_app(app)
 
 CVyProgramCommandsHost::~CVyProgramCommandsHost() = default;
 
-CVyCommandsHistoryImpl& CVyProgramCommandsHost::history(CVyDocument* document)
+// The history each document carries records the commands and writes "history.txt".
+void CVyProgramCommandsHost::BeginTokenProcessing(CVyDocument* document)
 {
-  std::unique_ptr<CVyCommandsHistoryImpl>& entry = m_histories[document];
-  if (!entry)
-    entry = std::make_unique<OdStaticRxObject<CVyCommandsHistoryImpl>>(document);
-  return *entry;
+  CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr;
+  CVyCommandContext* context = history ? document->GetCommandContext() : nullptr;
+  if (context)
+    history->BeginTokenProcessing(context->GetActiveCommandToken());
 }
-
-void CVyProgramCommandsHost::ForgetDocument(CVyDocument* document) { m_histories.erase(document); }
 
 void CVyProgramCommandsHost::SetCurrentCommand(CVyDocument* document, OdEdCommand* command)
 {
-  if (document)
-    history(document).SetCurrentCommand(command);
+  if (CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr)
+    history->SetCurrentCommand(command);
 }
 
 void CVyProgramCommandsHost::SetCurrentCommandName(CVyDocument* document, const CVyString& name)
 {
-  if (document)
-    history(document).SetCurrentCommand(name);
+  if (CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr)
+    history->SetCurrentCommand(name);
 }
 
 void CVyProgramCommandsHost::CloseCurrentCommand(CVyDocument* document)
 {
-  if (document)
-    history(document).SetCurrentCommand(static_cast<OdEdCommand*>(nullptr));
+  if (CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr)
+    history->SetCurrentCommand(static_cast<OdEdCommand*>(nullptr));
 }
 
 CVyString CVyProgramCommandsHost::GetLastCommandName(CVyDocument* document)
 {
-  return document ? history(document).GetLastCommandName(false) : CVyString();
+  CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr;
+  return history ? history->GetLastCommandName(false) : CVyString();
 }
 
 CVyString& CVyProgramCommandsHost::ExecutionString(CVyDocument* document)

@@ -3,11 +3,19 @@
 #include <cstdio>
 
 #include <QFileInfo>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QWidget>
 
-#include "Editor.h"
+#include "EdCommand.h"
+#include "EdCommandStack.h"
+#include "RxDictionary.h"
+#include "cvyautocompletehandler.h"
 #include "cvyfilebuf.h"
 #include "documents/cvyeditorreactorimpl.h"
+#include "docking/cvydockwidgetimpl.h"
+#include "preferences/cvyprofilemanagerimpl.h"
+#include "services/cvyprofilemanagerhost.h"
 #include "cvysecurity.h"
 #include "cvyexecutioncontext.h"
 #include "cvyexpressionparser.h"
@@ -34,6 +42,37 @@
 #include "startup/cvyextendedapimodule.h"
 #include "startup/vysdkservices.h"
 
+// The command line completes the names of the registered commands: the list follows the command
+// stack as modules add and remove theirs.
+class CVyCommandNamesReactor : public OdEdCommandStackReactor
+{
+public:
+  void addRef() override {}
+  void release() override {}
+  void commandAdded(OdEdCommand*) override { Refresh(nullptr); }
+  void commandWillBeRemoved(OdEdCommand* command) override { Refresh(command); }
+
+  // Every global name but the internal ones (a leading dot), without the one about to go.
+  static void Refresh(OdEdCommand* leaving)
+  {
+    CVyAutocompleteHandler* handler = CVyAutocompleteHandler::getInstance();
+    OdEdCommandStackPtr stack = odedRegCmds();
+    if (!handler || stack.isNull())
+      return;
+    QStringList names;
+    for (OdRxIteratorPtr it = stack->newIterator(); !it.isNull() && !it->done(); it->next()) {
+      OdEdCommandPtr command = OdEdCommand::cast(it->object());
+      if (command.isNull() || command.get() == leaving)
+        continue;
+      const QString name = CVyString(command->globalName()).toQString();
+      if (!name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !names.contains(name, Qt::CaseInsensitive))
+        names << name;
+    }
+    names.sort(Qt::CaseInsensitive);
+    handler->setCandidates(names);
+  }
+};
+
 CVyProgramSystemServicesHost::CVyProgramSystemServicesHost(CVyApplication& app)
   : m_app(app), m_cookieStore(&CVyCookieJar::Create), m_downloaderScope(&m_downloader),
     m_applications(std::make_unique<CVyApplicationsImpl>()), m_previousPathsHost(GetVyPathsHost()),
@@ -49,6 +88,11 @@ CVyProgramSystemServicesHost::CVyProgramSystemServicesHost(CVyApplication& app)
 CVyProgramSystemServicesHost::~CVyProgramSystemServicesHost()
 {
   CloseDocuments();
+  // Normally gone with the add-in registry's stop; a stack that still runs must not keep it.
+  if (m_commandNames && odrxSysRegistry()) {
+    if (OdEdCommandStackPtr stack = odedRegCmds())
+      stack->removeReactor(m_commandNames.get());
+  }
   delete m_context;
   if (m_network) {
     m_network->saveSettings();
@@ -163,13 +207,14 @@ void CVyProgramSystemServicesHost::SetMainWindow(CVyMainWindowImpl* window)
   SetMainFrame(window);
 }
 
-bool CVyProgramSystemServicesHost::HasCommandWindow()
-{
-  return m_echo || (m_mainWindow && m_mainWindow->GetCommandWindow());
-}
+// The main window's command window is reached through its sink (the hub's defaults); a run
+// without a display has none and echoes to standard output instead.
+bool CVyProgramSystemServicesHost::HasCommandWindow() { return m_echo || CVySystemServicesHost::HasCommandWindow(); }
 
 CVyDocument* CVyProgramSystemServicesHost::GetCommandWindowDocument()
 {
+  if (CVyDocument* shown = CVySystemServicesHost::GetCommandWindowDocument())
+    return shown;
   return m_documents ? m_documents->GetActiveDocument() : nullptr;
 }
 
@@ -189,8 +234,7 @@ void CVyProgramSystemServicesHost::AddPrompt(const CVyString& text, CVyDocument*
     std::fputs(text.toQString().toLocal8Bit().constData(), stdout);
     std::fflush(stdout);
   }
-  if (CVyCommandWindow* window = m_mainWindow ? m_mainWindow->GetCommandWindow() : nullptr)
-    window->AddPrompt(text, document);
+  CVySystemServicesHost::AddPrompt(text, document);
 }
 
 CVyHostAppServices* CVyProgramSystemServicesHost::CreateHostAppServices()
@@ -217,20 +261,10 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
       CVyFileBuf::rxUninit();
     break;
   case CVyHubStep::AttachEditorReactor:
-    if (!m_editorReactor) {
-      m_editorReactor = std::make_unique<OdStaticRxObject<CVyEditorReactorImpl>>();
-      OdEditorPtr editor = odedEditor();
-      if (!editor.isNull())
-        editor->addReactor(m_editorReactor.get());
-    }
+    VyAttachEditorReactor();
     break;
   case CVyHubStep::DetachEditorReactor:
-    if (m_editorReactor) {
-      OdEditorPtr editor = odedEditor();
-      if (!editor.isNull())
-        editor->removeReactor(m_editorReactor.get());
-      m_editorReactor.reset();
-    }
+    VyDetachEditorReactor();
     break;
   case CVyHubStep::CreateExecutionContext:
     if (!m_context)
@@ -247,7 +281,44 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
       m_network = nullptr;
     }
     break;
+  case CVyHubStep::ProfileManagerMainFrameCreated:
+  case CVyHubStep::ProfileManagerMainFrameAboutToDestroy: {
+    CVyProfileManagerHost* profiles = CVyProfileManagerHost::Installed();
+    auto* manager = profiles ? dynamic_cast<CVyProfileManagerImpl*>(profiles->GetProfileManager()) : nullptr;
+    if (manager && step == CVyHubStep::ProfileManagerMainFrameCreated)
+      manager->OnMainFrameCreated();
+    else if (manager)
+      manager->OnMainFrameAboutToDestroy();
+    break;
+  }
+  case CVyHubStep::DestroyDocuments:
+    CloseDocuments();
+    break;
+  case CVyHubStep::SaveUIInterface:
+    if (m_ui)
+      m_ui->SaveInterface();
+    break;
+  case CVyHubStep::InitializeApplications:
+    m_applications->Initialize();
+    // The modules loaded by now have registered their commands.
+    if (!m_commandNames) {
+      m_commandNames = std::make_unique<CVyCommandNamesReactor>();
+      if (OdEdCommandStackPtr stack = odedRegCmds())
+        stack->addReactor(m_commandNames.get());
+    }
+    CVyCommandNamesReactor::Refresh(nullptr);
+    break;
+  case CVyHubStep::UninitializeApplications:
+    m_applications->Uninitialize();
+    if (m_commandNames) {
+      if (OdEdCommandStackPtr stack = odedRegCmds())
+        stack->removeReactor(m_commandNames.get());
+      m_commandNames.reset();
+    }
+    break;
   default:
+    // The document windows' settings, the menus, toolbars and saved layouts of the main window
+    // come with the customisation's files; until then there is nothing to load or save.
     break;
   }
   // The profiles' start and stop are the base's.
@@ -272,4 +343,37 @@ void CVyProgramSystemServicesHost::StartSdk(CVySystemServicesImpl& hub)
 void CVyProgramSystemServicesHost::StopSdk(CVySystemServicesImpl& hub)
 {
   m_app.UninitializeDWGDirect([&] { hub.UninitializeDWGDirect(); });
+}
+
+bool CVyProgramSystemServicesHost::GetLockableParts(LockableParts& parts)
+{
+  if (!m_mainWindow)
+    return false;
+  CVyCommandWindow* commandWindow = m_mainWindow->GetCommandWindow();
+  for (CVyDockWidgetImpl* dock : m_mainWindow->GetDockWidgetList()) {
+    if (!dock)
+      continue;
+    LockableDock entry;
+    entry.objectName = dock->objectName();
+    entry.frame = dock;
+    entry.holdsCommandWindow = commandWindow && dock->widget() == commandWindow;
+    if (entry.holdsCommandWindow && commandWindow->GetSecondCommandWindow())
+      entry.secondCommandLine = commandWindow->GetSecondCommandWindow()->GetCommandLine();
+    parts.docks.push_back(entry);
+  }
+  parts.window = m_mainWindow;
+  parts.statusBar = m_mainWindow->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+  // The drawing tab strip of the workspace is not built yet.
+  parts.drawingTabs = nullptr;
+  return true;
+}
+
+// The toolbar registry of the customisation groups does not exist yet: no toolbar to lock.
+void CVyProgramSystemServicesHost::SetToolBarsDisabled(bool) {}
+
+QWidget* CVyProgramSystemServicesHost::GetActiveDocumentTabBar()
+{
+  CVyDocument* active = m_documents ? m_documents->GetActiveDocument() : nullptr;
+  QWidget* window = active ? active->GetVyDocumentWindow() : nullptr;
+  return window ? window->findChild<QTabBar*>() : nullptr;
 }

@@ -35,14 +35,25 @@
 #include "cvyscriptengine.h"
 #include "RxObjectImpl.h"
 #include "cvydocumentmanager.h"
+#include "documents/cvycommandshistoryimpl.h"
+#include "documents/cvydocumentimpl.h"
+#include "mainwindow/cvycommandline.h"
+#include "mainwindow/cvycommandwindow.h"
 #include "mainwindow/cvydocumentmanagerreactorimpl.h"
+#include "program/cvyprogrammaintrackerhost.h"
 #include "mainwindow/cvydocumentwindowimpl.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "mainwindow/cvymainwindowimpl.h"
 #include "preferences/cvypreferenceshost.h"
 #include "userinput/cvyuseriohost.h"
+#include "documents/cvykitdialoghost.h"
+#include "services/cvykitnetworkhost.h"
+#include "startup/vygraphicssettings.h"
+#include "startup/vysplashscreen.h"
+#include "cvytimers.h"
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSplashScreen>
 
 namespace
 {
@@ -90,19 +101,42 @@ void endRun(CVySessionImpl& session)
 // modal loop) are the program's own behaviour.
 class CVyProgramUserIOHost : public CVyUserIOHost
 {
-};
-
-// Drops a closed document's command history.
-class CVyProgramDocumentsReactor : public CVyDocumentManagerReactor
-{
 public:
-  explicit CVyProgramDocumentsReactor(CVyProgramCommandsHost& commands) : m_commands(commands) {}
-  void addRef() override {}
-  void release() override {}
-  void DocumentDestroyed(CVyDocument* document, const CVyString&) override { m_commands.ForgetDocument(document); }
+  // The answer joins the running command's record in the document's history.
+  void RecordHistoryArgument(CVyDocument* document, const OdResBufPtr& answer) override
+  {
+    CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr;
+    CVyHistoryCommand* command = history ? history->GetCurrentCommand() : nullptr;
+    const QString text = answerText(answer);
+    if (command && !text.isEmpty())
+      command->AddArgument(CVyString(text));
+  }
 
 private:
-  CVyProgramCommandsHost& m_commands;
+  static QString answerText(const OdResBufPtr& answer)
+  {
+    if (answer.isNull())
+      return QString();
+    switch (answer->restype()) {
+    case 1000:
+    case 5005:
+      return CVyString(answer->getString()).toQString();
+    case 5001:
+      return QString::number(answer->getDouble(), 'g', 15);
+    case 5003:
+      return QString::number(answer->getInt16());
+    case 5010:
+      return QString::number(answer->getInt32());
+    case 5002:
+    case 5009: {
+      const OdGePoint3d point = answer->getPoint3d();
+      return QStringLiteral("%1,%2,%3")
+        .arg(QString::number(point.x, 'g', 15), QString::number(point.y, 'g', 15), QString::number(point.z, 'g', 15));
+    }
+    default:
+      return QString();
+    }
+  }
 };
 
 // The preferences' view of the program's windows.
@@ -111,6 +145,11 @@ class CVyProgramPreferencesHost : public CVyPreferencesHost
 public:
   explicit CVyProgramPreferencesHost(CVyProgramSystemServicesHost& host) : m_host(host) {}
   bool HasMainWindow() override { return m_host.GetMainFrame() != nullptr; }
+  void UpdateCommandWindowPreferences() override
+  {
+    if (CVyCommandWindow* window = CVyCommandWindow::GetDockedWindow())
+      window->UpdatePreferences();
+  }
 
 private:
   CVyProgramSystemServicesHost& m_host;
@@ -165,6 +204,16 @@ struct ScriptQueueFactory
   }
 };
 
+// Up and Down on the command line browse the document's input history; the entry shown is kept
+// until the next one is asked for.
+OdResBufPtr g_shownHistory;
+const OdResBuf* browseHistory(CVyDocument* document, bool previous)
+{
+  CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr;
+  g_shownHistory = history ? (previous ? history->GetPrevHistory(true) : history->GetNextHistory(true)) : OdResBufPtr();
+  return g_shownHistory.get();
+}
+
 struct ResourcesRegistration
 {
   explicit ResourcesRegistration(const QString& folder)
@@ -195,9 +244,15 @@ int main(int argc, char** argv)
   SetAppNames();
   QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
   chooseHeadlessPlatform();
+  // Outlives the thread that writes the graphics information file.
+  CVyGraphicsDriver::FinishedCallback glInfoCallback;
+  const int graphicsMode = SelectQtGLAttribute(argc, argv, folder);
 
   CVyApplication app(argc, argv);
   const CVyStartupSwitches& switches = app.GetStartupSwitches();
+  const QScreen* primaryScreen = QGuiApplication::primaryScreen();
+  const int screenWidth =
+    primaryScreen ? static_cast<int>(primaryScreen->geometry().width() * primaryScreen->devicePixelRatio()) : 0;
 
   VyLogging::CVyLogging::instance()->AutoLogging(switches.IsLogging(),
                                                  QString::fromLatin1(VyLogging::kSystemLogChannel));
@@ -241,6 +296,23 @@ int main(int argc, char** argv)
 
   CVyUtils::SetIgnoreAll(switches.IsIgnoreAllAsserts());
   SetApp(&app);
+
+  // The splash goes after the main window; its filter before the application object.
+  auto splash = std::make_unique<QSplashScreen>(QPixmap(), Qt::WindowFlags());
+  auto splashFilter = std::make_unique<CVySplashScreenEventFilter>(splash.get());
+  app.installEventFilter(splashFilter.get());
+  if (!switches.IsNoLogo() && !app.IsAutomation()) {
+    CVyIncrementalTimerHelper timer("main::doSplash", true, true, false);
+    doSplash(splash.get(), screenWidth);
+  }
+  if (!app.IsAutomation()) {
+    CVyIncrementalTimerHelper timer("main::splash.showMessage", true, true, false);
+    splash->showMessage(QString(), Qt::AlignLeft | Qt::AlignBottom, Qt::black);
+  }
+
+  // The kit's dialogs and network access reach the program's areas for the whole run.
+  const CVyKitDialogHostInstall kitDialogs;
+  const CVyKitNetworkHostInstall kitNetwork;
   // The lower areas reach the higher ones through these for the rest of the run.
   CVyProgramVariablesHost variablesHost;
   const CVyVariablesHostScope variables(variablesHost);
@@ -259,6 +331,9 @@ int main(int argc, char** argv)
   const CVyUserIOHostScope userIO(&userIOHost);
   CVyProgramPreferencesHost preferencesHost(servicesHost);
   const CVyPreferencesHostScope preferences(&preferencesHost);
+  CVyProgramMainTrackerHost trackerHost(servicesHost);
+  const CVyMainTrackerHostScope tracker(&trackerHost);
+  const CVyCommandLine::HistorySourceScope commandLineHistory(&browseHistory);
   CVyDocumentWindowImpl::InstallFactory();
   const ScriptQueueFactory scriptQueue;
   OdStaticRxObject<CVyDocumentManagerReactorImpl> documentWindows;
@@ -268,15 +343,16 @@ int main(int argc, char** argv)
 
   writeLog(QStringLiteral("Initialize DWGDirect"));
   servicesHost.StartSdk(hub);
-  CVyProgramDocumentsReactor histories(commandsHost);
-  if (CVyDocumentManager* documents = hub.GetVyDocumentManager()) {
+  if (CVyDocumentManager* documents = hub.GetVyDocumentManager())
     documents->AddReactor(&documentWindows);
-    documents->AddReactor(&histories);
-  }
 
   int exitStatus = 0;
   std::unique_ptr<CVyMainWindowImpl> window;
+  // An essential module that failed to load ends the run here.
   if (!hub.IsApplicationExiting()) {
+    // Display options, the render engine and gate; an Abort at the driver warning ends the run
+    // once the main window is there.
+    setGraphicsSettings(&app, graphicsMode, session.GetSessionFolderPath(), &glInfoCallback);
     writeLog(QStringLiteral("Create Main Window"));
     window = std::make_unique<CVyMainWindowImpl>();
     window->winId();
@@ -303,6 +379,8 @@ int main(int argc, char** argv)
     showMainWindow(*window, switches);
     writeLog(QStringLiteral("Main Frame Initialized"));
     window->SetInitialized(true);
+    if (!app.IsAutomation())
+      splash->finish(window.get());
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
   }
 
@@ -321,14 +399,19 @@ int main(int argc, char** argv)
   writeLog(QStringLiteral("Uninitialize VRX"));
   app.ArxDllUninitialized();
   writeLog(QStringLiteral("Destroy Main Window"));
-  servicesHost.CloseDocuments();
+  // The hub's hook closes the documents while the main window still stands.
   if (window) {
     app.MainWindowAboutToDestroy(window.get());
     servicesHost.SetMainWindow(nullptr);
     window.reset();
   }
+  servicesHost.CloseDocuments();
+  g_shownHistory = OdResBufPtr();
   writeLog(QStringLiteral("Uninitialize DWGDirect"));
   servicesHost.StopSdk(hub);
+  app.removeEventFilter(splashFilter.get());
+  splashFilter.reset();
+  splash.reset();
   SetApp(nullptr);
 
   endRun(session);

@@ -87,9 +87,18 @@ CVyRenderBaseGateImpl* CVyGraphicsDriver::CreateCoreProfileGate() { return new C
 CVyRenderBaseGateImpl* CVyGraphicsDriver::CreateCompatibilityProfileGate() { return new CVyRenderBaseGateImpl(); }
 CVyPreferencesSystem* CVyGraphicsDriver::GetSystemPreferences() { return nullptr; }
 
+namespace
+{
+class CVyBuiltInGraphicsDriver final : public CVyGraphicsDriver
+{
+public:
+  bool HasDriverInformation() override { return false; }
+};
+} // namespace
+
 CVyGraphicsDriver* CVyGraphicsDriver::Installed()
 {
-  static CVyGraphicsDriver s_builtIn;
+  static CVyBuiltInGraphicsDriver s_builtIn;
   return installedDriver() ? installedDriver() : &s_builtIn;
 }
 
@@ -119,11 +128,8 @@ int SelectQtGLAttribute(int, char**, const QString& programFolder)
   const bool openGL = driver->CheckOpenGL();
   driver->BuildBlacklist(programFolder);
   const bool disabled = driver->IsDesktopGLDisabled();
-  if (temporary) {
-    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, false);
-    temporary.reset();
-    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
-  }
+  // The attribute stays set for the program's own application object.
+  temporary.reset();
   return !openGL || disabled ? kVyGraphicsNoDesktopGL : kVyGraphicsDesktopGL;
 }
 
@@ -148,6 +154,11 @@ void driverWarning(const CVyStartupSwitches* switches, CVyGraphicsDriver* driver
   if (!helpUrl.isEmpty())
     text += QCoreApplication::translate("CVyOverallWindowGL", "<p>Visit for help: <a href=\"%1\">%1</a></p>")
               .arg(helpUrl);
+
+  // A build without an OpenGL device knows nothing of the driver: it would blame a driver it
+  // never looked at.
+  if (!driver->HasDriverInformation())
+    return;
 
   CVyPreferencesSystem* preferences = driver->GetSystemPreferences();
   const bool skipped = switches && (switches->IsIgnoreBlacklist() || switches->IsAutomation());

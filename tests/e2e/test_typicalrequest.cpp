@@ -140,9 +140,20 @@ TEST_F(ProgramRunTest, TheTypicalRequestDrawsALineAndSavesItAsDxf2018)
 
   const QString session = goodSession();
   ASSERT_FALSE(session.isEmpty());
+  // One line for each command the script ran at the top, none for the answers or nested steps.
   const QString history = read(session + QStringLiteral("/history.txt"));
-  EXPECT_TRUE(history.contains(QStringLiteral("LINE"))) << history.toStdString();
-  EXPECT_TRUE(history.contains(QStringLiteral("SAVEAS"))) << history.toStdString();
+  QStringList scriptCommands;
+  for (const QString& line : history.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    if (line == QLatin1String("LINE") || line == QLatin1String("SAVEAS") || line == QLatin1String("EXIT") ||
+        line.startsWith(QLatin1String("0,0")) || line.startsWith(QLatin1String("DXF")))
+      scriptCommands << line;
+  EXPECT_EQ(scriptCommands, (QStringList{QStringLiteral("LINE"), QStringLiteral("SAVEAS"), QStringLiteral("EXIT")}))
+    << history.toStdString();
+  EXPECT_EQ(history.count(QStringLiteral("LOADSCRIPT")), 1) << history.toStdString();
+  // The graphics information of the run is kept with the session.
+  EXPECT_TRUE(QFileInfo::exists(session + QStringLiteral("/gl_info.txt")));
+  // Nothing but a failure belongs on standard error of a batch run.
+  EXPECT_FALSE(result.err.contains(QStringLiteral("out-dated"))) << result.err.toStdString();
 
   // The start-up and shut-down steps, in their order.
   const QString log = read(session + QStringLiteral("/log.txt"));

@@ -1,15 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <map>
-#include <memory>
 
 #include <QString>
 
 #include "commands/cvycommandprocessorhost.h"
 
 class CVyApplication;
-class CVyCommandsHistoryImpl;
 
 // The command processor's host of the program: the document's execution string and its marks of
 // interruptible commands live in the document, the posted expressions in the application object.
@@ -35,14 +32,13 @@ public:
   // suppressed (a document's DOCINIT chain, which may carry a password).
   void ExactWrite(const CVyString& text, CVyDocument* document) override;
   void ExactWriteLine(const CVyString& text, CVyDocument* document) override;
-  // The document's command history: one record per command, written to the session's
+  // The document's own command history: one record per command, written to the session's
   // "history.txt" as each top-level command starts.
+  void BeginTokenProcessing(CVyDocument* document) override;
   void SetCurrentCommand(CVyDocument* document, OdEdCommand* command) override;
   void SetCurrentCommandName(CVyDocument* document, const CVyString& name) override;
   void CloseCurrentCommand(CVyDocument* document) override;
   CVyString GetLastCommandName(CVyDocument* document) override;
-  // A closed document's history goes with it.
-  void ForgetDocument(CVyDocument* document);
   void RecordCommandException(CVyDocument* document, const CVyString& commandName,
                               const CVyString& message) override;
 
@@ -62,6 +58,4 @@ private:
   bool m_batch = false;
   QString m_failure;
   std::function<QString()> m_lastOutput;
-  std::map<CVyDocument*, std::unique_ptr<CVyCommandsHistoryImpl>> m_histories;
-  CVyCommandsHistoryImpl& history(CVyDocument* document);
 };

@@ -13,9 +13,7 @@
 class CVyApplication;
 class CVyMainWindowImpl;
 class CVyUIImpl;
-class CVyEditorReactorImpl;
-template <class T>
-class OdStaticRxObject;
+class CVyCommandNamesReactor;
 class CVyApplicationsImpl;
 class CVyExecutionContextImpl;
 class CVyExtendedApiModule;
@@ -58,6 +56,10 @@ public:
   CVyDocument* GetCommandWindowDocument() override;
   void AddPrompt(const CVyString& text, CVyDocument* document) override;
   void RunStep(CVyHubStep step) override;
+  // What DisableUI locks: the main window's docks, its own widget and the drawing tabs.
+  bool GetLockableParts(LockableParts& parts) override;
+  void SetToolBarsDisabled(bool disable) override;
+  QWidget* GetActiveDocumentTabBar() override;
 
   // The main window, as the command window's owner; set with SetMainFrame.
   void SetMainWindow(CVyMainWindowImpl* window);
@@ -96,6 +98,7 @@ private:
   CVyDocumentManager* m_documents = nullptr;
   bool m_echo = false;
   QString m_lastLine;
-  std::unique_ptr<OdStaticRxObject<CVyEditorReactorImpl>> m_editorReactor;
+  // Keeps the command line's completion list in step with the registered commands.
+  std::unique_ptr<CVyCommandNamesReactor> m_commandNames;
   CVyExecutionContextImpl* m_context = nullptr;
 };

@@ -48,6 +48,9 @@ public:
   // Negative when the matching entries give none.
   virtual int DisplayOptions();
   virtual QString GetBlackListedDriverInfo();
+  // Whether there is driver information to judge the driver by. The built-in one has none (no
+  // OpenGL device in the build), so it never calls a driver out-dated.
+  virtual bool HasDriverInformation() { return true; }
   // Writes "gl_info.txt" once per process (empty target: its default place) and then calls the
   // record's function with the record's folder and the written file; later calls do nothing.
   virtual void WriteGLInfoFile(const QString& target, FinishedCallback* callback);

@@ -341,3 +341,31 @@ TEST(GraphicsProfileBuiltIn, WithoutAnOpenGLDeviceTheStartTakesThePainterPath)
   EXPECT_EQ(SelectQtGLAttribute(0, nullptr, QString()), kVyGraphicsNoDesktopGL);
 }
 } // namespace
+
+// The build's own driver has no OpenGL information: the painter path is taken without calling
+// any driver out-dated, also on an interactive start.
+TEST(GraphicsProfileBuiltIn, NoDriverInformationShowsNoWarning)
+{
+  ASSERT_FALSE(CVyGraphicsDriver::Installed()->HasDriverInformation());
+  OdSmartPtr<HostServices> host = OdRxObjectImpl<HostServices>::createObject();
+  Hub hub;
+  hub.hostServices = host.get();
+  SetVySystemServices(&hub);
+  CVyScriptedAnswers::Clear();
+  CVyScriptedAnswers::ClearDefaultedQuestions();
+  CVyTestUtils::SetGUIEnabled(true);
+  const QSurfaceFormat previous = QSurfaceFormat::defaultFormat();
+  QTemporaryDir session;
+  ASSERT_TRUE(session.isValid());
+
+  host->setDISPLAYOPTIONS(0);
+  setGraphicsSettings(static_cast<const CVyStartupSwitches*>(nullptr), kVyGraphicsNoDesktopGL, session.path(), nullptr);
+  EXPECT_TRUE(CVyScriptedAnswers::DefaultedQuestions().isEmpty());
+  EXPECT_TRUE(hub.exits.empty());
+  EXPECT_EQ(host->getDISPLAYOPTIONS() & 0x10000, 0x10000);
+  EXPECT_EQ(host->getRENDERENGINE(), 1);
+
+  SetVyRenderBaseGate(nullptr);
+  SetVySystemServices(nullptr);
+  QSurfaceFormat::setDefaultFormat(previous);
+}

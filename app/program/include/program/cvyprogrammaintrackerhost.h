@@ -1,0 +1,26 @@
+#pragma once
+
+#include "userinput/cvymaintracker.h"
+
+class CVyProgramSystemServicesHost;
+
+// The main tracker's host of the program: the document's main selection from its input engine,
+// the command line's pending text from the main window, the entity-move preference and the
+// temporary folder from the current profile, the event check from the UI manager and drags run
+// by Qt. The rest keeps the tracker's defaults. Main thread only.
+class CVyProgramMainTrackerHost : public CVyMainTrackerHost
+{
+public:
+  // services: the hub's host that knows the main window; not owned, outlives this object.
+  explicit CVyProgramMainTrackerHost(CVyProgramSystemServicesHost& services) : m_services(services) {}
+
+  CVySelectionSetImplPrivate* GetMainSelection(CVyDocument* document) override;
+  CVyString GetCommandLineInput() override;
+  bool IsEntityMoveEnabled() override;
+  QString GetTempPath() override;
+  bool CheckEvents(bool cursorMoves, bool keys, bool buttons, bool other) override;
+  void ExecuteDrag(QDrag* drag) override;
+
+private:
+  CVyProgramSystemServicesHost& m_services;
+};
