@@ -35,11 +35,11 @@
 #include "cvyscriptengine.h"
 #include "RxObjectImpl.h"
 #include "cvydocumentmanager.h"
-#include "documents/cvycommandshistoryimpl.h"
-#include "documents/cvydocumentimpl.h"
 #include "mainwindow/cvycommandline.h"
 #include "mainwindow/cvycommandwindow.h"
 #include "mainwindow/cvydocumentmanagerreactorimpl.h"
+#include "mainwindow/cvyoptiontoolbar.h"
+#include "program/cvyprogramuserinput.h"
 #include "program/cvyprogrammaintrackerhost.h"
 #include "mainwindow/cvydocumentwindowimpl.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
@@ -96,48 +96,6 @@ void endRun(CVySessionImpl& session)
   StopCrashHandler();
   session.End();
 }
-
-// The input engine's host of the program: the defaults (hub, active execution context, nested
-// modal loop) are the program's own behaviour.
-class CVyProgramUserIOHost : public CVyUserIOHost
-{
-public:
-  // The answer joins the running command's record in the document's history.
-  void RecordHistoryArgument(CVyDocument* document, const OdResBufPtr& answer) override
-  {
-    CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr;
-    CVyHistoryCommand* command = history ? history->GetCurrentCommand() : nullptr;
-    const QString text = answerText(answer);
-    if (command && !text.isEmpty())
-      command->AddArgument(CVyString(text));
-  }
-
-private:
-  static QString answerText(const OdResBufPtr& answer)
-  {
-    if (answer.isNull())
-      return QString();
-    switch (answer->restype()) {
-    case 1000:
-    case 5005:
-      return CVyString(answer->getString()).toQString();
-    case 5001:
-      return QString::number(answer->getDouble(), 'g', 15);
-    case 5003:
-      return QString::number(answer->getInt16());
-    case 5010:
-      return QString::number(answer->getInt32());
-    case 5002:
-    case 5009: {
-      const OdGePoint3d point = answer->getPoint3d();
-      return QStringLiteral("%1,%2,%3")
-        .arg(QString::number(point.x, 'g', 15), QString::number(point.y, 'g', 15), QString::number(point.z, 'g', 15));
-    }
-    default:
-      return QString();
-    }
-  }
-};
 
 // The preferences' view of the program's windows.
 class CVyProgramPreferencesHost : public CVyPreferencesHost
@@ -203,16 +161,6 @@ struct ScriptQueueFactory
     CVyScriptEngineImpl::SetQueueParserFactory(nullptr);
   }
 };
-
-// Up and Down on the command line browse the document's input history; the entry shown is kept
-// until the next one is asked for.
-OdResBufPtr g_shownHistory;
-const OdResBuf* browseHistory(CVyDocument* document, bool previous)
-{
-  CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr;
-  g_shownHistory = history ? (previous ? history->GetPrevHistory(true) : history->GetNextHistory(true)) : OdResBufPtr();
-  return g_shownHistory.get();
-}
 
 struct ResourcesRegistration
 {
@@ -333,7 +281,8 @@ int main(int argc, char** argv)
   const CVyPreferencesHostScope preferences(&preferencesHost);
   CVyProgramMainTrackerHost trackerHost(servicesHost);
   const CVyMainTrackerHostScope tracker(&trackerHost);
-  const CVyCommandLine::HistorySourceScope commandLineHistory(&browseHistory);
+  const CVyCommandLine::HistorySourceScope commandLineHistory(&VyBrowseCommandHistory);
+  const CVyOptionToolBar::KeywordSourceScope optionBarKeywords(&VyPromptKeywordActions);
   CVyDocumentWindowImpl::InstallFactory();
   const ScriptQueueFactory scriptQueue;
   OdStaticRxObject<CVyDocumentManagerReactorImpl> documentWindows;
@@ -406,7 +355,7 @@ int main(int argc, char** argv)
     window.reset();
   }
   servicesHost.CloseDocuments();
-  g_shownHistory = OdResBufPtr();
+  VyForgetBrowsedHistory();
   writeLog(QStringLiteral("Uninitialize DWGDirect"));
   servicesHost.StopSdk(hub);
   app.removeEventFilter(splashFilter.get());

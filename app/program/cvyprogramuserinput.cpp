@@ -1,0 +1,101 @@
+#include "program/cvyprogramuserinput.h"
+
+#include <QAction>
+
+#include "cvyaccessors.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "cvysystemservices.h"
+#include "documents/cvycommandshistoryimpl.h"
+#include "documents/cvydocumentimpl.h"
+#include "userinput/cvyuserioimpl.h"
+
+void CVyProgramUserIOHost::RecordHistoryArgument(CVyDocument* document, const OdResBufPtr& answer)
+{
+  CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr;
+  CVyHistoryCommand* command = history ? history->GetCurrentCommand() : nullptr;
+  const QString text = AnswerText(answer);
+  if (command && !text.isEmpty())
+    command->AddArgument(CVyString(text));
+}
+
+QString CVyProgramUserIOHost::AnswerText(const OdResBufPtr& answer)
+{
+  if (answer.isNull())
+    return QString();
+  const auto number = [](double value) { return QString::number(value, 'g', 15); };
+  switch (answer->restype()) {
+  case 1000:
+  case 5005:
+    return CVyString(answer->getString()).toQString();
+  case 5001:
+    return number(answer->getDouble());
+  case 5003:
+    return QString::number(answer->getInt16());
+  case 5010:
+    return QString::number(answer->getInt32());
+  case 5002:
+  case 5009: {
+    const OdGePoint3d point = answer->getPoint3d();
+    return QStringLiteral("%1,%2,%3").arg(number(point.x), number(point.y), number(point.z));
+  }
+  default:
+    return QString();
+  }
+}
+
+namespace
+{
+OdResBufPtr& browsed()
+{
+  static OdResBufPtr entry;
+  return entry;
+}
+
+CVyUserIOImpl* waitingEngine(CVyDocument*& document)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr;
+  document = documents ? documents->GetActiveDocument() : nullptr;
+  auto* engine = document ? dynamic_cast<CVyUserIOImpl*>(document->GetVyUserIO()) : nullptr;
+  return engine && engine->IsPending() ? engine : nullptr;
+}
+} // namespace
+
+const OdResBuf* VyBrowseCommandHistory(CVyDocument* document, bool previous)
+{
+  CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr;
+  browsed() = history ? (previous ? history->GetPrevHistory(true) : history->GetNextHistory(true)) : OdResBufPtr();
+  return browsed().get();
+}
+
+void VyForgetBrowsedHistory() { browsed() = OdResBufPtr(); }
+
+bool VyPromptKeywordActions(QList<QAction*>& actions, QObject* owner)
+{
+  CVyDocument* document = nullptr;
+  CVyUserIOImpl* engine = waitingEngine(document);
+  if (!engine)
+    return false;
+  std::vector<CVyString> abbreviations;
+  std::vector<CVyString> keywords = engine->GetActiveLocalKeywords(abbreviations);
+  if (keywords.empty())
+    keywords = engine->GetActiveGlobalKeywords(abbreviations);
+  bool any = false;
+  for (const CVyString& keyword : keywords) {
+    const QString text = keyword.toQString();
+    if (text.isEmpty())
+      continue;
+    auto* action = new QAction(text, owner);
+    // The keyword is typed as the user would type it, into the document that asked.
+    QObject::connect(action, &QAction::triggered, action, [document, text]() {
+      CVySystemServices* hub = GetVySystemServices();
+      CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr;
+      if (documents && documents->GetActiveDocument() == document)
+        hub->SendStringToExecute(CVyString(text + QLatin1Char('\n')));
+    });
+    actions << action;
+    any = true;
+  }
+  return any;
+}

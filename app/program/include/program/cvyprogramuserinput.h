@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+
+#include "ResBuf.h"
+#include "userinput/cvyuseriohost.h"
+
+class CVyDocument;
+class QAction;
+class QObject;
+
+// The input engine's host of the program: the other defaults (hub, active execution context,
+// nested modal loop) are the program's own behaviour; the answer of a request joins the running
+// command's record in the document's own history.
+class CVyProgramUserIOHost : public CVyUserIOHost
+{
+public:
+  void RecordHistoryArgument(CVyDocument* document, const OdResBufPtr& answer) override;
+  // An answer as the history writes it: text, a number, or "x,y,z"; empty for other kinds.
+  static QString AnswerText(const OdResBufPtr& answer);
+};
+
+// Up and Down on the command line: the previous or next entry of the document's input history,
+// null at either end or without a history. The entry stays valid until the next call or
+// VyForgetBrowsedHistory.
+const OdResBuf* VyBrowseCommandHistory(CVyDocument* document, bool previous);
+void VyForgetBrowsedHistory();
+
+// The option bar's buttons: one action per keyword of the request the active document waits
+// for, parented to owner; a click answers the request with the keyword. False when none waits.
+bool VyPromptKeywordActions(QList<QAction*>& actions, QObject* owner);

@@ -1,0 +1,231 @@
+// The program's hosts wired to the real areas: commands and their answers land in the
+// document's own history, DisableUI reaches the main window's docks through the hub's host,
+// the command line completes the registered command names, and the main tracker's host answers
+// from the document's input engine and the main window.
+#include <QCoreApplication>
+#include <QDockWidget>
+
+#include <gtest/gtest.h>
+
+#include "EdCommand.h"
+#include "EdCommandStack.h"
+#include "RxInit.h"
+#include "RxObjectImpl.h"
+#include "RxSystemServices.h"
+#include "cvyaccessors.h"
+#include "cvyautocompletehandler.h"
+#include "documents/cvycommandshistoryimpl.h"
+#include "documents/cvydocumentimpl.h"
+#include "mainwindow/cvymainwindowimpl.h"
+#include "program/cvyprogramcommandshost.h"
+#include "program/cvyprogrammaintrackerhost.h"
+#include "program/cvyprogramsystemserviceshost.h"
+#include "program/cvyprogramuserinput.h"
+#include "services/cvysystemservicesimpl.h"
+#include "startup/cvyapplication.h"
+#include "support/fakesystemservices.h"
+#include "userinput/cvymainselectionset.h"
+
+namespace noru::test::program
+{
+namespace
+{
+CVyApplication& app() { return *GetApp(); }
+
+TEST(ProgramWiring, CommandsAndAnswersLandInTheDocumentsOwnHistory)
+{
+  OdSmartPtr<CVyDocumentImpl> document = OdRxObjectImpl<CVyDocumentImpl>::createObject();
+  CVyProgramCommandsHost commands(app());
+  CVyProgramUserIOHost userIO;
+  CVyCommandsHistoryImpl* history = VyCommandsHistoryOf(document.get());
+  ASSERT_NE(history, nullptr);
+
+  commands.SetCurrentCommandName(document.get(), CVyString(L"FOO"));
+  OdResBufPtr answer = OdResBuf::newRb(5005);
+  answer->setString(OdString(L"Yes"));
+  userIO.RecordHistoryArgument(document.get(), answer);
+  // A command started inside another is part of its record, not a second one.
+  commands.SetCurrentCommandName(document.get(), CVyString(L"NESTED"));
+  commands.CloseCurrentCommand(document.get());
+  ASSERT_NE(history->GetCurrentCommand(), nullptr);
+  const std::vector<CVyString> arguments = history->GetCurrentCommand()->GetArguments();
+  ASSERT_EQ(arguments.size(), 2u);
+  EXPECT_EQ(arguments[0].toQString(), QStringLiteral("FOO"));
+  EXPECT_EQ(arguments[1].toQString(), QStringLiteral("Yes"));
+  commands.CloseCurrentCommand(document.get());
+  EXPECT_EQ(history->GetCurrentCommand(), nullptr);
+  EXPECT_EQ(history->GetHistoryImpl().size(), 1u);
+
+  // No document, no history: nothing happens.
+  commands.SetCurrentCommandName(nullptr, CVyString(L"BAR"));
+  userIO.RecordHistoryArgument(nullptr, answer);
+  EXPECT_TRUE(commands.GetLastCommandName(nullptr).isEmpty());
+}
+
+TEST(ProgramWiring, AnswersAreWrittenAsTheUserTypesThem)
+{
+  struct Case
+  {
+    int type;
+    QString expected;
+  };
+  const Case cases[] = {
+    {5005, QStringLiteral("text")}, {5001, QStringLiteral("2.5")}, {5003, QStringLiteral("7")},
+    {5010, QStringLiteral("70000")}, {5009, QStringLiteral("1,-2,0.25")}, {5000, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    OdResBufPtr rb = OdResBuf::newRb(c.type);
+    switch (c.type) {
+    case 5005:
+      rb->setString(OdString(L"text"));
+      break;
+    case 5001:
+      rb->setDouble(2.5);
+      break;
+    case 5003:
+      rb->setInt16(7);
+      break;
+    case 5010:
+      rb->setInt32(70000);
+      break;
+    case 5009:
+      rb->setPoint3d(OdGePoint3d(1, -2, 0.25));
+      break;
+    default:
+      break;
+    }
+    EXPECT_EQ(CVyProgramUserIOHost::AnswerText(rb), c.expected);
+  }
+  EXPECT_TRUE(CVyProgramUserIOHost::AnswerText(OdResBufPtr()).isEmpty());
+}
+
+class TestCommand : public OdEdCommand
+{
+public:
+  static OdSmartPtr<TestCommand> make(const wchar_t* name)
+  {
+    OdSmartPtr<TestCommand> command = OdRxObjectImpl<TestCommand>::createObject();
+    command->m_name = name;
+    return command;
+  }
+  const OdString groupName() const override { return OdString(L"WIRINGTEST"); }
+  const OdString globalName() const override { return m_name; }
+  void execute(OdEdCommandContext*) override {}
+
+private:
+  OdString m_name;
+};
+
+class ProgramWiringWithHub : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    host.SetMainFrame(&frame);
+    SetVySystemServices(&hub);
+    app().InitializeDWGDirect({});
+  }
+  void TearDown() override
+  {
+    app().UninitializeDWGDirect({});
+    SetVySystemServices(nullptr);
+  }
+
+  FakeMainFrame frame;
+  CVyProgramSystemServicesHost host{app()};
+  CVySystemServicesImpl hub{&host};
+};
+
+// The drawing library's own start, for its command stack.
+struct SdkRunning
+{
+  SdkRunning() { odInitialize(&services); }
+  ~SdkRunning()
+  {
+    if (OdEdCommandStackPtr stack = odedRegCmds())
+      stack->removeGroup(OdString(L"WIRINGTEST"));
+    odUninitialize();
+  }
+  OdStaticRxObject<OdRxSystemServices> services;
+};
+
+TEST_F(ProgramWiringWithHub, CompletionListFollowsTheRegisteredCommands)
+{
+  const SdkRunning sdk;
+  if (!CVyAutocompleteHandler::getInstance())
+    CVyAutocompleteHandler::create();
+  OdEdCommandStackPtr stack = odedRegCmds();
+  ASSERT_FALSE(stack.isNull());
+  stack->addCommand(TestCommand::make(L"WIRELINE"));
+  stack->addCommand(TestCommand::make(L"._WIREHIDDEN"));
+  host.RunStep(CVyHubStep::InitializeApplications);
+  QStringList names = CVyAutocompleteHandler::getInstance()->candidates();
+  EXPECT_TRUE(names.contains(QStringLiteral("WIRELINE")));
+  EXPECT_FALSE(names.contains(QStringLiteral("._WIREHIDDEN")));
+
+  // Commands a module adds or removes later follow at once.
+  OdSmartPtr<TestCommand> later = TestCommand::make(L"WIRECIRCLE");
+  stack->addCommand(later);
+  EXPECT_TRUE(CVyAutocompleteHandler::getInstance()->candidates().contains(QStringLiteral("WIRECIRCLE")));
+  stack->removeCmd(later);
+  EXPECT_FALSE(CVyAutocompleteHandler::getInstance()->candidates().contains(QStringLiteral("WIRECIRCLE")));
+
+  // Once the registry stops, the list no longer follows.
+  host.RunStep(CVyHubStep::UninitializeApplications);
+  stack->addCommand(TestCommand::make(L"WIREARC"));
+  EXPECT_FALSE(CVyAutocompleteHandler::getInstance()->candidates().contains(QStringLiteral("WIREARC")));
+  stack.release();
+}
+
+TEST_F(ProgramWiringWithHub, DisableUILocksTheMainWindowsDocksThroughTheHost)
+{
+  CVySystemServicesHost::LockableParts none;
+  EXPECT_FALSE(host.GetLockableParts(none));
+
+  CVyMainWindowImpl window;
+  host.SetMainWindow(&window);
+  CVySystemServicesHost::LockableParts parts;
+  ASSERT_TRUE(host.GetLockableParts(parts));
+  EXPECT_EQ(parts.window, &window);
+  QWidget* commandDock = nullptr;
+  for (const CVySystemServicesHost::LockableDock& dock : parts.docks)
+    if (dock.holdsCommandWindow)
+      commandDock = dock.frame;
+  ASSERT_NE(commandDock, nullptr);
+  EXPECT_EQ(commandDock->objectName(), QStringLiteral("CommandWindow"));
+
+  CVySystemServicesImpl::ResetDisableUICount();
+  hub.DisableUI(true, true, true, true);
+  EXPECT_FALSE(commandDock->isEnabled());
+  EXPECT_EQ(window.contextMenuPolicy(), Qt::NoContextMenu);
+  hub.DisableUI(false, true, true, true);
+  EXPECT_TRUE(commandDock->isEnabled());
+  // Without the command window only the other docks are locked.
+  hub.DisableUI(true, false, true, true);
+  EXPECT_TRUE(commandDock->isEnabled());
+  hub.DisableUI(false, false, true, true);
+  CVySystemServicesImpl::ResetDisableUICount();
+  host.SetMainWindow(nullptr);
+}
+
+TEST_F(ProgramWiringWithHub, MainTrackerHostAnswersFromTheEngineAndTheMainWindow)
+{
+  CVyProgramMainTrackerHost tracker(host);
+  OdSmartPtr<CVyDocumentImpl> document = OdRxObjectImpl<CVyDocumentImpl>::createObject();
+  EXPECT_EQ(tracker.GetMainSelection(document.get()), nullptr);
+  EXPECT_EQ(tracker.GetMainSelection(nullptr), nullptr);
+  CVyMainSelectionSet set(document.get());
+  auto* engine = dynamic_cast<CVyUserIOImpl*>(document->GetVyUserIO());
+  ASSERT_NE(engine, nullptr);
+  engine->SetMainSelectionSet(&set);
+  EXPECT_EQ(tracker.GetMainSelection(document.get()), &set);
+  engine->SetMainSelectionSet(nullptr);
+
+  frame.SetInput(CVyString(L"LIN"));
+  EXPECT_EQ(tracker.GetCommandLineInput().toQString(), frame.GetInput().toQString());
+  EXPECT_FALSE(tracker.GetTempPath().isEmpty());
+  EXPECT_FALSE(tracker.CheckEvents(true, true, true, true));
+}
+} // namespace
+} // namespace noru::test::program
