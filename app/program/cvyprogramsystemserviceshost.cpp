@@ -194,6 +194,11 @@ CVyDocumentManager* CVyProgramSystemServicesHost::GetDocumentManager()
   return m_documents;
 }
 
+CVyDatabase* CVyProgramSystemServicesHost::GetXrefRootDatabase()
+{
+  return VyEditorReactor().GetXrefRootDatabase();
+}
+
 void CVyProgramSystemServicesHost::CloseDocuments()
 {
   CVyDocumentManager* documents = m_documents;

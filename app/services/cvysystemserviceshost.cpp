@@ -187,6 +187,7 @@ CVyProfileManager* CVySystemServicesHost::GetProfileManager()
 CVyApplications* CVySystemServicesHost::GetApplications() { return nullptr; }
 CVyUI* CVySystemServicesHost::GetUI() { return nullptr; }
 CVyDocumentManager* CVySystemServicesHost::GetDocumentManager() { return nullptr; }
+CVyDatabase* CVySystemServicesHost::GetXrefRootDatabase() { return nullptr; }
 CVyNetworkAccessManager* CVySystemServicesHost::GetNetworkAccessManager() { return nullptr; }
 CVyAPI* CVySystemServicesHost::GetApplicationAPI() { return nullptr; }
 

@@ -14,6 +14,7 @@
 
 class CVyAPI;
 class CVyApplications;
+class CVyDatabase;
 class CVyDocumentManager;
 class CVyExpressionParser;
 class CVyHostAppServices;
@@ -138,6 +139,9 @@ public:
   virtual CVyApplications* GetApplications();
   virtual CVyUI* GetUI();
   virtual CVyDocumentManager* GetDocumentManager();
+  // The drawing that receives the external reference being loaded, or null; file searches for
+  // references are kept for it as well. The default loads no references.
+  virtual CVyDatabase* GetXrefRootDatabase();
   virtual CVyNetworkAccessManager* GetNetworkAccessManager();
   // The application-level developer API object.
   virtual CVyAPI* GetApplicationAPI();

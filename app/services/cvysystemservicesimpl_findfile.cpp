@@ -302,10 +302,14 @@ CVyString CVySystemServicesImpl::FindFile(const CVyString& name, bool reportMiss
   const CVyString key = GetCleanPath(name);
   auto* drawing = dynamic_cast<CVyDatabase*>(database);
   const bool drawingReference = database && isDrawingReferenceHint(hint);
+  // A reference nested in an external reference is also searched as the receiving drawing knows it.
+  CVyDatabase* xrefRoot = drawingReference && m_host ? m_host->GetXrefRootDatabase() : nullptr;
 
   if (m_bFileNameCacheEnabled) {
     if (drawingReference) {
-      const CVyString cached = LookInDatabaseCache(drawing, name);
+      CVyString cached = LookInDatabaseCache(drawing, name);
+      if (cached.isEmpty() && xrefRoot)
+        cached = LookInDatabaseCache(xrefRoot, name);
       if (!cached.isEmpty())
         return cached;
     } else if (const CVyResolvedFileData* record = GetFileData(name)) {
@@ -333,9 +337,11 @@ CVyString CVySystemServicesImpl::FindFile(const CVyString& name, bool reportMiss
     result.clear();
   if (!result.isEmpty()) {
     const CVyString found(absoluteNative(result));
-    if (drawingReference)
+    if (drawingReference) {
       AddToDatabaseCache(drawing, name, found);
-    else if (m_bFileNameCacheEnabled)
+      if (xrefRoot)
+        AddToDatabaseCache(xrefRoot, name, found);
+    } else if (m_bFileNameCacheEnabled)
       storeResolved(key, CVyResolvedFileData(name, found, true, false));
     return found;
   }

@@ -22,7 +22,7 @@ void CVyUIActionImpl::CreateFrontendControl()
   m_action = action;
   GetPublic()->setHandle(action);
   m_connection =
-    QObject::connect(action, &QAction::triggered, [this](bool checked) { onTriggered(checked); });
+    QObject::connect(action, &QAction::triggered, action, [this](bool checked) { onTriggered(checked); });
 }
 
 void CVyUIActionImpl::onTriggered(bool checked)

@@ -52,6 +52,7 @@ public:
   CVyApplications* GetApplications() override;
   CVyUI* GetUI() override;
   CVyDocumentManager* GetDocumentManager() override;
+  CVyDatabase* GetXrefRootDatabase() override;
   bool HasCommandWindow() override;
   CVyDocument* GetCommandWindowDocument() override;
   void AddPrompt(const CVyString& text, CVyDocument* document) override;

@@ -153,7 +153,8 @@ OdDbDatabasePtr OdDbHostAppServices::readFile(const OdString& fileName, bool, bo
 OdDbDatabasePtr OdDbHostAppServices::recoverFile(const OdString& fileName, OdDbAuditInfo* pAuditInfo,
                                                  const OdPassword& password)
 {
-  OdDbDatabasePtr db = readFile(fileName, false, false, Oda::kShareDenyNo, password);
+  // The library's own reader: an application whose readFile falls back on recovery would come back here.
+  OdDbDatabasePtr db = OdDbHostAppServices::readFile(fileName, false, false, Oda::kShareDenyNo, password);
   if (pAuditInfo) {
     pAuditInfo->setDatabase(db);
     db->audit(pAuditInfo);

@@ -1,9 +1,14 @@
 #include <algorithm>
 #include <cmath>
 
+// Boost.Geometry trips GCC's flow warnings inside its own headers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Warray-bounds"
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
+#pragma GCC diagnostic pop
 
 #include "FacetModeler/FMProfile2DBool.h"
 #include "OdError.h"

@@ -8,8 +8,13 @@
 #include <utility>
 #include <vector>
 
+// Boost.Geometry trips GCC's flow warnings inside its own headers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Warray-bounds"
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#pragma GCC diagnostic pop
 
 #include "RxObjectImpl.h"
 

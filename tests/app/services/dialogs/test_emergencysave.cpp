@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "StaticRxObject.h"
 #include "cvyfiledata.h"
 #include "cvyprofile.h"
 #include "cvysystemservicesimpl.h"
@@ -248,6 +249,51 @@ TEST_F(HubFilesTest, AReferenceFoundForADrawingIsKeptInThatDrawingsCache)
   // A cached path whose file has gone is no answer.
   QFile::remove(path);
   EXPECT_TRUE(hub.LookInDatabaseCache(drawing.get(), CVyString(L"base.dwg")).isEmpty());
+}
+
+// While an external reference loads, its own references are also searched and kept as the
+// drawing that receives it knows them.
+TEST_F(HubFilesTest, AReferenceOfAnExternalReferenceUsesTheReceivingDrawingsCache)
+{
+  class XrefHost : public EmergencyHost
+  {
+  public:
+    CVyDatabase* GetXrefRootDatabase() override { return root; }
+    CVyDatabase* root = nullptr;
+  };
+  // With host services of its own, so that the drawing library's search runs first.
+  class XrefHub : public CVySystemServicesImpl
+  {
+  public:
+    using CVySystemServicesImpl::CVySystemServicesImpl;
+    OdDbHostAppServices* GetHostAppServices() override { return &services; }
+    OdStaticRxObject<HostServices> services;
+  };
+  QTemporaryDir xrefs;
+  const QString known = xrefs.filePath(QStringLiteral("known.dxf"));
+  const QString fresh = xrefs.filePath(QStringLiteral("fresh.dxf"));
+  QFile(known).open(QIODevice::WriteOnly);
+  QFile(fresh).open(QIODevice::WriteOnly);
+  CVyDatabaseImplPtr site = drawingAt(folder.filePath(QStringLiteral("site.dxf")));
+  CVyDatabaseImplPtr nested = drawingAt(folder.filePath(QStringLiteral("nested.dxf")));
+  XrefHost xrefHost;
+  xrefHost.profileManager = &profiles;
+  XrefHub hub(&xrefHost);
+  hub.AddToDatabaseCache(site.get(), CVyString(L"known.dxf"), CVyString(known));
+
+  // Without a loading reference the receiving drawing's cache is not asked.
+  EXPECT_TRUE(hub.FindFile(CVyString(L"known.dxf"), false, nested.get(), 4).isEmpty());
+
+  xrefHost.root = site.get();
+  EXPECT_EQ(hub.FindFile(CVyString(L"known.dxf"), false, nested.get(), 4).toQString(), known);
+  // A file searches find is kept for both drawings; a search of another kind asks neither.
+  EXPECT_EQ(hub.FindFile(CVyString(fresh), false, nested.get(), 9).toQString(),
+            QDir::toNativeSeparators(fresh));
+  EXPECT_EQ(hub.LookInDatabaseCache(nested.get(), CVyString(L"fresh.dxf")).toQString(),
+            QDir::toNativeSeparators(fresh));
+  EXPECT_EQ(hub.LookInDatabaseCache(site.get(), CVyString(L"fresh.dxf")).toQString(),
+            QDir::toNativeSeparators(fresh));
+  EXPECT_TRUE(hub.FindFile(CVyString(L"known.dxf"), false, nested.get(), 0).isEmpty());
 }
 } // namespace
 } // namespace noru::test::services

@@ -12,8 +12,9 @@ TEST(CryptLib, RoundTripWithTheSameKey)
     QByteArray sealed;
     ASSERT_TRUE(GetCVyCryptLib()->Encrypt(plain, key, sealed));
     // Long texts must not show through (a byte or two may turn up by chance).
-    if (plain.size() >= 8)
+    if (plain.size() >= 8) {
       EXPECT_FALSE(sealed.contains(plain));
+    }
     QByteArray opened;
     ASSERT_TRUE(GetCVyCryptLib()->Decrypt(sealed, key, opened));
     EXPECT_EQ(opened, plain);

@@ -105,8 +105,9 @@ TEST_F(CurvesTest, TwoLinesMeetWhereTheirSegmentsCross)
     points.clear();
     ASSERT_EQ(a->intersectWith(c, k.mode, points), eOk);
     ASSERT_EQ(points.size(), k.count) << k.mode;
-    if (k.count)
+    if (k.count) {
       EXPECT_TRUE(near(points[0], pt(8.0 / 3.0, 8.0 / 3.0)));
+    }
   }
 
   // Lines at different heights meet only as seen from above.

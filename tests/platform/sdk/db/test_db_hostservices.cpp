@@ -7,6 +7,7 @@
 
 #include "DbHostAppServices.h"
 #include "MemoryStream.h"
+#include "StaticRxObject.h"
 #include "support/sdk/dbtestsupport.h"
 
 using namespace noru::test;
@@ -154,4 +155,40 @@ TEST_F(HostServicesTest, FindFileFindsExistingFilesOnly)
   db->setFilename(OdString(::testing::TempDir() + "drawing.dxf"));
   EXPECT_EQ(host().findFile(L"noru_findfile_probe.txt", db), OdString(path));
   std::remove(path.c_str());
+}
+
+// An application whose reader falls back on recovery, as the program's does: the library's
+// recovery reads the file itself and never re-enters the application's reader.
+TEST_F(HostServicesTest, RecoveryReadsWithTheLibrarysOwnReader)
+{
+  class RecoveringHost : public TestHostServices
+  {
+  public:
+    OdDbDatabasePtr readFile(const OdString& fileName, bool allowCPConversion, bool partialLoad,
+                             Oda::FileShareMode shareMode, const OdPassword& password) override
+    {
+      if (++reads > 2)
+        throw OdError(eInvalidInput);
+      try {
+        return OdDbHostAppServices::readFile(fileName, allowCPConversion, partialLoad, shareMode, password);
+      } catch (const OdError&) {
+        return recoverFile(fileName);
+      }
+    }
+    int reads = 0;
+  };
+  OdStaticRxObject<RecoveringHost> recovering;
+
+  const std::string path = ::testing::TempDir() + "noru_recover_probe.dxf";
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("0\nEOF\n", f);
+  std::fclose(f);
+  EXPECT_FALSE(recovering.recoverFile(OdString(path)).isNull());
+  EXPECT_EQ(recovering.reads, 0);
+  std::remove(path.c_str());
+
+  OdDbHostAppServices& services = recovering;
+  EXPECT_THROW(services.readFile(OdString(path)), OdError);
+  EXPECT_EQ(recovering.reads, 1);
 }
