@@ -15,6 +15,7 @@
 #include "customisation/cvyuiimpl.h"
 #include "mainwindow/cvycommandline.h"
 #include "mainwindow/cvycommandwindow.h"
+#include "mainwindow/cvydocumentwindowmanager.h"
 #include "mainwindow/cvymainwindowimpl.h"
 #include "StaticRxObject.h"
 #include "support/documents/drawingtestsupport.h"
@@ -194,6 +195,20 @@ TEST_F(UIManagerTest, SecondCommandWindowRunsTheMainWindowsShortcutsWhileItIsAct
   EXPECT_EQ(triggered.count(), 1);
   window->GetCommandWindow()->ShowSecondWindow(false);
   window->GetCommandWindow()->SwitchDocumentContext(nullptr);
+}
+
+TEST_F(UIManagerTest, TopLevelDocumentFramesGetTheCopiesToo)
+{
+  const QKeySequence key(Qt::Key_F8);
+  auto* shortcut = new QShortcut(key, window.get());
+  QSignalSpy pressed(shortcut, &QShortcut::activated);
+  CVyDocumentWindowManager topLevel(window.get(), true);
+  auto* drawing = new QWidget;
+  QWidget* frame = topLevel.AddWindow(drawing);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(shortcutsFor(frame, key), 1);
+  pressIn(frame, drawing, Qt::Key_F8, Qt::NoModifier);
+  EXPECT_EQ(pressed.count(), 1);
 }
 
 TEST_F(UIManagerTest, CopiesBelongToTheWidgetAndTheWidgetsOwnKeysWin)
