@@ -150,8 +150,8 @@ QToolBar* findToolBar(QMainWindow* window, const CVyString& objectName)
   return nullptr;
 }
 
-// Bit 1 locks docked toolbars, bit 4 floating ones; a locked floating toolbar still docks
-// nowhere while the docked ones are locked.
+// Bit 1 locks docked toolbars, bit 4 floating ones; while the docked ones are locked a floating
+// toolbar may not dock either.
 void applyLOCKUI(QToolBar* bar, short lockui)
 {
   if (bar->isFloating()) {
