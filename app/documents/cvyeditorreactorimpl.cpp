@@ -30,10 +30,14 @@
 #include "cvyfiledata.h"
 #include "cvyplotsettingsmanager.h"
 #include "cvypreferences.h"
+#include "cvyprofile.h"
 #include "cvyprofilemanager.h"
+#include "cvypropertieswindow.h"
 #include "preferences/cvyprofileimpl.h"
 #include "cvystatusbar.h"
+#include "cvysystemfiles.h"
 #include "cvysystemservices.h"
+#include "cvyui.h"
 #include "cvyutils.h"
 #include "documents/cvydocumentimpl.h"
 #include "documents/cvyundorecordname.h"
@@ -95,6 +99,27 @@ CVyStatusBar* statusBar()
   CVySystemServices* services = hub();
   CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
   return frame ? frame->GetStatusBar() : nullptr;
+}
+
+// The main window first, then the UI manager's toolbars, which it reaches without one too.
+void onLOCKUIChanged()
+{
+  CVySystemServices* services = hub();
+  if (!services)
+    return;
+  if (CVyMainFrame* frame = services->GetMainFrame())
+    frame->OnLOCKUIChanged();
+  if (CVyUI* ui = services->GetVyUI())
+    ui->OnLOCKUIChanged();
+}
+
+// PICKADD decides how picks add to the selection, so the properties palette shows it afresh.
+void onPICKADDChanged()
+{
+  CVySystemServices* services = hub();
+  CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  if (CVyPropertiesWindow* properties = frame ? frame->GetPropertiesWindow() : nullptr)
+    properties->On_PICKADD_Changed();
 }
 } // namespace
 
@@ -196,6 +221,10 @@ void CVyEditorReactorImpl::sysVarChanged(OdDbDatabase* db, const OdString& name)
     OnDYNASNAPChanged();
   else if (variable == L"LANGUAGE")
     OnLANGUAGEChanged();
+  else if (variable == L"LOCKUI")
+    onLOCKUIChanged();
+  else if (variable == L"PICKADD")
+    onPICKADDChanged();
   else if (variable == L"OSMODE")
     OnOSMODEChanged();
   else if (variable == L"DYNMODE") {
@@ -398,9 +427,18 @@ void CVyEditorReactorImpl::OnDYNASNAPChanged()
 
 void CVyEditorReactorImpl::OnLANGUAGEChanged()
 {
-  // With a main window the running interface keeps its language; the next start takes the new one.
-  if (hasMainWindow())
+  // With a main window the running interface keeps its language; the customisation is saved and
+  // the menu file forgotten, so that the next start loads the menus of the new language.
+  if (hasMainWindow()) {
+    CVySystemServices* services = hub();
+    if (CVyUI* ui = services->GetVyUI())
+      ui->SaveInterface();
+    CVyProfileManager* profiles = services->GetVyProfileManager();
+    CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
+    if (CVySystemFiles* files = profile ? profile->GetSystemFiles() : nullptr)
+      files->SetMenuFile(CVyString());
     return;
+  }
   CVyHostAppServices* host = hostServices();
   LoadTranslators(host ? host->getLANGUAGE() : 0);
 }

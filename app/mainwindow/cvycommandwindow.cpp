@@ -20,6 +20,7 @@
 #include "cvyinputpointmanagerimpl.h"
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
+#include "cvyui.h"
 #include "documents/cvydocumentimpl.h"
 #include "mainwindow/cvyoptiontoolbar.h"
 #include "mainwindow/cvyoutputwindow.h"
@@ -99,9 +100,13 @@ CVyCommandWindow::CVyCommandWindow(bool isSecond, QWidget* parent)
   m_input->viewport()->installEventFilter(this);
   m_output->viewport()->installEventFilter(this);
   connect(m_input->document(), &QTextDocument::contentsChanged, this, &CVyCommandWindow::OnInputChanged);
-  if (isSecond)
+  if (isSecond) {
     setFocusProxy(m_input);
-  else if (!s_docked)
+    // A top-level window of its own: the main window's keys work here only through copies.
+    CVySystemServices* hub = GetVySystemServices();
+    if (CVyUI* ui = hub ? hub->GetVyUI() : nullptr)
+      ui->CreateShortcutsForWidget(this);
+  } else if (!s_docked)
     s_docked = this;
   m_input->setContextMenuPolicy(Qt::CustomContextMenu);
   m_output->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -24,6 +24,7 @@
 #include "cvysettings.h"
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
+#include "cvyui.h"
 #include "cvyutils.h"
 #include "mainwindow/cvyoutputwindow.h"
 #include "preferences/cvyprofileimpl.h"
@@ -191,6 +192,24 @@ void CVyCommandWindow::DisplayContextMenu(const QPoint& pos)
   CVyMenu menu(frame ? frame->GetVyWidget() : nullptr);
   FillContextMenu(&menu);
   menu.exec(from->mapToGlobal(pos));
+}
+
+void CVyCommandWindow::OnAcceleratorAction()
+{
+  auto* action = qobject_cast<QAction*>(sender());
+  if (!action)
+    return;
+  // Only the integer the definitions store is taken; text or other numbers that happen to
+  // convert are no definition.
+  const QVariant data = action->data();
+  if (static_cast<QMetaType::Type>(data.type()) != QMetaType::ULongLong)
+    return;
+  const qulonglong address = data.toULongLong();
+  if (address == 0)
+    return;
+  auto* definition = reinterpret_cast<CVyUIItemDefinition*>(static_cast<quintptr>(address));
+  if (CVyUIContext* context = definition->GetContext())
+    context->OnCommand(definition);
 }
 
 void CVyCommandWindow::OnAcceleratorCommandString(const QString& strCommand)

@@ -13,6 +13,7 @@
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "cvysystemservices.h"
+#include "cvyui.h"
 #include "mainwindow/cvyworkspaceimpl.h"
 #include "cvymainwindowhelpers.h"
 
@@ -45,6 +46,10 @@ QWidget* CVyDocumentWindowManager::AddWindow(QWidget* documentWindow)
     window->installEventFilter(this);
     window->setAttribute(Qt::WA_QuitOnClose, false);
     m_windows.append(window);
+    // A window of its own: the main window's keys work in it only through copies.
+    CVySystemServices* hub = GetVySystemServices();
+    if (CVyUI* ui = hub ? hub->GetVyUI() : nullptr)
+      ui->CreateShortcutsForWidget(window);
     frame = window;
     QScreen* screen = QGuiApplication::primaryScreen();
     space = screen ? screen->availableGeometry().size() : QSize(1024, 768);

@@ -5,6 +5,7 @@
 #include "cvystring.h"
 #include "corekernel_export.h"
 
+class CVyPropertiesWindow;
 class CVyStatusBar;
 // Kit panels are the shared UI kit's views.
 namespace VyUIKit
@@ -90,4 +91,8 @@ public:
   virtual void hideApplicationWindows(bool hide) = 0;
   virtual void SetTitleSuffix(const CVyString& suffix) = 0;
   virtual CVyToolBars* GetToolBars() = 0;
+  // LOCKUI changed: the main window's own reaction, before the UI manager's.
+  virtual void OnLOCKUIChanged() {}
+  // The properties palette; null while there is none.
+  virtual CVyPropertiesWindow* GetPropertiesWindow() const { return nullptr; }
 };

@@ -271,4 +271,10 @@ public:
   virtual CVyUIGroup* GetBaseGroup() = 0;
   virtual CVyUIWorkspaceCollection* GetWorkspaceCollection() = 0;
   virtual void UpdateDockMenu() = 0;
+  // LOCKUI changed: the toolbars of the customisation apply the new locks. A manager without
+  // toolbars has nothing to do.
+  virtual void OnLOCKUIChanged() {}
+  // Puts copies of the main window's keyboard shortcuts on a window made later, so that they
+  // also work while that window is the active one. A manager without shortcuts copies none.
+  virtual void CreateShortcutsForWidget(QWidget* /*widget*/) {}
 };

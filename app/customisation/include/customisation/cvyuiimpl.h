@@ -53,6 +53,16 @@ public:
   CVyUIGroup* GetBaseGroup() override { return nullptr; }
   CVyUIWorkspaceCollection* GetWorkspaceCollection() override { return nullptr; }
   void UpdateDockMenu() override {}
+  // Every toolbar of the main window built from a group's toolbar item takes the new LOCKUI;
+  // nothing without a main window.
+  void OnLOCKUIChanged() override;
+  // Each keyboard shortcut of the main window (its shortcut objects and the keys of its own
+  // actions) gets a copy owned by the widget, active while the widget or one of its children has
+  // the focus; a key the widget has a shortcut for already is left alone.
+  void CreateShortcutsForWidget(QWidget* widget) override;
+
+  // The object name of the main window's toolbar for a group's toolbar item: "group_uid".
+  static CVyString ToolbarObjectName(CVyUIGroup* group, CVyUIToolbarItem* item);
 
 private:
   std::vector<std::unique_ptr<CVyUIWorkspaceImpl>> m_workspaces;

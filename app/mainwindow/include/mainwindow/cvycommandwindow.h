@@ -98,6 +98,9 @@ public:
 public slots:
   void OnInputChanged();
   void DisplayContextMenu(const QPoint& pos);
+  // Runs the item definition that the triggering action carries (its data: the definition's
+  // address as an unsigned 64-bit integer) through the definition's context.
+  void OnAcceleratorAction();
   void OnAcceleratorCommandString(const QString& strCommand);
   void OnHorizontalScroll(int iValue);
   void OnCopy();

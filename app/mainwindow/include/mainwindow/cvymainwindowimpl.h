@@ -72,6 +72,9 @@ public:
   void hideApplicationWindows(bool hide) override;
   void SetTitleSuffix(const CVyString& suffix) override;
   CVyToolBars* GetToolBars() override { return nullptr; }
+  // The toolbars re-apply LOCKUI through the UI manager; the window itself has nothing to change.
+  void OnLOCKUIChanged() override {}
+  CVyPropertiesWindow* GetPropertiesWindow() const override { return m_propertiesWindow; }
 
   // Every dock frame below the main window, in the order of Qt's child search.
   std::vector<CVyDockWidgetImpl*> GetDockWidgetList() const;
@@ -82,7 +85,6 @@ public:
   int DockWidgetArea(CVyDockWidgetImpl* frame) const;
 
   CVyCommandWindow* GetCommandWindow() const { return m_commandWindow; }
-  CVyPropertiesWindow* GetPropertiesWindow() const { return m_propertiesWindow; }
   QWidget* GetMatrixToolbar() const { return m_matrixToolbar; }
   CVyOptionToolBar* GetOptionToolBar() const { return m_optionToolBar; }
   CVyDocumentWindowManager* GetDocumentWindowManager() const { return m_documentWindowManager; }
