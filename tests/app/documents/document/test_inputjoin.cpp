@@ -16,6 +16,9 @@
 #include "DbSelectionSet.h"
 #include "EdCommand.h"
 #include "EdUserIO.h"
+#include "RxDictionary.h"
+#include "RxSysRegistry.h"
+#include "cvyeditor.h"
 #include "StaticRxObject.h"
 #include "cvyview.h"
 #include "documents/cvygripupdatereactorimpl.h"
@@ -274,5 +277,43 @@ TEST_F(InputJoinTest, TheGripUpdateReactorEmptiesThePickfirstSetOnlyAfterTopLeve
     for (std::size_t i = 0; i < c.tokens.size(); ++i)
       document->PopToken();
   }
+}
+// Notes every selection set the editor announces.
+class SetWatcher : public CVyEditorReactor
+{
+public:
+  std::vector<CVySelectionSet*> created;
+  void selectionSetCreated(CVySelectionSet* set) override { created.push_back(set); }
+};
+
+TEST_F(InputJoinTest, TheEditorsReactorsHearOfBothSetsOfEveryAttach)
+{
+  CVyEditorReactor::rxInit();
+  CVyEditorReactor_private::rxInit();
+  CVyEditor::rxInit();
+  {
+    CVyEditorPtr editor = CVyEditor::createObject();
+    OdEditorImplPtr sdkEditor = OdEditorImpl::cast(odedEditor().get());
+    editor->CopyFrom(sdkEditor.get());
+    odrxSysRegistry()->putAt(ODED_EDITOR_OBJECT, editor.get());
+    odrxSysRegistry()->putAt(ODRX_EVENT_OBJECT, editor.get());
+    OdStaticRxObject<SetWatcher> watcher;
+    editor->addReactor(&watcher);
+
+    CVyDatabaseImplPtr other = newDrawing();
+    document->AttachDatabase(other);
+    EXPECT_EQ((std::vector<CVySelectionSet*>{document->GetMainSelectionSet(), document->GetVyWorkingSelectionSet()}),
+              watcher.created);
+
+    editor->removeReactor(&watcher);
+    editor->Clear();
+    if (!sdkEditor.isNull()) {
+      odrxSysRegistry()->putAt(ODED_EDITOR_OBJECT, sdkEditor.get());
+      odrxSysRegistry()->putAt(ODRX_EVENT_OBJECT, sdkEditor.get());
+    }
+  }
+  CVyEditor::rxUninit();
+  CVyEditorReactor_private::rxUninit();
+  CVyEditorReactor::rxUninit();
 }
 } // namespace
