@@ -189,6 +189,9 @@ void CVyDocumentImpl::SetVyDisplayDevice(std::unique_ptr<CVyDisplayDeviceBase> d
 {
   if (CVyDisplayDevice* old = GetVyPaintingDevice())
     old->RemoveReactor(this);
+  // The engine may still point at a view of the old device.
+  if (m_displayDevice)
+    m_userIO.ReleaseViews();
   m_displayDevice = std::move(device);
 }
 

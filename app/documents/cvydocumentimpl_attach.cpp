@@ -166,6 +166,7 @@ void CVyDocumentImpl::DetachDatabase()
     device->DestroyLayout();
     device->RemoveReactor(this);
   }
+  m_userIO.ReleaseViews();
   m_displayDevice.reset();
   if (auto* impl = dynamic_cast<CVyDatabaseImpl*>(db))
     impl->removeReactor(&m_reactors->drawing);

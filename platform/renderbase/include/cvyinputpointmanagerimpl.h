@@ -153,6 +153,13 @@ public:
   // The view events come from until the next InitializeHitTestInfo.
   void SetActiveView(CVyView* view) { m_view = view; }
   CVyView* GetActiveView() const { return m_view; }
+  // The document's views are going away (its display device is destroyed): neither the
+  // manager nor its hit-test information keeps one.
+  void ReleaseViews()
+  {
+    m_view = nullptr;
+    m_hit.ClearVyView();
+  }
   void InitializeHitTestInfo(CVyView* view, QEvent* event);
   // Reads the event, computes the cursor's final point for pointer events and updates the
   // trackers (eager ones first). A press, release, double click, wheel, key or gesture then goes

@@ -217,6 +217,8 @@ TEST_F(InputJoinTest, ALeftPressReachesTheMainTrackerFromOnCreateToOnDestroy)
 
   document->OnDestroy();
   EXPECT_EQ(nullptr, io().GetDefaultTracker());
+  EXPECT_EQ(nullptr, io().GetActiveView()) << "the destroyed device's views are forgotten";
+  EXPECT_EQ(nullptr, io().GetHitTestInfo().GetVyView());
   pressAt(Qt::LeftButton);
   EXPECT_EQ(1u, mainSelects().size());
 }
