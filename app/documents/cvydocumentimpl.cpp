@@ -1,5 +1,4 @@
 #include "documents/cvydocumentimpl.h"
-#include "cvydocumentsdkuserio.h"
 
 #include <algorithm>
 
@@ -86,7 +85,6 @@ CVyDocumentImpl::CVyDocumentImpl() : m_history(new OdStaticRxObject<CVyCommandsH
 {
   m_userIO.SetDocument(this);
   m_userIO.AddInputContextReactor(m_history.get());
-  m_sdkUserIO = std::make_unique<CVyDocumentSdkUserIO>(m_userIO);
   m_window = CVyDocumentWindow::Create(this);
   // The profile has no System options yet, so no configured line count.
   m_output.setMaximumBlockCount(VyOutputLineLimit(nullptr));
@@ -99,8 +97,10 @@ CVyDocumentImpl::~CVyDocumentImpl()
     if (!layouts.isNull())
       layouts->removeReactor(&m_reactors->layouts);
   }
-  if (m_database.get())
-    DetachDatabase();
+  DetachDatabase();
+  // The tracker goes before the engine that points to it.
+  if (m_userIO.GetDefaultTracker() == &m_mainTracker)
+    m_userIO.SetDefaultTracker(nullptr);
   m_userIO.RemoveInputContextReactor(m_history.get());
   m_history->Clear();
   // Without a window manager nobody else takes the window down.
@@ -116,9 +116,9 @@ CVyCommandContext* CVyDocumentImpl::GetCommandContext() { return this; }
 OdRxObject* CVyDocumentImpl::baseDatabase() { return m_database.get(); }
 
 CVyUserIO* CVyDocumentImpl::GetVyUserIO() { return &m_userIO; }
-OdEdUserIO* CVyDocumentImpl::userIO() { return m_sdkUserIO.get(); }
+OdEdUserIO* CVyDocumentImpl::userIO() { return m_userIO.GetSdkUserIO(); }
 
-CVySelectionSet* CVyDocumentImpl::GetVyMainSelectionSet() { return nullptr; }
+CVySelectionSet* CVyDocumentImpl::GetVyMainSelectionSet() { return m_mainSelection.get(); }
 
 CVyView* CVyDocumentImpl::GetActiveVyView()
 {
@@ -138,6 +138,7 @@ bool CVyDocumentImpl::IsValid() const { return !m_destroyed; }
 
 void CVyDocumentImpl::OnCreate()
 {
+  m_userIO.SetDefaultTracker(&m_mainTracker);
   if (m_layoutReactorAdded)
     return;
   OdDbLayoutManagerPtr layouts = hostLayoutManager();
@@ -149,6 +150,8 @@ void CVyDocumentImpl::OnCreate()
 
 void CVyDocumentImpl::OnDestroy()
 {
+  if (m_userIO.GetDefaultTracker() == &m_mainTracker)
+    m_userIO.SetDefaultTracker(nullptr);
   if (m_layoutReactorAdded) {
     OdDbLayoutManagerPtr layouts = hostLayoutManager();
     if (!layouts.isNull())
@@ -186,6 +189,9 @@ void CVyDocumentImpl::SetVyDisplayDevice(std::unique_ptr<CVyDisplayDeviceBase> d
 {
   if (CVyDisplayDevice* old = GetVyPaintingDevice())
     old->RemoveReactor(this);
+  // The engine may still point at a view of the old device.
+  if (m_displayDevice)
+    m_userIO.ReleaseViews();
   m_displayDevice = std::move(device);
 }
 

@@ -5,10 +5,12 @@
 #include "DbHostAppServices.h"
 #include "DbSymbolTable.h"
 #include "DbTextStyleTableRecord.h"
+#include "EdEditorImpl.h"
 #include "Gi/GiTextStyle.h"
 #include "cvyaccessors.h"
 #include "cvydocumentmanagerimpl.h"
 #include "cvydocumentreactors.h"
+#include "cvyeditor.h"
 #include "cvygdidisplay.h"
 #include "cvygsmodelimpl.h"
 #include "cvyhostappservices.h"
@@ -60,6 +62,14 @@ void preloadTextStyleFonts(OdDbDatabase* db)
   }
 }
 
+// The program's editor reactors hear of every selection set a document makes.
+void announceSelectionSet(CVySelectionSet* set)
+{
+  auto* editor = dynamic_cast<CVyEditor*>(odedEditor().get());
+  if (editor)
+    editor->FireVyReactors([set](CVyEditorReactor* reactor) { reactor->selectionSetCreated(set); });
+}
+
 CVyGsModelImpl* graphicsModel(CVyDatabase* db)
 {
   return db ? dynamic_cast<CVyGsModelImpl*>(db->GetVyGsModel()) : nullptr;
@@ -86,6 +96,14 @@ void CVyDocumentImpl::AttachDatabase(const OdSmartPtr<CVyDatabase>& database)
     impl->addReactor(&m_reactors->drawing);
   else
     db->addReactor(&m_reactors->drawing);
+
+  m_mainSelection = std::make_unique<CVyMainSelectionSet>(this);
+  m_mainSelection->SetDatabase(db);
+  m_userIO.SetMainSelectionSet(m_mainSelection.get());
+  announceSelectionSet(m_mainSelection.get());
+  m_workingSelection = std::make_unique<CVyWorkingSelectionSet>(this);
+  m_workingSelection->SetDatabase(db);
+  announceSelectionSet(m_workingSelection.get());
 
   // A drawing without a text height gets the usual one of its measurement system.
   if (std::fabs(db->getTEXTSIZE()) <= kNoTextSize)
@@ -133,8 +151,10 @@ void CVyDocumentImpl::AttachDatabase(const OdSmartPtr<CVyDatabase>& database)
 
 void CVyDocumentImpl::DetachDatabase()
 {
-  if (m_database.isNull())
+  if (m_database.isNull()) {
+    dropSelectionSets();
     return;
+  }
   CVyDatabase* db = m_database.get();
   CVyDocumentManagerImpl* manager = hubManager();
   if (isManagersDocument(manager, this, db))
@@ -146,11 +166,21 @@ void CVyDocumentImpl::DetachDatabase()
     device->DestroyLayout();
     device->RemoveReactor(this);
   }
+  m_userIO.ReleaseViews();
   m_displayDevice.reset();
   if (auto* impl = dynamic_cast<CVyDatabaseImpl*>(db))
     impl->removeReactor(&m_reactors->drawing);
   else
     db->removeReactor(&m_reactors->drawing);
   m_thumbnails.clear();
+  dropSelectionSets();
   m_database.release();
+}
+
+void CVyDocumentImpl::dropSelectionSets()
+{
+  if (m_userIO.GetMainSelectionSet() == m_mainSelection.get())
+    m_userIO.SetMainSelectionSet(nullptr);
+  m_mainSelection.reset();
+  m_workingSelection.reset();
 }

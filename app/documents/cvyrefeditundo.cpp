@@ -240,6 +240,14 @@ void applyRefEdit(CVyDatabaseImpl* db, OdDbDwgFiler* reader, OdDbDwgFiler* mirro
     if (!onStack)
       moveTop(edits, undone);
   }
+  // The edit works on the record's objects; leaving it, nothing stays selected for it.
+  auto* document = dynamic_cast<CVyDocumentImpl*>(documentOf(db));
+  if (CVyWorkingSelectionSet* working = document ? document->GetVyWorkingSelectionSet() : nullptr) {
+    if (entering)
+      working->SetIdArray(ids);
+    else
+      working->Clear();
+  }
   applyBackground(db, entering);
   updateObjects(db, {block}, entering ? 8 : 0, entering ? 0 : 8);
   if (mirror) {

@@ -3,9 +3,12 @@
 #include <QMainWindow>
 
 #include "cvyaccessors.h"
+#include "cvycommandcontext.h"
+#include "cvydocument.h"
 #include "cvymainframe.h"
 #include "cvysystemservices.h"
 #include "startup/cvyapplication.h"
+#include "userinput/cvyuserioimpl.h"
 
 namespace
 {
@@ -68,10 +71,17 @@ void CVyIMBRAQTGateHost::CreateToolBars() {}
 void CVyIMBRAQTGateHost::SetMenuItemEnable(CVyUIMenuItem*, bool) {}
 CVyPropertiesWindow* CVyIMBRAQTGateHost::GetPropertiesWindow() { return nullptr; }
 
-int CVyIMBRAQTGateHost::GetNoteEditor(CVyCommandContext*, OdSmartPtr<OdDbEntity>&, int, int, const CVyString&,
-                                      std::vector<CVyTracker*>*, OdGePlane*, bool)
+int CVyIMBRAQTGateHost::GetNoteEditor(CVyCommandContext* context, OdSmartPtr<OdDbEntity>& entity, int mode,
+                                      int option, const CVyString& prompt, std::vector<CVyTracker*>* trackers,
+                                      OdGePlane* plane, bool flag)
 {
-  return -5001;
+  CVyDocument* document = context ? context->GetVyDocument() : nullptr;
+  if (!document || !document->GetVyDatabase())
+    return CVyUserIOImpl::kError;
+  auto* engine = dynamic_cast<CVyUserIOImpl*>(document->GetVyUserIO());
+  if (!engine)
+    return CVyUserIOImpl::kError;
+  return engine->GetNoteEditor(entity, mode, option, prompt, trackers, plane, flag);
 }
 
 QNetworkAccessManager* CVyIMBRAQTGateHost::GetQtNetworkAccessManager(CVyNetworkAccessManager*) { return nullptr; }

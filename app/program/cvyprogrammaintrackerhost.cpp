@@ -3,7 +3,6 @@
 #include <QDrag>
 
 #include "cvyaccessors.h"
-#include "cvydocument.h"
 #include "cvymainframe.h"
 #include "cvyprofilemanager.h"
 #include "cvysystemfiles.h"
@@ -12,7 +11,6 @@
 #include "preferences/cvyprofileimpl.h"
 #include "program/cvyprogramsystemserviceshost.h"
 #include "services/cvyprofilemanagerhost.h"
-#include "userinput/cvyuserioimpl.h"
 
 namespace
 {
@@ -23,12 +21,6 @@ CVyProfile* currentProfile()
   return manager ? manager->ProfileGetCurrent() : nullptr;
 }
 } // namespace
-
-CVySelectionSetImplPrivate* CVyProgramMainTrackerHost::GetMainSelection(CVyDocument* document)
-{
-  auto* engine = document ? dynamic_cast<CVyUserIOImpl*>(document->GetVyUserIO()) : nullptr;
-  return engine ? engine->GetMainSelectionSet() : nullptr;
-}
 
 CVyString CVyProgramMainTrackerHost::GetCommandLineInput()
 {

@@ -1,5 +1,7 @@
 #include "program/cvyprogramsystemserviceshost.h"
 
+#include <QRegularExpression>
+
 #include <cstdio>
 
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include "cvyautocompletehandler.h"
 #include "cvyfilebuf.h"
 #include "documents/cvyeditorreactorimpl.h"
+#include "documents/cvygripupdatereactorimpl.h"
 #include "docking/cvydockwidgetimpl.h"
 #include "preferences/cvyprofilemanagerimpl.h"
 #include "services/cvyprofilemanagerhost.h"
@@ -223,6 +226,55 @@ CVyDocument* CVyProgramSystemServicesHost::GetCommandWindowDocument()
   return m_documents ? m_documents->GetActiveDocument() : nullptr;
 }
 
+namespace
+{
+// The command window shows its lines as HTML; standard output gets what a reader sees there:
+// the tags dropped and the character references resolved, the line breaks kept.
+QString shownText(const QString& html)
+{
+  if (!html.contains(QLatin1Char('<')) && !html.contains(QLatin1Char('&')))
+    return html;
+  static const QRegularExpression tag(QStringLiteral("</?[A-Za-z][^<>]*>"));
+  static const QRegularExpression reference(QStringLiteral("&(#[0-9]+|#x[0-9A-Fa-f]+|[A-Za-z]+);"));
+  QString text = html;
+  text.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption),
+               QStringLiteral("\n"));
+  text.remove(tag);
+  QString out;
+  int from = 0;
+  for (QRegularExpressionMatchIterator it = reference.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    out += text.mid(from, match.capturedStart() - from);
+    from = match.capturedEnd();
+    const QString name = match.captured(1);
+    if (name.startsWith(QLatin1String("#x")))
+      out += QChar(name.mid(2).toUInt(nullptr, 16));
+    else if (name.startsWith(QLatin1Char('#')))
+      out += QChar(name.mid(1).toUInt());
+    else if (name == QLatin1String("lt"))
+      out += QLatin1Char('<');
+    else if (name == QLatin1String("gt"))
+      out += QLatin1Char('>');
+    else if (name == QLatin1String("amp"))
+      out += QLatin1Char('&');
+    else if (name == QLatin1String("quot"))
+      out += QLatin1Char('"');
+    else if (name == QLatin1String("apos"))
+      out += QLatin1Char('\'');
+    else if (name == QLatin1String("nbsp"))
+      out += QLatin1Char(' ');
+    else if (name == QLatin1String("raquo"))
+      out += QChar(0x00BB);
+    else if (name == QLatin1String("laquo"))
+      out += QChar(0x00AB);
+    else
+      out += match.captured(0);
+  }
+  out += text.mid(from);
+  return out;
+}
+} // namespace
+
 void CVyProgramSystemServicesHost::AddPrompt(const CVyString& text, CVyDocument* document)
 {
   // Input whose command output is suppressed (a document's DOCINIT chain, which may carry a
@@ -234,9 +286,9 @@ void CVyProgramSystemServicesHost::AddPrompt(const CVyString& text, CVyDocument*
   for (const QString& line : text.toQString().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     // The processor's own closing note names no reason: the line before it does.
     if (!line.trimmed().isEmpty() && line.trimmed() != QLatin1String("The command failed."))
-      m_lastLine = line.trimmed();
+      m_lastLine = shownText(line).trimmed();
   if (m_echo) {
-    std::fputs(text.toQString().toLocal8Bit().constData(), stdout);
+    std::fputs(shownText(text.toQString()).toLocal8Bit().constData(), stdout);
     std::fflush(stdout);
   }
   CVySystemServicesHost::AddPrompt(text, document);
@@ -267,8 +319,10 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
     break;
   case CVyHubStep::AttachEditorReactor:
     VyAttachEditorReactor();
+    VyAttachGripUpdateReactor();
     break;
   case CVyHubStep::DetachEditorReactor:
+    VyDetachGripUpdateReactor();
     VyDetachEditorReactor();
     break;
   case CVyHubStep::CreateExecutionContext:

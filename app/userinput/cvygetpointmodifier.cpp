@@ -111,9 +111,12 @@ void CVyGetPointModifier::EndModifier()
   OdGePoint3d point;
   int mode = -1;
   std::vector<OdDbObjectId> paths;
-  if (m_io->GetOsnapPoint(point, &mode, &paths))
+  if (m_io->GetOsnapPoint(point, &mode, &paths)) {
+    // A snapped pick is no selection: the request it answers prints no "found" counts.
+    if (mode > 0)
+      m_io->SetPrintSelectResults(false);
     m_io->SetOsnapPoint(mode, point, paths);
-  else
+  } else
     m_io->ClearOsnapPoint();
 }
 

@@ -188,7 +188,12 @@ CVyMainTrackerHost& CVyMainTrackerHost::Get()
   return s_host ? *s_host : fallback;
 }
 
-CVySelectionSetImplPrivate* CVyMainTrackerHost::GetMainSelection(CVyDocument*) { return nullptr; }
+// The document installs its main set in its input engine, so the default finds it there.
+CVySelectionSetImplPrivate* CVyMainTrackerHost::GetMainSelection(CVyDocument* document)
+{
+  CVyUserIOImpl* engine = engineOf(document);
+  return engine ? engine->GetMainSelectionSet() : nullptr;
+}
 CVyView* CVyMainTrackerHost::GetViewForZoomPan(CVyDocument* document)
 {
   return document ? document->GetActiveVyView() : nullptr;

@@ -22,6 +22,13 @@ namespace
 CVyString encoded(const OdString& prompt) { return CVyString(prompt).EncodeHTML(); }
 
 [[noreturn]] void fail(const char* text) { throw OdError(OdString(QString::fromLatin1(text).toStdWString().c_str())); }
+
+// The keyword as the command named it: its global name without the "_" that marks it.
+OdString sdkKeyword(const CVyString& global)
+{
+  const QString text = global.toQString();
+  return CVyString(text.startsWith(QLatin1Char('_')) ? text.mid(1) : text).toOdString();
+}
 } // namespace
 
 CVyDDUserTracker::CVyDDUserTracker(CVyDocument* document, OdEdInputTracker* tracker)
@@ -77,10 +84,16 @@ bool CVySdkUserIO::ProcessResult(int code, const CVyKeywordArray& keywords) cons
     if (!input.isEmpty())
       for (int i = 0; i < keywords.size(); ++i)
         if (keywords.global(i).equalNoCase(input))
-          throw OdEdKeyword(i, input.toOdString());
+          throw OdEdKeyword(i, sdkKeyword(keywords.global(i)));
     return true;
   }
   return code == CVyUserIOImpl::kNormal;
+}
+
+void CVySdkUserIO::ThrowIfEmpty(int code, int options) const
+{
+  if ((options & OdEd::kInpThrowEmpty) && code == CVyUserIOImpl::kKeyword && m_engine->GetUserInput().isEmpty())
+    throw OdEdEmptyInput();
 }
 
 void CVySdkUserIO::install(const CVyKeywordArray& keywords, int flags) const
@@ -93,7 +106,7 @@ void CVySdkUserIO::install(const CVyKeywordArray& keywords, int flags) const
   m_engine->Initget(flags, global, local);
 }
 
-int CVySdkUserIO::getKeyword(const OdString& prompt, const OdString& keywords, int defaultIndex, int,
+int CVySdkUserIO::getKeyword(const OdString& prompt, const OdString& keywords, int defaultIndex, int options,
                              OdEdInputTracker* tracker)
 {
   const CVyKeywordArray k = SplitKeywords(keywords);
@@ -102,6 +115,7 @@ int CVySdkUserIO::getKeyword(const OdString& prompt, const OdString& keywords, i
   CVyDDUserTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
   CVyString answer;
   const int r = m_engine->GetKeyword(encoded(prompt), def, answer, &wrapped);
+  ThrowIfEmpty(r, options);
   try {
     if (r == CVyUserIOImpl::kNormal) {
       // The keyword request answers with the global name (the default's in upper case).
@@ -119,7 +133,7 @@ int CVySdkUserIO::getKeyword(const OdString& prompt, const OdString& keywords, i
   fail("error in getKeyword()");
 }
 
-int CVySdkUserIO::getInt(const OdString& prompt, int, int defaultValue, const OdString& keywords,
+int CVySdkUserIO::getInt(const OdString& prompt, int options, int defaultValue, const OdString& keywords,
                          OdEdInputTracker* tracker)
 {
   const CVyKeywordArray k = SplitKeywords(keywords);
@@ -127,12 +141,13 @@ int CVySdkUserIO::getInt(const OdString& prompt, int, int defaultValue, const Od
   CVyDDUserTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
   int value = defaultValue;
   const int r = m_engine->GetInt(encoded(prompt), &defaultValue, &value, nullptr, &wrapped);
+  ThrowIfEmpty(r, options);
   if (!ProcessResult(r, k))
     fail("error in getInt()");
   return value;
 }
 
-double CVySdkUserIO::getReal(const OdString& prompt, int, double defaultValue, const OdString& keywords,
+double CVySdkUserIO::getReal(const OdString& prompt, int options, double defaultValue, const OdString& keywords,
                              OdEdInputTracker* tracker)
 {
   const CVyKeywordArray k = SplitKeywords(keywords);
@@ -140,6 +155,7 @@ double CVySdkUserIO::getReal(const OdString& prompt, int, double defaultValue, c
   CVyDDUserTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
   double value = defaultValue;
   const int r = m_engine->GetDouble(encoded(prompt), &defaultValue, &value, nullptr, &wrapped);
+  ThrowIfEmpty(r, options);
   if (!ProcessResult(r, k))
     fail("error in getReal()");
   return value;
@@ -153,8 +169,11 @@ OdString CVySdkUserIO::getString(const OdString& prompt, int options, const OdSt
   CVyDDUserTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
   CVyString value(defaultValue);
   const int r = m_engine->GetString((options & 1) != 0, encoded(prompt), CVyString(defaultValue), value, &wrapped);
+  ThrowIfEmpty(r, options);
   if (!ProcessResult(r, k))
     fail("error in getString()");
+  // An empty answer without a default leaves the value empty; a keyword of no SDK list is the
+  // text itself.
   return value.toOdString();
 }
 
@@ -189,21 +208,32 @@ OdString CVySdkUserIO::getFilePath(const OdString& prompt, int options, const Od
   const auto type = (options & 1) ? CVyUserIO::kFileNameSave : CVyUserIO::kFileNameOpen;
   const int r = m_engine->GetFileName(useDialog, encoded(prompt), CVyString(fileName), nullptr, &answer, 0, type,
                                       CVyString(dialogCaption), CVyString(defaultExtension), CVyString(dialogFilter));
+  ThrowIfEmpty(r, options);
   if (!ProcessResult(r, k))
     fail("error in getFilePath()");
   return answer.toOdString();
 }
 
-// LASTPOINT and the pickfirst set are not exchanged with SDK commands through this interface.
-OdGePoint3d CVySdkUserIO::getLASTPOINT() const { return OdGePoint3d(0.0, 0.0, 0.0); }
+// SDK commands share the drawing's LASTPOINT with the program's own requests.
+OdGePoint3d CVySdkUserIO::getLASTPOINT() const
+{
+  CVyDocument* document = m_engine->GetVyDocumentImpl();
+  const CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+  return database ? database->getLASTPOINT() : OdGePoint3d(0.0, 0.0, 0.0);
+}
 
-void CVySdkUserIO::setLASTPOINT(const OdGePoint3d&) {}
+void CVySdkUserIO::setLASTPOINT(const OdGePoint3d& point)
+{
+  CVyDocument* document = m_engine->GetVyDocumentImpl();
+  if (CVyDatabase* database = document ? document->GetVyDatabase() : nullptr)
+    database->setLASTPOINTImpl(point);
+}
 
 OdEdPointTrackerPtr CVySdkUserIO::createRubberBand(const OdGePoint3d&) { return OdEdPointTrackerPtr(); }
 
 OdEdPointTrackerPtr CVySdkUserIO::createRectFrame(const OdGePoint3d&) { return OdEdPointTrackerPtr(); }
 
-OdGePoint3d CVySdkUserIO::getPoint(const OdString& prompt, int, const OdGePoint3d* basePoint,
+OdGePoint3d CVySdkUserIO::getPoint(const OdString& prompt, int options, const OdGePoint3d* basePoint,
                                    const OdString& keywords, OdEdPointTracker* tracker)
 {
   const CVyKeywordArray k = SplitKeywords(keywords);
@@ -211,28 +241,27 @@ OdGePoint3d CVySdkUserIO::getPoint(const OdString& prompt, int, const OdGePoint3
   CVyDDPointTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
   OdGePoint3d point(0.0, 0.0, 0.0);
   const int r = m_engine->GetPoint(encoded(prompt), nullptr, basePoint, point, &wrapped);
+  ThrowIfEmpty(r, options);
   if (!ProcessResult(r, k))
     fail("error in getPoint()");
   return point;
 }
 
-// The engine's angle request is not part of this adapter yet: the answer is read as a number of
-// degrees.
-double CVySdkUserIO::getAngle(const OdString& prompt, int, double defaultValue, const OdString& keywords,
+double CVySdkUserIO::getAngle(const OdString& prompt, int options, double defaultValue, const OdString& keywords,
                               OdEdInputTracker* tracker)
 {
   const CVyKeywordArray k = SplitKeywords(keywords);
   install(k, 0);
   CVyDDUserTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
-  const double degrees = defaultValue * 180.0 / M_PI;
-  double value = degrees;
-  const int r = m_engine->GetDouble(encoded(prompt), &degrees, &value, nullptr, &wrapped);
+  double value = defaultValue;
+  const int r = m_engine->GetAngle(encoded(prompt), &defaultValue, nullptr, &value, nullptr, &wrapped);
+  ThrowIfEmpty(r, options);
   if (!ProcessResult(r, k))
     fail("error in getAngle()");
-  return value * M_PI / 180.0;
+  return value;
 }
 
-double CVySdkUserIO::getDist(const OdString& prompt, int, double defaultValue, const OdString& keywords,
+double CVySdkUserIO::getDist(const OdString& prompt, int options, double defaultValue, const OdString& keywords,
                              OdEdInputTracker* tracker)
 {
   const CVyKeywordArray k = SplitKeywords(keywords);
@@ -240,14 +269,40 @@ double CVySdkUserIO::getDist(const OdString& prompt, int, double defaultValue, c
   CVyDDUserTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
   double value = defaultValue;
   const int r = m_engine->GetDist(encoded(prompt), &defaultValue, nullptr, &value, nullptr, &wrapped);
+  ThrowIfEmpty(r, options);
   if (!ProcessResult(r, k))
     fail("error in getDist()");
   return value;
 }
 
-void CVySdkUserIO::setPickfirst(OdDbSelectionSet*) {}
+// The SDK's pickfirst set is the document's main selection set.
+void CVySdkUserIO::setPickfirst(OdDbSelectionSet* selection)
+{
+  CVySelectionSetImplPrivate* main = m_engine->GetMainSelectionSet();
+  if (!main)
+    return;
+  std::vector<OdDbObjectId> ids;
+  if (selection) {
+    const OdDbObjectIdArray given = selection->objectIdArray();
+    ids.assign(given.begin(), given.end());
+  }
+  main->SetIdArray(ids);
+}
 
-OdSmartPtr<OdDbSelectionSet> CVySdkUserIO::pickfirst() { return OdSmartPtr<OdDbSelectionSet>(); }
+OdSmartPtr<OdDbSelectionSet> CVySdkUserIO::pickfirst()
+{
+  CVySelectionSetImplPrivate* main = m_engine->GetMainSelectionSet();
+  CVyDocument* document = m_engine->GetVyDocumentImpl();
+  CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+  if (!main || !database)
+    return OdSmartPtr<OdDbSelectionSet>();
+  OdSmartPtr<OdDbSelectionSet> result = OdDbSelectionSet::createObject(database);
+  OdDbObjectIdArray ids;
+  for (const OdDbObjectId& id : main->GetIds())
+    ids.push_back(id);
+  result->append(ids);
+  return result;
+}
 
 OdCmColor CVySdkUserIO::getColor(const OdString&, int, const OdCmColor*, const OdString&, OdEdInputTracker*)
 {

@@ -54,6 +54,8 @@ public:
   CVyDocument* GetVyDocument() const { return m_document; }
   void SetVyDocument(CVyDocument* document) { m_document = document; }
   CVyView* GetVyView() const { return m_view; }
+  // The view is going away: the information no longer names it.
+  void ClearVyView() { m_view = nullptr; }
   CVyCursor& GetCursor() { return m_cursor; }
   const CVyCursor& GetCursor() const { return m_cursor; }
   QPoint GetCursorPosition() const { return m_cursor.GetDevicePoint(); }

@@ -153,9 +153,19 @@ public:
   // The view events come from until the next InitializeHitTestInfo.
   void SetActiveView(CVyView* view) { m_view = view; }
   CVyView* GetActiveView() const { return m_view; }
+  // The document's views are going away (its display device is destroyed): neither the
+  // manager nor its hit-test information keeps one.
+  void ReleaseViews()
+  {
+    m_view = nullptr;
+    m_hit.ClearVyView();
+  }
   void InitializeHitTestInfo(CVyView* view, QEvent* event);
   // Reads the event, computes the cursor's final point for pointer events and updates the
-  // trackers (eager ones first).
+  // trackers (eager ones first). A press, release, double click, wheel, key or gesture then goes
+  // to the trackers' DoAction, the innermost request's first; when none takes it, the default
+  // tracker acts on it, except on a left-button event while a request waits (that click
+  // answers the request).
   virtual void UpdateTrackers(QEvent* event);
   // While a button stays down the trackers get a continuous event every interval (ms).
   void SetContinuousInterval(int milliseconds);
@@ -192,6 +202,10 @@ protected:
 
 private:
   void updateTrackersWithHit();
+  static bool isAction(int type);
+  static bool leftButtonEvent(QEvent* event);
+  // True when a tracker took the event.
+  bool dispatchAction(bool leftButton);
   void onContinuousTimer();
   bool findOsnap(const OdGePoint3d& raw, CVyInputContext* context);
   OdGePoint3d pointerToWorld(const QPoint& device) const;

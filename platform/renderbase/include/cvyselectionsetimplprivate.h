@@ -12,11 +12,19 @@ class CVyUserIO;
 class OdDbDatabase;
 class OdDbEntity;
 
+// The kernel's face of a selection set: what documents hand out (GetVyMainSelectionSet) and
+// editor reactors are told of (selectionSetCreated).
+class RENDERBASE_EXPORT CVySelectionSet
+{
+public:
+  virtual ~CVySelectionSet();
+};
+
 // The selection set of the render framework, base of the document's main and working sets:
 // the ids it holds (in the order they were added, each once) and the selection of entities by
 // point, window, crossing, polygon and fence over the entities of the current space.
 // Geometry is compared in the world XY plane (plan views).
-class RENDERBASE_EXPORT CVySelectionSetImplPrivate
+class RENDERBASE_EXPORT CVySelectionSetImplPrivate : public CVySelectionSet
 {
 public:
   // Remove flags: which kinds of entities a selection leaves out.
@@ -39,7 +47,7 @@ public:
 
   explicit CVySelectionSetImplPrivate(CVyDocument* document = nullptr, bool isMain = false,
                                       bool highlight = true);
-  virtual ~CVySelectionSetImplPrivate();
+  ~CVySelectionSetImplPrivate() override;
   CVySelectionSetImplPrivate(const CVySelectionSetImplPrivate&) = delete;
   CVySelectionSetImplPrivate& operator=(const CVySelectionSetImplPrivate&) = delete;
 

@@ -439,6 +439,55 @@ void CVyInputPointManagerImpl::UpdateTrackers(QEvent* event)
     }
   }
   updateTrackersWithHit();
+  if (event && isAction(event->type()))
+    dispatchAction(leftButtonEvent(event));
+}
+
+bool CVyInputPointManagerImpl::isAction(int type)
+{
+  switch (type) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::Wheel:
+  case QEvent::KeyPress:
+  case QEvent::NativeGesture:
+  case QEvent::Gesture:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool CVyInputPointManagerImpl::leftButtonEvent(QEvent* event)
+{
+  switch (event->type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+    return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+  default:
+    return false;
+  }
+}
+
+bool CVyInputPointManagerImpl::dispatchAction(bool leftButton)
+{
+  CVyTrackerContext context(m_document, m_view);
+  context.SetDrawing(false);
+  // The innermost request's trackers are asked first.
+  const std::vector<CVyTracker*> trackers = m_trackers;
+  for (auto it = trackers.rbegin(); it != trackers.rend(); ++it) {
+    if (std::find(m_trackers.begin(), m_trackers.end(), *it) == m_trackers.end())
+      continue;
+    if ((*it)->DoAction(&context, &m_hit))
+      return true;
+  }
+  // While a request waits its left button gives the request's point: the idle tracker must
+  // not select or start grips with it. Views, the other buttons and keys stay its own.
+  if (!m_defaultTracker || (leftButton && GetInputContextCount() > 1))
+    return false;
+  return m_defaultTracker->DoAction(&context, &m_hit);
 }
 
 void CVyInputPointManagerImpl::StopContinuousEventTimer() { m_continuousTimer->stop(); }
@@ -462,6 +511,7 @@ void CVyInputPointManagerImpl::onContinuousTimer()
   m_hit.Initialize(nullptr, nullptr);
   m_hit.SetContinuousEvent(true, m_heldButtons);
   updateTrackersWithHit();
+  dispatchAction((m_heldButtons & 1) != 0);
   m_hit.SetContinuousEvent(false, 0);
 }
 

@@ -77,6 +77,8 @@ bool insidePolygon(const OdDbEntity* entity, const std::vector<OdGePoint2d>& pol
 }
 } // namespace
 
+CVySelectionSet::~CVySelectionSet() = default;
+
 CVySelectionSetImplPrivate::CVySelectionSetImplPrivate(CVyDocument* document, bool isMain, bool highlight)
   : m_document(document), m_main(isMain), m_highlight(highlight)
 {}

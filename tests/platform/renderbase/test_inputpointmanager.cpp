@@ -1,4 +1,5 @@
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <cmath>
@@ -24,8 +25,32 @@ class TestInputPointManager : public CVyInputPointManagerImpl
 public:
   OdDbDatabase* database = nullptr;
   CVyInputContext context{nullptr};
+  // 1: nothing requested; more: a request waits.
+  int contexts = 1;
   OdDbDatabase* GetDatabase() const override { return database; }
   CVyInputContext* GetCurrentInputContext() override { return &context; }
+  int GetInputContextCount() const override { return contexts; }
+};
+
+// Takes (or declines) the actions it is given and notes the kind of each.
+class ActingTracker : public CVyTracker
+{
+public:
+  ActingTracker(const char* name, std::vector<std::string>& log, bool takes)
+    : CVyTracker(CVyString(name)), m_log(log), m_takes(takes)
+  {}
+  bool DoAction(CVyTrackerContext*, CVyHitTestInfo* hit) override
+  {
+    const char* kind = hit->IsLeftButtonPressed() ? "left" : hit->IsWheelEvent() ? "wheel"
+                       : hit->IsRightButtonReleased()                           ? "right up"
+                                                                                : "other";
+    m_log.push_back(GetName().ansi_str() + std::string(" ") + kind);
+    return m_takes;
+  }
+
+private:
+  std::vector<std::string>& m_log;
+  bool m_takes;
 };
 
 class RecordingTracker : public CVyTracker
@@ -251,6 +276,54 @@ TEST_F(InputPointManagerTest, TrackersAreKeptOnceAndUpdatedInOrder)
 
   manager.CleanUpTrackers();
   EXPECT_TRUE(manager.GetTrackers().empty());
+}
+
+TEST_F(InputPointManagerTest, ActionsGoToTheRequestsTrackersFirstThenToTheIdleTracker)
+{
+  std::vector<std::string> log;
+  ActingTracker idle("idle", log, true), declines("declines", log, false), takes("takes", log, true);
+  manager.SetDefaultTracker(&idle);
+  const QPointF at = view.WorldToScreen(OdGePoint3d(5, 5, 0));
+  QMouseEvent leftPress(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent leftRelease(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent rightRelease(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QWheelEvent wheel(at, at, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  struct Case
+  {
+    const char* name;
+    std::vector<CVyTracker*> trackers;
+    int contexts;
+    QEvent* event;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+    {"idle press", {}, 1, &leftPress, {"idle left"}},
+    {"a move is no action", {}, 1, &move, {}},
+    {"innermost first, the idle tracker last", {&takes, &declines}, 1, &leftPress,
+     {"declines left", "takes left"}},
+    {"declined by all", {&declines}, 1, &wheel, {"declines wheel", "idle wheel"}},
+    {"a waiting request's left press", {&declines}, 2, &leftPress, {"declines left"}},
+    {"a waiting request's left release", {}, 2, &leftRelease, {}},
+    {"the wheel during a request", {}, 2, &wheel, {"idle wheel"}},
+    {"the right button during a request", {}, 2, &rightRelease, {"idle right up"}},
+  };
+  for (const Case& c : cases) {
+    for (CVyTracker* t : c.trackers)
+      manager.AddTracker(t);
+    manager.contexts = c.contexts;
+    log.clear();
+    manager.UpdateTrackers(c.event);
+    EXPECT_EQ(c.expected, log) << c.name;
+    manager.CleanUpTrackers();
+    manager.StopContinuousEventTimer();
+  }
+  manager.contexts = 1;
+  manager.SetDefaultTracker(nullptr);
+  log.clear();
+  manager.UpdateTrackers(&leftPress);
+  EXPECT_TRUE(log.empty()) << "without an idle tracker nothing acts";
+  manager.StopContinuousEventTimer();
 }
 
 TEST_F(InputPointManagerTest, PointsEventsAndSkipRequest)

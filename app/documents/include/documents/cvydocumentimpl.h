@@ -16,6 +16,9 @@
 #include "cvydisplaydevice.h"
 #include "cvydocument.h"
 #include "documents/cvycommandshistoryimpl.h"
+#include "userinput/cvyinputselectionhelpers.h"
+#include "userinput/cvymainselectionset.h"
+#include "userinput/cvymaintracker.h"
 #include "userinput/cvyuserioimpl.h"
 
 class OdDbObject;
@@ -63,11 +66,12 @@ public:
   CVyDatabase* GetVyDatabase() override;
   const CVyDatabase* GetVyDatabase() const;
   // Detaches the drawing attached before, then binds this one and builds what shows and edits
-  // it: the reactor registrations, the display device and its first layout. A fresh drawing
-  // gets a text height when it has none, and counts as not modified (DBMOD 0). Null only
-  // detaches.
+  // it: the reactor registrations, the main and working selection sets (the input engine gets
+  // the main one; the editor's reactors hear of both), the display device and its first
+  // layout. A fresh drawing gets a text height when it has none, and counts as not modified
+  // (DBMOD 0). Null only detaches.
   void AttachDatabase(const OdSmartPtr<CVyDatabase>& database);
-  // Takes all of that down again; without a drawing nothing happens.
+  // Takes all of that down again; the selection sets go in any case.
   void DetachDatabase();
 
   // The document itself, as its second base.
@@ -80,7 +84,13 @@ public:
   const CVyDocument* GetVyDocument() const override { return this; }
   // Never null.
   CVyUserIO* GetVyUserIO() override;
+  // The pickfirst set, which the input engine uses too; null while no drawing is attached.
   CVySelectionSet* GetVyMainSelectionSet() override;
+  CVyMainSelectionSet* GetMainSelectionSet() { return m_mainSelection.get(); }
+  // The set that reference editing and the block editor work on; null without a drawing.
+  CVyWorkingSelectionSet* GetVyWorkingSelectionSet() { return m_workingSelection.get(); }
+  // The input engine's default tracker from OnCreate to OnDestroy.
+  CVyMainTracker& GetMainTracker() { return m_mainTracker; }
   // The display device's active view; null without a device.
   CVyView* GetActiveVyView() override;
   QWidget* GetVyDocumentWindow() override;
@@ -91,10 +101,11 @@ public:
   void SetVyNumber(short number);
 
   bool IsValid() const override;
-  // The manager has numbered and listed the document: it starts hearing the layout manager.
+  // The manager has numbered and listed the document: its main tracker becomes the input
+  // engine's default tracker and it starts hearing the layout manager.
   void OnCreate();
-  // The manager closes the document: it stops hearing the layout manager, detaches its drawing
-  // and is no longer valid; references may remain.
+  // The manager closes the document: the main tracker stops, it stops hearing the layout
+  // manager, detaches its drawing and is no longer valid; references may remain.
   void OnDestroy();
   bool IsInsideModelessOperation() const override;
   void SetInsideModelessOperation(bool inside) override;
@@ -157,10 +168,15 @@ public:
 private:
   struct Reactors;
 
+  // The engine lets go of the main set before both sets are deleted.
+  void dropSelectionSets();
+
   OdSmartPtr<CVyDatabase> m_database;
   std::unique_ptr<CVyDisplayDeviceBase> m_displayDevice;
+  std::unique_ptr<CVyMainSelectionSet> m_mainSelection;
+  std::unique_ptr<CVyWorkingSelectionSet> m_workingSelection;
   CVyUserIOImpl m_userIO;
-  std::unique_ptr<OdEdUserIO> m_sdkUserIO;
+  CVyMainTracker m_mainTracker;
   QTextDocument m_output;
   CVyString m_executionString;
   CVyActionRecorderImpl m_actionRecorder;

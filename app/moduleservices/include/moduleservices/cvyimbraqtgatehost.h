@@ -84,7 +84,8 @@ public:
   virtual void SetMenuItemEnable(CVyUIMenuItem* item, bool enable);
 
   virtual CVyPropertiesWindow* GetPropertiesWindow();
-  // The note editor of the context's user input; default -5001 (error).
+  // The in-place note editor of the context's document (its input engine); -5001 without a
+  // document, a drawing or an input engine.
   virtual int GetNoteEditor(CVyCommandContext* context, OdSmartPtr<OdDbEntity>& entity, int mode, int option,
                             const CVyString& prompt, std::vector<CVyTracker*>* trackers, OdGePlane* plane,
                             bool flag);

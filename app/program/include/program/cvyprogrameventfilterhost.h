@@ -3,10 +3,18 @@
 #include "startup/cvyeventfilterhost.h"
 
 // The application event filter's host of the program: the interruptible-command mark comes from
-// the document's stack of running-command marks. The input point manager, the active view's
-// pick test and the note editor keep the defaults until the input engine answers them.
+// the document's stack of running-command marks; the document's events reach its input engine,
+// which is its input point manager: the events the manager knows (the end of a command, a
+// changed ortho mode, a wait) it handles, every other one updates its trackers, and pointer
+// events act through them as well. The active view's pick test and the note editor keep the
+// defaults.
 class CVyProgramEventFilterHost : public CVyEventFilterHost
 {
 public:
   bool IsInterruptibleCommandRunning(CVyDocument* document) override;
+  void UpdateTrackers(CVyDocument* document, QEvent* event) override;
+  bool HasInputPointManager(CVyDocument* document) override;
+  void AllowAbortOperation(CVyDocument* document, bool allow) override;
+  OdGePoint3d GetFinalPoint(CVyDocument* document) override;
+  bool TakeSkipCurrentInputPoint(CVyDocument* document) override;
 };

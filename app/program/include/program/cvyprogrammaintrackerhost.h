@@ -4,17 +4,16 @@
 
 class CVyProgramSystemServicesHost;
 
-// The main tracker's host of the program: the document's main selection from its input engine,
-// the command line's pending text from the main window, the entity-move preference and the
+// The main tracker's host of the program: the command line's pending text from the main window, the entity-move preference and the
 // temporary folder from the current profile, the event check from the UI manager and drags run
-// by Qt. The rest keeps the tracker's defaults. Main thread only.
+// by Qt. The rest keeps the tracker's defaults (the main selection is the input engine's).
+// Main thread only.
 class CVyProgramMainTrackerHost : public CVyMainTrackerHost
 {
 public:
   // services: the hub's host that knows the main window; not owned, outlives this object.
   explicit CVyProgramMainTrackerHost(CVyProgramSystemServicesHost& services) : m_services(services) {}
 
-  CVySelectionSetImplPrivate* GetMainSelection(CVyDocument* document) override;
   CVyString GetCommandLineInput() override;
   bool IsEntityMoveEnabled() override;
   QString GetTempPath() override;

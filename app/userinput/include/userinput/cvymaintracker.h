@@ -23,8 +23,9 @@ class QMimeData;
 
 // What the main tracker needs of areas above the input engine: the main selection set, the
 // UI manager's customised clicks and menus, the command line, the command context and the
-// profile. The defaults answer as if none of them were there: no selection, no menu, nothing
-// handled, quiescent, no view command, no mouse hook, the system's temporary folder. The
+// profile. The defaults answer as if none of them were there: the main selection set the
+// document gave its input engine, no menu, nothing handled, quiescent, no view command, no mouse
+// hook, the system's temporary folder. The
 // program installs a host with CVyMainTrackerHostScope; tests do the same. Main thread only.
 class CVyMainTrackerHost
 {
@@ -37,6 +38,7 @@ public:
   // The installed host, else a default one; never null.
   static CVyMainTrackerHost& Get();
 
+  // The document's main selection set (default: the one its input engine holds).
   virtual CVySelectionSetImplPrivate* GetMainSelection(CVyDocument* document);
   // The view zoom and pan act on (default: the document's active view).
   virtual CVyView* GetViewForZoomPan(CVyDocument* document);

@@ -34,7 +34,9 @@ private:
 
 // The SDK's editor input interface over a document's input engine: each request maps onto the
 // engine's own and its result code onto the SDK's protocol (a value, OdEdCancel, OdEdKeyword
-// with the keyword's index, or OdError). Main thread only, inside the engine's modal wait.
+// with the keyword's index, OdEdEmptyInput for Enter under kInpThrowEmpty, or OdError).
+// LASTPOINT is the drawing's and the pickfirst set the engine's main selection set. Main thread
+// only, inside the engine's modal wait.
 class CVySdkUserIO : public OdEdUserIO
 {
 public:
@@ -44,7 +46,10 @@ public:
   // of different lengths give no keyword at all.
   static CVyKeywordArray SplitKeywords(const OdString& keywords);
   // Throws OdEdCancel for -5002 and OdEdKeyword for a keyword of K; false for a failure.
+  // The keyword of OdEdKeyword is the keyword as the SDK list names it (without the "_").
   bool ProcessResult(int code, const CVyKeywordArray& keywords) const;
+  // Under kInpThrowEmpty an empty answer (Enter without a default) throws OdEdEmptyInput.
+  void ThrowIfEmpty(int code, int options) const;
 
   int getKeyword(const OdString& prompt, const OdString& keywords, int defaultIndex = -1, int options = 0,
                  OdEdInputTracker* tracker = nullptr) override;

@@ -1,10 +1,12 @@
 // The undo records of reference editing: the reference edit record enters and, through its
-// mirror, leaves the edit; records whose stack is empty or whose drawing is closed are skipped
-// without a mirror.
+// mirror, leaves the edit, its objects becoming and ceasing to be the document's working
+// selection; records whose stack is empty or whose drawing is closed are skipped without a
+// mirror.
 
 #include "DbMemoryFiler.h"
 #include "cvydatabasehistory.h"
 #include "cvyrefeditsettings.h"
+#include "documents/cvydocumentimpl.h"
 #include "documents/cvyhistorystacks.h"
 #include "support/documents/drawingtestsupport.h"
 #include "../../../../app/documents/cvyrefeditundo.h"
@@ -81,6 +83,38 @@ TEST_F(RefEditUndoTest, RefEditRecordEntersAndItsMirrorLeaves)
   EXPECT_EQ(again->rdString(), OdString(L"Blk"));
   EXPECT_EQ(again->rdInt32(), 2);
   EXPECT_EQ(again->rdSoftPointerId().asUInt64(), 0x20u);
+}
+
+TEST_F(RefEditUndoTest, TheEditsObjectsAreTheDocumentsWorkingSelectionWhileItLasts)
+{
+  OdSmartPtr<CVyDocumentImpl> document = OdRxObjectImpl<CVyDocumentImpl>::createObject();
+  hub.manager.documents.push_back(document.get());
+  document->AttachDatabase(db);
+  CVyWorkingSelectionSet* working = document->GetVyWorkingSelectionSet();
+  ASSERT_NE(nullptr, working);
+  working->SetIdArray({OdDbObjectId::fromUInt64(0x30, db.get())});
+  undone->Push(CVyRefEditSettings());
+
+  auto record = filer();
+  record->wrBool(true);
+  record->wrBool(false);
+  record->wrString(OdString(L"Door"));
+  record->wrString(OdString(L"Blk"));
+  record->wrInt32(2);
+  record->wrSoftPointerId(OdDbObjectId::fromUInt64(0x20, db.get()));
+  record->wrSoftPointerId(OdDbObjectId::fromUInt64(0x21, db.get()));
+  record->seek(0);
+  auto mirror = filer();
+  CVyRefEditUndo::Apply(db.get(), CVyRefEditUndo::kRefEditRecord, record.get(), mirror.get());
+  std::vector<OdUInt64> handles;
+  for (const OdDbObjectId& id : working->GetIds())
+    handles.push_back(id.asUInt64());
+  EXPECT_EQ((std::vector<OdUInt64>{0x20, 0x21}), handles) << "entering replaces the content";
+
+  rewindMirror(mirror.get());
+  CVyRefEditUndo::Apply(db.get(), CVyRefEditUndo::kRefEditRecord, mirror.get(), nullptr);
+  EXPECT_TRUE(working->IsEmpty()) << "leaving empties it";
+  hub.manager.documents.clear();
 }
 
 TEST_F(RefEditUndoTest, StackFlagMovesNoEntry)

@@ -1,6 +1,6 @@
 // The gate from the command libraries: registered before main, the preconditions of the document
-// tabs, the choice of the docked palette of an area, the old palettes of an area, the menu items
-// and the dock-widget flag fixed by its first answer.
+// tabs, the choice of the docked palette of an area, the old palettes of an area, the menu items,
+// the dock-widget flag fixed by its first answer and the note editor refused without a drawing.
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
@@ -9,8 +9,12 @@
 
 #include <set>
 
+#include "DbEntity.h"
 #include "moduleservices/cvyimbraqtgatehost.h"
 #include "moduleservices/cvyimbraqtgateimpl.h"
+#include "StaticRxObject.h"
+#include "cvydocument.h"
+#include "support/stubcommandcontext.h"
 
 namespace noru::test::moduleservices
 {
@@ -167,6 +171,49 @@ TEST_F(GateTest, TheDockWidgetFlagIsFixedByTheFirstAnswer)
 TEST_F(GateTest, AGateOfItsOwnLeavesTheProcessGateRegistered)
 {
   EXPECT_EQ(GetVyIMBRAQTGate(), &CVyIMBRAQTGateImpl::Instance());
+}
+// A document without a drawing and without an input engine.
+class BareDocument : public CVyDocument
+{
+public:
+  CVyDatabase* GetVyDatabase() override { return nullptr; }
+  CVyCommandContext* GetCommandContext() override { return nullptr; }
+  CVyUserIO* GetVyUserIO() override { return nullptr; }
+  CVySelectionSet* GetVyMainSelectionSet() override { return nullptr; }
+  CVyView* GetActiveVyView() override { return nullptr; }
+  QWidget* GetVyDocumentWindow() override { return nullptr; }
+  CVyAPI* GetVyAPI() override { return nullptr; }
+  short GetVyNumber() const override { return 0; }
+  bool IsValid() const override { return true; }
+  bool IsInsideModelessOperation() const override { return false; }
+  void SetInsideModelessOperation(bool) override {}
+};
+
+TEST(GateNoteEditor, WithoutADrawingTheNoteEditorIsAnError)
+{
+  // The gate's own host answers through the document's input engine, which needs a drawing.
+  CVyIMBRAQTGateHost plain;
+  CVyIMBRAQTGateHostScope installed(&plain);
+  CVyIMBRAQTGateImpl gate;
+  OdStaticRxObject<BareDocument> document;
+  OdStaticRxObject<noru::test::StubCommandContext> withDocument;
+  withDocument.document = &document;
+  OdStaticRxObject<noru::test::StubCommandContext> withoutDocument;
+  struct Case
+  {
+    const char* name;
+    CVyCommandContext* context;
+  };
+  const Case cases[] = {
+    {"no context", nullptr},
+    {"a context without a document", &withoutDocument},
+    {"a document without a drawing", &withDocument},
+  };
+  for (const Case& c : cases) {
+    OdSmartPtr<OdDbEntity> entity;
+    EXPECT_EQ(-5001, gate.GetNoteEditor(c.context, entity, 0, 0, CVyString(L"Text"), nullptr, nullptr, false))
+      << c.name;
+  }
 }
 } // namespace
 } // namespace noru::test::moduleservices

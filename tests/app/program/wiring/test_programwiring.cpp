@@ -1,9 +1,11 @@
 // The program's hosts wired to the real areas: commands and their answers land in the
 // document's own history, DisableUI reaches the main window's docks through the hub's host,
-// the command line completes the registered command names, and the main tracker's host answers
-// from the document's input engine and the main window.
+// the command line completes the registered command names, the main tracker's host answers
+// from the document's input engine and the main window, and the event filter's host hands the
+// document's events to its engine.
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -14,10 +16,12 @@
 #include "RxSystemServices.h"
 #include "cvyaccessors.h"
 #include "cvyautocompletehandler.h"
+#include "cvycustomevent.h"
 #include "documents/cvycommandshistoryimpl.h"
 #include "documents/cvydocumentimpl.h"
 #include "mainwindow/cvymainwindowimpl.h"
 #include "program/cvyprogramcommandshost.h"
+#include "program/cvyprogrameventfilterhost.h"
 #include "program/cvyprogrammaintrackerhost.h"
 #include "program/cvyprogramsystemserviceshost.h"
 #include "program/cvyprogramuserinput.h"
@@ -226,6 +230,38 @@ TEST_F(ProgramWiringWithHub, MainTrackerHostAnswersFromTheEngineAndTheMainWindow
   EXPECT_EQ(tracker.GetCommandLineInput().toQString(), frame.GetInput().toQString());
   EXPECT_FALSE(tracker.GetTempPath().isEmpty());
   EXPECT_FALSE(tracker.CheckEvents(true, true, true, true));
+}
+TEST(ProgramWiring, TheEventFilterHostHandsTheDocumentsEventsToItsEngine)
+{
+  CVyProgramEventFilterHost filter;
+  OdSmartPtr<CVyDocumentImpl> document = OdRxObjectImpl<CVyDocumentImpl>::createObject();
+  auto* engine = dynamic_cast<CVyUserIOImpl*>(document->GetVyUserIO());
+  ASSERT_NE(engine, nullptr);
+  EXPECT_TRUE(filter.HasInputPointManager(document.get()));
+  EXPECT_FALSE(filter.HasInputPointManager(nullptr));
+  filter.UpdateTrackers(nullptr, nullptr);
+
+  // The end of a command takes the rubber line's base away.
+  const OdGePoint3d base(1, 1, 0);
+  engine->SetBasePoint(&base);
+  CVyCustomEvent ended(CVyInputPointManagerImpl::kCommandEnded, document.get());
+  filter.UpdateTrackers(document.get(), &ended);
+  EXPECT_EQ(engine->GetBasePoint(), nullptr);
+
+  // Without a view device pixels count as drawing units.
+  QMouseEvent move(QEvent::MouseMove, QPointF(3, 4), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  filter.UpdateTrackers(document.get(), &move);
+  EXPECT_DOUBLE_EQ(filter.GetFinalPoint(document.get()).x, 3.0);
+  EXPECT_DOUBLE_EQ(filter.GetFinalPoint(document.get()).y, 4.0);
+
+  EXPECT_FALSE(filter.TakeSkipCurrentInputPoint(document.get()));
+  engine->RequestSkipCurrentInput();
+  EXPECT_TRUE(filter.TakeSkipCurrentInputPoint(document.get()));
+  EXPECT_FALSE(filter.TakeSkipCurrentInputPoint(document.get())) << "taking it clears the request";
+  filter.AllowAbortOperation(document.get(), true);
+  EXPECT_TRUE(engine->IsAbortAllowed());
+  filter.AllowAbortOperation(document.get(), false);
+  EXPECT_FALSE(engine->IsAbortAllowed());
 }
 } // namespace
 } // namespace noru::test::program

@@ -140,6 +140,35 @@ TEST_F(PointModifierTest, NestingRules)
   modifier.EndModifier();
 }
 
+TEST_F(PointModifierTest, AnEndingModifierWithASnappedPointSilencesTheSelectionCounts)
+{
+  struct Case
+  {
+    const char* name;
+    int snapMode; // -1: no snap point
+    bool prints;
+  };
+  const Case cases[] = {
+    {"no snap point", -1, true},
+    {"a snap point of mode 0", 0, true},
+    {"an endpoint snap", 1, false},
+  };
+  for (const Case& c : cases) {
+    document->io.SetPrintSelectResults(true);
+    if (c.snapMode >= 0)
+      document->io.SetOsnapPoint(c.snapMode, OdGePoint3d(1, 2, 0));
+    else
+      document->io.ClearOsnapPoint();
+    CVyGetPointModifier modifier(&document->io, nullptr, nullptr);
+    modifier.BeginModifier(0, CVyGetPointModifier::kFrom, 0, -1);
+    modifier.EndModifier();
+    EXPECT_EQ(c.prints, document->io.GetPrintSelectResults()) << c.name;
+    OdGePoint3d kept;
+    EXPECT_EQ(c.snapMode >= 0, document->io.GetOsnapPoint(kept)) << c.name << ": the snap point stays";
+  }
+  document->io.SetPrintSelectResults(true);
+}
+
 TEST_F(PointModifierTest, ATemporaryTrackPointIsOfferedToTracking)
 {
   typeAhead(L"3,4 ");

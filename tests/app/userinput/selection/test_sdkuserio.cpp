@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "DbSelectionSet.h"
 #include "EdExceptions.h"
 #include "StaticRxObject.h"
@@ -88,5 +91,84 @@ TEST_F(SdkUserIOTest, SelectionAndStubs)
   sdk->putString(OdString(L"<b>as is</b>"));
   EXPECT_TRUE(inputHub.prompts.contains(QStringLiteral("<b>as is</b>")));
   EXPECT_EQ(io().GetSdkUserIO(), io().GetSdkUserIO()) << "one interface per engine";
+}
+TEST_F(SdkUserIOTest, EnterUnderThrowEmptyThrowsEmptyInputOnlyWithoutADefault)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(CVySdkUserIO&, int options)> ask;
+  };
+  const Case cases[] = {
+    {"point", [](CVySdkUserIO& io, int o) { io.getPoint(OdString(L"Point"), o, nullptr, OdString(L"Close Undo")); }},
+    {"string", [](CVySdkUserIO& io, int o) { io.getString(OdString(L"Name"), o | 1); }},
+    {"keyword", [](CVySdkUserIO& io, int o) { io.getKeyword(OdString(L"Sure"), OdString(L"Yes No"), -1, o); }},
+  };
+  for (const Case& c : cases) {
+    typeAhead(L"\n");
+    EXPECT_THROW(c.ask(*sdk, OdEd::kInpThrowEmpty), OdEdEmptyInput) << c.name;
+    typeAhead(L"\n");
+    EXPECT_NO_THROW(c.ask(*sdk, 0)) << c.name << " without the option Enter is an answer";
+  }
+  typeAhead(L"\n");
+  EXPECT_EQ(5, sdk->getInt(OdString(L"Count"), OdEd::kInpThrowEmpty, 5)) << "a default answers Enter";
+  typeAhead(L"\n");
+  EXPECT_EQ(OdString(L"kept"), sdk->getString(OdString(L"Name"), OdEd::kInpThrowEmpty, OdString(L"kept")));
+}
+
+TEST_F(SdkUserIOTest, AKeywordComesBackAsTheListNamesIt)
+{
+  struct Case
+  {
+    const wchar_t* typed;
+    const wchar_t* keywords;
+    int index;
+    const wchar_t* keyword;
+  };
+  const Case cases[] = {
+    {L"c ", L"Close Undo", 0, L"Close"},
+    {L"Non ", L"Oui Non _Yes No", 1, L"No"},
+  };
+  for (const Case& c : cases) {
+    typeAhead(c.typed);
+    try {
+      sdk->getPoint(OdString(L"Point"), 0, nullptr, OdString(c.keywords));
+      ADD_FAILURE() << "no keyword thrown for " << CVyString(c.typed).toQString().toStdString();
+    } catch (const OdEdKeyword& keyword) {
+      EXPECT_EQ(c.index, keyword.keywordIndex());
+      EXPECT_EQ(OdString(c.keyword), keyword.keyword());
+    }
+  }
+}
+
+TEST_F(SdkUserIOTest, AnglesAreTheEnginesAngleRequest)
+{
+  typeAhead(L"90 ");
+  EXPECT_NEAR(M_PI / 2, sdk->getAngle(OdString(L"Angle")), 1e-9);
+  typeAhead(L"\n");
+  EXPECT_NEAR(0.5, sdk->getAngle(OdString(L"Angle"), 0, 0.5), 1e-9) << "Enter takes the default, in radians";
+}
+
+TEST_F(SdkUserIOTest, LastPointAndPickfirstAreTheDrawingsAndTheMainSets)
+{
+  sdk->setLASTPOINT(OdGePoint3d(1, 2, 3));
+  EXPECT_EQ(OdGePoint3d(1, 2, 3), drawing->getLASTPOINT());
+  typeAhead(L"4,5 ");
+  sdk->getPoint(OdString(L"Point"));
+  EXPECT_EQ(OdGePoint3d(4, 5, 0), sdk->getLASTPOINT()) << "a picked point is the last point for the library too";
+
+  EXPECT_TRUE(sdk->pickfirst().isNull()) << "an engine without a main set has no pickfirst";
+  CVySelectionSetImplPrivate main(document.get(), true);
+  main.SetDatabase(drawing.get());
+  io().SetMainSelectionSet(&main);
+  main.SetIdArray({shortLine, circle});
+  OdDbSelectionSetPtr pickfirst = sdk->pickfirst();
+  ASSERT_FALSE(pickfirst.isNull());
+  EXPECT_EQ(2u, pickfirst->numEntities());
+  OdDbSelectionSetPtr given = OdDbSelectionSet::createObject(drawing.get());
+  given->append(longLine);
+  sdk->setPickfirst(given.get());
+  EXPECT_EQ(ids({longLine}), main.GetIds());
+  io().SetMainSelectionSet(nullptr);
 }
 } // namespace
