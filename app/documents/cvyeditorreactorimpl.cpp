@@ -31,6 +31,7 @@
 #include "cvyplotsettingsmanager.h"
 #include "cvypreferences.h"
 #include "cvyprofile.h"
+#include "cvyselectionsetimplprivate.h"
 #include "cvyprofilemanager.h"
 #include "cvypropertieswindow.h"
 #include "preferences/cvyprofileimpl.h"
@@ -49,6 +50,9 @@ namespace
 {
 // The command does not open an undo record of its own.
 constexpr OdInt32 kNoUndoRecord = 0x01000000;
+// The command takes the pick-first set, or leaves it as it is.
+constexpr OdInt32 kUsesPickfirstSet = 0x00000002;
+constexpr OdInt32 kKeepsPickfirstSet = 0x04000000;
 
 CVySystemServices* hub() { return GetVySystemServices(); }
 
@@ -133,17 +137,41 @@ CVyDocument* CVyEditorReactorImpl::DocumentOf(OdEdCommandContext* context)
 void CVyEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandContext* context)
 {
   CVyDocument* document = DocumentOf(context);
-  if (!document || !command || (command->flags() & kNoUndoRecord))
+  if (!document || !command)
     return;
   CVyDatabase* database = document->GetVyDatabase();
   CVyCommandContext* commands = document->GetCommandContext();
-  if (!database || (commands && commands->IsTransparentCommandActive()))
-    return;
-  CVyString name(command->localName());
   const CVyCommandToken* token = commands ? commands->GetActiveCommandToken() : nullptr;
-  if (token && token->IsSetVarCommand())
-    name = VySetVarUndoRecordName(token->GetToken());
-  database->StartUndoRecord(name);
+  if (!(command->flags() & kNoUndoRecord) && database && !(commands && commands->IsTransparentCommandActive())) {
+    CVyString name(command->localName());
+    if (token && token->IsSetVarCommand())
+      name = VySetVarUndoRecordName(token->GetToken());
+    database->StartUndoRecord(name);
+  }
+  ClearPickfirstAtStart(document, command, commands, token);
+}
+
+// A top-level command that does not take the pick-first set starts with it empty.
+void CVyEditorReactorImpl::ClearPickfirstAtStart(CVyDocument* document, OdEdCommand* command,
+                                                 CVyCommandContext* commands, const CVyCommandToken* token)
+{
+  if (!commands || !token || !token->IsSelectionSetModificationAllowed())
+    return;
+  const unsigned int depth = commands->GetCommandStackDepth();
+  if (depth != 1 && !(depth == 3 && commands->IsLISPActive()))
+    return;
+  if (command->flags() & (kUsesPickfirstSet | kKeepsPickfirstSet))
+    return;
+  auto* selection = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
+  if (!selection)
+    return;
+  const bool wasEmpty = selection->IsEmpty();
+  selection->Clear();
+  CVySystemServices* services = hub();
+  CVyMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+  CVyPropertiesWindow* properties = frame ? frame->GetPropertiesWindow() : nullptr;
+  if (!wasEmpty && properties)
+    properties->UpdateProperties();
 }
 
 void CVyEditorReactorImpl::AfterCommand(CVyDocument* document, bool invalidateTrackers)

@@ -25,13 +25,14 @@ class FakeDocument : public CVyDocument
 {
 public:
   CVyDatabase* database = nullptr;
+  CVySelectionSet* mainSelection = nullptr;
   OdStaticRxObject<FakeCommandContext> context;
 
   FakeDocument() { context.document = this; }
   CVyDatabase* GetVyDatabase() override { return database; }
   CVyCommandContext* GetCommandContext() override { return &context; }
   CVyUserIO* GetVyUserIO() override { return nullptr; }
-  CVySelectionSet* GetVyMainSelectionSet() override { return nullptr; }
+  CVySelectionSet* GetVyMainSelectionSet() override { return mainSelection; }
   CVyView* GetActiveVyView() override { return nullptr; }
   QWidget* GetVyDocumentWindow() override { return nullptr; }
   CVyAPI* GetVyAPI() override { return nullptr; }

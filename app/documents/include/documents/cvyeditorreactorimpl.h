@@ -5,6 +5,8 @@
 
 #include "cvyeditor.h"
 
+class CVyCommandContext;
+class CVyCommandToken;
 class CVyDatabase;
 class CVyDocument;
 class OdEditor;
@@ -58,6 +60,8 @@ public:
 
 private:
   void AfterCommand(CVyDocument* document, bool invalidateTrackers);
+  void ClearPickfirstAtStart(CVyDocument* document, OdEdCommand* command, CVyCommandContext* commands,
+                             const CVyCommandToken* token);
   void OnORTHOMODEChanged(OdDbDatabase* db);
   void OnDYNASNAPChanged();
   void OnLANGUAGEChanged();

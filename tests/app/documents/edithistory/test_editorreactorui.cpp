@@ -6,6 +6,10 @@
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
 #include "cvypropertieswindow.h"
+#include "cvyselectionsetimplprivate.h"
+#include "DbBlockTableRecord.h"
+#include "DbLine.h"
+#include "cvyexpressionparser.h"
 #include "cvytestutils.h"
 #include "cvyui.h"
 #include "documents/cvyeditorreactorimpl.h"
@@ -180,4 +184,73 @@ TEST_F(EditorReactorInterfaceTest, LANGUAGEWithAMainWindowSavesTheCustomisationA
   changed(L"LANGUAGE");
   EXPECT_EQ(interfaceHub.ui.saves, 1);
   EXPECT_EQ(files.set, (std::vector<CVyString>{CVyString()}));
+}
+
+// A top-level command starts with the pick-first set empty unless it takes or keeps it; emptying
+// a set that held something refreshes the properties palette.
+TEST_F(EditorReactorInterfaceTest, ATopLevelCommandEmptiesThePickfirstSetUnlessItTakesIt)
+{
+  CVyDatabaseImplPtr db = newDrawing();
+  FakeDocument& document = openDocument(db.get());
+  CVySelectionSetImplPrivate pickfirst(&document, true);
+  document.mainSelection = &pickfirst;
+  interfaceHub.mainFrame = &frame;
+  QSignalSpy refreshed(&frame.properties, &CVyPropertiesWindow::propertiesUpdated);
+  class Command : public OdEdCommand
+  {
+  public:
+    OdInt32 flagWord = 0;
+    const OdString groupName() const override { return OdString(L"TEST"); }
+    const OdString globalName() const override { return OdString(L"MOVE"); }
+    OdInt32 flags() const override { return flagWord; }
+    void execute(OdEdCommandContext*) override {}
+  };
+  OdStaticRxObject<Command> command;
+  OdDbLinePtr entity = OdDbLine::createObject();
+  const OdDbObjectId line =
+    OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite))->appendOdDbEntity(entity.get());
+  // A parser that prohibits changes of the pick-first set marks its tokens.
+  class Parser : public CVyExpressionParser
+  {
+  public:
+    using CVyExpressionParser::CVyExpressionParser;
+    void ProcessToken(const OdResBufPtr&, OdResBufPtr&) override {}
+  } prohibiting(&document, OdResBufPtr());
+  prohibiting.ProhibitSelectionSetModifications(true);
+
+  struct Case
+  {
+    int depth;
+    bool lisp;
+    bool tokenAllowsChanges;
+    OdInt32 flags;
+    bool cleared;
+  } cases[] = {
+    {1, false, true, 0, true},          {2, false, true, 0, false},         {3, true, true, 0, true},
+    {3, false, true, 0, false},         {1, false, false, 0, false},        {1, false, true, 0x00000002, false},
+    {1, false, true, 0x04000000, false}, {1, false, true, 0x01000000, true},
+  };
+  int refreshes = 0;
+  for (const Case& c : cases) {
+    pickfirst.Clear();
+    pickfirst.Add(line);
+    document.context.tokens.assign(static_cast<std::size_t>(c.depth), CVyCommandToken(L"MOVE", nullptr));
+    if (!c.tokenAllowsChanges)
+      document.context.tokens.back() = CVyCommandToken(L"MOVE", &prohibiting);
+    document.context.lisp = c.lisp;
+    command.flagWord = c.flags;
+    reactor.commandWillStart(&command, &document.context);
+    EXPECT_EQ(pickfirst.IsEmpty(), c.cleared) << c.depth << " " << c.flags;
+    refreshes += c.cleared ? 1 : 0;
+    EXPECT_EQ(refreshed.count(), refreshes);
+  }
+  // An empty set is cleared without a refresh.
+  pickfirst.Clear();
+  document.context.tokens.assign(1, CVyCommandToken(L"MOVE", nullptr));
+  document.context.lisp = false;
+  command.flagWord = 0;
+  reactor.commandWillStart(&command, &document.context);
+  EXPECT_EQ(refreshed.count(), refreshes);
+  document.context.tokens.clear();
+  document.mainSelection = nullptr;
 }
