@@ -142,7 +142,8 @@ void CVyEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
   CVyDatabase* database = document->GetVyDatabase();
   CVyCommandContext* commands = document->GetCommandContext();
   const CVyCommandToken* token = commands ? commands->GetActiveCommandToken() : nullptr;
-  if (!(command->flags() & kNoUndoRecord) && database && !(commands && commands->IsTransparentCommandActive())) {
+  if (!(command->flags() & kNoUndoRecord) && database &&
+      !(commands && commands->IsTransparentCommandActive())) {
     CVyString name(command->localName());
     if (token && token->IsSetVarCommand())
       name = VySetVarUndoRecordName(token->GetToken());
@@ -473,8 +474,8 @@ void CVyEditorReactorImpl::OnLANGUAGEChanged()
 
 void CVyEditorReactorImpl::LoadTranslators(int language)
 {
-  LoadTranslatorsFrom(CVyUtils::applicationDirPath() + QDir::separator() + QStringLiteral("../Resources/messages/"),
-                      language);
+  LoadTranslatorsFrom(
+    CVyUtils::applicationDirPath() + QDir::separator() + QStringLiteral("../Resources/messages/"), language);
 }
 
 QString CVyEditorReactorImpl::TranslationsFolder(const QString& messagesFolder, int& language)
@@ -498,7 +499,7 @@ QString CVyEditorReactorImpl::TranslationsFolder(const QString& messagesFolder, 
 
 QList<QTranslator*> CVyEditorReactorImpl::MakeTranslators(const QString& folder)
 {
-  static const char* const kBaseNames[] = {"kernel",      "commands",   "gui",   "properties",  "qt",
+  static const char* const kBaseNames[] = {"kernel",      "commands",   "gui",   "properties", "qt",
                                            "extcommands", "thirdparty", "appUi", "application"};
   QList<QTranslator*> translators;
   for (const char* baseName : kBaseNames) {

@@ -64,7 +64,10 @@ public:
   int lockChanges = 0;
   CVyPropertiesWindow properties;
   void OnLOCKUIChanged() override { ++lockChanges; }
-  CVyPropertiesWindow* GetPropertiesWindow() const override { return const_cast<CVyPropertiesWindow*>(&properties); }
+  CVyPropertiesWindow* GetPropertiesWindow() const override
+  {
+    return const_cast<CVyPropertiesWindow*>(&properties);
+  }
 };
 
 class MenuFiles : public CVySystemFilesImpl
@@ -207,8 +210,8 @@ TEST_F(EditorReactorInterfaceTest, ATopLevelCommandEmptiesThePickfirstSetUnlessI
   };
   OdStaticRxObject<Command> command;
   OdDbLinePtr entity = OdDbLine::createObject();
-  const OdDbObjectId line =
-    OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite))->appendOdDbEntity(entity.get());
+  const OdDbObjectId line = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite))
+                              ->appendOdDbEntity(entity.get());
   // A parser that prohibits changes of the pick-first set marks its tokens.
   class Parser : public CVyExpressionParser
   {
@@ -226,9 +229,14 @@ TEST_F(EditorReactorInterfaceTest, ATopLevelCommandEmptiesThePickfirstSetUnlessI
     OdInt32 flags;
     bool cleared;
   } cases[] = {
-    {1, false, true, 0, true},          {2, false, true, 0, false},         {3, true, true, 0, true},
-    {3, false, true, 0, false},         {1, false, false, 0, false},        {1, false, true, 0x00000002, false},
-    {1, false, true, 0x04000000, false}, {1, false, true, 0x01000000, true},
+    {1, false, true, 0, true},
+    {2, false, true, 0, false},
+    {3, true, true, 0, true},
+    {3, false, true, 0, false},
+    {1, false, false, 0, false},
+    {1, false, true, 0x00000002, false},
+    {1, false, true, 0x04000000, false},
+    {1, false, true, 0x01000000, true},
   };
   int refreshes = 0;
   for (const Case& c : cases) {
