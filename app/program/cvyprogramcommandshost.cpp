@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include <QTimer>
-
 #include "ResBuf.h"
 #include "cvyaccessors.h"
 #include "cvydocumentmanager.h"
@@ -93,50 +91,9 @@ bool CVyProgramCommandsHost::IsPending(CVyDocument* document)
 
 void CVyProgramCommandsHost::ExecuteDocumentStartup(CVyDocument* document)
 {
-  if (!document || !document->GetVyDatabase())
-    return;
   CVySystemServices* hub = GetVySystemServices();
-  if (!hub)
-    return;
-  const bool hidden = m_app.GetStartupSwitches().IsHidden();
-  auto* applications = dynamic_cast<CVyApplicationsImpl*>(hub->GetVyApplications());
-  if (!hidden && applications) {
-    // The start-up suite's LISP files, the start-up list's SDK modules, then its add-in libraries.
-    applications->LoadModules(document, 2, 2);
-    applications->LoadStartupRx(document->GetVyDatabase());
-    applications->LoadModules(document, 8, 8);
-    applications->LoadModules(document, 4, 2);
-  }
-  // The start-up script runs once per run, in the first document that starts. Its path is a
-  // string element of its own, so that blanks in it do not split it into answers.
-  const CVyString script = m_app.GetStartupSwitches().GetScript();
-  if (!m_scriptStarted && !script.isEmpty()) {
-    m_scriptStarted = true;
-    CVySystemServices::CVyExpressionParserData data;
-    data.suppressSystemOutput = false;
-    data.suppressCommandOutput = false;
-    data.ignoreMacroSymbols = true;
-    OdResBufPtr chain = OdResBuf::newRb(5005);
-    chain->setString(OdString(L"_LOADSCRIPT"));
-    OdResBufPtr path = OdResBuf::newRb(5005);
-    path->setString(script.toOdString());
-    chain->setNext(path.get());
-    path->setNext(OdResBuf::newRb(5000).get());
-    // Sent from the event loop, once the command that made the document has ended, to the
-    // document if it is still open then.
-    QTimer::singleShot(0, [document, data, chain]() {
-      CVySystemServices* services = GetVySystemServices();
-      CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
-      if (!documents)
-        return;
-      CVyDocumentIteratorPtr it = documents->NewIterator();
-      for (it->Start(); !it->Done(); it->Step())
-        if (it->Document() == document) {
-          services->SendStringToExecute(document, &data, chain);
-          return;
-        }
-    });
-  }
+  if (auto* applications = hub ? dynamic_cast<CVyApplicationsImpl*>(hub->GetVyApplications()) : nullptr)
+    applications->ExecuteDocumentStartup(document);
 }
 
 namespace

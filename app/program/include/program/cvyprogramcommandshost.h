@@ -10,7 +10,7 @@ class CVyApplication;
 
 // The command processor's host of the program: the document's execution string and its marks of
 // interruptible commands live in the document, the posted expressions in the application object.
-// It runs a document's start-up (the start-up script once per run). In a batch run (a script
+// A document's start-up is the add-in registry's. In a batch run (a script
 // named with "-b") a script line that names no command or a command that fails ends the run: the
 // message goes to standard error and the run ends with a failure status. Everything else keeps
 // the command processor's defaults until those areas are wired.
@@ -54,7 +54,6 @@ private:
   void failBatch(const QString& message);
 
   CVyApplication& m_app;
-  bool m_scriptStarted = false;
   bool m_batch = false;
   QString m_failure;
   std::function<QString()> m_lastOutput;
