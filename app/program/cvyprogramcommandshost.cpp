@@ -11,6 +11,8 @@
 #include "cvycommandcontext.h"
 #include "documents/cvycommandshistoryimpl.h"
 #include "documents/cvydocumentimpl.h"
+#include "mainwindow/cvycommandline.h"
+#include "mainwindow/cvycommandwindow.h"
 #include "moduleservices/cvyapplicationsimpl.h"
 #include "startup/cvyapplication.h"
 #include "userinput/cvyuserioimpl.h"
@@ -89,6 +91,12 @@ bool CVyProgramCommandsHost::IsPending(CVyDocument* document)
   return engine && engine->IsPending();
 }
 
+CVyExecutionContext* CVyProgramCommandsHost::GetLastExecutionContext(CVyDocument* document)
+{
+  auto* engine = document ? dynamic_cast<CVyUserIOImpl*>(document->GetVyUserIO()) : nullptr;
+  return engine ? engine->GetLastExecutionContext() : nullptr;
+}
+
 void CVyProgramCommandsHost::ExecuteDocumentStartup(CVyDocument* document)
 {
   CVySystemServices* hub = GetVySystemServices();
@@ -98,6 +106,12 @@ void CVyProgramCommandsHost::ExecuteDocumentStartup(CVyDocument* document)
 
 namespace
 {
+CVyCommandWindowContext* lineOf(CVyDocument* document)
+{
+  CVyCommandWindow* window = CVyCommandWindow::GetDockedWindow();
+  return window && document ? window->GetContext(document) : nullptr;
+}
+
 bool commandOutputSuppressed()
 {
   CVyExecutionContext* context = CVyExecutionContext::GetActiveVyExecutionContext();
@@ -148,3 +162,51 @@ void CVyProgramCommandsHost::failBatch(const QString& message)
   if (CVySystemServices* hub = GetVySystemServices())
     hub->ExitApplication(1);
 }
+
+bool CVyProgramCommandsHost::HasCommandWindow() { return CVyCommandWindow::GetDockedWindow() != nullptr; }
+
+bool CVyProgramCommandsHost::HasLiteralInput(CVyDocument* document)
+{
+  return CVyCommandWindow::HasLiteralInput(document);
+}
+
+// The typed text becomes text handed on, so that the request the command makes next starts with
+// an empty input.
+void CVyProgramCommandsHost::FlushDynamicInputToken(CVyDocument* document)
+{
+  if (CVyCommandWindowContext* line = lineOf(document))
+    line->FlushDynamicInputToken();
+}
+
+void CVyProgramCommandsHost::UpdateCommandLine(CVyDocument* document)
+{
+  CVyCommandWindow* window = CVyCommandWindow::GetDockedWindow();
+  // The line shows the active document's context only.
+  if (window && document && window->GetContext() == window->GetContext(document) && window->GetCommandLine())
+    window->GetCommandLine()->UpdateCommandLine(true);
+}
+
+CVyString CVyProgramCommandsHost::GetLineInput(CVyDocument* document)
+{
+  CVyCommandWindowContext* line = lineOf(document);
+  return line ? line->typed : CVyString();
+}
+
+void CVyProgramCommandsHost::SetLineInput(CVyDocument* document, const CVyString& text)
+{
+  if (CVyCommandWindowContext* line = lineOf(document))
+    line->typed = text;
+}
+
+CVyString CVyProgramCommandsHost::GetCommittedText(CVyDocument* document)
+{
+  CVyCommandWindowContext* line = lineOf(document);
+  return line ? line->echo : CVyString();
+}
+
+void CVyProgramCommandsHost::SetCommittedText(CVyDocument* document, const CVyString& text)
+{
+  if (CVyCommandWindowContext* line = lineOf(document))
+    line->echo = text;
+}
+
