@@ -153,6 +153,7 @@ void writeAndFailAgain(const CrashFailure& failure)
 struct ChildEnd
 {
   int signal = 0;
+  int exitCode = 0;
   std::string records;
 };
 
@@ -181,6 +182,7 @@ ChildEnd runChild(CrashCallback callback, void (*fail)())
   int status = 0;
   ::waitpid(pid, &status, 0);
   end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  end.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
   return end;
 }
 
@@ -219,8 +221,9 @@ TEST(CrashReport, CallbackIsRegisteredAndRemoved)
   EXPECT_EQ(GetCrashCallback(), &writeFailure);
   SetCrashCallback(nullptr);
   EXPECT_EQ(GetCrashCallback(), nullptr);
-  // A removed callback is not called: the child dies of its signal and writes nothing.
+  // A removed callback is not called: the child fails as it would have (a sanitizer's own
+  // handler, when one runs, ends it with a failure status instead) and writes nothing.
   const ChildEnd end = runChild(nullptr, &segfault);
-  EXPECT_EQ(end.signal, SIGSEGV);
+  EXPECT_TRUE(end.signal == SIGSEGV || end.exitCode != 0) << end.signal << " " << end.exitCode;
   EXPECT_TRUE(end.records.empty());
 }

@@ -5,7 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTextDocument>
@@ -67,6 +70,17 @@ public:
   RunningProgram()
     : profiles(&app().GetStartupSwitches()), servicesHost(app()), hub(&servicesHost), commandsHost(app())
   {
+    // No one answers a question here: each one is noted and turned down, so that the test
+    // fails instead of waiting.
+    QObject::connect(&dialogWatch, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog)
+        return;
+      auto* box = qobject_cast<QMessageBox*>(dialog);
+      dialogs << (box ? box->text() : dialog->windowTitle());
+      dialog->reject();
+    });
+    dialogWatch.start(50);
     CVyDocumentWindowImpl::InstallFactory();
     servicesHost.StartSdk(hub);
     if (CVyDocumentManager* documents = hub.GetVyDocumentManager())
@@ -126,6 +140,8 @@ public:
   const CVyOptionToolBar::KeywordSourceScope optionBarKeywords{&VyPromptKeywordActions};
   OdStaticRxObject<CVyDocumentManagerReactorImpl> documentWindows;
   std::unique_ptr<CVyMainWindowImpl> window;
+  QTimer dialogWatch;
+  QStringList dialogs;
 };
 
 struct Line
@@ -152,7 +168,7 @@ std::vector<Line> modelSpaceLines(OdDbDatabase* database, int* others)
 TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
 {
   RunningProgram program;
-  ASSERT_FALSE(program.hub.IsApplicationExiting());
+  ASSERT_FALSE(program.hub.IsApplicationExiting()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
   ASSERT_TRUE(processUntil([&] { return program.activeDocument() && program.activeDocument()->GetVyDatabase(); }));
   CVyDocument* document = program.activeDocument();
   CVyCommandWindow* commandWindow = CVyCommandWindow::GetDockedWindow();
@@ -211,6 +227,7 @@ TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
   QTextDocument* output = commandWindow->OutputContent(document);
   ASSERT_NE(output, nullptr);
   const QString shown = output->toPlainText();
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
   // Each prompt with the answer typed to it, in order.
   const int first = shown.indexOf(QStringLiteral("Specify first point: 0,0"));
   const int second = shown.indexOf(QStringLiteral("Specify next point or [Undo]: 10,0"));
