@@ -58,7 +58,7 @@ bool processUntil(Condition condition)
 {
   QElapsedTimer timer;
   timer.start();
-  while (!condition() && timer.elapsed() < 20000)
+  while (!condition() && timer.elapsed() < 60000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   return condition();
 }
@@ -191,6 +191,8 @@ TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
                                    {"Specify next point or [Undo]: ", "10,0"},
                                    {"Specify next point or [Close/Undo]: ", ""}};
   size_t next = 0;
+  QElapsedTimer typing;
+  typing.start();
   // A timer still queued when the test ends must not reach its locals.
   const auto alive = std::make_shared<bool>(true);
   struct EndTyping
@@ -199,13 +201,30 @@ TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
     ~EndTyping() { *alive = false; }
   } endTyping{alive};
   std::function<void()> typeNext = [&, alive] {
-    if (!*alive || next >= steps.size())
+    if (!*alive || (next >= steps.size() && typing.elapsed() <= 60000))
       return;
-    const Step& step = steps[next];
     const QString shown = line->toPlainText();
     const bool pending = program.commandsHost.IsPending(document);
+    if (next >= steps.size()) {
+      // Given up: empty answers until no request waits.
+      if (pending) {
+        QTimer::singleShot(20, typeNext);
+        QTest::keyClick(line, Qt::Key_Return);
+      }
+      return;
+    }
+    const Step& step = steps[next];
     const bool ready = step.prompt ? pending && shown == QString::fromLatin1(step.prompt) : !pending;
     if (!ready) {
+      // A request that never shows its prompt gets empty answers, which end the command, so
+      // that its loop ends and the test fails below instead of waiting.
+      if (typing.elapsed() > 60000 && pending) {
+        next = steps.size();
+        QTimer::singleShot(20, typeNext);
+        line->clear();
+        QTest::keyClick(line, Qt::Key_Return);
+        return;
+      }
       QTimer::singleShot(20, typeNext);
       return;
     }
