@@ -316,9 +316,14 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
   if (flags & kNoNames)
     SuppressCommandNames(true);
 
+  // Typed input is already on the command line; the line it ends is still owed its line feed.
+  bool lineFeedOwed = false;
   if (!IsCommandNamesSuppressed() && !host.IsActiveX()) {
-    if (stripTrailing(tokenString(incoming)).isEmpty() || !host.HasLiteralInput(document))
+    const CVyString typed = tokenString(incoming);
+    if (stripTrailing(typed).isEmpty() || !host.HasLiteralInput(document))
       host.ExactWrite(text, document);
+    else
+      lineFeedOwed = typed.right(1) == L"\n";
   }
   if (command && !token.IsSetVarCommand()) {
     CVyString name = text;
@@ -326,9 +331,13 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
     name.trimLeft(L".");
     name = stripTrailing(name);
     if (!name.equalNoCase(command->localName()) && !name.equalNoCase(command->globalName()) &&
-        !IsCommandNamesSuppressed())
+        !IsCommandNamesSuppressed()) {
       host.ExactWriteLine(command->localName(), document);
+      lineFeedOwed = false;
+    }
   }
+  if (lineFeedOwed)
+    host.ExactWrite(L"\n", document);
   CVyString rememberedPrompt;
   if (document && token.IsQuoted())
     rememberedPrompt = host.GetCurrentPrompt(document);

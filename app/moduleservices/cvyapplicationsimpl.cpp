@@ -1,15 +1,24 @@
 #include "moduleservices/cvyapplicationsimpl.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <QTimer>
 #include <QWidget>
 
+#include "OdError.h"
 #include "commands/cvycommandprocessorhost.h"
+#include "commands/cvylispkernelimpl.h"
+#include "cvyapi.h"
+#include "cvycommandcontext.h"
+#include "cvycommandtoken.h"
+#include "cvysecurity.h"
+#include "cvyui.h"
 #include "cvyaccessors.h"
 #include "cvydocument.h"
 #include "cvyautomationapimanager.h"
@@ -26,6 +35,12 @@
 namespace
 {
 bool hasBit(int value, int mask) { return (value & mask) != 0; }
+
+bool hiddenStart()
+{
+  CVyApplication* application = GetApp();
+  return application && application->GetStartupSwitches().IsHidden();
+}
 
 QString tr(const char* text) { return QCoreApplication::translate("CVyApplicationsImpl", text); }
 } // namespace
@@ -370,23 +385,35 @@ bool CVyApplicationsImpl::Load(CVySettings* settings, const CVyString& key)
 
 void CVyApplicationsImpl::LoadStartupRx(CVyDatabase* database)
 {
+  // Hidden starts load no start-up list.
+  if (hiddenStart())
+    return;
+  loadRxList(database, L"startup.rx", L"tx", CVyAppInfo::kAppTypeTx);
+}
+
+void CVyApplicationsImpl::LoadAcadRx(CVyDatabase* database)
+{
+  loadRxList(database, L"acad.rx", L"vrx", CVyAppInfo::kAppTypeExtendedApi);
+}
+
+void CVyApplicationsImpl::loadRxList(CVyDatabase* database, const wchar_t* listName, const wchar_t* extension,
+                                     int kind)
+{
   CVySystemServices* hub = GetVySystemServices();
   if (!hub)
     return;
-  // Hidden starts load no start-up list.
-  if (CVyApplication* application = GetApp(); application && application->GetStartupSwitches().IsHidden())
-    return;
-  const CVyString listFile = hub->FindFile(L"startup.rx", false, database, 0);
+  const CVyString listFile = hub->FindFile(CVyString(listName), false, database, 0);
   if (listFile.isEmpty())
     return;
   QFile file(listFile.toQString());
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
     return;
+  const QString suffix = QString::fromWCharArray(extension);
   QTextStream in(&file);
   while (!in.atEnd()) {
     QString line = in.readLine();
-    if (QFileInfo(line).suffix().compare(QLatin1String("tx"), Qt::CaseInsensitive) != 0)
-      line += QStringLiteral(".tx");
+    if (QFileInfo(line).suffix().compare(suffix, Qt::CaseInsensitive) != 0)
+      line += QLatin1Char('.') + suffix;
     const CVyString name = QFileInfo(line).fileName();
     const CVyString found = hub->FindFile(CVyString(line), false, database, 0);
     if (found.isEmpty())
@@ -394,10 +421,165 @@ void CVyApplicationsImpl::LoadStartupRx(CVyDatabase* database)
     if (FindApplication(name))
       continue;
     CVyAppInfoImpl* app = Add(name);
-    app->SetType(CVyAppInfo::kAppTypeTx);
+    app->SetType(static_cast<CVyAppInfo::_ApplicationType>(kind));
     app->SetLoadReasons(CVyAppInfo::kReasonLoad);
     app->SetFileName(found);
   }
+}
+
+void CVyApplicationsImpl::ExecuteDocumentStartup(CVyDocument* document)
+{
+  if (!document || !document->GetVyDatabase())
+    return;
+  // Hidden is asked afresh at each step.
+  if (!hiddenStart()) {
+    if (CVyLISPKernel* lisp = document->GetLISPProcessor()) {
+      // The engine's own start-up runs under a token of its own, so that what it starts is not
+      // taken for part of the command that made the document.
+      CVyCommandContext* context = document->GetCommandContext();
+      if (context)
+        context->PushToken(CVyCommandToken());
+      if (auto* kernel = dynamic_cast<CVyLISPKernelImpl*>(lisp))
+        kernel->RunStartup();
+      else if (CVyLISP* engine = lisp->GetVyLisp())
+        engine->RunStartup();
+      if (context)
+        context->PopToken();
+    }
+  }
+  if (!hiddenStart()) {
+    LoadModules(document, CVyAppInfo::kAppTypeLisp, CVyAppInfo::kReasonStartup);
+    // The application-menu shadow belongs to the macOS menu bar; there is none to mirror here.
+    LoadStartupRx(document->GetVyDatabase());
+    LoadModules(document, CVyAppInfo::kAppTypeTx, CVyAppInfo::kReasonLoad);
+    LoadModules(document, CVyAppInfo::kAppTypeDll, CVyAppInfo::kReasonStartup);
+    loadLSPALOAD(document);
+  }
+  startScript(document);
+  if (!hiddenStart())
+    LoadMNL(document);
+}
+
+void CVyApplicationsImpl::loadLSPALOAD(CVyDocument* document)
+{
+  CVyDatabase* database = document->GetVyDatabase();
+  QString value;
+  try {
+    const OdResBufPtr variable = database->getSysVar(OdString(L"LSPALOAD"));
+    if (!variable.isNull())
+      value = CVyString(variable->getString()).toQString();
+  } catch (const OdError&) {
+    return;
+  }
+  if (value.isEmpty())
+    return;
+  CVyAPI* api = document->GetVyAPI();
+  if (!api)
+    return;
+  // The drawing, not the user, names this file: it runs only from a trusted folder, and the
+  // file judged is the file loaded.
+  const QString file = ResolveFileName(CVyString(value)).toQString();
+  CVySecurity* security = GetVySecurity();
+  if (!security || !security->IsPathTrusted(CVyString(file))) {
+    if (CVySystemServices* hub = GetVySystemServices())
+      hub->WriteLine(CVyString(tr("The drawing's LISP file %1 is not in a trusted folder and was not loaded.")
+                                 .arg(QDir::toNativeSeparators(file))),
+                     document, false);
+    return;
+  }
+  qpx_resbufW* result = nullptr;
+  api->qpx_invoke_lispW(VyLispLoadExpression(file).c_str(), &result);
+  api->qpx_relrbW(result);
+}
+
+void CVyApplicationsImpl::startScript(CVyDocument* document)
+{
+  CVyApplication* application = GetApp();
+  CVySystemServices* hub = GetVySystemServices();
+  if (!application || !hub)
+    return;
+  CVyStartupSwitches& switches = application->GetStartupSwitches();
+  const CVyString script = switches.GetScript();
+  if (script.isEmpty())
+    return;
+  // Only the first document start-up runs the script.
+  switches.SetScript(CVyString());
+  CVySystemServices::CVyExpressionParserData data;
+  data.suppressSystemOutput = false;
+  data.suppressCommandOutput = false;
+  data.ignoreMacroSymbols = true;
+  // The path is a string element of its own, so that blanks in it do not split it into answers.
+  OdResBufPtr chain = OdResBuf::newRb(5005);
+  chain->setString(OdString(L"_LOADSCRIPT"));
+  OdResBufPtr path = OdResBuf::newRb(5005);
+  path->setString(script.toOdString());
+  chain->setNext(path.get());
+  path->setNext(OdResBuf::newRb(5000).get());
+  // Sent from the event loop, once the command that made the document has ended, to the
+  // document if it is still open then.
+  QTimer::singleShot(0, [document, data, chain]() {
+    CVySystemServices* services = GetVySystemServices();
+    CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
+    CVyDocumentIteratorPtr it = documents ? documents->NewIterator() : CVyDocumentIteratorPtr();
+    if (it.isNull())
+      return;
+    for (it->Start(); !it->Done(); it->Step())
+      if (it->Document() == document) {
+        services->SendStringToExecute(document, &data, chain);
+        return;
+      }
+  });
+}
+
+void CVyApplicationsImpl::LoadMNL(CVyDocument* document)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyUI* ui = hub ? hub->GetVyUI() : nullptr;
+  std::unique_ptr<CVyUIIterator> it(ui ? ui->CreateGroupIterator() : nullptr);
+  if (!it)
+    return;
+  for (; !it->Done(); it->Next()) {
+    const auto* group = static_cast<const CVyUIGroup*>(it->GetItem());
+    if (!group)
+      continue;
+    const QString menuFile = VyMenuLispFile(group->GetFileName().toQString());
+    if (menuFile.isEmpty() || !QFileInfo(menuFile).isFile())
+      continue;
+    CVyAPI* api = document ? document->GetVyAPI() : nullptr;
+    if (!api || !api->GetVyDatabase())
+      continue;
+    OdResBufPtr chain = OdResBuf::newRb(5005);
+    chain->setString(OdString(VyLispLoadExpression(menuFile)));
+    chain->setNext(OdResBuf::newRb(5000).get());
+    CVySystemServices::CVyExpressionParserData data;
+    data.suppressCommandNames = true;
+    data.disableHistory = true;
+    data.hiddenCommandAllowed = true;
+    data.lispResultWanted = false;
+    hub->SendStringToExecute(document, &data, chain);
+  }
+}
+
+std::wstring VyLispLoadExpression(const QString& file)
+{
+  QString body;
+  body.reserve(file.size());
+  for (const QChar c : file) {
+    if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
+      body += QLatin1Char('\\');
+    body += c;
+  }
+  return QStringLiteral("(load \"%1\")").arg(body).toStdWString();
+}
+
+QString VyMenuLispFile(const QString& groupFile)
+{
+  if (groupFile.isEmpty())
+    return QString();
+  const QFileInfo info(groupFile);
+  const QString name = info.fileName();
+  const QString base = name.left(name.indexOf(QLatin1Char('.')) < 0 ? name.size() : name.indexOf(QLatin1Char('.')));
+  return QDir::fromNativeSeparators(info.path() + QLatin1Char('/') + base + QStringLiteral(".mnl"));
 }
 
 void CVyApplicationsImpl::forEachDocument(int kindMask, bool load)

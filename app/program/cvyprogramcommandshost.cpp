@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include <QTimer>
-
 #include "ResBuf.h"
 #include "cvyaccessors.h"
 #include "cvydocumentmanager.h"
@@ -13,6 +11,8 @@
 #include "cvycommandcontext.h"
 #include "documents/cvycommandshistoryimpl.h"
 #include "documents/cvydocumentimpl.h"
+#include "mainwindow/cvycommandline.h"
+#include "mainwindow/cvycommandwindow.h"
 #include "moduleservices/cvyapplicationsimpl.h"
 #include "startup/cvyapplication.h"
 #include "userinput/cvyuserioimpl.h"
@@ -91,56 +91,27 @@ bool CVyProgramCommandsHost::IsPending(CVyDocument* document)
   return engine && engine->IsPending();
 }
 
+CVyExecutionContext* CVyProgramCommandsHost::GetLastExecutionContext(CVyDocument* document)
+{
+  auto* engine = document ? dynamic_cast<CVyUserIOImpl*>(document->GetVyUserIO()) : nullptr;
+  return engine ? engine->GetLastExecutionContext() : nullptr;
+}
+
 void CVyProgramCommandsHost::ExecuteDocumentStartup(CVyDocument* document)
 {
-  if (!document || !document->GetVyDatabase())
-    return;
   CVySystemServices* hub = GetVySystemServices();
-  if (!hub)
-    return;
-  const bool hidden = m_app.GetStartupSwitches().IsHidden();
-  auto* applications = dynamic_cast<CVyApplicationsImpl*>(hub->GetVyApplications());
-  if (!hidden && applications) {
-    // The start-up suite's LISP files, the start-up list's SDK modules, then its add-in libraries.
-    applications->LoadModules(document, 2, 2);
-    applications->LoadStartupRx(document->GetVyDatabase());
-    applications->LoadModules(document, 8, 8);
-    applications->LoadModules(document, 4, 2);
-  }
-  // The start-up script runs once per run, in the first document that starts. Its path is a
-  // string element of its own, so that blanks in it do not split it into answers.
-  const CVyString script = m_app.GetStartupSwitches().GetScript();
-  if (!m_scriptStarted && !script.isEmpty()) {
-    m_scriptStarted = true;
-    CVySystemServices::CVyExpressionParserData data;
-    data.suppressSystemOutput = false;
-    data.suppressCommandOutput = false;
-    data.ignoreMacroSymbols = true;
-    OdResBufPtr chain = OdResBuf::newRb(5005);
-    chain->setString(OdString(L"_LOADSCRIPT"));
-    OdResBufPtr path = OdResBuf::newRb(5005);
-    path->setString(script.toOdString());
-    chain->setNext(path.get());
-    path->setNext(OdResBuf::newRb(5000).get());
-    // Sent from the event loop, once the command that made the document has ended, to the
-    // document if it is still open then.
-    QTimer::singleShot(0, [document, data, chain]() {
-      CVySystemServices* services = GetVySystemServices();
-      CVyDocumentManager* documents = services ? services->GetVyDocumentManager() : nullptr;
-      if (!documents)
-        return;
-      CVyDocumentIteratorPtr it = documents->NewIterator();
-      for (it->Start(); !it->Done(); it->Step())
-        if (it->Document() == document) {
-          services->SendStringToExecute(document, &data, chain);
-          return;
-        }
-    });
-  }
+  if (auto* applications = hub ? dynamic_cast<CVyApplicationsImpl*>(hub->GetVyApplications()) : nullptr)
+    applications->ExecuteDocumentStartup(document);
 }
 
 namespace
 {
+CVyCommandWindowContext* lineOf(CVyDocument* document)
+{
+  CVyCommandWindow* window = CVyCommandWindow::GetDockedWindow();
+  return window && document ? window->GetContext(document) : nullptr;
+}
+
 bool commandOutputSuppressed()
 {
   CVyExecutionContext* context = CVyExecutionContext::GetActiveVyExecutionContext();
@@ -191,3 +162,51 @@ void CVyProgramCommandsHost::failBatch(const QString& message)
   if (CVySystemServices* hub = GetVySystemServices())
     hub->ExitApplication(1);
 }
+
+bool CVyProgramCommandsHost::HasCommandWindow() { return CVyCommandWindow::GetDockedWindow() != nullptr; }
+
+bool CVyProgramCommandsHost::HasLiteralInput(CVyDocument* document)
+{
+  return CVyCommandWindow::HasLiteralInput(document);
+}
+
+// The typed text becomes text handed on, so that the request the command makes next starts with
+// an empty input.
+void CVyProgramCommandsHost::FlushDynamicInputToken(CVyDocument* document)
+{
+  if (CVyCommandWindowContext* line = lineOf(document))
+    line->FlushDynamicInputToken();
+}
+
+void CVyProgramCommandsHost::UpdateCommandLine(CVyDocument* document)
+{
+  CVyCommandWindow* window = CVyCommandWindow::GetDockedWindow();
+  // The line shows the active document's context only.
+  if (window && document && window->GetContext() == window->GetContext(document) && window->GetCommandLine())
+    window->GetCommandLine()->UpdateCommandLine(true);
+}
+
+CVyString CVyProgramCommandsHost::GetLineInput(CVyDocument* document)
+{
+  CVyCommandWindowContext* line = lineOf(document);
+  return line ? line->typed : CVyString();
+}
+
+void CVyProgramCommandsHost::SetLineInput(CVyDocument* document, const CVyString& text)
+{
+  if (CVyCommandWindowContext* line = lineOf(document))
+    line->typed = text;
+}
+
+CVyString CVyProgramCommandsHost::GetCommittedText(CVyDocument* document)
+{
+  CVyCommandWindowContext* line = lineOf(document);
+  return line ? line->echo : CVyString();
+}
+
+void CVyProgramCommandsHost::SetCommittedText(CVyDocument* document, const CVyString& text)
+{
+  if (CVyCommandWindowContext* line = lineOf(document))
+    line->echo = text;
+}
+

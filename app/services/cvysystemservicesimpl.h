@@ -208,7 +208,7 @@ public:
 
   // ---- Emergency save and temporary files ----
   // Once per process: offers a copy of every open drawing beside it and saves the accepted ones.
-  void SaveEmergency();
+  virtual void SaveEmergency();
   // The work of SaveEmergency without its once-only guard; the copies that failed.
   QStringList SaveEmergencyCopies();
   // folder + base + "_recover_" [n "_"] + date + "." + suffix, the first name not taken.

@@ -17,6 +17,7 @@
 #include "startup/cvyatfbomb.h"
 #include "startup/cvyeventfilterhost.h"
 #include "startup/vycustomevents.h"
+#include "services/cvysystemservicesimpl.h"
 
 #include "cvyappdatamanager.h"
 
@@ -192,3 +193,12 @@ bool CVyApplication::event(QEvent* event)
 CVyApplication* GetApp() { return s_pApplication; }
 
 void SetApp(CVyApplication* application) { s_pApplication = application; }
+
+void CVyApplication::CrashCallback(const CrashFailure& failure)
+{
+  if (!GetApp() || failure.outOfMemory)
+    return;
+  if (auto* hub = dynamic_cast<CVySystemServicesImpl*>(GetVySystemServices()))
+    hub->SaveEmergency();
+}
+

@@ -9,6 +9,7 @@
 #include "cvylogging.h"
 #include "cvyaccessors.h"
 #include "cvyresources.h"
+#include "startup/cvyapplication.h"
 #include "startup/cvysessionimpl.h"
 #include "cvytestutils.h"
 #include "cvyutils.h"
@@ -104,6 +105,8 @@ void SetupCrashReport(CVySessionImpl& session, const QString& programFolder, con
 
   const bool started = StartCrashHandler(handler.toStdWString(), crashFolder.toStdWString(),
                                          vyCrashHandlerParameters(session, imageName));
+  // Open drawings get their emergency copies even when the handler program did not start.
+  SetCrashCallback(&CVyApplication::CrashCallback);
   VyLogging::CVyLogging::instance()->WriteToLog(
     QStringLiteral("Crash handler: %1")
       .arg(started ? QStringLiteral("started") : QStringLiteral("not started")),

@@ -8,6 +8,7 @@
 class CVyAPI;
 class CVyCommandContext;
 class CVyDatabase;
+class CVyLISPKernel;
 class CVySelectionSet;
 class CVyUserIO;
 class CVyView;
@@ -28,6 +29,8 @@ public:
   virtual CVyView* GetActiveVyView() = 0;
   virtual QWidget* GetVyDocumentWindow() = 0;
   virtual CVyAPI* GetVyAPI() = 0;
+  // The document's LISP processor; null when the document runs no LISP engine.
+  virtual CVyLISPKernel* GetLISPProcessor() { return nullptr; }
   virtual short GetVyNumber() const = 0;
   // False once the document was destroyed (while references remain).
   virtual bool IsValid() const = 0;

@@ -25,3 +25,22 @@ CRASHREPORT_EXPORT CrashHandlerParameters ReadCrashHandlerParameters(const std::
 
 // Whether a handler started by this process is running.
 CRASHREPORT_EXPORT bool IsCrashHandlerRunning();
+
+// What failed: the fatal signal, and whether the failure was running out of memory (an
+// allocation failure nobody caught).
+struct CrashFailure
+{
+  int signal = 0;
+  bool outOfMemory = false;
+};
+
+// Called once, on the failing thread, when the process meets a fatal signal (SIGSEGV, SIGBUS,
+// SIGILL, SIGFPE, SIGABRT) or ends through an uncaught exception; the report follows. After it
+// the signal's default action is restored and the signal raised again, so the process still
+// ends as it would have.
+using CrashCallback = void (*)(const CrashFailure& failure);
+
+// Registers the callback and installs the fatal-signal and termination handlers; null removes
+// the callback and restores the former handlers.
+CRASHREPORT_EXPORT void SetCrashCallback(CrashCallback callback);
+CRASHREPORT_EXPORT CrashCallback GetCrashCallback();

@@ -9,7 +9,11 @@
 #include <QProcess>
 #include <QSaveFile>
 
+#include <atomic>
+#include <cstdlib>
+#include <exception>
 #include <mutex>
+#include <new>
 
 #include <signal.h>
 #include <unistd.h>
@@ -130,3 +134,87 @@ bool IsCrashHandlerRunning()
   std::lock_guard<std::mutex> lock(s.mutex);
   return s.pid > 0 && ::kill(static_cast<pid_t>(s.pid), 0) == 0;
 }
+
+namespace
+{
+const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+constexpr int kFatalSignalCount = sizeof(kFatalSignals) / sizeof(kFatalSignals[0]);
+
+std::atomic<CrashCallback> s_callback{nullptr};
+// Once per process: a second failure inside the callback must not run it again.
+std::atomic<bool> s_called{false};
+std::atomic<bool> s_outOfMemory{false};
+struct sigaction s_previous[kFatalSignalCount];
+std::terminate_handler s_previousTerminate = nullptr;
+bool s_installed = false;
+
+void onFatalSignal(int signal)
+{
+  const CrashCallback callback = s_callback.load();
+  if (callback && !s_called.exchange(true)) {
+    CrashFailure failure;
+    failure.signal = signal;
+    failure.outOfMemory = s_outOfMemory.load();
+    callback(failure);
+  }
+  // The process ends as it would have without us.
+  struct sigaction fallback = {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  ::sigaction(signal, &fallback, nullptr);
+  ::raise(signal);
+}
+
+// An uncaught exception ends in abort(); an uncaught allocation failure is told as such.
+void onTerminate()
+{
+  if (std::exception_ptr current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const std::bad_alloc&) {
+      s_outOfMemory = true;
+    } catch (...) {
+    }
+  }
+  std::abort();
+}
+
+void install()
+{
+  if (s_installed)
+    return;
+  struct sigaction action = {};
+  action.sa_handler = &onFatalSignal;
+  sigemptyset(&action.sa_mask);
+  // SA_NODEFER: the callback may itself fail; the guard above keeps it to one call.
+  action.sa_flags = SA_NODEFER;
+  for (int i = 0; i < kFatalSignalCount; ++i)
+    ::sigaction(kFatalSignals[i], &action, &s_previous[i]);
+  s_previousTerminate = std::set_terminate(&onTerminate);
+  s_installed = true;
+}
+
+void uninstall()
+{
+  if (!s_installed)
+    return;
+  for (int i = 0; i < kFatalSignalCount; ++i)
+    ::sigaction(kFatalSignals[i], &s_previous[i], nullptr);
+  std::set_terminate(s_previousTerminate);
+  s_installed = false;
+}
+} // namespace
+
+void SetCrashCallback(CrashCallback callback)
+{
+  HandlerState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s_callback = callback;
+  if (callback)
+    install();
+  else
+    uninstall();
+}
+
+CrashCallback GetCrashCallback() { return s_callback.load(); }
+

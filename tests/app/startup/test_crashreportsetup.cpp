@@ -10,6 +10,7 @@
 
 #include "crashreport.h"
 #include "cvyaccessors.h"
+#include "startup/cvyapplication.h"
 #include "startup/cvycrashreportsetup.h"
 #include "cvylogging.h"
 #include "cvyresources.h"
@@ -120,6 +121,9 @@ TEST_F(CrashSetupFixture, HandlerReceivesTheTwelveTextsOfTheProgramAndSession)
     VyLogging::CVyLogging::instance()->recentLines(QString::fromLatin1(VyLogging::kKernelLogChannel));
   EXPECT_EQ(kernel.mid(kernel.size() - 2),
             (QStringList{QStringLiteral("noru"), QStringLiteral("21.2.1.3523")}));
+  // A fatal failure offers the emergency save first, even without the handler program.
+  EXPECT_EQ(GetCrashCallback(), &CVyApplication::CrashCallback);
+  SetCrashCallback(nullptr);
   session.End();
 }
 
@@ -134,6 +138,7 @@ TEST_F(CrashSetupFixture, SilentCrashModeMakesNoSessionAndStartsNothing)
   EXPECT_EQ(vySession(), nullptr);
   EXPECT_FALSE(QFileInfo::exists(userData() + QStringLiteral("/crashes")));
   EXPECT_TRUE(systemLines().filter(QStringLiteral("Crash handler")).isEmpty());
+  EXPECT_EQ(GetCrashCallback(), nullptr);
 }
 
 struct MailCase

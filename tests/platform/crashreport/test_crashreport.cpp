@@ -7,6 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "crashreport.h"
 
 namespace
@@ -121,4 +129,101 @@ TEST(CrashReport, FolderThatCannotBeMadeFailsAndWritesNothing)
 
   EXPECT_FALSE(StartCrashHandler(L"", folder.toStdWString(), twelveKeys(folder)));
   EXPECT_TRUE(ReadCrashHandlerParameters(folder.toStdWString()).empty());
+}
+
+// The crash callback runs in a child process that really fails; the parent reads what the
+// callback wrote to a pipe and how the child ended.
+namespace
+{
+int g_pipe = -1;
+
+void writeFailure(const CrashFailure& failure)
+{
+  const char record[2] = {static_cast<char>(failure.signal), failure.outOfMemory ? 'M' : '-'};
+  (void)!::write(g_pipe, record, sizeof(record));
+}
+
+// A callback that fails itself: the second failure must not call it again.
+void writeAndFailAgain(const CrashFailure& failure)
+{
+  writeFailure(failure);
+  ::raise(SIGSEGV);
+}
+
+struct ChildEnd
+{
+  int signal = 0;
+  int exitCode = 0;
+  std::string records;
+};
+
+// An exception that leaves here ends the process, as one that leaves main would.
+void failUncaught(void (*fail)()) noexcept { fail(); }
+
+ChildEnd runChild(CrashCallback callback, void (*fail)())
+{
+  int fds[2];
+  EXPECT_EQ(::pipe(fds), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    g_pipe = fds[1];
+    SetCrashCallback(callback);
+    failUncaught(fail);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  ChildEnd end;
+  char buffer[16];
+  ssize_t n = 0;
+  while ((n = ::read(fds[0], buffer, sizeof(buffer))) > 0)
+    end.records.append(buffer, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  end.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+  return end;
+}
+
+void segfault() { ::raise(SIGSEGV); }
+void runOutOfMemory() { throw std::bad_alloc(); }
+void throwOther() { throw std::runtime_error("uncaught"); }
+} // namespace
+
+TEST(CrashReport, FatalFailureCallsTheCallbackOnceAndStillEndsTheProcess)
+{
+  struct Case
+  {
+    const char* what;
+    CrashCallback callback;
+    void (*fail)();
+    int signal;
+    std::string records;
+  };
+  const Case cases[] = {
+    {"signal", &writeFailure, &segfault, SIGSEGV, {char(SIGSEGV), '-'}},
+    {"out of memory", &writeFailure, &runOutOfMemory, SIGABRT, {char(SIGABRT), 'M'}},
+    {"other exception", &writeFailure, &throwOther, SIGABRT, {char(SIGABRT), '-'}},
+    {"callback fails", &writeAndFailAgain, &segfault, SIGSEGV, {char(SIGSEGV), '-'}},
+  };
+  for (const Case& c : cases) {
+    const ChildEnd end = runChild(c.callback, c.fail);
+    EXPECT_EQ(end.signal, c.signal) << c.what;
+    EXPECT_EQ(end.records, c.records) << c.what;
+  }
+}
+
+TEST(CrashReport, CallbackIsRegisteredAndRemoved)
+{
+  EXPECT_EQ(GetCrashCallback(), nullptr);
+  SetCrashCallback(&writeFailure);
+  EXPECT_EQ(GetCrashCallback(), &writeFailure);
+  SetCrashCallback(nullptr);
+  EXPECT_EQ(GetCrashCallback(), nullptr);
+  // A removed callback is not called: the child fails as it would have (a sanitizer's own
+  // handler, when one runs, ends it with a failure status instead) and writes nothing.
+  const ChildEnd end = runChild(nullptr, &segfault);
+  EXPECT_TRUE(end.signal == SIGSEGV || end.exitCode != 0) << end.signal << " " << end.exitCode;
+  EXPECT_TRUE(end.records.empty());
 }

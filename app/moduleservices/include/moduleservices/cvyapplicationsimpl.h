@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
 #include <utility>
+
+#include <QString>
 #include <vector>
 
 #include "cvyapplications.h"
@@ -88,6 +91,15 @@ public:
 
   // Registers the SDK extension modules listed in "startup.rx" (found by the hub's search).
   void LoadStartupRx(CVyDatabase* database);
+  // Registers the extended API modules listed in "acad.rx"; also in a hidden start.
+  void LoadAcadRx(CVyDatabase* database);
+  // A document's start-up, in order: the LISP engine's own start-up, the start-up suite's LISP
+  // files, the start-up lists' SDK modules, the suite's add-in libraries, the drawing's LSPALOAD
+  // file (only from a trusted folder), the start-up script (first document only) and the menu
+  // LISP files. A hidden start runs only the script.
+  void ExecuteDocumentStartup(CVyDocument* document);
+  // Loads the menu LISP file beside each customisation group's file, where there is one.
+  void LoadMNL(CVyDocument* document);
 
   // Null without a usage-statistics service; otherwise added to it and started first.
   CVyCIPPluginRecorder* GetPluginRecorder();
@@ -127,6 +139,9 @@ private:
   bool owns(const CVyAppInfo* app) const;
   void forEachDocument(int kindMask, bool load);
   void startPluginRecorder();
+  void loadRxList(CVyDatabase* database, const wchar_t* listName, const wchar_t* extension, int kind);
+  void loadLSPALOAD(CVyDocument* document);
+  void startScript(CVyDocument* document);
 
   std::vector<CVyAppInfoImpl*> m_apps;
   App2DocMapping m_mapping;
@@ -134,3 +149,10 @@ private:
   CVyCIPPluginRecorder m_pluginRecorder;
   bool m_pluginRecorderAdded = false;
 };
+
+// The LISP expression that loads a file: (load "FILE"), each backslash and double quote of the
+// name escaped, so that the name is one string and nothing else is evaluated.
+std::wstring VyLispLoadExpression(const QString& file);
+// The menu LISP file of a customisation group's file: its folder, its name up to the first ".",
+// and ".mnl", in forward slashes. Empty for an empty name.
+QString VyMenuLispFile(const QString& groupFile);

@@ -10,7 +10,7 @@ class CVyApplication;
 
 // The command processor's host of the program: the document's execution string and its marks of
 // interruptible commands live in the document, the posted expressions in the application object.
-// It runs a document's start-up (the start-up script once per run). In a batch run (a script
+// A document's start-up is the add-in registry's. In a batch run (a script
 // named with "-b") a script line that names no command or a command that fails ends the run: the
 // message goes to standard error and the run ends with a failure status. Everything else keeps
 // the command processor's defaults until those areas are wired.
@@ -27,6 +27,8 @@ public:
   void ExecuteDocumentStartup(CVyDocument* document) override;
   // A request of the document's input engine waits for its answer: typed text answers it.
   bool IsPending(CVyDocument* document) override;
+  // The context of the request that waits, so that typed text answers it.
+  CVyExecutionContext* GetLastExecutionContext(CVyDocument* document) override;
   void WriteLine(const CVyString& text) override;
   // The echo of typed input: none while the running input asks for its command output to be
   // suppressed (a document's DOCINIT chain, which may carry a password).
@@ -41,6 +43,15 @@ public:
   CVyString GetLastCommandName(CVyDocument* document) override;
   void RecordCommandException(CVyDocument* document, const CVyString& commandName,
                               const CVyString& message) override;
+  // The docked command window's line of the document: what is typed, what was handed on.
+  bool HasCommandWindow() override;
+  bool HasLiteralInput(CVyDocument* document) override;
+  void FlushDynamicInputToken(CVyDocument* document) override;
+  void UpdateCommandLine(CVyDocument* document) override;
+  CVyString GetLineInput(CVyDocument* document) override;
+  void SetLineInput(CVyDocument* document, const CVyString& text) override;
+  CVyString GetCommittedText(CVyDocument* document) override;
+  void SetCommittedText(CVyDocument* document, const CVyString& text) override;
 
   // A batch run: failures end the run.
   void SetBatch(bool batch) { m_batch = batch; }
@@ -54,7 +65,6 @@ private:
   void failBatch(const QString& message);
 
   CVyApplication& m_app;
-  bool m_scriptStarted = false;
   bool m_batch = false;
   QString m_failure;
   std::function<QString()> m_lastOutput;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 
+#include "crashreport.h"
 #include "ResBuf.h"
 #include "cvysystemservices.h"
 #include "services/cvyscriptengineimpl.h"
@@ -43,10 +44,17 @@ public:
   CVyApplication(int& argc, char** argv);
   ~CVyApplication() override;
 
+  // The crash handler's callback: while the application object exists, the open drawings are
+  // offered an emergency copy before the report goes on; not when memory ran out, since saving
+  // needs memory of its own.
+  static void CrashCallback(const CrashFailure& failure);
+
   bool notify(QObject* receiver, QEvent* event) override;
   bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
 
   const CVyStartupSwitches& GetStartupSwitches() const { return m_startupSwitches; }
+  // For the document start-up, which consumes the script switch.
+  CVyStartupSwitches& GetStartupSwitches() { return m_startupSwitches; }
   bool IsAutomation() const { return m_startupSwitches.IsAutomation(); }
   bool IsActiveX() const { return false; }
   CVyEventFilter& GetVyEventFilter() { return m_eventFilter; }

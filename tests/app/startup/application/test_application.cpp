@@ -20,6 +20,9 @@
 #include "startup/cvyapplication.h"
 #include "startup/cvyatfbomb.h"
 #include "startup/vycustomevents.h"
+#include "cvysystemservicesimpl.h"
+
+#include <csignal>
 
 namespace noru::test::startup
 {
@@ -378,4 +381,44 @@ TEST(Watchdog, DisarmBeforeTheDeadlineKeepsTheProcessAlive)
   EXPECT_LT(clock.elapsed(), 5000);
 }
 } // namespace
+} // namespace noru::test::startup
+
+namespace noru::test::startup
+{
+namespace
+{
+// The hub's emergency save, counted instead of offering copies.
+class EmergencyCountingHub : public CVySystemServicesImpl
+{
+public:
+  void SaveEmergency() override { ++saves; }
+  int saves = 0;
+};
+} // namespace
+
+// The crash handler's callback offers the emergency save once per failure while the
+// application exists, and not when memory ran out.
+TEST(CrashCallback, SavesInAnEmergencyUnlessMemoryRanOut)
+{
+  ASSERT_NE(GetApp(), nullptr);
+  struct Case
+  {
+    int signal;
+    bool outOfMemory;
+    int saves;
+  };
+  const Case cases[] = {{SIGSEGV, false, 1}, {SIGABRT, false, 1}, {SIGABRT, true, 0}};
+  for (const Case& c : cases) {
+    EmergencyCountingHub hub;
+    SetVySystemServices(&hub);
+    CrashFailure failure;
+    failure.signal = c.signal;
+    failure.outOfMemory = c.outOfMemory;
+    CVyApplication::CrashCallback(failure);
+    SetVySystemServices(nullptr);
+    EXPECT_EQ(hub.saves, c.saves) << c.signal << " " << c.outOfMemory;
+  }
+  // Without a hub there is nothing to save, and nothing fails.
+  CVyApplication::CrashCallback(CrashFailure());
+}
 } // namespace noru::test::startup

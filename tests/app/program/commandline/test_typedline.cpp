@@ -1,0 +1,257 @@
+// The program as its entry starts it: the hub with the program's hosts, the SDK and its modules,
+// the main window and the first new drawing. A line typed into the real command line with key
+// clicks draws one LINE, and the command window shows the command's prompts.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
+#include "DbLine.h"
+#include "RxObjectImpl.h"
+#include "cvyaccessors.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "documents/cvykitdialoghost.h"
+#include "mainwindow/cvycommandline.h"
+#include "mainwindow/cvycommandwindow.h"
+#include "mainwindow/cvydocumentmanagerreactorimpl.h"
+#include "mainwindow/cvydocumentwindowimpl.h"
+#include "mainwindow/cvymainwindowimpl.h"
+#include "mainwindow/cvyoptiontoolbar.h"
+#include "preferences/cvysettingsimpl.h"
+#include "program/cvyprogramcommandshost.h"
+#include "program/cvyprogrameventfilterhost.h"
+#include "program/cvyprogrammaintrackerhost.h"
+#include "program/cvyprogramprofiles.h"
+#include "program/cvyprogramsystemserviceshost.h"
+#include "program/cvyprogramuserinput.h"
+#include "program/cvyprogramvariableshost.h"
+#include "services/cvykitnetworkhost.h"
+#include "services/cvysettingsxmlreader.h"
+#include "services/cvysystemservicesimpl.h"
+#include "startup/cvyapplication.h"
+#include "startup/vycustomevents.h"
+#include "userinput/cvyuseriohost.h"
+
+namespace noru::test::program
+{
+namespace
+{
+CVyApplication& app() { return *GetApp(); }
+
+// Waits (bounded) while the event loop runs, until the condition holds.
+template <class Condition>
+bool processUntil(Condition condition)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition() && timer.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  return condition();
+}
+
+// The program's objects in the order of its entry, and their shut-down in the order of its end.
+class RunningProgram
+{
+public:
+  RunningProgram()
+    : profiles(&app().GetStartupSwitches()), servicesHost(app()), hub(&servicesHost), commandsHost(app())
+  {
+    // No one answers a question here: each one is noted and turned down, so that the test
+    // fails instead of waiting.
+    QObject::connect(&dialogWatch, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog)
+        return;
+      auto* box = qobject_cast<QMessageBox*>(dialog);
+      dialogs << (box ? box->text() : dialog->windowTitle());
+      dialog->reject();
+    });
+    dialogWatch.start(50);
+    CVyDocumentWindowImpl::InstallFactory();
+    servicesHost.StartSdk(hub);
+    if (CVyDocumentManager* documents = hub.GetVyDocumentManager())
+      documents->AddReactor(&documentWindows);
+    if (hub.IsApplicationExiting())
+      return;
+    window = std::make_unique<CVyMainWindowImpl>();
+    window->winId();
+    servicesHost.SetMainWindow(window.get());
+    app().MainWindowCreated(window.get());
+    app().ArxDllInitialized();
+    window->show();
+    window->SetInitialized(true);
+    QCoreApplication::postEvent(window.get(), new QEvent(QEvent::Type(VyCustomEvents::Startup)), 0);
+  }
+  ~RunningProgram()
+  {
+    if (window)
+      window->hide();
+    app().ArxDllUninitialized();
+    if (window) {
+      app().MainWindowAboutToDestroy(window.get());
+      servicesHost.SetMainWindow(nullptr);
+      window.reset();
+    }
+    servicesHost.CloseDocuments();
+    VyForgetBrowsedHistory();
+    if (CVyDocumentManager* documents = hub.GetVyDocumentManager())
+      documents->RemoveReactor(&documentWindows);
+    servicesHost.StopSdk(hub);
+  }
+
+  CVyDocument* activeDocument()
+  {
+    CVyDocumentManager* documents = hub.GetVyDocumentManager();
+    return documents ? documents->GetActiveDocument() : nullptr;
+  }
+
+  const CVyKitDialogHostInstall kitDialogs;
+  const CVyKitNetworkHostInstall kitNetwork;
+  CVyProgramVariablesHost variablesHost;
+  const CVyVariablesHostScope variables{variablesHost};
+  const CVySettingsXmlReaderScope settingsReader{&CVySettingsImpl::ReadXmlFile};
+  CVyProgramProfiles profiles;
+  const CVyProfileManagerHostScope profileScope{profiles};
+  CVyProgramSystemServicesHost servicesHost;
+  CVySystemServicesImpl hub;
+  CVyProgramCommandsHost commandsHost;
+  const CVyCommandProcessorHostScope commands{&commandsHost};
+  CVyProgramEventFilterHost filterHost;
+  const CVyEventFilterHostScope filter{filterHost};
+  CVyProgramUserIOHost userIOHost;
+  const CVyUserIOHostScope userIO{&userIOHost};
+  CVyProgramMainTrackerHost trackerHost{servicesHost};
+  const CVyMainTrackerHostScope tracker{&trackerHost};
+  const CVyCommandLine::HistorySourceScope commandLineHistory{&VyBrowseCommandHistory};
+  const CVyOptionToolBar::KeywordSourceScope optionBarKeywords{&VyPromptKeywordActions};
+  OdStaticRxObject<CVyDocumentManagerReactorImpl> documentWindows;
+  std::unique_ptr<CVyMainWindowImpl> window;
+  QTimer dialogWatch;
+  QStringList dialogs;
+};
+
+struct Line
+{
+  OdGePoint3d start;
+  OdGePoint3d end;
+};
+
+std::vector<Line> modelSpaceLines(OdDbDatabase* database, int* others)
+{
+  std::vector<Line> lines;
+  *others = 0;
+  OdDbBlockTableRecordPtr space = database->getModelSpaceId().safeOpenObject();
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr entity = it->entity();
+    if (OdDbLinePtr line = OdDbLine::cast(entity))
+      lines.push_back({line->startPoint(), line->endPoint()});
+    else
+      ++*others;
+  }
+  return lines;
+}
+
+TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
+{
+  RunningProgram program;
+  ASSERT_FALSE(program.hub.IsApplicationExiting()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() && program.activeDocument()->GetVyDatabase(); }));
+  CVyDocument* document = program.activeDocument();
+  CVyCommandWindow* commandWindow = CVyCommandWindow::GetDockedWindow();
+  ASSERT_NE(commandWindow, nullptr);
+  CVyCommandLine* line = commandWindow->GetCommandLine();
+  ASSERT_NE(line, nullptr);
+  program.window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get()));
+  line->setFocus();
+
+  // Each answer is typed once the command line shows the request it answers; a request waits in
+  // a loop of its own, inside the key press that started the command.
+  struct Step
+  {
+    const char* prompt;
+    const char* answer;
+  };
+  const std::vector<Step> steps = {{nullptr, "LINE"},
+                                   {"Specify first point: ", "0,0"},
+                                   {"Specify next point or [Undo]: ", "10,0"},
+                                   {"Specify next point or [Close/Undo]: ", ""}};
+  size_t next = 0;
+  QElapsedTimer typing;
+  typing.start();
+  // A timer still queued when the test ends must not reach its locals.
+  const auto alive = std::make_shared<bool>(true);
+  struct EndTyping
+  {
+    std::shared_ptr<bool> alive;
+    ~EndTyping() { *alive = false; }
+  } endTyping{alive};
+  std::function<void()> typeNext = [&, alive] {
+    if (!*alive || (next >= steps.size() && typing.elapsed() <= 60000))
+      return;
+    const QString shown = line->toPlainText();
+    const bool pending = program.commandsHost.IsPending(document);
+    if (next >= steps.size()) {
+      // Given up: empty answers until no request waits.
+      if (pending) {
+        QTimer::singleShot(20, typeNext);
+        QTest::keyClick(line, Qt::Key_Return);
+      }
+      return;
+    }
+    const Step& step = steps[next];
+    const bool ready = step.prompt ? pending && shown == QString::fromLatin1(step.prompt) : !pending;
+    if (!ready) {
+      // A request that never shows its prompt gets empty answers, which end the command, so
+      // that its loop ends and the test fails below instead of waiting.
+      if (typing.elapsed() > 60000 && pending) {
+        next = steps.size();
+        QTimer::singleShot(20, typeNext);
+        line->clear();
+        QTest::keyClick(line, Qt::Key_Return);
+        return;
+      }
+      QTimer::singleShot(20, typeNext);
+      return;
+    }
+    ++next;
+    QTimer::singleShot(20, typeNext);
+    QTest::keyClicks(line, QString::fromLatin1(step.answer));
+    QTest::keyClick(line, Qt::Key_Return);
+  };
+  QTimer::singleShot(0, typeNext);
+  ASSERT_TRUE(processUntil([&] { return next >= steps.size() && !program.commandsHost.IsPending(document); }));
+  // The command has ended with the empty answer: no request waits any more.
+  int others = 0;
+  const std::vector<Line> lines = modelSpaceLines(document->GetVyDatabase(), &others);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(others, 0);
+  EXPECT_TRUE(lines[0].start.isEqualTo(OdGePoint3d(0, 0, 0))) << lines[0].start.x << "," << lines[0].start.y;
+  EXPECT_TRUE(lines[0].end.isEqualTo(OdGePoint3d(10, 0, 0))) << lines[0].end.x << "," << lines[0].end.y;
+
+  QTextDocument* output = commandWindow->OutputContent(document);
+  ASSERT_NE(output, nullptr);
+  const QString shown = output->toPlainText();
+  EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
+  // Each prompt with the answer typed to it, in order.
+  const int first = shown.indexOf(QStringLiteral("Specify first point: 0,0"));
+  const int second = shown.indexOf(QStringLiteral("Specify next point or [Undo]: 10,0"));
+  EXPECT_GE(first, 0) << shown.toStdString();
+  EXPECT_GT(second, first) << shown.toStdString();
+}
+} // namespace
+} // namespace noru::test::program
