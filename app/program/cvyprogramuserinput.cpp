@@ -8,7 +8,13 @@
 #include "cvysystemservices.h"
 #include "documents/cvycommandshistoryimpl.h"
 #include "documents/cvydocumentimpl.h"
+#include "mainwindow/cvycommandwindow.h"
 #include "userinput/cvyuserioimpl.h"
+
+bool CVyProgramUserIOHost::HasLiteralInput(CVyDocument* document)
+{
+  return CVyCommandWindow::HasLiteralInput(document);
+}
 
 void CVyProgramUserIOHost::RecordHistoryArgument(CVyDocument* document, const OdResBufPtr& answer)
 {

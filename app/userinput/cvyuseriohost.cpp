@@ -168,6 +168,8 @@ CVyDocument* CVyUserIOHost::SwitchCommandWindow(CVyDocument*) { return nullptr; 
 
 void CVyUserIOHost::RecordHistoryArgument(CVyDocument*, const OdResBufPtr&) {}
 
+bool CVyUserIOHost::HasLiteralInput(CVyDocument*) { return false; }
+
 void CVyUserIOHost::OnWaitEnded(CVyDocument*, int) {}
 
 void CVyUserIOHost::OnGetPointEnded(CVyDocument*, int, const OdGePoint3d&) {}

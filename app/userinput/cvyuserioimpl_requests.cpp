@@ -172,6 +172,11 @@ void CVyUserIOImpl::PrintParameter(const OdResBufPtr& answer)
     Write(CVyString(CVyUtils::quoteString(QCoreApplication::translate("CVyMainTracker", "Error"), true)));
     break;
   default: {
+    // Typed on the command line, the answer is on show already: only its line ends.
+    if (CVyUserIOHost::Get().HasLiteralInput(m_document)) {
+      writePrompt(CVyString(L"\n"));
+      break;
+    }
     // The command line shows what was typed ahead as if the user had typed it.
     CVyString text;
     if (CVyUtils::ConvertToString(text, answer.get()) == kNormal && !text.isEmpty())

@@ -16,6 +16,7 @@ class CVyProgramUserIOHost : public CVyUserIOHost
 {
 public:
   void RecordHistoryArgument(CVyDocument* document, const OdResBufPtr& answer) override;
+  bool HasLiteralInput(CVyDocument* document) override;
   // An answer as the history writes it: text, a number, or "x,y,z"; empty for other kinds.
   static QString AnswerText(const OdResBufPtr& answer);
 };

@@ -41,6 +41,9 @@ public:
   virtual CVyDocument* SwitchCommandWindow(CVyDocument* document);
   // The answer of a request goes to the document's current history command (default: none).
   virtual void RecordHistoryArgument(CVyDocument* document, const OdResBufPtr& answer);
+  // The command window shows the document's input as it was typed, so an answer needs no echo
+  // of its own (default: no command window).
+  virtual bool HasLiteralInput(CVyDocument* document);
   // The action recorder of the document: a wait ended with the answer's type (a cancel stops a
   // playback), and a point request ended (default: no recorder).
   virtual void OnWaitEnded(CVyDocument* document, int answerType);

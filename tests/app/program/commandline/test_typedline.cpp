@@ -247,11 +247,11 @@ TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
   ASSERT_NE(output, nullptr);
   const QString shown = output->toPlainText();
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
-  // Each prompt with the answer typed to it, in order.
-  const int first = shown.indexOf(QStringLiteral("Specify first point: 0,0"));
-  const int second = shown.indexOf(QStringLiteral("Specify next point or [Undo]: 10,0"));
-  EXPECT_GE(first, 0) << shown.toStdString();
-  EXPECT_GT(second, first) << shown.toStdString();
+  // Each prompt with the answer typed to it, in order, and each answer shown once: the line
+  // already shows what was typed.
+  EXPECT_TRUE(shown.contains(QStringLiteral("Specify first point: 0,0\nSpecify next point or [Undo]: 10,0")))
+    << shown.toStdString();
+  EXPECT_EQ(shown.count(QStringLiteral("0,0")), 2) << shown.toStdString();
 }
 } // namespace
 } // namespace noru::test::program
