@@ -8,7 +8,12 @@
 #include "documents/cvydrawingvariableimpl.h"
 #include "sysvars/cvyvariableimpl.h"
 
-CVyDocumentManager* VyCreateDocumentManager() { return new CVyDocumentManagerImpl(); }
+// The kernel's ACTIVE_DOCUMENT answers from the manager the hub hands out.
+CVyDocumentManager* VyCreateDocumentManager()
+{
+  CVyDocumentManagerImpl::InstallActiveDocumentProviders();
+  return new CVyDocumentManagerImpl();
+}
 
 void VyDestroyDocumentManager(CVyDocumentManager* manager)
 {

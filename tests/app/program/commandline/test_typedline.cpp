@@ -185,11 +185,15 @@ TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
   {
     const char* prompt;
     const char* answer;
+    bool escape = false;
   };
+  // A second LINE is cancelled with Escape at its first request.
   const std::vector<Step> steps = {{nullptr, "LINE"},
                                    {"Specify first point: ", "0,0"},
                                    {"Specify next point or [Undo]: ", "10,0"},
-                                   {"Specify next point or [Close/Undo]: ", ""}};
+                                   {"Specify next point or [Close/Undo]: ", ""},
+                                   {nullptr, "LINE"},
+                                   {"Specify first point: ", "", true}};
   size_t next = 0;
   QElapsedTimer typing;
   typing.start();
@@ -230,6 +234,10 @@ TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
     }
     ++next;
     QTimer::singleShot(20, typeNext);
+    if (step.escape) {
+      QTest::keyClick(line, Qt::Key_Escape);
+      return;
+    }
     QTest::keyClicks(line, QString::fromLatin1(step.answer));
     QTest::keyClick(line, Qt::Key_Return);
   };
