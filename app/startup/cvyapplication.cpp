@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QFileOpenEvent>
+#include <QGuiApplication>
 #include <QThread>
 #include <QTranslator>
 #include <QWidget>
@@ -194,9 +195,15 @@ CVyApplication* GetApp() { return s_pApplication; }
 
 void SetApp(CVyApplication* application) { s_pApplication = application; }
 
+bool CVyApplication::OffersEmergencySave(const CrashFailure& failure, const QString& platformName)
+{
+  return !failure.outOfMemory && platformName != QLatin1String("offscreen") &&
+         platformName != QLatin1String("minimal");
+}
+
 void CVyApplication::CrashCallback(const CrashFailure& failure)
 {
-  if (!GetApp() || failure.outOfMemory)
+  if (!GetApp() || !OffersEmergencySave(failure, QGuiApplication::platformName()))
     return;
   if (auto* hub = dynamic_cast<CVySystemServicesImpl*>(GetVySystemServices()))
     hub->SaveEmergency();

@@ -48,6 +48,9 @@ public:
   // offered an emergency copy before the report goes on; not when memory ran out, since saving
   // needs memory of its own.
   static void CrashCallback(const CrashFailure& failure);
+  // Whether that offer is made on the platform: where no window can be seen (offscreen, minimal)
+  // nobody can answer its questions, and the crashing process would wait for ever.
+  static bool OffersEmergencySave(const CrashFailure& failure, const QString& platformName);
 
   bool notify(QObject* receiver, QEvent* event) override;
   bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include "apptestsupport.h"
 #include "cvycloudstorageprotocolhandler.h"
 #include "cvycustomevent.h"
@@ -396,27 +398,37 @@ public:
 };
 } // namespace
 
-// The crash handler's callback offers the emergency save once per failure while the
-// application exists, and not when memory ran out.
-TEST(CrashCallback, SavesInAnEmergencyUnlessMemoryRanOut)
+// The crash handler's callback offers the emergency save while the application exists, not
+// when memory ran out, and not where no window can be seen, since nobody could answer.
+TEST(CrashCallback, OffersTheEmergencySaveWhereSomebodyCanAnswer)
 {
-  ASSERT_NE(GetApp(), nullptr);
   struct Case
   {
-    int signal;
     bool outOfMemory;
-    int saves;
+    const char* platform;
+    bool offered;
   };
-  const Case cases[] = {{SIGSEGV, false, 1}, {SIGABRT, false, 1}, {SIGABRT, true, 0}};
+  const Case cases[] = {{false, "xcb", true},        {false, "wayland", true}, {true, "xcb", false},
+                        {false, "offscreen", false}, {false, "minimal", false}};
   for (const Case& c : cases) {
+    CrashFailure failure;
+    failure.signal = SIGSEGV;
+    failure.outOfMemory = c.outOfMemory;
+    EXPECT_EQ(CVyApplication::OffersEmergencySave(failure, QString::fromLatin1(c.platform)), c.offered)
+      << c.platform << " " << c.outOfMemory;
+  }
+
+  // These tests run offscreen: the callback returns at once, and the crash goes on.
+  ASSERT_NE(GetApp(), nullptr);
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+  for (int signal : {SIGSEGV, SIGABRT}) {
     EmergencyCountingHub hub;
     SetVySystemServices(&hub);
     CrashFailure failure;
-    failure.signal = c.signal;
-    failure.outOfMemory = c.outOfMemory;
+    failure.signal = signal;
     CVyApplication::CrashCallback(failure);
     SetVySystemServices(nullptr);
-    EXPECT_EQ(hub.saves, c.saves) << c.signal << " " << c.outOfMemory;
+    EXPECT_EQ(hub.saves, 0) << signal;
   }
   // Without a hub there is nothing to save, and nothing fails.
   CVyApplication::CrashCallback(CrashFailure());
