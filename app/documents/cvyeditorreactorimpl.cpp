@@ -45,6 +45,7 @@
 #include "startup/cvyapplication.h"
 #include "startup/vycustomevents.h"
 #include "userinput/cvyuserioimpl.h"
+#include "cvyrunlongreactor.h"
 
 namespace
 {
@@ -371,39 +372,16 @@ OdStaticRxObject<CVyEditorReactorImpl>& theReactor()
   return reactor;
 }
 bool g_attached = false;
-
-OdEditor* editorOrRegistered(OdEditor* editor, OdEditorPtr& keep)
-{
-  if (editor)
-    return editor;
-  keep = odedEditor();
-  return keep.get();
-}
 } // namespace
 
 CVyEditorReactorImpl& VyEditorReactor() { return theReactor(); }
 
 bool VyAttachEditorReactor(OdEditor* editor)
 {
-  OdEditorPtr keep;
-  OdEditor* target = editorOrRegistered(editor, keep);
-  if (!target)
-    return false;
-  if (!g_attached)
-    target->addReactor(&theReactor());
-  g_attached = true;
-  return true;
+  return VyAttachRunLongReactor(editor, &theReactor(), g_attached);
 }
 
-void VyDetachEditorReactor(OdEditor* editor)
-{
-  OdEditorPtr keep;
-  OdEditor* target = editorOrRegistered(editor, keep);
-  if (!target || !g_attached)
-    return;
-  target->removeReactor(&theReactor());
-  g_attached = false;
-}
+void VyDetachEditorReactor(OdEditor* editor) { VyDetachRunLongReactor(editor, &theReactor(), g_attached); }
 
 void CVyEditorReactorImpl::OnORTHOMODEChanged(OdDbDatabase* db)
 {

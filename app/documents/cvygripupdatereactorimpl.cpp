@@ -6,6 +6,7 @@
 #include "cvydocument.h"
 #include "documents/cvydocumentimpl.h"
 #include "documents/cvyeditorreactorimpl.h"
+#include "cvyrunlongreactor.h"
 
 namespace
 {
@@ -15,14 +16,6 @@ OdStaticRxObject<CVyGripUpdateReactorImpl>& theReactor()
   return reactor;
 }
 bool g_attached = false;
-
-OdEditor* editorOrRegistered(OdEditor* editor, OdEditorPtr& keep)
-{
-  if (editor)
-    return editor;
-  keep = odedEditor();
-  return keep.get();
-}
 
 // A top-level command: alone on the stack, or under the LISP expression that called it.
 bool topLevel(const CVyCommandContext& context)
@@ -52,22 +45,10 @@ CVyGripUpdateReactorImpl& VyGripUpdateReactor() { return theReactor(); }
 
 bool VyAttachGripUpdateReactor(OdEditor* editor)
 {
-  OdEditorPtr keep;
-  OdEditor* target = editorOrRegistered(editor, keep);
-  if (!target)
-    return false;
-  if (!g_attached)
-    target->addReactor(&theReactor());
-  g_attached = true;
-  return true;
+  return VyAttachRunLongReactor(editor, &theReactor(), g_attached);
 }
 
 void VyDetachGripUpdateReactor(OdEditor* editor)
 {
-  OdEditorPtr keep;
-  OdEditor* target = editorOrRegistered(editor, keep);
-  if (!target || !g_attached)
-    return;
-  target->removeReactor(&theReactor());
-  g_attached = false;
+  VyDetachRunLongReactor(editor, &theReactor(), g_attached);
 }
