@@ -9,114 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "support/paths.h"
+#include "support/program/programrun.h"
 
 namespace
 {
-struct RunResult
-{
-  int exitCode = -1;
-  QProcess::ExitStatus exitStatus = QProcess::CrashExit;
-  QString out;
-  QString err;
-};
-
-bool haveEzdxf()
-{
-  QProcess probe;
-  probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
-  return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
-}
-
-// What ezdxf reads: the version, then one line per model-space entity ("LINE x1,y1 x2,y2",
-// other kinds by name), then the count of objects of kinds ezdxf does not know.
-QStringList ezdxf(const QString& path)
-{
-  static const char* const script =
-    "import sys, ezdxf\n"
-    "d = ezdxf.readfile(sys.argv[1])\n"
-    "print(d.dxfversion)\n"
-    "for e in d.modelspace():\n"
-    "    if e.dxftype() == 'LINE':\n"
-    "        s, t = e.dxf.start, e.dxf.end\n"
-    "        print('LINE %g,%g %g,%g' % (s.x, s.y, t.x, t.y))\n"
-    "    else:\n"
-    "        print(e.dxftype())\n"
-    "print('unknown %d' % sum(1 for o in d.objects if o.dxftype() == 'NORU_KEEP_ME'))\n";
-  QProcess python;
-  python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
-  if (!python.waitForFinished(60000) || python.exitCode() != 0)
-    return {QStringLiteral("ezdxf failed: ") + QString::fromUtf8(python.readAllStandardError())};
-  return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-class ProgramRunTest : public ::testing::Test
-{
-protected:
-  QString folder() const { return m_home.path(); }
-  QString file(const QString& name) const { return folder() + QLatin1Char('/') + name; }
-  QString sessions() const
-  {
-    return folder() + QStringLiteral("/appdata/crashes/") + QFileInfo(folder()).fileName() +
-           QStringLiteral("/sessions");
-  }
-
-  void write(const QString& name, const QByteArray& text) const
-  {
-    QFile out(file(name));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-  }
-
-  // Runs noru in the folder, as a user without a display would, with a private home.
-  RunResult run(const QStringList& arguments)
-  {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ImbraArgs"})
-      environment.remove(QString::fromLatin1(name));
-    const QString runtime = file(QStringLiteral("runtime"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QDir().mkpath(file(QStringLiteral("appdata")));
-    environment.insert(QStringLiteral("HOME"), folder());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), file(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), file(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), file(QStringLiteral("machine")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("VY_VELKRANE_APPDATA_DIR"), file(QStringLiteral("appdata")));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder());
-    process.start(noru::test::binDir() + QStringLiteral("/noru"), arguments);
-    if (!process.waitForFinished(60000))
-      process.kill();
-    process.waitForFinished(5000);
-    RunResult result;
-    result.exitCode = process.exitCode();
-    result.exitStatus = process.exitStatus();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-  }
-
-  // The one ended session's folder; empty (and a failure) otherwise.
-  QString goodSession()
-  {
-    EXPECT_TRUE(QDir(sessions() + QStringLiteral("/bad")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
-    const QStringList good =
-      QDir(sessions() + QStringLiteral("/good")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    EXPECT_EQ(good.size(), 1);
-    return good.size() == 1 ? sessions() + QStringLiteral("/good/") + good.first() : QString();
-  }
-
-  static QString read(const QString& path)
-  {
-    QFile in(path);
-    return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
-  }
-
-private:
-  QTemporaryDir m_home;
-};
+using namespace noru::test;
 
 const QByteArray kLineScript = "LINE\n0,0\n10,0\n\n_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n";
 
@@ -134,7 +31,7 @@ TEST_F(ProgramRunTest, TheTypicalRequestDrawsALineAndSavesItAsDxf2018)
 
   ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf"))));
   if (haveEzdxf()) {
-    EXPECT_EQ(ezdxf(file(QStringLiteral("out.dxf"))),
+    EXPECT_EQ(ezdxfFacts(file(QStringLiteral("out.dxf"))),
               (QStringList{QStringLiteral("AC1032"), QStringLiteral("LINE 0,0 10,0"), QStringLiteral("unknown 0")}));
   }
 
@@ -231,14 +128,14 @@ TEST_F(ProgramRunTest, AnOpenedDrawingKeepsItsContentThroughUndoAndSaveAs)
   const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("edit.scr"),
                           file(QStringLiteral("plan.dxf"))});
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
-  const QStringList facts = ezdxf(file(QStringLiteral("plan2.dxf")));
+  const QStringList facts = ezdxfFacts(file(QStringLiteral("plan2.dxf")));
   EXPECT_TRUE(facts.contains(QStringLiteral("LINE 0,0 0,7"))) << facts.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(facts.contains(QStringLiteral("MTEXT")));
   EXPECT_TRUE(facts.contains(QStringLiteral("SPLINE")));
   EXPECT_TRUE(facts.contains(QStringLiteral("LINE 1,1 2,2")));
   EXPECT_FALSE(facts.contains(QStringLiteral("LINE 5,5 9,9")));
   // The original is untouched.
-  EXPECT_FALSE(ezdxf(file(QStringLiteral("plan.dxf"))).contains(QStringLiteral("LINE 1,1 2,2")));
+  EXPECT_FALSE(ezdxfFacts(file(QStringLiteral("plan.dxf"))).contains(QStringLiteral("LINE 1,1 2,2")));
 }
 
 // The example that scripts/run shows without a display.
@@ -250,7 +147,7 @@ TEST_F(ProgramRunTest, TheShippedExampleDrawsTheHouse)
   ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("house.dxf"))));
   if (!haveEzdxf())
     return;
-  const QStringList facts = ezdxf(file(QStringLiteral("house.dxf")));
+  const QStringList facts = ezdxfFacts(file(QStringLiteral("house.dxf")));
   EXPECT_EQ(facts.filter(QStringLiteral("LINE ")).size(), 9) << facts.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(facts.contains(QStringLiteral("LINE 0,8 0,0")));
   EXPECT_TRUE(facts.contains(QStringLiteral("LINE 6,12 12,8")));

@@ -1,0 +1,137 @@
+#include "program/programrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "support/paths.h"
+
+namespace noru::test
+{
+bool haveEzdxf()
+{
+  static const bool have = [] {
+    QProcess probe;
+    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
+    return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+  }();
+  return have;
+}
+
+QStringList runEzdxf(const char* script, const QStringList& arguments)
+{
+  QProcess python;
+  python.start(QStringLiteral("/usr/bin/python3"),
+               QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + arguments);
+  if (!python.waitForFinished(60000) || python.exitCode() != 0)
+    return {QStringLiteral("ezdxf failed: ") + QString::fromUtf8(python.readAllStandardError())};
+  return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList ezdxfFacts(const QString& path)
+{
+  static const char* const script =
+    "import sys, ezdxf\n"
+    "d = ezdxf.readfile(sys.argv[1])\n"
+    "print(d.dxfversion)\n"
+    "for e in d.modelspace():\n"
+    "    if e.dxftype() == 'LINE':\n"
+    "        s, t = e.dxf.start, e.dxf.end\n"
+    "        print('LINE %g,%g %g,%g' % (s.x, s.y, t.x, t.y))\n"
+    "    else:\n"
+    "        print(e.dxftype())\n"
+    "print('unknown %d' % sum(1 for o in d.objects if o.dxftype() == 'NORU_KEEP_ME'))\n";
+  return runEzdxf(script, {path});
+}
+
+QString ProgramRunTest::file(const QString& name) const
+{
+  return folder() + QLatin1Char('/') + name;
+}
+
+QString ProgramRunTest::sessions() const
+{
+  return folder() + QStringLiteral("/appdata/crashes/") + QFileInfo(folder()).fileName() + QStringLiteral("/sessions");
+}
+
+QString ProgramRunTest::goodSession()
+{
+  EXPECT_TRUE(QDir(sessions() + QStringLiteral("/bad")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+  const QStringList good =
+    QDir(sessions() + QStringLiteral("/good")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  EXPECT_EQ(good.size(), 1);
+  return good.size() == 1 ? sessions() + QStringLiteral("/good/") + good.first() : QString();
+}
+
+void ProgramRunTest::write(const QString& name, const QByteArray& text) const
+{
+  QDir().mkpath(QFileInfo(file(name)).absolutePath());
+  QFile out(file(name));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(text);
+}
+
+QString ProgramRunTest::read(const QString& path)
+{
+  QFile in(path);
+  return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+}
+
+QProcessEnvironment ProgramRunTest::environment(const RunOptions& options) const
+{
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ImbraArgs", "XAUTHORITY"}) {
+    if (options.keepDisplay && (qstrcmp(name, "DISPLAY") == 0 || qstrcmp(name, "XAUTHORITY") == 0))
+      continue;
+    environment.remove(QString::fromLatin1(name));
+  }
+  const QString runtime = file(QStringLiteral("runtime"));
+  QDir().mkpath(runtime);
+  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QDir().mkpath(file(QStringLiteral("appdata")));
+  environment.insert(QStringLiteral("HOME"), folder());
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), file(QStringLiteral("config")));
+  environment.insert(QStringLiteral("XDG_DATA_HOME"), file(QStringLiteral("data")));
+  environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), file(QStringLiteral("machine")));
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+  environment.insert(QStringLiteral("VY_VELKRANE_APPDATA_DIR"), file(QStringLiteral("appdata")));
+  if (!options.platform.isEmpty())
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), options.platform);
+  for (const QString& key : options.extra.keys())
+    environment.insert(key, options.extra.value(key));
+  return environment;
+}
+
+void ProgramRunTest::start(QProcess& process, const QStringList& arguments, const RunOptions& options)
+{
+  process.setProcessEnvironment(environment(options));
+  process.setWorkingDirectory(options.workingDirectory.isEmpty() ? folder() : options.workingDirectory);
+  process.start(noru::test::binDir() + QStringLiteral("/noru"), arguments);
+  process.waitForStarted(10000);
+  if (!options.input.isEmpty())
+    process.write(options.input);
+  process.closeWriteChannel();
+}
+
+RunResult ProgramRunTest::finish(QProcess& process, int timeoutMs)
+{
+  RunResult result;
+  if (!process.waitForFinished(timeoutMs)) {
+    result.timedOut = true;
+    process.kill();
+    process.waitForFinished(5000);
+  }
+  result.exitCode = process.exitCode();
+  result.exitStatus = process.exitStatus();
+  result.out = QString::fromUtf8(process.readAllStandardOutput());
+  result.err = QString::fromUtf8(process.readAllStandardError());
+  return result;
+}
+
+RunResult ProgramRunTest::run(const QStringList& arguments, const RunOptions& options)
+{
+  QProcess process;
+  start(process, arguments, options);
+  return finish(process, options.timeoutMs);
+}
+} // namespace noru::test
