@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "commands/cvycommandparser.h"
 #include "commands/cvycommandprocessorhost.h"
+#include "cvyaccessors.h"
 #include "cvycommandcontext.h"
 #include "cvydocument.h"
 #include "cvyexpressionparser.h"
@@ -17,6 +19,22 @@ bool isQuiescent(CVyDocument* document)
 }
 
 OdResBufPtr newResult(int type) { return OdResBuf::newRb(type); }
+
+// A line of a script runs in the drawing that is current when its turn comes: after an open or a
+// new drawing in that one, after a close in the next current drawing or, with none left, without
+// a drawing. Another drawing than the parser's gets a parser of its own, chained behind the
+// parser (the chain owns it and hands it the token), dropped again once it is used up.
+void prepareScriptLine(CVyExpressionParser& parser)
+{
+  parser.PopEmptyParsers();
+  CVyDocument* current = ACTIVE_DOCUMENT();
+  const CVyExpressionParser* last = parser.GetLastParser();
+  if ((last ? last : &parser)->GetVyDocument() == current)
+    return;
+  auto* line = new CVyCommandParser(current, OdResBufPtr());
+  line->SetParserData(parser.GetParserData());
+  parser.SetNextParser(line);
+}
 } // namespace
 
 CVyExecutionContextImpl::CVyExecutionContextImpl(int type) : CVyExecutionContext(type) {}
@@ -60,8 +78,11 @@ OdResBufPtr CVyExecutionContextImpl::Run(CVyExpressionParser* parser)
   for (;;) {
     CVyScriptParserHelper helper(parser);
     OdResBufPtr token;
-    if (!helper.GetToken(token, parser != m_parser))
+    bool fromScript = false;
+    if (!helper.GetToken(token, parser != m_parser, &fromScript))
       break;
+    if (fromScript)
+      prepareScriptLine(*parser);
     helper.ProcessToken(token, result);
     if (result.isNull()) {
       result = newResult(OdResBuf::kRtError);

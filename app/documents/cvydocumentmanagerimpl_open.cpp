@@ -324,7 +324,9 @@ CVyDocument* CVyDocumentManagerImpl::LoadIntoDocument(CVyDocumentImpl* document,
     if (!ReusesActiveDocument()) {
       Fire_DocumentCreated(document);
       SetActiveDocumentImpl(document);
+      // What the activation changed is no change of the drawing's own.
       database->setModified(false);
+      database->setDBMOD(0);
     }
     return document;
   }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -162,6 +163,24 @@ struct ScriptQueueFactory
   }
 };
 
+// The running instance reads names in its own folder: a drawing named relative to the folder
+// this start was made in goes as its absolute path. A name that is no file here is left for the
+// running instance's search paths.
+QStringList handOffArguments(const QStringList& arguments, const CVyStartupSwitches& switches)
+{
+  QStringList sent;
+  for (const QString& argument : arguments) {
+    QString value = argument;
+    const QFileInfo here(argument.trimmed());
+    if (here.isRelative() && here.isFile())
+      for (const CVyString& drawing : switches.GetDrawingFiles())
+        if (drawing.toQString() == argument.trimmed())
+          value = QDir::cleanPath(here.absoluteFilePath());
+    sent << value;
+  }
+  return sent;
+}
+
 struct ResourcesRegistration
 {
   explicit ResourcesRegistration(const QString& folder)
@@ -221,8 +240,10 @@ int main(int argc, char** argv)
 
   // A drawing or URL for the running instance of this user: it opens them, and this start ends.
   if (!switches.GetDrawingFiles().empty() || !switches.GetCloudStorageUrl().isEmpty()) {
-    const QStringList handOff = QStringList{QCoreApplication::applicationFilePath()} + app.arguments().mid(1);
-    if (CVySingleApplication::sendArguments(QString::fromLatin1(CVyApplication::kInstanceName), handOff, 5000)) {
+    const QStringList handOff = QStringList{QCoreApplication::applicationFilePath()} +
+                                handOffArguments(app.arguments().mid(1), switches);
+    if (CVySingleApplication::sendArguments(QString::fromLatin1(CVyApplication::kInstanceName), handOff,
+                                            5000)) {
       writeLog(QStringLiteral("Arguments handed to the running instance"));
       endRun(session);
       return 0;

@@ -1,11 +1,17 @@
 // The application's part around the main window: its creation and destruction, idle time and the
 // start-up step that opens the drawings of the command line.
+#include <cstdio>
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
+#include "DbDatabase.h"
+#include "DbHostAppServices.h"
 #include "EdEditorImpl.h"
+#include "OdError.h"
 #include "RxDynamicLinker.h"
 #include "cvyaccessors.h"
 #include "cvydocumentmanager.h"
@@ -15,6 +21,7 @@
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
 #include "cvysystemservices.h"
+#include "cvytestutils.h"
 #include "services/cvysystemfilesimpl.h"
 #include "startup/cvyapplication.h"
 
@@ -54,6 +61,48 @@ QString startupTemplate(const CVyStartupSwitches& switches, CVySystemServices& h
   if (smart.fileName().isEmpty() || !smart.exists())
     return QString();
   return QDir::toNativeSeparators(smart.absolutePath() + QDir::separator() + smart.fileName());
+}
+// A drawing named on the command line: a file of the folder the program was started in, else
+// what the search paths find; empty when neither holds it.
+CVyString startupDrawing(CVySystemServices& hub, const CVyString& name)
+{
+  const QFileInfo here(name.toQString());
+  if (here.isRelative() && here.isFile())
+    return CVyString(QDir::cleanPath(here.absoluteFilePath()));
+  return hub.FindFile(name, false, nullptr, 0);
+}
+
+// Why a drawing that exists did not open: the reader's own words.
+QString openFailure(CVySystemServices& hub, const CVyString& path)
+{
+  OdDbHostAppServices* host = hub.GetHostAppServices();
+  if (host) {
+    try {
+      host->readFile(path.toOdString());
+    } catch (const OdError& error) {
+      return CVyString(error.description()).toQString();
+    }
+  }
+  return translated("The file is not a drawing this program can read.");
+}
+
+// A batch run without a display: nobody sees a message box, and the script must not go on in
+// another drawing than the one it was given.
+bool isHeadlessBatch(const CVyStartupSwitches& switches)
+{
+  if (switches.GetScriptAsGiven().isEmpty())
+    return false;
+  return !CVyTestUtils::IsGUIEnabled() || QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+void reportStartupFailure(CVySystemServices& hub, const QString& text, bool batch)
+{
+  if (batch) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return;
+  }
+  hub.MessageBox(CVyString(text), CVyString(translated("Error")), 0);
 }
 } // namespace
 
@@ -121,15 +170,19 @@ int CVyApplication::Startup(const std::vector<CVyString>& drawingNames)
   OdRxDynamicLinker* linker = odrxDynamicLinker();
   const bool sheetGroups = linker && !linker->getModule(OdString(L"Sheetgroups")).isNull();
 
+  const bool batch = isHeadlessBatch(GetStartupSwitches());
   bool sheetGroupNamed = false;
   int opened = 0;
   for (const CVyString& name : drawingNames) {
     if (name.isEmpty())
       continue;
-    const CVyString found = hub->FindFile(name, false, nullptr, 0);
+    const CVyString found = startupDrawing(*hub, name);
     if (found.isEmpty()) {
-      hub->MessageBox(CVyString(translated("Cannot find drawing %1.").arg(name.toQString())),
-                      CVyString(translated("Error")), 0);
+      reportStartupFailure(*hub, translated("Cannot find drawing %1.").arg(name.toQString()), batch);
+      if (batch) {
+        hub->ExitApplication(1);
+        return opened;
+      }
       continue;
     }
     const bool sheetGroup = QFileInfo(found.toQString()).suffix().toLower() == QLatin1String("dst");
@@ -138,8 +191,17 @@ int CVyApplication::Startup(const std::vector<CVyString>& drawingNames)
       continue;
     VyOpenDocumentArgs args;
     args.mode = 32;
-    if (documents->OpenDocument(name, nullptr, reinterpret_cast<unsigned long>(&args), OdString()))
+    // The resolved path: the drawing's own name from here on, whatever folder is current later.
+    if (documents->OpenDocument(found, nullptr, reinterpret_cast<unsigned long>(&args), OdString())) {
       ++opened;
+      continue;
+    }
+    reportStartupFailure(
+      *hub, translated("Cannot open drawing %1: %2").arg(found.toQString(), openFailure(*hub, found)), batch);
+    if (batch) {
+      hub->ExitApplication(1);
+      return opened;
+    }
   }
 
   if (!sheetGroupNamed) {

@@ -62,10 +62,20 @@ public:
     return true;
   }
 
+  // Whether the drawing holds unsaved changes (DBMOD, 0: none): the program's database keeps it
+  // as a drawing variable that its document's reactions raise and the commands that save it clear.
+  virtual short getDBMOD() const { return m_dbmod; }
+  virtual bool setDBMOD(short value)
+  {
+    m_dbmod = value;
+    return true;
+  }
+
 protected:
   CVyDatabase() = default;
 
 private:
   OdGePoint3d m_lastPoint;
   short m_errno = 0;
+  short m_dbmod = 0;
 };

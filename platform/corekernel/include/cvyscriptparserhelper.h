@@ -14,8 +14,9 @@ public:
 
   // The next token. nested: the parser is not the one its context holds (a text run inside
   // another); nested runs leave the script queue alone. False when no token is left, and while
-  // the parser's context hands control back to the context that resumed it.
-  bool GetToken(OdResBufPtr& token, bool nested);
+  // the parser's context hands control back to the context that resumed it. fromScript, when
+  // given, tells whether the token came from the script queue.
+  bool GetToken(OdResBufPtr& token, bool nested, bool* fromScript = nullptr);
   // The parser processes the token (the queue parser when there is no parser).
   void ProcessToken(const OdResBufPtr& token, OdResBufPtr& result);
 

@@ -151,6 +151,14 @@ OdDb::DwgVersion savedVersion(OdDbDatabase* db)
   return writableVersion(db->originalFileVersion());
 }
 
+// Whether the drawing holds changes not saved yet: the program's drawings keep that in DBMOD.
+bool hasUnsavedChanges(OdDbDatabase* db)
+{
+  if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db))
+    return drawing->getDBMOD() != 0;
+  return db->isModified();
+}
+
 // Writes the drawing as DXF: the program's drawings through their own save, which keeps the
 // backup; others through a temporary file renamed into place, so a failed write loses nothing.
 // inPlace: the drawing's own file in its own version.
@@ -164,8 +172,10 @@ bool writeDrawing(OdEdUserIO* io, OdDbDatabase* db, const QString& path, OdDb::D
       target->SetFileType(CVyFileData::kDXF);
       target->SetDwgVersion(version);
     }
-    if (drawing->SaveFile(target.get(), false))
+    if (drawing->SaveFile(target.get(), false)) {
+      drawing->setDBMOD(0);
       return true;
+    }
     say(io, QStringLiteral("The drawing could not be saved to \"%1\".").arg(path));
     return false;
   }
@@ -255,26 +265,39 @@ int saveDrawing(OdEdUserIO* io, OdDbDatabase* db)
   return writeDrawing(io, db, name, savedVersion(db), true) ? RTNORM : RTERROR;
 }
 
+// Offers to save a drawing with unsaved changes; false when the user cancels or the save fails,
+// so that the drawing stays open.
+bool offerToSave(OdEdUserIO* io, OdDbDatabase* db)
+{
+  if (!db || !hasUnsavedChanges(db))
+    return true;
+  if (!io)
+    return false; // nobody to ask: nothing unsaved is dropped silently
+  const QString name = QFileInfo(defaultSaveName(db)).completeBaseName();
+  const OdString prompt =
+    CVyString(QStringLiteral("Save changes to %1? [Yes/No/Cancel] <Yes>: ").arg(name)).toOdString();
+  switch (io->getKeyword(prompt, L"Yes No Cancel", 0)) {
+  case 1:
+    return true;
+  case 2:
+    return false;
+  default:
+    return saveDrawing(io, db) == RTNORM;
+  }
+}
+
+OdDbDatabase* drawingOf(OdEdCommandContext* context, CVyDocument* document)
+{
+  OdDbDatabase* db = document == documentOf(context) ? databaseOf(context) : nullptr;
+  return db ? db : document->GetVyDatabase();
+}
+
 // Closes a document, first offering to save a drawing with changes; false when it stays open.
 bool closeDocument(OdEdCommandContext* context, CVyDocumentManager* manager, CVyDocument* document)
 {
   OdEdUserIO* io = context ? context->userIO() : nullptr;
-  OdDbDatabase* db = document == documentOf(context) ? databaseOf(context) : nullptr;
-  if (!db)
-    db = document->GetVyDatabase();
-  if (db && io && db->isModified()) {
-    QString name = QFileInfo(defaultSaveName(db)).completeBaseName();
-    const OdString prompt = CVyString(QStringLiteral("Save changes to %1? [Yes/No/Cancel] <Yes>: ").arg(name)).toOdString();
-    switch (io->getKeyword(prompt, L"Yes No Cancel", 0)) {
-    case 1:
-      break;
-    case 2:
-      return false;
-    default:
-      if (saveDrawing(io, db) != RTNORM)
-        return false;
-    }
-  }
+  if (!offerToSave(io, drawingOf(context, document)))
+    return false;
   return manager->CloseDocument(document);
 }
 } // namespace
@@ -413,13 +436,26 @@ int LoadScript(OdEdCommandContext* context)
   return RTNORM;
 }
 
-int Exit(OdEdCommandContext*)
+int Exit(OdEdCommandContext* context)
 {
   CVySystemServices* hub = GetVySystemServices();
   if (!hub)
     return RTERROR;
-  if (!hub->IsApplicationExiting())
-    hub->ExitApplication(0);
+  if (hub->IsApplicationExiting())
+    return RTNORM;
+  // Every drawing with unsaved changes is offered to be saved first; a cancel keeps the program
+  // running with all drawings open.
+  if (CVyDocumentManager* manager = documentManager()) {
+    std::vector<CVyDocumentPtr> documents;
+    if (CVyDocumentIteratorPtr it = manager->NewIterator())
+      for (it->Start(); !it->Done(); it->Step())
+        documents.emplace_back(it->Document());
+    OdEdUserIO* io = context ? context->userIO() : nullptr;
+    for (const CVyDocumentPtr& document : documents)
+      if (document.get() && !offerToSave(io, drawingOf(context, document.get())))
+        return RTCAN;
+  }
+  hub->ExitApplication(0);
   return RTNORM;
 }
 } // namespace vycommands

@@ -5,14 +5,20 @@
 
 CVyScriptParserHelper::CVyScriptParserHelper(CVyExpressionParser* parser) : m_parser(parser) {}
 
-bool CVyScriptParserHelper::GetToken(OdResBufPtr& token, bool nested)
+bool CVyScriptParserHelper::GetToken(OdResBufPtr& token, bool nested, bool* fromScript)
 {
   token.release();
+  if (fromScript)
+    *fromScript = false;
   if (m_parser && CVyExecutionContext::IsHandingBack(m_parser->GetExecutionContext()))
     return false;
   if (m_parser && m_parser->GetToken(token))
     return true;
-  return !nested && GetScriptToken(token);
+  if (nested || !GetScriptToken(token))
+    return false;
+  if (fromScript)
+    *fromScript = true;
+  return true;
 }
 
 void CVyScriptParserHelper::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)
