@@ -9,10 +9,16 @@
 
 #include "DbCurve.h"
 #include "DbPolyline.h"
-#include "Ge/GeLineSeg3d.h"
 #include "Ge/GeCircArc3d.h"
 #include "Ge/GeCurve3d.h"
+#include "Ge/GeCurveCurveInt3d.h"
+#include "Ge/GeEllipArc3d.h"
+#include "Ge/GeLine3d.h"
+#include "Ge/GeLineSeg3d.h"
 #include "Ge/GeLinearEnt3d.h"
+#include "Ge/GeMatrix3d.h"
+#include "OdError.h"
+#include "OdaDefs.h"
 #include "cvydocument.h"
 #include "cvyinputpointmanagerimpl.h"
 #include "cvyselectionsetimplprivate.h"
@@ -21,148 +27,119 @@
 
 namespace
 {
-// A curve's whole extension: a line unbounded, an arc its full circle. Null for other curves.
-struct Extended
-{
-  bool linear = false;
-  OdGePoint3d point;
-  OdGeVector3d direction;
-  OdGePoint3d center;
-  OdGeVector3d normal;
-  double radius = 0.0;
-};
-
-// A polyline is narrowed to its segment at the pick point.
-bool segmentOf(const OdDbPolyline* pline, const OdGePoint3d& pick, Extended& out)
-{
-  OdGePoint3d on;
-  double param = 0.0;
-  if (pline->numVerts() < 2 || pline->getClosestPointTo(pick, on) != eOk ||
-      pline->getParamAtPoint(on, param) != eOk)
-    return false;
-  const unsigned last = pline->isClosed() ? pline->numVerts() - 1 : pline->numVerts() - 2;
-  const unsigned index = std::min(last, static_cast<unsigned>(std::max(0.0, std::floor(param))));
-  if (pline->segType(index) == OdDbPolyline::kLine) {
-    OdGeLineSeg3d line;
-    pline->getLineSegAt(index, line);
-    out.linear = true;
-    out.point = line.pointOnLine();
-    out.direction = line.direction();
-    return out.direction.length() > 0.0;
-  }
-  if (pline->segType(index) == OdDbPolyline::kArc) {
-    OdGeCircArc3d arc;
-    pline->getArcSegAt(index, arc);
-    out.center = arc.center();
-    out.normal = arc.normal();
-    out.radius = arc.radius();
-    return out.radius > 0.0;
-  }
-  return false;
-}
-
-bool extendedOf(const OdDbEntity* entity, const OdGePoint3d& pick, Extended& out)
+// The curve a picked entity takes part with: a polyline its segment at the pick point.
+std::unique_ptr<OdGeCurve3d> curveAt(const OdDbEntity* entity, const OdGePoint3d& pick)
 {
   const OdDbCurve* curve = dynamic_cast<const OdDbCurve*>(entity);
   if (!curve)
-    return false;
-  if (const auto* pline = dynamic_cast<const OdDbPolyline*>(entity))
-    return segmentOf(pline, pick, out);
+    return nullptr;
+  if (const auto* pline = dynamic_cast<const OdDbPolyline*>(entity)) {
+    OdGePoint3d on;
+    double param = 0.0;
+    if (pline->numVerts() < 2 || pline->getClosestPointTo(pick, on) != eOk ||
+        pline->getParamAtPoint(on, param) != eOk)
+      return nullptr;
+    const unsigned last = pline->isClosed() ? pline->numVerts() - 1 : pline->numVerts() - 2;
+    const unsigned index = std::min(last, static_cast<unsigned>(std::max(0.0, std::floor(param))));
+    if (pline->segType(index) == OdDbPolyline::kLine) {
+      auto line = std::make_unique<OdGeLineSeg3d>();
+      pline->getLineSegAt(index, *line);
+      return line;
+    }
+    if (pline->segType(index) == OdDbPolyline::kArc) {
+      auto arc = std::make_unique<OdGeCircArc3d>();
+      pline->getArcSegAt(index, *arc);
+      return arc;
+    }
+    return nullptr;
+  }
   OdGeCurve3d* raw = nullptr;
   if (curve->getOdGeCurve(raw) != eOk || !raw)
-    return false;
-  std::unique_ptr<OdGeCurve3d> ge(raw);
-  if (ge->isKindOf(OdGe::kLinearEnt3d)) {
-    const auto* line = static_cast<const OdGeLinearEnt3d*>(ge.get());
-    out.linear = true;
-    out.point = line->pointOnLine();
-    out.direction = line->direction();
-    return out.direction.length() > 0.0;
-  }
-  if (ge->isKindOf(OdGe::kCircArc3d)) {
-    const auto* arc = static_cast<const OdGeCircArc3d*>(ge.get());
-    out.center = arc->center();
-    out.normal = arc->normal();
-    out.radius = arc->radius();
-    return out.radius > 0.0;
-  }
-  return false;
+    return nullptr;
+  return std::unique_ptr<OdGeCurve3d>(raw);
 }
 
-OdGePoint3d project(const OdGePoint3d& p, const OdGeVector3d& n)
+// The curve with its ends let go: a straight piece runs on both ways, a circular or elliptical
+// arc becomes its whole loop; other curves stay as they are.
+std::unique_ptr<OdGeCurve3d> extended(std::unique_ptr<OdGeCurve3d> curve)
 {
-  const OdGeVector3d v = p - OdGePoint3d::kOrigin;
-  return p - n * v.dotProduct(n);
+  if (curve->isKindOf(OdGe::kLinearEnt3d)) {
+    const auto& line = static_cast<const OdGeLinearEnt3d&>(*curve);
+    if (!line.direction().isZeroLength())
+      return std::make_unique<OdGeLine3d>(line.pointOnLine(), line.direction());
+    return nullptr;
+  }
+  if (curve->type() == OdGe::kCircArc3d)
+    static_cast<OdGeCircArc3d&>(*curve).setAngles(0.0, Oda2PI);
+  else if (curve->type() == OdGe::kEllipArc3d)
+    static_cast<OdGeEllipArc3d&>(*curve).setAngles(0.0, Oda2PI);
+  return curve;
 }
 
-// Intersections in the plane of the view (normal n): the curves are flattened onto the plane
-// through the origin first. Same-plane curves (mode 6) pass their own plane's normal.
-std::vector<OdGePoint3d> intersect(Extended a, Extended b, const OdGeVector3d& n, bool flatten)
+// The curve as seen along n, flattened onto the plane through the origin, with the same
+// parameters; null when it collapses there (a circle seen edge-on).
+std::unique_ptr<OdGeCurve3d> projected(const OdGeCurve3d& curve, const OdGeVector3d& n)
+{
+  OdGeMatrix3d flatten;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      flatten.entry[r][c] = (r == c ? 1.0 : 0.0) - n[r] * n[c];
+  try {
+    std::unique_ptr<OdGeCurve3d> seen;
+    // A circle's shadow is an ellipse.
+    if (curve.type() == OdGe::kCircArc3d)
+      seen = std::make_unique<OdGeEllipArc3d>(static_cast<const OdGeCircArc3d&>(curve));
+    else
+      seen.reset(curve.copyCurve());
+    seen->transformBy(flatten);
+    if (seen->isKindOf(OdGe::kLinearEnt3d) &&
+        static_cast<const OdGeLinearEnt3d&>(*seen).direction().isZeroLength())
+      return nullptr;
+    return seen;
+  } catch (const OdError&) {
+    return nullptr;
+  }
+}
+} // namespace
+
+std::vector<OdGePoint3d> CVyUserIOExtendedIntersectionTracker::Intersections(const OdGeCurve3d& first,
+                                                                             const OdGeCurve3d& second,
+                                                                             bool apparent,
+                                                                             const OdGeVector3d& viewDir)
 {
   std::vector<OdGePoint3d> points;
-  if (flatten) {
-    for (Extended* e : {&a, &b}) {
-      if (e->linear) {
-        e->point = project(e->point, n);
-        e->direction = e->direction - n * e->direction.dotProduct(n);
-        if (e->direction.length() <= 1e-12)
-          return points;
-      } else {
-        e->center = project(e->center, n);
-        e->normal = n;
-      }
-    }
-  }
-  if (!a.linear && b.linear)
-    std::swap(a, b);
-  if (a.linear && b.linear) {
-    // Closest approach of two lines; they meet when it is within tolerance.
-    const OdGeVector3d d1 = a.direction.normal(), d2 = b.direction.normal();
-    const OdGeVector3d r = a.point - b.point;
-    const double c = d1.dotProduct(d2);
-    const double denom = 1.0 - c * c;
-    if (denom <= 1e-12)
-      return points;
-    const double t = (c * d2.dotProduct(r) - d1.dotProduct(r)) / denom;
-    const double s = (d2.dotProduct(r) - c * d1.dotProduct(r)) / denom;
-    const OdGePoint3d p = a.point + d1 * t, q = b.point + d2 * s;
-    if (p.distanceTo(q) <= OdGeContext::gTol.equalPoint() * 10)
-      points.push_back(p);
+  std::unique_ptr<OdGeCurve3d> a = extended(std::unique_ptr<OdGeCurve3d>(first.copyCurve()));
+  std::unique_ptr<OdGeCurve3d> b = extended(std::unique_ptr<OdGeCurve3d>(second.copyCurve()));
+  if (!a || !b)
+    return points;
+  // Points meet within a tolerance that grows with the curves' size.
+  OdGeExtents3d box = first.geomExtents();
+  box.addExt(second.geomExtents());
+  const double size = box.isValidExtents() ? box.diagonal().length() : 0.0;
+  const OdGeTol tol(std::max(OdGeContext::gTol.equalPoint(), 1e-9 * size));
+  if (!apparent) {
+    const OdGeCurveCurveInt3d meet(*a, *b, tol);
+    for (int i = 0; i < meet.numIntPoints(); ++i)
+      points.push_back(meet.intPoint(i));
     return points;
   }
-  if (a.linear) {
-    // Line and circle, in the circle's plane.
-    const OdGeVector3d d = a.direction.normal();
-    const OdGeVector3d f = a.point - b.center;
-    if (std::fabs(f.dotProduct(b.normal)) > 1e-9 && std::fabs(d.dotProduct(b.normal)) < 1e-12)
-      return points;
-    const double bb = 2.0 * f.dotProduct(d);
-    const double cc = f.dotProduct(f) - b.radius * b.radius;
-    const double disc = bb * bb - 4.0 * cc;
-    if (disc < -1e-12)
-      return points;
-    const double root = std::sqrt(std::max(0.0, disc));
-    points.push_back(a.point + d * ((-bb - root) / 2.0));
-    if (root > 1e-12)
-      points.push_back(a.point + d * ((-bb + root) / 2.0));
+  OdGeVector3d n = viewDir.isZeroLength() ? OdGeVector3d::kZAxis : viewDir;
+  n.normalize();
+  std::unique_ptr<OdGeCurve3d> seenA = projected(*a, n), seenB = projected(*b, n);
+  if (!seenA || !seenB)
     return points;
+  const OdGeCurveCurveInt3d meet(*seenA, *seenB, tol);
+  // The point is on the first curve where the view sees the crossing.
+  for (int i = 0; i < meet.numIntPoints(); ++i) {
+    double s = 0.0, t = 0.0;
+    meet.getIntParams(i, s, t);
+    points.push_back(a->evalPoint(s));
   }
-  // Two circles in one plane.
-  const OdGeVector3d between = b.center - a.center;
-  const double dist = between.length();
-  if (dist <= 1e-12 || dist > a.radius + b.radius + 1e-9 || dist < std::fabs(a.radius - b.radius) - 1e-9)
-    return points;
-  const double along = (dist * dist + a.radius * a.radius - b.radius * b.radius) / (2.0 * dist);
-  const double h = std::sqrt(std::max(0.0, a.radius * a.radius - along * along));
-  const OdGeVector3d ux = between / dist;
-  const OdGeVector3d uy = a.normal.crossProduct(ux).normal();
-  const OdGePoint3d mid = a.center + ux * along;
-  points.push_back(mid + uy * h);
-  if (h > 1e-12)
-    points.push_back(mid - uy * h);
   return points;
 }
 
+namespace
+{
 CVyInputPointManagerImpl* managerOf(CVyTrackerContext* context)
 {
   CVyDocument* document = context ? context->GetVyDocument() : nullptr;
@@ -241,16 +218,13 @@ void CVyUserIOExtendedIntersectionTracker::UpdateInternal(CVyInputPointManagerIm
   if (m_second.empty())
     return;
   OdDbEntityPtr a = GetObject(m_first), b = GetObject(m_second);
-  Extended ea, eb;
-  if (a.isNull() || b.isNull() || !extendedOf(a.get(), m_firstPick, ea) ||
-      !extendedOf(b.get(), m_secondPick, eb))
+  if (a.isNull() || b.isNull())
     return;
-  const bool apparent = m_mode == 12;
-  OdGeVector3d n = view ? view->viewDir() : OdGeVector3d::kZAxis;
-  if (n.length() <= 1e-12)
-    n = OdGeVector3d::kZAxis;
-  n = n.normal();
-  const std::vector<OdGePoint3d> points = intersect(ea, eb, n, apparent);
+  const std::unique_ptr<OdGeCurve3d> ca = curveAt(a.get(), m_firstPick), cb = curveAt(b.get(), m_secondPick);
+  if (!ca || !cb)
+    return;
+  const std::vector<OdGePoint3d> points =
+    Intersections(*ca, *cb, m_mode == 12, view ? view->viewDir() : OdGeVector3d::kZAxis);
   if (points.empty())
     return;
   m_found = true;

@@ -418,6 +418,20 @@ int CVyGetPointModifier::DoOsnapNormal(int mode, OdGePoint3d& point)
   return CVyUserIOImpl::kNormal;
 }
 
+namespace
+{
+// A point typed at an intersection prompt stands for a pick there: it becomes the primary point
+// and the place the curves are looked for, and no snap of an earlier cursor position answers.
+void takeTypedPoint(CVyUserIOImpl* io, const OdGePoint3d& point)
+{
+  if (io->GetUserInput().isEmpty())
+    return;
+  io->SetPrimaryPoint(point, false);
+  io->GetCursor().SetRawPoint(point);
+  io->ClearOsnapPoint();
+}
+} // namespace
+
 int CVyGetPointModifier::DoOsnapIntersection(int mode, OdGePoint3d& point)
 {
   const CVyString prompt = lf + tr("of ");
@@ -431,6 +445,7 @@ int CVyGetPointModifier::DoOsnapIntersection(int mode, OdGePoint3d& point)
     if (code != CVyUserIOImpl::kNormal)
       return code;
   }
+  takeTypedPoint(m_io, picked);
   tracker.UpdateInternal(m_io, view);
   if (tracker.IsIntersectionFound()) {
     point = tracker.GetIntersectionPoint();
@@ -444,6 +459,7 @@ int CVyGetPointModifier::DoOsnapIntersection(int mode, OdGePoint3d& point)
       if (code != CVyUserIOImpl::kNormal)
         return code;
     }
+    takeTypedPoint(m_io, picked);
     tracker.UpdateInternal(m_io, view);
     if (tracker.IsIntersectionFound()) {
       point = tracker.GetIntersectionPoint();

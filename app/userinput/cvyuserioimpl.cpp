@@ -513,8 +513,14 @@ bool CVyUserIOImpl::directDistance(double distance, OdGePoint3d& result)
       target = GetRubberLinePoint();
   }
   const OdGeVector3d v = target - base;
-  result = v.length() > OdGeContext::gTol.equalPoint() ? base + v.normal() * distance : base;
-  return checkLimits(result);
+  // Without a direction the distance says nothing: the caller refuses it instead of answering the
+  // base point (a zero-length line).
+  if (v.length() <= OdGeContext::gTol.equalPoint()) {
+    result = base;
+    return false;
+  }
+  result = base + v.normal() * distance;
+  return true;
 }
 
 int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, const OdGePoint3d* def,
@@ -746,7 +752,11 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       if (InitgetFlags() & 0x80) {
         code = kKeyword;
         done = true;
-      } else if (directDistance(distance, point)) {
+      } else if (!directDistance(distance, point)) {
+        showError(
+          CVyString(L"\n") +
+          CVyString(tr("A distance needs a direction: point the cursor the way to go, or enter a point.")));
+      } else if (checkLimits(point)) {
         result = point;
         done = true;
       } else {

@@ -390,6 +390,9 @@ int CVyUserIOImpl::GetZoomScale(double* scale, const CVyString& text, const CVyV
     n /= d;
     end = denominatorEnd;
   }
+  // A scale is a finite size above zero: "nan", "inf", 0 and -2 would break the view.
+  if (!std::isfinite(n) || n <= 0.0)
+    return kError;
   const CVyString suffix(end);
   CVyDatabase* database = m_document ? m_document->GetVyDatabase() : nullptr;
   if (suffix.left(2).equalNoCase(L"XP")) {

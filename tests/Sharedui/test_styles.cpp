@@ -205,6 +205,30 @@ TEST(StyleSheetEdits, ColoursReplaceTheirDeclarationWhateverTheValue)
   EXPECT_EQ(SheetOf(view), QStringLiteral("QGroupBox {  border-color: #0180ff;}"));
 }
 
+// A last declaration without its ";" ends before the inserted one, in a rule and in a bare sheet.
+TEST(StyleSheetEdits, ADeclarationIsNeverGluedOntoTheLastOne)
+{
+  CVyUIVerticalLayout view;
+  const struct
+  {
+    QString sheet;
+    QString expected;
+  } cases[] = {
+    {"QGroupBox { color: red }", "QGroupBox { color: red ;background-color: #010101;}"},
+    {"QGroupBox { color: red;}", "QGroupBox { color: red;background-color: #010101;}"},
+    {"QGroupBox {}", "QGroupBox {background-color: #010101;}"},
+    {"color: red", "color: red;background-color: #010101;"},
+    {"", "background-color: #010101;"},
+  };
+  QPalette palette;
+  palette.setColor(QPalette::Base, QColor(1, 1, 1));
+  for (const auto& c : cases) {
+    SetSheet(view, c.sheet);
+    view.setPalette(palette);
+    EXPECT_EQ(SheetOf(view), c.expected) << c.sheet.toStdString();
+  }
+}
+
 TEST(StyleSheetEdits, NeighbouringPropertiesAreLeftAlone)
 {
   CVyUIVerticalLayout view;

@@ -44,7 +44,14 @@ void Apply(QObject* handle, const QStringList& removePatterns, const QString& de
   for (const QString& pattern : removePatterns)
     sheet.remove(QRegularExpression(pattern));
   const int brace = sheet.lastIndexOf(QLatin1Char('}'));
-  sheet.insert(brace >= 0 ? brace : sheet.size(), declaration);
+  const int at = brace >= 0 ? brace : sheet.size();
+  // A last declaration written without its ";" must not run into the new one.
+  const QString before = sheet.left(at).trimmed();
+  QString text = declaration;
+  if (!text.isEmpty() && !before.isEmpty() && !before.endsWith(QLatin1Char(';')) &&
+      !before.endsWith(QLatin1Char('{')))
+    text.prepend(QLatin1Char(';'));
+  sheet.insert(at, text);
   widget->setStyleSheet(sheet);
 }
 

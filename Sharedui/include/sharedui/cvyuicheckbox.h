@@ -55,10 +55,19 @@ public:
 class SHAREDUI_EXPORT CVyUIRadioGroup : public CVyUIBaseView
 {
 public:
+  // Qt's values.
+  enum Orientation
+  {
+    Horizontal = 1,
+    Vertical = 2
+  };
+
   CVyUIRadioGroup();
   ~CVyUIRadioGroup() override;
   void setTitle(const QString& title); // kept, not shown
   QString title() const;
+  // Accepted and not kept: the buttons always stand one below the other in the group box.
+  void setOrientation(Orientation orientation);
   void addRadioButton(CVyUIRadioButton* button);
   QList<CVyUIRadioButton*> buttons() const;
 };

@@ -194,6 +194,7 @@ CVyUIRadioGroup::~CVyUIRadioGroup()
 
 void CVyUIRadioGroup::setTitle(const QString& title) { As<CVyUIRadioGroupImpl>(ViewImpl())->m_title = title; }
 QString CVyUIRadioGroup::title() const { return As<CVyUIRadioGroupImpl>(ViewImpl())->m_title; }
+void CVyUIRadioGroup::setOrientation(Orientation) {}
 
 void CVyUIRadioGroup::addRadioButton(CVyUIRadioButton* button)
 {

@@ -130,15 +130,16 @@ QNetworkReply* CVyNetworkAccessManagerImpl::postInternal(const AccessData& data)
   if (urlLogRequested())
     RecordUrl(data.request.url());
 
-  // A form body: names and values percent-encoded, so "&" and "=" inside a value stay data.
+  // A form body: names (UTF-8) and value bytes percent-encoded once, so "&" and "=" inside a
+  // value stay data and non-ASCII text arrives as the bytes it was given.
   QByteArray body;
   if (!data.bNoParameters) {
     for (std::size_t i = 0; i < data.parameters.size(); ++i) {
       if (i)
         body += '&';
-      body += QUrl::toPercentEncoding(data.parameters[i].name.toQString());
+      body += data.parameters[i].name.toQString().toUtf8().toPercentEncoding();
       body += '=';
-      body += QUrl::toPercentEncoding(QString::fromLatin1(data.parameters[i].value));
+      body += data.parameters[i].value.toPercentEncoding();
     }
   }
   if (!data.body.isEmpty())

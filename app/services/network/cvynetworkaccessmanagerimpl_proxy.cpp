@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTextCodec>
 #include <QXmlStreamWriter>
 
 #include "cvyaccessors.h"
@@ -37,11 +38,52 @@ const char* const kTypeComments[] = {
   " type = 5 - Proxying for FTP requests only ",
 };
 
-// The proxy-credential key of the deployment; empty without resources.
-QByteArray credentialKey()
+QString configPath()
+{
+  const QString folder =
+    CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, true, true, false).toQString();
+  if (folder.isEmpty())
+    return QString();
+  return QDir::cleanPath(folder) + QDir::separator() + QStringLiteral("ProxyServerConfig.xml");
+}
+
+// The proxy-credential key of the deployment; empty without resources. It ships with the
+// program, so it only reads files written under it before; new files use the user's own key.
+QByteArray deploymentKey()
 {
   const CVyResources* resources = GetVyResources();
   return resources ? resources->GetProxyCredentialKey().toQString().toUtf8() : QByteArray();
+}
+
+const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The user's own random key, kept owner-only beside the settings file; made on first use when
+// create is set. Empty when there is none and none can be made.
+QByteArray userKey(const QString& settingsFile, bool create)
+{
+  if (settingsFile.isEmpty())
+    return QByteArray();
+  const QString path = QFileInfo(settingsFile).absolutePath() + QStringLiteral("/ProxyServerConfig.key");
+  QFile existing(path);
+  if (existing.open(QIODevice::ReadOnly)) {
+    const QByteArray key = QByteArray::fromBase64(existing.readAll().trimmed());
+    if (key.size() >= 32)
+      return key;
+  }
+  if (!create)
+    return QByteArray();
+  const QByteArray key = CVyCryptLib::GenerateKey();
+  if (key.isEmpty())
+    return QByteArray();
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    return QByteArray();
+  file.setPermissions(kOwnerOnly);
+  const QByteArray text = key.toBase64() + '\n';
+  if (file.write(text) != text.size() || !file.commit())
+    return QByteArray();
+  QFile::setPermissions(path, kOwnerOnly);
+  return key;
 }
 
 bool credentialsWanted()
@@ -62,26 +104,36 @@ bool credentialsWanted()
   }
 }
 
-// Encrypted under the deployment key, as Base64; empty when it cannot be encrypted (never clear).
-QString encodeCredential(const QString& text)
+// Encrypted under the user's key, as Base64 of the UTF-8 text; empty when it cannot be
+// encrypted (never clear).
+QString encodeCredential(const QString& text, const QByteArray& key)
 {
-  const QByteArray key = credentialKey();
   QByteArray sealed;
-  if (text.isEmpty() || key.isEmpty() || !GetCVyCryptLib()->Encrypt(text.toLocal8Bit(), key, sealed))
+  if (text.isEmpty() || key.isEmpty() || !GetCVyCryptLib()->Encrypt(text.toUtf8(), key, sealed))
     return QString();
   return QString::fromLatin1(sealed.toBase64());
 }
 
-QString decodeCredential(const QString& stored)
+// Decrypted bytes up to the first zero: UTF-8 as this program writes them, else the one-byte
+// encoding of files from before.
+QString credentialText(const QByteArray& plain)
 {
-  const QByteArray raw = QByteArray::fromBase64(stored.toLocal8Bit());
+  const int zero = plain.indexOf('\0');
+  const QByteArray bytes = zero < 0 ? plain : plain.left(zero);
+  QTextCodec::ConverterState state;
+  const QString text = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), &state);
+  return state.invalidChars == 0 && state.remainingChars == 0 ? text : QString::fromLatin1(bytes);
+}
+
+QString decodeCredential(const QString& stored, const QByteArray& key)
+{
+  const QByteArray raw = QByteArray::fromBase64(stored.toLatin1());
   QByteArray plain;
-  const QByteArray key = credentialKey();
+  const QByteArray shipped = deploymentKey();
   if ((!key.isEmpty() && GetCVyCryptLib()->Decrypt(raw, key, plain)) ||
-      CVyNetworkAccessManagerImpl::decrypt(raw, plain)) {
-    const int zero = plain.indexOf('\0');
-    return QString::fromLatin1(zero < 0 ? plain : plain.left(zero));
-  }
+      (!shipped.isEmpty() && GetCVyCryptLib()->Decrypt(raw, shipped, plain)) ||
+      CVyNetworkAccessManagerImpl::decrypt(raw, plain))
+    return credentialText(plain);
   return stored;
 }
 
@@ -95,14 +147,7 @@ bool toDecimal(const QString& text, int& value)
 }
 } // namespace
 
-QString CVyNetworkAccessManagerImpl::getConfigFilename() const
-{
-  const QString folder =
-    CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, true, true, false).toQString();
-  if (folder.isEmpty())
-    return QString();
-  return QDir::cleanPath(folder) + QDir::separator() + QStringLiteral("ProxyServerConfig.xml");
-}
+QString CVyNetworkAccessManagerImpl::getConfigFilename() const { return configPath(); }
 
 void CVyNetworkAccessManagerImpl::saveSettings()
 {
@@ -114,9 +159,10 @@ void CVyNetworkAccessManagerImpl::saveSettings()
   if (!path.isEmpty()) {
     QString user;
     QString password;
-    if (credentialsWanted()) {
-      user = encodeCredential(current.user());
-      password = encodeCredential(current.password());
+    if (credentialsWanted() && (!current.user().isEmpty() || !current.password().isEmpty())) {
+      const QByteArray key = userKey(path, true);
+      user = encodeCredential(current.user(), key);
+      password = encodeCredential(current.password(), key);
     }
 
     QByteArray text;
@@ -186,10 +232,11 @@ bool CVyNetworkAccessManagerImpl::readSettings(const QByteArray& text, QNetworkP
   int port = 0;
   if (readItem(document, QStringLiteral("port"), item) && toDecimal(item, port) && port >= 0 && port <= 65535)
     proxy.setPort(quint16(port));
+  const QByteArray key = userKey(configPath(), false);
   if (readItem(document, QStringLiteral("user"), item))
-    proxy.setUser(decodeCredential(item));
+    proxy.setUser(decodeCredential(item, key));
   if (readItem(document, QStringLiteral("password"), item))
-    proxy.setPassword(decodeCredential(item));
+    proxy.setPassword(decodeCredential(item, key));
   return true;
 }
 

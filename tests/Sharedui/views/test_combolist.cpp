@@ -2,6 +2,8 @@
 // activated, edits without echoes, and the list box's marks following the widget's selection.
 #include <gtest/gtest.h>
 
+#include <QBoxLayout>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -245,9 +247,16 @@ TEST(RadioGroup, ButtonsReportOnceAndSitInTheParentBox)
   group->setParent(&box);
   auto* first = new VyUIKit::CVyUIRadioButton;
   auto* second = new VyUIKit::CVyUIRadioButton;
+  group->setOrientation(VyUIKit::CVyUIRadioGroup::Horizontal);
   group->addRadioButton(first);
   group->addRadioButton(second);
   EXPECT_EQ(qobject_cast<QWidget*>(first->getHandle())->parentWidget(), box.getHandle());
+  // One below the other, whatever orientation was asked for.
+  auto* layout = qobject_cast<QBoxLayout*>(qobject_cast<QWidget*>(box.getHandle())->layout());
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(layout->direction(), QBoxLayout::TopToBottom);
+  EXPECT_LT(layout->indexOf(qobject_cast<QWidget*>(first->getHandle())),
+            layout->indexOf(qobject_cast<QWidget*>(second->getHandle())));
   int toggles = 0;
   first->toggled().connect([&](bool) { ++toggles; });
   first->setChecked(true);

@@ -4,6 +4,7 @@
 
 #include "DbEntity.h"
 #include "DbObjectId.h"
+#include "Ge/GeCurve3d.h"
 #include "Ge/GePoint3d.h"
 #include "cvytracker.h"
 
@@ -41,6 +42,11 @@ public:
   // The object a path names; null when it cannot be opened.
   static OdDbEntityPtr GetObject(const Path& path);
   static bool _IsSelectionAvailable(const OdDbEntity* entity);
+  // Where two curves meet, both extended (lines both ways, arcs and elliptical arcs to their
+  // whole loop), in space or, when apparent, as seen along viewDir (the points then lie on the
+  // first curve).
+  static std::vector<OdGePoint3d> Intersections(const OdGeCurve3d& first, const OdGeCurve3d& second,
+                                                bool apparent, const OdGeVector3d& viewDir);
 
 private:
   void hideTip();

@@ -411,6 +411,7 @@ private:
   int askText(const CVyString& prompt, CVyString& answer, bool keyword, bool keywordsToo = false);
   // The code page question of the multiple file request; false when the answer names none.
   bool askCodePage(OdCodePageId** codePage);
+  // The point at distance from the base along the cursor; false when the cursor gives no direction.
   bool directDistance(double distance, OdGePoint3d& result);
   int angleDialogue(bool orient, const CVyString& prompt, const double* def, const OdGePoint3d* base,
                     double* result, CVyEdInputTracker* tracker, const CVyString* message,

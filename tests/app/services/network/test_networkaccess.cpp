@@ -110,6 +110,10 @@ TEST_F(NetworkAccessTest, PostBodiesArePercentEncodedFormsOrTheRawBody)
     {"plain values", {{L"a", "1"}, {L"b", "2"}}, {}, false, false, "POST", "a=1&b=2"},
     {"separators inside values", {{L"a", "1"}, {L"b", "2&c"}}, {}, false, false, "POST", "a=1&b=2%26c"},
     {"names and blanks", {{L"x y", "p=q r"}}, {}, false, false, "POST", "x%20y=p%3Dq%20r"},
+    // UTF-8 text is encoded once: each byte once, not the bytes' Latin-1 reading again.
+    {"non-ASCII values", {{L"city", "K\xC3\xB6ln"}}, {}, false, false, "POST", "city=K%C3%B6ln"},
+    {"non-ASCII names", {{L"gr\u00F6\u00DFe", "1"}}, {}, false, false, "POST", "gr%C3%B6%C3%9Fe=1"},
+    {"raw bytes stay bytes", {{L"b", "\xFF"}}, {}, false, false, "POST", "b=%FF"},
     {"raw body wins", {{L"a", "1"}}, "<raw/>", false, false, "POST", "<raw/>"},
     {"no parameters", {{L"a", "1"}}, {}, true, false, "POST", ""},
     {"get ignores both", {{L"a", "1"}}, "x", false, true, "GET", ""},

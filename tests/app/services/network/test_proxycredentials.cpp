@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkReply>
 #include <QTemporaryDir>
 
+#include "cvycryptlib.h"
 #include "cvyprofile.h"
 #include "cvyscriptedanswers.h"
 #include "cvysession.h"
@@ -141,6 +143,78 @@ TEST_F(ProfileNetworkTest, CredentialsAreKeptOnlyWhenAskedAndNeverInClear)
   reader.loadSettings();
   EXPECT_EQ(reader.proxy().user(), QStringLiteral("ann"));
   EXPECT_EQ(reader.proxy().password(), QStringLiteral("pa ss"));
+}
+
+// Any text the user typed comes back as typed; the file holds it encrypted under a key of the
+// user's own (owner-only), not under the key that ships with the program.
+TEST_F(ProfileNetworkTest, KeptCredentialsComeBackAsTypedInAnyScript)
+{
+  hub.profiles.profile.settings.keep = 1;
+  const struct
+  {
+    const char* what;
+    QString user;
+    QString password;
+  } cases[] = {
+    {"ASCII", QStringLiteral("ann"), QStringLiteral("pa ss")},
+    {"umlaut", QStringLiteral("j\u00FCrgen"), QStringLiteral("\u00E4")},
+    {"beyond Latin-1", QStringLiteral("\u5F20\u4F1F"), QStringLiteral("\u20AC\u00DF\U0001F511")},
+  };
+  for (const auto& c : cases) {
+    manager.setProxy(
+      QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("p.example"), 3128, c.user, c.password), true);
+    const QByteArray text = config();
+    EXPECT_FALSE(text.contains(c.password.toUtf8())) << c.what;
+    EXPECT_FALSE(text.contains(c.user.toUtf8())) << c.what;
+    const QString stored =
+      QString::fromUtf8(text).section(QStringLiteral("<password>"), 1).section('<', 0, 0);
+    QByteArray plain;
+    EXPECT_FALSE(GetCVyCryptLib()->Decrypt(QByteArray::fromBase64(stored.toLatin1()),
+                                           scope.resources->GetProxyCredentialKey().toQString().toUtf8(),
+                                           plain))
+      << c.what << ": the shipped key must not open it";
+
+    CVyNetworkAccessManagerImpl reader;
+    reader.loadSettings();
+    EXPECT_EQ(reader.proxy().user(), c.user) << c.what;
+    EXPECT_EQ(reader.proxy().password(), c.password) << c.what;
+  }
+  const QString key =
+    QFileInfo(manager.getConfigFilename()).absolutePath() + QStringLiteral("/ProxyServerConfig.key");
+  ASSERT_TRUE(QFileInfo::exists(key));
+  EXPECT_EQ(QFile(key).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// Files written before: under the shipped key (UTF-8 or one-byte text) and in the legacy form.
+TEST_F(ProfileNetworkTest, CredentialsOfEarlierFilesReadInTheirEncoding)
+{
+  const QByteArray shipped = scope.resources->GetProxyCredentialKey().toQString().toUtf8();
+  QByteArray utf8, latin1, legacy;
+  ASSERT_TRUE(GetCVyCryptLib()->Encrypt("j\xC3\xBCrgen", shipped, utf8));
+  ASSERT_TRUE(GetCVyCryptLib()->Encrypt("\xE4", shipped, latin1));
+  ASSERT_TRUE(CVyNetworkAccessManagerImpl::encrypt("K\xF6ln", legacy));
+  const struct
+  {
+    const char* what;
+    QByteArray stored;
+    QString expected;
+  } cases[] = {
+    {"shipped key, UTF-8", utf8.toBase64(), QStringLiteral("j\u00FCrgen")},
+    {"shipped key, one byte", latin1.toBase64(), QStringLiteral("\u00E4")},
+    {"legacy form", legacy.toBase64(), QStringLiteral("K\u00F6ln")},
+  };
+  for (const auto& c : cases) {
+    QFile file(manager.getConfigFilename());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<proxy_config>\n  <useSystemProxy>false</useSystemProxy>\n  <type>3</type>\n"
+               "  <host>h</host>\n  <port>8</port>\n  <user>u</user>\n  <password>" +
+               c.stored + "</password>\n</proxy_config>\n");
+    file.close();
+    CVyNetworkAccessManagerImpl reader;
+    reader.loadSettings();
+    EXPECT_EQ(reader.proxy().password(), c.expected) << c.what;
+  }
 }
 
 TEST_F(ProfileNetworkTest, TheUrlLogRunsAtDebugModeTwoThousandFortyEightOnly)

@@ -139,12 +139,15 @@ TEST_P(ZoomScaleTest, ReadsTheScale)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ZoomScaleTest,
-                         ::testing::Values(ZoomCase{L"2", 5100, -2.0}, ZoomCase{L"2X", 5100, 2.0},
-                                           ZoomCase{L"1/4x", 5100, 0.25}, ZoomCase{L"1/0", -5001, 0},
-                                           ZoomCase{L"3Y", -5001, 0}, ZoomCase{L"", -5001, 0},
-                                           ZoomCase{L"abc", -5001, 0}, ZoomCase{L"1/", -5001, 0},
-                                           ZoomCase{L"0.5xp", 5100, 0.5}));
+INSTANTIATE_TEST_SUITE_P(
+  Texts, ZoomScaleTest,
+  ::testing::Values(ZoomCase{L"2", 5100, -2.0}, ZoomCase{L"2X", 5100, 2.0}, ZoomCase{L"1/4x", 5100, 0.25},
+                    ZoomCase{L"1/0", -5001, 0}, ZoomCase{L"3Y", -5001, 0}, ZoomCase{L"", -5001, 0},
+                    ZoomCase{L"abc", -5001, 0}, ZoomCase{L"1/", -5001, 0}, ZoomCase{L"0.5xp", 5100, 0.5},
+                    ZoomCase{L"nan", -5001, 0}, ZoomCase{L"infX", -5001, 0}, ZoomCase{L"-inf", -5001, 0},
+                    ZoomCase{L"0", -5001, 0}, ZoomCase{L"0X", -5001, 0}, ZoomCase{L"-2", -5001, 0},
+                    ZoomCase{L"-2xp", -5001, 0}, ZoomCase{L"1/-4x", -5001, 0}, ZoomCase{L"1e309x", -5001, 0},
+                    ZoomCase{L"1e-300/1e300x", -5001, 0}));
 
 TEST_F(InputTest, ZoomScaleWithoutAScaleIsAnError)
 {

@@ -89,7 +89,23 @@ TEST_P(DirectDistanceTest, ANumberGoesAlongTheRubberLine)
 
 INSTANTIATE_TEST_SUITE_P(Distances, DirectDistanceTest,
                          ::testing::Values(DistanceCase{OdGePoint3d(4, 5, 0), OdGePoint3d(7, 9, 0)},
-                                           DistanceCase{OdGePoint3d(1, 1, 0), OdGePoint3d(1, 1, 0)}));
+                                           DistanceCase{OdGePoint3d(1, 1, 3), OdGePoint3d(1, 1, 10)}));
+
+// A cursor on the base point gives no direction: the distance is refused (no zero-length
+// answer at the base) and the request asks again.
+TEST_F(InputTest, ADistanceWithoutADirectionIsRefusedAndAskedAgain)
+{
+  typeAhead(L"10 3,3 ");
+  testHost.scriptedWaits.push_back([](CVyUserIOImpl*) { return typeAnswer(-5002); });
+  const OdGePoint3d base(1, 1, 0);
+  document->io.SetRubberLinePoint(&base);
+  OdGePoint3d result;
+  ASSERT_EQ(5100, document->io.GetPoint(L"Next point", nullptr, &base, result));
+  EXPECT_TRUE(result.isEqualTo(OdGePoint3d(3, 3, 0))) << result.x << "," << result.y;
+  EXPECT_TRUE(inputHub.prompts.contains(
+    QStringLiteral("\nA distance needs a direction: point the cursor the way to go, or enter a point.")))
+    << inputHub.prompts.join(QLatin1Char('|')).toStdString();
+}
 
 TEST_F(InputTest, LimitsRefuseAPointAndAskAgain)
 {

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
 #include "DbLine.h"
 #include "DbPolyline.h"
+#include "Ge/GeCircArc3d.h"
+#include "Ge/GeEllipArc3d.h"
+#include "Ge/GeKnotVector.h"
+#include "Ge/GeLineSeg3d.h"
+#include "Ge/GeNurbCurve3d.h"
 #include "inputtestsupport.h"
 #include "userinput/cvyextendedintersectiontracker.h"
 #include "userinput/cvygetpointmodifier.h"
@@ -177,6 +186,103 @@ TEST_F(ObjectSnapTest, TwoCurvesUnderTheApertureTakeNoFirstObject)
   tracker.UpdateInternal(&document->io, &document->view);
   EXPECT_TRUE(tracker.GetFirstObject().empty());
   EXPECT_FALSE(tracker.IsIntersectionFound());
+}
+
+// The curves meet where they meet in space, both extended: a line through a circle's plane meets
+// it only on its rim, circles in crossing planes meet where both pass, ellipses and splines
+// take part like any curve. The apparent form meets as the view sees it, on the first curve.
+TEST(ExtendedIntersection, CurvesMeetInSpaceOrAsTheViewSeesThem)
+{
+  using P = OdGePoint3d;
+  const OdGeVector3d z = OdGeVector3d::kZAxis;
+  const OdGeCircArc3d circle(P(0, 0, 0), z, 5.0);
+  const double k[] = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
+  OdGePoint3dArray control;
+  for (const P& p : {P(0, 0, 0), P(1, 2, 0), P(2, 2, 0), P(3, 1, 0), P(4, 0, 0)})
+    control.append(p);
+  const OdGeNurbCurve3d spline(3, OdGeKnotVector(9, k), control, OdGeDoubleArray());
+  const OdGeEllipArc3d ellipse(P(0, 0, 0), OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, 4.0, 2.0);
+  const OdGeEllipArc3d quarter(P(0, 0, 0), OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, 4.0, 2.0, 0.0, OdaPI4);
+  const struct
+  {
+    const char* what;
+    const OdGeCurve3d& first;
+    const OdGeCurve3d& second;
+    bool apparent;
+    std::vector<P> expected;
+  } cases[] = {
+    {"line through a circle's rim", OdGeLineSeg3d(P(0.5, 0, -4.5), P(6, 0, 1)), circle, false, {P(5, 0, 0)}},
+    {"line through a circle's inside", OdGeLineSeg3d(P(0, 0, -5), P(3, 0, 5)), circle, false, {}},
+    {"circles in crossing planes",
+     OdGeCircArc3d(P(3, 0, 0), OdGeVector3d::kYAxis, 2.0),
+     circle,
+     false,
+     {P(5, 0, 0)}},
+    {"lines meeting in space",
+     OdGeLineSeg3d(P(0, 0, 0), P(1, 1, 1)),
+     OdGeLineSeg3d(P(2, 0, 2), P(2, 1, 2)),
+     false,
+     {P(2, 2, 2)}},
+    {"skew lines", OdGeLineSeg3d(P(0, 0, 0), P(1, 0, 0)), OdGeLineSeg3d(P(3, -1, 5), P(3, 1, 5)), false, {}},
+    {"skew lines seen from above",
+     OdGeLineSeg3d(P(0, 0, 0), P(1, 0, 0)),
+     OdGeLineSeg3d(P(3, -1, 5), P(3, 1, 5)),
+     true,
+     {P(3, 0, 0)}},
+    {"ellipse and line",
+     OdGeLineSeg3d(P(0, 1, 0), P(0.5, 1, 0)),
+     ellipse,
+     false,
+     {P(-2 * std::sqrt(3.0), 1, 0), P(2 * std::sqrt(3.0), 1, 0)}},
+    {"elliptical arc extended",
+     OdGeLineSeg3d(P(-2, 0, 0), P(-2, 0.1, 0)),
+     quarter,
+     false,
+     {P(-2, -std::sqrt(3.0), 0), P(-2, std::sqrt(3.0), 0)}},
+    {"spline and line", OdGeLineSeg3d(P(0, 1, 0), P(0.1, 1, 0)), spline, false, {}},
+    {"spline and a line beside it", OdGeLineSeg3d(P(2, 0, -1), P(2, 0, 1)), spline, false, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<P> found =
+      CVyUserIOExtendedIntersectionTracker::Intersections(c.first, c.second, c.apparent, z);
+    std::sort(found.begin(), found.end(),
+              [](const P& a, const P& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (std::string(c.what).rfind("spline", 0) == 0) {
+      // The spline rises to y 1.5 and back: a line at y 1 crosses it twice, one beside it never.
+      EXPECT_EQ(found.size(), std::string(c.what) == "spline and line" ? 2u : 0u) << c.what;
+      for (const P& p : found)
+        EXPECT_NEAR(p.y, 1.0, 1e-7) << c.what;
+      continue;
+    }
+    ASSERT_EQ(found.size(), c.expected.size()) << c.what;
+    for (std::size_t i = 0; i < found.size(); ++i)
+      EXPECT_TRUE(found[i].isEqualTo(c.expected[i], OdGeTol(1e-7)))
+        << c.what << ": " << found[i].x << "," << found[i].y << "," << found[i].z;
+  }
+}
+
+// Points typed at the "of" and "and" prompts stand for the picks: the circle is found at the
+// first, the 3D line at the second, and they meet on the circle's rim only.
+TEST_F(ObjectSnapTest, TypedPointsAtAnIntersectionSnapAreItsPicks)
+{
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setCenter(OdGePoint3d(0, 0, 0));
+  circle->setRadius(5);
+  OdDbBlockTableRecordPtr space =
+    OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+  space->appendOdDbEntity(circle.get());
+  OdDbLinePtr slanted = OdDbLine::createObject();
+  slanted->setStartPoint(OdGePoint3d(0.5, 0, -4.5));
+  slanted->setEndPoint(OdGePoint3d(6, 0, 1));
+  space->appendOdDbEntity(slanted.get());
+  space.release();
+  // The cursor stands far from both: only the typed points can find the curves.
+  document->io.SetActiveView(&document->view);
+  document->io.GetCursor().SetRawPoint(OdGePoint3d(100, 100, 0));
+  typeAhead(L"int 0,5,0 1,0,-4 ");
+  OdGePoint3d result;
+  ASSERT_EQ(5100, document->io.GetPoint(L"Point", nullptr, nullptr, result));
+  EXPECT_TRUE(result.isEqualTo(OdGePoint3d(5, 0, 0))) << result.x << "," << result.y << "," << result.z;
 }
 
 TEST_F(ObjectSnapTest, TheIntersectionNearerTheCursorWins)
