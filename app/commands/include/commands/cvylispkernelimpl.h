@@ -31,6 +31,8 @@ public:
   OdSmartPtr<CVyLISPCommand> FindLISPCommand(const CVyString& name) const;
 
   CVyDocument* GetDocument() const { return m_document; }
+  // Removes the document's LISP command group (a closed document's commands must not run).
+  void RemoveCommands();
 
   // CVyLISPKernel.
   int VYCCO_SetCommandState(const wchar_t* name, short state) override;
