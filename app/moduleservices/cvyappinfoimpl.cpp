@@ -186,8 +186,14 @@ bool CVyAppInfoImpl::loadLisp(CVyDocument* document)
     CVyExecutionContext* active = CVyExecutionContext::GetActiveVyExecutionContext();
     if (!active || (!active->GetNextExecutionContext() && !active->GetParentExecutionContext())) {
       CVyExpressionParser* parser = active ? active->GetVyExpressionParser() : nullptr;
-      CVyLISPExecutionContextImpl context(document, 1);
-      context.Start(active, parser);
+      if (parser) {
+        CVyLISPExecutionContextImpl context(document, 1);
+        context.Start(active, parser);
+      } else {
+        // No parser runs (a start-up load): a context of its own would leave the file's
+        // commands no parser to follow, so the file runs under the application's context.
+        CVyAppInfoImpl::RunQueuedLispLoads();
+      }
       // The file ran now: its own result says whether it loaded.
       for (auto it = g_LispResults.begin(); it != g_LispResults.end(); ++it)
         if (it->first == load) {

@@ -353,12 +353,6 @@ OdResBufPtr toVariable(const Ptr& v, const std::wstring& name)
   return rb;
 }
 
-CVyDatabase* activeDrawing()
-{
-  CVyDocument* document = ACTIVE_DOCUMENT();
-  return document ? document->GetVyDatabase() : nullptr;
-}
-
 class CVyLISPImpl final : public CVyLISP, private Host
 {
 public:
@@ -662,6 +656,18 @@ private:
     int (*function)() = nullptr;
   };
 
+  // The kernel's own document, else the active one.
+  CVyDocument* document() const
+  {
+    CVyDocument* own = m_kernel ? m_kernel->GetVyDocument() : nullptr;
+    return own ? own : ACTIVE_DOCUMENT();
+  }
+  CVyDatabase* activeDrawing() const
+  {
+    CVyDocument* doc = document();
+    return doc ? doc->GetVyDatabase() : nullptr;
+  }
+
   // Host.
   void Write(const std::wstring& text) override
   {
@@ -724,7 +730,9 @@ private:
     CVySystemServices::CVyExpressionParserData data;
     data.ignoreMacroSymbols = true;
     data.lispResultWanted = false;
-    OdResBufPtr answer = hub->SendStringToExecute(&data, head);
+    CVyDocument* target = document();
+    OdResBufPtr answer =
+      target ? hub->SendStringToExecute(target, &data, head) : hub->SendStringToExecute(&data, head);
     return answer ? answer->restype() : QPX_OK;
   }
 

@@ -44,6 +44,7 @@ public:
   void SetVYCERRNO(short value) override;
   CVyLISP* GetVyLisp() override { return m_lisp; }
   CVyAPI* GetVyAPI() override { return m_api; }
+  CVyDocument* GetVyDocument() const override { return m_document; }
 
 private:
   CVyDocument* m_document;
