@@ -59,8 +59,8 @@ CVyString stripTrailing(CVyString text)
 CVyString tokenString(const OdResBufPtr& token)
 {
   return token.get() && (token->restype() == OdResBuf::kRtString || token->restype() == 1000)
-             ? CVyString(token->getString())
-             : CVyString();
+           ? CVyString(token->getString())
+           : CVyString();
 }
 
 OdInt32 flagsOf(const OdEdCommand* command) { return command ? command->flags() : 0; }
@@ -564,7 +564,8 @@ private:
 short resultCode(const OdResBufPtr& result)
 {
   const int type = result.get() ? result->restype() : OdResBuf::kRtError;
-  return static_cast<short>(type == OdResBuf::kRtCancel || type == OdResBuf::kRtNone ? type : OdResBuf::kRtError);
+  return static_cast<short>(type == OdResBuf::kRtCancel || type == OdResBuf::kRtNone ? type
+                                                                                     : OdResBuf::kRtError);
 }
 } // namespace
 
@@ -582,7 +583,8 @@ void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr&
   if (command.get() && token.IsQuoted() && context && context->GetCommandStackDepth() >= 2 &&
       !(command->flags() & kTransparent)) {
     host.WriteInputMessage(
-      document, CVyUtils::quoteString(tr("Command cannot be activated while another command is active"), true));
+      document,
+      CVyUtils::quoteString(tr("Command cannot be activated while another command is active"), true));
     result = newResult(OdResBuf::kRtNone);
     context->PopToken();
     return;
@@ -638,7 +640,8 @@ void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr&
       scope.CloseRecord();
       result = newResult(OdResBuf::kRtError);
       if (command.get())
-        host.RecordCommandException(document, CVyString(command->globalName()), CVyString(error.description()));
+        host.RecordCommandException(document, CVyString(command->globalName()),
+                                    CVyString(error.description()));
       endMultipleMode(document);
       stopScript();
     } catch (const std::exception& error) {
@@ -679,6 +682,9 @@ OdResBufPtr CVyCommandParser::ExecuteLISP(const CVyCommandToken& token)
   } pop{context};
 
   CVyString expression = token.GetToken();
+  // "!name": the expression after the mark.
+  if (!expression.isEmpty() && expression[0] == L'!')
+    expression = expression.mid(1);
   if (OdEdCommand* command = token.GetCommand())
     expression = CVyString(L"(C:") + CVyString(command->globalName()) + L")\n";
   Fire_lispWillStart(context, expression);

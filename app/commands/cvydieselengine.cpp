@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
 
+#include "DbHostAppServices.h"
 #include "DbSysVarDict.h"
 #include "OdError.h"
 #include "cvyaccessors.h"
@@ -219,18 +223,52 @@ int OdDbDieselEngineEx::macrovalue(const std::vector<std::wstring>& fields, std:
   return result;
 }
 
-bool OdDbDieselEngineEx::text(const std::wstring& arg, std::wstring& value) { return diesel(arg, value) == 0; }
+bool OdDbDieselEngineEx::text(const std::wstring& arg, std::wstring& value)
+{
+  return diesel(arg, value) == 0;
+}
 
+// Infinities and NaN are no numbers a macro can compute with.
 bool OdDbDieselEngineEx::real(const std::wstring& arg, double& value)
 {
   std::wstring t;
-  return text(arg, t) && std::swscanf(t.c_str(), L"%lf", &value) == 1;
+  return text(arg, t) && std::swscanf(t.c_str(), L"%lf", &value) == 1 && std::isfinite(value);
 }
 
+// A number outside the 32-bit range is refused rather than cut to some other value.
 bool OdDbDieselEngineEx::integer(const std::wstring& arg, int& value)
 {
   std::wstring t;
-  return text(arg, t) && std::swscanf(t.c_str(), L"%i", &value) == 1;
+  if (!text(arg, t))
+    return false;
+  const wchar_t* begin = t.c_str();
+  while (std::iswspace(*begin))
+    ++begin;
+  wchar_t* end = nullptr;
+  errno = 0;
+  const long long parsed = std::wcstoll(begin, &end, 0);
+  if (end == begin || errno == ERANGE || parsed < INT32_MIN || parsed > INT32_MAX)
+    return false;
+  value = static_cast<int>(parsed);
+  return true;
+}
+
+CVyDatabase* OdDbDieselEngineEx::GetVyDatabase()
+{
+  if (m_database)
+    return m_database;
+  if (m_defaultDrawing.isNull()) {
+    CVySystemServices* hub = GetVySystemServices();
+    OdDbHostAppServices* services = hub ? hub->GetHostAppServices() : nullptr;
+    if (!services)
+      return nullptr;
+    try {
+      m_defaultDrawing = services->createDatabase(true, OdDb::kEnglish);
+    } catch (const OdError&) {
+      return nullptr;
+    }
+  }
+  return dynamic_cast<CVyDatabase*>(m_defaultDrawing.get());
 }
 
 int OdDbDieselEngineEx::arithmetic(wchar_t op, const Args& args, std::wstring& out)
@@ -301,6 +339,9 @@ int OdDbDieselEngineEx::edtime(const Args& args, std::wstring& out)
   std::wstring picture;
   if (args.size() != 2 || !real(args[0], date) || !text(args[1], picture))
     return 0;
+  // Julian day numbers beyond the time stamp's range name no date.
+  if (date < 0.0 || date >= 2147483647.0)
+    return 0;
   OdTimeStamp stamp;
   if (std::fabs(date) < 1e-10) {
     stamp = universalNow();
@@ -308,12 +349,14 @@ int OdDbDieselEngineEx::edtime(const Args& args, std::wstring& out)
   } else {
     // A Julian date whose fraction is the time of day, read as local time.
     const double day = std::floor(date);
-    stamp = OdTimeStamp(static_cast<OdInt32>(day), static_cast<OdInt32>(std::lround((date - day) * 86400000.0)));
+    stamp =
+      OdTimeStamp(static_cast<OdInt32>(day), static_cast<OdInt32>(std::lround((date - day) * 86400000.0)));
   }
-  static const wchar_t* const months[] = {L"January", L"February", L"March",     L"April",   L"May",      L"June",
-                                          L"July",    L"August",   L"September", L"October", L"November", L"December"};
-  static const wchar_t* const days[] = {L"Sunday", L"Monday", L"Tuesday", L"Wednesday", L"Thursday", L"Friday",
-                                        L"Saturday"};
+  static const wchar_t* const months[] = {L"January",   L"February", L"March",    L"April",
+                                          L"May",       L"June",     L"July",     L"August",
+                                          L"September", L"October",  L"November", L"December"};
+  static const wchar_t* const days[] = {L"Sunday",   L"Monday", L"Tuesday", L"Wednesday",
+                                        L"Thursday", L"Friday", L"Saturday"};
   const int month = stamp.month(), day = stamp.day(), year = stamp.year();
   int hour = stamp.hour();
   const int minute = stamp.minute(), second = stamp.second();
@@ -406,10 +449,12 @@ int OdDbDieselEngineEx::getvar(const Args& args, std::wstring& out)
     return 1;
   const std::wstring trim = L" \"'";
   const std::size_t first = name.find_first_not_of(trim);
-  name = first == std::wstring::npos ? std::wstring() : name.substr(first, name.find_last_not_of(trim) - first + 1);
+  name = first == std::wstring::npos ? std::wstring()
+                                     : name.substr(first, name.find_last_not_of(trim) - first + 1);
   name = upper(name);
   OdRxDictionaryPtr dictionary = odDbSysVarDictionary();
-  OdSysVarInfo* info = dictionary.get() ? dynamic_cast<OdSysVarInfo*>(dictionary->getAt(OdString(name)).get()) : nullptr;
+  OdSysVarInfo* info =
+    dictionary.get() ? dynamic_cast<OdSysVarInfo*>(dictionary->getAt(OdString(name)).get()) : nullptr;
   if (!info || !info->m_getFn)
     return 0;
   OdResBufPtr value;
@@ -457,7 +502,7 @@ int OdDbDieselEngineEx::call(const std::wstring& name, const Args& args, std::ws
   }
   if (name == L"FIX") {
     double v = 0;
-    if (args.size() != 1 || !real(args[0], v))
+    if (args.size() != 1 || !real(args[0], v) || std::trunc(v) < INT32_MIN || std::trunc(v) > INT32_MAX)
       return 0;
     out = number(static_cast<int>(v));
     return 1;
@@ -487,7 +532,8 @@ int OdDbDieselEngineEx::call(const std::wstring& name, const Args& args, std::ws
   }
   if (name == L"NTH") {
     int index = 0;
-    if (args.size() < 2 || !integer(args[0], index) || index < 0 || index >= static_cast<int>(args.size()) - 1)
+    if (args.size() < 2 || !integer(args[0], index) || index < 0 ||
+        index >= static_cast<int>(args.size()) - 1)
       return 0;
     return text(args[static_cast<std::size_t>(index) + 1], out) ? 1 : 0;
   }
@@ -496,6 +542,9 @@ int OdDbDieselEngineEx::call(const std::wstring& name, const Args& args, std::ws
     int count = 0;
     if (args.size() != 2 || !text(args[0], piece) || !integer(args[1], count))
       return 0;
+    // Nothing repeated is nothing, however often: no loop over a huge count.
+    if (piece.empty())
+      return 1;
     for (int k = 0; k < count; ++k) {
       out += piece;
       if (out.size() >= kLimit) {

@@ -13,7 +13,8 @@
 namespace
 {
 // Undefined commands are found too, so that they can be defined again or replaced.
-constexpr int kLookupFlags = OdEdCommandStack::kGlobal | OdEdCommandStack::kLocal | OdEdCommandStack::kUndefed;
+constexpr int kLookupFlags =
+  OdEdCommandStack::kGlobal | OdEdCommandStack::kLocal | OdEdCommandStack::kUndefed;
 
 CVyLISPModule* lispModule()
 {
@@ -38,6 +39,11 @@ CVyLISPKernelImpl::~CVyLISPKernelImpl()
       module->ReleaseVyLISP(m_lisp);
     m_lisp = nullptr;
   }
+  RemoveCommands();
+}
+
+void CVyLISPKernelImpl::RemoveCommands()
+{
   try {
     if (OdEdCommandStackPtr stack = odedRegCmds())
       stack->removeGroup(CVyCommand::GetLISPGroupName(m_document));
@@ -146,7 +152,8 @@ int CVyLISPKernelImpl::VYCCO_UnregisterCmd(const wchar_t* name)
   return 0;
 }
 
-int CVyLISPKernelImpl::VYCCO_SetExtCmdHelp(const wchar_t* name, const wchar_t* helpFile, const wchar_t* helpKey)
+int CVyLISPKernelImpl::VYCCO_SetExtCmdHelp(const wchar_t* name, const wchar_t* helpFile,
+                                           const wchar_t* helpKey)
 {
   if (name) {
     const CVyString upper = upperName(name);
@@ -158,7 +165,10 @@ int CVyLISPKernelImpl::VYCCO_SetExtCmdHelp(const wchar_t* name, const wchar_t* h
   return -1;
 }
 
-void* CVyLISPKernelImpl::LoadLib(const wchar_t* name) const { return CVyLISPModule::LoadLibraryInternal(name); }
+void* CVyLISPKernelImpl::LoadLib(const wchar_t* name) const
+{
+  return CVyLISPModule::LoadLibraryInternal(name);
+}
 
 short CVyLISPKernelImpl::GetVYCERRNO() const
 {

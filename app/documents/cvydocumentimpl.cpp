@@ -61,9 +61,9 @@ void CVyDocumentImpl::rxInit()
 {
   if (g_documentClass)
     return;
-  g_documentClass = ::newOdRxClass(OdString(L"CVyDocumentImpl"), OdRxObject::desc(), nullptr,
-                                   kDocumentClassVersion, 0, 0, OdString(L"CVyDocumentImpl"),
-                                   OdString(L"VYARX"), 0, nullptr);
+  g_documentClass =
+    ::newOdRxClass(OdString(L"CVyDocumentImpl"), OdRxObject::desc(), nullptr, kDocumentClassVersion, 0, 0,
+                   OdString(L"CVyDocumentImpl"), OdString(L"VYARX"), 0, nullptr);
 }
 
 void CVyDocumentImpl::rxUninit()
@@ -81,7 +81,8 @@ int VyOutputLineLimit(const int* configured)
   return std::clamp(*configured, kMinOutputLines, kMaxOutputLines);
 }
 
-CVyDocumentImpl::CVyDocumentImpl() : m_history(new OdStaticRxObject<CVyCommandsHistoryImpl>(this)), m_reactors(new Reactors(this))
+CVyDocumentImpl::CVyDocumentImpl()
+  : m_history(new OdStaticRxObject<CVyCommandsHistoryImpl>(this)), m_reactors(new Reactors(this))
 {
   m_userIO.SetDocument(this);
   m_userIO.AddInputContextReactor(m_history.get());
@@ -92,6 +93,7 @@ CVyDocumentImpl::CVyDocumentImpl() : m_history(new OdStaticRxObject<CVyCommandsH
 
 CVyDocumentImpl::~CVyDocumentImpl()
 {
+  m_lisp.UninitializeLISP();
   if (m_layoutReactorAdded) {
     OdDbLayoutManagerPtr layouts = hostLayoutManager();
     if (!layouts.isNull())
@@ -158,6 +160,7 @@ void CVyDocumentImpl::OnDestroy()
       layouts->removeReactor(&m_reactors->layouts);
     m_layoutReactorAdded = false;
   }
+  m_lisp.RemoveCommands();
   DetachDatabase();
   m_destroyed = true;
 }

@@ -104,6 +104,11 @@ void CVyDocumentImpl::AttachDatabase(const OdSmartPtr<CVyDatabase>& database)
   m_workingSelection = std::make_unique<CVyWorkingSelectionSet>(this);
   m_workingSelection->SetDatabase(db);
   announceSelectionSet(m_workingSelection.get());
+  // The engine comes with the first drawing and stays through later ones.
+  if (!m_lispInitialized) {
+    m_lispInitialized = true;
+    m_lisp.InitializeLISP(GetVyAPI());
+  }
 
   // A drawing without a text height gets the usual one of its measurement system.
   if (std::fabs(db->getTEXTSIZE()) <= kNoTextSize)
@@ -111,7 +116,8 @@ void CVyDocumentImpl::AttachDatabase(const OdSmartPtr<CVyDatabase>& database)
 
   CVyHostAppServices* host = hostServices();
   // No driver blacklist is kept on this platform, so none asks for the painter.
-  const int type = VyChooseDisplayDeviceType(host ? host->getRENDERENGINE() : 0, CVyTestUtils::IsATFMode(), false);
+  const int type =
+    VyChooseDisplayDeviceType(host ? host->getRENDERENGINE() : 0, CVyTestUtils::IsATFMode(), false);
   CVyRenderBaseGateImpl fallbackGate;
   CVyRenderBaseGateImpl* gate = GetVyRenderBaseGate() ? GetVyRenderBaseGate() : &fallbackGate;
   CVyDisplayContext* context = CVyGDIDisplayFactory::CreateDisplayContext(GetVyDocumentWindow(), this);

@@ -3,6 +3,7 @@
 // file drops.
 #include "mainwindow/cvymainwindowimpl.h"
 
+#include <cstdio>
 #include <memory>
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include "cvyrenderbasegateimpl.h"
 #include "cvysystemservices.h"
 #include "cvytableeditor.h"
+#include "cvytestutils.h"
 #include "cvyutils.h"
 #include "mainwindow/cvyworkspaceimpl.h"
 #include "services/cvystartupswitches.h"
@@ -69,7 +71,8 @@ bool IsDocumentOpen(const QString& path)
   for (it->Start(); !it->Done(); it->Step()) {
     CVyDocument* document = it->Document();
     CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
-    if (database && QFileInfo(QString::fromStdWString(database->getFilename().str())).absoluteFilePath() == wanted)
+    if (database &&
+        QFileInfo(QString::fromStdWString(database->getFilename().str())).absoluteFilePath() == wanted)
       return true;
   }
   return false;
@@ -102,7 +105,8 @@ public:
     }
     // Whatever the cause, the update is owed: without the deferred one the window would keep
     // the old picture until something else repaints it.
-    QCoreApplication::postEvent(mainWindow, new QEvent(VyCustomEvents::qtType(VyCustomEvents::DeferredUIUpdate)));
+    QCoreApplication::postEvent(mainWindow,
+                                new QEvent(VyCustomEvents::qtType(VyCustomEvents::DeferredUIUpdate)));
     m_armed = false;
     return false;
   }
@@ -159,7 +163,8 @@ bool CVyMainWindowImpl::event(QEvent* event)
   case QEvent::WindowUnblocked:
     m_windowBlocked = false;
     VyMainWindow::ForEachEditorReactor([](CVyEditorReactor* reactor) { reactor->mainFrameUnblocked(); });
-    QCoreApplication::postEvent(this, new QEvent(VyCustomEvents::qtType(VyCustomEvents::OpenQueuedDocuments)));
+    QCoreApplication::postEvent(this,
+                                new QEvent(VyCustomEvents::qtType(VyCustomEvents::OpenQueuedDocuments)));
     break;
   case QEvent::WindowStateChange: {
     const Qt::WindowStates states = windowState();
@@ -185,6 +190,23 @@ bool CVyMainWindowImpl::event(QEvent* event)
   return DefaultProcessing(event);
 }
 
+// A module named with "ld" that did not load is named on the command line; a batch run, which
+// nobody watches, also says so on standard error and ends with a failure.
+void CVyMainWindowImpl::ReportFailedStartupLoad(const QString& name, bool batch)
+{
+  const QString message =
+    QCoreApplication::translate("CVyMainWindowImpl", "The application %1 could not be loaded.").arg(name);
+  CVySystemServices* hub = GetVySystemServices();
+  if (hub)
+    hub->WriteLine(CVyString(message), nullptr, false);
+  if (!batch)
+    return;
+  std::fprintf(stderr, "noru: %s\n", message.toLocal8Bit().constData());
+  std::fflush(stderr);
+  if (hub)
+    hub->ExitApplication(1);
+}
+
 bool CVyMainWindowImpl::HandleCustomEvent(QEvent* event)
 {
   auto* custom = dynamic_cast<CVyCustomEvent*>(event);
@@ -203,6 +225,9 @@ bool CVyMainWindowImpl::HandleCustomEvent(QEvent* event)
     return true;
   case VyCustomEvents::Startup: {
     CVyApplication* application = GetApp();
+    // Asked before the first drawing's start-up takes the script.
+    const bool batch = application && !application->GetStartupSwitches().GetScriptAsGiven().isEmpty() &&
+                       !CVyTestUtils::IsGUIEnabled();
     // The drawings of the command line, or a new drawing, before the start-up modules load.
     if (application)
       application->Startup(application->GetStartupSwitches().GetDrawingFiles());
@@ -217,10 +242,15 @@ bool CVyMainWindowImpl::HandleCustomEvent(QEvent* event)
         first = it->Done() ? nullptr : it->Document();
       }
     }
+    // The modules run in the first drawing: LISP in them works on the active document.
+    if (first && manager && application && !manager->GetActiveDocument() &&
+        !application->GetStartupSwitches().GetStartupLoadModules().empty())
+      manager->SetActiveDocument(first);
     if (application && applications) {
       for (const CVyString& value : application->GetStartupSwitches().GetStartupLoadModules())
         for (const QString& part : value.toQString().split(QLatin1Char(';'), Qt::SkipEmptyParts))
-          applications->LoadApplication(first, CVyString(part));
+          if (!applications->LoadApplication(first, CVyString(part)))
+            ReportFailedStartupLoad(part, batch);
     }
     return true;
   }
@@ -295,8 +325,9 @@ void CVyMainWindowImpl::OpenFiles(QStringList files)
     const CVyString found = hub ? hub->FindFile(CVyString(path), false, nullptr, 0) : CVyString(path);
     if (!path.isEmpty() && found.isEmpty()) {
       if (hub)
-        hub->MessageBox(CVyString(QCoreApplication::translate("CVyStartupSwitches", "Cannot find drawing %1.").arg(path)),
-                        CVyString(QCoreApplication::translate("CVyStartupSwitches", "Error")), 0x10);
+        hub->MessageBox(
+          CVyString(QCoreApplication::translate("CVyStartupSwitches", "Cannot find drawing %1.").arg(path)),
+          CVyString(QCoreApplication::translate("CVyStartupSwitches", "Error")), 0x10);
       continue;
     }
     CancelTableEdit();
@@ -338,7 +369,8 @@ void CVyMainWindowImpl::handleMessage(const QStringList& arguments, bool& result
     auto* files = new QStringList;
     for (const CVyString& drawing : drawings)
       files->append(drawing.toQString());
-    QCoreApplication::postEvent(this, new CVyCustomEvent(VyCustomEvents::OpenFiles, ACTIVE_DOCUMENT(), files));
+    QCoreApplication::postEvent(this,
+                                new CVyCustomEvent(VyCustomEvents::OpenFiles, ACTIVE_DOCUMENT(), files));
   } else {
     // Only web addresses are handed on; the handler itself checks that they are the service's.
     const QUrl url(switches.GetCloudStorageUrl().toQString(), QUrl::StrictMode);

@@ -20,6 +20,8 @@ namespace
 {
 // Lives until process exit; main thread only.
 std::vector<CVyAppInfoImpl::LispLoad> g_LispToLoad;
+// The result of each file the queue ran, by file and document, until its request reads it.
+std::vector<std::pair<CVyAppInfoImpl::LispLoad, int>> g_LispResults;
 
 constexpr int kRtNorm = 5100;
 constexpr int kRtError = -5001;
@@ -177,19 +179,39 @@ bool CVyAppInfoImpl::loadLisp(CVyDocument* document)
     assignLoadOrderIndex();
     return true;
   }
-  g_LispToLoad.emplace_back(m_fileName, document);
+  const LispLoad load(m_fileName, document);
+  g_LispToLoad.push_back(load);
+  int code = kRtNorm;
   try {
     CVyExecutionContext* active = CVyExecutionContext::GetActiveVyExecutionContext();
     if (!active || (!active->GetNextExecutionContext() && !active->GetParentExecutionContext())) {
       CVyExpressionParser* parser = active ? active->GetVyExpressionParser() : nullptr;
-      CVyLISPExecutionContextImpl context(document, 1);
-      context.Start(active, parser);
+      if (parser) {
+        CVyLISPExecutionContextImpl context(document, 1);
+        context.Start(active, parser);
+      } else {
+        // No parser runs (a start-up load): a context of its own would leave the file's
+        // commands no parser to follow, so the file runs under the application's context.
+        CVyAppInfoImpl::RunQueuedLispLoads();
+      }
+      // The file ran now: its own result says whether it loaded.
+      for (auto it = g_LispResults.begin(); it != g_LispResults.end(); ++it)
+        if (it->first == load) {
+          code = it->second;
+          g_LispResults.erase(it);
+          break;
+        }
     } else if (CVyCommandContext* commands = document->GetCommandContext()) {
       // Nested: the file waits for the next LISP load context; the request's own token goes.
       if (commands->GetCommandStackDepth() > 0)
         commands->PopToken();
     }
   } catch (const OdError&) {
+  }
+  g_LispResults.clear();
+  if (code == kRtError || code == kRtCancel) {
+    m_status = kStatusFailed;
+    return false;
   }
   m_status = kStatusLoaded;
   assignLoadOrderIndex();
@@ -241,7 +263,7 @@ struct ReasonWord
   const wchar_t* word;
 };
 const ReasonWord kReasonWords[] = {
-  {CVyAppInfo::kReasonProxy, L"PROXY"},   {CVyAppInfo::kReasonStartup, L"STARTUP"},
+  {CVyAppInfo::kReasonProxy, L"PROXY"},     {CVyAppInfo::kReasonStartup, L"STARTUP"},
   {CVyAppInfo::kReasonCommand, L"COMMAND"}, {CVyAppInfo::kReasonLoad, L"LOAD"},
   {CVyAppInfo::kReasonDisable, L"DISABLE"}, {CVyAppInfo::kReasonTransparent, L"TRANSPARENT"},
 };
@@ -311,7 +333,8 @@ bool CVyAppInfoImpl::Load(CVySettings* settings, const CVyString& group)
   for (const CVyString& key : store->GetKeys(groups))
     m_groupNames.emplace_back(store->Read<QString>(groups, key));
 
-  const CVyString commands = CVyString(group.toQString() + QLatin1Char('/') + GetCommandNameKey().toQString());
+  const CVyString commands =
+    CVyString(group.toQString() + QLatin1Char('/') + GetCommandNameKey().toQString());
   m_globalCommandNames.clear();
   m_localCommandNames.clear();
   for (const CVyString& key : store->GetKeys(commands)) {
@@ -336,15 +359,16 @@ int CVyAppInfoImpl::RunQueuedLispLoads()
   // A file's load may queue further loads: take the queue as it stands.
   std::vector<LispLoad> loads;
   loads.swap(g_LispToLoad);
-  for (const LispLoad& load : loads)
+  for (const LispLoad& load : loads) {
     code = loadLispFile(load.second, load.first);
+    g_LispResults.emplace_back(load, code);
+  }
   return code;
 }
 
 CVyLISPExecutionContextImpl::CVyLISPExecutionContextImpl(CVyDocument* document, int type)
   : CVyExecutionContext(type), m_document(document)
-{
-}
+{}
 
 OdResBufPtr CVyLISPExecutionContextImpl::Run(CVyExpressionParser* parser)
 {

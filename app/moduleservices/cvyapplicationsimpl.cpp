@@ -79,8 +79,9 @@ std::vector<CVyDocument*> App2DocMapping::findDocsByApp(CVyAppInfoImpl* app) con
 
 void App2DocMapping::removeApp(CVyAppInfoImpl* app)
 {
-  m_pairs.erase(std::remove_if(m_pairs.begin(), m_pairs.end(), [app](const Pair& p) { return p.second == app; }),
-                m_pairs.end());
+  m_pairs.erase(
+    std::remove_if(m_pairs.begin(), m_pairs.end(), [app](const Pair& p) { return p.second == app; }),
+    m_pairs.end());
 }
 
 void App2DocMapping::removeDoc(CVyDocument* document)
@@ -307,7 +308,8 @@ void CVyApplicationsImpl::LoadModules(CVyDocument* document, int kindMask, int r
     if (!hasBit(app->GetType(), kindMask) || !hasBit(app->GetLoadReasons(), reasonMask))
       continue;
     if (app->GetType() == CVyAppInfo::kAppTypeExtendedApi &&
-        (app->GetStatus() == CVyAppInfo::kStatusLoaded || app->GetStatus() == CVyAppInfo::kStatusLoadedExternally))
+        (app->GetStatus() == CVyAppInfo::kStatusLoaded ||
+         app->GetStatus() == CVyAppInfo::kStatusLoadedExternally))
       continue;
     app->Load(document);
     if (owns(app))
@@ -357,7 +359,8 @@ bool CVyApplicationsImpl::Save(CVySettings* settings, const CVyString& key)
   settings->RemoveGroup(L"/applications");
   int n = 1;
   for (CVyAppInfoImpl* app : m_apps) {
-    if (app->GetLoadReasons() == CVyAppInfo::kReasonCommand && app->GetType() != CVyAppInfo::kAppTypeExtendedApi)
+    if (app->GetLoadReasons() == CVyAppInfo::kReasonCommand &&
+        app->GetType() != CVyAppInfo::kAppTypeExtendedApi)
       continue;
     app->Save(settings, CVyString(key.toQString() + QStringLiteral("/Item%1").arg(n)));
     ++n;
@@ -454,10 +457,24 @@ void CVyApplicationsImpl::ExecuteDocumentStartup(CVyDocument* document)
     LoadModules(document, CVyAppInfo::kAppTypeTx, CVyAppInfo::kReasonLoad);
     LoadModules(document, CVyAppInfo::kAppTypeDll, CVyAppInfo::kReasonStartup);
     loadLSPALOAD(document);
+    runQueuedLoadsLater();
   }
   startScript(document);
   if (!hiddenStart())
     LoadMNL(document);
+}
+
+// The suite's LISP files of a document made inside a command wait in the queue; they run from
+// the event loop once that command has ended (before the start-up script, which is posted
+// after them), unless the document closed first and its loads were dropped.
+void CVyApplicationsImpl::runQueuedLoadsLater()
+{
+  if (CVyAppInfoImpl::QueuedLispLoads().empty())
+    return;
+  QTimer::singleShot(0, []() {
+    if (!CVyAppInfoImpl::QueuedLispLoads().empty())
+      CVyAppInfoImpl::RunQueuedLispLoads();
+  });
 }
 
 void CVyApplicationsImpl::loadLSPALOAD(CVyDocument* document)
@@ -578,7 +595,8 @@ QString VyMenuLispFile(const QString& groupFile)
     return QString();
   const QFileInfo info(groupFile);
   const QString name = info.fileName();
-  const QString base = name.left(name.indexOf(QLatin1Char('.')) < 0 ? name.size() : name.indexOf(QLatin1Char('.')));
+  const QString base =
+    name.left(name.indexOf(QLatin1Char('.')) < 0 ? name.size() : name.indexOf(QLatin1Char('.')));
   return QDir::fromNativeSeparators(info.path() + QLatin1Char('/') + base + QStringLiteral(".mnl"));
 }
 
@@ -602,7 +620,10 @@ void CVyApplicationsImpl::forEachDocument(int kindMask, bool load)
   }
 }
 
-void CVyApplicationsImpl::currentProfileWillChange(const CVyString&) { forEachDocument(kAllButExtendedApi, false); }
+void CVyApplicationsImpl::currentProfileWillChange(const CVyString&)
+{
+  forEachDocument(kAllButExtendedApi, false);
+}
 void CVyApplicationsImpl::currentProfileChanged(const CVyString&) { forEachDocument(kAllKinds, true); }
 void CVyApplicationsImpl::currentProfileWillBeReset(const CVyString&) { forEachDocument(kAllKinds, false); }
 void CVyApplicationsImpl::currentProfileReset(const CVyString&) { forEachDocument(kAllKinds, true); }

@@ -75,7 +75,8 @@ void CVyProgramCommandsHost::PopInterruptibleMark(CVyDocument* document)
     impl->GetCommandInterruptStack().pop();
 }
 
-bool CVyProgramCommandsHost::GetPostedExpr(CVySystemServices::CVyExpressionParserData& data, OdResBufPtr& chain)
+bool CVyProgramCommandsHost::GetPostedExpr(CVySystemServices::CVyExpressionParserData& data,
+                                           OdResBufPtr& chain)
 {
   CVyPostedExpr entry;
   if (!m_app.GetPostedExpr(entry))
@@ -148,8 +149,41 @@ void CVyProgramCommandsHost::RecordCommandException(CVyDocument* document, const
     return;
   // The command's own reason, when it showed one, says more than the failure's text.
   const QString reason = m_lastOutput ? m_lastOutput() : QString();
-  failBatch(QStringLiteral("%1 failed: %2").arg(commandName.toQString(),
-                                                reason.isEmpty() ? message.toQString() : reason));
+  failBatch(QStringLiteral("%1 failed: %2")
+              .arg(commandName.toQString(), reason.isEmpty() ? message.toQString() : reason));
+}
+
+namespace
+{
+CVyLISPKernelImpl* lispKernelOf(CVyDocument* document)
+{
+  auto* impl = dynamic_cast<CVyDocumentImpl*>(document);
+  return impl && impl->GetVyLISP() ? &impl->GetLISPKernel() : nullptr;
+}
+} // namespace
+
+bool CVyProgramCommandsHost::HasLISPKernel(CVyDocument* document)
+{
+  return lispKernelOf(document) != nullptr;
+}
+
+bool CVyProgramCommandsHost::ExecuteLISP(CVyDocument* document, const CVyString& expression,
+                                         OdResBufPtr& result, bool resultWanted)
+{
+  CVyLISPKernelImpl* kernel = lispKernelOf(document);
+  if (!kernel)
+    return false;
+  kernel->ExecuteLISP(expression, result, resultWanted);
+  // The engine puts the message of an error nobody handled after the error head.
+  if (m_batch && result.get() && result->restype() == OdResBuf::kRtError) {
+    OdResBufPtr message = result->next();
+    const QString text = message.get() && message->restype() == OdResBuf::kRtString
+                           ? CVyString(message->getString()).toQString()
+                           : QString();
+    if (!text.isEmpty())
+      failBatch(QStringLiteral("error: %1").arg(text));
+  }
+  return true;
 }
 
 void CVyProgramCommandsHost::failBatch(const QString& message)
@@ -209,4 +243,3 @@ void CVyProgramCommandsHost::SetCommittedText(CVyDocument* document, const CVySt
   if (CVyCommandWindowContext* line = lineOf(document))
     line->echo = text;
 }
-

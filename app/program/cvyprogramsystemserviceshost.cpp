@@ -20,6 +20,8 @@
 #include "preferences/cvyprofilemanagerimpl.h"
 #include "services/cvyprofilemanagerhost.h"
 #include "cvysecurity.h"
+#include "cvyappinfo.h"
+#include "cvyautomationapimanager.h"
 #include "cvyexecutioncontext.h"
 #include "cvyexpressionparser.h"
 #include "services/cvystartupswitches.h"
@@ -105,7 +107,10 @@ CVyProgramSystemServicesHost::~CVyProgramSystemServicesHost()
     SetVyPathsHost(m_previousPathsHost == &m_pathsHost ? nullptr : m_previousPathsHost);
 }
 
-OdRxSystemServicesPtr CVyProgramSystemServicesHost::CreateSystemServices() { return VyCreateSdkSystemServices(); }
+OdRxSystemServicesPtr CVyProgramSystemServicesHost::CreateSystemServices()
+{
+  return VyCreateSdkSystemServices();
+}
 namespace
 {
 // The trusted-path test of the run, which also trusts the one script file the user named on the
@@ -115,8 +120,7 @@ class CVyProgramSecurity : public CVySecurity
 public:
   CVyProgramSecurity(CVySecurity* inner, QString startupScript)
     : m_inner(inner), m_startupScript(std::move(startupScript))
-  {
-  }
+  {}
   bool IsPathTrusted(const CVyString& path) override
   {
     if (!m_startupScript.isEmpty()) {
@@ -173,14 +177,28 @@ bool CVyProgramSystemServicesHost::GetPostedExpr(PostedExpr& entry)
 int CVyProgramSystemServicesHost::GetPostedExprCount() const { return m_app.GetPostedExprCount(); }
 void CVyProgramSystemServicesHost::ClearTranslators() { m_app.SetTranslators({}); }
 
-OdResBufPtr CVyProgramSystemServicesHost::VySendCommand(CVyDocument* document,
-                                                        const CVySystemServices::CVyExpressionParserData* data,
-                                                        const OdResBufPtr& chain)
+OdResBufPtr CVyProgramSystemServicesHost::VySendCommand(
+  CVyDocument* document, const CVySystemServices::CVyExpressionParserData* data, const OdResBufPtr& chain)
 {
   return CVyMacroParser::VySendCommand(document, data, chain);
 }
 
 CVyApplications* CVyProgramSystemServicesHost::GetApplications() { return m_applications.get(); }
+
+void CVyProgramSystemServicesHost::AddAppInfo(const CVyAddInRegistration& registration)
+{
+  CVySystemServicesHost::AddAppInfo(registration);
+  if (registration.loader.isEmpty())
+    return;
+  CVyAppInfo* app = m_applications->CreateAppInfo(registration.loader);
+  app->SetAppName(registration.appName);
+  app->SetLoadReasons(registration.loadReasons);
+  app->SetAppDesc(registration.description);
+  app->SetManaged(registration.managed);
+  app->SetGroupNames(registration.groupNames);
+  app->SetLocalCommandNames(registration.localCommandNames);
+  app->SetGlobalCommandNames(registration.globalCommandNames);
+}
 
 CVyUI* CVyProgramSystemServicesHost::GetUI()
 {
@@ -217,7 +235,10 @@ void CVyProgramSystemServicesHost::SetMainWindow(CVyMainWindowImpl* window)
 
 // The main window's command window is reached through its sink (the hub's defaults); a run
 // without a display has none and echoes to standard output instead.
-bool CVyProgramSystemServicesHost::HasCommandWindow() { return m_echo || CVySystemServicesHost::HasCommandWindow(); }
+bool CVyProgramSystemServicesHost::HasCommandWindow()
+{
+  return m_echo || CVySystemServicesHost::HasCommandWindow();
+}
 
 CVyDocument* CVyProgramSystemServicesHost::GetCommandWindowDocument()
 {
@@ -357,7 +378,34 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
     if (m_ui)
       m_ui->SaveInterface();
     break;
+  case CVyHubStep::AddApplicationsToProfileManager: {
+    // The registry reads its list from the profile as it loads and writes it back as it saves.
+    CVyProfileManagerHost* profiles = CVyProfileManagerHost::Installed();
+    CVyProfileManager* manager = profiles ? profiles->GetProfileManager() : nullptr;
+    if (manager && !m_applicationsProfiles) {
+      manager->addReactor(m_applications.get());
+      m_applicationsProfiles = manager;
+    }
+    break;
+  }
+  case CVyHubStep::AttachUIAndApplicationsToDocumentManager:
+    // A closed document's add-ins are unloaded and its queued LISP loads dropped.
+    if (CVyDocumentManager* documents = GetDocumentManager(); documents && !m_applicationsHearDocuments) {
+      documents->AddReactor(m_applications.get());
+      m_applicationsHearDocuments = true;
+    }
+    break;
+  case CVyHubStep::DetachFromDocumentManager:
+    if (CVyDocumentManager* documents = m_documents; documents && m_applicationsHearDocuments) {
+      documents->RemoveReactor(m_applications.get());
+      m_applicationsHearDocuments = false;
+    }
+    break;
   case CVyHubStep::InitializeApplications:
+    if (!m_addInLibraries) {
+      m_addInLibraries = std::make_unique<CVyAddInLibraryManager>();
+      SetVyAutomationApiManager(m_addInLibraries.get());
+    }
     m_applications->Initialize();
     // The modules loaded by now have registered their commands.
     if (!m_commandNames) {
@@ -369,6 +417,9 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
     break;
   case CVyHubStep::UninitializeApplications:
     m_applications->Uninitialize();
+    if (m_addInLibraries && GetVyAutomationApiManager() == m_addInLibraries.get())
+      SetVyAutomationApiManager(nullptr);
+    m_addInLibraries.reset();
     if (m_commandNames) {
       if (OdEdCommandStackPtr stack = odedRegCmds())
         stack->removeReactor(m_commandNames.get());
@@ -382,6 +433,11 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
   }
   // The profiles' start and stop are the base's.
   CVySystemServicesHost::RunStep(step);
+  // The profile was saved as the manager stopped: the registry has nothing more to hear.
+  if (step == CVyHubStep::ProfileManagerUninitialized && m_applicationsProfiles) {
+    m_applicationsProfiles->removeReactor(m_applications.get());
+    m_applicationsProfiles = nullptr;
+  }
   if (step == CVyHubStep::ProfileManagerInitialized && !m_network) {
     // The proxy settings are read from the profiles, so the access manager comes after them.
     m_network = new CVyNetworkAccessManagerImpl();

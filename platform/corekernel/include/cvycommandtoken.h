@@ -9,7 +9,7 @@ class CVyExpressionParser;
 // One typed token as the command processor sees it: the text, the command it names and what kind
 // of token it is. A leading "'" makes it transparent (quoted); after that, "_" asks for the
 // command by its global name and "." for the original command even when it is undefined. A token
-// that starts with "(" is a LISP expression; a system variable's name names SETVAR. Tokens are
+// that starts with "(" is a LISP expression, one that starts with "!" the LISP expression after it; a system variable's name names SETVAR. Tokens are
 // values: copies share the command.
 class COREKERNEL_EXPORT CVyCommandToken
 {

@@ -8,6 +8,7 @@
 #include "qpxresbuf.h"
 
 class CVyAPI;
+class CVyDocument;
 class CVyLISP;
 
 // What the LISP engine calls back in the program, one kernel per document. The program's LISP
@@ -29,6 +30,9 @@ public:
   virtual CVyLISP* GetVyLisp() = 0;
   virtual CVyAPI* GetVyAPI() = 0;
   virtual ~CVyLISPKernel() = default;
+  // The document the kernel serves: the engine's commands and variables go to it, also while
+  // another document (or none) is active. Null: the active document.
+  virtual CVyDocument* GetVyDocument() const { return nullptr; }
 };
 
 // One LISP session of a document, made by the engine library's CreateVyLISP and released by its

@@ -115,17 +115,24 @@ Ptr unflatten(Interpreter& interp, const std::vector<Node>& nodes, size_t& pos, 
   switch (n.type) {
   case QPX_T_NIL:
   case QPX_T_NONE:
-  case QPX_T_VOID: return nullptr;
-  case QPX_T_TRUE: return interp.T();
+  case QPX_T_VOID:
+    return nullptr;
+  case QPX_T_TRUE:
+    return interp.T();
   case QPX_T_SHORT:
-  case QPX_T_LONG: return makeInt(n.integer);
+  case QPX_T_LONG:
+    return makeInt(n.integer);
   case QPX_T_REAL:
   case QPX_T_ANGLE:
-  case QPX_T_ORIENTATION: return makeReal(n.point[0]);
+  case QPX_T_ORIENTATION:
+    return makeReal(n.point[0]);
   case QPX_T_STRING:
-  case QPX_T_RESBUF: return makeString(n.text);
-  case QPX_T_POINT: return listOf({makeReal(n.point[0]), makeReal(n.point[1])});
-  case QPX_T_POINT3D: return listOf({makeReal(n.point[0]), makeReal(n.point[1]), makeReal(n.point[2])});
+  case QPX_T_RESBUF:
+    return makeString(n.text);
+  case QPX_T_POINT:
+    return listOf({makeReal(n.point[0]), makeReal(n.point[1])});
+  case QPX_T_POINT3D:
+    return listOf({makeReal(n.point[0]), makeReal(n.point[1]), makeReal(n.point[2])});
   case QPX_T_LIST_BEGIN: {
     std::vector<Ptr> items;
     Ptr tail;
@@ -149,7 +156,8 @@ Ptr unflatten(Interpreter& interp, const std::vector<Node>& nodes, size_t& pos, 
       items.push_back(unflatten(interp, nodes, pos, depth + 1));
     }
   }
-  default: throw LispError(L"unsupported value type " + std::to_wstring(n.type));
+  default:
+    throw LispError(L"unsupported value type " + std::to_wstring(n.type));
   }
 }
 
@@ -175,11 +183,19 @@ qpx_resbufW* toQpx(const std::vector<Node>& nodes)
     std::memset(rb, 0, sizeof(*rb));
     rb->type = static_cast<std::int16_t>(n.type);
     switch (n.type) {
-    case QPX_T_LONG: rb->value.longValue = n.integer; break;
-    case QPX_T_SHORT: rb->value.shortValue = static_cast<std::int16_t>(n.integer); break;
-    case QPX_T_REAL: rb->value.real = n.point[0]; break;
+    case QPX_T_LONG:
+      rb->value.longValue = n.integer;
+      break;
+    case QPX_T_SHORT:
+      rb->value.shortValue = static_cast<std::int16_t>(n.integer);
+      break;
+    case QPX_T_REAL:
+      rb->value.real = n.point[0];
+      break;
     case QPX_T_POINT:
-    case QPX_T_POINT3D: std::memcpy(rb->value.point, n.point, sizeof(n.point)); break;
+    case QPX_T_POINT3D:
+      std::memcpy(rb->value.point, n.point, sizeof(n.point));
+      break;
     case QPX_T_STRING:
       try {
         rb->value.string = copyText(n.text);
@@ -190,7 +206,8 @@ qpx_resbufW* toQpx(const std::vector<Node>& nodes)
         throw;
       }
       break;
-    default: break;
+    default:
+      break;
     }
     *link = rb;
     link = &rb->next;
@@ -204,16 +221,27 @@ std::vector<Node> fromQpx(const qpx_resbufW* list)
   for (const qpx_resbufW* rb = list; rb; rb = rb->next) {
     Node n{rb->type};
     switch (rb->type) {
-    case QPX_T_SHORT: n.integer = rb->value.shortValue; break;
-    case QPX_T_LONG: n.integer = rb->value.longValue; break;
+    case QPX_T_SHORT:
+      n.integer = rb->value.shortValue;
+      break;
+    case QPX_T_LONG:
+      n.integer = rb->value.longValue;
+      break;
     case QPX_T_REAL:
     case QPX_T_ANGLE:
-    case QPX_T_ORIENTATION: n.point[0] = rb->value.real; break;
+    case QPX_T_ORIENTATION:
+      n.point[0] = rb->value.real;
+      break;
     case QPX_T_POINT:
-    case QPX_T_POINT3D: std::memcpy(n.point, rb->value.point, sizeof(n.point)); break;
+    case QPX_T_POINT3D:
+      std::memcpy(n.point, rb->value.point, sizeof(n.point));
+      break;
     case QPX_T_STRING:
-    case QPX_T_RESBUF: n.text = rb->value.string ? rb->value.string : L""; break;
-    default: break;
+    case QPX_T_RESBUF:
+      n.text = rb->value.string ? rb->value.string : L"";
+      break;
+    default:
+      break;
     }
     nodes.push_back(n);
   }
@@ -227,12 +255,23 @@ OdResBufPtr toResBuf(const std::vector<Node>& nodes)
   for (const Node& n : nodes) {
     OdResBufPtr rb = OdResBuf::newRb(n.type);
     switch (n.type) {
-    case QPX_T_LONG: rb->setInt32(n.integer); break;
-    case QPX_T_REAL: rb->setDouble(n.point[0]); break;
-    case QPX_T_POINT: rb->setPoint2d(OdGePoint2d(n.point[0], n.point[1])); break;
-    case QPX_T_POINT3D: rb->setPoint3d(OdGePoint3d(n.point[0], n.point[1], n.point[2])); break;
-    case QPX_T_STRING: rb->setString(OdString(n.text.c_str())); break;
-    default: break;
+    case QPX_T_LONG:
+      rb->setInt32(n.integer);
+      break;
+    case QPX_T_REAL:
+      rb->setDouble(n.point[0]);
+      break;
+    case QPX_T_POINT:
+      rb->setPoint2d(OdGePoint2d(n.point[0], n.point[1]));
+      break;
+    case QPX_T_POINT3D:
+      rb->setPoint3d(OdGePoint3d(n.point[0], n.point[1], n.point[2]));
+      break;
+    case QPX_T_STRING:
+      rb->setString(OdString(n.text.c_str()));
+      break;
+    default:
+      break;
     }
     if (!head)
       head = rb;
@@ -251,7 +290,8 @@ Ptr fromVariable(const OdResBufPtr& rb)
   switch (rb->restype()) {
   case OdResBuf::kRtDouble:
   case OdResBuf::kRtAngle:
-  case OdResBuf::kRtOrient: return makeReal(rb->getDouble());
+  case OdResBuf::kRtOrient:
+    return makeReal(rb->getDouble());
   case OdResBuf::kRtPoint: {
     const OdGePoint2d p = rb->getPoint2d();
     return listOf({makeReal(p.x), makeReal(p.y)});
@@ -261,8 +301,10 @@ Ptr fromVariable(const OdResBufPtr& rb)
     return listOf({makeReal(p.x), makeReal(p.y), makeReal(p.z)});
   }
   case OdResBuf::kRtInt16:
-  case OdResBuf::kRtInt32: return makeInt(rb->getInt32());
-  default: break;
+  case OdResBuf::kRtInt32:
+    return makeInt(rb->getInt32());
+  default:
+    break;
   }
   const int code = rb->restype();
   if ((code >= 60 && code <= 79) || (code >= 270 && code <= 299) || (code >= 90 && code <= 99) ||
@@ -278,7 +320,8 @@ OdResBufPtr toVariable(const Ptr& v, const std::wstring& name)
   OdResBufPtr rb;
   int count = 0;
   if (v && v->kind == Kind::Int) {
-    rb = OdResBuf::newRb(v->intValue >= -32768 && v->intValue <= 32767 ? OdResBuf::kRtInt16 : OdResBuf::kRtInt32);
+    rb = OdResBuf::newRb(v->intValue >= -32768 && v->intValue <= 32767 ? OdResBuf::kRtInt16
+                                                                       : OdResBuf::kRtInt32);
     if (rb->restype() == OdResBuf::kRtInt16)
       rb->setInt16(static_cast<OdInt16>(v->intValue));
     else
@@ -308,12 +351,6 @@ OdResBufPtr toVariable(const Ptr& v, const std::wstring& name)
   if (!rb)
     throw LispError(L"variable setting rejected: \"" + name + L"\" " + print(v, true));
   return rb;
-}
-
-CVyDatabase* activeDrawing()
-{
-  CVyDocument* document = ACTIVE_DOCUMENT();
-  return document ? document->GetVyDatabase() : nullptr;
 }
 
 class CVyLISPImpl final : public CVyLISP, private Host
@@ -550,10 +587,15 @@ public:
   void OnStartDialog() override { ++m_dialogsStarted; }
   void OnTermDialog() override { m_dialogs.clear(); }
 
-  int Execute(const CVyString& text, OdResBufPtr& result, bool) override
+  // Without a caller that wants the value (a typed or scripted expression), its printed form
+  // goes to the command line, as the command line shows every value it evaluates. An error the
+  // user's *error* did not handle carries its message after the error head.
+  int Execute(const CVyString& text, OdResBufPtr& result, bool resultWanted) override
   {
     try {
       Ptr value = m_interp.evalTopLevel(text.str());
+      if (!resultWanted)
+        Write(print(value, true));
       std::vector<Node> nodes;
       flatten(m_interp, value, nodes, 0);
       result = toResBuf(nodes);
@@ -561,8 +603,13 @@ public:
     } catch (const LispCancel&) {
       result = OdResBuf::newRb(QPX_CANCEL);
       return QPX_CANCEL;
-    } catch (const LispError&) {
+    } catch (const LispError& error) {
       result = OdResBuf::newRb(QPX_ERROR);
+      if (!m_interp.lastErrorHandled()) {
+        OdResBufPtr message = OdResBuf::newRb(OdResBuf::kRtString);
+        message->setString(OdString(error.message.c_str()));
+        result->setNext(message.get());
+      }
       return QPX_ERROR;
     }
   }
@@ -608,6 +655,18 @@ private:
     int param = 0;
     int (*function)() = nullptr;
   };
+
+  // The kernel's own document, else the active one.
+  CVyDocument* document() const
+  {
+    CVyDocument* own = m_kernel ? m_kernel->GetVyDocument() : nullptr;
+    return own ? own : ACTIVE_DOCUMENT();
+  }
+  CVyDatabase* activeDrawing() const
+  {
+    CVyDocument* doc = document();
+    return doc ? doc->GetVyDatabase() : nullptr;
+  }
 
   // Host.
   void Write(const std::wstring& text) override
@@ -663,14 +722,17 @@ private:
         rb->setPoint3d(OdGePoint3d(xyz[0], xyz[1], count == 3 ? xyz[2] : 0.0));
         break;
       }
-      default: throw LispError(L"bad argument type: " + print(v, true) + L" in COMMAND");
+      default:
+        throw LispError(L"bad argument type: " + print(v, true) + L" in COMMAND");
       }
       append(rb);
     }
     CVySystemServices::CVyExpressionParserData data;
     data.ignoreMacroSymbols = true;
     data.lispResultWanted = false;
-    OdResBufPtr answer = hub->SendStringToExecute(&data, head);
+    CVyDocument* target = document();
+    OdResBufPtr answer =
+      target ? hub->SendStringToExecute(target, &data, head) : hub->SendStringToExecute(&data, head);
     return answer ? answer->restype() : QPX_OK;
   }
 

@@ -88,9 +88,15 @@ Ptr arith(const Args& a, const std::wstring& name, wchar_t op)
     for (size_t i = 1; i < a.size(); ++i) {
       const double v = toDouble(a[i]);
       switch (op) {
-      case L'+': acc += v; break;
-      case L'-': acc -= v; break;
-      case L'*': acc *= v; break;
+      case L'+':
+        acc += v;
+        break;
+      case L'-':
+        acc -= v;
+        break;
+      case L'*':
+        acc *= v;
+        break;
       case L'/':
         if (v == 0.0)
           throw LispError(L"divide by zero");
@@ -106,9 +112,15 @@ Ptr arith(const Args& a, const std::wstring& name, wchar_t op)
   for (size_t i = 1; i < a.size(); ++i) {
     const std::int64_t v = a[i]->intValue;
     switch (op) {
-    case L'+': acc = static_cast<std::int32_t>(static_cast<std::uint32_t>(acc + v)); break;
-    case L'-': acc = static_cast<std::int32_t>(static_cast<std::uint32_t>(acc - v)); break;
-    case L'*': acc = static_cast<std::int32_t>(static_cast<std::uint32_t>(acc * v)); break;
+    case L'+':
+      acc = static_cast<std::int32_t>(static_cast<std::uint32_t>(acc + v));
+      break;
+    case L'-':
+      acc = static_cast<std::int32_t>(static_cast<std::uint32_t>(acc - v));
+      break;
+    case L'*':
+      acc = static_cast<std::int32_t>(static_cast<std::uint32_t>(acc * v));
+      break;
     case L'/':
       if (v == 0)
         throw LispError(L"divide by zero");
@@ -331,7 +343,8 @@ bool equalValues(const Ptr& x, const Ptr& y, double fuzz, int depth)
     return false;
   switch (x->kind) {
   case Kind::String:
-  case Kind::Symbol: return x->text == y->text;
+  case Kind::Symbol:
+    return x->text == y->text;
   case Kind::Cons: {
     Ptr p = x, q = y;
     while (p && q && p->kind == Kind::Cons && q->kind == Kind::Cons) {
@@ -342,7 +355,8 @@ bool equalValues(const Ptr& x, const Ptr& y, double fuzz, int depth)
     }
     return equalValues(p, q, fuzz, depth + 1);
   }
-  default: return false;
+  default:
+    return false;
   }
 }
 
@@ -512,14 +526,22 @@ Ptr fnType(Interpreter& in, const Args& a, const std::wstring& n)
   if (!v)
     return nullptr;
   switch (v->kind) {
-  case Kind::Int: return in.intern(L"INT");
-  case Kind::Real: return in.intern(L"REAL");
-  case Kind::String: return in.intern(L"STR");
-  case Kind::Symbol: return in.intern(L"SYM");
-  case Kind::Cons: return in.intern(L"LIST");
-  case Kind::Builtin: return in.intern(L"SUBR");
-  case Kind::External: return in.intern(L"EXRXSUBR");
-  case Kind::Lambda: return in.intern(L"USUBR");
+  case Kind::Int:
+    return in.intern(L"INT");
+  case Kind::Real:
+    return in.intern(L"REAL");
+  case Kind::String:
+    return in.intern(L"STR");
+  case Kind::Symbol:
+    return in.intern(L"SYM");
+  case Kind::Cons:
+    return in.intern(L"LIST");
+  case Kind::Builtin:
+    return in.intern(L"SUBR");
+  case Kind::External:
+    return in.intern(L"EXRXSUBR");
+  case Kind::Lambda:
+    return in.intern(L"USUBR");
   }
   return nullptr;
 }
@@ -605,6 +627,86 @@ Ptr fnRtos(Interpreter&, const Args& a, const std::wstring& n)
   else
     std::swprintf(buffer, 512, L"%.*f", precision, v);
   return makeString(buffer);
+}
+
+// The drawing's setting, or the fallback without a drawing or with a value of another kind.
+int drawingInt(Interpreter& in, const wchar_t* name, int fallback)
+{
+  Ptr v;
+  try {
+    v = in.host().GetVar(name);
+  } catch (const LispError&) {
+    return fallback;
+  }
+  return v && v->kind == Kind::Int ? v->intValue : fallback;
+}
+
+// An angle in radians as text: 0 degrees, 1 degrees/minutes/seconds, 2 grads, 3 radians, 4
+// surveyor's units; the mode and precision default to the drawing's AUNITS and AUPREC.
+Ptr fnAngtos(Interpreter& in, const Args& a, const std::wstring& n)
+{
+  arity(a, n, 1, 3);
+  double angle = toDouble(number(a[0], n));
+  const int mode = a.size() > 1 && a[1] ? integer(a[1], n) : drawingInt(in, L"AUNITS", 0);
+  int precision = a.size() > 2 && a[2] ? integer(a[2], n) : drawingInt(in, L"AUPREC", 0);
+  if (!std::isfinite(angle))
+    throw LispError(L"bad argument value: " + print(a[0], true) + L" in ANGTOS");
+  if (mode < 0 || mode > 4)
+    throw LispError(L"bad argument value: " + print(a[1], true) + L" in ANGTOS");
+  precision = std::max(0, std::min(precision, 8));
+  const double turn = 2.0 * 3.14159265358979323846;
+  angle = std::fmod(angle, turn);
+  if (angle < 0)
+    angle += turn;
+  const double degrees = angle * 360.0 / turn;
+  wchar_t buffer[128];
+  switch (mode) {
+  case 0:
+    std::swprintf(buffer, 128, L"%.*f", precision, degrees);
+    break;
+  case 2:
+    std::swprintf(buffer, 128, L"%.*fg", precision, angle * 400.0 / turn);
+    break;
+  case 3:
+    std::swprintf(buffer, 128, L"%.*fr", precision, angle);
+    break;
+  default: {
+    // Whole seconds; the precision says how many parts are shown.
+    long total = std::lround(degrees * 3600.0) % (360L * 3600L);
+    const long d = total / 3600, m = (total / 60) % 60, sec = total % 60;
+    if (mode == 4) {
+      // Bearing from north or south towards east or west.
+      const double bearing = std::fmod(90.0 - degrees + 360.0, 360.0);
+      const bool north = bearing <= 90.0 || bearing >= 270.0;
+      const bool east = bearing <= 180.0;
+      double off = north ? (bearing <= 90.0 ? bearing : 360.0 - bearing) : std::fabs(180.0 - bearing);
+      std::swprintf(buffer, 128, L"%lc%.*fd%lc", north ? L'N' : L'S', precision, off, east ? L'E' : L'W');
+    } else if (precision == 0)
+      std::swprintf(buffer, 128, L"%ldd", d);
+    else if (precision <= 2)
+      std::swprintf(buffer, 128, L"%ldd%ld'", d, m);
+    else
+      std::swprintf(buffer, 128, L"%ldd%ld'%ld\"", d, m, sec);
+    break;
+  }
+  }
+  return makeString(buffer);
+}
+
+Ptr fnExpt(Interpreter&, const Args& a, const std::wstring& n)
+{
+  arity(a, n, 2, 2);
+  const Ptr& base = number(a[0], n);
+  const Ptr& power = number(a[1], n);
+  if (base->kind == Kind::Int && power->kind == Kind::Int && power->intValue >= 0) {
+    // Integers wrap as the dialect's 32-bit arithmetic does; squaring keeps big powers quick.
+    std::uint32_t acc = 1, factor = static_cast<std::uint32_t>(base->intValue);
+    for (unsigned e = static_cast<unsigned>(power->intValue); e; e >>= 1, factor *= factor)
+      if (e & 1)
+        acc *= factor;
+    return makeInt(static_cast<int>(acc));
+  }
+  return makeReal(std::pow(toDouble(base), toDouble(power)));
 }
 
 Ptr fnChr(Interpreter&, const Args& a, const std::wstring& n)
@@ -705,25 +807,79 @@ struct Entry
 };
 
 const Entry kBuiltins[] = {
-  {L"+", fnAdd}, {L"-", fnSub}, {L"*", fnMul}, {L"/", fnDiv}, {L"1+", fnInc}, {L"1-", fnInc},
-  {L"=", fnEq}, {L"/=", fnNe}, {L"<", fnLt}, {L">", fnGt}, {L"<=", fnLe}, {L">=", fnGe},
-  {L"MIN", fnMinMax}, {L"MAX", fnMinMax}, {L"REM", fnRem}, {L"ABS", fnMath}, {L"FIX", fnMath},
-  {L"FLOAT", fnMath}, {L"SQRT", fnMath}, {L"SIN", fnMath}, {L"COS", fnMath}, {L"ATAN", fnMath},
-  {L"EXP", fnMath}, {L"LOG", fnMath},
-  {L"CONS", fnCons}, {L"LIST", fnList}, {L"APPEND", fnAppend}, {L"NTH", fnNth}, {L"ASSOC", fnAssoc},
-  {L"MEMBER", fnMember}, {L"REVERSE", fnReverse}, {L"LENGTH", fnLength}, {L"LAST", fnLast},
-  {L"SUBST", fnSubst}, {L"APPLY", fnApply}, {L"MAPCAR", fnMapcar}, {L"EVAL", fnEval},
-  {L"EQUAL", fnEqual}, {L"EQ", fnEqp},
-  {L"NULL", fnPredicate}, {L"NOT", fnPredicate}, {L"ATOM", fnPredicate}, {L"LISTP", fnPredicate},
-  {L"VL-CONSP", fnPredicate}, {L"NUMBERP", fnPredicate}, {L"MINUSP", fnPredicate},
-  {L"ZEROP", fnPredicate}, {L"BOUNDP", fnPredicate}, {L"TYPE", fnType},
-  {L"STRCAT", fnStrcat}, {L"STRLEN", fnStrlen}, {L"SUBSTR", fnSubstr}, {L"STRCASE", fnStrcase},
-  {L"ITOA", fnItoa}, {L"ATOI", fnAtoi}, {L"ATOF", fnAtof}, {L"RTOS", fnRtos}, {L"CHR", fnChr},
+  {L"+", fnAdd},
+  {L"-", fnSub},
+  {L"*", fnMul},
+  {L"/", fnDiv},
+  {L"1+", fnInc},
+  {L"1-", fnInc},
+  {L"=", fnEq},
+  {L"/=", fnNe},
+  {L"<", fnLt},
+  {L">", fnGt},
+  {L"<=", fnLe},
+  {L">=", fnGe},
+  {L"MIN", fnMinMax},
+  {L"MAX", fnMinMax},
+  {L"REM", fnRem},
+  {L"ABS", fnMath},
+  {L"FIX", fnMath},
+  {L"FLOAT", fnMath},
+  {L"SQRT", fnMath},
+  {L"SIN", fnMath},
+  {L"COS", fnMath},
+  {L"ATAN", fnMath},
+  {L"EXP", fnMath},
+  {L"LOG", fnMath},
+  {L"CONS", fnCons},
+  {L"LIST", fnList},
+  {L"APPEND", fnAppend},
+  {L"NTH", fnNth},
+  {L"ASSOC", fnAssoc},
+  {L"MEMBER", fnMember},
+  {L"REVERSE", fnReverse},
+  {L"LENGTH", fnLength},
+  {L"LAST", fnLast},
+  {L"SUBST", fnSubst},
+  {L"APPLY", fnApply},
+  {L"MAPCAR", fnMapcar},
+  {L"EVAL", fnEval},
+  {L"EQUAL", fnEqual},
+  {L"EQ", fnEqp},
+  {L"NULL", fnPredicate},
+  {L"NOT", fnPredicate},
+  {L"ATOM", fnPredicate},
+  {L"LISTP", fnPredicate},
+  {L"VL-CONSP", fnPredicate},
+  {L"NUMBERP", fnPredicate},
+  {L"MINUSP", fnPredicate},
+  {L"ZEROP", fnPredicate},
+  {L"BOUNDP", fnPredicate},
+  {L"TYPE", fnType},
+  {L"STRCAT", fnStrcat},
+  {L"STRLEN", fnStrlen},
+  {L"SUBSTR", fnSubstr},
+  {L"STRCASE", fnStrcase},
+  {L"ITOA", fnItoa},
+  {L"ATOI", fnAtoi},
+  {L"ATOF", fnAtof},
+  {L"RTOS", fnRtos},
+  {L"CHR", fnChr},
   {L"ASCII", fnAscii},
-  {L"PRINC", fnPrinc}, {L"PRIN1", fnPrinc}, {L"PRINT", fnPrinc}, {L"PROMPT", fnPrompt},
+  {L"ANGTOS", fnAngtos},
+  {L"EXPT", fnExpt},
+  {L"PRINC", fnPrinc},
+  {L"PRIN1", fnPrinc},
+  {L"PRINT", fnPrinc},
+  {L"PROMPT", fnPrompt},
   {L"TERPRI", fnTerpri},
-  {L"COMMAND", fnCommand}, {L"GETVAR", fnGetvar}, {L"SETVAR", fnSetvar}, {L"LOAD", fnLoad},
-  {L"EXIT", fnExit}, {L"QUIT", fnExit}, {L"READ", fnRead},
+  {L"COMMAND", fnCommand},
+  {L"GETVAR", fnGetvar},
+  {L"SETVAR", fnSetvar},
+  {L"LOAD", fnLoad},
+  {L"EXIT", fnExit},
+  {L"QUIT", fnExit},
+  {L"READ", fnRead},
 };
 
 Ptr fnCommand(Interpreter& in, const Args& a, const std::wstring&)

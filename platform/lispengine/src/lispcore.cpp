@@ -202,11 +202,21 @@ private:
       if (c == L'\\' && m_pos < m_text.size()) {
         const wchar_t e = m_text[m_pos++];
         switch (e) {
-        case L'n': out += L'\n'; break;
-        case L't': out += L'\t'; break;
-        case L'r': out += L'\r'; break;
-        case L'e': out += L'\x1b'; break;
-        default: out += e; break;
+        case L'n':
+          out += L'\n';
+          break;
+        case L't':
+          out += L'\t';
+          break;
+        case L'r':
+          out += L'\r';
+          break;
+        case L'e':
+          out += L'\x1b';
+          break;
+        default:
+          out += e;
+          break;
         }
         continue;
       }
@@ -318,8 +328,12 @@ void printInto(std::wstring& out, const Ptr& v, bool readable, int depth)
     return;
   }
   switch (v->kind) {
-  case Kind::Int: out += std::to_wstring(v->intValue); return;
-  case Kind::Real: out += printReal(v->realValue); return;
+  case Kind::Int:
+    out += std::to_wstring(v->intValue);
+    return;
+  case Kind::Real:
+    out += printReal(v->realValue);
+    return;
   case Kind::String:
     if (!readable) {
       out += v->text;
@@ -328,21 +342,43 @@ void printInto(std::wstring& out, const Ptr& v, bool readable, int depth)
     out += L'"';
     for (wchar_t c : v->text) {
       switch (c) {
-      case L'"': out += L"\\\""; break;
-      case L'\\': out += L"\\\\"; break;
-      case L'\n': out += L"\\n"; break;
-      case L'\t': out += L"\\t"; break;
-      case L'\r': out += L"\\r"; break;
-      case L'\x1b': out += L"\\e"; break;
-      default: out += c; break;
+      case L'"':
+        out += L"\\\"";
+        break;
+      case L'\\':
+        out += L"\\\\";
+        break;
+      case L'\n':
+        out += L"\\n";
+        break;
+      case L'\t':
+        out += L"\\t";
+        break;
+      case L'\r':
+        out += L"\\r";
+        break;
+      case L'\x1b':
+        out += L"\\e";
+        break;
+      default:
+        out += c;
+        break;
       }
     }
     out += L'"';
     return;
-  case Kind::Symbol: out += v->text; return;
-  case Kind::Builtin: out += L"#<SUBR @" + v->text + L">"; return;
-  case Kind::External: out += L"#<EXRXSUBR @" + v->text + L">"; return;
-  case Kind::Lambda: out += L"#<USUBR @" + v->text + L">"; return;
+  case Kind::Symbol:
+    out += v->text;
+    return;
+  case Kind::Builtin:
+    out += L"#<SUBR @" + v->text + L">";
+    return;
+  case Kind::External:
+    out += L"#<EXRXSUBR @" + v->text + L">";
+    return;
+  case Kind::Lambda:
+    out += L"#<USUBR @" + v->text + L">";
+    return;
   case Kind::Cons: {
     out += L'(';
     Ptr cell = v;
@@ -503,8 +539,10 @@ Ptr Interpreter::eval(const Ptr& form)
     if (form->text == L"NIL")
       return nullptr;
     return getSymbolValue(form->text);
-  case Kind::Cons: break;
-  default: return form;
+  case Kind::Cons:
+    break;
+  default:
+    return form;
   }
 
   DepthGuard guard(*this);
@@ -544,14 +582,16 @@ Ptr Interpreter::apply(const Ptr& fnGiven, const std::vector<Ptr>& args, const s
 {
   Ptr fn = fnGiven;
   // A quoted lambda expression is a function too: (mapcar '(lambda (x) ...) l).
-  if (fn && fn->kind == Kind::Cons && fn->car && fn->car->kind == Kind::Symbol && fn->car->text == L"LAMBDA" &&
-      fn->cdr && fn->cdr->kind == Kind::Cons)
+  if (fn && fn->kind == Kind::Cons && fn->car && fn->car->kind == Kind::Symbol &&
+      fn->car->text == L"LAMBDA" && fn->cdr && fn->cdr->kind == Kind::Cons)
     fn = makeLambda(std::wstring(), fn->cdr->car, fn->cdr->cdr);
   if (!fn)
     throw LispError(L"no function definition: " + name);
   switch (fn->kind) {
-  case Kind::Builtin: return fn->builtin(*this, args, name.empty() ? fn->text : name);
-  case Kind::External: return m_host.CallExternal(fn->text, args);
+  case Kind::Builtin:
+    return fn->builtin(*this, args, name.empty() ? fn->text : name);
+  case Kind::External:
+    return m_host.CallExternal(fn->text, args);
   case Kind::Lambda: {
     DepthGuard guard(*this);
     const std::wstring& called = fn->text.empty() ? name : fn->text;
@@ -572,7 +612,8 @@ Ptr Interpreter::apply(const Ptr& fnGiven, const std::vector<Ptr>& args, const s
     } pop{m_callNames};
     return evalBody(fn->body);
   }
-  default: throw LispError(L"bad function: " + print(fn, true));
+  default:
+    throw LispError(L"bad function: " + print(fn, true));
   }
 }
 
@@ -755,11 +796,13 @@ Ptr Interpreter::evalTopLevel(const std::wstring& text)
   try {
     return evalText(text);
   } catch (const LispError& error) {
+    m_lastErrorHandled = false;
     Ptr handler = getSymbolValue(L"*ERROR*");
     if (!m_inErrorHandler && handler && handler->kind == Kind::Lambda) {
       m_inErrorHandler = true;
       try {
         apply(handler, {makeString(error.message)}, L"*ERROR*");
+        m_lastErrorHandled = true;
       } catch (const LispError& inner) {
         m_host.Write(L"; error: " + inner.message + L"\n");
       }

@@ -119,6 +119,8 @@ public:
   // Runs the text at top level: an error goes to *error* (when defined) or the command line.
   // Answers the last value; rethrows after reporting.
   Ptr evalTopLevel(const std::wstring& text);
+  // Whether the user's *error* handled the last error evalTopLevel reported (it ran to its end).
+  bool lastErrorHandled() const { return m_lastErrorHandled; }
 
   Ptr getSymbolValue(const std::wstring& name) const;
   void setSymbolValue(const std::wstring& name, const Ptr& value);
@@ -147,6 +149,7 @@ private:
   int m_depth = 0;
   std::vector<std::wstring> m_callNames;
   bool m_inErrorHandler = false;
+  bool m_lastErrorHandled = false;
 };
 
 void installBuiltins(Interpreter& interp, std::unordered_map<std::wstring, Ptr>& values);

@@ -33,7 +33,9 @@ public:
   int macrovalue(const std::vector<std::wstring>& fields, std::wstring& out);
   static std::wstring mledreal(double value);
 
-  CVyDatabase* GetVyDatabase() const { return m_database; }
+  // The drawing given, else a default drawing that the host services make on first use and the
+  // engine holds for its life (null without host services).
+  CVyDatabase* GetVyDatabase();
   void SetVyDatabase(CVyDatabase* database) { m_database = database; }
 
 private:
@@ -49,6 +51,7 @@ private:
   int getvar(const Args& args, std::wstring& out);
 
   CVyDatabase* m_database;
+  OdRxObjectPtr m_defaultDrawing;
 };
 
 // The DIESEL front end of a document: evaluates against the document's drawing and traces input

@@ -31,6 +31,8 @@ public:
   OdSmartPtr<CVyLISPCommand> FindLISPCommand(const CVyString& name) const;
 
   CVyDocument* GetDocument() const { return m_document; }
+  // Removes the document's LISP command group (a closed document's commands must not run).
+  void RemoveCommands();
 
   // CVyLISPKernel.
   int VYCCO_SetCommandState(const wchar_t* name, short state) override;
@@ -42,6 +44,7 @@ public:
   void SetVYCERRNO(short value) override;
   CVyLISP* GetVyLisp() override { return m_lisp; }
   CVyAPI* GetVyAPI() override { return m_api; }
+  CVyDocument* GetVyDocument() const override { return m_document; }
 
 private:
   CVyDocument* m_document;

@@ -12,6 +12,7 @@
 
 #include "actionrecorder/cvyactionrecorderimpl.h"
 #include "commands/cvycommandcontextimpl.h"
+#include "commands/cvylispkernelimpl.h"
 #include "cvydatabase.h"
 #include "cvydisplaydevice.h"
 #include "cvydocument.h"
@@ -95,6 +96,11 @@ public:
   CVyView* GetActiveVyView() override;
   QWidget* GetVyDocumentWindow() override;
   CVyAPI* GetVyAPI() override;
+  // The document's LISP kernel, a member for the document's life; it runs an engine from the
+  // first attach of a drawing on.
+  CVyLISPKernel* GetLISPProcessor() override { return &m_lisp; }
+  CVyLISPKernelImpl& GetLISPKernel() { return m_lisp; }
+  CVyLISP* GetVyLISP() { return m_lisp.GetVyLisp(); }
 
   // The number the document manager gave it; distinct among the open documents.
   short GetVyNumber() const override;
@@ -141,7 +147,10 @@ public:
   // answers per kind of prompt. Hears the document's input engine for the whole document life.
   CVyCommandsHistoryImpl& GetCommandsHistory() { return *m_history; }
   // The top-level command records, oldest first.
-  const std::vector<std::unique_ptr<CVyHistoryCommand>>& GetHistory() const { return m_history->GetHistoryImpl(); }
+  const std::vector<std::unique_ptr<CVyHistoryCommand>>& GetHistory() const
+  {
+    return m_history->GetHistoryImpl();
+  }
 
   // Reactions to the drawing.
   void objectAppended(const OdDbDatabase* db, const OdDbObject* object);
@@ -176,6 +185,7 @@ private:
   std::unique_ptr<CVyMainSelectionSet> m_mainSelection;
   std::unique_ptr<CVyWorkingSelectionSet> m_workingSelection;
   CVyUserIOImpl m_userIO;
+  CVyLISPKernelImpl m_lisp{this};
   CVyMainTracker m_mainTracker;
   QTextDocument m_output;
   CVyString m_executionString;
@@ -188,6 +198,7 @@ private:
   bool m_destroyed = false;
   bool m_insideModeless = false;
   bool m_layoutReactorAdded = false;
+  bool m_lispInitialized = false;
   QPointer<QWidget> m_window;
 };
 

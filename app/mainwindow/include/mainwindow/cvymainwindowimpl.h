@@ -56,8 +56,9 @@ public:
   // which the caller owns; null for a null view.
   CVyUIDockWidget* AddDockableWidget(CVyUIBaseView* view, int area, int allowedAreas, const CVyString& title,
                                      const CVyString& name, int minWidth, int minHeight, int maxWidth,
-                                     int maxHeight, int width, int height, bool visible, bool forceVisibleRestart,
-                                     bool visibleOnNoDocument, const CVyString& iconPath) override;
+                                     int maxHeight, int width, int height, bool visible,
+                                     bool forceVisibleRestart, bool visibleOnNoDocument,
+                                     const CVyString& iconPath) override;
   // Reuses the frame of the name, else makes one with a menu index that stays with the name for
   // the process; null for a null widget and an unknown name.
   QWidget* AddDockableWidget(QWidget* widget, int area, int allowedAreas, const CVyString& title,
@@ -145,6 +146,7 @@ protected:
 private:
   bool DefaultProcessing(QEvent* event);
   bool HandleCustomEvent(QEvent* event);
+  void ReportFailedStartupLoad(const QString& name, bool batch);
   void OpenFiles(QStringList files);
   void CloseOrQuit(CVyDocument* subject);
   void ApplyMinimumSize(const QSize& size);

@@ -40,7 +40,9 @@ private:
 // The one registry of loadable add-in applications: keeps the records in registration order,
 // loads and unloads them on request, by load reason at document start-up and around profile
 // changes, and stores the list in the active profile. Main thread only.
-class CVyApplicationsImpl : public CVyApplications, public CVyProfileManagerReactor, public CVyDocumentManagerReactor
+class CVyApplicationsImpl : public CVyApplications,
+                            public CVyProfileManagerReactor,
+                            public CVyDocumentManagerReactor
 {
 public:
   // Masks of kinds and reasons (CVyAppInfo's bits).
@@ -141,6 +143,7 @@ private:
   void startPluginRecorder();
   void loadRxList(CVyDatabase* database, const wchar_t* listName, const wchar_t* extension, int kind);
   void loadLSPALOAD(CVyDocument* document);
+  void runQueuedLoadsLater();
   void startScript(CVyDocument* document);
 
   std::vector<CVyAppInfoImpl*> m_apps;

@@ -43,6 +43,11 @@ public:
   CVyString GetLastCommandName(CVyDocument* document) override;
   void RecordCommandException(CVyDocument* document, const CVyString& commandName,
                               const CVyString& message) override;
+  // The document's own LISP kernel runs the expressions, once its first drawing gave it an
+  // engine. In a batch run an error that the user's *error* did not handle ends the run.
+  bool HasLISPKernel(CVyDocument* document) override;
+  bool ExecuteLISP(CVyDocument* document, const CVyString& expression, OdResBufPtr& result,
+                   bool resultWanted) override;
   // The docked command window's line of the document: what is typed, what was handed on.
   bool HasCommandWindow() override;
   bool HasLiteralInput(CVyDocument* document) override;

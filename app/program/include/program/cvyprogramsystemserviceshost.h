@@ -17,7 +17,9 @@ class CVyCommandNamesReactor;
 class CVyApplicationsImpl;
 class CVyExecutionContextImpl;
 class CVyExtendedApiModule;
+class CVyAddInLibraryManager;
 class CVyLISPModule;
+class CVyProfileManager;
 class CVyLispHelperUtilsImpl;
 class CVyNetworkAccessManagerImpl;
 class CVySystemServicesImpl;
@@ -40,7 +42,8 @@ public:
   const CVyStartupSwitches* GetStartupSwitches() const override;
   bool IsActiveX() const override;
   CVyMainFrame* GetMainFrame() override;
-  void AddPostedExpr(const CVySystemServices::CVyExpressionParserData& data, const OdResBufPtr& chain) override;
+  void AddPostedExpr(const CVySystemServices::CVyExpressionParserData& data,
+                     const OdResBufPtr& chain) override;
   bool GetPostedExpr(PostedExpr& entry) override;
   int GetPostedExprCount() const override;
   void ClearTranslators() override;
@@ -57,6 +60,8 @@ public:
   CVyDocument* GetCommandWindowDocument() override;
   void AddPrompt(const CVyString& text, CVyDocument* document) override;
   void RunStep(CVyHubStep step) override;
+  // An installer's registration becomes a record of the add-in registry.
+  void AddAppInfo(const CVyAddInRegistration& registration) override;
   // What DisableUI locks: the main window's docks, its own widget and the drawing tabs.
   bool GetLockableParts(LockableParts& parts) override;
   void SetToolBarsDisabled(bool disable) override;
@@ -88,6 +93,11 @@ private:
   CVyHttpUrlDownloader m_downloader;
   CVyUrlDownloaderScope m_downloaderScope;
   std::unique_ptr<CVyApplicationsImpl> m_applications;
+  // Where the registry listens: the profile manager it was added to, and the document manager.
+  CVyProfileManager* m_applicationsProfiles = nullptr;
+  bool m_applicationsHearDocuments = false;
+  // Loads the ".so" add-ins while the registry runs.
+  std::unique_ptr<CVyAddInLibraryManager> m_addInLibraries;
   CVyPathsHost m_pathsHost;
   CVyPathsHost* m_previousPathsHost;
   std::unique_ptr<CVyLispHelperUtilsImpl> m_lispHelper;

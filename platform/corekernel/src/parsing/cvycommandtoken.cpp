@@ -52,7 +52,8 @@ CVyCommandToken::CVyCommandToken(const CVyString& text, const CVyExpressionParse
     m_quoted = true;
     name.trimLeft(L"'");
   }
-  if (!name.isEmpty() && name[0] == L'(') {
+  // "!name" is the command line's short form of evaluating a LISP expression (a variable's value).
+  if (!name.isEmpty() && (name[0] == L'(' || (name[0] == L'!' && name.length() > 1))) {
     m_lisp = true;
     return;
   }

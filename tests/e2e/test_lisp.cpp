@@ -1,0 +1,303 @@
+// LISP in the running program: expressions typed in a batch script print their values, commands
+// defined in LISP draw, variables set in LISP are the drawing's, errors end a batch run, and the
+// modules named with -ld or registered for the start-up suite load (or say why they do not).
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include "support/program/programrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+QStringList batch() { return {QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}; }
+
+class LispRunTest : public ProgramRunTest
+{
+protected:
+  // A file in the user-data folder, which the program trusts for code.
+  QString trusted(const QString& name, const QByteArray& text)
+  {
+    QDir().mkpath(file(QStringLiteral("appdata")));
+    write(QStringLiteral("appdata/") + name, text);
+    return file(QStringLiteral("appdata/") + name);
+  }
+};
+
+TEST_F(LispRunTest, ExpressionsCommandsAndVariablesWorkInTheDrawing)
+{
+  for (const char* platform : {"", "offscreen"}) {
+    SCOPED_TRACE(platform);
+    QFile::remove(file(QStringLiteral("out.dxf")));
+    write(QStringLiteral("run.scr"), "(princ 42)\n"
+                                     "(setq answer (* 6 7) label \"six by seven\")\n"
+                                     "!label\n"
+                                     "(defun c:tst () (command \"LINE\" \"0,0\" \"5,5\" \"\") (princ))\n"
+                                     "TST\n"
+                                     "(setvar \"ORTHOMODE\" 1)\n"
+                                     "SETVAR\nORTHOMODE\n\n"
+                                     "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
+    RunOptions options;
+    options.platform = QString::fromLatin1(platform);
+    const RunResult result = run(batch(), options);
+    ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    // Offscreen the command line is a window's: only a run without a display echoes it.
+    if (options.platform.isEmpty()) {
+      // princ prints, then the command line shows the value.
+      EXPECT_TRUE(result.out.contains(QStringLiteral("4242"))) << result.out.toStdString();
+      // The echo of the line, its value, and the value once more for !label.
+      EXPECT_EQ(result.out.count(QStringLiteral("\"six by seven\"")), 3) << result.out.toStdString();
+      EXPECT_FALSE(result.out.contains(QStringLiteral("Unrecognized command TST")))
+        << result.out.toStdString();
+      EXPECT_TRUE(result.out.contains(QStringLiteral("Enter new value for ORTHOMODE <1>")))
+        << result.out.toStdString();
+    }
+    ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf"))));
+    if (haveEzdxf())
+      EXPECT_TRUE(ezdxfFacts(file(QStringLiteral("out.dxf"))).contains(QStringLiteral("LINE 0,0 5,5")));
+  }
+}
+
+TEST_F(LispRunTest, AnErrorEndsTheBatchRunWithItsMessage)
+{
+  write(QStringLiteral("run.scr"), "(car 5)\n_EXIT\n");
+  const RunResult result = run(batch());
+  EXPECT_EQ(result.exitStatus, QProcess::NormalExit);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.err.contains(QStringLiteral("bad argument type"))) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("; error: bad argument type"))) << result.out.toStdString();
+}
+
+TEST_F(LispRunTest, StartupLoadsRunOrAreReportedByName)
+{
+  const QString draws =
+    trusted(QStringLiteral("draws.lsp"), "(command \"LINE\" \"1,1\" \"4,4\" \"\")\n(princ \"drawn\")\n");
+  const QString damaged = trusted(QStringLiteral("damaged.so"), QByteArray(300, '\x7f'));
+  write(QStringLiteral("run.scr"), "_SAVEAS\nDXF\n2018\nld.dxf\n_EXIT\n");
+
+  RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), draws, QStringLiteral("-b"),
+                          QStringLiteral("run.scr")});
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("drawn")));
+  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("ld.dxf"))));
+  if (haveEzdxf())
+    EXPECT_TRUE(ezdxfFacts(file(QStringLiteral("ld.dxf"))).contains(QStringLiteral("LINE 1,1 4,4")));
+
+  struct Case
+  {
+    QString module;
+    const char* reason;
+  };
+  const Case cases[] = {
+    {QStringLiteral("missing.lsp"), "LOAD failed"},
+    {damaged, "invalid ELF header"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module.toStdString());
+    result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), c.module, QStringLiteral("-b"),
+                  QStringLiteral("run.scr")});
+    EXPECT_EQ(result.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(result.exitCode, 1);
+    const QString name = QFileInfo(c.module).fileName();
+    EXPECT_TRUE(result.err.contains(name)) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("The application %1 could not be loaded.").arg(c.module)))
+      << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QString::fromLatin1(c.reason))) << result.out.toStdString();
+  }
+}
+
+// An installer registers an add-in for the start-up suite; the profile keeps it after the run,
+// while a module loaded only with -ld is not kept.
+TEST_F(LispRunTest, TheStartupSuiteIsKeptInTheProfileAndLdModulesAreNot)
+{
+  const QString suite = trusted(QStringLiteral("suite.lsp"), "(princ \"suite-ran\")\n");
+  const QString once = trusted(QStringLiteral("once.lsp"), "(princ \"once-ran\")\n");
+  QDir().mkpath(file(QStringLiteral("config/Velkrane")));
+  write(QStringLiteral("config/Velkrane/noru.ini"),
+        QStringLiteral("[Applications]\nSuite\\LOADER=%1\nSuite\\LOADCTRLS=2\n").arg(suite).toUtf8());
+  write(QStringLiteral("run.scr"), "_EXIT\n");
+  RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), once, QStringLiteral("-b"),
+                          QStringLiteral("run.scr")});
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("once-ran")));
+
+  QString profile;
+  for (const QFileInfo& info :
+       QDir(file(QStringLiteral("appdata"))).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+    if (QFileInfo::exists(info.filePath() + QStringLiteral("/Profiles")))
+      for (const QFileInfo& p : QDir(info.filePath() + QStringLiteral("/Profiles"))
+                                  .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (QFileInfo::exists(p.filePath() + QStringLiteral("/profile.xml")))
+          profile = read(p.filePath() + QStringLiteral("/profile.xml"));
+  ASSERT_FALSE(profile.isEmpty());
+  EXPECT_TRUE(profile.contains(QStringLiteral("suite.lsp"))) << profile.left(2000).toStdString();
+  EXPECT_FALSE(profile.contains(QStringLiteral("once.lsp")));
+}
+
+// The dialect's everyday core, one batch: each row prints between its marks.
+TEST_F(LispRunTest, TheEverydayCoreGivesItsUsualResults)
+{
+  struct Row
+  {
+    const char* expression;
+    const char* printed;
+  };
+  const Row rows[] = {
+    // Lists and conses.
+    {"(cons 1 2)", "(1 . 2)"},
+    {"(cons 1 '(2 3))", "(1 2 3)"},
+    {"(list 1 \"a\" 2.5 'b)", "(1 \"a\" 2.5 B)"},
+    {"(car '(a b c))", "A"},
+    {"(cdr '(a b c))", "(B C)"},
+    {"(cadr '(a b c))", "B"},
+    {"(caddr '(1 2 3))", "3"},
+    {"(cdr '(1 . 2))", "2"},
+    {"(assoc 8 '((0 . \"LINE\") (8 . \"0\")))", "(8 . \"0\")"},
+    {"(subst 'x 'b '(a b c b))", "(A X C X)"},
+    {"(member 3 '(1 2 3 4))", "(3 4)"},
+    {"(nth 2 '(a b c d))", "C"},
+    {"(reverse '(1 2 3))", "(3 2 1)"},
+    {"(append '(1 2) '(3) nil '(4 5))", "(1 2 3 4 5)"},
+    {"(length '(a b c))", "3"},
+    {"(last '(1 2 3))", "3"},
+    {"(quote (a b))", "(A B)"},
+    {"'(1 (2 3) \"s\")", "(1 (2 3) \"s\")"},
+    // Strings.
+    {"(strcat \"ab\" \"cd\" \"\")", "\"abcd\""},
+    {"(substr \"abcdef\" 2 3)", "\"bcd\""},
+    {"(substr \"abcdef\" 4)", "\"def\""},
+    {"(strlen \"hello\")", "5"},
+    {"(strcase \"Hello\")", "\"HELLO\""},
+    {"(strcase \"Hello\" T)", "\"hello\""},
+    {"(ascii \"A\")", "65"},
+    {"(chr 66)", "\"B\""},
+    {"(itoa -42)", "\"-42\""},
+    {"(read \"(1 2 foo)\")", "(1 2 FOO)"},
+    {"(read \"3.5\")", "3.5"},
+    // Numbers.
+    {"(+ 1 2 3)", "6"},
+    {"(+ 1 2.5)", "3.5"},
+    {"(/ 7 2)", "3"},
+    {"(/ 7 2.0)", "3.5"},
+    {"(* 2 3.0)", "6.0"},
+    {"(- 10)", "-10"},
+    {"(rem 7 3)", "1"},
+    {"(fix 3.7)", "3"},
+    {"(fix -3.7)", "-3"},
+    {"(float 3)", "3.0"},
+    {"(atoi \"42abc\")", "42"},
+    {"(atof \"2.5\")", "2.5"},
+    {"(rtos 3.14159 2 2)", "\"3.14\""},
+    {"(angtos pi 0 2)", "\"180.00\""},
+    {"(angtos (/ pi 2) 3 4)", "\"1.5708r\""},
+    {"(sin 0)", "0.0"},
+    {"(cos 0)", "1.0"},
+    {"(atan 1 1)", "0.785398"},
+    {"(sqrt 16)", "4.0"},
+    {"(max 1 5 3)", "5"},
+    {"(min 2 1.5)", "1.5"},
+    {"(abs -3)", "3"},
+    {"(1+ 5)", "6"},
+    {"(expt 2 10)", "1024"},
+    // Predicates.
+    {"(null nil)", "T"},
+    {"(atom 'a)", "T"},
+    {"(listp '(1))", "T"},
+    {"(numberp \"1\")", "nil"},
+    {"(zerop 0)", "T"},
+    {"(minusp -1)", "T"},
+    {"(= 1 1.0)", "T"},
+    {"(eq 'a 'a)", "T"},
+    {"(equal '(1 2) '(1 2))", "T"},
+    {"(< 1 2 3)", "T"},
+    {"(/= 1 2)", "T"},
+    {"(list (type 1) (type 1.0) (type \"a\") (type 'a) (type '(1)))", "(INT REAL STR SYM LIST)"},
+    {"(boundp 'nosuchsymbolatall)", "nil"},
+    {"(not 1)", "nil"},
+    // Control flow.
+    {"(if (> 2 1) \"yes\" \"no\")", "\"yes\""},
+    {"(if nil 1)", "nil"},
+    {"(cond ((= 1 2) \"a\") ((= 1 1) \"b\") (T \"c\"))", "\"b\""},
+    {"(progn (setq i 0 s 0) (while (< i 5) (setq s (+ s i) i (1+ i))) s)", "10"},
+    {"(progn (setq n 0) (repeat 4 (setq n (+ n 2))) n)", "8"},
+    {"(progn (setq s 0) (foreach x '(1 2 3) (setq s (+ s x))) s)", "6"},
+    {"(progn 1 2 3)", "3"},
+    {"(list (and 1 nil 2) (and 1 2))", "(nil T)"},
+    {"(or nil 2)", "T"},
+    // Functions.
+    {"(progn (setq v 1) (defun f1 (a / v) (setq v (* a 2)) v) (list (f1 5) v))", "(10 1)"},
+    {"(progn (defun sq (x) (* x x)) (sq 7))", "49"},
+    {"((lambda (x y) (+ x y)) 3 4)", "7"},
+    {"(mapcar '1+ '(1 2 3))", "(2 3 4)"},
+    {"(mapcar '(lambda (x y) (* x y)) '(1 2 3) '(4 5 6))", "(4 10 18)"},
+    {"(apply '+ '(1 2 3 4))", "10"},
+    {"(apply 'strcat '(\"a\" \"b\"))", "\"ab\""},
+    {"(eval '(+ 1 2))", "3"},
+    {"(eval (list '* 2 3))", "6"},
+    {"(progn (setq a 1 b 2 c (+ a b)) (list a b c))", "(1 2 3)"},
+  };
+  // Errors inside a defun reach the user's *error*, which prints the message; the defun's local
+  // comes back.
+  struct ErrorRow
+  {
+    const char* expression;
+    const char* printed;
+  };
+  const ErrorRow errors[] = {
+    {"(progn (setq z 1) (defun bad (l / z) (setq z 2) (car l)) (bad 5))", "caught bad argument type"},
+    {"(/ 1 0)", "caught divide by zero"},
+    {"(nosuchfunction 1)", "caught no function definition: NOSUCHFUNCTION"},
+  };
+
+  QByteArray script;
+  int index = 0;
+  for (const Row& row : rows)
+    script += QStringLiteral("(progn (princ \"\\n[%1]\") (prin1 %2) (princ \"[/%1]\") (princ))\n")
+                .arg(index++)
+                .arg(QString::fromLatin1(row.expression))
+                .toUtf8();
+  script += "(defun *error* (msg) (princ (strcat \"caught \" msg)) (princ))\n";
+  const int firstError = index;
+  for (const ErrorRow& row : errors)
+    script += QStringLiteral("(progn (princ \"\\n[%1]\") %2)\n")
+                .arg(index++)
+                .arg(QString::fromLatin1(row.expression))
+                .toUtf8();
+  script +=
+    QStringLiteral("(progn (princ \"\\n[%1]\") (prin1 z) (princ \"[/%1]\") (princ))\n").arg(index).toUtf8();
+  script += "(setq *error* nil)\n_EXIT\n";
+  write(QStringLiteral("run.scr"), script);
+
+  const RunResult result = run(batch());
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  auto printed = [&](int i) {
+    const QString open = QStringLiteral("[%1]").arg(i);
+    // The printed mark comes after the echo of the line that prints it.
+    const int at = result.out.lastIndexOf(open);
+    if (at < 0)
+      return QStringLiteral("(nothing printed)");
+    const int from = at + open.size();
+    const int close = result.out.indexOf(QStringLiteral("[/%1]").arg(i), from);
+    const int line = result.out.indexOf(QLatin1Char('\n'), from);
+    const int end = close >= 0 && (line < 0 || close < line) ? close : line;
+    return result.out.mid(from, end < 0 ? -1 : end - from);
+  };
+  index = 0;
+  for (const Row& row : rows) {
+    EXPECT_EQ(printed(index).toStdString(), row.printed) << row.expression;
+    ++index;
+  }
+  for (const ErrorRow& row : errors) {
+    EXPECT_TRUE(printed(index).startsWith(QString::fromLatin1(row.printed)))
+      << row.expression << ": " << printed(index).toStdString();
+    ++index;
+  }
+  EXPECT_EQ(printed(index), QStringLiteral("1"));
+  EXPECT_GT(index, firstError);
+}
+} // namespace
