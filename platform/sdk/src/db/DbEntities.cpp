@@ -683,7 +683,8 @@ double OdDbText::estimatedWidth() const
 
 void OdDbText::adjustAlignment(OdDbDatabase*)
 {
-  if (isDefaultAlignment())
+  // Aligned and fitted text runs between its two points: both are given, neither follows.
+  if (isDefaultAlignment() || m_horzMode == OdDb::kTextAlign || m_horzMode == OdDb::kTextFit)
     return;
   assertWriteEnabled();
   OdGeVector3d x, y;

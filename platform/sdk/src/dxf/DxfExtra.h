@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -12,4 +13,8 @@ struct OdDbDxfExtra
 {
   std::vector<std::pair<std::string, OdDbRawDxfGroups>> header; // "$NAME" and its groups
   OdDbRawDxfGroups classes;                                     // the CLASSES section's groups
+  // Handles of the entities DXF has and the drawing does not keep, so that they stay the same
+  // from save to save: BLOCK and ENDBLK by block record, the SEQEND after attributes by reference.
+  std::unordered_map<OdUInt64, std::pair<OdUInt64, OdUInt64>> blockEnds;
+  std::unordered_map<OdUInt64, OdUInt64> seqEnds;
 };

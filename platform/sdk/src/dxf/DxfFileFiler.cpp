@@ -114,6 +114,8 @@ void tokenizeText(GroupStore& store)
     const std::uint32_t codeLine = line;
     if (!nextLine(start, length))
       failAt(OdString(L"line ") + num(codeLine), L"the file ends after a group code, without its value");
+    if (code == 999)
+      continue; // a comment, anywhere in the file
     store.groups.push_back(Group{static_cast<std::int32_t>(code), static_cast<std::uint32_t>(start),
                                  static_cast<std::uint32_t>(length)});
     if (code == 0 && length >= 3 && std::string_view(t.data() + start, length).substr(0, 3) == "EOF" &&
@@ -223,6 +225,10 @@ void tokenizeBinary(GroupStore& store)
       break;
     }
     }
+    if (code == 999) {
+      store.text.resize(off); // a comment
+      continue;
+    }
     store.groups.push_back(Group{code, off, static_cast<std::uint32_t>(store.text.size() - off)});
     store.offsets.push_back(static_cast<std::uint32_t>(at));
     if (code == 0 && store.value(store.groups.back()) == "EOF")
@@ -292,11 +298,34 @@ void tokenize(std::string&& bytes, GroupStore& store)
     failAt(L"line 1", L"the file holds no DXF groups");
 }
 
-OdString decodeText(std::string_view bytes, bool utf8, OdCodePageId codePage)
+namespace
+{
+bool isCaretCode(wchar_t c) { return c >= L'@' && c <= L'_'; }
+
+// "^J" to a line feed, "^ " to a caret; other carets stand.
+void decodeCarets(std::wstring& w)
+{
+  if (w.find(L'^') == std::wstring::npos)
+    return;
+  std::wstring out;
+  out.reserve(w.size());
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    if (w[i] == L'^' && i + 1 < w.size() && (isCaretCode(w[i + 1]) || w[i + 1] == L' ')) {
+      out += w[i + 1] == L' ' ? L'^' : static_cast<wchar_t>(w[i + 1] - 0x40);
+      ++i;
+    } else {
+      out += w[i];
+    }
+  }
+  w.swap(out);
+}
+} // namespace
+
+OdString decodeText(std::string_view bytes, bool utf8, OdCodePageId codePage, bool caret)
 {
   bool plain = true;
   for (char c : bytes) {
-    if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') {
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\\' || (caret && c == '^')) {
       plain = false;
       break;
     }
@@ -310,9 +339,11 @@ OdString decodeText(std::string_view bytes, bool utf8, OdCodePageId codePage)
     text = OdString::fromUtf8(bytes.data(), static_cast<int>(bytes.size()));
   else
     OdCharMapper::multiByteToUnicode(std::string(bytes), codePage, text);
-  // \U+XXXX: characters the code page of the file cannot hold.
   std::wstring& w = text.str();
-  std::size_t at = w.find(L"\\U+");
+  if (caret)
+    decodeCarets(w);
+  // \U+XXXX: characters the code page of the file cannot hold.
+  std::size_t at = utf8 ? std::wstring::npos : w.find(L"\\U+");
   if (at == std::wstring::npos)
     return text;
   std::wstring out;
@@ -342,6 +373,22 @@ OdString decodeText(std::string_view bytes, bool utf8, OdCodePageId codePage)
   }
   out.append(w, from, std::wstring::npos);
   return OdString(std::move(out));
+}
+
+std::string rawTextUtf8(std::string_view bytes, bool utf8, OdCodePageId codePage)
+{
+  bool ascii = true;
+  for (char c : bytes)
+    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii)
+    return std::string(bytes);
+  if (utf8) {
+    // Invalid UTF-8 is mended here, once, so that no written file carries it on.
+    return OdString::fromUtf8(bytes.data(), static_cast<int>(bytes.size())).toUtf8();
+  }
+  OdString text;
+  OdCharMapper::multiByteToUnicode(std::string(bytes), codePage, text);
+  return text.toUtf8();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -415,7 +462,15 @@ int InFiler::nextItem()
   return m_store->groups[m_cur].code;
 }
 
-OdString InFiler::rdString() { return decodeText(currentValue(), m_version >= OdDb::kDHL_1021, m_codePage); }
+OdString InFiler::rdString()
+{
+  return decodeText(currentValue(), m_version >= OdDb::kDHL_1021, m_codePage, !m_store->binary);
+}
+
+std::string InFiler::currentRawText() const
+{
+  return rawTextUtf8(currentValue(), m_version >= OdDb::kDHL_1021, m_codePage);
+}
 
 std::int64_t InFiler::integer(std::int64_t min, std::int64_t max)
 {
@@ -457,6 +512,8 @@ double InFiler::rdAngle() { return real(); }
 OdDbHandle InFiler::rdHandle()
 {
   std::uint64_t v = 0;
+  if (trim(currentValue()).empty())
+    return OdDbHandle(); // some writers leave a handle out this way
   if (!parseHex(currentValue(), v))
     failHere(OdString(L"the handle \"") + OdString(std::string(currentValue().substr(0, 40))) +
              L"\" of group " + num(current().code) + L" is not a hexadecimal number");
@@ -575,30 +632,69 @@ void OutFiler::wrRaw(int groupCode, std::string_view value)
   m_out += '\n';
 }
 
+void OutFiler::encodeChar(OdChar c)
+{
+  if (c < 0x20 && c != L'\t') {
+    // Caret form: a line break would end the value.
+    m_out += '^';
+    m_out += static_cast<char>(c + 0x40);
+  } else if (c < 0x80) {
+    m_out += static_cast<char>(c);
+  } else if (m_version >= OdDb::kDHL_1021) {
+    m_out += OdString(&c, 1).toUtf8();
+  } else {
+    auto it = m_encoded.find(c);
+    if (it == m_encoded.end()) {
+      std::string bytes;
+      if (!OdCharMapper::unicodeToMultiByte(OdString(&c, 1), m_codePage, bytes)) {
+        char esc[16];
+        std::snprintf(esc, sizeof(esc), "\\U+%04X", static_cast<unsigned>(c) & 0xFFFF);
+        bytes = esc;
+      }
+      it = m_encoded.emplace(c, bytes).first;
+    }
+    m_out += it->second;
+  }
+}
+
 void OutFiler::encode(const OdString& value)
 {
-  const bool utf8 = m_version >= OdDb::kDHL_1021;
-  for (const OdChar c : value.str()) {
-    if (c < 0x20) {
-      m_out += ' '; // a line break would end the value
-    } else if (c < 0x80) {
-      m_out += static_cast<char>(c);
-    } else if (utf8) {
-      m_out += OdString(&c, 1).toUtf8();
-    } else {
-      auto it = m_encoded.find(c);
-      if (it == m_encoded.end()) {
-        std::string bytes;
-        if (!OdCharMapper::unicodeToMultiByte(OdString(&c, 1), m_codePage, bytes)) {
-          char esc[16];
-          std::snprintf(esc, sizeof(esc), "\\U+%04X", static_cast<unsigned>(c) & 0xFFFF);
-          bytes = esc;
-        }
-        it = m_encoded.emplace(c, bytes).first;
-      }
-      m_out += it->second;
+  const std::wstring& w = value.str();
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    encodeChar(w[i]);
+    // A caret that would read as the start of a caret code is written "^ ".
+    if (w[i] == L'^' && i + 1 < w.size() && (w[i + 1] == L' ' || (w[i + 1] >= L'@' && w[i + 1] <= L'_')))
+      m_out += ' ';
+  }
+}
+
+void OutFiler::wrRawText(int groupCode, std::string_view utf8, bool paragraphs)
+{
+  bool plain = true;
+  for (char c : utf8) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t') || (u >= 0x80 && m_version < OdDb::kDHL_1021)) {
+      plain = false;
+      break;
     }
   }
+  if (plain) {
+    wrRaw(groupCode, utf8);
+    return;
+  }
+  code(groupCode);
+  const std::wstring w = OdString(std::string(utf8)).str();
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    const OdChar c = w[i];
+    if (paragraphs && (c == L'\n' || c == L'\r')) {
+      if (c == L'\r' && i + 1 < w.size() && w[i + 1] == L'\n')
+        ++i;
+      m_out += "\\P";
+    } else {
+      encodeChar(c);
+    }
+  }
+  m_out += '\n';
 }
 
 void OutFiler::wrString(int groupCode, const OdString& value)

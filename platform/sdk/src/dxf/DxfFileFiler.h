@@ -46,8 +46,12 @@ void tokenize(std::string&& bytes, GroupStore& store);
 [[noreturn]] void fail(const GroupStore& store, const Group& g, const OdString& problem);
 [[noreturn]] void failAt(const OdString& where, const OdString& problem);
 
-// Text of a file's value to text: UTF-8 (2007 and later) or the code page, with \U+XXXX escapes.
-OdString decodeText(std::string_view bytes, bool utf8, OdCodePageId codePage);
+// Text of a file's value to text: UTF-8 (2007 and later) or the code page. Files before 2007 carry
+// the characters their code page lacks as \U+XXXX; later ones hold every character themselves, so
+// there the sequence is text. Text files write control characters in caret form (^J a line feed).
+OdString decodeText(std::string_view bytes, bool utf8, OdCodePageId codePage, bool caret = false);
+// A value as it stands in the file, in UTF-8 (escapes are left as they are).
+std::string rawTextUtf8(std::string_view bytes, bool utf8, OdCodePageId codePage);
 
 // Tables by their DXF names, in the order a file lists them.
 enum TableKind
@@ -102,6 +106,8 @@ public:
   ReadContext* context() const { return m_ctx; }
   const Group& current() const { return m_store->groups[m_cur]; }
   std::string_view currentValue() const { return m_store->value(current()); }
+  // The current value as UTF-8, escapes as they stand: what raw objects keep.
+  std::string currentRawText() const;
   std::size_t position() const { return m_pos; }
   [[noreturn]] void failHere(const OdString& problem) const;
 
@@ -199,6 +205,10 @@ public:
   OdUInt64 paperSpaceHandle() const { return m_paper; }
   // Writes a group whose value is already file text.
   void wrRaw(int groupCode, std::string_view value);
+  // Writes a kept value (UTF-8, escapes as they stand) in the file's encoding. Line breaks become
+  // paragraph codes where the value is paragraph text (MTEXT), else caret form like any other
+  // control character: a line break inside a value would end it.
+  void wrRawText(int groupCode, std::string_view utf8, bool paragraphs);
 
   OdDbDatabase* database() const override { return m_db; }
   OdDb::DwgVersion dwgVersion() const override { return m_version; }
@@ -262,6 +272,7 @@ private:
   [[noreturn]] static void writeOnly();
   void code(int groupCode);
   void encode(const OdString& value);
+  void encodeChar(OdChar c);
 
   OdDbDatabase* m_db;
   OdDb::DwgVersion m_version;

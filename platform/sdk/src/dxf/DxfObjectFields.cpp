@@ -217,34 +217,53 @@ void readRaw(OdDbDxfFiler* f, OdDbRawDxfGroups& groups)
   while (!f->atEOF()) {
     const int code = f->nextItem();
     if (in)
-      groups.emplace_back(code, std::string(in->currentValue()));
+      groups.emplace_back(code, in->currentRawText());
     else
       groups.emplace_back(code, f->rdString().toUtf8());
   }
 }
 
-void writeRaw(OdDbDxfFiler* f, const OdDbRawDxfGroups& groups, const OdDbHandle& handle)
+void writeRaw(OdDbDxfFiler* f, const OdDbRawDxfGroups& groups, const OdDbHandle& handle, bool paragraphs,
+              const OdDbObjectId& owner, bool entity)
 {
   oddxf::OutFiler* out = dynamic_cast<oddxf::OutFiler*>(f);
-  const bool utf8 = f->dwgVersion() >= OdDb::kDHL_1021;
   bool handleDone = false;
-  for (const auto& g : groups)
+  bool ownerDone = f->dwgVersion() <= OdDb::kDHL_1009 || owner.isNull();
+  for (const auto& g : groups) {
     handleDone = handleDone || g.first == 5 || g.first == 105;
+    if (g.first == 100)
+      break;
+    ownerDone = ownerDone || g.first == 330;
+  }
   // Objects of files without handles (R12) get theirs in front.
   if (!handleDone)
     f->wrHandle(5, handle);
+  // Objects made in code carry no owner groups: the drawing knows the owner.
+  auto writeOwner = [&]() {
+    if (ownerDone)
+      return;
+    ownerDone = true;
+    if (!entity) {
+      f->wrString(102, L"{ACAD_REACTORS");
+      f->wrObjectId(330, owner);
+      f->wrString(102, L"}");
+    }
+    f->wrObjectId(330, owner);
+  };
+  if (!handleDone)
+    writeOwner();
   handleDone = !handleDone;
   for (const auto& g : groups) {
     if (!handleDone && (g.first == 5 || g.first == 105)) {
       handleDone = true;
       f->wrHandle(g.first, handle);
+      writeOwner();
       continue;
     }
-    bool ascii = true;
-    for (char c : g.second)
-      ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (out && (ascii || utf8))
-      out->wrRaw(g.first, g.second);
+    if (g.first == 100)
+      writeOwner();
+    if (out)
+      out->wrRawText(g.first, g.second, paragraphs && (g.first == 1 || g.first == 3));
     else
       f->wrString(g.first, OdString(g.second));
   }
@@ -1604,7 +1623,8 @@ OdResult OdDbRawDxfT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
 template <class Base>
 void OdDbRawDxfT<Base>::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
-  writeRaw(pFiler, m_groups, this->handle());
+  writeRaw(pFiler, m_groups, this->handle(), m_dxfName == L"MTEXT", this->ownerId(),
+           this->isKindOf(OdDbEntity::desc()));
 }
 
 template class OdDbRawDxfT<OdDbObject>;
@@ -1717,7 +1737,8 @@ void writeTextPart(const OdDbText* text, OdDbDxfFiler* f)
   f->wrDoubleOpt(51, text->oblique() * 180.0 / M_PI, 0.0);
   const OdString style = recordNameOf(f, text->textStyle());
   f->wrString(7, style.isEmpty() ? OdString(L"Standard") : style);
-  const OdInt16 flags = static_cast<OdInt16>((text->isMirroredInX() ? 2 : 0) | (text->isMirroredInY() ? 4 : 0));
+  const OdInt16 flags =
+    static_cast<OdInt16>((text->isMirroredInX() ? 2 : 0) | (text->isMirroredInY() ? 4 : 0));
   f->wrInt16Opt(71, flags, 0);
   f->wrInt16Opt(72, static_cast<OdInt16>(text->horizontalMode()), 0);
   if (text->horizontalMode() != OdDb::kTextLeft || text->verticalMode() != OdDb::kTextBase)

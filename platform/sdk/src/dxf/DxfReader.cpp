@@ -111,6 +111,106 @@ OdDbObjectPtr createNamed(std::string_view name, const NamedClass (&known)[N])
   raw->setDxfName(OdString(std::string(name)));
   return raw;
 }
+
+// Groups of the AcDbEntity part, as an R12 entity has them among its own.
+bool isEntityGroup(int code)
+{
+  switch (code) {
+  case 6:
+  case 8:
+  case 48:
+  case 60:
+  case 62:
+  case 67:
+  case 284:
+  case 370:
+  case 420:
+  case 430:
+  case 440:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// The subclass markers of an R12 entity in the form of 2000 and later, by its name and flags.
+std::vector<const char*> subclassesOf(const OdString& name, int flags)
+{
+  if (name == L"POLYLINE")
+    return {flags & 8    ? "AcDb3dPolyline"
+            : flags & 16 ? "AcDbPolygonMesh"
+            : flags & 64 ? "AcDbPolyFaceMesh"
+                         : "AcDb2dPolyline"};
+  if (name == L"VERTEX") {
+    if ((flags & 128) && !(flags & 64))
+      return {"AcDbVertex", "AcDbFaceRecord"};
+    return {"AcDbVertex", flags & 32      ? "AcDb3dPolylineVertex"
+                          : (flags & 128) ? "AcDbPolyFaceMeshVertex"
+                          : flags & 64    ? "AcDbPolygonMeshVertex"
+                                          : "AcDb2dVertex"};
+  }
+  if (name == L"SOLID" || name == L"TRACE")
+    return {"AcDbTrace"};
+  if (name == L"3DFACE")
+    return {"AcDbFace"};
+  if (name == L"SHAPE")
+    return {"AcDbShape"};
+  if (name == L"VIEWPORT")
+    return {"AcDbViewport"};
+  return {};
+}
+
+// An entity this SDK keeps raw, read in the form of R12 (no owner, no subclass markers), takes the
+// form of 2000 and later, which is the only one the writer writes: owner, AcDbEntity with the
+// groups that belong to it, its subclass markers, then its own groups.
+void toCurrentForm(OdDbRawDxfEntity* raw, OdUInt64 owner)
+{
+  const OdDbRawDxfGroups& groups = raw->groups();
+  for (const auto& g : groups)
+    if (g.first == 100)
+      return;
+  int flags = 0;
+  for (const auto& g : groups)
+    if (g.first == 70) {
+      std::int64_t v = 0;
+      if (InFiler::parseInt(g.second, v))
+        flags = static_cast<int>(v);
+    }
+  OdDbRawDxfGroups out;
+  out.reserve(groups.size() + 4);
+  std::size_t xdata = groups.size();
+  for (std::size_t k = 0; k < groups.size(); ++k)
+    if (groups[k].first >= 1000) {
+      xdata = k;
+      break;
+    }
+  for (std::size_t k = 0; k < xdata; ++k)
+    if (groups[k].first == 5 || groups[k].first == 105)
+      out.push_back(groups[k]);
+  if (owner) {
+    char hex[24];
+    std::snprintf(hex, sizeof(hex), "%llX", static_cast<unsigned long long>(owner));
+    out.emplace_back(330, hex);
+  }
+  out.emplace_back(100, "AcDbEntity");
+  bool layer = false;
+  for (std::size_t k = 0; k < xdata; ++k)
+    if (isEntityGroup(groups[k].first)) {
+      out.push_back(groups[k]);
+      layer = layer || groups[k].first == 8;
+    }
+  if (!layer)
+    out.emplace_back(8, "0");
+  for (const char* marker : subclassesOf(raw->dxfName(), flags))
+    out.emplace_back(100, marker);
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    const int code = groups[k].first;
+    if (k < xdata && (isEntityGroup(code) || code == 5 || code == 105 || code == 330))
+      continue;
+    out.push_back(groups[k]);
+  }
+  raw->setGroups(std::move(out));
+}
 } // namespace
 
 namespace
@@ -139,6 +239,10 @@ private:
   const Group& at(std::size_t i) const { return m_s.groups[i]; }
   std::string_view val(std::size_t i) const { return m_s.value(m_s.groups[i]); }
   std::size_t size() const { return m_s.groups.size(); }
+  std::string rawText(std::size_t i) const
+  {
+    return rawTextUtf8(val(i), m_version >= OdDb::kDHL_1021, m_codePage);
+  }
   bool isZero(std::size_t i, const char* name) const
   {
     return i < size() && at(i).code == 0 && is(val(i), name);
@@ -161,6 +265,24 @@ private:
   }
 
   OdUInt64 handleOf(std::size_t begin, std::size_t end);
+  // The file's handle of an entity the drawing keeps no object for (BLOCK, ENDBLK, SEQEND), taken
+  // so that no object gets it; 0 when it has none that is free.
+  OdUInt64 keepHandle(std::size_t begin, std::size_t end)
+  {
+    for (std::size_t j = begin; j < end; ++j) {
+      if (at(j).code == 5) {
+        std::uint64_t h = 0;
+        if (!InFiler::parseHex(val(j), h) || !h || h >= (1ull << 62) || taken(h))
+          return 0;
+        take(h);
+        m_keptTop = std::max<OdUInt64>(m_keptTop, h + 1);
+        return h;
+      }
+      if (at(j).code == 100)
+        break;
+    }
+    return 0;
+  }
   void readObject(OdDbObject* obj, std::size_t begin, std::size_t end);
   OdUInt64 add(const OdDbObjectPtr& obj, OdUInt64 handle, OdUInt64 owner);
   OdUInt64 ensureTable(TableKind kind);
@@ -221,6 +343,9 @@ private:
   };
   std::vector<UnresolvedInsert> m_unresolved;
   OdUInt64 m_nod = 0;
+  OdUInt64 m_keptTop = 0;
+  OdString m_tableStyle;
+  OdUInt64 m_polyline = 0; // the polyline whose vertices are being read
   std::vector<HeaderVar> m_header;
   std::shared_ptr<OdDbDxfExtra> m_extra = std::make_shared<OdDbDxfExtra>();
 };
@@ -232,6 +357,8 @@ OdUInt64 DxfLoader::handleOf(std::size_t begin, std::size_t end)
     const int code = at(j).code;
     if (code == 5 || code == 105) {
       std::uint64_t h = 0;
+      if (trimmed(val(j)).empty())
+        break; // an empty handle: the object gets a fresh one
       if (!InFiler::parseHex(val(j), h))
         failAtGroup(j, OdString(L"the handle \"") + OdString(std::string(val(j).substr(0, 40))) +
                          L"\" is not a hexadecimal number");
@@ -328,9 +455,14 @@ OdDbObjectId DxfLoader::recordId(TableKind table, const OdString& name)
 OdDbObjectPtr DxfLoader::makeEntity(std::string_view name)
 {
   static const NamedClass known[] = {
-    {"LINE", &create<OdDbLine>},   {"CIRCLE", &create<OdDbCircle>}, {"ARC", &create<OdDbArc>},
-    {"POINT", &create<OdDbPoint>}, {"TEXT", &create<OdDbText>},     {"LWPOLYLINE", &create<OdDbPolyline>},
-    {"INSERT", &create<OdDbBlockReference>}, {"ATTDEF", &create<OdDbAttributeDefinition>},
+    {"LINE", &create<OdDbLine>},
+    {"CIRCLE", &create<OdDbCircle>},
+    {"ARC", &create<OdDbArc>},
+    {"POINT", &create<OdDbPoint>},
+    {"TEXT", &create<OdDbText>},
+    {"LWPOLYLINE", &create<OdDbPolyline>},
+    {"INSERT", &create<OdDbBlockReference>},
+    {"ATTDEF", &create<OdDbAttributeDefinition>},
   };
   return createNamed<OdDbRawDxfEntity>(name, known);
 }
@@ -418,7 +550,7 @@ void DxfLoader::readClasses(std::size_t& i)
   for (; i < size() && !isZero(i, "ENDSEC"); ++i) {
     if (isZero(i, "EOF") || isZero(i, "SECTION"))
       failAtGroup(i, L"the CLASSES section ends without ENDSEC");
-    m_extra->classes.emplace_back(at(i).code, std::string(val(i)));
+    m_extra->classes.emplace_back(at(i).code, rawText(i));
   }
 }
 
@@ -496,6 +628,15 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
         }
       owner = recordId(kBlockRecordTable, paper ? L"*Paper_Space" : L"*Model_Space").getHandle().value();
     }
+    if (OdDbRawDxfEntity* raw = dynamic_cast<OdDbRawDxfEntity*>(ent.get())) {
+      // Vertices and the end of the sequence belong to their polyline.
+      const OdString name = raw->dxfName();
+      const bool follows = (name == L"VERTEX" || name == L"SEQEND") && m_polyline;
+      toCurrentForm(raw, follows ? m_polyline : owner);
+      m_polyline = name == L"POLYLINE" ? h : name == L"VERTEX" ? m_polyline : 0;
+    } else {
+      m_polyline = 0;
+    }
     add(ent, h, owner);
     m_blockEntities[m_blocks.at(owner)].push_back(h);
     const std::size_t begin = i;
@@ -505,7 +646,8 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
   }
 }
 
-void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle, std::size_t refBegin)
+void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle,
+                               std::size_t refBegin)
 {
   bool follow = false;
   const std::size_t refEnd = objectEnd(refBegin);
@@ -530,8 +672,12 @@ void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64
     i = end;
   }
   // Some programs leave the SEQEND out; what follows is read as the next entity.
-  if (isZero(i, "SEQEND"))
-    i = objectEnd(i);
+  if (isZero(i, "SEQEND")) {
+    const std::size_t end = objectEnd(i);
+    if (const OdUInt64 h = keepHandle(i + 1, end))
+      m_extra->seqEnds[refHandle] = h;
+    i = end;
+  }
 }
 
 void DxfLoader::resolveBlocks()
@@ -581,6 +727,11 @@ void DxfLoader::readBlocks(std::size_t& i)
     }
     if (name.isEmpty())
       failAtGroup(i, L"a block without a name (group 2)");
+    // R12 names the blocks of the two spaces so; later versions, as their block records.
+    if (m_version <= OdDb::kDHL_1009 && name.iCompare(L"$MODEL_SPACE") == 0)
+      name = L"*Model_Space";
+    else if (m_version <= OdDb::kDHL_1009 && name.iCompare(L"$PAPER_SPACE") == 0)
+      name = L"*Paper_Space";
     OdDbObjectId btrId = recordId(kBlockRecordTable, name);
     if (btrId.isNull()) {
       // R12 files have no block records: the block makes its own.
@@ -595,6 +746,7 @@ void DxfLoader::readBlocks(std::size_t& i)
       m_blockEntities.emplace_back();
     }
     const OdUInt64 btrHandle = btrId.getHandle().value();
+    const OdUInt64 beginHandle = keepHandle(i + 1, end);
     auto found = m_blockRecords.find(btrHandle);
     if (found != m_blockRecords.end()) {
       OdDbBlockTableRecord* btr = static_cast<OdDbBlockTableRecord*>(m_objs[found->second].obj.get());
@@ -606,7 +758,11 @@ void DxfLoader::readBlocks(std::size_t& i)
     readEntities(i, btrHandle, "ENDBLK");
     if (!isZero(i, "ENDBLK"))
       failAtGroup(std::min(i, size() - 1), OdString(L"the block ") + name + L" ends without ENDBLK");
-    i = objectEnd(i);
+    const std::size_t endblkEnd = objectEnd(i);
+    const OdUInt64 endHandle = keepHandle(i + 1, endblkEnd);
+    if (beginHandle && endHandle && !m_extra->blockEnds.count(btrHandle))
+      m_extra->blockEnds[btrHandle] = {beginHandle, endHandle};
+    i = endblkEnd;
   }
 }
 
@@ -735,6 +891,13 @@ void DxfLoader::applyHeader()
   for (const HeaderVar& v : m_header) {
     const std::string& n = v.name;
     bool known = n == "$ACADVER" || n == "$HANDSEED" || n == "$DWGCODEPAGE" || n == "$ACADMAINTVER";
+    if (n == "$CTABLESTYLE") {
+      // A table style is an entry of its dictionary, looked up once the drawing has it.
+      m_filer.set(&m_s, v.begin, v.end);
+      m_filer.nextItem();
+      m_tableStyle = m_filer.rdString();
+      known = true;
+    }
 #define ODDXF_IN(NAME, CODE)      \
   if (!known && n == "$" #NAME) { \
     in(v, hdr.NAME);              \
@@ -756,7 +919,7 @@ void DxfLoader::applyHeader()
     if (!known) {
       OdDbRawDxfGroups groups;
       for (std::size_t j = v.begin; j < v.end; ++j)
-        groups.emplace_back(at(j).code, std::string(val(j)));
+        groups.emplace_back(at(j).code, rawText(j));
       m_extra->header.emplace_back(n, std::move(groups));
     }
   }
@@ -828,7 +991,7 @@ void DxfLoader::commit()
   m_d->m_ucsTable = idOf(m_tables[kUcsTable]);
   m_d->m_regAppTable = idOf(m_tables[kAppidTable]);
   m_d->m_nod = idOf(m_nod);
-  m_d->m_handseed = std::max<OdUInt64>(m_d->m_handseed, m_seed);
+  m_d->m_handseed = std::max<OdUInt64>(std::max<OdUInt64>(m_d->m_handseed, m_seed), m_keptTop);
   m_d->m_originalVersion = m_version;
   m_d->m_dxfExtra = m_extra;
   for (auto& entry : m_d->m_objects)
@@ -939,6 +1102,10 @@ void DxfLoader::completeDrawing()
       layout->setBlockTableRecordId(spaceId);
     return layoutId;
   };
+  if (!m_tableStyle.isEmpty()) {
+    if (OdDbDictionaryPtr styles = OdDbDictionary::cast(m_db->getTableStyleDictionaryId(false).openObject()))
+      d->m_hdr.CTABLESTYLE = styles->getAt(m_tableStyle);
+  }
   const OdDbObjectId modelLayout = layoutOf(d->m_modelSpace, L"Model", 0);
   const OdDbObjectId paperLayout = layoutOf(d->m_paperSpace, L"Layout1", 1);
   d->m_currentLayout = modelLayout;

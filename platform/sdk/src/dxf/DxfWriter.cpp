@@ -2,6 +2,7 @@
 // the reader and writer with the database's readFile and writeFile.
 
 #include <cstring>
+#include <unordered_set>
 
 #include "../db/DbImpl.h"
 #include "DbAttribute.h"
@@ -91,12 +92,23 @@ private:
   void attributes(const OdDbBlockReference* ref);
   void objects();
 
+  // The kept handle of an entity the drawing has no object for; a new one from the drawing's
+  // seed when there is none yet or an object has taken it since.
+  OdUInt64 keptHandle(OdUInt64& slot)
+  {
+    if (!slot || m_d->m_objects.count(slot) || !m_given.insert(slot).second) {
+      slot = m_d->m_handseed++;
+      m_given.insert(slot);
+    }
+    return slot;
+  }
+
   OdDbDatabase* m_db;
   OdDbDatabaseImpl* m_d;
   OutFiler m_f;
-  OdUInt64 m_seed = 0; // handles for the BLOCK and ENDBLK groups, which the drawing does not keep
   std::vector<OdDbBlockTableRecordPtr> m_blocks;
-  std::size_t m_seqEnds = 0; // SEQEND groups after attributes, which take handles too
+  OdDbDxfExtra* m_extra = nullptr;
+  std::unordered_set<OdUInt64> m_given;
 };
 
 std::string& Writer::run()
@@ -107,15 +119,26 @@ std::string& Writer::run()
     for (const OdDbObjectId& id : OdDbDxfLoader::records(bt))
       if (OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(object(id)))
         m_blocks.push_back(btr);
-  m_seed = m_d->m_handseed;
+  if (!m_d->m_dxfExtra)
+    m_d->m_dxfExtra = std::make_shared<OdDbDxfExtra>();
+  m_extra = m_d->m_dxfExtra.get();
+  m_f.out().reserve(m_d->m_objects.size() * 160 + 65536);
+  // Handles for the entities written without an object first: the header gives the seed.
+  for (const OdDbBlockTableRecordPtr& btr : m_blocks) {
+    auto& ends = m_extra->blockEnds[btr->handle().value()];
+    keptHandle(ends.first);
+    keptHandle(ends.second);
+  }
   {
     std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
+    std::vector<OdUInt64> refs;
     for (const auto& entry : m_d->m_objects)
       if (const OdDbBlockReference* ref = dynamic_cast<const OdDbBlockReference*>(entry.second))
         if (!OdDbDxfLoader::attributes(ref).isEmpty())
-          ++m_seqEnds;
+          refs.push_back(entry.first);
+    for (OdUInt64 ref : refs)
+      keptHandle(m_extra->seqEnds[ref]);
   }
-  m_f.out().reserve(m_d->m_objects.size() * 160 + 65536);
   header();
   tables();
   blocks();
@@ -169,21 +192,29 @@ void Writer::header()
   }
   ODDXF_HEADER_NAMES(ODDXF_OUT_NAME)
 #undef ODDXF_OUT_NAME
+  if (!hdr.CTABLESTYLE.isNull()) {
+    OdDbDictionaryPtr styles = OdDbDictionary::cast(object(m_db->getTableStyleDictionaryId(false)));
+    const OdString name = styles ? styles->nameAt(hdr.CTABLESTYLE) : OdString();
+    if (!name.isEmpty()) {
+      m_f.wrRaw(9, "$CTABLESTYLE");
+      m_f.wrString(7, name);
+    }
+  }
   if (m_d->m_dxfExtra) {
     for (const auto& var : m_d->m_dxfExtra->header) {
       m_f.wrRaw(9, var.first);
       for (const auto& g : var.second)
-        m_f.wrString(g.first, OdString(g.second));
+        m_f.wrRawText(g.first, g.second, false);
     }
   }
   m_f.wrRaw(9, "$HANDSEED");
-  m_f.wrHandle(5, OdDbHandle(m_seed + 2 * m_blocks.size() + m_seqEnds + 1));
+  m_f.wrHandle(5, OdDbHandle(m_d->m_handseed));
   endSection();
 
   section("CLASSES");
   if (m_d->m_dxfExtra)
     for (const auto& g : m_d->m_dxfExtra->classes)
-      m_f.wrString(g.first, OdString(g.second));
+      m_f.wrRawText(g.first, g.second, false);
   endSection();
 }
 
@@ -218,9 +249,10 @@ void Writer::blocks()
     const bool model = btr->objectId() == m_d->m_modelSpace;
     const bool paper = btr->handle().value() == m_f.paperSpaceHandle();
     // BLOCK and ENDBLK: each an entity of its own on layer 0, in the block's space.
+    const auto& ends = m_extra->blockEnds[btr->handle().value()];
     auto head = [&](const char* kind, const OdChar* marker) {
       m_f.wrRaw(0, kind);
-      m_f.wrHandle(5, OdDbHandle(m_seed++));
+      m_f.wrHandle(5, OdDbHandle(kind[0] == 'B' ? ends.first : ends.second));
       m_f.wrObjectId(330, btr->objectId());
       m_f.wrSubclassMarker(L"AcDbEntity");
       if (paper)
@@ -288,7 +320,7 @@ void Writer::attributes(const OdDbBlockReference* ref)
     return;
   // SEQEND: an entity of its own that the drawing does not keep, on the reference's layer.
   m_f.wrRaw(0, "SEQEND");
-  m_f.wrHandle(5, OdDbHandle(m_seed++));
+  m_f.wrHandle(5, OdDbHandle(m_extra->seqEnds[ref->handle().value()]));
   m_f.wrObjectId(330, ref->objectId());
   m_f.wrSubclassMarker(L"AcDbEntity");
   if (ref->ownerId().getHandle().value() == m_f.paperSpaceHandle())

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <dirent.h>
+
+#include "DbText.h"
+#include "dxftestsupport.h"
+
+using namespace noru::test;
+
+namespace
+{
+class DxfRoundTripTest : public DbTest
+{};
+
+// Every drawing the tests keep: the small fixtures and the generated set of each entity and object
+// class the filer knows, from R12, 2000, 2007 and 2018, text and binary.
+std::vector<std::string> keptFixtures()
+{
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(NORU_DXF_DATA)) {
+    while (dirent* e = readdir(dir)) {
+      const std::string n = e->d_name;
+      if (n.size() > 4 && n.compare(n.size() - 4, 4, ".dxf") == 0)
+        names.push_back(n);
+    }
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to)
+{
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// What other writers put in files: comments anywhere, R12 objects with an empty handle.
+std::vector<std::pair<std::string, std::string>> variants()
+{
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const std::string& name : keptFixtures())
+    out.emplace_back(name, fixture(name));
+  const std::string r12 = fixture("all_r12.dxf");
+  out.emplace_back("comments",
+                   "999\nwritten by a device\n" +
+                     replaceAll(fixture("all_r2018.dxf"), "  0\nLINE\n", "999\nnext: a line\n  0\nLINE\n"));
+  std::string empty = r12;
+  const std::size_t value = empty.find("  0\nLINE\n  5\n") + 13;
+  empty.erase(value, empty.find('\n', value) - value);
+  out.emplace_back("r12 empty handle", empty);
+  return out;
+}
+
+// The facts of ezdxf that a round trip must keep: entities with their layer, handle, text and
+// alignment, layers, xrecords and the root dictionary's entries.
+// An R12 file has no dictionaries: ezdxf makes the root dictionary's entries as it reads one.
+std::vector<std::string> keptFacts(const std::vector<std::string>& facts, bool handles, bool dictionaries)
+{
+  std::vector<std::string> kept;
+  for (std::string f : facts) {
+    if (f.rfind("detail ", 0) == 0 && !handles) {
+      // "detail SPACE TYPE HANDLE ...": the handle is the file's own.
+      std::size_t a = f.find(' ', 7);
+      a = f.find(' ', a + 1);
+      const std::size_t b = f.find(' ', a + 1);
+      f.erase(a, b - a);
+    }
+    if (f.rfind("detail ", 0) == 0 || f.rfind("layer ", 0) == 0 || f.rfind("xrecord ", 0) == 0 ||
+        (f.rfind("rootdict ", 0) == 0 && handles && dictionaries))
+      kept.push_back(f);
+  }
+  std::sort(kept.begin(), kept.end());
+  return kept;
+}
+
+// "" when both files are the same, else the lines around the first that differs.
+std::string firstDifference(const std::string& a, const std::string& b)
+{
+  if (a == b)
+    return std::string();
+  std::size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at])
+    ++at;
+  const std::size_t from = at > 80 ? at - 80 : 0;
+  return "at byte " + std::to_string(at) + ":\n" + a.substr(from, 160) + "\n----\n" + b.substr(from, 160);
+}
+
+// The facts one list has and the other lacks, "-" before those of the first, "+" of the second.
+std::vector<std::string> factDifference(const std::vector<std::string>& before,
+                                        const std::vector<std::string>& after)
+{
+  std::vector<std::string> out;
+  for (const std::string& f : before)
+    if (!contains(after, f))
+      out.push_back("- " + f);
+  for (const std::string& f : after)
+    if (!contains(before, f))
+      out.push_back("+ " + f);
+  return out;
+}
+
+std::vector<std::string> problems(const std::vector<std::string>& facts)
+{
+  std::vector<std::string> out;
+  for (const std::string& f : facts)
+    if (f.rfind("fix ", 0) == 0 || f.rfind("error ", 0) == 0 || f.find("Error") != std::string::npos)
+      out.push_back(f);
+  return out;
+}
+
+// What the form of 2000 and later asks of every entity and object that the file's readers may let
+// pass: an owner (330) and, for entities, the AcDbEntity part; R12's space blocks renamed.
+std::vector<std::string> formFaults(const std::string& text)
+{
+  std::vector<std::string> faults;
+  std::istringstream in(text);
+  std::string code, value, section, name, handle;
+  bool owner = false, entityPart = false, checked = false;
+  auto close = [&]() {
+    if (checked && !owner)
+      faults.push_back(name + " " + handle + " without owner");
+    if (checked && section != "OBJECTS" && !entityPart)
+      faults.push_back(name + " " + handle + " without AcDbEntity");
+  };
+  while (std::getline(in, code) && std::getline(in, value)) {
+    const int c = std::stoi(code);
+    if (c == 0) {
+      close();
+      name = value;
+      handle.clear();
+      owner = entityPart = false;
+      checked = (section == "ENTITIES" || section == "BLOCKS" || section == "OBJECTS") && value != "ENDSEC" &&
+                value != "EOF" && value != "SECTION";
+    } else if (c == 2 && name == "SECTION") {
+      section = value;
+    } else if (c == 5) {
+      handle = value;
+    } else if (c == 330) {
+      owner = true;
+    } else if (c == 100 && value == "AcDbEntity") {
+      entityPart = true;
+    } else if (c == 2 && (name == "BLOCK_RECORD" || name == "BLOCK") &&
+               (value == "$MODEL_SPACE" || value == "$PAPER_SPACE" || value == "$Model_Space")) {
+      faults.push_back(name + " " + value);
+    }
+  }
+  close();
+  return faults;
+}
+
+// Text values as our reader holds them, in the order of the model space.
+std::vector<std::string> texts(OdDbDatabase* db)
+{
+  std::vector<std::string> out;
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject());
+  for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step())
+    if (OdDbTextPtr t = OdDbText::cast(it->entity())) {
+      char buf[200];
+      std::snprintf(buf, sizeof(buf), " %d/%d %g,%g %g,%g", t->horizontalMode(), t->verticalMode(),
+                    t->position().x, t->position().y, t->alignmentPoint().x, t->alignmentPoint().y);
+      out.push_back(t->textString().toUtf8() + buf);
+    }
+  return out;
+}
+} // namespace
+
+TEST_F(DxfRoundTripTest, EveryKeptDrawingWritesAsBothVersionsAndReadsBackUnchanged)
+{
+  ASSERT_FALSE(formFaults("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n1F\n  0\nENDSEC\n").empty());
+  const auto sources = variants();
+  ASSERT_GE(sources.size(), 15u);
+  for (const auto& source : sources) {
+    SCOPED_TRACE(source.first);
+    OdDbDatabasePtr db = newDrawing();
+    ASSERT_NO_THROW(readDxf(db, source.second));
+    const std::vector<std::string> ours = describeModelSpace(db);
+    const std::vector<std::string> ourTexts = texts(db);
+    std::vector<std::string> before;
+    const bool handles = source.first != "r12 empty handle";
+    if (haveChecker())
+      before = checkWithEzdxf(handles ? source.second : fixture("all_r12.dxf"));
+    const bool dictionaries = !contains(before, "version AC1009");
+    for (OdDb::DwgVersion version : {OdDb::kDHL_1032, OdDb::kDHL_1015}) {
+      SCOPED_TRACE(version == OdDb::kDHL_1015 ? "as 2000" : "as 2018");
+      const std::string written = writeDxf(db, version);
+      EXPECT_EQ(written.find('\r'), std::string::npos);
+      EXPECT_EQ(formFaults(written), std::vector<std::string>());
+      OdDbDatabasePtr back = newDrawing();
+      ASSERT_NO_THROW(readDxf(back, written));
+      EXPECT_EQ(describeModelSpace(back), ours);
+      EXPECT_EQ(texts(back), ourTexts);
+      // Written again, the file is the same: nothing drifts from save to save.
+      EXPECT_EQ(firstDifference(writeDxf(back, version), written), "");
+      if (!haveChecker())
+        continue;
+      const std::vector<std::string> facts = checkWithEzdxf(written);
+      EXPECT_TRUE(contains(facts, "errors 0") && contains(facts, "fixes 0"))
+        << ::testing::PrintToString(problems(facts));
+      EXPECT_EQ(
+        factDifference(keptFacts(before, handles, dictionaries), keptFacts(facts, handles, dictionaries)),
+        std::vector<std::string>());
+    }
+  }
+  if (!haveChecker())
+    GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed: written files were not checked by it";
+}
