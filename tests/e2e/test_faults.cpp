@@ -131,4 +131,32 @@ TEST_F(FaultRunTest, TypedPointsAtAnIntersectionSnapMeetTheCurvesInSpace)
   EXPECT_TRUE(facts.contains(QStringLiteral("LINE 50,0 100,100")))
     << facts.join(QLatin1Char('|')).toStdString();
 }
+// The drawing's groups are the program's own objects now: opened, edited and saved, a group
+// keeps its name and members as ezdxf reads them.
+TEST_F(FaultRunTest, GroupsOfAnOpenedDrawingAreKeptOnSave)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList made = runEzdxf("import sys, ezdxf\n"
+                                    "d = ezdxf.new('R2018')\n"
+                                    "m = d.modelspace()\n"
+                                    "a = m.add_line((0, 0), (1, 0))\n"
+                                    "b = m.add_line((0, 1), (1, 1))\n"
+                                    "g = d.groups.new('DOORS', description='front', selectable=False)\n"
+                                    "g.extend([b, a])\n"
+                                    "d.saveas(sys.argv[1])\n",
+                                    {file(QStringLiteral("grouped.dxf"))});
+  ASSERT_TRUE(made.isEmpty()) << made.join(QLatin1Char('|')).toStdString();
+  const RunResult result = runScript("LINE\n5,5\n6,6\n\n_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n",
+                                     {file(QStringLiteral("grouped.dxf"))});
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  const QStringList facts = runEzdxf("import sys, ezdxf\n"
+                                     "d = ezdxf.readfile(sys.argv[1])\n"
+                                     "for name, g in d.groups:\n"
+                                     "    print(name, g.dxf.description, g.dxf.selectable,\n"
+                                     "          ' '.join(sorted('%g' % e.dxf.start.y for e in g)))\n",
+                                     {file(QStringLiteral("out.dxf"))});
+  EXPECT_EQ(facts, QStringList{QStringLiteral("DOORS front 0 0 1")})
+    << facts.join(QLatin1Char('|')).toStdString();
+}
 } // namespace
