@@ -228,16 +228,17 @@ void CVyUserIOExtendedIntersectionTracker::UpdateInternal(CVyInputPointManagerIm
   if (points.empty())
     return;
   m_found = true;
-  // The point nearest the cursor on screen wins; the first of equals.
-  long long best = std::numeric_limits<int>::max();
+  // The point nearest the cursor on screen wins, in whole pixels; without a view the nearest in
+  // the drawing. The first of equals wins.
+  double best = std::numeric_limits<int>::max();
   OdGePoint3d chosen = points.front();
   for (const OdGePoint3d& p : points) {
-    long long d = 0;
+    double d = 0.0;
     if (view) {
       const QPointF a2 = view->WorldToScreen(p), b2 = view->WorldToScreen(primary);
-      d = static_cast<long long>(std::fabs(a2.x() - b2.x()) + std::fabs(a2.y() - b2.y()));
+      d = std::floor(std::fabs(a2.x() - b2.x()) + std::fabs(a2.y() - b2.y()));
     } else {
-      d = static_cast<long long>(std::fabs(p.x - primary.x) + std::fabs(p.y - primary.y));
+      d = std::fabs(p.x - primary.x) + std::fabs(p.y - primary.y) + std::fabs(p.z - primary.z);
     }
     if (d < best) {
       best = d;

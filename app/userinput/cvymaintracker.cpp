@@ -19,10 +19,13 @@
 
 #include "DbDatabase.h"
 #include "DbEntity.h"
+#include "DbIdMapping.h"
 #include "Ge/GeTol.h"
 #include "DbBlockTableRecord.h"
 #include "OdFileModes.h"
 #include "OdStreamBuf.h"
+#include "RxEvent.h"
+#include "RxObjectImpl.h"
 #include "cvyaccessors.h"
 #include "cvycommand.h"
 #include "cvycommandcontext.h"
@@ -30,6 +33,7 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
+#include "cvygroupsupdater.h"
 #include "cvyhittestinfo.h"
 #include "cvyhostappservices.h"
 #include "cvymousewheelaccumulator.h"
@@ -46,6 +50,31 @@
 namespace
 {
 CVyMainTrackerHost* s_host = nullptr;
+
+// While the dragged selection is copied into its own drawing, the copies join groups like those
+// of their sources: a group dragged out arrives as a group.
+class CVyGroupCloneReactor : public OdRxEventReactor
+{
+public:
+  explicit CVyGroupCloneReactor(const std::vector<OdDbObjectId>* ids) : m_ids(ids) {}
+  void endDeepClone(OdDbIdMapping& mapping) override
+  {
+    CVyGroupsUpdater updater;
+    for (const OdDbObjectId& id : *m_ids) {
+      OdDbIdPair pair(id);
+      if (!mapping.compute(pair) || !pair.isCloned())
+        continue;
+      OdDbEntityPtr source = OdDbEntity::cast(id.openObject());
+      OdDbEntityPtr clone = OdDbEntity::cast(pair.value().openObject());
+      if (!source.isNull() && !clone.isNull())
+        updater.Add(source.get(), clone.get());
+    }
+    updater.Update();
+  }
+
+private:
+  const std::vector<OdDbObjectId>* m_ids;
+};
 
 QString trText(const char* text) { return QCoreApplication::translate("CVyMainTracker", text); }
 
@@ -760,16 +789,32 @@ void CVyMainTracker::PrepareForDropGeom(const OdGePoint3d& basePoint)
   m_hasDragPreview = true;
 
   OdDbDatabasePtr copy;
-  try {
-    OdDbObjectIdArray array;
-    for (const OdDbObjectId& id : ids)
-      array.append(id);
-    copy = source->wblock(array, OdGePoint3d::kOrigin);
-    copy->setINSBASE(basePoint);
-  } catch (const OdError& error) {
-    if (error.code() == eNotAllowedForThisProxy)
-      hub->WriteLine(CVyString(L"Command rejected due to proxy entities."), nullptr, false);
-    return;
+  {
+    OdStaticRxObject<CVyGroupCloneReactor> groups(&ids);
+    OdRxEventPtr events = odrxEvent();
+    if (events)
+      events->addReactor(&groups);
+    struct Removal
+    {
+      OdRxEvent* events;
+      OdRxEventReactor* reactor;
+      ~Removal()
+      {
+        if (events)
+          events->removeReactor(reactor);
+      }
+    } removal{events.get(), &groups};
+    try {
+      OdDbObjectIdArray array;
+      for (const OdDbObjectId& id : ids)
+        array.append(id);
+      copy = source->wblock(array, OdGePoint3d::kOrigin);
+      copy->setINSBASE(basePoint);
+    } catch (const OdError& error) {
+      if (error.code() == eNotAllowedForThisProxy)
+        hub->WriteLine(CVyString(L"Command rejected due to proxy entities."), nullptr, false);
+      return;
+    }
   }
   const CVyString name = vyGetTempFileName(CVyString(CVyMainTrackerHost::Get().GetTempPath()));
   if (name.isEmpty()) {

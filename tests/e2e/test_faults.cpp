@@ -107,9 +107,10 @@ TEST_F(FaultRunTest, ADistanceWithoutADirectionDrawsNothing)
       EXPECT_FALSE(fact.startsWith(QStringLiteral("LINE"))) << fact.toStdString();
   }
 }
-// An intersection snap answered with typed points, on a drawing with a circle and a line that
-// pierces the circle's plane on its rim: the points find the curves, and the snap gives the one
-// point where they meet in space (not where the line meets the circle's sphere as well).
+// Intersection snaps answered with typed points: the points find the curves, and the snap gives
+// the point where they meet in space (a line that pierces a circle's plane on its rim meets it
+// there only, not where it meets the circle's sphere as well), or, for the virtual intersection,
+// where skew lines cross as seen from above, on the first line.
 TEST_F(FaultRunTest, TypedPointsAtAnIntersectionSnapMeetTheCurvesInSpace)
 {
   if (!haveEzdxf())
@@ -119,16 +120,61 @@ TEST_F(FaultRunTest, TypedPointsAtAnIntersectionSnapMeetTheCurvesInSpace)
                                     "m = d.modelspace()\n"
                                     "m.add_circle((0, 0), 50)\n"
                                     "m.add_line((5, 0, -45), (60, 0, 10))\n"
+                                    "m.add_line((200, 0, 0), (240, 0, 0))\n"
+                                    "m.add_line((260, -20, 30), (260, 20, 30))\n"
                                     "d.saveas(sys.argv[1])\n",
                                     {file(QStringLiteral("rim.dxf"))});
   ASSERT_TRUE(made.isEmpty()) << made.join(QLatin1Char('|')).toStdString();
-  const RunResult result =
-    runScript("LINE\n_INT\n0,50,0\n10,0,-40\n100,100\n\n_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n",
-              {file(QStringLiteral("rim.dxf"))});
-  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
-  EXPECT_FALSE(result.out.contains(QStringLiteral("No Intersection found"))) << result.out.toStdString();
-  const QStringList facts = ezdxfFacts(file(QStringLiteral("out.dxf")));
-  EXPECT_TRUE(facts.contains(QStringLiteral("LINE 50,0 100,100")))
+  const struct
+  {
+    const char* snap;
+    const char* first;
+    const char* second;
+    const char* line;
+  } cases[] = {
+    {"_INT", "0,50,0", "10,0,-40", "LINE 50,0 100,100"},
+    {"_APP", "210,0,0", "260,10,30", "LINE 260,0 100,100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.snap);
+    QFile::remove(file(QStringLiteral("out.dxf")));
+    const RunResult result = runScript(QByteArray("LINE\n") + c.snap + "\n" + c.first + "\n" + c.second +
+                                         "\n100,100\n\n_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n",
+                                       {file(QStringLiteral("rim.dxf"))});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+    EXPECT_FALSE(result.out.contains(QStringLiteral("found for specified point")))
+      << result.out.toStdString();
+    const QStringList facts = ezdxfFacts(file(QStringLiteral("out.dxf")));
+    EXPECT_TRUE(facts.contains(QString::fromLatin1(c.line))) << facts.join(QLatin1Char('|')).toStdString();
+  }
+}
+
+// The drawing's groups are the program's own objects now: opened, edited and saved, a group
+// keeps its name and members as ezdxf reads them.
+TEST_F(FaultRunTest, GroupsOfAnOpenedDrawingAreKeptOnSave)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList made = runEzdxf("import sys, ezdxf\n"
+                                    "d = ezdxf.new('R2018')\n"
+                                    "m = d.modelspace()\n"
+                                    "a = m.add_line((0, 0), (1, 0))\n"
+                                    "b = m.add_line((0, 1), (1, 1))\n"
+                                    "g = d.groups.new('DOORS', description='front', selectable=False)\n"
+                                    "g.extend([b, a])\n"
+                                    "d.saveas(sys.argv[1])\n",
+                                    {file(QStringLiteral("grouped.dxf"))});
+  ASSERT_TRUE(made.isEmpty()) << made.join(QLatin1Char('|')).toStdString();
+  const RunResult result = runScript("LINE\n5,5\n6,6\n\n_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n",
+                                     {file(QStringLiteral("grouped.dxf"))});
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  const QStringList facts = runEzdxf("import sys, ezdxf\n"
+                                     "d = ezdxf.readfile(sys.argv[1])\n"
+                                     "for name, g in d.groups:\n"
+                                     "    print(name, g.dxf.description, g.dxf.selectable,\n"
+                                     "          ' '.join(sorted('%g' % e.dxf.start.y for e in g)))\n",
+                                     {file(QStringLiteral("out.dxf"))});
+  EXPECT_EQ(facts, QStringList{QStringLiteral("DOORS front 0 0 1")})
     << facts.join(QLatin1Char('|')).toStdString();
 }
 } // namespace

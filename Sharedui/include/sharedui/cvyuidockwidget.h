@@ -7,7 +7,7 @@
 namespace VyUIKit
 {
 // A kit panel's dock frame. It makes no widget: its creator (the main window) sets the Qt dock as
-// the handle, and the dock is released with the view.
+// the handle and keeps it; deleting the view leaves the dock and its content alone.
 class SHAREDUI_EXPORT CVyUIDockWidget : public CVyUIBaseView
 {
 public:

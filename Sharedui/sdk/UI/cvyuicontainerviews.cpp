@@ -370,7 +370,9 @@ bool CVyUIScrollableArea::verticalScrollingEnabled() const { return As<CVyUIScro
 // Dock view.
 
 CVyUIDockWidget::CVyUIDockWidget(int) { SetImpl(new CVyUIDockWidgetImpl(this)); }
-CVyUIDockWidget::~CVyUIDockWidget() = default;
+// The Qt dock belongs to whoever made it (the main window keeps its frames): the kit view lets go
+// of it, and of the content inside it, instead of releasing them.
+CVyUIDockWidget::~CVyUIDockWidget() { setHandle(nullptr); }
 
 void CVyUIDockWidget::showEvent(CVyUIShowEvent* event)
 {

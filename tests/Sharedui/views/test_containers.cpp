@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -129,5 +130,16 @@ TEST(DockView, PassesShowAndHideToItsContent)
   EXPECT_EQ(content.hides, 1);
   EXPECT_EQ(dock.getHandle(), nullptr);
   dock.raise();
+}
+// The Qt dock is its creator's: deleting the kit view neither deletes nor schedules it.
+TEST(DockView, LeavesItsDockToItsCreator)
+{
+  QPointer<QDockWidget> frame = new QDockWidget;
+  auto* dock = new CVyUIDockWidget(1);
+  dock->setHandle(frame);
+  delete dock;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame);
+  delete frame;
 }
 } // namespace noru::test::sharedui

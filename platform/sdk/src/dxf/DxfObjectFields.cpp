@@ -16,6 +16,7 @@
 #include "DbDictionary.h"
 #include "DbDictionaryVar.h"
 #include "DbDimStyleTableRecord.h"
+#include "DbGroup.h"
 #include "DbLayerTable.h"
 #include "DbLayerTableRecord.h"
 #include "DbLayout.h"
@@ -1901,6 +1902,49 @@ void OdDbAttribute::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrInt16Opt(74, static_cast<OdInt16>(verticalMode()), 0);
   if (pFiler->dwgVersion() >= OdDb::kDHL_1024)
     pFiler->wrInt8(280, m_lockPosition ? 1 : 0);
+}
+
+OdResult OdDbGroup::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = OdDbObject::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  pFiler->atSubclassData(L"AcDbGroup");
+  m_ids.clear();
+  readToEnd(pFiler, [&](int code) {
+    switch (code) {
+    case 300:
+      m_description = pFiler->rdString();
+      break;
+    case 70:
+      m_anonymous = pFiler->rdInt16() != 0;
+      break;
+    case 71:
+      m_selectable = pFiler->rdInt16() != 0;
+      break;
+    case 340: {
+      const OdDbObjectId id = pFiler->rdObjectId();
+      if (!id.isNull() && std::find(m_ids.begin(), m_ids.end(), id) == m_ids.end())
+        m_ids.append(id);
+      break;
+    }
+    default:
+      break;
+    }
+  });
+  return eOk;
+}
+
+void OdDbGroup::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbObject::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"AcDbGroup");
+  pFiler->wrString(300, m_description);
+  pFiler->wrInt16(70, m_anonymous ? 1 : 0);
+  pFiler->wrInt16(71, m_selectable ? 1 : 0);
+  for (const OdDbObjectId& id : m_ids)
+    if (!id.isNull() && !id.isErased())
+      pFiler->wrObjectId(340, id);
 }
 
 OdResult OdDbSortentsTable::dxfInFields(OdDbDxfFiler* pFiler)

@@ -42,6 +42,7 @@
 #include "DbViewTableRecord.h"
 #include "DbViewportTable.h"
 #include "DbViewportTableRecord.h"
+#include "DbGroup.h"
 #include "DbXrecord.h"
 #include "DxfAccess.h"
 #include "DxfExtra.h"
@@ -475,6 +476,7 @@ OdDbObjectPtr DxfLoader::makeObject(std::string_view name)
     {"XRECORD", &create<OdDbXrecord>},
     {"DICTIONARYVAR", &create<OdDbDictionaryVar>},
     {"SORTENTSTABLE", &create<OdDbSortentsTable>},
+    {"GROUP", &create<OdDbGroup>},
   };
   return createNamed<OdDbRawDxfObject>(name, known);
 }

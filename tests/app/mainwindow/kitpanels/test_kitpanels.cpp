@@ -2,8 +2,10 @@
 // wrapped in a kit dock view; null and widget-less views; removal through the kit dock view.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
+#include <QPointer>
 
 #include <memory>
 
@@ -72,6 +74,27 @@ TEST_F(KitPanelTest, KitViewDocksIntoTheMainWindow)
   // The caller still owns the kit view; its widget went with the frame's content.
   frame->setWidget(nullptr);
   delete label;
+}
+
+// The module deletes its kit dock view while the panel is docked: the main window's frame and
+// the panel's content stay, and the frame can still be removed.
+TEST_F(KitPanelTest, DeletingTheKitDockViewLeavesTheFrameAndItsContent)
+{
+  auto label = std::make_unique<VyUIKit::CVyUILabel>();
+  auto* dock = AddPanel(*window, label.get(), L"SheetGroups");
+  ASSERT_NE(dock, nullptr);
+  QPointer<QDockWidget> frame = qobject_cast<QDockWidget*>(dock->getHandle());
+  QPointer<QWidget> content = qobject_cast<QWidget*>(label->getHandle());
+  ASSERT_TRUE(frame && content);
+  delete dock;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(frame) << "the main window's dock frame was deleted";
+  ASSERT_TRUE(content) << "the panel's content was deleted";
+  EXPECT_EQ(frame->widget(), content.data());
+  EXPECT_EQ(window->dockWidgetArea(frame), Qt::LeftDockWidgetArea);
+  EXPECT_TRUE(window->RemoveDockableWidget(static_cast<QWidget*>(frame.data())));
+  if (frame)
+    frame->setWidget(nullptr);
 }
 
 TEST_F(KitPanelTest, NullViewGivesNullAndViewWithoutWidgetGivesEmptyHandle)

@@ -12,6 +12,8 @@
 #include <cmath>
 
 #include "DbBlockTableRecord.h"
+#include "DbDictionary.h"
+#include "DbGroup.h"
 #include "DbLine.h"
 #include "Ge/GeExtents3d.h"
 #include "OdFileModes.h"
@@ -446,6 +448,77 @@ TEST_F(DragOutTest, TheTemporaryDrawingHoldsTheSelectionAboutTheBasePoint)
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
     ++count;
   EXPECT_EQ(1, count);
+}
+
+// Dragged-out entities keep their groups: a named group arrives under its name with the copies of
+// its dragged members (in its order), an unnamed one arrives unnamed, and a group none of whose
+// members is dragged stays behind.
+TEST_F(DragOutTest, DraggedEntitiesArriveWithTheirGroups)
+{
+  const OdDbObjectId a = addLine(OdGePoint3d(0, 0, 0), OdGePoint3d(4, 0, 0));
+  const OdDbObjectId b = addLine(OdGePoint3d(0, 1, 0), OdGePoint3d(4, 1, 0));
+  const OdDbObjectId c = addLine(OdGePoint3d(0, 2, 0), OdGePoint3d(4, 2, 0));
+  const OdDbObjectId left = addLine(OdGePoint3d(0, 9, 0), OdGePoint3d(4, 9, 0));
+  {
+    OdDbDictionaryPtr groups = drawing->getGroupDictionaryId(true).safeOpenObject(OdDb::kForWrite);
+    const auto add = [&](const OdString& name, bool anonymous, std::initializer_list<OdDbObjectId> members) {
+      OdDbGroupPtr group = OdDbGroup::createObject();
+      group->setDescription(L"about " + name);
+      group->setAnonymous(anonymous);
+      groups->setAt(name, group);
+      for (const OdDbObjectId& id : members)
+        group->append(id);
+    };
+    add(L"PARTS", false, {b, a, left});
+    add(L"*A1", true, {c});
+    add(L"ELSEWHERE", false, {left});
+  }
+  selection.Add(a);
+  selection.Add(b);
+  selection.Add(c);
+  struct Reading : TrackerHost
+  {
+    OdDbDatabasePtr copy;
+    OdDbHostAppServices* services = nullptr;
+    void ExecuteDrag(QDrag* drag) override
+    {
+      TrackerHost::ExecuteDrag(drag);
+      copy = services->readFile(CVyString(draggedFile).toOdString());
+    }
+  } reading;
+  reading.tempPath = temp.path();
+  reading.selection = &selection;
+  reading.services = host.get();
+  CVyMainTrackerHostScope inner(&reading);
+  holdLeft();
+  ASSERT_FALSE(reading.copy.isNull());
+
+  OdDbDictionaryPtr groups = OdDbDictionary::cast(reading.copy->getGroupDictionaryId(false).openObject());
+  ASSERT_FALSE(groups.isNull()) << "the groups were lost";
+  EXPECT_FALSE(groups->has(L"ELSEWHERE"));
+  OdDbGroupPtr parts = OdDbGroup::cast(groups->getAt(L"PARTS", OdDb::kForRead));
+  ASSERT_FALSE(parts.isNull());
+  EXPECT_EQ(parts->description(), OdString(L"about PARTS"));
+  OdDbObjectIdArray members;
+  ASSERT_EQ(parts->allEntityIds(members), 2u);
+  const auto startY = [](const OdDbObjectId& id) {
+    OdDbLinePtr line = OdDbLine::cast(id.openObject());
+    return line.isNull() ? -1.0 : line->startPoint().y;
+  };
+  EXPECT_EQ(startY(members[0]), 1.0) << "the group's order: b first";
+  EXPECT_EQ(startY(members[1]), 0.0);
+  int unnamed = 0;
+  for (OdDbDictionaryIteratorPtr it = groups->newIterator(); !it->done(); it->next()) {
+    OdDbGroupPtr group = OdDbGroup::cast(it->getObject());
+    if (!group.isNull() && group->isAnonymous()) {
+      ++unnamed;
+      EXPECT_TRUE(it->name().left(2) == L"*A") << it->name().c_str();
+      OdDbObjectIdArray ids;
+      ASSERT_EQ(group->allEntityIds(ids), 1u);
+      EXPECT_EQ(startY(ids[0]), 2.0);
+    }
+  }
+  EXPECT_EQ(unnamed, 1);
 }
 
 TEST_F(DragOutTest, NoDragRightAfterTheClickThatSelectedOrWithEntityMove)

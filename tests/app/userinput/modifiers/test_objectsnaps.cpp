@@ -312,4 +312,32 @@ TEST_F(ObjectSnapTest, TheIntersectionNearerTheCursorWins)
   EXPECT_TRUE(tracker.GetIntersectionPoint().isEqualTo(OdGePoint3d(2, 0, 0)))
     << tracker.GetIntersectionPoint().x;
 }
+// Without a view the nearer point in the drawing wins, however close both are.
+TEST_F(ObjectSnapTest, WithoutAViewTheNearerPointInTheDrawingWins)
+{
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setCenter(OdGePoint3d(0, 0, 0));
+  circle->setRadius(0.4);
+  OdDbBlockTableRecordPtr space =
+    OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+  space->appendOdDbEntity(circle.get());
+  space.release();
+  line(-20, 0, -19, 0);
+  for (double x : {0.3, -0.3}) {
+    CVyUserIOExtendedIntersectionTracker tracker(nullptr, 6);
+    auto at = [&](const OdGePoint3d& p) {
+      document->io.GetCursor().SetRawPoint(p);
+      document->io.SetPrimaryPoint(p, true);
+      document->io.ClearOsnapPoint();
+    };
+    at(OdGePoint3d(-19.5, 0, 0));
+    tracker.UpdateInternal(&document->io, nullptr);
+    ASSERT_FALSE(tracker.GetFirstObject().empty());
+    tracker.SetSecondStage(true);
+    at(OdGePoint3d(x, 0.3, 0));
+    tracker.UpdateInternal(&document->io, nullptr);
+    ASSERT_TRUE(tracker.IsIntersectionFound());
+    EXPECT_NEAR(tracker.GetIntersectionPoint().x, x > 0 ? 0.4 : -0.4, 1e-9) << x;
+  }
+}
 } // namespace
