@@ -59,8 +59,8 @@ CVyString stripTrailing(CVyString text)
 CVyString tokenString(const OdResBufPtr& token)
 {
   return token.get() && (token->restype() == OdResBuf::kRtString || token->restype() == 1000)
-             ? CVyString(token->getString())
-             : CVyString();
+           ? CVyString(token->getString())
+           : CVyString();
 }
 
 OdInt32 flagsOf(const OdEdCommand* command) { return command ? command->flags() : 0; }
@@ -306,7 +306,7 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
   }
 
   if (document) {
-    host.BeginTokenProcessing(document);
+    host.BeginTokenProcessing(document, token);
     context->PushToken(token);
   }
   if (flags & kSilent) {
@@ -405,7 +405,7 @@ void CVyCommandParser::ProcessLISPToken(const CVyCommandToken& token, const OdRe
   CVyCommandContext* context = contextOf(document);
   OdEdCommand* command = token.GetCommand();
   if (document) {
-    host.BeginTokenProcessing(document);
+    host.BeginTokenProcessing(document, token);
     context->PushToken(token);
   }
   if (!IsCommandNamesSuppressed() && !IsSystemOutputSuppressed() && !host.IsActiveX()) {
@@ -564,7 +564,8 @@ private:
 short resultCode(const OdResBufPtr& result)
 {
   const int type = result.get() ? result->restype() : OdResBuf::kRtError;
-  return static_cast<short>(type == OdResBuf::kRtCancel || type == OdResBuf::kRtNone ? type : OdResBuf::kRtError);
+  return static_cast<short>(type == OdResBuf::kRtCancel || type == OdResBuf::kRtNone ? type
+                                                                                     : OdResBuf::kRtError);
 }
 } // namespace
 
@@ -582,7 +583,8 @@ void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr&
   if (command.get() && token.IsQuoted() && context && context->GetCommandStackDepth() >= 2 &&
       !(command->flags() & kTransparent)) {
     host.WriteInputMessage(
-      document, CVyUtils::quoteString(tr("Command cannot be activated while another command is active"), true));
+      document,
+      CVyUtils::quoteString(tr("Command cannot be activated while another command is active"), true));
     result = newResult(OdResBuf::kRtNone);
     context->PopToken();
     return;
@@ -638,7 +640,8 @@ void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr&
       scope.CloseRecord();
       result = newResult(OdResBuf::kRtError);
       if (command.get())
-        host.RecordCommandException(document, CVyString(command->globalName()), CVyString(error.description()));
+        host.RecordCommandException(document, CVyString(command->globalName()),
+                                    CVyString(error.description()));
       endMultipleMode(document);
       stopScript();
     } catch (const std::exception& error) {

@@ -6,6 +6,7 @@
 #include "DbLayoutManager.h"
 #include "RxClass.h"
 #include "cvyaccessors.h"
+#include "cvyscriptengine.h"
 #include "cvycommandcontext.h"
 #include "cvydatabasehistory.h"
 #include "cvydocumentreactors.h"
@@ -61,9 +62,9 @@ void CVyDocumentImpl::rxInit()
 {
   if (g_documentClass)
     return;
-  g_documentClass = ::newOdRxClass(OdString(L"CVyDocumentImpl"), OdRxObject::desc(), nullptr,
-                                   kDocumentClassVersion, 0, 0, OdString(L"CVyDocumentImpl"),
-                                   OdString(L"VYARX"), 0, nullptr);
+  g_documentClass =
+    ::newOdRxClass(OdString(L"CVyDocumentImpl"), OdRxObject::desc(), nullptr, kDocumentClassVersion, 0, 0,
+                   OdString(L"CVyDocumentImpl"), OdString(L"VYARX"), 0, nullptr);
 }
 
 void CVyDocumentImpl::rxUninit()
@@ -81,7 +82,8 @@ int VyOutputLineLimit(const int* configured)
   return std::clamp(*configured, kMinOutputLines, kMaxOutputLines);
 }
 
-CVyDocumentImpl::CVyDocumentImpl() : m_history(new OdStaticRxObject<CVyCommandsHistoryImpl>(this)), m_reactors(new Reactors(this))
+CVyDocumentImpl::CVyDocumentImpl()
+  : m_history(new OdStaticRxObject<CVyCommandsHistoryImpl>(this)), m_reactors(new Reactors(this))
 {
   m_userIO.SetDocument(this);
   m_userIO.AddInputContextReactor(m_history.get());
@@ -210,7 +212,11 @@ void CVyDocumentImpl::ShrinkMemory()
 
 CVyActionRecorderImpl* CVyDocumentImpl::GetActionRecorder() { return &m_actionRecorder; }
 
-bool CVyDocumentImpl::IsScriptActive() const { return false; }
+bool CVyDocumentImpl::IsScriptActive() const
+{
+  const CVyScriptEngine* engine = GetVyScriptEngine();
+  return engine && engine->IsActive();
+}
 
 CVyString CVyDocumentImpl::GetCommandWindowHistory() const { return CVyString(m_output.toPlainText()); }
 

@@ -13,6 +13,8 @@
 #include "program/cvyprogramprofiles.h"
 #include "program/cvyprogramsystemserviceshost.h"
 #include "program/cvyprogramvariableshost.h"
+#include "program/cvybatchrun.h"
+#include "program/cvyprogramstart.h"
 #include "services/cvysettingsxmlreader.h"
 #include "services/cvysystemservicesimpl.h"
 #include "startup/cvyapplication.h"
@@ -198,9 +200,13 @@ int main(int argc, char** argv)
 
   CVyApplication app(argc, argv);
   const CVyStartupSwitches& switches = app.GetStartupSwitches();
+  // Nobody sees a question on these platforms, whether the caller or the program chose them.
+  if (VyProgramStart::NothingShown())
+    CVyTestUtils::SetGUIEnabled(false);
   const QScreen* primaryScreen = QGuiApplication::primaryScreen();
   const int screenWidth =
-    primaryScreen ? static_cast<int>(primaryScreen->geometry().width() * primaryScreen->devicePixelRatio()) : 0;
+    primaryScreen ? static_cast<int>(primaryScreen->geometry().width() * primaryScreen->devicePixelRatio())
+                  : 0;
 
   VyLogging::CVyLogging::instance()->AutoLogging(switches.IsLogging(),
                                                  QString::fromLatin1(VyLogging::kSystemLogChannel));
@@ -218,17 +224,50 @@ int main(int argc, char** argv)
     endRun(session);
     return 0;
   }
+  if (switches.ShowHelp()) {
+    std::fputs(CVyStartupSwitches::HelpText().toLocal8Bit().constData(), stdout);
+    endRun(session);
+    return 0;
+  }
+  const QString givenScript = switches.GetScriptAsGiven().toQString();
+  const bool scripted = !givenScript.isEmpty();
+  const QString missingValue = switches.GetSwitchWithoutValue().toQString();
+  if (missingValue.compare(QLatin1String("-b"), Qt::CaseInsensitive) == 0 ||
+      (missingValue.compare(QLatin1String("-m"), Qt::CaseInsensitive) == 0 && !scripted)) {
+    std::fprintf(stderr, "noru: %s needs the name of a script file: noru %s SCRIPT [DRAWING]\n",
+                 missingValue.toLocal8Bit().constData(), missingValue.toLocal8Bit().constData());
+    endRun(session);
+    return 1;
+  }
+  CVyBatchRun& batch = CVyBatchRun::Instance();
+  batch.SetMode(!scripted                      ? CVyBatchRun::Mode::None
+                : CVyTestUtils::IsGUIEnabled() ? CVyBatchRun::Mode::StartupScript
+                                               : CVyBatchRun::Mode::Headless);
+  // Without a display a drawing the run cannot find is the end of the run, not a new drawing.
+  if (batch.IsHeadless())
+    app.SetDrawingNotFoundHandler([&batch](const QString& message) { batch.Fail(message); });
 
   // A drawing or URL for the running instance of this user: it opens them, and this start ends.
-  if (!switches.GetDrawingFiles().empty() || !switches.GetCloudStorageUrl().isEmpty()) {
+  // A run with a script keeps to itself.
+  if (!scripted && (!switches.GetDrawingFiles().empty() || !switches.GetCloudStorageUrl().isEmpty())) {
     const QStringList handOff = QStringList{QCoreApplication::applicationFilePath()} + app.arguments().mid(1);
-    if (CVySingleApplication::sendArguments(QString::fromLatin1(CVyApplication::kInstanceName), handOff, 5000)) {
+    if (CVySingleApplication::sendArguments(QString::fromLatin1(CVyApplication::kInstanceName), handOff,
+                                            5000)) {
       writeLog(QStringLiteral("Arguments handed to the running instance"));
       endRun(session);
       return 0;
     }
   }
-  if (!app.initialize(false))
+  if (!CVyTestUtils::IsGUIEnabled() && !scripted) {
+    std::fprintf(stderr,
+                 "noru: there is no display to show the program on; run it with a display, or give it a "
+                 "script to run without one: noru -b SCRIPT [DRAWING] (noru --help lists the switches)\n");
+    endRun(session);
+    return 1;
+  }
+  if (scripted)
+    writeLog(QStringLiteral("Single instance: a run with a script neither hands over nor listens"));
+  else if (!app.initialize(false))
     writeLog(QStringLiteral("Single instance: not listening"));
 
   QString offendingPath;
@@ -271,6 +310,7 @@ int main(int argc, char** argv)
   // The hub, with the host that reaches the program's areas and the application object.
   CVyProgramSystemServicesHost servicesHost(app);
   CVySystemServicesImpl hub(&servicesHost);
+  VyProgramStart::ApplyUserDataSwitches(switches, hub.GetAppDataVersion().toQString());
   CVyProgramCommandsHost commandsHost(app);
   const CVyCommandProcessorHostScope commands(&commandsHost);
   CVyProgramEventFilterHost filterHost;
@@ -286,12 +326,18 @@ int main(int argc, char** argv)
   CVyDocumentWindowImpl::InstallFactory();
   const ScriptQueueFactory scriptQueue;
   OdStaticRxObject<CVyDocumentManagerReactorImpl> documentWindows;
-  commandsHost.SetBatch(!switches.GetScriptAsGiven().isEmpty() && !CVyTestUtils::IsGUIEnabled());
-  servicesHost.SetEchoCommandLine(!CVyTestUtils::IsGUIEnabled());
-  commandsHost.SetLastOutputSource([&servicesHost] { return servicesHost.LastOutputLine(); });
+  // Without a display the command line goes to standard output, line by line.
+  CVyCommandLineEcho echo(batch.IsHeadless() ? stdout : nullptr);
+  hub.AddOutputDevice(&echo);
+  commandsHost.SetLastOutputSource([&echo] { return echo.LastLine(); });
 
   writeLog(QStringLiteral("Initialize DWGDirect"));
   servicesHost.StartSdk(hub);
+  if (batch.IsHeadless() && hub.IsApplicationExiting())
+    batch.Fail(QStringLiteral("The program's modules could not be loaded; the run ends."));
+  // The script is looked for once the support paths are known.
+  if (scripted && !batch.Failed() && switches.GetScript().isEmpty())
+    batch.Fail(QStringLiteral("Cannot find script %1").arg(givenScript));
   if (CVyDocumentManager* documents = hub.GetVyDocumentManager())
     documents->AddReactor(&documentWindows);
 
@@ -321,7 +367,8 @@ int main(int argc, char** argv)
       app.setActivationWindow(frame);
       QObject::connect(frame, &CVyMainWindowImpl::needToShow, &app, &CVySingleApplication::activateWindow);
       if (CVyUI* ui = hub.GetVyUI())
-        QObject::connect(frame, &CVyMainWindowImpl::deferredUpdateRequested, frame, [ui] { ui->Update(false); });
+        QObject::connect(frame, &CVyMainWindowImpl::deferredUpdateRequested, frame,
+                         [ui] { ui->Update(false); });
     }
     writeLog(QStringLiteral("Initialize MFCUI"));
     app.ArxDllInitialized();
@@ -363,7 +410,9 @@ int main(int argc, char** argv)
   splash.reset();
   SetApp(nullptr);
 
+  echo.Finish();
+  hub.RemoveOutputDevice(&echo);
   endRun(session);
   writeLog(QStringLiteral("Exit Done"));
-  return commandsHost.BatchFailed() ? 1 : exitStatus;
+  return batch.ExitStatus(exitStatus);
 }

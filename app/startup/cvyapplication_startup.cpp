@@ -68,7 +68,8 @@ void CVyApplication::MainWindowCreated(QWidget* window)
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CVyApplication::OnAboutToBlock,
             Qt::UniqueConnection);
-    connect(dispatcher, &QAbstractEventDispatcher::awake, this, &CVyApplication::OnAwake, Qt::UniqueConnection);
+    connect(dispatcher, &QAbstractEventDispatcher::awake, this, &CVyApplication::OnAwake,
+            Qt::UniqueConnection);
   }
 }
 
@@ -128,8 +129,10 @@ int CVyApplication::Startup(const std::vector<CVyString>& drawingNames)
       continue;
     const CVyString found = hub->FindFile(name, false, nullptr, 0);
     if (found.isEmpty()) {
-      hub->MessageBox(CVyString(translated("Cannot find drawing %1.").arg(name.toQString())),
-                      CVyString(translated("Error")), 0);
+      const QString message = translated("Cannot find drawing %1.").arg(name.toQString());
+      hub->MessageBox(CVyString(message), CVyString(translated("Error")), 0);
+      if (m_drawingNotFound)
+        m_drawingNotFound(message);
       continue;
     }
     const bool sheetGroup = QFileInfo(found.toQString()).suffix().toLower() == QLatin1String("dst");

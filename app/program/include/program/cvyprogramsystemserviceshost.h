@@ -40,7 +40,8 @@ public:
   const CVyStartupSwitches* GetStartupSwitches() const override;
   bool IsActiveX() const override;
   CVyMainFrame* GetMainFrame() override;
-  void AddPostedExpr(const CVySystemServices::CVyExpressionParserData& data, const OdResBufPtr& chain) override;
+  void AddPostedExpr(const CVySystemServices::CVyExpressionParserData& data,
+                     const OdResBufPtr& chain) override;
   bool GetPostedExpr(PostedExpr& entry) override;
   int GetPostedExprCount() const override;
   void ClearTranslators() override;
@@ -53,7 +54,6 @@ public:
   CVyUI* GetUI() override;
   CVyDocumentManager* GetDocumentManager() override;
   CVyDatabase* GetXrefRootDatabase() override;
-  bool HasCommandWindow() override;
   CVyDocument* GetCommandWindowDocument() override;
   void AddPrompt(const CVyString& text, CVyDocument* document) override;
   void RunStep(CVyHubStep step) override;
@@ -64,10 +64,6 @@ public:
 
   // The main window, as the command window's owner; set with SetMainFrame.
   void SetMainWindow(CVyMainWindowImpl* window);
-  // The command line's text also goes to standard output (a run without a display).
-  void SetEchoCommandLine(bool echo) { m_echo = echo; }
-  // The last line of text the command line showed that was not empty.
-  const QString& LastOutputLine() const { return m_lastLine; }
   // Closes every open document (before the windows and the SDK go).
   void CloseDocuments();
 
@@ -97,8 +93,6 @@ private:
   CVyMainWindowImpl* m_mainWindow = nullptr;
   std::unique_ptr<CVyUIImpl> m_ui;
   CVyDocumentManager* m_documents = nullptr;
-  bool m_echo = false;
-  QString m_lastLine;
   // Keeps the command line's completion list in step with the registered commands.
   std::unique_ptr<CVyCommandNamesReactor> m_commandNames;
   CVyExecutionContextImpl* m_context = nullptr;
