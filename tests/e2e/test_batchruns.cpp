@@ -62,6 +62,8 @@ struct Row
   std::function<void(BatchRunTest&)> before;
   // Checks after the run.
   std::function<void(BatchRunTest&, const RunResult&)> after;
+  // The splash screen is left on (no "-nologo").
+  bool logo = false;
 };
 
 QStringList lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
@@ -264,6 +266,72 @@ std::vector<Row> rows()
        const QString history = BatchRunTest::readFile(t.goodSession() + QStringLiteral("/history.txt"));
        EXPECT_FALSE(history.contains(QStringLiteral("plan.dxf"))) << history.toStdString();
      }});
+  // A damaged splash counter in the settings (a count no rotation stores) does not hold the
+  // start up: the round starts again.
+  table.push_back({"DamagedSplashCounter",
+                   "LINE\n0,0\n10,0\n\n" + kSaveTail,
+                   {"-b", "%s"},
+                   0,
+                   QString(),
+                   {},
+                   {},
+                   kLineSaved,
+                   [](BatchRunTest& t) {
+                     t.writeFile(QStringLiteral("config/Velkrane/noru.conf"),
+                                 "[SplashScreen]\ncalls=4294967295\nseed=0\n");
+                   },
+                   [](BatchRunTest& t, const RunResult&) {
+                     EXPECT_TRUE(BatchRunTest::readFile(t.path(QStringLiteral("config/Velkrane/noru.conf")))
+                                   .contains(QStringLiteral("calls=1\n")));
+                   },
+                   true});
+  // "-resetprofile" removes the user data of this version before the profiles start.
+  table.push_back(
+    {"ResetProfile",
+     "LINE\n0,0\n10,0\n\n" + kSaveTail,
+     {"-resetprofile", "-b", "%s"},
+     0,
+     QString(),
+     {},
+     {},
+     kLineSaved,
+     [](BatchRunTest& t) {
+       t.writeFile(QStringLiteral("first.scr"), "LINE\n1,1\n2,2\n\n");
+       const RunResult first =
+         t.run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("first.scr")},
+               RunOptions{QString(), false, kBoundMs});
+       ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+       const QStringList versions =
+         QDir(t.path(QStringLiteral("appdata"))).entryList({QStringLiteral("[0-9]*.[0-9]*")}, QDir::Dirs);
+       ASSERT_EQ(versions.size(), 1);
+       t.writeFile(QStringLiteral("appdata/") + versions.first() + QStringLiteral("/left-over"), "x");
+       QDir(t.sessionsFolder()).removeRecursively();
+     },
+     [](BatchRunTest& t, const RunResult&) {
+       const QStringList versions =
+         QDir(t.path(QStringLiteral("appdata"))).entryList({QStringLiteral("[0-9]*.[0-9]*")}, QDir::Dirs);
+       ASSERT_EQ(versions.size(), 1);
+       EXPECT_FALSE(QFileInfo::exists(
+         t.path(QStringLiteral("appdata/") + versions.first() + QStringLiteral("/left-over"))));
+       EXPECT_TRUE(BatchRunTest::readFile(t.goodSession() + QStringLiteral("/log.txt"))
+                     .contains(QStringLiteral("User data of version ") + versions.first() +
+                               QStringLiteral(" removed")));
+     }});
+  // "-migration" leaves the marker on which the profiles' start migrates.
+  table.push_back({"Migration",
+                   "LINE\n0,0\n10,0\n\n" + kSaveTail,
+                   {"-migration", "-b", "%s"},
+                   0,
+                   QString(),
+                   {},
+                   {},
+                   kLineSaved,
+                   {},
+                   [](BatchRunTest& t, const RunResult&) {
+                     EXPECT_TRUE(BatchRunTest::readFile(t.goodSession() + QStringLiteral("/log.txt"))
+                                   .contains(QStringLiteral("Migration marker made: ") +
+                                             t.path(QStringLiteral("appdata/.migration"))));
+                   }});
   return table;
 }
 
@@ -288,7 +356,9 @@ TEST_P(BatchRunTest, EndsAsTheRowSays)
   };
   if (!row.script.isNull())
     write(QStringLiteral("run.scr"), row.script);
-  QStringList arguments{QStringLiteral("-nologo")};
+  QStringList arguments;
+  if (!row.logo)
+    arguments << QStringLiteral("-nologo");
   for (const QString& argument : row.arguments)
     arguments << expand(argument);
   RunOptions options;
