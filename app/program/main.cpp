@@ -258,16 +258,9 @@ int main(int argc, char** argv)
       return 0;
     }
   }
-  if (!CVyTestUtils::IsGUIEnabled() && !scripted) {
-    std::fprintf(stderr,
-                 "noru: there is no display to show the program on; run it with a display, or give it a "
-                 "script to run without one: noru -b SCRIPT [DRAWING] (noru --help lists the switches)\n");
-    endRun(session);
-    return 1;
-  }
   if (scripted)
     writeLog(QStringLiteral("Single instance: a run with a script neither hands over nor listens"));
-  else if (!app.initialize(false))
+  else if (CVyTestUtils::IsGUIEnabled() && !app.initialize(false))
     writeLog(QStringLiteral("Single instance: not listening"));
 
   QString offendingPath;
@@ -279,6 +272,15 @@ int main(int argc, char** argv)
     CVyMessageBox::critical(nullptr, title, text, QMessageBox::Abort, QMessageBox::NoButton);
     endRun(session);
     return 0;
+  }
+
+  // Nothing could be shown and nothing would end the run.
+  if (!CVyTestUtils::IsGUIEnabled() && !scripted) {
+    std::fprintf(stderr,
+                 "noru: there is no display to show the program on; run it with a display, or give it a "
+                 "script to run without one: noru -b SCRIPT [DRAWING] (noru --help lists the switches)\n");
+    endRun(session);
+    return 1;
   }
 
   CVyUtils::SetIgnoreAll(switches.IsIgnoreAllAsserts());

@@ -111,8 +111,7 @@ QString readerMessage(const QString& path)
     try {
       host->readFile(CVyString(path).toOdString());
     } catch (const OdError& error) {
-      return QStringLiteral("The drawing \"%1\" could not be opened: %2")
-        .arg(path, text(error.description()));
+      return QStringLiteral("Cannot open the drawing \"%1\": %2").arg(path, text(error.description()));
     }
   }
   return QStringLiteral("The drawing \"%1\" could not be opened.").arg(path);
