@@ -56,7 +56,6 @@ void CVyBatchRun::Fail(const QString& message)
   if (m_mode == Mode::None)
     return;
   stopScript();
-  m_cancelPending = true;
   if (m_mode == Mode::StartupScript) {
     if (CVySystemServices* hub = GetVySystemServices())
       hub->WriteLine(
@@ -100,6 +99,8 @@ void CVyBatchRun::AnswerRefused(const QString& command, const QString& prompt, c
     return;
   Fail(QStringLiteral("%1The answer \"%2\" to \"%3\" was refused: %4")
          .arg(commandHead(command), oneLine(answer), oneLine(prompt), oneLine(message)));
+  // The request asks again: it is cancelled instead, so the command ends here.
+  m_cancelPending = true;
 }
 
 void CVyBatchRun::RequestWaits(const QString& command, const QString& prompt)
@@ -114,7 +115,12 @@ void CVyBatchRun::RequestWaits(const QString& command, const QString& prompt)
 
 void CVyBatchRun::DocumentQuiescent()
 {
-  if (m_mode == Mode::None || m_endCheckQueued)
+  if (m_mode == Mode::None)
+    return;
+  // The command that failed has ended: later requests are the user's.
+  if (m_mode == Mode::StartupScript)
+    m_cancelPending = false;
+  if (m_endCheckQueued)
     return;
   m_endCheckQueued = true;
   QTimer::singleShot(0, [this] {

@@ -35,18 +35,18 @@ public:
   bool IsHeadless() const { return m_mode == Mode::Headless; }
 
   // A failure of the script's run. Headless: the first one goes to standard error as
-  // "noru: message", the script stops and the run ends with status 1. With a display: the
-  // message goes on the command line and the script stops. Both: the waiting request is
-  // cancelled (TakeCancel).
+  // "noru: message", the script stops, every later request is cancelled (TakeCancel) and the
+  // run ends with status 1. With a display: the message goes on the command line and the script
+  // stops.
   void Fail(const QString& message);
   bool Failed() const { return !m_failure.isEmpty(); }
   const QString& Failure() const { return m_failure; }
   // Whether the request that would wait now is to be cancelled instead; headless always once
-  // a failure ended the run, with a display once per failure.
+  // a failure ended the run, with a display once after a refused answer of the script.
   bool TakeCancel();
 
   // The script's answer was refused at the prompt: a failure when nobody else can answer
-  // (headless) or when the script gave the answer.
+  // (headless) or when the script gave the answer; the request that asks again is cancelled.
   void AnswerRefused(const QString& command, const QString& prompt, const QString& answer,
                      const QString& message, bool fromScript);
   // A request would wait for input: headless the script has nothing left for it.
