@@ -484,6 +484,33 @@ TEST_F(ChannelTest, ABatchRunNeverHandsOver)
   }
 }
 
+// A running batch run takes no hand-offs: a start with a drawing finds nobody to hand it to.
+TEST_F(ChannelTest, ABatchRunTakesNoHandOffs)
+{
+  QByteArray script;
+  for (int i = 0; i < 12000; ++i)
+    script += "LINE\n" + QByteArray::number(i) + ",0\n" + QByteArray::number(i) + ",1\n\n";
+  write(QStringLiteral("long.scr"), script);
+  QProcess batch;
+  start(batch, {QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("long.scr")});
+  QElapsedTimer clock;
+  clock.start();
+  QByteArray seen;
+  while (!seen.contains("Command: LINE") && batch.state() != QProcess::NotRunning &&
+         clock.elapsed() < kBoundMs) {
+    batch.waitForReadyRead(100);
+    seen += batch.readAllStandardOutput();
+  }
+  ASSERT_TRUE(seen.contains("Command: LINE"));
+  ASSERT_EQ(batch.state(), QProcess::Running) << "the script ran too fast to try a hand-off";
+  const RunResult second = run({file(QStringLiteral("plan.dxf"))}, RunOptions{QString(), false, kBoundMs});
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_TRUE(second.err.contains(QStringLiteral("noru: there is no display"))) << second.err.toStdString();
+  const RunResult first = finish(batch, kBoundMs * 3);
+  EXPECT_FALSE(first.timedOut);
+  EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+}
+
 // The channel is the user-data folder's: a start finds the instance of its own folder and hands
 // over to it, never to one of another folder in the same runtime folder.
 TEST_F(ChannelTest, TheChannelIsPrivateToTheUserDataFolder)
