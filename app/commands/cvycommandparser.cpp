@@ -306,7 +306,7 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
   }
 
   if (document) {
-    host.BeginTokenProcessing(document);
+    host.BeginTokenProcessing(document, token);
     context->PushToken(token);
   }
   if (flags & kSilent) {
@@ -405,7 +405,7 @@ void CVyCommandParser::ProcessLISPToken(const CVyCommandToken& token, const OdRe
   CVyCommandContext* context = contextOf(document);
   OdEdCommand* command = token.GetCommand();
   if (document) {
-    host.BeginTokenProcessing(document);
+    host.BeginTokenProcessing(document, token);
     context->PushToken(token);
   }
   if (!IsCommandNamesSuppressed() && !IsSystemOutputSuppressed() && !host.IsActiveX()) {

@@ -28,10 +28,7 @@ CVyCommandProcessorHost& defaultHost()
 CVyCommandProcessorHost::CVyCommandProcessorHost() = default;
 CVyCommandProcessorHost::~CVyCommandProcessorHost() = default;
 
-CVyCommandProcessorHost& CVyCommandProcessorHost::Get()
-{
-  return g_installed ? *g_installed : defaultHost();
-}
+CVyCommandProcessorHost& CVyCommandProcessorHost::Get() { return g_installed ? *g_installed : defaultHost(); }
 
 void CVyCommandProcessorHost::ExactWrite(const CVyString& text, CVyDocument* document)
 {
@@ -96,7 +93,7 @@ void CVyCommandProcessorHost::NextViewport(CVyDocument* document)
     }
 }
 
-void CVyCommandProcessorHost::BeginTokenProcessing(CVyDocument*) {}
+void CVyCommandProcessorHost::BeginTokenProcessing(CVyDocument*, const CVyCommandToken&) {}
 void CVyCommandProcessorHost::EndTokenProcessing(CVyDocument*) {}
 void CVyCommandProcessorHost::SetCurrentCommand(CVyDocument*, OdEdCommand*) {}
 void CVyCommandProcessorHost::SetCurrentCommandName(CVyDocument*, const CVyString&) {}
@@ -154,7 +151,8 @@ bool CVyCommandProcessorHost::ExecuteLISP(CVyDocument*, const CVyString&, OdResB
   return false;
 }
 
-CVyString CVyCommandProcessorHost::EvaluateDiesel(CVyDocument* document, const CVyString& expression, bool quiet)
+CVyString CVyCommandProcessorHost::EvaluateDiesel(CVyDocument* document, const CVyString& expression,
+                                                  bool quiet)
 {
   return CVyDIESELParser(document, quiet).ParseString(expression);
 }

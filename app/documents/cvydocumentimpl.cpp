@@ -6,6 +6,7 @@
 #include "DbLayoutManager.h"
 #include "RxClass.h"
 #include "cvyaccessors.h"
+#include "cvyscriptengine.h"
 #include "cvycommandcontext.h"
 #include "cvydatabasehistory.h"
 #include "cvydocumentreactors.h"
@@ -213,7 +214,11 @@ void CVyDocumentImpl::ShrinkMemory()
 
 CVyActionRecorderImpl* CVyDocumentImpl::GetActionRecorder() { return &m_actionRecorder; }
 
-bool CVyDocumentImpl::IsScriptActive() const { return false; }
+bool CVyDocumentImpl::IsScriptActive() const
+{
+  const CVyScriptEngine* engine = GetVyScriptEngine();
+  return engine && engine->IsActive();
+}
 
 CVyString CVyDocumentImpl::GetCommandWindowHistory() const { return CVyString(m_output.toPlainText()); }
 

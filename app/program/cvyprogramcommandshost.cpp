@@ -1,7 +1,5 @@
 #include "program/cvyprogramcommandshost.h"
 
-#include <cstdio>
-
 #include "ResBuf.h"
 #include "cvyaccessors.h"
 #include "cvydocumentmanager.h"
@@ -15,6 +13,8 @@
 #include "mainwindow/cvycommandwindow.h"
 #include "moduleservices/cvyapplicationsimpl.h"
 #include "startup/cvyapplication.h"
+#include "cvyscriptengine.h"
+#include "program/cvybatchrun.h"
 #include "userinput/cvyuserioimpl.h"
 
 CVyProgramCommandsHost::CVyProgramCommandsHost(CVyApplication& app) : m_app(app) {}
@@ -22,12 +22,10 @@ CVyProgramCommandsHost::CVyProgramCommandsHost(CVyApplication& app) : m_app(app)
 CVyProgramCommandsHost::~CVyProgramCommandsHost() = default;
 
 // The history each document carries records the commands and writes "history.txt".
-void CVyProgramCommandsHost::BeginTokenProcessing(CVyDocument* document)
+void CVyProgramCommandsHost::BeginTokenProcessing(CVyDocument* document, const CVyCommandToken& token)
 {
-  CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr;
-  CVyCommandContext* context = history ? document->GetCommandContext() : nullptr;
-  if (context)
-    history->BeginTokenProcessing(context->GetActiveCommandToken());
+  if (CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr)
+    history->BeginTokenProcessing(&token);
 }
 
 void CVyProgramCommandsHost::SetCurrentCommand(CVyDocument* document, OdEdCommand* command)
@@ -113,44 +111,38 @@ CVyCommandWindowContext* lineOf(CVyDocument* document)
   return window && document ? window->GetContext(document) : nullptr;
 }
 
-bool commandOutputSuppressed()
-{
-  CVyExecutionContext* context = CVyExecutionContext::GetActiveVyExecutionContext();
-  CVyExpressionParser* parser = context ? context->GetVyExpressionParser() : nullptr;
-  return parser && parser->IsCommandOutputSuppressed();
-}
 } // namespace
-
-void CVyProgramCommandsHost::ExactWrite(const CVyString& text, CVyDocument* document)
-{
-  if (!commandOutputSuppressed())
-    CVyCommandProcessorHost::ExactWrite(text, document);
-}
-
-void CVyProgramCommandsHost::ExactWriteLine(const CVyString& text, CVyDocument* document)
-{
-  if (!commandOutputSuppressed())
-    CVyCommandProcessorHost::ExactWriteLine(text, document);
-}
 
 void CVyProgramCommandsHost::WriteLine(const CVyString& text)
 {
   CVyCommandProcessorHost::WriteLine(text);
-  // The processor's own refusals: an unknown name in a batch script cannot be answered by anyone.
-  if (m_batch && text.toQString().startsWith(QStringLiteral("Unrecognized command")))
-    failBatch(text.toQString());
+  // The processor's own refusals: a script line that names no command (the processor has
+  // stopped the script) or a command refused where it stands.
+  const QString line = CVyBatchRun::ShownText(text.toQString()).trimmed();
+  if (line.startsWith(QStringLiteral("Unrecognized command")) ||
+      line.contains(QStringLiteral(" not allowed during ")) ||
+      line.startsWith(QStringLiteral("Exceeded maximum command stack depth")))
+    if (scriptRunning())
+      CVyBatchRun::Instance().Fail(line);
 }
 
 void CVyProgramCommandsHost::RecordCommandException(CVyDocument* document, const CVyString& commandName,
                                                     const CVyString& message)
 {
   CVyCommandProcessorHost::RecordCommandException(document, commandName, message);
-  if (!m_batch)
+  if (!scriptRunning())
     return;
   // The command's own reason, when it showed one, says more than the failure's text.
   const QString reason = m_lastOutput ? m_lastOutput() : QString();
-  failBatch(QStringLiteral("%1 failed: %2")
-              .arg(commandName.toQString(), reason.isEmpty() ? message.toQString() : reason));
+  // The drawing the run was to work on did not open: its own message names it and says why.
+  if (commandName.toQString().compare(QLatin1String("_DOCINIT"), Qt::CaseInsensitive) == 0 &&
+      !reason.isEmpty()) {
+    CVyBatchRun::Instance().Fail(reason);
+    return;
+  }
+  CVyBatchRun::Instance().Fail(
+    QStringLiteral("%1 failed: %2")
+      .arg(commandName.toQString(), reason.isEmpty() ? message.toQString() : reason));
 }
 
 namespace
@@ -175,26 +167,32 @@ bool CVyProgramCommandsHost::ExecuteLISP(CVyDocument* document, const CVyString&
     return false;
   kernel->ExecuteLISP(expression, result, resultWanted);
   // The engine puts the message of an error nobody handled after the error head.
-  if (m_batch && result.get() && result->restype() == OdResBuf::kRtError) {
+  if (scriptRunning() && result.get() && result->restype() == OdResBuf::kRtError) {
     OdResBufPtr message = result->next();
     const QString text = message.get() && message->restype() == OdResBuf::kRtString
                            ? CVyString(message->getString()).toQString()
                            : QString();
     if (!text.isEmpty())
-      failBatch(QStringLiteral("error: %1").arg(text));
+      CVyBatchRun::Instance().Fail(QStringLiteral("error: %1").arg(text));
   }
   return true;
 }
 
-void CVyProgramCommandsHost::failBatch(const QString& message)
+// A failure belongs to the script while its lines run, and, without a display, always: nobody
+// else typed anything.
+bool CVyProgramCommandsHost::scriptRunning() const
 {
-  if (!m_failure.isEmpty())
-    return;
-  m_failure = message;
-  std::fprintf(stderr, "noru: %s\n", message.toLocal8Bit().constData());
-  std::fflush(stderr);
-  if (CVySystemServices* hub = GetVySystemServices())
-    hub->ExitApplication(1);
+  CVyBatchRun& run = CVyBatchRun::Instance();
+  if (run.IsHeadless())
+    return true;
+  CVyScriptEngine* engine = GetVyScriptEngine();
+  return run.GetMode() != CVyBatchRun::Mode::None && engine && engine->IsActive();
+}
+
+void CVyProgramCommandsHost::FireBeginQuiescentState(CVyDocument* document)
+{
+  CVyCommandProcessorHost::FireBeginQuiescentState(document);
+  CVyBatchRun::Instance().DocumentQuiescent();
 }
 
 bool CVyProgramCommandsHost::HasCommandWindow() { return CVyCommandWindow::GetDockedWindow() != nullptr; }

@@ -1,9 +1,5 @@
 #include "program/cvyprogramsystemserviceshost.h"
 
-#include <QRegularExpression>
-
-#include <cstdio>
-
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QTabBar>
@@ -233,13 +229,6 @@ void CVyProgramSystemServicesHost::SetMainWindow(CVyMainWindowImpl* window)
   SetMainFrame(window);
 }
 
-// The main window's command window is reached through its sink (the hub's defaults); a run
-// without a display has none and echoes to standard output instead.
-bool CVyProgramSystemServicesHost::HasCommandWindow()
-{
-  return m_echo || CVySystemServicesHost::HasCommandWindow();
-}
-
 CVyDocument* CVyProgramSystemServicesHost::GetCommandWindowDocument()
 {
   if (CVyDocument* shown = CVySystemServicesHost::GetCommandWindowDocument())
@@ -247,71 +236,13 @@ CVyDocument* CVyProgramSystemServicesHost::GetCommandWindowDocument()
   return m_documents ? m_documents->GetActiveDocument() : nullptr;
 }
 
-namespace
-{
-// The command window shows its lines as HTML; standard output gets what a reader sees there:
-// the tags dropped and the character references resolved, the line breaks kept.
-QString shownText(const QString& html)
-{
-  if (!html.contains(QLatin1Char('<')) && !html.contains(QLatin1Char('&')))
-    return html;
-  static const QRegularExpression tag(QStringLiteral("</?[A-Za-z][^<>]*>"));
-  static const QRegularExpression reference(QStringLiteral("&(#[0-9]+|#x[0-9A-Fa-f]+|[A-Za-z]+);"));
-  QString text = html;
-  text.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption),
-               QStringLiteral("\n"));
-  text.remove(tag);
-  QString out;
-  int from = 0;
-  for (QRegularExpressionMatchIterator it = reference.globalMatch(text); it.hasNext();) {
-    const QRegularExpressionMatch match = it.next();
-    out += text.mid(from, match.capturedStart() - from);
-    from = match.capturedEnd();
-    const QString name = match.captured(1);
-    if (name.startsWith(QLatin1String("#x")))
-      out += QChar(name.mid(2).toUInt(nullptr, 16));
-    else if (name.startsWith(QLatin1Char('#')))
-      out += QChar(name.mid(1).toUInt());
-    else if (name == QLatin1String("lt"))
-      out += QLatin1Char('<');
-    else if (name == QLatin1String("gt"))
-      out += QLatin1Char('>');
-    else if (name == QLatin1String("amp"))
-      out += QLatin1Char('&');
-    else if (name == QLatin1String("quot"))
-      out += QLatin1Char('"');
-    else if (name == QLatin1String("apos"))
-      out += QLatin1Char('\'');
-    else if (name == QLatin1String("nbsp"))
-      out += QLatin1Char(' ');
-    else if (name == QLatin1String("raquo"))
-      out += QChar(0x00BB);
-    else if (name == QLatin1String("laquo"))
-      out += QChar(0x00AB);
-    else
-      out += match.captured(0);
-  }
-  out += text.mid(from);
-  return out;
-}
-} // namespace
-
 void CVyProgramSystemServicesHost::AddPrompt(const CVyString& text, CVyDocument* document)
 {
-  // Input whose command output is suppressed (a document's DOCINIT chain, which may carry a
-  // password) is not shown, nor are the echoes of its answers.
+  // Input whose command output is suppressed is not shown, nor are the echoes of its answers.
   CVyExecutionContext* running = CVyExecutionContext::GetActiveVyExecutionContext();
   CVyExpressionParser* parser = running ? running->GetVyExpressionParser() : nullptr;
   if (parser && parser->IsCommandOutputSuppressed())
     return;
-  for (const QString& line : text.toQString().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-    // The processor's own closing note names no reason: the line before it does.
-    if (!line.trimmed().isEmpty() && line.trimmed() != QLatin1String("The command failed."))
-      m_lastLine = shownText(line).trimmed();
-  if (m_echo) {
-    std::fputs(shownText(text.toQString()).toLocal8Bit().constData(), stdout);
-    std::fflush(stdout);
-  }
   CVySystemServicesHost::AddPrompt(text, document);
 }
 

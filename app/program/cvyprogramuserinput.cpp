@@ -9,6 +9,10 @@
 #include "documents/cvycommandshistoryimpl.h"
 #include "documents/cvydocumentimpl.h"
 #include "mainwindow/cvycommandwindow.h"
+#include "cvycommandcontext.h"
+#include "cvycommandtoken.h"
+#include "EdCommand.h"
+#include "program/cvybatchrun.h"
 #include "userinput/cvyuserioimpl.h"
 
 bool CVyProgramUserIOHost::HasLiteralInput(CVyDocument* document)
@@ -19,10 +23,41 @@ bool CVyProgramUserIOHost::HasLiteralInput(CVyDocument* document)
 void CVyProgramUserIOHost::RecordHistoryArgument(CVyDocument* document, const OdResBufPtr& answer)
 {
   CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr;
-  CVyHistoryCommand* command = history ? history->GetCurrentCommand() : nullptr;
+  CVyHistoryCommand* command =
+    history && history->IsRecordingInput() ? history->GetCurrentCommand() : nullptr;
   const QString text = AnswerText(answer);
+  m_lastAnswer = text;
   if (command && !text.isEmpty())
     command->AddArgument(CVyString(text));
+}
+
+namespace
+{
+QString activeCommandName(CVyDocument* document)
+{
+  CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
+  const CVyCommandToken* token = context ? context->GetActiveCommandToken() : nullptr;
+  OdEdCommand* command = token ? token->GetCommand() : nullptr;
+  return command ? CVyString(command->localName()).toQString() : QString();
+}
+} // namespace
+
+OdResBufPtr CVyProgramUserIOHost::RunModalWait(CVyUserIOImpl* engine, bool clickAnswers, bool releaseAnswers)
+{
+  CVyBatchRun& run = CVyBatchRun::Instance();
+  // Without a display only the script answers; once it has nothing left, nobody will.
+  if (run.IsHeadless())
+    run.RequestWaits(activeCommandName(engine->GetVyDocumentImpl()), engine->GetCurrentPrompt().toQString());
+  if (run.TakeCancel())
+    return OdResBuf::newRb(CVyUserIOImpl::kCancel);
+  return CVyUserIOHost::RunModalWait(engine, clickAnswers, releaseAnswers);
+}
+
+void CVyProgramUserIOHost::OnAnswerRefused(CVyUserIOImpl* engine, const CVyString& message)
+{
+  CVyBatchRun::Instance().AnswerRefused(activeCommandName(engine->GetVyDocumentImpl()),
+                                        engine->GetCurrentPrompt().toQString(), m_lastAnswer,
+                                        message.toQString(), engine->IsAnswerFromScript());
 }
 
 QString CVyProgramUserIOHost::AnswerText(const OdResBufPtr& answer)
@@ -71,7 +106,8 @@ CVyUserIOImpl* waitingEngine(CVyDocument*& document)
 const OdResBuf* VyBrowseCommandHistory(CVyDocument* document, bool previous)
 {
   CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr;
-  browsed() = history ? (previous ? history->GetPrevHistory(true) : history->GetNextHistory(true)) : OdResBufPtr();
+  browsed() =
+    history ? (previous ? history->GetPrevHistory(true) : history->GetNextHistory(true)) : OdResBufPtr();
   return browsed().get();
 }
 

@@ -14,6 +14,8 @@
 #include "program/cvyprogramprofiles.h"
 #include "program/cvyprogramsystemserviceshost.h"
 #include "program/cvyprogramvariableshost.h"
+#include "program/cvybatchrun.h"
+#include "program/cvyprogramstart.h"
 #include "services/cvysettingsxmlreader.h"
 #include "services/cvysystemservicesimpl.h"
 #include "startup/cvyapplication.h"
@@ -217,9 +219,13 @@ int main(int argc, char** argv)
 
   CVyApplication app(argc, argv);
   const CVyStartupSwitches& switches = app.GetStartupSwitches();
+  // Nobody sees a question on these platforms, whether the caller or the program chose them.
+  if (VyProgramStart::NothingShown())
+    CVyTestUtils::SetGUIEnabled(false);
   const QScreen* primaryScreen = QGuiApplication::primaryScreen();
   const int screenWidth =
-    primaryScreen ? static_cast<int>(primaryScreen->geometry().width() * primaryScreen->devicePixelRatio()) : 0;
+    primaryScreen ? static_cast<int>(primaryScreen->geometry().width() * primaryScreen->devicePixelRatio())
+                  : 0;
 
   VyLogging::CVyLogging::instance()->AutoLogging(switches.IsLogging(),
                                                  QString::fromLatin1(VyLogging::kSystemLogChannel));
@@ -237,9 +243,32 @@ int main(int argc, char** argv)
     endRun(session);
     return 0;
   }
+  if (switches.ShowHelp()) {
+    std::fputs(CVyStartupSwitches::HelpText().toLocal8Bit().constData(), stdout);
+    endRun(session);
+    return 0;
+  }
+  const QString givenScript = switches.GetScriptAsGiven().toQString();
+  const bool scripted = !givenScript.isEmpty();
+  const QString missingValue = switches.GetSwitchWithoutValue().toQString();
+  if (missingValue.compare(QLatin1String("-b"), Qt::CaseInsensitive) == 0 ||
+      (missingValue.compare(QLatin1String("-m"), Qt::CaseInsensitive) == 0 && !scripted)) {
+    std::fprintf(stderr, "noru: %s needs the name of a script file: noru %s SCRIPT [DRAWING]\n",
+                 missingValue.toLocal8Bit().constData(), missingValue.toLocal8Bit().constData());
+    endRun(session);
+    return 1;
+  }
+  CVyBatchRun& batch = CVyBatchRun::Instance();
+  batch.SetMode(!scripted                      ? CVyBatchRun::Mode::None
+                : CVyTestUtils::IsGUIEnabled() ? CVyBatchRun::Mode::StartupScript
+                                               : CVyBatchRun::Mode::Headless);
+  // Without a display a drawing the run cannot find is the end of the run, not a new drawing.
+  if (batch.IsHeadless())
+    app.SetDrawingNotFoundHandler([&batch](const QString& message) { batch.Fail(message); });
 
   // A drawing or URL for the running instance of this user: it opens them, and this start ends.
-  if (!switches.GetDrawingFiles().empty() || !switches.GetCloudStorageUrl().isEmpty()) {
+  // A run with a script keeps to itself.
+  if (!scripted && (!switches.GetDrawingFiles().empty() || !switches.GetCloudStorageUrl().isEmpty())) {
     const QStringList handOff = QStringList{QCoreApplication::applicationFilePath()} +
                                 handOffArguments(app.arguments().mid(1), switches);
     if (CVySingleApplication::sendArguments(QString::fromLatin1(CVyApplication::kInstanceName), handOff,
@@ -249,7 +278,9 @@ int main(int argc, char** argv)
       return 0;
     }
   }
-  if (!app.initialize(false))
+  if (scripted)
+    writeLog(QStringLiteral("Single instance: a run with a script neither hands over nor listens"));
+  else if (CVyTestUtils::IsGUIEnabled() && !app.initialize(false))
     writeLog(QStringLiteral("Single instance: not listening"));
 
   QString offendingPath;
@@ -261,6 +292,15 @@ int main(int argc, char** argv)
     CVyMessageBox::critical(nullptr, title, text, QMessageBox::Abort, QMessageBox::NoButton);
     endRun(session);
     return 0;
+  }
+
+  // Nothing could be shown and nothing would end the run.
+  if (!CVyTestUtils::IsGUIEnabled() && !scripted) {
+    std::fprintf(stderr,
+                 "noru: there is no display to show the program on; run it with a display, or give it a "
+                 "script to run without one: noru -b SCRIPT [DRAWING] (noru --help lists the switches)\n");
+    endRun(session);
+    return 1;
   }
 
   CVyUtils::SetIgnoreAll(switches.IsIgnoreAllAsserts());
@@ -292,6 +332,7 @@ int main(int argc, char** argv)
   // The hub, with the host that reaches the program's areas and the application object.
   CVyProgramSystemServicesHost servicesHost(app);
   CVySystemServicesImpl hub(&servicesHost);
+  VyProgramStart::ApplyUserDataSwitches(switches, hub.GetAppDataVersion().toQString());
   CVyProgramCommandsHost commandsHost(app);
   const CVyCommandProcessorHostScope commands(&commandsHost);
   CVyProgramEventFilterHost filterHost;
@@ -307,12 +348,18 @@ int main(int argc, char** argv)
   CVyDocumentWindowImpl::InstallFactory();
   const ScriptQueueFactory scriptQueue;
   OdStaticRxObject<CVyDocumentManagerReactorImpl> documentWindows;
-  commandsHost.SetBatch(!switches.GetScriptAsGiven().isEmpty() && !CVyTestUtils::IsGUIEnabled());
-  servicesHost.SetEchoCommandLine(!CVyTestUtils::IsGUIEnabled());
-  commandsHost.SetLastOutputSource([&servicesHost] { return servicesHost.LastOutputLine(); });
+  // Without a display the command line goes to standard output, line by line.
+  CVyCommandLineEcho echo(batch.IsHeadless() ? stdout : nullptr);
+  hub.AddOutputDevice(&echo);
+  commandsHost.SetLastOutputSource([&echo] { return echo.LastLine(); });
 
   writeLog(QStringLiteral("Initialize DWGDirect"));
   servicesHost.StartSdk(hub);
+  if (batch.IsHeadless() && hub.IsApplicationExiting())
+    batch.Fail(QStringLiteral("The program's modules could not be loaded; the run ends."));
+  // The script is looked for once the support paths are known.
+  if (scripted && !batch.Failed() && switches.GetScript().isEmpty())
+    batch.Fail(QStringLiteral("Cannot find script %1").arg(givenScript));
   if (CVyDocumentManager* documents = hub.GetVyDocumentManager())
     documents->AddReactor(&documentWindows);
 
@@ -342,7 +389,8 @@ int main(int argc, char** argv)
       app.setActivationWindow(frame);
       QObject::connect(frame, &CVyMainWindowImpl::needToShow, &app, &CVySingleApplication::activateWindow);
       if (CVyUI* ui = hub.GetVyUI())
-        QObject::connect(frame, &CVyMainWindowImpl::deferredUpdateRequested, frame, [ui] { ui->Update(false); });
+        QObject::connect(frame, &CVyMainWindowImpl::deferredUpdateRequested, frame,
+                         [ui] { ui->Update(false); });
     }
     writeLog(QStringLiteral("Initialize MFCUI"));
     app.ArxDllInitialized();
@@ -384,7 +432,9 @@ int main(int argc, char** argv)
   splash.reset();
   SetApp(nullptr);
 
+  echo.Finish();
+  hub.RemoveOutputDevice(&echo);
   endRun(session);
   writeLog(QStringLiteral("Exit Done"));
-  return commandsHost.BatchFailed() ? 1 : exitStatus;
+  return batch.ExitStatus(exitStatus);
 }

@@ -24,10 +24,13 @@ struct SwitchEntry
   const wchar_t* typed;
   int mode;
   SwitchKind kind;
+  const char* valueName;
+  const char* help;
 };
 
 constexpr SwitchEntry kSwitches[] = {
-#define VY_STARTUP_SWITCH(typed, mode, kind) {typed, mode, SwitchKind::kind},
+#define VY_STARTUP_SWITCH(typed, mode, kind, valueName, help) \
+  {typed, mode, SwitchKind::kind, valueName, help},
 #include "cvystartupswitches.def"
 #undef VY_STARTUP_SWITCH
 };
@@ -66,7 +69,8 @@ enum Mode
   kLoadModules = 32,
   kPrintConfigImport = 33,
   kCloudStorageUrl = 34,
-  kLogging = 35
+  kLogging = 35,
+  kShowHelp = 36
 };
 
 const SwitchEntry* findSwitch(int mode)
@@ -127,6 +131,11 @@ CVyStartupSwitches::CVyStartupSwitches(int& argc, char** argv, const QStringList
       mode = found;
     }
   }
+  // A value switch at the end waits for nothing: it is remembered, so that a missing script
+  // name can be reported.
+  if (mode != 0)
+    if (const SwitchEntry* entry = findSwitch(mode))
+      m_sMissingValue = CVyString(entry->typed);
 }
 
 CVyStartupSwitches::~CVyStartupSwitches() = default;
@@ -167,7 +176,8 @@ bool CVyStartupSwitches::GetValue(int& mode, const CVyString& value)
   case kScript:
     // A script named relative to the folder the program was started in is that folder's file.
     m_sScript = value;
-    if (!value.isEmpty() && QFileInfo(value.toQString()).isRelative() && QFileInfo(value.toQString()).isFile())
+    if (!value.isEmpty() && QFileInfo(value.toQString()).isRelative() &&
+        QFileInfo(value.toQString()).isFile())
       m_sScript = CVyString(QFileInfo(value.toQString()).absoluteFilePath());
     break;
   case kTemplate:
@@ -267,11 +277,27 @@ bool CVyStartupSwitches::GetValue(int& mode, const CVyString& value)
   case kLogging:
     m_bLogging = true;
     break;
+  case kShowHelp:
+    m_bShowHelp = true;
+    break;
   default:
     return false;
   }
   mode = 0;
   return true;
+}
+
+QString CVyStartupSwitches::HelpText()
+{
+  QString text =
+    QStringLiteral("Usage: noru [switches] [drawing ...]\n\nSwitches (names are not case-sensitive):\n");
+  for (const SwitchEntry& entry : kSwitches) {
+    QString name = QString::fromWCharArray(entry.typed);
+    if (entry.valueName && *entry.valueName)
+      name += QLatin1Char(' ') + QString::fromLatin1(entry.valueName);
+    text += QStringLiteral("  %1  %2\n").arg(name, -24).arg(QString::fromLatin1(entry.help));
+  }
+  return text;
 }
 
 void CVyStartupSwitches::applyDrawing(const CVyString& value)

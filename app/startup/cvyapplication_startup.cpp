@@ -117,7 +117,8 @@ void CVyApplication::MainWindowCreated(QWidget* window)
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CVyApplication::OnAboutToBlock,
             Qt::UniqueConnection);
-    connect(dispatcher, &QAbstractEventDispatcher::awake, this, &CVyApplication::OnAwake, Qt::UniqueConnection);
+    connect(dispatcher, &QAbstractEventDispatcher::awake, this, &CVyApplication::OnAwake,
+            Qt::UniqueConnection);
   }
 }
 
@@ -171,6 +172,13 @@ int CVyApplication::Startup(const std::vector<CVyString>& drawingNames)
   const bool sheetGroups = linker && !linker->getModule(OdString(L"Sheetgroups")).isNull();
 
   const bool batch = isHeadlessBatch(GetStartupSwitches());
+  // A run with a script reports through its handler, which ends a run without a display.
+  const auto fail = [&](const QString& text) {
+    if (!(batch && m_drawingNotFound))
+      reportStartupFailure(*hub, text, batch);
+    if (m_drawingNotFound)
+      m_drawingNotFound(text);
+  };
   bool sheetGroupNamed = false;
   int opened = 0;
   for (const CVyString& name : drawingNames) {
@@ -178,11 +186,9 @@ int CVyApplication::Startup(const std::vector<CVyString>& drawingNames)
       continue;
     const CVyString found = startupDrawing(*hub, name);
     if (found.isEmpty()) {
-      reportStartupFailure(*hub, translated("Cannot find drawing %1.").arg(name.toQString()), batch);
-      if (batch) {
-        hub->ExitApplication(1);
+      fail(translated("Cannot find drawing %1.").arg(name.toQString()));
+      if (batch)
         return opened;
-      }
       continue;
     }
     const bool sheetGroup = QFileInfo(found.toQString()).suffix().toLower() == QLatin1String("dst");
@@ -196,12 +202,11 @@ int CVyApplication::Startup(const std::vector<CVyString>& drawingNames)
       ++opened;
       continue;
     }
-    reportStartupFailure(
-      *hub, translated("Cannot open drawing %1: %2").arg(found.toQString(), openFailure(*hub, found)), batch);
-    if (batch) {
-      hub->ExitApplication(1);
+    const QString failure =
+      translated("Cannot open drawing %1: %2").arg(found.toQString(), openFailure(*hub, found));
+    fail(failure);
+    if (batch)
       return opened;
-    }
   }
 
   if (!sheetGroupNamed) {

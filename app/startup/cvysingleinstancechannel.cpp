@@ -2,10 +2,12 @@
 
 #include <cerrno>
 
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTextCodec>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include "cvylogging.h"
+#include "services/cvyuserdatafolder.h"
 
 namespace
 {
@@ -77,8 +80,7 @@ constexpr int kReadTimeoutMs = 5000;
 
 CVySingleInstanceChannel::CVySingleInstanceChannel(const QString& instanceName, QObject* parent)
   : QObject(parent), m_instanceName(instanceName)
-{
-}
+{}
 
 CVySingleInstanceChannel::~CVySingleInstanceChannel()
 {
@@ -101,12 +103,28 @@ QString CVySingleInstanceChannel::RuntimeFolder()
   return isPrivateFolder(own) ? own : QString();
 }
 
+QString CVySingleInstanceChannel::UserDataKey()
+{
+  // The folder as it will be, whether or not it exists yet; the product part is the same for
+  // every start of this program, so the XDG data folder alone tells users' folders apart.
+  QString folder =
+    CVyUserDataFolder::Resolve(qEnvironmentVariable("VY_VELKRANE_APPDATA_DIR"), QStringLiteral("noru"));
+  if (folder.isEmpty())
+    return QStringLiteral("none");
+  folder = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+  const QString canonical = QFileInfo(folder).canonicalFilePath();
+  const QByteArray digest = QCryptographicHash::hash(
+    QFile::encodeName(canonical.isEmpty() ? folder : canonical), QCryptographicHash::Sha256);
+  return QString::fromLatin1(digest.toHex().left(16));
+}
+
 QString CVySingleInstanceChannel::ServerName(const QString& instanceName)
 {
   const QString folder = RuntimeFolder();
   if (folder.isEmpty())
     return QString();
-  return folder + QLatin1Char('/') + safeName(instanceName) + QLatin1Char('-') + QString::number(getuid());
+  return folder + QLatin1Char('/') + safeName(instanceName) + QLatin1Char('-') + UserDataKey() +
+         QLatin1Char('-') + QString::number(getuid());
 }
 
 QByteArray CVySingleInstanceChannel::Encode(const QStringList& arguments)

@@ -36,6 +36,10 @@ int CountNumberedImages()
 
 int NextImage(Rotation& state, int n)
 {
+  // The rotation never stores a count of a full round or more: such a count was damaged (and
+  // would make every start discard billions of values), so the round starts again.
+  if (state.calls >= 13u * static_cast<unsigned int>(n + 1))
+    state.calls = 0;
   // minstd_rand seeds a multiple of the modulus with 1, as the rotation asks.
   std::minstd_rand generator(state.seed);
   std::uniform_int_distribution<int> pick(0, n);
@@ -65,10 +69,11 @@ QString ResolutionSuffix(int w)
 QString ImagePath(int index, const QString& suffix)
 {
   const QString variant = index >= 1 ? QStringLiteral(":/images/splash%1%2.png").arg(index).arg(suffix)
-                                      : QStringLiteral(":/images/splash%1.png").arg(suffix);
+                                     : QStringLiteral(":/images/splash%1.png").arg(suffix);
   if (resourceExists(variant))
     return variant;
-  return index >= 1 ? QStringLiteral(":/images/splash%1.png").arg(index) : QStringLiteral(":/images/splash.png");
+  return index >= 1 ? QStringLiteral(":/images/splash%1.png").arg(index)
+                    : QStringLiteral(":/images/splash.png");
 }
 
 Rotation ReadRotation()

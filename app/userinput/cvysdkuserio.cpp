@@ -19,9 +19,20 @@
 
 namespace
 {
-CVyString encoded(const OdString& prompt) { return CVyString(prompt).EncodeHTML(); }
+// A command's question starts a line of its own on the command line, as the engine's own
+// composed prompts do; an empty prompt stays empty.
+CVyString encoded(const OdString& prompt)
+{
+  CVyString text = CVyString(prompt).EncodeHTML();
+  if (!text.isEmpty() && !text.toQString().startsWith(QLatin1Char('\n')))
+    text = CVyString(L"\n") + text;
+  return text;
+}
 
-[[noreturn]] void fail(const char* text) { throw OdError(OdString(QString::fromLatin1(text).toStdWString().c_str())); }
+[[noreturn]] void fail(const char* text)
+{
+  throw OdError(OdString(QString::fromLatin1(text).toStdWString().c_str()));
+}
 
 // The keyword as the command named it: its global name without the "_" that marks it.
 OdString sdkKeyword(const CVyString& global)
@@ -92,7 +103,8 @@ bool CVySdkUserIO::ProcessResult(int code, const CVyKeywordArray& keywords) cons
 
 void CVySdkUserIO::ThrowIfEmpty(int code, int options) const
 {
-  if ((options & OdEd::kInpThrowEmpty) && code == CVyUserIOImpl::kKeyword && m_engine->GetUserInput().isEmpty())
+  if ((options & OdEd::kInpThrowEmpty) && code == CVyUserIOImpl::kKeyword &&
+      m_engine->GetUserInput().isEmpty())
     throw OdEdEmptyInput();
 }
 
@@ -147,8 +159,8 @@ int CVySdkUserIO::getInt(const OdString& prompt, int options, int defaultValue, 
   return value;
 }
 
-double CVySdkUserIO::getReal(const OdString& prompt, int options, double defaultValue, const OdString& keywords,
-                             OdEdInputTracker* tracker)
+double CVySdkUserIO::getReal(const OdString& prompt, int options, double defaultValue,
+                             const OdString& keywords, OdEdInputTracker* tracker)
 {
   const CVyKeywordArray k = SplitKeywords(keywords);
   install(k, 0);
@@ -168,7 +180,8 @@ OdString CVySdkUserIO::getString(const OdString& prompt, int options, const OdSt
   install(k, 0);
   CVyDDUserTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
   CVyString value(defaultValue);
-  const int r = m_engine->GetString((options & 1) != 0, encoded(prompt), CVyString(defaultValue), value, &wrapped);
+  const int r =
+    m_engine->GetString((options & 1) != 0, encoded(prompt), CVyString(defaultValue), value, &wrapped);
   ThrowIfEmpty(r, options);
   if (!ProcessResult(r, k))
     fail("error in getString()");
@@ -206,8 +219,9 @@ OdString CVySdkUserIO::getFilePath(const OdString& prompt, int options, const Od
   bool useDialog = services ? services->getFILEDIA() : true;
   CVyString answer;
   const auto type = (options & 1) ? CVyUserIO::kFileNameSave : CVyUserIO::kFileNameOpen;
-  const int r = m_engine->GetFileName(useDialog, encoded(prompt), CVyString(fileName), nullptr, &answer, 0, type,
-                                      CVyString(dialogCaption), CVyString(defaultExtension), CVyString(dialogFilter));
+  const int r =
+    m_engine->GetFileName(useDialog, encoded(prompt), CVyString(fileName), nullptr, &answer, 0, type,
+                          CVyString(dialogCaption), CVyString(defaultExtension), CVyString(dialogFilter));
   ThrowIfEmpty(r, options);
   if (!ProcessResult(r, k))
     fail("error in getFilePath()");
@@ -247,8 +261,8 @@ OdGePoint3d CVySdkUserIO::getPoint(const OdString& prompt, int options, const Od
   return point;
 }
 
-double CVySdkUserIO::getAngle(const OdString& prompt, int options, double defaultValue, const OdString& keywords,
-                              OdEdInputTracker* tracker)
+double CVySdkUserIO::getAngle(const OdString& prompt, int options, double defaultValue,
+                              const OdString& keywords, OdEdInputTracker* tracker)
 {
   const CVyKeywordArray k = SplitKeywords(keywords);
   install(k, 0);
@@ -261,8 +275,8 @@ double CVySdkUserIO::getAngle(const OdString& prompt, int options, double defaul
   return value;
 }
 
-double CVySdkUserIO::getDist(const OdString& prompt, int options, double defaultValue, const OdString& keywords,
-                             OdEdInputTracker* tracker)
+double CVySdkUserIO::getDist(const OdString& prompt, int options, double defaultValue,
+                             const OdString& keywords, OdEdInputTracker* tracker)
 {
   const CVyKeywordArray k = SplitKeywords(keywords);
   install(k, 0);
@@ -310,7 +324,8 @@ OdCmColor CVySdkUserIO::getColor(const OdString&, int, const OdCmColor*, const O
 }
 
 OdSmartPtr<OdDbSelectionSet> CVySdkUserIO::select(const OdString& prompt, int, const OdDbSelectionSet*,
-                                                  const OdString& keywords, OdEdInputTracker*, OdGePoint3dArray*)
+                                                  const OdString& keywords, OdEdInputTracker*,
+                                                  OdGePoint3dArray*)
 {
   const CVyKeywordArray k = SplitKeywords(keywords);
   install(k, 8);
@@ -322,8 +337,8 @@ OdSmartPtr<OdDbSelectionSet> CVySdkUserIO::select(const OdString& prompt, int, c
   CVySelectionSetImplPrivate set(document, false, false);
   set.SetDatabase(database);
   std::vector<OdGePoint3d> points;
-  const int r = m_engine->DoSSGet(1, &set, 0x7f1ff, encoded(prompt), CVyString(), nullptr, &points, false, 0x79,
-                                  nullptr);
+  const int r =
+    m_engine->DoSSGet(1, &set, 0x7f1ff, encoded(prompt), CVyString(), nullptr, &points, false, 0x79, nullptr);
   if (r != CVyUserIOImpl::kNone && !ProcessResult(r, k))
     fail("error in select()");
   OdDbObjectIdArray ids;

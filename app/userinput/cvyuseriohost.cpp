@@ -172,6 +172,8 @@ bool CVyUserIOHost::HasLiteralInput(CVyDocument*) { return false; }
 
 void CVyUserIOHost::OnWaitEnded(CVyDocument*, int) {}
 
+void CVyUserIOHost::OnAnswerRefused(CVyUserIOImpl*, const CVyString&) {}
+
 void CVyUserIOHost::OnGetPointEnded(CVyDocument*, int, const OdGePoint3d&) {}
 
 CVyUserIOHostScope::CVyUserIOHostScope(CVyUserIOHost* host) : m_previous(s_host) { s_host = host; }

@@ -275,6 +275,7 @@ void CVyUserIOImpl::GetInput(CVyTracker* tracker, const CVyString& prompt, bool 
   if (context)
     context->IncrementPending();
   answer = OdResBufPtr();
+  m_answerFromScript = false;
   while (!answer.get() || answer->restype() == kNone) {
     CVyExpressionParser* parser = GetParameterParser();
     if (!parser || !parser->IsCommandOutputSuppressed())
@@ -307,6 +308,7 @@ void CVyUserIOImpl::GetInput(CVyTracker* tracker, const CVyString& prompt, bool 
       OdResBufPtr result;
       CVyScriptParserHelper::ProcessToken(parser, token, result, true);
       answer = result;
+      m_answerFromScript = true;
     }
     if (answer.get() && answer->restype() != kNone)
       break;
@@ -314,6 +316,7 @@ void CVyUserIOImpl::GetInput(CVyTracker* tracker, const CVyString& prompt, bool 
       parser->SetPaused(true);
     if (beforeWait)
       beforeWait(typedAhead);
+    m_answerFromScript = false;
     try {
       MessageLoop(clickAnswers, releaseAnswers, keepWhiteSpace, tracker, answer, extra);
     } catch (...) {
@@ -543,6 +546,7 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
 
   auto showError = [&](const CVyString& text) {
     Write(text);
+    refused(text);
     if (dynamic)
       dynamic->setErrorPrompt(text);
     errorShown = true;
@@ -559,6 +563,7 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
     const CVyString text =
       keywords ? CVyString(tr("Point or option keyword required.")) : CVyString(tr("Invalid point."));
     Write(CVyString(L"\n") + text);
+    refused(text);
     if (dynamic)
       dynamic->setErrorPrompt(text);
     errorShown = true;

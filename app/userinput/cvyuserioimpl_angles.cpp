@@ -126,6 +126,7 @@ int CVyUserIOImpl::angleDialogue(bool orient, const CVyString& callerPrompt, con
       text = lf + tr(keywords ? "Requires valid numeric angle or two points, or option keyword."
                               : "Requires valid numeric angle or two points.");
     Write(text);
+    refused(text);
     if (!orient && !second && dynamic)
       dynamic->setErrorPrompt(message ? text : CVyString(text.toQString().mid(1)));
   };
@@ -462,10 +463,10 @@ int CVyUserIOImpl::GetCorner(const CVyString& prompt, const OdGePoint3d* def, co
     database->setLASTPOINTImpl(corner);
   const bool keywords = hasKeywords(GetKeywordsResolver());
   auto invalid = [&]() {
-    if (message)
-      Write(*message);
-    else
-      Write(lf + tr(keywords ? "Point or option keyword required." : "Invalid point."));
+    const CVyString text =
+      message ? *message : lf + tr(keywords ? "Point or option keyword required." : "Invalid point.");
+    Write(text);
+    refused(text);
   };
   int code = kError;
   auto finish = [&]() {

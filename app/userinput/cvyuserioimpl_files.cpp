@@ -72,6 +72,7 @@ int CVyUserIOImpl::askText(const CVyString& prompt, CVyString& answer, bool keyw
         code = kNormal;
       } else {
         Write(CVyString(L"\n") + CVyString(tr("Invalid option keyword.")));
+        refused(CVyString(tr("Invalid option keyword.")));
         done = false;
       }
       break;

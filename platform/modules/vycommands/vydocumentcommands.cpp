@@ -37,6 +37,8 @@ QString text(const OdString& value) { return QString::fromStdWString(value.str()
 int nextInt(OdEdUserIO* io) { return io->getInt(OdString::kEmpty); }
 OdString nextText(OdEdUserIO* io) { return io->getString(OdString::kEmpty, 1); }
 
+QString readerMessage(const QString& path);
+
 int openInDocument(OdEdUserIO* io, CVyDocumentManager* manager, CVyDocument* document, int mode)
 {
   VyOpenDocumentArgs args;
@@ -68,6 +70,9 @@ int openInDocument(OdEdUserIO* io, CVyDocumentManager* manager, CVyDocument* doc
     return RTERROR;
   CVyDocument* opened = manager->OpenDocument(CVyString(fileName), haveCodePage ? &codePage : nullptr,
                                               reinterpret_cast<unsigned long>(&args), password);
+  // The reason goes on the command line; the password never does.
+  if (!opened)
+    say(io, readerMessage(text(fileName)));
   return opened ? RTNORM : RTERROR;
 }
 
@@ -99,14 +104,14 @@ int newInDocument(OdEdUserIO* io, CVyDocumentManager* manager, CVyDocument* docu
 QString readerMessage(const QString& path)
 {
   if (!QFileInfo(path).isFile())
-    return QStringLiteral("Cannot find the file \"%1\".").arg(path);
+    return QStringLiteral("Cannot find the drawing \"%1\".").arg(path);
   CVySystemServices* hub = GetVySystemServices();
   OdDbHostAppServices* host = hub ? hub->GetHostAppServices() : nullptr;
   if (host) {
     try {
       host->readFile(CVyString(path).toOdString());
     } catch (const OdError& error) {
-      return text(error.description());
+      return QStringLiteral("Cannot open the drawing \"%1\": %2").arg(path, text(error.description()));
     }
   }
   return QStringLiteral("The drawing \"%1\" could not be opened.").arg(path);
@@ -187,8 +192,8 @@ bool writeDrawing(OdEdUserIO* io, OdDbDatabase* db, const QString& path, OdDb::D
     if (!bytes.empty())
       stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
-        || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
       say(io, QStringLiteral("The drawing could not be saved to \"%1\": %2").arg(path, file.errorString()));
       return false;
     }
@@ -216,8 +221,9 @@ QString defaultSaveName(OdDbDatabase* db)
   }
   const QFileInfo info(name);
   if (info.suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
-    name = info.path() == QLatin1String(".") ? info.completeBaseName() + QStringLiteral(".dxf")
-                                             : info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".dxf");
+    name = info.path() == QLatin1String(".")
+             ? info.completeBaseName() + QStringLiteral(".dxf")
+             : info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".dxf");
   return name;
 }
 
@@ -239,7 +245,8 @@ int saveAs(OdEdUserIO* io, OdDbDatabase* db)
       name = proposed;
     const QString suffix = QFileInfo(name).suffix().toLower();
     if (suffix == QLatin1String("dwg") || suffix == QLatin1String("dwt") || suffix == QLatin1String("dws")) {
-      say(io, QStringLiteral("Saving in %1 format is not available; save the drawing as DXF.").arg(suffix.toUpper()));
+      say(io, QStringLiteral("Saving in %1 format is not available; save the drawing as DXF.")
+                .arg(suffix.toUpper()));
       continue;
     }
     if (suffix != QLatin1String("dxf"))
@@ -249,8 +256,9 @@ int saveAs(OdEdUserIO* io, OdDbDatabase* db)
       say(io, QStringLiteral("\"%1\" is a folder.").arg(path));
       continue;
     }
-    if (QFileInfo::exists(path)
-        && io->getKeyword(L"A drawing with this name already exists. Replace it? [Yes/No] <No>: ", L"Yes No", 1) != 0)
+    if (QFileInfo::exists(path) &&
+        io->getKeyword(L"A drawing with this name already exists. Replace it? [Yes/No] <No>: ", L"Yes No",
+                       1) != 0)
       continue;
     return writeDrawing(io, db, path, version) ? RTNORM : RTERROR;
   }
@@ -433,6 +441,9 @@ int LoadScript(OdEdCommandContext* context)
     say(io, QStringLiteral("Cannot find script %1").arg(path));
     return RTERROR;
   }
+  // The script is running from now on: a line that fails stops it, and the program notices
+  // when its lines have run.
+  engine->SetActive(true);
   return RTNORM;
 }
 

@@ -160,7 +160,7 @@ struct TableEntry
 };
 
 const TableEntry kTable[] = {
-#define VY_STARTUP_SWITCH(typed, mode, kind) {typed, mode, std::string(#kind) == "Value"},
+#define VY_STARTUP_SWITCH(typed, mode, kind, valueName, help) {typed, mode, std::string(#kind) == "Value"},
 #include "cvystartupswitches.def"
 #undef VY_STARTUP_SWITCH
 };
@@ -240,6 +240,8 @@ Probe probeFor(int mode)
     return [=](const CVyStartupSwitches& s) { return has(s.GetCloudStorageUrl()); };
   case 35:
     return [](const CVyStartupSwitches& s) { return s.IsLogging(); };
+  case 36:
+    return [](const CVyStartupSwitches& s) { return s.ShowHelp(); };
   default:
     return nullptr;
   }
@@ -248,7 +250,7 @@ Probe probeFor(int mode)
 TEST(StartupSwitchTable, EveryEntryIsFoundAndTakesEffect)
 {
   const auto empty = parse({});
-  ASSERT_EQ(std::size(kTable), 34u);
+  ASSERT_EQ(std::size(kTable), 35u);
   for (const TableEntry& entry : kTable) {
     const QString typed = QString::fromWCharArray(entry.typed);
     SCOPED_TRACE(typed.toStdString());

@@ -6,6 +6,7 @@
 #include "cvystring.h"
 #include "cvysystemservices.h"
 
+class CVyCommandToken;
 class CVyDocument;
 class CVyExecutionContext;
 class OdEdCommand;
@@ -62,7 +63,8 @@ public:
   virtual void NextViewport(CVyDocument* document);
 
   // ---- The document's command history ----
-  virtual void BeginTokenProcessing(CVyDocument* document);
+  // The token that is about to run (before it is pushed on the document's token stack).
+  virtual void BeginTokenProcessing(CVyDocument* document, const CVyCommandToken& token);
   virtual void EndTokenProcessing(CVyDocument* document);
   // Opens the record of a running command (by command, or by the typed name of an unknown one).
   virtual void SetCurrentCommand(CVyDocument* document, OdEdCommand* command);

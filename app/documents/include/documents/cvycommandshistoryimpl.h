@@ -113,6 +113,9 @@ public:
   // The command parser around each command or LISP token.
   void BeginTokenProcessing(const CVyCommandToken* token);
   void EndTokenProcessing(const CVyCommandToken*, int) {}
+  // Whether the answers of the running command are recorded (not for a command that is not
+  // remembered, nor inside LISP or a script).
+  bool IsRecordingInput() const { return m_recordInput; }
 
   // Opens the record of a running command (null closes the innermost one).
   void SetCurrentCommand(OdEdCommand* command);

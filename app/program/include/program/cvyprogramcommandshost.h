@@ -10,10 +10,11 @@ class CVyApplication;
 
 // The command processor's host of the program: the document's execution string and its marks of
 // interruptible commands live in the document, the posted expressions in the application object.
-// A document's start-up is the add-in registry's. In a batch run (a script
-// named with "-b") a script line that names no command or a command that fails ends the run: the
-// message goes to standard error and the run ends with a failure status. Everything else keeps
-// the command processor's defaults until those areas are wired.
+// A document's start-up is the add-in registry's. While a script named with "-b" runs (and
+// always without a display), a line that names no command or a command that fails is a failure
+// of the run (CVyBatchRun); the end of a command run tells the run that the drawing is idle, so
+// that it notices the end of its script. Everything else keeps the command processor's defaults
+// until those areas are wired.
 class CVyProgramCommandsHost : public CVyCommandProcessorHost
 {
 public:
@@ -30,13 +31,10 @@ public:
   // The context of the request that waits, so that typed text answers it.
   CVyExecutionContext* GetLastExecutionContext(CVyDocument* document) override;
   void WriteLine(const CVyString& text) override;
-  // The echo of typed input: none while the running input asks for its command output to be
-  // suppressed (a document's DOCINIT chain, which may carry a password).
-  void ExactWrite(const CVyString& text, CVyDocument* document) override;
-  void ExactWriteLine(const CVyString& text, CVyDocument* document) override;
+  void FireBeginQuiescentState(CVyDocument* document) override;
   // The document's own command history: one record per command, written to the session's
   // "history.txt" as each top-level command starts.
-  void BeginTokenProcessing(CVyDocument* document) override;
+  void BeginTokenProcessing(CVyDocument* document, const CVyCommandToken& token) override;
   void SetCurrentCommand(CVyDocument* document, OdEdCommand* command) override;
   void SetCurrentCommandName(CVyDocument* document, const CVyString& name) override;
   void CloseCurrentCommand(CVyDocument* document) override;
@@ -58,19 +56,12 @@ public:
   CVyString GetCommittedText(CVyDocument* document) override;
   void SetCommittedText(CVyDocument* document, const CVyString& text) override;
 
-  // A batch run: failures end the run.
-  void SetBatch(bool batch) { m_batch = batch; }
   // What the command line showed last: a failed command's own reason.
   void SetLastOutputSource(std::function<QString()> source) { m_lastOutput = std::move(source); }
-  // Whether a batch failure ended the run, and its message.
-  bool BatchFailed() const { return !m_failure.isEmpty(); }
-  const QString& BatchFailure() const { return m_failure; }
 
 private:
-  void failBatch(const QString& message);
+  bool scriptRunning() const;
 
   CVyApplication& m_app;
-  bool m_batch = false;
-  QString m_failure;
   std::function<QString()> m_lastOutput;
 };

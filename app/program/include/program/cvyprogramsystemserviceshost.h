@@ -56,7 +56,6 @@ public:
   CVyUI* GetUI() override;
   CVyDocumentManager* GetDocumentManager() override;
   CVyDatabase* GetXrefRootDatabase() override;
-  bool HasCommandWindow() override;
   CVyDocument* GetCommandWindowDocument() override;
   void AddPrompt(const CVyString& text, CVyDocument* document) override;
   void RunStep(CVyHubStep step) override;
@@ -69,10 +68,6 @@ public:
 
   // The main window, as the command window's owner; set with SetMainFrame.
   void SetMainWindow(CVyMainWindowImpl* window);
-  // The command line's text also goes to standard output (a run without a display).
-  void SetEchoCommandLine(bool echo) { m_echo = echo; }
-  // The last line of text the command line showed that was not empty.
-  const QString& LastOutputLine() const { return m_lastLine; }
   // Closes every open document (before the windows and the SDK go).
   void CloseDocuments();
 
@@ -107,8 +102,6 @@ private:
   CVyMainWindowImpl* m_mainWindow = nullptr;
   std::unique_ptr<CVyUIImpl> m_ui;
   CVyDocumentManager* m_documents = nullptr;
-  bool m_echo = false;
-  QString m_lastLine;
   // Keeps the command line's completion list in step with the registered commands.
   std::unique_ptr<CVyCommandNamesReactor> m_commandNames;
   CVyExecutionContextImpl* m_context = nullptr;

@@ -11,14 +11,22 @@ class QObject;
 
 // The input engine's host of the program: the other defaults (hub, active execution context,
 // nested modal loop) are the program's own behaviour; the answer of a request joins the running
-// command's record in the document's own history.
+// command's record in the document's own history, unless the command's answers are not
+// recorded. In a run with a script, a request that nobody can answer and a refused answer of the
+// script are failures of the run (CVyBatchRun): the request is cancelled instead of waiting.
 class CVyProgramUserIOHost : public CVyUserIOHost
 {
 public:
   void RecordHistoryArgument(CVyDocument* document, const OdResBufPtr& answer) override;
   bool HasLiteralInput(CVyDocument* document) override;
+  OdResBufPtr RunModalWait(CVyUserIOImpl* engine, bool clickAnswers, bool releaseAnswers) override;
+  void OnAnswerRefused(CVyUserIOImpl* engine, const CVyString& message) override;
   // An answer as the history writes it: text, a number, or "x,y,z"; empty for other kinds.
   static QString AnswerText(const OdResBufPtr& answer);
+
+private:
+  // The answer of the last request, which the engine may yet refuse.
+  QString m_lastAnswer;
 };
 
 // Up and Down on the command line: the previous or next entry of the document's input history,

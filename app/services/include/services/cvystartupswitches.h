@@ -60,6 +60,12 @@ public:
   bool IsAutomation() const { return m_bAutomation; }
   bool IsPerformanceMonitor() const { return m_bPerformanceMonitor; }
   bool ShowVersionInformation() const { return m_bShowVersionInformation; }
+  // "--help": the switches are printed and the program ends.
+  bool ShowHelp() const { return m_bShowHelp; }
+  // The value switch that was the last argument and so got no value ("-b"), else empty.
+  const CVyString& GetSwitchWithoutValue() const { return m_sMissingValue; }
+  // What "--help" prints: the usage line and one line per switch of the table.
+  static QString HelpText();
   bool IsIgnoreBlacklist() const { return m_bIgnoreBlacklist; }
   bool IsMigration() const { return m_bMigration; }
   bool IsResetProfile() const { return m_bResetProfile; }
@@ -132,6 +138,8 @@ private:
   bool m_bAutomation = false;
   bool m_bPerformanceMonitor = false;
   bool m_bShowVersionInformation = false;
+  bool m_bShowHelp = false;
+  CVyString m_sMissingValue;
   bool m_bIgnoreBlacklist = false;
   bool m_bMigration = false;
   bool m_bResetProfile = false;

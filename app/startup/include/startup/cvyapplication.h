@@ -96,6 +96,12 @@ public:
   // Opens the drawings named on the command line once the main window is up, or makes a new
   // drawing when none was opened (and no file open is under way); answers the documents opened.
   int Startup(const std::vector<CVyString>& drawingNames);
+  // Told the message of each drawing named on the command line that cannot be found (a run
+  // without a display has nobody to show it to).
+  void SetDrawingNotFoundHandler(std::function<void(const QString&)> handler)
+  {
+    m_drawingNotFound = std::move(handler);
+  }
 
   // A ".dst" open that waits for the SDK.
   bool HasPendingFileOpen() const { return m_pendingFileOpen != nullptr; }
@@ -112,6 +118,7 @@ private:
   CVyMainWindowImpl* m_mainFrame = nullptr;
   QList<QTranslator*> m_translators;
   CVyStartupSwitches m_startupSwitches;
+  std::function<void(const QString&)> m_drawingNotFound;
   CVyScriptEngineImpl m_scriptEngine;
   std::deque<CVyPostedExpr> m_postedExprs;
   QPointer<CVyATFBomb> m_watchdog;

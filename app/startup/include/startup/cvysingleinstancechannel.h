@@ -37,9 +37,12 @@ public:
   // the time-out. False without a running instance, on a foreign peer or on a time-out.
   static bool Send(const QString& instanceName, const QStringList& arguments, int timeoutMs);
 
-  // The socket path of an instance name for the current user; empty when the private runtime
-  // folder cannot be had.
+  // The socket path of an instance name for the current user and user-data folder; empty when
+  // the private runtime folder cannot be had. Starts with different user-data folders
+  // (VY_VELKRANE_APPDATA_DIR) never meet, even in one runtime folder.
   static QString ServerName(const QString& instanceName);
+  // A short digest of the user-data folder the start would use.
+  static QString UserDataKey();
   // $XDG_RUNTIME_DIR when it is the user's own and closed to others, else a folder of the
   // user's own in the temporary folder, made with mode 0700; empty when neither is safe.
   static QString RuntimeFolder();

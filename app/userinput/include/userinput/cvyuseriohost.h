@@ -2,6 +2,7 @@
 
 #include "Ge/GePoint3d.h"
 #include "ResBuf.h"
+#include "cvystring.h"
 
 class CVyDocument;
 class CVyExpressionParser;
@@ -48,6 +49,9 @@ public:
   // playback), and a point request ended (default: no recorder).
   virtual void OnWaitEnded(CVyDocument* document, int answerType);
   virtual void OnGetPointEnded(CVyDocument* document, int code, const OdGePoint3d& point);
+  // The engine refused the answer it was given (the message it showed) and asks again
+  // (default: nothing; the request simply asks again).
+  virtual void OnAnswerRefused(CVyUserIOImpl* engine, const CVyString& message);
 };
 
 // Installs a host for its lifetime and puts the former one back.

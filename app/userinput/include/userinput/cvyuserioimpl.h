@@ -69,6 +69,8 @@ public:
   const CVyString& GetUserInput() const { return m_userInput; }
   void SetCurrentPrompt(const CVyString& prompt) { m_currentPrompt = prompt; }
   const CVyString& GetCurrentPrompt() const { return m_currentPrompt; }
+  // The last answer was taken from a script's lines (not typed, not picked).
+  bool IsAnswerFromScript() const { return m_answerFromScript; }
   // Flags and keywords for the next request.
   void Initget(int flags, const std::vector<CVyInitgetKeyword>& keywords = {});
   int InitgetFlags() const;
@@ -140,7 +142,8 @@ public:
   void FormatOptionsTail(const CVyString& question, CVyString& text) const;
 
   // ---- Text, keyword and numeric requests (cvyuserioimpl_requests.cpp) ----
-  template <typename T> struct CVyRange
+  template <typename T>
+  struct CVyRange
   {
     T minimum;
     T maximum;
@@ -202,13 +205,13 @@ public:
   // (base gives the first). result is written only on 5100.
   int GetAngle(const CVyString& prompt, const double* def, const OdGePoint3d* base, double* result,
                CVyRange<double>* range = nullptr, CVyEdInputTracker* tracker = nullptr,
-               const CVyString* message = nullptr, bool flag = false, std::vector<CVyTracker*>* extra = nullptr,
-               const OdGePlane* plane = nullptr);
+               const CVyString* message = nullptr, bool flag = false,
+               std::vector<CVyTracker*>* extra = nullptr, const OdGePlane* plane = nullptr);
   // An absolute direction: two points give the measured angle unconverted.
   int GetOrient(const CVyString& prompt, const double* def, const OdGePoint3d* base, double* result,
                 CVyRange<double>* range = nullptr, CVyEdInputTracker* tracker = nullptr,
-                const CVyString* message = nullptr, bool flag = false, std::vector<CVyTracker*>* extra = nullptr,
-                const OdGePlane* plane = nullptr);
+                const CVyString* message = nullptr, bool flag = false,
+                std::vector<CVyTracker*>* extra = nullptr, const OdGePlane* plane = nullptr);
   // An angle measured in the coordinate system of plane (else the working plane).
   int GetDirection(const CVyString& prompt, const double* def, const OdGePoint3d* base, double* result,
                    CVyRange<double>* range = nullptr, CVyEdInputTracker* tracker = nullptr,
@@ -221,8 +224,8 @@ public:
                         CVyEdInputTracker* tracker, const CVyString* message, bool flag,
                         std::vector<CVyTracker*>* extra, CVyString* text = nullptr);
   // The opposite corner of a rectangle from first (required); a frame follows the cursor.
-  int GetCorner(const CVyString& prompt, const OdGePoint3d* def, const OdGePoint3d* first, OdGePoint3d* result,
-                CVyEdInputTracker* tracker = nullptr, const CVyString* message = nullptr,
+  int GetCorner(const CVyString& prompt, const OdGePoint3d* def, const OdGePoint3d* first,
+                OdGePoint3d* result, CVyEdInputTracker* tracker = nullptr, const CVyString* message = nullptr,
                 std::vector<CVyTracker*>* extra = nullptr, const OdGePlane* plane = nullptr);
   // The object snap at point computed anew with the running snap bits; false when none.
   bool FindOsnapAt(const OdGePoint3d& point, OdGePoint3d& found);
@@ -406,6 +409,8 @@ private:
   void writePrompt(const CVyString& text);
   // A refusal on the command line and in the dynamic-input tooltip.
   void refuse(const CVyString& text);
+  // Tells the host that the answer just given was refused with the message.
+  void refused(const CVyString& message);
   // A text on the command line, for the file and message-box questions. keyword: only the
   // request's keywords answer; keywordsToo: a typed keyword gives -5005 with its global name.
   int askText(const CVyString& prompt, CVyString& answer, bool keyword, bool keywordsToo = false);
@@ -435,6 +440,7 @@ private:
   std::vector<TEMP_TRACKERS> m_trackerStack;
   bool m_printSelectResults = true;
   bool m_parserPauseOwner = false;
+  bool m_answerFromScript = false;
   bool m_finalReleased = false;
   void setQPXErrno(short value);
   short m_qpxErrno = 0;
@@ -447,8 +453,8 @@ private:
   void printSelection(CVySelectionSetImplPrivate* set);
   bool systemOutputSuppressed();
   int entsel(const CVyString& prompt, CVySelectionSetImplPrivate* set, const SelectionFilter* filter,
-             OdGePoint3d& pickPoint, bool& picked, int value, int removeFlags, std::vector<CVyTracker*>* extra,
-             bool compatible);
+             OdGePoint3d& pickPoint, bool& picked, int value, int removeFlags,
+             std::vector<CVyTracker*>* extra, bool compatible);
 };
 
 // Timers for loadable modules, process-wide.

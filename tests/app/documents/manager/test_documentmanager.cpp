@@ -63,16 +63,22 @@ public:
     OdResBufPtr value = next();
     return value->restype() == OdResBuf::kRtString ? value->getString() : OdString();
   }
-  int getKeyword(const OdString&, const OdString&, int, int, OdEdInputTracker*) override { throw OdEdCancel(); }
-  double getReal(const OdString&, int, double, const OdString&, OdEdInputTracker*) override { throw OdEdCancel(); }
+  int getKeyword(const OdString&, const OdString&, int, int, OdEdInputTracker*) override
+  {
+    throw OdEdCancel();
+  }
+  double getReal(const OdString&, int, double, const OdString&, OdEdInputTracker*) override
+  {
+    throw OdEdCancel();
+  }
   void putString(const OdString&) override {}
   std::shared_ptr<OdCmColor> getCmColor(const OdString&, int, const OdCmColor*, const OdString&,
                                         OdEdInputTracker*) override
   {
     throw OdEdCancel();
   }
-  OdString getFilePath(const OdString&, int, const OdString&, const OdString&, const OdString&, const OdString&,
-                       const OdString&, OdEdInputTracker*) override
+  OdString getFilePath(const OdString&, int, const OdString&, const OdString&, const OdString&,
+                       const OdString&, const OdString&, OdEdInputTracker*) override
   {
     throw OdEdCancel();
   }
@@ -84,8 +90,14 @@ public:
   {
     throw OdEdCancel();
   }
-  double getAngle(const OdString&, int, double, const OdString&, OdEdInputTracker*) override { throw OdEdCancel(); }
-  double getDist(const OdString&, int, double, const OdString&, OdEdInputTracker*) override { throw OdEdCancel(); }
+  double getAngle(const OdString&, int, double, const OdString&, OdEdInputTracker*) override
+  {
+    throw OdEdCancel();
+  }
+  double getDist(const OdString&, int, double, const OdString&, OdEdInputTracker*) override
+  {
+    throw OdEdCancel();
+  }
   void setPickfirst(OdDbSelectionSet*) override {}
   OdSmartPtr<OdDbSelectionSet> pickfirst() override { return OdSmartPtr<OdDbSelectionSet>(); }
   OdCmColor getColor(const OdString&, int, const OdCmColor*, const OdString&, OdEdInputTracker*) override
@@ -125,7 +137,10 @@ public:
   void DocumentActivated(CVyDocument*) override { log << QStringLiteral("Activated"); }
   void DocumentCreateCanceled(CVyDocument*) override { log << QStringLiteral("CreateCanceled"); }
   void DocumentBecameCurrent(CVyDocument*) override { log << QStringLiteral("BecameCurrent"); }
-  void DocumentActivationModified(bool on) override { log << QStringLiteral("ActivationModified %1").arg(on); }
+  void DocumentActivationModified(bool on) override
+  {
+    log << QStringLiteral("ActivationModified %1").arg(on);
+  }
   void DocumentPreOpen(CVyDocument*, const CVyString&, int, int flags) override
   {
     log << QStringLiteral("PreOpen %1").arg(flags);
@@ -209,8 +224,9 @@ TEST_F(DocumentManagerTest, OpeningADrawingThroughDocInitGivesAnActiveDocumentIn
   EXPECT_EQ(manager().GetDocumentCount(), 1);
   ASSERT_NE(opened->GetVyDatabase(), nullptr);
   EXPECT_EQ(opened->GetVyDatabase()->GetFileData()->GetFileName().toQString(), path);
-  EXPECT_EQ(reactor.log, QStringList({"CreateStarted", "PreOpen 0", "DatabaseAttached", "Created", "ToBeActivated",
-                                      "ActivationModified 1", "Activated", "BecameCurrent"}));
+  EXPECT_EQ(reactor.log,
+            QStringList({"CreateStarted", "PreOpen 0", "DatabaseAttached", "Created", "ToBeActivated",
+                         "ActivationModified 1", "Activated", "BecameCurrent"}));
   EXPECT_EQ(manager().GetDocumentByFileName(CVyString(path)), opened);
   EXPECT_EQ(manager().GetDocumentByFileName(CVyString(path.toUpper())), nullptr);
 
@@ -231,8 +247,14 @@ TEST_F(DocumentManagerTest, OpeningADrawingThroughDocInitGivesAnActiveDocumentIn
   }
   EXPECT_EQ(numbers, (std::vector<int>{41, -1, 0, -1, 0, 0}));
   EXPECT_EQ(texts, QStringList({"secret", "", path}));
-  EXPECT_TRUE(managerHub.data.front().disableHistory);
-  EXPECT_TRUE(managerHub.data.front().hiddenCommandAllowed);
+  // The block allows the hidden command and nothing else: DOCINIT's own flags keep the password
+  // off the command line and out of the history.
+  const CVySystemServices::CVyExpressionParserData& data = managerHub.data.front();
+  EXPECT_TRUE(data.hiddenCommandAllowed);
+  EXPECT_FALSE(data.disableHistory);
+  EXPECT_FALSE(data.suppressCommandOutput);
+  EXPECT_FALSE(data.suppressSystemOutput);
+  EXPECT_FALSE(data.suppressCommandNames);
 }
 
 TEST_F(DocumentManagerTest, AFileThatCannotBeReadLeavesNoDocument)
@@ -260,7 +282,8 @@ TEST_F(DocumentManagerTest, ARecoverOpenWritesTheAuditReportOnlyWhenAuditctlIsOn
 
 TEST_F(DocumentManagerTest, ARecoverOpenOfAnUnknownSuffixReadsByTheFirstBytes)
 {
-  const QString path = write(QStringLiteral("plan.bak"), "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n0\nENDSEC\n0\nEOF\n");
+  const QString path =
+    write(QStringLiteral("plan.bak"), "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n0\nENDSEC\n0\nEOF\n");
   CVyDocument* opened = manager().OpenDocument(CVyString(path), nullptr, 1UL, OdString::kEmpty);
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(opened->GetVyDatabase()->GetFileData()->GetFileType(), CVyFileData::kDXF);
@@ -374,13 +397,13 @@ TEST(DocumentManagerFormat, TheFirstLettersAndDigitsOfAFileGiveItsFormat)
 {
   const FormatCase cases[] = {
     {"AC1032\x01\x02", true, "dwg"},
-    {"  ac1015 binary", true, "dwg"},           // leading blanks are no letters; case does not matter
+    {"  ac1015 binary", true, "dwg"}, // leading blanks are no letters; case does not matter
     {"0\nSECTION\n9\n$ACADVER\n1\nAC1032\n", true, "dxf"}, // "AC" further in
     {"(DWF V06.00)", true, "dwf"},
     {"\x01\x02PCAD 14 data", true, "zaz"},
-    {"A", false, ""},                            // one byte decides alone and finds nothing
+    {"A", false, ""}, // one byte decides alone and finds nothing
     {"plain text", false, ""},
-    {"\xC4\xD6\xDC", false, ""},                 // Latin-1 letters are collected, but form no rule
+    {"\xC4\xD6\xDC", false, ""}, // Latin-1 letters are collected, but form no rule
     {"", false, ""},
   };
   QTemporaryDir folder;
@@ -474,18 +497,21 @@ TEST_F(DocumentManagerTest, TheOpenFlagsAndThePlaceholderReachTheDrawingsFileDat
   args.mode = 0;
   args.flags = 2; // read-only
   args.placeholder = 1;
-  CVyDocument* opened =
-    manager().OpenDocument(CVyString(path), nullptr, reinterpret_cast<unsigned long>(&args), OdString::kEmpty);
+  CVyDocument* opened = manager().OpenDocument(CVyString(path), nullptr,
+                                               reinterpret_cast<unsigned long>(&args), OdString::kEmpty);
   ASSERT_NE(opened, nullptr);
   CVyFileData* data = opened->GetVyDatabase()->GetFileData();
   EXPECT_TRUE(data->IsReadOnly());
   EXPECT_FALSE(data->IsLocked());
-  EXPECT_EQ(data->GetPropertyMap().value(QStringLiteral("placeholder")).toString(), QStringLiteral("placeholder"));
+  EXPECT_EQ(data->GetPropertyMap().value(QStringLiteral("placeholder")).toString(),
+            QStringLiteral("placeholder"));
   EXPECT_TRUE(reactor.log.contains(QStringLiteral("PreOpen 2")));
   // A mode that neither creates nor names a document does nothing.
   VyOpenDocumentArgs badMode;
   badMode.mode = 44;
-  EXPECT_EQ(manager().OpenDocument(CVyString(path), nullptr, reinterpret_cast<unsigned long>(&badMode), OdString::kEmpty), nullptr);
+  EXPECT_EQ(manager().OpenDocument(CVyString(path), nullptr, reinterpret_cast<unsigned long>(&badMode),
+                                   OdString::kEmpty),
+            nullptr);
   EXPECT_EQ(manager().GetDocumentCount(), 1);
 }
 } // namespace noru::test::documents
@@ -503,7 +529,8 @@ TEST_F(DocumentManagerTest, TheWindowTitleNamesTheDrawingAndTheBlockEditedInPlac
   EXPECT_EQ(window->GetDocument(), made);
   window->UpdateLayoutTabs();
   EXPECT_EQ(window->windowTitle(), QStringLiteral("a.dwg[*]"));
-  auto* refEdit = dynamic_cast<CVyRefEditHistory*>(made->GetVyDatabase()->GetDatabaseHistory()->Get(CVyString(L"REFEDIT")));
+  auto* refEdit =
+    dynamic_cast<CVyRefEditHistory*>(made->GetVyDatabase()->GetDatabaseHistory()->Get(CVyString(L"REFEDIT")));
   ASSERT_NE(refEdit, nullptr);
   refEdit->SetREFEDITNAME(CVyString(L"BLK1"));
   window->setCurrentFile(QStringLiteral("/x/y/a.dwg"), false);
@@ -600,7 +627,8 @@ TEST_F(DocumentManagerTest, TypedAheadInputGoesOnInTheOpenedDrawing)
   const QString path = drawing(QStringLiteral("plan.dxf"));
   VyOpenDocumentArgs args;
   args.mode = 32;
-  ASSERT_NE(manager().OpenDocument(CVyString(path), nullptr, reinterpret_cast<unsigned long>(&args), OdString::kEmpty),
+  ASSERT_NE(manager().OpenDocument(CVyString(path), nullptr, reinterpret_cast<unsigned long>(&args),
+                                   OdString::kEmpty),
             nullptr);
   QStringList texts;
   OdResBufPtr link = managerHub.chains.front();

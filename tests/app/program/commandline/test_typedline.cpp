@@ -165,35 +165,20 @@ std::vector<Line> modelSpaceLines(OdDbDatabase* database, int* others)
   return lines;
 }
 
-TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
+// One line typed into the command line: the answer, or Escape.
+struct Step
 {
-  RunningProgram program;
-  ASSERT_FALSE(program.hub.IsApplicationExiting()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
-  ASSERT_TRUE(processUntil([&] { return program.activeDocument() && program.activeDocument()->GetVyDatabase(); }));
-  CVyDocument* document = program.activeDocument();
-  CVyCommandWindow* commandWindow = CVyCommandWindow::GetDockedWindow();
-  ASSERT_NE(commandWindow, nullptr);
-  CVyCommandLine* line = commandWindow->GetCommandLine();
-  ASSERT_NE(line, nullptr);
-  program.window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get()));
-  line->setFocus();
+  const char* prompt;
+  const char* answer;
+  bool escape = false;
+};
 
-  // Each answer is typed once the command line shows the request it answers; a request waits in
-  // a loop of its own, inside the key press that started the command.
-  struct Step
-  {
-    const char* prompt;
-    const char* answer;
-    bool escape = false;
-  };
-  // A second LINE is cancelled with Escape at its first request.
-  const std::vector<Step> steps = {{nullptr, "LINE"},
-                                   {"Specify first point: ", "0,0"},
-                                   {"Specify next point or [Undo]: ", "10,0"},
-                                   {"Specify next point or [Close/Undo]: ", ""},
-                                   {nullptr, "LINE"},
-                                   {"Specify first point: ", "", true}};
+// Each answer is typed once the command line shows the request it answers (a null prompt: once
+// no request waits); a request waits in a loop of its own, inside the key press that started
+// the command. False when the steps could not all be typed.
+bool typeSteps(RunningProgram& program, CVyCommandLine* line, CVyDocument* document,
+               const std::vector<Step>& steps)
+{
   size_t next = 0;
   QElapsedTimer typing;
   typing.start();
@@ -242,7 +227,35 @@ TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
     QTest::keyClick(line, Qt::Key_Return);
   };
   QTimer::singleShot(0, typeNext);
-  ASSERT_TRUE(processUntil([&] { return next >= steps.size() && !program.commandsHost.IsPending(document); }));
+  return processUntil([&] { return next >= steps.size() && !program.commandsHost.IsPending(document); });
+}
+
+TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
+{
+  RunningProgram program;
+  ASSERT_FALSE(program.hub.IsApplicationExiting()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(
+    processUntil([&] { return program.activeDocument() && program.activeDocument()->GetVyDatabase(); }));
+  CVyDocument* document = program.activeDocument();
+  CVyCommandWindow* commandWindow = CVyCommandWindow::GetDockedWindow();
+  ASSERT_NE(commandWindow, nullptr);
+  CVyCommandLine* line = commandWindow->GetCommandLine();
+  ASSERT_NE(line, nullptr);
+  program.window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get()));
+  line->setFocus();
+  // The drawing's first prompt is on the line before anything is typed.
+  EXPECT_TRUE(processUntil([&] { return line->toPlainText() == QStringLiteral("Command: "); }))
+    << line->toPlainText().toStdString();
+
+  // A second LINE is cancelled with Escape at its first request.
+  const std::vector<Step> steps = {{nullptr, "LINE"},
+                                   {"Specify first point: ", "0,0"},
+                                   {"Specify next point or [Undo]: ", "10,0"},
+                                   {"Specify next point or [Close/Undo]: ", ""},
+                                   {nullptr, "LINE"},
+                                   {"Specify first point: ", "", true}};
+  ASSERT_TRUE(typeSteps(program, line, document, steps));
   // The command has ended with the empty answer: no request waits any more.
   int others = 0;
   const std::vector<Line> lines = modelSpaceLines(document->GetVyDatabase(), &others);
@@ -260,6 +273,20 @@ TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
   EXPECT_TRUE(shown.contains(QStringLiteral("Specify first point: 0,0\nSpecify next point or [Undo]: 10,0")))
     << shown.toStdString();
   EXPECT_EQ(shown.count(QStringLiteral("0,0")), 2) << shown.toStdString();
+
+  // An empty Enter at "Command:" runs the last command again (not HELP), and Up offers it on the
+  // line: the history recorded it when it ran.
+  const std::vector<Step> again = {{nullptr, ""},
+                                   {"Specify first point: ", "5,5"},
+                                   {"Specify next point or [Undo]: ", "6,6"},
+                                   {"Specify next point or [Close/Undo]: ", ""}};
+  ASSERT_TRUE(typeSteps(program, line, document, again));
+  const std::vector<Line> both = modelSpaceLines(document->GetVyDatabase(), &others);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_TRUE(both[1].start.isEqualTo(OdGePoint3d(5, 5, 0))) << both[1].start.x << "," << both[1].start.y;
+  QTest::keyClick(line, Qt::Key_Up);
+  EXPECT_EQ(line->toPlainText(), QStringLiteral("Command: LINE"));
+  QTest::keyClick(line, Qt::Key_Escape);
 }
 } // namespace
 } // namespace noru::test::program

@@ -144,6 +144,10 @@ protected:
   {
     CVyApplication* app = GetApp();
     ASSERT_NE(app, nullptr);
+    // The channel belongs to the user-data folder it was opened with; the second starts of
+    // every test use that folder, whatever folder the test itself got.
+    static const QString listened = qEnvironmentVariable("VY_VELKRANE_APPDATA_DIR");
+    channelFolder = listened;
     ASSERT_TRUE(app->initialize(false));
     app->setActivationWindow(&window);
     connection = QObject::connect(app, &CVySingleApplication::messageReceived,
@@ -164,6 +168,7 @@ protected:
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VY_VELKRANE_APPDATA_DIR"), channelFolder);
     process.setProcessEnvironment(environment);
     QEventLoop loop;
     QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
@@ -183,6 +188,7 @@ protected:
              : -1;
   }
 
+  QString channelFolder;
   QWidget window;
   QStringList messages;
   QMetaObject::Connection connection;

@@ -86,9 +86,23 @@ TEST_F(Splash, NineImagesRotateOverTenIndicesAndRenewTheSeedEvery130Starts)
   }
 }
 
+// A count the rotation never stores (a damaged setting) starts the round again instead of
+// discarding that many values; the seed stays.
+TEST_F(Splash, ADamagedCountStartsTheRoundAgain)
+{
+  VySplash::Rotation fresh{777u, 0u};
+  const int first = VySplash::NextImage(fresh, 9);
+  for (unsigned int calls : {130u, 4000000000u, 4294967295u}) {
+    VySplash::Rotation damaged{777u, calls};
+    EXPECT_EQ(VySplash::NextImage(damaged, 9), first) << calls;
+    EXPECT_EQ(damaged.calls, 1u);
+    EXPECT_EQ(damaged.seed, 777u);
+  }
+}
+
 TEST_F(Splash, ScreenWidthChoosesTheResolutionVariant)
 {
-  const std::pair<int, const char*> cases[] = {{0, ""},       {1999, ""},     {2000, "-2x"}, {2880, "-2x"},
+  const std::pair<int, const char*> cases[] = {{0, ""},       {1999, ""},    {2000, "-2x"}, {2880, "-2x"},
                                                {3999, "-2x"}, {4000, "-3x"}, {5999, "-3x"}, {6000, "-4x"}};
   for (const auto& c : cases)
     EXPECT_EQ(VySplash::ResolutionSuffix(c.first).toStdString(), c.second) << c.first;
@@ -107,7 +121,8 @@ TEST_F(Splash, ShowingTheSplashLogsBothWidths)
   VyLogging::CVyLogging::instance()->clearRecentLines();
   QSplashScreen splash;
   doSplash(&splash, 6000);
-  const int logical = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry().width() : 6000;
+  const int logical =
+    QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry().width() : 6000;
   EXPECT_TRUE(VyLogging::CVyLogging::instance()
                 ->recentLines(QString::fromLatin1(VyLogging::kSystemLogChannel))
                 .contains(QStringLiteral("Show Splash screen O-Width 6000 C-Width %1").arg(logical)));

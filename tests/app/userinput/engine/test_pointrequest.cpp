@@ -49,7 +49,9 @@ TEST_P(TypedPointTest, AnswersFromTypedAheadInput)
   }
   EXPECT_EQ(CVyString(c.userInput), document->io.GetUserInput());
   if (code == 5100 && c.userInput[0]) {
-    EXPECT_TRUE(inputHub.prompts.contains(QString::fromWCharArray(c.userInput))) << "the answer is echoed";
+    // On the prompt's line, which it ends, as if it had been typed there.
+    EXPECT_TRUE(inputHub.prompts.contains(QString::fromWCharArray(c.userInput) + QLatin1Char('\n')))
+      << "the answer is echoed";
   }
   EXPECT_EQ(c.invalidShown, inputHub.prompts.contains(QStringLiteral("\nInvalid point.")));
   EXPECT_EQ(1, document->io.GetInputContextCount());

@@ -1,0 +1,267 @@
+#include "program/cvybatchrun.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include "cvyaccessors.h"
+#include "cvycommandcontext.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "cvyexpressionparser.h"
+#include "cvyhostappservices.h"
+#include "cvyscriptengine.h"
+#include "cvysystemservices.h"
+
+namespace
+{
+QString oneLine(const QString& text) { return CVyBatchRun::ShownText(text).simplified(); }
+
+bool quiescent(CVyDocument* document)
+{
+  CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
+  return !context || context->IsQuiescent();
+}
+
+// Every open drawing is idle: no command waits for anything.
+bool allQuiescent()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr;
+  CVyDocumentIteratorPtr it = documents ? documents->NewIterator() : CVyDocumentIteratorPtr();
+  if (it.isNull())
+    return true;
+  for (it->Start(); !it->Done(); it->Step())
+    if (!quiescent(it->Document()))
+      return false;
+  return true;
+}
+} // namespace
+
+CVyBatchRun& CVyBatchRun::Instance()
+{
+  static CVyBatchRun run;
+  return run;
+}
+
+// The queued lines are dropped; the queue itself stays, as its parser may be the one running.
+void CVyBatchRun::stopScript()
+{
+  if (CVyExpressionParser* queue = CVyExpressionParser::GetExecutionQueueParser())
+    queue->ClearBuffer();
+}
+
+void CVyBatchRun::Fail(const QString& message)
+{
+  if (m_mode == Mode::None)
+    return;
+  stopScript();
+  if (m_mode == Mode::StartupScript) {
+    if (CVySystemServices* hub = GetVySystemServices())
+      hub->WriteLine(
+        CVyString(QCoreApplication::translate("CVyBatchRun", "The script stopped: %1").arg(message)), nullptr,
+        false);
+    return;
+  }
+  if (!m_failure.isEmpty())
+    return;
+  m_failure = message;
+  std::fprintf(stderr, "noru: %s\n", message.toLocal8Bit().constData());
+  std::fflush(stderr);
+  CVySystemServices* hub = GetVySystemServices();
+  if (hub && !hub->IsApplicationExiting())
+    hub->ExitApplication(1);
+  // A quit that something vetoed still ends a failed run: nobody is there to go on.
+  QCoreApplication::exit(1);
+}
+
+bool CVyBatchRun::TakeCancel()
+{
+  if (m_mode == Mode::Headless && Failed())
+    return true;
+  const bool cancel = m_cancelPending;
+  m_cancelPending = false;
+  return cancel;
+}
+
+namespace
+{
+QString commandHead(const QString& command)
+{
+  return command.isEmpty() ? QString() : command + QStringLiteral(": ");
+}
+} // namespace
+
+void CVyBatchRun::AnswerRefused(const QString& command, const QString& prompt, const QString& answer,
+                                const QString& message, bool fromScript)
+{
+  if (m_mode == Mode::None || (m_mode == Mode::StartupScript && !fromScript))
+    return;
+  Fail(QStringLiteral("%1The answer \"%2\" to \"%3\" was refused: %4")
+         .arg(commandHead(command), oneLine(answer), oneLine(prompt), oneLine(message)));
+  // The request asks again: it is cancelled instead, so the command ends here.
+  m_cancelPending = true;
+}
+
+void CVyBatchRun::RequestWaits(const QString& command, const QString& prompt)
+{
+  if (m_mode != Mode::Headless || Failed())
+    return;
+  const QString asked = oneLine(prompt);
+  const QString who = commandHead(command);
+  Fail(asked.isEmpty() ? QStringLiteral("%1The script ended while a command waits for input.").arg(who)
+                       : QStringLiteral("%1The script ended at \"%2\".").arg(who, asked));
+}
+
+void CVyBatchRun::DocumentQuiescent()
+{
+  if (m_mode == Mode::None)
+    return;
+  // The command that failed has ended: later requests are the user's.
+  if (m_mode == Mode::StartupScript)
+    m_cancelPending = false;
+  if (m_endCheckQueued)
+    return;
+  m_endCheckQueued = true;
+  QTimer::singleShot(0, [this] {
+    m_endCheckQueued = false;
+    checkScriptEnded();
+  });
+}
+
+void CVyBatchRun::checkScriptEnded()
+{
+  CVyScriptEngine* engine = GetVyScriptEngine();
+  if (!engine || !engine->IsActive())
+    return;
+  CVyExpressionParser* queue = CVyExpressionParser::GetExecutionQueueParser();
+  if ((queue && !queue->IsEmpty()) || !allQuiescent())
+    return;
+  engine->SetActive(false);
+  if (m_mode != Mode::Headless || Failed())
+    return;
+  CVySystemServices* hub = GetVySystemServices();
+  if (hub && !hub->IsApplicationExiting())
+    hub->ExitApplication(0);
+}
+
+QString CVyBatchRun::ShownText(const QString& html)
+{
+  if (!html.contains(QLatin1Char('<')) && !html.contains(QLatin1Char('&')))
+    return html;
+  static const QRegularExpression tag(QStringLiteral("</?[A-Za-z][^<>]*>"));
+  static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression reference(QStringLiteral("&(#[0-9]+|#x[0-9A-Fa-f]+|[A-Za-z]+);"));
+  QString text = html;
+  text.replace(lineBreak, QStringLiteral("\n"));
+  text.remove(tag);
+  QString out;
+  int from = 0;
+  for (QRegularExpressionMatchIterator it = reference.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    out += text.mid(from, match.capturedStart() - from);
+    from = match.capturedEnd();
+    const QString name = match.captured(1);
+    if (name.startsWith(QLatin1String("#x")))
+      out += QChar(name.mid(2).toUInt(nullptr, 16));
+    else if (name.startsWith(QLatin1Char('#')))
+      out += QChar(name.mid(1).toUInt());
+    else if (name == QLatin1String("lt"))
+      out += QLatin1Char('<');
+    else if (name == QLatin1String("gt"))
+      out += QLatin1Char('>');
+    else if (name == QLatin1String("amp"))
+      out += QLatin1Char('&');
+    else if (name == QLatin1String("quot"))
+      out += QLatin1Char('"');
+    else if (name == QLatin1String("apos"))
+      out += QLatin1Char('\'');
+    else if (name == QLatin1String("nbsp"))
+      out += QLatin1Char(' ');
+    else if (name == QLatin1String("raquo"))
+      out += QChar(0x00BB);
+    else if (name == QLatin1String("laquo"))
+      out += QChar(0x00AB);
+    else
+      out += match.captured(0);
+  }
+  out += text.mid(from);
+  return out;
+}
+
+// ---- The echo ----
+
+namespace
+{
+QString standardPrompt()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? hub->GetHostAppServices() : nullptr;
+  QString name;
+  if (auto* services = dynamic_cast<CVyHostAppServices*>(host))
+    name = QString::fromStdWString(services->getCMDLNTEXT().str());
+  return (name.isEmpty() ? QStringLiteral("Command") : name) + QStringLiteral(": ");
+}
+} // namespace
+
+CVyCommandLineEcho::~CVyCommandLineEcho() = default;
+
+void CVyCommandLineEcho::CommandOutput(const CVyString& text, CVyDocument* document) { add(text, document); }
+
+void CVyCommandLineEcho::SystemOutput(const CVyString& text, CVyDocument* document) { add(text, document); }
+
+// The command line's own rules: a run of line feeds ends one line, a carriage return
+// overwrites the line, and a quiescent drawing shows the standard prompt after any text.
+void CVyCommandLineEcho::add(const CVyString& text, CVyDocument* document)
+{
+  const QString shown = CVyBatchRun::ShownText(text.toQString());
+  pass(shown);
+  if (document && quiescent(document) && (m_line.isEmpty() || !shown.isEmpty()))
+    pass(QStringLiteral("\n") + standardPrompt());
+}
+
+void CVyCommandLineEcho::pass(const QString& text)
+{
+  for (const QChar c : text) {
+    if (c == QLatin1Char('\n')) {
+      if (!m_afterLineFeed)
+        endLine();
+      m_afterLineFeed = true;
+      m_carriageReturn = false;
+      continue;
+    }
+    m_afterLineFeed = false;
+    if (c == QLatin1Char('\r')) {
+      m_carriageReturn = true;
+      continue;
+    }
+    if (m_carriageReturn)
+      m_line.clear();
+    m_carriageReturn = false;
+    m_line += c;
+  }
+}
+
+void CVyCommandLineEcho::endLine()
+{
+  QString line = m_line;
+  m_line.clear();
+  while (line.endsWith(QLatin1Char(' ')))
+    line.chop(1);
+  if (line.isEmpty())
+    return;
+  if (line.trimmed() != QLatin1String("The command failed."))
+    m_lastLine = line.trimmed();
+  if (m_stream) {
+    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), m_stream);
+    std::fflush(m_stream);
+  }
+}
+
+void CVyCommandLineEcho::Finish()
+{
+  if (m_line == standardPrompt())
+    m_line.clear();
+  endLine();
+}

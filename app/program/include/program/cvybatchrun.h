@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdio>
+
+#include <QString>
+
+#include "cvyoutputdevice.h"
+
+class CVyDocument;
+
+// A run with a script (-b). Without a display nobody can answer anything but the script: every
+// request it cannot answer (its lines ran out while a command waits, an answer refused, a
+// question it did not expect), every command that fails and every line that names no command
+// cancels the command, stops the script and ends the run with status 1, the message on
+// standard error; the run ends with its script (status 0). With a display the script is the
+// start-up script: a failure cancels the command and stops the script with its message on the
+// command line, and the window stays. Main thread only.
+class CVyBatchRun
+{
+public:
+  enum class Mode
+  {
+    // No script: nothing of this applies.
+    None,
+    // A display: the script is the start-up script.
+    StartupScript,
+    // No display: the script is all the input there is.
+    Headless
+  };
+
+  static CVyBatchRun& Instance();
+
+  void SetMode(Mode mode) { m_mode = mode; }
+  Mode GetMode() const { return m_mode; }
+  bool IsHeadless() const { return m_mode == Mode::Headless; }
+
+  // A failure of the script's run. Headless: the first one goes to standard error as
+  // "noru: message", the script stops, every later request is cancelled (TakeCancel) and the
+  // run ends with status 1. With a display: the message goes on the command line and the script
+  // stops.
+  void Fail(const QString& message);
+  bool Failed() const { return !m_failure.isEmpty(); }
+  const QString& Failure() const { return m_failure; }
+  // Whether the request that would wait now is to be cancelled instead; headless always once
+  // a failure ended the run, with a display once after a refused answer of the script.
+  bool TakeCancel();
+
+  // The script's answer was refused at the prompt: a failure when nobody else can answer
+  // (headless) or when the script gave the answer; the request that asks again is cancelled.
+  void AnswerRefused(const QString& command, const QString& prompt, const QString& answer,
+                     const QString& message, bool fromScript);
+  // A request would wait for input: headless the script has nothing left for it.
+  void RequestWaits(const QString& command, const QString& prompt);
+
+  // A document became quiescent: the script, once it ran all its lines, has ended. Headless the
+  // run then ends (checked once the event loop is back, so a line still being handed on counts).
+  void DocumentQuiescent();
+
+  // The exit status of the run: 1 after a failure, else the event loop's.
+  int ExitStatus(int loopStatus) const { return Failed() ? 1 : loopStatus; }
+
+  // The command line's text as a reader sees it: HTML tags dropped, character references
+  // resolved, line breaks kept.
+  static QString ShownText(const QString& html);
+
+private:
+  void checkScriptEnded();
+  static void stopScript();
+
+  Mode m_mode = Mode::None;
+  QString m_failure;
+  bool m_cancelPending = false;
+  bool m_endCheckQueued = false;
+};
+
+// The command line's prompts, echoes and messages, line by line as the command line shows them
+// (an answer on its prompt's line, the standard prompt before each command), written to a
+// stream as each line ends. Registered with the hub as an output device.
+class CVyCommandLineEcho : public CVyOutputDevice
+{
+public:
+  // stream null: nothing is written, the lines are only noted.
+  explicit CVyCommandLineEcho(std::FILE* stream) : m_stream(stream) {}
+  ~CVyCommandLineEcho() override;
+
+  void CommandOutput(const CVyString& text, CVyDocument* document) override;
+  void SystemOutput(const CVyString& text, CVyDocument* document) override;
+
+  // What is left on the line: written unless it is only the standard prompt.
+  void Finish();
+  // The last line that was not empty (the reason a failed command gave).
+  const QString& LastLine() const { return m_lastLine; }
+
+private:
+  void add(const CVyString& text, CVyDocument* document);
+  void pass(const QString& text);
+  void endLine();
+
+  std::FILE* m_stream;
+  QString m_line;
+  QString m_lastLine;
+  bool m_afterLineFeed = false;
+  bool m_carriageReturn = false;
+};
