@@ -111,11 +111,11 @@ TEST_F(LispRunTest, StartupLoadsRunOrAreReportedByName)
   }
 }
 
-// An installer registers an add-in for the start-up suite; the profile keeps it after the run,
-// while a module loaded only with -ld is not kept.
+// An installer registers an add-in for the start-up suite; the profile keeps it after the run and
+// the next start loads it from there, while a module loaded only with -ld is not kept.
 TEST_F(LispRunTest, TheStartupSuiteIsKeptInTheProfileAndLdModulesAreNot)
 {
-  const QString suite = trusted(QStringLiteral("suite.lsp"), "(princ \"suite-ran\")\n");
+  const QString suite = trusted(QStringLiteral("suite.lsp"), "(setq suite \"ran\")\n");
   const QString once = trusted(QStringLiteral("once.lsp"), "(princ \"once-ran\")\n");
   QDir().mkpath(file(QStringLiteral("config/Velkrane")));
   write(QStringLiteral("config/Velkrane/noru.ini"),
@@ -137,6 +137,14 @@ TEST_F(LispRunTest, TheStartupSuiteIsKeptInTheProfileAndLdModulesAreNot)
   ASSERT_FALSE(profile.isEmpty());
   EXPECT_TRUE(profile.contains(QStringLiteral("suite.lsp"))) << profile.left(2000).toStdString();
   EXPECT_FALSE(profile.contains(QStringLiteral("once.lsp")));
+
+  // The next start has only the profile: the suite's file runs in the first drawing.
+  QFile::remove(file(QStringLiteral("config/Velkrane/noru.ini")));
+  write(QStringLiteral("run.scr"), "(princ (strcat \"suite \" suite))\n_EXIT\n");
+  result = run(batch());
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("suite ran"))) << result.out.toStdString();
+  EXPECT_FALSE(result.out.contains(QStringLiteral("once-ran")));
 }
 
 // The dialect's everyday core, one batch: each row prints between its marks.
