@@ -93,7 +93,10 @@ OdResBufPtr CVyUserIOImpl::ProcessKeywords(const CVyString& typed, CVyTracker* t
   return OdResBuf::newRb(code);
 }
 
-OdResBufPtr CVyUserIOImpl::matchKeyword(const CVyString& text) { return ProcessKeywords(text, nullptr, nullptr, false); }
+OdResBufPtr CVyUserIOImpl::matchKeyword(const CVyString& text)
+{
+  return ProcessKeywords(text, nullptr, nullptr, false);
+}
 
 int CVyUserIOImpl::ProcessAmbiguousKeywords(CVyUserIOImpl* engine, const CVyKeywordsResolver& resolver,
                                             const OdArray<int>& matches, CVyString& global)
@@ -179,8 +182,9 @@ void CVyUserIOImpl::PrintParameter(const OdResBufPtr& answer)
     }
     // The command line shows what was typed ahead as if the user had typed it.
     CVyString text;
+    // The command line reads its text as markup: an answer shows as typed, "<", ">" and "&" too.
     if (CVyUtils::ConvertToString(text, answer.get()) == kNormal && !text.isEmpty())
-      Write(text);
+      Write(text.EncodeHTML());
     break;
   }
   }
@@ -394,8 +398,8 @@ bool hasKeywords(const CVyKeywordsResolver* resolver) { return resolver && !reso
 QString realText(double value) { return QString::number(value, 'g'); }
 } // namespace
 
-int CVyUserIOImpl::GetDouble(const CVyString& prompt, const double* def, double* result, CVyRange<double>* range,
-                             CVyEdInputTracker* tracker, const CVyString* message,
+int CVyUserIOImpl::GetDouble(const CVyString& prompt, const double* def, double* result,
+                             CVyRange<double>* range, CVyEdInputTracker* tracker, const CVyString* message,
                              std::vector<CVyTracker*>* extra)
 {
   BeginInput();
@@ -510,8 +514,8 @@ int CVyUserIOImpl::GetDouble(const CVyString& prompt, const double* def, double*
       if (message)
         refuse(*message);
       else
-        refuse(CVyString(L"\n") + (keywords ? tr("Requires numeric value or option keyword.")
-                                            : tr("Requires numeric value.")));
+        refuse(CVyString(L"\n") +
+               (keywords ? tr("Requires numeric value or option keyword.") : tr("Requires numeric value.")));
       continue;
     }
     value = answer->getDouble();
@@ -537,7 +541,8 @@ int CVyUserIOImpl::GetDouble(const CVyString& prompt, const double* def, double*
 }
 
 int CVyUserIOImpl::GetInt(const CVyString& prompt, const int* def, int* result, CVyRange<int>* range,
-                          CVyEdInputTracker* tracker, const CVyString* message, std::vector<CVyTracker*>* extra)
+                          CVyEdInputTracker* tracker, const CVyString* message,
+                          std::vector<CVyTracker*>* extra)
 {
   BeginInput();
   GetCurrentUserIOContext()->SetDefaultTrackers(kInputInteger);
@@ -650,12 +655,13 @@ int CVyUserIOImpl::GetInt(const CVyString& prompt, const int* def, int* result, 
     done = false;
     auto rangeMessage = [&]() {
       const bool two = static_cast<long long>(range->maximum) - range->minimum == 1;
-      const char* source = two ? (keywords ? "Requires %1 or %2 only, or option keyword." : "Requires %1 or %2 only.")
-                               : (keywords ? "Requires an integer between %1 and %2, or an option keyword."
-                                           : "Requires an integer between %1 and %2.");
-      refuse(CVyString(L"\n") + CVyString(QCoreApplication::translate("CVyUserIOImpl", source)
-                                            .arg(range->minimum)
-                                            .arg(range->maximum)));
+      const char* source =
+        two ? (keywords ? "Requires %1 or %2 only, or option keyword." : "Requires %1 or %2 only.")
+            : (keywords ? "Requires an integer between %1 and %2, or an option keyword."
+                        : "Requires an integer between %1 and %2.");
+      refuse(CVyString(L"\n") +
+             CVyString(
+               QCoreApplication::translate("CVyUserIOImpl", source).arg(range->minimum).arg(range->maximum)));
     };
     if (answer->restype() != 5010) {
       if (message)
@@ -688,9 +694,10 @@ int CVyUserIOImpl::GetInt(const CVyString& prompt, const int* def, int* result, 
 
 // ---- Distance ----
 
-int CVyUserIOImpl::GetDist(const CVyString& prompt, const double* def, const OdGePoint3d* base, double* result,
-                           CVyRange<double>* range, CVyEdInputTracker* tracker, const CVyString* message,
-                           bool trackerSwitch, std::vector<CVyTracker*>* extra, const OdGePlane* plane)
+int CVyUserIOImpl::GetDist(const CVyString& prompt, const double* def, const OdGePoint3d* base,
+                           double* result, CVyRange<double>* range, CVyEdInputTracker* tracker,
+                           const CVyString* message, bool trackerSwitch, std::vector<CVyTracker*>* extra,
+                           const OdGePlane* plane)
 {
   BeginInput();
   CVyUserIOContext* context = GetCurrentUserIOContext();
@@ -737,7 +744,8 @@ int CVyUserIOImpl::GetDist(const CVyString& prompt, const double* def, const OdG
     if (range && (distance < range->minimum || distance > range->maximum)) {
       if (range->minimum == std::numeric_limits<double>::min() &&
           range->maximum == std::numeric_limits<double>::max()) {
-        refuse(withKeywords("Requires a positive non zero value.", "Requires a positive non zero value, or option keyword."));
+        refuse(withKeywords("Requires a positive non zero value.",
+                            "Requires a positive non zero value, or option keyword."));
       } else {
         const QString text = QCoreApplication::translate(
           "CVyUserIOImpl", keywords ? "Requires a number between %1 and %2, or option keyword."
@@ -929,14 +937,16 @@ const std::vector<CVyString>& noKeywords()
 }
 } // namespace
 
-const std::vector<CVyString>& CVyUserIOImpl::GetActiveGlobalKeywords(std::vector<CVyString>& abbreviations) const
+const std::vector<CVyString>&
+CVyUserIOImpl::GetActiveGlobalKeywords(std::vector<CVyString>& abbreviations) const
 {
   const CVyKeywordsResolver* resolver = GetKeywordsResolver();
   abbreviations = resolver ? resolver->GetAbbreviations() : std::vector<CVyString>();
   return resolver ? resolver->GetKeywords() : noKeywords();
 }
 
-const std::vector<CVyString>& CVyUserIOImpl::GetActiveLocalKeywords(std::vector<CVyString>& abbreviations) const
+const std::vector<CVyString>&
+CVyUserIOImpl::GetActiveLocalKeywords(std::vector<CVyString>& abbreviations) const
 {
   const CVyKeywordsResolver* resolver = GetKeywordsResolver();
   abbreviations = resolver ? resolver->GetLocalAbbreviations() : std::vector<CVyString>();

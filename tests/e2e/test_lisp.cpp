@@ -147,6 +147,20 @@ TEST_F(LispRunTest, TheStartupSuiteIsKeptInTheProfileAndLdModulesAreNot)
   EXPECT_FALSE(result.out.contains(QStringLiteral("once-ran")));
 }
 
+// The command line reads its text as markup: answers, typed expressions and printed values that
+// hold "<", ">" or "&" still show as typed.
+TEST_F(LispRunTest, TextWithMarkupCharactersShowsAsTyped)
+{
+  write(QStringLiteral("run.scr"),
+        "(princ \"a<b>c&d\")\nSETVAR\nUSERS1\nx<b>y&z\n(getvar \"USERS1\")\n_EXIT\n");
+  const RunResult result = run(batch());
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("(princ \"a<b>c&d\")"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("a<b>c&d\"a<b>c&d\""))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("\nx<b>y&z\n"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("\"x<b>y&z\""))) << result.out.toStdString();
+}
+
 // The dialect's everyday core, one batch: each row prints between its marks.
 TEST_F(LispRunTest, TheEverydayCoreGivesItsUsualResults)
 {
