@@ -118,13 +118,20 @@ TEST_F(LispRunTest, TheStartupSuiteIsKeptInTheProfileAndLdModulesAreNot)
   const QString suite = trusted(QStringLiteral("suite.lsp"), "(setq suite \"ran\")\n");
   const QString once = trusted(QStringLiteral("once.lsp"), "(princ \"once-ran\")\n");
   QDir().mkpath(file(QStringLiteral("config/Velkrane")));
+  // A damaged library of the suite is named, not dropped silently.
+  const QString damaged = trusted(QStringLiteral("damaged.so"), QByteArray(300, '\x7f'));
   write(QStringLiteral("config/Velkrane/noru.ini"),
-        QStringLiteral("[Applications]\nSuite\\LOADER=%1\nSuite\\LOADCTRLS=2\n").arg(suite).toUtf8());
+        QStringLiteral(
+          "[Applications]\nSuite\\LOADER=%1\nSuite\\LOADCTRLS=2\nBroken\\LOADER=%2\nBroken\\LOADCTRLS=2\n")
+          .arg(suite, damaged)
+          .toUtf8());
   write(QStringLiteral("run.scr"), "_EXIT\n");
   RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), once, QStringLiteral("-b"),
                           QStringLiteral("run.scr")});
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
   EXPECT_TRUE(result.out.contains(QStringLiteral("once-ran")));
+  EXPECT_TRUE(result.out.contains(QStringLiteral("The application %1 could not be loaded.").arg(damaged)))
+    << result.out.toStdString();
 
   QString profile;
   for (const QFileInfo& info :
