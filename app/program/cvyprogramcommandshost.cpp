@@ -75,8 +75,7 @@ void CVyProgramCommandsHost::PopInterruptibleMark(CVyDocument* document)
     impl->GetCommandInterruptStack().pop();
 }
 
-bool CVyProgramCommandsHost::GetPostedExpr(CVySystemServices::CVyExpressionParserData& data,
-                                           OdResBufPtr& chain)
+bool CVyProgramCommandsHost::GetPostedExpr(CVySystemServices::CVyExpressionParserData& data, OdResBufPtr& chain)
 {
   CVyPostedExpr entry;
   if (!m_app.GetPostedExpr(entry))
@@ -149,8 +148,8 @@ void CVyProgramCommandsHost::RecordCommandException(CVyDocument* document, const
     return;
   // The command's own reason, when it showed one, says more than the failure's text.
   const QString reason = m_lastOutput ? m_lastOutput() : QString();
-  failBatch(QStringLiteral("%1 failed: %2")
-              .arg(commandName.toQString(), reason.isEmpty() ? message.toQString() : reason));
+  failBatch(QStringLiteral("%1 failed: %2").arg(commandName.toQString(),
+                                                reason.isEmpty() ? message.toQString() : reason));
 }
 
 namespace
@@ -243,3 +242,4 @@ void CVyProgramCommandsHost::SetCommittedText(CVyDocument* document, const CVySt
   if (CVyCommandWindowContext* line = lineOf(document))
     line->echo = text;
 }
+

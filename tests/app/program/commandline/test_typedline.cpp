@@ -169,7 +169,8 @@ TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
 {
   RunningProgram program;
   ASSERT_FALSE(program.hub.IsApplicationExiting()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
-  ASSERT_TRUE(processUntil([&] { return program.activeDocument() && program.activeDocument()->GetVyDatabase(); }));
+  ASSERT_TRUE(
+    processUntil([&] { return program.activeDocument() && program.activeDocument()->GetVyDatabase(); }));
   CVyDocument* document = program.activeDocument();
   CVyCommandWindow* commandWindow = CVyCommandWindow::GetDockedWindow();
   ASSERT_NE(commandWindow, nullptr);
@@ -242,7 +243,8 @@ TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
     QTest::keyClick(line, Qt::Key_Return);
   };
   QTimer::singleShot(0, typeNext);
-  ASSERT_TRUE(processUntil([&] { return next >= steps.size() && !program.commandsHost.IsPending(document); }));
+  ASSERT_TRUE(
+    processUntil([&] { return next >= steps.size() && !program.commandsHost.IsPending(document); }));
   // The command has ended with the empty answer: no request waits any more.
   int others = 0;
   const std::vector<Line> lines = modelSpaceLines(document->GetVyDatabase(), &others);
@@ -260,6 +262,25 @@ TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
   EXPECT_TRUE(shown.contains(QStringLiteral("Specify first point: 0,0\nSpecify next point or [Undo]: 10,0")))
     << shown.toStdString();
   EXPECT_EQ(shown.count(QStringLiteral("0,0")), 2) << shown.toStdString();
+
+  // LISP typed on the line runs in the document: its value shows as typed, markup characters
+  // too, and (command ...) draws.
+  QTest::keyClicks(line, QStringLiteral("(setq typed (strcat \"a<b>\" \"&c\"))"));
+  QTest::keyClick(line, Qt::Key_Return);
+  // The value follows on the next line, as it was typed; the Enter is no answer of its own.
+  const QString value = QStringLiteral("(setq typed (strcat \"a<b>\" \"&c\"))\n\"a<b>&c\"");
+  ASSERT_TRUE(processUntil([&] { return output->toPlainText().contains(value); }))
+    << output->toPlainText().toStdString();
+  QTest::keyClicks(line, QStringLiteral("(command \"LINE\" \"0,0\" \"3,4\" \"\")"));
+  QTest::keyClick(line, Qt::Key_Return);
+  ASSERT_TRUE(processUntil([&] {
+    return !program.commandsHost.IsPending(document) &&
+           modelSpaceLines(document->GetVyDatabase(), &others).size() == 2;
+  }));
+  const std::vector<Line> drawn = modelSpaceLines(document->GetVyDatabase(), &others);
+  EXPECT_TRUE(drawn[1].end.isEqualTo(OdGePoint3d(3, 4, 0))) << drawn[1].end.x << "," << drawn[1].end.y;
+  EXPECT_FALSE(output->toPlainText().contains(QStringLiteral("Unrecognized")))
+    << output->toPlainText().toStdString();
 }
 } // namespace
 } // namespace noru::test::program
