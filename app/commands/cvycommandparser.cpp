@@ -39,6 +39,17 @@ constexpr unsigned int kMaxCommandDepth = 10;
 
 OdResBufPtr newResult(int type) { return OdResBuf::newRb(type); }
 
+// The echo of typed text: the command line reads markup, so "<", ">" and "&" are escaped to
+// show as typed.
+CVyString asShown(const CVyString& text)
+{
+  QString shown = text.toQString();
+  shown.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+  shown.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+  shown.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+  return CVyString(shown);
+}
+
 OdResBufPtr newText(int type, const CVyString& text)
 {
   OdResBufPtr rb = OdResBuf::newRb(type);
@@ -321,7 +332,7 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
   if (!IsCommandNamesSuppressed() && !host.IsActiveX()) {
     const CVyString typed = tokenString(incoming);
     if (stripTrailing(typed).isEmpty() || !host.HasLiteralInput(document))
-      host.ExactWrite(text, document);
+      host.ExactWrite(asShown(text), document);
     else
       lineFeedOwed = typed.right(1) == L"\n";
   }
@@ -414,7 +425,7 @@ void CVyCommandParser::ProcessLISPToken(const CVyCommandToken& token, const OdRe
     if (!stripTrailing(typed).isEmpty() && host.HasLiteralInput(document))
       lineFeedOwed = typed.right(1) == L"\n";
     else
-      host.ExactWrite(text, document);
+      host.ExactWrite(asShown(text), document);
     if (command) {
       CVyString name = text;
       name.trimLeft(L"'");

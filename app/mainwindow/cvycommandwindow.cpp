@@ -549,6 +549,11 @@ void CVyCommandWindow::ProcessUIInput(const CVyString& text)
                                                             true, data.ignoreLISP);
   if (token.isEmpty())
     return;
+  // A LISP expression whose last parenthesis was just typed waits for its Enter (or space) like
+  // any other input; run at once, the Enter would follow as an empty answer of its own.
+  if (!data.ignoreLISP && token.length() == joined.length() && token.str().front() == L'(' &&
+      token.str().back() == L')')
+    return;
   execution = CVyString();
   OdResBufPtr chain = OdResBuf::newRb(1000);
   chain->setString(OdString(joined));

@@ -311,10 +311,22 @@ void CVyApplicationsImpl::LoadModules(CVyDocument* document, int kindMask, int r
         (app->GetStatus() == CVyAppInfo::kStatusLoaded ||
          app->GetStatus() == CVyAppInfo::kStatusLoadedExternally))
       continue;
-    app->Load(document);
+    if (!app->Load(document) && owns(app) && app->GetStatus() == CVyAppInfo::kStatusFailed)
+      reportFailedLater(app->GetFileName());
     if (owns(app))
       updateMapping(document, app);
   }
+}
+
+// A module that did not load is named on the command line; from the event loop, since a
+// document's start-up runs inside a command whose output is not shown.
+void CVyApplicationsImpl::reportFailedLater(const CVyString& fileName)
+{
+  const QString message = tr("The application %1 could not be loaded.").arg(fileName.toQString());
+  QTimer::singleShot(0, [message]() {
+    if (CVySystemServices* hub = GetVySystemServices())
+      hub->WriteLine(CVyString(message), nullptr, false);
+  });
 }
 
 void CVyApplicationsImpl::UnloadModules(CVyDocument* document, int kindMask, int reasonMask)

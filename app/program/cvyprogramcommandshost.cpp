@@ -73,8 +73,7 @@ void CVyProgramCommandsHost::PopInterruptibleMark(CVyDocument* document)
     impl->GetCommandInterruptStack().pop();
 }
 
-bool CVyProgramCommandsHost::GetPostedExpr(CVySystemServices::CVyExpressionParserData& data,
-                                           OdResBufPtr& chain)
+bool CVyProgramCommandsHost::GetPostedExpr(CVySystemServices::CVyExpressionParserData& data, OdResBufPtr& chain)
 {
   CVyPostedExpr entry;
   if (!m_app.GetPostedExpr(entry))
@@ -241,3 +240,4 @@ void CVyProgramCommandsHost::SetCommittedText(CVyDocument* document, const CVySt
   if (CVyCommandWindowContext* line = lineOf(document))
     line->echo = text;
 }
+

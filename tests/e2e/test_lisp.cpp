@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -111,20 +110,27 @@ TEST_F(LispRunTest, StartupLoadsRunOrAreReportedByName)
   }
 }
 
-// An installer registers an add-in for the start-up suite; the profile keeps it after the run,
-// while a module loaded only with -ld is not kept.
+// An installer registers an add-in for the start-up suite; the profile keeps it after the run and
+// the next start loads it from there, while a module loaded only with -ld is not kept.
 TEST_F(LispRunTest, TheStartupSuiteIsKeptInTheProfileAndLdModulesAreNot)
 {
-  const QString suite = trusted(QStringLiteral("suite.lsp"), "(princ \"suite-ran\")\n");
+  const QString suite = trusted(QStringLiteral("suite.lsp"), "(setq suite \"ran\")\n");
   const QString once = trusted(QStringLiteral("once.lsp"), "(princ \"once-ran\")\n");
   QDir().mkpath(file(QStringLiteral("config/Velkrane")));
+  // A damaged library of the suite is named, not dropped silently.
+  const QString damaged = trusted(QStringLiteral("damaged.so"), QByteArray(300, '\x7f'));
   write(QStringLiteral("config/Velkrane/noru.ini"),
-        QStringLiteral("[Applications]\nSuite\\LOADER=%1\nSuite\\LOADCTRLS=2\n").arg(suite).toUtf8());
+        QStringLiteral(
+          "[Applications]\nSuite\\LOADER=%1\nSuite\\LOADCTRLS=2\nBroken\\LOADER=%2\nBroken\\LOADCTRLS=2\n")
+          .arg(suite, damaged)
+          .toUtf8());
   write(QStringLiteral("run.scr"), "_EXIT\n");
   RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), once, QStringLiteral("-b"),
                           QStringLiteral("run.scr")});
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
   EXPECT_TRUE(result.out.contains(QStringLiteral("once-ran")));
+  EXPECT_TRUE(result.out.contains(QStringLiteral("The application %1 could not be loaded.").arg(damaged)))
+    << result.out.toStdString();
 
   QString profile;
   for (const QFileInfo& info :
@@ -137,6 +143,28 @@ TEST_F(LispRunTest, TheStartupSuiteIsKeptInTheProfileAndLdModulesAreNot)
   ASSERT_FALSE(profile.isEmpty());
   EXPECT_TRUE(profile.contains(QStringLiteral("suite.lsp"))) << profile.left(2000).toStdString();
   EXPECT_FALSE(profile.contains(QStringLiteral("once.lsp")));
+
+  // The next start has only the profile: the suite's file runs in the first drawing.
+  QFile::remove(file(QStringLiteral("config/Velkrane/noru.ini")));
+  write(QStringLiteral("run.scr"), "(princ (strcat \"suite \" suite))\n_EXIT\n");
+  result = run(batch());
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("suite ran"))) << result.out.toStdString();
+  EXPECT_FALSE(result.out.contains(QStringLiteral("once-ran")));
+}
+
+// The command line reads its text as markup: answers, typed expressions and printed values that
+// hold "<", ">" or "&" still show as typed.
+TEST_F(LispRunTest, TextWithMarkupCharactersShowsAsTyped)
+{
+  write(QStringLiteral("run.scr"),
+        "(princ \"a<b>c&d\")\nSETVAR\nUSERS1\nx<b>y&z\n(getvar \"USERS1\")\n_EXIT\n");
+  const RunResult result = run(batch());
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("(princ \"a<b>c&d\")"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("a<b>c&d\"a<b>c&d\""))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("\nx<b>y&z\n"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("\"x<b>y&z\""))) << result.out.toStdString();
 }
 
 // The dialect's everyday core, one batch: each row prints between its marks.

@@ -353,6 +353,24 @@ OdResBufPtr toVariable(const Ptr& v, const std::wstring& name)
   return rb;
 }
 
+// The command line reads its text as markup; these three would not show as written.
+std::wstring asShown(const std::wstring& text)
+{
+  std::wstring out;
+  out.reserve(text.size());
+  for (wchar_t c : text) {
+    if (c == L'&')
+      out += L"&amp;";
+    else if (c == L'<')
+      out += L"&lt;";
+    else if (c == L'>')
+      out += L"&gt;";
+    else
+      out += c;
+  }
+  return out;
+}
+
 class CVyLISPImpl final : public CVyLISP, private Host
 {
 public:
@@ -669,10 +687,11 @@ private:
   }
 
   // Host.
+  // What LISP prints is text, not markup, on the command line.
   void Write(const std::wstring& text) override
   {
     if (CVySystemServices* hub = GetVySystemServices())
-      hub->Write(CVyString(text));
+      hub->Write(CVyString(asShown(text)));
   }
 
   int Command(const std::vector<Ptr>& args) override

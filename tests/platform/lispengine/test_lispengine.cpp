@@ -21,8 +21,7 @@ struct Case
 };
 
 class EvaluatorTest : public EngineTest
-{
-};
+{};
 
 TEST_F(EvaluatorTest, EvaluatesTheCoreOfTheDialect)
 {
@@ -44,6 +43,14 @@ TEST_F(EvaluatorTest, EvaluatesTheCoreOfTheDialect)
     {L"(cos 0)", L"1.0"},
     {L"(atan 1 1)", L"0.785398"},
     {L"(1+ 5)", L"6"},
+    {L"(expt 2 10)", L"1024"},
+    {L"(expt 2 0.5)", L"1.41421"},
+    {L"(expt 3 100000000)", L"-1232440319"},
+    {L"(angtos pi 0 2)", L"\"180.00\""},
+    {L"(angtos (- pi) 0 0)", L"\"180\""},
+    {L"(angtos (/ pi 2) 3 4)", L"\"1.5708r\""},
+    {L"(angtos pi 2 1)", L"\"200.0g\""},
+    {L"(angtos (/ pi 4) 1 4)", L"\"45d0'0\\\"\""},
     {L"(< 1 2 3)", L"T"},
     {L"(>= 3 3 4)", L"nil"},
     {L"(= 2 2.0)", L"T"},
@@ -185,8 +192,9 @@ TEST_F(EvaluatorTest, DeepRecursionAndDeepNestingStopWithAnError)
             L"200000");
   EXPECT_EQ(printed(L"(progn (setq l nil) 1)"), L"1");
   // So is a list nested deeply in its first items; comparing it stops with an error.
-  EXPECT_EQ(printed(L"(progn (setq d nil e nil i 0) (while (< i 100000) (setq d (list d) e (list e) i (1+ i))) 1)"),
-            L"1");
+  EXPECT_EQ(
+    printed(L"(progn (setq d nil e nil i 0) (while (< i 100000) (setq d (list d) e (list e) i (1+ i))) 1)"),
+    L"1");
   EXPECT_EQ(printed(L"(equal d e)"), L"error -1");
   EXPECT_EQ(printed(L"(progn (setq d nil e nil) 2)"), L"2");
 }
@@ -198,7 +206,8 @@ TEST_F(EvaluatorTest, CommandSendsItsArgumentsAndACancelEndsTheExpression)
   EXPECT_EQ(hub.commands[0], (std::vector<std::wstring>{L"LINE", L"point 0,0", L"point 10,5", L""}));
   hub.commandAnswer = -5002;
   qpx_resbufW* result = nullptr;
-  EXPECT_EQ(lisp->InvokeText(L"(progn (command \"LINE\") (setq after 1))", &result), CVyLISP::kInvokeCancelled);
+  EXPECT_EQ(lisp->InvokeText(L"(progn (command \"LINE\") (setq after 1))", &result),
+            CVyLISP::kInvokeCancelled);
   EXPECT_EQ(printed(L"after"), L"nil");
   OdResBufPtr answer;
   EXPECT_EQ(lisp->Execute(CVyString(L"(command \"ERASE\")"), answer, false), -5002);
@@ -208,6 +217,30 @@ TEST_F(EvaluatorTest, CommandSendsItsArgumentsAndACancelEndsTheExpression)
   EXPECT_EQ(answer->restype(), -5001);
   EXPECT_EQ(lisp->Execute(CVyString(L"(+ 2 3)"), answer, false), 5100);
   EXPECT_EQ(answer->getInt32(), 5);
+}
+
+// A typed expression's value is shown on the command line unless a caller takes it; an error
+// that nobody handled carries its message after the error head, for a batch run to report.
+TEST_F(EvaluatorTest, ExecuteShowsTheValueAndHandsOnTheMessageOfAnUnhandledError)
+{
+  OdResBufPtr answer;
+  hub.output.clear();
+  EXPECT_EQ(lisp->Execute(CVyString(L"(list 1 \"a\")"), answer, false), 5100);
+  EXPECT_EQ(hub.output, L"(1 \"a\")");
+  hub.output.clear();
+  EXPECT_EQ(lisp->Execute(CVyString(L"(+ 2 3)"), answer, true), 5100);
+  EXPECT_EQ(hub.output, L"");
+
+  EXPECT_EQ(lisp->Execute(CVyString(L"(car 1)"), answer, false), -5001);
+  ASSERT_FALSE(answer->next().isNull());
+  EXPECT_NE(CVyString(answer->next()->getString()).toQString().indexOf(QStringLiteral("bad argument type")),
+            -1);
+
+  EXPECT_EQ(printed(L"(defun *error* (m) (princ \"handled\"))"), L"*ERROR*");
+  hub.output.clear();
+  EXPECT_EQ(lisp->Execute(CVyString(L"(car 1)"), answer, false), -5001);
+  EXPECT_TRUE(answer->next().isNull()) << "the user's handler took it";
+  EXPECT_EQ(hub.output, L"handled");
 }
 
 // Records the commands the engine defines.
@@ -301,8 +334,9 @@ TEST_F(EvaluatorTest, FilesLoadFromTrustedPlacesOnlyAndAFewHundredLinesLoadQuick
   const QString path = folder.filePath(QStringLiteral("routines.lsp"));
   QString source;
   for (int i = 0; i < 300; ++i)
-    source += QStringLiteral("(defun f%1 (x / y) (setq y (* x %1)) (if (> y 10) (strcat \"big\" (itoa y)) y))\n")
-                .arg(i);
+    source +=
+      QStringLiteral("(defun f%1 (x / y) (setq y (* x %1)) (if (> y 10) (strcat \"big\" (itoa y)) y))\n")
+        .arg(i);
   source += QStringLiteral("(setq loaded (f299 2))\n");
   {
     QFile file(path);

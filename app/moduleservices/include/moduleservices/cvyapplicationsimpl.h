@@ -144,6 +144,7 @@ private:
   void loadRxList(CVyDatabase* database, const wchar_t* listName, const wchar_t* extension, int kind);
   void loadLSPALOAD(CVyDocument* document);
   void runQueuedLoadsLater();
+  static void reportFailedLater(const CVyString& fileName);
   void startScript(CVyDocument* document);
 
   std::vector<CVyAppInfoImpl*> m_apps;

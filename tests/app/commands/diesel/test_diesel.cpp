@@ -37,20 +37,36 @@ INSTANTIATE_TEST_SUITE_P(
   EdgeCases, DieselTableTest,
   ::testing::Values(
     Case{L"$(+,1,2)", L"3"}, Case{L"$(/,1,3)", L"0.333333333333"}, Case{L"$(*)", L"1"}, Case{L"$(-,5)", L"5"},
-    Case{L"$(+)", L"0"}, Case{L"$(-,-2.5)", L"-2.5"}, Case{L"$(*,0.5,1)", L"0.5"}, Case{L"$(=,1,1.00000000001)", L"1"},
-    Case{L"$(!=,1,2)", L"1"}, Case{L"$(<=,2,2)", L"1"}, Case{L"$(>,1,2)", L"0"}, Case{L"$(foo)", L" $(FOO)?? "},
-    Case{L"$(substr,abc)", L" $(SUBSTR,?\?) "}, Case{L"$(if,1,yes", L"$?"}, Case{L"$(if,0,yes)", L""},
-    Case{L"$(if,1,yes,no)", L"yes"}, Case{L"$(if,1,yes,$(foo))", L"yes"}, Case{L"$(if,0,yes,$(foo))", L" $(IF,?\?) "},
-    Case{L"$(index,1,\"a,b,c\")", L"b"}, Case{L"$(index,5,a)", L""}, Case{L"$(index,-1,a)", L" $(INDEX,?\?) "},
-    Case{L"$(nth,2,a,b)", L" $(NTH,?\?) "}, Case{L"$(nth,1,a,$(upper,b))", L"B"},
-    Case{L"$(substr,abcdef,3,2)", L"cd"}, Case{L"$(substr,abc,4)", L""}, Case{L"$(substr,abcdef,2)", L"bcdef"},
-    Case{L"$(strfill,ab,200)", L" $(++)"}, Case{L"$(strfill,ab,3)", L"ababab"}, Case{L"$(strlen,abcd)", L"4"},
-    Case{L"$(and,7,0x3)", L"3"}, Case{L"$(or,1,010)", L"9"}, Case{L"$(xor,3,1)", L"2"}, Case{L"$(and)", L"1"},
-    Case{L"$(eq,a,a)", L"1"}, Case{L"$(eq,a,A)", L"0"}, Case{L"$(fix,-3.9)", L"-3"},
-    Case{L"$(eval,\"$(+,1,1)\")", L"2"}, Case{L"$(time,1)", L" $(TIME,?\?) "}, Case{L"$(+,abc)", L" $(+,?\?) "},
+    Case{L"$(+)", L"0"}, Case{L"$(-,-2.5)", L"-2.5"}, Case{L"$(*,0.5,1)", L"0.5"},
+    Case{L"$(=,1,1.00000000001)", L"1"}, Case{L"$(!=,1,2)", L"1"}, Case{L"$(<=,2,2)", L"1"},
+    Case{L"$(>,1,2)", L"0"}, Case{L"$(foo)", L" $(FOO)?? "}, Case{L"$(substr,abc)", L" $(SUBSTR,?\?) "},
+    Case{L"$(if,1,yes", L"$?"}, Case{L"$(if,0,yes)", L""}, Case{L"$(if,1,yes,no)", L"yes"},
+    Case{L"$(if,1,yes,$(foo))", L"yes"}, Case{L"$(if,0,yes,$(foo))", L" $(IF,?\?) "},
+    Case{L"$(index,1,\"a,b,c\")", L"b"}, Case{L"$(index,5,a)", L""},
+    Case{L"$(index,-1,a)", L" $(INDEX,?\?) "}, Case{L"$(nth,2,a,b)", L" $(NTH,?\?) "},
+    Case{L"$(nth,1,a,$(upper,b))", L"B"}, Case{L"$(substr,abcdef,3,2)", L"cd"}, Case{L"$(substr,abc,4)", L""},
+    Case{L"$(substr,abcdef,2)", L"bcdef"}, Case{L"$(strfill,ab,200)", L" $(++)"},
+    Case{L"$(strfill,ab,3)", L"ababab"}, Case{L"$(strlen,abcd)", L"4"}, Case{L"$(and,7,0x3)", L"3"},
+    Case{L"$(or,1,010)", L"9"}, Case{L"$(xor,3,1)", L"2"}, Case{L"$(and)", L"1"}, Case{L"$(eq,a,a)", L"1"},
+    Case{L"$(eq,a,A)", L"0"}, Case{L"$(fix,-3.9)", L"-3"}, Case{L"$(eval,\"$(+,1,1)\")", L"2"},
+    Case{L"$(time,1)", L" $(TIME,?\?) "}, Case{L"$(+,abc)", L" $(+,?\?) "},
     Case{L"$(+,1,2,3,4,5,6,7,8,9)", L"45"}, Case{L"$(+,1,2,3,4,5,6,7,8,9,10)", L"$?"},
-    Case{L"a \"$(+,1,2)\" \"say \"\"hi\"\"\"", L"a $(+,1,2) say \"hi\""}, Case{L"cost $5 $(+,1,1)", L"cost $5 2"},
-    Case{L"$(getvar,dimscale)", L""}, Case{L"x$(foo)y", L"x $(FOO)?? "}, Case{L"$($(upper,str)len,ab)", L"2"}));
+    Case{L"a \"$(+,1,2)\" \"say \"\"hi\"\"\"", L"a $(+,1,2) say \"hi\""},
+    Case{L"cost $5 $(+,1,1)", L"cost $5 2"}, Case{L"$(getvar,dimscale)", L""},
+    Case{L"x$(foo)y", L"x $(FOO)?? "}, Case{L"$($(upper,str)len,ab)", L"2"}));
+
+// Numbers a macro cannot compute with are refused instead of becoming some other number, and an
+// empty text repeated however often is empty at once.
+INSTANTIATE_TEST_SUITE_P(
+  UnusableNumbers, DieselTableTest,
+  ::testing::Values(
+    Case{L"$(strfill,,2000000000)", L""}, Case{L"$(strfill,ab,99999999999)", L" $(STRFILL,?\?) "},
+    Case{L"$(fix,1e300)", L" $(FIX,?\?) "}, Case{L"$(fix,-1e10)", L" $(FIX,?\?) "},
+    Case{L"$(fix,nan)", L" $(FIX,?\?) "}, Case{L"$(fix,inf)", L" $(FIX,?\?) "},
+    Case{L"$(fix,2147483647.5)", L"2147483647"}, Case{L"$(+,inf,1)", L" $(+,?\?) "},
+    Case{L"$(and,4294967296)", L" $(AND,?\?) "}, Case{L"$(index,2147483648,a)", L" $(INDEX,?\?) "},
+    Case{L"$(edtime,1e300,YYYY)", L" $(EDTIME,?\?) "}, Case{L"$(edtime,-5,YYYY)", L" $(EDTIME,?\?) "},
+    Case{L"$(edtime,nan,YYYY)", L" $(EDTIME,?\?) "}));
 
 TEST(DieselTest, OutputIsLimited)
 {
@@ -118,7 +134,8 @@ TEST_F(DieselClockTest, EdtimeWithAFixedClock)
                           EdCase{L"DDDD, MONTH D, YY", L"Monday, March 2, 26"},
                           EdCase{L"HH:MM:SS", L"15:07:09"}, EdCase{L"MO/DD H A/P", L"03/02 3 P"},
                           EdCase{L"M-D a/p", L"3-2 p"}, EdCase{L"H:MM AM/PM", L"3:07 PM"}})
-    EXPECT_EQ(std::wstring(c.out), evaluate(std::wstring(L"$(edtime,0,\"") + c.picture + L"\")")) << CVyString(c.picture).ansi_str();
+    EXPECT_EQ(std::wstring(c.out), evaluate(std::wstring(L"$(edtime,0,\"") + c.picture + L"\")"))
+      << CVyString(c.picture).ansi_str();
   EXPECT_EQ(std::to_wstring(static_cast<long>(moment.packedValue())), evaluate(L"$(time)"));
 }
 
@@ -140,6 +157,12 @@ TEST_F(DieselDrawingTest, GetvarReadsTheDrawing)
   EXPECT_EQ(L"2.5", evaluate(L"$(getvar,dimscale)", drawing.get()));
   EXPECT_EQ(L"2.5", evaluate(L"$(GETVAR, \"DimScale\")", drawing.get()));
   EXPECT_EQ(L" $(GETVAR,?\?) ", evaluate(L"$(getvar,nosuchvariable)", drawing.get()));
+}
+
+TEST_F(DieselDrawingTest, GetvarWithoutADrawingReadsTheDefaultDrawing)
+{
+  EXPECT_EQ(L"1", evaluate(L"$(getvar,dimscale)"));
+  EXPECT_EQ(L"0", evaluate(L"$(getvar,orthomode)"));
 }
 
 TEST_F(DieselDrawingTest, TheCommandProcessorEvaluatesWithTheDocument)

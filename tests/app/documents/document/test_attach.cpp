@@ -3,6 +3,7 @@
 #include "RxDictionary.h"
 #include "RxSysRegistry.h"
 #include "StaticRxObject.h"
+#include "commands/cvylispmodule.h"
 #include "cvyaccessors.h"
 #include "cvydocumentmanagerimpl.h"
 #include "cvygsmodelimpl.h"
@@ -42,11 +43,8 @@ TEST_F(AttachTest, DrawingWithoutTextHeightGetsTheOneOfItsMeasurementSystem)
     double expected;
   };
   const Row rows[] = {
-    {OdDb::kMetric, 0.0, 2.5},
-    {OdDb::kEnglish, 0.0, 0.2},
-    {OdDb::kMetric, 1e-11, 2.5},
-    {OdDb::kMetric, 0.5, 0.5},
-    {OdDb::kEnglish, 0.5, 0.5},
+    {OdDb::kMetric, 0.0, 2.5}, {OdDb::kEnglish, 0.0, 0.2}, {OdDb::kMetric, 1e-11, 2.5},
+    {OdDb::kMetric, 0.5, 0.5}, {OdDb::kEnglish, 0.5, 0.5},
   };
   for (const Row& row : rows) {
     CVyDatabaseImplPtr db = newDrawing(row.measurement);
@@ -207,6 +205,44 @@ TEST_F(AttachTest, ManagerAnnouncesOnlyForTheDocumentItListsForTheDrawing)
 
   managerHub.documents.RemoveReactor(&events);
   SetVySystemServices(&hub);
+}
+class LispHub : public DrawingTestHub
+{
+public:
+  CVyLISPModule module;
+  CVyLISPModule* GetVyLISPModule() override { return &module; }
+};
+
+// The document's LISP kernel is there from the start and serves that document; the first drawing
+// gives it its engine, which a later drawing keeps, and expressions run in it.
+TEST_F(AttachTest, TheFirstDrawingGivesTheDocumentsLispKernelItsEngine)
+{
+  LispHub lispHub;
+  lispHub.host = host.get();
+  ASSERT_TRUE(lispHub.module.Load());
+  SetVySystemServices(&lispHub);
+  {
+    OdSmartPtr<CVyDocumentImpl> document = OdRxObjectImpl<CVyDocumentImpl>::createObject();
+    ASSERT_EQ(document->GetLISPProcessor(), &document->GetLISPKernel());
+    EXPECT_EQ(document->GetLISPKernel().GetVyDocument(), document.get());
+    EXPECT_EQ(document->GetVyLISP(), nullptr);
+
+    CVyDatabaseImplPtr first = newDrawing();
+    document->AttachDatabase(first.get());
+    CVyLISP* engine = document->GetVyLISP();
+    ASSERT_NE(engine, nullptr);
+    CVyDatabaseImplPtr second = newDrawing();
+    document->AttachDatabase(second.get());
+    EXPECT_EQ(document->GetVyLISP(), engine);
+
+    OdResBufPtr result;
+    document->GetLISPKernel().ExecuteLISP(CVyString(L"(* 6 7)"), result, true);
+    ASSERT_FALSE(result.isNull());
+    EXPECT_EQ(result->getInt32(), 42);
+    document->DetachDatabase();
+  }
+  SetVySystemServices(&hub);
+  lispHub.module.Unload();
 }
 } // namespace
 

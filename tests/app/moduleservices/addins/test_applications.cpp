@@ -83,6 +83,27 @@ TEST_F(RegistryTest, AFailedLoadDropsOnlyARecordMadeForIt)
   EXPECT_EQ(configured->GetLoadReasons(), App::kReasonStartup);
 }
 
+// A LISP file whose load ends in an error is not loaded: the request answers null, so that its
+// caller can report it, and a configured record is marked failed.
+TEST_F(RegistryTest, ALispFileThatFailsToLoadIsNotCountedLoaded)
+{
+  makeFile("support/broken.lsp");
+  lisp.codes[0] = -5001;
+  EXPECT_EQ(registry.LoadApplication(&first, L"broken.lsp"), nullptr);
+  EXPECT_EQ(registry.GetAppCount(), 0);
+  ASSERT_EQ(lisp.runs.size(), 1u);
+
+  CVyAppInfo* configured = registry.CreateAppInfo(CVyString(makeFile("support/suite.lsp")));
+  configured->SetLoadReasons(App::kReasonStartup);
+  lisp.codes[1] = -5002;
+  EXPECT_EQ(registry.LoadApplication(&first, L"suite.lsp"), nullptr);
+  EXPECT_EQ(configured->GetStatus(), App::kStatusFailed);
+  EXPECT_EQ(configured->GetLoadOrderIndex(), -1);
+  // A later load that succeeds counts.
+  EXPECT_EQ(registry.LoadApplication(&first, L"suite.lsp"), configured);
+  EXPECT_EQ(configured->GetStatus(), App::kStatusLoaded);
+}
+
 TEST_F(RegistryTest, AnExistingRecordKeepsItsReasons)
 {
   CVyAppInfo* app = registry.CreateAppInfo(CVyString(makeFile("support/keep.lsp")));

@@ -287,6 +287,25 @@ TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
   QTest::keyClick(line, Qt::Key_Up);
   EXPECT_EQ(line->toPlainText(), QStringLiteral("Command: LINE"));
   QTest::keyClick(line, Qt::Key_Escape);
+
+  // LISP typed on the line runs in the document: its value shows as typed, markup characters
+  // too, and (command ...) draws.
+  QTest::keyClicks(line, QStringLiteral("(setq typed (strcat \"a<b>\" \"&c\"))"));
+  QTest::keyClick(line, Qt::Key_Return);
+  // The value follows on the next line, as it was typed; the Enter is no answer of its own.
+  const QString value = QStringLiteral("(setq typed (strcat \"a<b>\" \"&c\"))\n\"a<b>&c\"");
+  ASSERT_TRUE(processUntil([&] { return output->toPlainText().contains(value); }))
+    << output->toPlainText().toStdString();
+  QTest::keyClicks(line, QStringLiteral("(command \"LINE\" \"0,0\" \"3,4\" \"\")"));
+  QTest::keyClick(line, Qt::Key_Return);
+  ASSERT_TRUE(processUntil([&] {
+    return !program.commandsHost.IsPending(document) &&
+           modelSpaceLines(document->GetVyDatabase(), &others).size() == 3;
+  }));
+  const std::vector<Line> drawn = modelSpaceLines(document->GetVyDatabase(), &others);
+  EXPECT_TRUE(drawn[2].end.isEqualTo(OdGePoint3d(3, 4, 0))) << drawn[2].end.x << "," << drawn[2].end.y;
+  EXPECT_FALSE(output->toPlainText().contains(QStringLiteral("Unrecognized")))
+    << output->toPlainText().toStdString();
 }
 } // namespace
 } // namespace noru::test::program

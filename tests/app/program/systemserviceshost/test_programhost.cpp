@@ -10,7 +10,10 @@
 #include "cvyui.h"
 
 #include "cvyaccessors.h"
+#include "cvyappinfo.h"
 #include "cvyapplications.h"
+#include "cvyautomationapimanager.h"
+#include "cvyprofilemanager.h"
 #include "cvycustomevent.h"
 #include "cvyexecutioncontext.h"
 #include "program/cvyprogramsystemserviceshost.h"
@@ -50,7 +53,8 @@ public:
   int arrivals = 0;
   bool eventFilter(QObject* watched, QEvent* event) override
   {
-    arrivals += watched == target && event->type() == VyCustomEvents::qtType(VyCustomEvents::RunPostedExpression);
+    arrivals +=
+      watched == target && event->type() == VyCustomEvents::qtType(VyCustomEvents::RunPostedExpression);
     return false;
   }
 };
@@ -166,6 +170,59 @@ TEST_F(ProgramHostTest, HubHandsOutTheHostsOneApplicationsRegistry)
   ASSERT_NE(applications, nullptr);
   EXPECT_EQ(hub.GetVyApplications(), applications);
   EXPECT_EQ(applications->GetAppCount(), 0);
+}
+
+// The registry hears the profile manager from before the profile loads until it stopped, takes
+// the installers' registrations as records, and has the ".so" loader while it runs.
+TEST_F(ProgramHostTest, TheRegistryHearsTheProfilesAndTakesTheRegistrations)
+{
+  class Manager : public CVyProfileManager
+  {
+  public:
+    std::vector<CVyProfileManagerReactor*> reactors;
+    CVyProfile* ProfileGetCurrent() override { return nullptr; }
+    CVyProfile* ProfileGetFixed() override { return nullptr; }
+    void addReactor(CVyProfileManagerReactor* reactor) override { reactors.push_back(reactor); }
+    void removeReactor(CVyProfileManagerReactor* reactor) override
+    {
+      reactors.erase(std::remove(reactors.begin(), reactors.end(), reactor), reactors.end());
+    }
+    CVyString GetUserVersion() override { return L"1"; }
+  } manager;
+  class Profiles : public CVyProfileManagerHost
+  {
+  public:
+    CVyProfileManager* manager = nullptr;
+    CVyProfileManager* GetProfileManager() override { return manager; }
+    void OnDWGDirectInitialized() override {}
+    void OnDWGDirectUninitialized() override {}
+  } profiles;
+  profiles.manager = &manager;
+  const CVyProfileManagerHostScope scope(profiles);
+
+  host.RunStep(CVyHubStep::AddApplicationsToProfileManager);
+  ASSERT_EQ(manager.reactors.size(), 1u);
+  EXPECT_EQ(dynamic_cast<CVyApplications*>(manager.reactors[0]), hub.GetVyApplications());
+
+  CVyAddInRegistration registration;
+  registration.appName = L"Suite";
+  registration.loader = L"/opt/tools/suite.lsp";
+  registration.loadReasons = 2;
+  host.AddAppInfo(registration);
+  host.AddAppInfo(CVyAddInRegistration());
+  ASSERT_EQ(hub.GetVyApplications()->GetAppCount(), 1);
+  CVyAppInfo* app = hub.GetVyApplications()->GetAppInfo(0);
+  EXPECT_EQ(app->GetAppName(), CVyString(L"Suite"));
+  EXPECT_EQ(app->GetLoadReasons(), 2);
+
+  host.RunStep(CVyHubStep::InitializeApplications);
+  EXPECT_NE(GetVyAutomationApiManager(), nullptr);
+  host.RunStep(CVyHubStep::UninitializeApplications);
+  EXPECT_EQ(GetVyAutomationApiManager(), nullptr);
+
+  host.RunStep(CVyHubStep::ProfileManagerUninitialized);
+  EXPECT_TRUE(manager.reactors.empty());
+  host.RunStep(CVyHubStep::StopNetworking);
 }
 
 // The program always has a UI manager and a document manager, each made once.

@@ -78,6 +78,8 @@ TEST_F(CommandToken, KindsAndCommands)
     {L"C:DRAW", &lispCmd, "C:DRAW", false, true, false, true},
     {L"(setq a 1) ", nullptr, "", false, true, false, false},
     {L"'(getvar \"OSMODE\")", nullptr, "", true, true, false, false},
+    {L"!pt", nullptr, "", false, true, false, false}, // a variable's value
+    {L"!", nullptr, "!", false, false, false, false},
     {L"FOO ", nullptr, "FOO", false, false, false, false},
     {L"", nullptr, "", false, false, false, false},
   };
