@@ -328,9 +328,14 @@ OdDbObjectId DxfLoader::recordId(TableKind table, const OdString& name)
 OdDbObjectPtr DxfLoader::makeEntity(std::string_view name)
 {
   static const NamedClass known[] = {
-    {"LINE", &create<OdDbLine>},   {"CIRCLE", &create<OdDbCircle>}, {"ARC", &create<OdDbArc>},
-    {"POINT", &create<OdDbPoint>}, {"TEXT", &create<OdDbText>},     {"LWPOLYLINE", &create<OdDbPolyline>},
-    {"INSERT", &create<OdDbBlockReference>}, {"ATTDEF", &create<OdDbAttributeDefinition>},
+    {"LINE", &create<OdDbLine>},
+    {"CIRCLE", &create<OdDbCircle>},
+    {"ARC", &create<OdDbArc>},
+    {"POINT", &create<OdDbPoint>},
+    {"TEXT", &create<OdDbText>},
+    {"LWPOLYLINE", &create<OdDbPolyline>},
+    {"INSERT", &create<OdDbBlockReference>},
+    {"ATTDEF", &create<OdDbAttributeDefinition>},
   };
   return createNamed<OdDbRawDxfEntity>(name, known);
 }
@@ -505,7 +510,8 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
   }
 }
 
-void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle, std::size_t refBegin)
+void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle,
+                               std::size_t refBegin)
 {
   bool follow = false;
   const std::size_t refEnd = objectEnd(refBegin);
@@ -729,7 +735,17 @@ void DxfLoader::applyHeader()
       m_filer.rdPoint3d(field);
     else if constexpr (std::is_same_v<T, OdGeVector3d>)
       m_filer.rdVector3d(field);
-    else
+    else if constexpr (std::is_same_v<T, OdCmColor>) {
+      // An index outside 0 to 256 keeps the default; a true colour follows as 420.
+      const OdInt16 index = m_filer.rdInt16();
+      if (index >= 0 && index <= 256)
+        field.setColorIndex(index);
+      if (!m_filer.atEOF() && m_filer.nextItem() == 420) {
+        const OdUInt32 rgb = static_cast<OdUInt32>(m_filer.rdInt32());
+        field.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8),
+                     static_cast<OdUInt8>(rgb));
+      }
+    } else
       field = static_cast<T>(m_filer.rdInt16());
   };
   for (const HeaderVar& v : m_header) {

@@ -153,7 +153,12 @@ void Writer::header()
       m_f.wrPoint3d(code, field);
     else if constexpr (std::is_same_v<T, OdGeVector3d>)
       m_f.wrVector3d(code, field);
-    else
+    else if constexpr (std::is_same_v<T, OdCmColor>) {
+      // The index (256 by layer, 0 by block); a true colour also as its RGB.
+      m_f.wrInt16(code, field.colorIndex());
+      if (field.isByColor())
+        m_f.wrInt32(420, static_cast<OdInt32>(field.color() & 0xFFFFFF));
+    } else
       m_f.wrInt16(code, static_cast<OdInt16>(field));
   };
 #define ODDXF_OUT(NAME, CODE) out("$" #NAME, CODE, hdr.NAME);

@@ -137,7 +137,8 @@ TEST_F(DxfFilesTest, FixturesReadIntoDatabaseObjects)
     } else {
       // R12's heavy polyline is a sequence of entities this SDK keeps raw, in their order.
       auto count = [&](const char* prefix) {
-        return std::count_if(ms.begin(), ms.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+        return std::count_if(ms.begin(), ms.end(),
+                             [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
       };
       EXPECT_EQ(count("RAW POLYLINE"), 1) << ::testing::PrintToString(ms);
       EXPECT_EQ(count("RAW VERTEX"), 3);
@@ -438,5 +439,24 @@ TEST_F(DxfFilesTest, XrecordsAndExtendedDataKeepTheirValues)
   if (haveChecker()) {
     const std::vector<std::string> facts = checkWithEzdxf(written);
     EXPECT_TRUE(contains(facts, "errors 0")) << ::testing::PrintToString(facts);
+  }
+}
+
+// The current colour is written as $CECOLOR (a true colour also with its RGB) and read back.
+TEST_F(DxfFilesTest, CurrentColourRoundTrips)
+{
+  OdCmColor trueColour;
+  trueColour.setRGB(10, 20, 30);
+  OdCmColor index;
+  index.setColorIndex(3);
+  for (const OdCmColor& colour : {index, OdCmColor(OdCmEntityColor::kByBlock), trueColour}) {
+    SCOPED_TRACE(colour.getDescription().toUtf8());
+    OdDbDatabasePtr db = newDrawing();
+    db->setCECOLOR(colour);
+    const std::string bytes = writeDxf(db, OdDb::kDHL_1032);
+    EXPECT_NE(bytes.find("$CECOLOR\n 62\n"), std::string::npos);
+    OdDbDatabasePtr back = newDrawing();
+    readDxf(back, bytes);
+    EXPECT_EQ(back->getCECOLOR().getDescription(), colour.getDescription());
   }
 }
