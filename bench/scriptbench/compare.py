@@ -35,6 +35,7 @@ def main():
     ap.add_argument("--commands", type=int, default=20000)
     ap.add_argument("--runs", type=int, default=3)
     args = ap.parse_args()
+    args.noru, args.raw = os.path.abspath(args.noru), os.path.abspath(args.raw)
     with tempfile.TemporaryDirectory() as tmp:
         env = dict(os.environ)
         env.pop("DISPLAY", None)
