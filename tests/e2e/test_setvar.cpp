@@ -58,7 +58,7 @@ TEST_F(SetVarRunTest, ApplicationAndDrawingVariablesAreSetShownAndSaved)
                                     "SETVAR\nLTSCALE\n2.5\nSETVAR\nLTSCALE\n\n"
                                     "SETVAR\nCECOLOR\n3\nSETVAR\nCECOLOR\n\n"
                                     "SETVAR\nCLAYER\nWalls\nSETVAR\nCLAYER\n\n"
-                                    "SETVAR\nTEXTSTYLE\n\nSETVAR\nDIMSTYLE\n\n"
+                                    "SETVAR\nTEXTSTYLE\n\nSETVAR\nDIMSTYLE\n\nSETVAR\nCMLSTYLE\n\n"
                                     "LINE\n0,0\n10,0\n\n"
                                     "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
   const RunResult result = run(kBatch + QStringList{file(QStringLiteral("plan.dxf"))}, bounded());
@@ -72,10 +72,11 @@ TEST_F(SetVarRunTest, ApplicationAndDrawingVariablesAreSetShownAndSaved)
     const char* value;
   };
   const Shown shown[] = {
-    {"CLAYER", "0"},    {"FILEDIA", "1"},    {"FILEDIA", "0"},          {"PICKFIRST", "1"},
-    {"PICKFIRST", "0"}, {"ATTREQ", "1"},     {"ATTREQ", "0"},           {"GRIDMODE", "0"},
-    {"GRIDMODE", "1"},  {"LTSCALE", "1"},    {"LTSCALE", "2.5"},        {"CECOLOR", "BYLAYER"},
-    {"CECOLOR", "3"},   {"CLAYER", "Walls"}, {"TEXTSTYLE", "Standard"}, {"DIMSTYLE", "Standard"},
+    {"CLAYER", "0"},          {"FILEDIA", "1"},    {"FILEDIA", "0"},          {"PICKFIRST", "1"},
+    {"PICKFIRST", "0"},       {"ATTREQ", "1"},     {"ATTREQ", "0"},           {"GRIDMODE", "0"},
+    {"GRIDMODE", "1"},        {"LTSCALE", "1"},    {"LTSCALE", "2.5"},        {"CECOLOR", "BYLAYER"},
+    {"CECOLOR", "3"},         {"CLAYER", "Walls"}, {"TEXTSTYLE", "Standard"}, {"DIMSTYLE", "Standard"},
+    {"CMLSTYLE", "Standard"},
   };
   for (const Shown& s : shown)
     EXPECT_TRUE(result.out.contains(shows(s.name, s.value))) << s.name << " <" << s.value << ">\n"
@@ -86,11 +87,11 @@ TEST_F(SetVarRunTest, ApplicationAndDrawingVariablesAreSetShownAndSaved)
   const QStringList header = runEzdxf("import sys, ezdxf\n"
                                       "d = ezdxf.readfile(sys.argv[1])\n"
                                       "h = d.header\n"
-                                      "print(h['$CLAYER'], h['$CECOLOR'], h['$LTSCALE'])\n"
+                                      "print(h['$CLAYER'], h['$CECOLOR'], h['$LTSCALE'], h['$CMLSTYLE'])\n"
                                       "for e in d.modelspace():\n"
                                       "    print(e.dxftype(), e.dxf.layer, e.dxf.color)\n",
                                       {file(QStringLiteral("out.dxf"))});
-  EXPECT_EQ(header, (QStringList{QStringLiteral("Walls 3 2.5"), QStringLiteral("LINE Walls 3")}));
+  EXPECT_EQ(header, (QStringList{QStringLiteral("Walls 3 2.5 Standard"), QStringLiteral("LINE Walls 3")}));
 }
 
 // A value the variable refuses is named with the variable on the command line and changes

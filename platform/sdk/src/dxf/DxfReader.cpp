@@ -185,6 +185,9 @@ private:
   void commit();
   void applyHeader();
   void completeDrawing();
+  // The current multiline and table styles name dictionary entries, which exist only once the
+  // objects are in: found, they become the drawing's values; not found, they stay as read.
+  void applyDictionaryNames();
 
   OdDbDatabase* m_db;
   OdDbDatabaseImpl* m_d;
@@ -779,6 +782,31 @@ void DxfLoader::applyHeader()
   hdr.DWGCODEPAGE = m_codePage;
 }
 
+void DxfLoader::applyDictionaryNames()
+{
+  if (!m_extra)
+    return;
+  auto& header = m_extra->header;
+  for (auto it = header.begin(); it != header.end();) {
+    const bool mline = it->first == "$CMLSTYLE";
+    if (!mline && it->first != "$CTABLESTYLE") {
+      ++it;
+      continue;
+    }
+    OdDbObjectId id;
+    OdDbDictionaryPtr dict = OdDbDictionary::cast(
+      (mline ? m_db->getMLStyleDictionaryId(false) : m_db->getTableStyleDictionaryId(false)).openObject());
+    if (dict && it->second.size() == 1)
+      id = dict->getAt(decodeText(it->second.front().second, m_version >= OdDb::kDHL_1021, m_codePage));
+    if (id.isNull()) {
+      ++it;
+      continue;
+    }
+    (mline ? m_d->m_hdr.CMLSTYLE : m_d->m_hdr.CTABLESTYLE) = id;
+    it = header.erase(it);
+  }
+}
+
 void DxfLoader::commit()
 {
   // Header values first: their faults are reported before the drawing changes.
@@ -850,6 +878,7 @@ void DxfLoader::commit()
   for (auto& entry : m_d->m_objects)
     OdDbObjectImpl::of(entry.second)->m_openMode = OdDb::kNotOpen;
   completeDrawing();
+  applyDictionaryNames();
   for (auto& entry : m_d->m_objects) {
     OdDbObjectImpl* impl = OdDbObjectImpl::of(entry.second);
     impl->m_isNew = false;

@@ -1,6 +1,7 @@
 // The DXF writer (text DXF of 2000 to 2018), the format sniffing helpers and the registration of
 // the reader and writer with the database's readFile and writeFile.
 
+#include <algorithm>
 #include <cstring>
 
 #include "../db/DbImpl.h"
@@ -174,8 +175,29 @@ void Writer::header()
   }
   ODDXF_HEADER_NAMES(ODDXF_OUT_NAME)
 #undef ODDXF_OUT_NAME
+  // The current multiline and table styles by their dictionary entry's name; a value the drawing
+  // holds replaces the one a file brought.
+  std::vector<std::string> written;
+  const struct
+  {
+    const char* name;
+    int code;
+    OdDbObjectId id;
+  } entries[] = {{"$CMLSTYLE", 2, hdr.CMLSTYLE}, {"$CTABLESTYLE", 7, hdr.CTABLESTYLE}};
+  for (const auto& entry : entries) {
+    OdDbObjectPtr style = object(entry.id);
+    OdDbDictionaryPtr owner = style ? OdDbDictionary::cast(object(style->ownerId())) : OdDbDictionaryPtr();
+    const OdString n = owner ? owner->nameAt(entry.id) : OdString();
+    if (n.isEmpty())
+      continue;
+    m_f.wrRaw(9, entry.name);
+    m_f.wrString(entry.code, n);
+    written.push_back(entry.name);
+  }
   if (m_d->m_dxfExtra) {
     for (const auto& var : m_d->m_dxfExtra->header) {
+      if (std::find(written.begin(), written.end(), var.first) != written.end())
+        continue;
       m_f.wrRaw(9, var.first);
       for (const auto& g : var.second)
         m_f.wrString(g.first, OdString(g.second));
