@@ -1,5 +1,7 @@
 #include "userinput/cvykeywordsresolver.h"
 
+#include <memory>
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QStringList>
@@ -118,7 +120,36 @@ void CVyKeywordsResolver::ParseAbbreviation(const CVyString& text, CVyString& na
   }
 }
 
-void CVyKeywordsResolver::SetKeywords(const std::vector<CVyString>& global, const std::vector<CVyString>& local)
+void CVyKeywordsResolver::SetKeywords(const std::vector<CVyString>& global,
+                                      const std::vector<CVyString>& local)
+{
+  // Commands ask prompt after prompt with the same few keyword lists (the points of LINE take
+  // turns with three): the last few parses are kept and copied, since everything below follows
+  // from the two lists alone.
+  struct Parsed
+  {
+    std::vector<CVyString> global, local;
+    CVyKeywordsResolver resolver;
+  };
+  constexpr std::size_t kKept = 4;
+  thread_local std::vector<Parsed> kept;
+  thread_local std::size_t next = 0;
+  for (const Parsed& p : kept) {
+    if (p.global == global && p.local == local) {
+      *this = p.resolver;
+      return;
+    }
+  }
+  Parse(global, local);
+  if (kept.size() < kKept) {
+    kept.push_back(Parsed{global, local, *this});
+  } else {
+    kept[next] = Parsed{global, local, *this};
+    next = (next + 1) % kKept;
+  }
+}
+
+void CVyKeywordsResolver::Parse(const std::vector<CVyString>& global, const std::vector<CVyString>& local)
 {
   for (auto* list : {&m_global, &m_globalAbbr, &m_globalAlt, &m_local, &m_localAbbr, &m_localAlt, &m_display})
     list->clear();
@@ -156,7 +187,8 @@ void CVyKeywordsResolver::SetKeywords(const CVyKeywordArray& keywords)
 
 void CVyKeywordsResolver::FindKeywordInArray(const CVyString& typed, const std::vector<CVyString>& names,
                                              const std::vector<CVyString>& abbreviations,
-                                             const std::vector<CVyString>& alternatives, OdArray<int>& positions)
+                                             const std::vector<CVyString>& alternatives,
+                                             OdArray<int>& positions)
 {
   const int n = typed.getLength();
   const CVyString T = upper(typed);
@@ -212,15 +244,16 @@ void CVyKeywordsResolver::FindKeywordInArray(const CVyString& typed, const std::
       kept.push_back(c);
   bool allEqual = true;
   for (int c : kept)
-    allEqual = allEqual &&
-               abbreviations[static_cast<std::size_t>(c)].equalNoCase(abbreviations[static_cast<std::size_t>(kept[0])]);
+    allEqual = allEqual && abbreviations[static_cast<std::size_t>(c)].equalNoCase(
+                             abbreviations[static_cast<std::size_t>(kept[0])]);
   if (kept.size() >= 2 && allEqual)
     kept.resize(1);
   for (int c : kept)
     positions.push_back(c);
 }
 
-void CVyKeywordsResolver::FindKeyword(const CVyString& typed, CVyString& resolved, OdArray<int>& positions) const
+void CVyKeywordsResolver::FindKeyword(const CVyString& typed, CVyString& resolved,
+                                      OdArray<int>& positions) const
 {
   resolved = typed;
   if (typed.isEmpty())
@@ -283,14 +316,21 @@ CVyString CVyKeywordsResolver::prompt(const CVyString* extra, bool withOr) const
   if (hasExtra) {
     if (!m_display.empty())
       out += withOr ? orText : CVyString(L", ");
-    out += CVyString(QStringLiteral("<font color=\"%1\"><i>").arg(color.toQString())) + *extra + L"</i></font>";
+    out +=
+      CVyString(QStringLiteral("<font color=\"%1\"><i>").arg(color.toQString())) + *extra + L"</i></font>";
   }
   return out;
 }
 
-CVyString CVyKeywordsResolver::GetKeywordsPrompt(const CVyString* extra) const { return prompt(extra, false); }
+CVyString CVyKeywordsResolver::GetKeywordsPrompt(const CVyString* extra) const
+{
+  return prompt(extra, false);
+}
 
-CVyString CVyKeywordsResolver::GetKeywordsPromptInclOr(const CVyString* extra) const { return prompt(extra, true); }
+CVyString CVyKeywordsResolver::GetKeywordsPromptInclOr(const CVyString* extra) const
+{
+  return prompt(extra, true);
+}
 
 namespace
 {

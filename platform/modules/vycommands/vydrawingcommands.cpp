@@ -1,13 +1,18 @@
 #include "vydrawingcommands.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include <QStringList>
 
 #include "DbBlockTableRecord.h"
+#include "DbDictionary.h"
 #include "DbLine.h"
 #include "DbSelectionSet.h"
+#include "DbSymbolTable.h"
 #include "DbSysVarDict.h"
+#include "DxfCode.h"
 #include "EdExceptions.h"
 #include "ResBuf.h"
 #include "cvydatabase.h"
@@ -56,31 +61,65 @@ void eraseObject(const OdDbObjectId& id)
     object->erase();
 }
 
-// The variable's value as the prompt shows it.
-QString shown(const OdResBuf* value)
+// The name of the table record or dictionary entry an id names; empty for none.
+QString entryName(const OdDbObjectId& id)
 {
-  if (!value)
+  if (id.isNull())
     return QString();
-  switch (value->restype()) {
-  case OdResBuf::kRtInt16:
-    return QString::number(value->getInt16());
-  case OdResBuf::kRtInt32:
-    return QString::number(value->getInt32());
-  case OdResBuf::kRtDouble:
-  case OdResBuf::kRtAngle:
-  case OdResBuf::kRtOrient:
-    return QString::number(value->getDouble(), 'g', 12);
-  case OdResBuf::kRtString:
-    return text(value->getString());
-  case OdResBuf::kRtPoint: {
-    const OdGePoint2d p = value->getPoint2d();
-    return QStringLiteral("%1,%2").arg(p.x, 0, 'g', 12).arg(p.y, 0, 'g', 12);
+  try {
+    OdDbObjectPtr object = id.openObject();
+    if (OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(object))
+      return text(record->getName());
+    if (!object.isNull())
+      if (OdDbDictionaryPtr owner = OdDbDictionary::cast(object->ownerId().openObject()))
+        return text(owner->nameAt(id));
+  } catch (const OdError&) {
+    // an entry that does not open has no name to show
   }
-  case OdResBuf::kRt3dPoint: {
-    const OdGePoint3d p = value->getPoint3d();
-    return QStringLiteral("%1,%2,%3").arg(p.x, 0, 'g', 12).arg(p.y, 0, 'g', 12).arg(p.z, 0, 'g', 12);
-  }
-  default:
+  return QString();
+}
+
+QString number(double value) { return QString::number(value, 'g', 12); }
+
+// The variable's value as the prompt shows it: numbers, texts, points, and a table's entry by
+// its name.
+QString shown(const OdResBuf* value, OdDbDatabase* db)
+{
+  if (!value || value->IsNull())
+    return QString();
+  try {
+    switch (value->restype()) {
+    case OdResBuf::kRtPoint: {
+      const OdGePoint2d p = value->getPoint2d();
+      return QStringLiteral("%1,%2").arg(number(p.x), number(p.y));
+    }
+    case OdResBuf::kRt3dPoint: {
+      const OdGePoint3d p = value->getPoint3d();
+      return QStringLiteral("%1,%2,%3").arg(number(p.x), number(p.y), number(p.z));
+    }
+    default:
+      break;
+    }
+    switch (OdDxfCode::_getType(value->restype())) {
+    case OdDxfCode::Bool:
+    case OdDxfCode::Integer8:
+    case OdDxfCode::Integer16:
+    case OdDxfCode::Integer32:
+    case OdDxfCode::Integer64:
+      return QString::number(value->getInt64());
+    case OdDxfCode::Double:
+    case OdDxfCode::Angle:
+      return number(value->getDouble());
+    case OdDxfCode::ObjectId:
+    case OdDxfCode::SoftPointerId:
+    case OdDxfCode::HardPointerId:
+    case OdDxfCode::SoftOwnershipId:
+    case OdDxfCode::HardOwnershipId:
+      return entryName(value->getObjectId(db));
+    default:
+      return text(value->getString());
+    }
+  } catch (const OdError&) {
     return QString();
   }
 }
@@ -95,66 +134,80 @@ bool parseCoordinates(const QString& answer, int count, double* out)
     if (i < parts.size()) {
       bool ok = false;
       out[i] = parts[i].trimmed().toDouble(&ok);
-      if (!ok)
+      if (!ok || !std::isfinite(out[i]))
         return false;
     }
   }
   return true;
 }
 
-// The typed answer as a value of the current value's type; null when it is not one.
+OdResBufPtr integerValue(const QString& answer, qint64 lowest, qint64 highest)
+{
+  bool ok = false;
+  const qint64 n = answer.toLongLong(&ok);
+  if (!ok || n < lowest || n > highest)
+    return OdResBufPtr();
+  OdResBufPtr value = OdResBuf::newRb(highest > 32767 ? OdResBuf::kRtInt32 : OdResBuf::kRtInt16);
+  if (highest > 32767)
+    value->setInt32(static_cast<OdInt32>(n));
+  else
+    value->setInt16(static_cast<OdInt16>(n));
+  return value;
+}
+
+// The typed answer as a value of the current value's kind; null when it is not one (a number out
+// of the kind's range, a real or coordinate that is not finite). A table's entry is given by its
+// name, which the variable's setter looks up; the setter also judges the variable's own range.
 OdResBufPtr parsed(const OdResBuf* current, const QString& answer)
 {
-  OdResBufPtr value = OdResBuf::newRb(current->restype());
-  bool ok = true;
   switch (current->restype()) {
-  case OdResBuf::kRtInt16: {
-    const int n = answer.toInt(&ok);
-    ok = ok && n >= -32768 && n <= 32767;
-    if (ok)
-      value->setInt16(static_cast<OdInt16>(n));
-    break;
-  }
-  case OdResBuf::kRtInt32: {
-    const int n = answer.toInt(&ok);
-    if (ok)
-      value->setInt32(n);
-    break;
-  }
-  case OdResBuf::kRtDouble:
-  case OdResBuf::kRtAngle:
-  case OdResBuf::kRtOrient: {
-    const double d = answer.toDouble(&ok);
-    if (ok)
-      value->setDouble(d);
-    break;
-  }
-  case OdResBuf::kRtString:
-    value->setString(CVyString(answer).toOdString());
-    break;
-  case OdResBuf::kRtEntName:
-    // A table entry is given by its name; the variable's hook maps it.
-    value = OdResBuf::newRb(OdResBuf::kRtString);
-    value->setString(CVyString(answer).toOdString());
-    break;
-  case OdResBuf::kRtPoint: {
-    double c[2];
-    ok = parseCoordinates(answer, 2, c);
-    if (ok)
-      value->setPoint2d(OdGePoint2d(c[0], c[1]));
-    break;
-  }
+  case OdResBuf::kRtPoint:
   case OdResBuf::kRt3dPoint: {
+    const bool flat = current->restype() == OdResBuf::kRtPoint;
     double c[3];
-    ok = parseCoordinates(answer, 3, c);
-    if (ok)
+    if (!parseCoordinates(answer, flat ? 2 : 3, c))
+      return OdResBufPtr();
+    OdResBufPtr value = OdResBuf::newRb(current->restype());
+    if (flat)
+      value->setPoint2d(OdGePoint2d(c[0], c[1]));
+    else
       value->setPoint3d(OdGePoint3d(c[0], c[1], c[2]));
-    break;
+    return value;
   }
   default:
-    ok = false;
+    break;
   }
-  return ok ? value : OdResBufPtr();
+  switch (OdDxfCode::_getType(current->restype())) {
+  case OdDxfCode::Bool:
+    return integerValue(answer, 0, 1);
+  case OdDxfCode::Integer8:
+    return integerValue(answer, -128, 127);
+  case OdDxfCode::Integer16:
+    return integerValue(answer, -32768, 32767);
+  case OdDxfCode::Integer32:
+  case OdDxfCode::Integer64:
+    return integerValue(answer, std::numeric_limits<OdInt32>::min(), std::numeric_limits<OdInt32>::max());
+  case OdDxfCode::Double:
+  case OdDxfCode::Angle: {
+    bool ok = false;
+    const double d = answer.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+      return OdResBufPtr();
+    OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtDouble);
+    value->setDouble(d);
+    return value;
+  }
+  case OdDxfCode::Unknown:
+  case OdDxfCode::BinaryChunk:
+  case OdDxfCode::Handle:
+    return OdResBufPtr();
+  default: {
+    // Texts, and the entries of tables and dictionaries by name.
+    OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtString);
+    value->setString(CVyString(answer).toOdString());
+    return value;
+  }
+  }
 }
 } // namespace
 
@@ -290,29 +343,39 @@ int SetVar(OdEdCommandContext* context)
     say(io, QStringLiteral("Unknown variable name: %1").arg(name));
   }
   const OdString odName = CVyString(name).toOdString();
-  OdResBufPtr current = db->getSysVar(odName);
+  OdResBufPtr current;
+  try {
+    current = db->getSysVar(odName);
+  } catch (const OdError& error) {
+    say(io, QStringLiteral("%1 cannot be read: %2").arg(name, text(error.description())));
+    return RTERROR;
+  }
   if (!info->m_setFn) {
-    say(io, QStringLiteral("%1 = %2 (read only)").arg(name, shown(current.get())));
+    say(io, QStringLiteral("%1 = %2 (read only)").arg(name, shown(current.get(), db)));
     return RTNORM;
   }
   for (;;) {
-    const QString prompt = QStringLiteral("Enter new value for %1 <%2>: ").arg(name, shown(current.get()));
-    const QString answer = text(io->getString(CVyString(prompt).toOdString())).trimmed();
+    const QString prompt =
+      QStringLiteral("Enter new value for %1 <%2>: ").arg(name, shown(current.get(), db));
+    // Spaces may belong to the value (a layer's name).
+    const QString answer = text(io->getString(CVyString(prompt).toOdString(), 1)).trimmed();
     if (answer.isEmpty())
       return RTNORM;
     OdResBufPtr value = current.isNull() ? OdResBufPtr() : parsed(current.get(), answer);
-    if (value.isNull()) {
-      say(io, QStringLiteral("Invalid value for %1: %2").arg(name, answer));
-      continue;
+    if (!value.isNull()) {
+      try {
+        db->setSysVar(odName, value.get());
+        return RTNORM;
+      } catch (const OdEdCancel&) {
+        throw;
+      } catch (const OdError_InvalidSysvarValue&) {
+        // refused as the variable's value: said below
+      } catch (const OdError& error) {
+        say(io, QStringLiteral("%1: %2").arg(name, text(error.description())));
+        continue;
+      }
     }
-    try {
-      db->setSysVar(odName, value.get());
-      return RTNORM;
-    } catch (const OdEdCancel&) {
-      throw;
-    } catch (const OdError& error) {
-      say(io, text(error.description()));
-    }
+    say(io, QStringLiteral("Invalid value for %1: %2").arg(name, answer));
   }
 }
 int Erase(OdEdCommandContext* context)

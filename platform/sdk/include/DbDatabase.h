@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CmColor.h"
 #include "DbEnums.h"
 #include "DbObject.h"
 #include "Ge/GePoint2d.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <limits>
 #include <type_traits>
 
@@ -87,11 +88,26 @@ public:
 
   // A resbuf handed over for the drawing, converted to T; OdError when it does not convert. An
   // integer that does not fit T is refused rather than cut to its low bits (an unsigned 32-bit
-  // value may come in its signed bit pattern, as the variant itself makes it), as a value the
-  // variable refuses: OdError_InvalidSysvarValue with the variable's name.
+  // value may come in its signed bit pattern, as the variant itself makes it), and so is a switch
+  // other than 0 or 1 and a real or coordinate that is not finite (a drawing would store it as
+  // something else), as a value the variable refuses: OdError_InvalidSysvarValue with the
+  // variable's name.
   template <class T>
   static T FromResBuf(const OdResBuf* value, OdDbDatabase* db, const OdString& name)
   {
+    if constexpr (std::is_same<T, bool>::value) {
+      if (value && !value->IsNull()) {
+        OdInt64 number = 0;
+        bool integer = true;
+        try {
+          number = value->getInt64();
+        } catch (const OdError&) {
+          integer = false;
+        }
+        if (integer && number != 0 && number != 1)
+          throw OdError_InvalidSysvarValue(name);
+      }
+    }
     if constexpr (std::is_integral<T>::value && !std::is_same<T, bool>::value) {
       if (value && !value->IsNull()) {
         OdInt64 number = 0;
@@ -111,7 +127,23 @@ public:
     }
     const CVyResBufVariant variant(OdResBufPtr(value), dynamic_cast<const CVyDatabase*>(db));
     const T converted = variant;
+    if (!IsFinite(converted))
+      throw OdError_InvalidSysvarValue(name);
     return converted;
+  }
+
+  // False for a real, point or vector with a coordinate that is infinite or not a number.
+  template <class T>
+  static bool IsFinite(const T& value)
+  {
+    if constexpr (std::is_floating_point<T>::value)
+      return std::isfinite(value);
+    else if constexpr (std::is_same<T, OdGePoint2d>::value)
+      return std::isfinite(value.x) && std::isfinite(value.y);
+    else if constexpr (std::is_same<T, OdGePoint3d>::value || std::is_same<T, OdGeVector3d>::value)
+      return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
+    else
+      return true;
   }
 
   // A drawing variable's will-change or changed notification of the kernel's database reactor.

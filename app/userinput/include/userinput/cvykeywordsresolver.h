@@ -50,6 +50,8 @@ public:
 
 private:
   CVyString prompt(const CVyString* extra, bool withOr) const;
+  // What SetKeywords makes of the two lists, worked out afresh.
+  void Parse(const std::vector<CVyString>& global, const std::vector<CVyString>& local);
 
   std::vector<CVyString> m_global, m_globalAbbr, m_globalAlt;
   std::vector<CVyString> m_local, m_localAbbr, m_localAlt;

@@ -51,7 +51,7 @@ void OdDbEntity::setDatabaseDefaults(OdDbDatabase* pDb, bool)
   m_linetypeId = pDb->getCELTYPE().isNull() ? pDb->getLinetypeByLayerId() : pDb->getCELTYPE();
   m_linetypeScale = pDb->getCELTSCALE();
   m_lineWeight = pDb->getCELWEIGHT();
-  m_color = OdCmColor(OdCmEntityColor::kByLayer);
+  m_color = pDb->getCECOLOR();
   subSetDatabaseDefaults(pDb);
 }
 

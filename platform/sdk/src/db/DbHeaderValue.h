@@ -5,6 +5,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "CmColor.h"
 #include "DbEnums.h"
 #include "DbFiler.h"
 #include "DbObjectId.h"
@@ -29,6 +30,7 @@ inline void write(OdDbDwgFiler* f, const OdGePoint3d& v) { f->wrPoint3d(v); }
 inline void write(OdDbDwgFiler* f, const OdGeVector3d& v) { f->wrVector3d(v); }
 inline void write(OdDbDwgFiler* f, const OdDbObjectId& v) { f->wrHardPointerId(v); }
 inline void write(OdDbDwgFiler* f, const OdDbDate& v) { f->wrInt64(v.packedValue()); }
+inline void write(OdDbDwgFiler* f, const OdCmColor& v) { v.dwgOut(f); }
 template <class E, typename = std::enable_if_t<std::is_enum<E>::value>>
 inline void write(OdDbDwgFiler* f, E v)
 {
@@ -46,6 +48,7 @@ inline void read(OdDbDwgFiler* f, OdGePoint3d& v) { v = f->rdPoint3d(); }
 inline void read(OdDbDwgFiler* f, OdGeVector3d& v) { v = f->rdVector3d(); }
 inline void read(OdDbDwgFiler* f, OdDbObjectId& v) { v = f->rdHardPointerId(); }
 inline void read(OdDbDwgFiler* f, OdDbDate& v) { v.setPackedValue(f->rdInt64()); }
+inline void read(OdDbDwgFiler* f, OdCmColor& v) { v.dwgIn(f); }
 template <class E, typename = std::enable_if_t<std::is_enum<E>::value>>
 inline void read(OdDbDwgFiler* f, E& v)
 {
@@ -128,6 +131,13 @@ inline OdResBufPtr toRb(const OdDbDate& v)
   rb->setDouble(v.julianDay() + v.msecsPastMidnight() / 86400000.0);
   return rb;
 }
+// A colour by name reads as its text: "BYLAYER", "BYBLOCK", "1" to "255" or "RGB:r,g,b".
+inline OdResBufPtr toRb(const OdCmColor& v)
+{
+  OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtString);
+  rb->setString(v.getDescription());
+  return rb;
+}
 template <class E, typename = std::enable_if_t<std::is_enum<E>::value>>
 inline OdResBufPtr toRb(E v)
 {
@@ -146,6 +156,8 @@ bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdGePoint3d& v);
 bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdGeVector3d& v);
 bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdDbObjectId& v);
 bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdDbDate& v);
+// An index (0 by block, 1 to 255, 256 by layer) or the colour's text as toRb makes it.
+bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdCmColor& v);
 // Whether an integer given by name is one of the enum's values (any, for the enums without a list).
 template <class E>
 inline bool isEnumValue(E, OdInt32)

@@ -1,10 +1,13 @@
+#include <cmath>
 #include <cstdlib>
+#include <cwchar>
 #include <type_traits>
 
 #include "DbDatabase.h"
 #include "DbDictionary.h"
 #include "DbHeaderValue.h"
 #include "DbImpl.h"
+#include "DbSymbolTable.h"
 #include "DbSysVarDict.h"
 #include "RxInit.h"
 #include "RxSysRegistry.h"
@@ -63,9 +66,11 @@ bool fromRb(const OdResBuf* rb, OdDbDatabase*, OdInt32& v)
 {
   return tryRead(rb, [&] { v = rb->getInt32(); });
 }
+// Reals and coordinates must be finite: an infinite or undefined value would be written to the
+// drawing as something else.
 bool fromRb(const OdResBuf* rb, OdDbDatabase*, double& v)
 {
-  return tryRead(rb, [&] { v = rb->getDouble(); });
+  return tryRead(rb, [&] { v = rb->getDouble(); }) && std::isfinite(v);
 }
 bool fromRb(const OdResBuf* rb, OdDbDatabase*, OdString& v)
 {
@@ -75,19 +80,20 @@ bool fromRb(const OdResBuf* rb, OdDbDatabase*, OdString& v)
 }
 bool fromRb(const OdResBuf* rb, OdDbDatabase*, OdGePoint2d& v)
 {
-  if (tryRead(rb, [&] { v = rb->getPoint2d(); }))
-    return true;
-  return tryRead(rb, [&] { v = rb->getPoint3d().convert2d(); });
+  const bool read =
+    tryRead(rb, [&] { v = rb->getPoint2d(); }) || tryRead(rb, [&] { v = rb->getPoint3d().convert2d(); });
+  return read && std::isfinite(v.x) && std::isfinite(v.y);
 }
 bool fromRb(const OdResBuf* rb, OdDbDatabase*, OdGePoint3d& v)
 {
-  return tryRead(rb, [&] { v = rb->getPoint3d(); });
+  return tryRead(rb, [&] { v = rb->getPoint3d(); }) && std::isfinite(v.x) && std::isfinite(v.y) &&
+         std::isfinite(v.z);
 }
 bool fromRb(const OdResBuf* rb, OdDbDatabase*, OdGeVector3d& v)
 {
-  if (tryRead(rb, [&] { v = rb->getVector3d(); }))
-    return true;
-  return tryRead(rb, [&] { v = rb->getPoint3d().asVector(); });
+  const bool read =
+    tryRead(rb, [&] { v = rb->getVector3d(); }) || tryRead(rb, [&] { v = rb->getPoint3d().asVector(); });
+  return read && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdDbObjectId& v)
 {
@@ -100,6 +106,43 @@ bool fromRb(const OdResBuf* rb, OdDbDatabase*, OdDbDate& v)
     return false;
   const OdInt32 day = static_cast<OdInt32>(julian);
   v.setJulianDate(day, static_cast<OdInt32>((julian - day) * 86400000.0 + 0.5));
+  return true;
+}
+bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdCmColor& v)
+{
+  if (!rb || rb->IsNull())
+    return false;
+  if (isTextType(rb->restype())) {
+    const OdString text = rb->getString().trimLeft().trimRight();
+    if (text.iCompare(L"BYLAYER") == 0) {
+      v = OdCmColor(OdCmEntityColor::kByLayer);
+      return true;
+    }
+    if (text.iCompare(L"BYBLOCK") == 0) {
+      v = OdCmColor(OdCmEntityColor::kByBlock);
+      return true;
+    }
+    int r = 0, g = 0, b = 0;
+    wchar_t rest = 0;
+    if (text.left(4).iCompare(L"RGB:") == 0) {
+      if (std::swscanf(text.c_str() + 4, L"%d,%d,%d%lc", &r, &g, &b, &rest) != 3 || r < 0 || r > 255 ||
+          g < 0 || g > 255 || b < 0 || b > 255)
+        return false;
+      v = OdCmColor();
+      v.setRGB(static_cast<OdUInt8>(r), static_cast<OdUInt8>(g), static_cast<OdUInt8>(b));
+      return true;
+    }
+    if (std::swscanf(text.c_str(), L"%d%lc", &r, &rest) != 1 || r < 1 || r > 255)
+      return false;
+    v = OdCmColor();
+    v.setColorIndex(static_cast<OdInt16>(r));
+    return true;
+  }
+  OdInt32 index = -1;
+  if (!fromRb(rb, db, index) || index < 0 || index > 256)
+    return false;
+  v = OdCmColor();
+  v.setColorIndex(static_cast<OdInt16>(index));
   return true;
 }
 } // namespace oddb_hv
@@ -241,6 +284,47 @@ void storeByName(const OdString& name, Fn store)
   }
 }
 
+// The table or dictionary whose entry a variable names, for the variables that hold an entry.
+OdDbObjectId containerOf(const OdString& name, OdDbDatabase* db)
+{
+  if (name == L"CLAYER")
+    return db->getLayerTableId();
+  if (name == L"CELTYPE")
+    return db->getLinetypeTableId();
+  if (name == L"TEXTSTYLE")
+    return db->getTextStyleTableId();
+  if (name == L"DIMSTYLE")
+    return db->getDimStyleTableId();
+  if (name == L"CTABLESTYLE")
+    return db->getTableStyleDictionaryId(false);
+  if (name == L"CMLSTYLE")
+    return db->getMLStyleDictionaryId(false);
+  return OdDbObjectId();
+}
+
+// A value given by name. The variables that hold a table's or dictionary's entry take the entry's
+// name too; a name without an entry is refused.
+template <class T>
+bool readByName(const OdString&, const OdResBuf* rb, OdDbDatabase* db, T& value)
+{
+  return oddb_hv::fromRb(rb, db, value);
+}
+bool readByName(const OdString& name, const OdResBuf* rb, OdDbDatabase* db, OdDbObjectId& value)
+{
+  if (!rb || rb->IsNull() || !oddb_hv::isTextType(rb->restype()))
+    return oddb_hv::fromRb(rb, db, value);
+  const OdDbObjectId container = containerOf(name, db);
+  const OdString entry = rb->getString();
+  if (container.isNull() || entry.isEmpty())
+    return false;
+  OdDbObjectPtr owner = container.openObject();
+  if (OdDbSymbolTablePtr table = OdDbSymbolTable::cast(owner))
+    value = table->getAt(entry);
+  else if (OdDbDictionaryPtr dict = OdDbDictionary::cast(owner))
+    value = dict->getAt(entry);
+  return !value.isNull();
+}
+
 // The SDK's own getters and setters of its entries.
 #define ODDB_HEADER_VAR(name, type, imp, met, flags)                                                    \
   OdResBufPtr sysGet_##name(const OdDbDatabase* db) { return oddb_hv::toRb(checked(db)->get##name()); } \
@@ -248,7 +332,7 @@ void storeByName(const OdString& name, Fn store)
   {                                                                                                     \
     const OdString varName(L"" #name);                                                                  \
     type value{};                                                                                       \
-    if (!oddb_hv::fromRb(rb, checked(db), value) || !byNameAccepts(varName, value))                     \
+    if (!readByName(varName, rb, checked(db), value) || !byNameAccepts(varName, value))                 \
       throw OdError_InvalidSysvarValue(varName);                                                        \
     storeByName(varName, [&] { db->set##name(value); });                                                \
   }

@@ -48,7 +48,8 @@
   X(PUCSXDIR, 10)            \
   X(PUCSYDIR, 10)            \
   X(LWDISPLAY, 290)          \
-  X(PSTYLEMODE, 290)
+  X(PSTYLEMODE, 290)         \
+  X(CECOLOR, 62)
 
 // Header variables that name a table record.
 #define ODDXF_HEADER_NAMES(X)  \

@@ -308,6 +308,9 @@ private:
   void commit();
   void applyHeader();
   void completeDrawing();
+  // The current multiline and table styles name dictionary entries, which exist only once the
+  // objects are in: found, they become the drawing's values; not found, they stay as read.
+  void applyDictionaryNames();
 
   OdDbDatabase* m_db;
   OdDbDatabaseImpl* m_d;
@@ -887,7 +890,17 @@ void DxfLoader::applyHeader()
       m_filer.rdPoint3d(field);
     else if constexpr (std::is_same_v<T, OdGeVector3d>)
       m_filer.rdVector3d(field);
-    else
+    else if constexpr (std::is_same_v<T, OdCmColor>) {
+      // An index outside 0 to 256 keeps the default; a true colour follows as 420.
+      const OdInt16 index = m_filer.rdInt16();
+      if (index >= 0 && index <= 256)
+        field.setColorIndex(index);
+      if (!m_filer.atEOF() && m_filer.nextItem() == 420) {
+        const OdUInt32 rgb = static_cast<OdUInt32>(m_filer.rdInt32());
+        field.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8),
+                     static_cast<OdUInt8>(rgb));
+      }
+    } else
       field = static_cast<T>(m_filer.rdInt16());
   };
   for (const HeaderVar& v : m_header) {
@@ -926,6 +939,31 @@ void DxfLoader::applyHeader()
     }
   }
   hdr.DWGCODEPAGE = m_codePage;
+}
+
+void DxfLoader::applyDictionaryNames()
+{
+  if (!m_extra)
+    return;
+  auto& header = m_extra->header;
+  for (auto it = header.begin(); it != header.end();) {
+    const bool mline = it->first == "$CMLSTYLE";
+    if (!mline && it->first != "$CTABLESTYLE") {
+      ++it;
+      continue;
+    }
+    OdDbObjectId id;
+    OdDbDictionaryPtr dict = OdDbDictionary::cast(
+      (mline ? m_db->getMLStyleDictionaryId(false) : m_db->getTableStyleDictionaryId(false)).openObject());
+    if (dict && it->second.size() == 1)
+      id = dict->getAt(decodeText(it->second.front().second, m_version >= OdDb::kDHL_1021, m_codePage));
+    if (id.isNull()) {
+      ++it;
+      continue;
+    }
+    (mline ? m_d->m_hdr.CMLSTYLE : m_d->m_hdr.CTABLESTYLE) = id;
+    it = header.erase(it);
+  }
 }
 
 void DxfLoader::commit()
@@ -999,6 +1037,7 @@ void DxfLoader::commit()
   for (auto& entry : m_d->m_objects)
     OdDbObjectImpl::of(entry.second)->m_openMode = OdDb::kNotOpen;
   completeDrawing();
+  applyDictionaryNames();
   for (auto& entry : m_d->m_objects) {
     OdDbObjectImpl* impl = OdDbObjectImpl::of(entry.second);
     impl->m_isNew = false;

@@ -1,6 +1,7 @@
 // The DXF writer (text DXF of 2000 to 2018), the format sniffing helpers and the registration of
 // the reader and writer with the database's readFile and writeFile.
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
@@ -176,7 +177,12 @@ void Writer::header()
       m_f.wrPoint3d(code, field);
     else if constexpr (std::is_same_v<T, OdGeVector3d>)
       m_f.wrVector3d(code, field);
-    else
+    else if constexpr (std::is_same_v<T, OdCmColor>) {
+      // The index (256 by layer, 0 by block); a true colour also as its RGB.
+      m_f.wrInt16(code, field.colorIndex());
+      if (field.isByColor())
+        m_f.wrInt32(420, static_cast<OdInt32>(field.color() & 0xFFFFFF));
+    } else
       m_f.wrInt16(code, static_cast<OdInt16>(field));
   };
 #define ODDXF_OUT(NAME, CODE) out("$" #NAME, CODE, hdr.NAME);
@@ -192,16 +198,29 @@ void Writer::header()
   }
   ODDXF_HEADER_NAMES(ODDXF_OUT_NAME)
 #undef ODDXF_OUT_NAME
-  if (!hdr.CTABLESTYLE.isNull()) {
-    OdDbDictionaryPtr styles = OdDbDictionary::cast(object(m_db->getTableStyleDictionaryId(false)));
-    const OdString name = styles ? styles->nameAt(hdr.CTABLESTYLE) : OdString();
-    if (!name.isEmpty()) {
-      m_f.wrRaw(9, "$CTABLESTYLE");
-      m_f.wrString(7, name);
-    }
+  // The current multiline and table styles by their dictionary entry's name; a value the drawing
+  // holds replaces the one a file brought.
+  std::vector<std::string> written;
+  const struct
+  {
+    const char* name;
+    int code;
+    OdDbObjectId id;
+  } entries[] = {{"$CMLSTYLE", 2, hdr.CMLSTYLE}, {"$CTABLESTYLE", 7, hdr.CTABLESTYLE}};
+  for (const auto& entry : entries) {
+    OdDbObjectPtr style = object(entry.id);
+    OdDbDictionaryPtr owner = style ? OdDbDictionary::cast(object(style->ownerId())) : OdDbDictionaryPtr();
+    const OdString n = owner ? owner->nameAt(entry.id) : OdString();
+    if (n.isEmpty())
+      continue;
+    m_f.wrRaw(9, entry.name);
+    m_f.wrString(entry.code, n);
+    written.push_back(entry.name);
   }
   if (m_d->m_dxfExtra) {
     for (const auto& var : m_d->m_dxfExtra->header) {
+      if (std::find(written.begin(), written.end(), var.first) != written.end())
+        continue;
       m_f.wrRaw(9, var.first);
       for (const auto& g : var.second)
         m_f.wrRawText(g.first, g.second, false);

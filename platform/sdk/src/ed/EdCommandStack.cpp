@@ -1,6 +1,8 @@
 #include "EdCommandStack.h"
 
+#include <cwctype>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "EdCommandStackImpl.h"
@@ -31,6 +33,15 @@ OdEdCommandPtr OdEdCommandStackReactor::unknownCommand(const OdString&, OdEdComm
 namespace
 {
 bool sameName(const OdString& a, const OdString& b) { return a.iCompare(b) == 0; }
+
+// A name as sameName compares it: character by character in lower case.
+std::wstring foldedName(const OdString& name)
+{
+  std::wstring folded(name.c_str());
+  for (wchar_t& c : folded)
+    c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  return folded;
+}
 
 class CommandIterator : public OdRxIterator
 {
@@ -78,7 +89,9 @@ public:
       std::lock_guard<std::recursive_mutex> lock(m_mutex);
       if (findCommand(name, kGlobal | kUndefed, OdString::kEmpty))
         throw OdError(OdString(L"A command named \"") + name + L"\" is registered already.", eDuplicateKey);
-      group(groupName, true)->commands.emplace_back(command);
+      Group* g = group(groupName, true);
+      g->commands.emplace_back(command);
+      g->keys.push_back({foldedName(name), foldedName(command->localName())});
     }
     fire([command](OdEdCommandStackReactor* r) { r->commandAdded(command); });
   }
@@ -104,6 +117,7 @@ public:
     for (auto g = m_groups.begin(); g != m_groups.end(); ++g) {
       for (auto c = g->commands.begin(); c != g->commands.end(); ++c) {
         if (c->get() == command) {
+          g->keys.erase(g->keys.begin() + (c - g->commands.begin()));
           g->commands.erase(c);
           if (g->commands.empty())
             m_groups.erase(g);
@@ -181,10 +195,18 @@ public:
   }
 
 private:
+  // A command's names, folded when it is added: a look-up (one for every line a script or the user
+  // types) then compares plain strings instead of asking each command for its names.
+  struct Keys
+  {
+    std::wstring global;
+    std::wstring local;
+  };
   struct Group
   {
     OdString name;
     std::vector<OdEdCommandPtr> commands;
+    std::vector<Keys> keys; // one per command, in the same order
   };
 
   // The stack's own reactors first, then the editor's reactors that are command-stack reactors.
@@ -208,7 +230,7 @@ private:
         return &g;
     if (!create)
       return nullptr;
-    m_groups.push_back(Group{name, {}});
+    m_groups.push_back(Group{name, {}, {}});
     return &m_groups.back();
   }
 
@@ -226,17 +248,20 @@ private:
     if (name.isEmpty())
       return nullptr;
     const bool undefined = (flags & kUndefed) != 0;
+    const std::wstring key = foldedName(name);
     for (int pass : {int(kGlobal), int(kLocal)}) {
       if (!(flags & pass))
         continue;
       for (auto g = m_groups.rbegin(); g != m_groups.rend(); ++g) {
         if (!groupName.isEmpty() && !sameName(g->name, groupName))
           continue;
-        for (const OdEdCommandPtr& c : g->commands) {
+        for (std::size_t i = 0; i < g->commands.size(); ++i) {
+          if ((pass == kGlobal ? g->keys[i].global : g->keys[i].local) != key)
+            continue;
+          const OdEdCommandPtr& c = g->commands[i];
           if (!undefined && c->isUndefined())
             continue;
-          if (sameName(pass == kGlobal ? c->globalName() : c->localName(), name))
-            return c.get();
+          return c.get();
         }
       }
     }

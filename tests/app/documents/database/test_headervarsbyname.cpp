@@ -194,6 +194,8 @@ const Row kRows[] = {
   {L"DIMLUNIT", kShort, RW, {0, 7}},
   {L"DIMAUNIT", kShort, RW, {-1, 5}},
   {L"DIMDSEP", kShort, RW},
+  {L"CECOLOR", kText, RW},
+  {L"CMLSTYLE", kId, RW},
 };
 
 OdResBufPtr integer(OdInt32 value)
@@ -241,8 +243,8 @@ bool sameResBuf(const OdResBuf* a, const OdResBuf* b)
 TEST_F(DrawingTest, EveryHeaderVariableByName)
 {
   CVyDatabaseImplPtr db = newDrawing();
-  // The header table has 149 rows; each is here once.
-  EXPECT_EQ(std::size(kRows), 149u);
+  // The header table has 151 rows; each is here once.
+  EXPECT_EQ(std::size(kRows), 151u);
   for (const Row& row : kRows) {
     const std::string name = CVyString(row.name).ansi_str();
     SCOPED_TRACE(name);
@@ -276,5 +278,37 @@ TEST_F(DrawingTest, EveryHeaderVariableByName)
     // A refused value leaves the drawing as it was.
     const OdResBufPtr after = db->getSysVar(row.name);
     EXPECT_TRUE(sameResBuf(after.get(), value.get()));
+  }
+}
+
+// By name, a real or coordinate that is not finite and a switch other than 0 or 1 are refused with
+// the variable's name, for the program's own variables as for the SDK's; the value stays.
+TEST_F(DrawingTest, NonFiniteRealsAndSwitchesOutOfRangeAreRefusedByName)
+{
+  CVyDatabaseImplPtr db = newDrawing();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto point = [](double x) {
+    OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRt3dPoint);
+    rb->setPoint3d(OdGePoint3d(x, 0.0, 0.0));
+    return rb;
+  };
+  struct Case
+  {
+    const wchar_t* name;
+    OdResBufPtr value;
+  };
+  const Case cases[] = {
+    {L"CIRCLERAD", real(inf)},   {L"CIRCLERAD", real(nan)}, {L"HPANG", real(-inf)},
+    {L"POLARANG", real(nan)},    {L"LTSCALE", real(inf)},   {L"LASTPOINT", point(nan)},
+    {L"INSBASE", point(inf)},    {L"GRIDMODE", integer(2)}, {L"FILEDIA", integer(5)},
+    {L"PICKFIRST", integer(-1)},
+  };
+  for (const Case& c : cases) {
+    const std::string name = CVyString(c.name).ansi_str();
+    SCOPED_TRACE(name);
+    const OdResBufPtr before = db->getSysVar(c.name);
+    EXPECT_EQ(refusal([&] { db->setSysVar(c.name, c.value.get()); }), name);
+    EXPECT_TRUE(sameResBuf(db->getSysVar(c.name).get(), before.get()));
   }
 }

@@ -231,7 +231,11 @@ T changed(const T& v)
     return OdDbDate(v.julianDay() + 1, v.msecsPastMidnight());
   else if constexpr (std::is_same<T, OdDb::LineWeight>::value)
     return v == OdDb::kLnWt050 ? OdDb::kLnWt100 : OdDb::kLnWt050;
-  else if constexpr (std::is_same<T, OdDb::MeasurementValue>::value)
+  else if constexpr (std::is_same<T, OdCmColor>::value) {
+    OdCmColor other;
+    other.setRGB(10, 20, 30);
+    return v == other ? OdCmColor(OdCmEntityColor::kByBlock) : other;
+  } else if constexpr (std::is_same<T, OdDb::MeasurementValue>::value)
     return v == OdDb::kEnglish ? OdDb::kMetric : OdDb::kEnglish;
   else if constexpr (std::is_enum<T>::value)
     return static_cast<T>(static_cast<int>(v) + 1);

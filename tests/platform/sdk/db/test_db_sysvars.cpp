@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
+#include "DbLayerTableRecord.h"
+#include "DbLine.h"
+#include "DbSymbolTable.h"
 #include "DbSysVarDict.h"
 #include "ResBuf.h"
 #include "support/sdk/dbtestsupport.h"
@@ -227,4 +231,99 @@ TEST_F(SysVarTest, MapTypeDictItemIdConvertsBothWays)
   OdResBufPtr unknown = textRb(L"Elsewhere");
   map_type_DICT_ITEM_ID(db, dictId, unknown, 1, L"Model");
   EXPECT_EQ(unknown->getObjectId(db), db->findLayoutNamed(L"Model"));
+}
+
+// The variables that hold a table's or dictionary's entry take the entry's name as well as its id;
+// a name without an entry is refused with the variable's name and the drawing keeps its value.
+TEST_F(SysVarTest, EntryVariablesTakeTheEntrysName)
+{
+  OdDbSymbolTablePtr layers = OdDbSymbolTable::cast(db->getLayerTableId().openObject(OdDb::kForWrite));
+  OdDbLayerTableRecordPtr walls = OdDbLayerTableRecord::createObject();
+  walls->setName(L"Walls");
+  const OdDbObjectId wallsId = layers->add(walls);
+  layers.release();
+
+  struct Case
+  {
+    const OdChar* variable;
+    const OdChar* entry;
+    OdDbObjectId expected;
+  };
+  const Case cases[] = {
+    {L"CLAYER", L"Walls", wallsId},
+    {L"CLAYER", L"walls", wallsId}, // names match without case, as a table's do
+    {L"CELTYPE", L"BYBLOCK", db->getLinetypeByBlockId()},
+    {L"TEXTSTYLE", L"Standard", db->getTextStyleStandardId()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(OdString(c.variable).toUtf8() + " " + OdString(c.entry).toUtf8());
+    ASSERT_EQ(codeOf([&] { db->setSysVar(c.variable, textRb(c.entry)); }), eOk);
+    OdResBufPtr read = db->getSysVar(c.variable);
+    EXPECT_EQ(read->getObjectId(db), c.expected);
+  }
+
+  for (const OdChar* variable :
+       {L"CLAYER", L"CELTYPE", L"TEXTSTYLE", L"DIMSTYLE", L"CTABLESTYLE", L"CMLSTYLE"}) {
+    SCOPED_TRACE(OdString(variable).toUtf8());
+    const OdResBufPtr before = db->getSysVar(variable);
+    try {
+      db->setSysVar(variable, textRb(L"NoSuchEntry"));
+      ADD_FAILURE() << "a missing name was taken";
+    } catch (const OdError_InvalidSysvarValue& e) {
+      EXPECT_EQ(e.name(), OdString(variable));
+    }
+    EXPECT_EQ(db->getSysVar(variable)->getObjectId(db), before->getObjectId(db));
+  }
+}
+
+// A real or a coordinate that is infinite or not a number is refused: the drawing would save it as
+// something else.
+TEST_F(SysVarTest, NonFiniteValuesAreRefused)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double bad : {inf, -inf, nan}) {
+    OdResBufPtr real = OdResBuf::newRb(OdResBuf::kRtDouble);
+    real->setDouble(bad);
+    EXPECT_EQ(codeOf([&] { db->setSysVar(L"LTSCALE", real); }), eInvalidSysvarValue) << bad;
+    EXPECT_EQ(codeOf([&] { db->setSysVar(L"ELEVATION", real); }), eInvalidSysvarValue) << bad;
+    OdResBufPtr point = OdResBuf::newRb(OdResBuf::kRt3dPoint);
+    point->setPoint3d(OdGePoint3d(1.0, bad, 0.0));
+    EXPECT_EQ(codeOf([&] { db->setSysVar(L"INSBASE", point); }), eInvalidSysvarValue) << bad;
+    OdResBufPtr flat = OdResBuf::newRb(OdResBuf::kRtPoint);
+    flat->setPoint2d(OdGePoint2d(bad, 1.0));
+    EXPECT_EQ(codeOf([&] { db->setSysVar(L"LIMMAX", flat); }), eInvalidSysvarValue) << bad;
+  }
+  EXPECT_EQ(db->getLTSCALE(), 1.0);
+  EXPECT_EQ(db->getELEVATION(), 0.0);
+  EXPECT_EQ(db->getINSBASE(), OdGePoint3d::kOrigin);
+}
+
+// CECOLOR reads as the colour's text and takes an index or that text; new entities get it.
+TEST_F(SysVarTest, CurrentColourByNameAndOnNewEntities)
+{
+  EXPECT_EQ(db->getSysVar(L"CECOLOR")->getString(), OdString(L"BYLAYER"));
+  struct Case
+  {
+    OdResBufPtr value;
+    const OdChar* reads;
+  };
+  const Case taken[] = {
+    {intRb(1), L"1"},       {textRb(L"bylayer"), L"BYLAYER"}, {intRb(0), L"BYBLOCK"},
+    {textRb(L"42"), L"42"}, {intRb(256), L"BYLAYER"},         {textRb(L"RGB:10,20,30"), L"RGB:10,20,30"},
+  };
+  for (const Case& c : taken) {
+    ASSERT_EQ(codeOf([&] { db->setSysVar(L"CECOLOR", c.value); }), eOk) << OdString(c.reads).toUtf8();
+    EXPECT_EQ(db->getSysVar(L"CECOLOR")->getString(), OdString(c.reads));
+  }
+  for (OdResBufPtr bad :
+       {intRb(257), intRb(-1), textRb(L"red"), textRb(L"300"), textRb(L"RGB:1,2,300"), textRb(L"RGB:1,2")}) {
+    EXPECT_EQ(codeOf([&] { db->setSysVar(L"CECOLOR", bad); }), eInvalidSysvarValue);
+  }
+  EXPECT_EQ(db->getSysVar(L"CECOLOR")->getString(), OdString(L"RGB:10,20,30"));
+
+  db->setSysVar(L"CECOLOR", intRb(5));
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setDatabaseDefaults(db);
+  EXPECT_EQ(line->color().colorIndex(), 5);
 }

@@ -137,7 +137,8 @@ TEST_F(DxfFilesTest, FixturesReadIntoDatabaseObjects)
     } else {
       // R12's heavy polyline is a sequence of entities this SDK keeps raw, in their order.
       auto count = [&](const char* prefix) {
-        return std::count_if(ms.begin(), ms.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+        return std::count_if(ms.begin(), ms.end(),
+                             [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
       };
       EXPECT_EQ(count("RAW POLYLINE"), 1) << ::testing::PrintToString(ms);
       EXPECT_EQ(count("RAW VERTEX"), 3);
@@ -439,4 +440,57 @@ TEST_F(DxfFilesTest, XrecordsAndExtendedDataKeepTheirValues)
     const std::vector<std::string> facts = checkWithEzdxf(written);
     EXPECT_TRUE(contains(facts, "errors 0")) << ::testing::PrintToString(facts);
   }
+}
+
+// The current colour is written as $CECOLOR (a true colour also with its RGB) and read back.
+TEST_F(DxfFilesTest, CurrentColourRoundTrips)
+{
+  OdCmColor trueColour;
+  trueColour.setRGB(10, 20, 30);
+  OdCmColor index;
+  index.setColorIndex(3);
+  for (const OdCmColor& colour : {index, OdCmColor(OdCmEntityColor::kByBlock), trueColour}) {
+    SCOPED_TRACE(colour.getDescription().toUtf8());
+    OdDbDatabasePtr db = newDrawing();
+    db->setCECOLOR(colour);
+    const std::string bytes = writeDxf(db, OdDb::kDHL_1032);
+    EXPECT_NE(bytes.find("$CECOLOR\n 62\n"), std::string::npos);
+    OdDbDatabasePtr back = newDrawing();
+    readDxf(back, bytes);
+    EXPECT_EQ(back->getCECOLOR().getDescription(), colour.getDescription());
+  }
+}
+
+// The current multiline and table styles are written by their entry's name and found again when
+// the file is read; a file's own value is replaced by the drawing's.
+TEST_F(DxfFilesTest, CurrentDictionaryStylesRoundTrip)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbObjectId mline, table;
+  {
+    OdDbDictionaryPtr styles =
+      OdDbDictionary::cast(db->getMLStyleDictionaryId(true).openObject(OdDb::kForWrite));
+    mline = styles->setAt(L"Dashed", OdDbXrecord::createObject());
+    OdDbDictionaryPtr tables =
+      OdDbDictionary::cast(db->getTableStyleDictionaryId(true).openObject(OdDb::kForWrite));
+    table = tables->setAt(L"Schedule", OdDbXrecord::createObject());
+  }
+  db->setCMLSTYLE(mline);
+  db->setCTABLESTYLE(table);
+  const std::string bytes = writeDxf(db, OdDb::kDHL_1032);
+  EXPECT_NE(bytes.find("$CMLSTYLE\n  2\nDashed\n"), std::string::npos);
+  EXPECT_NE(bytes.find("$CTABLESTYLE\n  7\nSchedule\n"), std::string::npos);
+
+  OdDbDatabasePtr back = newDrawing();
+  readDxf(back, bytes);
+  OdDbDictionaryPtr styles = OdDbDictionary::cast(back->getMLStyleDictionaryId(false).openObject());
+  ASSERT_TRUE(styles);
+  EXPECT_EQ(back->getCMLSTYLE(), styles->getAt(L"Dashed"));
+  OdDbDictionaryPtr tables = OdDbDictionary::cast(back->getTableStyleDictionaryId(false).openObject());
+  ASSERT_TRUE(tables);
+  EXPECT_EQ(back->getCTABLESTYLE(), tables->getAt(L"Schedule"));
+
+  // Written again once: the value read is not also kept as the file's own.
+  const std::string again = writeDxf(back, OdDb::kDHL_1032);
+  EXPECT_EQ(again.find("$CMLSTYLE"), again.rfind("$CMLSTYLE"));
 }

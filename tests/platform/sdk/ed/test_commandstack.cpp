@@ -194,5 +194,20 @@ TEST(CommandStackLifetime, ExistsWhileTheSdkRuns)
   odUninitialize();
   EXPECT_TRUE(odedRegCmds().isNull());
 }
+// Taking a command out of the middle of a group leaves the others found by both names.
+TEST_F(CommandStack, RemovalInsideAGroupKeepsTheOthersFound)
+{
+  OdStaticRxObject<TestCommand> circle{"BUILTIN", "_CIRCLE", "CIRCLE"};
+  OdStaticRxObject<TestCommand> arc{"BUILTIN", "_ARC", "ARC"};
+  stack->addCommand(&circle);
+  stack->addCommand(&arc);
+  stack->removeCmd(&circle);
+  EXPECT_TRUE(stack->lookupCmd(OdString("circle"), 3).isNull());
+  EXPECT_EQ(stack->lookupCmd(OdString("_arc"), 1).get(), &arc);
+  EXPECT_EQ(stack->lookupCmd(OdString("Arc"), 2).get(), &arc);
+  EXPECT_EQ(stack->lookupCmd(OdString("_LINE"), 1, OdString("builtin")).get(), &line);
+  stack->removeCmd(&arc);
+}
+
 } // namespace
 } // namespace edtest
