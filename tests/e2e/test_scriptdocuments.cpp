@@ -99,6 +99,15 @@ const Row kRows[] = {
    facts({"LINE 0,0 10,0"}),
    "Save changes",
    false},
+  {"CloseThenOpen",
+   "_CLOSE\n_OPEN\nsite.dxf\n" + kDrawAndSave + "_EXIT\n",
+   {},
+   0,
+   "",
+   "out.dxf",
+   facts({"CIRCLE", "LINE 0,0 0,7", "LINE 0,0 10,0"}),
+   "Save changes",
+   false},
   // After closing the opened drawing the script is back in the first one.
   {"CloseOfAnUnchangedDrawingAsksNothing",
    "_OPEN\nsite.dxf\n_CLOSE\n" + kDrawAndSave + "_EXIT\n",
@@ -263,14 +272,16 @@ class HandOffTest : public ProgramRunTest, public ::testing::WithParamInterface<
 {};
 
 // A second start in another folder hands a relative drawing name to the running instance, which
-// opens the file of the second start's folder.
+// opens the file of the second start's folder, never one of its own folder.
 TEST_P(HandOffTest, ARelativeNameOpensInTheRunningInstance)
 {
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
   QDir().mkpath(file(QStringLiteral("other")));
-  const QStringList made = runEzdxf(kSiteScript, {file(QStringLiteral("other/site.dxf"))});
-  ASSERT_TRUE(made.isEmpty()) << made.join(QLatin1Char('|')).toStdString();
+  for (const char* name : {"other/site.dxf", "site.dxf", "firstonly.dxf"}) {
+    const QStringList made = runEzdxf(kSiteScript, {file(QString::fromLatin1(name))});
+    ASSERT_TRUE(made.isEmpty()) << made.join(QLatin1Char('|')).toStdString();
+  }
 
   RunOptions firstOptions;
   firstOptions.platform = QStringLiteral("offscreen");
@@ -321,8 +332,17 @@ TEST_P(HandOffTest, ARelativeNameOpensInTheRunningInstance)
   EXPECT_TRUE(opened) << "the running instance did not open other/site.dxf";
   // Nothing was written to the drawing.
   EXPECT_EQ(ezdxfFacts(file(QStringLiteral("other/site.dxf"))), kSiteFacts);
-  // No drawing of that name was looked for in the first instance's folder.
-  EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("site.dxf.dwl"))));
+  // The first instance's own drawing of the same name stays closed.
+  EXPECT_FALSE(heldOpen(file(QStringLiteral("site.dxf"))));
+
+  // A name that is no file of the second start's folder is not looked for in the first
+  // instance's folder, where a drawing of that name is.
+  const RunResult missing = run({QStringLiteral("-nologo"), QStringLiteral("firstonly.dxf")}, secondOptions);
+  ASSERT_FALSE(missing.timedOut);
+  EXPECT_EQ(missing.exitCode, 0) << missing.err.toStdString();
+  QThread::msleep(2000);
+  EXPECT_EQ(first.state(), QProcess::Running);
+  EXPECT_FALSE(heldOpen(file(QStringLiteral("firstonly.dxf"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(SecondStart, HandOffTest, ::testing::Values("", "offscreen"),
