@@ -206,13 +206,21 @@ std::string paramName(const ::testing::TestParamInfo<Param>& info)
   return std::string(info.param.row->name) + (*info.param.platform ? "_CallerOffscreen" : "_ProgramChooses");
 }
 
-// Standard error without the notes Qt's offscreen platform writes on its own.
+// Standard error without the notes Qt's offscreen platform writes on its own, and without the
+// leak checker's table of suppressions in a sanitizer build.
 QStringList errorLines(const QString& err)
 {
   QStringList lines;
-  for (const QString& line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-    if (!line.contains(QLatin1String("propagateSizeHints")) && !line.contains(QLatin1String("LISP engine")))
+  bool inTable = false;
+  for (const QString& line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    if (line.startsWith(QLatin1String("-----"))) {
+      inTable = !inTable;
+      continue;
+    }
+    if (!inTable && !line.contains(QLatin1String("propagateSizeHints")) &&
+        !line.contains(QLatin1String("LISP engine")))
       lines << line;
+  }
   return lines;
 }
 
