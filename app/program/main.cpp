@@ -165,18 +165,18 @@ struct ScriptQueueFactory
   }
 };
 
-// The running instance reads names in its own folder: a drawing named relative to the folder
-// this start was made in goes as its absolute path. A name that is no file here is left for the
-// running instance's search paths.
+// The running instance would read names in its own folder: a drawing named relative to the
+// folder this start was made in goes as its absolute path. Addresses stay as they are.
 QStringList handOffArguments(const QStringList& arguments, const CVyStartupSwitches& switches)
 {
   QStringList sent;
   for (const QString& argument : arguments) {
     QString value = argument;
-    const QFileInfo here(argument.trimmed());
-    if (here.isRelative() && here.isFile())
+    const QString name = argument.trimmed();
+    const QFileInfo here(name);
+    if (!name.isEmpty() && here.isRelative() && !name.contains(QLatin1String("://")))
       for (const CVyString& drawing : switches.GetDrawingFiles())
-        if (drawing.toQString() == argument.trimmed())
+        if (drawing.toQString() == name)
           value = QDir::cleanPath(here.absoluteFilePath());
     sent << value;
   }

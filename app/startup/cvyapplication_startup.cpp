@@ -62,14 +62,13 @@ QString startupTemplate(const CVyStartupSwitches& switches, CVySystemServices& h
     return QString();
   return QDir::toNativeSeparators(smart.absolutePath() + QDir::separator() + smart.fileName());
 }
-// A drawing named on the command line: a file of the folder the program was started in, else
-// what the search paths find; empty when neither holds it.
-CVyString startupDrawing(CVySystemServices& hub, const CVyString& name)
+// A drawing named relative to the folder the program was started in, as its absolute path when
+// it is a file of that folder; empty otherwise (the search paths are asked then).
+CVyString startFolderDrawing(const CVyString& name)
 {
   const QFileInfo here(name.toQString());
-  if (here.isRelative() && here.isFile())
-    return CVyString(QDir::cleanPath(here.absoluteFilePath()));
-  return hub.FindFile(name, false, nullptr, 0);
+  return here.isRelative() && here.isFile() ? CVyString(QDir::cleanPath(here.absoluteFilePath()))
+                                            : CVyString();
 }
 
 // Why a drawing that exists did not open: the reader's own words.
@@ -184,7 +183,9 @@ int CVyApplication::Startup(const std::vector<CVyString>& drawingNames)
   for (const CVyString& name : drawingNames) {
     if (name.isEmpty())
       continue;
-    const CVyString found = startupDrawing(*hub, name);
+    // A file of the start folder goes by its absolute path; one the search paths find, by its name.
+    const CVyString local = startFolderDrawing(name);
+    const CVyString found = local.isEmpty() ? hub->FindFile(name, false, nullptr, 0) : local;
     if (found.isEmpty()) {
       fail(translated("Cannot find drawing %1.").arg(name.toQString()));
       if (batch)
@@ -197,8 +198,8 @@ int CVyApplication::Startup(const std::vector<CVyString>& drawingNames)
       continue;
     VyOpenDocumentArgs args;
     args.mode = 32;
-    // The resolved path: the drawing's own name from here on, whatever folder is current later.
-    if (documents->OpenDocument(found, nullptr, reinterpret_cast<unsigned long>(&args), OdString())) {
+    if (documents->OpenDocument(local.isEmpty() ? name : local, nullptr,
+                                reinterpret_cast<unsigned long>(&args), OdString())) {
       ++opened;
       continue;
     }

@@ -62,7 +62,12 @@ QString absoluteFileName(const QString& answer)
 
 void say(OdEdUserIO* io, const QString& text)
 {
-  if (io)
+  if (io) {
     io->putString(CVyString(text).toOdString());
+    return;
+  }
+  // Without a drawing the command has no input engine; the hub's command line still shows it.
+  if (CVySystemServices* hub = GetVySystemServices())
+    hub->WriteLine(CVyString(text), nullptr, false);
 }
 } // namespace vycommands

@@ -31,6 +31,6 @@ QString absoluteFileName(const QString& name);
 // The typed file name without blanks around it and without the quotes around a name with blanks.
 QString unquoted(const QString& answer);
 
-// Writes a line to the command's output.
+// Writes a line to the command's output (the hub's command line for a command without a drawing).
 void say(OdEdUserIO* io, const QString& text);
 } // namespace vycommands

@@ -15,6 +15,7 @@
 #include "cvydocumentmanager.h"
 #include "cvyfiledata.h"
 #include "cvyscriptengine.h"
+#include "cvyscriptparserhelper.h"
 #include "cvysystemservices.h"
 #include "vycommandsupport.h"
 
@@ -347,12 +348,23 @@ int New(OdEdCommandContext* context)
   return RTNORM;
 }
 
+// Without a drawing there is no input engine to ask with: a script's next line gives the name.
+QString nameFromScript()
+{
+  OdResBufPtr token;
+  if (!CVyScriptParserHelper::GetScriptToken(token) || token.isNull() ||
+      token->restype() != OdResBuf::kRtString)
+    return QString();
+  return text(token->getString()).trimmed();
+}
+
 int Open(OdEdCommandContext* context)
 {
   OdEdUserIO* io = context ? context->userIO() : nullptr;
-  if (!io)
+  if (!io && context)
     return RTERROR;
-  const QString name = text(io->getString(L"Enter name of drawing to open: ", 1)).trimmed();
+  const QString name =
+    io ? text(io->getString(L"Enter name of drawing to open: ", 1)).trimmed() : nameFromScript();
   if (name.isEmpty())
     return RTNONE;
   const QString path = absoluteFileName(name);

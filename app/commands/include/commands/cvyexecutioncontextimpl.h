@@ -10,6 +10,9 @@
 // The outermost Run owns the parser it was given and deletes it at the end; a nested Run (the
 // context already holds a parser) keeps the outer parser and only trims its used-up chained
 // parsers. The hub makes one of type 0 at SDK start and deletes it at shutdown.
+// The outermost run also takes the script queue's lines once its parser is used up; each runs in
+// the drawing current at its turn (the one an open or new drawing made current, the next one
+// after a close, none when none is left), through a parser of that drawing chained behind.
 // Execution modes: 0 idle, 1 a command runs, 2 LISP runs. Main thread only.
 class CVyExecutionContextImpl : public CVyExecutionContext
 {

@@ -1,6 +1,10 @@
-// The start-up step: drawings named on the command line are opened by the name given, a missing
-// one is reported and skipped, and a new drawing is made only when nothing was opened and no file
+// The start-up step: drawings named on the command line are opened by the name given (a file of
+// the start folder by its absolute path), a missing one is reported and skipped, and a new drawing is made only when nothing was opened and no file
 // open is under way.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "apptestsupport.h"
@@ -34,6 +38,29 @@ TEST_F(StartupTest, FoundDrawingIsOpenedByTheNameGivenAndNoNewDrawingIsMade)
 {
   EXPECT_EQ(start({CVyString(L"here.dwg")}), 1);
   EXPECT_EQ(hub.documents.calls, (std::vector<std::string>{"open:here.dwg:32:-1"}));
+}
+
+// A relative name that is a file of the folder the program was started in is that file, also
+// where the search paths know none of that name; it opens by its absolute path.
+TEST_F(StartupTest, ADrawingOfTheStartFolderIsOpenedByItsAbsolutePath)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QDir().mkpath(folder.filePath(QStringLiteral("plans")));
+  QFile drawing(folder.filePath(QStringLiteral("plans/local.dwg")));
+  ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+  drawing.close();
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder.path()));
+  const int opened = start({CVyString(L"plans/local.dwg")});
+  QDir::setCurrent(before);
+  EXPECT_EQ(opened, 1);
+  const std::string expected =
+    "open:" +
+    QDir::cleanPath(QDir(folder.path()).absoluteFilePath(QStringLiteral("plans/local.dwg"))).toStdString() +
+    ":32:-1";
+  EXPECT_EQ(hub.documents.calls, (std::vector<std::string>{expected}));
+  EXPECT_TRUE(hub.messages.isEmpty());
 }
 
 TEST_F(StartupTest, MissingDrawingIsReportedAndThenANewDrawingIsMade)

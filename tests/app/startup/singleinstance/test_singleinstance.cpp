@@ -3,6 +3,7 @@
 // user's private local socket, with the peer check refusing another user.
 #include <random>
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -209,7 +210,9 @@ TEST_F(SecondStartTest, ProgramStartedWithADrawingHandsItOverAndEnds)
   ASSERT_TRUE(CVySingleApplication::SplitMessage(messages[0], parts));
   ASSERT_EQ(parts.size(), 2);
   EXPECT_TRUE(parts[0].endsWith(QStringLiteral("/noru")));
-  EXPECT_EQ(parts[1], QStringLiteral("a.dwg"));
+  // The running instance would read a relative name in its own folder: it goes as the path in the
+  // folder of the second start (which is this test's).
+  EXPECT_EQ(parts[1], QDir::cleanPath(QDir::current().absoluteFilePath(QStringLiteral("a.dwg"))));
 }
 
 TEST_F(SecondStartTest, ConnectionOfAnotherUserIsRefused)
