@@ -126,7 +126,11 @@ int CVyApplication::Startup(const std::vector<CVyString>& drawingNames)
   for (const CVyString& name : drawingNames) {
     if (name.isEmpty())
       continue;
-    const CVyString found = hub->FindFile(name, false, nullptr, 0);
+    // A name given in a shell names a file of the folder the program was started in; the
+    // search paths come after.
+    const QFileInfo local(name.toQString());
+    const CVyString found =
+      local.isFile() ? CVyString(local.absoluteFilePath()) : hub->FindFile(name, false, nullptr, 0);
     if (found.isEmpty()) {
       hub->MessageBox(CVyString(translated("Cannot find drawing %1.").arg(name.toQString())),
                       CVyString(translated("Error")), 0);

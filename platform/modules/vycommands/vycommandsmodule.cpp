@@ -3,6 +3,7 @@
 #include "vycommandsupport.h"
 #include "vydocumentcommands.h"
 #include "vydrawingcommands.h"
+#include "vyselectioncommands.h"
 
 namespace
 {
@@ -25,25 +26,44 @@ protected:
       const wchar_t* name;
       VyModuleCommand::Body body;
       OdInt32 flags = 0;
+      const wchar_t* localName = nullptr;
     };
     // A document made by DOCINIT runs its start-up (add-ins, the start-up script) when it ends.
     constexpr OdInt32 kDocumentStartup = OdInt32(0x80000000);
     // Undo and redo step through the drawing's records: they must not open one of their own.
     constexpr OdInt32 kNoUndoRecord = 0x01000000;
+    // A command takes the pick-first set as its selection, or leaves it as it is; any other
+    // empties it when it starts.
+    constexpr OdInt32 kUsesPickfirstSet = 0x00000002;
+    constexpr OdInt32 kKeepsPickfirstSet = 0x04000000;
     const Row rows[] = {
-      {L"_DOCINIT", vycommands::DocInit, kDocumentStartup},     {L"_NEW", vycommands::New},
-      {L"_OPEN", vycommands::Open},           {L"_CLOSE", vycommands::Close},
-      {L"_CLOSEALL", vycommands::CloseAll},   {L"_SAVE", vycommands::Save},
-      {L"_QSAVE", vycommands::Save},          {L"_SAVEAS", vycommands::SaveAs},
-      {L"_LOADSCRIPT", vycommands::LoadScript}, {L"_EXIT", vycommands::Exit},
-      {L"_QUIT", vycommands::Exit},           {L"_LINE", vycommands::Line},
-      {L"_U", vycommands::U, kNoUndoRecord},                 {L"_UNDO", vycommands::Undo, kNoUndoRecord},
-      {L"_REDO", vycommands::Redo, kNoUndoRecord},           {L"_SETVAR", vycommands::SetVar},
-      {L"_ERASE", vycommands::Erase},
+      {L"_DOCINIT", vycommands::DocInit, kDocumentStartup},
+      {L"_NEW", vycommands::New},
+      {L"_OPEN", vycommands::Open},
+      {L"_CLOSE", vycommands::Close},
+      {L"_CLOSEALL", vycommands::CloseAll},
+      {L"_SAVE", vycommands::Save},
+      {L"_QSAVE", vycommands::Save},
+      {L"_SAVEAS", vycommands::SaveAs},
+      {L"_LOADSCRIPT", vycommands::LoadScript},
+      {L"_EXIT", vycommands::Exit},
+      {L"_QUIT", vycommands::Exit},
+      {L"_LINE", vycommands::Line},
+      {L"_U", vycommands::U, kNoUndoRecord},
+      {L"_UNDO", vycommands::Undo, kNoUndoRecord},
+      {L"_REDO", vycommands::Redo, kNoUndoRecord},
+      {L"_SETVAR", vycommands::SetVar},
+      // The erase command's own name is DELETE (the name the recently-erased list tracks); it is
+      // typed as ERASE.
+      {L"_DELETE", vycommands::Erase, kUsesPickfirstSet, L"ERASE"},
+      // The main tracker's clicks: a selection changes nothing that undo could step back.
+      {L"_MAINSELECT", vycommands::MainSelect, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_SNAPGRIP", vycommands::SnapGrip, kUsesPickfirstSet | kKeepsPickfirstSet},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)
-      list.push_back(VyModuleCommand::create(group(), row.name, row.body, row.flags));
+      list.push_back(VyModuleCommand::create(group(), row.name, row.body, row.flags,
+                                             row.localName ? OdString(row.localName) : OdString()));
     return list;
   }
 };

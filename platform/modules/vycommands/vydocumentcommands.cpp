@@ -223,8 +223,9 @@ int saveAs(OdEdUserIO* io, OdDbDatabase* db)
 
   const QString proposed = defaultSaveName(db);
   for (;;) {
-    const OdString prompt = CVyString(QStringLiteral("Save drawing as <%1>: ").arg(proposed)).toOdString();
-    QString name = unquoted(text(io->getString(prompt, 1, CVyString(proposed).toOdString())));
+    // A file-name request, as for OPEN; the prompt shows the proposed name.
+    QString name = unquoted(text(io->getFilePath(L"Save drawing as", 1, L"Save Drawing As", L"dxf",
+                                                 CVyString(proposed).toOdString(), L"Drawing (*.dxf)")));
     if (name.isEmpty())
       name = proposed;
     const QString suffix = QFileInfo(name).suffix().toLower();
@@ -321,7 +322,11 @@ int Open(OdEdCommandContext* context)
   OdEdUserIO* io = context ? context->userIO() : nullptr;
   if (!io)
     return RTERROR;
-  const QString name = text(io->getString(L"Enter name of drawing to open: ", 1)).trimmed();
+  // A file-name request: the dialog while FILEDIA is on (a script's name answers it), else the
+  // command line, where "~" opens the dialog all the same.
+  const QString name = text(io->getFilePath(L"Enter name of drawing to open", 0, L"Select File", L"dwg",
+                                            OdString::kEmpty, L"Drawing (*.dwg *.dxf)"))
+                         .trimmed();
   if (name.isEmpty())
     return RTNONE;
   const QString path = absoluteFileName(name);

@@ -44,12 +44,6 @@ OdDbObjectId addLine(OdDbDatabase* db, const OdGePoint3d& from, const OdGePoint3
 
 // Makes the command one step of undo. The program's drawings get their step, with the command's
 // name, from the command processor before the command runs; a second group here would split it.
-void openUndoStep(OdDbDatabase* db)
-{
-  if (!dynamic_cast<CVyDatabase*>(db))
-    db->startUndoRecord();
-}
-
 void eraseObject(const OdDbObjectId& id)
 {
   if (OdDbObjectPtr object = id.openObject(OdDb::kForWrite); !object.isNull())

@@ -1,6 +1,9 @@
 #include "cvygdidisplay.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainterPath>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -16,7 +19,12 @@
 #include "DbPoint.h"
 #include "DbPolyline.h"
 #include "OdaDefs.h"
+#include "cvyaccessors.h"
+#include "cvydocument.h"
 #include "cvyentitygeometry.h"
+#include "cvyinputpointmanagerimpl.h"
+#include "cvyuserio.h"
+#include "cvyviewimpl.h"
 
 namespace
 {
@@ -116,7 +124,9 @@ void CVyGDIContext::DrawEntity(const OdDbEntity* entity, int decoration)
     painter->drawLine(device(m, OdGePoint3d(s.a.x, s.a.y, 0)), device(m, OdGePoint3d(s.b.x, s.b.y, 0)));
 }
 
-QImage CVyGDIBitmapDevice::Render(const CVyViewDrawInfo& info)
+QImage CVyGDIBitmapDevice::Render(const CVyViewDrawInfo& info) { return Render(info, nullptr); }
+
+QImage CVyGDIBitmapDevice::Render(const CVyViewDrawInfo& info, const std::vector<OdDbObjectId>* highlighted)
 {
   if (info.m_width <= 0 || info.m_height <= 0)
     return QImage();
@@ -136,8 +146,11 @@ QImage CVyGDIBitmapDevice::Render(const CVyViewDrawInfo& info)
   context.SetPalette(palette);
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
-    if (!entity.isNull())
-      context.DrawEntity(entity.get());
+    if (entity.isNull())
+      continue;
+    const bool lit = highlighted && std::find(highlighted->begin(), highlighted->end(), it->objectId()) !=
+                                      highlighted->end();
+    context.DrawEntity(entity.get(), lit ? CVyGDIContext::kHighlighted : CVyGDIContext::kPlain);
   }
   return image;
 }
@@ -179,13 +192,182 @@ QImage CVyGDIDisplayContext::GetScreenPicture(int width, int height)
   return m_picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+CVyGDIDrawingWindow::CVyGDIDrawingWindow(QWidget* parent) : QWidget(parent)
+{
+  setObjectName(QStringLiteral("OVERALL_WINDOW"));
+  setAttribute(Qt::WA_OpaquePaintEvent, true);
+  setAttribute(Qt::WA_NoSystemBackground, true);
+  setAttribute(Qt::WA_InputMethodEnabled, true);
+  setAutoFillBackground(false);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
+  // The cross-hair is drawn over the picture.
+  setCursor(Qt::BlankCursor);
+  if (parent)
+    setGeometry(0, 0, parent->width(), parent->height());
+  show();
+}
+
+CVyGDIDrawingWindow::~CVyGDIDrawingWindow() = default;
+
+void CVyGDIDrawingWindow::SetDevice(CVyDisplayDevice* device)
+{
+  m_device = device;
+  update();
+}
+
+bool CVyGDIDrawingWindow::isActiveDocument() const
+{
+  return m_device && m_device->GetVyDocument() && m_device->GetVyDocument() == ACTIVE_DOCUMENT();
+}
+
+bool CVyGDIDrawingWindow::forward(QEvent* event)
+{
+  CVyDocument* document = m_device ? m_device->GetVyDocument() : nullptr;
+  auto* manager = document ? dynamic_cast<CVyInputPointManagerImpl*>(document->GetVyUserIO()) : nullptr;
+  if (!manager)
+    return false;
+  manager->InitializeHitTestInfo(document->GetActiveVyView(), event);
+  manager->UpdateTrackers(event);
+  // Trackers follow the pointer; the cross-hair too.
+  update();
+  return true;
+}
+
+void CVyGDIDrawingWindow::paintEvent(QPaintEvent*)
+{
+  QPainter painter(this);
+  if (!m_device) {
+    painter.fillRect(rect(), Qt::black);
+    return;
+  }
+  const ODCOLORREF* palette = m_device->GetPalette();
+  m_device->Update(static_cast<double>(width()), static_cast<double>(height()), false);
+  const QImage& picture = m_device->GetDisplayContext()->GetPicture();
+  painter.fillRect(rect(), toQColor(palette[0]));
+  if (!picture.isNull())
+    painter.drawImage(0, 0, picture);
+  CVyDocument* document = m_device->GetVyDocument();
+  auto* manager = document ? dynamic_cast<CVyInputPointManagerImpl*>(document->GetVyUserIO()) : nullptr;
+  if (manager && isActiveDocument())
+    m_device->DrawTrackers(manager, painter);
+  if (!m_pointerInside || cursor().shape() != Qt::BlankCursor || !isActiveDocument())
+    return;
+  // The cross-hair with the pick box around the pointer.
+  const int box = manager ? std::max(manager->GetAperture(), 3) : 5;
+  QPen pen(toQColor(palette[7]));
+  pen.setCosmetic(true);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  const QPoint p = m_pointer;
+  painter.drawLine(0, p.y(), p.x() - box, p.y());
+  painter.drawLine(p.x() + box, p.y(), width(), p.y());
+  painter.drawLine(p.x(), 0, p.x(), p.y() - box);
+  painter.drawLine(p.x(), p.y() + box, p.x(), height());
+  painter.drawRect(p.x() - box, p.y() - box, 2 * box, 2 * box);
+}
+
+void CVyGDIDrawingWindow::resizeEvent(QResizeEvent* event)
+{
+  QWidget::resizeEvent(event);
+  if (m_device)
+    m_device->onSize(width(), height());
+  update();
+}
+
+void CVyGDIDrawingWindow::mousePressEvent(QMouseEvent* event)
+{
+  QWidget::mousePressEvent(event);
+  m_pointer = event->pos();
+  forward(event);
+  event->accept();
+}
+
+void CVyGDIDrawingWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+  QWidget::mouseReleaseEvent(event);
+  forward(event);
+  event->accept();
+}
+
+void CVyGDIDrawingWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+  forward(event);
+  event->accept();
+}
+
+void CVyGDIDrawingWindow::mouseMoveEvent(QMouseEvent* event)
+{
+  QWidget::mouseMoveEvent(event);
+  m_pointer = event->pos();
+  m_pointerInside = true;
+  if (!forward(event))
+    update();
+}
+
+void CVyGDIDrawingWindow::wheelEvent(QWheelEvent* event)
+{
+  QWidget::wheelEvent(event);
+  if (isActiveDocument())
+    forward(event);
+}
+
+void CVyGDIDrawingWindow::keyPressEvent(QKeyEvent* event)
+{
+  // The document window passes keys on to the command line.
+  QWidget::keyPressEvent(event);
+  event->ignore();
+}
+
+void CVyGDIDrawingWindow::keyReleaseEvent(QKeyEvent* event)
+{
+  QWidget::keyReleaseEvent(event);
+  if (isActiveDocument() && forward(event))
+    event->accept();
+}
+
+void CVyGDIDrawingWindow::leaveEvent(QEvent* event)
+{
+  QWidget::leaveEvent(event);
+  m_pointerInside = false;
+  update();
+}
+
+CVyGDIWindowDisplayContext::CVyGDIWindowDisplayContext(QWidget* documentWindow)
+  : CVyGDIDisplayContext(documentWindow), m_window(new CVyGDIDrawingWindow(documentWindow))
+{}
+
+CVyGDIWindowDisplayContext::~CVyGDIWindowDisplayContext()
+{
+  // The window may be in the middle of its own event (a click that closed the drawing).
+  if (m_window) {
+    m_window->SetDevice(nullptr);
+    m_window->hide();
+    m_window->deleteLater();
+  }
+}
+
+void CVyGDIWindowDisplayContext::SetDevice(CVyDisplayDevice* device)
+{
+  if (m_window)
+    m_window->SetDevice(device);
+}
+
+void CVyGDIWindowDisplayContext::RequestRepaint()
+{
+  if (m_window)
+    m_window->update();
+}
+
 CVyGDIDisplayDevice::CVyGDIDisplayDevice(CVyDocument* document, QWidget* parent)
   : CVyDisplayDevice(document, new CVyGDIDisplayContext(parent))
 {}
 
 CVyDisplayContext* CVyGDIDisplayFactory::CreateDisplayContext(QWidget* parent, CVyDocument*)
 {
-  return new CVyGDIDisplayContext(parent);
+  if (parent)
+    return new CVyGDIWindowDisplayContext(parent);
+  return new CVyGDIDisplayContext(nullptr);
 }
 
 CVyDisplayDevice* CVyGDIDisplayFactory::CreateDisplayDevice(CVyDocument* document, QWidget* parent)

@@ -4,7 +4,7 @@
 #include "DbCircle.h"
 #include "DbLine.h"
 #include "DbPolyline.h"
-#include "inputtestsupport.h"
+#include "support/userinput/inputtestsupport.h"
 #include "userinput/cvyextendedintersectiontracker.h"
 #include "userinput/cvygetpointmodifier.h"
 
