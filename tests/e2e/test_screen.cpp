@@ -3,6 +3,7 @@
 // ERASE takes that line off the screen. The screen is read back as pixels (the drawing's lines
 // are white on the black drawing area), the keys and clicks come from xdotool.
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -175,6 +176,30 @@ Plan findPlan(const QImage& shot, const QRect& area, bool middleErased, QString*
   return plan;
 }
 
+// A lone rectangle of the given width to height on screen (two long strokes each way that
+// meet at its corners); false with the reason otherwise.
+bool findRectangle(const QImage& shot, const QRect& area, double ratio, QString* why)
+{
+  const std::vector<Stroke> across = strokes(shot, area, true, 30);
+  const std::vector<Stroke> down = strokes(shot, area, false, 30);
+  if (across.size() != 2 || down.size() != 2) {
+    *why = QStringLiteral("%1 horizontal and %2 vertical strokes").arg(across.size()).arg(down.size());
+    return false;
+  }
+  const QRect frame(QPoint(across[0].from, across[0].at), QPoint(across[0].to, across[1].at));
+  if (!near(down[0].at, frame.left(), 2) || !near(down[1].at, frame.right(), 2) ||
+      !near(down[0].from, frame.top(), 2) || !near(down[0].to, frame.bottom(), 2)) {
+    *why = QStringLiteral("the sides do not meet");
+    return false;
+  }
+  const double shown = double(frame.width()) / frame.height();
+  if (std::fabs(shown - ratio) > ratio * 0.03) {
+    *why = QStringLiteral("width to height %1").arg(shown);
+    return false;
+  }
+  return true;
+}
+
 class ScreenTest : public ProgramRunTest
 {
 protected:
@@ -189,6 +214,18 @@ protected:
       QStringLiteral("make.scr"),
       "LINE\n0,0\n200,0\n200,100\n0,100\nC\nLINE\n20,50\n180,50\n\n_SAVEAS\nDXF\n2018\nplan.dxf\n_EXIT\n");
     const RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("make.scr")});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    // Two more to open from the running program: a square and a strip four times as wide.
+    for (const auto& [name, script] :
+         {std::pair<const char*, const char*>{"square.scr",
+                                              "LINE\n0,0\n100,0\n100,100\n0,100\nC\n_SAVEAS\nDXF\n2018\n"
+                                              "square.dxf\n_EXIT\n"},
+          {"strip.scr", "LINE\n0,0\n400,0\n400,100\n0,100\nC\n_SAVEAS\nDXF\n2018\nstrip.dxf\n_EXIT\n"}}) {
+      write(QString::fromLatin1(name), script);
+      const RunResult more =
+        run({QStringLiteral("-nologo"), QStringLiteral("-b"), QString::fromLatin1(name)});
+      ASSERT_EQ(more.exitCode, 0) << more.err.toStdString();
+    }
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     m_shots = binDir() + QStringLiteral("/../screenshots");
     QDir().mkpath(m_shots);
@@ -311,5 +348,47 @@ TEST_F(ScreenTest, AnOpenedDrawingShowsItsLinesATypedLineAppearsAndAClickedLineI
   const bool erased = waitFor(QStringLiteral("erased"), 10000,
                               [&](const QImage& shot) { return findPlan(shot, area, true, &m_why).found; });
   EXPECT_TRUE(erased) << m_why.toStdString() << " (see screenshots/erased.png)";
+}
+} // namespace
+
+namespace
+{
+// OPEN asks through the file-name request: with FILEDIA 0 the name is typed on the command line;
+// "~" there opens the file dialog all the same, where the name is typed into the dialog.
+TEST_F(ScreenTest, OpenTakesATypedNameWithFiledia0AndOpensTheDialogForATilde)
+{
+  startProgram();
+  QRect area;
+  ASSERT_TRUE(waitFor(QStringLiteral("open-start"), 30000,
+                      [&](const QImage& shot) {
+                        area = drawingArea(shot);
+                        return !area.isNull() && findPlan(shot, area, false, &m_why).found;
+                      }))
+    << m_why.toStdString() << " (see screenshots/open-start.png)";
+
+  for (const char* line : {"FILEDIA", "0", "OPEN", "square.dxf"})
+    typeLine(QString::fromLatin1(line));
+  ASSERT_TRUE(waitFor(QStringLiteral("open-typed"), 10000,
+                      [&](const QImage& shot) {
+                        const QRect now = drawingArea(shot);
+                        return !now.isNull() && findRectangle(shot, now, 1.0, &m_why);
+                      }))
+    << m_why.toStdString() << " (see screenshots/open-typed.png)";
+
+  typeLine(QStringLiteral("OPEN"));
+  typeLine(QStringLiteral("~"));
+  // The dialog takes the keys: its file name field has the focus.
+  QThread::msleep(1500);
+  grab(QStringLiteral("open-dialog"));
+  xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+           file(QStringLiteral("strip.dxf"))});
+  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  EXPECT_TRUE(waitFor(QStringLiteral("open-dialog-opened"), 10000,
+                      [&](const QImage& shot) {
+                        const QRect now = drawingArea(shot);
+                        return !now.isNull() && findRectangle(shot, now, 4.0, &m_why);
+                      }))
+    << m_why.toStdString() << " (see screenshots/open-dialog.png and open-dialog-opened.png)";
 }
 } // namespace

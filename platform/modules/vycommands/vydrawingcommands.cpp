@@ -10,6 +10,8 @@
 #include "DbSysVarDict.h"
 #include "EdExceptions.h"
 #include "ResBuf.h"
+#include "cvycommandcontext.h"
+#include "cvycommandtoken.h"
 #include "cvydatabase.h"
 #include "cvystring.h"
 #include "vycommandsupport.h"
@@ -50,6 +52,21 @@ void eraseObject(const OdDbObjectId& id)
     object->erase();
 }
 
+// The variable's name when SETVAR runs for a name typed at the command prompt; empty when SETVAR
+// itself was typed.
+QString typedVariableName(OdEdCommandContext* context)
+{
+  auto* commands = dynamic_cast<CVyCommandContext*>(context);
+  const CVyCommandToken* token = commands ? commands->GetActiveCommandToken() : nullptr;
+  if (!token || !token->IsSetVarCommand())
+    return QString();
+  QString name = token->GetToken().toQString().trimmed();
+  while (name.startsWith(QLatin1Char('_')) || name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char('\'')))
+    name.remove(0, 1);
+  name = name.toUpper();
+  return name == QLatin1String("SETVAR") ? QString() : name;
+}
+
 // The variable's value as the prompt shows it.
 QString shown(const OdResBuf* value)
 {
@@ -66,6 +83,8 @@ QString shown(const OdResBuf* value)
     return QString::number(value->getDouble(), 'g', 12);
   case OdResBuf::kRtString:
     return text(value->getString());
+  case OdResBuf::kDxfBool:
+    return value->getBool() ? QStringLiteral("1") : QStringLiteral("0");
   case OdResBuf::kRtPoint: {
     const OdGePoint2d p = value->getPoint2d();
     return QStringLiteral("%1,%2").arg(p.x, 0, 'g', 12).arg(p.y, 0, 'g', 12);
@@ -125,6 +144,12 @@ OdResBufPtr parsed(const OdResBuf* current, const QString& answer)
   }
   case OdResBuf::kRtString:
     value->setString(CVyString(answer).toOdString());
+    break;
+  case OdResBuf::kDxfBool:
+    // A switch: 1 or 0.
+    ok = answer == QLatin1String("1") || answer == QLatin1String("0");
+    if (ok)
+      value->setBool(answer == QLatin1String("1"));
     break;
   case OdResBuf::kRtEntName:
     // A table entry is given by its name; the variable's hook maps it.
@@ -263,10 +288,12 @@ int SetVar(OdEdCommandContext* context)
   if (!io || !db)
     return RTERROR;
   OdRxDictionaryPtr variables = odDbSysVarDictionary();
-  QString name;
+  QString name = typedVariableName(context);
   OdSysVarInfoPtr info;
-  for (;;) {
-    name = text(io->getString(L"Enter variable name or [?]: ")).trimmed().toUpper();
+  for (;; name.clear()) {
+    // A variable typed by its name at the command prompt needs no asking.
+    if (name.isEmpty())
+      name = text(io->getString(L"Enter variable name or [?]: ")).trimmed().toUpper();
     if (name.isEmpty())
       return RTNONE;
     if (name == QLatin1String("?")) {
