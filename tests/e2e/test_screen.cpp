@@ -392,3 +392,70 @@ TEST_F(ScreenTest, OpenTakesATypedNameWithFiledia0AndOpensTheDialogForATilde)
     << m_why.toStdString() << " (see screenshots/open-dialog.png and open-dialog-opened.png)";
 }
 } // namespace
+
+namespace
+{
+int whitePixels(const QImage& shot)
+{
+  int count = 0;
+  for (int y = 0; y < shot.height(); y += 2)
+    for (int x = 0; x < shot.width(); x += 2)
+      count += isInk(shot.pixel(x, y)) ? 1 : 0;
+  return count;
+}
+
+// ZOOM reads its scale through the input engine's zoom-scale request, TEXTSCR and GRAPHSCR show
+// and hide the second command window, and closing a changed drawing asks with a message box.
+TEST_F(ScreenTest, ZoomScalesTheViewTheTextWindowComesAndGoesAndCloseAsksInAMessageBox)
+{
+  startProgram();
+  QRect area;
+  Plan plan;
+  ASSERT_TRUE(waitFor(QStringLiteral("view-start"), 30000,
+                      [&](const QImage& shot) {
+                        area = drawingArea(shot);
+                        plan = area.isNull() ? Plan() : findPlan(shot, area, false, &m_why);
+                        return plan.found;
+                      }))
+    << m_why.toStdString() << " (see screenshots/view-start.png)";
+
+  typeLine(QStringLiteral("ZOOM"));
+  typeLine(QStringLiteral("0.5X"));
+  ASSERT_TRUE(waitFor(QStringLiteral("view-zoomed"), 10000,
+                      [&](const QImage& shot) {
+                        const Plan half = findPlan(shot, area, false, &m_why);
+                        if (!half.found)
+                          return false;
+                        // About the centre, at half the size.
+                        m_why =
+                          QStringLiteral("%1 wide, was %2").arg(half.frame.width()).arg(plan.frame.width());
+                        return std::abs(half.frame.width() * 2 - plan.frame.width()) <= 4 &&
+                               (half.frame.center() - plan.frame.center()).manhattanLength() <= 4;
+                      }))
+    << m_why.toStdString() << " (see screenshots/view-zoomed.png)";
+
+  const int whiteBefore = whitePixels(grab(QStringLiteral("view-before-text")));
+  typeLine(QStringLiteral("TEXTSCR"));
+  EXPECT_TRUE(waitFor(QStringLiteral("view-text-window"), 10000,
+                      [&](const QImage& shot) {
+                        // The text window's white page lies over the drawing.
+                        return whitePixels(shot) > whiteBefore + shot.width() * shot.height() / 4 / 50;
+                      }))
+    << "no text window (see screenshots/view-text-window.png)";
+  typeLine(QStringLiteral("GRAPHSCR"));
+  EXPECT_TRUE(waitFor(QStringLiteral("view-text-window-gone"), 10000,
+                      [&](const QImage& shot) { return findPlan(shot, area, false, &m_why).found; }))
+    << m_why.toStdString() << " (see screenshots/view-text-window-gone.png)";
+
+  // A change, then CLOSE: the question comes as a message box, which No answers.
+  for (const char* line : {"LINE", "0,0", "50,50", ""})
+    typeLine(QString::fromLatin1(line));
+  typeLine(QStringLiteral("CLOSE"));
+  QThread::msleep(1500);
+  grab(QStringLiteral("view-close-question"));
+  xdotool({QStringLiteral("key"), QStringLiteral("alt+n")});
+  EXPECT_TRUE(waitFor(QStringLiteral("view-closed"), 10000,
+                      [&](const QImage& shot) { return drawingArea(shot).isNull(); }))
+    << "the drawing stayed open (see screenshots/view-close-question.png and view-closed.png)";
+}
+} // namespace

@@ -4,6 +4,7 @@
 #include "vydocumentcommands.h"
 #include "vydrawingcommands.h"
 #include "vyselectioncommands.h"
+#include "vyviewcommands.h"
 
 namespace
 {
@@ -59,6 +60,10 @@ protected:
       // The main tracker's clicks: a selection changes nothing that undo could step back.
       {L"_MAINSELECT", vycommands::MainSelect, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_SNAPGRIP", vycommands::SnapGrip, kUsesPickfirstSet | kKeepsPickfirstSet},
+      // Views and screens change nothing of the drawing, and keep the selection.
+      {L"_ZOOM", vycommands::Zoom, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_TEXTSCR", vycommands::TextScreen, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_GRAPHSCR", vycommands::GraphicsScreen, kNoUndoRecord | kKeepsPickfirstSet},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)

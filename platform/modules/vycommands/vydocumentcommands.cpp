@@ -16,6 +16,8 @@
 #include "cvyfiledata.h"
 #include "cvyscriptengine.h"
 #include "cvysystemservices.h"
+#include "cvytestutils.h"
+#include "cvyuserio.h"
 #include "vycommandsupport.h"
 
 namespace vycommands
@@ -265,6 +267,28 @@ bool closeDocument(OdEdCommandContext* context, CVyDocumentManager* manager, CVy
     db = document->GetVyDatabase();
   if (db && io && db->isModified()) {
     QString name = QFileInfo(defaultSaveName(db)).completeBaseName();
+    // Asked as a message box where the user can see one and dialogs are on; a script and a run
+    // without a window answer on the command line.
+    CVyUserIO* engine = document->GetVyUserIO();
+    CVySystemServices* hub = GetVySystemServices();
+    OdDbHostAppServices* services = hub ? hub->GetHostAppServices() : nullptr;
+    const bool dialog = engine && CVyTestUtils::IsGUIEnabled() && services && services->getFILEDIA();
+    constexpr int kKeyword = -5005;
+    constexpr int kNoEngine = -5001;
+    constexpr unsigned int kYesNoCancel = 3;
+    const int answer = dialog ? engine->MessageBox(true, CVyString(QStringLiteral("Save changes to %1?").arg(name)),
+                                                   CVyString(QStringLiteral("Close")), kYesNoCancel)
+                              : kNoEngine;
+    if (answer != kNoEngine) {
+      const QString chosen = engine->GetUserInput().toQString();
+      const bool no = answer == kKeyword && chosen.compare(QLatin1String("_No"), Qt::CaseInsensitive) == 0;
+      const bool yes = answer == kKeyword && chosen.compare(QLatin1String("_Yes"), Qt::CaseInsensitive) == 0;
+      if (!yes && !no)
+        return false; // cancelled
+      if (yes && saveDrawing(io, db) != RTNORM)
+        return false;
+      return manager->CloseDocument(document);
+    }
     const OdString prompt = CVyString(QStringLiteral("Save changes to %1? [Yes/No/Cancel] <Yes>: ").arg(name)).toOdString();
     switch (io->getKeyword(prompt, L"Yes No Cancel", 0)) {
     case 1:
