@@ -253,6 +253,15 @@ void CVyGDIDrawingWindow::paintEvent(QPaintEvent*)
     m_device->DrawTrackers(manager, painter);
   if (!m_pointerInside || cursor().shape() != Qt::BlankCursor || !isActiveDocument())
     return;
+  // While a point is asked from a base point, the rubber line runs from it to the cursor.
+  CVyView* view = document ? document->GetActiveVyView() : nullptr;
+  if (manager && view && manager->IsPending() && manager->GetBasePoint()) {
+    QPen rubber(toQColor(palette[7]));
+    rubber.setCosmetic(true);
+    painter.setPen(rubber);
+    painter.drawLine(view->WorldToScreen(*manager->GetBasePoint()),
+                     view->WorldToScreen(manager->GetCursor().GetFinalPoint()));
+  }
   // The cross-hair with the pick box around the pointer.
   const int box = manager ? std::max(manager->GetAperture(), 3) : 5;
   QPen pen(toQColor(palette[7]));
