@@ -37,6 +37,11 @@ protected:
     // empties it when it starts.
     constexpr OdInt32 kUsesPickfirstSet = 0x00000002;
     constexpr OdInt32 kKeepsPickfirstSet = 0x04000000;
+    // The main tracker's commands: a click is neither echoed on the command line nor repeated
+    // by Enter.
+    constexpr OdInt32 kNoRepeat = 0x00000010;
+    constexpr OdInt32 kNoNames = 0x00800000;
+    constexpr OdInt32 kSilent = 0x10000000;
     const Row rows[] = {
       {L"_DOCINIT", vycommands::DocInit, kDocumentStartup},
       {L"_NEW", vycommands::New},
@@ -58,8 +63,8 @@ protected:
       // typed as ERASE.
       {L"_DELETE", vycommands::Erase, kUsesPickfirstSet, L"ERASE"},
       // The main tracker's clicks: a selection changes nothing that undo could step back.
-      {L"_MAINSELECT", vycommands::MainSelect, kNoUndoRecord | kKeepsPickfirstSet},
-      {L"_SNAPGRIP", vycommands::SnapGrip, kUsesPickfirstSet | kKeepsPickfirstSet},
+      {L"_MAINSELECT", vycommands::MainSelect, kNoUndoRecord | kKeepsPickfirstSet | kSilent | kNoRepeat},
+      {L"_SNAPGRIP", vycommands::SnapGrip, kUsesPickfirstSet | kKeepsPickfirstSet | kNoNames | kNoRepeat},
       // Views and screens change nothing of the drawing, and keep the selection.
       {L"_ZOOM", vycommands::Zoom, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_TEXTSCR", vycommands::TextScreen, kNoUndoRecord | kKeepsPickfirstSet},

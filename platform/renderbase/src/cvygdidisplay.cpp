@@ -63,13 +63,54 @@ CVyGDIContext::CVyGDIContext(bool forTrackers, QPainter* painter, CVyDocument* d
   : CVyTrackerContext(document, view, painter), m_forTrackers(forTrackers)
 {}
 
+namespace
+{
+// A drawable's polylines through the painter, in device coordinates.
+class PainterWorldDraw : public OdGiWorldDraw, public OdGiGeometry
+{
+public:
+  PainterWorldDraw(QPainter& painter, const OdGeMatrix3d& toDevice, const QPen& pen, bool highlighted)
+    : m_painter(painter), m_toDevice(toDevice), m_pen(pen), m_highlighted(highlighted)
+  {}
+  OdGiGeometry& geometry() override { return *this; }
+  void polyline(OdInt32 count, const OdGePoint3d* points, bool closed, bool dashed) override
+  {
+    if (count < 2 || !points)
+      return;
+    QPolygonF line;
+    for (OdInt32 i = 0; i < count; ++i)
+      line << device(m_toDevice, points[i]);
+    if (closed)
+      line << line.front();
+    QPen pen = m_pen;
+    pen.setStyle(dashed || m_highlighted ? Qt::DashLine : Qt::SolidLine);
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawPolyline(line);
+  }
+
+private:
+  QPainter& m_painter;
+  OdGeMatrix3d m_toDevice;
+  QPen m_pen;
+  bool m_highlighted;
+};
+} // namespace
+
 void CVyGDIContext::DrawDrawable(OdGiDrawable* drawable, const OdGeMatrix3d& xform, int decoration, bool flag)
 {
   CVyTrackerContext::DrawDrawable(drawable, xform, decoration, flag);
-  // Drawables with geometry show their box while no finer drawing is known for them.
   QPainter* painter = GetPainter();
+  if (!painter || !drawable)
+    return;
+  QPen ink(m_palette ? toQColor(m_palette[7]) : QColor(Qt::black));
+  ink.setCosmetic(true);
+  PainterWorldDraw draw(*painter, m_worldToDevice * xform, ink, decoration == kHighlighted);
+  if (drawable->worldDraw(&draw))
+    return;
+  // Drawables without geometry of their own show their box.
   OdGeExtents3d ext;
-  if (!painter || !drawable || drawable->getGeomExtents(ext) != eOk || !ext.isValidExtents())
+  if (drawable->getGeomExtents(ext) != eOk || !ext.isValidExtents())
     return;
   ext.transformBy(xform);
   const OdGeMatrix3d m = m_worldToDevice;
@@ -253,15 +294,7 @@ void CVyGDIDrawingWindow::paintEvent(QPaintEvent*)
     m_device->DrawTrackers(manager, painter);
   if (!m_pointerInside || cursor().shape() != Qt::BlankCursor || !isActiveDocument())
     return;
-  // While a point is asked from a base point, the rubber line runs from it to the cursor.
-  CVyView* view = document ? document->GetActiveVyView() : nullptr;
-  if (manager && view && manager->IsPending() && manager->GetBasePoint()) {
-    QPen rubber(toQColor(palette[7]));
-    rubber.setCosmetic(true);
-    painter.setPen(rubber);
-    painter.drawLine(view->WorldToScreen(*manager->GetBasePoint()),
-                     view->WorldToScreen(manager->GetCursor().GetFinalPoint()));
-  }
+
   // The cross-hair with the pick box around the pointer.
   const int box = manager ? std::max(manager->GetAperture(), 3) : 5;
   QPen pen(toQColor(palette[7]));
