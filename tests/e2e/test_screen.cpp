@@ -344,6 +344,26 @@ TEST_F(ScreenTest, AnOpenedDrawingShowsItsLinesATypedLineAppearsAndAClickedLineI
     return ink > plan.middle.length() / 5 && row.empty();
   });
   ASSERT_TRUE(selected) << m_why.toStdString() << " (see screenshots/selected.png)";
+  // Escape empties the selection: the line is solid again. A second click selects it again.
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  ASSERT_TRUE(waitFor(QStringLiteral("deselected"), 10000,
+                      [&](const QImage& shot) {
+                        return !strokes(shot,
+                                        QRect(plan.middle.from, plan.middle.at, plan.middle.length(), 1),
+                                        true, plan.middle.length() / 2)
+                                  .empty();
+                      }))
+    << "still dashed (see screenshots/deselected.png)";
+  xdotool({QStringLiteral("mousemove"), QString::number(clickX), QString::number(plan.middle.at)});
+  xdotool({QStringLiteral("click"), QStringLiteral("1")});
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  ASSERT_TRUE(waitFor(QStringLiteral("selected-again"), 10000,
+                      [&](const QImage& shot) {
+                        return strokes(shot, QRect(plan.middle.from, plan.middle.at, plan.middle.length(), 1),
+                                       true, plan.middle.length() / 2)
+                          .empty();
+                      }))
+    << "not selected again (see screenshots/selected-again.png)";
   typeLine(QStringLiteral("ERASE"));
   const bool erased = waitFor(QStringLiteral("erased"), 10000,
                               [&](const QImage& shot) { return findPlan(shot, area, true, &m_why).found; });

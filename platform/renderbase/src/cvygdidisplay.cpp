@@ -20,9 +20,13 @@
 #include "DbPolyline.h"
 #include "OdaDefs.h"
 #include "cvyaccessors.h"
+#include "cvycommandcontext.h"
 #include "cvydocument.h"
+#include "cvymainframe.h"
+#include "cvysystemservices.h"
 #include "cvyentitygeometry.h"
 #include "cvyinputpointmanagerimpl.h"
+#include "cvyselectionsetimplprivate.h"
 #include "cvyuserio.h"
 #include "cvyviewimpl.h"
 
@@ -268,8 +272,17 @@ bool CVyGDIDrawingWindow::forward(QEvent* event)
   auto* manager = document ? dynamic_cast<CVyInputPointManagerImpl*>(document->GetVyUserIO()) : nullptr;
   if (!manager)
     return false;
+  // The pick-first set shows highlighted: a change of it (Escape empties it) paints anew.
+  auto* selection = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
+  const std::vector<OdDbObjectId> before = selection ? selection->GetIds() : std::vector<OdDbObjectId>();
   manager->InitializeHitTestInfo(document->GetActiveVyView(), event);
   manager->UpdateTrackers(event);
+  // The event may have closed the drawing and taken the device.
+  if (!m_device)
+    return true;
+  selection = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
+  if (selection && selection->GetIds() != before)
+    m_device->invalidate();
   // Trackers follow the pointer; the cross-hair too.
   update();
   return true;
@@ -356,7 +369,19 @@ void CVyGDIDrawingWindow::wheelEvent(QWheelEvent* event)
 
 void CVyGDIDrawingWindow::keyPressEvent(QKeyEvent* event)
 {
-  // The document window passes keys on to the command line.
+  // Escape while no command runs and nothing is typed belongs to the trackers: it empties the
+  // pick-first set. Every other key goes on through the document window to the command line.
+  if (event->key() == Qt::Key_Escape && isActiveDocument()) {
+    CVyDocument* document = m_device->GetVyDocument();
+    CVyCommandContext* commands = document->GetCommandContext();
+    CVySystemServices* hub = GetVySystemServices();
+    CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+    const bool typed = frame && !frame->GetInput().isEmpty();
+    if (commands && commands->IsQuiescent() && !typed && forward(event)) {
+      event->accept();
+      return;
+    }
+  }
   QWidget::keyPressEvent(event);
   event->ignore();
 }
