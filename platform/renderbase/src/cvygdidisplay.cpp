@@ -272,16 +272,20 @@ bool CVyGDIDrawingWindow::forward(QEvent* event)
   auto* manager = document ? dynamic_cast<CVyInputPointManagerImpl*>(document->GetVyUserIO()) : nullptr;
   if (!manager)
     return false;
-  // The pick-first set shows highlighted: a change of it (Escape empties it) paints anew.
+  // The pick-first set shows highlighted and the view frames the picture: a change of either
+  // (Escape empties the set, the wheel zooms) paints anew.
   auto* selection = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
   const std::vector<OdDbObjectId> before = selection ? selection->GetIds() : std::vector<OdDbObjectId>();
-  manager->InitializeHitTestInfo(document->GetActiveVyView(), event);
+  CVyView* view = document->GetActiveVyView();
+  const OdGeMatrix3d framing = view ? view->worldToDevice() : OdGeMatrix3d();
+  manager->InitializeHitTestInfo(view, event);
   manager->UpdateTrackers(event);
   // The event may have closed the drawing and taken the device.
   if (!m_device)
     return true;
   selection = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
-  if (selection && selection->GetIds() != before)
+  view = document->GetActiveVyView();
+  if ((selection && selection->GetIds() != before) || (view && !(view->worldToDevice() == framing)))
     m_device->invalidate();
   // Trackers follow the pointer; the cross-hair too.
   update();
