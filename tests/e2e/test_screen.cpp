@@ -454,6 +454,23 @@ TEST_F(ScreenTest, ZoomScalesTheViewTheTextWindowComesAndGoesAndCloseAsksInAMess
                       }))
     << m_why.toStdString() << " (see screenshots/view-zoomed.png)";
 
+  // The wheel zooms in about the pointer, and the picture follows at once.
+  const QPoint centre = area.center();
+  xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
+  xdotool({QStringLiteral("click"), QStringLiteral("4")});
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  ASSERT_TRUE(waitFor(QStringLiteral("view-wheel"), 10000,
+                      [&](const QImage& shot) {
+                        const Plan nearer = findPlan(shot, area, false, &m_why);
+                        if (!nearer.found)
+                          return false;
+                        m_why = QStringLiteral("%1 wide, was %2 before the wheel")
+                                  .arg(nearer.frame.width())
+                                  .arg(plan.frame.width() / 2);
+                        return nearer.frame.width() > plan.frame.width() / 2 * 11 / 10;
+                      }))
+    << m_why.toStdString() << " (see screenshots/view-wheel.png)";
+
   const int whiteBefore = whitePixels(grab(QStringLiteral("view-before-text")));
   typeLine(QStringLiteral("TEXTSCR"));
   EXPECT_TRUE(waitFor(QStringLiteral("view-text-window"), 10000,
