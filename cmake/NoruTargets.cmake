@@ -72,6 +72,10 @@ function(noru_add_gtest name)
     set(labels ${T_LABELS})
   endif()
   set(environment "QT_QPA_PLATFORM=offscreen")
+  if("gl" IN_LIST labels)
+    # Run under xvfb-run: a real X server with Mesa's software OpenGL.
+    set(environment "QT_QPA_PLATFORM=xcb" "LIBGL_ALWAYS_SOFTWARE=1")
+  endif()
   if(NORU_SANITIZE)
     # Full stacks, so that the suppressions of Qt's platform plug-in match its allocations.
     list(APPEND environment

@@ -10,6 +10,7 @@
 #include "cvyaccessors.h"
 #include "cvydocumentmanagerimpl.h"
 #include "cvydocumentreactors.h"
+#include "cvydocumentwindow.h"
 #include "cvyeditor.h"
 #include "cvygdidisplay.h"
 #include "cvygsmodelimpl.h"
@@ -126,8 +127,14 @@ void CVyDocumentImpl::AttachDatabase(const OdSmartPtr<CVyDatabase>& database)
     delete context;
   SetVyDisplayDevice(std::unique_ptr<CVyDisplayDeviceBase>(device));
 
-  if (device)
+  if (device) {
     device->AddReactor(this);
+    // The document window shows the drawing in the context's window.
+    auto* window = dynamic_cast<CVyDocumentWindow*>(GetVyDocumentWindow());
+    QWidget* area = device->GetDisplayContext()->GetWidget();
+    if (window && area && area != window)
+      window->SetOverallWindow(area);
+  }
   preloadTextStyleFonts(db);
   CVyGsModelImpl* model = graphicsModel(db);
   if (model) {

@@ -71,9 +71,17 @@ void writeMessage(const char* text)
 
 // Drawing ------------------------------------------------------------------------------------
 
-void CVyDocumentImpl::objectAppended(const OdDbDatabase*, const OdDbObject*)
+void CVyDocumentImpl::objectAppended(const OdDbDatabase*, const OdDbObject* object)
 {
-  // The developer API's hooks hear appended entities once it exists; nothing else reacts.
+  // The developer API's hooks hear appended entities once it exists; the picture shows them.
+  invalidatePictureFor(object);
+}
+
+void CVyDocumentImpl::invalidatePictureFor(const OdDbObject* object)
+{
+  CVyDisplayDevice* device = GetVyPaintingDevice();
+  if (device && object && object->isKindOf(OdDbEntity::desc()))
+    device->invalidate();
 }
 
 void CVyDocumentImpl::objectUnAppended(const OdDbDatabase*, const OdDbObject*) {}
@@ -87,12 +95,14 @@ void CVyDocumentImpl::objectModified(const OdDbDatabase* db, const OdDbObject* o
   if (object->isKindOf(OdDbEntity::desc()) && isViewport(object))
     addDbmod(db, kViewportChanged);
   addDbmod(db, kObjectChanged);
+  invalidatePictureFor(object);
 }
 
-void CVyDocumentImpl::objectErased(const OdDbDatabase* db, const OdDbObject*, bool)
+void CVyDocumentImpl::objectErased(const OdDbDatabase* db, const OdDbObject* object, bool)
 {
   // An erase and a restore alike change the drawing.
   addDbmod(db, kObjectChanged);
+  invalidatePictureFor(object);
 }
 
 void CVyDocumentImpl::headerSysVarChanged(const OdDbDatabase* db, const OdString& name)

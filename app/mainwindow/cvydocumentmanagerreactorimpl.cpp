@@ -1,16 +1,46 @@
 #include "mainwindow/cvydocumentmanagerreactorimpl.h"
 
+#include <QMdiSubWindow>
+#include <QSignalBlocker>
+
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "cvysystemservices.h"
 #include "cvytestutils.h"
 #include "mainwindow/cvydocumentwindowimpl.h"
+#include "mainwindow/cvydocumentwindowmanager.h"
+#include "mainwindow/cvymainwindowimpl.h"
+#include "mainwindow/cvyworkspaceimpl.h"
+#include "startup/cvyapplication.h"
 
 namespace
 {
 CVyDocumentWindowImpl* windowOf(CVyDocument* document)
 {
   return document ? qobject_cast<CVyDocumentWindowImpl*>(document->GetVyDocumentWindow()) : nullptr;
+}
+
+// The window manager of the main window; null before the main window exists and after it went.
+CVyDocumentWindowManager* windowManager()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  auto* frame = hub ? dynamic_cast<CVyMainWindowImpl*>(hub->GetMainFrame()) : nullptr;
+  return frame ? frame->GetDocumentWindowManager() : nullptr;
+}
+
+bool startedHidden()
+{
+  CVyApplication* app = GetApp();
+  return app && app->GetStartupSwitches().IsHidden();
+}
+
+int documentCount()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr;
+  return documents ? documents->GetDocumentCount() : 0;
 }
 } // namespace
 
@@ -19,7 +49,9 @@ void CVyDocumentManagerReactorImpl::DocumentCreated(CVyDocument* document)
   CVyDocumentWindowImpl* window = windowOf(document);
   if (!window)
     return;
-  window->ArrangeWindows();
+  if (CVyDocumentWindowManager* manager = windowManager())
+    if (manager->AddWindow(window))
+      window->ArrangeWindows();
   if (QWidget* area = window->GetOverallWindow()) {
     area->setEnabled(true);
     area->setCursor(Qt::BlankCursor);
@@ -41,6 +73,24 @@ void CVyDocumentManagerReactorImpl::DocumentActivated(CVyDocument*)
   if (!window)
     return;
   QWidget* frame = window->parentWidget();
+  if (CVyDocumentWindowManager* manager = windowManager()) {
+    const QSignalBlocker blocker(manager);
+    if (frame && !frame->isVisible() && !startedHidden()) {
+      if (manager->IsTopLevelMode()) {
+        frame->show();
+      } else {
+        // Still the one active before this document: a maximized drawing keeps the next one
+        // maximized too.
+        CVyWorkspaceImpl* workspace = manager->GetWorkspace();
+        QMdiSubWindow* previous = workspace ? workspace->activeSubWindow() : nullptr;
+        if (documentCount() <= 1 || !previous || previous->isMaximized())
+          frame->showMaximized();
+        else
+          frame->show();
+      }
+    }
+    manager->SetActiveSubWindow(window);
+  }
   if (frame)
     frame->setEnabled(true);
   if (!active->GetVyDatabase())
@@ -53,4 +103,15 @@ void CVyDocumentManagerReactorImpl::DocumentActivated(CVyDocument*)
     area->setCursor(Qt::BlankCursor);
     area->update();
   }
+  if (CVyDocumentWindowManager* manager = windowManager())
+    if (manager->IsTopLevelMode())
+      QMetaObject::invokeMethod(window, "ArrangeWindows", Qt::QueuedConnection);
+}
+
+void CVyDocumentManagerReactorImpl::DocumentDestroyed(CVyDocument* document, const CVyString&)
+{
+  CVyDocumentWindowImpl* window = windowOf(document);
+  CVyDocumentWindowManager* manager = windowManager();
+  if (window && manager && GetApp())
+    manager->RemoveWindow(window);
 }

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPointer>
 #include <QVariant>
 
 #include "DbHostAppServices.h"
@@ -77,7 +78,12 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
   m_matrixToolbar = new QWidget(this);
   m_matrixToolbar->setObjectName(QStringLiteral("CVyMatrixToolbar"));
   m_matrixToolbar->setWindowTitle(tr("Tool Matrix"));
+  // On the Mac the menu bar without a window is the screen's; elsewhere it belongs in the window.
+#ifndef Q_OS_MACOS
+  setMenuBar(GetMenuBar());
+#else
   GetMenuBar();
+#endif
   m_optionToolBar = new CVyOptionToolBar(nullptr);
   m_optionToolBar->setObjectName(QStringLiteral("CVyOptionToolBar"));
 
@@ -144,8 +150,11 @@ QString CVyMainWindowImpl::ProgramName() const
 
 QMenuBar* CVyMainWindowImpl::GetMenuBar()
 {
-  // One menu bar for the process: later windows reuse the first one's.
-  static QMenuBar* menuBar = new QMenuBar(nullptr);
+  // One menu bar for the process: later windows reuse the first one's. A window that holds it
+  // takes it along when it goes; the next window makes a new one.
+  static QPointer<QMenuBar> menuBar;
+  if (!menuBar)
+    menuBar = new QMenuBar(nullptr);
   return menuBar;
 }
 
@@ -309,7 +318,17 @@ QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int all
   // No saved layout to apply in this build: the caller's visibility holds, as for a panel the
   // saved layout has no record of.
   frame->setVisible(visible);
-  frame->resize(width < 0 ? minWidth : width, height < 0 ? minHeight : height);
+  const int w = width < 0 ? minWidth : width;
+  const int h = height < 0 ? minHeight : height;
+  frame->resize(w, h);
+  // A docked frame gets its size from the window's layout: the command window shows several
+  // lines of history, not just its line.
+  if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) {
+    if (h > 0)
+      resizeDocks({frame}, {h}, Qt::Vertical);
+  } else if (w > 0) {
+    resizeDocks({frame}, {w}, Qt::Horizontal);
+  }
   return frame;
 }
 

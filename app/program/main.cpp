@@ -123,12 +123,17 @@ void showMainWindow(CVyMainWindowImpl& window, const CVyStartupSwitches& switche
   if (window.GetDocumentWindowManager() && window.GetDocumentWindowManager()->IsTopLevelMode())
     return;
   if (CVyTestUtils::IsGUIEnabled()) {
+    // No window geometry is stored yet, so the window fills the screen.
     if (switches.IsHidden())
       window.hide();
     else if (switches.IsMinimized())
       window.showMinimized();
-    else
-      window.show();
+    else {
+      // Without a window manager to maximize it, the window takes the screen itself.
+      if (const QScreen* screen = window.screen())
+        window.setGeometry(screen->availableGeometry());
+      window.showMaximized();
+    }
     return;
   }
   const QList<QScreen*> screens = QGuiApplication::screens();

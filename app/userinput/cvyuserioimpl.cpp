@@ -386,7 +386,11 @@ void CVyUserIOImpl::MessageLoop(bool clickAnswers, bool releaseAnswers, bool kee
   PopTrackers(tracker, extra);
   if (shown)
     host.SwitchCommandWindow(shown);
-  host.OnWaitEnded(m_document, answer.get() ? answer->restype() : kCancel);
+  // A point picked in the drawing ends the prompt's line, as a typed answer does.
+  const int type = answer.get() ? answer->restype() : kCancel;
+  if ((type == 5009 || type == 5002) && !host.HasLiteralInput(m_document))
+    writePrompt(CVyString(L"\n"));
+  host.OnWaitEnded(m_document, type);
 }
 
 int CVyUserIOImpl::MessageLoop_Obsolete(bool clickAnswers, bool releaseAnswers, CVyTracker* tracker,

@@ -24,6 +24,7 @@ public:
   bool isClosed() const { return m_closed; }
   void setClosed(bool closed) { m_closed = closed; }
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+  bool worldDraw(OdGiWorldDraw* draw) const override;
 
 protected:
   CVyPolylineDrawable() = default;

@@ -41,6 +41,14 @@ OdResult CVyPolylineDrawable::getGeomExtents(OdGeExtents3d& extents) const
   return eOk;
 }
 
+bool CVyPolylineDrawable::worldDraw(OdGiWorldDraw* draw) const
+{
+  if (!draw || m_points.size() < 2)
+    return false;
+  draw->geometry().polyline(static_cast<OdInt32>(m_points.size()), m_points.data(), m_closed, m_dashed);
+  return true;
+}
+
 bool VyCursorPoint(const CVyHitTestInfo* hit, OdGePoint3d& point)
 {
   if (!hit)

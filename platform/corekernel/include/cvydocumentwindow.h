@@ -24,6 +24,10 @@ public:
   virtual void setCurrentFile(const QString& name, bool readOnly) = 0;
   // Refreshes the title from the drawing's file data (and the layout tabs).
   virtual void UpdateLayoutTabs() = 0;
+  // The drawing window inside (the display context's widget), which gets the drawing's mouse
+  // input; null while none is set.
+  virtual QWidget* GetOverallWindow() const { return nullptr; }
+  virtual void SetOverallWindow(QWidget*) {}
   virtual Qt::WindowStates GetSavedWndState() const = 0;
   virtual void SetSavedWndState(Qt::WindowStates states) = 0;
 

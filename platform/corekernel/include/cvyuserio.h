@@ -4,6 +4,8 @@
 #include "cvyfilenametypes.h"
 #include "cvystring.h"
 
+class CVyView;
+
 // The user input and output of one document: its prompts and its command line. The user input
 // area implements it; the document hands it out (CVyDocument::GetVyUserIO).
 class CVyUserIO : public CVyUserIOFileNameTypes
@@ -13,4 +15,25 @@ public:
 
   // One line on the command line of the document.
   virtual void Write(const CVyString& text) = 0;
+
+  // A question as a message box (useDialog) or on the command line with its buttons as keywords:
+  // -5005 with the chosen button's keyword in GetUserInput ("_YES", "_No", ...), -5002 for
+  // cancel, -5001 without an engine.
+  virtual int MessageBox(bool /*useDialog*/, const CVyString& /*text*/, const CVyString& /*caption*/,
+                         unsigned int /*type*/)
+  {
+    return -5001;
+  }
+  // The text of the last answer.
+  virtual const CVyString& GetUserInput() const
+  {
+    static const CVyString none;
+    return none;
+  }
+  // A zoom-scale answer ("2", "2X", "1/4XP") as the factor for the view: 5100, or -5001 for
+  // text that is none (the scale then stays as it was).
+  virtual int GetZoomScale(double* /*scale*/, const CVyString& /*text*/, const CVyView* /*view*/) const
+  {
+    return -5001;
+  }
 };

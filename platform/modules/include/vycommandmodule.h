@@ -18,12 +18,14 @@ class VyModuleCommand : public CVyCommand
 public:
   using Body = std::function<int(OdEdCommandContext*)>;
 
+  // Without a local name the command is typed as its global name without the "_".
   static OdSmartPtr<VyModuleCommand> create(const OdString& group, const OdString& globalName, Body body,
-                                           OdInt32 flags = 0)
+                                            OdInt32 flags = 0, const OdString& localName = OdString())
   {
     OdSmartPtr<VyModuleCommand> command = OdRxObjectImpl<VyModuleCommand>::createObject();
     command->m_group = group;
     command->m_globalName = globalName;
+    command->m_localName = localName;
     command->m_body = std::move(body);
     command->AddFlags(flags);
     return command;
@@ -31,11 +33,16 @@ public:
 
   const OdString groupName() const override { return m_group; }
   const OdString globalName() const override { return m_globalName; }
+  const OdString localName() const override
+  {
+    return m_localName.isEmpty() ? CVyCommand::localName() : m_localName;
+  }
   int Execute(OdEdCommandContext* context) override { return m_body ? m_body(context) : RTNORM; }
 
 private:
   OdString m_group;
   OdString m_globalName;
+  OdString m_localName;
   Body m_body;
 };
 

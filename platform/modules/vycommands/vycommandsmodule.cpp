@@ -3,6 +3,8 @@
 #include "vycommandsupport.h"
 #include "vydocumentcommands.h"
 #include "vydrawingcommands.h"
+#include "vyselectioncommands.h"
+#include "vyviewcommands.h"
 
 namespace
 {
@@ -25,6 +27,7 @@ protected:
       const wchar_t* name;
       VyModuleCommand::Body body;
       OdInt32 flags = 0;
+      const wchar_t* localName = nullptr;
     };
     // A document made by DOCINIT runs its start-up (add-ins, the start-up script) when it ends.
     constexpr OdInt32 kDocumentStartup = OdInt32(0x80000000);
@@ -36,6 +39,13 @@ protected:
     constexpr OdInt32 kNoUndoRecord = 0x01000000;
     // Also when no drawing is open, as after the last one was closed.
     constexpr OdInt32 kNoDocument = 0x40000000;
+    // A command takes the pick-first set as its selection, or leaves it as it is; any other
+    // empties it when it starts.
+    constexpr OdInt32 kUsesPickfirstSet = 0x00000002;
+    constexpr OdInt32 kKeepsPickfirstSet = 0x04000000;
+    // The main tracker's commands: a click is neither echoed on the command line nor repeated
+    // by Enter.
+    constexpr OdInt32 kNoRepeat = 0x00000010;
     const Row rows[] = {
       {L"_DOCINIT", vycommands::DocInit, kDocumentStartup | kNotRemembered | kSilent},
       {L"_NEW", vycommands::New, kNoDocument},
@@ -53,11 +63,21 @@ protected:
       {L"_UNDO", vycommands::Undo, kNoUndoRecord},
       {L"_REDO", vycommands::Redo, kNoUndoRecord},
       {L"_SETVAR", vycommands::SetVar},
-      {L"_ERASE", vycommands::Erase},
+      // The erase command's own name is DELETE (the name the recently-erased list tracks); it is
+      // typed as ERASE.
+      {L"_DELETE", vycommands::Erase, kUsesPickfirstSet, L"ERASE"},
+      // The main tracker's clicks: a selection changes nothing that undo could step back.
+      {L"_MAINSELECT", vycommands::MainSelect, kNoUndoRecord | kKeepsPickfirstSet | kSilent | kNoRepeat},
+      {L"_SNAPGRIP", vycommands::SnapGrip, kUsesPickfirstSet | kKeepsPickfirstSet | kNotRemembered | kNoRepeat},
+      // Views and screens change nothing of the drawing, and keep the selection.
+      {L"_ZOOM", vycommands::Zoom, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_TEXTSCR", vycommands::TextScreen, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_GRAPHSCR", vycommands::GraphicsScreen, kNoUndoRecord | kKeepsPickfirstSet},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)
-      list.push_back(VyModuleCommand::create(group(), row.name, row.body, row.flags));
+      list.push_back(VyModuleCommand::create(group(), row.name, row.body, row.flags,
+                                             row.localName ? OdString(row.localName) : OdString()));
     return list;
   }
 };

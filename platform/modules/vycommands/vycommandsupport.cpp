@@ -4,6 +4,7 @@
 
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
+#include "cvydatabase.h"
 #include "cvysystemservices.h"
 
 namespace vycommands
@@ -18,6 +19,12 @@ QString& startFolder()
 } // namespace
 
 OdString groupName() { return OdString(L"VYCOMMANDS"); }
+
+void openUndoStep(OdDbDatabase* db)
+{
+  if (db && !dynamic_cast<CVyDatabase*>(db))
+    db->startUndoRecord();
+}
 
 OdDbDatabase* databaseOf(OdEdCommandContext* context)
 {

@@ -18,6 +18,9 @@ namespace vycommands
 // The group the module's commands are filed under.
 OdString groupName();
 
+// The program's drawings open their undo step with the command; a bare SDK drawing gets one here.
+void openUndoStep(OdDbDatabase* db);
+
 // The drawing the command works on, or null.
 OdDbDatabase* databaseOf(OdEdCommandContext* context);
 // The document the command runs in (its command context's), or null.

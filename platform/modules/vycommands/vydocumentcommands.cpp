@@ -17,6 +17,8 @@
 #include "cvyscriptengine.h"
 #include "cvyscriptparserhelper.h"
 #include "cvysystemservices.h"
+#include "cvytestutils.h"
+#include "cvyuserio.h"
 #include "vycommandsupport.h"
 
 namespace vycommands
@@ -240,8 +242,9 @@ int saveAs(OdEdUserIO* io, OdDbDatabase* db)
 
   const QString proposed = defaultSaveName(db);
   for (;;) {
-    const OdString prompt = CVyString(QStringLiteral("Save drawing as <%1>: ").arg(proposed)).toOdString();
-    QString name = unquoted(text(io->getString(prompt, 1, CVyString(proposed).toOdString())));
+    // A file-name request, as for OPEN; the prompt shows the proposed name.
+    QString name = unquoted(text(io->getFilePath(L"Save drawing as", 1, L"Save Drawing As", L"dxf",
+                                                 CVyString(proposed).toOdString(), L"Drawing (*.dxf)")));
     if (name.isEmpty())
       name = proposed;
     const QString suffix = QFileInfo(name).suffix().toLower();
@@ -276,13 +279,35 @@ int saveDrawing(OdEdUserIO* io, OdDbDatabase* db)
 
 // Offers to save a drawing with unsaved changes; false when the user cancels or the save fails,
 // so that the drawing stays open.
-bool offerToSave(OdEdUserIO* io, OdDbDatabase* db)
+bool offerToSave(OdEdUserIO* io, OdDbDatabase* db, CVyDocument* document)
 {
   if (!db || !hasUnsavedChanges(db))
     return true;
   if (!io)
     return false; // nobody to ask: nothing unsaved is dropped silently
   const QString name = QFileInfo(defaultSaveName(db)).completeBaseName();
+  // Asked as a message box where the user can see one and dialogs are on; a script and a run
+  // without a window answer on the command line.
+  CVyUserIO* engine = document ? document->GetVyUserIO() : nullptr;
+  CVySystemServices* hub = GetVySystemServices();
+  OdDbHostAppServices* services = hub ? hub->GetHostAppServices() : nullptr;
+  CVyScriptEngine* script = GetVyScriptEngine();
+  const bool dialog = engine && CVyTestUtils::IsGUIEnabled() && services && services->getFILEDIA() &&
+                      !(script && script->IsActive());
+  constexpr int kKeyword = -5005;
+  constexpr int kNoEngine = -5001;
+  constexpr unsigned int kYesNoCancel = 3;
+  const int answer = dialog ? engine->MessageBox(true, CVyString(QStringLiteral("Save changes to %1?").arg(name)),
+                                                 CVyString(QStringLiteral("Close")), kYesNoCancel)
+                            : kNoEngine;
+  if (answer != kNoEngine) {
+    const QString chosen = engine->GetUserInput().toQString();
+    const bool no = answer == kKeyword && chosen.compare(QLatin1String("_No"), Qt::CaseInsensitive) == 0;
+    const bool yes = answer == kKeyword && chosen.compare(QLatin1String("_Yes"), Qt::CaseInsensitive) == 0;
+    if (!yes && !no)
+      return false; // cancelled
+    return no || saveDrawing(io, db) == RTNORM;
+  }
   const OdString prompt =
     CVyString(QStringLiteral("Save changes to %1? [Yes/No/Cancel] <Yes>: ").arg(name)).toOdString();
   switch (io->getKeyword(prompt, L"Yes No Cancel", 0)) {
@@ -305,7 +330,7 @@ OdDbDatabase* drawingOf(OdEdCommandContext* context, CVyDocument* document)
 bool closeDocument(OdEdCommandContext* context, CVyDocumentManager* manager, CVyDocument* document)
 {
   OdEdUserIO* io = context ? context->userIO() : nullptr;
-  if (!offerToSave(io, drawingOf(context, document)))
+  if (!offerToSave(io, drawingOf(context, document), document))
     return false;
   return manager->CloseDocument(document);
 }
@@ -363,8 +388,13 @@ int Open(OdEdCommandContext* context)
   OdEdUserIO* io = context ? context->userIO() : nullptr;
   if (!io && context)
     return RTERROR;
-  const QString name =
-    io ? text(io->getString(L"Enter name of drawing to open: ", 1)).trimmed() : nameFromScript();
+  // A file-name request: the dialog while FILEDIA is on (a script's name answers it), else the
+  // command line, where "~" opens the dialog all the same. Without a drawing there is no request:
+  // the script's next line names the drawing.
+  const QString name = io ? text(io->getFilePath(L"Enter name of drawing to open", 0, L"Select File", L"dwg",
+                                                 OdString::kEmpty, L"Drawing (*.dwg *.dxf)"))
+                              .trimmed()
+                          : nameFromScript();
   if (name.isEmpty())
     return RTNONE;
   const QString path = absoluteFileName(name);
@@ -475,7 +505,7 @@ int Exit(OdEdCommandContext* context)
         documents.emplace_back(it->Document());
     OdEdUserIO* io = context ? context->userIO() : nullptr;
     for (const CVyDocumentPtr& document : documents)
-      if (document.get() && !offerToSave(io, drawingOf(context, document.get())))
+      if (document.get() && !offerToSave(io, drawingOf(context, document.get()), document.get()))
         return RTCAN;
   }
   hub->ExitApplication(0);

@@ -15,6 +15,8 @@
 #include "DxfCode.h"
 #include "EdExceptions.h"
 #include "ResBuf.h"
+#include "cvycommandcontext.h"
+#include "cvycommandtoken.h"
 #include "cvydatabase.h"
 #include "cvystring.h"
 #include "vycommandsupport.h"
@@ -49,16 +51,25 @@ OdDbObjectId addLine(OdDbDatabase* db, const OdGePoint3d& from, const OdGePoint3
 
 // Makes the command one step of undo. The program's drawings get their step, with the command's
 // name, from the command processor before the command runs; a second group here would split it.
-void openUndoStep(OdDbDatabase* db)
-{
-  if (!dynamic_cast<CVyDatabase*>(db))
-    db->startUndoRecord();
-}
-
 void eraseObject(const OdDbObjectId& id)
 {
   if (OdDbObjectPtr object = id.openObject(OdDb::kForWrite); !object.isNull())
     object->erase();
+}
+
+// The variable's name when SETVAR runs for a name typed at the command prompt; empty when SETVAR
+// itself was typed.
+QString typedVariableName(OdEdCommandContext* context)
+{
+  auto* commands = dynamic_cast<CVyCommandContext*>(context);
+  const CVyCommandToken* token = commands ? commands->GetActiveCommandToken() : nullptr;
+  if (!token || !token->IsSetVarCommand())
+    return QString();
+  QString name = token->GetToken().toQString().trimmed();
+  while (name.startsWith(QLatin1Char('_')) || name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char('\'')))
+    name.remove(0, 1);
+  name = name.toUpper();
+  return name == QLatin1String("SETVAR") ? QString() : name;
 }
 
 // The name of the table record or dictionary entry an id names; empty for none.
@@ -322,10 +333,12 @@ int SetVar(OdEdCommandContext* context)
   if (!io || !db)
     return RTERROR;
   OdRxDictionaryPtr variables = odDbSysVarDictionary();
-  QString name;
+  QString name = typedVariableName(context);
   OdSysVarInfoPtr info;
-  for (;;) {
-    name = text(io->getString(L"Enter variable name or [?]: ")).trimmed().toUpper();
+  for (;; name.clear()) {
+    // A variable typed by its name at the command prompt needs no asking.
+    if (name.isEmpty())
+      name = text(io->getString(L"Enter variable name or [?]: ")).trimmed().toUpper();
     if (name.isEmpty())
       return RTNONE;
     if (name == QLatin1String("?")) {
@@ -378,6 +391,7 @@ int SetVar(OdEdCommandContext* context)
     say(io, QStringLiteral("Invalid value for %1: %2").arg(name, answer));
   }
 }
+
 int Erase(OdEdCommandContext* context)
 {
   OdEdUserIO* io = context ? context->userIO() : nullptr;

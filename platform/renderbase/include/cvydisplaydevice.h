@@ -12,9 +12,12 @@
 #include "renderbase_export.h"
 
 class CVyDocument;
+class CVyDisplayDevice;
 class CVyInputPointManagerImpl;
+class CVyView;
 class CVyViewImpl;
 class OdDbDatabase;
+class QPainter;
 class QWidget;
 
 // Told when a device starts and finishes an update of its picture.
@@ -40,6 +43,11 @@ public:
   virtual QImage& GetPicture() = 0;
   // The picture at the requested size; a null image for non-positive sizes.
   virtual QImage GetScreenPicture(int width, int height) = 0;
+  // The device that paints into the context tells it of itself (null when it goes), and asks
+  // for the window to be shown anew whenever its picture changes or becomes stale. A context
+  // without a window has nothing to do for either.
+  virtual void SetDevice(CVyDisplayDevice*) {}
+  virtual void RequestRepaint() {}
 };
 
 // The display device of a document: paints the drawing's views into its display context.
@@ -72,7 +80,8 @@ public:
   void RemoveReactor(CVyDeviceReactor* reactor);
 
   bool IsValid() const { return m_valid; }
-  void invalidate() { m_valid = false; }
+  // The picture is painted anew at the next update; the window is asked to show it.
+  void invalidate();
   // Paints when the picture is invalid; Redraw always paints; Regen also forgets caches.
   void Update();
   void Redraw();
@@ -81,6 +90,8 @@ public:
   void onSize(int width, int height);
   // The trackers of the input point manager over the picture.
   void DrawTrackers(CVyInputPointManagerImpl* manager);
+  // The same through another painter (a window's), leaving the picture as it is.
+  void DrawTrackers(CVyInputPointManagerImpl* manager, QPainter& painter);
   QImage GetScreenPicture(int width, int height);
   int GetUpdateCount() const { return m_updates; }
 
@@ -91,6 +102,9 @@ public:
   void InitializeLayout(const OdDbObjectId& layoutId);
   void DestroyLayout();
   const OdDbObjectId& GetLayoutId() const { return m_layout; }
+  // Fits the drawing's model space into the view (with a small margin); an empty drawing leaves
+  // the view as it is.
+  static void ZoomToDrawingExtents(CVyView& view, OdDbDatabase* db);
   // Whether an update may regenerate the picture of the layout.
   void SetRegeneration(bool on) { m_regeneration = on; }
   bool IsRegenerationEnabled() const { return m_regeneration; }

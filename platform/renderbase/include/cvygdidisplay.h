@@ -2,9 +2,13 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
+#include <QWidget>
 
 #include <memory>
+#include <vector>
 
+#include "DbObjectId.h"
 #include "cvydisplaydevice.h"
 #include "cvytracker.h"
 #include "cvyviewdrawinfo.h"
@@ -52,6 +56,8 @@ class RENDERBASE_EXPORT CVyGDIBitmapDevice : public CVyVectorizeDevice
 {
 public:
   QImage Render(const CVyViewDrawInfo& info) override;
+  // The listed entities are drawn highlighted (dashed).
+  QImage Render(const CVyViewDrawInfo& info, const std::vector<OdDbObjectId>* highlighted);
 };
 
 // A bitmap device that keeps its last picture (previews ask it again without painting).
@@ -82,6 +88,60 @@ private:
   QImage m_picture;
 };
 
+// The drawing window of a document while no OpenGL device paints it: it shows the picture of its
+// display device with the input point manager's trackers and the cross-hair cursor over it, and
+// hands the mouse, wheel and key-release events of the drawing to that manager. Key presses go
+// on to the document window (and so to the command line).
+class RENDERBASE_EXPORT CVyGDIDrawingWindow : public QWidget
+{
+public:
+  explicit CVyGDIDrawingWindow(QWidget* parent);
+  ~CVyGDIDrawingWindow() override;
+
+  // Null while no device paints here: the window then shows the background only.
+  void SetDevice(CVyDisplayDevice* device);
+  CVyDisplayDevice* GetDevice() const { return m_device; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  // No repaint on a change of focus.
+  void focusInEvent(QFocusEvent*) override {}
+  void focusOutEvent(QFocusEvent*) override {}
+
+private:
+  // The event goes to the input point manager of the device's document; false without one.
+  bool forward(QEvent* event);
+  bool isActiveDocument() const;
+
+  CVyDisplayDevice* m_device = nullptr;
+  QPoint m_pointer;
+  bool m_pointerInside = false;
+};
+
+// The painter display context of a document window: the picture is shown in a drawing window
+// that the context puts into the document window and takes away with itself.
+class RENDERBASE_EXPORT CVyGDIWindowDisplayContext : public CVyGDIDisplayContext
+{
+public:
+  explicit CVyGDIWindowDisplayContext(QWidget* documentWindow);
+  ~CVyGDIWindowDisplayContext() override;
+  QWidget* GetWidget() const override { return m_window.data(); }
+  void SetDevice(CVyDisplayDevice* device) override;
+  void RequestRepaint() override;
+
+private:
+  QPointer<CVyGDIDrawingWindow> m_window;
+};
+
 class RENDERBASE_EXPORT CVyGDIDisplayDevice : public CVyDisplayDevice
 {
 public:
@@ -91,7 +151,8 @@ public:
 class RENDERBASE_EXPORT CVyGDIDisplayFactory
 {
 public:
-  // A painter context sized like the parent (0 by 0 without one).
+  // A painter context sized like the parent (0 by 0 without one); with a parent (the document
+  // window) it shows its picture in a drawing window there.
   static CVyDisplayContext* CreateDisplayContext(QWidget* parent, CVyDocument* document);
   static CVyDisplayDevice* CreateDisplayDevice(CVyDocument* document, QWidget* parent = nullptr);
 };

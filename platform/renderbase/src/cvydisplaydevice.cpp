@@ -4,20 +4,36 @@
 
 #include <algorithm>
 
+#include "DbBlockTableRecord.h"
+#include "DbEntity.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvygdidisplay.h"
 #include "cvyinputpointmanagerimpl.h"
+#include "cvyselectionsetimplprivate.h"
 #include "cvyviewdrawinfo.h"
 #include "cvyviewimpl.h"
 
 CVyDisplayDevice::CVyDisplayDevice(CVyDocument* document, CVyDisplayContext* context)
   : m_document(document), m_context(context)
 {
+  if (m_context)
+    m_context->SetDevice(this);
   SetBackgroundColor(ODRGB(0, 0, 0));
 }
 
-CVyDisplayDevice::~CVyDisplayDevice() = default;
+CVyDisplayDevice::~CVyDisplayDevice()
+{
+  if (m_context)
+    m_context->SetDevice(nullptr);
+}
+
+void CVyDisplayDevice::invalidate()
+{
+  m_valid = false;
+  if (m_context)
+    m_context->RequestRepaint();
+}
 
 OdDbDatabase* CVyDisplayDevice::GetDatabase() const
 {
@@ -88,7 +104,11 @@ void CVyDisplayDevice::paint()
       info.InitializeFromVyView(view);
       info.InitializeOutputSize(picture.width(), picture.height());
     }
-    picture = CVyGDIBitmapDevice().Render(info);
+    // The pick-first set shows highlighted.
+    auto* selection =
+      m_document ? dynamic_cast<CVySelectionSetImplPrivate*>(m_document->GetVyMainSelectionSet()) : nullptr;
+    const bool lit = selection && selection->IsHighlighted() && !selection->IsEmpty();
+    picture = CVyGDIBitmapDevice().Render(info, lit ? &selection->GetIds() : nullptr);
   }
   m_valid = true;
   ++m_updates;
@@ -102,7 +122,12 @@ void CVyDisplayDevice::Update()
     paint();
 }
 
-void CVyDisplayDevice::Redraw() { paint(); }
+void CVyDisplayDevice::Redraw()
+{
+  paint();
+  if (m_context)
+    m_context->RequestRepaint();
+}
 
 void CVyDisplayDevice::Regen()
 {
@@ -125,6 +150,13 @@ void CVyDisplayDevice::DrawTrackers(CVyInputPointManagerImpl* manager)
   if (!manager || picture.isNull())
     return;
   QPainter painter(&picture);
+  DrawTrackers(manager, painter);
+}
+
+void CVyDisplayDevice::DrawTrackers(CVyInputPointManagerImpl* manager, QPainter& painter)
+{
+  if (!manager)
+    return;
   CVyViewImpl* view = GetActiveView();
   CVyGDIContext context(true, &painter, m_document, view);
   if (view)
@@ -142,13 +174,37 @@ QImage CVyDisplayDevice::GetScreenPicture(int width, int height)
 void CVyDisplayDevice::InitializeLayout(const OdDbObjectId& layoutId)
 {
   m_layout = layoutId;
-  // A layout is shown through at least one view, which fills the window.
+  // A layout is shown through at least one view, which fills the window; a drawing opens with
+  // all of it in sight.
   if (NumViews() == 0) {
     auto* view = new CVyViewImpl;
     view->SetDeviceSize(m_context->GetWidth(), m_context->GetHeight());
+    ZoomToDrawingExtents(*view, GetDatabase());
     AddView(view);
   }
   invalidate();
+}
+
+void CVyDisplayDevice::ZoomToDrawingExtents(CVyView& view, OdDbDatabase* db)
+{
+  OdDbBlockTableRecordPtr space =
+    db ? OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject()) : OdDbBlockTableRecordPtr();
+  if (space.isNull())
+    return;
+  OdGeExtents3d all;
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr entity = it->entity();
+    OdGeExtents3d part;
+    if (!entity.isNull() && entity->getGeomExtents(part) == eOk && part.isValidExtents())
+      all.addExt(part);
+  }
+  if (!all.isValidExtents())
+    return;
+  // A margin, so that nothing lies on the window's edge; a single point gets a unit around it.
+  const OdGeVector3d diagonal = all.maxPoint() - all.minPoint();
+  const double size = std::max(diagonal.x, diagonal.y);
+  const OdGeVector3d margin = size > 0.0 ? diagonal * 0.05 : OdGeVector3d(1.0, 1.0, 0.0);
+  view.ZoomToBox(all.minPoint() - margin, all.maxPoint() + margin);
 }
 
 void CVyDisplayDevice::DestroyLayout()

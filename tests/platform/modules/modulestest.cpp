@@ -103,10 +103,14 @@ std::shared_ptr<OdCmColor> ScriptedIO::getCmColor(const OdString&, int, const Od
   throw OdEdCancel();
 }
 
-OdString ScriptedIO::getFilePath(const OdString& prompt, int, const OdString&, const OdString&, const OdString&,
-                                 const OdString&, const OdString&, OdEdInputTracker*)
+OdString ScriptedIO::getFilePath(const OdString& prompt, int, const OdString&, const OdString&,
+                                 const OdString& fileName, const OdString&, const OdString&, OdEdInputTracker*)
 {
-  return od(next(prompt));
+  // The prompt as the program's file-name request shows it: the default in brackets, then ": ".
+  QString shown = qs(prompt);
+  if (!fileName.isEmpty())
+    shown += QStringLiteral(" <") + qs(fileName) + QStringLiteral(">");
+  return od(next(od(shown + QStringLiteral(": "))));
 }
 
 OdGePoint3d ScriptedIO::getPoint(const OdString& prompt, int options, const OdGePoint3d*, const OdString& keywords,

@@ -70,11 +70,16 @@ TEST(ModulesLoad, EveryEssentialModuleNameLoadsAndUnloads)
 TEST_F(CommandsTest, TheModuleRegistersItsCommandsAndTakesThemAwayWhenUnloaded)
 {
   const char* names[] = {"_DOCINIT", "_NEW", "_OPEN", "_CLOSE", "_CLOSEALL", "_LINE", "_SAVE", "_QSAVE", "_SAVEAS",
-                         "_LOADSCRIPT", "_U", "_UNDO", "_REDO", "_SETVAR", "_ERASE", "_EXIT", "_QUIT"};
+                         "_LOADSCRIPT", "_U", "_UNDO", "_REDO", "_SETVAR", "_DELETE", "_EXIT", "_QUIT",
+                         "_MAINSELECT", "_SNAPGRIP"};
   for (const char* name : names)
     EXPECT_FALSE(odedRegCmds()->lookupCmd(OdString(QString::fromUtf8(name).toStdWString())).isNull()) << name;
   // Typed names reach them without the "_".
   EXPECT_FALSE(odedRegCmds()->lookupCmd(L"LINE", OdEdCommandStack::kLocal).isNull());
+  // The erase command is DELETE to the program (and its recently-erased list), ERASE to the user.
+  OdEdCommandPtr erase = odedRegCmds()->lookupCmd(L"ERASE", OdEdCommandStack::kLocal);
+  ASSERT_FALSE(erase.isNull());
+  EXPECT_EQ(qs(erase->globalName()), QStringLiteral("_DELETE"));
 
   ASSERT_TRUE(odrxDynamicLinker()->unloadModule(L"VYCommands"));
   EXPECT_TRUE(odedRegCmds()->lookupCmd(L"_LINE").isNull());
@@ -159,12 +164,12 @@ TEST_F(CommandsTest, EraseRemovesTheSelectedObjectsAsOneStep)
     ids.push_back(it->objectId());
   ASSERT_EQ(ids.size(), 3u);
   m_context.io.selection = {ids[0], ids[2]};
-  run("_ERASE");
+  run("_DELETE");
   EXPECT_EQ(lines(), QStringList({"1,0-2,0"}));
   run("_U");
   EXPECT_EQ(lines().size(), 3);
   // An empty selection erases nothing and leaves nothing to undo.
-  run("_ERASE");
+  run("_DELETE");
   EXPECT_EQ(lines().size(), 3);
 }
 

@@ -1,15 +1,21 @@
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPointer>
 #include <QWheelEvent>
+#include <QWidget>
 
+#include <memory>
 #include <random>
 
 #include "cvydisplaydevice.h"
 #include "cvygdidisplay.h"
 #include "RxObjectImpl.h"
+#include "StaticRxObject.h"
+#include "Gi/GiPalette.h"
 #include "cvygsmodelimpl.h"
 #include "cvyinputpointmanagerimpl.h"
 #include "cvyrenderbasegateimpl.h"
@@ -123,6 +129,75 @@ TEST_F(DisplayTest, PainterContextRecordsWhatItDraws)
   context.DrawDrawable(nullptr);
   EXPECT_TRUE(context.DrawnItems().empty());
   EXPECT_TRUE(context.IsForTrackers());
+}
+
+// A drawable that draws itself (a tracker's rubber line) shows as its line, one without geometry
+// of its own as its box.
+TEST_F(DisplayTest, PainterContextDrawsADrawablesOwnLineAndTheBoxOfOneWithout)
+{
+  struct Diagonal : OdGiDrawable
+  {
+    bool own = true;
+    OdResult getGeomExtents(OdGeExtents3d& ext) const override
+    {
+      ext = OdGeExtents3d(OdGePoint3d(2, 2, 0), OdGePoint3d(17, 17, 0));
+      return eOk;
+    }
+    bool worldDraw(OdGiWorldDraw* draw) const override
+    {
+      if (!own)
+        return false;
+      const OdGePoint3d points[] = {OdGePoint3d(2, 2, 0), OdGePoint3d(17, 17, 0)};
+      draw->geometry().polyline(2, points);
+      return true;
+    }
+  };
+  OdStaticRxObject<Diagonal> diagonal;
+  for (bool own : {true, false}) {
+    SCOPED_TRACE(own ? "own line" : "box");
+    diagonal.own = own;
+    QImage image(20, 20, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    {
+      QPainter painter(&image);
+      CVyGDIContext context(true, &painter);
+      context.SetPalette(odcmAcadPalette(ODRGB(0, 0, 0)));
+      context.DrawDrawable(&diagonal);
+    }
+    EXPECT_EQ(image.pixel(10, 10) & 0xffffff, own ? 0xffffffu : 0u) << "the middle of the diagonal";
+    EXPECT_EQ(image.pixel(17, 2) & 0xffffff, own ? 0u : 0xffffffu) << "a corner of the box";
+  }
+}
+
+// The painter context of a document window shows the device's picture in a drawing window of
+// its own inside, which a change of the drawing asks to repaint, and which goes with the device.
+TEST_F(DisplayTest, WindowContextShowsThePictureInADrawingWindowOfTheDocumentWindow)
+{
+  addLine(-4, 0, 4, 0);
+  QWidget documentWindow;
+  documentWindow.resize(100, 50);
+  CVyDisplayContext* context = CVyGDIDisplayFactory::CreateDisplayContext(&documentWindow, nullptr);
+  QPointer<QWidget> area = context->GetWidget();
+  ASSERT_TRUE(area);
+  EXPECT_NE(area.data(), &documentWindow);
+  EXPECT_EQ(area->parentWidget(), &documentWindow);
+  EXPECT_EQ(area->objectName(), QStringLiteral("OVERALL_WINDOW"));
+  {
+    auto device = std::make_unique<CVyDisplayDevice>(nullptr, context);
+    device->SetDatabase(db());
+    device->InitializeLayout(db()->currentLayoutId());
+    area->resize(100, 50);
+    // The first view shows the whole drawing.
+    const QImage shown = area->grab().toImage();
+    EXPECT_GE(countPixels(shown, qRgb(255, 255, 255)), 60) << "the white line across the window";
+    device->Redraw();
+    EXPECT_TRUE(device->IsValid());
+    device->invalidate();
+    EXPECT_FALSE(device->IsValid());
+  }
+  // The device took its context and the context its window.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(area);
 }
 
 TEST_F(DisplayTest, GraphicsModelKeepsItsCacheAcrossASession)

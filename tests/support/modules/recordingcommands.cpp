@@ -48,11 +48,14 @@ protected:
   std::vector<OdSmartPtr<VyModuleCommand>> commands() override
   {
     std::vector<OdSmartPtr<VyModuleCommand>> list;
+    OdEdCommandStackPtr stack = odedRegCmds();
     for (const OdString& name : recordedCommandNames())
-      list.push_back(VyModuleCommand::create(group(), name, [name](OdEdCommandContext*) {
-        commandLog() << QString::fromStdWString(name.str());
-        return RTNORM;
-      }));
+      // A name the stand-in modules own by now (the main tracker's) keeps its real command.
+      if (stack.isNull() || stack->lookupCmd(name).isNull())
+        list.push_back(VyModuleCommand::create(group(), name, [name](OdEdCommandContext*) {
+          commandLog() << QString::fromStdWString(name.str());
+          return RTNORM;
+        }));
     return list;
   }
 };

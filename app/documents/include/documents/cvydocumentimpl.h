@@ -179,6 +179,8 @@ private:
 
   // The engine lets go of the main set before both sets are deleted.
   void dropSelectionSets();
+  // A changed entity is painted anew at the device's next update.
+  void invalidatePictureFor(const OdDbObject* object);
 
   OdSmartPtr<CVyDatabase> m_database;
   std::unique_ptr<CVyDisplayDeviceBase> m_displayDevice;

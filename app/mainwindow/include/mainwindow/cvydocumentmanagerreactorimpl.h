@@ -3,9 +3,11 @@
 #include "cvydocumentmanager.h"
 
 // The program's own listener on the document manager: it turns document events into window work.
-// A new document's window is laid out and its drawing area made ready; the window of the document
-// that becomes active is shown and enabled, the frame of the one that stops being active is
-// disabled. The hub adds it as the first of its document-manager reactors.
+// A new document's window goes into the main window's window manager and its drawing area is made
+// ready; the window of the document that becomes active is shown (maximized while it is the only
+// one or the drawing before it was), made the active one and enabled; the frame of the one that
+// stops being active is disabled; a destroyed document's window leaves the window manager. The
+// hub adds it as the first of its document-manager reactors.
 class CVyDocumentManagerReactorImpl : public CVyDocumentManagerReactor
 {
 public:
@@ -13,4 +15,5 @@ public:
   void DocumentToBeDeactivated(CVyDocument* document) override;
   // The argument is not used: the active document is the one shown.
   void DocumentActivated(CVyDocument* document) override;
+  void DocumentDestroyed(CVyDocument* document, const CVyString& fileName) override;
 };

@@ -32,9 +32,9 @@ public:
   Qt::WindowStates GetSavedWndState() const override { return m_savedState; }
   void SetSavedWndState(Qt::WindowStates states) override { m_savedState = states; }
 
-  QWidget* GetOverallWindow() const { return m_drawingArea; }
+  QWidget* GetOverallWindow() const override { return m_drawingArea; }
   // The drawing area; the display context puts its widget here.
-  void SetOverallWindow(QWidget* area);
+  void SetOverallWindow(QWidget* area) override;
   QScrollBar* GetHorizontalScroller() const { return m_horizontal; }
   QScrollBar* GetVerticalScroller() const { return m_vertical; }
   QWidget* GetBottomBar() const { return m_bottomBar; }

@@ -66,7 +66,7 @@ public:
   void BeginInput();
   void EndInput();
   int GetUserInput(CVyString& text) const;
-  const CVyString& GetUserInput() const { return m_userInput; }
+  const CVyString& GetUserInput() const override { return m_userInput; }
   void SetCurrentPrompt(const CVyString& prompt) { m_currentPrompt = prompt; }
   const CVyString& GetCurrentPrompt() const { return m_currentPrompt; }
   // The last answer was taken from a script's lines (not typed, not picked).
@@ -110,7 +110,7 @@ public:
                    int* filterIndex = nullptr, CVyString* extension = nullptr,
                    CVyUserIO::_FileNameFlags nameFlags = CVyUserIO::kFileNameNoFlags,
                    OdCodePageId** codePage = nullptr);
-  int MessageBox(bool useDialog, const CVyString& text, const CVyString& caption, unsigned int type);
+  int MessageBox(bool useDialog, const CVyString& text, const CVyString& caption, unsigned int type) override;
 
   // A developer drag of a selection set: scan gives the transformation of each cursor point;
   // cursorType 1 or 2 adds a pick box. A callback failure cancels; a text that is no keyword
@@ -233,7 +233,7 @@ public:
   bool CheckLimits(const OdGePoint3d& point) const { return checkLimits(point); }
 
   // A zoom-scale answer: "n", "n/d", "nX" or "nXP"; -5001 for malformed text (scale untouched).
-  int GetZoomScale(double* scale, const CVyString& text, const CVyView* view) const;
+  int GetZoomScale(double* scale, const CVyString& text, const CVyView* view) const override;
 
   // ---- Trackers ----
   struct TEMP_TRACKERS

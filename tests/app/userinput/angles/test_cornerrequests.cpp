@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cvytracker.h"
-#include "inputtestsupport.h"
+#include "support/userinput/inputtestsupport.h"
 
 using namespace noru::test::userinput;
 

@@ -5,7 +5,7 @@
 
 #include "DbBlockTableRecord.h"
 #include "DbText.h"
-#include "trackertestsupport.h"
+#include "support/userinput/trackertestsupport.h"
 
 using namespace noru::test::userinput;
 

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "trackertestsupport.h"
+#include "support/userinput/trackertestsupport.h"
 #include "userinput/cvyqpxtrackers.h"
 
 using namespace noru::test::userinput;

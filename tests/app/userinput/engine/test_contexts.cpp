@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "inputtestsupport.h"
+#include "support/userinput/inputtestsupport.h"
 #include "userinput/cvyinputselectionhelpers.h"
 
 using namespace noru::test::userinput;

@@ -2,7 +2,7 @@
 
 #include "OdCharMapper.h"
 #include "cvyscriptedanswers.h"
-#include "inputtestsupport.h"
+#include "support/userinput/inputtestsupport.h"
 
 using namespace noru::test::userinput;
 

@@ -8,7 +8,7 @@
 #include "cvycustomevent.h"
 #include "cvyinputcontextreactor.h"
 #include "cvytracker.h"
-#include "inputtestsupport.h"
+#include "support/userinput/inputtestsupport.h"
 
 using namespace noru::test::userinput;
 

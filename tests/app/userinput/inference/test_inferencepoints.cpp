@@ -7,7 +7,7 @@
 #include "DbPoint.h"
 #include "DbRegAppTable.h"
 #include "DbXrecord.h"
-#include "inputtestsupport.h"
+#include "support/userinput/inputtestsupport.h"
 #include "userinput/cvyinferencepointmanagerimpl.h"
 
 using namespace noru::test::userinput;

@@ -20,7 +20,7 @@
 #include "OdStreamBuf.h"
 #include "cvyhittestinfo.h"
 #include "cvymousewheelaccumulator.h"
-#include "trackertestsupport.h"
+#include "support/userinput/trackertestsupport.h"
 
 using namespace noru::test::userinput;
 

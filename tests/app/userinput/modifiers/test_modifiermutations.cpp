@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "inputtestsupport.h"
+#include "support/userinput/inputtestsupport.h"
 #include "userinput/cvygetpointmodifier.h"
 
 using namespace noru::test::userinput;

@@ -13,7 +13,7 @@
 #include "Ge/GeKnotVector.h"
 #include "Ge/GeLineSeg3d.h"
 #include "Ge/GeNurbCurve3d.h"
-#include "inputtestsupport.h"
+#include "support/userinput/inputtestsupport.h"
 #include "userinput/cvyextendedintersectiontracker.h"
 #include "userinput/cvygetpointmodifier.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "inputtestsupport.h"
+#include "support/userinput/inputtestsupport.h"
 #include "userinput/cvygetpointmodifier.h"
 
 using namespace noru::test::userinput;

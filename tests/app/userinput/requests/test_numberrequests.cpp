@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "inputtestsupport.h"
+#include "support/userinput/inputtestsupport.h"
 
 using namespace noru::test::userinput;
 

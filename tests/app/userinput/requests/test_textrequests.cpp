@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "inputtestsupport.h"
+#include "support/userinput/inputtestsupport.h"
 
 using namespace noru::test::userinput;
 

@@ -8,7 +8,7 @@
 #include "DbLine.h"
 #include "DbXrecord.h"
 #include "cvyselectionsetimplprivate.h"
-#include "inputtestsupport.h"
+#include "support/userinput/inputtestsupport.h"
 
 namespace noru::test::userinput
 {

@@ -1,4 +1,4 @@
-#include "trackertestsupport.h"
+#include "support/userinput/trackertestsupport.h"
 
 #include <QDrag>
 #include <QFile>
@@ -76,7 +76,8 @@ void RecordingInputTest::TearDown()
 
 OdDbObjectId RecordingInputTest::addLine(const OdGePoint3d& from, const OdGePoint3d& to)
 {
-  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+  OdDbBlockTableRecordPtr space =
+    OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
   OdSmartPtr<OdDbLine> line = OdDbLine::createObject();
   line->setStartPoint(from);
   line->setEndPoint(to);

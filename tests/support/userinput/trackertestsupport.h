@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cvyselectionsetimplprivate.h"
-#include "inputtestsupport.h"
+#include "support/userinput/inputtestsupport.h"
 #include "userinput/cvymaintracker.h"
 
 namespace noru::test::userinput
@@ -38,7 +38,8 @@ public:
       onSend(chain);
     return OdResBufPtr();
   }
-  OdResBufPtr SendStringToExecute(CVyDocument*, const CVyExpressionParserData* data, const OdResBufPtr& chain) override
+  OdResBufPtr SendStringToExecute(CVyDocument*, const CVyExpressionParserData* data,
+                                  const OdResBufPtr& chain) override
   {
     sent.push_back({"post", chain, data ? *data : CVyExpressionParserData()});
     return OdResBufPtr();

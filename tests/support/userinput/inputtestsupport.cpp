@@ -1,4 +1,4 @@
-#include "inputtestsupport.h"
+#include "support/userinput/inputtestsupport.h"
 
 #include "cvyaccessors.h"
 #include "cvycommandtoken.h"

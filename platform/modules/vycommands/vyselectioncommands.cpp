@@ -1,0 +1,106 @@
+#include "vyselectioncommands.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "DbHostAppServices.h"
+#include "DbLine.h"
+#include "EdExceptions.h"
+#include "ResBuf.h"
+#include "cvyaccessors.h"
+#include "cvydocument.h"
+#include "cvyselectionsetimplprivate.h"
+#include "cvysystemservices.h"
+#include "cvyview.h"
+#include "vycommandsupport.h"
+
+namespace vycommands
+{
+namespace
+{
+CVySelectionSetImplPrivate* mainSelectionOf(CVyDocument* document)
+{
+  return document ? dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet()) : nullptr;
+}
+
+// Drawing units per screen pixel of the document's view; 1 without a view.
+double unitsPerPixel(CVyDocument* document)
+{
+  CVyView* view = document ? document->GetActiveVyView() : nullptr;
+  const double ppu = view ? view->PixelsPerUnit() : 0.0;
+  return ppu > 0.0 && std::isfinite(ppu) ? 1.0 / ppu : 1.0;
+}
+
+// The pick box's half size in drawing units (PICKBOX pixels, at least one).
+double pickAperture(CVyDocument* document)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  OdDbHostAppServices* services = hub ? hub->GetHostAppServices() : nullptr;
+  const int pixels = std::max(services ? int(services->getPICKBOX()) : 3, 1);
+  return pixels * unitsPerPixel(document);
+}
+} // namespace
+
+int MainSelect(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  CVyDocument* document = documentOf(context);
+  CVySelectionSetImplPrivate* selection = mainSelectionOf(document);
+  if (!io || !selection)
+    return RTERROR;
+  // The main tracker hands the clicked point along with the command.
+  const OdGePoint3d point = io->getPoint(L"");
+  if (selection->SelectByPoint(point, pickAperture(document)) > 0 || selection->GetFound() > 0)
+    return RTNORM;
+  // Nothing under the pick box: the click opens a window (to the right) or a crossing (to the
+  // left), as selecting does at any prompt.
+  const OdGePoint3d corner = io->getPoint(L"Specify opposite corner: ", 0, &point);
+  selection->SelectBox(point, corner);
+  return RTNORM;
+}
+
+int SnapGrip(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  CVyDocument* document = documentOf(context);
+  CVySelectionSetImplPrivate* selection = mainSelectionOf(document);
+  if (!io || !selection)
+    return RTERROR;
+  const OdGePoint3d grip = io->getPoint(L"");
+  const double tolerance = pickAperture(document);
+  // The lines of the selection with a grip there: an end stretches, the middle moves the line.
+  struct Hit
+  {
+    OdDbObjectId id;
+    int which; // 0 start, 1 end, 2 middle
+  };
+  std::vector<Hit> hits;
+  for (const OdDbObjectId& id : selection->GetIds()) {
+    OdDbLinePtr line = OdDbLine::cast(id.openObject());
+    if (line.isNull())
+      continue;
+    const OdGePoint3d middle = line->startPoint() + (line->endPoint() - line->startPoint()) / 2.0;
+    if (line->startPoint().distanceTo(grip) <= tolerance)
+      hits.push_back({id, 0});
+    else if (line->endPoint().distanceTo(grip) <= tolerance)
+      hits.push_back({id, 1});
+    else if (middle.distanceTo(grip) <= tolerance)
+      hits.push_back({id, 2});
+  }
+  if (hits.empty())
+    return RTNORM;
+  const OdGePoint3d to = io->getPoint(L"Specify stretch point: ", 0, &grip);
+  const OdGeVector3d offset = to - grip;
+  openUndoStep(databaseOf(context));
+  for (const Hit& hit : hits) {
+    OdDbLinePtr line = OdDbLine::cast(hit.id.openObject(OdDb::kForWrite));
+    if (line.isNull())
+      continue;
+    if (hit.which != 1)
+      line->setStartPoint(line->startPoint() + offset);
+    if (hit.which != 0)
+      line->setEndPoint(line->endPoint() + offset);
+  }
+  return RTNORM;
+}
+} // namespace vycommands

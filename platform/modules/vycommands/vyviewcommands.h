@@ -1,0 +1,12 @@
+#pragma once
+
+#include "EdCommandContext.h"
+
+// The view and screen commands: zooming the active view, and the text window of the command
+// line shown (TEXTSCR) or hidden again (GRAPHSCR).
+namespace vycommands
+{
+int Zoom(OdEdCommandContext* context);
+int TextScreen(OdEdCommandContext* context);
+int GraphicsScreen(OdEdCommandContext* context);
+} // namespace vycommands
