@@ -55,9 +55,11 @@ OdResBufPtr CVyProgramUserIOHost::RunModalWait(CVyUserIOImpl* engine, bool click
 
 void CVyProgramUserIOHost::OnAnswerRefused(CVyUserIOImpl* engine, const CVyString& message)
 {
-  CVyBatchRun::Instance().AnswerRefused(activeCommandName(engine->GetVyDocumentImpl()),
-                                        engine->GetCurrentPrompt().toQString(), m_lastAnswer,
-                                        message.toQString(), engine->IsAnswerFromScript());
+  // A command that refuses what its request took asks after the request ended.
+  const CVyString& prompt =
+    engine->GetCurrentPrompt().isEmpty() ? engine->GetLastPrompt() : engine->GetCurrentPrompt();
+  CVyBatchRun::Instance().AnswerRefused(activeCommandName(engine->GetVyDocumentImpl()), prompt.toQString(),
+                                        m_lastAnswer, message.toQString(), engine->IsAnswerFromScript());
 }
 
 QString CVyProgramUserIOHost::AnswerText(const OdResBufPtr& answer)

@@ -77,7 +77,8 @@ QString openFailure(CVySystemServices& hub, const CVyString& path)
   OdDbHostAppServices* host = hub.GetHostAppServices();
   if (host) {
     try {
-      host->readFile(path.toOdString());
+      // The library's own reader says why; the program's may ask questions or recover instead.
+      host->OdDbHostAppServices::readFile(path.toOdString());
     } catch (const OdError& error) {
       return CVyString(error.description()).toQString();
     }

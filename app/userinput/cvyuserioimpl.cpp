@@ -132,6 +132,8 @@ void CVyUserIOImpl::EndInput()
     parser->PopEmptyParsers();
   OdGePoint3d primary;
   const bool hadPrimary = GetPrimaryPoint(primary);
+  if (!m_currentPrompt.isEmpty())
+    m_lastPrompt = m_currentPrompt;
   m_currentPrompt = CVyString();
   if (m_contexts.empty())
     return;

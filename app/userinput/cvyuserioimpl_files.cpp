@@ -20,11 +20,12 @@ namespace
 {
 QString tr(const char* text) { return QCoreApplication::translate("CVyUserIOImpl", text); }
 
+// The prompt is markup already; the default is a file name, shown as it is.
 CVyString composed(const CVyString& prompt, const CVyString& def)
 {
   CVyString text(prompt);
   if (!def.isEmpty())
-    text += CVyString(L" <") + def + CVyString(L">");
+    text += CVyString(L" &lt;") + CVyString(def).EncodeHTML() + CVyString(L"&gt;");
   text += L": ";
   return text;
 }
@@ -49,6 +50,7 @@ int CVyUserIOImpl::askText(const CVyString& prompt, CVyString& answer, bool keyw
     done = true;
     switch (rb->restype()) {
     case 5005: {
+      echo(rb);
       const CVyString text = stripped(CVyString(rb->getString()));
       if (!keyword && keywordsToo) {
         OdResBufPtr match = matchKeyword(text);
@@ -116,7 +118,7 @@ int CVyUserIOImpl::fileDialog(CVyUserIO::_FileNameRetVal* retVal, CVyString* sin
 }
 
 // A running script or macro answers a file question instead of the dialog.
-int CVyUserIOImpl::fileTokenAnswer(CVyString& answer, bool& hadToken)
+int CVyUserIOImpl::fileTokenAnswer(CVyString& answer, bool& hadToken, const CVyString& prompt)
 {
   m_userInput = CVyString();
   CVyExpressionParser* parser = GetParameterParser();
@@ -127,8 +129,13 @@ int CVyUserIOImpl::fileTokenAnswer(CVyString& answer, bool& hadToken)
     return kNone;
   OdResBufPtr result;
   helper.ProcessToken(token, result);
-  if (result.get())
+  if (result.get()) {
     CVyUserIOHost::Get().RecordHistoryArgument(m_document, result);
+    if (!parser || !parser->IsSystemOutputSuppressed()) {
+      writePrompt(prompt);
+      echo(result);
+    }
+  }
   if (!result.get())
     return kNormal;
   if (result->restype() == kCancel || result->restype() == kError)
@@ -173,7 +180,7 @@ int CVyUserIOImpl::GetFileName(bool& useDialog, const CVyString& prompt, const C
   } else {
     CVyString answer;
     bool hadToken = false;
-    code = fileTokenAnswer(answer, hadToken);
+    code = fileTokenAnswer(answer, hadToken, composed(prompt, defaultName));
     if (!hadToken) {
       code = fileDialog(retVal, result, nullptr, flags, type, title, dialogDefault, filter, folder,
                         filterIndex, extension, nameFlags, nullptr);
@@ -249,7 +256,7 @@ int CVyUserIOImpl::GetFileNames(bool& useDialog, const CVyString& prompt, const 
   } else {
     CVyString answer;
     bool hadToken = false;
-    code = fileTokenAnswer(answer, hadToken);
+    code = fileTokenAnswer(answer, hadToken, composed(prompt, defaultName));
     if (!hadToken) {
       code = fileDialog(retVal, nullptr, results, flags, type, title, dialogDefault, filter, folder,
                         filterIndex, extension, nameFlags, codePage);

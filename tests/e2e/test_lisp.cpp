@@ -158,12 +158,12 @@ TEST_F(LispRunTest, TheStartupSuiteIsKeptInTheProfileAndLdModulesAreNot)
 TEST_F(LispRunTest, TextWithMarkupCharactersShowsAsTyped)
 {
   write(QStringLiteral("run.scr"),
-        "(princ \"a<b>c&d\")\nSETVAR\nUSERS1\nx<b>y&z\n(getvar \"USERS1\")\n_EXIT\n");
+        "(princ \"a<b>c&d\")\nSETVAR\nUSERS1\nx<b>y&z\n(getvar \"USERS1\")\n_EXIT\nN\n");
   const RunResult result = run(batch());
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
   EXPECT_TRUE(result.out.contains(QStringLiteral("(princ \"a<b>c&d\")"))) << result.out.toStdString();
   EXPECT_TRUE(result.out.contains(QStringLiteral("a<b>c&d\"a<b>c&d\""))) << result.out.toStdString();
-  EXPECT_TRUE(result.out.contains(QStringLiteral("\nx<b>y&z\n"))) << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Enter new value for USERS1 <>: x<b>y&z\n"))) << result.out.toStdString();
   EXPECT_TRUE(result.out.contains(QStringLiteral("\"x<b>y&z\""))) << result.out.toStdString();
 }
 

@@ -1,26 +1,18 @@
 // Scripts that change the current drawing, and drawings named at start, through the program as a
 // user runs it: the lines after an open or a new drawing go into that drawing, after a close into
 // the next current one; a relative drawing name is taken in the folder the program was started
-// in, also when a second start hands it to a running instance; exit offers to save a changed
-// drawing and the script's next line answers, close of an unchanged drawing asks nothing. Each row
+// in; exit offers to save a changed
+// drawing and the script's next line answers, close of an unchanged drawing asks nothing (the
+// hand-off to a running instance, which needs a display, is tested beside this file). Each row
 // runs with Qt's platform left to the program and with the caller's offscreen platform, in a
 // fixture of its own (its own home, user-data and runtime folders).
-#include <sys/file.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <ostream>
 
 #include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -153,7 +145,7 @@ const Row kRows[] = {
    kDrawAndSave + "_EXIT\n",
    {QStringLiteral("bad.dxf")},
    1,
-   "Cannot open drawing /.+/bad\\.dxf: .+",
+   "Cannot open the drawing \"/.+/bad\\.dxf\": .+",
    "out.dxf",
    {},
    "Specify first point",
@@ -217,9 +209,10 @@ QStringList errorLines(const QString& err)
       inTable = !inTable;
       continue;
     }
+    // A failure of the run is said as "noru: message".
     if (!inTable && !line.contains(QLatin1String("propagateSizeHints")) &&
         !line.contains(QLatin1String("LISP engine")))
-      lines << line;
+      lines << (line.startsWith(QLatin1String("noru: ")) ? line.mid(6) : line);
   }
   return lines;
 }
@@ -281,97 +274,4 @@ TEST_P(ScriptDocumentsTest, TheScriptWorksOnTheCurrentDrawing)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ScriptDocumentsTest, ::testing::ValuesIn(params()), paramName);
 
-// Whether a process holds the lock the program keeps on a drawing it has open.
-bool heldOpen(const QString& drawing)
-{
-  const QByteArray lock = QFile::encodeName(drawing + QStringLiteral(".dwl"));
-  const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return false;
-  const bool busy = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);
-  return busy;
-}
-
-class HandOffTest : public ProgramRunTest, public ::testing::WithParamInterface<const char*>
-{};
-
-// A second start in another folder hands a relative drawing name to the running instance, which
-// opens the file of the second start's folder, never one of its own folder.
-TEST_P(HandOffTest, ARelativeNameOpensInTheRunningInstance)
-{
-  if (!haveEzdxf())
-    GTEST_SKIP() << "ezdxf is not installed";
-  QDir().mkpath(file(QStringLiteral("other")));
-  for (const char* name : {"other/site.dxf", "site.dxf", "firstonly.dxf"}) {
-    const QStringList made = runEzdxf(kSiteScript, {file(QString::fromLatin1(name))});
-    ASSERT_TRUE(made.isEmpty()) << made.join(QLatin1Char('|')).toStdString();
-  }
-
-  RunOptions firstOptions;
-  firstOptions.platform = QStringLiteral("offscreen");
-  QProcess first;
-  start(first, {QStringLiteral("-nologo")}, firstOptions);
-  ASSERT_EQ(first.state(), QProcess::Running);
-  struct Stop
-  {
-    QProcess& process;
-    ~Stop()
-    {
-      if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(5000);
-      }
-    }
-  } stop{first};
-
-  // The first instance listens once its window and drawing are up.
-  QElapsedTimer clock;
-  clock.start();
-  bool up = false;
-  while (!up && clock.elapsed() < 15000) {
-    QThread::msleep(200);
-    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
-    QDirIterator logs(sessions(), {QStringLiteral("log.txt")}, QDir::Files, QDirIterator::Subdirectories);
-    while (!up && logs.hasNext())
-      up = read(logs.next()).contains(QRegularExpression(QStringLiteral("\\] Execute Application(\r\n|$)")));
-  }
-  ASSERT_TRUE(up) << "the first instance did not come up";
-  QThread::msleep(500);
-  RunOptions secondOptions;
-  secondOptions.platform = QString::fromLatin1(GetParam());
-  secondOptions.workingDirectory = file(QStringLiteral("other"));
-  secondOptions.timeoutMs = 15000;
-  const RunResult second = run({QStringLiteral("-nologo"), QStringLiteral("site.dxf")}, secondOptions);
-  ASSERT_FALSE(second.timedOut);
-  EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
-  EXPECT_TRUE(errorLines(second.err).isEmpty()) << second.err.toStdString();
-
-  bool opened = false;
-  clock.restart();
-  while (!opened && clock.elapsed() < 10000) {
-    opened = heldOpen(file(QStringLiteral("other/site.dxf")));
-    if (!opened)
-      QThread::msleep(200);
-  }
-  EXPECT_TRUE(opened) << "the running instance did not open other/site.dxf";
-  // Nothing was written to the drawing.
-  EXPECT_EQ(ezdxfFacts(file(QStringLiteral("other/site.dxf"))), kSiteFacts);
-  // The first instance's own drawing of the same name stays closed.
-  EXPECT_FALSE(heldOpen(file(QStringLiteral("site.dxf"))));
-
-  // A name that is no file of the second start's folder is not looked for in the first
-  // instance's folder, where a drawing of that name is.
-  const RunResult missing = run({QStringLiteral("-nologo"), QStringLiteral("firstonly.dxf")}, secondOptions);
-  ASSERT_FALSE(missing.timedOut);
-  EXPECT_EQ(missing.exitCode, 0) << missing.err.toStdString();
-  QThread::msleep(2000);
-  EXPECT_EQ(first.state(), QProcess::Running);
-  EXPECT_FALSE(heldOpen(file(QStringLiteral("firstonly.dxf"))));
-}
-
-INSTANTIATE_TEST_SUITE_P(SecondStart, HandOffTest, ::testing::Values("", "offscreen"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(*info.param ? "CallerOffscreen" : "ProgramChooses");
-                         });
 } // namespace

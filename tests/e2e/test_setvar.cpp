@@ -22,10 +22,11 @@ RunOptions bounded()
   return options;
 }
 
-// "Enter new value for NAME <VALUE>: ", the prompt that shows a variable's value.
+// "Enter new value for NAME <VALUE>:", the prompt that shows a variable's value, as the echo
+// shows it (its trailing blank goes where no answer follows).
 QString shows(const char* name, const char* value)
 {
-  return QStringLiteral("Enter new value for %1 <%2>: ").arg(QLatin1String(name), QLatin1String(value));
+  return QStringLiteral("Enter new value for %1 <%2>:").arg(QLatin1String(name), QLatin1String(value));
 }
 
 class SetVarRunTest : public ProgramRunTest
@@ -94,8 +95,8 @@ TEST_F(SetVarRunTest, ApplicationAndDrawingVariablesAreSetShownAndSaved)
   EXPECT_EQ(header, (QStringList{QStringLiteral("Walls 3 2.5 Standard"), QStringLiteral("LINE Walls 3")}));
 }
 
-// A value the variable refuses is named with the variable on the command line and changes
-// nothing; the next SETVAR shows the value the variable kept.
+// A value the variable refuses is named with the variable and changes nothing: the prompt asked
+// again shows the value the variable kept, and the batch run ends there.
 TEST_F(SetVarRunTest, RefusedValuesAreNamedAndChangeNothing)
 {
   struct Case
@@ -125,12 +126,6 @@ TEST_F(SetVarRunTest, RefusedValuesAreNamedAndChangeNothing)
     QByteArray script = QByteArray("SETVAR\n") + c.variable + "\n";
     if (*c.answer)
       script += QByteArray(c.answer) + "\n";
-    // Enter ends the prompt asked again (a read-only variable asks nothing); then the kept value
-    // is shown.
-    if (*c.answer || !*c.kept)
-      script += "\n";
-    if (*c.kept)
-      script += QByteArray("SETVAR\n") + c.variable + "\n\n";
     script += "_SAVEAS\nDXF\n2018\nkept.dxf\n_EXIT\n";
     write(QStringLiteral("vars.scr"), script);
     QFile::remove(file(QStringLiteral("kept.dxf")));
@@ -138,21 +133,14 @@ TEST_F(SetVarRunTest, RefusedValuesAreNamedAndChangeNothing)
     const RunResult result = run(kBatch, bounded());
     ASSERT_FALSE(result.timedOut) << result.out.toStdString();
     EXPECT_EQ(result.exitStatus, QProcess::NormalExit);
-    // A refused answer is said on the command line and asked again; Enter then ends SETVAR, so
-    // the run goes on.
-    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    // Nobody but the script can give another answer: the refusal ends the run, with the
+    // message on the command line and on standard error, and nothing after it runs.
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
     EXPECT_TRUE(result.out.contains(QLatin1String(c.message))) << result.out.toStdString();
+    EXPECT_TRUE(result.err.contains(QLatin1String(c.message))) << result.err.toStdString();
     if (*c.kept)
-      EXPECT_EQ(result.out.count(shows(c.variable, c.kept)), 3) << result.out.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("kept.dxf"))));
+      EXPECT_EQ(result.out.count(shows(c.variable, c.kept)), 2) << result.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("kept.dxf"))));
   }
-  if (!haveEzdxf())
-    return;
-  // What a drawing saved after a refusal holds.
-  write(QStringLiteral("vars.scr"), "SETVAR\nLTSCALE\n1e999\n\n_SAVEAS\nDXF\n2018\nkept2.dxf\n_EXIT\n");
-  ASSERT_EQ(run(kBatch, bounded()).exitCode, 0);
-  EXPECT_EQ(runEzdxf("import sys, ezdxf\nprint(ezdxf.readfile(sys.argv[1]).header['$LTSCALE'])\n",
-                     {file(QStringLiteral("kept2.dxf"))}),
-            QStringList{QStringLiteral("1.0")});
 }
 } // namespace

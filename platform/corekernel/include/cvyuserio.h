@@ -30,6 +30,9 @@ public:
     static const CVyString none;
     return none;
   }
+  // An answer the running command refused, with the message it shows: on the command line, and
+  // for whoever drives the input (a script that nobody else can correct ends there).
+  virtual void Refuse(const CVyString& message) { Write(message); }
   // A zoom-scale answer ("2", "2X", "1/4XP") as the factor for the view: 5100, or -5001 for
   // text that is none (the scale then stays as it was).
   virtual int GetZoomScale(double* /*scale*/, const CVyString& /*text*/, const CVyView* /*view*/) const

@@ -5,6 +5,9 @@
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "cvyuserio.h"
 #include "cvysystemservices.h"
 
 namespace vycommands
@@ -76,5 +79,28 @@ void say(OdEdUserIO* io, const QString& text)
   // Without a drawing the command has no input engine; the hub's command line still shows it.
   if (CVySystemServices* hub = GetVySystemServices())
     hub->WriteLine(CVyString(text), nullptr, false);
+}
+
+namespace
+{
+void refuseIn(CVyDocument* document, OdEdUserIO* io, const QString& text)
+{
+  if (CVyUserIO* engine = document ? document->GetVyUserIO() : nullptr) {
+    engine->Refuse(CVyString(text));
+    return;
+  }
+  say(io, text);
+}
+} // namespace
+
+void refuse(OdEdCommandContext* context, OdEdUserIO* io, const QString& text)
+{
+  refuseIn(documentOf(context), io, text);
+}
+
+void refuse(OdDbDatabase* db, OdEdUserIO* io, const QString& text)
+{
+  CVyDocumentManager* documents = documentManager();
+  refuseIn(documents && db ? documents->GetVyDocument(db) : nullptr, io, text);
 }
 } // namespace vycommands

@@ -36,4 +36,9 @@ QString unquoted(const QString& answer);
 
 // Writes a line to the command's output (the hub's command line for a command without a drawing).
 void say(OdEdUserIO* io, const QString& text);
+// Says why the command refused the answer it was given and asks again: the document's input
+// engine also tells whoever drives the input (a script nobody else can correct ends there).
+void refuse(OdEdCommandContext* context, OdEdUserIO* io, const QString& text);
+// The same for a command that knows only its drawing.
+void refuse(OdDbDatabase* db, OdEdUserIO* io, const QString& text);
 } // namespace vycommands

@@ -112,7 +112,8 @@ QString readerMessage(const QString& path)
   OdDbHostAppServices* host = hub ? hub->GetHostAppServices() : nullptr;
   if (host) {
     try {
-      host->readFile(CVyString(path).toOdString());
+      // The library's own reader says why; the program's may ask questions or recover instead.
+      host->OdDbHostAppServices::readFile(CVyString(path).toOdString());
     } catch (const OdError& error) {
       return QStringLiteral("Cannot open the drawing \"%1\": %2").arg(path, text(error.description()));
     }
@@ -233,7 +234,7 @@ QString defaultSaveName(OdDbDatabase* db)
 int saveAs(OdEdUserIO* io, OdDbDatabase* db)
 {
   while (io->getKeyword(L"Enter file format [DXF/DWG] <DXF>: ", L"DXF DWG", 0) == 1)
-    say(io, QStringLiteral("Saving in DWG format is not available; save the drawing as DXF."));
+    refuse(db, io, QStringLiteral("Saving in DWG format is not available; save the drawing as DXF."));
   int index = io->getKeyword(L"Enter DXF version [2000/2004/2007/2010/2013/2018] <2018>: ",
                              L"2000 2004 2007 2010 2013 2018", kDefaultVersion);
   if (index < 0 || index >= int(sizeof(kVersions) / sizeof(kVersions[0])))
@@ -249,8 +250,9 @@ int saveAs(OdEdUserIO* io, OdDbDatabase* db)
       name = proposed;
     const QString suffix = QFileInfo(name).suffix().toLower();
     if (suffix == QLatin1String("dwg") || suffix == QLatin1String("dwt") || suffix == QLatin1String("dws")) {
-      say(io, QStringLiteral("Saving in %1 format is not available; save the drawing as DXF.")
-                .arg(suffix.toUpper()));
+      refuse(db, io,
+             QStringLiteral("Saving in %1 format is not available; save the drawing as DXF.")
+               .arg(suffix.toUpper()));
       continue;
     }
     if (suffix != QLatin1String("dxf"))

@@ -353,7 +353,7 @@ int SetVar(OdEdCommandContext* context)
     info = OdSysVarInfo::cast(variables->getAt(CVyString(name).toOdString()));
     if (!info.isNull())
       break;
-    say(io, QStringLiteral("Unknown variable name: %1").arg(name));
+    refuse(context, io, QStringLiteral("Unknown variable name: %1").arg(name));
   }
   const OdString odName = CVyString(name).toOdString();
   OdResBufPtr current;
@@ -384,11 +384,11 @@ int SetVar(OdEdCommandContext* context)
       } catch (const OdError_InvalidSysvarValue&) {
         // refused as the variable's value: said below
       } catch (const OdError& error) {
-        say(io, QStringLiteral("%1: %2").arg(name, text(error.description())));
+        refuse(context, io, QStringLiteral("%1: %2").arg(name, text(error.description())));
         continue;
       }
     }
-    say(io, QStringLiteral("Invalid value for %1: %2").arg(name, answer));
+    refuse(context, io, QStringLiteral("Invalid value for %1: %2").arg(name, answer));
   }
 }
 

@@ -69,6 +69,8 @@ public:
   const CVyString& GetUserInput() const override { return m_userInput; }
   void SetCurrentPrompt(const CVyString& prompt) { m_currentPrompt = prompt; }
   const CVyString& GetCurrentPrompt() const { return m_currentPrompt; }
+  // The prompt of the request that ended last: what a command that refuses its answer asked.
+  const CVyString& GetLastPrompt() const { return m_lastPrompt; }
   // The last answer was taken from a script's lines (not typed, not picked).
   bool IsAnswerFromScript() const { return m_answerFromScript; }
   // Flags and keywords for the next request.
@@ -234,6 +236,7 @@ public:
 
   // A zoom-scale answer: "n", "n/d", "nX" or "nXP"; -5001 for malformed text (scale untouched).
   int GetZoomScale(double* scale, const CVyString& text, const CVyView* view) const override;
+  void Refuse(const CVyString& message) override { refuse(message); }
 
   // ---- Trackers ----
   struct TEMP_TRACKERS
@@ -429,12 +432,14 @@ private:
                  const CVyString& dialogDefault, const CVyString& filter, const CVyString& folder,
                  int* filterIndex, CVyString* extension, CVyUserIO::_FileNameFlags nameFlags,
                  OdCodePageId** codePage);
-  int fileTokenAnswer(CVyString& answer, bool& hadToken);
+  // prompt: shown with the answer on the command line, as if the question had been asked there.
+  int fileTokenAnswer(CVyString& answer, bool& hadToken, const CVyString& prompt);
 
   CVyDocument* m_document;
   std::unique_ptr<InitgetData> m_pendingInitget;
   CVyString m_userInput;
   CVyString m_currentPrompt;
+  CVyString m_lastPrompt;
   CVyString m_promptExplanation;
   std::vector<std::unique_ptr<CVyUserIOContext>> m_contexts;
   std::vector<TEMP_TRACKERS> m_trackerStack;

@@ -27,7 +27,8 @@ TEST_F(InputTest, FileNameEmptyAnswerTakesTheDefault)
   CVyString file;
   ASSERT_EQ(5100, document->io.GetFileName(dialog, L"File", L"plan.dxf", nullptr, &file));
   EXPECT_EQ(CVyString(L"plan.dxf"), file);
-  EXPECT_TRUE(inputHub.prompts.contains(QStringLiteral("File <plan.dxf>: ")));
+  // The command line reads prompts as markup: the default's brackets are written as text.
+  EXPECT_TRUE(inputHub.prompts.contains(QStringLiteral("File &lt;plan.dxf&gt;: ")));
 }
 
 TEST_F(InputTest, TildeOpensTheDialog)
