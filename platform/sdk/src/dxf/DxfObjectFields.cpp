@@ -209,18 +209,43 @@ struct EntityGroups
   }
 };
 
-// Raw groups: everything up to the end of the object, verbatim.
+// Raw groups: everything up to the end of the object, verbatim, each value of its code's kind.
 void readRaw(OdDbDxfFiler* f, OdDbRawDxfGroups& groups)
 {
   groups.clear();
   oddxf::InFiler* in = fileIn(f);
+  int pointY = 0; // the y group a point's x group asks for next
+  bool inBraces = false;
+  auto yExpected = [&]() {
+    in->failHere(OdString(L"group ") + OdString(std::to_string(pointY)) + L" expected after group " +
+                 OdString(std::to_string(pointY - 10)));
+  };
   while (!f->atEOF()) {
     const int code = f->nextItem();
-    if (in)
+    if (in) {
       groups.emplace_back(code, in->currentRawText());
-    else
+      if (!oddxf::checkRawValue(code, groups.back().second))
+        in->failHere(OdString(L"the value \"") + OdString(groups.back().second.substr(0, 40)) +
+                     L"\" of group " + OdString(std::to_string(code)) + L" is not of its kind");
+      if (pointY && code != pointY)
+        yExpected();
+      pointY = OdDxfCode::_getType(code) == OdDxfCode::Point ? code + 10 : 0;
+      if (code == 102) {
+        // Application groups: "{NAME" up to "}", one at a time.
+        const std::string& v = groups.back().second;
+        const bool open = !v.empty() && v[0] == '{';
+        if (open == inBraces || (!open && v != "}"))
+          in->failHere(L"an application group (102) that does not open or close one");
+        inBraces = open;
+      }
+    } else {
       groups.emplace_back(code, f->rdString().toUtf8());
+    }
   }
+  if (in && pointY)
+    yExpected();
+  if (in && inBraces)
+    in->failHere(L"an application group (102) without its end");
 }
 
 void writeRaw(OdDbDxfFiler* f, const OdDbRawDxfGroups& groups, const OdDbHandle& handle, bool paragraphs,
@@ -1791,8 +1816,13 @@ void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* pFiler) const
   OdDbEntity::dxfOutFields(pFiler);
   pFiler->wrSubclassMarker(L"AcDbBlockReference");
   bool attributes = false;
-  for (const OdDbObjectId& id : m_attributes)
-    attributes = attributes || !id.isErased();
+  // The same attributes as the writer writes after the reference, so that 66 never promises more.
+  for (const OdDbObjectId& id : m_attributes) {
+    if (attributes || id.isErased())
+      continue;
+    OdDbObjectPtr attr = id.openObject();
+    attributes = attr && attr->isKindOf(OdDbAttribute::desc()) && !OdDbObjectImpl::of(attr)->hidden();
+  }
   if (attributes)
     pFiler->wrInt16(66, 1);
   pFiler->wrString(2, recordNameOf(pFiler, m_blockId));

@@ -44,6 +44,7 @@
 #include "DbViewportTableRecord.h"
 #include "DbXrecord.h"
 #include "DxfAccess.h"
+#include "DxfCode.h"
 #include "DxfExtra.h"
 #include "DxfFileFiler.h"
 #include "DxfHeaderVars.h"
@@ -160,6 +161,62 @@ std::vector<const char*> subclassesOf(const OdString& name, int flags)
   return {};
 }
 
+// The part an entity of a class this SDK keeps raw cannot do without, where other readers know the
+// class: its subclass marker and the groups of it that they need. Null where nothing is asked.
+struct RequiredPart
+{
+  const wchar_t* entity;
+  const char* marker;
+  int group; // 0: none
+};
+const RequiredPart kRequiredParts[] = {
+  {L"SPLINE", "AcDbSpline", 0},
+  {L"MTEXT", "AcDbMText", 0},
+  {L"HATCH", "AcDbHatch", 91},
+  {L"ELLIPSE", "AcDbEllipse", 0},
+  {L"SOLID", "AcDbTrace", 0},
+  {L"TRACE", "AcDbTrace", 0},
+  {L"3DFACE", "AcDbFace", 0},
+  {L"VERTEX", "AcDbVertex", 0},
+  {L"DIMENSION", "AcDbDimension", 0},
+  {L"LEADER", "AcDbLeader", 0},
+  {L"MLINE", "AcDbMline", 0},
+  {L"XLINE", "AcDbXline", 0},
+  {L"RAY", "AcDbRay", 0},
+  {L"VIEWPORT", "AcDbViewport", 0},
+  {L"IMAGE", "AcDbRasterImage", 0},
+  {L"WIPEOUT", "AcDbWipeout", 0},
+  {L"3DSOLID", "AcDbModelerGeometry", 0},
+  {L"REGION", "AcDbModelerGeometry", 0},
+  {L"MLEADER", "AcDbMLeader", 0},
+  {L"TOLERANCE", "AcDbFcf", 0},
+  {L"SHAPE", "AcDbShape", 0},
+};
+
+// What an entity kept raw lacks of its required part ("" when nothing).
+std::string missingPart(const OdDbRawDxfEntity* raw)
+{
+  const OdString name = raw->dxfName();
+  for (const RequiredPart& r : kRequiredParts) {
+    if (name != r.entity)
+      continue;
+    bool inPart = false, marker = false, group = r.group == 0;
+    for (const auto& g : raw->groups()) {
+      if (g.first == 100) {
+        inPart = g.second == r.marker;
+        marker = marker || inPart;
+      } else if (inPart && g.first == r.group) {
+        group = true;
+      }
+    }
+    if (!marker)
+      return std::string("its ") + r.marker + " part";
+    if (!group)
+      return std::string("group ") + std::to_string(r.group) + " of its " + r.marker + " part";
+  }
+  return std::string();
+}
+
 // An entity this SDK keeps raw, read in the form of R12 (no owner, no subclass markers), takes the
 // form of 2000 and later, which is the only one the writer writes: owner, AcDbEntity with the
 // groups that belong to it, its subclass markers, then its own groups.
@@ -243,6 +300,18 @@ private:
   {
     return rawTextUtf8(val(i), m_version >= OdDb::kDHL_1021, m_codePage);
   }
+  // Names of classes: letters, digits and a few signs, nothing a writer could not write back.
+  static bool validName(std::string_view name)
+  {
+    name = trimmed(name);
+    if (name.empty() || name.size() > 256)
+      return false;
+    for (char c : name)
+      if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+            c == '$' || c == '*' || c == '-' || c == '.'))
+        return false;
+    return true;
+  }
   bool isZero(std::size_t i, const char* name) const
   {
     return i < size() && at(i).code == 0 && is(val(i), name);
@@ -306,6 +375,31 @@ private:
   void skipSection(std::size_t& i);
   void commit();
   void applyHeader();
+  template <class T>
+  void readHeaderValue(const HeaderVar& v, T& field);
+  // A name of "$" and capitals, digits or underscores, and one value or the groups of one point.
+  bool validHeaderVar(const HeaderVar& v) const
+  {
+    if (v.name.size() < 2 || v.name[0] != '$')
+      return false;
+    for (std::size_t k = 1; k < v.name.size(); ++k) {
+      const char c = v.name[k];
+      if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+        return false;
+    }
+    const std::size_t n = v.end - v.begin;
+    const int first = at(v.begin).code;
+    if (n == 1)
+      return OdDxfCode::_getType(first) != OdDxfCode::Point;
+    if (n > 3 || OdDxfCode::_getType(first) != OdDxfCode::Point)
+      return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if (at(v.begin + k).code != first + 10 * static_cast<int>(k))
+        return false;
+    return true;
+  }
+  // A fault the reader mends as it reads, for the audit report.
+  void repair(const OdString& what) { m_extra->repairs.push_back(what); }
   void completeDrawing();
 
   OdDbDatabase* m_db;
@@ -518,7 +612,11 @@ void DxfLoader::readHeader(std::size_t& i)
     var.end = j;
     if (var.begin == var.end)
       failAtGroup(i, OdString(L"the header variable ") + OdString(var.name) + L" has no value");
-    m_header.push_back(var);
+    if (validHeaderVar(var))
+      m_header.push_back(var);
+    else
+      repair(OdString(L"Header variable \"") + OdString(rawText(i).substr(0, 40)) +
+             L"\": not a variable as the file format has them; dropped");
     i = j;
   }
   for (const HeaderVar& v : m_header) {
@@ -551,6 +649,10 @@ void DxfLoader::readClasses(std::size_t& i)
     if (isZero(i, "EOF") || isZero(i, "SECTION"))
       failAtGroup(i, L"the CLASSES section ends without ENDSEC");
     m_extra->classes.emplace_back(at(i).code, rawText(i));
+    const int c = at(i).code;
+    const bool known = c == 0 || c == 1 || c == 2 || c == 3 || c == 90 || c == 91 || c == 280 || c == 281;
+    if (!known || !checkRawValue(c, m_extra->classes.back().second) || (c == 0 && !is(val(i), "CLASS")))
+      failAtGroup(i, L"a class entry that is not one");
   }
 }
 
@@ -606,14 +708,21 @@ void DxfLoader::readTables(std::size_t& i)
 
 void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName)
 {
+  m_polyline = 0;
   while (i < size() && !isZero(i, "ENDSEC")) {
     if (at(i).code != 0)
       failAtGroup(i, L"an entity (group 0) is expected");
     if (endName && isZero(i, endName))
-      return;
+      break;
     if (isZero(i, "EOF") || isZero(i, "SECTION") || isZero(i, "BLOCK") || isZero(i, "ENDBLK"))
       failAtGroup(i, OdString(L"\"") + OdString(std::string(trimmed(val(i)))) + L"\" cannot stand here");
     const std::size_t end = objectEnd(i);
+    if (!validName(val(i)))
+      failAtGroup(i, L"an entity name that is not one");
+    // A polyline's vertices run up to its SEQEND, and nothing else stands among them.
+    const std::string_view entName = trimmed(val(i));
+    if (m_polyline && entName != "VERTEX" && entName != "SEQEND")
+      failAtGroup(i, L"the vertices of a POLYLINE end without SEQEND");
     OdDbObjectPtr ent = makeEntity(val(i));
     const OdUInt64 h = handleOf(i + 1, end);
     readObject(ent, i + 1, end);
@@ -633,6 +742,9 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
       const OdString name = raw->dxfName();
       const bool follows = (name == L"VERTEX" || name == L"SEQEND") && m_polyline;
       toCurrentForm(raw, follows ? m_polyline : owner);
+      const std::string missing = missingPart(raw);
+      if (!missing.empty())
+        failAtGroup(i, OdString(L"the ") + name + L" lacks " + OdString(missing));
       m_polyline = name == L"POLYLINE" ? h : name == L"VERTEX" ? m_polyline : 0;
     } else {
       m_polyline = 0;
@@ -644,21 +756,28 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
     if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(ent.get()))
       readAttributes(i, ref, h, begin);
   }
+  if (m_polyline)
+    failAtGroup(std::min(i, size() - 1), L"the vertices of a POLYLINE end without SEQEND");
 }
 
 void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle,
                                std::size_t refBegin)
 {
   bool follow = false;
+  bool named = false;
   const std::size_t refEnd = objectEnd(refBegin);
   for (std::size_t j = refBegin + 1; j < refEnd; ++j) {
     if (at(j).code == 66) {
       std::int64_t v = 0;
       follow = InFiler::parseInt(val(j), v) && v != 0;
-    } else if (at(j).code == 2 && ref->blockTableRecord().isNull()) {
-      m_unresolved.push_back(UnresolvedInsert{ref, std::string(trimmed(val(j))), j});
+    } else if (at(j).code == 2 && !trimmed(val(j)).empty()) {
+      named = true;
+      if (ref->blockTableRecord().isNull())
+        m_unresolved.push_back(UnresolvedInsert{ref, std::string(trimmed(val(j))), j});
     }
   }
+  if (!named)
+    failAtGroup(refBegin, L"an INSERT without the name of its block (group 2)");
   if (!follow)
     return;
   OdDbObjectIdArray& attributes = OdDbDxfLoader::attributes(ref);
@@ -774,6 +893,8 @@ void DxfLoader::readObjects(std::size_t& i)
     if (isZero(i, "EOF") || isZero(i, "SECTION"))
       failAtGroup(i, L"the OBJECTS section ends without ENDSEC");
     const std::size_t end = objectEnd(i);
+    if (!validName(val(i)))
+      failAtGroup(i, L"an object name that is not one");
     OdDbObjectPtr obj = makeObject(val(i));
     const OdUInt64 h = handleOf(i + 1, end);
     readObject(obj, i + 1, end);
@@ -866,27 +987,50 @@ void DxfLoader::load(OdStreamBuf* stream)
   commit();
 }
 
+template <class T>
+void DxfLoader::readHeaderValue(const HeaderVar& v, T& field)
+{
+  m_filer.set(&m_s, v.begin, v.end);
+  m_filer.nextItem();
+  if constexpr (std::is_same_v<T, double>)
+    field = m_filer.rdDouble();
+  else if constexpr (std::is_same_v<T, bool>)
+    field = m_filer.rdBool();
+  else if constexpr (std::is_same_v<T, OdInt16>)
+    field = m_filer.rdInt16();
+  else if constexpr (std::is_same_v<T, OdGePoint2d>)
+    m_filer.rdPoint2d(field);
+  else if constexpr (std::is_same_v<T, OdGePoint3d>)
+    m_filer.rdPoint3d(field);
+  else if constexpr (std::is_same_v<T, OdGeVector3d>)
+    m_filer.rdVector3d(field);
+  else
+    field = static_cast<T>(m_filer.rdInt16());
+}
+
 void DxfLoader::applyHeader()
 {
   OdDbHeaderValues& hdr = m_d->m_hdr;
   auto in = [&](const HeaderVar& v, auto& field) {
-    m_filer.set(&m_s, v.begin, v.end);
-    m_filer.nextItem();
     using T = std::decay_t<decltype(field)>;
-    if constexpr (std::is_same_v<T, double>)
-      field = m_filer.rdDouble();
-    else if constexpr (std::is_same_v<T, bool>)
-      field = m_filer.rdBool();
-    else if constexpr (std::is_same_v<T, OdInt16>)
-      field = m_filer.rdInt16();
-    else if constexpr (std::is_same_v<T, OdGePoint2d>)
-      m_filer.rdPoint2d(field);
-    else if constexpr (std::is_same_v<T, OdGePoint3d>)
-      m_filer.rdPoint3d(field);
-    else if constexpr (std::is_same_v<T, OdGeVector3d>)
-      m_filer.rdVector3d(field);
-    else
-      field = static_cast<T>(m_filer.rdInt16());
+    const T fallback = field;
+    try {
+      readHeaderValue(v, field);
+    } catch (const OdError&) {
+      field = fallback;
+      repair(OdString(L"Header variable ") + OdString(v.name) + L": the value \"" +
+             OdString(std::string(trimmed(val(v.begin)).substr(0, 40))) +
+             L"\" does not read; the default is used");
+      return;
+    }
+    if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
+      if (!headerValueInRange(v.name, static_cast<double>(field))) {
+        repair(OdString(L"Header variable ") + OdString(v.name) + L": the value " +
+               OdString(std::string(trimmed(val(v.begin)).substr(0, 40))) +
+               L" is out of range; the default is used");
+        field = fallback;
+      }
+    }
   };
   for (const HeaderVar& v : m_header) {
     const std::string& n = v.name;
@@ -918,9 +1062,16 @@ void DxfLoader::applyHeader()
 #undef ODDXF_IN_NAME
     if (!known) {
       OdDbRawDxfGroups groups;
-      for (std::size_t j = v.begin; j < v.end; ++j)
+      bool valid = true;
+      for (std::size_t j = v.begin; j < v.end && valid; ++j) {
         groups.emplace_back(at(j).code, rawText(j));
-      m_extra->header.emplace_back(n, std::move(groups));
+        valid = checkRawValue(groups.back().first, groups.back().second);
+      }
+      if (valid)
+        m_extra->header.emplace_back(n, std::move(groups));
+      else
+        repair(OdString(L"Header variable ") + OdString(n) +
+               L": a value of the wrong kind; the variable is dropped");
     }
   }
   hdr.DWGCODEPAGE = m_codePage;
@@ -1084,10 +1235,64 @@ void DxfLoader::completeDrawing()
   // Layouts of the two spaces.
   const OdDbObjectId layoutDictId = m_db->getLayoutDictionaryId(true);
   OdDbDictionaryPtr layouts = OdDbDictionary::cast(layoutDictId.safeOpenObject(OdDb::kForWrite));
+  // Layouts whose block is missing, or who share a block with another, are dropped.
+  auto dropLayout = [&](const OdString& name, const OdDbObjectId& id, const wchar_t* why) {
+    layouts->remove(name);
+    if (OdDbLayoutPtr layout = OdDbLayout::cast(id.openObject(OdDb::kForWrite)))
+      layout->erase();
+    repair(OdString(L"Layout \"") + name + L"\": " + why + L"; dropped");
+  };
+  auto linkedLayout = [&](const OdDbObjectId& btrId) {
+    OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(btrId.openObject());
+    return btr ? btr->getLayoutId() : OdDbObjectId();
+  };
+  {
+    std::vector<std::pair<OdString, OdDbObjectId>> entries;
+    for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next())
+      entries.emplace_back(it->name(), it->objectId());
+    std::unordered_map<OdUInt64, OdDbObjectId> byBlock;
+    for (const auto& e : entries) {
+      OdDbLayoutPtr layout = OdDbLayout::cast(e.second.openObject());
+      const OdDbObjectId btrId = layout ? layout->getBlockTableRecordId() : OdDbObjectId();
+      if (!layout || OdDbBlockTableRecord::cast(btrId.openObject()).isNull()) {
+        dropLayout(e.first, e.second, L"not a layout of a block in the drawing");
+      } else if (layout->getLayoutName() != e.first) {
+        // The dictionary's name is the one the drawing looks layouts up by.
+        try {
+          OdDbLayout::cast(e.second.safeOpenObject(OdDb::kForWrite))->setLayoutName(e.first);
+          repair(OdString(L"Layout \"") + e.first + L"\": its own name differed; renamed");
+        } catch (const OdError&) {
+          dropLayout(e.first, e.second, L"a name that does not fit");
+        }
+      }
+    }
+    for (const auto& e : entries) {
+      OdDbLayoutPtr layout = OdDbLayout::cast(e.second.openObject());
+      if (!layout)
+        continue;
+      const OdDbObjectId btrId = layout->getBlockTableRecordId();
+      const OdDbObjectId linked = linkedLayout(btrId);
+      if (linked == e.second) {
+        byBlock.emplace(btrId.getHandle().value(), e.second);
+        continue;
+      }
+      // The block's own link decides between layouts that name one block.
+      OdDbLayoutPtr other = OdDbLayout::cast(linked.openObject());
+      if ((other && other->getBlockTableRecordId() == btrId) || byBlock.count(btrId.getHandle().value())) {
+        dropLayout(e.first, e.second, L"a second layout of one block");
+        continue;
+      }
+      OdDbBlockTableRecord::cast(btrId.safeOpenObject(OdDb::kForWrite))->setLayoutId(e.second);
+      byBlock.emplace(btrId.getHandle().value(), e.second);
+    }
+  }
   auto layoutOf = [&](const OdDbObjectId& spaceId, const OdChar* name, int tab) {
     OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.safeOpenObject(OdDb::kForWrite));
     OdDbObjectId layoutId = space->getLayoutId();
     OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject(OdDb::kForWrite));
+    if (layout && layout->getBlockTableRecordId() != spaceId && layout->getBlockTableRecordId().isValid() &&
+        linkedLayout(layout->getBlockTableRecordId()) == layoutId)
+      layout = nullptr; // the layout of another block
     if (!layout) {
       layout = OdDbLayout::createObject();
       OdString unique = name;
@@ -1118,4 +1323,10 @@ void oddbReadDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
     throw OdError(eNullObjectPointer);
   DxfLoader loader(pDb);
   loader.load(pStream);
+}
+
+std::vector<OdString> oddbDxfReadRepairs(const OdDbDatabase* pDb)
+{
+  OdDbDatabaseImpl* d = pDb ? OdDbDatabaseImpl::of(pDb) : nullptr;
+  return d && d->m_dxfExtra ? d->m_dxfExtra->repairs : std::vector<OdString>();
 }

@@ -137,7 +137,8 @@ TEST_F(DxfFilesTest, FixturesReadIntoDatabaseObjects)
     } else {
       // R12's heavy polyline is a sequence of entities this SDK keeps raw, in their order.
       auto count = [&](const char* prefix) {
-        return std::count_if(ms.begin(), ms.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+        return std::count_if(ms.begin(), ms.end(),
+                             [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
       };
       EXPECT_EQ(count("RAW POLYLINE"), 1) << ::testing::PrintToString(ms);
       EXPECT_EQ(count("RAW VERTEX"), 3);

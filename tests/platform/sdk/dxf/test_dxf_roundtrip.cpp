@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <dirent.h>
 
+#include "DbDxfIo.h"
 #include "DbText.h"
 #include "dxftestsupport.h"
 
@@ -206,4 +207,49 @@ TEST_F(DxfRoundTripTest, EveryKeptDrawingWritesAsBothVersionsAndReadsBackUnchang
   }
   if (!haveChecker())
     GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed: written files were not checked by it";
+}
+
+// Header values of the wrong kind or out of range are read as their defaults, each with a line for
+// the audit report, and the written file carries only values other readers take.
+TEST_F(DxfRoundTripTest, BadHeaderValuesAreRepairedAndReported)
+{
+  const std::string good = fixture("all_r2018.dxf");
+  struct Case
+  {
+    const char* what;
+    std::string from, to, written;
+  };
+  const Case cases[] = {
+    {"line type scale below zero", "$LTSCALE\n 40\n1.0\n", "$LTSCALE\n 40\n-5\n", "$LTSCALE\n 40\n1.0\n"},
+    {"line type scale not a number", "$LTSCALE\n 40\n1.0\n", "$LTSCALE\n 40\nlarge\n",
+     "$LTSCALE\n 40\n1.0\n"},
+    {"units out of range", "$INSUNITS\n 70\n", "$INSUNITS\n 70\n    99\n 9\n$NORU_X\n 70\n",
+     "$INSUNITS\n 70\n"},
+    {"date as text", "$TDUPDATE\n 40\n", "$TDUPDATE\n 40\nyesterday\n  9\n$NORU_Y\n 40\n", "$NORU_Y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = good;
+    const std::size_t at = bytes.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, c.from.size(), c.to);
+    OdDbDatabasePtr db = newDrawing();
+    ASSERT_NO_THROW(readDxf(db, bytes));
+    EXPECT_FALSE(oddbDxfReadRepairs(db).empty());
+    const std::string written = writeDxf(db, OdDb::kDHL_1032);
+    EXPECT_NE(written.find(c.written), std::string::npos);
+    EXPECT_EQ(written.find("yesterday"), std::string::npos);
+    EXPECT_EQ(written.find("large"), std::string::npos);
+    OdDbDatabasePtr back = newDrawing();
+    ASSERT_NO_THROW(readDxf(back, written));
+    EXPECT_TRUE(oddbDxfReadRepairs(back).empty());
+    if (haveChecker()) {
+      const std::vector<std::string> facts = checkWithEzdxf(written);
+      EXPECT_TRUE(contains(facts, "errors 0") && contains(facts, "fixes 0"))
+        << ::testing::PrintToString(facts);
+    }
+  }
+  OdDbDatabasePtr clean = newDrawing();
+  readDxf(clean, good);
+  EXPECT_TRUE(oddbDxfReadRepairs(clean).empty());
 }
