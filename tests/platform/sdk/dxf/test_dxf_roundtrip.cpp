@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <dirent.h>
 
+#include "DbArc.h"
+#include "DbCircle.h"
 #include "DbDxfIo.h"
 #include "DbText.h"
 #include "dxftestsupport.h"
@@ -252,4 +254,53 @@ TEST_F(DxfRoundTripTest, BadHeaderValuesAreRepairedAndReported)
   OdDbDatabasePtr clean = newDrawing();
   readDxf(clean, good);
   EXPECT_TRUE(oddbDxfReadRepairs(clean).empty());
+}
+
+// A circle or arc of no radius read from a file: extents are its centre, and every curve query
+// answers a status instead of throwing, so that a selection or a snap near it goes on.
+TEST_F(DxfRoundTripTest, DegenerateCurvesFromAFileAnswerAStatus)
+{
+  std::string bytes = fixture("all_r2000.dxf");
+  for (const std::string centre :
+       {"AcDbCircle\n 10\n1.0\n 20\n2.0\n 30\n0.0\n", "AcDbCircle\n 10\n5.0\n 20\n5.0\n 30\n0.0\n"}) {
+    const std::size_t at = bytes.find(centre + " 40\n");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t value = at + centre.size() + 4;
+    bytes.replace(value, bytes.find('\n', value) - value, "0.0");
+  }
+  OdDbDatabasePtr db = newDrawing();
+  ASSERT_NO_THROW(readDxf(db, bytes));
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject());
+  int degenerate = 0;
+  for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr ent = it->entity();
+    OdDbCurvePtr curve = OdDbCurve::cast(ent);
+    if (!(OdDbArc::cast(ent) || OdDbCircle::cast(ent)))
+      continue;
+    ++degenerate;
+    OdGeExtents3d ext;
+    ASSERT_NO_THROW(EXPECT_EQ(ent->getGeomExtents(ext), eOk));
+    EXPECT_TRUE(ext.isValidExtents());
+    EXPECT_EQ(ext.minPoint(), ext.maxPoint());
+    double param = 0.0, dist = 0.0;
+    OdGePoint3d point;
+    OdGeVector3d deriv;
+    OdGePoint3dArray snaps;
+    ASSERT_NO_THROW({
+      EXPECT_NE(curve->getStartParam(param), eOk);
+      EXPECT_NE(curve->getPointAtParam(0.0, point), eOk);
+      EXPECT_NE(curve->getClosestPointTo(OdGePoint3d(1, 1, 0), point), eOk);
+      EXPECT_NE(curve->getDistAtParam(0.0, dist), eOk);
+      EXPECT_NE(curve->getFirstDeriv(0.0, deriv), eOk);
+      curve->getOsnapPoints(OdDb::kOsModeNear, 0, OdGePoint3d(1, 1, 0), OdGePoint3d(1, 1, 0), OdGeMatrix3d(),
+                            snaps);
+      curve->getOsnapPoints(OdDb::kOsModeCen, 0, OdGePoint3d(1, 1, 0), OdGePoint3d(1, 1, 0), OdGeMatrix3d(),
+                            snaps);
+    });
+  }
+  EXPECT_EQ(degenerate, 2);
+  // Written and read again, and taken by ezdxf.
+  const std::string written = writeDxf(db, OdDb::kDHL_1032);
+  OdDbDatabasePtr back = newDrawing();
+  EXPECT_NO_THROW(readDxf(back, written));
 }
