@@ -228,6 +228,9 @@ public:
   std::vector<std::unique_ptr<OdDbUndoGroupWriter>> m_txOuter;
 };
 
+// Reads a drawing file into the database, strictly or as a recovery (DbDatabaseIo.cpp).
+void oddbReadDatabase(OdDbDatabase* pDb, OdStreamBuf* pStream, bool recover);
+
 // The drawing's registry of live databases, for the stable integer form of ids.
 OdUInt64 oddbRegisterDatabase(OdDbDatabase* pDb);
 void oddbUnregisterDatabase(OdUInt64 serial);

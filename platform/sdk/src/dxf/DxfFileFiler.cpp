@@ -285,16 +285,31 @@ void fail(const GroupStore& store, const Group& g, const OdString& problem)
   failAt(store.where(g), problem);
 }
 
-void tokenize(std::string&& bytes, GroupStore& store)
+void tokenize(std::string&& bytes, GroupStore& store, OdString* cut)
 {
   store.text = std::move(bytes);
   store.groups.clear();
   store.binary = store.text.size() >= kBinarySentinelSize &&
                  std::memcmp(store.text.data(), kBinarySentinel, kBinarySentinelSize) == 0;
-  if (store.binary)
-    tokenizeBinary(store);
-  else
-    tokenizeText(store);
+  try {
+    if (store.binary)
+      tokenizeBinary(store);
+    else
+      tokenizeText(store);
+  } catch (const OdError& e) {
+    if (!cut || e.code() != eBadDxfFile)
+      throw;
+    *cut = e.description();
+    // The object the fault lies in goes with it.
+    std::size_t keep = store.groups.size();
+    while (keep > 0 && store.groups[keep - 1].code != 0)
+      --keep;
+    if (keep > 0)
+      --keep;
+    store.groups.resize(keep);
+    if (store.offsets.size() > keep)
+      store.offsets.resize(keep);
+  }
   if (store.groups.empty())
     failAt(L"line 1", L"the file holds no DXF groups");
 }

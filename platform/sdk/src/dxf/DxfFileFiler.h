@@ -40,7 +40,9 @@ struct GroupStore
 };
 
 // Splits a file into groups; raises OdError(eBadDxfFile) with the line or byte offset of the fault.
-void tokenize(std::string&& bytes, GroupStore& store);
+// With cut given, a fault ends the groups instead: those before the object it lies in are kept and
+// cut names the fault.
+void tokenize(std::string&& bytes, GroupStore& store, OdString* cut = nullptr);
 
 // Raises OdError(eBadDxfFile) with "<where>: <problem>".
 [[noreturn]] void fail(const GroupStore& store, const Group& g, const OdString& problem);

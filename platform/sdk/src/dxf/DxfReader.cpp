@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <cwctype>
 #include <unordered_map>
 #include <unordered_set>
@@ -194,16 +195,15 @@ const RequiredPart kRequiredParts[] = {
 };
 
 // What an entity kept raw lacks of its required part ("" when nothing).
-std::string missingPart(const OdDbRawDxfEntity* raw)
+std::string missingPart(const OdString& name, const OdDbRawDxfGroups& groups)
 {
-  const OdString name = raw->dxfName();
   for (const RequiredPart& r : kRequiredParts) {
     if (name != r.entity)
       continue;
     bool inPart = false, marker = false, group = r.group == 0;
-    for (const auto& g : raw->groups()) {
+    for (const auto& g : groups) {
       if (g.first == 100) {
-        inPart = g.second == r.marker;
+        inPart = strcasecmp(g.second.c_str(), r.marker) == 0;
         marker = marker || inPart;
       } else if (inPart && g.first == r.group) {
         group = true;
@@ -277,6 +277,8 @@ class DxfLoader : public ReadContext
 public:
   explicit DxfLoader(OdDbDatabase* db) : m_db(db), m_d(OdDbDatabaseImpl::of(db)) {}
   void load(OdStreamBuf* stream);
+  // Recovery: damaged objects and a cut tail are left out and named, and what reads is kept.
+  void setRecover(bool recover) { m_recover = recover; }
 
   OdDbObjectId recordId(TableKind table, const OdString& name) override;
 
@@ -365,14 +367,17 @@ private:
   void readClasses(std::size_t& i);
   void readTables(std::size_t& i);
   void readBlocks(std::size_t& i);
+  void readBlock(std::size_t& i);
   // Entities from i up to the 0 group named endName (or the end of the section).
   void readEntities(std::size_t& i, OdUInt64 block, const char* endName);
+  void readEntity(std::size_t& i, OdUInt64 block);
   void readObjects(std::size_t& i);
   // The ATTRIB entities and the SEQEND that follow an INSERT with attributes.
   void readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle, std::size_t refBegin);
   // Blocks that INSERTs name before the file defines them.
   void resolveBlocks();
   void skipSection(std::size_t& i);
+  void readSection(std::size_t& i, std::string_view name, bool& sawTables);
   void commit();
   void applyHeader();
   template <class T>
@@ -400,6 +405,44 @@ private:
   }
   // A fault the reader mends as it reads, for the audit report.
   void repair(const OdString& what) { m_extra->repairs.push_back(what); }
+  // Runs one step of the read; in recovery a fault of it is named and the step left out.
+  template <class F>
+  bool attempt(F step)
+  {
+    if (!m_recover) {
+      step();
+      return true;
+    }
+    try {
+      step();
+      return true;
+    } catch (const OdError& e) {
+      if (e.code() != eBadDxfFile)
+        throw;
+      repair(OdString(L"Skipped: ") + e.description());
+      return false;
+    }
+  }
+  // The next section's start (or EOF, or the end), from i on.
+  std::size_t nextSection(std::size_t i) const
+  {
+    while (i < size() && !isZero(i, "SECTION") && !isZero(i, "EOF"))
+      ++i;
+    return i;
+  }
+  // A polyline whose sequence a damaged file broke ends with a SEQEND made for it.
+  void closePolyline(OdUInt64 block)
+  {
+    OdDbRawDxfEntityPtr end = OdDbRawDxfEntity::createObject();
+    end->setDxfName(L"SEQEND");
+    char hex[24];
+    std::snprintf(hex, sizeof(hex), "%llX", static_cast<unsigned long long>(m_polyline));
+    end->setGroups({{330, hex}, {100, "AcDbEntity"}, {8, "0"}});
+    const OdUInt64 h = add(end, m_next++, block);
+    m_blockEntities[m_blocks.at(block)].push_back(h);
+    repair(L"A POLYLINE without its SEQEND: one is added");
+    m_polyline = 0;
+  }
   void completeDrawing();
 
   OdDbDatabase* m_db;
@@ -432,14 +475,17 @@ private:
   struct UnresolvedInsert
   {
     OdDbBlockReference* ref;
+    OdUInt64 handle;
     std::string name;
     std::size_t group;
   };
   std::vector<UnresolvedInsert> m_unresolved;
   OdUInt64 m_nod = 0;
   OdUInt64 m_keptTop = 0;
+  bool m_recover = false;
   OdString m_tableStyle;
   OdUInt64 m_polyline = 0; // the polyline whose vertices are being read
+  OdUInt64 m_polylineBlock = 0;
   std::vector<HeaderVar> m_header;
   std::shared_ptr<OdDbDxfExtra> m_extra = std::make_shared<OdDbDxfExtra>();
 };
@@ -603,6 +649,11 @@ void DxfLoader::skipSection(std::size_t& i)
 void DxfLoader::readHeader(std::size_t& i)
 {
   while (i < size() && at(i).code != 0) {
+    if (at(i).code != 9 && m_recover) {
+      repair(OdString(L"Skipped: ") + m_s.where(at(i)) + L": a header group without its variable");
+      ++i;
+      continue;
+    }
     if (at(i).code != 9)
       failAtGroup(i, L"a header variable name (group 9) is expected");
     HeaderVar var{std::string(trimmed(val(i))), i + 1, i + 1};
@@ -645,14 +696,24 @@ void DxfLoader::readHeader(std::size_t& i)
 
 void DxfLoader::readClasses(std::size_t& i)
 {
-  for (; i < size() && !isZero(i, "ENDSEC"); ++i) {
+  while (i < size() && !isZero(i, "ENDSEC")) {
     if (isZero(i, "EOF") || isZero(i, "SECTION"))
       failAtGroup(i, L"the CLASSES section ends without ENDSEC");
-    m_extra->classes.emplace_back(at(i).code, rawText(i));
-    const int c = at(i).code;
-    const bool known = c == 0 || c == 1 || c == 2 || c == 3 || c == 90 || c == 91 || c == 280 || c == 281;
-    if (!known || !checkRawValue(c, m_extra->classes.back().second) || (c == 0 && !is(val(i), "CLASS")))
-      failAtGroup(i, L"a class entry that is not one");
+    // One entry: "0 CLASS" and its groups, kept whole or not at all.
+    const std::size_t end = objectEnd(i);
+    attempt([&] {
+      OdDbRawDxfGroups entry;
+      for (std::size_t j = i; j < end; ++j) {
+        const int c = at(j).code;
+        entry.emplace_back(c, rawText(j));
+        const bool known = c == 0 || c == 1 || c == 2 || c == 3 || c == 90 || c == 91 || c == 280 || c == 281;
+        if (!known || !checkRawValue(c, entry.back().second) || (c == 0 && !is(val(j), "CLASS")) ||
+            (j == i && c != 0))
+          failAtGroup(j, L"a class entry that is not one");
+      }
+      m_extra->classes.insert(m_extra->classes.end(), entry.begin(), entry.end());
+    });
+    i = end;
   }
 }
 
@@ -692,12 +753,14 @@ void DxfLoader::readTables(std::size_t& i)
       if (at(i).code != 0 || isZero(i, "ENDSEC") || isZero(i, "EOF") || isZero(i, "TABLE"))
         failAtGroup(i, OdString(L"the table ") + OdString(std::string(tableName)) + L" ends without ENDTAB");
       const std::size_t recEnd = objectEnd(i);
-      OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(kTables[tk].recordClass()->create());
-      const OdUInt64 rh = handleOf(i + 1, recEnd);
-      readObject(rec, i + 1, recEnd);
-      if (rec->getName().isEmpty())
-        failAtGroup(i, L"a table record without a name (group 2)");
-      addRecord(tk, rec, rh);
+      attempt([&] {
+        OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(kTables[tk].recordClass()->create());
+        const OdUInt64 rh = handleOf(i + 1, recEnd);
+        readObject(rec, i + 1, recEnd);
+        if (rec->getName().isEmpty())
+          failAtGroup(i, L"a table record without a name (group 2)");
+        addRecord(tk, rec, rh);
+      });
       i = recEnd;
     }
     if (i >= size())
@@ -710,84 +773,114 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
 {
   m_polyline = 0;
   while (i < size() && !isZero(i, "ENDSEC")) {
-    if (at(i).code != 0)
-      failAtGroup(i, L"an entity (group 0) is expected");
     if (endName && isZero(i, endName))
       break;
-    if (isZero(i, "EOF") || isZero(i, "SECTION") || isZero(i, "BLOCK") || isZero(i, "ENDBLK"))
+    if (isZero(i, "EOF") || isZero(i, "SECTION") || isZero(i, "BLOCK") || isZero(i, "ENDBLK")) {
+      if (m_recover)
+        break; // what stands here ends the entities; the caller names it
       failAtGroup(i, OdString(L"\"") + OdString(std::string(trimmed(val(i)))) + L"\" cannot stand here");
-    const std::size_t end = objectEnd(i);
-    if (!validName(val(i)))
-      failAtGroup(i, L"an entity name that is not one");
-    // A polyline's vertices run up to its SEQEND, and nothing else stands among them.
-    const std::string_view entName = trimmed(val(i));
-    if (m_polyline && entName != "VERTEX" && entName != "SEQEND")
-      failAtGroup(i, L"the vertices of a POLYLINE end without SEQEND");
-    OdDbObjectPtr ent = makeEntity(val(i));
-    const OdUInt64 h = handleOf(i + 1, end);
-    readObject(ent, i + 1, end);
-    OdUInt64 owner = block;
-    if (!owner) {
-      // The ENTITIES section: model space, or paper space for the entities marked so.
-      bool paper = false;
-      for (std::size_t j = i + 1; j < end; ++j)
-        if (at(j).code == 67) {
-          std::int64_t v = 0;
-          paper = InFiler::parseInt(val(j), v) && v == 1;
-        }
-      owner = recordId(kBlockRecordTable, paper ? L"*Paper_Space" : L"*Model_Space").getHandle().value();
     }
-    if (OdDbRawDxfEntity* raw = dynamic_cast<OdDbRawDxfEntity*>(ent.get())) {
-      // Vertices and the end of the sequence belong to their polyline.
-      const OdString name = raw->dxfName();
-      const bool follows = (name == L"VERTEX" || name == L"SEQEND") && m_polyline;
-      toCurrentForm(raw, follows ? m_polyline : owner);
-      const std::string missing = missingPart(raw);
-      if (!missing.empty())
-        failAtGroup(i, OdString(L"the ") + name + L" lacks " + OdString(missing));
-      m_polyline = name == L"POLYLINE" ? h : name == L"VERTEX" ? m_polyline : 0;
-    } else {
+    const std::size_t start = i;
+    if (!attempt([&] { readEntity(i, block); }))
+      i = objectEnd(start);
+  }
+  if (m_polyline) {
+    if (!m_recover)
+      failAtGroup(std::min(i, size() - 1), L"the vertices of a POLYLINE end without SEQEND");
+    closePolyline(m_polylineBlock);
+  }
+}
+
+void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
+{
+  if (at(i).code != 0)
+    failAtGroup(i, L"an entity (group 0) is expected");
+  const std::size_t end = objectEnd(i);
+  if (!validName(val(i)))
+    failAtGroup(i, L"an entity name that is not one");
+  // A polyline's vertices run up to its SEQEND, and nothing else stands among them.
+  const std::string_view entName = trimmed(val(i));
+  if (m_polyline && entName != "VERTEX" && entName != "SEQEND") {
+    if (!m_recover)
+      failAtGroup(i, L"the vertices of a POLYLINE end without SEQEND");
+    closePolyline(m_polylineBlock);
+  }
+  OdDbObjectPtr ent = makeEntity(val(i));
+  const OdUInt64 h = handleOf(i + 1, end);
+  readObject(ent, i + 1, end);
+  OdUInt64 owner = block;
+  if (!owner) {
+    // The ENTITIES section: model space, or paper space for the entities marked so.
+    bool paper = false;
+    for (std::size_t j = i + 1; j < end; ++j)
+      if (at(j).code == 67) {
+        std::int64_t v = 0;
+        paper = InFiler::parseInt(val(j), v) && v == 1;
+      }
+    owner = recordId(kBlockRecordTable, paper ? L"*Paper_Space" : L"*Model_Space").getHandle().value();
+  }
+  if (dynamic_cast<OdDbBlockReference*>(ent.get())) {
+    bool named = false;
+    for (std::size_t j = i + 1; j < end; ++j)
+      named = named || (at(j).code == 2 && !trimmed(val(j)).empty());
+    if (!named)
+      failAtGroup(i, L"an INSERT without the name of its block (group 2)");
+  }
+  if (OdDbRawDxfEntity* raw = dynamic_cast<OdDbRawDxfEntity*>(ent.get())) {
+    // Vertices and the end of the sequence belong to their polyline.
+    const OdString name = raw->dxfName();
+    const bool follows = (name == L"VERTEX" || name == L"SEQEND") && m_polyline;
+    toCurrentForm(raw, follows ? m_polyline : owner);
+    const std::string missing = missingPart(name, raw->groups());
+    if (!missing.empty())
+      failAtGroup(i, OdString(L"the ") + name + L" lacks " + OdString(missing));
+    bool entityPart = false;
+    for (const auto& g : raw->groups())
+      entityPart = entityPart || (g.first == 100 && g.second == "AcDbEntity");
+    if (!entityPart)
+      failAtGroup(i, OdString(L"\"") + name + L"\" is not an entity (it has no AcDbEntity part)");
+    if (name == L"POLYLINE") {
+      m_polyline = h;
+      m_polylineBlock = owner;
+    } else if (name != L"VERTEX") {
       m_polyline = 0;
     }
-    add(ent, h, owner);
-    m_blockEntities[m_blocks.at(owner)].push_back(h);
-    const std::size_t begin = i;
-    i = end;
-    if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(ent.get()))
-      readAttributes(i, ref, h, begin);
+  } else {
+    m_polyline = 0;
   }
-  if (m_polyline)
-    failAtGroup(std::min(i, size() - 1), L"the vertices of a POLYLINE end without SEQEND");
+  add(ent, h, owner);
+  m_blockEntities[m_blocks.at(owner)].push_back(h);
+  const std::size_t begin = i;
+  i = end;
+  if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(ent.get()))
+    readAttributes(i, ref, h, begin);
 }
 
 void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle,
                                std::size_t refBegin)
 {
   bool follow = false;
-  bool named = false;
   const std::size_t refEnd = objectEnd(refBegin);
   for (std::size_t j = refBegin + 1; j < refEnd; ++j) {
     if (at(j).code == 66) {
       std::int64_t v = 0;
       follow = InFiler::parseInt(val(j), v) && v != 0;
-    } else if (at(j).code == 2 && !trimmed(val(j)).empty()) {
-      named = true;
-      if (ref->blockTableRecord().isNull())
-        m_unresolved.push_back(UnresolvedInsert{ref, std::string(trimmed(val(j))), j});
+    } else if (at(j).code == 2 && !trimmed(val(j)).empty() && ref->blockTableRecord().isNull()) {
+      m_unresolved.push_back(UnresolvedInsert{ref, refHandle, std::string(trimmed(val(j))), j});
     }
   }
-  if (!named)
-    failAtGroup(refBegin, L"an INSERT without the name of its block (group 2)");
   if (!follow)
     return;
   OdDbObjectIdArray& attributes = OdDbDxfLoader::attributes(ref);
   while (isZero(i, "ATTRIB")) {
     const std::size_t end = objectEnd(i);
-    OdDbAttributePtr attr = OdDbAttribute::createObject();
-    const OdUInt64 h = handleOf(i + 1, end);
-    readObject(attr, i + 1, end);
-    add(attr, h, refHandle);
-    attributes.append(idOf(h));
+    attempt([&] {
+      OdDbAttributePtr attr = OdDbAttribute::createObject();
+      const OdUInt64 h = handleOf(i + 1, end);
+      readObject(attr, i + 1, end);
+      add(attr, h, refHandle);
+      attributes.append(idOf(h));
+    });
     i = end;
   }
   // Some programs leave the SEQEND out; what follows is read as the next entity.
@@ -801,18 +894,51 @@ void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64
 
 void DxfLoader::resolveBlocks()
 {
+  std::unordered_set<OdUInt64> dropped;
   for (const UnresolvedInsert& u : m_unresolved) {
     const OdDbObjectId block = recordId(kBlockRecordTable, OdString(u.name));
-    if (block.isNull())
+    if (!block.isNull()) {
+      OdDbDxfLoader::setBlock(u.ref, block);
+      continue;
+    }
+    const bool left = !attempt([&] {
       failAtGroup(u.group, OdString(L"the INSERT names the block \"") + OdString(u.name.substr(0, 80)) +
                              L"\", which the file does not define");
-    OdDbDxfLoader::setBlock(u.ref, block);
+    });
+    if (left)
+      dropped.insert(u.handle);
   }
+  if (dropped.empty())
+    return;
+  // The references left out take their attributes with them.
+  m_objs.erase(
+    std::remove_if(m_objs.begin(), m_objs.end(),
+                   [&](const Pending& p) { return dropped.count(p.handle) || dropped.count(p.owner); }),
+    m_objs.end());
+  for (auto& list : m_blockEntities)
+    list.erase(std::remove_if(list.begin(), list.end(), [&](OdUInt64 h) { return dropped.count(h) != 0; }),
+               list.end());
 }
 
 void DxfLoader::readBlocks(std::size_t& i)
 {
   while (i < size() && !isZero(i, "ENDSEC")) {
+    if (isZero(i, "EOF") || isZero(i, "SECTION"))
+      failAtGroup(i, L"the BLOCKS section ends without ENDSEC");
+    const std::size_t start = i;
+    if (attempt([&] { readBlock(i); }))
+      continue;
+    // What is left of the block is passed over, up to the next block.
+    i = objectEnd(start);
+    while (i < size() && !isZero(i, "BLOCK") && !isZero(i, "ENDSEC") && !isZero(i, "EOF") &&
+           !isZero(i, "SECTION"))
+      i = objectEnd(i);
+  }
+}
+
+void DxfLoader::readBlock(std::size_t& i)
+{
+  {
     if (!isZero(i, "BLOCK"))
       failAtGroup(i, OdString(L"BLOCK expected, found \"") + OdString(std::string(val(i).substr(0, 40))) +
                        L"\"");
@@ -888,23 +1014,33 @@ void DxfLoader::readBlocks(std::size_t& i)
 void DxfLoader::readObjects(std::size_t& i)
 {
   while (i < size() && !isZero(i, "ENDSEC")) {
-    if (at(i).code != 0)
-      failAtGroup(i, L"an object (group 0) is expected");
     if (isZero(i, "EOF") || isZero(i, "SECTION"))
       failAtGroup(i, L"the OBJECTS section ends without ENDSEC");
-    const std::size_t end = objectEnd(i);
-    if (!validName(val(i)))
-      failAtGroup(i, L"an object name that is not one");
-    OdDbObjectPtr obj = makeObject(val(i));
-    const OdUInt64 h = handleOf(i + 1, end);
-    readObject(obj, i + 1, end);
-    OdUInt64 owner = m_filer.ownerHandle();
-    if (OdDbRawDxfObject* raw = dynamic_cast<OdDbRawDxfObject*>(obj.get()))
-      owner = rawOwner(raw->groups());
-    if (!m_nod && obj->isKindOf(OdDbDictionary::desc()))
-      m_nod = h; // the first object is the root dictionary
-    add(obj, h, owner);
-    i = end;
+    const std::size_t start = i;
+    const bool read = attempt([&] {
+      if (at(i).code != 0)
+        failAtGroup(i, L"an object (group 0) is expected");
+      const std::size_t end = objectEnd(i);
+      if (!validName(val(i)))
+        failAtGroup(i, L"an object name that is not one");
+      OdDbObjectPtr obj = makeObject(val(i));
+      const OdUInt64 h = handleOf(i + 1, end);
+      readObject(obj, i + 1, end);
+      OdUInt64 owner = m_filer.ownerHandle();
+      if (OdDbRawDxfObject* raw = dynamic_cast<OdDbRawDxfObject*>(obj.get())) {
+        owner = rawOwner(raw->groups());
+        // An entity's name here asks for that entity's part as much as in a block.
+        const std::string missing = missingPart(raw->dxfName(), raw->groups());
+        if (!missing.empty())
+          failAtGroup(i, OdString(L"the ") + raw->dxfName() + L" lacks " + OdString(missing));
+      }
+      if (!m_nod && obj->isKindOf(OdDbDictionary::desc()))
+        m_nod = h; // the first object is the root dictionary
+      add(obj, h, owner);
+      i = end;
+    });
+    if (!read)
+      i = objectEnd(start);
   }
 }
 
@@ -919,8 +1055,11 @@ void DxfLoader::load(OdStreamBuf* stream)
   std::string bytes(static_cast<std::size_t>(length - start), '\0');
   stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
   if (oddbSniffFileFormat(bytes.data(), bytes.size()) == OdDbFileFormat::kDwg)
-    throw OdError(OdString(L"DWG files cannot be read; open the drawing as DXF."), eNotImplementedYet);
-  tokenize(std::move(bytes), m_s);
+    throw OdError(OdString(L"DWG files cannot be read; open the drawing as DXF."), eDwgNotRecoverable);
+  OdString cut;
+  tokenize(std::move(bytes), m_s, m_recover ? &cut : nullptr);
+  if (!cut.isEmpty())
+    repair(OdString(L"Skipped: ") + cut + L"; the object there and the rest of the file are left out");
   m_filer.setDatabase(m_db);
   m_filer.setContext(this);
   scanHandles();
@@ -934,13 +1073,50 @@ void DxfLoader::load(OdStreamBuf* stream)
       sawEof = true;
       break;
     }
-    if (!isZero(i, "SECTION"))
-      failAtGroup(i, OdString(L"SECTION expected, found \"") + OdString(std::string(val(i).substr(0, 40))) +
-                       L"\"");
-    if (i + 1 >= size() || at(i + 1).code != 2)
-      failAtGroup(i, L"a section without its name (group 2)");
-    const std::string_view name = trimmed(val(i + 1));
+    std::string_view name;
+    const bool started = attempt([&] {
+      if (!isZero(i, "SECTION"))
+        failAtGroup(i, OdString(L"SECTION expected, found \"") + OdString(std::string(val(i).substr(0, 40))) +
+                         L"\"");
+      if (i + 1 >= size() || at(i + 1).code != 2)
+        failAtGroup(i, L"a section without its name (group 2)");
+      name = trimmed(val(i + 1));
+    });
+    if (!started) {
+      i = nextSection(i + 1);
+      continue;
+    }
     i += 2;
+    const bool done = attempt([&] { readSection(i, name, sawTables); });
+    if (!done) {
+      i = nextSection(i);
+      continue;
+    }
+    if (name != "HEADER" && name != "CLASSES" && name != "TABLES" && name != "BLOCKS" && name != "ENTITIES" &&
+        name != "OBJECTS")
+      continue; // skipped whole, its ENDSEC with it
+    if (!isZero(i, "ENDSEC")) {
+      attempt([&] {
+        failAtGroup(std::min(i, size() - 1),
+                    OdString(L"the ") + OdString(std::string(name)) + L" section ends without ENDSEC");
+      });
+      i = nextSection(i);
+      continue;
+    }
+    ++i;
+  }
+  if (!sawEof) {
+    attempt([&] { failAtGroup(size() - 1, L"the file ends without EOF (it may be cut short)"); });
+    if (m_polyline)
+      closePolyline(m_polylineBlock);
+  }
+  resolveBlocks();
+  commit();
+}
+
+void DxfLoader::readSection(std::size_t& i, std::string_view name, bool& sawTables)
+{
+  {
     if (name == "HEADER") {
       readHeader(i);
     } else if (name == "CLASSES") {
@@ -974,17 +1150,8 @@ void DxfLoader::load(OdStreamBuf* stream)
       readObjects(i);
     } else {
       skipSection(i);
-      continue;
     }
-    if (!isZero(i, "ENDSEC"))
-      failAtGroup(std::min(i, size() - 1),
-                  OdString(L"the ") + OdString(std::string(name)) + L" section ends without ENDSEC");
-    ++i;
   }
-  if (!sawEof)
-    failAtGroup(size() - 1, L"the file ends without EOF (it may be cut short)");
-  resolveBlocks();
-  commit();
 }
 
 template <class T>
@@ -1232,6 +1399,20 @@ void DxfLoader::completeDrawing()
   if (!d->m_hdr.DIMSTYLE.isValid())
     d->m_hdr.DIMSTYLE = d->m_dimStandard;
 
+  // The root dictionary's entries the drawing opens as dictionaries must be ones.
+  {
+    OdDbDictionaryPtr nod = OdDbDictionary::cast(d->m_nod.safeOpenObject(OdDb::kForWrite));
+    for (const OdChar* name :
+         {L"ACAD_LAYOUT", L"ACAD_TABLESTYLE", L"ACAD_GROUP", L"ACAD_MLINESTYLE", L"ACAD_PLOTSETTINGS",
+          L"ACAD_PLOTSTYLENAME", L"ACAD_SCALELIST", L"ACAD_MATERIAL", L"ACAD_VISUALSTYLE", L"ACAD_COLOR",
+          L"ACAD_MLEADERSTYLE", L"AcDbVariableDictionary"}) {
+      const OdDbObjectId id = nod ? nod->getAt(name) : OdDbObjectId();
+      if (!id.isNull() && OdDbDictionary::cast(id.openObject()).isNull()) {
+        nod->remove(name);
+        repair(OdString(L"The root dictionary's entry ") + name + L" is not a dictionary; a new one is made");
+      }
+    }
+  }
   // Layouts of the two spaces.
   const OdDbObjectId layoutDictId = m_db->getLayoutDictionaryId(true);
   OdDbDictionaryPtr layouts = OdDbDictionary::cast(layoutDictId.safeOpenObject(OdDb::kForWrite));
@@ -1322,6 +1503,15 @@ void oddbReadDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
   if (!pDb || !pStream)
     throw OdError(eNullObjectPointer);
   DxfLoader loader(pDb);
+  loader.load(pStream);
+}
+
+void oddbRecoverDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
+{
+  if (!pDb || !pStream)
+    throw OdError(eNullObjectPointer);
+  DxfLoader loader(pDb);
+  loader.setRecover(true);
   loader.load(pStream);
 }
 

@@ -476,6 +476,7 @@ struct DxfIoRegistration
     OdDbDxfIo io;
     io.read = &oddbReadDxf;
     io.write = &oddbWriteDxf;
+    io.recover = &oddbRecoverDxf;
     oddbSetDxfIo(io);
   }
 } s_dxfIoRegistration;

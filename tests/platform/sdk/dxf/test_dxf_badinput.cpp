@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "DbDxfIo.h"
 #include "dxftestsupport.h"
 
 using namespace noru::test;
@@ -90,7 +91,7 @@ TEST_F(DxfBadInputTest, SeededMutationsNeverCrash)
   const int kSources = sizeof(sources) / sizeof(sources[0]);
   char folder[] = "/tmp/noru_mutations_XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
-  int sampled = 0, readable = 0;
+  int sampled = 0, readable = 0, recoveredCount = 0, sampledRecovered = 0;
   std::mt19937 rng(20261219);
   OdDbDatabasePtr db = newDrawing();
   readDxf(db, sources[2]);
@@ -139,7 +140,28 @@ TEST_F(DxfBadInputTest, SeededMutationsNeverCrash)
     } catch (const OdError& e) {
       ++failures;
       ASSERT_FALSE(e.description().isEmpty());
-      ASSERT_EQ(snapshot(db), before) << "mutation " << n;
+      ASSERT_EQ(snapshot(db), before) << "mutation " << n << ": " << e.description().toUtf8();
+      // Recovery keeps what reads, and what it keeps writes a file that reads.
+      OdDbDatabasePtr recovered = newDrawing();
+      OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(bytes.data(), bytes.size());
+      try {
+        oddbRecoverDxf(recovered, stream);
+      } catch (const OdError&) {
+        continue; // nothing of a drawing there
+      }
+      const std::string written = writeDxf(recovered, OdDb::kDHL_1032);
+      OdDbDatabasePtr back = newDrawing();
+      try {
+        readDxf(back, written);
+      } catch (const OdError& e) {
+        ADD_FAILURE() << "mutation " << n
+                      << ": the recovered drawing's file does not read: " << e.description().toUtf8();
+      }
+      if (++recoveredCount % 8 == 0 && sampledRecovered < 60) {
+        ++sampled;
+        ++sampledRecovered;
+        std::ofstream(std::string(folder) + "/r" + std::to_string(n) + ".dxf", std::ios::binary) << written;
+      }
       continue;
     }
     // What reads, writes; and what is written, reads.
@@ -167,8 +189,10 @@ TEST_F(DxfBadInputTest, SeededMutationsNeverCrash)
       char buf[4096];
       int lines = 0;
       while (fgets(buf, sizeof(buf), p)) {
-        ++lines;
         const std::string line(buf);
+        if (line.find(".dxf ") == std::string::npos)
+          continue; // ezdxf's own notes
+        ++lines;
         // ezdxf may mend what a mutation broke in an object it knows; it must not refuse the file.
         if (line.find(" refused ") != std::string::npos)
           refused.push_back(line);

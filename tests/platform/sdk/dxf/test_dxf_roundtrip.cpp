@@ -304,3 +304,73 @@ TEST_F(DxfRoundTripTest, DegenerateCurvesFromAFileAnswerAStatus)
   OdDbDatabasePtr back = newDrawing();
   EXPECT_NO_THROW(readDxf(back, written));
 }
+
+// Recovery of damaged files: what reads is kept, each object left out is named, and the drawing
+// writes a file both readers take. The strict read of the same bytes fails.
+TEST_F(DxfRoundTripTest, RecoveryKeepsWhatReadsAndNamesWhatIsLeftOut)
+{
+  const std::string good = fixture("all_r2018.dxf");
+  auto cutAt = [&](const std::string& marker) {
+    return good.substr(0, good.find(marker) + marker.size() / 2);
+  };
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string t = good;
+    t.replace(t.find(from), from.size(), to);
+    return t;
+  };
+  struct Case
+  {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> kept; // lines of describeModelSpace that must be there
+    std::vector<std::string> gone; // prefixes that must not
+    const wchar_t* named;          // a part of a repair line
+  };
+  const Case cases[] = {
+    {"cut inside the entities",
+     cutAt("AcDbPoint"),
+     {"LINE 0,0,0 10,5,0 layer WALLS", "ARC 1,2 r3 0.523599-2.094395 layer WALLS"},
+     {"TEXT"},
+     L"without EOF"},
+    {"a line with a bad value",
+     replaced(" 11\n10.0\n 21\n5.0\n", " 11\nten\n 21\n5.0\n"),
+     {"ARC 1,2 r3 0.523599-2.094395 layer WALLS", "TEXT left h0.5 at 1,1 layer 0"},
+     {"LINE 0,0,0 10,5,0"},
+     L"is not a number"},
+    {"a reference to a block the file lacks",
+     replaced("  2\nDOOR\n 10\n20.0", "  2\nWINDOW\n 10\n20.0"),
+     {"LINE 0,0,0 10,5,0 layer WALLS"},
+     {"BlockReference", "OdDbBlockReference"},
+     L"WINDOW"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdDbDatabasePtr strict = newDrawing();
+    EXPECT_THROW(readDxf(strict, c.bytes), OdError);
+    OdDbDatabasePtr db = newDrawing();
+    OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(c.bytes.data(), c.bytes.size());
+    ASSERT_NO_THROW(oddbRecoverDxf(db, stream));
+    const std::vector<std::string> ms = describeModelSpace(db);
+    for (const std::string& k : c.kept)
+      EXPECT_TRUE(contains(ms, k)) << k << ::testing::PrintToString(ms);
+    for (const std::string& g : c.gone)
+      for (const std::string& line : ms)
+        EXPECT_NE(line.rfind(g, 0), 0u) << line;
+    bool named = false;
+    for (const OdString& line : oddbDxfReadRepairs(db))
+      named = named || line.str().find(c.named) != std::wstring::npos;
+    std::string lines;
+    for (const OdString& line : oddbDxfReadRepairs(db))
+      lines += line.toUtf8() + "\n";
+    EXPECT_TRUE(named) << lines;
+    const std::string written = writeDxf(db, OdDb::kDHL_1032);
+    OdDbDatabasePtr back = newDrawing();
+    ASSERT_NO_THROW(readDxf(back, written));
+    EXPECT_EQ(describeModelSpace(back), ms);
+    if (haveChecker()) {
+      const std::vector<std::string> facts = checkWithEzdxf(written);
+      EXPECT_TRUE(contains(facts, "errors 0") && contains(facts, "fixes 0"))
+        << ::testing::PrintToString(problems(facts));
+    }
+  }
+}
