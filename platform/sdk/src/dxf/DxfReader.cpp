@@ -1402,10 +1402,8 @@ void DxfLoader::completeDrawing()
   // The root dictionary's entries the drawing opens as dictionaries must be ones.
   {
     OdDbDictionaryPtr nod = OdDbDictionary::cast(d->m_nod.safeOpenObject(OdDb::kForWrite));
-    for (const OdChar* name :
-         {L"ACAD_LAYOUT", L"ACAD_TABLESTYLE", L"ACAD_GROUP", L"ACAD_MLINESTYLE", L"ACAD_PLOTSETTINGS",
-          L"ACAD_PLOTSTYLENAME", L"ACAD_SCALELIST", L"ACAD_MATERIAL", L"ACAD_VISUALSTYLE", L"ACAD_COLOR",
-          L"ACAD_MLEADERSTYLE", L"AcDbVariableDictionary"}) {
+    for (const OdChar* name : {L"ACAD_LAYOUT", L"ACAD_TABLESTYLE", L"ACAD_GROUP", L"ACAD_MLINESTYLE",
+                               L"ACAD_PLOTSETTINGS", L"ACAD_SCALELIST", L"AcDbVariableDictionary"}) {
       const OdDbObjectId id = nod ? nod->getAt(name) : OdDbObjectId();
       if (!id.isNull() && OdDbDictionary::cast(id.openObject()).isNull()) {
         nod->remove(name);
