@@ -93,6 +93,41 @@ TEST_F(DrawingFilesTest, OpenEditQsaveAndSaveAsKeepEverything)
     EXPECT_TRUE(QFileInfo::exists(file(QFileInfo(drawing).completeBaseName() + QStringLiteral(".bak"))));
   }
 }
+// A damaged drawing is opened by recovery: what reads is kept, the command line says what was left
+// out, and the drawing saves as a file ezdxf takes without repairs.
+TEST_F(DrawingFilesTest, ADamagedDrawingIsRecoveredAndTheSkipsAreSaid)
+{
+  QByteArray bytes = fixtureBytes(QStringLiteral("all_r2018.dxf"));
+  const QByteArray end = " 11\n10.0\n 21\n5.0\n";
+  ASSERT_GE(bytes.indexOf(end), 0);
+  bytes.replace(bytes.indexOf(end), end.size(), " 11\nten\n 21\n5.0\n");
+  // And the file is cut inside the point, which comes after the arc.
+  bytes.truncate(bytes.indexOf("AcDbPoint") + 4);
+  write(QStringLiteral("damaged.dxf"), bytes);
+  write(QStringLiteral("save.scr"), "_SAVEAS\nDXF\n2018\nrecovered.dxf\n_EXIT\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("save.scr"),
+                                file(QStringLiteral("damaged.dxf"))});
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  // The error of the open, then each object left out.
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Unable to open file. Error DXF line")))
+    << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Skipped: DXF line")) &&
+              result.out.contains(QStringLiteral("of group 11 is not a number")))
+    << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("without EOF"))) << result.out.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("recovered.dxf"))));
+  if (!haveEzdxf())
+    return;
+  const QStringList after = facts(file(QStringLiteral("recovered.dxf")));
+  EXPECT_TRUE(after.contains(QStringLiteral("errors 0")) && after.contains(QStringLiteral("fixes 0")))
+    << after.join(QLatin1Char('\n')).toStdString();
+  // The damaged line is left out; the rest of the model space is there.
+  EXPECT_EQ(after.filter(QStringLiteral("detail Model LINE")), QStringList());
+  EXPECT_EQ(after.filter(QStringLiteral("detail Model ARC")).size(), 1);
+  EXPECT_EQ(after.filter(QStringLiteral("detail Model CIRCLE")).size(), 1);
+  EXPECT_EQ(after.filter(QStringLiteral("detail Model POINT")), QStringList());
+}
+
 // A zero-radius arc read from a file is selected by a window like any other entity.
 TEST_F(DrawingFilesTest, ADrawingWithAZeroRadiusArcErasesByWindow)
 {

@@ -1060,6 +1060,21 @@ void DxfLoader::load(OdStreamBuf* stream)
   tokenize(std::move(bytes), m_s, m_recover ? &cut : nullptr);
   if (!cut.isEmpty())
     repair(OdString(L"Skipped: ") + cut + L"; the object there and the rest of the file are left out");
+  if (m_recover && !m_s.groups.empty()) {
+    // A file cut short: its last object is cut too, and goes.
+    std::size_t last = m_s.groups.size();
+    while (last > 0 && m_s.groups[last - 1].code != 0)
+      --last;
+    if (last > 0 && !isZero(last - 1, "EOF") && !isZero(last - 1, "ENDSEC") && cut.isEmpty()) {
+      repair(OdString(L"Skipped: ") + m_s.where(m_s.groups[last - 1]) + L": the \"" +
+             OdString(std::string(trimmed(val(last - 1)).substr(0, 40))) + L"\" the file ends in");
+      m_s.groups.resize(last - 1);
+      if (m_s.offsets.size() > last - 1)
+        m_s.offsets.resize(last - 1);
+      if (m_s.groups.empty())
+        failAt(L"line 1", L"the file holds no DXF groups");
+    }
+  }
   m_filer.setDatabase(m_db);
   m_filer.setContext(this);
   scanHandles();
