@@ -49,6 +49,13 @@ const OdGeVector3d kZAxis(0.0, 0.0, 1.0);
 
 bool isR12(OdDbDxfFiler* f) { return f->dwgVersion() <= OdDb::kDHL_1009; }
 
+// A line weight of a file: one of the weights, or ByLayer for a value that is none.
+OdDb::LineWeight lineWeightOf(OdInt16 value)
+{
+  return value >= OdDb::kLnWtByLwDefault && value <= 211 ? static_cast<OdDb::LineWeight>(value)
+                                                         : OdDb::kLnWtByLayer;
+}
+
 oddxf::InFiler* fileIn(OdDbDxfFiler* f) { return dynamic_cast<oddxf::InFiler*>(f); }
 
 // The id of a named record: through the reader while a file is read, else the drawing's table.
@@ -527,7 +534,7 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
     case 370:
-      m_lineWeight = static_cast<OdDb::LineWeight>(pFiler->rdInt16());
+      m_lineWeight = lineWeightOf(pFiler->rdInt16());
       break;
     case 48:
       m_linetypeScale = pFiler->rdDouble();
@@ -1012,7 +1019,7 @@ OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       m_plottable = pFiler->rdBool();
       break;
     case 370:
-      m_lineWeight = static_cast<OdDb::LineWeight>(pFiler->rdInt16());
+      m_lineWeight = lineWeightOf(pFiler->rdInt16());
       break;
     default:
       break;
@@ -1404,9 +1411,13 @@ OdResult OdDbDictionary::dxfInFields(OdDbDxfFiler* pFiler)
     case 280:
       m_hard = pFiler->rdBool();
       break;
-    case 281:
-      m_mergeStyle = static_cast<OdDb::DuplicateRecordCloning>(pFiler->rdInt16());
-      break;
+    case 281: {
+      // A value outside the kinds is read as the default (keep the existing record).
+      const OdInt16 style = pFiler->rdInt16();
+      m_mergeStyle = style >= OdDb::kDrcNotApplicable && style <= OdDb::kDrcUnmangleName
+                       ? static_cast<OdDb::DuplicateRecordCloning>(style)
+                       : OdDb::kDrcIgnore;
+    } break;
     case 3:
       name = pFiler->rdString();
       break;

@@ -480,6 +480,13 @@ private:
     std::size_t group;
   };
   std::vector<UnresolvedInsert> m_unresolved;
+  struct Insert
+  {
+    OdDbBlockReference* ref;
+    OdUInt64 handle, block;
+    std::size_t group;
+  };
+  std::vector<Insert> m_inserts;
   OdUInt64 m_nod = 0;
   OdUInt64 m_keptTop = 0;
   bool m_recover = false;
@@ -850,6 +857,8 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
   }
   add(ent, h, owner);
   m_blockEntities[m_blocks.at(owner)].push_back(h);
+  if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(ent.get()))
+    m_inserts.push_back(Insert{ref, h, owner, i});
   const std::size_t begin = i;
   i = end;
   if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(ent.get()))
@@ -907,6 +916,40 @@ void DxfLoader::resolveBlocks()
     });
     if (left)
       dropped.insert(u.handle);
+  }
+  // A block that holds a reference to itself, at any depth, is refused: drawing it would never end.
+  std::unordered_map<OdUInt64, std::vector<OdUInt64>> holds;
+  for (const Insert& in : m_inserts)
+    if (!dropped.count(in.handle))
+      holds[in.block].push_back(in.ref->blockTableRecord().getHandle().value());
+  auto reaches = [&](OdUInt64 from, OdUInt64 target) {
+    std::vector<OdUInt64> todo{from};
+    std::unordered_set<OdUInt64> seen{from};
+    while (!todo.empty()) {
+      const OdUInt64 b = todo.back();
+      todo.pop_back();
+      if (b == target)
+        return true;
+      auto it = holds.find(b);
+      if (it != holds.end())
+        for (OdUInt64 next : it->second)
+          if (seen.insert(next).second)
+            todo.push_back(next);
+    }
+    return false;
+  };
+  for (const Insert& in : m_inserts) {
+    if (dropped.count(in.handle) || !reaches(in.ref->blockTableRecord().getHandle().value(), in.block))
+      continue;
+    const bool left =
+      !attempt([&] { failAtGroup(in.group, L"the INSERT makes its block hold a reference to itself"); });
+    if (left) {
+      dropped.insert(in.handle);
+      auto& list = holds[in.block];
+      const auto at = std::find(list.begin(), list.end(), in.ref->blockTableRecord().getHandle().value());
+      if (at != list.end())
+        list.erase(at);
+    }
   }
   if (dropped.empty())
     return;

@@ -343,7 +343,20 @@ TEST_F(DxfRoundTripTest, RecoveryKeepsWhatReadsAndNamesWhatIsLeftOut)
      {"BlockReference", "OdDbBlockReference"},
      L"WINDOW"},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  {
+    // A block that holds a reference to itself.
+    std::string cyclic = good;
+    cyclic.insert(cyclic.find("  0\nATTDEF\n"),
+                  "  0\nINSERT\n  5\nABC\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockReference\n"
+                  "  2\nDOOR\n 10\n0.0\n 20\n0.0\n 30\n0.0\n");
+    all.push_back(Case{"a block holding a reference to itself",
+                       cyclic,
+                       {"LINE 0,0,0 10,5,0 layer WALLS"},
+                       {},
+                       L"a reference to itself"});
+  }
+  for (const Case& c : all) {
     SCOPED_TRACE(c.what);
     OdDbDatabasePtr strict = newDrawing();
     EXPECT_THROW(readDxf(strict, c.bytes), OdError);
