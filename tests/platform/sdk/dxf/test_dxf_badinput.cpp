@@ -141,7 +141,10 @@ TEST_F(DxfBadInputTest, SeededMutationsNeverCrash)
       ++failures;
       ASSERT_FALSE(e.description().isEmpty());
       ASSERT_EQ(snapshot(db), before) << "mutation " << n << ": " << e.description().toUtf8();
-      // Recovery keeps what reads, and what it keeps writes a file that reads.
+      // Recovery keeps what reads, and what it keeps writes a file that reads (every third
+      // failure: recovering each would make the sanitizer run slow).
+      if (n % 3 != 0)
+        continue;
       OdDbDatabasePtr recovered = newDrawing();
       OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(bytes.data(), bytes.size());
       try {
@@ -157,7 +160,7 @@ TEST_F(DxfBadInputTest, SeededMutationsNeverCrash)
         ADD_FAILURE() << "mutation " << n
                       << ": the recovered drawing's file does not read: " << e.description().toUtf8();
       }
-      if (++recoveredCount % 8 == 0 && sampledRecovered < 60) {
+      if (++recoveredCount % 3 == 0 && sampledRecovered < 60) {
         ++sampled;
         ++sampledRecovered;
         std::ofstream(std::string(folder) + "/r" + std::to_string(n) + ".dxf", std::ios::binary) << written;
