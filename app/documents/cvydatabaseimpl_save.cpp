@@ -1,6 +1,7 @@
 // Saving a drawing: the temporary file beside the target, the backup, the moves and their undoing,
 // the file locks and the save notices (with their veto).
 #include <cstdio>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include "RxSystemServices.h"
 #include "SummInfo.h"
 #include "cvyaccessors.h"
+#include "cvydwlfilemanager.h"
 #include "cvyeditor.h"
 #include "cvyhostappservices.h"
 #include "cvyio.h"
@@ -74,7 +76,6 @@ int sdkSaveType(int kind)
   }
 }
 
-
 // The moves of one save, undone in reverse when it fails.
 struct SaveNames
 {
@@ -83,19 +84,24 @@ struct SaveNames
   QString temporary;
 };
 
+// A line on the command line, translated in the save's context.
+void sayOnCommandLine(const QString& text)
+{
+  if (CVySystemServices* hub = GetVySystemServices())
+    hub->WriteLine(CVyString(text));
+}
+
 // Writes the drawing into the temporary file through the SDK; false when the SDK refuses it or
-// the data does not reach the disk.
+// the data does not reach the disk, with the reason on the command line.
 bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType, const QString& temporary)
 {
   CVyHostAppServices* host = hostServices();
-  const int kind = data.GetFileType();
   const bool dwgKind = saveType == OdDb::kDwg;
   const bool thumbnail = dwgKind && (!host || host->getRASTERPREVIEW());
   const int precision = host ? host->getDXFPREC() : 16;
   OdDb::DwgVersion version = data.GetDwgVersion();
   if (version < OdDb::kDHL_1009)
     version = OdDb::kDHL_1032;
-  (void)kind;
   try {
     OdDbDatabaseSummaryInfoPtr info = oddbGetSummaryInfo(&db);
     if (!info.isNull()) {
@@ -109,9 +115,21 @@ bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType,
     // A write that did not reach the disk (full, quota) shows only when the file is closed.
     stream->close();
     return true;
-  } catch (const OdError&) {
+  } catch (const OdError& error) {
+    sayOnCommandLine(QCoreApplication::translate("CVyDatabase", "The drawing could not be written: %1")
+                       .arg(CVyString(error.description()).toQString()));
     return false;
   }
+}
+
+// The backup as a second name of the working file where both lie on one file system, else a
+// copy: either way the working file stays at its name until the new one replaces it.
+bool makeBackup(const QString& working, const QString& backup)
+{
+  const QByteArray from = QFile::encodeName(working), to = QFile::encodeName(backup);
+  if (::link(from.constData(), to.constData()) == 0)
+    return true;
+  return QFile::copy(working, backup);
 }
 
 // Writes the temporary file by kind; false for a kind that cannot be written.
@@ -186,8 +204,8 @@ bool CVyDatabaseImpl::SaveFileImpl(const CVyFileData* target, bool noBackup)
   QString folder = workingInfo.canonicalPath();
   if (folder.isEmpty())
     folder = workingInfo.absolutePath();
-  const QString defaultBackup = nativeName(folder + QLatin1Char('/') + workingInfo.completeBaseName() +
-                                           QStringLiteral(".bak"));
+  const QString defaultBackup =
+    nativeName(folder + QLatin1Char('/') + workingInfo.completeBaseName() + QStringLiteral(".bak"));
   names.backup = getBakFileNameBasedOnMOVEBAK(CVyString(defaultBackup), working).toQString();
   names.temporary = names.working + QStringLiteral(".tmp");
   if (QFileInfo::exists(names.temporary))
@@ -233,28 +251,28 @@ bool CVyDatabaseImpl::SaveFileImpl(const CVyFileData* target, bool noBackup)
     if (written) {
       SetTitled(true);
       if (!noBackup && isRegularFile(names.working)) {
-        if (QFileInfo::exists(names.backup))
-          QFile::remove(names.backup);
-        backupMade = QFile::rename(names.working, names.backup);
+        const QFileInfo backupInfo(names.backup);
+        if (backupInfo.exists() && !backupInfo.isFile() && !backupInfo.isSymLink()) {
+          sayOnCommandLine(
+            QCoreApplication::translate("CVyDatabase", "No backup was made: \"%1\" is not a file.")
+              .arg(names.backup));
+        } else {
+          if (backupInfo.exists() || backupInfo.isSymLink())
+            QFile::remove(names.backup);
+          backupMade = makeBackup(names.working, names.backup);
+          if (!backupMade)
+            sayOnCommandLine(
+              QCoreApplication::translate("CVyDatabase", "No backup was made: \"%1\" could not be written.")
+                .arg(names.backup));
+        }
       }
+      // One rename replaces the old file: the drawing's name always holds a whole file.
       if (isRegularFile(names.temporary))
         saved = moveIntoPlace(names.temporary, names.working);
     }
-    if (!saved) {
-      if (!written) {
-        // Whatever reached the temporary file is incomplete.
-        QFile::remove(names.temporary);
-      } else {
-        if (backupMade && !QFileInfo::exists(names.working))
-          QFile::rename(names.backup, names.working);
-        if (QFileInfo::exists(names.temporary)) {
-          if (backupMade)
-            QFile::remove(names.temporary);
-          else if (!QFileInfo::exists(names.working))
-            QFile::rename(names.temporary, names.working);
-        }
-      }
-    }
+    // Whatever reached the temporary file of a failed save goes; the working file was never moved.
+    if (!saved)
+      QFile::remove(names.temporary);
   } else {
     working->Lock(false);
   }
@@ -272,6 +290,14 @@ bool CVyDatabaseImpl::SaveFileImpl(const CVyFileData* target, bool noBackup)
     },
     true, false);
 
+  // The lock-info this save made for a target it did not take over, and that of a file the
+  // drawing left for another name, go with their locks.
+  const QString ownName = own->GetFileName().toQString();
+  const bool otherFile = !sameFile(names.working, ownName);
+  if (!saved && otherFile)
+    CVyDwlFileManager::DeleteDwlFile(CVyString(names.working));
+  if (saved && otherFile && ownWasLocked)
+    CVyDwlFileManager::DeleteDwlFile(CVyString(ownName));
   if (target && saved) {
     own->Assign(*working);
     OdRxSystemServices* system = odSystemServices();
@@ -284,7 +310,7 @@ bool CVyDatabaseImpl::SaveFileImpl(const CVyFileData* target, bool noBackup)
 }
 
 CVyString CVyDatabaseImpl::getBakFileNameBasedOnMOVEBAK(const CVyString& defaultBackup,
-                                                       const CVyFileDataPtr& working)
+                                                        const CVyFileDataPtr& working)
 {
   CVySystemServices* hub = GetVySystemServices();
   CVyProfileManager* manager = hub ? hub->GetVyProfileManager() : nullptr;
@@ -300,8 +326,8 @@ CVyString CVyDatabaseImpl::getBakFileNameBasedOnMOVEBAK(const CVyString& default
   if (QFileInfo::exists(defaultBackup.toQString()))
     QFile::remove(defaultBackup.toQString());
   const QString candidate =
-    nativeName(backupFolder + QLatin1Char('/') + QFileInfo(working->GetFileName().toQString()).completeBaseName() +
-               QStringLiteral(".bak"));
+    nativeName(backupFolder + QLatin1Char('/') +
+               QFileInfo(working->GetFileName().toQString()).completeBaseName() + QStringLiteral(".bak"));
   // The folder takes the backup when a new file can be made in it; an existing backup there is
   // not touched by the probe.
   QTemporaryFile probe(backupFolder + QStringLiteral("/probe_XXXXXX"));

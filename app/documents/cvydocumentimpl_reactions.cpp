@@ -98,11 +98,14 @@ void CVyDocumentImpl::objectModified(const OdDbDatabase* db, const OdDbObject* o
   invalidatePictureFor(object);
 }
 
-void CVyDocumentImpl::objectErased(const OdDbDatabase* db, const OdDbObject* object, bool)
+void CVyDocumentImpl::objectErased(const OdDbDatabase* db, const OdDbObject* object, bool erased)
 {
   // An erase and a restore alike change the drawing.
   addDbmod(db, kObjectChanged);
   invalidatePictureFor(object);
+  // What is erased is no longer picked: a later command would be handed an object that is gone.
+  if (erased && object && m_mainSelection)
+    m_mainSelection->Remove(object->objectId());
 }
 
 void CVyDocumentImpl::headerSysVarChanged(const OdDbDatabase* db, const OdString& name)

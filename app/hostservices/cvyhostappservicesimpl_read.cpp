@@ -1,6 +1,8 @@
 // Reading and recovering drawing files: the reader by the file's extension, the report of a
 // failure, the recovery with its audit report file, and the file data the drawing keeps.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 
 #include "DbDatabase.h"
+#include "DbDxfIo.h"
 #include "DbExtension.h"
 #include "Editor.h"
 #include "OdError.h"
@@ -52,6 +55,19 @@ void writeLine(const CVyString& text)
 {
   if (CVySystemServices* hub = GetVySystemServices())
     hub->WriteLine(text, nullptr, false);
+}
+
+// What the reader mended or left out of a drawing, on the command line (the audit report file,
+// when AUDITCTL asks for one, has the lines too).
+void reportRepairs(OdDbDatabase* database)
+{
+  const std::vector<OdString> lines = oddbDxfReadRepairs(database);
+  const std::size_t shown = std::min<std::size_t>(lines.size(), 20);
+  for (std::size_t i = 0; i < shown; ++i)
+    writeLine(CVyString(lines[i]));
+  if (lines.size() > shown)
+    writeLine(CVyString(QCoreApplication::translate("CVyDatabase", "... and %1 more; see the audit report.")
+                          .arg(lines.size() - shown)));
 }
 
 OdEditorPtr editor()
@@ -130,7 +146,8 @@ enum class Reader
 OdDbDatabasePtr CVyHostAppServicesImpl::readWithLibrary(const OdString& fileName, bool allowCPConversion,
                                                         bool partialLoad)
 {
-  return OdDbHostAppServices::readFile(fileName, allowCPConversion, partialLoad, Oda::kShareDenyNo, OdPassword());
+  return OdDbHostAppServices::readFile(fileName, allowCPConversion, partialLoad, Oda::kShareDenyNo,
+                                       OdPassword());
 }
 
 OdDbDatabasePtr CVyHostAppServicesImpl::recoverWithLibrary(const OdString& fileName, OdDbAuditInfo* info,
@@ -154,7 +171,8 @@ OdDbDatabasePtr CVyHostAppServicesImpl::readFile(const OdString& fileName, bool 
   const bool ask = (debugMode & kNoRecoveryQuestionBit) == 0;
   const bool partial = (debugMode & kPartialLoadBit) != 0;
   CVyResources* resources = GetVyResources();
-  const QString ownExtension = resources ? resources->GetOwnFormatExtension().toQString().toUpper() : QString();
+  const QString ownExtension =
+    resources ? resources->GetOwnFormatExtension().toQString().toUpper() : QString();
 
   CVyFileDataPtr record = CVyFileData::Create();
   record->SetFileName(CVyString(fileName));
@@ -228,6 +246,7 @@ OdDbDatabasePtr CVyHostAppServicesImpl::readFile(const OdString& fileName, bool 
         AdjustTableStyle(database.get());
       CheckViewports(database.get());
       handOver(database.get(), *record, fileName, partial);
+      reportRepairs(database.get());
     }
   } catch (const OdError& error) {
     database.release();
@@ -266,7 +285,8 @@ OdDbDatabasePtr CVyHostAppServicesImpl::readFile(const OdString& fileName, bool 
     m_progressMeter->stop();
 
   if (recover && ask)
-    recover = messageBox(tr("Drawing file requires recovery.\nDo you want to proceed?"), tr("Open Drawing"), 52) == 6;
+    recover =
+      messageBox(tr("Drawing file requires recovery.\nDo you want to proceed?"), tr("Open Drawing"), 52) == 6;
 
   if (recover) {
     CVyAuditInfoOnlyToFile audit;
@@ -293,6 +313,7 @@ OdDbDatabasePtr CVyHostAppServicesImpl::readFile(const OdString& fileName, bool 
     audit.setDevice(nullptr);
     report.reset();
     if (!database.isNull()) {
+      reportRepairs(database.get());
       try {
         handOver(database.get(), *record, fileName, partial);
       } catch (const OdError&) {

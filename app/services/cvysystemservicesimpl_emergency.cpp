@@ -30,7 +30,8 @@ std::atomic<bool> g_emergency{false};
 QString tr(const char* text) { return QCoreApplication::translate("CVySystemServicesImpl", text); }
 } // namespace
 
-QString CVySystemServicesImpl::EmergencyCopyName(const QString& folder, const QString& fileName, const QDate& date)
+QString CVySystemServicesImpl::EmergencyCopyName(const QString& folder, const QString& fileName,
+                                                 const QDate& date)
 {
   const QFileInfo info(fileName);
   const QString base = info.completeBaseName();
@@ -68,8 +69,8 @@ void CVySystemServicesImpl::SaveEmergency()
 
 QStringList CVySystemServicesImpl::SaveEmergencyCopies()
 {
-  CVyHostAppServices* host = m_pHostAppServices ? m_pHostAppServices
-                                                : dynamic_cast<CVyHostAppServices*>(GetHostAppServices());
+  CVyHostAppServices* host =
+    m_pHostAppServices ? m_pHostAppServices : dynamic_cast<CVyHostAppServices*>(GetHostAppServices());
   const QString program = host ? CVyString(host->program()).toQString() : QCoreApplication::applicationName();
   const CVyString title(tr("%1 Alert").arg(program));
   QStringList failed;
@@ -85,10 +86,12 @@ QStringList CVySystemServicesImpl::SaveEmergencyCopies()
     if (!own)
       continue;
     const QString folder = emergencyFolder(own);
-    const QString copy = folder.isEmpty()
-                           ? QString()
-                           : EmergencyCopyName(folder, QFileInfo(own->GetFileName().toQString()).fileName(),
-                                               QDate::currentDate());
+    // A drawing never saved is copied as DXF, the format this build writes.
+    const QFileInfo ownName(own->GetFileName().toQString());
+    const QString copyName =
+      own->IsNew() ? ownName.completeBaseName() + QStringLiteral(".dxf") : ownName.fileName();
+    const QString copy =
+      folder.isEmpty() ? QString() : EmergencyCopyName(folder, copyName, QDate::currentDate());
     if (copy.isEmpty()) {
       failed << own->GetFileName().toQString();
       continue;
@@ -105,7 +108,7 @@ QStringList CVySystemServicesImpl::SaveEmergencyCopies()
     const bool neverSaved = data->IsNew();
     data->SetFileName(CVyString(copy));
     if (neverSaved) {
-      data->SetFileType(CVyFileData::kDWG);
+      data->SetFileType(CVyFileData::kDXF);
       data->SetDwgVersion(OdDb::kDHL_1032);
     }
     attempted = true;
@@ -120,10 +123,9 @@ QStringList CVySystemServicesImpl::SaveEmergencyCopies()
   }
   if (attempted) {
     const QString text =
-      failed.isEmpty()
-        ? tr("Saving Completed. %1 will now create a crash report.").arg(program)
-        : tr("These copies could not be saved:\n\n%1\n\n%2 will now create a crash report.")
-            .arg(failed.join(QLatin1Char('\n')), program);
+      failed.isEmpty() ? tr("Saving Completed. %1 will now create a crash report.").arg(program)
+                       : tr("These copies could not be saved:\n\n%1\n\n%2 will now create a crash report.")
+                           .arg(failed.join(QLatin1Char('\n')), program);
     MessageBox(CVyString(text), title, kOkCritical);
   }
   return failed;

@@ -25,6 +25,19 @@ bool onApplicationThread()
   return application && QThread::currentThread() == application->thread();
 }
 
+// Output of another thread (an open running as a task) is handed to the application thread, in
+// its order, without waiting: a waiting worker could hold up a main thread that waits for it.
+// The document is chosen there again, since the worker's may be gone by then.
+template <class Fn>
+bool handedToApplicationThread(Fn fn)
+{
+  if (onApplicationThread())
+    return false;
+  if (QCoreApplication* application = QCoreApplication::instance())
+    QMetaObject::invokeMethod(application, fn, Qt::QueuedConnection);
+  return true;
+}
+
 // The block of every QueueExpr without data: made once, never changed.
 const CVySystemServices::CVyExpressionParserData& sharedDefaultData()
 {
@@ -57,6 +70,8 @@ bool CVySystemServicesImpl::isOutputSuppressed(CVyDocument* document)
 
 void CVySystemServicesImpl::Write(const CVyString& text, CVyDocument* document)
 {
+  if (handedToApplicationThread([this, text]() { Write(text, nullptr); }))
+    return;
   CVyDocument* target = documentForWrite(document);
   if (isOutputSuppressed(target))
     return;
@@ -65,6 +80,8 @@ void CVySystemServicesImpl::Write(const CVyString& text, CVyDocument* document)
 
 void CVySystemServicesImpl::WriteLine(const CVyString& text, CVyDocument* document, bool)
 {
+  if (handedToApplicationThread([this, text]() { WriteLine(text, nullptr, false); }))
+    return;
   CVyDocument* target = documentForWrite(document);
   if (isOutputSuppressed(target))
     return;
@@ -73,7 +90,9 @@ void CVySystemServicesImpl::WriteLine(const CVyString& text, CVyDocument* docume
 
 void CVySystemServicesImpl::ExactWrite(const CVyString& text, CVyDocument* document, bool commandOutput)
 {
-  if (!onApplicationThread() || !m_host->GetMainFrame())
+  if (handedToApplicationThread([this, text, commandOutput]() { ExactWrite(text, nullptr, commandOutput); }))
+    return;
+  if (!m_host->GetMainFrame())
     return;
   if (m_host->HasCommandWindow())
     m_host->AddPrompt(text, document);
@@ -85,7 +104,8 @@ void CVySystemServicesImpl::ExactWrite(const CVyString& text, CVyDocument* docum
 
 void CVySystemServicesImpl::ExactWriteLine(const CVyString& text, CVyDocument* document, bool commandOutput)
 {
-  if (!onApplicationThread())
+  if (handedToApplicationThread(
+        [this, text, commandOutput]() { ExactWriteLine(text, nullptr, commandOutput); }))
     return;
   const CVyString line = CVyString(L"\n") + text + CVyString(L"\n");
   // The devices hear it even before the main window exists.

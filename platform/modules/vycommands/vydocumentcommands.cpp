@@ -276,7 +276,16 @@ int saveDrawing(OdEdUserIO* io, OdDbDatabase* db)
   const QString name = savedName(db);
   if (name.isEmpty() || QFileInfo(name).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
     return saveAs(io, db);
-  return writeDrawing(io, db, name, savedVersion(db), true) ? RTNORM : RTERROR;
+  // A version the writer cannot write (R12, R14) is replaced by the current one, and so said.
+  const OdDb::DwgVersion version = savedVersion(db);
+  bool inPlace = true;
+  if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db))
+    if (const CVyFileData* data = drawing->GetFileData())
+      if (data->GetDwgVersion() != version) {
+        say(io, QStringLiteral("The drawing's DXF version cannot be written; it is saved as DXF 2018."));
+        inPlace = false;
+      }
+  return writeDrawing(io, db, name, version, inPlace) ? RTNORM : RTERROR;
 }
 
 // Offers to save a drawing with unsaved changes; false when the user cancels or the save fails,

@@ -182,8 +182,8 @@ public:
   // references among the copies point to the copies, others stay. With an owner of another
   // drawing this works as wblockCloneObjects with kDrcIgnore. deferXlation leaves the references
   // untranslated for a later call on the same mapping.
-  void deepCloneObjects(const OdDbObjectIdArray& objectIds, const OdDbObjectId& ownerId,
-                        OdDbIdMapping& idMap, bool deferXlation = false);
+  void deepCloneObjects(const OdDbObjectIdArray& objectIds, const OdDbObjectId& ownerId, OdDbIdMapping& idMap,
+                        bool deferXlation = false);
   // Copies into another drawing (the owner's, this one): the symbol table records the objects
   // need come along; a record whose name the destination has already is kept (kDrcIgnore) or
   // takes the source's fields (kDrcReplace). References to objects not copied become null.
@@ -246,6 +246,8 @@ struct OdDbDxfIo
   void (*read)(OdDbDatabase* pDb, OdStreamBuf* pStream) = nullptr;
   void (*write)(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersion version,
                 int precision) = nullptr;
+  // Reads what a damaged file still holds (see oddbRecoverDxf).
+  void (*recover)(OdDbDatabase* pDb, OdStreamBuf* pStream) = nullptr;
 };
 ODSDK_EXPORT void oddbSetDxfIo(const OdDbDxfIo& io);
 ODSDK_EXPORT OdDbDxfIo oddbDxfIo();

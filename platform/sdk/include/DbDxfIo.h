@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "DbEnums.h"
 #include "OdString.h"
@@ -31,6 +32,12 @@ ODSDK_EXPORT OdDb::DwgVersion oddbSniffDxfVersion(const void* data, std::size_t 
 // Reading replaces the drawing's content; on bad input it raises OdError(eBadDxfFile) with a
 // message that names the line or byte offset, and the drawing stays as it was.
 ODSDK_EXPORT void oddbReadDxf(OdDbDatabase* pDb, OdStreamBuf* pStream);
+// Reads a damaged DXF file as far as it goes: objects that do not read, and a cut tail, are left
+// out, each named in oddbDxfReadRepairs; raises OdError only when nothing of a drawing is there.
+ODSDK_EXPORT void oddbRecoverDxf(OdDbDatabase* pDb, OdStreamBuf* pStream);
+// What the last DXF read of the drawing mended as it read (a header value out of range, ...), one
+// line each; empty after a clean read.
+ODSDK_EXPORT std::vector<OdString> oddbDxfReadRepairs(const OdDbDatabase* pDb);
 // Writes text DXF of 2000 to 2018 (other versions raise eNotApplicable with a message).
 ODSDK_EXPORT void oddbWriteDxf(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersion version,
                                int precision);

@@ -3,6 +3,8 @@
 #include "DbBlockReference.h"
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "DbAttribute.h"
 #include "DbAttributeDefinition.h"
@@ -12,7 +14,8 @@
 #include "RxInit.h"
 
 ODRX_DXF_DEFINE_MEMBERS(OdDbBlockReference, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "INSERT", "")
-ODRX_DXF_DEFINE_MEMBERS(OdDbAttributeDefinition, OdDbText, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "ATTDEF", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbAttributeDefinition, OdDbText, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "ATTDEF",
+                        "")
 ODRX_DXF_DEFINE_MEMBERS(OdDbAttribute, OdDbText, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "ATTRIB", "")
 ODRX_REGISTER_BUILTIN_CLASS(OdDbBlockReference, 3);
 ODRX_REGISTER_BUILTIN_CLASS(OdDbAttributeDefinition, 4);
@@ -50,8 +53,35 @@ OdDbObjectId OdDbBlockReference::blockTableRecord() const
   return m_blockId;
 }
 
+bool oddbBlockReaches(const OdDbObjectId& from, const OdDbObjectId& target)
+{
+  if (from.isNull() || target.isNull())
+    return false;
+  std::vector<OdDbObjectId> todo{from};
+  std::set<OdDbObjectId> seen{from};
+  while (!todo.empty()) {
+    const OdDbObjectId block = todo.back();
+    todo.pop_back();
+    if (block == target)
+      return true;
+    OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(block.openObject());
+    if (btr.isNull())
+      continue;
+    for (OdDbObjectIteratorPtr it = btr->newIterator(); !it->done(); it->step()) {
+      OdDbBlockReferencePtr ref = OdDbBlockReference::cast(it->objectId().openObject());
+      if (ref && seen.insert(ref->blockTableRecord()).second)
+        todo.push_back(ref->blockTableRecord());
+    }
+  }
+  return false;
+}
+
 void OdDbBlockReference::setBlockTableRecord(OdDbObjectId blockId)
 {
+  // A block may not hold a reference to itself, at any depth: drawing it would never end.
+  const OdDbObjectId owner = ownerId();
+  if (!owner.isNull() && oddbBlockReaches(blockId, owner))
+    throw OdError(eEntityReferencesItself);
   assertWriteEnabled();
   m_blockId = blockId;
 }
@@ -271,8 +301,19 @@ void OdDbBlockReference::audit(OdDbAuditInfo* pAuditInfo)
   if (!pAuditInfo)
     return;
   OdDbObjectPtr block = m_blockId.openObject();
-  if (block && block->isKindOf(OdDbBlockTableRecord::desc()))
+  if (block && block->isKindOf(OdDbBlockTableRecord::desc())) {
+    if (!oddbBlockReaches(m_blockId, ownerId()))
+      return;
+    pAuditInfo->errorsFound(1);
+    pAuditInfo->printError(OdString(L"AcDbBlockReference(") + handle().ascii() + L")",
+                           m_blockId.getHandle().ascii(), L"Block references itself", L"Erased");
+    if (pAuditInfo->fixErrors() && isDBRO()) {
+      OdDbObjectPtr self = objectId().openObject(OdDb::kForWrite);
+      if (self && self->erase() == eOk)
+        pAuditInfo->errorsFixed(1);
+    }
     return;
+  }
   pAuditInfo->errorsFound(1);
   pAuditInfo->printError(OdString(L"AcDbBlockReference(") + handle().ascii() + L")",
                          m_blockId.isNull() ? OdString(L"Null") : m_blockId.getHandle().ascii(),
@@ -337,15 +378,15 @@ void OdDbAttributeDefinition::setPrompt(const OdString& prompt)
   m_prompt = prompt;
 }
 
-#define ODDB_ATTFLAG_(Class, getter, setter, bit) \
-  bool Class::getter() const                      \
-  {                                               \
-    assertReadEnabled();                          \
-    return (m_flags & (bit)) != 0;                \
-  }                                               \
-  void Class::setter(bool on)                     \
-  {                                               \
-    assertWriteEnabled();                         \
+#define ODDB_ATTFLAG_(Class, getter, setter, bit)                                \
+  bool Class::getter() const                                                     \
+  {                                                                              \
+    assertReadEnabled();                                                         \
+    return (m_flags & (bit)) != 0;                                               \
+  }                                                                              \
+  void Class::setter(bool on)                                                    \
+  {                                                                              \
+    assertWriteEnabled();                                                        \
     m_flags = static_cast<OdInt16>(on ? (m_flags | (bit)) : (m_flags & ~(bit))); \
   }
 ODDB_ATTFLAG_(OdDbAttributeDefinition, isInvisible, setInvisible, kInvisible)

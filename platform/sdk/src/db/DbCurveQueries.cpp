@@ -64,6 +64,8 @@ bool curvePieces(const OdDbCurve* curve, Pieces& pieces)
   }
   if (curve->isKindOf(OdDbArc::desc())) {
     const OdDbArc* a = static_cast<const OdDbArc*>(curve);
+    if (!(a->radius() > 0.0) || !std::isfinite(a->radius()))
+      return true; // no pieces: a degenerate curve
     OdGeCircArc3d* arc = new OdGeCircArc3d(a->center(), a->normal(), ecsXAxis(a->normal()), a->radius(),
                                            a->startAngle(), a->endAngle());
     addPiece(pieces, arc, arc->startAng(), arc->endAng());
@@ -71,6 +73,8 @@ bool curvePieces(const OdDbCurve* curve, Pieces& pieces)
   }
   if (curve->isKindOf(OdDbCircle::desc())) {
     const OdDbCircle* c = static_cast<const OdDbCircle*>(curve);
+    if (!(c->radius() > 0.0) || !std::isfinite(c->radius()))
+      return true;
     addPiece(pieces,
              new OdGeCircArc3d(c->center(), c->normal(), ecsXAxis(c->normal()), c->radius(), 0.0, Oda2PI),
              0.0, Oda2PI);
@@ -99,8 +103,14 @@ bool curvePieces(const OdDbCurve* curve, Pieces& pieces)
 
 OdResult piecesOf(const OdDbCurve* curve, Pieces& pieces)
 {
-  if (!curvePieces(curve, pieces))
-    return eNotImplementedYet;
+  try {
+    if (!curvePieces(curve, pieces))
+      return eNotImplementedYet;
+  } catch (const OdError&) {
+    // Geometry a file gave that no curve can be made of: a status, not a failed command.
+    pieces.clear();
+    return eDegenerateGeometry;
+  }
   return pieces.empty() ? eDegenerateGeometry : eOk;
 }
 

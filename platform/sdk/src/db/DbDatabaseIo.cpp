@@ -175,11 +175,12 @@ void OdDbDatabase::writeFile(OdStreamBuf* pStream, OdDb::SaveType type, OdDb::Dw
   io.write(this, pStream, version, dxfPrecision);
 }
 
-void OdDbDatabase::readFile(OdStreamBuf* pStream, bool /*partialLoad*/)
+void oddbReadDatabase(OdDbDatabase* pDb, OdStreamBuf* pStream, bool recover)
 {
   if (!pStream)
     throw OdError(eNullObjectPointer);
   // A DWG file starts with its version text ("AC1032" ...); a file named .dwg is taken as one.
+  // This library reads none, and no recovery would: such a file is not recoverable here.
   const OdUInt64 start = pStream->tell();
   char head[6] = {};
   const OdUInt64 available = pStream->length() - start;
@@ -192,19 +193,24 @@ void OdDbDatabase::readFile(OdStreamBuf* pStream, bool /*partialLoad*/)
   const bool dwgName = name.getLength() >= 4 && name.right(4).iCompare(L".dwg") == 0;
   if (dwgName || (probe >= 6 && head[0] == 'A' && head[1] == 'C' && head[2] >= '0' && head[2] <= '9' &&
                   head[5] >= '0' && head[5] <= '9'))
-    throw OdError(OdString(L"DWG files cannot be read; open the drawing as DXF."), eNotImplementedYet);
+    throw OdError(OdString(L"DWG files cannot be read; open the drawing as DXF."), eDwgNotRecoverable);
   const OdDbDxfIo io = oddbDxfIo();
-  if (!io.read)
+  if (!(recover ? io.recover : io.read))
     throw OdError(OdString(L"No DXF reader is available."), eNotImplementedYet);
-  OdDbDatabaseImpl* d = m_pDbImpl;
+  OdDbDatabaseImpl* d = OdDbDatabaseImpl::of(pDb);
   const bool wasLoading = d->m_loading;
   d->m_loading = true;
   try {
-    io.read(this, pStream);
+    (recover ? io.recover : io.read)(pDb, pStream);
   } catch (...) {
     d->m_loading = wasLoading;
     throw;
   }
   d->m_loading = wasLoading;
   d->m_modified = false;
+}
+
+void OdDbDatabase::readFile(OdStreamBuf* pStream, bool /*partialLoad*/)
+{
+  oddbReadDatabase(this, pStream, false);
 }

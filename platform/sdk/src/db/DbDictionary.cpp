@@ -307,7 +307,12 @@ OdResult OdDbDictionary::dwgInFields(OdDbDwgFiler* pFiler)
 {
   OdDbObject::dwgInFields(pFiler);
   m_hard = pFiler->rdBool();
-  m_mergeStyle = static_cast<OdDb::DuplicateRecordCloning>(pFiler->rdInt16());
+  {
+    const OdInt16 style = pFiler->rdInt16();
+    m_mergeStyle = style >= OdDb::kDrcNotApplicable && style <= OdDb::kDrcUnmangleName
+                     ? static_cast<OdDb::DuplicateRecordCloning>(style)
+                     : OdDb::kDrcIgnore;
+  }
   const OdInt32 count = pFiler->rdInt32();
   m_entries.clear();
   for (OdInt32 i = 0; i < count; ++i) {

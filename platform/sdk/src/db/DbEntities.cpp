@@ -82,6 +82,10 @@ double angleInPlane(const OdGePoint3d& center, const OdGeVector3d& normal, const
 void addArc(OdGeExtents3d& ext, const OdGePoint3d& center, const OdGeVector3d& normal, double radius,
             double start, double end)
 {
+  if (!(radius > 0.0) || !std::isfinite(radius)) {
+    ext.addPoint(center); // a degenerate arc is its centre
+    return;
+  }
   OdGeVector3d x, y;
   ecsAxes(normal, x, y);
   double sweep = normalizedAngle(end - start);
@@ -286,6 +290,10 @@ OdResult OdDbCircle::subTransformBy(const OdGeMatrix3d& xfm)
 OdResult OdDbCircle::subGetGeomExtents(OdGeExtents3d& extents) const
 {
   extents = OdGeExtents3d();
+  if (!std::isfinite(m_radius) || m_radius < 0.0) {
+    extents.addPoint(m_center);
+    return eOk;
+  }
   // Half the extent along each axis is r * sqrt(1 - n_i^2).
   const OdGeVector3d d(m_radius * std::sqrt(std::max(0.0, 1.0 - m_normal.x * m_normal.x)),
                        m_radius * std::sqrt(std::max(0.0, 1.0 - m_normal.y * m_normal.y)),

@@ -1,4 +1,5 @@
 #include "DbHostAppServices.h"
+#include "DbDxfIo.h"
 
 #include <sys/stat.h>
 
@@ -139,7 +140,7 @@ OdDbDatabasePtr OdDbHostAppServices::readFile(const OdString& fileName, bool, bo
   const OdString ext = extensionOf(fileName);
   if (ext == L".dwg" || ext == L".dwt")
     throw OdError(OdString(L"DWG files cannot be opened; open the drawing as DXF: ") + fileName,
-                  eNotImplementedYet);
+                  eDwgNotRecoverable);
   OdRxSystemServices* services = odrxSystemServices();
   if (!services)
     throw OdError(eNotInitializedYet);
@@ -153,9 +154,28 @@ OdDbDatabasePtr OdDbHostAppServices::readFile(const OdString& fileName, bool, bo
 OdDbDatabasePtr OdDbHostAppServices::recoverFile(const OdString& fileName, OdDbAuditInfo* pAuditInfo,
                                                  const OdPassword& password)
 {
-  // The library's own reader: an application whose readFile falls back on recovery would come back here.
-  OdDbDatabasePtr db = OdDbHostAppServices::readFile(fileName, false, false, Oda::kShareDenyNo, password);
+  // The library's own recovering reader (an application's readFile falling back on recovery
+  // would otherwise come back here).
+  (void)password;
+  const OdString ext = extensionOf(fileName);
+  if (ext == L".dwg" || ext == L".dwt")
+    throw OdError(OdString(L"DWG files cannot be recovered; open the drawing as DXF: ") + fileName,
+                  eDwgNotRecoverable);
+  OdRxSystemServices* services = odrxSystemServices();
+  if (!services)
+    throw OdError(eNotInitializedYet);
+  OdStreamBufPtr stream =
+    services->createFile(fileName, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+  OdDbDatabasePtr db = createDatabase(false);
+  db->setFilename(fileName);
+  oddbReadDatabase(db, stream, true);
   if (pAuditInfo) {
+    // Each object left out, and each value mended, is one line of the report.
+    for (const OdString& line : oddbDxfReadRepairs(db)) {
+      pAuditInfo->errorsFound(1);
+      pAuditInfo->errorsFixed(1);
+      pAuditInfo->printInfo(line);
+    }
     pAuditInfo->setDatabase(db);
     db->audit(pAuditInfo);
   }

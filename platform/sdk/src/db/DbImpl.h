@@ -228,6 +228,12 @@ public:
   std::vector<std::unique_ptr<OdDbUndoGroupWriter>> m_txOuter;
 };
 
+// Whether the block from holds, at any depth, a reference to the block target (or is it).
+bool oddbBlockReaches(const OdDbObjectId& from, const OdDbObjectId& target);
+
+// Reads a drawing file into the database, strictly or as a recovery (DbDatabaseIo.cpp).
+void oddbReadDatabase(OdDbDatabase* pDb, OdStreamBuf* pStream, bool recover);
+
 // The drawing's registry of live databases, for the stable integer form of ids.
 OdUInt64 oddbRegisterDatabase(OdDbDatabase* pDb);
 void oddbUnregisterDatabase(OdUInt64 serial);

@@ -2,6 +2,7 @@
 
 #include "DbAbstractViewTableRecord.h"
 #include "DbBlockNames.h"
+#include "DbBlockReference.h"
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
@@ -315,6 +316,11 @@ OdDbBlockTableRecord::OdDbBlockTableRecord() = default;
 
 OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(OdDbEntity* pEntity)
 {
+  // A block may not hold a reference to itself, at any depth.
+  if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(pEntity))
+    if (!objectId().isNull() && getLayoutId().isNull() &&
+        oddbBlockReaches(ref->blockTableRecord(), objectId()))
+      throw OdError(eEntityReferencesItself);
   return oddbAppendOwnedObject(this, OdDbBlockTableRecord::desc(), m_entities, pEntity);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DbRawDxfObject.h"
+#include "OdString.h"
 
 // What a DXF file held that the drawing does not model, written back on saving: header
 // variables the drawing has no field for, and the class list.
@@ -17,4 +18,6 @@ struct OdDbDxfExtra
   // from save to save: BLOCK and ENDBLK by block record, the SEQEND after attributes by reference.
   std::unordered_map<OdUInt64, std::pair<OdUInt64, OdUInt64>> blockEnds;
   std::unordered_map<OdUInt64, OdUInt64> seqEnds;
+  // What the last read mended or left out, one line each, for the audit report.
+  std::vector<OdString> repairs;
 };

@@ -1,5 +1,6 @@
 #include "DxfFileFiler.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -284,16 +285,31 @@ void fail(const GroupStore& store, const Group& g, const OdString& problem)
   failAt(store.where(g), problem);
 }
 
-void tokenize(std::string&& bytes, GroupStore& store)
+void tokenize(std::string&& bytes, GroupStore& store, OdString* cut)
 {
   store.text = std::move(bytes);
   store.groups.clear();
   store.binary = store.text.size() >= kBinarySentinelSize &&
                  std::memcmp(store.text.data(), kBinarySentinel, kBinarySentinelSize) == 0;
-  if (store.binary)
-    tokenizeBinary(store);
-  else
-    tokenizeText(store);
+  try {
+    if (store.binary)
+      tokenizeBinary(store);
+    else
+      tokenizeText(store);
+  } catch (const OdError& e) {
+    if (!cut || e.code() != eBadDxfFile)
+      throw;
+    *cut = e.description();
+    // The object the fault lies in goes with it.
+    std::size_t keep = store.groups.size();
+    while (keep > 0 && store.groups[keep - 1].code != 0)
+      --keep;
+    if (keep > 0)
+      --keep;
+    store.groups.resize(keep);
+    if (store.offsets.size() > keep)
+      store.offsets.resize(keep);
+  }
   if (store.groups.empty())
     failAt(L"line 1", L"the file holds no DXF groups");
 }
@@ -373,6 +389,52 @@ OdString decodeText(std::string_view bytes, bool utf8, OdCodePageId codePage, bo
   }
   out.append(w, from, std::wstring::npos);
   return OdString(std::move(out));
+}
+
+bool checkRawValue(int code, std::string& value)
+{
+  switch (OdDxfCode::_getType(code)) {
+  case OdDxfCode::Point:
+  case OdDxfCode::Double:
+  case OdDxfCode::Angle: {
+    double d = 0.0;
+    return InFiler::parseDouble(value, d);
+  }
+  case OdDxfCode::Bool:
+  case OdDxfCode::Integer8:
+  case OdDxfCode::Integer16:
+  case OdDxfCode::Integer32:
+  case OdDxfCode::Integer64: {
+    std::int64_t n = 0;
+    if (InFiler::parseInt(value, n))
+      return true;
+    double d = 0.0;
+    if (!InFiler::parseDouble(value, d) || d != std::floor(d) || std::fabs(d) > 9.2e18)
+      return false;
+    value = std::to_string(static_cast<std::int64_t>(d));
+    return true;
+  }
+  case OdDxfCode::Handle:
+  case OdDxfCode::ObjectId:
+  case OdDxfCode::SoftPointerId:
+  case OdDxfCode::HardPointerId:
+  case OdDxfCode::SoftOwnershipId:
+  case OdDxfCode::HardOwnershipId: {
+    std::uint64_t h = 0;
+    return trim(value).empty() || InFiler::parseHex(value, h);
+  }
+  case OdDxfCode::BinaryChunk: {
+    const std::string_view v = trim(value);
+    if (v.size() % 2)
+      return false;
+    for (char c : v)
+      if (!std::isxdigit(static_cast<unsigned char>(c)))
+        return false;
+    return true;
+  }
+  default:
+    return true;
+  }
 }
 
 std::string rawTextUtf8(std::string_view bytes, bool utf8, OdCodePageId codePage)

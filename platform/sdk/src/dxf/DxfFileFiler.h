@@ -40,7 +40,9 @@ struct GroupStore
 };
 
 // Splits a file into groups; raises OdError(eBadDxfFile) with the line or byte offset of the fault.
-void tokenize(std::string&& bytes, GroupStore& store);
+// With cut given, a fault ends the groups instead: those before the object it lies in are kept and
+// cut names the fault.
+void tokenize(std::string&& bytes, GroupStore& store, OdString* cut = nullptr);
 
 // Raises OdError(eBadDxfFile) with "<where>: <problem>".
 [[noreturn]] void fail(const GroupStore& store, const Group& g, const OdString& problem);
@@ -50,6 +52,9 @@ void tokenize(std::string&& bytes, GroupStore& store);
 // the characters their code page lacks as \U+XXXX; later ones hold every character themselves, so
 // there the sequence is text. Text files write control characters in caret form (^J a line feed).
 OdString decodeText(std::string_view bytes, bool utf8, OdCodePageId codePage, bool caret = false);
+// Whether a kept value reads as its group code's kind says (a number, a handle, hexadecimal bytes);
+// integers written as reals ("1.0") become integers, so that every reader takes them.
+bool checkRawValue(int code, std::string& value);
 // A value as it stands in the file, in UTF-8 (escapes are left as they are).
 std::string rawTextUtf8(std::string_view bytes, bool utf8, OdCodePageId codePage);
 

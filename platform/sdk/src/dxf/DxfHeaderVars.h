@@ -57,3 +57,31 @@
   X(CELTYPE, 6, kLtypeTable)   \
   X(TEXTSTYLE, 7, kStyleTable) \
   X(DIMSTYLE, 2, kDimstyleTable)
+
+#include <cstring>
+#include <string>
+
+// Whether a header value is one the drawing can work with; others are read as their default.
+inline bool headerValueInRange(const std::string& name, double v)
+{
+  struct Range
+  {
+    const char* name;
+    double min, max;
+    bool open; // min itself is out of range
+  };
+  static const Range kRanges[] = {
+    {"$LTSCALE", 0, 1e100, true},   {"$TEXTSIZE", 0, 1e100, true}, {"$CELTSCALE", 0, 1e100, true},
+    {"$DIMSCALE", 0, 1e100, false}, {"$DIMASZ", 0, 1e100, false},  {"$DIMTXT", 0, 1e100, true},
+    {"$DIMEXO", 0, 1e100, false},   {"$DIMEXE", 0, 1e100, false},  {"$LUNITS", 1, 5, false},
+    {"$LUPREC", 0, 8, false},       {"$AUNITS", 0, 4, false},      {"$AUPREC", 0, 8, false},
+    {"$ANGDIR", 0, 1, false},       {"$MEASUREMENT", 0, 1, false}, {"$INSUNITS", 0, 24, false},
+    {"$DIMDEC", 0, 8, false},       {"$DIMTAD", 0, 4, false},      {"$DIMZIN", 0, 15, false},
+    {"$ORTHOMODE", 0, 1, false},    {"$REGENMODE", 0, 1, false},   {"$FILLMODE", 0, 1, false},
+    {"$CELWEIGHT", -3, 211, false}, {"$DIMTIH", 0, 1, false},      {"$DIMTOH", 0, 1, false},
+  };
+  for (const Range& r : kRanges)
+    if (name == r.name)
+      return (r.open ? v > r.min : v >= r.min) && v <= r.max;
+  return true;
+}

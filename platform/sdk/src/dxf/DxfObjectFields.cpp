@@ -50,6 +50,13 @@ const OdGeVector3d kZAxis(0.0, 0.0, 1.0);
 
 bool isR12(OdDbDxfFiler* f) { return f->dwgVersion() <= OdDb::kDHL_1009; }
 
+// A line weight of a file: one of the weights, or ByLayer for a value that is none.
+OdDb::LineWeight lineWeightOf(OdInt16 value)
+{
+  return value >= OdDb::kLnWtByLwDefault && value <= 211 ? static_cast<OdDb::LineWeight>(value)
+                                                         : OdDb::kLnWtByLayer;
+}
+
 oddxf::InFiler* fileIn(OdDbDxfFiler* f) { return dynamic_cast<oddxf::InFiler*>(f); }
 
 // The id of a named record: through the reader while a file is read, else the drawing's table.
@@ -210,18 +217,43 @@ struct EntityGroups
   }
 };
 
-// Raw groups: everything up to the end of the object, verbatim.
+// Raw groups: everything up to the end of the object, verbatim, each value of its code's kind.
 void readRaw(OdDbDxfFiler* f, OdDbRawDxfGroups& groups)
 {
   groups.clear();
   oddxf::InFiler* in = fileIn(f);
+  int pointY = 0; // the y group a point's x group asks for next
+  bool inBraces = false;
+  auto yExpected = [&]() {
+    in->failHere(OdString(L"group ") + OdString(std::to_string(pointY)) + L" expected after group " +
+                 OdString(std::to_string(pointY - 10)));
+  };
   while (!f->atEOF()) {
     const int code = f->nextItem();
-    if (in)
+    if (in) {
       groups.emplace_back(code, in->currentRawText());
-    else
+      if (!oddxf::checkRawValue(code, groups.back().second))
+        in->failHere(OdString(L"the value \"") + OdString(groups.back().second.substr(0, 40)) +
+                     L"\" of group " + OdString(std::to_string(code)) + L" is not of its kind");
+      if (pointY && code != pointY)
+        yExpected();
+      pointY = OdDxfCode::_getType(code) == OdDxfCode::Point ? code + 10 : 0;
+      if (code == 102) {
+        // Application groups: "{NAME" up to "}", one at a time.
+        const std::string& v = groups.back().second;
+        const bool open = !v.empty() && v[0] == '{';
+        if (open == inBraces || (!open && v != "}"))
+          in->failHere(L"an application group (102) that does not open or close one");
+        inBraces = open;
+      }
+    } else {
       groups.emplace_back(code, f->rdString().toUtf8());
+    }
   }
+  if (in && pointY)
+    yExpected();
+  if (in && inBraces)
+    in->failHere(L"an application group (102) without its end");
 }
 
 void writeRaw(OdDbDxfFiler* f, const OdDbRawDxfGroups& groups, const OdDbHandle& handle, bool paragraphs,
@@ -503,7 +535,7 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
     case 370:
-      m_lineWeight = static_cast<OdDb::LineWeight>(pFiler->rdInt16());
+      m_lineWeight = lineWeightOf(pFiler->rdInt16());
       break;
     case 48:
       m_linetypeScale = pFiler->rdDouble();
@@ -988,7 +1020,7 @@ OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       m_plottable = pFiler->rdBool();
       break;
     case 370:
-      m_lineWeight = static_cast<OdDb::LineWeight>(pFiler->rdInt16());
+      m_lineWeight = lineWeightOf(pFiler->rdInt16());
       break;
     default:
       break;
@@ -1380,9 +1412,13 @@ OdResult OdDbDictionary::dxfInFields(OdDbDxfFiler* pFiler)
     case 280:
       m_hard = pFiler->rdBool();
       break;
-    case 281:
-      m_mergeStyle = static_cast<OdDb::DuplicateRecordCloning>(pFiler->rdInt16());
-      break;
+    case 281: {
+      // A value outside the kinds is read as the default (keep the existing record).
+      const OdInt16 style = pFiler->rdInt16();
+      m_mergeStyle = style >= OdDb::kDrcNotApplicable && style <= OdDb::kDrcUnmangleName
+                       ? static_cast<OdDb::DuplicateRecordCloning>(style)
+                       : OdDb::kDrcIgnore;
+    } break;
     case 3:
       name = pFiler->rdString();
       break;
@@ -1792,8 +1828,13 @@ void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* pFiler) const
   OdDbEntity::dxfOutFields(pFiler);
   pFiler->wrSubclassMarker(L"AcDbBlockReference");
   bool attributes = false;
-  for (const OdDbObjectId& id : m_attributes)
-    attributes = attributes || !id.isErased();
+  // The same attributes as the writer writes after the reference, so that 66 never promises more.
+  for (const OdDbObjectId& id : m_attributes) {
+    if (attributes || id.isErased())
+      continue;
+    OdDbObjectPtr attr = id.openObject();
+    attributes = attr && attr->isKindOf(OdDbAttribute::desc()) && !OdDbObjectImpl::of(attr)->hidden();
+  }
   if (attributes)
     pFiler->wrInt16(66, 1);
   pFiler->wrString(2, recordNameOf(pFiler, m_blockId));

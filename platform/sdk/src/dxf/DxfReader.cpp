@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <cwctype>
 #include <unordered_map>
 #include <unordered_set>
@@ -45,6 +46,7 @@
 #include "DbGroup.h"
 #include "DbXrecord.h"
 #include "DxfAccess.h"
+#include "DxfCode.h"
 #include "DxfExtra.h"
 #include "DxfFileFiler.h"
 #include "DxfHeaderVars.h"
@@ -161,6 +163,61 @@ std::vector<const char*> subclassesOf(const OdString& name, int flags)
   return {};
 }
 
+// The part an entity of a class this SDK keeps raw cannot do without, where other readers know the
+// class: its subclass marker and the groups of it that they need. Null where nothing is asked.
+struct RequiredPart
+{
+  const wchar_t* entity;
+  const char* marker;
+  int group; // 0: none
+};
+const RequiredPart kRequiredParts[] = {
+  {L"SPLINE", "AcDbSpline", 0},
+  {L"MTEXT", "AcDbMText", 0},
+  {L"HATCH", "AcDbHatch", 91},
+  {L"ELLIPSE", "AcDbEllipse", 0},
+  {L"SOLID", "AcDbTrace", 0},
+  {L"TRACE", "AcDbTrace", 0},
+  {L"3DFACE", "AcDbFace", 0},
+  {L"VERTEX", "AcDbVertex", 0},
+  {L"DIMENSION", "AcDbDimension", 0},
+  {L"LEADER", "AcDbLeader", 0},
+  {L"MLINE", "AcDbMline", 0},
+  {L"XLINE", "AcDbXline", 0},
+  {L"RAY", "AcDbRay", 0},
+  {L"VIEWPORT", "AcDbViewport", 0},
+  {L"IMAGE", "AcDbRasterImage", 0},
+  {L"WIPEOUT", "AcDbWipeout", 0},
+  {L"3DSOLID", "AcDbModelerGeometry", 0},
+  {L"REGION", "AcDbModelerGeometry", 0},
+  {L"MLEADER", "AcDbMLeader", 0},
+  {L"TOLERANCE", "AcDbFcf", 0},
+  {L"SHAPE", "AcDbShape", 0},
+};
+
+// What an entity kept raw lacks of its required part ("" when nothing).
+std::string missingPart(const OdString& name, const OdDbRawDxfGroups& groups)
+{
+  for (const RequiredPart& r : kRequiredParts) {
+    if (name != r.entity)
+      continue;
+    bool inPart = false, marker = false, group = r.group == 0;
+    for (const auto& g : groups) {
+      if (g.first == 100) {
+        inPart = strcasecmp(g.second.c_str(), r.marker) == 0;
+        marker = marker || inPart;
+      } else if (inPart && g.first == r.group) {
+        group = true;
+      }
+    }
+    if (!marker)
+      return std::string("its ") + r.marker + " part";
+    if (!group)
+      return std::string("group ") + std::to_string(r.group) + " of its " + r.marker + " part";
+  }
+  return std::string();
+}
+
 // An entity this SDK keeps raw, read in the form of R12 (no owner, no subclass markers), takes the
 // form of 2000 and later, which is the only one the writer writes: owner, AcDbEntity with the
 // groups that belong to it, its subclass markers, then its own groups.
@@ -221,6 +278,8 @@ class DxfLoader : public ReadContext
 public:
   explicit DxfLoader(OdDbDatabase* db) : m_db(db), m_d(OdDbDatabaseImpl::of(db)) {}
   void load(OdStreamBuf* stream);
+  // Recovery: damaged objects and a cut tail are left out and named, and what reads is kept.
+  void setRecover(bool recover) { m_recover = recover; }
 
   OdDbObjectId recordId(TableKind table, const OdString& name) override;
 
@@ -243,6 +302,18 @@ private:
   std::string rawText(std::size_t i) const
   {
     return rawTextUtf8(val(i), m_version >= OdDb::kDHL_1021, m_codePage);
+  }
+  // Names of classes: letters, digits and a few signs, nothing a writer could not write back.
+  static bool validName(std::string_view name)
+  {
+    name = trimmed(name);
+    if (name.empty() || name.size() > 256)
+      return false;
+    for (char c : name)
+      if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+            c == '$' || c == '*' || c == '-' || c == '.'))
+        return false;
+    return true;
   }
   bool isZero(std::size_t i, const char* name) const
   {
@@ -297,16 +368,82 @@ private:
   void readClasses(std::size_t& i);
   void readTables(std::size_t& i);
   void readBlocks(std::size_t& i);
+  void readBlock(std::size_t& i);
   // Entities from i up to the 0 group named endName (or the end of the section).
   void readEntities(std::size_t& i, OdUInt64 block, const char* endName);
+  void readEntity(std::size_t& i, OdUInt64 block);
   void readObjects(std::size_t& i);
   // The ATTRIB entities and the SEQEND that follow an INSERT with attributes.
   void readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle, std::size_t refBegin);
   // Blocks that INSERTs name before the file defines them.
   void resolveBlocks();
   void skipSection(std::size_t& i);
+  void readSection(std::size_t& i, std::string_view name, bool& sawTables);
   void commit();
   void applyHeader();
+  template <class T>
+  void readHeaderValue(const HeaderVar& v, T& field);
+  // A name of "$" and capitals, digits or underscores, and one value or the groups of one point.
+  bool validHeaderVar(const HeaderVar& v) const
+  {
+    if (v.name.size() < 2 || v.name[0] != '$')
+      return false;
+    for (std::size_t k = 1; k < v.name.size(); ++k) {
+      const char c = v.name[k];
+      if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+        return false;
+    }
+    const std::size_t n = v.end - v.begin;
+    const int first = at(v.begin).code;
+    if (n == 1)
+      return OdDxfCode::_getType(first) != OdDxfCode::Point;
+    if (n > 3 || OdDxfCode::_getType(first) != OdDxfCode::Point)
+      return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if (at(v.begin + k).code != first + 10 * static_cast<int>(k))
+        return false;
+    return true;
+  }
+  // A fault the reader mends as it reads, for the audit report.
+  void repair(const OdString& what) { m_extra->repairs.push_back(what); }
+  // Runs one step of the read; in recovery a fault of it is named and the step left out.
+  template <class F>
+  bool attempt(F step)
+  {
+    if (!m_recover) {
+      step();
+      return true;
+    }
+    try {
+      step();
+      return true;
+    } catch (const OdError& e) {
+      if (e.code() != eBadDxfFile)
+        throw;
+      repair(OdString(L"Skipped: ") + e.description());
+      return false;
+    }
+  }
+  // The next section's start (or EOF, or the end), from i on.
+  std::size_t nextSection(std::size_t i) const
+  {
+    while (i < size() && !isZero(i, "SECTION") && !isZero(i, "EOF"))
+      ++i;
+    return i;
+  }
+  // A polyline whose sequence a damaged file broke ends with a SEQEND made for it.
+  void closePolyline(OdUInt64 block)
+  {
+    OdDbRawDxfEntityPtr end = OdDbRawDxfEntity::createObject();
+    end->setDxfName(L"SEQEND");
+    char hex[24];
+    std::snprintf(hex, sizeof(hex), "%llX", static_cast<unsigned long long>(m_polyline));
+    end->setGroups({{330, hex}, {100, "AcDbEntity"}, {8, "0"}});
+    const OdUInt64 h = add(end, m_next++, block);
+    m_blockEntities[m_blocks.at(block)].push_back(h);
+    repair(L"A POLYLINE without its SEQEND: one is added");
+    m_polyline = 0;
+  }
   void completeDrawing();
   // The current multiline and table styles name dictionary entries, which exist only once the
   // objects are in: found, they become the drawing's values; not found, they stay as read.
@@ -342,14 +479,24 @@ private:
   struct UnresolvedInsert
   {
     OdDbBlockReference* ref;
+    OdUInt64 handle;
     std::string name;
     std::size_t group;
   };
   std::vector<UnresolvedInsert> m_unresolved;
+  struct Insert
+  {
+    OdDbBlockReference* ref;
+    OdUInt64 handle, block;
+    std::size_t group;
+  };
+  std::vector<Insert> m_inserts;
   OdUInt64 m_nod = 0;
   OdUInt64 m_keptTop = 0;
+  bool m_recover = false;
   OdString m_tableStyle;
   OdUInt64 m_polyline = 0; // the polyline whose vertices are being read
+  OdUInt64 m_polylineBlock = 0;
   std::vector<HeaderVar> m_header;
   std::shared_ptr<OdDbDxfExtra> m_extra = std::make_shared<OdDbDxfExtra>();
 };
@@ -514,6 +661,11 @@ void DxfLoader::skipSection(std::size_t& i)
 void DxfLoader::readHeader(std::size_t& i)
 {
   while (i < size() && at(i).code != 0) {
+    if (at(i).code != 9 && m_recover) {
+      repair(OdString(L"Skipped: ") + m_s.where(at(i)) + L": a header group without its variable");
+      ++i;
+      continue;
+    }
     if (at(i).code != 9)
       failAtGroup(i, L"a header variable name (group 9) is expected");
     HeaderVar var{std::string(trimmed(val(i))), i + 1, i + 1};
@@ -523,7 +675,11 @@ void DxfLoader::readHeader(std::size_t& i)
     var.end = j;
     if (var.begin == var.end)
       failAtGroup(i, OdString(L"the header variable ") + OdString(var.name) + L" has no value");
-    m_header.push_back(var);
+    if (validHeaderVar(var))
+      m_header.push_back(var);
+    else
+      repair(OdString(L"Header variable \"") + OdString(rawText(i).substr(0, 40)) +
+             L"\": not a variable as the file format has them; dropped");
     i = j;
   }
   for (const HeaderVar& v : m_header) {
@@ -552,10 +708,24 @@ void DxfLoader::readHeader(std::size_t& i)
 
 void DxfLoader::readClasses(std::size_t& i)
 {
-  for (; i < size() && !isZero(i, "ENDSEC"); ++i) {
+  while (i < size() && !isZero(i, "ENDSEC")) {
     if (isZero(i, "EOF") || isZero(i, "SECTION"))
       failAtGroup(i, L"the CLASSES section ends without ENDSEC");
-    m_extra->classes.emplace_back(at(i).code, rawText(i));
+    // One entry: "0 CLASS" and its groups, kept whole or not at all.
+    const std::size_t end = objectEnd(i);
+    attempt([&] {
+      OdDbRawDxfGroups entry;
+      for (std::size_t j = i; j < end; ++j) {
+        const int c = at(j).code;
+        entry.emplace_back(c, rawText(j));
+        const bool known = c == 0 || c == 1 || c == 2 || c == 3 || c == 90 || c == 91 || c == 280 || c == 281;
+        if (!known || !checkRawValue(c, entry.back().second) || (c == 0 && !is(val(j), "CLASS")) ||
+            (j == i && c != 0))
+          failAtGroup(j, L"a class entry that is not one");
+      }
+      m_extra->classes.insert(m_extra->classes.end(), entry.begin(), entry.end());
+    });
+    i = end;
   }
 }
 
@@ -595,12 +765,14 @@ void DxfLoader::readTables(std::size_t& i)
       if (at(i).code != 0 || isZero(i, "ENDSEC") || isZero(i, "EOF") || isZero(i, "TABLE"))
         failAtGroup(i, OdString(L"the table ") + OdString(std::string(tableName)) + L" ends without ENDTAB");
       const std::size_t recEnd = objectEnd(i);
-      OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(kTables[tk].recordClass()->create());
-      const OdUInt64 rh = handleOf(i + 1, recEnd);
-      readObject(rec, i + 1, recEnd);
-      if (rec->getName().isEmpty())
-        failAtGroup(i, L"a table record without a name (group 2)");
-      addRecord(tk, rec, rh);
+      attempt([&] {
+        OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(kTables[tk].recordClass()->create());
+        const OdUInt64 rh = handleOf(i + 1, recEnd);
+        readObject(rec, i + 1, recEnd);
+        if (rec->getName().isEmpty())
+          failAtGroup(i, L"a table record without a name (group 2)");
+        addRecord(tk, rec, rh);
+      });
       i = recEnd;
     }
     if (i >= size())
@@ -611,44 +783,91 @@ void DxfLoader::readTables(std::size_t& i)
 
 void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName)
 {
+  m_polyline = 0;
   while (i < size() && !isZero(i, "ENDSEC")) {
-    if (at(i).code != 0)
-      failAtGroup(i, L"an entity (group 0) is expected");
     if (endName && isZero(i, endName))
-      return;
-    if (isZero(i, "EOF") || isZero(i, "SECTION") || isZero(i, "BLOCK") || isZero(i, "ENDBLK"))
+      break;
+    if (isZero(i, "EOF") || isZero(i, "SECTION") || isZero(i, "BLOCK") || isZero(i, "ENDBLK")) {
+      if (m_recover)
+        break; // what stands here ends the entities; the caller names it
       failAtGroup(i, OdString(L"\"") + OdString(std::string(trimmed(val(i)))) + L"\" cannot stand here");
-    const std::size_t end = objectEnd(i);
-    OdDbObjectPtr ent = makeEntity(val(i));
-    const OdUInt64 h = handleOf(i + 1, end);
-    readObject(ent, i + 1, end);
-    OdUInt64 owner = block;
-    if (!owner) {
-      // The ENTITIES section: model space, or paper space for the entities marked so.
-      bool paper = false;
-      for (std::size_t j = i + 1; j < end; ++j)
-        if (at(j).code == 67) {
-          std::int64_t v = 0;
-          paper = InFiler::parseInt(val(j), v) && v == 1;
-        }
-      owner = recordId(kBlockRecordTable, paper ? L"*Paper_Space" : L"*Model_Space").getHandle().value();
     }
-    if (OdDbRawDxfEntity* raw = dynamic_cast<OdDbRawDxfEntity*>(ent.get())) {
-      // Vertices and the end of the sequence belong to their polyline.
-      const OdString name = raw->dxfName();
-      const bool follows = (name == L"VERTEX" || name == L"SEQEND") && m_polyline;
-      toCurrentForm(raw, follows ? m_polyline : owner);
-      m_polyline = name == L"POLYLINE" ? h : name == L"VERTEX" ? m_polyline : 0;
-    } else {
+    const std::size_t start = i;
+    if (!attempt([&] { readEntity(i, block); }))
+      i = objectEnd(start);
+  }
+  if (m_polyline) {
+    if (!m_recover)
+      failAtGroup(std::min(i, size() - 1), L"the vertices of a POLYLINE end without SEQEND");
+    closePolyline(m_polylineBlock);
+  }
+}
+
+void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
+{
+  if (at(i).code != 0)
+    failAtGroup(i, L"an entity (group 0) is expected");
+  const std::size_t end = objectEnd(i);
+  if (!validName(val(i)))
+    failAtGroup(i, L"an entity name that is not one");
+  // A polyline's vertices run up to its SEQEND, and nothing else stands among them.
+  const std::string_view entName = trimmed(val(i));
+  if (m_polyline && entName != "VERTEX" && entName != "SEQEND") {
+    if (!m_recover)
+      failAtGroup(i, L"the vertices of a POLYLINE end without SEQEND");
+    closePolyline(m_polylineBlock);
+  }
+  OdDbObjectPtr ent = makeEntity(val(i));
+  const OdUInt64 h = handleOf(i + 1, end);
+  readObject(ent, i + 1, end);
+  OdUInt64 owner = block;
+  if (!owner) {
+    // The ENTITIES section: model space, or paper space for the entities marked so.
+    bool paper = false;
+    for (std::size_t j = i + 1; j < end; ++j)
+      if (at(j).code == 67) {
+        std::int64_t v = 0;
+        paper = InFiler::parseInt(val(j), v) && v == 1;
+      }
+    owner = recordId(kBlockRecordTable, paper ? L"*Paper_Space" : L"*Model_Space").getHandle().value();
+  }
+  if (dynamic_cast<OdDbBlockReference*>(ent.get())) {
+    bool named = false;
+    for (std::size_t j = i + 1; j < end; ++j)
+      named = named || (at(j).code == 2 && !trimmed(val(j)).empty());
+    if (!named)
+      failAtGroup(i, L"an INSERT without the name of its block (group 2)");
+  }
+  if (OdDbRawDxfEntity* raw = dynamic_cast<OdDbRawDxfEntity*>(ent.get())) {
+    // Vertices and the end of the sequence belong to their polyline.
+    const OdString name = raw->dxfName();
+    const bool follows = (name == L"VERTEX" || name == L"SEQEND") && m_polyline;
+    toCurrentForm(raw, follows ? m_polyline : owner);
+    const std::string missing = missingPart(name, raw->groups());
+    if (!missing.empty())
+      failAtGroup(i, OdString(L"the ") + name + L" lacks " + OdString(missing));
+    bool entityPart = false;
+    for (const auto& g : raw->groups())
+      entityPart = entityPart || (g.first == 100 && g.second == "AcDbEntity");
+    if (!entityPart)
+      failAtGroup(i, OdString(L"\"") + name + L"\" is not an entity (it has no AcDbEntity part)");
+    if (name == L"POLYLINE") {
+      m_polyline = h;
+      m_polylineBlock = owner;
+    } else if (name != L"VERTEX") {
       m_polyline = 0;
     }
-    add(ent, h, owner);
-    m_blockEntities[m_blocks.at(owner)].push_back(h);
-    const std::size_t begin = i;
-    i = end;
-    if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(ent.get()))
-      readAttributes(i, ref, h, begin);
+  } else {
+    m_polyline = 0;
   }
+  add(ent, h, owner);
+  m_blockEntities[m_blocks.at(owner)].push_back(h);
+  if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(ent.get()))
+    m_inserts.push_back(Insert{ref, h, owner, i});
+  const std::size_t begin = i;
+  i = end;
+  if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(ent.get()))
+    readAttributes(i, ref, h, begin);
 }
 
 void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle,
@@ -660,8 +879,8 @@ void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64
     if (at(j).code == 66) {
       std::int64_t v = 0;
       follow = InFiler::parseInt(val(j), v) && v != 0;
-    } else if (at(j).code == 2 && ref->blockTableRecord().isNull()) {
-      m_unresolved.push_back(UnresolvedInsert{ref, std::string(trimmed(val(j))), j});
+    } else if (at(j).code == 2 && !trimmed(val(j)).empty() && ref->blockTableRecord().isNull()) {
+      m_unresolved.push_back(UnresolvedInsert{ref, refHandle, std::string(trimmed(val(j))), j});
     }
   }
   if (!follow)
@@ -669,11 +888,13 @@ void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64
   OdDbObjectIdArray& attributes = OdDbDxfLoader::attributes(ref);
   while (isZero(i, "ATTRIB")) {
     const std::size_t end = objectEnd(i);
-    OdDbAttributePtr attr = OdDbAttribute::createObject();
-    const OdUInt64 h = handleOf(i + 1, end);
-    readObject(attr, i + 1, end);
-    add(attr, h, refHandle);
-    attributes.append(idOf(h));
+    attempt([&] {
+      OdDbAttributePtr attr = OdDbAttribute::createObject();
+      const OdUInt64 h = handleOf(i + 1, end);
+      readObject(attr, i + 1, end);
+      add(attr, h, refHandle);
+      attributes.append(idOf(h));
+    });
     i = end;
   }
   // Some programs leave the SEQEND out; what follows is read as the next entity.
@@ -687,18 +908,85 @@ void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64
 
 void DxfLoader::resolveBlocks()
 {
+  std::unordered_set<OdUInt64> dropped;
   for (const UnresolvedInsert& u : m_unresolved) {
     const OdDbObjectId block = recordId(kBlockRecordTable, OdString(u.name));
-    if (block.isNull())
+    if (!block.isNull()) {
+      OdDbDxfLoader::setBlock(u.ref, block);
+      continue;
+    }
+    const bool left = !attempt([&] {
       failAtGroup(u.group, OdString(L"the INSERT names the block \"") + OdString(u.name.substr(0, 80)) +
                              L"\", which the file does not define");
-    OdDbDxfLoader::setBlock(u.ref, block);
+    });
+    if (left)
+      dropped.insert(u.handle);
   }
+  // A block that holds a reference to itself, at any depth, is refused: drawing it would never end.
+  std::unordered_map<OdUInt64, std::vector<OdUInt64>> holds;
+  for (const Insert& in : m_inserts)
+    if (!dropped.count(in.handle))
+      holds[in.block].push_back(in.ref->blockTableRecord().getHandle().value());
+  auto reaches = [&](OdUInt64 from, OdUInt64 target) {
+    std::vector<OdUInt64> todo{from};
+    std::unordered_set<OdUInt64> seen{from};
+    while (!todo.empty()) {
+      const OdUInt64 b = todo.back();
+      todo.pop_back();
+      if (b == target)
+        return true;
+      auto it = holds.find(b);
+      if (it != holds.end())
+        for (OdUInt64 next : it->second)
+          if (seen.insert(next).second)
+            todo.push_back(next);
+    }
+    return false;
+  };
+  for (const Insert& in : m_inserts) {
+    if (dropped.count(in.handle) || !reaches(in.ref->blockTableRecord().getHandle().value(), in.block))
+      continue;
+    const bool left =
+      !attempt([&] { failAtGroup(in.group, L"the INSERT makes its block hold a reference to itself"); });
+    if (left) {
+      dropped.insert(in.handle);
+      auto& list = holds[in.block];
+      const auto at = std::find(list.begin(), list.end(), in.ref->blockTableRecord().getHandle().value());
+      if (at != list.end())
+        list.erase(at);
+    }
+  }
+  if (dropped.empty())
+    return;
+  // The references left out take their attributes with them.
+  m_objs.erase(
+    std::remove_if(m_objs.begin(), m_objs.end(),
+                   [&](const Pending& p) { return dropped.count(p.handle) || dropped.count(p.owner); }),
+    m_objs.end());
+  for (auto& list : m_blockEntities)
+    list.erase(std::remove_if(list.begin(), list.end(), [&](OdUInt64 h) { return dropped.count(h) != 0; }),
+               list.end());
 }
 
 void DxfLoader::readBlocks(std::size_t& i)
 {
   while (i < size() && !isZero(i, "ENDSEC")) {
+    if (isZero(i, "EOF") || isZero(i, "SECTION"))
+      failAtGroup(i, L"the BLOCKS section ends without ENDSEC");
+    const std::size_t start = i;
+    if (attempt([&] { readBlock(i); }))
+      continue;
+    // What is left of the block is passed over, up to the next block.
+    i = objectEnd(start);
+    while (i < size() && !isZero(i, "BLOCK") && !isZero(i, "ENDSEC") && !isZero(i, "EOF") &&
+           !isZero(i, "SECTION"))
+      i = objectEnd(i);
+  }
+}
+
+void DxfLoader::readBlock(std::size_t& i)
+{
+  {
     if (!isZero(i, "BLOCK"))
       failAtGroup(i, OdString(L"BLOCK expected, found \"") + OdString(std::string(val(i).substr(0, 40))) +
                        L"\"");
@@ -774,21 +1062,33 @@ void DxfLoader::readBlocks(std::size_t& i)
 void DxfLoader::readObjects(std::size_t& i)
 {
   while (i < size() && !isZero(i, "ENDSEC")) {
-    if (at(i).code != 0)
-      failAtGroup(i, L"an object (group 0) is expected");
     if (isZero(i, "EOF") || isZero(i, "SECTION"))
       failAtGroup(i, L"the OBJECTS section ends without ENDSEC");
-    const std::size_t end = objectEnd(i);
-    OdDbObjectPtr obj = makeObject(val(i));
-    const OdUInt64 h = handleOf(i + 1, end);
-    readObject(obj, i + 1, end);
-    OdUInt64 owner = m_filer.ownerHandle();
-    if (OdDbRawDxfObject* raw = dynamic_cast<OdDbRawDxfObject*>(obj.get()))
-      owner = rawOwner(raw->groups());
-    if (!m_nod && obj->isKindOf(OdDbDictionary::desc()))
-      m_nod = h; // the first object is the root dictionary
-    add(obj, h, owner);
-    i = end;
+    const std::size_t start = i;
+    const bool read = attempt([&] {
+      if (at(i).code != 0)
+        failAtGroup(i, L"an object (group 0) is expected");
+      const std::size_t end = objectEnd(i);
+      if (!validName(val(i)))
+        failAtGroup(i, L"an object name that is not one");
+      OdDbObjectPtr obj = makeObject(val(i));
+      const OdUInt64 h = handleOf(i + 1, end);
+      readObject(obj, i + 1, end);
+      OdUInt64 owner = m_filer.ownerHandle();
+      if (OdDbRawDxfObject* raw = dynamic_cast<OdDbRawDxfObject*>(obj.get())) {
+        owner = rawOwner(raw->groups());
+        // An entity's name here asks for that entity's part as much as in a block.
+        const std::string missing = missingPart(raw->dxfName(), raw->groups());
+        if (!missing.empty())
+          failAtGroup(i, OdString(L"the ") + raw->dxfName() + L" lacks " + OdString(missing));
+      }
+      if (!m_nod && obj->isKindOf(OdDbDictionary::desc()))
+        m_nod = h; // the first object is the root dictionary
+      add(obj, h, owner);
+      i = end;
+    });
+    if (!read)
+      i = objectEnd(start);
   }
 }
 
@@ -803,8 +1103,26 @@ void DxfLoader::load(OdStreamBuf* stream)
   std::string bytes(static_cast<std::size_t>(length - start), '\0');
   stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
   if (oddbSniffFileFormat(bytes.data(), bytes.size()) == OdDbFileFormat::kDwg)
-    throw OdError(OdString(L"DWG files cannot be read; open the drawing as DXF."), eNotImplementedYet);
-  tokenize(std::move(bytes), m_s);
+    throw OdError(OdString(L"DWG files cannot be read; open the drawing as DXF."), eDwgNotRecoverable);
+  OdString cut;
+  tokenize(std::move(bytes), m_s, m_recover ? &cut : nullptr);
+  if (!cut.isEmpty())
+    repair(OdString(L"Skipped: ") + cut + L"; the object there and the rest of the file are left out");
+  if (m_recover && !m_s.groups.empty()) {
+    // A file cut short: its last object is cut too, and goes.
+    std::size_t last = m_s.groups.size();
+    while (last > 0 && m_s.groups[last - 1].code != 0)
+      --last;
+    if (last > 0 && !isZero(last - 1, "EOF") && !isZero(last - 1, "ENDSEC") && cut.isEmpty()) {
+      repair(OdString(L"Skipped: ") + m_s.where(m_s.groups[last - 1]) + L": the \"" +
+             OdString(std::string(trimmed(val(last - 1)).substr(0, 40))) + L"\" the file ends in");
+      m_s.groups.resize(last - 1);
+      if (m_s.offsets.size() > last - 1)
+        m_s.offsets.resize(last - 1);
+      if (m_s.groups.empty())
+        failAt(L"line 1", L"the file holds no DXF groups");
+    }
+  }
   m_filer.setDatabase(m_db);
   m_filer.setContext(this);
   scanHandles();
@@ -818,13 +1136,50 @@ void DxfLoader::load(OdStreamBuf* stream)
       sawEof = true;
       break;
     }
-    if (!isZero(i, "SECTION"))
-      failAtGroup(i, OdString(L"SECTION expected, found \"") + OdString(std::string(val(i).substr(0, 40))) +
-                       L"\"");
-    if (i + 1 >= size() || at(i + 1).code != 2)
-      failAtGroup(i, L"a section without its name (group 2)");
-    const std::string_view name = trimmed(val(i + 1));
+    std::string_view name;
+    const bool started = attempt([&] {
+      if (!isZero(i, "SECTION"))
+        failAtGroup(i, OdString(L"SECTION expected, found \"") + OdString(std::string(val(i).substr(0, 40))) +
+                         L"\"");
+      if (i + 1 >= size() || at(i + 1).code != 2)
+        failAtGroup(i, L"a section without its name (group 2)");
+      name = trimmed(val(i + 1));
+    });
+    if (!started) {
+      i = nextSection(i + 1);
+      continue;
+    }
     i += 2;
+    const bool done = attempt([&] { readSection(i, name, sawTables); });
+    if (!done) {
+      i = nextSection(i);
+      continue;
+    }
+    if (name != "HEADER" && name != "CLASSES" && name != "TABLES" && name != "BLOCKS" && name != "ENTITIES" &&
+        name != "OBJECTS")
+      continue; // skipped whole, its ENDSEC with it
+    if (!isZero(i, "ENDSEC")) {
+      attempt([&] {
+        failAtGroup(std::min(i, size() - 1),
+                    OdString(L"the ") + OdString(std::string(name)) + L" section ends without ENDSEC");
+      });
+      i = nextSection(i);
+      continue;
+    }
+    ++i;
+  }
+  if (!sawEof) {
+    attempt([&] { failAtGroup(size() - 1, L"the file ends without EOF (it may be cut short)"); });
+    if (m_polyline)
+      closePolyline(m_polylineBlock);
+  }
+  resolveBlocks();
+  commit();
+}
+
+void DxfLoader::readSection(std::size_t& i, std::string_view name, bool& sawTables)
+{
+  {
     if (name == "HEADER") {
       readHeader(i);
     } else if (name == "CLASSES") {
@@ -858,50 +1213,63 @@ void DxfLoader::load(OdStreamBuf* stream)
       readObjects(i);
     } else {
       skipSection(i);
-      continue;
     }
-    if (!isZero(i, "ENDSEC"))
-      failAtGroup(std::min(i, size() - 1),
-                  OdString(L"the ") + OdString(std::string(name)) + L" section ends without ENDSEC");
-    ++i;
   }
-  if (!sawEof)
-    failAtGroup(size() - 1, L"the file ends without EOF (it may be cut short)");
-  resolveBlocks();
-  commit();
+}
+
+template <class T>
+void DxfLoader::readHeaderValue(const HeaderVar& v, T& field)
+{
+  m_filer.set(&m_s, v.begin, v.end);
+  m_filer.nextItem();
+  if constexpr (std::is_same_v<T, double>)
+    field = m_filer.rdDouble();
+  else if constexpr (std::is_same_v<T, bool>)
+    field = m_filer.rdBool();
+  else if constexpr (std::is_same_v<T, OdInt16>)
+    field = m_filer.rdInt16();
+  else if constexpr (std::is_same_v<T, OdGePoint2d>)
+    m_filer.rdPoint2d(field);
+  else if constexpr (std::is_same_v<T, OdGePoint3d>)
+    m_filer.rdPoint3d(field);
+  else if constexpr (std::is_same_v<T, OdGeVector3d>)
+    m_filer.rdVector3d(field);
+  else if constexpr (std::is_same_v<T, OdCmColor>) {
+    // An index outside 0 to 256 keeps the default; a true colour follows as 420.
+    const OdInt16 index = m_filer.rdInt16();
+    if (index >= 0 && index <= 256)
+      field.setColorIndex(index);
+    if (!m_filer.atEOF() && m_filer.nextItem() == 420) {
+      const OdUInt32 rgb = static_cast<OdUInt32>(m_filer.rdInt32());
+      field.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8), static_cast<OdUInt8>(rgb));
+    }
+  } else
+    field = static_cast<T>(m_filer.rdInt16());
 }
 
 void DxfLoader::applyHeader()
 {
   OdDbHeaderValues& hdr = m_d->m_hdr;
   auto in = [&](const HeaderVar& v, auto& field) {
-    m_filer.set(&m_s, v.begin, v.end);
-    m_filer.nextItem();
     using T = std::decay_t<decltype(field)>;
-    if constexpr (std::is_same_v<T, double>)
-      field = m_filer.rdDouble();
-    else if constexpr (std::is_same_v<T, bool>)
-      field = m_filer.rdBool();
-    else if constexpr (std::is_same_v<T, OdInt16>)
-      field = m_filer.rdInt16();
-    else if constexpr (std::is_same_v<T, OdGePoint2d>)
-      m_filer.rdPoint2d(field);
-    else if constexpr (std::is_same_v<T, OdGePoint3d>)
-      m_filer.rdPoint3d(field);
-    else if constexpr (std::is_same_v<T, OdGeVector3d>)
-      m_filer.rdVector3d(field);
-    else if constexpr (std::is_same_v<T, OdCmColor>) {
-      // An index outside 0 to 256 keeps the default; a true colour follows as 420.
-      const OdInt16 index = m_filer.rdInt16();
-      if (index >= 0 && index <= 256)
-        field.setColorIndex(index);
-      if (!m_filer.atEOF() && m_filer.nextItem() == 420) {
-        const OdUInt32 rgb = static_cast<OdUInt32>(m_filer.rdInt32());
-        field.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8),
-                     static_cast<OdUInt8>(rgb));
+    const T fallback = field;
+    try {
+      readHeaderValue(v, field);
+    } catch (const OdError&) {
+      field = fallback;
+      repair(OdString(L"Header variable ") + OdString(v.name) + L": the value \"" +
+             OdString(std::string(trimmed(val(v.begin)).substr(0, 40))) +
+             L"\" does not read; the default is used");
+      return;
+    }
+    if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
+      if (!headerValueInRange(v.name, static_cast<double>(field))) {
+        repair(OdString(L"Header variable ") + OdString(v.name) + L": the value " +
+               OdString(std::string(trimmed(val(v.begin)).substr(0, 40))) +
+               L" is out of range; the default is used");
+        field = fallback;
       }
-    } else
-      field = static_cast<T>(m_filer.rdInt16());
+    }
   };
   for (const HeaderVar& v : m_header) {
     const std::string& n = v.name;
@@ -933,9 +1301,16 @@ void DxfLoader::applyHeader()
 #undef ODDXF_IN_NAME
     if (!known) {
       OdDbRawDxfGroups groups;
-      for (std::size_t j = v.begin; j < v.end; ++j)
+      bool valid = true;
+      for (std::size_t j = v.begin; j < v.end && valid; ++j) {
         groups.emplace_back(at(j).code, rawText(j));
-      m_extra->header.emplace_back(n, std::move(groups));
+        valid = checkRawValue(groups.back().first, groups.back().second);
+      }
+      if (valid)
+        m_extra->header.emplace_back(n, std::move(groups));
+      else
+        repair(OdString(L"Header variable ") + OdString(n) +
+               L": a value of the wrong kind; the variable is dropped");
     }
   }
   hdr.DWGCODEPAGE = m_codePage;
@@ -1122,13 +1497,79 @@ void DxfLoader::completeDrawing()
   if (!d->m_hdr.DIMSTYLE.isValid())
     d->m_hdr.DIMSTYLE = d->m_dimStandard;
 
+  // The root dictionary's entries the drawing opens as dictionaries must be ones.
+  {
+    OdDbDictionaryPtr nod = OdDbDictionary::cast(d->m_nod.safeOpenObject(OdDb::kForWrite));
+    for (const OdChar* name : {L"ACAD_LAYOUT", L"ACAD_TABLESTYLE", L"ACAD_GROUP", L"ACAD_MLINESTYLE",
+                               L"ACAD_PLOTSETTINGS", L"ACAD_SCALELIST", L"AcDbVariableDictionary"}) {
+      const OdDbObjectId id = nod ? nod->getAt(name) : OdDbObjectId();
+      if (!id.isNull() && OdDbDictionary::cast(id.openObject()).isNull()) {
+        nod->remove(name);
+        repair(OdString(L"The root dictionary's entry ") + name + L" is not a dictionary; a new one is made");
+      }
+    }
+  }
   // Layouts of the two spaces.
   const OdDbObjectId layoutDictId = m_db->getLayoutDictionaryId(true);
   OdDbDictionaryPtr layouts = OdDbDictionary::cast(layoutDictId.safeOpenObject(OdDb::kForWrite));
+  // Layouts whose block is missing, or who share a block with another, are dropped.
+  auto dropLayout = [&](const OdString& name, const OdDbObjectId& id, const wchar_t* why) {
+    layouts->remove(name);
+    if (OdDbLayoutPtr layout = OdDbLayout::cast(id.openObject(OdDb::kForWrite)))
+      layout->erase();
+    repair(OdString(L"Layout \"") + name + L"\": " + why + L"; dropped");
+  };
+  auto linkedLayout = [&](const OdDbObjectId& btrId) {
+    OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(btrId.openObject());
+    return btr ? btr->getLayoutId() : OdDbObjectId();
+  };
+  {
+    std::vector<std::pair<OdString, OdDbObjectId>> entries;
+    for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next())
+      entries.emplace_back(it->name(), it->objectId());
+    std::unordered_map<OdUInt64, OdDbObjectId> byBlock;
+    for (const auto& e : entries) {
+      OdDbLayoutPtr layout = OdDbLayout::cast(e.second.openObject());
+      const OdDbObjectId btrId = layout ? layout->getBlockTableRecordId() : OdDbObjectId();
+      if (!layout || OdDbBlockTableRecord::cast(btrId.openObject()).isNull()) {
+        dropLayout(e.first, e.second, L"not a layout of a block in the drawing");
+      } else if (layout->getLayoutName() != e.first) {
+        // The dictionary's name is the one the drawing looks layouts up by.
+        try {
+          OdDbLayout::cast(e.second.safeOpenObject(OdDb::kForWrite))->setLayoutName(e.first);
+          repair(OdString(L"Layout \"") + e.first + L"\": its own name differed; renamed");
+        } catch (const OdError&) {
+          dropLayout(e.first, e.second, L"a name that does not fit");
+        }
+      }
+    }
+    for (const auto& e : entries) {
+      OdDbLayoutPtr layout = OdDbLayout::cast(e.second.openObject());
+      if (!layout)
+        continue;
+      const OdDbObjectId btrId = layout->getBlockTableRecordId();
+      const OdDbObjectId linked = linkedLayout(btrId);
+      if (linked == e.second) {
+        byBlock.emplace(btrId.getHandle().value(), e.second);
+        continue;
+      }
+      // The block's own link decides between layouts that name one block.
+      OdDbLayoutPtr other = OdDbLayout::cast(linked.openObject());
+      if ((other && other->getBlockTableRecordId() == btrId) || byBlock.count(btrId.getHandle().value())) {
+        dropLayout(e.first, e.second, L"a second layout of one block");
+        continue;
+      }
+      OdDbBlockTableRecord::cast(btrId.safeOpenObject(OdDb::kForWrite))->setLayoutId(e.second);
+      byBlock.emplace(btrId.getHandle().value(), e.second);
+    }
+  }
   auto layoutOf = [&](const OdDbObjectId& spaceId, const OdChar* name, int tab) {
     OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.safeOpenObject(OdDb::kForWrite));
     OdDbObjectId layoutId = space->getLayoutId();
     OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject(OdDb::kForWrite));
+    if (layout && layout->getBlockTableRecordId() != spaceId && layout->getBlockTableRecordId().isValid() &&
+        linkedLayout(layout->getBlockTableRecordId()) == layoutId)
+      layout = nullptr; // the layout of another block
     if (!layout) {
       layout = OdDbLayout::createObject();
       OdString unique = name;
@@ -1159,4 +1600,19 @@ void oddbReadDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
     throw OdError(eNullObjectPointer);
   DxfLoader loader(pDb);
   loader.load(pStream);
+}
+
+void oddbRecoverDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
+{
+  if (!pDb || !pStream)
+    throw OdError(eNullObjectPointer);
+  DxfLoader loader(pDb);
+  loader.setRecover(true);
+  loader.load(pStream);
+}
+
+std::vector<OdString> oddbDxfReadRepairs(const OdDbDatabase* pDb)
+{
+  OdDbDatabaseImpl* d = pDb ? OdDbDatabaseImpl::of(pDb) : nullptr;
+  return d && d->m_dxfExtra ? d->m_dxfExtra->repairs : std::vector<OdString>();
 }

@@ -154,7 +154,26 @@ std::string& Writer::run()
 
 void Writer::header()
 {
-  const OdDbHeaderValues& hdr = m_d->m_hdr;
+  OdDbHeaderValues hdr = m_d->m_hdr;
+  // The extents as the drawing stands, not as they were last worked out.
+  {
+    OdGeExtents3d ext;
+    if (OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(object(m_d->m_modelSpace)))
+      for (const OdDbObjectId& id : OdDbDxfLoader::entities(ms)) {
+        OdDbEntityPtr ent = OdDbEntity::cast(object(id));
+        OdGeExtents3d e;
+        try {
+          if (ent && ent->getGeomExtents(e) == eOk && e.isValidExtents())
+            ext.addExt(e);
+        } catch (const OdError&) {
+          // an entity without extents adds none
+        }
+      }
+    if (ext.isValidExtents()) {
+      hdr.EXTMIN = ext.minPoint();
+      hdr.EXTMAX = ext.maxPoint();
+    }
+  }
   section("HEADER");
   m_f.wrRaw(9, "$ACADVER");
   m_f.wrString(1, oddbDwgVersionName(m_f.dwgVersion()));
@@ -476,6 +495,7 @@ struct DxfIoRegistration
     OdDbDxfIo io;
     io.read = &oddbReadDxf;
     io.write = &oddbWriteDxf;
+    io.recover = &oddbRecoverDxf;
     oddbSetDxfIo(io);
   }
 } s_dxfIoRegistration;

@@ -143,33 +143,37 @@ public:
 
   void query(const OdSiShape& shape, OdSiVisitor& visitor) const override
   {
-    std::vector<Value> found;
+    // Copied out under the lock: the visitor may change the index (remove what it is given).
+    std::vector<std::pair<OdSiEntity*, OdGeExtents3d>> found;
     OdGeExtents3d bounds;
     {
       std::shared_lock<std::shared_mutex> lock(m_mutex);
+      std::vector<Value> hits;
       if (shape.bounds(bounds)) {
         if (!bounds.isValidExtents())
           return;
         // Widened by the tolerance so boxes that only touch are still found.
         const OdGeVector3d t(m_tol, m_tol, m_tol);
         m_tree.query(bgi::intersects(toBox(OdGeExtents3d(bounds.minPoint() - t, bounds.maxPoint() + t))),
-                     std::back_inserter(found));
+                     std::back_inserter(hits));
       } else {
-        found.assign(m_tree.begin(), m_tree.end());
+        hits.assign(m_tree.begin(), m_tree.end());
       }
+      found.reserve(hits.size());
+      for (const Value& v : hits)
+        found.emplace_back(v.second->entity, v.second->ext);
     }
     const OdGeTol tol(m_tol);
     OdSiVisitorEx* ex = dynamic_cast<OdSiVisitorEx*>(&visitor);
-    for (const Value& v : found) {
-      const OdGeExtents3d& ext = v.second->ext;
-      if (!shape.intersects(ext, Dim == 2, tol))
+    for (const auto& f : found) {
+      if (!shape.intersects(f.second, Dim == 2, tol) || !holds(f.first))
         continue;
-      const bool inside = shape.contains(ext, Dim == 2, tol);
+      const bool inside = shape.contains(f.second, Dim == 2, tol);
       if (ex) {
-        if (ex->visitEx(v.second->entity, inside))
+        if (ex->visitEx(f.first, inside))
           return;
       } else {
-        visitor.visit(v.second->entity, inside);
+        visitor.visit(f.first, inside);
       }
     }
   }
@@ -181,8 +185,13 @@ public:
     std::vector<std::pair<double, OdSiEntity*>> order;
     {
       std::shared_lock<std::shared_mutex> lock(m_mutex);
+      // No more than the index holds: the tree makes room for as many as asked.
+      const std::size_t wanted = std::min<std::size_t>(count, m_tree.size());
+      if (wanted == 0)
+        return;
       std::vector<Value> found;
-      m_tree.query(bgi::nearest(toPoint(point), count), std::back_inserter(found));
+      m_tree.query(bgi::nearest(toPoint(point), static_cast<unsigned int>(wanted)),
+                   std::back_inserter(found));
       for (const Value& v : found)
         order.emplace_back(distance2(point, v.second->ext), v.second->entity);
     }
@@ -191,6 +200,8 @@ public:
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     OdSiVisitorEx* ex = dynamic_cast<OdSiVisitorEx*>(&visitor);
     for (const auto& o : order) {
+      if (!holds(o.second))
+        continue; // removed by the visitor meanwhile
       const bool inside = o.first == 0.0;
       if (ex) {
         if (ex->visitEx(o.second, inside))
@@ -202,6 +213,11 @@ public:
   }
 
 private:
+  bool holds(OdSiEntity* entity) const
+  {
+    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    return m_items.count(entity) != 0;
+  }
   static Point toPoint(const OdGePoint3d& p)
   {
     Point q;

@@ -16,7 +16,8 @@ class ReactionsTest : public DocumentTest
 protected:
   OdDbObjectId append(CVyDatabaseImpl* db, OdDbEntityPtr entity)
   {
-    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
     return space->appendOdDbEntity(entity.get());
   }
 };
@@ -90,7 +91,8 @@ TEST_F(ReactionsTest, LineTypeScaleRebuildsOnlyInRegenMode)
   hub.writtenLines.clear();
   const int before = device->GetViewportInvalidations();
   db->setLTSCALE(4.0);
-  EXPECT_TRUE(hub.writtenLines.contains(QStringLiteral("Rebuild queued."))) << hub.writtenLines.join('|').toStdString();
+  EXPECT_TRUE(hub.writtenLines.contains(QStringLiteral("Rebuild queued.")))
+    << hub.writtenLines.join('|').toStdString();
   EXPECT_EQ(device->GetViewportInvalidations(), before);
 
   db->setREGENMODE(true);
@@ -130,7 +132,8 @@ TEST_F(ReactionsTest, PreviewFitsIn256PixelsKeepingItsShape)
   {
     int width, height, expectedWidth, expectedHeight;
   };
-  const Row rows[] = {{1000, 500, 256, 128}, {500, 1000, 128, 256}, {100, 50, 256, 128}, {256, 256, 256, 256}};
+  const Row rows[] = {
+    {1000, 500, 256, 128}, {500, 1000, 128, 256}, {100, 50, 256, 128}, {256, 256, 256, 256}};
   for (const Row& row : rows) {
     const QImage preview = VyScalePreview(QImage(row.width, row.height, QImage::Format_RGB32));
     EXPECT_EQ(preview.size(), QSize(row.expectedWidth, row.expectedHeight)) << row.width << "x" << row.height;
@@ -193,3 +196,22 @@ TEST_F(ReactionsTest, LayoutsOfOtherDrawingsAreLeftAlone)
   EXPECT_EQ(device->GetLayoutId(), shown);
 }
 } // namespace
+
+// An erased entity leaves the pickfirst set, so that a later command is not handed it; the others
+// stay.
+TEST_F(ReactionsTest, AnErasedEntityLeavesThePickfirstSet)
+{
+  CVyDatabaseImplPtr db = newDrawing();
+  openProgramDocument(db.get());
+  CVyDocumentImpl* document = static_cast<CVyDocumentImpl*>(hub.manager.active);
+  CVyMainSelectionSet* picked = document->GetMainSelectionSet();
+  ASSERT_NE(picked, nullptr);
+  const OdDbObjectId gone = append(db.get(), OdDbLine::createObject());
+  const OdDbObjectId kept = append(db.get(), OdDbLine::createObject());
+  picked->Add(gone);
+  picked->Add(kept);
+  OdDbEntityPtr(gone.openObject(OdDb::kForWrite))->erase(true);
+  EXPECT_FALSE(picked->IsMember(gone));
+  EXPECT_TRUE(picked->IsMember(kept));
+  EXPECT_EQ(picked->Length(), 1);
+}

@@ -2,6 +2,7 @@
 // the old drawing alone, the refusal of a read-only drawing and of a file locked elsewhere, and
 // the SDK's save notices.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fcntl.h>
 #include <algorithm>
@@ -140,9 +141,60 @@ TEST_F(SaveFileTest, ASaveKeepsTheOldFileAsBackupAndWritesANewDrawing)
   EXPECT_TRUE(written.trimmed().endsWith("EOF"));
   EXPECT_TRUE(drawing->IsTitled());
   EXPECT_TRUE(drawing->GetFileData()->IsLocked());
-  EXPECT_EQ(reactor->events, QStringList({QStringLiteral("beginSave house.dxf"),
-                                          QStringLiteral("beginSaveEx 1 31"),
-                                          QStringLiteral("saveComplete house.dxf")}));
+  EXPECT_EQ(reactor->events,
+            QStringList({QStringLiteral("beginSave house.dxf"), QStringLiteral("beginSaveEx 1 31"),
+                         QStringLiteral("saveComplete house.dxf")}));
+}
+
+// The backup is the old file itself under a second name (the same inode), so that the drawing's
+// name holds a whole file at every moment: the new one replaces the old in one rename.
+TEST_F(SaveFileTest, TheBackupIsASecondNameOfTheOldFileAndTheDrawingIsReplacedInOneStep)
+{
+  CVyDatabaseImplPtr drawing = drawingOnDisk();
+  struct stat before
+  {};
+  ASSERT_EQ(::stat(QFile::encodeName(drawingPath).constData(), &before), 0);
+  ASSERT_TRUE(drawing->SaveFile(nullptr, false));
+  struct stat backup
+  {};
+  ASSERT_EQ(::stat(QFile::encodeName(backupPath).constData(), &backup), 0);
+  EXPECT_EQ(backup.st_ino, before.st_ino);
+  EXPECT_EQ(contents(backupPath), oldBytes);
+  EXPECT_TRUE(contents(drawingPath).contains("AC1027"));
+  EXPECT_TRUE(hub.lines.empty());
+
+  // A folder in the backup's place: the save goes on, says that no backup was made, and the
+  // folder stays.
+  QFile::remove(backupPath);
+  ASSERT_TRUE(QDir().mkdir(backupPath));
+  ASSERT_TRUE(drawing->SaveFile(nullptr, false));
+  EXPECT_TRUE(QFileInfo(backupPath).isDir());
+  ASSERT_EQ(hub.lines.size(), 1u);
+  EXPECT_TRUE(hub.lines[0].toQString().contains(QStringLiteral("No backup was made")))
+    << hub.lines[0].toQString().toStdString();
+  EXPECT_EQ(entries(), QStringList({QStringLiteral("house.dxf")}));
+}
+
+// A failed save says why, and leaves nothing beside the target: no temporary file, no lock-info.
+TEST_F(SaveFileTest, AFailedSaveSaysWhyAndLeavesNothingBesideTheTarget)
+{
+  CVyDatabaseImplPtr drawing = drawingOnDisk();
+  const QString other = folder.filePath(QStringLiteral("other.dxf"));
+  put(other, "other drawing");
+  CVyFileDataPtr target = CVyFileData::Create(CVyString(other));
+  target->SetFileType(CVyFileData::kDXF);
+  target->SetDwgVersion(OdDb::kDHL_1009); // a version the writer refuses
+  EXPECT_FALSE(drawing->SaveFile(target.get(), false));
+  EXPECT_EQ(contents(other), QByteArray("other drawing"));
+  ASSERT_FALSE(hub.lines.empty());
+  EXPECT_TRUE(hub.lines.back().toQString().contains(QStringLiteral("could not be written")))
+    << hub.lines.back().toQString().toStdString();
+  QStringList all = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  all.removeAll(
+    QFileInfo(
+      CVyDwlFileManager::GetDwlFileName(CVyString(QFileInfo(drawingPath).canonicalFilePath())).toQString())
+      .fileName());
+  EXPECT_EQ(all, QStringList({QStringLiteral("house.dxf"), QStringLiteral("other.dxf")}));
 }
 
 TEST_F(SaveFileTest, TheNoBackupFlagReplacesTheFileAndLeavesAnOldBackupAlone)
@@ -180,9 +232,10 @@ TEST_F(SaveFileTest, AFailedWriteKeepsTheOldDrawingAndLeavesNoPartialFile)
     int kind;
     OdDb::DwgVersion version;
   };
-  for (const Case& c : {Case{CVyFileData::kDXF, OdDb::kDHL_1014}, Case{CVyFileData::kDWG, OdDb::kDHL_1027},
-                        Case{CVyFileData::kBinaryDXF, OdDb::kDHL_1027}, Case{CVyFileData::kZAZ, OdDb::kDHL_1027},
-                        Case{CVyFileData::kSHP, OdDb::kDHL_1027}, Case{9, OdDb::kDHL_1027}}) {
+  for (const Case& c :
+       {Case{CVyFileData::kDXF, OdDb::kDHL_1014}, Case{CVyFileData::kDWG, OdDb::kDHL_1027},
+        Case{CVyFileData::kBinaryDXF, OdDb::kDHL_1027}, Case{CVyFileData::kZAZ, OdDb::kDHL_1027},
+        Case{CVyFileData::kSHP, OdDb::kDHL_1027}, Case{9, OdDb::kDHL_1027}}) {
     SCOPED_TRACE(c.kind);
     CVyDatabaseImplPtr drawing = drawingOnDisk(c.version);
     CVyFileDataPtr data = CVyFileData::Create(CVyString(drawingPath));
@@ -307,7 +360,8 @@ TEST_F(SaveFileTest, ABackupFolderThatTakesFilesReceivesTheBackup)
   EXPECT_EQ(contents(moved), oldBytes);
   EXPECT_EQ(entries(), QStringList({QStringLiteral("house.dxf")}));
   // Only the backup is there: the probe of the folder left nothing.
-  EXPECT_EQ(QDir(backups.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("house.bak")}));
+  EXPECT_EQ(QDir(backups.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList({QStringLiteral("house.bak")}));
 
   // A folder that does not exist gives the backup beside the drawing.
   backupHub.profiles.profile.settings.put(CVyString(L"setbackupfolder"),

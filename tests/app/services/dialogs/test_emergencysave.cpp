@@ -175,9 +175,10 @@ TEST_F(EmergencySaveTest, ANeverSavedDrawingsCopyGoesToTheFirstDrawingsFolder)
   ASSERT_EQ(emergency.asked.size(), 2);
   const QString copy = drawings.path() + QStringLiteral("/Drawing1_recover_") + today() + QStringLiteral(".dxf");
   EXPECT_TRUE(emergency.asked[0].contains(copy)) << emergency.asked[0].toStdString();
-  // A never-saved drawing is written as DWG, which this build cannot write: the failure is named.
-  EXPECT_EQ(failed, QStringList({copy}));
-  EXPECT_FALSE(QFileInfo::exists(copy));
+  // A never-saved drawing is copied as DXF, which this build writes.
+  EXPECT_TRUE(failed.isEmpty()) << failed.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(QFileInfo::exists(copy));
+  EXPECT_TRUE(emergency.asked[1].contains(QStringLiteral("Saving Completed.")));
 }
 
 TEST_F(EmergencySaveTest, WhenEveryCopyIsSavedTheClosingMessageSaysSo)

@@ -73,9 +73,21 @@ TEST_F(BlockTest, ReferenceIdsDirectAndThroughOtherBlocks)
   EXPECT_EQ(refs(true), (std::set<OdDbObjectId>{innerInOuter, innerInMs}));
   EXPECT_EQ(refs(false), (std::set<OdDbObjectId>{innerInOuter, innerInMs, outerInMs}));
 
-  // A block that holds a reference to itself ends the walk instead of looping.
-  addReference(inner, inner, OdGePoint3d());
-  EXPECT_EQ(refs(false).size(), 4u);
+  // A block may not hold a reference to itself, directly or through another block: drawing it
+  // would never end. Both the append and a later change of the block are refused.
+  try {
+    addReference(inner, inner, OdGePoint3d());
+    ADD_FAILURE() << "a block took a reference to itself";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eEntityReferencesItself);
+  }
+  EXPECT_THROW(addReference(inner, outer, OdGePoint3d()), OdError);
+  {
+    OdDbBlockReferencePtr ref = OdDbBlockReference::cast(innerInOuter.safeOpenObject(OdDb::kForWrite));
+    EXPECT_THROW(ref->setBlockTableRecord(outer), OdError);
+    EXPECT_EQ(ref->blockTableRecord(), inner);
+  }
+  EXPECT_EQ(refs(false).size(), 3u);
   OdGeExtents3d ext;
   EXPECT_NO_THROW(OdDbEntityPtr(innerInMs.safeOpenObject())->getGeomExtents(ext));
 }

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "DbDxfIo.h"
 #include "dxftestsupport.h"
 
 using namespace noru::test;
@@ -73,11 +74,24 @@ TEST_F(DxfBadInputTest, FaultsAreNamedWithTheirPlaceAndChangeNothing)
 }
 
 // A few thousand seeded mutations of the fixtures: each read either succeeds or fails with an
-// OdError; nothing crashes and a failed read leaves the drawing alone.
+// OdError; nothing crashes and a failed read leaves the drawing alone. What reads is written and
+// read back, and a sample of the written files goes through ezdxf, which must take each of them.
 TEST_F(DxfBadInputTest, SeededMutationsNeverCrash)
 {
-  const std::string sources[] = {fixture("r12.dxf"), fixture("r12_binary.dxf"), fixture("r2000.dxf"),
-                                 fixture("r2018.dxf"), fixture("r2018_binary.dxf")};
+  const std::string sources[] = {fixture("r12.dxf"),
+                                 fixture("r12_binary.dxf"),
+                                 fixture("r2000.dxf"),
+                                 fixture("r2018.dxf"),
+                                 fixture("r2018_binary.dxf"),
+                                 fixture("all_r12.dxf"),
+                                 fixture("all_r2000_binary.dxf"),
+                                 fixture("all_r2007.dxf"),
+                                 fixture("all_r2018.dxf"),
+                                 fixture("linefeeds_r2018_binary.dxf")};
+  const int kSources = sizeof(sources) / sizeof(sources[0]);
+  char folder[] = "/tmp/noru_mutations_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  int sampled = 0, readable = 0, recoveredCount = 0, sampledRecovered = 0;
   std::mt19937 rng(20261219);
   OdDbDatabasePtr db = newDrawing();
   readDxf(db, sources[2]);
@@ -85,7 +99,7 @@ TEST_F(DxfBadInputTest, SeededMutationsNeverCrash)
   int failures = 0;
   const int kMutations = 3000;
   for (int n = 0; n < kMutations; ++n) {
-    std::string bytes = sources[n % 5];
+    std::string bytes = sources[n % kSources];
     const int edits = 1 + static_cast<int>(rng() % 4);
     for (int e = 0; e < edits && !bytes.empty(); ++e) {
       const std::size_t at = rng() % bytes.size();
@@ -126,9 +140,71 @@ TEST_F(DxfBadInputTest, SeededMutationsNeverCrash)
     } catch (const OdError& e) {
       ++failures;
       ASSERT_FALSE(e.description().isEmpty());
-      ASSERT_EQ(snapshot(db), before) << "mutation " << n;
+      ASSERT_EQ(snapshot(db), before) << "mutation " << n << ": " << e.description().toUtf8();
+      // Recovery keeps what reads, and what it keeps writes a file that reads (every third
+      // failure: recovering each would make the sanitizer run slow).
+      if (n % 3 != 0)
+        continue;
+      OdDbDatabasePtr recovered = newDrawing();
+      OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(bytes.data(), bytes.size());
+      try {
+        oddbRecoverDxf(recovered, stream);
+      } catch (const OdError&) {
+        continue; // nothing of a drawing there
+      }
+      const std::string written = writeDxf(recovered, OdDb::kDHL_1032);
+      OdDbDatabasePtr back = newDrawing();
+      try {
+        readDxf(back, written);
+      } catch (const OdError& e) {
+        ADD_FAILURE() << "mutation " << n
+                      << ": the recovered drawing's file does not read: " << e.description().toUtf8();
+      }
+      if (++recoveredCount % 3 == 0 && sampledRecovered < 60) {
+        ++sampled;
+        ++sampledRecovered;
+        std::ofstream(std::string(folder) + "/r" + std::to_string(n) + ".dxf", std::ios::binary) << written;
+      }
+      continue;
+    }
+    // What reads, writes; and what is written, reads.
+    const std::string written = writeDxf(db, n % 2 ? OdDb::kDHL_1015 : OdDb::kDHL_1032);
+    before = snapshot(db); // a first save gives handles to what the drawing keeps no object for
+    OdDbDatabasePtr back = newDrawing();
+    try {
+      readDxf(back, written);
+    } catch (const OdError& e) {
+      ADD_FAILURE() << "mutation " << n << ": the written file does not read: " << e.description().toUtf8();
+      std::ofstream(std::string(folder) + "/unread_" + std::to_string(n) + ".bad", std::ios::binary) << bytes;
+    }
+    if (++readable % 4 == 0 && sampled < 180) {
+      ++sampled;
+      std::ofstream(std::string(folder) + "/m" + std::to_string(n) + ".dxf", std::ios::binary) << written;
     }
   }
   // Most mutations break the file; some land in values that still read.
   EXPECT_GT(failures, kMutations / 4);
+  EXPECT_GT(sampled, 50);
+  if (haveChecker()) {
+    std::vector<std::string> refused;
+    const std::string cmd = std::string("/usr/bin/python3 ") + NORU_DXF_CHECK_MANY + " " + folder + " 2>&1";
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[4096];
+      int lines = 0;
+      while (fgets(buf, sizeof(buf), p)) {
+        const std::string line(buf);
+        if (line.find(".dxf ") == std::string::npos)
+          continue; // ezdxf's own notes
+        ++lines;
+        // ezdxf may mend what a mutation broke in an object it knows; it must not refuse the file.
+        if (line.find(" refused ") != std::string::npos)
+          refused.push_back(line);
+      }
+      pclose(p);
+      EXPECT_EQ(lines, sampled);
+    }
+    EXPECT_EQ(refused, std::vector<std::string>());
+  }
+  if (!HasFailure())
+    std::system((std::string("rm -rf ") + folder).c_str());
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <dirent.h>
 
+#include "DbArc.h"
+#include "DbCircle.h"
+#include "DbDxfIo.h"
 #include "DbText.h"
 #include "dxftestsupport.h"
 
@@ -206,4 +209,181 @@ TEST_F(DxfRoundTripTest, EveryKeptDrawingWritesAsBothVersionsAndReadsBackUnchang
   }
   if (!haveChecker())
     GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed: written files were not checked by it";
+}
+
+// Header values of the wrong kind or out of range are read as their defaults, each with a line for
+// the audit report, and the written file carries only values other readers take.
+TEST_F(DxfRoundTripTest, BadHeaderValuesAreRepairedAndReported)
+{
+  const std::string good = fixture("all_r2018.dxf");
+  struct Case
+  {
+    const char* what;
+    std::string from, to, written;
+  };
+  const Case cases[] = {
+    {"line type scale below zero", "$LTSCALE\n 40\n1.0\n", "$LTSCALE\n 40\n-5\n", "$LTSCALE\n 40\n1.0\n"},
+    {"line type scale not a number", "$LTSCALE\n 40\n1.0\n", "$LTSCALE\n 40\nlarge\n",
+     "$LTSCALE\n 40\n1.0\n"},
+    {"units out of range", "$INSUNITS\n 70\n", "$INSUNITS\n 70\n    99\n 9\n$NORU_X\n 70\n",
+     "$INSUNITS\n 70\n"},
+    {"date as text", "$TDUPDATE\n 40\n", "$TDUPDATE\n 40\nyesterday\n  9\n$NORU_Y\n 40\n", "$NORU_Y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = good;
+    const std::size_t at = bytes.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, c.from.size(), c.to);
+    OdDbDatabasePtr db = newDrawing();
+    ASSERT_NO_THROW(readDxf(db, bytes));
+    EXPECT_FALSE(oddbDxfReadRepairs(db).empty());
+    const std::string written = writeDxf(db, OdDb::kDHL_1032);
+    EXPECT_NE(written.find(c.written), std::string::npos);
+    EXPECT_EQ(written.find("yesterday"), std::string::npos);
+    EXPECT_EQ(written.find("large"), std::string::npos);
+    OdDbDatabasePtr back = newDrawing();
+    ASSERT_NO_THROW(readDxf(back, written));
+    EXPECT_TRUE(oddbDxfReadRepairs(back).empty());
+    if (haveChecker()) {
+      const std::vector<std::string> facts = checkWithEzdxf(written);
+      EXPECT_TRUE(contains(facts, "errors 0") && contains(facts, "fixes 0"))
+        << ::testing::PrintToString(facts);
+    }
+  }
+  OdDbDatabasePtr clean = newDrawing();
+  readDxf(clean, good);
+  EXPECT_TRUE(oddbDxfReadRepairs(clean).empty());
+}
+
+// A circle or arc of no radius read from a file: extents are its centre, and every curve query
+// answers a status instead of throwing, so that a selection or a snap near it goes on.
+TEST_F(DxfRoundTripTest, DegenerateCurvesFromAFileAnswerAStatus)
+{
+  std::string bytes = fixture("all_r2000.dxf");
+  for (const std::string centre :
+       {"AcDbCircle\n 10\n1.0\n 20\n2.0\n 30\n0.0\n", "AcDbCircle\n 10\n5.0\n 20\n5.0\n 30\n0.0\n"}) {
+    const std::size_t at = bytes.find(centre + " 40\n");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t value = at + centre.size() + 4;
+    bytes.replace(value, bytes.find('\n', value) - value, "0.0");
+  }
+  OdDbDatabasePtr db = newDrawing();
+  ASSERT_NO_THROW(readDxf(db, bytes));
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject());
+  int degenerate = 0;
+  for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr ent = it->entity();
+    OdDbCurvePtr curve = OdDbCurve::cast(ent);
+    if (!(OdDbArc::cast(ent) || OdDbCircle::cast(ent)))
+      continue;
+    ++degenerate;
+    OdGeExtents3d ext;
+    ASSERT_NO_THROW(EXPECT_EQ(ent->getGeomExtents(ext), eOk));
+    EXPECT_TRUE(ext.isValidExtents());
+    EXPECT_EQ(ext.minPoint(), ext.maxPoint());
+    double param = 0.0, dist = 0.0;
+    OdGePoint3d point;
+    OdGeVector3d deriv;
+    OdGePoint3dArray snaps;
+    ASSERT_NO_THROW({
+      EXPECT_NE(curve->getStartParam(param), eOk);
+      EXPECT_NE(curve->getPointAtParam(0.0, point), eOk);
+      EXPECT_NE(curve->getClosestPointTo(OdGePoint3d(1, 1, 0), point), eOk);
+      EXPECT_NE(curve->getDistAtParam(0.0, dist), eOk);
+      EXPECT_NE(curve->getFirstDeriv(0.0, deriv), eOk);
+      curve->getOsnapPoints(OdDb::kOsModeNear, 0, OdGePoint3d(1, 1, 0), OdGePoint3d(1, 1, 0), OdGeMatrix3d(),
+                            snaps);
+      curve->getOsnapPoints(OdDb::kOsModeCen, 0, OdGePoint3d(1, 1, 0), OdGePoint3d(1, 1, 0), OdGeMatrix3d(),
+                            snaps);
+    });
+  }
+  EXPECT_EQ(degenerate, 2);
+  // Written and read again, and taken by ezdxf.
+  const std::string written = writeDxf(db, OdDb::kDHL_1032);
+  OdDbDatabasePtr back = newDrawing();
+  EXPECT_NO_THROW(readDxf(back, written));
+}
+
+// Recovery of damaged files: what reads is kept, each object left out is named, and the drawing
+// writes a file both readers take. The strict read of the same bytes fails.
+TEST_F(DxfRoundTripTest, RecoveryKeepsWhatReadsAndNamesWhatIsLeftOut)
+{
+  const std::string good = fixture("all_r2018.dxf");
+  auto cutAt = [&](const std::string& marker) {
+    return good.substr(0, good.find(marker) + marker.size() / 2);
+  };
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string t = good;
+    t.replace(t.find(from), from.size(), to);
+    return t;
+  };
+  struct Case
+  {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> kept; // lines of describeModelSpace that must be there
+    std::vector<std::string> gone; // prefixes that must not
+    const wchar_t* named;          // a part of a repair line
+  };
+  const Case cases[] = {
+    {"cut inside the entities",
+     cutAt("AcDbPoint"),
+     {"LINE 0,0,0 10,5,0 layer WALLS", "ARC 1,2 r3 0.523599-2.094395 layer WALLS"},
+     {"TEXT"},
+     L"without EOF"},
+    {"a line with a bad value",
+     replaced(" 11\n10.0\n 21\n5.0\n", " 11\nten\n 21\n5.0\n"),
+     {"ARC 1,2 r3 0.523599-2.094395 layer WALLS", "TEXT left h0.5 at 1,1 layer 0"},
+     {"LINE 0,0,0 10,5,0"},
+     L"is not a number"},
+    {"a reference to a block the file lacks",
+     replaced("  2\nDOOR\n 10\n20.0", "  2\nWINDOW\n 10\n20.0"),
+     {"LINE 0,0,0 10,5,0 layer WALLS"},
+     {"BlockReference", "OdDbBlockReference"},
+     L"WINDOW"},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  {
+    // A block that holds a reference to itself.
+    std::string cyclic = good;
+    cyclic.insert(cyclic.find("  0\nATTDEF\n"),
+                  "  0\nINSERT\n  5\nABC\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockReference\n"
+                  "  2\nDOOR\n 10\n0.0\n 20\n0.0\n 30\n0.0\n");
+    all.push_back(Case{"a block holding a reference to itself",
+                       cyclic,
+                       {"LINE 0,0,0 10,5,0 layer WALLS"},
+                       {},
+                       L"a reference to itself"});
+  }
+  for (const Case& c : all) {
+    SCOPED_TRACE(c.what);
+    OdDbDatabasePtr strict = newDrawing();
+    EXPECT_THROW(readDxf(strict, c.bytes), OdError);
+    OdDbDatabasePtr db = newDrawing();
+    OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(c.bytes.data(), c.bytes.size());
+    ASSERT_NO_THROW(oddbRecoverDxf(db, stream));
+    const std::vector<std::string> ms = describeModelSpace(db);
+    for (const std::string& k : c.kept)
+      EXPECT_TRUE(contains(ms, k)) << k << ::testing::PrintToString(ms);
+    for (const std::string& g : c.gone)
+      for (const std::string& line : ms)
+        EXPECT_NE(line.rfind(g, 0), 0u) << line;
+    bool named = false;
+    for (const OdString& line : oddbDxfReadRepairs(db))
+      named = named || line.str().find(c.named) != std::wstring::npos;
+    std::string lines;
+    for (const OdString& line : oddbDxfReadRepairs(db))
+      lines += line.toUtf8() + "\n";
+    EXPECT_TRUE(named) << lines;
+    const std::string written = writeDxf(db, OdDb::kDHL_1032);
+    OdDbDatabasePtr back = newDrawing();
+    ASSERT_NO_THROW(readDxf(back, written));
+    EXPECT_EQ(describeModelSpace(back), ms);
+    if (haveChecker()) {
+      const std::vector<std::string> facts = checkWithEzdxf(written);
+      EXPECT_TRUE(contains(facts, "errors 0") && contains(facts, "fixes 0"))
+        << ::testing::PrintToString(problems(facts));
+    }
+  }
 }

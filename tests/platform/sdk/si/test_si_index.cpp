@@ -204,3 +204,42 @@ TEST(SpatialIndexFlat, FlatBoxesAndPointsInASpaceIndex)
     EXPECT_EQ(c.seen, want);
   }
 }
+
+// A visitor may remove entries while a query offers them: what it removed is not offered any more
+// and nothing is read after it is gone. A nearest query may ask for more entries than there are.
+TEST_F(SpatialIndexTest, VisitorsMayRemoveEntriesAndNearestMayAskForAnyCount)
+{
+  boxes.reserve(2002);
+  fill(false, 2000);
+  struct Remover : OdSiVisitor
+  {
+    OdSiSpatialIndex* index;
+    std::vector<Box>* boxes;
+    std::set<OdSiEntity*> removed, offered;
+    void visit(OdSiEntity* e, bool) override
+    {
+      EXPECT_EQ(removed.count(e), 0u);
+      offered.insert(e);
+      // Each visit takes the entity offered and the next one of the list out.
+      for (OdSiEntity* victim : {e, static_cast<OdSiEntity*>(
+                                      &(*boxes)[(static_cast<Box*>(e) - boxes->data() + 1) % boxes->size()])})
+        if (index->remove(victim))
+          removed.insert(victim);
+    }
+  } remover;
+  remover.index = index.get();
+  remover.boxes = &boxes;
+  const unsigned before = index->size();
+  index->query(OdSiBoundingBox3d(OdGeExtents3d(OdGePoint3d(0, 0, -10), OdGePoint3d(1000, 1000, 100))),
+               remover);
+  EXPECT_FALSE(remover.offered.empty());
+  EXPECT_EQ(index->size(), before - remover.removed.size());
+
+  Collect all;
+  index->queryNearest(OdGePoint3d(500, 500, 0), 0xFFFFFFFFu, all);
+  EXPECT_EQ(all.order.size(), index->size());
+  Remover again = remover;
+  again.removed.clear();
+  index->queryNearest(OdGePoint3d(500, 500, 0), 0xFFFFFFFFu, again);
+  EXPECT_EQ(index->size(), 0u);
+}

@@ -283,7 +283,9 @@ TEST_F(HubInterface, SuppressedCommandOutputIsDropped)
   m_hub->RemoveOutputDevice(&device);
 }
 
-TEST_F(HubInterface, WritersFromAnotherThreadChangeNothing)
+// Output of another thread (an open running as a task) reaches the command line on the
+// application thread, in its order, once that thread runs its events.
+TEST_F(HubInterface, WritersFromAnotherThreadReachTheApplicationThread)
 {
   withMainWindow();
   Device device("device", m_host.events);
@@ -296,7 +298,22 @@ TEST_F(HubInterface, WritersFromAnotherThreadChangeNothing)
   }));
   worker->start();
   worker->wait();
+  // Nothing was written on the worker itself.
   EXPECT_TRUE(m_host.events.empty());
+  QCoreApplication::processEvents();
+  Names expected;
+  {
+    Names main;
+    std::swap(main, m_host.events);
+    m_hub->Write(CVyString(L"x"));
+    m_hub->WriteLine(CVyString(L"x"));
+    m_hub->ExactWrite(CVyString(L"x"), nullptr, true);
+    m_hub->ExactWriteLine(CVyString(L"x"), nullptr, false);
+    std::swap(main, m_host.events);
+    expected = main;
+  }
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(m_host.events, expected);
   m_hub->RemoveOutputDevice(&device);
 }
 
