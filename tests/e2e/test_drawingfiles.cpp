@@ -136,7 +136,7 @@ TEST_F(DrawingFilesTest, ADrawingWithAZeroRadiusArcErasesByWindow)
   ASSERT_GE(bytes.indexOf(arc), 0);
   bytes.replace(arc, "AcDbCircle\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 40\n0.0\n");
   write(QStringLiteral("arc.dxf"), bytes);
-  write(QStringLiteral("erase.scr"), "_ERASE\nW\n-50,-50\n50,50\n\n_SAVEAS\nDXF\n2018\nerased.dxf\n_EXIT\n");
+  write(QStringLiteral("erase.scr"), "ERASE\nW\n-50,-50\n50,50\n\n_SAVEAS\nDXF\n2018\nerased.dxf\n_EXIT\n");
   const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("erase.scr"),
                                 file(QStringLiteral("arc.dxf"))});
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();

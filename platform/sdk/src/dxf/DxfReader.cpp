@@ -383,7 +383,8 @@ private:
   void applyHeader();
   template <class T>
   void readHeaderValue(const HeaderVar& v, T& field);
-  // A name of "$" and capitals, digits or underscores, and one value or the groups of one point.
+  // A name of "$" and capitals, digits or underscores, and one value, the groups of one point or
+  // those of one colour.
   bool validHeaderVar(const HeaderVar& v) const
   {
     if (v.name.size() < 2 || v.name[0] != '$')
@@ -395,6 +396,13 @@ private:
     }
     const std::size_t n = v.end - v.begin;
     const int first = at(v.begin).code;
+    // A colour: its index, then its true colour (420) and colour name (430).
+    if (first == 62 && n <= 3) {
+      for (std::size_t k = 1; k < n; ++k)
+        if (at(v.begin + k).code != (k == 1 ? 420 : 430))
+          return false;
+      return true;
+    }
     if (n == 1)
       return OdDxfCode::_getType(first) != OdDxfCode::Point;
     if (n > 3 || OdDxfCode::_getType(first) != OdDxfCode::Point)
