@@ -185,7 +185,8 @@ std::vector<Row> rows()
                    "LINE\n0,0\n10,0\n\n" + kSaveTail,
                    {"-b", "%s", "%f/bad.dxf"},
                    1,
-                   "noru: The drawing \"%f/bad.dxf\" could not be opened.",
+                   "noru: Cannot open the drawing \"%f/bad.dxf\": DXF line 1: the group code \"this is no "
+                   "drawing\" is not a number",
                    {},
                    {"Command: LINE"},
                    {},
