@@ -1,4 +1,7 @@
 #include "commands/cvycommandprocessorhost.h"
+#include <atomic>
+
+#include "cvylogging.h"
 
 #include "commands/cvydieselengine.h"
 
@@ -30,6 +33,12 @@ CVyCommandProcessorHost::~CVyCommandProcessorHost() = default;
 
 CVyCommandProcessorHost& CVyCommandProcessorHost::Get()
 {
+  if (!g_installed) {
+    // Once per run, as the services' note of a seam left empty.
+    static std::atomic<bool> noted{false};
+    if (!noted.exchange(true))
+      vyLog(QStringLiteral("no host installed for CVyCommandProcessorHost"));
+  }
   return g_installed ? *g_installed : defaultHost();
 }
 
@@ -154,7 +163,8 @@ bool CVyCommandProcessorHost::ExecuteLISP(CVyDocument*, const CVyString&, OdResB
   return false;
 }
 
-CVyString CVyCommandProcessorHost::EvaluateDiesel(CVyDocument* document, const CVyString& expression, bool quiet)
+CVyString CVyCommandProcessorHost::EvaluateDiesel(CVyDocument* document, const CVyString& expression,
+                                                  bool quiet)
 {
   return CVyDIESELParser(document, quiet).ParseString(expression);
 }

@@ -10,6 +10,9 @@
 #include "cvydatabasehistory.h"
 #include "cvydocumentreactors.h"
 #include "cvydocumentwindow.h"
+#include "cvyscriptengine.h"
+#include "cvyprofilemanager.h"
+#include "preferences/cvyprofileimpl.h"
 #include "cvysystemservices.h"
 #include "documents/cvyhistorystacks.h"
 #include "cvyviewimpl.h"
@@ -61,9 +64,9 @@ void CVyDocumentImpl::rxInit()
 {
   if (g_documentClass)
     return;
-  g_documentClass = ::newOdRxClass(OdString(L"CVyDocumentImpl"), OdRxObject::desc(), nullptr,
-                                   kDocumentClassVersion, 0, 0, OdString(L"CVyDocumentImpl"),
-                                   OdString(L"VYARX"), 0, nullptr);
+  g_documentClass =
+    ::newOdRxClass(OdString(L"CVyDocumentImpl"), OdRxObject::desc(), nullptr, kDocumentClassVersion, 0, 0,
+                   OdString(L"CVyDocumentImpl"), OdString(L"VYARX"), 0, nullptr);
 }
 
 void CVyDocumentImpl::rxUninit()
@@ -74,6 +77,24 @@ void CVyDocumentImpl::rxUninit()
   g_documentClass = nullptr;
 }
 
+namespace
+{
+// The current profile's line count of the command output; null without System preferences.
+const int* configuredOutputLines()
+{
+  static thread_local int count = 0;
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  auto* profile = profiles ? dynamic_cast<CVyProfileImpl*>(profiles->ProfileGetCurrent()) : nullptr;
+  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+  CVyPreferencesSystem* system = preferences ? preferences->System() : nullptr;
+  if (!system)
+    return nullptr;
+  count = system->GetOutputMaxLineCount();
+  return &count;
+}
+} // namespace
+
 int VyOutputLineLimit(const int* configured)
 {
   if (!configured)
@@ -81,13 +102,13 @@ int VyOutputLineLimit(const int* configured)
   return std::clamp(*configured, kMinOutputLines, kMaxOutputLines);
 }
 
-CVyDocumentImpl::CVyDocumentImpl() : m_history(new OdStaticRxObject<CVyCommandsHistoryImpl>(this)), m_reactors(new Reactors(this))
+CVyDocumentImpl::CVyDocumentImpl()
+  : m_history(new OdStaticRxObject<CVyCommandsHistoryImpl>(this)), m_reactors(new Reactors(this))
 {
   m_userIO.SetDocument(this);
   m_userIO.AddInputContextReactor(m_history.get());
   m_window = CVyDocumentWindow::Create(this);
-  // The profile has no System options yet, so no configured line count.
-  m_output.setMaximumBlockCount(VyOutputLineLimit(nullptr));
+  m_output.setMaximumBlockCount(VyOutputLineLimit(configuredOutputLines()));
 }
 
 CVyDocumentImpl::~CVyDocumentImpl()
@@ -210,7 +231,12 @@ void CVyDocumentImpl::ShrinkMemory()
 
 CVyActionRecorderImpl* CVyDocumentImpl::GetActionRecorder() { return &m_actionRecorder; }
 
-bool CVyDocumentImpl::IsScriptActive() const { return false; }
+// Scripts run through the application's one script engine.
+bool CVyDocumentImpl::IsScriptActive() const
+{
+  const CVyScriptEngine* engine = GetVyScriptEngine();
+  return engine && engine->IsActive();
+}
 
 CVyString CVyDocumentImpl::GetCommandWindowHistory() const { return CVyString(m_output.toPlainText()); }
 

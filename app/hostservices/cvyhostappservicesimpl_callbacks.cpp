@@ -8,7 +8,7 @@
 #include "RxObjectImpl.h"
 #include "RxSysRegistry.h"
 #include "cvyaccessors.h"
-#include "cvyioimpl.h"
+#include "hostservices/cvyioimpl.h"
 #include "cvyresources.h"
 #include "cvysystemservices.h"
 #include "cvyundocontrollerimpl.h"
@@ -66,7 +66,8 @@ OdRxClass* CVyHostAppServicesImpl::databaseClass() const
   return OdDbHostAppServices::databaseClass();
 }
 
-OdDbDatabasePtr CVyHostAppServicesImpl::createDatabase(bool createDefault, OdDb::MeasurementValue measurement) const
+OdDbDatabasePtr CVyHostAppServicesImpl::createDatabase(bool createDefault,
+                                                       OdDb::MeasurementValue measurement) const
 {
   OdDbDatabasePtr database = OdDbHostAppServices::createDatabase(createDefault, measurement);
   if (createDefault)

@@ -1,4 +1,4 @@
-#include "cvyioimpl.h"
+#include "hostservices/cvyioimpl.h"
 
 #include <dlfcn.h>
 
@@ -94,7 +94,10 @@ bool CVyIOImpl::WriteCOLLADAFile(OdDbDatabase*, const CVyString&)
   return false;
 }
 
-OdDbDatabasePtr CVyIOImpl::ReadZAZFile(const CVyString&, CVyFileData::ZazVersion&) { return OdDbDatabasePtr(); }
+OdDbDatabasePtr CVyIOImpl::ReadZAZFile(const CVyString&, CVyFileData::ZazVersion&)
+{
+  return OdDbDatabasePtr();
+}
 
 bool CVyIOImpl::WriteZAZFile(OdDbDatabase*, const CVyString&, CVyFileData::ZazVersion) { return false; }
 

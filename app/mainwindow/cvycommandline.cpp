@@ -1,4 +1,5 @@
 #include "mainwindow/cvycommandline.h"
+#include "services/cvynohostinstalled.h"
 
 #include <algorithm>
 
@@ -206,9 +207,14 @@ CVyCommandLine::HistorySourceScope::HistorySourceScope(HistorySource source) : m
 
 CVyCommandLine::HistorySourceScope::~HistorySourceScope() { historySource() = std::move(m_previous); }
 
-void CVyCommandLine::browseHistory(bool previous, Qt::KeyboardModifiers modifiers, CVyDynamicInputTracker* tracker)
+bool CVyCommandLine::HasHistorySource() { return static_cast<bool>(historySource()); }
+
+void CVyCommandLine::browseHistory(bool previous, Qt::KeyboardModifiers modifiers,
+                                   CVyDynamicInputTracker* tracker)
 {
   CVyDocument* active = ACTIVE_DOCUMENT();
+  if (!historySource())
+    VyNoHostInstalled("CVyCommandLine::HistorySource");
   if (!active || (modifiers & Qt::ShiftModifier) || !historyEnabled() || !historySource())
     return;
   const OdResBuf* entry = historySource()(active, previous);
@@ -257,7 +263,8 @@ CVyDynamicInputTracker* CVyCommandLine::chooseTracker(QKeyEvent* event, bool& co
   QWidget* under = QApplication::widgetAt(QCursor::pos());
   bool overSecond = false;
   if (m_isSecondWindow)
-    for (QWidget* widget = under ? under->parentWidget() : nullptr; widget && !overSecond; widget = widget->parentWidget())
+    for (QWidget* widget = under ? under->parentWidget() : nullptr; widget && !overSecond;
+         widget = widget->parentWidget())
       overSecond = widget == this;
   QWidget* drawing = active->GetVyDocumentWindow();
   if (under != drawing && (overSecond || hasFocus())) {
@@ -455,7 +462,8 @@ void CVyCommandLine::CompleteCommandName()
         helper.matches << name;
     helper.index = 0;
   }
-  helper.lastShown = helper.matches.isEmpty() ? QString() : helper.matches.at(helper.index % helper.matches.size());
+  helper.lastShown =
+    helper.matches.isEmpty() ? QString() : helper.matches.at(helper.index % helper.matches.size());
   if (!helper.lastShown.isEmpty())
     SetUserInput(CVyString(helper.lastShown), false);
 }
@@ -572,7 +580,8 @@ void CVyCommandLine::slot_handleSelectionChanged(const QItemSelection& selection
   const int start = commandPromptText().size() + typed.size();
   QTextCursor cursor = textCursor();
   cursor.setPosition(std::min(start, document()->characterCount() - 1));
-  cursor.setPosition(std::min(start + candidate.size(), document()->characterCount() - 1), QTextCursor::KeepAnchor);
+  cursor.setPosition(std::min(start + candidate.size(), document()->characterCount() - 1),
+                     QTextCursor::KeepAnchor);
   setTextCursor(cursor);
   window()->activateWindow();
 }
@@ -767,7 +776,8 @@ void CVyCommandLine::inputMethodEvent(QInputMethodEvent* event)
   CVyDocument* active = ACTIVE_DOCUMENT();
   CVyDynamicInputTracker* tracker = dynamicInputMode() >= 1 ? dynamicInputTracker(active) : nullptr;
   if (tracker && QApplication::focusWidget() != this &&
-      (!event->preeditString().isEmpty() || !event->commitString().isEmpty()) && tracker->inputMethodEvent(event)) {
+      (!event->preeditString().isEmpty() || !event->commitString().isEmpty()) &&
+      tracker->inputMethodEvent(event)) {
     event->accept();
     return;
   }

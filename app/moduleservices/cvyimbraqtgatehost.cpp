@@ -1,4 +1,5 @@
 #include "moduleservices/cvyimbraqtgatehost.h"
+#include "services/cvynohostinstalled.h"
 
 #include <QMainWindow>
 
@@ -21,6 +22,8 @@ CVyIMBRAQTGateHost::~CVyIMBRAQTGateHost() = default;
 CVyIMBRAQTGateHost& CVyIMBRAQTGateHost::Get()
 {
   static CVyIMBRAQTGateHost fallback;
+  if (!g_host)
+    VyNoHostInstalled("CVyIMBRAQTGateHost");
   return g_host ? *g_host : fallback;
 }
 
@@ -84,7 +87,13 @@ int CVyIMBRAQTGateHost::GetNoteEditor(CVyCommandContext* context, OdSmartPtr<OdD
   return engine->GetNoteEditor(entity, mode, option, prompt, trackers, plane, flag);
 }
 
-QNetworkAccessManager* CVyIMBRAQTGateHost::GetQtNetworkAccessManager(CVyNetworkAccessManager*) { return nullptr; }
+QNetworkAccessManager* CVyIMBRAQTGateHost::GetQtNetworkAccessManager(CVyNetworkAccessManager*)
+{
+  return nullptr;
+}
 
-CVyIMBRAQTGateHostScope::CVyIMBRAQTGateHostScope(CVyIMBRAQTGateHost* host) : m_previous(g_host) { g_host = host; }
+CVyIMBRAQTGateHostScope::CVyIMBRAQTGateHostScope(CVyIMBRAQTGateHost* host) : m_previous(g_host)
+{
+  g_host = host;
+}
 CVyIMBRAQTGateHostScope::~CVyIMBRAQTGateHostScope() { g_host = m_previous; }

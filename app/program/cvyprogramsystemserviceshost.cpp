@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <string>
 
 #include <QFileInfo>
 #include <QStatusBar>
@@ -15,6 +16,9 @@
 #include "cvyautocompletehandler.h"
 #include "cvyfilebuf.h"
 #include "documents/cvyeditorreactorimpl.h"
+#include "documents/cvygsdataserializerimpl.h"
+#include "hostservices/cvyioimpl.h"
+#include "services/cvynohostinstalled.h"
 #include "documents/cvygripupdatereactorimpl.h"
 #include "docking/cvydockwidgetimpl.h"
 #include "preferences/cvyprofilemanagerimpl.h"
@@ -91,6 +95,7 @@ CVyProgramSystemServicesHost::CVyProgramSystemServicesHost(CVyApplication& app)
 CVyProgramSystemServicesHost::~CVyProgramSystemServicesHost()
 {
   CloseDocuments();
+  m_gsSwap.reset();
   // Normally gone with the add-in registry's stop; a stack that still runs must not keep it.
   if (m_commandNames && odrxSysRegistry()) {
     if (OdEdCommandStackPtr stack = odedRegCmds())
@@ -105,7 +110,10 @@ CVyProgramSystemServicesHost::~CVyProgramSystemServicesHost()
     SetVyPathsHost(m_previousPathsHost == &m_pathsHost ? nullptr : m_previousPathsHost);
 }
 
-OdRxSystemServicesPtr CVyProgramSystemServicesHost::CreateSystemServices() { return VyCreateSdkSystemServices(); }
+OdRxSystemServicesPtr CVyProgramSystemServicesHost::CreateSystemServices()
+{
+  return VyCreateSdkSystemServices();
+}
 namespace
 {
 // The trusted-path test of the run, which also trusts the one script file the user named on the
@@ -115,8 +123,7 @@ class CVyProgramSecurity : public CVySecurity
 public:
   CVyProgramSecurity(CVySecurity* inner, QString startupScript)
     : m_inner(inner), m_startupScript(std::move(startupScript))
-  {
-  }
+  {}
   bool IsPathTrusted(const CVyString& path) override
   {
     if (!m_startupScript.isEmpty()) {
@@ -173,9 +180,8 @@ bool CVyProgramSystemServicesHost::GetPostedExpr(PostedExpr& entry)
 int CVyProgramSystemServicesHost::GetPostedExprCount() const { return m_app.GetPostedExprCount(); }
 void CVyProgramSystemServicesHost::ClearTranslators() { m_app.SetTranslators({}); }
 
-OdResBufPtr CVyProgramSystemServicesHost::VySendCommand(CVyDocument* document,
-                                                        const CVySystemServices::CVyExpressionParserData* data,
-                                                        const OdResBufPtr& chain)
+OdResBufPtr CVyProgramSystemServicesHost::VySendCommand(
+  CVyDocument* document, const CVySystemServices::CVyExpressionParserData* data, const OdResBufPtr& chain)
 {
   return CVyMacroParser::VySendCommand(document, data, chain);
 }
@@ -192,8 +198,11 @@ CVyUI* CVyProgramSystemServicesHost::GetUI()
 
 CVyDocumentManager* CVyProgramSystemServicesHost::GetDocumentManager()
 {
-  if (!m_documents)
+  if (!m_documents) {
     m_documents = VyCreateDocumentManager();
+    if (m_documents && m_gsSwap)
+      m_documents->AddReactor(m_gsSwap.get());
+  }
   return m_documents;
 }
 
@@ -217,7 +226,10 @@ void CVyProgramSystemServicesHost::SetMainWindow(CVyMainWindowImpl* window)
 
 // The main window's command window is reached through its sink (the hub's defaults); a run
 // without a display has none and echoes to standard output instead.
-bool CVyProgramSystemServicesHost::HasCommandWindow() { return m_echo || CVySystemServicesHost::HasCommandWindow(); }
+bool CVyProgramSystemServicesHost::HasCommandWindow()
+{
+  return m_echo || CVySystemServicesHost::HasCommandWindow();
+}
 
 CVyDocument* CVyProgramSystemServicesHost::GetCommandWindowDocument()
 {
@@ -301,8 +313,18 @@ CVyHostAppServices* CVyProgramSystemServicesHost::CreateHostAppServices()
 
 CVyNetworkAccessManager* CVyProgramSystemServicesHost::GetNetworkAccessManager() { return m_network; }
 
+CVyIO* CVyProgramSystemServicesHost::GetIO()
+{
+  if (!m_io)
+    m_io = std::make_unique<CVyIOImpl>();
+  return m_io.get();
+}
+
+void CVyProgramSystemServicesHost::StopATFBomb() { m_app.StopATFBomb(); }
+
 void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
 {
+  bool handled = true;
   switch (step) {
   case CVyHubStep::RegisterDocumentClasses:
     VyRegisterUndoControllerClasses();
@@ -313,9 +335,20 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
     break;
   case CVyHubStep::UnregisterDocumentClasses:
     CloseDocuments();
+    m_gsSwap.reset();
     VyUnregisterDocumentClasses();
+    VyUnregisterUndoControllerClasses();
     if (CVyFileBuf::desc())
       CVyFileBuf::rxUninit();
+    break;
+  case CVyHubStep::AttachGsDataSerializeReactor:
+    // Inactive documents' display data goes to swap files in the profile's temporary folder.
+    if (!m_gsSwap) {
+      m_gsSwap.reset(new OdStaticRxObject<CVyGsDataSerializeReactor>());
+      m_gsSwap->init();
+      if (m_documents)
+        m_documents->AddReactor(m_gsSwap.get());
+    }
     break;
   case CVyHubStep::AttachEditorReactor:
     VyAttachEditorReactor();
@@ -375,11 +408,19 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
       m_commandNames.reset();
     }
     break;
+  case CVyHubStep::ProfileManagerInitialized:
+  case CVyHubStep::ProfileManagerUninitialized:
+    // The base's, below.
+    break;
   default:
     // The document windows' settings, the menus, toolbars and saved layouts of the main window
     // come with the customisation's files; until then there is nothing to load or save.
+    handled = false;
+    VyNoHostInstalled((std::string("hub step ") + CVyHubStepName(step)).c_str());
     break;
   }
+  if (handled)
+    m_ranSteps.insert(static_cast<int>(step));
   // The profiles' start and stop are the base's.
   CVySystemServicesHost::RunStep(step);
   if (step == CVyHubStep::ProfileManagerInitialized && !m_network) {

@@ -45,6 +45,10 @@
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "mainwindow/cvymainwindowimpl.h"
 #include "preferences/cvypreferenceshost.h"
+#include "program/cvyprogrampreferenceshost.h"
+#include "program/cvyprogramfontquestion.h"
+#include "program/cvyprogramseams.h"
+#include "documents/cvycustomimagetransformhelperimpl.h"
 #include "userinput/cvyuseriohost.h"
 #include "documents/cvykitdialoghost.h"
 #include "services/cvykitnetworkhost.h"
@@ -96,22 +100,6 @@ void endRun(CVySessionImpl& session)
   StopCrashHandler();
   session.End();
 }
-
-// The preferences' view of the program's windows.
-class CVyProgramPreferencesHost : public CVyPreferencesHost
-{
-public:
-  explicit CVyProgramPreferencesHost(CVyProgramSystemServicesHost& host) : m_host(host) {}
-  bool HasMainWindow() override { return m_host.GetMainFrame() != nullptr; }
-  void UpdateCommandWindowPreferences() override
-  {
-    if (CVyCommandWindow* window = CVyCommandWindow::GetDockedWindow())
-      window->UpdatePreferences();
-  }
-
-private:
-  CVyProgramSystemServicesHost& m_host;
-};
 
 // Shown as the switches ask; without a display the window stays minimised in the corner of the
 // last screen, where it covers nothing.
@@ -200,7 +188,8 @@ int main(int argc, char** argv)
   const CVyStartupSwitches& switches = app.GetStartupSwitches();
   const QScreen* primaryScreen = QGuiApplication::primaryScreen();
   const int screenWidth =
-    primaryScreen ? static_cast<int>(primaryScreen->geometry().width() * primaryScreen->devicePixelRatio()) : 0;
+    primaryScreen ? static_cast<int>(primaryScreen->geometry().width() * primaryScreen->devicePixelRatio())
+                  : 0;
 
   VyLogging::CVyLogging::instance()->AutoLogging(switches.IsLogging(),
                                                  QString::fromLatin1(VyLogging::kSystemLogChannel));
@@ -222,7 +211,8 @@ int main(int argc, char** argv)
   // A drawing or URL for the running instance of this user: it opens them, and this start ends.
   if (!switches.GetDrawingFiles().empty() || !switches.GetCloudStorageUrl().isEmpty()) {
     const QStringList handOff = QStringList{QCoreApplication::applicationFilePath()} + app.arguments().mid(1);
-    if (CVySingleApplication::sendArguments(QString::fromLatin1(CVyApplication::kInstanceName), handOff, 5000)) {
+    if (CVySingleApplication::sendArguments(QString::fromLatin1(CVyApplication::kInstanceName), handOff,
+                                            5000)) {
       writeLog(QStringLiteral("Arguments handed to the running instance"));
       endRun(session);
       return 0;
@@ -286,6 +276,11 @@ int main(int argc, char** argv)
   CVyDocumentWindowImpl::InstallFactory();
   const ScriptQueueFactory scriptQueue;
   OdStaticRxObject<CVyDocumentManagerReactorImpl> documentWindows;
+  // The font substitution question and the command base's image transform holder.
+  CVyProgramFontQuestion fontQuestion;
+  const CVyFontQuestionScope fontQuestionScope(&fontQuestion);
+  CVyCustomImageTransformHelperImpl imageTransformHolder;
+  SetCustomImageTransformHelper(&imageTransformHolder);
   commandsHost.SetBatch(!switches.GetScriptAsGiven().isEmpty() && !CVyTestUtils::IsGUIEnabled());
   servicesHost.SetEchoCommandLine(!CVyTestUtils::IsGUIEnabled());
   commandsHost.SetLastOutputSource([&servicesHost] { return servicesHost.LastOutputLine(); });
@@ -321,13 +316,16 @@ int main(int argc, char** argv)
       app.setActivationWindow(frame);
       QObject::connect(frame, &CVyMainWindowImpl::needToShow, &app, &CVySingleApplication::activateWindow);
       if (CVyUI* ui = hub.GetVyUI())
-        QObject::connect(frame, &CVyMainWindowImpl::deferredUpdateRequested, frame, [ui] { ui->Update(false); });
+        QObject::connect(frame, &CVyMainWindowImpl::deferredUpdateRequested, frame,
+                         [ui] { ui->Update(false); });
     }
     writeLog(QStringLiteral("Initialize MFCUI"));
     app.ArxDllInitialized();
     showMainWindow(*window, switches);
     writeLog(QStringLiteral("Main Frame Initialized"));
     window->SetInitialized(true);
+    // Every seam the program fills, written to the log (a test reads them back).
+    VyReportProgramSeams(CVyProgramSeamPhase::Running, servicesHost);
     if (!app.IsAutomation())
       splash->finish(window.get());
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
@@ -358,6 +356,8 @@ int main(int argc, char** argv)
   VyForgetBrowsedHistory();
   writeLog(QStringLiteral("Uninitialize DWGDirect"));
   servicesHost.StopSdk(hub);
+  VyReportProgramSeams(CVyProgramSeamPhase::ShutDown, servicesHost);
+  SetCustomImageTransformHelper(nullptr);
   app.removeEventFilter(splashFilter.get());
   splashFilter.reset();
   splash.reset();

@@ -1,4 +1,5 @@
 #include "services/cvypathshost.h"
+#include "services/cvynohostinstalled.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -282,6 +283,7 @@ CVyPathsHost* GetVyPathsHost()
 {
   if (g_host)
     return g_host;
+  VyNoHostInstalled("CVyPathsHost");
   static CVyPathsHost defaultHost;
   return &defaultHost;
 }

@@ -1,6 +1,7 @@
 // Graphics profile selection: the OpenGL probe, the host variables that steer rendering, the
 // driver warning, the render gate and the graphics information file.
 #include "startup/vygraphicssettings.h"
+#include "services/cvynohostinstalled.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,7 +85,10 @@ void CVyGraphicsDriver::WriteGLInfoFile(const QString& target, FinishedCallback*
 }
 
 CVyRenderBaseGateImpl* CVyGraphicsDriver::CreateCoreProfileGate() { return new CVyRenderBaseGateImpl(); }
-CVyRenderBaseGateImpl* CVyGraphicsDriver::CreateCompatibilityProfileGate() { return new CVyRenderBaseGateImpl(); }
+CVyRenderBaseGateImpl* CVyGraphicsDriver::CreateCompatibilityProfileGate()
+{
+  return new CVyRenderBaseGateImpl();
+}
 CVyPreferencesSystem* CVyGraphicsDriver::GetSystemPreferences() { return nullptr; }
 
 namespace
@@ -99,6 +103,8 @@ public:
 CVyGraphicsDriver* CVyGraphicsDriver::Installed()
 {
   static CVyBuiltInGraphicsDriver s_builtIn;
+  if (!installedDriver())
+    VyNoHostInstalled("CVyGraphicsDriver");
   return installedDriver() ? installedDriver() : &s_builtIn;
 }
 
@@ -145,9 +151,9 @@ void driverWarning(const CVyStartupSwitches* switches, CVyGraphicsDriver* driver
                    ? QCoreApplication::translate("CVyOverallWindowGL",
                                                  "The video card driver is out-dated and can cause display "
                                                  "and stability problems. Please update the driver.")
-                   : QCoreApplication::translate("CVyOverallWindowGL",
-                                                 "The video card driver %1 is out-dated and can cause display "
-                                                 "and stability problems. Please update the driver.")
+                   : QCoreApplication::translate(
+                       "CVyOverallWindowGL", "The video card driver %1 is out-dated and can cause display "
+                                             "and stability problems. Please update the driver.")
                        .arg(info);
   const CVyResources* resources = GetVyResources();
   const QString helpUrl = resources ? resources->GetDriverHelpUrl().toQString() : QString();
@@ -186,7 +192,8 @@ void driverWarning(const CVyStartupSwitches* switches, CVyGraphicsDriver* driver
 void setGraphicsSettings(CVyApplication* application, int mode, const QString& sessionFolder,
                          CVyGraphicsDriver::FinishedCallback* callback)
 {
-  setGraphicsSettings(application ? &application->GetStartupSwitches() : nullptr, mode, sessionFolder, callback);
+  setGraphicsSettings(application ? &application->GetStartupSwitches() : nullptr, mode, sessionFolder,
+                      callback);
 }
 
 void setGraphicsSettings(const CVyStartupSwitches* switches, int mode, const QString& sessionFolder,
@@ -264,7 +271,8 @@ void setCompatibilityProfileRenderer()
 
 void writeGLInfoFile(const QString& folder, const QString& writtenFile)
 {
-  if (folder.isEmpty() || writtenFile.isEmpty() || !QFileInfo(folder).isDir() || !QFileInfo(writtenFile).isFile())
+  if (folder.isEmpty() || writtenFile.isEmpty() || !QFileInfo(folder).isDir() ||
+      !QFileInfo(writtenFile).isFile())
     return;
   const QString target = QDir::toNativeSeparators(QStringLiteral("%1/gl_info.txt").arg(folder));
   if (QFileInfo::exists(target))

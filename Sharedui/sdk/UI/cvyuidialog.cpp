@@ -44,6 +44,8 @@ CVyUIDialogHost& CVyUIDialogHost::Get()
   return g_pHost ? *g_pHost : defaults;
 }
 
+bool CVyUIDialogHost::IsInstalled() { return g_pHost != nullptr; }
+
 CVyUIDialogHostScope::CVyUIDialogHostScope(CVyUIDialogHost* host) : m_pPrevious(g_pHost) { g_pHost = host; }
 CVyUIDialogHostScope::~CVyUIDialogHostScope() { g_pHost = m_pPrevious; }
 
@@ -246,7 +248,10 @@ void CVyUIDialogButtonBoxImpl::OnResult(int result)
 
 namespace
 {
-CVyUIDialogButtonBoxImpl* BoxImpl(CVyUIBaseViewImpl* impl) { return static_cast<CVyUIDialogButtonBoxImpl*>(impl); }
+CVyUIDialogButtonBoxImpl* BoxImpl(CVyUIBaseViewImpl* impl)
+{
+  return static_cast<CVyUIDialogButtonBoxImpl*>(impl);
+}
 } // namespace
 
 CVyUIDialogButtonBox::CVyUIDialogButtonBox(CVyUIDialog* dialog)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QFileInfo>
+#include <QUrl>
 #include <QSaveFile>
 
 #include "DbHostAppServices.h"
@@ -177,8 +178,8 @@ bool writeDrawing(OdEdUserIO* io, OdDbDatabase* db, const QString& path, OdDb::D
     if (!bytes.empty())
       stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
-        || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
       say(io, QStringLiteral("The drawing could not be saved to \"%1\": %2").arg(path, file.errorString()));
       return false;
     }
@@ -206,15 +207,55 @@ QString defaultSaveName(OdDbDatabase* db)
   }
   const QFileInfo info(name);
   if (info.suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
-    name = info.path() == QLatin1String(".") ? info.completeBaseName() + QStringLiteral(".dxf")
-                                             : info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".dxf");
+    name = info.path() == QLatin1String(".")
+             ? info.completeBaseName() + QStringLiteral(".dxf")
+             : info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".dxf");
   return name;
+}
+
+// Saves the drawing as DWF through the program's format service; the drawing then is that file.
+int saveAsDwf(OdEdUserIO* io, OdDbDatabase* db)
+{
+  CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db);
+  if (!drawing) {
+    say(io, QStringLiteral("Saving in DWF format is not available for this drawing."));
+    return RTERROR;
+  }
+  const QFileInfo base(defaultSaveName(db));
+  const QString proposed = (base.path() == QLatin1String(".") ? QString() : base.path() + QLatin1Char('/')) +
+                           base.completeBaseName() + QStringLiteral(".dwf");
+  for (;;) {
+    const OdString prompt = CVyString(QStringLiteral("Save drawing as <%1>: ").arg(proposed)).toOdString();
+    QString name = unquoted(text(io->getString(prompt, 1, CVyString(proposed).toOdString())));
+    if (name.isEmpty())
+      name = proposed;
+    if (QFileInfo(name).suffix().compare(QLatin1String("dwf"), Qt::CaseInsensitive) != 0)
+      name += QStringLiteral(".dwf");
+    const QString path = absoluteFileName(name);
+    if (QFileInfo(path).isDir()) {
+      say(io, QStringLiteral("\"%1\" is a folder.").arg(path));
+      continue;
+    }
+    if (QFileInfo::exists(path) &&
+        io->getKeyword(L"A drawing with this name already exists. Replace it? [Yes/No] <No>: ", L"Yes No",
+                       1) != 0)
+      continue;
+    CVyFileDataPtr target = CVyFileData::Create(CVyString(path));
+    target->SetFileType(CVyFileData::kDWF);
+    if (drawing->SaveFile(target.get(), false))
+      return RTNORM;
+    say(io, QStringLiteral("The drawing could not be saved to \"%1\".").arg(path));
+    return RTERROR;
+  }
 }
 
 int saveAs(OdEdUserIO* io, OdDbDatabase* db)
 {
-  while (io->getKeyword(L"Enter file format [DXF/DWG] <DXF>: ", L"DXF DWG", 0) == 1)
+  int format = 0;
+  while ((format = io->getKeyword(L"Enter file format [DXF/DWG/DWF] <DXF>: ", L"DXF DWG DWF", 0)) == 1)
     say(io, QStringLiteral("Saving in DWG format is not available; save the drawing as DXF."));
+  if (format == 2)
+    return saveAsDwf(io, db);
   int index = io->getKeyword(L"Enter DXF version [2000/2004/2007/2010/2013/2018] <2018>: ",
                              L"2000 2004 2007 2010 2013 2018", kDefaultVersion);
   if (index < 0 || index >= int(sizeof(kVersions) / sizeof(kVersions[0])))
@@ -229,7 +270,8 @@ int saveAs(OdEdUserIO* io, OdDbDatabase* db)
       name = proposed;
     const QString suffix = QFileInfo(name).suffix().toLower();
     if (suffix == QLatin1String("dwg") || suffix == QLatin1String("dwt") || suffix == QLatin1String("dws")) {
-      say(io, QStringLiteral("Saving in %1 format is not available; save the drawing as DXF.").arg(suffix.toUpper()));
+      say(io, QStringLiteral("Saving in %1 format is not available; save the drawing as DXF.")
+                .arg(suffix.toUpper()));
       continue;
     }
     if (suffix != QLatin1String("dxf"))
@@ -239,8 +281,9 @@ int saveAs(OdEdUserIO* io, OdDbDatabase* db)
       say(io, QStringLiteral("\"%1\" is a folder.").arg(path));
       continue;
     }
-    if (QFileInfo::exists(path)
-        && io->getKeyword(L"A drawing with this name already exists. Replace it? [Yes/No] <No>: ", L"Yes No", 1) != 0)
+    if (QFileInfo::exists(path) &&
+        io->getKeyword(L"A drawing with this name already exists. Replace it? [Yes/No] <No>: ", L"Yes No",
+                       1) != 0)
       continue;
     return writeDrawing(io, db, path, version) ? RTNORM : RTERROR;
   }
@@ -264,7 +307,8 @@ bool closeDocument(OdEdCommandContext* context, CVyDocumentManager* manager, CVy
     db = document->GetVyDatabase();
   if (db && io && db->isModified()) {
     QString name = QFileInfo(defaultSaveName(db)).completeBaseName();
-    const OdString prompt = CVyString(QStringLiteral("Save changes to %1? [Yes/No/Cancel] <Yes>: ").arg(name)).toOdString();
+    const OdString prompt =
+      CVyString(QStringLiteral("Save changes to %1? [Yes/No/Cancel] <Yes>: ").arg(name)).toOdString();
     switch (io->getKeyword(prompt, L"Yes No Cancel", 0)) {
     case 1:
       break;
@@ -324,12 +368,22 @@ int Open(OdEdCommandContext* context)
   const QString name = text(io->getString(L"Enter name of drawing to open: ", 1)).trimmed();
   if (name.isEmpty())
     return RTNONE;
-  const QString path = absoluteFileName(name);
   CVyDocumentManager* manager = documentManager();
   if (!manager) {
     say(io, QStringLiteral("No drawing can be opened now."));
     return RTERROR;
   }
+  const QUrl url(name, QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
+    // The program's document manager downloads a drawing on the web before it opens it.
+    if (!manager->OpenDocument(CVyString(name), nullptr, 0UL, OdString::kEmpty)) {
+      say(io, QStringLiteral("The drawing \"%1\" could not be downloaded and opened.").arg(name));
+      return RTERROR;
+    }
+    return RTNORM;
+  }
+  const QString path = absoluteFileName(name);
   if (!QFileInfo(path).isFile()) {
     say(io, readerMessage(path));
     return RTERROR;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 
 #include <QString>
 
@@ -17,6 +18,8 @@ class CVyCommandNamesReactor;
 class CVyApplicationsImpl;
 class CVyExecutionContextImpl;
 class CVyExtendedApiModule;
+class CVyGsDataSerializeReactor;
+class CVyIOImpl;
 class CVyLISPModule;
 class CVyLispHelperUtilsImpl;
 class CVyNetworkAccessManagerImpl;
@@ -40,7 +43,8 @@ public:
   const CVyStartupSwitches* GetStartupSwitches() const override;
   bool IsActiveX() const override;
   CVyMainFrame* GetMainFrame() override;
-  void AddPostedExpr(const CVySystemServices::CVyExpressionParserData& data, const OdResBufPtr& chain) override;
+  void AddPostedExpr(const CVySystemServices::CVyExpressionParserData& data,
+                     const OdResBufPtr& chain) override;
   bool GetPostedExpr(PostedExpr& entry) override;
   int GetPostedExprCount() const override;
   void ClearTranslators() override;
@@ -61,6 +65,15 @@ public:
   bool GetLockableParts(LockableParts& parts) override;
   void SetToolBarsDisabled(bool disable) override;
   QWidget* GetActiveDocumentTabBar() override;
+  // The optional formats' service of the run, made when first asked.
+  CVyIO* GetIO() override;
+  // The application object's watchdog.
+  void StopATFBomb() override;
+
+  // Whether a step of the hub ran through this host's own work (not the default).
+  bool RanStep(CVyHubStep step) const { return m_ranSteps.count(static_cast<int>(step)) != 0; }
+  // The swapping of inactive documents' graphics caches; null until the hub switches it on.
+  CVyGsDataSerializeReactor* GetGsDataSerializeReactor() const { return m_gsSwap.get(); }
 
   // The main window, as the command window's owner; set with SetMainFrame.
   void SetMainWindow(CVyMainWindowImpl* window);
@@ -68,6 +81,8 @@ public:
   void SetEchoCommandLine(bool echo) { m_echo = echo; }
   // The last line of text the command line showed that was not empty.
   const QString& LastOutputLine() const { return m_lastLine; }
+  // The document manager when there is one (never makes one).
+  CVyDocumentManager* ExistingDocumentManager() const { return m_documents; }
   // Closes every open document (before the windows and the SDK go).
   void CloseDocuments();
 
@@ -80,6 +95,8 @@ public:
   void StopSdk(CVySystemServicesImpl& hub);
   CVyLISPModule* GetLISPModule() const { return m_lisp.get(); }
   CVyExecutionContextImpl* GetExecutionContext() const { return m_context; }
+  // The paths host this host installs for its life.
+  CVyPathsHost* GetPathsHost() { return &m_pathsHost; }
 
 private:
   CVyApplication& m_app;
@@ -102,4 +119,7 @@ private:
   // Keeps the command line's completion list in step with the registered commands.
   std::unique_ptr<CVyCommandNamesReactor> m_commandNames;
   CVyExecutionContextImpl* m_context = nullptr;
+  std::unique_ptr<CVyIOImpl> m_io;
+  std::unique_ptr<CVyGsDataSerializeReactor> m_gsSwap;
+  std::set<int> m_ranSteps;
 };
