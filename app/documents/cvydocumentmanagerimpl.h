@@ -6,6 +6,7 @@
 
 #include "OdPlatform.h"
 #include "cvydatabase.h"
+#include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "cvysystemservices.h"
 
@@ -76,6 +77,9 @@ public:
   // Takes a document made elsewhere into the list (a reference is kept) with the lowest free
   // number; a null document or one already open changes nothing. It does not become active.
   void AdoptDocument(CVyDocumentImpl* document);
+  // The active document with a new reference, taken under the lock that guards every change of
+  // it; any thread. Null without an active document.
+  static CVyDocumentPtr ActiveDocumentReference();
   // Tells DocumentCreateCanceled and closes the document quietly (no destroy notifications).
   void CancelDocumentCreation(CVyDocumentImpl* document, CVyDocument* unused = nullptr);
 
@@ -97,16 +101,34 @@ public:
   // history (the chain may carry a password).
   static CVySystemServices::CVyExpressionParserData DocInitParserData();
 
-  void Fire_DocumentCreateStarted(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DocumentCreateStarted, d); }
+  void Fire_DocumentCreateStarted(CVyDocument* d)
+  {
+    Fire(&CVyDocumentManagerReactor::DocumentCreateStarted, d);
+  }
   void Fire_DocumentCreated(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DocumentCreated, d); }
-  void Fire_DocumentToBeDestroyed(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DocumentToBeDestroyed, d); }
-  void Fire_DocumentCreateCanceled(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DocumentCreateCanceled, d); }
+  void Fire_DocumentToBeDestroyed(CVyDocument* d)
+  {
+    Fire(&CVyDocumentManagerReactor::DocumentToBeDestroyed, d);
+  }
+  void Fire_DocumentCreateCanceled(CVyDocument* d)
+  {
+    Fire(&CVyDocumentManagerReactor::DocumentCreateCanceled, d);
+  }
   void Fire_DatabaseAttached(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DatabaseAttached, d); }
   void Fire_DatabaseDetached(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DatabaseDetached, d); }
-  void Fire_DocumentToBeActivated(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DocumentToBeActivated, d); }
-  void Fire_DocumentToBeDeactivated(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DocumentToBeDeactivated, d); }
+  void Fire_DocumentToBeActivated(CVyDocument* d)
+  {
+    Fire(&CVyDocumentManagerReactor::DocumentToBeActivated, d);
+  }
+  void Fire_DocumentToBeDeactivated(CVyDocument* d)
+  {
+    Fire(&CVyDocumentManagerReactor::DocumentToBeDeactivated, d);
+  }
   void Fire_DocumentActivated(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DocumentActivated, d); }
-  void Fire_DocumentBecameCurrent(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DocumentBecameCurrent, d); }
+  void Fire_DocumentBecameCurrent(CVyDocument* d)
+  {
+    Fire(&CVyDocumentManagerReactor::DocumentBecameCurrent, d);
+  }
   void Fire_DocumentActivationModified(bool activated);
   void Fire_DocumentPreOpen(CVyDocument* d, const CVyString& fileName, int codePage, int flags);
   void Fire_DocumentDestroyed(CVyDocument* d, const CVyString& fileName);
@@ -130,6 +152,8 @@ private:
                                  int flags);
   // The SDI reuse of the active document, and whether there is one.
   bool ReusesActiveDocument() const;
+  // Every change of the active document goes under the lock that worker threads take to hold it.
+  void setActive(CVyDocument* document);
 
   std::vector<OdSmartPtr<CVyDocument>> m_documents;
   std::vector<CVyDocumentManagerReactor*> m_reactors;

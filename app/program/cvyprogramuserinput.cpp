@@ -1,6 +1,7 @@
 #include "program/cvyprogramuserinput.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 #include "cvyaccessors.h"
 #include "cvydocument.h"
@@ -9,7 +10,28 @@
 #include "documents/cvycommandshistoryimpl.h"
 #include "documents/cvydocumentimpl.h"
 #include "mainwindow/cvycommandwindow.h"
+#include "startup/cvyapplication.h"
+#include "startup/cvymodaleventloop.h"
 #include "userinput/cvyuserioimpl.h"
+
+OdResBufPtr CVyProgramUserIOHost::RunModalWait(CVyUserIOImpl* engine, bool clickAnswers, bool releaseAnswers)
+{
+  // Without the application object there is no filter to hand the loop its events.
+  if (!GetApp() || !engine)
+    return CVyUserIOHost::RunModalWait(engine, clickAnswers, releaseAnswers);
+  CVyModalEventLoop loop;
+  loop.SetDocument(engine->GetVyDocumentImpl());
+  loop.SetPickOnPress(clickAnswers);
+  loop.SetPickOnRelease(releaseAnswers);
+  const QMetaObject::Connection quit = QObject::connect(
+    QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop, [&loop] { loop.exit(0); });
+  loop.exec();
+  QObject::disconnect(quit);
+  const OdResBufPtr result = loop.GetResult();
+  if (!loop.IsFinished() || result.isNull())
+    return OdResBuf::newRb(RTCAN);
+  return result;
+}
 
 bool CVyProgramUserIOHost::HasLiteralInput(CVyDocument* document)
 {
@@ -71,7 +93,8 @@ CVyUserIOImpl* waitingEngine(CVyDocument*& document)
 const OdResBuf* VyBrowseCommandHistory(CVyDocument* document, bool previous)
 {
   CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr;
-  browsed() = history ? (previous ? history->GetPrevHistory(true) : history->GetNextHistory(true)) : OdResBufPtr();
+  browsed() =
+    history ? (previous ? history->GetPrevHistory(true) : history->GetNextHistory(true)) : OdResBufPtr();
   return browsed().get();
 }
 

@@ -290,3 +290,18 @@ TEST_F(ProgramRunTest, OpenOfAnHttpAddressDownloadsTheDrawingAndOpensIt)
   }
 }
 } // namespace
+
+namespace
+{
+// A command run by a script sees the script: CMDACTIVE has the script bit (4) beside the command's
+// (1) while the script runs, asked of the document, which asks the application's script engine.
+// Disabled until the script engine marks the runs of its scripts active.
+TEST_F(ProgramRunTest, DISABLED_CmdactiveShowsTheRunningScript)
+{
+  write(QStringLiteral("cmdactive.scr"), "_SETVAR\nCMDACTIVE\n_EXIT\n");
+  const RunResult result =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("cmdactive.scr")});
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("CMDACTIVE = 5 (read only)"))) << result.out.toStdString();
+}
+} // namespace

@@ -17,6 +17,9 @@ class CVyProgramUserIOHost : public CVyUserIOHost
 public:
   void RecordHistoryArgument(CVyDocument* document, const OdResBufPtr& answer) override;
   bool HasLiteralInput(CVyDocument* document) override;
+  // The wait is the application's modal loop of a waiting request, which the application event
+  // filter hands the document's events; quitting the application cancels it.
+  OdResBufPtr RunModalWait(CVyUserIOImpl* engine, bool clickAnswers, bool releaseAnswers) override;
   // An answer as the history writes it: text, a number, or "x,y,z"; empty for other kinds.
   static QString AnswerText(const OdResBufPtr& answer);
 };

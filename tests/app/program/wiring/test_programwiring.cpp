@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QMouseEvent>
+#include <QTimer>
+
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,8 +23,16 @@
 #include "cvycustomevent.h"
 #include "documents/cvycommandshistoryimpl.h"
 #include "documents/cvydocumentimpl.h"
+#include "cvydocumentmanagerimpl.h"
+#include "startup/cvyeventfilter.h"
+#include "startup/cvyeventfilterhost.h"
+#include "startup/cvymodaleventloop.h"
+#include "startup/vycustomevents.h"
 #include "mainwindow/cvymainwindowimpl.h"
+#include "preferences/cvypreferenceshost.h"
+#include "preferences/cvypreferencessystemimpl.h"
 #include "program/cvyprogramcommandshost.h"
+#include "program/cvyprogrampreferenceshost.h"
 #include "program/cvyprogrameventfilterhost.h"
 #include "program/cvyprogrammaintrackerhost.h"
 #include "program/cvyprogramsystemserviceshost.h"
@@ -74,7 +86,7 @@ TEST(ProgramWiring, AnswersAreWrittenAsTheUserTypesThem)
     QString expected;
   };
   const Case cases[] = {
-    {5005, QStringLiteral("text")}, {5001, QStringLiteral("2.5")}, {5003, QStringLiteral("7")},
+    {5005, QStringLiteral("text")},  {5001, QStringLiteral("2.5")},       {5003, QStringLiteral("7")},
     {5010, QStringLiteral("70000")}, {5009, QStringLiteral("1,-2,0.25")}, {5000, QString()},
   };
   for (const Case& c : cases) {
@@ -231,6 +243,104 @@ TEST_F(ProgramWiringWithHub, MainTrackerHostAnswersFromTheEngineAndTheMainWindow
   EXPECT_FALSE(tracker.GetTempPath().isEmpty());
   EXPECT_FALSE(tracker.CheckEvents(true, true, true, true));
 }
+// Watches the main window for the hand-off of a document reference from a worker thread.
+class HandOffWatcher : public QObject
+{
+public:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::Type(VyCustomEvents::ReleaseDocumentReference))
+      documents.push_back(static_cast<CVyCustomEvent*>(event)->GetDocument());
+    return false;
+  }
+  std::vector<CVyDocument*> documents;
+};
+
+TEST_F(ProgramWiringWithHub, WorkerThreadsHandTheActiveDocumentToTheMainWindowUnderTheManagersLock)
+{
+  CVyProgramEventFilterHost filter;
+  const CVyEventFilterHostScope filterScope(filter);
+  CVyMainWindowImpl window;
+  host.SetMainWindow(&window);
+  auto* manager = dynamic_cast<CVyDocumentManagerImpl*>(host.GetDocumentManager());
+  ASSERT_NE(manager, nullptr);
+  OdSmartPtr<CVyDocumentImpl> document = OdRxObjectImpl<CVyDocumentImpl>::createObject();
+  manager->AdoptDocument(document.get());
+  manager->SetActiveDocument(document.get());
+  ASSERT_EQ(manager->GetActiveDocument(), document.get());
+  HandOffWatcher watcher;
+  window.installEventFilter(&watcher);
+
+  // An event dispatched on a worker thread takes the active document there and hands it over.
+  const int before = document->numRefs();
+  int heldWhilePending = 0;
+  std::thread worker([&] {
+    QObject local;
+    QEvent ping(QEvent::User);
+    QCoreApplication::sendEvent(&local, &ping);
+    heldWhilePending = document->numRefs();
+    // Without an active document there is nothing to hand over.
+  });
+  worker.join();
+  EXPECT_EQ(heldWhilePending, before + 1);
+  QCoreApplication::sendPostedEvents(&window, VyCustomEvents::ReleaseDocumentReference);
+  EXPECT_EQ(watcher.documents, std::vector<CVyDocument*>{document.get()});
+  // The main window dropped the reference on the main thread.
+  EXPECT_EQ(document->numRefs(), before);
+
+  EXPECT_EQ(filter.ActiveDocumentReference().get(), document.get());
+  window.removeEventFilter(&watcher);
+  host.CloseDocuments();
+  EXPECT_TRUE(filter.ActiveDocumentReference().isNull());
+  host.SetMainWindow(nullptr);
+}
+
+// A request's wait is the application's own modal loop, which the application event filter knows.
+TEST_F(ProgramWiringWithHub, AWaitingRequestRunsTheApplicationsModalLoop)
+{
+  CVyProgramUserIOHost userIO;
+  OdSmartPtr<CVyDocumentImpl> document = OdRxObjectImpl<CVyDocumentImpl>::createObject();
+  auto* engine = dynamic_cast<CVyUserIOImpl*>(document->GetVyUserIO());
+  ASSERT_NE(engine, nullptr);
+  std::vector<CVyModalEventLoop*> seen;
+  QTimer::singleShot(0, [&] {
+    seen = app().GetVyEventFilter().ModalLoops();
+    if (!seen.empty())
+      seen.back()->exit(0);
+  });
+  const OdResBufPtr answer = userIO.RunModalWait(engine, true, false);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen.front()->GetDocument(), document.get());
+  // A wait that ends without an answer is a cancel.
+  ASSERT_FALSE(answer.isNull());
+  EXPECT_EQ(answer->restype(), RTCAN);
+  EXPECT_TRUE(app().GetVyEventFilter().ModalLoops().empty());
+}
+
+// The system page's output line cap reaches the command output of every open document through
+// the program's preferences host, in the document manager's order.
+TEST_F(ProgramWiringWithHub, TheOutputLineCapReachesEveryOpenDocument)
+{
+  CVyProgramPreferencesHost preferencesHost(host);
+  const CVyPreferencesHostScope preferences(&preferencesHost);
+  auto* manager = dynamic_cast<CVyDocumentManagerImpl*>(host.GetDocumentManager());
+  ASSERT_NE(manager, nullptr);
+  std::vector<OdSmartPtr<CVyDocumentImpl>> documents;
+  for (int i = 0; i < 3; ++i) {
+    documents.push_back(OdRxObjectImpl<CVyDocumentImpl>::createObject());
+    manager->AdoptDocument(documents.back().get());
+  }
+  ASSERT_EQ(preferencesHost.GetDocumentCount(), 3);
+  CVyPreferencesSystemImpl system;
+  system.SetOutputMaxLineCount(30);
+  for (const auto& document : documents)
+    EXPECT_EQ(document->GetOutputContent()->maximumBlockCount(), 30);
+  EXPECT_EQ(preferencesHost.GetOutputContent(3), nullptr);
+  EXPECT_EQ(preferencesHost.GetOutputContent(-1), nullptr);
+  host.CloseDocuments();
+  EXPECT_EQ(preferencesHost.GetDocumentCount(), 0);
+}
+
 TEST(ProgramWiring, TheEventFilterHostHandsTheDocumentsEventsToItsEngine)
 {
   CVyProgramEventFilterHost filter;
