@@ -163,8 +163,7 @@ bool CVyCommandProcessorHost::ExecuteLISP(CVyDocument*, const CVyString&, OdResB
   return false;
 }
 
-CVyString CVyCommandProcessorHost::EvaluateDiesel(CVyDocument* document, const CVyString& expression,
-                                                  bool quiet)
+CVyString CVyCommandProcessorHost::EvaluateDiesel(CVyDocument* document, const CVyString& expression, bool quiet)
 {
   return CVyDIESELParser(document, quiet).ParseString(expression);
 }

@@ -64,9 +64,9 @@ void CVyDocumentImpl::rxInit()
 {
   if (g_documentClass)
     return;
-  g_documentClass =
-    ::newOdRxClass(OdString(L"CVyDocumentImpl"), OdRxObject::desc(), nullptr, kDocumentClassVersion, 0, 0,
-                   OdString(L"CVyDocumentImpl"), OdString(L"VYARX"), 0, nullptr);
+  g_documentClass = ::newOdRxClass(OdString(L"CVyDocumentImpl"), OdRxObject::desc(), nullptr,
+                                   kDocumentClassVersion, 0, 0, OdString(L"CVyDocumentImpl"),
+                                   OdString(L"VYARX"), 0, nullptr);
 }
 
 void CVyDocumentImpl::rxUninit()
@@ -102,8 +102,7 @@ int VyOutputLineLimit(const int* configured)
   return std::clamp(*configured, kMinOutputLines, kMaxOutputLines);
 }
 
-CVyDocumentImpl::CVyDocumentImpl()
-  : m_history(new OdStaticRxObject<CVyCommandsHistoryImpl>(this)), m_reactors(new Reactors(this))
+CVyDocumentImpl::CVyDocumentImpl() : m_history(new OdStaticRxObject<CVyCommandsHistoryImpl>(this)), m_reactors(new Reactors(this))
 {
   m_userIO.SetDocument(this);
   m_userIO.AddInputContextReactor(m_history.get());

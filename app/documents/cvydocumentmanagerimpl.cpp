@@ -196,9 +196,8 @@ bool CVyDocumentManagerImpl::CloseDocument(CVyDocument* document)
   const bool wasActive = document == m_active;
   if (auto* impl = dynamic_cast<CVyDocumentImpl*>(document))
     impl->OnDestroy();
-  m_documents.erase(
-    std::find_if(m_documents.begin(), m_documents.end(),
-                 [document](const OdSmartPtr<CVyDocument>& entry) { return entry.get() == document; }));
+  m_documents.erase(std::find_if(m_documents.begin(), m_documents.end(),
+                                 [document](const OdSmartPtr<CVyDocument>& entry) { return entry.get() == document; }));
   CVyDocument* next = nullptr;
   if (wasActive) {
     next = candidate ? candidate : (m_documents.empty() ? nullptr : m_documents.back().get());
@@ -360,12 +359,10 @@ void CVyDocumentManagerImpl::Fire_DocumentActivationModified(bool activated)
   Deliver([&](CVyDocumentManagerReactor* reactor) { reactor->DocumentActivationModified(activated); });
 }
 
-void CVyDocumentManagerImpl::Fire_DocumentPreOpen(CVyDocument* document, const CVyString& fileName,
-                                                  int codePage, int flags)
+void CVyDocumentManagerImpl::Fire_DocumentPreOpen(CVyDocument* document, const CVyString& fileName, int codePage,
+                                                  int flags)
 {
-  Deliver([&](CVyDocumentManagerReactor* reactor) {
-    reactor->DocumentPreOpen(document, fileName, codePage, flags);
-  });
+  Deliver([&](CVyDocumentManagerReactor* reactor) { reactor->DocumentPreOpen(document, fileName, codePage, flags); });
 }
 
 void CVyDocumentManagerImpl::Fire_DocumentDestroyed(CVyDocument* document, const CVyString& fileName)

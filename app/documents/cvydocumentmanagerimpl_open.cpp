@@ -88,10 +88,7 @@ private:
   OdResBufPtr m_last;
 };
 
-bool isCreatingOpenMode(int mode)
-{
-  return (mode >= 0 && mode <= 3) || mode == 32 || (mode >= 34 && mode <= 36) || mode == 45;
-}
+bool isCreatingOpenMode(int mode) { return (mode >= 0 && mode <= 3) || mode == 32 || (mode >= 34 && mode <= 36) || mode == 45; }
 bool isShortOpenMode(int mode) { return (mode >= 32 && mode <= 37) || mode == 45; }
 
 // The SDI form of a creating open mode.
@@ -132,8 +129,8 @@ CVyDatabasePtr loadThroughHost(const CVyString& name, OdCodePageId*, const CVySt
   if (!host)
     return CVyDatabasePtr();
   try {
-    OdDbDatabasePtr read =
-      host->readFile(name.toOdString(), false, false, Oda::kShareDenyNo, OdPassword(password.toOdString()));
+    OdDbDatabasePtr read = host->readFile(name.toOdString(), false, false, Oda::kShareDenyNo,
+                                          OdPassword(password.toOdString()));
     return CVyDatabasePtr(dynamic_cast<CVyDatabase*>(read.get()));
   } catch (const OdError&) {
     // The host services told the user already; no drawing comes back.
@@ -166,10 +163,7 @@ CVySystemServices::CVyExpressionParserData CVyDocumentManagerImpl::DocInitParser
   return data;
 }
 
-void CVyDocumentManagerImpl::InstallLoadFunctions()
-{
-  CVyDatabase::SetLoadFunctions(&loadThroughHost, &recoverThroughHost);
-}
+void CVyDocumentManagerImpl::InstallLoadFunctions() { CVyDatabase::SetLoadFunctions(&loadThroughHost, &recoverThroughHost); }
 
 bool CVyDocumentManagerImpl::ReusesActiveDocument() const { return sdiOn() && m_active; }
 
@@ -303,16 +297,15 @@ CVyDocument* CVyDocumentManagerImpl::OpenDocument(const CVyString& path, OdCodeP
 }
 
 CVyDocument* CVyDocumentManagerImpl::LoadIntoDocument(CVyDocumentImpl* document, const CVyString& path,
-                                                      OdCodePageId* codePage, const OdString& password,
-                                                      int flags, bool placeholder)
+                                                      OdCodePageId* codePage, const OdString& password, int flags,
+                                                      bool placeholder)
 {
   Fire_DocumentPreOpen(document, path, codePage ? static_cast<int>(*codePage) : 0, flags);
   if ((flags & kRecoverFlag) == 0) {
     CVyDatabasePtr database;
     const QString name = path.toQString();
     const QString shortName = name.mid(name.lastIndexOf(QLatin1Char('\\')) + 1);
-    const CVyString title(QCoreApplication::translate("CVyDatabase", "Opening:") + QLatin1Char(' ') +
-                          shortName);
+    const CVyString title(QCoreApplication::translate("CVyDatabase", "Opening:") + QLatin1Char(' ') + shortName);
     const CVyString text(QCoreApplication::translate("CVyDatabase", "Loading..."));
     const CVyString pass(password);
     VyThreadUtils::RunInlineTask(
@@ -372,14 +365,14 @@ CVyDatabasePtr CVyDocumentManagerImpl::RecoverByFormat(CVyDocumentImpl* document
   OdDbHostAppServices* host = hub ? hub->GetHostAppServices() : nullptr;
   CVyHostAppServices* vyHost = hostServices();
   CVyDatabasePtr database;
-  if (suffix == QLatin1String("dwg") || suffix == QLatin1String("dxf") || suffix == QLatin1String("dwt") ||
-      suffix == QLatin1String("dws")) {
+  if (suffix == QLatin1String("dwg") || suffix == QLatin1String("dxf") || suffix == QLatin1String("dwt")
+      || suffix == QLatin1String("dws")) {
     record->SetFileType(suffix == QLatin1String("dxf") ? 1 : suffix == QLatin1String("dws") ? 7 : 0);
     AuditReport audit;
     std::unique_ptr<QFile> report;
     if (vyHost && vyHost->getAUDITCTL() != 0) {
-      report = std::make_unique<QFile>(info.absolutePath() + QDir::separator() + info.completeBaseName() +
-                                       QStringLiteral(".adt"));
+      report = std::make_unique<QFile>(info.absolutePath() + QDir::separator() + info.completeBaseName()
+                                       + QStringLiteral(".adt"));
       if (report->open(QIODevice::WriteOnly | QIODevice::Text))
         audit.setDevice(report.get());
     }
@@ -415,11 +408,10 @@ CVyDatabasePtr CVyDocumentManagerImpl::RecoverByFormat(CVyDocumentImpl* document
   CVyIO* io = hub ? hub->GetVyIO() : nullptr;
   try {
     CVyResources* resources = GetVyResources();
-    const QString ownExtension =
-      resources ? resources->GetOwnFormatExtension().toQString().mid(1) : QString();
-    if (io && resources && resources->IsOwnFormatEnabled() && !suffix.isEmpty() &&
-        (suffix.compare(ownExtension, Qt::CaseInsensitive) == 0 || suffix == QLatin1String("qcd") ||
-         suffix == QLatin1String("zaz"))) {
+    const QString ownExtension = resources ? resources->GetOwnFormatExtension().toQString().mid(1) : QString();
+    if (io && resources && resources->IsOwnFormatEnabled() && !suffix.isEmpty()
+        && (suffix.compare(ownExtension, Qt::CaseInsensitive) == 0 || suffix == QLatin1String("qcd")
+            || suffix == QLatin1String("zaz"))) {
       record->SetFileType(3);
       CVyFileData::ZazVersion version = 14;
       OdDbDatabasePtr read = io->ReadZAZFile(path, version);
@@ -557,8 +549,7 @@ bool CVyDocumentManagerImpl::guessFormat(const QString& path, QString& format)
   QString letters;
   for (char c : bytes) {
     const uchar byte = static_cast<uchar>(c);
-    const bool plain =
-      (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+    const bool plain = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
     if (plain || (byte >= 128 && QChar(QLatin1Char(static_cast<char>(byte))).isLetterOrNumber()))
       letters.append(QChar(QLatin1Char(static_cast<char>(byte))));
   }

@@ -123,8 +123,8 @@ void CVyGsDataSerializerImpl::init(const CVyString& tempFolder)
   m_prefix = QCoreApplication::applicationName().left(4) + QStringLiteral("filedump");
   // Swap files left by an earlier run; only names of exactly that form, never links.
   QDir dir(m_folder);
-  const QStringList stale = dir.entryList(QStringList{m_prefix + QStringLiteral("??????.tmp")},
-                                          QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
+  const QStringList stale =
+    dir.entryList(QStringList{m_prefix + QStringLiteral("??????.tmp")}, QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
   for (const QString& name : stale)
     dir.remove(name);
   m_initialized = true;

@@ -16,8 +16,6 @@ CVyFontQuestion* CVyFontQuestion::Get()
   return question;
 }
 
-CVyFontQuestionScope::CVyFontQuestionScope(CVyFontQuestion* question)
-  : m_previous(g_fontQuestion.exchange(question))
-{}
+CVyFontQuestionScope::CVyFontQuestionScope(CVyFontQuestion* question) : m_previous(g_fontQuestion.exchange(question)) {}
 
 CVyFontQuestionScope::~CVyFontQuestionScope() { g_fontQuestion = m_previous; }

@@ -66,8 +66,7 @@ OdRxClass* CVyHostAppServicesImpl::databaseClass() const
   return OdDbHostAppServices::databaseClass();
 }
 
-OdDbDatabasePtr CVyHostAppServicesImpl::createDatabase(bool createDefault,
-                                                       OdDb::MeasurementValue measurement) const
+OdDbDatabasePtr CVyHostAppServicesImpl::createDatabase(bool createDefault, OdDb::MeasurementValue measurement) const
 {
   OdDbDatabasePtr database = OdDbHostAppServices::createDatabase(createDefault, measurement);
   if (createDefault)

@@ -94,10 +94,7 @@ bool CVyIOImpl::WriteCOLLADAFile(OdDbDatabase*, const CVyString&)
   return false;
 }
 
-OdDbDatabasePtr CVyIOImpl::ReadZAZFile(const CVyString&, CVyFileData::ZazVersion&)
-{
-  return OdDbDatabasePtr();
-}
+OdDbDatabasePtr CVyIOImpl::ReadZAZFile(const CVyString&, CVyFileData::ZazVersion&) { return OdDbDatabasePtr(); }
 
 bool CVyIOImpl::WriteZAZFile(OdDbDatabase*, const CVyString&, CVyFileData::ZazVersion) { return false; }
 

@@ -263,8 +263,7 @@ CVyDynamicInputTracker* CVyCommandLine::chooseTracker(QKeyEvent* event, bool& co
   QWidget* under = QApplication::widgetAt(QCursor::pos());
   bool overSecond = false;
   if (m_isSecondWindow)
-    for (QWidget* widget = under ? under->parentWidget() : nullptr; widget && !overSecond;
-         widget = widget->parentWidget())
+    for (QWidget* widget = under ? under->parentWidget() : nullptr; widget && !overSecond; widget = widget->parentWidget())
       overSecond = widget == this;
   QWidget* drawing = active->GetVyDocumentWindow();
   if (under != drawing && (overSecond || hasFocus())) {
@@ -462,8 +461,7 @@ void CVyCommandLine::CompleteCommandName()
         helper.matches << name;
     helper.index = 0;
   }
-  helper.lastShown =
-    helper.matches.isEmpty() ? QString() : helper.matches.at(helper.index % helper.matches.size());
+  helper.lastShown = helper.matches.isEmpty() ? QString() : helper.matches.at(helper.index % helper.matches.size());
   if (!helper.lastShown.isEmpty())
     SetUserInput(CVyString(helper.lastShown), false);
 }
@@ -580,8 +578,7 @@ void CVyCommandLine::slot_handleSelectionChanged(const QItemSelection& selection
   const int start = commandPromptText().size() + typed.size();
   QTextCursor cursor = textCursor();
   cursor.setPosition(std::min(start, document()->characterCount() - 1));
-  cursor.setPosition(std::min(start + candidate.size(), document()->characterCount() - 1),
-                     QTextCursor::KeepAnchor);
+  cursor.setPosition(std::min(start + candidate.size(), document()->characterCount() - 1), QTextCursor::KeepAnchor);
   setTextCursor(cursor);
   window()->activateWindow();
 }
@@ -776,8 +773,7 @@ void CVyCommandLine::inputMethodEvent(QInputMethodEvent* event)
   CVyDocument* active = ACTIVE_DOCUMENT();
   CVyDynamicInputTracker* tracker = dynamicInputMode() >= 1 ? dynamicInputTracker(active) : nullptr;
   if (tracker && QApplication::focusWidget() != this &&
-      (!event->preeditString().isEmpty() || !event->commitString().isEmpty()) &&
-      tracker->inputMethodEvent(event)) {
+      (!event->preeditString().isEmpty() || !event->commitString().isEmpty()) && tracker->inputMethodEvent(event)) {
     event->accept();
     return;
   }

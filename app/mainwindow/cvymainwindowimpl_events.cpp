@@ -69,8 +69,7 @@ bool IsDocumentOpen(const QString& path)
   for (it->Start(); !it->Done(); it->Step()) {
     CVyDocument* document = it->Document();
     CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
-    if (database &&
-        QFileInfo(QString::fromStdWString(database->getFilename().str())).absoluteFilePath() == wanted)
+    if (database && QFileInfo(QString::fromStdWString(database->getFilename().str())).absoluteFilePath() == wanted)
       return true;
   }
   return false;
@@ -103,8 +102,7 @@ public:
     }
     // Whatever the cause, the update is owed: without the deferred one the window would keep
     // the old picture until something else repaints it.
-    QCoreApplication::postEvent(mainWindow,
-                                new QEvent(VyCustomEvents::qtType(VyCustomEvents::DeferredUIUpdate)));
+    QCoreApplication::postEvent(mainWindow, new QEvent(VyCustomEvents::qtType(VyCustomEvents::DeferredUIUpdate)));
     m_armed = false;
     return false;
   }
@@ -161,8 +159,7 @@ bool CVyMainWindowImpl::event(QEvent* event)
   case QEvent::WindowUnblocked:
     m_windowBlocked = false;
     VyMainWindow::ForEachEditorReactor([](CVyEditorReactor* reactor) { reactor->mainFrameUnblocked(); });
-    QCoreApplication::postEvent(this,
-                                new QEvent(VyCustomEvents::qtType(VyCustomEvents::OpenQueuedDocuments)));
+    QCoreApplication::postEvent(this, new QEvent(VyCustomEvents::qtType(VyCustomEvents::OpenQueuedDocuments)));
     break;
   case QEvent::WindowStateChange: {
     const Qt::WindowStates states = windowState();
@@ -305,9 +302,8 @@ void CVyMainWindowImpl::OpenFiles(QStringList files)
     const CVyString found = hub ? hub->FindFile(CVyString(path), false, nullptr, 0) : CVyString(path);
     if (!path.isEmpty() && found.isEmpty()) {
       if (hub)
-        hub->MessageBox(
-          CVyString(QCoreApplication::translate("CVyStartupSwitches", "Cannot find drawing %1.").arg(path)),
-          CVyString(QCoreApplication::translate("CVyStartupSwitches", "Error")), 0x10);
+        hub->MessageBox(CVyString(QCoreApplication::translate("CVyStartupSwitches", "Cannot find drawing %1.").arg(path)),
+                        CVyString(QCoreApplication::translate("CVyStartupSwitches", "Error")), 0x10);
       continue;
     }
     CancelTableEdit();
@@ -349,8 +345,7 @@ void CVyMainWindowImpl::handleMessage(const QStringList& arguments, bool& result
     auto* files = new QStringList;
     for (const CVyString& drawing : drawings)
       files->append(drawing.toQString());
-    QCoreApplication::postEvent(this,
-                                new CVyCustomEvent(VyCustomEvents::OpenFiles, ACTIVE_DOCUMENT(), files));
+    QCoreApplication::postEvent(this, new CVyCustomEvent(VyCustomEvents::OpenFiles, ACTIVE_DOCUMENT(), files));
   } else {
     // Only web addresses are handed on; the handler itself checks that they are the service's.
     const QUrl url(switches.GetCloudStorageUrl().toQString(), QUrl::StrictMode);

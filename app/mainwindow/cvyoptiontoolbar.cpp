@@ -48,8 +48,7 @@ CVyOptionToolBar::CVyOptionToolBar(QWidget* parent) : QWidget(parent)
   m_outerBar->setIconSize(QSize(16, 16));
   m_optionBar = new QToolBar(m_outerBar);
   m_optionBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  m_helpAction =
-    new QAction(QIcon(QStringLiteral(":/images/small_icons/command/help.png")), tr("Help"), this);
+  m_helpAction = new QAction(QIcon(QStringLiteral(":/images/small_icons/command/help.png")), tr("Help"), this);
   connect(m_helpAction, &QAction::triggered, this, &CVyOptionToolBar::OnHelpClicked);
   m_outerBar->addWidget(m_optionBar);
   m_outerBar->addAction(m_helpAction);
@@ -112,8 +111,8 @@ void CVyOptionToolBar::OnTopLevelChanged(bool floating)
   if (!m_dock)
     return;
   const int width = (!m_placeholder || m_placeholder->isHidden())
-                      ? sizeHint().width()
-                      : m_placeholder->sizeHint().width() + 2 * m_margin + helpButtonWidth();
+                        ? sizeHint().width()
+                        : m_placeholder->sizeHint().width() + 2 * m_margin + helpButtonWidth();
   m_dock->setMinimumSize(width, m_minDockHeight);
   if (floating) {
     setMaximumHeight(m_barHeight);
@@ -129,7 +128,7 @@ void CVyOptionToolBar::OnTopLevelChanged(bool floating)
 void CVyOptionToolBar::OnLocationChanged(Qt::DockWidgetArea area)
 {
   const Qt::Orientation orientation =
-    (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) ? Qt::Vertical : Qt::Horizontal;
+      (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) ? Qt::Vertical : Qt::Horizontal;
   m_outerBar->setOrientation(orientation);
   m_optionBar->setOrientation(orientation);
 }

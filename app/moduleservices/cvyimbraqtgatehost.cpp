@@ -87,13 +87,7 @@ int CVyIMBRAQTGateHost::GetNoteEditor(CVyCommandContext* context, OdSmartPtr<OdD
   return engine->GetNoteEditor(entity, mode, option, prompt, trackers, plane, flag);
 }
 
-QNetworkAccessManager* CVyIMBRAQTGateHost::GetQtNetworkAccessManager(CVyNetworkAccessManager*)
-{
-  return nullptr;
-}
+QNetworkAccessManager* CVyIMBRAQTGateHost::GetQtNetworkAccessManager(CVyNetworkAccessManager*) { return nullptr; }
 
-CVyIMBRAQTGateHostScope::CVyIMBRAQTGateHostScope(CVyIMBRAQTGateHost* host) : m_previous(g_host)
-{
-  g_host = host;
-}
+CVyIMBRAQTGateHostScope::CVyIMBRAQTGateHostScope(CVyIMBRAQTGateHost* host) : m_previous(g_host) { g_host = host; }
 CVyIMBRAQTGateHostScope::~CVyIMBRAQTGateHostScope() { g_host = m_previous; }

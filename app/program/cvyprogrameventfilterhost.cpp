@@ -47,10 +47,7 @@ void CVyProgramEventFilterHost::UpdateTrackers(CVyDocument* document, QEvent* ev
   engine->UpdateTrackers(event);
 }
 
-bool CVyProgramEventFilterHost::HasInputPointManager(CVyDocument* document)
-{
-  return engineOf(document) != nullptr;
-}
+bool CVyProgramEventFilterHost::HasInputPointManager(CVyDocument* document) { return engineOf(document) != nullptr; }
 
 void CVyProgramEventFilterHost::AllowAbortOperation(CVyDocument* document, bool allow)
 {

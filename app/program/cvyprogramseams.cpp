@@ -9,6 +9,7 @@
 #include "documents/cvygsdataserializerimpl.h"
 #include "hostservices/cvyfontquestion.h"
 #include "hostservices/cvyioimpl.h"
+#include "hostservices/cvyundocontrollers.h"
 #include "hostservices/cvyvariableshost.h"
 #include "mainwindow/cvycommandline.h"
 #include "mainwindow/cvycommandwindowoutput.h"
@@ -151,7 +152,7 @@ const std::vector<CVyProgramSeam> kSeams = {
    }},
   {"hub step RegisterDocumentClasses", "document, undo controller and file buffer classes",
    "CVyProgramSystemServicesHost::RunStep", CVyProgramSeamPhase::Running,
-   [] { return ranStep(CVyHubStep::RegisterDocumentClasses); }},
+   [] { return ranStep(CVyHubStep::RegisterDocumentClasses) && VyUndoControllerClassesRegistered(); }},
   {"hub step AttachEditorReactor", "the editor and grip update reactors",
    "CVyProgramSystemServicesHost::RunStep", CVyProgramSeamPhase::Running,
    [] { return ranStep(CVyHubStep::AttachEditorReactor); }},
@@ -182,7 +183,7 @@ const std::vector<CVyProgramSeam> kSeams = {
    CVyProgramSeamPhase::ShutDown, [] { return ranStep(CVyHubStep::DestroyExecutionContext); }},
   {"hub step UnregisterDocumentClasses", "document, undo controller and file buffer classes",
    "CVyProgramSystemServicesHost::RunStep", CVyProgramSeamPhase::ShutDown,
-   [] { return ranStep(CVyHubStep::UnregisterDocumentClasses); }},
+   [] { return ranStep(CVyHubStep::UnregisterDocumentClasses) && !VyUndoControllerClassesRegistered(); }},
 };
 } // namespace
 

@@ -82,7 +82,7 @@ public:
 
 CVyProgramSystemServicesHost::CVyProgramSystemServicesHost(CVyApplication& app)
   : m_app(app), m_cookieStore(&CVyCookieJar::Create), m_downloaderScope(&m_downloader),
-    m_applications(std::make_unique<CVyApplicationsImpl>()), m_previousPathsHost(GetVyPathsHost()),
+    m_applications(std::make_unique<CVyApplicationsImpl>()), m_previousPathsHost(InstalledVyPathsHost()),
     m_lispHelper(std::make_unique<CVyLispHelperUtilsImpl>())
 {
   // The command libraries find the gate by its registration; naming it keeps it in the program.
@@ -106,14 +106,11 @@ CVyProgramSystemServicesHost::~CVyProgramSystemServicesHost()
     m_network->saveSettings();
     delete m_network;
   }
-  if (GetVyPathsHost() == &m_pathsHost)
+  if (InstalledVyPathsHost() == &m_pathsHost)
     SetVyPathsHost(m_previousPathsHost == &m_pathsHost ? nullptr : m_previousPathsHost);
 }
 
-OdRxSystemServicesPtr CVyProgramSystemServicesHost::CreateSystemServices()
-{
-  return VyCreateSdkSystemServices();
-}
+OdRxSystemServicesPtr CVyProgramSystemServicesHost::CreateSystemServices() { return VyCreateSdkSystemServices(); }
 namespace
 {
 // The trusted-path test of the run, which also trusts the one script file the user named on the
@@ -123,7 +120,8 @@ class CVyProgramSecurity : public CVySecurity
 public:
   CVyProgramSecurity(CVySecurity* inner, QString startupScript)
     : m_inner(inner), m_startupScript(std::move(startupScript))
-  {}
+  {
+  }
   bool IsPathTrusted(const CVyString& path) override
   {
     if (!m_startupScript.isEmpty()) {
@@ -180,8 +178,9 @@ bool CVyProgramSystemServicesHost::GetPostedExpr(PostedExpr& entry)
 int CVyProgramSystemServicesHost::GetPostedExprCount() const { return m_app.GetPostedExprCount(); }
 void CVyProgramSystemServicesHost::ClearTranslators() { m_app.SetTranslators({}); }
 
-OdResBufPtr CVyProgramSystemServicesHost::VySendCommand(
-  CVyDocument* document, const CVySystemServices::CVyExpressionParserData* data, const OdResBufPtr& chain)
+OdResBufPtr CVyProgramSystemServicesHost::VySendCommand(CVyDocument* document,
+                                                        const CVySystemServices::CVyExpressionParserData* data,
+                                                        const OdResBufPtr& chain)
 {
   return CVyMacroParser::VySendCommand(document, data, chain);
 }
@@ -226,10 +225,7 @@ void CVyProgramSystemServicesHost::SetMainWindow(CVyMainWindowImpl* window)
 
 // The main window's command window is reached through its sink (the hub's defaults); a run
 // without a display has none and echoes to standard output instead.
-bool CVyProgramSystemServicesHost::HasCommandWindow()
-{
-  return m_echo || CVySystemServicesHost::HasCommandWindow();
-}
+bool CVyProgramSystemServicesHost::HasCommandWindow() { return m_echo || CVySystemServicesHost::HasCommandWindow(); }
 
 CVyDocument* CVyProgramSystemServicesHost::GetCommandWindowDocument()
 {

@@ -93,8 +93,7 @@ CVyUserIOImpl* waitingEngine(CVyDocument*& document)
 const OdResBuf* VyBrowseCommandHistory(CVyDocument* document, bool previous)
 {
   CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr;
-  browsed() =
-    history ? (previous ? history->GetPrevHistory(true) : history->GetNextHistory(true)) : OdResBufPtr();
+  browsed() = history ? (previous ? history->GetPrevHistory(true) : history->GetNextHistory(true)) : OdResBufPtr();
   return browsed().get();
 }
 

@@ -188,8 +188,7 @@ int main(int argc, char** argv)
   const CVyStartupSwitches& switches = app.GetStartupSwitches();
   const QScreen* primaryScreen = QGuiApplication::primaryScreen();
   const int screenWidth =
-    primaryScreen ? static_cast<int>(primaryScreen->geometry().width() * primaryScreen->devicePixelRatio())
-                  : 0;
+    primaryScreen ? static_cast<int>(primaryScreen->geometry().width() * primaryScreen->devicePixelRatio()) : 0;
 
   VyLogging::CVyLogging::instance()->AutoLogging(switches.IsLogging(),
                                                  QString::fromLatin1(VyLogging::kSystemLogChannel));
@@ -211,8 +210,7 @@ int main(int argc, char** argv)
   // A drawing or URL for the running instance of this user: it opens them, and this start ends.
   if (!switches.GetDrawingFiles().empty() || !switches.GetCloudStorageUrl().isEmpty()) {
     const QStringList handOff = QStringList{QCoreApplication::applicationFilePath()} + app.arguments().mid(1);
-    if (CVySingleApplication::sendArguments(QString::fromLatin1(CVyApplication::kInstanceName), handOff,
-                                            5000)) {
+    if (CVySingleApplication::sendArguments(QString::fromLatin1(CVyApplication::kInstanceName), handOff, 5000)) {
       writeLog(QStringLiteral("Arguments handed to the running instance"));
       endRun(session);
       return 0;
@@ -316,8 +314,7 @@ int main(int argc, char** argv)
       app.setActivationWindow(frame);
       QObject::connect(frame, &CVyMainWindowImpl::needToShow, &app, &CVySingleApplication::activateWindow);
       if (CVyUI* ui = hub.GetVyUI())
-        QObject::connect(frame, &CVyMainWindowImpl::deferredUpdateRequested, frame,
-                         [ui] { ui->Update(false); });
+        QObject::connect(frame, &CVyMainWindowImpl::deferredUpdateRequested, frame, [ui] { ui->Update(false); });
     }
     writeLog(QStringLiteral("Initialize MFCUI"));
     app.ArxDllInitialized();

@@ -279,6 +279,8 @@ CVyAppDataProgressScope::~CVyAppDataProgressScope() { g_progress = m_previous; }
 
 void SetVyPathsHost(CVyPathsHost* host) { g_host = host; }
 
+CVyPathsHost* InstalledVyPathsHost() { return g_host; }
+
 CVyPathsHost* GetVyPathsHost()
 {
   if (g_host)

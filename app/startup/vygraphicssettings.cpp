@@ -85,10 +85,7 @@ void CVyGraphicsDriver::WriteGLInfoFile(const QString& target, FinishedCallback*
 }
 
 CVyRenderBaseGateImpl* CVyGraphicsDriver::CreateCoreProfileGate() { return new CVyRenderBaseGateImpl(); }
-CVyRenderBaseGateImpl* CVyGraphicsDriver::CreateCompatibilityProfileGate()
-{
-  return new CVyRenderBaseGateImpl();
-}
+CVyRenderBaseGateImpl* CVyGraphicsDriver::CreateCompatibilityProfileGate() { return new CVyRenderBaseGateImpl(); }
 CVyPreferencesSystem* CVyGraphicsDriver::GetSystemPreferences() { return nullptr; }
 
 namespace
@@ -151,9 +148,9 @@ void driverWarning(const CVyStartupSwitches* switches, CVyGraphicsDriver* driver
                    ? QCoreApplication::translate("CVyOverallWindowGL",
                                                  "The video card driver is out-dated and can cause display "
                                                  "and stability problems. Please update the driver.")
-                   : QCoreApplication::translate(
-                       "CVyOverallWindowGL", "The video card driver %1 is out-dated and can cause display "
-                                             "and stability problems. Please update the driver.")
+                   : QCoreApplication::translate("CVyOverallWindowGL",
+                                                 "The video card driver %1 is out-dated and can cause display "
+                                                 "and stability problems. Please update the driver.")
                        .arg(info);
   const CVyResources* resources = GetVyResources();
   const QString helpUrl = resources ? resources->GetDriverHelpUrl().toQString() : QString();
@@ -192,8 +189,7 @@ void driverWarning(const CVyStartupSwitches* switches, CVyGraphicsDriver* driver
 void setGraphicsSettings(CVyApplication* application, int mode, const QString& sessionFolder,
                          CVyGraphicsDriver::FinishedCallback* callback)
 {
-  setGraphicsSettings(application ? &application->GetStartupSwitches() : nullptr, mode, sessionFolder,
-                      callback);
+  setGraphicsSettings(application ? &application->GetStartupSwitches() : nullptr, mode, sessionFolder, callback);
 }
 
 void setGraphicsSettings(const CVyStartupSwitches* switches, int mode, const QString& sessionFolder,
@@ -271,8 +267,7 @@ void setCompatibilityProfileRenderer()
 
 void writeGLInfoFile(const QString& folder, const QString& writtenFile)
 {
-  if (folder.isEmpty() || writtenFile.isEmpty() || !QFileInfo(folder).isDir() ||
-      !QFileInfo(writtenFile).isFile())
+  if (folder.isEmpty() || writtenFile.isEmpty() || !QFileInfo(folder).isDir() || !QFileInfo(writtenFile).isFile())
     return;
   const QString target = QDir::toNativeSeparators(QStringLiteral("%1/gl_info.txt").arg(folder));
   if (QFileInfo::exists(target))

@@ -248,10 +248,7 @@ void CVyUIDialogButtonBoxImpl::OnResult(int result)
 
 namespace
 {
-CVyUIDialogButtonBoxImpl* BoxImpl(CVyUIBaseViewImpl* impl)
-{
-  return static_cast<CVyUIDialogButtonBoxImpl*>(impl);
-}
+CVyUIDialogButtonBoxImpl* BoxImpl(CVyUIBaseViewImpl* impl) { return static_cast<CVyUIDialogButtonBoxImpl*>(impl); }
 } // namespace
 
 CVyUIDialogButtonBox::CVyUIDialogButtonBox(CVyUIDialog* dialog)

@@ -178,8 +178,8 @@ bool writeDrawing(OdEdUserIO* io, OdDbDatabase* db, const QString& path, OdDb::D
     if (!bytes.empty())
       stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
+        || !file.commit()) {
       say(io, QStringLiteral("The drawing could not be saved to \"%1\": %2").arg(path, file.errorString()));
       return false;
     }
@@ -207,9 +207,8 @@ QString defaultSaveName(OdDbDatabase* db)
   }
   const QFileInfo info(name);
   if (info.suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
-    name = info.path() == QLatin1String(".")
-             ? info.completeBaseName() + QStringLiteral(".dxf")
-             : info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".dxf");
+    name = info.path() == QLatin1String(".") ? info.completeBaseName() + QStringLiteral(".dxf")
+                                             : info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".dxf");
   return name;
 }
 
@@ -270,8 +269,7 @@ int saveAs(OdEdUserIO* io, OdDbDatabase* db)
       name = proposed;
     const QString suffix = QFileInfo(name).suffix().toLower();
     if (suffix == QLatin1String("dwg") || suffix == QLatin1String("dwt") || suffix == QLatin1String("dws")) {
-      say(io, QStringLiteral("Saving in %1 format is not available; save the drawing as DXF.")
-                .arg(suffix.toUpper()));
+      say(io, QStringLiteral("Saving in %1 format is not available; save the drawing as DXF.").arg(suffix.toUpper()));
       continue;
     }
     if (suffix != QLatin1String("dxf"))
@@ -281,9 +279,8 @@ int saveAs(OdEdUserIO* io, OdDbDatabase* db)
       say(io, QStringLiteral("\"%1\" is a folder.").arg(path));
       continue;
     }
-    if (QFileInfo::exists(path) &&
-        io->getKeyword(L"A drawing with this name already exists. Replace it? [Yes/No] <No>: ", L"Yes No",
-                       1) != 0)
+    if (QFileInfo::exists(path)
+        && io->getKeyword(L"A drawing with this name already exists. Replace it? [Yes/No] <No>: ", L"Yes No", 1) != 0)
       continue;
     return writeDrawing(io, db, path, version) ? RTNORM : RTERROR;
   }
@@ -307,8 +304,7 @@ bool closeDocument(OdEdCommandContext* context, CVyDocumentManager* manager, CVy
     db = document->GetVyDatabase();
   if (db && io && db->isModified()) {
     QString name = QFileInfo(defaultSaveName(db)).completeBaseName();
-    const OdString prompt =
-      CVyString(QStringLiteral("Save changes to %1? [Yes/No/Cancel] <Yes>: ").arg(name)).toOdString();
+    const OdString prompt = CVyString(QStringLiteral("Save changes to %1? [Yes/No/Cancel] <Yes>: ").arg(name)).toOdString();
     switch (io->getKeyword(prompt, L"Yes No Cancel", 0)) {
     case 1:
       break;

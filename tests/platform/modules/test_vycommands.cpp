@@ -46,8 +46,7 @@ bool haveEzdxf()
 {
   QProcess process;
   process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
-  return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-         process.exitCode() == 0;
+  return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 } // namespace
 
@@ -70,9 +69,8 @@ TEST(ModulesLoad, EveryEssentialModuleNameLoadsAndUnloads)
 
 TEST_F(CommandsTest, TheModuleRegistersItsCommandsAndTakesThemAwayWhenUnloaded)
 {
-  const char* names[] = {"_DOCINIT", "_NEW",    "_OPEN",   "_CLOSE",      "_CLOSEALL", "_LINE",
-                         "_SAVE",    "_QSAVE",  "_SAVEAS", "_LOADSCRIPT", "_U",        "_UNDO",
-                         "_REDO",    "_SETVAR", "_ERASE",  "_EXIT",       "_QUIT"};
+  const char* names[] = {"_DOCINIT", "_NEW", "_OPEN", "_CLOSE", "_CLOSEALL", "_LINE", "_SAVE", "_QSAVE", "_SAVEAS",
+                         "_LOADSCRIPT", "_U", "_UNDO", "_REDO", "_SETVAR", "_ERASE", "_EXIT", "_QUIT"};
   for (const char* name : names)
     EXPECT_FALSE(odedRegCmds()->lookupCmd(OdString(QString::fromUtf8(name).toStdWString())).isNull()) << name;
   // Typed names reach them without the "_".
@@ -182,8 +180,7 @@ TEST_F(CommandsTest, SaveAsWritesADxfOfTheChosenVersionThatEzdxfReads)
             QStringList({"Enter file format [DXF/DWG/DWF] <DXF>: ", "Enter file format [DXF/DWG/DWF] <DXF>: ",
                          "Enter DXF version [2000/2004/2007/2010/2013/2018] <2018>: ",
                          "Save drawing as <Drawing1.dxf>: "}));
-  EXPECT_TRUE(
-    m_context.io.output.contains("Saving in DWG format is not available; save the drawing as DXF."));
+  EXPECT_TRUE(m_context.io.output.contains("Saving in DWG format is not available; save the drawing as DXF."));
   ASSERT_TRUE(QFileInfo(file).isFile());
   EXPECT_EQ(qs(m_db->getFilename()), file);
 
@@ -201,8 +198,7 @@ TEST_F(CommandsTest, SaveAsOverAnExistingFileAsksAndKeepsItUnlessTold)
   ASSERT_TRUE(writeText(file, "keep me"));
   const QString other = path("new");
   run("_SAVEAS", {"", "2000", file.toUtf8().constData(), "", other.toUtf8().constData()});
-  EXPECT_TRUE(
-    m_context.io.prompts.contains("A drawing with this name already exists. Replace it? [Yes/No] <No>: "));
+  EXPECT_TRUE(m_context.io.prompts.contains("A drawing with this name already exists. Replace it? [Yes/No] <No>: "));
   QFile kept(file);
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
@@ -212,8 +208,7 @@ TEST_F(CommandsTest, SaveAsOverAnExistingFileAsksAndKeepsItUnlessTold)
   // A DWG name is refused with the message naming DXF; a dotted name gets the suffix.
   const QString dwg = path("plan.dwg"), dotted = path("plan.v2");
   run("_SAVEAS", {"", "", dwg.toUtf8().constData(), dotted.toUtf8().constData()});
-  EXPECT_TRUE(
-    m_context.io.output.contains("Saving in DWG format is not available; save the drawing as DXF."));
+  EXPECT_TRUE(m_context.io.output.contains("Saving in DWG format is not available; save the drawing as DXF."));
   EXPECT_FALSE(QFileInfo::exists(dwg));
   EXPECT_TRUE(QFileInfo(dotted + ".dxf").isFile());
 
@@ -340,8 +335,7 @@ TEST_F(DocInitTest, AFailedOpenFailsTheCommandSoTheManagerCancelsTheDocument)
 
 TEST_F(DocInitTest, TheNewListsCreateTheDrawingInTheSubmittedDocument)
 {
-  EXPECT_EQ(execute("_DOCINIT", {"42", "-1", "0", "-1", "1", "note", "Plan A", "/t/metric.dwt", "0"}),
-            RTNORM);
+  EXPECT_EQ(execute("_DOCINIT", {"42", "-1", "0", "-1", "1", "note", "Plan A", "/t/metric.dwt", "0"}), RTNORM);
   ASSERT_EQ(m_hub->manager.news.size(), 1u);
   const RecordingManager::NewCall& call = m_hub->manager.news[0];
   EXPECT_EQ(call.args.mode, 44);
@@ -378,8 +372,8 @@ TEST_F(DocInitTest, MutatedListsNeverCrashAndSucceedOnlyThroughTheManager)
     {"38", "-1", "0"},
     {"45", "2", "0", broken},
   };
-  const QByteArray pieces[] = {"",  "-1", "0",  "43", "44",     "2147483647", "-2147483648", "99999999999",
-                               "x", "41", "42", "32", readable, broken,       "\x01",        "1e9"};
+  const QByteArray pieces[] = {"", "-1", "0", "43", "44", "2147483647", "-2147483648", "99999999999", "x",
+                               "41", "42", "32", readable, broken, "\x01", "1e9"};
   std::mt19937 random(26);
   for (int round = 0; round < 3000; ++round) {
     std::vector<QByteArray> list = seeds[random() % std::size(seeds)];

@@ -43,8 +43,7 @@ public:
   const CVyStartupSwitches* GetStartupSwitches() const override;
   bool IsActiveX() const override;
   CVyMainFrame* GetMainFrame() override;
-  void AddPostedExpr(const CVySystemServices::CVyExpressionParserData& data,
-                     const OdResBufPtr& chain) override;
+  void AddPostedExpr(const CVySystemServices::CVyExpressionParserData& data, const OdResBufPtr& chain) override;
   bool GetPostedExpr(PostedExpr& entry) override;
   int GetPostedExprCount() const override;
   void ClearTranslators() override;

@@ -12,8 +12,7 @@ namespace noru::test::hostservices
 {
 TEST(FormatsTest, TheDwfCodecBesideTheProgramLoadsOnceAndAMissingOneIsTriedAgain)
 {
-  ASSERT_TRUE(QFileInfo::exists(CVyIOImpl::DefaultDWFModulePath()))
-    << CVyIOImpl::DefaultDWFModulePath().toStdString();
+  ASSERT_TRUE(QFileInfo::exists(CVyIOImpl::DefaultDWFModulePath())) << CVyIOImpl::DefaultDWFModulePath().toStdString();
   CVyIOImpl missing;
   missing.SetDWFModulePath(QStringLiteral("/nonexistent/dwfcodec.so"));
   EXPECT_TRUE(missing.ReadDWFFile(CVyString(L"/drawings/plan.dwf")).isNull());

@@ -86,7 +86,7 @@ TEST(ProgramWiring, AnswersAreWrittenAsTheUserTypesThem)
     QString expected;
   };
   const Case cases[] = {
-    {5005, QStringLiteral("text")},  {5001, QStringLiteral("2.5")},       {5003, QStringLiteral("7")},
+    {5005, QStringLiteral("text")}, {5001, QStringLiteral("2.5")}, {5003, QStringLiteral("7")},
     {5010, QStringLiteral("70000")}, {5009, QStringLiteral("1,-2,0.25")}, {5000, QString()},
   };
   for (const Case& c : cases) {
