@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <thread>
@@ -30,7 +31,9 @@
 #include "startup/vycustomevents.h"
 #include "mainwindow/cvymainwindowimpl.h"
 #include "preferences/cvypreferenceshost.h"
+#include "preferences/cvypreferencesdisplayimpl.h"
 #include "preferences/cvypreferencessystemimpl.h"
+#include "mainwindow/cvydocumentwindowimpl.h"
 #include "program/cvyprogramcommandshost.h"
 #include "program/cvyprogrampreferenceshost.h"
 #include "program/cvyprogrameventfilterhost.h"
@@ -318,11 +321,13 @@ TEST_F(ProgramWiringWithHub, AWaitingRequestRunsTheApplicationsModalLoop)
 }
 
 // The system page's output line cap reaches the command output of every open document through
-// the program's preferences host, in the document manager's order.
-TEST_F(ProgramWiringWithHub, TheOutputLineCapReachesEveryOpenDocument)
+// the program's preferences host, in the document manager's order, and the display page's scroll
+// bars every document's window.
+TEST_F(ProgramWiringWithHub, TheOutputLineCapAndScrollBarsReachEveryOpenDocument)
 {
   CVyProgramPreferencesHost preferencesHost(host);
   const CVyPreferencesHostScope preferences(&preferencesHost);
+  CVyDocumentWindowImpl::InstallFactory();
   auto* manager = dynamic_cast<CVyDocumentManagerImpl*>(host.GetDocumentManager());
   ASSERT_NE(manager, nullptr);
   std::vector<OdSmartPtr<CVyDocumentImpl>> documents;
@@ -335,10 +340,24 @@ TEST_F(ProgramWiringWithHub, TheOutputLineCapReachesEveryOpenDocument)
   system.SetOutputMaxLineCount(30);
   for (const auto& document : documents)
     EXPECT_EQ(document->GetOutputContent()->maximumBlockCount(), 30);
+  CVyPreferencesDisplayImpl display;
+  display.SetDisplayScrollBars(false);
+  for (const auto& document : documents) {
+    auto* window = dynamic_cast<CVyDocumentWindowImpl*>(document->GetVyDocumentWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->GetHorizontalScroller()->isHidden());
+    EXPECT_TRUE(window->GetVerticalScroller()->isHidden());
+  }
+  display.SetDisplayScrollBars(true);
+  for (const auto& document : documents)
+    EXPECT_FALSE(dynamic_cast<CVyDocumentWindowImpl*>(document->GetVyDocumentWindow())
+                   ->GetVerticalScroller()
+                   ->isHidden());
   EXPECT_EQ(preferencesHost.GetOutputContent(3), nullptr);
   EXPECT_EQ(preferencesHost.GetOutputContent(-1), nullptr);
   host.CloseDocuments();
   EXPECT_EQ(preferencesHost.GetDocumentCount(), 0);
+  CVyDocumentWindow::SetFactory(nullptr);
 }
 
 TEST(ProgramWiring, TheEventFilterHostHandsTheDocumentsEventsToItsEngine)
