@@ -305,15 +305,19 @@ TEST_F(ProgramWiringWithHub, AWaitingRequestRunsTheApplicationsModalLoop)
   OdSmartPtr<CVyDocumentImpl> document = OdRxObjectImpl<CVyDocumentImpl>::createObject();
   auto* engine = dynamic_cast<CVyUserIOImpl*>(document->GetVyUserIO());
   ASSERT_NE(engine, nullptr);
-  std::vector<CVyModalEventLoop*> seen;
+  size_t seen = 0;
+  CVyDocument* waiting = nullptr;
   QTimer::singleShot(0, [&] {
-    seen = app().GetVyEventFilter().ModalLoops();
-    if (!seen.empty())
-      seen.back()->exit(0);
+    const std::vector<CVyModalEventLoop*>& loops = app().GetVyEventFilter().ModalLoops();
+    seen = loops.size();
+    if (!loops.empty()) {
+      waiting = loops.back()->GetDocument();
+      loops.back()->exit(0);
+    }
   });
   const OdResBufPtr answer = userIO.RunModalWait(engine, true, false);
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen.front()->GetDocument(), document.get());
+  ASSERT_EQ(seen, 1u);
+  EXPECT_EQ(waiting, document.get());
   // A wait that ends without an answer is a cancel.
   ASSERT_FALSE(answer.isNull());
   EXPECT_EQ(answer->restype(), RTCAN);
