@@ -27,7 +27,7 @@ void resolveFont(OdDbDatabase* pDb, OdString& name, OdFontType type)
   OdDbHostAppServices* host = pDb ? pDb->appServices() : nullptr;
   if (!host || name.isEmpty() || isBuiltInFont(name))
     return;
-  if (!host->findFile(name, pDb, type == kFontTypeTrueType ? kTrueTypeFontFile : kFontFile).isEmpty())
+  if (!host->findFile(name, pDb, kFontFile).isEmpty())
     return;
   const OdString preferable = host->getPreferableFont(name, type);
   if (!preferable.isEmpty() && !host->findFile(preferable, pDb, kFontFile).isEmpty()) {
@@ -63,8 +63,11 @@ bool OdGiTextStyle::loadStyleRec(OdDbDatabase* pDb)
   if (rec.isNull())
     return false;
   giFromDbTextStyle(rec.get(), *this);
+  // A TrueType font falls back to the system's fonts by its description; only shape fonts are
+  // replaced by name.
   const bool trueType = endsWithNoCase(m_fileName, L".ttf") || endsWithNoCase(m_fileName, L".ttc");
-  resolveFont(pDb, m_fileName, m_shape ? kFontTypeShape : (trueType ? kFontTypeTrueType : kFontTypeShx));
+  if (!trueType)
+    resolveFont(pDb, m_fileName, m_shape ? kFontTypeShape : kFontTypeShx);
   resolveFont(pDb, m_bigFontFileName, kFontTypeBig);
   return true;
 }
