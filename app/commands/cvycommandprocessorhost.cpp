@@ -1,4 +1,7 @@
 #include "commands/cvycommandprocessorhost.h"
+#include <atomic>
+
+#include "cvylogging.h"
 
 #include "commands/cvydieselengine.h"
 
@@ -28,7 +31,16 @@ CVyCommandProcessorHost& defaultHost()
 CVyCommandProcessorHost::CVyCommandProcessorHost() = default;
 CVyCommandProcessorHost::~CVyCommandProcessorHost() = default;
 
-CVyCommandProcessorHost& CVyCommandProcessorHost::Get() { return g_installed ? *g_installed : defaultHost(); }
+CVyCommandProcessorHost& CVyCommandProcessorHost::Get()
+{
+  if (!g_installed) {
+    // Once per run, as the services' note of a seam left empty.
+    static std::atomic<bool> noted{false};
+    if (!noted.exchange(true))
+      vyLog(QStringLiteral("no host installed for CVyCommandProcessorHost"));
+  }
+  return g_installed ? *g_installed : defaultHost();
+}
 
 void CVyCommandProcessorHost::ExactWrite(const CVyString& text, CVyDocument* document)
 {

@@ -11,6 +11,9 @@
 #include "cvydatabasehistory.h"
 #include "cvydocumentreactors.h"
 #include "cvydocumentwindow.h"
+#include "cvyscriptengine.h"
+#include "cvyprofilemanager.h"
+#include "preferences/cvyprofileimpl.h"
 #include "cvysystemservices.h"
 #include "documents/cvyhistorystacks.h"
 #include "cvyviewimpl.h"
@@ -75,6 +78,24 @@ void CVyDocumentImpl::rxUninit()
   g_documentClass = nullptr;
 }
 
+namespace
+{
+// The current profile's line count of the command output; null without System preferences.
+const int* configuredOutputLines()
+{
+  static thread_local int count = 0;
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  auto* profile = profiles ? dynamic_cast<CVyProfileImpl*>(profiles->ProfileGetCurrent()) : nullptr;
+  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+  CVyPreferencesSystem* system = preferences ? preferences->System() : nullptr;
+  if (!system)
+    return nullptr;
+  count = system->GetOutputMaxLineCount();
+  return &count;
+}
+} // namespace
+
 int VyOutputLineLimit(const int* configured)
 {
   if (!configured)
@@ -88,8 +109,7 @@ CVyDocumentImpl::CVyDocumentImpl()
   m_userIO.SetDocument(this);
   m_userIO.AddInputContextReactor(m_history.get());
   m_window = CVyDocumentWindow::Create(this);
-  // The profile has no System options yet, so no configured line count.
-  m_output.setMaximumBlockCount(VyOutputLineLimit(nullptr));
+  m_output.setMaximumBlockCount(VyOutputLineLimit(configuredOutputLines()));
 }
 
 CVyDocumentImpl::~CVyDocumentImpl()
@@ -214,6 +234,7 @@ void CVyDocumentImpl::ShrinkMemory()
 
 CVyActionRecorderImpl* CVyDocumentImpl::GetActionRecorder() { return &m_actionRecorder; }
 
+// Scripts run through the application's one script engine.
 bool CVyDocumentImpl::IsScriptActive() const
 {
   const CVyScriptEngine* engine = GetVyScriptEngine();

@@ -15,6 +15,8 @@ CVyDocumentManager* VyCreateDocumentManager()
   return new CVyDocumentManagerImpl();
 }
 
+CVyDocumentPtr VyActiveDocumentReference() { return CVyDocumentManagerImpl::ActiveDocumentReference(); }
+
 void VyDestroyDocumentManager(CVyDocumentManager* manager)
 {
   auto* impl = dynamic_cast<CVyDocumentManagerImpl*>(manager);

@@ -1,6 +1,7 @@
 #include "cvydocumentmanagerimpl.h"
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 
 #include "RxObjectImpl.h"
@@ -64,13 +65,32 @@ CVyDocument* activeDocument()
 CVyDocumentImpl* activeDocumentImpl() { return dynamic_cast<CVyDocumentImpl*>(activeDocument()); }
 } // namespace
 
+namespace
+{
+// The manager whose active document worker threads may take, and the lock of that hand-off: a
+// document is the active one only while the manager still holds it, so a reference taken under
+// the lock is never to a document being destroyed.
+std::mutex g_activeLock;
+CVyDocumentManagerImpl* g_liveManager = nullptr;
+} // namespace
+
 // The kernel's loader reads through the host services from the moment there is a manager to open
 // drawings with.
-CVyDocumentManagerImpl::CVyDocumentManagerImpl() { InstallLoadFunctions(); }
+CVyDocumentManagerImpl::CVyDocumentManagerImpl()
+{
+  InstallLoadFunctions();
+  std::lock_guard<std::mutex> lock(g_activeLock);
+  g_liveManager = this;
+}
 
 CVyDocumentManagerImpl::~CVyDocumentManagerImpl()
 {
-  m_active = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(g_activeLock);
+    if (g_liveManager == this)
+      g_liveManager = nullptr;
+  }
+  setActive(nullptr);
   while (!m_documents.empty())
     m_documents.pop_back();
 }
@@ -89,7 +109,7 @@ CVyDocument* CVyDocumentManagerImpl::SetActiveDocumentImpl(CVyDocument* document
     Fire_DocumentActivationModified(false);
   }
   Fire_DocumentToBeActivated(document);
-  m_active = document;
+  setActive(document);
   Fire_DocumentActivationModified(true);
   Fire_DocumentActivated(document);
   Fire_DocumentBecameCurrent(document);
@@ -115,13 +135,26 @@ CVyDocument* CVyDocumentManagerImpl::SetActiveDocumentImpl(QWidget* window)
   if (old)
     Fire_DocumentToBeDeactivated(old);
   Fire_DocumentToBeActivated(found);
-  m_active = found;
+  setActive(found);
   Fire_DocumentActivated(found);
   Fire_DocumentBecameCurrent(found);
   return old;
 }
 
 CVyDocument* CVyDocumentManagerImpl::GetActiveDocument() { return m_active; }
+
+void CVyDocumentManagerImpl::setActive(CVyDocument* document)
+{
+  std::lock_guard<std::mutex> lock(g_activeLock);
+  m_active = document;
+}
+
+CVyDocumentPtr CVyDocumentManagerImpl::ActiveDocumentReference()
+{
+  std::lock_guard<std::mutex> lock(g_activeLock);
+  return g_liveManager && g_liveManager->m_active ? CVyDocumentPtr(g_liveManager->m_active)
+                                                  : CVyDocumentPtr();
+}
 
 bool CVyDocumentManagerImpl::CloseDocument(CVyDocument* document)
 {
@@ -168,7 +201,7 @@ bool CVyDocumentManagerImpl::CloseDocument(CVyDocument* document)
   CVyDocument* next = nullptr;
   if (wasActive) {
     next = candidate ? candidate : (m_documents.empty() ? nullptr : m_documents.back().get());
-    m_active = next;
+    setActive(next);
   }
   if (!m_cancelingCreation)
     Fire_DocumentDestroyed(document, fileName);

@@ -6,6 +6,7 @@
 
 #include "OdPlatform.h"
 #include "cvydatabase.h"
+#include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "cvysystemservices.h"
 
@@ -76,6 +77,9 @@ public:
   // Takes a document made elsewhere into the list (a reference is kept) with the lowest free
   // number; a null document or one already open changes nothing. It does not become active.
   void AdoptDocument(CVyDocumentImpl* document);
+  // The active document with a new reference, taken under the lock that guards every change of
+  // it; any thread. Null without an active document.
+  static CVyDocumentPtr ActiveDocumentReference();
   // Tells DocumentCreateCanceled and closes the document quietly (no destroy notifications).
   void CancelDocumentCreation(CVyDocumentImpl* document, CVyDocument* unused = nullptr);
 
@@ -130,6 +134,8 @@ private:
                                  int flags);
   // The SDI reuse of the active document, and whether there is one.
   bool ReusesActiveDocument() const;
+  // Every change of the active document goes under the lock that worker threads take to hold it.
+  void setActive(CVyDocument* document);
 
   std::vector<OdSmartPtr<CVyDocument>> m_documents;
   std::vector<CVyDocumentManagerReactor*> m_reactors;

@@ -2,12 +2,15 @@
 // sniffing and the kernel's load functions.
 #include "cvydocumentmanagerimpl.h"
 
+#include "services/cvysystemservicesimpl.h"
+
 #include <QChar>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegExp>
+#include <QUrl>
 
 #include <memory>
 
@@ -203,6 +206,17 @@ CVyDocument* CVyDocumentManagerImpl::RunDocInit(CVyDocument* document, const OdR
 CVyDocument* CVyDocumentManagerImpl::OpenDocument(const CVyString& path, OdCodePageId* codePage,
                                                   unsigned long modeOrArgs, const OdString& password)
 {
+  // A drawing on the web is downloaded through the program's URL download service, and its local
+  // copy opened.
+  const QUrl url(path.toQString(), QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
+    auto* hub = dynamic_cast<CVySystemServicesImpl*>(GetVySystemServices());
+    CVyString local;
+    if (!hub || hub->GetFileByHTTPRef(path, local) != 0 || local == path)
+      return nullptr;
+    return OpenDocument(local, codePage, modeOrArgs, password);
+  }
   deliverPostedCloses();
   m_xrefReported = false;
   if (!m_activationEnabled)

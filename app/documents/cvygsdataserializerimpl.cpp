@@ -1,5 +1,7 @@
 #include "documents/cvygsdataserializerimpl.h"
 
+#include "cvylogging.h"
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
@@ -157,6 +159,7 @@ void CVyGsDataSerializerImpl::Serialize(CVyDocument* document)
   stream << identity(document) << identity(db) << identity(db->GetVyGsModel());
   if (model->Serialize(stream) && stream.status() == QDataStream::Ok && file->flush()) {
     model->CleanUpSerializedData();
+    vyLog(QStringLiteral("Graphics cache swapped to %1").arg(file->fileName()));
     m_swapped[document] = std::move(file);
   } else {
     // Nothing half-written is kept; the display data is built anew when shown.
@@ -174,6 +177,7 @@ void CVyGsDataSerializerImpl::Deserialize(CVyDocument* document)
   // The file is deleted once read, whatever the outcome.
   std::shared_ptr<QTemporaryFile> file = found->second;
   m_swapped.erase(found);
+  vyLog(QStringLiteral("Graphics cache read back from %1").arg(file->fileName()));
 
   bool restored = false;
   if ((file->isOpen() || file->open()) && file->seek(0)) {

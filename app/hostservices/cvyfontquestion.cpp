@@ -1,4 +1,5 @@
 #include "hostservices/cvyfontquestion.h"
+#include "services/cvynohostinstalled.h"
 
 #include <atomic>
 
@@ -7,7 +8,13 @@ namespace
 std::atomic<CVyFontQuestion*> g_fontQuestion{nullptr};
 }
 
-CVyFontQuestion* CVyFontQuestion::Get() { return g_fontQuestion.load(); }
+CVyFontQuestion* CVyFontQuestion::Get()
+{
+  CVyFontQuestion* question = g_fontQuestion.load();
+  if (!question)
+    VyNoHostInstalled("CVyFontQuestion");
+  return question;
+}
 
 CVyFontQuestionScope::CVyFontQuestionScope(CVyFontQuestion* question) : m_previous(g_fontQuestion.exchange(question)) {}
 

@@ -17,7 +17,7 @@
 #include "cvyutils.h"
 #include "sysvars/cvyvariablesconversion.h"
 #include "cvyvariablespecial.h"
-#include "cvyioimpl.h"
+#include "hostservices/cvyioimpl.h"
 
 namespace
 {

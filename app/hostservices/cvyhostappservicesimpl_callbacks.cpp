@@ -8,7 +8,7 @@
 #include "RxObjectImpl.h"
 #include "RxSysRegistry.h"
 #include "cvyaccessors.h"
-#include "cvyioimpl.h"
+#include "hostservices/cvyioimpl.h"
 #include "cvyresources.h"
 #include "cvysystemservices.h"
 #include "cvyundocontrollerimpl.h"

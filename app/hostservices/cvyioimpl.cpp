@@ -1,4 +1,4 @@
-#include "cvyioimpl.h"
+#include "hostservices/cvyioimpl.h"
 
 #include <dlfcn.h>
 

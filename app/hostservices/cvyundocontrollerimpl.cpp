@@ -340,6 +340,8 @@ void VyRegisterUndoControllerClasses()
   CKqUndoControllerImpl::rxInit();
 }
 
+bool VyUndoControllerClassesRegistered() { return CVyUndoControllerImpl::desc() != nullptr; }
+
 void VyUnregisterUndoControllerClasses()
 {
   CKqUndoControllerImpl::rxUninit();

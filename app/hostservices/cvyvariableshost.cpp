@@ -1,4 +1,5 @@
 #include "hostservices/cvyvariableshost.h"
+#include "services/cvynohostinstalled.h"
 
 namespace
 {
@@ -30,6 +31,8 @@ short CVyVariablesHost::GetActionRecorderState() { return 0; }
 CVyVariablesHost& VyVariablesHost()
 {
   static CVyVariablesHost defaults;
+  if (!installed)
+    VyNoHostInstalled("CVyVariablesHost");
   return installed ? *installed : defaults;
 }
 

@@ -1,4 +1,5 @@
 #include "mainwindow/cvycommandline.h"
+#include "services/cvynohostinstalled.h"
 
 #include <algorithm>
 
@@ -206,9 +207,14 @@ CVyCommandLine::HistorySourceScope::HistorySourceScope(HistorySource source) : m
 
 CVyCommandLine::HistorySourceScope::~HistorySourceScope() { historySource() = std::move(m_previous); }
 
-void CVyCommandLine::browseHistory(bool previous, Qt::KeyboardModifiers modifiers, CVyDynamicInputTracker* tracker)
+bool CVyCommandLine::HasHistorySource() { return static_cast<bool>(historySource()); }
+
+void CVyCommandLine::browseHistory(bool previous, Qt::KeyboardModifiers modifiers,
+                                   CVyDynamicInputTracker* tracker)
 {
   CVyDocument* active = ACTIVE_DOCUMENT();
+  if (!historySource())
+    VyNoHostInstalled("CVyCommandLine::HistorySource");
   if (!active || (modifiers & Qt::ShiftModifier) || !historyEnabled() || !historySource())
     return;
   const OdResBuf* entry = historySource()(active, previous);

@@ -254,6 +254,13 @@ bool CVyMainWindowImpl::HandleCustomEvent(QEvent* event)
     }
     return true;
   }
+  case VyCustomEvents::ReleaseDocumentReference:
+    // A worker thread's reference to a document is dropped here, on the main thread.
+    if (custom) {
+      delete static_cast<CVyDocumentPtr*>(custom->GetData());
+      custom->SetData(nullptr);
+    }
+    return true;
   case VyCustomEvents::CloseDocument:
     if (custom && custom->GetDocument()) {
       CVyQtEventHelper scope(event);

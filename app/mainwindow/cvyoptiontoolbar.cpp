@@ -1,4 +1,5 @@
 #include "mainwindow/cvyoptiontoolbar.h"
+#include "services/cvynohostinstalled.h"
 
 #include <QAction>
 #include <QIcon>
@@ -34,6 +35,8 @@ CVyOptionToolBar::KeywordSourceScope::KeywordSourceScope(KeywordSource source) :
 }
 
 CVyOptionToolBar::KeywordSourceScope::~KeywordSourceScope() { keywordSource() = std::move(m_previous); }
+
+bool CVyOptionToolBar::HasKeywordSource() { return static_cast<bool>(keywordSource()); }
 
 CVyOptionToolBar::CVyOptionToolBar(QWidget* parent) : QWidget(parent)
 {
@@ -145,6 +148,8 @@ void CVyOptionToolBar::UpdateIcons() { m_helpAction->setIcon(CVyUtils::GetIcon(1
 bool CVyOptionToolBar::requestActions(QList<QAction*>& actions)
 {
   const KeywordSource& source = keywordSource();
+  if (!source)
+    VyNoHostInstalled("CVyOptionToolBar::KeywordSource");
   return source && source(actions, this) && !actions.isEmpty();
 }
 

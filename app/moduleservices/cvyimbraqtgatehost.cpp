@@ -1,4 +1,5 @@
 #include "moduleservices/cvyimbraqtgatehost.h"
+#include "services/cvynohostinstalled.h"
 
 #include <QMainWindow>
 
@@ -21,6 +22,8 @@ CVyIMBRAQTGateHost::~CVyIMBRAQTGateHost() = default;
 CVyIMBRAQTGateHost& CVyIMBRAQTGateHost::Get()
 {
   static CVyIMBRAQTGateHost fallback;
+  if (!g_host)
+    VyNoHostInstalled("CVyIMBRAQTGateHost");
   return g_host ? *g_host : fallback;
 }
 

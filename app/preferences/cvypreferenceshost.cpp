@@ -1,4 +1,5 @@
 #include "preferences/cvypreferenceshost.h"
+#include "services/cvynohostinstalled.h"
 
 #include "cvyaccessors.h"
 #include "cvyhostappservices.h"
@@ -19,6 +20,8 @@ CVyString CVyPreferencesHost::GetBlockEditorName()
 CVyPreferencesHost& CVyPreferencesHost::Get()
 {
   static CVyPreferencesHost fallback;
+  if (!g_host)
+    VyNoHostInstalled("CVyPreferencesHost");
   return g_host ? *g_host : fallback;
 }
 

@@ -3,6 +3,8 @@
 #include <QEvent>
 
 #include "documents/cvydocumentimpl.h"
+#include "documents/cvydocumentmanagerfactory.h"
+#include "mainwindow/cvydocumentwindowimpl.h"
 #include "userinput/cvyuserioimpl.h"
 
 namespace
@@ -67,3 +69,28 @@ bool CVyProgramEventFilterHost::TakeSkipCurrentInputPoint(CVyDocument* document)
   engine->ResetSkipCurrentInput();
   return true;
 }
+
+// The drawing area of the document's window once its display is placed there, else the window.
+QWidget* CVyProgramEventFilterHost::GetDrawingWindow(CVyDocument* document)
+{
+  QWidget* window = document ? document->GetVyDocumentWindow() : nullptr;
+  if (auto* impl = dynamic_cast<CVyDocumentWindowImpl*>(window))
+    if (QWidget* area = impl->GetOverallWindow())
+      return area;
+  return window;
+}
+
+// Without a view device pixels count as drawing units, so every position of the drawing area
+// gives a point.
+bool CVyProgramEventFilterHost::ActiveViewAcceptsPoint(CVyDocument* document, const QPoint&)
+{
+  return engineOf(document) != nullptr;
+}
+
+CVyExpressionParser* CVyProgramEventFilterHost::GetCurrentExpressionParser(CVyDocument* document)
+{
+  CVyUserIOImpl* engine = engineOf(document);
+  return engine ? engine->GetParameterParser() : nullptr;
+}
+
+CVyDocumentPtr CVyProgramEventFilterHost::ActiveDocumentReference() { return VyActiveDocumentReference(); }

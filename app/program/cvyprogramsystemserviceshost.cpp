@@ -1,5 +1,10 @@
 #include "program/cvyprogramsystemserviceshost.h"
 
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <string>
+
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QTabBar>
@@ -11,6 +16,9 @@
 #include "cvyautocompletehandler.h"
 #include "cvyfilebuf.h"
 #include "documents/cvyeditorreactorimpl.h"
+#include "documents/cvygsdataserializerimpl.h"
+#include "hostservices/cvyioimpl.h"
+#include "services/cvynohostinstalled.h"
 #include "documents/cvygripupdatereactorimpl.h"
 #include "docking/cvydockwidgetimpl.h"
 #include "preferences/cvyprofilemanagerimpl.h"
@@ -76,7 +84,7 @@ public:
 
 CVyProgramSystemServicesHost::CVyProgramSystemServicesHost(CVyApplication& app)
   : m_app(app), m_cookieStore(&CVyCookieJar::Create), m_downloaderScope(&m_downloader),
-    m_applications(std::make_unique<CVyApplicationsImpl>()), m_previousPathsHost(GetVyPathsHost()),
+    m_applications(std::make_unique<CVyApplicationsImpl>()), m_previousPathsHost(InstalledVyPathsHost()),
     m_lispHelper(std::make_unique<CVyLispHelperUtilsImpl>())
 {
   // The command libraries find the gate by its registration; naming it keeps it in the program.
@@ -89,6 +97,7 @@ CVyProgramSystemServicesHost::CVyProgramSystemServicesHost(CVyApplication& app)
 CVyProgramSystemServicesHost::~CVyProgramSystemServicesHost()
 {
   CloseDocuments();
+  m_gsSwap.reset();
   // Normally gone with the add-in registry's stop; a stack that still runs must not keep it.
   if (m_commandNames && odrxSysRegistry()) {
     if (OdEdCommandStackPtr stack = odedRegCmds())
@@ -99,7 +108,7 @@ CVyProgramSystemServicesHost::~CVyProgramSystemServicesHost()
     m_network->saveSettings();
     delete m_network;
   }
-  if (GetVyPathsHost() == &m_pathsHost)
+  if (InstalledVyPathsHost() == &m_pathsHost)
     SetVyPathsHost(m_previousPathsHost == &m_pathsHost ? nullptr : m_previousPathsHost);
 }
 
@@ -206,8 +215,11 @@ CVyUI* CVyProgramSystemServicesHost::GetUI()
 
 CVyDocumentManager* CVyProgramSystemServicesHost::GetDocumentManager()
 {
-  if (!m_documents)
+  if (!m_documents) {
     m_documents = VyCreateDocumentManager();
+    if (m_documents && m_gsSwap)
+      m_documents->AddReactor(m_gsSwap.get());
+  }
   return m_documents;
 }
 
@@ -253,8 +265,18 @@ CVyHostAppServices* CVyProgramSystemServicesHost::CreateHostAppServices()
 
 CVyNetworkAccessManager* CVyProgramSystemServicesHost::GetNetworkAccessManager() { return m_network; }
 
+CVyIO* CVyProgramSystemServicesHost::GetIO()
+{
+  if (!m_io)
+    m_io = std::make_unique<CVyIOImpl>();
+  return m_io.get();
+}
+
+void CVyProgramSystemServicesHost::StopATFBomb() { m_app.StopATFBomb(); }
+
 void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
 {
+  bool handled = true;
   switch (step) {
   case CVyHubStep::RegisterDocumentClasses:
     VyRegisterUndoControllerClasses();
@@ -265,9 +287,20 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
     break;
   case CVyHubStep::UnregisterDocumentClasses:
     CloseDocuments();
+    m_gsSwap.reset();
     VyUnregisterDocumentClasses();
+    VyUnregisterUndoControllerClasses();
     if (CVyFileBuf::desc())
       CVyFileBuf::rxUninit();
+    break;
+  case CVyHubStep::AttachGsDataSerializeReactor:
+    // Inactive documents' display data goes to swap files in the profile's temporary folder.
+    if (!m_gsSwap) {
+      m_gsSwap.reset(new OdStaticRxObject<CVyGsDataSerializeReactor>());
+      m_gsSwap->init();
+      if (m_documents)
+        m_documents->AddReactor(m_gsSwap.get());
+    }
     break;
   case CVyHubStep::AttachEditorReactor:
     VyAttachEditorReactor();
@@ -357,11 +390,19 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
       m_commandNames.reset();
     }
     break;
+  case CVyHubStep::ProfileManagerInitialized:
+  case CVyHubStep::ProfileManagerUninitialized:
+    // The base's, below.
+    break;
   default:
     // The document windows' settings, the menus, toolbars and saved layouts of the main window
     // come with the customisation's files; until then there is nothing to load or save.
+    handled = false;
+    VyNoHostInstalled((std::string("hub step ") + CVyHubStepName(step)).c_str());
     break;
   }
+  if (handled)
+    m_ranSteps.insert(static_cast<int>(step));
   // The profiles' start and stop are the base's.
   CVySystemServicesHost::RunStep(step);
   // The profile was saved as the manager stopped: the registry has nothing more to hear.

@@ -1,6 +1,7 @@
 #include "program/cvyprogramuserinput.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 #include "cvyaccessors.h"
 #include "cvydocument.h"
@@ -13,6 +14,8 @@
 #include "cvycommandtoken.h"
 #include "EdCommand.h"
 #include "program/cvybatchrun.h"
+#include "startup/cvyapplication.h"
+#include "startup/cvymodaleventloop.h"
 #include "userinput/cvyuserioimpl.h"
 
 bool CVyProgramUserIOHost::HasLiteralInput(CVyDocument* document)
@@ -50,7 +53,22 @@ OdResBufPtr CVyProgramUserIOHost::RunModalWait(CVyUserIOImpl* engine, bool click
     run.RequestWaits(activeCommandName(engine->GetVyDocumentImpl()), engine->GetCurrentPrompt().toQString());
   if (run.TakeCancel())
     return OdResBuf::newRb(CVyUserIOImpl::kCancel);
-  return CVyUserIOHost::RunModalWait(engine, clickAnswers, releaseAnswers);
+  // The wait is the application's modal loop, which the application event filter hands the
+  // document's events; without the application object there is no filter to hand them.
+  if (!GetApp() || !engine)
+    return CVyUserIOHost::RunModalWait(engine, clickAnswers, releaseAnswers);
+  CVyModalEventLoop loop;
+  loop.SetDocument(engine->GetVyDocumentImpl());
+  loop.SetPickOnPress(clickAnswers);
+  loop.SetPickOnRelease(releaseAnswers);
+  const QMetaObject::Connection quit = QObject::connect(
+    QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop, [&loop] { loop.exit(0); });
+  loop.exec();
+  QObject::disconnect(quit);
+  const OdResBufPtr result = loop.GetResult();
+  if (!loop.IsFinished() || result.isNull())
+    return OdResBuf::newRb(RTCAN);
+  return result;
 }
 
 void CVyProgramUserIOHost::OnAnswerRefused(CVyUserIOImpl* engine, const CVyString& message)

@@ -48,6 +48,10 @@
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "mainwindow/cvymainwindowimpl.h"
 #include "preferences/cvypreferenceshost.h"
+#include "program/cvyprogrampreferenceshost.h"
+#include "program/cvyprogramfontquestion.h"
+#include "program/cvyprogramseams.h"
+#include "documents/cvycustomimagetransformhelperimpl.h"
 #include "userinput/cvyuseriohost.h"
 #include "documents/cvykitdialoghost.h"
 #include "services/cvykitnetworkhost.h"
@@ -99,22 +103,6 @@ void endRun(CVySessionImpl& session)
   StopCrashHandler();
   session.End();
 }
-
-// The preferences' view of the program's windows.
-class CVyProgramPreferencesHost : public CVyPreferencesHost
-{
-public:
-  explicit CVyProgramPreferencesHost(CVyProgramSystemServicesHost& host) : m_host(host) {}
-  bool HasMainWindow() override { return m_host.GetMainFrame() != nullptr; }
-  void UpdateCommandWindowPreferences() override
-  {
-    if (CVyCommandWindow* window = CVyCommandWindow::GetDockedWindow())
-      window->UpdatePreferences();
-  }
-
-private:
-  CVyProgramSystemServicesHost& m_host;
-};
 
 // Shown as the switches ask; without a display the window stays minimised in the corner of the
 // last screen, where it covers nothing.
@@ -353,6 +341,11 @@ int main(int argc, char** argv)
   CVyDocumentWindowImpl::InstallFactory();
   const ScriptQueueFactory scriptQueue;
   OdStaticRxObject<CVyDocumentManagerReactorImpl> documentWindows;
+  // The font substitution question and the command base's image transform holder.
+  CVyProgramFontQuestion fontQuestion;
+  const CVyFontQuestionScope fontQuestionScope(&fontQuestion);
+  CVyCustomImageTransformHelperImpl imageTransformHolder;
+  SetCustomImageTransformHelper(&imageTransformHolder);
   // Without a display the command line goes to standard output, line by line.
   CVyCommandLineEcho echo(batch.IsHeadless() ? stdout : nullptr);
   hub.AddOutputDevice(&echo);
@@ -402,6 +395,8 @@ int main(int argc, char** argv)
     showMainWindow(*window, switches);
     writeLog(QStringLiteral("Main Frame Initialized"));
     window->SetInitialized(true);
+    // Every seam the program fills, written to the log (a test reads them back).
+    VyReportProgramSeams(CVyProgramSeamPhase::Running, servicesHost);
     if (!app.IsAutomation())
       splash->finish(window.get());
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
@@ -432,6 +427,8 @@ int main(int argc, char** argv)
   VyForgetBrowsedHistory();
   writeLog(QStringLiteral("Uninitialize DWGDirect"));
   servicesHost.StopSdk(hub);
+  VyReportProgramSeams(CVyProgramSeamPhase::ShutDown, servicesHost);
+  SetCustomImageTransformHelper(nullptr);
   app.removeEventFilter(splashFilter.get());
   splashFilter.reset();
   splash.reset();

@@ -1,4 +1,5 @@
 #include "services/cvycommandwindowsink.h"
+#include "services/cvynohostinstalled.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,7 +16,11 @@ std::vector<CVyCommandWindowSink*>& installed()
 
 CVyCommandWindowSink* CVyCommandWindowSink::Installed()
 {
-  return installed().empty() ? nullptr : installed().back();
+  if (installed().empty()) {
+    VyNoHostInstalled("CVyCommandWindowSink");
+    return nullptr;
+  }
+  return installed().back();
 }
 
 CVyCommandWindowSinkScope::CVyCommandWindowSinkScope(CVyCommandWindowSink& sink) : m_installed(&sink)

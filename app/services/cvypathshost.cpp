@@ -1,4 +1,5 @@
 #include "services/cvypathshost.h"
+#include "services/cvynohostinstalled.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -278,10 +279,13 @@ CVyAppDataProgressScope::~CVyAppDataProgressScope() { g_progress = m_previous; }
 
 void SetVyPathsHost(CVyPathsHost* host) { g_host = host; }
 
+CVyPathsHost* InstalledVyPathsHost() { return g_host; }
+
 CVyPathsHost* GetVyPathsHost()
 {
   if (g_host)
     return g_host;
+  VyNoHostInstalled("CVyPathsHost");
   static CVyPathsHost defaultHost;
   return &defaultHost;
 }

@@ -11,6 +11,7 @@
 #include "cvyexpressionparser.h"
 #include "cvylogging.h"
 #include "cvysecurity.h"
+#include "services/cvynohostinstalled.h"
 
 namespace
 {
@@ -64,6 +65,8 @@ void CVyScriptEngineImpl::SetQueueParserFactory(QueueParserFactory factory)
   g_queueParserFactory = factory;
 }
 
+bool CVyScriptEngineImpl::HasQueueParserFactory() { return g_queueParserFactory.load() != nullptr; }
+
 bool CVyScriptEngineImpl::LoadScript(const CVyString& path)
 {
   m_scriptPath = path;
@@ -91,6 +94,7 @@ bool CVyScriptEngineImpl::LoadScript(const CVyString& path)
 
   const QueueParserFactory factory = g_queueParserFactory;
   if (!factory) {
+    VyNoHostInstalled("CVyScriptEngineImpl::QueueParserFactory");
     VyLogging::CVyLogging::instance()->WriteToLog(
       QStringLiteral("Script %1 not run: no command parser to queue it").arg(file),
       QString::fromLatin1(VyLogging::kSystemLogChannel));

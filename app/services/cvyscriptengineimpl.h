@@ -34,6 +34,7 @@ public:
   // The command processor installs its parser's factory; without one a script cannot start a
   // queue of its own and is refused.
   static void SetQueueParserFactory(QueueParserFactory factory);
+  static bool HasQueueParserFactory();
 
 private:
   CVyString m_scriptPath;

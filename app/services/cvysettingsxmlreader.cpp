@@ -1,4 +1,5 @@
 #include "services/cvysettingsxmlreader.h"
+#include "services/cvynohostinstalled.h"
 
 namespace
 {
@@ -7,8 +8,14 @@ CVySettingsXmlReader::Reader installed = nullptr;
 
 bool CVySettingsXmlReader::Read(QIODevice& device, QSettings::SettingsMap& map)
 {
-  return installed && installed(device, map);
+  if (!installed) {
+    VyNoHostInstalled("CVySettingsXmlReader");
+    return false;
+  }
+  return installed(device, map);
 }
+
+CVySettingsXmlReader::Reader CVySettingsXmlReader::Installed() { return installed; }
 
 CVySettingsXmlReaderScope::CVySettingsXmlReaderScope(CVySettingsXmlReader::Reader reader)
   : m_previous(installed)

@@ -7,6 +7,7 @@
 #include "Ge/GePoint3d.h"
 #include "cvylogging.h"
 #include "services/cvycommandwindowsink.h"
+#include "services/cvynohostinstalled.h"
 #include "services/cvyprofilemanagerhost.h"
 
 const char* CVyHubStepName(CVyHubStep step)
@@ -216,6 +217,14 @@ void CVySystemServicesHost::RunStep(CVyHubStep step)
   else if (step == CVyHubStep::ProfileManagerUninitialized)
     profiles->OnDWGDirectUninitialized();
 }
+
+CVyIO* CVySystemServicesHost::GetIO()
+{
+  VyNoHostInstalled("CVySystemServicesHost::GetIO");
+  return nullptr;
+}
+
+void CVySystemServicesHost::StopATFBomb() { VyNoHostInstalled("CVySystemServicesHost::StopATFBomb"); }
 
 bool CVySystemServicesHost::GetLockableParts(LockableParts&) { return false; }
 void CVySystemServicesHost::SetToolBarsDisabled(bool) {}

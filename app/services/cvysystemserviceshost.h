@@ -18,6 +18,7 @@ class CVyDatabase;
 class CVyDocumentManager;
 class CVyExpressionParser;
 class CVyHostAppServices;
+class CVyIO;
 class CVyMainFrame;
 class CVyNetworkAccessManager;
 class CVyProfileManager;
@@ -147,6 +148,11 @@ public:
   virtual CVyAPI* GetApplicationAPI();
   // One add-in registration read from the user's settings; the default keeps them here.
   virtual void AddAppInfo(const CVyAddInRegistration& registration);
+  // The optional file-format service (DWF, COLLADA, SHP and the own format) that the hub's
+  // GetVyIO hands out; the default has none.
+  virtual CVyIO* GetIO();
+  // Disarms the application object's automated-test watchdog; the default has no application.
+  virtual void StopATFBomb();
   // Writes the default scale list to the file; the default writes nothing.
   virtual void SaveScaleList(const CVyString& path);
   // The system font configuration; false when it could not be loaded.

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "services/cvynohostinstalled.h"
 #include "services/cvystartupswitches.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,7 @@ namespace
 {
 CVySystemServicesHost& defaultHost()
 {
+  VyNoHostInstalled("CVySystemServicesHost");
   static CVySystemServicesHost host;
   return host;
 }
@@ -77,6 +79,8 @@ OdRxSystemServices* CVySystemServicesImpl::GetSystemServices() { return m_system
 CVyProfileManager* CVySystemServicesImpl::GetVyProfileManager() { return m_host->GetProfileManager(); }
 CVyApplications* CVySystemServicesImpl::GetVyApplications() { return m_host->GetApplications(); }
 CVyUI* CVySystemServicesImpl::GetVyUI() { return m_host->GetUI(); }
+CVyIO* CVySystemServicesImpl::GetVyIO() { return m_host->GetIO(); }
+void CVySystemServicesImpl::StopATFBomb() { m_host->StopATFBomb(); }
 bool CVySystemServicesImpl::IsApplicationExiting() const { return m_bExiting; }
 CVyNetworkAccessManager* CVySystemServicesImpl::GetVyNetworkAccessManager()
 {

@@ -105,6 +105,10 @@ public:
   void ExitApplication(int code) override;
   bool IsApplicationExiting() const override;
   CVyNetworkAccessManager* GetVyNetworkAccessManager() override;
+  // The host's file-format service; null without one.
+  CVyIO* GetVyIO() override;
+  // Through the host to the application object's watchdog.
+  void StopATFBomb() override;
   void GetInitialDirPath(InitialDir kind, CVyString& dir, const CVyFileData* fileData) const override;
   void SetInitialDirPath(InitialDir kind, const CVyString& path) override;
   bool userBreak() override;

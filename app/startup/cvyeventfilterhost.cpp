@@ -1,4 +1,5 @@
 #include "startup/cvyeventfilterhost.h"
+#include "services/cvynohostinstalled.h"
 
 #include <QWidget>
 
@@ -51,6 +52,8 @@ int CVyEventFilterHost::GetDebugMode2()
 CVyEventFilterHost& CVyEventFilterHost::Get()
 {
   static CVyEventFilterHost defaults;
+  if (!s_installed)
+    VyNoHostInstalled("CVyEventFilterHost");
   return s_installed ? *s_installed : defaults;
 }
 

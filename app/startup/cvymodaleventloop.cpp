@@ -37,7 +37,9 @@ CVyModalEventLoop::~CVyModalEventLoop()
 bool CVyModalEventLoop::isDrawingWindow(QObject* watched) const
 {
   QWidget* window = CVyEventFilterHost::Get().GetDrawingWindow(m_document);
-  return window && watched == window;
+  // The display may put widgets of its own into the drawing window; a click there is in it.
+  auto* widget = qobject_cast<QWidget*>(watched);
+  return window && widget && (widget == window || window->isAncestorOf(widget));
 }
 
 void CVyModalEventLoop::finish(const OdResBufPtr& result)

@@ -1,6 +1,7 @@
 // Graphics profile selection: the OpenGL probe, the host variables that steer rendering, the
 // driver warning, the render gate and the graphics information file.
 #include "startup/vygraphicssettings.h"
+#include "services/cvynohostinstalled.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,6 +100,8 @@ public:
 CVyGraphicsDriver* CVyGraphicsDriver::Installed()
 {
   static CVyBuiltInGraphicsDriver s_builtIn;
+  if (!installedDriver())
+    VyNoHostInstalled("CVyGraphicsDriver");
   return installedDriver() ? installedDriver() : &s_builtIn;
 }
 

@@ -1,4 +1,7 @@
 #include "userinput/cvymaintracker.h"
+#include <atomic>
+
+#include "cvylogging.h"
 
 #include <QBitmap>
 #include <QCoreApplication>
@@ -214,6 +217,12 @@ CVyMainTrackerHost::~CVyMainTrackerHost() = default;
 CVyMainTrackerHost& CVyMainTrackerHost::Get()
 {
   static CVyMainTrackerHost fallback;
+  if (!s_host) {
+    // Once per run, as the services' note of a seam left empty.
+    static std::atomic<bool> noted{false};
+    if (!noted.exchange(true))
+      vyLog(QStringLiteral("no host installed for CVyMainTrackerHost"));
+  }
   return s_host ? *s_host : fallback;
 }
 

@@ -1,4 +1,7 @@
 #include "userinput/cvyuseriohost.h"
+#include <atomic>
+
+#include "cvylogging.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -117,6 +120,12 @@ CVyUserIOHost::~CVyUserIOHost() = default;
 CVyUserIOHost& CVyUserIOHost::Get()
 {
   static CVyUserIOHost fallback;
+  if (!s_host) {
+    // Once per run, as the services' note of a seam left empty.
+    static std::atomic<bool> noted{false};
+    if (!noted.exchange(true))
+      vyLog(QStringLiteral("no host installed for CVyUserIOHost"));
+  }
   return s_host ? *s_host : fallback;
 }
 

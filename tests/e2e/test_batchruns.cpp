@@ -97,7 +97,7 @@ std::vector<Row> rows()
                    QString(),
                    {"Command: _LOADSCRIPT", "Command: LINE", "Specify first point: 0,0",
                     "Specify next point or [Undo]: 10,0", "Specify next point or [Close/Undo]:",
-                    "Command: _SAVEAS", "Enter file format [DXF/DWG] <DXF>: DXF",
+                    "Command: _SAVEAS", "Enter file format [DXF/DWG/DWF] <DXF>: DXF",
                     "Enter DXF version [2000/2004/2007/2010/2013/2018] <2018>: 2018",
                     "Save drawing as <Drawing1.dxf>: out.dxf"},
                    {"Command:"},
@@ -126,9 +126,9 @@ std::vector<Row> rows()
      "_SAVEAS\nDXG\n2018\nout.dxf\n_EXIT\n",
      {"-b", "%s"},
      1,
-     "noru: SAVEAS: The answer \"DXG\" to \"Enter file format [DXF/DWG] <DXF>:\" was refused: Invalid "
+     "noru: SAVEAS: The answer \"DXG\" to \"Enter file format [DXF/DWG/DWF] <DXF>:\" was refused: Invalid "
      "option keyword.",
-     {"Enter file format [DXF/DWG] <DXF>: DXG", "Invalid option keyword."},
+     {"Enter file format [DXF/DWG/DWF] <DXF>: DXG", "Invalid option keyword."},
      {"Command: _EXIT"},
      {}});
   table.push_back({"UnparseablePoint",

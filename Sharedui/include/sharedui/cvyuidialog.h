@@ -22,6 +22,8 @@ public:
   // The ribbon theme value: below 2 light, else dark.
   virtual int RibbonTheme() const;
   static CVyUIDialogHost& Get();
+  // Whether a host is installed (Get answers the defaults otherwise).
+  static bool IsInstalled();
 };
 
 // Installs a host for its lifetime and puts the previous one back.

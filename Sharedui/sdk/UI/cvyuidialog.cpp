@@ -44,6 +44,8 @@ CVyUIDialogHost& CVyUIDialogHost::Get()
   return g_pHost ? *g_pHost : defaults;
 }
 
+bool CVyUIDialogHost::IsInstalled() { return g_pHost != nullptr; }
+
 CVyUIDialogHostScope::CVyUIDialogHostScope(CVyUIDialogHost* host) : m_pPrevious(g_pHost) { g_pHost = host; }
 CVyUIDialogHostScope::~CVyUIDialogHostScope() { g_pHost = m_pPrevious; }
 

@@ -1,4 +1,5 @@
 #include "services/cvynetworkcookiestore.h"
+#include "services/cvynohostinstalled.h"
 
 namespace
 {
@@ -9,7 +10,12 @@ CVyNetworkCookieStore::Factory& installedFactory()
 }
 } // namespace
 
-CVyNetworkCookieStore::Factory CVyNetworkCookieStore::factory() { return installedFactory(); }
+CVyNetworkCookieStore::Factory CVyNetworkCookieStore::factory()
+{
+  if (!installedFactory())
+    VyNoHostInstalled("CVyNetworkCookieStore");
+  return installedFactory();
+}
 
 CVyNetworkCookieStoreScope::CVyNetworkCookieStoreScope(CVyNetworkCookieStore::Factory factory)
   : m_previous(installedFactory())

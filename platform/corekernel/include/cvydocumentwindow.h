@@ -44,6 +44,7 @@ public:
 
   using Factory = CVyDocumentWindow* (*)(CVyDocument* document);
   static void SetFactory(Factory factory);
+  static bool HasFactory();
   // A new window for the document, or null without a factory.
   static CVyDocumentWindow* Create(CVyDocument* document);
 };

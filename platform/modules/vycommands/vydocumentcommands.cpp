@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QFileInfo>
+#include <QUrl>
 #include <QSaveFile>
 
 #include "DbHostAppServices.h"
@@ -231,10 +232,49 @@ QString defaultSaveName(OdDbDatabase* db)
   return name;
 }
 
+// Saves the drawing as DWF through the program's format service; the drawing then is that file.
+int saveAsDwf(OdEdUserIO* io, OdDbDatabase* db)
+{
+  CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db);
+  if (!drawing) {
+    say(io, QStringLiteral("Saving in DWF format is not available for this drawing."));
+    return RTERROR;
+  }
+  const QFileInfo base(defaultSaveName(db));
+  const QString proposed = (base.path() == QLatin1String(".") ? QString() : base.path() + QLatin1Char('/')) +
+                           base.completeBaseName() + QStringLiteral(".dwf");
+  for (;;) {
+    const OdString prompt = CVyString(QStringLiteral("Save drawing as <%1>: ").arg(proposed)).toOdString();
+    QString name = unquoted(text(io->getString(prompt, 1, CVyString(proposed).toOdString())));
+    if (name.isEmpty())
+      name = proposed;
+    if (QFileInfo(name).suffix().compare(QLatin1String("dwf"), Qt::CaseInsensitive) != 0)
+      name += QStringLiteral(".dwf");
+    const QString path = absoluteFileName(name);
+    if (QFileInfo(path).isDir()) {
+      say(io, QStringLiteral("\"%1\" is a folder.").arg(path));
+      continue;
+    }
+    if (QFileInfo::exists(path) &&
+        io->getKeyword(L"A drawing with this name already exists. Replace it? [Yes/No] <No>: ", L"Yes No",
+                       1) != 0)
+      continue;
+    CVyFileDataPtr target = CVyFileData::Create(CVyString(path));
+    target->SetFileType(CVyFileData::kDWF);
+    if (drawing->SaveFile(target.get(), false))
+      return RTNORM;
+    say(io, QStringLiteral("The drawing could not be saved to \"%1\".").arg(path));
+    return RTERROR;
+  }
+}
+
 int saveAs(OdEdUserIO* io, OdDbDatabase* db)
 {
-  while (io->getKeyword(L"Enter file format [DXF/DWG] <DXF>: ", L"DXF DWG", 0) == 1)
+  int format = 0;
+  while ((format = io->getKeyword(L"Enter file format [DXF/DWG/DWF] <DXF>: ", L"DXF DWG DWF", 0)) == 1)
     refuse(db, io, QStringLiteral("Saving in DWG format is not available; save the drawing as DXF."));
+  if (format == 2)
+    return saveAsDwf(io, db);
   int index = io->getKeyword(L"Enter DXF version [2000/2004/2007/2010/2013/2018] <2018>: ",
                              L"2000 2004 2007 2010 2013 2018", kDefaultVersion);
   if (index < 0 || index >= int(sizeof(kVersions) / sizeof(kVersions[0])))
@@ -408,12 +448,22 @@ int Open(OdEdCommandContext* context)
                           : nameFromScript();
   if (name.isEmpty())
     return RTNONE;
-  const QString path = absoluteFileName(name);
   CVyDocumentManager* manager = documentManager();
   if (!manager) {
     say(io, QStringLiteral("No drawing can be opened now."));
     return RTERROR;
   }
+  const QUrl url(name, QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
+    // The program's document manager downloads a drawing on the web before it opens it.
+    if (!manager->OpenDocument(CVyString(name), nullptr, 0UL, OdString::kEmpty)) {
+      say(io, QStringLiteral("The drawing \"%1\" could not be downloaded and opened.").arg(name));
+      return RTERROR;
+    }
+    return RTNORM;
+  }
+  const QString path = absoluteFileName(name);
   if (!QFileInfo(path).isFile()) {
     say(io, readerMessage(path));
     return RTERROR;

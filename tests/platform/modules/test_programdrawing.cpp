@@ -109,7 +109,7 @@ TEST_F(ProgramDrawingTest, QuickSaveOfANamedDrawingSavesItsOwnFileWithoutAsking)
   // A read-only drawing is saved under another name.
   drawing->fileData->SetReadOnly(true);
   EXPECT_THROW(run("_QSAVE"), OdEdCancel); // no answers given: the save-as prompts ran
-  EXPECT_EQ(m_context.io.prompts.first(), "Enter file format [DXF/DWG] <DXF>: ");
+  EXPECT_EQ(m_context.io.prompts.first(), "Enter file format [DXF/DWG/DWF] <DXF>: ");
 }
 
 TEST_F(ProgramDrawingTest, AFailedSaveIsReportedAsFailure)

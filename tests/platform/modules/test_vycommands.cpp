@@ -182,7 +182,7 @@ TEST_F(CommandsTest, SaveAsWritesADxfOfTheChosenVersionThatEzdxfReads)
   const QString file = path("plan.dxf");
   run("_SAVEAS", {"DWG", "", "2018", file.toUtf8().constData()});
   EXPECT_EQ(m_context.io.prompts.mid(4),
-            QStringList({"Enter file format [DXF/DWG] <DXF>: ", "Enter file format [DXF/DWG] <DXF>: ",
+            QStringList({"Enter file format [DXF/DWG/DWF] <DXF>: ", "Enter file format [DXF/DWG/DWF] <DXF>: ",
                          "Enter DXF version [2000/2004/2007/2010/2013/2018] <2018>: ",
                          "Save drawing as <Drawing1.dxf>: "}));
   EXPECT_TRUE(m_context.io.output.contains("Saving in DWG format is not available; save the drawing as DXF."));
@@ -243,7 +243,7 @@ TEST_F(CommandsTest, SaveOfAnUntitledDrawingAsksAsSaveAs)
 {
   const QString file = path("untitled.dxf");
   run("_SAVE", {"", "", file.toUtf8().constData()});
-  EXPECT_EQ(m_context.io.prompts.first(), "Enter file format [DXF/DWG] <DXF>: ");
+  EXPECT_EQ(m_context.io.prompts.first(), "Enter file format [DXF/DWG/DWF] <DXF>: ");
   EXPECT_TRUE(QFileInfo(file).isFile());
 }
 

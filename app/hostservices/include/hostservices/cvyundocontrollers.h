@@ -5,3 +5,5 @@
 // the reverse order at its shutdown.
 void VyRegisterUndoControllerClasses();
 void VyUnregisterUndoControllerClasses();
+// Whether the classes are registered now.
+bool VyUndoControllerClassesRegistered();

@@ -61,6 +61,8 @@ public:
   private:
     HistorySource m_previous;
   };
+  // Whether a history source is installed.
+  static bool HasHistorySource();
 
   explicit CVyCommandLine(QWidget* parent = nullptr);
 

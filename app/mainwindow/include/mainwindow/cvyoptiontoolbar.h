@@ -30,6 +30,8 @@ public:
   private:
     KeywordSource m_previous;
   };
+  // Whether a keyword source is installed.
+  static bool HasKeywordSource();
 
   explicit CVyOptionToolBar(QWidget* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 
 #include <QString>
 
@@ -18,6 +19,8 @@ class CVyApplicationsImpl;
 class CVyExecutionContextImpl;
 class CVyExtendedApiModule;
 class CVyAddInLibraryManager;
+class CVyGsDataSerializeReactor;
+class CVyIOImpl;
 class CVyLISPModule;
 class CVyProfileManager;
 class CVyLispHelperUtilsImpl;
@@ -65,9 +68,20 @@ public:
   bool GetLockableParts(LockableParts& parts) override;
   void SetToolBarsDisabled(bool disable) override;
   QWidget* GetActiveDocumentTabBar() override;
+  // The optional formats' service of the run, made when first asked.
+  CVyIO* GetIO() override;
+  // The application object's watchdog.
+  void StopATFBomb() override;
+
+  // Whether a step of the hub ran through this host's own work (not the default).
+  bool RanStep(CVyHubStep step) const { return m_ranSteps.count(static_cast<int>(step)) != 0; }
+  // The swapping of inactive documents' graphics caches; null until the hub switches it on.
+  CVyGsDataSerializeReactor* GetGsDataSerializeReactor() const { return m_gsSwap.get(); }
 
   // The main window, as the command window's owner; set with SetMainFrame.
   void SetMainWindow(CVyMainWindowImpl* window);
+  // The document manager when there is one (never makes one).
+  CVyDocumentManager* ExistingDocumentManager() const { return m_documents; }
   // Closes every open document (before the windows and the SDK go).
   void CloseDocuments();
 
@@ -80,6 +94,8 @@ public:
   void StopSdk(CVySystemServicesImpl& hub);
   CVyLISPModule* GetLISPModule() const { return m_lisp.get(); }
   CVyExecutionContextImpl* GetExecutionContext() const { return m_context; }
+  // The paths host this host installs for its life.
+  CVyPathsHost* GetPathsHost() { return &m_pathsHost; }
 
 private:
   CVyApplication& m_app;
@@ -105,4 +121,7 @@ private:
   // Keeps the command line's completion list in step with the registered commands.
   std::unique_ptr<CVyCommandNamesReactor> m_commandNames;
   CVyExecutionContextImpl* m_context = nullptr;
+  std::unique_ptr<CVyIOImpl> m_io;
+  std::unique_ptr<CVyGsDataSerializeReactor> m_gsSwap;
+  std::set<int> m_ranSteps;
 };

@@ -19,6 +19,8 @@ class CVyProgramUserIOHost : public CVyUserIOHost
 public:
   void RecordHistoryArgument(CVyDocument* document, const OdResBufPtr& answer) override;
   bool HasLiteralInput(CVyDocument* document) override;
+  // The wait is the application's modal loop of a waiting request, which the application event
+  // filter hands the document's events; quitting the application cancels it.
   OdResBufPtr RunModalWait(CVyUserIOImpl* engine, bool clickAnswers, bool releaseAnswers) override;
   void OnAnswerRefused(CVyUserIOImpl* engine, const CVyString& message) override;
   // An answer as the history writes it: text, a number, or "x,y,z"; empty for other kinds.

@@ -109,3 +109,5 @@ private:
 // installs null before destroying it.
 void SetVyPathsHost(CVyPathsHost* host);
 CVyPathsHost* GetVyPathsHost();
+// The installed host itself, null when none is (the previous one of a host installing its own).
+CVyPathsHost* InstalledVyPathsHost();

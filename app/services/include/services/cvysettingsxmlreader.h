@@ -13,6 +13,8 @@ public:
   // Reads the device into flat keys with the installed reader; false when none is installed or
   // the document has no root element.
   static bool Read(QIODevice& device, QSettings::SettingsMap& map);
+  // The installed reader, or null.
+  static Reader Installed();
 };
 
 // Installs a reader for its own life time and puts back the one before when it ends.

@@ -51,6 +51,8 @@ bool CVyDocumentWindow::FullPathInTitleBar() { return g_fullPathInTitleBar; }
 
 void CVyDocumentWindow::SetFactory(Factory factory) { g_factory = factory; }
 
+bool CVyDocumentWindow::HasFactory() { return g_factory != nullptr; }
+
 CVyDocumentWindow* CVyDocumentWindow::Create(CVyDocument* document)
 {
   return g_factory ? g_factory(document) : nullptr;

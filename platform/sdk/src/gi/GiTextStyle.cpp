@@ -1,10 +1,53 @@
 #include "Gi/GiTextStyle.h"
 
+#include <string>
+
 #include "DbDatabase.h"
+#include "DbHostAppServices.h"
 #include "DbTextStyleTable.h"
 #include "DbTextStyleTableRecord.h"
 
 OdGiTextStyle::OdGiTextStyle() = default;
+
+namespace
+{
+// The drawing library's own vector font, always there.
+bool isBuiltInFont(const OdString& name)
+{
+  OdString lower = name;
+  lower.makeLower();
+  return lower == L"txt" || lower == L"txt.shx";
+}
+
+// A style's font file as the drawing is loaded for display: one the host cannot find is replaced
+// by its preferable font or, failing that, by the substitute the host answers (which may ask the
+// user); without either the name stays.
+void resolveFont(OdDbDatabase* pDb, OdString& name, OdFontType type)
+{
+  OdDbHostAppServices* host = pDb ? pDb->appServices() : nullptr;
+  if (!host || name.isEmpty() || isBuiltInFont(name))
+    return;
+  if (!host->findFile(name, pDb, kFontFile).isEmpty())
+    return;
+  const OdString preferable = host->getPreferableFont(name, type);
+  if (!preferable.isEmpty() && !host->findFile(preferable, pDb, kFontFile).isEmpty()) {
+    name = preferable;
+    return;
+  }
+  const OdString substitute = host->getSubstituteFont(name, type);
+  if (!substitute.isEmpty())
+    name = substitute;
+}
+
+bool endsWithNoCase(const OdString& text, const wchar_t* suffix)
+{
+  OdString lower = text;
+  lower.makeLower();
+  const std::wstring value(lower.c_str());
+  const std::wstring end(suffix);
+  return value.size() >= end.size() && value.compare(value.size() - end.size(), end.size(), end) == 0;
+}
+} // namespace
 
 bool OdGiTextStyle::loadStyleRec(OdDbDatabase* pDb)
 {
@@ -20,6 +63,12 @@ bool OdGiTextStyle::loadStyleRec(OdDbDatabase* pDb)
   if (rec.isNull())
     return false;
   giFromDbTextStyle(rec.get(), *this);
+  // A TrueType font falls back to the system's fonts by its description; only shape fonts are
+  // replaced by name.
+  const bool trueType = endsWithNoCase(m_fileName, L".ttf") || endsWithNoCase(m_fileName, L".ttc");
+  if (!trueType)
+    resolveFont(pDb, m_fileName, m_shape ? kFontTypeShape : kFontTypeShx);
+  resolveFont(pDb, m_bigFontFileName, kFontTypeBig);
   return true;
 }
 

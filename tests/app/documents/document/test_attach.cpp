@@ -10,6 +10,9 @@
 #include "cvydatabasehistory.h"
 #include "documents/cvyhistorystacks.h"
 #include "documenttestsupport.h"
+#include "preferences/cvyprofileimpl.h"
+#include "preferences/cvypreferencessystemimpl.h"
+#include "cvyprofilemanager.h"
 
 using namespace noru::test::documents;
 
@@ -172,6 +175,38 @@ TEST_F(AttachTest, OutputKeepsTheConfiguredLineCountWithinItsRange)
     EXPECT_EQ(VyOutputLineLimit(row.configured), row.expected);
   CVyDocumentImpl& document = openProgramDocument(nullptr);
   EXPECT_EQ(document.GetOutputContent()->maximumBlockCount(), 100);
+}
+
+// The current profile's System page says how many lines of command output a new document keeps.
+class LineCountProfiles : public CVyProfileManager
+{
+public:
+  CVyProfile* ProfileGetCurrent() override { return &profile; }
+  CVyProfile* ProfileGetFixed() override { return &profile; }
+  void addReactor(CVyProfileManagerReactor*) override {}
+  void removeReactor(CVyProfileManagerReactor*) override {}
+  CVyString GetUserVersion() override { return CVyString(L"R1"); }
+  CVyProfileImpl profile{CVyString(L"lines"), false};
+};
+
+class LineCountHub : public DrawingTestHub
+{
+public:
+  CVyProfileManager* GetVyProfileManager() override { return &profiles; }
+  LineCountProfiles profiles;
+};
+
+TEST_F(AttachTest, ANewDocumentKeepsTheOutputLinesTheProfileConfigures)
+{
+  LineCountHub lineHub;
+  lineHub.host = host.get();
+  SetVySystemServices(&lineHub);
+  for (const auto& [configured, expected] : {std::pair{30, 30}, {10, 25}, {10000, 4096}}) {
+    lineHub.profiles.profile.GetPreferences()->System()->SetOutputMaxLineCount(configured);
+    OdSmartPtr<CVyDocumentImpl> document = OdRxObjectImpl<CVyDocumentImpl>::createObject();
+    EXPECT_EQ(document->GetOutputContent()->maximumBlockCount(), expected) << configured;
+  }
+  SetVySystemServices(&hub);
 }
 } // namespace
 

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "cvyioimpl.h"
+#include "hostservices/cvyioimpl.h"
 #include "readfiletest.h"
 
 namespace noru::test::hostservices

@@ -6,6 +6,11 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,8 +24,18 @@
 #include "cvycustomevent.h"
 #include "documents/cvycommandshistoryimpl.h"
 #include "documents/cvydocumentimpl.h"
+#include "cvydocumentmanagerimpl.h"
+#include "startup/cvyeventfilter.h"
+#include "startup/cvyeventfilterhost.h"
+#include "startup/cvymodaleventloop.h"
+#include "startup/vycustomevents.h"
 #include "mainwindow/cvymainwindowimpl.h"
+#include "preferences/cvypreferenceshost.h"
+#include "preferences/cvypreferencesdisplayimpl.h"
+#include "preferences/cvypreferencessystemimpl.h"
+#include "mainwindow/cvydocumentwindowimpl.h"
 #include "program/cvyprogramcommandshost.h"
+#include "program/cvyprogrampreferenceshost.h"
 #include "program/cvyprogrameventfilterhost.h"
 #include "program/cvyprogrammaintrackerhost.h"
 #include "program/cvyprogramsystemserviceshost.h"
@@ -231,6 +246,124 @@ TEST_F(ProgramWiringWithHub, MainTrackerHostAnswersFromTheEngineAndTheMainWindow
   EXPECT_FALSE(tracker.GetTempPath().isEmpty());
   EXPECT_FALSE(tracker.CheckEvents(true, true, true, true));
 }
+// Watches the main window for the hand-off of a document reference from a worker thread.
+class HandOffWatcher : public QObject
+{
+public:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::Type(VyCustomEvents::ReleaseDocumentReference))
+      documents.push_back(static_cast<CVyCustomEvent*>(event)->GetDocument());
+    return false;
+  }
+  std::vector<CVyDocument*> documents;
+};
+
+TEST_F(ProgramWiringWithHub, WorkerThreadsHandTheActiveDocumentToTheMainWindowUnderTheManagersLock)
+{
+  CVyProgramEventFilterHost filter;
+  const CVyEventFilterHostScope filterScope(filter);
+  CVyMainWindowImpl window;
+  host.SetMainWindow(&window);
+  auto* manager = dynamic_cast<CVyDocumentManagerImpl*>(host.GetDocumentManager());
+  ASSERT_NE(manager, nullptr);
+  OdSmartPtr<CVyDocumentImpl> document = OdRxObjectImpl<CVyDocumentImpl>::createObject();
+  manager->AdoptDocument(document.get());
+  manager->SetActiveDocument(document.get());
+  ASSERT_EQ(manager->GetActiveDocument(), document.get());
+  HandOffWatcher watcher;
+  window.installEventFilter(&watcher);
+
+  // An event dispatched on a worker thread takes the active document there and hands it over.
+  const int before = document->numRefs();
+  int heldWhilePending = 0;
+  std::thread worker([&] {
+    QObject local;
+    QEvent ping(QEvent::User);
+    QCoreApplication::sendEvent(&local, &ping);
+    heldWhilePending = document->numRefs();
+    // Without an active document there is nothing to hand over.
+  });
+  worker.join();
+  EXPECT_EQ(heldWhilePending, before + 1);
+  QCoreApplication::sendPostedEvents(&window, VyCustomEvents::ReleaseDocumentReference);
+  EXPECT_EQ(watcher.documents, std::vector<CVyDocument*>{document.get()});
+  // The main window dropped the reference on the main thread.
+  EXPECT_EQ(document->numRefs(), before);
+
+  EXPECT_EQ(filter.ActiveDocumentReference().get(), document.get());
+  window.removeEventFilter(&watcher);
+  host.CloseDocuments();
+  EXPECT_TRUE(filter.ActiveDocumentReference().isNull());
+  host.SetMainWindow(nullptr);
+}
+
+// A request's wait is the application's own modal loop, which the application event filter knows.
+TEST_F(ProgramWiringWithHub, AWaitingRequestRunsTheApplicationsModalLoop)
+{
+  CVyProgramUserIOHost userIO;
+  OdSmartPtr<CVyDocumentImpl> document = OdRxObjectImpl<CVyDocumentImpl>::createObject();
+  auto* engine = dynamic_cast<CVyUserIOImpl*>(document->GetVyUserIO());
+  ASSERT_NE(engine, nullptr);
+  size_t seen = 0;
+  CVyDocument* waiting = nullptr;
+  QTimer::singleShot(0, [&] {
+    const std::vector<CVyModalEventLoop*>& loops = app().GetVyEventFilter().ModalLoops();
+    seen = loops.size();
+    if (!loops.empty()) {
+      waiting = loops.back()->GetDocument();
+      loops.back()->exit(0);
+    }
+  });
+  const OdResBufPtr answer = userIO.RunModalWait(engine, true, false);
+  ASSERT_EQ(seen, 1u);
+  EXPECT_EQ(waiting, document.get());
+  // A wait that ends without an answer is a cancel.
+  ASSERT_FALSE(answer.isNull());
+  EXPECT_EQ(answer->restype(), RTCAN);
+  EXPECT_TRUE(app().GetVyEventFilter().ModalLoops().empty());
+}
+
+// The system page's output line cap reaches the command output of every open document through
+// the program's preferences host, in the document manager's order, and the display page's scroll
+// bars every document's window.
+TEST_F(ProgramWiringWithHub, TheOutputLineCapAndScrollBarsReachEveryOpenDocument)
+{
+  CVyProgramPreferencesHost preferencesHost(host);
+  const CVyPreferencesHostScope preferences(&preferencesHost);
+  CVyDocumentWindowImpl::InstallFactory();
+  auto* manager = dynamic_cast<CVyDocumentManagerImpl*>(host.GetDocumentManager());
+  ASSERT_NE(manager, nullptr);
+  std::vector<OdSmartPtr<CVyDocumentImpl>> documents;
+  for (int i = 0; i < 3; ++i) {
+    documents.push_back(OdRxObjectImpl<CVyDocumentImpl>::createObject());
+    manager->AdoptDocument(documents.back().get());
+  }
+  ASSERT_EQ(preferencesHost.GetDocumentCount(), 3);
+  CVyPreferencesSystemImpl system;
+  system.SetOutputMaxLineCount(30);
+  for (const auto& document : documents)
+    EXPECT_EQ(document->GetOutputContent()->maximumBlockCount(), 30);
+  CVyPreferencesDisplayImpl display;
+  display.SetDisplayScrollBars(false);
+  for (const auto& document : documents) {
+    auto* window = dynamic_cast<CVyDocumentWindowImpl*>(document->GetVyDocumentWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->GetHorizontalScroller()->isHidden());
+    EXPECT_TRUE(window->GetVerticalScroller()->isHidden());
+  }
+  display.SetDisplayScrollBars(true);
+  for (const auto& document : documents)
+    EXPECT_FALSE(dynamic_cast<CVyDocumentWindowImpl*>(document->GetVyDocumentWindow())
+                   ->GetVerticalScroller()
+                   ->isHidden());
+  EXPECT_EQ(preferencesHost.GetOutputContent(3), nullptr);
+  EXPECT_EQ(preferencesHost.GetOutputContent(-1), nullptr);
+  host.CloseDocuments();
+  EXPECT_EQ(preferencesHost.GetDocumentCount(), 0);
+  CVyDocumentWindow::SetFactory(nullptr);
+}
+
 TEST(ProgramWiring, TheEventFilterHostHandsTheDocumentsEventsToItsEngine)
 {
   CVyProgramEventFilterHost filter;
