@@ -1,6 +1,7 @@
 // The automated-test watchdog of an "-atfbomb" run: a run whose test support disarms it through
 // the hub lives on past its 60 seconds, one that never does is aborted. Both runs go side by
-// side, so the pair takes about a minute.
+// side, so the pair takes about a minute. Runs of the test framework show their window: they run
+// on the test's X server (xvfb-run).
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
@@ -15,14 +16,20 @@ using namespace noru::test;
 
 TEST_F(ProgramRunTest, TheWatchdogSparesARunThatStopsItAndAbortsOneThatNever)
 {
+  if (qEnvironmentVariableIsEmpty("DISPLAY"))
+    GTEST_SKIP() << "needs an X server (xvfb-run)";
+  RunOptions onScreen;
+  onScreen.platform = QStringLiteral("xcb");
+  onScreen.keepDisplay = true;
   QElapsedTimer clock;
   clock.start();
   QProcess stopped;
   QProcess forgotten;
   // The test support is an SDK extension module named on the command line.
   start(stopped, {QStringLiteral("-nologo"), QStringLiteral("-atfbomb"), QStringLiteral("-ld"),
-                  QStringLiteral("NoruTestAtfStop.tx")});
-  start(forgotten, {QStringLiteral("-nologo"), QStringLiteral("-atfbomb")});
+                  QStringLiteral("NoruTestAtfStop.tx")},
+        onScreen);
+  start(forgotten, {QStringLiteral("-nologo"), QStringLiteral("-atfbomb")}, onScreen);
   ASSERT_EQ(stopped.state(), QProcess::Running);
   ASSERT_EQ(forgotten.state(), QProcess::Running);
 

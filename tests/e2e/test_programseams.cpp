@@ -75,7 +75,7 @@ QStringList seamLines(const QString& log)
 
 TEST_F(ProgramRunTest, EverySeamHoldsTheProgramsImplementation)
 {
-  write(QStringLiteral("line.scr"), "LINE\n0,0\n10,0\n\n_EXIT\n");
+  write(QStringLiteral("line.scr"), "LINE\n0,0\n10,0\n\n_EXIT\nN\n");
   const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("line.scr")});
   ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
   ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
@@ -114,7 +114,7 @@ namespace
 // program: the file has the codec's header and the drawn line.
 TEST_F(ProgramRunTest, ADrawingSavedAsDwfGoesThroughTheFormatService)
 {
-  write(QStringLiteral("dwf.scr"), "LINE\n0,0\n10,0\n\n_SAVEAS\nDWF\nplan.dwf\n_EXIT\n");
+  write(QStringLiteral("dwf.scr"), "LINE\n0,0\n10,0\n\n_SAVEAS\nDWF\nplan.dwf\n_EXIT\nN\n");
   const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("dwf.scr")});
   ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
