@@ -25,6 +25,7 @@
 #include "cvypropertieswindow.h"
 #include "cvysystemservices.h"
 #include "docking/cvydockwidgetimpl.h"
+#include "docking/newcvydockwidgetwin.h"
 #include "mainwindow/cvycommandline.h"
 #include "mainwindow/cvycommandwindow.h"
 #include "mainwindow/cvycommandwindowoutput.h"
@@ -248,9 +249,6 @@ QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int all
                                               bool forceVisibleRestart, bool visibleOnNoDocument,
                                               const CVyString& iconPath)
 {
-  Q_UNUSED(forceVisibleRestart);
-  Q_UNUSED(visibleOnNoDocument);
-  Q_UNUSED(iconPath);
   minWidth = std::max(minWidth, 0);
   minHeight = std::max(minHeight, 0);
   if (maxWidth < 0)
@@ -295,9 +293,15 @@ QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int all
   }
   indices[key] = index;
 
-  auto* frame = new CVyDockWidgetImpl(name, this);
+  // The set-up order the frames rely on.
+  auto* frame = new NewCVyDockWidgetWin(this);
+  frame->SetObjectName(name);
   frame->hide();
+  frame->SetForceVisibleRestart(forceVisibleRestart);
   frame->setWindowTitle(title.toQString());
+  if (!iconPath.isEmpty())
+    frame->SetDockIcon(QIcon(iconPath.toQString()));
+  frame->SetVisibleOnNoDocument(visibleOnNoDocument);
   widget->setAttribute(Qt::WA_LayoutUsesWidgetRect);
   widget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   frame->SetInternalWidget(widget);
@@ -306,22 +310,26 @@ QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int all
   frame->setMinimumSize(minWidth, minHeight);
   frame->setMaximumSize(maxWidth, maxHeight);
   addDockWidget(static_cast<Qt::DockWidgetArea>(area), frame);
-  // No saved layout to apply in this build: the caller's visibility holds, as for a panel the
-  // saved layout has no record of.
-  frame->setVisible(visible);
   frame->resize(width < 0 ? minWidth : width, height < 0 ? minHeight : height);
+  // No saved layout to apply in this build: the caller's visibility holds, as for a panel the
+  // saved layout has no record of; a frame waits for the window to show.
+  if (visible || forceVisibleRestart)
+    VyDocking::ShowWithMainWindow(frame, this);
   return frame;
 }
 
 std::vector<CVyDockWidgetImpl*> CVyMainWindowImpl::GetDockWidgetList() const
 {
-  const QList<CVyDockWidgetImpl*> frames = findChildren<CVyDockWidgetImpl*>();
-  return std::vector<CVyDockWidgetImpl*>(frames.begin(), frames.end());
+  std::vector<CVyDockWidgetImpl*> frames;
+  for (QWidget* child : findChildren<QWidget*>())
+    if (CVyDockWidgetImpl* frame = CVyDockWidgetImpl::FromWidget(child))
+      frames.push_back(frame);
+  return frames;
 }
 
 CVyDockWidgetImpl* CVyMainWindowImpl::GetDockWidget(QWidget* widget) const
 {
-  return qobject_cast<CVyDockWidgetImpl*>(widget);
+  return CVyDockWidgetImpl::FromWidget(widget);
 }
 
 CVyDockWidgetImpl* CVyMainWindowImpl::GetDockWidgetByInternalWidget(const QWidget* content) const
@@ -346,8 +354,9 @@ bool CVyMainWindowImpl::RemoveDockableWidget(QWidget* frameWidget)
   if (QWidget* content = frame->GetInternalWidget())
     content->setParent(nullptr);
   frame->SetInternalWidget(nullptr);
-  removeDockWidget(frame);
-  frame->setParent(nullptr);
+  if (auto* dock = qobject_cast<QDockWidget*>(frame->GetVyWidget()))
+    removeDockWidget(dock);
+  frame->GetVyWidget()->setParent(nullptr);
   return true;
 }
 
@@ -358,13 +367,14 @@ void CVyMainWindowImpl::hideApplicationWindows(bool hide)
     CVyDockWidgetImpl* frame = GetDockWidget(docks[i]);
     if (!frame)
       continue;
+    QWidget* frameWidget = frame->GetVyWidget();
     if (hide) {
-      if (frame->IsOnTop() && frame->isVisible() && frame->isFloating()) {
-        frame->hide();
+      if (frame->IsOnTop() && frameWidget->isVisible() && frameWidget->isWindow()) {
+        frameWidget->hide();
         s_restore[i] = true;
       }
     } else if (s_restore[i]) {
-      frame->show();
+      frameWidget->show();
       s_restore[i] = false;
     }
   }
