@@ -49,6 +49,15 @@ QList<QDockWidget*> AsDocks(const std::vector<NewCVyPaletteWidget*>& list)
   return docks;
 }
 
+// The toolkit refuses sizes below 1; its minimum applies for them anyway.
+void ResizeDocks(QMainWindow* window, const QList<QDockWidget*>& docks, QList<int> sizes,
+                 Qt::Orientation orientation)
+{
+  for (int& size : sizes)
+    size = std::max(size, 1);
+  window->resizeDocks(docks, sizes, orientation);
+}
+
 int LayoutSpacing(const QWidget* widget)
 {
   return widget->layout() ? std::max(0, widget->layout()->spacing()) : 0;
@@ -295,7 +304,7 @@ void NewCVyPaletteWidget::onDockLocationChanged(Qt::DockWidgetArea area)
     } else if (!previousArea && (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)) {
       // No width is remembered for the side yet: the toolkit's minimum.
       if (QMainWindow* window = mainWindow())
-        window->resizeDocks({this}, {getTabBarWidth(this)}, Qt::Horizontal);
+        ResizeDocks(window, {this}, {getTabBarWidth(this)}, Qt::Horizontal);
     }
     return;
   }
@@ -573,9 +582,9 @@ void NewCVyPaletteWidget::restoreState(const DockWidgetData& input)
       if (getAutohideEnabled())
         setAutohideEnabledEx(false);
       if (window && hasVerticalTitleBar())
-        window->resizeDocks({this}, {data.width}, Qt::Horizontal);
+        ResizeDocks(window, {this}, {data.width}, Qt::Horizontal);
       else if (window && checkFlag(HorizontalTitleBar))
-        window->resizeDocks({this}, {data.height}, Qt::Vertical);
+        ResizeDocks(window, {this}, {data.height}, Qt::Vertical);
     }
   }
 }
@@ -906,7 +915,7 @@ void NewCVyPaletteWidget::separateBase(const std::vector<NewCVyPaletteWidget*>& 
     QList<int> sizes;
     for (NewCVyPaletteWidget* m : list)
       sizes.append(tabBarWidth + m->getTitleBarWidth());
-    window->resizeDocks(AsDocks(list), sizes, Qt::Horizontal);
+    ResizeDocks(window, AsDocks(list), sizes, Qt::Horizontal);
   }
   for (NewCVyPaletteWidget* m : list)
     m->m_wrapper->addContentWidget(m->checkFlag(VerticalTitleBarRight), m->m_content);
@@ -946,8 +955,8 @@ void NewCVyPaletteWidget::joinBase(const std::vector<NewCVyPaletteWidget*>& list
   auto resizeToTarget = [&]() {
     if (last->checkFlag(Docked)) {
       if (QMainWindow* window = last->mainWindow())
-        window->resizeDocks(AsDocks(list), QList<int>::fromVector(QVector<int>(list.size(), target)),
-                            Qt::Horizontal);
+        ResizeDocks(window, AsDocks(list), QList<int>::fromVector(QVector<int>(list.size(), target)),
+                    Qt::Horizontal);
     } else if (list.size() == 1) {
       setWidgetWidth(last, target);
     }
