@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -330,6 +331,83 @@ TEST_F(PaletteTest, ClosingTheCommandWindowAsksFirst)
   layers->GetInternalWidget()->setWindowTitle(QStringLiteral("Layers"));
   layers->close();
   EXPECT_EQ(hub.writtenLines, QStringList{QStringLiteral("\"Layers\" palette closed ")});
+}
+
+TEST_F(PaletteTest, SizePropertiesLimitTheWrapperOnlyWhileLimitsAreStored)
+{
+  NewCVyDockWidgetWin* palette = addPalette(L"PropertyWindow", Qt::RightDockWidgetArea);
+  // Joined: the limits are the palette's own, and the properties are left alone.
+  palette->setProperty("VyMaxSizeW", 150);
+  EXPECT_TRUE(palette->property("VyMaxSizeW").isValid());
+  palette->setProperty("VyMaxSizeW", QVariant());
+
+  QTest::mouseClick(palette->verticalTitleBar()->pinButton(), Qt::LeftButton);
+  ASSERT_TRUE(palette->isSeparated());
+  EXPECT_TRUE(palette->property("VyStoreMinMaxSize").toBool());
+  const int separator = palette->wrapperWidget()->getSeparatorWidth();
+  palette->setWrapperWidgetSize(QSize(1, 300));
+  EXPECT_EQ(palette->wrapperWidget()->width(), separator + 200 - palette->getTitleBarWidth())
+    << "the stored minimum";
+  palette->setWrapperWidgetSize(QSize(1000, 300));
+  EXPECT_EQ(palette->wrapperWidget()->width(), 1000) << "no stored maximum: only a lower bound";
+  palette->setProperty("VyMaxSizeW", 250);
+  EXPECT_FALSE(palette->property("VyMaxSizeW").isValid()) << "taken and removed";
+  palette->setWrapperWidgetSize(QSize(1000, 300));
+  EXPECT_EQ(palette->wrapperWidget()->width(), separator + 250);
+
+  // Joined again, the palette gets its limits back.
+  QTest::mouseClick(palette->verticalTitleBar()->pinButton(), Qt::LeftButton);
+  EXPECT_FALSE(palette->isSeparated());
+  EXPECT_EQ(palette->minimumWidth(), 200);
+  EXPECT_FALSE(palette->property("VyStoreMinMaxSize").isValid());
+}
+
+TEST_F(PaletteTest, FloatingPalettesCollapseInPlaceAndForwardKeys)
+{
+  // Frames show only while the hub's main window is visible.
+  FakeMainFrame mainFrame;
+  mainFrame.widget.show();
+  hub.mainFrame = &mainFrame;
+  struct KeyCounter : QObject
+  {
+    int keys = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+      keys += event->type() == QEvent::KeyPress;
+      return false;
+    }
+  } counter;
+  mainFrame.widget.installEventFilter(&counter);
+
+  NewCVyDockWidgetWin* palette = addPalette(L"LayerManager", Qt::LeftDockWidgetArea);
+  QKeyEvent docked(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QCoreApplication::sendEvent(palette, &docked);
+  EXPECT_EQ(counter.keys, 0) << "a docked palette keeps its keys";
+
+  palette->setFloating(true);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(palette->isWindow());
+  EXPECT_TRUE(palette->checkFlag(P::Floating));
+  QKeyEvent floating(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QCoreApplication::sendEvent(palette, &floating);
+  EXPECT_EQ(counter.keys, 1) << "keys typed into a floating palette reach the main window";
+
+  palette->resize(300, 400);
+  const QRect before = palette->geometry();
+  QTest::mouseClick(palette->verticalTitleBar()->pinButton(), Qt::LeftButton);
+  ASSERT_TRUE(palette->getAutohideEnabled());
+  EXPECT_FALSE(palette->isSeparated()) << "a floating palette hides its content in place";
+  palette->hideContentWidget();
+  EXPECT_TRUE(palette->isHiddenContentWidget());
+  EXPECT_LT(palette->width(), 40);
+  EXPECT_EQ(palette->geometry().left(), before.left()) << "the title bar stays where it was";
+  const DockWidgetData collapsed = palette->SaveState();
+  EXPECT_GE(collapsed.width, before.width() - 2) << "the record keeps the open width";
+  palette->showContentWidget();
+  EXPECT_FALSE(palette->isHiddenContentWidget());
+  EXPECT_EQ(palette->geometry().left(), before.left());
+  EXPECT_GE(palette->width(), before.width() - 2);
+  hub.mainFrame = nullptr;
 }
 
 // Records as a settings file might hold them, mutated at random: restoring never breaks a frame,
