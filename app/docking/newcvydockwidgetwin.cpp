@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QMoveEvent>
 
+#include "cvyutilsmacnative.h"
+
 NewCVyDockWidgetWin::NewCVyDockWidgetWin(QWidget* parent, Qt::WindowFlags flags)
   : NewCVyPaletteWidget(parent, flags)
 {
@@ -66,6 +68,13 @@ void NewCVyDockWidgetWin::OnTopLevelChanged(bool floating)
     if (shown)
       NewCVyPaletteWidget::setVisible(true);
   }
+}
+
+void NewCVyDockWidgetWin::showEvent(QShowEvent* event)
+{
+  NewCVyPaletteWidget::showEvent(event);
+  if (isFloating())
+    CVyUtilsMacNative::SetWindowLevel(this, 5);
 }
 
 void NewCVyDockWidgetWin::moveEvent(QMoveEvent* event)

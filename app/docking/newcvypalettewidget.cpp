@@ -81,6 +81,10 @@ NewCVyPaletteWidget::NewCVyPaletteWidget(QWidget* parent, Qt::WindowFlags flags)
 
 NewCVyPaletteWidget::~NewCVyPaletteWidget()
 {
+  // Focus changes while the widget goes must not reach a half-destroyed palette.
+  delete m_autohide;
+  m_autohide = nullptr;
+  disconnect(this, nullptr, this, nullptr);
   // The wrapper belongs to the main window; the content it may hold is the panel's.
   if (m_wrapper) {
     if (isSeparated() && m_content)
@@ -775,7 +779,8 @@ void NewCVyPaletteWidget::setAutohideEnabledBase(const std::vector<NewCVyPalette
       direct ? last->join() : last->joinEx();
   }
   for (NewCVyPaletteWidget* member : list)
-    member->m_autohide->setEnabled(on);
+    if (member->m_autohide)
+      member->m_autohide->setEnabled(on);
 }
 
 void NewCVyPaletteWidget::setAutohideButtonEnabledEx(bool on)
@@ -817,13 +822,13 @@ void NewCVyPaletteWidget::hideContentWidget()
 
 void NewCVyPaletteWidget::showContentWidgetWithDelayEx()
 {
-  if (m_autohide->isEnabled())
+  if (m_autohide && m_autohide->isEnabled())
     m_autohide->startShowTimer();
 }
 
 void NewCVyPaletteWidget::hideContentWidgetWithDelayEx()
 {
-  if (m_autohide->isEnabled())
+  if (m_autohide && m_autohide->isEnabled())
     m_autohide->startHideTimer();
 }
 

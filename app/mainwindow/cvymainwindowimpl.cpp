@@ -25,6 +25,7 @@
 #include "cvypropertieswindow.h"
 #include "cvysystemservices.h"
 #include "docking/cvydockwidgetimpl.h"
+#include "docking/cvydockwidgetmac.h"
 #include "docking/newcvydockwidgetwin.h"
 #include "mainwindow/cvycommandline.h"
 #include "mainwindow/cvycommandwindow.h"
@@ -292,6 +293,24 @@ QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int all
     }
   }
   indices[key] = index;
+
+  // Drawings in windows of their own: panels are free-standing tool windows.
+  if (m_documentWindowManager && m_documentWindowManager->IsTopLevelMode()) {
+    auto* window = new CVyDockWidgetMac(this);
+    window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint);
+    window->SetObjectName(name);
+    window->hide();
+    window->SetForceVisibleRestart(forceVisibleRestart);
+    window->setWindowTitle(title.toQString());
+    window->SetVisibleOnNoDocument(visibleOnNoDocument);
+    window->SetInternalWidget(widget);
+    window->setProperty("index", index);
+    window->setMinimumSize(minWidth, minHeight);
+    window->setMaximumSize(maxWidth, maxHeight);
+    window->resize(width < 0 ? minWidth : width, height < 0 ? minHeight : height);
+    window->setVisible(visible || forceVisibleRestart);
+    return window;
+  }
 
   // The set-up order the frames rely on.
   auto* frame = new NewCVyDockWidgetWin(this);

@@ -11,6 +11,8 @@ class NewCVyDockWidgetWin : public NewCVyPaletteWidget, public CVyDockWidgetImpl
 
 public:
   explicit NewCVyDockWidgetWin(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+  // Its own slots must not run while the Qt bases take the widget down.
+  ~NewCVyDockWidgetWin() override { disconnect(this, nullptr, this, nullptr); }
 
   DockWidgetData SaveState() override;
   void RestoreState(const DockWidgetData& data) override;
@@ -39,6 +41,7 @@ public slots:
   void OnVisibilityChanged(bool bVisible) override { CVyDockWidgetImpl::OnVisibilityChanged(bVisible); }
 
 protected:
+  void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

@@ -2,6 +2,7 @@
 // pin separates the content into the wrapper panel, the content opens after the show delay and
 // closes after the hide delay, state records survive a save and restore, closing the command
 // window asks first, and restoring records mutated at random never breaks a frame.
+#include <algorithm>
 #include <climits>
 #include <random>
 
@@ -435,7 +436,8 @@ TEST_F(PaletteTest, MutatedRecordsRestoreWithoutBreakingTheFrame)
     case 1:
       return static_cast<int>(random());
     case 2:
-      return value + static_cast<int>(random() % 2001) - 1000;
+      return static_cast<int>(std::clamp<long long>(
+        static_cast<long long>(value) + static_cast<long long>(random() % 2001) - 1000, INT_MIN, INT_MAX));
     default:
       return value;
     }
