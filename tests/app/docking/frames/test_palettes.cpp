@@ -334,6 +334,43 @@ TEST_F(PaletteTest, ClosingTheCommandWindowAsksFirst)
   EXPECT_EQ(hub.writtenLines, QStringList{QStringLiteral("\"Layers\" palette closed ")});
 }
 
+TEST_F(PaletteTest, APaletteJoiningAnAutoHideGroupAdoptsItAndNoDocumentModeSwitchesItOff)
+{
+  NewCVyDockWidgetWin* first = addPalette(L"PropertyWindow", Qt::RightDockWidgetArea);
+  QTest::mouseClick(first->verticalTitleBar()->pinButton(), Qt::LeftButton);
+  first->hideContentWidget();
+  ASSERT_TRUE(first->isHiddenContentWidget());
+
+  NewCVyDockWidgetWin* second = addPalette(L"MatrixToolbarWindow", Qt::RightDockWidgetArea);
+  EXPECT_TRUE(window.tabifiedDockWidgets(first).contains(second));
+  EXPECT_TRUE(second->getAutohideEnabled());
+  EXPECT_TRUE(second->isSeparated());
+  EXPECT_TRUE(second->isHiddenContentWidget()) << "the group's content is hidden: so is the newcomer's";
+  EXPECT_EQ(second->wrapperWidget()->width(), first->wrapperWidget()->width());
+
+  // Hiding is refused for a group in which one member already has its content hidden.
+  second->showContentWidget();
+  second->hideContentWidgetEx();
+  EXPECT_FALSE(second->isHiddenContentWidget());
+
+  // No drawing open: the group shows its content, drops auto-hide and disables the pin.
+  const DockWidgetData before = second->SaveState();
+  second->setNoDocModeEx(true);
+  for (P* palette : {static_cast<P*>(first), static_cast<P*>(second)}) {
+    EXPECT_TRUE(palette->checkFlag(P::NoDocMode));
+    EXPECT_FALSE(palette->getAutohideEnabled());
+    EXPECT_FALSE(palette->isSeparated());
+    EXPECT_FALSE(palette->isHiddenContentWidget());
+    EXPECT_FALSE(palette->verticalTitleBar()->pinButton()->isEnabled());
+  }
+  EXPECT_NE(second->SaveState(), before) << "saved as it is once shown since the last restore";
+  second->setNoDocModeEx(false);
+  for (P* palette : {static_cast<P*>(first), static_cast<P*>(second)}) {
+    EXPECT_FALSE(palette->checkFlag(P::NoDocMode));
+    EXPECT_TRUE(palette->verticalTitleBar()->pinButton()->isEnabled());
+  }
+}
+
 TEST_F(PaletteTest, SizePropertiesLimitTheWrapperOnlyWhileLimitsAreStored)
 {
   NewCVyDockWidgetWin* palette = addPalette(L"PropertyWindow", Qt::RightDockWidgetArea);
