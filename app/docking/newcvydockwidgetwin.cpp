@@ -13,6 +13,12 @@ NewCVyDockWidgetWin::NewCVyDockWidgetWin(QWidget* parent, Qt::WindowFlags flags)
   connect(this, &QDockWidget::visibilityChanged, this, &NewCVyDockWidgetWin::OnVisibilityChanged);
 }
 
+NewCVyDockWidgetWin::~NewCVyDockWidgetWin()
+{
+  disconnect(this, &QDockWidget::topLevelChanged, this, &NewCVyDockWidgetWin::OnTopLevelChanged);
+  disconnect(this, &QDockWidget::visibilityChanged, this, &NewCVyDockWidgetWin::OnVisibilityChanged);
+}
+
 void NewCVyDockWidgetWin::SetInternalWidget(QWidget* widget)
 {
   if (widget && GetContentWidget() && widget != GetContentWidget())

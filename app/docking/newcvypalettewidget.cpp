@@ -84,7 +84,9 @@ NewCVyPaletteWidget::~NewCVyPaletteWidget()
   // Focus changes while the widget goes must not reach a half-destroyed palette.
   delete m_autohide;
   m_autohide = nullptr;
-  disconnect(this, nullptr, this, nullptr);
+  // Only its own connections: others (a watch on destroyed()) still hear the widget go.
+  connectContentSignals(false);
+  disconnect(this, &QWidget::windowTitleChanged, this, &NewCVyPaletteWidget::onWindowTitleChanged);
   // The wrapper belongs to the main window; the content it may hold is the panel's.
   if (m_wrapper) {
     if (isSeparated() && m_content)
@@ -547,6 +549,13 @@ void NewCVyPaletteWidget::restoreState(const DockWidgetData& input)
   data.contentHeight = clampExtent(data.contentHeight);
   data.left = std::min(std::max(data.left, -kLargest), kLargest);
   data.top = std::min(std::max(data.top, -kLargest), kLargest);
+  if (data.floating) {
+    // A window larger than the desktop cannot be meant, and would take its size in memory.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize desktop = screen ? screen->availableVirtualGeometry().size() : QSize(4096, 4096);
+    data.width = std::min(data.width, std::max(desktop.width(), 1));
+    data.height = std::min(data.height, std::max(desktop.height(), 1));
+  }
 
   m_restored = input;
   m_shownSinceRestore = false;

@@ -12,7 +12,7 @@ class NewCVyDockWidgetWin : public NewCVyPaletteWidget, public CVyDockWidgetImpl
 public:
   explicit NewCVyDockWidgetWin(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
   // Its own slots must not run while the Qt bases take the widget down.
-  ~NewCVyDockWidgetWin() override { disconnect(this, nullptr, this, nullptr); }
+  ~NewCVyDockWidgetWin() override;
 
   DockWidgetData SaveState() override;
   void RestoreState(const DockWidgetData& data) override;

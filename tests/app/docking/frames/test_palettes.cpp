@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -464,6 +465,7 @@ TEST_F(PaletteTest, MutatedRecordsRestoreWithoutBreakingTheFrame)
   floating.floating = true, floating.dockArea = 2, floating.autoHide = true;
   fixtures.push_back(floating);
 
+  const QSize desktop = QGuiApplication::primaryScreen()->availableVirtualGeometry().size();
   std::mt19937 random(20261227);
   const int extremes[] = {0, -1, 1, INT_MIN, INT_MAX, 16777215, 16777216, 3, 4, 8, 15, -100000};
   auto mutateInt = [&](int value) {
@@ -530,6 +532,8 @@ TEST_F(PaletteTest, MutatedRecordsRestoreWithoutBreakingTheFrame)
       palette->state() & P::kTitleBarBits & (P::VerticalTitleBar | P::HorizontalTitleBar | P::NoTitleBar);
     ASSERT_TRUE(bars == P::VerticalTitleBar || bars == P::HorizontalTitleBar || bars == P::NoTitleBar);
     ASSERT_LE(palette->width(), 16777215);
+    if (palette->isWindow())
+      ASSERT_LE(palette->width(), std::max(desktop.width(), 1)) << "a floating palette fits the desktop";
     ASSERT_LE(palette->wrapperWidget()->width(), 16777215);
     ASSERT_GE(palette->wrapperWidget()->width(), 0);
     ASSERT_EQ(palette->isSeparated(),
