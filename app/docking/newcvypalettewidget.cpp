@@ -87,12 +87,9 @@ NewCVyPaletteWidget::~NewCVyPaletteWidget()
   // Only its own connections: others (a watch on destroyed()) still hear the widget go.
   connectContentSignals(false);
   disconnect(this, &QWidget::windowTitleChanged, this, &NewCVyPaletteWidget::onWindowTitleChanged);
-  // The wrapper belongs to the main window; the content it may hold is the panel's.
-  if (m_wrapper) {
-    if (isSeparated() && m_content)
-      m_wrapper->removeContentWidget(m_content);
-    delete m_wrapper;
-  }
+  // The wrapper goes with its palette, and a separated content with it, as a docked content goes
+  // with the dock.
+  delete m_wrapper;
 }
 
 void NewCVyPaletteWidget::createVerticalTitlebar()
