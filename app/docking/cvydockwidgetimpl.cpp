@@ -1,15 +1,269 @@
 #include "docking/cvydockwidgetimpl.h"
 
-CVyDockWidgetImpl::CVyDockWidgetImpl(const CVyString& objectName, QWidget* parent) : QDockWidget(parent)
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QListView>
+#include <QPointer>
+#include <QTimer>
+
+#include "cvyaccessors.h"
+#include "cvyautocompletehandler.h"
+#include "cvycommandcontext.h"
+#include "cvydocument.h"
+#include "cvydynamicinputtracker.h"
+#include "cvyhostappservices.h"
+#include "cvymainframe.h"
+#include "cvymessagebox.h"
+#include "cvypropertieswindow.h"
+#include "cvysystemservices.h"
+
+bool DockWidgetData::operator==(const DockWidgetData& o) const
 {
-  SetObjectName(objectName);
+  return left == o.left && top == o.top && width == o.width && height == o.height &&
+         contentWidth == o.contentWidth && contentHeight == o.contentHeight && visible == o.visible &&
+         onTop == o.onTop && tabIndex == o.tabIndex && floating == o.floating && dockArea == o.dockArea &&
+         autoHide == o.autoHide;
 }
 
+namespace VyDocking
+{
+QWidget* MainWindowWidget(QWidget* fallback)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+  QWidget* widget = frame ? frame->GetVyWidget() : nullptr;
+  return widget ? widget : fallback;
+}
+
+bool IsMainWindowInitialized(QWidget* mainWindow)
+{
+  auto* window = dynamic_cast<CVyDockingMainWindow*>(mainWindow);
+  return !window || window->GetInitialized();
+}
+
+bool IsSeparatorMoving(QWidget* mainWindow)
+{
+  auto* window = dynamic_cast<CVyDockingMainWindow*>(mainWindow);
+  return window && window->IsSeparatorMoving();
+}
+
+void HideAutocompletePopup()
+{
+  CVyAutocompleteHandler* handler = CVyAutocompleteHandler::getInstance();
+  CVyAutocompleteContainer* container = handler ? handler->getAutocompleteContainer() : nullptr;
+  if (container && container->listView())
+    container->listView()->hide();
+}
+
+namespace
+{
+// Waits for the main window's first show, then shows the frames that asked.
+class ShowWithMainWindowFilter : public QObject
+{
+public:
+  explicit ShowWithMainWindowFilter(QWidget* mainWindow) : QObject(mainWindow) {}
+  void add(QWidget* frame) { m_frames.append(QPointer<QWidget>(frame)); }
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (watched == parent() && event->type() == QEvent::Show) {
+      QObject* window = parent();
+      window->removeEventFilter(this);
+      setParent(nullptr);
+      // The window counts as visible when its show event arrives.
+      for (const QPointer<QWidget>& frame : m_frames)
+        if (frame)
+          frame->setVisible(true);
+      deleteLater();
+    }
+    return false;
+  }
+
+private:
+  QList<QPointer<QWidget>> m_frames;
+};
+} // namespace
+
+void ShowWithMainWindow(QWidget* frame, QWidget* mainWindow)
+{
+  if (!frame || !mainWindow)
+    return;
+  if (mainWindow->isVisible()) {
+    frame->setVisible(true);
+    return;
+  }
+  ShowWithMainWindowFilter* filter = nullptr;
+  for (QObject* child : mainWindow->children())
+    if ((filter = dynamic_cast<ShowWithMainWindowFilter*>(child)))
+      break;
+  if (!filter) {
+    filter = new ShowWithMainWindowFilter(mainWindow);
+    mainWindow->installEventFilter(filter);
+  }
+  filter->add(frame);
+}
+
+int Theme()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub ? static_cast<int>(hub->GetRibbonTheme()) : 0;
+}
+} // namespace VyDocking
+
 CVyDockWidgetImpl::~CVyDockWidgetImpl() = default;
+
+CVyDockWidgetImpl* CVyDockWidgetImpl::FromWidget(QWidget* widget)
+{
+  return dynamic_cast<CVyDockWidgetImpl*>(widget);
+}
 
 void CVyDockWidgetImpl::SetObjectName(const CVyString& name)
 {
   m_objectName = name;
   m_objectName.makeLower();
-  setObjectName(name);
+  if (QWidget* widget = GetVyWidget())
+    widget->setObjectName(name.toQString());
+}
+
+bool CVyDockWidgetImpl::IsNamed(const wchar_t* name) const
+{
+  return m_objectName.equalNoCase(CVyString(name));
+}
+
+bool CVyDockWidgetImpl::IsFloatingWindow()
+{
+  QWidget* widget = GetVyWidget();
+  return widget && widget->isWindow();
+}
+
+void CVyDockWidgetImpl::onCloseEvent(QCloseEvent* event)
+{
+  QWidget* widget = GetVyWidget();
+  if (!event || !widget || (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+    return;
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  if (IsNamed(L"CommandWindow") && document) {
+    CVyCommandContext* context = document->GetCommandContext();
+    if (!context || !context->IsLISPActive()) {
+      const QString text =
+        QCoreApplication::translate(
+          "CVyDockWidgetImpl",
+          "Closing the command window means you will no longer see command line feedback. \nOnce "
+          "closed, pressing %1 will display the command window again.\nDo you want to proceed?")
+          .arg(QKeySequence(QStringLiteral("CTRL+9")).toString(QKeySequence::NativeText));
+      CVyMainFrame* mainFrame = hub ? hub->GetMainFrame() : nullptr;
+      CVyMessageBox box(
+        QMessageBox::Warning, QCoreApplication::translate("CVyDockWidgetImpl", "Close Command Window"), text,
+        QMessageBox::Ok | QMessageBox::Cancel, mainFrame ? mainFrame->GetVyWidget() : nullptr);
+      box.setDefaultButton(QMessageBox::Ok);
+      if (box.exec() == QMessageBox::Cancel) {
+        event->ignore();
+        return;
+      }
+    }
+  }
+  if (!event->isAccepted())
+    return;
+  QString title;
+  if (QWidget* content = GetInternalWidget())
+    title = content->windowTitle();
+  if (title.isEmpty())
+    title = widget->windowTitle();
+  if (hub && document)
+    hub->Write(
+      CVyString(QCoreApplication::translate("CVyDockWidgetImpl", "\"%1\" palette closed ").arg(title)),
+      document);
+}
+
+void CVyDockWidgetImpl::onKeyPressEvent(QKeyEvent* event)
+{
+  if (!event || !IsFloatingWindow())
+    return;
+  QWidget* mainWindow = VyDocking::MainWindowWidget(nullptr);
+  if (!mainWindow)
+    return;
+  if (!IsNamed(L"LayerManager"))
+    mainWindow->activateWindow();
+  QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                 static_cast<ushort>(event->count()));
+  QCoreApplication::sendEvent(mainWindow, &copy);
+}
+
+bool CVyDockWidgetImpl::onEvent(QEvent* event)
+{
+  if (!event)
+    return false;
+  switch (event->type()) {
+  case QEvent::Leave:
+  case QEvent::NonClientAreaMouseButtonRelease:
+    UpdateDynamicInputFocus();
+    return false;
+  case QEvent::ShortcutOverride: {
+    if (!IsFloatingWindow())
+      return false;
+    CVySystemServices* hub = GetVySystemServices();
+    CVyMainFrame* mainFrame = hub ? hub->GetMainFrame() : nullptr;
+    QWidget* mainWindow = mainFrame ? mainFrame->GetVyWidget() : nullptr;
+    if (!mainWindow)
+      return false;
+    QWidget* widget = GetVyWidget();
+    if (widget->hasFocus() || widget->isAncestorOf(QApplication::focusWidget())) {
+      CVyDocument* document = ACTIVE_DOCUMENT();
+      QWidget* line = mainFrame->GetCommandLine();
+      QWidget* commandWindow = line ? line->window() : nullptr;
+      const bool pointerInCommandWindow =
+        line && line->parentWidget() &&
+        line->parentWidget()->rect().contains(line->parentWidget()->mapFromGlobal(QCursor::pos())) &&
+        commandWindow == QApplication::activeWindow();
+      QWidget* target = mainWindow;
+      if (!pointerInCommandWindow && document && document->GetVyDocumentWindow())
+        target = document->GetVyDocumentWindow();
+      target->activateWindow();
+    }
+    return QCoreApplication::sendEvent(mainWindow, event);
+  }
+  case QEvent::NonClientAreaMouseButtonPress:
+    if (IsFloatingWindow() && IsNamed(L"CommandWindow"))
+      VyDocking::HideAutocompletePopup();
+    return false;
+  default:
+    return false;
+  }
+}
+
+void CVyDockWidgetImpl::OnVisibilityChanged(bool visible)
+{
+  if (visible) {
+    if (IsNamed(L"PropertyWindow")) {
+      CVySystemServices* hub = GetVySystemServices();
+      CVyMainFrame* mainFrame = hub ? hub->GetMainFrame() : nullptr;
+      if (CVyPropertiesWindow* properties = mainFrame ? mainFrame->GetPropertiesWindow() : nullptr)
+        properties->UpdateProperties();
+    }
+  } else {
+    VyDocking::HideAutocompletePopup();
+  }
+}
+
+void CVyDockWidgetImpl::UpdateDynamicInputFocus()
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  if (!document || !IsFloatingWindow() || !IsNamed(L"CommandWindow"))
+    return;
+  CVySystemServices* hub = GetVySystemServices();
+  CVyMainFrame* mainFrame = hub ? hub->GetMainFrame() : nullptr;
+  if (!mainFrame || !mainFrame->GetInput().isEmpty())
+    return;
+  if (QWidget* mainWindow = mainFrame->GetVyWidget()) {
+    mainWindow->activateWindow();
+    mainWindow->setFocus(Qt::OtherFocusReason);
+  }
+  auto* host = dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices());
+  if (host && host->getDYNMODE() > 0)
+    if (CVyDynamicInputTracker* tracker = CVyDynamicInputTracker::GetTracker(document))
+      tracker->setFocusToCmdExternally(false);
 }

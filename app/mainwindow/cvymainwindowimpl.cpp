@@ -26,6 +26,8 @@
 #include "cvypropertieswindow.h"
 #include "cvysystemservices.h"
 #include "docking/cvydockwidgetimpl.h"
+#include "docking/cvydockwidgetmac.h"
+#include "docking/newcvydockwidgetwin.h"
 #include "mainwindow/cvycommandline.h"
 #include "mainwindow/cvycommandwindow.h"
 #include "mainwindow/cvycommandwindowoutput.h"
@@ -257,9 +259,6 @@ QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int all
                                               bool forceVisibleRestart, bool visibleOnNoDocument,
                                               const CVyString& iconPath)
 {
-  Q_UNUSED(forceVisibleRestart);
-  Q_UNUSED(visibleOnNoDocument);
-  Q_UNUSED(iconPath);
   minWidth = std::max(minWidth, 0);
   minHeight = std::max(minHeight, 0);
   if (maxWidth < 0)
@@ -304,9 +303,33 @@ QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int all
   }
   indices[key] = index;
 
-  auto* frame = new CVyDockWidgetImpl(name, this);
+  // Drawings in windows of their own: panels are free-standing tool windows.
+  if (m_documentWindowManager && m_documentWindowManager->IsTopLevelMode()) {
+    auto* window = new CVyDockWidgetMac(this);
+    window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint);
+    window->SetObjectName(name);
+    window->hide();
+    window->SetForceVisibleRestart(forceVisibleRestart);
+    window->setWindowTitle(title.toQString());
+    window->SetVisibleOnNoDocument(visibleOnNoDocument);
+    window->SetInternalWidget(widget);
+    window->setProperty("index", index);
+    window->setMinimumSize(minWidth, minHeight);
+    window->setMaximumSize(maxWidth, maxHeight);
+    window->resize(width < 0 ? minWidth : width, height < 0 ? minHeight : height);
+    window->setVisible(visible || forceVisibleRestart);
+    return window;
+  }
+
+  // The set-up order the frames rely on.
+  auto* frame = new NewCVyDockWidgetWin(this);
+  frame->SetObjectName(name);
   frame->hide();
+  frame->SetForceVisibleRestart(forceVisibleRestart);
   frame->setWindowTitle(title.toQString());
+  if (!iconPath.isEmpty())
+    frame->SetDockIcon(QIcon(iconPath.toQString()));
+  frame->SetVisibleOnNoDocument(visibleOnNoDocument);
   widget->setAttribute(Qt::WA_LayoutUsesWidgetRect);
   widget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   frame->SetInternalWidget(widget);
@@ -315,12 +338,13 @@ QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int all
   frame->setMinimumSize(minWidth, minHeight);
   frame->setMaximumSize(maxWidth, maxHeight);
   addDockWidget(static_cast<Qt::DockWidgetArea>(area), frame);
-  // No saved layout to apply in this build: the caller's visibility holds, as for a panel the
-  // saved layout has no record of.
-  frame->setVisible(visible);
   const int w = width < 0 ? minWidth : width;
   const int h = height < 0 ? minHeight : height;
   frame->resize(w, h);
+  // No saved layout to apply in this build: the caller's visibility holds, as for a panel the
+  // saved layout has no record of; a frame waits for the window to show.
+  if (visible || forceVisibleRestart)
+    VyDocking::ShowWithMainWindow(frame, this);
   // A docked frame gets its size from the window's layout: the command window shows several
   // lines of history, not just its line.
   if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) {
@@ -334,13 +358,16 @@ QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int all
 
 std::vector<CVyDockWidgetImpl*> CVyMainWindowImpl::GetDockWidgetList() const
 {
-  const QList<CVyDockWidgetImpl*> frames = findChildren<CVyDockWidgetImpl*>();
-  return std::vector<CVyDockWidgetImpl*>(frames.begin(), frames.end());
+  std::vector<CVyDockWidgetImpl*> frames;
+  for (QWidget* child : findChildren<QWidget*>())
+    if (CVyDockWidgetImpl* frame = CVyDockWidgetImpl::FromWidget(child))
+      frames.push_back(frame);
+  return frames;
 }
 
 CVyDockWidgetImpl* CVyMainWindowImpl::GetDockWidget(QWidget* widget) const
 {
-  return qobject_cast<CVyDockWidgetImpl*>(widget);
+  return CVyDockWidgetImpl::FromWidget(widget);
 }
 
 CVyDockWidgetImpl* CVyMainWindowImpl::GetDockWidgetByInternalWidget(const QWidget* content) const
@@ -365,8 +392,9 @@ bool CVyMainWindowImpl::RemoveDockableWidget(QWidget* frameWidget)
   if (QWidget* content = frame->GetInternalWidget())
     content->setParent(nullptr);
   frame->SetInternalWidget(nullptr);
-  removeDockWidget(frame);
-  frame->setParent(nullptr);
+  if (auto* dock = qobject_cast<QDockWidget*>(frame->GetVyWidget()))
+    removeDockWidget(dock);
+  frame->GetVyWidget()->setParent(nullptr);
   return true;
 }
 
@@ -377,13 +405,14 @@ void CVyMainWindowImpl::hideApplicationWindows(bool hide)
     CVyDockWidgetImpl* frame = GetDockWidget(docks[i]);
     if (!frame)
       continue;
+    QWidget* frameWidget = frame->GetVyWidget();
     if (hide) {
-      if (frame->IsOnTop() && frame->isVisible() && frame->isFloating()) {
-        frame->hide();
+      if (frame->IsOnTop() && frameWidget->isVisible() && frameWidget->isWindow()) {
+        frameWidget->hide();
         s_restore[i] = true;
       }
     } else if (s_restore[i]) {
-      frame->show();
+      frameWidget->show();
       s_restore[i] = false;
     }
   }

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QDockWidget>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -65,8 +66,11 @@ void CVyOptionToolBar::SetDockWidget(CVyDockWidgetImpl* dock)
   // A bar that is the frame's content already stays where it is (a new parent would hide it).
   if (parentWidget() != dock->GetVyWidget())
     setParent(dock->GetVyWidget());
-  connect(dock, &QDockWidget::topLevelChanged, this, &CVyOptionToolBar::OnTopLevelChanged);
-  connect(dock, &QDockWidget::dockLocationChanged, this, &CVyOptionToolBar::OnLocationChanged);
+  auto* frame = qobject_cast<QDockWidget*>(dock->GetVyWidget());
+  if (frame) {
+    connect(frame, &QDockWidget::topLevelChanged, this, &CVyOptionToolBar::OnTopLevelChanged);
+    connect(frame, &QDockWidget::dockLocationChanged, this, &CVyOptionToolBar::OnLocationChanged);
+  }
   int placeholderWidth = 0;
   {
     // Rendered once so that their sizes settle.
@@ -85,8 +89,8 @@ void CVyOptionToolBar::SetDockWidget(CVyDockWidgetImpl* dock)
   m_maxFloatHeight = 50;
   setMinimumHeight(m_barHeight);
   dock->setMinimumSize(kLargest, 30);
-  dock->setMinimumWidth(0);
-  if (dock->isFloating()) {
+  dock->GetVyWidget()->setMinimumWidth(0);
+  if (frame && frame->isFloating()) {
     setMaximumHeight(m_barHeight);
     dock->setMaximumSize(kLargest, 30);
   } else {

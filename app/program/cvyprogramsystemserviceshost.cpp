@@ -441,9 +441,9 @@ bool CVyProgramSystemServicesHost::GetLockableParts(LockableParts& parts)
     if (!dock)
       continue;
     LockableDock entry;
-    entry.objectName = dock->objectName();
-    entry.frame = dock;
-    entry.holdsCommandWindow = commandWindow && dock->widget() == commandWindow;
+    entry.objectName = dock->GetVyWidget()->objectName();
+    entry.frame = dock->GetVyWidget();
+    entry.holdsCommandWindow = commandWindow && dock->GetInternalWidget() == commandWindow;
     if (entry.holdsCommandWindow && commandWindow->GetSecondCommandWindow())
       entry.secondCommandLine = commandWindow->GetSecondCommandWindow()->GetCommandLine();
     parts.docks.push_back(entry);

@@ -1,33 +1,118 @@
 #pragma once
 
-#include <QDockWidget>
+#include <QIcon>
+#include <QSize>
+#include <QString>
 
-#include "cvydockwidget.h"
 #include "cvystring.h"
 
-// The frame of one palette of the main window: a Qt dock widget that the kernel and the UI
-// customisation drive through their dock widget interface.
-class CVyDockWidgetImpl : public QDockWidget, public CVyDockWidget
+class QAction;
+class QCloseEvent;
+class QEvent;
+class QKeyEvent;
+class QWidget;
+
+// The saved state of one dock frame; the main window's layout store writes each field under the
+// panel's group with the key in the comment.
+struct DockWidgetData
 {
-  Q_OBJECT
+  int left = 0;          // "x"
+  int top = 0;           // "y"
+  int width = 0;         // "w"
+  int height = 0;        // "h"
+  int contentWidth = 0;  // "widW": a docked auto-hide palette's content panel
+  int contentHeight = 0; // "widH"
+  bool visible = false;  // "visible"
+  bool onTop = false;    // "ontop"
+  int tabIndex = -1;     // "docktabindex": -1 when not tabbed
+  bool floating = false; // "floating"
+  int dockArea = 0;      // "dockpos": Qt::DockWidgetArea value, 0 for none
+  bool autoHide = false; // "isautohideenabled"
 
+  bool operator==(const DockWidgetData& other) const;
+  bool operator!=(const DockWidgetData& other) const { return !(*this == other); }
+};
+
+// What the frames ask of the main window beyond the kernel's main-frame interface. The program's
+// main window implements it; a plain QMainWindow answers initialised and no separator moving.
+class CVyDockingMainWindow
+{
 public:
-  // The palette's name is its identity for the whole session; the Qt object name keeps its case.
-  CVyDockWidgetImpl(const CVyString& objectName, QWidget* parent);
-  ~CVyDockWidgetImpl() override;
+  virtual ~CVyDockingMainWindow() = default;
+  virtual bool GetInitialized() const = 0;
+  virtual bool IsSeparatorMoving() const = 0;
+};
 
+// The behaviour all dock frame variants share. Each variant derives first from a Qt window class
+// and second from this; the two are one object, owned by its Qt parent.
+class CVyDockWidgetImpl
+{
+public:
+  virtual ~CVyDockWidgetImpl();
+
+  virtual DockWidgetData SaveState() = 0;
+  virtual void RestoreState(const DockWidgetData& data) = 0;
+  virtual QWidget* GetVyWidget() = 0;
+  virtual void SetInternalWidget(QWidget* widget) = 0;
+  virtual QWidget* GetInternalWidget() const = 0;
+  virtual QAction* GetToggleViewAction() const = 0;
+  virtual void SetDockIcon(const QIcon& icon) = 0;
+  virtual QIcon GetDockIcon() const = 0;
+  virtual void SetDockIconPath(const QString& path) = 0;
+  virtual QString GetDockIconPath() const = 0;
+  virtual bool IsOnTop() const = 0;
+  virtual void setMinimumSize(const QSize& size) = 0;
+  virtual void setMinimumSize(int width, int height) = 0;
+  virtual void setMaximumSize(const QSize& size) = 0;
+  virtual void setMaximumSize(int width, int height) = 0;
+
+  // Asks before the command window closes; writes the closing line.
+  virtual void onCloseEvent(QCloseEvent* event);
+  // Keys typed into a floating frame go on to the main window.
+  virtual void onKeyPressEvent(QKeyEvent* event);
+  virtual bool onEvent(QEvent* event);
+  virtual void OnVisibilityChanged(bool visible);
+  virtual void UpdateDynamicInputFocus();
+
+  // Stores the name in lower case; the Qt object name keeps its case.
   void SetObjectName(const CVyString& name);
-  // The palette's name, in lower case.
-  CVyString GetObjectName() const override { return m_objectName; }
+  const CVyString& GetObjectName() const { return m_objectName; }
+  void SetForceVisibleRestart(bool force) { m_forceVisibleRestart = force; }
+  bool GetForceVisibleRestart() const { return m_forceVisibleRestart; }
+  void SetVisibleOnNoDocument(bool visible) { m_visibleOnNoDocument = visible; }
+  bool GetVisibleOnNoDocument() const { return m_visibleOnNoDocument; }
 
-  QWidget* GetVyWidget() override { return this; }
-  void SetInternalWidget(QWidget* widget) override { setWidget(widget); }
-  QWidget* GetInternalWidget() const override { return widget(); }
-  QAction* GetToggleViewAction() const override { return toggleViewAction(); }
-  // The on-top state and the no-document visibility come with the frame variants.
-  bool IsOnTop() const override { return false; }
-  bool GetVisibleOnNoDocument() const override { return false; }
+  // The frame that a widget is, or null.
+  static CVyDockWidgetImpl* FromWidget(QWidget* widget);
+
+protected:
+  CVyDockWidgetImpl() = default;
+  bool IsNamed(const wchar_t* name) const;
+  bool IsFloatingWindow();
 
 private:
   CVyString m_objectName;
+  bool m_forceVisibleRestart = false;
+  bool m_visibleOnNoDocument = false;
 };
+
+namespace VyDocking
+{
+// The main window the frames belong to: the hub's main frame when there is one, else the given
+// fallback (the frame's parent).
+QWidget* MainWindowWidget(QWidget* fallback);
+// The main window's answers; a window that is not the program's says initialised, not moving.
+bool IsMainWindowInitialized(QWidget* mainWindow);
+bool IsSeparatorMoving(QWidget* mainWindow);
+// Hides the command line's completion list, when one exists.
+void HideAutocompletePopup();
+// The hub's theme number: 0 without a hub.
+int Theme();
+} // namespace VyDocking
+
+namespace VyDocking
+{
+// Shows the frame once its main window shows: a frame asked to show while the main window is
+// still hidden stays hidden until then.
+void ShowWithMainWindow(QWidget* frame, QWidget* mainWindow);
+} // namespace VyDocking

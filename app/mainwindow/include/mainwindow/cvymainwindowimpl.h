@@ -7,13 +7,13 @@
 #include <QStringList>
 
 #include "cvymainframe.h"
+#include "docking/cvydockwidgetimpl.h"
 #include "cvystring.h"
 
 class CVyCommandLine;
 class CVyCommandWindow;
 class CVyCommandWindowOutput;
 class CVyOptionToolBar;
-class CVyDockWidgetImpl;
 class CVyDocument;
 class CVyDocumentWindowManager;
 class CVyPropertiesWindow;
@@ -22,7 +22,7 @@ class CVyWorkspaceImpl;
 // The program's one main window: the MDI workspace in the middle, the docked palettes around it,
 // and the receiver of the program's own events, of second-start messages and of file drops. The
 // kernel, the command modules and the plug-ins reach it as CVyMainFrame.
-class CVyMainWindowImpl : public QMainWindow, public CVyMainFrame
+class CVyMainWindowImpl : public QMainWindow, public CVyMainFrame, public CVyDockingMainWindow
 {
   Q_OBJECT
 
@@ -91,12 +91,12 @@ public:
   CVyDocumentWindowManager* GetDocumentWindowManager() const { return m_documentWindowManager; }
   CVyWorkspaceImpl* GetWorkspaceImpl() const;
   void ShowOptionToolbar(bool show);
-  bool IsSeparatorMoving() const { return m_separatorMoving; }
+  bool IsSeparatorMoving() const override { return m_separatorMoving; }
   bool IsWindowBlocked() const { return m_windowBlocked; }
   const QStringList& GetQueuedFiles() const { return m_queuedFiles; }
 
   void SetInitialized(bool initialized) { m_initialized = initialized; }
-  bool GetInitialized() const { return m_initialized; }
+  bool GetInitialized() const override { return m_initialized; }
 
   // The window state from before clean screen, given back when it ends.
   void SetPreviousFullScreenWindowState(Qt::WindowStates state) { m_previousFullScreenState = state; }

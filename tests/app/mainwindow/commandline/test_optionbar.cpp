@@ -7,7 +7,7 @@
 #include <QToolBar>
 
 #include "cvyhelp.h"
-#include "docking/cvydockwidgetimpl.h"
+#include "docking/newcvydockwidgetwin.h"
 #include "mainwindow/cvyoptiontoolbar.h"
 
 namespace
@@ -17,7 +17,8 @@ class OptionBarTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    dock = new CVyDockWidgetImpl(CVyString(L"OptionBar"), &frame);
+    dock = new NewCVyDockWidgetWin(&frame);
+    dock->SetObjectName(CVyString(L"OptionBar"));
     frame.addDockWidget(Qt::TopDockWidgetArea, dock);
     bar = new CVyOptionToolBar(nullptr);
     bar->SetDockWidget(dock);
@@ -32,7 +33,7 @@ protected:
     return !keywords.isEmpty();
   }};
   QMainWindow frame;
-  CVyDockWidgetImpl* dock = nullptr;
+  NewCVyDockWidgetWin* dock = nullptr;
   CVyOptionToolBar* bar = nullptr;
 };
 

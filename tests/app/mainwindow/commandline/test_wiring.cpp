@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>

@@ -82,11 +82,12 @@ TEST_F(MainWindowTest, ReAddingANameReusesTheFrameAndKeepsItsIndex)
   ASSERT_TRUE(window->RemoveDockableWidget(frame));
   EXPECT_EQ(second->parentWidget(), nullptr) << "the content is handed back";
   delete second;
-  delete frame;
+  // Kept alive until the name is added again, so that a new frame cannot take its address.
   QWidget* back = addPanel(*window, new QLabel, L"LayerManager", QStringLiteral("Layers"));
   ASSERT_NE(back, nullptr);
   EXPECT_NE(back, frame);
   EXPECT_EQ(back->property("index").toInt(), index);
+  delete frame;
 }
 
 TEST_F(MainWindowTest, ANewNameGetsTheFirstIndexNoFrameCarries)

@@ -46,104 +46,12 @@
 #include "startup/vycustomevents.h"
 #include "userinput/cvyuseriohost.h"
 
+#include "runningprogram.h"
+
 namespace noru::test::program
 {
 namespace
 {
-CVyApplication& app() { return *GetApp(); }
-
-// Waits (bounded) while the event loop runs, until the condition holds.
-template <class Condition>
-bool processUntil(Condition condition)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition() && timer.elapsed() < 60000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  return condition();
-}
-
-// The program's objects in the order of its entry, and their shut-down in the order of its end.
-class RunningProgram
-{
-public:
-  RunningProgram()
-    : profiles(&app().GetStartupSwitches()), servicesHost(app()), hub(&servicesHost), commandsHost(app())
-  {
-    // No one answers a question here: each one is noted and turned down, so that the test
-    // fails instead of waiting.
-    QObject::connect(&dialogWatch, &QTimer::timeout, [this] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialog)
-        return;
-      auto* box = qobject_cast<QMessageBox*>(dialog);
-      dialogs << (box ? box->text() : dialog->windowTitle());
-      dialog->reject();
-    });
-    dialogWatch.start(50);
-    CVyDocumentWindowImpl::InstallFactory();
-    servicesHost.StartSdk(hub);
-    if (CVyDocumentManager* documents = hub.GetVyDocumentManager())
-      documents->AddReactor(&documentWindows);
-    if (hub.IsApplicationExiting())
-      return;
-    window = std::make_unique<CVyMainWindowImpl>();
-    window->winId();
-    servicesHost.SetMainWindow(window.get());
-    app().MainWindowCreated(window.get());
-    app().ArxDllInitialized();
-    window->show();
-    window->SetInitialized(true);
-    QCoreApplication::postEvent(window.get(), new QEvent(QEvent::Type(VyCustomEvents::Startup)), 0);
-  }
-  ~RunningProgram()
-  {
-    if (window)
-      window->hide();
-    app().ArxDllUninitialized();
-    if (window) {
-      app().MainWindowAboutToDestroy(window.get());
-      servicesHost.SetMainWindow(nullptr);
-      window.reset();
-    }
-    servicesHost.CloseDocuments();
-    VyForgetBrowsedHistory();
-    if (CVyDocumentManager* documents = hub.GetVyDocumentManager())
-      documents->RemoveReactor(&documentWindows);
-    servicesHost.StopSdk(hub);
-  }
-
-  CVyDocument* activeDocument()
-  {
-    CVyDocumentManager* documents = hub.GetVyDocumentManager();
-    return documents ? documents->GetActiveDocument() : nullptr;
-  }
-
-  const CVyKitDialogHostInstall kitDialogs;
-  const CVyKitNetworkHostInstall kitNetwork;
-  CVyProgramVariablesHost variablesHost;
-  const CVyVariablesHostScope variables{variablesHost};
-  const CVySettingsXmlReaderScope settingsReader{&CVySettingsImpl::ReadXmlFile};
-  CVyProgramProfiles profiles;
-  const CVyProfileManagerHostScope profileScope{profiles};
-  CVyProgramSystemServicesHost servicesHost;
-  CVySystemServicesImpl hub;
-  CVyProgramCommandsHost commandsHost;
-  const CVyCommandProcessorHostScope commands{&commandsHost};
-  CVyProgramEventFilterHost filterHost;
-  const CVyEventFilterHostScope filter{filterHost};
-  CVyProgramUserIOHost userIOHost;
-  const CVyUserIOHostScope userIO{&userIOHost};
-  CVyProgramMainTrackerHost trackerHost{servicesHost};
-  const CVyMainTrackerHostScope tracker{&trackerHost};
-  const CVyCommandLine::HistorySourceScope commandLineHistory{&VyBrowseCommandHistory};
-  const CVyOptionToolBar::KeywordSourceScope optionBarKeywords{&VyPromptKeywordActions};
-  OdStaticRxObject<CVyDocumentManagerReactorImpl> documentWindows;
-  std::unique_ptr<CVyMainWindowImpl> window;
-  QTimer dialogWatch;
-  QStringList dialogs;
-};
-
 struct Line
 {
   OdGePoint3d start;

@@ -3,7 +3,7 @@
 #include "OdError.h"
 #include "startup/cvyapplication.h"
 #include "mainwindow/cvycommandwindow.h"
-#include "docking/cvydockwidgetimpl.h"
+#include "docking/newcvydockwidgetwin.h"
 #include "mainwindow/cvymainwindowimpl.h"
 #include "customisation/cvyuiimpl.h"
 #include "uistatetestsupport.h"
@@ -45,7 +45,7 @@ TEST_F(UIStateTest, PaletteStatesFollowTheirFrame)
   for (const PaletteCase& palette : kPalettes) {
     SCOPED_TRACE(CVyString(palette.variable).ansi_str());
     EXPECT_EQ(readByName(palette.variable), 0);
-    CVyDockWidgetImpl* frame = addPalette(palette.paletteName, true);
+    auto* frame = addPalette(palette.paletteName, true);
     EXPECT_EQ(readByName(palette.variable), 1);
     frame->hide();
     EXPECT_EQ(readByName(palette.variable), 0);
@@ -101,17 +101,17 @@ TEST_F(UIStateTest, AShownFrameAfterAHiddenOneOfTheSameNameCounts)
 
 TEST_F(UIStateTest, LayerManagerStateSurvivesThePaletteBeingMadeAgain)
 {
-  CVyDockWidgetImpl* first = addPalette(L"LayerManager", true);
+  auto* first = addPalette(L"LayerManager", true);
   EXPECT_EQ(readByName(L"LAYERMANAGERSTATE"), 1);
   // The first palette found is the one that counts, while it lives.
   first->hide();
-  CVyDockWidgetImpl* twin = addPalette(L"LayerManager", true);
+  auto* twin = addPalette(L"LayerManager", true);
   EXPECT_EQ(readByName(L"LAYERMANAGERSTATE"), 0);
   delete twin;
 
   delete first;
   EXPECT_EQ(readByName(L"LAYERMANAGERSTATE"), 0);
-  CVyDockWidgetImpl* again = addPalette(L"LAYERMANAGER", false);
+  auto* again = addPalette(L"LAYERMANAGER", false);
   EXPECT_EQ(readByName(L"LAYERMANAGERSTATE"), 0);
   again->show();
   EXPECT_EQ(readByName(L"LAYERMANAGERSTATE"), 1);
@@ -125,9 +125,9 @@ TEST_F(UIStateTest, CommandWindowState)
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->GetObjectName(), CVyString(L"commandwindow"));
   EXPECT_EQ(readByName(L"CLISTATE"), 1);
-  frame->hide();
+  frame->GetVyWidget()->hide();
   EXPECT_EQ(readByName(L"CLISTATE"), 0);
-  frame->show();
+  frame->GetVyWidget()->show();
   window->hide();
   EXPECT_EQ(readByName(L"CLISTATE"), 0);
 }
@@ -139,7 +139,7 @@ TEST_F(UIStateTest, CleanScreenState)
 
   CVyUIImpl ui;
   uiHub.ui = &ui;
-  CVyDockWidgetImpl* palette = addPalette(L"PropertyWindow", true);
+  auto* palette = addPalette(L"PropertyWindow", true);
   EXPECT_EQ(readByName(L"CLEANSCREENSTATE"), 0);
   ui.SetCleanScreenState(true);
   EXPECT_EQ(readByName(L"CLEANSCREENSTATE"), 1);

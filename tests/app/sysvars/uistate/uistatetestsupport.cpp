@@ -2,7 +2,7 @@
 
 #include "cvyaccessors.h"
 #include "startup/cvyapplication.h"
-#include "docking/cvydockwidgetimpl.h"
+#include "docking/newcvydockwidgetwin.h"
 #include "mainwindow/cvymainwindowimpl.h"
 #include "cvysystemservices.h"
 
@@ -38,9 +38,10 @@ void UIStateTest::TearDown()
   ChangeTest::TearDown();
 }
 
-CVyDockWidgetImpl* UIStateTest::addPalette(const CVyString& name, bool shown)
+NewCVyDockWidgetWin* UIStateTest::addPalette(const CVyString& name, bool shown)
 {
-  auto* frame = new CVyDockWidgetImpl(name, window.get());
+  auto* frame = new NewCVyDockWidgetWin(window.get());
+  frame->SetObjectName(name);
   window->addDockWidget(Qt::LeftDockWidgetArea, frame);
   frame->setVisible(shown);
   return frame;

@@ -7,7 +7,7 @@
 #include "customisation/cvyuiimpl.h"
 #include "program/cvyprogramvariableshost.h"
 
-class CVyDockWidgetImpl;
+class NewCVyDockWidgetWin;
 class CVyMainWindowImpl;
 
 namespace noru::test::sysvars
@@ -38,7 +38,7 @@ protected:
   void TearDown() override;
 
   // A dock frame of the palette name in the main window, shown or hidden.
-  CVyDockWidgetImpl* addPalette(const CVyString& name, bool shown);
+  NewCVyDockWidgetWin* addPalette(const CVyString& name, bool shown);
   // The variable's value as a read by name gives it.
   short readByName(const wchar_t* name);
 
