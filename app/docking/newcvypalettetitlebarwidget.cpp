@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -74,7 +75,8 @@ void NewCVyPaletteTitleBarWidget::setAutohideEnabled(bool on)
                           : QStringLiteral(":/images/svg_icons/dark/AutohidePalettes/pin.svg");
   m_pin->setToolTip(on ? Tr("Auto-hide OFF") : Tr("Auto-hide ON"));
   m_pin->setChecked(on);
-  QIcon icon(path);
+  // A build without the image resources shows the button without its image, and says nothing.
+  QIcon icon = QFile::exists(path) ? QIcon(path) : QIcon();
   if (VyDocking::Theme() <= 1 && !icon.isNull()) {
     // The dark images serve the light theme inverted.
     QImage image = icon.pixmap(kIconWidth + 4, kIconHeight + 4).toImage();
@@ -120,7 +122,8 @@ void NewCVyPaletteTitleBarWidget::showIcon(const QIcon& icon, int size)
 
 void NewCVyPaletteTitleBarWidget::showResource(const QString& path)
 {
-  m_iconLabel->setPixmap(QPixmap(path));
+  if (QFile::exists(path))
+    m_iconLabel->setPixmap(QPixmap(path));
   m_iconPath = path;
 }
 
