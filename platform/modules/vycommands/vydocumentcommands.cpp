@@ -232,6 +232,18 @@ QString defaultSaveName(OdDbDatabase* db)
   return name;
 }
 
+// Whether the file may be written: not a folder, and an existing file only when the user says
+// to replace it.
+bool mayWrite(OdEdUserIO* io, OdDbDatabase* db, const QString& path)
+{
+  if (QFileInfo(path).isDir()) {
+    refuse(db, io, QStringLiteral("\"%1\" is a folder.").arg(path));
+    return false;
+  }
+  return !QFileInfo::exists(path) ||
+         io->getKeyword(L"A drawing with this name already exists. Replace it? [Yes/No] <No>: ", L"Yes No", 1) == 0;
+}
+
 // Saves the drawing as DWF through the program's format service; the drawing then is that file.
 int saveAsDwf(OdEdUserIO* io, OdDbDatabase* db)
 {
@@ -251,13 +263,7 @@ int saveAsDwf(OdEdUserIO* io, OdDbDatabase* db)
     if (QFileInfo(name).suffix().compare(QLatin1String("dwf"), Qt::CaseInsensitive) != 0)
       name += QStringLiteral(".dwf");
     const QString path = absoluteFileName(name);
-    if (QFileInfo(path).isDir()) {
-      say(io, QStringLiteral("\"%1\" is a folder.").arg(path));
-      continue;
-    }
-    if (QFileInfo::exists(path) &&
-        io->getKeyword(L"A drawing with this name already exists. Replace it? [Yes/No] <No>: ", L"Yes No",
-                       1) != 0)
+    if (!mayWrite(io, db, path))
       continue;
     CVyFileDataPtr target = CVyFileData::Create(CVyString(path));
     target->SetFileType(CVyFileData::kDWF);
@@ -298,13 +304,7 @@ int saveAs(OdEdUserIO* io, OdDbDatabase* db)
     if (suffix != QLatin1String("dxf"))
       name += QStringLiteral(".dxf");
     const QString path = absoluteFileName(name);
-    if (QFileInfo(path).isDir()) {
-      say(io, QStringLiteral("\"%1\" is a folder.").arg(path));
-      continue;
-    }
-    if (QFileInfo::exists(path) &&
-        io->getKeyword(L"A drawing with this name already exists. Replace it? [Yes/No] <No>: ", L"Yes No",
-                       1) != 0)
+    if (!mayWrite(io, db, path))
       continue;
     return writeDrawing(io, db, path, version) ? RTNORM : RTERROR;
   }
