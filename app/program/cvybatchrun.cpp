@@ -66,6 +66,8 @@ void CVyBatchRun::Fail(const QString& message)
   if (!m_failure.isEmpty())
     return;
   m_failure = message;
+  // The echo so far comes first, as on the command line.
+  std::fflush(stdout);
   std::fprintf(stderr, "noru: %s\n", message.toLocal8Bit().constData());
   std::fflush(stderr);
   CVySystemServices* hub = GetVySystemServices();
@@ -253,10 +255,9 @@ void CVyCommandLineEcho::endLine()
     return;
   if (line.trimmed() != QLatin1String("The command failed."))
     m_lastLine = line.trimmed();
-  if (m_stream) {
+  // Buffered: whoever writes to standard error flushes standard output first, and Finish does.
+  if (m_stream)
     std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), m_stream);
-    std::fflush(m_stream);
-  }
 }
 
 void CVyCommandLineEcho::Finish()
@@ -264,4 +265,6 @@ void CVyCommandLineEcho::Finish()
   if (m_line == standardPrompt())
     m_line.clear();
   endLine();
+  if (m_stream)
+    std::fflush(m_stream);
 }
