@@ -201,6 +201,7 @@ void CVyMainWindowImpl::ReportFailedStartupLoad(const QString& name, bool batch)
     hub->WriteLine(CVyString(message), nullptr, false);
   if (!batch)
     return;
+  std::fflush(stdout);
   std::fprintf(stderr, "noru: %s\n", message.toLocal8Bit().constData());
   std::fflush(stderr);
   if (hub)

@@ -66,6 +66,8 @@ void CVyBatchRun::Fail(const QString& message)
   if (!m_failure.isEmpty())
     return;
   m_failure = message;
+  // The echo so far comes first, as on the command line.
+  std::fflush(stdout);
   std::fprintf(stderr, "noru: %s\n", message.toLocal8Bit().constData());
   std::fflush(stderr);
   CVySystemServices* hub = GetVySystemServices();
@@ -192,20 +194,21 @@ QString CVyBatchRun::ShownText(const QString& html)
 
 // ---- The echo ----
 
-namespace
-{
-QString standardPrompt()
+CVyCommandLineEcho::~CVyCommandLineEcho() = default;
+
+// Taken from CMDLNTEXT, converted again only when the variable changes.
+const QString& CVyCommandLineEcho::standardPrompt()
 {
   CVySystemServices* hub = GetVySystemServices();
-  auto* host = hub ? hub->GetHostAppServices() : nullptr;
-  QString name;
-  if (auto* services = dynamic_cast<CVyHostAppServices*>(host))
-    name = QString::fromStdWString(services->getCMDLNTEXT().str());
-  return (name.isEmpty() ? QStringLiteral("Command") : name) + QStringLiteral(": ");
+  auto* services = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  std::wstring name = services ? services->getCMDLNTEXT().str() : std::wstring();
+  if (!m_standardPrompt.isNull() && name == m_promptName)
+    return m_standardPrompt;
+  const QString text = QString::fromStdWString(name);
+  m_standardPrompt = (text.isEmpty() ? QStringLiteral("Command") : text) + QStringLiteral(": ");
+  m_promptName = std::move(name);
+  return m_standardPrompt;
 }
-} // namespace
-
-CVyCommandLineEcho::~CVyCommandLineEcho() = default;
 
 void CVyCommandLineEcho::CommandOutput(const CVyString& text, CVyDocument* document) { add(text, document); }
 
@@ -223,40 +226,55 @@ void CVyCommandLineEcho::add(const CVyString& text, CVyDocument* document)
 
 void CVyCommandLineEcho::pass(const QString& text)
 {
-  for (const QChar c : text) {
+  const QChar* chars = text.constData();
+  const int size = text.size();
+  for (int i = 0; i < size;) {
+    const QChar c = chars[i];
     if (c == QLatin1Char('\n')) {
       if (!m_afterLineFeed)
         endLine();
       m_afterLineFeed = true;
       m_carriageReturn = false;
+      ++i;
       continue;
     }
     m_afterLineFeed = false;
     if (c == QLatin1Char('\r')) {
       m_carriageReturn = true;
+      ++i;
       continue;
     }
     if (m_carriageReturn)
-      m_line.clear();
+      m_line.truncate(0);
     m_carriageReturn = false;
-    m_line += c;
+    // The run of ordinary characters up to the next line feed or carriage return, in one piece.
+    int end = i + 1;
+    while (end < size && chars[end] != QLatin1Char('\n') && chars[end] != QLatin1Char('\r'))
+      ++end;
+    m_line.append(chars + i, end - i);
+    i = end;
   }
 }
 
 void CVyCommandLineEcho::endLine()
 {
-  QString line = m_line;
-  m_line.clear();
-  while (line.endsWith(QLatin1Char(' ')))
-    line.chop(1);
-  if (line.isEmpty())
-    return;
-  if (line.trimmed() != QLatin1String("The command failed."))
-    m_lastLine = line.trimmed();
-  if (m_stream) {
-    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), m_stream);
-    std::fflush(m_stream);
+  int end = m_line.size();
+  while (end > 0 && m_line.at(end - 1) == QLatin1Char(' '))
+    --end;
+  if (end > 0) {
+    const QStringRef line(&m_line, 0, end);
+    const QStringRef trimmed = line.trimmed();
+    if (trimmed != QLatin1String("The command failed."))
+      m_lastLine = trimmed.toString();
+    // Buffered: whoever writes to standard error flushes standard output first, and Finish does.
+    if (m_stream) {
+      QByteArray bytes = line.toLocal8Bit();
+      bytes += '\n';
+      std::fputs(bytes.constData(), m_stream);
+    }
   }
+  // The line's storage is kept for the next one.
+  m_line.truncate(0);
 }
 
 void CVyCommandLineEcho::Finish()
@@ -264,4 +282,6 @@ void CVyCommandLineEcho::Finish()
   if (m_line == standardPrompt())
     m_line.clear();
   endLine();
+  if (m_stream)
+    std::fflush(m_stream);
 }

@@ -179,8 +179,10 @@ void CVySystemServicesImpl::ExitApplication(int code)
   }
   // "-crashonexit" lets the crash reporting be tried on a real abnormal end.
   const CVyStartupSwitches* switches = m_host->GetStartupSwitches();
-  if (switches && switches->IsCrashOnExit())
+  if (switches && switches->IsCrashOnExit()) {
+    std::fflush(stdout);
     std::abort();
+  }
   QCoreApplication::exit(code);
   m_bExiting = true;
 }

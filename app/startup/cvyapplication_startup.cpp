@@ -98,6 +98,7 @@ bool isHeadlessBatch(const CVyStartupSwitches& switches)
 void reportStartupFailure(CVySystemServices& hub, const QString& text, bool batch)
 {
   if (batch) {
+    std::fflush(stdout);
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
     return;

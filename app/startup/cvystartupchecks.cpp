@@ -100,6 +100,8 @@ void vyQtMesssageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
   // UTF-8 on the narrow stream: a wide write would fix stderr's orientation and silence every
   // later narrow writer, and fails outright on non-ASCII text in the C locale.
   const QByteArray text = message.toLocal8Bit();
+  // A batch run's buffered echo comes before the message, in the order it was written.
+  std::fflush(stdout);
   std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);

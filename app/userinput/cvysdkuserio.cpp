@@ -3,6 +3,9 @@
 #include <QStringList>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "DbDatabase.h"
 #include "DbHostAppServices.h"
@@ -24,7 +27,7 @@ namespace
 CVyString encoded(const OdString& prompt)
 {
   CVyString text = CVyString(prompt).EncodeHTML();
-  if (!text.isEmpty() && !text.toQString().startsWith(QLatin1Char('\n')))
+  if (!text.isEmpty() && text.str().front() != L'\n')
     text = CVyString(L"\n") + text;
   return text;
 }
@@ -68,6 +71,20 @@ void CVyDDPointTracker::setValue(const OdGePoint3d& value)
 CVySdkUserIO::CVySdkUserIO(CVyUserIOImpl* engine) : m_engine(engine) {}
 
 CVyKeywordArray CVySdkUserIO::SplitKeywords(const OdString& keywords)
+{
+  // Commands ask with the same few keyword lists request after request: each is split once.
+  thread_local std::vector<std::pair<std::wstring, CVyKeywordArray>> split;
+  std::wstring key = keywords.str();
+  for (const auto& known : split)
+    if (known.first == key)
+      return known.second;
+  if (split.size() >= 16)
+    split.clear();
+  split.emplace_back(std::move(key), splitKeywords(keywords));
+  return split.back().second;
+}
+
+CVyKeywordArray CVySdkUserIO::splitKeywords(const OdString& keywords)
 {
   CVyKeywordArray result;
   const QString text = CVyString(keywords).toQString();

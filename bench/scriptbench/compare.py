@@ -6,7 +6,8 @@ usage: /usr/bin/python3 compare.py NORU SCRIPTBENCH_RAW [--commands 20000] [--ru
 
 Each side is timed as a whole process, once with N commands and once with none; the difference
 divided by N is its cost per command, so start-up and shut-down do not count. The medians of the
-runs are printed with the ratio noru / raw append.
+runs are printed with the ratio noru / raw append. noru's echo goes to a file, as a redirected
+batch run writes it, and is checked for N commands, so a run that stopped early does not count.
 """
 import argparse
 import os
@@ -19,12 +20,20 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def timed(argv, env, cwd):
-    start = time.perf_counter()
-    done = subprocess.run(argv, env=env, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    seconds = time.perf_counter() - start
+def timed(argv, env, cwd, echoed=None, commands=0):
+    """Seconds the process took; with echoed, its standard output goes there and must show the
+    commands."""
+    with open(echoed or os.devnull, "wb") as out:
+        start = time.perf_counter()
+        done = subprocess.run(argv, env=env, cwd=cwd, stdout=out, stderr=subprocess.PIPE)
+        seconds = time.perf_counter() - start
     if done.returncode != 0:
         sys.exit("%s failed (%d): %s" % (" ".join(argv), done.returncode, done.stderr.decode()[-2000:]))
+    if echoed:
+        with open(echoed, "rb") as shown:
+            ran = sum(1 for line in shown if line.rstrip() == b"Command: LINE")
+        if ran != commands:
+            sys.exit("%s echoed %d LINE commands of %d" % (" ".join(argv), ran, commands))
     return seconds
 
 
@@ -52,8 +61,9 @@ def main():
             subprocess.check_call(["/usr/bin/python3", os.path.join(HERE, "make_script.py"), str(n), scripts[n]])
         noru, raw = [], []
         for _ in range(args.runs):
-            full = timed([args.noru, "-nologo", "-b", scripts[args.commands]], env, tmp)
-            empty = timed([args.noru, "-nologo", "-b", scripts[0]], env, tmp)
+            echoed = os.path.join(tmp, "echo.txt")
+            full = timed([args.noru, "-nologo", "-b", scripts[args.commands]], env, tmp, echoed, args.commands)
+            empty = timed([args.noru, "-nologo", "-b", scripts[0]], env, tmp, echoed, 0)
             noru.append((full - empty) / args.commands)
             full = timed([args.raw, str(args.commands)], env, tmp)
             empty = timed([args.raw, "0"], env, tmp)

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
-"""Writes a script of N LINE commands (two points each, then Enter) that ends with _EXIT.
+"""Writes a script of N LINE commands (two points each, then Enter).
 
 usage: make_script.py N OUT.scr
+
+The script has no _EXIT: a batch run ends when its script ends, so the runs with N commands and
+with none differ only by the commands (an _EXIT after changes would also ask to save).
 """
 import sys
 
@@ -13,7 +16,6 @@ def main():
     with open(sys.argv[2], "w") as out:
         for i in range(n):
             out.write("LINE\n%d,0\n%d,10\n\n" % (i, i))
-        out.write("_EXIT\n")
 
 
 if __name__ == "__main__":

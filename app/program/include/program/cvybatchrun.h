@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include <QString>
 
@@ -95,8 +96,11 @@ private:
   void add(const CVyString& text, CVyDocument* document);
   void pass(const QString& text);
   void endLine();
+  const QString& standardPrompt();
 
   std::FILE* m_stream;
+  std::wstring m_promptName;
+  QString m_standardPrompt;
   QString m_line;
   QString m_lastLine;
   bool m_afterLineFeed = false;

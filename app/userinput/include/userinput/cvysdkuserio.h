@@ -89,6 +89,7 @@ public:
                                       OdGePoint3dArray* pickedPoints = nullptr) override;
 
 private:
+  static CVyKeywordArray splitKeywords(const OdString& keywords);
   void install(const CVyKeywordArray& keywords, int flags) const;
   CVyUserIOImpl* m_engine;
 };
