@@ -295,8 +295,7 @@ namespace
 {
 // A command run by a script sees the script: CMDACTIVE has the script bit (4) beside the command's
 // (1) while the script runs, asked of the document, which asks the application's script engine.
-// Disabled until the script engine marks the runs of its scripts active.
-TEST_F(ProgramRunTest, DISABLED_CmdactiveShowsTheRunningScript)
+TEST_F(ProgramRunTest, CmdactiveShowsTheRunningScript)
 {
   write(QStringLiteral("cmdactive.scr"), "_SETVAR\nCMDACTIVE\n_EXIT\n");
   const RunResult result =
