@@ -1,8 +1,5 @@
 #include "program/cvyprogramsystemserviceshost.h"
 
-#include <QRegularExpression>
-
-#include <cstdio>
 #include <string>
 
 #include <QFileInfo>
