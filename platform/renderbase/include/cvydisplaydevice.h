@@ -15,6 +15,7 @@ class CVyDocument;
 class CVyDisplayDevice;
 class CVyInputPointManagerImpl;
 class CVyView;
+class CVyViewDrawInfo;
 class CVyViewImpl;
 class OdDbDatabase;
 class QPainter;
@@ -116,6 +117,12 @@ public:
   // The picture of the trackers that do not follow the cursor is drawn anew at the next update.
   void InvalidateStaticTrackersPicture() { ++m_staticTrackerInvalidations; }
   int GetStaticTrackerInvalidations() const { return m_staticTrackerInvalidations; }
+
+protected:
+  // The picture of one pass over the view (null when none is shown); the base paints it with
+  // the painter. The highlighted entities, when given, are drawn dashed.
+  virtual QImage RenderPicture(const CVyViewDrawInfo& info, CVyViewImpl* view,
+                               const std::vector<OdDbObjectId>* highlighted);
 
 private:
   void paint();

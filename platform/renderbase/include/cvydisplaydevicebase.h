@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QImage>
+
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,4 +35,24 @@ public:
 private:
   std::vector<std::unique_ptr<CVyViewImpl>> m_views;
   CVyViewImpl* m_maximized = nullptr;
+
+public:
+  // Called by a renderer at the end of every scene pass of one of the device's views, after the
+  // scene and before the trackers; the base counts the calls.
+  virtual void DrawHook(CVyViewImpl* view);
+  int GetDrawHookCount() const { return m_drawHooks; }
+  // Whether a pass of the device is under way.
+  bool IsSceneUpdatingActive() const { return m_sceneUpdating > 0; }
+  void SetSceneUpdatingActive(bool active) { m_sceneUpdating += active ? 1 : (m_sceneUpdating > 0 ? -1 : 0); }
+
+  // The picture of the trackers that do not follow the cursor, per view, so that a move of the
+  // cursor paints only the dynamic ones; null until stored.
+  QImage GetTrackerCache(const CVyViewImpl* view) const;
+  void SetTrackerCache(const CVyViewImpl* view, const QImage& picture);
+  void CleanUpTrackerCache();
+
+private:
+  int m_drawHooks = 0;
+  int m_sceneUpdating = 0;
+  std::map<const CVyViewImpl*, QImage> m_trackerCaches;
 };

@@ -142,10 +142,26 @@ private:
   QPointer<CVyGDIDrawingWindow> m_window;
 };
 
+class CVyGDIRenderer;
+
 class RENDERBASE_EXPORT CVyGDIDisplayDevice : public CVyDisplayDevice
 {
 public:
   CVyGDIDisplayDevice(CVyDocument* document, QWidget* parent = nullptr);
+  ~CVyGDIDisplayDevice() override;
+
+  // Paints into the given context, which it takes over.
+  CVyGDIDisplayDevice(CVyDocument* document, CVyDisplayContext* context);
+  // The renderer that makes the device's pictures, pass by pass.
+  CVyGDIRenderer* GetRenderer() const { return m_renderer.get(); }
+
+protected:
+  // One pass of the renderer: BeginUpdate, the entities of the model space, EndUpdate.
+  QImage RenderPicture(const CVyViewDrawInfo& info, CVyViewImpl* view,
+                       const std::vector<OdDbObjectId>* highlighted) override;
+
+private:
+  std::unique_ptr<CVyGDIRenderer> m_renderer;
 };
 
 class RENDERBASE_EXPORT CVyGDIDisplayFactory

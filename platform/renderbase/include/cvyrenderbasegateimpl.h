@@ -28,8 +28,8 @@ public:
   virtual bool CanUseMultithreadedRendering() const;
 
   // The display device of a document painting into the context, which it takes over: type 0 the
-  // OpenGL device, 1 the painter-based one. The base paints both with the painter and records
-  // the type; null without a context.
+  // OpenGL device, 1 the painter-based one. The base paints both with the painter-based device
+  // (its renderer runs every update as a pass) and records the type; null without a context.
   virtual CVyDisplayDevice* CreateVyDisplayDevice(CVyDocument* document, CVyDisplayContext* context,
                                                   int type);
 };

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QRect>
+
+#include <vector>
+
+#include "Ge/GePoint2d.h"
+#include "cvypicturebase.h"
 
 #include "DbObjectId.h"
 #include "cvyview.h"
@@ -34,4 +40,49 @@ private:
   double m_width = 0.0;
   double m_height = 0.0;
   QPoint m_origin;
+
+public:
+  // The view's rectangle on its device in pixels, and its size in the pixels of a screen with
+  // the given device pixel ratio (what GL draws into).
+  QRect GetScreenRect() const { return GetDeviceRect(); }
+  int GetGLScreenWidth(double pixelRatio = 1.0) const;
+  int GetGLScreenHeight(double pixelRatio = 1.0) const;
+
+  // The picture the device is making of the view, and the last one it finished; null until set.
+  const CVyPicturePtr& GetLastWorkingPicture() const { return m_workingPicture; }
+  void SetLastWorkingPicture(const CVyPicturePtr& picture) { m_workingPicture = picture; }
+  const CVyPicturePtr& GetLastCompletePicture() const { return m_completePicture; }
+  void SetLastCompletePicture(const CVyPicturePtr& picture) { m_completePicture = picture; }
+
+  // The outline a viewport clips its view to (device pixels), and the same as a boundary of
+  // points; empty while the view is not clipped.
+  const QPainterPath& GetClipPath() const { return m_clipPath; }
+  void SetClipPath(const QPainterPath& path) { m_clipPath = path; }
+  const std::vector<OdGePoint2d>& GetClipBoundary() const { return m_clipBoundary; }
+  void SetClipBoundary(const std::vector<OdGePoint2d>& boundary) { m_clipBoundary = boundary; }
+  bool IsClipped() const { return !m_clipPath.isEmpty() || m_clipBoundary.size() >= 3; }
+
+  // 0x00BBGGRR; the device's background unless the view has its own.
+  bool HasBackground() const { return m_hasBackground; }
+  unsigned int GetBackground() const { return m_background; }
+  void SetBackground(unsigned int color)
+  {
+    m_background = color & 0x00ffffffu;
+    m_hasBackground = true;
+  }
+  // A view that is off is not drawn; an excluded one is left out of plots and pictures.
+  bool IsViewOn() const { return m_on; }
+  void SetViewOn(bool on) { m_on = on; }
+  bool IsExcluded() const { return m_excluded; }
+  void SetExcluded(bool excluded) { m_excluded = excluded; }
+
+private:
+  CVyPicturePtr m_workingPicture;
+  CVyPicturePtr m_completePicture;
+  QPainterPath m_clipPath;
+  std::vector<OdGePoint2d> m_clipBoundary;
+  unsigned int m_background = 0;
+  bool m_hasBackground = false;
+  bool m_on = true;
+  bool m_excluded = false;
 };

@@ -100,7 +100,8 @@ void CVyDisplayDevice::paint()
     info.InitializeOutputSize(picture.width(), picture.height());
     info.InitializePalette(m_background);
     info.InitializeDatabase(GetDatabase());
-    if (CVyViewImpl* view = GetMaximizedView() ? GetMaximizedView() : GetActiveView()) {
+    CVyViewImpl* view = GetMaximizedView() ? GetMaximizedView() : GetActiveView();
+    if (view) {
       info.InitializeFromVyView(view);
       info.InitializeOutputSize(picture.width(), picture.height());
     }
@@ -108,12 +109,18 @@ void CVyDisplayDevice::paint()
     auto* selection =
       m_document ? dynamic_cast<CVySelectionSetImplPrivate*>(m_document->GetVyMainSelectionSet()) : nullptr;
     const bool lit = selection && selection->IsHighlighted() && !selection->IsEmpty();
-    picture = CVyGDIBitmapDevice().Render(info, lit ? &selection->GetIds() : nullptr);
+    picture = RenderPicture(info, view, lit ? &selection->GetIds() : nullptr);
   }
   m_valid = true;
   ++m_updates;
   for (CVyDeviceReactor* reactor : reactors)
     reactor->OnUpdateFinished();
+}
+
+QImage CVyDisplayDevice::RenderPicture(const CVyViewDrawInfo& info, CVyViewImpl*,
+                                       const std::vector<OdDbObjectId>* highlighted)
+{
+  return CVyGDIBitmapDevice().Render(info, highlighted);
 }
 
 void CVyDisplayDevice::Update()

@@ -430,10 +430,6 @@ void CVyGDIWindowDisplayContext::RequestRepaint()
     m_window->update();
 }
 
-CVyGDIDisplayDevice::CVyGDIDisplayDevice(CVyDocument* document, QWidget* parent)
-  : CVyDisplayDevice(document, new CVyGDIDisplayContext(parent))
-{}
-
 CVyDisplayContext* CVyGDIDisplayFactory::CreateDisplayContext(QWidget* parent, CVyDocument*)
 {
   if (parent)

@@ -1,6 +1,6 @@
 #include "cvyrenderbasegateimpl.h"
 
-#include "cvydisplaydevice.h"
+#include "cvygdidisplay.h"
 
 CVyRenderBaseGateImpl::CVyRenderBaseGateImpl() = default;
 CVyRenderBaseGateImpl::~CVyRenderBaseGateImpl() = default;
@@ -17,7 +17,7 @@ CVyDisplayDevice* CVyRenderBaseGateImpl::CreateVyDisplayDevice(CVyDocument* docu
 {
   if (!context)
     return nullptr;
-  auto* device = new CVyDisplayDevice(document, context);
+  auto* device = new CVyGDIDisplayDevice(document, context);
   device->SetDeviceType(type);
   return device;
 }

@@ -1,0 +1,127 @@
+#include "cvygsgroupeddata.h"
+
+#include <algorithm>
+
+#include "cvygsnodemodifier.h"
+
+std::atomic<int> CVyGsOffset::s_iOffsetCount{0};
+
+CVyIndexedVertexData CVyGsGroupedData::GetVertexData(const CVyGsOffset& offset, bool secondIndices) const
+{
+  CVyIndexedVertexData data(m_kind);
+  data.SetPoints(m_points);
+  data.SetColors(m_colors);
+  data.SetNormals(m_normals);
+  data.SetDrawOrders(m_orders);
+  // The markers run beside the indices; the second indices have none.
+  if (secondIndices) {
+    data.SetIndices(m_secondIndices);
+  } else {
+    data.SetIndices(m_indices);
+    data.SetSelectionMarkers(m_markers);
+  }
+  data.SetIndexRange(offset.first, offset.count);
+  return data;
+}
+
+OdGeExtents3d CVyGsGroupedData::GetExtents() const
+{
+  OdGeExtents3d extents;
+  if (m_points)
+    for (const OdGePoint3d& p : *m_points)
+      extents.addPoint(p);
+  return extents;
+}
+
+void CVyGsGroupedDataManager::AddNode(int set, const CVyGsGroupedDataPtr& data)
+{
+  if (!data)
+    return;
+  NodeSet& nodes = m_sets[set];
+  if (std::find(nodes.begin(), nodes.end(), data) == nodes.end())
+    nodes.push_back(data);
+}
+
+bool CVyGsGroupedDataManager::RemoveNode(const CVyGsGroupedData* data)
+{
+  for (auto& entry : m_sets) {
+    NodeSet& nodes = entry.second;
+    auto it = std::find_if(nodes.begin(), nodes.end(),
+                           [data](const CVyGsGroupedDataPtr& p) { return p.get() == data; });
+    if (it != nodes.end()) {
+      m_deleted += (*it)->GetVertexCount();
+      nodes.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+void CVyGsGroupedDataManager::RemoveSet(int set)
+{
+  auto it = m_sets.find(set);
+  if (it == m_sets.end())
+    return;
+  for (const CVyGsGroupedDataPtr& data : it->second)
+    m_deleted += data->GetVertexCount();
+  m_sets.erase(it);
+}
+
+size_t CVyGsGroupedDataManager::GetNodeCount() const
+{
+  size_t count = 0;
+  for (const auto& entry : m_sets)
+    count += entry.second.size();
+  return count;
+}
+
+OdGeExtents3d CVyGsNode::GetExtents() const
+{
+  OdGeExtents3d extents;
+  for (const CVyGsGroupedDataPtr& data : m_data) {
+    if (!data)
+      continue;
+    const OdGeExtents3d part = data->GetExtents();
+    if (part.isValidExtents())
+      extents.addExt(part);
+  }
+  if (extents.isValidExtents() && m_modifier && m_modifier->IsTransforming())
+    extents.transformBy(m_modifier->GetTransform());
+  return extents;
+}
+
+CVyGsNodeModifier::CVyGsNodeModifier(const OdGeMatrix3d& transform, float drawOrderShift)
+  : m_transform(transform), m_transforming(!transform.isEqualTo(OdGeMatrix3d::kIdentity)),
+    m_drawOrderShift(drawOrderShift)
+{}
+
+OdGeMatrix3d CVyModifierTransformations::GetEntryMatrix() const
+{
+  OdGeMatrix3d m = m_outer;
+  for (const CVyGsNodeModifier* modifier : m_modifiers)
+    if (modifier && modifier->IsTransforming())
+      m = m * modifier->GetTransform();
+  return m * m_inner;
+}
+
+bool CVyModifierTransformations::IsTransforming() const
+{
+  return std::any_of(m_modifiers.begin(), m_modifiers.end(),
+                     [](const CVyGsNodeModifier* m) { return m && m->IsTransforming(); });
+}
+
+CVyModifiersDrawOrderApplier::CVyModifiersDrawOrderApplier(const CVyModifierTransformations* modifiers)
+{
+  if (modifiers)
+    for (const CVyGsNodeModifier* modifier : modifiers->m_modifiers)
+      if (modifier)
+        m_shift += modifier->GetDrawOrderShift();
+}
+
+std::vector<float> CVyModifiersDrawOrderApplier::Apply(const float* orders, size_t count) const
+{
+  std::vector<float> shifted(orders ? count : 0);
+  for (size_t i = 0; i < shifted.size(); ++i)
+    shifted[i] = orders[i] + m_shift;
+  return shifted;
+}
