@@ -79,10 +79,16 @@ public:
   virtual void SetClipPath(const QPainterPath& path);
   virtual void ClearBackground(ODCOLORREF color);
 
-  // Model transforms through the matrix calculator, told to the renderer; a pop without a push
-  // is refused (false).
+  // Model transforms through the matrix calculator, told to the renderer (OnModelTransformPoped
+  // comes while the transform is still on the stack); a pop without a push is refused (false).
   void PushModelTransform(const OdGeMatrix3d& transform);
   bool PopModelTransform();
+  bool IsLastTransformTranslation() const { return m_matrices.IsLastTransformTranslation(); }
+
+  // The part of the view (eye coordinates) that a partial redraw covers; CheckExtents tests
+  // against it while it is set. Invalid extents clear it.
+  void SetActiveArea(const OdGeExtents3d& eyeArea) { m_activeArea = eyeArea; }
+  const OdGeExtents3d& GetActiveArea() const { return m_activeArea; }
 
   // The drawing of data and its fallbacks.
   virtual void DrawGroupedData(const CVyGsGroupedData& data, const CVyGsOffset& offset, bool secondIndices,
@@ -165,6 +171,8 @@ public:
   std::vector<OdGsMarker> m_markerFilter;
   bool m_noHighlightThickening = false;
   RenderMode m_renderMode = k2DOptimized;
+  // The highlight kind the renderer draws with (CVyRenderBaseGateImpl::HighlightType).
+  int m_highlightType = 0;
 
   // Unit circles (centre at the origin, in the xy plane), n points without repeating the first.
   static const std::vector<OdGePoint3d> m_cachedCircle16;
@@ -202,4 +210,5 @@ private:
   int m_transformsAtBegin = 0;
   bool m_hasVertexColor = false;
   ODCOLORREF m_vertexColor = 0;
+  OdGeExtents3d m_activeArea;
 };

@@ -131,6 +131,7 @@ void CVyGsMetafileContext::BeginUpdate(const CVyViewDrawInfo& info)
   m_gate.SetHighlightState(0);
   m_hidden = false;
   m_hasVisiblePoint = false;
+  m_activeArea = OdGeExtents3d();
   m_transformsAtBegin = m_matrices.GetModelTransformDepth();
   m_updating = true;
   ++m_passes;
@@ -593,6 +594,13 @@ bool CVyGsMetafileContext::CheckExtents(const OdGeExtents3d& extents) const
 {
   if (!extents.isValidExtents())
     return true;
+  if (m_activeArea.isValidExtents()) {
+    OdGeExtents3d eye = extents;
+    eye.transformBy(m_matrices.GetModelToEyeMatrix());
+    if (eye.maxPoint().x < m_activeArea.minPoint().x || eye.minPoint().x > m_activeArea.maxPoint().x ||
+        eye.maxPoint().y < m_activeArea.minPoint().y || eye.minPoint().y > m_activeArea.maxPoint().y)
+      return false;
+  }
   OdGeExtents3d out = extents;
   out.transformBy(m_matrices.GetModelToOutputMatrix());
   return out.maxPoint().x >= 0.0 && out.minPoint().x <= m_info.m_width && out.maxPoint().y >= 0.0 &&

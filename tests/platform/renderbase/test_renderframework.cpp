@@ -14,6 +14,7 @@
 #include "DbLayerTableRecord.h"
 #include "Gi/GiDrawable.h"
 #include "OdaDefs.h"
+#include "StaticRxObject.h"
 #include "cvyclipinfo.h"
 #include "cvygdidisplay.h"
 #include "cvygdirenderer.h"
@@ -331,6 +332,61 @@ TEST(MetafileContext, FallbacksBreakShapesIntoPrimitives)
   renderer.DrawBox(OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 1)));
   EXPECT_EQ(renderer.polylines.size(), 3u + 6u) << "two rings and four edges";
   renderer.EndUpdate();
+}
+
+namespace
+{
+// A drawable with a line of its own, and one with only a box.
+class LineDrawable : public OdGiDrawable
+{
+public:
+  bool worldDraw(OdGiWorldDraw* draw) const override
+  {
+    const OdGePoint3d line[2] = {OdGePoint3d(1, 1, 0), OdGePoint3d(3, 1, 0)};
+    draw->geometry().polyline(2, line);
+    return true;
+  }
+};
+class BoxDrawable : public OdGiDrawable
+{
+public:
+  OdResult getGeomExtents(OdGeExtents3d& extents) const override
+  {
+    extents = OdGeExtents3d(OdGePoint3d(1, 1, 0), OdGePoint3d(2, 2, 0));
+    return eOk;
+  }
+};
+} // namespace
+
+TEST(MetafileContext, DrawablesSizesAndVisibilityOfThePass)
+{
+  const CVyViewDrawInfo info = squareView();
+  RecordingRenderer renderer;
+  renderer.BeginUpdate(info);
+  OdStaticRxObject<LineDrawable> line;
+  OdStaticRxObject<BoxDrawable> box;
+  EXPECT_TRUE(renderer.DrawObjectExt(&line));
+  EXPECT_TRUE(renderer.DrawObjectExt(&box));
+  ASSERT_EQ(renderer.polylines.size(), 2u);
+  EXPECT_EQ(renderer.polylines[1].size(), 5u) << "the box as a closed ring";
+  ASSERT_TRUE(renderer.HasVisiblePoint());
+  expectNear(renderer.GetVisiblePoint(), OdGePoint3d(1, 1, 0), "the first point drawn");
+
+  const OdGeExtents3d inside(OdGePoint3d(4, 4, 0), OdGePoint3d(6, 6, 0));
+  const OdGeExtents3d outside(OdGePoint3d(40, 40, 0), OdGePoint3d(60, 60, 0));
+  const OdGeExtents3d tiny(OdGePoint3d(5, 5, 0), OdGePoint3d(5.05, 5.05, 0));
+  EXPECT_TRUE(renderer.CheckExtents(inside));
+  EXPECT_FALSE(renderer.CheckExtents(outside));
+  EXPECT_TRUE(renderer.CheckExtents(OdGeExtents3d())) << "unknown extents are not culled";
+  EXPECT_TRUE(renderer.CheckSmallObjects(tiny)) << "half a pixel";
+  EXPECT_FALSE(renderer.CheckSmallObjects(inside));
+  // A partial redraw of the left half leaves the right out.
+  renderer.GetVyGsMatrixCalculator().UpdateModelToEyeMatrix();
+  renderer.SetActiveArea(OdGeExtents3d(OdGePoint3d(-5, -5, -1), OdGePoint3d(0, 5, 1)));
+  EXPECT_FALSE(renderer.CheckExtents(OdGeExtents3d(OdGePoint3d(7, 4, 0), OdGePoint3d(8, 6, 0))));
+  EXPECT_TRUE(renderer.CheckExtents(OdGeExtents3d(OdGePoint3d(1, 4, 0), OdGePoint3d(2, 6, 0))));
+  renderer.EndUpdate();
+  EXPECT_EQ(renderer.GetProtocolFaults(), 0) << renderer.GetLastProtocolFault();
 }
 
 TEST(MatrixCalculator, PushesAndPopsAModelTransform)
