@@ -60,7 +60,7 @@ public:
                                   CVyViewImpl* view);
   virtual void BeginUpdate(const CVyViewDrawInfo& info);
   // Draws the node's data placed by its modifier; false outside a pass. A hidden node draws
-  // nothing and answers true.
+  // nothing and answers true; data whose extents lie out of view is skipped.
   virtual bool DrawGsNode(CVyGsNode* node, bool flag);
   // A drawable's geometry through the fallbacks; false outside a pass or for a null drawable.
   virtual bool DrawObjectExt(OdGiDrawable* drawable);
@@ -145,8 +145,12 @@ public:
   bool CheckSmallObjects(const OdGeExtents3d& extents) const;
   // False: the extents (model) lie wholly outside the output.
   bool CheckExtents(const OdGeExtents3d& extents) const;
-  // The state of the node being drawn.
-  bool IsHidden() const { return m_hidden; }
+  // Whether the pass removes hidden lines (the draw mode's hidden bit or the hidden-line mode).
+  bool IsHidden() const
+  {
+    return (m_info.m_drawMode & CVyViewDrawInfo::kDrawHidden) != 0 || m_renderMode == kHiddenLine;
+  }
+  // The highlight state of the node being drawn.
   bool IsHighlighted() const { return (m_gate.GetHighlightState() & CVyGsNode::kHighlighted) != 0; }
   bool IsNegativeHighlighted() const
   {
@@ -200,7 +204,6 @@ private:
   CVyGsViewGate m_gate;
   CVyDisplayDeviceBase* m_device = nullptr;
   CVyViewImpl* m_view = nullptr;
-  bool m_hidden = false;
   bool m_hasVisiblePoint = false;
   OdGePoint3d m_visiblePoint;
   int m_passes = 0;

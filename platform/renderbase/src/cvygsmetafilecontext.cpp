@@ -129,7 +129,6 @@ void CVyGsMetafileContext::BeginUpdate(const CVyViewDrawInfo& info)
   m_traits.SetPalette(info.m_palette.size() == 256 ? info.m_palette.data()
                                                    : odcmAcadPalette(info.m_background));
   m_gate.SetHighlightState(0);
-  m_hidden = false;
   m_hasVisiblePoint = false;
   m_activeArea = OdGeExtents3d();
   m_transformsAtBegin = m_matrices.GetModelTransformDepth();
@@ -147,11 +146,8 @@ bool CVyGsMetafileContext::DrawGsNode(CVyGsNode* node, bool)
   if (!node)
     return false;
   ++m_nodesDrawn;
-  m_hidden = node->m_hidden;
-  if (m_hidden) {
-    m_hidden = false;
+  if (node->m_hidden)
     return true;
-  }
   HighlightScope highlight(m_gate, node->m_highlight);
   CVyModifierTransformations modifiers;
   if (node->m_modifier)
@@ -257,6 +253,12 @@ void CVyGsMetafileContext::DrawGroupedData(const CVyGsGroupedData& data, const C
   }
   if (m_info.m_noOutput || offset.count == 0)
     return;
+  // Data wholly out of view costs nothing more.
+  if (extents) {
+    m_matrices.UpdateModelToOutputMatrix();
+    if (!CheckExtents(*extents))
+      return;
+  }
   CVyIndexedVertexData vd = data.GetVertexData(offset, secondIndices);
   // The second indices of filled data are its edges.
   if (secondIndices && (vd.GetKind() == CVyIndexedVertexData::kTriangles ||

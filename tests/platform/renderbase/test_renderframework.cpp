@@ -172,8 +172,18 @@ TEST(MetafileContext, ATestRendererReceivesThePassAndDrawsTheNodesGroupedData)
   hidden.m_hidden = true;
   renderer.BeginUpdate(info);
   EXPECT_TRUE(renderer.DrawGsNode(&hidden, false));
+  // Nor does one out of view.
+  CVyGsNode far;
+  far.m_data.push_back(lineStrip({OdGePoint3d(100, 100, 0), OdGePoint3d(200, 100, 0)}));
+  EXPECT_TRUE(renderer.DrawGsNode(&far, false));
+  EXPECT_FALSE(renderer.IsHidden());
   renderer.EndUpdate();
   EXPECT_EQ(renderer.polylines.size(), 1u);
+  CVyViewDrawInfo hiddenLines = info;
+  hiddenLines.m_drawMode = CVyViewDrawInfo::kDrawHidden;
+  renderer.BeginUpdate(hiddenLines);
+  EXPECT_TRUE(renderer.IsHidden());
+  renderer.EndUpdate();
 }
 
 TEST(MetafileContext, CallsOutOfOrderAreRefusedWithACountedFault)
