@@ -183,5 +183,9 @@ QImage CVyGDIDisplayDevice::RenderPicture(const CVyViewDrawInfo& info, CVyViewIm
     std::fprintf(stderr, "noru: render pass %d: %dx%d, %d entities, %d draw hooks\n",
                  m_renderer->GetPassCount(), info.m_width, info.m_height, m_renderer->GetEntitiesDrawn(),
                  GetDrawHookCount());
-  return m_renderer->TakePicture();
+  QImage picture = m_renderer->TakePicture();
+  // The view keeps the picture with the matrix it was made with (shared, not copied).
+  if (view)
+    view->SetLastCompletePicture(CVyPictureBase::CreateFromQImage(picture, info.GetWorldToDevice()));
+  return picture;
 }

@@ -855,6 +855,8 @@ TEST_F(PainterRenderer, TheProgramsPainterDeviceUpdatesThroughItsRendererAsTheBi
   EXPECT_FALSE(device->GetRenderer()->IsUpdating());
   EXPECT_FALSE(device->IsSceneUpdatingActive());
   EXPECT_EQ(device->GetRenderer()->GetProtocolFaults(), 0);
+  ASSERT_TRUE(view->GetLastCompletePicture()) << "the view keeps its last picture";
+  EXPECT_EQ(view->GetLastCompletePicture()->GetImage(), picture);
 
   CVyViewDrawInfo info;
   info.InitializeOutputSize(120, 80);
