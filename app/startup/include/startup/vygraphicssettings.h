@@ -54,6 +54,9 @@ public:
   // Writes "gl_info.txt" once per process (empty target: its default place) and then calls the
   // record's function with the record's folder and the written file; later calls do nothing.
   virtual void WriteGLInfoFile(const QString& target, FinishedCallback* callback);
+  // Whether the file is complete; waits at most the milliseconds for its writer, cancelling the
+  // writer's slow part first when asked. The built-in one writes at once.
+  virtual bool WaitForGLInfoFileReady(int /*milliseconds*/, bool /*cancel*/) { return true; }
 
   // ---- Render gates, made with new and handed to the render gate holder ----
   virtual CVyRenderBaseGateImpl* CreateCoreProfileGate();
