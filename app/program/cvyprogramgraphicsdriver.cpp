@@ -62,6 +62,8 @@ QString CVyProgramGraphicsDriver::GetBlackListedDriverInfo()
   return blacklist().GetBlackListedDriverInfo().toQString();
 }
 
+bool CVyProgramGraphicsDriver::UseQPainterRenderer() { return blacklist().UseQPainterRenderer(); }
+
 void CVyProgramGraphicsDriver::WriteGLInfoFile(const QString& target, FinishedCallback* callback)
 {
   if (callback) {

@@ -17,6 +17,7 @@ public:
   unsigned int GetFeatures() override;
   int DisplayOptions() override;
   QString GetBlackListedDriverInfo() override;
+  bool UseQPainterRenderer() override;
   void WriteGLInfoFile(const QString& target, FinishedCallback* callback) override;
   bool WaitForGLInfoFileReady(int milliseconds, bool cancel) override;
 

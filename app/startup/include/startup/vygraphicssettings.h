@@ -48,6 +48,9 @@ public:
   // Negative when the matching entries give none.
   virtual int DisplayOptions();
   virtual QString GetBlackListedDriverInfo();
+  // Whether the blacklist asks for the painter instead of OpenGL and DirectX (read in the
+  // automated test mode, when a document makes its display device).
+  virtual bool UseQPainterRenderer() { return false; }
   // Whether there is driver information to judge the driver by. The built-in one has none (no
   // OpenGL device in the build), so it never calls a driver out-dated.
   virtual bool HasDriverInformation() { return true; }
