@@ -119,8 +119,9 @@ void CVyDocumentImpl::AttachDatabase(const OdSmartPtr<CVyDatabase>& database)
   CVyHostAppServices* host = hostServices();
   // Only the automated test mode asks the driver blacklist whether to paint with the painter.
   const bool testMode = CVyTestUtils::IsATFMode();
-  const int type = VyChooseDisplayDeviceType(host ? host->getRENDERENGINE() : 0, testMode,
-                                             testMode && CVyGraphicsDriver::Installed()->UseQPainterRenderer());
+  const int type =
+    VyChooseDisplayDeviceType(host ? host->getRENDERENGINE() : 0, testMode,
+                              testMode && CVyGraphicsDriver::Installed()->UseQPainterRenderer());
   CVyRenderBaseGateImpl fallbackGate;
   CVyRenderBaseGateImpl* gate = GetVyRenderBaseGate() ? GetVyRenderBaseGate() : &fallbackGate;
   CVyDisplayContext* context = CVyGDIDisplayFactory::CreateDisplayContext(GetVyDocumentWindow(), this);
