@@ -66,7 +66,8 @@ bool CVyProgramGraphicsDriver::UseQPainterRenderer() { return blacklist().UseQPa
 
 void CVyProgramGraphicsDriver::WriteGLInfoFile(const QString& target, FinishedCallback* callback)
 {
-  if (callback) {
+  // Once written, the file is not written again: the first caller's record stays the one told.
+  if (callback && GLDriver::Blacklist::GetGLInfoFilePath().toQString().isEmpty()) {
     g_callerRecord = callback;
     g_blacklistRecord.text = CVyString(callback->folder);
     g_blacklistRecord.function = &tellCaller;
