@@ -21,6 +21,7 @@
 #include "cvytestutils.h"
 #include "cvytimers.h"
 #include "documents/cvydatabaseimpl.h"
+#include "startup/vygraphicssettings.h"
 
 namespace
 {
@@ -116,9 +117,11 @@ void CVyDocumentImpl::AttachDatabase(const OdSmartPtr<CVyDatabase>& database)
     db->setTEXTSIZE(db->getMEASUREMENT() != OdDb::kEnglish ? 2.5 : 0.2);
 
   CVyHostAppServices* host = hostServices();
-  // No driver blacklist is kept on this platform, so none asks for the painter.
+  // Only the automated test mode asks the driver blacklist whether to paint with the painter.
+  const bool testMode = CVyTestUtils::IsATFMode();
   const int type =
-    VyChooseDisplayDeviceType(host ? host->getRENDERENGINE() : 0, CVyTestUtils::IsATFMode(), false);
+    VyChooseDisplayDeviceType(host ? host->getRENDERENGINE() : 0, testMode,
+                              testMode && CVyGraphicsDriver::Installed()->UseQPainterRenderer());
   CVyRenderBaseGateImpl fallbackGate;
   CVyRenderBaseGateImpl* gate = GetVyRenderBaseGate() ? GetVyRenderBaseGate() : &fallbackGate;
   CVyDisplayContext* context = CVyGDIDisplayFactory::CreateDisplayContext(GetVyDocumentWindow(), this);

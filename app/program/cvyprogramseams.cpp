@@ -19,6 +19,7 @@
 #include "program/cvyprogramcommandshost.h"
 #include "program/cvyprogrameventfilterhost.h"
 #include "program/cvyprogramfontquestion.h"
+#include "program/cvyprogramgraphicsdriver.h"
 #include "program/cvyprogrammaintrackerhost.h"
 #include "program/cvyprogrampreferenceshost.h"
 #include "program/cvyprogramprofiles.h"
@@ -98,6 +99,9 @@ const std::vector<CVyProgramSeam> kSeams = {
    [] { return holds<CVyProgramCommandsHost>(CVyCommandProcessorHost::Get()); }},
   {"CVyFontQuestion", "CVyProgramFontQuestion", "main: CVyFontQuestionScope", CVyProgramSeamPhase::Running,
    [] { return dynamic_cast<CVyProgramFontQuestion*>(CVyFontQuestion::Get()) != nullptr; }},
+  {"CVyGraphicsDriver", "CVyProgramGraphicsDriver", "main: CVyGraphicsDriverScope",
+   CVyProgramSeamPhase::Running,
+   [] { return dynamic_cast<CVyProgramGraphicsDriver*>(CVyGraphicsDriver::Installed()) != nullptr; }},
   {"CVyEventFilterHost", "CVyProgramEventFilterHost", "main: CVyEventFilterHostScope",
    CVyProgramSeamPhase::Running, [] { return holds<CVyProgramEventFilterHost>(CVyEventFilterHost::Get()); }},
   {"CVyUrlDownloader", "CVyHttpUrlDownloader", "CVyProgramSystemServicesHost, for its life",

@@ -50,6 +50,7 @@
 #include "preferences/cvypreferenceshost.h"
 #include "program/cvyprogrampreferenceshost.h"
 #include "program/cvyprogramfontquestion.h"
+#include "program/cvyprogramgraphicsdriver.h"
 #include "program/cvyprogramseams.h"
 #include "documents/cvycustomimagetransformhelperimpl.h"
 #include "userinput/cvyuseriohost.h"
@@ -208,6 +209,8 @@ int main(int argc, char** argv)
   chooseHeadlessPlatform();
   // Outlives the thread that writes the graphics information file.
   CVyGraphicsDriver::FinishedCallback glInfoCallback;
+  CVyProgramGraphicsDriver graphicsDriver;
+  const CVyGraphicsDriverScope graphicsDriverScope(graphicsDriver);
   const int graphicsMode = SelectQtGLAttribute(argc, argv, folder);
 
   CVyApplication app(argc, argv);
@@ -436,6 +439,10 @@ int main(int argc, char** argv)
 
   echo.Finish();
   hub.RemoveOutputDevice(&echo);
+  // The graphics information reaches the session folder before the session ends; a writer that
+  // still waits for an outside program is cut short.
+  if (!graphicsDriver.WaitForGLInfoFileReady(5000, false))
+    graphicsDriver.WaitForGLInfoFileReady(2000, true);
   endRun(session);
   writeLog(QStringLiteral("Exit Done"));
   return batch.ExitStatus(exitStatus);

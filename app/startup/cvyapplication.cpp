@@ -18,6 +18,7 @@
 #include "startup/cvyatfbomb.h"
 #include "startup/cvyeventfilterhost.h"
 #include "startup/vycustomevents.h"
+#include "startup/vygraphicssettings.h"
 #include "services/cvysystemservicesimpl.h"
 
 #include "cvyappdatamanager.h"
@@ -203,6 +204,11 @@ bool CVyApplication::OffersEmergencySave(const CrashFailure& failure, const QStr
 
 void CVyApplication::CrashCallback(const CrashFailure& failure)
 {
+  // The graphics information goes with the crash report: its writer gets a while to finish,
+  // then its outside programs are cut short.
+  CVyGraphicsDriver* driver = CVyGraphicsDriver::Installed();
+  if (!driver->WaitForGLInfoFileReady(10000, false))
+    driver->WaitForGLInfoFileReady(0, true);
   if (!GetApp() || !OffersEmergencySave(failure, QGuiApplication::platformName()))
     return;
   if (auto* hub = dynamic_cast<CVySystemServicesImpl*>(GetVySystemServices()))

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QSurfaceFormat>
 
@@ -120,13 +121,14 @@ int SelectQtGLAttribute(int, char**, const QString& programFolder)
 {
   CVyGraphicsDriver* driver = CVyGraphicsDriver::Installed();
   QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
-  // The probe needs an application object; one made here is gone again before the program's.
+  // The probe makes OpenGL contexts, so it needs a GUI application object; one made here is
+  // gone again before the program's.
   std::unique_ptr<QCoreApplication> temporary;
   if (!QCoreApplication::instance()) {
     static char name[] = "noru";
     static char* argv[] = {name, nullptr};
     static int argc = 1;
-    temporary.reset(new QCoreApplication(argc, argv));
+    temporary.reset(new QGuiApplication(argc, argv));
   }
   const bool openGL = driver->CheckOpenGL();
   driver->BuildBlacklist(programFolder);

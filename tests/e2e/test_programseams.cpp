@@ -34,6 +34,7 @@ const char* const kRunningSeams[] = {"CVySystemServicesHost",
                                      "CVyProfileManagerHost",
                                      "CVyCommandProcessorHost",
                                      "CVyFontQuestion",
+                                     "CVyGraphicsDriver",
                                      "CVyEventFilterHost",
                                      "CVyUrlDownloader",
                                      "CVyDocumentWindow::SetFactory",
@@ -103,8 +104,9 @@ TEST_F(ProgramRunTest, EverySeamHoldsTheProgramsImplementation)
   const int shutDown = log.indexOf(QStringLiteral("Seam hub step UnregisterDocumentClasses: "));
   EXPECT_LT(running, loop);
   EXPECT_GT(shutDown, stopped);
-  // Defaults that the program leaves in place on purpose still leave their trace.
-  EXPECT_TRUE(log.contains(QStringLiteral("no host installed for CVyGraphicsDriver"))) << log.toStdString();
+  // Defaults that the program leaves in place on purpose still leave their trace; the graphics
+  // driver is the program's own.
+  EXPECT_FALSE(log.contains(QStringLiteral("no host installed for CVyGraphicsDriver"))) << log.toStdString();
 }
 } // namespace
 

@@ -49,6 +49,11 @@ public:
   // without a window has nothing to do for either.
   virtual void SetDevice(CVyDisplayDevice*) {}
   virtual void RequestRepaint() {}
+  // The drawing window that gets the drawing's mouse input: the context's widget.
+  virtual QWidget* GetOverallWindow() { return GetWidget(); }
+  virtual const QWidget* GetOverallWindow() const { return GetWidget(); }
+  // Told when the document goes before the context: a context keeps nothing of it by default.
+  virtual void OnDocumentDestroyed() {}
 };
 
 // The display device of a document: paints the drawing's views into its display context.

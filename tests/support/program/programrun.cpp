@@ -106,7 +106,8 @@ void ProgramRunTest::start(QProcess& process, const QStringList& arguments, cons
 {
   process.setProcessEnvironment(environment(options));
   process.setWorkingDirectory(options.workingDirectory.isEmpty() ? folder() : options.workingDirectory);
-  process.start(noru::test::binDir() + QStringLiteral("/noru"), arguments);
+  process.start(options.program.isEmpty() ? noru::test::binDir() + QStringLiteral("/noru") : options.program,
+                arguments);
   process.waitForStarted(10000);
   if (!options.input.isEmpty())
     process.write(options.input);

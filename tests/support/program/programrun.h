@@ -35,6 +35,8 @@ struct RunOptions
   QProcessEnvironment extra;
   // The folder the run starts in; empty: the fixture's folder.
   QString workingDirectory;
+  // The program to start; empty: the built noru.
+  QString program;
 };
 
 // True when /usr/bin/python3 has ezdxf.

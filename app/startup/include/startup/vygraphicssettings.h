@@ -48,12 +48,18 @@ public:
   // Negative when the matching entries give none.
   virtual int DisplayOptions();
   virtual QString GetBlackListedDriverInfo();
+  // Whether the blacklist asks for the painter instead of OpenGL and DirectX (read in the
+  // automated test mode, when a document makes its display device).
+  virtual bool UseQPainterRenderer() { return false; }
   // Whether there is driver information to judge the driver by. The built-in one has none (no
   // OpenGL device in the build), so it never calls a driver out-dated.
   virtual bool HasDriverInformation() { return true; }
   // Writes "gl_info.txt" once per process (empty target: its default place) and then calls the
   // record's function with the record's folder and the written file; later calls do nothing.
   virtual void WriteGLInfoFile(const QString& target, FinishedCallback* callback);
+  // Whether the file is complete; waits at most the milliseconds for its writer, cancelling the
+  // writer's slow part first when asked. The built-in one writes at once.
+  virtual bool WaitForGLInfoFileReady(int /*milliseconds*/, bool /*cancel*/) { return true; }
 
   // ---- Render gates, made with new and handed to the render gate holder ----
   virtual CVyRenderBaseGateImpl* CreateCoreProfileGate();

@@ -13,6 +13,8 @@
 #include "preferences/cvyprofileimpl.h"
 #include "preferences/cvypreferencessystemimpl.h"
 #include "cvyprofilemanager.h"
+#include "cvytestutils.h"
+#include "startup/vygraphicssettings.h"
 
 using namespace noru::test::documents;
 
@@ -74,6 +76,27 @@ TEST_F(AttachTest, RenderEngineChoosesTheDisplayDevice)
   EXPECT_EQ(VyChooseDisplayDeviceType(2, true, false), 0);
   EXPECT_EQ(VyChooseDisplayDeviceType(2, false, true), 0);
   EXPECT_EQ(VyChooseDisplayDeviceType(3, true, true), 1);
+}
+
+// In the automated test mode the installed driver's blacklist may ask for the painter; outside
+// it the blacklist is not asked.
+TEST_F(AttachTest, TheBlacklistsPainterWishCountsInTheTestMode)
+{
+  class PainterDriver : public CVyGraphicsDriver
+  {
+  public:
+    bool UseQPainterRenderer() override { return true; }
+  } driver;
+  const CVyGraphicsDriverScope scope(driver);
+  host->setRENDERENGINE(2);
+  for (const bool testMode : {false, true}) {
+    CVyTestUtils::SetATFMode(testMode);
+    CVyDatabaseImplPtr db = newDrawing();
+    CVyDocumentImpl& document = openProgramDocument(db.get());
+    ASSERT_NE(document.GetVyPaintingDevice(), nullptr);
+    EXPECT_EQ(document.GetVyPaintingDevice()->GetDeviceType(), testMode ? 1 : 0) << testMode;
+  }
+  CVyTestUtils::SetATFMode(false);
 }
 
 TEST_F(AttachTest, AttachBuildsTheDisplayAndDetachTakesItDown)

@@ -22,9 +22,11 @@
 #include "startup/cvyapplication.h"
 #include "startup/cvyatfbomb.h"
 #include "startup/vycustomevents.h"
+#include "startup/vygraphicssettings.h"
 #include "cvysystemservicesimpl.h"
 
 #include <csignal>
+#include <vector>
 
 namespace noru::test::startup
 {
@@ -432,5 +434,32 @@ TEST(CrashCallback, OffersTheEmergencySaveWhereSomebodyCanAnswer)
   }
   // Without a hub there is nothing to save, and nothing fails.
   CVyApplication::CrashCallback(CrashFailure());
+}
+
+// A crash waits a while for the graphics information file, and cuts its writer short when the
+// file is not ready by then.
+TEST(CrashCallback, WaitsForTheGraphicsInformationFile)
+{
+  class WaitingDriver : public CVyGraphicsDriver
+  {
+  public:
+    bool WaitForGLInfoFileReady(int milliseconds, bool cancel) override
+    {
+      calls.push_back({milliseconds, cancel});
+      return ready;
+    }
+    bool ready = false;
+    std::vector<std::pair<int, bool>> calls;
+  };
+  for (const bool ready : {true, false}) {
+    WaitingDriver driver;
+    driver.ready = ready;
+    const CVyGraphicsDriverScope scope(driver);
+    CVyApplication::CrashCallback(CrashFailure());
+    const std::vector<std::pair<int, bool>> expected =
+      ready ? std::vector<std::pair<int, bool>>{{10000, false}}
+            : std::vector<std::pair<int, bool>>{{10000, false}, {0, true}};
+    EXPECT_EQ(driver.calls, expected) << ready;
+  }
 }
 } // namespace noru::test::startup

@@ -1,0 +1,90 @@
+#include "program/cvyprogramgraphicsdriver.h"
+
+#include "cvyaccessors.h"
+#include "cvygldriverinfo.h"
+#include "cvypreferences.h"
+#include "cvyprofilemanager.h"
+#include "cvysystemservices.h"
+#include "gldriverblacklist.h"
+#include "gpudeviceinfo.h"
+#include "preferences/cvyprofileimpl.h"
+
+namespace
+{
+// The caller's record, told through the blacklist's own record once the file is written. Both
+// outlive the writer thread: main owns the first, this file the second.
+CVyGraphicsDriver::FinishedCallback* g_callerRecord = nullptr;
+GLDriver::Blacklist::FinishedCallback g_blacklistRecord;
+
+void tellCaller(const CVyString&, const CVyString& path)
+{
+  if (g_callerRecord && g_callerRecord->function)
+    g_callerRecord->function(g_callerRecord->folder, path.toQString());
+}
+
+// Built from the program folder by the first question (BuildBlacklist); the same object after.
+const GLDriver::Blacklist& blacklist() { return GLDriver::GetGlobalBlacklist(QString()); }
+} // namespace
+
+bool CVyProgramGraphicsDriver::CheckOpenGL()
+{
+  GPUDeviceInfo::init();
+  return CVyGLDriverInfo::CheckOpenGL();
+}
+
+bool CVyProgramGraphicsDriver::IsCoreProfileAvailable()
+{
+  return CVyGLDriverInfo::GetProfileInfo(OPENGL_PROFILE_CORE).bAvailable;
+}
+
+void CVyProgramGraphicsDriver::GetCoreProfileVersion(int& major, int& minor)
+{
+  major = CVyGLDriverInfo::glMajorVersion(OPENGL_PROFILE_CORE);
+  minor = CVyGLDriverInfo::glMinorVersion(OPENGL_PROFILE_CORE);
+}
+
+void CVyProgramGraphicsDriver::BuildBlacklist(const QString& programFolder)
+{
+  GLDriver::GetGlobalBlacklist(programFolder);
+}
+
+bool CVyProgramGraphicsDriver::IsDesktopGLDisabled() { return blacklist().IsDesktopGLDisabled(); }
+
+unsigned int CVyProgramGraphicsDriver::GetFeatures()
+{
+  return static_cast<unsigned int>(blacklist().GetFeatures());
+}
+
+int CVyProgramGraphicsDriver::DisplayOptions() { return blacklist().DisplayOptions(); }
+
+QString CVyProgramGraphicsDriver::GetBlackListedDriverInfo()
+{
+  return blacklist().GetBlackListedDriverInfo().toQString();
+}
+
+bool CVyProgramGraphicsDriver::UseQPainterRenderer() { return blacklist().UseQPainterRenderer(); }
+
+void CVyProgramGraphicsDriver::WriteGLInfoFile(const QString& target, FinishedCallback* callback)
+{
+  // Once written, the file is not written again: the first caller's record stays the one told.
+  if (callback && GLDriver::Blacklist::GetGLInfoFilePath().toQString().isEmpty()) {
+    g_callerRecord = callback;
+    g_blacklistRecord.text = CVyString(callback->folder);
+    g_blacklistRecord.function = &tellCaller;
+  }
+  blacklist().WriteGLInfoFile(CVyString(target), callback ? &g_blacklistRecord : nullptr);
+}
+
+bool CVyProgramGraphicsDriver::WaitForGLInfoFileReady(int milliseconds, bool cancel)
+{
+  return GLDriver::Blacklist::WaitForGLInfoFileReady(milliseconds, cancel);
+}
+
+CVyPreferencesSystem* CVyProgramGraphicsDriver::GetSystemPreferences()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  auto* profile = profiles ? dynamic_cast<CVyProfileImpl*>(profiles->ProfileGetCurrent()) : nullptr;
+  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+  return preferences ? preferences->System() : nullptr;
+}

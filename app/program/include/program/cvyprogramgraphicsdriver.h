@@ -1,0 +1,25 @@
+#pragma once
+
+#include "startup/vygraphicssettings.h"
+
+// The graphics profile selection's view of the running system: the kernel's driver facts, the
+// driver blacklist beside the program and the graphics information file of the OpenGL device
+// library. The render gates stay the framework's own until the OpenGL back-ends exist.
+class CVyProgramGraphicsDriver final : public CVyGraphicsDriver
+{
+public:
+  bool CheckOpenGL() override;
+  bool IsCoreProfileAvailable() override;
+  void GetCoreProfileVersion(int& major, int& minor) override;
+
+  void BuildBlacklist(const QString& programFolder) override;
+  bool IsDesktopGLDisabled() override;
+  unsigned int GetFeatures() override;
+  int DisplayOptions() override;
+  QString GetBlackListedDriverInfo() override;
+  bool UseQPainterRenderer() override;
+  void WriteGLInfoFile(const QString& target, FinishedCallback* callback) override;
+  bool WaitForGLInfoFileReady(int milliseconds, bool cancel) override;
+
+  CVyPreferencesSystem* GetSystemPreferences() override;
+};

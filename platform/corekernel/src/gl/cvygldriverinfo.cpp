@@ -1,0 +1,235 @@
+// The driver facts per OpenGL profile, from one temporary context each.
+#include "cvygldriverinfo.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QOpenGLShader>
+#include <QStringList>
+#include <QSurfaceFormat>
+#include <QThread>
+
+namespace
+{
+// Constants the GL ES headers Qt brings may lack.
+const unsigned kMaxElementsVertices = 0x80E8;
+const unsigned kMaxElementsIndices = 0x80E9;
+const unsigned kAliasedLineWidthRange = 0x846E;
+const unsigned kPointSizeRange = 0x0B12;
+const unsigned kShadingLanguageVersion = 0x8B8C;
+
+struct State
+{
+  QMutex mutex;
+  bool probed = false;
+  bool test = false;
+  CVyGLDriverInfo::Facts facts[2];
+};
+
+State& state()
+{
+  static State s_state;
+  return s_state;
+}
+
+QString glString(QOpenGLFunctions* gl, unsigned name)
+{
+  const GLubyte* text = gl->glGetString(name);
+  return text ? QString::fromLatin1(reinterpret_cast<const char*>(text)) : QString();
+}
+
+// "4.50 ..." -> 450; 0 when it does not start with a version.
+int glslNumber(const QString& text)
+{
+  const QString first = text.section(QLatin1Char(' '), 0, 0);
+  const int dot = first.indexOf(QLatin1Char('.'));
+  if (dot <= 0)
+    return 0;
+  bool majorOk = false;
+  bool minorOk = false;
+  const int major = first.left(dot).toInt(&majorOk);
+  const int minor = first.mid(dot + 1, 2).leftJustified(2, QLatin1Char('0')).toInt(&minorOk);
+  return majorOk && minorOk ? major * 100 + minor : 0;
+}
+
+CVyGLDriverInfo::Facts probe(OPENGL_PROFILE profile)
+{
+  CVyGLDriverInfo::Facts facts;
+  // Contexts and surfaces belong to the GUI thread of a GUI application.
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!qobject_cast<QGuiApplication*>(app) || QThread::currentThread() != app->thread())
+    return facts;
+  if (QCoreApplication::testAttribute(Qt::AA_UseOpenGLES))
+    return facts;
+
+  QSurfaceFormat format;
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  if (profile == OPENGL_PROFILE_CORE) {
+    // The lowest core version: the driver answers with the highest it has.
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setVersion(3, 2);
+  } else {
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  }
+
+  QOpenGLContext* previous = QOpenGLContext::currentContext();
+  QSurface* previousSurface = previous ? previous->surface() : nullptr;
+
+  QOpenGLContext context;
+  context.setFormat(format);
+  if (context.create()) {
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (surface.isValid() && context.makeCurrent(&surface)) {
+      const QSurfaceFormat made = context.format();
+      const bool coreMade =
+        made.profile() == QSurfaceFormat::CoreProfile && made.version() >= qMakePair(3, 2);
+      if (profile != OPENGL_PROFILE_CORE || coreMade) {
+        QOpenGLFunctions* gl = context.functions();
+        facts.valid = true;
+        facts.vendor = glString(gl, GL_VENDOR);
+        facts.renderer = glString(gl, GL_RENDERER);
+        facts.version = glString(gl, GL_VERSION);
+        facts.majorVersion = made.majorVersion();
+        facts.minorVersion = made.minorVersion();
+        facts.glslVersion = glslNumber(glString(gl, kShadingLanguageVersion));
+        GLint value[2] = {0, 0};
+        gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, value);
+        facts.maxTextureSize = value[0];
+        value[0] = value[1] = 0;
+        gl->glGetIntegerv(GL_MAX_VIEWPORT_DIMS, value);
+        facts.maxViewWidth = value[0];
+        facts.maxViewHeight = value[1];
+        value[0] = 0;
+        gl->glGetIntegerv(kMaxElementsVertices, value);
+        facts.maxElemVertices = value[0];
+        value[0] = 0;
+        gl->glGetIntegerv(kMaxElementsIndices, value);
+        facts.maxElemIndices = value[0];
+        GLfloat range[2] = {0.0f, 0.0f};
+        gl->glGetFloatv(kAliasedLineWidthRange, range);
+        facts.maxLineWidth = range[1];
+        range[0] = range[1] = 0.0f;
+        gl->glGetFloatv(kPointSizeRange, range);
+        facts.maxPointSize = range[1];
+        // A query the profile does not know leaves an error behind; it is not ours to report.
+        while (gl->glGetError() != GL_NO_ERROR) {
+        }
+        QStringList extensions;
+        for (const QByteArray& name : context.extensions())
+          extensions << QString::fromLatin1(name);
+        extensions.sort();
+        facts.extensions = extensions.join(QLatin1Char(' '));
+        facts.geometryShader = QOpenGLShader::hasOpenGLShaders(QOpenGLShader::Geometry, &context);
+        facts.packedDepthStencil = facts.majorVersion >= 3 ||
+                                   context.hasExtension(QByteArrayLiteral("GL_EXT_packed_depth_stencil")) ||
+                                   context.hasExtension(QByteArrayLiteral("GL_OES_packed_depth_stencil"));
+      }
+      context.doneCurrent();
+    }
+  }
+  if (previous && previousSurface)
+    previous->makeCurrent(previousSurface);
+  return facts;
+}
+
+CVyGLDriverInfo::Facts factsOf(OPENGL_PROFILE profile)
+{
+  if (profile != OPENGL_PROFILE_COMPATIBILITY && profile != OPENGL_PROFILE_CORE)
+    return {};
+  State& s = state();
+  QMutexLocker lock(&s.mutex);
+  if (!s.probed && !s.test) {
+    // Only a GUI thread can probe; elsewhere the question waits for one that can.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<QGuiApplication*>(app) || QThread::currentThread() != app->thread())
+      return {};
+    s.facts[0] = probe(OPENGL_PROFILE_COMPATIBILITY);
+    s.facts[1] = probe(OPENGL_PROFILE_CORE);
+    s.probed = true;
+  }
+  return s.facts[profile];
+}
+} // namespace
+
+CVyGLDriverInfo::Facts CVyGLDriverInfo::GetFacts(OPENGL_PROFILE profile) { return factsOf(profile); }
+
+bool CVyGLDriverInfo::CheckOpenGL()
+{
+  return factsOf(OPENGL_PROFILE_COMPATIBILITY).valid || factsOf(OPENGL_PROFILE_CORE).valid;
+}
+
+bool CVyGLDriverInfo::canUseCoreProfile()
+{
+  const Facts core = factsOf(OPENGL_PROFILE_CORE);
+  return core.valid && qMakePair(core.majorVersion, core.minorVersion) >= qMakePair(3, 3);
+}
+
+QString CVyGLDriverInfo::glVendor(OPENGL_PROFILE profile) { return factsOf(profile).vendor; }
+QString CVyGLDriverInfo::glRenderer(OPENGL_PROFILE profile) { return factsOf(profile).renderer; }
+QString CVyGLDriverInfo::glVersion(OPENGL_PROFILE profile) { return factsOf(profile).version; }
+QString CVyGLDriverInfo::glExtensions(OPENGL_PROFILE profile) { return factsOf(profile).extensions; }
+int CVyGLDriverInfo::glMajorVersion(OPENGL_PROFILE profile) { return factsOf(profile).majorVersion; }
+int CVyGLDriverInfo::glMinorVersion(OPENGL_PROFILE profile) { return factsOf(profile).minorVersion; }
+int CVyGLDriverInfo::glMaxTextureSize(OPENGL_PROFILE profile) { return factsOf(profile).maxTextureSize; }
+
+void CVyGLDriverInfo::glMaxViewSize(OPENGL_PROFILE profile, int& width, int& height)
+{
+  const Facts facts = factsOf(profile);
+  width = facts.maxViewWidth;
+  height = facts.maxViewHeight;
+}
+
+int CVyGLDriverInfo::glMaxElemVertices(OPENGL_PROFILE profile) { return factsOf(profile).maxElemVertices; }
+int CVyGLDriverInfo::glMaxElemIndices(OPENGL_PROFILE profile) { return factsOf(profile).maxElemIndices; }
+float CVyGLDriverInfo::glMaxLineWidth(OPENGL_PROFILE profile) { return factsOf(profile).maxLineWidth; }
+float CVyGLDriverInfo::glMaxPointSize(OPENGL_PROFILE profile) { return factsOf(profile).maxPointSize; }
+bool CVyGLDriverInfo::isGLSLSupported(OPENGL_PROFILE profile) { return factsOf(profile).glslVersion > 0; }
+bool CVyGLDriverInfo::isGeometryShaderSupported(OPENGL_PROFILE profile)
+{
+  return factsOf(profile).geometryShader;
+}
+
+CVyGLProfileInfo CVyGLDriverInfo::GetProfileInfo(OPENGL_PROFILE profile)
+{
+  const Facts facts = factsOf(profile);
+  CVyGLProfileInfo info;
+  if (!facts.valid)
+    return info;
+  const bool core = profile == OPENGL_PROFILE_CORE;
+  info.bAvailable = core ? canUseCoreProfile() : true;
+  info.bPackedDepthStencil = facts.packedDepthStencil;
+  // The selection effect and the glow highlight are drawn by shaders.
+  info.bSelectionEffect = facts.glslVersion >= 130;
+  info.bHighlight = facts.glslVersion >= 130;
+  info.bGeometryShader = facts.geometryShader;
+  info.nGLSLVersion = facts.glslVersion;
+  info.nMajorVersion = facts.majorVersion;
+  info.nMinorVersion = facts.minorVersion;
+  info.nMaxTextureSize = facts.maxTextureSize;
+  return info;
+}
+
+void CVyGLDriverInfo::SetTestFacts(const Facts& compatibility, const Facts& core)
+{
+  State& s = state();
+  QMutexLocker lock(&s.mutex);
+  s.test = true;
+  s.facts[0] = compatibility;
+  s.facts[1] = core;
+}
+
+void CVyGLDriverInfo::ClearTestFacts()
+{
+  State& s = state();
+  QMutexLocker lock(&s.mutex);
+  s.test = false;
+  s.probed = false;
+  s.facts[0] = Facts();
+  s.facts[1] = Facts();
+}

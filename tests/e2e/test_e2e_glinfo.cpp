@@ -1,0 +1,166 @@
+// The program on an X server with Mesa's OpenGL: start-up writes the graphics information file
+// with both profile blocks of the driver and keeps it with the session; a driver blacklist beside
+// the program that names the renderer makes the program draw with the painter (RENDERENGINE 1)
+// and the file tells which workarounds the entry asked for.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "support/paths.h"
+#include "support/program/programrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+class GLInfoRunTest : public ProgramRunTest
+{
+protected:
+  void SetUp() override
+  {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+      GTEST_SKIP() << "no display: run under xvfb-run";
+  }
+
+  // The run's copy of the information file, from its ended session.
+  QString sessionInfo()
+  {
+    const QString session = goodSession();
+    return session.isEmpty() ? QString() : read(session + QStringLiteral("/gl_info.txt"));
+  }
+
+  // An install of the built program of its own, so that a blacklist can sit beside the program.
+  // The program and its modules are linked hard (or copied): both are found, and the modules
+  // trusted, by where the running program really lies; the rest is linked from the build.
+  QString install(const QByteArray& blacklist)
+  {
+    const QDir built(binDir());
+    const QDir builtTop(binDir() + QStringLiteral("/.."));
+    const QString top = file(QStringLiteral("install"));
+    const QString modules = QStringLiteral("lib/noru/modules");
+    EXPECT_TRUE(QDir().mkpath(top + QStringLiteral("/bin")));
+    EXPECT_TRUE(QDir().mkpath(top + QLatin1Char('/') + modules));
+    const auto place = [](const QString& from, const QString& to) {
+      if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        EXPECT_TRUE(QFile::copy(from, to)) << to.toStdString();
+    };
+    for (const QString& name : built.entryList(QDir::Files | QDir::NoDotAndDotDot)) {
+      if (name == QLatin1String("noru"))
+        place(built.filePath(name), top + QStringLiteral("/bin/noru"));
+      else if (!name.startsWith(QLatin1String("test_")))
+        QFile::link(built.filePath(name), top + QStringLiteral("/bin/") + name);
+    }
+    const QDir lib(builtTop.filePath(QStringLiteral("lib")));
+    for (const QString& name : lib.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+      if (name != QLatin1String("noru"))
+        QFile::link(lib.filePath(name), top + QStringLiteral("/lib/") + name);
+    const QDir builtModules(builtTop.filePath(modules));
+    for (const QString& name : builtModules.entryList(QDir::Files | QDir::NoDotAndDotDot))
+      place(builtModules.filePath(name), top + QLatin1Char('/') + modules + QLatin1Char('/') + name);
+    QFile::link(builtTop.absoluteFilePath(QStringLiteral("Default Files")),
+                top + QStringLiteral("/Default Files"));
+    write(QStringLiteral("install/bin/driver_black_list.json"), blacklist);
+    return top + QStringLiteral("/bin/noru");
+  }
+
+  // On the display, but on the offscreen platform, so that the batch run echoes its prompts.
+  static RunOptions echoing(const QString& program = QString())
+  {
+    RunOptions options;
+    options.keepDisplay = true;
+    options.platform = QStringLiteral("offscreen");
+    options.program = program;
+    options.timeoutMs = 30000;
+    return options;
+  }
+};
+
+TEST_F(GLInfoRunTest, TheSessionKeepsTheInformationOfBothProfiles)
+{
+  write(QStringLiteral("run.scr"), "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
+  RunOptions options;
+  options.keepDisplay = true;
+  options.platform = QStringLiteral("xcb");
+  const RunResult result =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, options);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+
+  const QString info = sessionInfo();
+  ASSERT_TRUE(info.startsWith(QStringLiteral("OpenGL Information:\nProfile - Compatibility\n")))
+    << info.toStdString();
+  EXPECT_TRUE(info.contains(QStringLiteral("\nProfile - Core(Active)\n"))) << info.toStdString();
+  EXPECT_EQ(info.count(QStringLiteral("\nVendor - ")), 2) << info.toStdString();
+  if (qgetenv("LIBGL_ALWAYS_SOFTWARE") == "1")
+    EXPECT_EQ(info.count(QStringLiteral("\nRenderer - llvmpipe")), 2) << info.toStdString();
+  EXPECT_TRUE(info.contains(QStringLiteral("\nDisplay monitors count - 1\n"))) << info.toStdString();
+  // No blacklist beside the built program.
+  EXPECT_TRUE(info.contains(QStringLiteral("\n\n\nDriver doesn't have known issues/workarounds.\n")))
+    << info.toStdString();
+  EXPECT_TRUE(info.contains(QStringLiteral("\nOS Details: Linux "))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QStringLiteral("\nOpenGL extensions:\nGL_"))) << info.toStdString();
+}
+
+TEST_F(GLInfoRunTest, ABlacklistedRendererIsDrawnWithThePainter)
+{
+  const QString program = install(R"({"version":"e2e-1","entries":[
+  {"id":1,"gl_renderer":"llvmpipe|softpipe|Mesa","features":["disable_desktopgl","disable_angle"],
+   "display_options":["use_fbo"]},
+  {"id":2,"vendor_id":"0xffff","features":["disable_rotation"]}]})");
+  write(QStringLiteral("run.scr"), "SETVAR\nRENDERENGINE\n\nSETVAR\nDISPLAYOPTIONS\n\n");
+  const RunResult result =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, echoing(program));
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Enter new value for RENDERENGINE <1>:")))
+    << result.out.toStdString();
+  // No usable desktop OpenGL (0x10000) and the entry's display option (0x2).
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Enter new value for DISPLAYOPTIONS <65538>:")))
+    << result.out.toStdString();
+
+  const QString info = sessionInfo();
+  EXPECT_TRUE(info.contains(QStringLiteral("\nJSON issue checker version e2e-1\n"
+                                           "Driver has known issues/workarounds:\n"
+                                           "  Features: disable_core_profile, disable_comaptibility_profile, "
+                                           "disable_d3d11, disable_d3d9, disable_gles_native\n"
+                                           "  DisplayOptions: use_fbo\n")))
+    << info.toStdString();
+}
+
+TEST_F(GLInfoRunTest, WithoutAMatchingEntryOpenGLDraws)
+{
+  const QString program =
+    install(R"({"version":"e2e-2","entries":[{"vendor_id":"0xffff","features":["disable_desktopgl"]}]})");
+  write(QStringLiteral("run.scr"), "SETVAR\nRENDERENGINE\n\n");
+  const RunResult result =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, echoing(program));
+  ASSERT_FALSE(result.timedOut);
+  const QString info = sessionInfo();
+  // The offscreen platform has no OpenGL of its own where the X server's cannot be reached.
+  if (info.contains(QStringLiteral("OpenGL context creation failed.")))
+    GTEST_SKIP() << "no OpenGL on the offscreen platform here";
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Enter new value for RENDERENGINE <2>:")))
+    << result.out.toStdString();
+  EXPECT_TRUE(info.contains(
+    QStringLiteral("\nJSON issue checker version e2e-2\nDriver doesn't have known issues/workarounds.\n")))
+    << info.toStdString();
+}
+
+// A broken blacklist changes nothing but is named in the file.
+TEST_F(GLInfoRunTest, ABrokenBlacklistIsReportedAndIgnored)
+{
+  const QString program = install("{\n\"entries\": [\n  {\"features\": [\"disable_desktopgl\"]\n]\n}\n");
+  write(QStringLiteral("run.scr"), "SETVAR\nRENDERENGINE\n\n");
+  const RunResult result =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, echoing(program));
+  ASSERT_FALSE(result.timedOut);
+  const QString info = sessionInfo();
+  EXPECT_TRUE(info.contains(QStringLiteral("\nJSON failed to parse data: \""))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QStringLiteral("\" at line 4 (offset: "))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QStringLiteral("\nDriver doesn't have known issues/workarounds.\n")))
+    << info.toStdString();
+}
+} // namespace
