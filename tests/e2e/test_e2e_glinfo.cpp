@@ -149,6 +149,23 @@ TEST_F(GLInfoRunTest, WithoutAMatchingEntryOpenGLDraws)
     << info.toStdString();
 }
 
+// Without a display there is no OpenGL: the file says so and the painter draws.
+TEST_F(ProgramRunTest, WithoutADisplayTheFileSaysThereIsNoOpenGL)
+{
+  write(QStringLiteral("run.scr"), "SETVAR\nRENDERENGINE\n\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")});
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Enter new value for RENDERENGINE <1>:")))
+    << result.out.toStdString();
+  const QString session = goodSession();
+  ASSERT_FALSE(session.isEmpty());
+  const QString info = read(session + QStringLiteral("/gl_info.txt"));
+  EXPECT_TRUE(info.startsWith(QStringLiteral("OpenGL Information:\nOpenGL context creation failed.\n\n")))
+    << info.toStdString();
+  EXPECT_TRUE(info.contains(QStringLiteral("\nOS Details: Linux "))) << info.toStdString();
+  EXPECT_TRUE(info.endsWith(QStringLiteral("\nOpenGL extensions:\nNot available\n\n"))) << info.toStdString();
+}
+
 // A broken blacklist changes nothing but is named in the file.
 TEST_F(GLInfoRunTest, ABrokenBlacklistIsReportedAndIgnored)
 {
