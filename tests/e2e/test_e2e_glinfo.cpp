@@ -1,7 +1,8 @@
 // The program on an X server with Mesa's OpenGL: start-up writes the graphics information file
 // with both profile blocks of the driver and keeps it with the session; a driver blacklist beside
 // the program that names the renderer makes the program draw with the painter (RENDERENGINE 1)
-// and the file tells which workarounds the entry asked for.
+// and the file tells which workarounds the entry asked for; a broken blacklist is named and
+// ignored. Without a display the file says that there is no OpenGL.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
