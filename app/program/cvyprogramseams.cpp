@@ -3,6 +3,8 @@
 #include "cvyaccessors.h"
 #include "cvycustomimagetransformhelper.h"
 #include "cvydocumentwindow.h"
+#include "cvygltiledtexture.h"
+#include "cvyhostappservices.h"
 #include "cvylogging.h"
 #include "cvysecurity.h"
 #include "documents/cvycustomimagetransformhelperimpl.h"
@@ -162,6 +164,14 @@ const std::vector<CVyProgramSeam> kSeams = {
    [] { return ranStep(CVyHubStep::AttachEditorReactor); }},
   {"hub step CreateExecutionContext", "CVyExecutionContextImpl", "CVyProgramSystemServicesHost::RunStep",
    CVyProgramSeamPhase::Running, [] { return ranStep(CVyHubStep::CreateExecutionContext); }},
+  {"hub step SetTextureSizeLimit", "CVyGLTiledTexture::kTextureSizeLimit from OPENGLTEXTURESIZEMAX",
+   "CVyProgramSystemServicesHost::RunStep", CVyProgramSeamPhase::Running,
+   [] {
+     CVySystemServices* hub = GetVySystemServices();
+     auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+     return ranStep(CVyHubStep::SetTextureSizeLimit) && host &&
+            CVyGLTiledTexture::kTextureSizeLimit == host->getOPENGLTEXTURESIZEMAX();
+   }},
   {"hub step AttachGsDataSerializeReactor", "CVyGsDataSerializeReactor",
    "CVyProgramSystemServicesHost::RunStep", CVyProgramSeamPhase::Running,
    [] {

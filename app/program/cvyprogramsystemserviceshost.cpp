@@ -20,6 +20,9 @@
 #include "docking/cvydockwidgetimpl.h"
 #include "preferences/cvyprofilemanagerimpl.h"
 #include "services/cvyprofilemanagerhost.h"
+#include "cvyaccessors.h"
+#include "cvygltiledtexture.h"
+#include "cvyhostappservices.h"
 #include "cvysecurity.h"
 #include "cvyappinfo.h"
 #include "cvyautomationapimanager.h"
@@ -289,6 +292,12 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
     VyUnregisterUndoControllerClasses();
     if (CVyFileBuf::desc())
       CVyFileBuf::rxUninit();
+    break;
+  case CVyHubStep::SetTextureSizeLimit:
+    // The largest side of one texture tile of an image, as the user set it.
+    if (CVySystemServices* hub = GetVySystemServices())
+      if (auto* host = dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()))
+        CVyGLTiledTexture::kTextureSizeLimit = host->getOPENGLTEXTURESIZEMAX();
     break;
   case CVyHubStep::AttachGsDataSerializeReactor:
     // Inactive documents' display data goes to swap files in the profile's temporary folder.

@@ -1,7 +1,8 @@
 // The program on an X server with Mesa's OpenGL: start-up writes the graphics information file
 // with both profile blocks of the driver and keeps it with the session; a driver blacklist beside
 // the program that names the renderer makes the program draw with the painter (RENDERENGINE 1)
-// and the file tells which workarounds the entry asked for.
+// and the file tells which workarounds the entry asked for; a broken blacklist is named and
+// ignored. Without a display the file says that there is no OpenGL.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -147,6 +148,23 @@ TEST_F(GLInfoRunTest, WithoutAMatchingEntryOpenGLDraws)
   EXPECT_TRUE(info.contains(
     QStringLiteral("\nJSON issue checker version e2e-2\nDriver doesn't have known issues/workarounds.\n")))
     << info.toStdString();
+}
+
+// Without a display there is no OpenGL: the file says so and the painter draws.
+TEST_F(ProgramRunTest, WithoutADisplayTheFileSaysThereIsNoOpenGL)
+{
+  write(QStringLiteral("run.scr"), "SETVAR\nRENDERENGINE\n\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")});
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Enter new value for RENDERENGINE <1>:")))
+    << result.out.toStdString();
+  const QString session = goodSession();
+  ASSERT_FALSE(session.isEmpty());
+  const QString info = read(session + QStringLiteral("/gl_info.txt"));
+  EXPECT_TRUE(info.startsWith(QStringLiteral("OpenGL Information:\nOpenGL context creation failed.\n\n")))
+    << info.toStdString();
+  EXPECT_TRUE(info.contains(QStringLiteral("\nOS Details: Linux "))) << info.toStdString();
+  EXPECT_TRUE(info.endsWith(QStringLiteral("\nOpenGL extensions:\nNot available\n\n"))) << info.toStdString();
 }
 
 // A broken blacklist changes nothing but is named in the file.

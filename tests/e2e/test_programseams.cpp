@@ -57,6 +57,7 @@ const char* const kRunningSeams[] = {"CVySystemServicesHost",
                                      "hub step RegisterDocumentClasses",
                                      "hub step AttachEditorReactor",
                                      "hub step CreateExecutionContext",
+                                     "hub step SetTextureSizeLimit",
                                      "hub step AttachGsDataSerializeReactor",
                                      "hub step ProfileManagerMainFrameCreated",
                                      "hub step InitializeApplications"};
