@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QObject>
-#include <QThread>
+#include "cvyworkerthread.h"
 
 #include "OdPlatform.h"
 #include "renderbase_export.h"
@@ -42,7 +42,7 @@ private:
 };
 
 // Base of the threads of the scaling pool.
-class RENDERBASE_EXPORT ScalerThread : public QThread
+class RENDERBASE_EXPORT ScalerThread : public CVyWorkerThread
 {
   Q_OBJECT
 public:

@@ -91,7 +91,7 @@ bool ScalerTask::IsFinished() const
   return m_finished;
 }
 
-ScalerThread::ScalerThread(QObject* parent) : QThread(parent) {}
+ScalerThread::ScalerThread(QObject* parent) : CVyWorkerThread(parent) {}
 
 ScalerThread::~ScalerThread() = default;
 
