@@ -1,5 +1,7 @@
 #include "customisation/cvyuiimpl.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -551,14 +553,46 @@ bool CVyUIImpl::SetCurrentWorkspace(CVyUIWorkspace* workspace)
   return true;
 }
 
-void CVyUIImpl::Update(bool)
+void CVyUIImpl::Update(bool reload)
 {
+  if (reload)
+    m_reloadPending = true;
+  m_upToDate = false;
   CVyMainWindowImpl* mainWindow = MainWindow();
   if (!mainWindow)
     return;
   // Several updates in a row are served by one rebuild.
   QCoreApplication::removePostedEvents(mainWindow, kDeferredUpdateEvent);
   QCoreApplication::postEvent(mainWindow, new QEvent(static_cast<QEvent::Type>(kDeferredUpdateEvent)));
+}
+
+void CVyUIImpl::DoUpdate()
+{
+  if (m_upToDate || !MainWindow())
+    return;
+  if (m_reloadPending) {
+    const std::vector<CVyUIReactor*> reactors = m_reactors;
+    for (CVyUIReactor* reactor : reactors)
+      reactor->OnInterfaceAboutToReload();
+    SaveInterface();
+    ClearInterface();
+    LoadInterface();
+    for (CVyUIReactor* reactor : reactors)
+      reactor->OnInterfaceReloaded();
+    m_reloadPending = false;
+  }
+  m_upToDate = true;
+}
+
+void CVyUIImpl::AddUIReactor(CVyUIReactor* reactor)
+{
+  if (reactor && std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
+    m_reactors.push_back(reactor);
+}
+
+void CVyUIImpl::RemoveUIReactor(CVyUIReactor* reactor)
+{
+  m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), reactor), m_reactors.end());
 }
 
 void CVyUIImpl::SetCleanScreenState(bool clean)

@@ -93,7 +93,7 @@ bool Write(const QDomDocument& document, const QString& path)
     return false;
   QTextStream stream(&file);
   stream.setCodec("UTF-8");
-  document.save(stream, 4, QDomNode::EncodingFromTextStream);
+  document.save(stream, 4, QDomNode::EncodingFromDocument);
   stream.flush();
   if (stream.status() != QTextStream::Ok) {
     file.cancelWriting();

@@ -104,8 +104,12 @@ public:
   bool SetCurrentWorkspace(CVyUIWorkspace* workspace) override;
   CVyUIWorkspaceImpl* CreateWorkspace(const CVyString& name, const CVyString& fileName);
 
-  // Posts one deferred update to the main window, replacing those still queued.
+  // Posts one deferred update to the main window, replacing those still queued; with reload the
+  // files are saved and read again when it runs.
   void Update(bool reload) override;
+  // The main window's answer to the deferred update: nothing when the interface is up to date or
+  // there is no main window.
+  void DoUpdate();
   bool GetCleanScreenState() const { return m_cleanScreen; }
   // On: every palette but the command window is hidden and the main window goes full screen.
   // Off: the window state from before comes back. Nothing without a main window.
@@ -117,8 +121,9 @@ public:
   bool CheckEvents(bool, bool, bool, bool) override { return false; }
   void ResetEvents() override {}
   void UpdateMenu() override {}
-  void AddUIReactor(CVyUIReactor*) override {}
-  void RemoveUIReactor(CVyUIReactor*) override {}
+  // Each reactor is told once, in order of registration.
+  void AddUIReactor(CVyUIReactor* reactor) override;
+  void RemoveUIReactor(CVyUIReactor* reactor) override;
   void setBlockAppleMenuActions(bool) override {}
   bool isMacMenuVisible() override { return false; }
   void setHideFloatingToolbars(bool) override {}
@@ -151,5 +156,8 @@ private:
   std::map<QString, std::unique_ptr<CVyUIWorkspaceImpl>> m_workspaces;
   std::unique_ptr<WorkspaceCollection> m_workspaceCollection;
   CVyUIWorkspace* m_currentWorkspace = nullptr;
+  std::vector<CVyUIReactor*> m_reactors;
   bool m_cleanScreen = false;
+  bool m_reloadPending = false;
+  bool m_upToDate = true;
 };
