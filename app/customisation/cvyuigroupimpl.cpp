@@ -65,24 +65,23 @@ bool replaceWithCopy(const QString& source, const QString& target)
     return false;
   if (!QFile::copy(source, target))
     return false;
-  QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+  QFile::setPermissions(target,
+                        QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
   return true;
 }
 } // namespace
 
 CVyUIGroupImpl::CVyUIGroupImpl()
-  : m_definitions(this)
-  , m_menus(kMenu, this)
-  , m_toolbars(kToolbar, this)
-  , m_contextMenus(kMenu, this)
-  , m_doubleClickActions(kAction, this)
-  , m_mouseClicks{{kClick, this}, {kClick, this}, {kClick, this}, {kClick, this}}
-  , m_accelerators(kShortcut, this)
-  , m_tabletMenus(kTabletMenu, this)
-  , m_tabletClicks{{kClick, this}, {kClick, this}, {kClick, this}, {kClick, this}}
-  , m_tempOverrideKeys(kKey, this)
-  , m_imageItems(kImageMenu, this)
-  , m_id(newId())
+  : m_definitions(this), m_menus(kMenu, this), m_toolbars(kToolbar, this), m_contextMenus(kMenu, this),
+    m_doubleClickActions(kAction, this), m_mouseClicks{{kClick, this},
+                                                       {kClick, this},
+                                                       {kClick, this},
+                                                       {kClick, this}},
+    m_accelerators(kShortcut, this), m_tabletMenus(kTabletMenu, this), m_tabletClicks{{kClick, this},
+                                                                                      {kClick, this},
+                                                                                      {kClick, this},
+                                                                                      {kClick, this}},
+    m_tempOverrideKeys(kKey, this), m_imageItems(kImageMenu, this), m_id(newId())
 {}
 
 CVyUIGroupImpl::CVyUIGroupImpl(const CVyString& name, const CVyString& fileName) : CVyUIGroupImpl()
@@ -102,7 +101,8 @@ CVyUIItemDefinition* CVyUIGroupImpl::GetMiddleButtonDoubleClickAction() const
 void CVyUIGroupImpl::SetMiddleButtonDoubleClickAction(CVyUIItemDefinition* definition)
 {
   // Kept by id: a definition taken out of the group later leaves no dangling action.
-  m_middleButtonAction = definition && m_definitions.Has(definition) ? definition->GetID().toQString() : QString();
+  m_middleButtonAction =
+    definition && m_definitions.Has(definition) ? definition->GetID().toQString() : QString();
 }
 
 bool CVyUIGroupImpl::LoadXML(const QDomElement& root, bool merge)
@@ -276,8 +276,9 @@ bool CVyUIGroupImpl::IsPredefinedGroup(const CVyString& path)
 
 void CVyUIGroupImpl::CreateBackUp(const CVyString& target)
 {
-  const QString source = QDir::cleanPath(CVyUtils::applicationDirPath() + QStringLiteral("/../Default Files/UI/") +
-                                         languageFolder() + QStringLiteral("application.xml"));
+  const QString source =
+    QDir::cleanPath(CVyUtils::applicationDirPath() + QStringLiteral("/../Default Files/UI/") +
+                    languageFolder() + QStringLiteral("application.xml"));
   const QString path = target.toQString();
   if (QFileInfo::exists(path) || !QFile::copy(source, path))
     return;
@@ -297,7 +298,8 @@ CVyUIMenuItem* CVyUIGroupImpl::ResolveAlias(const CVyString& text) const
   for (const CVyUIXmlMenus* menus : {&m_menus, &m_contextMenus}) {
     for (int i = 0; i < menus->GetCount(); ++i) {
       auto* item = dynamic_cast<CVyUIXmlMenuItem*>(menus->GetItem(i));
-      const QDomElement aliases = item ? item->Element().firstChildElement(QStringLiteral("aliases")) : QDomElement();
+      const QDomElement aliases =
+        item ? item->Element().firstChildElement(QStringLiteral("aliases")) : QDomElement();
       for (QDomElement alias = aliases.firstChildElement(QStringLiteral("alias")); !alias.isNull();
            alias = alias.nextSiblingElement(QStringLiteral("alias"))) {
         if (alias.attribute(QStringLiteral("Alias")) == key)
@@ -342,8 +344,8 @@ bool CVyUIGroupImpl::Load(const CVyString& filePath, const CVyString* overridesP
   const QString suffix = info.suffix().toLower();
   if (suffix != QLatin1String("xml")) {
     // An imported file is kept as a group file of its base name beside it.
-    const QString folder = path.contains(QLatin1Char('/')) ? path.left(path.lastIndexOf(QLatin1Char('/')) + 1)
-                                                           : QString();
+    const QString folder =
+      path.contains(QLatin1Char('/')) ? path.left(path.lastIndexOf(QLatin1Char('/')) + 1) : QString();
     m_fileName = CVyString(folder + info.baseName() + QStringLiteral(".xml"));
     m_sourcePath = m_fileName;
   }
@@ -366,7 +368,7 @@ bool CVyUIGroupImpl::Load(const CVyString& filePath, const CVyString* overridesP
 }
 
 QStringList CVyUIGroupImpl::Get3PPatchFiles(const CVyString& overridesPath, const CVyString& userVersion,
-                                           const CVyString& language)
+                                            const CVyString& language)
 {
   QStringList files;
   const QString path = overridesPath.toQString();
@@ -378,7 +380,8 @@ QStringList CVyUIGroupImpl::Get3PPatchFiles(const CVyString& overridesPath, cons
   // What parsed before an error still counts.
   QDomDocument document;
   document.setContent(file.readAll());
-  const QDomElement overrides = firstBelow(document.documentElement(), QStringLiteral("applicationoverrides"));
+  const QDomElement overrides =
+    firstBelow(document.documentElement(), QStringLiteral("applicationoverrides"));
   const QDomElement root = document.documentElement().tagName() == QLatin1String("applicationoverrides")
                              ? document.documentElement()
                              : overrides;
@@ -401,10 +404,12 @@ QStringList CVyUIGroupImpl::Get3PPatchFiles(const CVyString& overridesPath, cons
       for (QDomElement setting = language.firstChildElement(); !setting.isNull();
            setting = setting.nextSiblingElement()) {
         if (setting.tagName().compare(QLatin1String("setting"), Qt::CaseInsensitive) != 0 ||
-            setting.attribute(QStringLiteral("type")).compare(QLatin1String("QString"), Qt::CaseInsensitive) != 0)
+            setting.attribute(QStringLiteral("type"))
+                .compare(QLatin1String("QString"), Qt::CaseInsensitive) != 0)
           continue;
         const QString value = native(setting.attribute(QStringLiteral("value")));
-        if (!value.isEmpty() && QFileInfo(value).isFile() && CVyProfileManagerImpl::IsTrustedInstallerFile(value))
+        if (!value.isEmpty() && QFileInfo(value).isFile() &&
+            CVyProfileManagerImpl::IsTrustedInstallerFile(value))
           files.append(value);
       }
     }
@@ -414,12 +419,10 @@ QStringList CVyUIGroupImpl::Get3PPatchFiles(const CVyString& overridesPath, cons
 
 namespace
 {
-const char* const kPatchSections[] = {"definitions",        "menus",
-                                      "toolbars",           "accelerators",
-                                      "double_click_actions", "context_menus",
-                                      "mouse_clicks",       "mouse_shift_clicks",
-                                      "mouse_ctrl_clicks",  "mouse_ctrl_shift_clicks",
-                                      "temp_override_keys", "imagemenus"};
+const char* const kPatchSections[] = {
+  "definitions",        "menus",        "toolbars",           "accelerators",      "double_click_actions",
+  "context_menus",      "mouse_clicks", "mouse_shift_clicks", "mouse_ctrl_clicks", "mouse_ctrl_shift_clicks",
+  "temp_override_keys", "imagemenus"};
 } // namespace
 
 bool CVyUIGroupImpl::CreatePatchFile(const CVyUIGroupImpl& reference, const CVyString& path) const
@@ -430,14 +433,16 @@ bool CVyUIGroupImpl::CreatePatchFile(const CVyUIGroupImpl& reference, const CVyS
   QDomElement partials = document.createElement(QStringLiteral("partial_file_list"));
   CreateArrayDiff(partials, m_partialFiles, reference.m_partialFiles);
   root.appendChild(partials);
-  const CVyUIXmlSection* mine[] = {&m_definitions,   &m_menus,          &m_toolbars,       &m_accelerators,
-                                   &m_doubleClickActions, &m_contextMenus, &m_mouseClicks[0], &m_mouseClicks[1],
-                                   &m_mouseClicks[2], &m_mouseClicks[3], &m_tempOverrideKeys, &m_imageItems};
-  const CVyUIXmlSection* theirs[] = {
-    &reference.m_definitions,    &reference.m_menus,          &reference.m_toolbars,
-    &reference.m_accelerators,   &reference.m_doubleClickActions, &reference.m_contextMenus,
-    &reference.m_mouseClicks[0], &reference.m_mouseClicks[1], &reference.m_mouseClicks[2],
-    &reference.m_mouseClicks[3], &reference.m_tempOverrideKeys, &reference.m_imageItems};
+  const CVyUIXmlSection* mine[] = {
+    &m_definitions,        &m_menus,          &m_toolbars,         &m_accelerators,
+    &m_doubleClickActions, &m_contextMenus,   &m_mouseClicks[0],   &m_mouseClicks[1],
+    &m_mouseClicks[2],     &m_mouseClicks[3], &m_tempOverrideKeys, &m_imageItems};
+  const CVyUIXmlSection* theirs[] = {&reference.m_definitions,        &reference.m_menus,
+                                     &reference.m_toolbars,           &reference.m_accelerators,
+                                     &reference.m_doubleClickActions, &reference.m_contextMenus,
+                                     &reference.m_mouseClicks[0],     &reference.m_mouseClicks[1],
+                                     &reference.m_mouseClicks[2],     &reference.m_mouseClicks[3],
+                                     &reference.m_tempOverrideKeys,   &reference.m_imageItems};
   for (size_t i = 0; i < std::size(kPatchSections); ++i) {
     QDomElement section = document.createElement(QLatin1String(kPatchSections[i]));
     root.appendChild(section);
@@ -469,9 +474,9 @@ void CVyUIGroupImpl::ApplyPatchFile(const CVyString& filePath)
       added.setAttribute(QStringLiteral("value"), native(folder + QLatin1Char('/') + value));
   }
   ApplyCollectionDiff(partials, m_partialFiles);
-  CVyUIXmlSection* mine[] = {&m_definitions,   &m_menus,          &m_toolbars,       &m_accelerators,
-                             &m_doubleClickActions, &m_contextMenus, &m_mouseClicks[0], &m_mouseClicks[1],
-                             &m_mouseClicks[2], &m_mouseClicks[3], &m_tempOverrideKeys, &m_imageItems};
+  CVyUIXmlSection* mine[] = {&m_definitions,        &m_menus,          &m_toolbars,         &m_accelerators,
+                             &m_doubleClickActions, &m_contextMenus,   &m_mouseClicks[0],   &m_mouseClicks[1],
+                             &m_mouseClicks[2],     &m_mouseClicks[3], &m_tempOverrideKeys, &m_imageItems};
   for (size_t i = 0; i < std::size(kPatchSections); ++i)
     mine[i]->ApplyDiff(firstBelow(root, QLatin1String(kPatchSections[i])));
 }

@@ -108,10 +108,11 @@ QString programDataFile(const char* name)
   const CVyResources* resources = GetVyResources();
   if (!resources)
     return QString();
-  const QString folder =
-    CVyProfileManagerImpl::GetProgramDataFolder(resources->GetProgramDataFolderName(), resources->GetCompanyName())
-      .toQString();
-  return folder.isEmpty() ? QString() : native(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".xml"));
+  const QString folder = CVyProfileManagerImpl::GetProgramDataFolder(resources->GetProgramDataFolderName(),
+                                                                     resources->GetCompanyName())
+                           .toQString();
+  return folder.isEmpty() ? QString()
+                          : native(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".xml"));
 }
 
 void writeLine(const QString& text)
@@ -129,10 +130,12 @@ bool mayWriteGroupFile(const QString& target, const CVyUIGroupImpl& group)
   if (QFileInfo(target) == QFileInfo(group.GetSourcePath().toQString()))
     return true;
   QDomDocument document;
-  if (!VyUIXmlFile::Read(target, document, nullptr) || document.documentElement().tagName() != QLatin1String("ui"))
+  if (!VyUIXmlFile::Read(target, document, nullptr) ||
+      document.documentElement().tagName() != QLatin1String("ui"))
     return false;
   const QDomNodeList found = document.documentElement().elementsByTagName(QStringLiteral("group"));
-  const QString name = found.isEmpty() ? QString() : found.at(0).toElement().attribute(QStringLiteral("name"));
+  const QString name =
+    found.isEmpty() ? QString() : found.at(0).toElement().attribute(QStringLiteral("name"));
   return name.compare(group.GetName().toQString(), Qt::CaseInsensitive) == 0;
 }
 
@@ -224,7 +227,8 @@ void CVyUIImpl::loadStartUpMenu()
   const QString folder = CVyUtils::applicationDirPath() + QStringLiteral("/../Default Files/StartupMenu/");
   QString path = QDir::cleanPath(folder + GetLanguage().toQString() + QStringLiteral("menu.xml"));
   if (!QFileInfo(path).isFile())
-    path = QDir::cleanPath(folder + GetLanguage(&kEnglishLanguageId).toQString() + QStringLiteral("menu.xml"));
+    path =
+      QDir::cleanPath(folder + GetLanguage(&kEnglishLanguageId).toQString() + QStringLiteral("menu.xml"));
   if (!QFileInfo(path).isFile())
     return;
   auto group = std::make_unique<CVyUIGroupImpl>();
@@ -323,7 +327,8 @@ bool CVyUIImpl::SaveXMLFile()
     if (workspace->GetFileName().isEmpty())
       continue;
     if (!workspace->Save(*this))
-      writeLine(translated("The workspace file %1 could not be saved.").arg(workspace->GetFileName().toQString()));
+      writeLine(
+        translated("The workspace file %1 could not be saved.").arg(workspace->GetFileName().toQString()));
   }
   return true;
 }
@@ -372,9 +377,10 @@ bool CVyUIImpl::LoadResourceFile(const CVyString& filePath, CVyUIGroup** out)
   if (m_baseGroup && (group->GetName() == m_baseGroup->GetName() || group->GetId() == m_baseGroup->GetId())) {
     CVySystemServices* hub = GetVySystemServices();
     CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
-    CVyMessageBox::information(frame ? frame->GetVyWidget() : nullptr, translated("Loading customization file"),
-                               translated("Partial customization file cannot be the same as the main customization file"),
-                               QMessageBox::Ok, QMessageBox::Ok);
+    CVyMessageBox::information(
+      frame ? frame->GetVyWidget() : nullptr, translated("Loading customization file"),
+      translated("Partial customization file cannot be the same as the main customization file"),
+      QMessageBox::Ok, QMessageBox::Ok);
     return false;
   }
   if (!loaded || !AddGroup(group.get()))

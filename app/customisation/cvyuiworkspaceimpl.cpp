@@ -24,7 +24,8 @@ void readReferences(const QDomElement& root, const QString& tag, bool merge,
 {
   if (!merge)
     references.clear();
-  for (QDomElement entry = root.firstChildElement(tag); !entry.isNull(); entry = entry.nextSiblingElement(tag)) {
+  for (QDomElement entry = root.firstChildElement(tag); !entry.isNull();
+       entry = entry.nextSiblingElement(tag)) {
     CVyUIWorkspaceImpl::Reference reference{entry.attribute(QStringLiteral("group_id")),
                                             entry.attribute(QStringLiteral("uid"))};
     bool present = false;
@@ -127,7 +128,8 @@ namespace
 {
 // The (group id, UID) of each item among the groups that hold it, in the manager's order.
 template <class Collection, class Getter>
-std::vector<CVyUIWorkspaceImpl::Reference> referencesOf(const Collection& shown, CVyUIImpl& manager, Getter items)
+std::vector<CVyUIWorkspaceImpl::Reference> referencesOf(const Collection& shown, CVyUIImpl& manager,
+                                                        Getter items)
 {
   std::vector<CVyUIWorkspaceImpl::Reference> references;
   for (int i = 0; i < shown.GetCount(); ++i) {
@@ -149,7 +151,8 @@ std::vector<CVyUIWorkspaceImpl::Reference> referencesOf(const Collection& shown,
 
 bool CVyUIWorkspaceImpl::Save(CVyUIImpl& manager)
 {
-  m_menuReferences = referencesOf(m_menus, manager, [](CVyUIGroupImpl& group) { return group.GetMenusImpl(); });
+  m_menuReferences =
+    referencesOf(m_menus, manager, [](CVyUIGroupImpl& group) { return group.GetMenusImpl(); });
   m_toolbarReferences =
     referencesOf(m_toolbars, manager, [](CVyUIGroupImpl& group) { return group.GetToolbarsImpl(); });
   QDomDocument document = VyUIXmlFile::NewDocumentWithWarning();
@@ -168,7 +171,8 @@ void CVyUIWorkspaceImpl::CreateBackUp(const QString& target) const
     for (const QFileInfo& entry : defaults.entryInfoList({QStringLiteral("*.xml")}, QDir::Files)) {
       if (entry.fileName().compare(wanted, Qt::CaseInsensitive) == 0) {
         if (QFile::copy(entry.absoluteFilePath(), target))
-          QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+          QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner |
+                                          QFileDevice::WriteUser);
         return;
       }
     }

@@ -26,7 +26,8 @@ namespace VyUIXmlFile
 {
 QString ErrorText(const QString& error, int line, int column, const QString& path)
 {
-  return QCoreApplication::translate("CVyUIGroupImpl", "Xml error: %1, line = %2, column = %3 \nwhile loading %4")
+  return QCoreApplication::translate("CVyUIGroupImpl",
+                                     "Xml error: %1, line = %2, column = %3 \nwhile loading %4")
     .arg(error)
     .arg(line)
     .arg(column)

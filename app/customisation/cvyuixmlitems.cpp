@@ -28,7 +28,8 @@ QString CVyUIXmlItemData::Text() const
 
 bool CVyUIXmlMenuItem::IsSeparator() const
 {
-  return Attribute(QStringLiteral("definition_ref")).isEmpty() && Attribute(QStringLiteral("name")).isEmpty() &&
+  return Attribute(QStringLiteral("definition_ref")).isEmpty() &&
+         Attribute(QStringLiteral("name")).isEmpty() &&
          Element().firstChildElement(QStringLiteral("menu")).isNull();
 }
 
@@ -59,7 +60,8 @@ void CVyUIXmlDefinition::SetLightIconInfo(const CVyString& name, const CVyString
 CVyUIXmlSection::~CVyUIXmlSection() = default;
 
 CVyUIXmlDefinitions::CVyUIXmlDefinitions(CVyUIGroup* owner)
-  : CVyUIXmlCollectionT({QStringLiteral("definition"), QStringLiteral("id"), QStringLiteral("id"), true}, owner)
+  : CVyUIXmlCollectionT({QStringLiteral("definition"), QStringLiteral("id"), QStringLiteral("id"), true},
+                        owner)
 {}
 
 bool CVyUIXmlDefinitions::Has(const CVyUIItemDefinition* definition) const

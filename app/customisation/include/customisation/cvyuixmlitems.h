@@ -84,7 +84,8 @@ public:
   using CVyUIXmlItemT<Interface>::CVyUIXmlItemT;
   void SetDefinition(CVyUIItemDefinition* definition) override
   {
-    this->SetAttribute(QStringLiteral("definition_ref"), definition ? definition->GetID().toQString() : QString());
+    this->SetAttribute(QStringLiteral("definition_ref"),
+                       definition ? definition->GetID().toQString() : QString());
   }
   CVyUIItemDefinition* GetDefinition() const override
   {
@@ -134,7 +135,10 @@ public:
   CVyString GetID() const override { return Key(); }
   CVyUIContext* GetContext() const override { return nullptr; }
   CVyString GetCommand() const override { return Attribute(QStringLiteral("command")); }
-  void SetCommand(const CVyString& command) override { SetAttribute(QStringLiteral("command"), command.toQString()); }
+  void SetCommand(const CVyString& command) override
+  {
+    SetAttribute(QStringLiteral("command"), command.toQString());
+  }
   QIcon GetIcon(int) override { return QIcon(); }
   QIcon GetDarkIcon(int) override { return QIcon(); }
   QIcon GetLightIcon(int) override { return QIcon(); }
@@ -143,7 +147,10 @@ public:
   CVyString GetLightIconInfo(CVyString& resource) const override;
   void SetLightIconInfo(const CVyString& name, const CVyString& resource) override;
   CVyString GetDescription() const override { return Attribute(QStringLiteral("description")); }
-  void SetDescription(const CVyString& text) override { SetAttribute(QStringLiteral("description"), text.toQString()); }
+  void SetDescription(const CVyString& text) override
+  {
+    SetAttribute(QStringLiteral("description"), text.toQString());
+  }
 };
 
 // What the group asks of each of its collections.
@@ -346,7 +353,8 @@ protected:
 private:
   // The attributes of the item whose values differ from the reference's (or that it lacks),
   // with the item's values; an attribute only the reference has is written empty.
-  bool writeChangedAttributes(QDomElement& changed, const QDomElement& item, const QDomElement& reference) const
+  bool writeChangedAttributes(QDomElement& changed, const QDomElement& item,
+                              const QDomElement& reference) const
   {
     bool wrote = false;
     const QDomNamedNodeMap mine = item.attributes();
@@ -354,7 +362,8 @@ private:
       const QDomAttr attribute = mine.item(i).toAttr();
       if (attribute.name() == m_kind.keyAttribute || attribute.name() == m_kind.diffKeyAttribute)
         continue;
-      if (!reference.hasAttribute(attribute.name()) || reference.attribute(attribute.name()) != attribute.value()) {
+      if (!reference.hasAttribute(attribute.name()) ||
+          reference.attribute(attribute.name()) != attribute.value()) {
         changed.setAttribute(attribute.name(), attribute.value());
         wrote = true;
       }
@@ -387,14 +396,16 @@ public:
 };
 
 using CVyUIXmlMenus = CVyUIXmlCollectionT<CVyUIMenuItemCollection, CVyUIMenuItem, CVyUIXmlMenuItem>;
-using CVyUIXmlToolbars = CVyUIXmlCollectionT<CVyUIToolbarItemCollection, CVyUIToolbarItem, CVyUIXmlToolbarItem>;
+using CVyUIXmlToolbars =
+  CVyUIXmlCollectionT<CVyUIToolbarItemCollection, CVyUIToolbarItem, CVyUIXmlToolbarItem>;
 using CVyUIXmlAccelerators =
   CVyUIXmlCollectionT<CVyUIAcceleratorsCollection, CVyUIAccelerator, CVyUIXmlAccelerator>;
 using CVyUIXmlButtons = CVyUIXmlCollectionT<CVyUIButtonsCollection, CVyUIButton, CVyUIXmlButton>;
 using CVyUIXmlDoubleClickActions =
   CVyUIXmlCollectionT<CVyUIDoubleClickActionsCollection, CVyUIDoubleClickAction, CVyUIXmlDoubleClickAction>;
 using CVyUIXmlImageItems = CVyUIXmlCollectionT<CVyUIImageItemCollection, CVyUIImageItem, CVyUIXmlImageItem>;
-using CVyUIXmlTabletMenus = CVyUIXmlCollectionT<CVyUITabletMenuCollection, CVyUITabletMenu, CVyUIXmlTabletMenu>;
+using CVyUIXmlTabletMenus =
+  CVyUIXmlCollectionT<CVyUITabletMenuCollection, CVyUITabletMenu, CVyUIXmlTabletMenu>;
 using CVyUIXmlTempOverrideKeys =
   CVyUIXmlCollectionT<CVyUITempOverrideKeyCollection, CVyUITempOverrideKey, CVyUIXmlTempOverrideKey>;
 

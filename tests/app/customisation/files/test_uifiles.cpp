@@ -40,8 +40,9 @@ QDomDocument parse(const QByteArray& text)
   return document;
 }
 
-const QByteArray kTwoMenus = "<menu UID=\"M1\" name=\"File\"><aliases><alias Alias=\"POP1\"/></aliases>"
-                             "<menu UID=\"M1a\" definition_ref=\"ID_LINE\"/></menu><menu UID=\"M2\" name=\"Draw\"/>";
+const QByteArray kTwoMenus =
+  "<menu UID=\"M1\" name=\"File\"><aliases><alias Alias=\"POP1\"/></aliases>"
+  "<menu UID=\"M1a\" definition_ref=\"ID_LINE\"/></menu><menu UID=\"M2\" name=\"Draw\"/>";
 
 using GroupFileTest = UIFilesTest;
 using InterfaceTest = UIFilesTest;
@@ -50,10 +51,10 @@ using InterfaceTest = UIFilesTest;
 TEST_F(GroupFileTest, SavedFileBeginsWithTheWarningsAndReadsBackWhole)
 {
   CVyUIGroupImpl group;
-  ASSERT_TRUE(group.LoadXML(parse(groupText("CUSTOM", "{g1}", kTwoMenus,
-                                            "<partial_file file_name=\"a.xml\"/><partial_file/>"))
-                              .documentElement(),
-                            false));
+  ASSERT_TRUE(group.LoadXML(
+    parse(groupText("CUSTOM", "{g1}", kTwoMenus, "<partial_file file_name=\"a.xml\"/><partial_file/>"))
+      .documentElement(),
+    false));
   EXPECT_EQ(group.GetPartialFiles(), (QStringList{"a.xml", ""}));
   ASSERT_NE(group.GetMiddleButtonDoubleClickAction(), nullptr);
   EXPECT_EQ(group.ResolveAlias(CVyString(L"MAIN.POP1")), group.GetMenus()->GetItem(0));
@@ -123,7 +124,8 @@ TEST_F(GroupFileTest, DamagedFileIsMovedAsideAndRecoveredFromItsOriginal)
     EXPECT_EQ(read(file + ".error"), damaged);
     ASSERT_EQ(uiHub.writtenLines.size(), 1);
     EXPECT_TRUE(uiHub.writtenLines[0].startsWith("Xml error: ")) << uiHub.writtenLines[0].toStdString();
-    EXPECT_TRUE(uiHub.writtenLines[0].contains(QRegularExpression("line = \\d+, column = \\d+ \nwhile loading ")));
+    EXPECT_TRUE(
+      uiHub.writtenLines[0].contains(QRegularExpression("line = \\d+, column = \\d+ \nwhile loading ")));
     EXPECT_TRUE(uiHub.writtenLines[0].endsWith(file)) << uiHub.writtenLines[0].toStdString();
     if (row.loads) {
       EXPECT_EQ(group.GetName(), CVyString(L"RECOVERED"));
@@ -211,11 +213,12 @@ TEST_F(GroupFileTest, PatchFilesCarryTheDifferenceOnly)
   EXPECT_EQ(root.tagName(), QStringLiteral("ovverides"));
   const QStringList sections = elementNames(root);
   EXPECT_EQ(sections.size(), 13);
-  EXPECT_EQ(sections,
-            (QStringList{"partial_file_list", "definitions", "menus", "toolbars", "accelerators",
-                         "double_click_actions", "context_menus", "mouse_clicks", "mouse_shift_clicks",
-                         "mouse_ctrl_clicks", "mouse_ctrl_shift_clicks", "temp_override_keys", "imagemenus"}));
-  for (QDomElement section = root.firstChildElement(); !section.isNull(); section = section.nextSiblingElement())
+  EXPECT_EQ(sections, (QStringList{"partial_file_list", "definitions", "menus", "toolbars", "accelerators",
+                                   "double_click_actions", "context_menus", "mouse_clicks",
+                                   "mouse_shift_clicks", "mouse_ctrl_clicks", "mouse_ctrl_shift_clicks",
+                                   "temp_override_keys", "imagemenus"}));
+  for (QDomElement section = root.firstChildElement(); !section.isNull();
+       section = section.nextSiblingElement())
     EXPECT_FALSE(section.hasChildNodes()) << section.tagName().toStdString();
   EXPECT_FALSE(read(patch).contains("<!--"));
 
@@ -232,17 +235,19 @@ TEST_F(GroupFileTest, PatchFilesCarryTheDifferenceOnly)
   ASSERT_TRUE(customised.CreatePatchFile(reference, CVyString(diff)));
 
   CVyUIGroupImpl target;
-  ASSERT_TRUE(target.LoadXML(parse(groupText("OTHER", "{o}", kTwoMenus,
-                                             "<partial_file file_name=\"a.xml\"/><partial_file file_name=\"b.xml\"/>"))
-                               .documentElement(),
-                             false));
-  target.GetTabletMenusImpl()->LoadXML(parse("<tablet_menus><menu rows_num=\"2\"/></tablet_menus>").documentElement(),
-                                       false);
+  ASSERT_TRUE(
+    target.LoadXML(parse(groupText("OTHER", "{o}", kTwoMenus,
+                                   "<partial_file file_name=\"a.xml\"/><partial_file file_name=\"b.xml\"/>"))
+                     .documentElement(),
+                   false));
+  target.GetTabletMenusImpl()->LoadXML(
+    parse("<tablet_menus><menu rows_num=\"2\"/></tablet_menus>").documentElement(), false);
   target.ApplyPatchFile(CVyString(diff));
   EXPECT_EQ(target.GetName(), CVyString(L"OTHER"));
   EXPECT_EQ(target.GetId(), CVyString(L"{o}"));
   EXPECT_EQ(target.GetTabletMenus()->GetCount(), 1);
-  EXPECT_EQ(target.GetPartialFiles(), (QStringList{"b.xml", QDir::toNativeSeparators(path("patch/extra.xml"))}));
+  EXPECT_EQ(target.GetPartialFiles(),
+            (QStringList{"b.xml", QDir::toNativeSeparators(path("patch/extra.xml"))}));
   ASSERT_EQ(target.GetMenus()->GetCount(), 2);
   EXPECT_EQ(target.GetMenus()->GetItem(0)->GetName(), CVyString(L"Files"));
   EXPECT_EQ(target.GetMenus()->GetItem(1)->GetUID(), CVyString(L"M3"));
@@ -278,19 +283,19 @@ TEST_F(GroupFileTest, OverridesAreChosenByBuildAndLanguage)
   const QString b = put("over/b.xml", groupText("B", "{b}"));
   const QString open = put("over/open.xml", groupText("C", "{c}"));
   QFile::setPermissions(open, QFile::permissions(open) | QFileDevice::WriteOther);
-  const QByteArray list =
-    "<root><applicationoverrides>"
-    "<version build='21.2'><language name='*'><setting type='qstring' value='" + a.toUtf8() +
-    "'/><setting type='int' value='" + b.toUtf8() +
-    "'/></language></version>"
-    "<version build='21.1'><language name='*'><setting type='QString' value='" + b.toUtf8() +
-    "'/></language></version>"
-    "<group><version build='*'><LANGUAGE name='EN'><Setting type='QString' value='" + b.toUtf8() +
-    "'/><setting type='QString' value='" + path("over/missing.xml").toUtf8() +
-    "'/><setting type='QString' value='" + open.toUtf8() +
-    "'/></LANGUAGE><language name=''><setting type='QString' value='" + a.toUtf8() +
-    "'/></language><language name='de'><setting type='QString' value='" + a.toUtf8() +
-    "'/></language></version></group></applicationoverrides></root>";
+  const QByteArray list = "<root><applicationoverrides>"
+                          "<version build='21.2'><language name='*'><setting type='qstring' value='" +
+                          a.toUtf8() + "'/><setting type='int' value='" + b.toUtf8() +
+                          "'/></language></version>"
+                          "<version build='21.1'><language name='*'><setting type='QString' value='" +
+                          b.toUtf8() +
+                          "'/></language></version>"
+                          "<group><version build='*'><LANGUAGE name='EN'><Setting type='QString' value='" +
+                          b.toUtf8() + "'/><setting type='QString' value='" +
+                          path("over/missing.xml").toUtf8() + "'/><setting type='QString' value='" +
+                          open.toUtf8() + "'/></LANGUAGE><language name=''><setting type='QString' value='" +
+                          a.toUtf8() + "'/></language><language name='de'><setting type='QString' value='" +
+                          a.toUtf8() + "'/></language></version></group></applicationoverrides></root>";
   const QString overrides = put("over/application_overrides.xml", list);
   EXPECT_EQ(CVyUIGroupImpl::Get3PPatchFiles(CVyString(overrides), CVyString(L"21.2"), CVyString(L"en/")),
             (QStringList{a, b}));
@@ -298,16 +303,20 @@ TEST_F(GroupFileTest, OverridesAreChosenByBuildAndLanguage)
             (QStringList{b, a}));
   // A list that others may change is not read at all.
   QFile::setPermissions(overrides, QFile::permissions(overrides) | QFileDevice::WriteGroup);
-  EXPECT_TRUE(CVyUIGroupImpl::Get3PPatchFiles(CVyString(overrides), CVyString(L"21.2"), CVyString(L"en/")).isEmpty());
-  EXPECT_TRUE(CVyUIGroupImpl::Get3PPatchFiles(CVyString(path("over/none.xml")), CVyString(L"21.2"), CVyString(L"en/"))
-                .isEmpty());
+  EXPECT_TRUE(
+    CVyUIGroupImpl::Get3PPatchFiles(CVyString(overrides), CVyString(L"21.2"), CVyString(L"en/")).isEmpty());
+  EXPECT_TRUE(
+    CVyUIGroupImpl::Get3PPatchFiles(CVyString(path("over/none.xml")), CVyString(L"21.2"), CVyString(L"en/"))
+      .isEmpty());
 
   // Laid over a group file in merge mode: items of the same key change, new ones are added, and
   // the override's group name is taken.
-  const QString over = put("over/rename.xml", groupText("RENAMED", "{x}", "<menu UID=\"M2\" name=\"Draw!\"/><menu UID=\"M9\"/>"));
-  const QString overList = put("over/list2.xml", "<applicationoverrides><version build='*'><language name='*'>"
-                                                 "<setting type='QString' value='" +
-                                                   over.toUtf8() + "'/></language></version></applicationoverrides>");
+  const QString over = put(
+    "over/rename.xml", groupText("RENAMED", "{x}", "<menu UID=\"M2\" name=\"Draw!\"/><menu UID=\"M9\"/>"));
+  const QString overList =
+    put("over/list2.xml", "<applicationoverrides><version build='*'><language name='*'>"
+                          "<setting type='QString' value='" +
+                            over.toUtf8() + "'/></language></version></applicationoverrides>");
   const QString main = put("main.xml", groupText("MAIN", "{m}", kTwoMenus));
   CVyUIGroupImpl group{CVyString(), CVyString(main)};
   const CVyString listPath(overList);
@@ -347,7 +356,7 @@ TEST_F(InterfaceTest, LoadInterfaceReadsTheWholeInterfaceAndPicksTheCurrentWorks
   put("user/Workspace/b.xml", workspaceText("Drafting and Annotation", menus));
   put("user/Workspace/A.xml", workspaceText("3D Modeling"));
   put("user/Workspace/c.xml", workspaceText("3D Modeling")); // the same name again: not taken
-  put("user/Workspace/d.xml", "<workspace><broken>");         // unreadable: "Classic Default"
+  put("user/Workspace/d.xml", "<workspace><broken>");        // unreadable: "Classic Default"
   useMenuFile(main);
   useWorkspaceFolder(path("user/Workspace"));
   profile->SetCurrentWorkspace(CVyString(L"Drafting and Annotation"));
@@ -378,7 +387,8 @@ TEST_F(InterfaceTest, LoadInterfaceReadsTheWholeInterfaceAndPicksTheCurrentWorks
   // Both groups define ID_LINE: without a group name the first group in name order answers.
   EXPECT_EQ(ui.FindItem(CVyString(), CVyString(L"id_line")),
             ui.GetGroup(CVyString(L"EXTRA"))->GetUIItemDefinitions()->GetItem(0));
-  EXPECT_EQ(ui.FindItem(CVyString(L"main"), CVyString(L"ID_LINE")), ui.GetBaseGroup()->GetUIItemDefinitions()->GetItem(0));
+  EXPECT_EQ(ui.FindItem(CVyString(L"main"), CVyString(L"ID_LINE")),
+            ui.GetBaseGroup()->GetUIItemDefinitions()->GetItem(0));
 
   // Saved: every group and workspace goes back to its file; what no group holds is dropped.
   ASSERT_TRUE(ui.SaveXMLFile());
@@ -472,10 +482,12 @@ TEST_F(InterfaceTest, EmptiedWorkspacesGoAndTheCurrentOneIsReplaced)
 {
   const QString main = put("user/UI/main.xml", groupText("MAIN", "{m}"));
   put("user/UI/extra.xml", groupText("EXTRA", "{e}", "<menu UID=\"E1\" name=\"Extra\"/>"));
-  const QString onlyExtra = put("user/Workspace/extra.xml", workspaceText("Extra only", "<menu group_id=\"{e}\" uid=\"E1\"/>"));
+  const QString onlyExtra =
+    put("user/Workspace/extra.xml", workspaceText("Extra only", "<menu group_id=\"{e}\" uid=\"E1\"/>"));
   put("user/Workspace/da.xml",
-      workspaceText("Drafting and Annotation", "<menu group_id=\"{e}\" uid=\"E1\"/>").replace(
-        "</root_menu_items>", "</root_menu_items><root_toolbar_items><toolbar group_id=\"{m}\" uid=\"TB1\"/></root_toolbar_items>"));
+      workspaceText("Drafting and Annotation", "<menu group_id=\"{e}\" uid=\"E1\"/>")
+        .replace("</root_menu_items>", "</root_menu_items><root_toolbar_items><toolbar group_id=\"{m}\" "
+                                       "uid=\"TB1\"/></root_toolbar_items>"));
   useMenuFile(main);
   useWorkspaceFolder(path("user/Workspace"));
   ui.LoadInterface();
@@ -516,9 +528,10 @@ TEST_F(InterfaceTest, GroupsNeverWriteOverAnotherGroupsFile)
 TEST_F(InterfaceTest, OverridesAreNeverTakenFromTheWorkingFolder)
 {
   const QString over = put("over.xml", groupText("HIJACKED", "{h}"));
-  put("work/application_overrides.xml", QByteArray("<applicationoverrides><version build='*'><language name='*'>"
-                                                   "<setting type='QString' value='") + over.toUtf8() +
-                                          "'/></language></version></applicationoverrides>");
+  put("work/application_overrides.xml",
+      QByteArray("<applicationoverrides><version build='*'><language name='*'>"
+                 "<setting type='QString' value='") +
+        over.toUtf8() + "'/></language></version></applicationoverrides>");
   const QString saved = QDir::currentPath();
   QDir::setCurrent(path("work"));
   useMenuFile(put("user/UI/main.xml", groupText("MAIN", "{m}")));

@@ -98,10 +98,11 @@ TEST_F(FilesFuzzTest, MutatedWorkspaceAndOverrideFilesNeverCrash)
   const QString main = put("user/UI/main.xml", groupText("MAIN", "{m}", kMenus));
   useMenuFile(main);
   ui.LoadInterface();
-  const QByteArray workspace = read(noru::test::sourceDir() + "/Default Files/Workspace/Drafting and Annotation.xml");
+  const QByteArray workspace =
+    read(noru::test::sourceDir() + "/Default Files/Workspace/Drafting and Annotation.xml");
   const QByteArray overrides = "<x><applicationoverrides><version build=\"*\"><language name=\"*\">"
-                               "<setting type=\"QString\" value=\"" + main.toUtf8() +
-                               "\"/></language></version></applicationoverrides></x>";
+                               "<setting type=\"QString\" value=\"" +
+                               main.toUtf8() + "\"/></language></version></applicationoverrides></x>";
   std::mt19937 random(1285);
   for (int round = 0; round < 1500; ++round) {
     const QString file = put("fuzz/ws.xml", mutate(workspace, random));

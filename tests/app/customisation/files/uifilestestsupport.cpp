@@ -18,8 +18,8 @@ QByteArray groupText(const char* name, const char* id, const QByteArray& menus, 
 
 QByteArray workspaceText(const char* name, const QByteArray& menus)
 {
-  return QByteArray("<workspace><workspace><name workspace_name=\"") + name +
-         "\"/><root_menu_items>" + menus + "</root_menu_items></workspace></workspace>";
+  return QByteArray("<workspace><workspace><name workspace_name=\"") + name + "\"/><root_menu_items>" +
+         menus + "</root_menu_items></workspace></workspace>";
 }
 
 void UIFilesTest::SetUp()
@@ -75,7 +75,10 @@ QByteArray UIFilesTest::read(const QString& file)
   return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
-void UIFilesTest::useMenuFile(const QString& file) { profile->GetSystemFilesImpl()->SetMenuFile(CVyString(file)); }
+void UIFilesTest::useMenuFile(const QString& file)
+{
+  profile->GetSystemFilesImpl()->SetMenuFile(CVyString(file));
+}
 
 void UIFilesTest::useWorkspaceFolder(const QString& folder)
 {
