@@ -207,6 +207,7 @@ bool CVyUIGroupImpl::LoadXML(const CVyString& filePath, bool merge)
   QDomDocument document;
   QString error;
   bool fromOriginal = false;
+  bool movedAside = false;
   QString original;
   if (!VyUIXmlFile::Read(path, document, &error)) {
     // The damaged file is kept for the user under the ".error" name; an older one gives way.
@@ -214,7 +215,9 @@ bool CVyUIGroupImpl::LoadXML(const CVyString& filePath, bool merge)
       const QString damaged = path + QStringLiteral(".error");
       if (QFileInfo::exists(damaged))
         QFile::remove(damaged);
-      QFile::rename(path, damaged);
+      movedAside = QFile::rename(path, damaged);
+    } else {
+      movedAside = true;
     }
     VyUIXmlFile::Report(error);
     // The copy of the installed default beside the file: "<file>.original", or the one the
@@ -237,7 +240,8 @@ bool CVyUIGroupImpl::LoadXML(const CVyString& filePath, bool merge)
     }
     fromOriginal = true;
   }
-  if (fromOriginal)
+  // The copy takes the file's place only once the damaged file is safe under its other name.
+  if (fromOriginal && movedAside)
     replaceWithCopy(original, path);
 
   const bool result = LoadXML(document.documentElement(), merge);

@@ -203,10 +203,16 @@ void CVyUIImpl::LoadInterface()
   if (menuFile.isEmpty())
     return;
 
+  // A working copy of the installed default that went missing comes back from the installed file.
+  if (!QFileInfo::exists(menuFile) && CVyUIGroupImpl::IsPredefinedGroup(CVyString(menuFile)) &&
+      QDir().mkpath(QFileInfo(menuFile).absolutePath()))
+    CVyUIGroupImpl::CreateBackUp(CVyString(menuFile));
+
   const QString overrides = programDataFile("application_overrides");
   const CVyString overridesPath(overrides);
   auto base = std::make_unique<CVyUIGroupImpl>(CVyString(), CVyString(menuFile));
-  base->Load(CVyString(menuFile), QFileInfo(overrides).isFile() ? &overridesPath : nullptr);
+  m_baseGroupLoaded =
+    base->Load(CVyString(menuFile), QFileInfo(overrides).isFile() ? &overridesPath : nullptr);
   base->SetBaseGroup(true);
   if (!AddGroup(base.get()))
     return;
@@ -302,7 +308,9 @@ bool CVyUIImpl::SaveXMLFile()
   QStringList written;
   for (const auto& entry : m_groups) {
     CVyUIGroupImpl* group = entry.second;
-    if (group->IsRuntimeGroup())
+    // A main file that could not be read stays as it is: an empty group written in its place
+    // would hide the installed default and the copy set aside.
+    if (group->IsRuntimeGroup() || (group == m_baseGroup && !m_baseGroupLoaded))
       continue;
     QString target = SavePathOf(*group);
     if (target.isEmpty())
@@ -347,6 +355,7 @@ void CVyUIImpl::destroyGroups()
   std::map<QString, CVyUIGroupImpl*> groups;
   groups.swap(m_groups);
   m_baseGroup = nullptr;
+  m_baseGroupLoaded = false;
   for (auto& entry : groups) {
     if (!entry.second->IsRuntimeGroup())
       delete entry.second;

@@ -118,4 +118,32 @@ TEST_F(UIManagerRunTest, PartialFilesLoadAndADamagedOneIsSkipped)
   EXPECT_TRUE(read(folder + QStringLiteral("/mine.xml")).startsWith(QStringLiteral("<!--")));
   EXPECT_TRUE(read(group).contains(QStringLiteral("file_name=\"mine.xml\"")));
 }
+
+// Without a copy beside it the damaged file is reported and kept aside; the run does not write an
+// empty group in its place, and the next start takes the installed default.
+TEST_F(UIManagerRunTest, DamagedGroupFileWithoutCopyIsKeptAndTheDefaultComesBack)
+{
+  ASSERT_EQ(runScript().exitCode, 0);
+  const QString group = userFile(QStringLiteral("application.xml"));
+  ASSERT_FALSE(group.isEmpty());
+  QFile::remove(QFileInfo(group).absolutePath() + QStringLiteral("/application.original"));
+  const QByteArray damaged = "<ui><group name=\"NORU\"><menus>";
+  {
+    QFile out(group);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(damaged);
+  }
+  const RunResult second = runScript();
+  ASSERT_FALSE(second.timedOut);
+  EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+  EXPECT_TRUE(second.err.contains(QStringLiteral("noru: Xml error: "))) << second.err.toStdString();
+  EXPECT_EQ(read(group + QStringLiteral(".error")).toUtf8(), damaged);
+  EXPECT_FALSE(QFileInfo::exists(group));
+
+  const RunResult third = runScript();
+  EXPECT_EQ(third.exitCode, 0) << third.err.toStdString();
+  EXPECT_FALSE(third.err.contains(QStringLiteral("Xml error"))) << third.err.toStdString();
+  EXPECT_EQ(groupName(group), QStringLiteral("NORU"));
+  EXPECT_EQ(read(group + QStringLiteral(".error")).toUtf8(), damaged);
+}
 } // namespace noru::test

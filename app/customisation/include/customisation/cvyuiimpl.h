@@ -46,8 +46,8 @@ public:
   // partial files, the workspace files, and the current workspace.
   void LoadInterface() override;
   void SaveInterface() override;
-  // Writes every group that the program did not make at run time and every workspace; a group
-  // never overwrites a file that holds another group. True.
+  // Writes every group that the program did not make at run time (nor a main file that could not
+  // be read) and every workspace; a group never overwrites a file that holds another group. True.
   bool SaveXMLFile();
   // Destroys the start-up group and workspace, the workspaces and the groups (not the run-time
   // groups, which belong to the programs that made them).
@@ -151,6 +151,7 @@ private:
   // By name in name order; the manager owns every group but the run-time ones.
   std::map<QString, CVyUIGroupImpl*> m_groups;
   CVyUIGroupImpl* m_baseGroup = nullptr;
+  bool m_baseGroupLoaded = false;
   std::unique_ptr<CVyUIGroupImpl> m_startUpGroup;
   std::unique_ptr<CVyUIWorkspaceImpl> m_startUpWorkspace;
   std::map<QString, std::unique_ptr<CVyUIWorkspaceImpl>> m_workspaces;

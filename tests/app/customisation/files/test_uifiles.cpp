@@ -558,4 +558,28 @@ TEST_F(InterfaceTest, UserDataLockIsTakenOnceWhenNested)
   EXPECT_EQ(CVyUIImpl::UserDataLock::Count(), 0);
   EXPECT_FALSE(QFileInfo::exists(lock));
 }
+
+// A main file that could not be read is not written over with an empty group, and a working copy
+// of the installed default that went missing comes back from the installed file.
+TEST_F(InterfaceTest, TheMainFileIsNeverLostToAnEmptyGroup)
+{
+  const QString damaged = put("user/UI/main.xml", "<ui><group name=\"MAIN\"");
+  useMenuFile(damaged);
+  ui.LoadInterface();
+  ASSERT_NE(ui.GetBaseGroup(), nullptr);
+  ASSERT_TRUE(ui.SaveXMLFile());
+  EXPECT_FALSE(QFileInfo::exists(damaged));
+  EXPECT_EQ(read(damaged + ".error"), QByteArray("<ui><group name=\"MAIN\""));
+  ui.ClearInterface();
+
+  const QByteArray installed = groupText("NORU", "{d}", kTwoMenus);
+  put("Default Files/UI/en/application.xml", installed);
+  const QString copy = userData() + "/UI/en/application.xml";
+  QFile::remove(copy);
+  useMenuFile(copy);
+  ui.LoadInterface();
+  ASSERT_NE(ui.GetBaseGroup(), nullptr);
+  EXPECT_EQ(ui.GetBaseGroup()->GetName(), CVyString(L"NORU"));
+  EXPECT_EQ(ui.GetBaseGroup()->GetMenus()->GetCount(), 2);
+}
 } // namespace noru::test::customisation
