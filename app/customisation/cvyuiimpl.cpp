@@ -1,7 +1,13 @@
 #include "customisation/cvyuiimpl.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QFileInfo>
+#include <iterator>
 #include <QEvent>
 #include <QShortcut>
 #include <QToolBar>
@@ -14,7 +20,17 @@
 #include "startup/cvyapplication.h"
 #include "docking/cvydockwidgetimpl.h"
 #include "mainwindow/cvymainwindowimpl.h"
+#include "customisation/cvyuigroupimpl.h"
 #include "customisation/cvyuiworkspaceimpl.h"
+#include "customisation/cvyuixmlfile.h"
+#include "cvymainframe.h"
+#include "cvymessagebox.h"
+#include "cvyresources.h"
+#include "cvyutils.h"
+#include "preferences/cvyprofileimpl.h"
+#include "preferences/cvyprofilemanagerimpl.h"
+#include "services/cvypathshost.h"
+#include "services/cvysystemfilesimpl.h"
 
 namespace
 {
@@ -42,33 +58,501 @@ private:
 };
 } // namespace
 
-CVyUIImpl::CVyUIImpl() = default;
+CVyUIImpl* g_pCurrCVyUIImpl = nullptr;
 
-CVyUIImpl::~CVyUIImpl() = default;
+// The registered workspaces, by position in name order.
+class CVyUIImpl::WorkspaceCollection : public CVyUIWorkspaceCollection
+{
+public:
+  explicit WorkspaceCollection(const std::map<QString, std::unique_ptr<CVyUIWorkspaceImpl>>& registry)
+    : m_registry(registry)
+  {}
+  int GetCount() const override { return static_cast<int>(m_registry.size()); }
+  CVyUIWorkspace* GetItem(int index) const override
+  {
+    if (index < 0 || index >= GetCount())
+      return nullptr;
+    auto it = m_registry.begin();
+    std::advance(it, index);
+    return it->second.get();
+  }
+
+private:
+  const std::map<QString, std::unique_ptr<CVyUIWorkspaceImpl>>& m_registry;
+};
+
+namespace
+{
+constexpr int kEnglishLanguageId = 2;
+
+CVyProfileImpl* currentProfile()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* manager = hub ? hub->GetVyProfileManager() : nullptr;
+  return manager ? dynamic_cast<CVyProfileImpl*>(manager->ProfileGetCurrent()) : nullptr;
+}
+
+CVySystemFilesImpl* currentSystemFiles()
+{
+  CVyProfileImpl* profile = currentProfile();
+  return profile ? profile->GetSystemFilesImpl() : nullptr;
+}
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString translated(const char* text) { return QCoreApplication::translate("CVyUIImpl", text); }
+
+// The installers' folder for override files; empty when there is none that may be trusted.
+QString programDataFile(const char* name)
+{
+  const CVyResources* resources = GetVyResources();
+  if (!resources)
+    return QString();
+  const QString folder = CVyProfileManagerImpl::GetProgramDataFolder(resources->GetProgramDataFolderName(),
+                                                                     resources->GetCompanyName())
+                           .toQString();
+  return folder.isEmpty() ? QString()
+                          : native(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".xml"));
+}
+
+void writeLine(const QString& text)
+{
+  if (CVySystemServices* hub = GetVySystemServices())
+    hub->WriteLine(CVyString(text), nullptr, false);
+}
+
+// Whether the file at the target may be replaced by the group: it is the group's own file, or
+// a group file of the same name.
+bool mayWriteGroupFile(const QString& target, const CVyUIGroupImpl& group)
+{
+  if (!QFileInfo::exists(target))
+    return true;
+  if (QFileInfo(target) == QFileInfo(group.GetSourcePath().toQString()))
+    return true;
+  QDomDocument document;
+  if (!VyUIXmlFile::Read(target, document, nullptr) ||
+      document.documentElement().tagName() != QLatin1String("ui"))
+    return false;
+  const QDomNodeList found = document.documentElement().elementsByTagName(QStringLiteral("group"));
+  const QString name =
+    found.isEmpty() ? QString() : found.at(0).toElement().attribute(QStringLiteral("name"));
+  return name.compare(group.GetName().toQString(), Qt::CaseInsensitive) == 0;
+}
+
+QString fileSafe(QString name)
+{
+  for (QChar& c : name) {
+    if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_'))
+      c = QLatin1Char('_');
+  }
+  return name;
+}
+} // namespace
+
+std::atomic<int> CVyUIImpl::UserDataLock::m_locked{0};
+
+QString CVyUIImpl::GetUserDataLockFilePath()
+{
+  CVySystemFilesImpl* files = currentSystemFiles();
+  const QString folder = files ? files->GetUserDataPath().toQString() : QString();
+  return folder.isEmpty() ? QString() : QDir::cleanPath(folder + QStringLiteral("/lock"));
+}
+
+CVyUIImpl::UserDataLock::UserDataLock()
+{
+  if (m_locked.fetch_add(1) != 0)
+    return;
+  const QString path = GetUserDataLockFilePath();
+  if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+    return;
+  m_file = std::make_unique<QLockFile>(path);
+  // Another process that ended without unlocking leaves a stale lock that QLockFile takes over.
+  if (!m_file->lock())
+    m_file.reset();
+}
+
+CVyUIImpl::UserDataLock::~UserDataLock()
+{
+  m_file.reset();
+  m_locked.fetch_sub(1);
+}
+
+CVyUIImpl::CVyUIImpl() : m_workspaceCollection(std::make_unique<WorkspaceCollection>(m_workspaces)) {}
+
+CVyUIImpl::~CVyUIImpl()
+{
+  m_currentWorkspace = nullptr;
+  m_workspaces.clear();
+  m_startUpWorkspace.reset();
+  destroyGroups();
+}
+
+CVyString CVyUIImpl::GetLanguage(const int* languageId)
+{
+  CVyPathsHost* paths = GetVyPathsHost();
+  return paths ? paths->GetLanguageFolder(languageId) : CVyString();
+}
+
+void CVyUIImpl::LoadInterface()
+{
+  UserDataLock lock;
+  loadStartUpMenu();
+
+  CVyProfileImpl* profile = currentProfile();
+  const QString menuFile = profile ? profile->GetSystemFilesImpl()->GetMenuFile().toQString() : QString();
+  if (menuFile.isEmpty())
+    return;
+
+  // A working copy of the installed default that went missing comes back from the installed file.
+  if (!QFileInfo::exists(menuFile) && CVyUIGroupImpl::IsPredefinedGroup(CVyString(menuFile)) &&
+      QDir().mkpath(QFileInfo(menuFile).absolutePath()))
+    CVyUIGroupImpl::CreateBackUp(CVyString(menuFile));
+
+  const QString overrides = programDataFile("application_overrides");
+  const CVyString overridesPath(overrides);
+  auto base = std::make_unique<CVyUIGroupImpl>(CVyString(), CVyString(menuFile));
+  m_baseGroupLoaded =
+    base->Load(CVyString(menuFile), QFileInfo(overrides).isFile() ? &overridesPath : nullptr);
+  base->SetBaseGroup(true);
+  if (!AddGroup(base.get()))
+    return;
+  m_baseGroup = base.release();
+
+  g_pCurrCVyUIImpl = this;
+  const QStringList partials = m_baseGroup->GetPartialFiles();
+  for (const QString& partial : partials)
+    LoadResourceFile(CVyString(partial), nullptr);
+  g_pCurrCVyUIImpl = nullptr;
+
+  loadWorkspaces(profile);
+  chooseCurrentWorkspace(profile);
+}
+
+void CVyUIImpl::loadStartUpMenu()
+{
+  const QString folder = CVyUtils::applicationDirPath() + QStringLiteral("/../Default Files/StartupMenu/");
+  QString path = QDir::cleanPath(folder + GetLanguage().toQString() + QStringLiteral("menu.xml"));
+  if (!QFileInfo(path).isFile())
+    path =
+      QDir::cleanPath(folder + GetLanguage(&kEnglishLanguageId).toQString() + QStringLiteral("menu.xml"));
+  if (!QFileInfo(path).isFile())
+    return;
+  auto group = std::make_unique<CVyUIGroupImpl>();
+  if (!group->LoadXML(CVyString(path), false))
+    return;
+  auto workspace = std::make_unique<CVyUIWorkspaceImpl>(CVyString(L"StartUP"), CVyString());
+  for (int i = 0; i < group->GetMenus()->GetCount(); ++i)
+    workspace->GetMenus()->Add(group->GetMenus()->GetItem(i));
+  for (int i = 0; i < group->GetToolbars()->GetCount(); ++i)
+    workspace->GetToolbars()->Add(group->GetToolbars()->GetItem(i));
+  m_startUpWorkspace.reset();
+  m_startUpGroup = std::move(group);
+  m_startUpWorkspace = std::move(workspace);
+}
+
+void CVyUIImpl::loadWorkspaces(CVyProfileImpl* profile)
+{
+  for (const CVyString& entry : profile->GetSystemFilesImpl()->GetWorkspacePath()) {
+    const QString folder = entry.toQString();
+    if (folder.isEmpty())
+      continue;
+    const QStringList names =
+      QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : names) {
+      const QString path = native(QDir(folder).filePath(name));
+      std::unique_ptr<CVyUIWorkspaceImpl> workspace(CreateWorkspace(CVyString(), CVyString(path)));
+      workspace->Load(*this);
+      if (workspace->GetName().isEmpty())
+        workspace->SetName(CVyString(translated("Classic Default")));
+      if (AddWorkspace(workspace.get()))
+        workspace.release();
+    }
+  }
+}
+
+void CVyUIImpl::chooseCurrentWorkspace(CVyProfileImpl* profile)
+{
+  CVyString name;
+  profile->GetCurrentWorkspace(name);
+  if (name.isEmpty())
+    name = CVyString(translated("Classic Default"));
+  CVyUIWorkspace* chosen = GetWorkspace(name);
+  if (!chosen && !m_workspaces.empty())
+    chosen = m_workspaces.begin()->second.get();
+  if (!chosen) {
+    auto* workspace = CreateWorkspace(CVyString(L"Classic Default"), CVyString());
+    AddWorkspace(workspace);
+    chosen = workspace;
+  }
+  SetCurrentWorkspace(chosen);
+}
+
+void CVyUIImpl::SaveInterface()
+{
+  UserDataLock lock;
+  SaveXMLFile();
+}
+
+QString CVyUIImpl::SavePathOf(const CVyUIGroupImpl& group)
+{
+  const QString source = group.GetSourcePath().toQString();
+  if (source.isEmpty())
+    return QString();
+  const QFileInfo info(source);
+  return info.path() + QDir::separator() + info.baseName() + QStringLiteral(".xml");
+}
+
+bool CVyUIImpl::SaveXMLFile()
+{
+  UserDataLock lock;
+  QStringList written;
+  for (const auto& entry : m_groups) {
+    CVyUIGroupImpl* group = entry.second;
+    // A main file that could not be read stays as it is: an empty group written in its place
+    // would hide the installed default and the copy set aside.
+    if (group->IsRuntimeGroup() || (group == m_baseGroup && !m_baseGroupLoaded))
+      continue;
+    QString target = SavePathOf(*group);
+    if (target.isEmpty())
+      continue;
+    // Groups of one source, or a file of another group at the place: one file per group.
+    if (written.contains(target) || !mayWriteGroupFile(target, *group)) {
+      const QFileInfo info(target);
+      target = info.path() + QDir::separator() + info.completeBaseName() + QLatin1Char('_') +
+               fileSafe(group->GetName().toQString()) + QStringLiteral(".xml");
+      if (written.contains(target) || !mayWriteGroupFile(target, *group)) {
+        writeLine(translated("The customization group %1 was not saved: %2 holds another group.")
+                    .arg(group->GetName().toQString(), native(target)));
+        continue;
+      }
+    }
+    written.append(target);
+    if (!group->SaveXML(CVyString(target)))
+      writeLine(translated("The customization file %1 could not be saved.").arg(native(target)));
+  }
+  for (const auto& entry : m_workspaces) {
+    CVyUIWorkspaceImpl* workspace = entry.second.get();
+    if (workspace->GetFileName().isEmpty())
+      continue;
+    if (!workspace->Save(*this))
+      writeLine(
+        translated("The workspace file %1 could not be saved.").arg(workspace->GetFileName().toQString()));
+  }
+  return true;
+}
+
+void CVyUIImpl::ClearInterface()
+{
+  m_startUpWorkspace.reset();
+  m_startUpGroup.reset();
+  m_currentWorkspace = nullptr;
+  m_workspaces.clear();
+  destroyGroups();
+}
+
+void CVyUIImpl::destroyGroups()
+{
+  std::map<QString, CVyUIGroupImpl*> groups;
+  groups.swap(m_groups);
+  m_baseGroup = nullptr;
+  m_baseGroupLoaded = false;
+  for (auto& entry : groups) {
+    if (!entry.second->IsRuntimeGroup())
+      delete entry.second;
+  }
+}
+
+bool CVyUIImpl::LoadResourceFile(const CVyString& filePath, CVyUIGroup** out)
+{
+  if (out)
+    *out = nullptr;
+  UserDataLock lock;
+  CVySystemFilesImpl* files = currentSystemFiles();
+  const QString main = files ? native(files->GetMenuFile().toQString()) : QString();
+  QString candidate = filePath.toQString();
+  if (candidate.isEmpty())
+    return false;
+  if (!QFileInfo(candidate).isFile()) {
+    CVySystemServices* hub = GetVySystemServices();
+    candidate = hub ? hub->FindFile(filePath).toQString() : QString();
+  }
+  if (!QFileInfo(candidate).isFile() && !main.isEmpty())
+    candidate = QDir::cleanPath(QFileInfo(main).absolutePath() + QLatin1Char('/') + filePath.toQString());
+  if (!QFileInfo(candidate).isFile())
+    return false;
+
+  auto group = std::make_unique<CVyUIGroupImpl>(CVyString(), filePath);
+  const bool loaded = group->Load(CVyString(native(candidate)), nullptr);
+  if (m_baseGroup && (group->GetName() == m_baseGroup->GetName() || group->GetId() == m_baseGroup->GetId())) {
+    CVySystemServices* hub = GetVySystemServices();
+    CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+    CVyMessageBox::information(
+      frame ? frame->GetVyWidget() : nullptr, translated("Loading customization file"),
+      translated("Partial customization file cannot be the same as the main customization file"),
+      QMessageBox::Ok, QMessageBox::Ok);
+    return false;
+  }
+  if (!loaded || !AddGroup(group.get()))
+    return false;
+  CVyUIGroupImpl* added = group.release();
+  if (out)
+    *out = added;
+  return true;
+}
+
+bool CVyUIImpl::AddGroup(CVyUIGroupImpl* group)
+{
+  if (!group || GetGroupImpl(group->GetName()))
+    return false;
+  m_groups[group->GetName().toQString()] = group;
+  if (m_baseGroup && !group->IsBaseGroup() && !group->IsRuntimeGroup())
+    m_baseGroup->AddPartialFile(group->GetFileName());
+  return true;
+}
+
+bool CVyUIImpl::RemoveGroup(const CVyString& name)
+{
+  auto found = m_groups.find(name.toQString());
+  if (found == m_groups.end() || found->second->IsBaseGroup())
+    return false;
+  CVyUIGroupImpl* group = found->second;
+  for (auto& entry : m_workspaces) {
+    for (int i = 0; i < group->GetMenus()->GetCount(); ++i)
+      entry.second->GetMenus()->Remove(group->GetMenus()->GetItem(i));
+    for (int i = 0; i < group->GetToolbars()->GetCount(); ++i)
+      entry.second->GetToolbars()->Remove(group->GetToolbars()->GetItem(i));
+  }
+  if (m_startUpWorkspace) {
+    for (int i = 0; i < group->GetMenus()->GetCount(); ++i)
+      m_startUpWorkspace->GetMenus()->Remove(group->GetMenus()->GetItem(i));
+  }
+  RemoveEmptyWorkspaces();
+  if (m_baseGroup)
+    m_baseGroup->RemovePartialFile(group->GetFileName());
+  m_groups.erase(found);
+  if (!group->IsRuntimeGroup())
+    delete group;
+  return true;
+}
+
+CVyUIGroup* CVyUIImpl::GetGroup(const CVyString& name) { return GetGroupImpl(name); }
+
+CVyUIGroupImpl* CVyUIImpl::GetGroupImpl(const CVyString& name) const
+{
+  for (const auto& entry : m_groups) {
+    if (entry.second->GetName().toQString().compare(name.toQString(), Qt::CaseInsensitive) == 0)
+      return entry.second;
+  }
+  return nullptr;
+}
+
+CVyUIGroupImpl* CVyUIImpl::GetGroupImplById(const CVyString& id) const
+{
+  for (const auto& entry : m_groups) {
+    if (entry.second->GetId() == id)
+      return entry.second;
+  }
+  return nullptr;
+}
+
+CVyUIGroup* CVyUIImpl::GetBaseGroup() { return m_baseGroup; }
+CVyUIGroup* CVyUIImpl::GetStartUpGroup() { return m_startUpGroup.get(); }
+CVyUIWorkspace* CVyUIImpl::GetStartUpWorkspace() { return m_startUpWorkspace.get(); }
+CVyUIWorkspaceCollection* CVyUIImpl::GetWorkspaceCollection() { return m_workspaceCollection.get(); }
+
+CVyUIIterator* CVyUIImpl::CreateGroupIterator(bool withStartUp)
+{
+  std::vector<void*> items;
+  for (const auto& entry : m_groups)
+    items.push_back(static_cast<CVyUIGroup*>(entry.second));
+  if (withStartUp && m_startUpGroup)
+    items.push_back(static_cast<CVyUIGroup*>(m_startUpGroup.get()));
+  return new CVyUIListIterator(std::move(items));
+}
+
+CVyUIGroupImpl* CVyUIImpl::CreateGroup(const CVyString& name, const CVyString& fileName)
+{
+  return new CVyUIGroupImpl(name, fileName);
+}
+
+CVyUIGroupImpl* CVyUIImpl::CreateRuntimeGroup(const CVyString& name)
+{
+  auto* group = new CVyUIGroupImpl(name, CVyString());
+  group->SetRuntimeGroup(true);
+  return group;
+}
+
+CVyUIItemDefinition* CVyUIImpl::FindItem(const CVyString& groupName, const CVyString& id) const
+{
+  if (id.isEmpty())
+    return nullptr;
+  if (groupName.isEmpty()) {
+    for (const auto& entry : m_groups) {
+      if (CVyUIItemDefinition* found = entry.second->GetUIItemDefinitionsImpl()->FindItem(id))
+        return found;
+    }
+    return nullptr;
+  }
+  CVyUIGroupImpl* group = GetGroupImpl(groupName);
+  return group ? group->GetUIItemDefinitionsImpl()->FindItem(id) : nullptr;
+}
 
 bool CVyUIImpl::AddWorkspace(CVyUIWorkspaceImpl* workspace)
 {
   if (!workspace || GetWorkspace(workspace->GetName()))
     return false;
-  m_workspaces.emplace_back(workspace);
+  m_workspaces[workspace->GetName().toQString()].reset(workspace);
   return true;
+}
+
+bool CVyUIImpl::RemoveWorkspace(CVyUIWorkspace* workspace)
+{
+  auto found = workspace ? m_workspaces.find(workspace->GetName().toQString()) : m_workspaces.end();
+  if (found == m_workspaces.end() || found->second.get() != workspace)
+    return false;
+  found->second->DeleteWorkspaceFile();
+  if (m_currentWorkspace == workspace)
+    m_currentWorkspace = nullptr;
+  m_workspaces.erase(found);
+  return true;
+}
+
+void CVyUIImpl::RemoveEmptyWorkspaces()
+{
+  // Collected first: removing changes the registry.
+  std::vector<CVyUIWorkspace*> empty;
+  for (const auto& entry : m_workspaces) {
+    if (entry.second->GetMenus()->GetCount() == 0 && entry.second->GetToolbars()->GetCount() == 0)
+      empty.push_back(entry.second.get());
+  }
+  for (CVyUIWorkspace* workspace : empty) {
+    if (workspace == m_currentWorkspace) {
+      CVyUIWorkspace* replacement = GetWorkspace(CVyString(L"Drafting and Annotation"));
+      SetCurrentWorkspace(replacement == workspace ? nullptr : replacement);
+    }
+    RemoveWorkspace(workspace);
+  }
 }
 
 CVyUIWorkspace* CVyUIImpl::GetWorkspace(const CVyString& name)
 {
-  for (const auto& workspace : m_workspaces) {
-    if (workspace->GetName() == name)
-      return workspace.get();
-  }
-  return nullptr;
+  auto found = m_workspaces.find(name.toQString());
+  return found == m_workspaces.end() ? nullptr : found->second.get();
 }
 
-CVyUIIterator* CVyUIImpl::CreateWorkspaceIterator()
+CVyUIIterator* CVyUIImpl::CreateWorkspaceIterator(bool withStartUp)
 {
   std::vector<void*> items;
-  for (const auto& workspace : m_workspaces)
-    items.push_back(static_cast<CVyUIWorkspace*>(workspace.get()));
+  for (const auto& entry : m_workspaces)
+    items.push_back(static_cast<CVyUIWorkspace*>(entry.second.get()));
+  if (withStartUp && m_startUpWorkspace)
+    items.push_back(static_cast<CVyUIWorkspace*>(m_startUpWorkspace.get()));
   return new CVyUIListIterator(std::move(items));
+}
+
+CVyUIWorkspaceImpl* CVyUIImpl::CreateWorkspace(const CVyString& name, const CVyString& fileName)
+{
+  return new CVyUIWorkspaceImpl(name, fileName);
 }
 
 bool CVyUIImpl::SetCurrentWorkspace(CVyUIWorkspace* workspace)
@@ -79,17 +563,51 @@ bool CVyUIImpl::SetCurrentWorkspace(CVyUIWorkspace* workspace)
     m_cleanScreen = false;
     mainWindow->setWindowState(mainWindow->GetPreviousFullScreenWindowState());
   }
+  if (CVyProfileImpl* profile = workspace ? currentProfile() : nullptr)
+    profile->SetCurrentWorkspace(workspace->GetName());
   return true;
 }
 
-void CVyUIImpl::Update(bool)
+void CVyUIImpl::Update(bool reload)
 {
+  if (reload)
+    m_reloadPending = true;
+  m_upToDate = false;
   CVyMainWindowImpl* mainWindow = MainWindow();
   if (!mainWindow)
     return;
   // Several updates in a row are served by one rebuild.
   QCoreApplication::removePostedEvents(mainWindow, kDeferredUpdateEvent);
   QCoreApplication::postEvent(mainWindow, new QEvent(static_cast<QEvent::Type>(kDeferredUpdateEvent)));
+}
+
+void CVyUIImpl::DoUpdate()
+{
+  if (m_upToDate || !MainWindow())
+    return;
+  if (m_reloadPending) {
+    const std::vector<CVyUIReactor*> reactors = m_reactors;
+    for (CVyUIReactor* reactor : reactors)
+      reactor->OnInterfaceAboutToReload();
+    SaveInterface();
+    ClearInterface();
+    LoadInterface();
+    for (CVyUIReactor* reactor : reactors)
+      reactor->OnInterfaceReloaded();
+    m_reloadPending = false;
+  }
+  m_upToDate = true;
+}
+
+void CVyUIImpl::AddUIReactor(CVyUIReactor* reactor)
+{
+  if (reactor && std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
+    m_reactors.push_back(reactor);
+}
+
+void CVyUIImpl::RemoveUIReactor(CVyUIReactor* reactor)
+{
+  m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), reactor), m_reactors.end());
 }
 
 void CVyUIImpl::SetCleanScreenState(bool clean)
@@ -110,15 +628,6 @@ void CVyUIImpl::SetCleanScreenState(bool clean)
   }
   m_cleanScreen = clean;
 }
-
-bool CVyUIImpl::LoadResourceFile(const CVyString&, CVyUIGroup** group)
-{
-  if (group)
-    *group = nullptr;
-  return false;
-}
-
-CVyUIIterator* CVyUIImpl::CreateGroupIterator() { return new CVyUIListIterator({}); }
 
 CVyString CVyUIImpl::CreateUniqueID() { return QUuid::createUuid().toString(); }
 

@@ -345,8 +345,11 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
     CloseDocuments();
     break;
   case CVyHubStep::SaveUIInterface:
-    if (m_ui)
+    // The groups and workspaces are written back, then let go before the main window goes.
+    if (m_ui) {
       m_ui->SaveInterface();
+      m_ui->ClearInterface();
+    }
     break;
   case CVyHubStep::AddApplicationsToProfileManager: {
     // The registry reads its list from the profile as it loads and writes it back as it saves.

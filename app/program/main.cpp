@@ -38,6 +38,8 @@
 #include "cvyscriptengine.h"
 #include "RxObjectImpl.h"
 #include "cvydocumentmanager.h"
+#include "customisation/cvyuiimpl.h"
+#include "customisation/cvyuixmlfile.h"
 #include "mainwindow/cvycommandline.h"
 #include "mainwindow/cvycommandwindow.h"
 #include "mainwindow/cvydocumentmanagerreactorimpl.h"
@@ -379,6 +381,9 @@ int main(int argc, char** argv)
       window->hide();
       window->hideApplicationWindows(true);
     } else {
+      // Nobody sees a message box in a batch run without a display: customisation files that do
+      // not load say so on standard error too.
+      VyUIXmlFile::SetReportsToStandardError(batch.IsHeadless());
       app.MainWindowCreated(window.get());
       CVyMainWindowImpl* frame = window.get();
       QObject::connect(&app, &CVySingleApplication::messageReceived, frame,
@@ -389,9 +394,8 @@ int main(int argc, char** argv)
                        });
       app.setActivationWindow(frame);
       QObject::connect(frame, &CVyMainWindowImpl::needToShow, &app, &CVySingleApplication::activateWindow);
-      if (CVyUI* ui = hub.GetVyUI())
-        QObject::connect(frame, &CVyMainWindowImpl::deferredUpdateRequested, frame,
-                         [ui] { ui->Update(false); });
+      if (auto* ui = dynamic_cast<CVyUIImpl*>(hub.GetVyUI()))
+        QObject::connect(frame, &CVyMainWindowImpl::deferredUpdateRequested, frame, [ui] { ui->DoUpdate(); });
     }
     writeLog(QStringLiteral("Initialize MFCUI"));
     app.ArxDllInitialized();

@@ -1,57 +1,133 @@
 #pragma once
 
+#include <atomic>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include <QLockFile>
+#include <QString>
+
 #include "cvyui.h"
 
+class CVyUIGroupImpl;
 class CVyUIWorkspaceImpl;
+class CVyProfileImpl;
 
-// The UI manager: the workspaces with the current one, the clean-screen mode and the deferred
-// rebuild of the interface.
+// The UI manager: the customisation groups (the base group of the main customisation file and
+// its partial files), the start-up group and workspace shown while no drawing is open, the
+// workspaces with the current one, the clean-screen mode and the deferred rebuild of the
+// interface.
 class CVyUIImpl : public CVyUI
 {
 public:
   CVyUIImpl();
   ~CVyUIImpl() override;
 
+  // Serialises the reading and writing of the user's customisation files between processes:
+  // the outermost object of a process locks "<user-data folder>/lock".
+  class UserDataLock
+  {
+  public:
+    UserDataLock();
+    ~UserDataLock();
+    UserDataLock(const UserDataLock&) = delete;
+    UserDataLock& operator=(const UserDataLock&) = delete;
+    static int Count() { return m_locked.load(); }
+
+  private:
+    static std::atomic<int> m_locked;
+    std::unique_ptr<QLockFile> m_file;
+  };
+  static QString GetUserDataLockFilePath();
+
+  // ---- Loading and saving ----
+  // The start-up menu, the main customisation file with the application overrides and its
+  // partial files, the workspace files, and the current workspace.
+  void LoadInterface() override;
+  void SaveInterface() override;
+  // Writes every group that the program did not make at run time (nor a main file that could not
+  // be read) and every workspace; a group never overwrites a file that holds another group. True.
+  bool SaveXMLFile();
+  // Destroys the start-up group and workspace, the workspaces and the groups (not the run-time
+  // groups, which belong to the programs that made them).
+  void ClearInterface();
+  // A further customisation file, found as given, along the support paths or beside the main
+  // customisation file; refused when it is the main customisation file again.
+  bool LoadResourceFile(const CVyString& path, CVyUIGroup** group) override;
+  // The language's folder name with a separator (none given: the current language).
+  static CVyString GetLanguage(const int* languageId = nullptr);
+  // The file a group is saved to: its source path's folder, base name (up to the first dot)
+  // and ".xml".
+  static QString SavePathOf(const CVyUIGroupImpl& group);
+
+  // ---- Groups ----
+  // Refused when a group of that name (any letter case) is registered; otherwise registered,
+  // and listed as a partial file of the base group unless it is a base or run-time group.
+  bool AddGroup(CVyUIGroupImpl* group);
+  // By exact name; the base group is not removed. The group's menus and toolbars leave the
+  // workspaces, emptied workspaces go, and the group is destroyed (a run-time group is only
+  // taken out: its program owns it).
+  bool RemoveGroup(const CVyString& name);
+  CVyUIGroup* GetGroup(const CVyString& name) override;
+  CVyUIGroupImpl* GetGroupImpl(const CVyString& name) const;
+  CVyUIGroupImpl* GetGroupImplById(const CVyString& id) const;
+  CVyUIGroup* GetBaseGroup() override;
+  CVyUIGroupImpl* GetBaseGroupImpl() const { return m_baseGroup; }
+  CVyUIGroup* GetStartUpGroup() override;
+  CVyUIGroupImpl* GetStartUpGroupImpl() const { return m_startUpGroup.get(); }
+  CVyUIWorkspace* GetStartUpWorkspace() override;
+  // The registered groups in name order; with the flag the start-up group comes last.
+  CVyUIIterator* CreateGroupIterator() override { return CreateGroupIterator(false); }
+  virtual CVyUIIterator* CreateGroupIterator(bool withStartUp);
+  CVyUIGroupImpl* CreateGroup(const CVyString& name, const CVyString& fileName);
+  CVyUIGroupImpl* CreateRuntimeGroup(const CVyString& name);
+  // The definition of that id: in the named group, or with no name in the first group that
+  // has one.
+  CVyUIItemDefinition* FindItem(const CVyString& groupName, const CVyString& id) const;
+
+  // ---- Workspaces ----
   // Registers the workspace and takes it over; refused (false, the caller keeps it) when a
   // workspace of that name is registered.
   bool AddWorkspace(CVyUIWorkspaceImpl* workspace);
+  // Takes the workspace out, deletes its file and destroys it; it stops being current.
+  bool RemoveWorkspace(CVyUIWorkspace* workspace);
+  // Removes every workspace that shows no menu and no toolbar; when the current one goes,
+  // "Drafting and Annotation" becomes current (none without it).
+  void RemoveEmptyWorkspaces();
   CVyUIWorkspace* GetWorkspace(const CVyString& name) override;
-  // Walks the registered workspaces in registry order.
-  CVyUIIterator* CreateWorkspaceIterator() override;
+  CVyUIIterator* CreateWorkspaceIterator() override { return CreateWorkspaceIterator(false); }
+  CVyUIIterator* CreateWorkspaceIterator(bool withStartUp);
   CVyUIWorkspace* GetCurrentWorkspace() override { return m_currentWorkspace; }
-  // Makes the workspace current (none is allowed) and ends a clean-screen mode.
+  // Makes the workspace current (none is allowed), ends a clean-screen mode and stores its name
+  // in the current profile.
   bool SetCurrentWorkspace(CVyUIWorkspace* workspace) override;
+  CVyUIWorkspaceImpl* CreateWorkspace(const CVyString& name, const CVyString& fileName);
 
-  // Posts one deferred update to the main window, replacing those still queued.
+  // Posts one deferred update to the main window, replacing those still queued; with reload the
+  // files are saved and read again when it runs.
   void Update(bool reload) override;
+  // The main window's answer to the deferred update: nothing when the interface is up to date or
+  // there is no main window.
+  void DoUpdate();
   bool GetCleanScreenState() const { return m_cleanScreen; }
   // On: every palette but the command window is hidden and the main window goes full screen.
   // Off: the window state from before comes back. Nothing without a main window.
   void SetCleanScreenState(bool clean) override;
 
-  // The customisation files, groups, menus, input monitoring and reactors come with the
-  // customisation itself; until then these answer nothing.
-  void LoadInterface() override {}
-  void SaveInterface() override {}
-  bool LoadResourceFile(const CVyString& path, CVyUIGroup** group) override;
-  CVyUIGroup* GetStartUpGroup() override { return nullptr; }
-  CVyUIWorkspace* GetStartUpWorkspace() override { return nullptr; }
-  CVyUIGroup* GetGroup(const CVyString&) override { return nullptr; }
-  CVyUIIterator* CreateGroupIterator() override;
   CVyString CreateUniqueID() override;
+  // Input monitoring, menus and reactors come with the menus and toolbars built from the
+  // customisation; until then these answer nothing.
   bool CheckEvents(bool, bool, bool, bool) override { return false; }
   void ResetEvents() override {}
   void UpdateMenu() override {}
-  void AddUIReactor(CVyUIReactor*) override {}
-  void RemoveUIReactor(CVyUIReactor*) override {}
+  // Each reactor is told once, in order of registration.
+  void AddUIReactor(CVyUIReactor* reactor) override;
+  void RemoveUIReactor(CVyUIReactor* reactor) override;
   void setBlockAppleMenuActions(bool) override {}
   bool isMacMenuVisible() override { return false; }
   void setHideFloatingToolbars(bool) override {}
-  CVyUIGroup* GetBaseGroup() override { return nullptr; }
-  CVyUIWorkspaceCollection* GetWorkspaceCollection() override { return nullptr; }
+  CVyUIWorkspaceCollection* GetWorkspaceCollection() override;
   void UpdateDockMenu() override {}
   // Every toolbar of the main window built from a group's toolbar item takes the new LOCKUI;
   // nothing without a main window.
@@ -65,7 +141,24 @@ public:
   static CVyString ToolbarObjectName(CVyUIGroup* group, CVyUIToolbarItem* item);
 
 private:
-  std::vector<std::unique_ptr<CVyUIWorkspaceImpl>> m_workspaces;
+  class WorkspaceCollection;
+
+  void loadStartUpMenu();
+  void loadWorkspaces(CVyProfileImpl* profile);
+  void chooseCurrentWorkspace(CVyProfileImpl* profile);
+  void destroyGroups();
+
+  // By name in name order; the manager owns every group but the run-time ones.
+  std::map<QString, CVyUIGroupImpl*> m_groups;
+  CVyUIGroupImpl* m_baseGroup = nullptr;
+  bool m_baseGroupLoaded = false;
+  std::unique_ptr<CVyUIGroupImpl> m_startUpGroup;
+  std::unique_ptr<CVyUIWorkspaceImpl> m_startUpWorkspace;
+  std::map<QString, std::unique_ptr<CVyUIWorkspaceImpl>> m_workspaces;
+  std::unique_ptr<WorkspaceCollection> m_workspaceCollection;
   CVyUIWorkspace* m_currentWorkspace = nullptr;
+  std::vector<CVyUIReactor*> m_reactors;
   bool m_cleanScreen = false;
+  bool m_reloadPending = false;
+  bool m_upToDate = true;
 };

@@ -277,4 +277,39 @@ TEST_F(UIManagerTest, ToolbarsOfTheGroupsTakeLOCKUI)
   gone.reset();
   ui.OnLOCKUIChanged();
 }
+
+// Updates asked for in a row are served by one run of the deferred update; a reload tells the
+// reactors around it; once up to date, a further run does nothing.
+TEST_F(UIManagerTest, DeferredUpdatesRunOnceAndReloadTellsTheReactors)
+{
+  class Reactor : public CVyUIReactor
+  {
+  public:
+    int aboutToReload = 0;
+    int reloaded = 0;
+    void OnInterfaceAboutToReload() override { ++aboutToReload; }
+    void OnInterfaceReloaded() override { ++reloaded; }
+  } reactor;
+  ui.AddUIReactor(&reactor);
+  ui.AddUIReactor(&reactor);
+  int runs = 0;
+  QObject::connect(window.get(), &CVyMainWindowImpl::deferredUpdateRequested, window.get(), [&] {
+    ++runs;
+    ui.DoUpdate();
+  });
+  ui.Update(false);
+  ui.Update(true);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(reactor.aboutToReload, 1);
+  EXPECT_EQ(reactor.reloaded, 1);
+  ui.DoUpdate();
+  EXPECT_EQ(reactor.reloaded, 1);
+  ui.RemoveUIReactor(&reactor);
+  ui.Update(true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(reactor.reloaded, 1);
+}
 } // namespace noru::test::customisation

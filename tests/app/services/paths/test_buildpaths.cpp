@@ -84,7 +84,7 @@ TEST_F(BuildPathsTest, FreshUserFolderGetsDefaultsAndCopies)
   EXPECT_EQ(files.GetLinetypesPath().toQString(), user("Linestyles/"));
   EXPECT_EQ(files.GetAliasPath().toQString(), user("Alias/"));
   EXPECT_EQ(files.GetTemplateDWGPath().toQString(), user("Template/"));
-  EXPECT_EQ(files.GetMenuFile().toQString(), user("UI/en/noru.cui"));
+  EXPECT_EQ(files.GetMenuFile().toQString(), user("UI/en/application.xml"));
   EXPECT_EQ(files.GetHelpFile().toQString(), fixture + "/Resources/en/noru.qhc");
 
   // The temporary folder is private and locked.
@@ -239,7 +239,7 @@ TEST_F(BuildPathsTest, LanguageKindsFollowLanguage)
   // Setting what the language default gives keeps the menu file following the language.
   files.SetMenuFile(files.GetMenuFile());
   host.SetVariable("LANGUAGE", german);
-  EXPECT_EQ(files.GetMenuFile().toQString(), user("UI/de/noru.cui"));
+  EXPECT_EQ(files.GetMenuFile().toQString(), user("UI/de/application.xml"));
   EXPECT_EQ(files.GetHelpFile().toQString(), fixture + "/Resources/de/noru.qhc");
 
   // A language without its own help or alias folder falls back to entry 0.

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QDomElement>
+#include <QStringList>
+
+#include "cvystring.h"
+#include "cvyui.h"
+#include "customisation/cvyuixmlitems.h"
+
+// One customisation file in memory: its commands and every collection of items that refer to
+// them, with the group's name, id, file names and partial file list. Its own file format is the
+// "ui" document; patch files record its difference against another group.
+class CVyUIGroupImpl : public CVyUIGroup
+{
+public:
+  CVyUIGroupImpl();
+  // Sets the file name and the source path to the file name.
+  CVyUIGroupImpl(const CVyString& name, const CVyString& fileName);
+  ~CVyUIGroupImpl() override;
+  CVyUIGroupImpl(const CVyUIGroupImpl&) = delete;
+  CVyUIGroupImpl& operator=(const CVyUIGroupImpl&) = delete;
+
+  CVyString GetName() const override { return m_name; }
+  CVyString GetFileName() const override { return m_fileName; }
+  bool IsBaseGroup() const override { return m_base; }
+  CVyUIItemDefinitionCollection* GetUIItemDefinitions() override { return &m_definitions; }
+  CVyUIToolbarItemCollection* GetToolbars() override { return &m_toolbars; }
+  CVyUIMenuItemCollection* GetMenus() override { return &m_menus; }
+  CVyUIMenuItemCollection* GetContextMenus() override { return &m_contextMenus; }
+  CVyUIDoubleClickActionsCollection* GetDoubleClickActions() override { return &m_doubleClickActions; }
+  CVyUIAcceleratorsCollection* GetAccelerators() override { return &m_accelerators; }
+  CVyUITabletMenuCollection* GetTabletMenus() override { return &m_tabletMenus; }
+  CVyUITempOverrideKeyCollection* GetTempOverrideKeys() override { return &m_tempOverrideKeys; }
+  CVyUIImageItemCollection* GetImageItems() override { return &m_imageItems; }
+  bool IsRuntimeGroup() const override { return m_runtime; }
+
+  CVyUIXmlDefinitions* GetUIItemDefinitionsImpl() { return &m_definitions; }
+  CVyUIXmlMenus* GetMenusImpl() { return &m_menus; }
+  CVyUIXmlToolbars* GetToolbarsImpl() { return &m_toolbars; }
+  CVyUIXmlMenus* GetContextMenusImpl() { return &m_contextMenus; }
+  CVyUIXmlAccelerators* GetAcceleratorsImpl() { return &m_accelerators; }
+  CVyUIXmlTabletMenus* GetTabletMenusImpl() { return &m_tabletMenus; }
+  CVyUIXmlButtons* GetTabletClicksImpl() { return &m_tabletClicks[0]; }
+
+  CVyString GetId() const { return m_id; }
+  void SetId(const CVyString& id) { m_id = id; }
+  void SetName(const CVyString& name) { m_name = name; }
+  void SetFileName(const CVyString& fileName) { m_fileName = fileName; }
+  // The file the group was last loaded from; its save path is derived from it.
+  CVyString GetSourcePath() const { return m_sourcePath; }
+  void SetBaseGroup(bool base) { m_base = base; }
+  void SetRuntimeGroup(bool runtime) { m_runtime = runtime; }
+
+  // The definition of this group that a middle-button double-click runs, or null.
+  CVyUIItemDefinition* GetMiddleButtonDoubleClickAction() const;
+  void SetMiddleButtonDoubleClickAction(CVyUIItemDefinition* definition);
+
+  // The content of a "ui" element. Loading stops at the first collection that fails (false);
+  // the middle-button action is read in any case.
+  bool LoadXML(const QDomElement& root, bool merge);
+  bool SaveXML(QDomElement& root) const;
+  // A group file. One that does not parse is reported, moved to its name with ".error" and, when
+  // its ".original" copy exists, read from that copy, which then takes the file's place.
+  bool LoadXML(const CVyString& path, bool merge);
+  // Writes the group file with the warning comments; false (the old file kept) on failure.
+  bool SaveXML(const CVyString& path) const;
+
+  // The user's working copy of the installed default customisation.
+  static bool IsPredefinedGroup(const CVyString& path);
+  // Copies the installed default customisation of the current language to the target unless
+  // the target exists, and makes it writable.
+  static void CreateBackUp(const CVyString& target);
+
+  // The menu with that alias (the part after the last dot), compared with letter case.
+  CVyUIMenuItem* ResolveAlias(const CVyString& text) const;
+  // False when an alias is POP1 to POP499; otherwise (also for none) true.
+  static bool IsContextMenu(const QStringList& aliases);
+
+  const QStringList& GetPartialFiles() const { return m_partialFiles; }
+  void AddPartialFile(const CVyString& fileName);
+  void RemovePartialFile(const CVyString& fileName);
+
+  // Loads a customisation file by its suffix; the group file ("xml") takes the override files
+  // listed in the overrides file, when one is given, in merge mode.
+  bool Load(const CVyString& path, const CVyString* overridesPath);
+  // The group files the overrides file lists for the user version and language. The overrides
+  // file and each listed file are used only when they may be trusted (owned by the
+  // administrator or this user, writable by nobody else).
+  static QStringList Get3PPatchFiles(const CVyString& overridesPath, const CVyString& userVersion,
+                                     const CVyString& language);
+
+  // Writes the difference of this group against the reference to the path; false when the
+  // file could not be written.
+  bool CreatePatchFile(const CVyUIGroupImpl& reference, const CVyString& path) const;
+  // Lays a patch file over this group; a file that does not parse is reported and changes
+  // nothing.
+  void ApplyPatchFile(const CVyString& path);
+
+private:
+  struct Section
+  {
+    const char* name;
+    CVyUIXmlSection* collection;
+  };
+
+  QStringList m_partialFiles;
+  CVyUIXmlDefinitions m_definitions;
+  CVyUIXmlMenus m_menus;
+  CVyUIXmlToolbars m_toolbars;
+  CVyUIXmlMenus m_contextMenus;
+  CVyUIXmlDoubleClickActions m_doubleClickActions;
+  CVyUIXmlButtons m_mouseClicks[4];
+  CVyUIXmlAccelerators m_accelerators;
+  CVyUIXmlTabletMenus m_tabletMenus;
+  CVyUIXmlButtons m_tabletClicks[4];
+  CVyUIXmlTempOverrideKeys m_tempOverrideKeys;
+  CVyUIXmlImageItems m_imageItems;
+  QString m_middleButtonAction;
+  CVyString m_name;
+  CVyString m_id;
+  CVyString m_fileName;
+  CVyString m_sourcePath;
+  bool m_base = false;
+  bool m_runtime = false;
+};
+
+// The difference of two string lists ("added" and "removed" records with "value"); order alone
+// makes no record. True when a record was written.
+bool CreateArrayDiff(QDomElement& element, const QStringList& now, const QStringList& reference);
+// Removes the "removed" values (first occurrence each), then appends the "added" ones.
+void ApplyCollectionDiff(const QDomElement& element, QStringList& list);

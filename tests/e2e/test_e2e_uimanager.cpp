@@ -1,0 +1,149 @@
+// The program's customisation files as a user meets them: the installed interface copied into
+// the user-data folder and written back on exit; a group file that does not parse is reported on
+// the command line and, in a batch run, on standard error, moved aside as ".error" and restored
+// from its ".original" copy, so that the next start says nothing.
+#include <QDirIterator>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "support/program/programrun.h"
+
+namespace noru::test
+{
+namespace
+{
+constexpr int kBoundMs = 60000;
+
+class UIManagerRunTest : public ProgramRunTest
+{
+protected:
+  RunResult runScript()
+  {
+    write(QStringLiteral("quiet.scr"), "(princ)\n");
+    return run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("quiet.scr"))},
+               RunOptions{QString(), false, kBoundMs});
+  }
+  // The user's working copy of a file, wherever the version folder puts it.
+  QString userFile(const QString& name)
+  {
+    QDirIterator files(file(QStringLiteral("appdata")), {name}, QDir::Files, QDirIterator::Subdirectories);
+    return files.hasNext() ? files.next() : QString();
+  }
+  static QString groupName(const QString& path)
+  {
+    QFile in(path);
+    QDomDocument document;
+    if (!in.open(QIODevice::ReadOnly) || !document.setContent(&in))
+      return QStringLiteral("(does not parse)");
+    return document.documentElement()
+      .firstChildElement(QStringLiteral("group"))
+      .attribute(QStringLiteral("name"));
+  }
+};
+} // namespace
+
+TEST_F(UIManagerRunTest, DamagedGroupFileIsReportedSetAsideAndRecovered)
+{
+  // The first start copies the installed interface and writes it back on exit.
+  const RunResult first = runScript();
+  ASSERT_FALSE(first.timedOut);
+  ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+  EXPECT_FALSE(first.err.contains(QStringLiteral("Xml error"))) << first.err.toStdString();
+  const QString group = userFile(QStringLiteral("application.xml"));
+  ASSERT_FALSE(group.isEmpty());
+  EXPECT_EQ(groupName(group), QStringLiteral("NORU"));
+  const QString saved = read(group);
+  EXPECT_TRUE(saved.startsWith(QStringLiteral("<!--"))) << saved.left(80).toStdString();
+  EXPECT_FALSE(saved.contains(QStringLiteral("<?xml")));
+  const QString original = QFileInfo(group).absolutePath() + QStringLiteral("/application.original");
+  EXPECT_EQ(groupName(original), QStringLiteral("NORU"));
+  EXPECT_FALSE(userFile(QStringLiteral("Drafting and Annotation.xml")).isEmpty());
+
+  // A damaged file: the run says so and goes on with the installed copy.
+  const QByteArray damaged = "<ui><group name=\"NORU\"";
+  {
+    QFile out(group);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(damaged);
+  }
+  const RunResult second = runScript();
+  ASSERT_FALSE(second.timedOut);
+  EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+  EXPECT_TRUE(second.err.contains(QStringLiteral("noru: Xml error: "))) << second.err.toStdString();
+  EXPECT_TRUE(second.err.contains(QStringLiteral("\nwhile loading ") + group)) << second.err.toStdString();
+  EXPECT_TRUE(second.out.contains(QStringLiteral("Xml error: "))) << second.out.toStdString();
+  EXPECT_EQ(read(group + QStringLiteral(".error")).toUtf8(), damaged);
+  EXPECT_EQ(groupName(group), QStringLiteral("NORU"));
+
+  // The next start finds a file that parses.
+  const RunResult third = runScript();
+  ASSERT_FALSE(third.timedOut);
+  EXPECT_EQ(third.exitCode, 0) << third.err.toStdString();
+  EXPECT_FALSE(third.err.contains(QStringLiteral("Xml error"))) << third.err.toStdString();
+  EXPECT_FALSE(third.out.contains(QStringLiteral("Xml error"))) << third.out.toStdString();
+}
+
+// A partial file the user's main file lists is loaded with it and written back as its own file;
+// one that does not parse and has no copy is reported and the run goes on without it.
+TEST_F(UIManagerRunTest, PartialFilesLoadAndADamagedOneIsSkipped)
+{
+  ASSERT_EQ(runScript().exitCode, 0);
+  const QString group = userFile(QStringLiteral("application.xml"));
+  ASSERT_FALSE(group.isEmpty());
+  QString text = read(group);
+  text.replace(QStringLiteral("<partial_file_list/>"),
+               QStringLiteral("<partial_file_list><partial_file file_name=\"mine.xml\"/>"
+                              "<partial_file file_name=\"broken.xml\"/></partial_file_list>"));
+  const QString folder = QFileInfo(group).absolutePath();
+  const auto put = [](const QString& path, const QByteArray& content) {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(content);
+  };
+  put(group, text.toUtf8());
+  put(folder + QStringLiteral("/mine.xml"),
+      "<ui><group name=\"MINE\" id=\"{m}\"><menus><menu UID=\"X1\" name=\"Mine\"/></menus></group></ui>");
+  put(folder + QStringLiteral("/broken.xml"), "<ui><group");
+
+  const RunResult run = runScript();
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QStringLiteral("while loading ") + folder + QStringLiteral("/broken.xml")))
+    << run.err.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/broken.xml.error")));
+  EXPECT_EQ(groupName(folder + QStringLiteral("/mine.xml")), QStringLiteral("MINE"));
+  EXPECT_TRUE(read(folder + QStringLiteral("/mine.xml")).startsWith(QStringLiteral("<!--")));
+  EXPECT_TRUE(read(group).contains(QStringLiteral("file_name=\"mine.xml\"")));
+}
+
+// Without a copy beside it the damaged file is reported and kept aside; the run does not write an
+// empty group in its place, and the next start takes the installed default.
+TEST_F(UIManagerRunTest, DamagedGroupFileWithoutCopyIsKeptAndTheDefaultComesBack)
+{
+  ASSERT_EQ(runScript().exitCode, 0);
+  const QString group = userFile(QStringLiteral("application.xml"));
+  ASSERT_FALSE(group.isEmpty());
+  QFile::remove(QFileInfo(group).absolutePath() + QStringLiteral("/application.original"));
+  const QByteArray damaged = "<ui><group name=\"NORU\"><menus>";
+  {
+    QFile out(group);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(damaged);
+  }
+  const RunResult second = runScript();
+  ASSERT_FALSE(second.timedOut);
+  EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+  EXPECT_TRUE(second.err.contains(QStringLiteral("noru: Xml error: "))) << second.err.toStdString();
+  EXPECT_EQ(read(group + QStringLiteral(".error")).toUtf8(), damaged);
+  EXPECT_FALSE(QFileInfo::exists(group));
+
+  const RunResult third = runScript();
+  EXPECT_EQ(third.exitCode, 0) << third.err.toStdString();
+  EXPECT_FALSE(third.err.contains(QStringLiteral("Xml error"))) << third.err.toStdString();
+  EXPECT_EQ(groupName(group), QStringLiteral("NORU"));
+  EXPECT_EQ(read(group + QStringLiteral(".error")).toUtf8(), damaged);
+}
+} // namespace noru::test
