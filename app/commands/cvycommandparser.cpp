@@ -215,6 +215,12 @@ void CVyCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     return;
   }
 
+  // An answer to a waiting request is passed on as it is unless it is a transparent command or
+  // LISP; only those start with one of these, so the command lookup is spared for the others.
+  if (waiting && (text.isEmpty() || (text[0] != L'\'' && text[0] != L'(' && text[0] != L'!'))) {
+    result = token;
+    return;
+  }
   CVyCommandToken commandToken(text, this);
   if (waiting) {
     if ((!commandToken.IsQuoted() && !commandToken.IsLISP()) ||
