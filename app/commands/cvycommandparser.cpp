@@ -322,6 +322,9 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
     }
   }
 
+  // A command started by another one (a LISP command, (command ...)) follows that one's echo,
+  // which has not ended its line.
+  const bool nested = document && context && !context->IsQuiescent() && !token.IsQuoted();
   if (document) {
     host.BeginTokenProcessing(document, token);
     context->PushToken(token);
@@ -338,7 +341,7 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
   if (!IsCommandNamesSuppressed() && !host.IsActiveX()) {
     const CVyString typed = tokenString(incoming);
     if (stripTrailing(typed).isEmpty() || !host.HasLiteralInput(document))
-      host.ExactWrite(asShown(text), document);
+      host.ExactWrite(nested ? CVyString(L"\n") + asShown(text) : asShown(text), document);
     else
       lineFeedOwed = typed.right(1) == L"\n";
   }
@@ -428,10 +431,13 @@ void CVyCommandParser::ProcessLISPToken(const CVyCommandToken& token, const OdRe
   if (!IsCommandNamesSuppressed() && !IsSystemOutputSuppressed() && !host.IsActiveX()) {
     const CVyString typed = tokenString(incoming);
     bool lineFeedOwed = false;
-    if (!stripTrailing(typed).isEmpty() && host.HasLiteralInput(document))
+    if (!stripTrailing(typed).isEmpty() && host.HasLiteralInput(document)) {
       lineFeedOwed = typed.right(1) == L"\n";
-    else
+    } else {
+      // The expression's value, or the commands it runs, follow on a line of their own.
       host.ExactWrite(asShown(text), document);
+      lineFeedOwed = true;
+    }
     if (command) {
       CVyString name = text;
       name.trimLeft(L"'");
