@@ -76,3 +76,31 @@ TEST_F(EchoLinesTest, EachTypedLineEndsBeforeWhatItRuns)
   }
 }
 } // namespace
+
+namespace
+{
+// LINE's keywords and its Enter, as a script types them: Close draws the closing segment, Undo
+// takes back the last one, Enter ends the command.
+TEST_F(EchoLinesTest, LineTakesItsKeywordsAndEndsOnEnter)
+{
+  QFile::remove(file(QStringLiteral("out.dxf")));
+  write(QStringLiteral("run.scr"), "LINE\n0,0\n10,0\n10,10\nC\n"
+                                   "LINE\n20,0\n23,0\nU\n24,0\n\n"
+                                   "_SAVEAS\nDXF\n2018\nout.dxf\n");
+  RunOptions options;
+  options.timeoutMs = 20000;
+  const RunResult result =
+    run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, options);
+  ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Specify next point or [Close/Undo]: Close\n")))
+    << result.out.toStdString();
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList facts = ezdxfFacts(file(QStringLiteral("out.dxf")));
+  const QStringList lines = facts.filter(QStringLiteral("LINE "));
+  EXPECT_EQ(lines.size(), 4) << facts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(lines.filter(QStringLiteral("23,0")).size(), 0) << "the undone segment is gone";
+  EXPECT_EQ(lines.filter(QStringLiteral("24,0")).size(), 1) << facts.join(QLatin1Char('\n')).toStdString();
+}
+} // namespace
