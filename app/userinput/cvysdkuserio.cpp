@@ -33,8 +33,9 @@ CVyString encodedOnce(const OdString& prompt)
   return text;
 }
 
-// Commands ask with the same few prompts request after request: each is encoded once.
-const CVyString& encoded(const OdString& prompt)
+// Commands ask with the same few prompts request after request: each is encoded once. A copy is
+// handed out, since a request nested in the one that asks may add entries meanwhile.
+CVyString encoded(const OdString& prompt)
 {
   thread_local std::vector<std::pair<std::wstring, CVyString>> known;
   const std::wstring& key = prompt.str();
