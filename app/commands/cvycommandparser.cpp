@@ -43,6 +43,8 @@ OdResBufPtr newResult(int type) { return OdResBuf::newRb(type); }
 // show as typed.
 CVyString asShown(const CVyString& text)
 {
+  if (text.str().find_first_of(L"&<>") == std::wstring::npos)
+    return text;
   QString shown = text.toQString();
   shown.replace(QLatin1Char('&'), QLatin1String("&amp;"));
   shown.replace(QLatin1Char('<'), QLatin1String("&lt;"));
