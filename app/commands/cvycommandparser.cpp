@@ -43,6 +43,8 @@ OdResBufPtr newResult(int type) { return OdResBuf::newRb(type); }
 // show as typed.
 CVyString asShown(const CVyString& text)
 {
+  if (text.str().find_first_of(L"&<>") == std::wstring::npos)
+    return text;
   QString shown = text.toQString();
   shown.replace(QLatin1Char('&'), QLatin1String("&amp;"));
   shown.replace(QLatin1Char('<'), QLatin1String("&lt;"));
@@ -215,6 +217,12 @@ void CVyCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     return;
   }
 
+  // An answer to a waiting request is passed on as it is unless it is a transparent command or
+  // LISP; only those start with one of these, so the command lookup is spared for the others.
+  if (waiting && (text.isEmpty() || (text[0] != L'\'' && text[0] != L'(' && text[0] != L'!'))) {
+    result = token;
+    return;
+  }
   CVyCommandToken commandToken(text, this);
   if (waiting) {
     if ((!commandToken.IsQuoted() && !commandToken.IsLISP()) ||
@@ -316,6 +324,9 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
     }
   }
 
+  // A command started by another one (a LISP command, (command ...)) follows that one's echo,
+  // which has not ended its line.
+  const bool nested = document && context && !context->IsQuiescent() && !token.IsQuoted();
   if (document) {
     host.BeginTokenProcessing(document, token);
     context->PushToken(token);
@@ -332,7 +343,7 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
   if (!IsCommandNamesSuppressed() && !host.IsActiveX()) {
     const CVyString typed = tokenString(incoming);
     if (stripTrailing(typed).isEmpty() || !host.HasLiteralInput(document))
-      host.ExactWrite(asShown(text), document);
+      host.ExactWrite(nested ? CVyString(L"\n") + asShown(text) : asShown(text), document);
     else
       lineFeedOwed = typed.right(1) == L"\n";
   }
@@ -422,10 +433,13 @@ void CVyCommandParser::ProcessLISPToken(const CVyCommandToken& token, const OdRe
   if (!IsCommandNamesSuppressed() && !IsSystemOutputSuppressed() && !host.IsActiveX()) {
     const CVyString typed = tokenString(incoming);
     bool lineFeedOwed = false;
-    if (!stripTrailing(typed).isEmpty() && host.HasLiteralInput(document))
+    if (!stripTrailing(typed).isEmpty() && host.HasLiteralInput(document)) {
       lineFeedOwed = typed.right(1) == L"\n";
-    else
+    } else {
+      // The expression's value, or the commands it runs, follow on a line of their own.
       host.ExactWrite(asShown(text), document);
+      lineFeedOwed = true;
+    }
     if (command) {
       CVyString name = text;
       name.trimLeft(L"'");

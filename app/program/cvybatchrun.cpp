@@ -196,17 +196,17 @@ QString CVyBatchRun::ShownText(const QString& html)
 
 CVyCommandLineEcho::~CVyCommandLineEcho() = default;
 
-// Taken from CMDLNTEXT, converted again only when the variable changes.
-const QString& CVyCommandLineEcho::standardPrompt()
+// Taken from CMDLNTEXT, built again only when the variable changes.
+const std::wstring& CVyCommandLineEcho::standardPrompt()
 {
   CVySystemServices* hub = GetVySystemServices();
   auto* services = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
   std::wstring name = services ? services->getCMDLNTEXT().str() : std::wstring();
-  if (!m_standardPrompt.isNull() && name == m_promptName)
+  if (m_promptKnown && name == m_promptName)
     return m_standardPrompt;
-  const QString text = QString::fromStdWString(name);
-  m_standardPrompt = (text.isEmpty() ? QStringLiteral("Command") : text) + QStringLiteral(": ");
+  m_standardPrompt = (name.empty() ? std::wstring(L"Command") : name) + L": ";
   m_promptName = std::move(name);
+  m_promptKnown = true;
   return m_standardPrompt;
 }
 
@@ -218,19 +218,28 @@ void CVyCommandLineEcho::SystemOutput(const CVyString& text, CVyDocument* docume
 // overwrites the line, and a quiescent drawing shows the standard prompt after any text.
 void CVyCommandLineEcho::add(const CVyString& text, CVyDocument* document)
 {
-  const QString shown = CVyBatchRun::ShownText(text.toQString());
-  pass(shown);
-  if (document && quiescent(document) && (m_line.isEmpty() || !shown.isEmpty()))
-    pass(QStringLiteral("\n") + standardPrompt());
+  const std::wstring& raw = text.str();
+  bool shownEmpty = raw.empty();
+  // Most texts carry no markup: they pass as they are, without a round trip through QString.
+  if (raw.find_first_of(L"<&") == std::wstring::npos) {
+    pass(raw.data(), raw.size());
+  } else {
+    const std::wstring shown = CVyBatchRun::ShownText(text.toQString()).toStdWString();
+    shownEmpty = shown.empty();
+    pass(shown.data(), shown.size());
+  }
+  if (document && quiescent(document) && (m_line.empty() || !shownEmpty)) {
+    const std::wstring& prompt = standardPrompt();
+    pass(L"\n", 1);
+    pass(prompt.data(), prompt.size());
+  }
 }
 
-void CVyCommandLineEcho::pass(const QString& text)
+void CVyCommandLineEcho::pass(const wchar_t* chars, std::size_t size)
 {
-  const QChar* chars = text.constData();
-  const int size = text.size();
-  for (int i = 0; i < size;) {
-    const QChar c = chars[i];
-    if (c == QLatin1Char('\n')) {
+  for (std::size_t i = 0; i < size;) {
+    const wchar_t c = chars[i];
+    if (c == L'\n') {
       if (!m_afterLineFeed)
         endLine();
       m_afterLineFeed = true;
@@ -239,17 +248,17 @@ void CVyCommandLineEcho::pass(const QString& text)
       continue;
     }
     m_afterLineFeed = false;
-    if (c == QLatin1Char('\r')) {
+    if (c == L'\r') {
       m_carriageReturn = true;
       ++i;
       continue;
     }
     if (m_carriageReturn)
-      m_line.truncate(0);
+      m_line.clear();
     m_carriageReturn = false;
     // The run of ordinary characters up to the next line feed or carriage return, in one piece.
-    int end = i + 1;
-    while (end < size && chars[end] != QLatin1Char('\n') && chars[end] != QLatin1Char('\r'))
+    std::size_t end = i + 1;
+    while (end < size && chars[end] != L'\n' && chars[end] != L'\r')
       ++end;
     m_line.append(chars + i, end - i);
     i = end;
@@ -258,24 +267,42 @@ void CVyCommandLineEcho::pass(const QString& text)
 
 void CVyCommandLineEcho::endLine()
 {
-  int end = m_line.size();
-  while (end > 0 && m_line.at(end - 1) == QLatin1Char(' '))
+  std::size_t end = m_line.size();
+  while (end > 0 && m_line[end - 1] == L' ')
     --end;
   if (end > 0) {
-    const QStringRef line(&m_line, 0, end);
-    const QStringRef trimmed = line.trimmed();
-    if (trimmed != QLatin1String("The command failed."))
-      m_lastLine = trimmed.toString();
+    std::size_t first = 0;
+    while (first < end && QChar::isSpace(static_cast<uint>(m_line[first])))
+      ++first;
+    std::size_t last = end;
+    while (last > first && QChar::isSpace(static_cast<uint>(m_line[last - 1])))
+      --last;
+    static const std::wstring failed = L"The command failed.";
+    if (m_line.compare(first, last - first, failed) != 0)
+      m_lastLine.assign(m_line, first, last - first);
     // Buffered: whoever writes to standard error flushes standard output first, and Finish does.
     if (m_stream) {
-      QByteArray bytes = line.toLocal8Bit();
-      bytes += '\n';
-      std::fputs(bytes.constData(), m_stream);
+      bool ascii = true;
+      for (std::size_t i = 0; i < end && ascii; ++i)
+        ascii = m_line[i] > 0 && m_line[i] < 0x80;
+      if (ascii) {
+        m_bytes.resize(end + 1);
+        for (std::size_t i = 0; i < end; ++i)
+          m_bytes[i] = static_cast<char>(m_line[i]);
+        m_bytes[end] = '\n';
+        std::fwrite(m_bytes.data(), 1, m_bytes.size(), m_stream);
+      } else {
+        QByteArray bytes = QString::fromWCharArray(m_line.data(), static_cast<int>(end)).toLocal8Bit();
+        bytes += '\n';
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), m_stream);
+      }
     }
   }
   // The line's storage is kept for the next one.
-  m_line.truncate(0);
+  m_line.clear();
 }
+
+QString CVyCommandLineEcho::LastLine() const { return QString::fromStdWString(m_lastLine); }
 
 void CVyCommandLineEcho::Finish()
 {

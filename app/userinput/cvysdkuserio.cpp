@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,12 +25,59 @@ namespace
 {
 // A command's question starts a line of its own on the command line, as the engine's own
 // composed prompts do; an empty prompt stays empty.
-CVyString encoded(const OdString& prompt)
+CVyString encodedOnce(const OdString& prompt)
 {
   CVyString text = CVyString(prompt).EncodeHTML();
   if (!text.isEmpty() && text.str().front() != L'\n')
     text = CVyString(L"\n") + text;
   return text;
+}
+
+// Commands ask with the same few prompts request after request: each is encoded once. A copy is
+// handed out, since a request nested in the one that asks may add entries meanwhile.
+CVyString encoded(const OdString& prompt)
+{
+  thread_local std::vector<std::pair<std::wstring, CVyString>> known;
+  const std::wstring& key = prompt.str();
+  for (const auto& entry : known)
+    if (entry.first == key)
+      return entry.second;
+  if (known.size() >= 16)
+    known.clear();
+  known.emplace_back(key, encodedOnce(prompt));
+  return known.back().second;
+}
+
+// A keyword list as a request uses it: split, and its initget data for the given flags.
+struct PreparedKeywords
+{
+  CVyKeywordArray keywords;
+  InitgetData initget;
+};
+
+// Built once per list and flags; shared, since a request nested in another (a transparent
+// command) may push out the entry the outer one still uses.
+std::shared_ptr<const PreparedKeywords> preparedKeywords(const OdString& keywords, int flags)
+{
+  thread_local std::vector<std::pair<std::pair<std::wstring, int>, std::shared_ptr<const PreparedKeywords>>>
+    known;
+  for (const auto& entry : known)
+    if (entry.first.second == flags && entry.first.first == keywords.str())
+      return entry.second;
+  auto made = std::make_shared<PreparedKeywords>();
+  made->keywords = CVySdkUserIO::SplitKeywords(keywords);
+  made->initget.flags = flags;
+  std::vector<CVyString> global, local;
+  for (int i = 0; i < made->keywords.size(); ++i) {
+    global.push_back(made->keywords.global(i));
+    local.push_back(made->keywords.local(i));
+    made->initget.keywords.push_back(CVyInitgetKeyword{made->keywords.global(i), made->keywords.local(i)});
+  }
+  made->initget.resolver.SetKeywords(global, local);
+  if (known.size() >= 16)
+    known.clear();
+  known.emplace_back(std::make_pair(keywords.str(), flags), made);
+  return made;
 }
 
 [[noreturn]] void fail(const char* text)
@@ -267,15 +315,24 @@ OdEdPointTrackerPtr CVySdkUserIO::createRectFrame(const OdGePoint3d&) { return O
 OdGePoint3d CVySdkUserIO::getPoint(const OdString& prompt, int options, const OdGePoint3d* basePoint,
                                    const OdString& keywords, OdEdPointTracker* tracker)
 {
-  const CVyKeywordArray k = SplitKeywords(keywords);
-  install(k, 0);
-  CVyDDPointTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
   OdGePoint3d point(0.0, 0.0, 0.0);
-  const int r = m_engine->GetPoint(encoded(prompt), nullptr, basePoint, point, &wrapped);
-  ThrowIfEmpty(r, options);
-  if (!ProcessResult(r, k))
-    fail("error in getPoint()");
+  if (!getPointOrEmpty(point, prompt, basePoint, keywords, tracker) && (options & OdEd::kInpThrowEmpty))
+    throw OdEdEmptyInput();
   return point;
+}
+
+bool CVySdkUserIO::getPointOrEmpty(OdGePoint3d& point, const OdString& prompt, const OdGePoint3d* basePoint,
+                                   const OdString& keywords, OdEdPointTracker* tracker)
+{
+  const std::shared_ptr<const PreparedKeywords> prepared = preparedKeywords(keywords, 0);
+  m_engine->Initget(prepared->initget);
+  CVyDDPointTracker wrapped(m_engine->GetVyDocumentImpl(), tracker);
+  const int r = m_engine->GetPoint(encoded(prompt), nullptr, basePoint, point, &wrapped);
+  if (r == CVyUserIOImpl::kKeyword && m_engine->GetUserInput().isEmpty())
+    return false;
+  if (!ProcessResult(r, prepared->keywords))
+    fail("error in getPoint()");
+  return true;
 }
 
 double CVySdkUserIO::getAngle(const OdString& prompt, int options, double defaultValue,

@@ -88,6 +88,13 @@ void CVyUserIOImpl::Initget(int flags, const std::vector<CVyInitgetKeyword>& key
   m_promptExplanation = CVyString();
 }
 
+void CVyUserIOImpl::Initget(const InitgetData& prepared)
+{
+  m_currentPrompt = CVyString();
+  m_pendingInitget = std::make_unique<InitgetData>(prepared);
+  m_promptExplanation = CVyString();
+}
+
 int CVyUserIOImpl::InitgetFlags() const
 {
   CVyUserIOContext* context = GetCurrentUserIOContext();

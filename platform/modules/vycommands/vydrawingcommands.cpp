@@ -18,6 +18,7 @@
 #include "cvycommandcontext.h"
 #include "cvycommandtoken.h"
 #include "cvydatabase.h"
+#include "cvypointrequests.h"
 #include "cvystring.h"
 #include "vycommandsupport.h"
 
@@ -66,7 +67,8 @@ QString typedVariableName(OdEdCommandContext* context)
   if (!token || !token->IsSetVarCommand())
     return QString();
   QString name = token->GetToken().toQString().trimmed();
-  while (name.startsWith(QLatin1Char('_')) || name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char('\'')))
+  while (name.startsWith(QLatin1Char('_')) || name.startsWith(QLatin1Char('.')) ||
+         name.startsWith(QLatin1Char('\'')))
     name.remove(0, 1);
   name = name.toUpper();
   return name == QLatin1String("SETVAR") ? QString() : name;
@@ -222,6 +224,24 @@ OdResBufPtr parsed(const OdResBuf* current, const QString& answer)
 }
 } // namespace
 
+namespace
+{
+// The point, or false for an empty answer. An input that can say so without raising
+// OdEdEmptyInput is asked that way: Enter ends every LINE of a script.
+bool pointOrEmpty(OdEdUserIO* io, CVyPointRequests* requests, const OdString& prompt, const OdGePoint3d* base,
+                  const OdString& keywords, OdGePoint3d& point)
+{
+  if (requests)
+    return requests->getPointOrEmpty(point, prompt, base, keywords);
+  try {
+    point = io->getPoint(prompt, OdEd::kInpThrowEmpty, base, keywords);
+    return true;
+  } catch (const OdEdEmptyInput&) {
+    return false;
+  }
+}
+} // namespace
+
 int Line(OdEdCommandContext* context)
 {
   OdEdUserIO* io = context ? context->userIO() : nullptr;
@@ -229,26 +249,33 @@ int Line(OdEdCommandContext* context)
   if (!io || !db)
     return RTERROR;
   openUndoStep(db);
+  auto* requests = dynamic_cast<CVyPointRequests*>(io);
+  static const OdString firstPrompt(L"Specify first point: ");
+  static const OdString nextPrompt(L"Specify next point or [Undo]: ");
+  static const OdString closePrompt(L"Specify next point or [Close/Undo]: ");
+  static const OdString nextKeywords(L"Undo");
+  static const OdString closeKeywords(L"Close Undo");
 
   std::vector<OdGePoint3d> points;
   std::vector<OdDbObjectId> segments;
   for (;;) {
     try {
+      OdGePoint3d point;
       if (points.empty()) {
-        points.push_back(io->getPoint(L"Specify first point: ", OdEd::kInpThrowEmpty));
+        if (!pointOrEmpty(io, requests, firstPrompt, nullptr, OdString::kEmpty, point))
+          return RTNORM;
+        points.push_back(point);
         io->setLASTPOINT(points.back());
         continue;
       }
       // Close is offered from the third point on.
       const bool canClose = points.size() >= 2;
-      const OdGePoint3d point =
-        io->getPoint(canClose ? L"Specify next point or [Close/Undo]: " : L"Specify next point or [Undo]: ",
-                     OdEd::kInpThrowEmpty, &points.back(), canClose ? L"Close Undo" : L"Undo");
+      if (!pointOrEmpty(io, requests, canClose ? closePrompt : nextPrompt, &points.back(),
+                        canClose ? closeKeywords : nextKeywords, point))
+        return RTNORM;
       segments.push_back(addLine(db, points.back(), point));
       points.push_back(point);
       io->setLASTPOINT(point);
-    } catch (const OdEdEmptyInput&) {
-      return RTNORM;
     } catch (const OdEdKeyword& keyword) {
       if (keyword.keyword().iCompare(L"Close") == 0) {
         // A single segment would close onto itself.

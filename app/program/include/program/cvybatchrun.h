@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -90,19 +91,22 @@ public:
   // What is left on the line: written unless it is only the standard prompt.
   void Finish();
   // The last line that was not empty (the reason a failed command gave).
-  const QString& LastLine() const { return m_lastLine; }
+  QString LastLine() const;
 
 private:
   void add(const CVyString& text, CVyDocument* document);
-  void pass(const QString& text);
+  void pass(const wchar_t* chars, std::size_t size);
   void endLine();
-  const QString& standardPrompt();
+  const std::wstring& standardPrompt();
 
   std::FILE* m_stream;
   std::wstring m_promptName;
-  QString m_standardPrompt;
-  QString m_line;
-  QString m_lastLine;
+  std::wstring m_standardPrompt;
+  bool m_promptKnown = false;
+  std::wstring m_line;
+  std::wstring m_lastLine;
+  // The bytes of the line being written, kept for the next one.
+  std::string m_bytes;
   bool m_afterLineFeed = false;
   bool m_carriageReturn = false;
 };

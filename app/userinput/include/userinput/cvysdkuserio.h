@@ -2,6 +2,7 @@
 
 #include "EdUserIO.h"
 #include "cvykeywordarray.h"
+#include "cvypointrequests.h"
 #include "cvytracker.h"
 
 class CVyDocument;
@@ -37,7 +38,7 @@ private:
 // with the keyword's index, OdEdEmptyInput for Enter under kInpThrowEmpty, or OdError).
 // LASTPOINT is the drawing's and the pickfirst set the engine's main selection set. Main thread
 // only, inside the engine's modal wait.
-class CVySdkUserIO : public OdEdUserIO
+class CVySdkUserIO : public OdEdUserIO, public CVyPointRequests
 {
 public:
   explicit CVySdkUserIO(CVyUserIOImpl* engine);
@@ -58,22 +59,29 @@ public:
   double getReal(const OdString& prompt, int options = 0, double defaultValue = 0.0,
                  const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) override;
   OdString getString(const OdString& prompt, int options = 0, const OdString& defaultValue = OdString::kEmpty,
-                     const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) override;
+                     const OdString& keywords = OdString::kEmpty,
+                     OdEdInputTracker* tracker = nullptr) override;
   void putString(const OdString& text) override;
   std::shared_ptr<OdCmColor> getCmColor(const OdString& prompt, int options = 0,
                                         const OdCmColor* defaultValue = nullptr,
                                         const OdString& keywords = OdString::kEmpty,
                                         OdEdInputTracker* tracker = nullptr) override;
-  OdString getFilePath(const OdString& prompt, int options = 0, const OdString& dialogCaption = OdString::kEmpty,
+  OdString getFilePath(const OdString& prompt, int options = 0,
+                       const OdString& dialogCaption = OdString::kEmpty,
                        const OdString& defaultExtension = OdString::kEmpty,
                        const OdString& fileName = OdString::kEmpty, const OdString& filter = OdString::kEmpty,
-                       const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) override;
+                       const OdString& keywords = OdString::kEmpty,
+                       OdEdInputTracker* tracker = nullptr) override;
   OdGePoint3d getLASTPOINT() const override;
   void setLASTPOINT(const OdGePoint3d& point) override;
   OdEdPointTrackerPtr createRubberBand(const OdGePoint3d& base) override;
   OdEdPointTrackerPtr createRectFrame(const OdGePoint3d& base) override;
   OdGePoint3d getPoint(const OdString& prompt, int options = 0, const OdGePoint3d* basePoint = nullptr,
-                       const OdString& keywords = OdString::kEmpty, OdEdPointTracker* tracker = nullptr) override;
+                       const OdString& keywords = OdString::kEmpty,
+                       OdEdPointTracker* tracker = nullptr) override;
+  bool getPointOrEmpty(OdGePoint3d& point, const OdString& prompt, const OdGePoint3d* basePoint = nullptr,
+                       const OdString& keywords = OdString::kEmpty,
+                       OdEdPointTracker* tracker = nullptr) override;
   double getAngle(const OdString& prompt, int options = 0, double defaultValue = 0.0,
                   const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) override;
   double getDist(const OdString& prompt, int options = 0, double defaultValue = 0.0,
@@ -81,7 +89,8 @@ public:
   void setPickfirst(OdDbSelectionSet* selection) override;
   OdSmartPtr<OdDbSelectionSet> pickfirst() override;
   OdCmColor getColor(const OdString& prompt, int options = 0, const OdCmColor* defaultValue = nullptr,
-                     const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) override;
+                     const OdString& keywords = OdString::kEmpty,
+                     OdEdInputTracker* tracker = nullptr) override;
   OdSmartPtr<OdDbSelectionSet> select(const OdString& prompt, int options = 0,
                                       const OdDbSelectionSet* defaultValue = nullptr,
                                       const OdString& keywords = OdString::kEmpty,

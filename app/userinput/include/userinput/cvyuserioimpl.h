@@ -75,6 +75,8 @@ public:
   bool IsAnswerFromScript() const { return m_answerFromScript; }
   // Flags and keywords for the next request.
   void Initget(int flags, const std::vector<CVyInitgetKeyword>& keywords = {});
+  // The same from data built once for a keyword list that comes again and again.
+  void Initget(const InitgetData& prepared);
   int InitgetFlags() const;
 
   // The point request: an empty answer gives def (when given); base draws a rubber line and is

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -29,6 +30,25 @@ bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 // Typed numbers always use the point, whatever the system's locale; NaN when unreadable.
 double cNumber(const std::wstring& text)
 {
+  // The scanners hand over plain ASCII digits: those are read without a detour through QString
+  // (points of a script come by the thousand); anything else takes the general path below.
+  char ascii[64];
+  if (!text.empty() && text.size() < sizeof ascii) {
+    std::size_t n = 0;
+    for (const wchar_t c : text) {
+      if (c <= 0 || c >= 0x80)
+        break;
+      ascii[n++] = static_cast<char>(c);
+    }
+    // One sign at most: "+-1" is no number.
+    const char* begin = ascii[0] == '+' ? ascii + 1 : ascii;
+    if (n == text.size() && !(begin != ascii && begin < ascii + n && (*begin == '-' || *begin == '+'))) {
+      double value = 0.0;
+      const std::from_chars_result read = std::from_chars(begin, ascii + n, value);
+      if (read.ec == std::errc() && read.ptr == ascii + n && std::isfinite(value))
+        return value;
+    }
+  }
   bool ok = false;
   const double v = QString::fromStdWString(text).toDouble(&ok);
   return ok ? v : std::nan("");

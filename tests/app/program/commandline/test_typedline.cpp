@@ -138,10 +138,7 @@ bool typeSteps(RunningProgram& program, CVyCommandLine* line, CVyDocument* docum
   return processUntil([&] { return next >= steps.size() && !program.commandsHost.IsPending(document); });
 }
 
-// Waits for ever since the batch-run, LISP and waiting-loop changes met: a request never takes
-// the keys this test sends. Typing into the running program's command line is checked on an X
-// server by the end-to-end screen test meanwhile.
-TEST(TypedCommandLine, DISABLED_LineTypedIntoTheCommandLineDrawsOneLine)
+TEST(TypedCommandLine, LineTypedIntoTheCommandLineDrawsOneLine)
 {
   RunningProgram program;
   ASSERT_FALSE(program.hub.IsApplicationExiting()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
@@ -197,7 +194,11 @@ TEST(TypedCommandLine, DISABLED_LineTypedIntoTheCommandLineDrawsOneLine)
   EXPECT_TRUE(both[1].start.isEqualTo(OdGePoint3d(5, 5, 0))) << both[1].start.x << "," << both[1].start.y;
   QTest::keyClick(line, Qt::Key_Up);
   EXPECT_EQ(line->toPlainText(), QStringLiteral("Command: LINE"));
+  // Escape drops the recalled text: the line shows the fresh prompt, and what is typed next
+  // stands alone.
   QTest::keyClick(line, Qt::Key_Escape);
+  EXPECT_TRUE(processUntil([&] { return line->toPlainText() == QStringLiteral("Command: "); }))
+    << line->toPlainText().toStdString();
 
   // LISP typed on the line runs in the document: its value shows as typed, markup characters
   // too, and (command ...) draws.

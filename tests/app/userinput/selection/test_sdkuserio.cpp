@@ -100,9 +100,11 @@ TEST_F(SdkUserIOTest, EnterUnderThrowEmptyThrowsEmptyInputOnlyWithoutADefault)
     std::function<void(CVySdkUserIO&, int options)> ask;
   };
   const Case cases[] = {
-    {"point", [](CVySdkUserIO& io, int o) { io.getPoint(OdString(L"Point"), o, nullptr, OdString(L"Close Undo")); }},
+    {"point",
+     [](CVySdkUserIO& io, int o) { io.getPoint(OdString(L"Point"), o, nullptr, OdString(L"Close Undo")); }},
     {"string", [](CVySdkUserIO& io, int o) { io.getString(OdString(L"Name"), o | 1); }},
-    {"keyword", [](CVySdkUserIO& io, int o) { io.getKeyword(OdString(L"Sure"), OdString(L"Yes No"), -1, o); }},
+    {"keyword",
+     [](CVySdkUserIO& io, int o) { io.getKeyword(OdString(L"Sure"), OdString(L"Yes No"), -1, o); }},
   };
   for (const Case& c : cases) {
     typeAhead(L"\n");
@@ -114,6 +116,33 @@ TEST_F(SdkUserIOTest, EnterUnderThrowEmptyThrowsEmptyInputOnlyWithoutADefault)
   EXPECT_EQ(5, sdk->getInt(OdString(L"Count"), OdEd::kInpThrowEmpty, 5)) << "a default answers Enter";
   typeAhead(L"\n");
   EXPECT_EQ(OdString(L"kept"), sdk->getString(OdString(L"Name"), OdEd::kInpThrowEmpty, OdString(L"kept")));
+}
+
+// The request that reports Enter as a result answers as getPoint does otherwise: points, keywords
+// of the list (also the same list asked again, which reuses its prepared data) and cancel.
+TEST_F(SdkUserIOTest, PointOrEmptyReportsEnterAndRaisesTheRest)
+{
+  CVyPointRequests& requests = *sdk;
+  OdGePoint3d point(7, 7, 7);
+  typeAhead(L"\n");
+  EXPECT_FALSE(requests.getPointOrEmpty(point, OdString(L"Point"), nullptr, OdString(L"Close Undo")));
+  typeAhead(L"2,3 ");
+  ASSERT_TRUE(requests.getPointOrEmpty(point, OdString(L"Point"), nullptr, OdString(L"Close Undo")));
+  EXPECT_EQ(OdGePoint3d(2, 3, 0), point);
+  for (const wchar_t* typed : {L"u ", L"U "}) {
+    typeAhead(typed);
+    try {
+      requests.getPointOrEmpty(point, OdString(L"Point"), nullptr, OdString(L"Close Undo"));
+      ADD_FAILURE() << "no keyword thrown";
+    } catch (const OdEdKeyword& keyword) {
+      EXPECT_EQ(1, keyword.keywordIndex());
+      EXPECT_EQ(OdString(L"Undo"), keyword.keyword());
+    }
+  }
+  EXPECT_THROW(requests.getPointOrEmpty(point, OdString(L"Point")), OdEdCancel)
+    << "the scripted wait cancels";
+  typeAhead(L"4,5 ");
+  EXPECT_EQ(OdGePoint3d(4, 5, 0), sdk->getPoint(OdString(L"Point"), OdEd::kInpThrowEmpty));
 }
 
 TEST_F(SdkUserIOTest, AKeywordComesBackAsTheListNamesIt)
@@ -155,7 +184,8 @@ TEST_F(SdkUserIOTest, LastPointAndPickfirstAreTheDrawingsAndTheMainSets)
   EXPECT_EQ(OdGePoint3d(1, 2, 3), drawing->getLASTPOINT());
   typeAhead(L"4,5 ");
   sdk->getPoint(OdString(L"Point"));
-  EXPECT_EQ(OdGePoint3d(4, 5, 0), sdk->getLASTPOINT()) << "a picked point is the last point for the library too";
+  EXPECT_EQ(OdGePoint3d(4, 5, 0), sdk->getLASTPOINT())
+    << "a picked point is the last point for the library too";
 
   EXPECT_TRUE(sdk->pickfirst().isNull()) << "an engine without a main set has no pickfirst";
   CVySelectionSetImplPrivate main(document.get(), true);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Ge/GePoint3d.h"
+#include "OdString.h"
+
+class OdEdPointTracker;
+
+// Offered beside OdEdUserIO by an input that can report an empty answer (Enter) to a point
+// request as a result instead of raising OdEdEmptyInput: a command that ends on Enter, as LINE
+// does after every run of a script, then pays no exception for it. Cancel, keywords and
+// failures are raised as getPoint raises them.
+class CVyPointRequests
+{
+public:
+  virtual ~CVyPointRequests() = default;
+
+  // False for an empty answer.
+  virtual bool getPointOrEmpty(OdGePoint3d& point, const OdString& prompt,
+                               const OdGePoint3d* basePoint = nullptr,
+                               const OdString& keywords = OdString::kEmpty,
+                               OdEdPointTracker* tracker = nullptr) = 0;
+};
