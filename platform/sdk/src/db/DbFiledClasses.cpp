@@ -1,6 +1,7 @@
 // The DXF names the reader makes these classes for.
 #include "../dxf/DxfFiledClasses.h"
 
+#include "DbAnnotationScale.h"
 #include "DbDataLink.h"
 #include "DbField.h"
 #include "DbTable.h"
@@ -20,10 +21,9 @@ struct Filed
   OdDbObjectPtr (*create)();
 };
 const Filed kFiled[] = {
-  {"ACAD_TABLE", true, &make<OdDbTable>},
-  {"TABLESTYLE", false, &make<OdDbTableStyle>},
-  {"FIELD", false, &make<OdDbField>},
-  {"DATALINK", false, &make<OdDbDataLink>},
+  {"ACAD_TABLE", true, &make<OdDbTable>}, {"TABLESTYLE", false, &make<OdDbTableStyle>},
+  {"FIELD", false, &make<OdDbField>},     {"DATALINK", false, &make<OdDbDataLink>},
+  {"SCALE", false, &make<OdDbScale>},
 };
 } // namespace
 

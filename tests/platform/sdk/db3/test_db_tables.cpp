@@ -6,6 +6,7 @@
 #include <functional>
 #include <random>
 
+#include "DbAnnotationScale.h"
 #include "DbBlockTableRecord.h"
 #include "DbDataLink.h"
 #include "DbDictionary.h"
@@ -13,6 +14,7 @@
 #include "DbTable.h"
 #include "DbTableStyle.h"
 #include "OdError.h"
+#include "ResBuf.h"
 #include "support/sdk/dbtestsupport.h"
 #include "support/sdk/dxfcheck.h"
 
@@ -326,5 +328,50 @@ TEST_F(TableTest, DamagedTableFilesAreRefusedOrRead)
   }
   EXPECT_GT(read, 0);
   EXPECT_GT(refused, 0);
+}
+} // namespace
+
+namespace
+{
+TEST_F(TableTest, CannoscaleSwitchesBetweenTheScalesOfTheListAndFilesCarryIt)
+{
+  OdDbObjectContextCollection scales =
+    OdDbObjectContextManager(db).contextCollection(L"ACDB_ANNOTATIONSCALES");
+  // Without a list a drawing takes any "paper:drawing" name.
+  EXPECT_THROW(db->setCANNOSCALE(L"half"), OdError);
+  scales.addContext(L"1:1", 1, 1);
+  scales.addContext(L"1:50", 1, 50);
+  EXPECT_THROW(scales.addContext(L"1:50", 1, 50), OdError);
+  EXPECT_THROW(scales.addContext(L"bad", 0, 50), OdError);
+  EXPECT_EQ(scales.count(), 2u);
+  scales.setCurrentContext(L"1:50");
+  EXPECT_EQ(db->getCANNOSCALE(), OdString(L"1:50"));
+  EXPECT_DOUBLE_EQ(db->getCANNOSCALEVALUE(), 0.02);
+  EXPECT_DOUBLE_EQ(scales.currentContext()->getScale(), 0.02);
+  // By name as a variable, in the list's spelling; a scale the list lacks is refused.
+  OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtString);
+  rb->setString(L"1:1");
+  db->setSysVar(L"CANNOSCALE", rb);
+  EXPECT_EQ(db->getSysVar(L"CANNOSCALE")->getString(), OdString(L"1:1"));
+  rb->setString(L"1:7");
+  EXPECT_THROW(db->setSysVar(L"CANNOSCALE", rb), OdError);
+  EXPECT_EQ(db->getCANNOSCALE(), OdString(L"1:1"));
+  EXPECT_EQ(scales.removeContext(L"1:1"), eInvalidInput); // the current one stays
+  db->setCANNOSCALE(L"1:50");
+  const std::string bytes = noru::test::writeDxfBytes(db, OdDb::kDHL_1032);
+  const std::vector<std::string> facts = noru::test::ezdxfFacts(bytes, NORU_TABLES_CHECKER);
+  if (!facts.empty()) {
+    const std::string all = ::testing::PrintToString(facts);
+    for (const char* f : {"errors 0", "fixes 0", "scale 1:1", "scale 1:50", "cannoscale 1:50"})
+      EXPECT_TRUE(has(facts, f)) << f << " in " << all;
+  }
+  OdDbDatabasePtr copy = newDrawing();
+  noru::test::readDxfBytes(copy, bytes);
+  EXPECT_EQ(copy->getCANNOSCALE(), OdString(L"1:50"));
+  OdDbObjectContextCollection copied(copy);
+  EXPECT_EQ(copied.count(), 2u);
+  EXPECT_DOUBLE_EQ(copied.getContext(L"1:50")->getDrawingUnits(), 50.0);
+  EXPECT_EQ(copied.removeContext(L"1:1"), eOk);
+  EXPECT_EQ(copied.count(), 1u);
 }
 } // namespace
