@@ -101,34 +101,16 @@ public:
   // history (the chain may carry a password).
   static CVySystemServices::CVyExpressionParserData DocInitParserData();
 
-  void Fire_DocumentCreateStarted(CVyDocument* d)
-  {
-    Fire(&CVyDocumentManagerReactor::DocumentCreateStarted, d);
-  }
+  void Fire_DocumentCreateStarted(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DocumentCreateStarted, d); }
   void Fire_DocumentCreated(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DocumentCreated, d); }
-  void Fire_DocumentToBeDestroyed(CVyDocument* d)
-  {
-    Fire(&CVyDocumentManagerReactor::DocumentToBeDestroyed, d);
-  }
-  void Fire_DocumentCreateCanceled(CVyDocument* d)
-  {
-    Fire(&CVyDocumentManagerReactor::DocumentCreateCanceled, d);
-  }
+  void Fire_DocumentToBeDestroyed(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DocumentToBeDestroyed, d); }
+  void Fire_DocumentCreateCanceled(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DocumentCreateCanceled, d); }
   void Fire_DatabaseAttached(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DatabaseAttached, d); }
   void Fire_DatabaseDetached(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DatabaseDetached, d); }
-  void Fire_DocumentToBeActivated(CVyDocument* d)
-  {
-    Fire(&CVyDocumentManagerReactor::DocumentToBeActivated, d);
-  }
-  void Fire_DocumentToBeDeactivated(CVyDocument* d)
-  {
-    Fire(&CVyDocumentManagerReactor::DocumentToBeDeactivated, d);
-  }
+  void Fire_DocumentToBeActivated(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DocumentToBeActivated, d); }
+  void Fire_DocumentToBeDeactivated(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DocumentToBeDeactivated, d); }
   void Fire_DocumentActivated(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DocumentActivated, d); }
-  void Fire_DocumentBecameCurrent(CVyDocument* d)
-  {
-    Fire(&CVyDocumentManagerReactor::DocumentBecameCurrent, d);
-  }
+  void Fire_DocumentBecameCurrent(CVyDocument* d) { Fire(&CVyDocumentManagerReactor::DocumentBecameCurrent, d); }
   void Fire_DocumentActivationModified(bool activated);
   void Fire_DocumentPreOpen(CVyDocument* d, const CVyString& fileName, int codePage, int flags);
   void Fire_DocumentDestroyed(CVyDocument* d, const CVyString& fileName);
