@@ -4,8 +4,10 @@
 #include "DbAnnotationScale.h"
 #include "DbDataLink.h"
 #include "DbField.h"
+#include "DbPlotSettings.h"
 #include "DbTable.h"
 #include "DbTableStyle.h"
+#include "DbViewport.h"
 
 namespace
 {
@@ -21,9 +23,10 @@ struct Filed
   OdDbObjectPtr (*create)();
 };
 const Filed kFiled[] = {
-  {"ACAD_TABLE", true, &make<OdDbTable>}, {"TABLESTYLE", false, &make<OdDbTableStyle>},
-  {"FIELD", false, &make<OdDbField>},     {"DATALINK", false, &make<OdDbDataLink>},
-  {"SCALE", false, &make<OdDbScale>},
+  {"ACAD_TABLE", true, &make<OdDbTable>},           {"VIEWPORT", true, &make<OdDbViewport>},
+  {"TABLESTYLE", false, &make<OdDbTableStyle>},     {"FIELD", false, &make<OdDbField>},
+  {"DATALINK", false, &make<OdDbDataLink>},         {"SCALE", false, &make<OdDbScale>},
+  {"PLOTSETTINGS", false, &make<OdDbPlotSettings>},
 };
 } // namespace
 
