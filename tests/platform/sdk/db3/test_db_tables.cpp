@@ -13,6 +13,9 @@
 #include "DbField.h"
 #include "DbTable.h"
 #include "DbTableStyle.h"
+#include "DbPlotSettings.h"
+#include "DbViewport.h"
+#include "DbXrefGraph.h"
 #include "OdError.h"
 #include "ResBuf.h"
 #include "support/sdk/dbtestsupport.h"
@@ -286,9 +289,30 @@ TEST_F(TableTest, FieldCodesEvaluateThroughTheirEvaluators)
 TEST_F(TableTest, DamagedTableFilesAreRefusedOrRead)
 {
   addTable();
+  // The rest of this content: scales and the current one, a viewport with a frozen layer, a page
+  // setup and an external reference.
+  OdDbObjectContextCollection scales(db);
+  scales.addContext(L"1:1", 1, 1);
+  scales.addContext(L"1:20", 1, 20);
+  db->setCANNOSCALE(L"1:20");
+  {
+    OdDbViewportPtr vp = OdDbViewport::createObject();
+    vp->setLayer(db->getLayerZeroId());
+    OdDbBlockTableRecordPtr ps = db->getPaperSpaceId().safeOpenObject(OdDb::kForWrite);
+    ps->appendOdDbEntity(vp);
+    OdDbObjectIdArray frozen;
+    frozen.append(db->getLayerZeroId());
+    vp->freezeLayersInViewport(frozen);
+    vp->setCustomScale(0.05);
+    OdDbDictionaryPtr setups = db->getPlotSettingsDictionaryId(true).safeOpenObject(OdDb::kForWrite);
+    OdDbPlotSettingsPtr setup = OdDbPlotSettings::createObject();
+    OdDbPlotSettingsValidator::instance()->setPlotCfgName(setup, L"DWG To PDF.pc3");
+    setups->setAt(L"PDF", setup);
+    OdDbXRefManExt::addNewXRefDefBlock(db, L"/nowhere/part.dxf", L"Part", false);
+  }
   const std::string bytes = noru::test::writeDxfBytes(db, OdDb::kDHL_1032);
   // The part of the file the mutations go to: from the first object of this content on.
-  const std::size_t from = bytes.find("ACAD_TABLE");
+  const std::size_t from = std::min(bytes.find("ACAD_TABLE"), bytes.find("\nPart\n"));
   ASSERT_NE(from, std::string::npos);
   int read = 0, refused = 0;
   for (unsigned seed = 1; seed <= 2500; ++seed) {
