@@ -107,3 +107,23 @@ public:
 private:
   OdDbDatabase* m_db;
 };
+
+// The annotation scales an object carries (block references): in its extension dictionary, under
+// "AcDbContextDataManager" and the collection's name, one entry a scale.
+class ODSDK_EXPORT OdDbObjectContextInterface : public OdRxObject
+{
+  ODRX_DECLARE_MEMBERS(OdDbObjectContextInterface);
+
+public:
+  virtual bool supportsCollection(const OdDbObject* pObject, const OdString& collectionName) const;
+  virtual bool hasContext(const OdDbObject* pObject, const OdDbAnnotationScale& context) const;
+  // The object opened for write, in a drawing; a scale not of the drawing's list: eInvalidInput.
+  virtual OdResult addContext(OdDbObject* pObject, const OdDbAnnotationScale& context) const;
+  virtual OdResult removeContext(OdDbObject* pObject, const OdDbAnnotationScale& context) const;
+  // The scales (of the list) the object carries.
+  virtual OdUInt32 contexts(const OdDbObject* pObject, OdDbObjectIdArray& scaleIds) const;
+
+  // The extension of the object's class, null for classes without one.
+  static OdSmartPtr<OdDbObjectContextInterface> of(const OdRxObject* pObject);
+};
+using OdDbObjectContextInterfacePtr = OdSmartPtr<OdDbObjectContextInterface>;

@@ -121,6 +121,12 @@ public:
   virtual void setPlotViewName(OdDbPlotSettings* pPlotSettings, const OdString& viewName);
   // A plot style table (".ctb" or ".stb") or empty for none.
   virtual void setCurrentStyleSheet(OdDbPlotSettings* pPlotSettings, const OdString& styleSheet);
+  void setStyleSheet(OdDbPlotSettings* pPlotSettings, const OdString& styleSheet)
+  {
+    setCurrentStyleSheet(pPlotSettings, styleSheet);
+  }
+  // The named view by its record (of the page setup's drawing).
+  virtual void setPlotViewId(OdDbPlotSettings* pPlotSettings, const OdDbObjectId& viewId);
   virtual void setPlotCentered(OdDbPlotSettings* pPlotSettings, bool centered);
   virtual void setUseStandardScale(OdDbPlotSettings* pPlotSettings, bool standard);
   virtual void setCustomPrintScale(OdDbPlotSettings* pPlotSettings, double numerator, double denominator);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "DbBlockReference.h"
 #include "DbDatabase.h"
 #include "DbDatabaseReactor.h"
 #include "DbDictionary.h"
@@ -14,6 +15,9 @@
 #include "OdError.h"
 #include "RxInit.h"
 #include "RxObjectImpl.h"
+#include "DbXrecord.h"
+#include "ResBuf.h"
+#include "StaticRxObject.h"
 
 ODRX_DXF_DEFINE_MEMBERS(OdDbScale, OdDbObject, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "SCALE", "")
 ODRX_REGISTER_BUILTIN_CLASS(OdDbScale, 2);
@@ -298,4 +302,138 @@ void OdDbDatabase::setCANNOSCALE(OdString value)
   } else if (var->value() != value) {
     var->setValue(value);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Annotation scales of block references.
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbObjectContextInterface, OdRxObject)
+ODRX_REGISTER_BUILTIN_CLASS(OdDbObjectContextInterface, 1);
+
+namespace
+{
+const OdChar kContextData[] = L"AcDbContextDataManager";
+
+// The object's dictionary of the collection; made when asked (the object open for write).
+OdDbDictionaryPtr contextDictionary(const OdDbObject* obj, bool create)
+{
+  OdDbObjectId xdict = obj->extensionDictionary();
+  if (xdict.isNull()) {
+    if (!create)
+      return OdDbDictionaryPtr();
+    const_cast<OdDbObject*>(obj)->createExtensionDictionary();
+    xdict = obj->extensionDictionary();
+  }
+  OdDbDictionaryPtr level = OdDbDictionary::cast(xdict.openObject(create ? OdDb::kForWrite : OdDb::kForRead));
+  for (const OdChar* name : {kContextData, L"ACDB_ANNOTATIONSCALES"}) {
+    if (level.isNull())
+      return level;
+    OdDbDictionaryPtr next =
+      OdDbDictionary::cast(level->getAt(name).openObject(create ? OdDb::kForWrite : OdDb::kForRead));
+    if (next.isNull() && create) {
+      OdDbDictionaryPtr made = OdDbDictionary::createObject();
+      level->setAt(name, made);
+      next = made;
+    }
+    level = next;
+  }
+  return level;
+}
+
+OdDbObjectId scaleOfEntry(const OdDbObjectId& entry)
+{
+  OdDbXrecordPtr rec = OdDbXrecord::cast(entry.openObject());
+  for (OdResBufPtr rb = rec ? rec->rbChain() : OdResBufPtr(); rb; rb = rb->next())
+    if (rb->restype() == 340)
+      return rb->getObjectId(rec->database());
+  return OdDbObjectId();
+}
+
+struct ContextRegistration
+{
+  static void rxInit() { OdDbBlockReference::desc()->addX(OdDbObjectContextInterface::desc(), &pe()); }
+  static void rxUninit() { OdDbBlockReference::desc()->delX(OdDbObjectContextInterface::desc()); }
+  static OdDbObjectContextInterface& pe()
+  {
+    static OdStaticRxObject<OdDbObjectContextInterface> s;
+    return s;
+  }
+};
+ODRX_REGISTER_BUILTIN_CLASS(ContextRegistration, 5);
+} // namespace
+
+OdDbObjectContextInterfacePtr OdDbObjectContextInterface::of(const OdRxObject* pObject)
+{
+  if (!pObject)
+    return OdDbObjectContextInterfacePtr();
+  return OdDbObjectContextInterfacePtr(
+    OdDbObjectContextInterface::cast(pObject->queryX(OdDbObjectContextInterface::desc())), kOdRxObjAttach);
+}
+
+bool OdDbObjectContextInterface::supportsCollection(const OdDbObject*, const OdString& collectionName) const
+{
+  return collectionName == OdDbObjectContextCollection::annotationScalesName();
+}
+
+OdUInt32 OdDbObjectContextInterface::contexts(const OdDbObject* pObject, OdDbObjectIdArray& scaleIds) const
+{
+  scaleIds.clear();
+  OdDbDictionaryPtr dict = pObject ? contextDictionary(pObject, false) : OdDbDictionaryPtr();
+  if (dict)
+    for (OdDbDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next()) {
+      const OdDbObjectId scale = scaleOfEntry(it->objectId());
+      if (OdDbScale::cast(scale.openObject()))
+        scaleIds.append(scale);
+    }
+  return static_cast<OdUInt32>(scaleIds.size());
+}
+
+bool OdDbObjectContextInterface::hasContext(const OdDbObject* pObject,
+                                            const OdDbAnnotationScale& context) const
+{
+  OdDbObjectIdArray ids;
+  contexts(pObject, ids);
+  return !context.scaleId().isNull() && ids.contains(context.scaleId());
+}
+
+OdResult OdDbObjectContextInterface::addContext(OdDbObject* pObject, const OdDbAnnotationScale& context) const
+{
+  if (!pObject || !pObject->database() || !pObject->isWriteEnabled())
+    return eInvalidInput;
+  OdDbScalePtr scale = OdDbScale::cast(context.scaleId().openObject());
+  if (scale.isNull() || scale->database() != pObject->database())
+    return eInvalidInput;
+  if (hasContext(pObject, context))
+    return eOk;
+  OdDbDictionaryPtr dict = contextDictionary(pObject, true);
+  OdString key;
+  for (int n = 1;; ++n) {
+    key.format(L"*A%d", n);
+    if (!dict->has(key))
+      break;
+  }
+  OdDbXrecordPtr rec = OdDbXrecord::createObject();
+  OdResBufPtr rb = OdResBuf::newRb(340);
+  rb->setObjectId(context.scaleId());
+  rec->setFromRbChain(rb);
+  dict->setAt(key, rec);
+  return eOk;
+}
+
+OdResult OdDbObjectContextInterface::removeContext(OdDbObject* pObject,
+                                                   const OdDbAnnotationScale& context) const
+{
+  OdDbDictionaryPtr dict = pObject ? contextDictionary(pObject, false) : OdDbDictionaryPtr();
+  if (dict.isNull())
+    return eKeyNotFound;
+  for (OdDbDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next()) {
+    if (scaleOfEntry(it->objectId()) != context.scaleId())
+      continue;
+    const OdDbObjectId entry = it->objectId();
+    dict->upgradeOpen();
+    dict->remove(entry);
+    if (OdDbObjectPtr gone = entry.openObject(OdDb::kForWrite))
+      gone->erase();
+    return eOk;
+  }
+  return eKeyNotFound;
 }

@@ -6,6 +6,7 @@
 #include "DbDxfHelpers.h"
 #include "DbFiler.h"
 #include "DbViewTable.h"
+#include "DbViewTableRecord.h"
 #include "OdError.h"
 #include "RxInit.h"
 #include "StaticRxObject.h"
@@ -495,6 +496,14 @@ void OdDbPlotSettingsValidator::setPlotViewName(OdDbPlotSettings* ps, const OdSt
   ps->assertWriteEnabled();
   ps->m_view = viewName;
   ps->m_type = OdDbPlotSettings::kView;
+}
+
+void OdDbPlotSettingsValidator::setPlotViewId(OdDbPlotSettings* ps, const OdDbObjectId& viewId)
+{
+  OdDbViewTableRecordPtr view = OdDbViewTableRecord::cast(viewId.openObject());
+  if (!ps || view.isNull() || (ps->database() && view->database() != ps->database()))
+    throw OdError(eInvalidInput);
+  setPlotViewName(ps, view->getName());
 }
 
 void OdDbPlotSettingsValidator::setCurrentStyleSheet(OdDbPlotSettings* ps, const OdString& styleSheet)

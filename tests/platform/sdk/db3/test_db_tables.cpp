@@ -7,6 +7,7 @@
 #include <random>
 
 #include "DbAnnotationScale.h"
+#include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbDataLink.h"
 #include "DbDictionary.h"
@@ -397,5 +398,57 @@ TEST_F(TableTest, CannoscaleSwitchesBetweenTheScalesOfTheListAndFilesCarryIt)
   EXPECT_DOUBLE_EQ(copied.getContext(L"1:50")->getDrawingUnits(), 50.0);
   EXPECT_EQ(copied.removeContext(L"1:1"), eOk);
   EXPECT_EQ(copied.count(), 1u);
+}
+} // namespace
+
+namespace
+{
+TEST_F(TableTest, BlockReferencesCarryAnnotationScalesThroughAFile)
+{
+  OdDbObjectContextCollection scales(db);
+  scales.addContext(L"1:1", 1, 1);
+  scales.addContext(L"1:20", 1, 20);
+  OdDbBlockTablePtr blocks = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+  OdDbBlockTableRecordPtr mark = OdDbBlockTableRecord::createObject();
+  mark->setName(L"Mark");
+  const OdDbObjectId markId = blocks->add(mark);
+  blocks.release();
+  mark.release();
+  OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+  ref->setBlockTableRecord(markId);
+  ref->setLayer(db->getLayerZeroId());
+  OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+  const OdDbObjectId refId = ms->appendOdDbEntity(ref);
+  ms.release();
+  OdDbObjectContextInterfacePtr contexts = OdDbObjectContextInterface::of(ref);
+  ASSERT_FALSE(contexts.isNull());
+  EXPECT_TRUE(contexts->supportsCollection(ref, L"ACDB_ANNOTATIONSCALES"));
+  EXPECT_EQ(contexts->addContext(ref, *scales.getContext(L"1:20")), eOk);
+  EXPECT_EQ(contexts->addContext(ref, *scales.getContext(L"1:20")), eOk); // once only
+  EXPECT_EQ(contexts->addContext(ref, *scales.getContext(L"1:1")), eOk);
+  OdDbAnnotationScalePtr foreign = OdDbAnnotationScale::createObject();
+  foreign->set(L"1:3", 1, 3, OdDbObjectId(), false);
+  EXPECT_EQ(contexts->addContext(ref, *foreign), eInvalidInput);
+  EXPECT_EQ(contexts->removeContext(ref, *scales.getContext(L"1:1")), eOk);
+  ref.release();
+  const std::string bytes = noru::test::writeDxfBytes(db, OdDb::kDHL_1032);
+  const std::vector<std::string> facts = noru::test::ezdxfFacts(bytes, NORU_TABLES_CHECKER);
+  if (!facts.empty()) {
+    EXPECT_TRUE(has(facts, "errors 0")) << ::testing::PrintToString(facts);
+    EXPECT_TRUE(has(facts, "fixes 0")) << ::testing::PrintToString(facts);
+  }
+  OdDbDatabasePtr copy = newDrawing();
+  noru::test::readDxfBytes(copy, bytes);
+  OdDbBlockTableRecordPtr cms = copy->getModelSpaceId().safeOpenObject();
+  OdDbBlockReferencePtr back;
+  for (OdDbObjectIteratorPtr it = cms->newIterator(); !it->done() && back.isNull(); it->step())
+    back = OdDbBlockReference::cast(it->entity());
+  ASSERT_FALSE(back.isNull());
+  OdDbObjectIdArray carried;
+  ASSERT_EQ(OdDbObjectContextInterface::of(back)->contexts(back, carried), 1u);
+  EXPECT_EQ(OdDbScalePtr(carried[0].safeOpenObject())->scaleName(), OdString(L"1:20"));
+  EXPECT_TRUE(OdDbObjectContextInterface::of(back)->hasContext(
+    back, *OdDbObjectContextCollection(copy).getContext(L"1:20")));
+  (void)refId;
 }
 } // namespace

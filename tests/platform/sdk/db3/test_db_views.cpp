@@ -244,6 +244,19 @@ TEST_F(ViewTest, PageSetupsTakeOnlyWhatTheirDeviceOffers)
   EXPECT_EQ(ps->getPlotCfgName(), OdString(L"DWG To PDF.pc3"));
   EXPECT_EQ(ps->getCanonicalMediaName(), OdString(L"ISO_A3_(297.00_x_420.00_MM)"));
   EXPECT_EQ(ps->getCurrentStyleSheet(), OdString(L"monochrome.ctb"));
+  // A page setup of the drawing plots one of its named views.
+  {
+    OdDbViewTablePtr views = db->getViewTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbViewTableRecordPtr view = OdDbViewTableRecord::createObject();
+    view->setName(L"Plan");
+    const OdDbObjectId viewId = views->add(view);
+    OdDbDictionaryPtr dict = db->getPlotSettingsDictionaryId(true).safeOpenObject(OdDb::kForWrite);
+    OdDbPlotSettingsPtr named = OdDbPlotSettings::createObject();
+    dict->setAt(L"Plan only", named);
+    validator->setPlotViewId(named, viewId);
+    EXPECT_EQ(named->getPlotViewName(), OdString(L"Plan"));
+    EXPECT_EQ(named->plotType(), OdDbPlotSettings::kView);
+  }
   // A copy takes every value; the dictionary and a file keep them.
   OdDbPlotSettingsPtr copy = OdDbPlotSettings::createObject();
   copy->copyFrom(ps);
