@@ -1,7 +1,7 @@
-// Drawings with tables, fields, data links, external references and annotation scales, through
-// the program as a user runs it: opened and saved by a batch script, read back by ezdxf with
-// nothing lost; CANNOSCALE set by the script is the saved current scale; a reference whose file is
-// missing is reported once and kept.
+// Drawings with tables, fields, data links, external references, annotation scales, a sheet's
+// viewport and a page setup, through the program as a user runs it: opened and saved by a batch
+// script, read back by ezdxf with nothing lost; CANNOSCALE set by the script is the saved current
+// scale; a reference whose file is missing is reported once and kept.
 #include <QFile>
 #include <QProcess>
 
@@ -15,6 +15,10 @@
 #include "DbDataLink.h"
 #include "DbDictionary.h"
 #include "DbField.h"
+#include "DbLayerTable.h"
+#include "DbLayerTableRecord.h"
+#include "DbPlotSettings.h"
+#include "DbViewport.h"
 #include "DbTable.h"
 #include "DbXrefGraph.h"
 #include "support/program/programrun.h"
@@ -96,12 +100,41 @@ protected:
     table->generateLayout();
     table.release();
     reference(db, file(xrefName), L"Part");
+    // A sheet's viewport at 1:50 with a layer frozen in it, and a page setup.
+    OdDbLayerTablePtr layers = db->getLayerTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbLayerTableRecordPtr walls = OdDbLayerTableRecord::createObject();
+    walls->setName(L"Walls");
+    OdDbObjectIdArray frozen;
+    frozen.append(layers->add(walls));
+    layers.release();
+    walls.release();
+    OdDbViewportPtr vp = OdDbViewport::createObject();
+    vp->setCenterPoint(OdGePoint3d(5, 4, 0));
+    vp->setWidth(8);
+    vp->setHeight(6);
+    vp->setLayer(db->getLayerZeroId());
+    OdDbBlockTableRecordPtr sheet = db->getPaperSpaceId().safeOpenObject(OdDb::kForWrite);
+    sheet->appendOdDbEntity(vp);
+    sheet.release();
+    vp->setNumber(2);
+    vp->setAnnotationScale(scales.getContext(L"1:50"));
+    vp->freezeLayersInViewport(frozen);
+    vp.release();
+    OdDbDictionaryPtr setups = db->getPlotSettingsDictionaryId(true).safeOpenObject(OdDb::kForWrite);
+    OdDbPlotSettingsPtr setup = OdDbPlotSettings::createObject();
+    setup->setPlotSettingsName(L"A3 PDF");
+    OdDbPlotSettingsValidator* validator = OdDbPlotSettingsValidator::instance();
+    validator->setPlotCfgName(setup, L"DWG To PDF.pc3", L"ISO_A3_(297.00_x_420.00_MM)");
+    validator->setPlotRotation(setup, OdDbPlotSettings::k90degrees);
+    setups->setAt(L"A3 PDF", setup);
+    setups.release();
+    setup.release();
     save(db, QStringLiteral("plan.dxf"));
   }
-  QStringList facts(const QString& path)
+  QStringList facts(const QString& path, const char* checker = NORU_TABLES_CHECKER)
   {
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(NORU_TABLES_CHECKER), path});
+    python.start(QStringLiteral("/usr/bin/python3"), {QString::fromUtf8(checker), path});
     if (!python.waitForFinished(60000) || python.exitCode() != 0)
       return {QStringLiteral("ezdxf failed: ") + QString::fromUtf8(python.readAllStandardError())};
     return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -149,6 +182,12 @@ TEST_F(DbTablesRunTest, TablesFieldsLinksReferencesAndScalesSurviveOpenAndSave)
       EXPECT_TRUE(got.contains(f)) << f.toStdString() << " in\n" << got.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(got.filter(QRegExp(QStringLiteral("^table 3 4 \\*T"))).size() == 1)
       << got.join(QLatin1Char('\n')).toStdString();
+    const QStringList sheet = facts(saved, NORU_VIEWS_CHECKER);
+    for (const QString& f :
+         {QStringLiteral("errors 0"), QStringLiteral("viewport 2 8 6 300 Walls"),
+          QStringLiteral("plotsettings A3 PDF|DWG To PDF.pc3|ISO_A3_(297.00_x_420.00_MM)||1")})
+      EXPECT_TRUE(sheet.contains(f)) << f.toStdString() << " in\n"
+                                     << sheet.join(QLatin1Char('\n')).toStdString();
   }
 }
 

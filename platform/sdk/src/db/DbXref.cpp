@@ -1,6 +1,7 @@
 // External references: their blocks, the drawings they load, the graph of them, detaching.
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
 
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"
@@ -124,6 +125,17 @@ OdResult OdDbXRefMan::load(OdDbBlockTableRecord* pBtr)
       return 0;
     });
     return eInvalidInput;
+  }
+  // Only a drawing file: a device or a pipe a drawing names would never end or never come.
+  struct stat info;
+  if (::stat(path.toUtf8().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    withState(pBtr, [&](XrefState& s) {
+      s.status = OdDb::kXrfUnresolved;
+      s.db.release();
+      s.path = path;
+      return 0;
+    });
+    return eFileAccessErr;
   }
   OdDbDatabasePtr xdb;
   OdResult res = eOk;

@@ -142,8 +142,9 @@ TEST_F(ViewTest, ViewportsKeepScalesFrozenLayersAndViewsThroughAFile)
     EXPECT_TRUE(has(facts, "fixes 0")) << all;
   }
   const std::vector<std::string> paper = noru::test::ezdxfFacts(bytes, NORU_VIEWS_CHECKER);
-  if (!paper.empty())
+  if (!paper.empty()) {
     EXPECT_TRUE(has(paper, "viewport 2 8 6 300 Walls")) << ::testing::PrintToString(paper);
+  }
   OdDbDatabasePtr copy = newDrawing();
   noru::test::readDxfBytes(copy, bytes);
   OdDbViewportPtr back;

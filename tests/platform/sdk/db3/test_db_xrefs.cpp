@@ -110,6 +110,10 @@ TEST_F(XrefTest, AGraphOfThreeDrawingsReportsTheNestedOneAndDetachingKeepsTheRef
   EXPECT_EQ(last.numNodes(), 2);
   EXPECT_EQ(last.xrefNode(L"C"), nullptr);
 
+  // A reference to something that is no drawing file (a device that never ends) does not load.
+  const OdDbObjectId device = reference(a, "/dev/zero", L"Endless");
+  EXPECT_EQ(OdDbXRefMan::load(OdDbBlockTableRecordPtr(device.safeOpenObject())), eFileAccessErr);
+  EXPECT_EQ(OdDbXRefMan::status(OdDbBlockTableRecordPtr(device.safeOpenObject())), OdDb::kXrfUnresolved);
   // Bad requests are refused.
   EXPECT_THROW(OdDbXRefManExt::addNewXRefDefBlock(a, L"", L"Empty", false), OdError);
   EXPECT_THROW(OdDbXRefManExt::addNewXRefDefBlock(a, L"x.dxf", L"Gone", false), OdError);
