@@ -1,7 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "DbObject.h"
 #include "OdArray.h"
+
+namespace oddbdxf
+{
+class KeptGroups;
+}
 
 // A page setup: the device, paper, margins, units, rotation, plot area, scale, style sheet and
 // shade plot of a print. Named page setups live in the plot settings dictionary; the validator
@@ -94,6 +101,8 @@ private:
   ShadePlotType m_shade = kAsDisplayed;
   bool m_plotStyles = true;
   bool m_model = false;
+  // What a file gave that the page setup has no field for.
+  std::shared_ptr<oddbdxf::KeptGroups> m_kept;
 };
 
 using OdDbPlotSettingsPtr = OdSmartPtr<OdDbPlotSettings>;

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <memory>
+
 #include "DbEntity.h"
 #include "Ge/GePoint2d.h"
 
 class OdDbAnnotationScale;
+namespace oddbdxf
+{
+class KeptGroups;
+}
 
 // A viewport of a paper layout: a window (centre and size on the sheet) onto model space with its
 // own view, scale, frozen layers, clipping and shade plot.
@@ -132,6 +138,10 @@ private:
   double m_twist = 0.0;
   double m_lens = 50.0;
   bool m_perspective = false;
+  OdInt32 m_flags = 32864; // the other bits of a file's flags (grid, UCS icon), kept
+  OdInt16 m_status = 0;    // the file's display order of an "on" viewport
+  // What a file gave that the viewport has no field for.
+  std::shared_ptr<oddbdxf::KeptGroups> m_kept;
 };
 
 using OdDbViewportPtr = OdSmartPtr<OdDbViewport>;

@@ -2,8 +2,11 @@
 
 // Small helpers of the DXF filing of the tables, fields, links, scales, views and plot settings.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../dxf/DxfFileFiler.h"
 #include "DbBlockTable.h"
@@ -11,6 +14,8 @@
 #include "DbDxfFiler.h"
 #include "DbSymbolTable.h"
 #include "DbTextStyleTable.h"
+#include "DxfCode.h"
+#include "OdArray.h"
 
 namespace oddbdxf
 {
@@ -67,4 +72,144 @@ inline void writeLongText(OdDbDxfFiler* f, int mainCode, int moreCode, const OdS
   f->wrString(mainCode, text.mid(at));
 }
 
+// Groups of a file's object that this SDK has no field for, kept in their order and written back,
+// so that saving another program's drawing loses nothing of them.
+class KeptGroups
+{
+public:
+  struct Group
+  {
+    int code = 0;
+    OdDxfCode::Type type = OdDxfCode::Unknown;
+    OdString text;
+    double real = 0.0;
+    OdInt64 integer = 0;
+    OdGePoint3d point;
+    OdDbObjectId id;
+    OdBinaryData binary;
+  };
+
+  void clear() { m_groups.clear(); }
+  bool empty() const { return m_groups.empty(); }
+  bool has(int code) const
+  {
+    for (const Group& g : m_groups)
+      if (g.code == code)
+        return true;
+    return false;
+  }
+  // Reads the current group (its code given) as its kind says.
+  void keep(OdDbDxfFiler* f, int code)
+  {
+    if (m_groups.size() >= kMax)
+      return;
+    Group g;
+    g.code = code;
+    g.type = OdDxfCode::_getType(code);
+    switch (g.type) {
+    case OdDxfCode::Point:
+      f->rdPoint3d(g.point);
+      break;
+    case OdDxfCode::Double:
+    case OdDxfCode::Angle:
+      g.real = f->rdDouble();
+      break;
+    case OdDxfCode::Bool:
+      g.integer = f->rdBool() ? 1 : 0;
+      break;
+    case OdDxfCode::Integer8:
+    case OdDxfCode::Integer16:
+      g.integer = f->rdInt16();
+      break;
+    case OdDxfCode::Integer32:
+      g.integer = f->rdInt32();
+      break;
+    case OdDxfCode::Integer64:
+      g.integer = f->rdInt64();
+      break;
+    case OdDxfCode::Handle:
+      g.text = f->rdHandle().ascii();
+      break;
+    case OdDxfCode::ObjectId:
+    case OdDxfCode::SoftPointerId:
+    case OdDxfCode::HardPointerId:
+    case OdDxfCode::SoftOwnershipId:
+    case OdDxfCode::HardOwnershipId:
+      g.id = f->rdObjectId();
+      break;
+    case OdDxfCode::BinaryChunk:
+      f->rdBinaryChunk(g.binary);
+      break;
+    default:
+      g.type = OdDxfCode::String;
+      g.text = f->rdString();
+      break;
+    }
+    m_groups.push_back(std::move(g));
+  }
+  // Writes the kept groups of the code, or, with code 0, every kept group but those of the
+  // codes written otherwise.
+  void write(OdDbDxfFiler* f, int code = 0, const std::vector<int>& writtenElsewhere = {}) const
+  {
+    for (const Group& g : m_groups) {
+      if (code
+            ? g.code != code
+            : std::find(writtenElsewhere.begin(), writtenElsewhere.end(), g.code) != writtenElsewhere.end())
+        continue;
+      switch (g.type) {
+      case OdDxfCode::Point:
+        f->wrPoint3d(g.code, g.point);
+        break;
+      case OdDxfCode::Double:
+      case OdDxfCode::Angle:
+        f->wrDouble(g.code, g.real);
+        break;
+      case OdDxfCode::Bool:
+        f->wrBool(g.code, g.integer != 0);
+        break;
+      case OdDxfCode::Integer8:
+      case OdDxfCode::Integer16:
+        f->wrInt16(g.code, static_cast<OdInt16>(g.integer));
+        break;
+      case OdDxfCode::Integer32:
+        f->wrInt32(g.code, static_cast<OdInt32>(g.integer));
+        break;
+      case OdDxfCode::Integer64:
+        f->wrInt64(g.code, g.integer);
+        break;
+      case OdDxfCode::Handle:
+        f->wrString(g.code, g.text);
+        break;
+      case OdDxfCode::ObjectId:
+      case OdDxfCode::SoftPointerId:
+      case OdDxfCode::HardPointerId:
+      case OdDxfCode::SoftOwnershipId:
+      case OdDxfCode::HardOwnershipId:
+        // A reference to an object the drawing no longer has is dropped rather than left dangling.
+        if (!g.id.isNull() && !g.id.isErased() && g.id.openObject().get())
+          f->wrObjectId(g.code, g.id);
+        break;
+      case OdDxfCode::BinaryChunk:
+        f->wrBinaryChunk(g.code, g.binary);
+        break;
+      default:
+        f->wrString(g.code, g.text);
+        break;
+      }
+    }
+  }
+  // The kept group's value of a code written by its owner, or the default.
+  template <class Fn>
+  void writeOr(OdDbDxfFiler* f, int code, Fn writeDefault) const
+  {
+    if (has(code))
+      write(f, code);
+    else
+      writeDefault();
+  }
+
+private:
+  static constexpr std::size_t kMax = 10000;
+  std::vector<Group> m_groups;
+};
 } // namespace oddbdxf

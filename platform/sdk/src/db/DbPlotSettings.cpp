@@ -208,6 +208,7 @@ void OdDbPlotSettings::copyFrom(const OdRxObject* pSource)
   m_shade = src->m_shade;
   m_plotStyles = src->m_plotStyles;
   m_model = src->m_model;
+  m_kept = src->m_kept;
 }
 
 OdResult OdDbPlotSettings::dwgInFields(OdDbDwgFiler* pFiler)
@@ -274,6 +275,7 @@ OdResult OdDbPlotSettings::dxfInFields(OdDbDxfFiler* pFiler)
     return res;
   pFiler->atSubclassData(L"AcDbPlotSettings");
   OdInt16 flags = kFlagPlotStyles;
+  auto kept = std::make_shared<oddbdxf::KeptGroups>();
   oddbdxf::readToEnd(pFiler, [&](int code) {
     switch (code) {
     case 1:
@@ -336,9 +338,11 @@ OdResult OdDbPlotSettings::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
     default:
+      kept->keep(pFiler, code);
       break;
     }
   });
+  m_kept = kept->empty() ? nullptr : kept;
   m_centered = (flags & kFlagCentered) != 0;
   m_plotStyles = (flags & kFlagPlotStyles) != 0;
   m_standardScale = (flags & kFlagStandardScale) != 0;
@@ -350,6 +354,13 @@ void OdDbPlotSettings::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
   OdDbObject::dxfOutFields(pFiler);
   pFiler->wrSubclassMarker(L"AcDbPlotSettings");
+  // Groups written with a value of their own unless a file gave one.
+  auto written = [&](int code, auto writeDefault) {
+    if (m_kept)
+      m_kept->writeOr(pFiler, code, writeDefault);
+    else
+      writeDefault();
+  };
   pFiler->wrString(1, m_name);
   pFiler->wrString(2, m_device);
   pFiler->wrString(4, m_media);
@@ -358,12 +369,12 @@ void OdDbPlotSettings::dxfOutFields(OdDbDxfFiler* pFiler) const
     pFiler->wrDouble(40 + i, m_margins[i]);
   pFiler->wrDouble(44, m_paperWidth);
   pFiler->wrDouble(45, m_paperHeight);
-  pFiler->wrDouble(46, 0.0);
-  pFiler->wrDouble(47, 0.0);
-  pFiler->wrDouble(48, 0.0);
-  pFiler->wrDouble(49, 0.0);
-  pFiler->wrDouble(140, 0.0);
-  pFiler->wrDouble(141, 0.0);
+  written(46, [&] { pFiler->wrDouble(46, 0.0); });
+  written(47, [&] { pFiler->wrDouble(47, 0.0); });
+  written(48, [&] { pFiler->wrDouble(48, 0.0); });
+  written(49, [&] { pFiler->wrDouble(49, 0.0); });
+  written(140, [&] { pFiler->wrDouble(140, 0.0); });
+  written(141, [&] { pFiler->wrDouble(141, 0.0); });
   pFiler->wrDouble(142, m_numerator);
   pFiler->wrDouble(143, m_denominator);
   OdInt16 flags = 0;
@@ -376,13 +387,15 @@ void OdDbPlotSettings::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrInt16(73, static_cast<OdInt16>(m_rotation));
   pFiler->wrInt16(74, static_cast<OdInt16>(m_type));
   pFiler->wrString(7, m_styleSheet);
-  pFiler->wrInt16(75, 0);
+  written(75, [&] { pFiler->wrInt16(75, 0); });
   pFiler->wrDouble(147, m_numerator / m_denominator);
   pFiler->wrInt16(76, static_cast<OdInt16>(m_shade));
-  pFiler->wrInt16(77, 2);
-  pFiler->wrInt16(78, 300);
-  pFiler->wrDouble(148, 0.0);
-  pFiler->wrDouble(149, 0.0);
+  written(77, [&] { pFiler->wrInt16(77, 2); });
+  written(78, [&] { pFiler->wrInt16(78, 300); });
+  written(148, [&] { pFiler->wrDouble(148, 0.0); });
+  written(149, [&] { pFiler->wrDouble(149, 0.0); });
+  if (m_kept)
+    m_kept->write(pFiler, 0, {46, 47, 48, 49, 140, 141, 75, 77, 78, 147, 148, 149});
 }
 
 // ---------------------------------------------------------------------------------------------

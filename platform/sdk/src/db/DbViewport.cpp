@@ -391,6 +391,8 @@ OdResult OdDbViewport::dwgInFields(OdDbDwgFiler* pFiler)
   m_twist = pFiler->rdDouble();
   m_lens = pFiler->rdDouble();
   m_perspective = pFiler->rdBool();
+  m_flags = pFiler->rdInt32();
+  m_status = pFiler->rdInt16();
   return eOk;
 }
 
@@ -419,6 +421,8 @@ void OdDbViewport::dwgOutFields(OdDbDwgFiler* pFiler) const
   pFiler->wrDouble(m_twist);
   pFiler->wrDouble(m_lens);
   pFiler->wrBool(m_perspective);
+  pFiler->wrInt32(m_flags);
+  pFiler->wrInt16(m_status);
 }
 
 OdResult OdDbViewport::dxfInFields(OdDbDxfFiler* pFiler)
@@ -428,6 +432,7 @@ OdResult OdDbViewport::dxfInFields(OdDbDxfFiler* pFiler)
     return res;
   pFiler->atSubclassData(L"AcDbViewport");
   m_frozen.clear();
+  auto kept = std::make_shared<oddbdxf::KeptGroups>();
   OdInt16 status = 1;
   OdInt32 flags = 0;
   bool standardSeen = false;
@@ -510,10 +515,14 @@ OdResult OdDbViewport::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
     default:
+      kept->keep(pFiler, code);
       break;
     }
   });
+  m_kept = kept->empty() ? nullptr : kept;
   m_on = status != 0;
+  m_status = status > 0 ? status : 0;
+  m_flags = flags;
   m_locked = (flags & kLocked) != 0;
   m_clipOn = (flags & kClipOn) != 0;
   m_perspective = (flags & kPerspective) != 0;
@@ -531,37 +540,47 @@ void OdDbViewport::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
   OdDbEntity::dxfOutFields(pFiler);
   pFiler->wrSubclassMarker(L"AcDbViewport");
+  // Groups written with a value of their own unless a file gave one.
+  auto written = [&](int code, auto writeDefault) {
+    if (m_kept)
+      m_kept->writeOr(pFiler, code, writeDefault);
+    else
+      writeDefault();
+  };
   pFiler->wrPoint3d(10, m_center);
   pFiler->wrDouble(40, m_width);
   pFiler->wrDouble(41, m_height);
-  pFiler->wrInt16(68, static_cast<OdInt16>(m_on ? std::max<OdInt16>(m_number, 1) : 0));
+  pFiler->wrInt16(
+    68, static_cast<OdInt16>(m_on ? (m_status > 0 ? m_status : std::max<OdInt16>(m_number, 1)) : 0));
   pFiler->wrInt16(69, m_number);
   pFiler->wrPoint2d(12, m_viewCenter);
-  pFiler->wrPoint2d(13, OdGePoint2d());
-  pFiler->wrPoint2d(14, OdGePoint2d(0.5, 0.5));
-  pFiler->wrPoint2d(15, OdGePoint2d(0.5, 0.5));
+  written(13, [&] { pFiler->wrPoint2d(13, OdGePoint2d()); });
+  written(14, [&] { pFiler->wrPoint2d(14, OdGePoint2d(0.5, 0.5)); });
+  written(15, [&] { pFiler->wrPoint2d(15, OdGePoint2d(0.5, 0.5)); });
   pFiler->wrVector3d(16, m_viewDirection);
   pFiler->wrPoint3d(17, m_viewTarget);
   pFiler->wrDouble(42, m_lens);
-  pFiler->wrDouble(43, 0.0);
-  pFiler->wrDouble(44, 0.0);
+  written(43, [&] { pFiler->wrDouble(43, 0.0); });
+  written(44, [&] { pFiler->wrDouble(44, 0.0); });
   pFiler->wrDouble(45, m_viewHeight);
-  pFiler->wrDouble(50, 0.0);
+  written(50, [&] { pFiler->wrDouble(50, 0.0); });
   pFiler->wrDouble(51, m_twist * 180.0 / M_PI);
   pFiler->wrInt16(72, static_cast<OdInt16>(m_circleSides));
   for (const OdDbObjectId& id : m_frozen)
     if (!id.isErased())
       pFiler->wrObjectId(331, id);
-  OdInt32 flags = 32864; // the grid and UCS icon defaults
-  flags = (flags & ~(kLocked | kClipOn | kPerspective)) | (m_locked ? kLocked : 0) |
-          (m_clipOn && !m_clip.isNull() ? kClipOn : 0) | (m_perspective ? kPerspective : 0);
+  const OdInt32 flags = (m_flags & ~(kLocked | kClipOn | kPerspective)) | (m_locked ? kLocked : 0) |
+                        (m_clipOn && !m_clip.isNull() ? kClipOn : 0) | (m_perspective ? kPerspective : 0);
   pFiler->wrInt32(90, flags);
   if (!m_clip.isNull())
     pFiler->wrObjectId(340, m_clip);
-  pFiler->wrString(1, OdString());
-  pFiler->wrInt16(281, 0);
-  pFiler->wrInt16(71, 1);
-  pFiler->wrInt16(74, 0);
+  written(1, [&] { pFiler->wrString(1, OdString()); });
+  written(281, [&] { pFiler->wrInt16(281, 0); });
+  written(71, [&] { pFiler->wrInt16(71, 1); });
+  written(74, [&] { pFiler->wrInt16(74, 0); });
   pFiler->wrInt16(75, static_cast<OdInt16>(m_standard));
-  pFiler->wrInt16(170, m_shadePlot);
+  if (m_shadePlot != kAsDisplayed)
+    pFiler->wrInt16(170, m_shadePlot);
+  if (m_kept)
+    m_kept->write(pFiler, 0, {13, 14, 15, 43, 44, 50, 1, 281, 71, 74});
 }

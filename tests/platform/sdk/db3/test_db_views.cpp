@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <unistd.h>
 
 #include "AbstractViewPE.h"
 #include "DbAnnotationScale.h"
@@ -286,5 +289,33 @@ TEST_F(ViewTest, PageSetupsTakeOnlyWhatTheirDeviceOffers)
   read->getCustomPrintScale(num, den);
   EXPECT_DOUBLE_EQ(den, 50.0);
   EXPECT_EQ(read->plotRotation(), OdDbPlotSettings::k90degrees);
+}
+} // namespace
+
+namespace
+{
+// Another program's viewport keeps what this SDK has no field for through a read and a write.
+TEST_F(ViewTest, AnotherProgramsViewportLosesNothingOnSave)
+{
+  char path[] = "/tmp/noru_viewport_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::string made =
+    std::string("/usr/bin/python3 ") + NORU_MAKE_VIEWPORT + " " + path + " 2>/dev/null";
+  if (noru::test::ezdxfFacts("", NORU_VIEWS_CHECKER).empty() || std::system(made.c_str()) != 0) {
+    unlink(path);
+    GTEST_SKIP() << "ezdxf is not installed";
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  unlink(path);
+  OdDbDatabasePtr read = newDrawing();
+  noru::test::readDxfBytes(read, original);
+  const std::string saved = noru::test::writeDxfBytes(read, OdDb::kDHL_1032);
+  const std::vector<std::string> before = noru::test::ezdxfFacts(original, NORU_VIEWPORT_GROUPS);
+  const std::vector<std::string> after = noru::test::ezdxfFacts(saved, NORU_VIEWPORT_GROUPS);
+  ASSERT_EQ(before.size(), 2u) << ::testing::PrintToString(before);
+  EXPECT_EQ(after, before);
 }
 } // namespace
