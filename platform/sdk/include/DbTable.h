@@ -158,6 +158,7 @@ public:
   void audit(OdDbAuditInfo* pAuditInfo) override;
   // A table in a drawing always has its block: one is built when it closes without.
   void subClose() override;
+  void subOpen(OdDb::OpenMode mode) override;
 
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
@@ -202,6 +203,8 @@ private:
   double m_horzMargin = 0.06;
   double m_vertMargin = 0.06;
   OdDbTableStyle::Cells m_rowCells[3];
+  // The file's own groups of what was read, until the object is opened for write.
+  std::shared_ptr<oddbdxf::FileGroups> m_fileGroups;
 };
 
 using OdDbTablePtr = OdSmartPtr<OdDbTable>;

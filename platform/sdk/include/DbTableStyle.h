@@ -1,6 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "DbObject.h"
+
+namespace oddbdxf
+{
+struct FileGroups;
+}
 
 namespace OdDb
 {
@@ -77,6 +84,7 @@ public:
   // The defaults of a new drawing: the drawing's current text style.
   void setDatabaseDefaults(OdDbDatabase* pDb);
 
+  void subOpen(OdDb::OpenMode mode) override;
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
   OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
@@ -98,6 +106,8 @@ private:
   bool m_titleSuppressed = false;
   bool m_headerSuppressed = false;
   Cells m_cells[3]; // data, title, header
+  // The file's own groups of what was read, until the object is opened for write.
+  std::shared_ptr<oddbdxf::FileGroups> m_fileGroups;
 };
 
 using OdDbTableStylePtr = OdSmartPtr<OdDbTableStyle>;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,40 @@ inline void writeLongText(OdDbDxfFiler* f, int mainCode, int moreCode, const OdS
     at += piece;
   }
   f->wrString(mainCode, text.mid(at));
+}
+
+// The groups of a part of an object as a file gave them, written back unchanged as long as the
+// object is not opened for write: the file's own form of what this SDK reads only in part.
+struct FileGroups
+{
+  std::vector<std::pair<int, std::string>> groups;
+};
+
+// The groups from the position start up to where the read stands now (file reads only).
+inline std::shared_ptr<FileGroups> captureSince(OdDbDxfFiler* f, OdUInt64 start)
+{
+  oddxf::InFiler* in = dynamic_cast<oddxf::InFiler*>(f);
+  if (!in)
+    return nullptr;
+  const OdUInt64 end = in->tell();
+  auto out = std::make_shared<FileGroups>();
+  in->seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);
+  while (in->tell() < end) {
+    const int code = in->nextItem();
+    out->groups.emplace_back(code, in->currentRawText());
+  }
+  return out;
+}
+
+// Writes the kept groups; false when there are none or the filer is not a file's.
+inline bool writeFileGroups(OdDbDxfFiler* f, const FileGroups* groups)
+{
+  oddxf::OutFiler* out = dynamic_cast<oddxf::OutFiler*>(f);
+  if (!out || !groups)
+    return false;
+  for (const auto& g : groups->groups)
+    out->wrRawText(g.first, g.second, false);
+  return true;
 }
 
 // Groups of a file's object that this SDK has no field for, kept in their order and written back,

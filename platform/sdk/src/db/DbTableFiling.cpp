@@ -130,6 +130,7 @@ OdResult OdDbTable::dxfInFields(OdDbDxfFiler* pFiler)
   OdResult res = OdDbEntity::dxfInFields(pFiler);
   if (res != eOk)
     return res;
+  const OdUInt64 start = pFiler->tell();
   pFiler->atSubclassData(L"AcDbBlockReference");
   OdDbObjectId block;
   OdGePoint3d position;
@@ -360,11 +361,24 @@ OdResult OdDbTable::dxfInFields(OdDbDxfFiler* pFiler)
         r.m_rightColumn < static_cast<OdInt32>(cols) && !l.id.isNull())
       m_links.push_back(l);
   }
+  m_fileGroups = oddbdxf::captureSince(pFiler, start);
   return eOk;
+}
+
+void OdDbTable::subOpen(OdDb::OpenMode mode)
+{
+  if (mode == OdDb::kForWrite)
+    m_fileGroups.reset();
+  OdDbBlockReference::subOpen(mode);
 }
 
 void OdDbTable::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
+  if (m_fileGroups && dynamic_cast<oddxf::OutFiler*>(pFiler)) {
+    OdDbEntity::dxfOutFields(pFiler);
+    oddbdxf::writeFileGroups(pFiler, m_fileGroups.get());
+    return;
+  }
   OdDbBlockReference::dxfOutFields(pFiler);
   pFiler->wrSubclassMarker(L"AcDbTable");
   pFiler->wrInt16(280, 0);

@@ -226,6 +226,7 @@ OdResult OdDbTableStyle::dxfInFields(OdDbDxfFiler* pFiler)
   OdResult res = OdDbObject::dxfInFields(pFiler);
   if (res != eOk)
     return res;
+  const OdUInt64 start = pFiler->tell();
   pFiler->atSubclassData(L"AcDbTableStyle");
   bool described = false;
   int cell = -1;
@@ -274,12 +275,22 @@ OdResult OdDbTableStyle::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
   });
+  m_fileGroups = oddbdxf::captureSince(pFiler, start);
   return eOk;
+}
+
+void OdDbTableStyle::subOpen(OdDb::OpenMode mode)
+{
+  if (mode == OdDb::kForWrite)
+    m_fileGroups.reset();
+  OdDbObject::subOpen(mode);
 }
 
 void OdDbTableStyle::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
   OdDbObject::dxfOutFields(pFiler);
+  if (oddbdxf::writeFileGroups(pFiler, m_fileGroups.get()))
+    return;
   pFiler->wrSubclassMarker(L"AcDbTableStyle");
   pFiler->wrInt16(280, 0);
   pFiler->wrString(3, m_description);

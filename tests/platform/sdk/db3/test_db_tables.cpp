@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -450,5 +451,42 @@ TEST_F(TableTest, BlockReferencesCarryAnnotationScalesThroughAFile)
   EXPECT_TRUE(OdDbObjectContextInterface::of(back)->hasContext(
     back, *OdDbObjectContextCollection(copy).getContext(L"1:20")));
   (void)refId;
+}
+} // namespace
+
+namespace
+{
+// What another program writes into a table or a table style and this one does not read stays in
+// the file until the object is edited.
+TEST_F(TableTest, ForeignGroupsOfTablesAndStylesStayUntilEdited)
+{
+  addTable();
+  std::string bytes = noru::test::writeDxfBytes(db, OdDb::kDHL_1032);
+  for (const char* marker : {"\nAcDbTable\n", "\nAcDbTableStyle\n"}) {
+    const std::size_t at = bytes.find(marker);
+    ASSERT_NE(at, std::string::npos) << marker;
+    bytes.insert(at + std::strlen(marker), "302\nFOREIGN_VALUE\n");
+  }
+  OdDbDatabasePtr copy = newDrawing();
+  noru::test::readDxfBytes(copy, bytes);
+  std::string again = noru::test::writeDxfBytes(copy, OdDb::kDHL_1032);
+  std::size_t count = 0;
+  for (std::size_t at = again.find("FOREIGN_VALUE"); at != std::string::npos;
+       at = again.find("FOREIGN_VALUE", at + 1))
+    ++count;
+  EXPECT_EQ(count, 2u);
+  // An edit writes the table from what it holds.
+  OdDbBlockTableRecordPtr ms = copy->getModelSpaceId().safeOpenObject();
+  for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step())
+    if (OdDbTablePtr table = OdDbTable::cast(it->entity(OdDb::kForWrite)))
+      table->setTextString(1, 1, L"Renamed");
+  ms.release();
+  again = noru::test::writeDxfBytes(copy, OdDb::kDHL_1032);
+  EXPECT_NE(again.find("Renamed"), std::string::npos);
+  count = 0;
+  for (std::size_t at = again.find("FOREIGN_VALUE"); at != std::string::npos;
+       at = again.find("FOREIGN_VALUE", at + 1))
+    ++count;
+  EXPECT_EQ(count, 1u); // the style's, not edited
 }
 } // namespace
