@@ -1,6 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "DbObject.h"
+
+namespace oddbdxf
+{
+struct FileGroups;
+}
 
 // A link of table cells to outside data (a spreadsheet's range, say): the adapter that reads it,
 // the connection string that names it, the tooltip, options and the objects that show it. Data
@@ -41,6 +48,7 @@ public:
   void removeTarget(const OdDbObjectId& targetId);
   void setTargets(const OdDbObjectIdArray& targetIds);
 
+  void subOpen(OdDb::OpenMode mode) override;
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
   OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
@@ -54,6 +62,8 @@ private:
   int m_option = 0;
   int m_updateOption = kUpdateOptionSkipFormat;
   OdDbObjectIdArray m_targets;
+  // The file's own groups of what was read, until the object is opened for write.
+  std::shared_ptr<oddbdxf::FileGroups> m_fileGroups;
 };
 
 using OdDbDataLinkPtr = OdSmartPtr<OdDbDataLink>;

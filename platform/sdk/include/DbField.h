@@ -2,7 +2,14 @@
 
 #include <vector>
 
+#include <memory>
+
 #include "DbObject.h"
+
+namespace oddbdxf
+{
+struct FileGroups;
+}
 
 class OdDbField;
 
@@ -120,6 +127,7 @@ public:
   OdString getData(const OdString& key) const;
   OdUInt32 dataCount() const;
 
+  void subOpen(OdDb::OpenMode mode) override;
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
   OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
@@ -144,6 +152,8 @@ private:
   OdString m_errorMessage;
   OdDbObjectIdArray m_children;
   std::vector<std::pair<OdString, OdString>> m_data;
+  // The file's own groups of what was read, until the object is opened for write.
+  std::shared_ptr<oddbdxf::FileGroups> m_fileGroups;
 };
 
 using OdDbFieldPtr = OdSmartPtr<OdDbField>;

@@ -132,6 +132,7 @@ OdResult OdDbDataLink::dxfInFields(OdDbDxfFiler* pFiler)
   OdResult res = OdDbObject::dxfInFields(pFiler);
   if (res != eOk)
     return res;
+  const OdUInt64 start = pFiler->tell();
   pFiler->atSubclassData(L"AcDbDataLink");
   m_targets.clear();
   oddbdxf::readToEnd(pFiler, [&](int code) {
@@ -164,12 +165,22 @@ OdResult OdDbDataLink::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
   });
+  m_fileGroups = oddbdxf::captureSince(pFiler, start);
   return eOk;
+}
+
+void OdDbDataLink::subOpen(OdDb::OpenMode mode)
+{
+  if (mode == OdDb::kForWrite)
+    m_fileGroups.reset();
+  OdDbObject::subOpen(mode);
 }
 
 void OdDbDataLink::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
   OdDbObject::dxfOutFields(pFiler);
+  if (oddbdxf::writeFileGroups(pFiler, m_fileGroups.get()))
+    return;
   pFiler->wrSubclassMarker(L"AcDbDataLink");
   pFiler->wrString(1, m_adapterId);
   pFiler->wrString(300, m_connection);

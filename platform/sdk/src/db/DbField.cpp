@@ -428,6 +428,7 @@ OdResult OdDbField::dxfInFields(OdDbDxfFiler* pFiler)
   OdResult res = OdDbObject::dxfInFields(pFiler);
   if (res != eOk)
     return res;
+  const OdUInt64 start = pFiler->tell();
   pFiler->atSubclassData(L"AcDbField");
   OdString code, pending, value;
   bool valueSeen = false;
@@ -499,12 +500,22 @@ OdResult OdDbField::dxfInFields(OdDbDxfFiler* pFiler)
       m_values.push_back(m_values.size() < values.size() ? values[m_values.size()]
                                                          : OdString(L"%<\\") + p.text + L">%");
   m_value = valueSeen ? value : code;
+  m_fileGroups = oddbdxf::captureSince(pFiler, start);
   return eOk;
+}
+
+void OdDbField::subOpen(OdDb::OpenMode mode)
+{
+  if (mode == OdDb::kForWrite)
+    m_fileGroups.reset();
+  OdDbObject::subOpen(mode);
 }
 
 void OdDbField::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
   OdDbObject::dxfOutFields(pFiler);
+  if (oddbdxf::writeFileGroups(pFiler, m_fileGroups.get()))
+    return;
   pFiler->wrSubclassMarker(L"AcDbField");
   pFiler->wrString(1, evaluatorId().isEmpty() ? OdString(L"_text") : evaluatorId());
   oddbdxf::writeLongText(pFiler, 2, 3, m_code);
