@@ -152,6 +152,9 @@ public:
   void generateLayout();
   // Builds the table's block from its cells (made on first use; the table must be in a drawing).
   void recomputeTableBlock(bool forceUpdate = true);
+  // After its groups were written into it from outside (a list or a file): merges and links that
+  // do not fit go, and the block is built again.
+  void composeForLoad(OdDb::SaveType format, OdDb::DwgVersion version, OdDbAuditInfo* pAuditInfo = nullptr);
 
   void subSetDatabaseDefaults(OdDbDatabase* pDb) override;
   OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;

@@ -859,6 +859,24 @@ void OdDbTable::recomputeTableBlock(bool /*forceUpdate*/)
   }
 }
 
+void OdDbTable::composeForLoad(OdDb::SaveType, OdDb::DwgVersion, OdDbAuditInfo*)
+{
+  assertWriteEnabled();
+  const std::size_t cells = m_rowHeights.size() * m_columnWidths.size();
+  if (m_rowHeights.empty() || m_columnWidths.empty())
+    setSize(std::max<OdUInt32>(1, numRows()), std::max<OdUInt32>(1, numColumns()));
+  else if (m_cells.size() != cells)
+    m_cells.resize(cells);
+  dropOutside();
+  // Merges that overlap an earlier one go.
+  std::vector<OdCellRange> kept;
+  for (const OdCellRange& m : m_merges)
+    if (std::none_of(kept.begin(), kept.end(), [&](const OdCellRange& k) { return k.intersects(m); }))
+      kept.push_back(m);
+  m_merges.swap(kept);
+  recomputeTableBlock(true);
+}
+
 void OdDbTable::subSetDatabaseDefaults(OdDbDatabase* pDb)
 {
   OdDbBlockReference::subSetDatabaseDefaults(pDb);

@@ -15,6 +15,7 @@
 #include "DbField.h"
 #include "DbTable.h"
 #include "DbTableStyle.h"
+#include "DbText.h"
 #include "DbPlotSettings.h"
 #include "DbViewport.h"
 #include "DbXrefGraph.h"
@@ -488,5 +489,26 @@ TEST_F(TableTest, ForeignGroupsOfTablesAndStylesStayUntilEdited)
        at = again.find("FOREIGN_VALUE", at + 1))
     ++count;
   EXPECT_EQ(count, 1u); // the style's, not edited
+}
+} // namespace
+
+namespace
+{
+TEST_F(TableTest, ComposeForLoadBuildsTheBlockAgain)
+{
+  const OdDbObjectId id = addTable();
+  OdDbTablePtr table = id.safeOpenObject(OdDb::kForWrite);
+  OdDbBlockTableRecordPtr block = table->blockTableRecord().safeOpenObject(OdDb::kForWrite);
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    it->entity(OdDb::kForWrite)->erase();
+  EXPECT_TRUE(block->newIterator()->done());
+  block.release();
+  table->composeForLoad(OdDb::kDxf, OdDb::kDHL_1032);
+  block = table->blockTableRecord().safeOpenObject();
+  int texts = 0;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    texts += OdDbText::cast(it->entity()).isNull() ? 0 : 1;
+  EXPECT_EQ(texts, 7); // the title, four heads, "1" and the field; the linked cells are empty
+  EXPECT_TRUE(table->isMergedCell(0, 3));
 }
 } // namespace
