@@ -141,6 +141,8 @@ private:
   std::vector<CVyDocumentManagerReactor*> m_reactors;
   int m_deliveryDepth = 0;
   bool m_xrefReported = false;
+  // Once an open: says that external references of the drawing could not be loaded.
+  void CheckAndReportXrefFileNotFound(CVyDatabase* database);
   CVyDocument* m_active = nullptr;
   bool m_cancelingCreation = false;
   bool m_activationEnabled = true;

@@ -14,7 +14,10 @@
 
 #include <memory>
 
+#include <QGuiApplication>
+#include <cstdio>
 #include "DbHostAppServices.h"
+#include "DbXrefGraph.h"
 #include "OdDbDate.h"
 #include "ResBuf.h"
 #include "RxObjectImpl.h"
@@ -25,6 +28,7 @@
 #include "cvyhostappservices.h"
 #include "cvyio.h"
 #include "cvyresources.h"
+#include "cvytestutils.h"
 #include "documents/cvydatabaseimpl.h"
 #include "documents/cvydocumentimpl.h"
 #include "vythreadutils.h"
@@ -342,6 +346,7 @@ CVyDocument* CVyDocumentManagerImpl::LoadIntoDocument(CVyDocumentImpl* document,
 
   CVyDatabase* database = document->GetVyDatabase();
   if (database) {
+    CheckAndReportXrefFileNotFound(database);
     if (!ReusesActiveDocument()) {
       Fire_DocumentCreated(document);
       SetActiveDocumentImpl(document);
@@ -544,6 +549,28 @@ CVyDocument* CVyDocumentManagerImpl::NewIntoDocument(CVyDocumentImpl* document, 
     SetActiveDocumentImpl(document);
   }
   return document;
+}
+
+void CVyDocumentManagerImpl::CheckAndReportXrefFileNotFound(CVyDatabase* database)
+{
+  if (!database || m_xrefReported || OdDbXRefMan::loadAll(database) == 0)
+    return;
+  m_xrefReported = true;
+  const QString text = QCoreApplication::translate(
+    "CVyDatabase", "One or more externally referenced documents could not be loaded.");
+  CVySystemServices* hub = GetVySystemServices();
+  if (!hub)
+    return;
+  // Without a screen nobody sees a box: the message goes to the command line and standard error.
+  if (!CVyTestUtils::IsGUIEnabled() || QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    hub->WriteLine(CVyString(text), nullptr, false);
+    std::fflush(stdout);
+    std::fprintf(stderr, "noru: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return;
+  }
+  OdDbHostAppServices* host = hub->GetHostAppServices();
+  hub->MessageBox(CVyString(text), host ? CVyString(host->program()) : CVyString(), 0);
 }
 
 bool CVyDocumentManagerImpl::guessFormat(const QString& path, QString& format)

@@ -136,6 +136,9 @@ public:
   virtual OdGePoint2d getPLIMMAX() const;
   void setPLIMMAX(const OdGePoint2d& value);
   virtual OdString getMENUNAME() const;
+  // The current annotation scale by name; with a scale list, one of the list (eInvalidInput else).
+  OdString getCANNOSCALE() const;
+  void setCANNOSCALE(OdString value);
   // The old combined DIMFIT value from DIMATFIT and DIMTMOVE.
   int dimfit() const;
   void setDimfit(int value);

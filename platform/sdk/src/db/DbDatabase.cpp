@@ -721,7 +721,7 @@ void OdDbDatabase::setDimfit(int value)
 double OdDbDatabase::getCANNOSCALEVALUE() const
 {
   // "paper:drawing", as the standard scale names are written.
-  const OdString name = m_pDbImpl->m_hdr.CANNOSCALE;
+  const OdString name = getCANNOSCALE();
   const int colon = name.find(L':');
   if (colon <= 0)
     return 1.0;

@@ -1,4 +1,5 @@
 #include "DbHostAppServices.h"
+#include "DbPlotSettings.h"
 #include "DbDxfIo.h"
 
 #include <sys/stat.h>
@@ -216,7 +217,10 @@ void OdDbHostAppServices::auditPrintReport(OdAuditInfo* pAuditInfo, const OdStri
     pAuditInfo->printInfo(line);
 }
 
-OdDbPlotSettingsValidator* OdDbHostAppServices::plotSettingsValidator() { return nullptr; }
+OdDbPlotSettingsValidator* OdDbHostAppServices::plotSettingsValidator()
+{
+  return OdDbPlotSettingsValidator::instance();
+}
 
 OdDbLayoutManagerPtr OdDbHostAppServices::layoutManager() { return oddbLayoutManager(); }
 

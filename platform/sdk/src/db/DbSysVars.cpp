@@ -372,6 +372,14 @@ void sysSetV_PLIMMAX(OdDbDatabase* db, const OdResBuf* rb)
 {
   sysSetHandDeclared<const OdGePoint2d&, &OdDbDatabase::setPLIMMAX>(db, rb, L"PLIMMAX");
 }
+void sysSetV_CANNOSCALE(OdDbDatabase* db, const OdResBuf* rb)
+{
+  OdString value;
+  if (!oddb_hv::fromRb(rb, checked(db), value))
+    throw OdError_InvalidSysvarValue(OdString(L"CANNOSCALE"));
+  storeByName(L"CANNOSCALE", [&] { db->setCANNOSCALE(value); });
+}
+
 OdSysVarSetFn handDeclaredSetter(const OdString& name)
 {
   if (name == L"USRTIMER")
@@ -380,6 +388,8 @@ OdSysVarSetFn handDeclaredSetter(const OdString& name)
     return &sysSetV_PLIMMIN;
   if (name == L"PLIMMAX")
     return &sysSetV_PLIMMAX;
+  if (name == L"CANNOSCALE")
+    return &sysSetV_CANNOSCALE;
   return nullptr;
 }
 

@@ -1337,6 +1337,9 @@ OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
     case 50:
       setViewTwist(pFiler->rdAngle() * M_PI / 180.0);
       break;
+    case 300:
+      m_category = pFiler->rdString();
+      break;
     default:
       break;
     }
@@ -1357,6 +1360,9 @@ void OdDbViewTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrDouble(44, 0.0);
   pFiler->wrAngle(50, viewTwist() * 180.0 / M_PI);
   pFiler->wrInt16(71, 0);
+  // The view's category, as the view manager groups named views.
+  if (!m_category.isEmpty())
+    pFiler->wrString(300, m_category);
 }
 
 OdResult OdDbUCSTableRecord::dxfInFields(OdDbDxfFiler* pFiler)

@@ -31,6 +31,7 @@
 #include "DbPoint.h"
 #include "DbPolyline.h"
 #include "DbRawDxfObject.h"
+#include "DxfFiledClasses.h"
 #include "DbRegAppTable.h"
 #include "DbRegAppTableRecord.h"
 #include "DbSortentsTable.h"
@@ -110,6 +111,8 @@ OdDbObjectPtr createNamed(std::string_view name, const NamedClass (&known)[N])
   for (const NamedClass& k : known)
     if (name == k.first)
       return k.second();
+  if (OdDbObjectPtr filed = oddxfCreateFiledClass(name, std::is_same<Raw, OdDbRawDxfEntity>::value))
+    return filed;
   OdSmartPtr<Raw> raw = Raw::createObject();
   raw->setDxfName(OdString(std::string(name)));
   return raw;

@@ -1,0 +1,591 @@
+// Page setups and the validator of the devices and papers this SDK knows.
+#include "DbPlotSettings.h"
+
+#include <cmath>
+
+#include "DbDxfHelpers.h"
+#include "DbFiler.h"
+#include "DbViewTable.h"
+#include "DbViewTableRecord.h"
+#include "OdError.h"
+#include "RxInit.h"
+#include "StaticRxObject.h"
+
+ODRX_DXF_DEFINE_MEMBERS(OdDbPlotSettings, OdDbObject, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "PLOTSETTINGS",
+                        "")
+ODRX_REGISTER_BUILTIN_CLASS(OdDbPlotSettings, 2);
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbPlotSettingsValidator, OdRxObject)
+ODRX_REGISTER_BUILTIN_CLASS(OdDbPlotSettingsValidator, 1);
+
+namespace
+{
+struct Media
+{
+  const wchar_t* device;
+  const wchar_t* name;
+  double width, height; // mm
+  double margin;        // mm on every side
+};
+const Media kMedia[] = {
+  {L"None", L"none_user_media", 0.0, 0.0, 0.0},
+  {L"DWG To PDF.pc3", L"ISO_A4_(210.00_x_297.00_MM)", 210.0, 297.0, 5.0},
+  {L"DWG To PDF.pc3", L"ISO_A3_(297.00_x_420.00_MM)", 297.0, 420.0, 5.0},
+  {L"DWG To PDF.pc3", L"ISO_A1_(594.00_x_841.00_MM)", 594.0, 841.0, 5.0},
+  {L"DWG To PDF.pc3", L"ANSI_A_(8.50_x_11.00_Inches)", 215.9, 279.4, 6.35},
+  {L"DWG To PDF.pc3", L"ANSI_B_(11.00_x_17.00_Inches)", 279.4, 431.8, 6.35},
+  {L"PublishToWeb PNG.pc3", L"VGA_(640.00_x_480.00_Pixels)", 640.0, 480.0, 0.0},
+  {L"PublishToWeb PNG.pc3", L"Sun_Hi-Res_(1600.00_x_1280.00_Pixels)", 1600.0, 1280.0, 0.0},
+};
+const wchar_t* const kDevices[] = {L"None", L"DWG To PDF.pc3", L"PublishToWeb PNG.pc3"};
+
+const Media* media(const OdString& device, const OdString& name)
+{
+  for (const Media& m : kMedia)
+    if (device.iCompare(m.device) == 0 && name == m.name)
+      return &m;
+  return nullptr;
+}
+const Media* firstMedia(const OdString& device)
+{
+  for (const Media& m : kMedia)
+    if (device.iCompare(m.device) == 0)
+      return &m;
+  return nullptr;
+}
+bool positive(double v) { return v > 0.0 && std::isfinite(v); }
+bool endsWithNoCase(const OdString& s, const wchar_t* tail)
+{
+  const OdString t(tail);
+  return s.getLength() > t.getLength() && s.right(t.getLength()).iCompare(t) == 0;
+}
+} // namespace
+
+OdDbPlotSettings::OdDbPlotSettings() = default;
+
+OdString OdDbPlotSettings::getPlotSettingsName() const
+{
+  assertReadEnabled();
+  return m_name;
+}
+void OdDbPlotSettings::setPlotSettingsName(const OdString& name)
+{
+  assertWriteEnabled();
+  m_name = name;
+}
+OdString OdDbPlotSettings::getPlotCfgName() const
+{
+  assertReadEnabled();
+  return m_device;
+}
+OdString OdDbPlotSettings::getCanonicalMediaName() const
+{
+  assertReadEnabled();
+  return m_media;
+}
+void OdDbPlotSettings::getPlotPaperSize(double& width, double& height) const
+{
+  assertReadEnabled();
+  width = m_paperWidth;
+  height = m_paperHeight;
+}
+void OdDbPlotSettings::getPlotPaperMargins(double& left, double& bottom, double& right, double& top) const
+{
+  assertReadEnabled();
+  left = m_margins[0];
+  bottom = m_margins[1];
+  right = m_margins[2];
+  top = m_margins[3];
+}
+OdDbPlotSettings::PlotPaperUnits OdDbPlotSettings::plotPaperUnits() const
+{
+  assertReadEnabled();
+  return m_units;
+}
+OdDbPlotSettings::PlotRotation OdDbPlotSettings::plotRotation() const
+{
+  assertReadEnabled();
+  return m_rotation;
+}
+OdDbPlotSettings::PlotType OdDbPlotSettings::plotType() const
+{
+  assertReadEnabled();
+  return m_type;
+}
+OdString OdDbPlotSettings::getPlotViewName() const
+{
+  assertReadEnabled();
+  return m_view;
+}
+OdString OdDbPlotSettings::getCurrentStyleSheet() const
+{
+  assertReadEnabled();
+  return m_styleSheet;
+}
+bool OdDbPlotSettings::plotCentered() const
+{
+  assertReadEnabled();
+  return m_centered;
+}
+bool OdDbPlotSettings::useStandardScale() const
+{
+  assertReadEnabled();
+  return m_standardScale;
+}
+void OdDbPlotSettings::getCustomPrintScale(double& numerator, double& denominator) const
+{
+  assertReadEnabled();
+  numerator = m_numerator;
+  denominator = m_denominator;
+}
+OdDbPlotSettings::ShadePlotType OdDbPlotSettings::shadePlot() const
+{
+  assertReadEnabled();
+  return m_shade;
+}
+void OdDbPlotSettings::setShadePlot(ShadePlotType type)
+{
+  if (type < kAsDisplayed || type > kRendered)
+    throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  m_shade = type;
+}
+bool OdDbPlotSettings::plotPlotStyles() const
+{
+  assertReadEnabled();
+  return m_plotStyles;
+}
+void OdDbPlotSettings::setPlotPlotStyles(bool plot)
+{
+  assertWriteEnabled();
+  m_plotStyles = plot;
+}
+bool OdDbPlotSettings::modelType() const
+{
+  assertReadEnabled();
+  return m_model;
+}
+void OdDbPlotSettings::setModelType(bool model)
+{
+  assertWriteEnabled();
+  m_model = model;
+}
+
+void OdDbPlotSettings::getPrintableSize(double& width, double& height) const
+{
+  assertReadEnabled();
+  width = std::max(0.0, m_paperWidth - m_margins[0] - m_margins[2]);
+  height = std::max(0.0, m_paperHeight - m_margins[1] - m_margins[3]);
+  if (m_units == kInches) {
+    width /= 25.4;
+    height /= 25.4;
+  }
+  if (m_rotation == k90degrees || m_rotation == k270degrees)
+    std::swap(width, height);
+}
+
+void OdDbPlotSettings::copyFrom(const OdRxObject* pSource)
+{
+  const OdDbPlotSettings* src = dynamic_cast<const OdDbPlotSettings*>(pSource);
+  if (!src)
+    throw OdError(eNotThatKindOfClass);
+  assertWriteEnabled();
+  m_name = src->m_name;
+  m_device = src->m_device;
+  m_media = src->m_media;
+  m_view = src->m_view;
+  m_styleSheet = src->m_styleSheet;
+  m_paperWidth = src->m_paperWidth;
+  m_paperHeight = src->m_paperHeight;
+  for (int i = 0; i < 4; ++i)
+    m_margins[i] = src->m_margins[i];
+  m_units = src->m_units;
+  m_rotation = src->m_rotation;
+  m_type = src->m_type;
+  m_centered = src->m_centered;
+  m_standardScale = src->m_standardScale;
+  m_numerator = src->m_numerator;
+  m_denominator = src->m_denominator;
+  m_shade = src->m_shade;
+  m_plotStyles = src->m_plotStyles;
+  m_model = src->m_model;
+  m_kept = src->m_kept;
+}
+
+OdResult OdDbPlotSettings::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbObject::dwgInFields(pFiler);
+  m_name = pFiler->rdString();
+  m_device = pFiler->rdString();
+  m_media = pFiler->rdString();
+  m_view = pFiler->rdString();
+  m_styleSheet = pFiler->rdString();
+  m_paperWidth = pFiler->rdDouble();
+  m_paperHeight = pFiler->rdDouble();
+  for (double& m : m_margins)
+    m = pFiler->rdDouble();
+  m_units = static_cast<PlotPaperUnits>(pFiler->rdInt16());
+  m_rotation = static_cast<PlotRotation>(pFiler->rdInt16());
+  m_type = static_cast<PlotType>(pFiler->rdInt16());
+  m_centered = pFiler->rdBool();
+  m_standardScale = pFiler->rdBool();
+  m_numerator = pFiler->rdDouble();
+  m_denominator = pFiler->rdDouble();
+  m_shade = static_cast<ShadePlotType>(pFiler->rdInt16());
+  m_plotStyles = pFiler->rdBool();
+  m_model = pFiler->rdBool();
+  return eOk;
+}
+
+void OdDbPlotSettings::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbObject::dwgOutFields(pFiler);
+  pFiler->wrString(m_name);
+  pFiler->wrString(m_device);
+  pFiler->wrString(m_media);
+  pFiler->wrString(m_view);
+  pFiler->wrString(m_styleSheet);
+  pFiler->wrDouble(m_paperWidth);
+  pFiler->wrDouble(m_paperHeight);
+  for (double m : m_margins)
+    pFiler->wrDouble(m);
+  pFiler->wrInt16(static_cast<OdInt16>(m_units));
+  pFiler->wrInt16(static_cast<OdInt16>(m_rotation));
+  pFiler->wrInt16(static_cast<OdInt16>(m_type));
+  pFiler->wrBool(m_centered);
+  pFiler->wrBool(m_standardScale);
+  pFiler->wrDouble(m_numerator);
+  pFiler->wrDouble(m_denominator);
+  pFiler->wrInt16(static_cast<OdInt16>(m_shade));
+  pFiler->wrBool(m_plotStyles);
+  pFiler->wrBool(m_model);
+}
+
+namespace
+{
+constexpr OdInt16 kFlagCentered = 4;
+constexpr OdInt16 kFlagPlotStyles = 32;
+constexpr OdInt16 kFlagStandardScale = 16;
+constexpr OdInt16 kFlagModel = 1024;
+} // namespace
+
+OdResult OdDbPlotSettings::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  OdResult res = OdDbObject::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  pFiler->atSubclassData(L"AcDbPlotSettings");
+  OdInt16 flags = kFlagPlotStyles;
+  auto kept = std::make_shared<oddbdxf::KeptGroups>();
+  oddbdxf::readToEnd(pFiler, [&](int code) {
+    switch (code) {
+    case 1:
+      m_name = pFiler->rdString();
+      break;
+    case 2:
+      m_device = pFiler->rdString();
+      break;
+    case 4:
+      m_media = pFiler->rdString();
+      break;
+    case 6:
+      m_view = pFiler->rdString();
+      break;
+    case 7:
+      m_styleSheet = pFiler->rdString();
+      break;
+    case 40:
+    case 41:
+    case 42:
+    case 43: {
+      const double v = pFiler->rdDouble();
+      m_margins[code - 40] = v >= 0.0 && std::isfinite(v) ? v : 0.0;
+      break;
+    }
+    case 44:
+    case 45: {
+      const double v = pFiler->rdDouble();
+      (code == 44 ? m_paperWidth : m_paperHeight) = v >= 0.0 && std::isfinite(v) ? v : 0.0;
+      break;
+    }
+    case 142:
+    case 143: {
+      const double v = pFiler->rdDouble();
+      if (positive(v))
+        (code == 142 ? m_numerator : m_denominator) = v;
+      break;
+    }
+    case 70:
+      flags = pFiler->rdInt16();
+      break;
+    case 72: {
+      const int u = pFiler->rdInt16();
+      m_units = u >= kInches && u <= kPixels ? static_cast<PlotPaperUnits>(u) : kInches;
+      break;
+    }
+    case 73: {
+      const int r = pFiler->rdInt16();
+      m_rotation = r >= k0degrees && r <= k270degrees ? static_cast<PlotRotation>(r) : k0degrees;
+      break;
+    }
+    case 74: {
+      const int t = pFiler->rdInt16();
+      m_type = t >= kDisplay && t <= kLayout ? static_cast<PlotType>(t) : kLayout;
+      break;
+    }
+    case 76: {
+      const int s = pFiler->rdInt16();
+      m_shade = s >= kAsDisplayed && s <= kRendered ? static_cast<ShadePlotType>(s) : kAsDisplayed;
+      break;
+    }
+    default:
+      kept->keep(pFiler, code);
+      break;
+    }
+  });
+  m_kept = kept->empty() ? nullptr : kept;
+  m_centered = (flags & kFlagCentered) != 0;
+  m_plotStyles = (flags & kFlagPlotStyles) != 0;
+  m_standardScale = (flags & kFlagStandardScale) != 0;
+  m_model = (flags & kFlagModel) != 0;
+  return eOk;
+}
+
+void OdDbPlotSettings::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbObject::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(L"AcDbPlotSettings");
+  // Groups written with a value of their own unless a file gave one.
+  auto written = [&](int code, auto writeDefault) {
+    if (m_kept)
+      m_kept->writeOr(pFiler, code, writeDefault);
+    else
+      writeDefault();
+  };
+  pFiler->wrString(1, m_name);
+  pFiler->wrString(2, m_device);
+  pFiler->wrString(4, m_media);
+  pFiler->wrString(6, m_view);
+  for (int i = 0; i < 4; ++i)
+    pFiler->wrDouble(40 + i, m_margins[i]);
+  pFiler->wrDouble(44, m_paperWidth);
+  pFiler->wrDouble(45, m_paperHeight);
+  written(46, [&] { pFiler->wrDouble(46, 0.0); });
+  written(47, [&] { pFiler->wrDouble(47, 0.0); });
+  written(48, [&] { pFiler->wrDouble(48, 0.0); });
+  written(49, [&] { pFiler->wrDouble(49, 0.0); });
+  written(140, [&] { pFiler->wrDouble(140, 0.0); });
+  written(141, [&] { pFiler->wrDouble(141, 0.0); });
+  pFiler->wrDouble(142, m_numerator);
+  pFiler->wrDouble(143, m_denominator);
+  OdInt16 flags = 0;
+  flags |= m_centered ? kFlagCentered : 0;
+  flags |= m_plotStyles ? kFlagPlotStyles : 0;
+  flags |= m_standardScale ? kFlagStandardScale : 0;
+  flags |= m_model ? kFlagModel : 0;
+  pFiler->wrInt16(70, flags);
+  pFiler->wrInt16(72, static_cast<OdInt16>(m_units));
+  pFiler->wrInt16(73, static_cast<OdInt16>(m_rotation));
+  pFiler->wrInt16(74, static_cast<OdInt16>(m_type));
+  pFiler->wrString(7, m_styleSheet);
+  written(75, [&] { pFiler->wrInt16(75, 0); });
+  pFiler->wrDouble(147, m_numerator / m_denominator);
+  pFiler->wrInt16(76, static_cast<OdInt16>(m_shade));
+  written(77, [&] { pFiler->wrInt16(77, 2); });
+  written(78, [&] { pFiler->wrInt16(78, 300); });
+  written(148, [&] { pFiler->wrDouble(148, 0.0); });
+  written(149, [&] { pFiler->wrDouble(149, 0.0); });
+  if (m_kept)
+    m_kept->write(pFiler, 0, {46, 47, 48, 49, 140, 141, 75, 77, 78, 147, 148, 149});
+}
+
+// ---------------------------------------------------------------------------------------------
+OdDbPlotSettingsValidator* OdDbPlotSettingsValidator::instance()
+{
+  static OdStaticRxObject<OdDbPlotSettingsValidator> validator;
+  return &validator;
+}
+
+void OdDbPlotSettingsValidator::plotDeviceList(OdArray<OdString>& devices)
+{
+  devices.clear();
+  for (const wchar_t* d : kDevices)
+    devices.append(d);
+}
+
+void OdDbPlotSettingsValidator::setPlotCfgName(OdDbPlotSettings* ps, const OdString& device,
+                                               const OdString& mediaName)
+{
+  if (!ps)
+    throw OdError(eInvalidInput);
+  const Media* first = firstMedia(device);
+  if (!first)
+    throw OdError(eInvalidInput);
+  const Media* m = mediaName.isEmpty() ? first : media(first->device, mediaName);
+  if (!m)
+    throw OdError(eInvalidInput);
+  ps->assertWriteEnabled();
+  ps->m_device = first->device;
+  ps->m_media = m->name;
+  if (m->width > 0.0) {
+    ps->m_paperWidth = m->width;
+    ps->m_paperHeight = m->height;
+    for (double& margin : ps->m_margins)
+      margin = m->margin;
+  }
+  ps->m_units = OdString(m->name).find(L"Pixels") >= 0   ? OdDbPlotSettings::kPixels
+                : OdString(m->name).find(L"Inches") >= 0 ? OdDbPlotSettings::kInches
+                                                         : OdDbPlotSettings::kMillimeters;
+}
+
+void OdDbPlotSettingsValidator::canonicalMediaNameList(const OdDbPlotSettings* ps,
+                                                       OdArray<OdString>& mediaNames)
+{
+  mediaNames.clear();
+  if (!ps)
+    return;
+  for (const Media& m : kMedia)
+    if (ps->getPlotCfgName().iCompare(m.device) == 0)
+      mediaNames.append(m.name);
+}
+
+OdString OdDbPlotSettingsValidator::getLocaleMediaName(const OdDbPlotSettings* ps,
+                                                       const OdString& canonicalName)
+{
+  if (!ps || !media(ps->getPlotCfgName(), canonicalName))
+    return OdString();
+  OdString shown = canonicalName;
+  shown.replace(L'_', L' ');
+  return shown;
+}
+
+void OdDbPlotSettingsValidator::setCanonicalMediaName(OdDbPlotSettings* ps, const OdString& mediaName)
+{
+  if (!ps)
+    throw OdError(eInvalidInput);
+  setPlotCfgName(ps, ps->getPlotCfgName(), mediaName);
+}
+
+void OdDbPlotSettingsValidator::setPlotPaperUnits(OdDbPlotSettings* ps,
+                                                  OdDbPlotSettings::PlotPaperUnits units)
+{
+  if (!ps || units < OdDbPlotSettings::kInches || units > OdDbPlotSettings::kPixels)
+    throw OdError(eInvalidInput);
+  // Pixels belong to raster devices, lengths to the others.
+  const bool raster = ps->getPlotCfgName().iCompare(L"PublishToWeb PNG.pc3") == 0;
+  if ((units == OdDbPlotSettings::kPixels) != raster)
+    throw OdError(eInvalidInput);
+  ps->assertWriteEnabled();
+  ps->m_units = units;
+}
+
+void OdDbPlotSettingsValidator::setPlotRotation(OdDbPlotSettings* ps, OdDbPlotSettings::PlotRotation rotation)
+{
+  if (!ps || rotation < OdDbPlotSettings::k0degrees || rotation > OdDbPlotSettings::k270degrees)
+    throw OdError(eInvalidInput);
+  ps->assertWriteEnabled();
+  ps->m_rotation = rotation;
+}
+
+void OdDbPlotSettingsValidator::setPlotType(OdDbPlotSettings* ps, OdDbPlotSettings::PlotType type)
+{
+  if (!ps || type < OdDbPlotSettings::kDisplay || type > OdDbPlotSettings::kLayout)
+    throw OdError(eInvalidInput);
+  if (type == OdDbPlotSettings::kView && ps->getPlotViewName().isEmpty())
+    throw OdError(eInvalidInput);
+  ps->assertWriteEnabled();
+  ps->m_type = type;
+}
+
+void OdDbPlotSettingsValidator::setPlotViewName(OdDbPlotSettings* ps, const OdString& viewName)
+{
+  if (!ps || viewName.isEmpty())
+    throw OdError(eInvalidInput);
+  // A drawing's page setup names one of its views.
+  if (OdDbDatabase* db = ps->database()) {
+    OdDbSymbolTablePtr views = OdDbSymbolTable::cast(db->getViewTableId().openObject());
+    if (views.isNull() || !views->has(viewName))
+      throw OdError(eInvalidInput);
+  }
+  ps->assertWriteEnabled();
+  ps->m_view = viewName;
+  ps->m_type = OdDbPlotSettings::kView;
+}
+
+void OdDbPlotSettingsValidator::setPlotViewId(OdDbPlotSettings* ps, const OdDbObjectId& viewId)
+{
+  OdDbViewTableRecordPtr view = OdDbViewTableRecord::cast(viewId.openObject());
+  if (!ps || view.isNull() || (ps->database() && view->database() != ps->database()))
+    throw OdError(eInvalidInput);
+  setPlotViewName(ps, view->getName());
+}
+
+void OdDbPlotSettingsValidator::setCurrentStyleSheet(OdDbPlotSettings* ps, const OdString& styleSheet)
+{
+  if (!ps ||
+      (!styleSheet.isEmpty() && !endsWithNoCase(styleSheet, L".ctb") && !endsWithNoCase(styleSheet, L".stb")))
+    throw OdError(eInvalidInput);
+  // A name, not a path: the plot style folder is searched for it.
+  if (styleSheet.find(L'/') >= 0 || styleSheet.find(L'\\') >= 0)
+    throw OdError(eInvalidInput);
+  ps->assertWriteEnabled();
+  ps->m_styleSheet = styleSheet;
+}
+
+void OdDbPlotSettingsValidator::setPlotCentered(OdDbPlotSettings* ps, bool centered)
+{
+  if (!ps)
+    throw OdError(eInvalidInput);
+  ps->assertWriteEnabled();
+  ps->m_centered = centered;
+}
+
+void OdDbPlotSettingsValidator::setUseStandardScale(OdDbPlotSettings* ps, bool standard)
+{
+  if (!ps)
+    throw OdError(eInvalidInput);
+  ps->assertWriteEnabled();
+  ps->m_standardScale = standard;
+}
+
+void OdDbPlotSettingsValidator::setCustomPrintScale(OdDbPlotSettings* ps, double numerator,
+                                                    double denominator)
+{
+  if (!ps || !positive(numerator) || !positive(denominator))
+    throw OdError(eInvalidInput);
+  ps->assertWriteEnabled();
+  ps->m_numerator = numerator;
+  ps->m_denominator = denominator;
+  ps->m_standardScale = false;
+}
+
+void OdDbPlotSettingsValidator::setPlotPaperSize(OdDbPlotSettings* ps, double width, double height)
+{
+  if (!ps || !positive(width) || !positive(height))
+    throw OdError(eInvalidInput);
+  const Media* m = media(ps->getPlotCfgName(), ps->getCanonicalMediaName());
+  // A device's paper has its size; only the user paper of "None" takes another.
+  if (m && m->width > 0.0 && (std::fabs(m->width - width) > 1e-6 || std::fabs(m->height - height) > 1e-6))
+    throw OdError(eInvalidInput);
+  ps->assertWriteEnabled();
+  ps->m_paperWidth = width;
+  ps->m_paperHeight = height;
+}
+
+void OdDbPlotSettingsValidator::setMargins(OdDbPlotSettings* ps, double left, double bottom, double right,
+                                           double top)
+{
+  if (!ps)
+    throw OdError(eInvalidInput);
+  for (double v : {left, bottom, right, top})
+    if (!(v >= 0.0) || !std::isfinite(v))
+      throw OdError(eInvalidInput);
+  double w = 0.0, h = 0.0;
+  ps->getPlotPaperSize(w, h);
+  if (w > 0.0 && (left + right >= w || bottom + top >= h))
+    throw OdError(eInvalidInput);
+  ps->assertWriteEnabled();
+  ps->m_margins[0] = left;
+  ps->m_margins[1] = bottom;
+  ps->m_margins[2] = right;
+  ps->m_margins[3] = top;
+}
