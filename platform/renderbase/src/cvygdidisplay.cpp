@@ -252,6 +252,29 @@ void CVyGDIContext::DrawDrawable(OdGiDrawable* drawable, const OdGeMatrix3d& xfo
   painter->drawPolygon(box);
 }
 
+namespace
+{
+// The entity through the vectorizer; one that draws nothing of its own (a class the graphics
+// system does not know) shows its outline when it is to be seen at all.
+void paintEntity(PainterVectorizer& draw, QPainter& painter, const OdGeMatrix3d& m, const ODCOLORREF* palette,
+                 const OdDbEntity* entity, bool highlighted)
+{
+  draw.setHighlighted(highlighted);
+  if (draw.doDraw(entity))
+    return;
+  if (entity->visibility() == OdDb::kInvisible || !entityShown(entity))
+    return;
+  QPen pen(entityColor(entity, palette));
+  pen.setCosmetic(true);
+  if (highlighted)
+    pen.setStyle(Qt::DashLine);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  for (const vyrender::Segment& s : vyrender::outlineOf(entity))
+    painter.drawLine(device(m, OdGePoint3d(s.a.x, s.a.y, 0)), device(m, OdGePoint3d(s.b.x, s.b.y, 0)));
+}
+} // namespace
+
 void CVyGDIContext::DrawEntity(const OdDbEntity* entity, int decoration)
 {
   QPainter* painter = GetPainter();
@@ -259,22 +282,7 @@ void CVyGDIContext::DrawEntity(const OdDbEntity* entity, int decoration)
     return;
   PainterVectorizer draw(*painter, m_worldToDevice, m_palette, entity->database());
   draw.setDefaultInk(m_palette ? toQColor(m_palette[7]) : QColor(Qt::black));
-  draw.setHighlighted(decoration == kHighlighted);
-  if (draw.doDraw(entity))
-    return;
-  // An entity that draws nothing of its own (a class the graphics system does not know, or one
-  // left out) shows its outline when it is to be seen at all.
-  if (entity->visibility() == OdDb::kInvisible || !entityShown(entity))
-    return;
-  QPen pen(entityColor(entity, m_palette));
-  pen.setCosmetic(true);
-  if (decoration == kHighlighted)
-    pen.setStyle(Qt::DashLine);
-  painter->setPen(pen);
-  painter->setBrush(Qt::NoBrush);
-  const OdGeMatrix3d& m = m_worldToDevice;
-  for (const vyrender::Segment& s : vyrender::outlineOf(entity))
-    painter->drawLine(device(m, OdGePoint3d(s.a.x, s.a.y, 0)), device(m, OdGePoint3d(s.b.x, s.b.y, 0)));
+  paintEntity(draw, *painter, m_worldToDevice, m_palette, entity, decoration == kHighlighted);
 }
 
 QImage CVyGDIBitmapDevice::Render(const CVyViewDrawInfo& info) { return Render(info, nullptr); }
@@ -294,16 +302,17 @@ QImage CVyGDIBitmapDevice::Render(const CVyViewDrawInfo& info, const std::vector
     return image;
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing, false);
-  CVyGDIContext context(false, &painter);
-  context.SetWorldToDevice(info.GetWorldToDevice());
-  context.SetPalette(palette);
+  // One vectorizer for the whole picture.
+  const OdGeMatrix3d toDevice = info.GetWorldToDevice();
+  PainterVectorizer draw(painter, toDevice, palette, info.m_database);
+  draw.setDefaultInk(toQColor(palette[7]));
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
     if (entity.isNull())
       continue;
     const bool lit = highlighted && std::find(highlighted->begin(), highlighted->end(), it->objectId()) !=
                                       highlighted->end();
-    context.DrawEntity(entity.get(), lit ? CVyGDIContext::kHighlighted : CVyGDIContext::kPlain);
+    paintEntity(draw, painter, toDevice, palette, entity.get(), lit);
   }
   return image;
 }

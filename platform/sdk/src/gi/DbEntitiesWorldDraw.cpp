@@ -159,10 +159,13 @@ bool OdDbPolyline::subWorldDraw(OdGiWorldDraw* draw) const
     OdGePoint2d a, b;
     getPointAt(i, a);
     getPointAt((i + 1) % n, b);
-    const double bulge = getBulgeAt(i);
+    // A bulge that is not a number (a damaged file) draws the chord.
+    const double bulge = std::isfinite(getBulgeAt(i)) ? getBulgeAt(i) : 0.0;
     double w0 = 0.0, w1 = 0.0;
     getWidthsAt(i, w0, w1);
-    if (w0 <= 0.0 && w1 <= 0.0 && constant > 0.0)
+    if (!std::isfinite(w0) || !std::isfinite(w1))
+      w0 = w1 = 0.0;
+    if (w0 <= 0.0 && w1 <= 0.0 && constant > 0.0 && std::isfinite(constant))
       w0 = w1 = constant;
     if (w0 <= 0.0 && w1 <= 0.0) {
       // A thin segment: straight runs go as one polyline, arcs as arcs of the plane.

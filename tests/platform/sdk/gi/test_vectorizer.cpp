@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../db2/blockfixture.h"
+#include "support/sdk/girecorder.h"
 #include "DbArc.h"
 #include "DbLayerTable.h"
 #include "DbLayerTableRecord.h"
@@ -25,107 +26,9 @@
 
 namespace
 {
-// One primitive as it reached the end of the conveyor, with the colour it was drawn in.
-struct Recorded
-{
-  std::string kind;
-  std::vector<OdGePoint3d> points;
-  OdGePoint3d center;
-  double radius = 0.0, minor = 0.0, sweep = 0.0;
-  OdGeVector3d normal;
-  std::wstring text;
-  int color = -1;
-  OdGiFillType fill = kOdGiFillNever;
-};
-
-class Recorder : public OdGiConveyorGeometry
-{
-public:
-  const OdGiBaseVectorizer* vectorizer = nullptr;
-  std::vector<Recorded> items;
-
-  Recorded& add(const char* kind)
-  {
-    Recorded r;
-    r.kind = kind;
-    if (vectorizer) {
-      r.color = vectorizer->effectiveTraits().color.colorIndex();
-      r.fill = vectorizer->effectiveTraits().fillType;
-    }
-    items.push_back(r);
-    return items.back();
-  }
-  void polylineProc(OdInt32 n, const OdGePoint3d* p, const OdGeVector3d*, OdGsMarker) override
-  {
-    add("polyline").points.assign(p, p + n);
-  }
-  void polygonProc(OdInt32 n, const OdGePoint3d* p, const OdGeVector3d*) override
-  {
-    add("polygon").points.assign(p, p + n);
-  }
-  void circleProc(const OdGePoint3d& c, double r, const OdGeVector3d& n) override
-  {
-    Recorded& item = add("circle");
-    item.center = c;
-    item.radius = r;
-    item.normal = n;
-  }
-  void circularArcProc(const OdGePoint3d& c, double r, const OdGeVector3d& n, const OdGeVector3d& start,
-                       double sweep, OdGiArcType) override
-  {
-    Recorded& item = add("arc");
-    item.center = c;
-    item.radius = r;
-    item.normal = n;
-    item.sweep = sweep;
-    item.points = {c + OdGeVector3d(start).normalize() * r};
-  }
-  void ellipArcProc(const OdGeEllipArc3d& arc, OdGiArcType) override
-  {
-    Recorded& item = add("ellipse");
-    item.center = arc.center();
-    item.radius = std::max(arc.majorRadius(), arc.minorRadius());
-    item.minor = std::min(arc.majorRadius(), arc.minorRadius());
-  }
-  void nurbsProc(const OdGeNurbCurve3d&) override { add("nurbs"); }
-  void textProc(const OdGePoint3d& pos, const OdGeVector3d& dir, const OdGeVector3d& up, const OdChar* msg,
-                OdInt32 len, bool, const OdGiTextStyle*) override
-  {
-    Recorded& item = add("text");
-    item.points = {pos, pos + dir, pos + up};
-    item.text.assign(msg, msg + len);
-  }
-  void shellProc(OdInt32, const OdGePoint3d*, OdInt32, const OdInt32*) override { add("shell"); }
-  void meshProc(OdInt32, OdInt32, const OdGePoint3d*) override { add("mesh"); }
-  void xlineProc(const OdGePoint3d&, const OdGePoint3d&) override { add("xline"); }
-  void rayProc(const OdGePoint3d&, const OdGePoint3d&) override { add("ray"); }
-  void rasterImageProc(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&,
-                       const OdGiRasterImage*) override
-  {
-    add("image");
-  }
-  std::vector<Recorded> ofKind(const std::string& kind) const
-  {
-    std::vector<Recorded> out;
-    for (const Recorded& r : items)
-      if (r.kind == kind)
-        out.push_back(r);
-    return out;
-  }
-};
-
-// A simplifier that keeps its output.
-class Strokes : public OdGiGeometrySimplifier
-{
-public:
-  std::vector<std::vector<OdGePoint3d>> lines;
-  std::vector<std::vector<OdGePoint3d>> areas;
-  void polylineOut(OdInt32 n, const OdGePoint3d* p) override { lines.emplace_back(p, p + n); }
-  void polygonOut(OdInt32 n, const OdGePoint3d* p, const OdGeVector3d*) override
-  {
-    areas.emplace_back(p, p + n);
-  }
-};
+using noru::test::GiRecorder;
+using noru::test::GiStrokes;
+using noru::test::Recorded;
 
 void expectNear(const OdGePoint3d& a, const OdGePoint3d& b, double tol = 1e-9)
 {
@@ -174,7 +77,7 @@ protected:
 
   OdGiContextForDbDatabasePtr context;
   OdGiBaseVectorizer vectorizer;
-  Recorder recorder;
+  GiRecorder recorder;
 };
 
 TEST_F(VectorizerTest, ABlockReferenceDrawsItsLineAndCircleThroughItsTransformAndColour)
@@ -320,7 +223,7 @@ TEST_F(VectorizerTest, PolylineArcsAndWidthsGoAsArcsAndFilledBands)
   EXPECT_NEAR(arcs[0].sweep, OdaPI, 1e-9);
   expectNear(arcs[0].points[0], OdGePoint3d(0, 0, 0));
   // Counter-clockwise from (0,0) to (2,0) runs below the chord.
-  Strokes strokes;
+  GiStrokes strokes;
   strokes.circularArcProc(arcs[0].center, arcs[0].radius, arcs[0].normal, arcs[0].points[0] - arcs[0].center,
                           arcs[0].sweep, kOdGiArcSimple);
   ASSERT_EQ(strokes.lines.size(), 1u);
@@ -339,9 +242,42 @@ TEST_F(VectorizerTest, PolylineArcsAndWidthsGoAsArcsAndFilledBands)
   expectNear(box.maxPoint(), OdGePoint3d(4, 0.25, 0));
 }
 
+TEST_F(VectorizerTest, DamagedGeometryDrawsNothingOrFinitePointsAndNeverTooMany)
+{
+  GiStrokes strokes;
+  vectorizer.setOutput(&strokes);
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  vectorizer.circle(OdGePoint3d(), nan, OdGeVector3d::kZAxis);
+  vectorizer.circle(OdGePoint3d(), inf, OdGeVector3d::kZAxis);
+  vectorizer.circle(OdGePoint3d(), 1.0, OdGeVector3d()); // no normal: the world's z
+  vectorizer.circularArc(OdGePoint3d(), 1.0, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, inf);
+  vectorizer.circle(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0), OdGePoint3d(2, 2, 0)); // collinear
+  vectorizer.text(OdGePoint3d(), OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, nan, 1.0, 0.0, OdString(L"A"));
+  vectorizer.text(OdGePoint3d(), OdGeVector3d::kZAxis, OdGeVector3d(), 1.0, 1.0, 0.0,
+                  OdString(L"A\x1\xffff"));
+  for (double bulge : {nan, inf, 1e12, -1e-12}) {
+    OdDbPolylinePtr pline = OdDbPolyline::createObject();
+    pline->addVertexAt(0, OdGePoint2d(0, 0), bulge, 1.0, nan);
+    pline->addVertexAt(1, OdGePoint2d(0, 0), bulge, 2.0, 2.0); // coincident
+    pline->addVertexAt(2, OdGePoint2d(5, 0), bulge);
+    pline->setClosed(true);
+    const OdDbObjectId id = append(db->getModelSpaceId(), pline);
+    draw(id);
+  }
+  size_t points = 0;
+  for (const auto* all : {&strokes.lines, &strokes.areas})
+    for (const auto& line : *all)
+      for (const OdGePoint3d& p : line) {
+        ++points;
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+      }
+  EXPECT_GT(points, 0u);
+  EXPECT_LT(points, 100000u);
+}
+
 TEST(GiXform, ACircleUnderUnequalScalingBecomesAnEllipseAndUnderATurnStaysACircle)
 {
-  Recorder recorder;
+  GiRecorder recorder;
   OdGiXform xform;
   xform.setDestination(&recorder);
   xform.setTransform(OdGeMatrix3d::rotation(0.3, OdGeVector3d::kZAxis) * OdGeMatrix3d::scaling(2.0));
@@ -357,6 +293,18 @@ TEST(GiXform, ACircleUnderUnequalScalingBecomesAnEllipseAndUnderATurnStaysACircl
   expectNear(recorder.items[1].center, OdGePoint3d(3, 0, 0));
   EXPECT_NEAR(recorder.items[1].radius, 3.0, 1e-9);
   EXPECT_NEAR(recorder.items[1].minor, 1.0, 1e-9);
+
+  // A mirror keeps an arc's ends: a quarter from (1,0) to (0,1) becomes one from (-1,0) to (0,1).
+  OdGeMatrix3d mirror;
+  mirror(0, 0) = -1.0;
+  xform.setTransform(mirror);
+  GiStrokes strokes;
+  xform.setDestination(&strokes);
+  xform.circularArcProc(OdGePoint3d(), 1.0, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, OdaPI2,
+                        kOdGiArcSimple);
+  ASSERT_EQ(strokes.lines.size(), 1u);
+  expectNear(strokes.lines[0].front(), OdGePoint3d(-1, 0, 0), 1e-9);
+  expectNear(strokes.lines[0].back(), OdGePoint3d(0, 1, 0), 1e-9);
 }
 
 TEST(GiGeometrySimplifier, CirclesAndArcsBreakIntoTheSegmentsTheirDeviationNeeds)
@@ -376,7 +324,7 @@ TEST(GiGeometrySimplifier, CirclesAndArcsBreakIntoTheSegmentsTheirDeviationNeeds
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.deviation << " " << c.radius << " " << c.sweep);
-    Strokes strokes;
+    GiStrokes strokes;
     strokes.setDeviation(c.deviation);
     if (c.sweep == Oda2PI)
       strokes.circleProc(OdGePoint3d(), c.radius, OdGeVector3d::kZAxis);
@@ -393,7 +341,7 @@ TEST(GiGeometrySimplifier, CirclesAndArcsBreakIntoTheSegmentsTheirDeviationNeeds
 
 TEST(GiGeometrySimplifier, EllipsesNurbsMeshesAndShellsComeOutAsPointsAndFaces)
 {
-  Strokes strokes;
+  GiStrokes strokes;
   strokes.ellipArcProc(OdGeEllipArc3d(OdGePoint3d(), OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, 4.0, 1.0),
                        kOdGiArcSimple);
   ASSERT_EQ(strokes.lines.size(), 1u);
@@ -429,7 +377,7 @@ TEST(GiGeometrySimplifier, EllipsesNurbsMeshesAndShellsComeOutAsPointsAndFaces)
 
 TEST(GiGeometrySimplifier, TextBreaksIntoTheOutlinePolylinesOfItsCharacters)
 {
-  Strokes strokes;
+  GiStrokes strokes;
   OdGiTextStyle style;
   const OdString text(L"HI");
   // Height 6, along y (turned a quarter): direction has the height times the width factor.
