@@ -11,6 +11,8 @@
 #include "DbArc.h"
 #include "DbLayerTable.h"
 #include "DbLayerTableRecord.h"
+#include "DbLinetypeTable.h"
+#include "DbLinetypeTableRecord.h"
 #include "DbPolyline.h"
 #include "DbText.h"
 #include "Ge/GeEllipArc3d.h"
@@ -206,6 +208,59 @@ TEST_F(VectorizerTest, InsideABlockOnlyTheEntitiesOnLayersThatAreOffAreLeftOut)
   ASSERT_EQ(recorder.items.size(), 1u);
   EXPECT_NEAR(recorder.items[0].points[0].y, 1.0, 1e-12);
   EXPECT_EQ(recorder.items[0].color, 1) << "layer 0 in a block takes the reference's layer";
+}
+
+TEST_F(VectorizerTest, LinetypesResolveByLayerAndByBlockAndGiveTheirDashes)
+{
+  OdDbObjectId dashedId;
+  {
+    OdDbSymbolTablePtr table = db->getLinetypeTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbLinetypeTableRecordPtr dashed = OdDbLinetypeTableRecord::createObject();
+    dashed->setName(L"DASH2");
+    dashed->setNumDashes(2);
+    dashed->setDashLengthAt(0, 0.5);
+    dashed->setDashLengthAt(1, -0.25);
+    dashed->setPatternLength(0.75);
+    dashedId = table->add(dashed);
+  }
+  const OdDbObjectId layer = addLayer(L"HIDDENLINES", 1, false, false);
+  OdDbLayerTableRecordPtr(layer.safeOpenObject(OdDb::kForWrite))->setLinetypeObjectId(dashedId);
+  EXPECT_EQ(context->linetypePattern(dashedId), (std::vector<double>{0.5, -0.25}));
+  EXPECT_TRUE(context->linetypePattern(db->getLinetypeContinuousId()).empty());
+
+  // By layer: the layer's linetype.
+  const OdDbObjectId byLayer = addLine(db->getModelSpaceId(), 0, 0, 1, 0);
+  {
+    OdDbEntityPtr line = byLayer.safeOpenObject(OdDb::kForWrite);
+    line->setLayer(layer);
+    line->setLinetype(db->getLinetypeByLayerId());
+  }
+  struct Probe : GiRecorder
+  {
+    std::vector<OdDbObjectId> linetypes;
+    void polylineProc(OdInt32 n, const OdGePoint3d* p, const OdGeVector3d* normal, OdGsMarker m) override
+    {
+      linetypes.push_back(vectorizer->effectiveTraits().linetype);
+      GiRecorder::polylineProc(n, p, normal, m);
+    }
+  } probe;
+  probe.vectorizer = &vectorizer;
+  vectorizer.setOutput(&probe);
+  draw(byLayer);
+  // By block: the reference's; the reference itself by layer.
+  const OdDbObjectId block = addBlock(L"LT");
+  const OdDbObjectId inner = addLine(block, 0, 0, 1, 0);
+  OdDbEntityPtr(inner.safeOpenObject(OdDb::kForWrite))->setLinetype(db->getLinetypeByBlockId());
+  const OdDbObjectId ref = addReference(db->getModelSpaceId(), block, OdGePoint3d());
+  {
+    OdDbEntityPtr insert = ref.safeOpenObject(OdDb::kForWrite);
+    insert->setLayer(layer);
+    insert->setLinetype(db->getLinetypeByLayerId());
+  }
+  draw(ref);
+  ASSERT_EQ(probe.linetypes.size(), 2u);
+  EXPECT_EQ(probe.linetypes[0], dashedId);
+  EXPECT_EQ(probe.linetypes[1], dashedId);
 }
 
 TEST_F(VectorizerTest, PolylineArcsAndWidthsGoAsArcsAndFilledBands)
