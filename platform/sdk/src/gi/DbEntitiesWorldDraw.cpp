@@ -1,6 +1,7 @@
 // How the drawing's entities draw themselves through the graphics system.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "DbArc.h"
 #include "DbAttribute.h"
@@ -8,12 +9,18 @@
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
+#include "DbCurve.h"
 #include "DbDatabase.h"
 #include "DbEntity.h"
 #include "DbLine.h"
 #include "DbPoint.h"
 #include "DbPolyline.h"
 #include "DbText.h"
+#include "Ge/GeCircArc3d.h"
+#include "Ge/GeEllipArc3d.h"
+#include "Ge/GeInterval.h"
+#include "Ge/GeLineSeg3d.h"
+#include "Ge/GeNurbCurve3d.h"
 #include "Gi/GiTextStyle.h"
 #include "Gi/GiWorldDraw.h"
 #include "OdaDefs.h"
@@ -60,6 +67,51 @@ bool OdDbEntity::worldDraw(OdGiWorldDraw* draw) const
 
 // An entity without geometry of its own to draw shows its extents' box.
 bool OdDbEntity::subWorldDraw(OdGiWorldDraw*) const { return false; }
+
+bool OdDbCurve::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  OdGeCurve3d* raw = nullptr;
+  if (getOdGeCurve(raw) == eOk && raw) {
+    std::unique_ptr<OdGeCurve3d> curve(raw);
+    OdGiGeometry& geometry = draw->geometry();
+    switch (curve->type()) {
+    case OdGe::kEllipArc3d:
+      geometry.ellipArc(static_cast<const OdGeEllipArc3d&>(*curve));
+      return true;
+    case OdGe::kNurbCurve3d:
+      geometry.nurbs(static_cast<const OdGeNurbCurve3d&>(*curve));
+      return true;
+    default:
+      break;
+    }
+    OdGeInterval range;
+    curve->getInterval(range);
+    const double from = range.lowerBound(), to = range.upperBound();
+    if (std::isfinite(from) && std::isfinite(to) && to > from) {
+      std::vector<OdGePoint3d> points;
+      const int count = curve->type() == OdGe::kLineSeg3d ? 1 : 128;
+      for (int i = 0; i <= count; ++i)
+        points.push_back(curve->evalPoint(from + (to - from) * i / count));
+      geometry.polyline(static_cast<OdInt32>(points.size()), points.data());
+      return true;
+    }
+  }
+  // Curves the queries know only piece by piece: points along their parameters.
+  double from = 0.0, to = 0.0;
+  if (getStartParam(from) != eOk || getEndParam(to) != eOk || !std::isfinite(from) || !std::isfinite(to) ||
+      !(to > from))
+    return false;
+  std::vector<OdGePoint3d> points;
+  for (int i = 0; i <= 256; ++i) {
+    OdGePoint3d p;
+    if (getPointAtParam(from + (to - from) * i / 256, p) == eOk)
+      points.push_back(p);
+  }
+  if (points.size() < 2)
+    return false;
+  draw->geometry().polyline(static_cast<OdInt32>(points.size()), points.data());
+  return true;
+}
 
 bool OdDbLine::subWorldDraw(OdGiWorldDraw* draw) const
 {

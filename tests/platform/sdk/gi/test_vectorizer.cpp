@@ -330,6 +330,36 @@ TEST_F(VectorizerTest, DamagedGeometryDrawsNothingOrFinitePointsAndNeverTooMany)
   EXPECT_LT(points, 100000u);
 }
 
+TEST_F(VectorizerTest, ACurveClassWithoutDrawingOfItsOwnDrawsWhatItsGeometryQueriesGive)
+{
+  OdDbArcPtr arc = OdDbArc::createObject();
+  arc->setCenter(OdGePoint3d(1, 1, 0));
+  arc->setRadius(2.0);
+  arc->setStartAngle(0.0);
+  arc->setEndAngle(OdaPI);
+  OdDbPolylinePtr pline = OdDbPolyline::createObject();
+  pline->addVertexAt(0, OdGePoint2d(0, 0));
+  pline->addVertexAt(1, OdGePoint2d(4, 0), 1.0);
+  pline->addVertexAt(2, OdGePoint2d(8, 0));
+  GiStrokes strokes;
+  vectorizer.setOutput(&strokes);
+  // The curve's own drawing, as a class without one gets it: one piece as a Ge curve, several
+  // along the parameters.
+  ASSERT_TRUE(arc->OdDbCurve::subWorldDraw(&vectorizer));
+  ASSERT_TRUE(pline->OdDbCurve::subWorldDraw(&vectorizer));
+  ASSERT_EQ(strokes.lines.size(), 2u);
+  expectNear(strokes.lines[0].front(), OdGePoint3d(3, 1, 0), 1e-9);
+  expectNear(strokes.lines[0].back(), OdGePoint3d(-1, 1, 0), 1e-9);
+  for (const OdGePoint3d& p : strokes.lines[0])
+    EXPECT_NEAR((p - OdGePoint3d(1, 1, 0)).length(), 2.0, 1e-9);
+  expectNear(strokes.lines[1].front(), OdGePoint3d(0, 0, 0), 1e-9);
+  expectNear(strokes.lines[1].back(), OdGePoint3d(8, 0, 0), 1e-9);
+  double lowest = 0.0;
+  for (const OdGePoint3d& p : strokes.lines[1])
+    lowest = std::min(lowest, p.y);
+  EXPECT_NEAR(lowest, -2.0, 1e-3) << "the bulge's half circle below";
+}
+
 TEST(GiXform, ACircleUnderUnequalScalingBecomesAnEllipseAndUnderATurnStaysACircle)
 {
   GiRecorder recorder;
