@@ -115,12 +115,7 @@ public:
     m_fieldHeight /= factor;
     invalidate();
   }
-  void invalidate() override
-  {
-    m_valid = false;
-    if (m_device)
-      m_device->invalidate();
-  }
+  void invalidate() override { m_valid = false; }
   bool isValid() const override { return m_valid; }
 };
 } // namespace
@@ -180,7 +175,9 @@ void OdGsBaseDevice::onSize(int width, int height)
 
 void OdGsBaseDevice::invalidate()
 {
-  // The views' state is theirs; the device is stale while any is.
+  // Every view is drawn anew (a view's own invalidation leaves the others as they are).
+  for (const OdGsViewPtr& view : m_views)
+    static_cast<BaseView*>(view.get())->m_valid = false;
 }
 
 bool OdGsBaseDevice::isValid() const

@@ -541,6 +541,10 @@ TEST_F(VectorizerTest, ABaseDeviceDrawsItsViewsDrawablesInDevicePixels)
   // A valid view is not drawn again.
   device->update();
   EXPECT_EQ(recorder.items.size(), 1u);
+  device->invalidate();
+  EXPECT_FALSE(view->isValid());
+  device->update();
+  EXPECT_EQ(recorder.items.size(), 2u);
   OdGsBaseDevicePtr other = OdGsBaseDevice::create();
   EXPECT_FALSE(other->addView(view));
 }
