@@ -492,6 +492,30 @@ TEST(GiGeometrySimplifier, TextBreaksIntoTheOutlinePolylinesOfItsCharacters)
   EXPECT_GT(strokes.lines.size(), 3u);
 }
 
+TEST(GiGeometrySimplifier, EveryPrintableCharacterHasStrokesInsideItsCell)
+{
+  // Cell of height 6 and width factor 1: glyphs 4 wide, descenders down to 2 below.
+  for (OdChar c = 0x21; c < 0x7f; ++c) {
+    SCOPED_TRACE(static_cast<int>(c));
+    const auto strokes = OdGiGeometrySimplifier::textStrokes(OdGePoint3d(), OdGeVector3d(6, 0, 0),
+                                                             OdGeVector3d(0, 6, 0), &c, 1, nullptr);
+    ASSERT_FALSE(strokes.empty());
+    for (const auto& stroke : strokes) {
+      EXPECT_GE(stroke.size(), 2u);
+      for (const OdGePoint3d& p : stroke) {
+        EXPECT_GE(p.x, -1e-9);
+        EXPECT_LE(p.x, 4.0 * 0.6 + 1e-9);
+        EXPECT_GE(p.y, -2.0 - 1e-9);
+        EXPECT_LE(p.y, 6.5 + 1e-9);
+      }
+    }
+  }
+  const OdChar space = L' ';
+  EXPECT_TRUE(OdGiGeometrySimplifier::textStrokes(OdGePoint3d(), OdGeVector3d(6, 0, 0), OdGeVector3d(0, 6, 0),
+                                                  &space, 1, nullptr)
+                .empty());
+}
+
 TEST_F(VectorizerTest, FastExtCalcGivesTheBoxOfARotatedText)
 {
   OdDbTextPtr text = OdDbText::createObject();
