@@ -18,7 +18,10 @@
 #include "DbLine.h"
 #include "DbPoint.h"
 #include "DbPolyline.h"
+#include "Gi/GiBaseVectorizer.h"
+#include "Gi/GiGeometrySimplifier.h"
 #include "OdaDefs.h"
+#include "RxObjectImpl.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
 #include "cvydocument.h"
@@ -57,6 +60,13 @@ QPointF device(const OdGeMatrix3d& m, const OdGePoint3d& p)
   const OdGePoint3d d = m * p;
   return QPointF(d.x, d.y);
 }
+
+// Whether the entity's layer is on and thawed.
+bool entityShown(const OdDbEntity* entity)
+{
+  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity->layerId().openObject());
+  return layer.isNull() || (!layer->isOff() && !layer->isFrozen());
+}
 } // namespace
 
 CVyDeviceReactor::~CVyDeviceReactor() = default;
@@ -69,35 +79,149 @@ CVyGDIContext::CVyGDIContext(bool forTrackers, QPainter* painter, CVyDocument* d
 
 namespace
 {
-// A drawable's polylines through the painter, in device coordinates.
-class PainterWorldDraw : public OdGiWorldDraw, public OdGiGeometry
+// What the vectorizer makes of a drawable, painted through the painter in device coordinates:
+// strokes with the pen of the geometry's colour and linetype, filled areas with its brush.
+class PainterOutput : public OdGiGeometrySimplifier
 {
 public:
-  PainterWorldDraw(QPainter& painter, const OdGeMatrix3d& toDevice, const QPen& pen, bool highlighted)
-    : m_painter(painter), m_toDevice(toDevice), m_pen(pen), m_highlighted(highlighted)
-  {}
-  OdGiGeometry& geometry() override { return *this; }
-  void polyline(OdInt32 count, const OdGePoint3d* points, bool closed, bool dashed) override
+  PainterOutput(QPainter& painter, const OdGeMatrix3d& toDevice) : m_painter(painter), m_toDevice(toDevice) {}
+  void setPen(const QPen& pen, bool fill)
   {
-    if (count < 2 || !points)
+    m_pen = pen;
+    m_fill = fill;
+  }
+  void polylineOut(OdInt32 count, const OdGePoint3d* points) override
+  {
+    if (count < 1 || !points)
       return;
+    m_painter.setPen(m_pen);
+    m_painter.setBrush(Qt::NoBrush);
     QPolygonF line;
+    line.reserve(count);
     for (OdInt32 i = 0; i < count; ++i)
       line << device(m_toDevice, points[i]);
-    if (closed)
-      line << line.front();
-    QPen pen = m_pen;
-    pen.setStyle(dashed || m_highlighted ? Qt::DashLine : Qt::SolidLine);
-    m_painter.setPen(pen);
-    m_painter.setBrush(Qt::NoBrush);
+    if (count == 1 || (count == 2 && line[0] == line[1])) {
+      m_painter.drawPoint(line[0]);
+      return;
+    }
     m_painter.drawPolyline(line);
+  }
+  void polygonOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal) override
+  {
+    if (!m_fill || count < 3) {
+      OdGiGeometrySimplifier::polygonOut(count, points, normal);
+      return;
+    }
+    QPolygonF area;
+    area.reserve(count);
+    for (OdInt32 i = 0; i < count; ++i)
+      area << device(m_toDevice, points[i]);
+    QPen edge = m_pen;
+    edge.setStyle(Qt::SolidLine);
+    m_painter.setPen(edge);
+    m_painter.setBrush(QBrush(m_pen.color()));
+    m_painter.drawPolygon(area, Qt::OddEvenFill);
+    m_painter.setBrush(Qt::NoBrush);
   }
 
 private:
   QPainter& m_painter;
   OdGeMatrix3d m_toDevice;
   QPen m_pen;
-  bool m_highlighted;
+  bool m_fill = false;
+};
+
+// The vectorizer of the painter devices: it sets the output's pen whenever the traits change.
+class PainterVectorizer : public OdGiBaseVectorizer
+{
+public:
+  PainterVectorizer(QPainter& painter, const OdGeMatrix3d& toDevice, const ODCOLORREF* palette,
+                    OdDbDatabase* db)
+    : m_output(painter, toDevice), m_palette(palette)
+  {
+    m_context = OdRxObjectImpl<OdGiContextForDbDatabase>::createObject();
+    m_context->setDatabase(db);
+    setContext(m_context.get());
+    setOutput(&m_output);
+    // Chords within half a pixel of their curves.
+    const double pixelsPerUnit = std::fabs(toDevice.scale());
+    m_pixelsPerUnit = pixelsPerUnit > 0.0 ? pixelsPerUnit : 1.0;
+    m_output.setDeviation(0.5 / m_pixelsPerUnit);
+  }
+  void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
+  // The ink of drawables that set no colour of their own (trackers).
+  void setDefaultInk(const QColor& ink) { m_ink = ink; }
+
+protected:
+  void onTraitsModified() override
+  {
+    const OdGiEffectiveTraits& traits = effectiveTraits();
+    QColor color = m_ink;
+    if (traits.color.isByColor())
+      color = QColor(traits.color.red(), traits.color.green(), traits.color.blue());
+    else if (traits.color.isByACI()) {
+      int index = std::abs(traits.color.colorIndex());
+      if (index < 1 || index > 255)
+        index = 7;
+      if (m_palette)
+        color = toQColor(m_palette[index]);
+      else if (index != 7)
+        color = QColor(traits.color.red(), traits.color.green(), traits.color.blue());
+    }
+    QPen pen(color);
+    pen.setCosmetic(true);
+    if (m_highlighted || traits.dashed)
+      pen.setStyle(Qt::DashLine);
+    else
+      applyLinetype(pen, traits);
+    m_output.setPen(pen, traits.fillType == kOdGiFillAlways);
+  }
+
+private:
+  // The linetype's dashes in pixels; a pattern too fine to see draws continuous.
+  void applyLinetype(QPen& pen, const OdGiEffectiveTraits& traits)
+  {
+    if (traits.linetype.isNull())
+      return;
+    const std::vector<double> pattern = m_context->linetypePattern(traits.linetype);
+    if (pattern.empty())
+      return;
+    double scale = traits.linetypeScale * m_pixelsPerUnit;
+    if (OdDbDatabase* db = m_context->database())
+      scale *= db->getLTSCALE() > 0.0 ? db->getLTSCALE() : 1.0;
+    QVector<qreal> dashes;
+    double total = 0.0;
+    bool wantDash = true;
+    for (double length : pattern) {
+      const bool dash = length >= 0.0;
+      const double pixels = std::max(std::fabs(length) * scale, dash ? 1.0 : 0.0);
+      total += pixels;
+      if (dashes.isEmpty() && !dash) {
+        dashes << 0.0;
+        wantDash = true;
+      }
+      if (dash == wantDash) {
+        dashes << pixels;
+        wantDash = !wantDash;
+      } else {
+        dashes.back() += pixels;
+      }
+    }
+    if (dashes.size() % 2)
+      dashes << 1.0;
+    if (total < 4.0 || total > 1e5)
+      return;
+    for (qreal& d : dashes)
+      d = std::max<qreal>(d, 1.0);
+    pen.setDashPattern(dashes);
+  }
+
+  PainterOutput m_output;
+  OdGiContextForDbDatabasePtr m_context;
+  const ODCOLORREF* m_palette;
+  double m_pixelsPerUnit = 1.0;
+  bool m_highlighted = false;
+  QColor m_ink = Qt::white;
 };
 } // namespace
 
@@ -107,10 +231,10 @@ void CVyGDIContext::DrawDrawable(OdGiDrawable* drawable, const OdGeMatrix3d& xfo
   QPainter* painter = GetPainter();
   if (!painter || !drawable)
     return;
-  QPen ink(m_palette ? toQColor(m_palette[7]) : QColor(Qt::black));
-  ink.setCosmetic(true);
-  PainterWorldDraw draw(*painter, m_worldToDevice * xform, ink, decoration == kHighlighted);
-  if (drawable->worldDraw(&draw))
+  PainterVectorizer draw(*painter, m_worldToDevice * xform, m_palette, nullptr);
+  draw.setDefaultInk(m_palette ? toQColor(m_palette[7]) : QColor(Qt::black));
+  draw.setHighlighted(decoration == kHighlighted);
+  if (draw.doDraw(drawable))
     return;
   // Drawables without geometry of their own show their box.
   OdGeExtents3d ext;
@@ -128,45 +252,37 @@ void CVyGDIContext::DrawDrawable(OdGiDrawable* drawable, const OdGeMatrix3d& xfo
   painter->drawPolygon(box);
 }
 
+namespace
+{
+// The entity through the vectorizer; one that draws nothing of its own (a class the graphics
+// system does not know) shows its outline when it is to be seen at all.
+void paintEntity(PainterVectorizer& draw, QPainter& painter, const OdGeMatrix3d& m, const ODCOLORREF* palette,
+                 const OdDbEntity* entity, bool highlighted)
+{
+  draw.setHighlighted(highlighted);
+  if (draw.doDraw(entity))
+    return;
+  if (entity->visibility() == OdDb::kInvisible || !entityShown(entity))
+    return;
+  QPen pen(entityColor(entity, palette));
+  pen.setCosmetic(true);
+  if (highlighted)
+    pen.setStyle(Qt::DashLine);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  for (const vyrender::Segment& s : vyrender::outlineOf(entity))
+    painter.drawLine(device(m, OdGePoint3d(s.a.x, s.a.y, 0)), device(m, OdGePoint3d(s.b.x, s.b.y, 0)));
+}
+} // namespace
+
 void CVyGDIContext::DrawEntity(const OdDbEntity* entity, int decoration)
 {
   QPainter* painter = GetPainter();
-  if (!painter || !entity || entity->visibility() == OdDb::kInvisible)
+  if (!painter || !entity)
     return;
-  QPen pen(entityColor(entity, m_palette));
-  pen.setCosmetic(true);
-  if (decoration == kHighlighted)
-    pen.setStyle(Qt::DashLine);
-  painter->setPen(pen);
-  painter->setBrush(Qt::NoBrush);
-  const OdGeMatrix3d& m = m_worldToDevice;
-  if (const auto* circle = dynamic_cast<const OdDbCircle*>(entity)) {
-    QPolygonF ring;
-    for (int i = 0; i <= 64; ++i) {
-      const double a = 2 * OdaPI * i / 64;
-      ring << device(m, circle->center() + OdGeVector3d(std::cos(a), std::sin(a), 0) * circle->radius());
-    }
-    painter->drawPolyline(ring);
-    return;
-  }
-  if (const auto* arc = dynamic_cast<const OdDbArc*>(entity)) {
-    double end = arc->endAngle();
-    if (end < arc->startAngle())
-      end += 2 * OdaPI;
-    QPolygonF curve;
-    for (int i = 0; i <= 32; ++i) {
-      const double a = arc->startAngle() + (end - arc->startAngle()) * i / 32;
-      curve << device(m, arc->center() + OdGeVector3d(std::cos(a), std::sin(a), 0) * arc->radius());
-    }
-    painter->drawPolyline(curve);
-    return;
-  }
-  if (const auto* point = dynamic_cast<const OdDbPoint*>(entity)) {
-    painter->drawPoint(device(m, point->position()));
-    return;
-  }
-  for (const vyrender::Segment& s : vyrender::outlineOf(entity))
-    painter->drawLine(device(m, OdGePoint3d(s.a.x, s.a.y, 0)), device(m, OdGePoint3d(s.b.x, s.b.y, 0)));
+  PainterVectorizer draw(*painter, m_worldToDevice, m_palette, entity->database());
+  draw.setDefaultInk(m_palette ? toQColor(m_palette[7]) : QColor(Qt::black));
+  paintEntity(draw, *painter, m_worldToDevice, m_palette, entity, decoration == kHighlighted);
 }
 
 QImage CVyGDIBitmapDevice::Render(const CVyViewDrawInfo& info) { return Render(info, nullptr); }
@@ -186,16 +302,17 @@ QImage CVyGDIBitmapDevice::Render(const CVyViewDrawInfo& info, const std::vector
     return image;
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing, false);
-  CVyGDIContext context(false, &painter);
-  context.SetWorldToDevice(info.GetWorldToDevice());
-  context.SetPalette(palette);
+  // One vectorizer for the whole picture.
+  const OdGeMatrix3d toDevice = info.GetWorldToDevice();
+  PainterVectorizer draw(painter, toDevice, palette, info.m_database);
+  draw.setDefaultInk(toQColor(palette[7]));
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
     if (entity.isNull())
       continue;
     const bool lit = highlighted && std::find(highlighted->begin(), highlighted->end(), it->objectId()) !=
                                       highlighted->end();
-    context.DrawEntity(entity.get(), lit ? CVyGDIContext::kHighlighted : CVyGDIContext::kPlain);
+    paintEntity(draw, painter, toDevice, palette, entity.get(), lit);
   }
   return image;
 }

@@ -12,6 +12,8 @@ class ODSDK_EXPORT OdDbArc : public OdDbCurve
 
 public:
   OdDbArc();
+  // Its geometry through the graphics system.
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
 
   OdGePoint3d center() const;
   void setCenter(const OdGePoint3d& center);

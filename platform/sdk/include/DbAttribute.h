@@ -12,6 +12,8 @@ class ODSDK_EXPORT OdDbAttribute : public OdDbText
 
 public:
   OdDbAttribute();
+  // Its geometry through the graphics system.
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
 
   OdString tag() const;
   // Tags cannot be empty nor hold spaces (eInvalidInput).

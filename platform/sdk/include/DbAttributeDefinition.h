@@ -10,6 +10,8 @@ class ODSDK_EXPORT OdDbAttributeDefinition : public OdDbText
 
 public:
   OdDbAttributeDefinition();
+  // Its geometry through the graphics system.
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
 
   OdString tag() const;
   // Tags cannot be empty nor hold spaces (eInvalidInput).

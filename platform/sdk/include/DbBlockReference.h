@@ -15,6 +15,8 @@ class ODSDK_EXPORT OdDbBlockReference : public OdDbEntity
 
 public:
   OdDbBlockReference();
+  // Its geometry through the graphics system.
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
 
   OdDbObjectId blockTableRecord() const;
   virtual void setBlockTableRecord(OdDbObjectId blockId);

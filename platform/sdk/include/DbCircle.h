@@ -10,6 +10,8 @@ class ODSDK_EXPORT OdDbCircle : public OdDbCurve
 
 public:
   OdDbCircle();
+  // Its geometry through the graphics system.
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
 
   OdGePoint3d center() const;
   void setCenter(const OdGePoint3d& center);

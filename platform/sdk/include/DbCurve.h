@@ -15,6 +15,9 @@ class ODSDK_EXPORT OdDbCurve : public OdDbEntity
   ODRX_DECLARE_MEMBERS(OdDbCurve);
 
 public:
+  // A curve class without drawing of its own draws the curve its geometry queries give.
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
+
   virtual bool isClosed() const;
   virtual bool isPeriodic() const;
   virtual OdResult getStartParam(double& param) const;

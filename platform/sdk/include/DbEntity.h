@@ -97,8 +97,13 @@ public:
   // Transforms the geometry; raises eNotApplicable when the entity cannot follow the matrix.
   OdResult transformBy(const OdGeMatrix3d& xfm);
   virtual OdResult subTransformBy(const OdGeMatrix3d& xfm);
-  OdResult getGeomExtents(OdGeExtents3d& extents) const;
+  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
   virtual OdResult subGetGeomExtents(OdGeExtents3d& extents) const;
+  // As a drawable: its layer, colour, linetype and line weight (invisible ones are flagged so),
+  // and its geometry, which each class draws in subWorldDraw.
+  OdUInt32 setAttributes(OdGiDrawableTraits* traits) const override;
+  bool worldDraw(OdGiWorldDraw* draw) const override;
+  virtual bool subWorldDraw(OdGiWorldDraw* draw) const;
   virtual bool isPlanar() const;
   virtual OdResult getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const;
 

@@ -10,6 +10,8 @@ class ODSDK_EXPORT OdDbLine : public OdDbCurve
 
 public:
   OdDbLine();
+  // Its geometry through the graphics system.
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
 
   OdGePoint3d startPoint() const;
   void setStartPoint(const OdGePoint3d& point);

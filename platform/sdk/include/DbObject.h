@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbObjectId.h"
+#include "Gi/GiDrawable.h"
 #include "OdAlloc.h"
 #include "OdArray.h"
 #include "RxObject.h"
@@ -21,7 +22,7 @@ using OdDbObjectReactorArray = OdArray<OdDbObjectReactor*>;
 // reference); opening hands out further references, and the object closes when the last of them
 // goes. Objects file their fields once, through OdDbDwgFiler (undo, copies, the drawing stream)
 // and OdDbDxfFiler (files).
-class ODSDK_EXPORT OdDbObject : public OdRxObject
+class ODSDK_EXPORT OdDbObject : public OdGiDrawable
 {
   ODRX_DECLARE_MEMBERS(OdDbObject);
 
@@ -36,6 +37,9 @@ public:
   long numRefs() const override;
 
   OdDbObjectId objectId() const;
+  // As a drawable: its id, and resident in a drawing.
+  OdDbObjectId id() const override { return objectId(); }
+  bool isPersistent() const override { return isDBRO(); }
   OdDbHandle getDbHandle() const;
   OdDbHandle handle() const { return getDbHandle(); }
   OdDbObjectId ownerId() const;
@@ -131,7 +135,8 @@ public:
   // Deep clones follow what the object owns; wblock clones also what it points to hard, so that
   // the destination holds everything it needs.
   virtual OdSmartPtr<OdDbObject> subDeepClone(OdDbObject* pOwner, OdDbIdMapping& idMap, bool isPrimary) const;
-  virtual OdSmartPtr<OdDbObject> subWblockClone(OdDbObject* pOwner, OdDbIdMapping& idMap, bool isPrimary) const;
+  virtual OdSmartPtr<OdDbObject> subWblockClone(OdDbObject* pOwner, OdDbIdMapping& idMap,
+                                                bool isPrimary) const;
 
   // A non-resident copy with the same fields (through the in-memory filer).
   OdRxObjectPtr clone() const override;

@@ -10,6 +10,8 @@ class ODSDK_EXPORT OdDbPoint : public OdDbEntity
 
 public:
   OdDbPoint();
+  // Its geometry through the graphics system.
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
 
   OdGePoint3d position() const;
   void setPosition(const OdGePoint3d& position);

@@ -28,6 +28,8 @@ public:
   };
 
   OdDbPolyline();
+  // Its geometry through the graphics system.
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
 
   unsigned int numVerts() const;
   // Inserts before index (index == numVerts() appends); negative widths keep the constant width.

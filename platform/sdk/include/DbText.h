@@ -34,6 +34,8 @@ class ODSDK_EXPORT OdDbText : public OdDbEntity
 
 public:
   OdDbText();
+  // Its geometry through the graphics system.
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
 
   OdGePoint3d position() const;
   void setPosition(const OdGePoint3d& position);

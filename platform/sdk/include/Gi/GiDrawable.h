@@ -1,38 +1,62 @@
 #pragma once
 
+#include "DbObjectId.h"
 #include "Ge/GeExtents3d.h"
 #include "Ge/GePoint3d.h"
 #include "OdResult.h"
 #include "RxObject.h"
 #include "SmartPtr.h"
 
-// What a drawable draws its geometry with: polylines in world coordinates.
-class ODSDK_EXPORT OdGiGeometry
-{
-public:
-  virtual ~OdGiGeometry();
-  // A closed polyline ends at its first point again.
-  virtual void polyline(OdInt32 count, const OdGePoint3d* points, bool closed = false,
-                        bool dashed = false) = 0;
-};
+class OdGiWorldDraw;
+class OdGiViewportDraw;
+class OdGiDrawableTraits;
+class OdGsCache;
 
-// The drawing context a drawable draws into.
-class ODSDK_EXPORT OdGiWorldDraw
-{
-public:
-  virtual ~OdGiWorldDraw();
-  virtual OdGiGeometry& geometry() = 0;
-};
-
-// Anything the graphics system can draw: entities' previews, tracker shapes, symbols.
+// Anything the graphics system can draw: entities, tracker shapes, symbols.
 class ODSDK_EXPORT OdGiDrawable : public OdRxObject
 {
 public:
+  // What setAttributes tells the vectorizer of the drawable.
+  enum SetAttributesFlags
+  {
+    kDrawableNone = 0,
+    kDrawableIsAnEntity = 1,
+    kDrawableUsesNesting = 2,
+    kDrawableIsCompoundObject = 4,
+    kDrawableIsInvisible = 0x100,
+    kDrawableIsExternalReference = 0x200
+  };
+
   // A drawable that knows its geometry answers eOk with the box; one that does not answers
   // eInvalidExtents and leaves the box alone.
   virtual OdResult getGeomExtents(OdGeExtents3d& extents) const;
-  // Draws its geometry; false for a drawable that has none to draw this way (the device then
-  // shows its box).
+  // Sets the traits its geometry is drawn with (layer, colour, linetype, …) and answers the
+  // SetAttributesFlags that apply.
+  virtual OdUInt32 setAttributes(OdGiDrawableTraits* traits) const;
+  // Draws the geometry that does not depend on the view; false for a drawable that needs the
+  // view (viewportDraw is then asked) or has none to draw this way (the device then shows its box).
   virtual bool worldDraw(OdGiWorldDraw* draw) const;
+  // Draws the geometry that depends on the view.
+  virtual void viewportDraw(OdGiViewportDraw* draw) const;
+  // Whether it lives in a drawing (its id is then not null).
+  virtual bool isPersistent() const;
+  virtual OdDbObjectId id() const;
+  // The graphics cache a graphics system keeps for the drawable; null while none does.
+  virtual void setGsNode(OdGsCache* node);
+  virtual OdGsCache* gsNode() const;
 };
 using OdGiDrawablePtr = OdSmartPtr<OdGiDrawable>;
+
+// A drawable that keeps the graphics cache given to it.
+template <class T = OdGiDrawable>
+class OdGiDrawableImpl : public T
+{
+public:
+  void setGsNode(OdGsCache* node) override { m_gsNode = node; }
+  OdGsCache* gsNode() const override { return m_gsNode; }
+
+private:
+  OdGsCache* m_gsNode = nullptr;
+};
+
+#include "Gi/GiWorldDraw.h"

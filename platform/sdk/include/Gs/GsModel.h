@@ -1,9 +1,37 @@
 #pragma once
 
-// A graphics model: the cache of a drawing's display data that the devices share. The render
-// framework supplies the one implementation; callers reach its operations through it.
-class OdGsModel
+#include "OdPlatform.h"
+#include "RxObject.h"
+
+class OdGiDrawable;
+class OdGsModel;
+
+// The cache a graphics model keeps for one drawable (see OdGiDrawable::gsNode).
+class ODSDK_EXPORT OdGsCache : public OdRxObject
 {
 public:
-  virtual ~OdGsModel() = default;
+  virtual OdGsModel* model() const = 0;
+  // The drawable goes: the cache lets go of it.
+  virtual void setDrawableNull() = 0;
+};
+
+// A graphics model: the cache of a drawing's display data that the devices share. The render
+// framework supplies the one implementation; the drawing tells it of its changes.
+class ODSDK_EXPORT OdGsModel
+{
+public:
+  enum InvalidationHint
+  {
+    kInvalidateAll = 0,
+    kInvalidateIsolines = 1,
+    kInvalidateViewportCache = 2,
+    kInvalidateAttributes = 3,
+    kInvalidateFacets = 4
+  };
+  virtual ~OdGsModel();
+  // A drawable was added to, changed in or taken from its parent (a block; null for the top).
+  virtual void onAdded(OdGiDrawable* added, OdGiDrawable* parent);
+  virtual void onModified(OdGiDrawable* modified, OdGiDrawable* parent);
+  virtual void onErased(OdGiDrawable* erased, OdGiDrawable* parent);
+  virtual void invalidate(InvalidationHint hint);
 };

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "CmColor.h"
+#include "DbEnums.h"
+#include "DbObjectId.h"
+#include "Ge/GeMatrix3d.h"
+#include "Ge/GePoint3d.h"
+#include "Ge/GeVector3d.h"
+#include "OdString.h"
+
+class OdGiDrawable;
+class OdGiTextStyle;
+class OdGiContext;
+class OdGiRasterImage;
+class OdGeEllipArc3d;
+class OdGeNurbCurve3d;
+
+enum OdGiFillType
+{
+  kOdGiFillAlways = 1,
+  kOdGiFillNever = 2
+};
+
+enum OdGiArcType
+{
+  kOdGiArcSimple = 0, // just the arc
+  kOdGiArcSector = 1, // closed through the centre
+  kOdGiArcChord = 2   // closed by its chord
+};
+
+enum OdGiRegenType
+{
+  kOdGiStandardDisplay = 2,
+  kOdGiHideOrShadeCommand = 3,
+  kOdGiRenderCommand = 4,
+  kOdGiForExplode = 5,
+  kOdGiSaveWorldDrawForProxy = 6,
+  kOdGiForExtents = 7
+};
+
+// The properties the geometry that follows is drawn with. Colour index 0 is by block, 256 by
+// layer.
+class ODSDK_EXPORT OdGiSubEntityTraits
+{
+public:
+  virtual ~OdGiSubEntityTraits();
+  virtual void setColor(OdUInt16 color) = 0;
+  virtual void setTrueColor(const OdCmEntityColor& color) = 0;
+  virtual void setLayer(const OdDbObjectId& layerId) = 0;
+  virtual void setLineType(const OdDbObjectId& linetypeId) = 0;
+  virtual void setLineTypeScale(double scale) = 0;
+  virtual void setLineWeight(OdDb::LineWeight lineWeight) = 0;
+  virtual void setFillType(OdGiFillType fillType) = 0;
+  virtual void setSelectionMarker(OdGsMarker marker) = 0;
+
+  virtual OdUInt16 color() const = 0;
+  virtual OdCmEntityColor trueColor() const = 0;
+  virtual OdDbObjectId layer() const = 0;
+  virtual OdDbObjectId lineType() const = 0;
+  virtual double lineTypeScale() const = 0;
+  virtual OdDb::LineWeight lineWeight() const = 0;
+  virtual OdGiFillType fillType() const = 0;
+  virtual OdGsMarker selectionMarker() const = 0;
+};
+
+// The traits a drawable sets as a whole in setAttributes.
+class ODSDK_EXPORT OdGiDrawableTraits : public OdGiSubEntityTraits
+{};
+
+// The geometry a drawable draws with, in its model coordinates (see pushModelTransform).
+class ODSDK_EXPORT OdGiGeometry
+{
+public:
+  virtual ~OdGiGeometry();
+  // A closed polyline ends at its first point again; a dashed one is drawn dashed whatever its
+  // linetype (feedback shapes).
+  virtual void polyline(OdInt32 count, const OdGePoint3d* points, bool closed = false,
+                        bool dashed = false) = 0;
+  // A filled area when the fill type is kOdGiFillAlways, else its outline.
+  virtual void polygon(OdInt32 count, const OdGePoint3d* points);
+  virtual void circle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal);
+  // The circle through three points; collinear points draw the polyline through them.
+  virtual void circle(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third);
+  // Counter-clockwise about the normal from startVector through sweepAngle.
+  virtual void circularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
+                           const OdGeVector3d& startVector, double sweepAngle,
+                           OdGiArcType arcType = kOdGiArcSimple);
+  virtual void circularArc(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
+                           OdGiArcType arcType = kOdGiArcSimple);
+  virtual void ellipArc(const OdGeEllipArc3d& arc, OdGiArcType arcType = kOdGiArcSimple);
+  virtual void nurbs(const OdGeNurbCurve3d& curve);
+  // A line of text of the height, width factor and obliquing angle given, its baseline along
+  // direction in the plane of the normal.
+  virtual void text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+                    double height, double width, double oblique, const OdString& message);
+  // The same with a text style's size, width factor and obliquing; length -1 for the whole message.
+  virtual void text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+                    const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style);
+  // Faces of a shell: a count followed by that many vertex indices, repeated.
+  virtual void shell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                     const OdInt32* faceList);
+  // A grid of rows by columns of vertices, row after row.
+  virtual void mesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList);
+  virtual void xline(const OdGePoint3d& first, const OdGePoint3d& second);
+  virtual void ray(const OdGePoint3d& base, const OdGePoint3d& through);
+  // A line between two world points (no model transform).
+  virtual void worldLine(const OdGePoint3d points[2]);
+  // An image over the parallelogram of origin, u (a pixel's step along a row) and v (along a
+  // column).
+  virtual void rasterImageDc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
+                             const OdGiRasterImage* image);
+
+  // Model coordinates of what follows: each push multiplies the current transform.
+  virtual void pushModelTransform(const OdGeMatrix3d& xform);
+  virtual void popModelTransform();
+  virtual OdGeMatrix3d getModelToWorldTransform() const;
+  // A nested drawable (the entities of a block).
+  virtual void draw(const OdGiDrawable* drawable);
+};
+
+// What worldDraw and viewportDraw share: the geometry, the traits, the context.
+class ODSDK_EXPORT OdGiCommonDraw
+{
+public:
+  virtual ~OdGiCommonDraw();
+  virtual OdGiGeometry& geometry() = 0;
+  virtual OdGiSubEntityTraits& subEntityTraits();
+  virtual OdGiContext* context() const;
+  virtual OdGiRegenType regenType() const { return kOdGiStandardDisplay; }
+  // True when the drawing is to stop (the user pressed Escape).
+  virtual bool regenAbort() const { return false; }
+  // The largest distance a curve's chords may keep from it, in world units; 0 for the default.
+  virtual double deviation(const OdGePoint3d& point) const { return 0.0; }
+  virtual OdUInt32 numberOfIsolines() const { return 4; }
+};
+
+// The drawing context of worldDraw.
+class ODSDK_EXPORT OdGiWorldDraw : public OdGiCommonDraw
+{};
+
+// The view a viewportDraw draws for.
+class ODSDK_EXPORT OdGiViewport
+{
+public:
+  virtual ~OdGiViewport();
+  virtual OdGeMatrix3d getModelToEyeTransform() const = 0;
+  virtual OdGeMatrix3d getEyeToModelTransform() const = 0;
+  virtual OdGeMatrix3d getWorldToEyeTransform() const = 0;
+  virtual OdGeMatrix3d getEyeToWorldTransform() const = 0;
+  virtual OdGePoint3d getCameraLocation() const = 0;
+  virtual OdGePoint3d getCameraTarget() const = 0;
+  virtual OdGeVector3d getCameraUpVector() const = 0;
+  virtual bool isPerspective() const = 0;
+  // Device pixels per world unit at the target.
+  virtual double pixelsPerUnit() const = 0;
+  virtual OdUInt32 viewportId() const = 0;
+};
+
+class ODSDK_EXPORT OdGiViewportDraw : public OdGiCommonDraw
+{
+public:
+  virtual OdGiViewport& viewport() const = 0;
+  // How many drawables the view draws before this one (a stand-in count).
+  virtual OdUInt32 sequenceNumber() const { return 0; }
+};

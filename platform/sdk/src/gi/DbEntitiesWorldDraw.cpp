@@ -1,0 +1,344 @@
+// How the drawing's entities draw themselves through the graphics system.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "DbArc.h"
+#include "DbAttribute.h"
+#include "DbAttributeDefinition.h"
+#include "DbBlockReference.h"
+#include "DbBlockTableRecord.h"
+#include "DbCircle.h"
+#include "DbCurve.h"
+#include "DbDatabase.h"
+#include "DbEntity.h"
+#include "DbLine.h"
+#include "DbPoint.h"
+#include "DbPolyline.h"
+#include "DbText.h"
+#include "Ge/GeCircArc3d.h"
+#include "Ge/GeEllipArc3d.h"
+#include "Ge/GeInterval.h"
+#include "Ge/GeLineSeg3d.h"
+#include "Ge/GeNurbCurve3d.h"
+#include "Gi/GiTextStyle.h"
+#include "Gi/GiWorldDraw.h"
+#include "OdaDefs.h"
+
+namespace
+{
+// The x axis of an entity's own plane (the arbitrary-axis rule), turned by the angle.
+OdGeVector3d planeDirection(const OdGeVector3d& normal, double angle)
+{
+  const OdGeMatrix3d plane = OdGeMatrix3d::planeToWorld(normal);
+  return plane * OdGeVector3d(std::cos(angle), std::sin(angle), 0.0);
+}
+
+double sweepOf(double start, double end)
+{
+  double sweep = std::fmod(end - start, Oda2PI);
+  if (sweep <= 0.0)
+    sweep += Oda2PI;
+  return sweep;
+}
+} // namespace
+
+OdUInt32 OdDbEntity::setAttributes(OdGiDrawableTraits* traits) const
+{
+  if (traits) {
+    traits->setTrueColor(entityColor());
+    traits->setLayer(layerId());
+    traits->setLineType(linetypeId());
+    traits->setLineTypeScale(linetypeScale());
+    traits->setLineWeight(lineWeight());
+  }
+  OdUInt32 flags = kDrawableIsAnEntity;
+  if (visibility() == OdDb::kInvisible)
+    flags |= kDrawableIsInvisible;
+  return flags;
+}
+
+bool OdDbEntity::worldDraw(OdGiWorldDraw* draw) const
+{
+  if (!draw)
+    return false;
+  return subWorldDraw(draw);
+}
+
+// An entity without geometry of its own to draw shows its extents' box.
+bool OdDbEntity::subWorldDraw(OdGiWorldDraw*) const { return false; }
+
+bool OdDbCurve::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  OdGeCurve3d* raw = nullptr;
+  if (getOdGeCurve(raw) == eOk && raw) {
+    std::unique_ptr<OdGeCurve3d> curve(raw);
+    OdGiGeometry& geometry = draw->geometry();
+    switch (curve->type()) {
+    case OdGe::kEllipArc3d:
+      geometry.ellipArc(static_cast<const OdGeEllipArc3d&>(*curve));
+      return true;
+    case OdGe::kNurbCurve3d:
+      geometry.nurbs(static_cast<const OdGeNurbCurve3d&>(*curve));
+      return true;
+    default:
+      break;
+    }
+    OdGeInterval range;
+    curve->getInterval(range);
+    const double from = range.lowerBound(), to = range.upperBound();
+    if (std::isfinite(from) && std::isfinite(to) && to > from) {
+      std::vector<OdGePoint3d> points;
+      const int count = curve->type() == OdGe::kLineSeg3d ? 1 : 128;
+      for (int i = 0; i <= count; ++i)
+        points.push_back(curve->evalPoint(from + (to - from) * i / count));
+      geometry.polyline(static_cast<OdInt32>(points.size()), points.data());
+      return true;
+    }
+  }
+  // Curves the queries know only piece by piece: points along their parameters.
+  double from = 0.0, to = 0.0;
+  if (getStartParam(from) != eOk || getEndParam(to) != eOk || !std::isfinite(from) || !std::isfinite(to) ||
+      !(to > from))
+    return false;
+  std::vector<OdGePoint3d> points;
+  for (int i = 0; i <= 256; ++i) {
+    OdGePoint3d p;
+    if (getPointAtParam(from + (to - from) * i / 256, p) == eOk)
+      points.push_back(p);
+  }
+  if (points.size() < 2)
+    return false;
+  draw->geometry().polyline(static_cast<OdInt32>(points.size()), points.data());
+  return true;
+}
+
+bool OdDbLine::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  const OdGePoint3d points[2] = {startPoint(), endPoint()};
+  draw->geometry().polyline(2, points);
+  return true;
+}
+
+bool OdDbCircle::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  draw->geometry().circle(center(), radius(), normal());
+  return true;
+}
+
+bool OdDbArc::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  draw->geometry().circularArc(center(), radius(), normal(), planeDirection(normal(), startAngle()),
+                               sweepOf(startAngle(), endAngle()));
+  return true;
+}
+
+bool OdDbPoint::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  const OdGePoint3d at = position();
+  draw->geometry().polyline(1, &at);
+  return true;
+}
+
+namespace
+{
+struct PlineVertex
+{
+  OdGePoint2d point;
+  double bulge, startWidth, endWidth;
+};
+
+// The points along a segment in the polyline's plane: its ends, and for an arc (bulge) enough
+// in between for the given number of steps.
+std::vector<OdGePoint2d> segmentPoints(const OdGePoint2d& a, const OdGePoint2d& b, double bulge, int steps,
+                                       OdGePoint2d* center = nullptr, double* radius = nullptr)
+{
+  if (bulge == 0.0 || a == b)
+    return {a, b};
+  // The arc turns through four times the bulge's arctangent, counter-clockwise for positive.
+  const double angle = 4.0 * std::atan(bulge);
+  const OdGeVector2d chord = b - a;
+  const double half = chord.length() / 2.0;
+  const double r = half / std::sin(std::fabs(angle) / 2.0);
+  const OdGeVector2d left(-chord.y / (2 * half), chord.x / (2 * half));
+  // The centre lies left of the chord for a counter-clockwise arc of less than half a turn.
+  const double toCenter = r * std::cos(std::fabs(angle) / 2.0) * (std::fabs(angle) > OdaPI ? -1.0 : 1.0);
+  const OdGePoint2d c = a + chord / 2.0 + left * (bulge > 0 ? toCenter : -toCenter);
+  if (center)
+    *center = c;
+  if (radius)
+    *radius = r;
+  const double start = std::atan2(a.y - c.y, a.x - c.x);
+  std::vector<OdGePoint2d> points;
+  for (int i = 0; i <= steps; ++i) {
+    const double t = start + angle * i / steps;
+    points.push_back(c + OdGeVector2d(std::cos(t), std::sin(t)) * r);
+  }
+  points.back() = b;
+  return points;
+}
+} // namespace
+
+bool OdDbPolyline::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  const unsigned n = numVerts();
+  if (n == 0)
+    return true;
+  OdGiGeometry& geometry = draw->geometry();
+  OdGeVector3d unit = normal();
+  if (unit.isZeroLength())
+    unit = OdGeVector3d::kZAxis;
+  unit.normalize();
+  const OdGeMatrix3d plane = OdGeMatrix3d::translation(unit * elevation()) * OdGeMatrix3d::planeToWorld(unit);
+  auto world = [&plane](const OdGePoint2d& p) { return plane * OdGePoint3d(p.x, p.y, 0.0); };
+  if (n == 1) {
+    OdGePoint3d p;
+    getPointAt(0, p);
+    geometry.polyline(1, &p);
+    return true;
+  }
+  const unsigned segments = isClosed() ? n : n - 1;
+  const double constant = getConstantWidth();
+  std::vector<OdGePoint3d> run;
+  auto flush = [&] {
+    if (run.size() >= 2)
+      geometry.polyline(static_cast<OdInt32>(run.size()), run.data());
+    run.clear();
+  };
+  for (unsigned i = 0; i < segments; ++i) {
+    if (draw->regenAbort())
+      break;
+    OdGePoint2d a, b;
+    getPointAt(i, a);
+    getPointAt((i + 1) % n, b);
+    // A bulge that is not a number (a damaged file) draws the chord.
+    const double bulge = std::isfinite(getBulgeAt(i)) ? getBulgeAt(i) : 0.0;
+    double w0 = 0.0, w1 = 0.0;
+    getWidthsAt(i, w0, w1);
+    if (!std::isfinite(w0) || !std::isfinite(w1))
+      w0 = w1 = 0.0;
+    if (w0 <= 0.0 && w1 <= 0.0 && constant > 0.0 && std::isfinite(constant))
+      w0 = w1 = constant;
+    if (w0 <= 0.0 && w1 <= 0.0) {
+      // A thin segment: straight runs go as one polyline, arcs as arcs of the plane.
+      if (bulge == 0.0) {
+        if (run.empty())
+          run.push_back(world(a));
+        run.push_back(world(b));
+        continue;
+      }
+      flush();
+      OdGePoint2d center;
+      double radius = 0.0;
+      segmentPoints(a, b, bulge, 1, &center, &radius);
+      const OdGePoint3d c = world(center);
+      const double sweep = 4.0 * std::atan(bulge);
+      const OdGeVector3d from = world(a) - c;
+      OdGeVector3d n3 = normal();
+      if (sweep < 0.0)
+        n3 = -n3;
+      geometry.circularArc(c, radius, n3, from, std::fabs(sweep));
+      continue;
+    }
+    // A wide segment is a filled band: its centreline offset by half the width each side,
+    // the width running from the start's to the end's.
+    flush();
+    const int steps =
+      bulge == 0.0 ? 1 : std::clamp(static_cast<int>(std::fabs(4.0 * std::atan(bulge)) * 16.0), 4, 128);
+    const std::vector<OdGePoint2d> centre = segmentPoints(a, b, bulge, steps);
+    std::vector<OdGePoint3d> band;
+    std::vector<OdGePoint3d> back;
+    for (size_t k = 0; k < centre.size(); ++k) {
+      const size_t prev = k == 0 ? 0 : k - 1, next = k + 1 < centre.size() ? k + 1 : k;
+      OdGeVector2d along = centre[next] - centre[prev];
+      if (along.length() == 0.0)
+        along = b - a;
+      const double len = along.length();
+      const OdGeVector2d left = len > 0.0 ? OdGeVector2d(-along.y / len, along.x / len) : OdGeVector2d(0, 1);
+      const double t = centre.size() > 1 ? double(k) / double(centre.size() - 1) : 0.0;
+      const double half = (w0 + (w1 - w0) * t) / 2.0;
+      band.push_back(world(centre[k] + left * half));
+      back.push_back(world(centre[k] - left * half));
+    }
+    band.insert(band.end(), back.rbegin(), back.rend());
+    OdGiSubEntityTraits& traits = draw->subEntityTraits();
+    const OdGiFillType fill = traits.fillType();
+    traits.setFillType(kOdGiFillAlways);
+    geometry.polygon(static_cast<OdInt32>(band.size()), band.data());
+    traits.setFillType(fill);
+  }
+  flush();
+  return true;
+}
+
+bool OdDbText::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  const OdString text = textString();
+  if (text.isEmpty() || !(height() > 0.0))
+    return true;
+  OdGiTextStyle style;
+  giFromDbTextStyle(textStyle(), style);
+  style.setTextSize(height());
+  style.setXScale(widthFactor() > 0.0 ? widthFactor() : 1.0);
+  style.setObliquingAngle(oblique());
+  style.setBackward(isMirroredInX());
+  style.setUpsideDown(isMirroredInY());
+  draw->geometry().text(position(), normal(), planeDirection(normal(), rotation()), text.c_str(),
+                        text.getLength(), false, &style);
+  return true;
+}
+
+bool OdDbAttribute::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  if (isInvisible())
+    return true;
+  return OdDbText::subWorldDraw(draw);
+}
+
+bool OdDbAttributeDefinition::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  // Inside a block a definition becomes the references' attributes; only a constant one is
+  // drawn with the block's geometry. Elsewhere it shows its tag.
+  OdDbObjectPtr owner = ownerId().openObject();
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner);
+  const bool inBlock = !block.isNull() && !block->isLayout();
+  if (inBlock && !isConstant())
+    return true;
+  if (isInvisible() && inBlock)
+    return true;
+  if (inBlock)
+    return OdDbText::subWorldDraw(draw);
+  OdGiTextStyle style;
+  giFromDbTextStyle(textStyle(), style);
+  style.setTextSize(height());
+  style.setXScale(widthFactor() > 0.0 ? widthFactor() : 1.0);
+  style.setObliquingAngle(oblique());
+  const OdString shown = tag();
+  draw->geometry().text(position(), normal(), planeDirection(normal(), rotation()), shown.c_str(),
+                        shown.getLength(), true, &style);
+  return true;
+}
+
+bool OdDbBlockReference::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
+  OdGiGeometry& geometry = draw->geometry();
+  if (!block.isNull()) {
+    geometry.pushModelTransform(blockTransform());
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+      if (draw->regenAbort())
+        break;
+      OdDbEntityPtr entity = it->entity();
+      if (!entity.isNull())
+        geometry.draw(entity.get());
+    }
+    geometry.popModelTransform();
+  }
+  // The attributes stand in the world already.
+  for (OdDbObjectIteratorPtr it = attributeIterator(); !it.isNull() && !it->done(); it->step()) {
+    OdDbEntityPtr attribute = it->entity();
+    if (!attribute.isNull())
+      geometry.draw(attribute.get());
+  }
+  return true;
+}

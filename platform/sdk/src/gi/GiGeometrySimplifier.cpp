@@ -1,0 +1,287 @@
+#include "Gi/GiGeometrySimplifier.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+
+#include "Ge/GeEllipArc3d.h"
+#include "Ge/GeInterval.h"
+#include "Ge/GeNurbCurve3d.h"
+#include "Gi/GiRasterImage.h"
+#include "Gi/GiTextStyle.h"
+#include "GiStrokeFont.h"
+#include "OdaDefs.h"
+
+namespace
+{
+constexpr int kMaxSegments = 4096;
+
+// The characters a text draws: the control codes %%d, %%p, %%c and %%% become their signs,
+// %%u, %%o and %%k (underline, overline, strike) are left out; raw text is taken as it stands.
+std::vector<OdChar> displayed(const OdChar* message, OdInt32 length, bool raw)
+{
+  std::vector<OdChar> out;
+  for (OdInt32 i = 0; i < length; ++i) {
+    const OdChar c = message[i];
+    if (!raw && c == L'%' && i + 2 < length && message[i + 1] == L'%') {
+      const OdChar code = static_cast<OdChar>(std::towlower(message[i + 2]));
+      if (code == L'd' || code == L'p' || code == L'c' || code == L'%') {
+        out.push_back(code == L'd' ? 0xb0 : code == L'p' ? 0xb1 : code == L'c' ? 0x2300 : L'%');
+        i += 2;
+        continue;
+      }
+      if (code == L'u' || code == L'o' || code == L'k') {
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+} // namespace
+
+OdGiGeometrySimplifier::OdGiGeometrySimplifier() = default;
+OdGiGeometrySimplifier::~OdGiGeometrySimplifier() = default;
+
+void OdGiGeometrySimplifier::setCircleSegments(int segments)
+{
+  m_circleSegments = std::clamp(segments, 4, kMaxSegments);
+}
+
+int OdGiGeometrySimplifier::arcSegments(double radius, double sweepAngle) const
+{
+  const double sweep = std::min(std::fabs(sweepAngle), Oda2PI);
+  if (!std::isfinite(sweep) || !std::isfinite(radius))
+    return 1;
+  double count;
+  if (m_deviation > 0.0 && radius > m_deviation) {
+    // The chord of angle a keeps r(1 - cos(a/2)) from the arc.
+    const double step = 2.0 * std::acos(1.0 - m_deviation / radius);
+    count = std::ceil(sweep / step - 1e-9);
+  } else if (m_deviation > 0.0) {
+    count = 4.0 * sweep / Oda2PI;
+  } else {
+    count = std::ceil(m_circleSegments * sweep / Oda2PI - 1e-9);
+  }
+  const double least = sweep >= Oda2PI - 1e-12 ? 4.0 : 1.0;
+  return static_cast<int>(std::clamp(count, least, static_cast<double>(kMaxSegments)));
+}
+
+void OdGiGeometrySimplifier::polygonOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d*)
+{
+  // A device without areas draws the outline.
+  if (count < 2)
+    return;
+  std::vector<OdGePoint3d> ring(points, points + count);
+  ring.push_back(points[0]);
+  polylineOut(static_cast<OdInt32>(ring.size()), ring.data());
+}
+
+void OdGiGeometrySimplifier::polylineProc(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d*,
+                                          OdGsMarker)
+{
+  if (count > 0 && points)
+    polylineOut(count, points);
+}
+
+void OdGiGeometrySimplifier::polygonProc(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal)
+{
+  if (count > 0 && points)
+    polygonOut(count, points, normal);
+}
+
+void OdGiGeometrySimplifier::arcOut(const OdGePoint3d& center, const OdGeVector3d& xAxis,
+                                    const OdGeVector3d& yAxis, double start, double sweep, double radius,
+                                    OdGiArcType arcType)
+{
+  const int n = arcSegments(radius, sweep);
+  std::vector<OdGePoint3d> points;
+  points.reserve(static_cast<size_t>(n) + 2);
+  for (int i = 0; i <= n; ++i) {
+    const double a = start + sweep * i / n;
+    points.push_back(center + xAxis * std::cos(a) + yAxis * std::sin(a));
+  }
+  if (arcType == kOdGiArcSimple) {
+    polylineOut(static_cast<OdInt32>(points.size()), points.data());
+    return;
+  }
+  if (arcType == kOdGiArcSector)
+    points.push_back(center);
+  const OdGeVector3d normal = xAxis.crossProduct(yAxis).normalize();
+  polygonOut(static_cast<OdInt32>(points.size()), points.data(), &normal);
+}
+
+void OdGiGeometrySimplifier::circleProc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal)
+{
+  const OdGeVector3d x = normal.perpVector().normalize() * radius;
+  const OdGeVector3d y = OdGeVector3d(normal).normalize().crossProduct(x);
+  arcOut(center, x, y, 0.0, Oda2PI, radius, kOdGiArcSimple);
+}
+
+void OdGiGeometrySimplifier::circularArcProc(const OdGePoint3d& center, double radius,
+                                             const OdGeVector3d& normal, const OdGeVector3d& startVector,
+                                             double sweepAngle, OdGiArcType arcType)
+{
+  OdGeVector3d n = normal;
+  n.normalize();
+  OdGeVector3d x = startVector - n * startVector.dotProduct(n);
+  if (x.isZeroLength())
+    x = n.perpVector();
+  x.normalize();
+  const OdGeVector3d y = n.crossProduct(x);
+  arcOut(center, x * radius, y * radius, 0.0, sweepAngle, radius, arcType);
+}
+
+void OdGiGeometrySimplifier::ellipArcProc(const OdGeEllipArc3d& arc, OdGiArcType arcType)
+{
+  double sweep = arc.endAng() - arc.startAng();
+  if (sweep == 0.0)
+    return;
+  arcOut(arc.center(), arc.majorAxis() * arc.majorRadius(), arc.minorAxis() * arc.minorRadius(),
+         arc.startAng(), sweep, std::max(arc.majorRadius(), arc.minorRadius()), arcType);
+}
+
+void OdGiGeometrySimplifier::nurbsProc(const OdGeNurbCurve3d& curve)
+{
+  const int controls = curve.numControlPoints();
+  if (controls < 2)
+    return;
+  OdGeInterval range;
+  curve.getInterval(range);
+  const double from = range.lowerBound(), to = range.upperBound();
+  if (!std::isfinite(from) || !std::isfinite(to) || !(to > from))
+    return;
+  // Enough points per span of the knots that a curve of its degree looks smooth; a linear one
+  // needs its knots only but gets a few more.
+  int count = std::clamp(controls * std::max(curve.degree(), 1) * 8, 16, kMaxSegments);
+  if (m_deviation > 0.0) {
+    double polygon = 0.0;
+    for (int i = 1; i < controls; ++i)
+      polygon += (curve.controlPointAt(i) - curve.controlPointAt(i - 1)).length();
+    count = std::clamp(
+      static_cast<int>(std::ceil(polygon / std::sqrt(8.0 * m_deviation * std::max(polygon, 1e-9)))), 16,
+      kMaxSegments);
+  }
+  std::vector<OdGePoint3d> points;
+  points.reserve(static_cast<size_t>(count) + 1);
+  for (int i = 0; i <= count; ++i)
+    points.push_back(curve.evalPoint(from + (to - from) * i / count));
+  polylineOut(static_cast<OdInt32>(points.size()), points.data());
+}
+
+std::vector<std::vector<OdGePoint3d>>
+OdGiGeometrySimplifier::textStrokes(const OdGePoint3d& position, const OdGeVector3d& direction,
+                                    const OdGeVector3d& upVector, const OdChar* message, OdInt32 length,
+                                    const OdGiTextStyle* style, bool raw)
+{
+  std::vector<std::vector<OdGePoint3d>> out;
+  if (!message || length <= 0)
+    return out;
+  const std::vector<OdChar> chars = displayed(message, length, raw);
+  const double slant = style ? std::tan(std::clamp(style->obliquingAngle(), -1.48, 1.48)) : 0.0;
+  const double tracking = style && style->trackingPercent() > 0.0 ? style->trackingPercent() : 1.0;
+  const bool backward = style && style->isBackward();
+  const bool upsideDown = style && style->isUpsideDown();
+  const double totalAdvance = odgi::kAdvance * tracking * static_cast<double>(chars.size());
+  // direction has the length of height x width factor, upVector that of the height.
+  double advance = 0.0;
+  for (OdChar c : chars) {
+    for (const odgi::Stroke& stroke : odgi::glyphStrokes(c)) {
+      std::vector<OdGePoint3d> points;
+      points.reserve(stroke.size());
+      for (const odgi::StrokePoint& p : stroke) {
+        const double v = p.y * odgi::kGridY;
+        double u = advance + p.x * odgi::kGridX + slant * v;
+        double w = v;
+        if (backward)
+          u = totalAdvance - u;
+        if (upsideDown)
+          w = 1.0 - w;
+        points.push_back(position + direction * u + upVector * w);
+      }
+      out.push_back(std::move(points));
+    }
+    advance += odgi::kAdvance * tracking;
+  }
+  return out;
+}
+
+void OdGiGeometrySimplifier::textProc(const OdGePoint3d& position, const OdGeVector3d& direction,
+                                      const OdGeVector3d& upVector, const OdChar* message, OdInt32 length,
+                                      bool raw, const OdGiTextStyle* style)
+{
+  if (!message || length <= 0)
+    return;
+  const std::vector<OdChar> chars = displayed(message, length, raw);
+  const double tracking = style && style->trackingPercent() > 0.0 ? style->trackingPercent() : 1.0;
+  const double width = odgi::kAdvance * tracking * static_cast<double>(chars.size());
+  const OdGePoint3d corners[4] = {position, position + direction * width,
+                                  position + direction * width + upVector, position + upVector};
+  textBoxOut(corners);
+  for (const auto& stroke : textStrokes(position, direction, upVector, message, length, style, raw))
+    polylineOut(static_cast<OdInt32>(stroke.size()), stroke.data());
+}
+
+void OdGiGeometrySimplifier::shellProc(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                                       OdInt32 faceListSize, const OdInt32* faceList)
+{
+  std::vector<OdGePoint3d> face;
+  for (OdInt32 i = 0; i < faceListSize;) {
+    // A negative count is a hole of the face before it: drawn as its own loop.
+    const OdInt32 count = std::abs(faceList[i++]);
+    face.clear();
+    for (OdInt32 k = 0; k < count && i < faceListSize; ++k, ++i) {
+      const OdInt32 index = faceList[i];
+      if (index >= 0 && index < numVertices)
+        face.push_back(vertexList[index]);
+    }
+    if (face.size() >= 2)
+      polygonOut(static_cast<OdInt32>(face.size()), face.data(), nullptr);
+  }
+}
+
+void OdGiGeometrySimplifier::meshProc(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList)
+{
+  if (rows < 2 || columns < 2) {
+    if (rows * columns >= 2)
+      polylineOut(rows * columns, vertexList);
+    return;
+  }
+  for (OdInt32 r = 0; r + 1 < rows; ++r)
+    for (OdInt32 c = 0; c + 1 < columns; ++c) {
+      const OdGePoint3d quad[4] = {vertexList[r * columns + c], vertexList[r * columns + c + 1],
+                                   vertexList[(r + 1) * columns + c + 1], vertexList[(r + 1) * columns + c]};
+      polygonOut(4, quad, nullptr);
+    }
+}
+
+void OdGiGeometrySimplifier::xlineProc(const OdGePoint3d& first, const OdGePoint3d& second)
+{
+  OdGeVector3d d = second - first;
+  if (d.isZeroLength())
+    return;
+  d.normalize();
+  const OdGePoint3d points[2] = {first - d * 1e6, first + d * 1e6};
+  polylineOut(2, points);
+}
+
+void OdGiGeometrySimplifier::rayProc(const OdGePoint3d& base, const OdGePoint3d& through)
+{
+  OdGeVector3d d = through - base;
+  if (d.isZeroLength())
+    return;
+  d.normalize();
+  const OdGePoint3d points[2] = {base, base + d * 1e6};
+  polylineOut(2, points);
+}
+
+void OdGiGeometrySimplifier::rasterImageProc(const OdGePoint3d& origin, const OdGeVector3d& u,
+                                             const OdGeVector3d& v, const OdGiRasterImage* image)
+{
+  if (!image)
+    return;
+  const double w = image->pixelWidth(), h = image->pixelHeight();
+  const OdGePoint3d frame[5] = {origin, origin + u * w, origin + u * w + v * h, origin + v * h, origin};
+  polylineOut(5, frame);
+}
