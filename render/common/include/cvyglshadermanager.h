@@ -13,6 +13,10 @@
 class CVyGL;
 class CVyGLCommonRenderer;
 class CVyGLShaderProgramCommon;
+namespace VyGLCommonStuff
+{
+class VertexArrayObject;
+}
 
 // The programs of one function object: which one is current, switching with a fixed protocol,
 // and the compile and link texts, written to the shader compile log "gl_shader_log" while bit
@@ -106,6 +110,8 @@ public:
   void SetModelMatrix(const Mat4& matrix);
   void pushModelMatrix(const Mat4& matrix);
   void pushNormalMatrix(const Mat3& matrix);
+  // A new vertex array object holds no constant attributes yet: both matrices are sent to it.
+  void VAOChanged(VyGLCommonStuff::VertexArrayObject* vao);
   const Mat4& ModelMatrix() const { return m_modelMatrix; }
   const Mat3& NormalMatrix() const { return m_normalMatrix; }
   bool IsNormalMatrixUploaded() const { return m_normalMatrixUploaded; }

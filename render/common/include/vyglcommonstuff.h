@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "cvygl.h"
 #include "glcommon_export.h"
@@ -81,6 +82,73 @@ private:
   GLenum m_target = GL_ARRAY_BUFFER;
   GLuint m_name = 0;
   size_t m_size = 0;
+};
+
+// An emulated vertex array object: the attribute enables and buffers last sent, and rings of
+// streaming buffers so that an upload never waits on a buffer still in use. The profile with
+// real vertex array objects binds one in Bind.
+class GLCOMMON_EXPORT VertexArrayObject
+{
+public:
+  static constexpr int kArrayCount = 5;
+
+  // Without buffers (noBuffers true) the rings hold no names and the index ring is empty.
+  VertexArrayObject(QOpenGLFunctions* gl, size_t arrayBuffers, size_t indexBuffers, bool noBuffers);
+  virtual ~VertexArrayObject();
+  VertexArrayObject(const VertexArrayObject&) = delete;
+  VertexArrayObject& operator=(const VertexArrayObject&) = delete;
+
+  virtual void Bind() = 0;
+
+  void EnableArray(VY_ARRAY_TYPE array) { Request(array, true); }
+  void DisableArray(VY_ARRAY_TYPE array) { Request(array, false); }
+  bool IsArrayEnabled(VY_ARRAY_TYPE array) const;
+  // Sends the enables that differ from what OpenGL holds.
+  void FlushArrayState();
+  void ClearArrayStates();
+  const BufferInfo* ActiveVBOs() const { return m_activeBuffers; }
+  void BindIndexBuffer(const BufferInfo& buffer);
+  // With the buffer already bound.
+  void SetVertexAttrib(const BufferInfo& buffer, const AttribData& format);
+  void SetIndexAttrib(const BufferInfo& buffer, const AttribData& format);
+  GLenum IndexType() const { return m_indexType; }
+  VertexBufferObject& GetNextArrayBuffer();
+  VertexBufferObject& GetNextIndexBuffer();
+  // With the buffer bound and filled: points the attribute at it and keeps it until cleared.
+  void AddTempVertexData(VertexBufferObject&& buffer, const AttribData& format);
+  void ClearTempVertexData();
+  void ClearBufferContainers();
+  bool HasIndexRing() const { return !m_indexBuffers.empty(); }
+  size_t ArrayRingSize() const { return m_arrayBuffers.size(); }
+
+protected:
+  void Request(VY_ARRAY_TYPE array, bool on);
+
+  bool m_dirty = false;
+  bool m_applied[kArrayCount] = {};
+  bool m_requested[kArrayCount] = {};
+  GLenum m_indexType = 0;
+  BufferInfo m_activeBuffers[kArrayCount];
+  BufferInfo m_boundIndexBuffer;
+  std::map<uint32_t, VertexBufferObject> m_temporary;
+  size_t m_nextIndexBuffer = 0;
+  size_t m_nextArrayBuffer = 0;
+  std::vector<VertexBufferObject> m_indexBuffers;
+  std::vector<VertexBufferObject> m_arrayBuffers;
+  AttribData m_formats[kArrayCount];
+  AttribData m_indexFormat;
+  QOpenGLFunctions* m_gl;
+};
+
+// How a platform context makes vertex array objects; the common one makes none.
+class GLCOMMON_EXPORT VAOCreator
+{
+public:
+  virtual ~VAOCreator();
+  virtual std::unique_ptr<VertexArrayObject>
+  CreateVertexArrayObject(QOpenGLFunctions* gl, size_t arrayBuffers, size_t indexBuffers, bool noBuffers);
+  // The format of normals: 3 floats, not normalised.
+  virtual AttribData GetNormalVBOType() const;
 };
 
 // Capability switches sent only when they change what OpenGL holds. A capability not yet known

@@ -247,6 +247,16 @@ void CVyGLShaderManagerCommon::SetModelMatrix(const Mat4& matrix)
   m_normalMatrixUploaded = true;
 }
 
+void CVyGLShaderManagerCommon::VAOChanged(VyGLCommonStuff::VertexArrayObject* vao)
+{
+  if (!vao || !vao->HasIndexRing())
+    return;
+  m_normalMatrix = NormalMatrixOf(m_modelMatrix);
+  UploadModel(m_modelMatrix);
+  UploadNormal(m_normalMatrix);
+  m_normalMatrixUploaded = true;
+}
+
 void CVyGLShaderManagerCommon::pushModelMatrix(const Mat4& matrix) { UploadModel(matrix); }
 
 void CVyGLShaderManagerCommon::pushNormalMatrix(const Mat3& matrix) { UploadNormal(matrix); }

@@ -78,6 +78,163 @@ void VertexBufferObject::BufferSubData(const void* data, size_t bytes)
   VY_GL(m_gl->glBufferSubData(m_target, 0, static_cast<GLsizeiptr>(bytes), data));
 }
 
+VertexArrayObject::VertexArrayObject(QOpenGLFunctions* gl, size_t arrayBuffers, size_t indexBuffers,
+                                     bool noBuffers)
+  : m_gl(gl)
+{
+  if (noBuffers) {
+    m_arrayBuffers.resize(arrayBuffers);
+  } else {
+    m_arrayBuffers.reserve(arrayBuffers);
+    for (size_t i = 0; i < arrayBuffers; ++i)
+      m_arrayBuffers.emplace_back(gl, GL_ARRAY_BUFFER);
+    m_indexBuffers.reserve(indexBuffers);
+    for (size_t i = 0; i < indexBuffers; ++i)
+      m_indexBuffers.emplace_back(gl, GL_ELEMENT_ARRAY_BUFFER);
+  }
+}
+
+VertexArrayObject::~VertexArrayObject() = default;
+
+void VertexArrayObject::Request(VY_ARRAY_TYPE array, bool on)
+{
+  if (array < 0 || array >= kArrayCount)
+    return;
+  m_requested[array] = on;
+  m_dirty = true;
+}
+
+bool VertexArrayObject::IsArrayEnabled(VY_ARRAY_TYPE array) const
+{
+  return array >= 0 && array < kArrayCount && m_requested[array];
+}
+
+void VertexArrayObject::FlushArrayState()
+{
+  if (m_indexBuffers.empty() || !m_dirty)
+    return;
+  for (GLuint i = 0; i < kArrayCount; ++i) {
+    if (m_requested[i] == m_applied[i])
+      continue;
+    if (m_requested[i])
+      VY_GL(m_gl->glEnableVertexAttribArray(i));
+    else
+      VY_GL(m_gl->glDisableVertexAttribArray(i));
+    m_applied[i] = m_requested[i];
+  }
+  m_dirty = false;
+}
+
+void VertexArrayObject::ClearArrayStates()
+{
+  if (!m_indexBuffers.empty()) {
+    for (GLuint i = 0; i < kArrayCount; ++i) {
+      m_requested[i] = m_applied[i] = false;
+      VY_GL(m_gl->glDisableVertexAttribArray(i));
+    }
+    m_dirty = false;
+    VY_GL(m_gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0));
+    m_indexType = 0;
+  }
+  for (BufferInfo& active : m_activeBuffers)
+    active = BufferInfo();
+  m_boundIndexBuffer = BufferInfo();
+}
+
+void VertexArrayObject::BindIndexBuffer(const BufferInfo& buffer)
+{
+  if (buffer.name != m_boundIndexBuffer.name)
+    VY_GL(m_gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.name));
+  m_boundIndexBuffer = buffer;
+}
+
+void VertexArrayObject::SetVertexAttrib(const BufferInfo& buffer, const AttribData& format)
+{
+  if (format.index < 0 || format.index >= kArrayCount)
+    return;
+  VY_GL(m_gl->glVertexAttribPointer(static_cast<GLuint>(format.index), format.size, format.type,
+                                    format.normalized ? GL_TRUE : GL_FALSE, format.stride, format.offset));
+  m_activeBuffers[format.index] = buffer;
+  m_formats[format.index] = format;
+}
+
+void VertexArrayObject::SetIndexAttrib(const BufferInfo& buffer, const AttribData& format)
+{
+  m_boundIndexBuffer.size = buffer.size;
+  m_indexType = buffer.name != 0 ? format.type : 0;
+  m_indexFormat = format;
+}
+
+VertexBufferObject& VertexArrayObject::GetNextArrayBuffer()
+{
+  if (m_arrayBuffers.empty())
+    throw OdError(eNotAvailable);
+  VertexBufferObject& buffer = m_arrayBuffers[m_nextArrayBuffer];
+  m_nextArrayBuffer = (m_nextArrayBuffer + 1) % m_arrayBuffers.size();
+  return buffer;
+}
+
+VertexBufferObject& VertexArrayObject::GetNextIndexBuffer()
+{
+  if (m_indexBuffers.empty())
+    throw OdError(eNotAvailable);
+  VertexBufferObject& buffer = m_indexBuffers[m_nextIndexBuffer];
+  m_nextIndexBuffer = (m_nextIndexBuffer + 1) % m_indexBuffers.size();
+  return buffer;
+}
+
+void VertexArrayObject::AddTempVertexData(VertexBufferObject&& buffer, const AttribData& format)
+{
+  const GLuint index = static_cast<GLuint>(format.index);
+  VY_GL(m_gl->glVertexAttribPointer(index, format.size, format.type, format.normalized ? GL_TRUE : GL_FALSE,
+                                    format.stride, format.offset));
+  VY_GL(m_gl->glEnableVertexAttribArray(index));
+  buffer.UnBind();
+  // Replacing an earlier buffer of the attribute deletes it.
+  m_temporary[index] = VertexBufferObject(std::move(buffer));
+}
+
+void VertexArrayObject::ClearTempVertexData()
+{
+  for (const auto& entry : m_temporary)
+    VY_GL(m_gl->glDisableVertexAttribArray(entry.first));
+  m_temporary.clear();
+}
+
+void VertexArrayObject::ClearBufferContainers()
+{
+  for (auto* ring : {&m_arrayBuffers, &m_indexBuffers}) {
+    for (VertexBufferObject& buffer : *ring) {
+      if (buffer.Name() == 0)
+        continue;
+      buffer.Bind();
+      buffer.BufferData(nullptr, 0, GL_STREAM_DRAW);
+    }
+  }
+  VY_GL(m_gl->glBindBuffer(GL_ARRAY_BUFFER, 0));
+  if (m_boundIndexBuffer.name != 0 || !m_indexBuffers.empty())
+    VY_GL(m_gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0));
+  m_boundIndexBuffer = BufferInfo();
+}
+
+VAOCreator::~VAOCreator() = default;
+
+std::unique_ptr<VertexArrayObject> VAOCreator::CreateVertexArrayObject(QOpenGLFunctions*, size_t, size_t,
+                                                                       bool)
+{
+  return nullptr;
+}
+
+AttribData VAOCreator::GetNormalVBOType() const
+{
+  AttribData normal;
+  normal.index = VY_NORMAL_ARRAY;
+  normal.size = 3;
+  normal.type = GL_FLOAT;
+  normal.normalized = false;
+  return normal;
+}
+
 bool GLStateCacher::IsEnabled(GLenum cap) const
 {
   auto pending = m_pending.find(cap);

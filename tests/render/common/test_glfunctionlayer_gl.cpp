@@ -208,6 +208,91 @@ TEST_F(FunctionLayer, TheStateCacherSendsASwitchOnlyWhenItChangesWhatOpenGLHolds
   EXPECT_FALSE(IsEnabledInGL(gl(), GL_SCISSOR_TEST));
 }
 
+// The emulated object of the shader-based layer: nothing to bind of its own.
+class EmulatedVAO : public VyGLCommonStuff::VertexArrayObject
+{
+public:
+  using VertexArrayObject::VertexArrayObject;
+  void Bind() override {}
+};
+
+bool AttribEnabledInGL(TestGL& gl, GLuint index)
+{
+  GLint enabled = 0;
+  gl.glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+  return enabled != 0;
+}
+
+TEST_F(FunctionLayer, AVertexArrayObjectSendsOnlyChangedEnablesAndCyclesItsRings)
+{
+  EmulatedVAO vao(&gl(), 6, 2, false);
+  for (GLuint i = 0; i < 5; ++i)
+    gl().glDisableVertexAttribArray(i);
+  vao.EnableArray(VY_VERTEX_ARRAY);
+  vao.EnableArray(VY_COLOR_ARRAY);
+  EXPECT_FALSE(AttribEnabledInGL(gl(), 0)) << "nothing is sent before the flush";
+  vao.FlushArrayState();
+  EXPECT_TRUE(AttribEnabledInGL(gl(), 0));
+  EXPECT_TRUE(AttribEnabledInGL(gl(), 2));
+  EXPECT_FALSE(AttribEnabledInGL(gl(), 1));
+  // Already applied: a flush does not send it again.
+  gl().glDisableVertexAttribArray(0);
+  vao.EnableArray(VY_VERTEX_ARRAY);
+  vao.FlushArrayState();
+  EXPECT_FALSE(AttribEnabledInGL(gl(), 0));
+
+  // The ring wraps: the seventh request of six gives the first buffer again.
+  const GLuint first = vao.GetNextArrayBuffer().Name();
+  EXPECT_NE(first, 0u);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_NE(vao.GetNextArrayBuffer().Name(), first);
+  EXPECT_EQ(vao.GetNextArrayBuffer().Name(), first);
+
+  // Replacing an attribute's temporary data deletes the earlier buffer.
+  VyGLCommonStuff::VertexBufferObject temp(&gl());
+  const GLuint tempName = temp.Name();
+  temp.Bind();
+  const float values[3] = {1, 2, 3};
+  temp.BufferData(values, sizeof values, GL_STREAM_DRAW);
+  VyGLCommonStuff::AttribData order;
+  order.index = VY_ORDER_VALUE_ARRAY;
+  order.size = 1;
+  vao.AddTempVertexData(std::move(temp), order);
+  EXPECT_TRUE(gl().glIsBuffer(tempName));
+  EXPECT_TRUE(AttribEnabledInGL(gl(), 3));
+  VyGLCommonStuff::VertexBufferObject replacement(&gl());
+  replacement.Bind();
+  replacement.BufferData(values, sizeof values, GL_STREAM_DRAW);
+  vao.AddTempVertexData(std::move(replacement), order);
+  EXPECT_FALSE(gl().glIsBuffer(tempName));
+  vao.ClearTempVertexData();
+  EXPECT_FALSE(AttribEnabledInGL(gl(), 3));
+
+  vao.ClearArrayStates();
+  EXPECT_FALSE(AttribEnabledInGL(gl(), 2));
+  EXPECT_FALSE(vao.IsArrayEnabled(VY_COLOR_ARRAY));
+
+  // Made without buffers: the flush sends nothing.
+  EmulatedVAO bare(&gl(), 6, 2, true);
+  EXPECT_FALSE(bare.HasIndexRing());
+  bare.EnableArray(VY_NORMAL_ARRAY);
+  bare.FlushArrayState();
+  EXPECT_FALSE(AttribEnabledInGL(gl(), 1));
+  EXPECT_TRUE(bare.IsArrayEnabled(VY_NORMAL_ARRAY));
+
+  // A new object gets both matrices; one without buffers gets nothing.
+  manager().SetModelMatrix({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 4, 5, 1});
+  gl().glVertexAttrib4f(8, 0, 0, 0, 0);
+  manager().VAOChanged(&bare);
+  std::array<float, 4> column{};
+  gl().glGetVertexAttribfv(8, GL_CURRENT_VERTEX_ATTRIB, column.data());
+  EXPECT_EQ(column, (std::array<float, 4>{0, 0, 0, 0}));
+  manager().VAOChanged(&vao);
+  gl().glGetVertexAttribfv(8, GL_CURRENT_VERTEX_ATTRIB, column.data());
+  EXPECT_EQ(column, (std::array<float, 4>{3, 4, 5, 1}));
+  EXPECT_TRUE(manager().IsNormalMatrixUploaded());
+}
+
 TEST_F(FunctionLayer, TheStaticCircleBufferHoldsFiveClosedCirclesAndOneMoreVertex)
 {
   CVyGLStaticVBOBuffers* buffers = platform().GetStaticVBOs();
