@@ -9,6 +9,7 @@
 #include <boost/core/demangle.hpp>
 
 #include <cmath>
+#include <random>
 #include <typeinfo>
 
 #include "OdError.h"
@@ -626,6 +627,49 @@ TEST_F(FunctionLayer, AShaderFileIsReadWholeWhateverTheLengthOfItsLines)
   CountingProgram missing(&manager());
   EXPECT_FALSE(missing.addShaderFromFile(FragmentShader, folder.filePath("none.frag").toStdString()));
   EXPECT_EQ(missing.getErrorMsg().rfind("FragmentShader\n", 0), 0u);
+}
+
+TEST_F(FunctionLayer, MutatedShaderFilesCompileOrFailWithATextNeverACrash)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("mutated.glsl"));
+  const std::string fixtures[] = {kVertexSource, kFragmentSource};
+  std::mt19937 random(20261227);
+  int failed = 0;
+  for (int round = 0; round < 2000; ++round) {
+    const ShaderType type = round % 2 ? FragmentShader : VertexShader;
+    std::string text = fixtures[round % 2];
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+      const size_t at = random() % (text.size() + 1);
+      switch (random() % 4) {
+      case 0: // a byte of any value, NUL included
+        text.insert(at, 1, static_cast<char>(random() % 256));
+        break;
+      case 1:
+        if (at < text.size())
+          text.erase(at, 1 + random() % 8);
+        break;
+      case 2: // a very long line
+        text.insert(at, std::string(200 + random() % 2000, static_cast<char>('a' + random() % 26)));
+        break;
+      default:
+        text.resize(at);
+        break;
+      }
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.close();
+    CountingProgram program(&manager());
+    if (!program.addShaderFromFile(type, path.toStdString())) {
+      ++failed;
+      EXPECT_EQ(program.getErrorMsg().rfind(ShaderTypeToString(type) + "\n", 0), 0u) << round;
+    }
+  }
+  EXPECT_GT(failed, 0);
 }
 
 } // namespace
