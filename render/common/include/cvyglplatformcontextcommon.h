@@ -12,6 +12,7 @@
 #include "glcommon_export.h"
 
 class CVyGL;
+class CVyDisplayContext;
 class CVyGLFrameBufferImpl;
 namespace VyGLCommonStuff
 {
@@ -33,6 +34,10 @@ public:
   virtual VyGLCommonStuff::CVyGLStaticVBOBuffers* GetStaticVBOs();
   // A new framebuffer buffer of the context, not yet created.
   virtual CVyGLFrameBufferImpl* CreateGLBuffer();
+  // A created framebuffer buffer (sizes below 1 count as 100), owned by the caller; null when it
+  // cannot be made, and while the context is not current (the display context that would make it
+  // current belongs to the display device).
+  virtual CVyGLFrameBufferImpl* CreateGLBuffer(CVyDisplayContext* display, int width, int height, int type);
   virtual bool IsGLSLSupported() const { return true; }
   virtual bool IsGeometryShaderSupported() const { return GetProfileInfo().bGeometryShader; }
   virtual bool HasVBOSupport() const { return true; }

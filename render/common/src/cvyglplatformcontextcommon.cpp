@@ -85,6 +85,18 @@ VyGLCommonStuff::CVyGLStaticVBOBuffers* CVyGLPlatformContextCommon::GetStaticVBO
 
 CVyGLFrameBufferImpl* CVyGLPlatformContextCommon::CreateGLBuffer() { return new CVyGLFrameBufferImpl(this); }
 
+CVyGLFrameBufferImpl* CVyGLPlatformContextCommon::CreateGLBuffer(CVyDisplayContext* display, int width,
+                                                                 int height, int)
+{
+  if (!IsActive())
+    return nullptr;
+  auto buffer = std::make_unique<CVyGLFrameBufferImpl>(this);
+  if (!buffer->CreateBuffer(width < 1 ? 100 : width, height < 1 ? 100 : height,
+                            CVyGLBuffer::kFrameBufferObject, display))
+    return nullptr;
+  return buffer.release();
+}
+
 GLuint CVyGLPlatformContextCommon::GetNewTexture(int width, int height, bool flag)
 {
   std::vector<GLuint>& free = m_texturePool[TextureKey{width, height, flag}];

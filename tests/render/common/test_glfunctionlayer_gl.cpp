@@ -168,6 +168,20 @@ TEST_F(FunctionLayer, ATextureHandedAwayKeepsItsPictureAndTheBufferDrawsIntoANew
   EXPECT_EQ(buffer->Framebuffer(), 0u);
 }
 
+TEST_F(FunctionLayer, ABufferOfTheContextIsMadeOnlyWithTheContextCurrentAndAUsableSize)
+{
+  std::unique_ptr<CVyGLFrameBufferImpl> sized(platform().CreateGLBuffer(nullptr, 0, -5, 1));
+  ASSERT_TRUE(sized);
+  EXPECT_EQ(sized->GetWidth(), 100);
+  EXPECT_EQ(sized->GetHeight(), 100);
+  EXPECT_TRUE(sized->IsValid());
+  sized.reset();
+
+  m_context.doneCurrent();
+  EXPECT_EQ(platform().CreateGLBuffer(nullptr, 10, 10, 2), nullptr);
+  ASSERT_TRUE(m_context.makeCurrent(&m_surface));
+}
+
 TEST_F(FunctionLayer, TheStateCacherSendsASwitchOnlyWhenItChangesWhatOpenGLHolds)
 {
   GLStateCacher cacher(&gl());
