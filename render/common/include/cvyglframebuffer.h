@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+
+#include "cvyglbuffer.h"
+#include "glcommon_export.h"
+
+class CVyGLPlatformContextCommon;
+class CVyDisplayContext;
+namespace VyGLCommonStuff
+{
+class CVyGLTextureWrap;
+}
+
+// What every OpenGL render buffer has: its platform context and clearing. Every buffer type
+// stored here is a framebuffer object's, whatever the caller asks for.
+class GLCOMMON_EXPORT CVyGLBufferCommon : public CVyGLBuffer
+{
+public:
+  explicit CVyGLBufferCommon(CVyGLPlatformContextCommon* context);
+  ~CVyGLBufferCommon() override;
+
+  virtual bool CreateBuffer(int width, int height, BufferType type, CVyDisplayContext* display) = 0;
+  virtual void DestroyBuffer() {}
+  bool Bind() override = 0;
+  virtual void UnBind() {}
+  void Release() override { UnBind(); }
+  // Colour with red in the low byte and alpha in the high byte.
+  virtual void ClearBackground(uint32_t color);
+  virtual const void* GetBuffer() const { return nullptr; }
+
+  CVyGLPlatformContextCommon* GetGLPlatformContextCommon() const { return m_context; }
+
+protected:
+  CVyGLPlatformContextCommon* m_context;
+};
+
+// The default framebuffer of the current OpenGL context.
+class GLCOMMON_EXPORT CVyGLDefaultFrameBufferImpl : public CVyGLBufferCommon
+{
+public:
+  using CVyGLBufferCommon::CVyGLBufferCommon;
+  bool CreateBuffer(int width, int height, BufferType type, CVyDisplayContext* display) override;
+  bool Bind() override;
+};
+
+// An off-screen framebuffer object whose colour goes into a texture of the context's pool.
+class GLCOMMON_EXPORT CVyGLFrameBufferImpl : public CVyGLBufferCommon
+{
+public:
+  using CVyGLBufferCommon::CVyGLBufferCommon;
+  ~CVyGLFrameBufferImpl() override;
+
+  bool CreateBuffer(int width, int height, BufferType type, CVyDisplayContext* display) override;
+  void DestroyBuffer() override;
+  bool Bind() override;
+  void UnBind() override;
+
+  std::shared_ptr<VyGLCommonStuff::CVyGLTextureWrap> GetTexture() const { return m_texture; }
+  bool IsValid() const { return m_valid; }
+  unsigned DepthRenderbuffer() const { return m_depth; }
+  unsigned StencilRenderbuffer() const { return m_stencil; }
+  unsigned Framebuffer() const { return m_framebuffer; }
+
+private:
+  void AttachNewTexture();
+
+  std::shared_ptr<VyGLCommonStuff::CVyGLTextureWrap> m_texture;
+  unsigned m_depth = 0;
+  unsigned m_stencil = 0;
+  unsigned m_framebuffer = 0;
+  bool m_valid = false;
+};

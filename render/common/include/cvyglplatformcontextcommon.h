@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QOpenGLFunctions>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "cvygldriverinfo.h"
+#include "cvyglplatformcontext.h"
+#include "glcommon_export.h"
+
+class CVyGL;
+class CVyDisplayContext;
+class CVyGLFrameBufferImpl;
+namespace VyGLCommonStuff
+{
+class CVyGLStaticVBOBuffers;
+}
+
+// Held while a function object is created; one for the process.
+GLCOMMON_EXPORT std::mutex& VyOpenGLInitMutex();
+
+// The data of one OpenGL context that its renderers, buffers and programs share. Each profile
+// derives its own; every operation needs the context current on the calling thread.
+class GLCOMMON_EXPORT CVyGLPlatformContextCommon : public CVyGLPlatformContext
+{
+public:
+  CVyGLPlatformContextCommon();
+  ~CVyGLPlatformContextCommon() override;
+
+  virtual void ShrinkGLData();
+  virtual VyGLCommonStuff::CVyGLStaticVBOBuffers* GetStaticVBOs();
+  // A new framebuffer buffer of the context, not yet created.
+  virtual CVyGLFrameBufferImpl* CreateGLBuffer();
+  // A created framebuffer buffer (sizes below 1 count as 100), owned by the caller; null when it
+  // cannot be made, and while the context is not current (the display context that would make it
+  // current belongs to the display device).
+  virtual CVyGLFrameBufferImpl* CreateGLBuffer(CVyDisplayContext* display, int width, int height, int type);
+  virtual bool IsGLSLSupported() const { return true; }
+  virtual bool IsGeometryShaderSupported() const { return GetProfileInfo().bGeometryShader; }
+  virtual bool HasVBOSupport() const { return true; }
+  virtual const CVyGLProfileInfo& GetProfileInfo() const = 0;
+
+  // The function object, made on first use.
+  CVyGL& GetGLAPI();
+  std::shared_ptr<CVyGL> GetGLAPIptr();
+  bool IsInitialised() const { return m_initialised; }
+
+  // Texture names of the context's pool: a freed texture of the same size and kind is reused.
+  GLuint GetNewTexture(int width, int height, bool flag);
+  void FreeTexture(GLuint name, int width, int height, bool flag);
+
+protected:
+  virtual std::shared_ptr<CVyGL> CreateGLAPI() = 0;
+  void InitialiseGL();
+  // Releases the context's OpenGL objects; the profile's destructor calls it with its context
+  // current (a base destructor can no longer reach the profile's function object safely).
+  void ReleaseGLObjects();
+
+  bool m_release = true;
+  uint64_t m_nodeKey = 1;
+
+private:
+  struct TextureKey
+  {
+    int width;
+    int height;
+    bool flag;
+    bool operator<(const TextureKey& o) const;
+  };
+
+  std::shared_ptr<CVyGL> m_gl;
+  bool m_initialised = false;
+  std::unique_ptr<VyGLCommonStuff::CVyGLStaticVBOBuffers> m_staticVBOs;
+  std::map<TextureKey, std::vector<GLuint>> m_texturePool;
+};
