@@ -94,9 +94,11 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
   setProperty("Dockwidgets_Always_Show_TabBar", true);
 
   const CVyString noIcon;
+  // Without a stored layout (a first run) the palettes show docked right as tabs and the command
+  // window at the bottom; a layout the UI manager restores later sets them as they were left.
   m_propertiesDock = AddDockableWidget(m_propertiesWindow, Qt::RightDockWidgetArea,
                                        Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, tr("Properties"),
-                                       CVyString(L"PropertyWindow"), 282, 142, -1, -1, -1, -1, false, false,
+                                       CVyString(L"PropertyWindow"), 282, 142, -1, -1, -1, -1, true, false,
                                        false, noIcon);
   m_commandDock = AddDockableWidget(m_commandWindow, Qt::BottomDockWidgetArea,
                                     Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, tr("Command Window"),
@@ -109,7 +111,7 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
   m_commandWindow->SetOptionToolBar(m_optionToolBar);
   m_matrixDock = AddDockableWidget(m_matrixToolbar, Qt::RightDockWidgetArea,
                                    Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, tr("Tool Matrix"),
-                                   CVyString(L"MatrixToolbarWindow"), -1, -1, -1, -1, -1, -1, false, false,
+                                   CVyString(L"MatrixToolbarWindow"), -1, -1, -1, -1, -1, -1, true, false,
                                    false, noIcon);
 
   setAcceptDrops(true);
