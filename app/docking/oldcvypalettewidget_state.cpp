@@ -1,7 +1,9 @@
 // The old palette's state record: saving, applying and the reset before applying.
 #include <algorithm>
 
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTabBar>
 #include <QVariant>
 
@@ -82,7 +84,42 @@ void OldCVyPaletteWidget::saveState(DockWidgetData& d)
       }
 }
 
-void OldCVyPaletteWidget::restoreState(const DockWidgetData& d, bool visible)
+namespace
+{
+constexpr int kLargest = 16777215; // QWIDGETSIZE_MAX
+
+bool isSingleArea(int area)
+{
+  return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea || area == Qt::TopDockWidgetArea ||
+         area == Qt::BottomDockWidgetArea;
+}
+
+// A record comes from a layout file: sizes a widget can take, a floating window the desktop holds.
+DockWidgetData Sanitised(const DockWidgetData& given)
+{
+  DockWidgetData d = given;
+  auto extent = [](int value) { return std::min(std::max(value, 0), kLargest); };
+  d.width = extent(d.width);
+  d.height = extent(d.height);
+  d.contentWidth = extent(d.contentWidth);
+  d.contentHeight = extent(d.contentHeight);
+  d.left = std::min(std::max(d.left, -kLargest), kLargest);
+  d.top = std::min(std::max(d.top, -kLargest), kLargest);
+  if (d.floating) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen ? screen->availableVirtualGeometry() : QRect(0, 0, 4096, 4096);
+    d.width = std::min(d.width, std::max(desktop.width(), 1));
+    d.height = std::min(d.height, std::max(desktop.height(), 1));
+    if (!desktop.intersects(QRect(d.left, d.top, std::max(d.width, 1), std::max(d.height, 1)))) {
+      d.left = desktop.left();
+      d.top = desktop.top();
+    }
+  }
+  return d;
+}
+} // namespace
+
+void OldCVyPaletteWidget::restoreState(const DockWidgetData& given, bool visible)
 {
   const bool wasInside = sm_bInsideRestoreState;
   sm_bInsideRestoreState = true;
@@ -93,9 +130,11 @@ void OldCVyPaletteWidget::restoreState(const DockWidgetData& d, bool visible)
   } putBack{wasInside};
   if (!m_content)
     return;
+  const DockWidgetData d = Sanitised(given);
 
   int area = d.dockArea;
-  if (area < 0 || (area != 0 && !isAreaAllowed(static_cast<Qt::DockWidgetArea>(area))) ||
+  if (area < 0 ||
+      (area != 0 && (!isSingleArea(area) || !isAreaAllowed(static_cast<Qt::DockWidgetArea>(area)))) ||
       (area == 0 && allowedAreas() != Qt::NoDockWidgetArea))
     area = m_lastDockArea;
   const Qt::DockWidgetArea dockArea = static_cast<Qt::DockWidgetArea>(area);
@@ -104,7 +143,7 @@ void OldCVyPaletteWidget::restoreState(const DockWidgetData& d, bool visible)
   reset();
   m_noDocMode = false;
   sm_bPaintedAfterRestore = false;
-  m_lastRestored = d;
+  m_lastRestored = given;
 
   const bool vertical =
     d.floating ? (isAreaAllowed(Qt::LeftDockWidgetArea) || isAreaAllowed(Qt::RightDockWidgetArea)) : side;

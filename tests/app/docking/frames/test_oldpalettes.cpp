@@ -3,9 +3,13 @@
 // the pin's menu switches a whole tab group and docks the palette on the other side, the flyout's
 // grip keeps the content's minimum width, and the vertical label writes its text rotated.
 #include <algorithm>
+#include <climits>
+#include <random>
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCursor>
 #include <QImage>
 #include <QLineEdit>
@@ -434,6 +438,71 @@ TEST_F(OldPaletteTest, TheFlyoutsGripKeepsTheContentsMinimumWidth)
   const int after = wrapper->width();
   send(QEvent::MouseMove, edge - QPoint(100, 0), Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(wrapper->width(), after) << "released: moves no longer resize";
+}
+
+// Records come from layout files: mutated at random they restore a frame that keeps one title
+// bar, sizes a widget can take, and its content where its state says.
+TEST_F(OldPaletteTest, MutatedRecordsRestoreWithoutBreakingTheFrame)
+{
+  OldCVyDockWidgetWin* palettes[] = {addPalette(L"PropertyWindow", Qt::RightDockWidgetArea),
+                                     addPalette(L"MatrixToolbarWindow", Qt::RightDockWidgetArea),
+                                     addPalette(L"LayerManager", Qt::LeftDockWidgetArea)};
+  palettes[2]->setAllowedAreas(Qt::AllDockWidgetAreas);
+  palettes[0]->setAutohideEnabled(true);
+  std::vector<DockWidgetData> fixtures;
+  for (OldCVyDockWidgetWin* palette : palettes)
+    fixtures.push_back(palette->SaveState());
+  DockWidgetData floating;
+  floating.left = 50, floating.top = 60, floating.width = 240, floating.height = 300, floating.visible = true;
+  floating.floating = true, floating.dockArea = 2, floating.autoHide = true;
+  fixtures.push_back(floating);
+  DockWidgetData top = floating;
+  top.floating = false, top.dockArea = 4, top.autoHide = false;
+  fixtures.push_back(top);
+
+  const QSize desktop = QGuiApplication::primaryScreen()->availableVirtualGeometry().size();
+  std::mt19937 random(20261227);
+  const int extremes[] = {0, -1, 1, INT_MIN, INT_MAX, 16777215, 16777216, 3, 4, 8, 15, -100000};
+  auto mutateInt = [&](int value) {
+    switch (random() % 4) {
+    case 0:
+      return extremes[random() % (sizeof(extremes) / sizeof(*extremes))];
+    case 1:
+      return static_cast<int>(random());
+    case 2:
+      return static_cast<int>(std::clamp<long long>(
+        static_cast<long long>(value) + static_cast<long long>(random() % 2001) - 1000, INT_MIN, INT_MAX));
+    default:
+      return value;
+    }
+  };
+  for (int i = 0; i < 2000; ++i) {
+    DockWidgetData record = fixtures[random() % fixtures.size()];
+    for (int k = 0, edits = 1 + random() % 4; k < edits; ++k) {
+      int* fields[] = {&record.left,         &record.top,           &record.width,    &record.height,
+                       &record.contentWidth, &record.contentHeight, &record.tabIndex, &record.dockArea};
+      bool* flags[] = {&record.visible, &record.onTop, &record.floating, &record.autoHide};
+      const unsigned pick = random() % 12;
+      if (pick < 8)
+        *fields[pick] = mutateInt(*fields[pick]);
+      else
+        *flags[pick - 8] = !*flags[pick - 8];
+    }
+    OldCVyDockWidgetWin* palette = palettes[random() % 3];
+    palette->RestoreState(record);
+    if (i % 16 == 0)
+      settle();
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(palette->hasVerticalTitleBar() != (palette->horizontalTitleBar() != nullptr));
+    ASSERT_LE(palette->width(), QWIDGETSIZE_MAX);
+    if (palette->isWindow())
+      ASSERT_LE(palette->width(), std::max(desktop.width(), 1)) << "a floating palette fits the desktop";
+    ASSERT_GE(palette->wrapperWidget()->width(), 0);
+    ASSERT_GE(palette->savedContentWidth(), 0);
+    ASSERT_EQ(palette->isSeparated(),
+              palette->GetInternalWidget()->parentWidget() == palette->wrapperWidget());
+    palette->SaveState();
+  }
 }
 
 TEST(VerticalLabel, ItsHintsAreTurnedAndItsTextIsDrawnRotated)
