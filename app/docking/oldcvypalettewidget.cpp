@@ -68,12 +68,14 @@ OldCVyPaletteWidget::OldCVyPaletteWidget(QWidget* parent, Qt::WindowFlags flags)
   connect(toggle, &QAction::triggered, this, &OldCVyPaletteWidget::onToggleViewAction);
 
   m_reallyHidden = !isVisible();
-  qApp->installEventFilter(this);
+  if (qApp)
+    qApp->installEventFilter(this);
 }
 
 OldCVyPaletteWidget::~OldCVyPaletteWidget()
 {
-  qApp->removeEventFilter(this);
+  if (qApp)
+    qApp->removeEventFilter(this);
   m_enterTimer.stop();
   m_leaveTimer.stop();
   // The flyout lives in the main window; a separated content goes with it.
@@ -101,6 +103,15 @@ void OldCVyPaletteWidget::SetInternalWidget(QWidget* widget)
 {
   if (widget && m_content)
     return;
+  if (!widget && m_separated) {
+    // The caller takes the content as it stands; the palette keeps only its strip.
+    m_separated = false;
+    setExtraFeature(SeparatedFeatures, false);
+    if (m_resizeHandler)
+      m_resizeHandler->setEnabled(false);
+    if (m_wrapper)
+      m_wrapper->hide();
+  }
   m_content = widget;
   setWidget(widget);
   if (!widget)

@@ -199,7 +199,7 @@ private:
 
   OldCVyPaletteTitleBarWidget* m_verticalTitleBar = nullptr;
   QFrame* m_horizontalTitleBar = nullptr;
-  OldCVyDockWidgetResizeHandler* m_resizeHandler = nullptr;
+  QPointer<OldCVyDockWidgetResizeHandler> m_resizeHandler;
   bool m_autohideEnabled = false;
   bool m_blockAutohiding = false;
   bool m_autohidden = false;

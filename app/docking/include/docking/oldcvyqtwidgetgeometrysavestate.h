@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QSizePolicy>
 
 class QLayout;
@@ -38,7 +39,8 @@ public slots:
   void restore(bool bIsDelayed, quint64 key);
 
 private:
-  QWidget* m_widget = nullptr;
+  // Not owned: a widget that goes leaves the store without one.
+  QPointer<QWidget> m_widget;
   bool m_saved = false;
   QSizePolicy m_policy;
   int m_minWidth = -1;

@@ -440,6 +440,28 @@ TEST_F(OldPaletteTest, TheFlyoutsGripKeepsTheContentsMinimumWidth)
   EXPECT_EQ(wrapper->width(), after) << "released: moves no longer resize";
 }
 
+TEST_F(OldPaletteTest, ItsContentIsSetOnceAndMayGoWhileSeparated)
+{
+  OldCVyDockWidgetWin* palette = addPalette(L"PropertyWindow", Qt::RightDockWidgetArea);
+  QWidget* content = palette->GetInternalWidget();
+  QWidget other;
+  palette->SetInternalWidget(&other);
+  EXPECT_EQ(palette->GetInternalWidget(), content) << "a second content is ignored";
+
+  palette->setAutohideEnabled(true);
+  ASSERT_TRUE(palette->isSeparated());
+  content->setParent(nullptr);
+  palette->SetInternalWidget(nullptr);
+  EXPECT_FALSE(palette->isSeparated());
+  EXPECT_EQ(palette->featureWord() & 0x60, 0);
+  EXPECT_EQ(content->parentWidget(), nullptr) << "the caller keeps what it took";
+  delete content;
+  palette->RestoreState(DockWidgetData());
+  palette->setAutohideEnabled(false);
+  settle();
+  EXPECT_EQ(palette->GetInternalWidget(), nullptr);
+}
+
 // Records come from layout files: mutated at random they restore a frame that keeps one title
 // bar, sizes a widget can take, and its content where its state says.
 TEST_F(OldPaletteTest, MutatedRecordsRestoreWithoutBreakingTheFrame)
