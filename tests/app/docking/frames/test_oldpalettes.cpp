@@ -462,6 +462,39 @@ TEST_F(OldPaletteTest, ItsContentIsSetOnceAndMayGoWhileSeparated)
   EXPECT_EQ(palette->GetInternalWidget(), nullptr);
 }
 
+TEST_F(OldPaletteTest, TheOldFrameShowsWithItsWindowFloatsOnTopAndTellsItsMoves)
+{
+  OldCVyDockWidgetWin* palette = addPalette(L"PropertyWindow", Qt::RightDockWidgetArea);
+  DockWidgetData hidden;
+  hidden.dockArea = Qt::RightDockWidgetArea;
+  hidden.visible = false;
+  palette->RestoreState(hidden);
+  EXPECT_FALSE(palette->isVisible());
+  palette->SetForceVisibleRestart(true);
+  palette->RestoreState(hidden);
+  EXPECT_TRUE(palette->isVisible()) << "force visible at restart shows it anyway";
+
+  window.hide();
+  palette->hide();
+  palette->show();
+  EXPECT_FALSE(palette->isVisible()) << "not while the main window is hidden";
+  window.show();
+  palette->show();
+  ASSERT_TRUE(palette->isVisible());
+
+  palette->setFloating(true);
+  palette->show();
+  settle();
+  EXPECT_TRUE(palette->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(palette->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+  QSignalSpy moved(palette, &OldCVyDockWidgetWin::positionChanged);
+  const QPoint from = palette->pos();
+  palette->move(from + QPoint(30, 20));
+  settle();
+  ASSERT_GE(moved.count(), 1);
+  EXPECT_EQ(moved.last().at(1).toPoint(), from + QPoint(30, 20));
+}
+
 // Records come from layout files: mutated at random they restore a frame that keeps one title
 // bar, sizes a widget can take, and its content where its state says.
 TEST_F(OldPaletteTest, MutatedRecordsRestoreWithoutBreakingTheFrame)
