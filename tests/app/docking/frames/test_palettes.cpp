@@ -641,7 +641,7 @@ TEST_F(PaletteTest, TheSeparatorsResizeHandlerKeepsTheMinimumSizes)
   NewCVyDockWidgetResizeHandler* handler = wrapper->resizeHandler();
   ASSERT_NE(handler, nullptr);
   EXPECT_TRUE(handler->isEnabled());
-  QTest::qWaitFor([&] { return wrapper->isVisible(); }, 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return wrapper->isVisible(); }, 2000));
   const int minimum = wrapper->getSeparatorWidth() + 200 - palette->getTitleBarWidth();
   const int before = wrapper->width();
 
