@@ -94,7 +94,7 @@ bool isSingleArea(int area)
          area == Qt::BottomDockWidgetArea;
 }
 
-// A record comes from a layout file: sizes a widget can take, a floating window the desktop holds.
+// A record comes from a layout file: sizes the desktop holds, a floating window on the desktop.
 DockWidgetData Sanitised(const DockWidgetData& given)
 {
   DockWidgetData d = given;
@@ -105,11 +105,15 @@ DockWidgetData Sanitised(const DockWidgetData& given)
   d.contentHeight = extent(d.contentHeight);
   d.left = std::min(std::max(d.left, -kLargest), kLargest);
   d.top = std::min(std::max(d.top, -kLargest), kLargest);
+  // No palette, docked or floating, is meant larger than the desktop: fixed to such a size it
+  // would stretch the main window and take its size in memory.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect desktop = screen ? screen->availableVirtualGeometry() : QRect(0, 0, 4096, 4096);
+  d.width = std::min(d.width, std::max(desktop.width(), 1));
+  d.height = std::min(d.height, std::max(desktop.height(), 1));
+  d.contentWidth = std::min(d.contentWidth, std::max(desktop.width(), 1));
+  d.contentHeight = std::min(d.contentHeight, std::max(desktop.height(), 1));
   if (d.floating) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect desktop = screen ? screen->availableVirtualGeometry() : QRect(0, 0, 4096, 4096);
-    d.width = std::min(d.width, std::max(desktop.width(), 1));
-    d.height = std::min(d.height, std::max(desktop.height(), 1));
     if (!desktop.intersects(QRect(d.left, d.top, std::max(d.width, 1), std::max(d.height, 1)))) {
       d.left = desktop.left();
       d.top = desktop.top();

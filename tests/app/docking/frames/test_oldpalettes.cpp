@@ -550,9 +550,9 @@ TEST_F(OldPaletteTest, MutatedRecordsRestoreWithoutBreakingTheFrame)
     SCOPED_TRACE(i);
     ASSERT_TRUE(palette->hasVerticalTitleBar() != (palette->horizontalTitleBar() != nullptr));
     ASSERT_LE(palette->width(), QWIDGETSIZE_MAX);
-    if (palette->isWindow()) {
-      ASSERT_LE(palette->width(), std::max(desktop.width(), 1)) << "a floating palette fits the desktop";
-    }
+    // Docked, it may span its main window; never more than that or the desktop.
+    ASSERT_LE(palette->width(), std::max(desktop.width(), window.width())) << "a palette fits the desktop";
+    ASSERT_LE(palette->height(), std::max(desktop.height(), window.height()));
     ASSERT_GE(palette->wrapperWidget()->width(), 0);
     ASSERT_GE(palette->savedContentWidth(), 0);
     ASSERT_EQ(palette->isSeparated(),
