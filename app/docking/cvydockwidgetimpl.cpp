@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QListView>
+#include <QLayout>
 #include <QPointer>
 #include <QTimer>
 
@@ -77,6 +78,10 @@ public:
       for (const QPointer<QWidget>& frame : m_frames)
         if (frame)
           frame->setVisible(true);
+      // The docks take their place now, before the drawings in the central area get their size.
+      if (auto* widget = qobject_cast<QWidget*>(window))
+        if (QLayout* layout = widget->layout())
+          layout->activate();
       deleteLater();
     }
     return false;

@@ -574,6 +574,8 @@ TEST_F(PaletteTest, ATitleBarPressStartsADragOnlyWhenThePaletteMoves)
   drag->handleDBlClick(second);
   EXPECT_EQ(drag->palette(), nullptr);
   EXPECT_FALSE(drag->filterInstalled());
+  // The dock widget's own press ends as every press does.
+  QTest::mouseRelease(first->verticalTitleBar(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 60));
 }
 
 TEST_F(PaletteTest, FloatingGeometryHistorySurvivesADrag)
