@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QListView>
-#include <QLayout>
 #include <QPointer>
 #include <QTimer>
 
@@ -78,10 +77,6 @@ public:
       for (const QPointer<QWidget>& frame : m_frames)
         if (frame)
           frame->setVisible(true);
-      // The docks take their place now, before the drawings in the central area get their size.
-      if (auto* widget = qobject_cast<QWidget*>(window))
-        if (QLayout* layout = widget->layout())
-          layout->activate();
       deleteLater();
     }
     return false;
