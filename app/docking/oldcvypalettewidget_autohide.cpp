@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QListView>
 #include <QMainWindow>
@@ -13,6 +14,8 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include "cvyaccessors.h"
+#include "cvydocument.h"
 #include "cvyutils.h"
 #include "docking/newcvyautohidehandler.h"
 #include "docking/oldcvypalettetitlebarwidget.h"
@@ -210,6 +213,13 @@ void OldCVyPaletteWidget::showOnTimerAutohiddenContent()
     return;
   m_enterTimer.stop();
   m_leaveTimer.stop();
+  // A pointer crossing the drawing on its way elsewhere opens no palette.
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  QWidget* drawing = document ? document->GetVyDocumentWindow() : nullptr;
+  const QPoint cursor = QCursor::pos();
+  if (drawing && drawing->isVisible() && drawing->rect().contains(drawing->mapFromGlobal(cursor)) &&
+      !rect().contains(mapFromGlobal(cursor)))
+    return;
   m_enterTimer.start(std::max(0, NewCVyAutohideHandler::showDelay()));
 }
 

@@ -31,6 +31,7 @@
 #include "docking/oldcvypalettetitlebarwidget.h"
 #include "docking/oldcvyqtwidgetgeometrysavestate.h"
 #include "fakesystemservices.h"
+#include "support/documents/drawingtestsupport.h"
 
 namespace noru::test::docking
 {
@@ -403,6 +404,42 @@ TEST_F(OldPaletteTest, TheFlyoutOpensAfterTheShowDelayAndClosesAfterTheHideDelay
   QTest::qWait(500);
   EXPECT_FALSE(palette->isAutohidden());
   EXPECT_TRUE(QTest::qWaitFor([&] { return palette->isAutohidden(); }, 3000));
+}
+
+// The active document's drawing window, for the pointer rule of the show delay.
+class DrawingDocument : public documents::FakeDocument
+{
+public:
+  QWidget* drawing = nullptr;
+  QWidget* GetVyDocumentWindow() override { return drawing; }
+};
+DrawingDocument* g_document = nullptr;
+CVyDocument* drawingDocument() { return g_document; }
+
+TEST_F(OldPaletteTest, APointerCrossingTheDrawingOpensNoPalette)
+{
+  OldCVyDockWidgetWin* palette = addPalette(L"PropertyWindow", Qt::RightDockWidgetArea);
+  palette->setAutohideEnabled(true);
+  palette->hideNowAutohiddenContent();
+  OdStaticRxObject<DrawingDocument> document;
+  document.drawing = window.centralWidget();
+  g_document = &document;
+  SetActiveDocumentProvider(&drawingDocument);
+  struct Reset
+  {
+    ~Reset()
+    {
+      SetActiveDocumentProvider(nullptr);
+      g_document = nullptr;
+    }
+  } reset;
+
+  QCursor::setPos(window.centralWidget()->mapToGlobal(QPoint(50, 50)));
+  palette->showOnTimerAutohiddenContent();
+  EXPECT_FALSE(palette->isEnterTimerActive()) << "over the drawing, not over the palette";
+  QCursor::setPos(palette->mapToGlobal(palette->rect().center()));
+  palette->showOnTimerAutohiddenContent();
+  EXPECT_TRUE(palette->isEnterTimerActive());
 }
 
 TEST_F(OldPaletteTest, TheFlyoutsGripKeepsTheContentsMinimumWidth)
