@@ -366,6 +366,32 @@ TEST_F(OldPaletteTest, ThePinMenuSwitchesTheWholeGroupAndDocksThePaletteLeft)
   delete menu;
 }
 
+TEST_F(OldPaletteTest, WhileThePinMenuIsOpenThePaletteStaysAndClosingItOutsideStartsTheHideDelay)
+{
+  OldCVyDockWidgetWin* palette = addPalette(L"PropertyWindow", Qt::RightDockWidgetArea);
+  palette->setAutohideEnabled(true);
+  OldCVyPaletteTitleBarWidget* bar = palette->verticalTitleBar();
+  palette->setBlockAutohiding(true);
+  palette->hideOnTimerAutohiddenContent();
+  EXPECT_FALSE(palette->isLeaveTimerActive()) << "blocked while the menu is open";
+
+  struct Case
+  {
+    const char* name;
+    bool inside;
+    bool hideDelayStarts;
+  } cases[] = {{"closed over the palette", true, false}, {"closed outside", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    palette->setBlockAutohiding(true);
+    QCursor::setPos(c.inside ? palette->mapToGlobal(palette->rect().center())
+                             : window.mapToGlobal(QPoint(40, 40)));
+    bar->onAboutToHideContextMenu();
+    EXPECT_FALSE(palette->isAutohidingBlocked());
+    EXPECT_EQ(palette->isLeaveTimerActive(), c.hideDelayStarts);
+  }
+}
+
 TEST_F(OldPaletteTest, TheCloseButtonFollowsItsPropertyAndNoDocumentModeSwitchesAutohideOff)
 {
   OldCVyDockWidgetWin* palette = addPalette(L"PropertyWindow", Qt::RightDockWidgetArea);
