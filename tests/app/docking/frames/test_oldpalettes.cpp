@@ -242,6 +242,27 @@ TEST_F(OldPaletteTest, DockedRightItHasTheVerticalTitleBarOnTheRightAndTabsWithI
   EXPECT_EQ(second->featureWord(), 7);
 }
 
+TEST_F(OldPaletteTest, OnlyAPaletteThatStaysHiddenLeavesItsGroup)
+{
+  OldCVyDockWidgetWin* first = addPalette(L"PropertyWindow", Qt::RightDockWidgetArea);
+  OldCVyDockWidgetWin* second = addPalette(L"MatrixToolbarWindow", Qt::RightDockWidgetArea);
+  QSignalSpy firstTabified(first, &P::tabified);
+  QSignalSpy secondTabified(second, &P::tabified);
+  first->hide();
+  first->show();
+  settle();
+  EXPECT_EQ(firstTabified.count(), 0) << "hidden and shown in one pass: still in its group";
+  EXPECT_EQ(secondTabified.count(), 0);
+
+  firstTabified.clear();
+  first->hide();
+  settle();
+  ASSERT_GE(firstTabified.count(), 1);
+  EXPECT_FALSE(firstTabified.last().at(0).toBool());
+  ASSERT_GE(secondTabified.count(), 1) << "the one left alone hears it too";
+  EXPECT_FALSE(secondTabified.last().at(0).toBool());
+}
+
 TEST_F(OldPaletteTest, ARightDockedRecordWithAutohideRestoresACollapsedPalette)
 {
   OldCVyDockWidgetWin* palette = addPalette(L"PropertyWindow", Qt::LeftDockWidgetArea);
