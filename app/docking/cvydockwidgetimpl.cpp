@@ -111,6 +111,12 @@ int Theme()
   CVySystemServices* hub = GetVySystemServices();
   return hub ? static_cast<int>(hub->GetRibbonTheme()) : 0;
 }
+
+Qt::WindowFlags FloatingPaletteFlags(Qt::WindowFlags flags)
+{
+  flags &= ~Qt::WindowFlags(0x1 | 0x2 | 0x8 | 0x40000);
+  return flags | Qt::WindowFlags(0x40003);
+}
 } // namespace VyDocking
 
 CVyDockWidgetImpl::~CVyDockWidgetImpl() = default;

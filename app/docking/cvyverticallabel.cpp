@@ -2,7 +2,16 @@
 
 #include <QPainter>
 
-CVyVerticalLabel::CVyVerticalLabel(QWidget* parent) : QLabel(parent) {}
+#include "cvyutils.h"
+#include "docking/cvydockwidgetimpl.h"
+
+CVyVerticalLabel::CVyVerticalLabel(QWidget* parent) : QLabel(parent)
+{
+  QFont bold = font();
+  bold.setPointSize(11);
+  bold.setWeight(75);
+  setFont(bold);
+}
 
 QSize CVyVerticalLabel::sizeHint() const
 {
@@ -19,7 +28,12 @@ QSize CVyVerticalLabel::minimumSizeHint() const
 void CVyVerticalLabel::paintEvent(QPaintEvent*)
 {
   QPainter painter(this);
-  painter.translate(0, height());
-  painter.rotate(-90);
-  painter.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, text());
+  painter.setPen(CVyUtils::GetQuintarColor(VyDocking::Theme() > 1 ? 7 : 8));
+  painter.setBrush(Qt::NoBrush);
+  const int w1 = width() - 1;
+  const int h1 = height() - 1;
+  painter.translate(w1 / 2, h1 / 2);
+  painter.rotate(m_orientation ? 90 : 270);
+  painter.translate(-(h1 / 2), -(w1 / 2));
+  painter.drawText(QRect(QPoint(0, 0), QPoint(h1, w1)), Qt::AlignLeft | Qt::AlignVCenter, text());
 }

@@ -43,10 +43,7 @@ void NewCVyDockWidgetWin::RestoreState(const DockWidgetData& data)
 void NewCVyDockWidgetWin::useDialogWindowFlags()
 {
   // A floating palette with its own title bar is a dialog that stays over the main window.
-  Qt::WindowFlags flags = windowFlags();
-  flags &= ~Qt::WindowFlags(0x1 | 0x2 | 0x8 | 0x40000);
-  flags |= Qt::WindowFlags(0x40003);
-  setWindowFlags(flags);
+  setWindowFlags(VyDocking::FloatingPaletteFlags(windowFlags()));
 }
 
 void NewCVyDockWidgetWin::setVisible(bool visible)

@@ -18,6 +18,7 @@
 #include "cvyui.h"
 #include "cvyutils.h"
 #include "docking/cvyverticallabel.h"
+#include "docking/newcvypalettedragsupport.h"
 #include "docking/newcvypalettewidget.h"
 
 namespace
@@ -107,6 +108,18 @@ QIcon NewCVyPaletteTitleBarWidget::getDockIcon() const
 }
 
 void NewCVyPaletteTitleBarWidget::onWindowTitleChanged(const QString& title) { m_title->setText(title); }
+
+void NewCVyPaletteTitleBarWidget::mousePressEvent(QMouseEvent* event)
+{
+  NewCVyPaletteDragSupport::instance()->handlePress(m_palette);
+  QFrame::mousePressEvent(event);
+}
+
+void NewCVyPaletteTitleBarWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+  NewCVyPaletteDragSupport::instance()->handleDBlClick(m_palette);
+  QFrame::mouseDoubleClickEvent(event);
+}
 
 void NewCVyPaletteTitleBarWidget::showEvent(QShowEvent* event)
 {

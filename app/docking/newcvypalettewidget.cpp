@@ -1,4 +1,5 @@
 #include "docking/newcvypalettewidget.h"
+#include "docking/newcvypalettedragsupport.h"
 
 #include <algorithm>
 
@@ -72,6 +73,7 @@ NewCVyPaletteWidget::NewCVyPaletteWidget(QWidget* parent, Qt::WindowFlags flags)
   m_empty->hide();
   m_wrapper = new NewCVyWrapperWidget(this, parent);
   m_autohide = new NewCVyAutohideHandler(m_wrapper, this);
+  m_geometry = new NewCVyPreservedGeometrySupport(this, m_wrapper);
   createVerticalTitlebar();
   createHorizontalTitlebar();
   useNoTitlebar();
@@ -305,9 +307,10 @@ void NewCVyPaletteWidget::onDockLocationChanged(Qt::DockWidgetArea area)
         join();
       separate();
     } else if (!previousArea && (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)) {
-      // No width is remembered for the side yet: the toolkit's minimum.
+      // The width last used on the side, else the toolkit's minimum.
+      const int remembered = NewCVyPreservedGeometrySupport::dockedWidth(area == Qt::RightDockWidgetArea);
       if (QMainWindow* window = mainWindow())
-        ResizeDocks(window, {this}, {getTabBarWidth(this)}, Qt::Horizontal);
+        ResizeDocks(window, {this}, {remembered > 0 ? remembered : getTabBarWidth(this)}, Qt::Horizontal);
     }
     return;
   }
@@ -355,6 +358,8 @@ void NewCVyPaletteWidget::onTopLevelChanged(bool topLevel)
   if (isSeparated())
     join();
   if (!m_insideDrag) {
+    // Floated by the program, not the mouse: back at its last floating size and place.
+    m_geometry->restoreFloatingGeometry();
     if (QWidget* parent = parentWidget()) {
       // Floating palettes stay over their main window horizontally.
       const QPoint topLeft = parent->mapFromGlobal(pos());

@@ -7,6 +7,7 @@
 #include <QStyleOption>
 
 #include "cvyutils.h"
+#include "docking/newcvypalettedragsupport.h"
 #include "docking/newcvypalettewidget.h"
 
 namespace
@@ -42,6 +43,7 @@ NewCVyWrapperWidget::NewCVyWrapperWidget(NewCVyPaletteWidget* palette, QWidget* 
   : QWidget(parent), m_palette(palette), m_separator(new NewCVySeparatorWidget(this)),
     m_layout(new QHBoxLayout(this))
 {
+  m_resizeHandler = new NewCVyDockWidgetResizeHandler(this, palette);
   setObjectName(QStringLiteral("NewCVyWrapperWidget"));
   m_layout->setContentsMargins(0, 0, 0, 0);
   m_separator->setMouseTracking(true);
@@ -62,6 +64,9 @@ void NewCVyWrapperWidget::addContentWidget(bool separatorFirst, QWidget* content
   m_separatorWidth = style->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, mainWindow);
   m_separator->setFixedWidth(m_separatorWidth);
   m_separator->show();
+  // The separator before the content: the wrapper lies left of a palette docked right.
+  m_resizeHandler->setIsDockedRight(separatorFirst);
+  m_resizeHandler->setEnabled(true);
   if (separatorFirst) {
     m_layout->addWidget(m_separator);
     m_layout->addWidget(content);
@@ -77,6 +82,7 @@ void NewCVyWrapperWidget::addContentWidget(bool separatorFirst, QWidget* content
 
 void NewCVyWrapperWidget::removeContentWidget(QWidget* content)
 {
+  m_resizeHandler->setEnabled(false);
   m_layout->removeWidget(m_separator);
   m_separator->hide();
   if (content) {

@@ -28,6 +28,7 @@
 #include "docking/cvydockwidgetimpl.h"
 #include "docking/cvydockwidgetmac.h"
 #include "docking/newcvydockwidgetwin.h"
+#include "docking/oldcvydockwidgetwin.h"
 #include "mainwindow/cvycommandline.h"
 #include "mainwindow/cvycommandwindow.h"
 #include "mainwindow/cvycommandwindowoutput.h"
@@ -55,6 +56,16 @@ std::map<CVyString, int>& DockMenuIndices()
 bool s_restore[4] = {false, false, false, false};
 
 const QSize kMinimumWindowSize(640, 480);
+
+// The DEBUGMODE2 bit that chooses the old palette frames.
+constexpr int kOldPalettesBit = 67108864;
+
+bool OldPalettesChosen()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  return host && (host->getDEBUGMODE2() & kOldPalettesBit) != 0;
+}
 } // namespace
 
 CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
@@ -63,6 +74,7 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
     application->SetMainFrameImpl(this);
   setFocusPolicy(focusPolicy());
   m_initialized = false;
+  m_useOldPalettes = OldPalettesChosen();
 
   m_documentWindowManager = new CVyDocumentWindowManager(this, false);
 
@@ -94,9 +106,11 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
   setProperty("Dockwidgets_Always_Show_TabBar", true);
 
   const CVyString noIcon;
+  // Without a stored layout (a first run) the palettes show docked right as tabs and the command
+  // window at the bottom; a layout the UI manager restores later sets them as they were left.
   m_propertiesDock = AddDockableWidget(m_propertiesWindow, Qt::RightDockWidgetArea,
                                        Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, tr("Properties"),
-                                       CVyString(L"PropertyWindow"), 282, 142, -1, -1, -1, -1, false, false,
+                                       CVyString(L"PropertyWindow"), 282, 142, -1, -1, -1, -1, true, false,
                                        false, noIcon);
   m_commandDock = AddDockableWidget(m_commandWindow, Qt::BottomDockWidgetArea,
                                     Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, tr("Command Window"),
@@ -109,7 +123,7 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
   m_commandWindow->SetOptionToolBar(m_optionToolBar);
   m_matrixDock = AddDockableWidget(m_matrixToolbar, Qt::RightDockWidgetArea,
                                    Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, tr("Tool Matrix"),
-                                   CVyString(L"MatrixToolbarWindow"), -1, -1, -1, -1, -1, -1, false, false,
+                                   CVyString(L"MatrixToolbarWindow"), -1, -1, -1, -1, -1, -1, true, false,
                                    false, noIcon);
 
   setAcceptDrops(true);
@@ -321,6 +335,11 @@ QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int all
     return window;
   }
 
+  if (m_useOldPalettes)
+    return AddOldPalette(widget, area, allowedAreas, title, name, index, QSize(minWidth, minHeight),
+                         QSize(maxWidth, maxHeight), QSize(width, height), visible || forceVisibleRestart,
+                         forceVisibleRestart, visibleOnNoDocument, iconPath);
+
   // The set-up order the frames rely on.
   auto* frame = new NewCVyDockWidgetWin(this);
   frame->SetObjectName(name);
@@ -347,6 +366,40 @@ QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int all
     VyDocking::ShowWithMainWindow(frame, this);
   // A docked frame gets its size from the window's layout: the command window shows several
   // lines of history, not just its line.
+  if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) {
+    if (h > 0)
+      resizeDocks({frame}, {h}, Qt::Vertical);
+  } else if (w > 0) {
+    resizeDocks({frame}, {w}, Qt::Horizontal);
+  }
+  return frame;
+}
+
+QWidget* CVyMainWindowImpl::AddOldPalette(QWidget* widget, int area, int allowedAreas, const CVyString& title,
+                                          const CVyString& name, int index, const QSize& minimum,
+                                          const QSize& maximum, const QSize& size, bool visible,
+                                          bool forceVisibleRestart, bool visibleOnNoDocument,
+                                          const CVyString& iconPath)
+{
+  auto* frame = new OldCVyDockWidgetWin(this);
+  frame->SetObjectName(name);
+  frame->hide();
+  frame->SetForceVisibleRestart(forceVisibleRestart);
+  frame->setWindowTitle(title.toQString());
+  if (!iconPath.isEmpty())
+    frame->SetDockIcon(QIcon(iconPath.toQString()));
+  frame->SetVisibleOnNoDocument(visibleOnNoDocument);
+  frame->SetInternalWidget(widget);
+  frame->setAllowedAreas(static_cast<Qt::DockWidgetAreas>(allowedAreas));
+  frame->setProperty("index", index);
+  frame->setMinimumSize(minimum);
+  frame->setMaximumSize(maximum);
+  addDockWidget(static_cast<Qt::DockWidgetArea>(area), frame);
+  const int w = size.width() < 0 ? minimum.width() : size.width();
+  const int h = size.height() < 0 ? minimum.height() : size.height();
+  frame->resize(w, h);
+  if (visible)
+    VyDocking::ShowWithMainWindow(frame, this);
   if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) {
     if (h > 0)
       resizeDocks({frame}, {h}, Qt::Vertical);

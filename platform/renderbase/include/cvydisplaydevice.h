@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DbObjectId.h"
+#include "Ge/GePoint3d.h"
 #include "Gi/GiPalette.h"
 #include "cvydisplaydevicebase.h"
 #include "renderbase_export.h"
@@ -146,4 +147,9 @@ private:
   bool m_regeneration = false;
   int m_viewportInvalidations = 0;
   int m_staticTrackerInvalidations = 0;
+  // The drawing opened with all of it in sight before its window had its size: while nobody has
+  // moved the view since, each new size fits it again.
+  bool m_fittedAtOpen = false;
+  OdGePoint3d m_fittedTarget;
+  double m_fittedHeight = 0.0;
 };

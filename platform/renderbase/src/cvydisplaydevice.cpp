@@ -148,6 +148,14 @@ void CVyDisplayDevice::onSize(int width, int height)
   for (int i = 0; i < NumViews(); ++i)
     if (ViewAt(i) == GetMaximizedView() || NumViews() == 1)
       ViewAt(i)->SetDeviceSize(m_context->GetWidth(), m_context->GetHeight());
+  CVyViewImpl* only = NumViews() == 1 ? ViewAt(0) : nullptr;
+  if (m_fittedAtOpen && only && only->target() == m_fittedTarget && only->fieldHeight() == m_fittedHeight) {
+    ZoomToDrawingExtents(*only, GetDatabase());
+    m_fittedTarget = only->target();
+    m_fittedHeight = only->fieldHeight();
+  } else {
+    m_fittedAtOpen = false;
+  }
   invalidate();
 }
 
@@ -188,6 +196,9 @@ void CVyDisplayDevice::InitializeLayout(const OdDbObjectId& layoutId)
     view->SetDeviceSize(m_context->GetWidth(), m_context->GetHeight());
     ZoomToDrawingExtents(*view, GetDatabase());
     AddView(view);
+    m_fittedAtOpen = true;
+    m_fittedTarget = view->target();
+    m_fittedHeight = view->fieldHeight();
   }
   invalidate();
 }

@@ -169,6 +169,31 @@ TEST_F(DisplayTest, PainterContextDrawsADrawablesOwnLineAndTheBoxOfOneWithout)
   }
 }
 
+// A drawing opened before its window has its size shows all of it once the size settles, until
+// the user moves the view; then a new size keeps the view as it is.
+TEST_F(DisplayTest, TheOpeningViewFitsTheWindowUntilTheViewIsMoved)
+{
+  addLine(-40, 0, 40, 0);
+  addLine(0, -30, 0, 30);
+  CVyDisplayDevice device(nullptr, new CVyGDIDisplayContext);
+  device.SetDatabase(db());
+  device.onSize(640, 480);
+  device.InitializeLayout(db()->currentLayoutId());
+  ASSERT_EQ(device.NumViews(), 1);
+  CVyViewImpl* view = device.ViewAt(0);
+  device.onSize(400, 900);
+  EXPECT_GE(view->fieldWidth(), 80.0) << "narrow and tall: the whole width in sight";
+  device.onSize(1200, 300);
+  EXPECT_GE(view->fieldHeight(), 60.0) << "wide and low: the whole height in sight";
+
+  view->Dolly(OdGeVector3d(5.0, 0.0, 0.0));
+  const double height = view->fieldHeight();
+  const OdGePoint3d target = view->target();
+  device.onSize(400, 900);
+  EXPECT_EQ(view->fieldHeight(), height) << "a moved view keeps its own";
+  EXPECT_EQ(view->target(), target);
+}
+
 // The painter context of a document window shows the device's picture in a drawing window of
 // its own inside, which a change of the drawing asks to repaint, and which goes with the device.
 TEST_F(DisplayTest, WindowContextShowsThePictureInADrawingWindowOfTheDocumentWindow)

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QSize>
 #include <QString>
+#include <Qt>
 
 #include "cvystring.h"
 
@@ -108,6 +109,9 @@ bool IsSeparatorMoving(QWidget* mainWindow);
 void HideAutocompletePopup();
 // The hub's theme number: 0 without a hub.
 int Theme();
+// A floating palette with its own title bar: a dialog that stays over the main window (the window,
+// dialog and popup bits and the stays-on-top hint replaced, the other hints kept).
+Qt::WindowFlags FloatingPaletteFlags(Qt::WindowFlags flags);
 } // namespace VyDocking
 
 namespace VyDocking

@@ -51,6 +51,9 @@ public slots:
 protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  // A press may begin a drag of the palette; a double click ends any.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
   void showIcon(const QIcon& icon, int size);

@@ -14,6 +14,7 @@ class QMainWindow;
 class QTabBar;
 class NewCVyAutohideHandler;
 class NewCVyPaletteTitleBarWidget;
+class NewCVyPreservedGeometrySupport;
 class NewCVyWrapperWidget;
 
 // The palette frame: a dock widget that carries one panel's content, picks its title bar by where
@@ -127,6 +128,7 @@ public:
 
   NewCVyWrapperWidget* wrapperWidget() const { return m_wrapper; }
   NewCVyAutohideHandler* autohideHandler() const { return m_autohide; }
+  NewCVyPreservedGeometrySupport* preservedGeometry() const { return m_geometry; }
   QWidget* emptyWidget() const { return m_empty; }
   QMainWindow* mainWindow() const;
   // The palette's tab group: the docked palettes tabified with it, itself last.
@@ -182,6 +184,7 @@ private:
   QWidget* m_empty = nullptr;
   QPointer<NewCVyWrapperWidget> m_wrapper;
   NewCVyAutohideHandler* m_autohide = nullptr;
+  NewCVyPreservedGeometrySupport* m_geometry = nullptr;
   NewCVyPaletteTitleBarWidget* m_verticalTitleBar = nullptr;
   QFrame* m_horizontalTitleBar = nullptr;
   int m_minWidth = -1;

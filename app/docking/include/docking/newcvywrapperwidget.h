@@ -4,6 +4,7 @@
 
 class QHBoxLayout;
 class NewCVyPaletteWidget;
+class NewCVyDockWidgetResizeHandler;
 
 // The auto-hide wrapper's separator: a strip at the content's inner edge.
 class NewCVySeparatorWidget : public QWidget
@@ -31,6 +32,7 @@ public:
   int getSeparatorWidth() const { return m_separatorWidth; }
   bool separatorFirst() const { return m_separatorFirst; }
   NewCVySeparatorWidget* separator() const { return m_separator; }
+  NewCVyDockWidgetResizeHandler* resizeHandler() const { return m_resizeHandler; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -39,6 +41,7 @@ private:
   NewCVyPaletteWidget* m_palette;
   NewCVySeparatorWidget* m_separator;
   QHBoxLayout* m_layout;
+  NewCVyDockWidgetResizeHandler* m_resizeHandler;
   bool m_separatorFirst = true;
   int m_separatorWidth = 0;
 };

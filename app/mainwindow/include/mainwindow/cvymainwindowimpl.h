@@ -97,6 +97,8 @@ public:
 
   void SetInitialized(bool initialized) { m_initialized = initialized; }
   bool GetInitialized() const override { return m_initialized; }
+  // The panels live in the old palette frames: DEBUGMODE2 bit 67108864 as the window was made.
+  bool UsesOldPalettes() const { return m_useOldPalettes; }
 
   // The window state from before clean screen, given back when it ends.
   void SetPreviousFullScreenWindowState(Qt::WindowStates state) { m_previousFullScreenState = state; }
@@ -144,6 +146,11 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
+  // The frame of a panel in the old palette variant.
+  QWidget* AddOldPalette(QWidget* widget, int area, int allowedAreas, const CVyString& title, const CVyString& name,
+                         int index, const QSize& minimum, const QSize& maximum, const QSize& size, bool visible,
+                         bool forceVisibleRestart, bool visibleOnNoDocument, const CVyString& iconPath);
+
   bool DefaultProcessing(QEvent* event);
   bool HandleCustomEvent(QEvent* event);
   void ReportFailedStartupLoad(const QString& name, bool batch);
@@ -170,6 +177,7 @@ private:
   std::unique_ptr<CVyCommandWindowOutput> m_commandWindowOutput;
   bool m_separatorMoving = false;
   bool m_initialized = false;
+  bool m_useOldPalettes = false;
   bool m_windowBlocked = false;
   QStringList m_queuedFiles;
   Qt::WindowStates m_previousFullScreenState = Qt::WindowNoState;

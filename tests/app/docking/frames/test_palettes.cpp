@@ -26,6 +26,7 @@
 #include "cvyaccessors.h"
 #include "cvyscriptedanswers.h"
 #include "docking/newcvyautohidehandler.h"
+#include "docking/newcvypalettedragsupport.h"
 #include "docking/newcvydockwidgetwin.h"
 #include "docking/newcvypalettetitlebarwidget.h"
 #include "docking/newcvywrapperwidget.h"
@@ -541,5 +542,135 @@ TEST_F(PaletteTest, MutatedRecordsRestoreWithoutBreakingTheFrame)
     palette->SaveState();
   }
 }
+TEST_F(PaletteTest, ATitleBarPressStartsADragOnlyWhenThePaletteMoves)
+{
+  NewCVyDockWidgetWin* first = addPalette(L"PropertyWindow", Qt::RightDockWidgetArea);
+  NewCVyDockWidgetWin* second = addPalette(L"MatrixToolbarWindow", Qt::LeftDockWidgetArea);
+  QSignalSpy started(first, &P::dragStarted);
+  QSignalSpy finished(first, &P::dragFinished);
+  NewCVyPaletteDragSupport* drag = NewCVyPaletteDragSupport::instance();
+
+  // Press and release without a move: no drag at all.
+  QTest::mousePress(first->verticalTitleBar(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 60));
+  EXPECT_EQ(drag->internalState(), NewCVyPaletteDragSupport::Pressed);
+  EXPECT_TRUE(drag->filterInstalled());
+  QTest::mouseRelease(first->verticalTitleBar(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 60));
+  EXPECT_EQ(started.count(), 0);
+  EXPECT_EQ(finished.count(), 0);
+  EXPECT_EQ(drag->internalState(), NewCVyPaletteDragSupport::Idle);
+  EXPECT_FALSE(drag->filterInstalled());
+
+  // A move of the pressed palette is a drag, once; a press on another palette finishes it.
+  QTest::mousePress(first->verticalTitleBar(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 60));
+  QMoveEvent move(QPoint(5, 5), first->pos());
+  QCoreApplication::sendEvent(first, &move);
+  QCoreApplication::sendEvent(first, &move);
+  EXPECT_EQ(started.count(), 1);
+  EXPECT_TRUE(first->isInsideDrag());
+  drag->handlePress(second);
+  EXPECT_EQ(finished.count(), 1);
+  EXPECT_FALSE(first->isInsideDrag());
+  EXPECT_EQ(drag->palette(), second);
+  drag->handleDBlClick(second);
+  EXPECT_EQ(drag->palette(), nullptr);
+  EXPECT_FALSE(drag->filterInstalled());
+  // The dock widget's own press ends as every press does.
+  QTest::mouseRelease(first->verticalTitleBar(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 60));
+}
+
+TEST_F(PaletteTest, FloatingGeometryHistorySurvivesADrag)
+{
+  NewCVyDockWidgetWin* palette = addPalette(L"PropertyWindow", Qt::RightDockWidgetArea);
+  NewCVyPreservedGeometrySupport* geometry = palette->preservedGeometry();
+  ASSERT_NE(geometry, nullptr);
+  palette->setFloating(true);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(palette->isWindow());
+  // Three floating resizes: the history keeps the last two.
+  for (const QSize& size : {QSize(300, 400), QSize(320, 410), QSize(340, 420)}) {
+    palette->resize(size);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(geometry->newestSize(), QSize(340, 420));
+  palette->move(150, 160);
+  QCoreApplication::processEvents();
+  // A drag that ends floating adds its position; the geometry comes back after docking.
+  palette->setInsideDrag(true);
+  emit palette->dragFinished();
+  palette->setInsideDrag(false);
+  QCoreApplication::processEvents();
+  const QPoint dropped = geometry->newestPos();
+  EXPECT_TRUE(geometry->hasPos());
+
+  // A drag that ends docked forgets what that drag recorded: the earlier floating place holds.
+  palette->resize(500, 500);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(geometry->newestSize(), QSize(500, 500));
+  palette->move(400, 300);
+  palette->setInsideDrag(true);
+  emit palette->dragFinished();
+  palette->setInsideDrag(false);
+  palette->setFloating(false);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(palette->isWindow());
+  EXPECT_EQ(geometry->newestPos(), dropped);
+  EXPECT_EQ(geometry->newestSize(), QSize(340, 420));
+
+  // Floated again by the program: back at that size and place.
+  palette->setFloating(true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(palette->size(), QSize(340, 420));
+}
+
+TEST_F(PaletteTest, DockedWidthsAreRememberedPerSide)
+{
+  NewCVyPreservedGeometrySupport::forgetDockedWidths();
+  NewCVyDockWidgetWin* palette = addPalette(L"PropertyWindow", Qt::LeftDockWidgetArea);
+  window.resizeDocks({palette}, {333}, Qt::Horizontal);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(NewCVyPreservedGeometrySupport::dockedWidth(false), palette->width());
+  EXPECT_EQ(NewCVyPreservedGeometrySupport::dockedWidth(true), -1);
+}
+
+TEST_F(PaletteTest, TheSeparatorsResizeHandlerKeepsTheMinimumSizes)
+{
+  NewCVyDockWidgetWin* palette = addPalette(L"PropertyWindow", Qt::RightDockWidgetArea);
+  QTest::mouseClick(palette->verticalTitleBar()->pinButton(), Qt::LeftButton);
+  ASSERT_TRUE(palette->isSeparated());
+  NewCVyWrapperWidget* wrapper = palette->wrapperWidget();
+  NewCVySeparatorWidget* separator = wrapper->separator();
+  NewCVyDockWidgetResizeHandler* handler = wrapper->resizeHandler();
+  ASSERT_NE(handler, nullptr);
+  EXPECT_TRUE(handler->isEnabled());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return wrapper->isVisible(); }, 2000));
+  const int minimum = wrapper->getSeparatorWidth() + 200 - palette->getTitleBarWidth();
+  const int before = wrapper->width();
+
+  auto send = [&](QEvent::Type type, const QPoint& global, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, separator->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+    return QCoreApplication::sendEvent(separator, &event);
+  };
+  const QPoint grip = separator->mapToGlobal(separator->rect().center());
+  EXPECT_TRUE(send(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton));
+  EXPECT_TRUE(handler->isPressed());
+  send(QEvent::MouseMove, grip - QPoint(80, 0), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(wrapper->width(), before + 80) << "docked right: the left edge moves out";
+  EXPECT_EQ(wrapper->geometry().right() + 1, palette->geometry().left()) << "beside the title bar";
+  send(QEvent::MouseMove, grip + QPoint(before + 40, 0), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(wrapper->width(), minimum) << "never narrower than the stored minimum";
+  // Beyond the main window's left edge the edge stops there.
+  send(QEvent::MouseMove, window.mapToGlobal(QPoint(-300, 50)), Qt::NoButton, Qt::LeftButton);
+  EXPECT_LE(wrapper->geometry().left(), 1);
+  EXPECT_GE(wrapper->geometry().left(), -wrapper->getSeparatorWidth()) << "held where the grip was pressed";
+  QKeyEvent shortcut(QEvent::ShortcutOverride, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(QCoreApplication::sendEvent(separator, &shortcut)) << "no shortcut fires while it is held";
+  send(QEvent::MouseButtonRelease, window.mapToGlobal(QPoint(-300, 50)), Qt::LeftButton, Qt::NoButton);
+  EXPECT_FALSE(handler->isPressed()) << "a release outside still ends the resize";
+
+  QTest::mouseClick(palette->verticalTitleBar()->pinButton(), Qt::LeftButton);
+  EXPECT_FALSE(handler->isEnabled()) << "joined: the handler rests";
+}
+
 } // namespace
 } // namespace noru::test::docking

@@ -169,6 +169,7 @@ TEST_F(MainWindowTest, TheTitleIsTheProgramNameWithTheSuffix)
 TEST_F(MainWindowTest, HidingApplicationWindowsLeavesDockedPanelsAlone)
 {
   window->show();
+  window->ShowMatrixToolbarWindow(false);
   window->ShowPropertiesWindow(true);
   window->hideApplicationWindows(true);
   window->hideApplicationWindows(true);

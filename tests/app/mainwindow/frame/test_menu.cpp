@@ -26,6 +26,7 @@ TEST_F(MainWindowTest, TheMenuListsThePanelsSortedAndCheckedByVisibility)
 {
   addDocument(1, true);
   window->show();
+  window->ShowMatrixToolbarWindow(false);
   window->ShowPropertiesWindow(true);
   std::unique_ptr<QMenu> menu(window->createPopupMenu());
   ASSERT_NE(menu, nullptr);

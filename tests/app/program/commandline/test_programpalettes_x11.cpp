@@ -1,4 +1,5 @@
 // The program as its entry starts it, on a real X display (run under xvfb-run with label gl): a
+// first run shows the command window docked at the bottom and the palettes docked right as tabs; a
 // real click on the pin of a palette collapses it to its title bar, and real pointer moves
 // (xdotool) show its content about 300 ms after entering and hide it about 800 ms after leaving.
 #include <QElapsedTimer>
@@ -60,13 +61,16 @@ TEST(ProgramPalettesOnX11, RealPointerMovesShowAndHideTheCollapsedPalette)
   EXPECT_TRUE(processUntil([&] { return command->isVisible(); }));
   EXPECT_EQ(window.dockWidgetArea(command), Qt::BottomDockWidgetArea);
 
-  program.hub.ShowPropertiesWindow(true);
-  window.ShowMatrixToolbarWindow(true);
+  // A first run without a stored layout: the palettes show docked right as tabs.
   NewCVyDockWidgetWin* properties = frameNamed(window, L"PropertyWindow");
   NewCVyDockWidgetWin* matrix = frameNamed(window, L"MatrixToolbarWindow");
   ASSERT_NE(properties, nullptr);
   ASSERT_NE(matrix, nullptr);
   ASSERT_TRUE(processUntil([&] { return properties->isVisible() && matrix->isVisible(); }));
+  for (NewCVyDockWidgetWin* palette : {properties, matrix}) {
+    EXPECT_EQ(window.dockWidgetArea(palette), Qt::RightDockWidgetArea);
+    EXPECT_TRUE(palette->hasVerticalTitleBar());
+  }
   EXPECT_TRUE(window.tabifiedDockWidgets(properties).contains(matrix));
   QTest::qWait(200);
   NewCVyDockWidgetWin* top = matrix->IsOnTop() ? matrix : properties;

@@ -28,6 +28,9 @@ void UIStateTest::SetUp()
   window = std::make_unique<CVyMainWindowImpl>();
   GetApp()->SetMainFrameImpl(window.get());
   window->show();
+  // A first run shows the window's own palettes; each case shows the frames it reads.
+  window->ShowPropertiesWindow(false);
+  window->ShowMatrixToolbarWindow(false);
 }
 
 void UIStateTest::TearDown()
