@@ -21,6 +21,7 @@
 #include "program/cvyprogramcommandshost.h"
 #include "program/cvyprogrameventfilterhost.h"
 #include "program/cvyprogramfontquestion.h"
+#include "program/cvyprogramgatehost.h"
 #include "program/cvyprogramgraphicsdriver.h"
 #include "program/cvyprogrammaintrackerhost.h"
 #include "program/cvyprogrampreferenceshost.h"
@@ -104,6 +105,8 @@ const std::vector<CVyProgramSeam> kSeams = {
   {"CVyGraphicsDriver", "CVyProgramGraphicsDriver", "main: CVyGraphicsDriverScope",
    CVyProgramSeamPhase::Running,
    [] { return dynamic_cast<CVyProgramGraphicsDriver*>(CVyGraphicsDriver::Installed()) != nullptr; }},
+  {"CVyIMBRAQTGateHost", "CVyProgramGateHost", "main: CVyIMBRAQTGateHostScope", CVyProgramSeamPhase::Running,
+   [] { return holds<CVyProgramGateHost>(CVyIMBRAQTGateHost::Get()); }},
   {"CVyEventFilterHost", "CVyProgramEventFilterHost", "main: CVyEventFilterHostScope",
    CVyProgramSeamPhase::Running, [] { return holds<CVyProgramEventFilterHost>(CVyEventFilterHost::Get()); }},
   {"CVyUrlDownloader", "CVyHttpUrlDownloader", "CVyProgramSystemServicesHost, for its life",

@@ -52,6 +52,7 @@
 #include "preferences/cvypreferenceshost.h"
 #include "program/cvyprogrampreferenceshost.h"
 #include "program/cvyprogramfontquestion.h"
+#include "program/cvyprogramgatehost.h"
 #include "program/cvyprogramgraphicsdriver.h"
 #include "program/cvyprogramseams.h"
 #include "documents/cvycustomimagetransformhelperimpl.h"
@@ -351,6 +352,9 @@ int main(int argc, char** argv)
   const CVyFontQuestionScope fontQuestionScope(&fontQuestion);
   CVyCustomImageTransformHelperImpl imageTransformHolder;
   SetCustomImageTransformHelper(&imageTransformHolder);
+  // The command libraries' gate to the palettes, the UI manager and their host variables.
+  CVyProgramGateHost gateHost;
+  const CVyIMBRAQTGateHostScope gateHostScope(&gateHost);
   // Without a display the command line goes to standard output, line by line.
   CVyCommandLineEcho echo(batch.IsHeadless() ? stdout : nullptr);
   hub.AddOutputDevice(&echo);

@@ -34,7 +34,11 @@
 #include "preferences/cvypreferencesdisplayimpl.h"
 #include "preferences/cvypreferencessystemimpl.h"
 #include "mainwindow/cvydocumentwindowimpl.h"
+#include "docking/newcvypalettewidget.h"
+#include "docking/oldcvydockwidgetwin.h"
+#include "moduleservices/cvyimbraqtgateimpl.h"
 #include "program/cvyprogramcommandshost.h"
+#include "program/cvyprogramgatehost.h"
 #include "program/cvyprogrampreferenceshost.h"
 #include "program/cvyprogrameventfilterhost.h"
 #include "program/cvyprogrammaintrackerhost.h"
@@ -89,7 +93,7 @@ TEST(ProgramWiring, AnswersAreWrittenAsTheUserTypesThem)
     QString expected;
   };
   const Case cases[] = {
-    {5005, QStringLiteral("text")}, {5001, QStringLiteral("2.5")}, {5003, QStringLiteral("7")},
+    {5005, QStringLiteral("text")},  {5001, QStringLiteral("2.5")},       {5003, QStringLiteral("7")},
     {5010, QStringLiteral("70000")}, {5009, QStringLiteral("1,-2,0.25")}, {5000, QString()},
   };
   for (const Case& c : cases) {
@@ -395,6 +399,30 @@ TEST(ProgramWiring, TheEventFilterHostHandsTheDocumentsEventsToItsEngine)
   EXPECT_TRUE(engine->IsAbortAllowed());
   filter.AllowAbortOperation(document.get(), false);
   EXPECT_FALSE(engine->IsAbortAllowed());
+}
+TEST_F(ProgramWiringWithHub, TheCommandLibrariesGateTellsTheMainWindowsPaletteFrames)
+{
+  CVyProgramGateHost gateHost;
+  const CVyIMBRAQTGateHostScope scope(&gateHost);
+  CVyMainWindowImpl window;
+  const QList<NewCVyPaletteWidget*> palettes = window.findChildren<NewCVyPaletteWidget*>();
+  ASSERT_FALSE(palettes.empty());
+  OldCVyDockWidgetWin old(&window);
+  QDockWidget plain;
+  EXPECT_EQ(gateHost.GetPaletteKind(palettes.front()), CVyIMBRAQTGateHost::kNewPalette);
+  EXPECT_EQ(gateHost.GetPaletteKind(&old), CVyIMBRAQTGateHost::kOldPalette);
+  EXPECT_EQ(gateHost.GetPaletteKind(&plain), CVyIMBRAQTGateHost::kNoPalette);
+  EXPECT_EQ(gateHost.GetPaletteKind(nullptr), CVyIMBRAQTGateHost::kNoPalette);
+
+  // The gate asks the frame itself; an old-frame call on a new frame changes nothing.
+  CVyIMBRAQTGateImpl& gate = CVyIMBRAQTGateImpl::Instance();
+  EXPECT_EQ(gate.getAutoHidePaletteNew(palettes.front()), palettes.front()->getAutohideEnabledEx());
+  gateHost.SetAutohideEnabled(palettes.front(), true);
+  EXPECT_FALSE(palettes.front()->getAutohideEnabledEx());
+
+  // Without host services the variables keep their defaults.
+  EXPECT_EQ(gateHost.GetDEBUGMODE2(), 0);
+  EXPECT_EQ(gateHost.GetFILETABSTATE(), 1);
 }
 } // namespace
 } // namespace noru::test::program

@@ -1,0 +1,125 @@
+#include "program/cvyprogramgatehost.h"
+
+#include "cvyaccessors.h"
+#include "cvyhostappservices.h"
+#include "cvysystemservices.h"
+#include "cvyui.h"
+#include "docking/cvydockwidgetimpl.h"
+#include "docking/newcvypalettewidget.h"
+#include "docking/oldcvypalettewidget.h"
+#include "mainwindow/cvymainwindowimpl.h"
+
+namespace
+{
+CVyHostAppServices* hostServices()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+}
+
+NewCVyPaletteWidget* newPalette(QWidget* widget) { return qobject_cast<NewCVyPaletteWidget*>(widget); }
+OldCVyPaletteWidget* oldPalette(QWidget* widget) { return qobject_cast<OldCVyPaletteWidget*>(widget); }
+} // namespace
+
+int CVyProgramGateHost::GetFILETABSTATE()
+{
+  CVyHostAppServices* host = hostServices();
+  return host ? host->getFILETABSTATE() : CVyIMBRAQTGateHost::GetFILETABSTATE();
+}
+
+int CVyProgramGateHost::GetDEBUGMODE2()
+{
+  CVyHostAppServices* host = hostServices();
+  return host ? host->getDEBUGMODE2() : 0;
+}
+
+CVyIMBRAQTGateHost::PaletteKind CVyProgramGateHost::GetPaletteKind(QWidget* widget)
+{
+  if (newPalette(widget))
+    return kNewPalette;
+  if (oldPalette(widget))
+    return kOldPalette;
+  return kNoPalette;
+}
+
+void CVyProgramGateHost::SetAutohideButtonEnabledEx(QWidget* palette, bool enabled)
+{
+  if (NewCVyPaletteWidget* frame = newPalette(palette))
+    frame->setAutohideButtonEnabledEx(enabled);
+}
+
+bool CVyProgramGateHost::GetAutohideEnabledEx(QWidget* palette)
+{
+  NewCVyPaletteWidget* frame = newPalette(palette);
+  return frame && frame->getAutohideEnabledEx();
+}
+
+void CVyProgramGateHost::SetAutohideEnabledEx(QWidget* palette, bool enabled)
+{
+  if (NewCVyPaletteWidget* frame = newPalette(palette))
+    frame->setAutohideEnabledEx(enabled);
+}
+
+void CVyProgramGateHost::HideContentWidgetEx(QWidget* palette)
+{
+  if (NewCVyPaletteWidget* frame = newPalette(palette))
+    frame->hideContentWidgetEx();
+}
+
+void CVyProgramGateHost::ShowContentWidgetEx(QWidget* palette)
+{
+  if (NewCVyPaletteWidget* frame = newPalette(palette))
+    frame->showContentWidgetEx();
+}
+
+void CVyProgramGateHost::SetAutohideButtonEnabled(QWidget* palette, bool enabled)
+{
+  if (OldCVyPaletteWidget* frame = oldPalette(palette))
+    frame->setAutohideButtonEnabled(enabled);
+}
+
+bool CVyProgramGateHost::GetAutohideEnabled(QWidget* palette)
+{
+  OldCVyPaletteWidget* frame = oldPalette(palette);
+  return frame && frame->getAutohideEnabled();
+}
+
+void CVyProgramGateHost::SetAutohideEnabled(QWidget* palette, bool enabled)
+{
+  if (OldCVyPaletteWidget* frame = oldPalette(palette))
+    frame->setAutohideEnabled(enabled);
+}
+
+void CVyProgramGateHost::HideNowAutohiddenContent(QWidget* palette)
+{
+  if (OldCVyPaletteWidget* frame = oldPalette(palette))
+    frame->hideNowAutohiddenContent();
+}
+
+void CVyProgramGateHost::ShowNowAutohiddenContent(QWidget* palette)
+{
+  if (OldCVyPaletteWidget* frame = oldPalette(palette))
+    frame->showNowAutohiddenContent();
+}
+
+std::vector<CVyString> CVyProgramGateHost::GetDockFrameNames()
+{
+  std::vector<CVyString> names;
+  if (auto* window = dynamic_cast<CVyMainWindowImpl*>(GetMainWindow()))
+    for (CVyDockWidgetImpl* frame : window->GetDockWidgetList())
+      names.push_back(frame->GetObjectName());
+  return names;
+}
+
+bool CVyProgramGateHost::HasUIManager()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub && hub->GetVyUI();
+}
+
+void CVyProgramGateHost::SaveState()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  if (CVyUI* ui = hub ? hub->GetVyUI() : nullptr)
+    ui->SaveInterface();
+}

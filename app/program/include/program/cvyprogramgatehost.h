@@ -1,0 +1,29 @@
+#pragma once
+
+#include "moduleservices/cvyimbraqtgatehost.h"
+
+// What the command libraries' gate reaches in the running program: the main window's palette
+// frames (new or old, as DEBUGMODE2 chose them), the UI manager and the two host variables.
+// The document tab bar and its windows keep the defaults until they exist.
+class CVyProgramGateHost final : public CVyIMBRAQTGateHost
+{
+public:
+  int GetFILETABSTATE() override;
+  int GetDEBUGMODE2() override;
+
+  PaletteKind GetPaletteKind(QWidget* widget) override;
+  void SetAutohideButtonEnabledEx(QWidget* palette, bool enabled) override;
+  bool GetAutohideEnabledEx(QWidget* palette) override;
+  void SetAutohideEnabledEx(QWidget* palette, bool enabled) override;
+  void HideContentWidgetEx(QWidget* palette) override;
+  void ShowContentWidgetEx(QWidget* palette) override;
+  void SetAutohideButtonEnabled(QWidget* palette, bool enabled) override;
+  bool GetAutohideEnabled(QWidget* palette) override;
+  void SetAutohideEnabled(QWidget* palette, bool enabled) override;
+  void HideNowAutohiddenContent(QWidget* palette) override;
+  void ShowNowAutohiddenContent(QWidget* palette) override;
+  std::vector<CVyString> GetDockFrameNames() override;
+
+  bool HasUIManager() override;
+  void SaveState() override;
+};
