@@ -14,6 +14,7 @@ public:
   void setVertexAt(int index, const OdGePoint3d& point);
   // Bit per edge (1 first ... 8 fourth) set where the edge is invisible.
   int invisibleEdges() const;
+  std::vector<const char*> impliedMarkers(int flags) const override;
 };
 
 using OdDbFacePtr = OdSmartPtr<OdDbFace>;

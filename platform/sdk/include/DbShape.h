@@ -17,6 +17,7 @@ public:
   void setName(const OdString& name);
   // Radians.
   double rotation() const;
+  std::vector<const char*> impliedMarkers(int flags) const override;
 };
 
 using OdDbShapePtr = OdSmartPtr<OdDbShape>;

@@ -43,7 +43,8 @@ public:
   // The pattern of that name (case does not matter): a custom pattern (type 2) from the file
   // NAME.pat, a predefined one (type 1) from acad.pat (acadiso.pat when metric), else NAME.pat;
   // files are found through the application's services. eInvalidInput when none holds it.
-  virtual OdResult retrievePattern(int patternType, const OdString& name, bool metric, OdHatchPattern& pattern);
+  virtual OdResult retrievePattern(int patternType, const OdString& name, bool metric,
+                                   OdHatchPattern& pattern);
   // Forgets the patterns read so far (a changed file is read again).
   void clear();
 

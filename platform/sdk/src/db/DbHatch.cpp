@@ -1,5 +1,6 @@
 // Hatches and multi-polygons, and the pattern manager that reads .pat files.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -67,8 +68,8 @@ std::vector<std::pair<OdString, OdHatchPattern>> odReadPatternText(const std::st
     if (line[0] == '*') {
       if (open && out.back().second.empty())
         out.pop_back();
-      const std::string name = trim(line.substr(1, line.find(',') == std::string::npos ? std::string::npos
-                                                                                        : line.find(',') - 1));
+      const std::string name =
+        trim(line.substr(1, line.find(',') == std::string::npos ? std::string::npos : line.find(',') - 1));
       open = !name.empty();
       if (open)
         out.emplace_back(OdString(name), OdHatchPattern());
@@ -104,7 +105,13 @@ OdResult OdHatchPatternManager::retrievePattern(int patternType, const OdString&
   std::vector<OdString> files;
   if (patternType == 1)
     files.push_back(metric ? OdString(L"acadiso.pat") : OdString(L"acad.pat"));
-  files.push_back(name + L".pat");
+  // Pattern names know no case; file systems may: the name as given, then in capitals and small.
+  OdString upper = name, lower = name;
+  upper.makeUpper();
+  lower.makeLower();
+  for (const OdString& n : {name, upper, lower})
+    if (std::find(files.begin(), files.end(), n + L".pat") == files.end())
+      files.push_back(n + L".pat");
   for (const OdString& file : files) {
     const OdString path = services->findFile(file, nullptr, kPatternFile);
     if (path.isEmpty())
@@ -163,7 +170,8 @@ int OdDbHatch::loopTypeAt(int index) const
   int n = 0;
   for (int k = findGroup(92, kPart); k >= 0; k = findGroup(92, kPart, k + 1), ++n)
     if (n == index)
-      return static_cast<int>(std::strtol(keptGroups()[static_cast<std::size_t>(k)].value.c_str(), nullptr, 10));
+      return static_cast<int>(
+        std::strtol(keptGroups()[static_cast<std::size_t>(k)].value.c_str(), nullptr, 10));
   throw OdError_InvalidIndex();
 }
 OdDbHatch::HatchObjectType OdDbHatch::hatchObjectType() const
@@ -190,7 +198,9 @@ int OdDbHatch::afterLoops() const
 int OdDbHatch::numPatternDefinitions() const
 {
   const int k = findGroup(78, kPart, afterLoops());
-  return k < 0 ? 0 : static_cast<int>(std::strtol(keptGroups()[static_cast<std::size_t>(k)].value.c_str(), nullptr, 10));
+  return k < 0 ? 0
+               : static_cast<int>(
+                   std::strtol(keptGroups()[static_cast<std::size_t>(k)].value.c_str(), nullptr, 10));
 }
 
 OdHatchPatternLine OdDbHatch::patternDefinitionAt(int index) const
@@ -284,8 +294,8 @@ void OdDbHatch::writePattern(HatchPatternType type, const OdString& name, const 
     at = g.size();
   }
   std::size_t end = at;
-  while (end < g.size() && g[end].code != 98 && g[end].code != 47 && g[end].code != 450 && g[end].code != 100 &&
-         g[end].code < 1000)
+  while (end < g.size() && g[end].code != 98 && g[end].code != 47 && g[end].code != 450 &&
+         g[end].code != 100 && g[end].code < 1000)
     ++end;
   g.erase(g.begin() + static_cast<std::ptrdiff_t>(at), g.begin() + static_cast<std::ptrdiff_t>(end));
   OdDbKeptGroups p;
@@ -319,7 +329,8 @@ void OdDbHatch::writePattern(HatchPatternType type, const OdString& name, const 
   setKeptGroups(std::move(g));
 }
 
-void OdDbHatch::appendLoop(int loopType, const std::vector<OdGePoint2d>& vertices, const std::vector<double>& bulges)
+void OdDbHatch::appendLoop(int loopType, const std::vector<OdGePoint2d>& vertices,
+                           const std::vector<double>& bulges)
 {
   if (vertices.size() < 2 || (!bulges.empty() && bulges.size() != vertices.size()))
     throw OdError(eInvalidInput);

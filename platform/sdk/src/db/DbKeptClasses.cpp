@@ -46,25 +46,28 @@ ODRX_DXF_DEFINE_MEMBERS(OdDb3PointAngularDimension, OdDbDimension, NEWOBJ_CONSTR
                         "DIMENSION", "")
 ODRX_DXF_DEFINE_MEMBERS(OdDbOrdinateDimension, OdDbDimension, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
                         "DIMENSION", "")
-ODRX_DXF_DEFINE_MEMBERS(OdDbOldPolylineBase, OdDbCurve, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "POLYLINE", "")
-ODRX_DXF_DEFINE_MEMBERS(OdDb2dPolyline, OdDbOldPolylineBase, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "POLYLINE",
+ODRX_DXF_DEFINE_MEMBERS(OdDbOldPolylineBase, OdDbCurve, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "POLYLINE",
                         "")
-ODRX_DXF_DEFINE_MEMBERS(OdDb3dPolyline, OdDbOldPolylineBase, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "POLYLINE",
-                        "")
-ODRX_DXF_DEFINE_MEMBERS(OdDbPolygonMesh, OdDbOldPolylineBase, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "POLYLINE",
-                        "")
+ODRX_DXF_DEFINE_MEMBERS(OdDb2dPolyline, OdDbOldPolylineBase, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "POLYLINE", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDb3dPolyline, OdDbOldPolylineBase, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "POLYLINE", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbPolygonMesh, OdDbOldPolylineBase, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "POLYLINE", "")
 ODRX_DXF_DEFINE_MEMBERS(OdDbPolyFaceMesh, OdDbOldPolylineBase, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
                         "POLYLINE", "")
 ODRX_DXF_DEFINE_MEMBERS(OdDbVertex, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "VERTEX", "")
 ODRX_DXF_DEFINE_MEMBERS(OdDb2dVertex, OdDbVertex, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "VERTEX", "")
-ODRX_DXF_DEFINE_MEMBERS(OdDb3dPolylineVertex, OdDbVertex, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "VERTEX", "")
-ODRX_DXF_DEFINE_MEMBERS(OdDbPolygonMeshVertex, OdDbVertex, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "VERTEX", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDb3dPolylineVertex, OdDbVertex, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "VERTEX",
+                        "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbPolygonMeshVertex, OdDbVertex, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "VERTEX",
+                        "")
 ODRX_DXF_DEFINE_MEMBERS(OdDbPolyFaceMeshVertex, OdDbVertex, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "VERTEX",
                         "")
 ODRX_DXF_DEFINE_MEMBERS(OdDbFaceRecord, OdDbVertex, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "VERTEX", "")
 ODRX_DXF_DEFINE_MEMBERS(OdDbSequenceEnd, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "SEQEND", "")
-ODRX_DXF_DEFINE_MEMBERS(OdDbMInsertBlock, OdDbBlockReference, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "INSERT",
-                        "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbMInsertBlock, OdDbBlockReference, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "INSERT", "")
 ODRX_DXF_DEFINE_MEMBERS(OdDbProxyEntity, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
                         "ACAD_PROXY_ENTITY", "")
 ODRX_DXF_DEFINE_MEMBERS(OdDbProxyObject, OdDbObject, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
@@ -391,6 +394,7 @@ void OdDbFace::setVertexAt(int index, const OdGePoint3d& point)
   checkIndex(index, 4);
   setGroupPoint(10 + index, point, "AcDbFace");
 }
+std::vector<const char*> OdDbFace::impliedMarkers(int) const { return {"AcDbFace"}; }
 int OdDbFace::invisibleEdges() const { return static_cast<int>(groupInt(70, 0, "AcDbFace")); }
 
 OdDbSolid::OdDbSolid()
@@ -418,7 +422,12 @@ OdDbTrace::OdDbTrace() = default;
 
 OdDbShape::OdDbShape()
 {
-  setKeptGroups({{100, "AcDbShape", {}}, {10, "0.0", {}}, {20, "0.0", {}}, {30, "0.0", {}}, {40, "1.0", {}}, {2, "", {}}});
+  setKeptGroups({{100, "AcDbShape", {}},
+                 {10, "0.0", {}},
+                 {20, "0.0", {}},
+                 {30, "0.0", {}},
+                 {40, "1.0", {}},
+                 {2, "", {}}});
 }
 OdGePoint3d OdDbShape::position() const { return groupPoint(10, "AcDbShape"); }
 void OdDbShape::setPosition(const OdGePoint3d& point) { setGroupPoint(10, point, "AcDbShape"); }
@@ -426,6 +435,7 @@ double OdDbShape::size() const { return groupDouble(40, 1.0, "AcDbShape"); }
 void OdDbShape::setSize(double size) { setGroupDouble(40, size, "AcDbShape"); }
 OdString OdDbShape::name() const { return groupString(2, "AcDbShape"); }
 void OdDbShape::setName(const OdString& name) { setGroupText(2, name.toUtf8(), "AcDbShape"); }
+std::vector<const char*> OdDbShape::impliedMarkers(int) const { return {"AcDbShape"}; }
 double OdDbShape::rotation() const { return groupDouble(50, 0.0, "AcDbShape") * M_PI / 180.0; }
 
 // ---------------------------------------------------------------------------------------------
@@ -502,7 +512,10 @@ int OdDbDimension::dimensionKind() const { return static_cast<int>(groupInt(70, 
 OdString OdDbDimension::dimBlockName() const { return groupString(2, "AcDbDimension"); }
 OdString OdDbDimension::dimensionStyleName() const { return groupString(3, "AcDbDimension"); }
 OdString OdDbDimension::dimensionText() const { return groupString(1, "AcDbDimension"); }
-void OdDbDimension::setDimensionText(const OdString& text) { setGroupText(1, text.toUtf8(), "AcDbDimension"); }
+void OdDbDimension::setDimensionText(const OdString& text)
+{
+  setGroupText(1, text.toUtf8(), "AcDbDimension");
+}
 OdGePoint3d OdDbDimension::textPosition() const { return groupPoint(11, "AcDbDimension"); }
 OdGePoint3d OdDbDimension::dimLinePoint() const { return groupPoint(10, "AcDbDimension"); }
 double OdDbDimension::measurement() const { return groupDouble(42, -1.0, "AcDbDimension"); }
@@ -553,19 +566,31 @@ namespace
 {
 const char* polylineMarker(int flags)
 {
-  return flags & 8 ? "AcDb3dPolyline" : flags & 16 ? "AcDbPolygonMesh" : flags & 64 ? "AcDbPolyFaceMesh" : "AcDb2dPolyline";
+  return flags & 8    ? "AcDb3dPolyline"
+         : flags & 16 ? "AcDbPolygonMesh"
+         : flags & 64 ? "AcDbPolyFaceMesh"
+                      : "AcDb2dPolyline";
 }
 } // namespace
 
 OdDbOldPolylineBase::OdDbOldPolylineBase() = default;
 int OdDbOldPolylineBase::polylineFlags() const { return static_cast<int>(groupInt(70, 0)); }
 bool OdDbOldPolylineBase::isClosed() const { return (polylineFlags() & 1) != 0; }
-void OdDbOldPolylineBase::makeClosed() { setGroupInt(70, polylineFlags() | 1, polylineMarker(polylineFlags())); }
-void OdDbOldPolylineBase::makeOpen() { setGroupInt(70, polylineFlags() & ~1, polylineMarker(polylineFlags())); }
+void OdDbOldPolylineBase::makeClosed()
+{
+  setGroupInt(70, polylineFlags() | 1, polylineMarker(polylineFlags()));
+}
+void OdDbOldPolylineBase::makeOpen()
+{
+  setGroupInt(70, polylineFlags() & ~1, polylineMarker(polylineFlags()));
+}
 OdGeVector3d OdDbOldPolylineBase::normal() const { return unit(groupVector(210, kZ), kZ); }
 OdResult OdDbOldPolylineBase::getStartPoint(OdGePoint3d&) const { return eNotApplicable; }
 OdResult OdDbOldPolylineBase::getEndPoint(OdGePoint3d&) const { return eNotApplicable; }
-std::vector<const char*> OdDbOldPolylineBase::impliedMarkers(int flags) const { return {polylineMarker(flags)}; }
+std::vector<const char*> OdDbOldPolylineBase::impliedMarkers(int flags) const
+{
+  return {polylineMarker(flags)};
+}
 
 OdDb2dPolyline::OdDb2dPolyline() = default;
 double OdDb2dPolyline::elevation() const { return groupPoint(10).z; }

@@ -402,7 +402,8 @@ OdGePoint3d OdDbKeptGroupsT<Base>::groupPoint(int code, const char* marker, int 
 }
 
 template <class Base>
-OdGeVector3d OdDbKeptGroupsT<Base>::groupVector(int code, const OdGeVector3d& fallback, const char* marker) const
+OdGeVector3d OdDbKeptGroupsT<Base>::groupVector(int code, const OdGeVector3d& fallback,
+                                                const char* marker) const
 {
   if (findGroup(code, marker) < 0)
     return fallback;

@@ -225,7 +225,9 @@ std::string missingPart(const OdString& name, const Groups& groups)
     bool inPart = false, marker = false, group = r.group == 0;
     for (const auto& g : groups) {
       if (codeOf(g) == 100) {
-        inPart = strcasecmp(valueOf(g).c_str(), r.marker) == 0;
+        // A face record of a polyface mesh has its own part in place of the vertex's.
+        inPart = strcasecmp(valueOf(g).c_str(), r.marker) == 0 ||
+                 (r.group == 0 && name == L"VERTEX" && strcasecmp(valueOf(g).c_str(), "AcDbFaceRecord") == 0);
         marker = marker || inPart;
       } else if (inPart && codeOf(g) == r.group) {
         group = true;
@@ -1331,7 +1333,8 @@ void DxfLoader::readHeaderValue(const HeaderVar& v, T& field)
       field.setColorIndex(index);
     if (!m_filer.atEOF() && m_filer.nextItem() == 420) {
       const OdUInt32 rgb = static_cast<OdUInt32>(m_filer.rdInt32());
-      field.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8), static_cast<OdUInt8>(rgb));
+      field.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8),
+                   static_cast<OdUInt8>(rgb));
     }
   } else
     field = static_cast<T>(m_filer.rdInt16());
