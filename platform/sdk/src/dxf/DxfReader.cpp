@@ -837,6 +837,9 @@ void DxfLoader::readTables(std::size_t& i)
         OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(kTables[tk].recordClass()->create());
         const OdUInt64 rh = handleOf(i + 1, recEnd);
         readObject(rec, i + 1, recEnd);
+        OdDbKeptGroups unread = m_filer.takeUnread();
+        if (!unread.empty())
+          m_extra->recordGroups[rh] = std::move(unread);
         if (rec->getName().isEmpty())
           failAtGroup(i, L"a table record without a name (group 2)");
         addRecord(tk, rec, rh);

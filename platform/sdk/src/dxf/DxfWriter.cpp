@@ -123,6 +123,7 @@ std::string& Writer::run()
   if (!m_d->m_dxfExtra)
     m_d->m_dxfExtra = std::make_shared<OdDbDxfExtra>();
   m_extra = m_d->m_dxfExtra.get();
+  m_f.setExtra(m_extra);
   m_f.out().reserve(m_d->m_objects.size() * 160 + 65536);
   // Handles for the entities written without an object first: the header gives the seed.
   for (const OdDbBlockTableRecordPtr& btr : m_blocks) {

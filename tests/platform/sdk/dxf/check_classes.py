@@ -66,3 +66,15 @@ for e in doc.objects:
         print("XRECORD", e.dxf.handle, [(c, val(v)) for c, v in e.tags])
 for name, g in doc.groups:
     print("GROUP", name, sorted(x.dxf.handle for x in g))
+TABLES = [("layers", "LAYER"), ("linetypes", "LTYPE"), ("styles", "STYLE"), ("dimstyles", "DIMSTYLE"),
+          ("ucs", "UCS"), ("views", "VIEW"), ("viewports", "VPORT"), ("appids", "APPID"),
+          ("block_records", "BLOCK_RECORD")]
+for attr, kind in TABLES:
+    table = getattr(doc, attr, None)
+    if table is None:
+        continue
+    for r in table:
+        name = "%s %s" % (kind, r.dxf.name)
+        for k, v in sorted(r.dxfattribs().items()):
+            if k not in ("handle", "owner"):
+                print(name, k, val(v))

@@ -73,6 +73,20 @@ std::vector<std::string> without(const std::vector<std::string>& lines, const st
   return out;
 }
 
+// ezdxf gives the records of an R12 file the handles and values that 2000 added, of its own
+// choosing; a file written as 2000 or later has its own.
+std::vector<std::string> ownHandlesLeftOut(const std::vector<std::string>& lines)
+{
+  std::vector<std::string> out;
+  for (const std::string& l : lines)
+    if (l.find(" plotstyle_handle ") == std::string::npos && l.find(" layout ") == std::string::npos &&
+        !(l.rfind("BLOCK_RECORD ", 0) == 0 &&
+          (l.find(" scale ") != std::string::npos || l.find(" units ") != std::string::npos ||
+           l.find(" explode ") != std::string::npos)))
+      out.push_back(l);
+  return out;
+}
+
 // How many entities of the model space are of each class.
 std::map<std::string, int> classCounts(OdDbDatabase* db)
 {
@@ -144,9 +158,12 @@ TEST_F(DxfClassesTest, EveryClassRoundTripsAsBothVersionsThroughBothReaders)
       ASSERT_TRUE(contains(after, "errors 0")) << ::testing::PrintToString(after);
       ASSERT_TRUE(contains(after, "fixes 0")) << ::testing::PrintToString(after);
       const std::set<std::string> a(after.begin(), after.end()), b(before.begin(), before.end());
-      // Attributes of the entities only 2000 and later hold (R12 sources gain an owner form).
-      EXPECT_EQ(without(before, a), std::vector<std::string>()) << "lost or changed";
-      if (modern)
+      EXPECT_EQ(without(modern ? before : ownHandlesLeftOut(before), a), std::vector<std::string>())
+        << "lost or changed";
+      // From a source of the same version nothing is added either.
+      const bool same = (version == OdDb::kDHL_1032 && std::string(source) == "classes_r2018.dxf") ||
+                        (version == OdDb::kDHL_1015 && std::string(source) == "classes_r2000.dxf");
+      if (same)
         EXPECT_EQ(without(after, b), std::vector<std::string>()) << "gained";
     }
   }
