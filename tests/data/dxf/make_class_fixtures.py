@@ -71,6 +71,12 @@ def main():
     for version, stem in VERSIONS:
         doc = fill(ezdxf.new(version), version)
         doc.saveas("classes_%s.dxf" % stem)
+    # Paragraph text in three columns, in the form of 2007 (the further columns as texts of their
+    # own).
+    doc = ezdxf.new("R2007")
+    doc.modelspace().add_mtext_static_columns(["first col", "second col", "third col"], width=5,
+                                              gutter_width=1, height=10, dxfattribs={"insert": (0, 0)})
+    doc.saveas("columns_r2007.dxf")
 
 
 if __name__ == "__main__":

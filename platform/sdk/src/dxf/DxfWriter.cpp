@@ -21,6 +21,8 @@
 #include "DxfExtra.h"
 #include "DxfFileFiler.h"
 #include "DxfHeaderVars.h"
+#include "DxfMTextColumns.h"
+#include "DbMText.h"
 #include "OdCharMapper.h"
 
 using namespace oddxf;
@@ -110,6 +112,8 @@ private:
   std::vector<OdDbBlockTableRecordPtr> m_blocks;
   OdDbDxfExtra* m_extra = nullptr;
   std::unordered_set<OdUInt64> m_given;
+  // Texts written as a column of another (2018 files hold the columns in the first text).
+  std::unordered_set<OdUInt64> m_columnTexts;
 };
 
 std::string& Writer::run()
@@ -140,6 +144,19 @@ std::string& Writer::run()
           refs.push_back(entry.first);
     for (OdUInt64 ref : refs)
       keptHandle(m_extra->seqEnds[ref]);
+  }
+  if (m_f.dwgVersion() >= OdDb::kDHL_1032) {
+    std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
+    for (const auto& entry : m_d->m_objects) {
+      MTextColumns c;
+      if (!readMTextColumns(entry.second, c))
+        continue;
+      for (OdUInt64 h : c.linked) {
+        const auto it = m_d->m_objects.find(h);
+        if (it != m_d->m_objects.end() && it->second->isKindOf(OdDbMText::desc()))
+          m_columnTexts.insert(h);
+      }
+    }
   }
   header();
   tables();
@@ -333,6 +350,18 @@ void Writer::entity(const OdDbObject* ent)
   if (const OdDbRawDxfEntity* raw = dynamic_cast<const OdDbRawDxfEntity*>(ent)) {
     m_f.wrString(0, raw->dxfName());
     raw->dxfOut(&m_f);
+    return;
+  }
+  if (m_columnTexts.count(ent->objectId().getHandle().value()))
+    return; // written with the first column's text
+  MTextColumns columns;
+  if (m_f.dwgVersion() >= OdDb::kDHL_1032 && readMTextColumns(ent, columns)) {
+    const OdDbMText* mtext = static_cast<const OdDbMText*>(ent);
+    OdString text = mtext->contents();
+    for (OdUInt64 h : columns.linked)
+      if (OdDbMTextPtr column = OdDbMText::cast(object(OdDbObjectId(m_db, OdDbHandle(h)))))
+        text += column->contents();
+    writeMTextColumns(m_f, mtext, columns, text);
     return;
   }
   const OdString name = ent->isA()->dxfName();

@@ -78,3 +78,8 @@ for attr, kind in TABLES:
         for k, v in sorted(r.dxfattribs().items()):
             if k not in ("handle", "owner"):
                 print(name, k, val(v))
+for e in doc.modelspace().query("MTEXT"):
+    if e.has_columns:
+        c = e.columns
+        print("columns", e.dxf.handle, int(c.column_type), c.count, "%.9g" % c.width, "%.9g" % c.gutter_width,
+              "%.9g" % c.defined_height, repr(e.text), [repr(t.text) for t in c.linked_columns])

@@ -344,3 +344,36 @@ TEST_F(DxfClassesTest, SeededMutationsNeverCrash)
   }
   EXPECT_GT(failures, kMutations / 4);
 }
+
+// Paragraph text in columns of the 2007 form (the further columns as texts of their own) saved as
+// 2018 is one text that holds its columns; saved as 2007 it keeps its form. Either way ezdxf reads
+// one text with three columns and all of their text.
+TEST_F(DxfClassesTest, TextColumnsOf2007ReadAsOneTextWhenSavedAs2018)
+{
+  if (!haveChecker())
+    GTEST_SKIP() << "ezdxf is not installed";
+  OdDbDatabasePtr db = newDrawing();
+  readDxf(db, fixture("columns_r2007.dxf"));
+  for (OdDb::DwgVersion version : {OdDb::kDHL_1032, OdDb::kDHL_1021}) {
+    SCOPED_TRACE(version == OdDb::kDHL_1032 ? "2018" : "2007");
+    const std::string written = writeDxf(db, version);
+    const std::vector<std::string> after = facts(written);
+    EXPECT_TRUE(contains(after, "errors 0")) << ::testing::PrintToString(after);
+    EXPECT_TRUE(contains(after, "fixes 0")) << ::testing::PrintToString(after);
+    int texts = 0;
+    std::string columns;
+    for (const std::string& l : after) {
+      texts += l.rfind("MTEXT ", 0) == 0 && l.find(" text '") != std::string::npos;
+      if (l.rfind("columns ", 0) == 0)
+        columns = l;
+    }
+    EXPECT_EQ(texts, 1) << ::testing::PrintToString(after);
+    EXPECT_NE(columns.find(" 1 3 5 1 10 "), std::string::npos) << columns;
+    for (const char* part : {"first col", "second col", "third col"})
+      EXPECT_NE(columns.find(part), std::string::npos) << columns;
+    // Our reader takes the file back with the text whole.
+    OdDbDatabasePtr back = newDrawing();
+    readDxf(back, written);
+    EXPECT_EQ(writeDxf(back, version), written);
+  }
+}
