@@ -67,6 +67,31 @@ def fill(doc, version):
     return doc
 
 
+PROXY_ENTITY = ("100\nAcDbProxyEntity\n 90\n498\n 91\n500\n 92\n8\n310\n0800000001000000\n 93\n32\n"
+                "310\n0A0B0C0D\n 94\n0\n 95\n28\n 70\n0\n")
+PROXY_OBJECT = ("100\nAcDbProxyObject\n 90\n499\n 91\n501\n 93\n16\n310\n0102\n 94\n0\n 95\n28\n"
+                " 70\n0\n")
+
+
+def with_proxies(path, line, placeholder):
+    """A proxy entity in place of a line, and a proxy object in place of a placeholder object, as
+    a program without the applications of their classes writes them."""
+    with open(path, encoding="utf8", newline="") as f:
+        text = f.read()
+    for handle, name, marker, body in ((line, "ACAD_PROXY_ENTITY", "AcDbLine", PROXY_ENTITY),
+                                       (placeholder, "ACAD_PROXY_OBJECT", None, PROXY_OBJECT)):
+        head = "  5\n%s\n" % handle
+        start = text.index(head)
+        zero = text.rindex("  0\n", 0, start)
+        end = text.index("  0\n", start)
+        part = text[zero:end]
+        kept = part[:part.index("100\n" + marker)] if marker else part
+        kept = kept.replace("  0\n" + kept.split("\n")[1] + "\n", "  0\n" + name + "\n", 1)
+        text = text[:zero] + kept + body + text[end:]
+    with open(path, "w", encoding="utf8", newline="") as f:
+        f.write(text)
+
+
 def main():
     for version, stem in VERSIONS:
         doc = fill(ezdxf.new(version), version)
@@ -77,6 +102,12 @@ def main():
     doc.modelspace().add_mtext_static_columns(["first col", "second col", "third col"], width=5,
                                               gutter_width=1, height=10, dxfattribs={"insert": (0, 0)})
     doc.saveas("columns_r2007.dxf")
+    doc = ezdxf.new("R2018")
+    line = doc.modelspace().add_line((0, 0), (1, 1), dxfattribs={"layer": "PROXIES"})
+    ph = doc.objects.add_placeholder(owner=doc.rootdict.dxf.handle)
+    doc.rootdict["NORU_PROXY"] = ph
+    doc.saveas("proxies_r2018.dxf")
+    with_proxies("proxies_r2018.dxf", line.dxf.handle, ph.dxf.handle)
 
 
 if __name__ == "__main__":

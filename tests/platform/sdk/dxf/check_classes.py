@@ -32,6 +32,7 @@ SKIP = {"handle", "owner", "layer", "linetype", "paperspace"}
 for e in doc.modelspace():
     t = e.dxftype()
     name = "%s %s" % (t, e.dxf.handle)
+    print(name, "layer", e.dxf.layer)
     for k, v in sorted(e.dxfattribs().items()):
         if k not in SKIP:
             print(name, k, val(v))
@@ -62,6 +63,8 @@ for e in doc.modelspace():
     elif t == "LEADER":
         print(name, "vertices", [val(v) for v in e.vertices])
 for e in doc.objects:
+    if e.dxftype() == "ACAD_PROXY_OBJECT":
+        print("ACAD_PROXY_OBJECT", e.dxf.handle)
     if e.dxftype() == "XRECORD":
         print("XRECORD", e.dxf.handle, [(c, val(v)) for c, v in e.tags])
 for name, g in doc.groups:

@@ -20,6 +20,8 @@
 #include "DbMText.h"
 #include "DbMline.h"
 #include "DbPolylines.h"
+#include "DbProxyEntity.h"
+#include "DbDictionary.h"
 #include "DbShape.h"
 #include "DbSolid.h"
 #include "DbSpline.h"
@@ -303,6 +305,8 @@ TEST_F(DxfClassesTest, SeededMutationsNeverCrash)
   std::vector<std::string> sources;
   for (const char* s : kSources)
     sources.push_back(fixture(s));
+  sources.push_back(fixture("proxies_r2018.dxf"));
+  sources.push_back(fixture("columns_r2007.dxf"));
   std::mt19937 rng(20261227);
   int failures = 0;
   const int kMutations = 3000;
@@ -375,5 +379,46 @@ TEST_F(DxfClassesTest, TextColumnsOf2007ReadAsOneTextWhenSavedAs2018)
     OdDbDatabasePtr back = newDrawing();
     readDxf(back, written);
     EXPECT_EQ(writeDxf(back, version), written);
+  }
+}
+
+// Proxies of classes the writing program had no application for keep their data and their
+// picture through our reader and writer, and ezdxf reads them back unchanged.
+TEST_F(DxfClassesTest, ProxiesKeepTheirData)
+{
+  const std::string original = fixture("proxies_r2018.dxf");
+  OdDbDatabasePtr db = newDrawing();
+  readDxf(db, original);
+  EXPECT_EQ(classCounts(db)["OdDbProxyEntity"], 1);
+  OdDbProxyEntityPtr proxy;
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject());
+  for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step())
+    if (OdDbProxyEntityPtr p = OdDbProxyEntity::cast(it->entity()))
+      proxy = p;
+  ASSERT_TRUE(proxy);
+  EXPECT_EQ(proxy->originalClassId(), 500);
+  EXPECT_EQ(proxy->layer(), OdString(L"PROXIES"));
+  OdDbDictionaryPtr nod = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject());
+  OdDbProxyObjectPtr object = OdDbProxyObject::cast(nod->getAt(L"NORU_PROXY").openObject());
+  ASSERT_TRUE(object);
+  EXPECT_EQ(object->originalClassId(), 501);
+  const std::vector<std::string> before = haveChecker() ? facts(original) : std::vector<std::string>();
+  for (OdDb::DwgVersion version : {OdDb::kDHL_1032, OdDb::kDHL_1015}) {
+    const std::string written = writeDxf(db, version);
+    EXPECT_NE(written.find("ACAD_PROXY_ENTITY\n"), std::string::npos);
+    EXPECT_NE(written.find("ACAD_PROXY_OBJECT\n"), std::string::npos);
+    EXPECT_NE(written.find("310\n0A0B0C0D\n"), std::string::npos);
+    OdDbDatabasePtr back = newDrawing();
+    readDxf(back, written);
+    EXPECT_EQ(writeDxf(back, version), written);
+    if (!haveChecker())
+      continue;
+    const std::vector<std::string> after = facts(written);
+    EXPECT_TRUE(contains(after, "fixes 0")) << ::testing::PrintToString(after);
+    EXPECT_TRUE(contains(after, "errors 0")) << ::testing::PrintToString(after);
+    if (version == OdDb::kDHL_1032) {
+      const std::set<std::string> a(after.begin(), after.end());
+      EXPECT_EQ(without(before, a), std::vector<std::string>());
+    }
   }
 }
