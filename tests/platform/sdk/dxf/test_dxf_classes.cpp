@@ -22,6 +22,8 @@
 #include "DbPolylines.h"
 #include "DbProxyEntity.h"
 #include "DbDictionary.h"
+#include "DbIdMapping.h"
+#include "StaticRxObject.h"
 #include "DbShape.h"
 #include "DbSolid.h"
 #include "DbSpline.h"
@@ -421,4 +423,46 @@ TEST_F(DxfClassesTest, ProxiesKeepTheirData)
       EXPECT_EQ(without(before, a), std::vector<std::string>());
     }
   }
+}
+
+// The references among kept groups are reported to the filers that follow ids: cloning a leader
+// with the text it points at makes the copy point at the copy of the text.
+TEST_F(DxfClassesTest, ClonesFollowTheReferencesOfKeptGroups)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbBlockTableRecordPtr ms =
+    OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject(OdDb::kForWrite));
+  OdDbMTextPtr text = OdDbMText::createObject();
+  text->setContents(L"note");
+  const OdDbObjectId textId = ms->appendOdDbEntity(text);
+  OdDbLeaderPtr leader = OdDbLeader::createObject();
+  leader->setKeptGroups({{100, "AcDbLeader", {}},
+                         {10, "0.0", {}},
+                         {20, "0.0", {}},
+                         {30, "0.0", {}},
+                         {10, "2.0", {}},
+                         {20, "1.0", {}},
+                         {30, "0.0", {}},
+                         {340, "0", textId}});
+  const OdDbObjectId leaderId = ms->appendOdDbEntity(leader);
+  text = nullptr;
+  leader = nullptr;
+  ms = nullptr;
+  OdDbObjectIdArray ids;
+  ids.append(leaderId);
+  ids.append(textId);
+  OdStaticRxObject<OdDbIdMapping> map;
+  db->deepCloneObjects(ids, db->getModelSpaceId(), map);
+  OdDbIdPair leaderPair(leaderId), textPair(textId);
+  ASSERT_TRUE(map.compute(leaderPair));
+  ASSERT_TRUE(map.compute(textPair));
+  ASSERT_NE(textPair.value(), textId);
+  OdDbLeaderPtr copy = OdDbLeader::cast(leaderPair.value().safeOpenObject());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->annotationObjId(), textPair.value());
+  EXPECT_EQ(copy->numVertices(), 2);
+  // And the file names the copy's text by its handle.
+  const std::string written = writeDxf(db, OdDb::kDHL_1032);
+  EXPECT_NE(written.find("340\n" + std::string(textPair.value().getHandle().ascii().toUtf8()) + "\n"),
+            std::string::npos);
 }
