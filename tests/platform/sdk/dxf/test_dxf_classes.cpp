@@ -167,8 +167,9 @@ TEST_F(DxfClassesTest, EveryClassRoundTripsAsBothVersionsThroughBothReaders)
       // From a source of the same version nothing is added either.
       const bool same = (version == OdDb::kDHL_1032 && std::string(source) == "classes_r2018.dxf") ||
                         (version == OdDb::kDHL_1015 && std::string(source) == "classes_r2000.dxf");
-      if (same)
+      if (same) {
         EXPECT_EQ(without(after, b), std::vector<std::string>()) << "gained";
+      }
     }
   }
 }
