@@ -936,7 +936,13 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
     // Vertices and the end of the sequence belong to their polyline.
     const bool sequence = ent->isKindOf(OdDbVertex::desc()) || ent->isKindOf(OdDbSequenceEnd::desc());
     const bool follows = sequence && m_polyline;
-    // Other readers take no vertex outside a polyline, nor the end of a sequence that none began.
+    // Other readers take no vertex outside a polyline. The end of a sequence that none began
+    // holds nothing: it is left out.
+    if (sequence && !m_polyline && ent->isKindOf(OdDbSequenceEnd::desc())) {
+      repair(L"A SEQEND that ends no sequence: left out");
+      i = end;
+      return;
+    }
     if (sequence && !m_polyline)
       failAtGroup(i, OdString(L"a ") + name + L" that follows no POLYLINE");
     const OdUInt64 block = owner;

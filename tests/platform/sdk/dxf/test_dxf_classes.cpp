@@ -467,3 +467,26 @@ TEST_F(DxfClassesTest, ClonesFollowTheReferencesOfKeptGroups)
   EXPECT_NE(written.find("340\n" + std::string(textPair.value().getHandle().ascii().toUtf8()) + "\n"),
             std::string::npos);
 }
+
+// A SEQEND that ends no sequence holds nothing and is left out; a VERTEX outside a polyline is a
+// fault the message names.
+TEST_F(DxfClassesTest, SequenceEntitiesOutsideAPolyline)
+{
+  const std::string original = fixture("classes_r2018.dxf");
+  const std::size_t at = original.find("  0\n3DFACE\n");
+  ASSERT_NE(at, std::string::npos);
+  const std::string seqend = "  0\nSEQEND\n  5\nABC0\n330\n17\n100\nAcDbEntity\n  8\n0\n";
+  OdDbDatabasePtr db = newDrawing();
+  readDxf(db, std::string(original).insert(at, seqend));
+  EXPECT_EQ(classCounts(db)["OdDbSequenceEnd"], 4);
+  const std::string vertex =
+    "  0\nVERTEX\n  5\nABC1\n330\n17\n100\nAcDbEntity\n  8\n0\n100\nAcDbVertex\n100\n"
+    "AcDb2dVertex\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 70\n0\n";
+  try {
+    readDxf(db, std::string(original).insert(at, vertex));
+    ADD_FAILURE() << "read without an error";
+  } catch (const OdError& e) {
+    EXPECT_NE(e.description().find(L"a VERTEX that follows no POLYLINE"), -1) << e.description().toUtf8();
+  }
+  EXPECT_EQ(classCounts(db)["OdDb2dVertex"], 3);
+}
