@@ -2,6 +2,9 @@
 """Writes drawings holding every entity and object class the SDK's DXF filer files as a class of
 its own, from R12 (the classes it has), 2000, 2007 and 2018 sources (Debian's python3-ezdxf).
 
+Paragraph text in columns goes to columns/: saved as 2018, its 2007 form becomes one text, which
+is not the unchanged round trip every drawing of this folder must make.
+
 Run from this folder: /usr/bin/python3 make_class_fixtures.py
 """
 import ezdxf
@@ -101,8 +104,14 @@ def main():
     doc = ezdxf.new("R2007")
     doc.modelspace().add_mtext_static_columns(["first col", "second col", "third col"], width=5,
                                               gutter_width=1, height=10, dxfattribs={"insert": (0, 0)})
-    doc.saveas("columns_r2007.dxf")
+    doc.saveas("columns/columns_r2007.dxf")
+    # The same in the form of 2018 (the columns in the first text).
     doc = ezdxf.new("R2018")
+    doc.modelspace().add_mtext_static_columns(["first col", "second col", "third col"], width=5,
+                                              gutter_width=1, height=10, dxfattribs={"insert": (0, 0)})
+    doc.saveas("columns/columns_r2018.dxf")
+    doc = ezdxf.new("R2018")
+    doc.layers.add("PROXIES")
     line = doc.modelspace().add_line((0, 0), (1, 1), dxfattribs={"layer": "PROXIES"})
     ph = doc.objects.add_placeholder(owner=doc.rootdict.dxf.handle)
     doc.rootdict["NORU_PROXY"] = ph

@@ -309,7 +309,7 @@ TEST_F(DxfClassesTest, SeededMutationsNeverCrash)
   for (const char* s : kSources)
     sources.push_back(fixture(s));
   sources.push_back(fixture("proxies_r2018.dxf"));
-  sources.push_back(fixture("columns_r2007.dxf"));
+  sources.push_back(fixture("columns/columns_r2007.dxf"));
   std::mt19937 rng(20261227);
   int failures = 0;
   const int kMutations = 3000;
@@ -359,30 +359,31 @@ TEST_F(DxfClassesTest, TextColumnsOf2007ReadAsOneTextWhenSavedAs2018)
 {
   if (!haveChecker())
     GTEST_SKIP() << "ezdxf is not installed";
-  OdDbDatabasePtr db = newDrawing();
-  readDxf(db, fixture("columns_r2007.dxf"));
-  for (OdDb::DwgVersion version : {OdDb::kDHL_1032, OdDb::kDHL_1021}) {
-    SCOPED_TRACE(version == OdDb::kDHL_1032 ? "2018" : "2007");
-    const std::string written = writeDxf(db, version);
-    const std::vector<std::string> after = facts(written);
-    EXPECT_TRUE(contains(after, "errors 0")) << ::testing::PrintToString(after);
-    EXPECT_TRUE(contains(after, "fixes 0")) << ::testing::PrintToString(after);
-    int texts = 0;
-    std::string columns;
-    for (const std::string& l : after) {
-      texts += l.rfind("MTEXT ", 0) == 0 && l.find(" text '") != std::string::npos;
-      if (l.rfind("columns ", 0) == 0)
-        columns = l;
+  for (const char* source : {"columns/columns_r2007.dxf", "columns/columns_r2018.dxf"})
+    for (OdDb::DwgVersion version : {OdDb::kDHL_1032, OdDb::kDHL_1021}) {
+      SCOPED_TRACE(std::string(source) + (version == OdDb::kDHL_1032 ? " as 2018" : " as 2007"));
+      OdDbDatabasePtr db = newDrawing();
+      readDxf(db, fixture(source));
+      const std::string written = writeDxf(db, version);
+      const std::vector<std::string> after = facts(written);
+      EXPECT_TRUE(contains(after, "errors 0")) << ::testing::PrintToString(after);
+      EXPECT_TRUE(contains(after, "fixes 0")) << ::testing::PrintToString(after);
+      int texts = 0;
+      std::string columns;
+      for (const std::string& l : after) {
+        texts += l.rfind("MTEXT ", 0) == 0 && l.find(" text '") != std::string::npos;
+        if (l.rfind("columns ", 0) == 0)
+          columns = l;
+      }
+      EXPECT_EQ(texts, 1) << ::testing::PrintToString(after);
+      EXPECT_NE(columns.find(" 1 3 5 1 10 "), std::string::npos) << columns;
+      for (const char* part : {"first col", "second col", "third col"})
+        EXPECT_NE(columns.find(part), std::string::npos) << columns;
+      // Our reader takes the file back with the text whole.
+      OdDbDatabasePtr back = newDrawing();
+      readDxf(back, written);
+      EXPECT_EQ(writeDxf(back, version), written);
     }
-    EXPECT_EQ(texts, 1) << ::testing::PrintToString(after);
-    EXPECT_NE(columns.find(" 1 3 5 1 10 "), std::string::npos) << columns;
-    for (const char* part : {"first col", "second col", "third col"})
-      EXPECT_NE(columns.find(part), std::string::npos) << columns;
-    // Our reader takes the file back with the text whole.
-    OdDbDatabasePtr back = newDrawing();
-    readDxf(back, written);
-    EXPECT_EQ(writeDxf(back, version), written);
-  }
 }
 
 // Proxies of classes the writing program had no application for keep their data and their
