@@ -68,4 +68,27 @@ TEST_F(DxfClassesRunTest, OpenAndSaveAsKeepEveryClass)
       << after.filter(QStringLiteral("INSERT")).join(QLatin1Char('\n')).toStdString();
   }
 }
+
+// Paragraph text in columns of the 2007 form, opened and saved as 2018: ezdxf reads one text with
+// its three columns.
+TEST_F(DxfClassesRunTest, TextColumnsSavedAs2018AreOneText)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  write(QStringLiteral("columns.dxf"), fixtureBytes(QStringLiteral("columns/columns_r2007.dxf")));
+  write(QStringLiteral("save.scr"), "_SAVEAS\nDXF\n2018\nsaved.dxf\n_EXIT\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("save.scr"),
+                                file(QStringLiteral("columns.dxf"))});
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  const QStringList after = facts(file(QStringLiteral("saved.dxf")));
+  EXPECT_TRUE(after.contains(QStringLiteral("errors 0")) && after.contains(QStringLiteral("fixes 0")))
+    << after.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(after.filter(QRegularExpression(QStringLiteral("^MTEXT \\w+ text "))).size(), 1)
+    << after.join(QLatin1Char('\n')).toStdString();
+  const QStringList columns = after.filter(QRegularExpression(QStringLiteral("^columns ")));
+  ASSERT_EQ(columns.size(), 1) << after.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(columns[0].contains(QStringLiteral(" 1 3 5 1 10 ")) &&
+              columns[0].contains(QStringLiteral("third col")))
+    << columns[0].toStdString();
+}
 } // namespace
