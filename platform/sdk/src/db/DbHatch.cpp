@@ -102,6 +102,10 @@ OdResult OdHatchPatternManager::retrievePattern(int patternType, const OdString&
   OdDbHostAppServices* services = dynamic_cast<OdDbHostAppServices*>(m_services);
   if (!services || name.isEmpty())
     return eInvalidInput;
+  // The name becomes a file name: one that would reach another folder is no pattern's.
+  const std::string plain = name.toUtf8();
+  if (plain.find_first_of("/\\:") != std::string::npos || plain[0] == '.')
+    return eInvalidInput;
   std::vector<OdString> files;
   if (patternType == 1)
     files.push_back(metric ? OdString(L"acadiso.pat") : OdString(L"acad.pat"));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <random>
 #include <set>
@@ -216,6 +217,10 @@ TEST_F(DxfClassesTest, HatchFromAHandWrittenPatternFileRoundTrips)
   hatch->appendLoop(1, {OdGePoint2d(0, 0), OdGePoint2d(4, 0), OdGePoint2d(4, 3)});
   hatch->setPatternScale(2.0);
   EXPECT_THROW(hatch->setPattern(OdDbHatch::kCustomDefined, L"NOSUCHPATTERN"), OdError);
+  // A name that would lead to a file of another folder finds none, even where one is there.
+  std::ofstream(std::string(folder) + "/../NORUWEAVE.pat") << "*NORUWEAVE\n0, 0,0, 0,1\n";
+  EXPECT_THROW(hatch->setPattern(OdDbHatch::kCustomDefined, L"../NORUWEAVE"), OdError);
+  std::remove((std::string(folder) + "/../NORUWEAVE.pat").c_str());
   hatch->setPattern(OdDbHatch::kCustomDefined, L"noruweave");
   EXPECT_EQ(chdir(cwd), 0);
   std::system((std::string("rm -rf ") + folder).c_str());
@@ -311,7 +316,9 @@ TEST_F(DxfClassesTest, SeededMutationsNeverCrash)
   sources.push_back(fixture("proxies_r2018.dxf"));
   sources.push_back(fixture("columns/columns_r2007.dxf"));
   std::mt19937 rng(20261227);
-  int failures = 0;
+  int failures = 0, sampled = 0;
+  char folder[] = "/tmp/noru_class_mutations_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
   const int kMutations = 3000;
   for (int n = 0; n < kMutations; ++n) {
     std::string bytes = sources[static_cast<std::size_t>(n) % sources.size()];
@@ -348,8 +355,28 @@ TEST_F(DxfClassesTest, SeededMutationsNeverCrash)
     } catch (const OdError& e) {
       ADD_FAILURE() << "mutation " << n << ": the written file does not read: " << e.description().toUtf8();
     }
+    // A sample of what is written goes through ezdxf, which must take each file.
+    if (n % 15 == 0 && sampled < 120) {
+      ++sampled;
+      std::ofstream(std::string(folder) + "/m" + std::to_string(n) + ".dxf", std::ios::binary) << written;
+    }
   }
   EXPECT_GT(failures, kMutations / 4);
+  EXPECT_GT(sampled, 20);
+  if (haveChecker()) {
+    std::vector<std::string> refused;
+    const std::string cmd = std::string("/usr/bin/python3 ") + NORU_DXF_CHECK_MANY + " " + folder + " 2>&1";
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[4096];
+      while (fgets(buf, sizeof(buf), p))
+        if (std::strstr(buf, ".dxf refused ") || std::strstr(buf, ".dxf errors "))
+          refused.push_back(buf);
+      pclose(p);
+    }
+    EXPECT_EQ(refused, std::vector<std::string>());
+  }
+  if (!HasFailure())
+    std::system((std::string("rm -rf ") + folder).c_str());
 }
 
 // Paragraph text in columns of the 2007 form (the further columns as texts of their own) saved as
