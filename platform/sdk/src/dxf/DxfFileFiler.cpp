@@ -25,6 +25,18 @@ void OdDbDxfFiler::setPrecision(int precision)
 void OdDbDxfFiler::writeXDataStart() {}
 bool OdDbDxfFiler::includesDefaultValues() const { return false; }
 
+bool OdDbDxfFiler::atEmbeddedObjectStart()
+{
+  if (atEOF() || atExtendedData())
+    return false;
+  if (nextItem() == 101 && rdString() == L"Embedded Object")
+    return true;
+  pushBackItem();
+  return false;
+}
+
+void OdDbDxfFiler::wrEmbeddedObjectStart() { wrString(101, L"Embedded Object"); }
+
 void OdDbDxfFiler::wrBinaryChunk(int groupCode, const OdBinaryData& data)
 {
   wrBinaryChunk(groupCode, data.isEmpty() ? nullptr : data.asArrayPtr(), data.size());

@@ -124,7 +124,7 @@ void writeMTextColumns(OutFiler& f, const OdDbMText* mtext, const MTextColumns& 
       f.wrRawText(g.code, g.value, false);
   }
   const double height = c.definedHeight;
-  f.wrString(101, L"Embedded Object");
+  f.wrEmbeddedObjectStart();
   f.wrInt16(70, 1);
   f.wrPoint3d(10, OdGePoint3d(1.0, 0.0, 0.0));
   f.wrPoint3d(11, OdGePoint3d(0.0, 0.0, 0.0));
