@@ -8,6 +8,7 @@
 #include <cmath>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -517,4 +518,83 @@ TEST_F(DxfClassesTest, SequenceEntitiesOutsideAPolyline)
     EXPECT_NE(e.description().find(L"a VERTEX that follows no POLYLINE"), -1) << e.description().toUtf8();
   }
   EXPECT_EQ(classCounts(db)["OdDb2dVertex"], 3);
+}
+
+namespace
+{
+// The groups of a text DXF file, code and value.
+std::vector<std::pair<int, std::string>> groupsOf(const std::string& text)
+{
+  std::vector<std::pair<int, std::string>> out;
+  std::istringstream in(text);
+  std::string code, value;
+  while (std::getline(in, code) && std::getline(in, value))
+    out.emplace_back(std::atoi(code.c_str()), value);
+  return out;
+}
+
+// Each entity's own groups (after its AcDbEntity part, up to its extended data), by DXF name and
+// handle.
+std::map<std::string, std::vector<std::pair<int, std::string>>> ownGroups(const std::string& text)
+{
+  std::map<std::string, std::vector<std::pair<int, std::string>>> out;
+  const auto g = groupsOf(text);
+  bool inEntities = false;
+  for (std::size_t i = 0; i < g.size(); ++i) {
+    if (g[i].first == 2 && i > 0 && g[i - 1].second == "SECTION")
+      inEntities = g[i].second == "ENTITIES";
+    if (!inEntities || g[i].first != 0 || i + 2 >= g.size() || g[i + 1].first != 5)
+      continue;
+    const std::string key = g[i].second + " " + g[i + 1].second;
+    std::size_t j = i + 1;
+    while (j < g.size() && g[j].first != 0 && !(g[j].first == 100 && g[j].second == "AcDbEntity"))
+      ++j;
+    if (j < g.size() && g[j].first == 100)
+      ++j;
+    while (j < g.size() && g[j].first != 0 && g[j].first != 100)
+      ++j;
+    for (; j < g.size() && g[j].first != 0 && g[j].first < 1000; ++j)
+      out[key].push_back(g[j]);
+  }
+  return out;
+}
+} // namespace
+
+// The entities of an ezdxf-written drawing keep their own groups as they were: the same codes in
+// the same order, each value as the file wrote it (text in the encoding of the version written:
+// UTF-8 from 2007 on, the code page before).
+TEST_F(DxfClassesTest, OwnGroupsKeepTheirCodesAndValues)
+{
+  for (const char* source : {"classes_r2018.dxf", "classes_r2007.dxf", "classes_r2000.dxf"}) {
+    SCOPED_TRACE(source);
+    const std::string original = fixture(source);
+    OdDbDatabasePtr db = newDrawing();
+    readDxf(db, original);
+    const auto before = ownGroups(original);
+    ASSERT_GT(before.size(), 20u);
+    const bool utf8Source = std::string(source) != "classes_r2000.dxf";
+    for (OdDb::DwgVersion version : {OdDb::kDHL_1032, OdDb::kDHL_1015}) {
+      const bool sameEncoding = utf8Source == (version == OdDb::kDHL_1032);
+      const auto after = ownGroups(writeDxf(db, version));
+      for (const auto& e : before) {
+        const std::string type = e.first.substr(0, e.first.find(' '));
+        // Classes the filer models field by field write their own form.
+        if (type == "LINE" || type == "INSERT" || type == "ATTRIB" || type == "LWPOLYLINE")
+          continue;
+        SCOPED_TRACE(e.first);
+        const auto it = after.find(e.first);
+        ASSERT_NE(it, after.end());
+        if (sameEncoding) {
+          EXPECT_EQ(it->second, e.second);
+          continue;
+        }
+        std::vector<int> codes, codesAfter;
+        for (const auto& g : e.second)
+          codes.push_back(g.first);
+        for (const auto& g : it->second)
+          codesAfter.push_back(g.first);
+        EXPECT_EQ(codesAfter, codes);
+      }
+    }
+  }
 }
