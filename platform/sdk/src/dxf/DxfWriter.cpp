@@ -357,10 +357,14 @@ void Writer::entity(const OdDbObject* ent)
   MTextColumns columns;
   if (m_f.dwgVersion() >= OdDb::kDHL_1032 && readMTextColumns(ent, columns)) {
     const OdDbMText* mtext = static_cast<const OdDbMText*>(ent);
+    // The columns' texts joined, a column break between each two.
     OdString text = mtext->contents();
     for (OdUInt64 h : columns.linked)
-      if (OdDbMTextPtr column = OdDbMText::cast(object(OdDbObjectId(m_db, OdDbHandle(h)))))
+      if (OdDbMTextPtr column = OdDbMText::cast(object(OdDbObjectId(m_db, OdDbHandle(h))))) {
+        if (text.getLength() < 2 || text.right(2) != L"\\N")
+          text += L"\\N";
         text += column->contents();
+      }
     writeMTextColumns(m_f, mtext, columns, text);
     return;
   }

@@ -387,11 +387,21 @@ TEST_F(DxfClassesTest, TextColumnsOf2007ReadAsOneTextWhenSavedAs2018)
 {
   if (!haveChecker())
     GTEST_SKIP() << "ezdxf is not installed";
-  for (const char* source : {"columns/columns_r2007.dxf", "columns/columns_r2018.dxf"})
+  // Other writers may end a column's text without a column break: the joined text has one.
+  std::string unbroken = fixture("columns/columns_r2007.dxf");
+  for (const char* column : {"first col", "second col"}) {
+    const std::size_t at = unbroken.find(std::string(column) + "\\N\n");
+    ASSERT_NE(at, std::string::npos);
+    unbroken.erase(at + std::strlen(column), 2);
+  }
+  const std::pair<std::string, std::string> sources[] = {{"2007 form", fixture("columns/columns_r2007.dxf")},
+                                                         {"2007 form without breaks", unbroken},
+                                                         {"2018 form", fixture("columns/columns_r2018.dxf")}};
+  for (const auto& source : sources)
     for (OdDb::DwgVersion version : {OdDb::kDHL_1032, OdDb::kDHL_1021}) {
-      SCOPED_TRACE(std::string(source) + (version == OdDb::kDHL_1032 ? " as 2018" : " as 2007"));
+      SCOPED_TRACE(source.first + (version == OdDb::kDHL_1032 ? " as 2018" : " as 2007"));
       OdDbDatabasePtr db = newDrawing();
-      readDxf(db, fixture(source));
+      readDxf(db, source.second);
       const std::string written = writeDxf(db, version);
       const std::vector<std::string> after = facts(written);
       EXPECT_TRUE(contains(after, "errors 0")) << ::testing::PrintToString(after);
@@ -407,6 +417,9 @@ TEST_F(DxfClassesTest, TextColumnsOf2007ReadAsOneTextWhenSavedAs2018)
       EXPECT_NE(columns.find(" 1 3 5 1 10 "), std::string::npos) << columns;
       for (const char* part : {"first col", "second col", "third col"})
         EXPECT_NE(columns.find(part), std::string::npos) << columns;
+      if (version == OdDb::kDHL_1032) {
+        EXPECT_NE(columns.find("'first col\\\\Nsecond col\\\\Nthird col'"), std::string::npos) << columns;
+      }
       // Our reader takes the file back with the text whole.
       OdDbDatabasePtr back = newDrawing();
       readDxf(back, written);
