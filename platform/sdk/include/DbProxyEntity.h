@@ -12,6 +12,8 @@ public:
   OdDbProxyEntity();
   // The original class's number in the file's classes (group 91).
   int originalClassId() const;
+  // The picture (groups 92 and 310 of the common entity groups) is kept with the data.
+  OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
 };
 
 // The object form of the same.

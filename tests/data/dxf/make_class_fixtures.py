@@ -70,8 +70,9 @@ def fill(doc, version):
     return doc
 
 
-PROXY_ENTITY = ("100\nAcDbProxyEntity\n 90\n498\n 91\n500\n 92\n8\n310\n0800000001000000\n 93\n32\n"
-                "310\n0A0B0C0D\n 94\n0\n 95\n28\n 70\n0\n")
+PROXY_PICTURE = " 92\n8\n310\n0800000001000000\n"
+PROXY_ENTITY = ("100\nAcDbProxyEntity\n 90\n498\n 91\n500\n 93\n32\n310\n0A0B0C0D\n 94\n0\n 95\n28\n"
+                " 70\n0\n")
 PROXY_OBJECT = ("100\nAcDbProxyObject\n 90\n499\n 91\n501\n 93\n16\n310\n0102\n 94\n0\n 95\n28\n"
                 " 70\n0\n")
 
@@ -88,7 +89,8 @@ def with_proxies(path, line, placeholder):
         zero = text.rindex("  0\n", 0, start)
         end = text.index("  0\n", start)
         part = text[zero:end]
-        kept = part[:part.index("100\n" + marker)] if marker else part
+        # The picture of a proxy entity stands among the common entity groups.
+        kept = part[:part.index("100\n" + marker)] + PROXY_PICTURE if marker else part
         kept = kept.replace("  0\n" + kept.split("\n")[1] + "\n", "  0\n" + name + "\n", 1)
         text = text[:zero] + kept + body + text[end:]
     with open(path, "w", encoding="utf8", newline="") as f:

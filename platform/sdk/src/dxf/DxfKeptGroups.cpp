@@ -529,3 +529,44 @@ void OdDbMInsertBlock::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrDoubleOpt(44, m_columnSpacing, 0.0);
   pFiler->wrDoubleOpt(45, m_rowSpacing, 0.0);
 }
+
+// ---------------------------------------------------------------------------------------------
+// A proxy's picture stands among the common entity groups; the entity does not model it, so the
+// proxy keeps it in front of its own groups, where it is written back (still among the common
+// groups: no marker comes between).
+#include "DbProxyEntity.h"
+
+OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  oddxf::InFiler* in = dynamic_cast<oddxf::InFiler*>(pFiler);
+  const OdUInt64 start = in ? in->tell() : 0;
+  const OdResult res = OdDbKeptGroupsEntity::dxfInFields(pFiler);
+  if (res != eOk || !in)
+    return res;
+  const OdUInt64 end = in->tell();
+  in->seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);
+  OdDbKeptGroups picture;
+  bool common = false;
+  while (!in->atEOF() && !in->atExtendedData() && in->tell() < end) {
+    const int code = in->nextItem();
+    if (code == 100) {
+      if (common)
+        break;
+      common = in->rdString() == L"AcDbEntity";
+      continue;
+    }
+    if (!common || (code != 92 && code != 310))
+      continue;
+    OdDbKeptGroup g{code, in->currentRawText(), OdDbObjectId()};
+    if (!oddxf::checkRawValue(code, g.value))
+      in->failHere(L"a proxy's picture with a value that is not of its kind");
+    picture.push_back(std::move(g));
+  }
+  in->seek(static_cast<OdInt64>(end), OdDb::kSeekFromStart);
+  if (!picture.empty()) {
+    OdDbKeptGroups groups = keptGroups();
+    groups.insert(groups.begin(), picture.begin(), picture.end());
+    setKeptGroups(std::move(groups));
+  }
+  return eOk;
+}

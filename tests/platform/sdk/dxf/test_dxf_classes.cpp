@@ -453,6 +453,8 @@ TEST_F(DxfClassesTest, ProxiesKeepTheirData)
     EXPECT_NE(written.find("ACAD_PROXY_ENTITY\n"), std::string::npos);
     EXPECT_NE(written.find("ACAD_PROXY_OBJECT\n"), std::string::npos);
     EXPECT_NE(written.find("310\n0A0B0C0D\n"), std::string::npos);
+    // The picture stays among the common entity groups.
+    EXPECT_NE(written.find(" 92\n8\n310\n0800000001000000\n100\nAcDbProxyEntity\n"), std::string::npos);
     OdDbDatabasePtr back = newDrawing();
     readDxf(back, written);
     EXPECT_EQ(writeDxf(back, version), written);
