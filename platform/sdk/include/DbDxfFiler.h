@@ -48,6 +48,8 @@ public:
   virtual int nextItem() = 0;
   // Makes the current group the next one again.
   virtual void pushBackItem() = 0;
+  // Consumes the next group when it starts an embedded object (101 "Embedded Object").
+  virtual bool atEmbeddedObjectStart();
 
   virtual OdString rdString() = 0;
   virtual bool rdBool() = 0;
@@ -98,6 +100,8 @@ public:
   virtual void wrScale3d(int groupCode, const OdGeScale3d& value, int precision = kDfltPrec) = 0;
   // Binary data as groups of the code of at most 127 bytes each.
   virtual void wrBinaryChunk(int groupCode, const OdUInt8* pBuffer, OdUInt32 numBytes) = 0;
+  // Starts an object embedded in the current one (paragraph text's columns).
+  virtual void wrEmbeddedObjectStart();
 
   // Helpers over the members above.
   void wrSubclassMarker(const OdString& subClassName) { wrString(100, subClassName); }

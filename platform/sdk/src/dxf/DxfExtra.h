@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "DbKeptGroups.h"
 #include "DbRawDxfObject.h"
 #include "OdString.h"
 
@@ -18,6 +19,9 @@ struct OdDbDxfExtra
   // from save to save: BLOCK and ENDBLK by block record, the SEQEND after attributes by reference.
   std::unordered_map<OdUInt64, std::pair<OdUInt64, OdUInt64>> blockEnds;
   std::unordered_map<OdUInt64, OdUInt64> seqEnds;
+  // The groups of table records that their classes do not model, by record handle, written back
+  // after the record's own (those it writes itself are not written twice).
+  std::unordered_map<OdUInt64, OdDbKeptGroups> recordGroups;
   // What the last read mended or left out, one line each, for the audit report.
   std::vector<OdString> repairs;
 };

@@ -1,4 +1,5 @@
 #include "DxfFileFiler.h"
+#include "DxfExtra.h"
 
 #include <cctype>
 #include <charconv>
@@ -23,6 +24,18 @@ void OdDbDxfFiler::setPrecision(int precision)
 }
 void OdDbDxfFiler::writeXDataStart() {}
 bool OdDbDxfFiler::includesDefaultValues() const { return false; }
+
+bool OdDbDxfFiler::atEmbeddedObjectStart()
+{
+  if (atEOF() || atExtendedData())
+    return false;
+  if (nextItem() == 101 && rdString() == L"Embedded Object")
+    return true;
+  pushBackItem();
+  return false;
+}
+
+void OdDbDxfFiler::wrEmbeddedObjectStart() { wrString(101, L"Embedded Object"); }
 
 void OdDbDxfFiler::wrBinaryChunk(int groupCode, const OdBinaryData& data)
 {
@@ -526,6 +539,7 @@ int InFiler::nextItem()
 
 OdString InFiler::rdString()
 {
+  m_lastRead = m_cur;
   return decodeText(currentValue(), m_version >= OdDb::kDHL_1021, m_codePage, !m_store->binary);
 }
 
@@ -536,6 +550,7 @@ std::string InFiler::currentRawText() const
 
 std::int64_t InFiler::integer(std::int64_t min, std::int64_t max)
 {
+  m_lastRead = m_cur;
   std::int64_t v = 0;
   if (!parseInt(currentValue(), v)) {
     // Some writers put integers as reals ("1.0").
@@ -552,6 +567,7 @@ std::int64_t InFiler::integer(std::int64_t min, std::int64_t max)
 
 double InFiler::real()
 {
+  m_lastRead = m_cur;
   double v = 0.0;
   if (!parseDouble(currentValue(), v))
     failHere(OdString(L"the value \"") + OdString(std::string(currentValue().substr(0, 40))) +
@@ -573,6 +589,7 @@ double InFiler::rdAngle() { return real(); }
 
 OdDbHandle InFiler::rdHandle()
 {
+  m_lastRead = m_cur;
   std::uint64_t v = 0;
   if (trim(currentValue()).empty())
     return OdDbHandle(); // some writers leave a handle out this way
@@ -643,6 +660,7 @@ void InFiler::rdScale3d(OdGeScale3d& scale)
 
 void InFiler::rdBinaryChunk(OdBinaryData& data)
 {
+  m_lastRead = m_cur;
   data.clear();
   const int c = current().code;
   for (;;) {
@@ -678,6 +696,8 @@ void OutFiler::writeOnly() { throw OdError(eNotApplicable); }
 
 void OutFiler::code(int groupCode)
 {
+  if (groupCode >= 0 && static_cast<std::size_t>(groupCode) < m_written.size())
+    ++m_written[static_cast<std::size_t>(groupCode)];
   char buf[16];
   const auto r = std::to_chars(buf, buf + sizeof(buf), groupCode);
   const std::size_t n = r.ptr - buf;
@@ -868,5 +888,42 @@ OdString OutFiler::recordName(const OdDbObjectId& id)
     name = rec->getName();
   m_names.emplace(h, name);
   return name;
+}
+} // namespace oddxf
+
+namespace oddxf
+{
+void InFiler::keepCurrent()
+{
+  OdDbKeptGroup g;
+  g.code = current().code;
+  g.value = currentRawText();
+  if (!checkRawValue(g.code, g.value))
+    failHere(OdString(L"the value \"") + OdString(g.value.substr(0, 40)) + L"\" of group " + num(g.code) +
+             L" is not of its kind");
+  if (oddbIsReferenceCode(g.code))
+    g.id = rdObjectId();
+  m_unread.push_back(std::move(g));
+}
+
+void OutFiler::writeKept(OdUInt64 handle)
+{
+  if (!m_extra)
+    return;
+  const auto it = m_extra->recordGroups.find(handle);
+  if (it == m_extra->recordGroups.end())
+    return;
+  std::vector<unsigned> written = m_written;
+  for (const OdDbKeptGroup& g : it->second) {
+    if (g.code >= 0 && static_cast<std::size_t>(g.code) < written.size() &&
+        written[static_cast<std::size_t>(g.code)]) {
+      --written[static_cast<std::size_t>(g.code)];
+      continue;
+    }
+    if (oddbIsReferenceCode(g.code) && !g.id.isNull())
+      wrObjectId(g.code, g.id);
+    else
+      wrRawText(g.code, g.value, false);
+  }
 }
 } // namespace oddxf

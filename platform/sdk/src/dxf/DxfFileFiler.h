@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "DbDxfFiler.h"
+#include "DbKeptGroups.h"
 #include "OdCodePage.h"
+
+struct OdDbDxfExtra;
 
 namespace oddxf
 {
@@ -97,7 +100,14 @@ public:
     m_end = end;
     m_cur = begin;
     m_owner = 0;
+    m_lastRead = SIZE_MAX;
+    m_unread.clear();
   }
+  // Whether the current group's value has been read (by any rd member).
+  bool currentRead() const { return m_lastRead == m_cur; }
+  // Groups an object's class does not model, kept for it by the reader (table records).
+  void keepCurrent();
+  OdDbKeptGroups takeUnread() { return std::move(m_unread); }
   // The owner an object names (330), kept here: the reader decides where objects belong.
   void setOwnerHandle(std::uint64_t handle) { m_owner = handle; }
   std::uint64_t ownerHandle() const { return m_owner; }
@@ -191,6 +201,8 @@ private:
   OdCodePageId m_codePage = CP_ANSI_1252;
   ReadContext* m_ctx = nullptr;
   std::uint64_t m_owner = 0;
+  std::size_t m_lastRead = SIZE_MAX;
+  OdDbKeptGroups m_unread;
 };
 
 // Writes text DXF into a byte buffer.
@@ -208,6 +220,12 @@ public:
   // The paper space block, whose entities are marked with 67.
   void setPaperSpaceHandle(OdUInt64 handle) { m_paper = handle; }
   OdUInt64 paperSpaceHandle() const { return m_paper; }
+  // What the drawing's last read kept that it does not model (table records' groups).
+  void setExtra(const OdDbDxfExtra* extra) { m_extra = extra; }
+  // Writes the groups kept for the object of the handle, but for as many of each code as the
+  // object has written itself since beginObject (a code may stand twice in a record: 70).
+  void beginObject() { m_written.assign(1072, 0); }
+  void writeKept(OdUInt64 handle);
   // Writes a group whose value is already file text.
   void wrRaw(int groupCode, std::string_view value);
   // Writes a kept value (UTF-8, escapes as they stand) in the file's encoding. Line breaks become
@@ -284,6 +302,8 @@ private:
   OdCodePageId m_codePage;
   int m_precision;
   OdUInt64 m_paper = 0;
+  const OdDbDxfExtra* m_extra = nullptr;
+  std::vector<unsigned> m_written;
   std::string m_out;
   std::unordered_map<OdUInt64, OdString> m_names;
   std::unordered_map<OdChar, std::string> m_encoded;

@@ -494,7 +494,13 @@ OdResult OdDbObject::dxfIn(OdDbDxfFiler* pFiler)
 
 void OdDbObject::dxfOut(OdDbDxfFiler* pFiler) const
 {
+  oddxf::OutFiler* out =
+    isKindOf(OdDbSymbolTableRecord::desc()) ? dynamic_cast<oddxf::OutFiler*>(pFiler) : nullptr;
+  if (out)
+    out->beginObject();
   dxfOutFields(pFiler);
+  if (out)
+    out->writeKept(m_pImpl->m_handle.value());
   if (m_pImpl->m_xdata.empty())
     return;
   pFiler->writeXDataStart();
@@ -969,11 +975,16 @@ OdResult readRecord(OdDbSymbolTableRecord* rec, OdDbDxfFiler* f, const OdChar* m
   rec->OdDbSymbolTableRecord::dxfInFields(f);
   OdString name;
   f->atSubclassData(marker);
+  oddxf::InFiler* in = fileIn(f);
   readToEnd(f, [&](int code) {
-    if (code == 2)
+    if (code == 2) {
       name = f->rdString();
-    else
-      fn(code);
+      return;
+    }
+    fn(code);
+    // What the record's class does not model is kept for the file it came from.
+    if (in && !in->currentRead())
+      in->keepCurrent();
   });
   rec->setName(name);
   return eOk;

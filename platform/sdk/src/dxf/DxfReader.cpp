@@ -45,6 +45,21 @@
 #include "DbViewportTable.h"
 #include "DbViewportTableRecord.h"
 #include "DbGroup.h"
+#include "DbDimension.h"
+#include "DbEllipse.h"
+#include "DbFace.h"
+#include "DbHatch.h"
+#include "DbLeader.h"
+#include "DbMInsertBlock.h"
+#include "DbMPolygon.h"
+#include "DbMText.h"
+#include "DbMline.h"
+#include "DbPolylines.h"
+#include "DbProxyEntity.h"
+#include "DbShape.h"
+#include "DbSolid.h"
+#include "DbSpline.h"
+#include "DbTrace.h"
 #include "DbXrecord.h"
 #include "DxfAccess.h"
 #include "DxfCode.h"
@@ -166,6 +181,11 @@ std::vector<const char*> subclassesOf(const OdString& name, int flags)
   return {};
 }
 
+int codeOf(const std::pair<int, std::string>& g) { return g.first; }
+const std::string& valueOf(const std::pair<int, std::string>& g) { return g.second; }
+int codeOf(const OdDbKeptGroup& g) { return g.code; }
+const std::string& valueOf(const OdDbKeptGroup& g) { return g.value; }
+
 // The part an entity of a class this SDK keeps raw cannot do without, where other readers know the
 // class: its subclass marker and the groups of it that they need. Null where nothing is asked.
 struct RequiredPart
@@ -199,17 +219,20 @@ const RequiredPart kRequiredParts[] = {
 };
 
 // What an entity kept raw lacks of its required part ("" when nothing).
-std::string missingPart(const OdString& name, const OdDbRawDxfGroups& groups)
+template <class Groups>
+std::string missingPart(const OdString& name, const Groups& groups)
 {
   for (const RequiredPart& r : kRequiredParts) {
     if (name != r.entity)
       continue;
     bool inPart = false, marker = false, group = r.group == 0;
     for (const auto& g : groups) {
-      if (g.first == 100) {
-        inPart = strcasecmp(g.second.c_str(), r.marker) == 0;
+      if (codeOf(g) == 100) {
+        // A face record of a polyface mesh has its own part in place of the vertex's.
+        inPart = strcasecmp(valueOf(g).c_str(), r.marker) == 0 ||
+                 (r.group == 0 && name == L"VERTEX" && strcasecmp(valueOf(g).c_str(), "AcDbFaceRecord") == 0);
         marker = marker || inPart;
-      } else if (inPart && g.first == r.group) {
+      } else if (inPart && codeOf(g) == r.group) {
         group = true;
       }
     }
@@ -362,7 +385,19 @@ private:
   OdUInt64 add(const OdDbObjectPtr& obj, OdUInt64 handle, OdUInt64 owner);
   OdUInt64 ensureTable(TableKind kind);
   OdUInt64 addRecord(TableKind kind, const OdDbSymbolTableRecordPtr& rec, OdUInt64 handle);
-  OdDbObjectPtr makeEntity(std::string_view name);
+  // A new entity of the class the 0 group names; for the names of several classes (POLYLINE,
+  // VERTEX, DIMENSION, INSERT) the groups [begin, end) say which.
+  OdDbObjectPtr makeEntity(std::string_view name, std::size_t begin, std::size_t end);
+  // The value of the first group of the code in [begin, end), 0 when none.
+  std::int64_t intGroup(int code, std::size_t begin, std::size_t end) const
+  {
+    for (std::size_t j = begin; j < end; ++j)
+      if (at(j).code == code) {
+        std::int64_t v = 0;
+        return InFiler::parseInt(val(j), v) ? v : 0;
+      }
+    return 0;
+  }
   OdDbObjectPtr makeObject(std::string_view name);
   OdUInt64 rawOwner(const OdDbRawDxfGroups& groups) const;
 
@@ -445,12 +480,8 @@ private:
   // A polyline whose sequence a damaged file broke ends with a SEQEND made for it.
   void closePolyline(OdUInt64 block)
   {
-    OdDbRawDxfEntityPtr end = OdDbRawDxfEntity::createObject();
-    end->setDxfName(L"SEQEND");
-    char hex[24];
-    std::snprintf(hex, sizeof(hex), "%llX", static_cast<unsigned long long>(m_polyline));
-    end->setGroups({{330, hex}, {100, "AcDbEntity"}, {8, "0"}});
-    const OdUInt64 h = add(end, m_next++, block);
+    OdDbSequenceEndPtr end = OdDbSequenceEnd::createObject();
+    const OdUInt64 h = add(end, m_next++, m_polyline);
     m_blockEntities[m_blocks.at(block)].push_back(h);
     repair(L"A POLYLINE without its SEQEND: one is added");
     m_polyline = 0;
@@ -614,8 +645,23 @@ OdDbObjectId DxfLoader::recordId(TableKind table, const OdString& name)
   return idOf(addRecord(kLayerTable, layer, m_next++));
 }
 
-OdDbObjectPtr DxfLoader::makeEntity(std::string_view name)
+OdDbObjectPtr DxfLoader::makeEntity(std::string_view name, std::size_t begin, std::size_t end)
 {
+  name = trimmed(name);
+  auto of = [](OdRxClass* cls) { return OdDbObject::cast(cls->create()); };
+  if (name == "POLYLINE")
+    return of(oddbPolylineClassOfFlags(static_cast<int>(intGroup(70, begin, end))));
+  if (name == "VERTEX")
+    return of(oddbVertexClassOfFlags(static_cast<int>(intGroup(70, begin, end))));
+  if (name == "DIMENSION")
+    return of(oddbDimensionClassOfKind(static_cast<int>(intGroup(70, begin, end))));
+  if (name == "INSERT") {
+    bool repeated = false;
+    for (std::size_t j = begin; j < end; ++j)
+      repeated = repeated || (at(j).code == 100 && is(val(j), "AcDbMInsertBlock"));
+    if (repeated || intGroup(70, begin, end) > 1 || intGroup(71, begin, end) > 1)
+      return OdDbMInsertBlock::createObject();
+  }
   static const NamedClass known[] = {
     {"LINE", &create<OdDbLine>},
     {"CIRCLE", &create<OdDbCircle>},
@@ -625,6 +671,19 @@ OdDbObjectPtr DxfLoader::makeEntity(std::string_view name)
     {"LWPOLYLINE", &create<OdDbPolyline>},
     {"INSERT", &create<OdDbBlockReference>},
     {"ATTDEF", &create<OdDbAttributeDefinition>},
+    {"ELLIPSE", &create<OdDbEllipse>},
+    {"SPLINE", &create<OdDbSpline>},
+    {"MTEXT", &create<OdDbMText>},
+    {"3DFACE", &create<OdDbFace>},
+    {"SOLID", &create<OdDbSolid>},
+    {"TRACE", &create<OdDbTrace>},
+    {"SHAPE", &create<OdDbShape>},
+    {"HATCH", &create<OdDbHatch>},
+    {"MPOLYGON", &create<OdDbMPolygon>},
+    {"MLINE", &create<OdDbMline>},
+    {"LEADER", &create<OdDbLeader>},
+    {"SEQEND", &create<OdDbSequenceEnd>},
+    {"ACAD_PROXY_ENTITY", &create<OdDbProxyEntity>},
   };
   return createNamed<OdDbRawDxfEntity>(name, known);
 }
@@ -638,6 +697,7 @@ OdDbObjectPtr DxfLoader::makeObject(std::string_view name)
     {"DICTIONARYVAR", &create<OdDbDictionaryVar>},
     {"SORTENTSTABLE", &create<OdDbSortentsTable>},
     {"GROUP", &create<OdDbGroup>},
+    {"ACAD_PROXY_OBJECT", &create<OdDbProxyObject>},
   };
   return createNamed<OdDbRawDxfObject>(name, known);
 }
@@ -780,6 +840,9 @@ void DxfLoader::readTables(std::size_t& i)
         OdDbSymbolTableRecordPtr rec = OdDbSymbolTableRecord::cast(kTables[tk].recordClass()->create());
         const OdUInt64 rh = handleOf(i + 1, recEnd);
         readObject(rec, i + 1, recEnd);
+        OdDbKeptGroups unread = m_filer.takeUnread();
+        if (!unread.empty())
+          m_extra->recordGroups[rh] = std::move(unread);
         if (rec->getName().isEmpty())
           failAtGroup(i, L"a table record without a name (group 2)");
         addRecord(tk, rec, rh);
@@ -828,7 +891,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
       failAtGroup(i, L"the vertices of a POLYLINE end without SEQEND");
     closePolyline(m_polylineBlock);
   }
-  OdDbObjectPtr ent = makeEntity(val(i));
+  OdDbObjectPtr ent = makeEntity(val(i), i + 1, end);
   const OdUInt64 h = handleOf(i + 1, end);
   readObject(ent, i + 1, end);
   OdUInt64 owner = block;
@@ -868,6 +931,36 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
     } else if (name != L"VERTEX") {
       m_polyline = 0;
     }
+  } else if (const OdDbKeptGroups* kept = oddbKeptGroupsOf(ent.get())) {
+    const OdString name = ent->isA()->dxfName();
+    const std::string missing = missingPart(name, *kept);
+    if (!missing.empty())
+      failAtGroup(i, OdString(L"the ") + name + L" lacks " + OdString(missing));
+    // Vertices and the end of the sequence belong to their polyline.
+    const bool sequence = ent->isKindOf(OdDbVertex::desc()) || ent->isKindOf(OdDbSequenceEnd::desc());
+    const bool follows = sequence && m_polyline;
+    // Other readers take no vertex outside a polyline. The end of a sequence that none began
+    // holds nothing: it is left out.
+    if (sequence && !m_polyline && ent->isKindOf(OdDbSequenceEnd::desc())) {
+      repair(L"A SEQEND that ends no sequence: left out");
+      i = end;
+      return;
+    }
+    if (sequence && !m_polyline)
+      failAtGroup(i, OdString(L"a ") + name + L" that follows no POLYLINE");
+    const OdUInt64 block = owner;
+    if (follows)
+      owner = m_polyline;
+    if (ent->isKindOf(OdDbOldPolylineBase::desc())) {
+      m_polyline = h;
+      m_polylineBlock = owner;
+    } else if (!ent->isKindOf(OdDbVertex::desc())) {
+      m_polyline = 0;
+    }
+    add(ent, h, owner);
+    m_blockEntities[m_blocks.at(block)].push_back(h);
+    i = end;
+    return;
   } else {
     m_polyline = 0;
   }
@@ -1252,7 +1345,8 @@ void DxfLoader::readHeaderValue(const HeaderVar& v, T& field)
       field.setColorIndex(index);
     if (!m_filer.atEOF() && m_filer.nextItem() == 420) {
       const OdUInt32 rgb = static_cast<OdUInt32>(m_filer.rdInt32());
-      field.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8), static_cast<OdUInt8>(rgb));
+      field.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8),
+                   static_cast<OdUInt8>(rgb));
     }
   } else
     field = static_cast<T>(m_filer.rdInt16());

@@ -21,6 +21,8 @@
 #include "DxfExtra.h"
 #include "DxfFileFiler.h"
 #include "DxfHeaderVars.h"
+#include "DxfMTextColumns.h"
+#include "DbMText.h"
 #include "OdCharMapper.h"
 
 using namespace oddxf;
@@ -110,6 +112,8 @@ private:
   std::vector<OdDbBlockTableRecordPtr> m_blocks;
   OdDbDxfExtra* m_extra = nullptr;
   std::unordered_set<OdUInt64> m_given;
+  // Texts written as a column of another (2018 files hold the columns in the first text).
+  std::unordered_set<OdUInt64> m_columnTexts;
 };
 
 std::string& Writer::run()
@@ -123,6 +127,7 @@ std::string& Writer::run()
   if (!m_d->m_dxfExtra)
     m_d->m_dxfExtra = std::make_shared<OdDbDxfExtra>();
   m_extra = m_d->m_dxfExtra.get();
+  m_f.setExtra(m_extra);
   m_f.out().reserve(m_d->m_objects.size() * 160 + 65536);
   // Handles for the entities written without an object first: the header gives the seed.
   for (const OdDbBlockTableRecordPtr& btr : m_blocks) {
@@ -139,6 +144,19 @@ std::string& Writer::run()
           refs.push_back(entry.first);
     for (OdUInt64 ref : refs)
       keptHandle(m_extra->seqEnds[ref]);
+  }
+  if (m_f.dwgVersion() >= OdDb::kDHL_1032) {
+    std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
+    for (const auto& entry : m_d->m_objects) {
+      MTextColumns c;
+      if (!readMTextColumns(entry.second, c))
+        continue;
+      for (OdUInt64 h : c.linked) {
+        const auto it = m_d->m_objects.find(h);
+        if (it != m_d->m_objects.end() && it->second->isKindOf(OdDbMText::desc()))
+          m_columnTexts.insert(h);
+      }
+    }
   }
   header();
   tables();
@@ -332,6 +350,22 @@ void Writer::entity(const OdDbObject* ent)
   if (const OdDbRawDxfEntity* raw = dynamic_cast<const OdDbRawDxfEntity*>(ent)) {
     m_f.wrString(0, raw->dxfName());
     raw->dxfOut(&m_f);
+    return;
+  }
+  if (m_columnTexts.count(ent->objectId().getHandle().value()))
+    return; // written with the first column's text
+  MTextColumns columns;
+  if (m_f.dwgVersion() >= OdDb::kDHL_1032 && readMTextColumns(ent, columns)) {
+    const OdDbMText* mtext = static_cast<const OdDbMText*>(ent);
+    // The columns' texts joined, a column break between each two.
+    OdString text = mtext->contents();
+    for (OdUInt64 h : columns.linked)
+      if (OdDbMTextPtr column = OdDbMText::cast(object(OdDbObjectId(m_db, OdDbHandle(h))))) {
+        if (text.getLength() < 2 || text.right(2) != L"\\N")
+          text += L"\\N";
+        text += column->contents();
+      }
+    writeMTextColumns(m_f, mtext, columns, text);
     return;
   }
   const OdString name = ent->isA()->dxfName();

@@ -10,7 +10,11 @@ using namespace noru::test;
 namespace
 {
 class DxfBadInputTest : public DbTest
-{};
+{
+protected:
+  // A few thousand seeded mutations of the fixtures (see SeededMutationsNeverCrash).
+  void seededMutations(std::uint32_t seed);
+};
 
 std::string replaceFirst(std::string text, const std::string& from, const std::string& to)
 {
@@ -76,7 +80,19 @@ TEST_F(DxfBadInputTest, FaultsAreNamedWithTheirPlaceAndChangeNothing)
 // A few thousand seeded mutations of the fixtures: each read either succeeds or fails with an
 // OdError; nothing crashes and a failed read leaves the drawing alone. What reads is written and
 // read back, and a sample of the written files goes through ezdxf, which must take each of them.
-TEST_F(DxfBadInputTest, SeededMutationsNeverCrash)
+TEST_F(DxfBadInputTest, SeededMutationsNeverCrash) { seededMutations(20261219); }
+
+// Seeds that once gave files ezdxf refused: a layer name with \U+ escapes on the end of a
+// polyline's vertices, and a multiline.
+TEST_F(DxfBadInputTest, SeededMutationsOfOtherSeedsWriteWhatEzdxfReads)
+{
+  for (std::uint32_t seed : {99u, 77u}) {
+    SCOPED_TRACE(seed);
+    seededMutations(seed);
+  }
+}
+
+void DxfBadInputTest::seededMutations(std::uint32_t seed)
 {
   const std::string sources[] = {fixture("r12.dxf"),
                                  fixture("r12_binary.dxf"),
@@ -92,7 +108,7 @@ TEST_F(DxfBadInputTest, SeededMutationsNeverCrash)
   char folder[] = "/tmp/noru_mutations_XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   int sampled = 0, readable = 0, recoveredCount = 0, sampledRecovered = 0;
-  std::mt19937 rng(20261219);
+  std::mt19937 rng(seed);
   OdDbDatabasePtr db = newDrawing();
   readDxf(db, sources[2]);
   std::string before = snapshot(db);

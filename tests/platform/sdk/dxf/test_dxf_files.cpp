@@ -132,18 +132,18 @@ TEST_F(DxfFilesTest, FixturesReadIntoDatabaseObjects)
     if (f.polyline) {
       EXPECT_TRUE(contains(ms, "LWPOLYLINE closed 0,0/0.5 4,0/-1 4,3/0 0,3/0 layer WALLS"));
       EXPECT_EQ(std::count_if(ms.begin(), ms.end(),
-                              [](const std::string& s) { return s.rfind("RAW SPLINE", 0) == 0; }),
+                              [](const std::string& s) { return s.rfind("OdDbSpline", 0) == 0; }),
                 1);
     } else {
-      // R12's heavy polyline is a sequence of entities this SDK keeps raw, in their order.
+      // R12's heavy polyline is a sequence of entities: the polyline, its vertices, their end.
       auto count = [&](const char* prefix) {
         return std::count_if(ms.begin(), ms.end(),
                              [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
       };
-      EXPECT_EQ(count("RAW POLYLINE"), 1) << ::testing::PrintToString(ms);
-      EXPECT_EQ(count("RAW VERTEX"), 3);
-      EXPECT_EQ(count("RAW SEQEND"), 1);
-      EXPECT_EQ(ms.back().rfind("RAW SEQEND", 0), 0u);
+      EXPECT_EQ(count("OdDb2dPolyline"), 1) << ::testing::PrintToString(ms);
+      EXPECT_EQ(count("OdDb2dVertex"), 3);
+      EXPECT_EQ(count("OdDbSequenceEnd"), 1);
+      EXPECT_EQ(ms.back().rfind("OdDbSequenceEnd", 0), 0u);
     }
     OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().safeOpenObject());
     OdDbLayerTableRecordPtr walls = OdDbLayerTableRecord::cast(layers->getAt(L"WALLS", OdDb::kForRead));

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "DbKeptGroups.h"
+
+// Dimensions: the block that draws them, their style, text and the points each kind measures.
+// The kind is bits 0-2 of group 70 (0 rotated or linear, 1 aligned, 2 angular by two lines,
+// 3 diameter, 4 radius, 5 angular by three points, 6 ordinate).
+class ODSDK_EXPORT OdDbDimension : public OdDbKeptGroupsEntity
+{
+  ODRX_DECLARE_MEMBERS(OdDbDimension);
+
+public:
+  OdDbDimension();
+  int dimensionKind() const;
+  // The name of the block that holds the dimension's picture ("*D1" ...).
+  OdString dimBlockName() const;
+  OdString dimensionStyleName() const;
+  // The text override ("" the measurement, "<>" the measurement within text).
+  OdString dimensionText() const;
+  void setDimensionText(const OdString& text);
+  OdGePoint3d textPosition() const;
+  OdGePoint3d dimLinePoint() const;
+  // The measurement the file recorded (group 42).
+  double measurement() const;
+  OdGeVector3d normal() const;
+  // Group 13, 14, 15, 16 of the kinds that have them.
+  OdGePoint3d definingPoint(int code) const;
+};
+
+class ODSDK_EXPORT OdDbRotatedDimension : public OdDbDimension
+{
+  ODRX_DECLARE_MEMBERS(OdDbRotatedDimension);
+
+public:
+  OdDbRotatedDimension();
+  double rotation() const; // radians
+  OdGePoint3d xLine1Point() const;
+  OdGePoint3d xLine2Point() const;
+};
+
+class ODSDK_EXPORT OdDbAlignedDimension : public OdDbDimension
+{
+  ODRX_DECLARE_MEMBERS(OdDbAlignedDimension);
+
+public:
+  OdDbAlignedDimension();
+  OdGePoint3d xLine1Point() const;
+  OdGePoint3d xLine2Point() const;
+};
+
+class ODSDK_EXPORT OdDb2LineAngularDimension : public OdDbDimension
+{
+  ODRX_DECLARE_MEMBERS(OdDb2LineAngularDimension);
+
+public:
+  OdDb2LineAngularDimension();
+};
+
+class ODSDK_EXPORT OdDbDiametricDimension : public OdDbDimension
+{
+  ODRX_DECLARE_MEMBERS(OdDbDiametricDimension);
+
+public:
+  OdDbDiametricDimension();
+  OdGePoint3d chordPoint() const;
+};
+
+class ODSDK_EXPORT OdDbRadialDimension : public OdDbDimension
+{
+  ODRX_DECLARE_MEMBERS(OdDbRadialDimension);
+
+public:
+  OdDbRadialDimension();
+  OdGePoint3d center() const;
+  OdGePoint3d chordPoint() const;
+};
+
+class ODSDK_EXPORT OdDb3PointAngularDimension : public OdDbDimension
+{
+  ODRX_DECLARE_MEMBERS(OdDb3PointAngularDimension);
+
+public:
+  OdDb3PointAngularDimension();
+};
+
+class ODSDK_EXPORT OdDbOrdinateDimension : public OdDbDimension
+{
+  ODRX_DECLARE_MEMBERS(OdDbOrdinateDimension);
+
+public:
+  OdDbOrdinateDimension();
+  bool isUsingXAxis() const;
+};
+
+// The class of a dimension of that kind (bits 0-2 of group 70).
+ODSDK_EXPORT OdRxClass* oddbDimensionClassOfKind(int kind);
+
+using OdDbDimensionPtr = OdSmartPtr<OdDbDimension>;
+using OdDbRotatedDimensionPtr = OdSmartPtr<OdDbRotatedDimension>;
+using OdDbAlignedDimensionPtr = OdSmartPtr<OdDbAlignedDimension>;

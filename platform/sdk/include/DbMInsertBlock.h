@@ -1,0 +1,34 @@
+#pragma once
+
+#include "DbBlockReference.h"
+
+// An insert repeated in rows and columns.
+class ODSDK_EXPORT OdDbMInsertBlock : public OdDbBlockReference
+{
+  ODRX_DECLARE_MEMBERS(OdDbMInsertBlock);
+
+public:
+  OdDbMInsertBlock();
+  OdUInt16 columns() const;
+  OdUInt16 rows() const;
+  double columnSpacing() const;
+  double rowSpacing() const;
+  // Counts below 1 raise OdError(eInvalidInput).
+  void setColumns(OdUInt16 columns);
+  void setRows(OdUInt16 rows);
+  void setColumnSpacing(double spacing);
+  void setRowSpacing(double spacing);
+
+  OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
+  void dwgOutFields(OdDbDwgFiler* pFiler) const override;
+  OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
+  void dxfOutFields(OdDbDxfFiler* pFiler) const override;
+
+private:
+  OdUInt16 m_columns = 1;
+  OdUInt16 m_rows = 1;
+  double m_columnSpacing = 0.0;
+  double m_rowSpacing = 0.0;
+};
+
+using OdDbMInsertBlockPtr = OdSmartPtr<OdDbMInsertBlock>;

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "DbCurve.h"
+#include "DbKeptGroups.h"
+
+// The polylines of the old form (POLYLINE, its VERTEX entities and a SEQEND): flags of group 70
+// say which: 8 a 3D polyline, 16 a polygon mesh, 64 a polyface mesh, else a 2D polyline (bit 1
+// closed in each). The vertices are entities of their own that the polyline owns; they follow it
+// in its block.
+class ODSDK_EXPORT OdDbOldPolylineBase : public OdDbKeptGroupsT<OdDbCurve>
+{
+  ODRX_DECLARE_MEMBERS(OdDbOldPolylineBase);
+
+public:
+  OdDbOldPolylineBase();
+  int polylineFlags() const;
+  bool isClosed() const override;
+  void makeClosed();
+  void makeOpen();
+  OdGeVector3d normal() const;
+  OdResult getStartPoint(OdGePoint3d& point) const override;
+  OdResult getEndPoint(OdGePoint3d& point) const override;
+  std::vector<const char*> impliedMarkers(int flags) const override;
+};
+
+class ODSDK_EXPORT OdDb2dPolyline : public OdDbOldPolylineBase
+{
+  ODRX_DECLARE_MEMBERS(OdDb2dPolyline);
+
+public:
+  OdDb2dPolyline();
+  double elevation() const;
+  double defaultStartWidth() const;
+  double defaultEndWidth() const;
+  // 0 none, 5 quadratic, 6 cubic, 8 Bezier (group 75).
+  int curveFitType() const;
+};
+
+class ODSDK_EXPORT OdDb3dPolyline : public OdDbOldPolylineBase
+{
+  ODRX_DECLARE_MEMBERS(OdDb3dPolyline);
+
+public:
+  OdDb3dPolyline();
+};
+
+class ODSDK_EXPORT OdDbPolygonMesh : public OdDbOldPolylineBase
+{
+  ODRX_DECLARE_MEMBERS(OdDbPolygonMesh);
+
+public:
+  OdDbPolygonMesh();
+  int mSize() const;
+  int nSize() const;
+  bool isMClosed() const;
+  bool isNClosed() const;
+};
+
+class ODSDK_EXPORT OdDbPolyFaceMesh : public OdDbOldPolylineBase
+{
+  ODRX_DECLARE_MEMBERS(OdDbPolyFaceMesh);
+
+public:
+  OdDbPolyFaceMesh();
+  int numVertices() const;
+  int numFaces() const;
+};
+
+// A vertex of an old-form polyline (flags of group 70: 32 of a 3D polyline, 64 of a mesh,
+// 128 of a polyface mesh; 128 without 64 a face record).
+class ODSDK_EXPORT OdDbVertex : public OdDbKeptGroupsEntity
+{
+  ODRX_DECLARE_MEMBERS(OdDbVertex);
+
+public:
+  OdDbVertex();
+  OdGePoint3d position() const;
+  void setPosition(const OdGePoint3d& point);
+  int vertexFlags() const;
+  std::vector<const char*> impliedMarkers(int flags) const override;
+};
+
+class ODSDK_EXPORT OdDb2dVertex : public OdDbVertex
+{
+  ODRX_DECLARE_MEMBERS(OdDb2dVertex);
+
+public:
+  OdDb2dVertex();
+  double bulge() const;
+  double startWidth() const;
+  double endWidth() const;
+};
+
+class ODSDK_EXPORT OdDb3dPolylineVertex : public OdDbVertex
+{
+  ODRX_DECLARE_MEMBERS(OdDb3dPolylineVertex);
+
+public:
+  OdDb3dPolylineVertex();
+};
+
+class ODSDK_EXPORT OdDbPolygonMeshVertex : public OdDbVertex
+{
+  ODRX_DECLARE_MEMBERS(OdDbPolygonMeshVertex);
+
+public:
+  OdDbPolygonMeshVertex();
+};
+
+class ODSDK_EXPORT OdDbPolyFaceMeshVertex : public OdDbVertex
+{
+  ODRX_DECLARE_MEMBERS(OdDbPolyFaceMeshVertex);
+
+public:
+  OdDbPolyFaceMeshVertex();
+};
+
+// A face of a polyface mesh: the indices (from 1, negative where the edge is invisible) of its
+// up to four vertices.
+class ODSDK_EXPORT OdDbFaceRecord : public OdDbVertex
+{
+  ODRX_DECLARE_MEMBERS(OdDbFaceRecord);
+
+public:
+  OdDbFaceRecord();
+  // Index outside 0..3 raises OdError_InvalidIndex; 0 where the face has no such vertex.
+  int getVertexAt(int index) const;
+};
+
+// The end of a polyline's vertices (or of an insert's attributes).
+class ODSDK_EXPORT OdDbSequenceEnd : public OdDbKeptGroupsEntity
+{
+  ODRX_DECLARE_MEMBERS(OdDbSequenceEnd);
+
+public:
+  OdDbSequenceEnd();
+};
+
+// The class of a POLYLINE or VERTEX of those flags (group 70).
+ODSDK_EXPORT OdRxClass* oddbPolylineClassOfFlags(int flags);
+ODSDK_EXPORT OdRxClass* oddbVertexClassOfFlags(int flags);
+
+using OdDb2dPolylinePtr = OdSmartPtr<OdDb2dPolyline>;
+using OdDb3dPolylinePtr = OdSmartPtr<OdDb3dPolyline>;
+using OdDbPolygonMeshPtr = OdSmartPtr<OdDbPolygonMesh>;
+using OdDbPolyFaceMeshPtr = OdSmartPtr<OdDbPolyFaceMesh>;
+using OdDbVertexPtr = OdSmartPtr<OdDbVertex>;
+using OdDbSequenceEndPtr = OdSmartPtr<OdDbSequenceEnd>;

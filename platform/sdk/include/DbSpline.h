@@ -1,0 +1,40 @@
+#pragma once
+
+#include "DbCurve.h"
+#include "DbKeptGroups.h"
+#include "Ge/GePoint3d.h"
+
+// A NURBS curve as drawing files hold it: degree, flags, knots, control points (with weights
+// where rational) and fit points.
+class ODSDK_EXPORT OdDbSpline : public OdDbKeptGroupsT<OdDbCurve>
+{
+  ODRX_DECLARE_MEMBERS(OdDbSpline);
+
+public:
+  OdDbSpline();
+
+  int degree() const;
+  // Flags of group 70: 1 closed, 2 periodic, 4 rational, 8 planar, 16 linear.
+  int flags() const;
+  int numControlPoints() const;
+  int numFitPoints() const;
+  int numKnots() const;
+  // Index beyond the points raises OdError_InvalidIndex.
+  OdGePoint3d controlPointAt(int index) const;
+  OdGePoint3d fitPointAt(int index) const;
+  double knotAt(int index) const;
+  // Replaces the curve's definition by control points (and knots; empty: a uniform clamped
+  // vector), written in the order files hold them. A degree below 1 or fewer points than
+  // degree + 1 raises OdError(eInvalidInput).
+  void setNurbsData(int degree, const std::vector<OdGePoint3d>& controlPoints,
+                    const std::vector<double>& knots = std::vector<double>());
+
+  OdResult getStartPoint(OdGePoint3d& point) const override;
+  OdResult getEndPoint(OdGePoint3d& point) const override;
+  bool isClosed() const override;
+
+private:
+  std::vector<OdGePoint3d> points(int code) const;
+};
+
+using OdDbSplinePtr = OdSmartPtr<OdDbSpline>;

@@ -1,0 +1,724 @@
+// The entity and object classes whose own data is kept group by group: their members read and
+// write those groups.
+
+#include <cmath>
+
+#include "DbDimension.h"
+#include "DbEllipse.h"
+#include "DbFace.h"
+#include "DbFiler.h"
+#include "DbLeader.h"
+#include "DbMInsertBlock.h"
+#include "DbMPolygon.h"
+#include "DbMText.h"
+#include "DbMline.h"
+#include "DbPolylines.h"
+#include "DbProxyEntity.h"
+#include "DbShape.h"
+#include "DbSolid.h"
+#include "DbSpline.h"
+#include "DbTrace.h"
+#include "OdError.h"
+#include "RxInit.h"
+
+ODRX_DXF_DEFINE_MEMBERS(OdDbEllipse, OdDbCurve, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "ELLIPSE", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbSpline, OdDbCurve, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "SPLINE", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbMText, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "MTEXT", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbFace, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "3DFACE", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbSolid, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "SOLID", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbTrace, OdDbSolid, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "TRACE", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbShape, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "SHAPE", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbMPolygon, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "MPOLYGON", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbMline, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "MLINE", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbLeader, OdDbCurve, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "LEADER", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbDimension, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "DIMENSION", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbRotatedDimension, OdDbDimension, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "DIMENSION", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbAlignedDimension, OdDbDimension, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "DIMENSION", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDb2LineAngularDimension, OdDbDimension, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "DIMENSION", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbDiametricDimension, OdDbDimension, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "DIMENSION", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbRadialDimension, OdDbDimension, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "DIMENSION", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDb3PointAngularDimension, OdDbDimension, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "DIMENSION", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbOrdinateDimension, OdDbDimension, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "DIMENSION", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbOldPolylineBase, OdDbCurve, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "POLYLINE",
+                        "")
+ODRX_DXF_DEFINE_MEMBERS(OdDb2dPolyline, OdDbOldPolylineBase, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "POLYLINE", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDb3dPolyline, OdDbOldPolylineBase, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "POLYLINE", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbPolygonMesh, OdDbOldPolylineBase, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "POLYLINE", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbPolyFaceMesh, OdDbOldPolylineBase, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "POLYLINE", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbVertex, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "VERTEX", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDb2dVertex, OdDbVertex, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "VERTEX", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDb3dPolylineVertex, OdDbVertex, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "VERTEX",
+                        "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbPolygonMeshVertex, OdDbVertex, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "VERTEX",
+                        "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbPolyFaceMeshVertex, OdDbVertex, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "VERTEX",
+                        "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbFaceRecord, OdDbVertex, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "VERTEX", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbSequenceEnd, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "SEQEND", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbMInsertBlock, OdDbBlockReference, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "INSERT", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbProxyEntity, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "ACAD_PROXY_ENTITY", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbProxyObject, OdDbObject, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "ACAD_PROXY_OBJECT", "")
+
+ODRX_REGISTER_BUILTIN_CLASS(OdDbEllipse, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbSpline, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbMText, 3);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbFace, 3);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbSolid, 3);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbTrace, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbShape, 3);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbMPolygon, 3);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbMline, 3);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbLeader, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbDimension, 3);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbRotatedDimension, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbAlignedDimension, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDb2LineAngularDimension, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbDiametricDimension, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbRadialDimension, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDb3PointAngularDimension, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbOrdinateDimension, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbOldPolylineBase, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDb2dPolyline, 5);
+ODRX_REGISTER_BUILTIN_CLASS(OdDb3dPolyline, 5);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbPolygonMesh, 5);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbPolyFaceMesh, 5);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbVertex, 3);
+ODRX_REGISTER_BUILTIN_CLASS(OdDb2dVertex, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDb3dPolylineVertex, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbPolygonMeshVertex, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbPolyFaceMeshVertex, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbFaceRecord, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbSequenceEnd, 3);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbMInsertBlock, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbProxyEntity, 3);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbProxyObject, 2);
+
+namespace
+{
+const OdGeVector3d kZ(0.0, 0.0, 1.0);
+const double kTwoPi = 6.283185307179586;
+
+void checkIndex(int index, int count)
+{
+  if (index < 0 || index >= count)
+    throw OdError_InvalidIndex();
+}
+
+OdGeVector3d unit(const OdGeVector3d& v, const OdGeVector3d& fallback)
+{
+  const double len = v.length();
+  return len > 1e-12 && std::isfinite(len) ? v / len : fallback;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+OdDbEllipse::OdDbEllipse()
+{
+  // A new ellipse: a unit circle about the origin, as the file form holds it.
+  setKeptGroups({{100, "AcDbEllipse", {}},
+                 {10, "0.0", {}},
+                 {20, "0.0", {}},
+                 {30, "0.0", {}},
+                 {11, "1.0", {}},
+                 {21, "0.0", {}},
+                 {31, "0.0", {}},
+                 {210, "0.0", {}},
+                 {220, "0.0", {}},
+                 {230, "1.0", {}},
+                 {40, "1.0", {}},
+                 {41, "0.0", {}},
+                 {42, oddbFormatReal(kTwoPi), {}}});
+}
+OdGePoint3d OdDbEllipse::center() const { return groupPoint(10, "AcDbEllipse"); }
+void OdDbEllipse::setCenter(const OdGePoint3d& center) { setGroupPoint(10, center, "AcDbEllipse"); }
+OdGeVector3d OdDbEllipse::majorAxis() const
+{
+  return groupVector(11, OdGeVector3d(1.0, 0.0, 0.0), "AcDbEllipse");
+}
+OdGeVector3d OdDbEllipse::normal() const { return unit(groupVector(210, kZ, "AcDbEllipse"), kZ); }
+double OdDbEllipse::radiusRatio() const { return groupDouble(40, 1.0, "AcDbEllipse"); }
+void OdDbEllipse::setRadiusRatio(double ratio)
+{
+  if (!(ratio > 0.0 && ratio <= 1.0))
+    throw OdError(eInvalidInput);
+  setGroupDouble(40, ratio, "AcDbEllipse");
+}
+double OdDbEllipse::startParam() const { return groupDouble(41, 0.0, "AcDbEllipse"); }
+double OdDbEllipse::endParam() const { return groupDouble(42, kTwoPi, "AcDbEllipse"); }
+void OdDbEllipse::set(const OdGePoint3d& center, const OdGeVector3d& normal, const OdGeVector3d& majorAxis,
+                      double radiusRatio, double startParam, double endParam)
+{
+  if (normal.isZeroLength() || majorAxis.isZeroLength() || !(radiusRatio > 0.0 && radiusRatio <= 1.0))
+    throw OdError(eInvalidInput);
+  const OdGeVector3d n = unit(normal, kZ);
+  setGroupPoint(10, center, "AcDbEllipse");
+  setGroupPoint(11, OdGePoint3d(majorAxis.x, majorAxis.y, majorAxis.z), "AcDbEllipse");
+  setGroupPoint(210, OdGePoint3d(n.x, n.y, n.z), "AcDbEllipse");
+  setGroupDouble(40, radiusRatio, "AcDbEllipse");
+  setGroupDouble(41, startParam, "AcDbEllipse");
+  setGroupDouble(42, endParam, "AcDbEllipse");
+}
+OdGePoint3d OdDbEllipse::pointAt(double param) const
+{
+  const OdGeVector3d major = majorAxis();
+  const OdGeVector3d minor = normal().crossProduct(major) * radiusRatio();
+  return center() + major * std::cos(param) + minor * std::sin(param);
+}
+OdResult OdDbEllipse::getStartPoint(OdGePoint3d& point) const
+{
+  point = pointAt(startParam());
+  return eOk;
+}
+OdResult OdDbEllipse::getEndPoint(OdGePoint3d& point) const
+{
+  point = pointAt(endParam());
+  return eOk;
+}
+bool OdDbEllipse::isClosed() const { return std::fabs(std::fabs(endParam() - startParam()) - kTwoPi) < 1e-9; }
+
+// ---------------------------------------------------------------------------------------------
+OdDbSpline::OdDbSpline() { setKeptGroups({{100, "AcDbSpline", {}}, {70, "8", {}}, {71, "3", {}}}); }
+int OdDbSpline::degree() const { return static_cast<int>(groupInt(71, 3, "AcDbSpline")); }
+int OdDbSpline::flags() const { return static_cast<int>(groupInt(70, 0, "AcDbSpline")); }
+std::vector<OdGePoint3d> OdDbSpline::points(int code) const
+{
+  std::vector<OdGePoint3d> out;
+  for (int k = findGroup(code, "AcDbSpline"); k >= 0; k = findGroup(code, "AcDbSpline", k + 1))
+    out.push_back(groupPoint(code, "AcDbSpline", k));
+  return out;
+}
+int OdDbSpline::numControlPoints() const { return static_cast<int>(points(10).size()); }
+int OdDbSpline::numFitPoints() const { return static_cast<int>(points(11).size()); }
+int OdDbSpline::numKnots() const
+{
+  int n = 0;
+  for (int k = findGroup(40, "AcDbSpline"); k >= 0; k = findGroup(40, "AcDbSpline", k + 1))
+    ++n;
+  return n;
+}
+OdGePoint3d OdDbSpline::controlPointAt(int index) const
+{
+  const std::vector<OdGePoint3d> p = points(10);
+  checkIndex(index, static_cast<int>(p.size()));
+  return p[static_cast<std::size_t>(index)];
+}
+OdGePoint3d OdDbSpline::fitPointAt(int index) const
+{
+  const std::vector<OdGePoint3d> p = points(11);
+  checkIndex(index, static_cast<int>(p.size()));
+  return p[static_cast<std::size_t>(index)];
+}
+double OdDbSpline::knotAt(int index) const
+{
+  int n = 0;
+  for (int k = findGroup(40, "AcDbSpline"); k >= 0; k = findGroup(40, "AcDbSpline", k + 1), ++n)
+    if (n == index)
+      return std::strtod(keptGroups()[static_cast<std::size_t>(k)].value.c_str(), nullptr);
+  throw OdError_InvalidIndex();
+}
+void OdDbSpline::setNurbsData(int degree, const std::vector<OdGePoint3d>& controlPoints,
+                              const std::vector<double>& knots)
+{
+  const std::size_t n = controlPoints.size();
+  if (degree < 1 || n < static_cast<std::size_t>(degree) + 1 ||
+      (!knots.empty() && knots.size() != n + static_cast<std::size_t>(degree) + 1))
+    throw OdError(eInvalidInput);
+  std::vector<double> k = knots;
+  if (k.empty()) {
+    // Clamped and uniform: degree + 1 zeros, the inner knots, degree + 1 ones.
+    const std::size_t inner = n - static_cast<std::size_t>(degree) - 1;
+    for (int i = 0; i <= degree; ++i)
+      k.push_back(0.0);
+    for (std::size_t i = 1; i <= inner; ++i)
+      k.push_back(static_cast<double>(i) / static_cast<double>(inner + 1));
+    for (int i = 0; i <= degree; ++i)
+      k.push_back(1.0);
+  }
+  OdDbKeptGroups g;
+  g.push_back({100, "AcDbSpline", {}});
+  g.push_back({210, "0.0", {}});
+  g.push_back({220, "0.0", {}});
+  g.push_back({230, "1.0", {}});
+  g.push_back({70, "8", {}});
+  g.push_back({71, std::to_string(degree), {}});
+  g.push_back({72, std::to_string(k.size()), {}});
+  g.push_back({73, std::to_string(n), {}});
+  g.push_back({74, "0", {}});
+  for (double v : k)
+    g.push_back({40, oddbFormatReal(v), {}});
+  for (const OdGePoint3d& p : controlPoints) {
+    g.push_back({10, oddbFormatReal(p.x), {}});
+    g.push_back({20, oddbFormatReal(p.y), {}});
+    g.push_back({30, oddbFormatReal(p.z), {}});
+  }
+  setKeptGroups(std::move(g));
+}
+OdResult OdDbSpline::getStartPoint(OdGePoint3d& point) const
+{
+  std::vector<OdGePoint3d> p = points(10);
+  if (p.empty())
+    p = points(11);
+  if (p.empty())
+    return eDegenerateGeometry;
+  point = p.front();
+  return eOk;
+}
+OdResult OdDbSpline::getEndPoint(OdGePoint3d& point) const
+{
+  std::vector<OdGePoint3d> p = points(10);
+  if (p.empty())
+    p = points(11);
+  if (p.empty())
+    return eDegenerateGeometry;
+  point = p.back();
+  return eOk;
+}
+bool OdDbSpline::isClosed() const { return (flags() & 1) != 0; }
+
+// ---------------------------------------------------------------------------------------------
+OdDbMText::OdDbMText()
+{
+  setKeptGroups({{100, "AcDbMText", {}},
+                 {10, "0.0", {}},
+                 {20, "0.0", {}},
+                 {30, "0.0", {}},
+                 {40, "2.5", {}},
+                 {41, "0.0", {}},
+                 {71, "1", {}},
+                 {72, "5", {}},
+                 {1, "", {}}});
+}
+OdGePoint3d OdDbMText::location() const { return groupPoint(10, "AcDbMText"); }
+void OdDbMText::setLocation(const OdGePoint3d& point) { setGroupPoint(10, point, "AcDbMText"); }
+double OdDbMText::textHeight() const { return groupDouble(40, 0.0, "AcDbMText"); }
+void OdDbMText::setTextHeight(double height)
+{
+  if (!(height > 0.0) || !std::isfinite(height))
+    throw OdError(eInvalidInput);
+  setGroupDouble(40, height, "AcDbMText");
+}
+double OdDbMText::width() const { return groupDouble(41, 0.0, "AcDbMText"); }
+void OdDbMText::setWidth(double width) { setGroupDouble(41, width, "AcDbMText"); }
+int OdDbMText::attachment() const { return static_cast<int>(groupInt(71, 1, "AcDbMText")); }
+void OdDbMText::setAttachment(int attachment)
+{
+  if (attachment < 1 || attachment > 9)
+    throw OdError(eInvalidInput);
+  setGroupInt(71, attachment, "AcDbMText");
+}
+OdString OdDbMText::contents() const
+{
+  std::string text;
+  for (int k = findGroup(3, "AcDbMText"); k >= 0; k = findGroup(3, "AcDbMText", k + 1))
+    text += keptGroups()[static_cast<std::size_t>(k)].value;
+  const int k = findGroup(1, "AcDbMText");
+  if (k >= 0)
+    text += keptGroups()[static_cast<std::size_t>(k)].value;
+  return OdString(text);
+}
+void OdDbMText::setContents(const OdString& text)
+{
+  const std::string utf8 = text.toUtf8();
+  OdDbKeptGroups g = keptGroups();
+  // The old text groups go; the new ones stand where the first did.
+  std::size_t at = g.size();
+  bool inPart = false;
+  for (std::size_t k = 0; k < g.size();) {
+    if (g[k].code == 100)
+      inPart = g[k].value == "AcDbMText";
+    if (inPart && (g[k].code == 1 || g[k].code == 3)) {
+      at = std::min(at, k);
+      g.erase(g.begin() + static_cast<std::ptrdiff_t>(k));
+      continue;
+    }
+    ++k;
+  }
+  if (at == g.size()) {
+    at = 0;
+    for (std::size_t k = 0; k < g.size(); ++k)
+      if (g[k].code == 100 && g[k].value == "AcDbMText")
+        at = k + 1;
+  }
+  // Pieces of at most 250 bytes, never splitting a character.
+  std::vector<OdDbKeptGroup> parts;
+  std::size_t pos = 0;
+  while (utf8.size() - pos > 250) {
+    std::size_t len = 250;
+    while (len > 0 && (static_cast<unsigned char>(utf8[pos + len]) & 0xC0) == 0x80)
+      --len;
+    parts.push_back({3, utf8.substr(pos, len), {}});
+    pos += len;
+  }
+  parts.push_back({1, utf8.substr(pos), {}});
+  g.insert(g.begin() + static_cast<std::ptrdiff_t>(at), parts.begin(), parts.end());
+  setKeptGroups(std::move(g));
+}
+OdGeVector3d OdDbMText::normal() const { return unit(groupVector(210, kZ, "AcDbMText"), kZ); }
+int OdDbMText::columnType() const { return static_cast<int>(groupInt(75, 0, "AcDbMText")); }
+int OdDbMText::columnCount() const
+{
+  const int k = findGroup(76, "AcDbMText");
+  return k < 0 ? (columnType() ? 1 : 0) : static_cast<int>(groupInt(76, 0, "AcDbMText"));
+}
+
+// ---------------------------------------------------------------------------------------------
+OdDbFace::OdDbFace()
+{
+  OdDbKeptGroups g{{100, "AcDbFace", {}}};
+  for (int c = 10; c <= 13; ++c)
+    for (int axis = 0; axis < 3; ++axis)
+      g.push_back({c + axis * 10, "0.0", {}});
+  setKeptGroups(std::move(g));
+}
+OdGePoint3d OdDbFace::getVertexAt(int index) const
+{
+  checkIndex(index, 4);
+  return groupPoint(10 + index, "AcDbFace");
+}
+void OdDbFace::setVertexAt(int index, const OdGePoint3d& point)
+{
+  checkIndex(index, 4);
+  setGroupPoint(10 + index, point, "AcDbFace");
+}
+std::vector<const char*> OdDbFace::impliedMarkers(int) const { return {"AcDbFace"}; }
+int OdDbFace::invisibleEdges() const { return static_cast<int>(groupInt(70, 0, "AcDbFace")); }
+
+OdDbSolid::OdDbSolid()
+{
+  OdDbKeptGroups g{{100, "AcDbTrace", {}}};
+  for (int c = 10; c <= 13; ++c)
+    for (int axis = 0; axis < 3; ++axis)
+      g.push_back({c + axis * 10, "0.0", {}});
+  setKeptGroups(std::move(g));
+}
+OdGePoint3d OdDbSolid::getPointAt(int index) const
+{
+  checkIndex(index, 4);
+  return groupPoint(10 + index, "AcDbTrace");
+}
+void OdDbSolid::setPointAt(int index, const OdGePoint3d& point)
+{
+  checkIndex(index, 4);
+  setGroupPoint(10 + index, point, "AcDbTrace");
+}
+double OdDbSolid::thickness() const { return groupDouble(39, 0.0, "AcDbTrace"); }
+OdGeVector3d OdDbSolid::normal() const { return unit(groupVector(210, kZ, "AcDbTrace"), kZ); }
+std::vector<const char*> OdDbSolid::impliedMarkers(int) const { return {"AcDbTrace"}; }
+OdDbTrace::OdDbTrace() = default;
+
+OdDbShape::OdDbShape()
+{
+  setKeptGroups({{100, "AcDbShape", {}},
+                 {10, "0.0", {}},
+                 {20, "0.0", {}},
+                 {30, "0.0", {}},
+                 {40, "1.0", {}},
+                 {2, "", {}}});
+}
+OdGePoint3d OdDbShape::position() const { return groupPoint(10, "AcDbShape"); }
+void OdDbShape::setPosition(const OdGePoint3d& point) { setGroupPoint(10, point, "AcDbShape"); }
+double OdDbShape::size() const { return groupDouble(40, 1.0, "AcDbShape"); }
+void OdDbShape::setSize(double size) { setGroupDouble(40, size, "AcDbShape"); }
+OdString OdDbShape::name() const { return groupString(2, "AcDbShape"); }
+void OdDbShape::setName(const OdString& name) { setGroupText(2, name.toUtf8(), "AcDbShape"); }
+std::vector<const char*> OdDbShape::impliedMarkers(int) const { return {"AcDbShape"}; }
+double OdDbShape::rotation() const { return groupDouble(50, 0.0, "AcDbShape") * M_PI / 180.0; }
+
+// ---------------------------------------------------------------------------------------------
+OdDbMPolygon::OdDbMPolygon() = default;
+OdString OdDbMPolygon::patternName() const { return groupString(2, "AcDbMPolygon"); }
+bool OdDbMPolygon::isSolidFill() const { return groupInt(70, 0, "AcDbMPolygon") != 0; }
+int OdDbMPolygon::numMPolygonLoops() const { return static_cast<int>(groupInt(91, 0, "AcDbMPolygon")); }
+
+OdDbMline::OdDbMline() = default;
+OdString OdDbMline::styleName() const { return groupString(2, "AcDbMline"); }
+OdDbObjectId OdDbMline::style() const
+{
+  const int k = findGroup(340, "AcDbMline");
+  return k < 0 ? OdDbObjectId() : keptGroups()[static_cast<std::size_t>(k)].id;
+}
+double OdDbMline::scale() const { return groupDouble(40, 1.0, "AcDbMline"); }
+int OdDbMline::justification() const { return static_cast<int>(groupInt(70, 0, "AcDbMline")); }
+bool OdDbMline::isClosed() const { return (groupInt(71, 0, "AcDbMline") & 2) != 0; }
+int OdDbMline::numVertices() const { return static_cast<int>(groupInt(72, 0, "AcDbMline")); }
+OdGePoint3d OdDbMline::vertexAt(int index) const
+{
+  int n = 0;
+  for (int k = findGroup(11, "AcDbMline"); k >= 0; k = findGroup(11, "AcDbMline", k + 1), ++n)
+    if (n == index)
+      return groupPoint(11, "AcDbMline", k);
+  throw OdError_InvalidIndex();
+}
+OdGeVector3d OdDbMline::normal() const { return unit(groupVector(210, kZ, "AcDbMline"), kZ); }
+
+OdDbLeader::OdDbLeader() = default;
+int OdDbLeader::numVertices() const
+{
+  int n = 0;
+  for (int k = findGroup(10, "AcDbLeader"); k >= 0; k = findGroup(10, "AcDbLeader", k + 1))
+    ++n;
+  return n;
+}
+OdGePoint3d OdDbLeader::vertexAt(int index) const
+{
+  int n = 0;
+  for (int k = findGroup(10, "AcDbLeader"); k >= 0; k = findGroup(10, "AcDbLeader", k + 1), ++n)
+    if (n == index)
+      return groupPoint(10, "AcDbLeader", k);
+  throw OdError_InvalidIndex();
+}
+bool OdDbLeader::hasArrowHead() const { return groupInt(71, 1, "AcDbLeader") != 0; }
+bool OdDbLeader::isSplined() const { return groupInt(72, 0, "AcDbLeader") != 0; }
+OdString OdDbLeader::dimensionStyleName() const { return groupString(3, "AcDbLeader"); }
+OdDbObjectId OdDbLeader::annotationObjId() const
+{
+  const int k = findGroup(340, "AcDbLeader");
+  return k < 0 ? OdDbObjectId() : keptGroups()[static_cast<std::size_t>(k)].id;
+}
+OdGeVector3d OdDbLeader::normal() const { return unit(groupVector(210, kZ, "AcDbLeader"), kZ); }
+OdResult OdDbLeader::getStartPoint(OdGePoint3d& point) const
+{
+  if (numVertices() == 0)
+    return eDegenerateGeometry;
+  point = vertexAt(0);
+  return eOk;
+}
+OdResult OdDbLeader::getEndPoint(OdGePoint3d& point) const
+{
+  const int n = numVertices();
+  if (n == 0)
+    return eDegenerateGeometry;
+  point = vertexAt(n - 1);
+  return eOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+OdDbDimension::OdDbDimension() = default;
+int OdDbDimension::dimensionKind() const { return static_cast<int>(groupInt(70, 0, "AcDbDimension") & 7); }
+OdString OdDbDimension::dimBlockName() const { return groupString(2, "AcDbDimension"); }
+OdString OdDbDimension::dimensionStyleName() const { return groupString(3, "AcDbDimension"); }
+OdString OdDbDimension::dimensionText() const { return groupString(1, "AcDbDimension"); }
+void OdDbDimension::setDimensionText(const OdString& text)
+{
+  setGroupText(1, text.toUtf8(), "AcDbDimension");
+}
+OdGePoint3d OdDbDimension::textPosition() const { return groupPoint(11, "AcDbDimension"); }
+OdGePoint3d OdDbDimension::dimLinePoint() const { return groupPoint(10, "AcDbDimension"); }
+double OdDbDimension::measurement() const { return groupDouble(42, -1.0, "AcDbDimension"); }
+OdGeVector3d OdDbDimension::normal() const { return unit(groupVector(210, kZ, "AcDbDimension"), kZ); }
+OdGePoint3d OdDbDimension::definingPoint(int code) const { return groupPoint(code); }
+
+OdDbRotatedDimension::OdDbRotatedDimension() = default;
+double OdDbRotatedDimension::rotation() const { return groupDouble(50, 0.0) * M_PI / 180.0; }
+OdGePoint3d OdDbRotatedDimension::xLine1Point() const { return groupPoint(13); }
+OdGePoint3d OdDbRotatedDimension::xLine2Point() const { return groupPoint(14); }
+OdDbAlignedDimension::OdDbAlignedDimension() = default;
+OdGePoint3d OdDbAlignedDimension::xLine1Point() const { return groupPoint(13); }
+OdGePoint3d OdDbAlignedDimension::xLine2Point() const { return groupPoint(14); }
+OdDb2LineAngularDimension::OdDb2LineAngularDimension() = default;
+OdDbDiametricDimension::OdDbDiametricDimension() = default;
+OdGePoint3d OdDbDiametricDimension::chordPoint() const { return groupPoint(15); }
+OdDbRadialDimension::OdDbRadialDimension() = default;
+OdGePoint3d OdDbRadialDimension::center() const { return groupPoint(10, "AcDbDimension"); }
+OdGePoint3d OdDbRadialDimension::chordPoint() const { return groupPoint(15); }
+OdDb3PointAngularDimension::OdDb3PointAngularDimension() = default;
+OdDbOrdinateDimension::OdDbOrdinateDimension() = default;
+bool OdDbOrdinateDimension::isUsingXAxis() const { return (groupInt(70, 0, "AcDbDimension") & 64) != 0; }
+
+OdRxClass* oddbDimensionClassOfKind(int kind)
+{
+  switch (kind & 7) {
+  case 0:
+    return OdDbRotatedDimension::desc();
+  case 1:
+    return OdDbAlignedDimension::desc();
+  case 2:
+    return OdDb2LineAngularDimension::desc();
+  case 3:
+    return OdDbDiametricDimension::desc();
+  case 4:
+    return OdDbRadialDimension::desc();
+  case 5:
+    return OdDb3PointAngularDimension::desc();
+  case 6:
+    return OdDbOrdinateDimension::desc();
+  default:
+    return OdDbDimension::desc();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+namespace
+{
+const char* polylineMarker(int flags)
+{
+  return flags & 8    ? "AcDb3dPolyline"
+         : flags & 16 ? "AcDbPolygonMesh"
+         : flags & 64 ? "AcDbPolyFaceMesh"
+                      : "AcDb2dPolyline";
+}
+} // namespace
+
+OdDbOldPolylineBase::OdDbOldPolylineBase() = default;
+int OdDbOldPolylineBase::polylineFlags() const { return static_cast<int>(groupInt(70, 0)); }
+bool OdDbOldPolylineBase::isClosed() const { return (polylineFlags() & 1) != 0; }
+void OdDbOldPolylineBase::makeClosed()
+{
+  setGroupInt(70, polylineFlags() | 1, polylineMarker(polylineFlags()));
+}
+void OdDbOldPolylineBase::makeOpen()
+{
+  setGroupInt(70, polylineFlags() & ~1, polylineMarker(polylineFlags()));
+}
+OdGeVector3d OdDbOldPolylineBase::normal() const { return unit(groupVector(210, kZ), kZ); }
+OdResult OdDbOldPolylineBase::getStartPoint(OdGePoint3d&) const { return eNotApplicable; }
+OdResult OdDbOldPolylineBase::getEndPoint(OdGePoint3d&) const { return eNotApplicable; }
+std::vector<const char*> OdDbOldPolylineBase::impliedMarkers(int flags) const
+{
+  return {polylineMarker(flags)};
+}
+
+OdDb2dPolyline::OdDb2dPolyline() = default;
+double OdDb2dPolyline::elevation() const { return groupPoint(10).z; }
+double OdDb2dPolyline::defaultStartWidth() const { return groupDouble(40, 0.0); }
+double OdDb2dPolyline::defaultEndWidth() const { return groupDouble(41, 0.0); }
+int OdDb2dPolyline::curveFitType() const { return static_cast<int>(groupInt(75, 0)); }
+OdDb3dPolyline::OdDb3dPolyline() = default;
+OdDbPolygonMesh::OdDbPolygonMesh() = default;
+int OdDbPolygonMesh::mSize() const { return static_cast<int>(groupInt(71, 0)); }
+int OdDbPolygonMesh::nSize() const { return static_cast<int>(groupInt(72, 0)); }
+bool OdDbPolygonMesh::isMClosed() const { return (polylineFlags() & 1) != 0; }
+bool OdDbPolygonMesh::isNClosed() const { return (polylineFlags() & 32) != 0; }
+OdDbPolyFaceMesh::OdDbPolyFaceMesh() = default;
+int OdDbPolyFaceMesh::numVertices() const { return static_cast<int>(groupInt(71, 0)); }
+int OdDbPolyFaceMesh::numFaces() const { return static_cast<int>(groupInt(72, 0)); }
+
+OdDbVertex::OdDbVertex() = default;
+OdGePoint3d OdDbVertex::position() const { return groupPoint(10); }
+void OdDbVertex::setPosition(const OdGePoint3d& point) { setGroupPoint(10, point); }
+int OdDbVertex::vertexFlags() const { return static_cast<int>(groupInt(70, 0)); }
+std::vector<const char*> OdDbVertex::impliedMarkers(int flags) const
+{
+  if ((flags & 128) && !(flags & 64))
+    return {"AcDbVertex", "AcDbFaceRecord"};
+  return {"AcDbVertex", flags & 32    ? "AcDb3dPolylineVertex"
+                        : flags & 128 ? "AcDbPolyFaceMeshVertex"
+                        : flags & 64  ? "AcDbPolygonMeshVertex"
+                                      : "AcDb2dVertex"};
+}
+OdDb2dVertex::OdDb2dVertex() = default;
+double OdDb2dVertex::bulge() const { return groupDouble(42, 0.0); }
+double OdDb2dVertex::startWidth() const { return groupDouble(40, 0.0); }
+double OdDb2dVertex::endWidth() const { return groupDouble(41, 0.0); }
+OdDb3dPolylineVertex::OdDb3dPolylineVertex() = default;
+OdDbPolygonMeshVertex::OdDbPolygonMeshVertex() = default;
+OdDbPolyFaceMeshVertex::OdDbPolyFaceMeshVertex() = default;
+OdDbFaceRecord::OdDbFaceRecord() = default;
+int OdDbFaceRecord::getVertexAt(int index) const
+{
+  checkIndex(index, 4);
+  return static_cast<int>(groupInt(71 + index, 0));
+}
+OdDbSequenceEnd::OdDbSequenceEnd() = default;
+
+OdRxClass* oddbPolylineClassOfFlags(int flags)
+{
+  return flags & 8    ? OdDb3dPolyline::desc()
+         : flags & 16 ? OdDbPolygonMesh::desc()
+         : flags & 64 ? OdDbPolyFaceMesh::desc()
+                      : OdDb2dPolyline::desc();
+}
+
+OdRxClass* oddbVertexClassOfFlags(int flags)
+{
+  if ((flags & 128) && !(flags & 64))
+    return OdDbFaceRecord::desc();
+  return flags & 32    ? OdDb3dPolylineVertex::desc()
+         : flags & 128 ? OdDbPolyFaceMeshVertex::desc()
+         : flags & 64  ? OdDbPolygonMeshVertex::desc()
+                       : OdDb2dVertex::desc();
+}
+
+// ---------------------------------------------------------------------------------------------
+OdDbMInsertBlock::OdDbMInsertBlock() = default;
+OdUInt16 OdDbMInsertBlock::columns() const
+{
+  assertReadEnabled();
+  return m_columns;
+}
+OdUInt16 OdDbMInsertBlock::rows() const
+{
+  assertReadEnabled();
+  return m_rows;
+}
+double OdDbMInsertBlock::columnSpacing() const
+{
+  assertReadEnabled();
+  return m_columnSpacing;
+}
+double OdDbMInsertBlock::rowSpacing() const
+{
+  assertReadEnabled();
+  return m_rowSpacing;
+}
+void OdDbMInsertBlock::setColumns(OdUInt16 columns)
+{
+  if (columns < 1)
+    throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  m_columns = columns;
+}
+void OdDbMInsertBlock::setRows(OdUInt16 rows)
+{
+  if (rows < 1)
+    throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  m_rows = rows;
+}
+void OdDbMInsertBlock::setColumnSpacing(double spacing)
+{
+  assertWriteEnabled();
+  m_columnSpacing = spacing;
+}
+void OdDbMInsertBlock::setRowSpacing(double spacing)
+{
+  assertWriteEnabled();
+  m_rowSpacing = spacing;
+}
+OdResult OdDbMInsertBlock::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  OdDbBlockReference::dwgInFields(pFiler);
+  m_columns = pFiler->rdUInt16();
+  m_rows = pFiler->rdUInt16();
+  m_columnSpacing = pFiler->rdDouble();
+  m_rowSpacing = pFiler->rdDouble();
+  return eOk;
+}
+void OdDbMInsertBlock::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  OdDbBlockReference::dwgOutFields(pFiler);
+  pFiler->wrUInt16(m_columns);
+  pFiler->wrUInt16(m_rows);
+  pFiler->wrDouble(m_columnSpacing);
+  pFiler->wrDouble(m_rowSpacing);
+}
+
+// ---------------------------------------------------------------------------------------------
+OdDbProxyEntity::OdDbProxyEntity() = default;
+int OdDbProxyEntity::originalClassId() const { return static_cast<int>(groupInt(91, 0, "AcDbProxyEntity")); }
+OdDbProxyObject::OdDbProxyObject() = default;
+int OdDbProxyObject::originalClassId() const { return static_cast<int>(groupInt(91, 0, "AcDbProxyObject")); }

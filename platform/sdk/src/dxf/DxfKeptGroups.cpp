@@ -1,0 +1,572 @@
+// Filing of the classes whose own data is kept group by group (DbKeptGroups.h).
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "DbCurve.h"
+#include "DbKeptGroups.h"
+#include "DxfCode.h"
+#include "DxfFileFiler.h"
+#include "OdError.h"
+
+namespace
+{
+bool isCommonEntityGroup(int code)
+{
+  switch (code) {
+  case 5:
+  case 6:
+  case 8:
+  case 48:
+  case 60:
+  case 62:
+  case 67:
+  case 105:
+  case 284:
+  case 330:
+  case 370:
+  case 420:
+  case 430:
+  case 440:
+    return true;
+  default:
+    return false;
+  }
+}
+
+std::string hexOf(OdUInt64 h)
+{
+  char buf[24];
+  std::snprintf(buf, sizeof(buf), "%llX", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+std::string hexOf(const OdBinaryData& data)
+{
+  static const char digits[] = "0123456789ABCDEF";
+  std::string s;
+  s.reserve(data.size() * 2);
+  for (OdUInt8 b : data) {
+    s += digits[b >> 4];
+    s += digits[b & 15];
+  }
+  return s;
+}
+
+double realOf(const std::string& text, double fallback)
+{
+  double v = 0.0;
+  return oddxf::InFiler::parseDouble(text, v) && std::isfinite(v) ? v : fallback;
+}
+
+OdInt64 intOf(const std::string& text, OdInt64 fallback)
+{
+  std::int64_t v = 0;
+  if (oddxf::InFiler::parseInt(text, v))
+    return v;
+  double d = 0.0;
+  if (oddxf::InFiler::parseDouble(text, d) && std::isfinite(d) && std::fabs(d) < 9.2e18)
+    return static_cast<OdInt64>(d);
+  return fallback;
+}
+
+// Writes the kept groups to a filer that takes values by kind (not a file): points as one item.
+void writeTyped(OdDbDxfFiler* f, const OdDbKeptGroups& groups, std::size_t& k)
+{
+  const OdDbKeptGroup& g = groups[k];
+  switch (OdDxfCode::_getType(g.code)) {
+  case OdDxfCode::Point: {
+    OdGePoint3d p(realOf(g.value, 0.0), 0.0, 0.0);
+    if (k + 1 < groups.size() && groups[k + 1].code == g.code + 10)
+      p.y = realOf(groups[++k].value, 0.0);
+    if (k + 1 < groups.size() && groups[k + 1].code == g.code + 20)
+      p.z = realOf(groups[++k].value, 0.0);
+    f->wrPoint3d(g.code, p);
+    break;
+  }
+  case OdDxfCode::Double:
+  case OdDxfCode::Angle:
+    f->wrDouble(g.code, realOf(g.value, 0.0));
+    break;
+  case OdDxfCode::Bool:
+    f->wrBool(g.code, intOf(g.value, 0) != 0);
+    break;
+  case OdDxfCode::Integer8:
+    f->wrInt8(g.code, static_cast<OdInt8>(intOf(g.value, 0)));
+    break;
+  case OdDxfCode::Integer16:
+    f->wrInt16(g.code, static_cast<OdInt16>(intOf(g.value, 0)));
+    break;
+  case OdDxfCode::Integer32:
+    f->wrInt32(g.code, static_cast<OdInt32>(intOf(g.value, 0)));
+    break;
+  case OdDxfCode::Integer64:
+    f->wrInt64(g.code, intOf(g.value, 0));
+    break;
+  default:
+    if (oddbIsReferenceCode(g.code))
+      f->wrObjectId(g.code, g.id);
+    else
+      f->wrString(g.code, OdString(g.value));
+    break;
+  }
+}
+} // namespace
+
+bool oddbIsReferenceCode(int code)
+{
+  return (code >= 330 && code <= 369) || (code >= 390 && code <= 399) || code == 480 || code == 481;
+}
+
+const OdDbKeptGroups* oddbKeptGroupsOf(const OdDbObject* obj)
+{
+  if (auto* e = dynamic_cast<const OdDbKeptGroupsT<OdDbEntity>*>(obj))
+    return &e->keptGroups();
+  if (auto* c = dynamic_cast<const OdDbKeptGroupsT<OdDbCurve>*>(obj))
+    return &c->keptGroups();
+  if (auto* o = dynamic_cast<const OdDbKeptGroupsT<OdDbObject>*>(obj))
+    return &o->keptGroups();
+  return nullptr;
+}
+
+std::string oddbFormatReal(double value)
+{
+  if (!std::isfinite(value))
+    value = 0.0;
+  if (value == 0.0)
+    return "0.0";
+  char buf[40];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof(buf), "%.*g", digits, value);
+    if (std::strtod(buf, nullptr) == value)
+      break;
+  }
+  std::string s(buf);
+  if (s.find_first_of(".eEn") == std::string::npos)
+    s += ".0";
+  return s;
+}
+
+template <class Base>
+const OdDbKeptGroups& OdDbKeptGroupsT<Base>::keptGroups() const
+{
+  this->assertReadEnabled();
+  return m_groups;
+}
+
+template <class Base>
+void OdDbKeptGroupsT<Base>::setKeptGroups(OdDbKeptGroups groups)
+{
+  this->assertWriteEnabled();
+  m_groups = std::move(groups);
+}
+
+template <class Base>
+OdDbKeptGroups& OdDbKeptGroupsT<Base>::groupsForWrite()
+{
+  this->assertWriteEnabled();
+  return m_groups;
+}
+
+template <class Base>
+std::vector<const char*> OdDbKeptGroupsT<Base>::impliedMarkers(int) const
+{
+  return {};
+}
+
+template <class Base>
+OdResult OdDbKeptGroupsT<Base>::dwgInFields(OdDbDwgFiler* pFiler)
+{
+  Base::dwgInFields(pFiler);
+  const OdInt32 count = pFiler->rdInt32();
+  m_groups.clear();
+  // The count comes from the stream: groups are added as they are read, never reserved.
+  for (OdInt32 i = 0; i < count; ++i) {
+    OdDbKeptGroup g;
+    g.code = pFiler->rdInt16();
+    g.value = pFiler->rdString().toUtf8();
+    if (oddbIsReferenceCode(g.code)) {
+      if (g.code >= 330 && g.code <= 339)
+        g.id = pFiler->rdSoftPointerId();
+      else if (g.code >= 350 && g.code <= 359)
+        g.id = pFiler->rdSoftOwnershipId();
+      else if (g.code >= 360 && g.code <= 369)
+        g.id = pFiler->rdHardOwnershipId();
+      else
+        g.id = pFiler->rdHardPointerId();
+    }
+    m_groups.push_back(std::move(g));
+  }
+  return eOk;
+}
+
+template <class Base>
+void OdDbKeptGroupsT<Base>::dwgOutFields(OdDbDwgFiler* pFiler) const
+{
+  Base::dwgOutFields(pFiler);
+  pFiler->wrInt32(static_cast<OdInt32>(m_groups.size()));
+  for (const OdDbKeptGroup& g : m_groups) {
+    pFiler->wrInt16(static_cast<OdInt16>(g.code));
+    pFiler->wrString(OdString(g.value));
+    if (!oddbIsReferenceCode(g.code))
+      continue;
+    // Each reference as what it is, so that cloning and the audit follow it.
+    if (g.code >= 330 && g.code <= 339)
+      pFiler->wrSoftPointerId(g.id);
+    else if (g.code >= 350 && g.code <= 359)
+      pFiler->wrSoftOwnershipId(g.id);
+    else if (g.code >= 360 && g.code <= 369)
+      pFiler->wrHardOwnershipId(g.id);
+    else
+      pFiler->wrHardPointerId(g.id);
+  }
+}
+
+template <class Base>
+OdResult OdDbKeptGroupsT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  const OdResult res = Base::dxfInFields(pFiler);
+  if (res != eOk)
+    return res;
+  const bool entity = this->isKindOf(OdDbEntity::desc());
+  oddxf::InFiler* in = dynamic_cast<oddxf::InFiler*>(pFiler);
+  // Without subclass markers (R12) the common groups stand among the class's own: the entity has
+  // taken them, so they are passed over here.
+  bool oldForm = false;
+  if (entity && !pFiler->atEOF() && !pFiler->atExtendedData()) {
+    oldForm = pFiler->nextItem() != 100;
+    pFiler->pushBackItem();
+  }
+  OdDbKeptGroups groups;
+  int pointY = 0; // the y group a point's x group asks for next
+  bool inBraces = false;
+  bool marker = false;
+  int flags = 0;
+  while (!pFiler->atEOF() && !pFiler->atExtendedData()) {
+    const int code = pFiler->nextItem();
+    if (oldForm && !marker && isCommonEntityGroup(code))
+      continue;
+    OdDbKeptGroup g;
+    g.code = code;
+    if (in) {
+      g.value = in->currentRawText();
+      if (!oddxf::checkRawValue(code, g.value))
+        in->failHere(OdString(L"the value \"") + OdString(g.value.substr(0, 40)) + L"\" of group " +
+                     OdString(std::to_string(code)) + L" is not of its kind");
+      if (pointY && code != pointY)
+        in->failHere(OdString(L"group ") + OdString(std::to_string(pointY)) + L" expected after group " +
+                     OdString(std::to_string(pointY - 10)));
+      pointY = OdDxfCode::_getType(code) == OdDxfCode::Point ? code + 10 : 0;
+      if (code == 102) {
+        const bool open = !g.value.empty() && g.value[0] == '{';
+        if (open == inBraces || (!open && g.value != "}"))
+          in->failHere(L"an application group (102) that does not open or close one");
+        inBraces = open;
+      }
+      if (oddbIsReferenceCode(code))
+        g.id = in->rdObjectId();
+    } else {
+      switch (OdDxfCode::_getType(code)) {
+      case OdDxfCode::Point: {
+        OdGePoint3d p;
+        pFiler->rdPoint3d(p);
+        groups.push_back(OdDbKeptGroup{code, oddbFormatReal(p.x), OdDbObjectId()});
+        groups.push_back(OdDbKeptGroup{code + 10, oddbFormatReal(p.y), OdDbObjectId()});
+        g.code = code + 20;
+        g.value = oddbFormatReal(p.z);
+        break;
+      }
+      case OdDxfCode::Double:
+      case OdDxfCode::Angle:
+        g.value = oddbFormatReal(pFiler->rdDouble());
+        break;
+      case OdDxfCode::Bool:
+      case OdDxfCode::Integer8:
+      case OdDxfCode::Integer16:
+      case OdDxfCode::Integer32:
+      case OdDxfCode::Integer64:
+        g.value = std::to_string(pFiler->rdInt64());
+        break;
+      case OdDxfCode::BinaryChunk: {
+        OdBinaryData data;
+        pFiler->rdBinaryChunk(data);
+        g.value = hexOf(data);
+        break;
+      }
+      default:
+        if (oddbIsReferenceCode(code)) {
+          g.id = pFiler->rdObjectId();
+          g.value = hexOf(g.id.getHandle().value());
+        } else {
+          g.value = pFiler->rdString().toUtf8();
+        }
+        break;
+      }
+    }
+    if (code == 100)
+      marker = true;
+    if (code == 70 && !marker)
+      flags = static_cast<int>(intOf(g.value, 0));
+    groups.push_back(std::move(g));
+  }
+  if (in && pointY)
+    in->failHere(OdString(L"group ") + OdString(std::to_string(pointY)) + L" expected after group " +
+                 OdString(std::to_string(pointY - 10)));
+  if (in && inBraces)
+    in->failHere(L"an application group (102) without its end");
+  if (oldForm && !marker) {
+    const std::vector<const char*> implied = impliedMarkers(flags);
+    OdDbKeptGroups withMarkers;
+    withMarkers.reserve(groups.size() + implied.size());
+    for (const char* m : implied)
+      withMarkers.push_back(OdDbKeptGroup{100, m, OdDbObjectId()});
+    withMarkers.insert(withMarkers.end(), groups.begin(), groups.end());
+    groups.swap(withMarkers);
+  }
+  m_groups.swap(groups);
+  return eOk;
+}
+
+template <class Base>
+void OdDbKeptGroupsT<Base>::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  Base::dxfOutFields(pFiler);
+  oddxf::OutFiler* out = dynamic_cast<oddxf::OutFiler*>(pFiler);
+  const bool paragraphs = paragraphText();
+  for (std::size_t k = 0; k < m_groups.size(); ++k) {
+    const OdDbKeptGroup& g = m_groups[k];
+    if (!out) {
+      writeTyped(pFiler, m_groups, k);
+      continue;
+    }
+    if (oddbIsReferenceCode(g.code) && !g.id.isNull())
+      pFiler->wrObjectId(g.code, g.id);
+    else
+      out->wrRawText(g.code, g.value, paragraphs && (g.code == 1 || g.code == 3));
+  }
+}
+
+template <class Base>
+int OdDbKeptGroupsT<Base>::findGroup(int code, const char* marker, int from) const
+{
+  this->assertReadEnabled();
+  bool inMarker = marker == nullptr;
+  for (int k = 0; k < static_cast<int>(m_groups.size()); ++k) {
+    const OdDbKeptGroup& g = m_groups[static_cast<std::size_t>(k)];
+    if (g.code == 100 && marker) {
+      inMarker = g.value == marker;
+      continue;
+    }
+    if (k >= from && inMarker && g.code == code)
+      return k;
+  }
+  return -1;
+}
+
+template <class Base>
+OdString OdDbKeptGroupsT<Base>::groupString(int code, const char* marker) const
+{
+  const int k = findGroup(code, marker);
+  return k < 0 ? OdString() : OdString(m_groups[static_cast<std::size_t>(k)].value);
+}
+
+template <class Base>
+double OdDbKeptGroupsT<Base>::groupDouble(int code, double fallback, const char* marker) const
+{
+  const int k = findGroup(code, marker);
+  return k < 0 ? fallback : realOf(m_groups[static_cast<std::size_t>(k)].value, fallback);
+}
+
+template <class Base>
+OdInt64 OdDbKeptGroupsT<Base>::groupInt(int code, OdInt64 fallback, const char* marker) const
+{
+  const int k = findGroup(code, marker);
+  return k < 0 ? fallback : intOf(m_groups[static_cast<std::size_t>(k)].value, fallback);
+}
+
+template <class Base>
+OdGePoint3d OdDbKeptGroupsT<Base>::groupPoint(int code, const char* marker, int from) const
+{
+  const int k = findGroup(code, marker, from);
+  if (k < 0)
+    return OdGePoint3d();
+  OdGePoint3d p(realOf(m_groups[static_cast<std::size_t>(k)].value, 0.0), 0.0, 0.0);
+  std::size_t j = static_cast<std::size_t>(k) + 1;
+  if (j < m_groups.size() && m_groups[j].code == code + 10)
+    p.y = realOf(m_groups[j++].value, 0.0);
+  if (j < m_groups.size() && m_groups[j].code == code + 20)
+    p.z = realOf(m_groups[j].value, 0.0);
+  return p;
+}
+
+template <class Base>
+OdGeVector3d OdDbKeptGroupsT<Base>::groupVector(int code, const OdGeVector3d& fallback,
+                                                const char* marker) const
+{
+  if (findGroup(code, marker) < 0)
+    return fallback;
+  const OdGePoint3d p = groupPoint(code, marker);
+  return OdGeVector3d(p.x, p.y, p.z);
+}
+
+template <class Base>
+void OdDbKeptGroupsT<Base>::setGroupText(int code, const std::string& value, const char* marker)
+{
+  OdDbKeptGroups& groups = groupsForWrite();
+  const int k = findGroup(code, marker);
+  if (k >= 0) {
+    groups[static_cast<std::size_t>(k)].value = value;
+    return;
+  }
+  // A new group goes at the end of its marker's groups (or at the end).
+  std::size_t at = groups.size();
+  if (marker) {
+    bool inMarker = false;
+    for (std::size_t j = 0; j < groups.size(); ++j) {
+      if (groups[j].code == 100) {
+        if (inMarker) {
+          at = j;
+          break;
+        }
+        inMarker = groups[j].value == marker;
+      }
+    }
+    if (!inMarker && at == groups.size()) {
+      groups.push_back(OdDbKeptGroup{100, marker, OdDbObjectId()});
+      at = groups.size();
+    }
+  }
+  groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(at), OdDbKeptGroup{code, value, OdDbObjectId()});
+}
+
+template <class Base>
+void OdDbKeptGroupsT<Base>::setGroupDouble(int code, double value, const char* marker)
+{
+  setGroupText(code, oddbFormatReal(value), marker);
+}
+
+template <class Base>
+void OdDbKeptGroupsT<Base>::setGroupInt(int code, OdInt64 value, const char* marker)
+{
+  setGroupText(code, std::to_string(value), marker);
+}
+
+template <class Base>
+void OdDbKeptGroupsT<Base>::setGroupPoint(int code, const OdGePoint3d& value, const char* marker)
+{
+  int k = findGroup(code, marker);
+  if (k < 0) {
+    setGroupDouble(code, value.x, marker);
+    k = findGroup(code, marker);
+    OdDbKeptGroups& groups = groupsForWrite();
+    const auto at = groups.begin() + k + 1;
+    groups.insert(at, {OdDbKeptGroup{code + 10, oddbFormatReal(value.y), OdDbObjectId()},
+                       OdDbKeptGroup{code + 20, oddbFormatReal(value.z), OdDbObjectId()}});
+    return;
+  }
+  OdDbKeptGroups& groups = groupsForWrite();
+  std::size_t j = static_cast<std::size_t>(k);
+  groups[j++].value = oddbFormatReal(value.x);
+  if (j < groups.size() && groups[j].code == code + 10)
+    groups[j++].value = oddbFormatReal(value.y);
+  else
+    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(j++),
+                  OdDbKeptGroup{code + 10, oddbFormatReal(value.y), OdDbObjectId()});
+  if (j < groups.size() && groups[j].code == code + 20)
+    groups[j].value = oddbFormatReal(value.z);
+  else if (value.z != 0.0)
+    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(j),
+                  OdDbKeptGroup{code + 20, oddbFormatReal(value.z), OdDbObjectId()});
+}
+
+template class OdDbKeptGroupsT<OdDbObject>;
+template class OdDbKeptGroupsT<OdDbEntity>;
+template class OdDbKeptGroupsT<OdDbCurve>;
+
+// ---------------------------------------------------------------------------------------------
+// The insert repeated in rows and columns: the block reference's groups and its own four.
+#include "DbMInsertBlock.h"
+
+OdResult OdDbMInsertBlock::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  oddxf::InFiler* in = dynamic_cast<oddxf::InFiler*>(pFiler);
+  const OdUInt64 start = in ? in->tell() : 0;
+  const OdResult res = OdDbBlockReference::dxfInFields(pFiler);
+  if (res != eOk || !in)
+    return res;
+  // The reference has read its groups; the counts and spacings are read from the same groups.
+  const OdUInt64 end = in->tell();
+  in->seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);
+  while (!in->atEOF() && !in->atExtendedData() && in->tell() < end) {
+    switch (in->nextItem()) {
+    case 70:
+      m_columns = static_cast<OdUInt16>(std::max<OdInt16>(1, in->rdInt16()));
+      break;
+    case 71:
+      m_rows = static_cast<OdUInt16>(std::max<OdInt16>(1, in->rdInt16()));
+      break;
+    case 44:
+      m_columnSpacing = in->rdDouble();
+      break;
+    case 45:
+      m_rowSpacing = in->rdDouble();
+      break;
+    default:
+      break;
+    }
+  }
+  in->seek(static_cast<OdInt64>(end), OdDb::kSeekFromStart);
+  return eOk;
+}
+
+void OdDbMInsertBlock::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbBlockReference::dxfOutFields(pFiler);
+  pFiler->wrInt16Opt(70, static_cast<OdInt16>(m_columns), 1);
+  pFiler->wrInt16Opt(71, static_cast<OdInt16>(m_rows), 1);
+  pFiler->wrDoubleOpt(44, m_columnSpacing, 0.0);
+  pFiler->wrDoubleOpt(45, m_rowSpacing, 0.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A proxy's picture stands among the common entity groups; the entity does not model it, so the
+// proxy keeps it in front of its own groups, where it is written back (still among the common
+// groups: no marker comes between).
+#include "DbProxyEntity.h"
+
+OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* pFiler)
+{
+  oddxf::InFiler* in = dynamic_cast<oddxf::InFiler*>(pFiler);
+  const OdUInt64 start = in ? in->tell() : 0;
+  const OdResult res = OdDbKeptGroupsEntity::dxfInFields(pFiler);
+  if (res != eOk || !in)
+    return res;
+  const OdUInt64 end = in->tell();
+  in->seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);
+  OdDbKeptGroups picture;
+  bool common = false;
+  while (!in->atEOF() && !in->atExtendedData() && in->tell() < end) {
+    const int code = in->nextItem();
+    if (code == 100) {
+      if (common)
+        break;
+      common = in->rdString() == L"AcDbEntity";
+      continue;
+    }
+    if (!common || (code != 92 && code != 310))
+      continue;
+    OdDbKeptGroup g{code, in->currentRawText(), OdDbObjectId()};
+    if (!oddxf::checkRawValue(code, g.value))
+      in->failHere(L"a proxy's picture with a value that is not of its kind");
+    picture.push_back(std::move(g));
+  }
+  in->seek(static_cast<OdInt64>(end), OdDb::kSeekFromStart);
+  if (!picture.empty()) {
+    OdDbKeptGroups groups = keptGroups();
+    groups.insert(groups.begin(), picture.begin(), picture.end());
+    setKeptGroups(std::move(groups));
+  }
+  return eOk;
+}
