@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "services/cvysettingsxmlreader.h"
+#include "preferences/cvysettingsimpl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QBuffer device(&bytes);
   device.open(QIODevice::ReadOnly);
   QSettings::SettingsMap map;
-  CVySettingsXmlReader::Read(device, map);
+  CVySettingsImpl::ReadXmlFile(device, map);
   return 0;
 }
