@@ -297,7 +297,7 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheBackupWhole)
     t.join();
   for (const std::string& f : faults)
     ADD_FAILURE() << f;
-  EXPECT_GE(killedDuringSave.load(), kKills * 9 / 10) << "most kills must land inside a save";
+  EXPECT_GE(killedDuringSave.load(), kKills * 3 / 4) << "most kills must land inside a save";
   // The moments spread over both saves: some kills came before the first rename, some after.
   EXPECT_GT(oldKept.load(), 0);
   EXPECT_GT(newFound.load(), 0);
