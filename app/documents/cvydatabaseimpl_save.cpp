@@ -123,13 +123,19 @@ bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType,
 }
 
 // The backup as a second name of the working file where both lie on one file system, else a
-// copy: either way the working file stays at its name until the new one replaces it.
+// copy: either way the working file stays at its name until the new one replaces it. It is made
+// under a staging name and renamed over the earlier backup, so that a save stopped at any moment
+// leaves a whole backup.
 bool makeBackup(const QString& working, const QString& backup)
 {
-  const QByteArray from = QFile::encodeName(working), to = QFile::encodeName(backup);
-  if (::link(from.constData(), to.constData()) == 0)
+  const QString staged = backup + QStringLiteral(".tmp");
+  QFile::remove(staged);
+  const QByteArray from = QFile::encodeName(working), to = QFile::encodeName(staged);
+  const bool made = ::link(from.constData(), to.constData()) == 0 || QFile::copy(working, staged);
+  if (made && std::rename(to.constData(), QFile::encodeName(backup).constData()) == 0)
     return true;
-  return QFile::copy(working, backup);
+  QFile::remove(staged);
+  return false;
 }
 
 // Writes the temporary file by kind; false for a kind that cannot be written.
@@ -257,8 +263,6 @@ bool CVyDatabaseImpl::SaveFileImpl(const CVyFileData* target, bool noBackup)
             QCoreApplication::translate("CVyDatabase", "No backup was made: \"%1\" is not a file.")
               .arg(names.backup));
         } else {
-          if (backupInfo.exists() || backupInfo.isSymLink())
-            QFile::remove(names.backup);
           backupMade = makeBackup(names.working, names.backup);
           if (!backupMade)
             sayOnCommandLine(

@@ -524,14 +524,24 @@ void Interpreter::removeExternal(const std::wstring& name)
 
 Ptr Interpreter::evalBody(const Ptr& body)
 {
+  countStep();
   Ptr result;
   for (Ptr cell = body; cell && cell->kind == Kind::Cons; cell = cell->cdr)
     result = eval(cell->car);
   return result;
 }
 
+void Interpreter::countStep()
+{
+  if (m_stepsLeft == 0)
+    throw LispError(L"step limit reached");
+  if (m_stepsLeft > 0)
+    --m_stepsLeft;
+}
+
 Ptr Interpreter::eval(const Ptr& form)
 {
+  countStep();
   if (!form)
     return nullptr;
   switch (form->kind) {

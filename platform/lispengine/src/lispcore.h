@@ -135,11 +135,14 @@ public:
   // Nesting limits: deeper evaluation stops with an error instead of exhausting the stack.
   static constexpr int kMaxDepth = 2000;
   static constexpr int kMaxReadDepth = 1000;
+  // A bound of evaluation steps (calls) for text that must not run unbounded; negative: none.
+  void setStepLimit(long long steps) { m_stepsLeft = steps; }
 
 private:
   friend struct DepthGuard;
   Ptr evalSpecial(const std::wstring& name, const Ptr& form, bool& handled);
   Ptr evalBody(const Ptr& body);
+  void countStep();
   void installBuiltins();
 
   Host& m_host;
@@ -147,6 +150,7 @@ private:
   std::unordered_map<std::wstring, Ptr> m_values;
   Ptr m_t;
   int m_depth = 0;
+  long long m_stepsLeft = -1;
   std::vector<std::wstring> m_callNames;
   bool m_inErrorHandler = false;
   bool m_lastErrorHandled = false;

@@ -111,7 +111,8 @@ std::vector<OdRxOverrule*> OdRxClassImpl::overrules() const
 bool OdRxClassImpl::addOverrule(OdRxOverrule* overrule, bool addAtLast)
 {
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (std::find(m_overrules.begin(), m_overrules.end(), overrule) != m_overrules.end())
+  if (std::find_if(m_overrules.begin(), m_overrules.end(),
+                   [&](const auto& held) { return held.get() == overrule; }) != m_overrules.end())
     return false;
   if (addAtLast)
     m_overrules.emplace_back(overrule);
@@ -124,7 +125,8 @@ bool OdRxClassImpl::removeOverrule(OdRxOverrule* overrule)
 {
   OdRxOverrulePtr dropped;
   std::lock_guard<std::mutex> lock(m_mutex);
-  auto it = std::find(m_overrules.begin(), m_overrules.end(), overrule);
+  auto it = std::find_if(m_overrules.begin(), m_overrules.end(),
+                         [&](const auto& held) { return held.get() == overrule; });
   if (it == m_overrules.end())
     return false;
   dropped = *it; // released after the lock, in case the overrule's destructor calls back

@@ -20,14 +20,16 @@ public:
     if (!reactor)
       return;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
+    if (std::find_if(m_reactors.begin(), m_reactors.end(),
+                     [&](const auto& held) { return held.get() == reactor; }) == m_reactors.end())
       m_reactors.emplace_back(reactor);
   }
   void removeReactor(OdRxEventReactor* reactor) override
   {
     OdRxEventReactorPtr dropped;
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = std::find(m_reactors.begin(), m_reactors.end(), reactor);
+    auto it = std::find_if(m_reactors.begin(), m_reactors.end(),
+                           [&](const auto& held) { return held.get() == reactor; });
     if (it != m_reactors.end()) {
       dropped = *it;
       m_reactors.erase(it);

@@ -1,0 +1,152 @@
+// Saves that cannot be written: the drawing's folder on a small file system the test fills, and on
+// a read-only one. QSAVE and SAVEAS in a batch run say so on standard error and end with status 1;
+// the drawing stays byte for byte as it was and no temporary or lock file is left beside it.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include "support/program/programrun.h"
+
+using noru::test::ProgramRunTest;
+using noru::test::RunResult;
+
+namespace
+{
+QByteArray readAll(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool system(const QStringList& arguments, QString* error = nullptr)
+{
+  QProcess process;
+  process.start(arguments.first(), arguments.mid(1));
+  const bool ok =
+    process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  if (error)
+    *error = QString::fromUtf8(process.readAllStandardError());
+  return ok;
+}
+
+class SaveFullTest : public ProgramRunTest
+{
+protected:
+  void TearDown() override
+  {
+    if (m_mounted)
+      system({QStringLiteral("umount"), QStringLiteral("-l"), m_mount});
+  }
+
+  // A tmpfs of the given size in the fixture's folder; false (and the reason) when mounting is
+  // not allowed here.
+  bool mountSmall(const QString& size, QString& reason)
+  {
+    m_mount = file(QStringLiteral("disk"));
+    QDir().mkpath(m_mount);
+    m_mounted =
+      system({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+              QStringLiteral("size=") + size, QStringLiteral("tmpfs"), m_mount},
+             &reason);
+    return m_mounted;
+  }
+
+  // The drawing: a fixture with enough lines that a save needs a few hundred kB.
+  QByteArray drawing()
+  {
+    const QString path = file(QStringLiteral("master.dxf"));
+    const QStringList out = noru::test::runEzdxf("import sys, ezdxf\n"
+                                                 "d = ezdxf.new('R2018')\n"
+                                                 "m = d.modelspace()\n"
+                                                 "for i in range(3000):\n"
+                                                 "    m.add_line((i, 0), (i, 1 + i % 7))\n"
+                                                 "d.saveas(sys.argv[1])\n"
+                                                 "print('ok')\n",
+                                                 {path});
+    EXPECT_EQ(out, QStringList{QStringLiteral("ok")});
+    return readAll(path);
+  }
+
+  // QSAVE, then SAVEAS in a second run, of the drawing in the mounted folder: each fails, says
+  // so, and leaves the folder as it was.
+  void expectSavesFail(const QByteArray& original)
+  {
+    const QString path = m_mount + QStringLiteral("/plan.dxf");
+    const QStringList before = QDir(m_mount).entryList(QDir::Files | QDir::Hidden);
+    struct Case
+    {
+      const char* name;
+      QByteArray script;
+    };
+    const Case cases[] = {
+      {"QSAVE", "LINE\n-5,-5\n-6,-6\n\n_QSAVE\n_EXIT\n"},
+      {"SAVEAS", "LINE\n-5,-5\n-6,-6\n\n_SAVEAS\nDXF\n2018\n" +
+                   (m_mount + QStringLiteral("/other.dxf")).toUtf8() + "\n_EXIT\n"},
+      {"SAVEAS over itself", "LINE\n-5,-5\n-6,-6\n\n_SAVEAS\nDXF\n2018\n" + path.toUtf8() + "\nY\n_EXIT\n"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      write(QStringLiteral("save.scr"), c.script);
+      const RunResult result =
+        run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("save.scr")), path},
+            {.timeoutMs = 60000});
+      EXPECT_FALSE(result.timedOut);
+      EXPECT_EQ(result.exitStatus, QProcess::NormalExit);
+      EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+      EXPECT_FALSE(result.err.trimmed().isEmpty()) << "the failure is said on standard error";
+      EXPECT_EQ(readAll(path), original) << "the drawing changed";
+      EXPECT_EQ(QDir(m_mount).entryList(QDir::Files | QDir::Hidden), before)
+        << "files left beside the drawing: " << result.err.toStdString();
+    }
+  }
+
+  QString m_mount;
+  bool m_mounted = false;
+};
+
+TEST_F(SaveFullTest, AFullDiskFailsTheSaveAndKeepsTheDrawing)
+{
+  if (!noru::test::haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QByteArray original = drawing();
+  QString reason;
+  if (!mountSmall(QString::number(original.size() * 3 / 2 / 1024) + QStringLiteral("k"), reason))
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << reason.toStdString();
+  {
+    QFile plan(m_mount + QStringLiteral("/plan.dxf"));
+    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+    ASSERT_EQ(plan.write(original), original.size());
+  }
+  // What is left of the disk fills up, but for a few kB: too little for any drawing.
+  {
+    QFile filler(m_mount + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    filler.close();
+    filler.resize(filler.size() - 8 * 4096);
+  }
+  expectSavesFail(original);
+}
+
+TEST_F(SaveFullTest, AReadOnlyFolderFailsTheSaveAndKeepsTheDrawing)
+{
+  if (!noru::test::haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QByteArray original = drawing();
+  QString reason;
+  if (!mountSmall(QStringLiteral("8m"), reason))
+    GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << reason.toStdString();
+  {
+    QFile plan(m_mount + QStringLiteral("/plan.dxf"));
+    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+    ASSERT_EQ(plan.write(original), original.size());
+  }
+  // Root ignores permission bits: the folder is made read-only by its mount.
+  if (!system({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,ro"), m_mount},
+              &reason))
+    GTEST_SKIP() << "cannot remount the tmpfs read-only: " << reason.toStdString();
+  expectSavesFail(original);
+}
+} // namespace
