@@ -151,8 +151,9 @@ void CVyKeywordsResolver::SetKeywords(const std::vector<CVyString>& global,
 
 const std::shared_ptr<const CVyKeywordsResolver::Lists>& CVyKeywordsResolver::noLists()
 {
-  static const std::shared_ptr<const Lists> none = std::make_shared<const Lists>();
-  return none;
+  // Never destroyed: a resolver may be made or dropped by a destructor that runs at exit.
+  static const auto* none = new std::shared_ptr<const Lists>(std::make_shared<const Lists>());
+  return *none;
 }
 
 void CVyKeywordsResolver::Parse(const std::vector<CVyString>& global, const std::vector<CVyString>& local)

@@ -198,8 +198,10 @@ OdEditorImpl::~OdEditorImpl() = default;
 OdEditorPtr odedEditor()
 {
   static std::mutex creation;
-  // Asked several times for every command: the keys are made once.
-  static const OdString kEditorKey(ODED_EDITOR_OBJECT), kEventKey(ODRX_EVENT_OBJECT);
+  // Asked several times for every command: the keys are made once, and never destroyed, since
+  // reactors leave the editor from destructors that run at exit.
+  static const OdString& kEditorKey = *new OdString(ODED_EDITOR_OBJECT);
+  static const OdString& kEventKey = *new OdString(ODRX_EVENT_OBJECT);
   std::lock_guard<std::mutex> lock(creation);
   OdRxDictionaryPtr registry = odrxSysRegistry();
   OdEditorPtr editor = OdEditor::cast(registry->getAt(kEditorKey).get());
