@@ -192,22 +192,27 @@ void CVyDatabaseImpl::redo()
   OdDbDatabase::redo();
 }
 
+// Every command start asks these: the names are made once.
 bool IsZoomCommand(const CVyString& name)
 {
-  return name.find(CVyString(L"INTELLIZOOM")) >= 0 || name.find(CVyString(L"INTELLI3DMOUSE")) >= 0;
+  static const CVyString zoom(L"INTELLIZOOM"), mouse(L"INTELLI3DMOUSE");
+  return name.find(zoom) >= 0 || name.find(mouse) >= 0;
 }
 
 bool IsPanCommand(const CVyString& name)
 {
-  return name.find(CVyString(L"PAN")) >= 0 || name.find(CVyString(L"INTELLI3DMOUSE")) >= 0;
+  static const CVyString pan(L"PAN"), mouse(L"INTELLI3DMOUSE");
+  return name.find(pan) >= 0 || name.find(mouse) >= 0;
 }
 
 bool IsViewCommand(const CVyString& name) { return IsZoomCommand(name) || IsPanCommand(name); }
 
 bool IsLayerCommand(const CVyString& name)
 {
-  for (const wchar_t* layer : {L"LAYER", L"LAYERDIALOG", L"LAYERPALETTE"}) {
-    if (name.compareNoCase(CVyString(layer)) == 0)
+  static const CVyString layers[] = {CVyString(L"LAYER"), CVyString(L"LAYERDIALOG"),
+                                     CVyString(L"LAYERPALETTE")};
+  for (const CVyString& layer : layers) {
+    if (name.compareNoCase(layer) == 0)
       return true;
   }
   return false;

@@ -192,7 +192,8 @@ void CVyEditorReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandContext
   CVyDocument* document = DocumentOf(context);
   if (!document)
     return;
-  const bool mainSelect = command && CVyString(command->globalName()).find(CVyString(L"_MAINSELECT")) >= 0;
+  static const CVyString kMainSelect(L"_MAINSELECT");
+  const bool mainSelect = command && CVyString(command->globalName()).find(kMainSelect) >= 0;
   AfterCommand(document, !mainSelect);
 }
 

@@ -12,7 +12,7 @@ bool isTracked(const CVyString& name)
   static const wchar_t* const kNames[] = {L"_DELETE", L"_MAKEBLOCK", L"_EXPORTDRAWING", L"_-MAKEBLOCK",
                                           L"_-EXPORTDRAWING"};
   for (const wchar_t* tracked : kNames) {
-    if (name == CVyString(tracked))
+    if (name.str() == tracked)
       return true;
   }
   return false;
@@ -20,8 +20,9 @@ bool isTracked(const CVyString& name)
 
 bool dropsPublished(const CVyString& name)
 {
-  return name == CVyString(L"_UNDELETE") || name == CVyString(L"_CLOSECOMPONENT") ||
-         name == CVyString(L"_SAVECOMPONENT");
+  // Asked at every command's end: compared in place, without a string made for each name.
+  const std::wstring& text = name.str();
+  return text == L"_UNDELETE" || text == L"_CLOSECOMPONENT" || text == L"_SAVECOMPONENT";
 }
 } // namespace
 
@@ -65,7 +66,10 @@ void CVyRecentlyErasedImpl::SetDatabase(CVyDatabase* database, OdDbDatabase* sdk
 
 namespace
 {
-CVyString globalNameOf(OdEdCommand* command) { return command ? CVyString(command->globalName()) : CVyString(); }
+CVyString globalNameOf(OdEdCommand* command)
+{
+  return command ? CVyString(command->globalName()) : CVyString();
+}
 } // namespace
 
 void CVyRecentlyErasedImpl::EditorFace::commandWillStart(OdEdCommand* command, OdEdCommandContext*)

@@ -221,7 +221,15 @@ void CVyCommandLineEcho::add(const CVyString& text, CVyDocument* document)
   const std::wstring& raw = text.str();
   bool shownEmpty = raw.empty();
   // Most texts carry no markup: they pass as they are, without a round trip through QString.
-  if (raw.find_first_of(L"<&") == std::wstring::npos) {
+  // (A plain scan: find_first_of asks wmemchr once for every character.)
+  bool markup = false;
+  for (const wchar_t c : raw) {
+    if (c == L'<' || c == L'&') {
+      markup = true;
+      break;
+    }
+  }
+  if (!markup) {
     pass(raw.data(), raw.size());
   } else {
     const std::wstring shown = CVyBatchRun::ShownText(text.toQString()).toStdWString();

@@ -149,30 +149,37 @@ void CVyKeywordsResolver::SetKeywords(const std::vector<CVyString>& global,
   }
 }
 
+const std::shared_ptr<const CVyKeywordsResolver::Lists>& CVyKeywordsResolver::noLists()
+{
+  // Never destroyed: a resolver may be made or dropped by a destructor that runs at exit.
+  static const auto* none = new std::shared_ptr<const Lists>(std::make_shared<const Lists>());
+  return *none;
+}
+
 void CVyKeywordsResolver::Parse(const std::vector<CVyString>& global, const std::vector<CVyString>& local)
 {
-  for (auto* list : {&m_global, &m_globalAbbr, &m_globalAlt, &m_local, &m_localAbbr, &m_localAlt, &m_display})
-    list->clear();
-  m_globalTexts = global;
-  m_localTexts = local;
+  auto lists = std::make_shared<Lists>();
+  lists->globalTexts = global;
+  lists->localTexts = local;
   const std::size_t count = std::max(global.size(), local.size());
-  m_globalTexts.resize(count);
-  m_localTexts.resize(count);
+  lists->globalTexts.resize(count);
+  lists->localTexts.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     const CVyString g = i < global.size() ? global[i] : CVyString();
     const CVyString l = i < local.size() ? local[i] : CVyString();
     const int comma = l.find(L',');
-    m_display.push_back(comma >= 0 ? l.left(comma) : l);
+    lists->display.push_back(comma >= 0 ? l.left(comma) : l);
     CVyString name, abbr, alt;
     ParseAbbreviation(g, name, abbr, alt);
-    m_global.push_back(name);
-    m_globalAbbr.push_back(abbr);
-    m_globalAlt.push_back(alt);
+    lists->global.push_back(name);
+    lists->globalAbbr.push_back(abbr);
+    lists->globalAlt.push_back(alt);
     ParseAbbreviation(l, name, abbr, alt);
-    m_local.push_back(name);
-    m_localAbbr.push_back(abbr);
-    m_localAlt.push_back(alt);
+    lists->local.push_back(name);
+    lists->localAbbr.push_back(abbr);
+    lists->localAlt.push_back(alt);
   }
+  m_lists = std::move(lists);
 }
 
 void CVyKeywordsResolver::SetKeywords(const CVyKeywordArray& keywords)
@@ -258,23 +265,23 @@ void CVyKeywordsResolver::FindKeyword(const CVyString& typed, CVyString& resolve
   resolved = typed;
   if (typed.isEmpty())
     return;
-  if (typed.getAt(0) == L'_' || m_global.empty()) {
+  if (typed.getAt(0) == L'_' || m_lists->global.empty()) {
     const CVyString rest = typed.getAt(0) == L'_' ? typed.mid(1) : typed;
-    FindKeywordInArray(rest, m_global, m_globalAbbr, m_globalAlt, positions);
+    FindKeywordInArray(rest, m_lists->global, m_lists->globalAbbr, m_lists->globalAlt, positions);
   } else {
-    FindKeywordInArray(typed, m_local, m_localAbbr, m_localAlt, positions);
+    FindKeywordInArray(typed, m_lists->local, m_lists->localAbbr, m_lists->localAlt, positions);
     if (positions.isEmpty() && globalFallback())
-      FindKeywordInArray(typed, m_global, m_globalAbbr, m_globalAlt, positions);
+      FindKeywordInArray(typed, m_lists->global, m_lists->globalAbbr, m_lists->globalAlt, positions);
   }
   if (positions.size() == 1)
-    resolved = m_global[static_cast<std::size_t>(positions[0])];
+    resolved = m_lists->global[static_cast<std::size_t>(positions[0])];
 }
 
 bool CVyKeywordsResolver::GetLocalKeyword(const CVyString& global, CVyString& local) const
 {
-  for (std::size_t i = 0; i < m_global.size(); ++i)
-    if (m_global[i].equalNoCase(global)) {
-      local = m_local[i];
+  for (std::size_t i = 0; i < m_lists->global.size(); ++i)
+    if (m_lists->global[i].equalNoCase(global)) {
+      local = m_lists->local[i];
       return true;
     }
   local = global;
@@ -284,17 +291,17 @@ bool CVyKeywordsResolver::GetLocalKeyword(const CVyString& global, CVyString& lo
 CVyString CVyKeywordsResolver::prompt(const CVyString* extra, bool withOr) const
 {
   const bool hasExtra = extra && !extra->isEmpty();
-  if (m_display.empty() && !hasExtra)
+  if (m_lists->display.empty() && !hasExtra)
     return CVyString();
   const CVyString color(CVyUtils::getKwdOptionColor());
   const CVyString orText(tr(" or "));
   CVyString out;
-  for (std::size_t i = 0; i < m_display.size(); ++i) {
+  for (std::size_t i = 0; i < m_lists->display.size(); ++i) {
     if (i > 0)
-      out += (withOr && !hasExtra && i + 1 == m_display.size()) ? orText : CVyString(L", ");
+      out += (withOr && !hasExtra && i + 1 == m_lists->display.size()) ? orText : CVyString(L", ");
     out += CVyString(QStringLiteral("<font color=\"%1\">").arg(color.toQString()));
-    const CVyString& text = m_display[i];
-    const CVyString& abbr = m_localAbbr[i];
+    const CVyString& text = m_lists->display[i];
+    const CVyString& abbr = m_lists->localAbbr[i];
     const int f = abbr.isEmpty() ? -1 : text.find(abbr);
     if (f >= 0) {
       out += text.left(f) + L"<u>" + text.mid(f, abbr.getLength()) + L"</u>" + text.mid(f + abbr.getLength());
@@ -314,7 +321,7 @@ CVyString CVyKeywordsResolver::prompt(const CVyString* extra, bool withOr) const
     out += L"</font>";
   }
   if (hasExtra) {
-    if (!m_display.empty())
+    if (!m_lists->display.empty())
       out += withOr ? orText : CVyString(L", ");
     out +=
       CVyString(QStringLiteral("<font color=\"%1\"><i>").arg(color.toQString())) + *extra + L"</i></font>";

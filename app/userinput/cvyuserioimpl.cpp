@@ -655,8 +655,10 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
     case 5005: {
       const CVyString text(answer->getString());
       echo(answer);
-      if (text.equalNoCase(CVyString(tr("drag"))) || text.equalNoCase(L"_drag") ||
-          text.equalNoCase(L"drag")) {
+      // The fixed names first: a typed point is none of them, and needs no translation asked.
+      static const CVyString kDragGlobal(L"_drag"), kDrag(L"drag");
+      if (!text.isEmpty() && (text.equalNoCase(kDragGlobal) || text.equalNoCase(kDrag) ||
+                              text.equalNoCase(CVyString(tr("drag"))))) {
         if (tracker && tracker->GetName() == CVyString(L"CVyUserIOTracker"))
           if (auto* user = dynamic_cast<CVyUserIOTracker*>(tracker))
             if (auto* caller = dynamic_cast<CVyEdInputTracker*>(user->GetUserTracker()))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "OdArray.h"
@@ -8,10 +9,16 @@
 
 // The keyword list of one prompt. Every keyword has a global (untranslated) and a local form,
 // each with its own abbreviation and an optional whole-word alternative; commands always
-// receive the global name. A plain value; main thread only.
+// receive the global name. A plain value (copies share the parsed lists, which never change
+// once made); main thread only.
 class CVyKeywordsResolver
 {
 public:
+  // A moved-from resolver keeps its lists: copying is as cheap as moving.
+  CVyKeywordsResolver() = default;
+  CVyKeywordsResolver(const CVyKeywordsResolver&) = default;
+  CVyKeywordsResolver& operator=(const CVyKeywordsResolver&) = default;
+
   void SetKeywords(const std::vector<CVyString>& global, const std::vector<CVyString>& local);
   void SetKeywords(const CVyKeywordArray& keywords);
 
@@ -21,14 +28,14 @@ public:
   // The local name of a global keyword; false (local = global) when there is none.
   bool GetLocalKeyword(const CVyString& global, CVyString& local) const;
 
-  const std::vector<CVyString>& GetKeywords() const { return m_global; }
-  const std::vector<CVyString>& GetKeywordsLocal() const { return m_local; }
-  const std::vector<CVyString>& GetAbbreviations() const { return m_globalAbbr; }
-  const std::vector<CVyString>& GetLocalAbbreviations() const { return m_localAbbr; }
-  const std::vector<CVyString>& GetDisplayTexts() const { return m_display; }
+  const std::vector<CVyString>& GetKeywords() const { return m_lists->global; }
+  const std::vector<CVyString>& GetKeywordsLocal() const { return m_lists->local; }
+  const std::vector<CVyString>& GetAbbreviations() const { return m_lists->globalAbbr; }
+  const std::vector<CVyString>& GetLocalAbbreviations() const { return m_lists->localAbbr; }
+  const std::vector<CVyString>& GetDisplayTexts() const { return m_lists->display; }
   // The keyword texts as given to SetKeywords.
-  const std::vector<CVyString>& GetKeywordsGlobalTexts() const { return m_globalTexts; }
-  const std::vector<CVyString>& GetKeywordsLocalTexts() const { return m_localTexts; }
+  const std::vector<CVyString>& GetKeywordsGlobalTexts() const { return m_lists->globalTexts; }
+  const std::vector<CVyString>& GetKeywordsLocalTexts() const { return m_lists->localTexts; }
 
   // The option list as an HTML fragment, extra (when given) last in italics.
   CVyString GetKeywordsPrompt(const CVyString* extra = nullptr) const;
@@ -53,8 +60,14 @@ private:
   // What SetKeywords makes of the two lists, worked out afresh.
   void Parse(const std::vector<CVyString>& global, const std::vector<CVyString>& local);
 
-  std::vector<CVyString> m_global, m_globalAbbr, m_globalAlt;
-  std::vector<CVyString> m_local, m_localAbbr, m_localAlt;
-  std::vector<CVyString> m_display;
-  std::vector<CVyString> m_globalTexts, m_localTexts;
+  struct Lists
+  {
+    std::vector<CVyString> global, globalAbbr, globalAlt;
+    std::vector<CVyString> local, localAbbr, localAlt;
+    std::vector<CVyString> display;
+    std::vector<CVyString> globalTexts, localTexts;
+  };
+  static const std::shared_ptr<const Lists>& noLists();
+
+  std::shared_ptr<const Lists> m_lists = noLists();
 };

@@ -1,5 +1,8 @@
 #include "cvyutils.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <QLocale>
 
 #include "DxfCode.h"
@@ -76,6 +79,25 @@ int CVyUtils::ConvertToString(QString& text, const OdResBuf* rb, const CVyUnitsF
 int CVyUtils::ConvertToString(CVyString& text, const OdResBuf* rb, const CVyUnitsFormatter* formatter,
                               int format)
 {
+  // Text below the surrogates comes out of the QString round trip as it went in: every echoed
+  // answer is one, so it is taken as it is.
+  if (rb && !rb->IsNull()) {
+    const OdDxfCode::Type kind = OdDxfCode::_getType(rb->restype());
+    if (kind == OdDxfCode::Name || kind == OdDxfCode::String || kind == OdDxfCode::LayerName) {
+      try {
+        OdString value = rb->getString();
+        const std::wstring& wide = value.str();
+        if (std::all_of(wide.begin(), wide.end(),
+                        [](wchar_t c) { return static_cast<std::uint32_t>(c) < 0xD800; })) {
+          text = CVyString(value);
+          return RTNORM;
+        }
+      } catch (const OdError&) {
+        text = CVyString();
+        return RTERROR;
+      }
+    }
+  }
   QString t;
   const int result = ConvertToString(t, rb, formatter, format);
   text = CVyString(t);

@@ -37,7 +37,15 @@ CVyString::CVyString(wchar_t ch, int count)
 
 CVyString::CVyString(const char* utf8)
 {
-  if (utf8)
+  if (!utf8)
+    return;
+  // ASCII (class names, most literals) is its own code points: no round trip through QString.
+  const char* end = utf8;
+  while (*end && static_cast<unsigned char>(*end) < 0x80)
+    ++end;
+  if (!*end)
+    m_text.assign(utf8, end);
+  else
     m_text = QString::fromUtf8(utf8).toStdWString();
 }
 

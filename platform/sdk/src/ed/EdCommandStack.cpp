@@ -281,7 +281,9 @@ OdEdCommandStackPtr odedCreateCommandStack()
 
 OdEdCommandStackPtr odedRegCmds()
 {
-  return OdEdCommandStack::cast(odrxSysRegistry()->getAt(ODED_COMMAND_STACK).get());
+  // Never destroyed: reactors ask for the stack from destructors that run at exit.
+  static const OdString& kKey = *new OdString(ODED_COMMAND_STACK);
+  return OdEdCommandStack::cast(odrxSysRegistry()->getAt(kKey).get());
 }
 
 OdEdCommandPtr odedFireUnknownCommand(OdEdCommandStack* stack, const OdString& name,

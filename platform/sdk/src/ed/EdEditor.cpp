@@ -198,15 +198,19 @@ OdEditorImpl::~OdEditorImpl() = default;
 OdEditorPtr odedEditor()
 {
   static std::mutex creation;
+  // Asked several times for every command: the keys are made once, and never destroyed, since
+  // reactors leave the editor from destructors that run at exit.
+  static const OdString& kEditorKey = *new OdString(ODED_EDITOR_OBJECT);
+  static const OdString& kEventKey = *new OdString(ODRX_EVENT_OBJECT);
   std::lock_guard<std::mutex> lock(creation);
   OdRxDictionaryPtr registry = odrxSysRegistry();
-  OdEditorPtr editor = OdEditor::cast(registry->getAt(ODED_EDITOR_OBJECT).get());
+  OdEditorPtr editor = OdEditor::cast(registry->getAt(kEditorKey).get());
   if (editor.isNull())
-    editor = OdEditor::cast(registry->getAt(ODRX_EVENT_OBJECT).get());
+    editor = OdEditor::cast(registry->getAt(kEventKey).get());
   // The SDK's own editor is made on first use while the SDK runs, and kept under "OdEditor".
   if (editor.isNull() && odIsInitialized()) {
     editor = OdRxObjectImpl<OdEditorImpl>::createObject();
-    registry->putAt(ODED_EDITOR_OBJECT, editor.get());
+    registry->putAt(kEditorKey, editor.get());
   }
   return editor;
 }

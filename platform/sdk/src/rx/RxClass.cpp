@@ -31,6 +31,7 @@ OdRxObjectPtr OdRxClassImpl::addX(OdRxClass* protocolClass, OdRxObject* protocol
   } else if (protocolObject) {
     m_extensions[protocolClass] = Extension{OdRxClassPtr(protocolClass), OdRxObjectPtr(protocolObject)};
   }
+  m_hasExtensions.store(!m_extensions.empty(), std::memory_order_release);
   return previous;
 }
 
@@ -38,7 +39,7 @@ OdRxObjectPtr OdRxClassImpl::getX(const OdRxClass* protocolClass)
 {
   if (!protocolClass)
     return OdRxObjectPtr();
-  {
+  if (m_hasExtensions.load(std::memory_order_acquire)) {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_extensions.find(protocolClass);
     if (it != m_extensions.end())
@@ -58,6 +59,7 @@ OdRxObjectPtr OdRxClassImpl::delX(OdRxClass* protocolClass)
       return removed;
     dropped = std::move(it->second);
     m_extensions.erase(it);
+    m_hasExtensions.store(!m_extensions.empty(), std::memory_order_release);
   }
   removed = dropped.object;
   return removed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -55,5 +56,8 @@ private:
   mutable std::mutex m_mutex;
   OdPseudoConstructorType m_constructor;
   std::map<const OdRxClass*, Extension> m_extensions;
+  // Whether m_extensions has any entry, read without the lock: most classes have none, and
+  // every queryX asks each class of the chain.
+  std::atomic<bool> m_hasExtensions{false};
   std::vector<OdRxOverrulePtr> m_overrules;
 };

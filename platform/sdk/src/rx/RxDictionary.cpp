@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RxSysRegistry.h"
@@ -54,7 +55,7 @@ public:
   OdRxObjectPtr getAt(const OdString& key) const override
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_map.find(key.c_str());
+    auto it = m_map.find(std::wstring_view(key.c_str()));
     return it == m_map.end() ? OdRxObjectPtr() : it->second.object;
   }
 
@@ -89,7 +90,7 @@ public:
   bool has(const OdString& key) const override
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_map.count(key.c_str()) != 0;
+    return m_map.count(std::wstring_view(key.c_str())) != 0;
   }
 
   OdUInt32 numEntries() const override
@@ -126,7 +127,9 @@ private:
   };
 
   mutable std::mutex m_mutex;
-  std::map<std::wstring, Slot> m_map; // ordinal key order is the collated order
+  // Ordinal key order is the collated order; looked up without a key string made for each
+  // lookup (the editor and the command stack are asked for several times a command).
+  std::map<std::wstring, Slot, std::less<>> m_map;
   OdUInt64 m_sequence = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "DbMemoryFiler.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -186,6 +187,27 @@ void OdDbMemoryFiler::wrDouble(double value)
 
 void OdDbMemoryFiler::wrString(const OdString& value)
 {
+  // Short texts below the surrogate range are their own UTF-16: written from a buffer on the
+  // stack (undo records write a class name and a command name for every command).
+  const std::wstring& wide = value.str();
+  constexpr std::size_t kShort = 120;
+  if (wide.size() <= kShort) {
+    unsigned char bytes[4 + 2 * kShort];
+    const auto n = static_cast<OdUInt32>(wide.size());
+    bool plain = true;
+    for (std::size_t i = 0; i < wide.size() && plain; ++i) {
+      const auto c = static_cast<std::uint32_t>(wide[i]);
+      plain = c < 0xD800;
+      bytes[4 + 2 * i] = static_cast<unsigned char>(c & 0xFF);
+      bytes[5 + 2 * i] = static_cast<unsigned char>((c >> 8) & 0xFF);
+    }
+    if (plain) {
+      for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<unsigned char>((n >> (8 * i)) & 0xFF);
+      m_stream->putBytes(bytes, 4 + 2 * n);
+      return;
+    }
+  }
   const std::u16string text = od::wideToUtf16(value.str());
   if (text.size() > (0xFFFFFFFFu - 4) / 2)
     throw OdError(eStringTooLong);

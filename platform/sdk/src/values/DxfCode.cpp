@@ -1,5 +1,8 @@
 #include "DxfCode.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 struct CodeRange
@@ -81,8 +84,12 @@ constexpr CodeRange kRanges[] = {
 
 OdDxfCode::Type OdDxfCode::_getType(int code)
 {
-  for (const CodeRange& r : kRanges)
-    if (code >= r.first && code <= r.last)
-      return r.type;
-  return Unknown;
+  // The ranges are ascending and disjoint: the last one starting at or below the code is the
+  // only one that can hold it (asked for every value a request hands on).
+  const CodeRange* after = std::upper_bound(std::begin(kRanges), std::end(kRanges), code,
+                                            [](int c, const CodeRange& r) { return c < r.first; });
+  if (after == std::begin(kRanges))
+    return Unknown;
+  const CodeRange& r = *(after - 1);
+  return code <= r.last ? r.type : Unknown;
 }

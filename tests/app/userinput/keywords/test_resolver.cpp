@@ -93,6 +93,32 @@ TEST(KeywordsResolverTest, GlobalAndLocalSides)
   EXPECT_EQ(CVyString(L"_Other"), local);
 }
 
+// Copies share their parsed lists: new keywords for one must leave the other as it was, and a
+// resolver moved from must still answer.
+TEST(KeywordsResolverTest, CopiesKeepTheirOwnKeywords)
+{
+  CVyKeywordsResolver first;
+  first.SetKeywords({L"_Width", L"_Close"}, {L"Width", L"Close"});
+  CVyKeywordsResolver copy = first;
+  first.SetKeywords({L"_Undo"}, {L"Undo"});
+  ASSERT_EQ(2u, copy.GetKeywords().size());
+  EXPECT_EQ(CVyString(L"_Close"), copy.GetKeywords()[1]);
+  ASSERT_EQ(1u, first.GetKeywords().size());
+  EXPECT_EQ(CVyString(L"_Undo"), first.GetKeywords()[0]);
+
+  CVyKeywordsResolver moved = std::move(copy);
+  EXPECT_EQ(2u, moved.GetKeywords().size());
+  CVyString resolved;
+  OdArray<int> found;
+  copy.FindKeyword(L"w", resolved, found); // NOLINT(bugprone-use-after-move): a valid state
+  EXPECT_EQ(2u, copy.GetKeywordsLocal().size());
+  EXPECT_FALSE(copy.GetKeywordsPrompt().isEmpty());
+
+  CVyKeywordsResolver none;
+  EXPECT_TRUE(none.GetKeywords().empty());
+  EXPECT_TRUE(none.GetKeywordsPrompt().isEmpty());
+}
+
 TEST(KeywordsResolverTest, ListsOfDifferentLengthLeaveTheMissingSideEmpty)
 {
   CVyKeywordsResolver resolver;
@@ -114,9 +140,11 @@ TEST(KeywordsResolverTest, PromptUnderlinesAbbreviations)
   EXPECT_EQ(CVyString(L"<font color=\"#1f7ad1\"><i>note</i></font>"), resolver.GetKeywordsPrompt(&note));
 
   resolver.SetKeywords({L"_Undo", L"_Exit,X", L"_Close"}, {L"Undo", L"Exit,X", L"Close"});
-  EXPECT_EQ(color + L"<u>U</u>ndo</font>, " + color + L"<u>E</u>xit</font>, " + color + L"<u>C</u>lose</font>",
+  EXPECT_EQ(color + L"<u>U</u>ndo</font>, " + color + L"<u>E</u>xit</font>, " + color +
+              L"<u>C</u>lose</font>",
             resolver.GetKeywordsPrompt());
-  EXPECT_EQ(color + L"<u>U</u>ndo</font>, " + color + L"<u>E</u>xit</font> or " + color + L"<u>C</u>lose</font>",
+  EXPECT_EQ(color + L"<u>U</u>ndo</font>, " + color + L"<u>E</u>xit</font> or " + color +
+              L"<u>C</u>lose</font>",
             resolver.GetKeywordsPromptInclOr());
   EXPECT_EQ(color + L"<u>U</u>ndo</font>, " + color + L"<u>E</u>xit</font>, " + color +
               L"<u>C</u>lose</font> or <font color=\"#1f7ad1\"><i>note</i></font>",

@@ -73,6 +73,25 @@ TEST(CVyStringFormat, NonAsciiTextSurvives)
   EXPECT_EQ(QString(s), QString::fromUtf8(u8"Zeichnung \u00e4\u00f6\u00fc \u4e2d-3"));
 }
 
+TEST(CVyString, FromUtf8)
+{
+  const struct
+  {
+    const char* utf8;
+    std::wstring expected;
+  } rows[] = {
+    {"", L""},
+    {"CVyUserIOTracker", L"CVyUserIOTracker"},
+    {"Line 10,0\t~", L"Line 10,0\t~"},
+    // ASCII first, then a character of two bytes and one of three.
+    {u8"Gr\u00fc\u00dfe \u4e2d", L"Gr\u00fc\u00dfe \u4e2d"},
+    {u8"\u00e4", L"\u00e4"},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(CVyString(row.utf8).str(), row.expected) << row.utf8;
+  EXPECT_TRUE(CVyString(static_cast<const char*>(nullptr)).isEmpty());
+}
+
 TEST(CVyString, ConversionsKeepTheText)
 {
   const CVyString fromWide(L"\u00c4bc");

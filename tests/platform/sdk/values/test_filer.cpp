@@ -114,6 +114,45 @@ TEST(OdDbMemoryFiler, LittleEndianLayout)
   EXPECT_EQ(b, expected);
 }
 
+// Short texts below the surrogates, long texts and texts beyond the basic plane are written in
+// the same layout: a count of UTF-16 units, then the units.
+TEST(OdDbMemoryFiler, TextLayout)
+{
+  const std::wstring longText(200, L'x');
+  const struct
+  {
+    std::wstring text;
+    std::vector<char16_t> units;
+  } rows[] = {
+    {L"\u4e2d\uffff", {0x4e2d, 0xffff}},
+    {L"a\U0001F600", {u'a', 0xD83D, 0xDE00}},
+    {longText, std::vector<char16_t>(200, u'x')},
+    {longText + L"\u00e9",
+     [] {
+       std::vector<char16_t> u(200, u'x');
+       u.push_back(0xE9);
+       return u;
+     }()},
+  };
+  for (const auto& row : rows) {
+    OdDbMemoryFilerPtr filer = OdDbMemoryFiler::createNew();
+    filer->wrString(OdString(row.text.c_str()));
+    OdStreamBuf* s = filer->stream();
+    s->rewind();
+    std::vector<OdUInt8> b(static_cast<std::size_t>(s->length()));
+    s->getBytes(b.data(), static_cast<OdUInt32>(b.size()));
+    const auto n = static_cast<OdUInt32>(row.units.size());
+    std::vector<OdUInt8> expected{static_cast<OdUInt8>(n & 0xFF), static_cast<OdUInt8>(n >> 8), 0, 0};
+    for (char16_t u : row.units) {
+      expected.push_back(static_cast<OdUInt8>(u & 0xFF));
+      expected.push_back(static_cast<OdUInt8>(u >> 8));
+    }
+    EXPECT_EQ(b, expected) << row.text.size();
+    filer->seek(0);
+    EXPECT_EQ(filer->rdString(), OdString(row.text.c_str()));
+  }
+}
+
 TEST(OdDbMemoryFiler, DamagedDataFailsWithoutGiantAllocations)
 {
   OdDbMemoryFilerPtr filer = OdDbMemoryFiler::createNew();
