@@ -1,0 +1,48 @@
+// The customisation group, patch and workspace readers on any bytes: a loaded file or a refusal,
+// never a crash or a sanitizer finding. The first byte chooses the reader.
+#include <QDomDocument>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+
+#include "customisation/cvyuigroupimpl.h"
+#include "customisation/cvyuiworkspaceimpl.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+  if (size == 0)
+    return 0;
+  static QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("group.xml"));
+  // A damaged file is renamed aside by the reader: start each input afresh.
+  QFile::remove(path + QStringLiteral(".error"));
+  {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      return 0;
+    file.write(reinterpret_cast<const char*>(data) + 1, static_cast<qint64>(size - 1));
+  }
+  switch (data[0] % 3) {
+  case 0: {
+    CVyUIGroupImpl group;
+    group.LoadXML(CVyString(path), false);
+    break;
+  }
+  case 1: {
+    CVyUIGroupImpl group;
+    group.LoadXML(QDomDocument().documentElement(), false);
+    group.ApplyPatchFile(CVyString(path));
+    break;
+  }
+  default: {
+    QDomDocument document;
+    if (!document.setContent(QByteArray(reinterpret_cast<const char*>(data) + 1, static_cast<int>(size - 1))))
+      break;
+    CVyUIWorkspaceImpl workspace(CVyString(QStringLiteral("Fuzz")), CVyString(path));
+    workspace.LoadXML(document.documentElement(), false);
+    break;
+  }
+  }
+  return 0;
+}
