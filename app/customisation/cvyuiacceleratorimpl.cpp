@@ -97,6 +97,8 @@ void CVyShortcut::OnShortcut()
   CVySystemServices::CVyExpressionParserData data;
   // A menu macro, so that "^C" and the other codes work.
   data.ignoreMacroSymbols = false;
+  // Read as a menu item's macro is: its end is an Enter, so "^C^C_LINE" starts the command.
+  data.ignoreWhiteSpace = false;
   const CVyString command = m_definition->GetCommand();
   hub->SendStringToExecute(&data, 1000, command.c_str(), 5000);
   m_busy = wasBusy;
