@@ -614,6 +614,7 @@ TEST_F(ShortcutWindowTest, AShortcutOnF3ReplacesTheFixedF3AndSendsItsMacroAtOnce
   EXPECT_FALSE(itemsHub.sent.front().queued);
   EXPECT_EQ(itemsHub.sent.front().text, QStringLiteral("^C^C_LINE"));
   EXPECT_FALSE(itemsHub.sent.front().data.ignoreMacroSymbols);
+  EXPECT_FALSE(itemsHub.sent.front().data.ignoreWhiteSpace);
 
   // A command that needs a drawing does nothing without one.
   itemsHub.sent.clear();
