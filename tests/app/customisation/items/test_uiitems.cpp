@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDomDocument>
 #include <QShortcut>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include "customisation/cvyuiacceleratorimpl.h"
@@ -679,5 +680,61 @@ TEST_F(ShortcutWindowTest, TheLaterItemOfAKeyWinsAcrossGroupsAndAnObsoleteOneCle
   EXPECT_EQ(third->GetAccelerators()->GetCount(), 0);
   EXPECT_EQ(second->GetAccelerators()->GetCount(), 0);
   EXPECT_EQ(named("Ctrl+J").size(), 0);
+}
+
+TEST_F(ShortcutWindowTest, SeededMutationsOfTheItemSectionsNeverCrash)
+{
+  const QString sections =
+    QStringLiteral("<definitions><definition id=\"ID_NEW\" name=\"New\" command=\"^C^C_NEW\" "
+                   "darkIconName=\"d\" obsolete=\"false\"/><definition id=\"ID_Line\" command=\"_LINE\"/>"
+                   "</definitions><shortcut_keys><shortcut uid=\"s1\" definition_ref=\"ID_NEW\" "
+                   "accelerator=\"F3\"/><shortcut uid=\"s2\" definition_ref=\"ID_Line\" "
+                   "accelerator=\"Ctrl+Shift+L\"/></shortcut_keys><double_click_actions><action "
+                   "uid=\"d1\" class=\"MTEXT\" definition_ref=\"ID_Line\"/></double_click_actions>");
+  const QByteArray fixture = groupXml(sections).toUtf8();
+  CVyUIGroupImpl* reference = registered(sections, L"Reference");
+  QRandomGenerator random(20261227);
+  for (int round = 0; round < 3000; ++round) {
+    QByteArray text = fixture;
+    for (int edits = 1 + random.bounded(4); edits > 0; --edits) {
+      const int at = random.bounded(text.size());
+      switch (random.bounded(3)) {
+      case 0:
+        text[at] = static_cast<char>(random.bounded(32, 127));
+        break;
+      case 1:
+        text.remove(at, 1 + random.bounded(8));
+        break;
+      default:
+        text.insert(at, text.mid(random.bounded(text.size()), 1 + random.bounded(40)));
+        break;
+      }
+    }
+    QDomDocument document;
+    if (!document.setContent(text))
+      continue;
+    CVyUIGroupImpl group(L"Mutated", CVyString());
+    ui.groups.push_back(&group);
+    group.LoadXML(document.documentElement(), false);
+    group.LoadXML(document.documentElement(), true);
+    QDomDocument out;
+    QDomElement root = out.createElement(QStringLiteral("ui"));
+    out.appendChild(root);
+    group.SaveXML(root);
+    QDomElement definitions = out.createElement(QStringLiteral("definitions"));
+    group.GetUIItemDefinitionsImpl()->CreateDiff(definitions, *reference->GetUIItemDefinitionsImpl());
+    group.GetUIItemDefinitionsImpl()->ApplyDiff(definitions);
+    QDomElement keys = out.createElement(QStringLiteral("accelerators"));
+    group.GetAcceleratorsImpl()->CreateDiff(keys, *reference->GetAcceleratorsImpl());
+    group.GetAcceleratorsImpl()->ApplyDiff(keys);
+    QDomElement actions = out.createElement(QStringLiteral("double_click_actions"));
+    group.GetDoubleClickActionsImpl()->CreateDiff(actions, *reference->GetDoubleClickActionsImpl());
+    group.GetDoubleClickActionsImpl()->ApplyDiff(actions);
+    ui.groups.pop_back();
+  }
+  // Every window still has one shortcut object per function key.
+  for (int key = Qt::Key_F1; key <= Qt::Key_F12; ++key)
+    EXPECT_LE(window->findChildren<QShortcut*>(QKeySequence(key).toString(QKeySequence::PortableText)).size(),
+              1);
 }
 } // namespace noru::test::customisation
