@@ -251,8 +251,9 @@ TEST_F(ItemsTest, DefinitionsSectionKeepsTheFirstOfAnIdAndMergeReReadsItIgnoring
   QStringList ids;
   for (QDomElement e = section.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
     ids << e.attribute(QStringLiteral("id"));
-    if (e.attribute(QStringLiteral("id")) == QLatin1String("action_Repeat"))
+    if (e.attribute(QStringLiteral("id")) == QLatin1String("action_Repeat")) {
       EXPECT_TRUE(e.attribute(QStringLiteral("command")).isEmpty());
+    }
   }
   EXPECT_EQ(ids, (QStringList{"ID_LINE", "ID_New", "action_Repeat"}));
   EXPECT_TRUE(definitions.FindItem(L"action_Repeat")->GetCommand().isEmpty());
