@@ -28,8 +28,6 @@ CVyUIXmlKind kind(const char* tag, const char* key, const char* diffKey)
 
 const CVyUIXmlKind kMenu = kind("menu", "UID", "UID");
 const CVyUIXmlKind kToolbar = kind("toolbar", "UID", "UID");
-const CVyUIXmlKind kAction = kind("action", "uid", "id");
-const CVyUIXmlKind kShortcut = kind("shortcut", "uid", "id");
 const CVyUIXmlKind kClick = kind("click", "button_number", "button_number");
 const CVyUIXmlKind kTabletMenu = kind("menu", "", "");
 const CVyUIXmlKind kKey = kind("key", "uid", "id");
@@ -73,11 +71,11 @@ bool replaceWithCopy(const QString& source, const QString& target)
 
 CVyUIGroupImpl::CVyUIGroupImpl()
   : m_definitions(this), m_menus(kMenu, this), m_toolbars(kToolbar, this), m_contextMenus(kMenu, this),
-    m_doubleClickActions(kAction, this), m_mouseClicks{{kClick, this},
+    m_doubleClickActions(this), m_mouseClicks{{kClick, this},
                                                        {kClick, this},
                                                        {kClick, this},
                                                        {kClick, this}},
-    m_accelerators(kShortcut, this), m_tabletMenus(kTabletMenu, this), m_tabletClicks{{kClick, this},
+    m_accelerators(this), m_tabletMenus(kTabletMenu, this), m_tabletClicks{{kClick, this},
                                                                                       {kClick, this},
                                                                                       {kClick, this},
                                                                                       {kClick, this}},

@@ -5,6 +5,9 @@
 
 #include "cvystring.h"
 #include "cvyui.h"
+#include "customisation/cvyuiacceleratorimpl.h"
+#include "customisation/cvyuidoubleclickactionimpl.h"
+#include "customisation/cvyuiitemdefinitionimpl.h"
 #include "customisation/cvyuixmlitems.h"
 
 // One customisation file in memory: its commands and every collection of items that refer to
@@ -34,11 +37,12 @@ public:
   CVyUIImageItemCollection* GetImageItems() override { return &m_imageItems; }
   bool IsRuntimeGroup() const override { return m_runtime; }
 
-  CVyUIXmlDefinitions* GetUIItemDefinitionsImpl() { return &m_definitions; }
+  CVyUIItemDefinitionCollectionImpl* GetUIItemDefinitionsImpl() { return &m_definitions; }
   CVyUIXmlMenus* GetMenusImpl() { return &m_menus; }
   CVyUIXmlToolbars* GetToolbarsImpl() { return &m_toolbars; }
   CVyUIXmlMenus* GetContextMenusImpl() { return &m_contextMenus; }
-  CVyUIXmlAccelerators* GetAcceleratorsImpl() { return &m_accelerators; }
+  CVyUIAcceleratorsCollectionImpl* GetAcceleratorsImpl() { return &m_accelerators; }
+  CVyUIDoubleClickActionsCollectionImpl* GetDoubleClickActionsImpl() { return &m_doubleClickActions; }
   CVyUIXmlTabletMenus* GetTabletMenusImpl() { return &m_tabletMenus; }
   CVyUIXmlButtons* GetTabletClicksImpl() { return &m_tabletClicks[0]; }
 
@@ -104,13 +108,13 @@ private:
   };
 
   QStringList m_partialFiles;
-  CVyUIXmlDefinitions m_definitions;
+  CVyUIItemDefinitionCollectionImpl m_definitions;
   CVyUIXmlMenus m_menus;
   CVyUIXmlToolbars m_toolbars;
   CVyUIXmlMenus m_contextMenus;
-  CVyUIXmlDoubleClickActions m_doubleClickActions;
+  CVyUIDoubleClickActionsCollectionImpl m_doubleClickActions;
   CVyUIXmlButtons m_mouseClicks[4];
-  CVyUIXmlAccelerators m_accelerators;
+  CVyUIAcceleratorsCollectionImpl m_accelerators;
   CVyUIXmlTabletMenus m_tabletMenus;
   CVyUIXmlButtons m_tabletClicks[4];
   CVyUIXmlTempOverrideKeys m_tempOverrideKeys;

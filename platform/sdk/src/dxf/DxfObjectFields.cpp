@@ -1241,6 +1241,8 @@ void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
 OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 {
   double aspect = 0.0;
+  int snap = -1;
+  int grid = -1;
   readRecord(this, pFiler, L"AcDbViewportTableRecord", [&](int code) {
     OdGePoint2d p;
     OdGePoint3d q;
@@ -1276,12 +1278,25 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
     case 51:
       setViewTwist(pFiler->rdAngle() * M_PI / 180.0);
       break;
+    case 75:
+      snap = pFiler->rdInt16() != 0 ? 1 : 0;
+      break;
+    case 76:
+      grid = pFiler->rdInt16() != 0 ? 1 : 0;
+      break;
     default:
       break;
     }
   });
   if (aspect > 0.0)
     setWidth(height() * aspect);
+  OdDbDatabase* db = pFiler->database();
+  if (db && getName().iCompare(L"*Active") == 0) {
+    if (snap >= 0)
+      db->setSNAPMODE(snap == 1);
+    if (grid >= 0)
+      db->setGRIDMODE(grid == 1);
+  }
   return eOk;
 }
 
@@ -1308,8 +1323,11 @@ void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrInt16(72, 1000);
   pFiler->wrInt16(73, 1);
   pFiler->wrInt16(74, 3);
-  pFiler->wrInt16(75, 0);
-  pFiler->wrInt16(76, 0);
+  // The current viewport carries the drawing's snap and grid switches.
+  const OdDbDatabase* db = pFiler->database();
+  const bool active = db && getName().iCompare(L"*Active") == 0;
+  pFiler->wrInt16(75, active && db->getSNAPMODE() ? 1 : 0);
+  pFiler->wrInt16(76, active && db->getGRIDMODE() ? 1 : 0);
   pFiler->wrInt16(77, 0);
   pFiler->wrInt16(78, 0);
 }

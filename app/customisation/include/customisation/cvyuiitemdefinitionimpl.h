@@ -1,0 +1,129 @@
+#pragma once
+
+#include <map>
+
+#include <QDomElement>
+#include <QString>
+
+#include "cvystring.h"
+#include "cvyui.h"
+#include "customisation/cvyuiitemimpl.h"
+#include "customisation/cvyuixmlitems.h"
+
+// Runs a picked definition: queues its command as a menu macro, with the echo that MENUECHO
+// asks for. It adds nothing to context menus.
+class CVyUIContextImpl : public CVyUIContext
+{
+public:
+  ~CVyUIContextImpl() override;
+  void OnCommand(CVyUIItemDefinition* definition) override;
+  void OnUpdateMenu() override {}
+  // The context of every definition made without one.
+  static CVyUIContextImpl* Default();
+};
+
+// A command of a customisation group: id, name, macro, icons and description.
+class CVyUIItemDefinitionImpl : public CVyUIItemImpl<CVyUIItemDefinition>
+{
+public:
+  explicit CVyUIItemDefinitionImpl(const CVyString& id = CVyString(), CVyUIContext* context = nullptr);
+  // Id, name, context, command, the icon strings and the description; not the resource file
+  // name, the usage count nor the identity and flags.
+  CVyUIItemDefinitionImpl& operator=(const CVyUIItemDefinitionImpl& other);
+  CVyUIItemDefinitionImpl(const CVyUIItemDefinitionImpl&) = delete;
+
+  void SetID(const CVyString& id) override { m_id = id; }
+  CVyString GetID() const override { return m_id; }
+  CVyUIContext* GetContext() const override { return m_context; }
+  CVyString GetName() const override { return m_name; }
+  void SetName(const CVyString& name) override { m_name = name; }
+  CVyString GetCommand() const override { return m_command; }
+  // Trailing white space is dropped.
+  void SetCommand(const CVyString& command) override;
+  QIcon GetIcon(int size) override;
+  QIcon GetDarkIcon(int size) override;
+  QIcon GetLightIcon(int size) override;
+  CVyString GetDarkIconInfo(CVyString& resource) const override;
+  void SetDarkIconInfo(const CVyString& name, const CVyString& resource) override;
+  CVyString GetLightIconInfo(CVyString& resource) const override;
+  void SetLightIconInfo(const CVyString& name, const CVyString& resource) override;
+  CVyString GetDescription() const override { return m_description; }
+  void SetDescription(const CVyString& text) override { m_description = text; }
+
+  CVyString GetResourceDLLFileName() const { return m_resourceFile; }
+  void SetResourceDLLFileName(const CVyString& file) { m_resourceFile = file; }
+  CVyString GetIconResource() const { return m_iconResource; }
+
+  // One "definition" element; absent attributes read as empty. Always true.
+  bool LoadXML(const QDomElement& element);
+  // Appends a "definition" element; a run-time definition writes nothing (false).
+  bool SaveXML(QDomElement& parent);
+  // The attributes of the fields that differ from the reference, with this definition's values.
+  bool CreateDiff(QDomElement& changed, const CVyUIItemDefinitionImpl& reference) const;
+  // Sets each field whose attribute is present.
+  void ApplyDiff(const QDomElement& changed);
+
+  void AddRef() { ++m_refs; }
+  void DelRef()
+  {
+    if (m_refs > 0)
+      --m_refs;
+  }
+  int NumRefs() const { return m_refs; }
+  // False for the commands that work without a drawing and for those of the start-up group.
+  bool IsDocumentRequired() const;
+
+private:
+  CVyString m_id;
+  CVyString m_name;
+  CVyUIContext* m_context = nullptr;
+  CVyString m_command;
+  CVyString m_iconResource;
+  CVyString m_iconName;
+  CVyString m_smallIconName;
+  CVyString m_darkIconName;
+  CVyString m_lightIconName;
+  CVyString m_resourceFile;
+  CVyString m_description;
+  int m_refs = 0;
+};
+
+// The definitions of a group by id (looked up without case), in id order.
+class CVyUIItemDefinitionCollectionImpl : public CVyUIItemDefinitionCollection, public CVyUIXmlSection
+{
+public:
+  explicit CVyUIItemDefinitionCollectionImpl(CVyUIGroup* owner = nullptr) : m_owner(owner) {}
+  ~CVyUIItemDefinitionCollectionImpl() override;
+  CVyUIItemDefinitionCollectionImpl(const CVyUIItemDefinitionCollectionImpl&) = delete;
+  CVyUIItemDefinitionCollectionImpl& operator=(const CVyUIItemDefinitionCollectionImpl&) = delete;
+
+  // Refuses none, an empty id and an id present in any letter case.
+  bool Add(CVyUIItemDefinition* definition) override;
+  // By the definition's current id, exactly; the definition is not destroyed.
+  bool Remove(CVyUIItemDefinition* definition) override;
+  int GetCount() const override { return static_cast<int>(m_items.size()); }
+  CVyUIItemDefinition* GetItem(int index) const override;
+  CVyUIItemDefinition* FindItem(const CVyString& id) const override;
+  bool Has(const CVyUIItemDefinition* definition) const override;
+  int Count() const override { return GetCount(); }
+  CVyUIItemDefinitionImpl* FindByCommandName(const CVyString& command) const;
+  void SetOwnerGroup(CVyUIGroup* group) { m_owner = group; }
+  CVyString GetCollectionPrefix() const { return CVyString(); }
+  CVyString GetResourceDLLFileName() const { return m_resourceFile; }
+  void SetResourceDLLFileName(const CVyString& file) { m_resourceFile = file; }
+
+  // The "definition" elements of a "definitions" section; with merge an id present already is
+  // read again into that definition. Obsolete new definitions do not stay.
+  bool LoadXML(const QDomElement& section, bool merge) override;
+  bool SaveXML(QDomElement& section) const override;
+  bool CreateDiff(QDomElement& section, const CVyUIXmlSection& reference) const override;
+  void ApplyDiff(const QDomElement& section) override;
+  // The "MenuMacro" elements of a customisation file.
+  bool LoadCUI(const QDomElement& root);
+  bool SaveCUI(QDomElement&) const { return false; }
+
+private:
+  CVyUIGroup* m_owner = nullptr;
+  std::map<QString, CVyUIItemDefinitionImpl*> m_items;
+  CVyString m_resourceFile;
+};
