@@ -54,7 +54,8 @@ CVyMacroParser::~CVyMacroParser()
     return;
   try {
     const short now = services->getMENUECHO();
-    const short restored = m_savedMenuEchoBit1 ? short(now | kMenuEchoNoNames) : short(now & ~kMenuEchoNoNames);
+    const short restored =
+      m_savedMenuEchoBit1 ? short(now | kMenuEchoNoNames) : short(now & ~kMenuEchoNoNames);
     if (restored != now)
       services->setMENUECHO(restored);
   } catch (const std::exception&) {
@@ -62,7 +63,8 @@ CVyMacroParser::~CVyMacroParser()
   }
 }
 
-OdResBufPtr CVyMacroParser::VySendCommand(CVyDocument* document, const CVySystemServices::CVyExpressionParserData* data,
+OdResBufPtr CVyMacroParser::VySendCommand(CVyDocument* document,
+                                          const CVySystemServices::CVyExpressionParserData* data,
                                           const OdResBufPtr& chain)
 {
   if (chain.isNull())
@@ -135,7 +137,9 @@ CVyString CVyMacroParser::ParseString(const CVyString& text, OdResBufPtr& token)
   if (text.find(L"$P") >= 0 || text.find(L"$p") >= 0) {
     first = text;
   } else {
-    first = ExtractToken(text, IsWhiteSpaceIgnored(), IsMacroSymbolsIgnored(), IsDoubleQuotesIgnored(), false,
+    // Complete tokens only: a macro's last word, cut off by its end, is completed by an Enter
+    // below, so "^C^C_LINE" starts LINE.
+    first = ExtractToken(text, IsWhiteSpaceIgnored(), IsMacroSymbolsIgnored(), IsDoubleQuotesIgnored(), true,
                          IsLISPIgnored());
     if (first.isEmpty() && !text.isEmpty()) {
       const CVyString completed = text + (IsWhiteSpaceIgnored() ? L"^Z" : L" ");

@@ -141,10 +141,8 @@ TEST_F(ShortcutKeysTest, F3FromTheCustomisationStartsLineAndF7F8SwitchGridAndOrt
   defineShortcut(QStringLiteral("F3"), QStringLiteral("^C^C_LINE"));
   startProgram({QStringLiteral("plan.dxf")});
 
-  // The key hands the macro to the command line; its text waits there for the Enter that
-  // starts the command.
+  // The macro's end is an Enter: the key alone starts LINE, whose first answer is a point.
   key(QStringLiteral("F3"));
-  typeLine(QString());
   typeLine(QStringLiteral("10,10"));
   typeLine(QStringLiteral("30,40"));
   typeLine(QString());

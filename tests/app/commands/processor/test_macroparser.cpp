@@ -33,6 +33,16 @@ TEST_F(MacroParserTest, StarCancelRepeatsTheMacroUntilACancel)
   EXPECT_TRUE(doc->context.IsQuiescent());
 }
 
+TEST_F(MacroParserTest, AMacrosEndIsAnEnter)
+{
+  FakeCommand& line = addCommand(L"_LINE");
+  // A menu item's or shortcut's macro with no closing ";" still runs its last command.
+  send(L"^C^C_LINE");
+  EXPECT_EQ(line.runs, 1);
+  send(L"_LINE;");
+  EXPECT_EQ(line.runs, 2) << "an explicit Enter runs it once, not twice";
+}
+
 TEST_F(MacroParserTest, CtrlPTogglesMenuEchoForTheMacrosLife)
 {
   struct Case
@@ -100,8 +110,10 @@ TEST_F(MacroParserTest, ControlCodesIgnoreCaseAndSingleCancelCancelsNothing)
     const wchar_t* macro;
     int result;
   };
-  const Case cases[] = {{L"^C", OdResBuf::kRtNone}, {L"^c^c", OdResBuf::kRtCancel},
-                        {L"^C^C", OdResBuf::kRtCancel}, {L"\\", OdResBuf::kRtNone}};
+  const Case cases[] = {{L"^C", OdResBuf::kRtNone},
+                        {L"^c^c", OdResBuf::kRtCancel},
+                        {L"^C^C", OdResBuf::kRtCancel},
+                        {L"\\", OdResBuf::kRtNone}};
   for (const Case& c : cases) {
     SCOPED_TRACE(CVyString(c.macro).ansi_str());
     const OdResBufPtr result = send(c.macro);
