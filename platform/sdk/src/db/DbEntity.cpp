@@ -7,6 +7,7 @@
 #include "DbLayerTableRecord.h"
 #include "DbLinetypeTableRecord.h"
 #include "DbSymbolTable.h"
+#include "Gi/GiFastExtCalc.h"
 #include "RxInit.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbEntity, OdDbObject)
@@ -207,7 +208,16 @@ OdResult OdDbEntity::getGeomExtents(OdGeExtents3d& extents) const
   return subGetGeomExtents(extents);
 }
 
-OdResult OdDbEntity::subGetGeomExtents(OdGeExtents3d&) const { return eInvalidExtents; }
+// A class without extents of its own spans what it draws.
+OdResult OdDbEntity::subGetGeomExtents(OdGeExtents3d& extents) const
+{
+  OdGiFastExtCalc calc;
+  calc.addDrawable(this);
+  if (!calc.extents().isValidExtents())
+    return eInvalidExtents;
+  extents = calc.extents();
+  return eOk;
+}
 
 bool OdDbEntity::isPlanar() const { return false; }
 
