@@ -7,7 +7,6 @@
 #include "DbLayerTableRecord.h"
 #include "DbLinetypeTableRecord.h"
 #include "DbSymbolTable.h"
-#include "Gi/GiFastExtCalc.h"
 #include "RxInit.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbEntity, OdDbObject)
@@ -208,16 +207,7 @@ OdResult OdDbEntity::getGeomExtents(OdGeExtents3d& extents) const
   return subGetGeomExtents(extents);
 }
 
-// A class without extents of its own spans what it draws.
-OdResult OdDbEntity::subGetGeomExtents(OdGeExtents3d& extents) const
-{
-  OdGiFastExtCalc calc;
-  calc.addDrawable(this);
-  if (!calc.extents().isValidExtents())
-    return eInvalidExtents;
-  extents = calc.extents();
-  return eOk;
-}
+OdResult OdDbEntity::subGetGeomExtents(OdGeExtents3d&) const { return eInvalidExtents; }
 
 bool OdDbEntity::isPlanar() const { return false; }
 

@@ -155,17 +155,24 @@ bool OdDbEllipse::subWorldDraw(OdGiWorldDraw* draw) const
   if (major.isZeroLength() || !(ratio > 0.0) || !std::isfinite(ratio) || !finite(c) || !std::isfinite(from) ||
       !std::isfinite(to))
     return true;
-  // The end runs after the start, by at most a whole turn.
-  while (to <= from)
-    to += Oda2PI;
-  if (to - from > Oda2PI)
-    to = from + Oda2PI;
+  // The end runs after the start, by at most a whole turn (a loop of turns would never end on
+  // parameters a file made huge).
+  double sweep = std::fmod(to - from, Oda2PI);
+  if (!std::isfinite(sweep))
+    return true;
+  if (sweep <= 1e-12)
+    sweep += Oda2PI;
+  to = from + sweep;
   const OdGeVector3d minor = normal().crossProduct(major);
   if (minor.isZeroLength())
     return true;
   const double a = major.length();
-  const OdGeEllipArc3d arc(c, major, minor, a, a * std::min(ratio, 1.0), from, to);
-  draw->geometry().ellipArc(arc);
+  try {
+    const OdGeEllipArc3d arc(c, major, minor, a, a * std::min(ratio, 1.0), from, to);
+    draw->geometry().ellipArc(arc);
+  } catch (const OdError&) {
+    // Axes a damaged file left with no ellipse to make: nothing to draw.
+  }
   return true;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -316,5 +318,67 @@ TEST_F(KeptDrawTest, ADimensionDrawsItsBlockAndWithoutOneFallsBack)
   recorder.items.clear();
   EXPECT_NO_THROW(draw(id));
   EXPECT_NE(recorder.ofKind("polyline").size(), 2u);
+}
+// Groups as a damaged or hostile file gives them: each class still draws, without failing or
+// hanging, whatever its values, counts and order.
+TEST_F(KeptDrawTest, MutatedGroupsNeverFailOrHangTheDrawing)
+{
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  hatch->setPattern(OdDbHatch::kPreDefined, L"SOLID");
+  hatch->appendLoop(1, {{0, 0}, {10, 0}, {10, 10}}, {0.5, 0.0, -1.0});
+  OdDbMTextPtr text = OdDbMText::createObject();
+  text->setContents(L"{\\H2;A}\\PB\\S1^2;");
+  OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+  ellipse->set(OdGePoint3d(), OdGeVector3d::kZAxis, OdGeVector3d(3, 0, 0), 0.5, 1.0, 2.0);
+  OdDbSplinePtr spline = OdDbSpline::createObject();
+  spline->setNurbsData(3, {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}});
+  OdDbSolidPtr solid = OdDbSolid::createObject();
+  OdDbFacePtr face = OdDbFace::createObject();
+  std::vector<OdDbEntityPtr> entities{hatch, text, ellipse, spline, solid, face};
+  const std::vector<std::function<void(const OdDbKeptGroups&)>> setters{
+    [&](const OdDbKeptGroups& g) { hatch->setKeptGroups(g); },
+    [&](const OdDbKeptGroups& g) { text->setKeptGroups(g); },
+    [&](const OdDbKeptGroups& g) { ellipse->setKeptGroups(g); },
+    [&](const OdDbKeptGroups& g) { spline->setKeptGroups(g); },
+    [&](const OdDbKeptGroups& g) { solid->setKeptGroups(g); },
+    [&](const OdDbKeptGroups& g) { face->setKeptGroups(g); }};
+  std::vector<OdDbKeptGroups> originals;
+  for (const OdDbEntityPtr& e : entities) {
+    append(db->getModelSpaceId(), e);
+    originals.push_back(*oddbKeptGroupsOf(e.get()));
+  }
+  const char* const values[] = {"0",   "-1",  "1e308", "-1e308", "nan", "inf",   "2147483647",
+                                "999", "0.5", "",      "x",      "-0",  "1e-300"};
+  const int codes[] = {10, 20, 11, 21, 40, 41, 42, 50, 51, 70, 71, 72, 73, 91, 92, 93, 95, 96};
+  std::mt19937 random(58);
+  for (int round = 0; round < 3000; ++round) {
+    const size_t which = random() % entities.size();
+    OdDbKeptGroups g = originals[which];
+    const int changes = 1 + static_cast<int>(random() % 4);
+    for (int c = 0; c < changes && !g.empty(); ++c) {
+      const size_t at = random() % g.size();
+      switch (random() % 4) {
+      case 0:
+        g[at].value = values[random() % (sizeof values / sizeof *values)];
+        break;
+      case 1:
+        g.erase(g.begin() + static_cast<std::ptrdiff_t>(at));
+        break;
+      case 2:
+        g.insert(g.begin() + static_cast<std::ptrdiff_t>(at),
+                 {codes[random() % (sizeof codes / sizeof *codes)], values[random() % 13], {}});
+        break;
+      default:
+        std::swap(g[at], g[random() % g.size()]);
+        break;
+      }
+    }
+    OdDbEntity* e = entities[which].get();
+    setters[which](g);
+    recorder.items.clear();
+    EXPECT_NO_THROW(vectorizer.doDraw(e)) << "round " << round << " entity " << which;
+    OdGeExtents3d box;
+    EXPECT_NO_THROW(e->getGeomExtents(box));
+  }
 }
 } // namespace
