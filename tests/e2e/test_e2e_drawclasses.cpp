@@ -51,6 +51,24 @@ doc.saveas(sys.argv[1])
 print('made')
 )";
 
+// The classes a drawing keeps group by group, in cells of the same size, each in its colour.
+const char* const kMakeKeptDrawing = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018', setup=True)
+msp = doc.modelspace()
+msp.add_ellipse((50, 150), major_axis=(40, 0), ratio=0.5, dxfattribs={'color': 1})
+msp.add_spline(fit_points=[(110, 110), (130, 190), (170, 110), (190, 190)], dxfattribs={'color': 3})
+hatch = msp.add_hatch(color=4)
+hatch.paths.add_polyline_path([(210, 110), (290, 110), (290, 190), (210, 190)], is_closed=True)
+msp.add_mtext('AB\\PCD', dxfattribs={'char_height': 15, 'insert': (10, 90), 'color': 6})
+pl = msp.add_polyline2d([(110, 20), (150, 20), (190, 60)], dxfattribs={'color': 5})
+pl.vertices[0].dxf.bulge = 1.0
+dim = msp.add_linear_dim(base=(250, 60), p1=(220, 20), p2=(280, 20), dxfattribs={'color': 30})
+dim.render()
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
 QRgb aci(int index)
 {
   const OdUInt32 rgb = OdCmEntityColor::lookUpRGB(static_cast<OdUInt8>(index));
@@ -279,5 +297,73 @@ TEST_F(DrawClassesScreenTest, EachEntityClassShowsItsStrokesInItsColourAndHidden
   // Layers off and frozen: nothing.
   EXPECT_EQ(found[gone].count, 0);
   EXPECT_EQ(found[ice].count, 0);
+}
+TEST_F(DrawClassesScreenTest, EllipseSplineHatchParagraphTextOldPolylineAndDimensionShowTheirStrokes)
+{
+  const QStringList made = runEzdxf(kMakeKeptDrawing, {file(QStringLiteral("kept.dxf"))});
+  ASSERT_EQ(made, QStringList{QStringLiteral("made")}) << made.join('\n').toStdString();
+  RunOptions options;
+  options.platform = QStringLiteral("xcb");
+  options.keepDisplay = true;
+  start(m_program, {QStringLiteral("-nologo"), QStringLiteral("kept.dxf")}, options);
+  ASSERT_TRUE(m_program.waitForStarted(10000));
+
+  const QRgb ellipse = aci(1), spline = aci(3), hatch = aci(4), pline = aci(5), mtext = aci(6),
+             dimension = aci(30);
+  const std::vector<QRgb> inks = {ellipse, spline, hatch, pline, mtext, dimension};
+  std::map<QRgb, Ink> found;
+  const bool shown = waitFor(QStringLiteral("drawclasses-kept"), 30000, [&](const QImage& shot) {
+    const QRect area = drawingArea(shot, inks);
+    if (area.isNull()) {
+      m_why = QStringLiteral("no drawing area");
+      return false;
+    }
+    for (QRgb ink : inks) {
+      found[ink] = inkOf(shot, area, ink);
+      if (found[ink].count == 0) {
+        m_why = QStringLiteral("no pixels of %1").arg(ink, 6, 16);
+        return false;
+      }
+    }
+    return true;
+  });
+  ASSERT_TRUE(shown) << m_why.toStdString() << " (see screenshots/drawclasses-kept.png)";
+
+  // One unit in pixels from the ellipse's major axis of 80 units; its minor axis is half that.
+  const QRect e = found[ellipse].box;
+  const double unit = e.width() / 80.0;
+  ASSERT_GT(unit, 1.0);
+  EXPECT_TRUE(near(e.height(), 40 * unit, 3)) << e.height();
+  EXPECT_LT(found[ellipse].count, e.width() * 4) << "an outline, not a disc";
+
+  // The spline runs through its fit points from x 110 to 190, up and down the cell.
+  const QRect s = found[spline].box;
+  EXPECT_TRUE(near(s.left() - e.left(), 100 * unit, 3)) << s.left();
+  EXPECT_GE(s.width(), 80 * unit - 3);
+  EXPECT_GE(s.height(), 80 * unit - 3);
+
+  // The solid hatch is a filled square.
+  const QRect h = found[hatch].box;
+  EXPECT_TRUE(near(h.width(), 80 * unit, 3)) << h.width();
+  EXPECT_TRUE(near(h.height(), 80 * unit, 3));
+  EXPECT_GE(found[hatch].count, h.width() * h.height() * 9 / 10) << "filled";
+
+  // The paragraph text: two lines of strokes hanging from the insertion point at y 90.
+  const QRect m = found[mtext].box;
+  EXPECT_TRUE(near(m.top() - e.bottom(), 40 * unit, 4)) << m.top() - e.bottom();
+  EXPECT_GT(m.height(), static_cast<int>(15 * unit * 2)) << "two lines";
+  EXPECT_GT(found[mtext].count, m.height() * 2) << "strokes, not a box";
+
+  // The old-form polyline: the half circle of its bulge below the first segment, then the
+  // straight segment up to (190, 60).
+  const QRect p = found[pline].box;
+  EXPECT_TRUE(near(p.width(), 80 * unit, 3)) << p.width();
+  EXPECT_TRUE(near(p.height(), 60 * unit, 4)) << p.height();
+
+  // The dimension's block: extension lines, a dimension line and its text, by block in the
+  // dimension's colour.
+  const QRect d = found[dimension].box;
+  EXPECT_GE(d.width(), 60 * unit - 3) << d.width();
+  EXPECT_GE(d.height(), 30 * unit) << d.height();
 }
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "DbBlockTableRecord.h"
 #include "DbEntity.h"
+#include "Gi/GiFastExtCalc.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvygdidisplay.h"
@@ -213,8 +214,17 @@ void CVyDisplayDevice::ZoomToDrawingExtents(CVyView& view, OdDbDatabase* db)
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
     OdGeExtents3d part;
-    if (!entity.isNull() && entity->getGeomExtents(part) == eOk && part.isValidExtents())
+    if (entity.isNull())
+      continue;
+    if (entity->getGeomExtents(part) == eOk && part.isValidExtents()) {
       all.addExt(part);
+      continue;
+    }
+    // A class without extents of its own spans what it draws.
+    OdGiFastExtCalc calc;
+    calc.addDrawable(entity.get());
+    if (calc.extents().isValidExtents())
+      all.addExt(calc.extents());
   }
   if (!all.isValidExtents())
     return;

@@ -10,6 +10,7 @@ class ODSDK_EXPORT OdDbDimension : public OdDbKeptGroupsEntity
   ODRX_DECLARE_MEMBERS(OdDbDimension);
 
 public:
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
   OdDbDimension();
   int dimensionKind() const;
   // The name of the block that holds the dimension's picture ("*D1" ...).

@@ -10,6 +10,7 @@ class ODSDK_EXPORT OdDbEllipse : public OdDbKeptGroupsT<OdDbCurve>
   ODRX_DECLARE_MEMBERS(OdDbEllipse);
 
 public:
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
   OdDbEllipse();
 
   OdGePoint3d center() const;

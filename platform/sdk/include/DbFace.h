@@ -8,6 +8,7 @@ class ODSDK_EXPORT OdDbFace : public OdDbKeptGroupsEntity
   ODRX_DECLARE_MEMBERS(OdDbFace);
 
 public:
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
   OdDbFace();
   // Index outside 0..3 raises OdError_InvalidIndex.
   OdGePoint3d getVertexAt(int index) const;

@@ -10,6 +10,7 @@ class ODSDK_EXPORT OdDbHatch : public OdDbKeptGroupsEntity
   ODRX_DECLARE_MEMBERS(OdDbHatch);
 
 public:
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
   enum HatchPatternType
   {
     kUserDefined = 0,

@@ -10,6 +10,7 @@ class ODSDK_EXPORT OdDbMText : public OdDbKeptGroupsEntity
   ODRX_DECLARE_MEMBERS(OdDbMText);
 
 public:
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
   OdDbMText();
 
   OdGePoint3d location() const;

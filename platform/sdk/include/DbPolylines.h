@@ -12,6 +12,7 @@ class ODSDK_EXPORT OdDbOldPolylineBase : public OdDbKeptGroupsT<OdDbCurve>
   ODRX_DECLARE_MEMBERS(OdDbOldPolylineBase);
 
 public:
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
   OdDbOldPolylineBase();
   int polylineFlags() const;
   bool isClosed() const override;
@@ -73,6 +74,7 @@ class ODSDK_EXPORT OdDbVertex : public OdDbKeptGroupsEntity
   ODRX_DECLARE_MEMBERS(OdDbVertex);
 
 public:
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
   OdDbVertex();
   OdGePoint3d position() const;
   void setPosition(const OdGePoint3d& point);
@@ -133,6 +135,7 @@ class ODSDK_EXPORT OdDbSequenceEnd : public OdDbKeptGroupsEntity
   ODRX_DECLARE_MEMBERS(OdDbSequenceEnd);
 
 public:
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
   OdDbSequenceEnd();
 };
 

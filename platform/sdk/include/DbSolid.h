@@ -8,6 +8,7 @@ class ODSDK_EXPORT OdDbSolid : public OdDbKeptGroupsEntity
   ODRX_DECLARE_MEMBERS(OdDbSolid);
 
 public:
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
   OdDbSolid();
   // Index outside 0..3 raises OdError_InvalidIndex.
   OdGePoint3d getPointAt(int index) const;

@@ -11,6 +11,7 @@ class ODSDK_EXPORT OdDbSpline : public OdDbKeptGroupsT<OdDbCurve>
   ODRX_DECLARE_MEMBERS(OdDbSpline);
 
 public:
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
   OdDbSpline();
 
   int degree() const;

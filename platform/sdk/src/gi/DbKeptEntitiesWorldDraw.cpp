@@ -1,0 +1,565 @@
+// How the entity classes kept group by group draw themselves: ellipses, splines, hatches,
+// paragraph text, old-form polylines, solids, faces and dimensions.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "DbBlockTable.h"
+#include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
+#include "DbDimension.h"
+#include "DbEllipse.h"
+#include "DbFace.h"
+#include "DbHatch.h"
+#include "DbMText.h"
+#include "DbPolylines.h"
+#include "DbSolid.h"
+#include "DbSpline.h"
+#include "Ge/GeEllipArc3d.h"
+#include "Ge/GeKnotVector.h"
+#include "Ge/GeNurbCurve3d.h"
+#include "Gi/GiContext.h"
+#include "Gi/GiTextStyle.h"
+#include "Gi/GiWorldDraw.h"
+#include "OdaDefs.h"
+
+namespace
+{
+bool finite(const OdGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// Draws an area filled, whatever fill the traits had.
+void filledPolygon(OdGiWorldDraw* draw, const std::vector<OdGePoint3d>& points)
+{
+  if (points.size() < 3)
+    return;
+  OdGiSubEntityTraits& traits = draw->subEntityTraits();
+  const OdGiFillType fill = traits.fillType();
+  traits.setFillType(kOdGiFillAlways);
+  draw->geometry().polygon(static_cast<OdInt32>(points.size()), points.data());
+  traits.setFillType(fill);
+}
+
+// The points of an arc in a plane from a to b that turns by the bulge (four times its arctangent).
+void appendBulge(std::vector<OdGePoint2d>& out, const OdGePoint2d& a, const OdGePoint2d& b, double bulge)
+{
+  if (!std::isfinite(bulge) || std::fabs(bulge) < 1e-12 || a == b) {
+    out.push_back(b);
+    return;
+  }
+  const double angle = 4.0 * std::atan(bulge);
+  const OdGeVector2d chord = b - a;
+  const double half = chord.length() / 2.0;
+  const double r = half / std::sin(std::fabs(angle) / 2.0);
+  const OdGeVector2d left(-chord.y / (2 * half), chord.x / (2 * half));
+  const double toCenter = r * std::cos(std::fabs(angle) / 2.0) * (std::fabs(angle) > OdaPI ? -1.0 : 1.0);
+  const OdGePoint2d c = a + chord / 2.0 + left * (bulge > 0 ? toCenter : -toCenter);
+  const double start = std::atan2(a.y - c.y, a.x - c.x);
+  const int steps = std::clamp(static_cast<int>(std::fabs(angle) * 16.0), 4, 128);
+  for (int i = 1; i < steps; ++i) {
+    const double t = start + angle * i / steps;
+    out.push_back(c + OdGeVector2d(std::cos(t), std::sin(t)) * r);
+  }
+  out.push_back(b);
+}
+
+// The plane of an entity's own coordinates, lifted by its elevation.
+OdGeMatrix3d ecsPlane(OdGeVector3d normal, double elevation)
+{
+  if (normal.isZeroLength())
+    normal = OdGeVector3d::kZAxis;
+  normal.normalize();
+  return OdGeMatrix3d::translation(normal * (std::isfinite(elevation) ? elevation : 0.0)) *
+         OdGeMatrix3d::planeToWorld(normal);
+}
+
+// Draws each entity of a block in place, as a reference at the origin would.
+void drawBlockContents(OdGiWorldDraw* draw, const OdDbBlockTableRecordPtr& block)
+{
+  if (block.isNull())
+    return;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    if (draw->regenAbort())
+      break;
+    OdDbEntityPtr entity = it->entity();
+    if (!entity.isNull())
+      draw->geometry().draw(entity.get());
+  }
+}
+
+// Paragraph text without its formatting codes, cut into its lines.
+std::vector<std::wstring> mtextLines(const std::wstring& raw)
+{
+  std::vector<std::wstring> lines(1);
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const wchar_t c = raw[i];
+    if (c == L'{' || c == L'}')
+      continue;
+    if (c == L'\n') {
+      lines.emplace_back();
+      continue;
+    }
+    if (c != L'\\' || i + 1 >= raw.size()) {
+      lines.back() += c;
+      continue;
+    }
+    const wchar_t code = raw[++i];
+    switch (code) {
+    case L'P':
+    case L'X':
+      lines.emplace_back();
+      break;
+    case L'~':
+      lines.back() += L' ';
+      break;
+    case L'\\':
+    case L'{':
+    case L'}':
+      lines.back() += code;
+      break;
+    case L'L':
+    case L'l':
+    case L'O':
+    case L'o':
+    case L'K':
+    case L'k':
+      break;
+    case L'S': {
+      // A stack: its two parts shown side by side.
+      const size_t end = raw.find(L';', i);
+      std::wstring part = raw.substr(i + 1, end == std::wstring::npos ? std::wstring::npos : end - i - 1);
+      std::replace(part.begin(), part.end(), L'^', L'/');
+      std::replace(part.begin(), part.end(), L'#', L'/');
+      lines.back() += part;
+      i = end == std::wstring::npos ? raw.size() : end;
+      break;
+    }
+    default: {
+      // Codes with a value up to a semicolon: font, height, colour, tracking, ...
+      const size_t end = raw.find(L';', i);
+      i = end == std::wstring::npos ? raw.size() : end;
+      break;
+    }
+    }
+  }
+  return lines;
+}
+} // namespace
+
+bool OdDbEllipse::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  const OdGeVector3d major = majorAxis();
+  const double ratio = radiusRatio();
+  const OdGePoint3d c = center();
+  double from = startParam(), to = endParam();
+  if (major.isZeroLength() || !(ratio > 0.0) || !std::isfinite(ratio) || !finite(c) || !std::isfinite(from) ||
+      !std::isfinite(to))
+    return true;
+  // The end runs after the start, by at most a whole turn (a loop of turns would never end on
+  // parameters a file made huge).
+  double sweep = std::fmod(to - from, Oda2PI);
+  if (!std::isfinite(sweep))
+    return true;
+  if (sweep <= 1e-12)
+    sweep += Oda2PI;
+  to = from + sweep;
+  const OdGeVector3d minor = normal().crossProduct(major);
+  if (minor.isZeroLength())
+    return true;
+  const double a = major.length();
+  try {
+    const OdGeEllipArc3d arc(c, major, minor, a, a * std::min(ratio, 1.0), from, to);
+    draw->geometry().ellipArc(arc);
+  } catch (const OdError&) {
+    // Axes a damaged file left with no ellipse to make: nothing to draw.
+  }
+  return true;
+}
+
+bool OdDbSpline::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  const int count = numControlPoints();
+  const int deg = degree();
+  if (count >= 2 && deg >= 1 && numKnots() == count + deg + 1) {
+    OdGePoint3dArray points;
+    for (int i = 0; i < count; ++i)
+      points.append(controlPointAt(i));
+    OdGeDoubleArray knots;
+    for (int i = 0; i < numKnots(); ++i)
+      knots.append(knotAt(i));
+    OdGeDoubleArray weights;
+    for (int k = findGroup(41, "AcDbSpline"); k >= 0; k = findGroup(41, "AcDbSpline", k + 1))
+      weights.append(std::atof(keptGroups()[static_cast<size_t>(k)].value.c_str()));
+    if (static_cast<int>(weights.size()) != count)
+      weights.clear();
+    try {
+      const OdGeNurbCurve3d curve(deg, OdGeKnotVector(knots), points, weights);
+      draw->geometry().nurbs(curve);
+      return true;
+    } catch (const OdError&) {
+      // Control data a file damaged: the fit points or the control polygon stand for it.
+    }
+  }
+  std::vector<OdGePoint3d> fit;
+  for (int i = 0; i < numFitPoints(); ++i)
+    fit.push_back(fitPointAt(i));
+  if (fit.size() < 2) {
+    fit.clear();
+    for (int i = 0; i < count; ++i)
+      fit.push_back(controlPointAt(i));
+    if (fit.size() >= 2)
+      draw->geometry().polyline(static_cast<OdInt32>(fit.size()), fit.data());
+    return true;
+  }
+  // A curve through the fit points, smooth at each (a Catmull-Rom run).
+  std::vector<OdGePoint3d> out;
+  const size_t n = fit.size();
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const OdGePoint3d& p1 = fit[i];
+    const OdGePoint3d& p2 = fit[i + 1];
+    const OdGePoint3d p0 = i > 0 ? fit[i - 1] : p1 + (p1 - p2);
+    const OdGePoint3d p3 = i + 2 < n ? fit[i + 2] : p2 + (p2 - p1);
+    for (int s = 0; s < 16; ++s) {
+      const double t = s / 16.0, t2 = t * t, t3 = t2 * t;
+      const OdGeVector3d v =
+        (p1.asVector() * 2.0 + (p2 - p0) * t +
+         (p0.asVector() * 2.0 - p1.asVector() * 5.0 + p2.asVector() * 4.0 - p3.asVector()) * t2 +
+         (p1.asVector() * 3.0 - p0.asVector() - p2.asVector() * 3.0 + p3.asVector()) * t3) *
+        0.5;
+      out.push_back(OdGePoint3d::kOrigin + v);
+    }
+  }
+  out.push_back(fit.back());
+  draw->geometry().polyline(static_cast<OdInt32>(out.size()), out.data());
+  return true;
+}
+
+bool OdDbHatch::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  // The loops, read from the boundary groups in their order.
+  const OdDbKeptGroups& g = keptGroups();
+  std::vector<std::vector<OdGePoint2d>> loops;
+  int k = findGroup(91, "AcDbHatch");
+  const int end = k < 0 ? -1 : afterLoops();
+  auto num = [&](size_t at) { return std::atof(g[at].value.c_str()); };
+  auto next = [&](size_t& at, int code) -> double {
+    while (at < static_cast<size_t>(end) && g[at].code != code)
+      ++at;
+    return at < static_cast<size_t>(end) ? num(at++) : 0.0;
+  };
+  size_t at = static_cast<size_t>(std::max(k, 0)) + 1;
+  const int loopCount = k < 0 ? 0 : static_cast<int>(num(static_cast<size_t>(k)));
+  for (int l = 0; l < loopCount && at < static_cast<size_t>(end); ++l) {
+    while (at < static_cast<size_t>(end) && g[at].code != 92)
+      ++at;
+    if (at >= static_cast<size_t>(end))
+      break;
+    const int type = static_cast<int>(num(at++));
+    std::vector<OdGePoint2d> loop;
+    if (type & 2) {
+      const bool bulged = next(at, 72) != 0.0;
+      next(at, 73);
+      const int n = static_cast<int>(next(at, 93));
+      std::vector<OdGePoint2d> points;
+      std::vector<double> bulges;
+      for (int v = 0; v < n && at < static_cast<size_t>(end); ++v) {
+        const double x = next(at, 10), y = next(at, 20);
+        points.emplace_back(x, y);
+        bulges.push_back(bulged ? next(at, 42) : 0.0);
+      }
+      if (!points.empty())
+        loop.push_back(points.front());
+      for (size_t v = 0; v < points.size(); ++v)
+        appendBulge(loop, points[v], points[(v + 1) % points.size()], bulges[v]);
+    } else {
+      const int edges = static_cast<int>(next(at, 93));
+      for (int e = 0; e < edges && at < static_cast<size_t>(end); ++e) {
+        const int kind = static_cast<int>(next(at, 72));
+        if (kind == 1) {
+          const double x0 = next(at, 10), y0 = next(at, 20), x1 = next(at, 11), y1 = next(at, 21);
+          loop.emplace_back(x0, y0);
+          loop.emplace_back(x1, y1);
+        } else if (kind == 2 || kind == 3) {
+          const double cx = next(at, 10), cy = next(at, 20);
+          double mx = 0.0, my = 0.0;
+          if (kind == 3) {
+            mx = next(at, 11);
+            my = next(at, 21);
+          }
+          const double r = next(at, 40);
+          double a0 = next(at, 50) * OdaPI / 180.0, a1 = next(at, 51) * OdaPI / 180.0;
+          const bool ccw = next(at, 73) != 0.0;
+          const double major = kind == 2 ? r : std::hypot(mx, my);
+          const double minor = kind == 2 ? r : major * r;
+          const double turn = kind == 2 ? 0.0 : std::atan2(my, mx);
+          if (!ccw) {
+            a0 = -a0;
+            a1 = -a1;
+          }
+          double sweep = a1 - a0;
+          while (sweep < 0.0)
+            sweep += Oda2PI;
+          if (sweep == 0.0)
+            sweep = Oda2PI;
+          const int steps = std::clamp(static_cast<int>(sweep * 16.0), 4, 128);
+          for (int s = 0; s <= steps && std::isfinite(sweep); ++s) {
+            const double t = a0 + sweep * s / steps;
+            const double px = major * std::cos(t), py = minor * std::sin(t) * (ccw ? 1.0 : -1.0);
+            loop.emplace_back(cx + px * std::cos(turn) - py * std::sin(turn),
+                              cy + px * std::sin(turn) + py * std::cos(turn));
+          }
+        } else if (kind == 4) {
+          // A spline edge: its control points stand for it.
+          next(at, 94);
+          next(at, 95);
+          const int controls = static_cast<int>(next(at, 96));
+          for (int c = 0; c < controls && at < static_cast<size_t>(end); ++c) {
+            const double x = next(at, 10), y = next(at, 20);
+            loop.emplace_back(x, y);
+          }
+        } else {
+          break;
+        }
+      }
+    }
+    if (loop.size() >= 2)
+      loops.push_back(std::move(loop));
+  }
+  if (loops.empty())
+    return true;
+  const OdGeMatrix3d plane = ecsPlane(normal(), elevation());
+  auto world = [&plane](const OdGePoint2d& p) { return plane * OdGePoint3d(p.x, p.y, 0.0); };
+  if (isSolidFill()) {
+    // One area of all the loops, joined at the first point, so that inner loops cut holes under an
+    // even-odd fill.
+    std::vector<OdGePoint3d> area;
+    for (const std::vector<OdGePoint2d>& loop : loops) {
+      for (const OdGePoint2d& p : loop)
+        if (std::isfinite(p.x) && std::isfinite(p.y))
+          area.push_back(world(p));
+      if (!area.empty() && !loop.empty())
+        area.push_back(world(loop.front()));
+      if (&loop != &loops.back())
+        area.push_back(world(loops.front().front()));
+    }
+    filledPolygon(draw, area);
+    return true;
+  }
+  // A pattern shows as its boundary.
+  for (const std::vector<OdGePoint2d>& loop : loops) {
+    std::vector<OdGePoint3d> points;
+    for (const OdGePoint2d& p : loop)
+      if (std::isfinite(p.x) && std::isfinite(p.y))
+        points.push_back(world(p));
+    if (points.size() >= 2)
+      draw->geometry().polyline(static_cast<OdInt32>(points.size()), points.data());
+  }
+  return true;
+}
+
+bool OdDbMText::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  const double height = textHeight();
+  if (!(height > 0.0) || !std::isfinite(height))
+    return true;
+  const std::vector<std::wstring> lines = mtextLines(contents().c_str());
+  OdGiTextStyle style;
+  giFromDbTextStyle(OdDbObjectId(), style);
+  style.setTextSize(height);
+  OdGeVector3d up = normal();
+  OdGeVector3d dir = groupVector(11, OdGeVector3d::kXAxis, "AcDbMText");
+  if (findGroup(11, "AcDbMText") < 0 || dir.isZeroLength() || dir.isParallelTo(up)) {
+    const double angle = groupDouble(50, 0.0, "AcDbMText");
+    dir = OdGeMatrix3d::planeToWorld(up) * OdGeVector3d(std::cos(std::isfinite(angle) ? angle : 0.0),
+                                                        std::sin(std::isfinite(angle) ? angle : 0.0), 0);
+  }
+  // The direction lies in the text's plane.
+  dir = dir - up * dir.dotProduct(up);
+  if (dir.isZeroLength())
+    return true;
+  dir.normalize();
+  const OdGeVector3d down = -up.crossProduct(dir).normalize();
+  const double spacing = height * 5.0 / 3.0;
+  const int attach = std::clamp(attachment(), 1, 9);
+  const int column = (attach - 1) % 3, row = (attach - 1) / 3;
+  // The first line's baseline from the attachment point, down by the text's rows.
+  const double block = height + spacing * (lines.size() - 1);
+  const double top = row == 0 ? 0.0 : row == 1 ? block / 2.0 : block;
+  const OdGePoint3d origin = location();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty())
+      continue;
+    const OdChar* text = reinterpret_cast<const OdChar*>(lines[i].c_str());
+    const int length = static_cast<int>(lines[i].size());
+    OdGePoint3d min, max;
+    odgiTextExtents(style, text, length, min, max);
+    const double w = max.x - min.x;
+    const double shift = column == 0 ? 0.0 : column == 1 ? -w / 2.0 : -w;
+    const OdGePoint3d at = origin + dir * shift + down * (height - top + spacing * i);
+    draw->geometry().text(at, up, dir, text, length, false, &style);
+  }
+  return true;
+}
+
+namespace
+{
+// The vertices of an old-form polyline: the entities after it in its block that it owns.
+std::vector<OdDbVertexPtr> verticesOf(const OdDbEntity* polyline)
+{
+  std::vector<OdDbVertexPtr> out;
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(polyline->ownerId().openObject());
+  if (block.isNull())
+    return out;
+  const OdDbObjectId self = polyline->objectId();
+  bool inside = false;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    const OdDbObjectId id = it->objectId();
+    if (!inside) {
+      inside = id == self;
+      continue;
+    }
+    OdDbVertexPtr vertex = OdDbVertex::cast(id.openObject());
+    if (vertex.isNull() || vertex->ownerId() != self)
+      break;
+    out.push_back(vertex);
+  }
+  return out;
+}
+} // namespace
+
+bool OdDbOldPolylineBase::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  std::vector<OdDbVertexPtr> vertices = verticesOf(this);
+  OdGiGeometry& geometry = draw->geometry();
+  if (isKindOf(OdDbPolyFaceMesh::desc())) {
+    // The faces' edges; a negative index hides its edge.
+    std::vector<OdGePoint3d> points;
+    for (const OdDbVertexPtr& v : vertices)
+      if (!v->isKindOf(OdDbFaceRecord::desc()))
+        points.push_back(v->position());
+    for (const OdDbVertexPtr& v : vertices) {
+      if (!v->isKindOf(OdDbFaceRecord::desc()))
+        continue;
+      const OdDbFaceRecord* face = static_cast<const OdDbFaceRecord*>(v.get());
+      int index[4];
+      int n = 0;
+      for (int i = 0; i < 4; ++i) {
+        index[i] = face->getVertexAt(i);
+        if (index[i] != 0)
+          n = i + 1;
+      }
+      for (int i = 0; i < n; ++i) {
+        const int a = index[i], b = index[(i + 1) % n];
+        const size_t ia = static_cast<size_t>(std::abs(a)) - 1, ib = static_cast<size_t>(std::abs(b)) - 1;
+        if (a <= 0 || b == 0 || ia >= points.size() || ib >= points.size())
+          continue;
+        const OdGePoint3d edge[2] = {points[ia], points[ib]};
+        geometry.polyline(2, edge);
+      }
+    }
+    return true;
+  }
+  if (isKindOf(OdDbPolygonMesh::desc())) {
+    const OdDbPolygonMesh* mesh = static_cast<const OdDbPolygonMesh*>(this);
+    const int m = mesh->mSize(), n = mesh->nSize();
+    if (m < 1 || n < 1 || static_cast<size_t>(m) * static_cast<size_t>(n) > vertices.size())
+      return true;
+    auto at = [&](int i, int j) { return vertices[static_cast<size_t>(i * n + j)]->position(); };
+    for (int i = 0; i < m; ++i) {
+      std::vector<OdGePoint3d> row;
+      for (int j = 0; j < n; ++j)
+        row.push_back(at(i, j));
+      geometry.polyline(static_cast<OdInt32>(row.size()), row.data(), mesh->isNClosed());
+    }
+    for (int j = 0; j < n; ++j) {
+      std::vector<OdGePoint3d> col;
+      for (int i = 0; i < m; ++i)
+        col.push_back(at(i, j));
+      geometry.polyline(static_cast<OdInt32>(col.size()), col.data(), mesh->isMClosed());
+    }
+    return true;
+  }
+  // Vertices a curve fit or spline fit only steers (flag 16) are not on the line.
+  std::vector<OdDbVertexPtr> on;
+  for (const OdDbVertexPtr& v : vertices)
+    if (!(v->vertexFlags() & 16))
+      on.push_back(v);
+  if (on.empty())
+    return true;
+  std::vector<OdGePoint3d> points;
+  if (isKindOf(OdDb2dPolyline::desc())) {
+    // Points in the polyline's plane, with arcs for bulges.
+    const OdGeMatrix3d plane = ecsPlane(normal(), static_cast<const OdDb2dPolyline*>(this)->elevation());
+    std::vector<OdGePoint2d> flat;
+    const size_t n = on.size();
+    const size_t segments = isClosed() ? n : n - 1;
+    flat.emplace_back(on[0]->position().x, on[0]->position().y);
+    for (size_t i = 0; i < segments; ++i) {
+      const OdGePoint3d a = on[i]->position(), b = on[(i + 1) % n]->position();
+      const OdDb2dVertex* v = OdDb2dVertex::cast(on[i].get()).get();
+      appendBulge(flat, OdGePoint2d(a.x, a.y), OdGePoint2d(b.x, b.y), v ? v->bulge() : 0.0);
+    }
+    for (const OdGePoint2d& p : flat)
+      points.push_back(plane * OdGePoint3d(p.x, p.y, 0.0));
+  } else {
+    for (const OdDbVertexPtr& v : on)
+      points.push_back(v->position());
+    if (isClosed() && points.size() > 2)
+      points.push_back(points.front());
+  }
+  points.erase(std::remove_if(points.begin(), points.end(), [](const OdGePoint3d& p) { return !finite(p); }),
+               points.end());
+  if (!points.empty())
+    geometry.polyline(static_cast<OdInt32>(points.size()), points.data());
+  return true;
+}
+
+// A polyline's vertices and the end of its sequence draw with the polyline.
+bool OdDbVertex::subWorldDraw(OdGiWorldDraw*) const { return true; }
+bool OdDbSequenceEnd::subWorldDraw(OdGiWorldDraw*) const { return true; }
+
+bool OdDbSolid::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  // The corners in the file's order go 1, 2, 4, 3 around; a triangle repeats its third.
+  const OdGeMatrix3d plane = ecsPlane(normal(), 0.0);
+  const OdGePoint3d c[4] = {getPointAt(0), getPointAt(1), getPointAt(2), getPointAt(3)};
+  std::vector<OdGePoint3d> area{c[0], c[1], c[3], c[2]};
+  if (c[3] == c[2])
+    area.pop_back();
+  for (OdGePoint3d& p : area) {
+    if (!finite(p))
+      return true;
+    p = plane * p;
+  }
+  filledPolygon(draw, area);
+  return true;
+}
+
+bool OdDbFace::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  const int hidden = invisibleEdges();
+  for (int i = 0; i < 4; ++i) {
+    if (hidden & (1 << i))
+      continue;
+    const OdGePoint3d edge[2] = {getVertexAt(i), getVertexAt((i + 1) % 4)};
+    if (edge[0] != edge[1] && finite(edge[0]) && finite(edge[1]))
+      draw->geometry().polyline(2, edge);
+  }
+  return true;
+}
+
+bool OdDbDimension::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  const OdString name = dimBlockName();
+  OdDbDatabase* db = database();
+  if (name.isEmpty() || !db)
+    return false;
+  OdDbBlockTablePtr table = OdDbBlockTable::cast(db->getBlockTableId().openObject());
+  if (table.isNull())
+    return false;
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(table->getAt(name).openObject());
+  if (block.isNull())
+    return false;
+  drawBlockContents(draw, block);
+  return true;
+}

@@ -1,0 +1,384 @@
+// What the classes kept group by group hand the graphics system when they draw: ellipses,
+// splines, hatches, paragraph text, old-form polylines, solids, faces and dimensions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../db2/blockfixture.h"
+#include "support/sdk/girecorder.h"
+#include "DbDimension.h"
+#include "DbEllipse.h"
+#include "DbFace.h"
+#include "DbHatch.h"
+#include "DbMText.h"
+#include "DbPolylines.h"
+#include "DbSolid.h"
+#include "DbSpline.h"
+#include "DbTrace.h"
+#include "Gi/GiBaseVectorizer.h"
+#include "OdaDefs.h"
+#include "RxObjectImpl.h"
+
+namespace
+{
+using noru::test::GiRecorder;
+using noru::test::Recorded;
+
+void expectNear(const OdGePoint3d& a, const OdGePoint3d& b, double tol = 1e-9)
+{
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+
+std::string num(double v) { return oddbFormatReal(v); }
+
+class KeptDrawTest : public blocktest::BlockTest
+{
+protected:
+  void SetUp() override
+  {
+    BlockTest::SetUp();
+    context = OdRxObjectImpl<OdGiContextForDbDatabase>::createObject();
+    context->setDatabase(db);
+    vectorizer.setContext(context.get());
+    vectorizer.setOutput(&recorder);
+    recorder.vectorizer = &vectorizer;
+  }
+  bool draw(const OdDbObjectId& id)
+  {
+    OdDbEntityPtr entity = id.safeOpenObject();
+    return vectorizer.doDraw(entity.get());
+  }
+  // An old-form polyline in model space with its vertices (x, y, bulge) after it.
+  OdDbObjectId addOldPolyline(const std::vector<std::vector<double>>& vertices, int flags)
+  {
+    OdDb2dPolylinePtr pline = OdDb2dPolyline::createObject();
+    pline->setKeptGroups({{100, "AcDb2dPolyline", {}}, {70, std::to_string(flags), {}}});
+    const OdDbObjectId id = append(db->getModelSpaceId(), pline);
+    for (const std::vector<double>& v : vertices) {
+      OdSmartPtr<OdDb2dVertex> vertex = OdDb2dVertex::createObject();
+      vertex->setKeptGroups({{100, "AcDbVertex", {}},
+                             {100, "AcDb2dVertex", {}},
+                             {10, num(v[0]), {}},
+                             {20, num(v[1]), {}},
+                             {30, "0", {}},
+                             {42, num(v[2]), {}}});
+      append(db->getModelSpaceId(), vertex);
+      vertex->setOwnerId(id);
+    }
+    OdDbSequenceEndPtr end = OdDbSequenceEnd::createObject();
+    append(db->getModelSpaceId(), end);
+    end->setOwnerId(id);
+    return id;
+  }
+
+  OdGiContextForDbDatabasePtr context;
+  OdGiBaseVectorizer vectorizer;
+  GiRecorder recorder;
+};
+
+TEST_F(KeptDrawTest, EllipsesDrawWholeOrAsTheirArcAndBadAxesDrawNothing)
+{
+  struct Case
+  {
+    double start, end, ratio;
+    OdGeVector3d major;
+    size_t drawn;
+  };
+  const Case cases[] = {
+    {0.0, Oda2PI, 0.5, OdGeVector3d(4, 0, 0), 1},  // whole
+    {0.0, OdaPI, 0.5, OdGeVector3d(0, 4, 0), 1},   // half, turned
+    {OdaPI, 0.5, 0.25, OdGeVector3d(4, 0, 0), 1},  // end before start: runs through zero
+    {0.0, Oda2PI, 0.5, OdGeVector3d(0, 0, 0), 0},  // no major axis
+    {0.0, Oda2PI, -1.0, OdGeVector3d(4, 0, 0), 0}, // a negative ratio
+  };
+  for (const Case& c : cases) {
+    recorder.items.clear();
+    OdDbEllipsePtr e = OdDbEllipse::createObject();
+    e->set(OdGePoint3d(1, 2, 0), OdGeVector3d::kZAxis, OdGeVector3d(4, 0, 0), 0.5, 0.0, Oda2PI);
+    OdDbKeptGroups g = e->keptGroups();
+    for (OdDbKeptGroup& group : g) {
+      if (group.code == 11)
+        group.value = num(c.major.x);
+      if (group.code == 21)
+        group.value = num(c.major.y);
+      if (group.code == 40)
+        group.value = num(c.ratio);
+      if (group.code == 41)
+        group.value = num(c.start);
+      if (group.code == 42)
+        group.value = num(c.end);
+    }
+    e->setKeptGroups(g);
+    const OdDbObjectId id = append(db->getModelSpaceId(), e);
+    draw(id);
+    ASSERT_EQ(recorder.ofKind("ellipse").size(), c.drawn) << c.start << " " << c.end;
+    if (c.drawn) {
+      const Recorded& r = recorder.ofKind("ellipse").front();
+      expectNear(r.center, OdGePoint3d(1, 2, 0));
+      EXPECT_NEAR(r.radius, 4.0, 1e-9);
+      EXPECT_NEAR(r.minor, 4.0 * c.ratio, 1e-9);
+    }
+  }
+}
+
+TEST_F(KeptDrawTest, SplinesDrawTheirNurbsOrACurveThroughTheirFitPoints)
+{
+  OdDbSplinePtr controlled = OdDbSpline::createObject();
+  controlled->setNurbsData(3, {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}});
+  draw(append(db->getModelSpaceId(), controlled));
+  EXPECT_EQ(recorder.ofKind("nurbs").size(), 1u);
+
+  // Only fit points: a smooth run that passes through each of them.
+  recorder.items.clear();
+  OdDbSplinePtr fitted = OdDbSpline::createObject();
+  fitted->setKeptGroups({{100, "AcDbSpline", {}},
+                         {70, "8", {}},
+                         {71, "3", {}},
+                         {74, "3", {}},
+                         {11, "0", {}},
+                         {21, "0", {}},
+                         {31, "0", {}},
+                         {11, "5", {}},
+                         {21, "5", {}},
+                         {31, "0", {}},
+                         {11, "10", {}},
+                         {21, "0", {}},
+                         {31, "0", {}}});
+  draw(append(db->getModelSpaceId(), fitted));
+  const std::vector<Recorded> runs = recorder.ofKind("polyline");
+  ASSERT_EQ(runs.size(), 1u);
+  const std::vector<OdGePoint3d>& p = runs[0].points;
+  ASSERT_GT(p.size(), 10u) << "a curve, not the fit points' polygon";
+  expectNear(p.front(), OdGePoint3d(0, 0, 0));
+  expectNear(p[16], OdGePoint3d(5, 5, 0));
+  expectNear(p.back(), OdGePoint3d(10, 0, 0));
+
+  // Knots that do not fit the control points: the control polygon, no failure.
+  recorder.items.clear();
+  OdDbSplinePtr broken = OdDbSpline::createObject();
+  broken->setNurbsData(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
+  OdDbKeptGroups g = broken->keptGroups();
+  for (OdDbKeptGroup& group : g)
+    if (group.code == 40)
+      group.value = "-5";
+  g.push_back({40, "1", {}});
+  broken->setKeptGroups(g);
+  draw(append(db->getModelSpaceId(), broken));
+  EXPECT_EQ(recorder.items.size(), 1u);
+}
+
+TEST_F(KeptDrawTest, ASolidHatchFillsItsLoopsAndAPatternShowsItsBoundary)
+{
+  OdDbHatchPtr solid = OdDbHatch::createObject();
+  solid->setPattern(OdDbHatch::kPreDefined, L"SOLID");
+  solid->appendLoop(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  solid->appendLoop(16, {{4, 4}, {6, 4}, {6, 6}});
+  solid->setColorIndex(3);
+  draw(append(db->getModelSpaceId(), solid));
+  const std::vector<Recorded> areas = recorder.ofKind("polygon");
+  ASSERT_EQ(areas.size(), 1u);
+  EXPECT_EQ(areas[0].fill, kOdGiFillAlways);
+  EXPECT_EQ(areas[0].color, 3);
+  // Both loops are in the one area, the inner one joined to the outer.
+  const std::vector<OdGePoint3d>& p = areas[0].points;
+  EXPECT_NE(std::find(p.begin(), p.end(), OdGePoint3d(10, 10, 0)), p.end());
+  EXPECT_NE(std::find(p.begin(), p.end(), OdGePoint3d(6, 6, 0)), p.end());
+
+  recorder.items.clear();
+  OdDbHatchPtr bulged = OdDbHatch::createObject();
+  OdHatchPatternLine line;
+  line.m_patternOffset = OdGeVector2d(0, 1);
+  bulged->setPattern(OdDbHatch::kCustomDefined, L"LINES", OdHatchPattern{line});
+  bulged->appendLoop(1, {{0, 0}, {10, 0}}, {1.0, 1.0});
+  draw(append(db->getModelSpaceId(), bulged));
+  const std::vector<Recorded> lines = recorder.ofKind("polyline");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(recorder.ofKind("polygon").empty());
+  // Two half turns of bulge 1 make a circle of radius 5 about (5, 0).
+  for (const OdGePoint3d& q : lines[0].points)
+    EXPECT_NEAR(q.distanceTo(OdGePoint3d(5, 0, 0)), 5.0, 1e-9);
+  EXPECT_GT(lines[0].points.size(), 8u);
+}
+
+TEST_F(KeptDrawTest, ParagraphTextBreaksIntoLinesWithoutItsFormattingCodes)
+{
+  OdDbMTextPtr text = OdDbMText::createObject();
+  text->setLocation(OdGePoint3d(10, 20, 0));
+  text->setTextHeight(2.0);
+  text->setContents(L"{\\fArial|b0;ONE}\\PT\\~W\\\\O\\P\\P\\S1^2;");
+  draw(append(db->getModelSpaceId(), text));
+  const std::vector<Recorded> lines = recorder.ofKind("text");
+  ASSERT_EQ(lines.size(), 3u) << "the empty line draws nothing";
+  EXPECT_EQ(lines[0].text, L"ONE");
+  EXPECT_EQ(lines[1].text, L"T W\\O");
+  EXPECT_EQ(lines[2].text, L"1/2");
+  // Attached at the top left: the first baseline a height below, then a line's spacing each.
+  expectNear(lines[0].points[0], OdGePoint3d(10, 18, 0));
+  EXPECT_NEAR(lines[1].points[0].y - lines[0].points[0].y, -2.0 * 5.0 / 3.0, 1e-9);
+  EXPECT_NEAR(lines[2].points[0].y - lines[0].points[0].y, -3 * 2.0 * 5.0 / 3.0, 1e-9);
+
+  // Attached at the bottom right, the last line ends at the point.
+  recorder.items.clear();
+  text->upgradeOpen();
+  text->setAttachment(9);
+  text->setContents(L"AB");
+  text->downgradeOpen();
+  draw(text->objectId());
+  ASSERT_EQ(recorder.ofKind("text").size(), 1u);
+  EXPECT_NEAR(recorder.ofKind("text")[0].points[0].y, 20.0, 1e-9);
+  EXPECT_LT(recorder.ofKind("text")[0].points[0].x, 10.0);
+}
+
+TEST_F(KeptDrawTest, AnOldFormPolylineDrawsItsVerticesWithBulgesAndTheVerticesDrawNothing)
+{
+  const OdDbObjectId id = addOldPolyline({{0, 0, 0}, {10, 0, 1.0}, {10, 10, 0}}, 1);
+  draw(id);
+  ASSERT_EQ(recorder.items.size(), 1u);
+  const std::vector<OdGePoint3d>& p = recorder.items[0].points;
+  expectNear(p.front(), OdGePoint3d(0, 0, 0));
+  expectNear(p.back(), OdGePoint3d(0, 0, 0)); // closed
+  // The bulged segment is a half circle about (10, 5) bulging to the right.
+  bool farRight = false;
+  for (const OdGePoint3d& q : p)
+    farRight = farRight || std::fabs(q.x - 15.0) < 1e-9;
+  EXPECT_TRUE(farRight);
+
+  // The vertices and the sequence's end are drawn by their polyline only.
+  recorder.items.clear();
+  OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject();
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+    if (it->objectId() != id)
+      vectorizer.doDraw(it->entity().get());
+  EXPECT_TRUE(recorder.items.empty());
+}
+
+TEST_F(KeptDrawTest, SolidsAndTracesFillTheirCornersAndFacesDrawTheirVisibleEdges)
+{
+  OdDbSolidPtr solid = OdDbSolid::createObject();
+  const OdGePoint3d corners[4] = {{0, 0, 0}, {4, 0, 0}, {0, 2, 0}, {4, 2, 0}};
+  for (int i = 0; i < 4; ++i)
+    solid->setPointAt(i, corners[i]);
+  draw(append(db->getModelSpaceId(), solid));
+  OdDbTracePtr trace = OdDbTrace::createObject();
+  for (int i = 0; i < 3; ++i)
+    trace->setPointAt(i, corners[i]);
+  trace->setPointAt(3, corners[2]);
+  draw(append(db->getModelSpaceId(), trace));
+  const std::vector<Recorded> areas = recorder.ofKind("polygon");
+  ASSERT_EQ(areas.size(), 2u);
+  // The third and fourth corners swap places round the outline.
+  ASSERT_EQ(areas[0].points.size(), 4u);
+  expectNear(areas[0].points[2], OdGePoint3d(4, 2, 0));
+  expectNear(areas[0].points[3], OdGePoint3d(0, 2, 0));
+  EXPECT_EQ(areas[0].fill, kOdGiFillAlways);
+  EXPECT_EQ(areas[1].points.size(), 3u) << "a triangle";
+
+  recorder.items.clear();
+  OdDbFacePtr face = OdDbFace::createObject();
+  for (int i = 0; i < 4; ++i)
+    face->setVertexAt(i, corners[i]);
+  OdDbKeptGroups g = face->keptGroups();
+  g.push_back({70, "2", {}}); // the second edge hidden
+  face->setKeptGroups(g);
+  draw(append(db->getModelSpaceId(), face));
+  EXPECT_EQ(recorder.ofKind("polyline").size(), 3u);
+}
+
+TEST_F(KeptDrawTest, ADimensionDrawsItsBlockAndWithoutOneFallsBack)
+{
+  const OdDbObjectId block = addBlock(L"*D1");
+  addLine(block, 0, 0, 5, 0);
+  addLine(block, 0, 0, 0, 5);
+  OdDbRotatedDimensionPtr dim = OdDbRotatedDimension::createObject();
+  OdDbKeptGroups g{{100, "AcDbDimension", {}}, {2, "*D1", {}}, {70, "0", {}}};
+  dim->setKeptGroups(g);
+  ASSERT_TRUE(dim->dimBlockName() == L"*D1");
+  dim->setColorIndex(4);
+  const OdDbObjectId id = append(db->getModelSpaceId(), dim);
+  EXPECT_TRUE(draw(id));
+  const std::vector<Recorded> lines = recorder.ofKind("polyline");
+  ASSERT_EQ(lines.size(), 2u);
+  expectNear(lines[0].points[1], OdGePoint3d(5, 0, 0));
+
+  // A dimension naming a block the drawing lacks draws without failing.
+  {
+    OdDbDimensionPtr open = id.safeOpenObject(OdDb::kForWrite);
+    OdDbKeptGroups kept = open->keptGroups();
+    for (OdDbKeptGroup& group : kept)
+      if (group.code == 2)
+        group.value = "*D9";
+    open->setKeptGroups(kept);
+  }
+  recorder.items.clear();
+  EXPECT_NO_THROW(draw(id));
+  EXPECT_NE(recorder.ofKind("polyline").size(), 2u);
+}
+// Groups as a damaged or hostile file gives them: each class still draws, without failing or
+// hanging, whatever its values, counts and order.
+TEST_F(KeptDrawTest, MutatedGroupsNeverFailOrHangTheDrawing)
+{
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  hatch->setPattern(OdDbHatch::kPreDefined, L"SOLID");
+  hatch->appendLoop(1, {{0, 0}, {10, 0}, {10, 10}}, {0.5, 0.0, -1.0});
+  OdDbMTextPtr text = OdDbMText::createObject();
+  text->setContents(L"{\\H2;A}\\PB\\S1^2;");
+  OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+  ellipse->set(OdGePoint3d(), OdGeVector3d::kZAxis, OdGeVector3d(3, 0, 0), 0.5, 1.0, 2.0);
+  OdDbSplinePtr spline = OdDbSpline::createObject();
+  spline->setNurbsData(3, {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}});
+  OdDbSolidPtr solid = OdDbSolid::createObject();
+  OdDbFacePtr face = OdDbFace::createObject();
+  std::vector<OdDbEntityPtr> entities{hatch, text, ellipse, spline, solid, face};
+  const std::vector<std::function<void(const OdDbKeptGroups&)>> setters{
+    [&](const OdDbKeptGroups& g) { hatch->setKeptGroups(g); },
+    [&](const OdDbKeptGroups& g) { text->setKeptGroups(g); },
+    [&](const OdDbKeptGroups& g) { ellipse->setKeptGroups(g); },
+    [&](const OdDbKeptGroups& g) { spline->setKeptGroups(g); },
+    [&](const OdDbKeptGroups& g) { solid->setKeptGroups(g); },
+    [&](const OdDbKeptGroups& g) { face->setKeptGroups(g); }};
+  std::vector<OdDbKeptGroups> originals;
+  for (const OdDbEntityPtr& e : entities) {
+    append(db->getModelSpaceId(), e);
+    originals.push_back(*oddbKeptGroupsOf(e.get()));
+  }
+  const char* const values[] = {"0",   "-1",  "1e308", "-1e308", "nan", "inf",   "2147483647",
+                                "999", "0.5", "",      "x",      "-0",  "1e-300"};
+  const int codes[] = {10, 20, 11, 21, 40, 41, 42, 50, 51, 70, 71, 72, 73, 91, 92, 93, 95, 96};
+  std::mt19937 random(58);
+  for (int round = 0; round < 3000; ++round) {
+    const size_t which = random() % entities.size();
+    OdDbKeptGroups g = originals[which];
+    const int changes = 1 + static_cast<int>(random() % 4);
+    for (int c = 0; c < changes && !g.empty(); ++c) {
+      const size_t at = random() % g.size();
+      switch (random() % 4) {
+      case 0:
+        g[at].value = values[random() % (sizeof values / sizeof *values)];
+        break;
+      case 1:
+        g.erase(g.begin() + static_cast<std::ptrdiff_t>(at));
+        break;
+      case 2:
+        g.insert(g.begin() + static_cast<std::ptrdiff_t>(at),
+                 {codes[random() % (sizeof codes / sizeof *codes)], values[random() % 13], {}});
+        break;
+      default:
+        std::swap(g[at], g[random() % g.size()]);
+        break;
+      }
+    }
+    OdDbEntity* e = entities[which].get();
+    setters[which](g);
+    recorder.items.clear();
+    EXPECT_NO_THROW(vectorizer.doDraw(e)) << "round " << round << " entity " << which;
+    OdGeExtents3d box;
+    EXPECT_NO_THROW(e->getGeomExtents(box));
+  }
+}
+} // namespace
