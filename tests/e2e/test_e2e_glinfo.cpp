@@ -176,6 +176,9 @@ TEST_F(GLInfoRunTest, ABrokenBlacklistIsReportedAndIgnored)
     run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, echoing(program));
   ASSERT_FALSE(result.timedOut);
   const QString info = sessionInfo();
+  // As above: the blacklist is consulted only once the driver's facts are known.
+  if (info.contains(QStringLiteral("OpenGL context creation failed.")))
+    GTEST_SKIP() << "no OpenGL on the offscreen platform here";
   EXPECT_TRUE(info.contains(QStringLiteral("\nJSON failed to parse data: \""))) << info.toStdString();
   EXPECT_TRUE(info.contains(QStringLiteral("\" at line 4 (offset: "))) << info.toStdString();
   EXPECT_TRUE(info.contains(QStringLiteral("\nDriver doesn't have known issues/workarounds.\n")))
