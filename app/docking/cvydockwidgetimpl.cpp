@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDockWidget>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QListView>
@@ -20,6 +22,7 @@
 #include "cvymessagebox.h"
 #include "cvypropertieswindow.h"
 #include "cvysystemservices.h"
+#include "cvyutils.h"
 
 bool DockWidgetData::operator==(const DockWidgetData& o) const
 {
@@ -116,6 +119,41 @@ Qt::WindowFlags FloatingPaletteFlags(Qt::WindowFlags flags)
 {
   flags &= ~Qt::WindowFlags(0x1 | 0x2 | 0x8 | 0x40000);
   return flags | Qt::WindowFlags(0x40003);
+}
+
+void ApplyTitleBarStyle(QFrame* bar, QWidget* pin)
+{
+  const auto RgbTriple = [](const QColor& c) {
+    return QStringLiteral("%1,%2,%3").arg(c.red()).arg(c.green()).arg(c.blue());
+  };
+  bar->setFrameShape(QFrame::Box);
+  const QString role3 = RgbTriple(CVyUtils::GetQuintarColor(3));
+  if (Theme() < 2) {
+    bar->setStyleSheet(QStringLiteral(
+      "QFrame#CVyPaletteTitleBarWidget { background-color:silver; color: black; border: 1px solid gray; }"));
+    pin->setStyleSheet(
+      QStringLiteral("QPushButton:checked { border: 1px solid black; } QPushButton:pressed { "
+                     "border: 1px solid black; } QPushButton:hover{ border: 1px solid rgb(%1); }")
+        .arg(role3));
+  } else {
+    bar->setStyleSheet(QString());
+    pin->setStyleSheet(
+      QStringLiteral(
+        "QPushButton:checked{ border: 1px solid black; background-color: black; } QPushButton:pressed "
+        "{ border: 1px solid black; background-color: black; } QPushButton:hover { border: 1px solid "
+        "rgb(%1);  background-color: rgb(%2); }")
+        .arg(role3, role3));
+  }
+}
+
+void FloatOnRelease(QDockWidget* frame, const QEvent* event, bool& pending)
+{
+  if (event->type() != QEvent::MouseButtonRelease || !pending || !frame->isWindow())
+    return;
+  frame->setFloating(true);
+  frame->raise();
+  frame->activateWindow();
+  pending = false;
 }
 } // namespace VyDocking
 

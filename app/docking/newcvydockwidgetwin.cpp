@@ -103,11 +103,6 @@ bool NewCVyDockWidgetWin::event(QEvent* event)
 {
   onEvent(event);
   const bool result = NewCVyPaletteWidget::event(event);
-  if (event->type() == QEvent::MouseButtonRelease && m_floatOnRelease && isWindow()) {
-    setFloating(true);
-    raise();
-    activateWindow();
-    m_floatOnRelease = false;
-  }
+  VyDocking::FloatOnRelease(this, event, m_floatOnRelease);
   return result;
 }

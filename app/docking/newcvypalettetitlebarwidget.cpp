@@ -24,8 +24,6 @@
 namespace
 {
 QString Tr(const char* text) { return QCoreApplication::translate("NewCVyPaletteTitleBarWidget", text); }
-
-QString Rgb(const QColor& c) { return QStringLiteral("%1,%2,%3").arg(c.red()).arg(c.green()).arg(c.blue()); }
 } // namespace
 
 NewCVyPaletteTitleBarWidget::NewCVyPaletteTitleBarWidget(NewCVyPaletteWidget* palette)
@@ -199,24 +197,7 @@ void NewCVyPaletteTitleBarWidget::initIcon()
 
 void NewCVyPaletteTitleBarWidget::updateStyle()
 {
-  setFrameShape(QFrame::Box);
-  const QString role3 = Rgb(CVyUtils::GetQuintarColor(3));
-  if (VyDocking::Theme() < 2) {
-    setStyleSheet(QStringLiteral(
-      "QFrame#CVyPaletteTitleBarWidget { background-color:silver; color: black; border: 1px solid gray; }"));
-    m_pin->setStyleSheet(
-      QStringLiteral("QPushButton:checked { border: 1px solid black; } QPushButton:pressed { "
-                     "border: 1px solid black; } QPushButton:hover{ border: 1px solid rgb(%1); }")
-        .arg(role3));
-  } else {
-    setStyleSheet(QString());
-    m_pin->setStyleSheet(
-      QStringLiteral(
-        "QPushButton:checked{ border: 1px solid black; background-color: black; } QPushButton:pressed "
-        "{ border: 1px solid black; background-color: black; } QPushButton:hover { border: 1px solid "
-        "rgb(%1);  background-color: rgb(%2); }")
-        .arg(role3, role3));
-  }
+  VyDocking::ApplyTitleBarStyle(this, m_pin);
   m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
 }
 

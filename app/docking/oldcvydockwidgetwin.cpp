@@ -90,11 +90,6 @@ bool OldCVyDockWidgetWin::event(QEvent* event)
 {
   onEvent(event);
   const bool result = OldCVyPaletteWidget::event(event);
-  if (event->type() == QEvent::MouseButtonRelease && m_floatOnRelease && isWindow()) {
-    setFloating(true);
-    raise();
-    activateWindow();
-    m_floatOnRelease = false;
-  }
+  VyDocking::FloatOnRelease(this, event, m_floatOnRelease);
   return result;
 }

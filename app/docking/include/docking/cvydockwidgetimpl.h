@@ -9,6 +9,8 @@
 
 class QAction;
 class QCloseEvent;
+class QDockWidget;
+class QFrame;
 class QEvent;
 class QKeyEvent;
 class QWidget;
@@ -119,4 +121,11 @@ namespace VyDocking
 // Shows the frame once its main window shows: a frame asked to show while the main window is
 // still hidden stays hidden until then.
 void ShowWithMainWindow(QWidget* frame, QWidget* mainWindow);
+// A frame torn off by dragging its title floats for good once the mouse button is released:
+// after a release with the drag pending, the frame floats, comes to the front and the pending
+// mark is cleared.
+// A palette title bar's look for the current theme: a boxed frame, and the pin button's checked,
+// pressed and hover borders (filled in the dark themes).
+void ApplyTitleBarStyle(QFrame* bar, QWidget* pin);
+void FloatOnRelease(QDockWidget* frame, const QEvent* event, bool& pending);
 } // namespace VyDocking
