@@ -70,7 +70,7 @@ int sdkSaveType(int kind)
   case CVyFileData::kDXF:
     return OdDb::kDxf;
   case CVyFileData::kBinaryDXF:
-    return 2; // binary DXF
+    return OdDb::kDxb;
   default:
     return -1;
   }

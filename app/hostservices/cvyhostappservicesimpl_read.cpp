@@ -110,6 +110,19 @@ int kindOfDwg(OdDbDatabase* database)
   return CVyFileData::kDWG;
 }
 
+// A DXF file read back as what it is, so that QSAVE keeps its form (binary or text).
+int kindOfDxf(const OdString& fileName)
+{
+  QFile file(CVyString(fileName).toQString());
+  if (!file.open(QIODevice::ReadOnly))
+    return CVyFileData::kDXF;
+  const QByteArray head = file.read(32);
+  return oddbSniffFileFormat(head.constData(), static_cast<std::size_t>(head.size())) ==
+             OdDbFileFormat::kDxfBinary
+           ? CVyFileData::kBinaryDXF
+           : CVyFileData::kDXF;
+}
+
 bool writable(const OdString& fileName)
 {
   OdRxSystemServices* services = odrxSystemServices();
@@ -217,8 +230,10 @@ OdDbDatabasePtr CVyHostAppServicesImpl::readFile(const OdString& fileName, bool 
       database = readWithLibrary(fileName, allowCPConversion, partial);
       if (record->GetFileType() == CVyFileData::kDWG)
         record->SetFileType(kindOfDwg(database.get()));
-      else if (record->GetFileType() == CVyFileData::kDXF && !database.isNull())
+      else if (record->GetFileType() == CVyFileData::kDXF && !database.isNull()) {
         AdjustTexts(database.get());
+        record->SetFileType(kindOfDxf(fileName));
+      }
       break;
     case Reader::kDwf:
       database = GetIO()->ReadDWFFile(CVyString(fileName));
@@ -358,6 +373,8 @@ OdDbDatabasePtr CVyHostAppServicesImpl::recoverFile(const OdString& fileName, Od
       database = recoverWithLibrary(fileName, pAuditInfo, password);
       if (record->GetFileType() == CVyFileData::kDWG)
         record->SetFileType(kindOfDwg(database.get()));
+      else if (record->GetFileType() == CVyFileData::kDXF)
+        record->SetFileType(kindOfDxf(fileName));
     } else if (resources && resources->IsOwnFormatEnabled() && !suffix.isEmpty() &&
                (suffix.compare(ownExtension, Qt::CaseInsensitive) == 0 || suffix == QLatin1String("qcd"))) {
       record->SetFileType(CVyFileData::kZAZ);

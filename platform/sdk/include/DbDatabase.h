@@ -251,6 +251,7 @@ struct OdDbDxfIo
                 int precision) = nullptr;
   // Reads what a damaged file still holds (see oddbRecoverDxf).
   void (*recover)(OdDbDatabase* pDb, OdStreamBuf* pStream) = nullptr;
+  void (*writeBinary)(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersion version) = nullptr;
 };
 ODSDK_EXPORT void oddbSetDxfIo(const OdDbDxfIo& io);
 ODSDK_EXPORT OdDbDxfIo oddbDxfIo();

@@ -41,3 +41,5 @@ ODSDK_EXPORT std::vector<OdString> oddbDxfReadRepairs(const OdDbDatabase* pDb);
 // Writes text DXF of 2000 to 2018 (other versions raise eNotApplicable with a message).
 ODSDK_EXPORT void oddbWriteDxf(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersion version,
                                int precision);
+// Writes binary DXF of 2000 to 2018, with the same groups as the text form.
+ODSDK_EXPORT void oddbWriteDxfBinary(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersion version);

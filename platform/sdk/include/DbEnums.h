@@ -52,7 +52,8 @@ enum MeasurementValue : int
 enum SaveType : int
 {
   kDwg = 0,
-  kDxf = 1
+  kDxf = 1,
+  kDxb = 2 // binary DXF
 };
 
 // Ordered by release, so versions compare with < and >.

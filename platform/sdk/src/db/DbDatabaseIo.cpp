@@ -166,10 +166,15 @@ void OdDbDatabase::writeFile(OdStreamBuf* pStream, OdDb::SaveType type, OdDb::Dw
   if (type == OdDb::kDwg)
     throw OdError(OdString(L"Saving in DWG format is not available; save the drawing as DXF."),
                   eNotImplementedYet);
-  if (type != OdDb::kDxf)
-    throw OdError(OdString(L"Binary DXF is not available; save the drawing as ASCII DXF."),
-                  eNotImplementedYet);
   const OdDbDxfIo io = oddbDxfIo();
+  if (type == OdDb::kDxb) {
+    if (!io.writeBinary)
+      throw OdError(OdString(L"No binary DXF writer is available."), eNotImplementedYet);
+    io.writeBinary(this, pStream, version);
+    return;
+  }
+  if (type != OdDb::kDxf)
+    throw OdError(OdString(L"This save type is not known."), eInvalidInput);
   if (!io.write)
     throw OdError(OdString(L"No DXF writer is available."), eNotImplementedYet);
   io.write(this, pStream, version, dxfPrecision);

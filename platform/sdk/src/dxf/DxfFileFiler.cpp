@@ -250,6 +250,23 @@ void tokenizeBinary(GroupStore& store)
   }
 }
 
+// The value of a text-DXF group as the binary form holds it: caret codes undone, since binary
+// values may hold any byte but 0.
+void appendUncareted(std::string& out, std::string_view v)
+{
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const char c = v[i];
+    if (c == '^' && i + 1 < v.size() && (v[i + 1] == ' ' || (v[i + 1] >= '@' && v[i + 1] <= '_'))) {
+      // A 0 byte would end the value: such a character is left out.
+      if (v[i + 1] != '@')
+        out += v[i + 1] == ' ' ? '^' : static_cast<char>(v[i + 1] - 0x40);
+      ++i;
+    } else if (c != '\0') {
+      out += c;
+    }
+  }
+}
+
 // The coordinates of a point, vector or scale: one group each, step codes apart.
 template <std::size_t N>
 void wrCoords(OdDbDxfFiler& f, int groupCode, const double (&coords)[N], int precision, int step = 10)
@@ -271,6 +288,88 @@ void appendIntegerLine(std::string& out, T value, int base = 10)
   out += '\n';
 }
 } // namespace
+
+std::string textToBinary(std::string&& text)
+{
+  GroupStore store;
+  store.text = std::move(text);
+  tokenizeText(store);
+  std::string out(kBinarySentinel, kBinarySentinelSize);
+  out.reserve(store.text.size());
+  auto le = [&](std::uint64_t v, int n) {
+    for (int i = 0; i < n; ++i)
+      out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  auto bad = [&](const Group& g) {
+    throw OdError(OdString(L"Group ") + num(static_cast<std::uint64_t>(g.code) & 0xFFFF) +
+                    L" cannot be written as binary DXF: its value \"" +
+                    OdString(std::string(store.value(g).substr(0, 40))) + L"\" is not of its kind.",
+                  eNotApplicable);
+  };
+  for (const Group& g : store.groups) {
+    const std::string_view v = store.value(g);
+    le(static_cast<std::uint16_t>(static_cast<std::int16_t>(g.code)), 2);
+    OdDxfCode::Type type = g.code == 0 ? OdDxfCode::String : OdDxfCode::_getType(g.code);
+    if (type == OdDxfCode::Integer8)
+      type = OdDxfCode::Integer16; // as the reader takes 280..289
+    switch (type) {
+    case OdDxfCode::Bool:
+    case OdDxfCode::Integer16:
+    case OdDxfCode::Integer32:
+    case OdDxfCode::Integer64: {
+      std::int64_t n = 0;
+      if (!InFiler::parseInt(trim(v), n)) {
+        double d = 0.0;
+        if (!InFiler::parseDouble(trim(v), d) || d != std::floor(d) || std::fabs(d) > 9.2e18)
+          bad(g);
+        n = static_cast<std::int64_t>(d);
+      }
+      le(static_cast<std::uint64_t>(n), type == OdDxfCode::Bool        ? 1
+                                        : type == OdDxfCode::Integer16 ? 2
+                                        : type == OdDxfCode::Integer32 ? 4
+                                                                       : 8);
+      break;
+    }
+    case OdDxfCode::Double:
+    case OdDxfCode::Angle:
+    case OdDxfCode::Point: {
+      double d = 0.0;
+      if (!InFiler::parseDouble(trim(v), d))
+        bad(g);
+      std::uint64_t bits;
+      std::memcpy(&bits, &d, 8);
+      le(bits, 8);
+      break;
+    }
+    case OdDxfCode::BinaryChunk: {
+      const std::string_view hex = trim(v);
+      if (hex.size() % 2 || hex.size() / 2 > 255)
+        bad(g);
+      out += static_cast<char>(hex.size() / 2);
+      for (std::size_t i = 0; i < hex.size(); i += 2) {
+        int b = 0;
+        for (std::size_t k = i; k < i + 2; ++k) {
+          const char c = hex[k];
+          const int d = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                               : -1;
+          if (d < 0)
+            bad(g);
+          b = b * 16 + d;
+        }
+        out += static_cast<char>(b);
+      }
+      break;
+    }
+    default:
+      appendUncareted(out, v);
+      out += '\0';
+      break;
+    }
+  }
+  return out;
+}
 
 OdString GroupStore::where(const Group& g) const
 {

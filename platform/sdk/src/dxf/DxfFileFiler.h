@@ -47,6 +47,9 @@ struct GroupStore
 // cut names the fault.
 void tokenize(std::string&& bytes, GroupStore& store, OdString* cut = nullptr);
 
+// The binary DXF (2000 and later: 16-bit codes) of the text DXF the writer made, group for group.
+std::string textToBinary(std::string&& text);
+
 // Raises OdError(eBadDxfFile) with "<where>: <problem>".
 [[noreturn]] void fail(const GroupStore& store, const Group& g, const OdString& problem);
 [[noreturn]] void failAt(const OdString& where, const OdString& problem);

@@ -502,6 +502,11 @@ OdDb::DwgVersion oddbSniffDxfVersion(const void* data, std::size_t size)
   return oddbDwgVersionFromName(OdString(std::string(text.substr(ac, 6))));
 }
 
+namespace
+{
+void writeBytes(OdStreamBuf* pStream, const std::string& bytes);
+}
+
 void oddbWriteDxf(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersion version, int precision)
 {
   if (!pDb || !pStream)
@@ -510,7 +515,25 @@ void oddbWriteDxf(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersio
     throw OdError(OdString(L"DXF can be written as 2000, 2004, 2007, 2010, 2013 or 2018 only."),
                   eNotApplicable);
   Writer writer(pDb, version, precision);
-  const std::string& bytes = writer.run();
+  writeBytes(pStream, writer.run());
+}
+
+void oddbWriteDxfBinary(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersion version)
+{
+  if (!pDb || !pStream)
+    throw OdError(eNullObjectPointer);
+  if (version < OdDb::kDHL_1015 || version > OdDb::kDHL_1032 || oddbDwgVersionName(version).isEmpty())
+    throw OdError(OdString(L"Binary DXF can be written as 2000, 2004, 2007, 2010, 2013 or 2018 only."),
+                  eNotApplicable);
+  // Doubles go out whole: the text form is only a step on the way.
+  Writer writer(pDb, version, 17);
+  writeBytes(pStream, oddxf::textToBinary(std::move(writer.run())));
+}
+
+namespace
+{
+void writeBytes(OdStreamBuf* pStream, const std::string& bytes)
+{
   std::size_t done = 0;
   while (done < bytes.size()) {
     const OdUInt32 n = static_cast<OdUInt32>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
@@ -518,6 +541,7 @@ void oddbWriteDxf(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersio
     done += n;
   }
 }
+} // namespace
 
 namespace
 {
@@ -529,6 +553,7 @@ struct DxfIoRegistration
     OdDbDxfIo io;
     io.read = &oddbReadDxf;
     io.write = &oddbWriteDxf;
+    io.writeBinary = &oddbWriteDxfBinary;
     io.recover = &oddbRecoverDxf;
     oddbSetDxfIo(io);
   }

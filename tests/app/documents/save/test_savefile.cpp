@@ -226,7 +226,7 @@ TEST_F(SaveFileTest, AVetoWritesAndMovesNothingAndEndsWithAbortSave)
 TEST_F(SaveFileTest, AFailedWriteKeepsTheOldDrawingAndLeavesNoPartialFile)
 {
   // Each kind fails in its own place: the SDK refusing the version after the temporary file was
-  // made, the SDK refusing the format, and kinds that have no writer.
+  // made (text and binary DXF), the SDK refusing the format, and kinds that have no writer.
   struct Case
   {
     int kind;
@@ -234,7 +234,7 @@ TEST_F(SaveFileTest, AFailedWriteKeepsTheOldDrawingAndLeavesNoPartialFile)
   };
   for (const Case& c :
        {Case{CVyFileData::kDXF, OdDb::kDHL_1014}, Case{CVyFileData::kDWG, OdDb::kDHL_1027},
-        Case{CVyFileData::kBinaryDXF, OdDb::kDHL_1027}, Case{CVyFileData::kZAZ, OdDb::kDHL_1027},
+        Case{CVyFileData::kBinaryDXF, OdDb::kDHL_1014}, Case{CVyFileData::kZAZ, OdDb::kDHL_1027},
         Case{CVyFileData::kSHP, OdDb::kDHL_1027}, Case{9, OdDb::kDHL_1027}}) {
     SCOPED_TRACE(c.kind);
     CVyDatabaseImplPtr drawing = drawingOnDisk(c.version);
