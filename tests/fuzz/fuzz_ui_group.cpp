@@ -1,5 +1,6 @@
 // The customisation group, patch and workspace readers on any bytes: a loaded file or a refusal,
 // never a crash or a sanitizer finding. The first byte chooses the reader.
+#include <QApplication>
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,7 +8,18 @@
 #include <cstdint>
 
 #include "customisation/cvyuigroupimpl.h"
+#include "cvytestutils.h"
 #include "customisation/cvyuiworkspaceimpl.h"
+
+// A damaged file is reported in a message box, as in the program: it needs an application, and
+// with the interface off it takes its default at once instead of waiting.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication application(*argc, *argv);
+  CVyTestUtils::SetGUIEnabled(false);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

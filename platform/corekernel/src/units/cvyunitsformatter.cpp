@@ -51,7 +51,8 @@ double cNumber(const std::wstring& text)
   }
   bool ok = false;
   const double v = QString::fromStdWString(text).toDouble(&ok);
-  return ok ? v : std::nan("");
+  // Hundreds of digits overflow to infinity, which Qt may still call read.
+  return ok && std::isfinite(v) ? v : std::nan("");
 }
 
 // Digits with an optional decimal part, no sign, no exponent.

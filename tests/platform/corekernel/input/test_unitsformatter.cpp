@@ -222,6 +222,11 @@ TEST_F(UnitsFormatterTest, LinearUnits)
       << CVyString(bad.text).ansi_str();
     EXPECT_EQ(v, 7);
   }
+  // Too many digits for the short path: an overflow to infinity is no number either.
+  const std::wstring huge = L"1" + std::wstring(400, L'3');
+  double v = 7;
+  EXPECT_EQ(formatter.StringToReal(v, CVyString(huge), 2), CVyUnitsFormatter::kError);
+  EXPECT_EQ(v, 7);
 
   struct Write
   {
