@@ -395,7 +395,8 @@ int CVyUnitsFormatter::StringToAngle(double& radians, const CVyString& text, int
     aunits = GetAUNITS();
   double a = 0.0;
   bool bearing = false;
-  if (parseAngle(a, text.str(), aunits, &bearing) != kNormal)
+  // Hundreds of digits overflow to infinity: no angle.
+  if (parseAngle(a, text.str(), aunits, &bearing) != kNormal || !std::isfinite(a))
     return kError;
   // A bearing names a direction: it is counter-clockwise from east whatever ANGDIR says.
   radians = GetANGDIR() && !bearing ? -a : a;
@@ -408,7 +409,8 @@ int CVyUnitsFormatter::StringToOrient(double& radians, const CVyString& text, in
     aunits = GetAUNITS();
   double a = 0.0;
   bool bearing = false;
-  if (parseAngle(a, text.str(), aunits, &bearing) != kNormal)
+  // Hundreds of digits overflow to infinity: no angle.
+  if (parseAngle(a, text.str(), aunits, &bearing) != kNormal || !std::isfinite(a))
     return kError;
   // Bearings are absolute directions; other angles count from ANGBASE in ANGDIR's sense.
   radians = bearing ? normalized(a) : normalized(GetANGBASE() + (GetANGDIR() ? -a : a));

@@ -227,6 +227,11 @@ TEST_F(UnitsFormatterTest, LinearUnits)
   double v = 7;
   EXPECT_EQ(formatter.StringToReal(v, CVyString(huge), 2), CVyUnitsFormatter::kError);
   EXPECT_EQ(v, 7);
+  for (int aunits = 0; aunits < 5; ++aunits) {
+    EXPECT_EQ(formatter.StringToAngle(v, CVyString(huge), aunits), CVyUnitsFormatter::kError) << aunits;
+    EXPECT_EQ(formatter.StringToOrient(v, CVyString(huge), aunits), CVyUnitsFormatter::kError) << aunits;
+  }
+  EXPECT_EQ(v, 7);
 
   struct Write
   {
