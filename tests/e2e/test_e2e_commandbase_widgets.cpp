@@ -1,7 +1,7 @@
 // The command base's property combo boxes and colour picker in the program: its own hosts,
 // started as its entry starts them, open a drawing with three layers and two annotation scales;
 // a layer combo and a scale combo made on the main window list exactly those, follow a layer
-// that a command adds (and its undo), and a colour picker opened on the main window answers the
+// that a command adds and the undo action takes away, and a colour picker opened on the main window answers the
 // scripted "1,2,3".
 #include <QDir>
 #include <QFile>
@@ -17,6 +17,8 @@
 #include "EdCommand.h"
 #include "EdCommandStack.h"
 #include "app/program/commandline/runningprogram.h"
+#include "cvycontrolactions.h"
+#include "cvygrouphandler.h"
 #include "cvymainframe.h"
 #include "cvyqtcolorpicker.h"
 #include "cvyqtpropertycomboboxes.h"
@@ -36,8 +38,8 @@ OdDbObjectId addLayer(OdDbDatabase* db, const wchar_t* name)
   return layers->add(layer);
 }
 
-// A command of the running program that adds the layer "Windows" to the active drawing, with
-// its undo record as the program's commands make one.
+// A command of the running program that adds the layer "Windows" to the active drawing; the
+// command processor opens its undo record.
 class AddLayerCommand : public OdEdCommand
 {
 public:
@@ -49,7 +51,6 @@ public:
     if (!document || !document->GetVyDatabase())
       return;
     CVyDatabase* db = document->GetVyDatabase();
-    db->StartUndoRecord(CVyString(L"ADDWINDOWSLAYER"));
     addLayer(db, L"Windows");
   }
 };
@@ -119,11 +120,30 @@ TEST(CommandBaseWidgetsInTheProgram, CombosOnTheMainWindowListTheOpenedDrawingAn
   EXPECT_EQ(layers->GetItems(), (QStringList{"0", "Walls", "Doors", "Windows"}));
   EXPECT_EQ(scales->GetItems(), (QStringList{"1:1", "1:50"}));
 
-  // The program's own undo takes the layer away again, and the list with it.
-  program.hub.SendStringToExecute(CVyString(L"_UNDO\n1\n"));
+  // The undo action of the toolbars takes the layer away, and the list follows; the redo
+  // action is offered then.
+  auto* undo = new CVyUndoRedoControl(mainWindow, nullptr, false);
+  auto* redo = new CVyUndoRedoControl(mainWindow, nullptr, true);
+  EXPECT_TRUE(processUntil([&] { return undo->isEnabled(); }));
+  undo->trigger();
   EXPECT_TRUE(processUntil([&] { return layers->GetItems().size() == 3; }));
   EXPECT_EQ(layers->GetItems(), (QStringList{"0", "Walls", "Doors"}));
+  EXPECT_TRUE(processUntil([&] { return redo->isEnabled(); }));
+  // Once the step is taken again there is nothing left to redo, and the action says so.
+  redo->trigger();
+  EXPECT_TRUE(processUntil([&] { return !redo->isEnabled(); }));
   stack->removeGroup(OdString(L"CBWIDGETSTEST"));
+
+  // Outside the component editor only its edit action is offered; the dimension features are.
+  CVyComponentControl edit(mainWindow, nullptr, CVyComponentControl::kEditComponent);
+  CVyComponentControl save(mainWindow, nullptr, CVyComponentControl::kSaveComponent);
+  CVyQWDimensionFeaturesControl arrange(mainWindow, nullptr, CVyQWDimensionFeaturesControl::kAutoArrange);
+  EXPECT_TRUE(edit.isEnabled());
+  EXPECT_FALSE(save.isEnabled());
+  EXPECT_TRUE(arrange.isEnabled());
+  // Nothing is selected in the opened drawing.
+  EXPECT_FALSE(CVyGroupHandler::canGroup());
+  EXPECT_FALSE(CVyGroupHandler::canUngroup());
 
   // The colour picker of the commands, opened on the main window.
   CVyScriptedAnswers::PushResult(QStringLiteral("CVyQtColorPicker"), QDialog::Accepted,
@@ -137,5 +157,7 @@ TEST(CommandBaseWidgetsInTheProgram, CombosOnTheMainWindowListTheOpenedDrawingAn
   EXPECT_TRUE(program.dialogs.isEmpty()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
   delete layers;
   delete scales;
+  delete undo;
+  delete redo;
 }
 } // namespace

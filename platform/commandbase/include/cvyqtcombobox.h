@@ -9,6 +9,7 @@
 #include "commandbase_export.h"
 #include "cvyuicontrol.h"
 
+class CVyDrawingWatch;
 class OdDbDatabase;
 class OdDbObject;
 class OdString;
@@ -64,17 +65,13 @@ protected:
   virtual OdString CurrentVariable() const;
 
 private:
-  class Watcher;
-  friend class Watcher;
-
   void watch(OdDbDatabase* database);
   void forget(const OdDbDatabase* database);
   void objectChanged(const OdDbObject* object);
   void variableChanged(const OdString& name);
   void scheduleRefresh();
 
-  std::unique_ptr<Watcher> m_watcher;
-  OdDbDatabase* m_watched = nullptr;
+  std::unique_ptr<CVyDrawingWatch> m_watcher;
   OdDbDatabase* m_drawing = nullptr;
   OdDbObjectId m_container;
   QString m_varies;

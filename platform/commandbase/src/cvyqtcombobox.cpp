@@ -3,52 +3,14 @@
 #include <QPointer>
 
 #include "DbDatabase.h"
-#include "DbDatabaseReactor.h"
 #include "DbObject.h"
 #include "OdError.h"
-#include "StaticRxObject.h"
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "cvysystemservices.h"
-
-class CVyQtComboBox::Watcher : public OdDbDatabaseReactor
-{
-public:
-  explicit Watcher(CVyQtComboBox* owner) : m_owner(owner) {}
-  void addRef() override {}
-  void release() override {}
-
-  void objectAppended(const OdDbDatabase*, const OdDbObject* object) override
-  {
-    m_owner->objectChanged(object);
-  }
-  void objectUnAppended(const OdDbDatabase*, const OdDbObject* object) override
-  {
-    m_owner->objectChanged(object);
-  }
-  void objectReAppended(const OdDbDatabase*, const OdDbObject* object) override
-  {
-    m_owner->objectChanged(object);
-  }
-  void objectModified(const OdDbDatabase*, const OdDbObject* object) override
-  {
-    m_owner->objectChanged(object);
-  }
-  void objectErased(const OdDbDatabase*, const OdDbObject* object, bool) override
-  {
-    m_owner->objectChanged(object);
-  }
-  void headerSysVarChanged(const OdDbDatabase*, const OdString& name) override
-  {
-    m_owner->variableChanged(name);
-  }
-  void goodbye(const OdDbDatabase* database) override { m_owner->forget(database); }
-
-private:
-  CVyQtComboBox* m_owner;
-};
+#include "cvydrawingwatch.h"
 
 namespace
 {
@@ -61,8 +23,11 @@ CVyDocumentManager* documentManager()
 
 CVyQtComboBox::CVyQtComboBox(QWidget* parent, CVyDatabase* database, bool followActiveDocument)
   : QComboBox(parent), CVyUIControl(database, followActiveDocument),
-    m_watcher(std::make_unique<Watcher>(this))
+    m_watcher(std::make_unique<CVyDrawingWatch>())
 {
+  m_watcher->objectChanged = [this](const OdDbObject* object) { objectChanged(object); };
+  m_watcher->variableChanged = [this](const OdString& name) { variableChanged(name); };
+  m_watcher->gone = [this](const OdDbDatabase* database) { forget(database); };
   // A control that follows the active document hears about document changes itself.
   if (!database && followActiveDocument)
     if (CVyDocumentManager* documents = documentManager())
@@ -161,14 +126,14 @@ void CVyQtComboBox::DatabaseAttached(CVyDocument* document) { DocumentActivated(
 
 void CVyQtComboBox::DatabaseDetached(CVyDocument* document)
 {
-  if (document && document->GetVyDatabase() == m_watched)
+  if (document && document->GetVyDatabase() == m_watcher->watched())
     watch(nullptr);
   scheduleRefresh();
 }
 
 void CVyQtComboBox::DocumentToBeDestroyed(CVyDocument* document)
 {
-  if (document && document->GetVyDatabase() == m_watched)
+  if (document && document->GetVyDatabase() == m_watcher->watched())
     watch(nullptr);
   scheduleRefresh();
 }
@@ -179,17 +144,11 @@ OdString CVyQtComboBox::CurrentVariable() const { return OdString(); }
 
 void CVyQtComboBox::watch(OdDbDatabase* database)
 {
-  if (database != m_watched) {
-    if (m_watched)
-      m_watched->removeReactor(m_watcher.get());
-    m_watched = database;
-    if (m_watched)
-      m_watched->addReactor(m_watcher.get());
-  }
+  m_watcher->watch(database);
   m_container = OdDbObjectId();
-  if (m_watched) {
+  if (database) {
     try {
-      m_container = ListedContainer(m_watched);
+      m_container = ListedContainer(database);
     } catch (const OdError&) {
     }
   }
@@ -197,9 +156,6 @@ void CVyQtComboBox::watch(OdDbDatabase* database)
 
 void CVyQtComboBox::forget(const OdDbDatabase* database)
 {
-  if (database != m_watched)
-    return;
-  m_watched = nullptr;
   m_container = OdDbObjectId();
   if (m_drawing == database)
     m_drawing = nullptr;
