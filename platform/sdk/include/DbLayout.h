@@ -37,6 +37,9 @@ public:
   OdGePoint2d getLIMMIN() const;
   OdGePoint2d getLIMMAX() const;
   void setLimits(const OdGePoint2d& min, const OdGePoint2d& max);
+  // Whether annotative objects show at every scale of the layout's viewports.
+  bool annoAllVisible() const;
+  void setAnnoAllVisible(bool visible);
   OdGeExtents3d getExtents() const;
   void setExtents(const OdGeExtents3d& extents);
 
@@ -57,6 +60,7 @@ private:
   OdGePoint2d m_limMin;
   OdGePoint2d m_limMax;
   OdGeExtents3d m_extents;
+  bool m_annoAllVisible = true;
 };
 
 using OdDbLayoutPtr = OdSmartPtr<OdDbLayout>;

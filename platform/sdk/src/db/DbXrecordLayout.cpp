@@ -133,6 +133,13 @@ void OdDbLayout::setLimits(const OdGePoint2d& min, const OdGePoint2d& max)
   m_limMin = min;
   m_limMax = max;
 }
+bool OdDbLayout::annoAllVisible() const { return m_annoAllVisible; }
+void OdDbLayout::setAnnoAllVisible(bool visible)
+{
+  assertWriteEnabled();
+  m_annoAllVisible = visible;
+}
+
 OdGeExtents3d OdDbLayout::getExtents() const { return m_extents; }
 void OdDbLayout::setExtents(const OdGeExtents3d& extents)
 {
@@ -159,6 +166,7 @@ void OdDbLayout::copyFrom(const OdRxObject* pSource)
   m_limMin = src->m_limMin;
   m_limMax = src->m_limMax;
   m_extents = src->m_extents;
+  m_annoAllVisible = src->m_annoAllVisible;
 }
 
 OdResult OdDbLayout::dwgInFields(OdDbDwgFiler* pFiler)
