@@ -16,7 +16,9 @@
 #include "DbDictionary.h"
 #include "DbLayout.h"
 #include "DbLine.h"
+#include "DbObjectReactor.h"
 #include "OdError.h"
+#include "StaticRxObject.h"
 #include "cvyplplotinfo.h"
 #include "cvyplpreviewengine.h"
 #include "cvyscriptedanswers.h"
@@ -186,8 +188,10 @@ TEST_F(PrintPreviewTest, TheLayoutStateGivesEveryLayoutItsSettingsBack)
     overrides.append(media(L"ISO_A1_(594.00_x_841.00_MM)"));
     info.setOverrideSettings(overrides);
     CVyLayoutState state(layouts, info);
-    EXPECT_EQ(OdDbLayout::cast(ids[1].openObject())->getCanonicalMediaName(), OdString(L"ISO_A1_(594.00_x_841.00_MM)"));
-    EXPECT_EQ(OdDbLayout::cast(ids[0].openObject())->getCanonicalMediaName(), OdString(L"ISO_A3_(297.00_x_420.00_MM)"));
+    EXPECT_EQ(OdDbLayout::cast(ids[1].openObject())->getCanonicalMediaName(),
+              OdString(L"ISO_A1_(594.00_x_841.00_MM)"));
+    EXPECT_EQ(OdDbLayout::cast(ids[0].openObject())->getCanonicalMediaName(),
+              OdString(L"ISO_A3_(297.00_x_420.00_MM)"));
   }
   EXPECT_EQ(device(ids[0]), before[0]);
   EXPECT_EQ(device(ids[1]), before[1]);
@@ -205,7 +209,35 @@ TEST_F(PrintPreviewTest, TheLayoutStateGivesEveryLayoutItsSettingsBack)
     validated.setOverrideSettings(OdArray<OdDbPlotSettingsPtr>());
     CVyLayoutState state(layouts, validated);
     for (const OdDbObjectId& id : ids)
-      EXPECT_EQ(OdDbLayout::cast(id.openObject())->getCanonicalMediaName(), OdString(L"ISO_A4_(210.00_x_297.00_MM)"));
+      EXPECT_EQ(OdDbLayout::cast(id.openObject())->getCanonicalMediaName(),
+                OdString(L"ISO_A4_(210.00_x_297.00_MM)"));
+  }
+  EXPECT_EQ(device(ids[0]), before[0]);
+  EXPECT_EQ(device(ids[1]), before[1]);
+
+  // An SDK error half way (a reactor of the second layout refuses its change) reaches the
+  // caller, with the first layout already given back.
+  {
+    struct Refusing : OdDbObjectReactor
+    {
+      void openedForModify(const OdDbObject*) override { throw OdError(eNotApplicable); }
+    };
+    OdStaticRxObject<Refusing> refusing;
+    OdDbLayout::cast(ids[1].openObject(OdDb::kForWrite))->addReactor(&refusing);
+    CVyPlPlotInfo info;
+    info.setLayouts(layouts);
+    OdArray<OdDbPlotSettingsPtr> overrides;
+    overrides.append(media(L"ISO_A3_(297.00_x_420.00_MM)"));
+    overrides.append(media(L"ISO_A3_(297.00_x_420.00_MM)"));
+    info.setOverrideSettings(overrides);
+    bool threw = false;
+    try {
+      CVyLayoutState state(layouts, info);
+    } catch (const OdError&) {
+      threw = true;
+    }
+    EXPECT_TRUE(threw);
+    OdDbLayout::cast(ids[1].openObject(OdDb::kForWrite))->removeReactor(&refusing);
   }
   EXPECT_EQ(device(ids[0]), before[0]);
   EXPECT_EQ(device(ids[1]), before[1]);
@@ -255,7 +287,4 @@ TEST_F(PrintPreviewTest, TheWindowAnswersOneAfterPrintAndTwoAfterClose)
   engine.setPlotAllowed(false);
   CVyDlgPlotPreview window(&engine, params);
   EXPECT_FALSE(window.actions6()[0]->isVisible());
-  // The hub's runner turns anything but Print into 2.
-  CVyPreviewDialog* runner = CVyPlPreviewEngine::GetPreviewDialog();
-  (void)runner;
 }
