@@ -4,13 +4,8 @@
 // the wheel zooms into them, and Escape closes it, after which the program goes on with the next
 // command; keys and the wheel come from xdotool.
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 #include <QProcess>
-#include <QScreen>
-#include <QStandardPaths>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +13,7 @@
 
 #include "support/paths.h"
 #include "support/program/programrun.h"
+#include "support/program/xscreen.h"
 
 namespace noru::test
 {
@@ -69,10 +65,9 @@ class PrintPreviewScreenTest : public PrintPreviewRunTest
 protected:
   void SetUp() override
   {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || qEnvironmentVariableIsEmpty("DISPLAY"))
-      GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-      GTEST_SKIP() << "needs xdotool (scripts/setup installs it)";
+    const QString missing = xscreen::missing();
+    if (!missing.isEmpty())
+      GTEST_SKIP() << missing.toStdString();
     PrintPreviewRunTest::SetUp();
     m_shots = binDir() + QStringLiteral("/../screenshots");
     QDir().mkpath(m_shots);
@@ -86,32 +81,13 @@ protected:
   }
   static void xdotool(const QStringList& arguments)
   {
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0)
-      << arguments.join(' ').toStdString();
-  }
-  QString windowNamed(const QString& name)
-  {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), name});
-    search.waitForFinished(5000);
-    const QStringList ids =
-      QString::fromLatin1(search.readAllStandardOutput()).split('\n', QString::SkipEmptyParts);
-    return ids.isEmpty() ? QString() : ids.front();
+    ASSERT_TRUE(xscreen::xdotool(arguments)) << arguments.join(' ').toStdString();
   }
   void typeLine(const QString& text)
   {
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     m_program.waitForFinished(400);
-  }
-  QImage grab(const QString& name)
-  {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QImage shot =
-      screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
-    shot.save(m_shots + QStringLiteral("/") + name + QStringLiteral(".png"));
-    return shot;
   }
   // The box of the drawing's red strokes on the screen (pale where the page is scaled down);
   // empty when there are none.
@@ -130,7 +106,7 @@ protected:
   {
     QRect box;
     for (int waited = 0; waited <= 15000; waited += 250) {
-      box = redBox(grab(name));
+      box = redBox(xscreen::grab(m_shots, name));
       if (good(box))
         return box;
       m_program.waitForFinished(250);
@@ -166,15 +142,7 @@ TEST_F(PrintPreviewScreenTest, TypedPreviewShowsThePageZoomsWithTheWheelAndClose
   ASSERT_TRUE(m_program.waitForStarted(10000));
   QString main;
   for (int waited = 0; waited < 30000 && main.isEmpty(); waited += 250) {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                  QString::number(m_program.processId())});
-    search.waitForFinished(5000);
-    const QStringList ids =
-      QString::fromLatin1(search.readAllStandardOutput()).split('\n', QString::SkipEmptyParts);
-    if (!ids.isEmpty())
-      main = ids.front();
+    main = xscreen::windowOfProcess(m_program.processId());
     ASSERT_NE(m_program.state(), QProcess::NotRunning) << m_program.readAllStandardError().toStdString();
     m_program.waitForFinished(250);
   }
@@ -186,7 +154,7 @@ TEST_F(PrintPreviewScreenTest, TypedPreviewShowsThePageZoomsWithTheWheelAndClose
 
   QString preview;
   for (int waited = 0; waited < 15000 && preview.isEmpty(); waited += 250) {
-    preview = windowNamed(QStringLiteral("Print Preview"));
+    preview = xscreen::windowNamed(QStringLiteral("Print Preview"));
     m_program.waitForFinished(250);
   }
   ASSERT_FALSE(preview.isEmpty()) << m_program.readAllStandardError().toStdString();
@@ -207,10 +175,10 @@ TEST_F(PrintPreviewScreenTest, TypedPreviewShowsThePageZoomsWithTheWheelAndClose
   EXPECT_GT(zoomed.width(), first.width() * 1.2) << "see screenshots/printpreview-zoomed.png";
 
   xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-  for (int waited = 0; waited < 10000 && !windowNamed(QStringLiteral("Print Preview")).isEmpty();
+  for (int waited = 0; waited < 10000 && !xscreen::windowNamed(QStringLiteral("Print Preview")).isEmpty();
        waited += 250)
     m_program.waitForFinished(250);
-  EXPECT_TRUE(windowNamed(QStringLiteral("Print Preview")).isEmpty());
+  EXPECT_TRUE(xscreen::windowNamed(QStringLiteral("Print Preview")).isEmpty());
 
   xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
   xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
