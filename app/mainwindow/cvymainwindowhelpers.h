@@ -1,13 +1,23 @@
 #pragma once
 
 #include "RxInit.h"
+#include "cvyaccessors.h"
 #include "cvycommandcontext.h"
 #include "cvydocument.h"
 #include "cvyeditor.h"
+#include "cvyhostappservices.h"
+#include "cvysystemservices.h"
 
 // Small shared steps of the main window and its workspace.
 namespace VyMainWindow
 {
+// The program's host application services; null before the hub has them.
+inline CVyHostAppServices* HostServices()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+}
+
 // No command runs in the document; a document without a command context counts as idle.
 inline bool IsQuiescent(CVyDocument* document)
 {

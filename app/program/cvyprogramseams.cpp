@@ -1,5 +1,7 @@
 #include "program/cvyprogramseams.h"
 
+#include "cvyplpreviewengine.h"
+
 #include "cvyaccessors.h"
 #include "cvycustomimagetransformhelper.h"
 #include "cvydocumentwindow.h"
@@ -154,6 +156,9 @@ const std::vector<CVyProgramSeam> kSeams = {
   {"CVySystemServices::StopATFBomb", "CVyApplication::StopATFBomb",
    "CVyProgramSystemServicesHost::StopATFBomb", CVyProgramSeamPhase::Running,
    [] { return programHost() != nullptr; }},
+  {"CVyPlPreviewEngine::SetPreviewDialog", "CVyPreviewDialogImp (CVyDlgPlotPreview)",
+   "the hub; CVyProgramSystemServicesHost::RunPlotPreview", CVyProgramSeamPhase::Running,
+   [] { return programHost() != nullptr && CVyPlPreviewEngine::GetPreviewDialog() != nullptr; }},
   {"CVyCustomImageTransformHelper", "CVyCustomImageTransformHelperImpl",
    "main: SetCustomImageTransformHelper", CVyProgramSeamPhase::Running,
    [] {

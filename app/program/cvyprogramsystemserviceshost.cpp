@@ -1,5 +1,7 @@
 #include "program/cvyprogramsystemserviceshost.h"
 
+#include "program/cvydlgplotpreview.h"
+
 #include <string>
 
 #include <QFileInfo>
@@ -273,6 +275,12 @@ CVyIO* CVyProgramSystemServicesHost::GetIO()
 }
 
 void CVyProgramSystemServicesHost::StopATFBomb() { m_app.StopATFBomb(); }
+
+int CVyProgramSystemServicesHost::RunPlotPreview(CVyPlPreviewEngine* engine, CVyPreviewParameters& params)
+{
+  CVyDlgPlotPreview window(engine, params, nullptr);
+  return window.exec() == 1 ? 1 : 2;
+}
 
 void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
 {

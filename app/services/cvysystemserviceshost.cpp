@@ -226,6 +226,12 @@ CVyIO* CVySystemServicesHost::GetIO()
 
 void CVySystemServicesHost::StopATFBomb() { VyNoHostInstalled("CVySystemServicesHost::StopATFBomb"); }
 
+int CVySystemServicesHost::RunPlotPreview(CVyPlPreviewEngine*, CVyPreviewParameters&)
+{
+  VyNoHostInstalled("CVySystemServicesHost::RunPlotPreview");
+  return 2;
+}
+
 bool CVySystemServicesHost::GetLockableParts(LockableParts&) { return false; }
 void CVySystemServicesHost::SetToolBarsDisabled(bool) {}
 QWidget* CVySystemServicesHost::GetActiveDocumentTabBar() { return nullptr; }

@@ -12,6 +12,8 @@
 #include "cvyaddinregistrations.h"
 #include "cvysystemservices.h"
 
+class CVyPlPreviewEngine;
+struct CVyPreviewParameters;
 class CVyAPI;
 class CVyApplications;
 class CVyDatabase;
@@ -159,6 +161,9 @@ public:
   virtual bool LoadFontConfig();
   // The print configuration import run of the start-up switch; false when it cannot run.
   virtual bool RunPrintConfigImport();
+  // Shows the print preview window for the engine's parameters: 1 when the user chose to print,
+  // 2 otherwise; the default has no window and answers 2.
+  virtual int RunPlotPreview(CVyPlPreviewEngine* engine, CVyPreviewParameters& params);
   // A step of another area; the default runs only the installed profile manager's start and stop
   // (services/cvyprofilemanagerhost.h).
   virtual void RunStep(CVyHubStep step);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "cvypreviewdialogimp.h"
 #include "services/cvynohostinstalled.h"
 #include "services/cvystartupswitches.h"
 
@@ -50,10 +51,14 @@ CVySystemServicesImpl::CVySystemServicesImpl(CVySystemServicesHost* host)
   m_pSecurity = m_host->CreateSecurity();
   if (m_pSecurity)
     SetVySecurity(m_pSecurity);
+  m_previewDialog = std::make_unique<CVyPreviewDialogImp>(m_host);
+  CVyPlPreviewEngine::SetPreviewDialog(m_previewDialog.get());
 }
 
 CVySystemServicesImpl::~CVySystemServicesImpl()
 {
+  if (CVyPlPreviewEngine::GetPreviewDialog() == m_previewDialog.get())
+    CVyPlPreviewEngine::SetPreviewDialog(nullptr);
   RemoveTemporaryFiles();
   if (m_pSecurity) {
     SetVySecurity(nullptr);

@@ -23,6 +23,7 @@
 #include "cvysystemserviceshost.h"
 #include "cvysystemservicesversions.h"
 
+class CVyPreviewDialogImp;
 class CVyDatabase;
 class CVyExtendedApiModule;
 class CVyHostAppServices;
@@ -265,6 +266,7 @@ private:
   CVyOutputDevices m_outputDevices;
   OdRxDLinkerReactor* m_pAutoModuleLoader = nullptr;
   CVySecurity* m_pSecurity = nullptr;
+  std::unique_ptr<CVyPreviewDialogImp> m_previewDialog;
   // Loads and unloads by name; holds the latest module loaded by the start sequence.
   CVyModuleLoader m_modules;
   // The module file named by the resources, as resolved when it was loaded ("" when none).

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "support/program/programrun.h"
+#include "support/program/xscreen.h"
 
 namespace noru::test
 {
@@ -23,10 +24,9 @@ class ShortcutKeysTest : public ProgramRunTest
 protected:
   void SetUp() override
   {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || qEnvironmentVariableIsEmpty("DISPLAY"))
-      GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-      GTEST_SKIP() << "needs xdotool (scripts/setup installs it)";
+    const QString missing = xscreen::missing();
+    if (!missing.isEmpty())
+      GTEST_SKIP() << missing.toStdString();
     if (!haveEzdxf())
       GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
     // The drawing, made by the program in a batch run; this run also gives the user a working
@@ -79,20 +79,11 @@ protected:
     start(m_program, QStringList{QStringLiteral("-nologo")} + arguments, options);
     ASSERT_TRUE(m_program.waitForStarted(10000));
     // The window is up once X knows it; the interface is read before it shows.
-    for (int waited = 0; waited < 30000; waited += 250) {
-      QProcess search;
-      search.start(QStringLiteral("xdotool"),
-                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                    QString::number(m_program.processId())});
-      search.waitForFinished(5000);
-      const QStringList ids =
-        QString::fromLatin1(search.readAllStandardOutput()).split('\n', QString::SkipEmptyParts);
-      if (!ids.isEmpty()) {
-        m_window = ids.front();
-        break;
-      }
+    for (int waited = 0; waited < 30000 && m_window.isEmpty(); waited += 250) {
+      m_window = xscreen::windowOfProcess(m_program.processId());
       ASSERT_NE(m_program.state(), QProcess::NotRunning) << m_program.readAllStandardError().toStdString();
-      QThread::msleep(250);
+      if (m_window.isEmpty())
+        QThread::msleep(250);
     }
     ASSERT_FALSE(m_window.isEmpty());
     // Without a window manager X gives the focus by the pointer, which Qt does not take for an
@@ -104,8 +95,7 @@ protected:
 
   static void xdotool(const QStringList& arguments)
   {
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0)
-      << arguments.join(' ').toStdString();
+    ASSERT_TRUE(xscreen::xdotool(arguments)) << arguments.join(' ').toStdString();
   }
   void key(const QString& name)
   {

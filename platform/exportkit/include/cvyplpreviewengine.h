@@ -1,11 +1,25 @@
 #pragma once
 
+#include <memory>
+
+#include "DbObjectId.h"
+#include "cvypreviewparameters.h"
 #include "exportkit_export.h"
 
-class CVyPreviewDialog;
+class CVyPlPreviewEngine;
+class CVyPreviewPlotter;
+
+// The program's preview window runner: shows the preview and answers 1 when the user chose to
+// print, 2 otherwise.
+class EXPORTKIT_EXPORT CVyPreviewDialog
+{
+public:
+  virtual ~CVyPreviewDialog();
+  virtual int Run(CVyPlPreviewEngine* engine, CVyPreviewParameters& params) = 0;
+};
 
 // The print preview engine. The program hands it the runner of its preview window; the window
-// asks it whether printing from the preview is allowed.
+// asks it whether printing from the preview is allowed, and draws with its plotter.
 class EXPORTKIT_EXPORT CVyPlPreviewEngine
 {
 public:
@@ -16,10 +30,19 @@ public:
   bool isPlotAllowed() const { return m_plotAllowed; }
   void setPlotAllowed(bool allowed) { m_plotAllowed = allowed; }
 
+  CVyPreviewPlotter* GetPreviewPlotter() const { return m_plotter.get(); }
+
+  // Parameters for one layout of a drawing with the layout's own settings; empty layouts when the
+  // id is not a layout of the drawing.
+  static CVyPreviewParameters ParametersForLayout(OdDbDatabase* db, const OdDbObjectId& layoutId);
+  // Runs the program's preview window; 2 without a runner or without a layout.
+  int Preview(CVyPreviewParameters& params);
+
   // The program's preview window runner; not owned, null when none.
   static void SetPreviewDialog(CVyPreviewDialog* dialog);
   static CVyPreviewDialog* GetPreviewDialog();
 
 private:
   bool m_plotAllowed = true;
+  std::unique_ptr<CVyPreviewPlotter> m_plotter;
 };

@@ -4,6 +4,7 @@
 #include "vydocumentcommands.h"
 #include "vydrawingcommands.h"
 #include "vyselectioncommands.h"
+#include "vyplotcommands.h"
 #include "vyviewcommands.h"
 
 namespace
@@ -68,11 +69,13 @@ protected:
       {L"_DELETE", vycommands::Erase, kUsesPickfirstSet, L"ERASE"},
       // The main tracker's clicks: a selection changes nothing that undo could step back.
       {L"_MAINSELECT", vycommands::MainSelect, kNoUndoRecord | kKeepsPickfirstSet | kSilent | kNoRepeat},
-      {L"_SNAPGRIP", vycommands::SnapGrip, kUsesPickfirstSet | kKeepsPickfirstSet | kNotRemembered | kNoRepeat},
+      {L"_SNAPGRIP", vycommands::SnapGrip,
+       kUsesPickfirstSet | kKeepsPickfirstSet | kNotRemembered | kNoRepeat},
       // Views and screens change nothing of the drawing, and keep the selection.
       {L"_ZOOM", vycommands::Zoom, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_TEXTSCR", vycommands::TextScreen, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_GRAPHSCR", vycommands::GraphicsScreen, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_PREVIEW", vycommands::Preview, kNoUndoRecord | kKeepsPickfirstSet},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)

@@ -58,6 +58,8 @@ public:
   QImage Render(const CVyViewDrawInfo& info) override;
   // The listed entities are drawn highlighted (dashed).
   QImage Render(const CVyViewDrawInfo& info, const std::vector<OdDbObjectId>* highlighted);
+  // The entities of one block (model space when null) drawn over the background of the palette.
+  static QImage RenderSpace(const CVyViewDrawInfo& info, const OdDbObjectId& spaceId);
 };
 
 // A bitmap device that keeps its last picture (previews ask it again without painting).

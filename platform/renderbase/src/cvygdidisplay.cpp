@@ -287,7 +287,10 @@ void CVyGDIContext::DrawEntity(const OdDbEntity* entity, int decoration)
 
 QImage CVyGDIBitmapDevice::Render(const CVyViewDrawInfo& info) { return Render(info, nullptr); }
 
-QImage CVyGDIBitmapDevice::Render(const CVyViewDrawInfo& info, const std::vector<OdDbObjectId>* highlighted)
+namespace
+{
+QImage renderSpace(const CVyViewDrawInfo& info, const std::vector<OdDbObjectId>* highlighted,
+                   const OdDbObjectId& spaceId)
 {
   if (info.m_width <= 0 || info.m_height <= 0)
     return QImage();
@@ -297,7 +300,8 @@ QImage CVyGDIBitmapDevice::Render(const CVyViewDrawInfo& info, const std::vector
   image.fill(toQColor(palette[0]));
   if (info.m_noOutput || !info.m_database)
     return image;
-  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(info.m_database->getModelSpaceId().openObject());
+  const OdDbObjectId id = spaceId.isNull() ? info.m_database->getModelSpaceId() : spaceId;
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(id.openObject());
   if (space.isNull())
     return image;
   QPainter painter(&image);
@@ -315,6 +319,17 @@ QImage CVyGDIBitmapDevice::Render(const CVyViewDrawInfo& info, const std::vector
     paintEntity(draw, painter, toDevice, palette, entity.get(), lit);
   }
   return image;
+}
+} // namespace
+
+QImage CVyGDIBitmapDevice::RenderSpace(const CVyViewDrawInfo& info, const OdDbObjectId& spaceId)
+{
+  return renderSpace(info, nullptr, spaceId);
+}
+
+QImage CVyGDIBitmapDevice::Render(const CVyViewDrawInfo& info, const std::vector<OdDbObjectId>* highlighted)
+{
+  return renderSpace(info, highlighted, OdDbObjectId());
 }
 
 QImage CVyBitmapDevice::Render(const CVyViewDrawInfo& info)

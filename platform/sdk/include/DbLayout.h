@@ -1,12 +1,13 @@
 #pragma once
 
-#include "DbObject.h"
+#include "DbPlotSettings.h"
 #include "Ge/GeExtents3d.h"
 #include "Ge/GePoint2d.h"
 
-// A layout: a tab of the drawing with its block (model space or a paper space), tab order and
-// viewports. Layouts live in the layout dictionary under their names.
-class ODSDK_EXPORT OdDbLayout : public OdDbObject
+// A layout: a tab of the drawing with its page setup (the plot settings it derives from), its block
+// (model space or a paper space), tab order and viewports. Layouts live in the layout dictionary
+// under their names.
+class ODSDK_EXPORT OdDbLayout : public OdDbPlotSettings
 {
   ODRX_DECLARE_MEMBERS(OdDbLayout);
 
@@ -36,9 +37,14 @@ public:
   OdGePoint2d getLIMMIN() const;
   OdGePoint2d getLIMMAX() const;
   void setLimits(const OdGePoint2d& min, const OdGePoint2d& max);
+  // Whether annotative objects show at every scale of the layout's viewports.
+  bool annoAllVisible() const;
+  void setAnnoAllVisible(bool visible);
   OdGeExtents3d getExtents() const;
   void setExtents(const OdGeExtents3d& extents);
 
+  // Copies a layout whole, or only the page setup from plain plot settings.
+  void copyFrom(const OdRxObject* pSource) override;
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
   OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
@@ -54,6 +60,7 @@ private:
   OdGePoint2d m_limMin;
   OdGePoint2d m_limMax;
   OdGeExtents3d m_extents;
+  bool m_annoAllVisible = true;
 };
 
 using OdDbLayoutPtr = OdSmartPtr<OdDbLayout>;

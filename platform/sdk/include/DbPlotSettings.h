@@ -83,6 +83,15 @@ public:
   OdResult dxfInFields(OdDbDxfFiler* pFiler) override;
   void dxfOutFields(OdDbDxfFiler* pFiler) const override;
 
+protected:
+  // The plot settings part alone, for a layout, which files it ahead of its own part. Reading stops
+  // after the subclass marker named by stopAt when it is given.
+  void dwgInPlotFields(OdDbDwgFiler* pFiler);
+  void dwgOutPlotFields(OdDbDwgFiler* pFiler) const;
+  void dxfInPlotFields(OdDbDxfFiler* pFiler, const wchar_t* stopAt);
+  void dxfOutPlotFields(OdDbDxfFiler* pFiler) const;
+  void copyPlotFields(const OdDbPlotSettings& src);
+
 private:
   friend class OdDbPlotSettingsValidator;
   OdString m_name;
@@ -101,6 +110,7 @@ private:
   ShadePlotType m_shade = kAsDisplayed;
   bool m_plotStyles = true;
   bool m_model = false;
+  OdInt16 m_otherFlags = 0; // flag bits of a file that these settings do not model, kept as read
   // What a file gave that the page setup has no field for.
   std::shared_ptr<oddbdxf::KeptGroups> m_kept;
 };

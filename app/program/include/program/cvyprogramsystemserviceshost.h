@@ -72,6 +72,7 @@ public:
   CVyIO* GetIO() override;
   // The application object's watchdog.
   void StopATFBomb() override;
+  int RunPlotPreview(CVyPlPreviewEngine* engine, CVyPreviewParameters& params) override;
 
   // Whether a step of the hub ran through this host's own work (not the default).
   bool RanStep(CVyHubStep step) const { return m_ranSteps.count(static_cast<int>(step)) != 0; }

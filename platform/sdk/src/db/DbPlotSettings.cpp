@@ -189,6 +189,12 @@ void OdDbPlotSettings::copyFrom(const OdRxObject* pSource)
   if (!src)
     throw OdError(eNotThatKindOfClass);
   assertWriteEnabled();
+  copyPlotFields(*src);
+}
+
+void OdDbPlotSettings::copyPlotFields(const OdDbPlotSettings& source)
+{
+  const OdDbPlotSettings* src = &source;
   m_name = src->m_name;
   m_device = src->m_device;
   m_media = src->m_media;
@@ -208,12 +214,19 @@ void OdDbPlotSettings::copyFrom(const OdRxObject* pSource)
   m_shade = src->m_shade;
   m_plotStyles = src->m_plotStyles;
   m_model = src->m_model;
+  m_otherFlags = src->m_otherFlags;
   m_kept = src->m_kept;
 }
 
 OdResult OdDbPlotSettings::dwgInFields(OdDbDwgFiler* pFiler)
 {
   OdDbObject::dwgInFields(pFiler);
+  dwgInPlotFields(pFiler);
+  return eOk;
+}
+
+void OdDbPlotSettings::dwgInPlotFields(OdDbDwgFiler* pFiler)
+{
   m_name = pFiler->rdString();
   m_device = pFiler->rdString();
   m_media = pFiler->rdString();
@@ -233,12 +246,17 @@ OdResult OdDbPlotSettings::dwgInFields(OdDbDwgFiler* pFiler)
   m_shade = static_cast<ShadePlotType>(pFiler->rdInt16());
   m_plotStyles = pFiler->rdBool();
   m_model = pFiler->rdBool();
-  return eOk;
+  m_otherFlags = pFiler->rdInt16();
 }
 
 void OdDbPlotSettings::dwgOutFields(OdDbDwgFiler* pFiler) const
 {
   OdDbObject::dwgOutFields(pFiler);
+  dwgOutPlotFields(pFiler);
+}
+
+void OdDbPlotSettings::dwgOutPlotFields(OdDbDwgFiler* pFiler) const
+{
   pFiler->wrString(m_name);
   pFiler->wrString(m_device);
   pFiler->wrString(m_media);
@@ -258,6 +276,7 @@ void OdDbPlotSettings::dwgOutFields(OdDbDwgFiler* pFiler) const
   pFiler->wrInt16(static_cast<OdInt16>(m_shade));
   pFiler->wrBool(m_plotStyles);
   pFiler->wrBool(m_model);
+  pFiler->wrInt16(m_otherFlags);
 }
 
 namespace
@@ -273,10 +292,19 @@ OdResult OdDbPlotSettings::dxfInFields(OdDbDxfFiler* pFiler)
   OdResult res = OdDbObject::dxfInFields(pFiler);
   if (res != eOk)
     return res;
+  dxfInPlotFields(pFiler, nullptr);
+  return eOk;
+}
+
+void OdDbPlotSettings::dxfInPlotFields(OdDbDxfFiler* pFiler, const wchar_t* stopAt)
+{
   pFiler->atSubclassData(L"AcDbPlotSettings");
   OdInt16 flags = kFlagPlotStyles;
   auto kept = std::make_shared<oddbdxf::KeptGroups>();
-  oddbdxf::readToEnd(pFiler, [&](int code) {
+  while (!pFiler->atEOF() && !pFiler->atExtendedData() && !(stopAt && pFiler->atSubclassData(stopAt))) {
+    const int code = pFiler->nextItem();
+    if (code == 100)
+      continue;
     switch (code) {
     case 1:
       m_name = pFiler->rdString();
@@ -341,18 +369,24 @@ OdResult OdDbPlotSettings::dxfInFields(OdDbDxfFiler* pFiler)
       kept->keep(pFiler, code);
       break;
     }
-  });
+  }
   m_kept = kept->empty() ? nullptr : kept;
   m_centered = (flags & kFlagCentered) != 0;
   m_plotStyles = (flags & kFlagPlotStyles) != 0;
   m_standardScale = (flags & kFlagStandardScale) != 0;
   m_model = (flags & kFlagModel) != 0;
-  return eOk;
+  m_otherFlags =
+    static_cast<OdInt16>(flags & ~(kFlagCentered | kFlagPlotStyles | kFlagStandardScale | kFlagModel));
 }
 
 void OdDbPlotSettings::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
   OdDbObject::dxfOutFields(pFiler);
+  dxfOutPlotFields(pFiler);
+}
+
+void OdDbPlotSettings::dxfOutPlotFields(OdDbDxfFiler* pFiler) const
+{
   pFiler->wrSubclassMarker(L"AcDbPlotSettings");
   // Groups written with a value of their own unless a file gave one.
   auto written = [&](int code, auto writeDefault) {
@@ -377,7 +411,7 @@ void OdDbPlotSettings::dxfOutFields(OdDbDxfFiler* pFiler) const
   written(141, [&] { pFiler->wrDouble(141, 0.0); });
   pFiler->wrDouble(142, m_numerator);
   pFiler->wrDouble(143, m_denominator);
-  OdInt16 flags = 0;
+  OdInt16 flags = m_otherFlags;
   flags |= m_centered ? kFlagCentered : 0;
   flags |= m_plotStyles ? kFlagPlotStyles : 0;
   flags |= m_standardScale ? kFlagStandardScale : 0;

@@ -4,12 +4,13 @@
 #include "DbImpl.h"
 #include "DbLayout.h"
 #include "DbXrecord.h"
+#include "OdError.h"
 #include "RxInit.h"
 
 ODRX_CONS_DEFINE_MEMBERS(OdDbXrecord, OdDbObject, NEWOBJ_CONSTR)
-ODRX_CONS_DEFINE_MEMBERS(OdDbLayout, OdDbObject, NEWOBJ_CONSTR)
+ODRX_CONS_DEFINE_MEMBERS(OdDbLayout, OdDbPlotSettings, NEWOBJ_CONSTR)
 ODRX_REGISTER_BUILTIN_CLASS(OdDbXrecord, 2);
-ODRX_REGISTER_BUILTIN_CLASS(OdDbLayout, 2);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbLayout, 3);
 
 OdDbXrecord::OdDbXrecord() = default;
 
@@ -132,6 +133,13 @@ void OdDbLayout::setLimits(const OdGePoint2d& min, const OdGePoint2d& max)
   m_limMin = min;
   m_limMax = max;
 }
+bool OdDbLayout::annoAllVisible() const { return m_annoAllVisible; }
+void OdDbLayout::setAnnoAllVisible(bool visible)
+{
+  assertWriteEnabled();
+  m_annoAllVisible = visible;
+}
+
 OdGeExtents3d OdDbLayout::getExtents() const { return m_extents; }
 void OdDbLayout::setExtents(const OdGeExtents3d& extents)
 {
@@ -139,9 +147,32 @@ void OdDbLayout::setExtents(const OdGeExtents3d& extents)
   m_extents = extents;
 }
 
+void OdDbLayout::copyFrom(const OdRxObject* pSource)
+{
+  const OdDbPlotSettings* settings = dynamic_cast<const OdDbPlotSettings*>(pSource);
+  if (!settings)
+    throw OdError(eNotThatKindOfClass);
+  assertWriteEnabled();
+  copyPlotFields(*settings);
+  const OdDbLayout* src = dynamic_cast<const OdDbLayout*>(pSource);
+  if (!src)
+    return;
+  m_name = src->m_name;
+  m_tabOrder = src->m_tabOrder;
+  m_tabSelected = src->m_tabSelected;
+  m_blockId = src->m_blockId;
+  m_viewports = src->m_viewports;
+  m_activeViewport = src->m_activeViewport;
+  m_limMin = src->m_limMin;
+  m_limMax = src->m_limMax;
+  m_extents = src->m_extents;
+  m_annoAllVisible = src->m_annoAllVisible;
+}
+
 OdResult OdDbLayout::dwgInFields(OdDbDwgFiler* pFiler)
 {
   OdDbObject::dwgInFields(pFiler);
+  dwgInPlotFields(pFiler);
   m_name = pFiler->rdString();
   m_tabOrder = pFiler->rdInt32();
   m_tabSelected = pFiler->rdBool();
@@ -164,6 +195,7 @@ OdResult OdDbLayout::dwgInFields(OdDbDwgFiler* pFiler)
 void OdDbLayout::dwgOutFields(OdDbDwgFiler* pFiler) const
 {
   OdDbObject::dwgOutFields(pFiler);
+  dwgOutPlotFields(pFiler);
   pFiler->wrString(m_name);
   pFiler->wrInt32(m_tabOrder);
   pFiler->wrBool(m_tabSelected);

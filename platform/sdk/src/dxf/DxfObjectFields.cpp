@@ -1498,9 +1498,8 @@ OdResult OdDbLayout::dxfInFields(OdDbDxfFiler* pFiler)
   OdResult res = OdDbObject::dxfInFields(pFiler);
   if (res != eOk)
     return res;
-  // The plot settings part is not kept: the layout starts from the defaults.
-  while (!pFiler->atEOF() && !pFiler->atExtendedData() && !pFiler->atSubclassData(L"AcDbLayout"))
-    pFiler->nextItem();
+  // The page setup comes first, up to the layout's own marker.
+  dxfInPlotFields(pFiler, L"AcDbLayout");
   OdGePoint3d extMin, extMax;
   bool haveExt = false;
   readToEnd(pFiler, [&](int code) {
@@ -1543,31 +1542,7 @@ OdResult OdDbLayout::dxfInFields(OdDbDxfFiler* pFiler)
 void OdDbLayout::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
   OdDbObject::dxfOutFields(pFiler);
-  pFiler->wrSubclassMarker(L"AcDbPlotSettings");
-  pFiler->wrString(1, OdString());
-  pFiler->wrString(2, L"none_device");
-  pFiler->wrString(4, OdString());
-  pFiler->wrString(6, OdString());
-  for (int c = 40; c <= 47; ++c)
-    pFiler->wrDouble(c, 0.0);
-  pFiler->wrDouble(48, 0.0);
-  pFiler->wrDouble(49, 0.0);
-  pFiler->wrDouble(140, 0.0);
-  pFiler->wrDouble(141, 0.0);
-  pFiler->wrDouble(142, 1.0);
-  pFiler->wrDouble(143, 1.0);
-  pFiler->wrInt16(70, 688);
-  pFiler->wrInt16(72, 0);
-  pFiler->wrInt16(73, 0);
-  pFiler->wrInt16(74, 5);
-  pFiler->wrString(7, OdString());
-  pFiler->wrInt16(75, 16);
-  pFiler->wrDouble(147, 1.0);
-  pFiler->wrInt16(76, 0);
-  pFiler->wrInt16(77, 2);
-  pFiler->wrInt16(78, 300);
-  pFiler->wrDouble(148, 0.0);
-  pFiler->wrDouble(149, 0.0);
+  dxfOutPlotFields(pFiler);
   pFiler->wrSubclassMarker(L"AcDbLayout");
   pFiler->wrString(1, m_name);
   pFiler->wrInt16(70, 1);

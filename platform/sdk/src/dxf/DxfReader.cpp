@@ -206,6 +206,7 @@ const RequiredPart kRequiredParts[] = {
   {L"DIMENSION", "AcDbDimension", 0},
   {L"LEADER", "AcDbLeader", 0},
   {L"MLINE", "AcDbMline", 0},
+  {L"MLINESTYLE", "AcDbMlineStyle", 0},
   {L"XLINE", "AcDbXline", 0},
   {L"RAY", "AcDbRay", 0},
   {L"VIEWPORT", "AcDbViewport", 0},

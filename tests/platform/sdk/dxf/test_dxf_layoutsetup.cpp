@@ -1,0 +1,101 @@
+// Layouts keep their page setup: what a file gives for a layout's plot settings is read into the
+// layout and written back, and a layout takes plain plot settings without losing its own part.
+#include <gtest/gtest.h>
+
+#include "DbDictionary.h"
+#include "DbLayout.h"
+#include "dxftestsupport.h"
+
+using namespace noru::test;
+
+namespace
+{
+class DxfLayoutSetupTest : public DbTest
+{
+protected:
+  static std::string layoutsOf(const std::string& bytes)
+  {
+    char path[] = "/tmp/noru_layouts_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      return "cannot write";
+    close(fd);
+    std::string out;
+    const std::string cmd = std::string("/usr/bin/python3 ") + NORU_DXF_CHECK_LAYOUTS + " " + path + " 2>&1";
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[4096];
+      while (fgets(buf, sizeof(buf), p))
+        out += buf;
+      pclose(p);
+    }
+    unlink(path);
+    return out;
+  }
+  static OdDbLayoutPtr layoutNamed(OdDbDatabase* db, const OdString& name, OdDb::OpenMode mode = OdDb::kForRead)
+  {
+    OdDbDictionaryPtr dict = db->getLayoutDictionaryId().safeOpenObject();
+    return OdDbLayout::cast(dict->getAt(name).openObject(mode));
+  }
+};
+} // namespace
+
+TEST_F(DxfLayoutSetupTest, EveryLayoutsPageSetupSurvivesARoundTrip)
+{
+  if (!haveChecker())
+    GTEST_SKIP() << "ezdxf is not installed";
+  for (const char* name : {"all_r2018.dxf", "r2018.dxf", "all_r2007.dxf", "r2000.dxf"}) {
+    SCOPED_TRACE(name);
+    const std::string original = fixture(name);
+    OdDbDatabasePtr db = newDrawing();
+    readDxf(db, original);
+    const std::string expected = layoutsOf(original);
+    ASSERT_NE(expected.find(" | "), std::string::npos) << expected;
+    EXPECT_EQ(layoutsOf(writeDxf(db, OdDb::kDHL_1032)), expected);
+    // The in-memory filer (undo, copies) keeps it too.
+    OdDbDatabasePtr copy = newDrawing();
+    readDxf(copy, writeDxf(db, OdDb::kDHL_1032));
+    EXPECT_EQ(layoutsOf(writeDxf(copy, OdDb::kDHL_1032)), expected);
+  }
+}
+
+TEST_F(DxfLayoutSetupTest, ALayoutTakesPlotSettingsAndKeepsItsOwnPart)
+{
+  OdDbDatabasePtr db = newDrawing();
+  readDxf(db, fixture("all_r2018.dxf"));
+  OdDbLayoutPtr layout = layoutNamed(db, L"Layout1", OdDb::kForWrite);
+  ASSERT_FALSE(layout.isNull());
+  const OdDbObjectId block = layout->getBlockTableRecordId();
+  const int tabOrder = layout->getTabOrder();
+
+  OdDbPlotSettingsPtr settings = OdDbPlotSettings::createObject();
+  OdDbPlotSettingsValidator* validator = OdDbPlotSettingsValidator::instance();
+  validator->setPlotCfgName(settings, L"DWG To PDF.pc3", L"ISO_A3_(297.00_x_420.00_MM)");
+  validator->setPlotRotation(settings, OdDbPlotSettings::k90degrees);
+  layout->copyFrom(settings.get());
+
+  double w = 0, h = 0;
+  layout->getPlotPaperSize(w, h);
+  EXPECT_EQ(layout->getPlotCfgName(), OdString(L"DWG To PDF.pc3"));
+  EXPECT_DOUBLE_EQ(w, 297.0);
+  EXPECT_DOUBLE_EQ(h, 420.0);
+  EXPECT_EQ(layout->plotRotation(), OdDbPlotSettings::k90degrees);
+  EXPECT_EQ(layout->getLayoutName(), OdString(L"Layout1"));
+  EXPECT_EQ(layout->getBlockTableRecordId(), block);
+  EXPECT_EQ(layout->getTabOrder(), tabOrder);
+
+  // A layout copied whole gives the other everything, its name and block included.
+  OdDbLayoutPtr backup = OdDbLayout::createObject();
+  backup->copyFrom(layout.get());
+  EXPECT_EQ(backup->getLayoutName(), OdString(L"Layout1"));
+  EXPECT_EQ(backup->getBlockTableRecordId(), block);
+  EXPECT_EQ(backup->getCanonicalMediaName(), layout->getCanonicalMediaName());
+  layout = nullptr;
+
+  OdDbDatabasePtr back = newDrawing();
+  readDxf(back, writeDxf(db, OdDb::kDHL_1032));
+  OdDbLayoutPtr read = layoutNamed(back, L"Layout1");
+  ASSERT_FALSE(read.isNull());
+  EXPECT_EQ(read->getPlotCfgName(), OdString(L"DWG To PDF.pc3"));
+  EXPECT_EQ(read->plotRotation(), OdDbPlotSettings::k90degrees);
+  EXPECT_EQ(read->getCanonicalMediaName(), OdString(L"ISO_A3_(297.00_x_420.00_MM)"));
+}
