@@ -20,7 +20,9 @@
 #include "cvymenu.h"
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
+#include "documents/cvydocumentimpl.h"
 #include "documents/cvyhistorystacks.h"
+#include "mainwindow/cvysheettabwidget.h"
 
 namespace
 {
@@ -69,6 +71,10 @@ CVyDocumentWindowImpl::CVyDocumentWindowImpl(CVyDocument* document) : m_document
   auto* tabs = new QHBoxLayout(m_tabContainer);
   tabs->setSpacing(0);
   tabs->setContentsMargins(0, 0, 0, 0);
+  if (auto* programDocument = dynamic_cast<CVyDocumentImpl*>(document)) {
+    m_sheetTabs = new CVySheetTabWidget(programDocument, m_tabContainer);
+    tabs->addWidget(m_sheetTabs);
+  }
   tabs->addStretch();
 
   // Created after the drawing area's place in the stack, so it lies above the drawing area.
@@ -134,6 +140,8 @@ void CVyDocumentWindowImpl::UpdateLayoutTabs()
   if (!database)
     return;
   OdSmartPtr<CVyDatabase> hold(database);
+  if (m_sheetTabs)
+    m_sheetTabs->UpdateLayoutTabs();
   const QVariant ignore = property("VY-IGNORE-FILENAME");
   if (ignore.isValid() && !ignore.toString().isEmpty()) {
     setCurrentFile(ignore.toString(), false);
@@ -237,6 +245,8 @@ void CVyDocumentWindowImpl::resizeEvent(QResizeEvent* event)
 {
   QWidget::resizeEvent(event);
   ArrangeWindows();
+  if (m_sheetTabs && m_tabsOn)
+    m_sheetTabs->UpdateWidth(event);
   if (OdEditorPtr editor = odedEditor())
     editor->fire_docFrameMovedOrResized(static_cast<long>(effectiveWinId()), false);
 }

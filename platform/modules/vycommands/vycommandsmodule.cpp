@@ -4,6 +4,7 @@
 #include "vydocumentcommands.h"
 #include "vydrawingcommands.h"
 #include "vyselectioncommands.h"
+#include "vysheetcommands.h"
 #include "vyviewcommands.h"
 
 namespace
@@ -73,6 +74,8 @@ protected:
       {L"_ZOOM", vycommands::Zoom, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_TEXTSCR", vycommands::TextScreen, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_GRAPHSCR", vycommands::GraphicsScreen, kNoUndoRecord | kKeepsPickfirstSet},
+      // The sheet tabs' operations: not for typing.
+      {L"_SHEET_CONTROL", vycommands::SheetControl, kKeepsPickfirstSet},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)
