@@ -96,6 +96,7 @@ CVyTabBar::CVyTabBar(CVyDocumentImpl* document, CVySheetTabWidget* owner)
   CVySystemServices* hub = GetVySystemServices();
   if (CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr) {
     documents->AddReactor(this);
+    m_reactorManager = documents;
     // A window made for the document that is active already gets no activation of its own.
     if (documents->GetActiveDocument() == static_cast<CVyDocument*>(m_document))
       DocumentActivated(documents->GetActiveDocument());
@@ -106,14 +107,34 @@ CVyTabBar::~CVyTabBar()
 {
   if (m_filterInstalled)
     qApp->removeEventFilter(this);
-  CVySystemServices* hub = GetVySystemServices();
-  if (CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr)
-    documents->RemoveReactor(this);
+  unregisterReactor();
   delete m_contextMenu.data();
-  // The arrow belongs to the main window; it goes with the bar.
-  delete m_dropArrow;
+  // The arrow is a child of the main window, which may have gone first.
+  delete m_dropArrow.data();
   // The style must outlive the widgets that use it.
   setStyle(nullptr);
+}
+
+void CVyTabBar::unregisterReactor()
+{
+  if (!m_reactorManager)
+    return;
+  // Only the manager registered with is told, and only while it is still the hub's.
+  CVySystemServices* hub = GetVySystemServices();
+  if (hub && hub->GetVyDocumentManager() == m_reactorManager)
+    m_reactorManager->RemoveReactor(this);
+  m_reactorManager = nullptr;
+}
+
+void CVyTabBar::DocumentToBeDestroyed(CVyDocument* document)
+{
+  if (document != static_cast<CVyDocument*>(m_document))
+    return;
+  if (m_filterInstalled) {
+    qApp->removeEventFilter(this);
+    m_filterInstalled = false;
+  }
+  unregisterReactor();
 }
 
 void CVyTabBar::DocumentToBeDeactivated(CVyDocument* document)
@@ -427,6 +448,8 @@ void CVyTabBar::onMouseMoveEvent(QMouseEvent* event)
     m_dragging = true;
   }
   m_dropIndex = tabAt(event->pos());
+  if (!m_dropArrow)
+    return;
   if (m_dropIndex < 1 || m_clickedIndex < 1) {
     m_dropArrow->hide();
     setCursorShape(Qt::ArrowCursor);
@@ -444,7 +467,8 @@ void CVyTabBar::onMouseReleaseEvent(QMouseEvent* event)
 {
   const int drop = m_dropIndex;
   m_dropIndex = -1;
-  m_dropArrow->hide();
+  if (m_dropArrow)
+    m_dropArrow->hide();
   setCursorShape(Qt::ArrowCursor);
   if (!m_pressed)
     return;
@@ -533,7 +557,7 @@ void CVyTabBar::paintEvent(QPaintEvent* event)
     initStyleOption(&option, index);
     painter.drawControl(QStyle::CE_TabBarTab, option);
   }
-  if (m_pressed && m_clickedIndex > 0 && m_dropIndex > 0) {
+  if (m_dropArrow && m_pressed && m_clickedIndex > 0 && m_dropIndex > 0) {
     const QRect r = tabRect(m_dropIndex);
     const int w = m_dropArrow->width();
     const int h = m_dropArrow->height();

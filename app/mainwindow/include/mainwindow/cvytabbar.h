@@ -95,6 +95,8 @@ public:
   // The document manager's activation moves the bar's application-wide key filter.
   void DocumentToBeDeactivated(CVyDocument* document) override;
   void DocumentActivated(CVyDocument* document) override;
+  // The bar's drawing is going: the bar stops listening before the manager may go too.
+  void DocumentToBeDestroyed(CVyDocument* document) override;
 
 public slots:
   void OnTabChanged(int index);
@@ -162,7 +164,9 @@ private:
   // Where the press was, and whether the pointer went the start distance of a drag from it.
   QPoint m_pressPosition;
   bool m_dragging = false;
-  ArrowWidget* m_dropArrow = nullptr;
+  QPointer<ArrowWidget> m_dropArrow;
   QPointer<CVyMenu> m_contextMenu;
   bool m_filterInstalled = false;
+  CVyDocumentManager* m_reactorManager = nullptr;
+  void unregisterReactor();
 };
