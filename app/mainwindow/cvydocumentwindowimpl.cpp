@@ -1,5 +1,7 @@
 #include "mainwindow/cvydocumentwindowimpl.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QCoreApplication>
@@ -177,11 +179,13 @@ void CVyDocumentWindowImpl::ArrangeWindows()
   const int h = height();
   if (m_scrollBarsOn || m_tabsOn) {
     const int t = m_horizontal->sizeHint().height();
+    // The strip is as high as the sheet tabs need, at least as high as the scroll bar.
+    const int b = m_tabsOn && m_sheetTabs ? std::max(t, m_sheetTabs->sizeHint().height()) : t;
     if (m_scrollBarsOn) {
-      m_bottomBar->setGeometry(0, h - t, w - t, t);
-      m_vertical->setGeometry(w - t, 0, t, h - t);
+      m_bottomBar->setGeometry(0, h - b, w - t, b);
+      m_vertical->setGeometry(w - t, 0, t, h - b);
     } else {
-      m_bottomBar->setGeometry(0, h - t, w, t);
+      m_bottomBar->setGeometry(0, h - b, w, b);
     }
     if (m_drawingArea)
       m_drawingArea->setGeometry(0, 0, w, h - m_bottomBar->height());
