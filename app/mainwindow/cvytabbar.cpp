@@ -119,10 +119,9 @@ void CVyTabBar::unregisterReactor()
 {
   if (!m_reactorManager)
     return;
-  // Only the manager registered with is told, and only while it is still the hub's.
-  CVySystemServices* hub = GetVySystemServices();
-  if (hub && hub->GetVyDocumentManager() == m_reactorManager)
-    m_reactorManager->RemoveReactor(this);
+  // The manager registered with, even while it closes its documents on its way out (the hub
+  // may not hand it out any more then): its drawing's going told the bar before the manager goes.
+  m_reactorManager->RemoveReactor(this);
   m_reactorManager = nullptr;
 }
 
