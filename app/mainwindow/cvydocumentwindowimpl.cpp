@@ -1,5 +1,7 @@
 #include "mainwindow/cvydocumentwindowimpl.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QCoreApplication>
@@ -20,7 +22,9 @@
 #include "cvymenu.h"
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
+#include "documents/cvydocumentimpl.h"
 #include "documents/cvyhistorystacks.h"
+#include "mainwindow/cvysheettabwidget.h"
 
 namespace
 {
@@ -69,6 +73,10 @@ CVyDocumentWindowImpl::CVyDocumentWindowImpl(CVyDocument* document) : m_document
   auto* tabs = new QHBoxLayout(m_tabContainer);
   tabs->setSpacing(0);
   tabs->setContentsMargins(0, 0, 0, 0);
+  if (auto* programDocument = dynamic_cast<CVyDocumentImpl*>(document)) {
+    m_sheetTabs = new CVySheetTabWidget(programDocument, m_tabContainer);
+    tabs->addWidget(m_sheetTabs);
+  }
   tabs->addStretch();
 
   // Created after the drawing area's place in the stack, so it lies above the drawing area.
@@ -134,6 +142,8 @@ void CVyDocumentWindowImpl::UpdateLayoutTabs()
   if (!database)
     return;
   OdSmartPtr<CVyDatabase> hold(database);
+  if (m_sheetTabs)
+    m_sheetTabs->UpdateLayoutTabs();
   const QVariant ignore = property("VY-IGNORE-FILENAME");
   if (ignore.isValid() && !ignore.toString().isEmpty()) {
     setCurrentFile(ignore.toString(), false);
@@ -169,11 +179,13 @@ void CVyDocumentWindowImpl::ArrangeWindows()
   const int h = height();
   if (m_scrollBarsOn || m_tabsOn) {
     const int t = m_horizontal->sizeHint().height();
+    // The strip is as high as the sheet tabs need, at least as high as the scroll bar.
+    const int b = m_tabsOn && m_sheetTabs ? std::max(t, m_sheetTabs->sizeHint().height()) : t;
     if (m_scrollBarsOn) {
-      m_bottomBar->setGeometry(0, h - t, w - t, t);
-      m_vertical->setGeometry(w - t, 0, t, h - t);
+      m_bottomBar->setGeometry(0, h - b, w - t, b);
+      m_vertical->setGeometry(w - t, 0, t, h - b);
     } else {
-      m_bottomBar->setGeometry(0, h - t, w, t);
+      m_bottomBar->setGeometry(0, h - b, w, b);
     }
     if (m_drawingArea)
       m_drawingArea->setGeometry(0, 0, w, h - m_bottomBar->height());
@@ -237,6 +249,8 @@ void CVyDocumentWindowImpl::resizeEvent(QResizeEvent* event)
 {
   QWidget::resizeEvent(event);
   ArrangeWindows();
+  if (m_sheetTabs && m_tabsOn)
+    m_sheetTabs->UpdateWidth(event);
   if (OdEditorPtr editor = odedEditor())
     editor->fire_docFrameMovedOrResized(static_cast<long>(effectiveWinId()), false);
 }

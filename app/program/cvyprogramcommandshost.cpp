@@ -11,6 +11,7 @@
 #include "documents/cvydocumentimpl.h"
 #include "mainwindow/cvycommandline.h"
 #include "mainwindow/cvycommandwindow.h"
+#include "mainwindow/cvydocumentwindowimpl.h"
 #include "moduleservices/cvyapplicationsimpl.h"
 #include "startup/cvyapplication.h"
 #include "cvyscriptengine.h"
@@ -191,6 +192,10 @@ bool CVyProgramCommandsHost::scriptRunning() const
 void CVyProgramCommandsHost::FireBeginQuiescentState(CVyDocument* document)
 {
   CVyCommandProcessorHost::FireBeginQuiescentState(document);
+  // A command may have added, removed, renamed or reordered sheets: the tabs follow the drawing.
+  if (auto* window =
+        document ? dynamic_cast<CVyDocumentWindowImpl*>(document->GetVyDocumentWindow()) : nullptr)
+    window->UpdateLayoutTabs();
   CVyBatchRun::Instance().DocumentQuiescent();
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QString>
+
 #include "corekernel_export.h"
 
 class OdDbDatabase;
+class OdDbObjectId;
 
 // The print configuration manager: page setups and plotter configurations of the program. The
 // program installs its manager once it has one; until then GetManager answers null and callers
@@ -19,4 +22,13 @@ public:
 
   // The drawing is going away: the manager forgets what it kept for it.
   virtual void DatabaseToBeDestroyed(OdDbDatabase* db) {}
+  // The print configuration assigned to a layout; empty when none is.
+  virtual QString GetActiveConfigurationName(const OdDbObjectId& layoutId) const;
+  // Whether a sheet's active print configuration goes along with a rename of the sheet; true
+  // unless switched off for one rename.
+  void SetRenameKeepsActiveConfiguration(bool keep) { m_renameKeepsActive = keep; }
+  bool GetRenameKeepsActiveConfiguration() const { return m_renameKeepsActive; }
+
+private:
+  bool m_renameKeepsActive = true;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "corekernel_export.h"
 #include "cvystring.h"
 
@@ -12,6 +14,11 @@ public:
   // The sheet set, among those open in the sheet group palette, that holds the drawing at the
   // path; empty when none does.
   virtual CVyString GetCurrentDwgSheetSet(const CVyString& drawingPath) = 0;
+  // The sheet set files open in the sheet group palette (none unless the module says).
+  virtual QStringList GetOpenedSheetSetFileList() { return QStringList(); }
+  // Asks which sheet set the named sheets of the drawing at the path go into and imports them;
+  // false when nothing was imported (the default: no dialog).
+  virtual bool ExecuteImportLayoutDialog(bool, const CVyString&, const QStringList&) { return false; }
 
 protected:
   CVySheetGroupInterface();

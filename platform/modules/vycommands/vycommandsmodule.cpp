@@ -5,6 +5,7 @@
 #include "vydrawingcommands.h"
 #include "vyselectioncommands.h"
 #include "vyplotcommands.h"
+#include "vysheetcommands.h"
 #include "vyviewcommands.h"
 
 namespace
@@ -76,6 +77,8 @@ protected:
       {L"_TEXTSCR", vycommands::TextScreen, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_GRAPHSCR", vycommands::GraphicsScreen, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_PREVIEW", vycommands::Preview, kNoUndoRecord | kKeepsPickfirstSet},
+      // The sheet tabs' operations: not for typing.
+      {L"_SHEET_CONTROL", vycommands::SheetControl, kKeepsPickfirstSet},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)

@@ -6,8 +6,9 @@
 #include "cvydocumentwindow.h"
 
 class CVyDocument;
+class CVySheetTabWidget;
 
-// The window of one open drawing: the drawing area, a bottom strip for the layout tabs beside the
+// The window of one open drawing: the drawing area, a bottom strip with the sheet tabs beside the
 // horizontal scroll bar, the vertical scroll bar, and the title. A close request becomes a command
 // of the document (closing the active one, activating an inactive one) instead of closing the
 // window under it.
@@ -38,6 +39,8 @@ public:
   QScrollBar* GetHorizontalScroller() const { return m_horizontal; }
   QScrollBar* GetVerticalScroller() const { return m_vertical; }
   QWidget* GetBottomBar() const { return m_bottomBar; }
+  // The sheet tabs of the drawing; null for a document that is not one of the program's.
+  CVySheetTabWidget* GetSheetTabs() const { return m_sheetTabs; }
   // Shows or hides the tab strip; lays out again only on a change.
   void ShowTabBar(bool show);
   void ShowScrollBars(bool show);
@@ -67,6 +70,7 @@ private:
   bool m_lastNameSet = false;
   QWidget* m_bottomBar = nullptr;
   QWidget* m_tabContainer = nullptr;
+  CVySheetTabWidget* m_sheetTabs = nullptr;
   QPointer<QWidget> m_drawingArea;
   QScrollBar* m_horizontal = nullptr;
   QScrollBar* m_vertical = nullptr;

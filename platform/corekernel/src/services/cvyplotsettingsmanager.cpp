@@ -23,6 +23,8 @@ void CVyPlotSettingsManager::SetManager(CVyPlotSettingsManager* manager)
   g_plotSettingsManager.store(manager);
 }
 
+QString CVyPlotSettingsManager::GetActiveConfigurationName(const OdDbObjectId&) const { return QString(); }
+
 CVyARXEngine::~CVyARXEngine()
 {
   CVyARXEngine* self = this;
