@@ -60,9 +60,22 @@ QPoint unpackFloatingPosition(int geom0, int geom1)
   return QPoint(((geom0 >> 1) & 0xFFFF) - 0x7FFF, (geom1 & 0xFFFF) - 0x7FFF);
 }
 
+CVyMainWindowLayout* g_installed[2] = {nullptr, nullptr};
+
 const int kAreas[4] = {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea, Qt::TopDockWidgetArea,
                        Qt::BottomDockWidgetArea};
 } // namespace
+
+CVyMainWindowLayout* vyMainWindowLayout(int state)
+{
+  return g_installed[state == CVyMainWindowLayout::NoDocumentLayout ? 0 : 1];
+}
+
+void VySetMainWindowLayouts(CVyMainWindowLayout* noDocument, CVyMainWindowLayout* document)
+{
+  g_installed[0] = noDocument;
+  g_installed[1] = document;
+}
 
 bool ToolBarData::operator==(const ToolBarData& other) const
 {

@@ -102,3 +102,9 @@ private:
   ToolBarMap m_toolBars;
   int m_oldDockDepth = 0;
 };
+
+// The program's two layouts: 0 with no drawing open, 1 with a drawing; any other value (-1 for
+// "the current one") gives the drawing layout. Null until the program installs them.
+CVyMainWindowLayout* vyMainWindowLayout(int state);
+// The program's hub host installs its layouts for its life; null pointers take them away.
+void VySetMainWindowLayouts(CVyMainWindowLayout* noDocument, CVyMainWindowLayout* document);
