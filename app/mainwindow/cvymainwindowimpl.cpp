@@ -332,7 +332,8 @@ QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int all
     window->setMinimumSize(minWidth, minHeight);
     window->setMaximumSize(maxWidth, maxHeight);
     window->resize(width < 0 ? minWidth : width, height < 0 ? minHeight : height);
-    window->setVisible(visible || forceVisibleRestart);
+    if (!ApplyStoredRecord(window))
+      window->setVisible(visible || forceVisibleRestart);
     return window;
   }
 
