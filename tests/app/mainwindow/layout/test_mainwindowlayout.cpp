@@ -3,8 +3,9 @@
 // sizes are scaled for dense screens unless SAVEDPI is stored, an unknown version leaves the
 // records alone, a keyed layout without a version is read and never written over, and the older
 // form (a state blob made here by a real QMainWindow, and one blob per dock) is converted once,
-// keeping the keyed records it finds; the frames are restored in tab order with the top and bottom
-// ones last.
+// keeping the keyed records it finds; mutated blobs and keyed records never break the reader or
+// the window; the frames are restored in tab order with the top and bottom ones last.
+#include <climits>
 #include <random>
 #include <vector>
 
@@ -485,6 +486,63 @@ TEST_F(LayoutTest, MutatedOlderBlobsNeverBreakTheReader)
     stream << quint8(0xFC) << quint8(1) << 1 << quint8(0xFC) << 0 << 0 << 0 << 0;
   Layout layout(Layout::DocumentLayout);
   EXPECT_FALSE(layout.loadOldLayout(deep));
+}
+
+TEST_F(LayoutTest, MutatedKeyedRecordsLoadAndApplyWithoutBreakingTheWindow)
+{
+  QMainWindow window;
+  window.setCentralWidget(new QLabel(QStringLiteral("drawing")));
+  window.resize(900, 600);
+  window.show();
+  const char* names[] = {"PropertyWindow", "LayerWindow", "CommandWindow"};
+  for (const char* name : names) {
+    auto* frame = new NewCVyDockWidgetWin(&window);
+    frame->SetObjectName(CVyString(name));
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->SetInternalWidget(new QLabel(QString::fromLatin1(name)));
+    window.addDockWidget(Qt::RightDockWidgetArea, frame);
+  }
+  const char* keys[] = {"x",        "y",       "w",
+                        "h",        "widW",    "widH",
+                        "visible",  "ontop",   "docktabindex",
+                        "floating", "dockpos", "isautohideenabled"};
+  const QVariant values[] = {QVariant(0),
+                             QVariant(-1),
+                             QVariant(INT_MAX),
+                             QVariant(INT_MIN),
+                             QVariant(1 << 20),
+                             QVariant(7),
+                             QVariant(true),
+                             QVariant(QString("x")),
+                             QVariant(QByteArray("\xff\0", 2)),
+                             QVariant(3.5),
+                             QVariant(8),
+                             QVariant(QString("12;-5"))};
+  auto settings = store("mutated.xml");
+  std::mt19937 random(1073);
+  for (int round = 0; round < 2000; ++round) {
+    settings->RemoveGroup(CVyString("window"));
+    settings->Write<int>(CVyString("window"), CVyString("version"), round % 7 == 0 ? 1 : 2);
+    const int records = 1 + static_cast<int>(random() % 3);
+    for (int r = 0; r < records; ++r) {
+      const QString group = QStringLiteral("window/dockwidgets/") + QString::fromLatin1(names[random() % 3]);
+      for (const char* key : keys)
+        if (random() % 3 != 0)
+          settings->Write<QVariant>(CVyString(group), CVyString(key), values[random() % 12]);
+    }
+    if (round % 5 == 0)
+      settings->Write<QVariant>(CVyString("window/toolbars/draw"), CVyString("position"),
+                                values[random() % 12]);
+    if (round % 11 == 0)
+      settings->Write<QVariant>(CVyString("window"), CVyString("geometry"), values[random() % 12]);
+    Layout layout(Layout::DocumentLayout);
+    layout.load(settings.get(), Layout::All, CVyString());
+    ASSERT_TRUE(layout.applyTo(&window, Layout::DockWidgets | Layout::Geometry));
+    if (round % 50 == 0)
+      QCoreApplication::processEvents();
+  }
+  QCoreApplication::processEvents();
+  EXPECT_LE(window.width(), 1 << 15);
 }
 
 // A frame that notes the order in which the layout restores it.
