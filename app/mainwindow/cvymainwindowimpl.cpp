@@ -35,6 +35,7 @@
 #include "mainwindow/cvyoptiontoolbar.h"
 #include "mainwindow/cvycustompropertieswidgetmanagerimpl.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
+#include "mainwindow/cvymainwindowlayout.h"
 #include "mainwindow/cvyworkspaceimpl.h"
 #include "startup/cvyapplication.h"
 #include "startup/vycustomevents.h"
@@ -331,7 +332,8 @@ QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int all
     window->setMinimumSize(minWidth, minHeight);
     window->setMaximumSize(maxWidth, maxHeight);
     window->resize(width < 0 ? minWidth : width, height < 0 ? minHeight : height);
-    window->setVisible(visible || forceVisibleRestart);
+    if (!ApplyStoredRecord(window))
+      window->setVisible(visible || forceVisibleRestart);
     return window;
   }
 
@@ -360,8 +362,11 @@ QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int all
   const int w = width < 0 ? minWidth : width;
   const int h = height < 0 ? minHeight : height;
   frame->resize(w, h);
-  // No saved layout to apply in this build: the caller's visibility holds, as for a panel the
-  // saved layout has no record of; a frame waits for the window to show.
+  // A stored record puts the frame where the user left it and decides its size and visibility.
+  if (ApplyStoredRecord(frame))
+    return frame;
+  // The caller's visibility holds for a panel the saved layout has no record of; a frame waits
+  // for the window to show.
   if (visible || forceVisibleRestart)
     VyDocking::ShowWithMainWindow(frame, this);
   // A docked frame gets its size from the window's layout: the command window shows several
@@ -398,6 +403,8 @@ QWidget* CVyMainWindowImpl::AddOldPalette(QWidget* widget, int area, int allowed
   const int w = size.width() < 0 ? minimum.width() : size.width();
   const int h = size.height() < 0 ? minimum.height() : size.height();
   frame->resize(w, h);
+  if (ApplyStoredRecord(frame))
+    return frame;
   if (visible)
     VyDocking::ShowWithMainWindow(frame, this);
   if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) {
@@ -407,6 +414,15 @@ QWidget* CVyMainWindowImpl::AddOldPalette(QWidget* widget, int area, int allowed
     resizeDocks({frame}, {w}, Qt::Horizontal);
   }
   return frame;
+}
+
+bool CVyMainWindowImpl::ApplyStoredRecord(CVyDockWidgetImpl* frame)
+{
+  CVyMainWindowLayout* layout = vyMainWindowLayout(CVyMainWindowLayout::DocumentLayout);
+  if (!layout || !layout->dockWidgetData(frame->GetObjectName()))
+    return false;
+  layout->applyTo(this, CVyMainWindowLayout::DockWidgets, frame);
+  return true;
 }
 
 std::vector<CVyDockWidgetImpl*> CVyMainWindowImpl::GetDockWidgetList() const

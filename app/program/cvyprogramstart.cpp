@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include "cvylogging.h"
+#include "mainwindow/cvymainwindowlayout.h"
 #include "services/cvystartupswitches.h"
 #include "services/cvyuserdatafolder.h"
 
@@ -48,4 +51,21 @@ void VyProgramStart::ApplyUserDataSwitches(const CVyStartupSwitches& switches, c
     else if (info.isDir() && QDir(folder).removeRecursively())
       writeLog(QStringLiteral("User data of version %1 removed: %2").arg(version, folder));
   }
+}
+
+void VyProgramStart::ShowMainWindow(QMainWindow& window, CVyMainWindowLayout* layout)
+{
+  if (layout && !layout->isGeometryEmpty()) {
+    // Placed before it shows, so that the frames below are sized in the window's final size.
+    layout->applyTo(&window, CVyMainWindowLayout::Geometry);
+    window.show();
+  } else {
+    // Without a window manager to maximize it, the window takes the screen itself.
+    if (const QScreen* screen = window.screen())
+      window.setGeometry(screen->availableGeometry());
+    window.showMaximized();
+  }
+  // The frames' stored sizes hold only in a window that is shown.
+  if (layout)
+    layout->applyTo(&window, CVyMainWindowLayout::DockWidgets);
 }

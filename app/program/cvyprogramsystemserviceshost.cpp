@@ -38,6 +38,8 @@
 #include "documents/cvydocumentmanagerfactory.h"
 #include "mainwindow/cvycommandwindow.h"
 #include "mainwindow/cvymainwindowimpl.h"
+#include "mainwindow/cvymainwindowlayout.h"
+#include "preferences/cvysettingsimpl.h"
 #include "cvydocumentmanager.h"
 #include "commands/cvyexecutioncontextimpl.h"
 #include "commands/cvylispmodule.h"
@@ -87,17 +89,23 @@ public:
 CVyProgramSystemServicesHost::CVyProgramSystemServicesHost(CVyApplication& app)
   : m_app(app), m_cookieStore(&CVyCookieJar::Create), m_downloaderScope(&m_downloader),
     m_applications(std::make_unique<CVyApplicationsImpl>()), m_previousPathsHost(InstalledVyPathsHost()),
-    m_lispHelper(std::make_unique<CVyLispHelperUtilsImpl>())
+    m_lispHelper(std::make_unique<CVyLispHelperUtilsImpl>()),
+    m_layouts{std::make_unique<CVyMainWindowLayout>(CVyMainWindowLayout::NoDocumentLayout),
+              std::make_unique<CVyMainWindowLayout>(CVyMainWindowLayout::DocumentLayout)}
 {
   // The command libraries find the gate by its registration; naming it keeps it in the program.
   CVyIMBRAQTGateImpl::Instance();
   // The paths and initial folders write their variables into the hub's host services, which
   // save them with the others.
   SetVyPathsHost(&m_pathsHost);
+  // The main window's frames find their stored records here as they are added.
+  VySetMainWindowLayouts(m_layouts[0].get(), m_layouts[1].get());
 }
 
 CVyProgramSystemServicesHost::~CVyProgramSystemServicesHost()
 {
+  if (vyMainWindowLayout(CVyMainWindowLayout::DocumentLayout) == m_layouts[1].get())
+    VySetMainWindowLayouts(nullptr, nullptr);
   CloseDocuments();
   m_gsSwap.reset();
   // Normally gone with the add-in registry's stop; a stack that still runs must not keep it.
@@ -352,6 +360,21 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
   case CVyHubStep::DestroyDocuments:
     CloseDocuments();
     break;
+  case CVyHubStep::LoadUISettings:
+    // The drawing layout of the current profile: toolbars, frames and window geometry (the
+    // older form is converted by the first read).
+    if (CVySettingsImpl* settings = GetSettingsImpl()) {
+      CVyMainWindowLayout* layout = GetMainWindowLayout(CVyMainWindowLayout::DocumentLayout);
+      layout->load(settings, CVyMainWindowLayout::ToolBars, CVyString());
+      layout->load(settings, CVyMainWindowLayout::DockWidgets, CVyString());
+      layout->load(settings, CVyMainWindowLayout::Geometry, CVyString());
+    }
+    break;
+  case CVyHubStep::ApplyMainWindowLayout:
+    if (m_mainWindow)
+      GetMainWindowLayout(CVyMainWindowLayout::DocumentLayout)
+        ->applyTo(m_mainWindow, CVyMainWindowLayout::DockWidgets | CVyMainWindowLayout::Geometry);
+    break;
   case CVyHubStep::SaveUIInterface:
     // The groups and workspaces are written back, then let go before the main window goes.
     if (m_ui) {
@@ -432,6 +455,11 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
     m_network = new CVyNetworkAccessManagerImpl();
     m_network->loadSettings();
   }
+}
+
+CVyMainWindowLayout* CVyProgramSystemServicesHost::GetMainWindowLayout(int state) const
+{
+  return m_layouts[state == CVyMainWindowLayout::NoDocumentLayout ? 0 : 1].get();
 }
 
 void CVyProgramSystemServicesHost::StartSdk(CVySystemServicesImpl& hub)

@@ -49,6 +49,7 @@
 #include "mainwindow/cvydocumentwindowimpl.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "mainwindow/cvymainwindowimpl.h"
+#include "mainwindow/cvymainwindowlayout.h"
 #include "preferences/cvypreferenceshost.h"
 #include "program/cvyprogrampreferenceshost.h"
 #include "program/cvyprogramfontquestion.h"
@@ -110,22 +111,18 @@ void endRun(CVySessionImpl& session)
 
 // Shown as the switches ask; without a display the window stays minimised in the corner of the
 // last screen, where it covers nothing.
-void showMainWindow(CVyMainWindowImpl& window, const CVyStartupSwitches& switches)
+void showMainWindow(CVyMainWindowImpl& window, const CVyStartupSwitches& switches,
+                    CVyMainWindowLayout* layout)
 {
   if (window.GetDocumentWindowManager() && window.GetDocumentWindowManager()->IsTopLevelMode())
     return;
   if (CVyTestUtils::IsGUIEnabled()) {
-    // No window geometry is stored yet, so the window fills the screen.
     if (switches.IsHidden())
       window.hide();
     else if (switches.IsMinimized())
       window.showMinimized();
-    else {
-      // Without a window manager to maximize it, the window takes the screen itself.
-      if (const QScreen* screen = window.screen())
-        window.setGeometry(screen->availableGeometry());
-      window.showMaximized();
-    }
+    else
+      VyProgramStart::ShowMainWindow(window, layout);
     return;
   }
   const QList<QScreen*> screens = QGuiApplication::screens();
@@ -403,7 +400,7 @@ int main(int argc, char** argv)
     }
     writeLog(QStringLiteral("Initialize MFCUI"));
     app.ArxDllInitialized();
-    showMainWindow(*window, switches);
+    showMainWindow(*window, switches, servicesHost.GetMainWindowLayout(CVyMainWindowLayout::DocumentLayout));
     writeLog(QStringLiteral("Main Frame Initialized"));
     window->SetInitialized(true);
     // Every seam the program fills, written to the log (a test reads them back).

@@ -62,6 +62,8 @@ const char* const kRunningSeams[] = {"CVySystemServicesHost",
                                      "hub step SetTextureSizeLimit",
                                      "hub step AttachGsDataSerializeReactor",
                                      "hub step ProfileManagerMainFrameCreated",
+                                     "hub step LoadUISettings",
+                                     "hub step ApplyMainWindowLayout",
                                      "hub step InitializeApplications"};
 const char* const kShutDownSeams[] = {"hub step UninitializeApplications", "hub step DestroyDocuments",
                                       "hub step DetachEditorReactor", "hub step DestroyExecutionContext",

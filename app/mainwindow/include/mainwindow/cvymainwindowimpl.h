@@ -146,6 +146,8 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
+  // Puts the stored record of the drawing layout on a frame just added; false without one.
+  bool ApplyStoredRecord(CVyDockWidgetImpl* frame);
   // The frame of a panel in the old palette variant.
   QWidget* AddOldPalette(QWidget* widget, int area, int allowedAreas, const CVyString& title, const CVyString& name,
                          int index, const QSize& minimum, const QSize& maximum, const QSize& size, bool visible,

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+class CVyMainWindowLayout;
 class CVyStartupSwitches;
+class QMainWindow;
 
 // Start-up steps of the program that come before the SDK: the user-data switches, and whether
 // the run has anything to show its windows on.
@@ -16,4 +18,8 @@ bool NothingShown();
 // version (the folder named by version, "Product/version" of the default files) is removed, so
 // the profiles start afresh. Both write what they did to the log.
 void ApplyUserDataSwitches(const CVyStartupSwitches& switches, const QString& version);
+
+// Shows the main window on a display: at the layout's stored geometry, or maximised over its
+// screen when none is stored (the first run).
+void ShowMainWindow(QMainWindow& window, CVyMainWindowLayout* layout);
 } // namespace VyProgramStart

@@ -13,6 +13,7 @@
 
 class CVyApplication;
 class CVyMainWindowImpl;
+class CVyMainWindowLayout;
 class CVyUIImpl;
 class CVyCommandNamesReactor;
 class CVyApplicationsImpl;
@@ -97,6 +98,9 @@ public:
   CVyExecutionContextImpl* GetExecutionContext() const { return m_context; }
   // The paths host this host installs for its life.
   CVyPathsHost* GetPathsHost() { return &m_pathsHost; }
+  // The main window layout with a drawing open (1) and with none (0); the first is the one
+  // read from the current profile as the main window is made.
+  CVyMainWindowLayout* GetMainWindowLayout(int state) const;
 
 private:
   CVyApplication& m_app;
@@ -125,4 +129,5 @@ private:
   std::unique_ptr<CVyIOImpl> m_io;
   std::unique_ptr<CVyGsDataSerializeReactor> m_gsSwap;
   std::set<int> m_ranSteps;
+  std::unique_ptr<CVyMainWindowLayout> m_layouts[2];
 };

@@ -1,9 +1,12 @@
 // The old palette frames in an offscreen main window: the geometry store saves and puts back what
 // a moment's fixed size overrode, a right-docked palette comes back collapsed from its record,
-// the pin's menu switches a whole tab group and docks the palette on the other side, the flyout's
-// grip keeps the content's minimum width, and the vertical label writes its text rotated.
+// the pin's menu switches a whole tab group and docks the palette on the other side, a tab group
+// opens and closes together after the default delays (no profile needed), the side widths follow
+// docking and resizing, the flyout's grip keeps the content's minimum width, and the vertical
+// label writes its text rotated.
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <random>
 
 #include <QAction>
@@ -27,6 +30,7 @@
 #include "StaticRxObject.h"
 #include "cvyaccessors.h"
 #include "docking/cvyverticallabel.h"
+#include "docking/newcvyautohidehandler.h"
 #include "docking/oldcvydockwidgetwin.h"
 #include "docking/oldcvypalettetitlebarwidget.h"
 #include "docking/oldcvyqtwidgetgeometrysavestate.h"
@@ -643,6 +647,147 @@ TEST_F(OldPaletteTest, MutatedRecordsRestoreWithoutBreakingTheFrame)
               palette->GetInternalWidget()->parentWidget() == palette->wrapperWidget());
     palette->SaveState();
   }
+}
+
+TEST_F(OldPaletteTest, WithoutAProfileTheDelaysAreTheDefaults)
+{
+  // The test's hub has no profile manager: the timers still get their delays.
+  EXPECT_EQ(NewCVyAutohideHandler::showDelay(), 300);
+  EXPECT_EQ(NewCVyAutohideHandler::hideDelay(), 800);
+  OldCVyDockWidgetWin* palette = addPalette(L"PropertyWindow", Qt::RightDockWidgetArea);
+  palette->setAutohideEnabled(true);
+  palette->hideNowAutohiddenContent();
+  QCursor::setPos(palette->mapToGlobal(palette->rect().center()));
+  palette->showOnTimerAutohiddenContent();
+  EXPECT_TRUE(palette->isEnterTimerActive());
+  palette->hideOnTimerAutohiddenContent();
+  EXPECT_FALSE(palette->isEnterTimerActive()) << "one timer at a time";
+  EXPECT_TRUE(palette->isLeaveTimerActive());
+}
+
+TEST_F(OldPaletteTest, AGroupOfThreeTabbedPalettesExpandsAndCollapsesTogether)
+{
+  OldCVyDockWidgetWin* palettes[3] = {addPalette(L"PropertyWindow", Qt::RightDockWidgetArea),
+                                      addPalette(L"MatrixToolbarWindow", Qt::RightDockWidgetArea),
+                                      addPalette(L"LayerWindow", Qt::RightDockWidgetArea)};
+  palettes[0]->verticalTitleBar()->onToggleAutohideState();
+  settle();
+  auto all = [&](bool collapsed) {
+    return std::all_of(std::begin(palettes), std::end(palettes),
+                       [&](OldCVyDockWidgetWin* p) { return p->isAutohidden() == collapsed; });
+  };
+  for (OldCVyDockWidgetWin* palette : palettes) {
+    ASSERT_TRUE(palette->getAutohideEnabled());
+    ASSERT_TRUE(palette->isSeparated());
+    palette->hideNowAutohiddenContent();
+  }
+  ASSERT_TRUE(all(true));
+
+  // The pointer touches one strip: after the show delay the whole group opens.
+  QCursor::setPos(palettes[1]->mapToGlobal(palettes[1]->rect().center()));
+  QEvent enter(QEvent::Enter);
+  QCoreApplication::sendEvent(palettes[1], &enter);
+  QTest::qWait(100);
+  EXPECT_TRUE(all(true)) << "not before the show delay";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return all(false); }, 2000));
+  for (OldCVyDockWidgetWin* palette : palettes)
+    EXPECT_GT(palette->wrapperWidget()->width(), 0);
+
+  // The group stays open while any other member keeps it so.
+  struct Keeper
+  {
+    const char* name;
+    std::function<void(P*)> hold;
+    std::function<void(P*)> release;
+  } keepers[] = {
+    {"mouse inside",
+     [](P* p) {
+       QEvent e(QEvent::Enter);
+       QCoreApplication::sendEvent(p, &e);
+     },
+     [](P* p) {
+       QEvent e(QEvent::Leave);
+       QCoreApplication::sendEvent(p, &e);
+     }},
+    {"auto-hiding blocked", [](P* p) { p->setBlockAutohiding(true); },
+     [](P* p) { p->setBlockAutohiding(false); }},
+    {"its own hide delay running", [](P* p) { p->hideOnTimerAutohiddenContent(); },
+     [](P* p) {
+       QEvent e(QEvent::Leave);
+       QCoreApplication::sendEvent(p, &e);
+       p->onLeaveTimeout();
+     }},
+  };
+  for (const Keeper& keeper : keepers) {
+    SCOPED_TRACE(keeper.name);
+    keeper.hold(palettes[2]);
+    palettes[1]->onLeaveTimeout();
+    EXPECT_TRUE(all(false)) << "one member keeps the group open";
+    keeper.release(palettes[2]);
+    for (OldCVyDockWidgetWin* palette : palettes)
+      palette->showNowAutohiddenContent();
+  }
+
+  // Nobody holds it: the hide delay of the one left closes all three.
+  QCursor::setPos(window.mapToGlobal(QPoint(40, 40)));
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(palettes[1], &leave);
+  QTest::qWait(300);
+  EXPECT_TRUE(all(false)) << "not before the hide delay";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return all(true); }, 3000));
+  for (OldCVyDockWidgetWin* palette : palettes)
+    EXPECT_EQ(palette->wrapperWidget()->width(), 0);
+}
+
+TEST_F(OldPaletteTest, TheSideWidthsFollowDockingAndResizing)
+{
+  // Neither side remembered: the first palette's own width becomes the left one, docked right;
+  // the dock layout's resizes of the shown palette then give the right side its width.
+  OldCVyDockWidgetWin* first = addPalette(L"PropertyWindow", Qt::RightDockWidgetArea);
+  EXPECT_GT(P::sm_iWidthOnLeft, 24);
+  EXPECT_EQ(P::sm_iWidthOnRight, first->width());
+
+  // The user drags the right group wider: the right width follows and the tab neighbour takes it.
+  OldCVyDockWidgetWin* second = addPalette(L"MatrixToolbarWindow", Qt::RightDockWidgetArea);
+  P* shown = first->IsOnTop() ? static_cast<P*>(first) : static_cast<P*>(second);
+  P* other = shown == first ? static_cast<P*>(second) : static_cast<P*>(first);
+  const int left = P::sm_iWidthOnLeft;
+  window.resizeDocks({shown}, {260}, Qt::Horizontal);
+  settle();
+  EXPECT_EQ(P::sm_iWidthOnRight, shown->width());
+  EXPECT_EQ(other->width(), shown->width()) << "one width for the tab group";
+  EXPECT_EQ(P::sm_iWidthOnLeft, left) << "the other side keeps its width";
+
+  // A palette dropped into an empty side takes the remembered width of that side, or of the
+  // other one when that side has none (which then becomes that side's too).
+  struct Case
+  {
+    const char* name;
+    int left, right;
+    int expectedWidth, leftAfter;
+  } cases[] = {
+    {"left remembered", 230, 300, 230, 230},
+    {"only the right remembered", -1, 250, 250, 250},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window.addDockWidget(Qt::RightDockWidgetArea, other);
+    settle();
+    P::sm_iWidthOnLeft = c.left;
+    P::sm_iWidthOnRight = c.right;
+    window.addDockWidget(Qt::LeftDockWidgetArea, other);
+    settle();
+    EXPECT_EQ(other->width(), c.expectedWidth);
+    EXPECT_EQ(P::sm_iWidthOnLeft, c.leftAfter);
+  }
+
+  // Resizing the left group changes the left width only.
+  const int right = P::sm_iWidthOnRight;
+  window.resizeDocks({other}, {210}, Qt::Horizontal);
+  settle();
+  EXPECT_EQ(other->width(), 210);
+  EXPECT_EQ(P::sm_iWidthOnLeft, 210);
+  EXPECT_EQ(P::sm_iWidthOnRight, right);
 }
 
 TEST(VerticalLabel, ItsHintsAreTurnedAndItsTextIsDrawnRotated)

@@ -1,0 +1,480 @@
+#include "mainwindow/cvymainwindowlayout.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include <QDataStream>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QSize>
+#include <QStringList>
+
+#include "cvyutils.h"
+#include "docking/cvydockwidgetmac.h"
+#include "docking/newcvydockwidgetwin.h"
+#include "docking/oldcvydockwidgetwin.h"
+#include "mainwindow/cvymainwindowimpl.h"
+#include "preferences/cvysettingsimpl.h"
+
+namespace
+{
+const QString kWindow = QStringLiteral("window");
+const QString kVersion = QStringLiteral("version");
+const QString kLayout = QStringLiteral("layout");
+const QString kDockWidgets = QStringLiteral("dockwidgets");
+const QString kGeometry = QStringLiteral("geometry");
+const QString kToolBars = QStringLiteral("toolbars");
+const QString kSaveDpi = QStringLiteral("SAVEDPI");
+
+const int kKeyedVersion = 2;
+// Qt nests dock areas a few levels deep; a blob nested deeper is not one Qt wrote.
+const int kMaxOldDockNesting = 64;
+
+double g_defaultDpiFactor() { return CVyUtils::dpiFactor(); }
+CVyMainWindowLayout::DpiFactorSource g_dpiFactor = &g_defaultDpiFactor;
+
+CVyString group(std::initializer_list<QString> parts)
+{
+  return CVyString(QStringList(parts).join(QLatin1Char('/')));
+}
+
+CVyString lower(const CVyString& name) { return CVyString(name.toQString().toLower()); }
+
+// The frames of the window, in the window's own list when it is the program's.
+std::vector<CVyDockWidgetImpl*> dockFrames(QMainWindow* window)
+{
+  if (auto* program = dynamic_cast<CVyMainWindowImpl*>(window))
+    return program->GetDockWidgetList();
+  std::vector<CVyDockWidgetImpl*> frames;
+  if (window)
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+      if (auto* frame = dynamic_cast<CVyDockWidgetImpl*>(dock))
+        frames.push_back(frame);
+  return frames;
+}
+
+// Older toolbar positions are packed with 0x7FFF added, so that negative ones fit.
+QPoint unpackFloatingPosition(int geom0, int geom1)
+{
+  return QPoint(((geom0 >> 1) & 0xFFFF) - 0x7FFF, (geom1 & 0xFFFF) - 0x7FFF);
+}
+
+CVyMainWindowLayout* g_installed[2] = {nullptr, nullptr};
+
+const int kAreas[4] = {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea, Qt::TopDockWidgetArea,
+                       Qt::BottomDockWidgetArea};
+} // namespace
+
+CVyMainWindowLayout* vyMainWindowLayout(int state)
+{
+  return g_installed[state == CVyMainWindowLayout::NoDocumentLayout ? 0 : 1];
+}
+
+void VySetMainWindowLayouts(CVyMainWindowLayout* noDocument, CVyMainWindowLayout* document)
+{
+  g_installed[0] = noDocument;
+  g_installed[1] = document;
+}
+
+bool ToolBarData::operator==(const ToolBarData& other) const
+{
+  return valid == other.valid && visible == other.visible && area == other.area && row == other.row &&
+         column == other.column && floating == other.floating && position == other.position;
+}
+
+CVyMainWindowLayout::CVyMainWindowLayout(LayoutState state) : m_state(state) {}
+
+CVyMainWindowLayout::~CVyMainWindowLayout() = default;
+
+void CVyMainWindowLayout::SetDpiFactorSource(DpiFactorSource source)
+{
+  g_dpiFactor = source ? source : &g_defaultDpiFactor;
+}
+
+// ---- Capture and apply ----
+
+void CVyMainWindowLayout::getFrom(QMainWindow* window, int mode, LayoutState state)
+{
+  // The toolbars are the toolbar registry's to capture; this program has none yet.
+  if (mode & DockWidgets) {
+    for (CVyDockWidgetImpl* frame : dockFrames(window)) {
+      if (frame->GetObjectName().isEmpty())
+        continue;
+      if (state == DocumentLayout || frame->GetVisibleOnNoDocument())
+        m_docks[lower(frame->GetObjectName())] = frame->SaveState();
+    }
+  }
+  if ((mode & Geometry) && window && state == DocumentLayout)
+    m_geometry = window->saveGeometry();
+}
+
+bool CVyMainWindowLayout::applyTo(QMainWindow* window, int mode, CVyDockWidgetImpl* onlyDock)
+{
+  if (mode & DockWidgets) {
+    std::vector<CVyDockWidgetImpl*> frames = dockFrames(window);
+    auto record = [this](CVyDockWidgetImpl* frame) { return dockWidgetData(frame->GetObjectName()); };
+    auto acrossTopOrBottom = [&](CVyDockWidgetImpl* frame) {
+      const DockWidgetData* data = record(frame);
+      return data && !data->floating && (data->dockArea == 4 || data->dockArea == 8);
+    };
+    auto tabKey = [&](CVyDockWidgetImpl* frame) {
+      const DockWidgetData* data = record(frame);
+      return data && data->tabIndex != -1 ? data->tabIndex : INT_MAX;
+    };
+    std::stable_sort(frames.begin(), frames.end(), [&](CVyDockWidgetImpl* a, CVyDockWidgetImpl* b) {
+      const bool aAcross = acrossTopOrBottom(a);
+      const bool bAcross = acrossTopOrBottom(b);
+      if (aAcross || bAcross)
+        return !aAcross && bAcross;
+      return tabKey(a) < tabKey(b);
+    });
+    std::map<int, CVyDockWidgetImpl*> raised;
+    for (CVyDockWidgetImpl* frame : frames) {
+      const DockWidgetData* data = record(frame);
+      if (data) {
+        if (!onlyDock || onlyDock == frame)
+          frame->RestoreState(*data);
+        if (data->onTop)
+          raised[data->dockArea] = frame;
+      } else if (m_state == DocumentLayout && frame->GetForceVisibleRestart()) {
+        if (QWidget* widget = frame->GetVyWidget())
+          widget->show();
+      }
+    }
+    for (const auto& entry : raised)
+      if (QWidget* widget = entry.second->GetVyWidget())
+        widget->raise();
+  }
+  if ((mode & Geometry) && window && !m_geometry.isEmpty())
+    window->restoreGeometry(m_geometry);
+  return true;
+}
+
+void CVyMainWindowLayout::saveDockWidgetState(QWidget* frame)
+{
+  CVyDockWidgetImpl* dock = nullptr;
+  if (auto* newFrame = dynamic_cast<NewCVyDockWidgetWin*>(frame))
+    dock = newFrame;
+  else if (auto* oldFrame = dynamic_cast<OldCVyDockWidgetWin*>(frame))
+    dock = oldFrame;
+  else if (auto* mac = dynamic_cast<CVyDockWidgetMac*>(frame))
+    dock = mac;
+  if (dock && !dock->GetObjectName().isEmpty())
+    m_docks[lower(dock->GetObjectName())] = dock->SaveState();
+}
+
+// ---- Queries ----
+
+const DockWidgetData* CVyMainWindowLayout::dockWidgetData(const CVyString& name) const
+{
+  const auto it = m_docks.find(lower(name));
+  return it == m_docks.end() ? nullptr : &it->second;
+}
+
+ToolBarData* CVyMainWindowLayout::toolBarData(const CVyString& name, bool create)
+{
+  const CVyString key = lower(name);
+  const auto it = m_toolBars.find(key);
+  if (it != m_toolBars.end() && it->second.valid)
+    return &it->second;
+  if (!create)
+    return nullptr;
+  // No toolbar registry gives a live position yet: a default record, never written.
+  ToolBarData& data = m_toolBars[key];
+  data = ToolBarData();
+  return &data;
+}
+
+// ---- Persistence ----
+
+void CVyMainWindowLayout::load(CVySettingsImpl* settings, int mode, CVyString suffix)
+{
+  if (!settings)
+    return;
+  const CVyString window(kWindow);
+  bool keyed = true;
+  if (settings->HasKey(window, CVyString(kVersion))) {
+    const int version = settings->Read<int>(window, CVyString(kVersion));
+    if (version == 1)
+      migrate(settings, suffix);
+    else if (version != kKeyedVersion)
+      keyed = false;
+  } else if (settings->HasKey(group({kWindow, suffix.toQString()}), CVyString(kLayout)) ||
+             settings->HasKey(window, CVyString(kLayout)) ||
+             settings->HasKey(window, CVyString(kDockWidgets))) {
+    // Only a store that still holds the older form is converted: a keyed layout without a
+    // version key is read as it stands, never written over.
+    migrate(settings, suffix);
+  }
+  if (keyed && (mode & ToolBars))
+    readToolBars(settings);
+  if (keyed && (mode & DockWidgets))
+    readDockWidgets(settings);
+  if (mode & Geometry)
+    m_geometry = settings->Read<QByteArray>(window, CVyString(kGeometry));
+}
+
+void CVyMainWindowLayout::readToolBars(CVySettingsImpl* settings)
+{
+  m_toolBars.clear();
+  for (const CVyString& name : settings->GetGroups(group({kWindow, kToolBars}))) {
+    const CVyString path = group({kWindow, kToolBars, name.toQString()});
+    ToolBarData data;
+    data.valid = true;
+    data.visible = settings->Read<bool>(path, CVyString("visible"));
+    data.area = settings->Read<int>(path, CVyString("area"));
+    data.row = settings->Read<int>(path, CVyString("row"));
+    data.column = settings->Read<int>(path, CVyString("column"));
+    data.floating = settings->Read<bool>(path, CVyString("floating"));
+    const QStringList position = settings->Read<QString>(path, CVyString("position")).split(QLatin1Char(';'));
+    if (position.size() >= 2)
+      data.position = QPoint(position[0].toInt(), position[1].toInt());
+    m_toolBars[lower(name)] = data;
+  }
+}
+
+void CVyMainWindowLayout::readDockWidgets(CVySettingsImpl* settings)
+{
+  m_docks.clear();
+  // The current profile's store decides, whichever store is read.
+  CVySettingsImpl* current = GetSettingsImpl();
+  const bool savedDpi = current && current->HasKey(CVyString(kWindow), CVyString(kSaveDpi));
+  const double factor = g_dpiFactor();
+  for (const CVyString& name : settings->GetGroups(group({kWindow, kDockWidgets}))) {
+    const CVyString path = group({kWindow, kDockWidgets, name.toQString()});
+    DockWidgetData data;
+    data.left = settings->Read<int>(path, CVyString("x"));
+    data.top = settings->Read<int>(path, CVyString("y"));
+    data.width = settings->Read<int>(path, CVyString("w"));
+    data.height = settings->Read<int>(path, CVyString("h"));
+    data.contentWidth = settings->Read<int>(path, CVyString("widW"));
+    data.contentHeight = settings->Read<int>(path, CVyString("widH"));
+    data.visible = settings->Read<bool>(path, CVyString("visible"));
+    data.onTop = settings->Read<bool>(path, CVyString("ontop"));
+    data.tabIndex = settings->Read<int>(path, CVyString("docktabindex"));
+    data.floating = settings->Read<bool>(path, CVyString("floating"));
+    data.dockArea = settings->Read<int>(path, CVyString("dockpos"));
+    data.autoHide = settings->Read<bool>(path, CVyString("isautohideenabled"));
+    if (factor > 1.0 && !savedDpi) {
+      data.width = static_cast<int>(data.width * factor);
+      data.height = static_cast<int>(data.height * factor);
+    }
+    m_docks[lower(name)] = data;
+  }
+}
+
+void CVyMainWindowLayout::save(CVySettingsImpl* settings, int mode)
+{
+  if (settings)
+    writeRecords(settings, mode, true);
+}
+
+void CVyMainWindowLayout::writeRecords(CVySettingsImpl* settings, int mode, bool replaceGroups)
+{
+  const CVyString window(kWindow);
+  settings->Write<int>(window, CVyString(kVersion), kKeyedVersion);
+  if (mode & ToolBars) {
+    if (replaceGroups)
+      settings->RemoveGroup(group({kWindow, kToolBars}));
+    for (const auto& entry : m_toolBars) {
+      const ToolBarData& data = entry.second;
+      if (!data.valid)
+        continue;
+      const CVyString path = group({kWindow, kToolBars, entry.first.toQString()});
+      settings->Write<bool>(path, CVyString("visible"), data.visible);
+      settings->Write<int>(path, CVyString("area"), data.area);
+      settings->Write<int>(path, CVyString("row"), data.row);
+      settings->Write<int>(path, CVyString("column"), data.column);
+      settings->Write<bool>(path, CVyString("floating"), data.floating);
+      settings->Write<QString>(path, CVyString("position"),
+                               QStringLiteral("%1;%2").arg(data.position.x()).arg(data.position.y()));
+    }
+  }
+  if (mode & DockWidgets) {
+    if (replaceGroups)
+      settings->RemoveGroup(group({kWindow, kDockWidgets}));
+    for (const auto& entry : m_docks) {
+      const DockWidgetData& data = entry.second;
+      const CVyString path = group({kWindow, kDockWidgets, entry.first.toQString()});
+      settings->Write<int>(path, CVyString("x"), data.left);
+      settings->Write<int>(path, CVyString("y"), data.top);
+      settings->Write<int>(path, CVyString("w"), data.width);
+      settings->Write<int>(path, CVyString("h"), data.height);
+      settings->Write<int>(path, CVyString("widW"), data.contentWidth);
+      settings->Write<int>(path, CVyString("widH"), data.contentHeight);
+      settings->Write<bool>(path, CVyString("visible"), data.visible);
+      settings->Write<bool>(path, CVyString("ontop"), data.onTop);
+      settings->Write<int>(path, CVyString("docktabindex"), data.tabIndex);
+      settings->Write<bool>(path, CVyString("floating"), data.floating);
+      settings->Write<int>(path, CVyString("dockpos"), data.dockArea);
+      settings->Write<bool>(path, CVyString("isautohideenabled"), data.autoHide);
+    }
+  }
+  // The conversion keeps a stored geometry it has nothing to put in place of.
+  if ((mode & Geometry) && (replaceGroups || !m_geometry.isEmpty()))
+    settings->Write<QByteArray>(window, CVyString(kGeometry), m_geometry);
+}
+
+// ---- The older form ----
+
+void CVyMainWindowLayout::migrate(CVySettingsImpl* settings, const CVyString& suffix)
+{
+  const CVyString window(kWindow);
+  QByteArray blob = settings->Read<QByteArray>(group({kWindow, suffix.toQString()}), CVyString(kLayout));
+  if (blob.isEmpty())
+    blob = settings->Read<QByteArray>(window, CVyString(kLayout));
+  loadOldLayout(blob);
+  settings->RemoveKey(window, CVyString(kLayout));
+
+  const QStringList names =
+    settings->Read<QString>(window, CVyString(kDockWidgets)).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+  for (const QString& name : names) {
+    const QByteArray dock = settings->Read<QByteArray>(window, CVyString(name));
+    if (!dock.isEmpty()) {
+      QDataStream stream(dock);
+      bool visible = false, floating = false, onTop = false;
+      int x = 0, y = 0, w = 0, h = 0;
+      stream >> visible >> floating >> x >> y >> w >> h >> onTop;
+      DockWidgetData& data = m_docks[CVyString(name.toLower())];
+      data.visible = visible;
+      data.floating = floating;
+      data.left = x;
+      data.top = y;
+      data.width = w;
+      data.height = h;
+      data.onTop = onTop;
+    }
+    settings->RemoveKey(window, CVyString(name));
+  }
+  settings->RemoveKey(window, CVyString(kDockWidgets));
+  // Records already in the keyed groups stay; what the older form gave is added to them.
+  writeRecords(settings, All, false);
+}
+
+bool CVyMainWindowLayout::loadOldLayout(QByteArray& blob)
+{
+  QDataStream stream(&blob, QIODevice::ReadOnly);
+  int marker = 0, version = -1;
+  stream >> marker >> version;
+  if (stream.status() != QDataStream::Ok || marker != 255 || version != 0)
+    return false;
+  while (!stream.atEnd()) {
+    uchar section = 0;
+    stream >> section;
+    if (section == 0xFE || section == 0xFC) {
+      int lines = 0;
+      stream >> lines;
+      for (int j = 0; j < lines && stream.status() == QDataStream::Ok; ++j) {
+        int area = -1, count = 0;
+        stream >> area >> count;
+        if (area < 0 || area > 3)
+          return false;
+        for (int k = 0; k < count && stream.status() == QDataStream::Ok; ++k) {
+          QString name;
+          uchar shown = 0;
+          int pos = 0, size = 0, geom0 = 0, geom1 = 0;
+          stream >> name >> shown >> pos >> size >> geom0;
+          if (section == 0xFC)
+            stream >> geom1;
+          if (stream.status() != QDataStream::Ok)
+            return false;
+          const bool floating = section == 0xFC && (geom0 & 1);
+          if (name.isEmpty())
+            continue;
+          ToolBarData& data = m_toolBars[CVyString(name.toLower())];
+          data.valid = true;
+          data.visible = shown & 1;
+          data.floating = floating;
+          data.position = floating ? unpackFloatingPosition(geom0, geom1) : QPoint();
+          data.area = kAreas[area];
+          data.row = j;
+          data.column = k;
+        }
+      }
+      if (stream.status() != QDataStream::Ok)
+        return false;
+    } else if (section == 0xFD) {
+      int areas = 0;
+      stream >> areas;
+      for (int i = 0; i < areas; ++i) {
+        int area = -1;
+        QSize size;
+        stream >> area >> size;
+        if (stream.status() != QDataStream::Ok || area < 0 || area > 3)
+          return false;
+        if (!loadOldDockWidgets(stream, static_cast<Qt::DockWidgetArea>(kAreas[area])))
+          return false;
+      }
+      QSize central;
+      stream >> central;
+      if (stream.status() != QDataStream::Ok)
+        return false;
+      int corner = 0;
+      for (int i = 0; i < 4; ++i)
+        stream >> corner;
+    } else {
+      return false;
+    }
+  }
+  return stream.status() == QDataStream::Ok;
+}
+
+bool CVyMainWindowLayout::loadOldDockWidgets(QDataStream& stream, Qt::DockWidgetArea area)
+{
+  uchar kind = 0;
+  stream >> kind;
+  if (kind != 0xFC && kind != 0xFA)
+    return false;
+  if (kind == 0xFA) {
+    int currentTab = 0;
+    stream >> currentTab;
+  }
+  uchar orientation = 0;
+  int count = 0;
+  stream >> orientation >> count;
+  if (stream.status() != QDataStream::Ok)
+    return false;
+  if (count <= 0)
+    return true;
+  for (int i = 0; i < count; ++i) {
+    uchar item = 0;
+    stream >> item;
+    if (item == 0xFB) {
+      QString name;
+      uchar flags = 0;
+      int values[4] = {0, 0, 0, 0};
+      stream >> name >> flags >> values[0] >> values[1] >> values[2] >> values[3];
+      if (stream.status() != QDataStream::Ok)
+        return false;
+      if (name.isEmpty())
+        continue;
+      DockWidgetData& data = m_docks[CVyString(name.toLower())];
+      if (flags & 2) {
+        data.left = values[0];
+        data.top = values[1];
+        data.width = values[2];
+        data.height = values[3];
+        data.floating = true;
+      } else {
+        data.dockArea = area;
+        data.floating = false;
+      }
+      data.autoHide = false;
+    } else if (item == 0xFC) {
+      int unused = 0;
+      for (int k = 0; k < 4; ++k)
+        stream >> unused;
+      if (stream.status() != QDataStream::Ok || m_oldDockDepth >= kMaxOldDockNesting)
+        return false;
+      ++m_oldDockDepth;
+      const bool nested = loadOldDockWidgets(stream, area);
+      --m_oldDockDepth;
+      if (!nested)
+        return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
