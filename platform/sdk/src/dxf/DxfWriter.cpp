@@ -166,6 +166,12 @@ std::string& Writer::run()
   entities(paper);
   endSection();
   objects();
+  if (!m_extra->thumbnail.empty()) {
+    section("THUMBNAILIMAGE");
+    m_f.wrInt32(90, static_cast<OdInt32>(m_extra->thumbnail.size()));
+    m_f.wrBinaryChunk(310, m_extra->thumbnail.data(), static_cast<OdUInt32>(m_extra->thumbnail.size()));
+    endSection();
+  }
   m_f.wrRaw(0, "EOF");
   return m_f.out();
 }
