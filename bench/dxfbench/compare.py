@@ -1,12 +1,14 @@
 #!/usr/bin/python3
-"""Side by side: dxfbench and ezdxf reading (and writing) the same drawing, in one run.
+"""Side by side, in one run: dxfbench and ezdxf reading and writing the same drawing, a plain line
+count of the file (the floor of any reader), and the program opening it in a batch run against its
+start without a drawing; then each goal as a ratio.
 
-usage: /usr/bin/python3 compare.py DXFBENCH DRAWING.dxf [--version 2018]
-Each side runs in its own process; peak memory is the process's maximum resident set.
+usage: /usr/bin/python3 compare.py DXFBENCH DRAWING.dxf [--version 2018] [--noru PATH] [--runs N]
+Each side runs in its own process; peak memory is that process's maximum resident set. Times are
+the best of --runs runs (default 3), as the machine may be busy.
 """
 import argparse
 import os
-import resource
 import subprocess
 import sys
 import tempfile
@@ -40,35 +42,99 @@ def parse(line):
     return {k: float(v) for k, v in (p.split("=") for p in line.split())}
 
 
+def timed(argv, env=None):
+    """Wall seconds and peak resident MiB of one run of argv; raises when it fails."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.perf_counter() - start
+    err = proc.stderr.read().decode(errors="replace")
+    proc.stderr.close()
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if proc.returncode != 0:
+        raise RuntimeError("%s failed (%d): %s" % (" ".join(argv), proc.returncode, err.strip()[:400]))
+    return wall, usage.ru_maxrss / 1024.0
+
+
+def best(runs, fn):
+    results = [fn() for _ in range(runs)]
+    return min(results, key=lambda r: r[0] if isinstance(r, tuple) else r["read_s"])
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("dxfbench")
     ap.add_argument("drawing")
     ap.add_argument("--version", default="2018")
+    ap.add_argument("--noru", default=None, help="the program (default: noru beside dxfbench)")
+    ap.add_argument("--runs", type=int, default=3)
     args = ap.parse_args()
+    noru = args.noru or os.path.join(os.path.dirname(os.path.abspath(args.dxfbench)), "noru")
+    drawing = os.path.abspath(args.drawing)
     with tempfile.TemporaryDirectory() as tmp:
         ours_out = os.path.join(tmp, "ours.dxf")
         theirs_out = os.path.join(tmp, "ezdxf.dxf")
         # Read only (peak memory of reading alone), then read and write.
-        ours_read = parse(subprocess.check_output([args.dxfbench, args.drawing], text=True))
-        ours = parse(subprocess.check_output(
-            [args.dxfbench, args.drawing, "--write", ours_out, "--version", args.version], text=True))
+        ours_read = best(args.runs, lambda: parse(subprocess.check_output([args.dxfbench, drawing], text=True)))
+        ours = min((parse(subprocess.check_output(
+            [args.dxfbench, drawing, "--write", ours_out, "--version", args.version], text=True))
+            for _ in range(args.runs)), key=lambda r: r["write_s"])
         theirs_read = parse(subprocess.check_output(
-            ["/usr/bin/python3", "-c", EZDXF_READ_ONLY, args.drawing], text=True))
+            ["/usr/bin/python3", "-c", EZDXF_READ_ONLY, drawing], text=True))
         theirs = parse(subprocess.check_output(
-            ["/usr/bin/python3", "-c", EZDXF_SIDE, args.drawing, theirs_out], text=True))
+            ["/usr/bin/python3", "-c", EZDXF_SIDE, drawing, theirs_out], text=True))
         check = subprocess.check_output(["/usr/bin/python3", "-c",
                                          "import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit();"
                                          "print(len(d.modelspace()), len(a.errors))", ours_out], text=True).split()
+        lines = subprocess.check_output(["wc", "-l", drawing], text=True).split()[0]
+        floor_s = best(args.runs, lambda: timed(["wc", "-l", drawing]))[0]
+
+        # The program as a user runs it: a private home and runtime folder, no display, a script
+        # that ends the run; with the drawing and without one.
+        env = dict(os.environ)
+        for name in ("HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                     "VY_VELKRANE_APPDATA_DIR"):
+            path = os.path.join(tmp, "env", name.lower())
+            os.makedirs(path, mode=0o700, exist_ok=True)
+            env[name] = path
+        env["QT_QPA_PLATFORM"] = "offscreen"
+        env.pop("DISPLAY", None)
+        script = os.path.join(tmp, "quit.scr")
+        with open(script, "w") as f:
+            f.write("_QUIT\n")
+        have_noru = os.access(noru, os.X_OK)
+        if have_noru:
+            timed([noru, "-nologo", "-b", script], env)  # the first run makes the profile
+            start_s, start_mib = best(args.runs, lambda: timed([noru, "-nologo", "-b", script], env))
+            open_s, open_mib = best(args.runs, lambda: timed([noru, "-nologo", "-b", script, drawing], env))
+
+    read_s, ez_read_s = ours_read["read_s"], theirs_read["read_s"]
+    print("drawing: %s, %s lines, %.1f MB" % (args.drawing, lines, os.path.getsize(drawing) / 1e6))
     print("entities: dxfbench %d, ezdxf %d" % (ours["entities"], theirs["entities"]))
-    print("read:  dxfbench %.3f s, ezdxf %.3f s -> %.1fx faster" % (
-        ours_read["read_s"], theirs_read["read_s"], theirs_read["read_s"] / ours_read["read_s"]))
-    print("read peak memory: dxfbench %.1f MiB, ezdxf %.1f MiB -> %.2f of ezdxf's" % (
-        ours_read["peak_rss_mib"], theirs_read["peak_rss_mib"],
-        ours_read["peak_rss_mib"] / theirs_read["peak_rss_mib"]))
-    print("write: dxfbench %.3f s, ezdxf %.3f s -> %.1fx faster" % (
-        ours["write_s"], theirs["write_s"], theirs["write_s"] / ours["write_s"]))
+    print("%-28s %12s %12s %12s" % ("", "dxfbench", "ezdxf", "line count"))
+    print("%-28s %10.3f s %10.3f s %10.4f s" % ("read", read_s, ez_read_s, floor_s))
+    print("%-28s %10.3f s %10.3f s" % ("write (saveas %s)" % args.version, ours["write_s"], theirs["write_s"]))
+    print("%-28s %8.1f MiB %8.1f MiB" % ("read peak memory", ours_read["peak_rss_mib"], theirs_read["peak_rss_mib"]))
+    if have_noru:
+        print("%-28s %10.3f s %8.1f MiB" % ("noru -b, without a drawing", start_s, start_mib))
+        print("%-28s %10.3f s %8.1f MiB" % ("noru -b, opening the drawing", open_s, open_mib))
     print("file written by dxfbench, read back by ezdxf: %s entities, %s audit errors" % (check[0], check[1]))
+    print("goals:")
+
+    def goal(text, value, ok):
+        print("  %-52s %8.2f  %s" % (text, value, "met" if ok else "MISSED"))
+
+    goal("read: times faster than ezdxf (>= 50)", ez_read_s / read_s, ez_read_s / read_s >= 50)
+    goal("read: times the line-count floor (<= 10)", read_s / floor_s, read_s / floor_s <= 10)
+    mem = ours_read["peak_rss_mib"] / theirs_read["peak_rss_mib"]
+    goal("peak memory: share of ezdxf's (<= 0.3)", mem, mem <= 0.3)
+    goal("write: times faster than ezdxf's saveas (>= 30)", theirs["write_s"] / ours["write_s"],
+         theirs["write_s"] / ours["write_s"] >= 30)
+    if have_noru:
+        ratio = open_s / (start_s + read_s)
+        goal("open: times (start without a drawing + read) (<= 1.3)", ratio, ratio <= 1.3)
+    else:
+        print("  open: %s not found, not measured" % noru)
 
 
 if __name__ == "__main__":

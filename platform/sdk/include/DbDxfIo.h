@@ -38,6 +38,10 @@ ODSDK_EXPORT void oddbRecoverDxf(OdDbDatabase* pDb, OdStreamBuf* pStream);
 // What the last DXF read of the drawing mended as it read (a header value out of range, ...), one
 // line each; empty after a clean read.
 ODSDK_EXPORT std::vector<OdString> oddbDxfReadRepairs(const OdDbDatabase* pDb);
+// The preview image a DXF file held (its THUMBNAILIMAGE bytes), kept with the drawing and written
+// back on saving as DXF; empty when there is none. Setting an empty one drops it.
+ODSDK_EXPORT std::vector<OdUInt8> oddbDxfThumbnail(const OdDbDatabase* pDb);
+ODSDK_EXPORT void oddbSetDxfThumbnail(OdDbDatabase* pDb, const std::vector<OdUInt8>& bytes);
 // Writes text DXF of 2000 to 2018 (other versions raise eNotApplicable with a message).
 ODSDK_EXPORT void oddbWriteDxf(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersion version,
                                int precision);

@@ -22,6 +22,8 @@ struct OdDbDxfExtra
   // The groups of table records that their classes do not model, by record handle, written back
   // after the record's own (those it writes itself are not written twice).
   std::unordered_map<OdUInt64, OdDbKeptGroups> recordGroups;
+  // The preview image the file held (THUMBNAILIMAGE), its bytes as they were.
+  std::vector<OdUInt8> thumbnail;
   // What the last read mended or left out, one line each, for the audit report.
   std::vector<OdString> repairs;
 };

@@ -417,6 +417,7 @@ private:
   // Blocks that INSERTs name before the file defines them.
   void resolveBlocks();
   void skipSection(std::size_t& i);
+  void readThumbnail(std::size_t& i);
   void readSection(std::size_t& i, std::string_view name, bool& sawTables);
   void commit();
   void applyHeader();
@@ -728,6 +729,46 @@ void DxfLoader::skipSection(std::size_t& i)
   if (i >= size())
     failAtGroup(size() - 1, L"the file ends inside a section");
   ++i;
+}
+
+// The preview: its byte count (90), then its bytes (310). A preview that does not read is left
+// out with a word; it never costs the drawing.
+void DxfLoader::readThumbnail(std::size_t& i)
+{
+  const std::size_t begin = i;
+  while (i < size() && at(i).code != 0)
+    ++i;
+  OdBinaryData bytes;
+  long long count = -1;
+  bool counted = false;
+  OdString problem;
+  m_filer.set(&m_s, begin, i);
+  try {
+    while (!m_filer.atEOF()) {
+      const int code = m_filer.nextItem();
+      if (code == 90 && !counted) {
+        count = m_filer.rdInt32();
+        counted = true;
+      } else if (code == 310 && bytes.isEmpty()) {
+        m_filer.rdBinaryChunk(bytes);
+      } else {
+        problem = OdString(L"an unexpected group ") + OdString(std::to_string(code).c_str());
+        break;
+      }
+    }
+  } catch (const OdError& e) {
+    problem = e.description();
+  }
+  if (problem.isEmpty() && counted && count != static_cast<long long>(bytes.size()))
+    problem = OdString(L"it announces ") + OdString(std::to_string(count).c_str()) + L" bytes and holds " +
+              OdString(std::to_string(bytes.size()).c_str());
+  if (!problem.isEmpty()) {
+    repair(OdString(L"The preview image (THUMBNAILIMAGE section, ") +
+           m_s.where(at(begin < size() ? begin : size() - 1)) + L") does not read: " + problem +
+           L"; it is left out");
+    bytes.clear();
+  }
+  m_extra->thumbnail.assign(bytes.begin(), bytes.end());
 }
 
 void DxfLoader::readHeader(std::size_t& i)
@@ -1261,7 +1302,7 @@ void DxfLoader::load(OdStreamBuf* stream)
       continue;
     }
     if (name != "HEADER" && name != "CLASSES" && name != "TABLES" && name != "BLOCKS" && name != "ENTITIES" &&
-        name != "OBJECTS")
+        name != "OBJECTS" && name != "THUMBNAILIMAGE")
       continue; // skipped whole, its ENDSEC with it
     if (!isZero(i, "ENDSEC")) {
       attempt([&] {
@@ -1316,6 +1357,8 @@ void DxfLoader::readSection(std::size_t& i, std::string_view name, bool& sawTabl
         readEntities(i, 0, nullptr);
     } else if (name == "OBJECTS") {
       readObjects(i);
+    } else if (name == "THUMBNAILIMAGE") {
+      readThumbnail(i);
     } else {
       skipSection(i);
     }
@@ -1721,4 +1764,20 @@ std::vector<OdString> oddbDxfReadRepairs(const OdDbDatabase* pDb)
 {
   OdDbDatabaseImpl* d = pDb ? OdDbDatabaseImpl::of(pDb) : nullptr;
   return d && d->m_dxfExtra ? d->m_dxfExtra->repairs : std::vector<OdString>();
+}
+
+std::vector<OdUInt8> oddbDxfThumbnail(const OdDbDatabase* pDb)
+{
+  OdDbDatabaseImpl* d = pDb ? OdDbDatabaseImpl::of(pDb) : nullptr;
+  return d && d->m_dxfExtra ? d->m_dxfExtra->thumbnail : std::vector<OdUInt8>();
+}
+
+void oddbSetDxfThumbnail(OdDbDatabase* pDb, const std::vector<OdUInt8>& bytes)
+{
+  if (!pDb)
+    throw OdError(eNullObjectPointer);
+  OdDbDatabaseImpl* d = OdDbDatabaseImpl::of(pDb);
+  if (!d->m_dxfExtra)
+    d->m_dxfExtra = std::make_shared<OdDbDxfExtra>();
+  d->m_dxfExtra->thumbnail = bytes;
 }

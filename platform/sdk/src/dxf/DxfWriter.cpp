@@ -128,7 +128,9 @@ std::string& Writer::run()
     m_d->m_dxfExtra = std::make_shared<OdDbDxfExtra>();
   m_extra = m_d->m_dxfExtra.get();
   m_f.setExtra(m_extra);
-  m_f.out().reserve(m_d->m_objects.size() * 160 + 65536);
+  // Above what a drawing of lines and polylines takes an object, so that the text is never moved
+  // while it grows; pages of the reserve that go unused are never touched.
+  m_f.out().reserve(m_d->m_objects.size() * 288 + 65536);
   // Handles for the entities written without an object first: the header gives the seed.
   for (const OdDbBlockTableRecordPtr& btr : m_blocks) {
     auto& ends = m_extra->blockEnds[btr->handle().value()];
@@ -166,6 +168,12 @@ std::string& Writer::run()
   entities(paper);
   endSection();
   objects();
+  if (!m_extra->thumbnail.empty()) {
+    section("THUMBNAILIMAGE");
+    m_f.wrInt32(90, static_cast<OdInt32>(m_extra->thumbnail.size()));
+    m_f.wrBinaryChunk(310, m_extra->thumbnail.data(), static_cast<OdUInt32>(m_extra->thumbnail.size()));
+    endSection();
+  }
   m_f.wrRaw(0, "EOF");
   return m_f.out();
 }
