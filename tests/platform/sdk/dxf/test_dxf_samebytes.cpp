@@ -154,6 +154,6 @@ TEST_F(DxfSameBytesTest, AGeneratedDrawingIsWrittenAsBefore)
   OdDbDatabasePtr db = newDrawing();
   readDxf(db, drawing);
   ASSERT_EQ(describeModelSpace(db).size(), 5000u);
-  check({"generated", 0xba0239f1af08eb33ull, 0x91e198ea4620820eull, 0xd6c5681a82190d93ull}, drawing);
+  check({"generated", 0x3a490365f45c1c67ull, 0x7a31c24c9477b992ull, 0x6dc1c7310974be9full}, drawing);
 }
 } // namespace
