@@ -10,6 +10,7 @@
 
 #include "cvygl.h"
 #include "cvyhostappservices.h"
+#include "cvyglcommonprograms.h"
 #include "cvyglshaderprogram.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
@@ -159,12 +160,22 @@ void CVyGLShaderManagerCommon::StopShaders()
   }
 }
 
-void CVyGLShaderManagerCommon::StopDrawOrder() { m_drawOrderActive = false; }
+void CVyGLShaderManagerCommon::StopDrawOrder()
+{
+  m_drawOrderActive = false;
+  auto* program = dynamic_cast<CVyGL2DOptimizedBase*>(m_currentProgram);
+  if (program && program->UseDrawOrderCached())
+    program->SetUseDrawOrder(false);
+}
 
 bool CVyGLShaderManagerCommon::StartMultipleDrawOrderShader(CVyGLCommonRenderer*)
 {
-  // Only the 2D programs draw several draw-order levels at once; none is built here.
-  return false;
+  // Only the 2D programs draw several draw-order levels at once.
+  if (IsVertexShaderBlocked() || !dynamic_cast<CVyGL2DOptimizedBase*>(m_currentProgram))
+    return false;
+  m_drawOrderActive = true;
+  m_currentProgram->SetParams(m_gl);
+  return true;
 }
 
 void CVyGLShaderManagerCommon::DropToDefault(CVyGLCommonRenderer* renderer)
