@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -124,7 +125,7 @@ protected:
     ASSERT_TRUE(m_context.makeCurrent(&m_surface));
     VyGLProgramBinaryCache::Clear();
     UseLevel(GetParam());
-    m_fbo = std::make_unique<QOpenGLFramebufferObject>(kSize, kSize);
+    m_fbo = std::make_unique<QOpenGLFramebufferObject>(kSize, kSize, QOpenGLFramebufferObject::Depth);
     m_fbo->bind();
     m_vao.create();
     m_vao.bind();
@@ -205,7 +206,7 @@ protected:
 
   // Vertex arrays of the standard locations, drawn with the current program.
   void Draw(CoreGL& gl, GLenum mode, const std::vector<float>& positions,
-            const std::vector<float>& texCoords = {})
+            const std::vector<float>& texCoords = {}, int positionSize = 2)
   {
     std::vector<GLuint> buffers;
     auto attribute = [&](GLuint location, const std::vector<float>& values, int size) {
@@ -218,10 +219,10 @@ protected:
       gl.glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, 0, nullptr);
       gl.glEnableVertexAttribArray(location);
     };
-    attribute(CVyGLShaderProgramCommon::kPositionLocation, positions, 2);
+    attribute(CVyGLShaderProgramCommon::kPositionLocation, positions, positionSize);
     if (!texCoords.empty())
       attribute(CVyGLShaderProgramCommon::kTexCoordLocation, texCoords, 2);
-    gl.glDrawArrays(mode, 0, static_cast<GLsizei>(positions.size() / 2));
+    gl.glDrawArrays(mode, 0, static_cast<GLsizei>(positions.size() / static_cast<size_t>(positionSize)));
     gl.glDisableVertexAttribArray(CVyGLShaderProgramCommon::kPositionLocation);
     gl.glDisableVertexAttribArray(CVyGLShaderProgramCommon::kTexCoordLocation);
     gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -353,8 +354,6 @@ TEST_P(CoreProgramsTest, LaterManagersLoadTheCachedBinaries)
 
 TEST_P(CoreProgramsTest, EmptyOrRejectedBinariesAreCompiledFromSource)
 {
-  if (GetParam() != 410)
-    GTEST_SKIP() << "binaries are used only with the 4.1 table";
   const std::type_index plain(typeid(CVyGL2DOptimizedProgramCore1));
   const std::type_index blit(typeid(CVyGLAlphaBlitProgramCore));
   // What a driver without binary formats leaves: entries of length 0.
@@ -365,6 +364,12 @@ TEST_P(CoreProgramsTest, EmptyOrRejectedBinariesAreCompiledFromSource)
   EXPECT_EQ(gl.manager->SourceBuilds(), 16);
   for (CVyGLShaderProgramCommon* p : gl.manager->Programs())
     EXPECT_TRUE(p->isLinked()) << typeid(*p).name();
+  if (GetParam() != 410) {
+    // Without the 4.1 table the entries are neither read nor replaced.
+    EXPECT_EQ(VyGLProgramBinaryCache::GetBinary(blit).bytes, std::vector<uint8_t>(64, 0xAB));
+    EXPECT_EQ(VyGLProgramBinaryCache::Size(), 2u);
+    return;
+  }
   GLint formats = 0;
   gl.glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
   const VyGLCommonStuff::ProgramBinary replaced = VyGLProgramBinaryCache::GetBinary(blit);
@@ -589,5 +594,199 @@ TEST_P(CoreProgramsTest, SizedPointsAreDiscs)
                                          {8, 0, false}})
     ExpectNear(ReadPixel(gl, 32 + c.dx, 32 + c.dy), c.drawn ? green : clear, 0,
                std::to_string(c.dx) + "," + std::to_string(c.dy));
+}
+} // namespace
+
+namespace
+{
+// The value of a float uniform of a program (up to four components).
+std::array<float, 4> UniformOf(CoreGL& gl, CVyGLShaderProgramCommon* program, const char* name)
+{
+  std::array<float, 4> v{NAN, NAN, NAN, NAN};
+  gl.glGetUniformfv(program->programId(), program->getUniformLocation(name), v.data());
+  return v;
+}
+
+TEST_P(CoreProgramsTest, DrawOrderPlacesGeometryInDepth)
+{
+  CoreGL& gl = InitializedGL();
+  gl.renderer.drawOrderBase = 0.25;
+  gl.renderer.drawOrderDivisor = 2.0; // a step of 0.5 per unit of draw order
+  gl.renderer.drawOrderDepthMax = 0.5;
+  gl.renderer.drawOrderDepthMin = -0.5;
+  gl.glEnable(GL_DEPTH_TEST);
+  gl.glDepthFunc(GL_ALWAYS);
+  auto depthOf = [&](bool drawOrder, float z, float order) {
+    gl.glClearDepthf(0.0f);
+    gl.glClear(GL_DEPTH_BUFFER_BIT);
+    gl.glVertexAttrib1f(CVyGLShaderProgramCommon::kOrderValueLocation, order);
+    EXPECT_TRUE(gl.manager->Start2DOptimizedProgram(&gl));
+    if (drawOrder)
+      EXPECT_TRUE(gl.manager->StartMultipleDrawOrderShader(nullptr));
+    else
+      gl.manager->StopDrawOrder();
+    Draw(gl, GL_TRIANGLE_STRIP, {-1, -1, z, 1, -1, z, -1, 1, z, 1, 1, z}, {}, 3);
+    float depth = -1;
+    gl.glReadPixels(20, 20, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    return depth;
+  };
+  // Window depth is (z + 1) / 2; a vertex moved to 1.001 is clipped and leaves the cleared 0.
+  EXPECT_NEAR(depthOf(false, 0.3f, 1.0f), 0.65, 1e-4);
+  EXPECT_NEAR(depthOf(true, 0.3f, 0.0f), 0.625, 1e-4);
+  EXPECT_NEAR(depthOf(true, 0.3f, 1.0f), 0.875, 1e-4);
+  EXPECT_NEAR(depthOf(true, 0.6f, 0.0f), 0.0, 1e-4);
+  EXPECT_NEAR(depthOf(true, -0.6f, 0.0f), 0.4995, 1e-4);
+  // Above the upper limit and below the lower one at once: the lower one wins.
+  gl.renderer.drawOrderDepthMax = -0.5;
+  gl.renderer.drawOrderDepthMin = 0.5;
+  EXPECT_NEAR(depthOf(true, 0.0f, 0.0f), 0.4995, 1e-4);
+  gl.glDisable(GL_DEPTH_TEST);
+}
+
+TEST_P(CoreProgramsTest, TwoDimensionalParametersAreSentOnlyWhenChanged)
+{
+  CoreGL& gl = InitializedGL();
+  gl.renderer.drawOrderDepthMax = std::numeric_limits<double>::infinity();
+  ASSERT_TRUE(gl.manager->Start2DOptimizedProgram(&gl));
+  CVyGLShaderProgramCommon* program = gl.manager->GetCurrentProgram();
+  EXPECT_EQ(UniformOf(gl, program, "uParams")[2], std::numeric_limits<float>::max());
+  EXPECT_EQ(UniformOf(gl, program, "uParams")[3], -std::numeric_limits<float>::max());
+  // Unchanged state sends nothing: a value put there behind the program's back stays.
+  gl.glUniform4f(program->getUniformLocation("uParams"), 7, 7, 7, 7);
+  program->SetParams(&gl);
+  EXPECT_EQ(UniformOf(gl, program, "uParams")[0], 7.0f);
+  gl.renderer.drawOrderBase = 0.5;
+  program->SetParams(&gl);
+  EXPECT_EQ(UniformOf(gl, program, "uParams")[0], 0.5f);
+  EXPECT_EQ(UniformOf(gl, program, "uParams")[2], std::numeric_limits<float>::max());
+}
+
+TEST_P(CoreProgramsTest, WidthIsSentOnlyWhenItChangesBeyondTheTolerance)
+{
+  CoreGL& gl = InitializedGL();
+  gl.Traits().m_lineWidth = 3.0f;
+  ASSERT_TRUE(gl.manager->StartWidthFilterProgram(&gl, kSize, kSize, 0xFF00FF00));
+  CVyGLShaderProgramCommon* program = gl.manager->GetCurrentProgram();
+  EXPECT_EQ(UniformOf(gl, program, "width")[0], 3.0f);
+  const std::array<float, 4> color = UniformOf(gl, program, "highlightColor");
+  EXPECT_NEAR(color[1], 1.0f, 1e-6);
+  EXPECT_NEAR(color[0], 0.0f, 1e-6);
+  gl.glUniform1f(program->getUniformLocation("width"), 9.0f);
+  program->SetParams(&gl);
+  EXPECT_EQ(UniformOf(gl, program, "width")[0], 9.0f);
+  gl.Traits().m_lineWidth = 4.0f;
+  program->SetParams(&gl);
+  EXPECT_EQ(UniformOf(gl, program, "width")[0], 4.0f);
+}
+
+TEST_P(CoreProgramsTest, ImageInputVectorOfBothImagePrograms)
+{
+  CoreGL& gl = InitializedGL();
+  gl.Traits().m_imageBrightness = 75;
+  gl.Traits().m_imageContrast = 50;
+  gl.Traits().m_imageFade = 20;
+  ASSERT_TRUE(gl.manager->StartImageOptionsShader(nullptr));
+  std::array<float, 4> v = UniformOf(gl, gl.manager->GetCurrentProgram(), "input_vector");
+  EXPECT_FLOAT_EQ(v[0], 0.5f);
+  EXPECT_FLOAT_EQ(v[1], 0.0f);
+  EXPECT_FLOAT_EQ(v[2], 0.2f);
+  ASSERT_TRUE(gl.manager->StartMonochromeImageOptionsShader(nullptr));
+  v = UniformOf(gl, gl.manager->GetCurrentProgram(), "input_vector");
+  EXPECT_FLOAT_EQ(v[0], 0.5f);
+  EXPECT_FLOAT_EQ(v[1], 50.0f);
+  EXPECT_FLOAT_EQ(v[2], 0.2f);
+}
+
+TEST_P(CoreProgramsTest, LightsUploadAtMostSixWithTheirHalfVectors)
+{
+  CoreGL& gl = InitializedGL();
+  ASSERT_TRUE(gl.manager->StartPhongShaderProgram(&gl));
+  CVyGLShaderProgramCommon* phong = gl.manager->GetCurrentProgram();
+  GLint count = -1;
+  gl.glGetUniformiv(phong->programId(), phong->getUniformLocation("uDirectionLightCount"), &count);
+  EXPECT_EQ(count, 0);
+  DirectionLight light;
+  light.direction[0] = 0;
+  light.direction[1] = 0;
+  light.direction[2] = 1;
+  light.direction[3] = 0;
+  light.diffuse[0] = 1;
+  gl.lights[0] = light;
+  phong->SetParams(&gl);
+  gl.glGetUniformiv(phong->programId(), phong->getUniformLocation("uDirectionLightCount"), &count);
+  EXPECT_EQ(count, 1);
+  // Entry 4 of light 0 is its half vector; light 1 is all zero.
+  const std::array<float, 4> half = UniformOf(gl, phong, "uDirectionLights[4]");
+  EXPECT_EQ(half, (std::array<float, 4>{0, 0, 1, 0}));
+  EXPECT_EQ(UniformOf(gl, phong, "uDirectionLights[6]"), (std::array<float, 4>{0, 0, 0, 0}));
+  for (int i = 1; i < 7; ++i)
+    gl.lights[i] = light;
+  phong->SetParams(&gl);
+  gl.glGetUniformiv(phong->programId(), phong->getUniformLocation("uDirectionLightCount"), &count);
+  EXPECT_EQ(count, 6);
+}
+
+TEST_P(CoreProgramsTest, DashedLineHighlighterFollowsTheStipplePattern)
+{
+  CoreGL& gl = InitializedGL();
+  gl.Traits().m_lineStippleOn = true;
+  gl.Traits().m_lineStipplePattern = 0x00FF; // clear bits first: eight pixels drawn, eight left out
+  gl.Traits().m_lineStippleFactor = 1;
+  gl.polygonOffset = true;
+  Clear(gl, 0, 0, 0, 1);
+  VertexColor(gl, 1, 1, 0, 1);
+  ASSERT_TRUE(gl.manager->StartProgram(&gl, gl.manager->GetDashedLineHighlighterProgram()));
+  EXPECT_FALSE(gl.polygonOffset); // off while the dashes draw
+  // From the left edge of the window to past its right edge: the dashes count from the edge.
+  Draw(gl, GL_LINES, {-1.0f, Ndc(20), 1.5f, Ndc(20)});
+  for (int x : {0, 3, 7, 16, 23, 32})
+    ExpectNear(ReadPixel(gl, x, 20), {255, 255, 0, 255}, 0, "drawn at " + std::to_string(x));
+  for (int x : {8, 12, 15, 24, 31})
+    ExpectNear(ReadPixel(gl, x, 20), {0, 0, 0, 255}, 0, "left out at " + std::to_string(x));
+  ASSERT_TRUE(gl.manager->Start2DOptimizedProgram(&gl)); // unsets the highlighter
+  EXPECT_TRUE(gl.polygonOffset);
+}
+
+TEST_P(CoreProgramsTest, ScreenPatternCutsTrianglesBandsAndPoints)
+{
+  CoreGL& gl = InitializedGL();
+  // Columns 0 to 7 and 16 to 23 of every 32 are set.
+  uint8_t mask[128];
+  for (int i = 0; i < 128; ++i)
+    mask[i] = (i % 2 == 0) ? 0xFF : 0x00;
+  gl.Traits().setPolygonStippleMask(mask);
+  gl.Traits().m_polygonStippleOn = true;
+  auto check = [&](const std::string& what) {
+    for (int x : {0, 5, 16, 48})
+      ExpectNear(ReadPixel(gl, x, 32), {255, 0, 255, 255}, 0, what + " drawn at " + std::to_string(x));
+    for (int x : {8, 12, 27, 40})
+      ExpectNear(ReadPixel(gl, x, 32), {0, 0, 0, 255}, 0, what + " cut at " + std::to_string(x));
+  };
+  Clear(gl, 0, 0, 0, 1);
+  VertexColor(gl, 1, 0, 1, 1);
+  ASSERT_TRUE(gl.manager->StartProgram(&gl, gl.manager->GetTriangleHighlighterProgram()));
+  Draw(gl, GL_TRIANGLE_STRIP, {-1, -1, 1, -1, -1, 1, 1, 1});
+  check("triangles");
+  Clear(gl, 0, 0, 0, 1);
+  gl.Traits().m_lineWidth = 9.0f;
+  ASSERT_TRUE(gl.manager->StartProgram(&gl, gl.manager->GetLineWeightSegmentsProgram()));
+  Draw(gl, GL_LINES, {-1.5f, Ndc(32), 1.5f, Ndc(32)});
+  check("band");
+  // And off again: the band draws whole.
+  gl.Traits().m_polygonStippleOn = false;
+  Clear(gl, 0, 0, 0, 1);
+  ASSERT_TRUE(gl.manager->StartProgram(&gl, gl.manager->GetLineWeightSegmentsProgram()));
+  Draw(gl, GL_LINES, {-1.5f, Ndc(32), 1.5f, Ndc(32)});
+  ExpectNear(ReadPixel(gl, 12, 32), {255, 0, 255, 255}, 0, "band without the pattern");
+  // A point of 31 pixels around x 5: drawn only where the pattern is set.
+  gl.Traits().m_polygonStippleOn = true;
+  QOpenGLFunctions_3_3_Core points;
+  ASSERT_TRUE(points.initializeOpenGLFunctions());
+  points.glPointSize(31.0f);
+  Clear(gl, 0, 0, 0, 1);
+  ASSERT_TRUE(gl.manager->StartProgram(&gl, gl.manager->GetSizedPointsProgram()));
+  Draw(gl, GL_POINTS, {Ndc(5), Ndc(32)});
+  ExpectNear(ReadPixel(gl, 5, 32), {255, 0, 255, 255}, 0, "point drawn");
+  ExpectNear(ReadPixel(gl, 10, 32), {0, 0, 0, 255}, 0, "point cut");
 }
 } // namespace
