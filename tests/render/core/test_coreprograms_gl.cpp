@@ -350,6 +350,21 @@ TEST_P(CoreProgramsTest, LaterManagersLoadTheCachedBinaries)
   EXPECT_EQ(second.manager->BinaryLoads(), built);
   for (CVyGLShaderProgramCommon* p : second.manager->Programs())
     EXPECT_TRUE(p->isLinked()) << typeid(*p).name();
+  // A loaded program has its uniforms and subroutines resolved as a compiled one has.
+  Texture(second, {200, 100, 50, 128});
+  second.manager->setAlphaBlitOpacityAndOriginCoeff(0.5f, -1.0f);
+  ASSERT_TRUE(second.manager->StartAlphaBlitProgram(&second));
+  FullScreen(second);
+  ExpectNear(ReadPixel(second, 20, 20), {200, 100, 50, 64}, 1, "blit from a loaded binary");
+  second.glVertexAttrib4f(CVyGLShaderProgramCommon::kColorLocation, 0, 1, 0, 1);
+  QOpenGLFunctions_3_3_Core points;
+  ASSERT_TRUE(points.initializeOpenGLFunctions());
+  points.glPointSize(15.0f);
+  Clear(second, 0, 0, 0, 1);
+  ASSERT_TRUE(second.manager->StartProgram(&second, second.manager->GetSizedPointsProgram()));
+  Draw(second, GL_POINTS, {Ndc(32), Ndc(32)});
+  ExpectNear(ReadPixel(second, 32, 32), {0, 255, 0, 255}, 0, "point centre from a loaded binary");
+  ExpectNear(ReadPixel(second, 38, 38), {0, 0, 0, 255}, 0, "point corner from a loaded binary");
 }
 
 TEST_P(CoreProgramsTest, EmptyOrRejectedBinariesAreCompiledFromSource)
