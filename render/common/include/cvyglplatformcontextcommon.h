@@ -14,10 +14,12 @@
 class CVyGL;
 class CVyDisplayContext;
 class CVyGLFrameBufferImpl;
+class CVyGLVBODataStorage;
 namespace VyGLCommonStuff
 {
 class CVyGLStaticVBOBuffers;
-}
+class VAOCreator;
+} // namespace VyGLCommonStuff
 
 // Held while a function object is created; one for the process.
 GLCOMMON_EXPORT std::mutex& VyOpenGLInitMutex();
@@ -42,6 +44,18 @@ public:
   virtual bool IsGeometryShaderSupported() const { return GetProfileInfo().bGeometryShader; }
   virtual bool HasVBOSupport() const { return true; }
   virtual const CVyGLProfileInfo& GetProfileInfo() const = 0;
+  // How the context makes vertex array objects; the common creator makes none.
+  virtual VyGLCommonStuff::VAOCreator* GetVaoCreator() const;
+  // A new buffer of the target filled with the bytes (nothing for null data); false when
+  // OpenGL raised an error meanwhile.
+  virtual bool CopyPtrToDevice(const void* data, GLuint* name, size_t bytes, GLenum target, GLenum usage);
+  // Forgets the model data whose manager the framework destroyed.
+  virtual void DataManagerDestroyed();
+
+  // The context's vertex buffer storage, null until the function object is made.
+  CVyGLVBODataStorage* GetVBOStorage() const { return m_storage.get(); }
+  // The key of the next stored node; unique per context, never 0.
+  uint64_t NextNodeKey() { return m_nodeKey++; }
 
   // The function object, made on first use.
   CVyGL& GetGLAPI();
@@ -74,5 +88,7 @@ private:
   std::shared_ptr<CVyGL> m_gl;
   bool m_initialised = false;
   std::unique_ptr<VyGLCommonStuff::CVyGLStaticVBOBuffers> m_staticVBOs;
+  std::unique_ptr<VyGLCommonStuff::VAOCreator> m_vaoCreator;
+  std::unique_ptr<CVyGLVBODataStorage> m_storage;
   std::map<TextureKey, std::vector<GLuint>> m_texturePool;
 };
