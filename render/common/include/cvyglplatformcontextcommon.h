@@ -24,6 +24,20 @@ class VAOCreator;
 // Held while a function object is created; one for the process.
 GLCOMMON_EXPORT std::mutex& VyOpenGLInitMutex();
 
+// Whether an OpenGL object being destroyed may delete its name: a context is current, and no
+// platform context is being destroyed away from its own context on this thread (the current
+// one then is another, whose names must be left alone).
+GLCOMMON_EXPORT bool VyGLCanDeleteObjects();
+// Forbids those deletions on this thread for its lifetime.
+class GLCOMMON_EXPORT VyGLNoDeleteScope
+{
+public:
+  VyGLNoDeleteScope();
+  ~VyGLNoDeleteScope();
+  VyGLNoDeleteScope(const VyGLNoDeleteScope&) = delete;
+  VyGLNoDeleteScope& operator=(const VyGLNoDeleteScope&) = delete;
+};
+
 // The data of one OpenGL context that its renderers, buffers and programs share. Each profile
 // derives its own; every operation needs the context current on the calling thread.
 class GLCOMMON_EXPORT CVyGLPlatformContextCommon : public CVyGLPlatformContext
@@ -72,6 +86,9 @@ protected:
   // Releases the context's OpenGL objects; the profile's destructor calls it with its context
   // current (a base destructor can no longer reach the profile's function object safely).
   void ReleaseGLObjects();
+  // Lets the function object go (and what is made through it) while the profile's function
+  // table still lives; without a current context nothing makes an OpenGL call.
+  void ReleaseGLAPI();
 
   bool m_release = true;
   uint64_t m_nodeKey = 1;

@@ -2,6 +2,7 @@
 
 #include <QOpenGLContext>
 
+#include <optional>
 #include <tuple>
 
 #include "cvygl.h"
@@ -15,6 +16,17 @@ std::mutex& VyOpenGLInitMutex()
   static std::mutex g_OpenGLInit;
   return g_OpenGLInit;
 }
+
+namespace
+{
+thread_local int t_noDeleteScopes = 0;
+}
+
+bool VyGLCanDeleteObjects() { return t_noDeleteScopes == 0 && QOpenGLContext::currentContext() != nullptr; }
+
+VyGLNoDeleteScope::VyGLNoDeleteScope() { ++t_noDeleteScopes; }
+
+VyGLNoDeleteScope::~VyGLNoDeleteScope() { --t_noDeleteScopes; }
 
 bool CVyGLPlatformContextCommon::TextureKey::operator<(const TextureKey& o) const
 {
@@ -55,7 +67,7 @@ void CVyGLPlatformContextCommon::DataManagerDestroyed()
 
 void CVyGLPlatformContextCommon::ReleaseGLObjects()
 {
-  if (!m_release || !m_gl || !QOpenGLContext::currentContext())
+  if (!m_release || !m_gl || !VyGLCanDeleteObjects())
     return;
   if (m_storage) {
     m_storage->Clear(false);
@@ -69,6 +81,17 @@ void CVyGLPlatformContextCommon::ReleaseGLObjects()
       VY_GL(m_gl->glDeleteTextures(1, &name));
   }
   m_texturePool.clear();
+}
+
+void CVyGLPlatformContextCommon::ReleaseGLAPI()
+{
+  std::optional<VyGLNoDeleteScope> away;
+  if (!m_release)
+    away.emplace();
+  m_storage.reset();
+  m_staticVBOs.reset();
+  m_gl.reset();
+  m_initialised = false;
 }
 
 void CVyGLPlatformContextCommon::InitialiseGL()

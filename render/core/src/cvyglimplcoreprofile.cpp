@@ -1,7 +1,10 @@
 #include "cvyglimplcoreprofile.h"
 
+#include <QOpenGLContext>
+
 #include <cstring>
 
+#include "cvyglplatformcontextcommon.h"
 #include "cvyglshadermanager.h"
 #include "cvyglshaderprogram.h"
 #include "cvyviewdrawinfo.h"
@@ -58,7 +61,7 @@ VertexArrayObjectCore::VertexArrayObjectCore(QOpenGLFunctions_3_3_Core* core, QO
 
 VertexArrayObjectCore::~VertexArrayObjectCore()
 {
-  if (m_name != 0 && m_core) {
+  if (m_name != 0 && m_core && VyGLCanDeleteObjects()) {
     VY_GL(m_core->glDeleteVertexArrays(1, &m_name));
     m_name = 0;
   }

@@ -34,6 +34,8 @@ CVyGLPlatformContextImpl::~CVyGLPlatformContextImpl()
     m_release = false;
   else
     ReleaseGLObjects();
+  // The function object reaches OpenGL through the 3.3 table, which goes with this object.
+  ReleaseGLAPI();
 }
 
 bool CVyGLPlatformContextImpl::IsActive() const

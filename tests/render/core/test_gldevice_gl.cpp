@@ -485,5 +485,33 @@ TEST_F(CoreDevice, TheCoreLayerDropsFixedPipelineCapabilitiesAndReportsItsFormat
   EXPECT_TRUE(made->IsActive());
 }
 
+TEST_F(CoreDevice, AContextDestroyedWhileAnotherIsCurrentLeavesTheCurrentOnesObjectsAlone)
+{
+  auto other = std::make_unique<CVyGLPlatformContextImpl>(&m_context);
+  ASSERT_TRUE(other->GetGLAPIptr());
+  CVyGLImplCoreProfile& layer = static_cast<CVyGLImplCoreProfile&>(other->GetGLAPI());
+  layer.BeginPainting(&m_info);
+  layer.EndPainting();
+
+  QOpenGLContext second;
+  second.setFormat(m_context.format());
+  ASSERT_TRUE(second.create());
+  ASSERT_TRUE(second.makeCurrent(&m_surface));
+  EXPECT_FALSE(other->IsActive());
+  other.reset(); // no OpenGL call into the second context
+  QOpenGLFunctions_3_3_Core secondCore;
+  ASSERT_TRUE(secondCore.initializeOpenGLFunctions());
+  EXPECT_EQ(secondCore.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  second.doneCurrent();
+
+  // The fixture's own layer still draws in its context.
+  ASSERT_TRUE(m_context.makeCurrent(&m_surface));
+  core()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+  Begin();
+  FillScreen(0xFF00FF00u);
+  EXPECT_EQ(Pixel(0, 0), (std::array<int, 3>{0, 255, 0}));
+  gl().EndPainting();
+}
+
 } // namespace
 } // namespace noru::test::render
