@@ -485,6 +485,112 @@ TEST_F(CoreDevice, TheCoreLayerDropsFixedPipelineCapabilitiesAndReportsItsFormat
   EXPECT_TRUE(made->IsActive());
 }
 
+TEST_F(CoreDevice, TheShaderBasedLayerKeepsItsMatricesLightsAndTraitsByItsRules)
+{
+  CVyGLImplCoreProfile& layer = gl();
+  CVyGLShaderManager* manager = layer.GetShaderManager();
+  manager->StopShaders();
+  const double scale[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
+
+  // No current program: the projection and its serial stay.
+  const uint64_t serial = layer.GetProjMatId();
+  layer.SetProjectionMatrix(scale);
+  EXPECT_EQ(layer.GetProjMatId(), serial);
+  EXPECT_EQ(layer.GetProjectionMatrix()[0], 1.0f);
+
+  Begin();
+  const uint64_t started = layer.GetProjMatId();
+  layer.SetProjectionMatrix(scale);
+  layer.SetProjectionMatrix(scale);
+  EXPECT_EQ(layer.GetProjMatId(), started + 2) << "every change raises the serial";
+  EXPECT_EQ(layer.GetProjectionMatrix()[0], 2.0f);
+  layer.PushProjectionMatrix();
+  layer.SetProjectionMatrix(nullptr);
+  EXPECT_EQ(layer.GetProjectionMatrix()[0], 1.0f);
+  layer.PopProjectionMatrix();
+  EXPECT_EQ(layer.GetProjectionMatrix()[0], 2.0f);
+  layer.PopProjectionMatrix(); // empty: nothing
+  EXPECT_EQ(layer.GetProjectionMatrix()[0], 2.0f);
+
+  // A light keeps the first entry of its index; its direction is normalised.
+  const float position[4] = {0, 0, 5, 0};
+  const float other[4] = {3, 0, 0, 0};
+  const float colour[4] = {1, 1, 1, 1};
+  layer.SetLight(0, position, colour, colour, colour, nullptr, 0);
+  layer.SetLight(0, other, colour, colour, colour, nullptr, 0);
+  ASSERT_EQ(layer.GetLights().size(), 1u);
+  EXPECT_EQ(layer.GetLights().at(0).direction[2], 1.0f);
+  layer.DisableLight(0);
+  EXPECT_TRUE(layer.GetLights().empty());
+
+  // One normal is a constant attribute, not an array.
+  const OdGeVector3d normal(0, 1, 0);
+  layer.SetNormalArray(&normal, 4, true);
+  EXPECT_FALSE(layer.IsArrayEnabled(VY_NORMAL_ARRAY));
+  float sent[4] = {};
+  core()->glGetVertexAttribfv(VY_NORMAL_ARRAY, GL_CURRENT_VERTEX_ATTRIB, sent);
+  EXPECT_EQ(sent[1], 1.0f);
+
+  layer.EnableLineStipple(4, 0x1234);
+  layer.ResetTraits();
+  EXPECT_EQ(layer.Traits().m_lineStipplePattern, 0x00FF);
+  EXPECT_FALSE(layer.Traits().m_lineStippleOn);
+
+  // A nested simple paint returns to the outer one's program without leaving it.
+  CVyGLShaderProgramCommon* program = manager->GetCurrentProgram();
+  layer.BeginSimplePaint(CVyGL::eSimple3D);
+  EXPECT_TRUE(layer.IsInSimplePaint());
+  manager->StartProgram(&layer, program);
+  layer.BeginSimplePaint(CVyGL::eBufferCopy);
+  manager->StopShaders(); // the inner paint switches programs
+  layer.EndSimplePaint(CVyGL::eBufferCopy);
+  EXPECT_EQ(manager->GetCurrentProgram(), program);
+  EXPECT_TRUE(layer.IsInSimplePaint());
+  layer.EndSimplePaint(CVyGL::eSimple3D);
+  EXPECT_FALSE(layer.IsInSimplePaint());
+  EXPECT_EQ(manager->GetCurrentProgram(), program) << "back to the painting pass's program";
+
+  // The front face turns only when the determinant's sign does.
+  layer.FrontFaceByDeterminant(-1);
+  GLint face = 0;
+  core()->glGetIntegerv(GL_FRONT_FACE, &face);
+  EXPECT_EQ(face, GL_CW);
+  layer.FrontFaceByDeterminant(2);
+  core()->glGetIntegerv(GL_FRONT_FACE, &face);
+  EXPECT_EQ(face, GL_CCW);
+  layer.EndPainting();
+}
+
+TEST_F(CoreDevice, HighlightedSurfacesOfAHiddenLineViewChangeEachPixelOnceAndLinesStillShow)
+{
+  m_info.m_renderMode = 2;
+  m_info.m_drawMode = 0x4;
+  Begin();
+  EXPECT_EQ(gl().GetStencilUses(), static_cast<uint32_t>(CVyGLImplCommon::STENCIL_HIGHLIGHT));
+  core()->glEnable(GL_BLEND);
+  core()->glBlendFunc(GL_ONE, GL_ONE); // adds: a pixel drawn twice would be brighter
+  const OdGePoint3d a[4] = {{-1, -1, 0}, {0.5, -1, 0}, {-1, 0.5, 0}, {0.5, 0.5, 0}};
+  const OdGePoint3d b[4] = {{-0.5, -0.5, 0}, {1, -0.5, 0}, {-0.5, 1, 0}, {1, 1, 0}};
+  for (const OdGePoint3d* quad : {a, b}) {
+    gl().SetColor(0xFF000040u);
+    gl().SetVertexArray(quad, 4);
+    gl().DrawArray(GL_TRIANGLE_STRIP, 4, 0);
+    gl().DisableArrays();
+  }
+  EXPECT_EQ(Pixel(0, 0)[0], 0x40) << "the overlap is drawn once";
+  EXPECT_EQ(Pixel(-0.75, -0.75)[0], 0x40);
+
+  const OdGePoint3d line[2] = {{-1, 0.01, 0}, {1, 0.01, 0}};
+  gl().SetColor(0xFF004000u);
+  gl().SetVertexArray(line, 2);
+  gl().DrawArray(GL_LINES, 2, 0);
+  gl().DisableArrays();
+  EXPECT_EQ(Pixel(0, 0.01)[1], 0x40) << "a line shows over the highlighted surfaces";
+  core()->glDisable(GL_BLEND);
+  gl().EndPainting();
+  EXPECT_EQ(gl().GetStencilUses(), 0u);
+}
+
 TEST_F(CoreDevice, AContextDestroyedWhileAnotherIsCurrentLeavesTheCurrentOnesObjectsAlone)
 {
   auto other = std::make_unique<CVyGLPlatformContextImpl>(&m_context);
