@@ -10,8 +10,8 @@
 
 // What the shader programs read of the renderer bound to a function object and of its view.
 // A function object that draws for a renderer also derives from CVyGLProgramStateSource and
-// answers it; without one the programs take the defaults (no draw order, black background, no
-// lights, the viewport of the current context).
+// answers it; without one the programs take what the common layer keeps (the view's background,
+// the lights and polygon offset of CVyGLImplCommon) and no draw order, the current GL viewport.
 struct GLCOMMON_EXPORT CVyGLRendererParams
 {
   double drawOrderBase = 0.0;

@@ -1,5 +1,7 @@
 #include "cvyglprogramstate.h"
 
+#include "cvyglimplcommon.h"
+#include "cvyviewdrawinfo.h"
 #include "vyglcall.h"
 
 CVyGLProgramStateSource::~CVyGLProgramStateSource() = default;
@@ -13,15 +15,21 @@ namespace VyGLProgramState
 {
 CVyGLRendererParams RendererParams(CVyGL* gl)
 {
-  const CVyGLProgramStateSource* s = source(gl);
-  return s ? s->GetRendererParams() : CVyGLRendererParams{};
+  if (const CVyGLProgramStateSource* s = source(gl))
+    return s->GetRendererParams();
+  CVyGLRendererParams params;
+  if (const CVyViewDrawInfo* info = gl ? gl->GetViewDrawInfo() : nullptr)
+    params.backgroundColor = info->m_background;
+  return params;
 }
 
 const std::map<int, DirectionLight>& Lights(CVyGL* gl)
 {
   static const std::map<int, DirectionLight> kNone;
-  const CVyGLProgramStateSource* s = source(gl);
-  return s ? s->GetProgramLights() : kNone;
+  if (const CVyGLProgramStateSource* s = source(gl))
+    return s->GetProgramLights();
+  const auto* common = dynamic_cast<const CVyGLImplCommon*>(gl);
+  return common ? common->GetLights() : kNone;
 }
 
 std::array<float, 4> ViewportBlock(CVyGL* gl)
@@ -36,13 +44,16 @@ std::array<float, 4> ViewportBlock(CVyGL* gl)
 
 bool IsPolygonOffsetOn(CVyGL* gl)
 {
-  const CVyGLProgramStateSource* s = source(gl);
-  return s ? s->IsPolygonOffsetOn() : false;
+  if (const CVyGLProgramStateSource* s = source(gl))
+    return s->IsPolygonOffsetOn();
+  return gl && gl->Traits().m_polygonOffsetOn;
 }
 
 void ChangePolygonOffset(CVyGL* gl, bool off)
 {
   if (auto* s = dynamic_cast<CVyGLProgramStateSource*>(gl))
     s->ChangePolygonOffset(off);
+  else if (auto* common = dynamic_cast<CVyGLImplCommon*>(gl))
+    common->ChangePolygonOffset(off);
 }
 } // namespace VyGLProgramState

@@ -17,6 +17,7 @@
 #include "cvysystemfiles.h"
 #include "cvyaccessors.h"
 #include "cvysystemservices.h"
+#include "cvyglplatformcontextcommon.h"
 #include "vyglcall.h"
 #include "vyglcommonstuff.h"
 
@@ -143,7 +144,7 @@ CVyGLShaderManagerCommon::CVyGLShaderManagerCommon(CVyGL* gl)
 
 CVyGLShaderManagerCommon::~CVyGLShaderManagerCommon()
 {
-  if (!m_gl || !QOpenGLContext::currentContext())
+  if (!m_gl || !VyGLCanDeleteObjects())
     return;
   for (auto& entry : m_polygonStippleTextures)
     VY_GL(m_gl->glDeleteTextures(1, &entry.second));

@@ -61,7 +61,7 @@ CVyGLShader::CVyGLShader(ShaderType type, CVyGL* gl) : m_glslEnabled(glslOf(gl))
 
 CVyGLShader::~CVyGLShader()
 {
-  if (m_gl && m_glslEnabled && QOpenGLContext::currentContext())
+  if (m_gl && m_glslEnabled && VyGLCanDeleteObjects())
     VY_GL(m_gl->glDeleteShader(m_name));
   m_name = 0;
 }
@@ -99,7 +99,7 @@ CVyGLShaderProgram::CVyGLShaderProgram(CVyGL* gl) : m_glslEnabled(glslOf(gl)), m
 
 CVyGLShaderProgram::~CVyGLShaderProgram()
 {
-  if (m_glslEnabled && m_program != 0 && QOpenGLContext::currentContext())
+  if (m_glslEnabled && m_program != 0 && VyGLCanDeleteObjects())
     VY_GL(m_gl->glDeleteProgram(m_program));
 }
 
