@@ -25,6 +25,8 @@ class CVyGLShaderManagerCoreProfile : public CVyGLShaderManagerCommon
 public:
   explicit CVyGLShaderManagerCoreProfile(CVyGL* gl);
   ~CVyGLShaderManagerCoreProfile() override;
+  // The manager of a new core-profile function object (the form the device's factory takes).
+  static std::unique_ptr<CVyGLShaderManagerCommon> Create(CVyGL* gl);
 
   // Builds the programs; false when one of them reported an error.
   bool InitializePrograms();

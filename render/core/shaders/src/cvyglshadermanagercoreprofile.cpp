@@ -116,6 +116,11 @@ void Clear()
 
 CVyGLShaderManagerCoreProfile::CVyGLShaderManagerCoreProfile(CVyGL* gl) : CVyGLShaderManagerCommon(gl) {}
 
+std::unique_ptr<CVyGLShaderManagerCommon> CVyGLShaderManagerCoreProfile::Create(CVyGL* gl)
+{
+  return std::make_unique<CVyGLShaderManagerCoreProfile>(gl);
+}
+
 CVyGLShaderManagerCoreProfile::~CVyGLShaderManagerCoreProfile()
 {
   // The programs go before the base, which may still name one of them as current.
