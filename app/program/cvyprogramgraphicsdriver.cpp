@@ -1,6 +1,8 @@
 #include "program/cvyprogramgraphicsdriver.h"
 
+#include "cgldevicegate.h"
 #include "cvyaccessors.h"
+#include "cvylogging.h"
 #include "cvygldriverinfo.h"
 #include "cvypreferences.h"
 #include "cvyprofilemanager.h"
@@ -87,4 +89,11 @@ CVyPreferencesSystem* CVyProgramGraphicsDriver::GetSystemPreferences()
   auto* profile = profiles ? dynamic_cast<CVyProfileImpl*>(profiles->ProfileGetCurrent()) : nullptr;
   CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
   return preferences ? preferences->System() : nullptr;
+}
+
+CVyRenderBaseGateImpl* CVyProgramGraphicsDriver::CreateCoreProfileGate()
+{
+  VyLogging::CVyLogging::instance()->WriteToLog(QStringLiteral("Render gate: CGldeviceGate (core profile)"),
+                                                QString::fromLatin1(VyLogging::kSystemLogChannel));
+  return new CGldeviceGate();
 }

@@ -75,9 +75,16 @@ class RENDERBASE_EXPORT CVyGsGroupedDataManager
 public:
   using NodeSet = std::vector<CVyGsGroupedDataPtr>;
 
-  // The data joins the set (made on first use); null data or data the set holds changes
-  // nothing.
+  // The data joins the set (made on first use) and the new nodes; null data or data the set
+  // holds changes nothing.
   void AddNode(int set, const CVyGsGroupedDataPtr& data);
+  // Nodes added, and nodes whose arrays changed, since a storage last took them.
+  const NodeSet& GetNewNodes() const { return m_new; }
+  void ClearNewNodes() { m_new.clear(); }
+  const NodeSet& GetModifiedNodes() const { return m_modified; }
+  // Null data or data already marked changes nothing.
+  void MarkModified(const CVyGsGroupedDataPtr& data);
+  void ClearModifiedNodes() { m_modified.clear(); }
   // False when no set holds it.
   bool RemoveNode(const CVyGsGroupedData* data);
   void RemoveSet(int set);
@@ -93,6 +100,8 @@ public:
 
 private:
   std::map<int, NodeSet> m_sets;
+  NodeSet m_new;
+  NodeSet m_modified;
   size_t m_deleted = 0;
   CVyGLPlatformContextCommon* m_context = nullptr;
 };

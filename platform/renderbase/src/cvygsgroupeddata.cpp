@@ -38,8 +38,17 @@ void CVyGsGroupedDataManager::AddNode(int set, const CVyGsGroupedDataPtr& data)
   if (!data)
     return;
   NodeSet& nodes = m_sets[set];
-  if (std::find(nodes.begin(), nodes.end(), data) == nodes.end())
+  if (std::find(nodes.begin(), nodes.end(), data) == nodes.end()) {
     nodes.push_back(data);
+    if (std::find(m_new.begin(), m_new.end(), data) == m_new.end())
+      m_new.push_back(data);
+  }
+}
+
+void CVyGsGroupedDataManager::MarkModified(const CVyGsGroupedDataPtr& data)
+{
+  if (data && std::find(m_modified.begin(), m_modified.end(), data) == m_modified.end())
+    m_modified.push_back(data);
 }
 
 bool CVyGsGroupedDataManager::RemoveNode(const CVyGsGroupedData* data)
@@ -50,6 +59,8 @@ bool CVyGsGroupedDataManager::RemoveNode(const CVyGsGroupedData* data)
                            [data](const CVyGsGroupedDataPtr& p) { return p.get() == data; });
     if (it != nodes.end()) {
       m_deleted += (*it)->GetVertexCount();
+      for (NodeSet* pending : {&m_new, &m_modified})
+        pending->erase(std::remove(pending->begin(), pending->end(), *it), pending->end());
       nodes.erase(it);
       return true;
     }
@@ -62,8 +73,11 @@ void CVyGsGroupedDataManager::RemoveSet(int set)
   auto it = m_sets.find(set);
   if (it == m_sets.end())
     return;
-  for (const CVyGsGroupedDataPtr& data : it->second)
+  for (const CVyGsGroupedDataPtr& data : it->second) {
     m_deleted += data->GetVertexCount();
+    for (NodeSet* pending : {&m_new, &m_modified})
+      pending->erase(std::remove(pending->begin(), pending->end(), data), pending->end());
+  }
   m_sets.erase(it);
 }
 

@@ -143,6 +143,10 @@ public:
   virtual void drawFullScreenQuad() {}
   virtual uint32_t checkHighlightType();
   virtual void ClearCachedData() = 0;
+  // The projection the shader-based programs take (16 floats, column by column) and its
+  // serial, raised by every projection change; the layers without programs keep identity.
+  virtual const float* GetProjectionMatrix() const;
+  virtual uint64_t GetProjMatId() const { return 0; }
 
   // One saved set of blend functions, not a stack: a second push overwrites the first.
   void PushBlendingParams();

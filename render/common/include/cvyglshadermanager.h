@@ -49,6 +49,7 @@ public:
   // that cannot start stops all shaders and gives false.
   bool StartProgram(CVyGL* gl, CVyGLShaderProgramCommon* program);
   CVyGLShaderProgramCommon* GetCurrentProgram() const { return m_currentProgram; }
+  bool IsDrawOrderActive() const { return m_drawOrderActive; }
   CVyGL* GetGL() const { return m_gl; }
 
   void SetShaderProgramError(const char* text);

@@ -2,6 +2,7 @@
 
 #include <QOpenGLFunctions>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 
 class CVyGL;
 class CVyGLShaderManager;
+class CVyGLShaderManagerCommon;
 
 enum ShaderType
 {
@@ -205,4 +207,31 @@ protected:
 
   const CVyGLShaderManager* m_manager;
   ProgramHandles m_handles;
+};
+
+// The base of every program of the shader-based layers: built from compiled shaders or from a
+// cached linked binary; keeps the projection uniform in step with the function object's
+// projection serial. Model and normal matrices are constant vertex attributes in this family.
+class GLCOMMON_EXPORT CVyGLShaderProgramCommonES : public CVyGLShaderProgramCommon
+{
+public:
+  explicit CVyGLShaderProgramCommonES(const CVyGLShaderManagerCommon* manager);
+  CVyGLShaderProgramCommonES(const CVyGLShaderManagerCommon* manager, ShadersCode code);
+  // Stays unlinked, with no text, when the manager cannot load the binary.
+  CVyGLShaderProgramCommonES(const CVyGLShaderManagerCommon* manager, VyGLCommonStuff::ProgramBinary binary);
+
+  // Four floats of a vec4 uniform (no vector library is used).
+  using Vec4 = std::array<float, 4>;
+
+  bool SetParams(CVyGL* gl) override;
+  void SetMatrix(MatrixType type, const float* matrix) override;
+
+  void SetMatrixes(CVyGL* gl);
+  // Uploads the value unless it equals the cache exactly (a NaN never does); then cache = value.
+  void CheckAndSetVec4Uniform(GLint location, const Vec4& value, Vec4& cache);
+  const CVyGLShaderManagerCommon* GetShaderManagerCommon() const;
+  int64_t GetProjectionId() const { return m_projectionId; }
+
+protected:
+  int64_t m_projectionId = -1;
 };

@@ -183,6 +183,12 @@ VyDrawPrimitive CVyGL::getPrimitiveType(GLenum mode)
   return eDrawTriangles;
 }
 
+const float* CVyGL::GetProjectionMatrix() const
+{
+  static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  return kIdentity;
+}
+
 void CVyGL::BindTexture2D(GLuint texture)
 {
   VY_GL(glBindTexture(GL_TEXTURE_2D, texture));

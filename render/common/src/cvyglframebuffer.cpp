@@ -51,7 +51,7 @@ bool CVyGLDefaultFrameBufferImpl::Bind()
 CVyGLFrameBufferImpl::~CVyGLFrameBufferImpl()
 {
   // Without a current context its objects are gone with it; the pool takes the texture back.
-  if (QOpenGLContext::currentContext())
+  if (VyGLCanDeleteObjects())
     DestroyBuffer();
   m_texture.reset();
 }

@@ -2,10 +2,12 @@
 
 #include <QOpenGLContext>
 
+#include <optional>
 #include <tuple>
 
 #include "cvygl.h"
 #include "cvyglframebuffer.h"
+#include "cvyglvbodatastorage.h"
 #include "vyglcall.h"
 #include "vyglcommonstuff.h"
 
@@ -15,19 +17,62 @@ std::mutex& VyOpenGLInitMutex()
   return g_OpenGLInit;
 }
 
+namespace
+{
+thread_local int t_noDeleteScopes = 0;
+}
+
+bool VyGLCanDeleteObjects() { return t_noDeleteScopes == 0 && QOpenGLContext::currentContext() != nullptr; }
+
+VyGLNoDeleteScope::VyGLNoDeleteScope() { ++t_noDeleteScopes; }
+
+VyGLNoDeleteScope::~VyGLNoDeleteScope() { --t_noDeleteScopes; }
+
 bool CVyGLPlatformContextCommon::TextureKey::operator<(const TextureKey& o) const
 {
   return std::tie(width, height, flag) < std::tie(o.width, o.height, o.flag);
 }
 
-CVyGLPlatformContextCommon::CVyGLPlatformContextCommon() = default;
+CVyGLPlatformContextCommon::CVyGLPlatformContextCommon()
+  : m_vaoCreator(std::make_unique<VyGLCommonStuff::VAOCreator>())
+{}
 
+// A storage still here was not released with the context current: it frees host memory only.
 CVyGLPlatformContextCommon::~CVyGLPlatformContextCommon() = default;
+
+VyGLCommonStuff::VAOCreator* CVyGLPlatformContextCommon::GetVaoCreator() const { return m_vaoCreator.get(); }
+
+bool CVyGLPlatformContextCommon::CopyPtrToDevice(const void* data, GLuint* name, size_t bytes, GLenum target,
+                                                 GLenum usage)
+{
+  if (!data)
+    return true;
+  if (!name)
+    return false;
+  CVyGL& gl = GetGLAPI();
+  while (gl.glGetError() != GL_NO_ERROR) {
+  }
+  VY_GL(gl.glGenBuffers(1, name));
+  VY_GL(gl.glBindBuffer(target, *name));
+  VY_GL(gl.glBufferData(target, static_cast<GLsizeiptr>(bytes), data, usage));
+  VY_GL(gl.glBindBuffer(target, 0));
+  return gl.glGetError() == GL_NO_ERROR;
+}
+
+void CVyGLPlatformContextCommon::DataManagerDestroyed()
+{
+  if (m_storage)
+    m_storage->DataManagerDestroyed();
+}
 
 void CVyGLPlatformContextCommon::ReleaseGLObjects()
 {
-  if (!m_release || !m_gl || !QOpenGLContext::currentContext())
+  if (!m_release || !m_gl || !VyGLCanDeleteObjects())
     return;
+  if (m_storage) {
+    m_storage->Clear(false);
+    m_storage.reset();
+  }
   if (m_staticVBOs)
     m_staticVBOs->Clear();
   m_staticVBOs.reset();
@@ -36,6 +81,17 @@ void CVyGLPlatformContextCommon::ReleaseGLObjects()
       VY_GL(m_gl->glDeleteTextures(1, &name));
   }
   m_texturePool.clear();
+}
+
+void CVyGLPlatformContextCommon::ReleaseGLAPI()
+{
+  std::optional<VyGLNoDeleteScope> away;
+  if (!m_release)
+    away.emplace();
+  m_storage.reset();
+  m_staticVBOs.reset();
+  m_gl.reset();
+  m_initialised = false;
 }
 
 void CVyGLPlatformContextCommon::InitialiseGL()
@@ -48,6 +104,8 @@ void CVyGLPlatformContextCommon::InitialiseGL()
       m_staticVBOs = std::make_unique<VyGLCommonStuff::CVyGLStaticVBOBuffers>(m_gl.get());
       m_staticVBOs->Init(HasVBOSupport());
     }
+    m_storage.reset();
+    m_storage = std::make_unique<CVyGLVBODataStorage>(this);
     m_initialised = m_gl != nullptr;
   } catch (const opengl_error& e) {
     fnCheckGlError(nullptr, 0, e.what());
@@ -68,6 +126,8 @@ void CVyGLPlatformContextCommon::ShrinkGLData()
 {
   if (!IsActive())
     return;
+  if (m_storage)
+    m_storage->Clear(true);
   if (m_staticVBOs)
     m_staticVBOs->Clear();
 }

@@ -10,12 +10,14 @@
 
 #include "cvygl.h"
 #include "cvyhostappservices.h"
+#include "cvyglcommonprograms.h"
 #include "cvyglshaderprogram.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
 #include "cvysystemfiles.h"
 #include "cvyaccessors.h"
 #include "cvysystemservices.h"
+#include "cvyglplatformcontextcommon.h"
 #include "vyglcall.h"
 #include "vyglcommonstuff.h"
 
@@ -142,7 +144,7 @@ CVyGLShaderManagerCommon::CVyGLShaderManagerCommon(CVyGL* gl)
 
 CVyGLShaderManagerCommon::~CVyGLShaderManagerCommon()
 {
-  if (!m_gl || !QOpenGLContext::currentContext())
+  if (!m_gl || !VyGLCanDeleteObjects())
     return;
   for (auto& entry : m_polygonStippleTextures)
     VY_GL(m_gl->glDeleteTextures(1, &entry.second));
@@ -159,12 +161,22 @@ void CVyGLShaderManagerCommon::StopShaders()
   }
 }
 
-void CVyGLShaderManagerCommon::StopDrawOrder() { m_drawOrderActive = false; }
+void CVyGLShaderManagerCommon::StopDrawOrder()
+{
+  m_drawOrderActive = false;
+  auto* program = dynamic_cast<CVyGL2DOptimizedBase*>(m_currentProgram);
+  if (program && program->UseDrawOrderCached())
+    program->SetUseDrawOrder(false);
+}
 
 bool CVyGLShaderManagerCommon::StartMultipleDrawOrderShader(CVyGLCommonRenderer*)
 {
-  // Only the 2D programs draw several draw-order levels at once; none is built here.
-  return false;
+  // Only the 2D programs draw several draw-order levels at once.
+  if (IsVertexShaderBlocked() || !dynamic_cast<CVyGL2DOptimizedBase*>(m_currentProgram))
+    return false;
+  m_drawOrderActive = true;
+  m_currentProgram->SetParams(m_gl);
+  return true;
 }
 
 void CVyGLShaderManagerCommon::DropToDefault(CVyGLCommonRenderer* renderer)

@@ -61,7 +61,7 @@ CVyGLShader::CVyGLShader(ShaderType type, CVyGL* gl) : m_glslEnabled(glslOf(gl))
 
 CVyGLShader::~CVyGLShader()
 {
-  if (m_gl && m_glslEnabled && QOpenGLContext::currentContext())
+  if (m_gl && m_glslEnabled && VyGLCanDeleteObjects())
     VY_GL(m_gl->glDeleteShader(m_name));
   m_name = 0;
 }
@@ -99,7 +99,7 @@ CVyGLShaderProgram::CVyGLShaderProgram(CVyGL* gl) : m_glslEnabled(glslOf(gl)), m
 
 CVyGLShaderProgram::~CVyGLShaderProgram()
 {
-  if (m_glslEnabled && m_program != 0 && QOpenGLContext::currentContext())
+  if (m_glslEnabled && m_program != 0 && VyGLCanDeleteObjects())
     VY_GL(m_gl->glDeleteProgram(m_program));
 }
 
@@ -367,4 +367,64 @@ std::shared_ptr<CVyGLShader> CVyGLShaderProgramCommon::CreateShader(CVyGL* gl, S
   auto shader = std::make_shared<CVyGLShader>(type, gl);
   shader->compileFromSource(source);
   return shader;
+}
+
+CVyGLShaderProgramCommonES::CVyGLShaderProgramCommonES(const CVyGLShaderManagerCommon* manager)
+  : CVyGLShaderProgramCommon(manager)
+{}
+
+CVyGLShaderProgramCommonES::CVyGLShaderProgramCommonES(const CVyGLShaderManagerCommon* manager,
+                                                       ShadersCode code)
+  : CVyGLShaderProgramCommon(manager)
+{
+  if (addShaders(code.vertex, code.geometry, code.fragment))
+    link();
+}
+
+CVyGLShaderProgramCommonES::CVyGLShaderProgramCommonES(const CVyGLShaderManagerCommon* manager,
+                                                       VyGLCommonStuff::ProgramBinary binary)
+  : CVyGLShaderProgramCommon(manager)
+{
+  // A record whose length claims more bytes than it holds is not handed to the driver.
+  if (!manager || !m_glslEnabled || m_program == 0 || binary.length <= 0 ||
+      static_cast<size_t>(binary.length) > binary.bytes.size())
+    return;
+  if (manager->LoadProgramBinary(m_program, binary.format, binary.bytes.data(), binary.length))
+    checkLinkStatus();
+}
+
+bool CVyGLShaderProgramCommonES::SetParams(CVyGL* gl)
+{
+  if (gl && m_projectionId != static_cast<int64_t>(gl->GetProjMatId()))
+    SetMatrix(Projection, gl->GetProjectionMatrix());
+  return true;
+}
+
+void CVyGLShaderProgramCommonES::SetMatrixes(CVyGL* gl)
+{
+  if (gl && m_projectionId != static_cast<int64_t>(gl->GetProjMatId()))
+    SetMatrix(Projection, gl->GetProjectionMatrix());
+}
+
+void CVyGLShaderProgramCommonES::SetMatrix(MatrixType type, const float* matrix)
+{
+  if (type != Projection || !m_gl)
+    return;
+  m_projectionId = static_cast<int64_t>(m_gl->GetProjMatId());
+  if (m_handles.projMat != -1 && matrix)
+    setUniformMatrix4fv(m_handles.projMat, 1, matrix);
+}
+
+void CVyGLShaderProgramCommonES::CheckAndSetVec4Uniform(GLint location, const Vec4& value, Vec4& cache)
+{
+  // Element-wise float comparison: a NaN is never equal, so it is always sent.
+  if (value[0] == cache[0] && value[1] == cache[1] && value[2] == cache[2] && value[3] == cache[3])
+    return;
+  setUniform4fv(location, 1, value.data());
+  cache = value;
+}
+
+const CVyGLShaderManagerCommon* CVyGLShaderProgramCommonES::GetShaderManagerCommon() const
+{
+  return static_cast<const CVyGLShaderManagerCommon*>(m_manager);
 }

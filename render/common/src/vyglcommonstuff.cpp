@@ -1,5 +1,7 @@
 #include "vyglcommonstuff.h"
 
+#include <QOpenGLContext>
+
 #include <cmath>
 #include <utility>
 
@@ -23,7 +25,8 @@ VertexBufferObject::VertexBufferObject(QOpenGLFunctions* gl, GLenum target) : m_
 
 VertexBufferObject::~VertexBufferObject()
 {
-  if (m_gl && m_name != 0)
+  // Only with a current context: a context gone already took its buffers with it.
+  if (m_gl && m_name != 0 && VyGLCanDeleteObjects())
     VY_GL(m_gl->glDeleteBuffers(1, &m_name));
 }
 
@@ -292,7 +295,7 @@ CVyGLStaticVBOBuffers::CVyGLStaticVBOBuffers(CVyGL* gl) : m_gl(gl) {}
 CVyGLStaticVBOBuffers::~CVyGLStaticVBOBuffers()
 {
   // Only with a current context: a context gone already took its buffers with it.
-  if (QOpenGLContext::currentContext())
+  if (VyGLCanDeleteObjects())
     Clear();
 }
 

@@ -55,11 +55,15 @@ public:
   }
   CVyGLShaderManager* GetShaderManager() override;
   void ClearCachedData() override {}
+  const float* GetProjectionMatrix() const override { return projection.data(); }
+  uint64_t GetProjMatId() const override { return projectionId; }
 
   TestShaderManager& Manager() { return *m_manager; }
 
   int disabledClipPlanes = 0;
   int lightingSwitches = 0;
+  std::array<float, 16> projection{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  uint64_t projectionId = 0;
 
 private:
   std::unique_ptr<TestShaderManager> m_manager;

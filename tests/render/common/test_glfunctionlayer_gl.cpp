@@ -493,6 +493,120 @@ TEST_F(FunctionLayer, ProgramsSwitchByTheManagersProtocol)
   manager().StopShaders();
 }
 
+// A manager that counts the binaries it is asked to load and loads none.
+class BinaryRefusingManager : public TestShaderManager
+{
+public:
+  using TestShaderManager::TestShaderManager;
+  bool LoadProgramBinary(GLuint, GLenum, const void*, GLsizei) const override
+  {
+    ++loads;
+    return false;
+  }
+  mutable int loads = 0;
+};
+
+std::array<float, 16> UniformMatrix(TestGL& gl, GLuint program, GLint location)
+{
+  std::array<float, 16> m{};
+  gl.glGetUniformfv(program, location, m.data());
+  return m;
+}
+
+TEST_F(FunctionLayer, AShaderBasedProgramUploadsTheProjectionOnlyWhenItsSerialChanged)
+{
+  const char* const vertexSource = "#version 120\n"
+                                   "attribute vec3 vPosition;\n"
+                                   "uniform mat4 projMat;\n"
+                                   "void main() { gl_Position = projMat * vec4(vPosition, 1.0); }\n";
+  const char* const fragmentSource = "#version 120\n"
+                                     "uniform vec4 back_color;\n"
+                                     "void main() { gl_FragColor = back_color; }\n";
+  auto vertex = CVyGLShaderProgramCommon::CreateShader(&gl(), VertexShader, vertexSource);
+  auto fragment = CVyGLShaderProgramCommon::CreateShader(&gl(), FragmentShader, fragmentSource);
+  CVyGLShaderProgramCommonES program(&manager(), ShadersCode{vertex.get(), nullptr, fragment.get()});
+  ASSERT_TRUE(program.isLinked()) << program.getErrorMsg();
+  const GLint projMat = program.GetHandles()->projMat;
+  ASSERT_NE(projMat, -1);
+  EXPECT_EQ(program.GetProjectionId(), -1);
+  ASSERT_TRUE(program.begin());
+
+  gl().projection[0] = 2.0f;
+  gl().projectionId = 7;
+  EXPECT_TRUE(program.SetParams(&gl()));
+  EXPECT_EQ(program.GetProjectionId(), 7);
+  EXPECT_EQ(UniformMatrix(gl(), program.programId(), projMat)[0], 2.0f);
+
+  // Same serial: the uniform keeps what was sent even though the floats changed meanwhile.
+  gl().projection[0] = 3.0f;
+  EXPECT_TRUE(program.SetParams(&gl()));
+  EXPECT_EQ(UniformMatrix(gl(), program.programId(), projMat)[0], 2.0f);
+  gl().projectionId = 8;
+  program.SetMatrixes(&gl());
+  EXPECT_EQ(UniformMatrix(gl(), program.programId(), projMat)[0], 3.0f);
+
+  // Model and normal matrices are vertex attributes in this family: no uniform changes.
+  const float other[16] = {5, 0, 0, 0, 0, 5, 0, 0, 0, 0, 5, 0, 0, 0, 0, 1};
+  program.SetMatrix(CVyGLShaderProgramCommon::Model, other);
+  program.SetMatrix(CVyGLShaderProgramCommon::Normal, other);
+  EXPECT_EQ(UniformMatrix(gl(), program.programId(), projMat)[0], 3.0f);
+
+  // The vec4 helper: an equal value sends nothing; a NaN is always sent.
+  const GLint backColor = program.GetHandles()->backColor;
+  ASSERT_NE(backColor, -1);
+  auto uniform4 = [&] {
+    std::array<float, 4> v{};
+    gl().glGetUniformfv(program.programId(), backColor, v.data());
+    return v;
+  };
+  CVyGLShaderProgramCommonES::Vec4 cache{0.5f, 0.5f, 0.5f, 1.0f};
+  program.CheckAndSetVec4Uniform(backColor, {0.5f, 0.5f, 0.5f, 1.0f}, cache);
+  EXPECT_EQ(uniform4()[0], 0.0f) << "equal to the cache: not sent";
+  program.CheckAndSetVec4Uniform(backColor, {0.25f, 0.5f, 0.5f, 1.0f}, cache);
+  EXPECT_EQ(uniform4()[0], 0.25f);
+  EXPECT_EQ(cache[0], 0.25f);
+  const float nan = std::nanf("");
+  cache = {0.25f, 0.5f, 0.5f, nan};
+  program.CheckAndSetVec4Uniform(backColor, {0.75f, 0.5f, 0.5f, nan}, cache);
+  EXPECT_EQ(uniform4()[0], 0.75f) << "a NaN never equals the cache";
+  program.end();
+}
+
+TEST_F(FunctionLayer, AProgramFromABinaryTheManagerCannotLoadStaysUnlinkedWithoutText)
+{
+  BinaryRefusingManager refusing(&gl());
+  struct BinaryCase
+  {
+    std::vector<uint8_t> bytes;
+    int32_t length;
+    int loads;
+  };
+  const BinaryCase cases[] = {
+    {{1, 2, 3, 4}, 4, 1},  // handed over and refused
+    {{1, 2, 3, 4}, 64, 0}, // claims more bytes than it holds
+    {{}, 0, 0},            // empty
+    {{1, 2}, -3, 0},       // negative length
+  };
+  for (const BinaryCase& c : cases) {
+    refusing.loads = 0;
+    VyGLCommonStuff::ProgramBinary binary;
+    binary.bytes = c.bytes;
+    binary.length = c.length;
+    CVyGLShaderProgramCommonES program(&refusing, binary);
+    EXPECT_EQ(refusing.loads, c.loads) << c.length;
+    EXPECT_FALSE(program.isLinked());
+    EXPECT_TRUE(program.getErrorMsg().empty());
+    EXPECT_FALSE(program.begin());
+  }
+  // The common manager loads no binaries at all.
+  VyGLCommonStuff::ProgramBinary binary;
+  binary.bytes = {1, 2, 3};
+  binary.length = 3;
+  CVyGLShaderProgramCommonES program(&manager(), binary);
+  EXPECT_FALSE(program.isLinked());
+  EXPECT_EQ(program.GetProjectionId(), -1);
+}
+
 TEST_F(FunctionLayer, TheModelMatrixIsUploadedOnceAndTheNormalMatrixStaysFinite)
 {
   auto vertex = CVyGLShaderProgramCommon::CreateShader(&gl(), VertexShader, kVertexSource);

@@ -4,7 +4,8 @@
 
 // The graphics profile selection's view of the running system: the kernel's driver facts, the
 // driver blacklist beside the program and the graphics information file of the OpenGL device
-// library. The render gates stay the framework's own until the OpenGL back-ends exist.
+// library. The core profile's render gate is the core-profile device's; the compatibility
+// profile's stays the framework's own until its back-end exists.
 class CVyProgramGraphicsDriver final : public CVyGraphicsDriver
 {
 public:
@@ -20,6 +21,9 @@ public:
   bool UseQPainterRenderer() override;
   void WriteGLInfoFile(const QString& target, FinishedCallback* callback) override;
   bool WaitForGLInfoFileReady(int milliseconds, bool cancel) override;
+
+  // A CGldeviceGate, noted in the log.
+  CVyRenderBaseGateImpl* CreateCoreProfileGate() override;
 
   CVyPreferencesSystem* GetSystemPreferences() override;
 };

@@ -1,0 +1,5 @@
+#include "cglcommongate.h"
+
+CGlcommonGate::CGlcommonGate() = default;
+
+CGlcommonGate::~CGlcommonGate() = default;
