@@ -50,12 +50,17 @@ bool CVyGLPlatformContextCommon::CopyPtrToDevice(const void* data, GLuint* name,
   if (!name)
     return false;
   CVyGL& gl = GetGLAPI();
-  while (gl.glGetError() != GL_NO_ERROR) {
+  // Pending errors are cleared; bounded, as a lost context keeps answering with one.
+  for (int i = 0; i < 32 && gl.glGetError() != GL_NO_ERROR; ++i) {
   }
+  // Buffers have no type: index data goes up through the array target too, because binding
+  // GL_ELEMENT_ARRAY_BUFFER (and then 0) would change the bound vertex array object's index
+  // buffer behind its record, and its next indexed draw would read from no buffer.
+  const GLenum through = target == GL_ELEMENT_ARRAY_BUFFER ? GL_ARRAY_BUFFER : target;
   VY_GL(gl.glGenBuffers(1, name));
-  VY_GL(gl.glBindBuffer(target, *name));
-  VY_GL(gl.glBufferData(target, static_cast<GLsizeiptr>(bytes), data, usage));
-  VY_GL(gl.glBindBuffer(target, 0));
+  VY_GL(gl.glBindBuffer(through, *name));
+  VY_GL(gl.glBufferData(through, static_cast<GLsizeiptr>(bytes), data, usage));
+  VY_GL(gl.glBindBuffer(through, 0));
   return gl.glGetError() == GL_NO_ERROR;
 }
 

@@ -88,9 +88,12 @@ void fill_func(const VBOInfo& info, CVyGL* gl, VY_BUFFER_POSITION slot, GLenum t
 {
   if (!gl || info.names[slot] == 0)
     return;
-  VY_GL(gl->glBindBuffer(target, info.names[slot]));
-  VY_GL(gl->glBufferSubData(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size), data));
-  VY_GL(gl->glBindBuffer(target, 0));
+  // Index data too goes through the array target: the element target belongs to the bound
+  // vertex array object.
+  const GLenum through = target == GL_ELEMENT_ARRAY_BUFFER ? GL_ARRAY_BUFFER : target;
+  VY_GL(gl->glBindBuffer(through, info.names[slot]));
+  VY_GL(gl->glBufferSubData(through, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size), data));
+  VY_GL(gl->glBindBuffer(through, 0));
 }
 
 template <typename T>

@@ -423,6 +423,16 @@ TEST_F(CoreDevice, ABaseVertexDrawsTheSecondQuadOfOneArray)
   EXPECT_TRUE(gl().DrawElements(GL_TRIANGLES, 6, nullptr, right->m_firstIndex));
   EXPECT_EQ(Pixel(0.5, 0), (std::array<int, 3>{0, 255, 0}));
   EXPECT_EQ(Pixel(-0.5, 0), (std::array<int, 3>{0, 0, 0}));
+
+  // Rewriting a node meanwhile leaves the bound vertex array object's index buffer in place.
+  manager.MarkModified(right);
+  storage->BeginUpdate(&manager);
+  ASSERT_TRUE(storage->Contains(*right));
+  gl().ClearBackground(0xFF000000u);
+  gl().SetVBOInfo(storage->GetVBOInfo(*right), 0.0, false);
+  EXPECT_TRUE(gl().DrawElements(GL_TRIANGLES, 6, nullptr, right->m_firstIndex));
+  EXPECT_EQ(Pixel(0.5, 0), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(core()->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   gl().DisableArrays();
   gl().EndPainting();
 }
