@@ -1,6 +1,8 @@
 #include "program/cvyprogramgraphicsdriver.h"
 
 #include "cgldevicegate.h"
+#include "cvyglimplcoreprofile.h"
+#include "cvyglshadermanagercoreprofile.h"
 #include "cvyaccessors.h"
 #include "cvylogging.h"
 #include "cvygldriverinfo.h"
@@ -95,5 +97,8 @@ CVyRenderBaseGateImpl* CVyProgramGraphicsDriver::CreateCoreProfileGate()
 {
   VyLogging::CVyLogging::instance()->WriteToLog(QStringLiteral("Render gate: CGldeviceGate (core profile)"),
                                                 QString::fromLatin1(VyLogging::kSystemLogChannel));
+  // Each core-profile function object gets the device's fixed programs, built once per process
+  // and loaded from the binary cache by every later context.
+  CVyGLImplCoreProfile::SetShaderManagerFactory(&CVyGLShaderManagerCoreProfile::Create);
   return new CGldeviceGate();
 }
