@@ -31,6 +31,7 @@
 #include "services/cvystartupswitches.h"
 
 #include "RxObjectImpl.h"
+#include "commands/cvybedituireactor.h"
 #include "commands/cvycommandcontextimpl.h"
 #include "customisation/cvyuiimpl.h"
 #include "documents/cvydocumentmanagerfactory.h"
@@ -311,8 +312,10 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
   case CVyHubStep::AttachEditorReactor:
     VyAttachEditorReactor();
     VyAttachGripUpdateReactor();
+    CVyBEditUIReactor::Init();
     break;
   case CVyHubStep::DetachEditorReactor:
+    CVyBEditUIReactor::Uninit();
     VyDetachGripUpdateReactor();
     VyDetachEditorReactor();
     break;

@@ -120,12 +120,16 @@ public:
   // customisation; until then these answer nothing.
   bool CheckEvents(bool, bool, bool, bool) override { return false; }
   void ResetEvents() override {}
-  void UpdateMenu() override {}
+  // Rebuilds the main window's menu bar from the base group's menus and adds the
+  // application-menu shadow after them.
+  void UpdateMenu() override;
+  // Takes the menus it made out of the menu bar.
+  void ClearMenuBar();
   // Each reactor is told once, in order of registration.
   void AddUIReactor(CVyUIReactor* reactor) override;
   void RemoveUIReactor(CVyUIReactor* reactor) override;
-  void setBlockAppleMenuActions(bool) override {}
-  bool isMacMenuVisible() override { return false; }
+  void setBlockAppleMenuActions(bool block) override;
+  bool isMacMenuVisible() override;
   void setHideFloatingToolbars(bool) override {}
   CVyUIWorkspaceCollection* GetWorkspaceCollection() override;
   void UpdateDockMenu() override {}
