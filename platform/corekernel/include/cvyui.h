@@ -108,6 +108,11 @@ struct ToolBarData
   {
     return row != other.row ? row < other.row : column < other.column;
   }
+  bool operator==(const ToolBarData& other) const
+  {
+    return valid == other.valid && visible == other.visible && area == other.area && row == other.row &&
+           column == other.column && floating == other.floating && position == other.position;
+  }
 };
 
 class CVyUIToolbarItemCollection;
