@@ -1,5 +1,5 @@
 // The main window's menu bar, built from the base group's menus, with the application-menu
-// shadow added after them.
+// shadow added after them; and the toolbars' notices to the reactors.
 #include <QAction>
 #include <QDomElement>
 #include <QMenu>
@@ -21,7 +21,12 @@ const char* const kOwnedMenu = "noruCustomisationMenu";
 
 CVyMainWindowImpl* MainWindowOf() { return GetApp() ? GetApp()->GetMainFrameImpl() : nullptr; }
 
-void FillMenu(QMenu* menu, const QDomElement& element, CVyUIGroup* group, CVyCommandWindow* commands)
+// Deeper submenus than anyone can open are left out, so that a crafted file cannot exhaust the
+// stack.
+constexpr int kMaxMenuDepth = 32;
+
+void FillMenu(QMenu* menu, const QDomElement& element, CVyUIGroup* group, CVyCommandWindow* commands,
+              int depth)
 {
   CVyUIItemDefinitionCollection* definitions = group ? group->GetUIItemDefinitions() : nullptr;
   for (QDomElement child = element.firstChildElement(QStringLiteral("menu")); !child.isNull();
@@ -30,7 +35,8 @@ void FillMenu(QMenu* menu, const QDomElement& element, CVyUIGroup* group, CVyCom
       continue;
     const QString name = child.attribute(QStringLiteral("name"));
     if (!child.firstChildElement(QStringLiteral("menu")).isNull()) {
-      FillMenu(menu->addMenu(name), child, group, commands);
+      if (depth < kMaxMenuDepth)
+        FillMenu(menu->addMenu(name), child, group, commands, depth + 1);
       continue;
     }
     const QString id = child.attribute(QStringLiteral("definition_ref"));
@@ -76,7 +82,7 @@ void CVyUIImpl::UpdateMenu()
       continue;
     auto* menu = new QMenu(item->GetName().toQString(), bar);
     menu->setProperty(kOwnedMenu, true);
-    FillMenu(menu, item->Element(), m_baseGroup, window->GetCommandWindow());
+    FillMenu(menu, item->Element(), m_baseGroup, window->GetCommandWindow(), 1);
     bar->addMenu(menu);
   }
   CVyUIMenuMac::instance()->installMenuShadow(bar);
@@ -91,3 +97,17 @@ void CVyUIImpl::setBlockAppleMenuActions(bool block)
 }
 
 bool CVyUIImpl::isMacMenuVisible() { return CVyUIMenuMac::instance()->isMacMenuVisible(); }
+
+void CVyUIImpl::Fire_OnToolbarVisibilityChanged(CVyUIToolbarItem* item, bool visible)
+{
+  const std::vector<CVyUIReactor*> reactors = m_reactors;
+  for (CVyUIReactor* reactor : reactors)
+    reactor->OnToolbarVisibilityChanged(item, visible);
+}
+
+void CVyUIImpl::Fire_OnToolbarWidgetCreated(CVyUIToolbarItem* item, QToolBar* widget)
+{
+  const std::vector<CVyUIReactor*> reactors = m_reactors;
+  for (CVyUIReactor* reactor : reactors)
+    reactor->OnToolbarWidgetCreated(item, widget);
+}

@@ -18,6 +18,7 @@
 #include "cvystatusbar.h"
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
+#include "cvyui.h"
 #include "cvyutils.h"
 #include "docking/cvydockwidgetimpl.h"
 #include "mainwindow/cvyflyouttoolbutton.h"
@@ -423,6 +424,9 @@ void CVyToolBarImpl::CreateWidget(int flags)
   m_widget->setObjectName(m_item->GetObjectName().toQString());
   m_widget->setWindowTitle(m_item->GetName().toQString());
   CreateSubToolbar(m_widget, m_item->GetChildren());
+  if (CVySystemServices* hub = GetVySystemServices())
+    if (CVyUI* ui = hub->GetVyUI())
+      ui->Fire_OnToolbarWidgetCreated(m_item, m_widget);
   const bool blocked = m_action->blockSignals(true);
   m_action->setChecked(true);
   m_action->blockSignals(blocked);

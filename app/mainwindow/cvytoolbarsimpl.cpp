@@ -181,6 +181,8 @@ void CVyToolBarsImpl::SetVisibleImpl(const std::vector<CVyToolBarImpl*>& toolBar
     const bool blocked = action->blockSignals(true);
     action->setChecked(show);
     action->blockSignals(blocked);
+    if (CVyUI* ui = UIManager())
+      ui->Fire_OnToolbarVisibilityChanged(item, show);
   }
 }
 

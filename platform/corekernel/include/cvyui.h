@@ -357,4 +357,8 @@ public:
   // Puts copies of the main window's keyboard shortcuts on a window made later, so that they
   // also work while that window is the active one. A manager without shortcuts copies none.
   virtual void CreateShortcutsForWidget(QWidget* /*widget*/) {}
+  // The main window's toolbars tell the reactors: a toolbar was shown or hidden, a toolbar's Qt
+  // widget was built. A manager without reactors tells nobody.
+  virtual void Fire_OnToolbarVisibilityChanged(CVyUIToolbarItem* /*item*/, bool /*visible*/) {}
+  virtual void Fire_OnToolbarWidgetCreated(CVyUIToolbarItem* /*item*/, QToolBar* /*widget*/) {}
 };

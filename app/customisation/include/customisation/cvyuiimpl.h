@@ -140,6 +140,9 @@ public:
   // actions) gets a copy owned by the widget, active while the widget or one of its children has
   // the focus; a key the widget has a shortcut for already is left alone.
   void CreateShortcutsForWidget(QWidget* widget) override;
+  // Each reactor is told, in order of registration.
+  void Fire_OnToolbarVisibilityChanged(CVyUIToolbarItem* item, bool visible) override;
+  void Fire_OnToolbarWidgetCreated(CVyUIToolbarItem* item, QToolBar* widget) override;
 
   // The object name of the main window's toolbar for a group's toolbar item: "group_uid".
   static CVyString ToolbarObjectName(CVyUIGroup* group, CVyUIToolbarItem* item);
