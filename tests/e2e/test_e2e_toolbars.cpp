@@ -14,6 +14,7 @@
 #include "cvyresources.h"
 #include "cvyuimenumac.h"
 #include "cvyutils.h"
+#include "mainwindow/cvymfcuiimpl.h"
 #include "mainwindow/cvytoolbarsimpl.h"
 
 namespace noru::test::program
@@ -85,6 +86,12 @@ TEST(ProgramMenus, TheFilledMenuBarIsTheWindowsAndItsQuitEndsTheProgram)
   // listens from the SDK's start.
   EXPECT_EQ(program.hub.GetMainFrame()->GetToolBars(), program.window->GetToolBarsImpl());
   EXPECT_NE(CVyBEditUIReactor::Instance(), nullptr);
+  // The host of MFC add-in interfaces is handed to the hub and hosts nothing here.
+  CVyMFCUIImpl* mfc = program.hub.GetVyMFCUIImpl();
+  ASSERT_NE(mfc, nullptr);
+  EXPECT_FALSE(mfc->IsInitialized());
+  EXPECT_EQ(mfc->GetVyMFCUI(), nullptr);
+  EXPECT_FALSE(mfc->PreTranslateMessage(nullptr));
 
   // Quit: the program's loop ends with status 0.
   QEventLoop loop;

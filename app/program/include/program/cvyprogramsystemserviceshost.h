@@ -18,6 +18,7 @@ class CVyCommandNamesReactor;
 class CVyApplicationsImpl;
 class CVyExecutionContextImpl;
 class CVyExtendedApiModule;
+class CVyMFCUIImpl;
 class CVyAddInLibraryManager;
 class CVyGsDataSerializeReactor;
 class CVyIOImpl;
@@ -114,6 +115,7 @@ private:
   std::unique_ptr<CVyLispHelperUtilsImpl> m_lispHelper;
   std::unique_ptr<CVyLISPModule> m_lisp;
   std::unique_ptr<CVyExtendedApiModule> m_extendedApi;
+  std::unique_ptr<CVyMFCUIImpl> m_mfcUI;
   CVyNetworkAccessManagerImpl* m_network = nullptr;
   CVyMainWindowImpl* m_mainWindow = nullptr;
   std::unique_ptr<CVyUIImpl> m_ui;
