@@ -1,6 +1,7 @@
 // Flyout buttons: press, hold and release picks a command; the customisation's actions stay its
 // own; the cell flow layout of the tool matrix.
 #include <QAction>
+#include <QMainWindow>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStyle>
@@ -131,4 +132,51 @@ TEST(FlowLayout, CellsWrapIntoRowsAndHiddenCellsTakeNoPlace)
   EXPECT_EQ(cells[4]->geometry(), QRect(1, 26, 24, 24));
   EXPECT_EQ(layout->itemAt(99), nullptr);
   EXPECT_EQ(layout->takeAt(-1), nullptr);
+}
+
+TEST_F(FlyoutTest, TheFlyoutOpensAwayFromTheEdgeItsToolbarIsDockedAt)
+{
+  struct Case
+  {
+    Qt::ToolBarArea area;
+    Qt::Orientation orientation;
+  };
+  const Case cases[] = {{Qt::TopToolBarArea, Qt::Vertical},
+                        {Qt::BottomToolBarArea, Qt::Vertical},
+                        {Qt::LeftToolBarArea, Qt::Horizontal},
+                        {Qt::RightToolBarArea, Qt::Horizontal}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.area));
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.resize(600, 400);
+    auto* bar = new QToolBar(&window);
+    window.addToolBar(c.area, bar);
+    auto* button = new CVyFlyoutToolButton(&flyoutItem, bar);
+    bar->addWidget(button);
+    window.show();
+    button->showFlyout();
+    CVyFlyoutToolBar* flyout = button->flyoutToolbar();
+    ASSERT_TRUE(flyout->isVisible());
+    EXPECT_EQ(flyout->orientation(), c.orientation);
+    // Compared with a little slack: the platform may put a window frame around the popup.
+    const QRect around(button->mapToGlobal(QPoint(0, 0)), button->size());
+    const QRect shown = flyout->frameGeometry();
+    switch (c.area) {
+    case Qt::TopToolBarArea:
+      EXPECT_GE(shown.top(), around.bottom() - 3);
+      break;
+    case Qt::BottomToolBarArea:
+      EXPECT_LE(shown.bottom(), around.top() + 3);
+      break;
+    case Qt::LeftToolBarArea:
+      EXPECT_GE(shown.left(), around.right() - 3);
+      break;
+    default:
+      EXPECT_LE(shown.right(), around.left() + 3);
+      break;
+    }
+    button->hideMenu();
+    EXPECT_FALSE(flyout->isVisible());
+  }
 }
