@@ -67,6 +67,20 @@ void CVyUIImpl::ClearMenuBar()
   bar->clear();
 }
 
+void CVyUIImpl::FillMenuBar(QMenuBar* bar, CVyUIGroup* group, CVyCommandWindow* commands)
+{
+  CVyUIMenuItemCollection* menus = group && bar ? group->GetMenus() : nullptr;
+  for (int i = 0; menus && i < menus->GetCount(); ++i) {
+    auto* item = dynamic_cast<CVyUIXmlMenuItem*>(menus->GetItem(i));
+    if (!item || item->IsObsolete())
+      continue;
+    auto* menu = new QMenu(item->GetName().toQString(), bar);
+    menu->setProperty(kOwnedMenu, true);
+    FillMenu(menu, item->Element(), group, commands, 1);
+    bar->addMenu(menu);
+  }
+}
+
 void CVyUIImpl::UpdateMenu()
 {
   CVyUIMenuMac::instance()->setMenusDisabled(false);
@@ -75,16 +89,7 @@ void CVyUIImpl::UpdateMenu()
   if (!bar)
     return;
   ClearMenuBar();
-  CVyUIMenuItemCollection* menus = m_baseGroup ? m_baseGroup->GetMenus() : nullptr;
-  for (int i = 0; menus && i < menus->GetCount(); ++i) {
-    auto* item = dynamic_cast<CVyUIXmlMenuItem*>(menus->GetItem(i));
-    if (!item || item->IsObsolete())
-      continue;
-    auto* menu = new QMenu(item->GetName().toQString(), bar);
-    menu->setProperty(kOwnedMenu, true);
-    FillMenu(menu, item->Element(), m_baseGroup, window->GetCommandWindow(), 1);
-    bar->addMenu(menu);
-  }
+  FillMenuBar(bar, m_baseGroup, window->GetCommandWindow());
   CVyUIMenuMac::instance()->installMenuShadow(bar);
   CVyDocumentWindowManager* manager = window->GetDocumentWindowManager();
   if (manager && manager->IsTopLevelMode() && bar->isVisible())

@@ -11,6 +11,8 @@
 #include "cvyui.h"
 
 class CVyUIGroupImpl;
+class QMenuBar;
+class CVyCommandWindow;
 class CVyUIWorkspaceImpl;
 class CVyProfileImpl;
 
@@ -125,6 +127,9 @@ public:
   void UpdateMenu() override;
   // Takes the menus it made out of the menu bar.
   void ClearMenuBar();
+  // Adds one menu per menu of the group, its entries running their definitions through the
+  // command window's accelerator slot (none without a command window).
+  static void FillMenuBar(QMenuBar* bar, CVyUIGroup* group, CVyCommandWindow* commands);
   // Each reactor is told once, in order of registration.
   void AddUIReactor(CVyUIReactor* reactor) override;
   void RemoveUIReactor(CVyUIReactor* reactor) override;
