@@ -176,3 +176,30 @@ TEST_F(ToolbarsTest, DestroyingAnItemDeletesItsToolbarObject)
   EXPECT_TRUE(registry->ToolBars().empty());
   registry->Destroy(nullptr);
 }
+
+TEST_F(ToolbarsTest, PlacingByNumberDocksInTheNamedAreaAndIgnoresUnknownNumbers)
+{
+  FakeToolbarItem& item = toolbar(L"placed", Qt::TopToolBarArea, 0, 0);
+  registry->SetVisible(&item, true);
+  CVyToolBarImpl* toolBar = registry->Find(item.GetObjectName());
+  ASSERT_NE(toolBar, nullptr);
+  const struct
+  {
+    int state;
+    Qt::ToolBarArea area;
+  } rows[] = {{1, Qt::LeftToolBarArea},
+              {2, Qt::RightToolBarArea},
+              {4, Qt::BottomToolBarArea},
+              {7, Qt::BottomToolBarArea},
+              {3, Qt::TopToolBarArea}};
+  for (const auto& row : rows) {
+    toolBar->SetState(row.state, 0, 0);
+    ASSERT_NE(toolBar->GetWidget(), nullptr) << row.state;
+    EXPECT_EQ(window->toolBarArea(toolBar->GetWidget()), row.area) << row.state;
+    EXPECT_EQ(toolBar->GetArea(), static_cast<int>(row.area)) << row.state;
+  }
+  // 5 hands the toolbar to the tool matrix: no window widget any more.
+  toolBar->SetState(5, 0, 0);
+  EXPECT_EQ(toolBar->GetWidget(), nullptr);
+  EXPECT_TRUE(item.inMatrix);
+}
