@@ -226,6 +226,7 @@ void CVyUIImpl::LoadInterface()
 
   loadWorkspaces(profile);
   chooseCurrentWorkspace(profile);
+  UpdateMenu();
 }
 
 void CVyUIImpl::loadStartUpMenu()
@@ -343,6 +344,8 @@ bool CVyUIImpl::SaveXMLFile()
 
 void CVyUIImpl::ClearInterface()
 {
+  // The menus' actions point at the definitions that go now.
+  ClearMenuBar();
   m_startUpWorkspace.reset();
   m_startUpGroup.reset();
   m_currentWorkspace = nullptr;

@@ -32,7 +32,9 @@
 #include "mainwindow/cvycommandline.h"
 #include "mainwindow/cvycommandwindow.h"
 #include "mainwindow/cvycommandwindowoutput.h"
+#include "mainwindow/cvymenubarimpl.h"
 #include "mainwindow/cvyoptiontoolbar.h"
+#include "mainwindow/cvytoolbarsimpl.h"
 #include "mainwindow/cvycustompropertieswidgetmanagerimpl.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "mainwindow/cvymainwindowlayout.h"
@@ -93,12 +95,10 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
   m_matrixToolbar = new QWidget(this);
   m_matrixToolbar->setObjectName(QStringLiteral("CVyMatrixToolbar"));
   m_matrixToolbar->setWindowTitle(tr("Tool Matrix"));
-  // On the Mac the menu bar without a window is the screen's; elsewhere it belongs in the window.
-#ifndef Q_OS_MACOS
-  setMenuBar(GetMenuBar());
-#else
-  GetMenuBar();
-#endif
+  // The menu bar belongs to the window; the UI manager fills it.
+  m_menuBar = new CVyMenuBarImpl(this);
+  setMenuBar(m_menuBar);
+  m_toolBars = std::make_unique<CVyToolBarsImpl>(this);
   m_optionToolBar = new CVyOptionToolBar(nullptr);
   m_optionToolBar->setObjectName(QStringLiteral("CVyOptionToolBar"));
 
@@ -146,6 +146,8 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
 
 CVyMainWindowImpl::~CVyMainWindowImpl()
 {
+  // The toolbars go while the whole window still stands.
+  m_toolBars.reset();
   // Only the registry this window made is taken back; a module's own stays.
   CVyCustomPropertiesWidgetManager* manager = GetCustomPropertiesWidgetManager();
   if (dynamic_cast<CVyCustomPropertiesWidgetManagerImpl*>(manager)) {
@@ -165,15 +167,9 @@ QString CVyMainWindowImpl::ProgramName() const
   return host ? QString::fromStdWString(host->program().str()) : QCoreApplication::applicationName();
 }
 
-QMenuBar* CVyMainWindowImpl::GetMenuBar()
-{
-  // One menu bar for the process: later windows reuse the first one's. A window that holds it
-  // takes it along when it goes; the next window makes a new one.
-  static QPointer<QMenuBar> menuBar;
-  if (!menuBar)
-    menuBar = new QMenuBar(nullptr);
-  return menuBar;
-}
+QMenuBar* CVyMainWindowImpl::GetMenuBar() { return m_menuBar; }
+
+CVyMainFrame::CVyToolBars* CVyMainWindowImpl::GetToolBars() { return m_toolBars.get(); }
 
 WId CVyMainWindowImpl::GetWindowHandle() const { return const_cast<CVyMainWindowImpl*>(this)->winId(); }
 

@@ -77,12 +77,6 @@ void VySetMainWindowLayouts(CVyMainWindowLayout* noDocument, CVyMainWindowLayout
   g_installed[1] = document;
 }
 
-bool ToolBarData::operator==(const ToolBarData& other) const
-{
-  return valid == other.valid && visible == other.visible && area == other.area && row == other.row &&
-         column == other.column && floating == other.floating && position == other.position;
-}
-
 CVyMainWindowLayout::CVyMainWindowLayout(LayoutState state) : m_state(state) {}
 
 CVyMainWindowLayout::~CVyMainWindowLayout() = default;

@@ -6,9 +6,17 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
+#include "cvyhostappservices.h"
+#include "cvymainframe.h"
 #include "cvynoteeditorsettings.h"
 #include "cvysystemservices.h"
 #include "cvytableeditor.h"
+
+namespace
+{
+// OSMODE's bit for snaps that are chosen but suspended.
+constexpr OdInt16 kSnapsSuspended = 16384;
+} // namespace
 
 CVyPredefinedShortcut::CVyPredefinedShortcut(_KeySequence key, QWidget* parent, const char* member,
                                              const char* ambiguousMember, Qt::ShortcutContext context)
@@ -53,7 +61,47 @@ void CVyPredefinedShortcut::OnPredefinedShortcut()
   CVyDatabase* database = document->GetVyDatabase();
   if (!database)
     return;
+  OdDbHostAppServices* odHost = hub->GetHostAppServices();
+  auto* host = dynamic_cast<CVyHostAppServices*>(odHost);
   switch (m_key) {
+  case Qt::Key_F2:
+    if (CVyMainFrame* frame = hub->GetMainFrame())
+      frame->ShowTextWindow(!frame->IsTextWindowVisible());
+    break;
+  case Qt::Key_F3:
+    if (!odHost)
+      return;
+    if (odHost->getOSMODE() == 0) {
+      // No snap chosen yet: the drafting options open on their first page instead.
+      CVySystemServices::CVyExpressionParserData data;
+      hub->SendStringToExecute(&data, 1000, L"^P'_+DRAFTINGOPTIONS 0", 5000);
+      return;
+    }
+    odHost->setOSMODE(static_cast<OdInt16>(odHost->getOSMODE() ^ kSnapsSuspended));
+    break;
+  case Qt::Key_F4:
+    if (host && (host->getTABMODE() == 0 || host->getTABMODE() == 1))
+      host->setTABMODE(host->getTABMODE() == 0 ? 1 : 0);
+    break;
+  case Qt::Key_F5: {
+    const short plane = database->getSNAPISOPAIR();
+    if (plane < 0 || plane > 2) {
+      database->setSNAPISOPAIR(plane);
+      break;
+    }
+    const short next = static_cast<short>((plane + 1) % 3);
+    database->setSNAPISOPAIR(next);
+    static const char* const planes[] = {QT_TRANSLATE_NOOP("CVyPredefinedShortcut", "IsometricPlane Top"),
+                                         QT_TRANSLATE_NOOP("CVyPredefinedShortcut", "IsometricPlane Right"),
+                                         QT_TRANSLATE_NOOP("CVyPredefinedShortcut", "IsometricPlane Left")};
+    hub->Write(CVyString(QStringLiteral(" <") + tr(planes[next]) + QStringLiteral(">\r")), document);
+    break;
+  }
+  case Qt::Key_F6:
+    // The kernel's resources choose UCS detection or the coordinate display; here: the display.
+    if (odHost && odHost->getCOORDS() >= 0 && odHost->getCOORDS() <= 2)
+      odHost->setCOORDS(static_cast<OdInt16>((odHost->getCOORDS() + 1) % 3));
+    break;
   case Qt::Key_F7:
     database->setGRIDMODE(!database->getGRIDMODE());
     break;
@@ -62,6 +110,18 @@ void CVyPredefinedShortcut::OnPredefinedShortcut()
     break;
   case Qt::Key_F9:
     database->setSNAPMODE(!database->getSNAPMODE());
+    break;
+  case Qt::Key_F10:
+    if (host)
+      host->setDYNASNAP(static_cast<short>(host->getDYNASNAP() ^ 8));
+    break;
+  case Qt::Key_F11:
+    if (host)
+      host->setDYNASNAP(static_cast<short>(host->getDYNASNAP() ^ 16));
+    break;
+  case Qt::Key_F12:
+    if (host)
+      host->setDYNMODE(host->getDYNMODE() == 0 ? 1 : static_cast<short>(-host->getDYNMODE()));
     break;
   default:
     break;

@@ -33,9 +33,13 @@
 #include "services/cvystartupswitches.h"
 
 #include "RxObjectImpl.h"
+#include "commands/cvybedituireactor.h"
 #include "commands/cvycommandcontextimpl.h"
 #include "customisation/cvyuiimpl.h"
 #include "documents/cvydocumentmanagerfactory.h"
+#include "mainwindow/cvymfcuiimpl.h"
+#include "mainwindow/cvytoolbarimpl.h"
+#include "mainwindow/cvytoolbarsimpl.h"
 #include "mainwindow/cvycommandwindow.h"
 #include "mainwindow/cvymainwindowimpl.h"
 #include "mainwindow/cvymainwindowlayout.h"
@@ -327,8 +331,10 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
   case CVyHubStep::AttachEditorReactor:
     VyAttachEditorReactor();
     VyAttachGripUpdateReactor();
+    CVyBEditUIReactor::Init();
     break;
   case CVyHubStep::DetachEditorReactor:
+    CVyBEditUIReactor::Uninit();
     VyDetachGripUpdateReactor();
     VyDetachEditorReactor();
     break;
@@ -468,13 +474,22 @@ void CVyProgramSystemServicesHost::StartSdk(CVySystemServicesImpl& hub)
     m_lisp = std::make_unique<CVyLISPModule>();
   if (!m_extendedApi)
     m_extendedApi = std::make_unique<CVyExtendedApiModule>();
-  m_app.InitializeDWGDirect([&] { hub.InitializeDWGDirect(m_extendedApi.get(), nullptr, m_lisp.get()); });
+  if (!m_mfcUI) {
+    m_mfcUI = std::make_unique<CVyMFCUIImpl>();
+    m_mfcUI->Load();
+    m_mfcUI->Initialize();
+  }
+  m_app.InitializeDWGDirect([&] { hub.InitializeDWGDirect(m_extendedApi.get(), m_mfcUI.get(), m_lisp.get()); });
   m_lisp->Load();
 }
 
 void CVyProgramSystemServicesHost::StopSdk(CVySystemServicesImpl& hub)
 {
   m_app.UninitializeDWGDirect([&] { hub.UninitializeDWGDirect(); });
+  if (m_mfcUI) {
+    m_mfcUI->Uninitialize();
+    m_mfcUI->Unload();
+  }
 }
 
 bool CVyProgramSystemServicesHost::GetLockableParts(LockableParts& parts)
@@ -500,8 +515,13 @@ bool CVyProgramSystemServicesHost::GetLockableParts(LockableParts& parts)
   return true;
 }
 
-// The toolbar registry of the customisation groups does not exist yet: no toolbar to lock.
-void CVyProgramSystemServicesHost::SetToolBarsDisabled(bool) {}
+// Every toolbar the main window's registry shows.
+void CVyProgramSystemServicesHost::SetToolBarsDisabled(bool disabled)
+{
+  if (CVyToolBarsImpl* toolBars = m_mainWindow ? m_mainWindow->GetToolBarsImpl() : nullptr)
+    for (CVyToolBarImpl* toolBar : toolBars->ToolBars())
+      toolBar->SetDisabled(disabled);
+}
 
 QWidget* CVyProgramSystemServicesHost::GetActiveDocumentTabBar()
 {

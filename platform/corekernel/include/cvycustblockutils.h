@@ -25,10 +25,33 @@ public:
   {}
   virtual void OnBEDITBlockChanged(CVyDocument* document, const OdDbObjectId& blockId) {}
   virtual void BeforeBEDITEnded(CVyDocument* document, bool saving) {}
+  // Whether the block (a drawing's model space too) is a customizable block.
+  virtual bool IsCustomBlock(const OdDbObjectId& /*blockId*/, bool /*deep*/) { return false; }
+  // Writes the module's pending warnings for the document to its command line.
+  virtual void WriteWarnings(CVyDocument* /*document*/) {}
 
 protected:
   CVyCustBlockUtils();
   virtual ~CVyCustBlockUtils();
   CVyCustBlockUtils(const CVyCustBlockUtils&) = delete;
   CVyCustBlockUtils& operator=(const CVyCustBlockUtils&) = delete;
+};
+
+// The dynamic block converter's service, implemented by the blockconvert module; Get() answers
+// null whenever the module is not loaded.
+class COREKERNEL_EXPORT CVyCustBlockConverterUtils
+{
+public:
+  static CVyCustBlockConverterUtils* Get();
+
+  // Whether the block holds dynamic block data that converts into a customizable block.
+  virtual bool NeedConversion(const OdDbObjectId& blockId) = 0;
+  // Converts the document's block in place, without asking.
+  virtual void FastConvertion(CVyDocument* document, const OdDbObjectId& blockId) = 0;
+
+protected:
+  CVyCustBlockConverterUtils();
+  virtual ~CVyCustBlockConverterUtils();
+  CVyCustBlockConverterUtils(const CVyCustBlockConverterUtils&) = delete;
+  CVyCustBlockConverterUtils& operator=(const CVyCustBlockConverterUtils&) = delete;
 };

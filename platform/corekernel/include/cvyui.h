@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QIcon>
+#include <QPoint>
 
 #include "cvystring.h"
 #include "corekernel_export.h"
 
+class QAction;
+class QObject;
 class QToolBar;
 class QWidget;
 
@@ -88,8 +91,85 @@ public:
   virtual CVyUIMenuItem* GetParent() const = 0;
   virtual bool IsSeparator() const = 0;
 };
+// Where a toolbar was when a layout was saved: one per toolbar object name.
+struct ToolBarData
+{
+  bool valid = false;
+  bool visible = false;
+  // Qt tool bar area: 1 left, 2 right, 4 top, 8 bottom; 0 none.
+  int area = 0;
+  int row = -1;
+  int column = -1;
+  bool floating = true;
+  // Top-left corner of a floating toolbar, screen pixels.
+  QPoint position;
+
+  bool operator<(const ToolBarData& other) const
+  {
+    return row != other.row ? row < other.row : column < other.column;
+  }
+  bool operator==(const ToolBarData& other) const
+  {
+    return valid == other.valid && visible == other.visible && area == other.area && row == other.row &&
+           column == other.column && floating == other.floating && position == other.position;
+  }
+};
+
+class CVyUIToolbarItemCollection;
+
+// A toolbar of the customisation, or one entry of it (a button, separator, control or flyout).
+// The defaults answer for an item that knows nothing of Qt toolbars: no children, no action.
 class COREKERNEL_EXPORT CVyUIToolbarItem : public CVyUIDefinedItem
-{};
+{
+public:
+  enum Type
+  {
+    kButton = 0,
+    kControl = 1,
+    kFlyout = 2,
+  };
+  virtual int GetType() const { return kButton; }
+  virtual bool IsSeparator() const { return false; }
+  // The object name of the toolbar's Qt toolbar: the owning group's name, "_" and the UID.
+  virtual CVyString GetObjectName() const
+  {
+    CVyString name(L"_");
+    name += GetUID();
+    return name;
+  }
+  virtual CVyUIToolbarItemCollection* GetChildren() { return nullptr; }
+  virtual CVyString GetFlyoutID() const { return CVyString(); }
+  // A flyout finds its target toolbar by alias or UID, first in its own group.
+  virtual bool HasAlias(const CVyString&) const { return false; }
+  virtual CVyUIGroup* GetOwnerGroup() const { return nullptr; }
+  // The flyout target shows its own icon instead of the last pick.
+  virtual bool hasOwnIcon() const { return false; }
+  // The action made for this entry, kept until destroy; null when none was made.
+  virtual QAction* GetAction() const { return nullptr; }
+  virtual void SetAction(QAction*) {}
+  // A new action for the entry (from its definition), owned by parent; null without one.
+  virtual QAction* CreateToolbarAction(QObject* /*parent*/) { return nullptr; }
+  // Forgets the actions made for the toolbar's entries (their widget is going).
+  virtual void destroy() {}
+  // The item's own position data, as a layout record.
+  virtual ToolBarData GetData() const
+  {
+    ToolBarData data;
+    data.valid = true;
+    data.visible = true;
+    return data;
+  }
+  // 1, 2, 4, 8: docked in that area; 16: floating.
+  virtual void SetOrientation(int) {}
+  virtual void SetOnByDefault(bool) {}
+  virtual bool GetMovable() const { return true; }
+  virtual bool IsInMatrixToolbar() const { return false; }
+  virtual void SetInMatrixToolbar(bool) {}
+  virtual int GetMatrixToolbarIndex() const { return -1; }
+  virtual void SetMatrixToolbarIndex(int) {}
+  virtual bool IsVisibleInMatrixToolbar() const { return false; }
+  virtual void SetVisibleInMatrixToolbar(bool) {}
+};
 class COREKERNEL_EXPORT CVyUIAccelerator : public CVyUIDefinedItem
 {};
 class COREKERNEL_EXPORT CVyUIButton : public CVyUIDefinedItem
@@ -277,4 +357,8 @@ public:
   // Puts copies of the main window's keyboard shortcuts on a window made later, so that they
   // also work while that window is the active one. A manager without shortcuts copies none.
   virtual void CreateShortcutsForWidget(QWidget* /*widget*/) {}
+  // The main window's toolbars tell the reactors: a toolbar was shown or hidden, a toolbar's Qt
+  // widget was built. A manager without reactors tells nobody.
+  virtual void Fire_OnToolbarVisibilityChanged(CVyUIToolbarItem* /*item*/, bool /*visible*/) {}
+  virtual void Fire_OnToolbarWidgetCreated(CVyUIToolbarItem* /*item*/, QToolBar* /*widget*/) {}
 };

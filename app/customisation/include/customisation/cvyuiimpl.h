@@ -11,6 +11,8 @@
 #include "cvyui.h"
 
 class CVyUIGroupImpl;
+class QMenuBar;
+class CVyCommandWindow;
 class CVyUIWorkspaceImpl;
 class CVyProfileImpl;
 
@@ -120,12 +122,19 @@ public:
   // customisation; until then these answer nothing.
   bool CheckEvents(bool, bool, bool, bool) override { return false; }
   void ResetEvents() override {}
-  void UpdateMenu() override {}
+  // Rebuilds the main window's menu bar from the base group's menus and adds the
+  // application-menu shadow after them.
+  void UpdateMenu() override;
+  // Takes the menus it made out of the menu bar.
+  void ClearMenuBar();
+  // Adds one menu per menu of the group, its entries running their definitions through the
+  // command window's accelerator slot (none without a command window).
+  static void FillMenuBar(QMenuBar* bar, CVyUIGroup* group, CVyCommandWindow* commands);
   // Each reactor is told once, in order of registration.
   void AddUIReactor(CVyUIReactor* reactor) override;
   void RemoveUIReactor(CVyUIReactor* reactor) override;
-  void setBlockAppleMenuActions(bool) override {}
-  bool isMacMenuVisible() override { return false; }
+  void setBlockAppleMenuActions(bool block) override;
+  bool isMacMenuVisible() override;
   void setHideFloatingToolbars(bool) override {}
   CVyUIWorkspaceCollection* GetWorkspaceCollection() override;
   void UpdateDockMenu() override {}
@@ -136,6 +145,9 @@ public:
   // actions) gets a copy owned by the widget, active while the widget or one of its children has
   // the focus; a key the widget has a shortcut for already is left alone.
   void CreateShortcutsForWidget(QWidget* widget) override;
+  // Each reactor is told, in order of registration.
+  void Fire_OnToolbarVisibilityChanged(CVyUIToolbarItem* item, bool visible) override;
+  void Fire_OnToolbarWidgetCreated(CVyUIToolbarItem* item, QToolBar* widget) override;
 
   // The object name of the main window's toolbar for a group's toolbar item: "group_uid".
   static CVyString ToolbarObjectName(CVyUIGroup* group, CVyUIToolbarItem* item);

@@ -119,7 +119,21 @@ public:
   CVyString GetDxfClassName() const override { return Attribute(QStringLiteral("dxf_name")); }
 };
 
-using CVyUIXmlToolbarItem = CVyUIXmlDefinedItemT<CVyUIToolbarItem>;
+// A toolbar of a group file; its Qt toolbar is named "group_uid".
+class CVyUIXmlToolbarItem : public CVyUIXmlDefinedItemT<CVyUIToolbarItem>
+{
+public:
+  using CVyUIXmlDefinedItemT::CVyUIXmlDefinedItemT;
+  CVyUIGroup* GetOwnerGroup() const override { return CVyUIXmlDefinedItemT::GetOwnerGroup(); }
+  CVyString GetObjectName() const override
+  {
+    CVyUIGroup* group = GetOwnerGroup();
+    CVyString name = group ? group->GetName() : CVyString();
+    name += L"_";
+    name += GetUID();
+    return name;
+  }
+};
 using CVyUIXmlAccelerator = CVyUIXmlDefinedItemT<CVyUIAccelerator>;
 using CVyUIXmlImageItem = CVyUIXmlDefinedItemT<CVyUIImageItem>;
 using CVyUIXmlTempOverrideKey = CVyUIXmlDefinedItemT<CVyUITempOverrideKey>;

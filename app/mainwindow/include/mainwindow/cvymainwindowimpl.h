@@ -18,6 +18,8 @@ class CVyDocument;
 class CVyDocumentWindowManager;
 class CVyPropertiesWindow;
 class CVyWorkspaceImpl;
+class CVyMenuBarImpl;
+class CVyToolBarsImpl;
 
 // The program's one main window: the MDI workspace in the middle, the docked palettes around it,
 // and the receiver of the program's own events, of second-start messages and of file drops. The
@@ -72,7 +74,8 @@ public:
   int GetCommandWindowInfo(CVyCommandWindowInfo& info) const override;
   void hideApplicationWindows(bool hide) override;
   void SetTitleSuffix(const CVyString& suffix) override;
-  CVyToolBars* GetToolBars() override { return nullptr; }
+  CVyToolBars* GetToolBars() override;
+  CVyToolBarsImpl* GetToolBarsImpl() const { return m_toolBars.get(); }
   // The toolbars re-apply LOCKUI through the UI manager; the window itself has nothing to change.
   void OnLOCKUIChanged() override {}
   CVyPropertiesWindow* GetPropertiesWindow() const override { return m_propertiesWindow; }
@@ -184,5 +187,7 @@ private:
   QStringList m_queuedFiles;
   Qt::WindowStates m_previousFullScreenState = Qt::WindowNoState;
   QSize m_rememberedMinimumSize{0, 0};
+  CVyMenuBarImpl* m_menuBar = nullptr;
+  std::unique_ptr<CVyToolBarsImpl> m_toolBars;
   bool m_settingMinimumSize = false;
 };

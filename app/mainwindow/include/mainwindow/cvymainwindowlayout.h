@@ -7,30 +7,13 @@
 #include <QString>
 
 #include "cvystring.h"
+#include "cvyui.h"
 #include "docking/cvydockwidgetimpl.h"
 
 class QDataStream;
 class QMainWindow;
 class QWidget;
 class CVySettingsImpl;
-
-// Where a toolbar sits: its area, line and place in the line, or its floating position.
-struct ToolBarData
-{
-  bool valid = false;
-  bool visible = false;
-  int area = 0; // Qt::ToolBarArea
-  int row = -1;
-  int column = -1;
-  bool floating = true;
-  QPoint position;
-
-  bool operator<(const ToolBarData& other) const
-  {
-    return row != other.row ? row < other.row : column < other.column;
-  }
-  bool operator==(const ToolBarData& other) const;
-};
 
 // A snapshot of the main window's dock frames, toolbars and geometry, as the profile's settings
 // store keeps it under "window": one group per frame and per toolbar, named by its object name

@@ -19,6 +19,7 @@ class CVyCommandNamesReactor;
 class CVyApplicationsImpl;
 class CVyExecutionContextImpl;
 class CVyExtendedApiModule;
+class CVyMFCUIImpl;
 class CVyAddInLibraryManager;
 class CVyGsDataSerializeReactor;
 class CVyIOImpl;
@@ -119,6 +120,7 @@ private:
   std::unique_ptr<CVyLispHelperUtilsImpl> m_lispHelper;
   std::unique_ptr<CVyLISPModule> m_lisp;
   std::unique_ptr<CVyExtendedApiModule> m_extendedApi;
+  std::unique_ptr<CVyMFCUIImpl> m_mfcUI;
   CVyNetworkAccessManagerImpl* m_network = nullptr;
   CVyMainWindowImpl* m_mainWindow = nullptr;
   std::unique_ptr<CVyUIImpl> m_ui;

@@ -5,7 +5,8 @@
 namespace
 {
 std::atomic<CVyCustBlockUtils*> g_instance{nullptr};
-}
+std::atomic<CVyCustBlockConverterUtils*> g_converter{nullptr};
+} // namespace
 
 CVyCustBlockUtils* CVyCustBlockUtils::Get() { return g_instance.load(); }
 
@@ -16,4 +17,14 @@ CVyCustBlockUtils::~CVyCustBlockUtils()
   // Only the published instance withdraws itself.
   CVyCustBlockUtils* self = this;
   g_instance.compare_exchange_strong(self, nullptr);
+}
+
+CVyCustBlockConverterUtils* CVyCustBlockConverterUtils::Get() { return g_converter.load(); }
+
+CVyCustBlockConverterUtils::CVyCustBlockConverterUtils() { g_converter.store(this); }
+
+CVyCustBlockConverterUtils::~CVyCustBlockConverterUtils()
+{
+  CVyCustBlockConverterUtils* self = this;
+  g_converter.compare_exchange_strong(self, nullptr);
 }

@@ -1,0 +1,118 @@
+// The main window's menu bar, built from the base group's menus, with the application-menu
+// shadow added after them; and the toolbars' notices to the reactors.
+#include <QAction>
+#include <QDomElement>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "customisation/cvyuigroupimpl.h"
+#include "customisation/cvyuiimpl.h"
+#include "customisation/cvyuixmlitems.h"
+#include "cvyuimenumac.h"
+#include "mainwindow/cvycommandwindow.h"
+#include "mainwindow/cvydocumentwindowmanager.h"
+#include "mainwindow/cvymainwindowimpl.h"
+#include "startup/cvyapplication.h"
+
+namespace
+{
+// Marks the menus this manager made, so that a rebuild removes exactly those.
+const char* const kOwnedMenu = "noruCustomisationMenu";
+
+CVyMainWindowImpl* MainWindowOf() { return GetApp() ? GetApp()->GetMainFrameImpl() : nullptr; }
+
+// Deeper submenus than anyone can open are left out, so that a crafted file cannot exhaust the
+// stack.
+constexpr int kMaxMenuDepth = 32;
+
+void FillMenu(QMenu* menu, const QDomElement& element, CVyUIGroup* group, CVyCommandWindow* commands,
+              int depth)
+{
+  CVyUIItemDefinitionCollection* definitions = group ? group->GetUIItemDefinitions() : nullptr;
+  for (QDomElement child = element.firstChildElement(QStringLiteral("menu")); !child.isNull();
+       child = child.nextSiblingElement(QStringLiteral("menu"))) {
+    if (child.attribute(QStringLiteral("obsolete")) == QLatin1String("true"))
+      continue;
+    const QString name = child.attribute(QStringLiteral("name"));
+    if (!child.firstChildElement(QStringLiteral("menu")).isNull()) {
+      if (depth < kMaxMenuDepth)
+        FillMenu(menu->addMenu(name), child, group, commands, depth + 1);
+      continue;
+    }
+    const QString id = child.attribute(QStringLiteral("definition_ref"));
+    CVyUIItemDefinition* definition =
+      definitions && !id.isEmpty() ? definitions->FindItem(CVyString(id)) : nullptr;
+    if (!definition) {
+      if (name.isEmpty() || name == QLatin1String("--"))
+        menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(name.isEmpty() ? definition->GetName().toQString() : name);
+    action->setData(QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(definition)));
+    if (commands)
+      QObject::connect(action, &QAction::triggered, commands, &CVyCommandWindow::OnAcceleratorAction);
+  }
+}
+} // namespace
+
+void CVyUIImpl::ClearMenuBar()
+{
+  CVyMainWindowImpl* window = MainWindowOf();
+  QMenuBar* bar = window ? window->GetMenuBar() : nullptr;
+  if (!bar)
+    return;
+  for (QMenu* menu : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+    if (menu->property(kOwnedMenu).toBool())
+      delete menu;
+  bar->clear();
+}
+
+void CVyUIImpl::FillMenuBar(QMenuBar* bar, CVyUIGroup* group, CVyCommandWindow* commands)
+{
+  CVyUIMenuItemCollection* menus = group && bar ? group->GetMenus() : nullptr;
+  for (int i = 0; menus && i < menus->GetCount(); ++i) {
+    auto* item = dynamic_cast<CVyUIXmlMenuItem*>(menus->GetItem(i));
+    if (!item || item->IsObsolete())
+      continue;
+    auto* menu = new QMenu(item->GetName().toQString(), bar);
+    menu->setProperty(kOwnedMenu, true);
+    FillMenu(menu, item->Element(), group, commands, 1);
+    bar->addMenu(menu);
+  }
+}
+
+void CVyUIImpl::UpdateMenu()
+{
+  CVyUIMenuMac::instance()->setMenusDisabled(false);
+  CVyMainWindowImpl* window = MainWindowOf();
+  QMenuBar* bar = window ? window->GetMenuBar() : nullptr;
+  if (!bar)
+    return;
+  ClearMenuBar();
+  FillMenuBar(bar, m_baseGroup, window->GetCommandWindow());
+  CVyUIMenuMac::instance()->installMenuShadow(bar);
+  CVyDocumentWindowManager* manager = window->GetDocumentWindowManager();
+  if (manager && manager->IsTopLevelMode() && bar->isVisible())
+    bar->setMinimumSize(bar->size());
+}
+
+void CVyUIImpl::setBlockAppleMenuActions(bool block)
+{
+  CVyUIMenuMac::instance()->setBlockAppleMenuActions(block);
+}
+
+bool CVyUIImpl::isMacMenuVisible() { return CVyUIMenuMac::instance()->isMacMenuVisible(); }
+
+void CVyUIImpl::Fire_OnToolbarVisibilityChanged(CVyUIToolbarItem* item, bool visible)
+{
+  const std::vector<CVyUIReactor*> reactors = m_reactors;
+  for (CVyUIReactor* reactor : reactors)
+    reactor->OnToolbarVisibilityChanged(item, visible);
+}
+
+void CVyUIImpl::Fire_OnToolbarWidgetCreated(CVyUIToolbarItem* item, QToolBar* widget)
+{
+  const std::vector<CVyUIReactor*> reactors = m_reactors;
+  for (CVyUIReactor* reactor : reactors)
+    reactor->OnToolbarWidgetCreated(item, widget);
+}
