@@ -68,10 +68,10 @@ CVyString CVyHistoryCommand::GetText() const
 {
   if (!m_localName.isEmpty())
     return m_localName;
-  QString text;
+  std::wstring text;
   for (const CVyString& argument : m_arguments)
-    text += argument.toQString();
-  return CVyString(text);
+    text += argument.str();
+  return CVyString(std::move(text));
 }
 
 CVyCommandsHistoryImpl::CVyCommandsHistoryImpl(CVyDocument* document)
@@ -245,10 +245,11 @@ void CVyCommandsHistoryImpl::Log(const CVyHistoryCommand& record)
   CVySession* session = vySession();
   if (!session)
     return;
-  QString line = record.GetText().toQString();
-  if (!line.endsWith(QLatin1Char('\n')) && !line.endsWith(QLatin1Char(' ')))
-    line += QLatin1Char('\n');
-  session->CmdHistory(CVyString(line));
+  CVyString line = record.GetText();
+  std::wstring& text = line.str();
+  if (text.empty() || (text.back() != L'\n' && text.back() != L' '))
+    text += L'\n';
+  session->CmdHistory(line);
 }
 
 void CVyCommandsHistoryImpl::AdjustHistorySize()
@@ -257,7 +258,8 @@ void CVyCommandsHistoryImpl::AdjustHistorySize()
     return;
   const std::size_t keep = static_cast<std::size_t>(m_maxHistorySize) + m_open.size();
   if (m_records.size() > keep)
-    m_records.erase(m_records.begin(), m_records.begin() + static_cast<std::ptrdiff_t>(m_records.size() - keep));
+    m_records.erase(m_records.begin(),
+                    m_records.begin() + static_cast<std::ptrdiff_t>(m_records.size() - keep));
 }
 
 void CVyCommandsHistoryImpl::Clear()
