@@ -117,7 +117,12 @@ bool CVyScriptEngineImpl::LoadScript(const CVyString& path)
       QString::fromLatin1(VyLogging::kSystemLogChannel));
     return false;
   }
-  CVyExpressionParser::SetExecutionQueueParser(factory(nullptr, chain));
+  // The parser takes the loaded lines as they are instead of a copy of them (a script may hold
+  // thousands): it is made empty and handed the chain, as a running queue is above.
+  CVyExpressionParser* parser = factory(nullptr, OdResBufPtr());
+  if (parser)
+    parser->SetBuffer(chain, true);
+  CVyExpressionParser::SetExecutionQueueParser(parser);
   return true;
 }
 
