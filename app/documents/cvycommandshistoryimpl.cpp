@@ -49,12 +49,12 @@ OdResBufPtr pointEntry(const OdGePoint3d& value)
 
 CVyString trimmedToken(const CVyString& text)
 {
-  QString name = text.toQString();
-  while (name.endsWith(QLatin1Char(' ')))
-    name.chop(1);
-  while (name.endsWith(QLatin1Char('\n')))
-    name.chop(1);
-  return CVyString(name);
+  std::wstring name = text.str();
+  while (!name.empty() && name.back() == L' ')
+    name.pop_back();
+  while (!name.empty() && name.back() == L'\n')
+    name.pop_back();
+  return CVyString(std::move(name));
 }
 
 CVyHostAppServices* hostServices()
@@ -174,8 +174,8 @@ void CVyCommandsHistoryImpl::BeginTokenProcessing(const CVyCommandToken* token)
   CVyString name = trimmedToken(token->GetToken());
   if (command && !token->IsSetVarCommand() && !token->IsLISPRegisteredCommand()) {
     name = CVyString(command->localName());
-    if (name.toQString().startsWith(QLatin1Char('+')) && name != CVyString(L"+OPTIONS"))
-      name = CVyString(name.toQString().mid(1));
+    if (!name.isEmpty() && name[0] == L'+' && name.compare(L"+OPTIONS") != 0)
+      name = name.mid(1);
   }
   if (remembered && quiescent)
     m_lastCommandName = name;

@@ -648,7 +648,7 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       continue;
     case kKeyword:
       echo(answer);
-      m_userInput = CVyString(answer->getString());
+      m_userInput = CVyString(std::move(answer->getString().str()));
       code = kKeyword;
       done = true;
       continue;
