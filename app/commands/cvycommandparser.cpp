@@ -72,7 +72,7 @@ CVyString stripTrailing(CVyString text)
 CVyString tokenString(const OdResBufPtr& token)
 {
   return token.get() && (token->restype() == OdResBuf::kRtString || token->restype() == 1000)
-           ? CVyString(token->getString())
+           ? CVyString(std::move(token->getString().str()))
            : CVyString();
 }
 
@@ -192,7 +192,7 @@ void CVyCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     host.ExecutionString(document).empty();
   }
 
-  CVyString text = stripTrailing(token->getString());
+  CVyString text = stripTrailing(CVyString(std::move(token->getString().str())));
   if (text.equalNoCase(L"^C")) {
     result = newResult(OdResBuf::kRtCancel);
     return;

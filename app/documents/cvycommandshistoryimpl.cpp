@@ -49,12 +49,12 @@ OdResBufPtr pointEntry(const OdGePoint3d& value)
 
 CVyString trimmedToken(const CVyString& text)
 {
-  QString name = text.toQString();
-  while (name.endsWith(QLatin1Char(' ')))
-    name.chop(1);
-  while (name.endsWith(QLatin1Char('\n')))
-    name.chop(1);
-  return CVyString(name);
+  std::wstring name = text.str();
+  while (!name.empty() && name.back() == L' ')
+    name.pop_back();
+  while (!name.empty() && name.back() == L'\n')
+    name.pop_back();
+  return CVyString(std::move(name));
 }
 
 CVyHostAppServices* hostServices()
@@ -68,10 +68,10 @@ CVyString CVyHistoryCommand::GetText() const
 {
   if (!m_localName.isEmpty())
     return m_localName;
-  QString text;
+  std::wstring text;
   for (const CVyString& argument : m_arguments)
-    text += argument.toQString();
-  return CVyString(text);
+    text += argument.str();
+  return CVyString(std::move(text));
 }
 
 CVyCommandsHistoryImpl::CVyCommandsHistoryImpl(CVyDocument* document)
@@ -174,8 +174,8 @@ void CVyCommandsHistoryImpl::BeginTokenProcessing(const CVyCommandToken* token)
   CVyString name = trimmedToken(token->GetToken());
   if (command && !token->IsSetVarCommand() && !token->IsLISPRegisteredCommand()) {
     name = CVyString(command->localName());
-    if (name.toQString().startsWith(QLatin1Char('+')) && name != CVyString(L"+OPTIONS"))
-      name = CVyString(name.toQString().mid(1));
+    if (!name.isEmpty() && name[0] == L'+' && name.compare(L"+OPTIONS") != 0)
+      name = name.mid(1);
   }
   if (remembered && quiescent)
     m_lastCommandName = name;
@@ -245,10 +245,11 @@ void CVyCommandsHistoryImpl::Log(const CVyHistoryCommand& record)
   CVySession* session = vySession();
   if (!session)
     return;
-  QString line = record.GetText().toQString();
-  if (!line.endsWith(QLatin1Char('\n')) && !line.endsWith(QLatin1Char(' ')))
-    line += QLatin1Char('\n');
-  session->CmdHistory(CVyString(line));
+  CVyString line = record.GetText();
+  std::wstring& text = line.str();
+  if (text.empty() || (text.back() != L'\n' && text.back() != L' '))
+    text += L'\n';
+  session->CmdHistory(line);
 }
 
 void CVyCommandsHistoryImpl::AdjustHistorySize()
@@ -257,7 +258,8 @@ void CVyCommandsHistoryImpl::AdjustHistorySize()
     return;
   const std::size_t keep = static_cast<std::size_t>(m_maxHistorySize) + m_open.size();
   if (m_records.size() > keep)
-    m_records.erase(m_records.begin(), m_records.begin() + static_cast<std::ptrdiff_t>(m_records.size() - keep));
+    m_records.erase(m_records.begin(),
+                    m_records.begin() + static_cast<std::ptrdiff_t>(m_records.size() - keep));
 }
 
 void CVyCommandsHistoryImpl::Clear()

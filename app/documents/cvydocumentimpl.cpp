@@ -251,6 +251,6 @@ QImage CVyDocumentImpl::GetThumbNail(const OdDbObjectId& layoutId) const
 
 CVyCommandsHistoryImpl* VyCommandsHistoryOf(CVyDocument* document)
 {
-  auto* impl = dynamic_cast<CVyDocumentImpl*>(document);
+  CVyDocumentImpl* impl = VyDocumentImplOf(document);
   return impl ? &impl->GetCommandsHistory() : nullptr;
 }

@@ -87,7 +87,7 @@ CVyInputPointManagerImpl* inputPointManager(CVyDocument* document)
 
 CVyDisplayDevice* displayDevice(CVyDocument* document)
 {
-  auto* impl = dynamic_cast<CVyDocumentImpl*>(document);
+  CVyDocumentImpl* impl = VyDocumentImplOf(document);
   return impl ? dynamic_cast<CVyDisplayDevice*>(impl->GetVyDisplayDevice()) : nullptr;
 }
 
@@ -130,6 +130,10 @@ void onPICKADDChanged()
 
 CVyDocument* CVyEditorReactorImpl::DocumentOf(OdEdCommandContext* context)
 {
+  // The program's own documents are known by their type alone (see VyDocumentImplOf); any other
+  // context that is a document is found by the full cast.
+  if (context && IsVyDocumentObject(*context))
+    return static_cast<CVyDocumentImpl*>(context);
   if (auto* document = dynamic_cast<CVyDocument*>(context))
     return document;
   return ACTIVE_DOCUMENT();

@@ -55,26 +55,27 @@ CVyString CVyProgramCommandsHost::GetLastCommandName(CVyDocument* document)
 
 CVyString& CVyProgramCommandsHost::ExecutionString(CVyDocument* document)
 {
-  if (auto* impl = dynamic_cast<CVyDocumentImpl*>(document))
+  if (auto* impl = VyDocumentImplOf(document))
     return impl->GetExecutionString();
   return CVyCommandProcessorHost::ExecutionString(document);
 }
 
 void CVyProgramCommandsHost::PushInterruptibleMark(CVyDocument* document, bool interruptible)
 {
-  if (auto* impl = dynamic_cast<CVyDocumentImpl*>(document))
+  if (auto* impl = VyDocumentImplOf(document))
     impl->GetCommandInterruptStack().push(interruptible);
 }
 
 void CVyProgramCommandsHost::PopInterruptibleMark(CVyDocument* document)
 {
-  auto* impl = dynamic_cast<CVyDocumentImpl*>(document);
+  auto* impl = VyDocumentImplOf(document);
   // An unbalanced pop leaves the marks of the commands still running.
   if (impl && !impl->GetCommandInterruptStack().empty())
     impl->GetCommandInterruptStack().pop();
 }
 
-bool CVyProgramCommandsHost::GetPostedExpr(CVySystemServices::CVyExpressionParserData& data, OdResBufPtr& chain)
+bool CVyProgramCommandsHost::GetPostedExpr(CVySystemServices::CVyExpressionParserData& data,
+                                           OdResBufPtr& chain)
 {
   CVyPostedExpr entry;
   if (!m_app.GetPostedExpr(entry))
@@ -84,15 +85,28 @@ bool CVyProgramCommandsHost::GetPostedExpr(CVySystemServices::CVyExpressionParse
   return true;
 }
 
+namespace
+{
+// The input engine of a document; one of the program's own documents is known by its type alone.
+CVyUserIOImpl* engineOf(CVyDocument* document)
+{
+  if (!document)
+    return nullptr;
+  if (IsVyDocumentObject(*document))
+    return &static_cast<CVyDocumentImpl*>(document)->GetUserIOEngine();
+  return dynamic_cast<CVyUserIOImpl*>(document->GetVyUserIO());
+}
+} // namespace
+
 bool CVyProgramCommandsHost::IsPending(CVyDocument* document)
 {
-  auto* engine = document ? dynamic_cast<CVyUserIOImpl*>(document->GetVyUserIO()) : nullptr;
+  CVyUserIOImpl* engine = engineOf(document);
   return engine && engine->IsPending();
 }
 
 CVyExecutionContext* CVyProgramCommandsHost::GetLastExecutionContext(CVyDocument* document)
 {
-  auto* engine = document ? dynamic_cast<CVyUserIOImpl*>(document->GetVyUserIO()) : nullptr;
+  CVyUserIOImpl* engine = engineOf(document);
   return engine ? engine->GetLastExecutionContext() : nullptr;
 }
 
@@ -149,7 +163,7 @@ namespace
 {
 CVyLISPKernelImpl* lispKernelOf(CVyDocument* document)
 {
-  auto* impl = dynamic_cast<CVyDocumentImpl*>(document);
+  auto* impl = VyDocumentImplOf(document);
   return impl && impl->GetVyLISP() ? &impl->GetLISPKernel() : nullptr;
 }
 } // namespace
@@ -245,4 +259,3 @@ void CVyProgramCommandsHost::SetCommittedText(CVyDocument* document, const CVySt
   if (CVyCommandWindowContext* line = lineOf(document))
     line->echo = text;
 }
-

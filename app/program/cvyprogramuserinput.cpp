@@ -28,10 +28,13 @@ void CVyProgramUserIOHost::RecordHistoryArgument(CVyDocument* document, const Od
   CVyCommandsHistoryImpl* history = document ? VyCommandsHistoryOf(document) : nullptr;
   CVyHistoryCommand* command =
     history && history->IsRecordingInput() ? history->GetCurrentCommand() : nullptr;
-  const QString text = AnswerText(answer);
-  m_lastAnswer = text;
+  // A text answer (every script line) is taken as it is, without a round trip through QString.
+  const int type = answer.isNull() ? 0 : answer->restype();
+  CVyString text = type == 1000 || type == 5005 ? CVyString(std::move(answer->getString().str()))
+                                                : CVyString(AnswerText(answer));
   if (command && !text.isEmpty())
-    command->AddArgument(CVyString(text));
+    command->AddArgument(text);
+  m_lastAnswer = std::move(text);
 }
 
 namespace
@@ -77,7 +80,8 @@ void CVyProgramUserIOHost::OnAnswerRefused(CVyUserIOImpl* engine, const CVyStrin
   const CVyString& prompt =
     engine->GetCurrentPrompt().isEmpty() ? engine->GetLastPrompt() : engine->GetCurrentPrompt();
   CVyBatchRun::Instance().AnswerRefused(activeCommandName(engine->GetVyDocumentImpl()), prompt.toQString(),
-                                        m_lastAnswer, message.toQString(), engine->IsAnswerFromScript());
+                                        m_lastAnswer.toQString(), message.toQString(),
+                                        engine->IsAnswerFromScript());
 }
 
 QString CVyProgramUserIOHost::AnswerText(const OdResBufPtr& answer)

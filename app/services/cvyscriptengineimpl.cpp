@@ -36,14 +36,31 @@ bool LoadScript(const CVyString& path, OdResBufPtr& chain)
     return false;
   QTextStream stream(&file);
   stream.setAutoDetectUnicode(true);
+  // Decoded in one piece and cut into lines as readLine cuts them: a line ends at "\n" or
+  // "\r\n", and a "\r" at the very end goes too.
+  const std::wstring text = stream.readAll().toStdWString();
   OdResBufPtr last;
-  while (!stream.atEnd()) {
-    const QString line = stream.readLine();
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find(L'\n', start);
+    const bool lineFeed = end != std::wstring::npos;
+    if (!lineFeed)
+      end = text.size();
+    std::size_t length = end - start;
+    if (length > 0 && text[end - 1] == L'\r')
+      --length;
+    const std::size_t next = lineFeed ? end + 1 : end;
     // Only the very first character makes a comment; leading blanks do not.
-    if (line.startsWith(QLatin1Char(';')))
+    if (length > 0 && text[start] == L';') {
+      start = next;
       continue;
+    }
+    std::wstring line;
+    line.reserve(length + 1);
+    line.append(text, start, length);
+    line += L'\n';
+    start = next;
     OdResBufPtr entry = OdResBuf::newRb(OdResBuf::kDxfXdAsciiString);
-    entry->setString(CVyString(line + QLatin1Char('\n')).toOdString());
+    entry->setString(OdString(std::move(line)));
     if (last.isNull())
       chain = entry;
     else
@@ -100,7 +117,12 @@ bool CVyScriptEngineImpl::LoadScript(const CVyString& path)
       QString::fromLatin1(VyLogging::kSystemLogChannel));
     return false;
   }
-  CVyExpressionParser::SetExecutionQueueParser(factory(nullptr, chain));
+  // The parser takes the loaded lines as they are instead of a copy of them (a script may hold
+  // thousands): it is made empty and handed the chain, as a running queue is above.
+  CVyExpressionParser* parser = factory(nullptr, OdResBufPtr());
+  if (parser)
+    parser->SetBuffer(chain, true);
+  CVyExpressionParser::SetExecutionQueueParser(parser);
   return true;
 }
 

@@ -27,14 +27,15 @@ bool onApplicationThread()
 
 // Output of another thread (an open running as a task) is handed to the application thread, in
 // its order, without waiting: a waiting worker could hold up a main thread that waits for it.
-// The document is chosen there again, since the worker's may be gone by then.
-template <class Fn>
-bool handedToApplicationThread(Fn fn)
+// The document is chosen there again, since the worker's may be gone by then. The call is made
+// only when handed over, so that output on the application thread copies nothing.
+template <class MakeCall>
+bool handedToApplicationThread(const MakeCall& makeCall)
 {
   if (onApplicationThread())
     return false;
   if (QCoreApplication* application = QCoreApplication::instance())
-    QMetaObject::invokeMethod(application, fn, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(application, makeCall(), Qt::QueuedConnection);
   return true;
 }
 
@@ -70,7 +71,7 @@ bool CVySystemServicesImpl::isOutputSuppressed(CVyDocument* document)
 
 void CVySystemServicesImpl::Write(const CVyString& text, CVyDocument* document)
 {
-  if (handedToApplicationThread([this, text]() { Write(text, nullptr); }))
+  if (handedToApplicationThread([&] { return [this, text]() { Write(text, nullptr); }; }))
     return;
   CVyDocument* target = documentForWrite(document);
   if (isOutputSuppressed(target))
@@ -80,7 +81,7 @@ void CVySystemServicesImpl::Write(const CVyString& text, CVyDocument* document)
 
 void CVySystemServicesImpl::WriteLine(const CVyString& text, CVyDocument* document, bool)
 {
-  if (handedToApplicationThread([this, text]() { WriteLine(text, nullptr, false); }))
+  if (handedToApplicationThread([&] { return [this, text]() { WriteLine(text, nullptr, false); }; }))
     return;
   CVyDocument* target = documentForWrite(document);
   if (isOutputSuppressed(target))
@@ -90,7 +91,8 @@ void CVySystemServicesImpl::WriteLine(const CVyString& text, CVyDocument* docume
 
 void CVySystemServicesImpl::ExactWrite(const CVyString& text, CVyDocument* document, bool commandOutput)
 {
-  if (handedToApplicationThread([this, text, commandOutput]() { ExactWrite(text, nullptr, commandOutput); }))
+  if (handedToApplicationThread(
+        [&] { return [this, text, commandOutput]() { ExactWrite(text, nullptr, commandOutput); }; }))
     return;
   if (!m_host->GetMainFrame())
     return;
@@ -105,7 +107,7 @@ void CVySystemServicesImpl::ExactWrite(const CVyString& text, CVyDocument* docum
 void CVySystemServicesImpl::ExactWriteLine(const CVyString& text, CVyDocument* document, bool commandOutput)
 {
   if (handedToApplicationThread(
-        [this, text, commandOutput]() { ExactWriteLine(text, nullptr, commandOutput); }))
+        [&] { return [this, text, commandOutput]() { ExactWriteLine(text, nullptr, commandOutput); }; }))
     return;
   const CVyString line = CVyString(L"\n") + text + CVyString(L"\n");
   // The devices hear it even before the main window exists.

@@ -101,17 +101,26 @@ CVyString CVySessionImpl::GetCmdHistoryFileName() { return m_sHistoryPath; }
 
 void CVySessionImpl::CmdHistory(const CVyString& text)
 {
-  if (!m_pHistoryFile || !m_pHistoryStream) {
-    closeHistory();
+  if (!m_pHistoryFile) {
     m_pHistoryFile = new QFile(m_sHistoryPath.toQString());
-    // A history that does not open makes the writes fail silently.
-    m_pHistoryFile->open(QIODevice::ReadWrite | QIODevice::Text);
-    m_pHistoryStream = new QTextStream(m_pHistoryFile);
+    // Unbuffered: each record reaches the file in one write as it comes, so that the history
+    // survives a crash up to the last command. A history that does not open makes the writes
+    // fail silently.
+    m_pHistoryFile->open(QIODevice::ReadWrite | QIODevice::Text | QIODevice::Unbuffered);
   }
-  // Flushed at once so that the history survives a crash up to the last command.
-  *m_pHistoryStream << text.toQString();
-  m_pHistoryStream->flush();
-  m_pHistoryFile->flush();
+  // Records are UTF-8; a plain ASCII one (the usual command and its answers) needs no
+  // conversion through QString.
+  const std::wstring& wide = text.str();
+  std::string bytes;
+  bytes.reserve(wide.size());
+  for (const wchar_t c : wide) {
+    if (c <= 0 || c >= 0x80) {
+      bytes = text.toQString().toUtf8().toStdString();
+      break;
+    }
+    bytes.push_back(static_cast<char>(c));
+  }
+  m_pHistoryFile->write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
 QTextStream& CVySessionImpl::VyLog() { return m_logStream; }
@@ -138,8 +147,6 @@ void CVySessionImpl::closeLog()
 
 void CVySessionImpl::closeHistory()
 {
-  delete m_pHistoryStream;
-  m_pHistoryStream = nullptr;
   if (m_pHistoryFile)
     m_pHistoryFile->close();
   delete m_pHistoryFile;

@@ -614,7 +614,7 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
     bool parsedPoint = false;
     OdGePoint3d typedPoint;
     if (answer->restype() == 5005) {
-      CVyString text(answer->getString());
+      CVyString text(std::move(answer->getString().str()));
       text.trimRight(L" \t");
       text.trimRight(L"\n\r");
       m_userInput = text;
@@ -648,17 +648,18 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       continue;
     case kKeyword:
       echo(answer);
-      m_userInput = CVyString(answer->getString());
+      m_userInput = CVyString(std::move(answer->getString().str()));
       code = kKeyword;
       done = true;
       continue;
     case 5005: {
-      const CVyString text(answer->getString());
+      const CVyString text(std::move(answer->getString().str()));
       echo(answer);
       // The fixed names first: a typed point is none of them, and needs no translation asked.
       static const CVyString kDragGlobal(L"_drag"), kDrag(L"drag");
-      if (!text.isEmpty() && (text.equalNoCase(kDragGlobal) || text.equalNoCase(kDrag) ||
-                              text.equalNoCase(CVyString(tr("drag"))))) {
+      if (!text.isEmpty() && !parsedPoint &&
+          (text.equalNoCase(kDragGlobal) || text.equalNoCase(kDrag) ||
+           text.equalNoCase(CVyString(tr("drag"))))) {
         if (tracker && tracker->GetName() == CVyString(L"CVyUserIOTracker"))
           if (auto* user = dynamic_cast<CVyUserIOTracker*>(tracker))
             if (auto* caller = dynamic_cast<CVyEdInputTracker*>(user->GetUserTracker()))

@@ -10,8 +10,19 @@
 // pass, an added one only from the next event on.
 void CVyUserIOImpl::dispatch(const std::function<void(CVyInputContextReactor*)>& call, bool extendedOnly)
 {
-  const std::vector<CVyInputContextReactor*> snapshot = GetInputContextReactors();
-  for (size_t i = 0; i < snapshot.size(); ++i) {
+  // The snapshot of a few reactors (the usual case: every request tells them) is kept on the stack.
+  const std::vector<CVyInputContextReactor*>& reactors = GetInputContextReactors();
+  CVyInputContextReactor* few[8];
+  std::vector<CVyInputContextReactor*> many;
+  CVyInputContextReactor* const* snapshot = few;
+  const size_t count = reactors.size();
+  if (count <= sizeof few / sizeof few[0]) {
+    std::copy(reactors.begin(), reactors.end(), few);
+  } else {
+    many = reactors;
+    snapshot = many.data();
+  }
+  for (size_t i = 0; i < count; ++i) {
     CVyInputContextReactor* reactor = snapshot[i];
     const std::vector<CVyInputContextReactor*>& now = GetInputContextReactors();
     const bool registered =

@@ -192,8 +192,14 @@ void CVyUserIOImpl::PrintParameter(const OdResBufPtr& answer)
       text = CVyString(keyword);
     } else if (CVyUtils::ConvertToString(text, answer.get()) != kNormal)
       text = CVyString();
-    if (!text.isEmpty())
-      writePrompt(CVyString(text).EncodeHTML() + CVyString(L"\n"));
+    if (!text.isEmpty()) {
+      // Most answers (points, numbers, plain words) have nothing to escape.
+      std::wstring& shown = text.str();
+      if (shown.find_first_of(L"&<>\"'\n\r") != std::wstring::npos)
+        text = text.EncodeHTML();
+      text.str() += L'\n';
+      writePrompt(text);
+    }
     break;
   }
   }

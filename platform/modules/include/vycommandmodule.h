@@ -25,7 +25,11 @@ public:
     OdSmartPtr<VyModuleCommand> command = OdRxObjectImpl<VyModuleCommand>::createObject();
     command->m_group = group;
     command->m_globalName = globalName;
-    command->m_localName = localName;
+    // Without a name of its own the local name is the global one without its underscore, worked
+    // out once: the names are asked several times for every command that runs.
+    command->m_localName = !localName.isEmpty()                             ? localName
+                           : !globalName.isEmpty() && globalName[0] == L'_' ? globalName.mid(1)
+                                                                            : globalName;
     command->m_body = std::move(body);
     command->AddFlags(flags);
     return command;
@@ -33,10 +37,7 @@ public:
 
   const OdString groupName() const override { return m_group; }
   const OdString globalName() const override { return m_globalName; }
-  const OdString localName() const override
-  {
-    return m_localName.isEmpty() ? CVyCommand::localName() : m_localName;
-  }
+  const OdString localName() const override { return m_localName; }
   int Execute(OdEdCommandContext* context) override { return m_body ? m_body(context) : RTNORM; }
 
 private:

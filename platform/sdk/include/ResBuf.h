@@ -154,6 +154,7 @@ public:
 
   OdString getString() const;
   void setString(const OdString& value);
+  void setString(OdString&& value);
   bool getBool() const;
   void setBool(bool value);
   OdInt8 getInt8() const;

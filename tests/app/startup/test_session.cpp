@@ -74,6 +74,9 @@ TEST_F(SessionFixture, HistoryIsOnDiskAfterEveryRecord)
   EXPECT_EQ(readAll(history), QStringLiteral("LINE\n"));
   session.CmdHistory(CVyString(L"ERASE "));
   EXPECT_EQ(readAll(history), QStringLiteral("LINE\nERASE "));
+  // Text beyond ASCII is written as UTF-8, whatever the locale.
+  session.CmdHistory(CVyString(L"-LAYER \u00c4u\u00dferes \U0001F600\n"));
+  EXPECT_EQ(readAll(history), QStringLiteral("LINE\nERASE -LAYER \u00c4u\u00dferes \U0001F600\n"));
   session.End();
 }
 

@@ -6,8 +6,10 @@
 #include <map>
 #include <memory>
 #include <stack>
+#include <typeinfo>
 
 #include "DbObjectId.h"
+#include "RxObjectImpl.h"
 #include <QPointer>
 
 #include "actionrecorder/cvyactionrecorderimpl.h"
@@ -85,6 +87,8 @@ public:
   const CVyDocument* GetVyDocument() const override { return this; }
   // Never null.
   CVyUserIO* GetVyUserIO() override;
+  // The input engine behind GetVyUserIO.
+  CVyUserIOImpl& GetUserIOEngine() { return m_userIO; }
   // The pickfirst set, which the input engine uses too; null while no drawing is attached.
   CVySelectionSet* GetVyMainSelectionSet() override;
   CVyMainSelectionSet* GetMainSelectionSet() { return m_mainSelection.get(); }
@@ -224,3 +228,24 @@ QImage VyLayOnBackground(const QImage& picture, ODCOLORREF background);
 QImage ProcessImage(CVyDocumentImpl* document, const QImage& picture, const OdDbObjectId& layoutId);
 // The command history of a document of this program; null for null or any other document.
 CVyCommandsHistoryImpl* VyCommandsHistoryOf(CVyDocument* document);
+
+// Whether the object is one of the documents the program makes (counted documents of exactly
+// this class), known by its type alone: every command and request asks several times, and a full
+// dynamic_cast costs.
+template <class Base>
+bool IsVyDocumentObject(const Base& object)
+{
+  const std::type_info& type = typeid(object);
+  return type == typeid(OdRxObjectImpl<CVyDocumentImpl>) || type == typeid(CVyDocumentImpl);
+}
+
+// The program's document behind a document or command context; null for null or any other kind.
+template <class Base>
+CVyDocumentImpl* VyDocumentImplOf(Base* object)
+{
+  if (!object)
+    return nullptr;
+  if (IsVyDocumentObject(*object))
+    return static_cast<CVyDocumentImpl*>(object);
+  return dynamic_cast<CVyDocumentImpl*>(object);
+}

@@ -28,7 +28,7 @@ public:
 
 private:
   // The answer of the last request, which the engine may yet refuse.
-  QString m_lastAnswer;
+  CVyString m_lastAnswer;
 };
 
 // Up and Down on the command line: the previous or next entry of the document's input history,

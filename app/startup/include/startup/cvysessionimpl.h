@@ -49,7 +49,6 @@ private:
   QTextStream m_logStream;
   CVyString m_sHistoryPath;
   QFile* m_pHistoryFile = nullptr;
-  QTextStream* m_pHistoryStream = nullptr;
   // Between Start and End; a second End moves nothing.
   bool m_bRunning = false;
 };

@@ -33,8 +33,19 @@ bool CVyTracker::IsEager() const { return false; }
 bool CVyTracker::DoAction(CVyTrackerContext*, CVyHitTestInfo*) { return false; }
 void CVyTracker::OnMainSelectionSetChanged() {}
 
+namespace
+{
+// Made once: every point request makes a tracker of this kind. Never destroyed, as trackers may
+// still be named while the program's statics go.
+const CVyString& edInputTrackerName()
+{
+  static const CVyString* const name = new CVyString(L"CVyEdInputTracker");
+  return *name;
+}
+} // namespace
+
 CVyEdInputTracker::CVyEdInputTracker(CVyDocument* document, OdEdInputTracker* tracker)
-  : CVyTracker(CVyString("CVyEdInputTracker")), m_document(document), m_tracker(tracker)
+  : CVyTracker(edInputTrackerName()), m_document(document), m_tracker(tracker)
 {}
 
 CVyEdInputTracker::~CVyEdInputTracker() = default;

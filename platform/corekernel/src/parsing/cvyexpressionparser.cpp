@@ -163,7 +163,7 @@ bool CVyExpressionParser::GetToken(OdResBufPtr& token)
       PopHead();
       return true;
     }
-    CVyString text = m_buffer->getString();
+    CVyString text(std::move(m_buffer->getString().str()));
     if (!m_headPrepared) {
       m_headPrepared = true;
       CVyString prepared = text;

@@ -240,6 +240,61 @@ QString turnValue(double value, double full, int prec)
     rounded = 0.0;
   return fixed(rounded, prec);
 }
+// "x,y" or "x,y,z" of plain numbers (an optional sign, digits with an optional decimal part, an
+// optional exponent), blanks around each: what a script's points are made of. They read as the
+// general path reads them in every unit; anything else is left to it.
+bool plainCoordinates(const std::wstring& text, double (&c)[3], int& n)
+{
+  char ascii[64];
+  const wchar_t* p = text.data();
+  const wchar_t* const end = p + text.size();
+  n = 0;
+  while (true) {
+    while (p < end && (*p == L' ' || *p == L'\t'))
+      ++p;
+    std::size_t len = 0;
+    const wchar_t* const first = p;
+    if (p < end && (*p == L'-' || *p == L'+'))
+      ++p;
+    bool digits = false;
+    while (p < end && isDigit(*p))
+      ++p, digits = true;
+    if (p < end && *p == L'.') {
+      ++p;
+      while (p < end && isDigit(*p))
+        ++p, digits = true;
+    }
+    if (!digits)
+      return false;
+    if (p < end && (*p == L'e' || *p == L'E')) {
+      const wchar_t* q = p + 1;
+      if (q < end && (*q == L'-' || *q == L'+'))
+        ++q;
+      if (q == end || !isDigit(*q))
+        return false;
+      while (q < end && isDigit(*q))
+        ++q;
+      p = q;
+    }
+    if (static_cast<std::size_t>(p - first) >= sizeof ascii || n == 3)
+      return false;
+    for (const wchar_t* q = first; q < p; ++q)
+      ascii[len++] = static_cast<char>(*q);
+    const char* begin = ascii[0] == '+' ? ascii + 1 : ascii;
+    double value = 0.0;
+    const std::from_chars_result read = std::from_chars(begin, ascii + len, value);
+    if (read.ec != std::errc() || read.ptr != ascii + len || !std::isfinite(value))
+      return false;
+    c[n++] = value;
+    while (p < end && (*p == L' ' || *p == L'\t'))
+      ++p;
+    if (p == end)
+      return n >= 2;
+    if (*p != L',')
+      return false;
+    ++p;
+  }
+}
 } // namespace
 
 CVyUnitsFormatter::CVyUnitsFormatter() = default;
@@ -441,13 +496,19 @@ OdGePoint3d CVyUnitsFormatter::PointFromUCS(const OdGePoint3d& ucs) const { retu
 int CVyUnitsFormatter::StringToPoint(OdGePoint3d& point, const CVyString& text, int,
                                      const OdGePoint3d* ref) const
 {
+  OdGeVector3d ucs;
+  double plain[3] = {0.0, 0.0, 0.0};
+  int plainCount = 0;
+  if (plainCoordinates(text.str(), plain, plainCount)) {
+    point = UcsToWorld() * OdGePoint3d(plain[0], plain[1], plain[2]);
+    return kNormal;
+  }
   std::wstring t = trimmed(text.str());
   if (t.empty())
     return kError;
   const bool relative = t[0] == L'@';
   if (relative)
     t = trimmed(t.substr(1));
-  OdGeVector3d ucs;
   if (relative && t.empty()) {
     // "@" alone is the reference itself.
   } else if (t.find(L'<') != std::wstring::npos) {

@@ -105,11 +105,14 @@ OdString OdResBuf::getString() const
   }
 }
 
-void OdResBuf::setString(const OdString& value)
+void OdResBuf::setString(const OdString& value) { setString(OdString(value)); }
+
+// The value may be this buffer's own string: it is taken before the old value is cleared.
+void OdResBuf::setString(OdString&& value)
 {
-  OdString copy(value);
+  OdString taken(std::move(value));
   clearValue();
-  m_string = std::move(copy);
+  m_string = std::move(taken);
   m_kind = Kind::String;
 }
 

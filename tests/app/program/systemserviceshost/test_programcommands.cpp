@@ -40,6 +40,34 @@ TEST(ProgramCommandsHost, ExecutionStringIsTheDocumentsOwn)
   EXPECT_EQ(document->GetExecutionString().toQString(), QStringLiteral("LINE "));
 }
 
+// The program's counted documents are known by their type alone; a document of a class derived
+// from them is still found, through the full cast, from the document and from its command context.
+class DerivedDocument : public CVyDocumentImpl
+{};
+
+TEST(ProgramCommandsHost, DocumentsAreFoundByTypeOrByCast)
+{
+  OdSmartPtr<CVyDocumentImpl> counted = OdRxObjectImpl<CVyDocumentImpl>::createObject();
+  OdSmartPtr<DerivedDocument> derived = OdRxObjectImpl<DerivedDocument>::createObject();
+  CVyProgramCommandsHost commands(*GetApp());
+  for (CVyDocumentImpl* document :
+       {static_cast<CVyDocumentImpl*>(counted.get()), static_cast<CVyDocumentImpl*>(derived.get())}) {
+    CVyDocument* asDocument = document;
+    OdEdCommandContext* asContext = document;
+    EXPECT_EQ(VyDocumentImplOf(asDocument), document);
+    EXPECT_EQ(VyDocumentImplOf(asContext), document);
+    EXPECT_EQ(VyCommandsHistoryOf(asDocument), &document->GetCommandsHistory());
+    EXPECT_FALSE(commands.IsPending(asDocument));
+    commands.ExecutionString(asDocument) = CVyString(L"LINE ");
+    EXPECT_EQ(document->GetExecutionString().toQString(), QStringLiteral("LINE "));
+  }
+  EXPECT_TRUE(IsVyDocumentObject(*static_cast<CVyDocument*>(counted.get())));
+  EXPECT_FALSE(IsVyDocumentObject(*static_cast<CVyDocument*>(derived.get())));
+  EXPECT_EQ(VyDocumentImplOf(static_cast<CVyDocument*>(nullptr)), nullptr);
+  EXPECT_EQ(VyCommandsHistoryOf(nullptr), nullptr);
+  EXPECT_FALSE(commands.IsPending(nullptr));
+}
+
 TEST(ProgramCommandsHost, PostedExpressionsComeFromTheApplicationInOrder)
 {
   CVyProgramCommandsHost commands(*GetApp());

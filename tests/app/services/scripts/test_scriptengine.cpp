@@ -98,6 +98,12 @@ TEST_F(ScriptTest, EveryLineButCommentsBecomesOneTypedTextEndedByAMarker)
     {";a comment\n  ;kept\n_ZOOM _E ", {"1000:  ;kept|", "1000:_ZOOM _E |", "5000"}},
     {";only\n;comments\n", {}},
     {"", {}},
+    // Line ends as a text stream reads them: "\r" only before "\n" or at the very end.
+    {"a\rb\n", {"1000:a\rb|", "5000"}},
+    {"a\r\r\nb", {"1000:a\r|", "1000:b|", "5000"}},
+    {"x\r", {"1000:x|", "5000"}},
+    {"a\n\r", {"1000:a|", "1000:|", "5000"}},
+    {"\n\n", {"1000:|", "1000:|", "5000"}},
   };
   for (const Case& c : cases) {
     bool ok = false;

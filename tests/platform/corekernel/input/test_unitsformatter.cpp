@@ -314,3 +314,51 @@ TEST_F(UnitsFormatterTest, MutatedTypingNeverGivesABadValue)
   }
   EXPECT_GT(accepted, 100);
 }
+
+// A point of plain numbers is read the way each of its coordinates is read on its own, in every
+// length unit: seeded mutations of script-like points against the coordinate reader.
+TEST_F(UnitsFormatterTest, PlainPointsReadAsTheirCoordinates)
+{
+  const std::vector<std::wstring> seeds = {L"12,0",     L"-3.5,+4",   L" 1 , 2 , 3 ", L"1.,.5",
+                                           L"1e3,2E-1", L"7,8,9",     L"1e,2",        L"\t4,5\t",
+                                           L"1'2,3",    L"1-1/2,2\"", L"0,-0"};
+  const std::wstring alphabet = L"0123456789.,+-eE \t/'\"";
+  std::mt19937 random(53);
+  int accepted = 0;
+  for (int i = 0; i < 4000; ++i) {
+    std::wstring text = seeds[random() % seeds.size()];
+    for (int e = 0, n = static_cast<int>(random() % 3); e < n; ++e) {
+      const size_t at = random() % (text.size() + 1);
+      if (random() % 2 == 0 || at == text.size())
+        text.insert(at, 1, alphabet[random() % alphabet.size()]);
+      else
+        text[at] = alphabet[random() % alphabet.size()];
+    }
+    db()->setLUNITS(static_cast<OdInt16>(1 + random() % 5));
+    std::vector<double> coordinates;
+    bool readable = true;
+    for (size_t start = 0;;) {
+      const size_t comma = text.find(L',', start);
+      double v = 0.0;
+      readable = readable && formatter.StringToReal(v, CVyString(text.substr(start, comma - start))) ==
+                               CVyUnitsFormatter::kNormal;
+      coordinates.push_back(v);
+      if (comma == std::wstring::npos)
+        break;
+      start = comma + 1;
+    }
+    readable = readable && coordinates.size() >= 2 && coordinates.size() <= 3;
+    OdGePoint3d p(7, 7, 7);
+    const int r = formatter.StringToPoint(p, CVyString(text));
+    ASSERT_EQ(r, readable ? CVyUnitsFormatter::kNormal : CVyUnitsFormatter::kError)
+      << CVyString(text).ansi_str();
+    if (!readable)
+      continue;
+    ++accepted;
+    coordinates.resize(3, 0.0);
+    EXPECT_EQ(p.x, coordinates[0]) << CVyString(text).ansi_str();
+    EXPECT_EQ(p.y, coordinates[1]) << CVyString(text).ansi_str();
+    EXPECT_EQ(p.z, coordinates[2]) << CVyString(text).ansi_str();
+  }
+  EXPECT_GT(accepted, 500);
+}
