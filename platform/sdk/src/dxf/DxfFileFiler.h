@@ -223,6 +223,20 @@ public:
   // The paper space block, whose entities are marked with 67.
   void setPaperSpaceHandle(OdUInt64 handle) { m_paper = handle; }
   OdUInt64 paperSpaceHandle() const { return m_paper; }
+  // The file names the current sheet's block *Paper_Space; the block holding that name in the
+  // drawing takes the current sheet's block's name for the file, so the names stay unique.
+  void swapBlockNames(OdUInt64 a, const OdString& nameOfA, OdUInt64 b, const OdString& nameOfB)
+  {
+    m_swapA = a;
+    m_swapB = b;
+    m_nameA = nameOfA;
+    m_nameB = nameOfB;
+  }
+  // A block's name as the file gives it.
+  OdString blockName(OdUInt64 handle, const OdString& name) const
+  {
+    return handle && handle == m_swapA ? m_nameB : handle && handle == m_swapB ? m_nameA : name;
+  }
   // What the drawing's last read kept that it does not model (table records' groups).
   void setExtra(const OdDbDxfExtra* extra) { m_extra = extra; }
   // Writes the groups kept for the object of the handle, but for as many of each code as the
@@ -304,6 +318,8 @@ private:
   OdDb::DwgVersion m_version;
   OdCodePageId m_codePage;
   int m_precision;
+  OdUInt64 m_swapA = 0, m_swapB = 0;
+  OdString m_nameA, m_nameB;
   OdUInt64 m_paper = 0;
   const OdDbDxfExtra* m_extra = nullptr;
   std::vector<unsigned> m_written;

@@ -1160,7 +1160,8 @@ void OdDbBlockTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
   OdDbSymbolTableRecord::dxfOutFields(pFiler);
   pFiler->wrSubclassMarker(L"AcDbBlockTableRecord");
-  pFiler->wrString(2, getName());
+  const oddxf::OutFiler* out = dynamic_cast<const oddxf::OutFiler*>(pFiler);
+  pFiler->wrString(2, out ? out->blockName(handle().value(), getName()) : getName());
   pFiler->wrObjectId(340, m_layoutId);
   if (pFiler->dwgVersion() >= OdDb::kDHL_1021) {
     pFiler->wrInt16(70, 0);

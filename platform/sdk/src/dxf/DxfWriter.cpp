@@ -118,7 +118,14 @@ private:
 
 std::string& Writer::run()
 {
+  // The current sheet's block is the file's *Paper_Space, so that other readers open that sheet.
   OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(object(m_d->m_paperSpace));
+  if (OdDbBlockTableRecordPtr current = OdDbBlockTableRecord::cast(object(m_db->getPaperSpaceId())))
+    if (paper && current.get() != paper.get()) {
+      m_f.swapBlockNames(paper->handle().value(), paper->getName(), current->handle().value(),
+                         current->getName());
+      paper = current;
+    }
   m_f.setPaperSpaceHandle(paper ? paper->handle().value() : 0);
   if (OdDbSymbolTablePtr bt = OdDbSymbolTable::cast(object(m_d->m_blockTable)))
     for (const OdDbObjectId& id : OdDbDxfLoader::records(bt))
@@ -325,7 +332,8 @@ void Writer::blocks()
       m_f.wrSubclassMarker(marker);
     };
     head("BLOCK", L"AcDbBlockBegin");
-    m_f.wrString(2, btr->getName());
+    const OdString name = m_f.blockName(btr->handle().value(), btr->getName());
+    m_f.wrString(2, name);
     OdInt16 flags = 0;
     if (btr->isAnonymous())
       flags |= 1;
@@ -333,7 +341,7 @@ void Writer::blocks()
       flags |= 4;
     m_f.wrInt16(70, flags);
     m_f.wrPoint3d(10, btr->origin());
-    m_f.wrString(3, btr->getName());
+    m_f.wrString(3, name);
     m_f.wrString(1, btr->pathName());
     if (!btr->comments().isEmpty())
       m_f.wrString(4, btr->comments());

@@ -4,6 +4,9 @@
 
 #include "DbDictionary.h"
 #include "DbLayout.h"
+#include "DbLayoutManager.h"
+#include "DbLine.h"
+#include "DbHostAppServices.h"
 #include "dxftestsupport.h"
 
 using namespace noru::test;
@@ -31,7 +34,8 @@ protected:
     unlink(path);
     return out;
   }
-  static OdDbLayoutPtr layoutNamed(OdDbDatabase* db, const OdString& name, OdDb::OpenMode mode = OdDb::kForRead)
+  static OdDbLayoutPtr layoutNamed(OdDbDatabase* db, const OdString& name,
+                                   OdDb::OpenMode mode = OdDb::kForRead)
   {
     OdDbDictionaryPtr dict = db->getLayoutDictionaryId().safeOpenObject();
     return OdDbLayout::cast(dict->getAt(name).openObject(mode));
@@ -98,4 +102,57 @@ TEST_F(DxfLayoutSetupTest, ALayoutTakesPlotSettingsAndKeepsItsOwnPart)
   EXPECT_EQ(read->getPlotCfgName(), OdString(L"DWG To PDF.pc3"));
   EXPECT_EQ(read->plotRotation(), OdDbPlotSettings::k90degrees);
   EXPECT_EQ(read->getCanonicalMediaName(), OdString(L"ISO_A3_(297.00_x_420.00_MM)"));
+}
+
+TEST_F(DxfLayoutSetupTest, TheCurrentSheetIsTheFilesPaperSpace)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbObjectId blockId;
+  const OdDbObjectId second = db->appServices()->layoutManager()->createLayout(L"North", db, &blockId);
+  ASSERT_FALSE(second.isNull());
+  {
+    OdDbBlockTableRecordPtr block = blockId.safeOpenObject(OdDb::kForWrite);
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(0, 0, 0));
+    line->setEndPoint(OdGePoint3d(5, 5, 0));
+    block->appendOdDbEntity(line);
+  }
+  db->setCurrentLayout(second);
+  const std::string written = writeDxf(db, OdDb::kDHL_1032);
+
+  OdDbDatabasePtr back = newDrawing();
+  readDxf(back, written);
+  OdDbLayoutPtr current = OdDbLayout::cast(layoutNamed(back, L"North"));
+  ASSERT_FALSE(current.isNull());
+  EXPECT_EQ(back->getPaperSpaceId(), current->getBlockTableRecordId());
+  OdDbBlockTableRecordPtr block = back->getPaperSpaceId().safeOpenObject();
+  int count = 0;
+  for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    ++count;
+  EXPECT_EQ(count, 1);
+  // Layout1 keeps its own block, under another name.
+  OdDbLayoutPtr first = layoutNamed(back, L"Layout1");
+  ASSERT_FALSE(first.isNull());
+  EXPECT_NE(first->getBlockTableRecordId(), back->getPaperSpaceId());
+
+  if (!haveChecker())
+    return;
+  char path[] = "/tmp/noru_sheet_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, written.data(), written.size()), static_cast<ssize_t>(written.size()));
+  close(fd);
+  const std::string cmd =
+    std::string("/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                "l=d.layouts.active_layout(); print(l.name, len(l))\" ") +
+    path + " 2>&1";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof(buf), p))
+      out += buf;
+    pclose(p);
+  }
+  unlink(path);
+  EXPECT_EQ(out, "North 1\n");
 }
