@@ -65,6 +65,8 @@ public:
   bool IsDepthSplit() const { return m_depthSplit; }
   const OdGeMatrix3d& GetDepthMatrix() const { return m_depthMatrix; }
   void DisableHardwareTransformations();
+  // The lights of shaded modes and the material they light.
+  void UpdateLights();
   bool UsesHardwareTransformations() const { return m_hardware; }
 
   // ---- aggregated primitives (none are batched yet: the flush is the seam) ----

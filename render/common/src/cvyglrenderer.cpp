@@ -259,6 +259,34 @@ void CVyGLCommonRenderer::CheckGLProjectionMatrix(const CVyViewDrawInfo& info, O
   }
 }
 
+void CVyGLCommonRenderer::UpdateLights()
+{
+  if (!m_gl)
+    return;
+  if (m_renderMode >= kFlatShaded) {
+    // Two directional lights from the upper left and the lower right; the rest off.
+    const float black[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1};
+    const float key[4] = {0.6f, 0.6f, 0.6f, 1}, fill[4] = {0.4f, 0.4f, 0.4f, 1};
+    const OdGeVector3d a = OdGeVector3d(-1, 1, 1).normal(), b = OdGeVector3d(2, -1, 1).normal();
+    const float first[4] = {float(a.x), float(a.y), float(a.z), 0};
+    const float second[4] = {float(b.x), float(b.y), float(b.z), 0};
+    const int n = m_gl->GetMaxLights();
+    m_gl->SetLight(0, first, key, black, white, nullptr, 180.0f);
+    if (n >= 2)
+      m_gl->SetLight(1, second, fill, black, white, nullptr, 180.0f);
+    for (int i = 2; i < n; ++i)
+      m_gl->DisableLight(i);
+  }
+  CVyGLTraits& t = m_gl->Traits();
+  t.m_shininess = 50.0f;
+  const float one[4] = {1, 1, 1, 1}, emission[4] = {0, 0, 0, 1};
+  std::copy(one, one + 4, t.m_materialSpecular);
+  std::copy(emission, emission + 4, t.m_materialEmission);
+  m_gl->SetDefaultLightParams();
+  m_gl->SetColorMaterial(true);
+  m_gl->OnMaterialTraitsUpdated();
+}
+
 void CVyGLCommonRenderer::DisableHardwareTransformations()
 {
   if (debugMode2() & kDebugSoftwareDepthOff)
@@ -459,10 +487,12 @@ void CVyGLRenderer::SetRenderMode(int mode)
   if (!m_gl)
     return;
   m_renderMode = static_cast<RenderMode>(std::clamp(mode, 0, 6));
-  if (mode < kFlatShaded)
+  if (mode < kFlatShaded) {
     m_gl->DisableLighting();
-  else
+  } else {
+    UpdateLights();
     m_gl->EnableLighting();
+  }
   m_gl->OnViewDrawInfoUpdated(&GetViewDrawInfo());
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "cvyglapicommones.h"
 #include "cvyglimplcoreprofile.h"
 #include "cvyglplatformcontextimpl.h"
 #include "cvyglrenderer.h"
@@ -345,6 +346,73 @@ TEST_F(GLRenderer, TheSelectionPreviewDashesThickensOrBothByPreviewEffect)
     EXPECT_FALSE(traits.m_polygonStippleOn);
     renderer.EndUpdate();
   }
+}
+
+TEST_F(GLRenderer, ALineStripNodeDrawsWithRestartOnIndexZeroAndLeavesRestartOff)
+{
+  Manager manager(m_platform.get());
+  // Two strips separated by index 0, the separator the storage keeps: the vertex at index 0 is
+  // never drawn, so the strips leave the gap between x = -0.5 and x = 0.2 empty.
+  auto strip = Node(CVyIndexedVertexData::kLineStrip,
+                    {{0.0, -0.8, 0}, {-0.9, kRow, 0}, {-0.5, kRow, 0}, {0.2, kRow, 0}, {0.9, kRow, 0}},
+                    0xFFFF0000u, {1, 2, 0, 3, 4});
+  manager.AddNode(0, strip);
+  Renderer renderer(m_platform.get(), false);
+  renderer.SetGroupedDataManager(&manager);
+  renderer.BeginUpdate(m_info);
+  m_platform->GetGLAPI().ClearBackground(0xFF000000u);
+  const OdGeExtents3d extents = Box(-1, -1, 1, 1);
+  renderer.DrawGroupedData(*strip, strip->GetFullOffset(), false, &extents, nullptr);
+  EXPECT_EQ(renderer.GetBufferDraws(), 1);
+  EXPECT_EQ(Pixel(-0.7, kRow), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(Pixel(0.5, kRow), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(Pixel(-0.15, kRow), (std::array<int, 3>{0, 0, 0})) << "the separator joined the strips";
+  // The state cache applies the switch with the next draw.
+  EXPECT_FALSE(
+    static_cast<CVyGLApiCommonES&>(m_platform->GetGLAPI()).StateCache().IsEnabled(GL_PRIMITIVE_RESTART));
+  renderer.EndUpdate();
+}
+
+TEST_F(GLRenderer, ShadedModesLightTheViewAndTheOthersDoNot)
+{
+  for (int mode = 0; mode <= 6; ++mode) {
+    Renderer renderer(m_platform.get(), false);
+    m_info.m_renderMode = mode;
+    renderer.BeginUpdate(m_info);
+    const bool shaded = mode >= CVyGsMetafileContext::kFlatShaded;
+    EXPECT_EQ(m_platform->GetGLAPI().Traits().m_lightingOn, shaded) << mode;
+    if (shaded) {
+      const auto& lights = renderer.GetProgramLights();
+      ASSERT_EQ(lights.count(0), 1u) << mode;
+      EXPECT_FLOAT_EQ(lights.at(0).diffuse[0], 0.6f);
+      EXPECT_EQ(m_platform->GetGLAPI().Traits().m_shininess, 50.0f);
+    }
+    renderer.EndUpdate();
+  }
+}
+
+TEST_F(GLRenderer, DrawOrderCorrectionsUploadAProjectionOnlyWhenTheyChange)
+{
+  Renderer renderer(m_platform.get(), false);
+  renderer.BeginUpdate(m_info);
+  ASSERT_TRUE(renderer.UseDrawOrderCorrector()) << "2D optimized passes correct the draw order";
+  const uint64_t serial = m_platform->GetGLAPI().GetProjMatId();
+  renderer.EnableDrawOrderCorrections(true);
+  EXPECT_EQ(m_platform->GetGLAPI().GetProjMatId(), serial);
+  renderer.EnableDrawOrderCorrections(false);
+  EXPECT_NE(m_platform->GetGLAPI().GetProjMatId(), serial);
+  EXPECT_FALSE(renderer.UseDrawOrderCorrector());
+
+  // A pushed translation keeps the model magnitudes; a scale changes them until it is popped.
+  const auto before = renderer.GetModelMagnitudes();
+  renderer.PushModelTransform(OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0)));
+  EXPECT_EQ(renderer.GetModelMagnitudes(), before);
+  renderer.PopModelTransform();
+  renderer.PushModelTransform(OdGeMatrix3d::scaling(10.0));
+  EXPECT_NE(renderer.GetModelMagnitudes(), before);
+  renderer.PopModelTransform();
+  EXPECT_EQ(renderer.GetModelMagnitudes(), before);
+  renderer.EndUpdate();
 }
 
 } // namespace
