@@ -421,6 +421,11 @@ void CVyGLRenderer::UpdateUseHardwareTransformations(const OdGeExtents3d* e, boo
 
 void CVyGLRenderer::BeginUpdate(const CVyViewDrawInfo& info)
 {
+  // A pass begun inside a pass is refused by the base; the running pass keeps its GL state.
+  if (IsUpdating()) {
+    CVyGsMetafileContext::BeginUpdate(info);
+    return;
+  }
   m_modelScale = m_modelTranslation = m_projScale = m_projTranslation = 1.0;
   CVyGsMetafileContext::BeginUpdate(info);
   m_hardware = false;

@@ -309,6 +309,14 @@ TEST_F(GLRenderer, GroupedLineAndTriangleNodesAreDrawnFromTheStoredBuffers)
   EXPECT_EQ(renderer.GetRefusedDraws(), 1);
   EXPECT_EQ(renderer.GetBufferDraws(), 2);
   EXPECT_GE(renderer.GetProtocolFaults(), 1);
+  // A pass begun inside the pass is refused and leaves the running projection alone.
+  const uint64_t serial = m_platform->GetGLAPI().GetProjMatId();
+  CVyViewDrawInfo other = m_info;
+  other.m_fieldWidth = 10.0;
+  const int faults = renderer.GetProtocolFaults();
+  renderer.BeginUpdate(other);
+  EXPECT_EQ(renderer.GetProtocolFaults(), faults + 1);
+  EXPECT_EQ(m_platform->GetGLAPI().GetProjMatId(), serial);
   renderer.EndUpdate();
   EXPECT_EQ(gl_DrawContext, nullptr);
   EXPECT_EQ(m_platform->GetCoreFunctions()->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
