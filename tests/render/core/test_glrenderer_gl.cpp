@@ -81,6 +81,9 @@ public:
   using CVyGLRendererWithVBO::CVyGLRendererWithVBO;
   using CVyGLRendererWithVBO::m_hardware;
   using CVyGLRendererWithVBO::m_previewEffect;
+  using CVyGLRendererWithVBO::m_textFlag;
+  void FlushAggregators() override { ++flushes; }
+  int flushes = 0;
 };
 
 class Manager : public CVyGsGroupedDataManager
@@ -354,6 +357,48 @@ TEST_F(GLRenderer, TheSelectionPreviewDashesThickensOrBothByPreviewEffect)
     EXPECT_FALSE(traits.m_polygonStippleOn);
     renderer.EndUpdate();
   }
+}
+
+TEST_F(GLRenderer, PenWidthsBecomeLineWidthAndPointSizeAndOnlyWidthOrAlphaChangesFlush)
+{
+  Renderer renderer(m_platform.get(), false);
+  renderer.BeginUpdate(m_info);
+  const CVyGLTraits& traits = m_platform->GetGLAPI().Traits();
+  struct Case
+  {
+    double width;
+    bool text;
+    float line;
+    float point;
+  };
+  const Case cases[] = {
+    {0.0, false, 1.0f, 1.0f}, {-3.0, false, 1.0f, 1.0f}, {7.0, false, 7.0f, 5.0f}, {10.0, true, 1.0f, 1.0f}};
+  for (const Case& c : cases) {
+    renderer.m_textFlag = c.text;
+    CVyGLCommonRenderer::PenTraits pen;
+    pen.width = c.width;
+    pen.fillStyle = 65;
+    renderer.ApplyTraits(pen);
+    EXPECT_EQ(traits.m_lineWidth, c.line) << c.width;
+    EXPECT_EQ(traits.m_pointSize, c.point) << c.width;
+    EXPECT_EQ(traits.m_polygonStippleOn, !c.text) << "text draws fill styles without a pattern";
+  }
+  renderer.m_textFlag = false;
+
+  CVyGLCommonRenderer::PenTraits pen;
+  pen.width = 1.0;
+  renderer.ApplyTraits(pen);
+  renderer.flushes = 0;
+  pen.color = 0xFF123456u; // red, green and blue alone
+  renderer.ApplyTraits(pen);
+  EXPECT_EQ(renderer.flushes, 0);
+  pen.color = 0x80123456u; // alpha alone
+  renderer.ApplyTraits(pen);
+  EXPECT_EQ(renderer.flushes, 1);
+  renderer.SetLineweight(4.0f); // a new width flushes before it is set
+  EXPECT_EQ(renderer.flushes, 2);
+  EXPECT_EQ(traits.m_lineWidth, 4.0f);
+  renderer.EndUpdate();
 }
 
 TEST_F(GLRenderer, ALineStripNodeDrawsWithRestartOnIndexZeroAndLeavesRestartOff)
