@@ -15,6 +15,8 @@
 #include "glcommon_export.h"
 
 class CVyClipInfo;
+class CVyGLCommonRenderer;
+class CVyGLProgramStateSource;
 class CVyGLFrameBufferImpl;
 class CVyGLShaderProgramCommon;
 
@@ -126,6 +128,23 @@ public:
   void destroyFilteringFBOs();
   CVyGLFrameBufferImpl* GetFilterFBO(size_t i) const;
 
+  // The renderer of the running pass, which also answers what the programs read of it.
+  void BoundRenderContext(CVyGLCommonRenderer* renderer, CVyGLProgramStateSource* state)
+  {
+    m_boundRenderer = renderer;
+    m_boundState = state;
+  }
+  // Only the renderer that is bound unbinds.
+  void UnBoundRenderContext(CVyGLCommonRenderer* renderer)
+  {
+    if (m_boundRenderer == renderer) {
+      m_boundRenderer = nullptr;
+      m_boundState = nullptr;
+    }
+  }
+  CVyGLCommonRenderer* GetBoundRenderer() const { return m_boundRenderer; }
+  CVyGLProgramStateSource* GetBoundState() const { return m_boundState; }
+
   uint32_t GetClipLevel() const { return m_clipLevel; }
   uint32_t GetStencilUses() const { return m_stencilUses; }
   bool IsWritingClipStencil() const { return m_writingClipStencil; }
@@ -184,4 +203,6 @@ protected:
   float m_defaultNormal[3] = {0, 0, 1};
   ArraysInfoState m_arrays;
   std::array<std::unique_ptr<CVyGLFrameBufferImpl>, 5> m_filterFBOs;
+  CVyGLCommonRenderer* m_boundRenderer = nullptr;
+  CVyGLProgramStateSource* m_boundState = nullptr;
 };

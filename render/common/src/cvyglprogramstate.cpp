@@ -8,7 +8,14 @@ CVyGLProgramStateSource::~CVyGLProgramStateSource() = default;
 
 namespace
 {
-const CVyGLProgramStateSource* source(CVyGL* gl) { return dynamic_cast<const CVyGLProgramStateSource*>(gl); }
+// The bound renderer answers first, then a function object that answers itself.
+CVyGLProgramStateSource* source(CVyGL* gl)
+{
+  if (auto* common = dynamic_cast<CVyGLImplCommon*>(gl))
+    if (CVyGLProgramStateSource* bound = common->GetBoundState())
+      return bound;
+  return dynamic_cast<CVyGLProgramStateSource*>(gl);
+}
 } // namespace
 
 namespace VyGLProgramState
@@ -51,7 +58,7 @@ bool IsPolygonOffsetOn(CVyGL* gl)
 
 void ChangePolygonOffset(CVyGL* gl, bool off)
 {
-  if (auto* s = dynamic_cast<CVyGLProgramStateSource*>(gl))
+  if (CVyGLProgramStateSource* s = source(gl))
     s->ChangePolygonOffset(off);
   else if (auto* common = dynamic_cast<CVyGLImplCommon*>(gl))
     common->ChangePolygonOffset(off);
