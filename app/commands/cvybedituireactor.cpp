@@ -79,7 +79,7 @@ bool EndsOrStartsEditor(const OdString& name)
   static const wchar_t* const names[] = {L"_EDITBLOCK", L"_MAKEBLOCK", L"_-EDITBLOCK", L"_EDITBLOCKDRAWING",
                                          L"_CBCLOSE",   L"_CLOSE",     L"_EXIT",       L"_CLOSEALL"};
   for (const wchar_t* candidate : names)
-    if (name == OdString(candidate))
+    if (name.str() == candidate)
       return true;
   return false;
 }
@@ -189,7 +189,7 @@ void CVyBEditUIReactor::OnCommandFinished(OdEdCommand* command, OdEdCommandConte
   UpdateTabBar();
   CVyCustBlockUtils* blocks = CVyCustBlockUtils::Get();
   auto* commandContext = dynamic_cast<CVyCommandContext*>(context);
-  if (command && blocks && commandContext && name != OdString(L"_DOCINIT"))
+  if (command && blocks && commandContext && name.str() != L"_DOCINIT")
     blocks->WriteWarnings(commandContext->GetVyDocument());
 }
 
