@@ -182,10 +182,11 @@ void CVyBEditUIReactor::commandWillStart(OdEdCommand*, OdEdCommandContext*) { Ac
 
 void CVyBEditUIReactor::OnCommandFinished(OdEdCommand* command, OdEdCommandContext* context)
 {
-  const bool enabled = IsToolbarEnabled();
+  // Only the commands that enter or leave the editor change its toolbars; reading the variables
+  // for every other command would cost each script line.
   const OdString name = command ? command->globalName() : OdString();
   if (!command || EndsOrStartsEditor(name))
-    showToolbars(enabled && InBlockEditor());
+    showToolbars(IsToolbarEnabled() && InBlockEditor());
   UpdateTabBar();
   CVyCustBlockUtils* blocks = CVyCustBlockUtils::Get();
   auto* commandContext = dynamic_cast<CVyCommandContext*>(context);
