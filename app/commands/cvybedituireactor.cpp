@@ -79,7 +79,7 @@ bool EndsOrStartsEditor(const OdString& name)
   static const wchar_t* const names[] = {L"_EDITBLOCK", L"_MAKEBLOCK", L"_-EDITBLOCK", L"_EDITBLOCKDRAWING",
                                          L"_CBCLOSE",   L"_CLOSE",     L"_EXIT",       L"_CLOSEALL"};
   for (const wchar_t* candidate : names)
-    if (name == OdString(candidate))
+    if (name.str() == candidate)
       return true;
   return false;
 }
@@ -182,14 +182,15 @@ void CVyBEditUIReactor::commandWillStart(OdEdCommand*, OdEdCommandContext*) { Ac
 
 void CVyBEditUIReactor::OnCommandFinished(OdEdCommand* command, OdEdCommandContext* context)
 {
-  const bool enabled = IsToolbarEnabled();
+  // Only the commands that enter or leave the editor change its toolbars; reading the variables
+  // for every other command would cost each script line.
   const OdString name = command ? command->globalName() : OdString();
   if (!command || EndsOrStartsEditor(name))
-    showToolbars(enabled && InBlockEditor());
+    showToolbars(IsToolbarEnabled() && InBlockEditor());
   UpdateTabBar();
   CVyCustBlockUtils* blocks = CVyCustBlockUtils::Get();
   auto* commandContext = dynamic_cast<CVyCommandContext*>(context);
-  if (command && blocks && commandContext && name != OdString(L"_DOCINIT"))
+  if (command && blocks && commandContext && name.str() != L"_DOCINIT")
     blocks->WriteWarnings(commandContext->GetVyDocument());
 }
 

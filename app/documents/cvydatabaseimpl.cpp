@@ -211,8 +211,9 @@ bool IsLayerCommand(const CVyString& name)
 {
   static const CVyString layers[] = {CVyString(L"LAYER"), CVyString(L"LAYERDIALOG"),
                                      CVyString(L"LAYERPALETTE")};
+  // Case folding keeps the length: a name of another length is none of them, without folding.
   for (const CVyString& layer : layers) {
-    if (name.compareNoCase(layer) == 0)
+    if (name.length() == layer.length() && name.compareNoCase(layer) == 0)
       return true;
   }
   return false;

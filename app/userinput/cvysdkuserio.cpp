@@ -68,11 +68,13 @@ std::shared_ptr<const PreparedKeywords> preparedKeywords(const OdString& keyword
   made->keywords = CVySdkUserIO::SplitKeywords(keywords);
   made->initget.flags = flags;
   std::vector<CVyString> global, local;
+  std::vector<CVyInitgetKeyword> pairs;
   for (int i = 0; i < made->keywords.size(); ++i) {
     global.push_back(made->keywords.global(i));
     local.push_back(made->keywords.local(i));
-    made->initget.keywords.push_back(CVyInitgetKeyword{made->keywords.global(i), made->keywords.local(i)});
+    pairs.push_back(CVyInitgetKeyword{made->keywords.global(i), made->keywords.local(i)});
   }
+  made->initget.keywords = pairs;
   made->initget.resolver.SetKeywords(global, local);
   if (known.size() >= 16)
     known.clear();

@@ -20,6 +20,8 @@ public:
   CVyString(const std::wstring& text) : m_text(text) {}
   CVyString(std::wstring&& text) : m_text(std::move(text)) {}
   CVyString(const OdString& text) : m_text(text.str()) {}
+  // Takes the buffer of a temporary instead of copying it.
+  CVyString(OdString&& text) : m_text(std::move(text.str())) {}
   CVyString(const QString& text) : m_text(text.toStdWString()) {}
   // Narrow text is UTF-8.
   CVyString(const char* utf8);
@@ -30,9 +32,11 @@ public:
   std::string ansi_str() const;
 
   operator QString() const { return QString::fromStdWString(m_text); }
-  operator OdString() const { return OdString(m_text); }
+  operator OdString() const& { return OdString(m_text); }
+  operator OdString() && { return OdString(std::move(m_text)); }
   QString toQString() const { return QString::fromStdWString(m_text); }
-  OdString toOdString() const { return OdString(m_text); }
+  OdString toOdString() const& { return OdString(m_text); }
+  OdString toOdString() && { return OdString(std::move(m_text)); }
 
   const wchar_t* c_str() const { return m_text.c_str(); }
   const std::wstring& str() const { return m_text; }

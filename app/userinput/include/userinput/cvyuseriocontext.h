@@ -45,11 +45,29 @@ struct CVyInitgetKeyword
   CVyString local;
 };
 
+// A request's keywords, shared by the copies of its rules: prepared rules are copied at every
+// request, and a list is only ever replaced whole.
+class CVyInitgetKeywords
+{
+public:
+  CVyInitgetKeywords() = default;
+  CVyInitgetKeywords(const std::vector<CVyInitgetKeyword>& list)
+    : m_list(list.empty() ? nullptr : std::make_shared<const std::vector<CVyInitgetKeyword>>(list))
+  {}
+  bool empty() const { return size() == 0; }
+  std::size_t size() const { return m_list ? m_list->size() : 0; }
+  const CVyInitgetKeyword* begin() const { return m_list ? m_list->data() : nullptr; }
+  const CVyInitgetKeyword* end() const { return begin() + size(); }
+
+private:
+  std::shared_ptr<const std::vector<CVyInitgetKeyword>> m_list;
+};
+
 // The initget rules of one request: the flag bits and its keywords.
 struct InitgetData
 {
   int flags = 0;
-  std::vector<CVyInitgetKeyword> keywords;
+  CVyInitgetKeywords keywords;
   // The same keywords, as the requests match and show them.
   CVyKeywordsResolver resolver;
 };

@@ -6,6 +6,13 @@
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxClass, OdRxObject)
 
+namespace
+{
+// Changes with every extension added or removed on any class; starts above the lists' initial 0.
+std::atomic<std::uint64_t> g_extensionsGeneration{1};
+constexpr std::size_t kAbsentKept = 32;
+} // namespace
+
 OdRxClassImpl::OdRxClassImpl(const OdString& name, OdRxClass* parent, OdPseudoConstructorType pseudoConstr,
                              int dwgVer, int maintVer, int proxyFlags, const OdString& dxfName,
                              const OdString& appName, int customFlags, AppNameChangeFuncPtr appNameChangeFunc)
@@ -32,6 +39,7 @@ OdRxObjectPtr OdRxClassImpl::addX(OdRxClass* protocolClass, OdRxObject* protocol
     m_extensions[protocolClass] = Extension{OdRxClassPtr(protocolClass), OdRxObjectPtr(protocolObject)};
   }
   m_hasExtensions.store(!m_extensions.empty(), std::memory_order_release);
+  g_extensionsGeneration.fetch_add(1, std::memory_order_acq_rel);
   return previous;
 }
 
@@ -39,13 +47,28 @@ OdRxObjectPtr OdRxClassImpl::getX(const OdRxClass* protocolClass)
 {
   if (!protocolClass)
     return OdRxObjectPtr();
-  if (m_hasExtensions.load(std::memory_order_acquire)) {
+  const std::uint64_t generation = g_extensionsGeneration.load(std::memory_order_acquire);
+  {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_extensions.find(protocolClass);
-    if (it != m_extensions.end())
-      return it->second.object;
+    if (m_absentGeneration == generation &&
+        std::find(m_absent.begin(), m_absent.end(), protocolClass) != m_absent.end())
+      return OdRxObjectPtr();
+    if (m_hasExtensions.load(std::memory_order_acquire)) {
+      auto it = m_extensions.find(protocolClass);
+      if (it != m_extensions.end())
+        return it->second.object;
+    }
   }
-  return m_parent.isNull() ? OdRxObjectPtr() : m_parent->getX(protocolClass);
+  OdRxObjectPtr found = m_parent.isNull() ? OdRxObjectPtr() : m_parent->getX(protocolClass);
+  if (found.isNull()) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_absentGeneration != generation || m_absent.size() >= kAbsentKept) {
+      m_absent.clear();
+      m_absentGeneration = generation;
+    }
+    m_absent.push_back(protocolClass);
+  }
+  return found;
 }
 
 OdRxObjectPtr OdRxClassImpl::delX(OdRxClass* protocolClass)
@@ -60,6 +83,7 @@ OdRxObjectPtr OdRxClassImpl::delX(OdRxClass* protocolClass)
     dropped = std::move(it->second);
     m_extensions.erase(it);
     m_hasExtensions.store(!m_extensions.empty(), std::memory_order_release);
+    g_extensionsGeneration.fetch_add(1, std::memory_order_acq_rel);
   }
   removed = dropped.object;
   return removed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -59,5 +60,10 @@ private:
   // Whether m_extensions has any entry, read without the lock: most classes have none, and
   // every queryX asks each class of the chain.
   std::atomic<bool> m_hasExtensions{false};
+  // Protocols that no class up the chain extends, as of m_absentGeneration (a count of the
+  // changes to any class's extensions): queryX asks every level of an object's chain, and each
+  // would walk the rest of the chain again.
+  std::vector<const OdRxClass*> m_absent;
+  std::uint64_t m_absentGeneration = 0;
   std::vector<OdRxOverrulePtr> m_overrules;
 };

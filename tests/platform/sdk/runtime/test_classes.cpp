@@ -210,6 +210,24 @@ TEST_F(ClassesTest, ProtocolExtensions)
   EXPECT_TRUE(AssertRecorder::contains("pClass!=0"));
 }
 
+// A lookup that found nothing is remembered; adding or removing an extension anywhere up the
+// chain must still be seen at once, on the subclass as on the parent.
+TEST_F(ClassesTest, ProtocolExtensionsAddedAfterAFailedLookupAreFound)
+{
+  OdRxObjectPtr circle = TCircle::createObject();
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_TRUE(TProtocol::cast(circle).isNull());
+    EXPECT_TRUE(TCircle::desc()->getX(TProtocol::desc()).isNull());
+    OdRxObjectPtr onShape = OdRxObjectImpl<TProtocol>::createObject(10 + round);
+    TShape::desc()->addX(TProtocol::desc(), onShape);
+    EXPECT_EQ(TProtocol::cast(circle)->answer(), 10 + round);
+    EXPECT_EQ(TCircle::desc()->getX(TProtocol::desc()).get(), onShape.get());
+    TShape::desc()->delX(TProtocol::desc());
+  }
+  EXPECT_TRUE(TProtocol::cast(circle).isNull());
+  EXPECT_TRUE(TShape::desc()->getX(TProtocol::desc()).isNull());
+}
+
 class TOverrule : public OdRxOverrule
 {
 public:
