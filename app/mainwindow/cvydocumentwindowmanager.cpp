@@ -8,12 +8,14 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include "cvyaccessors.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "cvysystemservices.h"
 #include "cvyui.h"
+#include "mainwindow/cvydocumenttabbar.h"
 #include "mainwindow/cvyworkspaceimpl.h"
 #include "cvymainwindowhelpers.h"
 
@@ -21,10 +23,20 @@ CVyDocumentWindowManager::CVyDocumentWindowManager(QMainWindow* mainWindow, bool
   : QObject(mainWindow), m_mainWindow(mainWindow), m_topLevelMode(topLevelMode)
 {
   if (!m_topLevelMode) {
-    m_workspace = new CVyWorkspaceImpl(mainWindow);
+    // The drawing tabs run along the top of the workspace.
+    auto* area = new QWidget(mainWindow);
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_workspace = new CVyWorkspaceImpl(area);
+    m_drawingTabs = new CVyDrawingTabCtrl(area);
+    m_drawingTabs->setVisible(VyMainWindow::FileTabState() != 0);
+    column->addWidget(m_drawingTabs);
+    column->addWidget(m_workspace, 1);
     if (mainWindow)
-      mainWindow->setCentralWidget(m_workspace);
-    connect(m_workspace, &QMdiArea::subWindowActivated, this, &CVyDocumentWindowManager::OnSubWindowActivated);
+      mainWindow->setCentralWidget(area);
+    connect(m_workspace, &QMdiArea::subWindowActivated, this,
+            &CVyDocumentWindowManager::OnSubWindowActivated);
   }
 }
 

@@ -1,0 +1,118 @@
+// The document tabs in the program on an X server (xvfb-run, label gl), with real key input from
+// xdotool: the program's own hosts, started as its entry starts them, open two drawings and show
+// one tab for each; Ctrl+Tab typed on the keyboard switches the drawing that typed commands go
+// to; a command that changes a drawing puts "*" on its tab and a save under another name
+// relabels it.
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include "app/program/commandline/runningprogram.h"
+#include "cvyfiledata.h"
+#include "mainwindow/cvydocumenttabbar.h"
+#include "mainwindow/cvydocumentwindowmanager.h"
+#include "support/program/programrun.h"
+
+namespace
+{
+using namespace noru::test;
+using noru::test::program::processUntil;
+using noru::test::program::RunningProgram;
+
+bool xdotool(const QStringList& arguments)
+{
+  QProcess process;
+  process.start(QStringLiteral("xdotool"), arguments);
+  return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+         process.exitCode() == 0;
+}
+
+QStringList texts(const QTabBar& bar)
+{
+  QStringList shown;
+  for (int i = 0; i < bar.count(); ++i)
+    shown << bar.tabText(i);
+  return shown;
+}
+
+QString pathOf(CVyDocument* document)
+{
+  CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+  return database && database->GetFileData() ? database->GetFileData()->GetFilePath().toQString() : QString();
+}
+
+class DocumentTabsScreenTest : public ProgramRunTest
+{};
+
+TEST_F(DocumentTabsScreenTest, TwoDrawingsGiveTwoTabsControlTabSwitchesAndLabelsFollowChangesAndSaves)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+      QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  const QString a = file(QStringLiteral("a.dxf"));
+  const QString b = file(QStringLiteral("b.dxf"));
+  const QString renamed = file(QStringLiteral("renamed.dxf"));
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "for name in sys.argv[1:]:\n"
+                     "    ezdxf.new('R2018').saveas(name)\n"
+                     "print('made')\n",
+                     {a, b}),
+            QStringList{QStringLiteral("made")});
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  window.setGeometry(20, 20, 1200, 850);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  CVyDrawingTabCtrl* strip = window.GetDocumentWindowManager()->GetDrawingTabCtrl();
+  ASSERT_NE(strip, nullptr);
+  CVyDocumentTabBar& bar = *strip->GetTabBar();
+
+  for (const QString& name : {a, b}) {
+    program.hub.SendStringToExecute(
+      CVyString(QStringLiteral("_OPEN\n%1\n").arg(QDir::toNativeSeparators(name))));
+    ASSERT_TRUE(
+      processUntil([&] { return pathOf(program.activeDocument()).endsWith(QFileInfo(name).fileName()); }));
+  }
+  ASSERT_TRUE(processUntil([&] { return texts(bar).filter(QStringLiteral(".dxf")).size() == 2; }))
+    << texts(bar).join('|').toStdString();
+  const QStringList drawings = texts(bar).filter(QStringLiteral(".dxf"));
+  EXPECT_EQ(drawings, (QStringList{"a.dxf", "b.dxf"}));
+  EXPECT_TRUE(strip->isVisible());
+  EXPECT_EQ(bar.tabText(bar.currentIndex()), QStringLiteral("b.dxf"));
+
+  // Ctrl+Tab on the keyboard: the next drawing becomes the one commands go to.
+  CVyDocument* before = program.activeDocument();
+  xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window.winId())});
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+Tab")}));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() && program.activeDocument() != before; }));
+  CVyDocument* switched = program.activeDocument();
+  ASSERT_FALSE(pathOf(switched).isEmpty());
+  EXPECT_EQ(bar.GetDocumentNumberByTabIndex(bar.currentIndex()), switched->GetVyNumber());
+
+  // A line drawn there marks that drawing's tab, and only it.
+  const QString label = QFileInfo(pathOf(switched)).fileName();
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_LINE\n0,0\n10,10\n\n")));
+  const int index = bar.GetTabIndexByDocumentNumber(switched->GetVyNumber());
+  ASSERT_TRUE(processUntil([&] { return bar.tabText(index) == label + QLatin1Char('*'); }))
+    << texts(bar).join('|').toStdString();
+  EXPECT_EQ(texts(bar).filter(QStringLiteral("*")).size(), 1);
+
+  // Saved under another name: the tab takes the new name, without the mark.
+  program.hub.SendStringToExecute(
+    CVyString(QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(renamed))));
+  ASSERT_TRUE(processUntil([&] { return QFile::exists(renamed); }));
+  EXPECT_TRUE(processUntil([&] { return bar.tabText(index) == QStringLiteral("renamed.dxf"); }))
+    << texts(bar).join('|').toStdString();
+  EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "print(len(ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')))\n",
+                     {renamed}),
+            QStringList{QStringLiteral("1")});
+}
+} // namespace
