@@ -29,6 +29,12 @@ CVyDocumentManager* documentManager()
   return hub ? hub->GetVyDocumentManager() : nullptr;
 }
 
+CVyDocument* activeDocument()
+{
+  CVyDocumentManager* manager = documentManager();
+  return manager ? manager->GetActiveDocument() : nullptr;
+}
+
 CVyDocument* documentByNumber(int number)
 {
   CVyDocumentManager* manager = documentManager();
@@ -188,7 +194,7 @@ CVyDocument* CVyDocumentTabBar::DocumentOfTab(int index) const
 
 void CVyDocumentTabBar::ActivateDocumentByDocumentNumber(int number)
 {
-  CVyDocument* active = ACTIVE_DOCUMENT();
+  CVyDocument* active = activeDocument();
   if (number < 0 || (active && active->GetVyNumber() == number))
     return;
   CVyWorkspaceImpl::SendActivation(static_cast<unsigned short>(number));
@@ -289,7 +295,7 @@ void CVyDocumentTabBar::OnCommandEnded(const OdString& localName)
   // Switching drawings and picking change no drawing.
   if (name == QLatin1String("SETACTIVEDOCUMENT") || name == QLatin1String("MAINSELECT"))
     return;
-  if (UpdateFilename(ACTIVE_DOCUMENT()))
+  if (UpdateFilename(activeDocument()))
     Update();
 }
 

@@ -123,7 +123,7 @@ QMenu* CVyDrawingTabCtrl::BuildDocumentList()
   m_listMenu->clear();
   CVySystemServices* hub = GetVySystemServices();
   CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
-  CVyDocument* active = ACTIVE_DOCUMENT();
+  CVyDocument* active = manager ? manager->GetActiveDocument() : nullptr;
   for (int i = 0; i < m_tabBar->count(); ++i) {
     const int number = m_tabBar->GetDocumentNumberByTabIndex(i);
     CVyDocument* document = nullptr;

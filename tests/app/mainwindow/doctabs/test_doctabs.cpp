@@ -1,0 +1,281 @@
+// The document tab bar on program drawings behind a hub that records the commands it is sent:
+// tabs in opening order with "*" for unsaved changes, relabelling after a save under another
+// name, Ctrl+Tab cycling, the strip's overflow arrows and list, and closing the other drawings.
+#include <algorithm>
+#include <cstdarg>
+
+#include <QMenu>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "RxObjectImpl.h"
+#include "ResBuf.h"
+#include "cvyfiledata.h"
+#include "mainwindow/cvydocumenttabbar.h"
+#include "support/documents/drawingtestsupport.h"
+
+namespace
+{
+using namespace noru::test::documents;
+
+class NumberedDocument : public FakeDocument
+{
+public:
+  short number = 0;
+  short GetVyNumber() const override { return number; }
+};
+
+class ListIterator : public CVyDocumentIterator
+{
+public:
+  std::vector<CVyDocument*> list;
+  size_t at = 0;
+  bool Done() const override { return at >= list.size(); }
+  void Step() override { ++at; }
+  CVyDocument* Document() override { return Done() ? nullptr : list[at]; }
+  bool Seek(CVyDocument* document) override
+  {
+    at = std::find(list.begin(), list.end(), document) - list.begin();
+    return !Done();
+  }
+  void Start() override { at = 0; }
+};
+
+class ListingManager : public FakeDocumentManager
+{
+public:
+  std::vector<CVyDocumentManagerReactor*> reactors;
+  void AddReactor(CVyDocumentManagerReactor* reactor) override { reactors.push_back(reactor); }
+  void RemoveReactor(CVyDocumentManagerReactor* reactor) override
+  {
+    reactors.erase(std::remove(reactors.begin(), reactors.end(), reactor), reactors.end());
+  }
+  CVyDocumentIteratorPtr NewIterator() override
+  {
+    OdSmartPtr<ListIterator> it = OdRxObjectImpl<ListIterator>::createObject();
+    it->list = documents;
+    return CVyDocumentIteratorPtr(it.get());
+  }
+};
+
+// Typed lists arrive as their texts, a cancel written "^C"; document-form macros with the
+// document's number. A close of a number in keepOpen answers -5002.
+class TabHub : public DrawingTestHub
+{
+public:
+  ListingManager listing;
+  QStringList sent;
+  std::vector<int> keepOpen;
+  CVyDocumentManager* GetVyDocumentManager() override { return &listing; }
+  OdResBufPtr SendStringToExecute(const CVyExpressionParserData*, int type, ...) override
+  {
+    va_list args;
+    va_start(args, type);
+    QStringList parts;
+    for (; type != 5000; type = va_arg(args, int)) {
+      if (type == -5002)
+        parts << QStringLiteral("^C");
+      else if (type == 5005)
+        parts << QString::fromWCharArray(va_arg(args, const wchar_t*));
+      else
+        break;
+    }
+    va_end(args);
+    sent << parts.join(' ');
+    return OdResBufPtr();
+  }
+  OdResBufPtr SendStringToExecute(const CVyExpressionParserData*, const OdResBufPtr& chain) override
+  {
+    sent << QString::fromStdWString(chain->getString().c_str());
+    return OdResBufPtr();
+  }
+  OdResBufPtr SendStringToExecute(CVyDocument* document, const CVyExpressionParserData*,
+                                  const OdResBufPtr& chain) override
+  {
+    const QString text = QString::fromStdWString(chain->getString().c_str());
+    sent << QStringLiteral("%1 to %2").arg(text).arg(document->GetVyNumber());
+    const bool kept = std::count(keepOpen.begin(), keepOpen.end(), document->GetVyNumber()) > 0;
+    return OdResBuf::newRb(kept ? -5002 : 5100);
+  }
+};
+
+class DocumentTabsTest : public DrawingTest
+{
+protected:
+  void SetUp() override
+  {
+    DrawingTest::SetUp();
+    tabHub.host = host.get();
+    SetVySystemServices(&tabHub);
+  }
+  void TearDown() override
+  {
+    strip.reset();
+    SetVySystemServices(&hub);
+    DrawingTest::TearDown();
+  }
+
+  // A drawing at the path, numbered, listed by the manager and announced to its reactors.
+  NumberedDocument& open(short number, const QString& path, bool readOnly = false)
+  {
+    drawings.push_back(newDrawing());
+    CVyFileDataPtr data = CVyFileData::Create(CVyString(path));
+    data->SetReadOnly(readOnly);
+    drawings.back()->SetFileData(*data);
+    documents.push_back(std::make_unique<OdStaticRxObject<NumberedDocument>>());
+    NumberedDocument& document = *documents.back();
+    document.number = number;
+    document.database = drawings.back().get();
+    tabHub.listing.documents.push_back(&document);
+    tabHub.listing.active = &document;
+    for (CVyDocumentManagerReactor* reactor : tabHub.listing.reactors) {
+      reactor->DocumentCreated(&document);
+      reactor->DocumentActivated(&document);
+    }
+    return document;
+  }
+  void activate(NumberedDocument& document)
+  {
+    tabHub.listing.active = &document;
+    for (CVyDocumentManagerReactor* reactor : tabHub.listing.reactors)
+      reactor->DocumentActivated(&document);
+  }
+  QStringList texts() const
+  {
+    QStringList shown;
+    for (int i = 0; i < bar().count(); ++i)
+      shown << bar().tabText(i);
+    return shown;
+  }
+  CVyDocumentTabBar& bar() const { return *strip->GetTabBar(); }
+  void makeStrip() { strip = std::make_unique<CVyDrawingTabCtrl>(nullptr); }
+
+  TabHub tabHub;
+  std::vector<CVyDatabaseImplPtr> drawings;
+  std::vector<std::unique_ptr<OdStaticRxObject<NumberedDocument>>> documents;
+  std::unique_ptr<CVyDrawingTabCtrl> strip;
+};
+
+TEST_F(DocumentTabsTest, TabsFollowOpeningOrderChangesAndSavesUnderAnotherName)
+{
+  makeStrip();
+  open(1, QStringLiteral("/drawings/a.dxf"));
+  NumberedDocument& b = open(2, QStringLiteral("/drawings/b.dxf"), true);
+  open(3, QStringLiteral("/drawings/c.dxf"));
+  EXPECT_EQ(texts(), (QStringList{"a.dxf", "b.dxf", "c.dxf"}));
+  EXPECT_EQ(bar().currentIndex(), 2);
+  EXPECT_TRUE(bar().isMovable());
+  EXPECT_FALSE(bar().tabIcon(1).isNull()) << "a read-only drawing shows the lock";
+
+  // A command that changed the drawing marks it; switching drawings does not relabel.
+  activate(b);
+  b.database->setDBMOD(1);
+  bar().OnCommandEnded(OdString(L"SETACTIVEDOCUMENT"));
+  EXPECT_EQ(bar().tabText(1), QStringLiteral("b.dxf"));
+  bar().OnCommandEnded(OdString(L"LINE"));
+  EXPECT_EQ(bar().tabText(1), QStringLiteral("b.dxf*"));
+
+  // Saved elsewhere under another name: new label, no mark, no lock.
+  b.database->setDBMOD(0);
+  bar().OnSaveComplete(b.database, OdString(L"/elsewhere/renamed.dxf"));
+  EXPECT_EQ(texts(), (QStringList{"a.dxf", "renamed.dxf", "c.dxf"}));
+  EXPECT_TRUE(bar().tabIcon(1).isNull());
+
+  // A drawing that goes takes its tab with it.
+  for (CVyDocumentManagerReactor* reactor : tabHub.listing.reactors)
+    reactor->DocumentDestroyed(&b, CVyString());
+  EXPECT_EQ(texts(), (QStringList{"a.dxf", "c.dxf"}));
+}
+
+TEST_F(DocumentTabsTest, CyclingWrapsBothWaysAndTheActiveTabSendsNothing)
+{
+  makeStrip();
+  NumberedDocument& first = open(4, QStringLiteral("/d/one.dxf"));
+  open(7, QStringLiteral("/d/two.dxf"));
+  NumberedDocument& last = open(9, QStringLiteral("/d/three.dxf"));
+  tabHub.sent.clear();
+  bar().TraverseDocument(true); // from the last: the first
+  activate(first);
+  bar().TraverseDocument(false); // from the first: the last
+  activate(last);
+  bar().ActivateDocumentByDocumentNumber(9);
+  EXPECT_EQ(tabHub.sent, (QStringList{"^C ^C _SETACTIVEDOCUMENT _NU 4", "^C ^C _SETACTIVEDOCUMENT _NU 9"}));
+  EXPECT_EQ(bar().getNextDocument(&last), static_cast<CVyDocument*>(documents[1].get()));
+}
+
+TEST_F(DocumentTabsTest, CloseOtherDrawingsStopsAtTheFirstKeptOpen)
+{
+  makeStrip();
+  for (short n = 1; n <= 4; ++n)
+    open(n, QStringLiteral("/d/%1.dxf").arg(n));
+  tabHub.keepOpen = {3};
+  tabHub.sent.clear();
+  QMenu* menu = bar().BuildContextMenu(1);
+  QAction* closeOthers = nullptr;
+  QStringList entries;
+  for (QAction* action : menu->actions()) {
+    if (!action->isSeparator())
+      entries << action->text();
+    if (action->text() == QLatin1String("Close Other Drawings"))
+      closeOthers = action;
+  }
+  EXPECT_EQ(entries, (QStringList{"New...", "Open...", "Save", "Save All", "Save As...", "Close", "Close All",
+                                  "Close Other Drawings", "Make First Tab", "Make Last Tab",
+                                  "Open Containing Folder"}));
+  ASSERT_NE(closeOthers, nullptr);
+  closeOthers->trigger();
+  EXPECT_EQ(tabHub.sent, (QStringList{"^C ^C", "^C ^C", "^C^C_CLOSE to 1", "^C ^C", "^C^C_CLOSE to 3"}))
+    << "drawing 4 stays open after 3 was kept";
+}
+
+TEST_F(DocumentTabsTest, StripShowsTheTabsThatFitThenArrowsAndTheList)
+{
+  struct Row
+  {
+    int tabs;
+    int visible;
+    bool scroll;
+  };
+  const Row rows[] = {{0, 0, false}, {1, 1, false}, {7, 7, false}, {8, 7, true}, {12, 7, true}};
+  for (const Row& row : rows) {
+    const std::vector<int> widths(row.tabs, 130);
+    const CVyDrawingTabLayout layout = CVyDrawingTabCtrl::Layout(1000, 24, 24, 24, widths, 0);
+    EXPECT_EQ(layout.visible, row.visible) << row.tabs << " tabs";
+    EXPECT_EQ(layout.scroll, row.scroll) << row.tabs << " tabs";
+    if (row.tabs == 0)
+      EXPECT_EQ(layout.newButtonX, 1);
+  }
+
+  // The widget itself: enough drawings that some tabs are hidden bring the arrows and the list.
+  makeStrip();
+  strip->resize(1000, 30);
+  for (short n = 1; n <= 3; ++n)
+    open(n, QStringLiteral("/d/%1.dxf").arg(n));
+  EXPECT_TRUE(strip->GetListButton()->isHidden());
+  const int tabWidth = bar().tabSizeHint(0).width();
+  for (short n = 4; n <= 1000 / tabWidth + 3; ++n)
+    open(n, QStringLiteral("/d/%1.dxf").arg(n));
+  EXPECT_FALSE(strip->GetListButton()->isHidden());
+  EXPECT_FALSE(strip->GetLeftArrow()->isHidden());
+  EXPECT_FALSE(strip->GetRightArrow()->isHidden());
+}
+
+TEST_F(DocumentTabsTest, TheListMarksChangedAndReadOnlyDrawingsAndTicksTheActiveOne)
+{
+  makeStrip();
+  open(1, QStringLiteral("/d/plain.dxf"));
+  NumberedDocument& locked = open(2, QStringLiteral("/d/locked.dxf"), true);
+  locked.database->setDBMOD(3);
+  open(3, QStringLiteral("/d/last.dxf"));
+  QStringList lines;
+  QStringList ticked;
+  for (QAction* action : strip->BuildDocumentList()->actions()) {
+    lines << action->text();
+    if (action->isChecked())
+      ticked << action->text();
+  }
+  EXPECT_EQ(lines, (QStringList{"plain.dxf", "locked.dxf* ( Read Only )", "last.dxf"}));
+  EXPECT_EQ(ticked, QStringList{"last.dxf"});
+}
+} // namespace
