@@ -8,7 +8,6 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include "cvyaccessors.h"
 #include "cvydocument.h"
@@ -23,18 +22,9 @@ CVyDocumentWindowManager::CVyDocumentWindowManager(QMainWindow* mainWindow, bool
   : QObject(mainWindow), m_mainWindow(mainWindow), m_topLevelMode(topLevelMode)
 {
   if (!m_topLevelMode) {
-    // The drawing tabs run along the top of the workspace.
-    auto* area = new QWidget(mainWindow);
-    auto* column = new QVBoxLayout(area);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_workspace = new CVyWorkspaceImpl(area);
-    m_drawingTabs = new CVyDrawingTabCtrl(area);
-    m_drawingTabs->setVisible(VyMainWindow::FileTabState() != 0);
-    column->addWidget(m_drawingTabs);
-    column->addWidget(m_workspace, 1);
+    m_workspace = new CVyWorkspaceImpl(mainWindow);
     if (mainWindow)
-      mainWindow->setCentralWidget(area);
+      mainWindow->setCentralWidget(m_workspace);
     connect(m_workspace, &QMdiArea::subWindowActivated, this,
             &CVyDocumentWindowManager::OnSubWindowActivated);
   }
@@ -44,6 +34,11 @@ CVyDocumentWindowManager::~CVyDocumentWindowManager()
 {
   m_windows.clear();
   m_activationOrder.clear();
+}
+
+CVyDrawingTabCtrl* CVyDocumentWindowManager::GetDrawingTabCtrl() const
+{
+  return m_workspace ? m_workspace->GetDrawingTabCtrl() : nullptr;
 }
 
 QWidget* CVyDocumentWindowManager::AddWindow(QWidget* documentWindow)

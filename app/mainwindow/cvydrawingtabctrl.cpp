@@ -10,6 +10,7 @@
 #include "cvydocumentmanager.h"
 #include "cvysystemservices.h"
 #include "mainwindow/cvydocumenttabbar.h"
+#include "mainwindow/cvyworkspaceimpl.h"
 
 CVyDrawingTabCtrl::CVyDrawingTabCtrl(QWidget* parent) : QWidget(parent)
 {
@@ -108,7 +109,11 @@ void CVyDrawingTabCtrl::Update()
   m_tabBar->show();
   m_newButton->setGeometry(layout.newButtonX, 0, H, H);
   setMinimumWidth(minimum + m_newButton->width());
+  const bool heightChanged = height() != H;
   setFixedHeight(H);
+  // The workspace keeps its sub-windows below the strip.
+  if (auto* workspace = qobject_cast<CVyWorkspaceImpl*>(parentWidget()); workspace && heightChanged)
+    workspace->SwitchDrawingTabVisibility();
   m_inUpdate = false;
 }
 

@@ -26,7 +26,7 @@ public:
   // Null in top-level mode.
   CVyWorkspaceImpl* GetWorkspace() const { return m_workspace; }
   // The strip of document tabs above the workspace; null in top-level mode.
-  CVyDrawingTabCtrl* GetDrawingTabCtrl() const { return m_drawingTabs; }
+  CVyDrawingTabCtrl* GetDrawingTabCtrl() const;
 
   // Frames and places the document window; returns the frame (sub-window or top-level window).
   QWidget* AddWindow(QWidget* documentWindow);
@@ -59,7 +59,6 @@ private:
   QMainWindow* m_mainWindow;
   bool m_topLevelMode;
   CVyWorkspaceImpl* m_workspace = nullptr;
-  CVyDrawingTabCtrl* m_drawingTabs = nullptr;
   QList<QMainWindow*> m_windows;
   QList<QMainWindow*> m_activationOrder;
   QObject* m_activeWindow = nullptr;
