@@ -2,12 +2,16 @@
 // xdotool: the program's own hosts, started as its entry starts them, open two drawings and show
 // one tab for each; Ctrl+Tab typed on the keyboard switches the drawing that typed commands go
 // to; a command that changes a drawing puts "*" on its tab and a save under another name
-// relabels it.
+// relabels it. A drawing dropped on the drawing area is inserted as a block; one dropped on the
+// main window outside the drawing is opened.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QMimeData>
+#include <QStatusBar>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -114,5 +118,73 @@ TEST_F(DocumentTabsScreenTest, TwoDrawingsGiveTwoTabsControlTabSwitchesAndLabels
                      "print(len(ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')))\n",
                      {renamed}),
             QStringList{QStringLiteral("1")});
+}
+
+// A drop of one file at a point of the widget, as the window system delivers it.
+bool drop(QWidget* target, const QPoint& at, const QString& path)
+{
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &dropped);
+  return dropped.isAccepted();
+}
+
+TEST_F(DocumentTabsScreenTest, ADrawingDroppedOnTheDrawingIsInsertedAndOneDroppedBesideItOpens)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X display";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  const QString host = file(QStringLiteral("host.dxf"));
+  const QString part = file(QStringLiteral("Part.DXF"));
+  const QString other = file(QStringLiteral("other.dxf"));
+  const QString out = file(QStringLiteral("out.dxf"));
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "ezdxf.new('R2018').saveas(sys.argv[1])\n"
+                     "d = ezdxf.new('R2018')\n"
+                     "d.modelspace().add_circle((0, 0), 5)\n"
+                     "d.saveas(sys.argv[2])\n"
+                     "ezdxf.new('R2018').saveas(sys.argv[3])\n"
+                     "print('made')\n",
+                     {host, part, other}),
+            QStringList{QStringLiteral("made")});
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  window.setGeometry(20, 20, 1200, 850);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  program.hub.SendStringToExecute(
+    CVyString(QStringLiteral("_OPEN\n%1\n").arg(QDir::toNativeSeparators(host))));
+  ASSERT_TRUE(
+    processUntil([&] { return pathOf(program.activeDocument()).endsWith(QLatin1String("host.dxf")); }));
+  CVyDocument* document = program.activeDocument();
+  QWidget* documentWindow = document->GetVyDocumentWindow();
+  ASSERT_NE(documentWindow, nullptr);
+  ASSERT_TRUE(processUntil([&] { return documentWindow->isVisible(); }));
+
+  // On the drawing: the file becomes a block of this drawing.
+  ASSERT_TRUE(drop(documentWindow, documentWindow->rect().center(), part));
+  program.hub.SendStringToExecute(
+    CVyString(QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(out))));
+  ASSERT_TRUE(processUntil([&] { return QFile::exists(out); }));
+  EXPECT_EQ(
+    runEzdxf("import sys, ezdxf\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "i = d.modelspace().query('INSERT')\n"
+             "print(len(i), i[0].dxf.name if len(i) else '-', len(d.blocks.get('Part').query('CIRCLE')))\n",
+             {out}),
+    QStringList{QStringLiteral("1 Part 1")});
+
+  // Beside the drawing, on the main window: the file opens as a drawing of its own.
+  QWidget* status = window.statusBar();
+  ASSERT_NE(status, nullptr);
+  drop(&window, status->mapTo(&window, status->rect().center()), other);
+  EXPECT_TRUE(
+    processUntil([&] { return pathOf(program.activeDocument()).endsWith(QLatin1String("other.dxf")); }))
+    << pathOf(program.activeDocument()).toStdString();
 }
 } // namespace

@@ -82,6 +82,7 @@ protected:
       {L"_SHEET_CONTROL", vycommands::SheetControl, kKeepsPickfirstSet},
       // Switching drawings changes none and keeps each drawing's selection.
       {L"_SETACTIVEDOCUMENT", vycommands::SetActiveDocument, kNoUndoRecord | kKeepsPickfirstSet | kSilent},
+      {L"_-INSERTBLOCK", vycommands::InsertBlock},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)

@@ -1,10 +1,15 @@
 // The document tab bar on program drawings behind a hub that records the commands it is sent:
 // tabs in opening order with "*" for unsaved changes, relabelling after a save under another
-// name, Ctrl+Tab cycling, the strip's overflow arrows and list, and closing the other drawings.
+// name, Ctrl+Tab cycling, the strip's overflow arrows and list, and closing the other drawings;
+// the commands that files dropped on a drawing send.
 #include <algorithm>
 #include <cstdarg>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -13,6 +18,7 @@
 #include "ResBuf.h"
 #include "cvyfiledata.h"
 #include "mainwindow/cvydocumenttabbar.h"
+#include "mainwindow/cvydocumentwindowimpl.h"
 #include "support/documents/drawingtestsupport.h"
 
 namespace
@@ -277,5 +283,52 @@ TEST_F(DocumentTabsTest, TheListMarksChangedAndReadOnlyDrawingsAndTicksTheActive
   }
   EXPECT_EQ(lines, (QStringList{"plain.dxf", "locked.dxf* ( Read Only )", "last.dxf"}));
   EXPECT_EQ(ticked, QStringList{"last.dxf"});
+}
+} // namespace
+
+namespace
+{
+TEST(DocumentWindowDrops, FilesBecomeTheCommandOfTheirKindAndPathsStayInsideTheLispString)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  auto make = [&](const QString& name) {
+    QFile file(folder.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    return QFileInfo(file).absoluteFilePath();
+  };
+  const QString dwg = make(QStringLiteral("A.DWG"));
+  const QString lsp = make(QStringLiteral("odd \"name\\\") (command \"_ERASE.lsp"));
+  const QString scr = make(QStringLiteral("run.scr"));
+  const QString png = make(QStringLiteral("photo.PNG"));
+  const QString bare = make(QStringLiteral("dwg"));
+  const QString other = make(QStringLiteral("plan"));
+  const QString twoDots = make(QStringLiteral("plan.backup.dxf"));
+  QDir(folder.path()).mkdir(QStringLiteral("x.dwg"));
+
+  struct Row
+  {
+    QString path;
+    bool accepted;
+  };
+  const Row rows[] = {{dwg, true},
+                      {lsp, true},
+                      {scr, true},
+                      {png, true},
+                      {bare, true},
+                      {other, false},
+                      {twoDots, true},
+                      {folder.filePath(QStringLiteral("x.dwg")), false},
+                      {folder.filePath(QStringLiteral("missing.dxf")), false}};
+  for (const Row& row : rows)
+    EXPECT_EQ(CVyDocumentWindowImpl::IsAcceptableDropFile(row.path), row.accepted) << row.path.toStdString();
+
+  EXPECT_EQ(CVyDocumentWindowImpl::DropCommand(dwg), (QStringList{"_-INSERTBLOCK", dwg}));
+  EXPECT_EQ(CVyDocumentWindowImpl::DropCommand(scr), (QStringList{"_LOADSCRIPT", scr}));
+  EXPECT_EQ(CVyDocumentWindowImpl::DropCommand(png), (QStringList{"_EDITIMAGE", "_Attach", png}));
+  // The quote and backslash of the name are escaped: the name stays one LISP string.
+  QString escaped = lsp;
+  escaped.replace("\\", "\\\\").replace("\"", "\\\"");
+  EXPECT_EQ(CVyDocumentWindowImpl::DropCommand(lsp), QStringList{"(LOAD \"" + escaped + "\")\n"});
 }
 } // namespace
