@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QUrl>
 
 #include "Editor.h"
@@ -342,6 +344,8 @@ void CVyDocumentTabBar::OnTabCloseRequest(int index) { CloseDocument(GetDocument
 
 void CVyDocumentTabBar::mousePressEvent(QMouseEvent* event)
 {
+  if (CVyDrawingPreview::m_Instance)
+    CVyDrawingPreview::m_Instance->SetHideMode(true, false);
   const int index = tabAt(event->pos());
   const int number = GetDocumentNumberByTabIndex(index);
   if (number < 0)
@@ -355,6 +359,75 @@ void CVyDocumentTabBar::mousePressEvent(QMouseEvent* event)
     return;
   }
   QTabBar::mousePressEvent(event);
+}
+
+CVyDrawingPreview* CVyDocumentTabBar::Preview()
+{
+  if (!CVyDrawingPreview::m_Instance)
+    CVyDrawingPreview::m_Instance = new CVyDrawingPreview(this, this, 10, 160, 180);
+  return CVyDrawingPreview::m_Instance;
+}
+
+void CVyDocumentTabBar::mouseMoveEvent(QMouseEvent* event)
+{
+  QTabBar::mouseMoveEvent(event);
+  const int index = tabAt(event->pos());
+  if (index == m_hoveredTab)
+    return;
+  m_hoveredTab = index;
+  CVyDocument* document = DocumentOfTab(index);
+  if (!document) {
+    if (CVyDrawingPreview::m_Instance)
+      CVyDrawingPreview::m_Instance->SetHideMode(true, false);
+    return;
+  }
+  const QRect tab = tabRect(index);
+  const int below = minimumSizeHint().height() > 0 ? minimumSizeHint().height() : height();
+  const QPoint anchor = mapToGlobal(QPoint(tab.left() + tab.width() / 2, tab.top() + below));
+  CVyDrawingPreview* preview = Preview();
+  preview->SetDocument(document);
+  preview->SetAnchorPoint(anchor);
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  int screen = 0;
+  for (int i = 0; i < screens.size(); ++i)
+    if (screens[i]->geometry().contains(event->globalPos()))
+      screen = i;
+  preview->CalculateGeometry(screen);
+  preview->UpdateGeometryData();
+  preview->Show(anchor, CVyDrawingPreview::PreviewBelow);
+}
+
+void CVyDocumentTabBar::leaveEvent(QEvent* event)
+{
+  QTabBar::leaveEvent(event);
+  m_hoveredTab = -1;
+  if (CVyDrawingPreview::m_Instance)
+    CVyDrawingPreview::m_Instance->SetHideMode(true, false);
+}
+
+void CVyDocumentTabBar::ActivateLayout(CVyDocument* document, const OdString& layoutName)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  if (!document || !hub)
+    return;
+  if (document != activeDocument())
+    ActivateDocumentByDocumentNumber(document->GetVyNumber());
+  CVySystemServices::CVyExpressionParserData data;
+  data.ignoreWhiteSpace = true;
+  data.hiddenCommandAllowed = true;
+  OdResBufPtr first = OdResBuf::newRb(-5002);
+  OdResBufPtr last = first;
+  auto link = [&last](int type) {
+    OdResBufPtr next = OdResBuf::newRb(type);
+    last->setNext(next.get());
+    last = next;
+    return next;
+  };
+  link(-5002);
+  link(OdResBuf::kRtString)->setString(OdString(L"_.SHEET_CONTROL"));
+  link(OdResBuf::kRtString)->setString(OdString(L"_ACTIVATE"));
+  link(OdResBuf::kRtString)->setString(layoutName);
+  hub->SendStringToExecute(document, &data, first);
 }
 
 void CVyDocumentTabBar::SendMacro(const wchar_t* macro, CVyDocument* document)

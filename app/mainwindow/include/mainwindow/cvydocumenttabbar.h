@@ -10,6 +10,7 @@
 #include "RxEvent.h"
 #include "StaticRxObject.h"
 #include "cvydocumentmanager.h"
+#include "mainwindow/cvydrawingpreview.h"
 
 class QMenu;
 class QToolButton;
@@ -26,7 +27,7 @@ Q_DECLARE_METATYPE(CVyDocumentTabData)
 // One tab per open drawing, in the user's order, labelled with the file name and "*" while the
 // drawing holds unsaved changes. Every change of documents goes as a command through the hub;
 // the bar never activates, saves or closes a document itself.
-class CVyDocumentTabBar : public QTabBar
+class CVyDocumentTabBar : public QTabBar, public CVyLayoutPreviewInterface
 {
   Q_OBJECT
 
@@ -54,6 +55,9 @@ public:
   static QString DocumentListText(CVyDocument* document);
   // The full context menu of a tab, as it is offered (for the menu and its tests).
   QMenu* BuildContextMenu(int tabIndex);
+
+  // The preview's pick: the drawing switches to the named layout.
+  void ActivateLayout(CVyDocument* document, const OdString& layoutName) override;
 
   QSize tabSizeHint(int index) const override;
   QSize minimumTabSizeHint(int index) const override;
@@ -87,6 +91,9 @@ public slots:
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
+  // Resting on a tab shows its drawing's layouts.
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent*) override {}
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -119,9 +126,11 @@ private:
   void Update();
   void SendMacro(const wchar_t* macro, CVyDocument* document = nullptr);
   CVyDocument* DocumentOfTab(int index) const;
+  CVyDrawingPreview* Preview();
 
   QMenu* m_contextMenu = nullptr;
   int m_contextTab = -1;
+  int m_hoveredTab = -1;
   OdStaticRxObject<DocumentReactor> m_documentReactor;
   OdStaticRxObject<CommandReactor> m_commandReactor;
   OdStaticRxObject<SaveReactor> m_saveReactor;

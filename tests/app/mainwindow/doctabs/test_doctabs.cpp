@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "DbDictionary.h"
+#include "DbLayout.h"
+#include "DbLayoutManager.h"
 #include "RxObjectImpl.h"
 #include "ResBuf.h"
 #include "cvyfiledata.h"
@@ -265,6 +268,63 @@ TEST_F(DocumentTabsTest, StripShowsTheTabsThatFitThenArrowsAndTheList)
   EXPECT_FALSE(strip->GetListButton()->isHidden());
   EXPECT_FALSE(strip->GetLeftArrow()->isHidden());
   EXPECT_FALSE(strip->GetRightArrow()->isHidden());
+}
+
+// Records the layout the preview asks for.
+class PickRecorder : public CVyLayoutPreviewInterface
+{
+public:
+  QStringList picked;
+  void ActivateLayout(CVyDocument*, const OdString& name) override
+  {
+    picked << QString::fromStdWString(name.c_str());
+  }
+};
+
+TEST_F(DocumentTabsTest, ThePreviewOfFifteenLayoutsOnAWideScreenShowsElevenTilesAndSlides)
+{
+  NumberedDocument& document = open(1, QStringLiteral("/d/sheets.dxf"));
+  CVyDatabaseImpl* drawing = drawings.back().get();
+  OdDbLayoutManagerPtr manager = host->layoutManager();
+  int sheets = 0;
+  {
+    OdDbDictionaryPtr layouts = drawing->getLayoutDictionaryId(true).safeOpenObject();
+    for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next())
+      if (OdDbLayoutPtr layout = OdDbLayout::cast(it->objectId().openObject());
+          layout && !layout->modelType())
+        ++sheets;
+  }
+  // Equal and zero tab orders still give every sheet its own tile.
+  for (int i = sheets; i < 14; ++i) {
+    const OdDbObjectId id =
+      manager->createLayout(OdString(QStringLiteral("S%1").arg(i).toStdWString()), drawing);
+    OdDbLayout::cast(id.safeOpenObject(OdDb::kForWrite))->setTabOrder(i % 3);
+  }
+  PickRecorder picks;
+  CVyDrawingPreview preview(nullptr, &picks, 10, 160, 180);
+  preview.SetDocument(&document);
+  preview.CalculateGeometryForScreen(QRect(0, 0, 1920, 1080));
+  preview.UpdateGeometryData();
+  EXPECT_EQ(preview.LayoutCount(), 15);
+  EXPECT_EQ(preview.SlotCount(), 11);
+  EXPECT_EQ(preview.width(), 12 * 10 + 11 * 160);
+  EXPECT_FALSE(preview.LeftArrowShown());
+  EXPECT_TRUE(preview.RightArrowShown());
+  for (int i = 0; i < 6; ++i)
+    preview.SlideRight();
+  EXPECT_EQ(preview.FirstVisibleLayout(), 4) << "the last layout stays in the last slot";
+  EXPECT_EQ(preview.SlotTable().front(), 4);
+  EXPECT_EQ(preview.SlotTable().back(), 14);
+  EXPECT_FALSE(preview.RightArrowShown());
+  preview.SlideLeft();
+  EXPECT_EQ(preview.FirstVisibleLayout(), 3);
+
+  preview.ActivateLayout(0);
+  EXPECT_EQ(picks.picked, QStringList{"Model"});
+  EXPECT_EQ(CVyDrawingPreview::ShortName(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY")),
+            QStringLiteral("ABCDEFGHI...RSTUVWXY"));
+  EXPECT_NEAR(GetPolarPoint(QPointF(0, 0), 1, 90).y(), -1.0, 1e-12) << "pi, not 22/7";
+  EXPECT_NEAR(GetPolarPoint(QPointF(0, 0), 1, 180).x(), -1.0, 1e-12);
 }
 
 TEST_F(DocumentTabsTest, TheListMarksChangedAndReadOnlyDrawingsAndTicksTheActiveOne)
