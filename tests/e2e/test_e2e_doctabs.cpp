@@ -18,6 +18,8 @@
 #include "app/program/commandline/runningprogram.h"
 #include "cvyfiledata.h"
 #include "mainwindow/cvydocumenttabbar.h"
+#include "moduleservices/cvyimbraqtgatehost.h"
+#include "program/cvyprogramgatehost.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "support/program/programrun.h"
 
@@ -90,6 +92,13 @@ TEST_F(DocumentTabsScreenTest, TwoDrawingsGiveTwoTabsControlTabSwitchesAndLabels
   EXPECT_EQ(drawings, (QStringList{"a.dxf", "b.dxf"}));
   EXPECT_TRUE(strip->isVisible());
   EXPECT_EQ(bar.tabText(bar.currentIndex()), QStringLiteral("b.dxf"));
+  // The command libraries' gate, with the host main installs, reaches the same tabs.
+  CVyProgramGateHost gateHost;
+  const CVyIMBRAQTGateHostScope gateScope(&gateHost);
+  CVyIMBRAQTGateHost& gate = CVyIMBRAQTGateHost::Get();
+  EXPECT_EQ(gate.GetDocumentTabBar(), &bar);
+  EXPECT_EQ(gate.GetDocumentNumberByTabIndex(bar.currentIndex()), program.activeDocument()->GetVyNumber());
+  EXPECT_EQ(gate.GetTabIndexByDocumentNumber(program.activeDocument()->GetVyNumber()), bar.currentIndex());
 
   // Ctrl+Tab on the keyboard: the next drawing becomes the one commands go to.
   CVyDocument* before = program.activeDocument();

@@ -3,8 +3,8 @@
 #include "moduleservices/cvyimbraqtgatehost.h"
 
 // What the command libraries' gate reaches in the running program: the main window's palette
-// frames (new or old, as DEBUGMODE2 chose them), the UI manager and the two host variables.
-// the document tab bar of the workspace's drawing strip.
+// frames (new or old, as DEBUGMODE2 chose them), the UI manager, the two host variables and the
+// document tab bar of the workspace's drawing strip.
 class CVyProgramGateHost final : public CVyIMBRAQTGateHost
 {
 public:
