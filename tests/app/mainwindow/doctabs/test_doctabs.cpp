@@ -4,6 +4,7 @@
 // the commands that files dropped on a drawing send.
 #include <algorithm>
 #include <cstdarg>
+#include <random>
 
 #include <QDir>
 #include <QFile>
@@ -390,5 +391,70 @@ TEST(DocumentWindowDrops, FilesBecomeTheCommandOfTheirKindAndPathsStayInsideTheL
   QString escaped = lsp;
   escaped.replace("\\", "\\\\").replace("\"", "\\\"");
   EXPECT_EQ(CVyDocumentWindowImpl::DropCommand(lsp), QStringList{"(LOAD \"" + escaped + "\")\n"});
+}
+} // namespace
+
+namespace
+{
+// The path back out of "(LOAD "...")\n" as a LISP reader takes it; empty when the string ends
+// early or anything but the closing parenthesis follows it.
+QString loadedPath(const QString& expression)
+{
+  const QString head = QStringLiteral("(LOAD \"");
+  if (!expression.startsWith(head))
+    return QString();
+  QString path;
+  int i = head.size();
+  for (; i < expression.size(); ++i) {
+    const QChar c = expression[i];
+    if (c == QLatin1Char('\\') && i + 1 < expression.size())
+      path += expression[++i];
+    else if (c == QLatin1Char('"'))
+      break;
+    else
+      path += c;
+  }
+  return expression.mid(i) == QLatin1String("\")\n") ? path : QString();
+}
+
+TEST(DocumentWindowDrops, SeededMutationsOfDroppedNamesNeverLeaveTheLispStringOrCrash)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString seeds[] = {QStringLiteral("tools.lsp"), QStringLiteral("A.DWG"), QStringLiteral("run.scr"),
+                           QStringLiteral("x\\\"y.lsp"), QStringLiteral("photo.png")};
+  const QString alphabet = QStringLiteral("\"\\()'; .lspdwgLSP\n\t$`ä");
+  std::mt19937 random(80);
+  for (int round = 0; round < 3000; ++round) {
+    QString name = seeds[round % 5];
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+      const int at = static_cast<int>(random() % (name.size() + 1));
+      const QChar c = alphabet[static_cast<int>(random() % alphabet.size())];
+      if (random() % 3 == 0 && at < name.size())
+        name.remove(at, 1);
+      else
+        name.insert(at, c);
+    }
+    name.remove(QLatin1Char('/'));
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+      continue;
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    const bool made = file.open(QIODevice::WriteOnly);
+    file.close();
+    const bool accepted = CVyDocumentWindowImpl::IsAcceptableDropFile(path);
+    if (!made)
+      EXPECT_FALSE(accepted) << path.toStdString();
+    const QStringList command = CVyDocumentWindowImpl::DropCommand(path);
+    ASSERT_FALSE(command.isEmpty());
+    if (name.endsWith(QLatin1String(".lsp"), Qt::CaseInsensitive)) {
+      ASSERT_EQ(command.size(), 1);
+      EXPECT_EQ(loadedPath(command.front()), QFileInfo(path).absoluteFilePath()) << path.toStdString();
+    } else {
+      EXPECT_EQ(command.back(), QFileInfo(path).absoluteFilePath());
+    }
+    QFile::remove(path);
+  }
 }
 } // namespace
