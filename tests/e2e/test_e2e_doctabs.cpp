@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QAction>
+#include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStandardPaths>
@@ -195,5 +197,54 @@ TEST_F(DocumentTabsScreenTest, ADrawingDroppedOnTheDrawingIsInsertedAndOneDroppe
   EXPECT_TRUE(
     processUntil([&] { return pathOf(program.activeDocument()).endsWith(QLatin1String("other.dxf")); }))
     << pathOf(program.activeDocument()).toStdString();
+}
+
+TEST_F(DocumentTabsScreenTest, CloseOtherDrawingsAsksOnlyForTheChangedOneAndStopsWhenItIsKept)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X display";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  const QStringList names = {file(QStringLiteral("a.dxf")), file(QStringLiteral("b.dxf")),
+                             file(QStringLiteral("c.dxf")), file(QStringLiteral("d.dxf"))};
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "for name in sys.argv[1:]:\n"
+                     "    ezdxf.new('R2018').saveas(name)\n"
+                     "print('made')\n",
+                     names),
+            QStringList{QStringLiteral("made")});
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  window.setGeometry(20, 20, 1200, 850);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  CVyDocumentTabBar& bar = *window.GetDocumentWindowManager()->GetDrawingTabCtrl()->GetTabBar();
+  for (const QString& name : names) {
+    program.hub.SendStringToExecute(
+      CVyString(QStringLiteral("_OPEN\n%1\n").arg(QDir::toNativeSeparators(name))));
+    ASSERT_TRUE(
+      processUntil([&] { return pathOf(program.activeDocument()).endsWith(QFileInfo(name).fileName()); }));
+    // c.dxf is the one with a change.
+    if (name.endsWith(QLatin1String("c.dxf")))
+      program.hub.SendStringToExecute(CVyString(QStringLiteral("_LINE\n0,0\n5,5\n\n")));
+  }
+  ASSERT_TRUE(processUntil([&] { return texts(bar).filter(QStringLiteral(".dxf")).size() == 4; }))
+    << texts(bar).join('|').toStdString();
+  EXPECT_EQ(texts(bar).filter(QStringLiteral(".dxf")), (QStringList{"a.dxf", "b.dxf", "c.dxf*", "d.dxf"}));
+
+  // Closing the others of a.dxf: the start-up drawing and b.dxf go unasked, c.dxf asks and is
+  // kept, d.dxf stays.
+  program.dialogs.clear();
+  QAction* closeOthers = nullptr;
+  for (QAction* action : bar.BuildContextMenu(texts(bar).indexOf(QStringLiteral("a.dxf")))->actions())
+    if (action->text() == QLatin1String("Close Other Drawings"))
+      closeOthers = action;
+  ASSERT_NE(closeOthers, nullptr);
+  closeOthers->trigger();
+  ASSERT_TRUE(processUntil([&] { return bar.count() == 3; })) << texts(bar).join('|').toStdString();
+  QTest::qWait(200);
+  EXPECT_EQ(texts(bar), (QStringList{"a.dxf", "c.dxf*", "d.dxf"}));
+  EXPECT_EQ(program.dialogs.size(), 1) << program.dialogs.join('|').toStdString();
 }
 } // namespace
