@@ -353,12 +353,10 @@ void CVyDocumentTabBar::mousePressEvent(QMouseEvent* event)
   CVyDocumentManager* manager = documentManager();
   if (!manager || !VyMainWindow::IsQuiescent(manager->GetActiveDocument()))
     return; // the drawings switch only between commands
-  if (event->button() == Qt::LeftButton) {
-    // The document's activation moves the current tab, not the click.
-    ActivateDocumentByDocumentNumber(number);
-    return;
-  }
+  // The base class starts a drag of the tab; the drawing itself switches by command.
   QTabBar::mousePressEvent(event);
+  if (event->button() == Qt::LeftButton)
+    ActivateDocumentByDocumentNumber(number);
 }
 
 CVyDrawingPreview* CVyDocumentTabBar::Preview()
