@@ -14,6 +14,7 @@
 #include "cvydocumentmanager.h"
 #include "cvysystemservices.h"
 #include "cvyui.h"
+#include "mainwindow/cvydocumenttabbar.h"
 #include "mainwindow/cvyworkspaceimpl.h"
 #include "cvymainwindowhelpers.h"
 
@@ -24,7 +25,8 @@ CVyDocumentWindowManager::CVyDocumentWindowManager(QMainWindow* mainWindow, bool
     m_workspace = new CVyWorkspaceImpl(mainWindow);
     if (mainWindow)
       mainWindow->setCentralWidget(m_workspace);
-    connect(m_workspace, &QMdiArea::subWindowActivated, this, &CVyDocumentWindowManager::OnSubWindowActivated);
+    connect(m_workspace, &QMdiArea::subWindowActivated, this,
+            &CVyDocumentWindowManager::OnSubWindowActivated);
   }
 }
 
@@ -32,6 +34,11 @@ CVyDocumentWindowManager::~CVyDocumentWindowManager()
 {
   m_windows.clear();
   m_activationOrder.clear();
+}
+
+CVyDrawingTabCtrl* CVyDocumentWindowManager::GetDrawingTabCtrl() const
+{
+  return m_workspace ? m_workspace->GetDrawingTabCtrl() : nullptr;
 }
 
 QWidget* CVyDocumentWindowManager::AddWindow(QWidget* documentWindow)

@@ -25,6 +25,13 @@ inline bool IsQuiescent(CVyDocument* document)
   return !context || context->IsQuiescent();
 }
 
+// FILETABSTATE: 0 hides the drawing tabs; 1 without host services.
+inline int FileTabState()
+{
+  CVyHostAppServices* host = HostServices();
+  return host ? host->getFILETABSTATE() : 1;
+}
+
 // Calls fn for every kernel reactor of the program's editor; nothing before the SDK runs.
 template <class Fn>
 void ForEachEditorReactor(Fn&& fn)

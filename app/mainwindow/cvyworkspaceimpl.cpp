@@ -6,11 +6,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QResizeEvent>
 
 #include "cvyaccessors.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "cvysystemservices.h"
+#include "mainwindow/cvydocumenttabbar.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "cvymainwindowhelpers.h"
 
@@ -28,6 +30,25 @@ CVyWorkspaceImpl::CVyWorkspaceImpl(QWidget* parent) : QMdiArea(parent)
   // The document keys are taken wherever the focus is.
   if (qApp)
     qApp->installEventFilter(this);
+  m_drawingTabs = new CVyDrawingTabCtrl(this);
+  SwitchDrawingTabVisibility();
+}
+
+void CVyWorkspaceImpl::SwitchDrawingTabVisibility()
+{
+  if (!m_drawingTabs)
+    return;
+  const bool shown = VyMainWindow::FileTabState() != 0;
+  m_drawingTabs->setVisible(shown);
+  setViewportMargins(0, shown ? m_drawingTabs->height() : 0, 0, 0);
+  m_drawingTabs->setGeometry(0, 0, width(), m_drawingTabs->height());
+}
+
+void CVyWorkspaceImpl::resizeEvent(QResizeEvent* event)
+{
+  QMdiArea::resizeEvent(event);
+  if (m_drawingTabs)
+    m_drawingTabs->setGeometry(0, 0, width(), m_drawingTabs->height());
 }
 
 CVyWorkspaceImpl::~CVyWorkspaceImpl()

@@ -7,6 +7,8 @@
 #include "docking/cvydockwidgetimpl.h"
 #include "docking/newcvypalettewidget.h"
 #include "docking/oldcvypalettewidget.h"
+#include "mainwindow/cvydocumenttabbar.h"
+#include "mainwindow/cvydocumentwindowmanager.h"
 #include "mainwindow/cvymainwindowimpl.h"
 
 namespace
@@ -19,6 +21,17 @@ CVyHostAppServices* hostServices()
 
 NewCVyPaletteWidget* newPalette(QWidget* widget) { return qobject_cast<NewCVyPaletteWidget*>(widget); }
 OldCVyPaletteWidget* oldPalette(QWidget* widget) { return qobject_cast<OldCVyPaletteWidget*>(widget); }
+
+// The tab bar only while the strip exists and FILETABSTATE shows it.
+CVyDocumentTabBar* documentTabBar(CVyProgramGateHost& host)
+{
+  auto* window = dynamic_cast<CVyMainWindowImpl*>(host.GetMainWindow());
+  CVyDocumentWindowManager* manager = window ? window->GetDocumentWindowManager() : nullptr;
+  CVyDrawingTabCtrl* strip = manager ? manager->GetDrawingTabCtrl() : nullptr;
+  if (!strip || host.GetFILETABSTATE() == 0)
+    return nullptr;
+  return strip->GetTabBar();
+}
 } // namespace
 
 int CVyProgramGateHost::GetFILETABSTATE()
@@ -122,4 +135,30 @@ void CVyProgramGateHost::SaveState()
   CVySystemServices* hub = GetVySystemServices();
   if (CVyUI* ui = hub ? hub->GetVyUI() : nullptr)
     ui->SaveInterface();
+}
+
+QTabBar* CVyProgramGateHost::GetDocumentTabBar() { return documentTabBar(*this); }
+
+int CVyProgramGateHost::GetDocumentNumberByTabIndex(int tabIndex)
+{
+  CVyDocumentTabBar* bar = documentTabBar(*this);
+  return bar ? bar->GetDocumentNumberByTabIndex(tabIndex) : -1;
+}
+
+int CVyProgramGateHost::GetTabIndexByDocumentNumber(int documentNumber)
+{
+  CVyDocumentTabBar* bar = documentTabBar(*this);
+  return bar ? bar->GetTabIndexByDocumentNumber(documentNumber) : -1;
+}
+
+void CVyProgramGateHost::UpdateFilename(CVyDocument* document, const QString& name)
+{
+  if (CVyDocumentTabBar* bar = documentTabBar(*this))
+    bar->UpdateFilename(document, name);
+}
+
+void CVyProgramGateHost::UpdateFilenames()
+{
+  if (CVyDocumentTabBar* bar = documentTabBar(*this))
+    bar->UpdateFilenames();
 }

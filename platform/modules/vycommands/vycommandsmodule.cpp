@@ -7,6 +7,7 @@
 #include "vyplotcommands.h"
 #include "vysheetcommands.h"
 #include "vyviewcommands.h"
+#include "vywindowcommands.h"
 
 namespace
 {
@@ -79,6 +80,9 @@ protected:
       {L"_PREVIEW", vycommands::Preview, kNoUndoRecord | kKeepsPickfirstSet},
       // The sheet tabs' operations: not for typing.
       {L"_SHEET_CONTROL", vycommands::SheetControl, kKeepsPickfirstSet},
+      // Switching drawings changes none and keeps each drawing's selection.
+      {L"_SETACTIVEDOCUMENT", vycommands::SetActiveDocument, kNoUndoRecord | kKeepsPickfirstSet | kSilent},
+      {L"_-INSERTBLOCK", vycommands::InsertBlock},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)

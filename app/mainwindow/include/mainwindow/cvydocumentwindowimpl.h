@@ -7,6 +7,7 @@
 
 class CVyDocument;
 class CVySheetTabWidget;
+class QMimeData;
 
 // The window of one open drawing: the drawing area, a bottom strip with the sheet tabs beside the
 // horizontal scroll bar, the vertical scroll bar, and the title. A close request becomes a command
@@ -45,6 +46,16 @@ public:
   void ShowTabBar(bool show);
   void ShowScrollBars(bool show);
 
+  // Whether a dropped file may go to a drawing: an existing file of a drawing, LISP, script, DGN
+  // or image extension (the whole name when it has no dot), in any case.
+  static bool IsAcceptableDropFile(const QString& path);
+  // The command texts a file dropped on the drawing sends: a LISP file loads through its path as
+  // an escaped LISP string, a script runs, an image or DGN file is attached, any other file is
+  // inserted as a block.
+  static QStringList DropCommand(const QString& path);
+  // The command for the file, sent to this window's drawing.
+  void InsertBlock(const QString& path);
+
   // The scroll value at a pixel position along the bar.
   static int PixelPosToRangeValue(QScrollBar* bar, int pixel);
 
@@ -62,8 +73,14 @@ protected:
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
+  bool IsValidDrop(const QMimeData* data) const;
+
   CVyDocument* m_document;
   QString m_currentFile;
   QString m_lastName;

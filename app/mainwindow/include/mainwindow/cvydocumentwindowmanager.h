@@ -9,6 +9,7 @@ class QMainWindow;
 class QMdiSubWindow;
 class QWidget;
 class CVyWorkspaceImpl;
+class CVyDrawingTabCtrl;
 
 // Decides where each drawing's document window lives: a sub-window of the MDI workspace, or a
 // top-level window of its own. New windows are placed in a cascade over their space.
@@ -24,6 +25,8 @@ public:
   bool IsTopLevelMode() const { return m_topLevelMode; }
   // Null in top-level mode.
   CVyWorkspaceImpl* GetWorkspace() const { return m_workspace; }
+  // The strip of document tabs above the workspace; null in top-level mode.
+  CVyDrawingTabCtrl* GetDrawingTabCtrl() const;
 
   // Frames and places the document window; returns the frame (sub-window or top-level window).
   QWidget* AddWindow(QWidget* documentWindow);

@@ -3,6 +3,7 @@
 #include <QMdiArea>
 
 class CVyDocument;
+class CVyDrawingTabCtrl;
 
 // The multiple-document area of the main window: one sub-window per drawing's document window.
 // Its filter turns a click on an inactive drawing and the document-switching and close keys
@@ -29,10 +30,18 @@ public:
   static void SendActivation(unsigned short number);
   static void SendClose();
 
+  // The strip of document tabs along the top edge (hidden while FILETABSTATE is 0).
+  CVyDrawingTabCtrl* GetDrawingTabCtrl() const { return m_drawingTabs; }
+  // Shows or hides the strip as FILETABSTATE says and keeps the sub-windows below it.
+  void SwitchDrawingTabVisibility();
+
 protected:
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   bool FilterSubWindow(QMdiSubWindow* subWindow, QEvent* event);
   bool FilterKey(QKeyEvent* event);
+
+  CVyDrawingTabCtrl* m_drawingTabs = nullptr;
 };

@@ -3,8 +3,8 @@
 #include "moduleservices/cvyimbraqtgatehost.h"
 
 // What the command libraries' gate reaches in the running program: the main window's palette
-// frames (new or old, as DEBUGMODE2 chose them), the UI manager and the two host variables.
-// The document tab bar and its windows keep the defaults until they exist.
+// frames (new or old, as DEBUGMODE2 chose them), the UI manager, the two host variables and the
+// document tab bar of the workspace's drawing strip.
 class CVyProgramGateHost final : public CVyIMBRAQTGateHost
 {
 public:
@@ -23,6 +23,12 @@ public:
   void HideNowAutohiddenContent(QWidget* palette) override;
   void ShowNowAutohiddenContent(QWidget* palette) override;
   std::vector<CVyString> GetDockFrameNames() override;
+
+  QTabBar* GetDocumentTabBar() override;
+  int GetDocumentNumberByTabIndex(int tabIndex) override;
+  int GetTabIndexByDocumentNumber(int documentNumber) override;
+  void UpdateFilename(CVyDocument* document, const QString& name) override;
+  void UpdateFilenames() override;
 
   bool HasUIManager() override;
   void SaveState() override;

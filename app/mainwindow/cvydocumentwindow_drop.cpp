@@ -1,0 +1,128 @@
+// Files dropped on a drawing's window become commands of its document.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+#include "ResBuf.h"
+#include "cvydocument.h"
+#include "cvysystemservices.h"
+#include "mainwindow/cvydocumentwindowimpl.h"
+#include "cvymainwindowhelpers.h"
+
+namespace
+{
+// The text after the last dot, or the whole name, in lower case.
+QString dropExtension(const QString& path)
+{
+  const QString name = QFileInfo(path).fileName();
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  return (dot < 0 ? name : name.mid(dot + 1)).toLower();
+}
+
+bool isImage(const QString& extension)
+{
+  static const QStringList images = {"jpeg", "jpg", "png", "bmp", "gif"};
+  return images.contains(extension);
+}
+
+// A LISP string of the text: backslash and double quote escaped, so no file name can end the
+// string and add an expression of its own.
+QString lispString(const QString& text)
+{
+  QString escaped = text;
+  escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+  escaped.replace(QLatin1Char('"'), QLatin1String("\\\""));
+  return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+} // namespace
+
+bool CVyDocumentWindowImpl::IsAcceptableDropFile(const QString& path)
+{
+  const QFileInfo file(path);
+  if (path.isEmpty() || !file.isFile())
+    return false;
+  static const QStringList accepted = {"dwg", "dxf", "lsp", "scr", "mcr", "dgn", "dws"};
+  const QString extension = dropExtension(path);
+  return accepted.contains(extension) || isImage(extension);
+}
+
+QStringList CVyDocumentWindowImpl::DropCommand(const QString& path)
+{
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  const QString extension = dropExtension(path);
+  if (isImage(extension))
+    return {QStringLiteral("_EDITIMAGE"), QStringLiteral("_Attach"), absolute};
+  if (extension == QLatin1String("dgn"))
+    return {QStringLiteral("_-ATTACHDGN"), absolute};
+  if (extension == QLatin1String("lsp"))
+    return {QStringLiteral("(LOAD %1)\n").arg(lispString(absolute))};
+  if (extension == QLatin1String("scr") || extension == QLatin1String("mcr"))
+    return {QStringLiteral("_LOADSCRIPT"), absolute};
+  return {QStringLiteral("_-INSERTBLOCK"), absolute};
+}
+
+void CVyDocumentWindowImpl::InsertBlock(const QString& path)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  if (!hub || !m_document)
+    return;
+  OdResBufPtr first;
+  OdResBufPtr last;
+  for (const QString& text : DropCommand(path)) {
+    OdResBufPtr element = OdResBuf::newRb(OdResBuf::kRtString);
+    element->setString(OdString(text.toStdWString().c_str()));
+    if (first.isNull())
+      first = element;
+    else
+      last->setNext(element.get());
+    last = element;
+  }
+  last->setNext(OdResBuf::newRb(5000).get());
+  CVySystemServices::CVyExpressionParserData data;
+  hub->SendStringToExecute(m_document, &data, first);
+}
+
+bool CVyDocumentWindowImpl::IsValidDrop(const QMimeData* data) const
+{
+  // Not while a command runs in the drawing.
+  if (!data || !VyMainWindow::IsQuiescent(m_document))
+    return false;
+  for (const QUrl& url : data->urls())
+    if (IsAcceptableDropFile(url.toLocalFile()))
+      return true;
+  return false;
+}
+
+void CVyDocumentWindowImpl::dragEnterEvent(QDragEnterEvent* event)
+{
+  if (IsValidDrop(event->mimeData()))
+    event->acceptProposedAction();
+}
+
+void CVyDocumentWindowImpl::dragMoveEvent(QDragMoveEvent* event)
+{
+  if (IsValidDrop(event->mimeData()))
+    event->acceptProposedAction();
+}
+
+void CVyDocumentWindowImpl::dragLeaveEvent(QDragLeaveEvent* event) { event->accept(); }
+
+void CVyDocumentWindowImpl::dropEvent(QDropEvent* event)
+{
+  const QMimeData* data = event->mimeData();
+  if (!data) {
+    event->acceptProposedAction();
+    return;
+  }
+  // Geometry dragged out of a drawing is not a file to insert.
+  if (data->hasText() && data->text().compare(QLatin1String("._DROPGEOMETRY"), Qt::CaseInsensitive) == 0)
+    return;
+  const QList<QUrl> urls = data->urls();
+  // One file at a time: a drop of several does nothing.
+  if (urls.size() != 1 || !IsAcceptableDropFile(urls.front().toLocalFile()))
+    return;
+  InsertBlock(urls.front().toLocalFile());
+  event->acceptProposedAction();
+}

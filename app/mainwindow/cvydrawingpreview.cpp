@@ -1,0 +1,362 @@
+#include "mainwindow/cvydrawingpreview.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "DbDatabase.h"
+#include "DbLayout.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "docking/cvysheettaborder.h"
+
+CVyDrawingPreview* CVyDrawingPreview::m_Instance = nullptr;
+
+QPointF GetPolarPoint(const QPointF& p, double radius, double angle)
+{
+  const double a = angle * M_PI / 180.0;
+  return QPointF(p.x() + std::cos(a) * radius, p.y() - std::sin(a) * radius);
+}
+
+CVyDrawingPreview::CVyDrawingPreview(QWidget* parent, CVyLayoutPreviewInterface* owner, int margin,
+                                     int tileWidth, int tileHeight)
+  : QWidget(parent, Qt::ToolTip), m_owner(owner), m_margin(margin), m_tileWidth(tileWidth),
+    m_tileHeight(tileHeight)
+{
+  setMouseTracking(true);
+  setAutoFillBackground(true);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, QColor(36, 36, 36));
+  setPalette(colours);
+  m_showTimer = new QTimer(this);
+  connect(m_showTimer, &QTimer::timeout, this, qOverload<>(&CVyDrawingPreview::Show));
+  m_slideTimer = new QTimer(this);
+  connect(m_slideTimer, &QTimer::timeout, this, [this] { SlideTiles(false); });
+  resize(3 * tileWidth + 4 * margin, tileHeight + 2 * margin);
+  CalculateGeometry(0);
+  SetHideMode(true, false);
+}
+
+CVyDrawingPreview::~CVyDrawingPreview()
+{
+  if (m_Instance == this)
+    m_Instance = nullptr;
+}
+
+std::map<int, OdDbObjectId> CVyDrawingPreview::GetLayoutTabs() const
+{
+  CVyDatabase* database = m_document ? m_document->GetVyDatabase() : nullptr;
+  if (!database)
+    return {};
+  std::map<int, OdDbObjectId> tabs = VySheetTabOrder(database);
+  auto model = tabs.find(0);
+  if (model != tabs.end() && model->second.isNull())
+    tabs.erase(model);
+  return tabs;
+}
+
+QString CVyDrawingPreview::LayoutName(int index) const
+{
+  auto found = m_layouts.find(index);
+  if (found == m_layouts.end())
+    return QString();
+  OdDbLayoutPtr layout = OdDbLayout::cast(found->second.openObject());
+  return layout.isNull() ? QString() : QString::fromStdWString(layout->getLayoutName().c_str());
+}
+
+bool CVyDrawingPreview::IsModel(int index) const { return index == 0 && m_layouts.count(0) > 0; }
+
+int CVyDrawingPreview::GetActiveLayoutIndex() const
+{
+  CVyDatabase* database = m_document ? m_document->GetVyDatabase() : nullptr;
+  if (!database)
+    return -1;
+  const OdDbObjectId active = database->getActiveLayoutBTRId();
+  int i = 0;
+  for (const auto& entry : m_layouts) {
+    OdDbLayoutPtr layout = OdDbLayout::cast(entry.second.openObject());
+    if (!layout.isNull() && layout->getBlockTableRecordId() == active)
+      return i;
+    ++i;
+  }
+  return -1;
+}
+
+QString CVyDrawingPreview::ShortName(const QString& name)
+{
+  return name.size() > 20 ? name.left(9) + QStringLiteral("...") + name.right(8) : name;
+}
+
+void CVyDrawingPreview::CalculateGeometry(int screen)
+{
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  QRect geometry(0, 0, 1024, 768);
+  if (screen >= 0 && screen < screens.size())
+    geometry = screens[screen]->geometry();
+  else if (QScreen* primary = QGuiApplication::primaryScreen())
+    geometry = primary->geometry();
+  CalculateGeometryForScreen(geometry);
+}
+
+void CVyDrawingPreview::CalculateGeometryForScreen(const QRect& screen)
+{
+  m_screen = screen;
+  int available = screen.width();
+  if (m_anchor != PreviewBelow) {
+    const int right = screen.right() + 1 - m_anchorPoint.x();
+    const int left = m_anchorPoint.x() - screen.left();
+    if (right <= left) {
+      m_anchor = PreviewLeft;
+      available = left;
+    } else {
+      m_anchor = PreviewRight;
+      available = right;
+    }
+  }
+  m_slotCount = std::max(0, available / (m_tileWidth + m_margin) - (m_anchor == PreviewRight ? 1 : 0));
+  m_hideMode = true;
+  m_slots.assign(m_slotCount, -1);
+}
+
+void CVyDrawingPreview::UpdateGeometryData()
+{
+  m_layouts.clear();
+  // Dense indices: the map's keys are tab positions, the tiles count from 0.
+  int i = 0;
+  for (const auto& entry : GetLayoutTabs())
+    m_layouts[i++] = entry.second;
+  m_layoutCount = static_cast<int>(m_layouts.size());
+  const int n = std::min(m_layoutCount, m_slotCount);
+  for (int slot = 0; slot < m_slotCount; ++slot)
+    m_slots[slot] = slot < n ? slot : -1;
+  resize((n + 1) * m_margin + n * m_tileWidth, 2 * m_margin + m_tileHeight);
+}
+
+void CVyDrawingPreview::Show(const QPoint& pos, DrawingPreviewAnchor anchor)
+{
+  SetHideMode(true, false);
+  m_hoveredTile = -1;
+  m_firstVisible = 0;
+  m_showTimer->stop();
+  m_anchor = anchor;
+  const int W = width();
+  const int H = height();
+  switch (anchor) {
+  case PreviewBelow:
+    m_left = static_cast<int>(pos.x() - 0.5 * W);
+    m_top = pos.y();
+    break;
+  case PreviewRight:
+    m_left = pos.x();
+    m_top = static_cast<int>(pos.y() - 0.5 * H);
+    break;
+  case PreviewLeft:
+    m_left = pos.x() - W;
+    m_top = static_cast<int>(pos.y() - 0.5 * H);
+    break;
+  }
+  m_left = std::max(m_left, m_screen.left());
+  m_top = std::max(m_top, m_screen.top());
+  if (m_top + H > m_screen.bottom() + 1)
+    m_top = m_screen.bottom() + 1 - H;
+  SetHideMode(false, false);
+  m_showTimer->start(1000);
+}
+
+void CVyDrawingPreview::Show()
+{
+  m_showTimer->stop();
+  if (m_hideMode || (m_document && !m_document->GetVyDatabase()) || m_layoutCount <= 0)
+    return;
+  const int W = width();
+  if (m_left + W > m_screen.right() + 1)
+    m_left = m_screen.right() + 1 - W;
+  setGeometry(m_left, m_top, W, height());
+  show();
+  // The row opens with the active layout first, as far as the row allows.
+  m_slideRight = true;
+  for (int i = GetActiveLayoutIndex(); i > 0; --i)
+    SlideTiles(false);
+  m_slideRight = false;
+}
+
+void CVyDrawingPreview::SetHideMode(bool hide, bool force)
+{
+  if (!force)
+    m_hideMode = hide;
+  if (!force && (rect().contains(mapFromGlobal(QCursor::pos())) && isVisible()))
+    return;
+  if (!force && !m_hideMode)
+    return;
+  m_showTimer->stop();
+  QWidget::hide();
+  m_hoveredTile = -1;
+}
+
+void CVyDrawingPreview::SlideTiles(bool resetCursorPos)
+{
+  int step = 0;
+  if (m_slideRight && m_firstVisible < m_layoutCount - m_slotCount)
+    step = 1;
+  else if (m_slideLeft && m_firstVisible > 0)
+    step = -1;
+  if (!step)
+    return;
+  m_firstVisible += step;
+  for (int& slot : m_slots)
+    if (slot >= 0)
+      slot += step;
+  if (resetCursorPos)
+    m_slideLeft = m_slideRight = false;
+  update();
+}
+
+void CVyDrawingPreview::SlideLeft()
+{
+  m_slideRight = false;
+  m_slideLeft = true;
+  SlideTiles(true);
+}
+
+void CVyDrawingPreview::SlideRight()
+{
+  m_slideLeft = false;
+  m_slideRight = true;
+  SlideTiles(true);
+}
+
+void CVyDrawingPreview::ActivateLayout(int index)
+{
+  const QString name = LayoutName(index);
+  if (name.isEmpty())
+    return;
+  if (m_owner)
+    m_owner->ActivateLayout(m_document, OdString(name.toStdWString().c_str()));
+  QWidget::hide();
+}
+
+QRect CVyDrawingPreview::TileRect(int slot) const
+{
+  return QRect(m_margin + slot * (m_tileWidth + m_margin), m_margin, m_tileWidth, m_tileHeight);
+}
+
+QRect CVyDrawingPreview::LeftZone() const { return QRect(12, height() / 2 - 25, 25, 50); }
+
+QRect CVyDrawingPreview::RightZone() const { return QRect(width() - 38, height() / 2 - 25, 25, 50); }
+
+int CVyDrawingPreview::TileAt(const QPoint& local) const
+{
+  const int n = std::min(m_layoutCount, m_slotCount);
+  for (int i = 0; i < n; ++i)
+    if (TileRect(i).contains(local))
+      return i;
+  return -1;
+}
+
+void CVyDrawingPreview::mouseMoveEvent(QMouseEvent* event)
+{
+  const QPoint local = event->pos();
+  m_slideLeft = LeftArrowShown() && LeftZone().contains(local);
+  m_slideRight = !m_slideLeft && RightArrowShown() && RightZone().contains(local);
+  if (m_slideLeft || m_slideRight)
+    m_slideTimer->start(500);
+  m_hoveredTile = TileAt(local);
+  update();
+}
+
+void CVyDrawingPreview::mousePressEvent(QMouseEvent* event)
+{
+  const QPoint local = event->pos();
+  if (LeftArrowShown() && LeftZone().contains(local)) {
+    m_slideLeft = true;
+    SlideTiles(false);
+    return;
+  }
+  m_slideLeft = false;
+  if (RightArrowShown() && RightZone().contains(local)) {
+    m_slideRight = true;
+    SlideTiles(false);
+    return;
+  }
+  m_slideRight = false;
+  const int tile = TileAt(local);
+  m_hoveredTile = tile;
+  if (tile >= 0 && tile < static_cast<int>(m_slots.size()))
+    ActivateLayout(m_slots[tile]);
+}
+
+void CVyDrawingPreview::wheelEvent(QWheelEvent* event)
+{
+  m_slideTimer->stop();
+  if (event->angleDelta().y() > 0)
+    SlideLeft();
+  else
+    SlideRight();
+}
+
+void CVyDrawingPreview::leaveEvent(QEvent*)
+{
+  m_hideMode = true;
+  m_slideTimer->stop();
+  m_showTimer->stop();
+  QWidget::hide();
+}
+
+void CVyDrawingPreview::paintEvent(QPaintEvent*)
+{
+  QPainter painter(this);
+  painter.setPen(Qt::black);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  const int n = std::min(m_layoutCount, m_slotCount);
+  const int imageWidth = m_tileWidth - 2 * m_margin;
+  const int imageHeight = m_tileHeight - 4 * m_margin;
+  for (int i = 0; i < n; ++i) {
+    const int index = m_slots[i];
+    const QRect tile = TileRect(i);
+    if (i == m_hoveredTile)
+      painter.fillRect(tile, QColor(218, 238, 242));
+    else if (IsModel(index))
+      painter.fillRect(tile, QColor(46, 48, 50));
+    // Placeholders: a dark band for the model, a white sheet for the others.
+    const QRect image(tile.x() + m_margin, 2 * m_margin, imageWidth, imageHeight);
+    if (IsModel(index))
+      painter.fillRect(image.adjusted(0, imageHeight / 4, 0, -imageHeight / 4), QColor(0, 0, 0));
+    else
+      painter.fillRect(image.adjusted(0, imageHeight / 6, 0, -imageHeight / 6), Qt::white);
+    if (index == GetActiveLayoutIndex()) {
+      painter.setPen(QPen(QColor(116, 137, 168), 5));
+      painter.drawRect(image);
+    }
+    painter.setPen(i == m_hoveredTile ? Qt::black : Qt::white);
+    painter.drawText(QRect(tile.x(), m_tileHeight - 2 * m_margin, m_tileWidth, 3 * m_margin), Qt::AlignCenter,
+                     ShortName(LayoutName(index)));
+  }
+  if (m_layoutCount > m_slotCount) {
+    // Chevrons at both ends while there is a row to slide.
+    auto chevron = [&](const QPointF& p, double s, bool left, bool active) {
+      const double start = left ? 0 : 180;
+      const double angles[] = {left ? 45.0 : 135.0,  left ? 0.0 : 180.0, left ? 225.0 : 315.0,
+                               left ? 315.0 : 225.0, left ? 180.0 : 0.0, left ? 135.0 : 45.0};
+      const double lengths[] = {0.85, 0.375, 0.85, 0.85, 0.375, 0.85};
+      QPointF point = GetPolarPoint(p, s / 2, start);
+      QPainterPath path(point);
+      for (int k = 0; k < 6; ++k) {
+        point = GetPolarPoint(point, lengths[k] * s, angles[k]);
+        path.lineTo(point);
+      }
+      path.closeSubpath();
+      painter.fillPath(path, active ? QColor(0, 0, 255) : QColor(0, 162, 232));
+    };
+    if (LeftArrowShown())
+      chevron(QPointF(0, height() / 2.0), 25, true, m_slideLeft);
+    if (RightArrowShown())
+      chevron(QPointF(width(), height() / 2.0), 25, false, m_slideRight);
+  }
+}

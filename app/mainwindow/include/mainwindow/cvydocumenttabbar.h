@@ -1,0 +1,189 @@
+#pragma once
+
+#include <vector>
+
+#include <QMetaType>
+#include <QTabBar>
+#include <QWidget>
+
+#include "EdCommandStack.h"
+#include "RxEvent.h"
+#include "StaticRxObject.h"
+#include "cvydocumentmanager.h"
+#include "mainwindow/cvydrawingpreview.h"
+
+class QMenu;
+class QToolButton;
+class OdDbDatabase;
+
+// What a document tab carries: the number of its drawing. Tabs are matched to documents only
+// through it; -1 means no document.
+struct CVyDocumentTabData
+{
+  int documentNumber = -1;
+};
+Q_DECLARE_METATYPE(CVyDocumentTabData)
+
+// One tab per open drawing, in the user's order, labelled with the file name and "*" while the
+// drawing holds unsaved changes. Every change of documents goes as a command through the hub;
+// the bar never activates, saves or closes a document itself.
+class CVyDocumentTabBar : public QTabBar, public CVyLayoutPreviewInterface
+{
+  Q_OBJECT
+
+public:
+  explicit CVyDocumentTabBar(QWidget* parent);
+  ~CVyDocumentTabBar() override;
+
+  void AddDocumentTab(CVyDocument* document);
+  void RemoveDocumentTab(CVyDocument* document);
+  void ActivateDocumentTab(CVyDocument* document);
+  int GetDocumentNumberByTabIndex(int index) const;
+  int GetTabIndexByDocumentNumber(int number) const;
+  // Sends "_SETACTIVEDOCUMENT _NU n"; nothing for a negative number or the active drawing.
+  void ActivateDocumentByDocumentNumber(int number);
+  // Relabels the document's tab: name, else the file name of its path, with "*" when modified.
+  // False for a null document or one without database.
+  bool UpdateFilename(CVyDocument* document, const QString& name = QString());
+  void UpdateFilenames();
+  // The next or previous tab's drawing, cyclically.
+  void TraverseDocument(bool forward);
+  // The drawing to activate after this one is closed, or null.
+  CVyDocument* getNextDocument(CVyDocument* document);
+  // The label of the document list's line of a drawing: name, "*" when modified, " ( Read Only )"
+  // when read-only.
+  static QString DocumentListText(CVyDocument* document);
+  // The full context menu of a tab, as it is offered (for the menu and its tests).
+  QMenu* BuildContextMenu(int tabIndex);
+
+  // The preview's pick: the drawing switches to the named layout.
+  void ActivateLayout(CVyDocument* document, const OdString& layoutName) override;
+
+  QSize tabSizeHint(int index) const override;
+  QSize minimumTabSizeHint(int index) const override;
+
+  // Document manager events.
+  void DocumentCreated(CVyDocument* document);
+  void DocumentActivated(CVyDocument* document);
+  void DocumentDestroyed(CVyDocument* document);
+  // Editor events.
+  void OnCommandEnded(const OdString& localName);
+  void OnSaveComplete(OdDbDatabase* database, const OdString& fileName);
+
+public slots:
+  void AddAllDocuments();
+  void OnTabChanged(int index);
+  void OnTabCloseRequest(int index);
+  void OnNewDocument();
+  void OnOpenDocument();
+  void OnSaveDocument();
+  void OnSaveAllDocuments();
+  void OnSaveAsDocument();
+  // Sends "^C^C_CLOSE" to the drawing; answers the result type (-5002: the user kept it open).
+  int CloseDocument(int number);
+  void OnCloseDocument();
+  void OnCloseAllDocuments();
+  void OnCloseOtherDocuments();
+  void OnMoveToFirst();
+  void OnMoveToLast();
+  void OnOpenContainingFolder();
+  void CancelRunningCommand();
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  // Resting on a tab shows its drawing's layouts.
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent*) override {}
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+  class CommandReactor : public OdEdCommandStackReactor
+  {
+  public:
+    CVyDocumentTabBar* bar = nullptr;
+    void commandEnded(OdEdCommand* command, OdEdCommandContext* context) override;
+    void commandCancelled(OdEdCommand* command, OdEdCommandContext* context) override;
+  };
+  class DocumentReactor : public CVyDocumentManagerReactor
+  {
+  public:
+    CVyDocumentTabBar* bar = nullptr;
+    void DocumentCreated(CVyDocument* document) override { bar->DocumentCreated(document); }
+    void DocumentActivated(CVyDocument* document) override { bar->DocumentActivated(document); }
+    void DocumentDestroyed(CVyDocument* document, const CVyString&) override
+    {
+      bar->DocumentDestroyed(document);
+    }
+  };
+  class SaveReactor : public OdRxEventReactor
+  {
+  public:
+    CVyDocumentTabBar* bar = nullptr;
+    void saveComplete(OdDbDatabase* database, const OdString& actualName) override;
+  };
+
+  void Update();
+  void SendMacro(const wchar_t* macro, CVyDocument* document = nullptr);
+  CVyDocument* DocumentOfTab(int index) const;
+  CVyDrawingPreview* Preview();
+
+  QMenu* m_contextMenu = nullptr;
+  int m_contextTab = -1;
+  int m_hoveredTab = -1;
+  OdStaticRxObject<DocumentReactor> m_documentReactor;
+  OdStaticRxObject<CommandReactor> m_commandReactor;
+  OdStaticRxObject<SaveReactor> m_saveReactor;
+  bool m_reactorsAdded = false;
+};
+
+// How the drawing strip lays out: how many tabs fit and whether the arrows and the list button
+// show.
+struct CVyDrawingTabLayout
+{
+  int visible = 0;
+  int used = 0;
+  bool scroll = false;
+  int barWidth = 0;
+  int newButtonX = 1;
+};
+
+// The strip of drawing tabs above the workspace: the tab bar with as many tabs as fit, two
+// arrows and a list of all drawings while some tabs are hidden, and a new-drawing button.
+class CVyDrawingTabCtrl : public QWidget
+{
+  Q_OBJECT
+
+public:
+  explicit CVyDrawingTabCtrl(QWidget* parent);
+
+  CVyDocumentTabBar* GetTabBar() const { return m_tabBar; }
+  QToolButton* GetListButton() const { return m_listButton; }
+  QToolButton* GetLeftArrow() const { return m_leftArrow; }
+  QToolButton* GetRightArrow() const { return m_rightArrow; }
+  QToolButton* GetNewButton() const { return m_newButton; }
+  void TraverseDocument(bool forward);
+  // Lays the strip out over its own width.
+  void Update();
+  // The layout of tabs of these widths (the current one first) over a strip W wide and H high.
+  static CVyDrawingTabLayout Layout(int W, int H, int listButtonWidth, int newButtonWidth,
+                                    const std::vector<int>& widths, int current);
+  // The list of every drawing, built afresh (the list button's menu).
+  QMenu* BuildDocumentList();
+
+public slots:
+  void ShowDocumentList();
+  void OnNewDocumentTab();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  CVyDocumentTabBar* m_tabBar = nullptr;
+  QToolButton* m_newButton = nullptr;
+  QToolButton* m_leftArrow = nullptr;
+  QToolButton* m_rightArrow = nullptr;
+  QToolButton* m_listButton = nullptr;
+  QMenu* m_listMenu = nullptr;
+  bool m_inUpdate = false;
+};

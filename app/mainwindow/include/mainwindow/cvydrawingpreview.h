@@ -1,0 +1,114 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include <QPointF>
+#include <QWidget>
+
+#include "DbObjectId.h"
+#include "OdString.h"
+
+class CVyDocument;
+class QTimer;
+
+// The party that switches a drawing to a layout picked in the preview.
+class CVyLayoutPreviewInterface
+{
+public:
+  virtual ~CVyLayoutPreviewInterface() = default;
+  virtual void ActivateLayout(CVyDocument* document, const OdString& layoutName) = 0;
+};
+
+// The point at radius and angle (degrees, counter-clockwise, y downwards) from p.
+QPointF GetPolarPoint(const QPointF& p, double radius, double angle);
+
+// The small window that pops up over a document tab and shows the drawing's layouts as a row of
+// tiles, model first; a click on a tile switches the drawing to it, the arrows slide the row
+// when not all layouts fit on the screen. One for the whole application.
+class CVyDrawingPreview : public QWidget
+{
+  Q_OBJECT
+
+public:
+  enum DrawingPreviewAnchor
+  {
+    PreviewBelow = 0,
+    PreviewRight = 1,
+    PreviewLeft = 3
+  };
+
+  CVyDrawingPreview(QWidget* parent, CVyLayoutPreviewInterface* owner, int margin, int tileWidth,
+                    int tileHeight);
+  ~CVyDrawingPreview() override;
+
+  static CVyDrawingPreview* m_Instance;
+
+  void SetDocument(CVyDocument* document) { m_document = document; }
+  CVyDocument* GetDocument() const { return m_document; }
+  void SetAnchorPoint(const QPoint& point) { m_anchorPoint = point; }
+  // How many tiles fit on the screen for the anchor; hides the window and empties the slots.
+  void CalculateGeometry(int screen);
+  void CalculateGeometryForScreen(const QRect& screen);
+  // Re-reads the layouts and sizes the window for the tiles that show.
+  void UpdateGeometryData();
+  // The drawing's layouts by tab position, model 0, the sheets 1, 2, 3 ... in tab order.
+  std::map<int, OdDbObjectId> GetLayoutTabs() const;
+  int GetActiveLayoutIndex() const;
+  // Places the window at pos by the anchor and shows it after a second.
+  void Show(const QPoint& pos, DrawingPreviewAnchor anchor);
+  void SetHideMode(bool hide, bool force);
+
+  int SlotCount() const { return m_slotCount; }
+  int LayoutCount() const { return m_layoutCount; }
+  int FirstVisibleLayout() const { return m_firstVisible; }
+  const std::vector<int>& SlotTable() const { return m_slots; }
+  bool LeftArrowShown() const { return m_firstVisible > 0; }
+  bool RightArrowShown() const { return m_firstVisible < m_layoutCount - m_slotCount; }
+  // A name longer than 20 characters: its first 9, "..." and its last 8.
+  static QString ShortName(const QString& name);
+
+public slots:
+  void Show();
+  void SlideTiles(bool resetCursorPos = false);
+  void SlideLeft();
+  void SlideRight();
+  void ActivateLayout(int index);
+
+protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  QRect TileRect(int slot) const;
+  QRect LeftZone() const;
+  QRect RightZone() const;
+  int TileAt(const QPoint& local) const;
+  QString LayoutName(int index) const;
+  bool IsModel(int index) const;
+
+  CVyLayoutPreviewInterface* m_owner;
+  int m_margin;
+  int m_tileWidth;
+  int m_tileHeight;
+  CVyDocument* m_document = nullptr;
+  std::map<int, OdDbObjectId> m_layouts;
+  QTimer* m_showTimer;
+  QTimer* m_slideTimer;
+  bool m_hideMode = true;
+  bool m_slideLeft = false;
+  bool m_slideRight = false;
+  int m_left = 0;
+  int m_top = 0;
+  QPoint m_anchorPoint;
+  DrawingPreviewAnchor m_anchor = PreviewBelow;
+  QRect m_screen;
+  int m_hoveredTile = -1;
+  int m_firstVisible = 0;
+  int m_layoutCount = -1;
+  int m_slotCount = 0;
+  std::vector<int> m_slots;
+};

@@ -1,0 +1,112 @@
+#include "vywindowcommands.h"
+
+#include <QFileInfo>
+
+#include "DbBlockReference.h"
+#include "DbBlockTable.h"
+#include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
+#include "DbHostAppServices.h"
+#include "EdExceptions.h"
+#include "cvycommandcontext.h"
+#include "cvydatabase.h"
+#include "cvystring.h"
+#include "cvydocument.h"
+#include "cvydocumentmanager.h"
+#include "vycommandsupport.h"
+
+namespace vycommands
+{
+namespace
+{
+OdDbObjectId currentSpace(OdDbDatabase* db)
+{
+  if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db)) {
+    const OdDbObjectId active = drawing->GetActiveBlockId();
+    if (!active.isNull())
+      return active;
+  }
+  return db->getModelSpaceId();
+}
+} // namespace
+
+int SetActiveDocument(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  CVyDocumentManager* manager = documentManager();
+  if (!io || !manager)
+    return RTERROR;
+  OdString option = io->getString(OdString(L"Enter document number [_NU]: "), 0);
+  option.makeUpper();
+  if (option != L"_NU" && option != L"NU") {
+    say(io, QStringLiteral("Unknown option: %1").arg(QString::fromStdWString(option.c_str())));
+    return RTERROR;
+  }
+  const int number = io->getInt(OdString(L"Document number: "));
+  CVyDocumentIteratorPtr it = manager->NewIterator();
+  if (!it.isNull())
+    for (it->Start(); !it->Done(); it->Step())
+      if (CVyDocument* document = it->Document())
+        if (document->GetVyNumber() == number) {
+          if (document != manager->GetActiveDocument())
+            manager->SetActiveDocument(document);
+          return RTNORM;
+        }
+  say(io, QStringLiteral("No drawing has the number %1.").arg(number));
+  return RTERROR;
+}
+
+int InsertBlock(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = databaseOf(context);
+  if (!io || !db) {
+    say(io, QStringLiteral("There is no drawing to insert into."));
+    return RTERROR;
+  }
+  const QString path = QString::fromStdWString(io->getString(OdString(L"Enter file name: "), 1).c_str());
+  const QFileInfo file(path);
+  if (!file.isFile()) {
+    say(io, QStringLiteral("Cannot find the drawing \"%1\".").arg(path));
+    return RTERROR;
+  }
+  OdDbHostAppServices* host = db->appServices();
+  OdDbDatabasePtr source;
+  try {
+    source = host ? host->OdDbHostAppServices::readFile(CVyString(path).toOdString()) : OdDbDatabasePtr();
+  } catch (const OdError& error) {
+    say(io, QStringLiteral("Cannot read the drawing \"%1\": %2")
+              .arg(path, QString::fromStdWString(error.description().c_str())));
+    return RTERROR;
+  }
+  if (source.isNull()) {
+    say(io, QStringLiteral("Cannot read the drawing \"%1\".").arg(path));
+    return RTERROR;
+  }
+  // A name the drawing holds already gets a number, so that no block is replaced.
+  const QString base = file.completeBaseName();
+  QString name = base;
+  {
+    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject());
+    for (int n = 2; !blocks.isNull() && blocks->has(OdString(name.toStdWString().c_str())); ++n)
+      name = QStringLiteral("%1_%2").arg(base).arg(n);
+  }
+  try {
+    const OdDbObjectId block = db->insert(OdString(name.toStdWString().c_str()), source.get());
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(currentSpace(db).openObject(OdDb::kForWrite));
+    if (block.isNull() || space.isNull())
+      throw OdError(eNotApplicable);
+    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+    reference->setDatabaseDefaults(db);
+    reference->setBlockTableRecord(block);
+    reference->setPosition(OdGePoint3d::kOrigin);
+    space->appendOdDbEntity(reference.get());
+  } catch (const OdError& error) {
+    say(io, QStringLiteral("Cannot insert the drawing \"%1\": %2")
+              .arg(path, QString::fromStdWString(error.description().c_str())));
+    return RTERROR;
+  }
+  say(io, QStringLiteral("Inserted the block %1.").arg(name));
+  return RTNORM;
+}
+} // namespace vycommands

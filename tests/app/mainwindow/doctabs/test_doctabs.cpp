@@ -1,0 +1,460 @@
+// The document tab bar on program drawings behind a hub that records the commands it is sent:
+// tabs in opening order with "*" for unsaved changes, relabelling after a save under another
+// name, Ctrl+Tab cycling, the strip's overflow arrows and list, and closing the other drawings;
+// the commands that files dropped on a drawing send.
+#include <algorithm>
+#include <cstdarg>
+#include <random>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "DbDictionary.h"
+#include "DbLayout.h"
+#include "DbLayoutManager.h"
+#include "RxObjectImpl.h"
+#include "ResBuf.h"
+#include "cvyfiledata.h"
+#include "mainwindow/cvydocumenttabbar.h"
+#include "mainwindow/cvydocumentwindowimpl.h"
+#include "support/documents/drawingtestsupport.h"
+
+namespace
+{
+using namespace noru::test::documents;
+
+class NumberedDocument : public FakeDocument
+{
+public:
+  short number = 0;
+  short GetVyNumber() const override { return number; }
+};
+
+class ListIterator : public CVyDocumentIterator
+{
+public:
+  std::vector<CVyDocument*> list;
+  size_t at = 0;
+  bool Done() const override { return at >= list.size(); }
+  void Step() override { ++at; }
+  CVyDocument* Document() override { return Done() ? nullptr : list[at]; }
+  bool Seek(CVyDocument* document) override
+  {
+    at = std::find(list.begin(), list.end(), document) - list.begin();
+    return !Done();
+  }
+  void Start() override { at = 0; }
+};
+
+class ListingManager : public FakeDocumentManager
+{
+public:
+  std::vector<CVyDocumentManagerReactor*> reactors;
+  void AddReactor(CVyDocumentManagerReactor* reactor) override { reactors.push_back(reactor); }
+  void RemoveReactor(CVyDocumentManagerReactor* reactor) override
+  {
+    reactors.erase(std::remove(reactors.begin(), reactors.end(), reactor), reactors.end());
+  }
+  CVyDocumentIteratorPtr NewIterator() override
+  {
+    OdSmartPtr<ListIterator> it = OdRxObjectImpl<ListIterator>::createObject();
+    it->list = documents;
+    return CVyDocumentIteratorPtr(it.get());
+  }
+};
+
+// Typed lists arrive as their texts, a cancel written "^C"; document-form macros with the
+// document's number. A close of a number in keepOpen answers -5002.
+class TabHub : public DrawingTestHub
+{
+public:
+  ListingManager listing;
+  QStringList sent;
+  std::vector<int> keepOpen;
+  CVyDocumentManager* GetVyDocumentManager() override { return &listing; }
+  OdResBufPtr SendStringToExecute(const CVyExpressionParserData*, int type, ...) override
+  {
+    va_list args;
+    va_start(args, type);
+    QStringList parts;
+    for (; type != 5000; type = va_arg(args, int)) {
+      if (type == -5002)
+        parts << QStringLiteral("^C");
+      else if (type == 5005)
+        parts << QString::fromWCharArray(va_arg(args, const wchar_t*));
+      else
+        break;
+    }
+    va_end(args);
+    sent << parts.join(' ');
+    return OdResBufPtr();
+  }
+  OdResBufPtr SendStringToExecute(const CVyExpressionParserData*, const OdResBufPtr& chain) override
+  {
+    sent << QString::fromStdWString(chain->getString().c_str());
+    return OdResBufPtr();
+  }
+  OdResBufPtr SendStringToExecute(CVyDocument* document, const CVyExpressionParserData*,
+                                  const OdResBufPtr& chain) override
+  {
+    const QString text = QString::fromStdWString(chain->getString().c_str());
+    sent << QStringLiteral("%1 to %2").arg(text).arg(document->GetVyNumber());
+    const bool kept = std::count(keepOpen.begin(), keepOpen.end(), document->GetVyNumber()) > 0;
+    return OdResBuf::newRb(kept ? -5002 : 5100);
+  }
+};
+
+class DocumentTabsTest : public DrawingTest
+{
+protected:
+  void SetUp() override
+  {
+    DrawingTest::SetUp();
+    tabHub.host = host.get();
+    SetVySystemServices(&tabHub);
+  }
+  void TearDown() override
+  {
+    strip.reset();
+    SetVySystemServices(&hub);
+    DrawingTest::TearDown();
+  }
+
+  // A drawing at the path, numbered, listed by the manager and announced to its reactors.
+  NumberedDocument& open(short number, const QString& path, bool readOnly = false)
+  {
+    drawings.push_back(newDrawing());
+    CVyFileDataPtr data = CVyFileData::Create(CVyString(path));
+    data->SetReadOnly(readOnly);
+    drawings.back()->SetFileData(*data);
+    documents.push_back(std::make_unique<OdStaticRxObject<NumberedDocument>>());
+    NumberedDocument& document = *documents.back();
+    document.number = number;
+    document.database = drawings.back().get();
+    tabHub.listing.documents.push_back(&document);
+    tabHub.listing.active = &document;
+    for (CVyDocumentManagerReactor* reactor : tabHub.listing.reactors) {
+      reactor->DocumentCreated(&document);
+      reactor->DocumentActivated(&document);
+    }
+    return document;
+  }
+  void activate(NumberedDocument& document)
+  {
+    tabHub.listing.active = &document;
+    for (CVyDocumentManagerReactor* reactor : tabHub.listing.reactors)
+      reactor->DocumentActivated(&document);
+  }
+  QStringList texts() const
+  {
+    QStringList shown;
+    for (int i = 0; i < bar().count(); ++i)
+      shown << bar().tabText(i);
+    return shown;
+  }
+  CVyDocumentTabBar& bar() const { return *strip->GetTabBar(); }
+  void makeStrip() { strip = std::make_unique<CVyDrawingTabCtrl>(nullptr); }
+
+  TabHub tabHub;
+  std::vector<CVyDatabaseImplPtr> drawings;
+  std::vector<std::unique_ptr<OdStaticRxObject<NumberedDocument>>> documents;
+  std::unique_ptr<CVyDrawingTabCtrl> strip;
+};
+
+TEST_F(DocumentTabsTest, TabsFollowOpeningOrderChangesAndSavesUnderAnotherName)
+{
+  makeStrip();
+  open(1, QStringLiteral("/drawings/a.dxf"));
+  NumberedDocument& b = open(2, QStringLiteral("/drawings/b.dxf"), true);
+  open(3, QStringLiteral("/drawings/c.dxf"));
+  EXPECT_EQ(texts(), (QStringList{"a.dxf", "b.dxf", "c.dxf"}));
+  EXPECT_EQ(bar().currentIndex(), 2);
+  EXPECT_TRUE(bar().isMovable());
+  EXPECT_FALSE(bar().tabIcon(1).isNull()) << "a read-only drawing shows the lock";
+
+  // A command that changed the drawing marks it; switching drawings does not relabel.
+  activate(b);
+  b.database->setDBMOD(1);
+  bar().OnCommandEnded(OdString(L"SETACTIVEDOCUMENT"));
+  EXPECT_EQ(bar().tabText(1), QStringLiteral("b.dxf"));
+  bar().OnCommandEnded(OdString(L"LINE"));
+  EXPECT_EQ(bar().tabText(1), QStringLiteral("b.dxf*"));
+
+  // Saved elsewhere under another name: new label, no mark, no lock.
+  b.database->setDBMOD(0);
+  bar().OnSaveComplete(b.database, OdString(L"/elsewhere/renamed.dxf"));
+  EXPECT_EQ(texts(), (QStringList{"a.dxf", "renamed.dxf", "c.dxf"}));
+  EXPECT_TRUE(bar().tabIcon(1).isNull());
+
+  // A drawing that goes takes its tab with it.
+  for (CVyDocumentManagerReactor* reactor : tabHub.listing.reactors)
+    reactor->DocumentDestroyed(&b, CVyString());
+  EXPECT_EQ(texts(), (QStringList{"a.dxf", "c.dxf"}));
+}
+
+TEST_F(DocumentTabsTest, CyclingWrapsBothWaysAndTheActiveTabSendsNothing)
+{
+  makeStrip();
+  NumberedDocument& first = open(4, QStringLiteral("/d/one.dxf"));
+  open(7, QStringLiteral("/d/two.dxf"));
+  NumberedDocument& last = open(9, QStringLiteral("/d/three.dxf"));
+  tabHub.sent.clear();
+  bar().TraverseDocument(true); // from the last: the first
+  activate(first);
+  bar().TraverseDocument(false); // from the first: the last
+  activate(last);
+  bar().ActivateDocumentByDocumentNumber(9);
+  EXPECT_EQ(tabHub.sent, (QStringList{"^C ^C _SETACTIVEDOCUMENT _NU 4", "^C ^C _SETACTIVEDOCUMENT _NU 9"}));
+  EXPECT_EQ(bar().getNextDocument(&last), static_cast<CVyDocument*>(documents[1].get()));
+}
+
+TEST_F(DocumentTabsTest, CloseOtherDrawingsStopsAtTheFirstKeptOpen)
+{
+  makeStrip();
+  for (short n = 1; n <= 4; ++n)
+    open(n, QStringLiteral("/d/%1.dxf").arg(n));
+  tabHub.keepOpen = {3};
+  tabHub.sent.clear();
+  QMenu* menu = bar().BuildContextMenu(1);
+  QAction* closeOthers = nullptr;
+  QStringList entries;
+  for (QAction* action : menu->actions()) {
+    if (!action->isSeparator())
+      entries << action->text();
+    if (action->text() == QLatin1String("Close Other Drawings"))
+      closeOthers = action;
+  }
+  EXPECT_EQ(entries, (QStringList{"New...", "Open...", "Save", "Save All", "Save As...", "Close", "Close All",
+                                  "Close Other Drawings", "Make First Tab", "Make Last Tab",
+                                  "Open Containing Folder"}));
+  ASSERT_NE(closeOthers, nullptr);
+  closeOthers->trigger();
+  EXPECT_EQ(tabHub.sent, (QStringList{"^C ^C", "^C ^C", "^C^C_CLOSE to 1", "^C ^C", "^C^C_CLOSE to 3"}))
+    << "drawing 4 stays open after 3 was kept";
+}
+
+TEST_F(DocumentTabsTest, StripShowsTheTabsThatFitThenArrowsAndTheList)
+{
+  struct Row
+  {
+    int tabs;
+    int visible;
+    bool scroll;
+  };
+  const Row rows[] = {{0, 0, false}, {1, 1, false}, {7, 7, false}, {8, 7, true}, {12, 7, true}};
+  for (const Row& row : rows) {
+    const std::vector<int> widths(row.tabs, 130);
+    const CVyDrawingTabLayout layout = CVyDrawingTabCtrl::Layout(1000, 24, 24, 24, widths, 0);
+    EXPECT_EQ(layout.visible, row.visible) << row.tabs << " tabs";
+    EXPECT_EQ(layout.scroll, row.scroll) << row.tabs << " tabs";
+    if (row.tabs == 0)
+      EXPECT_EQ(layout.newButtonX, 1);
+  }
+
+  // The widget itself: enough drawings that some tabs are hidden bring the arrows and the list.
+  makeStrip();
+  strip->resize(1000, 30);
+  for (short n = 1; n <= 3; ++n)
+    open(n, QStringLiteral("/d/%1.dxf").arg(n));
+  EXPECT_TRUE(strip->GetListButton()->isHidden());
+  const int tabWidth = bar().tabSizeHint(0).width();
+  for (short n = 4; n <= 1000 / tabWidth + 3; ++n)
+    open(n, QStringLiteral("/d/%1.dxf").arg(n));
+  EXPECT_FALSE(strip->GetListButton()->isHidden());
+  EXPECT_FALSE(strip->GetLeftArrow()->isHidden());
+  EXPECT_FALSE(strip->GetRightArrow()->isHidden());
+}
+
+// Records the layout the preview asks for.
+class PickRecorder : public CVyLayoutPreviewInterface
+{
+public:
+  QStringList picked;
+  void ActivateLayout(CVyDocument*, const OdString& name) override
+  {
+    picked << QString::fromStdWString(name.c_str());
+  }
+};
+
+TEST_F(DocumentTabsTest, ThePreviewOfFifteenLayoutsOnAWideScreenShowsElevenTilesAndSlides)
+{
+  NumberedDocument& document = open(1, QStringLiteral("/d/sheets.dxf"));
+  CVyDatabaseImpl* drawing = drawings.back().get();
+  OdDbLayoutManagerPtr manager = host->layoutManager();
+  int sheets = 0;
+  {
+    OdDbDictionaryPtr layouts = drawing->getLayoutDictionaryId(true).safeOpenObject();
+    for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next())
+      if (OdDbLayoutPtr layout = OdDbLayout::cast(it->objectId().openObject());
+          layout && !layout->modelType())
+        ++sheets;
+  }
+  // Equal and zero tab orders still give every sheet its own tile.
+  for (int i = sheets; i < 14; ++i) {
+    const OdDbObjectId id =
+      manager->createLayout(OdString(QStringLiteral("S%1").arg(i).toStdWString()), drawing);
+    OdDbLayout::cast(id.safeOpenObject(OdDb::kForWrite))->setTabOrder(i % 3);
+  }
+  PickRecorder picks;
+  CVyDrawingPreview preview(nullptr, &picks, 10, 160, 180);
+  preview.SetDocument(&document);
+  preview.CalculateGeometryForScreen(QRect(0, 0, 1920, 1080));
+  preview.UpdateGeometryData();
+  EXPECT_EQ(preview.LayoutCount(), 15);
+  EXPECT_EQ(preview.SlotCount(), 11);
+  EXPECT_EQ(preview.width(), 12 * 10 + 11 * 160);
+  EXPECT_FALSE(preview.LeftArrowShown());
+  EXPECT_TRUE(preview.RightArrowShown());
+  for (int i = 0; i < 6; ++i)
+    preview.SlideRight();
+  EXPECT_EQ(preview.FirstVisibleLayout(), 4) << "the last layout stays in the last slot";
+  EXPECT_EQ(preview.SlotTable().front(), 4);
+  EXPECT_EQ(preview.SlotTable().back(), 14);
+  EXPECT_FALSE(preview.RightArrowShown());
+  preview.SlideLeft();
+  EXPECT_EQ(preview.FirstVisibleLayout(), 3);
+
+  preview.ActivateLayout(0);
+  EXPECT_EQ(picks.picked, QStringList{"Model"});
+  EXPECT_EQ(CVyDrawingPreview::ShortName(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY")),
+            QStringLiteral("ABCDEFGHI...RSTUVWXY"));
+  EXPECT_NEAR(GetPolarPoint(QPointF(0, 0), 1, 90).y(), -1.0, 1e-12) << "pi, not 22/7";
+  EXPECT_NEAR(GetPolarPoint(QPointF(0, 0), 1, 180).x(), -1.0, 1e-12);
+}
+
+TEST_F(DocumentTabsTest, TheListMarksChangedAndReadOnlyDrawingsAndTicksTheActiveOne)
+{
+  makeStrip();
+  open(1, QStringLiteral("/d/plain.dxf"));
+  NumberedDocument& locked = open(2, QStringLiteral("/d/locked.dxf"), true);
+  locked.database->setDBMOD(3);
+  open(3, QStringLiteral("/d/last.dxf"));
+  QStringList lines;
+  QStringList ticked;
+  for (QAction* action : strip->BuildDocumentList()->actions()) {
+    lines << action->text();
+    if (action->isChecked())
+      ticked << action->text();
+  }
+  EXPECT_EQ(lines, (QStringList{"plain.dxf", "locked.dxf* ( Read Only )", "last.dxf"}));
+  EXPECT_EQ(ticked, QStringList{"last.dxf"});
+}
+} // namespace
+
+namespace
+{
+TEST(DocumentWindowDrops, FilesBecomeTheCommandOfTheirKindAndPathsStayInsideTheLispString)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  auto make = [&](const QString& name) {
+    QFile file(folder.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    return QFileInfo(file).absoluteFilePath();
+  };
+  const QString dwg = make(QStringLiteral("A.DWG"));
+  const QString lsp = make(QStringLiteral("odd \"name\\\") (command \"_ERASE.lsp"));
+  const QString scr = make(QStringLiteral("run.scr"));
+  const QString png = make(QStringLiteral("photo.PNG"));
+  const QString bare = make(QStringLiteral("dwg"));
+  const QString other = make(QStringLiteral("plan"));
+  const QString twoDots = make(QStringLiteral("plan.backup.dxf"));
+  QDir(folder.path()).mkdir(QStringLiteral("x.dwg"));
+
+  struct Row
+  {
+    QString path;
+    bool accepted;
+  };
+  const Row rows[] = {{dwg, true},
+                      {lsp, true},
+                      {scr, true},
+                      {png, true},
+                      {bare, true},
+                      {other, false},
+                      {twoDots, true},
+                      {folder.filePath(QStringLiteral("x.dwg")), false},
+                      {folder.filePath(QStringLiteral("missing.dxf")), false}};
+  for (const Row& row : rows)
+    EXPECT_EQ(CVyDocumentWindowImpl::IsAcceptableDropFile(row.path), row.accepted) << row.path.toStdString();
+
+  EXPECT_EQ(CVyDocumentWindowImpl::DropCommand(dwg), (QStringList{"_-INSERTBLOCK", dwg}));
+  EXPECT_EQ(CVyDocumentWindowImpl::DropCommand(scr), (QStringList{"_LOADSCRIPT", scr}));
+  EXPECT_EQ(CVyDocumentWindowImpl::DropCommand(png), (QStringList{"_EDITIMAGE", "_Attach", png}));
+  // The quote and backslash of the name are escaped: the name stays one LISP string.
+  QString escaped = lsp;
+  escaped.replace("\\", "\\\\").replace("\"", "\\\"");
+  EXPECT_EQ(CVyDocumentWindowImpl::DropCommand(lsp), QStringList{"(LOAD \"" + escaped + "\")\n"});
+}
+} // namespace
+
+namespace
+{
+// The path back out of "(LOAD "...")\n" as a LISP reader takes it; empty when the string ends
+// early or anything but the closing parenthesis follows it.
+QString loadedPath(const QString& expression)
+{
+  const QString head = QStringLiteral("(LOAD \"");
+  if (!expression.startsWith(head))
+    return QString();
+  QString path;
+  int i = head.size();
+  for (; i < expression.size(); ++i) {
+    const QChar c = expression[i];
+    if (c == QLatin1Char('\\') && i + 1 < expression.size())
+      path += expression[++i];
+    else if (c == QLatin1Char('"'))
+      break;
+    else
+      path += c;
+  }
+  return expression.mid(i) == QLatin1String("\")\n") ? path : QString();
+}
+
+TEST(DocumentWindowDrops, SeededMutationsOfDroppedNamesNeverLeaveTheLispStringOrCrash)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString seeds[] = {QStringLiteral("tools.lsp"), QStringLiteral("A.DWG"), QStringLiteral("run.scr"),
+                           QStringLiteral("x\\\"y.lsp"), QStringLiteral("photo.png")};
+  const QString alphabet = QStringLiteral("\"\\()'; .lspdwgLSP\n\t$`ä");
+  std::mt19937 random(80);
+  for (int round = 0; round < 3000; ++round) {
+    QString name = seeds[round % 5];
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+      const int at = static_cast<int>(random() % (name.size() + 1));
+      const QChar c = alphabet[static_cast<int>(random() % alphabet.size())];
+      if (random() % 3 == 0 && at < name.size())
+        name.remove(at, 1);
+      else
+        name.insert(at, c);
+    }
+    name.remove(QLatin1Char('/'));
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+      continue;
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    const bool made = file.open(QIODevice::WriteOnly);
+    file.close();
+    const bool accepted = CVyDocumentWindowImpl::IsAcceptableDropFile(path);
+    if (!made)
+      EXPECT_FALSE(accepted) << path.toStdString();
+    const QStringList command = CVyDocumentWindowImpl::DropCommand(path);
+    ASSERT_FALSE(command.isEmpty());
+    if (name.endsWith(QLatin1String(".lsp"), Qt::CaseInsensitive)) {
+      ASSERT_EQ(command.size(), 1);
+      EXPECT_EQ(loadedPath(command.front()), QFileInfo(path).absoluteFilePath()) << path.toStdString();
+    } else {
+      EXPECT_EQ(command.back(), QFileInfo(path).absoluteFilePath());
+    }
+    QFile::remove(path);
+  }
+}
+} // namespace
