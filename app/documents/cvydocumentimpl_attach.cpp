@@ -153,7 +153,13 @@ void CVyDocumentImpl::AttachDatabase(const OdSmartPtr<CVyDatabase>& database)
     device->onSize(width, height);
     device->InitializeLayout(db->currentLayoutId());
     device->SetRegeneration(true);
-    device->Update(static_cast<double>(width), static_cast<double>(height), true);
+    // A device shown in a drawing window is painted by the window's paint, at the size the
+    // window settles at, and only once it is shown: a picture made here would be thrown away,
+    // and a large drawing paints for seconds. Without such a window nothing else would paint it.
+    if (dynamic_cast<CVyGDIWindowDisplayContext*>(device->GetDisplayContext()))
+      device->InvalidateAllViewports();
+    else
+      device->Update(static_cast<double>(width), static_cast<double>(height), true);
   }
 
   CVyDocumentManagerImpl* manager = hubManager();

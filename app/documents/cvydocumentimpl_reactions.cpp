@@ -81,7 +81,7 @@ void CVyDocumentImpl::invalidatePictureFor(const OdDbObject* object)
 {
   CVyDisplayDevice* device = GetVyPaintingDevice();
   if (device && object && object->isKindOf(OdDbEntity::desc()))
-    device->invalidate();
+    device->DrawingChanged();
 }
 
 void CVyDocumentImpl::objectUnAppended(const OdDbDatabase*, const OdDbObject*) {}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DbObjectId.h"
+#include "Ge/GeExtents3d.h"
 #include "Ge/GePoint3d.h"
 #include "Gi/GiPalette.h"
 #include "cvydisplaydevicebase.h"
@@ -112,6 +113,16 @@ public:
   // Fits the drawing's model space into the view (with a small margin); an empty drawing leaves
   // the view as it is.
   static void ZoomToDrawingExtents(CVyView& view, OdDbDatabase* db);
+  // The extents of what the drawing's model space shows; false (and invalid extents) when it
+  // shows nothing.
+  static bool DrawingExtents(OdDbDatabase* db, OdGeExtents3d& extents);
+  // Fits the box into the view with the small margin; invalid extents leave the view as it is.
+  static void ZoomToExtents(CVyView& view, const OdGeExtents3d& extents);
+  // An entity of the drawing changed: the picture is stale and the drawing is measured anew
+  // when the view fits it next.
+  void DrawingChanged();
+  // How often the device measured the drawing for a fit.
+  int GetExtentsMeasures() const { return m_extentsMeasures; }
   // Whether an update may regenerate the picture of the layout.
   void SetRegeneration(bool on) { m_regeneration = on; }
   bool IsRegenerationEnabled() const { return m_regeneration; }
@@ -132,6 +143,8 @@ protected:
 
 private:
   void paint();
+  // Fits the drawing into the view with the measure kept since the drawing last changed.
+  void fitToDrawing(CVyView& view);
 
   CVyDocument* m_document;
   std::unique_ptr<CVyDisplayContext> m_context;
@@ -152,4 +165,8 @@ private:
   bool m_fittedAtOpen = false;
   OdGePoint3d m_fittedTarget;
   double m_fittedHeight = 0.0;
+  OdGeExtents3d m_extents;
+  OdDbDatabase* m_extentsOf = nullptr;
+  bool m_extentsKnown = false;
+  int m_extentsMeasures = 0;
 };

@@ -151,7 +151,7 @@ void CVyDisplayDevice::onSize(int width, int height)
       ViewAt(i)->SetDeviceSize(m_context->GetWidth(), m_context->GetHeight());
   CVyViewImpl* only = NumViews() == 1 ? ViewAt(0) : nullptr;
   if (m_fittedAtOpen && only && only->target() == m_fittedTarget && only->fieldHeight() == m_fittedHeight) {
-    ZoomToDrawingExtents(*only, GetDatabase());
+    fitToDrawing(*only);
     m_fittedTarget = only->target();
     m_fittedHeight = only->fieldHeight();
   } else {
@@ -195,7 +195,7 @@ void CVyDisplayDevice::InitializeLayout(const OdDbObjectId& layoutId)
   if (NumViews() == 0) {
     auto* view = new CVyViewImpl;
     view->SetDeviceSize(m_context->GetWidth(), m_context->GetHeight());
-    ZoomToDrawingExtents(*view, GetDatabase());
+    fitToDrawing(*view);
     AddView(view);
     m_fittedAtOpen = true;
     m_fittedTarget = view->target();
@@ -204,13 +204,13 @@ void CVyDisplayDevice::InitializeLayout(const OdDbObjectId& layoutId)
   invalidate();
 }
 
-void CVyDisplayDevice::ZoomToDrawingExtents(CVyView& view, OdDbDatabase* db)
+bool CVyDisplayDevice::DrawingExtents(OdDbDatabase* db, OdGeExtents3d& all)
 {
+  all = OdGeExtents3d();
   OdDbBlockTableRecordPtr space =
     db ? OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject()) : OdDbBlockTableRecordPtr();
   if (space.isNull())
-    return;
-  OdGeExtents3d all;
+    return false;
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
     OdGeExtents3d part;
@@ -226,6 +226,11 @@ void CVyDisplayDevice::ZoomToDrawingExtents(CVyView& view, OdDbDatabase* db)
     if (calc.extents().isValidExtents())
       all.addExt(calc.extents());
   }
+  return all.isValidExtents();
+}
+
+void CVyDisplayDevice::ZoomToExtents(CVyView& view, const OdGeExtents3d& all)
+{
   if (!all.isValidExtents())
     return;
   // A margin, so that nothing lies on the window's edge; a single point gets a unit around it.
@@ -233,6 +238,33 @@ void CVyDisplayDevice::ZoomToDrawingExtents(CVyView& view, OdDbDatabase* db)
   const double size = std::max(diagonal.x, diagonal.y);
   const OdGeVector3d margin = size > 0.0 ? diagonal * 0.05 : OdGeVector3d(1.0, 1.0, 0.0);
   view.ZoomToBox(all.minPoint() - margin, all.maxPoint() + margin);
+}
+
+void CVyDisplayDevice::ZoomToDrawingExtents(CVyView& view, OdDbDatabase* db)
+{
+  OdGeExtents3d all;
+  if (DrawingExtents(db, all))
+    ZoomToExtents(view, all);
+}
+
+void CVyDisplayDevice::fitToDrawing(CVyView& view)
+{
+  // A large drawing takes long to measure: the open and every resize after it share one measure
+  // until the drawing changes.
+  OdDbDatabase* db = GetDatabase();
+  if (!m_extentsKnown || m_extentsOf != db) {
+    DrawingExtents(db, m_extents);
+    m_extentsOf = db;
+    m_extentsKnown = true;
+    ++m_extentsMeasures;
+  }
+  ZoomToExtents(view, m_extents);
+}
+
+void CVyDisplayDevice::DrawingChanged()
+{
+  m_extentsKnown = false;
+  invalidate();
 }
 
 void CVyDisplayDevice::DestroyLayout()

@@ -30,6 +30,7 @@
 #include "cvyentitygeometry.h"
 #include "cvyinputpointmanagerimpl.h"
 #include "cvyselectionsetimplprivate.h"
+#include "cvytestutils.h"
 #include "cvyuserio.h"
 #include "cvyviewimpl.h"
 
@@ -432,6 +433,12 @@ void CVyGDIDrawingWindow::paintEvent(QPaintEvent*)
     return;
   }
   const ODCOLORREF* palette = m_device->GetPalette();
+  // Where nothing is shown (a batch run without a display) nobody sees the picture: a large
+  // drawing would paint for seconds. The device paints when its picture is asked for.
+  if (!CVyTestUtils::IsGUIEnabled()) {
+    painter.fillRect(rect(), toQColor(palette[0]));
+    return;
+  }
   m_device->Update(static_cast<double>(width()), static_cast<double>(height()), false);
   const QImage& picture = m_device->GetDisplayContext()->GetPicture();
   painter.fillRect(rect(), toQColor(palette[0]));

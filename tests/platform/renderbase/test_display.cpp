@@ -19,6 +19,7 @@
 #include "cvygsmodelimpl.h"
 #include "cvyinputpointmanagerimpl.h"
 #include "cvyrenderbasegateimpl.h"
+#include "cvytestutils.h"
 #include "cvyhittestinfo.h"
 #include "cvyviewimpl.h"
 #include "support/sdk/drawingfixture.h"
@@ -192,6 +193,54 @@ TEST_F(DisplayTest, TheOpeningViewFitsTheWindowUntilTheViewIsMoved)
   device.onSize(400, 900);
   EXPECT_EQ(view->fieldHeight(), height) << "a moved view keeps its own";
   EXPECT_EQ(view->target(), target);
+}
+
+// The open measures the drawing once: the fits while the window settles share that measure,
+// and a change of the drawing makes the next fit measure it anew.
+TEST_F(DisplayTest, TheOpeningFitMeasuresTheDrawingOnceUntilItChanges)
+{
+  addLine(-40, 0, 40, 0);
+  CVyDisplayDevice device(nullptr, new CVyGDIDisplayContext);
+  device.SetDatabase(db());
+  device.onSize(640, 480);
+  device.InitializeLayout(db()->currentLayoutId());
+  CVyViewImpl* view = device.ViewAt(0);
+  device.onSize(400, 900);
+  device.onSize(1200, 300);
+  EXPECT_EQ(device.GetExtentsMeasures(), 1);
+  EXPECT_GE(view->fieldWidth(), 80.0);
+
+  addLine(0, -300, 0, 300);
+  device.DrawingChanged();
+  EXPECT_FALSE(device.IsValid());
+  device.onSize(1200, 301);
+  EXPECT_EQ(device.GetExtentsMeasures(), 2);
+  EXPECT_GE(view->fieldHeight(), 600.0) << "the new line is in sight";
+}
+
+// Where nothing is shown the drawing window paints no picture of the drawing; a picture asked
+// for (a thumbnail) is still painted, once.
+TEST_F(DisplayTest, AWindowNobodySeesPaintsOnlyWhenAPictureIsAskedFor)
+{
+  addLine(-4, 0, 4, 0);
+  QWidget documentWindow;
+  documentWindow.resize(100, 50);
+  CVyDisplayContext* context = CVyGDIDisplayFactory::CreateDisplayContext(&documentWindow, nullptr);
+  QWidget* area = context->GetWidget();
+  CVyDisplayDevice device(nullptr, context);
+  device.SetDatabase(db());
+  device.InitializeLayout(db()->currentLayoutId());
+  area->resize(100, 50);
+  documentWindow.show();
+  CVyTestUtils::SetGUIEnabled(false);
+  area->grab();
+  CVyTestUtils::SetGUIEnabled(true);
+  EXPECT_EQ(device.GetUpdateCount(), 0);
+  const QImage picture = device.GetScreenPicture(100, 50);
+  EXPECT_EQ(device.GetUpdateCount(), 1);
+  EXPECT_GE(countPixels(picture, qRgb(255, 255, 255)), 60);
+  area->grab();
+  EXPECT_EQ(device.GetUpdateCount(), 1) << "the window shows the picture already painted";
 }
 
 // The painter context of a document window shows the device's picture in a drawing window of

@@ -45,6 +45,37 @@ void ecsAxes(const OdGeVector3d& normal, OdGeVector3d& xAxis, OdGeVector3d& yAxi
   yAxis.normalize();
 }
 
+// The points of a bulge's arc (in the plane of the axes) farthest along each world axis that lie
+// within its sweep; its ends are the caller's.
+void addBulgeExtents(const OdGePoint2d& from, const OdGePoint2d& to, double bulge, const OdGeVector3d& x,
+                     const OdGeVector3d& y, const OdGeVector3d& lift, OdGeExtents3d& extents)
+{
+  const double dx = to.x - from.x, dy = to.y - from.y;
+  const double chord = std::sqrt(dx * dx + dy * dy);
+  if (chord <= 0.0 || !std::isfinite(bulge))
+    return;
+  // The centre lies off the chord's middle, to its left for a positive bulge below a half turn.
+  const double off = (1.0 - bulge * bulge) / (4.0 * bulge);
+  const double cu = (from.x + to.x) * 0.5 - dy * off, cv = (from.y + to.y) * 0.5 + dx * off;
+  const double radius = chord * (1.0 + bulge * bulge) / (4.0 * std::fabs(bulge));
+  const double start = std::atan2(from.y - cv, from.x - cu);
+  const double sweep = 4.0 * std::atan(bulge);
+  const OdGePoint3d centre = OdGePoint3d::kOrigin + x * cu + y * cv + lift;
+  const double kTwoPi = 2.0 * OdaPI;
+  for (int k = 0; k < 3; ++k) {
+    if (x[k] == 0.0 && y[k] == 0.0)
+      continue;
+    const double peak = std::atan2(y[k], x[k]);
+    for (double angle : {peak, peak + OdaPI}) {
+      double along = std::fmod(sweep > 0.0 ? angle - start : start - angle, kTwoPi);
+      if (along < 0.0)
+        along += kTwoPi;
+      if (along <= std::fabs(sweep))
+        extents.addPoint(centre + (x * std::cos(angle) + y * std::sin(angle)) * radius);
+    }
+  }
+}
+
 OdGeVector3d checkedNormal(const OdGeVector3d& normal)
 {
   if (normal.isZeroLength())
@@ -1098,14 +1129,22 @@ OdResult OdDbPolyline::subGetGeomExtents(OdGeExtents3d& extents) const
   extents = OdGeExtents3d();
   if (m_vertices.empty())
     return eInvalidExtents;
+  // A large drawing holds many polylines: the plane's axes once, and each bulge's arc measured
+  // where it is, without building a curve for it.
+  OdGeVector3d x, y;
+  ecsAxes(m_normal, x, y);
+  const OdGeVector3d lift = m_normal * m_elevation;
+  auto world = [&](double u, double v) { return OdGePoint3d::kOrigin + x * u + y * v + lift; };
   const unsigned int n = static_cast<unsigned int>(m_vertices.size());
   for (unsigned int i = 0; i < n; ++i) {
-    extents.addPoint(toWorld(m_vertices[i].point));
-    if (segType(i) != kArc)
+    const Vertex& a = m_vertices[i];
+    extents.addPoint(world(a.point.x, a.point.y));
+    if (a.bulge == 0.0 || (i == n - 1 && !m_closed) || n == 1)
       continue;
-    OdGeCircArc3d arc;
-    getArcSegAt(i, arc);
-    extents.addExt(arc.geomExtents());
+    const OdGePoint2d& b = m_vertices[(i + 1) % n].point;
+    if (a.point.isEqualTo(b))
+      continue;
+    addBulgeExtents(a.point, b, a.bulge, x, y, lift, extents);
   }
   return eOk;
 }

@@ -193,6 +193,9 @@ public:
   std::atomic<long> m_refs{1};
   mutable std::recursive_mutex m_mutex;
   std::map<OdUInt64, OdDbObject*> m_objects; // each holds one reference
+  // The same objects by handle value where handles are dense enough to index: a lookup of a large
+  // drawing's objects without a walk down the map. A null slot says nothing; the map decides.
+  std::vector<OdDbObject*> m_byHandle;
   OdUInt64 m_handseed = 1;
   OdDbHostAppServices* m_host = nullptr;
   OdDbHeaderValues m_hdr;

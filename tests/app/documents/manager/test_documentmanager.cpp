@@ -31,6 +31,7 @@
 #include "documents/cvyhistorystacks.h"
 #include "cvydatabasehistory.h"
 #include "mainwindow/cvydocumentwindowimpl.h"
+#include "cvygdidisplay.h"
 #include "support/documents/drawingtestsupport.h"
 
 namespace noru::test::documents
@@ -671,5 +672,30 @@ TEST_F(DocumentManagerTest, MovingAndResizingADocumentWindowTellsTheEditorReacto
   ASSERT_FALSE(frames.moves.empty());
   EXPECT_NE(std::find(frames.moves.begin(), frames.moves.end(), true), frames.moves.end());
   EXPECT_NE(std::find(frames.moves.begin(), frames.moves.end(), false), frames.moves.end());
+}
+} // namespace noru::test::documents
+
+namespace noru::test::documents
+{
+// A drawing opened into a window is painted once, by the window's first paint at its settled
+// size, not also while it is attached (a large drawing paints for seconds).
+TEST_F(DocumentManagerTest, ADrawingInAWindowIsPaintedByTheWindowOnly)
+{
+  CVyDocumentWindowImpl::InstallFactory();
+  CVyDocument* made = manager().NewDocument(CVyString(), 0UL, OdString::kEmpty, CVyString(L"/x/y/a.dwg"));
+  CVyDocumentWindow::SetFactory(nullptr);
+  ASSERT_NE(made, nullptr);
+  auto* document = dynamic_cast<CVyDocumentImpl*>(made);
+  ASSERT_NE(document, nullptr);
+  CVyDisplayDevice* device = document->GetVyPaintingDevice();
+  ASSERT_NE(device, nullptr);
+  QWidget* area = device->GetDisplayContext()->GetWidget();
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(device->GetUpdateCount(), 0);
+  area->resize(320, 200);
+  area->grab(); // the window's paint
+  EXPECT_EQ(device->GetUpdateCount(), 1);
+  EXPECT_FALSE(device->GetDisplayContext()->GetPicture().isNull());
+  manager().CloseDocument(made);
 }
 } // namespace noru::test::documents

@@ -252,6 +252,43 @@ TEST_F(CurvesTest, ExtentsOfABulgedPolylineAreExact)
   EXPECT_NEAR(ext.maxPoint().z, 2.0, 1e-12);
 }
 
+// The box of a polyline is the box of its vertices and of each bulge's own arc, whatever its
+// plane, the bulge's sign and size (a whole turn nearly) and a closing segment.
+TEST_F(CurvesTest, ExtentsOfBulgesMatchTheirArcsInEveryPlane)
+{
+  const OdGeVector3d normals[] = {OdGeVector3d(0, 0, 1), OdGeVector3d(0, 0, -1), OdGeVector3d(1, 2, 3),
+                                  OdGeVector3d(0.001, 0.002, 1), OdGeVector3d(1, 0, 0)};
+  const double bulges[] = {0.3, -0.3, 1.0, -1.0, 2.5, -40.0, 1e-6};
+  for (const OdGeVector3d& normal : normals)
+    for (double bulge : bulges)
+      for (bool closed : {false, true}) {
+        OdDbPolylinePtr p = OdDbPolyline::createObject();
+        p->addVertexAt(0, OdGePoint2d(1, 2), bulge);
+        p->addVertexAt(1, OdGePoint2d(5, -1), -bulge * 0.5);
+        p->addVertexAt(2, OdGePoint2d(2, 4), bulge);
+        p->setClosed(closed);
+        p->setNormal(normal);
+        p->setElevation(1.5);
+        OdGeExtents3d expected;
+        for (unsigned int i = 0; i < p->numVerts(); ++i) {
+          OdGePoint3d at;
+          p->getPointAt(i, at);
+          expected.addPoint(at);
+          if (p->segType(i) == OdDbPolyline::kArc) {
+            OdGeCircArc3d arc;
+            p->getArcSegAt(i, arc);
+            expected.addExt(arc.geomExtents());
+          }
+        }
+        OdGeExtents3d ext;
+        ASSERT_EQ(p->getGeomExtents(ext), eOk);
+        EXPECT_TRUE(near(ext.minPoint(), expected.minPoint(), 1e-9) &&
+                    near(ext.maxPoint(), expected.maxPoint(), 1e-9))
+          << "normal " << normal.x << "," << normal.y << "," << normal.z << " bulge " << bulge << " closed "
+          << closed;
+      }
+}
+
 TEST_F(CurvesTest, PolylineSegmentsAndBulges)
 {
   OdDbPolylinePtr p = bulged(true);
