@@ -580,9 +580,13 @@ void CVyStatusBarImpl::RefreshCoords(const OdGePoint3d& point, bool relative, co
   if (m_guiOff)
     return;
   CVyDatabase* database = activeDatabase();
-  CVyUnitsFormatter* formatter = database ? database->GetUnitsFormatter() : nullptr;
-  if (!formatter)
+  if (!database)
     return;
+  // The drawing's own formatter when it keeps one, else one made for it as the prompts do.
+  CVyUnitsFormatter local(database);
+  CVyUnitsFormatter* formatter = database->GetUnitsFormatter();
+  if (!formatter)
+    formatter = &local;
   CVySystemServices* hub = GetVySystemServices();
   OdDbHostAppServices* host = hub ? hub->GetHostAppServices() : nullptr;
   const int coords = host ? host->getCOORDS() : 1;
