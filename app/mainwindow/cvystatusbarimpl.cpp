@@ -221,7 +221,8 @@ void CVyStatusBarImpl::confirm(const char*, bool on, const char* onText, const c
   CVySystemServices* hub = GetVySystemServices();
   if (!hub)
     return;
-  hub->Write(CVyString(QStringLiteral("<") + tr(on ? onText : offText) + QStringLiteral(">")),
+  // The command line shows HTML, so the angle brackets are written as entities.
+  hub->Write(CVyString(QStringLiteral("&lt;") + tr(on ? onText : offText) + QStringLiteral("&gt;")),
              ACTIVE_DOCUMENT());
 }
 

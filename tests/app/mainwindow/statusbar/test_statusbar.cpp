@@ -87,9 +87,9 @@ TEST_F(StatusBarTest, TheDrawingTogglesSetTheirVariableAndConfirmIt)
     const char* on;
     const char* off;
   } cases[] = {
-    {"SNAP", &CVyDatabaseImpl::getSNAPMODE, "<Snap On>", "<Snap Off>"},
-    {"GRID", &CVyDatabaseImpl::getGRIDMODE, "<Grid On>", "<Grid Off>"},
-    {"ORTHO", &CVyDatabaseImpl::getORTHOMODE, "<Ortho On>", "<Ortho Off>"},
+    {"SNAP", &CVyDatabaseImpl::getSNAPMODE, "&lt;Snap On&gt;", "&lt;Snap Off&gt;"},
+    {"GRID", &CVyDatabaseImpl::getGRIDMODE, "&lt;Grid On&gt;", "&lt;Grid Off&gt;"},
+    {"ORTHO", &CVyDatabaseImpl::getORTHOMODE, "&lt;Ortho On&gt;", "&lt;Ortho Off&gt;"},
     {"LWT", &CVyDatabaseImpl::getLWDISPLAY, nullptr, nullptr},
   };
   for (const Case& c : cases) {
@@ -132,7 +132,7 @@ TEST_F(StatusBarTest, QuickInputAndCyclingKeepTheModeInTheSign)
   EXPECT_EQ(host->getDYNMODE(), -2);
   button("QINPUT")->setChecked(true);
   EXPECT_EQ(host->getDYNMODE(), 2);
-  EXPECT_EQ(bar_hub.written, (QStringList{"<QInput Off>", "<QInput On>"}));
+  EXPECT_EQ(bar_hub.written, (QStringList{"&lt;QInput Off&gt;", "&lt;QInput On&gt;"}));
 }
 
 TEST_F(StatusBarTest, HostToggleBitsFollowTheClicks)
@@ -150,8 +150,8 @@ TEST_F(StatusBarTest, HostToggleBitsFollowTheClicks)
   EXPECT_EQ(host->getOSMODE(), 0x3);
   button("ESNAP")->setChecked(false);
   EXPECT_EQ(host->getOSMODE(), 0x4003);
-  EXPECT_EQ(bar_hub.written,
-            (QStringList{"<Polar On>", "<ETrack On>", "<Polar Off>", "<ESnaps On>", "<ESnaps Off>"}));
+  EXPECT_EQ(bar_hub.written, (QStringList{"&lt;Polar On&gt;", "&lt;ETrack On&gt;", "&lt;Polar Off&gt;",
+                                          "&lt;ESnaps On&gt;", "&lt;ESnaps Off&gt;"}));
 }
 
 TEST_F(StatusBarTest, ESnapWithoutAChosenSnapOpensTheDraftingSettings)
