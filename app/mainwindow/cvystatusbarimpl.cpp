@@ -26,6 +26,10 @@
 #include "cvytestutils.h"
 #include "cvyunitsformatter.h"
 #include "cvyviewdrawcontextimpl.h"
+#include "cvyobjectannotationcontext.h"
+#include "cvyselectionsetimplprivate.h"
+#include "DbViewport.h"
+#include "DbAnnotationScale.h"
 
 namespace
 {
@@ -124,6 +128,23 @@ CVyStatusBarImpl::CVyStatusBarImpl(QWidget* parent) : QStatusBar(parent)
   disconnect(model, &QWidget::customContextMenuRequested, this, &CVyStatusBarImpl::DisplayContextMenu);
   model->setChecked(true);
   addWidget(m_group2, 0);
+
+  m_annotationGroup = addGroup(QStringLiteral("hbox_4"), box);
+  m_annotationButton = new QToolButton(m_annotationGroup);
+  m_annotationButton->setObjectName(QStringLiteral("Annotation"));
+  m_annotationButton->setText(QStringLiteral(" ") + tr("Annotation"));
+  m_annotationButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  m_annotationButton->setLayoutDirection(Qt::RightToLeft);
+  m_annotationButton->setCheckable(true);
+  m_annotationButton->setFocusPolicy(Qt::NoFocus);
+  m_annotationButton->setContextMenuPolicy(Qt::CustomContextMenu);
+  box->addWidget(m_annotationButton);
+  m_scaleLabel = new QLabel(m_annotationGroup);
+  m_scaleLabel->setObjectName(QStringLiteral("right_label"));
+  m_scaleLabel->setTextFormat(Qt::RichText);
+  m_scaleLabel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+  box->addWidget(m_scaleLabel);
+  addWidget(m_annotationGroup, 0);
 
   m_coordinates = new QLabel(this);
   m_coordinates->setObjectName(QStringLiteral("right_label"));
@@ -621,6 +642,7 @@ void CVyStatusBarImpl::sysVarChanged(OdDbDatabase* db, const OdString& name)
     else if (variable == L"TILEMODE")
       OnMODELChanged(database->getActiveLayoutBTRId() != database->getModelSpaceId());
   }
+  onUpdateScaleValue(getUpdatedScaleValue().toQString());
   CVySystemServices* hub = GetVySystemServices();
   CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr;
   CVyHostAppServices* host = hostServices();
@@ -675,4 +697,113 @@ void CVyStatusBarImpl::MeterProgress(double percent)
   if (!std::isfinite(percent))
     return;
   underSceneLock([&] { m_progress->setValue(static_cast<int>(std::trunc(percent))); });
+}
+
+namespace
+{
+struct ViewportScale
+{
+  double custom = 0.0;
+  QString name;
+  double factor = 1.0;
+};
+
+// The custom scale of a viewport with the name and factor of its annotation scale; false for
+// anything else, or a viewport without an annotation scale.
+bool scaleOfViewport(const OdDbObjectId& id, ViewportScale& out)
+{
+  OdDbViewportPtr viewport = OdDbViewport::cast(id.openObject());
+  if (viewport.isNull())
+    return false;
+  OdDbAnnotationScalePtr scale = OdDbAnnotationScale::cast(viewport->annotationScaleId().openObject());
+  out.custom = viewport->customScale();
+  if (scale.isNull()) {
+    OdDbScalePtr listed = OdDbScale::cast(viewport->annotationScaleId().openObject());
+    if (listed.isNull())
+      return false;
+    out.name = CVyString(listed->scaleName()).toQString();
+    out.factor = listed->scale();
+    return true;
+  }
+  out.name = CVyString(scale->getName()).toQString();
+  out.factor = scale->getScale();
+  return true;
+}
+} // namespace
+
+CVyString CVyStatusBarImpl::getUpdatedScaleValue() const
+{
+  CVyDatabase* database = activeDatabase();
+  if (!database)
+    return CVyString();
+  const CVyString current(database->getCANNOSCALE());
+  if (database->IsModelLayoutActive())
+    return current;
+  ViewportScale found;
+  if (database->getCVPORT() != 1) {
+    if (!scaleOfViewport(database->activeViewportId(), found))
+      return current;
+  } else {
+    CVyDocument* document = ACTIVE_DOCUMENT();
+    auto* selection = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
+    if (!selection || selection->Length() == 0)
+      return current;
+    bool any = false;
+    for (const OdDbObjectId& id : selection->GetIds()) {
+      ViewportScale next;
+      if (!scaleOfViewport(id, next))
+        continue;
+      if (!any) {
+        found = next;
+        any = true;
+      } else if (std::fabs(next.custom - found.custom) > 1e-6) {
+        return CVyString(tr("*VARIES*"));
+      }
+    }
+    if (!any)
+      return current;
+  }
+  const CVyObjectAnnotationContext context(database->activeViewportId(), OdDbObjectId());
+  for (const QString& name : context.GetScales(CVyObjectAnnotationContext::kAllScales)) {
+    if (std::fabs(CVyObjectAnnotationContext::GetScaleValue(database, name) - found.custom) <= 1e-6)
+      return CVyString(std::fabs(found.factor - found.custom) <= 1e-6 ? found.name : name);
+  }
+  return CVyString(QString::number(found.custom, 'f', database->getLUPREC()));
+}
+
+void CVyStatusBarImpl::onUpdateScaleValue(const QString& text)
+{
+  if (!onOwnThread(this))
+    return;
+  const QFontMetrics metrics(m_scaleLabel->font());
+  auto widthOf = [&](const QString& value) {
+    const QRect box = metrics.boundingRect(value);
+    return box.right() - box.left() + 1;
+  };
+  static const int varies = widthOf(QStringLiteral("*VARIES*"));
+  static const int widest = widthOf(QStringLiteral("1000000000000"));
+  static const int closing = widthOf(QStringLiteral("0)"));
+  if (text != m_lastScale) {
+    m_lastScale = text;
+    m_lastScaleWidth = widthOf(text);
+  }
+  const bool isVaries = text == tr("*VARIES*");
+  const int limit = isVaries ? varies : widest;
+  m_scaleLabel->setMinimumWidth(m_lastScaleWidth > limit ? limit : m_lastScaleWidth + closing);
+  const QString full = QStringLiteral("(") + text + QStringLiteral(")");
+  QString shown = full;
+  if (!isVaries) {
+    const QString opened = QStringLiteral("(") + text;
+    if (opened != m_lastOpened) {
+      m_lastOpened = opened;
+      m_lastElided = metrics.elidedText(opened, Qt::ElideRight, qMax(m_scaleLabel->width(), limit));
+    }
+    shown = m_lastElided + QStringLiteral(")");
+  }
+  // Plain text in a rich-text label: a scale name is never markup.
+  const QString escaped = shown.toHtmlEscaped();
+  if (m_scaleLabel->text() != escaped)
+    m_scaleLabel->setText(escaped);
+  if (m_scaleLabel->toolTip() != full)
+    m_scaleLabel->setToolTip(full);
 }

@@ -70,11 +70,18 @@ public:
   // The sign of DYNMODE and SELECTIONCYCLING holds on and off, the magnitude the mode.
   static short SignRule(short value, bool on, short defaultMode);
 
+  // The annotation scale that applies where the user works: the drawing's, or that of the
+  // active or selected viewports of a sheet ("*VARIES*" when they differ).
+  CVyString getUpdatedScaleValue() const;
+  QLabel* ScaleLabel() const { return m_scaleLabel; }
+
   QLabel* MessageLabel() const { return m_message; }
   QLabel* CoordinateLabel() const { return m_coordinates; }
   CVyQtProgressBar* ProgressBar() const { return m_progress; }
 
 public slots:
+  // Shows a scale text in parentheses beside the annotation button, shortened to the label.
+  void onUpdateScaleValue(const QString& text);
   void OnSNAPButton(bool bOptionActivated);
   void OnGRIDButton(bool bOptionActivated);
   void OnORTHOButton(bool bOptionActivated);
@@ -108,6 +115,13 @@ private:
   CVyQtProgressBar* m_progress = nullptr;
   QFrame* m_group1 = nullptr;
   QFrame* m_group2 = nullptr;
+  QFrame* m_annotationGroup = nullptr;
+  QToolButton* m_annotationButton = nullptr;
+  QLabel* m_scaleLabel = nullptr;
+  QString m_lastScale;
+  int m_lastScaleWidth = 0;
+  QString m_lastOpened;
+  QString m_lastElided;
   CVyString m_statusText;
   bool m_guiOff = false;
   int m_debugMode2 = 0;

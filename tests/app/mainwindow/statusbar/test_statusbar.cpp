@@ -6,6 +6,10 @@
 #include <QThread>
 #include <QToolButton>
 
+#include "DbAnnotationScale.h"
+#include "DbBlockTableRecord.h"
+#include "DbViewport.h"
+#include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
 #include "mainwindow/cvystatusbarimpl.h"
 #include "support/documents/drawingtestsupport.h"
@@ -287,4 +291,66 @@ TEST_F(StatusBarTest, CoordinatesFollowThePointAndOnlyWiden)
   EXPECT_EQ(bar->CoordinateLabel()->minimumWidth(), wider);
   EXPECT_EQ(bar->GetSubControl(CVyStatusBar::kCoordinates), bar->CoordinateLabel());
   EXPECT_EQ(bar->GetSubControl(static_cast<CVyStatusBar::SubElementId>(2)), nullptr);
+}
+
+namespace
+{
+OdDbObjectId addViewport(CVyDatabaseImpl* db, double customScale)
+{
+  OdDbObjectContextCollection scales(db);
+  if (!scales.getContext(L"1:2"))
+    scales.addContext(L"1:2", 1, 2);
+  OdDbViewportPtr vp = OdDbViewport::createObject();
+  vp->setCenterPoint(OdGePoint3d(5, 4, 0));
+  vp->setWidth(8);
+  vp->setHeight(6);
+  vp->setLayer(db->getLayerZeroId());
+  OdDbBlockTableRecordPtr sheet = db->getPaperSpaceId().safeOpenObject(OdDb::kForWrite);
+  sheet->appendOdDbEntity(vp);
+  vp->setAnnotationScale(scales.getContext(L"1:2"));
+  vp->setCustomScale(customScale);
+  return vp->objectId();
+}
+} // namespace
+
+TEST_F(StatusBarTest, TheAnnotationScaleIsTheDrawingsOrThatOfTheSelectedViewports)
+{
+  CVyDatabaseImplPtr drawing = newDrawing();
+  FakeDocument& document = open(drawing.get());
+  EXPECT_EQ(bar->getUpdatedScaleValue().toQString(), CVyString(drawing->getCANNOSCALE()).toQString());
+  bar->UpdateButtons(&document);
+  EXPECT_EQ(bar->ScaleLabel()->text(),
+            QStringLiteral("(") + CVyString(drawing->getCANNOSCALE()).toQString() + QStringLiteral(")"));
+
+  drawing->setTILEMODE(false);
+  drawing->setCVPORT(1);
+  ASSERT_FALSE(drawing->IsModelLayoutActive());
+  CVySelectionSetImplPrivate selection(&document, true);
+  document.mainSelection = &selection;
+  const OdDbObjectId half = addViewport(drawing.get(), 0.5);
+  const OdDbObjectId almost = addViewport(drawing.get(), 0.5000001);
+  const OdDbObjectId quarter = addViewport(drawing.get(), 0.25);
+  const OdDbObjectId third = addViewport(drawing.get(), 1.0 / 3.0);
+  struct Case
+  {
+    std::vector<OdDbObjectId> selected;
+    QString shown;
+  } cases[] = {
+    {{half, quarter}, QStringLiteral("*VARIES*")},
+    {{half, almost}, QStringLiteral("1:2")},
+    {{third}, QString::number(1.0 / 3.0, 'f', drawing->getLUPREC())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown.toStdString());
+    selection.Clear();
+    for (const OdDbObjectId& id : c.selected)
+      selection.Add(id);
+    EXPECT_EQ(bar->getUpdatedScaleValue().toQString(), c.shown);
+  }
+  selection.Clear();
+  selection.Add(half);
+  selection.Add(quarter);
+  bar->UpdateButtons(&document);
+  EXPECT_EQ(bar->ScaleLabel()->text(), QStringLiteral("(*VARIES*)"));
+  document.mainSelection = nullptr;
 }
