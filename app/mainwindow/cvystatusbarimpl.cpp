@@ -8,10 +8,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QThread>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "DbDatabase.h"
 #include "commands/cvydieselengine.h"
@@ -29,6 +32,12 @@
 #include "cvyobjectannotationcontext.h"
 #include "cvyselectionsetimplprivate.h"
 #include "DbViewport.h"
+#include "DbBlockTableRecord.h"
+#include "DbLayout.h"
+#include "DbDictionary.h"
+#include "preferences/cvypreferencesimpl.h"
+#include "preferences/cvyprofileimpl.h"
+#include "cvyprofilemanager.h"
 #include "DbAnnotationScale.h"
 
 namespace
@@ -66,6 +75,37 @@ void underSceneLock(Change change)
     throw;
   }
   CVyViewDrawContextImpl::LockSceneUpdate(false);
+}
+
+// Without a profile the layout tabs count as shown, so the model and sheet buttons stay hidden.
+bool layoutTabsShown()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  auto* profile = dynamic_cast<CVyProfileImpl*>(profiles ? profiles->ProfileGetCurrent() : nullptr);
+  CVyPreferencesImpl* preferences = profile ? profile->GetPreferences() : nullptr;
+  CVyPreferencesDisplay* display = preferences ? preferences->Display() : nullptr;
+  return !display || display->GetDisplayLayoutTabs();
+}
+
+// Activates a layout by name; the name stays one value also with blanks in it.
+void sendActivation(const QString& name)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  if (!hub || name.isEmpty())
+    return;
+  CVySystemServices::CVyExpressionParserData data;
+  data.ignoreWhiteSpace = true;
+  data.hiddenCommandAllowed = true;
+  const std::wstring text = name.toStdWString();
+  hub->SendStringToExecute(&data, -5002, -5002, 5005, L"_.SHEET_CONTROL", 5005, L"_ACTIVATE", 5005,
+                           text.c_str(), 5000);
+}
+
+QString layoutName(const OdDbObjectId& id)
+{
+  OdDbLayoutPtr layout = OdDbLayout::cast(id.openObject());
+  return layout.isNull() ? QString() : CVyString(layout->getLayoutName()).toQString();
 }
 
 bool onOwnThread(const QObject* object) { return QThread::currentThread() == object->thread(); }
@@ -145,6 +185,30 @@ CVyStatusBarImpl::CVyStatusBarImpl(QWidget* parent) : QStatusBar(parent)
   m_scaleLabel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
   box->addWidget(m_scaleLabel);
   addWidget(m_annotationGroup, 0);
+
+  m_layoutButtons = new QWidget(this);
+  auto* layoutBox = new QHBoxLayout(m_layoutButtons);
+  layoutBox->setObjectName(QStringLiteral("hbox_3"));
+  layoutBox->setContentsMargins(1, 1, 1, 1);
+  m_modelButton = new QToolButton(m_layoutButtons);
+  m_modelButton->setObjectName(QStringLiteral("Model"));
+  m_modelButton->setText(tr("Model"));
+  m_sheetButton = new QToolButton(m_layoutButtons);
+  m_sheetButton->setObjectName(QStringLiteral("Sheet"));
+  m_sheetButton->setText(QStringLiteral(" ") + tr("Sheet"));
+  m_sheetButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  m_sheetButton->setLayoutDirection(Qt::RightToLeft);
+  for (QToolButton* button : {m_modelButton, m_sheetButton}) {
+    button->setCheckable(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(button, &QWidget::customContextMenuRequested, this, &CVyStatusBarImpl::DisplayContextMenu);
+    layoutBox->addWidget(button);
+  }
+  connect(m_modelButton, &QToolButton::toggled, this, &CVyStatusBarImpl::OnMODELLAYOUTButton);
+  connect(m_sheetButton, &QToolButton::clicked, this, &CVyStatusBarImpl::popupSheetMenu);
+  addWidget(m_layoutButtons, 0);
+  m_layoutButtons->setVisible(!layoutTabsShown());
 
   m_coordinates = new QLabel(this);
   m_coordinates->setObjectName(QStringLiteral("right_label"));
@@ -492,6 +556,7 @@ void CVyStatusBarImpl::UpdateButtons(CVyDocument* document)
       OnDYNCCSChanged(host->getUCSDETECT() > 0);
     }
   }
+  UpdateLayoutsButtons();
   sysVarChanged(nullptr, OdString());
 }
 
@@ -806,4 +871,119 @@ void CVyStatusBarImpl::onUpdateScaleValue(const QString& text)
     m_scaleLabel->setText(escaped);
   if (m_scaleLabel->toolTip() != full)
     m_scaleLabel->setToolTip(full);
+}
+
+void CVyStatusBarImpl::ShowLayoutButtons(bool show)
+{
+  QWidget* model = findChild<QToolButton*>(QStringLiteral("MODEL"));
+  if (model && model->isVisible() != show && m_layoutButtons->isVisible() == show)
+    return;
+  if (model)
+    model->setVisible(!show);
+  m_layoutButtons->setVisible(show);
+  if (show)
+    UpdateLayoutsButtons();
+}
+
+void CVyStatusBarImpl::UpdateLayoutsButtons()
+{
+  CVyDatabase* database = activeDatabase();
+  if (!database || !m_modelButton->isVisible() || !m_sheetButton->isVisible())
+    return;
+  const bool model = database->IsModelLayoutActive();
+  {
+    const QSignalBlocker blockModel(m_modelButton);
+    const QSignalBlocker blockSheet(m_sheetButton);
+    m_modelButton->setChecked(model);
+    m_sheetButton->setChecked(!model);
+  }
+  if (model)
+    m_sheetButton->setText(QStringLiteral(" ") + tr("Sheet"));
+  m_modelButton->setToolTip(tr("Model"));
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(database->getModelSpaceId().openObject());
+  if (!space.isNull())
+    m_modelLayoutId =
+      QVariant::fromValue<qulonglong>(static_cast<OdUInt64>(space->getLayoutId().getHandle().value()));
+}
+
+void CVyStatusBarImpl::popupSheetMenu()
+{
+  CreateLayoutsPopupMenu(m_sheetButton);
+  if (!m_sheetMenu)
+    return;
+  m_sheetMenu->adjustSize();
+  const QPoint corner = m_sheetButton->mapToGlobal(QPoint(0, 0));
+  m_sheetMenu->popup(QPoint(corner.x(), corner.y() - m_sheetMenu->height() - 1));
+}
+
+void CVyStatusBarImpl::CreateLayoutsPopupMenu(QWidget* parent)
+{
+  CVyDatabase* database = activeDatabase();
+  if (!database)
+    return;
+  if (!m_sheetMenu) {
+    m_sheetMenu = new QMenu(parent);
+    m_sheetMenu->setLayoutDirection(Qt::LeftToRight);
+    connect(m_sheetMenu, &QMenu::aboutToHide, this, &CVyStatusBarImpl::OnSheetMenuHide);
+  } else {
+    m_sheetMenu->clear();
+  }
+  OdDbDictionaryPtr layouts = OdDbDictionary::cast(database->getLayoutDictionaryId(true).openObject());
+  if (layouts.isNull())
+    return;
+  // In the order of the names, as the drawing's dictionary sorts them.
+  std::vector<std::pair<QString, OdDbLayoutPtr>> sheets;
+  for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next()) {
+    OdDbLayoutPtr layout = OdDbLayout::cast(it->objectId().openObject());
+    if (layout.isNull() || layout->getBlockTableRecordId() == database->getModelSpaceId())
+      continue;
+    sheets.emplace_back(CVyString(layout->getLayoutName()).toQString(), layout);
+  }
+  std::sort(sheets.begin(), sheets.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [name, layout] : sheets) {
+    QAction* action = m_sheetMenu->addAction(name);
+    action->setData(
+      QVariant::fromValue<qulonglong>(static_cast<OdUInt64>(layout->objectId().getHandle().value())));
+    connect(action, &QAction::triggered, this, &CVyStatusBarImpl::OnSetCurrentLayout);
+    if (layout->getBlockTableRecordId() == database->getActiveLayoutBTRId() &&
+        !database->IsModelLayoutActive()) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    }
+    if (layout->getBlockTableRecordId() == database->getPaperSpaceId())
+      m_sheetMenu->menuAction()->setData(action->data());
+  }
+}
+
+void CVyStatusBarImpl::OnSetCurrentLayout()
+{
+  auto* action = qobject_cast<QAction*>(sender());
+  CVyDatabase* database = activeDatabase();
+  if (!action || !database)
+    return;
+  const OdDbObjectId id =
+    database->getOdDbObjectId(OdDbHandle(static_cast<OdUInt64>(action->data().toULongLong())));
+  const QString name = layoutName(id);
+  if (name.isEmpty())
+    return;
+  m_sheetButton->setToolTip(name);
+  sendActivation(name);
+}
+
+void CVyStatusBarImpl::OnMODELLAYOUTButton(bool)
+{
+  CVyDatabase* database = activeDatabase();
+  if (sender() != m_modelButton || !database || !m_modelLayoutId.isValid())
+    return;
+  sendActivation(
+    layoutName(database->getOdDbObjectId(OdDbHandle(static_cast<OdUInt64>(m_modelLayoutId.toULongLong())))));
+}
+
+void CVyStatusBarImpl::OnSheetMenuHide()
+{
+  CVyDatabase* database = activeDatabase();
+  if (!database)
+    return;
+  const QSignalBlocker block(m_sheetButton);
+  m_sheetButton->setChecked(!database->IsModelLayoutActive());
 }

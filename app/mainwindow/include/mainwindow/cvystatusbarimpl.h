@@ -2,6 +2,7 @@
 
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QVariant>
 
 #include "cvystatusbar.h"
 #include "cvystring.h"
@@ -9,6 +10,7 @@
 class QFrame;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QToolButton;
 class CVyDocument;
 
@@ -75,6 +77,13 @@ public:
   CVyString getUpdatedScaleValue() const;
   QLabel* ScaleLabel() const { return m_scaleLabel; }
 
+  // The model and sheet buttons stand in for the layout tabs while those are off.
+  void ShowLayoutButtons(bool show);
+  void UpdateLayoutsButtons();
+  // Rebuilds the sheet menu: the drawing's sheets by name, the active one checked.
+  void CreateLayoutsPopupMenu(QWidget* parent);
+  QMenu* SheetMenu() const { return m_sheetMenu; }
+
   QLabel* MessageLabel() const { return m_message; }
   QLabel* CoordinateLabel() const { return m_coordinates; }
   CVyQtProgressBar* ProgressBar() const { return m_progress; }
@@ -95,6 +104,10 @@ public slots:
   void OnLWTButton(bool bOptionActivated);
   void OnMODELButton(bool bOptionActivated);
   void DisplayContextMenu(const QPoint& position);
+  void popupSheetMenu();
+  void OnSetCurrentLayout();
+  void OnMODELLAYOUTButton(bool bOptionActivated);
+  void OnSheetMenuHide();
   void OnAction();
 
 private:
@@ -118,6 +131,11 @@ private:
   QFrame* m_annotationGroup = nullptr;
   QToolButton* m_annotationButton = nullptr;
   QLabel* m_scaleLabel = nullptr;
+  QWidget* m_layoutButtons = nullptr;
+  QToolButton* m_modelButton = nullptr;
+  QToolButton* m_sheetButton = nullptr;
+  QMenu* m_sheetMenu = nullptr;
+  QVariant m_modelLayoutId;
   QString m_lastScale;
   int m_lastScaleWidth = 0;
   QString m_lastOpened;

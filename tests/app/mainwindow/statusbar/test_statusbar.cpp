@@ -2,12 +2,17 @@
 // messages shortened in pixels and the progress meter.
 #include <cstdarg>
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QThread>
 #include <QToolButton>
 
 #include "DbAnnotationScale.h"
 #include "DbBlockTableRecord.h"
+#include "DbDictionary.h"
+#include "DbLayout.h"
+#include "DbLayoutManager.h"
 #include "DbViewport.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
@@ -25,6 +30,7 @@ class BarHub : public DrawingTestHub
 {
 public:
   QStringList sent;
+  QList<QStringList> tokens;
   noru::test::FakeMainFrame frame;
   CVyMainFrame* GetMainFrame() override { return &frame; }
   void Write(const CVyString& text, CVyDocument*) override { written << text.toQString(); }
@@ -42,6 +48,7 @@ public:
     }
     va_end(args);
     sent << parts.join(QLatin1Char(' '));
+    tokens << parts;
     return OdResBufPtr();
   }
 };
@@ -353,4 +360,39 @@ TEST_F(StatusBarTest, TheAnnotationScaleIsTheDrawingsOrThatOfTheSelectedViewport
   bar->UpdateButtons(&document);
   EXPECT_EQ(bar->ScaleLabel()->text(), QStringLiteral("(*VARIES*)"));
   document.mainSelection = nullptr;
+}
+
+TEST_F(StatusBarTest, TheSheetMenuListsSheetsByNameAndActivatesOneAsOneValue)
+{
+  CVyDatabaseImplPtr drawing = newDrawing();
+  open(drawing.get());
+  OdDbDictionaryPtr layouts = drawing->getLayoutDictionaryId(true).safeOpenObject();
+  // Rename the default sheet to "B" and add "A B" and "A", so name order differs from tab order.
+  for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next()) {
+    OdDbLayoutPtr layout = it->objectId().safeOpenObject(OdDb::kForWrite);
+    if (layout->getBlockTableRecordId() != drawing->getModelSpaceId())
+      layout->setLayoutName(OdString(L"B"));
+  }
+  OdDbLayoutManagerPtr manager = drawing->appServices()->layoutManager();
+  manager->createLayout(L"A B", drawing.get());
+  manager->createLayout(L"A", drawing.get());
+  bar->CreateLayoutsPopupMenu(bar.get());
+  ASSERT_NE(bar->SheetMenu(), nullptr);
+  QStringList names;
+  for (QAction* action : bar->SheetMenu()->actions())
+    names << action->text();
+  EXPECT_EQ(names.first(), QStringLiteral("A"));
+  EXPECT_LT(names.indexOf(QStringLiteral("A B")), names.indexOf(QStringLiteral("B")));
+  EXPECT_FALSE(names.contains(QStringLiteral("Model")));
+  for (QAction* action : bar->SheetMenu()->actions())
+    EXPECT_FALSE(action->isChecked()) << "the model layout is active";
+
+  bar_hub.sent.clear();
+  bar_hub.tokens.clear();
+  bar->SheetMenu()->actions().at(names.indexOf(QStringLiteral("A B")))->trigger();
+  ASSERT_EQ(bar_hub.tokens.size(), 1);
+  EXPECT_EQ(bar_hub.tokens.front(), (QStringList{"_.SHEET_CONTROL", "_ACTIVATE", "A B"}));
+  // Rebuilt at every opening, not added to.
+  bar->CreateLayoutsPopupMenu(bar.get());
+  EXPECT_EQ(bar->SheetMenu()->actions().size(), names.size());
 }
