@@ -19,6 +19,8 @@
 #include "DbDatabase.h"
 #include "commands/cvydieselengine.h"
 #include "cvyaccessors.h"
+#include "cvycustomevent.h"
+#include "startup/vycustomevents.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
@@ -386,6 +388,12 @@ void CVyStatusBarImpl::OnENTSNAPButton(bool on)
   }
   host->setOSMODE(static_cast<OdInt16>(on ? (osmode & ~kSnapsSuspended) : (osmode | kSnapsSuspended)));
   confirm("ESNAP", on, QT_TR_NOOP("ESnaps On"), QT_TR_NOOP("ESnaps Off"));
+  // The document's input point manager picks up the changed snaps.
+  CVySystemServices* hub = GetVySystemServices();
+  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+  if (QWidget* window = frame ? frame->GetVyWidget() : nullptr)
+    QCoreApplication::postEvent(window,
+                                new CVyCustomEvent(VyCustomEvents::TrackersChanged, ACTIVE_DOCUMENT()));
 }
 
 void CVyStatusBarImpl::On3DENTSNAPButton(bool on)
