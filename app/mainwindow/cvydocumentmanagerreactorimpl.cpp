@@ -7,11 +7,13 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
+#include "cvymainframe.h"
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
 #include "mainwindow/cvydocumentwindowimpl.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "mainwindow/cvymainwindowimpl.h"
+#include "mainwindow/cvystatusbarimpl.h"
 #include "mainwindow/cvyworkspaceimpl.h"
 #include "startup/cvyapplication.h"
 
@@ -95,6 +97,10 @@ void CVyDocumentManagerReactorImpl::DocumentActivated(CVyDocument*)
     frame->setEnabled(true);
   if (!active->GetVyDatabase())
     return;
+  CVySystemServices* services = GetVySystemServices();
+  if (CVyMainFrame* main = services ? services->GetMainFrame() : nullptr)
+    if (auto* bar = dynamic_cast<CVyStatusBarImpl*>(main->GetStatusBar()))
+      bar->UpdateButtons(active);
   if (QWidget* area = window->GetOverallWindow()) {
     area->setEnabled(true);
     if (CVyTestUtils::IsGUIEnabled())

@@ -39,6 +39,7 @@
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "mainwindow/cvymainwindowlayout.h"
 #include "mainwindow/cvyworkspaceimpl.h"
+#include "mainwindow/cvystatusbarimpl.h"
 #include "startup/cvyapplication.h"
 #include "startup/vycustomevents.h"
 #include "cvymainwindowhelpers.h"
@@ -99,6 +100,8 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
   m_menuBar = new CVyMenuBarImpl(this);
   setMenuBar(m_menuBar);
   m_toolBars = std::make_unique<CVyToolBarsImpl>(this);
+  m_statusBar = new CVyStatusBarImpl(this);
+  setStatusBar(m_statusBar);
   m_optionToolBar = new CVyOptionToolBar(nullptr);
   m_optionToolBar->setObjectName(QStringLiteral("CVyOptionToolBar"));
 
@@ -168,6 +171,7 @@ QString CVyMainWindowImpl::ProgramName() const
 }
 
 QMenuBar* CVyMainWindowImpl::GetMenuBar() { return m_menuBar; }
+CVyStatusBar* CVyMainWindowImpl::GetStatusBar() { return m_statusBar; }
 
 CVyMainFrame::CVyToolBars* CVyMainWindowImpl::GetToolBars() { return m_toolBars.get(); }
 

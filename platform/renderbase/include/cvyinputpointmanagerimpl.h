@@ -201,6 +201,7 @@ protected:
   double ApertureInWorld() const;
 
 private:
+  void refreshStatusCoordinates(const OdGePoint3d& point) const;
   void updateTrackersWithHit();
   static bool isAction(int type);
   static bool leftButtonEvent(QEvent* event);

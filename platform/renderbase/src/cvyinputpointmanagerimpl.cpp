@@ -18,6 +18,10 @@
 #include "cvytracker.h"
 #include "cvyunitsformatter.h"
 #include "cvyview.h"
+#include "cvyaccessors.h"
+#include "cvymainframe.h"
+#include "cvystatusbar.h"
+#include "cvysystemservices.h"
 
 CVyInputPointManagerImpl::CVyInputPointManagerImpl(CVyDocument* document)
   : m_document(document), m_ownContext(document), m_hit(document),
@@ -410,6 +414,23 @@ OdGePoint3d CVyInputPointManagerImpl::ComputeFinalPoint(const OdGePoint3d& raw)
   return point;
 }
 
+namespace
+{
+// The status bar's coordinates follow the pointer, measured from the base point when there is one.
+void refreshStatusCoordinatesOf(const OdGePoint3d& point, const OdGePoint3d* base)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+  if (CVyStatusBar* bar = frame ? frame->GetStatusBar() : nullptr)
+    bar->RefreshCoords(point, base != nullptr, base);
+}
+} // namespace
+
+void CVyInputPointManagerImpl::refreshStatusCoordinates(const OdGePoint3d& point) const
+{
+  refreshStatusCoordinatesOf(point, GetBasePoint());
+}
+
 void CVyInputPointManagerImpl::UpdateTrackers(QEvent* event)
 {
   InitializeHitTestInfo(nullptr, event);
@@ -423,6 +444,8 @@ void CVyInputPointManagerImpl::UpdateTrackers(QEvent* event)
       const OdGePoint3d raw = pointerToWorld(m_hit.GetCursorPosition());
       m_hit.GetCursor().SetRawPoint(raw);
       m_hit.GetCursor().SetFinalPoint(ComputeFinalPoint(raw));
+      if (event->type() == QEvent::MouseMove)
+        refreshStatusCoordinates(m_hit.GetCursor().GetFinalPoint());
       break;
     }
     default:

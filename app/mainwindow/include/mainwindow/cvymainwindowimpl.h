@@ -20,6 +20,7 @@ class CVyPropertiesWindow;
 class CVyWorkspaceImpl;
 class CVyMenuBarImpl;
 class CVyToolBarsImpl;
+class CVyStatusBarImpl;
 
 // The program's one main window: the MDI workspace in the middle, the docked palettes around it,
 // and the receiver of the program's own events, of second-start messages and of file drops. The
@@ -35,7 +36,7 @@ public:
   ~CVyMainWindowImpl() override;
 
   // CVyMainFrame
-  CVyStatusBar* GetStatusBar() override { return nullptr; }
+  CVyStatusBar* GetStatusBar() override;
   QMenuBar* GetMenuBar() override;
   WId GetWindowHandle() const override;
   QWidget* GetVyWidget() override { return this; }
@@ -188,6 +189,7 @@ private:
   Qt::WindowStates m_previousFullScreenState = Qt::WindowNoState;
   QSize m_rememberedMinimumSize{0, 0};
   CVyMenuBarImpl* m_menuBar = nullptr;
+  CVyStatusBarImpl* m_statusBar = nullptr;
   std::unique_ptr<CVyToolBarsImpl> m_toolBars;
   bool m_settingMinimumSize = false;
 };
