@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDockWidget>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QMenu>
@@ -94,14 +95,16 @@ CVyMatrixToolbar::CVyMatrixToolbar(QWidget* parent) : QWidget(parent)
   m_adjusting = m_layoutEnabled = false;
 
   CVySystemServices* hub = GetVySystemServices();
-  if ((m_documents = hub ? hub->GetVyDocumentManager() : nullptr))
-    m_documents->AddReactor(this);
+  if (CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr)
+    documents->AddReactor(this);
 }
 
 CVyMatrixToolbar::~CVyMatrixToolbar()
 {
-  if (m_documents)
-    m_documents->RemoveReactor(this);
+  // The manager may have gone before the main window; ask the hub for the one still there.
+  CVySystemServices* hub = GetVySystemServices();
+  if (CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr)
+    documents->RemoveReactor(this);
   if (CVyPreferencesMatrixToolbar* preferences = matrixPreferences()) {
     preferences->SetExtendedView(!m_smallView);
     preferences->SetPreferredColumnCount(static_cast<unsigned int>(qMax(m_preferredColumnCount, 0)));
@@ -120,7 +123,12 @@ QWidget* CVyMatrixToolbar::dockFrame() const
   return dock ? dock->GetVyWidget() : nullptr;
 }
 
-int CVyMatrixToolbar::documentCount() const { return m_documents ? m_documents->GetDocumentCount() : 0; }
+int CVyMatrixToolbar::documentCount() const
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr;
+  return documents ? documents->GetDocumentCount() : 0;
+}
 
 int CVyMatrixToolbar::getSmallMinWidth()
 {
@@ -162,7 +170,10 @@ QIcon CVyMatrixToolbar::GetCustomIcon(int code)
     return QIcon();
   }
   const QString theme = ribbonTheme() < 2 ? QStringLiteral("light") : QStringLiteral("dark");
-  return QIcon(QStringLiteral(":/images/svg_icons/%1/matrixtoolbar/%2.svg").arg(theme, QLatin1String(name)));
+  const QString path =
+    QStringLiteral(":/images/svg_icons/%1/matrixtoolbar/%2.svg").arg(theme, QLatin1String(name));
+  // An icon set without these images gives an empty icon rather than a warning per use.
+  return QFile::exists(path) ? QIcon(path) : QIcon();
 }
 
 void CVyMatrixToolbar::InitializeLayout()

@@ -297,5 +297,4 @@ private:
   int m_preferredColumnCount = 1;
   QBoxLayout* m_expandedLayout = nullptr;
   QCursor m_cursor;
-  CVyDocumentManager* m_documents = nullptr;
 };
