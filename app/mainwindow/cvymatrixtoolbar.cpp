@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -56,6 +57,31 @@ QSize iconSize()
   return QSize(side, side);
 }
 
+// Forwards the document events to the live matrix. It outlives every matrix and every document
+// manager, so neither has to unregister from the other at exit, when either may be gone.
+class MatrixDocumentEvents : public OdStaticRxObject<CVyDocumentManagerReactor>
+{
+public:
+  QPointer<CVyMatrixToolbar> matrix;
+  CVyDocumentManager* registeredWith = nullptr;
+  void DocumentCreated(CVyDocument* document) override
+  {
+    if (matrix)
+      matrix->DocumentCreated(document);
+  }
+  void DocumentToBeDestroyed(CVyDocument* document) override
+  {
+    if (matrix)
+      matrix->DocumentToBeDestroyed(document);
+  }
+};
+
+MatrixDocumentEvents& documentEvents()
+{
+  static auto* events = new MatrixDocumentEvents;
+  return *events;
+}
+
 int cachedSmallWidth = -1;
 int cachedSmallIconWidth = -1;
 } // namespace
@@ -95,16 +121,17 @@ CVyMatrixToolbar::CVyMatrixToolbar(QWidget* parent) : QWidget(parent)
   m_adjusting = m_layoutEnabled = false;
 
   CVySystemServices* hub = GetVySystemServices();
-  if (CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr)
-    documents->AddReactor(this);
+  MatrixDocumentEvents& events = documentEvents();
+  events.matrix = this;
+  CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr;
+  if (documents && documents != events.registeredWith) {
+    documents->AddReactor(&events);
+    events.registeredWith = documents;
+  }
 }
 
 CVyMatrixToolbar::~CVyMatrixToolbar()
 {
-  // The manager may have gone before the main window; ask the hub for the one still there.
-  CVySystemServices* hub = GetVySystemServices();
-  if (CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr)
-    documents->RemoveReactor(this);
   if (CVyPreferencesMatrixToolbar* preferences = matrixPreferences()) {
     preferences->SetExtendedView(!m_smallView);
     preferences->SetPreferredColumnCount(static_cast<unsigned int>(qMax(m_preferredColumnCount, 0)));
