@@ -32,6 +32,7 @@
 #include "mainwindow/cvycommandline.h"
 #include "mainwindow/cvycommandwindow.h"
 #include "mainwindow/cvycommandwindowoutput.h"
+#include "mainwindow/cvymatrixtoolbar.h"
 #include "mainwindow/cvymenubarimpl.h"
 #include "mainwindow/cvyoptiontoolbar.h"
 #include "mainwindow/cvytoolbarsimpl.h"
@@ -91,11 +92,7 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
   m_propertiesWindow->SetDisabledOnCommand(true);
   SetCustomPropertiesWidgetManager(new CVyCustomPropertiesWidgetManagerImpl);
 
-  // The tool matrix gets its own class with the palette frames; until then its dock holds a
-  // plain panel of the same name.
-  m_matrixToolbar = new QWidget(this);
-  m_matrixToolbar->setObjectName(QStringLiteral("CVyMatrixToolbar"));
-  m_matrixToolbar->setWindowTitle(tr("Tool Matrix"));
+  m_matrixToolbar = new CVyMatrixToolbar(this);
   // The menu bar belongs to the window; the UI manager fills it.
   m_menuBar = new CVyMenuBarImpl(this);
   setMenuBar(m_menuBar);
@@ -129,6 +126,12 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
                                    Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, tr("Tool Matrix"),
                                    CVyString(L"MatrixToolbarWindow"), -1, -1, -1, -1, -1, -1, true, false,
                                    false, noIcon);
+  if (auto* matrixDock = qobject_cast<QDockWidget*>(m_matrixDock)) {
+    auto* matrix = static_cast<CVyMatrixToolbar*>(m_matrixToolbar);
+    connect(matrixDock, &QDockWidget::topLevelChanged, matrix, &CVyMatrixToolbar::onDockWidgetTopLevel);
+    connect(matrixDock, &QDockWidget::visibilityChanged, matrix, &CVyMatrixToolbar::visibilityChanged);
+    connect(matrixDock, &QDockWidget::dockLocationChanged, matrix, &CVyMatrixToolbar::onDockLocationChanged);
+  }
 
   setAcceptDrops(true);
   setAnimated(false);

@@ -169,6 +169,9 @@ public:
   virtual void SetMatrixToolbarIndex(int) {}
   virtual bool IsVisibleInMatrixToolbar() const { return false; }
   virtual void SetVisibleInMatrixToolbar(bool) {}
+  // The toolbar's button area is open in the tool matrix's expanded view.
+  virtual bool IsExpanded() const { return true; }
+  virtual void SetExpanded(bool) {}
 };
 class COREKERNEL_EXPORT CVyUIAccelerator : public CVyUIDefinedItem
 {};
