@@ -103,12 +103,18 @@ protected:
 
 TEST_F(ToolMatrixScreenTest, TheSwitchButtonOfTheDockedPanelTogglesTheView)
 {
-  // The panel's switch button: at the bottom of the panel, docked on the right of the full-screen
-  // window; the panel's left part stays under the pointer in both views.
-  const QPoint switchButton(1019, 884);
   startProgram();
   const QImage expanded = xscreen::grab(file(QString()), QStringLiteral("expanded"));
   ASSERT_FALSE(expanded.isNull());
+  // The panel's switch button: in the strip below the line that closes the panel's column,
+  // docked on the right of the full-screen window; the panel's left part stays under the pointer
+  // in both views. The line is found in the picture, so that bars below the panel may come and go.
+  int line = -1;
+  for (int y = 400; y < expanded.height() && line < 0; ++y)
+    if (qGray(expanded.pixel(1019, y - 1)) >= 250 && qGray(expanded.pixel(1019, y)) <= 170)
+      line = y;
+  ASSERT_GT(line, 0) << "no end of the panel's column at x 1019";
+  const QPoint switchButton(1019, line + 12);
   // Docked right: the panel's gradient fills the right part of the window, not the left.
   const QColor panel = expanded.pixelColor(1150, 400);
   EXPECT_GE(panel.red(), 190);
