@@ -24,6 +24,7 @@
 #include "program/cvyprogramgatehost.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "support/program/programrun.h"
+#include "support/program/xscreen.h"
 
 namespace
 {
@@ -31,13 +32,7 @@ using namespace noru::test;
 using noru::test::program::processUntil;
 using noru::test::program::RunningProgram;
 
-bool xdotool(const QStringList& arguments)
-{
-  QProcess process;
-  process.start(QStringLiteral("xdotool"), arguments);
-  return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
-         process.exitCode() == 0;
-}
+using noru::test::xscreen::xdotool;
 
 QStringList texts(const QTabBar& bar)
 {

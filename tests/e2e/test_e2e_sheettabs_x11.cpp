@@ -22,6 +22,7 @@
 #include "mainwindow/cvysheettabwidget.h"
 #include "mainwindow/cvytabbar.h"
 #include "support/program/programrun.h"
+#include "support/program/xscreen.h"
 
 namespace
 {
@@ -29,14 +30,7 @@ using namespace noru::test;
 using noru::test::program::processUntil;
 using noru::test::program::RunningProgram;
 
-// Runs xdotool to its end; X queues the input for the program's event loop.
-bool xdotool(const QStringList& arguments)
-{
-  QProcess process;
-  process.start(QStringLiteral("xdotool"), arguments);
-  return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
-         process.exitCode() == 0;
-}
+using noru::test::xscreen::xdotool;
 
 bool clickAt(const QPoint& global, int button)
 {

@@ -17,6 +17,7 @@
 #include "cvyfiledata.h"
 #include "mainwindow/cvystatusbarimpl.h"
 #include "support/program/programrun.h"
+#include "support/program/xscreen.h"
 
 namespace
 {
@@ -24,13 +25,7 @@ using namespace noru::test;
 using noru::test::program::processUntil;
 using noru::test::program::RunningProgram;
 
-bool xdotool(const QStringList& arguments)
-{
-  QProcess process;
-  process.start(QStringLiteral("xdotool"), arguments);
-  return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
-         process.exitCode() == 0;
-}
+using noru::test::xscreen::xdotool;
 
 bool moveTo(const QPoint& global)
 {

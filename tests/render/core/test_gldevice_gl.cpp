@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "colourmanager.h"
 #include "cgldevicegate.h"
 #include "cvyclipinfo.h"
 #include "cvyglimplcoreprofile.h"
@@ -27,50 +28,6 @@ namespace
 {
 
 constexpr int kSize = 64;
-
-const char* const kVertex =
-  "#version 330 core\n"
-  "in vec3 vPosition;\n"
-  "in vec4 vColor;\n"
-  "uniform mat4 projMat;\n"
-  "out vec4 colour;\n"
-  "void main() { gl_Position = projMat * vec4(vPosition, 1.0); colour = vColor; }\n";
-const char* const kFragment = "#version 330 core\n"
-                              "in vec4 colour;\n"
-                              "out vec4 result;\n"
-                              "void main() { result = colour; }\n";
-
-// A manager whose 2D program draws in the vertex colour; everything else starts nothing.
-class ColourManager : public CVyGLShaderManagerCommon
-{
-public:
-  using CVyGLShaderManagerCommon::CVyGLShaderManagerCommon;
-  void Initialize() override
-  {
-    auto vertex = CVyGLShaderProgramCommon::CreateShader(m_gl, VertexShader, kVertex);
-    auto fragment = CVyGLShaderProgramCommon::CreateShader(m_gl, FragmentShader, kFragment);
-    m_program =
-      std::make_unique<CVyGLShaderProgramCommonES>(this, ShadersCode{vertex.get(), nullptr, fragment.get()});
-  }
-  bool StartMonochromeImageOptionsShader(CVyGLCommonRenderer*) override { return false; }
-  bool StartImageOptionsShader(CVyGLCommonRenderer*) override { return false; }
-  bool StartWidthFilterProgram(CVyGL*, double, double, unsigned) override { return false; }
-  bool StartAlphaBlitProgram(CVyGL*) override { return false; }
-  void setAlphaBlitOpacityAndOriginCoeff(float, float) override {}
-  bool StartGouraudModeProgram(CVyGL*) override { return false; }
-  bool StartPhongShaderProgram(CVyGL*) override { return false; }
-  bool StartFlatModeProgram(CVyGL*) override { return false; }
-  bool Start2DOptimizedProgram(CVyGL* gl) override { return StartProgram(gl, m_program.get()); }
-  bool Start3DSimpleProgram(CVyGL*) override { return false; }
-  bool StartBufferCopyProgram(CVyGL*) override { return false; }
-
-  std::unique_ptr<CVyGLShaderProgramCommonES> m_program;
-};
-
-std::unique_ptr<CVyGLShaderManagerCommon> makeColourManager(CVyGL* gl)
-{
-  return std::make_unique<ColourManager>(gl);
-}
 
 // A context whose uploads can be made to fail after the buffer names were made.
 class FailingContext : public CVyGLPlatformContextImpl
