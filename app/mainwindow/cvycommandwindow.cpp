@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QThread>
 
+#include "cvymainwindowhelpers.h"
 #include "ResBuf.h"
 #include "cvyautocompletehandler.h"
 #include "cvyaccessors.h"
@@ -35,16 +36,10 @@ bool onMainThread()
   return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-CVyHostAppServices* hostServices()
-{
-  CVySystemServices* hub = GetVySystemServices();
-  return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
-}
-
 // The standard prompt's name; a profile without one still shows the usual word.
 QString commandLineText()
 {
-  CVyHostAppServices* host = hostServices();
+  CVyHostAppServices* host = VyMainWindow::HostServices();
   const QString text = host ? QString::fromStdWString(host->getCMDLNTEXT().str()) : QString();
   return text.isEmpty() ? QStringLiteral("Command") : text;
 }
@@ -60,7 +55,7 @@ QString trimRightBlanks(QString text)
 
 void setLastPrompt(const QString& text)
 {
-  if (CVyHostAppServices* host = hostServices())
+  if (CVyHostAppServices* host = VyMainWindow::HostServices())
     host->setLASTPROMPT(OdString(text.left(kLastPromptLimit).toStdWString().c_str()));
 }
 
@@ -81,7 +76,7 @@ void scrollToBottom(QTextEdit* edit)
 } // namespace
 
 CVyCommandWindow::CVyCommandWindow(bool isSecond, QWidget* parent)
-    : QWidget(parent), m_isSecond(isSecond), m_emptyOutput(new QTextDocument)
+  : QWidget(parent), m_isSecond(isSecond), m_emptyOutput(new QTextDocument)
 {
   if (objectName().isEmpty())
     setObjectName(QStringLiteral("CVyCommandWindow"));
@@ -151,7 +146,10 @@ CVyCommandWindow::~CVyCommandWindow()
 
 CVyCommandWindow* CVyCommandWindow::GetDockedWindow() { return s_docked; }
 
-CVyCommandWindowContext* CVyCommandWindow::GetContext() { return m_document ? GetContext(m_document) : nullptr; }
+CVyCommandWindowContext* CVyCommandWindow::GetContext()
+{
+  return m_document ? GetContext(m_document) : nullptr;
+}
 
 CVyCommandWindowContext* CVyCommandWindow::GetContext(const CVyDocument* document)
 {
@@ -545,8 +543,8 @@ void CVyCommandWindow::ProcessUIInput(const CVyString& text)
   CVyString pending;
   CVyString& execution = impl ? impl->GetExecutionString() : pending;
   const CVyString joined = execution + text;
-  const CVyString token = CVyExpressionParser::ExtractToken(joined, data.ignoreWhiteSpace, true, data.ignoreDoubleQuotes,
-                                                            true, data.ignoreLISP);
+  const CVyString token = CVyExpressionParser::ExtractToken(joined, data.ignoreWhiteSpace, true,
+                                                            data.ignoreDoubleQuotes, true, data.ignoreLISP);
   if (token.isEmpty())
     return;
   // A LISP expression whose last parenthesis was just typed waits for its Enter (or space) like

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QVariant>
 
+#include "cvymainwindowhelpers.h"
 #include "cvyaccessors.h"
 #include "cvydocumentmanager.h"
 #include "cvyhostappservices.h"
@@ -16,12 +17,6 @@
 
 namespace
 {
-CVyHostAppServices* HostServices()
-{
-  CVySystemServices* hub = GetVySystemServices();
-  return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
-}
-
 // The panels a reduced interface still lists; the names are the panels' own.
 bool IsReducedInterfacePanel(const CVyString& name)
 {
@@ -59,7 +54,7 @@ void CVyMainWindowImpl::SendLockInterface(int bit)
   if (!qobject_cast<QAction*>(sender()))
     return;
   CVySystemServices* hub = GetVySystemServices();
-  CVyHostAppServices* host = HostServices();
+  CVyHostAppServices* host = VyMainWindow::HostServices();
   if (!hub || !host)
     return;
   const long value = static_cast<short>(host->getLOCKUI() ^ bit);
@@ -73,7 +68,7 @@ void CVyMainWindowImpl::OnLockDockingToolbar() { SendLockInterface(1); }
 
 void CVyMainWindowImpl::OnSwitchUserInterfaceStyle()
 {
-  if (CVyHostAppServices* host = HostServices())
+  if (CVyHostAppServices* host = VyMainWindow::HostServices())
     host->setCOLORTHEME(host->getCOLORTHEME() == 1 ? 0 : 1);
   if (CVySystemServices* hub = GetVySystemServices())
     hub->MessageBox(CVyString(tr("The user interface style will be updated after the program is restarted.")),
@@ -123,14 +118,16 @@ QMenu* CVyMainWindowImpl::createPopupMenu()
   }
 
   if (!reduced) {
-    CVyHostAppServices* host = HostServices();
+    CVyHostAppServices* host = VyMainWindow::HostServices();
     const int lock = host ? host->getLOCKUI() : 0;
     menu->addSeparator();
     QMenu* lockMenu = menu->addMenu(tr("Lock Location"));
-    QAction* floating = lockMenu->addAction(tr("Floating Toolbars"), this, &CVyMainWindowImpl::OnLockFloatingToolbar);
+    QAction* floating =
+      lockMenu->addAction(tr("Floating Toolbars"), this, &CVyMainWindowImpl::OnLockFloatingToolbar);
     floating->setCheckable(true);
     floating->setChecked(lock & 4);
-    QAction* docking = lockMenu->addAction(tr("Docking Toolbars"), this, &CVyMainWindowImpl::OnLockDockingToolbar);
+    QAction* docking =
+      lockMenu->addAction(tr("Docking Toolbars"), this, &CVyMainWindowImpl::OnLockDockingToolbar);
     docking->setCheckable(true);
     docking->setChecked(lock & 1);
     menu->addAction(tr("Toolbars..."), this, &CVyMainWindowImpl::OnToolbarConfig);

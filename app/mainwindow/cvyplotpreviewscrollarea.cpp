@@ -416,7 +416,6 @@ void CVyPlotPreviewScrollArea::generateMipMaps()
   if (!m_levels[0].image)
     m_levels[0].image = std::make_unique<QImage>();
   *m_levels[0].image = current->copy();
-  bool made = true; // level 0 at least
   for (int k = 1; k < kLevels; ++k) {
     if (m_levels[k].image && !m_levels[k].image->isNull())
       continue;
@@ -427,8 +426,7 @@ void CVyPlotPreviewScrollArea::generateMipMaps()
       previous->scaled(std::max(1, previous->width() / 2), std::max(1, previous->height() / 2),
                        Qt::KeepAspectRatio, Qt::SmoothTransformation));
   }
-  if (made)
-    update();
+  update(); // level 0 at least is new
 }
 
 QSize CVyPlotPreviewScrollArea::getImageSize() const { return m_fullSize.toSize(); }

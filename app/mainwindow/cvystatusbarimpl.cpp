@@ -16,6 +16,7 @@
 #include <cmath>
 #include <vector>
 
+#include "cvymainwindowhelpers.h"
 #include "DbDatabase.h"
 #include "commands/cvydieselengine.h"
 #include "cvyaccessors.h"
@@ -48,12 +49,6 @@ namespace
 constexpr int kSnapsSuspended = 0x4000;
 constexpr int kPolarBit = 0x8;
 constexpr int kTrackBit = 0x10;
-
-CVyHostAppServices* hostServices()
-{
-  CVySystemServices* hub = GetVySystemServices();
-  return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
-}
 
 CVyDatabase* activeDatabase()
 {
@@ -137,7 +132,7 @@ QString CVyQtProgressBar::text() const
 CVyStatusBarImpl::CVyStatusBarImpl(QWidget* parent) : QStatusBar(parent)
 {
   setObjectName(QStringLiteral("statusBar"));
-  if (CVyHostAppServices* host = hostServices())
+  if (CVyHostAppServices* host = VyMainWindow::HostServices())
     m_debugMode2 = host->getDEBUGMODE2();
 
   m_message = new QLabel(this);
@@ -366,7 +361,7 @@ void CVyStatusBarImpl::OnORTHOButton(bool on)
 
 void CVyStatusBarImpl::OnPOLARButton(bool on)
 {
-  CVyHostAppServices* host = hostServices();
+  CVyHostAppServices* host = VyMainWindow::HostServices();
   if (!host)
     return;
   const short value = host->getDYNASNAP();
@@ -376,7 +371,7 @@ void CVyStatusBarImpl::OnPOLARButton(bool on)
 
 void CVyStatusBarImpl::OnENTSNAPButton(bool on)
 {
-  CVyHostAppServices* host = hostServices();
+  CVyHostAppServices* host = VyMainWindow::HostServices();
   if (!host)
     return;
   const int osmode = static_cast<OdUInt16>(host->getOSMODE());
@@ -398,7 +393,7 @@ void CVyStatusBarImpl::OnENTSNAPButton(bool on)
 
 void CVyStatusBarImpl::On3DENTSNAPButton(bool on)
 {
-  CVyHostAppServices* host = hostServices();
+  CVyHostAppServices* host = VyMainWindow::HostServices();
   if (!host)
     return;
   const short value = host->get3DOSMODE();
@@ -408,7 +403,7 @@ void CVyStatusBarImpl::On3DENTSNAPButton(bool on)
 
 void CVyStatusBarImpl::OnENTTRACKButton(bool on)
 {
-  CVyHostAppServices* host = hostServices();
+  CVyHostAppServices* host = VyMainWindow::HostServices();
   if (!host)
     return;
   const short value = host->getDYNASNAP();
@@ -418,7 +413,7 @@ void CVyStatusBarImpl::OnENTTRACKButton(bool on)
 
 void CVyStatusBarImpl::OnDYNButton(bool on)
 {
-  CVyHostAppServices* host = hostServices();
+  CVyHostAppServices* host = VyMainWindow::HostServices();
   if (!host)
     return;
   host->setDYNMODE(SignRule(host->getDYNMODE(), on, 3));
@@ -427,7 +422,7 @@ void CVyStatusBarImpl::OnDYNButton(bool on)
 
 void CVyStatusBarImpl::OnCYCSELButton(bool on)
 {
-  CVyHostAppServices* host = hostServices();
+  CVyHostAppServices* host = VyMainWindow::HostServices();
   if (!host)
     return;
   host->setSELECTIONCYCLING(SignRule(host->getSELECTIONCYCLING(), on, 2));
@@ -436,7 +431,7 @@ void CVyStatusBarImpl::OnCYCSELButton(bool on)
 
 void CVyStatusBarImpl::OnDYNCCSButton(bool on)
 {
-  CVyHostAppServices* host = hostServices();
+  CVyHostAppServices* host = VyMainWindow::HostServices();
   if (!host)
     return;
   host->setUCSDETECT(on ? 1 : 0);
@@ -558,7 +553,7 @@ void CVyStatusBarImpl::UpdateButtons(CVyDocument* document)
     OnGRIDChanged(database->getGRIDMODE());
     OnSNAPChanged(database->getSNAPMODE());
     OnLWTChanged(database->getLWDISPLAY());
-    if (CVyHostAppServices* host = hostServices()) {
+    if (CVyHostAppServices* host = VyMainWindow::HostServices()) {
       OnDYNChanged(host->getDYNMODE() > 0);
       OnSELCYCChanged(host->getSELECTIONCYCLING() > 0);
       OnDYNCCSChanged(host->getUCSDETECT() > 0);
@@ -659,7 +654,7 @@ void CVyStatusBarImpl::SetText(const CVyString& value, bool message)
     showMessage(m_statusText.toQString());
     return;
   }
-  CVyHostAppServices* host = hostServices();
+  CVyHostAppServices* host = VyMainWindow::HostServices();
   const QString bedit = host ? CVyString(host->getBEDITNAME()).toQString() : QString();
   const QString refedit = host ? CVyString(host->getREFEDITNAME()).toQString() : QString();
   if (refedit.isEmpty() && bedit.isEmpty())
@@ -718,7 +713,7 @@ void CVyStatusBarImpl::sysVarChanged(OdDbDatabase* db, const OdString& name)
   onUpdateScaleValue(getUpdatedScaleValue().toQString());
   CVySystemServices* hub = GetVySystemServices();
   CVyDocumentManager* documents = hub ? hub->GetVyDocumentManager() : nullptr;
-  CVyHostAppServices* host = hostServices();
+  CVyHostAppServices* host = VyMainWindow::HostServices();
   if (!documents || documents->GetDocumentCount() == 0 || !host)
     return;
   const CVyString macro(host->getMODEMACRO());
