@@ -62,7 +62,8 @@ TEST_F(DisplayRunTest, AScriptThatEndsWithExitClosesTheWindow)
   ASSERT_TRUE(startAndWaitFor(process,
                               QStringLiteral("LINE\n0,0\n10,0\n\n_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n"),
                               QStringLiteral("out.dxf")));
-  EXPECT_TRUE(process.waitForFinished(20000));
+  // It may have ended already while the saved drawing was awaited.
+  EXPECT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished(20000));
   EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }
 
