@@ -177,8 +177,19 @@ int CVyMatrixToolbar::getLargeMinWidth()
   return 6 * measure.sizeHint().width() + 7;
 }
 
+// The arrow images live in this static library, whose resources are not registered on their own.
+static void registerMatrixToolbarImages()
+{
+  static const bool registered = [] {
+    Q_INIT_RESOURCE(matrixtoolbar);
+    return true;
+  }();
+  (void)registered;
+}
+
 QIcon CVyMatrixToolbar::GetCustomIcon(int code)
 {
+  registerMatrixToolbarImages();
   const char* name = nullptr;
   switch (code) {
   case 84:

@@ -22,6 +22,7 @@
 #include "cvyaccessors.h"
 #include "cvycustomevent.h"
 #include "startup/vycustomevents.h"
+#include "cvycustblockutils.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
@@ -31,6 +32,7 @@
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
 #include "cvyunitsformatter.h"
+#include "cvyutils.h"
 #include "cvyviewdrawcontextimpl.h"
 #include "cvyobjectannotationcontext.h"
 #include "cvyselectionsetimplprivate.h"
@@ -164,6 +166,11 @@ CVyStatusBarImpl::CVyStatusBarImpl(QWidget* parent) : QStatusBar(parent)
     addToggle(box, "MODEL", QT_TR_NOOP("MODEL"), nullptr, &CVyStatusBarImpl::OnMODELButton);
   disconnect(model, &QWidget::customContextMenuRequested, this, &CVyStatusBarImpl::DisplayContextMenu);
   model->setChecked(true);
+  if (CVyUtils::isDynamicUcsEnabled()) {
+    QToolButton* ccs =
+      addToggle(box, "Dynamic CCS", QT_TR_NOOP("Dynamic CCS"), nullptr, &CVyStatusBarImpl::OnDYNCCSButton);
+    disconnect(ccs, &QWidget::customContextMenuRequested, this, &CVyStatusBarImpl::DisplayContextMenu);
+  }
   addWidget(m_group2, 0);
 
   m_annotationGroup = addGroup(QStringLiteral("hbox_4"), box);
@@ -182,6 +189,7 @@ CVyStatusBarImpl::CVyStatusBarImpl(QWidget* parent) : QStatusBar(parent)
   m_scaleLabel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
   box->addWidget(m_scaleLabel);
   addWidget(m_annotationGroup, 0);
+  createAnnotationMenu();
 
   m_layoutButtons = new QWidget(this);
   auto* layoutBox = new QHBoxLayout(m_layoutButtons);
@@ -560,6 +568,12 @@ void CVyStatusBarImpl::UpdateButtons(CVyDocument* document)
     }
   }
   UpdateLayoutsButtons();
+  m_annotationMenu->hide();
+  // Scales do not apply to the insides of an annotative block open in the block editor.
+  CVyCustBlockUtils* blocks = CVyCustBlockUtils::Get();
+  m_annotationGroup->setEnabled(
+    !blocks || !blocks->IsBEDITActive(document) ||
+    !CVyObjectAnnotationContext::IsAnnotative(blocks->GetCurrentBlockId(document)));
   sysVarChanged(nullptr, OdString());
 }
 

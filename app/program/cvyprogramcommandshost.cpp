@@ -12,6 +12,8 @@
 #include "mainwindow/cvycommandline.h"
 #include "mainwindow/cvycommandwindow.h"
 #include "mainwindow/cvydocumentwindowimpl.h"
+#include "mainwindow/cvystatusbarimpl.h"
+#include "cvymainframe.h"
 #include "moduleservices/cvyapplicationsimpl.h"
 #include "startup/cvyapplication.h"
 #include "cvyscriptengine.h"
@@ -210,6 +212,11 @@ void CVyProgramCommandsHost::FireBeginQuiescentState(CVyDocument* document)
   if (auto* window =
         document ? dynamic_cast<CVyDocumentWindowImpl*>(document->GetVyDocumentWindow()) : nullptr)
     window->UpdateLayoutTabs();
+  // The toggles follow what the command changed; a run without a display shows no bar.
+  if (!CVyBatchRun::Instance().IsHeadless())
+    if (CVyMainFrame* main = GetVySystemServices() ? GetVySystemServices()->GetMainFrame() : nullptr)
+      if (auto* bar = dynamic_cast<CVyStatusBarImpl*>(main->GetStatusBar()))
+        bar->UpdateButtons(document);
   CVyBatchRun::Instance().DocumentQuiescent();
 }
 

@@ -4,8 +4,11 @@
 // by SETVAR typed afterwards), the coordinates follow the pointer over the drawing and MODEMACRO
 // set in a script shows its evaluated text.
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextDocument>
@@ -13,9 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/program/commandline/runningprogram.h"
+#include "DbAnnotationScale.h"
+#include "cvydatabase.h"
 #include "cvyfiledata.h"
 #include "mainwindow/cvystatusbarimpl.h"
+#include "services/cvyprogressor.h"
 #include "support/program/programrun.h"
 #include "support/program/xscreen.h"
 
@@ -123,5 +131,138 @@ TEST_F(StatusBarScreenTest, TogglesShowAndClickThroughToTheirVariablesAndTheMacr
   EXPECT_TRUE(processUntil([&] { return bar->MessageLabel()->text() == QLatin1String("Lines:42"); }))
     << bar->MessageLabel()->text().toStdString() << "\n"
     << output->toPlainText().right(600).toStdString();
+
+  // The dynamic coordinate systems' toggle, after the space indicator, sets UCSDETECT.
+  auto* ccs = bar->findChild<QToolButton*>(QStringLiteral("Dynamic CCS"));
+  ASSERT_NE(ccs, nullptr);
+  ASSERT_TRUE(processUntil([&] { return ccs->isVisible(); }));
+  const bool ccsWasOn = ccs->isChecked();
+  ASSERT_TRUE(clickAt(ccs->mapToGlobal(ccs->rect().center())));
+  ASSERT_TRUE(processUntil([&] { return ccs->isChecked() != ccsWasOn; }));
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("SETVAR\nUCSDETECT\n\n")));
+  EXPECT_TRUE(processUntil(
+    [&] { return output->toPlainText().contains(QStringLiteral("UCSDETECT <%1>").arg(ccsWasOn ? 0 : 1)); }))
+    << output->toPlainText().right(400).toStdString();
+
+  // A variable that only the end of a command brings to the bar: the toggle follows UCSDETECT
+  // set by SETVAR once the command has ended.
+  const bool ccsNow = ccs->isChecked();
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("SETVAR\nUCSDETECT\n%1\n").arg(ccsNow ? 0 : 1)));
+  EXPECT_TRUE(processUntil([&] { return ccs->isChecked() != ccsNow; }))
+    << output->toPlainText().right(400).toStdString();
+}
+} // namespace
+
+namespace
+{
+TEST_F(StatusBarScreenTest, TheAnnotationMenusScaleListSetsTheDrawingsScaleAndUndoTakesItBack)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+      QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  ASSERT_TRUE(
+    processUntil([&] { return program.activeDocument() && program.activeDocument()->GetVyDatabase(); }));
+  CVyMainWindowImpl& window = *program.window;
+  window.setGeometry(20, 20, 1400, 850);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  CVyDatabase* database = program.activeDocument()->GetVyDatabase();
+  ASSERT_EQ(CVyString(database->getCANNOSCALE()).toQString(), QStringLiteral("1:1"));
+  {
+    // The drawing's scale list, as a template would bring it.
+    OdDbObjectContextCollection scales(database);
+    for (const auto& scale :
+         {std::make_pair(L"1:1", 1.0), std::make_pair(L"1:2", 2.0), std::make_pair(L"1:4", 4.0)})
+      if (!scales.getContext(scale.first))
+        scales.addContext(scale.first, 1, scale.second);
+  }
+  auto* bar = dynamic_cast<CVyStatusBarImpl*>(window.GetStatusBar());
+  ASSERT_NE(bar, nullptr);
+  QToolButton* annotation = bar->AnnotationButton();
+  ASSERT_TRUE(processUntil([&] { return annotation->isVisible(); }));
+
+  // A real click opens the menu with the drawing's scales, the current one first chosen.
+  ASSERT_TRUE(clickAt(annotation->mapToGlobal(annotation->rect().center())));
+  ASSERT_TRUE(processUntil([&] { return bar->AnnotationMenu()->isVisible() && bar->AnnotationScaleList(); }));
+  CVyQtWidgetAnnotationScaleList* list = bar->AnnotationScaleList();
+  ASSERT_NE(list->currentItem(), nullptr);
+  EXPECT_EQ(list->currentItem()->text(), QStringLiteral("1:1"));
+  const QList<QListWidgetItem*> half = list->listWidget()->findItems(QStringLiteral("1:2"), Qt::MatchExactly);
+  ASSERT_EQ(half.size(), 1);
+  QListWidget* items = list->listWidget();
+  items->scrollToItem(half.front());
+  ASSERT_TRUE(processUntil([&] { return items->viewport()->isVisible(); }));
+  const QPoint at = items->viewport()->mapToGlobal(items->visualItemRect(half.front()).center());
+  ASSERT_TRUE(clickAt(at));
+
+  ASSERT_TRUE(
+    processUntil([&] { return CVyString(database->getCANNOSCALE()).toQString() == QLatin1String("1:2"); }))
+    << CVyString(database->getCANNOSCALE()).toQString().toStdString();
+  EXPECT_TRUE(processUntil([&] { return !bar->AnnotationMenu()->isVisible(); }));
+  EXPECT_TRUE(processUntil([&] { return bar->ScaleLabel()->text() == QLatin1String("(1:2)"); }))
+    << bar->ScaleLabel()->text().toStdString();
+
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_UNDO\n1\n")));
+  EXPECT_TRUE(
+    processUntil([&] { return CVyString(database->getCANNOSCALE()).toQString() == QLatin1String("1:1"); }))
+    << CVyString(database->getCANNOSCALE()).toQString().toStdString();
+}
+} // namespace
+
+namespace
+{
+// A drawing of many lines, written straight as DXF text.
+void writeLines(const QString& path, int count)
+{
+  QFile out(path);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  QByteArray text = "0\nSECTION\n2\nENTITIES\n";
+  for (int n = 0; n < count; ++n)
+    text += "0\nLINE\n8\n0\n10\n" + QByteArray::number(n) + "\n20\n0\n30\n0\n11\n" + QByteArray::number(n) +
+            "\n21\n10\n31\n0\n";
+  text += "0\nENDSEC\n0\nEOF\n";
+  out.write(text);
+}
+
+TEST_F(StatusBarScreenTest, SavingALargeDrawingMetersItsProgressInTheBar)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X display";
+  const QString plan = file(QStringLiteral("large.dxf"));
+  const QString copy = file(QStringLiteral("copy.dxf"));
+  writeLines(plan, 20000);
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get(), 10000));
+  auto* bar = dynamic_cast<CVyStatusBarImpl*>(program.window->GetStatusBar());
+  ASSERT_NE(bar, nullptr);
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_OPEN\n%1\n").arg(QDir::toNativeSeparators(plan))));
+  ASSERT_TRUE(processUntil([&] {
+    CVyDocument* document = program.activeDocument();
+    CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+    return database && database->GetFileData() &&
+           database->GetFileData()->GetFilePath().toQString().endsWith(QLatin1String("large.dxf"));
+  }));
+
+  // Every reading of the clock a second later, so each step shows without waiting for one.
+  qint64 now = 1000;
+  CVyProgressorImpl::SetClock([&now] { return ++now; });
+  QList<int> shown;
+  bool visible = false;
+  QObject::connect(bar->ProgressBar(), &QProgressBar::valueChanged, [&](int value) {
+    shown << value;
+    visible = visible || bar->ProgressBar()->isVisible();
+  });
+  program.hub.SendStringToExecute(
+    CVyString(QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(copy))));
+  const bool saved = processUntil([&] { return QFile::exists(copy); });
+  CVyProgressorImpl::SetClock({});
+  ASSERT_TRUE(saved);
+  ASSERT_GE(shown.size(), 10) << "the meter moved while the drawing was written";
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  EXPECT_GE(shown.last(), 90);
+  EXPECT_TRUE(processUntil([&] { return !bar->ProgressBar()->isVisible(); })) << "the meter goes when the save ends";
 }
 } // namespace

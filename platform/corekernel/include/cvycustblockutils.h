@@ -29,6 +29,9 @@ public:
   virtual bool IsCustomBlock(const OdDbObjectId& /*blockId*/, bool /*deep*/) { return false; }
   // Writes the module's pending warnings for the document to its command line.
   virtual void WriteWarnings(CVyDocument* /*document*/) {}
+  // Whether the block editor is open in the document, and on which block.
+  virtual bool IsBEDITActive(CVyDocument* /*document*/) { return false; }
+  virtual OdDbObjectId GetCurrentBlockId(CVyDocument* /*document*/) { return OdDbObjectId(); }
 
 protected:
   CVyCustBlockUtils();

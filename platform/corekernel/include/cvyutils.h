@@ -109,6 +109,9 @@ public:
   static int GetToolbarsIconSize();
   static void SetToolbarsIconSize(int size); // the UI manager keeps it in step with its preference
   static bool isPointOnVisibleScreen(const QPoint& point);
+  // Whether coordinate systems follow the faces under the cursor (UCSDETECT applies): always so
+  // in this kernel.
+  static bool isDynamicUcsEnabled() { return true; }
 
   // ---- Languages (implemented in src/lang/) ----
   static CVyLanguageManager* GetLanguageManager();

@@ -66,6 +66,7 @@ protected:
       {L"_UNDO", vycommands::Undo, kNoUndoRecord},
       {L"_REDO", vycommands::Redo, kNoUndoRecord},
       {L"_SETVAR", vycommands::SetVar},
+      {L"_ANNOTATIVEINTERNAL", vycommands::AnnotativeInternal, kSilent | kKeepsPickfirstSet | kNoRepeat},
       // The erase command's own name is DELETE (the name the recently-erased list tracks); it is
       // typed as ERASE.
       {L"_DELETE", vycommands::Erase, kUsesPickfirstSet, L"ERASE"},

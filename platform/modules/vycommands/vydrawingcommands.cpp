@@ -353,35 +353,12 @@ int Redo(OdEdCommandContext* context)
   return RTNORM;
 }
 
-int SetVar(OdEdCommandContext* context)
+namespace
 {
-  OdEdUserIO* io = context ? context->userIO() : nullptr;
-  OdDbDatabase* db = databaseOf(context);
-  if (!io || !db)
-    return RTERROR;
-  OdRxDictionaryPtr variables = odDbSysVarDictionary();
-  QString name = typedVariableName(context);
-  OdSysVarInfoPtr info;
-  for (;; name.clear()) {
-    // A variable typed by its name at the command prompt needs no asking.
-    if (name.isEmpty())
-      name = text(io->getString(L"Enter variable name or [?]: ")).trimmed().toUpper();
-    if (name.isEmpty())
-      return RTNONE;
-    if (name == QLatin1String("?")) {
-      QStringList names;
-      for (OdRxDictionaryIteratorPtr it = variables->newIterator(); !it->done(); it->next())
-        names << text(it->getKey());
-      names.sort();
-      for (const QString& each : names)
-        say(io, each);
-      continue;
-    }
-    info = OdSysVarInfo::cast(variables->getAt(CVyString(name).toOdString()));
-    if (!info.isNull())
-      break;
-    refuse(context, io, QStringLiteral("Unknown variable name: %1").arg(name));
-  }
+// Asks for the new value of a known variable until it is taken or the answer is empty.
+int setNamedVariable(OdEdCommandContext* context, OdEdUserIO* io, OdDbDatabase* db, const QString& name,
+                     const OdSysVarInfoPtr& info)
+{
   const OdString odName = CVyString(name).toOdString();
   OdResBufPtr current;
   try {
@@ -417,6 +394,59 @@ int SetVar(OdEdCommandContext* context)
     }
     refuse(context, io, QStringLiteral("Invalid value for %1: %2").arg(name, answer));
   }
+}
+} // namespace
+
+int SetVar(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = databaseOf(context);
+  if (!io || !db)
+    return RTERROR;
+  OdRxDictionaryPtr variables = odDbSysVarDictionary();
+  QString name = typedVariableName(context);
+  OdSysVarInfoPtr info;
+  for (;; name.clear()) {
+    // A variable typed by its name at the command prompt needs no asking.
+    if (name.isEmpty())
+      name = text(io->getString(L"Enter variable name or [?]: ")).trimmed().toUpper();
+    if (name.isEmpty())
+      return RTNONE;
+    if (name == QLatin1String("?")) {
+      QStringList names;
+      for (OdRxDictionaryIteratorPtr it = variables->newIterator(); !it->done(); it->next())
+        names << text(it->getKey());
+      names.sort();
+      for (const QString& each : names)
+        say(io, each);
+      continue;
+    }
+    info = OdSysVarInfo::cast(variables->getAt(CVyString(name).toOdString()));
+    if (!info.isNull())
+      break;
+    refuse(context, io, QStringLiteral("Unknown variable name: %1").arg(name));
+  }
+  return setNamedVariable(context, io, db, name, info);
+}
+
+int AnnotativeInternal(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = databaseOf(context);
+  if (!io || !db)
+    return RTERROR;
+  // Only the annotation settings of the status bar's menu: not a second SETVAR.
+  static const QStringList kAllowed = {QStringLiteral("CANNOSCALE"), QStringLiteral("SELECTIONANNODISPLAY"),
+                                       QStringLiteral("ANNOALLVISIBLE"), QStringLiteral("ANNOAUTOSCALE")};
+  const QString name = text(io->getString(L"Enter variable name: ")).trimmed().toUpper();
+  if (name.isEmpty())
+    return RTNONE;
+  OdSysVarInfoPtr info = OdSysVarInfo::cast(odDbSysVarDictionary()->getAt(CVyString(name).toOdString()));
+  if (!kAllowed.contains(name) || info.isNull()) {
+    say(io, QStringLiteral("Unknown annotation setting: %1").arg(name));
+    return RTERROR;
+  }
+  return setNamedVariable(context, io, db, name, info);
 }
 
 int Erase(OdEdCommandContext* context)

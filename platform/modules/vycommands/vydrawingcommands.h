@@ -11,5 +11,7 @@ int U(OdEdCommandContext* context);
 int Undo(OdEdCommandContext* context);
 int Redo(OdEdCommandContext* context);
 int SetVar(OdEdCommandContext* context);
+// The annotation menu's switches and scale list: a name, then its value.
+int AnnotativeInternal(OdEdCommandContext* context);
 int Erase(OdEdCommandContext* context);
 } // namespace vycommands

@@ -6,12 +6,14 @@
 
 #include "cvystatusbar.h"
 #include "cvystring.h"
+#include "docking/cvyqtwidgetannotationscalelist.h"
 
 class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QToolButton;
+class QWidgetAction;
 class CVyDocument;
 
 // The progress bar of the status bar: a busy bar (range 0 to 0) shows its format as a label.
@@ -76,6 +78,13 @@ public:
   // active or selected viewports of a sheet ("*VARIES*" when they differ).
   CVyString getUpdatedScaleValue() const;
   QLabel* ScaleLabel() const { return m_scaleLabel; }
+  QToolButton* AnnotationButton() const { return m_annotationButton; }
+  QMenu* AnnotationMenu() const { return m_annotationMenu; }
+  // The list of the menu's last opening; null when the menu offered none.
+  CVyQtWidgetAnnotationScaleList* AnnotationScaleList() const;
+  // Fills the annotation menu afresh: the scale list where it applies, then the entries.
+  void addAnnotationScaleListMenu();
+  QPoint adjustScaleListMenuPosition() const;
 
   // The model and sheet buttons stand in for the layout tabs while those are off.
   void ShowLayoutButtons(bool show);
@@ -109,6 +118,15 @@ public slots:
   void OnMODELLAYOUTButton(bool bOptionActivated);
   void OnSheetMenuHide();
   void OnAction();
+  void popupAnnotationScaleListWidget();
+  void OnAnnotationActionClicked(QAction* action);
+  void OnAnnotationMenuHide();
+  void OnListWidgetItemClicked();
+  void OnActionWidgetHoverd(CVyQtWidgetAnnotationScaleList::AnnotationMenuActionType type);
+
+protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   QToolButton* addToggle(QHBoxLayout* box, const char* name, const char* text, const char* tooltip,
@@ -122,6 +140,7 @@ private:
   void showMessage(const QString& text);
   int messageRoom() const;
   bool guiOff() const;
+  void createAnnotationMenu();
 
   QLabel* m_message = nullptr;
   QLabel* m_coordinates = nullptr;
@@ -131,6 +150,8 @@ private:
   QFrame* m_annotationGroup = nullptr;
   QToolButton* m_annotationButton = nullptr;
   QLabel* m_scaleLabel = nullptr;
+  QMenu* m_annotationMenu = nullptr;
+  QWidgetAction* m_scaleListAction = nullptr;
   QWidget* m_layoutButtons = nullptr;
   QToolButton* m_modelButton = nullptr;
   QToolButton* m_sheetButton = nullptr;

@@ -22,6 +22,7 @@
 #include "DbDimStyleTable.h"
 #include "DbDimStyleTableRecord.h"
 #include "DbDxfIo.h"
+#include "DxfProgress.h"
 #include "DbLayerTable.h"
 #include "DbLayerTableRecord.h"
 #include "DbLayout.h"
@@ -304,6 +305,8 @@ class DxfLoader : public ReadContext
 {
 public:
   explicit DxfLoader(OdDbDatabase* db) : m_db(db), m_d(OdDbDatabaseImpl::of(db)) {}
+
+  oddxf::Progress* m_progress = nullptr;
   void load(OdStreamBuf* stream);
   // Recovery: damaged objects and a cut tail are left out and named, and what reads is kept.
   void setRecover(bool recover) { m_recover = recover; }
@@ -911,6 +914,8 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
     const std::size_t start = i;
     if (!attempt([&] { readEntity(i, block); }))
       i = objectEnd(start);
+    if (m_progress)
+      m_progress->at(i);
   }
   if (m_polyline) {
     if (!m_recover)
@@ -1272,6 +1277,13 @@ void DxfLoader::load(OdStreamBuf* stream)
   m_filer.setDatabase(m_db);
   m_filer.setContext(this);
   scanHandles();
+  oddxf::Progress progress(m_db, L"Loading drawing", size());
+  m_progress = &progress;
+  struct Forget
+  {
+    oddxf::Progress*& progress;
+    ~Forget() { progress = nullptr; }
+  } forget{m_progress};
 
   // Sections; the header comes first where there is one, so the version is known for the rest.
   std::size_t i = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "DxfProgress.h"
 #include "../db/DbImpl.h"
 #include "DbAttribute.h"
 #include "DbBlockReference.h"
@@ -108,6 +109,8 @@ private:
 
   OdDbDatabase* m_db;
   OdDbDatabaseImpl* m_d;
+  oddxf::Progress* m_progress = nullptr;
+  std::size_t m_written = 0;
   OutFiler m_f;
   std::vector<OdDbBlockTableRecordPtr> m_blocks;
   OdDbDxfExtra* m_extra = nullptr;
@@ -171,8 +174,16 @@ std::string& Writer::run()
   tables();
   blocks();
   section("ENTITIES");
-  entities(OdDbBlockTableRecord::cast(object(m_d->m_modelSpace)));
-  entities(paper);
+  {
+    OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(object(m_d->m_modelSpace));
+    const std::size_t count = (model ? OdDbDxfLoader::entities(model).size() : 0) +
+                              (paper ? OdDbDxfLoader::entities(paper).size() : 0);
+    oddxf::Progress progress(m_db, L"Saving drawing", count);
+    m_progress = &progress;
+    entities(model);
+    entities(paper);
+    m_progress = nullptr;
+  }
   endSection();
   objects();
   if (!m_extra->thumbnail.empty()) {
@@ -356,9 +367,12 @@ void Writer::entities(const OdDbBlockTableRecord* btr)
 {
   if (!btr)
     return;
-  for (const OdDbObjectId& id : OdDbDxfLoader::entities(btr))
+  for (const OdDbObjectId& id : OdDbDxfLoader::entities(btr)) {
     if (OdDbObjectPtr ent = object(id))
       entity(ent);
+    if (m_progress)
+      m_progress->at(++m_written);
+  }
 }
 
 void Writer::entity(const OdDbObject* ent)

@@ -3,7 +3,10 @@
 #include <cstdarg>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QThread>
 #include <QToolButton>
@@ -395,4 +398,181 @@ TEST_F(StatusBarTest, TheSheetMenuListsSheetsByNameAndActivatesOneAsOneValue)
   // Rebuilt at every opening, not added to.
   bar->CreateLayoutsPopupMenu(bar.get());
   EXPECT_EQ(bar->SheetMenu()->actions().size(), names.size());
+}
+
+namespace
+{
+QStringList entries(const QMenu* menu)
+{
+  QStringList texts;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator())
+      texts << (action->data().toInt() == 0 ? QStringLiteral("<list>") : action->text());
+  return texts;
+}
+
+// A few scales of the usual list, for drawings made here without one.
+void addScales(CVyDatabaseImpl* db)
+{
+  OdDbObjectContextCollection scales(db);
+  for (const auto& scale :
+       {std::make_pair(L"1:1", 1.0), std::make_pair(L"1:2", 2.0), std::make_pair(L"1:4", 4.0)})
+    if (!scales.getContext(scale.first))
+      scales.addContext(scale.first, 1, scale.second);
+}
+
+QAction* entry(const QMenu* menu, int data)
+{
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator() && action->data().toInt() == data)
+      return action;
+  return nullptr;
+}
+} // namespace
+
+TEST_F(StatusBarTest, TheAnnotationMenuOffersTheScaleListWhereItAppliesAndTheSwitchesAlways)
+{
+  CVyDatabaseImplPtr drawing = newDrawing();
+  addScales(drawing.get());
+  FakeDocument& document = open(drawing.get());
+  CVySelectionSetImplPrivate selection(&document, true);
+  document.mainSelection = &selection;
+  const OdDbObjectId viewport = addViewport(drawing.get(), 0.5);
+
+  bar->addAnnotationScaleListMenu();
+  EXPECT_EQ(entries(bar->AnnotationMenu()),
+            (QStringList{"<list>", "Scale list...", "Display reference scales",
+                         "Show all annotation representations for selected entity",
+                         "Show annotation entities for current scale only",
+                         "Automatically add scale to annotative entities"}));
+  CVyQtWidgetAnnotationScaleList* list = bar->AnnotationScaleList();
+  ASSERT_NE(list, nullptr);
+  // The model layout: scale names only, the current one chosen.
+  ASSERT_GT(list->listWidget()->count(), 1);
+  EXPECT_NE(list->listWidget()->item(0)->text(), QStringLiteral("Scale to fit"));
+  ASSERT_NE(list->currentItem(), nullptr);
+  EXPECT_EQ(list->currentItem()->text(), CVyString(drawing->getCANNOSCALE()).toQString());
+
+  // Sheet space with nothing selected: no list, no reference scales.
+  drawing->setTILEMODE(false);
+  drawing->setCVPORT(1);
+  bar->addAnnotationScaleListMenu();
+  EXPECT_EQ(bar->AnnotationScaleList(), nullptr);
+  EXPECT_EQ(entry(bar->AnnotationMenu(), 5), nullptr);
+  EXPECT_NE(entry(bar->AnnotationMenu(), 2), nullptr);
+  // A selected viewport brings the list back, "Scale to fit" first; a locked one does not.
+  selection.Add(viewport);
+  bar->addAnnotationScaleListMenu();
+  ASSERT_NE(bar->AnnotationScaleList(), nullptr);
+  EXPECT_EQ(bar->AnnotationScaleList()->listWidget()->item(0)->text(), QStringLiteral("Scale to fit"));
+  {
+    OdDbViewportPtr vp = viewport.safeOpenObject(OdDb::kForWrite);
+    vp->setLocked(true);
+  }
+  bar->addAnnotationScaleListMenu();
+  EXPECT_EQ(bar->AnnotationScaleList(), nullptr);
+  document.mainSelection = nullptr;
+}
+
+TEST_F(StatusBarTest, AChosenScaleGoesToTheDrawingByCommandOrToTheSelectedViewports)
+{
+  CVyDatabaseImplPtr drawing = newDrawing();
+  FakeDocument& document = open(drawing.get());
+  CVySelectionSetImplPrivate selection(&document, true);
+  document.mainSelection = &selection;
+  const OdDbObjectId first = addViewport(drawing.get(), 1.0);
+  const OdDbObjectId second = addViewport(drawing.get(), 0.25);
+
+  // The model layout: CANNOSCALE through the annotation command, the label follows.
+  bar->addAnnotationScaleListMenu();
+  CVyQtWidgetAnnotationScaleList* list = bar->AnnotationScaleList();
+  ASSERT_NE(list, nullptr);
+  const QList<QListWidgetItem*> half = list->listWidget()->findItems(QStringLiteral("1:2"), Qt::MatchExactly);
+  ASSERT_EQ(half.size(), 1);
+  bar_hub.tokens.clear();
+  list->slot_itemClicked(half.front());
+  ASSERT_EQ(bar_hub.tokens.size(), 1);
+  EXPECT_EQ(bar_hub.tokens.front(), (QStringList{"_ANNOTATIVEINTERNAL", "CANNOSCALE", "1:2"}));
+  EXPECT_EQ(bar->ScaleLabel()->text(), QStringLiteral("(1:2)"));
+
+  // Two selected viewports in sheet space take the scale themselves; no command is sent.
+  drawing->setTILEMODE(false);
+  drawing->setCVPORT(1);
+  selection.Add(first);
+  selection.Add(second);
+  bar->addAnnotationScaleListMenu();
+  list = bar->AnnotationScaleList();
+  ASSERT_NE(list, nullptr);
+  bar_hub.tokens.clear();
+  list->slot_itemClicked(list->listWidget()->findItems(QStringLiteral("1:2"), Qt::MatchExactly).front());
+  EXPECT_TRUE(bar_hub.tokens.isEmpty());
+  for (const OdDbObjectId& id : {first, second}) {
+    OdDbViewportPtr vp = id.safeOpenObject();
+    EXPECT_DOUBLE_EQ(vp->customScale(), 0.5);
+  }
+  // "Scale to fit" in sheet space sets the viewports to fit and reports no new scale.
+  bar->onUpdateScaleValue(QStringLiteral("1:2"));
+  list->slot_itemClicked(list->listWidget()->item(0));
+  for (const OdDbObjectId& id : {first, second}) {
+    OdDbViewportPtr vp = id.safeOpenObject();
+    EXPECT_EQ(vp->standardScale(), OdDbViewport::kScaleToFit);
+  }
+  EXPECT_EQ(bar->ScaleLabel()->text(), QStringLiteral("(1:2)"));
+  document.mainSelection = nullptr;
+}
+
+TEST_F(StatusBarTest, TheAnnotationSwitchesSendTheirNewValues)
+{
+  CVyDatabaseImplPtr drawing = newDrawing();
+  open(drawing.get());
+  // Without a profile ANNOAUTOSCALE keeps its default, off at -4: the entry turns it on as 4.
+  ASSERT_EQ(host->getANNOAUTOSCALE(), -4);
+  bar->addAnnotationScaleListMenu();
+  QAction* autoScale = entry(bar->AnnotationMenu(), 4);
+  ASSERT_NE(autoScale, nullptr);
+  EXPECT_FALSE(autoScale->isChecked());
+  bar_hub.tokens.clear();
+  bar->OnAnnotationActionClicked(autoScale);
+  ASSERT_EQ(bar_hub.tokens.size(), 1);
+  EXPECT_EQ(bar_hub.tokens.front(), (QStringList{"_ANNOTATIVEINTERNAL", "ANNOAUTOSCALE", "4"}));
+  bar_hub.tokens.clear();
+  bar->OnAnnotationActionClicked(entry(bar->AnnotationMenu(), 3));
+  ASSERT_EQ(bar_hub.tokens.size(), 1);
+  EXPECT_EQ(bar_hub.tokens.front(), (QStringList{"_ANNOTATIVEINTERNAL", "ANNOALLVISIBLE", "0"}));
+  bar_hub.tokens.clear();
+  bar->OnAnnotationActionClicked(entry(bar->AnnotationMenu(), 1));
+  EXPECT_EQ(bar_hub.tokens.value(0), (QStringList{"_EDITSCALELIST"}));
+}
+
+TEST_F(StatusBarTest, TheKeyboardMovesBetweenTheMenuAndTheScaleList)
+{
+  CVyDatabaseImplPtr drawing = newDrawing();
+  addScales(drawing.get());
+  open(drawing.get());
+  bar->addAnnotationScaleListMenu();
+  CVyQtWidgetAnnotationScaleList* list = bar->AnnotationScaleList();
+  ASSERT_NE(list, nullptr);
+  QList<int> told;
+  QObject::connect(list, &CVyQtWidgetAnnotationScaleList::signal_actionWidgetHoverd,
+                   [&](CVyQtWidgetAnnotationScaleList::AnnotationMenuActionType type) { told << type; });
+  QListWidget* items = list->listWidget();
+  items->clearSelection();
+  // Nothing selected: Down starts at the first entry, Up at the last.
+  EXPECT_FALSE(list->moveSelectionBelow());
+  EXPECT_EQ(list->currentItem(), items->item(0));
+  EXPECT_TRUE(list->moveSelectionAbove()) << "up from the first entry leaves the list";
+  EXPECT_EQ(told.last(), 4);
+  items->clearSelection();
+  EXPECT_FALSE(list->moveSelectionAbove());
+  EXPECT_EQ(list->currentItem(), items->item(items->count() - 1));
+  EXPECT_TRUE(list->moveSelectionBelow()) << "down from the last entry leaves the list";
+  EXPECT_EQ(told.last(), 1);
+  // Return applies the entry the keyboard chose.
+  items->clearSelection();
+  list->moveSelectionBelow();
+  bar_hub.tokens.clear();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(list, &enter);
+  ASSERT_EQ(bar_hub.tokens.size(), 1);
+  EXPECT_EQ(bar_hub.tokens.front().value(2), items->item(0)->text());
 }

@@ -311,4 +311,19 @@ TEST(ToolMatrixStyleTest, APressedIconIsDarker)
   EXPECT_NEAR(after.saturation(), qMin(2 * before.saturation(), 100), 1);
   EXPECT_EQ(after.alpha(), 200);
 }
+
+TEST(ToolMatrixStyleTest, TheSwitchAndChevronArrowsHaveImagesAndOtherCodesNone)
+{
+  for (int code : {84, 85, 86, 87}) {
+    const QIcon icon = CVyMatrixToolbar::GetCustomIcon(code);
+    ASSERT_FALSE(icon.isNull()) << code;
+    const QImage image = icon.pixmap(16, 16).toImage();
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; ++y)
+      for (int x = 0; x < image.width() && !drawn; ++x)
+        drawn = qAlpha(image.pixel(x, y)) > 0;
+    EXPECT_TRUE(drawn) << code;
+  }
+  EXPECT_TRUE(CVyMatrixToolbar::GetCustomIcon(83).isNull());
+}
 } // namespace

@@ -117,7 +117,7 @@ TEST_F(DrawingVariablesTest, RegistrationHolds556Variables)
     L"DWGCODEPAGE", L"PDMODE",     L"PDSIZE",          L"DIMSCALE",  L"DIMASZ",      L"DIMTXT",
     L"DIMEXO",      L"DIMEXE",     L"DIMGAP",          L"DIMDEC",    L"DIMADEC",     L"DIMTAD",
     L"DIMTIH",      L"DIMTOH",     L"DIMZIN",          L"DIMATFIT",  L"DIMTMOVE",    L"DIMLUNIT",
-    L"DIMAUNIT",    L"DIMDSEP",    L"CECOLOR",         L"CMLSTYLE"};
+    L"DIMAUNIT",    L"DIMDSEP",    L"CECOLOR",         L"CMLSTYLE",  L"ANNOALLVISIBLE"};
   EXPECT_EQ(std::set<OdString>(others.begin(), others.end()), sdkOwn);
 }
 

@@ -6,6 +6,8 @@
 #include "DbCircle.h"
 #include "DbDictionary.h"
 #include "DbDxfIo.h"
+#include "DbHostAppServices.h"
+#include "RxObjectImpl.h"
 #include "DbLayerTable.h"
 #include "DbLayerTableRecord.h"
 #include "DbLine.h"
@@ -493,4 +495,64 @@ TEST_F(DxfFilesTest, CurrentDictionaryStylesRoundTrip)
   // Written again once: the value read is not also kept as the file's own.
   const std::string again = writeDxf(back, OdDb::kDHL_1032);
   EXPECT_EQ(again.find("$CMLSTYLE"), again.rfind("$CMLSTYLE"));
+}
+
+namespace
+{
+// Host services whose progress meter counts what the reader and writer tell it.
+class MeteredServices : public noru::test::TestHostServices
+{
+public:
+  struct Meter : OdDbHostAppProgressMeter
+  {
+    int starts = 0, stops = 0, steps = 0, limit = 0;
+    std::vector<OdString> labels;
+    void start(const OdString& label) override
+    {
+      ++starts;
+      labels.push_back(label);
+    }
+    void stop() override { ++stops; }
+    void meterProgress() override { ++steps; }
+    void setLimit(int max) override { limit = max; }
+  } meter;
+  int handedOut = 0, released = 0;
+  OdDbHostAppProgressMeter* newProgressMeter() override
+  {
+    ++handedOut;
+    return &meter;
+  }
+  void releaseProgressMeter(OdDbHostAppProgressMeter*) override { ++released; }
+};
+} // namespace
+
+TEST_F(DxfFilesTest, ReadingAndWritingMeterTheirProgressThroughTheHost)
+{
+  std::string text = "0\nSECTION\n2\nENTITIES\n";
+  for (int n = 0; n < 3000; ++n)
+    text += "0\nLINE\n8\n0\n10\n" + std::to_string(n) + "\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+  text += "0\nENDSEC\n0\nEOF\n";
+  OdStaticRxObject<MeteredServices> services;
+  OdDbDatabasePtr db = services.createDatabase(false);
+  readDxf(db, text);
+  EXPECT_EQ(services.meter.starts, 1);
+  EXPECT_EQ(services.meter.stops, 1);
+  EXPECT_EQ(services.meter.limit, 100);
+  EXPECT_GE(services.meter.steps, 95);
+  EXPECT_LE(services.meter.steps, 100);
+  EXPECT_EQ(services.handedOut, services.released);
+
+  services.meter = {};
+  writeDxf(db, OdDb::kDHL_1032);
+  EXPECT_EQ(services.meter.starts, 1);
+  EXPECT_EQ(services.meter.stops, 1);
+  EXPECT_EQ(services.meter.steps, 100) << "one step for each hundredth of the 3000 entities";
+  EXPECT_EQ(services.handedOut, services.released);
+
+  // A file that fails part way still stops its meter and hands it back.
+  services.meter = {};
+  OdDbDatabasePtr broken = services.createDatabase(false);
+  EXPECT_THROW(readDxf(broken, text.substr(0, text.size() / 2) + "0\nBOGUS\n"), OdError);
+  EXPECT_EQ(services.meter.starts, services.meter.stops);
+  EXPECT_EQ(services.handedOut, services.released);
 }
