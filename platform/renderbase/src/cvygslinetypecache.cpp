@@ -1,5 +1,6 @@
 #include "cvygslinetypecache.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "DbLinetypeTableRecord.h"
@@ -140,6 +141,9 @@ const LTRecord* CVyGsLineTypeCache::GetLTRecord(const LTKey& key, bool fit)
     record->m_patternLength += std::fabs(d);
   }
   record->m_dashPatternLength = record->m_patternLength;
+  // Gaps only would draw nothing: such a line type draws solid.
+  if (std::none_of(record->m_dashes.begin(), record->m_dashes.end(), [](double d) { return d >= 0.0; }))
+    record->m_dashes.clear();
   if (!record->m_dashes.empty())
     record->m_firstDashLength = std::fabs(record->m_dashes.front());
   const LTRecord* result = record.get();

@@ -131,6 +131,12 @@ bool CVyGLLineTypeCache::StartLinetypedDraw(const CVyGsTraitsCalculator& traits,
   params.m_scaleToFit = info.fit != 0;
   params.m_alwaysOn = true;
   m_params = params;
+  // A linetype without a pattern to lay (none, or only dots and gaps of no length) draws solid:
+  // its generated program would discard every fragment.
+  if (!record || record->IsContinuous() || !(record->m_dashPatternLength > 1e-10)) {
+    EndLinetypedDraw();
+    return false;
+  }
   return RestartLinetypedDraw();
 }
 

@@ -189,6 +189,36 @@ protected:
     return gl && manager && cache;
   }
 
+  struct Row
+  {
+    int lit = 0;
+    int changes = 0;
+  };
+  // The green pixels of the middle row and how often lit and dark alternate along it.
+  Row MiddleRow()
+  {
+    std::vector<unsigned char> row(kSize * 4);
+    m_platform->GetCoreFunctions()->glReadPixels(0, kSize / 2, kSize, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                                                 row.data());
+    Row result;
+    for (int x = 0; x < kSize; ++x) {
+      const bool on = row[x * 4 + 1] > 128;
+      result.lit += on ? 1 : 0;
+      if (x > 0 && on != (row[(x - 1) * 4 + 1] > 128))
+        ++result.changes;
+    }
+    return result;
+  }
+
+  void BeginPainting()
+  {
+    info.m_hardware = true;
+    gl->BeginPainting(&info);
+    gl->ClearBackground(0xFF000000u);
+    gl->SetProjectionMatrix(nullptr);
+    gl->SetModelViewMatrix(nullptr);
+  }
+
   CVyGsTraitsCalculator TraitsOf(const OdDbObjectId& linetype)
   {
     CVyGsTraitsCalculator traits;
@@ -200,6 +230,7 @@ protected:
 
   OdDbDatabasePtr db;
   OdDbObjectId dashDot, dashed;
+  CVyViewDrawInfo info;
   CVyGLImplCoreProfile* gl = nullptr;
   CVyGLShaderManagerCoreProfile* manager = nullptr;
   CVyGLLineTypeCache* cache = nullptr;
@@ -285,12 +316,7 @@ TEST_F(LineTypes, ADashedLineDrawsDashesAndGaps)
 {
   if (!StartGL())
     GTEST_SKIP() << "no X server with a 3.3 core context: run under xvfb-run";
-  CVyViewDrawInfo info;
-  info.m_hardware = true;
-  gl->BeginPainting(&info);
-  gl->ClearBackground(0xFF000000u);
-  gl->SetProjectionMatrix(nullptr);
-  gl->SetModelViewMatrix(nullptr);
+  BeginPainting();
 
   // Without a renderer the pattern comes with the vertices; 2 units of a pattern of 0.5.
   CVyGsTraitsCalculator traits = TraitsOf(dashed);
@@ -307,20 +333,61 @@ TEST_F(LineTypes, ADashedLineDrawsDashesAndGaps)
   gl->DisableArrays();
   cache->EndLinetypedDraw();
 
-  std::vector<unsigned char> row(kSize * 4);
-  m_platform->GetCoreFunctions()->glReadPixels(0, kSize / 2, kSize, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
-  int lit = 0, changes = 0;
-  for (int x = 0; x < kSize; ++x) {
-    const bool on = row[x * 4 + 1] > 128;
-    lit += on ? 1 : 0;
-    if (x > 0 && on != (row[(x - 1) * 4 + 1] > 128))
-      ++changes;
-  }
+  const Row row = MiddleRow();
   gl->EndPainting();
-  EXPECT_GE(lit, kSize / 2 - 6) << "half the line is dashes";
-  EXPECT_LE(lit, kSize / 2 + 6) << "half the line is gaps";
-  EXPECT_GE(changes, 6) << "four patterns: dashes and gaps alternate";
+  EXPECT_GE(row.lit, kSize / 2 - 6) << "half the line is dashes";
+  EXPECT_LE(row.lit, kSize / 2 + 6) << "half the line is gaps";
+  EXPECT_GE(row.changes, 6) << "four patterns: dashes and gaps alternate";
   EXPECT_FALSE(cache->IsStarted());
+}
+
+TEST_F(LineTypes, ThePatternLaidOnTheGraphicsCardDrawsDashesThinAndWide)
+{
+  if (!StartGL())
+    GTEST_SKIP() << "no X server with a 3.3 core context: run under xvfb-run";
+  const LTRecord* record = cache->GetLTRecord(TraitsOf(dashed), CVyLineTypeTraitsInfo{});
+  ASSERT_NE(record, nullptr);
+  for (const float width : {1.0f, 5.0f}) {
+    SCOPED_TRACE(width);
+    BeginPainting();
+    gl->Traits().m_lineWidth = width;
+    gl->SetDrawModeLineTyped(true, Params(0.5f, 0.25f));
+    CVyGLShaderProgramCommon* program =
+      cache->CreateProgram(gl, LTKeyGL{LTKey{dashed, false, false}, width > 1.5f}, *record);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->isLinked()) << program->getErrorMsg();
+    ASSERT_TRUE(manager->StartProgram(gl, program));
+    const OdGePoint3d line[2] = {{-1.0, 0.01, 0}, {1.0, 0.01, 0}};
+    gl->SetColor(0xFF00FF00u);
+    gl->SetVertexArray(line, 2);
+    gl->DrawArray(GL_LINES, 2, 0);
+    gl->DisableArrays();
+    const Row row = MiddleRow();
+    gl->SetDrawModeLineTyped(false, CVyLineTypeParams());
+    gl->EndPainting();
+    EXPECT_GE(row.lit, kSize / 2 - 8) << "half the line is dashes";
+    EXPECT_LE(row.lit, kSize / 2 + 8) << "half the line is gaps";
+    EXPECT_GE(row.changes, 6) << "four patterns: dashes and gaps alternate";
+  }
+}
+
+TEST_F(LineTypes, LinetypesWithNothingToLayDrawSolid)
+{
+  if (!StartGL())
+    GTEST_SKIP() << "no X server with a 3.3 core context: run under xvfb-run";
+  const struct
+  {
+    const wchar_t* name;
+    std::vector<double> dashes;
+  } cases[] = {{L"GAPSONLY", {-0.5, -0.25}}, {L"DOTSONLY", {0.0, 0.0}}, {L"NODASHES", {}}};
+  for (const auto& c : cases) {
+    const OdDbObjectId id = AddLinetype(c.name, c.dashes);
+    EXPECT_FALSE(cache->StartLinetypedDraw(TraitsOf(id), CVyLineTypeTraitsInfo{}, 1.0)) << c.name;
+    EXPECT_FALSE(cache->IsStarted()) << c.name;
+    CVyLineTypeParams params;
+    gl->GetDrawModeLineTyped(params);
+    EXPECT_FALSE(params.m_lineTyped) << c.name << ": the lines that follow draw plain";
+  }
 }
 
 TEST_F(LineTypes, ProgramsOfADroppedLinetypeGoAtTheNextDrawStart)
