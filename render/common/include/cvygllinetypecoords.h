@@ -51,6 +51,8 @@ template <class T>
 void centre(std::vector<T>& out, const OdUInt32* indices, const Run& run, const CVyLineTypeParams& params)
 {
   const double p = params.m_patternLength;
+  if (!(params.m_scale > 0.0) || !(params.m_scale < 1e30))
+    return;
   const double s = static_cast<float>(params.m_scale);
   const double scaled = static_cast<double>(static_cast<float>(s * p));
   const double length = run.length;
@@ -73,6 +75,8 @@ template <class T>
 void fit(std::vector<T>& out, const OdUInt32* indices, const Run& run, const CVyLineTypeParams& params)
 {
   const double p = params.m_patternLength;
+  if (!(params.m_scale > 0.0) || !(params.m_scale < 1e30))
+    return;
   const double s = static_cast<float>(params.m_scale);
   const double scaled = static_cast<double>(static_cast<float>(p * s));
   if (!(run.length > 0.0) || !(p > 0.0) || !(scaled > 0.0) || !std::isfinite(run.length))

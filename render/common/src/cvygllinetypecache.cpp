@@ -22,6 +22,14 @@ bool isLines(int type)
   return type == CVyIndexedVertexData::kLines || type == CVyIndexedVertexData::kLineStrip;
 }
 
+// Lengths from a drawing may be anything; the programs take floats.
+float toFloat(double value)
+{
+  if (!std::isfinite(value))
+    return 0.0f;
+  return static_cast<float>(std::clamp(value, -1e30, 1e30));
+}
+
 std::string number(double value) { return std::to_string(static_cast<float>(value)); }
 
 const std::string& plainHead()
@@ -120,11 +128,13 @@ bool CVyGLLineTypeCache::StartLinetypedDraw(const CVyGsTraitsCalculator& traits,
   const LTRecord* record = GetLTRecord(traits, info);
   CVyLineTypeParams params;
   if (record) {
-    params.m_patternLength = static_cast<float>(record->m_patternLength);
-    params.m_firstDashLength = static_cast<float>(record->m_firstDashLength);
+    params.m_patternLength = toFloat(record->m_patternLength);
+    params.m_firstDashLength = toFloat(record->m_firstDashLength);
     params.m_ltShapes = record->m_shapes;
   }
-  params.m_scale = static_cast<float>(scale * traits.GetTraits().linetypeScale);
+  // A scale that is not a positive number lays the pattern unscaled.
+  const double scaled = scale * traits.GetTraits().linetypeScale;
+  params.m_scale = scaled > 0.0 && scaled < 1e30 ? static_cast<float>(scaled) : 1.0f;
   params.m_hl = info.hl != 0;
   params.m_lineTyped = true;
   params.m_pline = info.pline != 0;

@@ -121,6 +121,40 @@ TEST(LineTypeCoords, AStripIsMeasuredAlongItsVerticesAndSplitAtTheRestartIndex)
   EXPECT_FLOAT_EQ(got[4].x, 1.0f);
 }
 
+TEST(LineTypeCoords, MangledVertexDataNeverReadsOutsideItsArrays)
+{
+  // Seeded mutations of a strip and a lines record: indices past the vertices, restart indices
+  // anywhere, odd counts, points and parameters that are not finite or not positive.
+  uint32_t seed = 20261227u;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  const double specials[] = {0.0, -1.0, 1e30, -1e-30, std::nan(""), HUGE_VAL, 0.5, 3.0};
+  for (int round = 0; round < 4000; ++round) {
+    const size_t vertices = next() % 6;
+    std::vector<OdGePoint3d> points;
+    for (size_t i = 0; i < vertices; ++i)
+      points.emplace_back(next() % 7 == 0 ? specials[next() % 8] : (next() % 100) * 0.1, (next() % 100) * 0.1,
+                          0.0);
+    std::vector<OdUInt32> indices;
+    const size_t count = next() % 9;
+    for (size_t i = 0; i < count; ++i)
+      indices.push_back(next() % 5 == 0 ? 0xFFFFFFFFu : next() % (vertices + 2));
+    CVyIndexedVertexData data = Data(static_cast<CVyIndexedVertexData::Kind>(next() % 5), points, indices);
+    if (next() % 2)
+      data.SetRestartIndex(next() % 3 == 0 ? 0xFFFFFFFFu : next() % (vertices + 1));
+    CVyLineTypeParams params =
+      Params(static_cast<float>(specials[next() % 8]), static_cast<float>(specials[next() % 8]),
+             next() % 2 == 0, next() % 2 == 0);
+    params.m_scale = specials[next() % 8];
+    const auto got = Vy_LineType::createLtCoordsVector(data, params, OdGeMatrix3d::kIdentity);
+    const bool lines =
+      data.GetKind() == CVyIndexedVertexData::kLines || data.GetKind() == CVyIndexedVertexData::kLineStrip;
+    ASSERT_EQ(got.size(), lines ? vertices : 0u) << "round " << round;
+  }
+}
+
 // A database with linetypes, and a core-profile context with the core shader manager.
 class LineTypes : public noru::test::DbTest
 {
