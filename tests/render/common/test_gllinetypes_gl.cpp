@@ -1,5 +1,4 @@
-// Line-typed lines of the shader-based layers: the pattern coordinates computed on the
-// processor, the fragment text generated per linetype, the core-profile linetype programs
+// Line-typed lines of the shader-based layers: the fragment text generated per linetype, the core-profile linetype programs
 // linked on the driver, a dashed line drawn through the core device, and the dropping of
 // programs when a linetype changes.
 #include <QGuiApplication>
@@ -26,134 +25,16 @@
 #include "cvygstraitscalculator.h"
 #include "cvyindexedvertexdata.h"
 #include "cvyviewdrawinfo.h"
+#include "linetypetestdata.h"
 #include "support/sdk/dbtestsupport.h"
 #include "vyglprogrambinarycache.h"
 
 namespace
 {
+using noru::test::render::Data;
+using noru::test::render::Params;
+
 constexpr int kSize = 64;
-
-CVyIndexedVertexData Data(CVyIndexedVertexData::Kind kind, std::vector<OdGePoint3d> points,
-                          std::vector<OdUInt32> indices)
-{
-  CVyIndexedVertexData data(kind);
-  data.SetPoints(std::make_shared<const std::vector<OdGePoint3d>>(std::move(points)));
-  data.SetIndices(std::make_shared<const std::vector<OdUInt32>>(std::move(indices)));
-  return data;
-}
-
-CVyLineTypeParams Params(float pattern, float first, bool pline = false, bool fit = false)
-{
-  CVyLineTypeParams params;
-  params.m_patternLength = pattern;
-  params.m_scale = 1.0;
-  params.m_firstDashLength = first;
-  params.m_pline = pline;
-  params.m_scaleToFit = fit;
-  params.m_lineTyped = true;
-  return params;
-}
-
-TEST(LineTypeCoords, RunsAreCentredOrFittedInPatternUnits)
-{
-  struct Case
-  {
-    const char* what;
-    CVyIndexedVertexData data;
-    CVyLineTypeParams params;
-    std::vector<Vy_LineType::vec2> expected;
-  };
-  const auto segment = [] { return Data(CVyIndexedVertexData::kLines, {{0, 0, 0}, {2.5, 0, 0}}, {0, 1}); };
-  const Case cases[] = {
-    {"leftover equal to the first dash: no shift", segment(), Params(1, 0.5f), {{0, 2.5f}, {2.5f, 0}}},
-    {"first dash 1: shift 0.25", segment(), Params(1, 1), {{0.25f, 2.75f}, {2.75f, 0.25f}}},
-    {"a whole number of patterns is still put in pattern units",
-     Data(CVyIndexedVertexData::kLines, {{0, 0, 0}, {4, 0, 0}}, {0, 1}),
-     Params(2, 1),
-     {{0.25f, 2.25f}, {2.25f, 0.25f}}},
-    {"a fitted strip shows whole patterns",
-     Data(CVyIndexedVertexData::kLineStrip, {{0, 0, 0}, {1, 0, 0}, {1, 2.4, 0}}, {0, 1, 2}),
-     Params(1, 0.5f, true, true),
-     {{0, 0}, {3.0f / 3.4f, 0}, {3.0f, 0}}},
-    {"an empty fitted run stays as it is",
-     Data(CVyIndexedVertexData::kLineStrip, {{1, 1, 0}, {1, 1, 0}}, {0, 1}),
-     Params(1, 0.5f, true, true),
-     {{0, 0}, {0, 0}}},
-    {"an empty segment stays as it is",
-     Data(CVyIndexedVertexData::kLines, {{1, 1, 0}, {1, 1, 0}}, {0, 1}),
-     Params(1, 0.5f),
-     {{0, 0}, {0, 0}}},
-    {"indices past the vertices give nothing to read",
-     Data(CVyIndexedVertexData::kLines, {{0, 0, 0}, {1, 0, 0}}, {0, 7}),
-     Params(1, 0.5f),
-     {{0, 0}, {0, 0}}},
-    {"triangles have no pattern",
-     Data(CVyIndexedVertexData::kTriangles, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}),
-     Params(1, 0.5f),
-     {}},
-  };
-  for (const Case& c : cases) {
-    const std::vector<Vy_LineType::vec2> got =
-      Vy_LineType::createLtCoordsVector(c.data, c.params, OdGeMatrix3d::kIdentity);
-    ASSERT_EQ(got.size(), c.expected.size()) << c.what;
-    for (size_t i = 0; i < got.size(); ++i) {
-      EXPECT_NEAR(got[i].x, c.expected[i].x, 1e-5) << c.what << ", vertex " << i;
-      EXPECT_NEAR(got[i].y, c.expected[i].y, 1e-5) << c.what << ", vertex " << i;
-    }
-  }
-}
-
-TEST(LineTypeCoords, AStripIsMeasuredAlongItsVerticesAndSplitAtTheRestartIndex)
-{
-  // Before centring the first coordinates are 0, 1 and 4; a whole number of patterns of 1 with no
-  // first dash leaves them so.
-  CVyIndexedVertexData strip =
-    Data(CVyIndexedVertexData::kLineStrip, {{0, 0, 0}, {1, 0, 0}, {1, 3, 0}, {5, 5, 0}, {6, 5, 0}},
-         {0, 1, 2, 99, 3, 4});
-  strip.SetRestartIndex(99);
-  const auto got = Vy_LineType::createLtCoordsVector(strip, Params(1, 0), OdGeMatrix3d::kIdentity);
-  ASSERT_EQ(got.size(), 5u);
-  EXPECT_FLOAT_EQ(got[0].x, 0.0f);
-  EXPECT_FLOAT_EQ(got[1].x, 1.0f);
-  EXPECT_FLOAT_EQ(got[2].x, 4.0f);
-  EXPECT_FLOAT_EQ(got[2].y, 0.0f);
-  EXPECT_FLOAT_EQ(got[3].x, 0.0f) << "the second strip starts again";
-  EXPECT_FLOAT_EQ(got[4].x, 1.0f);
-}
-
-TEST(LineTypeCoords, MangledVertexDataNeverReadsOutsideItsArrays)
-{
-  // Seeded mutations of a strip and a lines record: indices past the vertices, restart indices
-  // anywhere, odd counts, points and parameters that are not finite or not positive.
-  uint32_t seed = 20261227u;
-  const auto next = [&seed] {
-    seed = seed * 1664525u + 1013904223u;
-    return seed >> 8;
-  };
-  const double specials[] = {0.0, -1.0, 1e30, -1e-30, std::nan(""), HUGE_VAL, 0.5, 3.0};
-  for (int round = 0; round < 4000; ++round) {
-    const size_t vertices = next() % 6;
-    std::vector<OdGePoint3d> points;
-    for (size_t i = 0; i < vertices; ++i)
-      points.emplace_back(next() % 7 == 0 ? specials[next() % 8] : (next() % 100) * 0.1, (next() % 100) * 0.1,
-                          0.0);
-    std::vector<OdUInt32> indices;
-    const size_t count = next() % 9;
-    for (size_t i = 0; i < count; ++i)
-      indices.push_back(next() % 5 == 0 ? 0xFFFFFFFFu : next() % (vertices + 2));
-    CVyIndexedVertexData data = Data(static_cast<CVyIndexedVertexData::Kind>(next() % 5), points, indices);
-    if (next() % 2)
-      data.SetRestartIndex(next() % 3 == 0 ? 0xFFFFFFFFu : next() % (vertices + 1));
-    CVyLineTypeParams params =
-      Params(static_cast<float>(specials[next() % 8]), static_cast<float>(specials[next() % 8]),
-             next() % 2 == 0, next() % 2 == 0);
-    params.m_scale = specials[next() % 8];
-    const auto got = Vy_LineType::createLtCoordsVector(data, params, OdGeMatrix3d::kIdentity);
-    const bool lines =
-      data.GetKind() == CVyIndexedVertexData::kLines || data.GetKind() == CVyIndexedVertexData::kLineStrip;
-    ASSERT_EQ(got.size(), lines ? vertices : 0u) << "round " << round;
-  }
-}
 
 // A database with linetypes, and a core-profile context with the core shader manager.
 class LineTypes : public noru::test::DbTest
@@ -471,5 +352,46 @@ TEST_F(LineTypes, AProgramIsLookedUpByTheKeyGivenAndAMissDrawsWithout)
   EXPECT_NE(wide, thin);
   EXPECT_EQ(typeid(*wide), typeid(CVyGL_PLT_LW_Program));
   gl->SetDrawModeLineTyped(false, CVyLineTypeParams());
+}
+} // namespace
+
+namespace
+{
+TEST_F(LineTypes, AWidePolylineTriangleIsDrawnEnlargedOnEveryEdgeForEitherWinding)
+{
+  if (!StartGL())
+    GTEST_SKIP() << "no X server with a 3.3 core context: run under xvfb-run";
+  const LTRecord* record = cache->GetLTRecord(TraitsOf(dashed), CVyLineTypeTraitsInfo{});
+  ASSERT_NE(record, nullptr);
+  const auto ndc = [](double pixels) { return pixels / kSize * 2.0 - 1.0; };
+  const OdGePoint3d a(ndc(16), ndc(16), 0), b(ndc(48), ndc(16), 0), c(ndc(16), ndc(48), 0);
+  const std::vector<std::vector<OdGePoint3d>> windings = {{a, b, c}, {a, c, b}};
+  for (const auto& triangle : windings) {
+    BeginPainting();
+    gl->Traits().m_lineWidth = 6.0f; // a border of 8 pixels, 4 outside every edge
+    gl->SetDrawModeLineTyped(true, Params(0.5f, 0.25f, true));
+    CVyGLShaderProgramCommon* program =
+      cache->CreateProgram(gl, LTKeyGL{LTKey{dashed, false, true}, true}, *record);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->isLinked()) << program->getErrorMsg();
+    ASSERT_TRUE(manager->StartProgram(gl, program));
+    gl->SetColor(0xFF00FF00u);
+    gl->SetVertexArray(triangle.data(), 3);
+    gl->DrawArray(GL_TRIANGLES, 3, 0);
+    gl->DisableArrays();
+    const auto green = [this](int x, int y) {
+      unsigned char rgba[4] = {};
+      m_platform->GetCoreFunctions()->glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+      return rgba[1] > 128;
+    };
+    EXPECT_TRUE(green(24, 24)) << "inside";
+    EXPECT_TRUE(green(32, 14)) << "below the bottom edge";
+    EXPECT_TRUE(green(14, 32)) << "left of the left edge";
+    EXPECT_TRUE(green(33, 33)) << "beyond the long edge";
+    EXPECT_FALSE(green(40, 40)) << "far beyond the long edge";
+    EXPECT_FALSE(green(8, 8)) << "far outside the corner";
+    gl->SetDrawModeLineTyped(false, CVyLineTypeParams());
+    gl->EndPainting();
+  }
 }
 } // namespace
