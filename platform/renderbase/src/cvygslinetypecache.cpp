@@ -1,8 +1,10 @@
 #include "cvygslinetypecache.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "DbLinetypeTableRecord.h"
+#include "cvygstraitscalculator.h"
 
 namespace
 {
@@ -111,6 +113,48 @@ const LTRecord* CVyGsLineTypeCache::GetLTRecord(const OdString& name, const std:
   const LTRecord* result = record.get();
   m_records.emplace(key, std::move(record));
   return result;
+}
+
+const LTRecord* CVyGsLineTypeCache::GetLTRecord(const CVyGsTraitsCalculator& traits,
+                                                const CVyLineTypeTraitsInfo& info)
+{
+  return GetLTRecord(LTKey{traits.GetTraits().linetypeId, info.pline != 0, info.hl != 0}, info.fit != 0);
+}
+
+const LTRecord* CVyGsLineTypeCache::GetLTRecord(const LTKey& key, bool fit)
+{
+  auto it = m_ltRecords.find(key);
+  if (it != m_ltRecords.end())
+    return it->second.get();
+  OdDbLinetypeTableRecordPtr linetype = OdDbLinetypeTableRecord::cast(key.id.openObject());
+  if (linetype.isNull())
+    return nullptr;
+  auto record = std::make_unique<LTRecord>();
+  record->m_name = linetype->getName();
+  record->m_linetypeId = key.id;
+  record->m_params.m_scaleToFit = fit;
+  for (int i = 0; i < linetype->numDashes(); ++i) {
+    const double d = linetype->dashLengthAt(i);
+    if (!std::isfinite(d))
+      continue;
+    record->m_dashes.push_back(d);
+    record->m_patternLength += std::fabs(d);
+  }
+  record->m_dashPatternLength = record->m_patternLength;
+  // Gaps only would draw nothing: such a line type draws solid.
+  if (std::none_of(record->m_dashes.begin(), record->m_dashes.end(), [](double d) { return d >= 0.0; }))
+    record->m_dashes.clear();
+  if (!record->m_dashes.empty())
+    record->m_firstDashLength = std::fabs(record->m_dashes.front());
+  const LTRecord* result = record.get();
+  m_ltRecords.emplace(key, std::move(record));
+  return result;
+}
+
+const LTRecord* CVyGsLineTypeCache::FindLTRecord(const LTKey& key) const
+{
+  auto it = m_ltRecords.find(key);
+  return it == m_ltRecords.end() ? nullptr : it->second.get();
 }
 
 void CVyLtShapeDrawInfo::addShapeInfos(const LTRecord& record, const std::vector<OdGePoint3d>& line,

@@ -11,8 +11,11 @@
 #include "Ge/GePoint3d.h"
 #include "Ge/GeVector3d.h"
 #include "cvygl.h"
+#include "cvygslinetypecache.h"
 #include "cvyglvbodatastorage.h"
 #include "glcommon_export.h"
+
+class CVyGLLineTypeCache;
 
 class CVyClipInfo;
 class CVyGLCommonRenderer;
@@ -143,6 +146,16 @@ public:
     }
   }
   CVyGLCommonRenderer* GetBoundRenderer() const { return m_boundRenderer; }
+
+  // The line-typed draw state that the linetype programs read; off with default parameters.
+  void SetDrawModeLineTyped(bool on, const CVyLineTypeParams& params)
+  {
+    m_lineTypedParams = on ? params : CVyLineTypeParams();
+    m_lineTypedParams.m_lineTyped = on;
+  }
+  void GetDrawModeLineTyped(CVyLineTypeParams& params) const { params = m_lineTypedParams; }
+  // The linetype cache of the profile; none by default.
+  virtual CVyGLLineTypeCache* GetLineTypeCache() const { return nullptr; }
   CVyGLProgramStateSource* GetBoundState() const { return m_boundState; }
 
   uint32_t GetClipLevel() const { return m_clipLevel; }
@@ -205,4 +218,5 @@ protected:
   std::array<std::unique_ptr<CVyGLFrameBufferImpl>, 5> m_filterFBOs;
   CVyGLCommonRenderer* m_boundRenderer = nullptr;
   CVyGLProgramStateSource* m_boundState = nullptr;
+  CVyLineTypeParams m_lineTypedParams;
 };

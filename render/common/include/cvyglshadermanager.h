@@ -12,6 +12,8 @@
 
 class CVyGL;
 class CVyGLCommonRenderer;
+struct LTKey;
+struct LTKeyGL;
 class CVyGLShaderProgramCommon;
 namespace VyGLCommonStuff
 {
@@ -44,6 +46,15 @@ public:
   virtual bool IsVertexShaderBlocked() const { return m_vertexShadersBlocked; }
   virtual void DropToDefault(CVyGLCommonRenderer* renderer) = 0;
   virtual void StopShaders() = 0;
+  // Linetype programs, one per key, built from the generated fragment text and kept (also when
+  // they fail to link); a profile without them has none.
+  virtual CVyGLShaderProgramCommon* GetLineTypeProgram(const LTKeyGL&) const { return nullptr; }
+  virtual CVyGLShaderProgramCommon* CreateLineTypeProgram(const LTKeyGL&, const std::string&)
+  {
+    return nullptr;
+  }
+  // Deletes the programs of the key at every line width; the context must be current.
+  virtual void DeleteLineTypePrograms(const LTKey&) {}
 
   // Unsets the current program's parameters, then starts the program; a null program or one
   // that cannot start stops all shaders and gives false.

@@ -61,6 +61,9 @@ public:
   void startHighlighting(VyDrawPrimitive primitive) override;
   void stopHighlighting(VyDrawPrimitive primitive) override;
   CVyGLShaderProgramCommon* GetCorrectShaderPriorToDraw(GLenum mode) override;
+  // The linetype cache of the function object; CreateLineTypeCache makes a new, empty one.
+  CVyGLLineTypeCache* GetLineTypeCache() const override { return m_lineTypeCache.get(); }
+  CVyGLLineTypeCache* CreateLineTypeCache();
 
   QOpenGLFunctions_3_3_Core* GetQOpenGLFunctionsCore() const { return m_core; }
   int32_t GetBaseVertex() const { return m_baseVertex; }
@@ -75,4 +78,5 @@ private:
   uint16_t m_savedStipplePattern = 0xFFFF;
   bool m_savedPolygonStippleOn = false;
   bool m_savedLineStippleOn = false;
+  std::unique_ptr<CVyGLLineTypeCache> m_lineTypeCache;
 };

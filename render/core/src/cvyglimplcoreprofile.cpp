@@ -1,5 +1,9 @@
 #include "cvyglimplcoreprofile.h"
 
+#include "cvygllinetypecachecore.h"
+#include "cvyglshaderprogram.h"
+#include "cvyindexedvertexdata.h"
+
 #include <QOpenGLContext>
 
 #include <cstring>
@@ -80,6 +84,7 @@ CVyGLImplCoreProfile::CVyGLImplCoreProfile(CVyGLPlatformContextCommon* context,
   : CVyGLApiCommonES(context, factory()(this)), m_core(core)
 {
   m_maxLights = 6;
+  CreateLineTypeCache();
 }
 
 CVyGLImplCoreProfile::~CVyGLImplCoreProfile() { destroyFilteringFBOs(); }
@@ -222,7 +227,21 @@ void CVyGLImplCoreProfile::stopHighlighting(VyDrawPrimitive)
 
 CVyGLShaderProgramCommon* CVyGLImplCoreProfile::GetCorrectShaderPriorToDraw(GLenum mode)
 {
-  // Linetype, stipple and highlight programs are chosen through a bound renderer; without one
-  // the current program draws.
+  // A line-typed draw draws lines with the program of its linetype; stipple and highlight
+  // programs are chosen through a bound renderer; otherwise the current program draws.
+  if (m_lineTypeCache && m_lineTypeCache->IsStarted()) {
+    const int kind = mode == GL_LINES        ? CVyIndexedVertexData::kLines
+                     : mode == GL_LINE_STRIP ? CVyIndexedVertexData::kLineStrip
+                                             : CVyIndexedVertexData::kTriangles;
+    CVyGLShaderProgramCommon* program = m_lineTypeCache->GetRightShader(kind);
+    if (program && program->isLinked() && CVyGLShaderManager::IsShaderCompatibleMode(program, mode))
+      return program;
+  }
   return CVyGLApiCommonES::GetCorrectShaderPriorToDraw(mode);
+}
+
+CVyGLLineTypeCache* CVyGLImplCoreProfile::CreateLineTypeCache()
+{
+  m_lineTypeCache = std::make_unique<CVyGLLineTypeCacheCore>(this);
+  return m_lineTypeCache.get();
 }

@@ -2,8 +2,10 @@
 
 #include <QOpenGLFunctions_4_1_Core>
 
+#include <map>
 #include <memory>
 
+#include "cvygllinetypecache.h"
 #include "cvyglshadermanager.h"
 
 class CVyGLShaderProgramCommon;
@@ -58,6 +60,15 @@ public:
   CVyGLShaderProgramCommon* GetSizedPointsProgram() const { return m_sizedPoints.get(); }
   CVyGLShaderProgramCommon* GetLineWeightSegmentsProgram() const { return m_lineWeightSegments.get(); }
 
+  // Linetype programs: the class follows the key (wide hl, wide pline, wide, thin per vertex,
+  // thin); the fragment stage is the given text. Built from source only.
+  std::unique_ptr<CVyGLShaderProgramCommon> newLTProgram(const LTKeyGL& key,
+                                                         const std::string& fragment) const;
+  CVyGLShaderProgramCommon* GetLineTypeProgram(const LTKeyGL& key) const override;
+  CVyGLShaderProgramCommon* CreateLineTypeProgram(const LTKeyGL& key, const std::string& fragment) override;
+  void DeleteLineTypePrograms(const LTKey& key) override;
+  size_t LineTypeProgramCount() const { return m_lineTypePrograms.size(); }
+
   // Every fixed program in field order, for checks (the thin-fix program once made).
   std::vector<CVyGLShaderProgramCommon*> Programs() const;
   // How many programs this manager compiled from source and how many it loaded from the cache.
@@ -86,6 +97,7 @@ private:
   std::unique_ptr<CVyGLShaderProgramCommon> m_gaussianBlur;
   std::unique_ptr<CVyGLShaderProgramCommon> m_widthFilter;
   std::unique_ptr<CVyGLShaderProgramCommon> m_alphaBlit;
+  std::map<LTKeyGL, std::unique_ptr<CVyGLShaderProgramCommon>> m_lineTypePrograms;
   mutable QOpenGLFunctions_4_1_Core m_functions41;
   bool m_functions41Available = false;
   mutable int m_sourceBuilds = 0;

@@ -1,5 +1,7 @@
 #include "cvyglshadermanagercoreprofile.h"
 
+#include "cvygllinetypeprogramscore.h"
+
 #include <boost/container/flat_map.hpp>
 
 #include <mutex>
@@ -291,4 +293,49 @@ void CVyGLShaderManagerCoreProfile::setAlphaBlitOpacityAndOriginCoeff(float opac
 {
   if (auto* program = dynamic_cast<CVyGLAlphaBlitProgramCore*>(m_alphaBlit.get()))
     program->setOpacityAndOriginCoeff(opacity, originCoefficient);
+}
+
+std::unique_ptr<CVyGLShaderProgramCommon>
+CVyGLShaderManagerCoreProfile::newLTProgram(const LTKeyGL& key, const std::string& fragment) const
+{
+  if (key.wide) {
+    if (key.key.hl)
+      return std::make_unique<CVyGL_WidePL_HL_Program>(this, fragment);
+    if (key.key.pline)
+      return std::make_unique<CVyGL_PLT_LW_Program>(this, fragment);
+    return std::make_unique<CVyGL_LT_LW_Program>(this, fragment);
+  }
+  if (key.key.pline || key.key.hl)
+    return std::make_unique<CVyGLPLineTypeProgramCore>(this, fragment);
+  return std::make_unique<CVyGLLinearLineTypeProgramCore>(this, fragment);
+}
+
+CVyGLShaderProgramCommon* CVyGLShaderManagerCoreProfile::GetLineTypeProgram(const LTKeyGL& key) const
+{
+  auto it = m_lineTypePrograms.find(key);
+  return it == m_lineTypePrograms.end() ? nullptr : it->second.get();
+}
+
+CVyGLShaderProgramCommon* CVyGLShaderManagerCoreProfile::CreateLineTypeProgram(const LTKeyGL& key,
+                                                                               const std::string& fragment)
+{
+  std::unique_ptr<CVyGLShaderProgramCommon> program = newLTProgram(key, fragment);
+  CountBuild(false);
+  CheckErrorsAndWarnings();
+  CVyGLShaderProgramCommon* result = program.get();
+  // A program that failed is kept too, so that it is not built again at every draw.
+  m_lineTypePrograms[key] = std::move(program);
+  return result;
+}
+
+void CVyGLShaderManagerCoreProfile::DeleteLineTypePrograms(const LTKey& key)
+{
+  for (bool wide : {false, true}) {
+    auto it = m_lineTypePrograms.find(LTKeyGL{key, wide});
+    if (it == m_lineTypePrograms.end())
+      continue;
+    if (m_currentProgram == it->second.get())
+      StopShaders();
+    m_lineTypePrograms.erase(it);
+  }
 }
