@@ -1,5 +1,8 @@
 #include "mainwindow/cvymainwindowimpl.h"
 
+#include "docking/newcvypalettewidget.h"
+#include "docking/oldcvypalettewidget.h"
+
 #include <algorithm>
 #include <map>
 
@@ -109,28 +112,35 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
   const CVyString noIcon;
   // Without a stored layout (a first run) the palettes show docked right as tabs and the command
   // window at the bottom; a layout the UI manager restores later sets them as they were left.
-  m_propertiesDock = AddDockableWidget(m_propertiesWindow, Qt::RightDockWidgetArea,
-                                       Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, tr("Properties"),
-                                       CVyString(L"PropertyWindow"), 282, 142, -1, -1, -1, -1, true, false,
-                                       false, noIcon);
-  m_commandDock = AddDockableWidget(m_commandWindow, Qt::BottomDockWidgetArea,
-                                    Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, tr("Command Window"),
-                                    CVyString(L"CommandWindow"), 344, 18, -1, -1, -1, 120, true, false, false,
-                                    noIcon);
-  m_optionsDock = AddDockableWidget(m_optionToolBar, Qt::TopDockWidgetArea, Qt::TopDockWidgetArea,
-                                    tr("Options Toolbar"), CVyString(L"OptionToolBar"), -1, -1, -1, -1, -1, -1,
-                                    false, false, false, noIcon);
+  m_propertiesDock = AddDockableWidget(
+    m_propertiesWindow, Qt::RightDockWidgetArea, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
+    tr("Properties"), CVyString(L"PropertyWindow"), 282, 142, -1, -1, -1, -1, true, false, false, noIcon);
+  m_commandDock = AddDockableWidget(
+    m_commandWindow, Qt::BottomDockWidgetArea, Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
+    tr("Command Window"), CVyString(L"CommandWindow"), 344, 18, -1, -1, -1, 120, true, false, false, noIcon);
+  m_optionsDock =
+    AddDockableWidget(m_optionToolBar, Qt::TopDockWidgetArea, Qt::TopDockWidgetArea, tr("Options Toolbar"),
+                      CVyString(L"OptionToolBar"), -1, -1, -1, -1, -1, -1, false, false, false, noIcon);
   m_optionToolBar->SetDockWidget(dynamic_cast<CVyDockWidgetImpl*>(m_optionsDock));
   m_commandWindow->SetOptionToolBar(m_optionToolBar);
-  m_matrixDock = AddDockableWidget(m_matrixToolbar, Qt::RightDockWidgetArea,
-                                   Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, tr("Tool Matrix"),
-                                   CVyString(L"MatrixToolbarWindow"), -1, -1, -1, -1, -1, -1, true, false,
-                                   false, noIcon);
+  m_matrixDock = AddDockableWidget(
+    m_matrixToolbar, Qt::RightDockWidgetArea, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
+    tr("Tool Matrix"), CVyString(L"MatrixToolbarWindow"), -1, -1, -1, -1, -1, -1, true, false, false, noIcon);
   if (auto* matrixDock = qobject_cast<QDockWidget*>(m_matrixDock)) {
     auto* matrix = static_cast<CVyMatrixToolbar*>(m_matrixToolbar);
     connect(matrixDock, &QDockWidget::topLevelChanged, matrix, &CVyMatrixToolbar::onDockWidgetTopLevel);
     connect(matrixDock, &QDockWidget::visibilityChanged, matrix, &CVyMatrixToolbar::visibilityChanged);
     connect(matrixDock, &QDockWidget::dockLocationChanged, matrix, &CVyMatrixToolbar::onDockLocationChanged);
+    // The palette frames tell when they are tabbed with others or hide themselves.
+    if (auto* palette = qobject_cast<NewCVyPaletteWidget*>(matrixDock)) {
+      connect(palette, &NewCVyPaletteWidget::tabified, matrix, &CVyMatrixToolbar::onDockWidgetTabified);
+      connect(palette, &NewCVyPaletteWidget::autohideStateChanged, matrix,
+              &CVyMatrixToolbar::onAutohideStateChanged);
+    } else if (auto* old = qobject_cast<OldCVyPaletteWidget*>(matrixDock)) {
+      connect(old, &OldCVyPaletteWidget::tabified, matrix, &CVyMatrixToolbar::onDockWidgetTabified);
+      connect(old, &OldCVyPaletteWidget::autohideStateChanged, matrix,
+              &CVyMatrixToolbar::onAutohideStateChanged);
+    }
   }
 
   setAcceptDrops(true);
@@ -187,7 +197,10 @@ CVyWorkspaceImpl* CVyMainWindowImpl::GetWorkspaceImpl() const
   return m_documentWindowManager ? m_documentWindowManager->GetWorkspace() : nullptr;
 }
 
-QWidget* CVyMainWindowImpl::GetCommandLine() { return m_commandWindow ? m_commandWindow->GetCommandLine() : nullptr; }
+QWidget* CVyMainWindowImpl::GetCommandLine()
+{
+  return m_commandWindow ? m_commandWindow->GetCommandLine() : nullptr;
+}
 
 WId CVyMainWindowImpl::GetCommandLineWindowHandle() { return m_commandWindow ? m_commandWindow->winId() : 0; }
 
@@ -271,11 +284,11 @@ int CVyMainWindowImpl::GetCommandWindowInfo(CVyCommandWindowInfo& info) const
   return 5100;
 }
 
-QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int allowedAreas, const CVyString& title,
-                                              const CVyString& name, int minWidth, int minHeight, int maxWidth,
-                                              int maxHeight, int width, int height, bool visible,
-                                              bool forceVisibleRestart, bool visibleOnNoDocument,
-                                              const CVyString& iconPath)
+QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int allowedAreas,
+                                              const CVyString& title, const CVyString& name, int minWidth,
+                                              int minHeight, int maxWidth, int maxHeight, int width,
+                                              int height, bool visible, bool forceVisibleRestart,
+                                              bool visibleOnNoDocument, const CVyString& iconPath)
 {
   minWidth = std::max(minWidth, 0);
   minHeight = std::max(minHeight, 0);

@@ -23,6 +23,8 @@
 #include "cvyui.h"
 #include "cvyutils.h"
 #include "docking/cvydockwidgetimpl.h"
+#include "docking/newcvypalettewidget.h"
+#include "docking/oldcvypalettewidget.h"
 #include "preferences/cvyprofileimpl.h"
 #include "mainwindow/cvymainwindowimpl.h"
 #include "mainwindow/cvytoolbarimpl.h"
@@ -542,6 +544,14 @@ void CVyMatrixToolbar::AdjustSize()
     frame->setMinimumSize(
       style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6 * measure.sizeHint().width() + 7, 100);
     frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  // A palette with a vertical title bar lays its content out again around the new size.
+  if (auto* palette = qobject_cast<NewCVyPaletteWidget*>(frame)) {
+    if (palette->hasVerticalTitleBar() && palette->isSeparated())
+      palette->adjustWrapperWidgetSizeAndPosEx();
+  } else if (auto* old = qobject_cast<OldCVyPaletteWidget*>(frame)) {
+    if (old->hasVerticalTitleBar())
+      old->adjustInternalWidgetGeometry();
   }
   m_adjusting = false;
 }

@@ -17,6 +17,8 @@
 #include "cvyui.h"
 #include "cvyutils.h"
 #include "mainwindow/cvyflyouttoolbutton.h"
+#include "mainwindow/cvytoolbarimpl.h"
+#include "mainwindow/cvytoolbarsimpl.h"
 
 namespace
 {
@@ -377,6 +379,17 @@ void CVyMatrixToolbarWidget::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
     return;
   }
-  // Free toolbars cannot yet be dragged out of the matrix; the press ends at release.
-  event->accept();
+  const QPoint moved = mapToParent(event->pos()) - m_pressPoint;
+  if (moved.manhattanLength() <= QApplication::startDragDistance() || !m_item) {
+    event->accept();
+    return;
+  }
+  CVyToolBarsImpl* registry = vyToolBarsImpl();
+  CVyToolBarImpl* toolbar = registry ? registry->Find(m_item->GetObjectName()) : nullptr;
+  if (!toolbar && registry)
+    toolbar = new CVyToolBarImpl(m_item, registry);
+  if (toolbar && toolbar->StartDrag(event->globalPos())) {
+    m_pressed = false;
+    event->accept();
+  }
 }

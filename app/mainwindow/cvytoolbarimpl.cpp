@@ -7,6 +7,8 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QStatusTipEvent>
 #include <QStyleOptionToolButton>
@@ -22,6 +24,8 @@
 #include "cvyutils.h"
 #include "docking/cvydockwidgetimpl.h"
 #include "mainwindow/cvyflyouttoolbutton.h"
+#include "mainwindow/cvymainwindowimpl.h"
+#include "mainwindow/cvymatrixtoolbar.h"
 #include "mainwindow/cvytoolbarsimpl.h"
 
 namespace
@@ -59,7 +63,28 @@ Qt::ToolBarArea ToArea(int area)
 }
 
 bool IsFloating(const QToolBar* bar) { return bar && bar->isFloating(); }
+
+// The main window's tool matrix while it is shown; null otherwise.
+CVyMatrixToolbar* VisibleMatrix()
+{
+  auto* window = dynamic_cast<CVyMainWindowImpl*>(MainFrame());
+  auto* matrix = window ? qobject_cast<CVyMatrixToolbar*>(window->GetMatrixToolbar()) : nullptr;
+  return matrix && matrix->isVisible() ? matrix : nullptr;
+}
 } // namespace
+
+bool CVyToolBarWidget::dragableToMatrixToolbar(const QPoint& globalPos) const
+{
+  if (CurrentLOCKUI() & 1)
+    return false;
+  CVyMatrixToolbar* matrix = VisibleMatrix();
+  if (!matrix)
+    return false;
+  if (matrix->isMouseOverToolbar(globalPos))
+    return true;
+  matrix->endDragToolbar();
+  return false;
+}
 
 bool CheckItemOfViewTiles(const CVyString& uid)
 {
@@ -215,7 +240,35 @@ bool CVyToolBarWidget::event(QEvent* event)
     if (isFloating())
       raise();
     break;
+  case QEvent::MouseMove:
+    if (isMovable()) {
+      const QPoint global = static_cast<QMouseEvent*>(event)->globalPos();
+      if (dragableToMatrixToolbar(global)) {
+        if (!m_savedAreas) {
+          m_savedAreas = allowedAreas();
+          setAllowedAreas(Qt::NoToolBarArea);
+        }
+        if (VisibleMatrix()->dragToolbar(global, m_owner)) {
+          raise();
+          event->accept();
+        }
+      } else if (m_savedAreas) {
+        setAllowedAreas(*m_savedAreas);
+        m_savedAreas.reset();
+      }
+    }
+    break;
   case QEvent::MouseButtonRelease:
+    if (isMovable()) {
+      const QPoint global = static_cast<QMouseEvent*>(event)->globalPos();
+      if (dragableToMatrixToolbar(global)) {
+        setAllowedAreas(m_savedAreas.value_or(Qt::AllToolBarAreas));
+        m_savedAreas.reset();
+        // The toolbar goes into the matrix, and this widget is deleted later.
+        VisibleMatrix()->dropToolbar(global, m_owner);
+        return true;
+      }
+    }
     if (isFloating() && m_owner && m_owner->GetUIToolBarItem() &&
         !m_owner->GetUIToolBarItem()->IsInMatrixToolbar())
       setMovable(!(CurrentLOCKUI() & 4));
@@ -495,6 +548,38 @@ bool CVyToolBarImpl::CreateSubToolbar(CVyToolBarWidget* widget, CVyUIToolbarItem
     }
   }
   widget->resize(widget->sizeHint());
+  return true;
+}
+
+bool CVyToolBarImpl::StartDrag(const QPoint& globalPos)
+{
+  if (!m_item || !m_item->GetMovable())
+    return true;
+  m_item->SetInMatrixToolbar(false);
+  // Out of the matrix, so that it is not shown there and floating at once.
+  if (auto* window = dynamic_cast<CVyMainWindowImpl*>(MainFrame()))
+    if (auto* matrix = qobject_cast<CVyMatrixToolbar*>(window->GetMatrixToolbar())) {
+      matrix->RemoveToolbar(m_item->GetUID());
+      matrix->UpdateToolbarsIndices();
+    }
+  CreateWidget(12);
+  if (!m_widget)
+    return false;
+  m_widget->setFloatable(true);
+  m_widget->setWindowFlags(Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint |
+                           Qt::WindowStaysOnTopHint);
+  m_widget->setOrientation(Qt::Horizontal);
+  m_widget->move(globalPos);
+  m_widget->show();
+  // The toolbar's own drag goes on under the pointer.
+  const QRect children = m_widget->childrenRect();
+  const QPoint grip(qRound(children.left() / 2.0), qRound(children.bottom() / 2.0));
+  QMouseEvent press(QEvent::MouseButtonPress, grip, m_widget->mapToGlobal(grip), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(m_widget, &press);
+  const QPoint under = m_widget->mapFromGlobal(globalPos);
+  QMouseEvent move(QEvent::MouseMove, under, globalPos, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(m_widget, &move);
   return true;
 }
 

@@ -23,6 +23,8 @@ class QStyleOptionToolBar;
 class CVyFlowLayout;
 class CVyUIToolbarItem;
 class CVyDockWidgetImpl;
+class CVyToolBarImpl;
+class QFrame;
 
 // The shared style of the tool matrix: theme-coloured arrows, a gradient tool bar background and
 // tool button labels whose icon darkens while pressed.
@@ -240,6 +242,18 @@ public:
   void AdjustColumns();
   bool IsTabified() const;
 
+  // Free toolbars dragged over the matrix (the toolbar's own drag calls these).
+  bool isMouseOverToolbar(const QPoint& globalPos) const;
+  // The widget a drop at the point lands next to (null: the end), and whether before it; false
+  // when the point is not over the matrix.
+  bool lookup(const QPoint& globalPos, CVyMatrixToolbarWidget*& target, bool& before) const;
+  bool showDropIndicator(const QPoint& globalPos);
+  bool dragToolbar(const QPoint& globalPos, CVyToolBarImpl* toolbar);
+  bool dropToolbar(const QPoint& globalPos, CVyToolBarImpl* toolbar);
+  void endDragToolbar();
+  void hideDropIndicator();
+  QFrame* dropIndicator() const { return m_dropIndicator; }
+
   static QIcon GetCustomIcon(int code);
   static int getSmallMinWidth();
   static int getLargeMinWidth();
@@ -277,6 +291,7 @@ private:
   void updateSwitchButton();
   QWidget* dockFrame() const;
   int documentCount() const;
+  QBoxLayout* layoutHolding(CVyMatrixToolbarWidget* widget) const;
 
   bool m_adjusting = false;
   bool m_layoutEnabled = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
   CVyToolBarImpl* GetVyToolBar() const { return m_owner; }
   CVyCloseButton* GetCloseButton() const { return m_closeButton; }
   void setVisible(bool visible) override;
+  // Whether a drop at the point would go into the shown tool matrix; its feedback ends when not.
+  bool dragableToMatrixToolbar(const QPoint& globalPos) const;
 
 public slots:
   void OnMovableChanged(bool movable);
@@ -59,6 +62,8 @@ private:
   CVyToolBarImpl* m_owner = nullptr;
   CVyCloseButton* m_closeButton = nullptr;
   QAction* m_closeAction = nullptr;
+  // The areas the toolbar could dock in before it was dragged over the matrix.
+  std::optional<Qt::ToolBarAreas> m_savedAreas;
 };
 
 // One customisation toolbar as the main window shows it: a checkable toggle action for menus
@@ -84,6 +89,9 @@ public:
   int GetArea() const;
   void SetMovable(bool movable);
   void SetDisabled(bool disabled);
+  // Takes the toolbar out of the tool matrix as a floating toolbar under the pointer, whose own
+  // drag goes on; true also for a toolbar that cannot move (nothing done).
+  bool StartDrag(const QPoint& globalPos);
   // 0 float at (x, y); 1-4 dock left, right, top, bottom; others nothing.
   void SetState(int state, int x, int y);
   void OnLOCKUIChanged();

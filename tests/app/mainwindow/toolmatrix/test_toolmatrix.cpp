@@ -1,6 +1,9 @@
 // The tool matrix: placement by index with placeholders, the small view's group buttons, the
 // column fit test, the views' switch and the matrix style's arrows.
 #include <QAction>
+#include <QApplication>
+#include <QMetaMethod>
+#include <QMouseEvent>
 #include <QDockWidget>
 #include <QImage>
 #include <QMenu>
@@ -15,6 +18,8 @@
 #include "cvyresources.h"
 #include "docking/cvydockwidgetimpl.h"
 #include "mainwindow/cvymatrixtoolbar.h"
+#include "mainwindow/cvytoolbarimpl.h"
+#include "mainwindow/cvytoolbarsimpl.h"
 
 using namespace noru::test::toolbars;
 
@@ -327,3 +332,141 @@ TEST(ToolMatrixStyleTest, TheSwitchAndChevronArrowsHaveImagesAndOtherCodesNone)
   EXPECT_TRUE(CVyMatrixToolbar::GetCustomIcon(83).isNull());
 }
 } // namespace
+
+namespace
+{
+class ToolMatrixDropTest : public ToolMatrixTest
+{
+protected:
+  void SetUp() override
+  {
+    ToolMatrixTest::SetUp();
+    window->SetInitialized(true);
+    // The matrix and the toolbars find each other through the hub's main window.
+    hub.mainFrame = window.get();
+    window->resize(1000, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    addDocument(1, true);
+    matrix()->DocumentCreated(nullptr);
+    if (matrix()->isSmallView())
+      matrix()->toggleSmallView();
+    ASSERT_TRUE(matrix()->isLayoutEnabled());
+  }
+  void TearDown() override
+  {
+    hub.mainFrame = nullptr;
+    ToolMatrixTest::TearDown();
+  }
+  QStringList order() const
+  {
+    QStringList names;
+    for (CVyMatrixToolbarWidget* widget : matrix()->widgets())
+      if (widget && widget->toolbarItem())
+        names << widget->toolbarItem()->GetUID().toQString();
+    return names;
+  }
+  CVyMatrixToolbarWidget* widgetOf(const wchar_t* uid) const
+  {
+    return matrix()->GetMatrixTooBarWidget(CVyString(uid));
+  }
+  // The point a quarter or three quarters down the widget's middle.
+  static QPoint anchor(const QWidget* widget, bool upper)
+  {
+    return widget->mapToGlobal(
+      QPoint(widget->width() / 2, upper ? widget->height() / 4 : widget->height() * 3 / 4));
+  }
+};
+} // namespace
+
+TEST_F(ToolMatrixDropTest, AFreeToolbarDroppedOnTheMatrixLandsWhereTheIndicatorStood)
+{
+  MatrixItem& first = toolbar(L"FIRST", {QStringLiteral("line")});
+  MatrixItem& second = toolbar(L"SECOND", {QStringLiteral("arc")});
+  MatrixItem& free = toolbar(L"FREE", {QStringLiteral("circle")});
+  ASSERT_TRUE(matrix()->InsertToolbar(&first, 0));
+  ASSERT_TRUE(matrix()->InsertToolbar(&second, 1));
+  CVyToolBarsImpl* registry = window->GetToolBarsImpl();
+  registry->SetVisible(&free, true);
+  CVyToolBarImpl* freeBar = registry->Find(free.GetObjectName());
+  ASSERT_NE(freeBar, nullptr);
+  ASSERT_TRUE(freeBar->IsWidgetVisible());
+  ASSERT_TRUE(
+    QTest::qWaitFor([&] { return widgetOf(L"SECOND")->isVisible() && widgetOf(L"SECOND")->height() > 0; }));
+
+  // Over the lower half of the second toolbar: the indicator stands after it.
+  const QPoint below = anchor(widgetOf(L"SECOND"), false);
+  EXPECT_TRUE(matrix()->isMouseOverToolbar(below));
+  ASSERT_TRUE(matrix()->dragToolbar(below, freeBar));
+  CVyMatrixToolbarWidget* target = nullptr;
+  bool before = true;
+  ASSERT_TRUE(matrix()->lookup(below, target, before));
+  EXPECT_EQ(target, widgetOf(L"SECOND"));
+  EXPECT_FALSE(before);
+  EXPECT_TRUE(matrix()->dropIndicator()->isVisibleTo(matrix()));
+
+  // Away from the matrix the feedback ends and nothing can be dropped.
+  const QPoint outside = window->mapToGlobal(QPoint(10, window->height() / 2));
+  EXPECT_FALSE(matrix()->isMouseOverToolbar(outside));
+  EXPECT_FALSE(matrix()->dropToolbar(outside, freeBar));
+  EXPECT_FALSE(matrix()->dropIndicator()->isVisible());
+
+  ASSERT_TRUE(matrix()->dropToolbar(below, freeBar));
+  EXPECT_EQ(order(), (QStringList{"FIRST", "SECOND", "FREE"}));
+  EXPECT_TRUE(free.IsInMatrixToolbar());
+  EXPECT_EQ(free.GetMatrixToolbarIndex(), 2);
+  EXPECT_FALSE(freeBar->IsWidgetVisible()) << "the free toolbar went into the matrix";
+  EXPECT_FALSE(matrix()->dropIndicator()->isVisible());
+
+  // Over the upper half of the first one: it goes first.
+  MatrixItem& another = toolbar(L"ANOTHER", {QStringLiteral("ray")});
+  registry->SetVisible(&another, true);
+  ASSERT_TRUE(
+    matrix()->dropToolbar(anchor(widgetOf(L"FIRST"), true), registry->Find(another.GetObjectName())));
+  EXPECT_EQ(order(), (QStringList{"ANOTHER", "FIRST", "SECOND", "FREE"}));
+  EXPECT_EQ(first.GetMatrixToolbarIndex(), 1);
+}
+
+TEST_F(ToolMatrixDropTest, DraggingAToolbarOutOfTheMatrixMakesItFloatUnderThePointer)
+{
+  MatrixItem& first = toolbar(L"FIRST", {QStringLiteral("line")});
+  MatrixItem& second = toolbar(L"SECOND", {QStringLiteral("arc")});
+  ASSERT_TRUE(matrix()->InsertToolbar(&first, 0));
+  ASSERT_TRUE(matrix()->InsertToolbar(&second, 1));
+  CVyMatrixToolbarWidget* widget = widgetOf(L"FIRST");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return widget->isVisible(); }));
+  const QPoint at(widget->width() / 2, widget->height() / 2);
+  // A move shorter than the drag distance leaves it where it is.
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+  QMouseEvent small(QEvent::MouseMove, at + QPoint(1, 1), widget->mapToGlobal(at + QPoint(1, 1)),
+                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &small);
+  EXPECT_TRUE(first.IsInMatrixToolbar());
+
+  const QPoint far = at + QPoint(QApplication::startDragDistance() + 20, 0);
+  QMouseEvent move(QEvent::MouseMove, far, widget->mapToGlobal(far), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &move);
+  EXPECT_FALSE(first.IsInMatrixToolbar());
+  CVyToolBarImpl* dragged = window->GetToolBarsImpl()->Find(first.GetObjectName());
+  ASSERT_NE(dragged, nullptr);
+  ASSERT_NE(dragged->GetWidget(), nullptr);
+  EXPECT_TRUE(dragged->GetWidget()->isFloating() || dragged->GetWidget()->isWindow());
+  EXPECT_TRUE(dragged->GetWidget()->isVisible());
+  EXPECT_EQ(second.GetMatrixToolbarIndex(), 0) << "the matrix renumbered what stayed";
+}
+
+TEST_F(ToolMatrixDropTest, ATabbedPaletteTurnsTheSmallViewOffAndHidesTheSwitch)
+{
+  auto* dock = window->GetDockWidgetByInternalWidget(matrix())->GetVyWidget();
+  const QMetaMethod tabified =
+    dock->metaObject()->method(dock->metaObject()->indexOfSignal("tabified(bool)"));
+  ASSERT_TRUE(tabified.isValid()) << "the matrix sits in a palette frame";
+  matrix()->toggleSmallView();
+  ASSERT_TRUE(matrix()->isSmallView());
+  ASSERT_TRUE(tabified.invoke(dock, Qt::DirectConnection, Q_ARG(bool, true)));
+  EXPECT_FALSE(matrix()->isSmallView());
+  EXPECT_TRUE(matrix()->switchButton()->isHidden());
+  ASSERT_TRUE(tabified.invoke(dock, Qt::DirectConnection, Q_ARG(bool, false)));
+  EXPECT_FALSE(matrix()->switchButton()->isHidden());
+}
