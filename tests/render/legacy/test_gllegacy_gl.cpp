@@ -482,6 +482,74 @@ TEST_F(GLLegacy, DrawArrayDrawsOnTheFixedPipelineWithoutAProgram)
   EXPECT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(GLLegacy, TheSelectionPatternHighlightIsUndoneByItsEnd)
+{
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false));
+  renderer->BeginUpdate(Info());
+  m_gl->SetLineWidth(4.0f);
+  m_gl->DisableLineStipple();
+  ASSERT_EQ(m_gl->GetHighlightType(), 0u);
+  {
+    CVyGLImplCommon::CVyGLHighlighter highlighter(m_gl, eDrawLines);
+    EXPECT_TRUE(m_gl->Traits().m_lineStippleOn);
+    EXPECT_EQ(m_gl->Traits().m_lineStippleFactor, 3);
+    EXPECT_EQ(m_gl->Traits().m_lineStipplePattern, 0xAAAA);
+    EXPECT_EQ(m_gl->Traits().m_lineWidth, 1.0f);
+    EXPECT_TRUE(m_gl->Traits().m_polygonStippleOn);
+    EXPECT_FALSE(m_gl->IsArrayEnabled(VY_COLOR_ARRAY));
+  }
+  EXPECT_FALSE(m_gl->Traits().m_lineStippleOn);
+  EXPECT_EQ(m_gl->Traits().m_lineWidth, 4.0f);
+  EXPECT_FALSE(m_gl->Traits().m_polygonStippleOn);
+  renderer->EndUpdate();
+  EXPECT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GLLegacy, WithoutHardwareTransformationsTheModelViewMatrixStays)
+{
+  for (const bool hardware : {true, false}) {
+    CVyViewDrawInfo info = Info();
+    info.m_hardware = hardware;
+    m_gl->BeginPainting(&info);
+    const double scale[16] = {3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1};
+    m_gl->SetModelViewMatrix(scale);
+    double current[16] = {};
+    m_gl->GetQOpenGLFunctions1_4()->glGetDoublev(GL_MODELVIEW_MATRIX, current);
+    EXPECT_EQ(current[0], hardware ? 3.0 : 1.0) << hardware;
+    m_gl->EndPainting();
+  }
+  EXPECT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GLLegacy, DrawOrderCorrectionsOfACachedCircleMoveItsFirst496PointsOnly)
+{
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false));
+  renderer->BeginUpdate(Info());
+  ASSERT_TRUE(renderer->UseDrawOrderCorrector());
+  renderer->m_drawOrderBase = 0.5; // every corrected point gets depth 0.5
+  std::vector<OdGePoint3d> points(500, OdGePoint3d(0, 0, 0));
+  for (size_t i = 0; i < points.size(); ++i)
+    points[i].x = -0.9 + 1.8 * double(i) / points.size();
+  // The segments (494, 495) and (496, 497) straddle the last corrected point.
+  const uint32_t indices[4] = {494, 495, 496, 497};
+  auto* ff = m_gl->GetQOpenGLFunctions1_4();
+  std::vector<GLfloat> feedback(64, 0.0f);
+  ff->glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_3D, feedback.data());
+  ff->glRenderMode(GL_FEEDBACK);
+  m_gl->DrawCachedCircle(points.data(), static_cast<uint32_t>(points.size()), 4, indices, 0);
+  const GLint values = ff->glRenderMode(GL_RENDER);
+  renderer->EndUpdate();
+  // Each line comes back as its token and two (x, y, z) vertices.
+  ASSERT_EQ(values, 14);
+  const float corrected = feedback[3], plain = feedback[10];
+  EXPECT_EQ(feedback[3], feedback[6]);
+  EXPECT_EQ(feedback[10], feedback[13]);
+  EXPECT_NE(corrected, plain) << "the points past 496 were moved too, or none was";
+  // The given points stay as they were.
+  EXPECT_EQ(points[0].z, 0.0);
+  EXPECT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(GLLegacy, TheEffectProgramsAreBuiltAndTheAutoNormalOnesOnlyWithGeometryShader4)
 {
   auto* manager = m_gl->GetShaderManagerImpl();
