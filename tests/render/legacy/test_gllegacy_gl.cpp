@@ -15,7 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include <QGLPixelBuffer>
+
+#include "RxObjectImpl.h"
 #include "cgllegacygate.h"
+#include "cvyaccessors.h"
+#include "cvydocument.h"
 #include "colourmanager.h"
 #include "cvyglbuffercompatibility.h"
 #include "cvyglcacheimpl.h"
@@ -29,6 +34,8 @@
 #include "cvygltiledtexture.h"
 #include "cvygltiledtextureimpl.h"
 #include "cvygsgroupeddata.h"
+#include "cvyoverallwindowglprivate.h"
+#include "cvyviewdrawcontextimpl.h"
 #include "cvyviewdrawinfo.h"
 #include "vyglcommonstuff.h"
 
@@ -623,6 +630,95 @@ TEST_F(GLLegacy, WithoutAShadingLanguageTheContextMakesTheOldFunctionObject)
   }
   CVyGLDriverInfo::ClearTestFacts();
   EXPECT_NE(dynamic_cast<CVyGLImpl*>(&m_platform->GetGLAPI()), nullptr);
+}
+// A document that is only an identity: the window compares it with the active one.
+class Document : public CVyDocument
+{
+public:
+  CVyDatabase* GetVyDatabase() override { return nullptr; }
+  CVyCommandContext* GetCommandContext() override { return nullptr; }
+  CVyUserIO* GetVyUserIO() override { return nullptr; }
+  CVySelectionSet* GetVyMainSelectionSet() override { return nullptr; }
+  CVyView* GetActiveVyView() override { return nullptr; }
+  QWidget* GetVyDocumentWindow() override { return nullptr; }
+  CVyAPI* GetVyAPI() override { return nullptr; }
+  short GetVyNumber() const override { return 1; }
+  bool IsValid() const override { return true; }
+  bool IsInsideModelessOperation() const override { return false; }
+  void SetInsideModelessOperation(bool) override {}
+};
+
+CVyDocument* g_active = nullptr;
+CVyDocument* activeDocument() { return g_active; }
+
+TEST(GLLegacyWindow, TheQGLWidgetWindowPaintsTheActiveDocumentAndSharesAPbuffer)
+{
+  if (!onX())
+    GTEST_SKIP() << "no X server: run under xvfb-run";
+  OdSmartPtr<Document> document = OdRxObjectImpl<Document>::createObject();
+  QGLFormat format;
+  auto* window = new CVyOverallWindowGLPrivate(nullptr, document.get(), format);
+  EXPECT_EQ(window->objectName(), QStringLiteral("OVERALL_WINDOW_GL"));
+  EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+  EXPECT_FALSE(window->isEnabled());
+  EXPECT_FALSE(window->SwapsBuffersItself());
+  EXPECT_EQ(window->focusPolicy(), Qt::ClickFocus);
+  EXPECT_EQ(window->cursor().shape(), Qt::BlankCursor);
+  EXPECT_FALSE(window->IsSingleBuffered());
+  window->resize(120, 80);
+  window->show();
+  for (int i = 0; i < 300 && (window->GetGLWidth() == 0 || !window->testAttribute(Qt::WA_Mapped)); ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_GT(window->GetGLWidth(), 0);
+  window->makeCurrent();
+  ASSERT_NE(window->GetGLPlatformContext(), nullptr);
+  EXPECT_TRUE(window->GetGLPlatformContext()->IsActive());
+
+  // Without an active document the last picture is presented, nothing composed.
+  SetActiveDocumentProvider(&activeDocument);
+  const int presented = window->GetPresentedPaints();
+  window->updateGL();
+  EXPECT_EQ(window->GetComposedPaints(), 0);
+  EXPECT_EQ(window->GetPresentedPaints(), presented + 1);
+
+  // The active document's window composes into a buffer of the window kind and GL size.
+  g_active = document.get();
+  CVyGLBuffer::BufferType kind = CVyGLBuffer::kNone;
+  QSize size;
+  window->SetComposer([&](CVyGLBufferCompatibility& buffer) {
+    kind = buffer.GetBufferType();
+    size = QSize(buffer.GetWidth(), buffer.GetHeight());
+  });
+  window->updateGL();
+  EXPECT_EQ(window->GetComposedPaints(), 1);
+  EXPECT_EQ(kind, CVyGLBuffer::kWindow);
+  EXPECT_EQ(size, QSize(window->GetGLWidth(), window->GetGLHeight()));
+  // While the scene is locked the last picture is shown again.
+  CVyViewDrawContextImpl::LockSceneUpdate(true);
+  window->updateGL();
+  CVyViewDrawContextImpl::LockSceneUpdate(false);
+  EXPECT_EQ(window->GetComposedPaints(), 1);
+
+  // A pbuffer shares with the QGLWidget: powers of two around a viewport of the asked size.
+  auto* platform = dynamic_cast<CVyGLPlatformContextCompatibility*>(window->GetGLPlatformContext());
+  ASSERT_NE(platform, nullptr);
+  if (QGLPixelBuffer::hasOpenGLPbuffers()) {
+    std::unique_ptr<CVyGLBufferCompatibility> buffer(
+      platform->CreateCompatibilityBuffer(window, 300, 200, 1));
+    ASSERT_TRUE(buffer);
+    EXPECT_EQ(buffer->GetBufferType(), CVyGLBuffer::kPBuffer);
+    ASSERT_NE(buffer->GetPixelBuffer(), nullptr);
+    EXPECT_EQ(buffer->GetPixelBuffer()->size(), QSize(512, 256));
+    GLint viewport[4] = {};
+    platform->GetGLAPI().glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 300);
+    EXPECT_EQ(viewport[3], 200);
+    window->makeCurrent();
+  }
+  window->ShrinkData();
+  g_active = nullptr;
+  SetActiveDocumentProvider(nullptr);
+  delete window;
 }
 } // namespace
 } // namespace noru::test::render
