@@ -424,6 +424,21 @@ TEST_F(GLLegacy, ABufferCopiesItsPixelsIntoATiledTexture)
   EXPECT_EQ(QColor(copied.pixel(48, 31)).rgb() & 0xFFFFFF, 0xFF0000u) << "the red line";
 }
 
+TEST_F(GLLegacy, AContextIsActiveWhileCurrentAndSharesOnlyWithItsShareGroup)
+{
+  EXPECT_TRUE(m_platform->IsActive());
+  EXPECT_TRUE(m_platform->IsSharing());
+  QOpenGLContext shared, alone;
+  shared.setShareContext(&m_context);
+  ASSERT_TRUE(shared.create());
+  ASSERT_TRUE(alone.create());
+  CVyGLPlatformContextCompatibility sharedPlatform(&shared), alonePlatform(&alone);
+  EXPECT_FALSE(sharedPlatform.IsActive());
+  EXPECT_TRUE(sharedPlatform.IsSharing());
+  EXPECT_FALSE(alonePlatform.IsActive());
+  EXPECT_FALSE(alonePlatform.IsSharing());
+}
+
 TEST_F(GLLegacy, TheFixedFunctionLayerSwitchesStateOnlyWhenItChanges)
 {
   const size_t calls = m_gl->GetClientStateCalls();
