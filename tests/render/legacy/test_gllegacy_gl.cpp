@@ -682,9 +682,11 @@ TEST(GLLegacyWindow, TheQGLWidgetWindowPaintsTheActiveDocumentAndSharesAPbuffer)
   EXPECT_FALSE(window->IsSingleBuffered());
   window->resize(120, 80);
   window->show();
-  for (int i = 0; i < 300 && (window->GetGLWidth() == 0 || !window->testAttribute(Qt::WA_Mapped)); ++i)
+  // Bounded at ten seconds: a loaded X server maps windows late.
+  for (int i = 0; i < 1000 && (window->GetGLWidth() == 0 || !window->testAttribute(Qt::WA_Mapped)); ++i)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   ASSERT_GT(window->GetGLWidth(), 0);
+  ASSERT_TRUE(window->testAttribute(Qt::WA_Mapped)) << "the window was never mapped";
   window->makeCurrent();
   ASSERT_NE(window->GetGLPlatformContext(), nullptr);
   EXPECT_TRUE(window->GetGLPlatformContext()->IsActive());
