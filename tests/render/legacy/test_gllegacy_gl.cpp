@@ -19,6 +19,8 @@
 
 #include "RxObjectImpl.h"
 #include "cgllegacygate.h"
+#include "support/fakesystemservices.h"
+#include "support/services/hubtestsupport.h"
 #include "cvyaccessors.h"
 #include "cvydocument.h"
 #include "colourmanager.h"
@@ -437,6 +439,58 @@ TEST_F(GLLegacy, AContextIsActiveWhileCurrentAndSharesOnlyWithItsShareGroup)
   EXPECT_TRUE(sharedPlatform.IsSharing());
   EXPECT_FALSE(alonePlatform.IsActive());
   EXPECT_FALSE(alonePlatform.IsSharing());
+}
+
+TEST_F(GLLegacy, WithReadBackFromDisplayOptionsTheCopyReadsRowsAndGivesTheSamePicture)
+{
+  TileLimit limit(64);
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false));
+  renderer->BeginUpdate(Info());
+  m_gl->ClearBackground(0xFF000000u);
+  DrawScene(*renderer);
+  renderer->EndUpdate();
+  std::unique_ptr<CVyGLTiledTextureImpl> copied(m_platform->CreateTiledTexture(kSize, kSize));
+  copied->CopyFromBuffer(*m_buffer, kSize, kSize);
+
+  // The flag is read once, when a buffer is made.
+  OdSmartPtr<services::HostServices> host = OdRxObjectImpl<services::HostServices>::createObject();
+  FakeSystemServices hub;
+  hub.hostServices = host.get();
+  SetVySystemServices(&hub);
+  host->setDISPLAYOPTIONS(0x10000);
+  std::unique_ptr<CVyGLBufferCompatibility> readBack(m_platform->CreateCompatibilityBuffer());
+  host->setDISPLAYOPTIONS(0);
+  std::unique_ptr<CVyGLBufferCompatibility> plain(m_platform->CreateCompatibilityBuffer());
+  SetVySystemServices(nullptr);
+  EXPECT_TRUE(readBack->IsReadBack());
+  EXPECT_FALSE(plain->IsReadBack());
+  // The read-back copy takes the same pixels from the bound surface (this fixture's buffer).
+  ASSERT_TRUE(readBack->CreateBuffer(nullptr, kSize, kSize, CVyGLBuffer::kWindow));
+  std::unique_ptr<CVyGLTiledTextureImpl> rows(m_platform->CreateTiledTexture(kSize, kSize));
+  m_buffer->Bind();
+  readBack->CopyToTiledTexture(*rows);
+  EXPECT_TRUE(rows->isComplete());
+  EXPECT_EQ(rows->toImage(), copied->toImage());
+  EXPECT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GLLegacy, ASecondRecordingStartedBeforeTheEndDropsTheFirst)
+{
+  std::unique_ptr<CVyGLCacheImpl> cache(m_platform->CreateGLCache());
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false));
+  renderer->BeginUpdate(Info());
+  m_gl->ClearBackground(0xFF000000u);
+  const OdGeExtents3d extents(OdGePoint3d(-1, -1, 0), OdGePoint3d(1, 1, 0));
+  cache->StartWriting();
+  renderer->DrawGroupedData(*m_scene[0], m_scene[0]->GetFullOffset(), false, &extents, nullptr);
+  cache->StartWriting();
+  renderer->DrawGroupedData(*m_scene[1], m_scene[1]->GetFullOffset(), false, &extents, nullptr);
+  cache->EndWriting();
+  renderer->EndUpdate();
+  EXPECT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  cache->Play(kSize, kSize, OdGeMatrix3d::kIdentity, OdGeMatrix3d::kIdentity);
+  EXPECT_EQ(Pixel(-0.5, 0.0), (std::array<int, 3>{0, 0, 0})) << "the first recording is lost";
+  EXPECT_EQ(Pixel(0.5, kRow), (std::array<int, 3>{255, 0, 0}));
 }
 
 TEST_F(GLLegacy, TheFixedFunctionLayerSwitchesStateOnlyWhenItChanges)
