@@ -1,6 +1,8 @@
 #include "program/cvyprogramgatehost.h"
 
 #include "cvyaccessors.h"
+#include "cvydocument.h"
+#include "cvydocumentwindow.h"
 #include "cvyhostappservices.h"
 #include "cvysystemservices.h"
 #include "cvyui.h"
@@ -10,6 +12,7 @@
 #include "mainwindow/cvydocumenttabbar.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "mainwindow/cvymainwindowimpl.h"
+#include "mainwindow/cvystatusbarimpl.h"
 
 namespace
 {
@@ -161,4 +164,20 @@ void CVyProgramGateHost::UpdateFilenames()
 {
   if (CVyDocumentTabBar* bar = documentTabBar(*this))
     bar->UpdateFilenames();
+}
+
+bool CVyProgramGateHost::UpdateLayoutTabs(CVyDocument* document)
+{
+  auto* window = document ? dynamic_cast<CVyDocumentWindow*>(document->GetVyDocumentWindow()) : nullptr;
+  if (!window)
+    return false;
+  window->UpdateLayoutTabs();
+  return true;
+}
+
+void CVyProgramGateHost::UpdateStatusBarButtons(CVyDocument* document)
+{
+  auto* window = dynamic_cast<CVyMainWindowImpl*>(GetMainWindow());
+  if (auto* bar = window ? dynamic_cast<CVyStatusBarImpl*>(window->GetStatusBar()) : nullptr)
+    bar->UpdateButtons(document);
 }

@@ -20,6 +20,7 @@
 #include "app/program/commandline/runningprogram.h"
 #include "cvyfiledata.h"
 #include "mainwindow/cvydocumenttabbar.h"
+#include "cvydocumentwindow.h"
 #include "moduleservices/cvyimbraqtgatehost.h"
 #include "program/cvyprogramgatehost.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
@@ -96,6 +97,17 @@ TEST_F(DocumentTabsScreenTest, TwoDrawingsGiveTwoTabsControlTabSwitchesAndLabels
   EXPECT_EQ(gate.GetDocumentTabBar(), &bar);
   EXPECT_EQ(gate.GetDocumentNumberByTabIndex(bar.currentIndex()), program.activeDocument()->GetVyNumber());
   EXPECT_EQ(gate.GetTabIndexByDocumentNumber(program.activeDocument()->GetVyNumber()), bar.currentIndex());
+  // Its layout-tab rebuild reaches the drawing's own window, which takes its title afresh.
+  auto* docWindow = dynamic_cast<CVyDocumentWindow*>(program.activeDocument()->GetVyDocumentWindow());
+  ASSERT_NE(docWindow, nullptr);
+  docWindow->setProperty("VY-IGNORE-FILENAME", QStringLiteral("shown.dxf"));
+  EXPECT_TRUE(gate.UpdateLayoutTabs(program.activeDocument()));
+  EXPECT_TRUE(docWindow->currentFile().endsWith(QStringLiteral("shown.dxf")))
+    << docWindow->currentFile().toStdString();
+  docWindow->setProperty("VY-IGNORE-FILENAME", QVariant());
+  EXPECT_TRUE(gate.UpdateLayoutTabs(program.activeDocument()));
+  EXPECT_TRUE(docWindow->currentFile().endsWith(QStringLiteral("b.dxf")))
+    << docWindow->currentFile().toStdString();
 
   // Ctrl+Tab on the keyboard: the next drawing becomes the one commands go to.
   CVyDocument* before = program.activeDocument();

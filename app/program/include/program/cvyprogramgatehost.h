@@ -30,6 +30,9 @@ public:
   void UpdateFilename(CVyDocument* document, const QString& name) override;
   void UpdateFilenames() override;
 
+  bool UpdateLayoutTabs(CVyDocument* document) override;
+  void UpdateStatusBarButtons(CVyDocument* document) override;
+
   bool HasUIManager() override;
   void SaveState() override;
 };
