@@ -680,6 +680,97 @@ TEST_F(GLLegacy, TheEffectProgramsAreBuiltAndTheAutoNormalOnesOnlyWithGeometrySh
   EXPECT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// One RGBA texture of the texels (rows bottom-up), bound to unit 0 with nearest filtering.
+GLuint MakeTexture(CVyGL& gl, int width, int height, const std::vector<uint32_t>& texels)
+{
+  GLuint name = 0;
+  gl.glGenTextures(1, &name);
+  gl.BindTexture2D(name);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  return name;
+}
+
+TEST_F(GLLegacy, TheImageProgramKeepsTheTexelAtNeutralSettingsAndFadesToTheBackground)
+{
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false));
+  CVyViewDrawInfo info = Info();
+  info.m_background = 0x00FF0000u; // blue
+  renderer->BeginUpdate(info);
+  GLuint texture = MakeTexture(*m_gl, 1, 1, {0xFF3264C8u}); // (200, 100, 50)
+  const OdGePoint3d quad[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+  const float coords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+  auto* manager = m_gl->GetShaderManagerImpl();
+  struct Case
+  {
+    float brightness, contrast, fade;
+    std::array<int, 3> colour;
+  };
+  const Case cases[] = {
+    {50, 50, 0, {200, 100, 50}},
+    {50, 50, 100, {0, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    m_gl->ClearBackground(0xFF000000u);
+    m_gl->Traits().m_imageBrightness = c.brightness;
+    m_gl->Traits().m_imageContrast = c.contrast;
+    m_gl->Traits().m_imageFade = c.fade;
+    m_gl->Traits().m_objectAlpha = 1.0f;
+    ASSERT_TRUE(manager->StartImageOptionsShader(renderer.get())) << manager->Image()->getErrorMsg();
+    m_gl->SetVertexArray(quad, 4);
+    m_gl->SetTextureCoordArray(coords, 4);
+    m_gl->DrawArray(GL_TRIANGLE_FAN, 4, 0);
+    manager->StopShaders();
+    const auto p = Pixel(0.0, 0.0);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(p[i], c.colour[i], 2) << "fade " << c.fade << " channel " << i;
+  }
+  // Brightness above 50 lightens.
+  m_gl->Traits().m_imageBrightness = 75;
+  m_gl->Traits().m_imageFade = 0;
+  ASSERT_TRUE(manager->StartImageOptionsShader(renderer.get()));
+  m_gl->DrawArray(GL_TRIANGLE_FAN, 4, 0);
+  manager->StopShaders();
+  EXPECT_GT(Pixel(0.0, 0.0)[0], 215);
+  m_gl->DisableArray(VY_TEXCOORD_ARRAY);
+  m_gl->BindTexture2D(0);
+  m_gl->glDeleteTextures(1, &texture);
+  renderer->EndUpdate();
+  EXPECT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GLLegacy, TheWidthFilterSpreadsAnyLitTexelByHalfTheLineWidthInTheHighlightColour)
+{
+  // An 8 x 8 texture with one lit texel at (4, 4); each texel covers 8 x 8 pixels.
+  std::vector<uint32_t> texels(64, 0u);
+  texels[4 * 8 + 4] = 0xFF0000FFu;
+  GLuint texture = MakeTexture(*m_gl, 8, 8, texels);
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false));
+  renderer->BeginUpdate(Info());
+  m_gl->ClearBackground(0xFF000000u);
+  m_gl->SetLineWidth(3.0f); // half width 1: the lit texel's eight neighbours light up
+  auto* manager = m_gl->GetShaderManagerImpl();
+  ASSERT_TRUE(manager->StartWidthFilterProgram(m_gl, 8, 8, 0xFF00FF00u)) << manager->Width()->getErrorMsg();
+  const OdGePoint3d quad[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+  const float coords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+  m_gl->SetVertexArray(quad, 4);
+  m_gl->SetTextureCoordArray(coords, 4);
+  m_gl->DrawArray(GL_TRIANGLE_FAN, 4, 0);
+  manager->StopShaders();
+  auto texel = [&](int x, int y) { return Pixel((x * 8 + 4) / 32.0 - 1.0, (y * 8 + 4) / 32.0 - 1.0); };
+  EXPECT_EQ(texel(4, 4), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(texel(3, 5), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(texel(5, 3), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(texel(2, 4), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(texel(1, 1), (std::array<int, 3>{0, 0, 0}));
+  m_gl->DisableArray(VY_TEXCOORD_ARRAY);
+  m_gl->BindTexture2D(0);
+  m_gl->glDeleteTextures(1, &texture);
+  renderer->EndUpdate();
+  EXPECT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(GLLegacy, WithoutAShadingLanguageTheContextMakesTheOldFunctionObject)
 {
   CVyGLDriverInfo::Facts none;
