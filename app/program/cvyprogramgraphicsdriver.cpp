@@ -1,6 +1,7 @@
 #include "program/cvyprogramgraphicsdriver.h"
 
 #include "cgldevicegate.h"
+#include "cgllegacygate.h"
 #include "cvyglimplcoreprofile.h"
 #include "cvyglshadermanagercoreprofile.h"
 #include "cvyaccessors.h"
@@ -101,4 +102,12 @@ CVyRenderBaseGateImpl* CVyProgramGraphicsDriver::CreateCoreProfileGate()
   // and loaded from the binary cache by every later context.
   CVyGLImplCoreProfile::SetShaderManagerFactory(&CVyGLShaderManagerCoreProfile::Create);
   return new CGldeviceGate();
+}
+
+CVyRenderBaseGateImpl* CVyProgramGraphicsDriver::CreateCompatibilityProfileGate()
+{
+  VyLogging::CVyLogging::instance()->WriteToLog(
+    QStringLiteral("Render gate: CGllegacyGate (compatibility profile)"),
+    QString::fromLatin1(VyLogging::kSystemLogChannel));
+  return new CGllegacyGate();
 }

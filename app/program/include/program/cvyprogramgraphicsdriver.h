@@ -4,8 +4,8 @@
 
 // The graphics profile selection's view of the running system: the kernel's driver facts, the
 // driver blacklist beside the program and the graphics information file of the OpenGL device
-// library. The core profile's render gate is the core-profile device's; the compatibility
-// profile's stays the framework's own until its back-end exists.
+// library. The core profile's render gate is the core-profile device's, the compatibility
+// profile's the compatibility-profile device's.
 class CVyProgramGraphicsDriver final : public CVyGraphicsDriver
 {
 public:
@@ -24,6 +24,8 @@ public:
 
   // A CGldeviceGate, noted in the log.
   CVyRenderBaseGateImpl* CreateCoreProfileGate() override;
+  // A CGllegacyGate, noted in the log.
+  CVyRenderBaseGateImpl* CreateCompatibilityProfileGate() override;
 
   CVyPreferencesSystem* GetSystemPreferences() override;
 };

@@ -1,0 +1,76 @@
+#include "cvyglcacheimpl.h"
+
+#include <QOpenGLContext>
+
+#include "cvygl.h"
+#include "cvyglplatformcontextcommon.h"
+#include "qtpatch/vyglcheck.h"
+
+CVyGLCacheImpl::CVyGLCacheImpl(CVyGLPlatformContextCommon* context) : m_context(context) {}
+
+CVyGLCacheImpl::~CVyGLCacheImpl()
+{
+  // Without a current context the list name cannot be given back.
+  if (QOpenGLContext::currentContext())
+    Destroy();
+}
+
+void CVyGLCacheImpl::Create()
+{
+  if (!m_gl12Ready)
+    m_gl12Ready = QOpenGLContext::currentContext() && m_gl12.initializeOpenGLFunctions();
+  if (m_gl12Ready && m_list == 0) {
+    m_range = 1;
+    m_list = m_gl12.glGenLists(1);
+  }
+  m_written = false;
+}
+
+void CVyGLCacheImpl::Destroy()
+{
+  if (m_list != 0 && m_gl12Ready) {
+    if (m_writing)
+      m_gl12.glEndList();
+    m_gl12.glDeleteLists(m_list, m_range);
+  }
+  m_list = 0;
+  m_written = false;
+  m_writing = false;
+}
+
+void CVyGLCacheImpl::StartWriting(CVyGLPlatformContext*)
+{
+  Destroy();
+  Create();
+  if (m_list != 0) {
+    m_writing = true;
+    m_gl12.glNewList(m_list, GL_COMPILE);
+  }
+}
+
+void CVyGLCacheImpl::EndWriting()
+{
+  if (m_list == 0 || !m_writing)
+    return;
+  m_gl12.glFinish();
+  m_gl12.glEndList();
+  m_written = true;
+  m_writing = false;
+}
+
+void CVyGLCacheImpl::Play(int width, int height, const OdGeMatrix3d& projection,
+                          const OdGeMatrix3d& model) const
+{
+  if (!m_context || !m_gl12Ready)
+    return;
+  CVyGL& gl = m_context->GetGLAPI();
+  gl.glViewport(0, 0, width, height);
+  fnCheckGlError(nullptr, 0, nullptr);
+  const OdGeMatrix3d p = projection.transpose();
+  const OdGeMatrix3d m = model.transpose();
+  gl.SetProjectionMatrix(&p[0][0]);
+  gl.SetModelViewMatrix(&m[0][0]);
+  // List 0 is no list: some drivers raise an error for it instead of drawing nothing.
+  if (m_list != 0)
+    m_gl12.glCallList(m_list);
+}
