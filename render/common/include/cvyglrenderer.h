@@ -8,6 +8,7 @@
 
 #include "Ge/GeExtents3d.h"
 #include "Ge/GeMatrix3d.h"
+#include "cvyglaggregators.h"
 #include "cvyglprogramstate.h"
 #include "cvygsmetafilecontext.h"
 #include "glcommon_export.h"
@@ -69,8 +70,30 @@ public:
   void UpdateLights();
   bool UsesHardwareTransformations() const { return m_hardware; }
 
-  // ---- aggregated primitives (none are batched yet: the flush is the seam) ----
-  virtual void FlushAggregators() {}
+  // ---- aggregated primitives ----
+  // Draws what the aggregators collected (lines, points, circles, boxes, frames) with an
+  // identity model-view; before anything that changes the state they rely on.
+  virtual void FlushAggregators();
+  // Lets each aggregator flush that has reached its limit.
+  void FlushAggregatorsIfNeed();
+  void FlushEnabled(bool on);
+  CVyLinesAggregator* GetLinesAggregator() const { return m_aggLines.get(); }
+  CVyPointsAggregator* GetPointsAggregator() const { return m_aggPoints.get(); }
+  CVyCirclesAggregator* GetCirclesAggregator() const { return m_aggCircles.get(); }
+  CVyBoxesAggregator* GetBoxesAggregator() const { return m_aggBoxes.get(); }
+  CVyBoxesAggregator* GetFramesAggregator() const { return m_aggFrames.get(); }
+  // Whether data of the kind is drawn once more in the highlight style.
+  bool DrawSecondTimeForHighlight(int kind) const;
+  // Faces of the hidden-line mode in the background colour; text unlit in shaded modes.
+  void BeginFaces();
+  void EndFaces();
+
+  // The space the GL projection takes ("output"): eye coordinates of the pass. Model to output,
+  // output to window pixels, and the view's up and view axes in output coordinates.
+  OdGeMatrix3d GetModelToGLOutput();
+  OdGeMatrix3d GetPixelMatrix() const;
+  OdGeVector3d GetOutputUpAxis() const { return OdGeVector3d::kYAxis; }
+  OdGeVector3d GetOutputViewAxis() const { return OdGeVector3d::kZAxis; }
   virtual void CorrectDrawOrder(unsigned count, const OdGePoint3d*& points, const float*& orders) = 0;
   void CorrectDrawOrderInPlace(unsigned count, OdGePoint3d* points, const float* orders) const;
 
@@ -95,6 +118,14 @@ protected:
   uint32_t m_lastAlpha = 255;
   bool m_drawOrderCorrections = false;
   OdGeMatrix3d m_viewportMatrix;
+  void createAggregators();
+  std::unique_ptr<CVyLinesAggregator> m_aggLines;
+  std::unique_ptr<CVyPointsAggregator> m_aggPoints;
+  std::unique_ptr<CVyCirclesAggregator> m_aggCircles;
+  std::unique_ptr<CVyBoxesAggregator> m_aggBoxes;
+  std::unique_ptr<CVyBoxesAggregator> m_aggFrames;
+  bool m_lightingWasOn = false;
+  uint32_t m_faceColor = 0xFF000000u;
 };
 
 // The drawing renderer both profiles build on: the pass (BeginUpdate, EndUpdate, Pan) and the
