@@ -174,6 +174,8 @@ public:
   // When not empty, only primitives with these selection markers are drawn.
   std::vector<OdGsMarker> m_markerFilter;
   bool m_noHighlightThickening = false;
+  // Triangles less than a pixel across also get their boundaries drawn.
+  bool m_degeneratedTrianglesFix = false;
   RenderMode m_renderMode = k2DOptimized;
   // The highlight kind the renderer draws with (CVyRenderBaseGateImpl::HighlightType).
   int m_highlightType = 0;

@@ -82,6 +82,8 @@ public:
   CVyCirclesAggregator* GetCirclesAggregator() const { return m_aggCircles.get(); }
   CVyBoxesAggregator* GetBoxesAggregator() const { return m_aggBoxes.get(); }
   CVyBoxesAggregator* GetFramesAggregator() const { return m_aggFrames.get(); }
+  // The colour the traits set last (red low, alpha high), which the primitives draw with.
+  uint32_t GetCurrentColor() const { return m_currentColor; }
   // Whether data of the kind is drawn once more in the highlight style.
   bool DrawSecondTimeForHighlight(int kind) const;
   // Faces of the hidden-line mode in the background colour; text unlit in shaded modes.
@@ -126,6 +128,7 @@ protected:
   std::unique_ptr<CVyBoxesAggregator> m_aggFrames;
   bool m_lightingWasOn = false;
   uint32_t m_faceColor = 0xFF000000u;
+  uint32_t m_currentColor = 0xFF000000u;
 };
 
 // The drawing renderer both profiles build on: the pass (BeginUpdate, EndUpdate, Pan) and the
@@ -136,6 +139,7 @@ class GLCOMMON_EXPORT CVyGLRenderer : public CVyGLCommonRenderer
 public:
   CVyGLRenderer(CVyGLPlatformContextCommon* context, bool forTrackers);
   ~CVyGLRenderer() override;
+
 
   // Scale magnitude: the largest entry of the upper-left 2 x 2; translation magnitude: the
   // largest of the translation and perspective entries (both at least DBL_MIN).
@@ -183,6 +187,82 @@ public:
   // Draws the elements of one kind: lines first as points, so that segments of no length show.
   void DrawElements(int kind, int count, const uint32_t* indices, int first, bool noPoints);
 
+  // ---- vertices transformed on the processor ----
+  // The matrix of modifier entry i: outer x entry x inner.
+  static OdGeMatrix3d GetEntryMatrix(const CVyModifierTransformations& modifiers, size_t i);
+  // Model (under the entry, when given) to output, with the split depth terms; projected: also
+  // through the projection, for data drawn with an identity projection.
+  OdGeMatrix3d GetSoftwareTransform(const CVyModifierTransformations* modifiers, size_t i, bool projected);
+  // Model to output (matrix null: the calculator's), with the split depth terms; normalMatrix
+  // receives the inverse transpose taken before them.
+  OdGeMatrix3d GetModelToOutputTransform(const OdGeMatrix3d* matrix, OdGeMatrix3d* normalMatrix);
+  // Points (and normals) transformed into the renderer's scratch arrays, which the pointers
+  // then name; left alone when the matrix is the identity.
+  void TransformGeometry(const OdGePoint3d*& points, size_t count, const OdGeVector3d*& normals, size_t normalCount,
+                         const OdGeMatrix3d* matrix);
+  // The GPU takes the model-view of the data; without it the data is transformed here.
+  void ApplyModelToOutputTransform(const OdGePoint3d*& points, size_t count, const OdGeVector3d*& normals,
+                                   size_t normalCount, const CVyModifierTransformations* modifiers, size_t i);
+  // Line data rebuilt as separate segments in output coordinates (projected ones when
+  // projected); the arrays are the renderer's until the next call.
+  CVyIndexedVertexData PrepareVertexDataSoftware(const CVyIndexedVertexData& data, bool projected,
+                                                 const CVyModifierTransformations* modifiers, size_t i);
+  // Whether the data under the entry (or none) is smaller than a pixel.
+  using CVyGsMetafileContext::CheckSmallObjects;
+  bool CheckSmallObjects(const OdGeExtents3d* extents, const OdGeMatrix3d* matrix);
+
+  // ---- indexed lines ----
+  void DrawLinesIndexed(CVyIndexedVertexData data, const OdGeExtents3d* extents,
+                        CVyModifierTransformations* modifiers) override;
+  // Thin lines of one instance.
+  void DrawLinesIndexedOld(CVyIndexedVertexData data, const OdGeExtents3d* extents,
+                           CVyModifierTransformations* modifiers, size_t entry);
+  // Wide lines as triangles with round joints, in pixels of the current line width. False,
+  // before anything is drawn, when they cannot be drawn so: the caller draws them otherwise.
+  bool drawLineStripeIndexedLW(CVyIndexedVertexData data, const OdGeExtents3d* extents,
+                               CVyModifierTransformations* modifiers);
+  // A wide polyline in output coordinates, built like wide indexed lines.
+  virtual void DrawPolylineLW(int count, const OdGePoint3d* points);
+  // Whether triangles can be drawn with the current program.
+  bool CanDrawTriangles();
+  // Lines whose entire geometry failed a size check are refused, not drawn.
+  int GetRefusedLineDraws() const { return m_refusedLineDraws; }
+
+  // ---- polylines and polygons ----
+  void DrawPolyline(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal,
+                    const OdGeExtents3d* extents, OdGsMarker marker) override;
+  void DrawPline(OdInt32 count, const OdGePoint3d* points, const double* bulges, bool closed) override;
+  void DrawShell(OdInt32 count, const OdGePoint3d* points, OdInt32 faceListSize, const OdInt32* faces) override;
+  void DrawPolylinePrivate(int count, const OdGePoint3d* points, const OdGeVector3d* normal, bool aggregate);
+  // A closed frame of four corners.
+  void DrawFrame(unsigned count, const OdGePoint3d* points);
+  // A closed outline and, filled, a triangle strip (exact for convex polygons); null points:
+  // the current vertex array.
+  void DrawPolygon(unsigned count, const OdGePoint3d* points, const OdGeVector3d* normals);
+
+  // ---- indexed triangles ----
+  void DrawTrianglesIndexed(CVyIndexedVertexData data, const OdGeExtents3d* extents,
+                            CVyModifierTransformations* modifiers) override;
+  void DrawTrianglesIndexedOld(CVyIndexedVertexData data, const OdGeExtents3d* extents,
+                               CVyModifierTransformations* modifiers, size_t entry);
+  bool IsPlayTrianglesByOne(const uint32_t* colors, const OdGeVector3d* normals) const;
+  // Vertices, normals, colours (opaque: alpha is the traits'), draw orders and indices.
+  void SetAttributesForTriangles(const CVyIndexedVertexData& data, const OdGePoint3d* points,
+                                 const OdGeVector3d* normals);
+  bool IsThinTriangleFixRequired() const;
+  bool IsDegeneratedTriangleFixRequired() const;
+  void DrawTriangleFixes(const OdGeExtents3d* extents, unsigned mode, size_t count, const uint32_t* indices,
+                         size_t first, size_t baseVertex);
+  void HighLightTriangles(size_t count, const uint32_t* indices, size_t first);
+  // Boundaries that keep thin triangles visible; the renderers that can draw them say how.
+  virtual void DrawTriangleBoundaries(unsigned mode, size_t count, const uint32_t* indices, size_t first,
+                                      size_t baseVertex);
+
+  // The scratch arrays of the last primitive built (wide lines: its triangles; a filled
+  // polygon: its strip).
+  const std::vector<OdGePoint3d>& GetSegmentPoints() const { return m_segmentPoints; }
+  bool IsImageDrawing() const { return m_imageDrawing; }
+
 protected:
   bool m_cachedDecision = true;
   double m_modelScale = 1.0;
@@ -196,6 +276,23 @@ protected:
   CVyGsGroupedDataManager* m_dataManager = nullptr;
   std::vector<OdGePoint3d> m_transformedPoints;
   std::vector<uint32_t> m_filteredIndices;
+  void drawTrianglesByOne(size_t count, const uint32_t* indices, const OdGePoint3d* points);
+  // Data whose arrays disagree with its counts is refused with an error before any span.
+  bool checkData(const CVyIndexedVertexData& data);
+  std::vector<OdGeVector3d> m_transformedNormals;
+  std::vector<uint32_t> m_lineIndices;
+  std::vector<OdGePoint3d> m_wideLinePoints;
+  std::vector<OdGePoint3d> m_segmentPoints;
+  std::vector<OdGeVector3d> m_segmentNormals;
+  std::vector<OdUInt32> m_segmentColors;
+  std::vector<uint32_t> m_vertexColors;
+  std::vector<uint32_t> m_softwareIndices;
+  std::vector<float> m_orderScratch;
+  std::vector<OdGePoint3d> m_joints;
+  std::vector<OdGePoint3d> m_ringPoints;
+  std::vector<OdGeVector3d> m_ringNormals;
+  int m_refusedLineDraws = 0;
+  bool m_imageDrawing = false;
 };
 
 // The renderer of the shader-based profiles: grouped data held in the vertex buffer storage is

@@ -50,7 +50,7 @@ void CVyAggregator::Flush()
     manager->DropToDefault(renderer);
   m_gl->SetModelViewMatrix(nullptr);
   const uint32_t* current = m_gl->GetColor();
-  const uint32_t color = current ? *current : 0xFFFFFFFFu;
+  const uint32_t color = renderer ? renderer->GetCurrentColor() : (current ? *current : 0xFFFFFFFFu);
   m_gl->SetColor(0xFFFFFFFFu);
   const bool materialColors = m_gl->IsMaterialColorsInUse();
   const bool lit = m_gl->Traits().m_lightingOn;

@@ -149,6 +149,7 @@ void CVyGLCommonRenderer::ApplyTraits(PenTraits t)
     t.lineStyle = -1;
   }
   m_gl->SetColor(t.color);
+  m_currentColor = t.color;
   SetLinetype(t.lineStyle);
   SetLineweight(static_cast<float>(t.width));
   SetFillStyle(t.fillStyle);
@@ -388,17 +389,15 @@ void CVyGLCommonRenderer::FlushAggregators()
     manager->DropToDefault(this);
   m_gl->PushModelViewMatrix();
   m_gl->SetModelViewMatrix(nullptr);
-  const uint32_t* current = m_gl->GetColor();
-  const uint32_t color = current ? *current : 0xFFFFFFFFu;
   m_gl->SetColor(0xFFFFFFFFu);
-  for (CVyAggregator* a : std::initializer_list<CVyAggregator*>{m_aggLines.get(), m_aggPoints.get(), m_aggCircles.get(),
-                                                               m_aggBoxes.get(), m_aggFrames.get()})
+  for (CVyAggregator* a : std::initializer_list<CVyAggregator*>{
+         m_aggLines.get(), m_aggPoints.get(), m_aggCircles.get(), m_aggBoxes.get(), m_aggFrames.get()})
     if (a->IsFlushEnabled())
       a->FlushNoTransform();
   m_gl->PopModelViewMatrix();
   if (lit)
     m_gl->SetColorMaterial(materialColors);
-  m_gl->SetColor(color);
+  m_gl->SetColor(m_currentColor);
 }
 
 void CVyGLCommonRenderer::FlushAggregatorsIfNeed()
@@ -418,8 +417,8 @@ void CVyGLCommonRenderer::FlushAggregatorsIfNeed()
 
 void CVyGLCommonRenderer::FlushEnabled(bool on)
 {
-  for (CVyAggregator* a : std::initializer_list<CVyAggregator*>{m_aggLines.get(), m_aggPoints.get(), m_aggCircles.get(),
-                                                               m_aggBoxes.get(), m_aggFrames.get()})
+  for (CVyAggregator* a : std::initializer_list<CVyAggregator*>{
+         m_aggLines.get(), m_aggPoints.get(), m_aggCircles.get(), m_aggBoxes.get(), m_aggFrames.get()})
     if (a)
       a->SetFlushEnabled(on);
 }
@@ -442,9 +441,9 @@ void CVyGLCommonRenderer::BeginFaces()
   if (m_renderMode == kHiddenLine && !m_textFlag &&
       !(m_gl->GetHighlightType() == 2 && (IsNegativeHighlighted() || IsTrackHighlighted()))) {
     const CVyViewDrawInfo& info = GetViewDrawInfo();
-    const uint32_t background = (info.m_palette.empty() ? info.m_background : info.m_palette[0]) & 0x00FFFFFFu;
-    const uint32_t* current = m_gl->GetColor();
-    m_faceColor = current ? *current : 0xFF000000u;
+    const uint32_t background =
+      (info.m_palette.empty() ? info.m_background : info.m_palette[0]) & 0x00FFFFFFu;
+    m_faceColor = m_currentColor;
     m_gl->SetColorStrict(background | (IsForTrackers() ? 0u : 0xFF000000u));
   } else if (m_renderMode >= kFlatShaded && m_textFlag) {
     m_gl->DisableLighting();
