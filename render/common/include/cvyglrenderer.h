@@ -17,6 +17,7 @@ class CVyGLImplCommon;
 class CVyGLPlatformContextCommon;
 class CVyGLVBODataStorage;
 class CVyGsGroupedDataManager;
+class CVyGLRendererConveyor;
 
 // The base of every OpenGL renderer: it turns the effective traits into the function object's
 // state, keeps the projection of a pass with its depth-precision safeguard, and answers what
@@ -140,6 +141,78 @@ public:
   CVyGLRenderer(CVyGLPlatformContextCommon* context, bool forTrackers);
   ~CVyGLRenderer() override;
 
+  // ---- cached circles and arcs, conveyor primitives, points and boxes (own block) ----
+  // Shared unit circles in the circle's plane: point k of D at (sin 2pik/D, cos 2pik/D, 0),
+  // segment k from point k to point k + 1 (the last to point 0); the cache id is the first
+  // vertex of the circle in the platform context's static circle buffer.
+  struct CachedCircle
+  {
+    std::vector<OdGePoint3d> points;
+    std::vector<uint32_t> indices;
+    int cacheId = 0;
+  };
+  static const CachedCircle& GetCachedCircle(int points);
+  // Point count and cache id of the cached circle for a circle s pixels across.
+  void GetCachedNumPoints(int s, int& count, int& cacheId) const;
+  // The framework's forms take s from the circle's size on screen.
+  void DrawCachedCircle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) override;
+  void DrawCachedArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
+                     const OdGeVector3d& startVector, double sweep) override;
+  // outputSpace: the geometry is in output coordinates already.
+  virtual void DrawCachedCircle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal, int s,
+                                OdGsMarker marker, bool outputSpace);
+  virtual void DrawCachedArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
+                             const OdGeVector3d& startVector, double sweep, int s, OdGsMarker marker,
+                             bool outputSpace);
+  // Draws m indices of the n unit points placed by the matrix; setMatrix: the model-view is
+  // set first (else the last one set stays).
+  void DrawCachedCircle(const OdGePoint3d* points, int n, int m, const uint32_t* indices,
+                        const OdGeMatrix3d& matrix, int cacheId, bool outputSpace, bool setMatrix);
+  // The whole cached segments between the parameters from and to (0 .. 2pi) are drawn; the
+  // end pieces go to endPoints and endIndices. False: too short for a whole segment, one
+  // straight piece appended instead.
+  bool PushCachedArc(double from, double to, std::vector<OdGePoint3d>& endPoints,
+                     std::vector<int32_t>& endIndices, int pointCount, int cacheId,
+                     const OdGePoint3d* cachedPoints, const uint32_t* cachedIndices,
+                     const OdGeMatrix3d& matrix, bool outputSpace, bool setMatrix);
+  // Cached circle draws (one per circle or per part of an arc) since the renderer was made.
+  int GetCachedCircleDraws() const { return m_cachedCircleDraws; }
+
+  // The end of the geometry conveyor (cvyglrenderer_conveyor.cpp): geometry in the model
+  // coordinates of the pass, placed by the renderer as its other paths place theirs.
+  CVyGLRendererConveyor& GetConveyor();
+  // A drawable's geometry through the conveyor.
+  bool DrawObjectExt(OdGiDrawable* drawable) override;
+  // What the conveyor's simplifier hands out.
+  void conveyorPolylineOut(OdInt32 count, const OdGePoint3d* points);
+  void conveyorPolygonOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal);
+  // A planar polygon split into convex pieces, each drawn filled in one call; false (nothing
+  // drawn) when it has no plane or cannot be split.
+  bool fastDrawPolygon(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal);
+  int GetConvexPiecesDrawn() const { return m_convexPieces; }
+  // Circles and circular arcs inside shapes may take the shared unit circles.
+  void SetCachedCurvesAllowed(bool on) { m_cachedCurves = on; }
+  bool AreCachedCurvesAllowed() const { return m_cachedCurves; }
+  bool IsShapeDrawing() const { return m_shapeDrawing; }
+  void SetShapeDrawing(bool on) { m_shapeDrawing = on; }
+
+  // ---- points and boxes (cvyglrenderer_images.cpp) ----
+  // Colours red in the low byte; outputSpace: the geometry is in output coordinates.
+  void DrawPoint(const OdGePoint3d& point, uint32_t color, bool outputSpace);
+  using CVyGsMetafileContext::DrawBox;
+  void DrawBox(const OdGeExtents3d& extents, uint32_t color, bool outputSpace);
+
+private:
+  friend class CVyGLRendererConveyor;
+  double outputDrawOrderDepth(double z) const;
+  int m_cachedCircleDraws = 0;
+  int m_convexPieces = 0;
+  bool m_cachedCurves = true;
+  bool m_shapeDrawing = false;
+  std::shared_ptr<CVyGLRendererConveyor> m_conveyor;
+
+public:
+  // ---- end of own block ----
 
   // Scale magnitude: the largest entry of the upper-left 2 x 2; translation magnitude: the
   // largest of the translation and perspective entries (both at least DBL_MIN).

@@ -44,6 +44,9 @@ public:
   virtual bool IsVertexShaderBlocked() const { return m_vertexShadersBlocked; }
   virtual void DropToDefault(CVyGLCommonRenderer* renderer) = 0;
   virtual void StopShaders() = 0;
+  // The round points and the lineweight bands of the profiles that have them; none otherwise.
+  virtual CVyGLShaderProgramCommon* GetSizedPointsProgram() const { return nullptr; }
+  virtual CVyGLShaderProgramCommon* GetLineWeightSegmentsProgram() const { return nullptr; }
 
   // Unsets the current program's parameters, then starts the program; a null program or one
   // that cannot start stops all shaders and gives false.

@@ -55,8 +55,11 @@ public:
 
   CVyGLShaderProgramCommon* GetDashedLineHighlighterProgram() const { return m_dashedLineHighlighter.get(); }
   CVyGLShaderProgramCommon* GetTriangleHighlighterProgram() const { return m_triangleHighlighter.get(); }
-  CVyGLShaderProgramCommon* GetSizedPointsProgram() const { return m_sizedPoints.get(); }
-  CVyGLShaderProgramCommon* GetLineWeightSegmentsProgram() const { return m_lineWeightSegments.get(); }
+  CVyGLShaderProgramCommon* GetSizedPointsProgram() const override { return m_sizedPoints.get(); }
+  CVyGLShaderProgramCommon* GetLineWeightSegmentsProgram() const override
+  {
+    return m_lineWeightSegments.get();
+  }
 
   // Every fixed program in field order, for checks (the thin-fix program once made).
   std::vector<CVyGLShaderProgramCommon*> Programs() const;
