@@ -26,6 +26,9 @@ public:
   void ellipArcProc(const OdGeEllipArc3d& arc, OdGiArcType arcType) override;
   void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
                 const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override;
+  // Images at the neutral brightness, contrast and fade.
+  void rasterImageProc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
+                       const OdGiRasterImage* image) override;
 
 private:
   CVyGLRenderer& m_renderer;

@@ -92,6 +92,11 @@ public:
   {
     m_conveyor.rayProc(base, through);
   }
+  void rasterImageDc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
+                     const OdGiRasterImage* image) override
+  {
+    m_conveyor.rasterImageProc(origin, u, v, image);
+  }
   void pushModelTransform(const OdGeMatrix3d& xform) override
   {
     m_renderer.PushModelTransform(xform);
@@ -331,4 +336,12 @@ void CVyGLRendererConveyor::textProc(const OdGePoint3d& position, const OdGeVect
   // Text strokes are drawn one pixel wide.
   BoolScope text(m_renderer.m_textFlag, true);
   OdGiGeometrySimplifier::textProc(position, direction, upVector, message, length, raw, style);
+}
+
+void CVyGLRendererConveyor::rasterImageProc(const OdGePoint3d& origin, const OdGeVector3d& u,
+                                            const OdGeVector3d& v, const OdGiRasterImage* image)
+{
+  if (m_renderer.GetViewDrawInfo().m_noOutput)
+    return;
+  m_renderer.DrawImage(origin, u, v, image, nullptr, 0, false, 50.0, 50.0, 0.0, nullptr);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Gi/GiDrawable.h"
+#include "Gi/GiRasterImage.h"
 #include "StaticRxObject.h"
 #include "cvyglaggregators.h"
 #include "cvyglimplcoreprofile.h"
@@ -432,6 +433,53 @@ TEST_F(CircleRenderer, PointsAndBoxesGoToTheAggregatorsAndWideOnesBecomeDots)
   EXPECT_EQ(Pixel(50, 50), kRed);
   EXPECT_EQ(Pixel(10, 10), kBlack);
   wide->EndUpdate();
+}
+
+// A drawable showing a 2 x 2 image (bottom row blue, green; top row red, white) over 32 x 32
+// pixels from pixel (16, 16).
+class ImageDrawable : public OdGiDrawable
+{
+public:
+  ImageDrawable() : m_image(OdGiRasterImageMem::create(2, 2, 24))
+  {
+    const uint8_t rows[2][6] = {{255, 0, 0, 0, 255, 0}, {0, 0, 255, 255, 255, 255}}; // BGR
+    for (OdUInt32 y = 0; y < 2; ++y)
+      std::copy(rows[y], rows[y] + 6, m_image->scanLine(y));
+  }
+  bool worldDraw(OdGiWorldDraw* draw) const override
+  {
+    const double step = 16.0 / 32.0;
+    draw->geometry().rasterImageDc(OdGePoint3d(Ndc(16) - 0.5 / 32.0, Ndc(16) - 0.5 / 32.0, 0.0),
+                                   OdGeVector3d(step, 0, 0), OdGeVector3d(0, step, 0), m_image.get());
+    return true;
+  }
+
+private:
+  OdSmartPtr<OdGiRasterImageMem> m_image;
+};
+
+TEST_F(CircleRenderer, AnImageIsTexturedWithItsFrameOrShowsItsFrameAlone)
+{
+  OdStaticRxObject<ImageDrawable> drawable;
+  for (const bool images : {true, false}) {
+    auto renderer = NewRenderer();
+    ASSERT_NE(renderer, nullptr);
+    m_info.m_drawImages = images;
+    Begin(*renderer, 1.0);
+    EXPECT_TRUE(renderer->DrawObjectExt(&drawable));
+    renderer->FlushAggregators();
+    EXPECT_EQ(renderer->GetTexturedImagesDrawn(), images ? 1 : 0);
+    const Rgb blue{0, 0, 255}, green{0, 255, 0}, white{255, 255, 255};
+    EXPECT_EQ(Pixel(24, 24), images ? blue : kBlack) << images;
+    EXPECT_EQ(Pixel(40, 24), images ? green : kBlack) << images;
+    EXPECT_EQ(Pixel(24, 40), images ? kRed : kBlack) << images;
+    EXPECT_EQ(Pixel(40, 40), images ? white : kBlack) << images;
+    // The frame in the drawing colour along the image's left edge.
+    EXPECT_TRUE(Pixel(15, 30) == kRed || Pixel(16, 30) == kRed) << images;
+    EXPECT_EQ(Pixel(10, 30), kBlack) << images;
+    EXPECT_EQ(m_platform->GetGLAPI().GetCurrentTexture2D(), 0u) << "the texture binding is the pass's again";
+    renderer->EndUpdate();
+  }
 }
 } // namespace
 } // namespace noru::test::render
