@@ -306,8 +306,7 @@ void CVyGLRenderer::DrawCachedArc(const OdGePoint3d& center, double radius, cons
   if (UseDrawOrderCorrector())
     CorrectDrawOrderInPlace(static_cast<unsigned>(endPoints.size()), endPoints.data(), nullptr);
   if (CVyLinesAggregator* lines = GetLinesAggregator()) {
-    const uint32_t* color = m_gl->GetColor();
     lines->PushLines(endPoints.data(), endPoints.size(), endIndices.data(), endIndices.size(),
-                     color ? *color : 0xFFFFFFFFu);
+                     GetCurrentColor());
   }
 }

@@ -127,8 +127,7 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
   SaveVisiblePoint(origin);
   FlushAggregators();
   const GLuint previous = m_gl->GetCurrentTexture2D();
-  const uint32_t* current = m_gl->GetColor();
-  const uint32_t color = current ? *current : 0xFFFFFFFFu;
+  const uint32_t color = GetCurrentColor();
   const int tw = static_cast<int>(w), th = static_cast<int>(h);
   const GLuint texture = m_context->GetNewTexture(tw, th, false);
   {

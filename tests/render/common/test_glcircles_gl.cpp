@@ -287,6 +287,9 @@ TEST_F(CircleRenderer, ArcsUseTheWholeCachedSegmentsAndSendTheirEndPiecesToTheLi
     }
     if (k.endPoints == 5)
       EXPECT_EQ(lines->GetIndices(), (std::vector<int32_t>{0, 1, 1, 2, 2, 3, 3, 4})) << k.what;
+    // In the drawing colour.
+    for (const uint32_t colour : lines->GetColors())
+      EXPECT_EQ(colour, 0xFF0000FFu) << k.what;
     // Every end point lies on the circle.
     for (const OdGePoint3d& q : p)
       EXPECT_NEAR(q.distanceTo(c), r, 1e-9) << k.what;
@@ -478,6 +481,11 @@ TEST_F(CircleRenderer, AnImageIsTexturedWithItsFrameOrShowsItsFrameAlone)
     EXPECT_TRUE(Pixel(15, 30) == kRed || Pixel(16, 30) == kRed) << images;
     EXPECT_EQ(Pixel(10, 30), kBlack) << images;
     EXPECT_EQ(m_platform->GetGLAPI().GetCurrentTexture2D(), 0u) << "the texture binding is the pass's again";
+    // What follows draws in the drawing colour again.
+    const OdGePoint3d line[2] = {At(4, 56), At(60, 56)};
+    renderer->DrawPolyline(2, line, nullptr, nullptr, -1);
+    renderer->FlushAggregators();
+    EXPECT_EQ(Pixel(32, 56), kRed) << images;
     renderer->EndUpdate();
   }
 }
