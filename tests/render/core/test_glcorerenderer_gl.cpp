@@ -16,6 +16,8 @@
 #include "cvyglplatformcontextimpl.h"
 #include "cvyglrenderercoreprofile.h"
 #include "cvyglshadermanagercoreprofile.h"
+#include "cvyglvbodatastorage.h"
+#include "cvygsgroupeddata.h"
 #include "cvygsnodemodifier.h"
 #include "cvyviewdrawinfo.h"
 #include "vyglprogrambinarycache.h"
@@ -259,6 +261,73 @@ TEST_F(CoreRenderer, LineweightDataWithNothingToDrawIsDoneWith)
   EXPECT_EQ(Pixel(32, 20), kRed);
   EXPECT_EQ(Pixel(32, 21), kRed) << "a band four pixels wide";
   EXPECT_EQ(Pixel(32, 28), kBlack);
+  EXPECT_EQ(m_platform->GetCoreFunctions()->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  renderer->EndUpdate();
+}
+
+TEST_F(CoreRenderer, TriangleOutlinesUseThePolygonModeAndLeaveItFilling)
+{
+  auto renderer = NewRenderer();
+  ASSERT_NE(renderer, nullptr);
+  Begin(*renderer, 1.0);
+  CVyGLImplCommon& gl = static_cast<CVyGLImplCommon&>(m_platform->GetGLAPI());
+  const std::vector<OdGePoint3d> points = {{Ndc(8), Ndc(8), 0}, {Ndc(56), Ndc(8), 0}, {Ndc(8), Ndc(56), 0}};
+  const uint32_t indices[3] = {0, 1, 2};
+  gl.SetVertexArray(points.data(), points.size());
+  gl.SetIndexArray(indices, 3, 0);
+  renderer->DrawTriangleBoundaries(GL_TRIANGLES, 3, indices, 0, 0);
+  gl.DisableArrays();
+  EXPECT_EQ(Pixel(32, 8), kRed) << "the bottom edge";
+  EXPECT_EQ(Pixel(8, 32), kRed) << "the left edge";
+  EXPECT_EQ(Pixel(16, 16), kBlack) << "an outline, not filled";
+  GLint mode[2] = {};
+  m_platform->GetCoreFunctions()->glGetIntegerv(GL_POLYGON_MODE, mode);
+  EXPECT_EQ(mode[0], GL_FILL);
+  EXPECT_EQ(m_platform->GetCoreFunctions()->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  renderer->EndUpdate();
+}
+
+TEST_F(CoreRenderer, WidePolylinesAndThickenedGroupedLinesAreBandsOfTheLineWidth)
+{
+  auto renderer = NewRenderer();
+  ASSERT_NE(renderer, nullptr);
+  Begin(*renderer, 6.0);
+  const OdGePoint3d polyline[3] = {{Ndc(8), Ndc(16), 0}, {Ndc(56), Ndc(16), 0}, {Ndc(56), Ndc(56), 0}};
+  renderer->DrawPolylineLW(3, polyline);
+  EXPECT_EQ(Pixel(32, 16), kRed);
+  EXPECT_EQ(Pixel(32, 18), kRed) << "six pixels wide";
+  EXPECT_EQ(Pixel(32, 22), kBlack);
+  EXPECT_EQ(Pixel(56, 40), kRed) << "the second segment";
+  EXPECT_EQ(Pixel(53, 40), kRed);
+
+  // A stored line node drawn while lineweights are shown goes through the same bands.
+  m_platform->GetGLAPI().ClearBackground(0xFF000000u);
+  renderer->EndUpdate();
+  class Models : public CVyGsGroupedDataManager
+  {
+  public:
+    explicit Models(CVyGLPlatformContextCommon* context) : m_context(context) {}
+    ~Models() { m_context->DataManagerDestroyed(); }
+
+  private:
+    CVyGLPlatformContextCommon* m_context;
+  } models(m_platform.get());
+  auto node = std::make_shared<CVyGsGroupedData>();
+  node->m_points = Shared<OdGePoint3d>({{Ndc(8), Ndc(40), 0}, {Ndc(56), Ndc(40), 0}});
+  node->m_colors = Shared<OdUInt32>({0xFF0000FFu, 0xFF0000FFu});
+  node->m_indices = Shared<OdUInt32>({0, 1});
+  node->m_kind = CVyIndexedVertexData::kLines;
+  models.AddNode(0, node);
+  renderer->SetGroupedDataManager(&models);
+  m_info.m_drawMode |= CVyViewDrawInfo::kDrawLineweights;
+  Begin(*renderer, 6.0);
+  ASSERT_TRUE(m_platform->GetVBOStorage()->Contains(*node));
+  const OdGeExtents3d extents(OdGePoint3d(-1, -1, 0), OdGePoint3d(1, 1, 0));
+  renderer->DrawGroupedData(*node, node->GetFullOffset(), false, &extents, nullptr);
+  EXPECT_EQ(renderer->GetBufferDraws(), 1);
+  EXPECT_EQ(Pixel(32, 40), kRed);
+  EXPECT_EQ(Pixel(32, 42), kRed) << "a band, not a thin line";
+  EXPECT_EQ(Pixel(32, 46), kBlack);
   EXPECT_EQ(m_platform->GetCoreFunctions()->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   renderer->EndUpdate();
 }
