@@ -17,8 +17,6 @@ class CVyGLImplCommon;
 class CVyGLPlatformContextCommon;
 class CVyGLVBODataStorage;
 class CVyGsGroupedDataManager;
-class OdGePoint2d;
-class OdGiRasterImage;
 class CVyGLRendererConveyor;
 
 // The base of every OpenGL renderer: it turns the effective traits into the function object's
@@ -203,21 +201,12 @@ public:
   void DrawPoint(const OdGePoint3d& point, uint32_t color, bool outputSpace);
   using CVyGsMetafileContext::DrawBox;
   void DrawBox(const OdGeExtents3d& extents, uint32_t color, bool outputSpace);
-  // A raster image over the parallelogram of origin, u (a pixel's step along a row) and v
-  // (along a column), in model coordinates: textured (one texture of the image, when the driver
-  // takes its size) with its frame, or its frame alone while images are not shown. The
-  // boundary and the clip description are the framework's (not applied here).
-  void DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
-                 const OdGiRasterImage* image, const OdGePoint2d* boundary, unsigned boundaryCount,
-                 bool transparency, double brightness, double contrast, double fade, const CVyClipInfo* clip);
-  int GetTexturedImagesDrawn() const { return m_texturedImages; }
 
 private:
   friend class CVyGLRendererConveyor;
   double outputDrawOrderDepth(double z) const;
   int m_cachedCircleDraws = 0;
   int m_convexPieces = 0;
-  int m_texturedImages = 0;
   bool m_cachedCurves = true;
   bool m_shapeDrawing = false;
   std::shared_ptr<CVyGLRendererConveyor> m_conveyor;
@@ -322,7 +311,12 @@ public:
   void DrawFrame(unsigned count, const OdGePoint3d* points);
   // A closed outline and, filled, a triangle strip (exact for convex polygons); null points:
   // the current vertex array.
-  void DrawPolygon(unsigned count, const OdGePoint3d* points, const OdGeVector3d* normals);
+  void DrawPolygon(unsigned count, const OdGePoint3d* points, const OdGeVector3d* normals) override;
+  // Text in one-pixel strokes; TrueType text takes a quality from its height on screen.
+  void DrawText(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+                const wchar_t* text, int length, bool raw, const OdGiTextStyle* style) override;
+  // The quality of the last TrueType text: its height in pixels within 1 .. 100 (0: none yet).
+  int GetTextQuality() const { return m_textQuality; }
 
   // ---- indexed triangles ----
   void DrawTrianglesIndexed(CVyIndexedVertexData data, const OdGeExtents3d* extents,
@@ -376,6 +370,7 @@ protected:
   std::vector<OdGePoint3d> m_ringPoints;
   std::vector<OdGeVector3d> m_ringNormals;
   int m_refusedLineDraws = 0;
+  int m_textQuality = 0;
   bool m_imageDrawing = false;
 };
 

@@ -1,7 +1,10 @@
 // Polylines, frames and polygons handed over whole: short thin polylines and frames wait in the
 // aggregators, the rest is drawn at once.
+#include <algorithm>
 #include <cmath>
+#include <cwctype>
 
+#include "Gi/GiTextStyle.h"
 #include "cvyglimplcommon.h"
 #include "cvyglrenderer.h"
 
@@ -226,4 +229,51 @@ void CVyGLRenderer::DrawPolygon(unsigned count, const OdGePoint3d* points, const
   }
   m_gl->DisableArrays();
   EndFaces();
+}
+
+namespace
+{
+bool isTrueType(const OdGiTextStyle& style)
+{
+  std::wstring name(style.fileName().c_str());
+  for (wchar_t& c : name)
+    c = static_cast<wchar_t>(std::towlower(c));
+  const auto endsWith = [&name](const wchar_t* suffix) {
+    const std::wstring s(suffix);
+    return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
+  };
+  return endsWith(L".ttf") || endsWith(L".ttc") || endsWith(L".otf");
+}
+} // namespace
+
+void CVyGLRenderer::DrawText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                             const OdGeVector3d& direction, const wchar_t* text, int length, bool raw,
+                             const OdGiTextStyle* style)
+{
+  if (GetViewDrawInfo().m_noOutput || !GetVyGsTraitsCalculator().IsVisible() || !m_gl || !text || !style)
+    return;
+  const bool trueType = isTrueType(*style);
+  if (trueType) {
+    // The quality follows the height on screen, in pixels.
+    GetVyGsMatrixCalculator().UpdateModelToOutputMatrix();
+    OdGeVector3d height(0.0, style->textSize(), 0.0);
+    height.transformBy(GetVyGsMatrixCalculator().GetModelToOutputMatrix());
+    const double h = height.length();
+    m_textQuality = std::isfinite(h) ? static_cast<int>(std::clamp(h, 1.0, 100.0)) : 1;
+  }
+  // Text strokes are one pixel wide whatever the pen.
+  const float width = m_gl->Traits().m_lineWidth;
+  struct TextScope
+  {
+    CVyGLRenderer& r;
+    float width;
+    ~TextScope()
+    {
+      r.m_textFlag = false;
+      r.SetLineweight(width);
+    }
+  } scope{*this, width};
+  m_textFlag = trueType;
+  SetLineweight(width);
+  CVyGsMetafileContext::DrawText(position, normal, direction, text, length, raw, style);
 }

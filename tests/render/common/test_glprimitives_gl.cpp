@@ -18,7 +18,11 @@
 #include "cvyglplatformcontextimpl.h"
 #include "cvyglrenderer.h"
 #include "cvyglshadermanager.h"
+#include "Gi/GiDrawable.h"
+#include "Gi/GiTextStyle.h"
+#include "Gi/GiWorldDraw.h"
 #include "cvygsgroupeddata.h"
+#include "cvygsnodemodifier.h"
 #include "cvyviewdrawinfo.h"
 
 namespace noru::test::render
@@ -376,6 +380,120 @@ TEST_F(GLPrimitives, SoftwarePreparationMakesSeparateSegmentsOfAStrip)
   EXPECT_TRUE(lines.IsValid());
   ASSERT_NE(lines.GetColors(), nullptr);
   EXPECT_EQ(lines.GetColors()[3], 3u) << "each end keeps its vertex colour";
+  renderer.EndUpdate();
+}
+
+
+TEST_F(GLPrimitives, TrueTypeTextTakesItsQualityFromItsHeightOnScreenAndDrawsOnePixelStrokes)
+{
+  Renderer renderer(m_platform.get(), false);
+  Begin(renderer, 4.0);
+  struct Case
+  {
+    double pixels;
+    int quality;
+  };
+  for (const Case c : {Case{20.0, 20}, Case{0.3, 1}, Case{500.0, 100}}) {
+    OdGiTextStyle style;
+    style.setFileName(OdString(L"arial.TTF"));
+    style.setTextSize(c.pixels * kPixel); // 32 pixels a unit
+    renderer.DrawText(OdGePoint3d(-0.9, -0.9, 0), OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, L"H", -1, false,
+                      &style);
+    EXPECT_EQ(renderer.GetTextQuality(), c.quality) << c.pixels;
+    EXPECT_EQ(m_platform->GetGLAPI().Traits().m_lineWidth, 4.0f) << "the pen's width is back";
+  }
+  // The strokes of a tall H reach the picture.
+  OdGiTextStyle style;
+  style.setFileName(OdString(L"arial.ttf"));
+  style.setTextSize(1.5);
+  m_platform->GetGLAPI().ClearBackground(0xFF000000u);
+  renderer.DrawText(OdGePoint3d(-0.5, -0.7, 0), OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, L"HHH", 3, false,
+                    &style);
+  renderer.FlushAggregators();
+  int lit = 0;
+  for (double x = -0.9; x < 0.9; x += kPixel)
+    lit += Pixel(x, 0.0) == kRed ? 1 : 0;
+  EXPECT_GE(lit, 3) << "the uprights of the letters cross the middle row";
+  renderer.EndUpdate();
+}
+
+TEST_F(GLPrimitives, EveryModifierEntryDrawsItsOwnInstanceOfWideAndThinLines)
+{
+  const CVyGsNodeModifier left(OdGeMatrix3d::translation(OdGeVector3d(-0.5, 0, 0)));
+  const CVyGsNodeModifier right(OdGeMatrix3d::translation(OdGeVector3d(0.5, 0, 0)));
+  const OdGeExtents3d extents(OdGePoint3d(-0.2, kRow, 0), OdGePoint3d(0.2, kRow + 0.1, 0));
+  for (const double width : {1.0, 6.0}) {
+    Renderer renderer(m_platform.get(), false);
+    m_info.m_drawMode = width > 1.0 ? CVyViewDrawInfo::kDrawLineweights : 0;
+    Begin(renderer, width);
+    // Placed on the processor: the test's program does not read the model-view.
+    renderer.m_hardware = false;
+    CVyIndexedVertexData line = Data(CVyIndexedVertexData::kLines, {{-0.2, kRow, 0}, {0.2, kRow, 0}}, {0, 1});
+    CVyModifierTransformations modifiers({&left, nullptr, &right});
+    renderer.DrawLinesIndexed(line, &extents, &modifiers);
+    EXPECT_EQ(Pixel(-0.5, kRow), kRed) << width;
+    EXPECT_EQ(Pixel(0.5, kRow), kRed) << width;
+    EXPECT_EQ(Pixel(0.0, kRow), kBlack) << "the data itself is not drawn unplaced: " << width;
+    // Only null entries: nothing at all.
+    m_platform->GetGLAPI().ClearBackground(0xFF000000u);
+    CVyModifierTransformations none({nullptr});
+    renderer.DrawLinesIndexed(line, &extents, &none);
+    EXPECT_EQ(Pixel(0.0, kRow), kBlack) << width;
+    renderer.EndUpdate();
+  }
+  m_info.m_drawMode = 0;
+}
+
+TEST_F(GLPrimitives, TheMarkerFilterNarrowsThinLinesToTheSegmentsOfItsMarkers)
+{
+  Renderer renderer(m_platform.get(), false);
+  Begin(renderer);
+  renderer.m_hardware = false;
+  CVyIndexedVertexData lines = Data(CVyIndexedVertexData::kLines,
+                                    {{-0.9, kRow, 0}, {-0.4, kRow, 0}, {0.4, kRow, 0}, {0.9, kRow, 0}}, {0, 1, 2, 3});
+  lines.SetSelectionMarkers(Shared(std::vector<OdGsMarker>{5, 5, 6, 6}));
+  renderer.m_markerFilter = {6};
+  renderer.DrawLinesIndexed(lines, nullptr, nullptr);
+  EXPECT_EQ(Pixel(-0.6, kRow), kBlack);
+  EXPECT_EQ(Pixel(0.6, kRow), kRed);
+  // Fewer markers than indices: refused before anything is read.
+  const int faults = renderer.GetProtocolFaults();
+  lines.SetSelectionMarkers(Shared(std::vector<OdGsMarker>{6}));
+  renderer.DrawLinesIndexed(lines, nullptr, nullptr);
+  EXPECT_EQ(renderer.GetProtocolFaults(), faults + 1);
+  renderer.EndUpdate();
+}
+
+// A drawable that draws a filled square on the left and tall TrueType text on the right.
+class SquareAndText : public OdGiDrawable
+{
+public:
+  void addRef() override {}
+  void release() override {}
+  bool worldDraw(OdGiWorldDraw* draw) const override
+  {
+    const OdGePoint3d square[4] = {{-0.9, -0.4, 0}, {-0.1, -0.4, 0}, {-0.1, 0.4, 0}, {-0.9, 0.4, 0}};
+    draw->geometry().polygon(4, square);
+    OdGiTextStyle style;
+    style.setFileName(OdString(L"arial.ttf"));
+    style.setTextSize(1.5);
+    draw->geometry().text(OdGePoint3d(0.3, -0.7, 0), OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, L"III", 3, false,
+                          &style);
+    return true;
+  }
+};
+
+TEST_F(GLPrimitives, ADrawablesPolygonsAndTextReachTheRendererThroughTheFrameworksDrawing)
+{
+  Renderer renderer(m_platform.get(), false);
+  Begin(renderer);
+  CVyGsTraitsCalculator::Traits traits;
+  traits.fillType = CVyGsTraitsCalculator::kFillAlways;
+  renderer.GetVyGsTraitsCalculator().SetTraits(traits);
+  SquareAndText drawable;
+  EXPECT_TRUE(renderer.DrawObjectExt(&drawable));
+  renderer.FlushAggregators();
+  EXPECT_EQ(Pixel(-0.5, 0.0), kRed) << "the polygon is filled";
   renderer.EndUpdate();
 }
 
