@@ -17,6 +17,8 @@ class CVyGLImplCommon;
 class CVyGLPlatformContextCommon;
 class CVyGLVBODataStorage;
 class CVyGsGroupedDataManager;
+class OdGePoint2d;
+class OdGiRasterImage;
 class CVyGLRendererConveyor;
 
 // The base of every OpenGL renderer: it turns the effective traits into the function object's
@@ -201,12 +203,21 @@ public:
   void DrawPoint(const OdGePoint3d& point, uint32_t color, bool outputSpace);
   using CVyGsMetafileContext::DrawBox;
   void DrawBox(const OdGeExtents3d& extents, uint32_t color, bool outputSpace);
+  // A raster image over the parallelogram of origin, u (a pixel's step along a row) and v
+  // (along a column), in model coordinates: textured (one texture of the image, when the driver
+  // takes its size) with its frame, or its frame alone while images are not shown. The
+  // boundary and the clip description are the framework's (not applied here).
+  void DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
+                 const OdGiRasterImage* image, const OdGePoint2d* boundary, unsigned boundaryCount,
+                 bool transparency, double brightness, double contrast, double fade, const CVyClipInfo* clip);
+  int GetTexturedImagesDrawn() const { return m_texturedImages; }
 
 private:
   friend class CVyGLRendererConveyor;
   double outputDrawOrderDepth(double z) const;
   int m_cachedCircleDraws = 0;
   int m_convexPieces = 0;
+  int m_texturedImages = 0;
   bool m_cachedCurves = true;
   bool m_shapeDrawing = false;
   std::shared_ptr<CVyGLRendererConveyor> m_conveyor;
