@@ -220,6 +220,11 @@ bool CVyGLRenderer::fastDrawPolygon(OdInt32 count, const OdGePoint3d* points, co
         return false;
     k += 1 + static_cast<size_t>(m);
   }
+  // Faces that come without a normal get their plane's in the modes that light or hide them.
+  const int mode = m_renderMode;
+  if (!normal && (mode == kHiddenLine || mode == kFlatShaded || mode == kFlatShadedWithWireframe ||
+                  mode == kGouraudShaded || mode == kGouraudShadedWithWireframe))
+    normal = &n;
   std::vector<OdGePoint3d> piece;
   std::vector<OdGeVector3d> normals;
   for (size_t k = 0; k < pieces.size();) {

@@ -489,5 +489,36 @@ TEST_F(CircleRenderer, AnImageIsTexturedWithItsFrameOrShowsItsFrameAlone)
     renderer->EndUpdate();
   }
 }
+
+// A shell of two faces: a square on the left, a triangle on the right.
+class ShellDrawable : public OdGiDrawable
+{
+public:
+  bool worldDraw(OdGiWorldDraw* draw) const override
+  {
+    const OdGePoint3d points[7] = {At(4, 4),  At(28, 4), At(28, 28), At(4, 28),
+                                   At(36, 4), At(60, 4), At(36, 28)};
+    const OdInt32 faces[9] = {4, 0, 1, 2, 3, 3, 4, 5, 6};
+    draw->geometry().shell(7, points, 9, faces);
+    return true;
+  }
+};
+
+TEST_F(CircleRenderer, EveryFaceOfAShellIsFilledAsConvexPieces)
+{
+  auto renderer = NewRenderer();
+  ASSERT_NE(renderer, nullptr);
+  Begin(*renderer, 1.0);
+  FillAlways(*renderer);
+  OdStaticRxObject<ShellDrawable> drawable;
+  EXPECT_TRUE(renderer->DrawObjectExt(&drawable));
+  renderer->FlushAggregators();
+  EXPECT_EQ(renderer->GetConvexPiecesDrawn(), 2);
+  EXPECT_EQ(Pixel(16, 16), kRed);
+  EXPECT_EQ(Pixel(40, 8), kRed);
+  EXPECT_EQ(Pixel(56, 24), kBlack) << "beside the triangle";
+  EXPECT_EQ(Pixel(32, 40), kBlack);
+  renderer->EndUpdate();
+}
 } // namespace
 } // namespace noru::test::render
