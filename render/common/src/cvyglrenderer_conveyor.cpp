@@ -7,6 +7,7 @@
 #include "AECGeTriangulator.h"
 #include "Ge/GeEllipArc3d.h"
 #include "Gi/GiDrawable.h"
+#include "Gi/GiTextStyle.h"
 #include "OdaDefs.h"
 #include "cvyglimplcommon.h"
 #include "cvyglrenderer.h"
@@ -75,6 +76,21 @@ public:
     m_conveyor.ellipArcProc(arc, arcType);
   }
   void nurbs(const OdGeNurbCurve3d& curve) override { m_conveyor.nurbsProc(curve); }
+  void text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+            double height, double width, double oblique, const OdString& message) override
+  {
+    OdGiTextStyle style;
+    style.setTextSize(height);
+    style.setXScale(width);
+    style.setObliquingAngle(oblique);
+    m_renderer.DrawText(position, normal, direction, message.c_str(), -1, false, &style);
+  }
+  // Text as the renderer draws it.
+  void text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+            const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override
+  {
+    m_renderer.DrawText(position, normal, direction, message, length, raw, style);
+  }
   void shell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
              const OdInt32* faceList) override
   {

@@ -520,5 +520,34 @@ TEST_F(CircleRenderer, EveryFaceOfAShellIsFilledAsConvexPieces)
   EXPECT_EQ(Pixel(32, 40), kBlack);
   renderer->EndUpdate();
 }
+
+// "HH" 16 pixels high from pixel (8, 24), in the form with a height and no style.
+class TextDrawable : public OdGiDrawable
+{
+public:
+  bool worldDraw(OdGiWorldDraw* draw) const override
+  {
+    draw->geometry().text(At(8, 24), OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, 0.5, 1.0, 0.0,
+                          OdString(L"HH"));
+    return true;
+  }
+};
+
+TEST_F(CircleRenderer, TextOfADrawableIsDrawnInStrokes)
+{
+  auto renderer = NewRenderer();
+  ASSERT_NE(renderer, nullptr);
+  Begin(*renderer, 1.0);
+  OdStaticRxObject<TextDrawable> drawable;
+  EXPECT_TRUE(renderer->DrawObjectExt(&drawable));
+  renderer->FlushAggregators();
+  int lit = 0;
+  for (int x = 8; x < 40; ++x)
+    for (int y = 24; y < 40; ++y)
+      lit += Pixel(x, y) == kRed ? 1 : 0;
+  EXPECT_GE(lit, 16) << "the strokes of the letters";
+  EXPECT_EQ(Pixel(32, 56), kBlack);
+  renderer->EndUpdate();
+}
 } // namespace
 } // namespace noru::test::render
