@@ -383,7 +383,6 @@ TEST_F(GLPrimitives, SoftwarePreparationMakesSeparateSegmentsOfAStrip)
   renderer.EndUpdate();
 }
 
-
 TEST_F(GLPrimitives, TrueTypeTextTakesItsQualityFromItsHeightOnScreenAndDrawsOnePixelStrokes)
 {
   Renderer renderer(m_platform.get(), false);
@@ -449,8 +448,9 @@ TEST_F(GLPrimitives, TheMarkerFilterNarrowsThinLinesToTheSegmentsOfItsMarkers)
   Renderer renderer(m_platform.get(), false);
   Begin(renderer);
   renderer.m_hardware = false;
-  CVyIndexedVertexData lines = Data(CVyIndexedVertexData::kLines,
-                                    {{-0.9, kRow, 0}, {-0.4, kRow, 0}, {0.4, kRow, 0}, {0.9, kRow, 0}}, {0, 1, 2, 3});
+  CVyIndexedVertexData lines =
+    Data(CVyIndexedVertexData::kLines, {{-0.9, kRow, 0}, {-0.4, kRow, 0}, {0.4, kRow, 0}, {0.9, kRow, 0}},
+         {0, 1, 2, 3});
   lines.SetSelectionMarkers(Shared(std::vector<OdGsMarker>{5, 5, 6, 6}));
   renderer.m_markerFilter = {6};
   renderer.DrawLinesIndexed(lines, nullptr, nullptr);
@@ -477,8 +477,8 @@ public:
     OdGiTextStyle style;
     style.setFileName(OdString(L"arial.ttf"));
     style.setTextSize(1.5);
-    draw->geometry().text(OdGePoint3d(0.3, -0.7, 0), OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, L"III", 3, false,
-                          &style);
+    draw->geometry().text(OdGePoint3d(0.3, -0.7, 0), OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, L"III", 3,
+                          false, &style);
     return true;
   }
 };
@@ -495,6 +495,32 @@ TEST_F(GLPrimitives, ADrawablesPolygonsAndTextReachTheRendererThroughTheFramewor
   renderer.FlushAggregators();
   EXPECT_EQ(Pixel(-0.5, 0.0), kRed) << "the polygon is filled";
   renderer.EndUpdate();
+}
+
+TEST_F(GLPrimitives, OpaqueTrianglesDrawTheirBoundariesAndTranslucentOnesOnlyWhenLessThanAPixel)
+{
+  // Three points on one pixel row: the triangle covers no pixel, only its boundaries show.
+  const OdGeExtents3d flat(OdGePoint3d(-0.9, kRow, 0), OdGePoint3d(0.9, kRow, 0));
+  struct Case
+  {
+    uint32_t color;
+    bool fix;
+    bool shown;
+  };
+  for (const Case c :
+       {Case{0xFF0000FFu, false, true}, Case{0x800000FFu, false, false}, Case{0x800000FFu, true, true}}) {
+    Renderer renderer(m_platform.get(), false);
+    Begin(renderer);
+    CVyGLCommonRenderer::PenTraits pen;
+    pen.color = c.color;
+    renderer.ApplyTraits(pen);
+    renderer.m_degeneratedTrianglesFix = c.fix;
+    CVyIndexedVertexData sliver =
+      Data(CVyIndexedVertexData::kTriangles, {{-0.9, kRow, 0}, {0.9, kRow, 0}, {0.0, kRow, 0}}, {0, 1, 2});
+    renderer.DrawTrianglesIndexed(sliver, &flat, nullptr);
+    EXPECT_EQ(Pixel(0.5, kRow), c.shown ? kRed : kBlack) << std::hex << c.color << " fix " << c.fix;
+    renderer.EndUpdate();
+  }
 }
 
 } // namespace
