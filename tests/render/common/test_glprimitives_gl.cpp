@@ -494,6 +494,11 @@ TEST_F(GLPrimitives, ADrawablesPolygonsAndTextReachTheRendererThroughTheFramewor
   EXPECT_TRUE(renderer.DrawObjectExt(&drawable));
   renderer.FlushAggregators();
   EXPECT_EQ(Pixel(-0.5, 0.0), kRed) << "the polygon is filled";
+  EXPECT_GT(renderer.GetTextQuality(), 0) << "the text went through the renderer";
+  int lit = 0;
+  for (double x = 0.0; x < 1.0; x += kPixel)
+    lit += Pixel(x, 0.0) == kRed ? 1 : 0;
+  EXPECT_GE(lit, 1) << "the strokes of the text";
   renderer.EndUpdate();
 }
 
