@@ -309,7 +309,7 @@ public:
   virtual void DrawPolylineLW(int count, const OdGePoint3d* points);
   // Whether triangles can be drawn with the current program.
   bool CanDrawTriangles();
-  // Lines whose entire geometry failed a size check are refused, not drawn.
+  // Indexed lines and triangles refused (not drawn) because their arrays disagree with their counts.
   int GetRefusedLineDraws() const { return m_refusedLineDraws; }
 
   // ---- polylines and polygons ----
@@ -376,7 +376,6 @@ protected:
   std::vector<OdUInt32> m_segmentColors;
   std::vector<uint32_t> m_vertexColors;
   std::vector<uint32_t> m_softwareIndices;
-  std::vector<float> m_orderScratch;
   std::vector<OdGePoint3d> m_joints;
   std::vector<OdGePoint3d> m_ringPoints;
   std::vector<OdGeVector3d> m_ringNormals;
