@@ -528,5 +528,42 @@ TEST_F(GLPrimitives, OpaqueTrianglesDrawTheirBoundariesAndTranslucentOnesOnlyWhe
   }
 }
 
+TEST_F(GLPrimitives, WideLinesGetOneJointPerDistinctVertexAndNoneForRestarts)
+{
+  constexpr OdUInt32 kRestart = 0xFFFFFFFFu;
+  const OdGePoint3d a(-0.6, 0, 0), b(-0.2, 0, 0), c(0.2, 0, 0), d(0.6, 0, 0);
+  struct Case
+  {
+    const char* what;
+    CVyIndexedVertexData::Kind kind;
+    std::vector<OdGePoint3d> points;
+    std::vector<OdUInt32> indices;
+    size_t joints;
+    size_t segments;
+  };
+  const Case cases[] = {
+    {"strip broken by a restart",
+     CVyIndexedVertexData::kLineStrip,
+     {a, b, c, d},
+     {0, 1, kRestart, 2, 3},
+     4,
+     2},
+    {"one vertex twice", CVyIndexedVertexData::kLines, {a}, {0, 0}, 1, 1},
+    {"coincident points", CVyIndexedVertexData::kLines, {a, a}, {0, 1}, 1, 1},
+    {"closed strip", CVyIndexedVertexData::kLineStrip, {a, b, c}, {0, 1, 2, 0}, 4, 3},
+  };
+  Renderer renderer(m_platform.get(), false);
+  Begin(renderer, 10.0);
+  for (const Case& t : cases) {
+    CVyIndexedVertexData data = Data(t.kind, t.points, t.indices);
+    if (t.kind == CVyIndexedVertexData::kLineStrip)
+      data.SetRestartIndex(kRestart);
+    ASSERT_TRUE(renderer.drawLineStripeIndexedLW(data, nullptr, nullptr)) << t.what;
+    // Ten triangles a joint, two a segment.
+    EXPECT_EQ(renderer.GetSegmentPoints().size(), t.joints * 30 + t.segments * 6) << t.what;
+  }
+  renderer.EndUpdate();
+}
+
 } // namespace
 } // namespace noru::test::render
