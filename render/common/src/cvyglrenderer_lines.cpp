@@ -180,6 +180,10 @@ bool CVyGLRenderer::CanDrawTriangles()
 void CVyGLRenderer::DrawLinesIndexed(CVyIndexedVertexData vd, const OdGeExtents3d* extents,
                                      CVyModifierTransformations* modifiers)
 {
+  if (!IsUpdating()) {
+    fault("lines drawn outside a pass");
+    return;
+  }
   if (GetViewDrawInfo().m_noOutput || !m_gl)
     return;
   if (!checkData(vd))

@@ -141,6 +141,10 @@ void CVyGLRenderer::DrawPolylinePrivate(int count, const OdGePoint3d* points, co
 
 void CVyGLRenderer::DrawFrame(unsigned count, const OdGePoint3d* points)
 {
+  if (!IsUpdating()) {
+    fault("a frame drawn outside a pass");
+    return;
+  }
   if (GetViewDrawInfo().m_noOutput || !GetVyGsTraitsCalculator().IsVisible() || !m_gl)
     return;
   if (count < 4 || !points) {
@@ -166,6 +170,10 @@ void CVyGLRenderer::DrawFrame(unsigned count, const OdGePoint3d* points)
 
 void CVyGLRenderer::DrawPolygon(unsigned count, const OdGePoint3d* points, const OdGeVector3d* normals)
 {
+  if (!IsUpdating()) {
+    fault("a polygon drawn outside a pass");
+    return;
+  }
   if (GetViewDrawInfo().m_noOutput || !GetVyGsTraitsCalculator().IsVisible() || !m_gl)
     return;
   if (count == 0) {
@@ -250,6 +258,10 @@ void CVyGLRenderer::DrawText(const OdGePoint3d& position, const OdGeVector3d& no
                              const OdGeVector3d& direction, const wchar_t* text, int length, bool raw,
                              const OdGiTextStyle* style)
 {
+  if (!IsUpdating()) {
+    fault("text drawn outside a pass");
+    return;
+  }
   if (GetViewDrawInfo().m_noOutput || !GetVyGsTraitsCalculator().IsVisible() || !m_gl || !text || !style)
     return;
   const bool trueType = isTrueType(*style);

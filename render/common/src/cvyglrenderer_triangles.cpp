@@ -264,6 +264,10 @@ void CVyGLRenderer::drawTrianglesByOne(size_t count, const uint32_t* indices, co
 void CVyGLRenderer::DrawTrianglesIndexed(CVyIndexedVertexData vd, const OdGeExtents3d* extents,
                                          CVyModifierTransformations* modifiers)
 {
+  if (!IsUpdating()) {
+    fault("triangles drawn outside a pass");
+    return;
+  }
   if (GetViewDrawInfo().m_noOutput || !m_gl)
     return;
   if (!checkData(vd) || vd.GetIndexCount() == 0)

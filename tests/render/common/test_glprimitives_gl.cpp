@@ -565,5 +565,19 @@ TEST_F(GLPrimitives, WideLinesGetOneJointPerDistinctVertexAndNoneForRestarts)
   renderer.EndUpdate();
 }
 
+TEST_F(GLPrimitives, PrimitivesOutsideAPassAreRefusedWithAnError)
+{
+  Renderer renderer(m_platform.get(), false);
+  const OdGePoint3d square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  renderer.DrawPolygon(4, square, nullptr);
+  renderer.DrawFrame(4, square);
+  renderer.DrawPolyline(4, square, nullptr, nullptr, -1);
+  renderer.DrawLinesIndexed(Data(CVyIndexedVertexData::kLines, {square[0], square[1]}, {0, 1}), nullptr,
+                            nullptr);
+  renderer.DrawTrianglesIndexed(
+    Data(CVyIndexedVertexData::kTriangles, {square[0], square[1], square[2]}, {0, 1, 2}), nullptr, nullptr);
+  EXPECT_EQ(renderer.GetProtocolFaults(), 5);
+}
+
 } // namespace
 } // namespace noru::test::render
