@@ -201,6 +201,8 @@ public:
   // ---- points and boxes (cvyglrenderer_images.cpp) ----
   // Colours red in the low byte; outputSpace: the geometry is in output coordinates.
   void DrawPoint(const OdGePoint3d& point, uint32_t color, bool outputSpace);
+  // The framework's points (in its output coordinates) as points of the pass.
+  void pointOut(const OdGePoint3d& point) override;
   using CVyGsMetafileContext::DrawBox;
   void DrawBox(const OdGeExtents3d& extents, uint32_t color, bool outputSpace);
   // A raster image over the parallelogram of origin, u (a pixel's step along a row) and v

@@ -44,6 +44,15 @@ void CVyGLRenderer::DrawPoint(const OdGePoint3d& point, uint32_t color, bool out
   m_aggCircles->PushCircle(p, color, highlighted && m_gl->GetHighlightType() == 2 ? 0.1f : width, false);
 }
 
+void CVyGLRenderer::pointOut(const OdGePoint3d& point)
+{
+  OdGeMatrix3d toEye;
+  if (!GetVyGsMatrixCalculator().GetEyeToOutputMatrix().inverse(toEye, 1e-300))
+    return;
+  // The framework's colours have no alpha: the point is opaque.
+  DrawPoint(toEye * point, GetOutputColor() | 0xFF000000u, true);
+}
+
 void CVyGLRenderer::DrawBox(const OdGeExtents3d& extents, uint32_t color, bool outputSpace)
 {
   if (GetViewDrawInfo().m_noOutput || !m_gl || !GetVyGsTraitsCalculator().IsVisible() || !m_aggBoxes ||

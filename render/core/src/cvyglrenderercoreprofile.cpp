@@ -164,8 +164,10 @@ void CVyGLCoreRenderer::DrawLinesIndexed(CVyIndexedVertexData data, const OdGeEx
     return;
   SaveVisiblePoint(data.GetPoints()[data.GetIndices()[0] < data.GetVertexCount() ? data.GetIndices()[0] : 0]);
   if (HasPenWidth()) {
+    // The common path draws what the lineweight bands cannot (the framework's fallback would
+    // hand its lines to output primitives this renderer does not draw).
     if (m_gl->Traits().m_lineWidth <= 1.0f || !drawLinesLW(data, extents, modifiers))
-      CVyGsMetafileContext::DrawLinesIndexed(data, extents, modifiers);
+      CVyGLRenderer::DrawLinesIndexed(data, extents, modifiers);
     return;
   }
   CVyGLLightingDisabler lighting(m_gl.get());

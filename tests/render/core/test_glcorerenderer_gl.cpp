@@ -197,6 +197,14 @@ TEST_F(CoreRenderer, PointsWithoutDrawOrdersOrWithAPenWidthTakeTheFrameworksPath
   plain.SetIndices(Shared<OdUInt32>({0}));
   renderer->DrawMultiplePoints(plain, &extents, nullptr);
   EXPECT_EQ(renderer->GetGPUPasses(), 0);
+  // The framework hands the point out in its output coordinates; it is drawn where it lies, in
+  // the colour of the traits.
+  ASSERT_EQ(renderer->GetPointsAggregator()->GetPointCount(), 1u);
+  EXPECT_NEAR(renderer->GetPointsAggregator()->GetPoints()[0].x, Ndc(10), 1e-9);
+  EXPECT_NEAR(renderer->GetPointsAggregator()->GetPoints()[0].y, Ndc(10), 1e-9);
+  EXPECT_EQ(renderer->GetPointsAggregator()->GetColors()[0],
+            renderer->GetVyGsTraitsCalculator().GetEffectiveColor() | 0xFF000000u);
+  renderer->FlushAggregators();
   // Arrays that disagree with their counts are refused with a fault, not read.
   const int faults = renderer->GetProtocolFaults();
   renderer->DrawMultiplePoints(Data(CVyIndexedVertexData::kPoints, {{0, 0, 0}}, {0, 7}), &extents, nullptr);
