@@ -13,6 +13,7 @@
 namespace
 {
 constexpr int kHighlightBits = 0x4 | 0x8;
+constexpr double kMaxTexels = 4096.0 * 4096.0;
 } // namespace
 
 double CVyGLRenderer::outputDrawOrderDepth(double z) const
@@ -129,7 +130,10 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
   GLint maxSize = 0;
   m_gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   CVyGLShaderManager* manager = m_gl->GetShaderManager();
-  if (su.length() <= 1e-10 || sv.length() <= 1e-10 || w > maxSize || h > maxSize || !m_context || !manager) {
+  // One texture holds the image: larger ones (or ones whose copy would take more than 64 MB)
+  // show their frame, as they would need to be split into tiles.
+  if (su.length() <= 1e-10 || sv.length() <= 1e-10 || w > maxSize || h > maxSize || w * h > kMaxTexels ||
+      !m_context || !manager) {
     frame();
     return;
   }
