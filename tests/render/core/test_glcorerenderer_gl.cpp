@@ -19,7 +19,9 @@
 #include "cvyglvbodatastorage.h"
 #include "cvygsgroupeddata.h"
 #include "cvygsnodemodifier.h"
+#include "cvyrenderbasegateimpl.h"
 #include "cvyviewdrawinfo.h"
+#include "program/cvyprogramgraphicsdriver.h"
 #include "vyglprogrambinarycache.h"
 
 namespace noru::test::render
@@ -338,6 +340,37 @@ TEST_F(CoreRenderer, WidePolylinesAndThickenedGroupedLinesAreBandsOfTheLineWidth
   EXPECT_EQ(Pixel(32, 46), kBlack);
   EXPECT_EQ(m_platform->GetCoreFunctions()->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   renderer->EndUpdate();
+}
+
+TEST_F(CoreRenderer, TheProgramsCoreProfileGateGivesTheRendererOfANewContextTheCorePrograms)
+{
+  // As start-up does when it chooses the core profile: the program's graphics driver makes the
+  // gate and installs the device's programs for every later function object.
+  CVyGLImplCoreProfile::SetShaderManagerFactory(nullptr);
+  CVyProgramGraphicsDriver driver;
+  std::unique_ptr<CVyRenderBaseGateImpl> gate(driver.CreateCoreProfileGate());
+  ASSERT_NE(gate, nullptr);
+  CVyGLPlatformContextImpl platform(&m_context);
+  std::unique_ptr<CVyGsMetafileContext> made(platform.CreateGLRenderer(false));
+  auto* renderer = dynamic_cast<CVyGLCoreRenderer*>(made.get());
+  ASSERT_NE(renderer, nullptr);
+  renderer->BeginUpdate(m_info);
+  platform.GetGLAPI().ClearBackground(0xFF000000u);
+  CVyGLCommonRenderer::PenTraits pen;
+  pen.color = 0xFF0000FFu;
+  pen.width = 8.0;
+  renderer->ApplyTraits(pen);
+  while (platform.GetCoreFunctions()->glGetError() != GL_NO_ERROR) {
+  }
+  const OdGeExtents3d extents(OdGePoint3d(-1, -1, 0), OdGePoint3d(1, 1, 0));
+  renderer->DrawMultiplePoints(Data(CVyIndexedVertexData::kPoints, {{Ndc(32), Ndc(32), 0}}, {0}), &extents,
+                               nullptr);
+  EXPECT_EQ(renderer->GetGPUPasses(), 1);
+  EXPECT_EQ(Pixel(32, 32), kRed);
+  EXPECT_EQ(Pixel(35, 32), kRed);
+  EXPECT_EQ(Pixel(35, 35), kBlack) << "a round point of the sized-points program";
+  renderer->EndUpdate();
+  made.reset();
 }
 } // namespace
 } // namespace noru::test::render
