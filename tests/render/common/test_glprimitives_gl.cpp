@@ -579,5 +579,37 @@ TEST_F(GLPrimitives, PrimitivesOutsideAPassAreRefusedWithAnError)
   EXPECT_EQ(renderer.GetProtocolFaults(), 5);
 }
 
+TEST_F(GLPrimitives, FramesWaitInTheFrameAggregatorUnlessPreviewedAndTranslucentLinesGoDirect)
+{
+  // Corners at pixel centres.
+  const double e = 0.5 + kPixel * 0.5;
+  const OdGePoint3d frame[4] = {{-e, -e, 0}, {e, -e, 0}, {e, e, 0}, {-e, e, 0}};
+  {
+    Renderer renderer(m_platform.get(), false);
+    Begin(renderer);
+    renderer.DrawFrame(4, frame);
+    EXPECT_EQ(renderer.GetFramesAggregator()->GetPointCount(), 4u);
+    EXPECT_EQ(renderer.GetFramesAggregator()->GetIndices().size(), 8u);
+    renderer.FlushAggregators();
+    EXPECT_EQ(Pixel(0.0, -e), kRed) << "the bottom edge";
+    // A selection preview draws the frame as a polyline.
+    renderer.GetViewDrawInfo().m_drawMode |= CVyGLCommonRenderer::kDrawSelectionPreview;
+    renderer.DrawFrame(4, frame);
+    EXPECT_TRUE(renderer.GetFramesAggregator()->IsEmpty());
+    EXPECT_EQ(renderer.GetLinesAggregator()->GetPointCount(), 4u);
+    renderer.EndUpdate();
+  }
+  Renderer renderer(m_platform.get(), false);
+  Begin(renderer);
+  CVyGLCommonRenderer::PenTraits pen;
+  pen.color = 0x800000FFu;
+  renderer.ApplyTraits(pen);
+  const OdGePoint3d two[2] = {{-0.9, kRow, 0}, {0.9, kRow, 0}};
+  renderer.DrawPolyline(2, two, nullptr, nullptr, -1);
+  EXPECT_TRUE(renderer.GetLinesAggregator()->IsEmpty()) << "translucent lines are drawn at once";
+  EXPECT_NE(Pixel(0.0, kRow), kBlack);
+  renderer.EndUpdate();
+}
+
 } // namespace
 } // namespace noru::test::render
