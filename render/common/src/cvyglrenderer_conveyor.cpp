@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "AECGeTriangulator.h"
+#include "Ge/GeCircArc3d.h"
 #include "Ge/GeEllipArc3d.h"
 #include "Gi/GiDrawable.h"
 #include "Gi/GiTextStyle.h"
+#include "OdError.h"
 #include "OdaDefs.h"
 #include "cvyglimplcommon.h"
 #include "cvyglrenderer.h"
@@ -71,6 +73,22 @@ public:
   {
     m_conveyor.circularArcProc(center, radius, normal, startVector, sweepAngle, arcType);
   }
+  // The circle and the arc through three points; collinear points draw the polyline through
+  // them.
+  void circle(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third) override
+  {
+    OdGeCircArc3d arc;
+    if (throughThree(first, second, third, arc))
+      m_conveyor.circleProc(arc.center(), arc.radius(), arc.normal());
+  }
+  void circularArc(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
+                   OdGiArcType arcType) override
+  {
+    OdGeCircArc3d arc;
+    if (throughThree(start, point, end, arc))
+      m_conveyor.circularArcProc(arc.center(), arc.radius(), arc.normal(), start - arc.center(),
+                                 arc.endAng() - arc.startAng(), arcType);
+  }
   void ellipArc(const OdGeEllipArc3d& arc, OdGiArcType arcType) override
   {
     m_conveyor.ellipArcProc(arc, arcType);
@@ -123,11 +141,49 @@ public:
     if (m_pushed > 0 && m_renderer.PopModelTransform())
       --m_pushed;
   }
+  OdGeMatrix3d getModelToWorldTransform() const override
+  {
+    CVyGsMatrixCalculator& matrices = m_renderer.GetVyGsMatrixCalculator();
+    matrices.UpdateModelToWorldMatrix();
+    return matrices.GetModelToWorldMatrix();
+  }
+  // A nested drawable (the entities of a block) under the transforms pushed so far; nesting
+  // deeper than a drawing can sensibly hold (a block that holds itself) stops there.
+  void draw(const OdGiDrawable* drawable) override
+  {
+    if (!drawable || m_depth >= kMaxDepth)
+      return;
+    ++m_depth;
+    struct Leave
+    {
+      int& depth;
+      ~Leave() { --depth; }
+    } leave{m_depth};
+    drawable->worldDraw(this);
+  }
 
 private:
+  bool throughThree(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c, OdGeCircArc3d& arc)
+  {
+    const OdGeVector3d n = (b - a).crossProduct(c - a);
+    if (n.length() > 1e-12 * std::max(1.0, (b - a).length() * (c - a).length())) {
+      try {
+        arc.set(a, b, c);
+        return true;
+      } catch (const OdError&) {
+        // Nearly collinear for the geometry library: drawn as the polyline below.
+      }
+    }
+    const OdGePoint3d line[3] = {a, b, c};
+    m_conveyor.polylineProc(3, line, nullptr, -1);
+    return false;
+  }
+
+  static constexpr int kMaxDepth = 64;
   CVyGLRenderer& m_renderer;
   CVyGLRendererConveyor& m_conveyor;
   int m_pushed = 0;
+  int m_depth = 0;
 };
 
 double penWidth(CVyGLRenderer& r) { return r.GetVyGsTraitsCalculator().GetPenWidth(&r.GetVyViewGate()); }

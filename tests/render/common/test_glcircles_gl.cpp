@@ -549,5 +549,56 @@ TEST_F(CircleRenderer, TextOfADrawableIsDrawnInStrokes)
   EXPECT_EQ(Pixel(32, 56), kBlack);
   renderer->EndUpdate();
 }
+
+// A block: a horizontal line through pixel row 8 from column 8 to 24.
+class BlockDrawable : public OdGiDrawable
+{
+public:
+  bool worldDraw(OdGiWorldDraw* draw) const override
+  {
+    const OdGePoint3d line[2] = {At(8, 8), At(24, 8)};
+    draw->geometry().polyline(2, line);
+    return true;
+  }
+};
+
+// The block inserted moved up by 32 pixels, a circle through three points, and an insert of
+// itself (a block that holds itself).
+class InsertDrawable : public OdGiDrawable
+{
+public:
+  bool worldDraw(OdGiWorldDraw* draw) const override
+  {
+    ++calls;
+    if (calls > 1000)
+      return true;
+    draw->geometry().pushModelTransform(OdGeMatrix3d::translation(OdGeVector3d(0, 1.0, 0)));
+    draw->geometry().draw(&block);
+    draw->geometry().popModelTransform();
+    draw->geometry().circle(At(48, 16), At(56, 8), At(48, 0));
+    draw->geometry().draw(this);
+    return true;
+  }
+  OdStaticRxObject<BlockDrawable> block;
+  mutable int calls = 0;
+};
+
+TEST_F(CircleRenderer, NestedDrawablesAreDrawnUnderTheirTransformsAndASelfNestingOneStops)
+{
+  auto renderer = NewRenderer();
+  ASSERT_NE(renderer, nullptr);
+  Begin(*renderer, 1.0);
+  OdStaticRxObject<InsertDrawable> drawable;
+  EXPECT_TRUE(renderer->DrawObjectExt(&drawable));
+  renderer->FlushAggregators();
+  EXPECT_LE(drawable.calls, 66) << "nesting stops";
+  EXPECT_EQ(Pixel(16, 40), kRed) << "the block moved up";
+  EXPECT_EQ(Pixel(16, 8), kBlack);
+  EXPECT_TRUE(Pixel(56, 8) == kRed || Pixel(55, 8) == kRed || Pixel(56, 7) == kRed || Pixel(55, 7) == kRed)
+    << "the circle through three points";
+  EXPECT_EQ(Pixel(48, 8), kBlack) << "its centre";
+  renderer->EndUpdate();
+  EXPECT_EQ(renderer->GetProtocolFaults(), 0);
+}
 } // namespace
 } // namespace noru::test::render
