@@ -1,5 +1,8 @@
 #include "cvyglrenderercoreprofile.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "cvygldriverinfo.h"
 #include "cvyglimplcoreprofile.h"
 #include "cvyglplatformcontextcommon.h"
@@ -91,6 +94,13 @@ void CVyGLCoreRenderer::modifierLoop(int kind, const CVyIndexedVertexData& data,
     } else if (CheckSmallObjects(extents, nullptr)) {
       ++m_skippedPasses;
       continue;
+    }
+    // The entry's draw-order shift moves the data's orders for its pass.
+    if (modifiers && UseDrawOrderCorrector() && data.GetDrawOrders()) {
+      const CVyModifierTransformations entry({modifiers->m_modifiers[i]});
+      const CVyModifiersDrawOrderApplier applier(&entry);
+      const std::vector<float> orders = applier.Apply(data.GetDrawOrders(), data.GetVertexCount());
+      m_gl->SetDrawOrderArray(orders.data(), orders.size());
     }
     // The entry's model-view goes to the GPU; the points stay where they are.
     const OdGePoint3d* points = data.GetPoints();
