@@ -611,5 +611,23 @@ TEST_F(GLPrimitives, FramesWaitInTheFrameAggregatorUnlessPreviewedAndTranslucent
   renderer.EndUpdate();
 }
 
+TEST_F(GLPrimitives, ThickenedDrawModesTakeTheWidePathUnlessThickeningIsOff)
+{
+  for (const bool noThickening : {false, true}) {
+    Renderer renderer(m_platform.get(), false);
+    m_info.m_drawMode = CVyViewDrawInfo::kDrawTransparency;
+    Begin(renderer);
+    renderer.m_noHighlightThickening = noThickening;
+    renderer.DrawLinesIndexed(Data(CVyIndexedVertexData::kLines, {{-0.5, kRow, 0}, {0.5, kRow, 0}}, {0, 1}),
+                              nullptr, nullptr);
+    // Wide: two joints of three triangles and the segment's two; thin: the segment's two ends,
+    // prepared on the processor (no extents to vouch for the GPU's precision).
+    EXPECT_EQ(renderer.GetSegmentPoints().size(), noThickening ? 2u : 24u) << noThickening;
+    EXPECT_EQ(Pixel(0.0, kRow), kRed) << noThickening;
+    renderer.EndUpdate();
+  }
+  m_info.m_drawMode = 0;
+}
+
 } // namespace
 } // namespace noru::test::render
