@@ -370,6 +370,10 @@ protected:
   void drawTrianglesByOne(size_t count, const uint32_t* indices, const OdGePoint3d* points);
   // Data whose arrays disagree with its counts is refused with an error before any span.
   bool checkData(const CVyIndexedVertexData& data);
+  // The draw orders (or the default one) with the modifiers' shifts added; null without
+  // modifiers and without orders.
+  const float* shiftedOrders(const float* orders, size_t count, const CVyModifierTransformations* modifiers);
+  std::vector<float> m_shiftedOrders;
   std::vector<OdGeVector3d> m_transformedNormals;
   std::vector<uint32_t> m_lineIndices;
   std::vector<OdGePoint3d> m_wideLinePoints;

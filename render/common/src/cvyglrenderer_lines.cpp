@@ -168,6 +168,19 @@ bool CVyGLRenderer::checkData(const CVyIndexedVertexData& data)
   return false;
 }
 
+const float* CVyGLRenderer::shiftedOrders(const float* orders, size_t count,
+                                          const CVyModifierTransformations* modifiers)
+{
+  if (!modifiers)
+    return orders;
+  const CVyModifiersDrawOrderApplier applier(modifiers);
+  if (orders)
+    m_shiftedOrders = applier.Apply(orders, count);
+  else
+    m_shiftedOrders.assign(count, applier.Apply(static_cast<float>(m_defaultDrawOrder)));
+  return m_shiftedOrders.data();
+}
+
 bool CVyGLRenderer::CanDrawTriangles()
 {
   auto* es = dynamic_cast<CVyGLApiCommonES*>(m_gl.get());
@@ -268,8 +281,8 @@ void CVyGLRenderer::DrawLinesIndexedOld(CVyIndexedVertexData vd, const OdGeExten
     return;
   m_gl->SetVertexArray(points, vertexCount);
   m_gl->SetIndexArray(indices, indexCount, 0);
-  if (!software && UseDrawOrderCorrector() && orders)
-    m_gl->SetDrawOrderArray(orders, vertexCount);
+  if (!software && UseDrawOrderCorrector() && (orders || modifiers))
+    m_gl->SetDrawOrderArray(shiftedOrders(orders, vertexCount, modifiers), vertexCount);
   if (normals)
     m_gl->SetNormalArray(normals, vertexCount, false);
   if (bad) {
@@ -318,7 +331,7 @@ bool CVyGLRenderer::drawLineStripeIndexedLW(CVyIndexedVertexData vd, const OdGeE
     const OdGeMatrix3d m = GetSoftwareTransform(entryModifiers, i, false);
     TransformGeometry(points, vd.GetVertexCount(), normals, 0, &m);
     if (UseDrawOrderCorrector()) {
-      const float* orders = vd.GetDrawOrders();
+      const float* orders = shiftedOrders(vd.GetDrawOrders(), vd.GetVertexCount(), entryModifiers);
       CorrectDrawOrder(static_cast<unsigned>(vd.GetVertexCount()), points, orders);
       if (CVyGLShaderManager* manager = m_gl->GetShaderManager())
         manager->StopDrawOrder();

@@ -165,8 +165,9 @@ CVyIndexedVertexData CVyGLRenderer::PrepareVertexDataSoftware(const CVyIndexedVe
   m_segmentColors.clear();
   if (colors)
     m_segmentColors.reserve(n);
-  const float* orders = data.GetDrawOrders();
   const bool correct = UseDrawOrderCorrector() && !projected;
+  const float* orders =
+    correct ? shiftedOrders(data.GetDrawOrders(), data.GetVertexCount(), modifiers) : nullptr;
   const OdGePoint3d* points = data.GetPoints();
   for (CVyIndexedVertexData::ReadIterator it(data); !it.Done(); ++it) {
     const auto base = static_cast<OdUInt32>(m_segmentPoints.size());

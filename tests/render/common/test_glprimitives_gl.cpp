@@ -380,6 +380,13 @@ TEST_F(GLPrimitives, SoftwarePreparationMakesSeparateSegmentsOfAStrip)
   EXPECT_TRUE(lines.IsValid());
   ASSERT_NE(lines.GetColors(), nullptr);
   EXPECT_EQ(lines.GetColors()[3], 3u) << "each end keeps its vertex colour";
+  EXPECT_EQ(lines.GetPoints()[0].z, 0.0) << "the default draw order";
+  // A moved selection is drawn at its modifier's draw-order shift.
+  const CVyGsNodeModifier moved(OdGeMatrix3d::translation(OdGeVector3d(1, 0, 0)), 0.25f);
+  const CVyModifierTransformations modifiers({&moved});
+  const CVyIndexedVertexData placed = renderer.PrepareVertexDataSoftware(strip, false, &modifiers, 0);
+  EXPECT_DOUBLE_EQ(placed.GetPoints()[0].x, 1.0);
+  EXPECT_DOUBLE_EQ(placed.GetPoints()[0].z, 0.25);
   renderer.EndUpdate();
 }
 
