@@ -179,6 +179,8 @@ public:
                      const OdGeMatrix3d& matrix, bool outputSpace, bool setMatrix);
   // Cached circle draws (one per circle or per part of an arc) since the renderer was made.
   int GetCachedCircleDraws() const { return m_cachedCircleDraws; }
+  // Of those, the ones drawn straight from the context's static circle buffer.
+  int GetBufferCircleDraws() const { return m_bufferCircleDraws; }
 
   // The end of the geometry conveyor (cvyglrenderer_conveyor.cpp): geometry in the model
   // coordinates of the pass, placed by the renderer as its other paths place theirs.
@@ -218,6 +220,7 @@ private:
   friend class CVyGLRendererConveyor;
   double outputDrawOrderDepth(double z) const;
   int m_cachedCircleDraws = 0;
+  int m_bufferCircleDraws = 0;
   int m_convexPieces = 0;
   int m_texturedImages = 0;
   bool m_cachedCurves = true;

@@ -10,6 +10,8 @@
 #include "cvyglrenderer.h"
 #include "cvyglshadermanager.h"
 #include "cvygsnodemodifier.h"
+#include "cvyglvbodatastorage.h"
+#include "vyglcommonstuff.h"
 #include "OdaDefs.h"
 
 namespace
@@ -187,8 +189,28 @@ void CVyGLRenderer::DrawCachedCircle(const OdGePoint3d* points, int n, int m, co
       m_gl->SetModelViewMatrix(&mv[0][0]);
     }
     CVyGLImplCommon::ArraysInfoStateRestorer arrays(m_gl.get());
-    m_gl->SetVertexArray(points, static_cast<size_t>(n));
-    m_gl->SetIndexArray(indices, static_cast<size_t>(m), 0);
+    // The shared circles lie in the context's static buffer and need no upload; their first
+    // vertex there is the circle's own cache id (the draws of an arc's part add their first
+    // segment to it).
+    VyGLCommonStuff::CVyGLStaticVBOBuffers* statics = m_context->GetStaticVBOs();
+    const CachedCircle& shared = GetCachedCircle(n);
+    const int first = shared.cacheId;
+    const bool fromBuffer =
+      statics && statics->AreCirclesReady() &&
+      statics->CirclesBuffer() != VyGLCommonStuff::CVyGLStaticVBOBuffers::kNoBuffer &&
+      statics->CirclesBuffer() != 0 && points == shared.points.data() &&
+      static_cast<size_t>(first) + static_cast<size_t>(n) <= statics->CircleVertexCount();
+    if (fromBuffer) {
+      VBOInfoWeak info;
+      info.names[VY_BUFFER_VERTEX] = statics->CirclesBuffer();
+      info.vertexCount = static_cast<uint32_t>(statics->CircleVertexCount());
+      m_gl->SetVBOInfo(info, m_defaultDrawOrder, true);
+      m_gl->SetIndexArray(indices, static_cast<size_t>(m), first);
+      ++m_bufferCircleDraws;
+    } else {
+      m_gl->SetVertexArray(points, static_cast<size_t>(n));
+      m_gl->SetIndexArray(indices, static_cast<size_t>(m), 0);
+    }
     m_gl->DrawElements(GL_LINES, static_cast<size_t>(m), indices, 0);
     m_gl->DisableArrays();
     return;

@@ -198,6 +198,7 @@ TEST_F(CircleRenderer, TheSizeInPixelsChoosesTheCachedCircleAndItsSegmentCount)
     EXPECT_EQ(Pixel(32, 32), kBlack) << c.s;
   }
   EXPECT_EQ(renderer->GetCachedCircleDraws(), 10);
+  EXPECT_EQ(renderer->GetBufferCircleDraws(), 10) << "straight from the static circle buffer";
   renderer->EndUpdate();
 }
 
@@ -599,6 +600,34 @@ TEST_F(CircleRenderer, NestedDrawablesAreDrawnUnderTheirTransformsAndASelfNestin
   EXPECT_EQ(Pixel(48, 8), kBlack) << "its centre";
   renderer->EndUpdate();
   EXPECT_EQ(renderer->GetProtocolFaults(), 0);
+}
+
+TEST_F(CircleRenderer, AnArcsWholeSegmentsLieOnItsPartOfTheCircle)
+{
+  // The upper half of a circle of radius 16 pixels about the centre of the picture.
+  for (const int s : {100, 700, 2000}) {
+    auto renderer = NewRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Begin(*renderer, 1.0);
+    const OdGePoint3d c(Ndc(32), Ndc(32), 0.0);
+    renderer->DrawCachedArc(c, 0.5, OdGeVector3d::kZAxis, OdGeVector3d(1, 0, 0), 3.14159265358979323846, s, 0,
+                            false);
+    EXPECT_GE(renderer->GetBufferCircleDraws(), 1) << s;
+    renderer->FlushAggregators();
+    const auto litNear = [&](int x, int y) {
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          if (Pixel(x + dx, y + dy) == kRed)
+            return true;
+      return false;
+    };
+    EXPECT_TRUE(litNear(32, 48)) << s << ": the top";
+    EXPECT_TRUE(litNear(43, 43)) << s << ": 45 degrees";
+    EXPECT_TRUE(litNear(21, 43)) << s << ": 135 degrees";
+    EXPECT_FALSE(litNear(32, 16)) << s << ": the bottom is not part of the arc";
+    EXPECT_FALSE(litNear(43, 21)) << s;
+    renderer->EndUpdate();
+  }
 }
 } // namespace
 } // namespace noru::test::render
