@@ -12,6 +12,7 @@
 #include "cvygsnodemodifier.h"
 #include "cvyglvbodatastorage.h"
 #include "vyglcommonstuff.h"
+#include "OdError.h"
 #include "OdaDefs.h"
 
 namespace
@@ -231,7 +232,13 @@ void CVyGLRenderer::DrawCachedCircle(const OdGePoint3d* points, int n, int m, co
   data.SetPoints(std::make_shared<const std::vector<OdGePoint3d>>(points, points + n));
   data.SetIndices(std::make_shared<const std::vector<OdUInt32>>(indices, indices + m));
   const OdGeExtents3d unit(OdGePoint3d(-1, -1, -1e-10), OdGePoint3d(1, 1, 1e-10));
-  DrawLinesIndexed(data, &unit, &modifiers);
+  try {
+    DrawLinesIndexed(data, &unit, &modifiers);
+  } catch (const OdError&) {
+    // A placement the line path cannot invert (a circle of no size for the geometry library)
+    // is left out of the picture, not out of the pass.
+    fault("a cached circle whose placement cannot be drawn");
+  }
 }
 
 bool CVyGLRenderer::PushCachedArc(double from, double to, std::vector<OdGePoint3d>& endPoints,

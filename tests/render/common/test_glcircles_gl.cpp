@@ -10,7 +10,9 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "Gi/GiDrawable.h"
@@ -628,6 +630,56 @@ TEST_F(CircleRenderer, AnArcsWholeSegmentsLieOnItsPartOfTheCircle)
     EXPECT_FALSE(litNear(43, 21)) << s;
     renderer->EndUpdate();
   }
+}
+
+TEST_F(CircleRenderer, SeededArcsAndPolygonsOfAnyShapeDrawWithoutFaults)
+{
+  auto renderer = NewRenderer();
+  ASSERT_NE(renderer, nullptr);
+  Begin(*renderer, 1.0);
+  FillAlways(*renderer);
+  std::mt19937 random(20261227);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  const double odd[] = {0.0,
+                        -0.0,
+                        1e-300,
+                        1e300,
+                        std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN(),
+                        2.0 * 3.14159265358979323846,
+                        -7.0};
+  for (int k = 0; k < 2000; ++k) {
+    const double sweep = k % 5 == 0 ? odd[k % 8] : unit(random) * 8.0;
+    const double radius = k % 7 == 0 ? odd[(k / 7) % 8] : 0.1 + std::fabs(unit(random));
+    const OdGeVector3d normal =
+      k % 11 == 0 ? OdGeVector3d() : OdGeVector3d(unit(random), unit(random), unit(random));
+    OdGeVector3d start(unit(random), unit(random), unit(random));
+    if (k % 19 == 0)
+      start.y = odd[(k / 19) % 8];
+    const int s = static_cast<int>(unit(random) * 1000.0);
+    const size_t before = renderer->GetLinesAggregator()->GetPointCount();
+    renderer->DrawCachedArc(OdGePoint3d(unit(random), unit(random), 0.0), radius, normal, start, sweep, s, 0,
+                            false);
+    // At most two end pieces of two points each, or five points of a small arc.
+    const size_t added = renderer->GetLinesAggregator()->GetPointCount() - before;
+    EXPECT_TRUE(added == 0 || added == 2 || added == 4 || added == 5 || added == 6 || added == 8)
+      << k << ": " << added;
+    if (k % 50 == 0)
+      renderer->FlushAggregators();
+
+    std::vector<OdGePoint3d> polygon(3 + static_cast<size_t>(random() % 12));
+    for (OdGePoint3d& p : polygon)
+      p = OdGePoint3d(unit(random), unit(random), k % 3 == 0 ? unit(random) : 0.0);
+    if (k % 13 == 0)
+      polygon[1] = polygon[0];
+    if (k % 17 == 0)
+      polygon[2].x = odd[(k / 17) % 8];
+    renderer->fastDrawPolygon(static_cast<OdInt32>(polygon.size()), polygon.data(), nullptr);
+  }
+  renderer->FlushAggregators();
+  EXPECT_EQ(m_platform->GetCoreFunctions()->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  renderer->EndUpdate();
+  EXPECT_EQ(gl_DrawContext, nullptr) << "the pass ended normally";
 }
 } // namespace
 } // namespace noru::test::render
