@@ -215,10 +215,15 @@ bool CVyGLRenderer::DrawObjectExt(OdGiDrawable* drawable)
     return false;
   if (GetViewDrawInfo().m_noOutput || !m_gl)
     return true;
-  {
+  try {
     ConveyorWorldDraw draw(*this, GetConveyor());
     if (drawable->worldDraw(&draw))
       return true;
+  } catch (const OdError&) {
+    // One drawable whose geometry cannot be drawn (a transform without inverse, say) leaves
+    // the rest of the pass alone; its pushed transforms are popped on the way out.
+    fault("a drawable whose geometry could not be drawn");
+    return true;
   }
   OdGeExtents3d box;
   if (drawable->getGeomExtents(box) == eOk && box.isValidExtents())

@@ -681,5 +681,39 @@ TEST_F(CircleRenderer, SeededArcsAndPolygonsOfAnyShapeDrawWithoutFaults)
   renderer->EndUpdate();
   EXPECT_EQ(gl_DrawContext, nullptr) << "the pass ended normally";
 }
+
+// A block inserted at zero scale, then a line that must still be drawn.
+class FlatInsertDrawable : public OdGiDrawable
+{
+public:
+  bool worldDraw(OdGiWorldDraw* draw) const override
+  {
+    draw->geometry().pushModelTransform(OdGeMatrix3d::scaling(0.0));
+    const OdGePoint3d line[20] = {At(8, 8),  At(9, 9),  At(10, 8), At(11, 9), At(12, 8), At(13, 9), At(14, 8),
+                                  At(15, 9), At(16, 8), At(17, 9), At(18, 8), At(19, 9), At(20, 8), At(21, 9),
+                                  At(22, 8), At(23, 9), At(24, 8), At(25, 9), At(26, 8), At(27, 9)};
+    draw->geometry().polyline(20, line);
+    draw->geometry().popModelTransform();
+    return true;
+  }
+};
+
+TEST_F(CircleRenderer, ADrawableThatCannotBeDrawnLeavesThePassAndItsTransformsAlone)
+{
+  auto renderer = NewRenderer();
+  ASSERT_NE(renderer, nullptr);
+  Begin(*renderer, 1.0);
+  renderer->DisableHardwareTransformations();
+  OdStaticRxObject<FlatInsertDrawable> flat;
+  EXPECT_TRUE(renderer->DrawObjectExt(&flat));
+  EXPECT_EQ(renderer->GetProtocolFaults(), 1) << renderer->GetLastProtocolFault();
+  EXPECT_EQ(renderer->GetVyGsMatrixCalculator().GetModelTransformDepth(), 0);
+  const OdGePoint3d line[2] = {At(4, 56), At(60, 56)};
+  renderer->DrawPolyline(2, line, nullptr, nullptr, -1);
+  renderer->FlushAggregators();
+  EXPECT_EQ(Pixel(32, 56), kRed);
+  renderer->EndUpdate();
+  EXPECT_EQ(gl_DrawContext, nullptr);
+}
 } // namespace
 } // namespace noru::test::render
