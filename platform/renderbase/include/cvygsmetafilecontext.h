@@ -20,6 +20,7 @@ class CVyDisplayDeviceBase;
 class CVyModifierTransformations;
 class CVyViewImpl;
 class OdGiDrawable;
+class OdGiTextStyle;
 class QPainterPath;
 struct CVyLtShapeInfo;
 
@@ -108,6 +109,13 @@ public:
   virtual void DrawShell(OdInt32 count, const OdGePoint3d* points, OdInt32 faceListSize,
                          const OdInt32* faces);
   virtual void DrawBox(const OdGeExtents3d& box);
+  // A closed area: its outline here (a renderer fills it when the fill type says so).
+  virtual void DrawPolygon(unsigned count, const OdGePoint3d* points, const OdGeVector3d* normals);
+  // A line of text with the style's size, width factor and obliquing, its baseline along the
+  // direction in the plane of the normal; length -1 for the whole text. Here: the strokes of
+  // the vector font as polylines.
+  virtual void DrawText(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+                        const wchar_t* text, int length, bool raw, const OdGiTextStyle* style);
   // corners: the image's four corners in order.
   virtual void DrawImageFrame(const OdGePoint3d* corners);
   // The shapes of a line type as small crosses where they stand (text and shape glyphs are the
@@ -174,6 +182,8 @@ public:
   // When not empty, only primitives with these selection markers are drawn.
   std::vector<OdGsMarker> m_markerFilter;
   bool m_noHighlightThickening = false;
+  // Triangles less than a pixel across also get their boundaries drawn.
+  bool m_degeneratedTrianglesFix = false;
   RenderMode m_renderMode = k2DOptimized;
   // The highlight kind the renderer draws with (CVyRenderBaseGateImpl::HighlightType).
   int m_highlightType = 0;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 #include "Gi/GiDrawable.h"
+#include "Gi/GiGeometrySimplifier.h"
+#include "Gi/GiTextStyle.h"
 #include "OdaDefs.h"
 #include "cvyclipinfo.h"
 #include "cvydisplaydevicebase.h"
@@ -49,6 +52,16 @@ public:
     std::vector<OdGePoint3d> ring(points, points + count);
     ring.push_back(points[0]);
     m_context.DrawPolyline(static_cast<OdInt32>(ring.size()), ring.data(), nullptr, nullptr, -1);
+  }
+  void polygon(OdInt32 count, const OdGePoint3d* points) override
+  {
+    if (count > 0 && points)
+      m_context.DrawPolygon(static_cast<unsigned>(count), points, nullptr);
+  }
+  void text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+            const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override
+  {
+    m_context.DrawText(position, normal, direction, message, length, raw, style);
   }
 
 private:
@@ -511,6 +524,31 @@ void CVyGsMetafileContext::DrawBox(const OdGeExtents3d& box)
     const OdGePoint3d edge[2] = {OdGePoint3d(x, y, lo.z), OdGePoint3d(x, y, hi.z)};
     DrawPolyline(2, edge, nullptr, nullptr, -1);
   }
+}
+
+void CVyGsMetafileContext::DrawPolygon(unsigned count, const OdGePoint3d* points, const OdGeVector3d*)
+{
+  if (count < 1 || !points)
+    return;
+  std::vector<OdGePoint3d> ring(points, points + count);
+  ring.push_back(points[0]);
+  DrawPolyline(static_cast<OdInt32>(ring.size()), ring.data(), nullptr, nullptr, -1);
+}
+
+void CVyGsMetafileContext::DrawText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                                    const OdGeVector3d& direction, const wchar_t* text, int length, bool raw,
+                                    const OdGiTextStyle* style)
+{
+  if (!text || !style || direction.isZeroLength() || normal.isZeroLength())
+    return;
+  if (length < 0)
+    length = static_cast<int>(std::wcslen(text));
+  const double size = style->textSize();
+  const OdGeVector3d along = direction.normal() * (size * style->xScale());
+  const OdGeVector3d up = normal.crossProduct(direction).normal() * size;
+  for (const auto& stroke : OdGiGeometrySimplifier::textStrokes(position, along, up, text, length, style, raw))
+    if (!stroke.empty())
+      DrawPolyline(static_cast<OdInt32>(stroke.size()), stroke.data(), &normal, nullptr, -1);
 }
 
 void CVyGsMetafileContext::DrawImageFrame(const OdGePoint3d* corners)

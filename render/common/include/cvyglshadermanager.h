@@ -56,6 +56,10 @@ public:
   // Deletes the programs of the key at every line width; the context must be current.
   virtual void DeleteLineTypePrograms(const LTKey&) {}
 
+  // The round points and the lineweight bands of the profiles that have them; none otherwise.
+  virtual CVyGLShaderProgramCommon* GetSizedPointsProgram() const { return nullptr; }
+  virtual CVyGLShaderProgramCommon* GetLineWeightSegmentsProgram() const { return nullptr; }
+
   // Unsets the current program's parameters, then starts the program; a null program or one
   // that cannot start stops all shaders and gives false.
   bool StartProgram(CVyGL* gl, CVyGLShaderProgramCommon* program);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <initializer_list>
 
 #include "cvyglimplcommon.h"
 #include "cvyglplatformcontextcommon.h"
@@ -148,6 +149,7 @@ void CVyGLCommonRenderer::ApplyTraits(PenTraits t)
     t.lineStyle = -1;
   }
   m_gl->SetColor(t.color);
+  m_currentColor = t.color;
   SetLinetype(t.lineStyle);
   SetLineweight(static_cast<float>(t.width));
   SetFillStyle(t.fillStyle);
@@ -344,6 +346,132 @@ void CVyGLCommonRenderer::ChangePolygonOffset(bool off)
 
 bool CVyGLCommonRenderer::IsPolygonOffsetOn() const { return m_gl && m_gl->Traits().m_polygonOffsetOn; }
 
+// ---------------------------------------------------------------- aggregated primitives
+
+void CVyGLCommonRenderer::createAggregators()
+{
+  if (m_aggLines || !m_gl)
+    return;
+  CVyGLImplCommon* gl = m_gl.get();
+  m_aggLines = std::make_unique<CVyLinesAggregator>(gl);
+  m_aggPoints = std::make_unique<CVyPointsAggregator>(gl);
+  m_aggCircles = std::make_unique<CVyCirclesAggregator>(gl);
+  m_aggBoxes = std::make_unique<CVyBoxesAggregator>(gl, false);
+  m_aggFrames = std::make_unique<CVyBoxesAggregator>(gl, true);
+}
+
+void CVyGLCommonRenderer::FlushAggregators()
+{
+  if (!m_gl || !m_aggLines)
+    return;
+  if (m_aggLines->IsEmpty() && m_aggPoints->IsEmpty() && m_aggCircles->IsEmpty() && m_aggBoxes->IsEmpty() &&
+      m_aggFrames->IsEmpty())
+    return;
+  CVyGLShaderManager* manager = m_gl->GetShaderManager();
+  if (manager && manager->IsVertexShaderBlocked())
+    return;
+  CVyGLImplCommon::ArraysInfoStateRestorer arrays(m_gl.get());
+  struct Restore
+  {
+    bool& flag;
+    bool saved;
+    ~Restore() { flag = saved; }
+  } corrections{m_drawOrderCorrections, m_drawOrderCorrections};
+  m_drawOrderCorrections = false;
+  const bool lit = m_gl->Traits().m_lightingOn;
+  const bool materialColors = m_gl->IsMaterialColorsInUse();
+  if (lit) {
+    static const float normal[3] = {0.0f, 0.0f, 1.0f};
+    m_gl->EnableValueAsArray(VY_NORMAL_ARRAY, GL_FLOAT, normal);
+    m_gl->SetColorMaterial(true);
+  }
+  if (manager)
+    manager->DropToDefault(this);
+  m_gl->PushModelViewMatrix();
+  m_gl->SetModelViewMatrix(nullptr);
+  m_gl->SetColor(0xFFFFFFFFu);
+  for (CVyAggregator* a : std::initializer_list<CVyAggregator*>{
+         m_aggLines.get(), m_aggPoints.get(), m_aggCircles.get(), m_aggBoxes.get(), m_aggFrames.get()})
+    if (a->IsFlushEnabled())
+      a->FlushNoTransform();
+  m_gl->PopModelViewMatrix();
+  if (lit)
+    m_gl->SetColorMaterial(materialColors);
+  m_gl->SetColor(m_currentColor);
+}
+
+void CVyGLCommonRenderer::FlushAggregatorsIfNeed()
+{
+  if (!m_gl || !m_aggLines)
+    return;
+  CVyGLShaderManager* manager = m_gl->GetShaderManager();
+  if (manager && manager->IsVertexShaderBlocked())
+    return;
+  // Empty pushes: each aggregator flushes when it has reached its limit.
+  m_aggLines->PushPolyline(nullptr, 0, 0);
+  m_aggPoints->PushPoint(OdGePoint3d::kOrigin, 0, true);
+  m_aggCircles->PushCircle(OdGePoint3d::kOrigin, 0, 0.0f, true);
+  m_aggBoxes->PushBox(nullptr, 0);
+  m_aggFrames->PushBox(nullptr, 0);
+}
+
+void CVyGLCommonRenderer::FlushEnabled(bool on)
+{
+  for (CVyAggregator* a : std::initializer_list<CVyAggregator*>{
+         m_aggLines.get(), m_aggPoints.get(), m_aggCircles.get(), m_aggBoxes.get(), m_aggFrames.get()})
+    if (a)
+      a->SetFlushEnabled(on);
+}
+
+bool CVyGLCommonRenderer::DrawSecondTimeForHighlight(int kind) const
+{
+  if (!m_gl || m_gl->GetHighlightType() != 0)
+    return false;
+  if (kind == CVyIndexedVertexData::kTriangles || kind == CVyIndexedVertexData::kTriangleStrip ||
+      IsNegativeHighlighted())
+    return true;
+  return IsTrackHighlighted();
+}
+
+void CVyGLCommonRenderer::BeginFaces()
+{
+  if (!m_gl)
+    return;
+  m_lightingWasOn = m_gl->Traits().m_lightingOn;
+  if (m_renderMode == kHiddenLine && !m_textFlag &&
+      !(m_gl->GetHighlightType() == 2 && (IsNegativeHighlighted() || IsTrackHighlighted()))) {
+    const CVyViewDrawInfo& info = GetViewDrawInfo();
+    const uint32_t background =
+      (info.m_palette.empty() ? info.m_background : info.m_palette[0]) & 0x00FFFFFFu;
+    m_faceColor = m_currentColor;
+    m_gl->SetColorStrict(background | (IsForTrackers() ? 0u : 0xFF000000u));
+  } else if (m_renderMode >= kFlatShaded && m_textFlag) {
+    m_gl->DisableLighting();
+  }
+}
+
+void CVyGLCommonRenderer::EndFaces()
+{
+  if (!m_gl)
+    return;
+  if (m_lightingWasOn && !m_gl->Traits().m_lightingOn)
+    m_gl->EnableLighting();
+  if (m_renderMode == kHiddenLine && !m_textFlag)
+    m_gl->SetColor(m_faceColor);
+}
+
+OdGeMatrix3d CVyGLCommonRenderer::GetModelToGLOutput()
+{
+  GetVyGsMatrixCalculator().UpdateModelToEyeMatrix();
+  return GetVyGsMatrixCalculator().GetModelToEyeMatrix();
+}
+
+OdGeMatrix3d CVyGLCommonRenderer::GetPixelMatrix() const
+{
+  const CVyViewDrawInfo& info = GetViewDrawInfo();
+  return GetGlViewportMatrix(info) * GetGlProjectionMatrix(info, m_drawOrderCorrections);
+}
+
 // ---------------------------------------------------------------- CVyGLRenderer
 
 CVyGLRenderer::CVyGLRenderer(CVyGLPlatformContextCommon* context, bool forTrackers)
@@ -432,6 +560,7 @@ void CVyGLRenderer::BeginUpdate(const CVyViewDrawInfo& info)
   if (GetViewDrawInfo().m_noOutput || !m_gl || !IsUpdating())
     return;
   gl_DrawContext = this;
+  createAggregators();
   m_hardware = info.m_hardware;
   m_gl->BoundRenderContext(this, this);
   if (!m_gl->CouldUseHardwareTransformations())

@@ -9,6 +9,8 @@
 #include "vyglcommonstuff.h"
 
 class QOpenGLContext;
+class CVyGLCacheCommon;
+class CVyGsMetafileContext;
 
 // Makes the core profile's vertex array objects; normals travel packed as 10-10-10-2 integers.
 class GLDEVICE_EXPORT VAOCreatorCore : public VyGLCommonStuff::VAOCreator
@@ -42,6 +44,10 @@ public:
   // (major, minor) of the context's format; (1, 0) without a context.
   std::pair<int, int> GetContextGLVersion() const;
   QOpenGLFunctions_3_3_Core* GetCoreFunctions() { return &m_core; }
+  // A renderer of this context, owned by the caller; forTrackers goes to the framework's
+  // context. Given a cache, the renderer with vertex buffers (it records into the cache);
+  // without one, the core-profile renderer.
+  CVyGsMetafileContext* CreateGLRenderer(bool forTrackers, CVyGLCacheCommon* cache = nullptr);
 
 protected:
   std::shared_ptr<CVyGL> CreateGLAPI() override;

@@ -3,6 +3,7 @@
 #include <QOpenGLContext>
 
 #include "cvyglimplcoreprofile.h"
+#include "cvyglrenderercoreprofile.h"
 #include "qtpatch/vyglcheck.h"
 
 std::unique_ptr<VyGLCommonStuff::VertexArrayObject>
@@ -77,4 +78,11 @@ std::shared_ptr<CVyGL> CVyGLPlatformContextImpl::CreateGLAPI()
   m_core.glDisable(GL_PROGRAM_POINT_SIZE);
   fnCheckGlError(nullptr, 0, nullptr);
   return std::make_shared<CVyGLImplCoreProfile>(this, &m_core);
+}
+
+CVyGsMetafileContext* CVyGLPlatformContextImpl::CreateGLRenderer(bool forTrackers, CVyGLCacheCommon* cache)
+{
+  if (cache)
+    return new CVyGLRendererWithVBO(this, forTrackers);
+  return new CVyGLCoreRenderer(this, forTrackers);
 }

@@ -57,8 +57,11 @@ public:
 
   CVyGLShaderProgramCommon* GetDashedLineHighlighterProgram() const { return m_dashedLineHighlighter.get(); }
   CVyGLShaderProgramCommon* GetTriangleHighlighterProgram() const { return m_triangleHighlighter.get(); }
-  CVyGLShaderProgramCommon* GetSizedPointsProgram() const { return m_sizedPoints.get(); }
-  CVyGLShaderProgramCommon* GetLineWeightSegmentsProgram() const { return m_lineWeightSegments.get(); }
+  CVyGLShaderProgramCommon* GetSizedPointsProgram() const override { return m_sizedPoints.get(); }
+  CVyGLShaderProgramCommon* GetLineWeightSegmentsProgram() const override
+  {
+    return m_lineWeightSegments.get();
+  }
 
   // Linetype programs: the class follows the key (wide hl, wide pline, wide, thin per vertex,
   // thin); the fragment stage is the given text. Built from source only.

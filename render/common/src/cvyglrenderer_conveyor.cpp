@@ -1,0 +1,429 @@
+// The renderer as the end of the geometry conveyor: polylines and convex polygon pieces drawn
+// straight, circles inside shapes from the shared unit circles, the rest through the simplifier.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "AECGeTriangulator.h"
+#include "Ge/GeCircArc3d.h"
+#include "Ge/GeEllipArc3d.h"
+#include "Gi/GiDrawable.h"
+#include "Gi/GiTextStyle.h"
+#include "OdError.h"
+#include "OdaDefs.h"
+#include "cvyglimplcommon.h"
+#include "cvyglrenderer.h"
+#include "cvyglrendererconveyor.h"
+
+namespace
+{
+struct HardwareFlagKeeper
+{
+  bool& flag;
+  bool saved;
+  explicit HardwareFlagKeeper(bool& f) : flag(f), saved(f) {}
+  ~HardwareFlagKeeper() { flag = saved; }
+};
+
+struct BoolScope
+{
+  bool& flag;
+  bool saved;
+  BoolScope(bool& f, bool value) : flag(f), saved(f) { flag = value; }
+  ~BoolScope() { flag = saved; }
+};
+
+// The drawable's geometry handed to the conveyor, under the model transforms it pushes.
+class ConveyorWorldDraw : public OdGiWorldDraw, public OdGiGeometry
+{
+public:
+  ConveyorWorldDraw(CVyGLRenderer& renderer, CVyGLRendererConveyor& conveyor)
+    : m_renderer(renderer), m_conveyor(conveyor)
+  {}
+  ~ConveyorWorldDraw() override
+  {
+    while (m_pushed-- > 0)
+      m_renderer.PopModelTransform();
+  }
+  OdGiGeometry& geometry() override { return *this; }
+
+  void polyline(OdInt32 count, const OdGePoint3d* points, bool closed, bool) override
+  {
+    if (count < 1 || !points)
+      return;
+    if (!closed) {
+      m_conveyor.polylineProc(count, points, nullptr, -1);
+      return;
+    }
+    std::vector<OdGePoint3d> ring(points, points + count);
+    ring.push_back(points[0]);
+    m_conveyor.polylineProc(static_cast<OdInt32>(ring.size()), ring.data(), nullptr, -1);
+  }
+  void polygon(OdInt32 count, const OdGePoint3d* points) override
+  {
+    if (count > 0 && points)
+      m_conveyor.polygonProc(count, points, nullptr);
+  }
+  void circle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) override
+  {
+    m_conveyor.circleProc(center, radius, normal);
+  }
+  void circularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
+                   const OdGeVector3d& startVector, double sweepAngle, OdGiArcType arcType) override
+  {
+    m_conveyor.circularArcProc(center, radius, normal, startVector, sweepAngle, arcType);
+  }
+  // The circle and the arc through three points; collinear points draw the polyline through
+  // them.
+  void circle(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third) override
+  {
+    OdGeCircArc3d arc;
+    if (throughThree(first, second, third, arc))
+      m_conveyor.circleProc(arc.center(), arc.radius(), arc.normal());
+  }
+  void circularArc(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
+                   OdGiArcType arcType) override
+  {
+    OdGeCircArc3d arc;
+    if (throughThree(start, point, end, arc))
+      m_conveyor.circularArcProc(arc.center(), arc.radius(), arc.normal(), start - arc.center(),
+                                 arc.endAng() - arc.startAng(), arcType);
+  }
+  void ellipArc(const OdGeEllipArc3d& arc, OdGiArcType arcType) override
+  {
+    m_conveyor.ellipArcProc(arc, arcType);
+  }
+  void nurbs(const OdGeNurbCurve3d& curve) override { m_conveyor.nurbsProc(curve); }
+  void text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+            double height, double width, double oblique, const OdString& message) override
+  {
+    OdGiTextStyle style;
+    style.setTextSize(height);
+    style.setXScale(width);
+    style.setObliquingAngle(oblique);
+    m_renderer.DrawText(position, normal, direction, message.c_str(), -1, false, &style);
+  }
+  // Text as the renderer draws it.
+  void text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+            const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override
+  {
+    m_renderer.DrawText(position, normal, direction, message, length, raw, style);
+  }
+  void shell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+             const OdInt32* faceList) override
+  {
+    m_conveyor.shellProc(numVertices, vertexList, faceListSize, faceList);
+  }
+  void mesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList) override
+  {
+    m_conveyor.meshProc(rows, columns, vertexList);
+  }
+  void xline(const OdGePoint3d& first, const OdGePoint3d& second) override
+  {
+    m_conveyor.xlineProc(first, second);
+  }
+  void ray(const OdGePoint3d& base, const OdGePoint3d& through) override
+  {
+    m_conveyor.rayProc(base, through);
+  }
+  void rasterImageDc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
+                     const OdGiRasterImage* image) override
+  {
+    m_conveyor.rasterImageProc(origin, u, v, image);
+  }
+  void pushModelTransform(const OdGeMatrix3d& xform) override
+  {
+    m_renderer.PushModelTransform(xform);
+    ++m_pushed;
+  }
+  void popModelTransform() override
+  {
+    if (m_pushed > 0 && m_renderer.PopModelTransform())
+      --m_pushed;
+  }
+  OdGeMatrix3d getModelToWorldTransform() const override
+  {
+    CVyGsMatrixCalculator& matrices = m_renderer.GetVyGsMatrixCalculator();
+    matrices.UpdateModelToWorldMatrix();
+    return matrices.GetModelToWorldMatrix();
+  }
+  // A nested drawable (the entities of a block) under the transforms pushed so far; nesting
+  // deeper than a drawing can sensibly hold (a block that holds itself) stops there.
+  void draw(const OdGiDrawable* drawable) override
+  {
+    if (!drawable || m_depth >= kMaxDepth)
+      return;
+    ++m_depth;
+    struct Leave
+    {
+      int& depth;
+      ~Leave() { --depth; }
+    } leave{m_depth};
+    drawable->worldDraw(this);
+  }
+
+private:
+  bool throughThree(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c, OdGeCircArc3d& arc)
+  {
+    const OdGeVector3d n = (b - a).crossProduct(c - a);
+    if (n.length() > 1e-12 * std::max(1.0, (b - a).length() * (c - a).length())) {
+      try {
+        arc.set(a, b, c);
+        return true;
+      } catch (const OdError&) {
+        // Nearly collinear for the geometry library: drawn as the polyline below.
+      }
+    }
+    const OdGePoint3d line[3] = {a, b, c};
+    m_conveyor.polylineProc(3, line, nullptr, -1);
+    return false;
+  }
+
+  static constexpr int kMaxDepth = 64;
+  CVyGLRenderer& m_renderer;
+  CVyGLRendererConveyor& m_conveyor;
+  int m_pushed = 0;
+  int m_depth = 0;
+};
+
+double penWidth(CVyGLRenderer& r) { return r.GetVyGsTraitsCalculator().GetPenWidth(&r.GetVyViewGate()); }
+
+// The conveyor's sizes in pixels of the pass.
+double pixelsOf(CVyGLRenderer& r, double length)
+{
+  const OdGeVector3d v = r.GetModelToGLOutput() * OdGeVector3d(length, 0.0, 0.0);
+  return v.length() / std::max(r.m_pixelSize, 1e-300);
+}
+
+int truncated(double x) { return x < 1e9 ? static_cast<int>(x) : 1000000000; }
+} // namespace
+
+CVyGLRendererConveyor& CVyGLRenderer::GetConveyor()
+{
+  if (!m_conveyor)
+    m_conveyor = std::make_shared<CVyGLRendererConveyor>(*this);
+  return *m_conveyor;
+}
+
+bool CVyGLRenderer::DrawObjectExt(OdGiDrawable* drawable)
+{
+  if (!IsUpdating()) {
+    fault("a drawable drawn outside a pass");
+    return false;
+  }
+  if (!drawable)
+    return false;
+  if (GetViewDrawInfo().m_noOutput || !m_gl)
+    return true;
+  try {
+    ConveyorWorldDraw draw(*this, GetConveyor());
+    if (drawable->worldDraw(&draw))
+      return true;
+  } catch (const OdError&) {
+    // One drawable whose geometry cannot be drawn (a transform without inverse, say) leaves
+    // the rest of the pass alone; its pushed transforms are popped on the way out.
+    fault("a drawable whose geometry could not be drawn");
+    return true;
+  }
+  OdGeExtents3d box;
+  if (drawable->getGeomExtents(box) == eOk && box.isValidExtents())
+    CVyGsMetafileContext::DrawBox(box);
+  return true;
+}
+
+void CVyGLRenderer::conveyorPolylineOut(OdInt32 count, const OdGePoint3d* points)
+{
+  if (GetViewDrawInfo().m_noOutput || count <= 0 || !points || !m_gl ||
+      !GetVyGsTraitsCalculator().IsVisible())
+    return;
+  SaveVisiblePoint(points[0]);
+  CVyGLLightingDisabler lighting(m_gl.get());
+  DrawPolylinePrivate(count, points, nullptr, true);
+}
+
+void CVyGLRenderer::conveyorPolygonOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal)
+{
+  if (GetViewDrawInfo().m_noOutput || count <= 0 || !points || !m_gl)
+    return;
+  SaveVisiblePoint(points[0]);
+  if (!fastDrawPolygon(count, points, normal))
+    m_conveyor->OdGiGeometrySimplifier::polygonOut(count, points, normal);
+}
+
+bool CVyGLRenderer::fastDrawPolygon(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal)
+{
+  if (!m_gl || count < 3 || !points)
+    return false;
+  // The plane of the points: Newell's normal, with every point near it.
+  OdGeVector3d n;
+  for (OdInt32 i = 0; i < count; ++i) {
+    const OdGePoint3d& a = points[i];
+    const OdGePoint3d& b = points[(i + 1) % count];
+    n.x += (a.y - b.y) * (a.z + b.z);
+    n.y += (a.z - b.z) * (a.x + b.x);
+    n.z += (a.x - b.x) * (a.y + b.y);
+  }
+  if (n.length() <= 1e-12 || !std::isfinite(n.length()))
+    return false;
+  n.normalize();
+  OdGeMatrix3d toPlane = OdGeMatrix3d::worldToPlane(n);
+  double size = 0.0;
+  for (OdInt32 i = 1; i < count; ++i)
+    size = std::max(size, points[i].distanceTo(points[0]));
+  std::vector<OdGePoint2d> flat;
+  flat.reserve(static_cast<size_t>(count));
+  const double z0 = (toPlane * points[0]).z;
+  for (OdInt32 i = 0; i < count; ++i) {
+    const OdGePoint3d p = toPlane * points[i];
+    if (std::fabs(p.z - z0) > 1e-9 * std::max(1.0, size))
+      return false;
+    flat.emplace_back(p.x, p.y);
+  }
+  std::vector<OdInt32> contour;
+  contour.reserve(static_cast<size_t>(count) + 1);
+  contour.push_back(count);
+  for (OdInt32 i = 0; i < count; ++i)
+    contour.push_back(i);
+  std::vector<OdInt32> pieces;
+  if (!AECGe::Triangulator::ConvexDecompose(flat, contour, pieces) || pieces.empty())
+    return false;
+  // Check the list before anything is drawn from it.
+  for (size_t k = 0; k < pieces.size();) {
+    const OdInt32 m = pieces[k];
+    if (m < 3 || k + 1 + static_cast<size_t>(m) > pieces.size())
+      return false;
+    for (OdInt32 v = 0; v < m; ++v)
+      if (pieces[k + 1 + static_cast<size_t>(v)] < 0 || pieces[k + 1 + static_cast<size_t>(v)] >= count)
+        return false;
+    k += 1 + static_cast<size_t>(m);
+  }
+  // Faces that come without a normal get their plane's in the modes that light or hide them.
+  const int mode = m_renderMode;
+  if (!normal && (mode == kHiddenLine || mode == kFlatShaded || mode == kFlatShadedWithWireframe ||
+                  mode == kGouraudShaded || mode == kGouraudShadedWithWireframe))
+    normal = &n;
+  std::vector<OdGePoint3d> piece;
+  std::vector<OdGeVector3d> normals;
+  for (size_t k = 0; k < pieces.size();) {
+    const auto m = static_cast<size_t>(pieces[k]);
+    piece.clear();
+    for (size_t v = 0; v < m; ++v)
+      piece.push_back(points[pieces[k + 1 + v]]);
+    k += 1 + m;
+    if (normal)
+      normals.assign(m, *normal);
+    {
+      CVyGLImplCommon::ArraysInfoStateRestorer arrays(m_gl.get());
+      m_gl->SetVertexArray(piece.data(), piece.size());
+      DrawPolygon(static_cast<unsigned>(m), nullptr, normal ? normals.data() : nullptr);
+      m_gl->DisableArrays();
+    }
+    ++m_convexPieces;
+  }
+  return true;
+}
+
+void CVyGLRendererConveyor::polylineOut(OdInt32 count, const OdGePoint3d* points)
+{
+  m_renderer.conveyorPolylineOut(count, points);
+}
+
+void CVyGLRendererConveyor::polygonOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal)
+{
+  m_renderer.conveyorPolygonOut(count, points, normal);
+}
+
+void CVyGLRendererConveyor::polylineProc(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal,
+                                         OdGsMarker marker)
+{
+  if (m_renderer.GetViewDrawInfo().m_noOutput)
+    return;
+  if (m_renderer.IsShapeDrawing() && count > 0 && points) {
+    m_renderer.SaveVisiblePoint(points[0]);
+    m_renderer.DrawPolylinePrivate(count, points, normal, true);
+    return;
+  }
+  OdGiGeometrySimplifier::polylineProc(count, points, normal, marker);
+}
+
+void CVyGLRendererConveyor::circleProc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal)
+{
+  if (m_renderer.GetViewDrawInfo().m_noOutput)
+    return;
+  HardwareFlagKeeper keep(m_renderer.m_hardware);
+  const OdGeVector3d r(radius, radius, radius);
+  const OdGeExtents3d extents(center - r, center + r);
+  if (m_renderer.m_hardware)
+    m_renderer.UpdateUseHardwareTransformations(&extents, false);
+  // Only thin circles inside shapes take the shared unit circles.
+  if (m_renderer.AreCachedCurvesAllowed() && m_renderer.IsShapeDrawing() && penWidth(m_renderer) <= 1.0) {
+    if (!m_renderer.CheckExtents(extents))
+      return;
+    if (m_renderer.m_hardware) {
+      m_renderer.DrawCachedCircle(center, radius, normal, truncated(pixelsOf(m_renderer, 2.0 * radius)), 0,
+                                  false);
+      return;
+    }
+  }
+  OdGiGeometrySimplifier::circleProc(center, radius, normal);
+}
+
+void CVyGLRendererConveyor::circularArcProc(const OdGePoint3d& center, double radius,
+                                            const OdGeVector3d& normal, const OdGeVector3d& startVector,
+                                            double sweepAngle, OdGiArcType arcType)
+{
+  if (m_renderer.GetViewDrawInfo().m_noOutput)
+    return;
+  HardwareFlagKeeper keep(m_renderer.m_hardware);
+  const OdGeVector3d r(radius, radius, radius);
+  const OdGeExtents3d extents(center - r, center + r);
+  if (m_renderer.m_hardware)
+    m_renderer.UpdateUseHardwareTransformations(&extents, false);
+  OdGiGeometrySimplifier::circularArcProc(center, radius, normal, startVector, sweepAngle, arcType);
+}
+
+void CVyGLRendererConveyor::ellipArcProc(const OdGeEllipArc3d& arc, OdGiArcType arcType)
+{
+  if (m_renderer.GetViewDrawInfo().m_noOutput)
+    return;
+  HardwareFlagKeeper keep(m_renderer.m_hardware);
+  if (m_renderer.AreCachedCurvesAllowed() && m_renderer.IsShapeDrawing() && arcType == kOdGiArcSimple &&
+      arc.isCircular(OdGeTol(0.01, 0.01)) && penWidth(m_renderer) <= 1.0) {
+    const double radius = (arc.majorRadius() + arc.minorRadius()) / 2.0;
+    const OdGePoint3d c = arc.center();
+    const OdGeExtents3d extents(c - OdGeVector3d(radius, radius, radius),
+                                c + OdGeVector3d(radius, radius, arc.majorRadius()));
+    if (m_renderer.m_hardware)
+      m_renderer.UpdateUseHardwareTransformations(&extents, false);
+    if (!m_renderer.CheckExtents(extents))
+      return;
+    const double sweep = arc.endAng() - arc.startAng();
+    if (m_renderer.m_hardware && std::fabs(sweep) > 1e-12) {
+      const OdGeVector3d start =
+        arc.majorAxis() * std::cos(arc.startAng()) + arc.minorAxis() * std::sin(arc.startAng());
+      const double s = pixelsOf(m_renderer, 2.0 * radius) * Oda2PI / std::fabs(sweep);
+      m_renderer.DrawCachedArc(c, radius, arc.normal(), start, sweep, truncated(s), 0, false);
+      return;
+    }
+  }
+  OdGiGeometrySimplifier::ellipArcProc(arc, arcType);
+}
+
+void CVyGLRendererConveyor::textProc(const OdGePoint3d& position, const OdGeVector3d& direction,
+                                     const OdGeVector3d& upVector, const OdChar* message, OdInt32 length,
+                                     bool raw, const OdGiTextStyle* style)
+{
+  if (m_renderer.GetViewDrawInfo().m_noOutput)
+    return;
+  // Text strokes are drawn one pixel wide.
+  BoolScope text(m_renderer.m_textFlag, true);
+  OdGiGeometrySimplifier::textProc(position, direction, upVector, message, length, raw, style);
+}
+
+void CVyGLRendererConveyor::rasterImageProc(const OdGePoint3d& origin, const OdGeVector3d& u,
+                                            const OdGeVector3d& v, const OdGiRasterImage* image)
+{
+  if (m_renderer.GetViewDrawInfo().m_noOutput)
+    return;
+  m_renderer.DrawImage(origin, u, v, image, nullptr, 0, false, 50.0, 50.0, 0.0, nullptr);
+}

@@ -1,0 +1,291 @@
+// Polylines, frames and polygons handed over whole: short thin polylines and frames wait in the
+// aggregators, the rest is drawn at once.
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+
+#include "Gi/GiTextStyle.h"
+#include "cvyglimplcommon.h"
+#include "cvyglrenderer.h"
+
+namespace
+{
+struct FlagRestorer
+{
+  bool& flag;
+  bool saved;
+  ~FlagRestorer() { flag = saved; }
+};
+
+constexpr float kWideLine = 1.9999999999f;
+constexpr int kMaxAggregatedPoints = 15;
+
+bool hasThickness(double thickness) { return thickness > 1e-10 || thickness < -1e-10; }
+} // namespace
+
+void CVyGLRenderer::DrawPline(OdInt32 count, const OdGePoint3d* points, const double* bulges, bool closed)
+{
+  if (GetViewDrawInfo().m_noOutput || !GetVyGsTraitsCalculator().IsVisible())
+    return;
+  CVyGsMetafileContext::DrawPline(count, points, bulges, closed);
+}
+
+void CVyGLRenderer::DrawShell(OdInt32 count, const OdGePoint3d* points, OdInt32 faceListSize,
+                              const OdInt32* faces)
+{
+  if (GetViewDrawInfo().m_noOutput || !GetVyGsTraitsCalculator().IsVisible())
+    return;
+  CVyGsMetafileContext::DrawShell(count, points, faceListSize, faces);
+}
+
+void CVyGLRenderer::DrawPolyline(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal,
+                                 const OdGeExtents3d* extents, OdGsMarker marker)
+{
+  if (!IsUpdating()) {
+    fault("a polyline drawn outside a pass");
+    return;
+  }
+  if (GetViewDrawInfo().m_noOutput || !GetVyGsTraitsCalculator().IsVisible() || !m_gl)
+    return;
+  if (count < 1 || !points) {
+    fault("a polyline without points");
+    return;
+  }
+  if (!m_markerFilter.empty() && !passesFilter(marker))
+    return;
+  FlagRestorer restore{m_hardware, m_hardware};
+  UpdateUseHardwareTransformations(extents, false);
+  SaveVisiblePoint(points[0]);
+  CVyGLLightingDisabler lighting(m_gl.get());
+  DrawPolylinePrivate(count, points, normal, true);
+}
+
+void CVyGLRenderer::DrawPolylinePrivate(int count, const OdGePoint3d* points, const OdGeVector3d* normal,
+                                        bool aggregate)
+{
+  if (!m_gl || count < 1 || !points)
+    return;
+  OdGeVector3d oneNormal;
+  const OdGeVector3d* normals = nullptr;
+  if (normal) {
+    oneNormal = *normal;
+    normals = &oneNormal;
+  }
+  FlagRestorer restore{m_hardware, m_hardware};
+  // The precision limits of the GPU's floats on this path.
+  if (m_hardware && (m_modelTranslation + m_projTranslation > 1e7 || m_modelTranslation * m_projScale > 1e7))
+    DisableHardwareTransformations();
+  const float w = m_gl->Traits().m_lineWidth;
+  const bool wide = w >= kWideLine;
+  const uint32_t color = GetCurrentColor();
+  const bool opaque = color >= 0xFF000000u;
+  const auto n = static_cast<size_t>(count);
+  const OdGeMatrix3d identity;
+  if (count == 1 || (count <= kMaxAggregatedPoints && !wide && opaque)) {
+    if (aggregate)
+      TransformGeometry(points, n, normals, normals ? 1 : 0, nullptr);
+    else if (m_depthSplit)
+      TransformGeometry(points, n, normals, normals ? 1 : 0, &identity);
+    if (UseDrawOrderCorrector()) {
+      const float* orders = nullptr;
+      CorrectDrawOrder(static_cast<unsigned>(n), points, orders);
+    }
+    if (count >= 2)
+      m_aggLines->PushPolyline(points, n, color);
+    else if (wide)
+      m_aggCircles->PushCircle(points[0], color, w, false);
+    else
+      m_aggPoints->PushPoint(points[0], color, false);
+    return;
+  }
+  // Wide lines are built in output coordinates, whatever the GPU could do.
+  const bool software = !m_hardware || wide;
+  if (aggregate) {
+    if (software) {
+      TransformGeometry(points, n, normals, normals ? 1 : 0, nullptr);
+      m_gl->SetModelViewMatrix(nullptr);
+    } else {
+      const OdGeMatrix3d t = GetModelToGLOutput().transpose();
+      m_gl->SetModelViewMatrix(&t[0][0]);
+    }
+  } else if (m_depthSplit) {
+    if (software) {
+      TransformGeometry(points, n, normals, normals ? 1 : 0, &identity);
+      m_gl->SetModelViewMatrix(nullptr);
+    } else {
+      const OdGeMatrix3d t = m_depthMatrix.transpose();
+      m_gl->SetModelViewMatrix(&t[0][0]);
+    }
+  } else {
+    m_gl->SetModelViewMatrix(nullptr);
+  }
+  if (software && UseDrawOrderCorrector()) {
+    const float* orders = nullptr;
+    CorrectDrawOrder(static_cast<unsigned>(n), points, orders);
+  }
+  if (wide) {
+    DrawPolylineLW(count, points);
+    return;
+  }
+  m_gl->SetVertexArray(points, n);
+  // Vertices as points first, so that joints and pieces of no length show.
+  if (opaque)
+    m_gl->DrawArray(GL_POINTS, n, 0);
+  m_gl->DrawArray(GL_LINE_STRIP, n, 0);
+  if (DrawSecondTimeForHighlight(CVyIndexedVertexData::kLineStrip)) {
+    CVyGLImplCommon::CVyGLHighlighter highlighter(m_gl.get(), eDrawLines);
+    m_gl->DrawArray(GL_LINE_STRIP, n, 0);
+  }
+  m_gl->DisableArrays();
+}
+
+void CVyGLRenderer::DrawFrame(unsigned count, const OdGePoint3d* points)
+{
+  if (!IsUpdating()) {
+    fault("a frame drawn outside a pass");
+    return;
+  }
+  if (GetViewDrawInfo().m_noOutput || !GetVyGsTraitsCalculator().IsVisible() || !m_gl)
+    return;
+  if (count < 4 || !points) {
+    fault("a frame needs four corners");
+    return;
+  }
+  if ((GetViewDrawInfo().m_drawMode & kDrawSelectionPreview) || HasPenWidth() ||
+      hasThickness(GetVyGsTraitsCalculator().GetThickness()) || m_gl->Traits().m_lineWidth > 2.0f) {
+    DrawPolyline(static_cast<OdInt32>(count), points, nullptr, nullptr, -1);
+    return;
+  }
+  SaveVisiblePoint(points[0]);
+  OdGeMatrix3d m = GetModelToGLOutput();
+  if (m_depthSplit)
+    m = m_depthMatrix * m;
+  OdGePoint3d corners[4];
+  for (int k = 0; k < 4; ++k)
+    corners[k] = m * points[k];
+  if (UseDrawOrderCorrector())
+    CorrectDrawOrderInPlace(4, corners, nullptr);
+  m_aggFrames->PushBox(corners, GetCurrentColor());
+}
+
+void CVyGLRenderer::DrawPolygon(unsigned count, const OdGePoint3d* points, const OdGeVector3d* normals)
+{
+  if (!IsUpdating()) {
+    fault("a polygon drawn outside a pass");
+    return;
+  }
+  if (GetViewDrawInfo().m_noOutput || !GetVyGsTraitsCalculator().IsVisible() || !m_gl)
+    return;
+  if (count == 0) {
+    fault("a polygon without points");
+    return;
+  }
+  if (!points) {
+    const ArraysInfoState& arrays = m_gl->GetArraysState();
+    if (!arrays.vertices || arrays.vertexCount < count) {
+      fault("a polygon of more points than the vertex array holds");
+      return;
+    }
+    points = arrays.vertices;
+  }
+  SaveVisiblePoint(points[0]);
+  // Output coordinates on the processor: the outline and the strip are drawn unplaced.
+  const OdGeVector3d* none = nullptr;
+  TransformGeometry(points, count, none, 0, nullptr);
+  m_gl->SetModelViewMatrix(nullptr);
+  BeginFaces();
+  m_ringPoints.assign(points, points + count);
+  m_ringPoints.push_back(points[0]);
+  m_gl->SetVertexArray(m_ringPoints.data(), m_ringPoints.size());
+  const bool highlighted = IsHighlighted() || IsNegativeHighlighted() || IsTrackHighlighted();
+  if (GetVyGsTraitsCalculator().GetFillType() != CVyGsTraitsCalculator::kFillAlways) {
+    m_gl->DrawArray(GL_LINE_STRIP, count + 1, 0);
+    if (DrawSecondTimeForHighlight(CVyIndexedVertexData::kLineStrip)) {
+      CVyGLImplCommon::CVyGLHighlighter highlighter(m_gl.get(), eDrawLines);
+      m_gl->DrawArray(GL_LINE_STRIP, count + 1, 0);
+    }
+  } else {
+    if (normals) {
+      m_ringNormals.clear();
+      for (unsigned k = 0; k < count; ++k) {
+        const double length = normals[k].length();
+        m_ringNormals.push_back(length > 0.0 ? normals[k] / length : normals[k]);
+      }
+      m_ringNormals.push_back(m_ringNormals.front());
+      m_gl->SetNormalArray(m_ringNormals.data(), m_ringNormals.size(), false);
+    }
+    // The outline before the fill.
+    m_gl->DrawArray(GL_LINE_STRIP, count + 1, 0);
+    // Alternately from the front and the back: p0, p1, p(n-1), p2, p(n-2), ...
+    m_segmentPoints.clear();
+    m_segmentNormals.clear();
+    size_t lo = 0, hi = count;
+    for (unsigned k = 0; k < count; ++k) {
+      const size_t v = (k == 0) ? lo++ : ((k % 2 == 1) ? lo++ : --hi);
+      m_segmentPoints.push_back(points[v]);
+      if (normals)
+        m_segmentNormals.push_back(normals[v]);
+    }
+    m_gl->SetVertexArray(m_segmentPoints.data(), count);
+    if (normals)
+      m_gl->SetNormalArray(m_segmentNormals.data(), count, false);
+    m_gl->DrawArray(GL_TRIANGLE_STRIP, count, 0);
+    if (highlighted && DrawSecondTimeForHighlight(CVyIndexedVertexData::kTriangles)) {
+      CVyGLImplCommon::CVyGLHighlighter highlighter(m_gl.get(), eDrawTriangles);
+      m_gl->DrawArray(GL_TRIANGLE_STRIP, count, 0);
+    }
+  }
+  m_gl->DisableArrays();
+  EndFaces();
+}
+
+namespace
+{
+bool isTrueType(const OdGiTextStyle& style)
+{
+  std::wstring name(style.fileName().c_str());
+  for (wchar_t& c : name)
+    c = static_cast<wchar_t>(std::towlower(c));
+  const auto endsWith = [&name](const wchar_t* suffix) {
+    const std::wstring s(suffix);
+    return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
+  };
+  return endsWith(L".ttf") || endsWith(L".ttc") || endsWith(L".otf");
+}
+} // namespace
+
+void CVyGLRenderer::DrawText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                             const OdGeVector3d& direction, const wchar_t* text, int length, bool raw,
+                             const OdGiTextStyle* style)
+{
+  if (!IsUpdating()) {
+    fault("text drawn outside a pass");
+    return;
+  }
+  if (GetViewDrawInfo().m_noOutput || !GetVyGsTraitsCalculator().IsVisible() || !m_gl || !text || !style)
+    return;
+  const bool trueType = isTrueType(*style);
+  if (trueType) {
+    // The quality follows the height on screen, in pixels.
+    GetVyGsMatrixCalculator().UpdateModelToOutputMatrix();
+    OdGeVector3d height(0.0, style->textSize(), 0.0);
+    height.transformBy(GetVyGsMatrixCalculator().GetModelToOutputMatrix());
+    const double h = height.length();
+    m_textQuality = std::isfinite(h) ? static_cast<int>(std::clamp(h, 1.0, 100.0)) : 1;
+  }
+  // Text strokes are one pixel wide whatever the pen.
+  const float width = m_gl->Traits().m_lineWidth;
+  struct TextScope
+  {
+    CVyGLRenderer& r;
+    float width;
+    ~TextScope()
+    {
+      r.m_textFlag = false;
+      r.SetLineweight(width);
+    }
+  } scope{*this, width};
+  m_textFlag = trueType;
+  SetLineweight(width);
+  CVyGsMetafileContext::DrawText(position, normal, direction, text, length, raw, style);
+}
