@@ -1,0 +1,439 @@
+#include "cvygldisplaydevice.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+
+#include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
+#include "DbEntity.h"
+#include "DbLayerTableRecord.h"
+#include "Gi/GiBaseVectorizer.h"
+#include "Gi/GiGeometrySimplifier.h"
+#include "RxObjectImpl.h"
+#include "cglcommongate.h"
+#include "cvyaccessors.h"
+#include "cvydocument.h"
+#include "cvygdidisplay.h"
+#include "cvygl.h"
+#include "cvygldisplayrenderer.h"
+#include "cvyglframebuffer.h"
+#include "cvyglimplcommon.h"
+#include "cvyglplatformcontextcommon.h"
+#include "cvyglrenderer.h"
+#include "cvyhostappservices.h"
+#include "cvysystemservices.h"
+#include "cvyoverallqopenglwidget.h"
+#include "cvyviewdrawinfo.h"
+#include "cvyviewimpl.h"
+#include "vyglcall.h"
+
+namespace
+{
+// Vertices of one node: the storage addresses a node's vertices with 16-bit indices.
+constexpr size_t kNodeVertices = 60000;
+// A diagnostic switch: each composition is written to standard error.
+bool tracePasses()
+{
+  static const bool on = !qEnvironmentVariableIsEmpty("NORU_RENDER_TRACE");
+  return on;
+}
+
+// A zoom that makes pixels this much finer than the geometry was made for makes it anew.
+constexpr double kRefineRatio = 4.0;
+
+// Collects what the vectorizer makes of the drawing as line segments in world coordinates,
+// with the colour of their traits (red in the low byte, opaque).
+class LineCollector : public OdGiGeometrySimplifier
+{
+public:
+  void polylineOut(OdInt32 count, const OdGePoint3d* points) override
+  {
+    if (count < 1 || !points)
+      return;
+    if (count == 1) {
+      add(points[0], points[0]);
+      return;
+    }
+    for (OdInt32 i = 1; i < count; ++i)
+      add(points[i - 1], points[i]);
+  }
+  void polygonOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d*) override
+  {
+    if (count < 2 || !points)
+      return;
+    polylineOut(count, points);
+    add(points[count - 1], points[0]);
+  }
+
+  void add(const OdGePoint3d& a, const OdGePoint3d& b)
+  {
+    if (!current || current->points.size() + 2 > kNodeVertices) {
+      nodes.emplace_back();
+      current = &nodes.back();
+    }
+    const OdUInt32 first = static_cast<OdUInt32>(current->points.size());
+    current->points.push_back(a);
+    current->points.push_back(b);
+    current->colors.push_back(color);
+    current->colors.push_back(color);
+    current->indices.push_back(first);
+    current->indices.push_back(first + 1);
+    extents.addPoint(a);
+    extents.addPoint(b);
+    ++segments;
+  }
+
+  struct Node
+  {
+    std::vector<OdGePoint3d> points;
+    std::vector<OdUInt32> colors;
+    std::vector<OdUInt32> indices;
+  };
+  std::vector<Node> nodes;
+  Node* current = nullptr;
+  OdUInt32 color = 0xFFFFFFFFu;
+  OdGeExtents3d extents;
+  size_t segments = 0;
+};
+
+class GeometryVectorizer : public OdGiBaseVectorizer
+{
+public:
+  GeometryVectorizer(LineCollector& output, const ODCOLORREF* palette, OdDbDatabase* db, double deviation)
+    : m_output(output), m_palette(palette)
+  {
+    m_context = OdRxObjectImpl<OdGiContextForDbDatabase>::createObject();
+    m_context->setDatabase(db);
+    setContext(m_context.get());
+    setOutput(&m_output);
+    m_output.setDeviation(deviation);
+  }
+
+protected:
+  void onTraitsModified() override
+  {
+    const OdGiEffectiveTraits& traits = effectiveTraits();
+    ODCOLORREF color = m_palette[7];
+    if (traits.color.isByColor()) {
+      color = ODRGB(traits.color.red(), traits.color.green(), traits.color.blue());
+    } else if (traits.color.isByACI()) {
+      int index = std::abs(traits.color.colorIndex());
+      if (index < 1 || index > 255)
+        index = 7;
+      color = m_palette[index];
+    }
+    m_output.color = 0xFF000000u | (color & 0x00FFFFFFu);
+  }
+
+private:
+  LineCollector& m_output;
+  const ODCOLORREF* m_palette;
+  OdGiContextForDbDatabasePtr m_context;
+};
+} // namespace
+
+CVyGLDisplayDevice::CVyGLDisplayDevice(CVyDocument* document, CVyDisplayContext* context)
+  : CVyDisplayDevice(document, context)
+{
+  SetDeviceType(0);
+}
+
+CVyGLDisplayDevice::~CVyGLDisplayDevice()
+{
+  CVyGLDisplayContext* context = glContext();
+  if (context && context->makeCurrent())
+    releaseGeometry();
+  else
+    (void)m_geometry.release(); // its buffers went with their context
+}
+
+CVyGLDisplayContext* CVyGLDisplayDevice::glContext() const
+{
+  return dynamic_cast<CVyGLDisplayContext*>(GetDisplayContext());
+}
+
+CVyGsMetafileContext* CVyGLDisplayDevice::CreateDrawContext(int type, CVyDisplayContext* display, int)
+{
+  if (type != kSceneContext && type != kTrackerContext)
+    return nullptr;
+  auto* context = dynamic_cast<CVyGLDisplayContext*>(display ? display : GetDisplayContext());
+  return new CVyGLDisplayRenderer(type == kTrackerContext, context);
+}
+
+QImage CVyGLDisplayDevice::RenderPicture(const CVyViewDrawInfo&, CVyViewImpl*,
+                                         const std::vector<OdDbObjectId>*)
+{
+  return QImage();
+}
+
+void CVyGLDisplayDevice::DrawingChanged()
+{
+  m_geometryStale = true;
+  CVyDisplayDevice::DrawingChanged();
+}
+
+void CVyGLDisplayDevice::releaseGeometry()
+{
+  if (m_geometry && m_geometryContext)
+    m_geometryContext->DataManagerDestroyed();
+  m_nodes.clear();
+  m_geometry.reset();
+  m_geometryContext = nullptr;
+  m_segments = 0;
+}
+
+void CVyGLDisplayDevice::buildGeometry(double pixelSize)
+{
+  QElapsedTimer clock;
+  clock.start();
+  releaseGeometry();
+  m_geometryStale = false;
+  m_geometryPixel = pixelSize;
+  m_geometryOf = GetDatabase();
+  m_geometryExtents = OdGeExtents3d();
+  CVyGLDisplayContext* context = glContext();
+  m_geometryContext = context ? context->GetGLPlatformContext() : nullptr;
+  m_geometry = std::make_unique<CVyGsGroupedDataManager>();
+  m_geometry->SetPlatformContext(m_geometryContext);
+  OdDbDatabase* db = m_geometryOf;
+  OdDbBlockTableRecordPtr space =
+    db ? OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject()) : OdDbBlockTableRecordPtr();
+  if (space.isNull())
+    return;
+  LineCollector lines;
+  // Chords within half a pixel of their curves at the size the geometry is made for.
+  GeometryVectorizer draw(lines, GetPalette(), db, std::max(pixelSize * 0.5, 1e-9));
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr entity = it->entity();
+    if (entity.isNull())
+      continue;
+    draw.doDraw(entity.get());
+  }
+  for (LineCollector::Node& n : lines.nodes) {
+    auto node = std::make_shared<CVyGsGroupedData>();
+    node->m_points = std::make_shared<const std::vector<OdGePoint3d>>(std::move(n.points));
+    node->m_colors = std::make_shared<const std::vector<OdUInt32>>(std::move(n.colors));
+    node->m_indices = std::make_shared<const std::vector<OdUInt32>>(std::move(n.indices));
+    node->m_kind = CVyIndexedVertexData::kLines;
+    m_geometry->AddNode(0, node);
+    m_nodes.push_back(node);
+  }
+  m_geometryExtents = lines.extents;
+  m_segments = lines.segments;
+  m_lastBuildMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
+{
+  CVyGLDisplayContext* context = glContext();
+  CVyGLPlatformContextCommon* platform = context ? context->GetGLPlatformContext() : nullptr;
+  if (!platform || !view || width <= 0 || height <= 0)
+    return;
+  const double pixels = view->PixelsPerUnit();
+  const double pixelSize = pixels > 0.0 ? 1.0 / pixels : 1.0;
+  if (m_geometryStale || !m_geometry || m_geometryOf != GetDatabase() || m_geometryContext != platform ||
+      pixelSize * kRefineRatio < m_geometryPixel)
+    buildGeometry(pixelSize);
+  if (m_nodes.empty())
+    return;
+
+  CVyViewDrawInfo info;
+  info.InitializeOutputSize(width, height);
+  info.InitializePalette(GetBackgroundColor());
+  info.InitializeDatabase(GetDatabase());
+  info.InitializeFromVyView(view);
+  info.InitializeOutputSize(width, height);
+  info.AllowHardwareTransformations(true);
+  info.m_extents = m_geometryExtents;
+
+  std::unique_ptr<CVyGsMetafileContext> drawContext(CreateDrawContext(kSceneContext, context));
+  auto* display = static_cast<CVyGLDisplayRenderer*>(drawContext.get());
+  auto* renderer = dynamic_cast<CVyGLRenderer*>(display->GetInnerRenderer());
+  if (!renderer)
+    return;
+  renderer->SetGroupedDataManager(m_geometry.get());
+  SetSceneUpdatingActive(true);
+  display->AdjustBeforeUpdate(this, info, view);
+  display->BeginUpdate(info);
+  // The pass projects eye coordinates; the geometry is kept in world coordinates.
+  if (CVyGLImplCommon* gl = renderer->GetGL()) {
+    const OdGeMatrix3d worldToEye = info.GetWorldToEye().transpose();
+    gl->SetModelViewMatrix(&worldToEye[0][0]);
+  }
+  for (const CVyGsGroupedDataPtr& node : m_nodes)
+    renderer->DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
+  display->EndUpdate();
+  SetSceneUpdatingActive(false);
+}
+
+void CVyGLDisplayDevice::ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCommon* target,
+                                                int trackerFlags)
+{
+  CVyGLDisplayContext* context = glContext();
+  CVyGLPlatformContextCommon* platform = context ? context->GetGLPlatformContext() : nullptr;
+  if (!platform || !target)
+    return;
+  ++m_compositions;
+  CVyGL& gl = platform->GetGLAPI();
+  const int w = context->GetGLWidth();
+  const int h = context->GetGLHeight();
+  VY_GL(gl.glViewport(0, 0, w, h));
+  target->ClearBackground(0xFF000000u | (GetBackgroundColor() & 0x00FFFFFFu));
+  if (viewPictures) {
+    CVyViewImpl* view = GetMaximizedView() ? GetMaximizedView() : GetActiveView();
+    drawView(view, w, h);
+    target->Bind();
+  }
+  if (trackerFlags != 0)
+    ++m_trackerPasses;
+  if (tracePasses())
+    std::fprintf(stderr, "noru: GL composition %d: %dx%d, %zu segments\n", m_compositions, w, h, m_segments);
+}
+
+void CVyGLDisplayDevice::setLogicalPalette(const ODCOLORREF* colors, int count)
+{
+  const int n = colors ? std::min(std::max(count, 0), 256) : 0;
+  const ODCOLORREF background = n > 0 ? colors[0] : GetBackgroundColor();
+  const ODCOLORREF* standard = odcmAcadPalette(background & 0x00FFFFFFu);
+  m_logicalPalette.assign(standard, standard + 256);
+  std::copy(colors, colors + n, m_logicalPalette.begin());
+  SetBackgroundColor(m_logicalPalette[0]);
+}
+
+const ODCOLORREF* CVyGLDisplayDevice::getLogicalPalette(int& count) const
+{
+  count = 256;
+  return m_logicalPalette.empty() ? GetPalette() : m_logicalPalette.data();
+}
+
+// The display context of a document window --------------------------------------------------
+
+CVyGLWindowDisplayContext::CVyGLWindowDisplayContext(QWidget* documentWindow, CVyDocument* document)
+  : m_widget(new CVyOverallQOpenGLWidget(documentWindow, document))
+{
+  if (documentWindow) {
+    m_width = documentWindow->width();
+    m_height = documentWindow->height();
+  }
+  m_widget->show();
+}
+
+CVyGLWindowDisplayContext::~CVyGLWindowDisplayContext()
+{
+  // The window may be in the middle of its own event (a click that closed the drawing).
+  if (m_widget) {
+    m_widget->SetDevice(nullptr);
+    m_widget->OnDocumentDestroyed();
+    m_widget->hide();
+    m_widget->deleteLater();
+  }
+}
+
+QWidget* CVyGLWindowDisplayContext::GetWidget() const { return m_widget.data(); }
+
+void CVyGLWindowDisplayContext::Resize(int width, int height)
+{
+  m_width = std::max(width, 0);
+  m_height = std::max(height, 0);
+}
+
+QImage CVyGLWindowDisplayContext::GetScreenPicture(int width, int height)
+{
+  if (!m_widget || width <= 0 || height <= 0)
+    return QImage();
+  QImage picture = m_widget->grabFramebuffer();
+  if (picture.isNull())
+    return picture;
+  if (picture.width() == width && picture.height() == height)
+    return picture;
+  return picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void CVyGLWindowDisplayContext::SetDevice(CVyDisplayDevice* device)
+{
+  if (m_widget)
+    m_widget->SetDevice(device);
+}
+
+void CVyGLWindowDisplayContext::RequestRepaint()
+{
+  if (m_widget)
+    m_widget->update();
+}
+
+void CVyGLWindowDisplayContext::OnDocumentDestroyed()
+{
+  if (m_widget)
+    m_widget->OnDocumentDestroyed();
+}
+
+CVyGLPlatformContextCommon* CVyGLWindowDisplayContext::GetGLPlatformContext() const
+{
+  return m_widget ? m_widget->GetGLPlatformContext() : nullptr;
+}
+
+int CVyGLWindowDisplayContext::GetGLWidth() const { return m_widget ? m_widget->GetGLWidth() : 0; }
+int CVyGLWindowDisplayContext::GetGLHeight() const { return m_widget ? m_widget->GetGLHeight() : 0; }
+
+bool CVyGLWindowDisplayContext::makeCurrent()
+{
+  if (!m_widget || !m_widget->context())
+    return false;
+  m_widget->makeCurrent();
+  return true;
+}
+
+// The gate's side ---------------------------------------------------------------------------
+
+bool CGlcommonGate::CanDrawWithOpenGL()
+{
+  // Without a window system (a batch run headless) there is nothing to draw into.
+  static const bool usable = [] {
+    const QString platform = QGuiApplication::platformName();
+    if (platform.isEmpty() || platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+      return false;
+    QOpenGLContext probe;
+    probe.setFormat(QSurfaceFormat::defaultFormat());
+    return probe.create() && probe.isValid();
+  }();
+  return usable;
+}
+
+namespace
+{
+// DISPLAYOPTIONS asks for the painter device (read at every call).
+bool painterWanted()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  return host && (host->getDISPLAYOPTIONS() & CGlcommonGate::kPainterDevice);
+}
+} // namespace
+
+CVyDisplayContext* CGlcommonGate::CreateDisplayContext(QWidget* documentWindow, CVyDocument* document,
+                                                       int type)
+{
+  if (painterWanted())
+    type = 1;
+  if (tracePasses())
+    std::fprintf(stderr, "noru: display context for device type %d (OpenGL usable: %d)\n", type,
+                 CanDrawWithOpenGL() ? 1 : 0);
+  if (type == 0 && documentWindow && CanDrawWithOpenGL())
+    return new CVyGLWindowDisplayContext(documentWindow, document);
+  return CVyRenderBaseGateImpl::CreateDisplayContext(documentWindow, document, type);
+}
+
+CVyDisplayDevice* CGlcommonGate::CreateVyDisplayDevice(CVyDocument* document, CVyDisplayContext* context,
+                                                       int type)
+{
+  if (painterWanted())
+    type = 1;
+  if (type == 0 && dynamic_cast<CVyGLDisplayContext*>(context))
+    return new CVyGLDisplayDevice(document, context);
+  return CVyRenderBaseGateImpl::CreateVyDisplayDevice(document, context, type);
+}
