@@ -32,6 +32,8 @@ print('made')
 )";
 
 bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
+bool isGreen(QRgb p) { return qGreen(p) > 200 && qGreen(p) - qRed(p) > 80 && qGreen(p) - qBlue(p) > 80; }
+bool isBlue(QRgb p) { return qBlue(p) > 200 && qBlue(p) - qRed(p) > 80 && qBlue(p) - qGreen(p) > 80; }
 bool isWhite(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; }
 
 // The box of the pixels the test asks for; empty when there are none.
@@ -80,7 +82,7 @@ protected:
   }
   // Starts the program on the drawing with the profile and waits for its main window and the
   // drawing's red line; the line's box on the screen.
-  QRect open(const QString& profile)
+  QRect open(const QString& profile, const QString& drawing = QStringLiteral("plan.dxf"))
   {
     RunOptions options;
     options.platform = QStringLiteral("xcb");
@@ -88,9 +90,7 @@ protected:
     options.timeoutMs = kBoundMs;
     options.extra.insert(QStringLiteral("NORU_RENDER_TRACE"), QStringLiteral("1"));
     options.extra.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-    start(m_program,
-          {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, QStringLiteral("plan.dxf")},
-          options);
+    start(m_program, {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, drawing}, options);
     EXPECT_TRUE(m_program.waitForStarted(10000));
     for (int waited = 0; waited < 30000 && m_main.isEmpty(); waited += 250) {
       m_main = xscreen::windowOfProcess(m_program.processId());
@@ -147,5 +147,85 @@ TEST_F(GLDisplayScreenTest, TheOpenedDrawingAndATypedLineShowThroughTheCoreProfi
     QStringLiteral("gldisplay-line"), isWhite, [](const QRect& b) { return !b.isEmpty(); }, quarter);
   EXPECT_FALSE(white.isEmpty())
     << "no white stroke near the line's first quarter (screenshots/gldisplay-line.png)";
+}
+
+TEST_F(GLDisplayScreenTest, WheelZoomsAboutThePointerMiddleDragPansAndDoubleClickFits)
+{
+  const QRect red = open(QStringLiteral("core"));
+  ASSERT_GT(red.width(), 20) << "no red line (see screenshots/gldisplay-open.png)\n"
+                             << errors().toStdString();
+  // The line runs from the box's bottom-left corner to its top-right one.
+  const QPoint start(red.left() + red.width() / 4, red.bottom() - red.height() / 4);
+  const auto near = [](const QPoint& a, const QPoint& b, int d) {
+    return std::abs(a.x() - b.x()) <= d && std::abs(a.y() - b.y()) <= d;
+  };
+  xdotool({QStringLiteral("mousemove"), QString::number(start.x()), QString::number(start.y())});
+  m_program.waitForFinished(300);
+  for (int i = 0; i < 3; ++i)
+    xdotool({QStringLiteral("click"), QStringLiteral("5")});
+  const QRect zoomed = waitFor(QStringLiteral("gldisplay-zoomed"), isRed,
+                               [&](const QRect& b) { return b.width() < red.width() * 0.85; });
+  ASSERT_LT(zoomed.width(), red.width() * 0.85)
+    << "the wheel did not zoom out (screenshots/gldisplay-zoomed.png)";
+  // The point under the pointer stays there: the line still passes through it.
+  const QImage shot = xscreen::grab(m_shots, QStringLiteral("gldisplay-zoomed"));
+  EXPECT_FALSE(boxOf(shot, isRed, QRect(start - QPoint(4, 4), QSize(9, 9))).isEmpty())
+    << "the zoom moved the drawing away from the pointer";
+
+  // A middle double click fits the whole drawing again.
+  xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+           QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("2")});
+  const QRect fitted = waitFor(QStringLiteral("gldisplay-fitted"), isRed, [&](const QRect& b) {
+    return near(b.topLeft(), red.topLeft(), 3) && near(b.bottomRight(), red.bottomRight(), 3);
+  });
+  EXPECT_TRUE(near(fitted.topLeft(), red.topLeft(), 3) && near(fitted.bottomRight(), red.bottomRight(), 3))
+    << "a middle double click did not fit the drawing (screenshots/gldisplay-fitted.png)";
+
+  // A middle-button drag takes the drawing along.
+  const QPoint from = red.center();
+  xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
+  xdotool({QStringLiteral("mousedown"), QStringLiteral("2")});
+  m_program.waitForFinished(300);
+  for (int step = 1; step <= 6; ++step) {
+    xdotool({QStringLiteral("mousemove"), QString::number(from.x() + 10 * step),
+             QString::number(from.y() + 5 * step)});
+    m_program.waitForFinished(100);
+  }
+  xdotool({QStringLiteral("mouseup"), QStringLiteral("2")});
+  // The line's lower-left end stays in the window (its other end may leave it).
+  const QRect panned = waitFor(QStringLiteral("gldisplay-panned"), isRed, [&](const QRect& b) {
+    return near(b.bottomLeft(), red.bottomLeft() + QPoint(60, 30), 6);
+  });
+  EXPECT_TRUE(near(panned.bottomLeft(), red.bottomLeft() + QPoint(60, 30), 6))
+    << "the middle drag did not pan by (60, 30): " << panned.left() - red.left() << ", "
+    << panned.bottom() - red.bottom() << " (screenshots/gldisplay-panned.png)";
+
+  // A typed zoom, then Previous back to where the pan left the view.
+  typeLine(QStringLiteral("_ZOOM"));
+  typeLine(QStringLiteral("0.5X"));
+  const QRect halved = waitFor(QStringLiteral("gldisplay-halved"), isRed,
+                               [&](const QRect& b) { return b.width() < panned.width() * 0.7; });
+  EXPECT_LT(halved.width(), panned.width() * 0.7);
+  typeLine(QStringLiteral("_ZOOM"));
+  typeLine(QStringLiteral("_P"));
+  const QRect back = waitFor(QStringLiteral("gldisplay-previous"), isRed,
+                             [&](const QRect& b) { return near(b.bottomLeft(), panned.bottomLeft(), 3); });
+  EXPECT_TRUE(near(back.bottomLeft(), panned.bottomLeft(), 3))
+    << "ZOOM Previous (screenshots/gldisplay-previous.png)";
+}
+
+TEST_F(GLDisplayScreenTest, TheShippedPlanShowsItsLayersColours)
+{
+  const QString plan = QStringLiteral(NORU_SOURCE_DIR "/examples/plan.dxf");
+  // The columns are red, the door swings green, the grid blue.
+  const QRect columns = open(QStringLiteral("core"), plan);
+  ASSERT_GT(columns.width(), 100) << "no red columns (screenshots/gldisplay-open.png)\n"
+                                  << errors().toStdString();
+  const QImage shot = xscreen::grab(m_shots, QStringLiteral("gldisplay-plan"));
+  const QRect doors = boxOf(shot, isGreen);
+  const QRect grid = boxOf(shot, isBlue);
+  EXPECT_TRUE(columns.contains(doors)) << "the doors lie among the columns";
+  EXPECT_TRUE(grid.contains(columns)) << "the grid reaches past the columns";
+  EXPECT_TRUE(errors().contains(QStringLiteral("noru: GL composition"))) << m_err.toStdString();
 }
 } // namespace noru::test
