@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "support/paths.h"
@@ -227,5 +228,51 @@ TEST_F(GLDisplayScreenTest, TheShippedPlanShowsItsLayersColours)
   EXPECT_TRUE(columns.contains(doors)) << "the doors lie among the columns";
   EXPECT_TRUE(grid.contains(columns)) << "the grid reaches past the columns";
   EXPECT_TRUE(errors().contains(QStringLiteral("noru: GL composition"))) << m_err.toStdString();
+}
+
+TEST_F(GLDisplayScreenTest, AClickedLineShowsDashedAndEscapeShowsItWholeAgain)
+{
+  const QRect red = open(QStringLiteral("core"));
+  ASSERT_GT(red.width(), 20) << "no red line (see screenshots/gldisplay-open.png)\n"
+                             << errors().toStdString();
+  // The share of points along the line with a red pixel within a pixel of them: about all of a
+  // whole line, clearly fewer of a dashed one.
+  const auto redShare = [&](const QString& name) {
+    const QImage shot = xscreen::grab(m_shots, name);
+    int hits = 0, samples = 0;
+    for (double t = 0.1; t <= 0.9; t += 0.002, ++samples) {
+      const int x = static_cast<int>(std::lround(red.left() + t * red.width()));
+      const int y = static_cast<int>(std::lround(red.bottom() - t * red.height()));
+      bool hit = false;
+      for (int dy = -1; dy <= 1 && !hit; ++dy)
+        hit = isRed(shot.pixel(x, y + dy));
+      hits += hit ? 1 : 0;
+    }
+    return static_cast<double>(hits) / samples;
+  };
+  const double whole = redShare(QStringLiteral("gldisplay-whole"));
+  ASSERT_GT(whole, 0.95);
+  xdotool(
+    {QStringLiteral("mousemove"), QString::number(red.center().x()), QString::number(red.center().y())});
+  xdotool({QStringLiteral("click"), QStringLiteral("1")});
+  m_program.waitForFinished(300);
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  double dashed = whole;
+  for (int waited = 0; waited < 10000 && dashed > 0.9; waited += 250) {
+    m_program.waitForFinished(250);
+    dashed = redShare(QStringLiteral("gldisplay-selected"));
+  }
+  EXPECT_LT(dashed, 0.9) << "the selected line is not dashed (screenshots/gldisplay-selected.png)";
+  EXPECT_GT(dashed, 0.3) << "the selected line went away";
+  EXPECT_TRUE(errors().contains(QStringLiteral("0 segments, 1 highlighted"))) << m_err.toStdString();
+
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  double again = dashed;
+  for (int waited = 0; waited < 10000 && again < 0.95; waited += 250) {
+    m_program.waitForFinished(250);
+    again = redShare(QStringLiteral("gldisplay-unselected"));
+  }
+  EXPECT_GE(again, 0.95) << "Escape left the line dashed (screenshots/gldisplay-unselected.png)";
 }
 } // namespace noru::test

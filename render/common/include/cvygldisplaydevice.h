@@ -28,8 +28,9 @@ public:
   int GetWidth() const override { return m_width; }
   int GetHeight() const override { return m_height; }
   void Resize(int width, int height) override;
-  // The window draws straight to the screen: there is no picture kept between paints.
-  QImage& GetPicture() override { return m_none; }
+  // The window draws straight to the screen: the picture is a token pixel that only says the
+  // context has a surface to show.
+  QImage& GetPicture() override { return m_token; }
   // The window as it paints now, at the asked size; null without a window or for a bad size.
   QImage GetScreenPicture(int width, int height) override;
   void SetDevice(CVyDisplayDevice* device) override;
@@ -45,7 +46,7 @@ private:
   QPointer<CVyOverallQOpenGLWidget> m_widget;
   int m_width = 0;
   int m_height = 0;
-  QImage m_none;
+  QImage m_token{1, 1, QImage::Format_ARGB32_Premultiplied};
 };
 
 // The display device of a document whose window draws with OpenGL. The framework decides what
@@ -77,6 +78,10 @@ public:
   void ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCommon* target, int trackerFlags);
 
   void DrawingChanged() override;
+  // The highlighted entities (the pick-first set) over the composed picture, dashed, as the
+  // painter device shows them; the OpenGL geometry leaves them out.
+  void DrawHighlighted(QPainter& painter);
+  const std::vector<OdDbObjectId>& GetHighlighted() const { return m_highlighted; }
 
   // The palette layer: at most count colours (never more than 256) are taken, the rest comes
   // from the standard palette of the background the first colour names.
@@ -115,4 +120,5 @@ private:
   int m_trackerPasses = 0;
   double m_lastBuildMs = 0.0;
   std::vector<ODCOLORREF> m_logicalPalette;
+  std::vector<OdDbObjectId> m_highlighted;
 };

@@ -166,9 +166,32 @@ CVyGsMetafileContext* CVyGLDisplayDevice::CreateDrawContext(int type, CVyDisplay
 }
 
 QImage CVyGLDisplayDevice::RenderPicture(const CVyViewDrawInfo&, CVyViewImpl*,
-                                         const std::vector<OdDbObjectId>*)
+                                         const std::vector<OdDbObjectId>* highlighted)
 {
-  return QImage();
+  // A change of the highlighted set makes the geometry anew without them.
+  std::vector<OdDbObjectId> lit = highlighted ? *highlighted : std::vector<OdDbObjectId>();
+  std::sort(lit.begin(), lit.end());
+  if (lit != m_highlighted) {
+    m_highlighted = std::move(lit);
+    m_geometryStale = true;
+  }
+  CVyDisplayContext* context = GetDisplayContext();
+  return context ? context->GetPicture() : QImage();
+}
+
+void CVyGLDisplayDevice::DrawHighlighted(QPainter& painter)
+{
+  CVyViewImpl* view = GetMaximizedView() ? GetMaximizedView() : GetActiveView();
+  if (m_highlighted.empty() || !view)
+    return;
+  CVyGDIContext context(false, &painter, GetVyDocument(), view);
+  context.SetWorldToDevice(view->worldToDevice());
+  context.SetPalette(GetPalette());
+  for (const OdDbObjectId& id : m_highlighted) {
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    if (!entity.isNull())
+      context.DrawEntity(entity.get(), CVyGDIContext::kHighlighted);
+  }
 }
 
 void CVyGLDisplayDevice::DrawingChanged()
@@ -209,6 +232,9 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   // Chords within half a pixel of their curves at the size the geometry is made for.
   GeometryVectorizer draw(lines, GetPalette(), db, std::max(pixelSize * 0.5, 1e-9));
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+    if (!m_highlighted.empty() &&
+        std::binary_search(m_highlighted.begin(), m_highlighted.end(), it->objectId()))
+      continue;
     OdDbEntityPtr entity = it->entity();
     if (entity.isNull())
       continue;
@@ -292,7 +318,8 @@ void CVyGLDisplayDevice::ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCo
   if (trackerFlags != 0)
     ++m_trackerPasses;
   if (tracePasses())
-    std::fprintf(stderr, "noru: GL composition %d: %dx%d, %zu segments\n", m_compositions, w, h, m_segments);
+    std::fprintf(stderr, "noru: GL composition %d: %dx%d, %zu segments, %zu highlighted\n", m_compositions, w,
+                 h, m_segments, m_highlighted.size());
 }
 
 void CVyGLDisplayDevice::setLogicalPalette(const ODCOLORREF* colors, int count)

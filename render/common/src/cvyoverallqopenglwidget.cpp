@@ -214,6 +214,7 @@ void CVyOverallQOpenGLWidget::paintGL()
   CVyHostAppServices* host = hostServices();
   const int debugMode = host ? host->getDEBUGMODE() : 0;
   CVyInputPointManagerImpl* manager = managerOf(m_document);
+  device->DrawHighlighted(painter);
   if (!(debugMode & kDebugNoTrackerOverlay) && !m_thumbnail && manager && isActiveDocument()) {
     CVyIncrementalTimerHelper trackersTimer("GL: Draw Trackers - painter", true, true, false);
     const int displayOptions = host ? host->getDISPLAYOPTIONS() : 0;
