@@ -2,6 +2,7 @@
 
 #include "cvyaccessors.h"
 #include "cvygldisplaydevice.h"
+#include "cvyglplatformcontextcommon.h"
 #include "cvyglrenderer.h"
 #include "cvyhostappservices.h"
 #include "cvysystemservices.h"
@@ -21,8 +22,8 @@ CVyGLDisplayRenderer::CVyGLDisplayRenderer(bool forTrackers, CVyGLDisplayContext
     m_platform(display ? display->GetGLPlatformContext() : nullptr)
 {
   if (m_platform)
-    m_inner = std::make_unique<CVyGLRendererWithVBO>(m_platform, forTrackers);
-  else
+    m_inner.reset(m_platform->CreateGLRenderer(forTrackers));
+  if (!m_inner)
     m_inner = std::make_unique<CVyGsMetafileContext>(forTrackers);
 }
 
