@@ -13,6 +13,7 @@
 #include "cvyglcontextallocator.h"
 #include "cvyglplatformcontextcommon.h"
 #include "cvyglrenderer.h"
+#include "cvygsviewgate.h"
 #include "cvygltiledtexture.h"
 #include "cvyhostappservices.h"
 #include "cvyrenderbasegate.h"
@@ -146,8 +147,13 @@ void CVyGLPrintContext::AdjustBeforeUpdate(CVyVectorizeDevice& device, CVyViewDr
 
 void CVyGLPrintContext::BeginUpdate(CVyViewDrawInfo& info)
 {
-  if (m_renderer)
+  if (m_renderer) {
     m_renderer->BeginUpdate(info);
+    // The drawing is m_scale times smaller than the print: pens shrink with it, so that the
+    // enlargement gives them their printed width again.
+    CVyGsViewGate& gate = m_renderer->GetVyViewGate();
+    gate.SetLineweightToDeviceScale(gate.GetLineweightToDeviceScale() / m_scale);
+  }
   if (m_painter)
     m_painter->save();
 }

@@ -1,6 +1,8 @@
 // The per-context owners of the OpenGL device on the real driver: the platform context's pool,
 // paint buffer and set-up, the gate's buffers and pictures, tiled textures, the named texture
 // buffer, off-screen contexts and the context allocator across threads.
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <random>
 #include <set>
 
 #include "cvygl.h"
@@ -332,6 +335,57 @@ TEST_F(GLContextsTest, FifthNamedTextureEvictsTheLeastRecentlyUsed)
   CVyGLTextureBuffer::SetClockForTests(0);
   buffer.Clear();
   EXPECT_TRUE(buffer.GetTextures().empty());
+}
+
+// Image files come from the drawing's folders: damaged ones give an empty record, never a crash,
+// and never push a good texture out.
+TEST_F(GLContextsTest, DamagedImageFilesGiveNoTexture)
+{
+  QTemporaryDir dir;
+  QImage image(6, 5, QImage::Format_ARGB32);
+  image.fill(QColor(1, 2, 3));
+  QByteArray png;
+  {
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&out, "PNG"));
+  }
+  const QString good = dir.filePath(QStringLiteral("good.png"));
+  ASSERT_TRUE(image.save(good, "PNG"));
+  CVyGLTextureBuffer& buffer = *m_platform->GetTextureBuffer();
+  ASSERT_NE(buffer.GetTexture(good).texture, 0u);
+  std::mt19937 random(69);
+  const QString damaged = dir.filePath(QStringLiteral("damaged.png"));
+  int made = 0;
+  for (int i = 0; i < 2000; ++i) {
+    QByteArray bytes = png;
+    const int changes = 1 + static_cast<int>(random() % 4);
+    for (int c = 0; c < changes; ++c) {
+      const int at = static_cast<int>(random() % bytes.size());
+      switch (random() % 3) {
+      case 0:
+        bytes[at] = static_cast<char>(random());
+        break;
+      case 1:
+        bytes.remove(at, 1 + static_cast<int>(random() % 8));
+        break;
+      default:
+        bytes.insert(at, static_cast<char>(random()));
+      }
+    }
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    const CVyTextureInfo info = buffer.GetTexture(damaged);
+    if (info.texture != 0) {
+      ++made;
+      buffer.Clear();
+      ASSERT_NE(buffer.GetTexture(good).texture, 0u);
+    }
+  }
+  EXPECT_LT(made, 2000);
+  EXPECT_EQ(buffer.GetTextures().front().name, good) << "the good texture stayed";
 }
 
 TEST_F(GLContextsTest, OffScreenContextDrawsWithoutAWindow)

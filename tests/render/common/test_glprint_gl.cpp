@@ -11,6 +11,8 @@
 #include "cvyglcontextallocator.h"
 #include "cvyglplatformcontextcommon.h"
 #include "cvyglprintcontext.h"
+#include "cvyglrenderer.h"
+#include "cvygsviewgate.h"
 #include "cvygltiledtexture.h"
 #include "cvyviewdrawinfo.h"
 #include "cvyviewimpl.h"
@@ -46,10 +48,12 @@ protected:
 
   // One pass over a view of the page: the lower half of the GL drawing red, the upper half blue.
   void Print(CVyGLPrintContext& print, CVyVectorizeDevice& device, CVyViewDrawInfo& info, CVyViewImpl& view,
-             int* heldDuringPass = nullptr)
+             int* heldDuringPass = nullptr, double* lineweightScale = nullptr)
   {
     print.AdjustBeforeUpdate(device, info, view);
     print.BeginUpdate(info);
+    if (lineweightScale && print.GetRenderer())
+      *lineweightScale = print.GetRenderer()->GetVyViewGate().GetLineweightToDeviceScale();
     if (heldDuringPass)
       *heldDuringPass = CVyGLPrintContext::m_angleSemaphore.available();
     auto* platform = dynamic_cast<CVyGLPlatformContextCommon*>(print.GetGLContext()->GetGLPlatformContext());
@@ -115,8 +119,11 @@ TEST_F(GLPrint, TwiceTheLimitIsDrawnAtHalfAndEnlargedUpright)
   CVyViewImpl view;
   CVyBitmapDevice device;
   int held = -1;
-  Print(print, device, info, view, &held);
+  double lineweights = 0.0;
+  const double fullLineweights = CVyGsViewGate().GetLineweightToDeviceScale();
+  Print(print, device, info, view, &held, &lineweights);
   EXPECT_DOUBLE_EQ(print.GetScale(), 2.0);
+  EXPECT_DOUBLE_EQ(lineweights, fullLineweights / 2) << "pens drawn at half width, enlarged with the drawing";
   EXPECT_EQ(info.m_width, L) << "the GL drawing is half the print";
   EXPECT_EQ(info.m_height, L / 2);
   EXPECT_EQ(held, 0) << "the print holds the one unit while it draws with OpenGL";
