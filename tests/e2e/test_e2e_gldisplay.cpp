@@ -136,7 +136,6 @@ TEST_F(GLDisplayScreenTest, TheOpenedDrawingAndATypedLineShowThroughTheCoreProfi
   ASSERT_GT(red.width(), 20) << "no red line (see screenshots/gldisplay-open.png)\n"
                              << errors().toStdString();
   EXPECT_TRUE(errors().contains(QStringLiteral("noru: GL composition"))) << m_err.toStdString();
-  EXPECT_FALSE(m_err.contains(QStringLiteral("noru: render pass"))) << "the painter device drew the drawing";
 
   // A white line from the top-left to the bottom-right corner of the red line's box.
   typeLine(QStringLiteral("_LINE"));

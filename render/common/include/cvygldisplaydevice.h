@@ -116,6 +116,8 @@ private:
   OdDbDatabase* m_geometryOf = nullptr;
   CVyGLPlatformContextCommon* m_geometryContext = nullptr;
   size_t m_segments = 0;
+  int m_entities = 0;
+  int m_passes = 0;
   int m_compositions = 0;
   int m_trackerPasses = 0;
   double m_lastBuildMs = 0.0;

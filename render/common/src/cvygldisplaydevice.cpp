@@ -46,11 +46,77 @@ bool tracePasses()
 // A zoom that makes pixels this much finer than the geometry was made for makes it anew.
 constexpr double kRefineRatio = 4.0;
 
-// Collects what the vectorizer makes of the drawing as line segments in world coordinates,
-// with the colour of their traits (red in the low byte, opaque).
+// Triangles of a simple polygon (ear clipping in XY); a polygon the clipping cannot finish is
+// fanned from its first point.
+std::vector<OdUInt32> triangulate(const std::vector<OdGePoint3d>& p)
+{
+  std::vector<OdUInt32> out;
+  const size_t n = p.size();
+  if (n < 3)
+    return out;
+  double area = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    const OdGePoint3d& a = p[i];
+    const OdGePoint3d& b = p[(i + 1) % n];
+    area += a.x * b.y - b.x * a.y;
+  }
+  const double orientation = area >= 0.0 ? 1.0 : -1.0;
+  auto cross = [&](OdUInt32 a, OdUInt32 b, OdUInt32 c) {
+    return ((p[b].x - p[a].x) * (p[c].y - p[a].y) - (p[b].y - p[a].y) * (p[c].x - p[a].x)) * orientation;
+  };
+  std::vector<OdUInt32> ring(n);
+  for (size_t i = 0; i < n; ++i)
+    ring[i] = static_cast<OdUInt32>(i);
+  size_t guard = 0;
+  while (ring.size() > 3 && guard < 4 * n * n && n <= 20000) {
+    bool clipped = false;
+    for (size_t i = 0; i < ring.size(); ++i, ++guard) {
+      const OdUInt32 a = ring[(i + ring.size() - 1) % ring.size()], b = ring[i],
+                     c = ring[(i + 1) % ring.size()];
+      if (cross(a, b, c) <= 0.0)
+        continue;
+      bool inside = false;
+      for (OdUInt32 q : ring) {
+        if (q == a || q == b || q == c)
+          continue;
+        if (cross(a, b, q) >= 0.0 && cross(b, c, q) >= 0.0 && cross(c, a, q) >= 0.0) {
+          inside = true;
+          break;
+        }
+      }
+      if (inside)
+        continue;
+      out.insert(out.end(), {a, b, c});
+      ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
+      clipped = true;
+      break;
+    }
+    if (!clipped)
+      break;
+  }
+  if (ring.size() == 3) {
+    out.insert(out.end(), {ring[0], ring[1], ring[2]});
+    return out;
+  }
+  out.clear();
+  for (size_t i = 1; i + 1 < n; ++i)
+    out.insert(out.end(), {0u, static_cast<OdUInt32>(i), static_cast<OdUInt32>(i + 1)});
+  return out;
+}
+
+// Collects what the vectorizer makes of the drawing in world coordinates with the colour of its
+// traits (red in the low byte, opaque): strokes as line segments, cut into the dashes of their
+// linetype, and filled areas as triangles.
 class LineCollector : public OdGiGeometrySimplifier
 {
 public:
+  struct Node
+  {
+    std::vector<OdGePoint3d> points;
+    std::vector<OdUInt32> colors;
+    std::vector<OdUInt32> indices;
+  };
+
   void polylineOut(OdInt32 count, const OdGePoint3d* points) override
   {
     if (count < 1 || !points)
@@ -59,59 +125,115 @@ public:
       add(points[0], points[0]);
       return;
     }
-    for (OdInt32 i = 1; i < count; ++i)
-      add(points[i - 1], points[i]);
+    if (dashes.empty()) {
+      for (OdInt32 i = 1; i < count; ++i)
+        add(points[i - 1], points[i]);
+      return;
+    }
+    // The pattern runs on from segment to segment of one polyline.
+    size_t element = 0;
+    double left = std::fabs(dashes[0]);
+    for (OdInt32 i = 1; i < count; ++i) {
+      const OdGeVector3d along = points[i] - points[i - 1];
+      const double length = along.length();
+      if (length <= 0.0)
+        continue;
+      const OdGeVector3d unit = along / length;
+      double at = 0.0;
+      while (at < length) {
+        const double piece = std::min(left, length - at);
+        if (dashes[element] >= 0.0)
+          add(points[i - 1] + unit * at, points[i - 1] + unit * (at + piece));
+        at += piece;
+        left -= piece;
+        if (left <= 1e-12) {
+          element = (element + 1) % dashes.size();
+          left = std::fabs(dashes[element]);
+        }
+      }
+    }
   }
   void polygonOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d*) override
   {
     if (count < 2 || !points)
       return;
-    polylineOut(count, points);
-    add(points[count - 1], points[0]);
+    std::vector<OdGePoint3d> ring(points, points + count);
+    if (ring.size() > 2 && ring.front().isEqualTo(ring.back()))
+      ring.pop_back();
+    if (fill && ring.size() >= 3) {
+      const std::vector<OdUInt32> triangles = triangulate(ring);
+      if (!triangles.empty()) {
+        Node& node = room(triangleNodes, currentTriangles, ring.size());
+        const OdUInt32 base = static_cast<OdUInt32>(node.points.size());
+        node.points.insert(node.points.end(), ring.begin(), ring.end());
+        node.colors.insert(node.colors.end(), ring.size(), color);
+        for (OdUInt32 index : triangles)
+          node.indices.push_back(base + index);
+        for (const OdGePoint3d& q : ring)
+          extents.addPoint(q);
+      }
+      // The edge in a solid stroke, as the painter draws it.
+      const std::vector<double> pattern = std::move(dashes);
+      dashes.clear();
+      polylineOut(static_cast<OdInt32>(ring.size()), ring.data());
+      add(ring.back(), ring.front());
+      dashes = pattern;
+      return;
+    }
+    ring.push_back(ring.front());
+    polylineOut(static_cast<OdInt32>(ring.size()), ring.data());
   }
 
   void add(const OdGePoint3d& a, const OdGePoint3d& b)
   {
-    if (!current || current->points.size() + 2 > kNodeVertices) {
-      nodes.emplace_back();
-      current = &nodes.back();
-    }
-    const OdUInt32 first = static_cast<OdUInt32>(current->points.size());
-    current->points.push_back(a);
-    current->points.push_back(b);
-    current->colors.push_back(color);
-    current->colors.push_back(color);
-    current->indices.push_back(first);
-    current->indices.push_back(first + 1);
+    Node& node = room(lineNodes, currentLines, 2);
+    const OdUInt32 first = static_cast<OdUInt32>(node.points.size());
+    node.points.push_back(a);
+    node.points.push_back(b);
+    node.colors.push_back(color);
+    node.colors.push_back(color);
+    node.indices.push_back(first);
+    node.indices.push_back(first + 1);
     extents.addPoint(a);
     extents.addPoint(b);
     ++segments;
   }
 
-  struct Node
-  {
-    std::vector<OdGePoint3d> points;
-    std::vector<OdUInt32> colors;
-    std::vector<OdUInt32> indices;
-  };
-  std::vector<Node> nodes;
-  Node* current = nullptr;
+  std::vector<Node> lineNodes;
+  std::vector<Node> triangleNodes;
   OdUInt32 color = 0xFFFFFFFFu;
+  // World lengths of the current linetype (dashes positive, gaps negative); empty: continuous.
+  std::vector<double> dashes;
+  bool fill = false;
   OdGeExtents3d extents;
   size_t segments = 0;
+
+private:
+  // The node the next vertices go into; a new one when they would not fit.
+  Node& room(std::vector<Node>& nodes, size_t& current, size_t vertices)
+  {
+    if (nodes.empty() || nodes[current].points.size() + vertices > kNodeVertices) {
+      nodes.emplace_back();
+      current = nodes.size() - 1;
+    }
+    return nodes[current];
+  }
+  size_t currentLines = 0;
+  size_t currentTriangles = 0;
 };
 
 class GeometryVectorizer : public OdGiBaseVectorizer
 {
 public:
-  GeometryVectorizer(LineCollector& output, const ODCOLORREF* palette, OdDbDatabase* db, double deviation)
-    : m_output(output), m_palette(palette)
+  GeometryVectorizer(LineCollector& output, const ODCOLORREF* palette, OdDbDatabase* db, double pixelSize)
+    : m_output(output), m_palette(palette), m_pixel(pixelSize)
   {
     m_context = OdRxObjectImpl<OdGiContextForDbDatabase>::createObject();
     m_context->setDatabase(db);
     setContext(m_context.get());
     setOutput(&m_output);
-    m_output.setDeviation(deviation);
+    // Chords within half a pixel of their curves.
+    m_output.setDeviation(std::max(pixelSize * 0.5, 1e-9));
   }
 
 protected:
@@ -128,11 +250,44 @@ protected:
       color = m_palette[index];
     }
     m_output.color = 0xFF000000u | (color & 0x00FFFFFFu);
+    m_output.fill = traits.fillType == kOdGiFillAlways;
+    m_output.dashes.clear();
+    if (traits.dashed)
+      m_output.dashes = {4.0 * m_pixel, -2.0 * m_pixel};
+    else
+      applyLinetype(traits);
   }
 
 private:
+  // The linetype's dashes in world lengths; a pattern too fine or too coarse to see on screen
+  // draws continuous, and a dot is a pixel long.
+  void applyLinetype(const OdGiEffectiveTraits& traits)
+  {
+    if (traits.linetype.isNull())
+      return;
+    const std::vector<double> pattern = m_context->linetypePattern(traits.linetype);
+    if (pattern.empty())
+      return;
+    double scale = traits.linetypeScale;
+    if (OdDbDatabase* db = m_context->database())
+      scale *= db->getLTSCALE() > 0.0 ? db->getLTSCALE() : 1.0;
+    double total = 0.0;
+    std::vector<double> dashes;
+    for (double length : pattern) {
+      const bool dash = length >= 0.0;
+      const double world = std::max(std::fabs(length) * scale, dash ? m_pixel : 0.0);
+      total += world;
+      dashes.push_back(dash ? world : -world);
+    }
+    const double pixels = total / m_pixel;
+    if (pixels < 4.0 || pixels > 1e5)
+      return;
+    m_output.dashes = dashes;
+  }
+
   LineCollector& m_output;
   const ODCOLORREF* m_palette;
+  double m_pixel;
   OdGiContextForDbDatabasePtr m_context;
 };
 } // namespace
@@ -221,6 +376,7 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   m_geometryExtents = OdGeExtents3d();
   CVyGLDisplayContext* context = glContext();
   m_geometryContext = context ? context->GetGLPlatformContext() : nullptr;
+  m_entities = 0;
   m_geometry = std::make_unique<CVyGsGroupedDataManager>();
   m_geometry->SetPlatformContext(m_geometryContext);
   OdDbDatabase* db = m_geometryOf;
@@ -229,8 +385,7 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   if (space.isNull())
     return;
   LineCollector lines;
-  // Chords within half a pixel of their curves at the size the geometry is made for.
-  GeometryVectorizer draw(lines, GetPalette(), db, std::max(pixelSize * 0.5, 1e-9));
+  GeometryVectorizer draw(lines, GetPalette(), db, std::max(pixelSize, 1e-9));
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     if (!m_highlighted.empty() &&
         std::binary_search(m_highlighted.begin(), m_highlighted.end(), it->objectId()))
@@ -239,16 +394,22 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
     if (entity.isNull())
       continue;
     draw.doDraw(entity.get());
+    ++m_entities;
   }
-  for (LineCollector::Node& n : lines.nodes) {
-    auto node = std::make_shared<CVyGsGroupedData>();
-    node->m_points = std::make_shared<const std::vector<OdGePoint3d>>(std::move(n.points));
-    node->m_colors = std::make_shared<const std::vector<OdUInt32>>(std::move(n.colors));
-    node->m_indices = std::make_shared<const std::vector<OdUInt32>>(std::move(n.indices));
-    node->m_kind = CVyIndexedVertexData::kLines;
-    m_geometry->AddNode(0, node);
-    m_nodes.push_back(node);
-  }
+  const auto store = [&](std::vector<LineCollector::Node>& nodes, CVyIndexedVertexData::Kind kind) {
+    for (LineCollector::Node& n : nodes) {
+      auto node = std::make_shared<CVyGsGroupedData>();
+      node->m_points = std::make_shared<const std::vector<OdGePoint3d>>(std::move(n.points));
+      node->m_colors = std::make_shared<const std::vector<OdUInt32>>(std::move(n.colors));
+      node->m_indices = std::make_shared<const std::vector<OdUInt32>>(std::move(n.indices));
+      node->m_kind = kind;
+      m_geometry->AddNode(0, node);
+      m_nodes.push_back(node);
+    }
+  };
+  // Filled areas first, so that strokes lie over them.
+  store(lines.triangleNodes, CVyIndexedVertexData::kTriangles);
+  store(lines.lineNodes, CVyIndexedVertexData::kLines);
   m_geometryExtents = lines.extents;
   m_segments = lines.segments;
   m_lastBuildMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -265,9 +426,6 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   if (m_geometryStale || !m_geometry || m_geometryOf != GetDatabase() || m_geometryContext != platform ||
       pixelSize * kRefineRatio < m_geometryPixel)
     buildGeometry(pixelSize);
-  if (m_nodes.empty())
-    return;
-
   CVyViewDrawInfo info;
   info.InitializeOutputSize(width, height);
   info.InitializePalette(GetBackgroundColor());
@@ -295,6 +453,10 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
     renderer->DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
   display->EndUpdate();
   SetSceneUpdatingActive(false);
+  ++m_passes;
+  if (tracePasses())
+    std::fprintf(stderr, "noru: render pass %d: %dx%d, %d entities, %d draw hooks\n", m_passes, width, height,
+                 m_entities, GetDrawHookCount());
 }
 
 void CVyGLDisplayDevice::ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCommon* target,
