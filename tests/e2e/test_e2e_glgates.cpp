@@ -1,6 +1,6 @@
 // The OpenGL gate's per-context machinery in the running program: start-up installs the core
 // gate and, once the main window exists, fills the off-screen context reserve (the session log
-// says so); with the start-up's gate installed as main installs it, the gate's pictures are GL
+// says so); the painter bit of DISPLAYOPTIONS gives later drawings the painter device; with the start-up's gate installed as main installs it, the gate's pictures are GL
 // pictures and the context allocator hands out core-profile contexts that survive a change of
 // thread.
 #include <QCoreApplication>
@@ -58,6 +58,26 @@ TEST_F(GLGatesRun, StartUpInstallsTheCoreGateAndReservesOffScreenContexts)
   EXPECT_EQ(log.count(QStringLiteral("Render gate: CGldeviceGate (core profile)")), 1) << log.toStdString();
   // The framework's gate draws on one thread at a time: one context is made ahead.
   EXPECT_TRUE(log.contains(QStringLiteral("OpenGL context reserve: 1 of 1"))) << log.toStdString();
+}
+
+// DISPLAYOPTIONS 0x2000, read afresh: a drawing opened after it is set gets the painter device.
+TEST_F(GLGatesRun, ThePainterBitOfDisplayOptionsGivesNewDrawingsThePainterDevice)
+{
+  write(QStringLiteral("run.scr"), "SETVAR\nDISPLAYOPTIONS\n8192\n_NEW\n_EXIT\nN\nN\n");
+  RunOptions options;
+  options.keepDisplay = true;
+  options.platform = QStringLiteral("xcb");
+  options.extra.insert(QStringLiteral("NORU_RENDER_TRACE"), QStringLiteral("1"));
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-glprofile"),
+                                QStringLiteral("core"), QStringLiteral("-b"), QStringLiteral("run.scr")},
+                               options);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  const int gl = result.err.indexOf(QStringLiteral("display context for device type 0"));
+  const int painter = result.err.indexOf(QStringLiteral("display context for device type 1"));
+  EXPECT_GE(gl, 0) << "the first drawing draws with OpenGL: " << result.err.toStdString();
+  EXPECT_GT(painter, gl) << "the drawing made after the switch draws with the painter: "
+                         << result.err.toStdString();
 }
 
 // The start-up's gate with the program's own graphics driver, as main installs it.
