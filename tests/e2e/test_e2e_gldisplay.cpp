@@ -212,6 +212,20 @@ TEST_F(GLDisplayScreenTest, WheelZoomsAboutThePointerMiddleDragPansAndDoubleClic
                              [&](const QRect& b) { return near(b.bottomLeft(), panned.bottomLeft(), 3); });
   EXPECT_TRUE(near(back.bottomLeft(), panned.bottomLeft(), 3))
     << "ZOOM Previous (screenshots/gldisplay-previous.png)";
+
+  // ZOOMWHEEL 1 turns the wheel round: a notch up now zooms out.
+  typeLine(QStringLiteral("_SETVAR"));
+  typeLine(QStringLiteral("ZOOMWHEEL"));
+  typeLine(QStringLiteral("1"));
+  const QPoint end(back.left() + 2, back.bottom() - 1);
+  xdotool({QStringLiteral("mousemove"), QString::number(end.x()), QString::number(end.y())});
+  m_program.waitForFinished(300);
+  for (int i = 0; i < 2; ++i)
+    xdotool({QStringLiteral("click"), QStringLiteral("4")});
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  const QRect reversed = waitFor(QStringLiteral("gldisplay-reversed"), isRed,
+                                 [&](const QRect& b) { return b.width() < back.width() * 0.9; });
+  EXPECT_LT(reversed.width(), back.width() * 0.9) << "screenshots/gldisplay-reversed.png";
 }
 
 TEST_F(GLDisplayScreenTest, TheShippedPlanShowsItsLayersColours)
