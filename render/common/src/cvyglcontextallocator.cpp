@@ -260,7 +260,15 @@ CVyGLContextAllocator::CVyGLContextAllocator()
       moveToThread(app->thread());
 }
 
-CVyGLContextAllocator::~CVyGLContextAllocator() = default;
+CVyGLContextAllocator::~CVyGLContextAllocator()
+{
+  // At process exit after the application object: the window system is gone, and destroying
+  // windows and contexts now would crash. The process ends anyway; they are left to it.
+  if (!QCoreApplication::instance() && (!m_registry.empty() || !m_reserve.empty())) {
+    new std::map<CtxData*, std::shared_ptr<CtxData>>(std::move(m_registry));
+    new std::list<std::shared_ptr<CVyQGLContext>>(std::move(m_reserve));
+  }
+}
 
 bool CVyGLContextAllocator::frameBufferFlag() const { return (devOptions() & kFrameBufferOption) != 0; }
 
