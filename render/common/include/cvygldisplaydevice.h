@@ -78,6 +78,9 @@ public:
   void ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCommon* target, int trackerFlags);
 
   void DrawingChanged() override;
+  // The window's platform context goes: the device lets its buffers go while the context is
+  // still current (alive), or forgets them when they went with an earlier context.
+  void ReleaseGLData(bool alive);
   // The highlighted entities (the pick-first set) over the composed picture, dashed, as the
   // painter device shows them; the OpenGL geometry leaves them out.
   void DrawHighlighted(QPainter& painter);

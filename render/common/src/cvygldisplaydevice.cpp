@@ -355,6 +355,14 @@ void CVyGLDisplayDevice::DrawingChanged()
   CVyDisplayDevice::DrawingChanged();
 }
 
+void CVyGLDisplayDevice::ReleaseGLData(bool alive)
+{
+  if (!alive)
+    m_geometryContext = nullptr;
+  releaseGeometry();
+  m_geometryStale = true;
+}
+
 void CVyGLDisplayDevice::releaseGeometry()
 {
   if (m_geometry && m_geometryContext)

@@ -117,26 +117,25 @@ void CVyOverallQOpenGLWidget::releaseGL()
 {
   if (!m_qtContext)
     return;
+  auto* device = dynamic_cast<CVyGLDisplayDevice*>(m_device);
   if (m_qtContext == context()) {
     makeCurrent();
     disconnect(m_qtContext, &QOpenGLContext::aboutToBeDestroyed, this,
                &CVyOverallQOpenGLWidget::OnOpenGLContextAboutToBeDestroyed);
+    if (device)
+      device->ReleaseGLData(true);
     m_platform.reset();
     doneCurrent();
   } else {
     // Its objects belong to a context that is no longer ours.
+    if (device)
+      device->ReleaseGLData(false);
     (void)m_platform.release();
   }
   m_qtContext = nullptr;
 }
 
-void CVyOverallQOpenGLWidget::OnOpenGLContextAboutToBeDestroyed()
-{
-  // The device's buffers live in the context going away.
-  if (auto* device = dynamic_cast<CVyGLDisplayDevice*>(m_device))
-    device->DrawingChanged();
-  releaseGL();
-}
+void CVyOverallQOpenGLWidget::OnOpenGLContextAboutToBeDestroyed() { releaseGL(); }
 
 void CVyOverallQOpenGLWidget::initializeGL()
 {

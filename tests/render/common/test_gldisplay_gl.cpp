@@ -67,6 +67,7 @@ protected:
   {
   public:
     explicit Context(CVyGLPlatformContextCommon* platform) : m_platform(platform) {}
+    void SetPlatform(CVyGLPlatformContextCommon* platform) { m_platform = platform; }
     QWidget* GetWidget() const override { return nullptr; }
     int GetWidth() const override { return kW; }
     int GetHeight() const override { return kH; }
@@ -185,6 +186,24 @@ TEST_F(GLDisplay, ACompositionClearsToTheBackgroundAndDrawsTrackersOnlyWhenAsked
   EXPECT_EQ(device.GetTrackerPasses(), 0) << "tracker flags 0 draw no trackers";
   device.ComposeGLScreenPicture(true, &target, CVyGLDisplayDevice::kTrackersGL);
   EXPECT_EQ(device.GetTrackerPasses(), 1);
+}
+
+TEST_F(GLDisplay, AfterTheWindowsContextWentTheNextCompositionTouchesNothingOfIt)
+{
+  auto* context = new Context(m_platform.get());
+  CVyGLDisplayDevice device(nullptr, context);
+  CVyGLDefaultFrameBufferImpl target(m_platform.get());
+  m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+  device.InitializeLayout(OdDbObjectId());
+  device.ComposeGLScreenPicture(true, &target, 0);
+  // The window lets its platform context go and makes a new one.
+  device.ReleaseGLData(true);
+  m_platform = std::make_unique<CVyGLPlatformContextImpl>(&m_context);
+  context->SetPlatform(m_platform.get());
+  CVyGLDefaultFrameBufferImpl again(m_platform.get());
+  device.ComposeGLScreenPicture(true, &again, 0);
+  EXPECT_EQ(device.GetCompositions(), 2);
+  EXPECT_EQ(m_context.functions()->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST(GLDisplayPalette, TheLogicalPaletteTakesAtMostCountColoursAndTheRestFromTheStandardOne)
