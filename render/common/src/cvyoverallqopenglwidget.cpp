@@ -319,7 +319,8 @@ void CVyOverallQOpenGLWidget::mousePressEvent(QMouseEvent* event)
   m_pointer = event->pos();
   CVyHostAppServices* host = hostServices();
   if (event->button() == Qt::MiddleButton && event->modifiers() == Qt::NoModifier && host &&
-      host->getMBUTTONPAN() != 0 && managerOf(m_document))
+      host->getMBUTTONPAN() != 0 && managerOf(m_document) && m_document->GetActiveVyView() &&
+      !m_document->GetActiveVyView()->IsPanLocked())
     setCursor(Qt::OpenHandCursor);
   forward(event);
   event->accept();
