@@ -427,6 +427,11 @@ TEST_F(GLContextsTest, AllocatorSlotsSizesAndReserve)
   m_gate->multithreaded = true;
   allocator.reserve(QSize(64, 64), 1);
   EXPECT_EQ(allocator.GetReserveSize(), 1u) << "a target the reserve holds makes nothing";
+  allocator.reserve(QSize(64, 64));
+  const unsigned wanted = CVyGLContextAllocator::DefaultReserveCount(true, QThread::idealThreadCount());
+  EXPECT_EQ(allocator.GetReserveTarget(), wanted);
+  EXPECT_EQ(allocator.GetReserveSize(), wanted);
+  allocator.deallocateReserve();
 
   EXPECT_EQ(allocator.allocateContext(16, QSize(10, 10)), nullptr);
   CVyQGLContext* last = allocator.allocateContext(15, QSize(800, 600));
