@@ -3,6 +3,7 @@
 // strokes, the wheel zooms about the pointer and a middle-button drag pans the drawing. Keys and
 // buttons come from xdotool.
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -230,7 +231,9 @@ TEST_F(GLDisplayScreenTest, WheelZoomsAboutThePointerMiddleDragPansAndDoubleClic
 
 TEST_F(GLDisplayScreenTest, TheShippedPlanShowsItsLayersColours)
 {
-  const QString plan = QStringLiteral(NORU_SOURCE_DIR "/examples/plan.dxf");
+  // A copy: the program keeps a lock file beside the drawing it opens.
+  const QString plan = file(QStringLiteral("shipped.dxf"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(NORU_SOURCE_DIR "/examples/plan.dxf"), plan));
   // The columns are red, the door swings green, the grid blue.
   const QRect columns = open(QStringLiteral("core"), plan);
   ASSERT_GT(columns.width(), 100) << "no red columns (screenshots/gldisplay-open.png)\n"
