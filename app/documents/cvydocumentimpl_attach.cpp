@@ -124,7 +124,7 @@ void CVyDocumentImpl::AttachDatabase(const OdSmartPtr<CVyDatabase>& database)
                               testMode && CVyGraphicsDriver::Installed()->UseQPainterRenderer());
   CVyRenderBaseGateImpl fallbackGate;
   CVyRenderBaseGateImpl* gate = GetVyRenderBaseGate() ? GetVyRenderBaseGate() : &fallbackGate;
-  CVyDisplayContext* context = CVyGDIDisplayFactory::CreateDisplayContext(GetVyDocumentWindow(), this);
+  CVyDisplayContext* context = gate->CreateDisplayContext(GetVyDocumentWindow(), this, type);
   CVyDisplayDevice* device = gate->CreateVyDisplayDevice(this, context, type);
   if (!device)
     delete context;
@@ -156,7 +156,8 @@ void CVyDocumentImpl::AttachDatabase(const OdSmartPtr<CVyDatabase>& database)
     // A device shown in a drawing window is painted by the window's paint, at the size the
     // window settles at, and only once it is shown: a picture made here would be thrown away,
     // and a large drawing paints for seconds. Without such a window nothing else would paint it.
-    if (dynamic_cast<CVyGDIWindowDisplayContext*>(device->GetDisplayContext()))
+    QWidget* area = device->GetDisplayContext()->GetWidget();
+    if (area && area != GetVyDocumentWindow())
       device->InvalidateAllViewports();
     else
       device->Update(static_cast<double>(width), static_cast<double>(height), true);

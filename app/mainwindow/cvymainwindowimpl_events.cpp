@@ -25,7 +25,7 @@
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "cvyeventprocessor.h"
-#include "cvyglprintcontext.h"
+#include "cvyglprintcontextbase.h"
 #include "cvypropertieswindow.h"
 #include "cvyrenderbasegate.h"
 #include "cvyrenderbasegateimpl.h"
@@ -96,10 +96,10 @@ public:
   {
     if (!m_armed)
       return true;
-    if (!CVyEventHelperInfo::Get()->IsPaintEvent() && CVyGLPrintContext::m_angleSemaphore.tryAcquire(1)) {
+    if (!CVyEventHelperInfo::Get()->IsPaintEvent() && CVyGLPrintContextBase::m_angleSemaphore.tryAcquire(1)) {
       if (m_semaphore)
         m_semaphore->release(m_count);
-      m_semaphore = &CVyGLPrintContext::m_angleSemaphore;
+      m_semaphore = &CVyGLPrintContextBase::m_angleSemaphore;
       m_count = 1;
       return true;
     }

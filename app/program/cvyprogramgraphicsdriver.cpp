@@ -1,7 +1,11 @@
 #include "program/cvyprogramgraphicsdriver.h"
 
+#include <QGuiApplication>
+
 #include "cgldevicegate.h"
 #include "cgllegacygate.h"
+#include "cvyglcontextallocator.h"
+#include "cvyrenderbasegate.h"
 #include "cvyglimplcoreprofile.h"
 #include "cvyglshadermanagercoreprofile.h"
 #include "cvyaccessors.h"
@@ -110,4 +114,34 @@ CVyRenderBaseGateImpl* CVyProgramGraphicsDriver::CreateCompatibilityProfileGate(
     QStringLiteral("Render gate: CGllegacyGate (compatibility profile)"),
     QString::fromLatin1(VyLogging::kSystemLogChannel));
   return new CGllegacyGate();
+}
+
+void CVyProgramGraphicsDriver::ReserveOffscreenContexts()
+{
+  if (!dynamic_cast<CGlcommonGate*>(GetVyRenderBaseGate()))
+    return;
+  auto* log = VyLogging::CVyLogging::instance();
+  const QString platform = QGuiApplication::platformName();
+  // Headless runs have no window system to make the contexts' windows in.
+  if (platform.isEmpty() || platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+    log->WriteToLog(QStringLiteral("OpenGL context reserve: none without a window system"),
+                    QString::fromLatin1(VyLogging::kSystemLogChannel));
+    return;
+  }
+  if (blacklist().UseQPainterRenderer()) {
+    log->WriteToLog(QStringLiteral("OpenGL context reserve: none, the painter draws"),
+                    QString::fromLatin1(VyLogging::kSystemLogChannel));
+    return;
+  }
+  CVyGLContextAllocator* allocator = CVyGLContextAllocator::globalAllocator();
+  allocator->reserve(QSize(1024, 1024));
+  log->WriteToLog(QStringLiteral("OpenGL context reserve: %1 of %2")
+                    .arg(allocator->GetReserveSize())
+                    .arg(allocator->GetReserveTarget()),
+                  QString::fromLatin1(VyLogging::kSystemLogChannel));
+}
+
+void CVyProgramGraphicsDriver::ReleaseOffscreenContexts()
+{
+  CVyGLContextAllocator::globalAllocator()->deallocateContexts();
 }

@@ -402,6 +402,7 @@ int main(int argc, char** argv)
     app.ArxDllInitialized();
     showMainWindow(*window, switches, servicesHost.GetMainWindowLayout(CVyMainWindowLayout::DocumentLayout));
     writeLog(QStringLiteral("Main Frame Initialized"));
+    CVyProgramGraphicsDriver::ReserveOffscreenContexts();
     window->SetInitialized(true);
     // Every seam the program fills, written to the log (a test reads them back).
     VyReportProgramSeams(CVyProgramSeamPhase::Running, servicesHost);
@@ -432,6 +433,7 @@ int main(int argc, char** argv)
     window.reset();
   }
   servicesHost.CloseDocuments();
+  CVyProgramGraphicsDriver::ReleaseOffscreenContexts();
   VyForgetBrowsedHistory();
   writeLog(QStringLiteral("Uninitialize DWGDirect"));
   servicesHost.StopSdk(hub);

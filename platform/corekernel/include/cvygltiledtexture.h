@@ -38,8 +38,17 @@ public:
   unsigned int GetTileName(int column, int row) const;
   void SetTileName(int column, int row, unsigned int name);
   const std::vector<unsigned int>& GetTileNames() const { return m_names; }
+  // Whether the tiles hold a picture to draw.
+  bool IsValid() const { return m_valid; }
+
+protected:
+  // A layout given as it is (an implementation whose tiles are not powers of two); the names
+  // become 0.
+  void SetLayout(int width, int height, int tileWidth, int tileHeight, int tilesX, int tilesY);
+  void SetValid(bool valid) { m_valid = valid; }
 
 private:
+  bool m_valid = false;
   int m_width = 0;
   int m_height = 0;
   int m_tileWidth = 0;

@@ -76,6 +76,8 @@ protected:
        kUsesPickfirstSet | kKeepsPickfirstSet | kNotRemembered | kNoRepeat},
       // Views and screens change nothing of the drawing, and keep the selection.
       {L"_ZOOM", vycommands::Zoom, kNoUndoRecord | kKeepsPickfirstSet},
+      // The middle-button pan: not for typing.
+      {L"_PAN_INTERNAL", vycommands::PanInternal, kNoUndoRecord | kKeepsPickfirstSet | kSilent | kNoRepeat},
       {L"_TEXTSCR", vycommands::TextScreen, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_GRAPHSCR", vycommands::GraphicsScreen, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_PREVIEW", vycommands::Preview, kNoUndoRecord | kKeepsPickfirstSet},

@@ -1,12 +1,15 @@
 #include "vyviewcommands.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "EdExceptions.h"
 #include "ResBuf.h"
 #include "cvyaccessors.h"
 #include "cvydisplaydevice.h"
 #include "cvydocument.h"
+#include "cvyinputpointmanagerimpl.h"
 #include "cvymainframe.h"
 #include "cvysystemservices.h"
 #include "cvyuserio.h"
@@ -19,10 +22,49 @@ namespace
 {
 QString text(const OdString& value) { return QString::fromStdWString(value.str()); }
 
-bool isOption(const QString& answer, const char* shortName, const char* longName)
+bool isOption(QString answer, const char* shortName, const char* longName)
 {
+  // A leading underscore names the option in English whatever the language.
+  if (answer.startsWith(QLatin1Char('_')))
+    answer.remove(0, 1);
   return answer.compare(QLatin1String(shortName), Qt::CaseInsensitive) == 0 ||
          answer.compare(QLatin1String(longName), Qt::CaseInsensitive) == 0;
+}
+
+// The framings a view had before its zooms, latest last, for ZOOM Previous.
+struct Framing
+{
+  OdGePoint3d target;
+  OdGeVector3d direction;
+  OdGeVector3d up;
+  double height;
+};
+constexpr size_t kPreviousViews = 10;
+
+std::map<const CVyView*, std::vector<Framing>>& previousViews()
+{
+  static std::map<const CVyView*, std::vector<Framing>> views;
+  return views;
+}
+
+void rememberFraming(const CVyView& view)
+{
+  std::vector<Framing>& list = previousViews()[&view];
+  list.push_back(Framing{view.target(), view.viewDir(), view.upVector(), view.fieldHeight()});
+  if (list.size() > kPreviousViews)
+    list.erase(list.begin());
+}
+
+bool restoreFraming(CVyView& view)
+{
+  auto it = previousViews().find(&view);
+  if (it == previousViews().end() || it->second.empty())
+    return false;
+  const Framing f = it->second.back();
+  it->second.pop_back();
+  view.setView(f.target, f.direction, f.up);
+  view.setFieldHeight(f.height);
+  return true;
 }
 
 CVyMainFrame* mainFrame()
@@ -42,9 +84,18 @@ int Zoom(OdEdCommandContext* context)
     return RTERROR;
   for (;;) {
     const QString answer =
-      text(io->getString(L"Enter a scale factor (nX or nXP), or [All/Extents/Window] <Extents>: ")).trimmed();
-    if (answer.isEmpty() || isOption(answer, "A", "All") || isOption(answer, "E", "Extents")) {
+      text(io->getString(L"Enter a scale factor (nX or nXP), or [All/Extents/Window/Previous] <Extents>: "))
+        .trimmed();
+    // Fit is what a middle-button double click asks for: the drawing's extents.
+    if (answer.isEmpty() || isOption(answer, "A", "All") || isOption(answer, "E", "Extents") ||
+        isOption(answer, "FIT", "FIT")) {
+      rememberFraming(*view);
       CVyDisplayDevice::ZoomToDrawingExtents(*view, databaseOf(context));
+      return RTNORM;
+    }
+    if (isOption(answer, "P", "Previous")) {
+      if (!restoreFraming(*view))
+        say(io, QStringLiteral("No previous view saved."));
       return RTNORM;
     }
     if (isOption(answer, "W", "Window")) {
@@ -54,17 +105,32 @@ int Zoom(OdEdCommandContext* context)
                             std::min(first.z, second.z));
       const OdGePoint3d high(std::max(first.x, second.x), std::max(first.y, second.y),
                              std::max(first.z, second.z));
+      rememberFraming(*view);
       view->ZoomToBox(low, high);
       return RTNORM;
     }
     // A scale: the input engine reads it as the user typed it.
     double scale = 0.0;
     if (engine->GetZoomScale(&scale, CVyString(answer), view) == RTNORM) {
+      rememberFraming(*view);
       view->Zoom(scale);
       return RTNORM;
     }
     say(io, QStringLiteral("Requires a scale factor (nX or nXP) or an option keyword."));
   }
+}
+
+int PanInternal(OdEdCommandContext* context)
+{
+  CVyDocument* document = documentOf(context);
+  auto* manager = document ? dynamic_cast<CVyInputPointManagerImpl*>(document->GetVyUserIO()) : nullptr;
+  CVyView* view = document ? document->GetActiveVyView() : nullptr;
+  if (!manager || !view)
+    return RTERROR;
+  // The pan follows the pointer until the middle button is released.
+  if (!view->IsPanLocked())
+    manager->BeginPan();
+  return RTNORM;
 }
 
 int TextScreen(OdEdCommandContext*)

@@ -7,6 +7,8 @@
 namespace vycommands
 {
 int Zoom(OdEdCommandContext* context);
+// The pan of the middle button: the active view follows the pointer until the button is released.
+int PanInternal(OdEdCommandContext* context);
 int TextScreen(OdEdCommandContext* context);
 int GraphicsScreen(OdEdCommandContext* context);
 } // namespace vycommands

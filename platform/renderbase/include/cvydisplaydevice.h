@@ -120,7 +120,7 @@ public:
   static void ZoomToExtents(CVyView& view, const OdGeExtents3d& extents);
   // An entity of the drawing changed: the picture is stale and the drawing is measured anew
   // when the view fits it next.
-  void DrawingChanged();
+  virtual void DrawingChanged();
   // How often the device measured the drawing for a fit.
   int GetExtentsMeasures() const { return m_extentsMeasures; }
   // Whether an update may regenerate the picture of the layout.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DbObjectId.h"
+#include "Ge/GePoint2d.h"
 #include "cvydisplaydevice.h"
 #include "cvytracker.h"
 #include "cvyviewdrawinfo.h"
@@ -68,9 +69,27 @@ class RENDERBASE_EXPORT CVyBitmapDevice : public CVyGDIBitmapDevice
 public:
   QImage Render(const CVyViewDrawInfo& info) override;
   const QImage& GetImage() const { return m_image; }
+  // The part of the page a print may change (page coordinates), when the output has one.
+  void SetClipBox(const OdGePoint2d& min, const OdGePoint2d& max)
+  {
+    m_clipMin = min;
+    m_clipMax = max;
+    m_hasClipBox = true;
+  }
+  bool GetClipBox(OdGePoint2d& min, OdGePoint2d& max) const
+  {
+    if (!m_hasClipBox)
+      return false;
+    min = m_clipMin;
+    max = m_clipMax;
+    return true;
+  }
 
 private:
   QImage m_image;
+  bool m_hasClipBox = false;
+  OdGePoint2d m_clipMin;
+  OdGePoint2d m_clipMax;
 };
 
 // The painter display context: an image the size of the drawing window (no window needed).

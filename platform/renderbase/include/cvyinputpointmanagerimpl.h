@@ -178,6 +178,12 @@ public:
   // The program's events for the input (see CustomEvent); false for events it does not know.
   virtual bool HandleCustomEvent(QEvent* event);
 
+  // A pan of the active view that follows the pointer from where it is now until
+  // EnsurePanFinished (the release of the button that started it).
+  void BeginPan();
+  bool IsPanning() const { return m_panning; }
+  void EnsurePanFinished() { m_panning = false; }
+
   // A request to give up the current input: the waiting request ends with 5000.
   void RequestSkipCurrentInput() { m_skip = true; }
   bool IsSkipCurrentInputRequested() const { return m_skip; }
@@ -198,6 +204,8 @@ public:
 protected:
   // The cursor's final point from the raw point under the pointer.
   virtual OdGePoint3d ComputeFinalPoint(const OdGePoint3d& raw);
+  // Moves the active view so that the drawing follows the pointer from the last pan point.
+  void panTo(const QPoint& point);
   double ApertureInWorld() const;
 
 private:
@@ -253,6 +261,8 @@ private:
   std::vector<GraphicVector> m_vectors;
   int m_dragMode = 0;
   bool m_skip = false;
+  bool m_panning = false;
+  QPoint m_panFrom;
   bool m_abortAllowed = false;
   std::unique_ptr<QTimer> m_continuousTimer;
   int m_continuousInterval = 100;

@@ -5,6 +5,7 @@
 class CVyDisplayContext;
 class CVyDisplayDevice;
 class CVyDocument;
+class QWidget;
 
 // Base of the render gate: the factory through which the program reaches the display device in
 // use. The device's gate derives from it and answers for its hardware; the base answers for a
@@ -32,4 +33,7 @@ public:
   // (its renderer runs every update as a pass) and records the type; null without a context.
   virtual CVyDisplayDevice* CreateVyDisplayDevice(CVyDocument* document, CVyDisplayContext* context,
                                                   int type);
+  // The display context of a document window (the drawing window in it) for a device of the
+  // type; the base makes the painter's, which needs no graphics hardware. Owned by the caller.
+  virtual CVyDisplayContext* CreateDisplayContext(QWidget* documentWindow, CVyDocument* document, int type);
 };

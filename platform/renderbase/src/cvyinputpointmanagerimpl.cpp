@@ -441,6 +441,13 @@ void CVyInputPointManagerImpl::UpdateTrackers(QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::Wheel: {
+      if (m_panning && event->type() == QEvent::MouseMove) {
+        // The drawing follows the pointer; with the button no longer down the pan is over.
+        if (!(static_cast<QMouseEvent*>(event)->buttons() & Qt::MiddleButton))
+          m_panning = false;
+        else
+          panTo(m_hit.GetCursorPosition());
+      }
       const OdGePoint3d raw = pointerToWorld(m_hit.GetCursorPosition());
       m_hit.GetCursor().SetRawPoint(raw);
       m_hit.GetCursor().SetFinalPoint(ComputeFinalPoint(raw));
@@ -693,4 +700,23 @@ bool CVyInputPointManagerImpl::IsOtrackPolarCalculationEnabled()
 {
   CVyInputContext* context = GetCurrentInputContext();
   return context && context->IsPolarCalculationEnabled();
+}
+
+void CVyInputPointManagerImpl::BeginPan()
+{
+  m_panning = m_view != nullptr;
+  m_panFrom = m_hit.GetCursorPosition();
+}
+
+void CVyInputPointManagerImpl::panTo(const QPoint& point)
+{
+  const double pixels = m_view ? m_view->PixelsPerUnit() : 0.0;
+  if (!m_view || pixels <= 0.0 || m_view->IsPanLocked())
+    return;
+  const QPoint delta = point - m_panFrom;
+  m_panFrom = point;
+  if (delta.isNull())
+    return;
+  // Device y points down, eye y up.
+  m_view->Dolly(OdGeVector3d(-delta.x() / pixels, delta.y() / pixels, 0.0));
 }

@@ -21,3 +21,9 @@ CVyDisplayDevice* CVyRenderBaseGateImpl::CreateVyDisplayDevice(CVyDocument* docu
   device->SetDeviceType(type);
   return device;
 }
+
+CVyDisplayContext* CVyRenderBaseGateImpl::CreateDisplayContext(QWidget* documentWindow, CVyDocument* document,
+                                                               int)
+{
+  return CVyGDIDisplayFactory::CreateDisplayContext(documentWindow, document);
+}

@@ -6,6 +6,7 @@
 #include "glcommon_export.h"
 
 class CVyGLPlatformContextCommon;
+class CVyGLTiledTextureCommon;
 class CVyDisplayContext;
 namespace VyGLCommonStuff
 {
@@ -28,6 +29,9 @@ public:
   // Colour with red in the low byte and alpha in the high byte.
   virtual void ClearBackground(uint32_t color);
   virtual const void* GetBuffer() const { return nullptr; }
+  // Hands the buffer's picture to the tiled texture as its one tile; false when the buffer has
+  // no texture of its own to give (the default frame buffer).
+  virtual bool CopyToTiledTexture(CVyGLTiledTextureCommon&) const { return false; }
 
   CVyGLPlatformContextCommon* GetGLPlatformContextCommon() const { return m_context; }
 
@@ -55,6 +59,8 @@ public:
   void DestroyBuffer() override;
   bool Bind() override;
   void UnBind() override;
+  // The tiled texture shares the colour texture; the next bind gives the buffer a new one.
+  bool CopyToTiledTexture(CVyGLTiledTextureCommon& texture) const override;
 
   std::shared_ptr<VyGLCommonStuff::CVyGLTextureWrap> GetTexture() const { return m_texture; }
   bool IsValid() const { return m_valid; }

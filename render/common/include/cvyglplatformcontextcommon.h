@@ -2,6 +2,7 @@
 
 #include <QOpenGLFunctions>
 
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,7 +14,12 @@
 
 class CVyGL;
 class CVyDisplayContext;
+class CVyGLBuffer;
+class CVyGLCacheCommon;
+class CVyGLCommonRenderer;
 class CVyGLFrameBufferImpl;
+class CVyGLTextureBuffer;
+class CVyGLTiledTexture;
 class CVyGLVBODataStorage;
 namespace VyGLCommonStuff
 {
@@ -46,7 +52,20 @@ public:
   CVyGLPlatformContextCommon();
   ~CVyGLPlatformContextCommon() override;
 
+  // Gives back what the context can make again: only while it is current.
   virtual void ShrinkGLData();
+  // A new tiled texture kept by the context (RemoveTiledTexture takes it back).
+  virtual CVyGLTiledTexture* GetTiledTexture(int width, int height);
+  // The texture leaves use and is deleted at the next clean-up, not while a drawing in progress
+  // may still refer to it; one the context does not hold is ignored.
+  virtual void RemoveTiledTexture(CVyGLTiledTexture* texture);
+  // The off-screen buffer the display device paints into; null until made or when it could
+  // not be made.
+  virtual CVyGLBuffer* GetPaintBuffer() { return m_paintBuffer.get(); }
+  // Makes the paint buffer for the display context's drawing size when that changed.
+  virtual void UpdatePaintBuffer(CVyDisplayContext* display);
+  // A new renderer of the context, owned by the caller.
+  virtual CVyGLCommonRenderer* CreateGLRenderer(bool forTrackers, CVyGLCacheCommon* cache = nullptr);
   virtual VyGLCommonStuff::CVyGLStaticVBOBuffers* GetStaticVBOs();
   // A new framebuffer buffer of the context, not yet created.
   virtual CVyGLFrameBufferImpl* CreateGLBuffer();
@@ -54,6 +73,8 @@ public:
   // cannot be made, and while the context is not current (the display context that would make it
   // current belongs to the display device).
   virtual CVyGLFrameBufferImpl* CreateGLBuffer(CVyDisplayContext* display, int width, int height, int type);
+  // A new tiled texture of the size holding one picture, owned by the caller.
+  virtual CVyGLTiledTexture* CreateTiledTexture(int width, int height);
   virtual bool IsGLSLSupported() const { return true; }
   virtual bool IsGeometryShaderSupported() const { return GetProfileInfo().bGeometryShader; }
   virtual bool HasVBOSupport() const { return true; }
@@ -76,9 +97,32 @@ public:
   std::shared_ptr<CVyGL> GetGLAPIptr();
   bool IsInitialised() const { return m_initialised; }
 
-  // Texture names of the context's pool: a freed texture of the same size and kind is reused.
-  GLuint GetNewTexture(int width, int height, bool flag);
-  void FreeTexture(GLuint name, int width, int height, bool flag);
+  // The next UpdatePaintBuffer makes the paint buffer again.
+  void RecreatePaintBuffer() { m_paintWidth = 0; }
+  // Deletes the removed tiled textures and, with force, every texture splitter.
+  void CheckForRemove(bool force);
+  // The named textures of image files, made on first request.
+  CVyGLTextureBuffer* GetTextureBuffer();
+  size_t GetTiledTextureCount() const { return m_tiledTextures.size(); }
+  size_t GetRemovedTiledTextureCount() const { return m_removedTiledTextures.size(); }
+
+  // Colour textures of the context's pool, by size and filter (linear or point sampling): a
+  // freed texture of the same key is reused, and they are made two at a time.
+  struct TextureKey
+  {
+    unsigned width;
+    unsigned height;
+    bool linear;
+    // Height first, then width, then the filter.
+    bool operator<(const TextureKey& o) const;
+  };
+  GLuint GetNewTexture(unsigned width, unsigned height, bool linear);
+  void FreeTexture(GLuint name, unsigned width, unsigned height, bool linear);
+  void CreateNewTextures(const TextureKey& key, int count, GLuint* names);
+  // Deletes the free textures; those still in use are deleted when they are given back.
+  void ClearScreenTextures();
+  // Free textures of the key in the pool; -1 when the pool has no such key.
+  int GetFreeTextureCount(unsigned width, unsigned height, bool linear) const;
 
 protected:
   virtual std::shared_ptr<CVyGL> CreateGLAPI() = 0;
@@ -94,13 +138,8 @@ protected:
   uint64_t m_nodeKey = 1;
 
 private:
-  struct TextureKey
-  {
-    int width;
-    int height;
-    bool flag;
-    bool operator<(const TextureKey& o) const;
-  };
+  // The objects held for the context's OpenGL objects go first, while the function object lives.
+  void ReleaseHeldObjects();
 
   std::shared_ptr<CVyGL> m_gl;
   bool m_initialised = false;
@@ -108,4 +147,10 @@ private:
   std::unique_ptr<VyGLCommonStuff::VAOCreator> m_vaoCreator;
   std::unique_ptr<CVyGLVBODataStorage> m_storage;
   std::map<TextureKey, std::vector<GLuint>> m_texturePool;
+  int m_paintWidth = 0;
+  int m_paintHeight = 0;
+  std::unique_ptr<CVyGLBuffer> m_paintBuffer;
+  std::unique_ptr<CVyGLTextureBuffer> m_textureBuffer;
+  std::list<std::unique_ptr<CVyGLTiledTexture>> m_removedTiledTextures;
+  std::list<std::unique_ptr<CVyGLTiledTexture>> m_tiledTextures;
 };

@@ -5,6 +5,7 @@
 
 #include "cvygl.h"
 #include "cvyglplatformcontextcommon.h"
+#include "cvygltiledtexturecommon.h"
 #include "vyglcall.h"
 #include "vyglcommonstuff.h"
 
@@ -147,4 +148,12 @@ void CVyGLFrameBufferImpl::DestroyBuffer()
   m_framebuffer = m_depth = m_stencil = 0;
   m_texture.reset();
   m_valid = false;
+}
+
+bool CVyGLFrameBufferImpl::CopyToTiledTexture(CVyGLTiledTextureCommon& texture) const
+{
+  if (!m_valid || !m_texture)
+    return false;
+  texture.TakeBufferTexture(this, GetWidth(), GetHeight(), m_texture);
+  return true;
 }

@@ -6,8 +6,15 @@
 #include <tuple>
 
 #include "cvygl.h"
+#include "cvyaccessors.h"
+#include "cvygldisplaycontext.h"
 #include "cvyglframebuffer.h"
+#include "cvyglrenderer.h"
+#include "cvygltexturebuffer.h"
+#include "cvygltiledtexturecommon.h"
 #include "cvyglvbodatastorage.h"
+#include "cvyhostappservices.h"
+#include "cvysystemservices.h"
 #include "vyglcall.h"
 #include "vyglcommonstuff.h"
 
@@ -30,7 +37,7 @@ VyGLNoDeleteScope::~VyGLNoDeleteScope() { --t_noDeleteScopes; }
 
 bool CVyGLPlatformContextCommon::TextureKey::operator<(const TextureKey& o) const
 {
-  return std::tie(width, height, flag) < std::tie(o.width, o.height, o.flag);
+  return std::tie(height, width, linear) < std::tie(o.height, o.width, o.linear);
 }
 
 CVyGLPlatformContextCommon::CVyGLPlatformContextCommon()
@@ -70,10 +77,24 @@ void CVyGLPlatformContextCommon::DataManagerDestroyed()
     m_storage->DataManagerDestroyed();
 }
 
+void CVyGLPlatformContextCommon::ReleaseHeldObjects()
+{
+  if (m_textureBuffer) {
+    if (m_release && m_gl && VyGLCanDeleteObjects())
+      m_textureBuffer->Clear();
+    m_textureBuffer.reset();
+  }
+  m_tiledTextures.clear();
+  m_removedTiledTextures.clear();
+  m_paintBuffer.reset();
+}
+
 void CVyGLPlatformContextCommon::ReleaseGLObjects()
 {
   if (!m_release || !m_gl || !VyGLCanDeleteObjects())
     return;
+  ReleaseHeldObjects();
+  ClearScreenTextures();
   if (m_storage) {
     m_storage->Clear(false);
     m_storage.reset();
@@ -81,11 +102,6 @@ void CVyGLPlatformContextCommon::ReleaseGLObjects()
   if (m_staticVBOs)
     m_staticVBOs->Clear();
   m_staticVBOs.reset();
-  for (auto& entry : m_texturePool) {
-    for (GLuint name : entry.second)
-      VY_GL(m_gl->glDeleteTextures(1, &name));
-  }
-  m_texturePool.clear();
 }
 
 void CVyGLPlatformContextCommon::ReleaseGLAPI()
@@ -93,6 +109,7 @@ void CVyGLPlatformContextCommon::ReleaseGLAPI()
   std::optional<VyGLNoDeleteScope> away;
   if (!m_release)
     away.emplace();
+  ReleaseHeldObjects();
   m_storage.reset();
   m_staticVBOs.reset();
   m_gl.reset();
@@ -101,8 +118,10 @@ void CVyGLPlatformContextCommon::ReleaseGLAPI()
 
 void CVyGLPlatformContextCommon::InitialiseGL()
 {
+  if (m_initialised)
+    return;
+  std::lock_guard<std::mutex> lock(VyOpenGLInitMutex());
   try {
-    std::lock_guard<std::mutex> lock(VyOpenGLInitMutex());
     m_gl = CreateGLAPI();
     m_staticVBOs.reset();
     if (m_gl) {
@@ -113,9 +132,13 @@ void CVyGLPlatformContextCommon::InitialiseGL()
     m_storage = std::make_unique<CVyGLVBODataStorage>(this);
     m_initialised = m_gl != nullptr;
   } catch (const opengl_error& e) {
+    // Reported and passed on; the context stays uninitialised, so the next request tries again.
     fnCheckGlError(nullptr, 0, e.what());
+    m_initialised = false;
+    SetDbgGlCheck(false);
     throw;
   }
+  SetDbgGlCheck(false);
 }
 
 CVyGL& CVyGLPlatformContextCommon::GetGLAPI() { return *GetGLAPIptr(); }
@@ -131,6 +154,7 @@ void CVyGLPlatformContextCommon::ShrinkGLData()
 {
   if (!IsActive())
     return;
+  CheckForRemove(true);
   if (m_storage)
     m_storage->Clear(true);
   if (m_staticVBOs)
@@ -153,39 +177,150 @@ CVyGLFrameBufferImpl* CVyGLPlatformContextCommon::CreateGLBuffer() { return new 
 CVyGLFrameBufferImpl* CVyGLPlatformContextCommon::CreateGLBuffer(CVyDisplayContext* display, int width,
                                                                  int height, int)
 {
+  if (width <= 0)
+    width = 100;
+  if (height <= 0)
+    height = 100;
+  auto* gl = dynamic_cast<CVyGLDisplayContext*>(display);
+  CVyGLPlatformContextCommon* shown = gl ? gl->GetGLPlatformContext() : nullptr;
+  if (gl && shown && !shown->IsActive())
+    gl->makeCurrent();
+  // Without its context current a buffer would be made in another context's names.
   if (!IsActive())
     return nullptr;
   auto buffer = std::make_unique<CVyGLFrameBufferImpl>(this);
-  if (!buffer->CreateBuffer(width < 1 ? 100 : width, height < 1 ? 100 : height,
-                            CVyGLBuffer::kFrameBufferObject, display))
+  if (!buffer->CreateBuffer(width, height, CVyGLBuffer::kFrameBufferObject, display))
     return nullptr;
   return buffer.release();
 }
 
-GLuint CVyGLPlatformContextCommon::GetNewTexture(int width, int height, bool flag)
+void CVyGLPlatformContextCommon::UpdatePaintBuffer(CVyDisplayContext* display)
 {
-  std::vector<GLuint>& free = m_texturePool[TextureKey{width, height, flag}];
+  auto* gl = dynamic_cast<CVyGLDisplayContext*>(display);
+  if (!gl)
+    return;
+  const int width = gl->GetGLWidth();
+  const int height = gl->GetGLHeight();
+  if (m_paintBuffer && width == m_paintWidth && height == m_paintHeight)
+    return;
+  int options = 0;
+  if (CVySystemServices* hub = GetVySystemServices())
+    if (auto* host = dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()))
+      options = host->getDISPLAYOPTIONS();
+  m_paintBuffer.reset();
+  m_paintBuffer.reset(CreateGLBuffer(display, width, height, options));
+  // A failed buffer leaves the size unstored, so that the next paint tries again.
+  if (m_paintBuffer) {
+    m_paintWidth = width;
+    m_paintHeight = height;
+  } else {
+    m_paintWidth = 0;
+    m_paintHeight = 0;
+  }
+}
+
+CVyGLCommonRenderer* CVyGLPlatformContextCommon::CreateGLRenderer(bool forTrackers, CVyGLCacheCommon*)
+{
+  return new CVyGLRendererWithVBO(this, forTrackers);
+}
+
+CVyGLTiledTexture* CVyGLPlatformContextCommon::CreateTiledTexture(int width, int height)
+{
+  return new CVyGLTiledTextureCommon(this, static_cast<unsigned long>(std::max(width, 0)),
+                                     static_cast<unsigned long>(std::max(height, 0)));
+}
+
+CVyGLTiledTexture* CVyGLPlatformContextCommon::GetTiledTexture(int width, int height)
+{
+  CheckForRemove(false);
+  m_tiledTextures.emplace_back(CreateTiledTexture(width, height));
+  return m_tiledTextures.back().get();
+}
+
+void CVyGLPlatformContextCommon::RemoveTiledTexture(CVyGLTiledTexture* texture)
+{
+  for (auto it = m_tiledTextures.begin(); it != m_tiledTextures.end(); ++it) {
+    if (it->get() == texture) {
+      m_removedTiledTextures.push_front(std::move(*it));
+      m_tiledTextures.erase(it);
+      return;
+    }
+  }
+}
+
+void CVyGLPlatformContextCommon::CheckForRemove(bool) { m_removedTiledTextures.clear(); }
+
+CVyGLTextureBuffer* CVyGLPlatformContextCommon::GetTextureBuffer()
+{
+  if (!m_textureBuffer)
+    m_textureBuffer = std::make_unique<CVyGLTextureBuffer>(this);
+  return m_textureBuffer.get();
+}
+
+void CVyGLPlatformContextCommon::CreateNewTextures(const TextureKey& key, int count, GLuint* names)
+{
+  if (count <= 0 || !names)
+    return;
+  CVyGL& gl = GetGLAPI();
+  VY_GL(gl.glGenTextures(count, names));
+  QOpenGLContext* current = QOpenGLContext::currentContext();
+  const GLint internal = current && current->isOpenGLES() ? GL_RGBA : 0x8058 /* GL_RGBA8 */;
+  const GLfloat filter = static_cast<GLfloat>(key.linear ? GL_LINEAR : GL_NEAREST);
+  for (int i = 0; i < count; ++i) {
+    gl.BindTexture2D(names[i]);
+    VY_GL(gl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter));
+    VY_GL(gl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter));
+    VY_GL(gl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLfloat>(GL_CLAMP_TO_EDGE)));
+    VY_GL(gl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLfloat>(GL_CLAMP_TO_EDGE)));
+    VY_GL(gl.glTexImage2D(GL_TEXTURE_2D, 0, internal, static_cast<GLsizei>(std::max(key.width, 1u)),
+                          static_cast<GLsizei>(std::max(key.height, 1u)), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                          nullptr));
+  }
+  gl.BindTexture2D(0);
+}
+
+GLuint CVyGLPlatformContextCommon::GetNewTexture(unsigned width, unsigned height, bool linear)
+{
+  const TextureKey key{width, height, linear};
+  std::vector<GLuint>& free = m_texturePool[key];
   if (!free.empty()) {
     const GLuint name = free.back();
     free.pop_back();
     return name;
   }
-  CVyGL& gl = GetGLAPI();
-  GLuint name = 0;
-  VY_GL(gl.glGenTextures(1, &name));
-  VY_GL(gl.glBindTexture(GL_TEXTURE_2D, name));
-  VY_GL(gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, std::max(width, 1), std::max(height, 1), 0, GL_RGBA,
-                        GL_UNSIGNED_BYTE, nullptr));
-  VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
-  VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
-  VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
-  VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
-  VY_GL(gl.glBindTexture(GL_TEXTURE_2D, 0));
-  return name;
+  GLuint names[2] = {0, 0};
+  CreateNewTextures(key, 2, names);
+  free.push_back(names[1]);
+  return names[0];
 }
 
-void CVyGLPlatformContextCommon::FreeTexture(GLuint name, int width, int height, bool flag)
+void CVyGLPlatformContextCommon::FreeTexture(GLuint name, unsigned width, unsigned height, bool linear)
 {
-  if (name != 0)
-    m_texturePool[TextureKey{width, height, flag}].push_back(name);
+  if (name == 0)
+    return;
+  auto it = m_texturePool.find(TextureKey{width, height, linear});
+  if (it != m_texturePool.end()) {
+    it->second.push_back(name);
+    return;
+  }
+  // The pool was emptied meanwhile: the texture goes at once (never from a foreign context).
+  if (m_gl && m_release && VyGLCanDeleteObjects())
+    VY_GL(m_gl->glDeleteTextures(1, &name));
+}
+
+void CVyGLPlatformContextCommon::ClearScreenTextures()
+{
+  if (m_gl && m_release && VyGLCanDeleteObjects()) {
+    for (auto& entry : m_texturePool) {
+      if (!entry.second.empty())
+        VY_GL(m_gl->glDeleteTextures(static_cast<GLsizei>(entry.second.size()), entry.second.data()));
+    }
+  }
+  m_texturePool.clear();
+}
+
+int CVyGLPlatformContextCommon::GetFreeTextureCount(unsigned width, unsigned height, bool linear) const
+{
+  auto it = m_texturePool.find(TextureKey{width, height, linear});
+  return it == m_texturePool.end() ? -1 : static_cast<int>(it->second.size());
 }

@@ -388,13 +388,13 @@ CVyGLTextureWrap::CVyGLTextureWrap(CVyGLPlatformContextCommon* context, uint32_t
   : m_flag(flag), m_width(width), m_height(height), m_context(context)
 {
   if (m_context)
-    m_texture = m_context->GetNewTexture(static_cast<int>(width), static_cast<int>(height), flag);
+    m_texture = m_context->GetNewTexture(width, height, flag);
 }
 
 CVyGLTextureWrap::~CVyGLTextureWrap()
 {
   if (m_context && m_texture != 0)
-    m_context->FreeTexture(m_texture, static_cast<int>(m_width), static_cast<int>(m_height), m_flag);
+    m_context->FreeTexture(m_texture, m_width, m_height, m_flag);
 }
 
 CVyShaderChanger::CVyShaderChanger(CVyGL* gl, CVyGLShaderProgramCommon* program, GLenum mode) : m_gl(gl)

@@ -28,4 +28,10 @@ public:
   CVyRenderBaseGateImpl* CreateCompatibilityProfileGate() override;
 
   CVyPreferencesSystem* GetSystemPreferences() override;
+
+  // After the main window exists: off-screen OpenGL contexts made ahead for prints, when an
+  // OpenGL device's gate is installed and the window system gives OpenGL; noted in the log.
+  static void ReserveOffscreenContexts();
+  // At shutdown, on the main thread, while the gate still stands: every off-screen context goes.
+  static void ReleaseOffscreenContexts();
 };

@@ -54,6 +54,18 @@ bool CVyGLTiledTexture::SetSize(int width, int height, int maxTextureSize)
   return true;
 }
 
+void CVyGLTiledTexture::SetLayout(int width, int height, int tileWidth, int tileHeight, int tilesX,
+                                  int tilesY)
+{
+  m_width = std::max(width, 0);
+  m_height = std::max(height, 0);
+  m_tileWidth = std::max(tileWidth, 0);
+  m_tileHeight = std::max(tileHeight, 0);
+  m_tilesX = std::max(tilesX, 0);
+  m_tilesY = std::max(tilesY, 0);
+  m_names.assign(static_cast<size_t>(m_tilesX) * static_cast<size_t>(m_tilesY), 0u);
+}
+
 int CVyGLTiledTexture::index(int column, int row) const
 {
   if (column < 0 || row < 0 || column >= m_tilesX || row >= m_tilesY)

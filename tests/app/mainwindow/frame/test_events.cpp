@@ -10,7 +10,7 @@
 #include "cvycloudstorageprotocolhandler.h"
 #include "cvycustomevent.h"
 #include "cvyutils.h"
-#include "cvyglprintcontext.h"
+#include "cvyglprintcontextbase.h"
 #include "mainwindowtestsupport.h"
 
 using namespace noru::test::mainwindow;
@@ -140,10 +140,10 @@ TEST_F(MainWindowTest, AnUpdateWaitsWhilePrintingHoldsTheContextAndIsDeferred)
   int deferred = 0;
   QObject::connect(window.get(), &CVyMainWindowImpl::deferredUpdateRequested, [&deferred] { ++deferred; });
   EventTypeRecorder recorder(window.get());
-  ASSERT_TRUE(CVyGLPrintContext::m_angleSemaphore.tryAcquire(1));
+  ASSERT_TRUE(CVyGLPrintContextBase::m_angleSemaphore.tryAcquire(1));
   QEvent update(QEvent::UpdateRequest);
   EXPECT_TRUE(QCoreApplication::sendEvent(window.get(), &update));
-  CVyGLPrintContext::m_angleSemaphore.release(1);
+  CVyGLPrintContextBase::m_angleSemaphore.release(1);
   QCoreApplication::processEvents();
   EXPECT_TRUE(recorder.saw(1285));
   EXPECT_EQ(deferred, 1);
@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, AnUpdateWaitsWhilePrintingHoldsTheContextAndIsDeferred)
   // With the context free the update passes and gives the unit back.
   QEvent again(QEvent::UpdateRequest);
   QCoreApplication::sendEvent(window.get(), &again);
-  EXPECT_EQ(CVyGLPrintContext::m_angleSemaphore.available(), 1);
+  EXPECT_EQ(CVyGLPrintContextBase::m_angleSemaphore.available(), 1);
 }
 
 TEST_F(MainWindowTest, CloseOrQuitClosesTheSubjectThenQueuesExitOrEnds)

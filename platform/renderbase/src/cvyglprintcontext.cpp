@@ -1,3 +1,0 @@
-#include "cvyglprintcontext.h"
-
-QSemaphore CVyGLPrintContext::m_angleSemaphore(1);

@@ -1,0 +1,3 @@
+#include "cvyglprintcontextbase.h"
+
+QSemaphore CVyGLPrintContextBase::m_angleSemaphore(1);

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+#include "cvydisplaydevice.h"
+#include "cvygldisplaycontext.h"
+#include "cvyoverallqopenglwidget.h"
+#include "cvygsgroupeddata.h"
+#include "glcommon_export.h"
+
+class CVyGLBufferCommon;
+class CVyGLPlatformContextCommon;
+class CVyGsMetafileContext;
+
+// The display context of a document window drawn with OpenGL: the drawing window widget that it
+// puts into the document window and takes away with itself.
+class GLCOMMON_EXPORT CVyGLWindowDisplayContext : public CVyGLDisplayContext
+{
+public:
+  CVyGLWindowDisplayContext(QWidget* documentWindow, CVyDocument* document);
+  ~CVyGLWindowDisplayContext() override;
+
+  CVyOverallQOpenGLWidget* GetGLWidget() const { return m_widget.data(); }
+  QWidget* GetWidget() const override;
+  int GetWidth() const override { return m_width; }
+  int GetHeight() const override { return m_height; }
+  void Resize(int width, int height) override;
+  // The window draws straight to the screen: the picture is a token pixel that only says the
+  // context has a surface to show.
+  QImage& GetPicture() override { return m_token; }
+  // The window as it paints now, at the asked size; null without a window or for a bad size.
+  QImage GetScreenPicture(int width, int height) override;
+  void SetDevice(CVyDisplayDevice* device) override;
+  void RequestRepaint() override;
+  void OnDocumentDestroyed() override;
+
+  CVyGLPlatformContextCommon* GetGLPlatformContext() const override;
+  int GetGLWidth() const override;
+  int GetGLHeight() const override;
+  bool makeCurrent() override;
+
+private:
+  QPointer<CVyOverallQOpenGLWidget> m_widget;
+  int m_width = 0;
+  int m_height = 0;
+  QImage m_token{1, 1, QImage::Format_ARGB32_Premultiplied};
+};
+
+// The display device of a document whose window draws with OpenGL. The framework decides what
+// is drawn; the device puts the screen together: background, the paper of a paper layout, the
+// drawing of each view through a renderer of the window's platform context, and the trackers.
+// The drawing's geometry is kept in vertex buffers between frames, so that a redraw after a
+// zoom or pan only draws.
+class GLCOMMON_EXPORT CVyGLDisplayDevice : public CVyDisplayDevice
+{
+public:
+  // Draw-context kinds: the scene of a view, the trackers.
+  static constexpr int kSceneContext = 2;
+  static constexpr int kTrackerContext = 4;
+  static constexpr int kOutsideContext = 10;
+
+  CVyGLDisplayDevice(CVyDocument* document, CVyDisplayContext* context);
+  ~CVyGLDisplayDevice() override;
+
+  // A new draw context of the kind (owned by the caller): 2 and 4 a display renderer for the
+  // given display context (the device's own when null); any other kind none.
+  CVyGsMetafileContext* CreateDrawContext(int type, CVyDisplayContext* display = nullptr, int = 0);
+  int GetCurrentRenderEngine() const { return 2; }
+
+  // Tracker flags of a composition: bit 0 the trackers are drawn (the window draws them with
+  // its painter over the picture), bit 1 the device draws them with a painter itself.
+  static constexpr int kTrackersGL = 1;
+  static constexpr int kTrackersPainter = 2;
+  // Puts the screen together in the bound target buffer (the context current).
+  void ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCommon* target, int trackerFlags);
+
+  void DrawingChanged() override;
+  // The window's platform context goes: the device lets its buffers go while the context is
+  // still current (alive), or forgets them when they went with an earlier context.
+  void ReleaseGLData(bool alive);
+  // The highlighted entities (the pick-first set) over the composed picture, dashed, as the
+  // painter device shows them; the OpenGL geometry leaves them out.
+  void DrawHighlighted(QPainter& painter);
+  const std::vector<OdDbObjectId>& GetHighlighted() const { return m_highlighted; }
+
+  // The palette layer: at most count colours (never more than 256) are taken, the rest comes
+  // from the standard palette of the background the first colour names.
+  void setLogicalPalette(const ODCOLORREF* colors, int count);
+  const ODCOLORREF* getLogicalPalette(int& count) const;
+
+  // For diagnostics and tests: compositions made, passes that drew trackers, and the segments
+  // of the geometry the vertex buffers hold.
+  int GetCompositions() const { return m_compositions; }
+  int GetTrackerPasses() const { return m_trackerPasses; }
+  size_t GetCachedSegments() const { return m_segments; }
+  // Times of the last geometry build and the last composition, in milliseconds.
+  double GetLastBuildMs() const { return m_lastBuildMs; }
+
+protected:
+  // The framework's update: nothing is painted here, the next composition draws.
+  QImage RenderPicture(const CVyViewDrawInfo& info, CVyViewImpl* view,
+                       const std::vector<OdDbObjectId>* highlighted) override;
+
+private:
+  CVyGLDisplayContext* glContext() const;
+  // Turns the drawing's model space into line nodes, fine enough for the pixel size (world units).
+  void buildGeometry(double pixelSize);
+  void releaseGeometry();
+  void drawView(CVyViewImpl* view, int width, int height);
+
+  std::unique_ptr<CVyGsGroupedDataManager> m_geometry;
+  std::vector<CVyGsGroupedDataPtr> m_nodes;
+  OdGeExtents3d m_geometryExtents;
+  bool m_geometryStale = true;
+  double m_geometryPixel = 0.0;
+  OdDbDatabase* m_geometryOf = nullptr;
+  CVyGLPlatformContextCommon* m_geometryContext = nullptr;
+  size_t m_segments = 0;
+  int m_entities = 0;
+  int m_passes = 0;
+  int m_compositions = 0;
+  int m_trackerPasses = 0;
+  double m_lastBuildMs = 0.0;
+  std::vector<ODCOLORREF> m_logicalPalette;
+  std::vector<OdDbObjectId> m_highlighted;
+};

@@ -1,0 +1,636 @@
+#include "cvygldisplaydevice.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+
+#include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
+#include "DbEntity.h"
+#include "DbLayerTableRecord.h"
+#include "Gi/GiBaseVectorizer.h"
+#include "Gi/GiGeometrySimplifier.h"
+#include "RxObjectImpl.h"
+#include "cglcommongate.h"
+#include "cvyaccessors.h"
+#include "cvydocument.h"
+#include "cvygdidisplay.h"
+#include "cvygl.h"
+#include "cvygldisplayrenderer.h"
+#include "cvyglframebuffer.h"
+#include "cvyglimplcommon.h"
+#include "cvyglplatformcontextcommon.h"
+#include "cvyglrenderer.h"
+#include "cvyhostappservices.h"
+#include "cvysystemservices.h"
+#include "cvyoverallqopenglwidget.h"
+#include "cvyviewdrawinfo.h"
+#include "cvyviewimpl.h"
+#include "vyglcall.h"
+
+namespace
+{
+// Vertices of one node: the storage addresses a node's vertices with 16-bit indices.
+constexpr size_t kNodeVertices = 60000;
+// A diagnostic switch: each composition is written to standard error.
+bool tracePasses()
+{
+  static const bool on = !qEnvironmentVariableIsEmpty("NORU_RENDER_TRACE");
+  return on;
+}
+
+// A zoom that makes pixels this much finer than the geometry was made for makes it anew.
+constexpr double kRefineRatio = 4.0;
+
+// Triangles of a simple polygon (ear clipping in XY); a polygon the clipping cannot finish is
+// fanned from its first point.
+std::vector<OdUInt32> triangulate(const std::vector<OdGePoint3d>& p)
+{
+  std::vector<OdUInt32> out;
+  const size_t n = p.size();
+  if (n < 3)
+    return out;
+  double area = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    const OdGePoint3d& a = p[i];
+    const OdGePoint3d& b = p[(i + 1) % n];
+    area += a.x * b.y - b.x * a.y;
+  }
+  const double orientation = area >= 0.0 ? 1.0 : -1.0;
+  auto cross = [&](OdUInt32 a, OdUInt32 b, OdUInt32 c) {
+    return ((p[b].x - p[a].x) * (p[c].y - p[a].y) - (p[b].y - p[a].y) * (p[c].x - p[a].x)) * orientation;
+  };
+  std::vector<OdUInt32> ring(n);
+  for (size_t i = 0; i < n; ++i)
+    ring[i] = static_cast<OdUInt32>(i);
+  size_t guard = 0;
+  while (ring.size() > 3 && guard < 4 * n * n && n <= 20000) {
+    bool clipped = false;
+    for (size_t i = 0; i < ring.size(); ++i, ++guard) {
+      const OdUInt32 a = ring[(i + ring.size() - 1) % ring.size()], b = ring[i],
+                     c = ring[(i + 1) % ring.size()];
+      if (cross(a, b, c) <= 0.0)
+        continue;
+      bool inside = false;
+      for (OdUInt32 q : ring) {
+        if (q == a || q == b || q == c)
+          continue;
+        if (cross(a, b, q) >= 0.0 && cross(b, c, q) >= 0.0 && cross(c, a, q) >= 0.0) {
+          inside = true;
+          break;
+        }
+      }
+      if (inside)
+        continue;
+      out.insert(out.end(), {a, b, c});
+      ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
+      clipped = true;
+      break;
+    }
+    if (!clipped)
+      break;
+  }
+  if (ring.size() == 3) {
+    out.insert(out.end(), {ring[0], ring[1], ring[2]});
+    return out;
+  }
+  out.clear();
+  for (size_t i = 1; i + 1 < n; ++i)
+    out.insert(out.end(), {0u, static_cast<OdUInt32>(i), static_cast<OdUInt32>(i + 1)});
+  return out;
+}
+
+// Collects what the vectorizer makes of the drawing in world coordinates with the colour of its
+// traits (red in the low byte, opaque): strokes as line segments, cut into the dashes of their
+// linetype, and filled areas as triangles.
+class LineCollector : public OdGiGeometrySimplifier
+{
+public:
+  struct Node
+  {
+    std::vector<OdGePoint3d> points;
+    std::vector<OdUInt32> colors;
+    std::vector<OdUInt32> indices;
+  };
+
+  void polylineOut(OdInt32 count, const OdGePoint3d* points) override
+  {
+    if (count < 1 || !points)
+      return;
+    if (count == 1) {
+      add(points[0], points[0]);
+      return;
+    }
+    if (dashes.empty()) {
+      for (OdInt32 i = 1; i < count; ++i)
+        add(points[i - 1], points[i]);
+      return;
+    }
+    // The pattern runs on from segment to segment of one polyline.
+    size_t element = 0;
+    double left = std::fabs(dashes[0]);
+    for (OdInt32 i = 1; i < count; ++i) {
+      const OdGeVector3d along = points[i] - points[i - 1];
+      const double length = along.length();
+      if (length <= 0.0)
+        continue;
+      const OdGeVector3d unit = along / length;
+      double at = 0.0;
+      while (at < length) {
+        const double piece = std::min(left, length - at);
+        if (dashes[element] >= 0.0)
+          add(points[i - 1] + unit * at, points[i - 1] + unit * (at + piece));
+        at += piece;
+        left -= piece;
+        if (left <= 1e-12) {
+          element = (element + 1) % dashes.size();
+          left = std::fabs(dashes[element]);
+        }
+      }
+    }
+  }
+  void polygonOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d*) override
+  {
+    if (count < 2 || !points)
+      return;
+    std::vector<OdGePoint3d> ring(points, points + count);
+    if (ring.size() > 2 && ring.front().isEqualTo(ring.back()))
+      ring.pop_back();
+    if (fill && ring.size() >= 3) {
+      const std::vector<OdUInt32> triangles = triangulate(ring);
+      if (!triangles.empty()) {
+        Node& node = room(triangleNodes, currentTriangles, ring.size());
+        const OdUInt32 base = static_cast<OdUInt32>(node.points.size());
+        node.points.insert(node.points.end(), ring.begin(), ring.end());
+        node.colors.insert(node.colors.end(), ring.size(), color);
+        for (OdUInt32 index : triangles)
+          node.indices.push_back(base + index);
+        for (const OdGePoint3d& q : ring)
+          extents.addPoint(q);
+      }
+      // The edge in a solid stroke, as the painter draws it.
+      const std::vector<double> pattern = std::move(dashes);
+      dashes.clear();
+      polylineOut(static_cast<OdInt32>(ring.size()), ring.data());
+      add(ring.back(), ring.front());
+      dashes = pattern;
+      return;
+    }
+    ring.push_back(ring.front());
+    polylineOut(static_cast<OdInt32>(ring.size()), ring.data());
+  }
+
+  void add(const OdGePoint3d& a, const OdGePoint3d& b)
+  {
+    Node& node = room(lineNodes, currentLines, 2);
+    const OdUInt32 first = static_cast<OdUInt32>(node.points.size());
+    node.points.push_back(a);
+    node.points.push_back(b);
+    node.colors.push_back(color);
+    node.colors.push_back(color);
+    node.indices.push_back(first);
+    node.indices.push_back(first + 1);
+    extents.addPoint(a);
+    extents.addPoint(b);
+    ++segments;
+  }
+
+  std::vector<Node> lineNodes;
+  std::vector<Node> triangleNodes;
+  OdUInt32 color = 0xFFFFFFFFu;
+  // World lengths of the current linetype (dashes positive, gaps negative); empty: continuous.
+  std::vector<double> dashes;
+  bool fill = false;
+  OdGeExtents3d extents;
+  size_t segments = 0;
+
+private:
+  // The node the next vertices go into; a new one when they would not fit.
+  Node& room(std::vector<Node>& nodes, size_t& current, size_t vertices)
+  {
+    if (nodes.empty() || nodes[current].points.size() + vertices > kNodeVertices) {
+      nodes.emplace_back();
+      current = nodes.size() - 1;
+    }
+    return nodes[current];
+  }
+  size_t currentLines = 0;
+  size_t currentTriangles = 0;
+};
+
+class GeometryVectorizer : public OdGiBaseVectorizer
+{
+public:
+  GeometryVectorizer(LineCollector& output, const ODCOLORREF* palette, OdDbDatabase* db, double pixelSize)
+    : m_output(output), m_palette(palette), m_pixel(pixelSize)
+  {
+    m_context = OdRxObjectImpl<OdGiContextForDbDatabase>::createObject();
+    m_context->setDatabase(db);
+    setContext(m_context.get());
+    setOutput(&m_output);
+    // Chords within half a pixel of their curves.
+    m_output.setDeviation(std::max(pixelSize * 0.5, 1e-9));
+  }
+
+protected:
+  void onTraitsModified() override
+  {
+    const OdGiEffectiveTraits& traits = effectiveTraits();
+    ODCOLORREF color = m_palette[7];
+    if (traits.color.isByColor()) {
+      color = ODRGB(traits.color.red(), traits.color.green(), traits.color.blue());
+    } else if (traits.color.isByACI()) {
+      int index = std::abs(traits.color.colorIndex());
+      if (index < 1 || index > 255)
+        index = 7;
+      color = m_palette[index];
+    }
+    m_output.color = 0xFF000000u | (color & 0x00FFFFFFu);
+    m_output.fill = traits.fillType == kOdGiFillAlways;
+    m_output.dashes.clear();
+    if (traits.dashed)
+      m_output.dashes = {4.0 * m_pixel, -2.0 * m_pixel};
+    else
+      applyLinetype(traits);
+  }
+
+private:
+  // The linetype's dashes in world lengths; a pattern too fine or too coarse to see on screen
+  // draws continuous, and a dot is a pixel long.
+  void applyLinetype(const OdGiEffectiveTraits& traits)
+  {
+    if (traits.linetype.isNull())
+      return;
+    const std::vector<double> pattern = m_context->linetypePattern(traits.linetype);
+    if (pattern.empty())
+      return;
+    double scale = traits.linetypeScale;
+    if (OdDbDatabase* db = m_context->database())
+      scale *= db->getLTSCALE() > 0.0 ? db->getLTSCALE() : 1.0;
+    double total = 0.0;
+    std::vector<double> dashes;
+    for (double length : pattern) {
+      const bool dash = length >= 0.0;
+      const double world = std::max(std::fabs(length) * scale, dash ? m_pixel : 0.0);
+      total += world;
+      dashes.push_back(dash ? world : -world);
+    }
+    const double pixels = total / m_pixel;
+    if (pixels < 4.0 || pixels > 1e5)
+      return;
+    m_output.dashes = dashes;
+  }
+
+  LineCollector& m_output;
+  const ODCOLORREF* m_palette;
+  double m_pixel;
+  OdGiContextForDbDatabasePtr m_context;
+};
+} // namespace
+
+CVyGLDisplayDevice::CVyGLDisplayDevice(CVyDocument* document, CVyDisplayContext* context)
+  : CVyDisplayDevice(document, context)
+{
+  SetDeviceType(0);
+}
+
+CVyGLDisplayDevice::~CVyGLDisplayDevice()
+{
+  CVyGLDisplayContext* context = glContext();
+  if (context && context->makeCurrent())
+    releaseGeometry();
+  else
+    (void)m_geometry.release(); // its buffers went with their context
+}
+
+CVyGLDisplayContext* CVyGLDisplayDevice::glContext() const
+{
+  return dynamic_cast<CVyGLDisplayContext*>(GetDisplayContext());
+}
+
+CVyGsMetafileContext* CVyGLDisplayDevice::CreateDrawContext(int type, CVyDisplayContext* display, int)
+{
+  if (type != kSceneContext && type != kTrackerContext)
+    return nullptr;
+  auto* context = dynamic_cast<CVyGLDisplayContext*>(display ? display : GetDisplayContext());
+  return new CVyGLDisplayRenderer(type == kTrackerContext, context);
+}
+
+QImage CVyGLDisplayDevice::RenderPicture(const CVyViewDrawInfo&, CVyViewImpl*,
+                                         const std::vector<OdDbObjectId>* highlighted)
+{
+  // A change of the highlighted set makes the geometry anew without them.
+  std::vector<OdDbObjectId> lit = highlighted ? *highlighted : std::vector<OdDbObjectId>();
+  std::sort(lit.begin(), lit.end());
+  if (lit != m_highlighted) {
+    m_highlighted = std::move(lit);
+    m_geometryStale = true;
+  }
+  CVyDisplayContext* context = GetDisplayContext();
+  return context ? context->GetPicture() : QImage();
+}
+
+void CVyGLDisplayDevice::DrawHighlighted(QPainter& painter)
+{
+  CVyViewImpl* view = GetMaximizedView() ? GetMaximizedView() : GetActiveView();
+  if (m_highlighted.empty() || !view)
+    return;
+  CVyGDIContext context(false, &painter, GetVyDocument(), view);
+  context.SetWorldToDevice(view->worldToDevice());
+  context.SetPalette(GetPalette());
+  for (const OdDbObjectId& id : m_highlighted) {
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    if (!entity.isNull())
+      context.DrawEntity(entity.get(), CVyGDIContext::kHighlighted);
+  }
+}
+
+void CVyGLDisplayDevice::DrawingChanged()
+{
+  m_geometryStale = true;
+  CVyDisplayDevice::DrawingChanged();
+}
+
+void CVyGLDisplayDevice::ReleaseGLData(bool alive)
+{
+  if (!alive)
+    m_geometryContext = nullptr;
+  releaseGeometry();
+  m_geometryStale = true;
+}
+
+void CVyGLDisplayDevice::releaseGeometry()
+{
+  if (m_geometry && m_geometryContext)
+    m_geometryContext->DataManagerDestroyed();
+  m_nodes.clear();
+  m_geometry.reset();
+  m_geometryContext = nullptr;
+  m_segments = 0;
+}
+
+void CVyGLDisplayDevice::buildGeometry(double pixelSize)
+{
+  QElapsedTimer clock;
+  clock.start();
+  releaseGeometry();
+  m_geometryStale = false;
+  m_geometryPixel = pixelSize;
+  m_geometryOf = GetDatabase();
+  m_geometryExtents = OdGeExtents3d();
+  CVyGLDisplayContext* context = glContext();
+  m_geometryContext = context ? context->GetGLPlatformContext() : nullptr;
+  m_entities = 0;
+  m_geometry = std::make_unique<CVyGsGroupedDataManager>();
+  m_geometry->SetPlatformContext(m_geometryContext);
+  OdDbDatabase* db = m_geometryOf;
+  OdDbBlockTableRecordPtr space =
+    db ? OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject()) : OdDbBlockTableRecordPtr();
+  if (space.isNull())
+    return;
+  LineCollector lines;
+  GeometryVectorizer draw(lines, GetPalette(), db, std::max(pixelSize, 1e-9));
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+    if (!m_highlighted.empty() &&
+        std::binary_search(m_highlighted.begin(), m_highlighted.end(), it->objectId()))
+      continue;
+    OdDbEntityPtr entity = it->entity();
+    if (entity.isNull())
+      continue;
+    draw.doDraw(entity.get());
+    ++m_entities;
+  }
+  const auto store = [&](std::vector<LineCollector::Node>& nodes, CVyIndexedVertexData::Kind kind) {
+    for (LineCollector::Node& n : nodes) {
+      auto node = std::make_shared<CVyGsGroupedData>();
+      node->m_points = std::make_shared<const std::vector<OdGePoint3d>>(std::move(n.points));
+      node->m_colors = std::make_shared<const std::vector<OdUInt32>>(std::move(n.colors));
+      node->m_indices = std::make_shared<const std::vector<OdUInt32>>(std::move(n.indices));
+      node->m_kind = kind;
+      m_geometry->AddNode(0, node);
+      m_nodes.push_back(node);
+    }
+  };
+  // Filled areas first, so that strokes lie over them.
+  store(lines.triangleNodes, CVyIndexedVertexData::kTriangles);
+  store(lines.lineNodes, CVyIndexedVertexData::kLines);
+  m_geometryExtents = lines.extents;
+  m_segments = lines.segments;
+  m_lastBuildMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
+{
+  CVyGLDisplayContext* context = glContext();
+  CVyGLPlatformContextCommon* platform = context ? context->GetGLPlatformContext() : nullptr;
+  if (!platform || !view || width <= 0 || height <= 0)
+    return;
+  const double pixels = view->PixelsPerUnit();
+  const double pixelSize = pixels > 0.0 ? 1.0 / pixels : 1.0;
+  if (m_geometryStale || !m_geometry || m_geometryOf != GetDatabase() || m_geometryContext != platform ||
+      pixelSize * kRefineRatio < m_geometryPixel)
+    buildGeometry(pixelSize);
+  CVyViewDrawInfo info;
+  info.InitializeOutputSize(width, height);
+  info.InitializePalette(GetBackgroundColor());
+  info.InitializeDatabase(GetDatabase());
+  info.InitializeFromVyView(view);
+  info.InitializeOutputSize(width, height);
+  info.AllowHardwareTransformations(true);
+  info.m_extents = m_geometryExtents;
+
+  std::unique_ptr<CVyGsMetafileContext> drawContext(CreateDrawContext(kSceneContext, context));
+  auto* display = static_cast<CVyGLDisplayRenderer*>(drawContext.get());
+  auto* renderer = dynamic_cast<CVyGLRenderer*>(display->GetInnerRenderer());
+  if (!renderer)
+    return;
+  renderer->SetGroupedDataManager(m_geometry.get());
+  SetSceneUpdatingActive(true);
+  display->AdjustBeforeUpdate(this, info, view);
+  display->BeginUpdate(info);
+  // The pass projects eye coordinates; the geometry is kept in world coordinates.
+  if (CVyGLImplCommon* gl = renderer->GetGL()) {
+    const OdGeMatrix3d worldToEye = info.GetWorldToEye().transpose();
+    gl->SetModelViewMatrix(&worldToEye[0][0]);
+  }
+  for (const CVyGsGroupedDataPtr& node : m_nodes)
+    renderer->DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
+  display->EndUpdate();
+  SetSceneUpdatingActive(false);
+  ++m_passes;
+  if (tracePasses())
+    std::fprintf(stderr, "noru: render pass %d: %dx%d, %d entities, %d draw hooks\n", m_passes, width, height,
+                 m_entities, GetDrawHookCount());
+}
+
+void CVyGLDisplayDevice::ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCommon* target,
+                                                int trackerFlags)
+{
+  CVyGLDisplayContext* context = glContext();
+  CVyGLPlatformContextCommon* platform = context ? context->GetGLPlatformContext() : nullptr;
+  if (!platform || !target)
+    return;
+  ++m_compositions;
+  CVyGL& gl = platform->GetGLAPI();
+  const int w = context->GetGLWidth();
+  const int h = context->GetGLHeight();
+  VY_GL(gl.glViewport(0, 0, w, h));
+  target->ClearBackground(0xFF000000u | (GetBackgroundColor() & 0x00FFFFFFu));
+  if (viewPictures) {
+    CVyViewImpl* view = GetMaximizedView() ? GetMaximizedView() : GetActiveView();
+    drawView(view, w, h);
+    target->Bind();
+  }
+  if (trackerFlags != 0)
+    ++m_trackerPasses;
+  if (tracePasses())
+    std::fprintf(stderr, "noru: GL composition %d: %dx%d, %zu segments, %zu highlighted\n", m_compositions, w,
+                 h, m_segments, m_highlighted.size());
+}
+
+void CVyGLDisplayDevice::setLogicalPalette(const ODCOLORREF* colors, int count)
+{
+  const int n = colors ? std::min(std::max(count, 0), 256) : 0;
+  const ODCOLORREF background = n > 0 ? colors[0] : GetBackgroundColor();
+  const ODCOLORREF* standard = odcmAcadPalette(background & 0x00FFFFFFu);
+  m_logicalPalette.assign(standard, standard + 256);
+  std::copy(colors, colors + n, m_logicalPalette.begin());
+  SetBackgroundColor(m_logicalPalette[0]);
+}
+
+const ODCOLORREF* CVyGLDisplayDevice::getLogicalPalette(int& count) const
+{
+  count = 256;
+  return m_logicalPalette.empty() ? GetPalette() : m_logicalPalette.data();
+}
+
+// The display context of a document window --------------------------------------------------
+
+CVyGLWindowDisplayContext::CVyGLWindowDisplayContext(QWidget* documentWindow, CVyDocument* document)
+  : m_widget(new CVyOverallQOpenGLWidget(documentWindow, document))
+{
+  if (documentWindow) {
+    m_width = documentWindow->width();
+    m_height = documentWindow->height();
+  }
+  m_widget->show();
+}
+
+CVyGLWindowDisplayContext::~CVyGLWindowDisplayContext()
+{
+  // The window may be in the middle of its own event (a click that closed the drawing).
+  if (m_widget) {
+    m_widget->SetDevice(nullptr);
+    m_widget->OnDocumentDestroyed();
+    m_widget->hide();
+    m_widget->deleteLater();
+  }
+}
+
+QWidget* CVyGLWindowDisplayContext::GetWidget() const { return m_widget.data(); }
+
+void CVyGLWindowDisplayContext::Resize(int width, int height)
+{
+  m_width = std::max(width, 0);
+  m_height = std::max(height, 0);
+}
+
+QImage CVyGLWindowDisplayContext::GetScreenPicture(int width, int height)
+{
+  if (!m_widget || width <= 0 || height <= 0)
+    return QImage();
+  QImage picture = m_widget->grabFramebuffer();
+  if (picture.isNull())
+    return picture;
+  if (picture.width() == width && picture.height() == height)
+    return picture;
+  return picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void CVyGLWindowDisplayContext::SetDevice(CVyDisplayDevice* device)
+{
+  if (m_widget)
+    m_widget->SetDevice(device);
+}
+
+void CVyGLWindowDisplayContext::RequestRepaint()
+{
+  if (m_widget)
+    m_widget->update();
+}
+
+void CVyGLWindowDisplayContext::OnDocumentDestroyed()
+{
+  if (m_widget)
+    m_widget->OnDocumentDestroyed();
+}
+
+CVyGLPlatformContextCommon* CVyGLWindowDisplayContext::GetGLPlatformContext() const
+{
+  return m_widget ? m_widget->GetGLPlatformContext() : nullptr;
+}
+
+int CVyGLWindowDisplayContext::GetGLWidth() const { return m_widget ? m_widget->GetGLWidth() : 0; }
+int CVyGLWindowDisplayContext::GetGLHeight() const { return m_widget ? m_widget->GetGLHeight() : 0; }
+
+bool CVyGLWindowDisplayContext::makeCurrent()
+{
+  if (!m_widget || !m_widget->context())
+    return false;
+  m_widget->makeCurrent();
+  return true;
+}
+
+// The gate's side ---------------------------------------------------------------------------
+
+bool CGlcommonGate::CanDrawWithOpenGL()
+{
+  // Without a window system (a batch run headless) there is nothing to draw into.
+  static const bool usable = [] {
+    const QString platform = QGuiApplication::platformName();
+    if (platform.isEmpty() || platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+      return false;
+    QOpenGLContext probe;
+    probe.setFormat(QSurfaceFormat::defaultFormat());
+    return probe.create() && probe.isValid();
+  }();
+  return usable;
+}
+
+namespace
+{
+// DISPLAYOPTIONS asks for the painter device (read at every call).
+bool painterWanted()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  return host && (host->getDISPLAYOPTIONS() & CGlcommonGate::kPainterDevice);
+}
+} // namespace
+
+CVyDisplayContext* CGlcommonGate::CreateDisplayContext(QWidget* documentWindow, CVyDocument* document,
+                                                       int type)
+{
+  if (painterWanted())
+    type = 1;
+  if (tracePasses())
+    std::fprintf(stderr, "noru: display context for device type %d (OpenGL usable: %d)\n", type,
+                 CanDrawWithOpenGL() ? 1 : 0);
+  if (type == 0 && documentWindow && CanDrawWithOpenGL())
+    return new CVyGLWindowDisplayContext(documentWindow, document);
+  return CVyRenderBaseGateImpl::CreateDisplayContext(documentWindow, document, type);
+}
+
+CVyDisplayDevice* CGlcommonGate::CreateVyDisplayDevice(CVyDocument* document, CVyDisplayContext* context,
+                                                       int type)
+{
+  if (painterWanted())
+    type = 1;
+  if (type == 0 && dynamic_cast<CVyGLDisplayContext*>(context))
+    return new CVyGLDisplayDevice(document, context);
+  return CVyRenderBaseGateImpl::CreateVyDisplayDevice(document, context, type);
+}

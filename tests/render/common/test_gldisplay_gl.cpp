@@ -1,0 +1,287 @@
+// The OpenGL display device's pieces in a 3.3 core context of Mesa's software driver: the sheet
+// of a paper layout (surround, paper and the dashed margins), the palette layer, compositions with
+// and without trackers into a framebuffer object, and the drawing window's thumbnails and keys.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "cvygl.h"
+#include "cvygldisplaydevice.h"
+#include "cvyglframebuffer.h"
+#include "cvyglimplcoreprofile.h"
+#include "cvyglplatformcontextimpl.h"
+#include "cvyglshadermanagercoreprofile.h"
+#include "cvylayoutpapergl.h"
+#include "cvyoverallqopenglwidget.h"
+#include "cvyview.h"
+
+namespace noru::test::render
+{
+namespace
+{
+constexpr int kW = 200;
+constexpr int kH = 160;
+
+TEST(LayoutPaperMargins, DashesPerEdgeFollowTheFirstEdgesStep)
+{
+  struct Case
+  {
+    const char* what;
+    std::vector<OdGePoint3d> corners;
+    size_t dashes; // all four edges
+  };
+  const std::vector<OdGePoint3d> square = {{0, 0, 0}, {31, 0, 0}, {31, 31, 0}, {0, 31, 0}};
+  // The second edge 99 steps long: n = 98, half = 49, 50 dashes on each of those edges.
+  const std::vector<OdGePoint3d> tall = {{0, 0, 0}, {31, 0, 0}, {31, 99, 0}, {0, 99, 0}};
+  const Case cases[] = {
+    {"square: 16 dashes on every edge", square, 64},
+    {"tall: 16 across, 50 along", tall, 32 + 100},
+    {"no width", {{5, 5, 0}, {5, 5, 0}, {5, 9, 0}, {1, 9, 0}}, 0},
+    {"no height", {{0, 0, 0}, {9, 0, 0}, {9, 0, 0}, {0, 0, 0}}, 0},
+    {"too few corners", {{0, 0, 0}, {9, 0, 0}}, 0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<OdGePoint3d> ends = CVyLayoutPaperGL::MarginDashes(c.corners);
+    EXPECT_EQ(ends.size(), 2 * c.dashes) << c.what;
+  }
+  // The first edge: 16 dashes and 15 gaps of equal length, from corner to corner.
+  const std::vector<OdGePoint3d> ends = CVyLayoutPaperGL::MarginDashes(square);
+  EXPECT_TRUE(ends[0].isEqualTo(OdGePoint3d(0, 0, 0)));
+  EXPECT_TRUE(ends[1].isEqualTo(OdGePoint3d(1, 0, 0)));
+  EXPECT_TRUE(ends[4 * 15 + 1].isEqualTo(OdGePoint3d(31, 0, 0)));
+}
+
+class GLDisplay : public ::testing::Test
+{
+protected:
+  // A display context over the test's own context and framebuffer object.
+  class Context : public CVyGLDisplayContext
+  {
+  public:
+    explicit Context(CVyGLPlatformContextCommon* platform) : m_platform(platform) {}
+    void SetPlatform(CVyGLPlatformContextCommon* platform) { m_platform = platform; }
+    QWidget* GetWidget() const override { return nullptr; }
+    int GetWidth() const override { return kW; }
+    int GetHeight() const override { return kH; }
+    void Resize(int, int) override {}
+    QImage& GetPicture() override { return m_none; }
+    QImage GetScreenPicture(int, int) override { return QImage(); }
+    CVyGLPlatformContextCommon* GetGLPlatformContext() const override { return m_platform; }
+    int GetGLWidth() const override { return kW; }
+    int GetGLHeight() const override { return kH; }
+    bool makeCurrent() override { return true; }
+
+  private:
+    CVyGLPlatformContextCommon* m_platform;
+    QImage m_none;
+  };
+
+  void SetUp() override
+  {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+      GTEST_SKIP() << "no X server: run under xvfb-run";
+    QSurfaceFormat format;
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setVersion(3, 3);
+    m_context.setFormat(format);
+    ASSERT_TRUE(m_context.create());
+    if (m_context.format().version() < qMakePair(3, 3))
+      GTEST_SKIP() << "the driver offers no 3.3 core context";
+    m_surface.setFormat(m_context.format());
+    m_surface.create();
+    ASSERT_TRUE(m_context.makeCurrent(&m_surface));
+    CVyGLImplCoreProfile::SetShaderManagerFactory(&CVyGLShaderManagerCoreProfile::Create);
+    m_platform = std::make_unique<CVyGLPlatformContextImpl>(&m_context);
+    QOpenGLExtraFunctions* f = m_context.extraFunctions();
+    f->glGenFramebuffers(1, &m_fbo);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    f->glGenRenderbuffers(1, &m_colour);
+    f->glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
+    f->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kW, kH);
+    f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
+    ASSERT_EQ(f->glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+  }
+
+  void TearDown() override
+  {
+    CVyGLImplCoreProfile::SetShaderManagerFactory(nullptr);
+    if (m_platform && QOpenGLContext::currentContext() == &m_context) {
+      m_context.extraFunctions()->glDeleteFramebuffers(1, &m_fbo);
+      m_context.extraFunctions()->glDeleteRenderbuffers(1, &m_colour);
+      m_platform.reset();
+      m_context.doneCurrent();
+    }
+  }
+
+  // The pixel at (x, y) counted from the top-left corner, as 0x00BBGGRR.
+  unsigned Pixel(int x, int y)
+  {
+    unsigned char rgba[4] = {};
+    m_context.functions()->glReadPixels(x, kH - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return rgba[0] | (rgba[1] << 8) | (rgba[2] << 16);
+  }
+
+  QOpenGLContext m_context;
+  QOffscreenSurface m_surface;
+  std::unique_ptr<CVyGLPlatformContextImpl> m_platform;
+  GLuint m_fbo = 0;
+  GLuint m_colour = 0;
+};
+
+TEST_F(GLDisplay, ThePaperLayoutShowsSurroundPaperOutlineAndSixteenMarginDashesAnEdge)
+{
+  // One paper unit a pixel: the view looks at (100, 80) with 160 units over its 160 pixels.
+  CVyView view;
+  view.setDeviceSize(kW, kH);
+  view.setView(OdGePoint3d(100, 80, 0), OdGeVector3d::kZAxis, OdGeVector3d::kYAxis);
+  view.setFieldHeight(kH);
+  // The sheet from (20, 20) to (180, 140); the printable area from (37, 40) to (161, 120), whose
+  // first edge is 124 = 31 x 4 pixels long: dashes of 4 pixels.
+  const std::vector<OdGePoint3d> paper = {{20, 20, 0}, {180, 20, 0}, {180, 140, 0}, {20, 140, 0}};
+  const std::vector<OdGePoint3d> margins = {{37, 40, 0}, {161, 40, 0}, {161, 120, 0}, {37, 120, 0}};
+  CVyLayoutPaperGL sheet(m_platform.get());
+  const ODCOLORREF white = 0xFFFFFF, black = 0x000000;
+  sheet.DrawSheet(&view, paper, margins, black, white, CVyLayoutPaperGL::kSurround);
+  EXPECT_EQ(m_context.functions()->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  EXPECT_EQ(Pixel(2, 2), CVyLayoutPaperGL::kSurround) << "surround";
+  EXPECT_EQ(Pixel(100, 80), white) << "paper";
+  EXPECT_EQ(Pixel(100, 20), black) << "outline, top edge (paper y 140)";
+  // The margin's bottom edge lies on paper y 40, screen row 120; count its dashes.
+  int dashes = 0;
+  bool inDash = false;
+  for (int x = 30; x < 170; ++x) {
+    const bool dark = Pixel(x, 120) == black;
+    if (dark && !inDash)
+      ++dashes;
+    inDash = dark;
+  }
+  EXPECT_EQ(dashes, CVyLayoutPaperGL::kMarginDashes);
+
+  // A sheet reaching out of the view is filled up to the view's edges; its outline is not drawn there.
+  const std::vector<OdGePoint3d> large = {{-50, -50, 0}, {300, -50, 0}, {300, 300, 0}, {-50, 300, 0}};
+  sheet.DrawSheet(&view, large, {}, black, white, CVyLayoutPaperGL::kSurround);
+  EXPECT_EQ(Pixel(0, 0), white);
+  EXPECT_EQ(Pixel(kW - 1, kH - 1), white);
+}
+
+TEST_F(GLDisplay, ACompositionClearsToTheBackgroundAndDrawsTrackersOnlyWhenAsked)
+{
+  auto* context = new Context(m_platform.get());
+  CVyGLDisplayDevice device(nullptr, context);
+  device.SetBackgroundColor(0x203040);
+  CVyGLDefaultFrameBufferImpl target(m_platform.get());
+  // The test's framebuffer object stands for the window's.
+  m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+  device.ComposeGLScreenPicture(true, &target, 0);
+  EXPECT_EQ(device.GetCompositions(), 1);
+  EXPECT_EQ(device.GetTrackerPasses(), 0) << "tracker flags 0 draw no trackers";
+  device.ComposeGLScreenPicture(true, &target, CVyGLDisplayDevice::kTrackersGL);
+  EXPECT_EQ(device.GetTrackerPasses(), 1);
+}
+
+TEST_F(GLDisplay, AfterTheWindowsContextWentTheNextCompositionTouchesNothingOfIt)
+{
+  auto* context = new Context(m_platform.get());
+  CVyGLDisplayDevice device(nullptr, context);
+  CVyGLDefaultFrameBufferImpl target(m_platform.get());
+  m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+  device.InitializeLayout(OdDbObjectId());
+  device.ComposeGLScreenPicture(true, &target, 0);
+  // The window lets its platform context go and makes a new one.
+  device.ReleaseGLData(true);
+  m_platform = std::make_unique<CVyGLPlatformContextImpl>(&m_context);
+  context->SetPlatform(m_platform.get());
+  CVyGLDefaultFrameBufferImpl again(m_platform.get());
+  device.ComposeGLScreenPicture(true, &again, 0);
+  EXPECT_EQ(device.GetCompositions(), 2);
+  EXPECT_EQ(m_context.functions()->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(GLDisplayPalette, TheLogicalPaletteTakesAtMostCountColoursAndTheRestFromTheStandardOne)
+{
+  CVyGLDisplayDevice device(nullptr, nullptr);
+  const ODCOLORREF three[3] = {0x000000, 0x0000FF, 0x00FF00};
+  const ODCOLORREF* standard = odcmAcadPalette(0x000000);
+  struct Case
+  {
+    const char* what;
+    int count;
+    int copied;
+  };
+  const Case cases[] = {{"three", 3, 3}, {"one", 1, 1}, {"none", 0, 0}, {"negative", -4, 0}};
+  for (const Case& c : cases) {
+    device.setLogicalPalette(three, c.count);
+    int count = 0;
+    const ODCOLORREF* palette = device.getLogicalPalette(count);
+    ASSERT_EQ(count, 256) << c.what;
+    for (int i = 0; i < 256; ++i)
+      EXPECT_EQ(palette[i] & 0xFFFFFFu, i < c.copied ? three[i] : standard[i] & 0xFFFFFFu)
+        << c.what << " " << i;
+  }
+  // A full palette of 256 is read to its end and no further (the sanitizer build would tell).
+  std::vector<ODCOLORREF> full(256, 0x123456);
+  full[0] = 0;
+  device.setLogicalPalette(full.data(), 1000);
+  int count = 0;
+  EXPECT_EQ(device.getLogicalPalette(count)[255], 0x123456u);
+}
+
+// The drawing window without a document: it paints nothing of its own, renders thumbnails of
+// the asked width with its own aspect and passes key presses on to its parent.
+class KeyCatcher : public QWidget
+{
+public:
+  void keyPressEvent(QKeyEvent* event) override
+  {
+    ++presses;
+    event->accept();
+  }
+  int presses = 0;
+};
+
+TEST(GLDrawingWindow, ThumbnailsKeepTheWindowsAspectAndKeyPressesGoToTheParent)
+{
+  if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "no X server: run under xvfb-run";
+  KeyCatcher parent;
+  parent.resize(kW, kH);
+  auto* window = new CVyOverallQOpenGLWidget(&parent, nullptr);
+  parent.show();
+  window->resize(kW, kH);
+  QApplication::processEvents();
+  EXPECT_EQ(window->objectName(), QStringLiteral("OVERALL_WINDOW_GL"));
+  struct Case
+  {
+    int width;
+    int height;
+    QSize expected;
+  };
+  // A thumbnail of half the width is half as high (101 rounds half away from zero), whatever
+  // height was asked; a wider one is the window's own size.
+  const Case cases[] = {{kW, kH, QSize(kW, kH)},
+                        {kW / 2, 7, QSize(kW / 2, kH / 2)},
+                        {101, 1, QSize(101, 81)},
+                        {kW * 3, kH, QSize(kW, kH)}};
+  for (const Case& c : cases) {
+    const QImage thumbnail = window->getThumbnail(c.width, c.height);
+    EXPECT_EQ(thumbnail.size(), c.expected) << c.width << "x" << c.height;
+    EXPECT_FALSE(window->IsThumbnail());
+    EXPECT_EQ(window->GetPaintWidth(), kW);
+    EXPECT_EQ(window->GetPaintHeight(), kH);
+  }
+
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QApplication::sendEvent(window, &press);
+  EXPECT_EQ(parent.presses, 1) << "a key press travels to the parent";
+}
+} // namespace
+} // namespace noru::test::render
