@@ -131,16 +131,14 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
     connect(matrixDock, &QDockWidget::topLevelChanged, matrix, &CVyMatrixToolbar::onDockWidgetTopLevel);
     connect(matrixDock, &QDockWidget::visibilityChanged, matrix, &CVyMatrixToolbar::visibilityChanged);
     connect(matrixDock, &QDockWidget::dockLocationChanged, matrix, &CVyMatrixToolbar::onDockLocationChanged);
-    // The palette frames tell when they are tabbed with others or hide themselves.
-    if (auto* palette = qobject_cast<NewCVyPaletteWidget*>(matrixDock)) {
-      connect(palette, &NewCVyPaletteWidget::tabified, matrix, &CVyMatrixToolbar::onDockWidgetTabified);
+    // The palette frames tell when they hide themselves. Their tab signal stays unheard: the
+    // shipped layout tabs the matrix with the properties, and the matrix would hide its switch.
+    if (auto* palette = qobject_cast<NewCVyPaletteWidget*>(matrixDock))
       connect(palette, &NewCVyPaletteWidget::autohideStateChanged, matrix,
               &CVyMatrixToolbar::onAutohideStateChanged);
-    } else if (auto* old = qobject_cast<OldCVyPaletteWidget*>(matrixDock)) {
-      connect(old, &OldCVyPaletteWidget::tabified, matrix, &CVyMatrixToolbar::onDockWidgetTabified);
+    else if (auto* old = qobject_cast<OldCVyPaletteWidget*>(matrixDock))
       connect(old, &OldCVyPaletteWidget::autohideStateChanged, matrix,
               &CVyMatrixToolbar::onAutohideStateChanged);
-    }
   }
 
   setAcceptDrops(true);

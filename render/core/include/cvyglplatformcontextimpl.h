@@ -47,7 +47,7 @@ public:
   // A renderer of this context, owned by the caller; forTrackers goes to the framework's
   // context. Given a cache, the renderer with vertex buffers (it records into the cache);
   // without one, the core-profile renderer.
-  CVyGsMetafileContext* CreateGLRenderer(bool forTrackers, CVyGLCacheCommon* cache = nullptr);
+  CVyGLCommonRenderer* CreateGLRenderer(bool forTrackers, CVyGLCacheCommon* cache = nullptr) override;
 
 protected:
   std::shared_ptr<CVyGL> CreateGLAPI() override;

@@ -80,7 +80,7 @@ std::shared_ptr<CVyGL> CVyGLPlatformContextImpl::CreateGLAPI()
   return std::make_shared<CVyGLImplCoreProfile>(this, &m_core);
 }
 
-CVyGsMetafileContext* CVyGLPlatformContextImpl::CreateGLRenderer(bool forTrackers, CVyGLCacheCommon* cache)
+CVyGLCommonRenderer* CVyGLPlatformContextImpl::CreateGLRenderer(bool forTrackers, CVyGLCacheCommon* cache)
 {
   if (cache)
     return new CVyGLRendererWithVBO(this, forTrackers);

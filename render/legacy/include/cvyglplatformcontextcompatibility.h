@@ -38,7 +38,8 @@ public:
   bool IsActive() const override;
   bool IsSharing() const override;
   // The cache argument is not used: display lists record without one.
-  CVyGLRendererCompatibility* CreateGLRenderer(bool flag, void* cache = nullptr);
+  // A cache is not used: the compatibility renderer records into display lists without one.
+  CVyGLCommonRenderer* CreateGLRenderer(bool flag, CVyGLCacheCommon* cache = nullptr) override;
   // This profile keeps vertex data in client memory: nothing is copied.
   bool CopyPtrToDevice(const void* data, GLuint* name, size_t bytes, GLenum target, GLenum usage) override;
   CVyGLCacheImpl* CreateGLCache();
@@ -53,7 +54,7 @@ public:
   bool IsGeometryShaderSupported() const override;
   bool HasVBOSupport() const override { return false; }
   const CVyGLProfileInfo& GetProfileInfo() const override;
-  CVyGLTiledTextureImpl* CreateTiledTexture(int width, int height);
+  CVyGLTiledTextureImpl* CreateCompatibilityTiledTexture(int width, int height);
 
   const QOpenGLContext* GetContext() const { return m_context; }
   const QGLContext* GetLegacyContext() const { return m_legacyContext; }

@@ -52,7 +52,7 @@ bool CVyGLPlatformContextCompatibility::IsSharing() const
   return false;
 }
 
-CVyGLRendererCompatibility* CVyGLPlatformContextCompatibility::CreateGLRenderer(bool flag, void*)
+CVyGLCommonRenderer* CVyGLPlatformContextCompatibility::CreateGLRenderer(bool flag, CVyGLCacheCommon*)
 {
   return new CVyGLRendererCompatibility(this, flag);
 }
@@ -116,7 +116,8 @@ bool CVyGLPlatformContextCompatibility::IsGeometryShaderSupported() const
   return GetProfileInfo().bGeometryShader;
 }
 
-CVyGLTiledTextureImpl* CVyGLPlatformContextCompatibility::CreateTiledTexture(int width, int height)
+CVyGLTiledTextureImpl* CVyGLPlatformContextCompatibility::CreateCompatibilityTiledTexture(int width,
+                                                                                          int height)
 {
   return new CVyGLTiledTextureImpl(this, static_cast<size_t>(std::max(width, 0)),
                                    static_cast<size_t>(std::max(height, 0)));

@@ -229,8 +229,8 @@ protected:
 
 TEST_F(GLLegacy, GroupedDataDrawnThroughTheFixedPipelineGivesTheCoreProfilesPixels)
 {
-  // A cache handed over is not used: display lists record without one.
-  std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false, this));
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(
+    static_cast<CVyGLRendererCompatibility*>(m_platform->CreateGLRenderer(false)));
   renderer->BeginUpdate(Info());
   ASSERT_EQ(gl_DrawContext, renderer.get());
   m_gl->ClearBackground(0xFF000000u);
@@ -268,7 +268,8 @@ TEST_F(GLLegacy, TheDisplayListRecordsWithoutDrawingAndReplays)
 {
   std::unique_ptr<CVyGLCacheImpl> cache(m_platform->CreateGLCache());
   EXPECT_TRUE(cache->IsEmpty());
-  std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false));
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(
+    static_cast<CVyGLRendererCompatibility*>(m_platform->CreateGLRenderer(false)));
   renderer->BeginUpdate(Info());
   m_gl->ClearBackground(0xFF000000u);
   ASSERT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -365,7 +366,7 @@ TEST_F(GLLegacy, ATiledTextureOfOneMoreThanTheLimitHasTwoTilesAndRoundTripsAnIma
   };
   for (const Layout& l :
        {Layout{64, 64, 1, 1}, Layout{65, 1, 2, 1}, Layout{10, 10, 1, 1}, Layout{130, 65, 3, 2}}) {
-    std::unique_ptr<CVyGLTiledTextureImpl> t(m_platform->CreateTiledTexture(l.width, l.height));
+    std::unique_ptr<CVyGLTiledTextureImpl> t(m_platform->CreateCompatibilityTiledTexture(l.width, l.height));
     EXPECT_EQ(t->getNumTilesX(), l.columns) << l.width << "x" << l.height;
     EXPECT_EQ(t->getNumTilesY(), l.rows) << l.width << "x" << l.height;
     EXPECT_EQ(t->getTileWidth(), 64u);
@@ -377,7 +378,7 @@ TEST_F(GLLegacy, ATiledTextureOfOneMoreThanTheLimitHasTwoTilesAndRoundTripsAnIma
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
       image.setPixel(x, y, qRgba(x * 3, y * 80, 255 - x, 200 + y));
-  std::unique_ptr<CVyGLTiledTextureImpl> t(m_platform->CreateTiledTexture(65, 3));
+  std::unique_ptr<CVyGLTiledTextureImpl> t(m_platform->CreateCompatibilityTiledTexture(65, 3));
   const GLuint bound = m_gl->GetCurrentTexture2D();
   t->fromImage(image);
   EXPECT_TRUE(t->isComplete());
@@ -393,7 +394,7 @@ TEST_F(GLLegacy, ATiledTextureOfOneMoreThanTheLimitHasTwoTilesAndRoundTripsAnIma
   EXPECT_EQ(other, image);
 
   // The same counts keep the tiles; another count makes new ones.
-  std::unique_ptr<CVyGLTiledTextureImpl> s(m_platform->CreateTiledTexture(65, 10));
+  std::unique_ptr<CVyGLTiledTextureImpl> s(m_platform->CreateCompatibilityTiledTexture(65, 10));
   const std::vector<unsigned> names = s->getTiles();
   s->setSize(128, 20);
   EXPECT_EQ(s->getTiles(), names);
@@ -411,12 +412,13 @@ TEST_F(GLLegacy, ATiledTextureOfOneMoreThanTheLimitHasTwoTilesAndRoundTripsAnIma
 TEST_F(GLLegacy, ABufferCopiesItsPixelsIntoATiledTexture)
 {
   TileLimit limit(64);
-  std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false));
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(
+    static_cast<CVyGLRendererCompatibility*>(m_platform->CreateGLRenderer(false)));
   renderer->BeginUpdate(Info());
   m_gl->ClearBackground(0xFF000000u);
   DrawScene(*renderer);
   renderer->EndUpdate();
-  std::unique_ptr<CVyGLTiledTextureImpl> t(m_platform->CreateTiledTexture(1, 1));
+  std::unique_ptr<CVyGLTiledTextureImpl> t(m_platform->CreateCompatibilityTiledTexture(1, 1));
   t->CopyFromBuffer(*m_buffer, kSize, kSize);
   EXPECT_TRUE(t->isComplete());
   const QImage copied = t->toImage();
@@ -444,12 +446,13 @@ TEST_F(GLLegacy, AContextIsActiveWhileCurrentAndSharesOnlyWithItsShareGroup)
 TEST_F(GLLegacy, WithReadBackFromDisplayOptionsTheCopyReadsRowsAndGivesTheSamePicture)
 {
   TileLimit limit(64);
-  std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false));
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(
+    static_cast<CVyGLRendererCompatibility*>(m_platform->CreateGLRenderer(false)));
   renderer->BeginUpdate(Info());
   m_gl->ClearBackground(0xFF000000u);
   DrawScene(*renderer);
   renderer->EndUpdate();
-  std::unique_ptr<CVyGLTiledTextureImpl> copied(m_platform->CreateTiledTexture(kSize, kSize));
+  std::unique_ptr<CVyGLTiledTextureImpl> copied(m_platform->CreateCompatibilityTiledTexture(kSize, kSize));
   copied->CopyFromBuffer(*m_buffer, kSize, kSize);
 
   // The flag is read once, when a buffer is made.
@@ -466,7 +469,7 @@ TEST_F(GLLegacy, WithReadBackFromDisplayOptionsTheCopyReadsRowsAndGivesTheSamePi
   EXPECT_FALSE(plain->IsReadBack());
   // The read-back copy takes the same pixels from the bound surface (this fixture's buffer).
   ASSERT_TRUE(readBack->CreateBuffer(nullptr, kSize, kSize, CVyGLBuffer::kWindow));
-  std::unique_ptr<CVyGLTiledTextureImpl> rows(m_platform->CreateTiledTexture(kSize, kSize));
+  std::unique_ptr<CVyGLTiledTextureImpl> rows(m_platform->CreateCompatibilityTiledTexture(kSize, kSize));
   m_buffer->Bind();
   readBack->CopyToTiledTexture(*rows);
   EXPECT_TRUE(rows->isComplete());
@@ -477,7 +480,8 @@ TEST_F(GLLegacy, WithReadBackFromDisplayOptionsTheCopyReadsRowsAndGivesTheSamePi
 TEST_F(GLLegacy, ASecondRecordingStartedBeforeTheEndDropsTheFirst)
 {
   std::unique_ptr<CVyGLCacheImpl> cache(m_platform->CreateGLCache());
-  std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false));
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(
+    static_cast<CVyGLRendererCompatibility*>(m_platform->CreateGLRenderer(false)));
   renderer->BeginUpdate(Info());
   m_gl->ClearBackground(0xFF000000u);
   const OdGeExtents3d extents(OdGePoint3d(-1, -1, 0), OdGePoint3d(1, 1, 0));
@@ -533,7 +537,8 @@ TEST_F(GLLegacy, TheFixedFunctionLayerSwitchesStateOnlyWhenItChanges)
 
 TEST_F(GLLegacy, DrawArrayDrawsOnTheFixedPipelineWithoutAProgram)
 {
-  std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false));
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(
+    static_cast<CVyGLRendererCompatibility*>(m_platform->CreateGLRenderer(false)));
   renderer->BeginUpdate(Info());
   m_gl->ClearBackground(0xFF000000u);
   ASSERT_EQ(m_gl->GetShaderManager()->GetCurrentProgram(), nullptr);
@@ -560,7 +565,8 @@ TEST_F(GLLegacy, DrawArrayDrawsOnTheFixedPipelineWithoutAProgram)
 
 TEST_F(GLLegacy, TheSelectionPatternHighlightIsUndoneByItsEnd)
 {
-  std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false));
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(
+    static_cast<CVyGLRendererCompatibility*>(m_platform->CreateGLRenderer(false)));
   renderer->BeginUpdate(Info());
   m_gl->SetLineWidth(4.0f);
   m_gl->DisableLineStipple();
@@ -599,7 +605,8 @@ TEST_F(GLLegacy, WithoutHardwareTransformationsTheModelViewMatrixStays)
 
 TEST_F(GLLegacy, DrawOrderCorrectionsOfACachedCircleMoveItsFirst496PointsOnly)
 {
-  std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false));
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(
+    static_cast<CVyGLRendererCompatibility*>(m_platform->CreateGLRenderer(false)));
   renderer->BeginUpdate(Info());
   ASSERT_TRUE(renderer->UseDrawOrderCorrector());
   renderer->m_drawOrderBase = 0.5; // every corrected point gets depth 0.5
@@ -643,13 +650,15 @@ TEST_F(GLLegacy, TheEffectProgramsAreBuiltAndTheAutoNormalOnesOnlyWithGeometrySh
   if (!ext) {
     EXPECT_EQ(manager->AutoNormal(), nullptr);
     EXPECT_EQ(manager->AutoNormalWithMaterial(), nullptr);
-    std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false));
+    std::unique_ptr<CVyGLRendererCompatibility> renderer(
+      static_cast<CVyGLRendererCompatibility*>(m_platform->CreateGLRenderer(false)));
     EXPECT_FALSE(manager->StartAutoNormalShader(renderer.get()));
     EXPECT_EQ(manager->GetCurrentProgram(), nullptr);
   }
 
   // Draw order: blocked vertex shaders refuse it; the image program keeps its place.
-  std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false));
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(
+    static_cast<CVyGLRendererCompatibility*>(m_platform->CreateGLRenderer(false)));
   renderer->BeginUpdate(Info());
   EXPECT_TRUE(manager->StartImageOptionsShader(renderer.get()));
   EXPECT_TRUE(manager->StartMultipleDrawOrderShader(renderer.get()));
@@ -694,7 +703,8 @@ GLuint MakeTexture(CVyGL& gl, int width, int height, const std::vector<uint32_t>
 
 TEST_F(GLLegacy, TheImageProgramKeepsTheTexelAtNeutralSettingsAndFadesToTheBackground)
 {
-  std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false));
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(
+    static_cast<CVyGLRendererCompatibility*>(m_platform->CreateGLRenderer(false)));
   CVyViewDrawInfo info = Info();
   info.m_background = 0x00FF0000u; // blue
   renderer->BeginUpdate(info);
@@ -746,7 +756,8 @@ TEST_F(GLLegacy, TheWidthFilterSpreadsAnyLitTexelByHalfTheLineWidthInTheHighligh
   std::vector<uint32_t> texels(64, 0u);
   texels[4 * 8 + 4] = 0xFF0000FFu;
   GLuint texture = MakeTexture(*m_gl, 8, 8, texels);
-  std::unique_ptr<CVyGLRendererCompatibility> renderer(m_platform->CreateGLRenderer(false));
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(
+    static_cast<CVyGLRendererCompatibility*>(m_platform->CreateGLRenderer(false)));
   renderer->BeginUpdate(Info());
   m_gl->ClearBackground(0xFF000000u);
   m_gl->SetLineWidth(3.0f); // half width 1: the lit texel's eight neighbours light up

@@ -456,17 +456,17 @@ TEST_F(ToolMatrixDropTest, DraggingAToolbarOutOfTheMatrixMakesItFloatUnderThePoi
   EXPECT_EQ(second.GetMatrixToolbarIndex(), 0) << "the matrix renumbered what stayed";
 }
 
-TEST_F(ToolMatrixDropTest, ATabbedPaletteTurnsTheSmallViewOffAndHidesTheSwitch)
+TEST_F(ToolMatrixDropTest, AnAutoHiddenPaletteTurnsTheSmallViewOffAndDisablesTheSwitch)
 {
   auto* dock = window->GetDockWidgetByInternalWidget(matrix())->GetVyWidget();
-  const QMetaMethod tabified =
-    dock->metaObject()->method(dock->metaObject()->indexOfSignal("tabified(bool)"));
-  ASSERT_TRUE(tabified.isValid()) << "the matrix sits in a palette frame";
+  const int index = dock->metaObject()->indexOfSignal("autohideStateChanged(bool)");
+  ASSERT_GE(index, 0) << "the matrix sits in a palette frame";
+  const QMetaMethod autohide = dock->metaObject()->method(index);
   matrix()->toggleSmallView();
   ASSERT_TRUE(matrix()->isSmallView());
-  ASSERT_TRUE(tabified.invoke(dock, Qt::DirectConnection, Q_ARG(bool, true)));
+  ASSERT_TRUE(autohide.invoke(dock, Qt::DirectConnection, Q_ARG(bool, true)));
   EXPECT_FALSE(matrix()->isSmallView());
-  EXPECT_TRUE(matrix()->switchButton()->isHidden());
-  ASSERT_TRUE(tabified.invoke(dock, Qt::DirectConnection, Q_ARG(bool, false)));
-  EXPECT_FALSE(matrix()->switchButton()->isHidden());
+  EXPECT_FALSE(matrix()->switchButton()->isEnabled());
+  ASSERT_TRUE(autohide.invoke(dock, Qt::DirectConnection, Q_ARG(bool, false)));
+  EXPECT_TRUE(matrix()->switchButton()->isEnabled());
 }
