@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "renderbase_export.h"
 
 class CVyDisplayContext;
 class CVyDisplayDevice;
 class CVyDocument;
+class CVyGLPlatformContext;
+class CVyGsCache;
 
 // Base of the render gate: the factory through which the program reaches the display device in
 // use. The device's gate derives from it and answers for its hardware; the base answers for a
@@ -32,4 +36,8 @@ public:
   // (its renderer runs every update as a pass) and records the type; null without a context.
   virtual CVyDisplayDevice* CreateVyDisplayDevice(CVyDocument* document, CVyDisplayContext* context,
                                                   int type);
+
+  // A new recording for a cached node drawn in the platform context, owned by the caller; the
+  // base (no OpenGL device) records nothing and answers null.
+  virtual std::unique_ptr<CVyGsCache> CreateGLCache(CVyGLPlatformContext* context);
 };

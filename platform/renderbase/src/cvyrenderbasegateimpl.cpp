@@ -1,6 +1,7 @@
 #include "cvyrenderbasegateimpl.h"
 
 #include "cvygdidisplay.h"
+#include "cvygscache.h"
 
 CVyRenderBaseGateImpl::CVyRenderBaseGateImpl() = default;
 CVyRenderBaseGateImpl::~CVyRenderBaseGateImpl() = default;
@@ -21,3 +22,5 @@ CVyDisplayDevice* CVyRenderBaseGateImpl::CreateVyDisplayDevice(CVyDocument* docu
   device->SetDeviceType(type);
   return device;
 }
+
+std::unique_ptr<CVyGsCache> CVyRenderBaseGateImpl::CreateGLCache(CVyGLPlatformContext*) { return nullptr; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "cvygldriverinfo.h"
 #include "cvyrenderbasegateimpl.h"
 #include "glcommon_export.h"
@@ -21,4 +23,7 @@ public:
   // Whether the framework may use restart indices in indexed data.
   virtual bool CanUsePrimitiveRestart() const { return false; }
   virtual bool CanProcessCommonLinesVertexes() const { return true; }
+  // The platform context's own cache, its OpenGL objects made first; null for a context of
+  // another device.
+  std::unique_ptr<CVyGsCache> CreateGLCache(CVyGLPlatformContext* context) override;
 };

@@ -6,7 +6,9 @@
 #include <tuple>
 
 #include "cvygl.h"
+#include "cvyglcachevbo.h"
 #include "cvyglframebuffer.h"
+#include "cvyglimplcommon.h"
 #include "cvyglvbodatastorage.h"
 #include "vyglcall.h"
 #include "vyglcommonstuff.h"
@@ -188,4 +190,14 @@ void CVyGLPlatformContextCommon::FreeTexture(GLuint name, int width, int height,
 {
   if (name != 0)
     m_texturePool[TextureKey{width, height, flag}].push_back(name);
+}
+
+std::unique_ptr<CVyGLCache> CVyGLPlatformContextCommon::CreateGLCache()
+{
+  return std::make_unique<CVyGLCacheVBO>(this);
+}
+
+std::shared_ptr<CVyGLImplCommon> CVyGLPlatformContextCommon::CreateRecordingGLAPI(CVyGLCacheCommon*)
+{
+  return nullptr;
 }

@@ -42,6 +42,8 @@ public:
   // (major, minor) of the context's format; (1, 0) without a context.
   std::pair<int, int> GetContextGLVersion() const;
   QOpenGLFunctions_3_3_Core* GetCoreFunctions() { return &m_core; }
+  // A call saver: the renderer's calls become commands and buffers of the cache.
+  std::shared_ptr<CVyGLImplCommon> CreateRecordingGLAPI(CVyGLCacheCommon* cache) override;
 
 protected:
   std::shared_ptr<CVyGL> CreateGLAPI() override;

@@ -3,6 +3,7 @@
 #include <QOpenGLContext>
 
 #include "cvyglimplcoreprofile.h"
+#include "cvyglimplcoreprofilecallsaver.h"
 #include "qtpatch/vyglcheck.h"
 
 std::unique_ptr<VyGLCommonStuff::VertexArrayObject>
@@ -77,4 +78,11 @@ std::shared_ptr<CVyGL> CVyGLPlatformContextImpl::CreateGLAPI()
   m_core.glDisable(GL_PROGRAM_POINT_SIZE);
   fnCheckGlError(nullptr, 0, nullptr);
   return std::make_shared<CVyGLImplCoreProfile>(this, &m_core);
+}
+
+std::shared_ptr<CVyGLImplCommon> CVyGLPlatformContextImpl::CreateRecordingGLAPI(CVyGLCacheCommon* cache)
+{
+  if (!cache || !m_context)
+    return nullptr;
+  return std::make_shared<CVyGLImplCoreProfileCallSaver>(this, cache);
 }
