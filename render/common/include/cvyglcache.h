@@ -31,6 +31,8 @@ public:
   // the constant normal and colour used where a slot has no buffer.
   virtual void PushArrayData(const BufferInfos& buffers, GLenum indexType, const float* normal,
                              uint32_t color) = 0;
+  // Primitive restart for the next draws: on at the index, or off.
+  virtual void PushPrimitiveRestart(std::optional<uint32_t> index) = 0;
   // Index type 0 draws count vertices from first; else count indices from first.
   virtual void PushDrawCall(GLenum indexType, GLenum mode, uint32_t count, uint32_t first) = 0;
   virtual void AddLight(const DirectionLight& light) = 0;
@@ -51,6 +53,8 @@ public:
   bool IsWriting() const override { return m_writing; }
   bool IsWritten() const override { return m_written; }
   bool IsGLListPainting() const override { return true; }
+  // A display list keeps the restart state with the calls themselves.
+  void PushPrimitiveRestart(std::optional<uint32_t>) override {}
   CVyGLPlatformContextCommon* GetPlatformContext() const { return m_context; }
 
 protected:

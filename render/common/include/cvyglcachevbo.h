@@ -21,6 +21,7 @@ public:
     kDrawCall = 5,       // index type, mode, count, first
     kLight = 6,          // index, direction, ambient, diffuse, specular
     kLightOff = 7,       // index
+    kRestart = 8,        // on (1) or off (0), restart index
   };
 
   explicit CVyGLCacheVBO(CVyGLPlatformContextCommon* context);
@@ -39,6 +40,7 @@ public:
   void PushModelTransform(const float* matrix) override;
   void PushArrayData(const BufferInfos& buffers, GLenum indexType, const float* normal,
                      uint32_t color) override;
+  void PushPrimitiveRestart(std::optional<uint32_t> index) override;
   void PushDrawCall(GLenum indexType, GLenum mode, uint32_t count, uint32_t first) override;
   void AddLight(const DirectionLight& light) override;
   void RemoveLight(int index) override;
@@ -67,6 +69,8 @@ private:
   std::vector<uint32_t> m_stream;
   int64_t m_lastTransform = -1;
   int64_t m_lastArrays = -1;
+  // The restart state the stream leaves: off at the start of every recording.
+  std::optional<uint32_t> m_lastRestart;
   int m_refused = 0;
   std::string m_lastRefusal;
 };

@@ -101,6 +101,8 @@ size_t CVyGLCacheVBO::CommandLength(uint32_t opcode)
     return 18;
   case kLightOff:
     return 2;
+  case kRestart:
+    return 3;
   default:
     return 1;
   }
@@ -129,6 +131,7 @@ void CVyGLCacheVBO::StartWriting(CVyGLPlatformContext*)
   m_writing = true;
   m_lastTransform = -1;
   m_lastArrays = -1;
+  m_lastRestart.reset();
 }
 
 void CVyGLCacheVBO::EndWriting()
@@ -175,6 +178,14 @@ void CVyGLCacheVBO::PushDrawCall(GLenum indexType, GLenum mode, uint32_t count, 
   if (!m_writing)
     return;
   m_stream.insert(m_stream.end(), {kDrawCall, indexType, mode, count, first});
+}
+
+void CVyGLCacheVBO::PushPrimitiveRestart(std::optional<uint32_t> index)
+{
+  if (!m_writing || index == m_lastRestart)
+    return;
+  m_stream.insert(m_stream.end(), {kRestart, index ? 1u : 0u, index.value_or(0)});
+  m_lastRestart = index;
 }
 
 void CVyGLCacheVBO::AddLight(const DirectionLight& light)
@@ -305,6 +316,7 @@ void CVyGLCacheVBO::Play(int width, int height, const OdGeMatrix3d& projection,
   gl->SetModelViewMatrix(&modelT[0][0]);
   // The transposed matrix read as rows is the matrix column by column.
   const Mat4 base = columnMajor(model);
+  bool restarting = false;
 
   for (size_t p = 0; p < m_stream.size(); p += CommandLength(m_stream[p])) {
     const uint32_t opcode = m_stream[p];
@@ -368,9 +380,15 @@ void CVyGLCacheVBO::Play(int width, int height, const OdGeMatrix3d& projection,
     case kLightOff:
       gl->DisableLight(static_cast<int>(m_stream[p + 1]));
       break;
+    case kRestart:
+      restarting = m_stream[p + 1] != 0;
+      gl->SetPrimitiveRestart(restarting ? std::optional<uint32_t>(m_stream[p + 2]) : std::nullopt);
+      break;
     default:
       break;
     }
   }
+  if (restarting)
+    gl->SetPrimitiveRestart(std::nullopt);
   gl->EndSimplePaint(CVyGL::ePhong);
 }

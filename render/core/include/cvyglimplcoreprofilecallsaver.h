@@ -29,6 +29,8 @@ public:
   void SetLight(int index, const float* position, const float* diffuse, const float* ambient,
                 const float* specular, const float* spotDirection, float spotCutoff) override;
   void DisableLight(int index) override;
+  // Recorded: line strips of the storage part their strips by the restart index.
+  bool SetPrimitiveRestart(std::optional<uint32_t> index) override;
   void OnMaterialTraitsUpdated() override;
   GLenum GetMonochromeImageFormat() const override { return 0x1906; } // GL_ALPHA
   void SetVBOAndAttribPointer(const VyGLCommonStuff::AttribData& format, GLuint buffer,

@@ -217,6 +217,13 @@ void CVyGLImplCoreProfileCallSaver::SetLight(int index, const float* position, c
   m_cache->AddLight(light);
 }
 
+bool CVyGLImplCoreProfileCallSaver::SetPrimitiveRestart(std::optional<uint32_t> index)
+{
+  if (m_cache)
+    m_cache->PushPrimitiveRestart(index);
+  return true;
+}
+
 void CVyGLImplCoreProfileCallSaver::DisableLight(int index)
 {
   if (m_cache)

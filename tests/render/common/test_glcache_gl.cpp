@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cgldevicegate.h"
+#include "cvyglapicommones.h"
 #include "cvyglcachevbo.h"
 #include "cvyglimplcoreprofile.h"
 #include "cvyglimplcoreprofilecallsaver.h"
@@ -214,8 +215,14 @@ struct Scene
            0xFF00FF00u, {0, 1, 2, 0, 2, 3});
     line = Node(CVyIndexedVertexData::kLines, {{0.1, 0.5 + 1.0 / kSize, 0}, {0.9, 0.5 + 1.0 / kSize, 0}},
                 0xFF0000FFu, {0, 1});
+    // Two strips parted by index 0, the storage's separator: joined, they would run down to
+    // vertex 0 and back.
+    strip = Node(CVyIndexedVertexData::kLineStrip,
+                 {{0.5, 0.65, 0}, {0.1, 0.8, 0}, {0.3, 0.8, 0}, {0.6, 0.8, 0}, {0.9, 0.8, 0}}, 0xFFFFFF00u,
+                 {1, 2, 0, 3, 4});
     manager.AddNode(0, quad);
     manager.AddNode(0, line);
+    manager.AddNode(0, strip);
   }
 
   void Draw(CVyGLRendererWithVBO& renderer)
@@ -223,6 +230,7 @@ struct Scene
     const OdGeExtents3d extents(OdGePoint3d(-1, -1, 0), OdGePoint3d(1, 1, 0));
     renderer.DrawGroupedData(*quad, quad->GetFullOffset(), false, &extents, nullptr);
     renderer.DrawGroupedData(*line, line->GetFullOffset(), false, &extents, nullptr);
+    renderer.DrawGroupedData(*strip, strip->GetFullOffset(), false, &extents, nullptr);
     CVyGLImplCommon* gl = renderer.GetGL();
     const OdGePoint3d blue[] = {{-0.9, -0.9, 0}, {-0.1, -0.9, 0}, {-0.5, -0.1, 0}};
     const uint32_t blues[] = {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u};
@@ -242,6 +250,7 @@ struct Scene
   Manager manager;
   CVyGsGroupedDataPtr quad;
   CVyGsGroupedDataPtr line;
+  CVyGsGroupedDataPtr strip;
 };
 
 TEST_F(GLCache, ARecordingCacheReplaysThePixelsOfTheDirectDraw)
@@ -276,21 +285,25 @@ TEST_F(GLCache, ARecordingCacheReplaysThePixelsOfTheDirectDraw)
     renderer.BeginUpdate(m_info);
     Clear();
     scene.Draw(renderer);
-    EXPECT_EQ(renderer.GetBufferDraws(), 2) << "the stored nodes are recorded from the storage's buffers";
+    EXPECT_EQ(renderer.GetBufferDraws(), 3) << "the stored nodes are recorded from the storage's buffers";
     projection = renderer.GetProjection();
     renderer.EndUpdate();
   }
   cache->EndWriting();
   EXPECT_FALSE(cache->IsEmpty());
   EXPECT_EQ(Pixels(), blank) << "a recording pass draws nothing";
-  // Points then lines for the line node, one draw per triangle set: five draws; the client
-  // arrays became cache buffers (indices, positions, colours; positions alone).
-  EXPECT_EQ(cache->CountCommands(CVyGLCacheVBO::kDrawCall), 5u);
+  // Points then lines for the line node, one draw per strip node and triangle set: six draws;
+  // the client arrays became cache buffers (indices, positions, colours; positions alone).
+  EXPECT_EQ(cache->CountCommands(CVyGLCacheVBO::kDrawCall), 6u);
   EXPECT_EQ(cache->GetBufferCount(), 4u);
 
   Clear();
   cache->Play(kSize, kSize, projection, OdGeMatrix3d::kIdentity);
   EXPECT_EQ(Pixels(), direct);
+  // The strip's restart was recorded on and off, and the replay leaves it off.
+  EXPECT_EQ(cache->CountCommands(CVyGLCacheVBO::kRestart), 2u);
+  EXPECT_FALSE(
+    static_cast<CVyGLApiCommonES&>(m_platform->GetGLAPI()).StateCache().IsEnabled(GL_PRIMITIVE_RESTART));
   // Played again, and moved by the model matrix given to Play.
   Clear();
   cache->Play(kSize, kSize, projection, OdGeMatrix3d::translation(OdGeVector3d(0, -1.0, 0)));
