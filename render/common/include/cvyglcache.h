@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "cvygl.h"
 #include "cvygscache.h"
@@ -42,6 +43,11 @@ public:
   // Uploads client vertex data into buffers owned by the cache; none while not writing or when
   // the arrays disagree with their counts.
   virtual std::optional<VBOInfoWeak> AddAdditionalVertexData(CVyIndexedVertexData data) = 0;
+  // Uploads indices alone, for vertices already in buffers (vertexCount of them); none while not
+  // writing or when an index other than the restart index names no vertex.
+  virtual std::optional<VBOInfoWeak> AddAdditionalIndexData(std::vector<uint32_t> indices,
+                                                            uint64_t vertexCount,
+                                                            std::optional<uint32_t> restart) = 0;
 };
 
 // What the caches of both profiles share: their platform context and the two state flags.
@@ -55,6 +61,11 @@ public:
   bool IsGLListPainting() const override { return true; }
   // A display list keeps the restart state with the calls themselves.
   void PushPrimitiveRestart(std::optional<uint32_t>) override {}
+  std::optional<VBOInfoWeak> AddAdditionalIndexData(std::vector<uint32_t>, uint64_t,
+                                                    std::optional<uint32_t>) override
+  {
+    return std::nullopt;
+  }
   CVyGLPlatformContextCommon* GetPlatformContext() const { return m_context; }
 
 protected:

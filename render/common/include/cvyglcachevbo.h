@@ -46,6 +46,8 @@ public:
   void RemoveLight(int index) override;
   void MaterialChange(const CVyGLTraits& material) override;
   std::optional<VBOInfoWeak> AddAdditionalVertexData(CVyIndexedVertexData data) override;
+  std::optional<VBOInfoWeak> AddAdditionalIndexData(std::vector<uint32_t> indices, uint64_t vertexCount,
+                                                    std::optional<uint32_t> restart) override;
 
   const std::vector<uint32_t>& GetStream() const { return m_stream; }
   // How many commands of the opcode the stream holds.
@@ -64,6 +66,8 @@ private:
   // Words of the command at the position, opcode included; 1 for an unknown opcode.
   static size_t CommandLength(uint32_t opcode);
   GLuint Upload(const void* data, size_t bytes);
+  // The index buffer of info: 16 bits when the largest index allows.
+  void UploadIndices(const uint32_t* indices, size_t count, VBOInfoWeak& info);
 
   std::vector<VyGLCommonStuff::VertexBufferObject> m_buffers;
   std::vector<uint32_t> m_stream;
@@ -71,6 +75,8 @@ private:
   int64_t m_lastArrays = -1;
   // The restart state the stream leaves: off at the start of every recording.
   std::optional<uint32_t> m_lastRestart;
+  void RefuseUpload(const std::string& why);
+
   int m_refused = 0;
   std::string m_lastRefusal;
 };

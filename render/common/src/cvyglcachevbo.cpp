@@ -230,6 +230,45 @@ GLuint CVyGLCacheVBO::Upload(const void* data, size_t bytes)
   return name;
 }
 
+void CVyGLCacheVBO::RefuseUpload(const std::string& why)
+{
+  ++m_refused;
+  m_lastRefusal = "vertex data not recorded: " + why;
+  qWarning("%s", m_lastRefusal.c_str());
+}
+
+void CVyGLCacheVBO::UploadIndices(const uint32_t* indices, size_t count, VBOInfoWeak& info)
+{
+  const uint32_t largest = *std::max_element(indices, indices + count);
+  if (largest < kShortIndexLimit) {
+    std::vector<uint16_t> shorts(indices, indices + count);
+    info.names[VY_BUFFER_INDEX] = Upload(shorts.data(), shorts.size() * sizeof(uint16_t));
+    info.indexType = GL_UNSIGNED_SHORT;
+  } else {
+    info.names[VY_BUFFER_INDEX] = Upload(indices, count * sizeof(uint32_t));
+    info.indexType = GL_UNSIGNED_INT;
+  }
+  info.indexCount = count;
+}
+
+std::optional<VBOInfoWeak> CVyGLCacheVBO::AddAdditionalIndexData(std::vector<uint32_t> indices,
+                                                                 uint64_t vertexCount,
+                                                                 std::optional<uint32_t> restart)
+{
+  if (!m_writing || !m_context)
+    return std::nullopt;
+  for (uint32_t v : indices)
+    if (v >= vertexCount && !(restart && v == *restart)) {
+      RefuseUpload("an index beyond the vertices");
+      return std::nullopt;
+    }
+  VBOInfoWeak info;
+  info.vertexCount = vertexCount;
+  if (!indices.empty())
+    UploadIndices(indices.data(), indices.size(), info);
+  return info;
+}
+
 std::optional<VBOInfoWeak> CVyGLCacheVBO::AddAdditionalVertexData(CVyIndexedVertexData data)
 {
   if (!m_writing || !m_context)
@@ -237,26 +276,12 @@ std::optional<VBOInfoWeak> CVyGLCacheVBO::AddAdditionalVertexData(CVyIndexedVert
   // Sizes first: indices past the vertices or short per-vertex arrays are never uploaded.
   std::string why;
   if (!data.IsValid(&why)) {
-    ++m_refused;
-    m_lastRefusal = "vertex data not recorded: " + why;
-    qWarning("%s", m_lastRefusal.c_str());
+    RefuseUpload(why);
     return std::nullopt;
   }
   VBOInfoWeak info;
-  const size_t indexCount = data.GetIndexCount();
-  if (indexCount != 0) {
-    const OdUInt32* indices = data.GetIndices();
-    const uint32_t largest = *std::max_element(indices, indices + indexCount);
-    if (largest < kShortIndexLimit) {
-      std::vector<uint16_t> shorts(indices, indices + indexCount);
-      info.names[VY_BUFFER_INDEX] = Upload(shorts.data(), shorts.size() * sizeof(uint16_t));
-      info.indexType = GL_UNSIGNED_SHORT;
-    } else {
-      info.names[VY_BUFFER_INDEX] = Upload(indices, indexCount * sizeof(uint32_t));
-      info.indexType = GL_UNSIGNED_INT;
-    }
-    info.indexCount = indexCount;
-  }
+  if (data.GetIndexCount() != 0)
+    UploadIndices(data.GetIndices(), data.GetIndexCount(), info);
   const size_t n = data.GetVertexCount();
   info.vertexCount = n;
   if (n == 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "cvyglapicommones.h"
 #include "gldevice_export.h"
@@ -48,6 +49,8 @@ private:
   // Uploads the client arrays of the arrays state (and, without an index array, the draw's own
   // indices) into the cache and points the attributes at them. False: nothing to record.
   bool UploadClientArrays(GLenum mode, size_t count, const uint32_t* indices, size_t& first, bool indexed);
+  // The indices of an indexed draw, shifted by the arrays state's offset. False: refused.
+  bool ClientIndexList(size_t count, const uint32_t* indices, size_t& first, std::vector<uint32_t>& list);
   void Record(GLenum indexType, GLenum mode, size_t count, size_t first);
   void Refuse(const char* why);
 
@@ -55,4 +58,5 @@ private:
   bool m_attributesInBuffers = false;
   float m_constantNormal[3] = {0, 0, 0};
   int m_refusedDraws = 0;
+  std::optional<uint32_t> m_restart;
 };

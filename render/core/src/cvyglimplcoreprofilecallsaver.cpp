@@ -93,12 +93,65 @@ void CVyGLImplCoreProfileCallSaver::Refuse(const char* why)
   qWarning("draw not recorded: %s", why);
 }
 
+bool CVyGLImplCoreProfileCallSaver::ClientIndexList(size_t count, const uint32_t* indices, size_t& first,
+                                                    std::vector<uint32_t>& list)
+{
+  const ArraysInfoState& a = m_arrays;
+  if (a.indices) {
+    if (first > a.indexCount || count > a.indexCount - first) {
+      Refuse("the draw reaches past its indices");
+      return false;
+    }
+    list.assign(a.indices, a.indices + a.indexCount);
+  } else if (indices) {
+    // Indices handed to the draw alone: only the drawn range is kept.
+    list.assign(indices + first, indices + first + count);
+    first = 0;
+  } else if (count != 0) {
+    Refuse("an indexed draw without indices");
+    return false;
+  }
+  // The offset is the base vertex of the draw; a restart index stays what it is, as it does
+  // when OpenGL adds a base vertex.
+  if (a.indices && a.indexOffset > 0)
+    for (uint32_t& v : list)
+      if (!m_restart || v != *m_restart)
+        v += static_cast<uint32_t>(a.indexOffset);
+  return true;
+}
+
 bool CVyGLImplCoreProfileCallSaver::UploadClientArrays(GLenum mode, size_t count, const uint32_t* indices,
                                                        size_t& first, bool indexed)
 {
   if (!m_cache || !m_cache->IsWriting())
     return false;
   const ArraysInfoState& a = m_arrays;
+  const double order = a.drawOrderValue;
+  // Vertices in stored buffers with indices from client memory (a selection-marker filter):
+  // only the indices go into the cache.
+  if (a.description.names[VY_BUFFER_VERTEX] != 0 && !a.vertices) {
+    std::vector<uint32_t> list;
+    if (!indexed) {
+      Refuse("the vertices are not in client memory");
+      return false;
+    }
+    if (!ClientIndexList(count, indices, first, list))
+      return false;
+    const std::optional<VBOInfoWeak> uploaded =
+      m_cache->AddAdditionalIndexData(std::move(list), a.description.vertexCount, m_restart);
+    if (!uploaded) {
+      Refuse("an index beyond the stored vertices");
+      return false;
+    }
+    VBOInfoWeak combined = a.description;
+    combined.names[VY_BUFFER_INDEX] = uploaded->names[VY_BUFFER_INDEX];
+    combined.strides[VY_BUFFER_INDEX] = 0;
+    combined.offsets[VY_BUFFER_INDEX] = 0;
+    combined.indexType = uploaded->indexType;
+    combined.indexCount = uploaded->indexCount;
+    SetVBOInfo(combined, order, false);
+    return true;
+  }
   // Sizes are checked before any array is read.
   if (a.vertexCount != 0 && !a.vertices) {
     Refuse("the vertices are not in client memory");
@@ -116,29 +169,15 @@ bool CVyGLImplCoreProfileCallSaver::UploadClientArrays(GLenum mode, size_t count
   }
   if (indexed) {
     std::vector<uint32_t> list;
-    if (a.indices) {
-      if (first > a.indexCount || count > a.indexCount - first) {
-        Refuse("the draw reaches past its indices");
-        return false;
-      }
-      list.assign(a.indices, a.indices + a.indexCount);
-    } else if (indices) {
-      // Indices handed to the draw alone: only the drawn range is kept.
-      list.assign(indices + first, indices + first + count);
-      first = 0;
-    } else if (count != 0) {
-      Refuse("an indexed draw without indices");
+    if (!ClientIndexList(count, indices, first, list))
       return false;
-    }
-    if (a.indices && a.indexOffset > 0)
-      for (uint32_t& v : list)
-        v += static_cast<uint32_t>(a.indexOffset);
+    if (m_restart)
+      data.SetRestartIndex(*m_restart);
     data.SetIndices(std::make_shared<const std::vector<uint32_t>>(std::move(list)));
   } else if (first > a.vertexCount || count > a.vertexCount - first) {
     Refuse("the draw reaches past its vertices");
     return false;
   }
-  const double order = a.drawOrderValue;
   const std::optional<VBOInfoWeak> uploaded = m_cache->AddAdditionalVertexData(std::move(data));
   if (!uploaded) {
     if (m_cache->IsWriting())
@@ -219,6 +258,7 @@ void CVyGLImplCoreProfileCallSaver::SetLight(int index, const float* position, c
 
 bool CVyGLImplCoreProfileCallSaver::SetPrimitiveRestart(std::optional<uint32_t> index)
 {
+  m_restart = index;
   if (m_cache)
     m_cache->PushPrimitiveRestart(index);
   return true;

@@ -322,6 +322,66 @@ TEST_F(GLCache, ARecordingCacheReplaysThePixelsOfTheDirectDraw)
   EXPECT_EQ(m_platform->GetCoreFunctions()->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The renderer with its selection-marker filter open to the test.
+class FilteringRenderer : public CVyGLRendererWithVBO
+{
+public:
+  using CVyGLRendererWithVBO::CVyGLRendererWithVBO;
+  using CVyGLRendererWithVBO::m_markerFilter;
+};
+
+TEST_F(GLCache, AMarkerFilteredNodeReplaysOnlyItsMarkedPart)
+{
+  Manager manager(m_platform.get());
+  // A node stored first, so that the filtered node's vertices start past 0 in their set.
+  auto before = Node(CVyIndexedVertexData::kLines, {{-0.9, 0.9, 0}, {-0.8, 0.9, 0}}, 0xFF0000FFu, {0, 1});
+  auto pair =
+    Node(CVyIndexedVertexData::kTriangles,
+         {{-0.9, -0.9, 0}, {-0.1, -0.9, 0}, {-0.5, -0.1, 0}, {0.1, -0.9, 0}, {0.9, -0.9, 0}, {0.5, -0.1, 0}},
+         0xFF00FF00u, {0, 1, 2, 3, 4, 5});
+  pair->m_markers =
+    std::make_shared<const std::vector<OdGsMarker>>(std::vector<OdGsMarker>{1, 1, 1, 2, 2, 2});
+  manager.AddNode(0, before);
+  manager.AddNode(0, pair);
+  const OdGeExtents3d extents(OdGePoint3d(-1, -1, 0), OdGePoint3d(1, 1, 0));
+  auto draw = [&](FilteringRenderer& renderer) {
+    renderer.SetGroupedDataManager(&manager);
+    renderer.m_markerFilter = {2};
+    renderer.BeginUpdate(m_info);
+    Clear();
+    renderer.DrawGroupedData(*pair, pair->GetFullOffset(), false, &extents, nullptr);
+  };
+  std::vector<uint8_t> direct;
+  {
+    FilteringRenderer renderer(m_platform.get(), false);
+    draw(renderer);
+    direct = Pixels();
+    renderer.EndUpdate();
+  }
+  ASSERT_NE(pair->m_baseVertex, 0u);
+  ASSERT_EQ(Pixel(direct, 0.5, -0.6), (std::array<int, 3>{0, 255, 0}));
+  ASSERT_EQ(Pixel(direct, -0.5, -0.6), (std::array<int, 3>{0, 0, 0}));
+
+  std::unique_ptr<CVyGLCacheVBO> cache = MakeCache();
+  ASSERT_TRUE(cache);
+  cache->StartWriting(m_platform.get());
+  OdGeMatrix3d projection;
+  {
+    FilteringRenderer renderer(m_platform.get(), false, cache.get());
+    draw(renderer);
+    projection = renderer.GetProjection();
+    renderer.EndUpdate();
+  }
+  cache->EndWriting();
+  // The stored vertices are recorded by name; only the kept indices were uploaded.
+  EXPECT_EQ(cache->GetBufferCount(), 1u);
+  EXPECT_EQ(cache->CountCommands(CVyGLCacheVBO::kDrawCall), 1u);
+  Clear();
+  cache->Play(kSize, kSize, projection, OdGeMatrix3d::kIdentity);
+  EXPECT_EQ(Pixels(), direct);
+  EXPECT_EQ(m_platform->GetCoreFunctions()->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(GLCache, RepeatedModelTransformsAndBindingsAreRecordedOnce)
 {
   const OdGeMatrix3d a = OdGeMatrix3d::translation(OdGeVector3d(0.5, 0, 0));
@@ -455,8 +515,14 @@ TEST_F(GLCache, IndicesTakeSixteenBitsWhenTheirLargestValueFits)
   shortColours.SetPoints(std::make_shared<const std::vector<OdGePoint3d>>(3));
   shortColours.SetColors(std::make_shared<const std::vector<uint32_t>>(1));
   EXPECT_FALSE(cache->AddAdditionalVertexData(shortColours));
-  EXPECT_EQ(cache->GetRefusedUploads(), 2);
+  // Indices alone, for stored vertices: an index past them is refused, the restart index not.
+  EXPECT_FALSE(cache->AddAdditionalIndexData({0, 9}, 5, std::nullopt));
+  EXPECT_EQ(cache->GetRefusedUploads(), 3);
   EXPECT_EQ(cache->GetBufferCount(), buffers);
+  const std::optional<VBOInfoWeak> restarted = cache->AddAdditionalIndexData({0, 9, 1}, 5, 9u);
+  ASSERT_TRUE(restarted);
+  EXPECT_EQ(restarted->indexType, static_cast<GLenum>(GL_UNSIGNED_SHORT));
+  EXPECT_EQ(restarted->names[VY_BUFFER_VERTEX], 0u);
 
   // A one-normal record gives every vertex the normal, packed 10-10-10-2 for the core profile.
   CVyIndexedVertexData lit(CVyIndexedVertexData::kTriangles);
