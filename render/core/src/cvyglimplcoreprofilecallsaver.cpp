@@ -40,8 +40,13 @@ CVyIndexedVertexData::Array<T> copyOf(const T* data, size_t count)
 
 CVyGLImplCoreProfileCallSaver::CVyGLImplCoreProfileCallSaver(CVyGLPlatformContextCommon* context,
                                                              CVyGLCacheCommon* cache)
-  : CVyGLApiCommonES(context, std::make_unique<CVyGLShaderManagerNull>(this)), m_cache(cache)
-{}
+  : CVyGLApiCommonES(context, nullptr), m_cache(cache)
+{
+  // Made here, not in the base's arguments: the manager keeps this object as a function layer,
+  // which it is only once the base is built.
+  m_manager = std::make_unique<CVyGLShaderManagerNull>(this);
+  m_manager->Initialize();
+}
 
 CVyGLImplCoreProfileCallSaver::~CVyGLImplCoreProfileCallSaver() = default;
 
