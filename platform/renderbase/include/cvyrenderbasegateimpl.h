@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
+
 #include "renderbase_export.h"
 
 class CVyDisplayContext;
 class CVyDisplayDevice;
 class CVyDocument;
 class QWidget;
+class CVyGLPlatformContext;
+class CVyGsCache;
 
 // Base of the render gate: the factory through which the program reaches the display device in
 // use. The device's gate derives from it and answers for its hardware; the base answers for a
@@ -36,4 +40,8 @@ public:
   // The display context of a document window (the drawing window in it) for a device of the
   // type; the base makes the painter's, which needs no graphics hardware. Owned by the caller.
   virtual CVyDisplayContext* CreateDisplayContext(QWidget* documentWindow, CVyDocument* document, int type);
+
+  // A new recording for a cached node drawn in the platform context, owned by the caller; the
+  // base (no OpenGL device) records nothing and answers null.
+  virtual std::unique_ptr<CVyGsCache> CreateGLCache(CVyGLPlatformContext* context);
 };

@@ -1,6 +1,7 @@
 #include "cvyrenderbasegateimpl.h"
 
 #include "cvygdidisplay.h"
+#include "cvygscache.h"
 
 CVyRenderBaseGateImpl::CVyRenderBaseGateImpl() = default;
 CVyRenderBaseGateImpl::~CVyRenderBaseGateImpl() = default;
@@ -27,3 +28,4 @@ CVyDisplayContext* CVyRenderBaseGateImpl::CreateDisplayContext(QWidget* document
 {
   return CVyGDIDisplayFactory::CreateDisplayContext(documentWindow, document);
 }
+std::unique_ptr<CVyGsCache> CVyRenderBaseGateImpl::CreateGLCache(CVyGLPlatformContext*) { return nullptr; }

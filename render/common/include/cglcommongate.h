@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "cvygldriverinfo.h"
 #include "cvyrenderbasegateimpl.h"
 #include "glcommon_export.h"
@@ -46,4 +48,7 @@ public:
   static bool CanDrawWithOpenGL();
   // DISPLAYOPTIONS bit for the painter device instead of the OpenGL one.
   static constexpr int kPainterDevice = 0x2000;
+  // The platform context's own cache, its OpenGL objects made first; null for a context of
+  // another device.
+  std::unique_ptr<CVyGsCache> CreateGLCache(CVyGLPlatformContext* context) override;
 };

@@ -13,6 +13,9 @@
 #include "glcommon_export.h"
 
 class CVyGL;
+class CVyGLCache;
+class CVyGLCacheCommon;
+class CVyGLImplCommon;
 class CVyDisplayContext;
 class CVyGLBuffer;
 class CVyGLCacheCommon;
@@ -86,6 +89,11 @@ public:
   virtual bool CopyPtrToDevice(const void* data, GLuint* name, size_t bytes, GLenum target, GLenum usage);
   // Forgets the model data whose manager the framework destroyed.
   virtual void DataManagerDestroyed();
+  // A new, empty vertex buffer cache of the context, owned by the caller.
+  virtual std::unique_ptr<CVyGLCache> CreateGLCache();
+  // The function object of a renderer given a cache: it records into the cache instead of
+  // drawing. Null where the profile cannot record that way.
+  virtual std::shared_ptr<CVyGLImplCommon> CreateRecordingGLAPI(CVyGLCacheCommon* cache);
 
   // The context's vertex buffer storage, null until the function object is made.
   CVyGLVBODataStorage* GetVBOStorage() const { return m_storage.get(); }

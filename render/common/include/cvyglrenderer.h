@@ -13,6 +13,7 @@
 #include "cvygsmetafilecontext.h"
 #include "glcommon_export.h"
 
+class CVyGLCacheCommon;
 class CVyGLImplCommon;
 class CVyGLPlatformContextCommon;
 class CVyGLVBODataStorage;
@@ -141,6 +142,9 @@ class GLCOMMON_EXPORT CVyGLRenderer : public CVyGLCommonRenderer
 {
 public:
   CVyGLRenderer(CVyGLPlatformContextCommon* context, bool forTrackers);
+  // Given a cache, the renderer records into it instead of drawing: its function object is the
+  // context's recording one (none, and nothing drawn, where the context cannot record).
+  CVyGLRenderer(CVyGLPlatformContextCommon* context, bool forTrackers, CVyGLCacheCommon* cache);
   ~CVyGLRenderer() override;
 
   // ---- cached circles and arcs, conveyor primitives, points and boxes (own block) ----

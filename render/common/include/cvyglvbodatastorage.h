@@ -151,6 +151,10 @@ private:
   CVyGsGroupedDataManager* m_manager = nullptr;
 };
 
+// A normal as the core profile's vertex buffers hold it: x, y and z as signed 10-bit values
+// (clamped to -1..1), w = 1, in GL_INT_2_10_10_10_REV order.
+GLCOMMON_EXPORT uint32_t VyGLPackNormal(double x, double y, double z);
+
 // Writes bytes at the offset of the slot's buffer when the slot has one.
 GLCOMMON_EXPORT void fill_func(const VBOInfo& info, CVyGL* gl, VY_BUFFER_POSITION slot, GLenum target,
                                uint64_t offset, uint64_t size, const void* data);

@@ -107,6 +107,7 @@ public:
   void FlushArrayState();
   void ClearArrayStates();
   const BufferInfo* ActiveVBOs() const { return m_activeBuffers; }
+  const BufferInfo& BoundIndexBuffer() const { return m_boundIndexBuffer; }
   void BindIndexBuffer(const BufferInfo& buffer);
   // With the buffer already bound.
   void SetVertexAttrib(const BufferInfo& buffer, const AttribData& format);

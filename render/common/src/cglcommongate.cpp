@@ -2,6 +2,7 @@
 
 #include "cvyglframebuffer.h"
 #include "cvyglpictureimpl.h"
+#include "cvyglcache.h"
 #include "cvyglplatformcontextcommon.h"
 
 CGlcommonGate::CGlcommonGate() = default;
@@ -34,4 +35,13 @@ std::unique_ptr<CVyGLBuffer> CGlcommonGate::CreateCompatibleGLBuffer(CVyGLPlatfo
 std::unique_ptr<CVyGLPictureImpl> CGlcommonGate::CreateGLPicture()
 {
   return std::make_unique<CVyGLPictureImpl>();
+}
+
+std::unique_ptr<CVyGsCache> CGlcommonGate::CreateGLCache(CVyGLPlatformContext* context)
+{
+  auto* common = dynamic_cast<CVyGLPlatformContextCommon*>(context);
+  if (!common)
+    return nullptr;
+  common->GetGLAPI();
+  return common->CreateGLCache();
 }

@@ -12,6 +12,9 @@
 #include "cvyglrenderer.h"
 #include "cvygltexturebuffer.h"
 #include "cvygltiledtexturecommon.h"
+#include "cvyglcachevbo.h"
+#include "cvyglframebuffer.h"
+#include "cvyglimplcommon.h"
 #include "cvyglvbodatastorage.h"
 #include "cvyhostappservices.h"
 #include "cvysystemservices.h"
@@ -323,4 +326,14 @@ int CVyGLPlatformContextCommon::GetFreeTextureCount(unsigned width, unsigned hei
 {
   auto it = m_texturePool.find(TextureKey{width, height, linear});
   return it == m_texturePool.end() ? -1 : static_cast<int>(it->second.size());
+}
+
+std::unique_ptr<CVyGLCache> CVyGLPlatformContextCommon::CreateGLCache()
+{
+  return std::make_unique<CVyGLCacheVBO>(this);
+}
+
+std::shared_ptr<CVyGLImplCommon> CVyGLPlatformContextCommon::CreateRecordingGLAPI(CVyGLCacheCommon*)
+{
+  return nullptr;
 }

@@ -481,6 +481,13 @@ CVyGLRenderer::CVyGLRenderer(CVyGLPlatformContextCommon* context, bool forTracke
     m_gl = std::dynamic_pointer_cast<CVyGLImplCommon>(context->GetGLAPIptr());
 }
 
+CVyGLRenderer::CVyGLRenderer(CVyGLPlatformContextCommon* context, bool forTrackers, CVyGLCacheCommon* cache)
+  : CVyGLRenderer(context, forTrackers)
+{
+  if (cache)
+    m_gl = context ? context->CreateRecordingGLAPI(cache) : nullptr;
+}
+
 CVyGLRenderer::~CVyGLRenderer()
 {
   if (gl_DrawContext == this)

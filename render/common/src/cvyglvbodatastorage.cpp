@@ -129,6 +129,8 @@ uint32_t CVyVBODataContainer::StorageMode(const CVyGsGroupedData& node)
   return mode;
 }
 
+uint32_t VyGLPackNormal(double x, double y, double z) { return packNormal(OdGeVector3d(x, y, z)); }
+
 void CVyVBODataContainer::AddNode(CVyGsGroupedData& node, CVyGLPlatformContextCommon* context)
 {
   const uint64_t n = vertexCount(node);

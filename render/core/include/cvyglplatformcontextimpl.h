@@ -48,6 +48,8 @@ public:
   // context. Given a cache, the renderer with vertex buffers (it records into the cache);
   // without one, the core-profile renderer.
   CVyGLCommonRenderer* CreateGLRenderer(bool forTrackers, CVyGLCacheCommon* cache = nullptr) override;
+  // A call saver: the renderer's calls become commands and buffers of the cache.
+  std::shared_ptr<CVyGLImplCommon> CreateRecordingGLAPI(CVyGLCacheCommon* cache) override;
 
 protected:
   std::shared_ptr<CVyGL> CreateGLAPI() override;

@@ -4,6 +4,7 @@
 
 #include "cvyglimplcoreprofile.h"
 #include "cvyglrenderercoreprofile.h"
+#include "cvyglimplcoreprofilecallsaver.h"
 #include "qtpatch/vyglcheck.h"
 
 std::unique_ptr<VyGLCommonStuff::VertexArrayObject>
@@ -83,6 +84,13 @@ std::shared_ptr<CVyGL> CVyGLPlatformContextImpl::CreateGLAPI()
 CVyGLCommonRenderer* CVyGLPlatformContextImpl::CreateGLRenderer(bool forTrackers, CVyGLCacheCommon* cache)
 {
   if (cache)
-    return new CVyGLRendererWithVBO(this, forTrackers);
+    return new CVyGLRendererWithVBO(this, forTrackers, cache);
   return new CVyGLCoreRenderer(this, forTrackers);
+}
+
+std::shared_ptr<CVyGLImplCommon> CVyGLPlatformContextImpl::CreateRecordingGLAPI(CVyGLCacheCommon* cache)
+{
+  if (!cache || !m_context)
+    return nullptr;
+  return std::make_shared<CVyGLImplCoreProfileCallSaver>(this, cache);
 }

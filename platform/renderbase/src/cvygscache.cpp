@@ -1,0 +1,3 @@
+#include "cvygscache.h"
+
+CVyGsCache::~CVyGsCache() = default;
