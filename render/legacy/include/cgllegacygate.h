@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cglcommongate.h"
+#include "cvygscache.h"
 #include "gllegacy_export.h"
 
 class CVyGLPlatformContext;
@@ -21,5 +22,8 @@ public:
   CVyGLProfileInfo GetProfileInfo() const override;
   // A display-list cache for the context, whose function object is made first; owned by the
   // caller. Null for a context of another device.
-  CVyGLCacheImpl* CreateGLCache(CVyGLPlatformContext* context);
+  CVyGLCacheImpl* CreateDisplayListCache(CVyGLPlatformContext* context);
+  // The framework's recordings are the vertex-buffer caches of the shader-based profile; display
+  // lists are not one of them, so a cached node draws directly here.
+  std::unique_ptr<CVyGsCache> CreateGLCache(CVyGLPlatformContext*) override { return nullptr; }
 };

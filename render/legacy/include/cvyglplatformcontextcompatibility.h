@@ -42,7 +42,7 @@ public:
   CVyGLCommonRenderer* CreateGLRenderer(bool flag, CVyGLCacheCommon* cache = nullptr) override;
   // This profile keeps vertex data in client memory: nothing is copied.
   bool CopyPtrToDevice(const void* data, GLuint* name, size_t bytes, GLenum target, GLenum usage) override;
-  CVyGLCacheImpl* CreateGLCache();
+  CVyGLCacheImpl* CreateDisplayListCache();
   // A buffer for the surface, trying a framebuffer object (kinds bit 2), a pbuffer (bit 1) and
   // the window in this order; sizes below 1 count as 100. Owned by the caller; null when even
   // the window fails.

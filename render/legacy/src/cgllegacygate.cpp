@@ -35,7 +35,7 @@ CVyGLProfileInfo CGllegacyGate::GetProfileInfo() const
   return CVyGLDriverInfo::GetProfileInfo(OPENGL_PROFILE_COMPATIBILITY);
 }
 
-CVyGLCacheImpl* CGllegacyGate::CreateGLCache(CVyGLPlatformContext* context)
+CVyGLCacheImpl* CGllegacyGate::CreateDisplayListCache(CVyGLPlatformContext* context)
 {
   auto* common = dynamic_cast<CVyGLPlatformContextCommon*>(context);
   if (!common)

@@ -62,7 +62,7 @@ bool CVyGLPlatformContextCompatibility::CopyPtrToDevice(const void*, GLuint*, si
   return false;
 }
 
-CVyGLCacheImpl* CVyGLPlatformContextCompatibility::CreateGLCache() { return new CVyGLCacheImpl(this); }
+CVyGLCacheImpl* CVyGLPlatformContextCompatibility::CreateDisplayListCache() { return new CVyGLCacheImpl(this); }
 
 CVyGLBufferCompatibility* CVyGLPlatformContextCompatibility::CreateCompatibilityBuffer()
 {

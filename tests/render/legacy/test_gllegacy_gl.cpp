@@ -266,7 +266,7 @@ TEST_F(GLLegacy, GroupedDataDrawnThroughTheFixedPipelineGivesTheCoreProfilesPixe
 
 TEST_F(GLLegacy, TheDisplayListRecordsWithoutDrawingAndReplays)
 {
-  std::unique_ptr<CVyGLCacheImpl> cache(m_platform->CreateGLCache());
+  std::unique_ptr<CVyGLCacheImpl> cache(m_platform->CreateDisplayListCache());
   EXPECT_TRUE(cache->IsEmpty());
   std::unique_ptr<CVyGLRendererCompatibility> renderer(
     static_cast<CVyGLRendererCompatibility*>(m_platform->CreateGLRenderer(false)));
@@ -298,7 +298,7 @@ TEST_F(GLLegacy, TheDisplayListRecordsWithoutDrawingAndReplays)
 
   // The gate makes display-list caches, its context's function object first.
   CGllegacyGate gate;
-  std::unique_ptr<CVyGLCacheImpl> gated(gate.CreateGLCache(m_platform.get()));
+  std::unique_ptr<CVyGLCacheImpl> gated(gate.CreateDisplayListCache(m_platform.get()));
   ASSERT_TRUE(gated);
   EXPECT_TRUE(m_platform->IsInitialised());
   EXPECT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -479,7 +479,7 @@ TEST_F(GLLegacy, WithReadBackFromDisplayOptionsTheCopyReadsRowsAndGivesTheSamePi
 
 TEST_F(GLLegacy, ASecondRecordingStartedBeforeTheEndDropsTheFirst)
 {
-  std::unique_ptr<CVyGLCacheImpl> cache(m_platform->CreateGLCache());
+  std::unique_ptr<CVyGLCacheImpl> cache(m_platform->CreateDisplayListCache());
   std::unique_ptr<CVyGLRendererCompatibility> renderer(
     static_cast<CVyGLRendererCompatibility*>(m_platform->CreateGLRenderer(false)));
   renderer->BeginUpdate(Info());
