@@ -152,7 +152,8 @@ public:
   // True while no value was set.
   bool IsNull() const { return m_kind == Kind::None; }
 
-  OdString getString() const;
+  // Lent, not copied: valid while the buffer lives and keeps its value.
+  const OdString& getString() const;
   void setString(const OdString& value);
   void setString(OdString&& value);
   bool getBool() const;
@@ -231,7 +232,7 @@ private:
   Kind m_kind = Kind::None;
   OdInt64 m_int = 0;
   double m_xyz[3] = {0.0, 0.0, 0.0};
-  OdString m_string;
+  mutable OdString m_string;
   OdDbObjectId m_id;
   OdRxObjectPtr m_pickSet;
   OdBinaryData m_binary;

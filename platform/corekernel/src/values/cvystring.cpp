@@ -17,11 +17,7 @@ bool isOneOf(wchar_t ch, const wchar_t* chars)
 bool isBlank(wchar_t ch) { return std::iswspace(static_cast<wint_t>(ch)) != 0; }
 } // namespace
 
-CVyString::CVyString(const wchar_t* text)
-{
-  if (text)
-    m_text = text;
-}
+CVyString::CVyString(const wchar_t* text) : m_text(text ? text : L"") {}
 
 CVyString::CVyString(const wchar_t* text, int length)
 {
@@ -71,7 +67,12 @@ int CVyString::compare(const CVyString& other) const
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-int CVyString::compare(const wchar_t* other) const { return compare(CVyString(other)); }
+int CVyString::compare(const wchar_t* other) const
+{
+  // Without a copy of the other text: a null one is empty.
+  const int r = m_text.compare(other ? other : L"");
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
 
 int CVyString::compareNoCase(const CVyString& other) const
 {

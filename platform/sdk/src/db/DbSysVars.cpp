@@ -113,7 +113,7 @@ bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdCmColor& v)
   if (!rb || rb->IsNull())
     return false;
   if (isTextType(rb->restype())) {
-    const OdString text = rb->getString().trimLeft().trimRight();
+    const OdString text = OdString(rb->getString()).trimLeft().trimRight();
     if (text.iCompare(L"BYLAYER") == 0) {
       v = OdCmColor(OdCmEntityColor::kByLayer);
       return true;

@@ -91,15 +91,17 @@ bool OdResBuf::isInteger() const
          m_kind == Kind::Int64;
 }
 
-OdString OdResBuf::getString() const
+const OdString& OdResBuf::getString() const
 {
   switch (m_kind) {
   case Kind::None:
-    return OdString();
+    return OdString::kEmpty;
   case Kind::String:
     return m_string;
   case Kind::Handle:
-    return OdDbHandle(static_cast<OdUInt64>(m_int)).ascii();
+    // A handle's text is kept in the string slot, unused by that kind, so that it can be lent.
+    m_string = OdDbHandle(static_cast<OdUInt64>(m_int)).ascii();
+    return m_string;
   default:
     wrongKind();
   }
