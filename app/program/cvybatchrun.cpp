@@ -290,13 +290,16 @@ void CVyCommandLineEcho::endLine()
       m_lastLine.assign(m_line, first, last - first);
     // Buffered: whoever writes to standard error flushes standard output first, and Finish does.
     if (m_stream) {
-      bool ascii = true;
-      for (std::size_t i = 0; i < end && ascii; ++i)
-        ascii = m_line[i] > 0 && m_line[i] < 0x80;
-      if (ascii) {
-        m_bytes.resize(end + 1);
-        for (std::size_t i = 0; i < end; ++i)
-          m_bytes[i] = static_cast<char>(m_line[i]);
+      // ASCII is its own bytes: copied while it is checked, in one pass.
+      m_bytes.resize(end + 1);
+      std::size_t i = 0;
+      for (; i < end; ++i) {
+        const wchar_t c = m_line[i];
+        if (c <= 0 || c >= 0x80)
+          break;
+        m_bytes[i] = static_cast<char>(c);
+      }
+      if (i == end) {
         m_bytes[end] = '\n';
         std::fwrite(m_bytes.data(), 1, m_bytes.size(), m_stream);
       } else {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "OdArray.h"
@@ -11,6 +13,36 @@
 // fired leaves an empty entry, which firings skip and which is purged when the outermost firing
 // ends, so a reactor may remove itself (or others) from inside its notification. An exception
 // from a reactor ends the firing, lowers the depth and passes on.
+// A recursive lock that costs a few instructions when no other thread holds it: reactor lists
+// are asked several times for every command, and hardly ever from two threads at once.
+class OdEdReactorListLock
+{
+public:
+  void lock()
+  {
+    const std::thread::id self = std::this_thread::get_id();
+    if (m_owner.load(std::memory_order_relaxed) == self) {
+      ++m_depth;
+      return;
+    }
+    std::thread::id none;
+    while (!m_owner.compare_exchange_weak(none, self, std::memory_order_acquire, std::memory_order_relaxed)) {
+      none = std::thread::id();
+      std::this_thread::yield();
+    }
+    m_depth = 1;
+  }
+  void unlock()
+  {
+    if (--m_depth == 0)
+      m_owner.store(std::thread::id(), std::memory_order_release);
+  }
+
+private:
+  std::atomic<std::thread::id> m_owner{std::thread::id()};
+  int m_depth = 0;
+};
+
 template <class R>
 class OdEdReactorList
 {
@@ -22,7 +54,7 @@ public:
   {
     if (!reactor)
       return false;
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<OdEdReactorListLock> lock(m_mutex);
     if (indexOf(reactor) >= 0)
       return false;
     m_items.emplace_back(reactor);
@@ -33,7 +65,7 @@ public:
   bool remove(const R* reactor)
   {
     ReactorPtr dropped; // released after the lock
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<OdEdReactorListLock> lock(m_mutex);
     const int i = indexOf(reactor);
     if (!reactor || i < 0)
       return false;
@@ -47,14 +79,14 @@ public:
 
   bool contains(const R* reactor) const
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<OdEdReactorListLock> lock(m_mutex);
     return reactor && indexOf(reactor) >= 0;
   }
 
   void clear()
   {
     std::vector<ReactorPtr> dropped;
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<OdEdReactorListLock> lock(m_mutex);
     if (m_depth > 0) {
       for (ReactorPtr& r : m_items)
         dropped.push_back(std::move(r));
@@ -66,7 +98,7 @@ public:
   // The entries in order; empty ones (removed during a firing) only when asked for.
   OdArray<ReactorPtr> snapshot(bool withEmptyEntries = false) const
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<OdEdReactorListLock> lock(m_mutex);
     OdArray<ReactorPtr> result;
     for (const ReactorPtr& r : m_items)
       if (withEmptyEntries || !r.isNull())
@@ -78,7 +110,7 @@ public:
   void assign(const OdArray<ReactorPtr>& reactors)
   {
     std::vector<ReactorPtr> dropped;
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<OdEdReactorListLock> lock(m_mutex);
     if (m_depth > 0) {
       for (ReactorPtr& r : m_items)
         dropped.push_back(std::move(r));
@@ -94,13 +126,13 @@ public:
   // Number of entries, empty ones included.
   int size() const
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<OdEdReactorListLock> lock(m_mutex);
     return static_cast<int>(m_items.size());
   }
 
   int firingDepth() const
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<OdEdReactorListLock> lock(m_mutex);
     return m_depth;
   }
 
@@ -113,7 +145,7 @@ public:
     for (std::size_t i = 0; i < firing.count; ++i) {
       ReactorPtr reactor;
       {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        std::lock_guard<OdEdReactorListLock> lock(m_mutex);
         if (i >= m_items.size())
           break;
         reactor = m_items[i];
@@ -128,13 +160,13 @@ private:
   {
     explicit Firing(OdEdReactorList& list) : owner(list)
     {
-      std::lock_guard<std::recursive_mutex> lock(owner.m_mutex);
+      std::lock_guard<OdEdReactorListLock> lock(owner.m_mutex);
       ++owner.m_depth;
       count = owner.m_items.size();
     }
     ~Firing()
     {
-      std::lock_guard<std::recursive_mutex> lock(owner.m_mutex);
+      std::lock_guard<OdEdReactorListLock> lock(owner.m_mutex);
       if (--owner.m_depth == 0) {
         for (auto it = owner.m_items.begin(); it != owner.m_items.end();) {
           if (it->isNull())
@@ -159,7 +191,7 @@ private:
     return -1;
   }
 
-  mutable std::recursive_mutex m_mutex;
+  mutable OdEdReactorListLock m_mutex;
   std::vector<ReactorPtr> m_items;
   int m_depth = 0;
 };

@@ -493,6 +493,16 @@ OdGePoint3d CVyUnitsFormatter::PointToUCS(const OdGePoint3d& world) const
 
 OdGePoint3d CVyUnitsFormatter::PointFromUCS(const OdGePoint3d& ucs) const { return UcsToWorld() * ucs; }
 
+namespace
+{
+// Exactly the world system (a tolerance would move points by what it lets pass).
+bool worldSystem(const OdGePoint3d& origin, const OdGeVector3d& x, const OdGeVector3d& y)
+{
+  return origin.x == 0.0 && origin.y == 0.0 && origin.z == 0.0 && x.x == 1.0 && x.y == 0.0 && x.z == 0.0 &&
+         y.x == 0.0 && y.y == 1.0 && y.z == 0.0;
+}
+} // namespace
+
 int CVyUnitsFormatter::StringToPoint(OdGePoint3d& point, const CVyString& text, int,
                                      const OdGePoint3d* ref) const
 {
@@ -500,7 +510,13 @@ int CVyUnitsFormatter::StringToPoint(OdGePoint3d& point, const CVyString& text, 
   double plain[3] = {0.0, 0.0, 0.0};
   int plainCount = 0;
   if (plainCoordinates(text.str(), plain, plainCount)) {
-    point = UcsToWorld() * OdGePoint3d(plain[0], plain[1], plain[2]);
+    // In the world system the matrix is the identity; its product adds only zeros (which turn
+    // -0 into 0), so finite coordinates are taken as they are plus zero.
+    const bool finite = std::isfinite(plain[0]) && std::isfinite(plain[1]) && std::isfinite(plain[2]);
+    if (finite && (!m_db || worldSystem(m_db->getUCSORG(), m_db->getUCSXDIR(), m_db->getUCSYDIR())))
+      point.set(plain[0] + 0.0, plain[1] + 0.0, plain[2] + 0.0);
+    else
+      point = UcsToWorld() * OdGePoint3d(plain[0], plain[1], plain[2]);
     return kNormal;
   }
   std::wstring t = trimmed(text.str());
