@@ -35,15 +35,19 @@ CVyDocument* documentOfNumber(CVyDocumentManager* manager, short number)
 
 // The in-place edit history of the active drawing: "REFEDIT", or for the block name "BEDIT" while
 // the customizable-block service is loaded.
-CVyString editHistory(bool blockName)
+const CVyString& editHistory(bool blockName)
 {
-  return CVyString(blockName && CVyCustBlockUtils::Get() ? L"BEDIT" : L"REFEDIT");
+  // Asked for every command (the block editor's reactor reads BEDITNAME): made once, never
+  // destroyed, as variables may still be read while the program exits.
+  static const CVyString& bedit = *new CVyString(L"BEDIT");
+  static const CVyString& refedit = *new CVyString(L"REFEDIT");
+  return blockName && CVyCustBlockUtils::Get() ? bedit : refedit;
 }
 
 OdString editName(bool blockName)
 {
   CVyString name;
-  return VyVariablesHost().GetEditName(editHistory(blockName), blockName, name) ? name.toOdString()
+  return VyVariablesHost().GetEditName(editHistory(blockName), blockName, name) ? std::move(name).toOdString()
                                                                                 : OdString();
 }
 
@@ -52,7 +56,7 @@ OdString editName(bool blockName)
 bool setEditName(bool blockName, const OdString& value, const CVyString& name)
 {
   CVyString current;
-  const CVyString history = editHistory(blockName);
+  const CVyString& history = editHistory(blockName);
   if (!VyVariablesHost().GetEditName(history, blockName, current))
     return false;
   OdDbDatabase* db = ACTIVE_DOCUMENT()->GetVyDatabase();

@@ -12,6 +12,7 @@
 #include "RxInit.h"
 #include "RxObjectImpl.h"
 #include "RxSysRegistry.h"
+#include "../rx/RxDictionaryChanges.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdEdCommandStackReactor, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdEdCommandStack, OdRxObject)
@@ -214,13 +215,34 @@ private:
   void fire(Fn&& fn)
   {
     m_reactors.fire(fn);
-    OdSmartPtr<OdRxEventImpl> editor = OdSmartPtr<OdRxEventImpl>::cast(odedEditor().get());
+    OdSmartPtr<OdRxEventImpl> editor = eventSource();
     if (editor.isNull())
       return;
     editor->fireReactorsOf<OdEdCommandStackReactor>([&](OdEdCommandStackReactor* r) {
       if (!m_reactors.contains(r))
         fn(r);
     });
+  }
+
+  // The editor as an event source; the cast is remembered while no dictionary changes (the
+  // registry keeps the editor alive), and only where the editor is its own event source.
+  OdSmartPtr<OdRxEventImpl> eventSource()
+  {
+    const std::uint64_t changes = odrxDictionaryChanges();
+    OdEditorPtr editor = odedEditor();
+    {
+      std::lock_guard<std::mutex> lock(m_eventSourceMutex);
+      if (m_eventSource && m_eventSourceEditor == editor.get() && m_eventSourceChanges == changes)
+        return OdSmartPtr<OdRxEventImpl>(m_eventSource);
+    }
+    OdSmartPtr<OdRxEventImpl> source = OdSmartPtr<OdRxEventImpl>::cast(editor.get());
+    std::lock_guard<std::mutex> lock(m_eventSourceMutex);
+    const bool itself =
+      !source.isNull() && static_cast<OdRxObject*>(source.get()) == static_cast<OdRxObject*>(editor.get());
+    m_eventSource = itself ? source.get() : nullptr;
+    m_eventSourceEditor = itself ? editor.get() : nullptr;
+    m_eventSourceChanges = changes;
+    return source;
   }
 
   Group* group(const OdString& name, bool create)
@@ -271,6 +293,10 @@ private:
   mutable std::recursive_mutex m_mutex;
   std::vector<Group> m_groups; // in the order they were made
   OdEdReactorList<OdEdCommandStackReactor> m_reactors;
+  std::mutex m_eventSourceMutex;
+  OdRxEventImpl* m_eventSource = nullptr;
+  const OdEditor* m_eventSourceEditor = nullptr;
+  std::uint64_t m_eventSourceChanges = 0;
 };
 } // namespace
 

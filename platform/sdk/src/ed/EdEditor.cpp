@@ -6,6 +6,7 @@
 #include "RxInit.h"
 #include "RxObjectImpl.h"
 #include "RxSysRegistry.h"
+#include "../rx/RxDictionaryChanges.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdEditorReactor, OdRxEventReactor)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdEditor, OdRxEvent)
@@ -204,7 +205,22 @@ OdEditorPtr odedEditor()
   static const OdString& kEventKey = *new OdString(ODRX_EVENT_OBJECT);
   std::lock_guard<std::mutex> lock(creation);
   OdRxDictionaryPtr registry = odrxSysRegistry();
-  OdEditorPtr editor = OdEditor::cast(registry->getAt(kEditorKey).get());
+  // The editor found last time, while no dictionary changed since and the registry is the same:
+  // the registry's reference keeps it alive. Only an entry that is the editor itself is kept.
+  static OdRxDictionary* s_registry = nullptr;
+  static std::uint64_t s_changes = 0;
+  static OdEditor* s_editor = nullptr;
+  const std::uint64_t changes = odrxDictionaryChanges();
+  if (s_editor && s_registry == registry.get() && s_changes == changes)
+    return OdEditorPtr(s_editor);
+  s_editor = nullptr;
+  OdRxObjectPtr entry = registry->getAt(kEditorKey);
+  OdEditorPtr editor = OdEditor::cast(entry.get());
+  if (!editor.isNull() && static_cast<OdRxObject*>(editor.get()) == entry.get()) {
+    s_registry = registry.get();
+    s_changes = changes;
+    s_editor = editor.get();
+  }
   if (editor.isNull())
     editor = OdEditor::cast(registry->getAt(kEventKey).get());
   // The SDK's own editor is made on first use while the SDK runs, and kept under "OdEditor".

@@ -1,12 +1,14 @@
 #include "RxDictionary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "RxDictionaryChanges.h"
 #include "RxSysRegistry.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxIterator, OdRxObject)
@@ -15,6 +17,10 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdRxDictionary, OdRxObject)
 
 namespace
 {
+std::atomic<std::uint64_t> g_dictionaryChanges{0};
+
+void changed() { g_dictionaryChanges.fetch_add(1, std::memory_order_acq_rel); }
+
 struct Entry
 {
   OdString key;
@@ -52,6 +58,8 @@ private:
 class Dictionary : public OdRxDictionary
 {
 public:
+  ~Dictionary() override { changed(); }
+
   OdRxObjectPtr getAt(const OdString& key) const override
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -72,6 +80,7 @@ public:
     } else {
       m_map.emplace(key.c_str(), Slot{OdRxObjectPtr(object), ++m_sequence});
     }
+    changed();
     return previous;
   }
 
@@ -83,6 +92,7 @@ public:
     if (it != m_map.end()) {
       removed = it->second.object;
       m_map.erase(it);
+      changed();
     }
     return removed;
   }
@@ -157,6 +167,8 @@ OdRxDictionaryPtr odrxCreateRxDictionary()
 {
   return OdRxObjectImpl<Dictionary, OdRxDictionary>::createObject();
 }
+
+std::uint64_t odrxDictionaryChanges() { return g_dictionaryChanges.load(std::memory_order_acquire); }
 
 OdRxDictionaryPtr odrxSysRegistry() { return OdRxDictionaryPtr(registry().root); }
 
