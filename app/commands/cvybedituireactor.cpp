@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "Editor.h"
@@ -76,10 +77,13 @@ CVyMainFrame::CVyToolBars* ToolBarService()
 // The commands after which the editor's toolbars are set afresh.
 bool EndsOrStartsEditor(const OdString& name)
 {
-  static const wchar_t* const names[] = {L"_EDITBLOCK", L"_MAKEBLOCK", L"_-EDITBLOCK", L"_EDITBLOCKDRAWING",
-                                         L"_CBCLOSE",   L"_CLOSE",     L"_EXIT",       L"_CLOSEALL"};
-  for (const wchar_t* candidate : names)
-    if (name.str() == candidate)
+  // Views, so that most names are told apart by their length alone.
+  static constexpr std::wstring_view names[] = {
+    L"_EDITBLOCK", L"_MAKEBLOCK", L"_-EDITBLOCK", L"_EDITBLOCKDRAWING",
+    L"_CBCLOSE",   L"_CLOSE",     L"_EXIT",       L"_CLOSEALL"};
+  const std::wstring_view text(name.str());
+  for (const std::wstring_view candidate : names)
+    if (text == candidate)
       return true;
   return false;
 }
@@ -189,8 +193,9 @@ void CVyBEditUIReactor::OnCommandFinished(OdEdCommand* command, OdEdCommandConte
     showToolbars(IsToolbarEnabled() && InBlockEditor());
   UpdateTabBar();
   CVyCustBlockUtils* blocks = CVyCustBlockUtils::Get();
-  auto* commandContext = dynamic_cast<CVyCommandContext*>(context);
-  if (command && blocks && commandContext && name.str() != L"_DOCINIT")
+  if (!command || !blocks || std::wstring_view(name.str()) == std::wstring_view(L"_DOCINIT"))
+    return;
+  if (auto* commandContext = dynamic_cast<CVyCommandContext*>(context))
     blocks->WriteWarnings(commandContext->GetVyDocument());
 }
 
