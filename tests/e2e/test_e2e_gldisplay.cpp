@@ -3,6 +3,7 @@
 // strokes, the wheel zooms about the pointer and a middle-button drag pans the drawing. Keys and
 // buttons come from xdotool.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -148,6 +149,38 @@ TEST_F(GLDisplayScreenTest, TheOpenedDrawingAndATypedLineShowThroughTheCoreProfi
     QStringLiteral("gldisplay-line"), isWhite, [](const QRect& b) { return !b.isEmpty(); }, quarter);
   EXPECT_FALSE(white.isEmpty())
     << "no white stroke near the line's first quarter (screenshots/gldisplay-line.png)";
+  const int passes = errors().count(QStringLiteral("noru: render pass"));
+  EXPECT_GT(passes, 0) << m_err.toStdString();
+  EXPECT_EQ(m_err.count(QStringLiteral(" renderer CVyGLCoreRenderer\n")), passes) << m_err.toStdString();
+}
+
+TEST_F(GLDisplayScreenTest, TheOpenedDrawingAndATypedLineShowThroughTheCompatibilityProfile)
+{
+  const QRect red = open(QStringLiteral("comp"));
+  ASSERT_GT(red.width(), 20) << "no red line (see screenshots/gldisplay-open.png)\n"
+                             << errors().toStdString();
+  typeLine(QStringLiteral("_LINE"));
+  typeLine(QStringLiteral("0,50"));
+  typeLine(QStringLiteral("100,0"));
+  typeLine(QString());
+  const QRect quarter(red.left() + red.width() / 4 - 6, red.top() + red.height() / 4 - 6, 12, 12);
+  const QRect white = waitFor(
+    QStringLiteral("gldisplay-compline"), isWhite, [](const QRect& b) { return !b.isEmpty(); }, quarter);
+  EXPECT_FALSE(white.isEmpty())
+    << "no white stroke near the line's first quarter (screenshots/gldisplay-compline.png)";
+  // The compatibility gate's renderer drew every pass, the typed line's among them.
+  const int passes = errors().count(QStringLiteral("noru: render pass"));
+  EXPECT_GT(passes, 0) << m_err.toStdString();
+  EXPECT_EQ(m_err.count(QStringLiteral(" renderer CVyGLRendererCompatibility\n")), passes)
+    << m_err.toStdString();
+  EXPECT_TRUE(m_err.contains(QStringLiteral("2 segments, 0 highlighted"))) << m_err.toStdString();
+  // The running session's log (its folder moves to "good" only when the run ends).
+  QString log;
+  for (QDirIterator it(sessions(), {QStringLiteral("log.txt")}, QDir::Files, QDirIterator::Subdirectories);
+       it.hasNext();)
+    log += read(it.next());
+  EXPECT_TRUE(log.contains(QStringLiteral("Render gate: CGllegacyGate (compatibility profile)")))
+    << log.toStdString();
 }
 
 TEST_F(GLDisplayScreenTest, WheelZoomsAboutThePointerMiddleDragPansAndDoubleClickFits)

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
+#include <typeinfo>
+
+#include <boost/core/demangle.hpp>
 
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
@@ -463,8 +466,9 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   SetSceneUpdatingActive(false);
   ++m_passes;
   if (tracePasses())
-    std::fprintf(stderr, "noru: render pass %d: %dx%d, %d entities, %d draw hooks\n", m_passes, width, height,
-                 m_entities, GetDrawHookCount());
+    std::fprintf(stderr, "noru: render pass %d: %dx%d, %d entities, %d draw hooks, renderer %s\n", m_passes,
+                 width, height, m_entities, GetDrawHookCount(),
+                 boost::core::demangle(typeid(*renderer).name()).c_str());
 }
 
 void CVyGLDisplayDevice::ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCommon* target,
