@@ -417,6 +417,14 @@ void CVyGLDisplayDevice::DrawHighlighted(QPainter& painter)
 void CVyGLDisplayDevice::DrawingChanged()
 {
   m_geometryStale = true;
+  // The linetypes may have changed or gone with the drawing: their records and programs are
+  // made anew at their next draw.
+  CVyGLImplCommon* gl = m_geometryContext && m_geometryContext->IsInitialised()
+                          ? dynamic_cast<CVyGLImplCommon*>(&m_geometryContext->GetGLAPI())
+                          : nullptr;
+  if (CVyGLLineTypeCache* lt = gl ? gl->GetLineTypeCache() : nullptr)
+    for (const LinetypedNodes& group : m_linetyped)
+      lt->DropCacheFor(group.linetype);
   CVyDisplayDevice::DrawingChanged();
 }
 
@@ -433,12 +441,6 @@ void CVyGLDisplayDevice::releaseGeometry()
   if (m_geometry && m_geometryContext)
     m_geometryContext->DataManagerDestroyed();
   m_nodes.clear();
-  // The linetypes may have changed with the drawing: their records and programs are made anew.
-  CVyGLImplCommon* gl =
-    m_geometryContext ? dynamic_cast<CVyGLImplCommon*>(&m_geometryContext->GetGLAPI()) : nullptr;
-  if (CVyGLLineTypeCache* lt = gl ? gl->GetLineTypeCache() : nullptr)
-    for (const LinetypedNodes& group : m_linetyped)
-      lt->DropCacheFor(group.linetype);
   m_linetyped.clear();
   m_geometry.reset();
   m_geometryContext = nullptr;
