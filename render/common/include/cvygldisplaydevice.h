@@ -96,6 +96,10 @@ public:
   int GetCompositions() const { return m_compositions; }
   int GetTrackerPasses() const { return m_trackerPasses; }
   size_t GetCachedSegments() const { return m_segments; }
+  // Nodes of the last pass drawn whole through a linetype program, and nodes drawn in dashes
+  // cut on the processor because the renderer could not lay their pattern.
+  int GetLinetypedDraws() const { return m_linetypedDraws; }
+  int GetProcessorDashedDraws() const { return m_processorDashedDraws; }
   // Times of the last geometry build and the last composition, in milliseconds.
   double GetLastBuildMs() const { return m_lastBuildMs; }
 
@@ -113,6 +117,19 @@ private:
 
   std::unique_ptr<CVyGsGroupedDataManager> m_geometry;
   std::vector<CVyGsGroupedDataPtr> m_nodes;
+  // Strokes of a dashed linetype: drawn whole while the renderer can lay the pattern, else the
+  // copy cut into dashes.
+  struct LinetypedNodes
+  {
+    OdDbObjectId linetype;
+    double scale = 1.0;
+    ODCOLORREF color = 0;
+    std::vector<CVyGsGroupedDataPtr> whole;
+    std::vector<CVyGsGroupedDataPtr> dashed;
+  };
+  std::vector<LinetypedNodes> m_linetyped;
+  int m_linetypedDraws = 0;
+  int m_processorDashedDraws = 0;
   OdGeExtents3d m_geometryExtents;
   bool m_geometryStale = true;
   double m_geometryPixel = 0.0;

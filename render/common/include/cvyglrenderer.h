@@ -15,6 +15,7 @@
 
 class CVyGLCacheCommon;
 class CVyGLImplCommon;
+class CVyGLLineTypeCache;
 class CVyGLPlatformContextCommon;
 class CVyGLVBODataStorage;
 class CVyGsGroupedDataManager;
@@ -291,8 +292,8 @@ public:
   OdGeMatrix3d GetModelToOutputTransform(const OdGeMatrix3d* matrix, OdGeMatrix3d* normalMatrix);
   // Points (and normals) transformed into the renderer's scratch arrays, which the pointers
   // then name; left alone when the matrix is the identity.
-  void TransformGeometry(const OdGePoint3d*& points, size_t count, const OdGeVector3d*& normals, size_t normalCount,
-                         const OdGeMatrix3d* matrix);
+  void TransformGeometry(const OdGePoint3d*& points, size_t count, const OdGeVector3d*& normals,
+                         size_t normalCount, const OdGeMatrix3d* matrix);
   // The GPU takes the model-view of the data; without it the data is transformed here.
   void ApplyModelToOutputTransform(const OdGePoint3d*& points, size_t count, const OdGeVector3d*& normals,
                                    size_t normalCount, const CVyModifierTransformations* modifiers, size_t i);
@@ -318,6 +319,13 @@ public:
   virtual void DrawPolylineLW(int count, const OdGePoint3d* points);
   // Whether triangles can be drawn with the current program.
   bool CanDrawTriangles();
+  // Whether thin lines of the current traits' linetype are drawn whole with its linetype
+  // program now (the profile has a linetype cache, the pattern is one it can lay, no stipple or
+  // wide line is in the way); otherwise lines keep the stipple path and draw as they come.
+  bool CanDrawLinetyped(const OdGeExtents3d* extents);
+  // Sets up the line-typed draw of the current traits for the lines about to be drawn; the
+  // cache while it is started, null when the lines draw without it.
+  CVyGLLineTypeCache* StartLinetypedLines();
   // Indexed lines and triangles refused (not drawn) because their arrays disagree with their counts.
   int GetRefusedLineDraws() const { return m_refusedLineDraws; }
 
@@ -325,7 +333,8 @@ public:
   void DrawPolyline(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal,
                     const OdGeExtents3d* extents, OdGsMarker marker) override;
   void DrawPline(OdInt32 count, const OdGePoint3d* points, const double* bulges, bool closed) override;
-  void DrawShell(OdInt32 count, const OdGePoint3d* points, OdInt32 faceListSize, const OdInt32* faces) override;
+  void DrawShell(OdInt32 count, const OdGePoint3d* points, OdInt32 faceListSize,
+                 const OdInt32* faces) override;
   void DrawPolylinePrivate(int count, const OdGePoint3d* points, const OdGeVector3d* normal, bool aggregate);
   // A closed frame of four corners.
   void DrawFrame(unsigned count, const OdGePoint3d* points);

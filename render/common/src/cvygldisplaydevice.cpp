@@ -26,6 +26,8 @@
 #include "cvygldisplayrenderer.h"
 #include "cvyglframebuffer.h"
 #include "cvyglimplcommon.h"
+#include "cvygllinetypecache.h"
+#include "cvygstraitscalculator.h"
 #include "cvyglplatformcontextcommon.h"
 #include "cvyglrenderer.h"
 #include "cvyhostappservices.h"
@@ -119,6 +121,20 @@ public:
     std::vector<OdUInt32> colors;
     std::vector<OdUInt32> indices;
   };
+  // The strokes of one linetype, scale and colour: whole, for the linetype programs of the
+  // graphics card (straight lines as segments, longer polylines one strip each), and cut into
+  // dashes here, for a renderer that cannot lay the pattern.
+  struct Group
+  {
+    OdDbObjectId linetype;
+    double scale = 1.0;
+    OdUInt32 color = 0;
+    std::vector<Node> lines;
+    std::vector<Node> strips;
+    std::vector<Node> dashed;
+    size_t currentLines = 0;
+    size_t currentDashed = 0;
+  };
 
   void polylineOut(OdInt32 count, const OdGePoint3d* points) override
   {
@@ -133,6 +149,16 @@ public:
         add(points[i - 1], points[i]);
       return;
     }
+    if (!linetype.isNull()) {
+      Group& group = groupOf();
+      addWhole(group, count, points);
+      into = &group;
+    }
+    struct Reset
+    {
+      Group*& into;
+      ~Reset() { into = nullptr; }
+    } reset{into};
     // The pattern runs on from segment to segment of one polyline.
     size_t element = 0;
     double left = std::fabs(dashes[0]);
@@ -189,7 +215,7 @@ public:
 
   void add(const OdGePoint3d& a, const OdGePoint3d& b)
   {
-    Node& node = room(lineNodes, currentLines, 2);
+    Node& node = into ? room(into->dashed, into->currentDashed, 2) : room(lineNodes, currentLines, 2);
     const OdUInt32 first = static_cast<OdUInt32>(node.points.size());
     node.points.push_back(a);
     node.points.push_back(b);
@@ -204,14 +230,50 @@ public:
 
   std::vector<Node> lineNodes;
   std::vector<Node> triangleNodes;
+  std::vector<Group> groups;
   OdUInt32 color = 0xFFFFFFFFu;
   // World lengths of the current linetype (dashes positive, gaps negative); empty: continuous.
   std::vector<double> dashes;
+  // The linetype the dashes come from and the entity's scale of it; null for the fixed dashes.
+  OdDbObjectId linetype;
+  double linetypeScale = 1.0;
   bool fill = false;
   OdGeExtents3d extents;
   size_t segments = 0;
 
 private:
+  Group& groupOf()
+  {
+    for (Group& g : groups)
+      if (g.linetype == linetype && g.scale == linetypeScale && g.color == color)
+        return g;
+    groups.emplace_back();
+    groups.back().linetype = linetype;
+    groups.back().scale = linetypeScale;
+    groups.back().color = color;
+    return groups.back();
+  }
+  void addWhole(Group& group, OdInt32 count, const OdGePoint3d* points)
+  {
+    const size_t n = static_cast<size_t>(count);
+    if (n > 2 && n <= kNodeVertices) {
+      Node strip;
+      strip.points.assign(points, points + n);
+      strip.colors.assign(n, color);
+      for (OdUInt32 k = 0; k < n; ++k)
+        strip.indices.push_back(k);
+      group.strips.push_back(std::move(strip));
+      return;
+    }
+    for (size_t i = 1; i < n; ++i) {
+      Node& node = room(group.lines, group.currentLines, 2);
+      const OdUInt32 first = static_cast<OdUInt32>(node.points.size());
+      node.points.insert(node.points.end(), {points[i - 1], points[i]});
+      node.colors.insert(node.colors.end(), 2, color);
+      node.indices.insert(node.indices.end(), {first, first + 1});
+    }
+  }
+  Group* into = nullptr;
   // The node the next vertices go into; a new one when they would not fit.
   Node& room(std::vector<Node>& nodes, size_t& current, size_t vertices)
   {
@@ -255,6 +317,8 @@ protected:
     m_output.color = 0xFF000000u | (color & 0x00FFFFFFu);
     m_output.fill = traits.fillType == kOdGiFillAlways;
     m_output.dashes.clear();
+    m_output.linetype = OdDbObjectId();
+    m_output.linetypeScale = traits.linetypeScale;
     if (traits.dashed)
       m_output.dashes = {4.0 * m_pixel, -2.0 * m_pixel};
     else
@@ -286,6 +350,7 @@ private:
     if (pixels < 4.0 || pixels > 1e5)
       return;
     m_output.dashes = dashes;
+    m_output.linetype = traits.linetype;
   }
 
   LineCollector& m_output;
@@ -355,6 +420,14 @@ void CVyGLDisplayDevice::DrawHighlighted(QPainter& painter)
 void CVyGLDisplayDevice::DrawingChanged()
 {
   m_geometryStale = true;
+  // The linetypes may have changed or gone with the drawing: their records and programs are
+  // made anew at their next draw.
+  CVyGLImplCommon* gl = m_geometryContext && m_geometryContext->IsInitialised()
+                          ? dynamic_cast<CVyGLImplCommon*>(&m_geometryContext->GetGLAPI())
+                          : nullptr;
+  if (CVyGLLineTypeCache* lt = gl ? gl->GetLineTypeCache() : nullptr)
+    for (const LinetypedNodes& group : m_linetyped)
+      lt->DropCacheFor(group.linetype);
   CVyDisplayDevice::DrawingChanged();
 }
 
@@ -371,6 +444,7 @@ void CVyGLDisplayDevice::releaseGeometry()
   if (m_geometry && m_geometryContext)
     m_geometryContext->DataManagerDestroyed();
   m_nodes.clear();
+  m_linetyped.clear();
   m_geometry.reset();
   m_geometryContext = nullptr;
   m_segments = 0;
@@ -407,7 +481,8 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
     draw.doDraw(entity.get());
     ++m_entities;
   }
-  const auto store = [&](std::vector<LineCollector::Node>& nodes, CVyIndexedVertexData::Kind kind) {
+  const auto store = [&](std::vector<LineCollector::Node>& nodes, CVyIndexedVertexData::Kind kind,
+                         std::vector<CVyGsGroupedDataPtr>& into) {
     for (LineCollector::Node& n : nodes) {
       auto node = std::make_shared<CVyGsGroupedData>();
       node->m_points = std::make_shared<const std::vector<OdGePoint3d>>(std::move(n.points));
@@ -415,12 +490,22 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
       node->m_indices = std::make_shared<const std::vector<OdUInt32>>(std::move(n.indices));
       node->m_kind = kind;
       m_geometry->AddNode(0, node);
-      m_nodes.push_back(node);
+      into.push_back(node);
     }
   };
   // Filled areas first, so that strokes lie over them.
-  store(lines.triangleNodes, CVyIndexedVertexData::kTriangles);
-  store(lines.lineNodes, CVyIndexedVertexData::kLines);
+  store(lines.triangleNodes, CVyIndexedVertexData::kTriangles, m_nodes);
+  store(lines.lineNodes, CVyIndexedVertexData::kLines, m_nodes);
+  for (LineCollector::Group& group : lines.groups) {
+    LinetypedNodes nodes;
+    nodes.linetype = group.linetype;
+    nodes.scale = group.scale;
+    nodes.color = group.color;
+    store(group.lines, CVyIndexedVertexData::kLines, nodes.whole);
+    store(group.strips, CVyIndexedVertexData::kLineStrip, nodes.whole);
+    store(group.dashed, CVyIndexedVertexData::kLines, nodes.dashed);
+    m_linetyped.push_back(std::move(nodes));
+  }
   m_geometryExtents = lines.extents;
   m_segments = lines.segments;
   m_lastBuildMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -462,12 +547,35 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   }
   for (const CVyGsGroupedDataPtr& node : m_nodes)
     renderer->DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
+  m_linetypedDraws = 0;
+  m_processorDashedDraws = 0;
+  if (!m_linetyped.empty()) {
+    CVyGsTraitsCalculator& traits = renderer->GetVyGsTraitsCalculator();
+    const CVyGsTraitsCalculator::Traits saved = traits.GetTraits();
+    for (const LinetypedNodes& group : m_linetyped) {
+      CVyGsTraitsCalculator::Traits t = saved;
+      t.linetypeId = group.linetype;
+      t.linetypeScale = group.scale;
+      traits.SetTraits(t);
+      // Lines drawn from client arrays take the colour of the traits.
+      CVyGLCommonRenderer::PenTraits pen;
+      pen.color = group.color;
+      renderer->ApplyTraits(pen);
+      const bool whole = renderer->CanDrawLinetyped(&m_geometryExtents);
+      for (const CVyGsGroupedDataPtr& node : whole ? group.whole : group.dashed) {
+        renderer->DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
+        ++(whole ? m_linetypedDraws : m_processorDashedDraws);
+      }
+    }
+    traits.SetTraits(saved);
+  }
   display->EndUpdate();
   SetSceneUpdatingActive(false);
   ++m_passes;
   if (tracePasses())
-    std::fprintf(stderr, "noru: render pass %d: %dx%d, %d entities, %d draw hooks, renderer %s\n", m_passes,
-                 width, height, m_entities, GetDrawHookCount(),
+    std::fprintf(stderr,
+                 "noru: render pass %d: %dx%d, %d entities, %d draw hooks, %d linetyped draws, renderer %s\n",
+                 m_passes, width, height, m_entities, GetDrawHookCount(), m_linetypedDraws,
                  boost::core::demangle(typeid(*renderer).name()).c_str());
 }
 

@@ -792,7 +792,8 @@ void CVyGLRendererWithVBO::DrawGroupedData(const CVyGsGroupedData& data, const C
   bool drawn = false;
   if (data.m_kind == CVyIndexedVertexData::kTriangles || data.m_kind == CVyIndexedVertexData::kTriangleStrip)
     drawn = DrawFromVBOPrivateTriangles(data, offset, secondIndices, extents);
-  else if (BuffersUsable(data))
+  // Linetyped lines need their pattern coordinates beside the vertices: the array path lays them.
+  else if (BuffersUsable(data) && !CanDrawLinetyped(extents))
     drawn = DrawFromVBOProtected(data, offset, secondIndices, extents);
   if (!drawn)
     CVyGLRenderer::DrawGroupedData(data, offset, secondIndices, extents, modifiers);

@@ -6,11 +6,13 @@
 
 #include "cvyglapicommones.h"
 #include "cvyglimplcommon.h"
+#include "cvygllinetypecache.h"
 #include "cvyglplatformcontextcommon.h"
 #include "cvyglrenderer.h"
 #include "cvyglshadermanager.h"
 #include "cvyglshaderprogram.h"
 #include "cvygsnodemodifier.h"
+#include "DbDatabase.h"
 
 namespace
 {
@@ -190,6 +192,58 @@ bool CVyGLRenderer::CanDrawTriangles()
   return program && CVyGLShaderManager::IsShaderCompatibleMode(program, GL_TRIANGLES);
 }
 
+namespace
+{
+// The pattern runs on along the vertices of a strip; no HL family, no stretching.
+CVyLineTypeTraitsInfo linesTraitsInfo()
+{
+  CVyLineTypeTraitsInfo info;
+  info.pline = 1;
+  return info;
+}
+} // namespace
+
+bool CVyGLRenderer::CanDrawLinetyped(const OdGeExtents3d* extents)
+{
+  if (!m_gl || GetViewDrawInfo().m_noOutput || GetVyGsTraitsCalculator().GetTraits().linetypeId.isNull())
+    return false;
+  CVyGLLineTypeCache* lt = m_gl->GetLineTypeCache();
+  if (!lt || !m_context || !m_context->IsGLSLSupported())
+    return false;
+  const bool highlightWide = (GetViewDrawInfo().m_drawMode &
+                              (CVyViewDrawInfo::kDrawLineweights | CVyViewDrawInfo::kDrawTransparency)) &&
+                             !m_noHighlightThickening;
+  if (HasPenWidth() || highlightWide)
+    return false;
+  // The patterns are laid on vertices the graphics card transforms.
+  FlagRestorer restore{m_hardware, m_hardware};
+  UpdateUseHardwareTransformations(extents, false);
+  if (!m_hardware || HasBadProjectionMatrix(extents, false))
+    return false;
+  const CVyLineTypeTraitsInfo info = linesTraitsInfo();
+  const LTRecord* record = lt->GetLTRecord(GetVyGsTraitsCalculator(), info);
+  return record && !record->IsContinuous() && record->m_dashPatternLength > 1e-10 &&
+         lt->CanDraw(record, GetVyGsTraitsCalculator(), info);
+}
+
+CVyGLLineTypeCache* CVyGLRenderer::StartLinetypedLines()
+{
+  const CVyGsTraitsCalculator& traits = GetVyGsTraitsCalculator();
+  if (!m_gl || traits.GetTraits().linetypeId.isNull())
+    return nullptr;
+  CVyGLLineTypeCache* lt = m_gl->GetLineTypeCache();
+  if (!lt)
+    return nullptr;
+  const CVyLineTypeTraitsInfo info = linesTraitsInfo();
+  const LTRecord* record = lt->GetLTRecord(traits, info);
+  if (!record || !lt->CanDraw(record, traits, info))
+    return nullptr;
+  double scale = 1.0;
+  if (OdDbDatabase* db = GetViewDrawInfo().m_database)
+    scale = db->getLTSCALE() > 0.0 ? db->getLTSCALE() : 1.0;
+  return lt->StartLinetypedDraw(traits, info, scale) ? lt : nullptr;
+}
+
 void CVyGLRenderer::DrawLinesIndexed(CVyIndexedVertexData vd, const OdGeExtents3d* extents,
                                      CVyModifierTransformations* modifiers)
 {
@@ -279,8 +333,13 @@ void CVyGLRenderer::DrawLinesIndexedOld(CVyIndexedVertexData vd, const OdGeExten
   }
   if (indexCount == 0 || !points)
     return;
+  // Linetyped lines draw whole through their linetype's program; on the processor path (or
+  // without a usable program) they keep the stipple path.
+  CVyGLLineTypeCache* lt = software ? nullptr : StartLinetypedLines();
   m_gl->SetVertexArray(points, vertexCount);
   m_gl->SetIndexArray(indices, indexCount, 0);
+  if (lt)
+    lt->SetAdditionalData(vd, lt->GetLineTypeParams().m_pline);
   if (!software && UseDrawOrderCorrector() && (orders || modifiers))
     m_gl->SetDrawOrderArray(shiftedOrders(orders, vertexCount, modifiers), vertexCount);
   if (normals)
@@ -294,6 +353,8 @@ void CVyGLRenderer::DrawLinesIndexedOld(CVyIndexedVertexData vd, const OdGeExten
     m_gl->PopProjectionMatrix();
   m_gl->DisableArrays();
   m_gl->SetPrimitiveRestart(std::nullopt);
+  if (lt)
+    lt->EndLinetypedDraw();
 }
 
 bool CVyGLRenderer::drawLineStripeIndexedLW(CVyIndexedVertexData vd, const OdGeExtents3d* extents,
