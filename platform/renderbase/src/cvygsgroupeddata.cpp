@@ -33,6 +33,30 @@ OdGeExtents3d CVyGsGroupedData::GetExtents() const
   return extents;
 }
 
+bool CVyGsGroupedData::HasZeroLengthSegments() const
+{
+  if (m_zeroLengthVersion == m_version)
+    return m_zeroLength;
+  bool found = false;
+  if (m_points && m_indices &&
+      (m_kind == CVyIndexedVertexData::kLines || m_kind == CVyIndexedVertexData::kLineStrip)) {
+    const std::vector<OdGePoint3d>& points = *m_points;
+    const std::vector<OdUInt32>& indices = *m_indices;
+    const size_t step = m_kind == CVyIndexedVertexData::kLines ? 2 : 1;
+    // An index beyond the points is drawn by no one; it proves nothing here.
+    for (size_t i = 0; !found && i + 1 < indices.size(); i += step) {
+      const OdUInt32 a = indices[i], b = indices[i + 1];
+      found = a < points.size() && b < points.size() && points[a] == points[b];
+    }
+    // A strip of one vertex is a dot as well.
+    if (m_kind == CVyIndexedVertexData::kLineStrip && indices.size() == 1)
+      found = true;
+  }
+  m_zeroLength = found;
+  m_zeroLengthVersion = m_version;
+  return found;
+}
+
 void CVyGsGroupedDataManager::AddNode(int set, const CVyGsGroupedDataPtr& data)
 {
   if (!data)
