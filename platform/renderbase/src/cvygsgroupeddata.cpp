@@ -38,19 +38,29 @@ bool CVyGsGroupedData::HasZeroLengthSegments() const
   if (m_zeroLengthVersion == m_version)
     return m_zeroLength;
   bool found = false;
-  if (m_points && m_indices &&
-      (m_kind == CVyIndexedVertexData::kLines || m_kind == CVyIndexedVertexData::kLineStrip)) {
+  if (m_points && m_indices) {
     const std::vector<OdGePoint3d>& points = *m_points;
     const std::vector<OdUInt32>& indices = *m_indices;
-    const size_t step = m_kind == CVyIndexedVertexData::kLines ? 2 : 1;
     // An index beyond the points is drawn by no one; it proves nothing here.
-    for (size_t i = 0; !found && i + 1 < indices.size(); i += step) {
-      const OdUInt32 a = indices[i], b = indices[i + 1];
-      found = a < points.size() && b < points.size() && points[a] == points[b];
+    const auto same = [&](OdUInt32 a, OdUInt32 b) {
+      return a < points.size() && b < points.size() && points[a] == points[b];
+    };
+    if (m_kind == CVyIndexedVertexData::kLines) {
+      for (size_t i = 0; !found && i + 1 < indices.size(); i += 2)
+        found = same(indices[i], indices[i + 1]);
+    } else if (m_kind == CVyIndexedVertexData::kLineStrip) {
+      // Index 0 separates strips; a strip of one vertex is a dot as well.
+      size_t run = 0;
+      for (size_t i = 0; !found && i <= indices.size(); ++i) {
+        if (i == indices.size() || indices[i] == 0) {
+          found = run == 1;
+          run = 0;
+        } else {
+          found = run > 0 && same(indices[i - 1], indices[i]);
+          ++run;
+        }
+      }
     }
-    // A strip of one vertex is a dot as well.
-    if (m_kind == CVyIndexedVertexData::kLineStrip && indices.size() == 1)
-      found = true;
   }
   m_zeroLength = found;
   m_zeroLengthVersion = m_version;

@@ -67,9 +67,11 @@ TEST(GroupedData, ZeroLengthSegmentsAreFoundByKindAndAgainAfterAChange)
     {"a segment of two equal points", CVyIndexedVertexData::kLines, {a, b, c, c}, {0, 1, 2, 3}, true},
     {"a segment naming one index twice", CVyIndexedVertexData::kLines, {a, b}, {0, 1, 1, 1}, true},
     {"an index beyond the points", CVyIndexedVertexData::kLines, {a, b}, {0, 1, 7, 7}, false},
-    {"a strip of length", CVyIndexedVertexData::kLineStrip, {a, b, c}, {0, 1, 2}, false},
-    {"a strip that stops", CVyIndexedVertexData::kLineStrip, {a, b, b}, {0, 1, 2}, true},
-    {"a strip of one vertex", CVyIndexedVertexData::kLineStrip, {a}, {0}, true},
+    // Index 0 separates strips.
+    {"strips of length", CVyIndexedVertexData::kLineStrip, {a, a, b, c}, {1, 2, 0, 2, 3}, false},
+    {"a strip that stops", CVyIndexedVertexData::kLineStrip, {a, b, b}, {1, 2, 2}, true},
+    {"a strip of one vertex", CVyIndexedVertexData::kLineStrip, {a, b, c}, {1, 2, 0, 2}, true},
+    {"a strip of one vertex first", CVyIndexedVertexData::kLineStrip, {a, b, c}, {1, 0, 1, 2}, true},
     {"triangles", CVyIndexedVertexData::kTriangles, {a, a, a}, {0, 1, 2}, false},
   };
   for (const Case& t : cases) {
