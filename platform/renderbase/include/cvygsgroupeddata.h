@@ -58,6 +58,10 @@ public:
   // beyond the indices is cut to them.
   CVyIndexedVertexData GetVertexData(const CVyGsOffset& offset, bool secondIndices = false) const;
   OdGeExtents3d GetExtents() const;
+  // Whether line data holds a segment whose two ends are one point: drawn as a line it leaves
+  // no pixel, so a renderer draws such data's vertices as points too. Worked out once for each
+  // version of the arrays.
+  bool HasZeroLengthSegments() const;
 
   // Raised by every change of the arrays, so that a storage knows to write them again.
   OdUInt64 GetVersion() const { return m_version; }
@@ -65,6 +69,8 @@ public:
 
 private:
   OdUInt64 m_version = 1;
+  mutable OdUInt64 m_zeroLengthVersion = 0;
+  mutable bool m_zeroLength = false;
 };
 using CVyGsGroupedDataPtr = std::shared_ptr<CVyGsGroupedData>;
 

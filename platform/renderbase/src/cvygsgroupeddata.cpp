@@ -33,6 +33,40 @@ OdGeExtents3d CVyGsGroupedData::GetExtents() const
   return extents;
 }
 
+bool CVyGsGroupedData::HasZeroLengthSegments() const
+{
+  if (m_zeroLengthVersion == m_version)
+    return m_zeroLength;
+  bool found = false;
+  if (m_points && m_indices) {
+    const std::vector<OdGePoint3d>& points = *m_points;
+    const std::vector<OdUInt32>& indices = *m_indices;
+    // An index beyond the points is drawn by no one; it proves nothing here.
+    const auto same = [&](OdUInt32 a, OdUInt32 b) {
+      return a < points.size() && b < points.size() && points[a] == points[b];
+    };
+    if (m_kind == CVyIndexedVertexData::kLines) {
+      for (size_t i = 0; !found && i + 1 < indices.size(); i += 2)
+        found = same(indices[i], indices[i + 1]);
+    } else if (m_kind == CVyIndexedVertexData::kLineStrip) {
+      // Index 0 separates strips; a strip of one vertex is a dot as well.
+      size_t run = 0;
+      for (size_t i = 0; !found && i <= indices.size(); ++i) {
+        if (i == indices.size() || indices[i] == 0) {
+          found = run == 1;
+          run = 0;
+        } else {
+          found = run > 0 && same(indices[i - 1], indices[i]);
+          ++run;
+        }
+      }
+    }
+  }
+  m_zeroLength = found;
+  m_zeroLengthVersion = m_version;
+  return found;
+}
+
 void CVyGsGroupedDataManager::AddNode(int set, const CVyGsGroupedDataPtr& data)
 {
   if (!data)

@@ -831,7 +831,9 @@ void CVyGLRendererWithVBO::DrawLinesVBO(const CVyGsGroupedData& data, const CVyG
   const int kind = data.m_kind;
   if (kind == CVyIndexedVertexData::kLineStrip)
     m_gl->SetPrimitiveRestart(0u);
-  DrawElements(kind, static_cast<int>(range.count), range.indices, static_cast<int>(first), false);
+  // Only data with a zero-length segment needs its vertices drawn again as points.
+  DrawElements(kind, static_cast<int>(range.count), range.indices, static_cast<int>(first),
+               !data.HasZeroLengthSegments());
   if (kind == CVyIndexedVertexData::kLineStrip)
     m_gl->SetPrimitiveRestart(std::nullopt);
   m_gl->DisableArrays();

@@ -86,6 +86,8 @@ void CVyGLRendererCompatibility::DrawGroupedData(const CVyGsGroupedData& data, c
   if (data.m_normals && !lines)
     m_gl->SetNormalArray(data.m_normals->data(), vertices, false);
   m_gl->SetIndexArray(m_indices.data(), m_indices.size(), 0);
+  // Only data with a zero-length segment needs its vertices drawn again as points.
+  const bool noPoints = !data.HasZeroLengthSegments();
   if (kind == CVyIndexedVertexData::kLineStrip) {
     // Index 0 separates strips; each strip is its own draw.
     size_t start = 0;
@@ -93,11 +95,11 @@ void CVyGLRendererCompatibility::DrawGroupedData(const CVyGsGroupedData& data, c
       if (i < m_indices.size() && m_indices[i] != 0)
         continue;
       if (i > start)
-        DrawElements(kind, static_cast<int>(i - start), m_indices.data(), static_cast<int>(start), false);
+        DrawElements(kind, static_cast<int>(i - start), m_indices.data(), static_cast<int>(start), noPoints);
       start = i + 1;
     }
   } else {
-    DrawElements(kind, static_cast<int>(m_indices.size()), m_indices.data(), 0, false);
+    DrawElements(kind, static_cast<int>(m_indices.size()), m_indices.data(), 0, noPoints);
   }
   m_gl->DisableArrays();
   ++m_clientDraws;

@@ -292,9 +292,10 @@ TEST_F(GLCache, ARecordingCacheReplaysThePixelsOfTheDirectDraw)
   cache->EndWriting();
   EXPECT_FALSE(cache->IsEmpty());
   EXPECT_EQ(Pixels(), blank) << "a recording pass draws nothing";
-  // Points then lines for the line node, one draw per strip node and triangle set: six draws;
-  // the client arrays became cache buffers (indices, positions, colours; positions alone).
-  EXPECT_EQ(cache->CountCommands(CVyGLCacheVBO::kDrawCall), 6u);
+  // One draw per node (the line node has no zero-length segment to draw as points too) and
+  // triangle set: five draws; the client arrays became cache buffers (indices, positions,
+  // colours; positions alone).
+  EXPECT_EQ(cache->CountCommands(CVyGLCacheVBO::kDrawCall), 5u);
   EXPECT_EQ(cache->GetBufferCount(), 4u);
 
   Clear();

@@ -13,6 +13,13 @@
 #include <memory>
 #include <vector>
 
+#include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
+#include "DbHostAppServices.h"
+#include "DbLine.h"
+#include "RxInit.h"
+#include "RxSystemServices.h"
+#include "StaticRxObject.h"
 #include "cvygl.h"
 #include "cvygldisplaydevice.h"
 #include "cvyglframebuffer.h"
@@ -22,6 +29,7 @@
 #include "cvylayoutpapergl.h"
 #include "cvyoverallqopenglwidget.h"
 #include "cvyview.h"
+#include "cvyviewimpl.h"
 
 namespace noru::test::render
 {
@@ -204,6 +212,56 @@ TEST_F(GLDisplay, AfterTheWindowsContextWentTheNextCompositionTouchesNothingOfIt
   device.ComposeGLScreenPicture(true, &again, 0);
   EXPECT_EQ(device.GetCompositions(), 2);
   EXPECT_EQ(m_context.functions()->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GLDisplay, AZeroLengthLineShowsAsADotBesideLinesOfLength)
+{
+  static OdStaticRxObject<OdRxSystemServices> services;
+  static OdStaticRxObject<OdDbHostAppServices> host;
+  odInitialize(&services);
+  {
+    OdDbDatabasePtr db = host.createDatabase(true, OdDb::kMetric);
+    OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    const auto line = [&](OdGePoint3d a, OdGePoint3d b, OdUInt16 colour) {
+      OdDbLinePtr l = OdDbLine::createObject();
+      l->setStartPoint(a);
+      l->setEndPoint(b);
+      l->setColorIndex(colour);
+      space->appendOdDbEntity(l);
+    };
+    // Green lines frame the drawing; the red one has both ends at one point.
+    line({0, 0, 0}, {100, 0, 0}, 3);
+    line({0, 100, 0}, {100, 100, 0}, 3);
+    line({50, 50, 0}, {50, 50, 0}, 1);
+
+    auto* context = new Context(m_platform.get());
+    CVyGLDisplayDevice device(nullptr, context);
+    device.SetBackgroundColor(0x000000);
+    device.SetDatabase(db.get());
+    device.InitializeLayout(db->currentLayoutId());
+    ASSERT_NE(device.GetActiveView(), nullptr);
+    device.GetActiveView()->setDeviceSize(kW, kH);
+    CVyDisplayDevice::ZoomToDrawingExtents(*device.GetActiveView(), db.get());
+    CVyGLDefaultFrameBufferImpl target(m_platform.get());
+    m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    device.ComposeGLScreenPicture(true, &target, 0);
+    // The composition ends bound to the default framebuffer.
+    m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    EXPECT_EQ(device.GetCachedSegments(), 3u);
+
+    std::vector<unsigned char> rgba(4 * kW * kH);
+    m_context.functions()->glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    int red = 0, green = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+      red += rgba[i] > 200 && rgba[i + 1] < 60 && rgba[i + 2] < 60;
+      green += rgba[i] < 60 && rgba[i + 1] > 200 && rgba[i + 2] < 60;
+    }
+    EXPECT_GT(green, 20) << "the lines of length are drawn";
+    EXPECT_GE(red, 1) << "the zero-length line is drawn as a dot";
+    m_platform->DataManagerDestroyed();
+  }
+  odUninitialize();
 }
 
 TEST(GLDisplayPalette, TheLogicalPaletteTakesAtMostCountColoursAndTheRestFromTheStandardOne)
