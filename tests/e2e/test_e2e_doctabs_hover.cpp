@@ -1,0 +1,138 @@
+// The document tabs of the program on an X server (xvfb-run, label gl), the mouse moved by
+// xdotool: resting on a tab shows the drawing's path; the save of a temporary copy leaves the
+// tabs alone while a save under another name relabels.
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include "Editor.h"
+#include "app/program/commandline/runningprogram.h"
+#include "cvyfiledata.h"
+#include "mainwindow/cvydocumenttabbar.h"
+#include "mainwindow/cvydocumentwindowmanager.h"
+#include "support/program/programrun.h"
+#include "support/program/xscreen.h"
+
+namespace
+{
+using namespace noru::test;
+using noru::test::program::processUntil;
+using noru::test::program::RunningProgram;
+using noru::test::xscreen::xdotool;
+
+QStringList texts(const QTabBar& bar)
+{
+  QStringList shown;
+  for (int i = 0; i < bar.count(); ++i)
+    shown << bar.tabText(i);
+  return shown;
+}
+
+QString pathOf(CVyDocument* document)
+{
+  CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+  return database && database->GetFileData() ? database->GetFileData()->GetFilePath().toQString() : QString();
+}
+
+class DocumentTabsHoverTest : public ProgramRunTest
+{
+protected:
+  // The program with its window shown and the drawings opened by typed commands.
+  bool launch(RunningProgram& program, const QStringList& names)
+  {
+    if (!program.window)
+      return false;
+    program.window->setGeometry(20, 20, 1200, 850);
+    if (!QTest::qWaitForWindowExposed(program.window.get(), 10000))
+      return false;
+    for (const QString& name : names) {
+      program.hub.SendStringToExecute(
+        CVyString(QStringLiteral("_OPEN\n%1\n").arg(QDir::toNativeSeparators(name))));
+      if (!processUntil(
+            [&] { return pathOf(program.activeDocument()).endsWith(QFileInfo(name).fileName()); }))
+        return false;
+    }
+    return true;
+  }
+  bool make(const QStringList& names)
+  {
+    return runEzdxf("import sys, ezdxf\n"
+                    "for name in sys.argv[1:]:\n"
+                    "    ezdxf.new('R2018').saveas(name)\n"
+                    "print('made')\n",
+                    names) == QStringList{QStringLiteral("made")};
+  }
+  static CVyDocumentTabBar& barOf(RunningProgram& program)
+  {
+    return *program.window->GetDocumentWindowManager()->GetDrawingTabCtrl()->GetTabBar();
+  }
+};
+
+bool onX()
+{
+  return QGuiApplication::platformName() == QLatin1String("xcb") &&
+         !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+}
+
+TEST_F(DocumentTabsHoverTest, TheMouseRestingOnATabShowsTheDrawingsPath)
+{
+  if (!onX())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  const QString a = file(QStringLiteral("first.dxf"));
+  const QString b = file(QStringLiteral("second.dxf"));
+  ASSERT_TRUE(make({a, b}));
+  RunningProgram program;
+  ASSERT_TRUE(launch(program, {a, b}));
+  CVyDocumentTabBar& bar = barOf(program);
+  ASSERT_TRUE(processUntil([&] { return texts(bar).contains(QStringLiteral("first.dxf")); }))
+    << texts(bar).join('|').toStdString();
+  const int index = texts(bar).indexOf(QStringLiteral("first.dxf"));
+  xdotool(
+    {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(program.window->winId())});
+  const QPoint at = bar.mapToGlobal(bar.tabRect(index).center());
+  ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
+  ASSERT_TRUE(processUntil([] { return QToolTip::isVisible(); })) << "no tooltip after the mouse rested";
+  EXPECT_EQ(QDir::fromNativeSeparators(QToolTip::text()), QDir::fromNativeSeparators(a));
+}
+
+TEST_F(DocumentTabsHoverTest, TheSaveOfATemporaryCopyLeavesTheTabWhileAnotherNameRelabels)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X display";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  const QString a = file(QStringLiteral("kept.dxf"));
+  ASSERT_TRUE(make({a}));
+  RunningProgram program;
+  ASSERT_TRUE(launch(program, {a}));
+  CVyDocumentTabBar& bar = barOf(program);
+  CVyDocument* document = program.activeDocument();
+  const int index = bar.GetTabIndexByDocumentNumber(document->GetVyNumber());
+  ASSERT_GE(index, 0);
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_LINE\n0,0\n10,10\n\n")));
+  ASSERT_TRUE(processUntil([&] { return bar.tabText(index) == QStringLiteral("kept.dxf*"); }))
+    << texts(bar).join('|').toStdString();
+
+  // The profile's temporary-file extension ("vl$" unless the user changed it) marks the
+  // automatic copies, which are announced like any save.
+  OdDbDatabase* database = document->GetVyDatabase();
+  const QString copy = file(QStringLiteral("kept_1234.vl$"));
+  odedEditor()->fire_saveComplete(database, CVyString(copy).toOdString());
+  QTest::qWait(100);
+  EXPECT_EQ(bar.tabText(index), QStringLiteral("kept.dxf*"));
+
+  // A real save under another name relabels.
+  const QString renamed = file(QStringLiteral("renamed.dxf"));
+  program.hub.SendStringToExecute(
+    CVyString(QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(renamed))));
+  ASSERT_TRUE(processUntil([&] { return QFile::exists(renamed); }));
+  EXPECT_TRUE(processUntil([&] { return bar.tabText(index) == QStringLiteral("renamed.dxf"); }))
+    << texts(bar).join('|').toStdString();
+}
+} // namespace
