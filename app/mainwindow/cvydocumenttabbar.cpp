@@ -419,6 +419,8 @@ void CVyDocumentTabBar::mouseMoveEvent(QMouseEvent* event)
   if (index == m_hoveredTab)
     return;
   m_hoveredTab = index;
+  if (CVyDrawingPreview::m_Instance && CVyDrawingPreview::m_Instance->GetLayoutListWidget())
+    CVyDrawingPreview::m_Instance->GetLayoutListWidget()->hide();
   if (!document) {
     if (CVyDrawingPreview::m_Instance)
       CVyDrawingPreview::m_Instance->SetHideMode(true, false);
@@ -439,7 +441,7 @@ void CVyDocumentTabBar::mouseMoveEvent(QMouseEvent* event)
   preview->UpdateGeometryData();
   if (CVyCIPDrawingTabsRecorder* recorder = GetDrawingTabsRecorder())
     recorder->RaiseLayouts(preview->LayoutCount());
-  preview->Show(anchor, CVyDrawingPreview::PreviewBelow);
+  preview->Show(anchor, CVyDrawingPreview::PreviewBelow, true, tab.width());
 }
 
 void CVyDocumentTabBar::leaveEvent(QEvent* event)

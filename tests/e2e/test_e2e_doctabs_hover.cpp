@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QToolTip>
 
@@ -12,6 +13,7 @@
 #include "Editor.h"
 #include "app/program/commandline/runningprogram.h"
 #include "cvyfiledata.h"
+#include "cvyhostappservices.h"
 #include "mainwindow/cvydocumenttabbar.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "support/program/programrun.h"
@@ -72,33 +74,18 @@ protected:
   }
 };
 
+// Moves the mouse onto the point from elsewhere: the cursor may already stand there from an
+// earlier run, and a move onto the same point makes no motion.
+bool hover(const QPoint& at)
+{
+  return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y() + 300)}) &&
+         xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+}
+
 bool onX()
 {
   return QGuiApplication::platformName() == QLatin1String("xcb") &&
          !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
-}
-
-TEST_F(DocumentTabsHoverTest, TheMouseRestingOnATabShowsTheDrawingsPath)
-{
-  if (!onX())
-    GTEST_SKIP() << "needs an X display and xdotool";
-  if (!haveEzdxf())
-    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
-  const QString a = file(QStringLiteral("first.dxf"));
-  const QString b = file(QStringLiteral("second.dxf"));
-  ASSERT_TRUE(make({a, b}));
-  RunningProgram program;
-  ASSERT_TRUE(launch(program, {a, b}));
-  CVyDocumentTabBar& bar = barOf(program);
-  ASSERT_TRUE(processUntil([&] { return texts(bar).contains(QStringLiteral("first.dxf")); }))
-    << texts(bar).join('|').toStdString();
-  const int index = texts(bar).indexOf(QStringLiteral("first.dxf"));
-  xdotool(
-    {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(program.window->winId())});
-  const QPoint at = bar.mapToGlobal(bar.tabRect(index).center());
-  ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
-  ASSERT_TRUE(processUntil([] { return QToolTip::isVisible(); })) << "no tooltip after the mouse rested";
-  EXPECT_EQ(QDir::fromNativeSeparators(QToolTip::text()), QDir::fromNativeSeparators(a));
 }
 
 TEST_F(DocumentTabsHoverTest, TheSaveOfATemporaryCopyLeavesTheTabWhileAnotherNameRelabels)
@@ -134,5 +121,50 @@ TEST_F(DocumentTabsHoverTest, TheSaveOfATemporaryCopyLeavesTheTabWhileAnotherNam
   ASSERT_TRUE(processUntil([&] { return QFile::exists(renamed); }));
   EXPECT_TRUE(processUntil([&] { return bar.tabText(index) == QStringLiteral("renamed.dxf"); }))
     << texts(bar).join('|').toStdString();
+}
+
+TEST_F(DocumentTabsHoverTest, RestingOnATabShowsThePathAndWithFileTabPreviewZeroTheLayoutNames)
+{
+  if (!onX())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  const QString a = file(QStringLiteral("sheets.dxf"));
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.new('R2018')\n"
+                     "d.layouts.new('Second sheet')\n"
+                     "d.saveas(sys.argv[1])\n"
+                     "print('made')\n",
+                     {a}),
+            QStringList{QStringLiteral("made")});
+  RunningProgram program;
+  ASSERT_TRUE(launch(program, {a}));
+  CVyDocumentTabBar& bar = barOf(program);
+  ASSERT_TRUE(processUntil([&] { return texts(bar).contains(QStringLiteral("sheets.dxf")); }));
+  const int index = texts(bar).indexOf(QStringLiteral("sheets.dxf"));
+  xdotool(
+    {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(program.window->winId())});
+  const QPoint at = bar.mapToGlobal(bar.tabRect(index).center());
+
+  // FILETABPREVIEW 0, then resting on the tab: the drawing's path as its tooltip, and the
+  // layout names instead of the tiles.
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_SETVAR\nFILETABPREVIEW\n0\n")));
+  ASSERT_TRUE(processUntil([&] {
+    return dynamic_cast<CVyHostAppServices*>(program.hub.GetHostAppServices())->getFILETABPREVIEW() == 0;
+  }));
+  ASSERT_TRUE(hover(at));
+  ASSERT_TRUE(processUntil([] { return QToolTip::isVisible(); })) << "no tooltip after the mouse rested";
+  EXPECT_EQ(QDir::fromNativeSeparators(QToolTip::text()), QDir::fromNativeSeparators(a));
+  auto listShown = [] {
+    CVyDrawingPreview* preview = CVyDrawingPreview::m_Instance;
+    return preview && preview->GetLayoutListWidget() && preview->GetLayoutListWidget()->isVisible();
+  };
+  ASSERT_TRUE(processUntil(listShown)) << "no name list after the mouse rested";
+  CVyLayoutListWidget& list = *CVyDrawingPreview::m_Instance->GetLayoutListWidget();
+  QStringList names;
+  for (int i = 0; i < list.count(); ++i)
+    names << list.item(i)->text();
+  EXPECT_EQ(names, (QStringList{"Model", "Layout1", "Second sheet"}));
+  EXPECT_FALSE(CVyDrawingPreview::m_Instance->isVisible()) << "no tiles beside the list";
 }
 } // namespace

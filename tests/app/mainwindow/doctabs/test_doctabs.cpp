@@ -440,6 +440,68 @@ TEST_F(DocumentTabsTest, RestingOnATabShowsItsPathAfterASecondButNotWhileAPressI
   EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000))
     << "after the release it shows again";
 }
+
+TEST_F(DocumentTabsTest, WithFileTabPreviewOffTheTabHoverListsTheLayoutNamesInsteadOfTiles)
+{
+  NumberedDocument& document = open(1, QStringLiteral("/d/names.dxf"));
+  CVyDatabaseImpl* drawing = drawings.back().get();
+  OdDbLayoutManagerPtr manager = host->layoutManager();
+  manager->createLayout(OdString(L"A sheet with a name of thirty chars"), drawing);
+  manager->setCurrentLayout(OdString(L"A sheet with a name of thirty chars"), drawing);
+  PickRecorder picks;
+  CVyDrawingPreview preview(nullptr, &picks, 10, 160, 180);
+  auto prepare = [&] {
+    preview.SetDocument(&document);
+    preview.CalculateGeometryForScreen(QRect(0, 0, 1920, 1080));
+    preview.UpdateGeometryData();
+  };
+  struct Case
+  {
+    short fileTabPreview;
+    bool fromTabBar;
+    bool list;
+  };
+  for (const Case& c : {Case{0, true, true}, Case{1, true, false}, Case{0, false, false}}) {
+    SCOPED_TRACE(testing::Message() << "FILETABPREVIEW " << c.fileTabPreview << " from the tab bar "
+                                    << c.fromTabBar);
+    host->setFILETABPREVIEW(c.fileTabPreview);
+    prepare();
+    if (c.fromTabBar)
+      preview.Show(QPoint(300, 40), CVyDrawingPreview::PreviewBelow, true, 130);
+    else
+      preview.Show(QPoint(300, 40), CVyDrawingPreview::PreviewBelow);
+    preview.Show(); // the show timer's turn
+    CVyLayoutListWidget* list = preview.GetLayoutListWidget();
+    EXPECT_EQ(list && list->isVisible(), c.list);
+    EXPECT_EQ(preview.isVisible(), !c.list) << "the tiles show when the list does not";
+    preview.SetHideMode(true, true);
+    if (list)
+      list->hide();
+  }
+
+  host->setFILETABPREVIEW(0);
+  prepare();
+  preview.Show(QPoint(300, 40), CVyDrawingPreview::PreviewBelow, true, 130);
+  preview.Show();
+  CVyLayoutListWidget* list = preview.GetLayoutListWidget();
+  ASSERT_NE(list, nullptr);
+  QStringList names;
+  QStringList ticked;
+  for (int i = 0; i < list->count(); ++i) {
+    names << list->item(i)->text();
+    if (!list->item(i)->icon().isNull())
+      ticked << list->item(i)->text();
+  }
+  ASSERT_GE(names.size(), 2);
+  EXPECT_EQ(names.first(), QStringLiteral("Model"));
+  EXPECT_EQ(names.last(), QStringLiteral("A sheet w...ty chars"));
+  EXPECT_EQ(ticked, QStringList{"A sheet w...ty chars"}) << "the active layout is ticked";
+  EXPECT_EQ(list->width(), 130);
+  EXPECT_EQ(list->geometry().topLeft(), QPoint(300 - 65, 40));
+  emit list->itemClicked(list->item(0));
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(picks.picked, QStringList{"Model"});
+}
 } // namespace
 
 namespace
