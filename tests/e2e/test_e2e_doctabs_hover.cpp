@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStandardPaths>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,10 @@
 #include "app/program/commandline/runningprogram.h"
 #include "cvyfiledata.h"
 #include "cvyhostappservices.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "cvysettings.h"
+#include "ResBuf.h"
 #include "mainwindow/cvydocumenttabbar.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "support/program/programrun.h"
@@ -166,5 +171,54 @@ TEST_F(DocumentTabsHoverTest, RestingOnATabShowsThePathAndWithFileTabPreviewZero
     names << list.item(i)->text();
   EXPECT_EQ(names, (QStringList{"Model", "Layout1", "Second sheet"}));
   EXPECT_FALSE(CVyDrawingPreview::m_Instance->isVisible()) << "no tiles beside the list";
+}
+
+TEST_F(DocumentTabsHoverTest, TheNewDrawingButtonMakesADrawingFromTheSmartNewTemplate)
+{
+  if (!onX())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  const QString a = file(QStringLiteral("start.dxf"));
+  const QString pattern = file(QStringLiteral("pattern.dxf"));
+  const QString out = file(QStringLiteral("fromtemplate.dxf"));
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "ezdxf.new('R2018').saveas(sys.argv[1])\n"
+                     "d = ezdxf.new('R2018')\n"
+                     "d.modelspace().add_circle((0, 0), 7)\n"
+                     "d.saveas(sys.argv[2])\n"
+                     "print('made')\n",
+                     {a, pattern}),
+            QStringList{QStringLiteral("made")});
+  RunningProgram program;
+  ASSERT_TRUE(launch(program, {a}));
+  CVyProfile* profile = program.hub.GetVyProfileManager()->ProfileGetCurrent();
+  ASSERT_NE(profile, nullptr);
+  OdResBufPtr name = OdResBuf::newRb(OdResBuf::kRtString);
+  name->setString(CVyString(pattern).toOdString());
+  ASSERT_TRUE(profile->GetSettings()->Write(CVyString(L"files"), CVyString(L"smartnew_template_file"), name));
+
+  CVyDrawingTabCtrl& strip = *program.window->GetDocumentWindowManager()->GetDrawingTabCtrl();
+  CVyDocumentTabBar& bar = *strip.GetTabBar();
+  const int before = bar.count();
+  CVyDocument* was = program.activeDocument();
+  xdotool(
+    {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(program.window->winId())});
+  QToolButton* button = strip.GetNewButton();
+  ASSERT_TRUE(processUntil([&] { return button->isVisible(); }));
+  const QPoint at = button->mapToGlobal(button->rect().center());
+  ASSERT_TRUE(hover(at));
+  ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+  ASSERT_TRUE(processUntil([&] { return bar.count() == before + 1 && program.activeDocument() != was; }))
+    << texts(bar).join('|').toStdString();
+
+  program.hub.SendStringToExecute(
+    CVyString(QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(out))));
+  ASSERT_TRUE(processUntil([&] { return QFile::exists(out); }));
+  EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "print(len(ezdxf.readfile(sys.argv[1]).modelspace().query('CIRCLE')))\n",
+                     {out}),
+            QStringList{QStringLiteral("1")})
+    << "the new drawing starts from the template";
 }
 } // namespace

@@ -502,6 +502,16 @@ TEST_F(DocumentTabsTest, WithFileTabPreviewOffTheTabHoverListsTheLayoutNamesInst
   EXPECT_FALSE(list->isVisible());
   EXPECT_EQ(picks.picked, QStringList{"Model"});
 }
+
+TEST_F(DocumentTabsTest, TheNewDrawingButtonSendsTheSmartNewMacro)
+{
+  makeStrip();
+  open(1, QStringLiteral("/d/one.dxf"));
+  tabHub.sent.clear();
+  strip->GetNewButton()->click();
+  EXPECT_EQ(tabHub.sent, QStringList{"^C^C_SMARTNEW"})
+    << "no new tab, the active drawing is kept: nothing more";
+}
 } // namespace
 
 namespace
