@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include "Editor.h"
@@ -19,7 +21,12 @@
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "cvyfiledata.h"
+#include "cvymainframe.h"
+#include "cvypreferences.h"
+#include "cvyprofilemanager.h"
 #include "cvysystemservices.h"
+#include "mainwindow/cvycipdrawingtabsrecorder.h"
+#include "preferences/cvyprofileimpl.h"
 #include "mainwindow/cvyworkspaceimpl.h"
 #include "cvymainwindowhelpers.h"
 
@@ -77,6 +84,17 @@ bool readOnlyWithPath(CVyDocument* document)
          QDir::toNativeSeparators(data->GetDisplayPath().toQString()).split(QDir::separator()).size() >= 2;
 }
 
+// The extension of automatic-save copies in the current profile; empty without one.
+QString TemporaryFileExtension()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  auto* profile = profiles ? dynamic_cast<CVyProfileImpl*>(profiles->ProfileGetCurrent()) : nullptr;
+  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+  CVyPreferencesOpenSave* openSave = preferences ? preferences->OpenSave() : nullptr;
+  return openSave ? openSave->GetTempFileExtension().toQString() : QString();
+}
+
 bool modified(CVyDocument* document)
 {
   CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
@@ -108,6 +126,8 @@ CVyDocumentTabBar::CVyDocumentTabBar(QWidget* parent) : QTabBar(parent)
     m_reactorsAdded = true;
   }
   m_contextMenu = new QMenu(this);
+  m_toolTipTimer = new QTimer(this);
+  connect(m_toolTipTimer, &QTimer::timeout, this, &CVyDocumentTabBar::showToolTip);
   AddAllDocuments();
 }
 
@@ -307,6 +327,10 @@ void CVyDocumentTabBar::OnSaveComplete(OdDbDatabase* database, const OdString& f
   if (!database || !manager)
     return;
   const QString saved = QString::fromStdWString(fileName.c_str());
+  // The temporary copies of automatic saves leave the tabs alone; an empty extension names none.
+  const QString temporary = TemporaryFileExtension();
+  if (!temporary.isEmpty() && saved.endsWith(temporary))
+    return;
   CVyDocument* document = manager->GetVyDocument(database);
   if (!document)
     return;
@@ -355,8 +379,20 @@ void CVyDocumentTabBar::mousePressEvent(QMouseEvent* event)
     return; // the drawings switch only between commands
   // The base class starts a drag of the tab; the drawing itself switches by command.
   QTabBar::mousePressEvent(event);
-  if (event->button() == Qt::LeftButton)
+  if (event->button() == Qt::LeftButton) {
     ActivateDocumentByDocumentNumber(number);
+    m_pressed = true;
+    m_toolTipTimer->stop();
+  }
+}
+
+void CVyDocumentTabBar::mouseReleaseEvent(QMouseEvent* event)
+{
+  QTabBar::mouseReleaseEvent(event);
+  if (CVyDrawingPreview::m_Instance)
+    CVyDrawingPreview::m_Instance->SetHideMode(true, false);
+  m_hoveredTab = -2; // the next move shows the preview again
+  m_pressed = false;
 }
 
 CVyDrawingPreview* CVyDocumentTabBar::Preview()
@@ -370,10 +406,21 @@ void CVyDocumentTabBar::mouseMoveEvent(QMouseEvent* event)
 {
   QTabBar::mouseMoveEvent(event);
   const int index = tabAt(event->pos());
+  CVyDocument* document = DocumentOfTab(index);
+  if (document) {
+    // Every move starts the wait afresh: the path shows once the mouse rests.
+    m_toolTipTimer->stop();
+    m_toolTipText = ToolTipPath(displayPath(document));
+    if (index != m_hoveredTab)
+      QToolTip::showText(QPoint(), QString());
+    if (!m_pressed)
+      m_toolTipTimer->start(1000);
+  }
   if (index == m_hoveredTab)
     return;
   m_hoveredTab = index;
-  CVyDocument* document = DocumentOfTab(index);
+  if (CVyDrawingPreview::m_Instance && CVyDrawingPreview::m_Instance->GetLayoutListWidget())
+    CVyDrawingPreview::m_Instance->GetLayoutListWidget()->hide();
   if (!document) {
     if (CVyDrawingPreview::m_Instance)
       CVyDrawingPreview::m_Instance->SetHideMode(true, false);
@@ -392,15 +439,50 @@ void CVyDocumentTabBar::mouseMoveEvent(QMouseEvent* event)
       screen = i;
   preview->CalculateGeometry(screen);
   preview->UpdateGeometryData();
-  preview->Show(anchor, CVyDrawingPreview::PreviewBelow);
+  if (CVyCIPDrawingTabsRecorder* recorder = GetDrawingTabsRecorder())
+    recorder->RaiseLayouts(preview->LayoutCount());
+  preview->Show(anchor, CVyDrawingPreview::PreviewBelow, true, tab.width());
 }
 
 void CVyDocumentTabBar::leaveEvent(QEvent* event)
 {
   QTabBar::leaveEvent(event);
+  m_toolTipTimer->stop();
   m_hoveredTab = -1;
   if (CVyDrawingPreview::m_Instance)
     CVyDrawingPreview::m_Instance->SetHideMode(true, false);
+}
+
+QString CVyDocumentTabBar::WrapString(const QString& name)
+{
+  if (name.size() < 10)
+    return name;
+  return name.left(6) + QLatin1Char('~') + name.right(2);
+}
+
+QString CVyDocumentTabBar::ToolTipPath(const QString& path)
+{
+  if (path.size() <= 100)
+    return path;
+  const QStringList parts = path.split(QDir::separator());
+  if (parts.size() < 2)
+    return path;
+  QString text = parts.first() + QDir::separator();
+  for (int i = 1; i + 1 < parts.size(); ++i)
+    text += WrapString(parts[i]) + QDir::separator();
+  return text + parts.last();
+}
+
+void CVyDocumentTabBar::showToolTip()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+  // The text window covers the drawing: a tooltip would show over it.
+  if ((!frame || !frame->IsTextWindowVisible()) && !QToolTip::isVisible()) {
+    const QPoint cursor = QCursor::pos();
+    QToolTip::showText(QPoint(cursor.x(), cursor.y() - 2 * height() - 1), m_toolTipText, this);
+  }
+  m_toolTipTimer->stop();
 }
 
 void CVyDocumentTabBar::ActivateLayout(CVyDocument* document, const OdString& layoutName)
@@ -456,7 +538,13 @@ void CVyDocumentTabBar::CancelRunningCommand()
 
 void CVyDocumentTabBar::OnNewDocument() { SendMacro(L"^C^C_NEW"); }
 
-void CVyDocumentTabBar::OnOpenDocument() { SendMacro(L"^C^C_OPEN"); }
+void CVyDocumentTabBar::OnOpenDocument()
+{
+  CVyDocumentManager* manager = documentManager();
+  if (CVyCIPDrawingTabsRecorder* recorder = manager ? GetDrawingTabsRecorder() : nullptr)
+    recorder->RaiseDocuments(manager->GetDocumentCount());
+  SendMacro(L"^C^C_OPEN");
+}
 
 void CVyDocumentTabBar::OnSaveDocument()
 {

@@ -141,6 +141,7 @@ void CVyDrawingPreview::UpdateGeometryData()
 
 void CVyDrawingPreview::Show(const QPoint& pos, DrawingPreviewAnchor anchor)
 {
+  m_listModeWanted = false;
   SetHideMode(true, false);
   m_hoveredTile = -1;
   m_firstVisible = 0;
@@ -173,6 +174,8 @@ void CVyDrawingPreview::Show(const QPoint& pos, DrawingPreviewAnchor anchor)
 void CVyDrawingPreview::Show()
 {
   m_showTimer->stop();
+  if (ShowsNameList())
+    return;
   if (m_hideMode || (m_document && !m_document->GetVyDatabase()) || m_layoutCount <= 0)
     return;
   const int W = width();

@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 #include <QToolButton>
 
+#include "OdError.h"
 #include "ResBuf.h"
 #include "cvyaccessors.h"
 #include "cvydocument.h"
@@ -160,10 +161,25 @@ void CVyDrawingTabCtrl::OnNewDocumentTab()
   CVySystemServices* hub = GetVySystemServices();
   if (!hub)
     return;
-  CVySystemServices::CVyExpressionParserData data;
-  data.hiddenCommandAllowed = true;
-  data.ignoreMacroSymbols = false;
-  OdResBufPtr chain = OdResBuf::newRb(1000);
-  chain->setString(OdString(L"^C^C_NEW"));
-  hub->SendStringToExecute(&data, chain);
+  CVyDocumentManager* manager = hub->GetVyDocumentManager();
+  CVyDocument* active = manager ? manager->GetActiveDocument() : nullptr;
+  const int previous = active ? active->GetVyNumber() : -2;
+  const int tabs = m_tabBar ? m_tabBar->count() : 0;
+  try {
+    CVySystemServices::CVyExpressionParserData data;
+    data.hiddenCommandAllowed = true;
+    data.ignoreMacroSymbols = false;
+    OdResBufPtr chain = OdResBuf::newRb(1000);
+    chain->setString(OdString(L"^C^C_SMARTNEW"));
+    hub->SendStringToExecute(&data, chain);
+    // No new tab: the drawing that was active stays the one commands go to.
+    if (m_tabBar && m_tabBar->count() != tabs + 1)
+      m_tabBar->ActivateDocumentByDocumentNumber(previous);
+  } catch (const OdError& error) {
+    // Said where the user looks, not swallowed.
+    const QString message =
+      tr("A new drawing could not be started: %1").arg(QString::fromStdWString(error.description().c_str()));
+    hub->Write(CVyString(message));
+    qWarning("%s", qPrintable(message));
+  }
 }

@@ -52,6 +52,7 @@ protected:
     const Row rows[] = {
       {L"_DOCINIT", vycommands::DocInit, kDocumentStartup | kNotRemembered | kSilent},
       {L"_NEW", vycommands::New, kNoDocument},
+      {L"_SMARTNEW", vycommands::SmartNew, kNoDocument},
       {L"_OPEN", vycommands::Open, kNoDocument},
       {L"_CLOSE", vycommands::Close},
       {L"_CLOSEALL", vycommands::CloseAll},

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 #include <QSaveFile>
@@ -15,6 +16,9 @@
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
 #include "cvyfiledata.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "cvysettings.h"
 #include "cvyscriptengine.h"
 #include "cvyscriptparserhelper.h"
 #include "cvysystemservices.h"
@@ -418,6 +422,41 @@ int New(OdEdCommandContext* context)
     return RTERROR;
   }
   if (!manager->NewDocument(CVyString(), 0UL, OdString::kEmpty, CVyString())) {
+    say(io, QStringLiteral("A new drawing could not be created."));
+    return RTERROR;
+  }
+  return RTNORM;
+}
+
+// The profile's smart-new template as its settings name it, when that file exists; empty
+// otherwise.
+QString smartNewTemplate()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
+  CVySettings* settings = profile ? profile->GetSettings() : nullptr;
+  const CVyString group(L"files");
+  const CVyString key(L"smartnew_template_file");
+  if (!settings || !settings->HasKey(group, key))
+    return QString();
+  OdResBufPtr value = settings->Read(group, key, CVySettings::kText);
+  if (value.isNull() || value->restype() != OdResBuf::kRtString)
+    return QString();
+  const QFileInfo file(text(value->getString()).trimmed());
+  return file.isFile() ? QDir::toNativeSeparators(file.absoluteFilePath()) : QString();
+}
+
+// A new drawing without questions: from the smart-new template, else as NEW makes it.
+int SmartNew(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  CVyDocumentManager* manager = documentManager();
+  if (!manager) {
+    say(io, QStringLiteral("No drawing can be created now."));
+    return RTERROR;
+  }
+  if (!manager->NewDocument(CVyString(smartNewTemplate()), 0UL, OdString::kEmpty, CVyString())) {
     say(io, QStringLiteral("A new drawing could not be created."));
     return RTERROR;
   }

@@ -8,6 +8,8 @@ namespace vycommands
 {
 int DocInit(OdEdCommandContext* context);
 int New(OdEdCommandContext* context);
+// A new drawing from the profile's smart-new template, without questions.
+int SmartNew(OdEdCommandContext* context);
 int Open(OdEdCommandContext* context);
 int Close(OdEdCommandContext* context);
 int CloseAll(OdEdCommandContext* context);

@@ -13,6 +13,7 @@
 #include "mainwindow/cvydrawingpreview.h"
 
 class QMenu;
+class QTimer;
 class QToolButton;
 class OdDbDatabase;
 
@@ -55,6 +56,11 @@ public:
   static QString DocumentListText(CVyDocument* document);
   // The full context menu of a tab, as it is offered (for the menu and its tests).
   QMenu* BuildContextMenu(int tabIndex);
+  // A folder name of 10 characters or more as its first 6, "~" and its last 2.
+  static QString WrapString(const QString& name);
+  // The path a tab's tooltip shows: over 100 characters, its middle folder names wrapped.
+  static QString ToolTipPath(const QString& path);
+  QString ToolTipText() const { return m_toolTipText; }
 
   // The preview's pick: the drawing switches to the named layout.
   void ActivateLayout(CVyDocument* document, const OdString& layoutName) override;
@@ -88,9 +94,12 @@ public slots:
   void OnMoveToLast();
   void OnOpenContainingFolder();
   void CancelRunningCommand();
+  // The path of the tab under the cursor, once the mouse has rested on it.
+  void showToolTip();
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   // Resting on a tab shows its drawing's layouts.
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
@@ -135,6 +144,10 @@ private:
   OdStaticRxObject<CommandReactor> m_commandReactor;
   OdStaticRxObject<SaveReactor> m_saveReactor;
   bool m_reactorsAdded = false;
+  // hover tooltip: no tooltip while a press that switched drawings is held.
+  bool m_pressed = false;
+  QTimer* m_toolTipTimer = nullptr;
+  QString m_toolTipText;
 };
 
 // How the drawing strip lays out: how many tabs fit and whether the arrows and the list button

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
+#include <QListWidget>
 #include <QPointF>
 #include <QWidget>
 
@@ -11,6 +13,19 @@
 
 class CVyDocument;
 class QTimer;
+
+// The plain list of layout names that stands in for the tiles while FILETABPREVIEW is 0; it hides
+// when the mouse leaves it.
+class CVyLayoutListWidget : public QListWidget
+{
+  Q_OBJECT
+
+public:
+  CVyLayoutListWidget();
+
+protected:
+  void leaveEvent(QEvent* event) override;
+};
 
 // The party that switches a drawing to a layout picked in the preview.
 class CVyLayoutPreviewInterface
@@ -58,6 +73,12 @@ public:
   // Places the window at pos by the anchor and shows it after a second.
   void Show(const QPoint& pos, DrawingPreviewAnchor anchor);
   void SetHideMode(bool hide, bool force);
+  // The tab bar's showing: with showList the name list stands in for the tiles while
+  // FILETABPREVIEW is 0, listWidth wide (0: the standard width) at pos.
+  void Show(const QPoint& pos, DrawingPreviewAnchor anchor, bool showList, int listWidth);
+  // The layout names below pos, the active one ticked; a click switches to it.
+  void ShowDrawingPreviewListView(const QPoint& pos);
+  CVyLayoutListWidget* GetLayoutListWidget() const { return m_listWidget.get(); }
 
   int SlotCount() const { return m_slotCount; }
   int LayoutCount() const { return m_layoutCount; }
@@ -74,6 +95,7 @@ public slots:
   void SlideLeft();
   void SlideRight();
   void ActivateLayout(int index);
+  void OnDocumentPreViewClicked(QListWidgetItem* item);
 
 protected:
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -89,6 +111,8 @@ private:
   int TileAt(const QPoint& local) const;
   QString LayoutName(int index) const;
   bool IsModel(int index) const;
+  // The timed showing puts up the name list instead of the tiles: true when it did.
+  bool ShowsNameList();
 
   CVyLayoutPreviewInterface* m_owner;
   int m_margin;
@@ -111,4 +135,9 @@ private:
   int m_layoutCount = -1;
   int m_slotCount = 0;
   std::vector<int> m_slots;
+  // The name list of FILETABPREVIEW 0: made on first use, without parent.
+  std::unique_ptr<CVyLayoutListWidget> m_listWidget;
+  bool m_listModeWanted = false;
+  int m_listWidth = 0;
+  QPoint m_listPosition;
 };

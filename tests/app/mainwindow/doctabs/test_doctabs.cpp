@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolTip>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -21,6 +24,8 @@
 #include "RxObjectImpl.h"
 #include "ResBuf.h"
 #include "cvyfiledata.h"
+#include "cvyaccessors.h"
+#include "mainwindow/cvycipdrawingtabsrecorder.h"
 #include "mainwindow/cvydocumenttabbar.h"
 #include "mainwindow/cvydocumentwindowimpl.h"
 #include "support/documents/drawingtestsupport.h"
@@ -344,6 +349,168 @@ TEST_F(DocumentTabsTest, TheListMarksChangedAndReadOnlyDrawingsAndTicksTheActive
   }
   EXPECT_EQ(lines, (QStringList{"plain.dxf", "locked.dxf* ( Read Only )", "last.dxf"}));
   EXPECT_EQ(ticked, QStringList{"last.dxf"});
+}
+
+TEST_F(DocumentTabsTest, OpeningFromTheTabMenusRecordsTheMostDrawingsOnlyWhileStatisticsAreKept)
+{
+  makeStrip();
+  ASSERT_EQ(GetVyCIP(), nullptr);
+  EXPECT_EQ(GetDrawingTabsRecorder(), nullptr);
+  open(1, QStringLiteral("/d/1.dxf"));
+  bar().OnOpenDocument(); // not counted: no service
+
+  CVyCIP service;
+  SetVyCIP(&service);
+  service.Start();
+  ASSERT_NE(GetDrawingTabsRecorder(), nullptr);
+  EXPECT_EQ(GetDrawingTabsRecorder()->Documents(), 0);
+  open(2, QStringLiteral("/d/2.dxf"));
+  bar().OnOpenDocument();
+  for (short n = 3; n <= 5; ++n)
+    open(n, QStringLiteral("/d/%1.dxf").arg(n));
+  bar().OnOpenDocument();
+  tabHub.listing.documents.resize(3);
+  bar().OnOpenDocument();
+  service.Stop();
+  QStringList items;
+  for (const CVyCIP::Item& item : service.Items())
+    items << QStringLiteral("%1/%2/%3=%4").arg(item.category, item.name).arg(item.item).arg(item.value);
+  EXPECT_EQ(items, (QStringList{"Drawings/Documents/10=5", "Drawings/Layouts/22=0"}));
+  EXPECT_EQ(service.ClosedLogs(), 1);
+  EXPECT_EQ(tabHub.sent.filter(QStringLiteral("_OPEN")).size(), 4) << "the open goes out either way";
+  service.RemoveRecorder(GetDrawingTabsRecorder());
+  SetVyCIP(nullptr);
+}
+
+TEST(DocumentTabToolTip, LongPathsShowTheirMiddleFolderNamesShortened)
+{
+  EXPECT_EQ(CVyDocumentTabBar::WrapString(QStringLiteral("short")), QStringLiteral("short"));
+  EXPECT_EQ(CVyDocumentTabBar::WrapString(QStringLiteral("123456789")), QStringLiteral("123456789"));
+  EXPECT_EQ(CVyDocumentTabBar::WrapString(QStringLiteral("1234567890")), QStringLiteral("123456~90"));
+  const QString sep = QDir::separator();
+  const QString nineteen = QStringLiteral("nineteen-characters");
+  QString path = sep + QStringLiteral("projects") + sep + nineteen + sep;
+  while (path.size() < 120 - 26)
+    path += QStringLiteral("abc") + sep;
+  path += QStringLiteral("a-very-long-drawing-name.dxf");
+  ASSERT_GT(path.size(), 100);
+  const QString shown = CVyDocumentTabBar::ToolTipPath(path);
+  EXPECT_TRUE(shown.contains(sep + QStringLiteral("ninete~rs") + sep)) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(sep + QStringLiteral("projects") + sep)) << "eight characters stay whole";
+  EXPECT_TRUE(shown.endsWith(sep + QStringLiteral("a-very-long-drawing-name.dxf")))
+    << "the file name stays whole";
+  const QString hundred = sep + QString(95, QLatin1Char('x')) + QStringLiteral(".dxf");
+  EXPECT_EQ(CVyDocumentTabBar::ToolTipPath(hundred), hundred) << "100 characters are shown as they are";
+}
+
+TEST_F(DocumentTabsTest, RestingOnATabShowsItsPathAfterASecondButNotWhileAPressIsHeld)
+{
+  makeStrip();
+  strip->resize(1000, 30);
+  strip->show();
+  open(1, QStringLiteral("/d/first.dxf"));
+  open(2, QStringLiteral("/d/second.dxf"));
+  CVyDocumentTabBar& tabs = bar();
+  const QPoint over = tabs.tabRect(0).center();
+  QMouseEvent move(QEvent::MouseMove, over, tabs.mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(&tabs, &move);
+  EXPECT_EQ(tabs.ToolTipText(), QStringLiteral("/d/first.dxf"));
+  QTest::qWait(500);
+  EXPECT_FALSE(QToolTip::isVisible()) << "not before the mouse has rested";
+  ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("/d/first.dxf"));
+  QToolTip::hideText();
+  QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000);
+
+  // A press that switches to the other drawing: moves while it is held start no tooltip.
+  const QPoint other = tabs.tabRect(1).center();
+  QMouseEvent press(QEvent::MouseButtonPress, over, tabs.mapToGlobal(over), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(&tabs, &press);
+  QMouseEvent drag(QEvent::MouseMove, other, tabs.mapToGlobal(other), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(&tabs, &drag);
+  QTest::qWait(1300);
+  EXPECT_FALSE(QToolTip::isVisible());
+  QMouseEvent release(QEvent::MouseButtonRelease, other, tabs.mapToGlobal(other), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&tabs, &release);
+  QCoreApplication::sendEvent(&tabs, &move);
+  EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000))
+    << "after the release it shows again";
+}
+
+TEST_F(DocumentTabsTest, WithFileTabPreviewOffTheTabHoverListsTheLayoutNamesInsteadOfTiles)
+{
+  NumberedDocument& document = open(1, QStringLiteral("/d/names.dxf"));
+  CVyDatabaseImpl* drawing = drawings.back().get();
+  OdDbLayoutManagerPtr manager = host->layoutManager();
+  manager->createLayout(OdString(L"A sheet with a name of thirty chars"), drawing);
+  manager->setCurrentLayout(OdString(L"A sheet with a name of thirty chars"), drawing);
+  PickRecorder picks;
+  CVyDrawingPreview preview(nullptr, &picks, 10, 160, 180);
+  auto prepare = [&] {
+    preview.SetDocument(&document);
+    preview.CalculateGeometryForScreen(QRect(0, 0, 1920, 1080));
+    preview.UpdateGeometryData();
+  };
+  struct Case
+  {
+    short fileTabPreview;
+    bool fromTabBar;
+    bool list;
+  };
+  for (const Case& c : {Case{0, true, true}, Case{1, true, false}, Case{0, false, false}}) {
+    SCOPED_TRACE(testing::Message() << "FILETABPREVIEW " << c.fileTabPreview << " from the tab bar "
+                                    << c.fromTabBar);
+    host->setFILETABPREVIEW(c.fileTabPreview);
+    prepare();
+    if (c.fromTabBar)
+      preview.Show(QPoint(300, 40), CVyDrawingPreview::PreviewBelow, true, 130);
+    else
+      preview.Show(QPoint(300, 40), CVyDrawingPreview::PreviewBelow);
+    preview.Show(); // the show timer's turn
+    CVyLayoutListWidget* list = preview.GetLayoutListWidget();
+    EXPECT_EQ(list && list->isVisible(), c.list);
+    EXPECT_EQ(preview.isVisible(), !c.list) << "the tiles show when the list does not";
+    preview.SetHideMode(true, true);
+    if (list)
+      list->hide();
+  }
+
+  host->setFILETABPREVIEW(0);
+  prepare();
+  preview.Show(QPoint(300, 40), CVyDrawingPreview::PreviewBelow, true, 130);
+  preview.Show();
+  CVyLayoutListWidget* list = preview.GetLayoutListWidget();
+  ASSERT_NE(list, nullptr);
+  QStringList names;
+  QStringList ticked;
+  for (int i = 0; i < list->count(); ++i) {
+    names << list->item(i)->text();
+    if (!list->item(i)->icon().isNull())
+      ticked << list->item(i)->text();
+  }
+  ASSERT_GE(names.size(), 2);
+  EXPECT_EQ(names.first(), QStringLiteral("Model"));
+  EXPECT_EQ(names.last(), QStringLiteral("A sheet w...ty chars"));
+  EXPECT_EQ(ticked, QStringList{"A sheet w...ty chars"}) << "the active layout is ticked";
+  EXPECT_EQ(list->width(), 130);
+  EXPECT_EQ(list->geometry().topLeft(), QPoint(300 - 65, 40));
+  emit list->itemClicked(list->item(0));
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(picks.picked, QStringList{"Model"});
+}
+
+TEST_F(DocumentTabsTest, TheNewDrawingButtonSendsTheSmartNewMacro)
+{
+  makeStrip();
+  open(1, QStringLiteral("/d/one.dxf"));
+  tabHub.sent.clear();
+  strip->GetNewButton()->click();
+  EXPECT_EQ(tabHub.sent, QStringList{"^C^C_SMARTNEW"})
+    << "no new tab, the active drawing is kept: nothing more";
 }
 } // namespace
 
