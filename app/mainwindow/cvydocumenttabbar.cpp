@@ -255,12 +255,19 @@ CVyDocument* CVyDocumentTabBar::getNextDocument(CVyDocument* document)
 
 QString CVyDocumentTabBar::DocumentListText(CVyDocument* document)
 {
-  QString text = lastPart(displayPath(document));
+  return DocumentListName(document) + DocumentListSuffix(document);
+}
+
+QString CVyDocumentTabBar::DocumentListName(CVyDocument* document) { return lastPart(displayPath(document)); }
+
+QString CVyDocumentTabBar::DocumentListSuffix(CVyDocument* document)
+{
+  QString suffix;
   if (modified(document))
-    text += QLatin1Char('*');
+    suffix += QLatin1Char('*');
   if (readOnlyWithPath(document))
-    text += QStringLiteral(" ( Read Only )");
-  return text;
+    suffix += QStringLiteral(" ( Read Only )");
+  return suffix;
 }
 
 QSize CVyDocumentTabBar::tabSizeHint(int index) const

@@ -336,14 +336,66 @@ TEST_F(DocumentTabsTest, TheListMarksChangedAndReadOnlyDrawingsAndTicksTheActive
   locked.database->setDBMOD(3);
   open(3, QStringLiteral("/d/last.dxf"));
   QStringList lines;
-  QStringList ticked;
-  for (QAction* action : strip->BuildDocumentList()->actions()) {
-    lines << action->text();
-    if (action->isChecked())
-      ticked << action->text();
+  QStringList tips;
+  QList<int> numbers;
+  CVyDocumentList* list = strip->BuildDocumentList();
+  for (int i = 0; i < list->count(); ++i) {
+    lines << list->item(i)->text();
+    tips << list->item(i)->toolTip();
+    numbers << list->item(i)->data(Qt::UserRole + 1).toInt();
   }
-  EXPECT_EQ(lines, (QStringList{"plain.dxf", "locked.dxf* ( Read Only )", "last.dxf"}));
-  EXPECT_EQ(ticked, QStringList{"last.dxf"});
+  EXPECT_EQ(tips, (QStringList{"plain.dxf", "locked.dxf* ( Read Only )", "last.dxf"}));
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(lines[0], tips[0]);
+  EXPECT_EQ(lines[2], tips[2]);
+  // The read-only line's name gets the narrow width and may be shortened; its marks stay whole.
+  EXPECT_TRUE(lines[1].endsWith(QStringLiteral("* ( Read Only )"))) << lines[1].toStdString();
+  EXPECT_EQ(numbers, (QList<int>{1, 2, 3}));
+  ASSERT_NE(strip->GetActiveListEntry(), nullptr);
+  EXPECT_EQ(strip->GetActiveListEntry()->text(), QStringLiteral("last.dxf"));
+  EXPECT_EQ(strip->BuildDocumentList()->count(), 3) << "rebuilt, not added to";
+}
+
+TEST_F(DocumentTabsTest, LongNamesAreShortenedInTheMiddleAndKeepTheirMarks)
+{
+  makeStrip();
+  const QString longName = QStringLiteral("a-very-long-drawing-name-of-the-north-wing-ground-floor-plan.dxf");
+  open(1, QStringLiteral("/d/") + longName);
+  NumberedDocument& locked = open(2, QStringLiteral("/d/") + longName, true);
+  locked.database->setDBMOD(1);
+  CVyDocumentList* list = strip->BuildDocumentList();
+  ASSERT_EQ(list->count(), 2);
+  const QString plain = list->item(0)->text();
+  const QString marked = list->item(1)->text();
+  EXPECT_NE(plain, longName);
+  EXPECT_TRUE(plain.startsWith(QStringLiteral("a-"))) << plain.toStdString();
+  EXPECT_TRUE(plain.endsWith(QStringLiteral(".dxf"))) << plain.toStdString();
+  EXPECT_TRUE(plain.contains(QChar(0x2026))) << plain.toStdString();
+  EXPECT_TRUE(marked.endsWith(QStringLiteral("* ( Read Only )"))) << marked.toStdString();
+  EXPECT_LT(marked.size() - 15, plain.size()) << "a read-only line gets the narrower width";
+  EXPECT_EQ(list->item(0)->toolTip(), longName) << "the whole name shows in the tooltip";
+  EXPECT_EQ(list->item(1)->toolTip(), longName + QStringLiteral("* ( Read Only )"));
+}
+
+TEST_F(DocumentTabsTest, TheListButtonOpensAndClosesTheListAndALineActivatesItsDrawing)
+{
+  makeStrip();
+  open(1, QStringLiteral("/d/one.dxf"));
+  open(2, QStringLiteral("/d/two.dxf"));
+  strip->ShowDocumentList();
+  CVyDocumentListMenu* menu = strip->GetDocumentListMenu();
+  EXPECT_TRUE(menu->isVisible());
+  ASSERT_EQ(menu->actions().size(), 1) << "the list is the menu's one entry";
+  strip->OnExpansionMenuHovered(strip->BuildDocumentList()->item(0));
+  ASSERT_NE(CVyDrawingPreview::m_Instance, nullptr) << "resting on a line fills the preview";
+  EXPECT_EQ(CVyDrawingPreview::m_Instance->GetDocument()->GetVyNumber(), 1);
+  menu->hide();
+  strip->ShowDocumentList();
+  EXPECT_TRUE(menu->isVisible()) << "closed by hiding, the next click opens it again";
+  tabHub.sent.clear();
+  strip->OnExpansionMenuTriggered(strip->BuildDocumentList()->item(0));
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_EQ(tabHub.sent, QStringList{"^C ^C _SETACTIVEDOCUMENT _NU 1"});
 }
 } // namespace
 
