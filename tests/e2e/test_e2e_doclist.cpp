@@ -1,0 +1,117 @@
+// The list of all drawings in the program on an X server (label gl), clicked with xdotool: with
+// more drawings than the strip shows, the list button opens one line per drawing with its marks,
+// resting on a line fills the layout preview with that drawing, and a click on a line makes it
+// the drawing that typed commands go to.
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QStandardPaths>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "app/program/commandline/runningprogram.h"
+#include "cvyfiledata.h"
+#include "mainwindow/cvydocumentlist.h"
+#include "mainwindow/cvydocumenttabbar.h"
+#include "mainwindow/cvydocumentwindowmanager.h"
+#include "support/program/programrun.h"
+#include "support/program/xscreen.h"
+
+namespace
+{
+using namespace noru::test;
+using noru::test::program::processUntil;
+using noru::test::program::RunningProgram;
+using noru::test::xscreen::xdotool;
+
+QString pathOf(CVyDocument* document)
+{
+  CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+  return database && database->GetFileData() ? database->GetFileData()->GetFilePath().toQString() : QString();
+}
+
+bool clickAt(const QPoint& global)
+{
+  return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+                  QString::number(global.y())}) &&
+         xdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+class DocumentListScreenTest : public ProgramRunTest
+{};
+
+TEST_F(DocumentListScreenTest, TheListButtonListsEveryDrawingAndALineClickedSwitchesToIt)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+      QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  QStringList names;
+  for (const char* name : {"first.dxf", "second.dxf", "third.dxf", "fourth.dxf", "fifth.dxf", "sixth.dxf"})
+    names << file(QString::fromLatin1(name));
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "for name in sys.argv[1:]:\n"
+                     "    ezdxf.new('R2018').saveas(name)\n"
+                     "print('made')\n",
+                     names),
+            QStringList{QStringLiteral("made")});
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  // Narrow enough that six tabs do not fit.
+  window.setGeometry(20, 20, 700, 600);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  CVyDrawingTabCtrl* strip = window.GetDocumentWindowManager()->GetDrawingTabCtrl();
+  ASSERT_NE(strip, nullptr);
+  for (const QString& name : names) {
+    program.hub.SendStringToExecute(
+      CVyString(QStringLiteral("_OPEN\n%1\n").arg(QDir::toNativeSeparators(name))));
+    ASSERT_TRUE(
+      processUntil([&] { return pathOf(program.activeDocument()).endsWith(QFileInfo(name).fileName()); }));
+  }
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_LINE\n0,0\n10,10\n\n")));
+  QToolButton* button = strip->GetListButton();
+  ASSERT_TRUE(processUntil([&] { return button->isVisible(); })) << "six tabs do not fit in 700 pixels";
+
+  xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window.winId())});
+  ASSERT_TRUE(clickAt(button->mapToGlobal(button->rect().center())));
+  CVyDocumentListMenu* menu = strip->GetDocumentListMenu();
+  ASSERT_TRUE(processUntil([&] { return menu->isVisible(); }));
+  auto* list = menu->findChild<CVyDocumentList*>();
+  ASSERT_NE(list, nullptr);
+  QStringList tips;
+  int secondRow = -1;
+  for (int i = 0; i < list->count(); ++i) {
+    tips << list->item(i)->toolTip();
+    if (tips.last() == QLatin1String("second.dxf"))
+      secondRow = i;
+  }
+  EXPECT_EQ(tips.filter(QStringLiteral(".dxf")),
+            (QStringList{"first.dxf", "second.dxf", "third.dxf", "fourth.dxf", "fifth.dxf", "sixth.dxf*"}));
+  ASSERT_NE(strip->GetActiveListEntry(), nullptr);
+  EXPECT_EQ(strip->GetActiveListEntry()->toolTip(), QStringLiteral("sixth.dxf*"));
+  ASSERT_GE(secondRow, 0);
+
+  // Resting on the line of the second drawing fills the preview with it.
+  const QRect second = list->visualItemRect(list->item(secondRow));
+  const QPoint onSecond = list->viewport()->mapToGlobal(second.center());
+  for (int dy : {-3, 0, 1})
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(onSecond.x()),
+                         QString::number(onSecond.y() + dy)}));
+  ASSERT_TRUE(processUntil([&] {
+    return CVyDrawingPreview::m_Instance && CVyDrawingPreview::m_Instance->GetDocument() &&
+           pathOf(CVyDrawingPreview::m_Instance->GetDocument()).endsWith(QStringLiteral("second.dxf"));
+  }));
+
+  // A click there: the list closes and typed commands go to that drawing.
+  ASSERT_TRUE(clickAt(onSecond));
+  ASSERT_TRUE(
+    processUntil([&] { return pathOf(program.activeDocument()).endsWith(QStringLiteral("second.dxf")); }))
+    << pathOf(program.activeDocument()).toStdString();
+  EXPECT_TRUE(processUntil([&] { return !menu->isVisible(); }));
+}
+} // namespace
