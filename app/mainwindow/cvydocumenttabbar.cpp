@@ -399,6 +399,7 @@ void CVyDocumentTabBar::mouseMoveEvent(QMouseEvent* event)
       screen = i;
   preview->CalculateGeometry(screen);
   preview->UpdateGeometryData();
+  preview->SetPreviews(preview->FetchLayoutPreviews());
   preview->Show(anchor, CVyDrawingPreview::PreviewBelow);
 }
 

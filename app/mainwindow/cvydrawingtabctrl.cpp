@@ -255,6 +255,7 @@ void CVyDrawingTabCtrl::OnExpansionMenuHovered(QListWidgetItem* item)
     }
   preview->CalculateGeometry(screen);
   preview->UpdateGeometryData();
+  preview->SetPreviews(preview->FetchLayoutPreviews());
   preview->Show(at, CVyDrawingPreview::PreviewLeft);
 }
 

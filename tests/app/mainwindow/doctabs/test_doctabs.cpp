@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <random>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "DbDictionary.h"
+#include "DbDxfIo.h"
 #include "DbLayout.h"
 #include "DbLayoutManager.h"
 #include "RxObjectImpl.h"
@@ -326,6 +328,88 @@ TEST_F(DocumentTabsTest, ThePreviewOfFifteenLayoutsOnAWideScreenShowsElevenTiles
             QStringLiteral("ABCDEFGHI...RSTUVWXY"));
   EXPECT_NEAR(GetPolarPoint(QPointF(0, 0), 1, 90).y(), -1.0, 1e-12) << "pi, not 22/7";
   EXPECT_NEAR(GetPolarPoint(QPointF(0, 0), 1, 180).x(), -1.0, 1e-12);
+}
+
+// A picture as a drawing file keeps it: the bitmap without its file header.
+std::vector<unsigned char> bareBitmap(const QImage& image)
+{
+  QByteArray file;
+  QBuffer buffer(&file);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  return std::vector<unsigned char>(file.begin() + 14, file.end());
+}
+
+TEST_F(DocumentTabsTest, TheKeptPictureIsTheCurrentLayoutsThumbnailAndTheOthersGetPlaceholders)
+{
+  NumberedDocument& document = open(1, QStringLiteral("/d/pictured.dxf"));
+  CVyDatabaseImpl* drawing = drawings.back().get();
+  QImage picture(64, 32, QImage::Format_RGB32);
+  picture.fill(QColor(200, 20, 20));
+  oddbSetDxfThumbnail(drawing, bareBitmap(picture));
+  CVyDrawingPreview preview(nullptr, nullptr, 10, 160, 180);
+  preview.SetDocument(&document);
+  preview.CalculateGeometryForScreen(QRect(0, 0, 1920, 1080));
+  const QMap<OdDbObjectId, QImage> previews = preview.FetchLayoutPreviews();
+  ASSERT_GE(previews.size(), 2) << "the model and at least one sheet";
+  const OdDbObjectId active = drawing->getActiveLayoutBTRId();
+  ASSERT_TRUE(previews.contains(active));
+  const QImage kept = previews.value(active);
+  EXPECT_EQ(kept.size(), QSize(140, 70)) << "scaled into the image area, keeping its shape";
+  EXPECT_EQ(QColor(kept.pixel(70, 35)), QColor(200, 20, 20));
+  for (auto it = previews.begin(); it != previews.end(); ++it) {
+    if (it.key() == active)
+      continue;
+    EXPECT_EQ(it.value().size(), QSize(140, 140));
+    const QRgb corner = it.value().pixel(0, 0);
+    if (it.key() == drawing->getModelSpaceId())
+      EXPECT_EQ(QColor(corner), QColor(46, 48, 50));
+    else
+      EXPECT_EQ(qAlpha(corner), 0) << "a sheet placeholder is clear around its sheet";
+  }
+  // Without a kept picture every layout shows a placeholder.
+  oddbSetDxfThumbnail(drawing, {});
+  EXPECT_EQ(preview.FetchLayoutPreviews().value(active).size(), QSize(140, 140));
+}
+
+TEST(DrawingThumbnails, KeptPicturesReadWithOrWithoutFileHeaderAndDamagedOnesNeverCrash)
+{
+  QImage picture(20, 10, QImage::Format_RGB32);
+  picture.fill(QColor(10, 200, 30));
+  const std::vector<unsigned char> bare = bareBitmap(picture);
+  EXPECT_EQ(CVyDrawingPreview::DecodeThumbnail(bare).size(), QSize(20, 10));
+  QByteArray file;
+  QBuffer buffer(&file);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "BMP");
+  EXPECT_EQ(CVyDrawingPreview::DecodeThumbnail(std::vector<unsigned char>(file.begin(), file.end())).size(),
+            QSize(20, 10));
+  for (const std::vector<unsigned char>& bad :
+       {std::vector<unsigned char>{}, std::vector<unsigned char>{'B'}, std::vector<unsigned char>(39, 0),
+        std::vector<unsigned char>(bare.begin(), bare.begin() + 40)})
+    EXPECT_TRUE(CVyDrawingPreview::DecodeThumbnail(bad).isNull());
+  QImage indexed = picture.convertToFormat(QImage::Format_Indexed8);
+  const std::vector<unsigned char> paletted = bareBitmap(indexed);
+  std::mt19937 random(80);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<unsigned char> bytes = round % 2 ? bare : paletted;
+    const int changes = 1 + static_cast<int>(random() % 6);
+    for (int k = 0; k < changes; ++k) {
+      const std::size_t at = random() % bytes.size();
+      switch (random() % 3) {
+      case 0:
+        bytes[at] = static_cast<unsigned char>(random());
+        break;
+      case 1:
+        bytes.resize(at + 1);
+        break;
+      default:
+        bytes.insert(bytes.begin() + static_cast<long>(at), static_cast<unsigned char>(random()));
+      }
+    }
+    const QImage decoded = CVyDrawingPreview::DecodeThumbnail(bytes);
+    EXPECT_LE(decoded.width() * static_cast<qint64>(decoded.height()), 1ll << 26);
+  }
 }
 
 TEST_F(DocumentTabsTest, TheListMarksChangedAndReadOnlyDrawingsAndTicksTheActiveOne)
