@@ -1,13 +1,15 @@
 // The list of all drawings in the program on an X server (label gl), clicked with xdotool: with
 // more drawings than the strip shows, the list button opens one line per drawing with its marks,
 // resting on a line fills the layout preview with that drawing, and a click on a line makes it
-// the drawing that typed commands go to.
+// the drawing that typed commands go to. Resting on a document tab shows the layouts with the
+// picture the drawing file keeps as the current layout's thumbnail.
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -113,5 +115,65 @@ TEST_F(DocumentListScreenTest, TheListButtonListsEveryDrawingAndALineClickedSwit
     processUntil([&] { return pathOf(program.activeDocument()).endsWith(QStringLiteral("second.dxf")); }))
     << pathOf(program.activeDocument()).toStdString();
   EXPECT_TRUE(processUntil([&] { return !menu->isVisible(); }));
+}
+TEST_F(DocumentListScreenTest, RestingOnATabShowsThePictureTheDrawingFileKeeps)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+      QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  const QString pictured = file(QStringLiteral("pictured.dxf"));
+  // A 32 by 16 blue-green picture as a bare 24-bit bitmap in the file's THUMBNAILIMAGE section.
+  ASSERT_EQ(
+    runEzdxf(
+      "import sys, struct, ezdxf\n"
+      "ezdxf.new('R2018').saveas(sys.argv[1])\n"
+      "w, h = 32, 16\n"
+      "row = bytes([200, 150, 0]) * w\n"
+      "dib = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(row) * h, 0, 0, 0, 0) + row * h\n"
+      "hexed = dib.hex().upper()\n"
+      "groups = ''.join('310\\n%s\\n' % hexed[i:i + 254] for i in range(0, len(hexed), 254))\n"
+      "section = '  0\\nSECTION\\n  2\\nTHUMBNAILIMAGE\\n 90\\n%d\\n%s  0\\nENDSEC\\n' % (len(dib), groups)\n"
+      "text = open(sys.argv[1]).read()\n"
+      "at = text.rindex('  0\\nEOF')\n"
+      "open(sys.argv[1], 'w').write(text[:at] + section + text[at:])\n"
+      "print('made')\n",
+      {pictured}),
+    QStringList{QStringLiteral("made")});
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  window.setGeometry(20, 20, 1000, 700);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  CVyDrawingTabCtrl* strip = window.GetDocumentWindowManager()->GetDrawingTabCtrl();
+  ASSERT_NE(strip, nullptr);
+  program.hub.SendStringToExecute(
+    CVyString(QStringLiteral("_OPEN\n%1\n").arg(QDir::toNativeSeparators(pictured))));
+  ASSERT_TRUE(
+    processUntil([&] { return pathOf(program.activeDocument()).endsWith(QStringLiteral("pictured.dxf")); }));
+  CVyDocumentTabBar& bar = *strip->GetTabBar();
+  int tab = -1;
+  ASSERT_TRUE(processUntil([&] {
+    tab = bar.GetTabIndexByDocumentNumber(program.activeDocument()->GetVyNumber());
+    return tab >= 0 && bar.isVisible();
+  }));
+  const QPoint onTab = bar.mapToGlobal(bar.tabRect(tab).center());
+  for (int dx : {-4, 0, 2})
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                         QString::number(onTab.x() + dx), QString::number(onTab.y())}));
+  ASSERT_TRUE(
+    processUntil([&] { return CVyDrawingPreview::m_Instance && CVyDrawingPreview::m_Instance->isVisible(); }))
+    << "the preview shows a second after the cursor comes to rest";
+  CVyDrawingPreview& preview = *CVyDrawingPreview::m_Instance;
+  const QImage kept =
+    preview.Previews().value(program.activeDocument()->GetVyDatabase()->getActiveLayoutBTRId());
+  ASSERT_FALSE(kept.isNull());
+  EXPECT_EQ(kept.size(), QSize(140, 70));
+  EXPECT_EQ(QColor(kept.pixel(70, 35)), QColor(0, 150, 200));
+  // And it is what the window shows in the model's tile.
+  const QImage shown = preview.grab().toImage();
+  EXPECT_EQ(QColor(shown.pixel(10 + 10 + 70, 10 + 10 + 35 + 35)), QColor(0, 150, 200));
 }
 } // namespace
