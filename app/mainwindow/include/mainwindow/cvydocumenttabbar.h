@@ -64,6 +64,9 @@ public:
   // The preview's pick: the drawing switches to the named layout.
   void ActivateLayout(CVyDocument* document, const OdString& layoutName) override;
 
+  // The close buttons and tooltips of the current theme (light below 2, dark from 2).
+  static QString StyleSheetString();
+
   QSize tabSizeHint(int index) const override;
   QSize minimumTabSizeHint(int index) const override;
 
@@ -100,6 +103,9 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent*) override {}
+  // The theme's style sheet at each show, its frame after each paint and its text colour.
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -187,9 +193,13 @@ public slots:
   void OnExpansionMenuHovered(QListWidgetItem* item);
   void OnExpansionMenuTriggered(QListWidgetItem* item);
   void OnExpansionBtnMenuLeave();
+  // The buttons' images for the current theme, inverted in the dark one.
+  void UpdateStyle();
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -23,6 +23,7 @@
 #include "RxObjectImpl.h"
 #include "ResBuf.h"
 #include "cvyfiledata.h"
+#include "cvyutils.h"
 #include "mainwindow/cvydocumenttabbar.h"
 #include "mainwindow/cvydocumentwindowimpl.h"
 #include "support/documents/drawingtestsupport.h"
@@ -78,6 +79,8 @@ class TabHub : public DrawingTestHub
 public:
   ListingManager listing;
   QStringList sent;
+  int theme = 0;
+  CVyUIStyle::UIStyle GetRibbonTheme() const override { return static_cast<CVyUIStyle::UIStyle>(theme); }
   std::vector<int> keepOpen;
   CVyDocumentManager* GetVyDocumentManager() override { return &listing; }
   OdResBufPtr SendStringToExecute(const CVyExpressionParserData*, int type, ...) override
@@ -410,6 +413,43 @@ TEST(DrawingThumbnails, KeptPicturesReadWithOrWithoutFileHeaderAndDamagedOnesNev
     const QImage decoded = CVyDrawingPreview::DecodeThumbnail(bytes);
     EXPECT_LE(decoded.width() * static_cast<qint64>(decoded.height()), 1ll << 26);
   }
+}
+
+TEST_F(DocumentTabsTest, TheDarkThemeGivesTheTabsItsCloseButtonsHoverTextColourAndFrame)
+{
+  const QColor hover = CVyUtils::GetQuintarColor(3);
+  const QString light = CVyDocumentTabBar::StyleSheetString();
+  EXPECT_TRUE(light.contains(QStringLiteral("svg_icons/light/closetab.svg")));
+  EXPECT_FALSE(light.contains(QStringLiteral("background-color")));
+  tabHub.theme = 3;
+  const QString dark = CVyDocumentTabBar::StyleSheetString();
+  EXPECT_TRUE(dark.contains(QStringLiteral("svg_icons/dark/closetab.svg")));
+  EXPECT_FALSE(dark.contains(QStringLiteral("/light/")));
+  EXPECT_TRUE(dark.contains(QStringLiteral("background-color: rgb( %1, %2, %3)")
+                              .arg(hover.red())
+                              .arg(hover.green())
+                              .arg(hover.blue())));
+  EXPECT_TRUE(dark.endsWith(QStringLiteral("QTabBar::tear { width: 0px;  border: none; image: none }; ")));
+
+  makeStrip();
+  open(1, QStringLiteral("/d/dark.dxf"));
+  strip->resize(600, 30);
+  strip->show();
+  CVyDocumentTabBar& tabs = bar();
+  ASSERT_TRUE(tabs.isVisible());
+  EXPECT_EQ(tabs.styleSheet(), dark) << "set afresh at each show";
+  EXPECT_EQ(tabs.palette().color(QPalette::Active, QPalette::WindowText), CVyUtils::GetQuintarColor(7));
+  const QImage shown = tabs.grab().toImage();
+  EXPECT_EQ(QColor(shown.pixel(0, shown.height() / 2)), CVyUtils::GetQuintarColor(0)) << "the dark frame";
+  const QImage strip_ = strip->grab().toImage();
+  EXPECT_EQ(QColor(strip_.pixel(strip_.width() - 1, strip_.height() / 2)), CVyUtils::GetQuintarColor(0));
+
+  // Back in the light theme the next show takes the light sheet and text colour.
+  tabHub.theme = 1;
+  strip->hide();
+  strip->show();
+  EXPECT_EQ(tabs.styleSheet(), light);
+  EXPECT_EQ(tabs.palette().color(QPalette::Active, QPalette::WindowText), CVyUtils::GetQuintarColor(8));
 }
 
 TEST_F(DocumentTabsTest, TheListMarksChangedAndReadOnlyDrawingsAndTicksTheActiveOne)
