@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -26,6 +28,7 @@
 #include "cvyutils.h"
 #include "mainwindow/cvydocumenttabbar.h"
 #include "mainwindow/cvydocumentwindowimpl.h"
+#include "mainwindow/cvydropgeometry.h"
 #include "support/documents/drawingtestsupport.h"
 
 namespace
@@ -591,6 +594,32 @@ QString loadedPath(const QString& expression)
       path += c;
   }
   return expression.mid(i) == QLatin1String("\")\n") ? path : QString();
+}
+
+TEST(DocumentWindowDrops, GeometryDropsAreKeptUnderTokensThatResolveOnceAndOnlyWhenHandedOut)
+{
+  QMimeData drag;
+  drag.setText(QStringLiteral("._DROPGEOMETRY"));
+  drag.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/dragged.dxf"))});
+  drag.setData(QStringLiteral("BASE_POINT"), QByteArray("base"));
+  const QString token = VyDropData::Keep(&drag);
+  EXPECT_EQ(token.size(), 16);
+  EXPECT_NE(VyDropData::Keep(&drag), token) << "each drop its own token";
+  drag.setData(QStringLiteral("BASE_POINT"), QByteArray("changed later"));
+  for (const QString& forged : {QString(), QStringLiteral("0"), QStringLiteral("0x%1").arg(token),
+                                token.toUpper() == token ? token.toLower() + "0" : token.toUpper(),
+                                QString::number(quintptr(&drag), 16)})
+    EXPECT_EQ(VyDropData::Take(forged), nullptr) << forged.toStdString();
+  std::unique_ptr<QMimeData> kept = VyDropData::Take(token);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->data(QStringLiteral("BASE_POINT")), QByteArray("base")) << "a copy, taken at the drop";
+  EXPECT_EQ(kept->urls(), drag.urls());
+  EXPECT_EQ(VyDropData::Take(token), nullptr) << "handed over once";
+  // Drops no command took are let go after some newer ones.
+  const QString old = VyDropData::Keep(&drag);
+  for (int i = 0; i < 40; ++i)
+    VyDropData::Keep(&drag);
+  EXPECT_EQ(VyDropData::Take(old), nullptr);
 }
 
 TEST(DocumentWindowDrops, SeededMutationsOfDroppedNamesNeverLeaveTheLispStringOrCrash)
