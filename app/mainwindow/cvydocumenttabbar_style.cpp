@@ -30,6 +30,11 @@ bool hasCurrentProfile()
 
 QString CVyDocumentTabBar::StyleSheetString()
 {
+  static const bool images = [] {
+    Q_INIT_RESOURCE(documenttabs);
+    return true;
+  }();
+  (void)images;
   const int theme = ribbonTheme();
   const QString icon = theme < 2 ? QStringLiteral(":/images/svg_icons/light/closetab.svg")
                                  : QStringLiteral(":/images/svg_icons/dark/closetab.svg");

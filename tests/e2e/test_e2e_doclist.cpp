@@ -2,11 +2,15 @@
 // more drawings than the strip shows, the list button opens one line per drawing with its marks,
 // resting on a line fills the layout preview with that drawing, and a click on a line makes it
 // the drawing that typed commands go to. Resting on a document tab shows the layouts with the
-// picture the drawing file keeps as the current layout's thumbnail.
+// picture the drawing file keeps as the current layout's thumbnail. Geometry dragged onto a
+// drawing is placed through the hidden command with the drag's token, and a typed token is refused.
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QFile>
 #include <QListWidget>
+#include <QMimeData>
+#include <QUrl>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QTabBar>
@@ -15,6 +19,7 @@
 
 #include "app/program/commandline/runningprogram.h"
 #include "cvyfiledata.h"
+#include "cvyutils.h"
 #include "mainwindow/cvydocumentlist.h"
 #include "mainwindow/cvydocumenttabbar.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
@@ -111,6 +116,15 @@ TEST_F(DocumentListScreenTest, TheListButtonListsEveryDrawingAndALineClickedSwit
 
   // A click there: the list closes and typed commands go to that drawing.
   ASSERT_TRUE(clickAt(onSecond));
+  // The strip takes the dark theme when it shows next.
+  program.hub.SetRibbonTheme(CVyUIStyle::kDark);
+  strip->hide();
+  strip->show();
+  EXPECT_TRUE(
+    strip->GetTabBar()->styleSheet().contains(QStringLiteral(":/images/svg_icons/dark/closetab.svg")));
+  EXPECT_TRUE(QFile::exists(QStringLiteral(":/images/svg_icons/dark/closetab.svg")));
+  EXPECT_EQ(strip->GetTabBar()->palette().color(QPalette::WindowText), CVyUtils::GetQuintarColor(7));
+  program.hub.SetRibbonTheme(CVyUIStyle::kLight);
   ASSERT_TRUE(
     processUntil([&] { return pathOf(program.activeDocument()).endsWith(QStringLiteral("second.dxf")); }))
     << pathOf(program.activeDocument()).toStdString();
@@ -175,5 +189,59 @@ TEST_F(DocumentListScreenTest, RestingOnATabShowsThePictureTheDrawingFileKeeps)
   // And it is what the window shows in the model's tile.
   const QImage shown = preview.grab().toImage();
   EXPECT_EQ(QColor(shown.pixel(10 + 10 + 70, 10 + 10 + 35 + 35)), QColor(0, 150, 200));
+}
+TEST_F(DocumentListScreenTest, DraggedGeometryIsPlacedThroughItsTokenAndATypedTokenIsRefused)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X display";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  const QString host = file(QStringLiteral("host.dxf"));
+  const QString dragged = file(QStringLiteral("dragged.dxf"));
+  const QString out = file(QStringLiteral("out.dxf"));
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "ezdxf.new('R2018').saveas(sys.argv[1])\n"
+                     "d = ezdxf.new('R2018')\n"
+                     "d.modelspace().add_circle((0, 0), 5)\n"
+                     "d.saveas(sys.argv[2])\n"
+                     "print('made')\n",
+                     {host, dragged}),
+            QStringList{QStringLiteral("made")});
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  window.setGeometry(20, 20, 1000, 700);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  program.hub.SendStringToExecute(
+    CVyString(QStringLiteral("_OPEN\n%1\n").arg(QDir::toNativeSeparators(host))));
+  ASSERT_TRUE(
+    processUntil([&] { return pathOf(program.activeDocument()).endsWith(QLatin1String("host.dxf")); }));
+  QWidget* documentWindow = program.activeDocument()->GetVyDocumentWindow();
+  ASSERT_NE(documentWindow, nullptr);
+  ASSERT_TRUE(processUntil([&] { return documentWindow->isVisible(); }));
+
+  // A token typed or scripted names no drop: nothing is placed.
+  program.hub.SendStringToExecute(
+    CVyString(QStringLiteral("._DROPGEOMETRY\n%1\n5,5\nCOPY\nfeedfacefeedface\n")
+                .arg(QDir::toNativeSeparators(dragged))));
+  // The drag of the main tracker, dropped on the drawing.
+  QMimeData data;
+  data.setText(QStringLiteral("._DROPGEOMETRY"));
+  data.setUrls({QUrl::fromLocalFile(dragged)});
+  const QPoint at = documentWindow->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(documentWindow, &enter);
+  QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(documentWindow, &dropped);
+  program.hub.SendStringToExecute(
+    CVyString(QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(out))));
+  ASSERT_TRUE(processUntil([&] { return QFile::exists(out); }));
+  EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.readfile(sys.argv[1])\n"
+                     "i = d.modelspace().query('INSERT')\n"
+                     "print(len(i), i[0].dxf.name if len(i) else '-', "
+                     "len(d.blocks.get('dragged').query('CIRCLE')) if len(i) else 0)\n",
+                     {out}),
+            QStringList{QStringLiteral("1 dragged 1")});
 }
 } // namespace
