@@ -275,12 +275,19 @@ CVyDocument* CVyDocumentTabBar::getNextDocument(CVyDocument* document)
 
 QString CVyDocumentTabBar::DocumentListText(CVyDocument* document)
 {
-  QString text = lastPart(displayPath(document));
+  return DocumentListName(document) + DocumentListSuffix(document);
+}
+
+QString CVyDocumentTabBar::DocumentListName(CVyDocument* document) { return lastPart(displayPath(document)); }
+
+QString CVyDocumentTabBar::DocumentListSuffix(CVyDocument* document)
+{
+  QString suffix;
   if (modified(document))
-    text += QLatin1Char('*');
+    suffix += QLatin1Char('*');
   if (readOnlyWithPath(document))
-    text += QStringLiteral(" ( Read Only )");
-  return text;
+    suffix += QStringLiteral(" ( Read Only )");
+  return suffix;
 }
 
 QSize CVyDocumentTabBar::tabSizeHint(int index) const
@@ -441,6 +448,7 @@ void CVyDocumentTabBar::mouseMoveEvent(QMouseEvent* event)
   preview->UpdateGeometryData();
   if (CVyCIPDrawingTabsRecorder* recorder = GetDrawingTabsRecorder())
     recorder->RaiseLayouts(preview->LayoutCount());
+  preview->SetPreviews(preview->FetchLayoutPreviews());
   preview->Show(anchor, CVyDrawingPreview::PreviewBelow, true, tab.width());
 }
 

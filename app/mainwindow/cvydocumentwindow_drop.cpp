@@ -8,7 +8,10 @@
 #include "ResBuf.h"
 #include "cvydocument.h"
 #include "cvysystemservices.h"
+#include "cvyinputpointmanagerimpl.h"
+#include "cvyuserio.h"
 #include "mainwindow/cvydocumentwindowimpl.h"
+#include "mainwindow/cvydropgeometry.h"
 #include "cvymainwindowhelpers.h"
 
 namespace
@@ -84,6 +87,40 @@ void CVyDocumentWindowImpl::InsertBlock(const QString& path)
   hub->SendStringToExecute(m_document, &data, first);
 }
 
+void CVyDocumentWindowImpl::DropGeometry(const QMimeData* data, Qt::DropAction action)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  if (!hub || !m_document || !data)
+    return;
+  auto* inputPoints = dynamic_cast<CVyInputPointManagerImpl*>(m_document->GetVyUserIO());
+  const OdGePoint3d at = inputPoints ? inputPoints->GetRubberLinePoint() : OdGePoint3d::kOrigin;
+  auto text = [](const QString& value) {
+    OdResBufPtr element = OdResBuf::newRb(OdResBuf::kRtString);
+    element->setString(OdString(value.toStdWString().c_str()));
+    return element;
+  };
+  OdResBufPtr first = text(QStringLiteral("._DROPGEOMETRY"));
+  OdResBufPtr last = first;
+  auto append = [&](const OdResBufPtr& element) {
+    last->setNext(element.get());
+    last = element;
+  };
+  append(text(data->urls().first().toLocalFile()));
+  OdResBufPtr point = OdResBuf::newRb(5009);
+  point->setPoint3d(at);
+  append(point);
+  if (action & Qt::MoveAction)
+    append(text(QStringLiteral("MOVE")));
+  else if (action & Qt::CopyAction)
+    append(text(QStringLiteral("COPY")));
+  else if (action & Qt::LinkAction)
+    append(text(QStringLiteral("LINK")));
+  append(text(VyDropData::Keep(data)));
+  CVySystemServices::CVyExpressionParserData parser;
+  parser.hiddenCommandAllowed = true;
+  hub->SendStringToExecute(m_document, &parser, first);
+}
+
 bool CVyDocumentWindowImpl::IsValidDrop(const QMimeData* data) const
 {
   // Not while a command runs in the drawing.
@@ -116,9 +153,12 @@ void CVyDocumentWindowImpl::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     return;
   }
-  // Geometry dragged out of a drawing is not a file to insert.
-  if (data->hasText() && data->text().compare(QLatin1String("._DROPGEOMETRY"), Qt::CaseInsensitive) == 0)
+  // Geometry dragged out of a drawing goes back to its command with a token for the drag's data.
+  if (data->hasText() && data->text().compare(QLatin1String("._DROPGEOMETRY"), Qt::CaseInsensitive) == 0) {
+    if (!data->urls().isEmpty())
+      DropGeometry(data, event->dropAction());
     return;
+  }
   const QList<QUrl> urls = data->urls();
   // One file at a time: a drop of several does nothing.
   if (urls.size() != 1 || !IsAcceptableDropFile(urls.front().toLocalFile()))

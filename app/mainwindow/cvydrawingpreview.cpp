@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +14,13 @@
 #include <QWheelEvent>
 
 #include "DbDatabase.h"
+#include "DbDxfIo.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "cvyaccessors.h"
+#include "cvyrasterimage.h"
+#include "cvysystemservices.h"
+#include "preferences/cvyprofileimpl.h"
 #include "DbLayout.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
@@ -327,12 +336,18 @@ void CVyDrawingPreview::paintEvent(QPaintEvent*)
       painter.fillRect(tile, QColor(218, 238, 242));
     else if (IsModel(index))
       painter.fillRect(tile, QColor(46, 48, 50));
-    // Placeholders: a dark band for the model, a white sheet for the others.
     const QRect image(tile.x() + m_margin, 2 * m_margin, imageWidth, imageHeight);
-    if (IsModel(index))
-      painter.fillRect(image.adjusted(0, imageHeight / 4, 0, -imageHeight / 4), QColor(0, 0, 0));
-    else
-      painter.fillRect(image.adjusted(0, imageHeight / 6, 0, -imageHeight / 6), Qt::white);
+    if (index >= 0) {
+      auto found = m_layouts.find(index);
+      if (found != m_layouts.end()) {
+        OdDbLayoutPtr layout = OdDbLayout::cast(found->second.openObject());
+        if (layout.isNull()) {
+          QWidget::hide();
+          return;
+        }
+        PaintImage(painter, m_previews.value(layout->getBlockTableRecordId()), tile.x(), m_margin);
+      }
+    }
     if (index == GetActiveLayoutIndex()) {
       painter.setPen(QPen(QColor(116, 137, 168), 5));
       painter.drawRect(image);
@@ -362,4 +377,161 @@ void CVyDrawingPreview::paintEvent(QPaintEvent*)
     if (RightArrowShown())
       chevron(QPointF(width(), height() / 2.0), 25, false, m_slideRight);
   }
+}
+
+void CVyDrawingPreview::PaintImage(QPainter& painter, const QImage& image, int x, int y) const
+{
+  if (image.isNull())
+    return;
+  const int areaWidth = m_tileWidth - 2 * m_margin;
+  const int areaHeight = m_tileHeight - 4 * m_margin;
+  int left = x + m_margin;
+  int top = y + m_margin;
+  // Centred across the short side.
+  if (image.height() < image.width())
+    top += static_cast<int>((areaHeight - image.height()) / 2.0);
+  else if (image.width() < image.height())
+    left += static_cast<int>((areaWidth - image.width()) / 2.0);
+  painter.drawImage(QPoint(left, top), image);
+}
+
+QImage CVyDrawingPreview::DecodeThumbnail(const std::vector<unsigned char>& bytes)
+{
+  if (bytes.size() < 2)
+    return QImage();
+  QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+  if (!data.startsWith("BM")) {
+    // A bare bitmap: its info header first; the file header in front says where the pixels are.
+    if (bytes.size() < 40)
+      return QImage();
+    auto word = [&](int at) {
+      return quint32(bytes[at]) | quint32(bytes[at + 1]) << 8 | quint32(bytes[at + 2]) << 16 |
+             quint32(bytes[at + 3]) << 24;
+    };
+    const quint32 headerSize = word(0);
+    const quint32 bitCount = quint32(bytes[14]) | quint32(bytes[15]) << 8;
+    const quint32 compression = word(16);
+    quint32 colours = word(32);
+    if (colours == 0 && bitCount <= 8)
+      colours = 1u << bitCount;
+    if (headerSize < 12 || headerSize > bytes.size() || colours > 256)
+      return QImage();
+    quint64 offset = 14ull + headerSize + 4ull * colours;
+    if (compression == 3 && headerSize == 40)
+      offset += 12;
+    const quint64 total = 14ull + bytes.size();
+    if (offset > total)
+      return QImage();
+    QByteArray header(14, '\0');
+    header[0] = 'B';
+    header[1] = 'M';
+    for (int i = 0; i < 4; ++i) {
+      header[2 + i] = char((total >> (8 * i)) & 0xff);
+      header[10 + i] = char((offset >> (8 * i)) & 0xff);
+    }
+    data.prepend(header);
+  }
+  // A damaged size would have the reader allocate for a picture that is not there.
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, "BMP");
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() > 2048 || size.height() > 2048 ||
+      qint64(size.width()) * size.height() > 8ll * data.size() + 64)
+    return QImage();
+  QImage image;
+  if (!reader.read(&image))
+    return QImage();
+  return image;
+}
+
+namespace
+{
+// The painted placeholder as the hub's raster object returns it, or as painted when it has none.
+QImage throughRaster(const QImage& painted)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyRasterImage* raster = hub ? hub->CreateRasterImage() : nullptr;
+  if (!raster)
+    return painted;
+  OdSmartPtr<CVyRasterImage> held(raster, kOdRxObjAttach);
+  held->SetImage(painted, 4);
+  return held->GetImage();
+}
+
+unsigned int modelBackground()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  auto* profile = profiles ? dynamic_cast<CVyProfileImpl*>(profiles->ProfileGetCurrent()) : nullptr;
+  CVyPreferencesDisplay* display = profile ? profile->GetPreferences()->Display() : nullptr;
+  return display ? display->GetGraphicsWinModelBackgrndColor() : 0u;
+}
+} // namespace
+
+QImage CVyDrawingPreview::CreateUnInitializedModelLayoutImage(int w, int h) const
+{
+  QImage image(w, h, QImage::Format_ARGB32);
+  image.fill(QColor(46, 48, 50));
+  const unsigned int colour = modelBackground();
+  QPainter painter(&image);
+  // Red in the lowest byte, then green, then blue.
+  painter.fillRect(QRect(0, static_cast<int>(0.25 * h), w, static_cast<int>(0.5 * h)),
+                   QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff));
+  painter.end();
+  return throughRaster(image);
+}
+
+QImage CVyDrawingPreview::CreateUnInitializedPaperLayoutImage(int w, int h) const
+{
+  QImage image(w, h, QImage::Format_ARGB32);
+  image.fill(0x00FFFFFFu);
+  const int m = m_margin;
+  QPainter painter(&image);
+  painter.fillRect(QRect(0, static_cast<int>(h / 6.0), w, static_cast<int>(4.0 * h / 6.0)), Qt::white);
+  const QRect frame(2 * m, static_cast<int>(h / 6.0 + 1.5 * m), static_cast<int>(w - 4.0 * m),
+                    static_cast<int>(4.0 * h / 6.0 - 3.0 * m));
+  painter.drawRect(frame);
+  // A set square in the frame's lower-left corner, and a pencil beside it.
+  painter.setPen(QPen(Qt::blue));
+  const QPointF corner(frame.left(), frame.bottom());
+  const double across = frame.width() / 3.0;
+  const double up = frame.height() * 0.9;
+  painter.drawPolygon(QPolygonF({corner, corner + QPointF(across, 0), corner - QPointF(0, up)}));
+  const double mark = frame.width() / 10.0;
+  painter.drawRect(QRectF(corner.x(), corner.y() - mark, mark, mark));
+  const QPointF tip = corner + QPointF(across + 0.5 * mark, -0.5 * mark);
+  painter.drawLine(tip, tip + QPointF(1.5 * mark, -3 * mark));
+  painter.drawLine(tip, tip + QPointF(2.0 * mark, -2.6 * mark));
+  painter.drawLine(tip + QPointF(1.5 * mark, -3 * mark), tip + QPointF(2.0 * mark, -2.6 * mark));
+  painter.end();
+  return throughRaster(image);
+}
+
+QMap<OdDbObjectId, QImage> CVyDrawingPreview::FetchLayoutPreviews()
+{
+  QMap<OdDbObjectId, QImage> previews;
+  CVyDatabase* database = m_document ? m_document->GetVyDatabase() : nullptr;
+  if (!database)
+    return previews;
+  UpdateGeometryData();
+  const int w = m_tileWidth - 2 * m_margin;
+  const int h = m_tileHeight - 4 * m_margin;
+  // The file keeps one picture: of the layout it was saved in, the one current now.
+  const QImage stored = DecodeThumbnail(oddbDxfThumbnail(database));
+  const OdDbObjectId active = database->getActiveLayoutBTRId();
+  for (const auto& entry : m_layouts) {
+    OdDbLayoutPtr layout = OdDbLayout::cast(entry.second.openObject());
+    if (layout.isNull())
+      break;
+    const OdDbObjectId record = layout->getBlockTableRecordId();
+    QImage thumbnail;
+    if (!stored.isNull() && record == active)
+      thumbnail = stored.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    else if (record == database->getModelSpaceId())
+      thumbnail = CreateUnInitializedModelLayoutImage(w, h);
+    else
+      thumbnail = CreateUnInitializedPaperLayoutImage(w, h);
+    previews.insert(record, thumbnail);
+  }
+  return previews;
 }

@@ -41,6 +41,7 @@
 #include "mainwindow/cvytoolbarsimpl.h"
 #include "mainwindow/cvycustompropertieswidgetmanagerimpl.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
+#include "mainwindow/cvydropgeometry.h"
 #include "mainwindow/cvymainwindowlayout.h"
 #include "mainwindow/cvyworkspaceimpl.h"
 #include "mainwindow/cvystatusbarimpl.h"
@@ -85,6 +86,8 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
   m_useOldPalettes = OldPalettesChosen();
 
   m_documentWindowManager = new CVyDocumentWindowManager(this, false);
+  // Geometry dragged between drawings comes back as this hidden command.
+  VyDropData::RegisterCommand();
 
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(ProgramName());
@@ -162,6 +165,7 @@ CVyMainWindowImpl::~CVyMainWindowImpl()
 {
   // The toolbars go while the whole window still stands.
   m_toolBars.reset();
+  VyDropData::UnregisterCommand();
   // Only the registry this window made is taken back; a module's own stays.
   CVyCustomPropertiesWidgetManager* manager = GetCustomPropertiesWidgetManager();
   if (dynamic_cast<CVyCustomPropertiesWidgetManagerImpl*>(manager)) {

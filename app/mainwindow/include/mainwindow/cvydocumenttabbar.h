@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QMetaType>
+#include <QPointer>
 #include <QTabBar>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 #include "RxEvent.h"
 #include "StaticRxObject.h"
 #include "cvydocumentmanager.h"
+#include "mainwindow/cvydocumentlist.h"
 #include "mainwindow/cvydrawingpreview.h"
 
 class QMenu;
@@ -54,6 +56,9 @@ public:
   // The label of the document list's line of a drawing: name, "*" when modified, " ( Read Only )"
   // when read-only.
   static QString DocumentListText(CVyDocument* document);
+  // The two halves of that line: the file name, and "*" and " ( Read Only )" as they apply.
+  static QString DocumentListName(CVyDocument* document);
+  static QString DocumentListSuffix(CVyDocument* document);
   // The full context menu of a tab, as it is offered (for the menu and its tests).
   QMenu* BuildContextMenu(int tabIndex);
   // A folder name of 10 characters or more as its first 6, "~" and its last 2.
@@ -64,6 +69,9 @@ public:
 
   // The preview's pick: the drawing switches to the named layout.
   void ActivateLayout(CVyDocument* document, const OdString& layoutName) override;
+
+  // The close buttons and tooltips of the current theme (light below 2, dark from 2).
+  static QString StyleSheetString();
 
   QSize tabSizeHint(int index) const override;
   QSize minimumTabSizeHint(int index) const override;
@@ -104,6 +112,9 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent*) override {}
+  // The theme's style sheet at each show, its frame after each paint and its text colour.
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -181,15 +192,28 @@ public:
   // The layout of tabs of these widths (the current one first) over a strip W wide and H high.
   static CVyDrawingTabLayout Layout(int W, int H, int listButtonWidth, int newButtonWidth,
                                     const std::vector<int>& widths, int current);
-  // The list of every drawing, built afresh (the list button's menu).
-  QMenu* BuildDocumentList();
+  // The list of every drawing, built afresh inside the list button's menu: each line the file name
+  // elided in the middle and its marks, the tick on the active drawing's line.
+  CVyDocumentList* BuildDocumentList();
+  CVyDocumentListMenu* GetDocumentListMenu() const { return m_listMenu; }
+  QListWidgetItem* GetActiveListEntry() const { return m_activeEntry; }
 
 public slots:
+  // Opens the list, or closes it when it is open.
   void ShowDocumentList();
   void OnNewDocumentTab();
+  // Resting on a line shows that drawing's layouts to the left of the list.
+  void OnExpansionMenuHovered(QListWidgetItem* item);
+  void OnExpansionMenuTriggered(QListWidgetItem* item);
+  void OnExpansionBtnMenuLeave();
+  // The buttons' images for the current theme, inverted in the dark one.
+  void UpdateStyle();
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   CVyDocumentTabBar* m_tabBar = nullptr;
@@ -197,6 +221,9 @@ private:
   QToolButton* m_leftArrow = nullptr;
   QToolButton* m_rightArrow = nullptr;
   QToolButton* m_listButton = nullptr;
-  QMenu* m_listMenu = nullptr;
+  CVyDocumentListMenu* m_listMenu = nullptr;
+  QPointer<CVyDocumentList> m_documentList;
+  QListWidgetItem* m_activeEntry = nullptr;
+  bool m_listShown = false;
   bool m_inUpdate = false;
 };

@@ -55,6 +55,9 @@ public:
   static QStringList DropCommand(const QString& path);
   // The command for the file, sent to this window's drawing.
   void InsertBlock(const QString& path);
+  // Geometry dragged out of a drawing: "._DROPGEOMETRY" with the file, the point, the action and
+  // the token under which the program keeps the drag's data.
+  void DropGeometry(const QMimeData* data, Qt::DropAction action);
 
   // The scroll value at a pixel position along the bar.
   static int PixelPosToRangeValue(QScrollBar* bar, int pixel);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include <QListWidget>
+#include <QImage>
+#include <QMap>
 #include <QPointF>
 #include <QWidget>
 
@@ -12,6 +14,7 @@
 #include "OdString.h"
 
 class CVyDocument;
+class QPainter;
 class QTimer;
 
 // The plain list of layout names that stands in for the tiles while FILETABPREVIEW is 0; it hides
@@ -70,6 +73,16 @@ public:
   // The drawing's layouts by tab position, model 0, the sheets 1, 2, 3 ... in tab order.
   std::map<int, OdDbObjectId> GetLayoutTabs() const;
   int GetActiveLayoutIndex() const;
+  // A thumbnail per layout, by its block record: the picture the drawing file keeps of the
+  // layout it was saved in, placeholders for the others. Nothing is drawn or regenerated.
+  QMap<OdDbObjectId, QImage> FetchLayoutPreviews();
+  void SetPreviews(const QMap<OdDbObjectId, QImage>& previews) { m_previews = previews; }
+  const QMap<OdDbObjectId, QImage>& Previews() const { return m_previews; }
+  // The thumbnail a drawing file keeps (a device-independent bitmap, with or without its file
+  // header), null when there is none or it does not read.
+  static QImage DecodeThumbnail(const std::vector<unsigned char>& bytes);
+  QImage CreateUnInitializedModelLayoutImage(int w, int h) const;
+  QImage CreateUnInitializedPaperLayoutImage(int w, int h) const;
   // Places the window at pos by the anchor and shows it after a second.
   void Show(const QPoint& pos, DrawingPreviewAnchor anchor);
   void SetHideMode(bool hide, bool force);
@@ -110,6 +123,7 @@ private:
   QRect RightZone() const;
   int TileAt(const QPoint& local) const;
   QString LayoutName(int index) const;
+  void PaintImage(QPainter& painter, const QImage& image, int x, int y) const;
   bool IsModel(int index) const;
   // The timed showing puts up the name list instead of the tiles: true when it did.
   bool ShowsNameList();
@@ -140,4 +154,5 @@ private:
   bool m_listModeWanted = false;
   int m_listWidth = 0;
   QPoint m_listPosition;
+  QMap<OdDbObjectId, QImage> m_previews;
 };

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <random>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,12 +14,15 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolTip>
+#include <QMimeData>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "DbDictionary.h"
+#include "DbDxfIo.h"
 #include "DbLayout.h"
 #include "DbLayoutManager.h"
 #include "RxObjectImpl.h"
@@ -26,8 +30,10 @@
 #include "cvyfiledata.h"
 #include "cvyaccessors.h"
 #include "mainwindow/cvycipdrawingtabsrecorder.h"
+#include "cvyutils.h"
 #include "mainwindow/cvydocumenttabbar.h"
 #include "mainwindow/cvydocumentwindowimpl.h"
+#include "mainwindow/cvydropgeometry.h"
 #include "support/documents/drawingtestsupport.h"
 
 namespace
@@ -81,6 +87,8 @@ class TabHub : public DrawingTestHub
 public:
   ListingManager listing;
   QStringList sent;
+  int theme = 0;
+  CVyUIStyle::UIStyle GetRibbonTheme() const override { return static_cast<CVyUIStyle::UIStyle>(theme); }
   std::vector<int> keepOpen;
   CVyDocumentManager* GetVyDocumentManager() override { return &listing; }
   OdResBufPtr SendStringToExecute(const CVyExpressionParserData*, int type, ...) override
@@ -333,6 +341,125 @@ TEST_F(DocumentTabsTest, ThePreviewOfFifteenLayoutsOnAWideScreenShowsElevenTiles
   EXPECT_NEAR(GetPolarPoint(QPointF(0, 0), 1, 180).x(), -1.0, 1e-12);
 }
 
+// A picture as a drawing file keeps it: the bitmap without its file header.
+std::vector<unsigned char> bareBitmap(const QImage& image)
+{
+  QByteArray file;
+  QBuffer buffer(&file);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  return std::vector<unsigned char>(file.begin() + 14, file.end());
+}
+
+TEST_F(DocumentTabsTest, TheKeptPictureIsTheCurrentLayoutsThumbnailAndTheOthersGetPlaceholders)
+{
+  NumberedDocument& document = open(1, QStringLiteral("/d/pictured.dxf"));
+  CVyDatabaseImpl* drawing = drawings.back().get();
+  QImage picture(64, 32, QImage::Format_RGB32);
+  picture.fill(QColor(200, 20, 20));
+  oddbSetDxfThumbnail(drawing, bareBitmap(picture));
+  CVyDrawingPreview preview(nullptr, nullptr, 10, 160, 180);
+  preview.SetDocument(&document);
+  preview.CalculateGeometryForScreen(QRect(0, 0, 1920, 1080));
+  const QMap<OdDbObjectId, QImage> previews = preview.FetchLayoutPreviews();
+  ASSERT_GE(previews.size(), 2) << "the model and at least one sheet";
+  const OdDbObjectId active = drawing->getActiveLayoutBTRId();
+  ASSERT_TRUE(previews.contains(active));
+  const QImage kept = previews.value(active);
+  EXPECT_EQ(kept.size(), QSize(140, 70)) << "scaled into the image area, keeping its shape";
+  EXPECT_EQ(QColor(kept.pixel(70, 35)), QColor(200, 20, 20));
+  for (auto it = previews.begin(); it != previews.end(); ++it) {
+    if (it.key() == active)
+      continue;
+    EXPECT_EQ(it.value().size(), QSize(140, 140));
+    const QRgb corner = it.value().pixel(0, 0);
+    if (it.key() == drawing->getModelSpaceId())
+      EXPECT_EQ(QColor(corner), QColor(46, 48, 50));
+    else
+      EXPECT_EQ(qAlpha(corner), 0) << "a sheet placeholder is clear around its sheet";
+  }
+  // Without a kept picture every layout shows a placeholder.
+  oddbSetDxfThumbnail(drawing, {});
+  EXPECT_EQ(preview.FetchLayoutPreviews().value(active).size(), QSize(140, 140));
+}
+
+TEST(DrawingThumbnails, KeptPicturesReadWithOrWithoutFileHeaderAndDamagedOnesNeverCrash)
+{
+  QImage picture(20, 10, QImage::Format_RGB32);
+  picture.fill(QColor(10, 200, 30));
+  const std::vector<unsigned char> bare = bareBitmap(picture);
+  EXPECT_EQ(CVyDrawingPreview::DecodeThumbnail(bare).size(), QSize(20, 10));
+  QByteArray file;
+  QBuffer buffer(&file);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "BMP");
+  EXPECT_EQ(CVyDrawingPreview::DecodeThumbnail(std::vector<unsigned char>(file.begin(), file.end())).size(),
+            QSize(20, 10));
+  for (const std::vector<unsigned char>& bad :
+       {std::vector<unsigned char>{}, std::vector<unsigned char>{'B'}, std::vector<unsigned char>(39, 0),
+        std::vector<unsigned char>(bare.begin(), bare.begin() + 40)})
+    EXPECT_TRUE(CVyDrawingPreview::DecodeThumbnail(bad).isNull());
+  QImage indexed = picture.convertToFormat(QImage::Format_Indexed8);
+  const std::vector<unsigned char> paletted = bareBitmap(indexed);
+  std::mt19937 random(80);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<unsigned char> bytes = round % 2 ? bare : paletted;
+    const int changes = 1 + static_cast<int>(random() % 6);
+    for (int k = 0; k < changes; ++k) {
+      const std::size_t at = random() % bytes.size();
+      switch (random() % 3) {
+      case 0:
+        bytes[at] = static_cast<unsigned char>(random());
+        break;
+      case 1:
+        bytes.resize(at + 1);
+        break;
+      default:
+        bytes.insert(bytes.begin() + static_cast<long>(at), static_cast<unsigned char>(random()));
+      }
+    }
+    const QImage decoded = CVyDrawingPreview::DecodeThumbnail(bytes);
+    EXPECT_LE(decoded.width() * static_cast<qint64>(decoded.height()), 1ll << 26);
+  }
+}
+
+TEST_F(DocumentTabsTest, TheDarkThemeGivesTheTabsItsCloseButtonsHoverTextColourAndFrame)
+{
+  const QColor hover = CVyUtils::GetQuintarColor(3);
+  const QString light = CVyDocumentTabBar::StyleSheetString();
+  EXPECT_TRUE(light.contains(QStringLiteral("svg_icons/light/closetab.svg")));
+  EXPECT_FALSE(light.contains(QStringLiteral("background-color")));
+  tabHub.theme = 3;
+  const QString dark = CVyDocumentTabBar::StyleSheetString();
+  EXPECT_TRUE(dark.contains(QStringLiteral("svg_icons/dark/closetab.svg")));
+  EXPECT_FALSE(dark.contains(QStringLiteral("/light/")));
+  EXPECT_TRUE(dark.contains(QStringLiteral("background-color: rgb( %1, %2, %3)")
+                              .arg(hover.red())
+                              .arg(hover.green())
+                              .arg(hover.blue())));
+  EXPECT_TRUE(dark.endsWith(QStringLiteral("QTabBar::tear { width: 0px;  border: none; image: none }; ")));
+
+  makeStrip();
+  open(1, QStringLiteral("/d/dark.dxf"));
+  strip->resize(600, 30);
+  strip->show();
+  CVyDocumentTabBar& tabs = bar();
+  ASSERT_TRUE(tabs.isVisible());
+  EXPECT_EQ(tabs.styleSheet(), dark) << "set afresh at each show";
+  EXPECT_EQ(tabs.palette().color(QPalette::Active, QPalette::WindowText), CVyUtils::GetQuintarColor(7));
+  const QImage shown = tabs.grab().toImage();
+  EXPECT_EQ(QColor(shown.pixel(0, shown.height() / 2)), CVyUtils::GetQuintarColor(0)) << "the dark frame";
+  const QImage strip_ = strip->grab().toImage();
+  EXPECT_EQ(QColor(strip_.pixel(strip_.width() - 1, strip_.height() / 2)), CVyUtils::GetQuintarColor(0));
+
+  // Back in the light theme the next show takes the light sheet and text colour.
+  tabHub.theme = 1;
+  strip->hide();
+  strip->show();
+  EXPECT_EQ(tabs.styleSheet(), light);
+  EXPECT_EQ(tabs.palette().color(QPalette::Active, QPalette::WindowText), CVyUtils::GetQuintarColor(8));
+}
+
 TEST_F(DocumentTabsTest, TheListMarksChangedAndReadOnlyDrawingsAndTicksTheActiveOne)
 {
   makeStrip();
@@ -341,14 +468,66 @@ TEST_F(DocumentTabsTest, TheListMarksChangedAndReadOnlyDrawingsAndTicksTheActive
   locked.database->setDBMOD(3);
   open(3, QStringLiteral("/d/last.dxf"));
   QStringList lines;
-  QStringList ticked;
-  for (QAction* action : strip->BuildDocumentList()->actions()) {
-    lines << action->text();
-    if (action->isChecked())
-      ticked << action->text();
+  QStringList tips;
+  QList<int> numbers;
+  CVyDocumentList* list = strip->BuildDocumentList();
+  for (int i = 0; i < list->count(); ++i) {
+    lines << list->item(i)->text();
+    tips << list->item(i)->toolTip();
+    numbers << list->item(i)->data(Qt::UserRole + 1).toInt();
   }
-  EXPECT_EQ(lines, (QStringList{"plain.dxf", "locked.dxf* ( Read Only )", "last.dxf"}));
-  EXPECT_EQ(ticked, QStringList{"last.dxf"});
+  EXPECT_EQ(tips, (QStringList{"plain.dxf", "locked.dxf* ( Read Only )", "last.dxf"}));
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(lines[0], tips[0]);
+  EXPECT_EQ(lines[2], tips[2]);
+  // The read-only line's name gets the narrow width and may be shortened; its marks stay whole.
+  EXPECT_TRUE(lines[1].endsWith(QStringLiteral("* ( Read Only )"))) << lines[1].toStdString();
+  EXPECT_EQ(numbers, (QList<int>{1, 2, 3}));
+  ASSERT_NE(strip->GetActiveListEntry(), nullptr);
+  EXPECT_EQ(strip->GetActiveListEntry()->text(), QStringLiteral("last.dxf"));
+  EXPECT_EQ(strip->BuildDocumentList()->count(), 3) << "rebuilt, not added to";
+}
+
+TEST_F(DocumentTabsTest, LongNamesAreShortenedInTheMiddleAndKeepTheirMarks)
+{
+  makeStrip();
+  const QString longName = QStringLiteral("a-very-long-drawing-name-of-the-north-wing-ground-floor-plan.dxf");
+  open(1, QStringLiteral("/d/") + longName);
+  NumberedDocument& locked = open(2, QStringLiteral("/d/") + longName, true);
+  locked.database->setDBMOD(1);
+  CVyDocumentList* list = strip->BuildDocumentList();
+  ASSERT_EQ(list->count(), 2);
+  const QString plain = list->item(0)->text();
+  const QString marked = list->item(1)->text();
+  EXPECT_NE(plain, longName);
+  EXPECT_TRUE(plain.startsWith(QStringLiteral("a-"))) << plain.toStdString();
+  EXPECT_TRUE(plain.endsWith(QStringLiteral(".dxf"))) << plain.toStdString();
+  EXPECT_TRUE(plain.contains(QChar(0x2026))) << plain.toStdString();
+  EXPECT_TRUE(marked.endsWith(QStringLiteral("* ( Read Only )"))) << marked.toStdString();
+  EXPECT_LT(marked.size() - 15, plain.size()) << "a read-only line gets the narrower width";
+  EXPECT_EQ(list->item(0)->toolTip(), longName) << "the whole name shows in the tooltip";
+  EXPECT_EQ(list->item(1)->toolTip(), longName + QStringLiteral("* ( Read Only )"));
+}
+
+TEST_F(DocumentTabsTest, TheListButtonOpensAndClosesTheListAndALineActivatesItsDrawing)
+{
+  makeStrip();
+  open(1, QStringLiteral("/d/one.dxf"));
+  open(2, QStringLiteral("/d/two.dxf"));
+  strip->ShowDocumentList();
+  CVyDocumentListMenu* menu = strip->GetDocumentListMenu();
+  EXPECT_TRUE(menu->isVisible());
+  ASSERT_EQ(menu->actions().size(), 1) << "the list is the menu's one entry";
+  strip->OnExpansionMenuHovered(strip->BuildDocumentList()->item(0));
+  ASSERT_NE(CVyDrawingPreview::m_Instance, nullptr) << "resting on a line fills the preview";
+  EXPECT_EQ(CVyDrawingPreview::m_Instance->GetDocument()->GetVyNumber(), 1);
+  menu->hide();
+  strip->ShowDocumentList();
+  EXPECT_TRUE(menu->isVisible()) << "closed by hiding, the next click opens it again";
+  tabHub.sent.clear();
+  strip->OnExpansionMenuTriggered(strip->BuildDocumentList()->item(0));
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_EQ(tabHub.sent, QStringList{"^C ^C _SETACTIVEDOCUMENT _NU 1"});
 }
 
 TEST_F(DocumentTabsTest, OpeningFromTheTabMenusRecordsTheMostDrawingsOnlyWhileStatisticsAreKept)
@@ -582,6 +761,32 @@ QString loadedPath(const QString& expression)
       path += c;
   }
   return expression.mid(i) == QLatin1String("\")\n") ? path : QString();
+}
+
+TEST(DocumentWindowDrops, GeometryDropsAreKeptUnderTokensThatResolveOnceAndOnlyWhenHandedOut)
+{
+  QMimeData drag;
+  drag.setText(QStringLiteral("._DROPGEOMETRY"));
+  drag.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/dragged.dxf"))});
+  drag.setData(QStringLiteral("BASE_POINT"), QByteArray("base"));
+  const QString token = VyDropData::Keep(&drag);
+  EXPECT_EQ(token.size(), 16);
+  EXPECT_NE(VyDropData::Keep(&drag), token) << "each drop its own token";
+  drag.setData(QStringLiteral("BASE_POINT"), QByteArray("changed later"));
+  for (const QString& forged : {QString(), QStringLiteral("0"), QStringLiteral("0x%1").arg(token),
+                                token.toUpper() == token ? token.toLower() + "0" : token.toUpper(),
+                                QString::number(quintptr(&drag), 16)})
+    EXPECT_EQ(VyDropData::Take(forged), nullptr) << forged.toStdString();
+  std::unique_ptr<QMimeData> kept = VyDropData::Take(token);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->data(QStringLiteral("BASE_POINT")), QByteArray("base")) << "a copy, taken at the drop";
+  EXPECT_EQ(kept->urls(), drag.urls());
+  EXPECT_EQ(VyDropData::Take(token), nullptr) << "handed over once";
+  // Drops no command took are let go after some newer ones.
+  const QString old = VyDropData::Keep(&drag);
+  for (int i = 0; i < 40; ++i)
+    VyDropData::Keep(&drag);
+  EXPECT_EQ(VyDropData::Take(old), nullptr);
 }
 
 TEST(DocumentWindowDrops, SeededMutationsOfDroppedNamesNeverLeaveTheLispStringOrCrash)
