@@ -3,6 +3,7 @@
 #include "RxInit.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
+#include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyeditor.h"
 #include "cvyhostappservices.h"
@@ -16,6 +17,13 @@ inline CVyHostAppServices* HostServices()
 {
   CVySystemServices* hub = GetVySystemServices();
   return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+}
+
+// The drawing of the active document; null without one.
+inline CVyDatabase* ActiveDatabase()
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  return document ? document->GetVyDatabase() : nullptr;
 }
 
 // No command runs in the document; a document without a command context counts as idle.

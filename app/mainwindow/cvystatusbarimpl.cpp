@@ -52,11 +52,7 @@ constexpr int kSnapsSuspended = 0x4000;
 constexpr int kPolarBit = 0x8;
 constexpr int kTrackBit = 0x10;
 
-CVyDatabase* activeDatabase()
-{
-  CVyDocument* document = ACTIVE_DOCUMENT();
-  return document ? document->GetVyDatabase() : nullptr;
-}
+using VyMainWindow::ActiveDatabase;
 
 // Widgets change while drawing windows keep still; a lock held already is left alone.
 template <typename Change>
@@ -336,7 +332,7 @@ short CVyStatusBarImpl::SignRule(short value, bool on, short defaultMode)
 // Without a drawing the drawing's toggles have nothing to set, so they confirm nothing either.
 void CVyStatusBarImpl::OnSNAPButton(bool on)
 {
-  CVyDatabase* database = activeDatabase();
+  CVyDatabase* database = ActiveDatabase();
   if (!database)
     return;
   database->setSNAPMODE(on);
@@ -360,7 +356,7 @@ void CVyStatusBarImpl::OnGRIDButton(bool on)
 
 void CVyStatusBarImpl::OnORTHOButton(bool on)
 {
-  CVyDatabase* database = activeDatabase();
+  CVyDatabase* database = ActiveDatabase();
   if (!database)
     return;
   database->setORTHOMODE(on);
@@ -449,13 +445,13 @@ void CVyStatusBarImpl::OnDYNCCSButton(bool on)
 
 void CVyStatusBarImpl::OnLWTButton(bool on)
 {
-  if (CVyDatabase* database = activeDatabase())
+  if (CVyDatabase* database = ActiveDatabase())
     database->setLWDISPLAY(on);
 }
 
 void CVyStatusBarImpl::OnMODELButton(bool)
 {
-  CVyDatabase* database = activeDatabase();
+  CVyDatabase* database = ActiveDatabase();
   CVySystemServices* hub = GetVySystemServices();
   if (!database || !hub)
     return;
@@ -660,7 +656,7 @@ void CVyStatusBarImpl::SetText(const CVyString& value, bool message)
     showMessage(text);
     return;
   }
-  if (!documents || documents->GetDocumentCount() == 0 || !activeDatabase()) {
+  if (!documents || documents->GetDocumentCount() == 0 || !ActiveDatabase()) {
     DisplayApplicationName();
     return;
   }
@@ -683,7 +679,7 @@ void CVyStatusBarImpl::RefreshCoords(const OdGePoint3d& point, bool relative, co
 {
   if (m_guiOff)
     return;
-  CVyDatabase* database = activeDatabase();
+  CVyDatabase* database = ActiveDatabase();
   if (!database)
     return;
   // The drawing's own formatter when it keeps one, else one made for it as the prompts do.
@@ -815,7 +811,7 @@ bool scaleOfViewport(const OdDbObjectId& id, ViewportScale& out)
 
 CVyString CVyStatusBarImpl::getUpdatedScaleValue() const
 {
-  CVyDatabase* database = activeDatabase();
+  CVyDatabase* database = ActiveDatabase();
   if (!database)
     return CVyString();
   const CVyString current(database->getCANNOSCALE());
@@ -904,7 +900,7 @@ void CVyStatusBarImpl::ShowLayoutButtons(bool show)
 
 void CVyStatusBarImpl::UpdateLayoutsButtons()
 {
-  CVyDatabase* database = activeDatabase();
+  CVyDatabase* database = ActiveDatabase();
   if (!database || !m_modelButton->isVisible() || !m_sheetButton->isVisible())
     return;
   const bool model = database->IsModelLayoutActive();
@@ -935,7 +931,7 @@ void CVyStatusBarImpl::popupSheetMenu()
 
 void CVyStatusBarImpl::CreateLayoutsPopupMenu(QWidget* parent)
 {
-  CVyDatabase* database = activeDatabase();
+  CVyDatabase* database = ActiveDatabase();
   if (!database)
     return;
   if (!m_sheetMenu) {
@@ -975,7 +971,7 @@ void CVyStatusBarImpl::CreateLayoutsPopupMenu(QWidget* parent)
 void CVyStatusBarImpl::OnSetCurrentLayout()
 {
   auto* action = qobject_cast<QAction*>(sender());
-  CVyDatabase* database = activeDatabase();
+  CVyDatabase* database = ActiveDatabase();
   if (!action || !database)
     return;
   const OdDbObjectId id =
@@ -989,7 +985,7 @@ void CVyStatusBarImpl::OnSetCurrentLayout()
 
 void CVyStatusBarImpl::OnMODELLAYOUTButton(bool)
 {
-  CVyDatabase* database = activeDatabase();
+  CVyDatabase* database = ActiveDatabase();
   if (sender() != m_modelButton || !database || !m_modelLayoutId.isValid())
     return;
   sendActivation(
@@ -998,7 +994,7 @@ void CVyStatusBarImpl::OnMODELLAYOUTButton(bool)
 
 void CVyStatusBarImpl::OnSheetMenuHide()
 {
-  CVyDatabase* database = activeDatabase();
+  CVyDatabase* database = ActiveDatabase();
   if (!database)
     return;
   const QSignalBlocker block(m_sheetButton);

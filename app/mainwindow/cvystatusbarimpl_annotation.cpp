@@ -37,12 +37,6 @@ enum AnnotationEntry
   kReferenceScales = 5,
 };
 
-CVyDatabase* activeDrawing()
-{
-  CVyDocument* document = ACTIVE_DOCUMENT();
-  return document ? document->GetVyDatabase() : nullptr;
-}
-
 int drawingVariable(CVyDatabase* database, const wchar_t* name, int fallback)
 {
   try {
@@ -184,7 +178,7 @@ QPoint CVyStatusBarImpl::adjustScaleListMenuPosition() const
 
 void CVyStatusBarImpl::OnAnnotationActionClicked(QAction* action)
 {
-  CVyDatabase* database = activeDrawing();
+  CVyDatabase* database = VyMainWindow::ActiveDatabase();
   CVyHostAppServices* host = VyMainWindow::HostServices();
   switch (dataOf(action)) {
   case kEditScaleList:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -161,6 +162,13 @@ public:
     m_hit.ClearVyView();
   }
   void InitializeHitTestInfo(CVyView* view, QEvent* event);
+  // A drawing window's event for the document's manager (false: the document has none). While
+  // alive() says the window still shows the drawing afterwards, a change of the pick-first set
+  // or of the view's framing calls invalidate().
+  static bool DeliverWindowEvent(CVyDocument* document, QEvent* event, const std::function<bool()>& alive,
+                                 const std::function<void()>& invalidate);
+  // Escape while no command runs and nothing is typed belongs to the document's trackers.
+  static bool EscapeBelongsToTrackers(CVyDocument* document);
   // Reads the event, computes the cursor's final point for pointer events and updates the
   // trackers (eager ones first). A press, release, double click, wheel, key or gesture then goes
   // to the trackers' DoAction, the innermost request's first; when none takes it, the default

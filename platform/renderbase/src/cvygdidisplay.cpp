@@ -402,26 +402,12 @@ bool CVyGDIDrawingWindow::isActiveDocument() const
 bool CVyGDIDrawingWindow::forward(QEvent* event)
 {
   CVyDocument* document = m_device ? m_device->GetVyDocument() : nullptr;
-  auto* manager = document ? dynamic_cast<CVyInputPointManagerImpl*>(document->GetVyUserIO()) : nullptr;
-  if (!manager)
+  if (!CVyInputPointManagerImpl::DeliverWindowEvent(
+        document, event, [this] { return m_device != nullptr; }, [this] { m_device->invalidate(); }))
     return false;
-  // The pick-first set shows highlighted and the view frames the picture: a change of either
-  // (Escape empties the set, the wheel zooms) paints anew.
-  auto* selection = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
-  const std::vector<OdDbObjectId> before = selection ? selection->GetIds() : std::vector<OdDbObjectId>();
-  CVyView* view = document->GetActiveVyView();
-  const OdGeMatrix3d framing = view ? view->worldToDevice() : OdGeMatrix3d();
-  manager->InitializeHitTestInfo(view, event);
-  manager->UpdateTrackers(event);
-  // The event may have closed the drawing and taken the device.
-  if (!m_device)
-    return true;
-  selection = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
-  view = document->GetActiveVyView();
-  if ((selection && selection->GetIds() != before) || (view && !(view->worldToDevice() == framing)))
-    m_device->invalidate();
   // Trackers follow the pointer; the cross-hair too.
-  update();
+  if (m_device)
+    update();
   return true;
 }
 
@@ -514,16 +500,10 @@ void CVyGDIDrawingWindow::keyPressEvent(QKeyEvent* event)
 {
   // Escape while no command runs and nothing is typed belongs to the trackers: it empties the
   // pick-first set. Every other key goes on through the document window to the command line.
-  if (event->key() == Qt::Key_Escape && isActiveDocument()) {
-    CVyDocument* document = m_device->GetVyDocument();
-    CVyCommandContext* commands = document->GetCommandContext();
-    CVySystemServices* hub = GetVySystemServices();
-    CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
-    const bool typed = frame && !frame->GetInput().isEmpty();
-    if (commands && commands->IsQuiescent() && !typed && forward(event)) {
-      event->accept();
-      return;
-    }
+  if (event->key() == Qt::Key_Escape && isActiveDocument() &&
+      CVyInputPointManagerImpl::EscapeBelongsToTrackers(m_device->GetVyDocument()) && forward(event)) {
+    event->accept();
+    return;
   }
   QWidget::keyPressEvent(event);
   event->ignore();

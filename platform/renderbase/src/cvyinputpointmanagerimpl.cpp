@@ -10,12 +10,14 @@
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
 #include "OdaDefs.h"
+#include "cvycommandcontext.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyentitygeometry.h"
 #include "cvyinputcontextreactor.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvytracker.h"
+#include "cvyuserio.h"
 #include "cvyunitsformatter.h"
 #include "cvyview.h"
 #include "cvyaccessors.h"
@@ -719,4 +721,38 @@ void CVyInputPointManagerImpl::panTo(const QPoint& point)
     return;
   // Device y points down, eye y up.
   m_view->Dolly(OdGeVector3d(-delta.x() / pixels, delta.y() / pixels, 0.0));
+}
+
+bool CVyInputPointManagerImpl::DeliverWindowEvent(CVyDocument* document, QEvent* event,
+                                                  const std::function<bool()>& alive,
+                                                  const std::function<void()>& invalidate)
+{
+  auto* manager = document ? dynamic_cast<CVyInputPointManagerImpl*>(document->GetVyUserIO()) : nullptr;
+  if (!manager)
+    return false;
+  // The pick-first set shows highlighted and the view frames the picture: a change of either
+  // (Escape empties the set, the wheel zooms) paints anew.
+  auto* selection = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
+  const std::vector<OdDbObjectId> before = selection ? selection->GetIds() : std::vector<OdDbObjectId>();
+  CVyView* view = document->GetActiveVyView();
+  const OdGeMatrix3d framing = view ? view->worldToDevice() : OdGeMatrix3d();
+  manager->InitializeHitTestInfo(view, event);
+  manager->UpdateTrackers(event);
+  // The event may have closed the drawing and taken the window's device.
+  if (!alive())
+    return true;
+  selection = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
+  view = document->GetActiveVyView();
+  if ((selection && selection->GetIds() != before) || (view && !(view->worldToDevice() == framing)))
+    invalidate();
+  return true;
+}
+
+bool CVyInputPointManagerImpl::EscapeBelongsToTrackers(CVyDocument* document)
+{
+  CVyCommandContext* commands = document ? document->GetCommandContext() : nullptr;
+  CVySystemServices* hub = GetVySystemServices();
+  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+  const bool typed = frame && !frame->GetInput().isEmpty();
+  return commands && commands->IsQuiescent() && !typed;
 }

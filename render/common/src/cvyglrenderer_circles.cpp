@@ -73,6 +73,16 @@ struct HardwareFlagKeeper
   ~HardwareFlagKeeper() { flag = saved; }
 };
 
+// The model-view matrix pushed for a placement, popped however the drawing ends.
+struct ModelViewPush
+{
+  explicit ModelViewPush(CVyGLImplCommon* gl) : gl(gl) { gl->PushModelViewMatrix(); }
+  ~ModelViewPush() { gl->PopModelViewMatrix(); }
+  ModelViewPush(const ModelViewPush&) = delete;
+  ModelViewPush& operator=(const ModelViewPush&) = delete;
+  CVyGLImplCommon* gl;
+};
+
 bool usable(double radius) { return radius > 0.0 && std::isfinite(radius); }
 } // namespace
 
@@ -150,12 +160,7 @@ void CVyGLRenderer::DrawCachedCircle(const OdGePoint3d& center, double radius, c
   const OdGeExtents3d extents = circleExtents(center, radius);
   UpdateUseHardwareTransformations(&extents, outputSpace);
   CVyGLLightingDisabler lighting(m_gl.get());
-  m_gl->PushModelViewMatrix();
-  struct PopModelView
-  {
-    CVyGLImplCommon* gl;
-    ~PopModelView() { gl->PopModelViewMatrix(); }
-  } pop{m_gl.get()};
+  const ModelViewPush pushed(m_gl.get());
   DrawCachedCircle(circle.points.data(), static_cast<int>(circle.points.size()),
                    static_cast<int>(circle.indices.size()), circle.indices.data(), m, circle.cacheId,
                    outputSpace, true);
@@ -282,12 +287,7 @@ void CVyGLRenderer::DrawCachedArc(const OdGePoint3d& center, double radius, cons
   const OdGeExtents3d extents = circleExtents(center, radius);
   UpdateUseHardwareTransformations(&extents, outputSpace);
   CVyGLLightingDisabler lighting(m_gl.get());
-  m_gl->PushModelViewMatrix();
-  struct PopModelView
-  {
-    CVyGLImplCommon* gl;
-    ~PopModelView() { gl->PopModelViewMatrix(); }
-  } pop{m_gl.get()};
+  const ModelViewPush pushed(m_gl.get());
 
   // The start vector's angle in the circle's plane, counter-clockwise from its x axis; the
   // unit circle's parameter runs the other way from its y axis (t = pi/2 - a).

@@ -288,26 +288,11 @@ QImage CVyOverallQOpenGLWidget::getThumbnail(int width, int height)
 
 bool CVyOverallQOpenGLWidget::forward(QEvent* event)
 {
-  CVyInputPointManagerImpl* manager = managerOf(m_document);
-  if (!manager)
+  if (!CVyInputPointManagerImpl::DeliverWindowEvent(
+        m_document, event, [this] { return m_device && m_document; }, [this] { m_device->invalidate(); }))
     return false;
-  CVyDocument* document = m_document;
-  // The pick-first set shows highlighted and the view frames the picture: a change of either
-  // paints anew.
-  auto* selection = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
-  const std::vector<OdDbObjectId> before = selection ? selection->GetIds() : std::vector<OdDbObjectId>();
-  CVyView* view = document->GetActiveVyView();
-  const OdGeMatrix3d framing = view ? view->worldToDevice() : OdGeMatrix3d();
-  manager->InitializeHitTestInfo(view, event);
-  manager->UpdateTrackers(event);
-  // The event may have closed the drawing and taken the device.
-  if (!m_device || !m_document)
-    return true;
-  selection = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
-  view = document->GetActiveVyView();
-  if ((selection && selection->GetIds() != before) || (view && !(view->worldToDevice() == framing)))
-    m_device->invalidate();
-  update();
+  if (m_device && m_document)
+    update();
   return true;
 }
 
@@ -366,15 +351,10 @@ void CVyOverallQOpenGLWidget::keyPressEvent(QKeyEvent* event)
 {
   // Escape while no command runs and nothing is typed belongs to the trackers: it empties the
   // pick-first set. Every other key goes on through the document window to the command line.
-  if (event->key() == Qt::Key_Escape && isActiveDocument()) {
-    CVyCommandContext* commands = m_document->GetCommandContext();
-    CVySystemServices* hub = GetVySystemServices();
-    CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
-    const bool typed = frame && !frame->GetInput().isEmpty();
-    if (commands && commands->IsQuiescent() && !typed && forward(event)) {
-      event->accept();
-      return;
-    }
+  if (event->key() == Qt::Key_Escape && isActiveDocument() &&
+      CVyInputPointManagerImpl::EscapeBelongsToTrackers(m_document) && forward(event)) {
+    event->accept();
+    return;
   }
   QOpenGLWidget::keyPressEvent(event);
   event->ignore();
