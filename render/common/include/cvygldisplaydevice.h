@@ -2,9 +2,11 @@
 
 #include <QPointer>
 
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "Ge/GeVector3d.h"
 #include "cvydisplaydevice.h"
 #include "cvygldisplaycontext.h"
 #include "cvyoverallqopenglwidget.h"
@@ -102,6 +104,10 @@ public:
   int GetProcessorDashedDraws() const { return m_processorDashedDraws; }
   // Times of the last geometry build and the last composition, in milliseconds.
   double GetLastBuildMs() const { return m_lastBuildMs; }
+  // The paper layout the last composition showed (null for model space) and the viewports of
+  // it that showed model space.
+  const OdDbObjectId& GetPaperLayoutShown() const { return m_shownLayout; }
+  int GetViewportsDrawn() const { return m_viewportsDrawn; }
 
 protected:
   // The framework's update: nothing is painted here, the next composition draws.
@@ -114,6 +120,22 @@ private:
   void buildGeometry(double pixelSize);
   void releaseGeometry();
   void drawView(CVyViewImpl* view, int width, int height);
+  // The colours the geometry is made with: a paper layout's sheet is white whatever the
+  // window's background.
+  const ODCOLORREF* geometryPalette() const;
+
+  // Paper layouts (their own file). The current paper layout, null for model space.
+  OdDbObjectId currentPaperLayout() const;
+  // The view follows a change of layout: each layout keeps its own view, a paper layout seen
+  // for the first time shows the whole sheet.
+  void followLayout(CVyViewImpl* view, const OdDbObjectId& layout);
+  // Sheet, viewports' model views and the layout's own entities; false when none is current.
+  bool composePaperLayout(CVyViewImpl* view, int width, int height);
+  void drawViewports(CVyViewImpl* view, int width, int height);
+  void drawPaperSpace(CVyViewImpl* view, int width, int height);
+  // The entities of a block other than model space into nodes of their own (viewports left out).
+  void buildSpaceGeometry(const OdDbObjectId& spaceId, double pixelSize, CVyGsGroupedDataManager& into,
+                          std::vector<CVyGsGroupedDataPtr>& nodes, OdGeExtents3d& extents);
 
   std::unique_ptr<CVyGsGroupedDataManager> m_geometry;
   std::vector<CVyGsGroupedDataPtr> m_nodes;
@@ -143,4 +165,24 @@ private:
   double m_lastBuildMs = 0.0;
   std::vector<ODCOLORREF> m_logicalPalette;
   std::vector<OdDbObjectId> m_highlighted;
+
+  struct KeptView
+  {
+    OdGePoint3d target;
+    OdGeVector3d direction;
+    OdGeVector3d up;
+    double height = 0.0;
+  };
+  // The views of the layouts left, by layout (null: model space).
+  std::map<OdDbObjectId, KeptView> m_layoutViews;
+  OdDbObjectId m_shownLayout;
+  bool m_layoutFollowed = false;
+  int m_viewportsDrawn = 0;
+  std::unique_ptr<CVyGsGroupedDataManager> m_paperGeometry;
+  std::vector<CVyGsGroupedDataPtr> m_paperNodes;
+  OdGeExtents3d m_paperExtents;
+  OdDbObjectId m_paperGeometryOf;
+  CVyGLPlatformContextCommon* m_paperContext = nullptr;
+  double m_paperPixel = 0.0;
+  bool m_paperStale = true;
 };
