@@ -187,4 +187,31 @@ TEST_F(GLDeviceScreenTest, APaperLayoutShowsItsSheetItsEntitiesAndTheModelItsVie
   EXPECT_EQ(boxOf(again, isRed), boxOf(model, isRed)) << "screenshots/gldevice-modelagain.png";
   EXPECT_TRUE(boxOf(again, isGreen).isEmpty());
 }
+TEST_F(GLDeviceScreenTest, MovingThePointerCopiesTheViewsPictureWithoutDrawingTheDrawingAgain)
+{
+  make(kMakeSheet, QStringLiteral("sheet.dxf"));
+  ASSERT_TRUE(open({QStringLiteral("sheet.dxf")})) << errors().toStdString();
+  const QImage model = waitFor(QStringLiteral("gldevice-picture"), [](const QImage& shot) {
+    return boxOf(shot, isRed).width() > 20 && boxOf(shot, isBlue).width() > 20;
+  });
+  const QRect red = boxOf(model, isRed);
+  ASSERT_GT(red.width(), 20) << "model space not shown (screenshots/gldevice-picture.png)\n"
+                             << errors().toStdString();
+  // Repaints for the cross-hair: the view stays as it is.
+  for (int i = 0; i < 6; ++i) {
+    xdotool(
+      {QStringLiteral("mousemove"), QString::number(red.left() + 10 * i), QString::number(red.top() - 30)});
+    m_program.waitForFinished(300);
+  }
+  const QImage moved = waitFor(QStringLiteral("gldevice-picturemoved"), [&](const QImage& shot) {
+    return boxOf(shot, isRed) == red && errors().count(QStringLiteral("noru: view picture kept")) >= 3;
+  });
+  EXPECT_EQ(boxOf(moved, isRed), red) << "screenshots/gldevice-picturemoved.png";
+  const QString trace = errors();
+  EXPECT_GE(trace.count(QStringLiteral("noru: view picture kept")), 3) << trace.toStdString();
+  // After the last pass that drew the drawing, compositions only copied its picture.
+  const int lastPass = trace.lastIndexOf(QStringLiteral("noru: render pass"));
+  ASSERT_GE(lastPass, 0) << trace.toStdString();
+  EXPECT_GE(trace.mid(lastPass).count(QStringLiteral("noru: view picture kept")), 3) << trace.toStdString();
+}
 } // namespace noru::test

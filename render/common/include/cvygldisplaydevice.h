@@ -108,6 +108,9 @@ public:
   // it that showed model space.
   const OdDbObjectId& GetPaperLayoutShown() const { return m_shownLayout; }
   int GetViewportsDrawn() const { return m_viewportsDrawn; }
+  // Passes that drew the view's picture anew, and compositions that put it on the screen.
+  int GetPictureRenders() const { return m_pictureRenders; }
+  int GetPictureBlits() const { return m_pictureBlits; }
 
 protected:
   // The framework's update: nothing is painted here, the next composition draws.
@@ -123,6 +126,13 @@ private:
   // The colours the geometry is made with: a paper layout's sheet is white whatever the
   // window's background.
   const ODCOLORREF* geometryPalette() const;
+
+  // The view drawn into its own picture, drawn anew only when the view, the window, the drawing
+  // or the colours changed, and copied into the bound target; false when the view is to be
+  // drawn straight into the target: while it changes from frame to frame, or when the context
+  // cannot copy between framebuffers.
+  bool composeViewPicture(CVyViewImpl* view, int width, int height);
+  void releaseViewPicture(bool alive);
 
   // Paper layouts (their own file). The current paper layout, null for model space.
   OdDbObjectId currentPaperLayout() const;
@@ -178,11 +188,37 @@ private:
   OdDbObjectId m_shownLayout;
   bool m_layoutFollowed = false;
   int m_viewportsDrawn = 0;
-  std::unique_ptr<CVyGsGroupedDataManager> m_paperGeometry;
   std::vector<CVyGsGroupedDataPtr> m_paperNodes;
   OdGeExtents3d m_paperExtents;
   OdDbObjectId m_paperGeometryOf;
   CVyGLPlatformContextCommon* m_paperContext = nullptr;
   double m_paperPixel = 0.0;
+
+  struct PictureKey
+  {
+    OdGePoint3d target;
+    OdGeVector3d direction;
+    OdGeVector3d up;
+    double height = 0.0;
+    int width = 0;
+    int heightPixels = 0;
+    ODCOLORREF background = 0;
+    OdDbDatabase* database = nullptr;
+    int requests = -1;
+    bool operator==(const PictureKey& other) const;
+  };
+  // The picture's framebuffer and its colour and depth-stencil render buffers.
+  unsigned m_pictureFramebuffer = 0;
+  unsigned m_pictureBuffers[2] = {0, 0};
+  int m_pictureWidth = 0;
+  int m_pictureHeight = 0;
+  CVyGLPlatformContextCommon* m_pictureContext = nullptr;
+  PictureKey m_pictureKey;
+  // The view last drawn straight into the window.
+  PictureKey m_directKey;
+  // Updates the framework asked for: each makes the picture anew.
+  int m_renderRequests = 0;
+  int m_pictureRenders = 0;
+  int m_pictureBlits = 0;
   bool m_paperStale = true;
 };

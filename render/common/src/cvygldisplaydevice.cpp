@@ -370,11 +370,12 @@ CVyGLDisplayDevice::CVyGLDisplayDevice(CVyDocument* document, CVyDisplayContext*
 CVyGLDisplayDevice::~CVyGLDisplayDevice()
 {
   CVyGLDisplayContext* context = glContext();
-  if (context && context->makeCurrent())
+  if (context && context->makeCurrent()) {
     releaseGeometry();
-  else {
+    releaseViewPicture(true);
+  } else {
     (void)m_geometry.release(); // its buffers went with their context
-    (void)m_paperGeometry.release();
+    releaseViewPicture(false);
   }
 }
 
@@ -401,6 +402,7 @@ QImage CVyGLDisplayDevice::RenderPicture(const CVyViewDrawInfo&, CVyViewImpl*,
     m_highlighted = std::move(lit);
     m_geometryStale = true;
   }
+  ++m_renderRequests;
   CVyDisplayContext* context = GetDisplayContext();
   return context ? context->GetPicture() : QImage();
 }
@@ -440,6 +442,7 @@ void CVyGLDisplayDevice::ReleaseGLData(bool alive)
   if (!alive)
     m_geometryContext = nullptr;
   releaseGeometry();
+  releaseViewPicture(alive);
   m_geometryStale = true;
 }
 
@@ -452,10 +455,7 @@ void CVyGLDisplayDevice::releaseGeometry()
   m_geometry.reset();
   m_geometryContext = nullptr;
   m_segments = 0;
-  if (m_paperGeometry && m_paperContext)
-    m_paperContext->DataManagerDestroyed();
   m_paperNodes.clear();
-  m_paperGeometry.reset();
   m_paperContext = nullptr;
   m_paperStale = true;
 }
@@ -604,7 +604,7 @@ void CVyGLDisplayDevice::ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCo
   target->ClearBackground(0xFF000000u | (GetBackgroundColor() & 0x00FFFFFFu));
   if (viewPictures) {
     CVyViewImpl* view = GetMaximizedView() ? GetMaximizedView() : GetActiveView();
-    if (!composePaperLayout(view, w, h))
+    if (!composePaperLayout(view, w, h) && !composeViewPicture(view, w, h))
       drawView(view, w, h);
     target->Bind();
   }
