@@ -37,6 +37,15 @@ doc.saveas(sys.argv[1])
 print('made')
 )";
 
+// A second drawing: a green circle.
+const char* const kMakeCircle = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+doc.modelspace().add_circle((0, 0), 10, dxfattribs={'color': 3})
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
 bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
 bool isGreen(QRgb p) { return qGreen(p) > 150 && qGreen(p) - qRed(p) > 80 && qGreen(p) - qBlue(p) > 80; }
 bool isBlue(QRgb p) { return qBlue(p) > 200 && qBlue(p) - qRed(p) > 80 && qBlue(p) - qGreen(p) > 80; }
@@ -213,5 +222,46 @@ TEST_F(GLDeviceScreenTest, MovingThePointerCopiesTheViewsPictureWithoutDrawingTh
   const int lastPass = trace.lastIndexOf(QStringLiteral("noru: render pass"));
   ASSERT_GE(lastPass, 0) << trace.toStdString();
   EXPECT_GE(trace.mid(lastPass).count(QStringLiteral("noru: view picture kept")), 3) << trace.toStdString();
+}
+TEST_F(GLDeviceScreenTest, AWindowBehindAMaximizedDrawingPaintsNothing)
+{
+  make(kMakeSheet, QStringLiteral("behind.dxf"));
+  make(kMakeCircle, QStringLiteral("front.dxf"));
+  // The second drawing opens maximized over the first, as the first was.
+  ASSERT_TRUE(open({QStringLiteral("behind.dxf"), QStringLiteral("front.dxf")})) << errors().toStdString();
+  const QImage shot = waitFor(QStringLiteral("gldevice-front"), [](const QImage& shot) {
+    return boxOf(shot, isGreen).width() > 20 && boxOf(shot, isRed).isEmpty();
+  });
+  ASSERT_GT(boxOf(shot, isGreen).width(), 20)
+    << "the front drawing not shown (screenshots/gldevice-front.png)\n"
+    << errors().toStdString();
+  EXPECT_TRUE(boxOf(shot, isRed).isEmpty()) << "the drawing behind shows";
+  // Repaints of the front window for the cross-hair.
+  for (int i = 0; i < 4; ++i) {
+    xdotool({QStringLiteral("mousemove"), QString::number(300 + 15 * i), QString::number(300)});
+    m_program.waitForFinished(300);
+  }
+  m_program.waitForFinished(1000);
+  const QString trace = errors();
+  const QString behind = QStringLiteral("behind.dxf\"");
+  const QString front = QStringLiteral("front.dxf\"");
+  // The window that came second painted nothing while the first one covered it ...
+  EXPECT_TRUE(trace.contains(QStringLiteral("paints nothing: another drawing's window covers it")))
+    << trace.toStdString();
+  // ... and once the front drawing composed, the one behind composed nothing more.
+  const QStringList lines = trace.split(QLatin1Char('\n'));
+  int firstFront = -1, lastBehind = -1;
+  for (int i = 0; i < lines.size(); ++i) {
+    if (!lines[i].startsWith(QStringLiteral("noru: GL composition")))
+      continue;
+    if (lines[i].endsWith(front) && firstFront < 0)
+      firstFront = i;
+    if (lines[i].endsWith(behind))
+      lastBehind = i;
+  }
+  ASSERT_GE(firstFront, 0) << trace.toStdString();
+  EXPECT_GE(lastBehind, 0) << "the first drawing never composed\n" << trace.toStdString();
+  EXPECT_LT(lastBehind, firstFront) << trace.toStdString();
+  EXPECT_GE(trace.count(front), 3) << trace.toStdString();
 }
 } // namespace noru::test

@@ -610,9 +610,12 @@ void CVyGLDisplayDevice::ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCo
   }
   if (trackerFlags != 0)
     ++m_trackerPasses;
-  if (tracePasses())
-    std::fprintf(stderr, "noru: GL composition %d: %dx%d, %zu segments, %zu highlighted\n", m_compositions, w,
-                 h, m_segments, m_highlighted.size());
+  if (tracePasses()) {
+    OdDbDatabase* db = GetDatabase();
+    std::fprintf(stderr, "noru: GL composition %d: %dx%d, %zu segments, %zu highlighted, drawing \"%ls\"\n",
+                 m_compositions, w, h, m_segments, m_highlighted.size(),
+                 db ? db->getFilename().c_str() : L"");
+  }
 }
 
 void CVyGLDisplayDevice::setLogicalPalette(const ODCOLORREF* colors, int count)
