@@ -1,9 +1,12 @@
 // The OpenGL display device through the program on an X server: a paper layout made current
 // shows its sheet, its own entities and the model space its viewport frames. Keys come from
 // xdotool; what the device composed is traced on standard error.
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,40 @@ doc = ezdxf.new('R2018')
 doc.modelspace().add_circle((0, 0), 10, dxfattribs={'color': 3})
 doc.saveas(sys.argv[1])
 print('made')
+)";
+
+// The preview of a drawing file as ezdxf's tag reader finds it: "bmp WIDTH HEIGHT BITS" when
+// the THUMBNAILIMAGE section holds a whole bitmap (info header, palette and every row), else
+// what is wrong; then "entities N" as ezdxf reads the drawing.
+const char* const kReadPreview = R"(
+import sys, struct, ezdxf
+from ezdxf.lldxf.tagger import ascii_tags_loader
+tags = list(ascii_tags_loader(open(sys.argv[1], encoding='utf-8', errors='replace')))
+data, inside, count = b'', False, None
+for i, t in enumerate(tags):
+    if t.code == 2 and t.value == 'THUMBNAILIMAGE' and tags[i - 1].value == 'SECTION':
+        inside = True
+    elif inside and t.code == 0:
+        break
+    elif inside and t.code == 90:
+        count = int(t.value)
+    elif inside and t.code == 310:
+        data += bytes.fromhex(t.value)
+if not inside:
+    print('no preview')
+elif count != len(data) or len(data) < 40:
+    print('preview of %d bytes, counted %s' % (len(data), count))
+else:
+    size, w, h, planes, bits, compression, _, _, _, colours, _ = struct.unpack('<IiiHHIIiiII', data[:40])
+    if colours == 0 and bits <= 8:
+        colours = 1 << bits
+    row = (bits * w + 31) // 32 * 4
+    need = size + 4 * colours + row * abs(h)
+    if size != 40 or planes != 1 or compression != 0 or len(data) < need:
+        print('no bitmap: header %d, planes %d, compression %d, %d of %d bytes' % (size, planes, compression, len(data), need))
+    else:
+        print('bmp %d %d %d' % (w, abs(h), bits))
+print('entities %d' % len(ezdxf.readfile(sys.argv[1]).modelspace()))
 )";
 
 bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
@@ -263,5 +300,44 @@ TEST_F(GLDeviceScreenTest, AWindowBehindAMaximizedDrawingPaintsNothing)
   EXPECT_GE(lastBehind, 0) << "the first drawing never composed\n" << trace.toStdString();
   EXPECT_LT(lastBehind, firstFront) << trace.toStdString();
   EXPECT_GE(trace.count(front), 3) << trace.toStdString();
+}
+TEST_F(GLDeviceScreenTest, ASaveFromTheWindowWritesItsPictureAsTheDrawingsPreview)
+{
+  make(kMakeSheet, QStringLiteral("saved.dxf"));
+  ASSERT_EQ(runEzdxf(kReadPreview, {file(QStringLiteral("saved.dxf"))}).value(0),
+            QStringLiteral("no preview"));
+  ASSERT_TRUE(open({QStringLiteral("saved.dxf")})) << errors().toStdString();
+  const QImage shot = waitFor(QStringLiteral("gldevice-saved"),
+                              [](const QImage& shot) { return boxOf(shot, isRed).width() > 20; });
+  ASSERT_GT(boxOf(shot, isRed).width(), 20) << "screenshots/gldevice-saved.png\n" << errors().toStdString();
+  const QDateTime before = QFileInfo(file(QStringLiteral("saved.dxf"))).lastModified();
+  typeLine(QStringLiteral("_QSAVE"));
+  QStringList preview;
+  for (int waited = 0; waited < 15000; waited += 250) {
+    m_program.waitForFinished(250);
+    if (QFileInfo(file(QStringLiteral("saved.dxf"))).lastModified() == before)
+      continue;
+    preview = runEzdxf(kReadPreview, {file(QStringLiteral("saved.dxf"))});
+    if (preview.value(0).startsWith(QStringLiteral("bmp")))
+      break;
+  }
+  ASSERT_EQ(preview.size(), 2) << preview.join('\n').toStdString() << "\n" << errors().toStdString();
+  EXPECT_EQ(preview.value(1), QStringLiteral("entities 2"));
+  const QStringList bmp = preview.value(0).split(QLatin1Char(' '));
+  ASSERT_EQ(bmp.size(), 4) << preview.value(0).toStdString();
+  EXPECT_EQ(bmp[0], QStringLiteral("bmp"));
+  EXPECT_EQ(bmp[3], QStringLiteral("8")) << "256 colours";
+  EXPECT_EQ(bmp[1].toInt() % 4, 0) << preview.value(0).toStdString();
+  // The window's aspect, as the compositions of its pictures give it.
+  const QString trace = errors();
+  const QRegularExpression composed(QStringLiteral("noru: GL composition \\d+: (\\d+)x(\\d+),"));
+  QRegularExpressionMatch last;
+  for (auto it = composed.globalMatch(trace); it.hasNext();)
+    last = it.next();
+  ASSERT_TRUE(last.hasMatch()) << trace.toStdString();
+  const double window = last.captured(1).toDouble() / last.captured(2).toDouble();
+  const double picture = bmp[1].toDouble() / bmp[2].toDouble();
+  EXPECT_NEAR(picture, window, 0.03) << preview.value(0).toStdString() << " for a window of "
+                                     << last.captured(0).toStdString();
 }
 } // namespace noru::test

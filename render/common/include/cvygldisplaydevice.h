@@ -33,7 +33,8 @@ public:
   // The window draws straight to the screen: the picture is a token pixel that only says the
   // context has a surface to show.
   QImage& GetPicture() override { return m_token; }
-  // The window as it paints now, at the asked size; null without a window or for a bad size.
+  // The window as it paints now, without the trackers and the cross-hair, at the asked size;
+  // null without a window or for a bad size.
   QImage GetScreenPicture(int width, int height) override;
   void SetDevice(CVyDisplayDevice* device) override;
   void RequestRepaint() override;

@@ -705,7 +705,8 @@ QImage CVyGLWindowDisplayContext::GetScreenPicture(int width, int height)
 {
   if (!m_widget || width <= 0 || height <= 0)
     return QImage();
-  QImage picture = m_widget->grabFramebuffer();
+  // The window's picture without the trackers and the cross-hair.
+  QImage picture = m_widget->getThumbnail(m_widget->width(), m_widget->height());
   if (picture.isNull())
     return picture;
   if (picture.width() == width && picture.height() == height)
