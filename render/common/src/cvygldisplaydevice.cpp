@@ -24,6 +24,7 @@
 #include "cvygdidisplay.h"
 #include "cvygl.h"
 #include "cvygldisplayrenderer.h"
+#include "cvyglcache.h"
 #include "cvyglframebuffer.h"
 #include "cvyglimplcommon.h"
 #include "cvygllinetypecache.h"
@@ -31,6 +32,8 @@
 #include "cvyglplatformcontextcommon.h"
 #include "cvyglrenderer.h"
 #include "cvyhostappservices.h"
+#include "cvyrenderbasegate.h"
+#include "cvyrenderbasegateimpl.h"
 #include "cvysystemservices.h"
 #include "cvyoverallqopenglwidget.h"
 #include "cvyviewdrawinfo.h"
@@ -369,10 +372,12 @@ CVyGLDisplayDevice::CVyGLDisplayDevice(CVyDocument* document, CVyDisplayContext*
 CVyGLDisplayDevice::~CVyGLDisplayDevice()
 {
   CVyGLDisplayContext* context = glContext();
-  if (context && context->makeCurrent())
+  if (context && context->makeCurrent()) {
     releaseGeometry();
-  else
+  } else {
     (void)m_geometry.release(); // its buffers went with their context
+    dropRecording(false);
+  }
 }
 
 CVyGLDisplayContext* CVyGLDisplayDevice::glContext() const
@@ -443,6 +448,8 @@ void CVyGLDisplayDevice::releaseGeometry()
 {
   if (m_geometry && m_geometryContext)
     m_geometryContext->DataManagerDestroyed();
+  // The recording names the storage's buffers of these nodes.
+  dropRecording(m_geometryContext != nullptr);
   m_nodes.clear();
   m_linetyped.clear();
   m_geometry.reset();
@@ -531,6 +538,8 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   info.AllowHardwareTransformations(true);
   info.m_extents = m_geometryExtents;
 
+  const bool recorded = recordModelSpace(platform, info, view);
+
   std::unique_ptr<CVyGsMetafileContext> drawContext(CreateDrawContext(kSceneContext, context));
   auto* display = static_cast<CVyGLDisplayRenderer*>(drawContext.get());
   auto* renderer = dynamic_cast<CVyGLRenderer*>(display->GetInnerRenderer());
@@ -545,8 +554,7 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
     const OdGeMatrix3d worldToEye = info.GetWorldToEye().transpose();
     gl->SetModelViewMatrix(&worldToEye[0][0]);
   }
-  for (const CVyGsGroupedDataPtr& node : m_nodes)
-    renderer->DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
+  drawModelSpace(*renderer, info, recorded);
   m_linetypedDraws = 0;
   m_processorDashedDraws = 0;
   if (!m_linetyped.empty()) {
@@ -574,9 +582,95 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   ++m_passes;
   if (tracePasses())
     std::fprintf(stderr,
-                 "noru: render pass %d: %dx%d, %d entities, %d draw hooks, %d linetyped draws, renderer %s\n",
+                 "noru: render pass %d: %dx%d, %d entities, %d draw hooks, %d linetyped draws, renderer %s, "
+                 "model space %s (recording %d)\n",
                  m_passes, width, height, m_entities, GetDrawHookCount(), m_linetypedDraws,
-                 boost::core::demangle(typeid(*renderer).name()).c_str());
+                 boost::core::demangle(typeid(*renderer).name()).c_str(), m_modelSpacePass, m_recordings);
+}
+
+void CVyGLDisplayDevice::dropRecording(bool alive)
+{
+  if (!alive)
+    (void)m_recording.release(); // its buffers went with their context
+  m_recording.reset();
+  m_recordedKey = -1;
+}
+
+bool CVyGLDisplayDevice::recordModelSpace(CVyGLPlatformContextCommon* platform, const CVyViewDrawInfo& info,
+                                          CVyViewImpl* view)
+{
+  m_recordedNow = false;
+  // Lineweights and transparency are laid in the view's pixels: such passes draw directly.
+  if (info.m_drawMode & (CVyViewDrawInfo::kDrawLineweights | CVyViewDrawInfo::kDrawTransparency))
+    return false;
+  const int key = info.m_drawMode * 16 + info.m_renderMode;
+  if (m_recording && m_recordedKey == key && m_recording->IsWritten())
+    return true;
+  dropRecording(true);
+  CVyRenderBaseGateImpl* gate = GetVyRenderBaseGate();
+  if (m_nodes.empty() || !gate)
+    return false;
+  std::unique_ptr<CVyGsCache> cache = gate->CreateGLCache(platform);
+  auto* common = dynamic_cast<CVyGLCacheCommon*>(cache.get());
+  if (!common)
+    return false;
+  std::unique_ptr<CVyGLCommonRenderer> made(platform->CreateGLRenderer(false, common));
+  auto* recorder = dynamic_cast<CVyGLRenderer*>(made.get());
+  if (!recorder)
+    return false;
+  // A display list compiles the calls themselves: the pass's own set-up and restoring stay
+  // outside it. A recording stream keeps the whole pass.
+  const bool list = common->IsGLListPainting();
+  recorder->SetGroupedDataManager(m_geometry.get());
+  recorder->AdjustBeforeUpdate(this, info, view);
+  if (!list)
+    cache->StartWriting(platform);
+  recorder->BeginUpdate(info);
+  // In world coordinates, not culled to this view: every frame replays the same recording.
+  const bool usable = recorder->IsUpdating() && recorder->UsesHardwareTransformations();
+  if (usable) {
+    if (CVyGLImplCommon* gl = recorder->GetGL())
+      gl->SetModelViewMatrix(nullptr);
+    if (list)
+      cache->StartWriting(platform);
+    for (const CVyGsGroupedDataPtr& node : m_nodes)
+      recorder->DrawGroupedData(*node, node->GetFullOffset(), false, nullptr, nullptr);
+    recorder->FlushAggregators();
+    if (list)
+      cache->EndWriting();
+  }
+  recorder->EndUpdate();
+  if (!list)
+    cache->EndWriting();
+  if (!usable || !cache->IsWritten())
+    return false;
+  m_recording = std::move(cache);
+  m_recordedKey = key;
+  m_recordedNow = true;
+  ++m_recordings;
+  return true;
+}
+
+void CVyGLDisplayDevice::drawModelSpace(CVyGLRenderer& renderer, const CVyViewDrawInfo& info, bool recorded)
+{
+  CVyGLImplCommon* gl = renderer.GetGL();
+  if (recorded && m_recording && gl) {
+    // A view that would lose the geometry's precision on the graphics card draws it directly,
+    // as each node's own draw would decide.
+    renderer.UpdateUseHardwareTransformations(&m_geometryExtents, false);
+    if (renderer.UsesHardwareTransformations()) {
+      // The pass's own programs and state draw the recording, as they draw the nodes.
+      if (auto* recording = dynamic_cast<const CVyGLCache*>(m_recording.get()))
+        recording->PlayInPass(*gl, info.GetWorldToEye());
+      const OdGeMatrix3d worldToEye = info.GetWorldToEye().transpose();
+      gl->SetModelViewMatrix(&worldToEye[0][0]);
+      m_modelSpacePass = m_recordedNow ? "recorded" : "replayed";
+      return;
+    }
+  }
+  for (const CVyGsGroupedDataPtr& node : m_nodes)
+    renderer.DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
+  m_modelSpacePass = "drawn";
 }
 
 void CVyGLDisplayDevice::ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCommon* target,
