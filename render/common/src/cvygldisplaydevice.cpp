@@ -581,11 +581,12 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   SetSceneUpdatingActive(false);
   ++m_passes;
   if (tracePasses())
-    std::fprintf(stderr,
-                 "noru: render pass %d: %dx%d, %d entities, %d draw hooks, %d linetyped draws, renderer %s, "
-                 "model space %s (recording %d)\n",
-                 m_passes, width, height, m_entities, GetDrawHookCount(), m_linetypedDraws,
-                 boost::core::demangle(typeid(*renderer).name()).c_str(), m_modelSpacePass, m_recordings);
+    std::fprintf(
+      stderr,
+      "noru: render pass %d: %dx%d, %d entities, %d draw hooks, %d linetyped draws, model space %s "
+      "(recording %d), renderer %s\n",
+      m_passes, width, height, m_entities, GetDrawHookCount(), m_linetypedDraws, m_modelSpacePass,
+      m_recordings, boost::core::demangle(typeid(*renderer).name()).c_str());
 }
 
 void CVyGLDisplayDevice::dropRecording(bool alive)
