@@ -604,6 +604,9 @@ bool CVyGLDisplayDevice::recordModelSpace(CVyGLPlatformContextCommon* platform, 
   // Lineweights and transparency are laid in the view's pixels: such passes draw directly.
   if (info.m_drawMode & (CVyViewDrawInfo::kDrawLineweights | CVyViewDrawInfo::kDrawTransparency))
     return false;
+  // Shaded modes choose their programs and lights per draw: drawn directly.
+  if (info.m_renderMode >= CVyGsMetafileContext::kFlatShaded)
+    return false;
   const int key = info.m_drawMode * 16 + info.m_renderMode;
   if (m_recording && m_recordedKey == key && m_recording->IsWritten())
     return true;
