@@ -607,10 +607,12 @@ bool CVyGLDisplayDevice::recordModelSpace(CVyGLPlatformContextCommon* platform, 
   // Shaded modes choose their programs and lights per draw: drawn directly.
   if (info.m_renderMode >= CVyGsMetafileContext::kFlatShaded)
     return false;
+  // Tried once per geometry and mode: a recording that cannot be made is not tried every frame.
   const int key = info.m_drawMode * 16 + info.m_renderMode;
-  if (m_recording && m_recordedKey == key && m_recording->IsWritten())
-    return true;
+  if (m_recordedKey == key)
+    return m_recording != nullptr;
   dropRecording(true);
+  m_recordedKey = key;
   CVyRenderBaseGateImpl* gate = GetVyRenderBaseGate();
   if (m_nodes.empty() || !gate)
     return false;
@@ -626,30 +628,45 @@ bool CVyGLDisplayDevice::recordModelSpace(CVyGLPlatformContextCommon* platform, 
   // outside it. A recording stream keeps the whole pass.
   const bool list = common->IsGLListPainting();
   recorder->SetGroupedDataManager(m_geometry.get());
-  recorder->AdjustBeforeUpdate(this, info, view);
-  if (!list)
-    cache->StartWriting(platform);
-  recorder->BeginUpdate(info);
-  // In world coordinates, not culled to this view: every frame replays the same recording.
-  const bool usable = recorder->IsUpdating() && recorder->UsesHardwareTransformations();
-  if (usable) {
-    if (CVyGLImplCommon* gl = recorder->GetGL())
-      gl->SetModelViewMatrix(nullptr);
-    if (list)
+  // Not a pass of the window: the device's draw hook stays with the passes that draw.
+  recorder->AdjustBeforeUpdate(nullptr, info, view);
+  bool usable = false;
+  {
+    // Ends the list before the pass and the pass before the stream, also when an exception
+    // passes: a list left open would swallow the window's drawing.
+    struct Closer
+    {
+      CVyGsCache& cache;
+      CVyGLRenderer& recorder;
+      bool list;
+      ~Closer()
+      {
+        if (list && cache.IsWriting())
+          cache.EndWriting();
+        if (recorder.IsUpdating())
+          recorder.EndUpdate();
+        if (cache.IsWriting())
+          cache.EndWriting();
+      }
+    } closer{*cache, *recorder, list};
+    if (!list)
       cache->StartWriting(platform);
-    for (const CVyGsGroupedDataPtr& node : m_nodes)
-      recorder->DrawGroupedData(*node, node->GetFullOffset(), false, nullptr, nullptr);
-    recorder->FlushAggregators();
-    if (list)
-      cache->EndWriting();
+    recorder->BeginUpdate(info);
+    // In world coordinates, not culled to this view: every frame replays the same recording.
+    usable = recorder->IsUpdating() && recorder->UsesHardwareTransformations();
+    if (usable) {
+      if (CVyGLImplCommon* gl = recorder->GetGL())
+        gl->SetModelViewMatrix(nullptr);
+      if (list)
+        cache->StartWriting(platform);
+      for (const CVyGsGroupedDataPtr& node : m_nodes)
+        recorder->DrawGroupedData(*node, node->GetFullOffset(), false, nullptr, nullptr);
+      recorder->FlushAggregators();
+    }
   }
-  recorder->EndUpdate();
-  if (!list)
-    cache->EndWriting();
   if (!usable || !cache->IsWritten())
     return false;
   m_recording = std::move(cache);
-  m_recordedKey = key;
   m_recordedNow = true;
   ++m_recordings;
   return true;
