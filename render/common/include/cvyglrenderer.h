@@ -220,6 +220,9 @@ public:
                  const OdGiRasterImage* image, const OdGePoint2d* boundary, unsigned boundaryCount,
                  bool transparency, double brightness, double contrast, double fade, const CVyClipInfo* clip);
   int GetTexturedImagesDrawn() const { return m_texturedImages; }
+  // The width and the tile count of the level the last textured image was drawn from.
+  int GetLastImageLevelWidth() const { return m_lastImageLevel; }
+  int GetLastImageTiles() const { return m_lastImageTiles; }
 
 private:
   friend class CVyGLRendererConveyor;
@@ -228,6 +231,8 @@ private:
   int m_bufferCircleDraws = 0;
   int m_convexPieces = 0;
   int m_texturedImages = 0;
+  int m_lastImageLevel = 0;
+  int m_lastImageTiles = 0;
   bool m_cachedCurves = true;
   bool m_shapeDrawing = false;
   std::shared_ptr<CVyGLRendererConveyor> m_conveyor;
