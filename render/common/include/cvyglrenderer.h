@@ -213,8 +213,8 @@ public:
   using CVyGsMetafileContext::DrawBox;
   void DrawBox(const OdGeExtents3d& extents, uint32_t color, bool outputSpace);
   // A raster image over the parallelogram of origin, u (a pixel's step along a row) and v
-  // (along a column), in model coordinates: textured (one texture of the image, when the driver
-  // takes its size) with its frame, or its frame alone while images are not shown. The
+  // (along a column), in model coordinates: textured (from the tiles of the splitter's level
+  // that suits the zoom) with its frame, or its frame alone while images are not shown. The
   // boundary and the clip description are the framework's (not applied here).
   void DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                  const OdGiRasterImage* image, const OdGePoint2d* boundary, unsigned boundaryCount,
