@@ -1,6 +1,7 @@
 // Printing through OpenGL, through the program on an X server: the print preview of a drawing
 // whose window draws with OpenGL is drawn by the OpenGL print context (the trace names it) and
-// shows the drawing's coloured strokes on the white page. Keys come from xdotool.
+// shows the drawing's coloured strokes on the white page; a drawing shown by the painter's device
+// is previewed through the painter, as before. Keys come from xdotool.
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -109,6 +110,101 @@ protected:
     return m_err;
   }
 
+  // Opens the drawing, previews it and checks the page, then saves and quits.
+  void PreviewShowsTheColours(bool openGL)
+  {
+    RunOptions options;
+    options.platform = QStringLiteral("xcb");
+    options.keepDisplay = true;
+    options.timeoutMs = kBoundMs;
+    options.extra.insert(QStringLiteral("NORU_RENDER_TRACE"), QStringLiteral("1"));
+    options.extra.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+    // The drawing is opened at start-up (an OpenGL window), or typed after DISPLAYOPTIONS asked
+    // for the painter's device.
+    QStringList arguments{QStringLiteral("-nologo"), QStringLiteral("-glprofile"), QStringLiteral("core")};
+    if (openGL)
+      arguments << QStringLiteral("plan.dxf");
+    start(m_program, arguments, options);
+    ASSERT_TRUE(m_program.waitForStarted(10000));
+    QString main;
+    for (int waited = 0; waited < 30000 && main.isEmpty(); waited += 250) {
+      main = xscreen::windowOfProcess(m_program.processId());
+      ASSERT_NE(m_program.state(), QProcess::NotRunning) << errors().toStdString();
+      m_program.waitForFinished(250);
+    }
+    ASSERT_FALSE(main.isEmpty());
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
+    m_program.waitForFinished(1500);
+    if (!openGL) {
+      xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+      for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
+        typeLine(QString::fromLatin1(line));
+      typeLine(file(QStringLiteral("plan.dxf")));
+    }
+    // The drawing's window shows its red line.
+    QRect drawn;
+    for (int waited = 0; waited < 15000 && drawn.width() <= 60; waited += 250) {
+      const QImage shot = xscreen::grab(m_shots, QStringLiteral("glprint-open"));
+      drawn = boxOf(shot, isRed, geometryOf(main));
+      m_program.waitForFinished(250);
+    }
+    ASSERT_GT(drawn.width(), 60) << "see screenshots/glprint-open.png\n" << errors().toStdString();
+    if (openGL)
+      EXPECT_TRUE(errors().contains(QStringLiteral("noru: GL composition"))) << m_err.toStdString();
+    else
+      EXPECT_TRUE(errors().contains(QStringLiteral("display context for device type 1")))
+        << m_err.toStdString();
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    typeLine(QStringLiteral("_PREVIEW"));
+
+    QString preview;
+    for (int waited = 0; waited < 15000 && preview.isEmpty(); waited += 250) {
+      preview = xscreen::windowNamed(QStringLiteral("Print Preview"));
+      m_program.waitForFinished(250);
+    }
+    ASSERT_FALSE(preview.isEmpty()) << errors().toStdString();
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), preview});
+    const QRect window = geometryOf(preview);
+    ASSERT_FALSE(window.isEmpty());
+
+    // The page of the preview window shows the red line and the blue circle.
+    QRect red, blue;
+    for (int waited = 0; waited <= 15000; waited += 250) {
+      const QImage shot = xscreen::grab(m_shots, QStringLiteral("glprint-preview"));
+      red = boxOf(shot, isRed, window);
+      blue = boxOf(shot, isBlue, window);
+      if (red.width() > 10 && blue.width() > 10)
+        break;
+      m_program.waitForFinished(250);
+    }
+    EXPECT_GT(red.width(), 10) << "no red line (see screenshots/glprint-preview.png)";
+    EXPECT_GT(blue.width(), 10) << "no blue circle (see screenshots/glprint-preview.png)";
+    // The circle lies within the line's span across.
+    EXPECT_TRUE(red.adjusted(-4, -4, 4, 4).intersects(blue));
+    EXPECT_EQ(errors().contains(QStringLiteral("drawn through CVyGLPrintContext, 2 entities")), openGL)
+      << m_err.toStdString();
+
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    for (int waited = 0; waited < 10000 && !xscreen::windowNamed(QStringLiteral("Print Preview")).isEmpty();
+         waited += 250)
+      m_program.waitForFinished(250);
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    // Saved first, so that quitting asks nothing.
+    typeLine(QStringLiteral("_SAVEAS"));
+    typeLine(QStringLiteral("DXF"));
+    typeLine(QStringLiteral("2018"));
+    typeLine(QStringLiteral("out.dxf"));
+    typeLine(QStringLiteral("_QUIT"));
+    if (m_program.state() != QProcess::NotRunning) {
+      EXPECT_TRUE(m_program.waitForFinished(20000)) << "see screenshots/glprint-quit.png";
+      if (m_program.state() != QProcess::NotRunning)
+        xscreen::grab(m_shots, QStringLiteral("glprint-quit"));
+    }
+    EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
+    EXPECT_FALSE(errors().contains(QStringLiteral("QPainter::restore: Unbalanced"))) << m_err.toStdString();
+  }
+
   QProcess m_program;
   QString m_shots;
   QString m_err;
@@ -117,83 +213,11 @@ protected:
 
 TEST_F(GLPrintScreenTest, ThePreviewOfAnOpenGLWindowsDrawingIsDrawnByThePrintContextWithItsColours)
 {
-  RunOptions options;
-  options.platform = QStringLiteral("xcb");
-  options.keepDisplay = true;
-  options.timeoutMs = kBoundMs;
-  options.extra.insert(QStringLiteral("NORU_RENDER_TRACE"), QStringLiteral("1"));
-  options.extra.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-  start(m_program,
-        {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), QStringLiteral("core"),
-         QStringLiteral("plan.dxf")},
-        options);
-  ASSERT_TRUE(m_program.waitForStarted(10000));
-  QString main;
-  for (int waited = 0; waited < 30000 && main.isEmpty(); waited += 250) {
-    main = xscreen::windowOfProcess(m_program.processId());
-    ASSERT_NE(m_program.state(), QProcess::NotRunning) << errors().toStdString();
-    m_program.waitForFinished(250);
-  }
-  ASSERT_FALSE(main.isEmpty());
-  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
-  m_program.waitForFinished(1500);
-  // The drawing's window draws with OpenGL: its red line shows.
-  QRect drawn;
-  for (int waited = 0; waited < 15000 && drawn.width() <= 60; waited += 250) {
-    const QImage shot = xscreen::grab(m_shots, QStringLiteral("glprint-open"));
-    drawn = boxOf(shot, isRed, geometryOf(main));
-    m_program.waitForFinished(250);
-  }
-  ASSERT_GT(drawn.width(), 60) << "see screenshots/glprint-open.png\n" << errors().toStdString();
-  EXPECT_TRUE(errors().contains(QStringLiteral("noru: GL composition"))) << m_err.toStdString();
-  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
-  typeLine(QStringLiteral("_PREVIEW"));
+  PreviewShowsTheColours(true);
+}
 
-  QString preview;
-  for (int waited = 0; waited < 15000 && preview.isEmpty(); waited += 250) {
-    preview = xscreen::windowNamed(QStringLiteral("Print Preview"));
-    m_program.waitForFinished(250);
-  }
-  ASSERT_FALSE(preview.isEmpty()) << errors().toStdString();
-  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), preview});
-  const QRect window = geometryOf(preview);
-  ASSERT_FALSE(window.isEmpty());
-
-  // The page of the preview window shows the red line and the blue circle.
-  QRect red, blue;
-  for (int waited = 0; waited <= 15000; waited += 250) {
-    const QImage shot = xscreen::grab(m_shots, QStringLiteral("glprint-preview"));
-    red = boxOf(shot, isRed, window);
-    blue = boxOf(shot, isBlue, window);
-    if (red.width() > 10 && blue.width() > 10)
-      break;
-    m_program.waitForFinished(250);
-  }
-  EXPECT_GT(red.width(), 10) << "no red line (see screenshots/glprint-preview.png)";
-  EXPECT_GT(blue.width(), 10) << "no blue circle (see screenshots/glprint-preview.png)";
-  // The circle lies within the line's span across.
-  EXPECT_TRUE(red.adjusted(-4, -4, 4, 4).intersects(blue));
-  EXPECT_TRUE(errors().contains(QStringLiteral("drawn through CVyGLPrintContext, 2 entities")))
-    << m_err.toStdString();
-
-  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-  for (int waited = 0; waited < 10000 && !xscreen::windowNamed(QStringLiteral("Print Preview")).isEmpty();
-       waited += 250)
-    m_program.waitForFinished(250);
-  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
-  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
-  // Saved first, so that quitting asks nothing.
-  typeLine(QStringLiteral("_SAVEAS"));
-  typeLine(QStringLiteral("DXF"));
-  typeLine(QStringLiteral("2018"));
-  typeLine(QStringLiteral("out.dxf"));
-  typeLine(QStringLiteral("_QUIT"));
-  if (m_program.state() != QProcess::NotRunning) {
-    EXPECT_TRUE(m_program.waitForFinished(20000)) << "see screenshots/glprint-quit.png";
-    if (m_program.state() != QProcess::NotRunning)
-      xscreen::grab(m_shots, QStringLiteral("glprint-quit"));
-  }
-  EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
-  EXPECT_FALSE(errors().contains(QStringLiteral("QPainter::restore: Unbalanced"))) << m_err.toStdString();
+TEST_F(GLPrintScreenTest, ThePreviewOfAPainterWindowsDrawingKeepsThePainter)
+{
+  PreviewShowsTheColours(false);
 }
 } // namespace noru::test
