@@ -54,6 +54,7 @@
 #include "program/cvyprogrampreferenceshost.h"
 #include "program/cvyprogramfontquestion.h"
 #include "program/cvyprogramgatehost.h"
+#include "program/cvyprogramprintdrawer.h"
 #include "program/cvyprogramgraphicsdriver.h"
 #include "program/cvyprogramseams.h"
 #include "documents/cvycustomimagetransformhelperimpl.h"
@@ -352,6 +353,8 @@ int main(int argc, char** argv)
   // The command libraries' gate to the palettes, the UI manager and their host variables.
   CVyProgramGateHost gateHost;
   const CVyIMBRAQTGateHostScope gateHostScope(&gateHost);
+  // Prints of drawings shown through OpenGL draw through the OpenGL print context.
+  const CVyProgramPrintDrawerScope printDrawer;
   // Without a display the command line goes to standard output, line by line.
   CVyCommandLineEcho echo(batch.IsHeadless() ? stdout : nullptr);
   hub.AddOutputDevice(&echo);

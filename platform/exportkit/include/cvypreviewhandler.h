@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QMetaType>
 #include <QObject>
+#include <QRect>
 
 #include <condition_variable>
 #include <deque>
@@ -15,6 +16,25 @@
 
 class CVyPreviewPlotter;
 class CVyPreviewRenderThread;
+class CVyViewDrawInfo;
+class QPainter;
+
+// Draws the view of a print into the print's painter by other means than the painter device
+// (the program's OpenGL print context, where the drawing's window draws with OpenGL). The page
+// is drawn with the painter when none is installed or it declines.
+class EXPORTKIT_EXPORT CVyPrintViewDrawer
+{
+public:
+  virtual ~CVyPrintViewDrawer();
+  // The entities of the space, seen as info describes, drawn into target of the painter's
+  // device; false, with nothing drawn, when this drawer cannot draw the print.
+  virtual bool DrawView(QPainter& painter, const QRect& target, CVyViewDrawInfo& info,
+                        const OdDbObjectId& spaceId) = 0;
+
+  // Not owned; null for none.
+  static void Install(CVyPrintViewDrawer* drawer);
+  static CVyPrintViewDrawer* Installed();
+};
 
 // The kinds of page picture a preview asks for.
 enum PreviewType

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -20,9 +21,16 @@
 
 namespace
 {
+std::atomic<CVyPrintViewDrawer*> g_printViewDrawer{nullptr};
 // Beyond this many pixels the page is drawn smaller and the sharpest level is scaled up from it.
 constexpr double kMaxPagePixels = 24.0e6;
 } // namespace
+
+CVyPrintViewDrawer::~CVyPrintViewDrawer() = default;
+
+void CVyPrintViewDrawer::Install(CVyPrintViewDrawer* drawer) { g_printViewDrawer.store(drawer); }
+
+CVyPrintViewDrawer* CVyPrintViewDrawer::Installed() { return g_printViewDrawer.load(); }
 
 class CVyPreviewRenderThread : public CVyRenderThreadBase
 {
@@ -211,6 +219,11 @@ QImage CVyPreviewHandler::RenderPage(OdDbPlotSettings& settings, const CVyPrevie
     info.m_target = OdGePoint3d((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0.0);
     info.m_fieldWidth = std::max((hi.x - lo.x) * 1.02, 1e-6);
     info.m_fieldHeight = std::max((hi.y - lo.y) * 1.02, 1e-6);
+    if (CVyPrintViewDrawer* drawer = CVyPrintViewDrawer::Installed()) {
+      QPainter painter(&page);
+      if (drawer->DrawView(painter, printable, info, spaceId))
+        return page;
+    }
     const QImage drawing = CVyGDIBitmapDevice::RenderSpace(info, spaceId);
     QPainter painter(&page);
     painter.drawImage(printable.topLeft(), drawing);

@@ -213,13 +213,16 @@ public:
   using CVyGsMetafileContext::DrawBox;
   void DrawBox(const OdGeExtents3d& extents, uint32_t color, bool outputSpace);
   // A raster image over the parallelogram of origin, u (a pixel's step along a row) and v
-  // (along a column), in model coordinates: textured (one texture of the image, when the driver
-  // takes its size) with its frame, or its frame alone while images are not shown. The
+  // (along a column), in model coordinates: textured (from the tiles of the splitter's level
+  // that suits the zoom) with its frame, or its frame alone while images are not shown. The
   // boundary and the clip description are the framework's (not applied here).
   void DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                  const OdGiRasterImage* image, const OdGePoint2d* boundary, unsigned boundaryCount,
                  bool transparency, double brightness, double contrast, double fade, const CVyClipInfo* clip);
   int GetTexturedImagesDrawn() const { return m_texturedImages; }
+  // The width and the tile count of the level the last textured image was drawn from.
+  int GetLastImageLevelWidth() const { return m_lastImageLevel; }
+  int GetLastImageTiles() const { return m_lastImageTiles; }
 
 private:
   friend class CVyGLRendererConveyor;
@@ -228,6 +231,8 @@ private:
   int m_bufferCircleDraws = 0;
   int m_convexPieces = 0;
   int m_texturedImages = 0;
+  int m_lastImageLevel = 0;
+  int m_lastImageTiles = 0;
   bool m_cachedCurves = true;
   bool m_shapeDrawing = false;
   std::shared_ptr<CVyGLRendererConveyor> m_conveyor;

@@ -141,8 +141,12 @@ void CVyGLPrintContext::AdjustBeforeUpdate(CVyVectorizeDevice& device, CVyViewDr
   if (!m_platform)
     return;
   m_renderer.reset(m_platform->CreateGLRenderer(false, nullptr));
-  if (m_renderer)
-    m_renderer->AdjustBeforeUpdate(nullptr, info, viewImpl);
+  if (!m_renderer)
+    return;
+  // Prints draw every circle and arc in full: the shared unit circles are made for the screen.
+  if (auto* renderer = dynamic_cast<CVyGLRenderer*>(m_renderer.get()))
+    renderer->SetCachedCurvesAllowed(false);
+  m_renderer->AdjustBeforeUpdate(nullptr, info, viewImpl);
 }
 
 void CVyGLPrintContext::BeginUpdate(CVyViewDrawInfo& info)

@@ -1,7 +1,6 @@
 // Points and boxes through the primitive aggregators.
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "Gi/GiRasterImage.h"
 
@@ -9,11 +8,12 @@
 #include "cvyglplatformcontextcommon.h"
 #include "cvyglrenderer.h"
 #include "cvyglshadermanager.h"
+#include "cvygltexturesplitter.h"
 
 namespace
 {
 constexpr int kHighlightBits = 0x4 | 0x8;
-constexpr double kMaxTexels = 4096.0 * 4096.0;
+constexpr double kMaxTexels = 8192.0 * 8192.0;
 } // namespace
 
 double CVyGLRenderer::outputDrawOrderDepth(double z) const
@@ -84,31 +84,6 @@ void CVyGLRenderer::DrawBox(const OdGeExtents3d& extents, uint32_t color, bool o
   m_aggCircles->PushCircle(middle, color, m_gl->Traits().m_lineWidth, false);
 }
 
-namespace
-{
-// The image's pixels as RGBA rows, bottom row first (as the image keeps them).
-std::vector<uint8_t> rgbaOf(const OdGiRasterImage& image)
-{
-  const OdUInt32 w = image.pixelWidth(), h = image.pixelHeight();
-  const OdUInt32 depth = image.colorDepth() == 24 ? 3 : 4;
-  const OdUInt32 line = image.scanLineSize();
-  std::vector<uint8_t> row(std::max<OdUInt32>(line, w * depth));
-  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-  for (OdUInt32 y = 0; y < h; ++y) {
-    image.scanLines(row.data(), y, 1);
-    for (OdUInt32 x = 0; x < w; ++x) {
-      const uint8_t* p = row.data() + x * depth;
-      uint8_t* q = rgba.data() + (static_cast<size_t>(y) * w + x) * 4;
-      q[0] = p[2];
-      q[1] = p[1];
-      q[2] = p[0];
-      q[3] = depth == 4 ? p[3] : 255;
-    }
-  }
-  return rgba;
-}
-} // namespace
-
 void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                               const OdGiRasterImage* image, const OdGePoint2d*, unsigned, bool transparency,
                               double brightness, double contrast, double fade, const CVyClipInfo*)
@@ -127,13 +102,20 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
   // An image that covers no pixel on screen shows its frame only.
   OdGeVector3d su = GetModelToGLOutput() * (u * w), sv = GetModelToGLOutput() * (v * h);
   su.z = sv.z = 0.0;
-  GLint maxSize = 0;
-  m_gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   CVyGLShaderManager* manager = m_gl->GetShaderManager();
-  // One texture holds the image: larger ones (or ones whose copy would take more than 64 MB)
-  // show their frame, as they would need to be split into tiles.
-  if (su.length() <= 1e-10 || sv.length() <= 1e-10 || w > maxSize || h > maxSize || w * h > kMaxTexels ||
-      !m_context || !manager) {
+  // The image goes into textures of at most the side limit, tile by tile; one whose picture
+  // would take more than 256 MB shows its frame.
+  if (su.length() <= 1e-10 || sv.length() <= 1e-10 || w * h > kMaxTexels || !m_context || !manager) {
+    frame();
+    return;
+  }
+  CVyGLTextureSplitter splitter(m_context);
+  splitter.Init(image);
+  // Device pixels per image pixel choose the level: a zoomed-out view draws a smaller copy.
+  const double pixel = std::max(m_pixelSize, 1e-300);
+  CVyGLTextureSplitter::Level* level =
+    splitter.ChooseLevel(std::max(su.length() / w, sv.length() / h) / pixel);
+  if (!level) {
     frame();
     return;
   }
@@ -141,8 +123,13 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
   FlushAggregators();
   const GLuint previous = m_gl->GetCurrentTexture2D();
   const uint32_t color = GetCurrentColor();
-  const int tw = static_cast<int>(w), th = static_cast<int>(h);
-  const GLuint texture = m_context->GetNewTexture(tw, th, false);
+  if (!splitter.MakeTextures(*level)) {
+    m_gl->BindTexture2D(previous);
+    frame();
+    return;
+  }
+  m_lastImageLevel = level->width;
+  m_lastImageTiles = level->tilesX * level->tilesY;
   {
     struct Restore
     {
@@ -156,14 +143,6 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
     } restore{*this, m_imageDrawing};
     m_gl->Traits().m_imageFlag = true;
     m_imageDrawing = true;
-    const std::vector<uint8_t> rgba = rgbaOf(*image);
-    m_gl->BindTexture2D(texture);
-    m_gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    m_gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     CVyGLTraits& traits = m_gl->Traits();
     traits.m_imageBrightness = static_cast<float>(brightness);
     traits.m_imageContrast = static_cast<float>(contrast);
@@ -177,19 +156,23 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
       m_gl->PushModelViewMatrix();
       const OdGeMatrix3d mv = GetModelToGLOutput().transpose();
       m_gl->SetModelViewMatrix(&mv[0][0]);
-      // Strip order: origin, along u, along v, opposite corner.
-      const OdGePoint3d strip[4] = {corners[0], corners[1], corners[3], corners[2]};
       static const float texCoords[8] = {0, 0, 1, 0, 0, 1, 1, 1};
-      m_gl->SetVertexArray(strip, 4);
-      m_gl->SetTextureCoordArray(texCoords, 4);
-      m_gl->DrawArray(GL_TRIANGLE_STRIP, 4, 0);
+      splitter.ForEachTile(*level, [&](unsigned texture, const double c[4][2]) {
+        // Strip order: lower left, lower right, upper left, upper right.
+        OdGePoint3d strip[4];
+        for (int i = 0; i < 4; ++i)
+          strip[i] = origin + u * c[i][0] + v * c[i][1];
+        m_gl->BindTexture2D(texture);
+        m_gl->SetVertexArray(strip, 4);
+        m_gl->SetTextureCoordArray(texCoords, 4);
+        m_gl->DrawArray(GL_TRIANGLE_STRIP, 4, 0);
+      });
       m_gl->DisableArrays();
       m_gl->PopModelViewMatrix();
       ++m_texturedImages;
     }
     traits.m_transparencyOn = wasTransparent;
   }
-  m_context->FreeTexture(texture, tw, th, false);
   m_gl->BindTexture2D(previous);
   m_gl->SetColor(color);
   if (info.m_drawImageFrames)

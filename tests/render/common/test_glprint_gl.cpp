@@ -6,12 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include "Gi/GiDrawable.h"
+#include "Gi/GiWorldDraw.h"
+#include "StaticRxObject.h"
+
 #include "cvygdidisplay.h"
 #include "cvygl.h"
 #include "cvyglcontextallocator.h"
+#include "cvyglimplcoreprofile.h"
 #include "cvyglplatformcontextcommon.h"
 #include "cvyglprintcontext.h"
 #include "cvyglrenderer.h"
+#include "cvyglshadermanagercoreprofile.h"
 #include "cvygsviewgate.h"
 #include "cvygltiledtexture.h"
 #include "cvyviewdrawinfo.h"
@@ -39,11 +45,18 @@ private:
 class GLPrint : public GLContextsTest
 {
 protected:
+  void SetUp() override
+  {
+    // The core renderers of the print draw through the core programs.
+    CVyGLImplCoreProfile::SetShaderManagerFactory(&CVyGLShaderManagerCoreProfile::Create);
+    GLContextsTest::SetUp();
+  }
   void TearDown() override
   {
     if (m_gate)
       CVyGLContextAllocator::globalAllocator()->deallocateContexts();
     GLContextsTest::TearDown();
+    CVyGLImplCoreProfile::SetShaderManagerFactory(nullptr);
   }
 
   // One pass over a view of the page: the lower half of the GL drawing red, the upper half blue.
@@ -178,5 +191,71 @@ TEST_F(GLPrint, WithoutARendererThePassDrawsNothingAndKeepsNoUnit)
   painter.end();
   EXPECT_EQ(page.pixelColor(10, 10), QColor(Qt::white));
   EXPECT_EQ(CVyGLPrintContext::m_angleSemaphore.available(), 1);
+}
+
+namespace
+{
+// A thin circle about the view's centre, the kind the screen takes from the shared unit circles.
+class ThinCircle : public OdGiDrawable
+{
+public:
+  bool worldDraw(OdGiWorldDraw* draw) const override
+  {
+    draw->geometry().circle(OdGePoint3d(0, 0, 0), 0.3, OdGeVector3d::kZAxis);
+    return true;
+  }
+};
+} // namespace
+
+TEST_F(GLPrint, APrintDrawsThinCirclesInFullInsteadOfTheScreensSharedCircles)
+{
+  // The screen's renderers may take the shortcut.
+  {
+    std::unique_ptr<CVyGLCommonRenderer> screen(m_platform->CreateGLRenderer(false, nullptr));
+    auto* renderer = dynamic_cast<CVyGLRenderer*>(screen.get());
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(renderer->AreCachedCurvesAllowed());
+  }
+  m_context.doneCurrent();
+  m_gate->multithreaded = true;
+  const int size = 64;
+  QImage page(size, size, QImage::Format_ARGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  CVyGLPrintContext print(&painter);
+  CVyViewDrawInfo info;
+  info.InitializeOutputSize(size, size);
+  info.AllowHardwareTransformations(true);
+  info.m_fieldWidth = info.m_fieldHeight = 2.0;
+  CVyViewImpl view;
+  view.SetDeviceSize(size, size);
+  CVyBitmapDevice device;
+  print.AdjustBeforeUpdate(device, info, view);
+  auto* renderer = dynamic_cast<CVyGLRenderer*>(print.GetRenderer());
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_FALSE(renderer->AreCachedCurvesAllowed());
+  print.BeginUpdate(info);
+  print.ClearBackground(0xFF000000u);
+  CVyGLCommonRenderer::PenTraits pen;
+  pen.color = 0xFF0000FFu;
+  renderer->ApplyTraits(pen);
+  renderer->SetShapeDrawing(true);
+  OdStaticRxObject<ThinCircle> circle;
+  print.DrawObject(&circle);
+  renderer->SetShapeDrawing(false);
+  renderer->FlushAggregators();
+  EXPECT_EQ(renderer->GetCachedCircleDraws(), 0) << "the full curve path, not the shared circles";
+  print.EndUpdate();
+  painter.end();
+  // The ring shows on both sides of the centre, which stays clear.
+  int left = 0, right = 0;
+  for (int x = 0; x < size; ++x) {
+    const QColor c = page.pixelColor(x, size / 2);
+    if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+      ++(x < size / 2 ? left : right);
+  }
+  EXPECT_GE(left, 1);
+  EXPECT_GE(right, 1);
+  EXPECT_EQ(page.pixelColor(size / 2, size / 2), QColor(Qt::black));
 }
 } // namespace noru::test::render

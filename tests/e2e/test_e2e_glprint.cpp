@@ -1,0 +1,223 @@
+// Printing through OpenGL, through the program on an X server: the print preview of a drawing
+// whose window draws with OpenGL is drawn by the OpenGL print context (the trace names it) and
+// shows the drawing's coloured strokes on the white page; a drawing shown by the painter's device
+// is previewed through the painter, as before. Keys come from xdotool.
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/paths.h"
+#include "support/program/programrun.h"
+#include "support/program/xscreen.h"
+
+namespace noru::test
+{
+namespace
+{
+constexpr int kBoundMs = 60000;
+
+// A red line and a blue circle in model space.
+const char* const kMakeDrawing = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+msp.add_line((0, 0), (100, 50), dxfattribs={'color': 1})
+msp.add_circle((50, 25), 20, dxfattribs={'color': 5})
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
+// Strong or paled (the page is shown scaled down) red and blue on white paper.
+bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 50 && qRed(p) - qBlue(p) > 50; }
+bool isBlue(QRgb p) { return qBlue(p) > 200 && qBlue(p) - qRed(p) > 50 && qBlue(p) - qGreen(p) > 50; }
+
+QRect boxOf(const QImage& shot, const std::function<bool(QRgb)>& wanted, const QRect& within)
+{
+  QRect box;
+  const QRect area = within.intersected(shot.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (wanted(shot.pixel(x, y)))
+        box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// The window's rectangle on the screen; empty when xdotool cannot tell.
+QRect geometryOf(const QString& window)
+{
+  QProcess xdo;
+  xdo.start(QStringLiteral("xdotool"),
+            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+  if (!xdo.waitForFinished(5000))
+    return QRect();
+  int x = 0, y = 0, w = 0, h = 0;
+  for (const QString& line : QString::fromLocal8Bit(xdo.readAllStandardOutput()).split('\n')) {
+    const QStringList kv = line.split('=');
+    if (kv.size() != 2)
+      continue;
+    const int v = kv[1].toInt();
+    if (kv[0] == QLatin1String("X"))
+      x = v;
+    else if (kv[0] == QLatin1String("Y"))
+      y = v;
+    else if (kv[0] == QLatin1String("WIDTH"))
+      w = v;
+    else if (kv[0] == QLatin1String("HEIGHT"))
+      h = v;
+  }
+  return QRect(x, y, w, h);
+}
+
+class GLPrintScreenTest : public ProgramRunTest
+{
+protected:
+  void SetUp() override
+  {
+    const QString missing = xscreen::missing();
+    if (!missing.isEmpty())
+      GTEST_SKIP() << missing.toStdString();
+    if (!haveEzdxf())
+      GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+    const QStringList made = runEzdxf(kMakeDrawing, {file(QStringLiteral("plan.dxf"))});
+    ASSERT_EQ(made, QStringList{QStringLiteral("made")}) << made.join('\n').toStdString();
+    m_shots = binDir() + QStringLiteral("/../screenshots");
+    QDir().mkpath(m_shots);
+  }
+  void TearDown() override
+  {
+    if (m_program.state() != QProcess::NotRunning) {
+      m_program.kill();
+      m_program.waitForFinished(5000);
+    }
+  }
+  static void xdotool(const QStringList& arguments)
+  {
+    ASSERT_TRUE(xscreen::xdotool(arguments)) << arguments.join(' ').toStdString();
+  }
+  void typeLine(const QString& text)
+  {
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    m_program.waitForFinished(400);
+  }
+  QString errors()
+  {
+    m_err += QString::fromLocal8Bit(m_program.readAllStandardError());
+    return m_err;
+  }
+
+  // Opens the drawing, previews it and checks the page, then saves and quits.
+  void PreviewShowsTheColours(bool openGL)
+  {
+    RunOptions options;
+    options.platform = QStringLiteral("xcb");
+    options.keepDisplay = true;
+    options.timeoutMs = kBoundMs;
+    options.extra.insert(QStringLiteral("NORU_RENDER_TRACE"), QStringLiteral("1"));
+    options.extra.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+    // The drawing is opened at start-up (an OpenGL window), or typed after DISPLAYOPTIONS asked
+    // for the painter's device.
+    QStringList arguments{QStringLiteral("-nologo"), QStringLiteral("-glprofile"), QStringLiteral("core")};
+    if (openGL)
+      arguments << QStringLiteral("plan.dxf");
+    start(m_program, arguments, options);
+    ASSERT_TRUE(m_program.waitForStarted(10000));
+    QString main;
+    for (int waited = 0; waited < 30000 && main.isEmpty(); waited += 250) {
+      main = xscreen::windowOfProcess(m_program.processId());
+      ASSERT_NE(m_program.state(), QProcess::NotRunning) << errors().toStdString();
+      m_program.waitForFinished(250);
+    }
+    ASSERT_FALSE(main.isEmpty());
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
+    m_program.waitForFinished(1500);
+    if (!openGL) {
+      xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+      for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
+        typeLine(QString::fromLatin1(line));
+      typeLine(file(QStringLiteral("plan.dxf")));
+    }
+    // The drawing's window shows its red line.
+    QRect drawn;
+    for (int waited = 0; waited < 15000 && drawn.width() <= 60; waited += 250) {
+      const QImage shot = xscreen::grab(m_shots, QStringLiteral("glprint-open"));
+      drawn = boxOf(shot, isRed, geometryOf(main));
+      m_program.waitForFinished(250);
+    }
+    ASSERT_GT(drawn.width(), 60) << "see screenshots/glprint-open.png\n" << errors().toStdString();
+    if (openGL)
+      EXPECT_TRUE(errors().contains(QStringLiteral("noru: GL composition"))) << m_err.toStdString();
+    else
+      EXPECT_TRUE(errors().contains(QStringLiteral("display context for device type 1")))
+        << m_err.toStdString();
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    typeLine(QStringLiteral("_PREVIEW"));
+
+    QString preview;
+    for (int waited = 0; waited < 15000 && preview.isEmpty(); waited += 250) {
+      preview = xscreen::windowNamed(QStringLiteral("Print Preview"));
+      m_program.waitForFinished(250);
+    }
+    ASSERT_FALSE(preview.isEmpty()) << errors().toStdString();
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), preview});
+    const QRect window = geometryOf(preview);
+    ASSERT_FALSE(window.isEmpty());
+
+    // The page of the preview window shows the red line and the blue circle.
+    QRect red, blue;
+    for (int waited = 0; waited <= 15000; waited += 250) {
+      const QImage shot = xscreen::grab(m_shots, QStringLiteral("glprint-preview"));
+      red = boxOf(shot, isRed, window);
+      blue = boxOf(shot, isBlue, window);
+      if (red.width() > 10 && blue.width() > 10)
+        break;
+      m_program.waitForFinished(250);
+    }
+    EXPECT_GT(red.width(), 10) << "no red line (see screenshots/glprint-preview.png)";
+    EXPECT_GT(blue.width(), 10) << "no blue circle (see screenshots/glprint-preview.png)";
+    // The circle lies within the line's span across.
+    EXPECT_TRUE(red.adjusted(-4, -4, 4, 4).intersects(blue));
+    EXPECT_EQ(errors().contains(QStringLiteral("drawn through CVyGLPrintContext, 2 entities")), openGL)
+      << m_err.toStdString();
+
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    for (int waited = 0; waited < 10000 && !xscreen::windowNamed(QStringLiteral("Print Preview")).isEmpty();
+         waited += 250)
+      m_program.waitForFinished(250);
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    // Saved first, so that quitting asks nothing.
+    typeLine(QStringLiteral("_SAVEAS"));
+    typeLine(QStringLiteral("DXF"));
+    typeLine(QStringLiteral("2018"));
+    typeLine(QStringLiteral("out.dxf"));
+    typeLine(QStringLiteral("_QUIT"));
+    if (m_program.state() != QProcess::NotRunning) {
+      EXPECT_TRUE(m_program.waitForFinished(20000)) << "see screenshots/glprint-quit.png";
+      if (m_program.state() != QProcess::NotRunning)
+        xscreen::grab(m_shots, QStringLiteral("glprint-quit"));
+    }
+    EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
+    EXPECT_FALSE(errors().contains(QStringLiteral("QPainter::restore: Unbalanced"))) << m_err.toStdString();
+  }
+
+  QProcess m_program;
+  QString m_shots;
+  QString m_err;
+};
+} // namespace
+
+TEST_F(GLPrintScreenTest, ThePreviewOfAnOpenGLWindowsDrawingIsDrawnByThePrintContextWithItsColours)
+{
+  PreviewShowsTheColours(true);
+}
+
+TEST_F(GLPrintScreenTest, ThePreviewOfAPainterWindowsDrawingKeepsThePainter)
+{
+  PreviewShowsTheColours(false);
+}
+} // namespace noru::test
