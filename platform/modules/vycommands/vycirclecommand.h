@@ -4,7 +4,7 @@
 
 namespace vycommands
 {
-// CIRCLE: a centre point, then the radius as a point (or a typed distance) while a rubber band
-// shows the circle through the cursor.
+// CIRCLE: a centre point, then a point of the circle (a typed distance goes the cursor's way
+// from the centre) while a rubber band shows the circle through the cursor.
 int Circle(OdEdCommandContext* context);
 } // namespace vycommands
