@@ -14,6 +14,7 @@
 #include "DbLayerTableRecord.h"
 #include "Gi/GiDrawable.h"
 #include "Gi/GiWorldDraw.h"
+#include "OdError.h"
 #include "cvydocument.h"
 #include "cvygl.h"
 #include "cvygldisplaydevice.h"
@@ -166,18 +167,24 @@ bool CVyGLDisplayDevice::DrawOverlayGL(CVyInputPointManagerImpl* manager)
   const int textsBefore = renderer->GetTextDraws();
   const int pointsBefore = renderer->GetPointDraws();
   int entities = 0;
-  for (const OdDbObjectId& id : m_highlighted) {
-    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-    if (entity.isNull())
-      continue;
-    DrawOverlayDrawable(*renderer, entity.get(), OdGeMatrix3d::kIdentity, true, GetPalette());
-    ++entities;
-  }
   int trackerDrawables = 0;
-  if (manager) {
-    GLTrackerContext trackers(GetVyDocument(), view, *renderer, GetPalette());
-    manager->DrawTrackers(&trackers);
-    trackerDrawables = trackers.drawn;
+  try {
+    for (const OdDbObjectId& id : m_highlighted) {
+      OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+      if (entity.isNull())
+        continue;
+      DrawOverlayDrawable(*renderer, entity.get(), OdGeMatrix3d::kIdentity, true, GetPalette());
+      ++entities;
+    }
+    if (manager) {
+      GLTrackerContext trackers(GetVyDocument(), view, *renderer, GetPalette());
+      manager->DrawTrackers(&trackers);
+      trackerDrawables = trackers.drawn;
+    }
+  } catch (const OdError&) {
+    // A drawable that fails leaves the rest of the picture; the pass is ended below.
+    if (traceOverlay())
+      std::fprintf(stderr, "noru: GL tracker pass %d: a drawable could not be drawn\n", m_overlayPasses + 1);
   }
   renderer->GetVyViewGate().SetHighlightState(0);
   display->EndUpdate();
