@@ -123,6 +123,9 @@ void CVyGLDisplayDevice::DrawOverlayDrawable(CVyGLRenderer& renderer, const OdGi
     traits.SetTraits(collected.traits);
     traits.SetLayerTraits(layer);
   }
+  // Lineweights widen the overlay only while the pass shows them, as the scene's lines.
+  if (!(renderer.GetViewDrawInfo().m_drawMode & CVyViewDrawInfo::kDrawLineweights))
+    renderer.GetVyViewGate().SetLineweightToDeviceScale(0.0);
   renderer.GetVyViewGate().SetHighlightState(highlighted ? CVyGsNode::kHighlighted : 0);
   renderer.OnTraitsModified();
   const bool placed = !xform.isEqualTo(OdGeMatrix3d::kIdentity);

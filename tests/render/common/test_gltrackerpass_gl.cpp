@@ -37,11 +37,14 @@ class ShapeDrawable : public OdGiDrawable
 public:
   std::function<void(OdGiGeometry&)> shape;
   OdUInt16 colorIndex = 0;
+  OdDb::LineWeight lineWeight = OdDb::kLnWtByLwDefault;
 
   OdUInt32 setAttributes(OdGiDrawableTraits* traits) const override
   {
     if (traits && colorIndex != 0)
       traits->setColor(colorIndex);
+    if (traits)
+      traits->setLineWeight(lineWeight);
     return kDrawableNone;
   }
   bool worldDraw(OdGiWorldDraw* draw) const override
@@ -133,6 +136,39 @@ TEST_F(TrackerPass, OverlayDrawablesTakeTheConveyorPathsOfTheirGeometry)
     EXPECT_LE(lit, c.maxLit);
     renderer->EndUpdate();
     EXPECT_EQ(renderer->GetProtocolFaults(), 0) << renderer->GetLastProtocolFault();
+  }
+}
+
+// A heavy lineweight does not widen the overlay while the view shows no lineweights: the
+// highlighted line stays one pixel across, as the scene draws it.
+TEST_F(TrackerPass, LineweightsWidenTheOverlayOnlyWhenShown)
+{
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "lineweights shown" : "lineweights not shown");
+    auto renderer = NewTrackerRenderer();
+    ASSERT_NE(renderer, nullptr);
+    CVyViewDrawInfo info = m_info;
+    if (shown)
+      info.m_drawMode |= CVyViewDrawInfo::kDrawLineweights;
+    renderer->BeginUpdate(info);
+    m_platform->GetGLAPI().ClearBackground(0xFF000000u);
+    OdStaticRxObject<ShapeDrawable> drawable;
+    drawable.shape = [](OdGiGeometry& g) {
+      const OdGePoint3d p[2] = {At(4, 20), At(59, 20)};
+      g.polyline(2, p);
+    };
+    drawable.colorIndex = 3;
+    drawable.lineWeight = OdDb::kLnWt211;
+    CVyGLDisplayDevice::DrawOverlayDrawable(*renderer, &drawable, OdGeMatrix3d::kIdentity, false,
+                                            odcmAcadDarkPalette());
+    renderer->FlushAggregators();
+    const int beside = LitInRow(17, 4, 59, kGreen) + LitInRow(23, 4, 59, kGreen);
+    EXPECT_GT(LitInRow(20, 4, 59, kGreen), 40);
+    if (shown)
+      EXPECT_GT(beside, 40) << "a band some pixels across";
+    else
+      EXPECT_EQ(beside, 0) << "one pixel across";
+    renderer->EndUpdate();
   }
 }
 
