@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QTemporaryFile>
+#include <QWidget>
 
 #include "Editor.h"
 #include "OdError.h"
@@ -16,7 +19,10 @@
 #include "ResBuf.h"
 #include "RxSystemServices.h"
 #include "SummInfo.h"
+#include "DbDxfIo.h"
 #include "cvyaccessors.h"
+#include "cvydisplaydevice.h"
+#include "cvydocumentmanager.h"
 #include "cvydwlfilemanager.h"
 #include "cvyeditor.h"
 #include "cvyhostappservices.h"
@@ -28,6 +34,7 @@
 #include "cvytimers.h"
 #include "cvyutilsbase.h"
 #include "documents/cvydatabaseimpl.h"
+#include "documents/cvydocumentimpl.h"
 #include "DbExtension.h"
 #include "vythreadutils.h"
 
@@ -91,6 +98,59 @@ void sayOnCommandLine(const QString& text)
     hub->WriteLine(CVyString(text));
 }
 
+// The width of a drawing's preview; its height follows the window's aspect.
+constexpr int kPreviewWidth = 256;
+
+// The window's picture as a drawing's preview: laid on the background, its lines thickened by a
+// pixel before it is scaled down to a width that is a multiple of 4, in 256 colours.
+QImage previewOf(CVyDocumentImpl* document, const QImage& window, int width)
+{
+  const QImage laid = ProcessImage(document, window, OdDbObjectId());
+  if (laid.width() == width)
+    return laid.convertToFormat(QImage::Format_Indexed8);
+  QImage thick = laid.copy();
+  {
+    QPainter painter(&thick);
+    for (const QPoint& at : {QPoint(-1, 1), QPoint(1, 1), QPoint(-1, -1), QPoint(1, -1), QPoint(0, 0)})
+      painter.drawImage(at, laid);
+  }
+  return thick.scaledToWidth(width / 4 * 4, Qt::SmoothTransformation)
+    .convertToFormat(QImage::Format_Indexed8);
+}
+
+// The bytes of a drawing file's preview from the picture of the drawing's OpenGL window: a
+// bitmap without its file header. Empty when the drawing shows in no such window on a screen,
+// or in one that another drawing's window covers (it would be blank): the preview the drawing
+// has stays then.
+std::vector<OdUInt8> windowPreview(CVyDatabaseImpl& db)
+{
+  std::vector<OdUInt8> bytes;
+  VyThreadUtils::Task::StaticExecuteInMainThread(
+    [&]() {
+      CVySystemServices* hub = GetVySystemServices();
+      CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
+      auto* document = manager ? dynamic_cast<CVyDocumentImpl*>(manager->GetVyDocument(&db)) : nullptr;
+      CVyDisplayDevice* device = document ? document->GetVyPaintingDevice() : nullptr;
+      CVyDisplayContext* context = device ? device->GetDisplayContext() : nullptr;
+      const QWidget* window = context ? context->GetWidget() : nullptr;
+      if (!window || !window->isVisible() || device->GetDeviceType() != 0 || document != ACTIVE_DOCUMENT())
+        return;
+      const QImage picture = device->GetScreenPicture(context->GetWidth(), context->GetHeight());
+      if (picture.isNull())
+        return;
+      QByteArray encoded;
+      QBuffer buffer(&encoded);
+      buffer.open(QIODevice::WriteOnly);
+      // The file keeps the bitmap's info header onwards.
+      constexpr int kFileHeader = 14;
+      if (!previewOf(document, picture, kPreviewWidth).save(&buffer, "BMP") || encoded.size() <= kFileHeader)
+        return;
+      bytes.assign(encoded.constData() + kFileHeader, encoded.constData() + encoded.size());
+    },
+    true, false);
+  return bytes;
+}
+
 // Writes the drawing into the temporary file through the SDK; false when the SDK refuses it or
 // the data does not reach the disk, with the reason on the command line.
 bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType, const QString& temporary)
@@ -103,6 +163,12 @@ bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType,
   if (version < OdDb::kDHL_1009)
     version = OdDb::kDHL_1032;
   try {
+    // A DXF file carries the window's picture as its preview.
+    if (saveType != OdDb::kDwg && (!host || host->getRASTERPREVIEW())) {
+      const std::vector<OdUInt8> preview = windowPreview(db);
+      if (!preview.empty())
+        oddbSetDxfThumbnail(&db, preview);
+    }
     OdDbDatabaseSummaryInfoPtr info = oddbGetSummaryInfo(&db);
     if (!info.isNull()) {
       info->setLastSavedBy(CVyString(CVyUtilsBase::getUserName()).toOdString());

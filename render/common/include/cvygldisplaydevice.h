@@ -2,9 +2,11 @@
 
 #include <QPointer>
 
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "Ge/GeVector3d.h"
 #include "cvydisplaydevice.h"
 #include "cvygldisplaycontext.h"
 #include "cvyoverallqopenglwidget.h"
@@ -34,7 +36,8 @@ public:
   // The window draws straight to the screen: the picture is a token pixel that only says the
   // context has a surface to show.
   QImage& GetPicture() override { return m_token; }
-  // The window as it paints now, at the asked size; null without a window or for a bad size.
+  // The window as it paints now, without the trackers and the cross-hair, at the asked size;
+  // null without a window or for a bad size.
   QImage GetScreenPicture(int width, int height) override;
   void SetDevice(CVyDisplayDevice* device) override;
   void RequestRepaint() override;
@@ -115,6 +118,13 @@ public:
   int GetProcessorDashedDraws() const { return m_processorDashedDraws; }
   // Times of the last geometry build and the last composition, in milliseconds.
   double GetLastBuildMs() const { return m_lastBuildMs; }
+  // The paper layout the last composition showed (null for model space) and the viewports of
+  // it that showed model space.
+  const OdDbObjectId& GetPaperLayoutShown() const { return m_shownLayout; }
+  int GetViewportsDrawn() const { return m_viewportsDrawn; }
+  // Passes that drew the view's picture anew, and compositions that put it on the screen.
+  int GetPictureRenders() const { return m_pictureRenders; }
+  int GetPictureBlits() const { return m_pictureBlits; }
 
 protected:
   // The framework's update: nothing is painted here, the next composition draws.
@@ -127,6 +137,29 @@ private:
   void buildGeometry(double pixelSize);
   void releaseGeometry();
   void drawView(CVyViewImpl* view, int width, int height);
+  // The colours the geometry is made with: a paper layout's sheet is white whatever the
+  // window's background.
+  const ODCOLORREF* geometryPalette() const;
+
+  // The view drawn into its own picture, drawn anew only when the view, the window, the drawing
+  // or the colours changed, and copied into the bound target; false when the view is to be
+  // drawn straight into the target: while it changes from frame to frame, or when the context
+  // cannot copy between framebuffers.
+  bool composeViewPicture(CVyViewImpl* view, int width, int height);
+  void releaseViewPicture(bool alive);
+
+  // Paper layouts (their own file). The current paper layout, null for model space.
+  OdDbObjectId currentPaperLayout() const;
+  // The view follows a change of layout: each layout keeps its own view, a paper layout seen
+  // for the first time shows the whole sheet.
+  void followLayout(CVyViewImpl* view, const OdDbObjectId& layout);
+  // Sheet, viewports' model views and the layout's own entities; false when none is current.
+  bool composePaperLayout(CVyViewImpl* view, int width, int height);
+  void drawViewports(CVyViewImpl* view, int width, int height);
+  void drawPaperSpace(CVyViewImpl* view, int width, int height);
+  // The entities of a block other than model space into nodes of their own (viewports left out).
+  void buildSpaceGeometry(const OdDbObjectId& spaceId, double pixelSize, CVyGsGroupedDataManager& into,
+                          std::vector<CVyGsGroupedDataPtr>& nodes, OdGeExtents3d& extents);
 
   std::unique_ptr<CVyGsGroupedDataManager> m_geometry;
   std::vector<CVyGsGroupedDataPtr> m_nodes;
@@ -157,4 +190,50 @@ private:
   std::vector<ODCOLORREF> m_logicalPalette;
   std::vector<OdDbObjectId> m_highlighted;
   int m_overlayPasses = 0;
+
+  struct KeptView
+  {
+    OdGePoint3d target;
+    OdGeVector3d direction;
+    OdGeVector3d up;
+    double height = 0.0;
+  };
+  // The views of the layouts left, by layout (null: model space).
+  std::map<OdDbObjectId, KeptView> m_layoutViews;
+  OdDbObjectId m_shownLayout;
+  bool m_layoutFollowed = false;
+  int m_viewportsDrawn = 0;
+  std::vector<CVyGsGroupedDataPtr> m_paperNodes;
+  OdGeExtents3d m_paperExtents;
+  OdDbObjectId m_paperGeometryOf;
+  CVyGLPlatformContextCommon* m_paperContext = nullptr;
+  double m_paperPixel = 0.0;
+
+  struct PictureKey
+  {
+    OdGePoint3d target;
+    OdGeVector3d direction;
+    OdGeVector3d up;
+    double height = 0.0;
+    int width = 0;
+    int heightPixels = 0;
+    ODCOLORREF background = 0;
+    OdDbDatabase* database = nullptr;
+    int requests = -1;
+    bool operator==(const PictureKey& other) const;
+  };
+  // The picture's framebuffer and its colour and depth-stencil render buffers.
+  unsigned m_pictureFramebuffer = 0;
+  unsigned m_pictureBuffers[2] = {0, 0};
+  int m_pictureWidth = 0;
+  int m_pictureHeight = 0;
+  CVyGLPlatformContextCommon* m_pictureContext = nullptr;
+  PictureKey m_pictureKey;
+  // The view last drawn straight into the window.
+  PictureKey m_directKey;
+  // Updates the framework asked for: each makes the picture anew.
+  int m_renderRequests = 0;
+  int m_pictureRenders = 0;
+  int m_pictureBlits = 0;
+  bool m_paperStale = true;
 };

@@ -44,6 +44,8 @@ public:
                     ODCOLORREF background);
   void DrawMarginsGL(const std::vector<OdGePoint3d>& points, CVyView* view, ODCOLORREF foreground,
                      ODCOLORREF background);
+  // Closed outlines in paper space (a layout's viewports) in the colour, in the view's pixels.
+  void DrawFrames(CVyView* view, const std::vector<std::vector<OdGePoint3d>>& frames, ODCOLORREF color);
   // The dash ends of the margins (pairs), in paper space: 16 dashes on the first and third edge,
   // about as long ones on the others, each edge beginning and ending with a dash.
   static std::vector<OdGePoint3d> MarginDashes(const std::vector<OdGePoint3d>& points);

@@ -15,6 +15,7 @@
 #include "DbDatabase.h"
 #include "DbEntity.h"
 #include "DbLayerTableRecord.h"
+#include "DbViewport.h"
 #include "Gi/GiBaseVectorizer.h"
 #include "Gi/GiGeometrySimplifier.h"
 #include "RxObjectImpl.h"
@@ -369,10 +370,13 @@ CVyGLDisplayDevice::CVyGLDisplayDevice(CVyDocument* document, CVyDisplayContext*
 CVyGLDisplayDevice::~CVyGLDisplayDevice()
 {
   CVyGLDisplayContext* context = glContext();
-  if (context && context->makeCurrent())
+  if (context && context->makeCurrent()) {
     releaseGeometry();
-  else
+    releaseViewPicture(true);
+  } else {
     (void)m_geometry.release(); // its buffers went with their context
+    releaseViewPicture(false);
+  }
 }
 
 CVyGLDisplayContext* CVyGLDisplayDevice::glContext() const
@@ -398,6 +402,7 @@ QImage CVyGLDisplayDevice::RenderPicture(const CVyViewDrawInfo&, CVyViewImpl*,
     m_highlighted = std::move(lit);
     m_geometryStale = true;
   }
+  ++m_renderRequests;
   CVyDisplayContext* context = GetDisplayContext();
   return context ? context->GetPicture() : QImage();
 }
@@ -420,6 +425,7 @@ void CVyGLDisplayDevice::DrawHighlighted(QPainter& painter)
 void CVyGLDisplayDevice::DrawingChanged()
 {
   m_geometryStale = true;
+  m_paperStale = true;
   // The linetypes may have changed or gone with the drawing: their records and programs are
   // made anew at their next draw.
   CVyGLImplCommon* gl = m_geometryContext && m_geometryContext->IsInitialised()
@@ -436,6 +442,7 @@ void CVyGLDisplayDevice::ReleaseGLData(bool alive)
   if (!alive)
     m_geometryContext = nullptr;
   releaseGeometry();
+  releaseViewPicture(alive);
   m_geometryStale = true;
 }
 
@@ -448,6 +455,9 @@ void CVyGLDisplayDevice::releaseGeometry()
   m_geometry.reset();
   m_geometryContext = nullptr;
   m_segments = 0;
+  m_paperNodes.clear();
+  m_paperContext = nullptr;
+  m_paperStale = true;
 }
 
 void CVyGLDisplayDevice::buildGeometry(double pixelSize)
@@ -470,7 +480,7 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   if (space.isNull())
     return;
   LineCollector lines;
-  GeometryVectorizer draw(lines, GetPalette(), db, std::max(pixelSize, 1e-9));
+  GeometryVectorizer draw(lines, geometryPalette(), db, std::max(pixelSize, 1e-9));
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     if (!m_highlighted.empty() &&
         std::binary_search(m_highlighted.begin(), m_highlighted.end(), it->objectId()))
@@ -594,14 +604,18 @@ void CVyGLDisplayDevice::ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCo
   target->ClearBackground(0xFF000000u | (GetBackgroundColor() & 0x00FFFFFFu));
   if (viewPictures) {
     CVyViewImpl* view = GetMaximizedView() ? GetMaximizedView() : GetActiveView();
-    drawView(view, w, h);
+    if (!composePaperLayout(view, w, h) && !composeViewPicture(view, w, h))
+      drawView(view, w, h);
     target->Bind();
   }
   if (trackerFlags != 0)
     ++m_trackerPasses;
-  if (tracePasses())
-    std::fprintf(stderr, "noru: GL composition %d: %dx%d, %zu segments, %zu highlighted\n", m_compositions, w,
-                 h, m_segments, m_highlighted.size());
+  if (tracePasses()) {
+    OdDbDatabase* db = GetDatabase();
+    std::fprintf(stderr, "noru: GL composition %d: %dx%d, %zu segments, %zu highlighted, drawing \"%ls\"\n",
+                 m_compositions, w, h, m_segments, m_highlighted.size(),
+                 db ? db->getFilename().c_str() : L"");
+  }
 }
 
 void CVyGLDisplayDevice::setLogicalPalette(const ODCOLORREF* colors, int count)
@@ -618,6 +632,42 @@ const ODCOLORREF* CVyGLDisplayDevice::getLogicalPalette(int& count) const
 {
   count = 256;
   return m_logicalPalette.empty() ? GetPalette() : m_logicalPalette.data();
+}
+
+void CVyGLDisplayDevice::buildSpaceGeometry(const OdDbObjectId& spaceId, double pixelSize,
+                                            CVyGsGroupedDataManager& into,
+                                            std::vector<CVyGsGroupedDataPtr>& nodes, OdGeExtents3d& extents)
+{
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.openObject());
+  OdDbDatabase* db = GetDatabase();
+  if (space.isNull() || !db)
+    return;
+  LineCollector lines;
+  GeometryVectorizer draw(lines, geometryPalette(), db, std::max(pixelSize, 1e-9));
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr entity = it->entity();
+    // A viewport shows model space; its frame is the sheet's.
+    if (entity.isNull() || entity->isKindOf(OdDbViewport::desc()))
+      continue;
+    draw.doDraw(entity.get());
+  }
+  const auto store = [&](std::vector<LineCollector::Node>& from, CVyIndexedVertexData::Kind kind) {
+    for (LineCollector::Node& n : from) {
+      auto node = std::make_shared<CVyGsGroupedData>();
+      node->m_points = std::make_shared<const std::vector<OdGePoint3d>>(std::move(n.points));
+      node->m_colors = std::make_shared<const std::vector<OdUInt32>>(std::move(n.colors));
+      node->m_indices = std::make_shared<const std::vector<OdUInt32>>(std::move(n.indices));
+      node->m_kind = kind;
+      into.AddNode(0, node);
+      nodes.push_back(node);
+    }
+  };
+  store(lines.triangleNodes, CVyIndexedVertexData::kTriangles);
+  store(lines.lineNodes, CVyIndexedVertexData::kLines);
+  // Linetyped strokes in the dashes cut here: the sheet's entities are few.
+  for (LineCollector::Group& group : lines.groups)
+    store(group.dashed, CVyIndexedVertexData::kLines);
+  extents = lines.extents;
 }
 
 // The display context of a document window --------------------------------------------------
@@ -655,7 +705,8 @@ QImage CVyGLWindowDisplayContext::GetScreenPicture(int width, int height)
 {
   if (!m_widget || width <= 0 || height <= 0)
     return QImage();
-  QImage picture = m_widget->grabFramebuffer();
+  // The window's picture without the trackers and the cross-hair.
+  QImage picture = m_widget->getThumbnail(m_widget->width(), m_widget->height());
   if (picture.isNull())
     return picture;
   if (picture.width() == width && picture.height() == height)

@@ -101,6 +101,21 @@ void CVyLayoutPaperGL::DrawSheet(CVyView* view, const std::vector<OdGePoint3d>& 
   gl.EndSimplePaint(CVyGL::eSimple3D);
 }
 
+void CVyLayoutPaperGL::DrawFrames(CVyView* view, const std::vector<std::vector<OdGePoint3d>>& frames,
+                                  ODCOLORREF color)
+{
+  const int w = view ? view->deviceWidth() : 0;
+  const int h = view ? view->deviceHeight() : 0;
+  if (!m_context || w <= 0 || h <= 0 || frames.empty())
+    return;
+  CVyGL& gl = m_context->GetGLAPI();
+  gl.BeginSimplePaint(CVyGL::eSimple3D);
+  setPixelProjection(gl, w, h);
+  for (const std::vector<OdGePoint3d>& frame : frames)
+    DrawBorderGL(frame, view, color, color);
+  gl.EndSimplePaint(CVyGL::eSimple3D);
+}
+
 void CVyLayoutPaperGL::DrawPaperGL(const std::vector<OdGePoint3d>& points, CVyView* view, ODCOLORREF,
                                    ODCOLORREF background)
 {

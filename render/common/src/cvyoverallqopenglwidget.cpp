@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 
 #include "cglcommongate.h"
@@ -183,8 +184,14 @@ void CVyOverallQOpenGLWidget::paintGL()
     return;
   if (!isActiveDocument()) {
     CVyDocument* active = ACTIVE_DOCUMENT();
-    if (!active || coversOthers(active->GetVyDocumentWindow()))
+    if (!active)
       return;
+    if (coversOthers(active->GetVyDocumentWindow())) {
+      if (!qEnvironmentVariableIsEmpty("NORU_RENDER_TRACE"))
+        std::fprintf(stderr, "noru: window of \"%ls\" paints nothing: another drawing's window covers it\n",
+                     m_document->GetVyDatabase() ? m_document->GetVyDatabase()->getFilename().c_str() : L"");
+      return;
+    }
   }
   if (device->IsSceneUpdatingActive()) {
     update();

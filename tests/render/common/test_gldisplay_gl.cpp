@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -89,7 +90,8 @@ protected:
 
   private:
     CVyGLPlatformContextCommon* m_platform;
-    QImage m_none;
+    // A token pixel, as the window gives: the framework asks the device for its updates.
+    QImage m_none{1, 1, QImage::Format_ARGB32_Premultiplied};
   };
 
   void SetUp() override
@@ -259,6 +261,72 @@ TEST_F(GLDisplay, AZeroLengthLineShowsAsADotBesideLinesOfLength)
     }
     EXPECT_GT(green, 20) << "the lines of length are drawn";
     EXPECT_GE(red, 1) << "the zero-length line is drawn as a dot";
+    m_platform->DataManagerDestroyed();
+  }
+  odUninitialize();
+}
+
+TEST_F(GLDisplay, AnUnchangedViewIsCopiedFromItsPictureAndAChangedOneDrawnAnew)
+{
+  static OdStaticRxObject<OdRxSystemServices> services;
+  static OdStaticRxObject<OdDbHostAppServices> host;
+  odInitialize(&services);
+  {
+    OdDbDatabasePtr db = host.createDatabase(true, OdDb::kMetric);
+    OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint({0, 50, 0});
+    line->setEndPoint({100, 50, 0});
+    line->setColorIndex(1);
+    space->appendOdDbEntity(line);
+
+    auto* context = new Context(m_platform.get());
+    CVyGLDisplayDevice device(nullptr, context);
+    device.SetBackgroundColor(0x203040);
+    device.SetDatabase(db.get());
+    device.InitializeLayout(db->currentLayoutId());
+    CVyViewImpl* view = device.GetActiveView();
+    ASSERT_NE(view, nullptr);
+    view->setDeviceSize(kW, kH);
+    view->setView(OdGePoint3d(50, 50, 0), OdGeVector3d::kZAxis, OdGeVector3d::kYAxis);
+    view->setFieldHeight(kH / 2.0); // two pixels a unit: the line spans the window's width
+    CVyGLDefaultFrameBufferImpl target(m_platform.get());
+    const auto compose = [&] {
+      m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+      device.ComposeGLScreenPicture(true, &target, 0);
+      m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    };
+    const auto red = [&](int x, int y) {
+      return (Pixel(x, y) & 0xFF) > 200 && (Pixel(x, y) & 0xFF00) < 0x6000;
+    };
+    struct Step
+    {
+      const char* what;
+      std::function<void()> change;
+      int renders;
+      int copies;
+      int lineRow;
+    };
+    const Step steps[] = {
+      {"the first frame draws straight into the window", [] {}, 0, 0, kH / 2},
+      {"a repaint of the same view makes the picture", [] {}, 1, 1, kH / 2},
+      {"a further repaint copies it", [] {}, 1, 2, kH / 2},
+      // Ten units up: the line 20 pixels lower.
+      {"a panned view is drawn straight again", [&] { view->Dolly(OdGeVector3d(0, 10, 0)); }, 1, 2,
+       kH / 2 + 20},
+      {"and its next repaint makes its picture", [] {}, 2, 3, kH / 2 + 20},
+      {"an update the framework asks for draws anew", [&] { device.Redraw(); }, 2, 3, kH / 2 + 20},
+    };
+    for (const Step& step : steps) {
+      step.change();
+      compose();
+      EXPECT_EQ(device.GetPictureRenders(), step.renders) << step.what;
+      EXPECT_EQ(device.GetPictureBlits(), step.copies) << step.what;
+      EXPECT_TRUE(red(kW / 2, step.lineRow)) << step.what;
+      EXPECT_EQ(Pixel(3, 3), 0x203040u) << step.what;
+      EXPECT_EQ(m_context.functions()->glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << step.what;
+    }
     m_platform->DataManagerDestroyed();
   }
   odUninitialize();
