@@ -23,6 +23,9 @@ class GLCOMMON_EXPORT CVyGLCache : public CVyGsCache
 public:
   using BufferInfos = VyGLCommonStuff::BufferInfo[VBOInfoWeak::kSlots];
 
+  // Replays into the running pass of gl (a function object of the cache's context): the pass's
+  // programs, projection and state draw it; the model matrix applies after what was recorded.
+  virtual void PlayInPass(CVyGL& gl, const OdGeMatrix3d& model) const = 0;
   // Whether the recording is an OpenGL display list.
   virtual bool IsGLListPainting() const = 0;
   virtual void Create() = 0;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "cvyglcache.h"
+
+class CVyGLImplCommon;
 #include "glcommon_export.h"
 
 // The cache of the shader-based profiles: recorded vertex data lives in static buffers of the
@@ -33,6 +35,7 @@ public:
   void StartWriting(CVyGLPlatformContext* context) override;
   void EndWriting() override;
   void Play(int width, int height, const OdGeMatrix3d& projection, const OdGeMatrix3d& model) const override;
+  void PlayInPass(CVyGL& gl, const OdGeMatrix3d& model) const override;
   bool IsEmpty() const override { return !m_written; }
   bool IsGLListPainting() const override { return false; }
   void Create() override {}
@@ -61,6 +64,8 @@ public:
   static float uintToFloat(uint32_t word);
 
 private:
+  // The stream through gl, the model matrix applied after what was recorded.
+  void Walk(CVyGLImplCommon& gl, const OdGeMatrix3d& model) const;
   void pushGlmVec4(const float* values);
   void readGlmVec4(size_t at, float* values) const;
   // Words of the command at the position, opcode included; 1 for an unknown opcode.

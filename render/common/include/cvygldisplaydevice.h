@@ -10,12 +10,14 @@
 #include "cvydisplaydevice.h"
 #include "cvygldisplaycontext.h"
 #include "cvyoverallqopenglwidget.h"
+#include "cvygscache.h"
 #include "cvygsgroupeddata.h"
 #include "glcommon_export.h"
 
 class CVyGLBufferCommon;
 class CVyGLPlatformContextCommon;
 class CVyGLRenderer;
+class CVyViewDrawInfo;
 class CVyGsMetafileContext;
 class CVyInputPointManagerImpl;
 class OdGiDrawable;
@@ -160,6 +162,12 @@ private:
   // The entities of a block other than model space into nodes of their own (viewports left out).
   void buildSpaceGeometry(const OdDbObjectId& spaceId, double pixelSize, CVyGsGroupedDataManager& into,
                           std::vector<CVyGsGroupedDataPtr>& nodes, OdGeExtents3d& extents);
+  // The model-space nodes are recorded once into the profile's cache and replayed each frame;
+  // the recording follows the geometry and the view's draw and render modes.
+  bool recordModelSpace(CVyGLPlatformContextCommon* platform, const CVyViewDrawInfo& info, CVyViewImpl* view);
+  void drawModelSpace(CVyGLRenderer& renderer, const CVyViewDrawInfo& info, bool recorded);
+  // Without a live context the recording's buffers went with it.
+  void dropRecording(bool alive);
 
   std::unique_ptr<CVyGsGroupedDataManager> m_geometry;
   std::vector<CVyGsGroupedDataPtr> m_nodes;
@@ -236,4 +244,10 @@ private:
   int m_pictureRenders = 0;
   int m_pictureBlits = 0;
   bool m_paperStale = true;
+  std::unique_ptr<CVyGsCache> m_recording;
+  int m_recordedKey = -1;
+  bool m_recordedNow = false;
+  int m_recordings = 0;
+  // How the last pass drew model space: "recorded", "replayed" or "drawn".
+  const char* m_modelSpacePass = "drawn";
 };

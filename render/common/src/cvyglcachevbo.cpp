@@ -337,6 +337,19 @@ void CVyGLCacheVBO::Play(int width, int height, const OdGeMatrix3d& projection,
   gl->BeginSimplePaint(CVyGL::ePhong);
   const OdGeMatrix3d projectionT = projection.transpose();
   gl->SetProjectionMatrix(&projectionT[0][0]);
+  Walk(*gl, model);
+  gl->EndSimplePaint(CVyGL::ePhong);
+}
+
+void CVyGLCacheVBO::PlayInPass(CVyGL& pass, const OdGeMatrix3d& model) const
+{
+  if (auto* gl = dynamic_cast<CVyGLImplCommon*>(&pass))
+    Walk(*gl, model);
+}
+
+void CVyGLCacheVBO::Walk(CVyGLImplCommon& glRef, const OdGeMatrix3d& model) const
+{
+  CVyGLImplCommon* gl = &glRef;
   const OdGeMatrix3d modelT = model.transpose();
   gl->SetModelViewMatrix(&modelT[0][0]);
   // The transposed matrix read as rows is the matrix column by column.
@@ -415,5 +428,4 @@ void CVyGLCacheVBO::Play(int width, int height, const OdGeMatrix3d& projection,
   }
   if (restarting)
     gl->SetPrimitiveRestart(std::nullopt);
-  gl->EndSimplePaint(CVyGL::ePhong);
 }

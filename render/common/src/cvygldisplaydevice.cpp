@@ -25,6 +25,7 @@
 #include "cvygdidisplay.h"
 #include "cvygl.h"
 #include "cvygldisplayrenderer.h"
+#include "cvyglcache.h"
 #include "cvyglframebuffer.h"
 #include "cvyglimplcommon.h"
 #include "cvygllinetypecache.h"
@@ -32,6 +33,8 @@
 #include "cvyglplatformcontextcommon.h"
 #include "cvyglrenderer.h"
 #include "cvyhostappservices.h"
+#include "cvyrenderbasegate.h"
+#include "cvyrenderbasegateimpl.h"
 #include "cvysystemservices.h"
 #include "cvyoverallqopenglwidget.h"
 #include "cvyviewdrawinfo.h"
@@ -376,6 +379,7 @@ CVyGLDisplayDevice::~CVyGLDisplayDevice()
   } else {
     (void)m_geometry.release(); // its buffers went with their context
     releaseViewPicture(false);
+    dropRecording(false);
   }
 }
 
@@ -450,6 +454,8 @@ void CVyGLDisplayDevice::releaseGeometry()
 {
   if (m_geometry && m_geometryContext)
     m_geometryContext->DataManagerDestroyed();
+  // The recording names the storage's buffers of these nodes.
+  dropRecording(m_geometryContext != nullptr);
   m_nodes.clear();
   m_linetyped.clear();
   m_geometry.reset();
@@ -541,6 +547,8 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   info.AllowHardwareTransformations(true);
   info.m_extents = m_geometryExtents;
 
+  const bool recorded = recordModelSpace(platform, info, view);
+
   std::unique_ptr<CVyGsMetafileContext> drawContext(CreateDrawContext(kSceneContext, context));
   auto* display = static_cast<CVyGLDisplayRenderer*>(drawContext.get());
   auto* renderer = dynamic_cast<CVyGLRenderer*>(display->GetInnerRenderer());
@@ -555,8 +563,7 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
     const OdGeMatrix3d worldToEye = info.GetWorldToEye().transpose();
     gl->SetModelViewMatrix(&worldToEye[0][0]);
   }
-  for (const CVyGsGroupedDataPtr& node : m_nodes)
-    renderer->DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
+  drawModelSpace(*renderer, info, recorded);
   m_linetypedDraws = 0;
   m_processorDashedDraws = 0;
   if (!m_linetyped.empty()) {
@@ -583,10 +590,117 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   SetSceneUpdatingActive(false);
   ++m_passes;
   if (tracePasses())
-    std::fprintf(stderr,
-                 "noru: render pass %d: %dx%d, %d entities, %d draw hooks, %d linetyped draws, renderer %s\n",
-                 m_passes, width, height, m_entities, GetDrawHookCount(), m_linetypedDraws,
-                 boost::core::demangle(typeid(*renderer).name()).c_str());
+    std::fprintf(
+      stderr,
+      "noru: render pass %d: %dx%d, %d entities, %d draw hooks, %d linetyped draws, model space %s "
+      "(recording %d), renderer %s\n",
+      m_passes, width, height, m_entities, GetDrawHookCount(), m_linetypedDraws, m_modelSpacePass,
+      m_recordings, boost::core::demangle(typeid(*renderer).name()).c_str());
+}
+
+void CVyGLDisplayDevice::dropRecording(bool alive)
+{
+  if (!alive)
+    (void)m_recording.release(); // its buffers went with their context
+  m_recording.reset();
+  m_recordedKey = -1;
+}
+
+bool CVyGLDisplayDevice::recordModelSpace(CVyGLPlatformContextCommon* platform, const CVyViewDrawInfo& info,
+                                          CVyViewImpl* view)
+{
+  m_recordedNow = false;
+  // Lineweights and transparency are laid in the view's pixels: such passes draw directly.
+  if (info.m_drawMode & (CVyViewDrawInfo::kDrawLineweights | CVyViewDrawInfo::kDrawTransparency))
+    return false;
+  // Shaded modes choose their programs and lights per draw: drawn directly.
+  if (info.m_renderMode >= CVyGsMetafileContext::kFlatShaded)
+    return false;
+  // Tried once per geometry and mode: a recording that cannot be made is not tried every frame.
+  const int key = info.m_drawMode * 16 + info.m_renderMode;
+  if (m_recordedKey == key)
+    return m_recording != nullptr;
+  dropRecording(true);
+  m_recordedKey = key;
+  CVyRenderBaseGateImpl* gate = GetVyRenderBaseGate();
+  if (m_nodes.empty() || !gate)
+    return false;
+  std::unique_ptr<CVyGsCache> cache = gate->CreateGLCache(platform);
+  auto* common = dynamic_cast<CVyGLCacheCommon*>(cache.get());
+  if (!common)
+    return false;
+  std::unique_ptr<CVyGLCommonRenderer> made(platform->CreateGLRenderer(false, common));
+  auto* recorder = dynamic_cast<CVyGLRenderer*>(made.get());
+  if (!recorder)
+    return false;
+  // A display list compiles the calls themselves: the pass's own set-up and restoring stay
+  // outside it. A recording stream keeps the whole pass.
+  const bool list = common->IsGLListPainting();
+  recorder->SetGroupedDataManager(m_geometry.get());
+  // Not a pass of the window: the device's draw hook stays with the passes that draw.
+  recorder->AdjustBeforeUpdate(nullptr, info, view);
+  bool usable = false;
+  {
+    // Ends the list before the pass and the pass before the stream, also when an exception
+    // passes: a list left open would swallow the window's drawing.
+    struct Closer
+    {
+      CVyGsCache& cache;
+      CVyGLRenderer& recorder;
+      bool list;
+      ~Closer()
+      {
+        if (list && cache.IsWriting())
+          cache.EndWriting();
+        if (recorder.IsUpdating())
+          recorder.EndUpdate();
+        if (cache.IsWriting())
+          cache.EndWriting();
+      }
+    } closer{*cache, *recorder, list};
+    if (!list)
+      cache->StartWriting(platform);
+    recorder->BeginUpdate(info);
+    // In world coordinates, not culled to this view: every frame replays the same recording.
+    usable = recorder->IsUpdating() && recorder->UsesHardwareTransformations();
+    if (usable) {
+      if (CVyGLImplCommon* gl = recorder->GetGL())
+        gl->SetModelViewMatrix(nullptr);
+      if (list)
+        cache->StartWriting(platform);
+      for (const CVyGsGroupedDataPtr& node : m_nodes)
+        recorder->DrawGroupedData(*node, node->GetFullOffset(), false, nullptr, nullptr);
+      recorder->FlushAggregators();
+    }
+  }
+  if (!usable || !cache->IsWritten())
+    return false;
+  m_recording = std::move(cache);
+  m_recordedNow = true;
+  ++m_recordings;
+  return true;
+}
+
+void CVyGLDisplayDevice::drawModelSpace(CVyGLRenderer& renderer, const CVyViewDrawInfo& info, bool recorded)
+{
+  CVyGLImplCommon* gl = renderer.GetGL();
+  if (recorded && m_recording && gl) {
+    // A view that would lose the geometry's precision on the graphics card draws it directly,
+    // as each node's own draw would decide.
+    renderer.UpdateUseHardwareTransformations(&m_geometryExtents, false);
+    if (renderer.UsesHardwareTransformations()) {
+      // The pass's own programs and state draw the recording, as they draw the nodes.
+      if (auto* recording = dynamic_cast<const CVyGLCache*>(m_recording.get()))
+        recording->PlayInPass(*gl, info.GetWorldToEye());
+      const OdGeMatrix3d worldToEye = info.GetWorldToEye().transpose();
+      gl->SetModelViewMatrix(&worldToEye[0][0]);
+      m_modelSpacePass = m_recordedNow ? "recorded" : "replayed";
+      return;
+    }
+  }
+  for (const CVyGsGroupedDataPtr& node : m_nodes)
+    renderer.DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
+  m_modelSpacePass = "drawn";
 }
 
 void CVyGLDisplayDevice::ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCommon* target,

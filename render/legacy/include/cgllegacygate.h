@@ -23,7 +23,7 @@ public:
   // A display-list cache for the context, whose function object is made first; owned by the
   // caller. Null for a context of another device.
   CVyGLCacheImpl* CreateDisplayListCache(CVyGLPlatformContext* context);
-  // The framework's recordings are the vertex-buffer caches of the shader-based profile; display
-  // lists are not one of them, so a cached node draws directly here.
-  std::unique_ptr<CVyGsCache> CreateGLCache(CVyGLPlatformContext*) override { return nullptr; }
+  // The framework's recordings are display lists here, for every context of this device; null
+  // for a context of another device.
+  std::unique_ptr<CVyGsCache> CreateGLCache(CVyGLPlatformContext* context) override;
 };

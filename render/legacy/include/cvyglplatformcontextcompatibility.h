@@ -43,6 +43,8 @@ public:
   // This profile keeps vertex data in client memory: nothing is copied.
   bool CopyPtrToDevice(const void* data, GLuint* name, size_t bytes, GLenum target, GLenum usage) override;
   CVyGLCacheImpl* CreateDisplayListCache();
+  // This profile's recordings are display lists.
+  std::unique_ptr<CVyGLCache> CreateGLCache() override;
   // A buffer for the surface, trying a framebuffer object (kinds bit 2), a pbuffer (bit 1) and
   // the window in this order; sizes below 1 count as 100. Owned by the caller; null when even
   // the window fails.

@@ -43,3 +43,8 @@ CVyGLCacheImpl* CGllegacyGate::CreateDisplayListCache(CVyGLPlatformContext* cont
   common->GetGLAPI();
   return new CVyGLCacheImpl(common);
 }
+
+std::unique_ptr<CVyGsCache> CGllegacyGate::CreateGLCache(CVyGLPlatformContext* context)
+{
+  return std::unique_ptr<CVyGsCache>(CreateDisplayListCache(context));
+}

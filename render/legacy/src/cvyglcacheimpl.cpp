@@ -6,7 +6,7 @@
 #include "cvyglplatformcontextcommon.h"
 #include "qtpatch/vyglcheck.h"
 
-CVyGLCacheImpl::CVyGLCacheImpl(CVyGLPlatformContextCommon* context) : m_context(context) {}
+CVyGLCacheImpl::CVyGLCacheImpl(CVyGLPlatformContextCommon* context) : CVyGLCacheCommon(context) {}
 
 CVyGLCacheImpl::~CVyGLCacheImpl()
 {
@@ -73,4 +73,13 @@ void CVyGLCacheImpl::Play(int width, int height, const OdGeMatrix3d& projection,
   // List 0 is no list: some drivers raise an error for it instead of drawing nothing.
   if (m_list != 0)
     m_gl12.glCallList(m_list);
+}
+
+void CVyGLCacheImpl::PlayInPass(CVyGL& gl, const OdGeMatrix3d& model) const
+{
+  if (!m_gl12Ready || m_list == 0)
+    return;
+  const OdGeMatrix3d m = model.transpose();
+  gl.SetModelViewMatrix(&m[0][0]);
+  m_gl12.glCallList(m_list);
 }

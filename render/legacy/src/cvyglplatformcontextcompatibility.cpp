@@ -62,7 +62,15 @@ bool CVyGLPlatformContextCompatibility::CopyPtrToDevice(const void*, GLuint*, si
   return false;
 }
 
-CVyGLCacheImpl* CVyGLPlatformContextCompatibility::CreateDisplayListCache() { return new CVyGLCacheImpl(this); }
+CVyGLCacheImpl* CVyGLPlatformContextCompatibility::CreateDisplayListCache()
+{
+  return new CVyGLCacheImpl(this);
+}
+
+std::unique_ptr<CVyGLCache> CVyGLPlatformContextCompatibility::CreateGLCache()
+{
+  return std::unique_ptr<CVyGLCache>(CreateDisplayListCache());
+}
 
 CVyGLBufferCompatibility* CVyGLPlatformContextCompatibility::CreateCompatibilityBuffer()
 {

@@ -312,6 +312,22 @@ TEST_F(GLCache, ARecordingCacheReplaysThePixelsOfTheDirectDraw)
   EXPECT_EQ(Pixel(moved, -0.5, -0.5), (std::array<int, 3>{0, 255, 0}));
   EXPECT_EQ(Pixel(moved, -0.5, 0.5), (std::array<int, 3>{0, 0, 0}));
   EXPECT_EQ(m_platform->GetCoreFunctions()->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  // Inside a running pass, through its programs and projection: the direct draw's pixels again,
+  // and the pass goes on drawing in the state it had.
+  {
+    CVyGLRendererWithVBO renderer(m_platform.get(), false);
+    renderer.SetGroupedDataManager(&scene.manager);
+    renderer.BeginUpdate(m_info);
+    Clear();
+    cache->PlayInPass(*renderer.GetGL(), OdGeMatrix3d::kIdentity);
+    EXPECT_EQ(Pixels(), direct);
+    Clear();
+    renderer.GetGL()->SetModelViewMatrix(nullptr);
+    scene.Draw(renderer);
+    EXPECT_EQ(Pixels(), direct);
+    renderer.EndUpdate();
+  }
+  EXPECT_EQ(m_platform->GetCoreFunctions()->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
   // Destroyed, the cache frees its buffers and plays nothing.
   cache->Destroy();

@@ -302,6 +302,47 @@ TEST_F(GLLegacy, TheDisplayListRecordsWithoutDrawingAndReplays)
   ASSERT_TRUE(gated);
   EXPECT_TRUE(m_platform->IsInitialised());
   EXPECT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  // The framework's caches are display lists too, from the gate and from the context; none for
+  // a context of no GL device.
+  std::unique_ptr<CVyGsCache> framework = gate.CreateGLCache(m_platform.get());
+  EXPECT_NE(dynamic_cast<CVyGLCacheImpl*>(framework.get()), nullptr);
+  EXPECT_NE(dynamic_cast<CVyGLCacheImpl*>(m_platform->CreateGLCache().get()), nullptr);
+  EXPECT_EQ(gate.CreateGLCache(nullptr), nullptr);
+}
+
+TEST_F(GLLegacy, ADisplayListReplaysInsideAPassWithThePassesMatrices)
+{
+  // Recorded in world coordinates, placed by the model matrix at replay: the same pixels as the
+  // scene drawn directly with that model-view matrix.
+  const OdGeMatrix3d shift = OdGeMatrix3d::translation(OdGeVector3d(0.25, 0.0, 0.0));
+  const OdGeMatrix3d shiftT = shift.transpose();
+  std::unique_ptr<CVyGLRendererCompatibility> renderer(
+    static_cast<CVyGLRendererCompatibility*>(m_platform->CreateGLRenderer(false)));
+  renderer->BeginUpdate(Info());
+  m_gl->ClearBackground(0xFF000000u);
+  m_gl->SetModelViewMatrix(&shiftT[0][0]);
+  DrawScene(*renderer);
+  renderer->EndUpdate();
+  // Beyond the square's and the line's right ends unless shifted.
+  const std::array<int, 3> direct[] = {Pixel(0.05, 0.0), Pixel(0.95, kRow)};
+  EXPECT_EQ(direct[0], (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(direct[1], (std::array<int, 3>{255, 0, 0}));
+
+  std::unique_ptr<CVyGsCache> cache = CGllegacyGate().CreateGLCache(m_platform.get());
+  auto* list = dynamic_cast<CVyGLCache*>(cache.get());
+  ASSERT_NE(list, nullptr);
+  renderer->BeginUpdate(Info());
+  cache->StartWriting(m_platform.get());
+  DrawScene(*renderer);
+  cache->EndWriting();
+  renderer->EndUpdate();
+  renderer->BeginUpdate(Info());
+  m_gl->ClearBackground(0xFF000000u);
+  list->PlayInPass(*m_gl, shift);
+  renderer->EndUpdate();
+  EXPECT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(Pixel(0.05, 0.0), direct[0]);
+  EXPECT_EQ(Pixel(0.95, kRow), direct[1]);
 }
 
 TEST_F(GLLegacy, BuffersPickAFramebufferObjectForKindsThreeAndTheWindowForNone)

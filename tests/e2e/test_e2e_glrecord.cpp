@@ -1,0 +1,241 @@
+// The drawing window's model space recorded once into the profile's cache and replayed frame by
+// frame, through the program on an X server: the trace names each pass's way (recorded, replayed,
+// drawn) and the recording it used; a zoom replays the same recording, a typed LINE changes the
+// drawing and so records anew, and the screen keeps showing the drawing's colours, the
+// linetyped line (drawn beside the recording) among them.
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "support/paths.h"
+#include "support/program/programrun.h"
+#include "support/program/xscreen.h"
+
+namespace noru::test
+{
+namespace
+{
+constexpr int kBoundMs = 60000;
+
+// A red line, a green filled square, a blue circle and a yellow DASHED line.
+const char* const kMakeDrawing = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018', setup=True)
+msp = doc.modelspace()
+msp.add_line((0, 0), (100, 50), dxfattribs={'color': 1})
+msp.add_solid([(70, 5), (90, 5), (70, 20), (90, 20)], dxfattribs={'color': 3})
+msp.add_circle((20, 35), 8, dxfattribs={'color': 5})
+msp.add_line((0, 60), (100, 60), dxfattribs={'color': 2, 'linetype': 'DASHED', 'ltscale': 6.0})
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
+bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
+bool isGreen(QRgb p) { return qGreen(p) > 200 && qGreen(p) - qRed(p) > 80 && qGreen(p) - qBlue(p) > 80; }
+bool isBlue(QRgb p) { return qBlue(p) > 200 && qBlue(p) - qRed(p) > 80 && qBlue(p) - qGreen(p) > 80; }
+bool isYellow(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 100; }
+bool isWhite(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; }
+
+struct Colours
+{
+  int red = 0, green = 0, blue = 0, yellow = 0, white = 0;
+  QRect redBox;
+};
+
+Colours coloursOf(const QImage& shot)
+{
+  Colours c;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QRgb p = shot.pixel(x, y);
+      if (isRed(p)) {
+        ++c.red;
+        c.redBox |= QRect(x, y, 1, 1);
+      }
+      c.green += isGreen(p) ? 1 : 0;
+      c.blue += isBlue(p) ? 1 : 0;
+      c.yellow += isYellow(p) ? 1 : 0;
+    }
+  // White only where the drawing lies: the window's own white stays out.
+  for (int y = c.redBox.top(); y <= c.redBox.bottom(); ++y)
+    for (int x = c.redBox.left(); x <= c.redBox.right(); ++x)
+      c.white += isWhite(shot.pixel(x, y)) ? 1 : 0;
+  return c;
+}
+
+// The way and the recording of each traced render pass, in order.
+std::vector<std::pair<QString, int>> passesOf(const QString& trace)
+{
+  std::vector<std::pair<QString, int>> passes;
+  static const QRegularExpression line(
+    QStringLiteral(R"(noru: render pass \d+: .*model space (\w+) \(recording (\d+)\))"));
+  for (auto it = line.globalMatch(trace); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    passes.emplace_back(m.captured(1), m.captured(2).toInt());
+  }
+  return passes;
+}
+
+class GLRecordScreenTest : public ProgramRunTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+  void SetUp() override
+  {
+    const QString missing = xscreen::missing();
+    if (!missing.isEmpty())
+      GTEST_SKIP() << missing.toStdString();
+    if (!haveEzdxf())
+      GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+    const QStringList made = runEzdxf(kMakeDrawing, {file(QStringLiteral("plan.dxf"))});
+    ASSERT_EQ(made, QStringList{QStringLiteral("made")}) << made.join('\n').toStdString();
+    m_shots = binDir() + QStringLiteral("/../screenshots");
+    QDir().mkpath(m_shots);
+  }
+  void TearDown() override
+  {
+    if (m_program.state() != QProcess::NotRunning) {
+      m_program.kill();
+      m_program.waitForFinished(5000);
+    }
+  }
+  static void xdotool(const QStringList& arguments)
+  {
+    ASSERT_TRUE(xscreen::xdotool(arguments)) << arguments.join(' ').toStdString();
+  }
+  void typeLine(const QString& text)
+  {
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    m_program.waitForFinished(400);
+  }
+  void open(const QString& profile)
+  {
+    RunOptions options;
+    options.platform = QStringLiteral("xcb");
+    options.keepDisplay = true;
+    options.timeoutMs = kBoundMs;
+    options.extra.insert(QStringLiteral("NORU_RENDER_TRACE"), QStringLiteral("1"));
+    options.extra.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+    start(m_program,
+          {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, QStringLiteral("plan.dxf")},
+          options);
+    EXPECT_TRUE(m_program.waitForStarted(10000));
+    for (int waited = 0; waited < 30000 && m_main.isEmpty(); waited += 250) {
+      m_main = xscreen::windowOfProcess(m_program.processId());
+      if (m_program.state() == QProcess::NotRunning)
+        return;
+      m_program.waitForFinished(250);
+    }
+    if (m_main.isEmpty())
+      return;
+    xscreen::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+    xscreen::xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  }
+  // The screen's colours once good says so (or the last try's).
+  Colours waitFor(const QString& name, const std::function<bool(const Colours&)>& good)
+  {
+    Colours c;
+    for (int waited = 0; waited <= 15000; waited += 250) {
+      c = coloursOf(xscreen::grab(m_shots, name));
+      if (good(c))
+        return c;
+      m_program.waitForFinished(250);
+    }
+    return c;
+  }
+  // Waits until a traced pass satisfies wanted; false when none did in time.
+  bool waitForPass(const std::function<bool(const std::pair<QString, int>&)>& wanted, size_t from = 0)
+  {
+    for (int waited = 0; waited <= 15000; waited += 250) {
+      const auto passes = passesOf(errors());
+      for (size_t i = from; i < passes.size(); ++i)
+        if (wanted(passes[i]))
+          return true;
+      m_program.waitForFinished(250);
+    }
+    return false;
+  }
+  QString errors()
+  {
+    m_err += QString::fromLocal8Bit(m_program.readAllStandardError());
+    return m_err;
+  }
+
+  QProcess m_program;
+  QString m_main;
+  QString m_shots;
+  QString m_err;
+};
+} // namespace
+
+TEST_P(GLRecordScreenTest, ModelSpaceIsRecordedOnceReplayedAndRecordedAgainAfterAnEdit)
+{
+  const QString profile = QString::fromLatin1(GetParam());
+  const QString shot = QStringLiteral("glrecord-") + profile;
+  open(profile);
+  ASSERT_FALSE(m_main.isEmpty()) << "no main window\n" << errors().toStdString();
+  const auto allShown = [](const Colours& c) {
+    return c.redBox.width() > 20 && c.green > 20 && c.blue > 10 && c.yellow > 10;
+  };
+  const Colours opened = waitFor(shot + QStringLiteral("-open"), allShown);
+  ASSERT_TRUE(allShown(opened)) << "red " << opened.red << ", green " << opened.green << ", blue "
+                                << opened.blue << ", yellow " << opened.yellow << " (screenshots/"
+                                << shot.toStdString() << "-open.png)\n"
+                                << errors().toStdString();
+  // The first pass records model space; none draws it directly.
+  auto passes = passesOf(errors());
+  ASSERT_FALSE(passes.empty()) << m_err.toStdString();
+  EXPECT_EQ(passes.front(), std::make_pair(QStringLiteral("recorded"), 1)) << m_err.toStdString();
+
+  // A zoom out needs no finer geometry: the same recording is replayed in the new view.
+  const size_t beforeZoom = passesOf(errors()).size();
+  const QPoint centre = opened.redBox.center();
+  xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
+  xdotool({QStringLiteral("click"), QStringLiteral("5")});
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  EXPECT_TRUE(
+    waitForPass([](const auto& p) { return p == std::make_pair(QStringLiteral("replayed"), 1); }, beforeZoom))
+    << m_err.toStdString();
+  const Colours zoomed = waitFor(shot + QStringLiteral("-zoomed"), [&](const Colours& c) {
+    return allShown(c) && c.redBox.width() < opened.redBox.width() * 0.9;
+  });
+  EXPECT_TRUE(allShown(zoomed) && zoomed.redBox.width() < opened.redBox.width() * 0.9)
+    << "the replayed view lost a colour or did not zoom (screenshots/" << shot.toStdString()
+    << "-zoomed.png)";
+
+  // A typed line changes the drawing: model space is recorded anew and shows the white line.
+  const size_t beforeLine = passesOf(errors()).size();
+  typeLine(QStringLiteral("_LINE"));
+  typeLine(QStringLiteral("0,50"));
+  typeLine(QStringLiteral("100,0"));
+  typeLine(QString());
+  EXPECT_TRUE(
+    waitForPass([](const auto& p) { return p == std::make_pair(QStringLiteral("recorded"), 2); }, beforeLine))
+    << m_err.toStdString();
+  const Colours edited = waitFor(shot + QStringLiteral("-line"), [&](const Colours& c) {
+    return allShown(c) && c.white > opened.white + 20;
+  });
+  EXPECT_TRUE(allShown(edited) && edited.white > opened.white + 20)
+    << "the typed line or a colour is missing (screenshots/" << shot.toStdString() << "-line.png)";
+  const size_t afterLine = passesOf(errors()).size();
+  xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
+  xdotool({QStringLiteral("click"), QStringLiteral("5")});
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  EXPECT_TRUE(
+    waitForPass([](const auto& p) { return p == std::make_pair(QStringLiteral("replayed"), 2); }, afterLine))
+    << m_err.toStdString();
+
+  for (const auto& pass : passesOf(errors()))
+    EXPECT_NE(pass.first, QStringLiteral("drawn")) << "a pass drew model space directly\n"
+                                                   << m_err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, GLRecordScreenTest, ::testing::Values("core", "comp"));
+} // namespace noru::test
