@@ -1,5 +1,6 @@
 // The maker's main command module: documents and the commands of a scripted session.
 #include "vycommandmodule.h"
+#include "vycirclecommand.h"
 #include "vycommandsupport.h"
 #include "vydocumentcommands.h"
 #include "vydrawingcommands.h"
@@ -63,6 +64,7 @@ protected:
       {L"_EXIT", vycommands::Exit, kNoDocument},
       {L"_QUIT", vycommands::Exit, kNoDocument},
       {L"_LINE", vycommands::Line},
+      {L"_CIRCLE", vycommands::Circle},
       {L"_U", vycommands::U, kNoUndoRecord},
       {L"_UNDO", vycommands::Undo, kNoUndoRecord},
       {L"_REDO", vycommands::Redo, kNoUndoRecord},

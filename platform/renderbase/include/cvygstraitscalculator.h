@@ -52,6 +52,7 @@ public:
 
   void SetTraits(const Traits& traits) { m_traits = traits; }
   void SetLayerTraits(const LayerTraits& layer) { m_layer = layer; }
+  const LayerTraits& GetLayerTraits() const { return m_layer; }
   // The entity's traits and those of its layer, read from the drawing.
   void SetFromEntity(const OdDbEntity* entity);
   const Traits& GetTraits() const { return m_traits; }

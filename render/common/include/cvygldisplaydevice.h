@@ -19,6 +19,8 @@ class CVyGLPlatformContextCommon;
 class CVyGLRenderer;
 class CVyViewDrawInfo;
 class CVyGsMetafileContext;
+class CVyInputPointManagerImpl;
+class OdGiDrawable;
 
 // The display context of a document window drawn with OpenGL: the drawing window widget that it
 // puts into the document window and takes away with itself.
@@ -91,6 +93,16 @@ public:
   // painter device shows them; the OpenGL geometry leaves them out.
   void DrawHighlighted(QPainter& painter);
   const std::vector<OdDbObjectId>& GetHighlighted() const { return m_highlighted; }
+  // The same over the picture in the bound buffer with a renderer of the window's platform
+  // context, through a tracker draw context: the highlighted entities dashed and, given a
+  // manager, its trackers, each drawable through the renderer's geometry conveyor. False when
+  // no OpenGL renderer can draw them (the painter forms above then do).
+  bool DrawOverlayGL(CVyInputPointManagerImpl* manager);
+  // One drawable of the overlay through the renderer of a running tracker pass; highlighted
+  // draws it dashed. The colour, layer and linetype are the drawable's own, else the ink.
+  static void DrawOverlayDrawable(CVyGLRenderer& renderer, const OdGiDrawable* drawable,
+                                  const OdGeMatrix3d& xform, bool highlighted, const ODCOLORREF* palette);
+  int GetOverlayPasses() const { return m_overlayPasses; }
 
   // The palette layer: at most count colours (never more than 256) are taken, the rest comes
   // from the standard palette of the background the first colour names.
@@ -185,6 +197,7 @@ private:
   double m_lastBuildMs = 0.0;
   std::vector<ODCOLORREF> m_logicalPalette;
   std::vector<OdDbObjectId> m_highlighted;
+  int m_overlayPasses = 0;
 
   struct KeptView
   {

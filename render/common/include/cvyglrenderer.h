@@ -223,9 +223,20 @@ public:
   // The width and the tile count of the level the last textured image was drawn from.
   int GetLastImageLevelWidth() const { return m_lastImageLevel; }
   int GetLastImageTiles() const { return m_lastImageTiles; }
+  // Primitives drawn since the renderer was made: polylines (of two points or more) and single
+  // points on the polyline path, points and boxes of DrawPoint, lines of text.
+  int GetPolylineDraws() const { return m_polylineDraws; }
+  int GetPointDraws() const { return m_pointDraws; }
+  int GetTextDraws() const { return m_textDraws; }
+  // Whether a line stipple in force (a highlight) is cut into dashes on the processor, because
+  // the function object's programs lay none.
+  bool StipplesOnProcessor() const;
 
 private:
   friend class CVyGLRendererConveyor;
+  int m_polylineDraws = 0;
+  int m_pointDraws = 0;
+  int m_textDraws = 0;
   double outputDrawOrderDepth(double z) const;
   int m_cachedCircleDraws = 0;
   int m_bufferCircleDraws = 0;

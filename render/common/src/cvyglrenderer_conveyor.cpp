@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AECGeTriangulator.h"
+#include "DbLayerTableRecord.h"
 #include "Ge/GeCircArc3d.h"
 #include "Ge/GeEllipArc3d.h"
 #include "Gi/GiDrawable.h"
@@ -33,12 +34,105 @@ struct BoolScope
   ~BoolScope() { flag = saved; }
 };
 
+double penWidth(CVyGLRenderer& r) { return r.GetVyGsTraitsCalculator().GetPenWidth(&r.GetVyViewGate()); }
+
+// The traits a drawable sets while it draws (a wide polyline's filled bands, the entities of a
+// block) go into the renderer's traits calculator, so that what follows draws with them.
+class ConveyorTraits : public OdGiDrawableTraits
+{
+public:
+  explicit ConveyorTraits(CVyGLRenderer& renderer) : m_renderer(renderer) {}
+
+  void setColor(OdUInt16 color) override
+  {
+    change([color](CVyGsTraitsCalculator::Traits& t) { t.color.setColorIndex(static_cast<OdInt16>(color)); });
+  }
+  void setTrueColor(const OdCmEntityColor& color) override
+  {
+    change([&color](CVyGsTraitsCalculator::Traits& t) { t.color = color; });
+  }
+  void setLayer(const OdDbObjectId& layerId) override
+  {
+    m_layerId = layerId;
+    CVyGsTraitsCalculator::LayerTraits layer;
+    layer.color.setColorIndex(7);
+    OdDbLayerTableRecordPtr record = OdDbLayerTableRecord::cast(layerId.openObject());
+    if (!record.isNull()) {
+      layer.color = record->color().entityColor();
+      layer.lineWeight = record->lineWeight();
+      layer.linetypeId = record->linetypeObjectId();
+      layer.off = record->isOff() || (layer.color.isByACI() && layer.color.colorIndex() < 0);
+      layer.frozen = record->isFrozen();
+    }
+    m_renderer.GetVyGsTraitsCalculator().SetLayerTraits(layer);
+    m_renderer.OnTraitsModified();
+    ++changes;
+  }
+  void setLineType(const OdDbObjectId& id) override
+  {
+    change([&id](CVyGsTraitsCalculator::Traits& t) { t.linetypeId = id; });
+  }
+  void setLineTypeScale(double scale) override
+  {
+    change([scale](CVyGsTraitsCalculator::Traits& t) { t.linetypeScale = scale; });
+  }
+  void setLineWeight(OdDb::LineWeight weight) override
+  {
+    change([weight](CVyGsTraitsCalculator::Traits& t) { t.lineWeight = weight; });
+  }
+  void setFillType(OdGiFillType fill) override
+  {
+    change([fill](CVyGsTraitsCalculator::Traits& t) {
+      t.fillType =
+        fill == kOdGiFillAlways ? CVyGsTraitsCalculator::kFillAlways : CVyGsTraitsCalculator::kFillNever;
+    });
+  }
+  void setSelectionMarker(OdGsMarker marker) override { m_marker = marker; }
+
+  OdUInt16 color() const override
+  {
+    const OdCmEntityColor& c = traits().color;
+    return c.isByACI() || c.isByLayer() || c.isByBlock() ? static_cast<OdUInt16>(c.colorIndex()) : 256;
+  }
+  OdCmEntityColor trueColor() const override { return traits().color; }
+  OdDbObjectId layer() const override { return m_layerId; }
+  OdDbObjectId lineType() const override { return traits().linetypeId; }
+  double lineTypeScale() const override { return traits().linetypeScale; }
+  OdDb::LineWeight lineWeight() const override { return traits().lineWeight; }
+  OdGiFillType fillType() const override
+  {
+    return traits().fillType == CVyGsTraitsCalculator::kFillAlways ? kOdGiFillAlways : kOdGiFillNever;
+  }
+  OdGsMarker selectionMarker() const override { return m_marker; }
+  // Trait changes so far; the renderer's pen is left alone while there are none.
+  int changes = 0;
+
+private:
+  const CVyGsTraitsCalculator::Traits& traits() const
+  {
+    return m_renderer.GetVyGsTraitsCalculator().GetTraits();
+  }
+  template <class Change>
+  void change(Change&& how)
+  {
+    CVyGsTraitsCalculator::Traits t = traits();
+    how(t);
+    m_renderer.GetVyGsTraitsCalculator().SetTraits(t);
+    m_renderer.OnTraitsModified();
+    ++changes;
+  }
+
+  CVyGLRenderer& m_renderer;
+  OdDbObjectId m_layerId;
+  OdGsMarker m_marker = -1;
+};
+
 // The drawable's geometry handed to the conveyor, under the model transforms it pushes.
 class ConveyorWorldDraw : public OdGiWorldDraw, public OdGiGeometry
 {
 public:
   ConveyorWorldDraw(CVyGLRenderer& renderer, CVyGLRendererConveyor& conveyor)
-    : m_renderer(renderer), m_conveyor(conveyor)
+    : m_renderer(renderer), m_conveyor(conveyor), m_traits(renderer)
   {}
   ~ConveyorWorldDraw() override
   {
@@ -46,6 +140,7 @@ public:
       m_renderer.PopModelTransform();
   }
   OdGiGeometry& geometry() override { return *this; }
+  OdGiSubEntityTraits& subEntityTraits() override { return m_traits; }
 
   void polyline(OdInt32 count, const OdGePoint3d* points, bool closed, bool) override
   {
@@ -66,11 +161,19 @@ public:
   }
   void circle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) override
   {
+    if (thinCurvesCached()) {
+      m_renderer.DrawCachedCircle(center, radius, normal);
+      return;
+    }
     m_conveyor.circleProc(center, radius, normal);
   }
   void circularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
                    const OdGeVector3d& startVector, double sweepAngle, OdGiArcType arcType) override
   {
+    if (arcType == kOdGiArcSimple && thinCurvesCached()) {
+      m_renderer.DrawCachedArc(center, radius, normal, startVector, sweepAngle);
+      return;
+    }
     m_conveyor.circularArcProc(center, radius, normal, startVector, sweepAngle, arcType);
   }
   // The circle and the arc through three points; collinear points draw the polyline through
@@ -159,10 +262,40 @@ public:
       int& depth;
       ~Leave() { --depth; }
     } leave{m_depth};
+    // The nested drawable's own traits hold for its geometry only.
+    CVyGsTraitsCalculator& calculator = m_renderer.GetVyGsTraitsCalculator();
+    const CVyGsTraitsCalculator::Traits saved = calculator.GetTraits();
+    const CVyGsTraitsCalculator::LayerTraits savedLayer = calculator.GetLayerTraits();
+    struct Restore
+    {
+      CVyGLRenderer& renderer;
+      const CVyGsTraitsCalculator::Traits& traits;
+      const CVyGsTraitsCalculator::LayerTraits& layer;
+      const int& changes;
+      const int before;
+      ~Restore()
+      {
+        if (changes == before)
+          return;
+        renderer.GetVyGsTraitsCalculator().SetTraits(traits);
+        renderer.GetVyGsTraitsCalculator().SetLayerTraits(layer);
+        renderer.OnTraitsModified();
+      }
+    } restore{m_renderer, saved, savedLayer, m_traits.changes, m_traits.changes};
+    drawable->setAttributes(&m_traits);
     drawable->worldDraw(this);
   }
 
 private:
+  // The tracker draw context hands whole thin circles and arcs to the shared unit circles, as
+  // the framework does with the curves of its trackers; the scene's go through the simplifier,
+  // and so do curves whose dashes are cut on the processor.
+  bool thinCurvesCached()
+  {
+    return m_renderer.IsForTrackers() && m_renderer.AreCachedCurvesAllowed() && penWidth(m_renderer) <= 1.0 &&
+           !m_renderer.StipplesOnProcessor();
+  }
+
   bool throughThree(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c, OdGeCircArc3d& arc)
   {
     const OdGeVector3d n = (b - a).crossProduct(c - a);
@@ -182,11 +315,10 @@ private:
   static constexpr int kMaxDepth = 64;
   CVyGLRenderer& m_renderer;
   CVyGLRendererConveyor& m_conveyor;
+  ConveyorTraits m_traits;
   int m_pushed = 0;
   int m_depth = 0;
 };
-
-double penWidth(CVyGLRenderer& r) { return r.GetVyGsTraitsCalculator().GetPenWidth(&r.GetVyViewGate()); }
 
 // The conveyor's sizes in pixels of the pass.
 double pixelsOf(CVyGLRenderer& r, double length)

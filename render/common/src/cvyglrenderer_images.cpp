@@ -31,6 +31,7 @@ void CVyGLRenderer::DrawPoint(const OdGePoint3d& point, uint32_t color, bool out
   if (GetViewDrawInfo().m_noOutput || !m_gl || !GetVyGsTraitsCalculator().IsVisible() || !m_aggPoints)
     return;
   SaveVisiblePoint(point);
+  ++m_pointDraws;
   OdGePoint3d p = point;
   if (!outputSpace)
     p.transformBy(GetModelToGLOutput());

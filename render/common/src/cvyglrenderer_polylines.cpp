@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "Gi/GiTextStyle.h"
+#include "cvyglapicommones.h"
 #include "cvyglimplcommon.h"
 #include "cvyglrenderer.h"
 
@@ -21,6 +22,48 @@ constexpr float kWideLine = 1.9999999999f;
 constexpr int kMaxAggregatedPoints = 15;
 
 bool hasThickness(double thickness) { return thickness > 1e-10 || thickness < -1e-10; }
+
+// The dashes of a 16-bit line stipple along a polyline in output coordinates, each appended
+// as a segment; pixel is the output length of one pixel. The pattern runs on from segment to
+// segment.
+void cutStipple(const OdGePoint3d* p, size_t n, double pixel, int factor, uint16_t pattern,
+                std::vector<OdGePoint3d>& dashes)
+{
+  const double bit = std::max(factor, 1) * pixel;
+  unsigned index = 0;
+  double left = bit;
+  for (size_t i = 1; i < n; ++i) {
+    const OdGeVector3d along = p[i] - p[i - 1];
+    const double length = along.length();
+    if (!(length > 0.0) || !std::isfinite(length))
+      continue;
+    const OdGeVector3d unit = along / length;
+    // A segment far longer than the view is cut no finer than 65536 pieces.
+    const double step = std::max(bit, length / 65536.0);
+    left = std::min(left, step);
+    double done = 0.0;
+    for (int pieces = 0; done < length && pieces < 200000; ++pieces) {
+      const double rest = length - done;
+      const bool last = left >= rest;
+      const double next = last ? length : done + left;
+      if (pattern & (1u << index)) {
+        dashes.push_back(p[i - 1] + unit * done);
+        dashes.push_back(p[i - 1] + unit * next);
+      }
+      if (last) {
+        left -= rest;
+        done = length;
+      } else {
+        left = 0.0;
+        done = next;
+      }
+      if (left <= step * 1e-9) {
+        index = (index + 1) % 16;
+        left = step;
+      }
+    }
+  }
+}
 } // namespace
 
 void CVyGLRenderer::DrawPline(OdInt32 count, const OdGePoint3d* points, const double* bulges, bool closed)
@@ -60,11 +103,18 @@ void CVyGLRenderer::DrawPolyline(OdInt32 count, const OdGePoint3d* points, const
   DrawPolylinePrivate(count, points, normal, true);
 }
 
+bool CVyGLRenderer::StipplesOnProcessor() const
+{
+  return m_gl && m_gl->Traits().m_lineStippleOn && m_gl->Traits().m_lineStipplePattern != 0xFFFF &&
+         dynamic_cast<const CVyGLApiCommonES*>(m_gl.get());
+}
+
 void CVyGLRenderer::DrawPolylinePrivate(int count, const OdGePoint3d* points, const OdGeVector3d* normal,
                                         bool aggregate)
 {
   if (!m_gl || count < 1 || !points)
     return;
+  ++(count == 1 ? m_pointDraws : m_polylineDraws);
   OdGeVector3d oneNormal;
   const OdGeVector3d* normals = nullptr;
   if (normal) {
@@ -81,6 +131,28 @@ void CVyGLRenderer::DrawPolylinePrivate(int count, const OdGePoint3d* points, co
   const bool opaque = color >= 0xFF000000u;
   const auto n = static_cast<size_t>(count);
   const OdGeMatrix3d identity;
+  // The shader programs lay no line stipple: a stippled thin polyline (a highlight) is cut into
+  // its dashes here and drawn as segments.
+  const CVyGLTraits& glTraits = m_gl->Traits();
+  if (count >= 2 && !wide && StipplesOnProcessor()) {
+    if (aggregate)
+      TransformGeometry(points, n, normals, normals ? 1 : 0, nullptr);
+    else if (m_depthSplit)
+      TransformGeometry(points, n, normals, normals ? 1 : 0, &identity);
+    std::vector<OdGePoint3d> dashes;
+    cutStipple(points, n, m_pixelSize, glTraits.m_lineStippleFactor, glTraits.m_lineStipplePattern, dashes);
+    if (UseDrawOrderCorrector() && !dashes.empty()) {
+      const OdGePoint3d* cut = dashes.data();
+      const float* orders = nullptr;
+      CorrectDrawOrder(static_cast<unsigned>(dashes.size()), cut, orders);
+      if (cut != dashes.data())
+        dashes.assign(cut, cut + dashes.size());
+    }
+    for (size_t k = 0; k + 1 < dashes.size(); k += 2)
+      m_aggLines->PushPolyline(&dashes[k], 2, color);
+    FlushAggregatorsIfNeed();
+    return;
+  }
   if (count == 1 || (count <= kMaxAggregatedPoints && !wide && opaque)) {
     if (aggregate)
       TransformGeometry(points, n, normals, normals ? 1 : 0, nullptr);
@@ -264,6 +336,7 @@ void CVyGLRenderer::DrawText(const OdGePoint3d& position, const OdGeVector3d& no
   }
   if (GetViewDrawInfo().m_noOutput || !GetVyGsTraitsCalculator().IsVisible() || !m_gl || !text || !style)
     return;
+  ++m_textDraws;
   const bool trueType = isTrueType(*style);
   if (trueType) {
     // The quality follows the height on screen, in pixels.

@@ -206,25 +206,36 @@ void CVyOverallQOpenGLWidget::paintGL()
   } unlock{m_paintMutex};
   CVyIncrementalTimerHelper timer("QOpenGLWidget Paint", true, true, false);
 
+  CVyHostAppServices* host = hostServices();
+  const int debugMode = host ? host->getDEBUGMODE() : 0;
+  const int displayOptions = host ? host->getDISPLAYOPTIONS() : 0;
+  CVyInputPointManagerImpl* manager = managerOf(m_document);
+  const bool trackers =
+    !(debugMode & kDebugNoTrackerOverlay) && !m_thumbnail && manager && isActiveDocument();
+  // Trackers asked to go through an image keep the painter.
+  const bool trackersGL = trackers && !(displayOptions & kDisplayTrackersThroughImage);
+
   QPainter painter(this);
   painter.beginNativePainting();
   device->Update(static_cast<double>(m_paintWidth), static_cast<double>(m_paintHeight), false);
+  bool overlayGL = false;
   {
     CVyGLDefaultFrameBufferImpl target(m_platform.get());
     target.CreateBuffer(m_glWidth, m_glHeight, static_cast<CVyGLBuffer::BufferType>(2), nullptr);
     target.Bind();
     device->ComposeGLScreenPicture(true, &target, m_thumbnail ? 0 : CVyGLDisplayDevice::kTrackersGL);
+    CVyIncrementalTimerHelper overlayTimer("GL: Draw Trackers - renderer", true, true, false);
+    overlayGL = device->DrawOverlayGL(trackersGL ? manager : nullptr);
   }
   painter.endNativePainting();
 
-  CVyHostAppServices* host = hostServices();
-  const int debugMode = host ? host->getDEBUGMODE() : 0;
-  CVyInputPointManagerImpl* manager = managerOf(m_document);
-  device->DrawHighlighted(painter);
-  if (!(debugMode & kDebugNoTrackerOverlay) && !m_thumbnail && manager && isActiveDocument()) {
+  if (!overlayGL)
+    device->DrawHighlighted(painter);
+  if (trackers) {
     CVyIncrementalTimerHelper trackersTimer("GL: Draw Trackers - painter", true, true, false);
-    const int displayOptions = host ? host->getDISPLAYOPTIONS() : 0;
-    if (!(displayOptions & kDisplayTrackersThroughImage)) {
+    if (overlayGL && trackersGL) {
+      // drawn by the renderer above
+    } else if (!(displayOptions & kDisplayTrackersThroughImage)) {
       device->DrawTrackers(manager, painter);
     } else {
       QImage& image = trackerImage();
