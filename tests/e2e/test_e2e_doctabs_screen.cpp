@@ -1,16 +1,24 @@
 // The document tabs of the program on an X server (xvfb-run, label gl), with the pointer moved
 // by xdotool: the layout name list of FILETABPREVIEW 0 on a hover after the tiles have shown, and
-// gone once the pointer has left the tab.
+// gone once the pointer has left the tab. Geometry dragged out of one drawing and dropped on
+// another: a move takes it out of the first, undoably there, a copy leaves it.
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include "app/program/commandline/runningprogram.h"
 #include "cvyfiledata.h"
+#include "DbBlockReference.h"
+#include "DbCircle.h"
 #include "cvyhostappservices.h"
+#include "mainwindow/cvyworkspaceimpl.h"
+#include "userinput/cvymaintracker.h"
 #include "mainwindow/cvydocumenttabbar.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "support/program/programrun.h"
@@ -178,5 +186,154 @@ TEST_F(DocumentTabsScreenTest, AHoverAfterTheTilesHaveShownBringsUpTheLayoutName
     EXPECT_TRUE(within([] { return !listShown(); })) << "the name list stays after the pointer left the tab";
     QTest::qWait(300);
   }
+}
+// The circles of a drawing's model space, live ones only.
+std::vector<OdDbObjectId> circlesOf(CVyDocument* document)
+{
+  std::vector<OdDbObjectId> found;
+  CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+  if (!database)
+    return found;
+  OdDbBlockTableRecordPtr space = database->getModelSpaceId().safeOpenObject();
+  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+    if (!it->objectId().isErased() && OdDbCircle::cast(it->objectId().openObject()).get())
+      found.push_back(it->objectId());
+  return found;
+}
+
+// The data the main tracker puts on a drag of these entities: the marker text, the temporary
+// drawing of the entities, the drawing's token and the entities' handles.
+void fillDragData(QMimeData& data, CVyDocument* source, const std::vector<OdDbObjectId>& ids,
+                  const QString& copyFile)
+{
+  data.setText(QStringLiteral("._DROPGEOMETRY"));
+  data.setUrls({QUrl::fromLocalFile(copyFile)});
+  data.setData(QStringLiteral("DATABASE"),
+               QVariant(qulonglong(VyDragTokens::TokenFor(source->GetVyDatabase()))).toByteArray());
+  QByteArray entities;
+  QDataStream out(&entities, QIODevice::WriteOnly);
+  out << qint32(ids.size());
+  for (const OdDbObjectId& id : ids)
+    out << QVariant(qulonglong(id.getHandle().value()));
+  data.setData(QStringLiteral("ENTITIES"), entities);
+}
+
+TEST_F(DocumentTabsScreenTest, AMovedDropTakesTheGeometryOutOfItsDrawingUndoablyThereACopyLeavesIt)
+{
+  if (!onX())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  const QString from = file(QStringLiteral("from.dxf"));
+  const QString to = file(QStringLiteral("to.dxf"));
+  const QString dragged = file(QStringLiteral("dragged.dxf"));
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "for name in (sys.argv[1], sys.argv[3]):\n"
+                     "    d = ezdxf.new('R2018')\n"
+                     "    d.modelspace().add_circle((0, 0), 5)\n"
+                     "    d.modelspace().add_circle((20, 0), 3)\n"
+                     "    d.saveas(name)\n"
+                     "ezdxf.new('R2018').saveas(sys.argv[2])\n"
+                     "print('made')\n",
+                     {from, to, dragged}),
+            QStringList{QStringLiteral("made")});
+  RunningProgram program;
+  ASSERT_TRUE(launch(program, {from, to}));
+  CVyDocument* target = program.activeDocument();
+  CVyDocument* source = nullptr;
+  CVyDocumentIteratorPtr it = program.hub.GetVyDocumentManager()->NewIterator();
+  for (it->Start(); !it->Done(); it->Step())
+    if (pathOf(it->Document()).endsWith(QLatin1String("from.dxf")))
+      source = it->Document();
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(circlesOf(source).size(), 2u);
+  QWidget* window = target->GetVyDocumentWindow();
+  ASSERT_TRUE(processUntil([&] { return window->isVisible(); }));
+  auto inserts = [&](CVyDocument* document) {
+    int count = 0;
+    OdDbBlockTableRecordPtr space = document->GetVyDatabase()->getModelSpaceId().safeOpenObject();
+    for (OdDbObjectIteratorPtr entity = space->newIterator(); !entity->done(); entity->step())
+      if (!entity->objectId().isErased() && OdDbBlockReference::cast(entity->objectId().openObject()).get())
+        ++count;
+    return count;
+  };
+  auto drop = [&](QWidget* on, CVyDocument* of, const std::vector<OdDbObjectId>& ids, Qt::DropAction action) {
+    QMimeData data;
+    fillDragData(data, of, ids, dragged);
+    const QPoint at = on->rect().center();
+    QDragEnterEvent enter(at, action, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(on, &enter);
+    QDropEvent dropped(at, action, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(on, &dropped);
+  };
+
+  // A copy places the geometry and leaves the originals.
+  drop(window, source, circlesOf(source), Qt::CopyAction);
+  ASSERT_TRUE(processUntil([&] { return inserts(target) == 1; }));
+  QTest::qWait(200);
+  EXPECT_EQ(circlesOf(source).size(), 2u) << "a copy took the originals";
+
+  // A move places it and takes the dragged one, only that one, out of its drawing.
+  const std::vector<OdDbObjectId> before = circlesOf(source);
+  drop(window, source, {before.front()}, Qt::MoveAction);
+  ASSERT_TRUE(processUntil([&] { return inserts(target) == 2; }));
+  EXPECT_TRUE(processUntil([&] { return circlesOf(source).size() == 1u; }))
+    << "a move left the original in place";
+  EXPECT_EQ(circlesOf(source), std::vector<OdDbObjectId>{before.back()});
+
+  // Saved and read back: the target has both blocks, the source the circle not moved.
+  const QString targetOut = file(QStringLiteral("to_out.dxf"));
+  program.hub.SendStringToExecute(
+    CVyString(QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(targetOut))));
+  ASSERT_TRUE(processUntil([&] { return QFile::exists(targetOut); }));
+  EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "print(len(ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT')))\n",
+                     {targetOut}),
+            QStringList{QStringLiteral("2")});
+  CVyWorkspaceImpl::SendActivation(static_cast<unsigned short>(source->GetVyNumber()));
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() == source; }));
+
+  // UNDO in the source drawing brings the moved circle back, REDO takes it again.
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_UNDO\n1\n")));
+  EXPECT_TRUE(processUntil([&] { return circlesOf(source).size() == 2u; })) << "undo left the circle out";
+  EXPECT_EQ(inserts(target), 2) << "undo in the source changed the target";
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_REDO\n")));
+  EXPECT_TRUE(processUntil([&] { return circlesOf(source).size() == 1u; })) << "redo left the circle in";
+  const QString sourceOut = file(QStringLiteral("from_out.dxf"));
+  program.hub.SendStringToExecute(
+    CVyString(QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(sourceOut))));
+  ASSERT_TRUE(processUntil([&] { return QFile::exists(sourceOut); }));
+  EXPECT_EQ(
+    runEzdxf("import sys, ezdxf\n"
+             "print([c.dxf.radius for c in ezdxf.readfile(sys.argv[1]).modelspace().query('CIRCLE')])\n",
+             {sourceOut}),
+    QStringList{QStringLiteral("[3.0]")});
+
+  // A drop that fails (the dragged copy gone) places nothing and erases nothing.
+  const QString gone = file(QStringLiteral("gone.dxf"));
+  ASSERT_TRUE(QFile::copy(dragged, gone));
+  const std::vector<OdDbObjectId> left = circlesOf(source);
+  ASSERT_EQ(left.size(), 1u);
+  auto dropFile = [&](QWidget* on, const QString& path) {
+    QMimeData data;
+    fillDragData(data, source, left, path);
+    const QPoint at = on->rect().center();
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(on, &enter);
+    QDropEvent dropped(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QFile::remove(gone);
+    QCoreApplication::sendEvent(on, &dropped);
+  };
+  dropFile(window, gone);
+  QTest::qWait(500);
+  EXPECT_EQ(circlesOf(source), left) << "a failed move erased the originals";
+  EXPECT_EQ(inserts(target), 2);
+
+  // Dropped into its own drawing, a move moves: the block placed, the original gone.
+  QWidget* own = source->GetVyDocumentWindow();
+  ASSERT_TRUE(processUntil([&] { return own->isVisible(); }));
+  drop(own, source, left, Qt::MoveAction);
+  ASSERT_TRUE(processUntil([&] { return inserts(source) == 1; }));
+  EXPECT_TRUE(processUntil([&] { return circlesOf(source).empty(); })) << "the moved circle stayed too";
 }
 } // namespace
