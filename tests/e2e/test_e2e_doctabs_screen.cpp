@@ -1,13 +1,17 @@
 // The document tabs of the program on an X server (xvfb-run, label gl), with the pointer moved
 // by xdotool: the layout name list of FILETABPREVIEW 0 on a hover after the tiles have shown, and
 // gone once the pointer has left the tab. Geometry dragged out of one drawing and dropped on
-// another: a move takes it out of the first, undoably there, a copy leaves it.
+// another: a move takes it out of the first, undoably there, a copy leaves it. The strip's
+// buttons have their images, in the light look and in the dark one the user picks by COLORTHEME.
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -17,6 +21,9 @@
 #include "DbBlockReference.h"
 #include "DbCircle.h"
 #include "cvyhostappservices.h"
+#include "cvyresources.h"
+#include "cvysystemservices.h"
+#include "cvyutils.h"
 #include "mainwindow/cvyworkspaceimpl.h"
 #include "userinput/cvymaintracker.h"
 #include "mainwindow/cvydocumenttabbar.h"
@@ -335,5 +342,139 @@ TEST_F(DocumentTabsScreenTest, AMovedDropTakesTheGeometryOutOfItsDrawingUndoably
   drop(own, source, left, Qt::MoveAction);
   ASSERT_TRUE(processUntil([&] { return inserts(source) == 1; }));
   EXPECT_TRUE(processUntil([&] { return circlesOf(source).empty(); })) << "the moved circle stayed too";
+}
+// The strip's images as its buttons show them: each one drawn, not blank.
+void expectDrawnButtons(CVyDrawingTabCtrl& strip, bool dark)
+{
+  const std::pair<const char*, QToolButton*> buttons[] = {{"new drawing", strip.GetNewButton()},
+                                                          {"list", strip.GetListButton()},
+                                                          {"left arrow", strip.GetLeftArrow()},
+                                                          {"right arrow", strip.GetRightArrow()}};
+  for (const auto& [name, button] : buttons) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(button, nullptr);
+    const QImage image = button->icon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(image.isNull()) << "no image";
+    // The strokes: dark on the light strip, light (inverted) on the dark one.
+    int strokes = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor colour = image.pixelColor(x, y);
+        if (colour.alpha() > 128 && (dark ? colour.lightness() > 160 : colour.lightness() < 100))
+          ++strokes;
+      }
+    EXPECT_GT(strokes, 5) << "a blank image";
+  }
+}
+
+bool imageWarning(const QString& line)
+{
+  const QString lower = line.toLower();
+  return lower.contains(QLatin1String("image")) || lower.contains(QLatin1String("icon")) ||
+         lower.contains(QLatin1String(".png")) || lower.contains(QLatin1String(".svg")) ||
+         lower.contains(QLatin1String("pixmap"));
+}
+
+TEST_F(DocumentTabsScreenTest, TheStripButtonsHaveTheirImagesAndARunPrintsNoImageWarning)
+{
+  if (!onX())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  QStringList names;
+  for (int i = 0; i < 12; ++i)
+    names << file(QStringLiteral("drawing_with_a_long_name_%1.dxf").arg(i));
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "for name in sys.argv[1:]:\n"
+                     "    ezdxf.new('R2018').saveas(name)\n"
+                     "print('made')\n",
+                     names),
+            QStringList{QStringLiteral("made")});
+
+  // The program itself, light, then dark after the user has set COLORTHEME: nothing on standard
+  // error about images.
+  write(QStringLiteral("dark.scr"), "COLORTHEME\n1\n_EXIT\nN\n");
+  write(QStringLiteral("exit.scr"), "_EXIT\nN\n");
+  RunOptions options;
+  options.keepDisplay = true;
+  options.platform = QStringLiteral("xcb");
+  options.timeoutMs = 60000;
+  for (const char* script : {"dark.scr", "exit.scr"}) {
+    SCOPED_TRACE(script);
+    const RunResult result =
+      run(QStringList{QStringLiteral("-nologo")} + names + QStringList{QStringLiteral("-b"), file(script)},
+          options);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    for (const QString& line : result.err.split(QLatin1Char('\n')))
+      EXPECT_FALSE(imageWarning(line)) << line.toStdString();
+  }
+
+  // In the program's own hosts: more drawings than the strip shows, so that every button is up.
+  RunningProgram program;
+  ASSERT_TRUE(launch(program, names.mid(0, 10)));
+  CVyDrawingTabCtrl& strip = *program.window->GetDocumentWindowManager()->GetDrawingTabCtrl();
+  ASSERT_TRUE(processUntil([&] { return strip.GetListButton()->isVisible(); }))
+    << texts(*strip.GetTabBar()).join('|').toStdString();
+  expectDrawnButtons(strip, false);
+}
+
+TEST_F(DocumentTabsScreenTest, ColorThemeOneGivesTheDarkTabsFromTheNextStart)
+{
+  if (!onX())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  const QString a = file(QStringLiteral("a.dxf"));
+  const QString b = file(QStringLiteral("b.dxf"));
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "for name in sys.argv[1:]:\n"
+                     "    ezdxf.new('R2018').saveas(name)\n"
+                     "print('made')\n",
+                     {a, b}),
+            QStringList{QStringLiteral("made")});
+  const QString lookBefore = QApplication::style()->objectName();
+  // The program's resources as its entry registers them (their switch turns the styles on).
+  CVyResourcesImpl resources(QCoreApplication::applicationDirPath());
+  SetVyResources(&resources);
+  struct Unregister
+  {
+    ~Unregister() { SetVyResources(nullptr); }
+  } unregister;
+  auto closeButtonImage = [](CVyDocumentTabBar& bar) {
+    return bar.styleSheet().contains(QLatin1String("dark/closetab.svg"))    ? QStringLiteral("dark")
+           : bar.styleSheet().contains(QLatin1String("light/closetab.svg")) ? QStringLiteral("light")
+                                                                            : QStringLiteral("none");
+  };
+  {
+    // The light look until the user sets the variable, which holds from the next start.
+    RunningProgram program;
+    ASSERT_TRUE(launch(program, {a, b}));
+    EXPECT_EQ(int(program.hub.GetRibbonTheme()), 0);
+    CVyDocumentTabBar& bar = barOf(program);
+    ASSERT_TRUE(processUntil([&] { return bar.isVisible(); }));
+    EXPECT_EQ(closeButtonImage(bar), QStringLiteral("light"));
+    program.hub.SendStringToExecute(CVyString(QStringLiteral("COLORTHEME\n1\n")));
+    ASSERT_TRUE(processUntil([&] {
+      return dynamic_cast<CVyHostAppServices*>(program.hub.GetHostAppServices())->getCOLORTHEME() == 1;
+    }));
+  }
+  {
+    RunningProgram program;
+    ASSERT_TRUE(launch(program, {a, b}));
+    EXPECT_EQ(int(program.hub.GetRibbonTheme()), 3);
+    CVyDrawingTabCtrl& strip = *program.window->GetDocumentWindowManager()->GetDrawingTabCtrl();
+    CVyDocumentTabBar& bar = *strip.GetTabBar();
+    ASSERT_TRUE(processUntil([&] { return bar.isVisible(); }));
+    EXPECT_EQ(closeButtonImage(bar), QStringLiteral("dark"));
+    EXPECT_EQ(bar.palette().color(QPalette::WindowText), CVyUtils::GetQuintarColor(7)) << "no light text";
+    expectDrawnButtons(strip, true);
+    program.hub.SendStringToExecute(CVyString(QStringLiteral("COLORTHEME\n0\n")));
+    ASSERT_TRUE(processUntil([&] {
+      return dynamic_cast<CVyHostAppServices*>(program.hub.GetHostAppServices())->getCOLORTHEME() == 0;
+    }));
+  }
+  // The tests after this one get the look they had.
+  QApplication::setStyle(QStyleFactory::create(lookBefore));
 }
 } // namespace
