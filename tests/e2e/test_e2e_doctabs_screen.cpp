@@ -3,10 +3,13 @@
 // gone once the pointer has left the tab. Geometry dragged out of one drawing and dropped on
 // another: a move takes it out of the first, undoably there, a copy leaves it. The strip's
 // buttons have their images, in the light look and in the dark one the user picks by COLORTHEME.
+// The tab menu's "Open..." and the layout preview are counted by the usage statistics, which
+// stay in a file of the user-data folder.
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QStyle>
@@ -21,6 +24,7 @@
 #include "DbBlockReference.h"
 #include "DbCircle.h"
 #include "cvyhostappservices.h"
+#include "program/cvyprogramusagestatistics.h"
 #include "cvyresources.h"
 #include "cvysystemservices.h"
 #include "cvyutils.h"
@@ -409,6 +413,9 @@ TEST_F(DocumentTabsScreenTest, TheStripButtonsHaveTheirImagesAndARunPrintsNoImag
     for (const QString& line : result.err.split(QLatin1Char('\n')))
       EXPECT_FALSE(imageWarning(line)) << line.toStdString();
   }
+  // The program's usage statistics stayed on the machine: their file in the user-data folder.
+  EXPECT_TRUE(QFileInfo::exists(QDir(environment(options).value(QStringLiteral("VY_VELKRANE_APPDATA_DIR")))
+                                  .filePath(QStringLiteral("usage.txt"))));
 
   // In the program's own hosts: more drawings than the strip shows, so that every button is up.
   RunningProgram program;
@@ -476,5 +483,74 @@ TEST_F(DocumentTabsScreenTest, ColorThemeOneGivesTheDarkTabsFromTheNextStart)
   }
   // The tests after this one get the look they had.
   QApplication::setStyle(QStyleFactory::create(lookBefore));
+}
+TEST_F(DocumentTabsScreenTest, TheTabMenusOpenAndThePreviewAreCountedInTheLocalUsageFile)
+{
+  if (!onX())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  const QString a = file(QStringLiteral("one.dxf"));
+  const QString b = file(QStringLiteral("two.dxf"));
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "for name in sys.argv[1:]:\n"
+                     "    d = ezdxf.new('R2018')\n"
+                     "    d.layouts.new('Plan')\n"
+                     "    d.layouts.new('Elevation')\n"
+                     "    d.saveas(name)\n"
+                     "print('made')\n",
+                     {a, b}),
+            QStringList{QStringLiteral("made")});
+  const QString data = file(QStringLiteral("userdata"));
+  // The service as the program's entry installs it, around the program.
+  CVyProgramUsageStatistics usage(data);
+  int documents = 0;
+  {
+    RunningProgram program;
+    ASSERT_TRUE(launch(program, {a, b}));
+    CVyDocumentTabBar& bar = barOf(program);
+    ASSERT_TRUE(
+      processUntil([&] { return texts(bar).contains(QStringLiteral("two.dxf")) && bar.isVisible(); }));
+    documents = program.hub.GetVyDocumentManager()->GetDocumentCount();
+    const QPoint tab = bar.mapToGlobal(bar.tabRect(texts(bar).indexOf(QStringLiteral("one.dxf"))).center());
+    const QPoint away = program.window->mapToGlobal(program.window->rect().center());
+
+    // Resting on a tab prepares its preview: four layouts.
+    ASSERT_TRUE(glideTo(away, tab));
+    ASSERT_TRUE(within(tilesShown)) << "no preview after the pointer rested on the tab";
+    ASSERT_TRUE(glideTo(tab, away));
+
+    // The tab menu by a right click, and its "Open..." by a click.
+    ASSERT_TRUE(glideTo(away, tab));
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("3")}));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(within([&] {
+      menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      return menu && menu->isVisible();
+    }))
+      << "no tab menu";
+    QAction* open = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text() == QLatin1String("Open..."))
+        open = action;
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(glideTo(tab, menu->mapToGlobal(menu->actionGeometry(open).center())));
+    QTest::qWait(200);
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(within([&] { return !menu->isVisible(); }));
+    // The open asks for a file; nobody answers here.
+    QTest::qWait(500);
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    QTest::qWait(300);
+  }
+  usage.Finish();
+  QFile written(usage.LogFile());
+  ASSERT_TRUE(QFileInfo(usage.LogFile()).absolutePath() == QDir(data).absolutePath())
+    << usage.LogFile().toStdString();
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text)) << "no usage file in the user-data folder";
+  const QStringList lines = QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  EXPECT_TRUE(lines.contains(QStringLiteral("Drawings\tDocuments\t10\t%1").arg(documents)))
+    << lines.join('|').toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("Drawings\tLayouts\t22\t4"))) << lines.join('|').toStdString();
 }
 } // namespace
