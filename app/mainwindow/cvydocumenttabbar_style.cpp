@@ -12,6 +12,15 @@
 #include "cvyutils.h"
 #include "mainwindow/cvydocumenttabbar.h"
 
+void CVyDrawingTabCtrl::LoadImages()
+{
+  static const bool images = [] {
+    Q_INIT_RESOURCE(documenttabs);
+    return true;
+  }();
+  (void)images;
+}
+
 namespace
 {
 int ribbonTheme()
@@ -30,11 +39,7 @@ bool hasCurrentProfile()
 
 QString CVyDocumentTabBar::StyleSheetString()
 {
-  static const bool images = [] {
-    Q_INIT_RESOURCE(documenttabs);
-    return true;
-  }();
-  (void)images;
+  CVyDrawingTabCtrl::LoadImages();
   const int theme = ribbonTheme();
   const QString icon = theme < 2 ? QStringLiteral(":/images/svg_icons/light/closetab.svg")
                                  : QStringLiteral(":/images/svg_icons/dark/closetab.svg");
@@ -81,6 +86,7 @@ void CVyDocumentTabBar::showEvent(QShowEvent* event)
 
 void CVyDrawingTabCtrl::UpdateStyle()
 {
+  LoadImages();
   const bool dark = hasCurrentProfile() && ribbonTheme() > 1;
   auto iconOf = [dark](const QString& file) {
     if (!dark)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QBuffer>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -210,6 +211,9 @@ void CVyDrawingPreview::SetHideMode(bool hide, bool force)
   m_showTimer->stop();
   QWidget::hide();
   m_hoveredTile = -1;
+  // The name list goes with the tiles, unless the pointer has moved onto it to pick a name.
+  if (m_listWidget && m_listWidget->isVisible() && !m_listWidget->geometry().contains(QCursor::pos()))
+    m_listWidget->hide();
 }
 
 void CVyDrawingPreview::SlideTiles(bool resetCursorPos)

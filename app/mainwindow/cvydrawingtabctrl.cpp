@@ -25,6 +25,7 @@
 CVyDrawingTabCtrl::CVyDrawingTabCtrl(QWidget* parent) : QWidget(parent)
 {
   setObjectName(QStringLiteral("DRAWING_TAB"));
+  LoadImages();
   auto makeButton = [this](const QString& tip, const QString& icon) {
     auto* button = new QToolButton(this);
     button->setCursor(Qt::ArrowCursor);

@@ -19,7 +19,10 @@
 #include "RxObjectImpl.h"
 #include "cvydatabase.h"
 #include "cvystring.h"
+#include "documents/cvydatabaseimpl.h"
+#include "documents/cvyundostep.h"
 #include "mainwindow/cvydropgeometry.h"
+#include "userinput/cvymaintracker.h"
 
 namespace
 {
@@ -66,6 +69,30 @@ OdDbObjectId currentSpace(OdDbDatabase* db)
   return db->getModelSpaceId();
 }
 
+// A moved drop takes the dragged entities out of the drawing they came from, as an undo step of
+// that drawing: UNDO there brings them back. Only a drag of this program names them.
+void eraseDragged(const QMimeData& data, OdEdUserIO* io)
+{
+  CVyDropGeometry dragged;
+  if (!vyReadDropGeometry(&data, true, dragged) || !dragged.database || dragged.ids.empty())
+    return;
+  auto* source = dynamic_cast<CVyDatabaseImpl*>(dragged.database);
+  CVyUndoStep step(source, CVyString(L"DROPGEOMETRY"));
+  int kept = 0;
+  for (const OdDbObjectId& id : dragged.ids) {
+    try {
+      OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+      if (object.isNull())
+        continue;
+      object->erase(true);
+    } catch (const OdError&) {
+      ++kept; // on a locked layer, say: it stays where it was
+    }
+  }
+  if (kept)
+    say(io, QStringLiteral("%1 of the moved objects could not be removed from their drawing.").arg(kept));
+}
+
 class DropGeometryCommand : public OdEdCommand
 {
 public:
@@ -81,8 +108,8 @@ public:
     const QString path = QString::fromStdWString(io->getString(OdString(L"File: "), 1).c_str()).trimmed();
     const OdGePoint3d at = io->getPoint(OdString(L"Point: "));
     QString word = QString::fromStdWString(io->getString(OdString(L"Action: ")).c_str()).trimmed();
-    if (word.compare(QLatin1String("MOVE"), Qt::CaseInsensitive) == 0 ||
-        word.compare(QLatin1String("COPY"), Qt::CaseInsensitive) == 0 ||
+    const bool move = word.compare(QLatin1String("MOVE"), Qt::CaseInsensitive) == 0;
+    if (move || word.compare(QLatin1String("COPY"), Qt::CaseInsensitive) == 0 ||
         word.compare(QLatin1String("LINK"), Qt::CaseInsensitive) == 0)
       word = QString::fromStdWString(io->getString(OdString(L"Drop: ")).c_str()).trimmed();
     // Only a drop this program keeps: nothing typed or scripted names geometry to insert.
@@ -118,6 +145,9 @@ public:
       reference->setBlockTableRecord(block);
       reference->setPosition(at);
       space->appendOdDbEntity(reference.get());
+      // Placed: a move now takes the originals away, a copy leaves them.
+      if (move)
+        eraseDragged(*data, io);
     } catch (const OdError& error) {
       say(io, QStringLiteral("Cannot place the dropped geometry: %1")
                 .arg(QString::fromStdWString(error.description().c_str())));

@@ -45,7 +45,9 @@
 #include "mainwindow/cvymainwindowlayout.h"
 #include "mainwindow/cvyworkspaceimpl.h"
 #include "mainwindow/cvystatusbarimpl.h"
+#include "cvyresources.h"
 #include "startup/cvyapplication.h"
+#include "startup/cvymacstyle.h"
 #include "startup/vycustomevents.h"
 #include "cvymainwindowhelpers.h"
 
@@ -77,8 +79,33 @@ bool OldPalettesChosen()
 }
 } // namespace
 
+namespace
+{
+// The interface style the user chose with COLORTHEME (the style switch sets it for the next
+// start): the dark one stores theme 3 with the hub and draws with the application style.
+void ApplyInterfaceStyle()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  if (!hub)
+    return;
+  CVyResources* resources = GetVyResources();
+  CVyHostAppServices* host = VyMainWindow::HostServices();
+  const bool dark = resources && resources->IsOfficeStyle() && host && host->getCOLORTHEME() != 0;
+  hub->SetRibbonTheme(static_cast<CVyUIStyle::UIStyle>(dark ? 3 : 0));
+  if (!dark)
+    return;
+  auto* style = new CVyMacStyle;
+  style->setTheme(17);
+  style->setDialogsIgnored(true);
+  style->setScrollBarsIgnored(false);
+  style->setMDIWindowTitleIgnored(true);
+  QApplication::setStyle(style);
+}
+} // namespace
+
 CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
+  ApplyInterfaceStyle();
   if (CVyApplication* application = GetApp())
     application->SetMainFrameImpl(this);
   setFocusPolicy(focusPolicy());

@@ -16,6 +16,7 @@
 #include "program/cvyprogramvariableshost.h"
 #include "program/cvybatchrun.h"
 #include "program/cvyprogramstart.h"
+#include "program/cvyprogramusagestatistics.h"
 #include "services/cvysettingsxmlreader.h"
 #include "services/cvysystemservicesimpl.h"
 #include "startup/cvyapplication.h"
@@ -302,6 +303,8 @@ int main(int argc, char** argv)
 
   CVyUtils::SetIgnoreAll(switches.IsIgnoreAllAsserts());
   SetApp(&app);
+  // Usage statistics stay on this machine: a file in the user-data folder, written at the end.
+  CVyProgramUsageStatistics usage;
 
   // The splash goes after the main window; its filter before the application object.
   auto splash = std::make_unique<QSplashScreen>(QPixmap(), Qt::WindowFlags());
@@ -420,6 +423,8 @@ int main(int argc, char** argv)
     writeLog(QStringLiteral("Execute Application"));
     exitStatus = app.exec();
   }
+  // The recorders write while the windows and modules that keep them still stand.
+  usage.Finish();
 
   // Nothing may load icons any more while the windows and modules go.
   writeLog(QStringLiteral("Exit Application Initiation"));

@@ -7,7 +7,8 @@
 #include "cvystring.h"
 
 // Usage statistics. The service (GetVyCIP(), null when the product has none) keeps what the
-// program's recorders give it in memory; it never sends anything anywhere.
+// program's recorders give it in memory, and at most writes the items to a local file when it
+// stops; it never sends anything anywhere.
 
 // Base of the program's usage recorders.
 class COREKERNEL_EXPORT CVyCIPRecorder
@@ -70,6 +71,9 @@ public:
   // Asks every recorder to write its items, then stops collecting.
   virtual void Stop();
   bool IsCollecting() const;
+  // The file Stop() appends the items kept to, one "category<TAB>name<TAB>item<TAB>value" line
+  // each; none (empty, at first): they stay in memory only.
+  void SetLogFile(const QString& path);
   // Null while not collecting.
   virtual CVyCIPEventSink* GetEventSink();
   virtual CVyCIPUsageLog* GetUsageLog();

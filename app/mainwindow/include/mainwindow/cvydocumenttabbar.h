@@ -208,6 +208,8 @@ public slots:
   void OnExpansionBtnMenuLeave();
   // The buttons' images for the current theme, inverted in the dark one.
   void UpdateStyle();
+  // Registers the images of the tabs and the strip (once); before the first is read.
+  static void LoadImages();
 
 protected:
   void resizeEvent(QResizeEvent* event) override;

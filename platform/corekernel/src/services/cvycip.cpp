@@ -4,6 +4,9 @@
 #include <mutex>
 #include <vector>
 
+#include <QFile>
+#include <QTextStream>
+
 #include "cvyaccessors.h"
 
 CVyCIPRecorder::~CVyCIPRecorder() = default;
@@ -19,6 +22,7 @@ struct CVyCIP::Private
   QList<QList<Field>> events;
   QList<Item> items;
   int closedLogs = 0;
+  QString logFile;
 };
 
 CVyCIP::CVyCIP() : d(new Private) {}
@@ -76,6 +80,25 @@ void CVyCIP::Stop()
   std::lock_guard<std::recursive_mutex> lock(d->mutex);
   d->collecting = false;
   d->open.clear();
+  if (d->logFile.isEmpty())
+    return;
+  QFile file(d->logFile);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    return; // statistics are never worth a failed run
+  QTextStream out(&file);
+  out.setCodec("UTF-8");
+  auto clean = [](QString text) {
+    return text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  };
+  for (const Item& item : d->items)
+    out << clean(item.category) << '\t' << clean(item.name) << '\t' << item.item << '\t' << clean(item.value)
+        << '\n';
+}
+
+void CVyCIP::SetLogFile(const QString& path)
+{
+  std::lock_guard<std::recursive_mutex> lock(d->mutex);
+  d->logFile = path;
 }
 
 bool CVyCIP::IsCollecting() const

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -191,6 +193,40 @@ public:
   int started = 0;
 };
 } // namespace
+
+// The items go to the local file only when the service stops, appended run after run, one line
+// each with tabs and line breaks of the texts made blanks; without a file they stay in memory.
+TEST(UsageStatistics, StopAppendsTheItemsToTheLocalFile)
+{
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("usage.txt"));
+  auto readLines = [&] {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly | QIODevice::Text)
+             ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+             : QStringList{QStringLiteral("(none)")};
+  };
+  QStringList expected;
+  for (int run = 1; run <= 2; ++run) {
+    CVyCIP service;
+    service.SetLogFile(path);
+    service.RecordInt(CVyString(L"Before"), CVyString(L"Start"), 1, 1);
+    service.Start();
+    service.RecordInt(CVyString(L"Drawings"), CVyString(L"Documents"), 10, run);
+    service.RecordString(CVyString(L"Odd\tname"), CVyString(L"two\nlines"), 3, CVyString(L"x"));
+    EXPECT_EQ(readLines(), run == 1 ? QStringList{QStringLiteral("(none)")} : expected)
+      << "written before the stop";
+    service.Stop();
+    expected << QStringLiteral("Drawings\tDocuments\t10\t%1").arg(run)
+             << QStringLiteral("Odd name\ttwo lines\t3\tx");
+    EXPECT_EQ(readLines(), expected);
+  }
+  CVyCIP memoryOnly;
+  memoryOnly.Start();
+  memoryOnly.RecordInt(CVyString(L"A"), CVyString(L"B"), 1, 2);
+  memoryOnly.Stop();
+  EXPECT_EQ(memoryOnly.Items().size(), 1);
+}
 
 TEST(UsageStatistics, AbsentUnlessSetAndRecordsOnlyWhileCollecting)
 {
