@@ -65,7 +65,8 @@ public:
       m_f(m_db, version, codePageOf(m_d), precision)
   {}
 
-  std::string& run();
+  // Writes the drawing to the stream, a block at a time; without one, into the string returned.
+  std::string& run(OdStreamBuf* stream);
 
 private:
   static OdCodePageId codePageOf(OdDbDatabaseImpl* d)
@@ -119,8 +120,9 @@ private:
   std::unordered_set<OdUInt64> m_columnTexts;
 };
 
-std::string& Writer::run()
+std::string& Writer::run(OdStreamBuf* stream)
 {
+  m_f.setStream(stream);
   // The current sheet's block is the file's *Paper_Space, so that other readers open that sheet.
   OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(object(m_d->m_paperSpace));
   if (OdDbBlockTableRecordPtr current = OdDbBlockTableRecord::cast(object(m_db->getPaperSpaceId())))
@@ -140,7 +142,8 @@ std::string& Writer::run()
   m_f.setExtra(m_extra);
   // Above what a drawing of lines and polylines takes an object, so that the text is never moved
   // while it grows; pages of the reserve that go unused are never touched.
-  m_f.out().reserve(m_d->m_objects.size() * 288 + 65536);
+  if (!stream)
+    m_f.out().reserve(m_d->m_objects.size() * 288 + 65536);
   // Handles for the entities written without an object first: the header gives the seed.
   for (const OdDbBlockTableRecordPtr& btr : m_blocks) {
     auto& ends = m_extra->blockEnds[btr->handle().value()];
@@ -193,7 +196,7 @@ std::string& Writer::run()
     endSection();
   }
   m_f.wrRaw(0, "EOF");
-  return m_f.out();
+  return m_f.out(); // flushes
 }
 
 void Writer::header()
@@ -545,7 +548,7 @@ void oddbWriteDxf(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersio
     throw OdError(OdString(L"DXF can be written as 2000, 2004, 2007, 2010, 2013 or 2018 only."),
                   eNotApplicable);
   Writer writer(pDb, version, precision);
-  writeBytes(pStream, writer.run());
+  writer.run(pStream);
 }
 
 void oddbWriteDxfBinary(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersion version)
@@ -557,7 +560,7 @@ void oddbWriteDxfBinary(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::Dwg
                   eNotApplicable);
   // Doubles go out whole: the text form is only a step on the way.
   Writer writer(pDb, version, 17);
-  writeBytes(pStream, oddxf::textToBinary(std::move(writer.run())));
+  writeBytes(pStream, oddxf::textToBinary(std::move(writer.run(nullptr))));
 }
 
 namespace
