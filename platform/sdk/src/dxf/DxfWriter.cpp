@@ -118,6 +118,7 @@ private:
   std::unordered_set<OdUInt64> m_given;
   // Texts written as a column of another (2018 files hold the columns in the first text).
   std::unordered_set<OdUInt64> m_columnTexts;
+  std::vector<OdDbObjectId> m_objectIds; // of the OBJECTS section, the dictionary of names apart
 };
 
 std::string& Writer::run(OdStreamBuf* stream)
@@ -150,28 +151,39 @@ std::string& Writer::run(OdStreamBuf* stream)
     keptHandle(ends.first);
     keptHandle(ends.second);
   }
+  // One pass over the drawing's objects: references whose attributes need a SEQEND, texts written
+  // as another's column, and the objects of the OBJECTS section.
   {
     std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
     std::vector<OdUInt64> refs;
-    for (const auto& entry : m_d->m_objects)
-      if (const OdDbBlockReference* ref = dynamic_cast<const OdDbBlockReference*>(entry.second))
-        if (!OdDbDxfLoader::attributes(ref).isEmpty())
-          refs.push_back(entry.first);
+    const bool columns = m_f.dwgVersion() >= OdDb::kDHL_1032;
+    m_objectIds.reserve(m_d->m_objects.size() / 8);
+    for (const auto& entry : m_d->m_objects) {
+      OdDbObject* obj = entry.second;
+      if (obj->isKindOf(OdDbEntity::desc())) {
+        if (const OdDbBlockReference* ref = dynamic_cast<const OdDbBlockReference*>(obj)) {
+          if (!OdDbDxfLoader::attributes(ref).isEmpty())
+            refs.push_back(entry.first);
+          continue;
+        }
+        MTextColumns c;
+        if (!columns || !readMTextColumns(obj, c))
+          continue;
+        for (OdUInt64 h : c.linked) {
+          const auto it = m_d->m_objects.find(h);
+          if (it != m_d->m_objects.end() && it->second->isKindOf(OdDbMText::desc()))
+            m_columnTexts.insert(h);
+        }
+        continue;
+      }
+      if (obj == m_db || entry.first == m_d->m_nod.getHandle().value() || OdDbObjectImpl::of(obj)->hidden())
+        continue;
+      if (obj->isKindOf(OdDbSymbolTable::desc()) || obj->isKindOf(OdDbSymbolTableRecord::desc()))
+        continue;
+      m_objectIds.push_back(obj->objectId());
+    }
     for (OdUInt64 ref : refs)
       keptHandle(m_extra->seqEnds[ref]);
-  }
-  if (m_f.dwgVersion() >= OdDb::kDHL_1032) {
-    std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
-    for (const auto& entry : m_d->m_objects) {
-      MTextColumns c;
-      if (!readMTextColumns(entry.second, c))
-        continue;
-      for (OdUInt64 h : c.linked) {
-        const auto it = m_d->m_objects.find(h);
-        if (it != m_d->m_objects.end() && it->second->isKindOf(OdDbMText::desc()))
-          m_columnTexts.insert(h);
-      }
-    }
   }
   header();
   tables();
@@ -385,7 +397,7 @@ void Writer::entity(const OdDbObject* ent)
     raw->dxfOut(&m_f);
     return;
   }
-  if (m_columnTexts.count(ent->objectId().getHandle().value()))
+  if (!m_columnTexts.empty() && m_columnTexts.count(ent->objectId().getHandle().value()))
     return; // written with the first column's text
   MTextColumns columns;
   if (m_f.dwgVersion() >= OdDb::kDHL_1032 && readMTextColumns(ent, columns)) {
@@ -442,21 +454,7 @@ void Writer::objects()
     m_f.wrRaw(0, "DICTIONARY");
     nod->dxfOut(&m_f);
   }
-  std::vector<OdDbObjectId> ids;
-  {
-    std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
-    ids.reserve(m_d->m_objects.size());
-    for (const auto& entry : m_d->m_objects) {
-      OdDbObject* obj = entry.second;
-      if (obj == nod.get() || obj == m_db || OdDbObjectImpl::of(obj)->hidden())
-        continue;
-      if (obj->isKindOf(OdDbEntity::desc()) || obj->isKindOf(OdDbSymbolTable::desc()) ||
-          obj->isKindOf(OdDbSymbolTableRecord::desc()))
-        continue;
-      ids.push_back(obj->objectId());
-    }
-  }
-  for (const OdDbObjectId& id : ids) {
+  for (const OdDbObjectId& id : m_objectIds) {
     OdDbObjectPtr obj = object(id);
     if (!obj)
       continue;
