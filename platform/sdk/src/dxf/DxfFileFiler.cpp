@@ -273,45 +273,17 @@ void appendUncareted(std::string& out, std::string_view v)
 // expect a real to look. buf holds at least 32 characters; returns the end of the text.
 char* shortestReal(char* buf, double value)
 {
-  char sci[32];
-  const char* const sciEnd = std::to_chars(sci, sci + sizeof(sci), value, std::chars_format::scientific).ptr;
-  const char* p = sci;
-  char* out = buf;
-  if (*p == '-')
-    *out++ = *p++;
-  // sci is "d[.ddd]e[+-]xx": the digits without the point, then the exponent.
-  char digits[20];
-  int n = 0;
-  for (; *p != 'e'; ++p)
-    if (*p != '.')
-      digits[n++] = *p;
-  int exp = 0;
-  std::from_chars(p + 2, sciEnd, exp); // the sign is always written
-  if (p[1] == '-')
-    exp = -exp;
-  if (exp < -4 || exp >= 16) {
-    const char* const from = *sci == '-' ? sci + 1 : sci;
-    std::memcpy(out, from, static_cast<std::size_t>(sciEnd - from));
-    return out + (sciEnd - from);
+  const double a = std::fabs(value);
+  // Whole numbers below 1e16 are their integer's digits exactly, and many reals are whole (0.0).
+  if (a < 1e16 && value == std::trunc(value)) {
+    char* p = std::to_chars(buf, buf + 24, static_cast<std::int64_t>(value)).ptr;
+    *p++ = '.';
+    *p++ = '0';
+    return p;
   }
-  if (exp < 0) {
-    *out++ = '0';
-    *out++ = '.';
-    for (int i = -1; i > exp; --i)
-      *out++ = '0';
-    std::memcpy(out, digits, static_cast<std::size_t>(n));
-    return out + n;
-  }
-  const int whole = exp + 1;
-  for (int i = 0; i < whole; ++i)
-    *out++ = i < n ? digits[i] : '0';
-  *out++ = '.';
-  if (n <= whole) {
-    *out++ = '0';
-    return out;
-  }
-  std::memcpy(out, digits + whole, static_cast<std::size_t>(n - whole));
-  return out + (n - whole);
+  return std::to_chars(buf, buf + 32, value,
+                       a >= 1e-4 && a < 1e16 ? std::chars_format::fixed : std::chars_format::scientific)
+    .ptr;
 }
 // An integer's digits (hexadecimal ones in capitals) and the end of the line, at p (24 bytes of
 // room); returns the end.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeindex>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "DxfProgress.h"
@@ -108,8 +110,40 @@ private:
     return slot;
   }
 
+  // What the writer asks of an object's class, found once per C++ class: a drawing holds many
+  // objects of few classes.
+  struct Kind
+  {
+    bool entity = false, reference = false, mtext = false, raw = false, record = false;
+    OdString name; // the entity's DXF name (not for raw entities)
+  };
+  const Kind& kindOf(const OdDbObject* obj)
+  {
+    const std::type_index type(typeid(*obj));
+    if (m_lastKind && type == m_lastType)
+      return *m_lastKind;
+    auto it = m_kinds.find(type);
+    if (it == m_kinds.end()) {
+      Kind k;
+      k.entity = obj->isKindOf(OdDbEntity::desc());
+      k.reference = dynamic_cast<const OdDbBlockReference*>(obj) != nullptr;
+      k.mtext = obj->isKindOf(OdDbMText::desc());
+      k.raw = dynamic_cast<const OdDbRawDxfEntity*>(obj) != nullptr;
+      k.record = obj->isKindOf(OdDbSymbolTable::desc()) || obj->isKindOf(OdDbSymbolTableRecord::desc());
+      if (k.entity && !k.raw)
+        k.name = obj->isA()->dxfName();
+      it = m_kinds.emplace(type, std::move(k)).first;
+    }
+    m_lastType = type;
+    m_lastKind = &it->second;
+    return it->second;
+  }
+
   OdDbDatabase* m_db;
   OdDbDatabaseImpl* m_d;
+  std::unordered_map<std::type_index, Kind> m_kinds;
+  std::type_index m_lastType = typeid(void);
+  const Kind* m_lastKind = nullptr;
   oddxf::Progress* m_progress = nullptr;
   std::size_t m_written = 0;
   OutFiler m_f;
@@ -160,14 +194,15 @@ std::string& Writer::run(OdStreamBuf* stream)
     m_objectIds.reserve(m_d->m_objects.size() / 8);
     for (const auto& entry : m_d->m_objects) {
       OdDbObject* obj = entry.second;
-      if (obj->isKindOf(OdDbEntity::desc())) {
-        if (const OdDbBlockReference* ref = dynamic_cast<const OdDbBlockReference*>(obj)) {
-          if (!OdDbDxfLoader::attributes(ref).isEmpty())
+      const Kind& kind = kindOf(obj);
+      if (kind.entity) {
+        if (kind.reference) {
+          if (!OdDbDxfLoader::attributes(static_cast<const OdDbBlockReference*>(obj)).isEmpty())
             refs.push_back(entry.first);
           continue;
         }
         MTextColumns c;
-        if (!columns || !readMTextColumns(obj, c))
+        if (!columns || !kind.mtext || !readMTextColumns(obj, c))
           continue;
         for (OdUInt64 h : c.linked) {
           const auto it = m_d->m_objects.find(h);
@@ -178,7 +213,7 @@ std::string& Writer::run(OdStreamBuf* stream)
       }
       if (obj == m_db || entry.first == m_d->m_nod.getHandle().value() || OdDbObjectImpl::of(obj)->hidden())
         continue;
-      if (obj->isKindOf(OdDbSymbolTable::desc()) || obj->isKindOf(OdDbSymbolTableRecord::desc()))
+      if (kind.record)
         continue;
       m_objectIds.push_back(obj->objectId());
     }
@@ -392,7 +427,9 @@ void Writer::entities(const OdDbBlockTableRecord* btr)
 
 void Writer::entity(const OdDbObject* ent)
 {
-  if (const OdDbRawDxfEntity* raw = dynamic_cast<const OdDbRawDxfEntity*>(ent)) {
+  const Kind& kind = kindOf(ent);
+  if (kind.raw) {
+    const OdDbRawDxfEntity* raw = static_cast<const OdDbRawDxfEntity*>(ent);
     m_f.wrString(0, raw->dxfName());
     raw->dxfOut(&m_f);
     return;
@@ -400,7 +437,7 @@ void Writer::entity(const OdDbObject* ent)
   if (!m_columnTexts.empty() && m_columnTexts.count(ent->objectId().getHandle().value()))
     return; // written with the first column's text
   MTextColumns columns;
-  if (m_f.dwgVersion() >= OdDb::kDHL_1032 && readMTextColumns(ent, columns)) {
+  if (kind.mtext && m_f.dwgVersion() >= OdDb::kDHL_1032 && readMTextColumns(ent, columns)) {
     const OdDbMText* mtext = static_cast<const OdDbMText*>(ent);
     // The columns' texts joined, a column break between each two.
     OdString text = mtext->contents();
@@ -413,13 +450,12 @@ void Writer::entity(const OdDbObject* ent)
     writeMTextColumns(m_f, mtext, columns, text);
     return;
   }
-  const OdString name = ent->isA()->dxfName();
-  if (name.isEmpty())
+  if (kind.name.isEmpty())
     return; // an entity class without a DXF form
-  m_f.wrString(0, name);
+  m_f.wrString(0, kind.name);
   ent->dxfOut(&m_f);
-  if (const OdDbBlockReference* ref = dynamic_cast<const OdDbBlockReference*>(ent))
-    attributes(ref);
+  if (kind.reference)
+    attributes(static_cast<const OdDbBlockReference*>(ent));
 }
 
 void Writer::attributes(const OdDbBlockReference* ref)
