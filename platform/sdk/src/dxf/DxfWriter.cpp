@@ -3,20 +3,26 @@
 
 #include <algorithm>
 #include <cstring>
-#include <typeindex>
-#include <unordered_map>
+#include <deque>
+#include <future>
+#include <thread>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "DxfProgress.h"
 #include "../db/DbImpl.h"
+#include "DbArc.h"
 #include "DbAttribute.h"
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
+#include "DbCircle.h"
 #include "DbDictionary.h"
 #include "DbDictionaryVar.h"
 #include "DbDxfIo.h"
 #include "DbEntity.h"
 #include "DbLayout.h"
+#include "DbLine.h"
+#include "DbPolyline.h"
 #include "DbRawDxfObject.h"
 #include "DbSymbolTable.h"
 #include "DbXrecord.h"
@@ -91,6 +97,7 @@ private:
     m_f.wrRaw(2, name);
   }
   void endSection() { m_f.wrRaw(0, "ENDSEC"); }
+  OdGeExtents3d modelExtents();
   void header();
   void tables();
   void blocks();
@@ -115,35 +122,35 @@ private:
   struct Kind
   {
     bool entity = false, reference = false, mtext = false, raw = false, record = false;
+    // Extents from the object's own fields alone, so that other threads may work them out.
+    bool plainExtents = false;
     OdString name; // the entity's DXF name (not for raw entities)
   };
   const Kind& kindOf(const OdDbObject* obj)
   {
-    const std::type_index type(typeid(*obj));
-    if (m_lastKind && type == m_lastType)
-      return *m_lastKind;
-    auto it = m_kinds.find(type);
-    if (it == m_kinds.end()) {
-      Kind k;
-      k.entity = obj->isKindOf(OdDbEntity::desc());
-      k.reference = dynamic_cast<const OdDbBlockReference*>(obj) != nullptr;
-      k.mtext = obj->isKindOf(OdDbMText::desc());
-      k.raw = dynamic_cast<const OdDbRawDxfEntity*>(obj) != nullptr;
-      k.record = obj->isKindOf(OdDbSymbolTable::desc()) || obj->isKindOf(OdDbSymbolTableRecord::desc());
-      if (k.entity && !k.raw)
-        k.name = obj->isA()->dxfName();
-      it = m_kinds.emplace(type, std::move(k)).first;
-    }
-    m_lastType = type;
-    m_lastKind = &it->second;
-    return it->second;
+    // By the address of the class's type information: the same for all its objects, and a class
+    // seen under two addresses only takes two entries.
+    const std::type_info* type = &typeid(*obj);
+    for (const auto& entry : m_kinds)
+      if (entry.first == type)
+        return entry.second;
+    Kind k;
+    k.entity = obj->isKindOf(OdDbEntity::desc());
+    k.reference = dynamic_cast<const OdDbBlockReference*>(obj) != nullptr;
+    k.mtext = obj->isKindOf(OdDbMText::desc());
+    k.raw = dynamic_cast<const OdDbRawDxfEntity*>(obj) != nullptr;
+    k.record = obj->isKindOf(OdDbSymbolTable::desc()) || obj->isKindOf(OdDbSymbolTableRecord::desc());
+    if (k.entity && !k.raw)
+      k.name = obj->isA()->dxfName();
+    k.plainExtents = *type == typeid(OdDbLine) || *type == typeid(OdDbCircle) || *type == typeid(OdDbArc) ||
+                     *type == typeid(OdDbPolyline);
+    m_kinds.emplace_front(type, std::move(k));
+    return m_kinds.front().second;
   }
 
   OdDbDatabase* m_db;
   OdDbDatabaseImpl* m_d;
-  std::unordered_map<std::type_index, Kind> m_kinds;
-  std::type_index m_lastType = typeid(void);
-  const Kind* m_lastKind = nullptr;
+  std::deque<std::pair<const std::type_info*, Kind>> m_kinds; // references stay valid as it grows
   oddxf::Progress* m_progress = nullptr;
   std::size_t m_written = 0;
   OutFiler m_f;
@@ -246,23 +253,72 @@ std::string& Writer::run(OdStreamBuf* stream)
   return m_f.out(); // flushes
 }
 
+OdGeExtents3d Writer::modelExtents()
+{
+  OdGeExtents3d ext;
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(object(m_d->m_modelSpace));
+  if (!ms)
+    return ext;
+  // Lines, circles, arcs and polylines (most of a large drawing) are measured from their fields by
+  // a few threads; the others, whose extents may open other objects, here as they open.
+  std::vector<const OdDbEntity*> plain;
+  std::vector<OdDbObjectId> others;
+  for (const OdDbObjectId& id : OdDbDxfLoader::entities(ms)) {
+    const OdDbObject* obj = m_d->objectAt(id.getHandle());
+    if (!obj || OdDbObjectImpl::of(obj)->hidden())
+      continue;
+    if (kindOf(obj).plainExtents)
+      plain.push_back(static_cast<const OdDbEntity*>(obj));
+    else
+      others.push_back(id);
+  }
+  auto measure = [&plain](std::size_t from, std::size_t to) {
+    OdGeExtents3d part;
+    for (std::size_t i = from; i < to; ++i) {
+      OdGeExtents3d e;
+      try {
+        if (plain[i]->subGetGeomExtents(e) == eOk && e.isValidExtents())
+          part.addExt(e);
+      } catch (...) {
+        // an entity without extents adds none
+      }
+    }
+    return part;
+  };
+  const std::size_t threads =
+    plain.size() < 20000 ? 0
+                         : std::min<std::size_t>(3, std::max(1u, std::thread::hardware_concurrency()) - 1);
+  std::vector<std::future<OdGeExtents3d>> parts;
+  const std::size_t chunk = plain.size() / (threads + 1);
+  for (std::size_t t = 0; t < threads; ++t)
+    parts.push_back(std::async(std::launch::async, measure, t * chunk, (t + 1) * chunk));
+  for (const OdDbObjectId& id : others) {
+    OdDbEntityPtr ent = OdDbEntity::cast(object(id));
+    OdGeExtents3d e;
+    try {
+      if (ent && ent->getGeomExtents(e) == eOk && e.isValidExtents())
+        ext.addExt(e);
+    } catch (const OdError&) {
+      // an entity without extents adds none
+    }
+  }
+  const OdGeExtents3d last = measure(threads * chunk, plain.size());
+  if (last.isValidExtents())
+    ext.addExt(last);
+  for (auto& part : parts) {
+    const OdGeExtents3d e = part.get();
+    if (e.isValidExtents())
+      ext.addExt(e);
+  }
+  return ext;
+}
+
 void Writer::header()
 {
   OdDbHeaderValues hdr = m_d->m_hdr;
   // The extents as the drawing stands, not as they were last worked out.
   {
-    OdGeExtents3d ext;
-    if (OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(object(m_d->m_modelSpace)))
-      for (const OdDbObjectId& id : OdDbDxfLoader::entities(ms)) {
-        OdDbEntityPtr ent = OdDbEntity::cast(object(id));
-        OdGeExtents3d e;
-        try {
-          if (ent && ent->getGeomExtents(e) == eOk && e.isValidExtents())
-            ext.addExt(e);
-        } catch (const OdError&) {
-          // an entity without extents adds none
-        }
-      }
+    OdGeExtents3d ext = modelExtents();
     if (ext.isValidExtents()) {
       hdr.EXTMIN = ext.minPoint();
       hdr.EXTMAX = ext.maxPoint();
