@@ -18,7 +18,9 @@
 #include <random>
 
 #include "DbDxfIo.h"
+#include "DbCircle.h"
 #include "DbLine.h"
+#include "DbText.h"
 #include "DxfCode.h"
 #include "dxftestsupport.h"
 
@@ -496,5 +498,72 @@ TEST_F(DxfSameBytesTest, RealsGoOutInTheShortestFormThatReadsBackExactly)
     EXPECT_EQ(n, points.size());
     EXPECT_EQ(wrong, 0u);
   }
+}
+} // namespace
+
+namespace
+{
+// The header's value of a point variable.
+std::vector<double> headerPoint(const std::string& text, const std::string& name)
+{
+  std::vector<double> out;
+  const auto groups = textGroups(text);
+  auto it = std::find_if(groups.begin(), groups.end(),
+                         [&](const auto& g) { return g.first == 9 && g.second == name; });
+  for (++it; it != groups.end() && it->first != 9 && it->first != 0; ++it) {
+    double v = 0.0;
+    if (parseReal(it->second, v))
+      out.push_back(v);
+  }
+  return out;
+}
+
+TEST_F(DxfSameBytesTest, TheHeaderExtentsOfALargeDrawingHoldEveryEntity)
+{
+  // Enough lines, circles and arcs to be measured apart; the extremes in each part of them, on a
+  // text, in an erased line (left out) and on a circle's rim.
+  OdDbDatabasePtr db = newDrawing();
+  OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+  const int n = 60000;
+  for (int i = 0; i < n; ++i) {
+    const double x = (i % 997) * 0.5;
+    OdDbEntityPtr ent;
+    if (i % 3 == 0) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setStartPoint(OdGePoint3d(x, i == n / 2 ? -700.0 : 1.0, 0.0));
+      line->setEndPoint(OdGePoint3d(x + 1, 2.0, i == n - 3 ? 33.0 : 0.0));
+      ent = line;
+    } else {
+      OdDbCirclePtr circle = OdDbCircle::createObject();
+      circle->setCenter(OdGePoint3d(x, 5.0, 0.0));
+      circle->setRadius(i == n / 5 + 1 ? 900.0 : 1.0);
+      ent = circle;
+    }
+    space->appendOdDbEntity(ent);
+  }
+  OdDbLinePtr erased = OdDbLine::createObject();
+  erased->setStartPoint(OdGePoint3d(-1e6, -1e6, -1e6));
+  erased->setEndPoint(OdGePoint3d(1e6, 1e6, 1e6));
+  space->appendOdDbEntity(erased);
+  erased->erase();
+  erased.release();
+  OdDbTextPtr text = OdDbText::createObject();
+  text->setPosition(OdGePoint3d(5000.0, 0.0, -4.0));
+  text->setHeight(1.0);
+  text->setTextString(L"far");
+  space->appendOdDbEntity(text);
+  text.release();
+  space.release();
+  const std::string out = writeDxf(db, OdDb::kDHL_1032);
+  const std::vector<double> lo = headerPoint(out, "$EXTMIN"), hi = headerPoint(out, "$EXTMAX");
+  ASSERT_EQ(lo.size(), 3u);
+  ASSERT_EQ(hi.size(), 3u);
+  const double circleX = (static_cast<double>((n / 5 + 1) % 997)) * 0.5;
+  EXPECT_EQ(lo[0], circleX - 900.0);
+  EXPECT_EQ(lo[1], -895.0);
+  EXPECT_EQ(lo[2], -4.0);
+  EXPECT_GT(hi[0], 5000.0);
+  EXPECT_EQ(hi[1], 905.0);
+  EXPECT_EQ(hi[2], 33.0);
 }
 } // namespace
