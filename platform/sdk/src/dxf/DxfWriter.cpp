@@ -122,8 +122,6 @@ private:
   struct Kind
   {
     bool entity = false, reference = false, mtext = false, raw = false, record = false;
-    // Extents from the object's own fields alone, so that other threads may work them out.
-    bool plainExtents = false;
     OdString name; // the entity's DXF name (not for raw entities)
   };
   const Kind& kindOf(const OdDbObject* obj)
@@ -142,8 +140,6 @@ private:
     k.record = obj->isKindOf(OdDbSymbolTable::desc()) || obj->isKindOf(OdDbSymbolTableRecord::desc());
     if (k.entity && !k.raw)
       k.name = obj->isA()->dxfName();
-    k.plainExtents = *type == typeid(OdDbLine) || *type == typeid(OdDbCircle) || *type == typeid(OdDbArc) ||
-                     *type == typeid(OdDbPolyline);
     m_kinds.emplace_front(type, std::move(k));
     return m_kinds.front().second;
   }
@@ -261,24 +257,31 @@ OdGeExtents3d Writer::modelExtents()
     return ext;
   // Lines, circles, arcs and polylines (most of a large drawing) are measured from their fields by
   // a few threads; the others, whose extents may open other objects, here as they open.
-  std::vector<const OdDbEntity*> plain;
-  std::vector<OdDbObjectId> others;
-  for (const OdDbObjectId& id : OdDbDxfLoader::entities(ms)) {
-    const OdDbObject* obj = m_d->objectAt(id.getHandle());
-    if (!obj || OdDbObjectImpl::of(obj)->hidden())
-      continue;
-    if (kindOf(obj).plainExtents)
-      plain.push_back(static_cast<const OdDbEntity*>(obj));
-    else
-      others.push_back(id);
-  }
-  auto measure = [&plain](std::size_t from, std::size_t to) {
-    OdGeExtents3d part;
+  const OdDbObjectIdArray& ids = OdDbDxfLoader::entities(ms);
+  std::vector<const OdDbObject*> objects(ids.size());
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    objects[i] = m_d->objectAt(ids[static_cast<unsigned>(i)].getHandle());
+  struct Part
+  {
+    OdGeExtents3d ext;
+    std::vector<std::size_t> others;
+  };
+  auto measure = [&objects](std::size_t from, std::size_t to) {
+    Part part;
     for (std::size_t i = from; i < to; ++i) {
+      const OdDbObject* obj = objects[i];
+      if (!obj || OdDbObjectImpl::of(obj)->hidden())
+        continue;
+      const std::type_info& type = typeid(*obj);
+      if (type != typeid(OdDbLine) && type != typeid(OdDbCircle) && type != typeid(OdDbArc) &&
+          type != typeid(OdDbPolyline)) {
+        part.others.push_back(i);
+        continue;
+      }
       OdGeExtents3d e;
       try {
-        if (plain[i]->subGetGeomExtents(e) == eOk && e.isValidExtents())
-          part.addExt(e);
+        if (static_cast<const OdDbEntity*>(obj)->subGetGeomExtents(e) == eOk && e.isValidExtents())
+          part.ext.addExt(e);
       } catch (...) {
         // an entity without extents adds none
       }
@@ -286,29 +289,28 @@ OdGeExtents3d Writer::modelExtents()
     return part;
   };
   const std::size_t threads =
-    plain.size() < 20000 ? 0
-                         : std::min<std::size_t>(3, std::max(1u, std::thread::hardware_concurrency()) - 1);
-  std::vector<std::future<OdGeExtents3d>> parts;
-  const std::size_t chunk = plain.size() / (threads + 1);
+    objects.size() < 20000 ? 0
+                           : std::min<std::size_t>(3, std::max(1u, std::thread::hardware_concurrency()) - 1);
+  std::vector<std::future<Part>> futures;
+  const std::size_t chunk = objects.size() / (threads + 1);
   for (std::size_t t = 0; t < threads; ++t)
-    parts.push_back(std::async(std::launch::async, measure, t * chunk, (t + 1) * chunk));
-  for (const OdDbObjectId& id : others) {
-    OdDbEntityPtr ent = OdDbEntity::cast(object(id));
-    OdGeExtents3d e;
-    try {
-      if (ent && ent->getGeomExtents(e) == eOk && e.isValidExtents())
-        ext.addExt(e);
-    } catch (const OdError&) {
-      // an entity without extents adds none
+    futures.push_back(std::async(std::launch::async, measure, t * chunk, (t + 1) * chunk));
+  std::vector<Part> parts;
+  parts.push_back(measure(threads * chunk, objects.size()));
+  for (auto& f : futures)
+    parts.push_back(f.get());
+  for (const Part& part : parts) {
+    ext.addExt(part.ext);
+    for (std::size_t i : part.others) {
+      OdDbEntityPtr ent = OdDbEntity::cast(object(ids[static_cast<unsigned>(i)]));
+      OdGeExtents3d e;
+      try {
+        if (ent && ent->getGeomExtents(e) == eOk && e.isValidExtents())
+          ext.addExt(e);
+      } catch (const OdError&) {
+        // an entity without extents adds none
+      }
     }
-  }
-  const OdGeExtents3d last = measure(threads * chunk, plain.size());
-  if (last.isValidExtents())
-    ext.addExt(last);
-  for (auto& part : parts) {
-    const OdGeExtents3d e = part.get();
-    if (e.isValidExtents())
-      ext.addExt(e);
   }
   return ext;
 }
