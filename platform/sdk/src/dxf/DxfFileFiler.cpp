@@ -1014,6 +1014,24 @@ void OutFiler::wrString(int groupCode, const OdString& value)
   put('\n');
 }
 
+void OutFiler::wrSubclassMarker(const OdChar* subClassName)
+{
+  const OdChar* end = subClassName;
+  while (end && *end && *end >= 0x20 && *end < 0x7F && *end != L'^')
+    ++end;
+  if (!end || *end) {
+    wrString(100, OdString(subClassName)); // a character that needs encoding
+    return;
+  }
+  code(100);
+  const std::size_t n = static_cast<std::size_t>(end - subClassName);
+  char* p = room(n + 1);
+  for (std::size_t i = 0; i < n; ++i)
+    p[i] = static_cast<char>(subClassName[i]);
+  p[n] = '\n';
+  m_p = p + n + 1;
+}
+
 void OutFiler::wrInt64(int groupCode, OdInt64 value)
 {
   code(groupCode);

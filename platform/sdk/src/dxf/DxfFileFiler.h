@@ -313,6 +313,8 @@ public:
   void wrScale3d(int groupCode, const OdGeScale3d& value, int precision = kDfltPrec) override;
   void wrBinaryChunk(int groupCode, const OdUInt8* pBuffer, OdUInt32 numBytes) override;
   using OdDbDxfFiler::wrBinaryChunk;
+  void wrSubclassMarker(const OdChar* subClassName) override;
+  using OdDbDxfFiler::wrSubclassMarker;
 
 private:
   [[noreturn]] static void writeOnly();
