@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <future>
+#include <system_error>
 #include <thread>
 #include <typeinfo>
 #include <unordered_set>
@@ -292,10 +293,15 @@ OdGeExtents3d Writer::modelExtents()
     objects.size() < 20000 ? 0
                            : std::min<std::size_t>(3, std::max(1u, std::thread::hardware_concurrency()) - 1);
   std::vector<std::future<Part>> futures;
-  const std::size_t chunk = objects.size() / (threads + 1);
-  for (std::size_t t = 0; t < threads; ++t)
-    futures.push_back(std::async(std::launch::async, measure, t * chunk, (t + 1) * chunk));
   std::vector<Part> parts;
+  const std::size_t chunk = objects.size() / (threads + 1);
+  for (std::size_t t = 0; t < threads; ++t) {
+    try {
+      futures.push_back(std::async(std::launch::async, measure, t * chunk, (t + 1) * chunk));
+    } catch (const std::system_error&) {
+      parts.push_back(measure(t * chunk, (t + 1) * chunk)); // no thread to be had: here then
+    }
+  }
   parts.push_back(measure(threads * chunk, objects.size()));
   for (auto& f : futures)
     parts.push_back(f.get());
