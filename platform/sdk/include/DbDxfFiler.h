@@ -105,6 +105,8 @@ public:
 
   // Helpers over the members above.
   void wrSubclassMarker(const OdString& subClassName) { wrString(100, subClassName); }
+  // The same for a marker given as a literal: a filer writing text may take it without a copy.
+  virtual void wrSubclassMarker(const OdChar* subClassName) { wrString(100, OdString(subClassName)); }
   void wrBinaryChunk(int groupCode, const OdBinaryData& data);
   // Optional groups: written only when the value differs from the default (or defaults are wanted).
   void wrDoubleOpt(int groupCode, double value, double defaultValue);

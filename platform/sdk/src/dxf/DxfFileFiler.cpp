@@ -10,6 +10,7 @@
 #include "DxfCode.h"
 #include "OdCharMapper.h"
 #include "OdError.h"
+#include "OdStreamBuf.h"
 #include "RxInit.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbDxfFiler, OdDbFiler)
@@ -267,25 +268,35 @@ void appendUncareted(std::string& out, std::string_view v)
   }
 }
 
-// The coordinates of a point, vector or scale: one group each, step codes apart.
-template <std::size_t N>
-void wrCoords(OdDbDxfFiler& f, int groupCode, const double (&coords)[N], int precision, int step = 10)
+// The shortest digits that read back as the same double, laid out as "%g" lays them out (plain
+// from 1e-4 up to 1e16, with an exponent beyond) and with ".0" on whole numbers, as other readers
+// expect a real to look. buf holds at least 32 characters; returns the end of the text.
+char* shortestReal(char* buf, double value)
 {
-  for (std::size_t i = 0; i < N; ++i)
-    f.wrDouble(groupCode + static_cast<int>(i) * step, coords[i], precision);
+  const double a = std::fabs(value);
+  // Whole numbers below 1e16 are their integer's digits exactly, and many reals are whole (0.0).
+  if (a < 1e16 && value == std::trunc(value)) {
+    char* p = std::to_chars(buf, buf + 24, static_cast<std::int64_t>(value)).ptr;
+    *p++ = '.';
+    *p++ = '0';
+    return p;
+  }
+  return std::to_chars(buf, buf + 32, value,
+                       a >= 1e-4 && a < 1e16 ? std::chars_format::fixed : std::chars_format::scientific)
+    .ptr;
 }
-
-// An integer's digits (hexadecimal ones in capitals) and the end of the line.
+// An integer's digits (hexadecimal ones in capitals) and the end of the line, at p (24 bytes of
+// room); returns the end.
 template <class T>
-void appendIntegerLine(std::string& out, T value, int base = 10)
+char* integerLine(char* p, T value, int base = 10)
 {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof(buf), value, base);
-  for (char* p = buf; p < r.ptr; ++p)
-    if (*p >= 'a' && *p <= 'f')
-      *p = static_cast<char>(*p - 'a' + 'A');
-  out.append(buf, r.ptr);
-  out += '\n';
+  char* const end = std::to_chars(p, p + 23, value, base).ptr;
+  if (base == 16)
+    for (char* q = p; q < end; ++q)
+      if (*q >= 'a' && *q <= 'f')
+        *q = static_cast<char>(*q - 'a' + 'A');
+  *end = '\n';
+  return end + 1;
 }
 } // namespace
 
@@ -793,36 +804,146 @@ OutFiler::OutFiler(OdDbDatabase* db, OdDb::DwgVersion version, OdCodePageId code
 
 void OutFiler::writeOnly() { throw OdError(eNotApplicable); }
 
+void OutFiler::setStream(OdStreamBuf* stream)
+{
+  m_stream = stream;
+  if (m_block.empty()) {
+    m_block.resize(kBlock);
+    m_p = m_block.data();
+    m_end = m_p + m_block.size();
+  }
+}
+
+void OutFiler::flush()
+{
+  const std::size_t n = static_cast<std::size_t>(m_p - m_block.data());
+  if (!n)
+    return;
+  if (m_stream) {
+    for (std::size_t done = 0; done < n;) {
+      const OdUInt32 part = static_cast<OdUInt32>(std::min<std::size_t>(n - done, 1u << 30));
+      m_stream->putBytes(m_block.data() + done, part);
+      done += part;
+    }
+  } else {
+    m_out.append(m_block.data(), n);
+  }
+  m_p = m_block.data();
+}
+
+std::string& OutFiler::out()
+{
+  flush();
+  return m_out;
+}
+
+void OutFiler::makeRoom(std::size_t n)
+{
+  if (m_block.empty())
+    setStream(m_stream);
+  flush();
+  if (n > m_block.size()) {
+    m_block.resize(n);
+    m_p = m_block.data();
+  }
+  m_end = m_block.data() + m_block.size();
+}
+
+void OutFiler::put(const char* data, std::size_t n)
+{
+  while (n) {
+    if (m_p == m_end)
+      makeRoom(1);
+    const std::size_t part = std::min<std::size_t>(n, static_cast<std::size_t>(m_end - m_p));
+    std::memcpy(m_p, data, part);
+    m_p += part;
+    data += part;
+    n -= part;
+  }
+}
+
+namespace
+{
+// The code lines of the group codes up to 1071, right-aligned in three columns as other readers
+// expect: made once, then copied.
+struct CodeLines
+{
+  char text[1072][6];
+  unsigned char size[1072];
+  CodeLines()
+  {
+    for (int c = 0; c < 1072; ++c) {
+      char buf[8];
+      const int n = static_cast<int>(std::to_chars(buf, buf + sizeof(buf), c).ptr - buf);
+      int k = 0;
+      for (int pad = n; pad < 3; ++pad)
+        text[c][k++] = ' ';
+      std::memcpy(text[c] + k, buf, static_cast<std::size_t>(n));
+      k += n;
+      text[c][k++] = '\n';
+      size[c] = static_cast<unsigned char>(k);
+    }
+  }
+};
+const CodeLines s_codeLines;
+} // namespace
+
 void OutFiler::code(int groupCode)
 {
-  if (groupCode >= 0 && static_cast<std::size_t>(groupCode) < m_written.size())
-    ++m_written[static_cast<std::size_t>(groupCode)];
+  char* p = room(16);
+  if (groupCode >= 0 && groupCode < 1072) {
+    if (static_cast<std::size_t>(groupCode) < m_written.size())
+      ++m_written[static_cast<std::size_t>(groupCode)];
+    // Six bytes copied whole: the line is at most five, the room is there.
+    std::memcpy(p, s_codeLines.text[groupCode], 6);
+    m_p = p + s_codeLines.size[groupCode];
+    return;
+  }
   char buf[16];
   const auto r = std::to_chars(buf, buf + sizeof(buf), groupCode);
   const std::size_t n = r.ptr - buf;
-  if (n < 3)
-    m_out.append(3 - n, ' ');
-  m_out.append(buf, r.ptr);
-  m_out += '\n';
+  for (std::size_t pad = n; pad < 3; ++pad)
+    *p++ = ' ';
+  std::memcpy(p, buf, n);
+  p += n;
+  *p++ = '\n';
+  m_p = p;
 }
 
 void OutFiler::wrRaw(int groupCode, std::string_view value)
 {
   code(groupCode);
-  m_out.append(value.data(), value.size());
-  m_out += '\n';
+  put(value.data(), value.size());
+  put('\n');
 }
 
 void OutFiler::encodeChar(OdChar c)
 {
   if (c < 0x20 && c != L'\t') {
     // Caret form: a line break would end the value.
-    m_out += '^';
-    m_out += static_cast<char>(c + 0x40);
+    char* p = room(2);
+    p[0] = '^';
+    p[1] = static_cast<char>(c + 0x40);
+    m_p = p + 2;
   } else if (c < 0x80) {
-    m_out += static_cast<char>(c);
+    put(static_cast<char>(c));
   } else if (m_version >= OdDb::kDHL_1021) {
-    m_out += OdString(&c, 1).toUtf8();
+    char32_t cp = static_cast<char32_t>(c);
+    if (cp >= 0x110000 || (cp >= 0xD800 && cp <= 0xDFFF))
+      cp = 0xFFFD; // not a character: the replacement, as text conversions give it
+    char* p = room(4);
+    if (cp < 0x800) {
+      *p++ = static_cast<char>(0xC0 | (cp >> 6));
+    } else if (cp < 0x10000) {
+      *p++ = static_cast<char>(0xE0 | (cp >> 12));
+      *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    } else {
+      *p++ = static_cast<char>(0xF0 | (cp >> 18));
+      *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    }
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+    m_p = p;
   } else {
     auto it = m_encoded.find(c);
     if (it == m_encoded.end()) {
@@ -834,18 +955,26 @@ void OutFiler::encodeChar(OdChar c)
       }
       it = m_encoded.emplace(c, bytes).first;
     }
-    m_out += it->second;
+    put(it->second.data(), it->second.size());
   }
 }
 
 void OutFiler::encode(const OdString& value)
 {
   const std::wstring& w = value.str();
-  for (std::size_t i = 0; i < w.size(); ++i) {
+  std::size_t i = 0;
+  // Printable ASCII but the caret goes out as it stands: most values are no more.
+  if (w.size() <= kBlock) {
+    char* p = room(w.size());
+    for (; i < w.size() && w[i] >= 0x20 && w[i] < 0x7F && w[i] != L'^'; ++i)
+      *p++ = static_cast<char>(w[i]);
+    m_p = p;
+  }
+  for (; i < w.size(); ++i) {
     encodeChar(w[i]);
     // A caret that would read as the start of a caret code is written "^ ".
     if (w[i] == L'^' && i + 1 < w.size() && (w[i + 1] == L' ' || (w[i + 1] >= L'@' && w[i + 1] <= L'_')))
-      m_out += ' ';
+      put(' ');
   }
 }
 
@@ -870,37 +999,55 @@ void OutFiler::wrRawText(int groupCode, std::string_view utf8, bool paragraphs)
     if (paragraphs && (c == L'\n' || c == L'\r')) {
       if (c == L'\r' && i + 1 < w.size() && w[i + 1] == L'\n')
         ++i;
-      m_out += "\\P";
+      put("\\P", 2);
     } else {
       encodeChar(c);
     }
   }
-  m_out += '\n';
+  put('\n');
 }
 
 void OutFiler::wrString(int groupCode, const OdString& value)
 {
   code(groupCode);
   encode(value);
-  m_out += '\n';
+  put('\n');
+}
+
+void OutFiler::wrSubclassMarker(const OdChar* subClassName)
+{
+  const OdChar* end = subClassName;
+  while (end && *end && *end >= 0x20 && *end < 0x7F && *end != L'^')
+    ++end;
+  if (!end || *end) {
+    wrString(100, OdString(subClassName)); // a character that needs encoding
+    return;
+  }
+  code(100);
+  const std::size_t n = static_cast<std::size_t>(end - subClassName);
+  char* p = room(n + 1);
+  for (std::size_t i = 0; i < n; ++i)
+    p[i] = static_cast<char>(subClassName[i]);
+  p[n] = '\n';
+  m_p = p + n + 1;
 }
 
 void OutFiler::wrInt64(int groupCode, OdInt64 value)
 {
   code(groupCode);
-  appendIntegerLine(m_out, value);
+  m_p = integerLine(room(24), value);
 }
 
 void OutFiler::wrUInt64(int groupCode, OdUInt64 value)
 {
   code(groupCode);
-  appendIntegerLine(m_out, value);
+  m_p = integerLine(room(24), value);
 }
 
 void OutFiler::wrHandle(int groupCode, const OdDbHandle& value)
 {
   code(groupCode);
-  appendIntegerLine(m_out, value.value(), 16);
+  m_p = integerLine(room(24), value.value(), 16);
 }
 
 void OutFiler::wrObjectId(int groupCode, const OdDbObjectId& value)
@@ -908,7 +1055,9 @@ void OutFiler::wrObjectId(int groupCode, const OdDbObjectId& value)
   wrHandle(groupCode, value.getHandle());
 }
 
-void OutFiler::wrDouble(int groupCode, double value, int precision)
+void OutFiler::wrDouble(int groupCode, double value, int precision) { real(groupCode, value, precision); }
+
+void OutFiler::real(int groupCode, double value, int precision)
 {
   code(groupCode);
   if (!std::isfinite(value))
@@ -916,37 +1065,52 @@ void OutFiler::wrDouble(int groupCode, double value, int precision)
   if (value == 0.0)
     value = 0.0; // no "-0.0"
   const int digits = precision < 1 || precision > kMaxPrec ? m_precision : precision;
-  char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::general, digits);
-  m_out.append(buf, r.ptr);
-  if (!std::memchr(buf, '.', r.ptr - buf) && !std::memchr(buf, 'e', r.ptr - buf))
-    m_out += ".0";
-  m_out += '\n';
+  char* p = room(40);
+  if (digits >= kMaxPrec) {
+    p = shortestReal(p, value);
+  } else {
+    char* const start = p;
+    p = std::to_chars(p, p + 32, value, std::chars_format::general, digits).ptr;
+    if (!std::memchr(start, '.', p - start) && !std::memchr(start, 'e', p - start)) {
+      *p++ = '.';
+      *p++ = '0';
+    }
+  }
+  *p++ = '\n';
+  m_p = p;
 }
 
 void OutFiler::wrPoint2d(int groupCode, const OdGePoint2d& value, int precision)
 {
-  wrCoords(*this, groupCode, {value.x, value.y}, precision);
+  real(groupCode, value.x, precision);
+  real(groupCode + 10, value.y, precision);
 }
 
 void OutFiler::wrPoint3d(int groupCode, const OdGePoint3d& value, int precision)
 {
-  wrCoords(*this, groupCode, {value.x, value.y, value.z}, precision);
+  real(groupCode, value.x, precision);
+  real(groupCode + 10, value.y, precision);
+  real(groupCode + 20, value.z, precision);
 }
 
 void OutFiler::wrVector2d(int groupCode, const OdGeVector2d& value, int precision)
 {
-  wrCoords(*this, groupCode, {value.x, value.y}, precision);
+  real(groupCode, value.x, precision);
+  real(groupCode + 10, value.y, precision);
 }
 
 void OutFiler::wrVector3d(int groupCode, const OdGeVector3d& value, int precision)
 {
-  wrCoords(*this, groupCode, {value.x, value.y, value.z}, precision);
+  real(groupCode, value.x, precision);
+  real(groupCode + 10, value.y, precision);
+  real(groupCode + 20, value.z, precision);
 }
 
 void OutFiler::wrScale3d(int groupCode, const OdGeScale3d& value, int precision)
 {
-  wrCoords(*this, groupCode, {value.sx, value.sy, value.sz}, precision, 1);
+  real(groupCode, value.sx, precision);
+  real(groupCode + 1, value.sy, precision);
+  real(groupCode + 2, value.sz, precision);
 }
 
 void OutFiler::wrBinaryChunk(int groupCode, const OdUInt8* pBuffer, OdUInt32 numBytes)
@@ -956,11 +1120,13 @@ void OutFiler::wrBinaryChunk(int groupCode, const OdUInt8* pBuffer, OdUInt32 num
   do {
     const OdUInt32 n = std::min<OdUInt32>(127, numBytes - done);
     code(groupCode);
+    char* p = room(2 * n + 1);
     for (OdUInt32 i = 0; i < n; ++i) {
-      m_out += hex[pBuffer[done + i] >> 4];
-      m_out += hex[pBuffer[done + i] & 15];
+      *p++ = hex[pBuffer[done + i] >> 4];
+      *p++ = hex[pBuffer[done + i] & 15];
     }
-    m_out += '\n';
+    *p++ = '\n';
+    m_p = p;
     done += n;
   } while (done < numBytes);
 }

@@ -12,6 +12,7 @@
 #include "OdCodePage.h"
 
 struct OdDbDxfExtra;
+class OdStreamBuf;
 
 namespace oddxf
 {
@@ -216,7 +217,12 @@ public:
   void addRef() override {}
   void release() override {}
   OutFiler(OdDbDatabase* db, OdDb::DwgVersion version, OdCodePageId codePage, int precision);
-  std::string& out() { return m_out; }
+  // The text goes out a block at a time: to the stream when one is set, else into out(). Doubles
+  // at the full precision go out in the shortest form that reads back as the same double.
+  void setStream(OdStreamBuf* stream);
+  // Hands on what the block holds; the last write must be followed by one.
+  void flush();
+  std::string& out();
 
   // The name of a table record for the groups that name one (layer, linetype, style).
   OdString recordName(const OdDbObjectId& id);
@@ -307,9 +313,28 @@ public:
   void wrScale3d(int groupCode, const OdGeScale3d& value, int precision = kDfltPrec) override;
   void wrBinaryChunk(int groupCode, const OdUInt8* pBuffer, OdUInt32 numBytes) override;
   using OdDbDxfFiler::wrBinaryChunk;
+  void wrSubclassMarker(const OdChar* subClassName) override;
+  using OdDbDxfFiler::wrSubclassMarker;
 
 private:
   [[noreturn]] static void writeOnly();
+  static constexpr std::size_t kBlock = std::size_t(1) << 20;
+  // At least n bytes of room at m_p; the caller writes there and moves m_p on.
+  char* room(std::size_t n)
+  {
+    if (static_cast<std::size_t>(m_end - m_p) < n)
+      makeRoom(n);
+    return m_p;
+  }
+  void makeRoom(std::size_t n);
+  void put(const char* data, std::size_t n);
+  void put(char c)
+  {
+    if (m_p == m_end)
+      makeRoom(1);
+    *m_p++ = c;
+  }
+  void real(int groupCode, double value, int precision);
   void code(int groupCode);
   void encode(const OdString& value);
   void encodeChar(OdChar c);
@@ -324,6 +349,10 @@ private:
   const OdDbDxfExtra* m_extra = nullptr;
   std::vector<unsigned> m_written;
   std::string m_out;
+  OdStreamBuf* m_stream = nullptr;
+  std::vector<char> m_block;
+  char* m_p = nullptr;
+  char* m_end = nullptr;
   std::unordered_map<OdUInt64, OdString> m_names;
   std::unordered_map<OdChar, std::string> m_encoded;
 };

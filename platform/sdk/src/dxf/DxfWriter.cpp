@@ -3,18 +3,27 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <future>
+#include <system_error>
+#include <thread>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "DxfProgress.h"
 #include "../db/DbImpl.h"
+#include "DbArc.h"
 #include "DbAttribute.h"
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
+#include "DbCircle.h"
 #include "DbDictionary.h"
 #include "DbDictionaryVar.h"
 #include "DbDxfIo.h"
 #include "DbEntity.h"
 #include "DbLayout.h"
+#include "DbLine.h"
+#include "DbPolyline.h"
 #include "DbRawDxfObject.h"
 #include "DbSymbolTable.h"
 #include "DbXrecord.h"
@@ -65,7 +74,8 @@ public:
       m_f(m_db, version, codePageOf(m_d), precision)
   {}
 
-  std::string& run();
+  // Writes the drawing to the stream, a block at a time; without one, into the string returned.
+  std::string& run(OdStreamBuf* stream);
 
 private:
   static OdCodePageId codePageOf(OdDbDatabaseImpl* d)
@@ -88,6 +98,7 @@ private:
     m_f.wrRaw(2, name);
   }
   void endSection() { m_f.wrRaw(0, "ENDSEC"); }
+  OdGeExtents3d modelExtents();
   void header();
   void tables();
   void blocks();
@@ -107,8 +118,36 @@ private:
     return slot;
   }
 
+  // What the writer asks of an object's class, found once per C++ class: a drawing holds many
+  // objects of few classes.
+  struct Kind
+  {
+    bool entity = false, reference = false, mtext = false, raw = false, record = false;
+    OdString name; // the entity's DXF name (not for raw entities)
+  };
+  const Kind& kindOf(const OdDbObject* obj)
+  {
+    // By the address of the class's type information: the same for all its objects, and a class
+    // seen under two addresses only takes two entries.
+    const std::type_info* type = &typeid(*obj);
+    for (const auto& entry : m_kinds)
+      if (entry.first == type)
+        return entry.second;
+    Kind k;
+    k.entity = obj->isKindOf(OdDbEntity::desc());
+    k.reference = dynamic_cast<const OdDbBlockReference*>(obj) != nullptr;
+    k.mtext = obj->isKindOf(OdDbMText::desc());
+    k.raw = dynamic_cast<const OdDbRawDxfEntity*>(obj) != nullptr;
+    k.record = obj->isKindOf(OdDbSymbolTable::desc()) || obj->isKindOf(OdDbSymbolTableRecord::desc());
+    if (k.entity && !k.raw)
+      k.name = obj->isA()->dxfName();
+    m_kinds.emplace_front(type, std::move(k));
+    return m_kinds.front().second;
+  }
+
   OdDbDatabase* m_db;
   OdDbDatabaseImpl* m_d;
+  std::deque<std::pair<const std::type_info*, Kind>> m_kinds; // references stay valid as it grows
   oddxf::Progress* m_progress = nullptr;
   std::size_t m_written = 0;
   OutFiler m_f;
@@ -117,10 +156,12 @@ private:
   std::unordered_set<OdUInt64> m_given;
   // Texts written as a column of another (2018 files hold the columns in the first text).
   std::unordered_set<OdUInt64> m_columnTexts;
+  std::vector<OdDbObjectId> m_objectIds; // of the OBJECTS section, the dictionary of names apart
 };
 
-std::string& Writer::run()
+std::string& Writer::run(OdStreamBuf* stream)
 {
+  m_f.setStream(stream);
   // The current sheet's block is the file's *Paper_Space, so that other readers open that sheet.
   OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(object(m_d->m_paperSpace));
   if (OdDbBlockTableRecordPtr current = OdDbBlockTableRecord::cast(object(m_db->getPaperSpaceId())))
@@ -140,35 +181,48 @@ std::string& Writer::run()
   m_f.setExtra(m_extra);
   // Above what a drawing of lines and polylines takes an object, so that the text is never moved
   // while it grows; pages of the reserve that go unused are never touched.
-  m_f.out().reserve(m_d->m_objects.size() * 288 + 65536);
+  if (!stream)
+    m_f.out().reserve(m_d->m_objects.size() * 288 + 65536);
   // Handles for the entities written without an object first: the header gives the seed.
   for (const OdDbBlockTableRecordPtr& btr : m_blocks) {
     auto& ends = m_extra->blockEnds[btr->handle().value()];
     keptHandle(ends.first);
     keptHandle(ends.second);
   }
+  // One pass over the drawing's objects: references whose attributes need a SEQEND, texts written
+  // as another's column, and the objects of the OBJECTS section.
   {
     std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
     std::vector<OdUInt64> refs;
-    for (const auto& entry : m_d->m_objects)
-      if (const OdDbBlockReference* ref = dynamic_cast<const OdDbBlockReference*>(entry.second))
-        if (!OdDbDxfLoader::attributes(ref).isEmpty())
-          refs.push_back(entry.first);
+    const bool columns = m_f.dwgVersion() >= OdDb::kDHL_1032;
+    m_objectIds.reserve(m_d->m_objects.size() / 8);
+    for (const auto& entry : m_d->m_objects) {
+      OdDbObject* obj = entry.second;
+      const Kind& kind = kindOf(obj);
+      if (kind.entity) {
+        if (kind.reference) {
+          if (!OdDbDxfLoader::attributes(static_cast<const OdDbBlockReference*>(obj)).isEmpty())
+            refs.push_back(entry.first);
+          continue;
+        }
+        MTextColumns c;
+        if (!columns || !kind.mtext || !readMTextColumns(obj, c))
+          continue;
+        for (OdUInt64 h : c.linked) {
+          const auto it = m_d->m_objects.find(h);
+          if (it != m_d->m_objects.end() && it->second->isKindOf(OdDbMText::desc()))
+            m_columnTexts.insert(h);
+        }
+        continue;
+      }
+      if (obj == m_db || entry.first == m_d->m_nod.getHandle().value() || OdDbObjectImpl::of(obj)->hidden())
+        continue;
+      if (kind.record)
+        continue;
+      m_objectIds.push_back(obj->objectId());
+    }
     for (OdUInt64 ref : refs)
       keptHandle(m_extra->seqEnds[ref]);
-  }
-  if (m_f.dwgVersion() >= OdDb::kDHL_1032) {
-    std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
-    for (const auto& entry : m_d->m_objects) {
-      MTextColumns c;
-      if (!readMTextColumns(entry.second, c))
-        continue;
-      for (OdUInt64 h : c.linked) {
-        const auto it = m_d->m_objects.find(h);
-        if (it != m_d->m_objects.end() && it->second->isKindOf(OdDbMText::desc()))
-          m_columnTexts.insert(h);
-      }
-    }
   }
   header();
   tables();
@@ -193,7 +247,78 @@ std::string& Writer::run()
     endSection();
   }
   m_f.wrRaw(0, "EOF");
-  return m_f.out();
+  return m_f.out(); // flushes
+}
+
+OdGeExtents3d Writer::modelExtents()
+{
+  OdGeExtents3d ext;
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(object(m_d->m_modelSpace));
+  if (!ms)
+    return ext;
+  // Lines, circles, arcs and polylines (most of a large drawing) are measured from their fields by
+  // a few threads; the others, whose extents may open other objects, here as they open.
+  const OdDbObjectIdArray& ids = OdDbDxfLoader::entities(ms);
+  std::vector<const OdDbObject*> objects(ids.size());
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    objects[i] = m_d->objectAt(ids[static_cast<unsigned>(i)].getHandle());
+  struct Part
+  {
+    OdGeExtents3d ext;
+    std::vector<std::size_t> others;
+  };
+  auto measure = [&objects](std::size_t from, std::size_t to) {
+    Part part;
+    for (std::size_t i = from; i < to; ++i) {
+      const OdDbObject* obj = objects[i];
+      if (!obj || OdDbObjectImpl::of(obj)->hidden())
+        continue;
+      const std::type_info& type = typeid(*obj);
+      if (type != typeid(OdDbLine) && type != typeid(OdDbCircle) && type != typeid(OdDbArc) &&
+          type != typeid(OdDbPolyline)) {
+        part.others.push_back(i);
+        continue;
+      }
+      OdGeExtents3d e;
+      try {
+        if (static_cast<const OdDbEntity*>(obj)->subGetGeomExtents(e) == eOk && e.isValidExtents())
+          part.ext.addExt(e);
+      } catch (...) {
+        // an entity without extents adds none
+      }
+    }
+    return part;
+  };
+  const std::size_t threads =
+    objects.size() < 20000 ? 0
+                           : std::min<std::size_t>(3, std::max(1u, std::thread::hardware_concurrency()) - 1);
+  std::vector<std::future<Part>> futures;
+  std::vector<Part> parts;
+  const std::size_t chunk = objects.size() / (threads + 1);
+  for (std::size_t t = 0; t < threads; ++t) {
+    try {
+      futures.push_back(std::async(std::launch::async, measure, t * chunk, (t + 1) * chunk));
+    } catch (const std::system_error&) {
+      parts.push_back(measure(t * chunk, (t + 1) * chunk)); // no thread to be had: here then
+    }
+  }
+  parts.push_back(measure(threads * chunk, objects.size()));
+  for (auto& f : futures)
+    parts.push_back(f.get());
+  for (const Part& part : parts) {
+    ext.addExt(part.ext);
+    for (std::size_t i : part.others) {
+      OdDbEntityPtr ent = OdDbEntity::cast(object(ids[static_cast<unsigned>(i)]));
+      OdGeExtents3d e;
+      try {
+        if (ent && ent->getGeomExtents(e) == eOk && e.isValidExtents())
+          ext.addExt(e);
+      } catch (const OdError&) {
+        // an entity without extents adds none
+      }
+    }
+  }
+  return ext;
 }
 
 void Writer::header()
@@ -201,18 +326,7 @@ void Writer::header()
   OdDbHeaderValues hdr = m_d->m_hdr;
   // The extents as the drawing stands, not as they were last worked out.
   {
-    OdGeExtents3d ext;
-    if (OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(object(m_d->m_modelSpace)))
-      for (const OdDbObjectId& id : OdDbDxfLoader::entities(ms)) {
-        OdDbEntityPtr ent = OdDbEntity::cast(object(id));
-        OdGeExtents3d e;
-        try {
-          if (ent && ent->getGeomExtents(e) == eOk && e.isValidExtents())
-            ext.addExt(e);
-        } catch (const OdError&) {
-          // an entity without extents adds none
-        }
-      }
+    OdGeExtents3d ext = modelExtents();
     if (ext.isValidExtents()) {
       hdr.EXTMIN = ext.minPoint();
       hdr.EXTMAX = ext.maxPoint();
@@ -377,15 +491,17 @@ void Writer::entities(const OdDbBlockTableRecord* btr)
 
 void Writer::entity(const OdDbObject* ent)
 {
-  if (const OdDbRawDxfEntity* raw = dynamic_cast<const OdDbRawDxfEntity*>(ent)) {
+  const Kind& kind = kindOf(ent);
+  if (kind.raw) {
+    const OdDbRawDxfEntity* raw = static_cast<const OdDbRawDxfEntity*>(ent);
     m_f.wrString(0, raw->dxfName());
     raw->dxfOut(&m_f);
     return;
   }
-  if (m_columnTexts.count(ent->objectId().getHandle().value()))
+  if (!m_columnTexts.empty() && m_columnTexts.count(ent->objectId().getHandle().value()))
     return; // written with the first column's text
   MTextColumns columns;
-  if (m_f.dwgVersion() >= OdDb::kDHL_1032 && readMTextColumns(ent, columns)) {
+  if (kind.mtext && m_f.dwgVersion() >= OdDb::kDHL_1032 && readMTextColumns(ent, columns)) {
     const OdDbMText* mtext = static_cast<const OdDbMText*>(ent);
     // The columns' texts joined, a column break between each two.
     OdString text = mtext->contents();
@@ -398,13 +514,12 @@ void Writer::entity(const OdDbObject* ent)
     writeMTextColumns(m_f, mtext, columns, text);
     return;
   }
-  const OdString name = ent->isA()->dxfName();
-  if (name.isEmpty())
+  if (kind.name.isEmpty())
     return; // an entity class without a DXF form
-  m_f.wrString(0, name);
+  m_f.wrString(0, kind.name);
   ent->dxfOut(&m_f);
-  if (const OdDbBlockReference* ref = dynamic_cast<const OdDbBlockReference*>(ent))
-    attributes(ref);
+  if (kind.reference)
+    attributes(static_cast<const OdDbBlockReference*>(ent));
 }
 
 void Writer::attributes(const OdDbBlockReference* ref)
@@ -439,21 +554,7 @@ void Writer::objects()
     m_f.wrRaw(0, "DICTIONARY");
     nod->dxfOut(&m_f);
   }
-  std::vector<OdDbObjectId> ids;
-  {
-    std::lock_guard<std::recursive_mutex> lock(m_d->m_mutex);
-    ids.reserve(m_d->m_objects.size());
-    for (const auto& entry : m_d->m_objects) {
-      OdDbObject* obj = entry.second;
-      if (obj == nod.get() || obj == m_db || OdDbObjectImpl::of(obj)->hidden())
-        continue;
-      if (obj->isKindOf(OdDbEntity::desc()) || obj->isKindOf(OdDbSymbolTable::desc()) ||
-          obj->isKindOf(OdDbSymbolTableRecord::desc()))
-        continue;
-      ids.push_back(obj->objectId());
-    }
-  }
-  for (const OdDbObjectId& id : ids) {
+  for (const OdDbObjectId& id : m_objectIds) {
     OdDbObjectPtr obj = object(id);
     if (!obj)
       continue;
@@ -545,7 +646,7 @@ void oddbWriteDxf(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersio
     throw OdError(OdString(L"DXF can be written as 2000, 2004, 2007, 2010, 2013 or 2018 only."),
                   eNotApplicable);
   Writer writer(pDb, version, precision);
-  writeBytes(pStream, writer.run());
+  writer.run(pStream);
 }
 
 void oddbWriteDxfBinary(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::DwgVersion version)
@@ -557,7 +658,7 @@ void oddbWriteDxfBinary(const OdDbDatabase* pDb, OdStreamBuf* pStream, OdDb::Dwg
                   eNotApplicable);
   // Doubles go out whole: the text form is only a step on the way.
   Writer writer(pDb, version, 17);
-  writeBytes(pStream, oddxf::textToBinary(std::move(writer.run())));
+  writeBytes(pStream, oddxf::textToBinary(std::move(writer.run(nullptr))));
 }
 
 namespace
