@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -19,12 +20,15 @@
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
 #include "cvyaccessors.h"
+#include "cvycustblockutils.h"
+#include "cvymainframe.h"
 #include "cvyrasterimage.h"
 #include "cvysystemservices.h"
 #include "preferences/cvyprofileimpl.h"
 #include "DbLayout.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvydocumentmanager.h"
 #include "docking/cvysheettaborder.h"
 
 CVyDrawingPreview* CVyDrawingPreview::m_Instance = nullptr;
@@ -181,12 +185,29 @@ void CVyDrawingPreview::Show(const QPoint& pos, DrawingPreviewAnchor anchor)
   m_showTimer->start(1000);
 }
 
+bool CVyDrawingPreview::BlockEditorActive() const
+{
+  CVyCustBlockUtils* blocks = CVyCustBlockUtils::Get();
+  if (!blocks)
+    return false;
+  CVySystemServices* hub = GetVySystemServices();
+  CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
+  CVyDocument* active = manager ? manager->GetActiveDocument() : nullptr;
+  return (m_document && blocks->IsBEDITActive(m_document)) || (active && blocks->IsBEDITActive(active));
+}
+
 void CVyDrawingPreview::Show()
 {
   m_showTimer->stop();
+  // The text window covers the drawing, and layouts are not switched from inside the block editor.
+  CVySystemServices* hub = GetVySystemServices();
+  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+  if ((frame && frame->IsTextWindowVisible()) || (m_document && !m_document->GetVyDatabase()) ||
+      BlockEditorActive())
+    return;
   if (ShowsNameList())
     return;
-  if (m_hideMode || (m_document && !m_document->GetVyDatabase()) || m_layoutCount <= 0)
+  if (m_hideMode || m_layoutCount <= 0)
     return;
   const int W = width();
   if (m_left + W > m_screen.right() + 1)
@@ -250,6 +271,13 @@ void CVyDrawingPreview::SlideRight()
 
 void CVyDrawingPreview::ActivateLayout(int index)
 {
+  if (BlockEditorActive()) {
+    if (CVySystemServices* hub = GetVySystemServices())
+      hub->Write(CVyString(QCoreApplication::translate("CVyDrawingPreview",
+                                                       "Sheet switching not allowed during block editing.")));
+    QWidget::hide();
+    return;
+  }
   const QString name = LayoutName(index);
   if (name.isEmpty())
     return;

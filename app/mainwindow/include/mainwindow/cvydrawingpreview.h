@@ -128,6 +128,9 @@ private:
   // The timed showing puts up the name list instead of the tiles: true when it did.
   bool ShowsNameList();
 
+  // The block editor is open in the preview's drawing or in the active one.
+  bool BlockEditorActive() const;
+
   CVyLayoutPreviewInterface* m_owner;
   int m_margin;
   int m_tileWidth;

@@ -29,6 +29,7 @@
 #include "ResBuf.h"
 #include "cvyfiledata.h"
 #include "cvyaccessors.h"
+#include "cvycustblockutils.h"
 #include "mainwindow/cvycipdrawingtabsrecorder.h"
 #include "cvyutils.h"
 #include "mainwindow/cvydocumenttabbar.h"
@@ -87,6 +88,8 @@ class TabHub : public DrawingTestHub
 public:
   ListingManager listing;
   QStringList sent;
+  QStringList written;
+  void Write(const CVyString& text, CVyDocument*) override { written << text.toQString(); }
   int theme = 0;
   CVyUIStyle::UIStyle GetRibbonTheme() const override { return static_cast<CVyUIStyle::UIStyle>(theme); }
   std::vector<int> keepOpen;
@@ -339,6 +342,48 @@ TEST_F(DocumentTabsTest, ThePreviewOfFifteenLayoutsOnAWideScreenShowsElevenTiles
             QStringLiteral("ABCDEFGHI...RSTUVWXY"));
   EXPECT_NEAR(GetPolarPoint(QPointF(0, 0), 1, 90).y(), -1.0, 1e-12) << "pi, not 22/7";
   EXPECT_NEAR(GetPolarPoint(QPointF(0, 0), 1, 180).x(), -1.0, 1e-12);
+}
+
+// The block editor open in a drawing: its tiles do not show and a pick switches no layout.
+class EditingBlocks : public CVyCustBlockUtils
+{
+public:
+  CVyDocument* editing = nullptr;
+  bool AlertChangingVariableIsNotAllowedInsideEditor(CVyDocument*, const CVyString&) override
+  {
+    return false;
+  }
+  bool IsBEDITActive(CVyDocument* document) override { return document && document == editing; }
+};
+
+TEST_F(DocumentTabsTest, ThePreviewNeitherShowsNorSwitchesSheetsWhileTheBlockEditorIsOpen)
+{
+  NumberedDocument& edited = open(1, QStringLiteral("/d/edited.dxf"));
+  NumberedDocument& other = open(2, QStringLiteral("/d/other.dxf"));
+  PickRecorder picks;
+  CVyDrawingPreview preview(nullptr, &picks, 10, 160, 180);
+  preview.CalculateGeometryForScreen(QRect(0, 0, 1920, 1080));
+  EditingBlocks blocks;
+  // Either the preview's drawing or the active one being edited is enough.
+  for (NumberedDocument* shownFor : {&edited, &other}) {
+    blocks.editing = &edited;
+    activate(shownFor == &edited ? other : edited);
+    preview.SetDocument(shownFor);
+    preview.UpdateGeometryData();
+    preview.Show(QPoint(300, 40), CVyDrawingPreview::PreviewBelow);
+    preview.Show();
+    EXPECT_FALSE(preview.isVisible()) << shownFor->GetVyNumber();
+    tabHub.written.clear();
+    preview.ActivateLayout(0);
+    EXPECT_TRUE(picks.picked.isEmpty());
+    EXPECT_EQ(tabHub.written, QStringList{"Sheet switching not allowed during block editing."});
+  }
+  blocks.editing = nullptr;
+  preview.Show(QPoint(300, 40), CVyDrawingPreview::PreviewBelow);
+  preview.Show();
+  EXPECT_TRUE(preview.isVisible()) << "without the editor the tiles show";
+  preview.ActivateLayout(0);
+  EXPECT_EQ(picks.picked, QStringList{"Model"});
 }
 
 // A picture as a drawing file keeps it: the bitmap without its file header.
