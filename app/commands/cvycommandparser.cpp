@@ -347,12 +347,24 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
     else
       lineFeedOwed = typed.right(1) == L"\n";
   }
+  // The command's global name, asked of it once and taken over without a copy.
+  CVyString globalName;
+  bool globalKnown = false;
+  auto global = [&]() -> const CVyString& {
+    if (!globalKnown) {
+      OdString name = command->globalName();
+      globalName = CVyString(std::move(name));
+      globalKnown = true;
+    }
+    return globalName;
+  };
   if (command && !token.IsSetVarCommand()) {
     CVyString name = text;
     name.trimLeft(L"'");
     name.trimLeft(L".");
     name = stripTrailing(name);
-    if (!name.equalNoCase(command->localName()) && !name.equalNoCase(command->globalName()) &&
+    OdString local = command->localName();
+    if (!name.equalNoCase(CVyString(std::move(local))) && !name.equalNoCase(global()) &&
         !IsCommandNamesSuppressed()) {
       host.ExactWriteLine(command->localName(), document);
       lineFeedOwed = false;
@@ -377,7 +389,7 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
     if (contextImpl->GetRepeatMacro().get())
       nextInput = contextImpl->GetRepeatMacro()->cloneChain();
     else if (command && !(flags & kNoDocument))
-      nextInput = newText(1000, CVyString(command->globalName()) + L"\n");
+      nextInput = newText(1000, global() + L"\n");
     else
       contextImpl->EnableMultipleMode(false, OdResBufPtr());
     if (nextInput.get()) {
@@ -401,7 +413,7 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
   }
   if (document) {
     host.EndTokenProcessing(document);
-    if (command && !cancelled && CVyString(command->globalName()).equalNoCase(L"_REPEAT") && contextImpl)
+    if (command && !cancelled && global().equalNoCase(L"_REPEAT") && contextImpl)
       contextImpl->SetMultipleFlag(true);
   }
   if ((flags & kDocumentStartup) && !cancelled)
@@ -409,7 +421,7 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
 
   if (document) {
     const bool onlyWhenQuiescent =
-      IsCommandOutputSuppressed() || (command && CVyString(command->globalName()) == L"_SETACTIVEDOCUMENT");
+      IsCommandOutputSuppressed() || (command && global() == L"_SETACTIVEDOCUMENT");
     if (!onlyWhenQuiescent || context->IsQuiescent()) {
       CVyString prompt = host.GetCurrentPrompt(document);
       host.ExactWrite(prompt.isEmpty() || context->IsQuiescent() ? CVyString(L"\n") : prompt, document);

@@ -173,7 +173,7 @@ void CVyCommandsHistoryImpl::BeginTokenProcessing(const CVyCommandToken* token)
 
   CVyString name = trimmedToken(token->GetToken());
   if (command && !token->IsSetVarCommand() && !token->IsLISPRegisteredCommand()) {
-    name = CVyString(command->localName());
+    name = CVyString(OdString(command->localName()));
     if (!name.isEmpty() && name[0] == L'+' && name.compare(L"+OPTIONS") != 0)
       name = name.mid(1);
   }
@@ -215,8 +215,8 @@ void CVyCommandsHistoryImpl::SetCurrentCommand(OdEdCommand* command)
       m_open.pop_back();
     return;
   }
-  Open(std::make_unique<CVyHistoryCommand>(CVyString(command->localName()), CVyString(command->globalName()),
-                                           command->flags()));
+  Open(std::make_unique<CVyHistoryCommand>(CVyString(OdString(command->localName())),
+                                           CVyString(OdString(command->globalName())), command->flags()));
 }
 
 void CVyCommandsHistoryImpl::SetCurrentCommand(const CVyString& text)

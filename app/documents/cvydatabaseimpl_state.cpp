@@ -79,7 +79,7 @@ CVyString CVyDatabaseImpl::activeCommandName()
   CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
   const CVyCommandToken* token = context ? context->GetActiveCommandToken() : nullptr;
   OdEdCommand* command = token ? token->GetCommand() : nullptr;
-  return command ? CVyString(command->globalName()) : CVyString();
+  return command ? CVyString(OdString(command->globalName())) : CVyString();
 }
 
 // Current layer ------------------------------------------------------------------------------

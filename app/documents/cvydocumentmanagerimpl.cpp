@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <set>
+#include <typeinfo>
 
 #include "RxObjectImpl.h"
 #include "cvydwlfilemanager.h"
@@ -53,7 +54,14 @@ private:
 CVyDocumentManagerImpl* hubManager()
 {
   CVySystemServices* hub = GetVySystemServices();
-  return hub ? dynamic_cast<CVyDocumentManagerImpl*>(hub->GetVyDocumentManager()) : nullptr;
+  CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
+  if (!manager)
+    return nullptr;
+  // The hub's manager is of exactly this class, known by its type alone (asked several times by
+  // every command); any other goes through the full cast.
+  if (typeid(*manager) == typeid(CVyDocumentManagerImpl))
+    return static_cast<CVyDocumentManagerImpl*>(manager);
+  return dynamic_cast<CVyDocumentManagerImpl*>(manager);
 }
 
 CVyDocument* activeDocument()

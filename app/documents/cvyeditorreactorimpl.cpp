@@ -149,7 +149,7 @@ void CVyEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
   const CVyCommandToken* token = commands ? commands->GetActiveCommandToken() : nullptr;
   if (!(command->flags() & kNoUndoRecord) && database &&
       !(commands && commands->IsTransparentCommandActive())) {
-    CVyString name(command->localName());
+    CVyString name(OdString(command->localName()));
     if (token && token->IsSetVarCommand())
       name = VySetVarUndoRecordName(token->GetToken());
     database->StartUndoRecord(name);
@@ -197,7 +197,7 @@ void CVyEditorReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandContext
   if (!document)
     return;
   static const CVyString kMainSelect(L"_MAINSELECT");
-  const bool mainSelect = command && CVyString(command->globalName()).find(kMainSelect) >= 0;
+  const bool mainSelect = command && CVyString(OdString(command->globalName())).find(kMainSelect) >= 0;
   AfterCommand(document, !mainSelect);
 }
 

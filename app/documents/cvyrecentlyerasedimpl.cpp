@@ -68,7 +68,9 @@ namespace
 {
 CVyString globalNameOf(OdEdCommand* command)
 {
-  return command ? CVyString(command->globalName()) : CVyString();
+  // The name the command hands out is taken over, not copied again (OdString(...) of it is that
+  // same object, movable).
+  return command ? CVyString(OdString(command->globalName())) : CVyString();
 }
 } // namespace
 

@@ -320,12 +320,40 @@ void CVyDocumentTabBar::SaveReactor::saveComplete(OdDbDatabase* database, const 
 
 void CVyDocumentTabBar::OnCommandEnded(const OdString& localName)
 {
-  const QString name = QString::fromStdWString(localName.c_str());
   // Switching drawings and picking change no drawing.
-  if (name == QLatin1String("SETACTIVEDOCUMENT") || name == QLatin1String("MAINSELECT"))
+  if (localName == L"SETACTIVEDOCUMENT" || localName == L"MAINSELECT")
     return;
-  if (UpdateFilename(activeDocument()))
+  if (RelabelIfChanged(activeDocument()))
     Update();
+}
+
+bool CVyDocumentTabBar::RelabelIfChanged(CVyDocument* document)
+{
+  if (!document || !document->GetVyDatabase())
+    return false;
+  const int index = GetTabIndexByDocumentNumber(document->GetVyNumber());
+  if (index < 0)
+    return false;
+  // Most commands leave path and mark as they were: a compare with the last label made, before
+  // any string work or layout.
+  CVyFileData* data = fileDataOf(document);
+  CVyString path = data ? data->GetDisplayPath() : CVyString();
+  const bool mark = modified(document);
+  const QString shown = tabText(index);
+  if (m_lastLabel.valid && m_lastLabel.modified == mark && m_lastLabel.path == path &&
+      m_lastLabel.text == shown)
+    return false;
+  QString label = lastPart(path.toQString());
+  if (mark)
+    label += QLatin1Char('*');
+  m_lastLabel.valid = true;
+  m_lastLabel.modified = mark;
+  m_lastLabel.path = std::move(path);
+  m_lastLabel.text = label;
+  if (shown == label)
+    return false;
+  setTabText(index, label);
+  return true;
 }
 
 void CVyDocumentTabBar::OnSaveComplete(OdDbDatabase* database, const OdString& fileName)

@@ -247,6 +247,8 @@ private:
   CVyString extraModuleFile() const;
   CVyDocument* documentForWrite(CVyDocument* document);
   bool isOutputSuppressed(CVyDocument* document);
+  // ExactWrite on the application thread, where the caller has made sure of it.
+  void exactWriteHere(const CVyString& text, CVyDocument* document, bool commandOutput);
 
   CVySystemServicesHost* m_host;
   unsigned short m_nInitCount = 0;

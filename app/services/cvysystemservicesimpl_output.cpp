@@ -76,7 +76,7 @@ void CVySystemServicesImpl::Write(const CVyString& text, CVyDocument* document)
   CVyDocument* target = documentForWrite(document);
   if (isOutputSuppressed(target))
     return;
-  ExactWrite(text, target, true);
+  exactWriteHere(text, target, true);
 }
 
 void CVySystemServicesImpl::WriteLine(const CVyString& text, CVyDocument* document, bool)
@@ -94,6 +94,11 @@ void CVySystemServicesImpl::ExactWrite(const CVyString& text, CVyDocument* docum
   if (handedToApplicationThread(
         [&] { return [this, text, commandOutput]() { ExactWrite(text, nullptr, commandOutput); }; }))
     return;
+  exactWriteHere(text, document, commandOutput);
+}
+
+void CVySystemServicesImpl::exactWriteHere(const CVyString& text, CVyDocument* document, bool commandOutput)
+{
   if (!m_host->GetMainFrame())
     return;
   if (m_host->HasCommandWindow())

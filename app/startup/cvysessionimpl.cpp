@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
+#include <QCoreApplication>
 
 #include "ResBuf.h"
 #include "cvyaccessors.h"
@@ -97,30 +99,65 @@ int CVySessionImpl::End()
   return RTNORM;
 }
 
-CVyString CVySessionImpl::GetCmdHistoryFileName() { return m_sHistoryPath; }
+CVyString CVySessionImpl::GetCmdHistoryFileName()
+{
+  // Whoever asks for the file is about to read it: it holds every record so far.
+  FlushHistory();
+  return m_sHistoryPath;
+}
 
 void CVySessionImpl::CmdHistory(const CVyString& text)
 {
-  if (!m_pHistoryFile) {
-    m_pHistoryFile = new QFile(m_sHistoryPath.toQString());
-    // Unbuffered: each record reaches the file in one write as it comes, so that the history
-    // survives a crash up to the last command. A history that does not open makes the writes
-    // fail silently.
-    m_pHistoryFile->open(QIODevice::ReadWrite | QIODevice::Text | QIODevice::Unbuffered);
-  }
   // Records are UTF-8; a plain ASCII one (the usual command and its answers) needs no
   // conversion through QString.
   const std::wstring& wide = text.str();
-  std::string bytes;
-  bytes.reserve(wide.size());
+  const std::size_t start = m_pendingHistory.size();
+  m_pendingHistory.reserve(start + wide.size());
   for (const wchar_t c : wide) {
     if (c <= 0 || c >= 0x80) {
-      bytes = text.toQString().toUtf8().toStdString();
+      m_pendingHistory.resize(start);
+      m_pendingHistory += text.toQString().toUtf8().toStdString();
       break;
     }
-    bytes.push_back(static_cast<char>(c));
+    m_pendingHistory.push_back(static_cast<char>(c));
   }
-  m_pHistoryFile->write(bytes.data(), static_cast<qint64>(bytes.size()));
+  // Records wait for one write: at the end of the run of commands (the timer's turn comes when
+  // the event loop runs again), when the file is asked for, at the end and when much is waiting.
+  constexpr std::size_t kMaxPending = 64 * 1024;
+  if (m_pendingHistory.size() >= kMaxPending || !scheduleHistoryFlush())
+    FlushHistory();
+}
+
+bool CVySessionImpl::scheduleHistoryFlush()
+{
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!application || QThread::currentThread() != application->thread())
+    return false;
+  if (!m_historyTimer) {
+    m_historyTimer = std::make_unique<QTimer>();
+    m_historyTimer->setSingleShot(true);
+    m_historyTimer->setInterval(500);
+    QObject::connect(m_historyTimer.get(), &QTimer::timeout, [this] { FlushHistory(); });
+  }
+  if (m_historyTimer->thread() != QThread::currentThread())
+    return false;
+  if (!m_historyTimer->isActive())
+    m_historyTimer->start();
+  return true;
+}
+
+void CVySessionImpl::FlushHistory()
+{
+  if (m_pendingHistory.empty())
+    return;
+  if (!m_pHistoryFile) {
+    m_pHistoryFile = new QFile(m_sHistoryPath.toQString());
+    // Unbuffered: what is flushed is in the file at once. A history that does not open makes
+    // the writes fail silently.
+    m_pHistoryFile->open(QIODevice::ReadWrite | QIODevice::Text | QIODevice::Unbuffered);
+  }
+  m_pHistoryFile->write(m_pendingHistory.data(), static_cast<qint64>(m_pendingHistory.size()));
+  m_pendingHistory.clear();
 }
 
 QTextStream& CVySessionImpl::VyLog() { return m_logStream; }
@@ -147,6 +184,9 @@ void CVySessionImpl::closeLog()
 
 void CVySessionImpl::closeHistory()
 {
+  FlushHistory();
+  if (m_historyTimer)
+    m_historyTimer->stop();
   if (m_pHistoryFile)
     m_pHistoryFile->close();
   delete m_pHistoryFile;

@@ -52,10 +52,19 @@ void CVyUserIOImpl::Fire_EndQuiescentState()
   {                                                                        \
     dispatch([this](CVyInputContextReactor* r) { r->Begin##Name(this); }); \
   }
-#define VY_FIRE_END(Name, Type)                                                      \
-  void CVyUserIOImpl::Fire_End##Name(int result, Type value)                         \
-  {                                                                                  \
-    dispatch([&](CVyInputContextReactor* r) { r->End##Name(result, this, value); }); \
+// The call captures one pointer to its arguments, so that it fits the call's own storage: a
+// request's end allocates nothing.
+#define VY_FIRE_END(Name, Type)                                                               \
+  void CVyUserIOImpl::Fire_End##Name(int result, Type value)                                  \
+  {                                                                                           \
+    const struct                                                                              \
+    {                                                                                         \
+      CVyUserIOImpl* self;                                                                    \
+      int result;                                                                             \
+      Type value;                                                                             \
+    } arguments{this, result, value};                                                         \
+    const auto* a = &arguments;                                                               \
+    dispatch([a](CVyInputContextReactor* r) { r->End##Name(a->result, a->self, a->value); }); \
   }
 
 VY_FIRE_BEGIN(GetPoint)

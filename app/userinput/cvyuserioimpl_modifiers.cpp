@@ -86,6 +86,9 @@ bool CVyUserIOImpl::FindOsnapAt(const OdGePoint3d& point, OdGePoint3d& found)
 OdResBufPtr CVyUserIOImpl::processModifier(CVyString& text, CVyTracker* tracker,
                                            std::vector<CVyTracker*>* extra)
 {
+  // An empty answer (Enter) names no modifier: the keyword lists need not be made for it.
+  if (text.isEmpty())
+    return OdResBufPtr();
   std::vector<CVyTracker*> reduced;
   if (extra)
     for (CVyTracker* t : *extra)

@@ -69,13 +69,15 @@ public:
   void DrawTracker(CVyTrackerContext* context) override;
   OdGePoint3d GetBasePoint() const { return m_base; }
   OdGePoint3d GetEndPoint() const { return m_end; }
-  CVyPolylineDrawable* GetLine() const { return m_line.get(); }
+  CVyPolylineDrawable* GetLine() const;
 
 private:
   OdGePoint3d m_base;
   OdGePoint3d m_end;
+  bool m_dashed;
   bool m_flag;
-  CVyPolylineDrawablePtr m_line;
+  // Made when first drawn or asked for: a request answered by a script never draws it.
+  mutable CVyPolylineDrawablePtr m_line;
 };
 
 // The selection rectangle from a first corner to the cursor: drawn left to right it is a

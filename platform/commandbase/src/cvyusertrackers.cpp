@@ -57,9 +57,18 @@ bool VyCursorPoint(const CVyHitTestInfo* hit, OdGePoint3d& point)
   return true;
 }
 
-CVyUserIOTracker::CVyUserIOTracker(CVyTracker* caller)
-  : CVyTracker(CVyString("CVyUserIOTracker")), m_caller(caller)
-{}
+namespace
+{
+// Made once: every point request makes a tracker of this kind. Never destroyed, as trackers may
+// still be named while the program's statics go.
+const CVyString& userIOTrackerName()
+{
+  static const CVyString& name = *new CVyString(L"CVyUserIOTracker");
+  return name;
+}
+} // namespace
+
+CVyUserIOTracker::CVyUserIOTracker(CVyTracker* caller) : CVyTracker(userIOTrackerName()), m_caller(caller) {}
 
 int CVyUserIOTracker::Update(CVyTrackerContext* context, CVyHitTestInfo* hit)
 {
@@ -90,22 +99,30 @@ void CVyUserIOTracker::DrawTrackIcon(CVyTrackerContext*) {}
 
 CVyUserIOLineTracker::CVyUserIOLineTracker(CVyTracker* caller, const OdGePoint3d& base, bool dashed,
                                            bool flag)
-  : CVyUserIOTracker(caller), m_base(base), m_end(base), m_flag(flag),
-    m_line(CVyPolylineDrawable::create({base, base}, dashed))
+  : CVyUserIOTracker(caller), m_base(base), m_end(base), m_dashed(dashed), m_flag(flag)
 {}
+
+CVyPolylineDrawable* CVyUserIOLineTracker::GetLine() const
+{
+  if (m_line.isNull())
+    m_line = CVyPolylineDrawable::create({m_base, m_end}, m_dashed);
+  return m_line.get();
+}
 
 int CVyUserIOLineTracker::Update(CVyTrackerContext* context, CVyHitTestInfo* hit)
 {
-  if (VyCursorPoint(hit, m_end))
+  if (VyCursorPoint(hit, m_end) && !m_line.isNull())
     m_line->setPoints({m_base, m_end});
   return CVyUserIOTracker::Update(context, hit);
 }
 
 void CVyUserIOLineTracker::DrawTracker(CVyTrackerContext* context)
 {
-  if (context && (m_flag || !m_end.isEqualTo(m_base)))
-    context->DrawDrawable(m_line.get(), OdGeMatrix3d::kIdentity,
-                          m_line->isDashed() ? CVyTrackerContext::kHighlighted : CVyTrackerContext::kPlain);
+  if (context && (m_flag || !m_end.isEqualTo(m_base))) {
+    CVyPolylineDrawable* line = GetLine();
+    context->DrawDrawable(line, OdGeMatrix3d::kIdentity,
+                          line->isDashed() ? CVyTrackerContext::kHighlighted : CVyTrackerContext::kPlain);
+  }
   CVyUserIOTracker::DrawTracker(context);
 }
 

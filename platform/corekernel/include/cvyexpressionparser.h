@@ -39,7 +39,7 @@ public:
   // No token left in this parser and the parsers chained after it.
   virtual bool IsEmpty() const;
   // Called once for every text before tokens are taken from it; true when it changed the text,
-  // which then replaces the text in the buffer.
+  // which then replaces the text in the buffer. False leaves the text as it was.
   virtual bool PrepareStringToParse(CVyString& text);
 
   // The first complete token of a text, or an empty text when the text holds none:

@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,20 +66,51 @@ TEST_F(SessionFixture, StartMakesTheFolderUnderBadWithItsLogAndRegisters)
   session.End();
 }
 
-TEST_F(SessionFixture, HistoryIsOnDiskAfterEveryRecord)
+TEST_F(SessionFixture, HistoryIsOnDiskOnceAskedForOnTheTimerAndAtTheEnd)
 {
   CVySessionImpl session;
   session.Start(crashFolder());
-  const QString history = session.GetCmdHistoryFileName().toQString();
+  // The path without a flush, as a reader outside the program sees the file.
+  const QString history = session.GetHistoryPath();
 
+  // Records wait for one write; whoever asks for the file finds them all in it.
   session.CmdHistory(CVyString(L"LINE\n"));
-  EXPECT_EQ(readAll(history), QStringLiteral("LINE\n"));
   session.CmdHistory(CVyString(L"ERASE "));
+  EXPECT_EQ(readAll(history), QString());
+  EXPECT_EQ(session.GetCmdHistoryFileName().toQString(), history);
   EXPECT_EQ(readAll(history), QStringLiteral("LINE\nERASE "));
+
+  // Without anyone asking, the event loop's next turns write them after a moment.
   // Text beyond ASCII is written as UTF-8, whatever the locale.
   session.CmdHistory(CVyString(L"-LAYER \u00c4u\u00dferes \U0001F600\n"));
-  EXPECT_EQ(readAll(history), QStringLiteral("LINE\nERASE -LAYER \u00c4u\u00dferes \U0001F600\n"));
+  const QString all = QStringLiteral("LINE\nERASE -LAYER \u00c4u\u00dferes \U0001F600\n");
+  QElapsedTimer waited;
+  waited.start();
+  while (readAll(history) != all && waited.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(readAll(history), all);
+
+  // The end writes what still waits.
+  session.CmdHistory(CVyString(L"CIRCLE\n"));
   session.End();
+  EXPECT_EQ(readAll(session.GetSessionFolderPath() + QStringLiteral("/history.txt")),
+            all + QStringLiteral("CIRCLE\n"));
+}
+
+// Many records at once go out in pieces of bounded size, none lost, in their order.
+TEST_F(SessionFixture, ALongRunOfRecordsIsWrittenWhole)
+{
+  CVySessionImpl session;
+  session.Start(crashFolder());
+  QString expected;
+  for (int i = 0; i < 20000; ++i) {
+    const QString record = QStringLiteral("LINE %1,0 %1,10\n").arg(i);
+    session.CmdHistory(CVyString(record));
+    expected += record;
+  }
+  EXPECT_GT(readAll(session.GetHistoryPath()).size(), 0) << "a full buffer is written at once";
+  session.End();
+  EXPECT_EQ(readAll(session.GetSessionFolderPath() + QStringLiteral("/history.txt")), expected);
 }
 
 TEST_F(SessionFixture, CleanEndMovesTheFolderToGoodAndClosesTheLog)

@@ -11,6 +11,7 @@
 #include "RxEvent.h"
 #include "StaticRxObject.h"
 #include "cvydocumentmanager.h"
+#include "cvystring.h"
 #include "mainwindow/cvydocumentlist.h"
 #include "mainwindow/cvydrawingpreview.h"
 
@@ -144,6 +145,8 @@ private:
   };
 
   void Update();
+  // Relabels the document's tab as UpdateFilename does; true only when its text changed.
+  bool RelabelIfChanged(CVyDocument* document);
   void SendMacro(const wchar_t* macro, CVyDocument* document = nullptr);
   CVyDocument* DocumentOfTab(int index) const;
   CVyDrawingPreview* Preview();
@@ -159,6 +162,14 @@ private:
   bool m_pressed = false;
   QTimer* m_toolTipTimer = nullptr;
   QString m_toolTipText;
+  // The last label made after a command, from the display path and the modified mark.
+  struct LastLabel
+  {
+    bool valid = false;
+    bool modified = false;
+    CVyString path;
+    QString text;
+  } m_lastLabel;
 };
 
 // How the drawing strip lays out: how many tabs fit and whether the arrows and the list button

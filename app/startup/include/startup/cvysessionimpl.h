@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include <QFile>
 #include <QString>
 #include <QTextStream>
+#include <QTimer>
 
 #include "cvysession.h"
 #include "cvystring.h"
@@ -27,6 +31,8 @@ public:
   void CmdHistory(const CVyString& text) override;
   QTextStream& VyLog() override;
   CVyString GetSessionFolder() override;
+  // Writes the history records that wait, in one write.
+  void FlushHistory();
 
   const QString& GetRootFolder() const { return m_sRootFolder; }
   const QString& GetUserName() const { return m_sUserName; }
@@ -39,6 +45,8 @@ private:
   void stopKernelLog();
   void closeLog();
   void closeHistory();
+  // Starts the flush timer on the application thread; false where none can run.
+  bool scheduleHistoryFlush();
 
   QString m_sRootFolder;
   QString m_sUserName;
@@ -49,6 +57,9 @@ private:
   QTextStream m_logStream;
   CVyString m_sHistoryPath;
   QFile* m_pHistoryFile = nullptr;
+  // Records not yet written, as UTF-8.
+  std::string m_pendingHistory;
+  std::unique_ptr<QTimer> m_historyTimer;
   // Between Start and End; a second End moves nothing.
   bool m_bRunning = false;
 };

@@ -64,6 +64,10 @@ CVyString CVyFileData::GetDisplayPath() const
 {
   if (!d->displayPath.isEmpty())
     return d->displayPath;
+  // Where "/" is the native separator already, the name is shown as it is, without a round trip
+  // through QString (the tabs ask after every command).
+  if (QDir::separator() == QLatin1Char('/'))
+    return d->fileName;
   return CVyString(QDir::toNativeSeparators(d->fileName.toQString()));
 }
 

@@ -83,5 +83,5 @@ CVyCommandToken::CVyCommandToken(const CVyString& text, const CVyExpressionParse
   m_setVar = m_setVar || isSetVar(m_command.get());
   m_lispRegistered = (m_command->flags() & kDefinedInLISP) != 0 || m_command->groupName().find(L"LISP") >= 0;
   m_lisp = m_lispRegistered;
-  m_commandName = m_command->localName();
+  m_commandName = OdString(m_command->localName());
 }

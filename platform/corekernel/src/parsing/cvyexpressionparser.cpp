@@ -72,7 +72,8 @@ CVyString CVyExpressionParser::ExtractToken(const CVyString& text, bool ignoreWh
   const std::size_t n = s.size();
   if (n == 0)
     return CVyString();
-  const CVyString incomplete = completeTokensOnly ? CVyString() : text;
+  // What is answered when no token is complete; made only then.
+  const auto incomplete = [&] { return completeTokensOnly ? CVyString() : text; };
 
   if (!ignoreMacroSymbols) {
     if (const std::size_t code = macroCodeAt(s, 0, true))
@@ -102,7 +103,7 @@ CVyString CVyExpressionParser::ExtractToken(const CVyString& text, bool ignoreWh
         return CVyString(s.substr(0, end));
       }
     }
-    return incomplete;
+    return incomplete();
   }
 
   bool inQuotes = false;
@@ -124,7 +125,7 @@ CVyString CVyExpressionParser::ExtractToken(const CVyString& text, bool ignoreWh
     if (!ignoreMacroSymbols && i > 0 && macroCodeAt(s, i, false))
       return CVyString(s.substr(0, i));
   }
-  return incomplete;
+  return incomplete();
 }
 
 void CVyExpressionParser::SetBuffer(const OdResBufPtr& chain, bool prepare)
@@ -166,11 +167,9 @@ bool CVyExpressionParser::GetToken(OdResBufPtr& token)
     CVyString text(std::move(m_buffer->getString().str()));
     if (!m_headPrepared) {
       m_headPrepared = true;
-      CVyString prepared = text;
-      if (PrepareStringToParse(prepared)) {
-        text = prepared;
+      // Prepared in place: a text it leaves alone (false) needs no copy.
+      if (PrepareStringToParse(text))
         m_buffer->setString(text);
-      }
     }
     if (text.isEmpty()) {
       const bool emptyItem = !m_headStarted;
@@ -197,7 +196,7 @@ bool CVyExpressionParser::GetToken(OdResBufPtr& token)
     }
     if (parsed.isNull()) {
       parsed = OdResBuf::newRb(OdResBuf::kRtString);
-      parsed->setString(tokenText);
+      parsed->setString(std::move(tokenText).toOdString());
     }
     token = parsed;
     return true;
