@@ -12,15 +12,13 @@
 #include <functional>
 
 #include "support/paths.h"
-#include "support/program/programrun.h"
+#include "support/program/screenrun.h"
 #include "support/program/xscreen.h"
 
 namespace noru::test
 {
 namespace
 {
-constexpr int kBoundMs = 60000;
-
 // A red circle, a green polyline and a blue text side by side.
 const char* const kMakeDrawing = R"(
 import sys, ezdxf
@@ -59,51 +57,20 @@ Pixels pixelsOf(const QImage& shot, const std::function<bool(QRgb)>& wanted)
   return found;
 }
 
-class GLConveyorScreenTest : public ProgramRunTest
+class GLConveyorScreenTest : public ScreenRunTest
 {
 protected:
   void SetUp() override
   {
-    const QString missing = xscreen::missing();
-    if (!missing.isEmpty())
-      GTEST_SKIP() << missing.toStdString();
-    if (!haveEzdxf())
-      GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
-    const QStringList made = runEzdxf(kMakeDrawing, {file(QStringLiteral("shapes.dxf"))});
-    ASSERT_EQ(made, QStringList{QStringLiteral("made")}) << made.join('\n').toStdString();
-    m_shots = binDir() + QStringLiteral("/../screenshots");
-    QDir().mkpath(m_shots);
-  }
-  void TearDown() override
-  {
-    if (m_program.state() != QProcess::NotRunning) {
-      m_program.kill();
-      m_program.waitForFinished(5000);
-    }
+    if (screenReady())
+      makeDrawing(kMakeDrawing, QStringLiteral("shapes.dxf"));
   }
   // Starts the program on the drawing and waits until all three shapes show.
   bool open(const QString& profile)
   {
-    RunOptions options;
-    options.platform = QStringLiteral("xcb");
-    options.keepDisplay = true;
-    options.timeoutMs = kBoundMs;
-    options.extra.insert(QStringLiteral("NORU_RENDER_TRACE"), QStringLiteral("1"));
-    options.extra.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-    start(m_program,
-          {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, QStringLiteral("shapes.dxf")},
-          options);
-    EXPECT_TRUE(m_program.waitForStarted(10000));
-    for (int waited = 0; waited < 30000 && m_main.isEmpty(); waited += 250) {
-      m_main = xscreen::windowOfProcess(m_program.processId());
-      if (m_program.state() == QProcess::NotRunning)
-        return false;
-      m_program.waitForFinished(250);
-    }
-    if (m_main.isEmpty())
+    if (!startOnScreen(
+          {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, QStringLiteral("shapes.dxf")}))
       return false;
-    xscreen::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
-    xscreen::xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
     for (int waited = 0; waited <= 15000; waited += 250) {
       const QImage shot = xscreen::grab(m_shots, QStringLiteral("glconveyor-open"));
       m_red = pixelsOf(shot, isRed);
@@ -122,11 +89,6 @@ protected:
     ASSERT_TRUE(xscreen::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
     m_program.waitForFinished(400);
   }
-  QString errors()
-  {
-    m_err += QString::fromLocal8Bit(m_program.readAllStandardError());
-    return m_err;
-  }
   // The last tracker pass of the trace that drew the given number of highlighted entities.
   QString lastPassWith(int highlighted)
   {
@@ -144,10 +106,6 @@ protected:
     return m.hasMatch() ? m.captured(1).toInt() : -1;
   }
 
-  QProcess m_program;
-  QString m_main;
-  QString m_shots;
-  QString m_err;
   Pixels m_red, m_green, m_blue;
 };
 } // namespace

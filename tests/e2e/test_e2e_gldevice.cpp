@@ -13,15 +13,13 @@
 #include <functional>
 
 #include "support/paths.h"
-#include "support/program/programrun.h"
+#include "support/program/screenrun.h"
 #include "support/program/xscreen.h"
 
 namespace noru::test
 {
 namespace
 {
-constexpr int kBoundMs = 60000;
-
 // Model space: a red line the viewport frames and a blue one far outside its view. The layout:
 // an A3 sheet with 10 mm margins, a viewport of 200 x 120 at (150, 140) looking at (50, 25)
 // with 80 model units over its height (1.5 sheet units a model unit), and a green line of 140 on
@@ -89,116 +87,34 @@ bool isBlue(QRgb p) { return qBlue(p) > 200 && qBlue(p) - qRed(p) > 80 && qBlue(
 bool isSheet(QRgb p) { return qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255; }
 bool isSurround(QRgb p) { return qRed(p) == 220 && qGreen(p) == 220 && qBlue(p) == 220; }
 
-QRect boxOf(const QImage& shot, const std::function<bool(QRgb)>& wanted, const QRect& within = QRect())
-{
-  QRect box;
-  const QRect area = within.isNull() ? shot.rect() : within.intersected(shot.rect());
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (wanted(shot.pixel(x, y)))
-        box |= QRect(x, y, 1, 1);
-  return box;
-}
-
-class GLDeviceScreenTest : public ProgramRunTest
+class GLDeviceScreenTest : public ScreenRunTest
 {
 protected:
-  void SetUp() override
-  {
-    const QString missing = xscreen::missing();
-    if (!missing.isEmpty())
-      GTEST_SKIP() << missing.toStdString();
-    if (!haveEzdxf())
-      GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
-    m_shots = binDir() + QStringLiteral("/../screenshots");
-    QDir().mkpath(m_shots);
-  }
-  void TearDown() override
-  {
-    if (m_program.state() != QProcess::NotRunning) {
-      m_program.kill();
-      m_program.waitForFinished(5000);
-    }
-  }
-  void make(const char* script, const QString& name)
-  {
-    const QStringList made = runEzdxf(script, {file(name)});
-    ASSERT_EQ(made, QStringList{QStringLiteral("made")}) << made.join('\n').toStdString();
-  }
-  static void xdotool(const QStringList& arguments)
-  {
-    ASSERT_TRUE(xscreen::xdotool(arguments)) << arguments.join(' ').toStdString();
-  }
-  void typeLine(const QString& text)
-  {
-    if (!text.isEmpty())
-      xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    m_program.waitForFinished(400);
-  }
+  void SetUp() override { screenReady(); }
   // Starts the program on the drawings and waits for its main window.
   bool open(const QStringList& drawings)
   {
-    RunOptions options;
-    options.platform = QStringLiteral("xcb");
-    options.keepDisplay = true;
-    options.timeoutMs = kBoundMs;
-    options.extra.insert(QStringLiteral("NORU_RENDER_TRACE"), QStringLiteral("1"));
-    options.extra.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-    start(m_program, QStringList{QStringLiteral("-nologo")} + drawings, options);
-    EXPECT_TRUE(m_program.waitForStarted(10000));
-    for (int waited = 0; waited < 30000 && m_main.isEmpty(); waited += 250) {
-      m_main = xscreen::windowOfProcess(m_program.processId());
-      if (m_program.state() == QProcess::NotRunning)
-        return false;
-      m_program.waitForFinished(250);
-    }
-    if (m_main.isEmpty())
-      return false;
-    xscreen::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
-    xscreen::xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
-    return true;
+    return startOnScreen(QStringList{QStringLiteral("-nologo")} + drawings);
   }
-  // Screenshots until the check holds (at most 15 s); the last one.
-  QImage waitFor(const QString& name, const std::function<bool(const QImage&)>& good)
-  {
-    QImage shot;
-    for (int waited = 0; waited <= 15000; waited += 250) {
-      shot = xscreen::grab(m_shots, name);
-      if (good(shot))
-        return shot;
-      m_program.waitForFinished(250);
-    }
-    return shot;
-  }
-  QString errors()
-  {
-    m_err += QString::fromLocal8Bit(m_program.readAllStandardError());
-    return m_err;
-  }
-
-  QProcess m_program;
-  QString m_main;
-  QString m_shots;
-  QString m_err;
 };
 } // namespace
 
 TEST_F(GLDeviceScreenTest, APaperLayoutShowsItsSheetItsEntitiesAndTheModelItsViewportFrames)
 {
-  make(kMakeSheet, QStringLiteral("sheet.dxf"));
+  makeDrawing(kMakeSheet, QStringLiteral("sheet.dxf"));
   ASSERT_TRUE(open({QStringLiteral("sheet.dxf")})) << errors().toStdString();
   const auto wide = [](const std::function<bool(QRgb)>& colour) {
     return [colour](const QImage& shot) { return boxOf(shot, colour).width() > 20; };
   };
-  const QImage model = waitFor(QStringLiteral("gldevice-model"),
-                               [&](const QImage& shot) { return wide(isRed)(shot) && wide(isBlue)(shot); });
+  const QImage model = waitForShot(QStringLiteral("gldevice-model"), [&](const QImage& shot) {
+    return wide(isRed)(shot) && wide(isBlue)(shot);
+  });
   ASSERT_GT(boxOf(model, isRed).width(), 20) << "model space not shown (screenshots/gldevice-model.png)\n"
                                              << errors().toStdString();
 
   typeLine(QStringLiteral("TILEMODE"));
   typeLine(QStringLiteral("0"));
-  const QImage sheet = waitFor(QStringLiteral("gldevice-sheet"), [&](const QImage& shot) {
+  const QImage sheet = waitForShot(QStringLiteral("gldevice-sheet"), [&](const QImage& shot) {
     return wide(isGreen)(shot) && wide(isRed)(shot) && boxOf(shot, isBlue).isEmpty();
   });
   const QRect green = boxOf(sheet, isGreen);
@@ -227,7 +143,7 @@ TEST_F(GLDeviceScreenTest, APaperLayoutShowsItsSheetItsEntitiesAndTheModelItsVie
   // Back in model space the model's own view comes back, the sheet's entities go.
   typeLine(QStringLiteral("TILEMODE"));
   typeLine(QStringLiteral("1"));
-  const QImage again = waitFor(QStringLiteral("gldevice-modelagain"), [&](const QImage& shot) {
+  const QImage again = waitForShot(QStringLiteral("gldevice-modelagain"), [&](const QImage& shot) {
     return wide(isBlue)(shot) && boxOf(shot, isGreen).isEmpty();
   });
   EXPECT_EQ(boxOf(again, isRed), boxOf(model, isRed)) << "screenshots/gldevice-modelagain.png";
@@ -235,9 +151,9 @@ TEST_F(GLDeviceScreenTest, APaperLayoutShowsItsSheetItsEntitiesAndTheModelItsVie
 }
 TEST_F(GLDeviceScreenTest, MovingThePointerCopiesTheViewsPictureWithoutDrawingTheDrawingAgain)
 {
-  make(kMakeSheet, QStringLiteral("sheet.dxf"));
+  makeDrawing(kMakeSheet, QStringLiteral("sheet.dxf"));
   ASSERT_TRUE(open({QStringLiteral("sheet.dxf")})) << errors().toStdString();
-  const QImage model = waitFor(QStringLiteral("gldevice-picture"), [](const QImage& shot) {
+  const QImage model = waitForShot(QStringLiteral("gldevice-picture"), [](const QImage& shot) {
     return boxOf(shot, isRed).width() > 20 && boxOf(shot, isBlue).width() > 20;
   });
   const QRect red = boxOf(model, isRed);
@@ -249,7 +165,7 @@ TEST_F(GLDeviceScreenTest, MovingThePointerCopiesTheViewsPictureWithoutDrawingTh
       {QStringLiteral("mousemove"), QString::number(red.left() + 10 * i), QString::number(red.top() - 30)});
     m_program.waitForFinished(300);
   }
-  const QImage moved = waitFor(QStringLiteral("gldevice-picturemoved"), [&](const QImage& shot) {
+  const QImage moved = waitForShot(QStringLiteral("gldevice-picturemoved"), [&](const QImage& shot) {
     return boxOf(shot, isRed) == red && errors().count(QStringLiteral("noru: view picture kept")) >= 3;
   });
   EXPECT_EQ(boxOf(moved, isRed), red) << "screenshots/gldevice-picturemoved.png";
@@ -262,11 +178,11 @@ TEST_F(GLDeviceScreenTest, MovingThePointerCopiesTheViewsPictureWithoutDrawingTh
 }
 TEST_F(GLDeviceScreenTest, AWindowBehindAMaximizedDrawingPaintsNothing)
 {
-  make(kMakeSheet, QStringLiteral("behind.dxf"));
-  make(kMakeCircle, QStringLiteral("front.dxf"));
+  makeDrawing(kMakeSheet, QStringLiteral("behind.dxf"));
+  makeDrawing(kMakeCircle, QStringLiteral("front.dxf"));
   // The second drawing opens maximized over the first, as the first was.
   ASSERT_TRUE(open({QStringLiteral("behind.dxf"), QStringLiteral("front.dxf")})) << errors().toStdString();
-  const QImage shot = waitFor(QStringLiteral("gldevice-front"), [](const QImage& shot) {
+  const QImage shot = waitForShot(QStringLiteral("gldevice-front"), [](const QImage& shot) {
     return boxOf(shot, isGreen).width() > 20 && boxOf(shot, isRed).isEmpty();
   });
   ASSERT_GT(boxOf(shot, isGreen).width(), 20)
@@ -303,12 +219,12 @@ TEST_F(GLDeviceScreenTest, AWindowBehindAMaximizedDrawingPaintsNothing)
 }
 TEST_F(GLDeviceScreenTest, ASaveFromTheWindowWritesItsPictureAsTheDrawingsPreview)
 {
-  make(kMakeSheet, QStringLiteral("saved.dxf"));
+  makeDrawing(kMakeSheet, QStringLiteral("saved.dxf"));
   ASSERT_EQ(runEzdxf(kReadPreview, {file(QStringLiteral("saved.dxf"))}).value(0),
             QStringLiteral("no preview"));
   ASSERT_TRUE(open({QStringLiteral("saved.dxf")})) << errors().toStdString();
-  const QImage shot = waitFor(QStringLiteral("gldevice-saved"),
-                              [](const QImage& shot) { return boxOf(shot, isRed).width() > 20; });
+  const QImage shot = waitForShot(QStringLiteral("gldevice-saved"),
+                                  [](const QImage& shot) { return boxOf(shot, isRed).width() > 20; });
   ASSERT_GT(boxOf(shot, isRed).width(), 20) << "screenshots/gldevice-saved.png\n" << errors().toStdString();
   const QDateTime before = QFileInfo(file(QStringLiteral("saved.dxf"))).lastModified();
   typeLine(QStringLiteral("_QSAVE"));

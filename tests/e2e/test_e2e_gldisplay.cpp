@@ -15,15 +15,13 @@
 #include <functional>
 
 #include "support/paths.h"
-#include "support/program/programrun.h"
+#include "support/program/screenrun.h"
 #include "support/program/xscreen.h"
 
 namespace noru::test
 {
 namespace
 {
-constexpr int kBoundMs = 60000;
-
 // A red line across model space.
 const char* const kMakeDrawing = R"(
 import sys, ezdxf
@@ -39,72 +37,20 @@ bool isGreen(QRgb p) { return qGreen(p) > 200 && qGreen(p) - qRed(p) > 80 && qGr
 bool isBlue(QRgb p) { return qBlue(p) > 200 && qBlue(p) - qRed(p) > 80 && qBlue(p) - qGreen(p) > 80; }
 bool isWhite(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; }
 
-// The box of the pixels the test asks for; empty when there are none.
-QRect boxOf(const QImage& shot, const std::function<bool(QRgb)>& wanted, const QRect& within = QRect())
-{
-  QRect box;
-  const QRect area = within.isNull() ? shot.rect() : within.intersected(shot.rect());
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (wanted(shot.pixel(x, y)))
-        box |= QRect(x, y, 1, 1);
-  return box;
-}
-
-class GLDisplayScreenTest : public ProgramRunTest
+class GLDisplayScreenTest : public ScreenRunTest
 {
 protected:
   void SetUp() override
   {
-    const QString missing = xscreen::missing();
-    if (!missing.isEmpty())
-      GTEST_SKIP() << missing.toStdString();
-    if (!haveEzdxf())
-      GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
-    const QStringList made = runEzdxf(kMakeDrawing, {file(QStringLiteral("plan.dxf"))});
-    ASSERT_EQ(made, QStringList{QStringLiteral("made")}) << made.join('\n').toStdString();
-    m_shots = binDir() + QStringLiteral("/../screenshots");
-    QDir().mkpath(m_shots);
-  }
-  void TearDown() override
-  {
-    if (m_program.state() != QProcess::NotRunning) {
-      m_program.kill();
-      m_program.waitForFinished(5000);
-    }
-  }
-  static void xdotool(const QStringList& arguments)
-  {
-    ASSERT_TRUE(xscreen::xdotool(arguments)) << arguments.join(' ').toStdString();
-  }
-  void typeLine(const QString& text)
-  {
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    m_program.waitForFinished(400);
+    if (screenReady())
+      makeDrawing(kMakeDrawing, QStringLiteral("plan.dxf"));
   }
   // Starts the program on the drawing with the profile and waits for its main window and the
   // drawing's red line; the line's box on the screen.
   QRect open(const QString& profile, const QString& drawing = QStringLiteral("plan.dxf"))
   {
-    RunOptions options;
-    options.platform = QStringLiteral("xcb");
-    options.keepDisplay = true;
-    options.timeoutMs = kBoundMs;
-    options.extra.insert(QStringLiteral("NORU_RENDER_TRACE"), QStringLiteral("1"));
-    options.extra.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-    start(m_program, {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, drawing}, options);
-    EXPECT_TRUE(m_program.waitForStarted(10000));
-    for (int waited = 0; waited < 30000 && m_main.isEmpty(); waited += 250) {
-      m_main = xscreen::windowOfProcess(m_program.processId());
-      if (m_program.state() == QProcess::NotRunning)
-        return QRect();
-      m_program.waitForFinished(250);
-    }
-    if (m_main.isEmpty())
+    if (!startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, drawing}))
       return QRect();
-    xscreen::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
-    xscreen::xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
     return waitFor(QStringLiteral("gldisplay-open"), isRed, [](const QRect& b) { return b.width() > 20; });
   }
   QRect waitFor(const QString& name, const std::function<bool(QRgb)>& wanted,
@@ -119,16 +65,6 @@ protected:
     }
     return box;
   }
-  QString errors()
-  {
-    m_err += QString::fromLocal8Bit(m_program.readAllStandardError());
-    return m_err;
-  }
-
-  QProcess m_program;
-  QString m_main;
-  QString m_shots;
-  QString m_err;
 };
 } // namespace
 

@@ -12,15 +12,13 @@
 #include <functional>
 
 #include "support/paths.h"
-#include "support/program/programrun.h"
+#include "support/program/screenrun.h"
 #include "support/program/xscreen.h"
 
 namespace noru::test
 {
 namespace
 {
-constexpr int kBoundMs = 60000;
-
 // A red DASHED line (dash 1.27, gap 0.254, scaled by 6) and a green continuous one below it.
 const char* const kMakeDrawing = R"(
 import sys, ezdxf
@@ -80,56 +78,24 @@ struct ProfileCase
   bool programs; // the profile lays patterns with its linetype programs
 };
 
-class GLLinetypeScreenTest : public ProgramRunTest, public ::testing::WithParamInterface<ProfileCase>
+class GLLinetypeScreenTest : public ScreenRunTest, public ::testing::WithParamInterface<ProfileCase>
 {
 protected:
   void SetUp() override
   {
-    const QString missing = xscreen::missing();
-    if (!missing.isEmpty())
-      GTEST_SKIP() << missing.toStdString();
-    if (!haveEzdxf())
-      GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
-    const QStringList made = runEzdxf(kMakeDrawing, {file(QStringLiteral("dashed.dxf"))});
-    ASSERT_EQ(made, QStringList{QStringLiteral("made")}) << made.join('\n').toStdString();
-    m_shots = binDir() + QStringLiteral("/../screenshots");
-    QDir().mkpath(m_shots);
+    if (screenReady())
+      makeDrawing(kMakeDrawing, QStringLiteral("dashed.dxf"));
   }
-  void TearDown() override
-  {
-    if (m_program.state() != QProcess::NotRunning) {
-      m_program.kill();
-      m_program.waitForFinished(5000);
-    }
-  }
-
-  QProcess m_program;
-  QString m_shots;
 };
 } // namespace
 
 TEST_P(GLLinetypeScreenTest, ADashedLineShowsDashesAndGapsAndAContinuousLineStaysWhole)
 {
   const ProfileCase c = GetParam();
-  RunOptions options;
-  options.platform = QStringLiteral("xcb");
-  options.keepDisplay = true;
-  options.timeoutMs = kBoundMs;
-  options.extra.insert(QStringLiteral("NORU_RENDER_TRACE"), QStringLiteral("1"));
-  options.extra.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-  start(m_program,
-        {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), QString::fromLatin1(c.profile),
-         QStringLiteral("dashed.dxf")},
-        options);
-  ASSERT_TRUE(m_program.waitForStarted(10000));
-  QString main;
-  for (int waited = 0; waited < 30000 && main.isEmpty(); waited += 250) {
-    main = xscreen::windowOfProcess(m_program.processId());
-    ASSERT_NE(m_program.state(), QProcess::NotRunning) << m_program.readAllStandardError().toStdString();
-    m_program.waitForFinished(250);
-  }
-  ASSERT_FALSE(main.isEmpty()) << "no main window";
-  xscreen::xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"),
+                             QString::fromLatin1(c.profile), QStringLiteral("dashed.dxf")}))
+    << "no main window\n"
+    << errors().toStdString();
 
   const QString name = QStringLiteral("gllinetypes-") + QString::fromLatin1(c.profile);
   Row dashed, solid;

@@ -11,15 +11,13 @@
 #include <functional>
 
 #include "support/paths.h"
-#include "support/program/programrun.h"
+#include "support/program/screenrun.h"
 #include "support/program/xscreen.h"
 
 namespace noru::test
 {
 namespace
 {
-constexpr int kBoundMs = 60000;
-
 // A red line and a blue circle in model space.
 const char* const kMakeDrawing = R"(
 import sys, ezdxf
@@ -34,17 +32,6 @@ print('made')
 // Strong or paled (the page is shown scaled down) red and blue on white paper.
 bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 50 && qRed(p) - qBlue(p) > 50; }
 bool isBlue(QRgb p) { return qBlue(p) > 200 && qBlue(p) - qRed(p) > 50 && qBlue(p) - qGreen(p) > 50; }
-
-QRect boxOf(const QImage& shot, const std::function<bool(QRgb)>& wanted, const QRect& within)
-{
-  QRect box;
-  const QRect area = within.intersected(shot.rect());
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (wanted(shot.pixel(x, y)))
-        box |= QRect(x, y, 1, 1);
-  return box;
-}
 
 // The window's rectangle on the screen; empty when xdotool cannot tell.
 QRect geometryOf(const QString& window)
@@ -72,68 +59,25 @@ QRect geometryOf(const QString& window)
   return QRect(x, y, w, h);
 }
 
-class GLPrintScreenTest : public ProgramRunTest
+class GLPrintScreenTest : public ScreenRunTest
 {
 protected:
   void SetUp() override
   {
-    const QString missing = xscreen::missing();
-    if (!missing.isEmpty())
-      GTEST_SKIP() << missing.toStdString();
-    if (!haveEzdxf())
-      GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
-    const QStringList made = runEzdxf(kMakeDrawing, {file(QStringLiteral("plan.dxf"))});
-    ASSERT_EQ(made, QStringList{QStringLiteral("made")}) << made.join('\n').toStdString();
-    m_shots = binDir() + QStringLiteral("/../screenshots");
-    QDir().mkpath(m_shots);
-  }
-  void TearDown() override
-  {
-    if (m_program.state() != QProcess::NotRunning) {
-      m_program.kill();
-      m_program.waitForFinished(5000);
-    }
-  }
-  static void xdotool(const QStringList& arguments)
-  {
-    ASSERT_TRUE(xscreen::xdotool(arguments)) << arguments.join(' ').toStdString();
-  }
-  void typeLine(const QString& text)
-  {
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    m_program.waitForFinished(400);
-  }
-  QString errors()
-  {
-    m_err += QString::fromLocal8Bit(m_program.readAllStandardError());
-    return m_err;
+    if (screenReady())
+      makeDrawing(kMakeDrawing, QStringLiteral("plan.dxf"));
   }
 
   // Opens the drawing, previews it and checks the page, then saves and quits.
   void PreviewShowsTheColours(bool openGL)
   {
-    RunOptions options;
-    options.platform = QStringLiteral("xcb");
-    options.keepDisplay = true;
-    options.timeoutMs = kBoundMs;
-    options.extra.insert(QStringLiteral("NORU_RENDER_TRACE"), QStringLiteral("1"));
-    options.extra.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
     // The drawing is opened at start-up (an OpenGL window), or typed after DISPLAYOPTIONS asked
     // for the painter's device.
     QStringList arguments{QStringLiteral("-nologo"), QStringLiteral("-glprofile"), QStringLiteral("core")};
     if (openGL)
       arguments << QStringLiteral("plan.dxf");
-    start(m_program, arguments, options);
-    ASSERT_TRUE(m_program.waitForStarted(10000));
-    QString main;
-    for (int waited = 0; waited < 30000 && main.isEmpty(); waited += 250) {
-      main = xscreen::windowOfProcess(m_program.processId());
-      ASSERT_NE(m_program.state(), QProcess::NotRunning) << errors().toStdString();
-      m_program.waitForFinished(250);
-    }
-    ASSERT_FALSE(main.isEmpty());
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
+    ASSERT_TRUE(startOnScreen(arguments)) << errors().toStdString();
+    const QString main = m_main;
     m_program.waitForFinished(1500);
     if (!openGL) {
       xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
@@ -204,10 +148,6 @@ protected:
     EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
     EXPECT_FALSE(errors().contains(QStringLiteral("QPainter::restore: Unbalanced"))) << m_err.toStdString();
   }
-
-  QProcess m_program;
-  QString m_shots;
-  QString m_err;
 };
 } // namespace
 

@@ -15,15 +15,13 @@
 #include <vector>
 
 #include "support/paths.h"
-#include "support/program/programrun.h"
+#include "support/program/screenrun.h"
 #include "support/program/xscreen.h"
 
 namespace noru::test
 {
 namespace
 {
-constexpr int kBoundMs = 60000;
-
 // A red line, a green filled square, a blue circle and a yellow DASHED line.
 const char* const kMakeDrawing = R"(
 import sys, ezdxf
@@ -83,60 +81,19 @@ std::vector<std::pair<QString, int>> passesOf(const QString& trace)
   return passes;
 }
 
-class GLRecordScreenTest : public ProgramRunTest, public ::testing::WithParamInterface<const char*>
+class GLRecordScreenTest : public ScreenRunTest, public ::testing::WithParamInterface<const char*>
 {
 protected:
   void SetUp() override
   {
-    const QString missing = xscreen::missing();
-    if (!missing.isEmpty())
-      GTEST_SKIP() << missing.toStdString();
-    if (!haveEzdxf())
-      GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
-    const QStringList made = runEzdxf(kMakeDrawing, {file(QStringLiteral("plan.dxf"))});
-    ASSERT_EQ(made, QStringList{QStringLiteral("made")}) << made.join('\n').toStdString();
-    m_shots = binDir() + QStringLiteral("/../screenshots");
-    QDir().mkpath(m_shots);
-  }
-  void TearDown() override
-  {
-    if (m_program.state() != QProcess::NotRunning) {
-      m_program.kill();
-      m_program.waitForFinished(5000);
-    }
-  }
-  static void xdotool(const QStringList& arguments)
-  {
-    ASSERT_TRUE(xscreen::xdotool(arguments)) << arguments.join(' ').toStdString();
-  }
-  void typeLine(const QString& text)
-  {
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    m_program.waitForFinished(400);
+    if (screenReady())
+      makeDrawing(kMakeDrawing, QStringLiteral("plan.dxf"));
   }
   void open(const QString& profile)
   {
-    RunOptions options;
-    options.platform = QStringLiteral("xcb");
-    options.keepDisplay = true;
-    options.timeoutMs = kBoundMs;
-    options.extra.insert(QStringLiteral("NORU_RENDER_TRACE"), QStringLiteral("1"));
-    options.extra.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-    start(m_program,
-          {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, QStringLiteral("plan.dxf")},
-          options);
-    EXPECT_TRUE(m_program.waitForStarted(10000));
-    for (int waited = 0; waited < 30000 && m_main.isEmpty(); waited += 250) {
-      m_main = xscreen::windowOfProcess(m_program.processId());
-      if (m_program.state() == QProcess::NotRunning)
-        return;
-      m_program.waitForFinished(250);
-    }
-    if (m_main.isEmpty())
+    if (!startOnScreen(
+          {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, QStringLiteral("plan.dxf")}))
       return;
-    xscreen::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
-    xscreen::xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
   }
   // The screen's colours once good says so (or the last try's).
   Colours waitFor(const QString& name, const std::function<bool(const Colours&)>& good)
@@ -162,16 +119,6 @@ protected:
     }
     return false;
   }
-  QString errors()
-  {
-    m_err += QString::fromLocal8Bit(m_program.readAllStandardError());
-    return m_err;
-  }
-
-  QProcess m_program;
-  QString m_main;
-  QString m_shots;
-  QString m_err;
 };
 } // namespace
 
