@@ -86,15 +86,6 @@ struct TrackerScope
   }
 };
 
-OdDbObjectId currentSpaceOf(OdDbDatabase* db)
-{
-  if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db)) {
-    const OdDbObjectId active = drawing->GetActiveBlockId();
-    if (!active.isNull())
-      return active;
-  }
-  return db->getModelSpaceId();
-}
 } // namespace
 
 int Circle(OdEdCommandContext* context)
@@ -106,14 +97,7 @@ int Circle(OdEdCommandContext* context)
   openUndoStep(db);
   auto* requests = dynamic_cast<CVyPointRequests*>(io);
   const auto ask = [&](const OdString& prompt, const OdGePoint3d* base, OdGePoint3d& point) {
-    if (requests)
-      return requests->getPointOrEmpty(point, prompt, base);
-    try {
-      point = io->getPoint(prompt, OdEd::kInpThrowEmpty, base);
-      return true;
-    } catch (const OdEdEmptyInput&) {
-      return false;
-    }
+    return pointOrEmpty(io, requests, prompt, base, OdString::kEmpty, point);
   };
   OdGePoint3d center;
   if (!ask(L"Specify center point for circle: ", nullptr, center))
@@ -136,8 +120,7 @@ int Circle(OdEdCommandContext* context)
       refuse(context, io, QStringLiteral("The radius must be greater than zero."));
       continue;
     }
-    OdDbBlockTableRecordPtr space =
-      OdDbBlockTableRecord::cast(currentSpaceOf(db).openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(currentSpace(db).openObject(OdDb::kForWrite));
     if (space.isNull())
       return RTERROR;
     OdDbCirclePtr circle = OdDbCircle::createObject();

@@ -2,11 +2,13 @@
 
 #include <QDir>
 
+#include "EdExceptions.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
+#include "cvypointrequests.h"
 #include "cvyuserio.h"
 #include "cvysystemservices.h"
 
@@ -32,6 +34,29 @@ void openUndoStep(OdDbDatabase* db)
 OdDbDatabase* databaseOf(OdEdCommandContext* context)
 {
   return context ? OdDbDatabase::cast(context->baseDatabase()).get() : nullptr;
+}
+
+OdDbObjectId currentSpace(OdDbDatabase* db)
+{
+  if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db)) {
+    const OdDbObjectId active = drawing->GetActiveBlockId();
+    if (!active.isNull())
+      return active;
+  }
+  return db->getModelSpaceId();
+}
+
+bool pointOrEmpty(OdEdUserIO* io, CVyPointRequests* requests, const OdString& prompt, const OdGePoint3d* base,
+                  const OdString& keywords, OdGePoint3d& point)
+{
+  if (requests)
+    return requests->getPointOrEmpty(point, prompt, base, keywords);
+  try {
+    point = io->getPoint(prompt, OdEd::kInpThrowEmpty, base, keywords);
+    return true;
+  } catch (const OdEdEmptyInput&) {
+    return false;
+  }
 }
 
 CVyDocument* documentOf(OdEdCommandContext* context)

@@ -10,6 +10,7 @@
 #include "cvystring.h"
 
 class CVyDocument;
+class CVyPointRequests;
 class CVyDocumentManager;
 class CVySystemServices;
 
@@ -23,6 +24,13 @@ void openUndoStep(OdDbDatabase* db);
 
 // The drawing the command works on, or null.
 OdDbDatabase* databaseOf(OdEdCommandContext* context);
+// The block new entities go to: the drawing's active space, model space for a bare SDK drawing.
+OdDbObjectId currentSpace(OdDbDatabase* db);
+// The point, or false for an empty answer. An input that can say so without raising
+// OdEdEmptyInput (requests, the input cast once by the caller) is asked that way: Enter ends every
+// LINE of a script.
+bool pointOrEmpty(OdEdUserIO* io, CVyPointRequests* requests, const OdString& prompt, const OdGePoint3d* base,
+                  const OdString& keywords, OdGePoint3d& point);
 // The document the command runs in (its command context's), or null.
 CVyDocument* documentOf(OdEdCommandContext* context);
 CVyDocumentManager* documentManager();

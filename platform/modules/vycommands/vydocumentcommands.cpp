@@ -245,7 +245,8 @@ bool mayWrite(OdEdUserIO* io, OdDbDatabase* db, const QString& path)
     return false;
   }
   return !QFileInfo::exists(path) ||
-         io->getKeyword(L"A drawing with this name already exists. Replace it? [Yes/No] <No>: ", L"Yes No", 1) == 0;
+         io->getKeyword(L"A drawing with this name already exists. Replace it? [Yes/No] <No>: ", L"Yes No",
+                        1) == 0;
 }
 
 // Saves the drawing as DWF through the program's format service; the drawing then is that file.
@@ -352,9 +353,10 @@ bool offerToSave(OdEdUserIO* io, OdDbDatabase* db, CVyDocument* document)
   constexpr int kKeyword = -5005;
   constexpr int kNoEngine = -5001;
   constexpr unsigned int kYesNoCancel = 3;
-  const int answer = dialog ? engine->MessageBox(true, CVyString(QStringLiteral("Save changes to %1?").arg(name)),
-                                                 CVyString(QStringLiteral("Close")), kYesNoCancel)
-                            : kNoEngine;
+  const int answer = dialog
+                       ? engine->MessageBox(true, CVyString(QStringLiteral("Save changes to %1?").arg(name)),
+                                            CVyString(QStringLiteral("Close")), kYesNoCancel)
+                       : kNoEngine;
   if (answer != kNoEngine) {
     const QString chosen = engine->GetUserInput().toQString();
     const bool no = answer == kKeyword && chosen.compare(QLatin1String("_No"), Qt::CaseInsensitive) == 0;

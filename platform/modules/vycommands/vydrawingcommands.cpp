@@ -28,16 +28,6 @@ namespace
 {
 QString text(const OdString& value) { return QString::fromStdWString(value.str()); }
 
-OdDbObjectId currentSpace(OdDbDatabase* db)
-{
-  if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db)) {
-    const OdDbObjectId active = drawing->GetActiveBlockId();
-    if (!active.isNull())
-      return active;
-  }
-  return db->getModelSpaceId();
-}
-
 OdDbObjectId addLine(OdDbDatabase* db, const OdGePoint3d& from, const OdGePoint3d& to)
 {
   OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(currentSpace(db).openObject(OdDb::kForWrite));
@@ -220,24 +210,6 @@ OdResBufPtr parsed(const OdResBuf* current, const QString& answer)
     value->setString(CVyString(answer).toOdString());
     return value;
   }
-  }
-}
-} // namespace
-
-namespace
-{
-// The point, or false for an empty answer. An input that can say so without raising
-// OdEdEmptyInput is asked that way: Enter ends every LINE of a script.
-bool pointOrEmpty(OdEdUserIO* io, CVyPointRequests* requests, const OdString& prompt, const OdGePoint3d* base,
-                  const OdString& keywords, OdGePoint3d& point)
-{
-  if (requests)
-    return requests->getPointOrEmpty(point, prompt, base, keywords);
-  try {
-    point = io->getPoint(prompt, OdEd::kInpThrowEmpty, base, keywords);
-    return true;
-  } catch (const OdEdEmptyInput&) {
-    return false;
   }
 }
 } // namespace

@@ -17,19 +17,6 @@
 
 namespace vycommands
 {
-namespace
-{
-OdDbObjectId currentSpace(OdDbDatabase* db)
-{
-  if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db)) {
-    const OdDbObjectId active = drawing->GetActiveBlockId();
-    if (!active.isNull())
-      return active;
-  }
-  return db->getModelSpaceId();
-}
-} // namespace
-
 int SetActiveDocument(OdEdCommandContext* context)
 {
   OdEdUserIO* io = context ? context->userIO() : nullptr;
