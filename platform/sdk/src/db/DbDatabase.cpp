@@ -131,11 +131,17 @@ OdDbObjectId OdDbDatabaseImpl::addObject(OdDbObject* pObject, OdDbObjectId owner
   OdDbHandle h = handle;
   {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (h.isNull() || m_objects.count(h.value()))
+    // Handles mostly come in rising order (a file being read, new objects): those go in at the end
+    // of the map without a search down it.
+    const bool last = !h.isNull() && (m_objects.empty() || m_objects.rbegin()->first < h.value());
+    if (!last && (h.isNull() || m_objects.count(h.value())))
       h = m_handseed;
     m_handseed = std::max<OdUInt64>(m_handseed, h.value() + 1);
     pObject->addRef();
-    m_objects[h.value()] = pObject;
+    if (m_objects.empty() || m_objects.rbegin()->first < h.value())
+      m_objects.emplace_hint(m_objects.end(), h.value(), pObject);
+    else
+      m_objects[h.value()] = pObject;
     // Handles come mostly one after another; a far one stays in the map alone.
     const OdUInt64 value = h.value();
     if (value >= m_byHandle.size() && value < 2 * m_objects.size() + 4096)
