@@ -1,6 +1,7 @@
 #include "DxfFileFiler.h"
 #include "DxfExtra.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -130,10 +131,7 @@ void tokenizeText(GroupStore& store)
     pos = 3;
   std::uint32_t line = 0;
   // Two lines a group: counted first, so that the list is made once at its size.
-  std::size_t lines = 0;
-  for (const char* p = t.data() + pos;
-       (p = static_cast<const char*>(std::memchr(p, '\n', t.data() + t.size() - p))); ++p)
-    ++lines;
+  const std::size_t lines = static_cast<std::size_t>(std::count(t.data() + pos, t.data() + t.size(), '\n'));
   store.groups.reserve(lines / 2 + 1);
   const char* const base = t.data();
   const char* const end = base + t.size();
@@ -690,8 +688,19 @@ bool InFiler::parseHex(std::string_view text, std::uint64_t& value)
   text = trim(text);
   if (text.empty() || text.size() > 16)
     return false;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+  // Every object has a handle: digits by hand, as from_chars takes them (no sign, no prefix).
+  std::uint64_t v = 0;
+  for (const char c : text) {
+    const unsigned d = c >= '0' && c <= '9'   ? static_cast<unsigned>(c - '0')
+                       : c >= 'A' && c <= 'F' ? static_cast<unsigned>(c - 'A' + 10)
+                       : c >= 'a' && c <= 'f' ? static_cast<unsigned>(c - 'a' + 10)
+                                              : 16u;
+    if (d > 15)
+      return false;
+    v = (v << 4) | d;
+  }
+  value = v;
+  return true;
 }
 
 void InFiler::readOnly() { throw OdError(eNotApplicable); }

@@ -1614,9 +1614,6 @@ void DxfLoader::commit()
                            &m_d->m_regAppAcad,    &m_d->m_activeVport,
                            &m_d->m_currentLayout, &m_d->m_lastPaperLayout})
     *id = OdDbObjectId();
-  // In handle order, each object goes in at the end of the drawing's handle map.
-  std::sort(m_objs.begin(), m_objs.end(),
-            [](const Pending& a, const Pending& b) { return a.handle < b.handle; });
   for (Pending& p : m_objs)
     m_d->addObject(p.obj, idOf(p.owner), OdDbHandle(p.handle));
   for (int k = 0; k < kTableCount; ++k) {
