@@ -725,9 +725,16 @@ bool InFiler::atSubclassData(const OdString& subClassName)
   if (m_pos >= m_end || m_store->groups[m_pos].code != 100)
     return false;
   const std::string_view v = trim(m_store->value(m_store->groups[m_pos]));
-  const std::string name = subClassName.toUtf8();
-  if (v.size() != name.size() || strncasecmp(v.data(), name.data(), v.size()) != 0)
-    return false;
+  // Files write the markers as the classes name them: the same characters need no conversion.
+  const std::wstring& wide = subClassName.str();
+  bool same = wide.size() == v.size();
+  for (std::size_t k = 0; same && k < v.size(); ++k)
+    same = wide[k] < 0x80 && static_cast<unsigned char>(v[k]) == static_cast<unsigned>(wide[k]);
+  if (!same) {
+    const std::string name = subClassName.toUtf8();
+    if (v.size() != name.size() || strncasecmp(v.data(), name.data(), v.size()) != 0)
+      return false;
+  }
   m_cur = m_pos++;
   return true;
 }
