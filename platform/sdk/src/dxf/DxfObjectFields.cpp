@@ -1871,7 +1871,9 @@ OdResult OdDbAttributeDefinition::dxfInFields(OdDbDxfFiler* pFiler)
     return res;
   bool tagSeen = false;
   readToEnd(pFiler, [&](int code) {
-    if (readTextGroup(this, pFiler, code))
+    // After the tag 71 and 72 are the attribute's kind and its own flags, not the text's mirror
+    // and alignment; only the vertical alignment (74) lives there.
+    if ((!tagSeen || code == 74) && readTextGroup(this, pFiler, code))
       return;
     switch (code) {
     case 2: {
@@ -1924,7 +1926,9 @@ OdResult OdDbAttribute::dxfInFields(OdDbDxfFiler* pFiler)
     return res;
   bool tagSeen = false;
   readToEnd(pFiler, [&](int code) {
-    if (readTextGroup(this, pFiler, code))
+    // After the tag 71 and 72 are the attribute's kind and its own flags, not the text's mirror
+    // and alignment; only the vertical alignment (74) lives there.
+    if ((!tagSeen || code == 74) && readTextGroup(this, pFiler, code))
       return;
     switch (code) {
     case 2:
