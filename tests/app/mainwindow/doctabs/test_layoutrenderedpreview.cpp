@@ -1,7 +1,11 @@
 // The layout preview's rendered picture of a sheet, with the program's hub and hosts started as
-// its entry starts them: the first drawing's paper layout drawn by the hub's painter preview at
-// the tile's image size.
+// its entry starts them: the paper layout of a drawing opened from a file, drawn by the hub's
+// painter preview at the tile's image size.
 #include <cmath>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -39,13 +43,26 @@ void append(OdDbDatabase* db, const OdDbObjectId& spaceId, const OdDbLinePtr& en
   space->appendOdDbEntity(entity);
 }
 
-// A sheet with a red diagonal from (0,0) to (10,5), and in model space a green line along the
-// other diagonal, which the sheet's picture must not show.
-void drawSheet(OdDbDatabase* db)
+// A drawing whose sheet holds a red diagonal from (0,0) to (10,5), and whose model space holds a
+// green line along the other diagonal, which the sheet's picture must not show; written by
+// ezdxf, as another program would write it. Empty when it could not be written.
+QString writeSheetDrawing(const QString& folder)
 {
-  OdDbLayoutPtr sheet = layoutNamed(db, L"Layout1").safeOpenObject();
-  append(db, sheet->getBlockTableRecordId(), line(OdGePoint3d(0, 0, 0), OdGePoint3d(10, 5, 0), 1));
-  append(db, db->getModelSpaceId(), line(OdGePoint3d(0, 5, 0), OdGePoint3d(10, 0, 0), 3));
+  const QString path = folder + QStringLiteral("/sheet.dxf");
+  QProcess python;
+  python.start(
+    QStringLiteral("/usr/bin/python3"),
+    {QStringLiteral("-c"),
+     QStringLiteral("import sys, ezdxf\n"
+                    "doc = ezdxf.new('R2013')\n"
+                    "doc.layouts.get('Layout1').add_line((0, 0), (10, 5), dxfattribs={'color': 1})\n"
+                    "doc.modelspace().add_line((0, 5), (10, 0), dxfattribs={'color': 3})\n"
+                    "doc.saveas(sys.argv[1])\n"),
+     path});
+  if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit ||
+      python.exitCode() != 0 || !QFileInfo::exists(path))
+    return QString();
+  return path;
 }
 
 bool reddish(QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }
@@ -71,14 +88,21 @@ int count(const QImage& image, bool (*test)(QRgb))
 }
 } // namespace
 
-TEST(LayoutRenderedPreview, TheSheetOfTheProgramsDrawingIsDrawnAtTheTileImageSize)
+TEST(LayoutRenderedPreview, TheSheetOfAnOpenedDrawingIsDrawnAtTheTileImageSize)
 {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = writeSheetDrawing(folder.path());
+  ASSERT_FALSE(path.isEmpty()) << "ezdxf of /usr/bin/python3 wrote no drawing";
   RunningProgram program;
   ASSERT_FALSE(program.hub.IsApplicationExiting()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
   ASSERT_TRUE(
     processUntil([&] { return program.activeDocument() && program.activeDocument()->GetVyDatabase(); }));
-  OdSmartPtr<CVyDatabase> database(program.activeDocument()->GetVyDatabase());
-  drawSheet(database.get());
+  CVyDocument* opened =
+    program.hub.GetVyDocumentManager()->OpenDocument(CVyString(path), nullptr, 0, CVyString());
+  ASSERT_NE(opened, nullptr) << program.dialogs.join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() == opened; }));
+  OdSmartPtr<CVyDatabase> database(opened->GetVyDatabase());
   ASSERT_FALSE(database.isNull());
 
   // The standard tile: 160 by 180 with a margin of 10 gives a 140 by 140 image area.
