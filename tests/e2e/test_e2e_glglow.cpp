@@ -123,21 +123,27 @@ TEST_F(GLGlowScreenTest, ASelectedLineGlowsOnlyWithTheSelectionEffectOnTheCorePr
   struct Case
   {
     const char* profile;
-    const char* effect; // typed before the click; null keeps the default
+    const char* variable; // set before the click; null keeps the defaults
+    const char* value;
     bool glow;
   };
-  const Case cases[] = {
-    {"core", nullptr, true}, {"core", "1", true}, {"core", "0", false}, {"comp", nullptr, false}};
+  const Case cases[] = {{"core", nullptr, nullptr, true},
+                        {"core", "SELECTIONEFFECT", "1", true},
+                        {"core", "SELECTIONEFFECT", "0", false},
+                        // No tracker pictures in this debugging mode.
+                        {"core", "DEBUGMODE", "16384", false},
+                        {"comp", nullptr, nullptr, false}};
   for (const Case& c : cases) {
-    const QString name = QStringLiteral("glglow-%1-%2").arg(c.profile, c.effect ? c.effect : "default");
+    const QString name = QStringLiteral("glglow-%1-%2%3")
+                           .arg(c.profile, c.variable ? c.variable : "default", c.value ? c.value : "");
     SCOPED_TRACE(name.toStdString());
     const QRect line = open(QString::fromLatin1(c.profile));
     ASSERT_FALSE(line.isEmpty()) << "the line did not show\n" << errors().toStdString();
     const QImage before = xscreen::grab(m_shots, name + QStringLiteral("-before"));
     EXPECT_EQ(glowBeside(before, line), 0) << "a glow before anything is selected";
-    if (c.effect) {
-      typeLine(QStringLiteral("SELECTIONEFFECT"));
-      typeLine(QString::fromLatin1(c.effect));
+    if (c.variable) {
+      typeLine(QString::fromLatin1(c.variable));
+      typeLine(QString::fromLatin1(c.value));
     }
     const QImage shot = selectLine(line, name);
     ASSERT_TRUE(errors().contains(QStringLiteral("1 highlighted, "))) << errors().toStdString();
