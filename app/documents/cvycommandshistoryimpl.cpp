@@ -11,6 +11,7 @@
 #include "cvyusertrackers.h"
 #include "userinput/cvykeywordsresolver.h"
 #include "userinput/cvyuserioimpl.h"
+#include "cvycachedcast.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ CVyString trimmedToken(const CVyString& text)
 CVyHostAppServices* hostServices()
 {
   CVySystemServices* hub = GetVySystemServices();
-  return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  return hub ? VyCachedCast<CVyHostAppServices>(hub->GetHostAppServices()) : nullptr;
 }
 } // namespace
 

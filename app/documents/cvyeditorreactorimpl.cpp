@@ -46,6 +46,7 @@
 #include "startup/vycustomevents.h"
 #include "userinput/cvyuserioimpl.h"
 #include "cvyrunlongreactor.h"
+#include "cvycachedcast.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ CVySystemServices* hub() { return GetVySystemServices(); }
 CVyHostAppServices* hostServices()
 {
   CVySystemServices* services = hub();
-  return services ? dynamic_cast<CVyHostAppServices*>(services->GetHostAppServices()) : nullptr;
+  return services ? VyCachedCast<CVyHostAppServices>(services->GetHostAppServices()) : nullptr;
 }
 
 bool lispOrScriptActive(CVyDocument* document)
@@ -88,7 +89,7 @@ CVyInputPointManagerImpl* inputPointManager(CVyDocument* document)
 CVyDisplayDevice* displayDevice(CVyDocument* document)
 {
   CVyDocumentImpl* impl = VyDocumentImplOf(document);
-  return impl ? dynamic_cast<CVyDisplayDevice*>(impl->GetVyDisplayDevice()) : nullptr;
+  return impl ? VyCachedCast<CVyDisplayDevice>(impl->GetVyDisplayDevice()) : nullptr;
 }
 
 // Nothing in the main window yet: the variables change the drawings and the engines only.

@@ -21,6 +21,7 @@
 #include "cvypointrequests.h"
 #include "cvystring.h"
 #include "vycommandsupport.h"
+#include "cvycachedcast.h"
 
 namespace vycommands
 {
@@ -249,7 +250,7 @@ int Line(OdEdCommandContext* context)
   if (!io || !db)
     return RTERROR;
   openUndoStep(db);
-  auto* requests = dynamic_cast<CVyPointRequests*>(io);
+  auto* requests = VyCachedCast<CVyPointRequests>(io);
   static const OdString firstPrompt(L"Specify first point: ");
   static const OdString nextPrompt(L"Specify next point or [Undo]: ");
   static const OdString closePrompt(L"Specify next point or [Close/Undo]: ");
