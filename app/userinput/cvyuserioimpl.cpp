@@ -605,7 +605,8 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
   } endEvent{this, code, result};
   for (bool done = false; !done;) {
     bool inWorld = false;
-    m_userInput = CVyString();
+    // Emptied, not replaced: the answer goes into the buffer it had.
+    m_userInput.str().clear();
     OdResBufPtr answer;
     GetInput(tracker, prompt, true, pickDrag, false, extra, answer, [&inWorld](bool typed) {
       if (typed)
@@ -617,13 +618,13 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       CVyString text(std::move(answer->getString().str()));
       text.trimRight(L" \t");
       text.trimRight(L"\n\r");
-      m_userInput = text;
+      m_userInput.str().assign(text.str());
       // "@" is relative to the last point (which FROM sets to its base point).
       const OdGePoint3d lastPoint = database ? database->getLASTPOINT() : OdGePoint3d::kOrigin;
       if (units && !text.isEmpty() && units->StringToPoint(typedPoint, text, 0, &lastPoint) == kNormal) {
         parsedPoint = true;
         answer = OdResBuf::newRb(5005);
-        answer->setString(text.toOdString());
+        answer->setString(std::move(text).toOdString());
       } else {
         answer = ProcessKeywords(text, tracker, extra, true);
         if (answer->restype() == 5009)
