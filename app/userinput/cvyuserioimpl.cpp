@@ -140,8 +140,9 @@ void CVyUserIOImpl::EndInput()
   OdGePoint3d primary;
   const bool hadPrimary = GetPrimaryPoint(primary);
   if (!m_currentPrompt.isEmpty())
-    m_lastPrompt = m_currentPrompt;
-  m_currentPrompt = CVyString();
+    m_lastPrompt.str().assign(m_currentPrompt.str());
+  // Emptied in place: the next request's prompt goes into the same buffer.
+  m_currentPrompt.str().clear();
   if (m_contexts.empty())
     return;
   m_contexts.back()->FinalRelease();
@@ -654,25 +655,24 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       done = true;
       continue;
     case 5005: {
-      const CVyString text(std::move(answer->getString().str()));
       echo(answer);
-      // The fixed names first: a typed point is none of them, and needs no translation asked.
-      static const CVyString kDragGlobal(L"_drag"), kDrag(L"drag");
-      if (!text.isEmpty() && !parsedPoint &&
-          (text.equalNoCase(kDragGlobal) || text.equalNoCase(kDrag) ||
-           text.equalNoCase(CVyString(tr("drag"))))) {
-        if (tracker && tracker->GetName() == CVyString(L"CVyUserIOTracker"))
-          if (auto* user = dynamic_cast<CVyUserIOTracker*>(tracker))
-            if (auto* caller = dynamic_cast<CVyEdInputTracker*>(user->GetUserTracker()))
-              caller->EnablePreview(true);
-        continue;
-      }
       if (parsedPoint) {
         code = kNormal;
         point = typedPoint;
         inWorld = true;
         judgePoint = true;
         break;
+      }
+      const CVyString text(answer->getString());
+      // The fixed names first: a typed point is none of them, and needs no translation asked.
+      static const CVyString kDragGlobal(L"_drag"), kDrag(L"drag");
+      if (!text.isEmpty() && (text.equalNoCase(kDragGlobal) || text.equalNoCase(kDrag) ||
+                              text.equalNoCase(CVyString(tr("drag"))))) {
+        if (tracker && tracker->GetName() == CVyString(L"CVyUserIOTracker"))
+          if (auto* user = dynamic_cast<CVyUserIOTracker*>(tracker))
+            if (auto* caller = dynamic_cast<CVyEdInputTracker*>(user->GetUserTracker()))
+              caller->EnablePreview(true);
+        continue;
       }
       if (!text.isEmpty()) {
         if (units && units->StringToReal(distance, text, -1) == kNormal) {

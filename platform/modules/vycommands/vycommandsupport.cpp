@@ -9,6 +9,7 @@
 #include "cvydocumentmanager.h"
 #include "cvyuserio.h"
 #include "cvysystemservices.h"
+#include "cvycachedcast.h"
 
 namespace vycommands
 {
@@ -25,7 +26,7 @@ OdString groupName() { return OdString(L"VYCOMMANDS"); }
 
 void openUndoStep(OdDbDatabase* db)
 {
-  if (db && !dynamic_cast<CVyDatabase*>(db))
+  if (db && !VyCachedCast<CVyDatabase>(db))
     db->startUndoRecord();
 }
 

@@ -31,7 +31,7 @@ QString text(const OdString& value) { return QString::fromStdWString(value.str()
 
 OdDbObjectId currentSpace(OdDbDatabase* db)
 {
-  if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db)) {
+  if (CVyDatabase* drawing = VyCachedCast<CVyDatabase>(db)) {
     const OdDbObjectId active = drawing->GetActiveBlockId();
     if (!active.isNull())
       return active;
