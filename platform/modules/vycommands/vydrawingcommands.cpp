@@ -257,7 +257,9 @@ int Line(OdEdCommandContext* context)
   static const OdString nextKeywords(L"Undo");
   static const OdString closeKeywords(L"Close Undo");
 
+  // Room for a few segments up front: most runs of LINE draw one or two.
   std::vector<OdGePoint3d> points;
+  points.reserve(4);
   std::vector<OdDbObjectId> segments;
   for (;;) {
     try {
