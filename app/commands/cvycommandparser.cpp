@@ -1,5 +1,6 @@
 #include "commands/cvycommandparser.h"
 
+#include <string_view>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -192,16 +193,30 @@ void CVyCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     host.ExecutionString(document).empty();
   }
 
-  CVyString text = stripTrailing(CVyString(std::move(token->getString().str())));
-  if (text.equalNoCase(L"^C")) {
+  // Looked at in place first, trimmed as stripTrailing trims: most texts are answers to a
+  // waiting request, passed on as they are, and need no copy.
+  std::wstring_view typed(token->getString().str());
+  while (!typed.empty() && typed.back() == L' ')
+    typed.remove_suffix(1);
+  while (!typed.empty() && typed.back() == L'\n')
+    typed.remove_suffix(1);
+  if (typed.size() == 2 && typed[0] == L'^' && (typed[1] == L'C' || typed[1] == L'c')) {
     result = newResult(OdResBuf::kRtCancel);
     return;
   }
-  if (text == L"\\") {
+  if (typed == L"\\") {
     result = newResult(OdResBuf::kRtNone);
     return;
   }
   const bool waiting = document && host.IsPending(document);
+  // A waiting request's answer that is no transparent command or LISP goes on as it is (below,
+  // after the same checks, every such answer ends so).
+  if (waiting && (typed.empty() || (typed[0] != L'\'' && typed[0] != L'(' && typed[0] != L'!'))) {
+    SetStaticExpressionParser(this);
+    result = token;
+    return;
+  }
+  CVyString text{std::wstring(typed)};
   if (text.isEmpty() && document && !IsContinuousCommand() && !waiting) {
     text = host.GetLastCommandName(document);
     if (text.isEmpty())
