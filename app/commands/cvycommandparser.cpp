@@ -70,6 +70,26 @@ CVyString stripTrailing(CVyString text)
   return text;
 }
 
+// The same trim, seen in place.
+std::wstring_view strippedView(std::wstring_view text)
+{
+  while (!text.empty() && text.back() == L' ')
+    text.remove_suffix(1);
+  while (!text.empty() && text.back() == L'\n')
+    text.remove_suffix(1);
+  return text;
+}
+
+// A token's text in place; empty for a token that is no text.
+std::wstring_view tokenView(const OdResBufPtr& token)
+{
+  return token.get() && (token->restype() == OdResBuf::kRtString || token->restype() == 1000)
+           ? std::wstring_view(token->getString().str())
+           : std::wstring_view();
+}
+
+bool needsEscape(const CVyString& text) { return text.str().find_first_of(L"&<>") != std::wstring::npos; }
+
 CVyString tokenString(const OdResBufPtr& token)
 {
   return token.get() && (token->restype() == OdResBuf::kRtString || token->restype() == 1000)
@@ -195,11 +215,7 @@ void CVyCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
 
   // Looked at in place first, trimmed as stripTrailing trims: most texts are answers to a
   // waiting request, passed on as they are, and need no copy.
-  std::wstring_view typed(token->getString().str());
-  while (!typed.empty() && typed.back() == L' ')
-    typed.remove_suffix(1);
-  while (!typed.empty() && typed.back() == L'\n')
-    typed.remove_suffix(1);
+  const std::wstring_view typed = strippedView(token->getString().str());
   if (typed.size() == 2 && typed[0] == L'^' && (typed[1] == L'C' || typed[1] == L'c')) {
     result = newResult(OdResBuf::kRtCancel);
     return;
@@ -356,11 +372,18 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
   // Typed input is already on the command line; the line it ends is still owed its line feed.
   bool lineFeedOwed = false;
   if (!IsCommandNamesSuppressed() && !host.IsActiveX()) {
-    const CVyString typed = tokenString(incoming);
-    if (stripTrailing(typed).isEmpty() || !host.HasLiteralInput(document))
-      host.ExactWrite(nested ? CVyString(L"\n") + asShown(text) : asShown(text), document);
-    else
-      lineFeedOwed = typed.right(1) == L"\n";
+    // Looked at in place; the text is shown as it is unless it has markup to escape.
+    const std::wstring_view typed = tokenView(incoming);
+    if (strippedView(typed).empty() || !host.HasLiteralInput(document)) {
+      if (nested)
+        host.ExactWrite(CVyString(L"\n") + asShown(text), document);
+      else if (needsEscape(text))
+        host.ExactWrite(asShown(text), document);
+      else
+        host.ExactWrite(text, document);
+    } else {
+      lineFeedOwed = typed.back() == L'\n';
+    }
   }
   // The command's global name, asked of it once and taken over without a copy.
   CVyString globalName;
@@ -377,7 +400,7 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
     CVyString name = text;
     name.trimLeft(L"'");
     name.trimLeft(L".");
-    name = stripTrailing(name);
+    name = stripTrailing(std::move(name));
     OdString local = command->localName();
     if (!name.equalNoCase(CVyString(std::move(local))) && !name.equalNoCase(global()) &&
         !IsCommandNamesSuppressed()) {
