@@ -401,8 +401,8 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
     name.trimLeft(L"'");
     name.trimLeft(L".");
     name = stripTrailing(std::move(name));
-    OdString local = command->localName();
-    if (!name.equalNoCase(CVyString(std::move(local))) && !name.equalNoCase(global()) &&
+    // The token holds the command's local name already.
+    if (!name.equalNoCase(token.GetCommandName()) && !name.equalNoCase(global()) &&
         !IsCommandNamesSuppressed()) {
       host.ExactWriteLine(command->localName(), document);
       lineFeedOwed = false;
@@ -651,7 +651,9 @@ void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr&
   CVyCommandContext* context = contextOf(document);
 
   OdEdCommandPtr command = token.GetCommand();
-  if (command.get() && CVyString(command->groupName()).find(L"LISP") >= 0 &&
+  // Only a command of a group named for LISP is asked its group again (the token knows).
+  if (command.get() && token.IsLISPRegisteredCommand() &&
+      CVyString(command->groupName()).find(L"LISP") >= 0 &&
       CVyString(command->groupName()) != CVyCommand::GetLISPGroupName(document))
     command = OdEdCommandPtr(); // a LISP command of another document
 

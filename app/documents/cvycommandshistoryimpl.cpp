@@ -174,7 +174,8 @@ void CVyCommandsHistoryImpl::BeginTokenProcessing(const CVyCommandToken* token)
 
   CVyString name = trimmedToken(token->GetToken());
   if (command && !token->IsSetVarCommand() && !token->IsLISPRegisteredCommand()) {
-    name = CVyString(OdString(command->localName()));
+    // The token holds the command's local name already.
+    name = token->GetCommandName();
     if (!name.isEmpty() && name[0] == L'+' && name.compare(L"+OPTIONS") != 0)
       name = name.mid(1);
   }

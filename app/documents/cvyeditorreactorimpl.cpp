@@ -150,10 +150,13 @@ void CVyEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
   const CVyCommandToken* token = commands ? commands->GetActiveCommandToken() : nullptr;
   if (!(command->flags() & kNoUndoRecord) && database &&
       !(commands && commands->IsTransparentCommandActive())) {
-    CVyString name(OdString(command->localName()));
+    // The active token holds the command's local name already.
     if (token && token->IsSetVarCommand())
-      name = VySetVarUndoRecordName(token->GetToken());
-    database->StartUndoRecord(name);
+      database->StartUndoRecord(VySetVarUndoRecordName(token->GetToken()));
+    else if (token && token->GetCommand() == command)
+      database->StartUndoRecord(token->GetCommandName());
+    else
+      database->StartUndoRecord(CVyString(OdString(command->localName())));
   }
   ClearPickfirstAtStart(document, command, commands, token);
 }
