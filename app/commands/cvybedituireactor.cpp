@@ -26,6 +26,7 @@
 #include "preferences/cvypreferencesimpl.h"
 #include "preferences/cvyprofileimpl.h"
 #include "startup/cvyapplication.h"
+#include "cvycachedcast.h"
 
 CVyBEditUIReactor* CVyBEditUIReactor::s_pReactor = nullptr;
 
@@ -42,7 +43,7 @@ namespace
 CVyHostAppServices* Host()
 {
   CVySystemServices* hub = GetVySystemServices();
-  return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  return hub ? VyCachedCast<CVyHostAppServices>(hub->GetHostAppServices()) : nullptr;
 }
 
 bool InBlockEditor()

@@ -4,6 +4,7 @@
 
 #include "cvycommand.h"
 #include "cvydocument.h"
+#include "cvycachedcast.h"
 
 CVyCommandContextImpl::CVyCommandContextImpl() : m_topGroupName(CVyCommand::GetBuiltInGroupName()) {}
 
@@ -37,9 +38,8 @@ bool CVyCommandContextImpl::IsLISPActive() const
 
 bool CVyCommandContextImpl::IsTransparentCommandActive() const
 {
-  return m_tokens.size() >= 2 && std::any_of(m_tokens.begin(), m_tokens.end(), [](const CVyCommandToken& token) {
-           return token.IsQuoted();
-         });
+  return m_tokens.size() >= 2 && std::any_of(m_tokens.begin(), m_tokens.end(),
+                                             [](const CVyCommandToken& token) { return token.IsQuoted(); });
 }
 
 bool CVyCommandContextImpl::IsMultipleActive() const { return m_multiple; }
@@ -103,7 +103,7 @@ CVyString CVyCommandContextImpl::get_CMDNAMES() const
 
 CVyCommandContextImpl* CVyCommandContextImpl::Of(CVyDocument* document)
 {
-  return document ? dynamic_cast<CVyCommandContextImpl*>(document->GetCommandContext()) : nullptr;
+  return document ? VyCachedCast<CVyCommandContextImpl>(document->GetCommandContext()) : nullptr;
 }
 
 CVyLispHelperUtilsImpl::CVyLispHelperUtilsImpl() = default;

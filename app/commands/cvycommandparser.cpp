@@ -1,5 +1,6 @@
 #include "commands/cvycommandparser.h"
 
+#include <string_view>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -68,6 +69,26 @@ CVyString stripTrailing(CVyString text)
   text.trimRight(L"\n");
   return text;
 }
+
+// The same trim, seen in place.
+std::wstring_view strippedView(std::wstring_view text)
+{
+  while (!text.empty() && text.back() == L' ')
+    text.remove_suffix(1);
+  while (!text.empty() && text.back() == L'\n')
+    text.remove_suffix(1);
+  return text;
+}
+
+// A token's text in place; empty for a token that is no text.
+std::wstring_view tokenView(const OdResBufPtr& token)
+{
+  return token.get() && (token->restype() == OdResBuf::kRtString || token->restype() == 1000)
+           ? std::wstring_view(token->getString().str())
+           : std::wstring_view();
+}
+
+bool needsEscape(const CVyString& text) { return text.str().find_first_of(L"&<>") != std::wstring::npos; }
 
 CVyString tokenString(const OdResBufPtr& token)
 {
@@ -192,16 +213,26 @@ void CVyCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     host.ExecutionString(document).empty();
   }
 
-  CVyString text = stripTrailing(CVyString(std::move(token->getString().str())));
-  if (text.equalNoCase(L"^C")) {
+  // Looked at in place first, trimmed as stripTrailing trims: most texts are answers to a
+  // waiting request, passed on as they are, and need no copy.
+  const std::wstring_view typed = strippedView(token->getString().str());
+  if (typed.size() == 2 && typed[0] == L'^' && (typed[1] == L'C' || typed[1] == L'c')) {
     result = newResult(OdResBuf::kRtCancel);
     return;
   }
-  if (text == L"\\") {
+  if (typed == L"\\") {
     result = newResult(OdResBuf::kRtNone);
     return;
   }
   const bool waiting = document && host.IsPending(document);
+  // A waiting request's answer that is no transparent command or LISP goes on as it is (below,
+  // after the same checks, every such answer ends so).
+  if (waiting && (typed.empty() || (typed[0] != L'\'' && typed[0] != L'(' && typed[0] != L'!'))) {
+    SetStaticExpressionParser(this);
+    result = token;
+    return;
+  }
+  CVyString text{std::wstring(typed)};
   if (text.isEmpty() && document && !IsContinuousCommand() && !waiting) {
     text = host.GetLastCommandName(document);
     if (text.isEmpty())
@@ -341,11 +372,18 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
   // Typed input is already on the command line; the line it ends is still owed its line feed.
   bool lineFeedOwed = false;
   if (!IsCommandNamesSuppressed() && !host.IsActiveX()) {
-    const CVyString typed = tokenString(incoming);
-    if (stripTrailing(typed).isEmpty() || !host.HasLiteralInput(document))
-      host.ExactWrite(nested ? CVyString(L"\n") + asShown(text) : asShown(text), document);
-    else
-      lineFeedOwed = typed.right(1) == L"\n";
+    // Looked at in place; the text is shown as it is unless it has markup to escape.
+    const std::wstring_view typed = tokenView(incoming);
+    if (strippedView(typed).empty() || !host.HasLiteralInput(document)) {
+      if (nested)
+        host.ExactWrite(CVyString(L"\n") + asShown(text), document);
+      else if (needsEscape(text))
+        host.ExactWrite(asShown(text), document);
+      else
+        host.ExactWrite(text, document);
+    } else {
+      lineFeedOwed = typed.back() == L'\n';
+    }
   }
   // The command's global name, asked of it once and taken over without a copy.
   CVyString globalName;
@@ -362,9 +400,9 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
     CVyString name = text;
     name.trimLeft(L"'");
     name.trimLeft(L".");
-    name = stripTrailing(name);
-    OdString local = command->localName();
-    if (!name.equalNoCase(CVyString(std::move(local))) && !name.equalNoCase(global()) &&
+    name = stripTrailing(std::move(name));
+    // The token holds the command's local name already.
+    if (!name.equalNoCase(token.GetCommandName()) && !name.equalNoCase(global()) &&
         !IsCommandNamesSuppressed()) {
       host.ExactWriteLine(command->localName(), document);
       lineFeedOwed = false;
@@ -613,7 +651,9 @@ void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr&
   CVyCommandContext* context = contextOf(document);
 
   OdEdCommandPtr command = token.GetCommand();
-  if (command.get() && CVyString(command->groupName()).find(L"LISP") >= 0 &&
+  // Only a command of a group named for LISP is asked its group again (the token knows).
+  if (command.get() && token.IsLISPRegisteredCommand() &&
+      CVyString(command->groupName()).find(L"LISP") >= 0 &&
       CVyString(command->groupName()) != CVyCommand::GetLISPGroupName(document))
     command = OdEdCommandPtr(); // a LISP command of another document
 

@@ -11,6 +11,7 @@
 #include "cvyusertrackers.h"
 #include "userinput/cvykeywordsresolver.h"
 #include "userinput/cvyuserioimpl.h"
+#include "cvycachedcast.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ CVyString trimmedToken(const CVyString& text)
 CVyHostAppServices* hostServices()
 {
   CVySystemServices* hub = GetVySystemServices();
-  return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  return hub ? VyCachedCast<CVyHostAppServices>(hub->GetHostAppServices()) : nullptr;
 }
 } // namespace
 
@@ -173,7 +174,8 @@ void CVyCommandsHistoryImpl::BeginTokenProcessing(const CVyCommandToken* token)
 
   CVyString name = trimmedToken(token->GetToken());
   if (command && !token->IsSetVarCommand() && !token->IsLISPRegisteredCommand()) {
-    name = CVyString(OdString(command->localName()));
+    // The token holds the command's local name already.
+    name = token->GetCommandName();
     if (!name.isEmpty() && name[0] == L'+' && name.compare(L"+OPTIONS") != 0)
       name = name.mid(1);
   }

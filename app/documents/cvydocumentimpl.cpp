@@ -17,6 +17,7 @@
 #include "cvysystemservices.h"
 #include "documents/cvyhistorystacks.h"
 #include "cvyviewimpl.h"
+#include "cvycachedcast.h"
 
 namespace
 {
@@ -206,7 +207,7 @@ CVyDisplayDeviceBase* CVyDocumentImpl::GetVyDisplayDevice() { return m_displayDe
 
 CVyDisplayDevice* CVyDocumentImpl::GetVyPaintingDevice() const
 {
-  return dynamic_cast<CVyDisplayDevice*>(m_displayDevice.get());
+  return VyCachedCast<CVyDisplayDevice>(m_displayDevice.get());
 }
 
 void CVyDocumentImpl::SetVyDisplayDevice(std::unique_ptr<CVyDisplayDeviceBase> device)

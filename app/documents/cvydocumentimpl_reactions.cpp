@@ -12,6 +12,7 @@
 #include "cvygsmodelimpl.h"
 #include "cvysystemservices.h"
 #include "documents/cvydatabaseimpl.h"
+#include "cvycachedcast.h"
 
 namespace
 {
@@ -27,7 +28,7 @@ constexpr int kPreviewSize = 256;
 
 void addDbmod(const OdDbDatabase* db, short bits)
 {
-  if (auto* impl = dynamic_cast<CVyDatabaseImpl*>(const_cast<OdDbDatabase*>(db)))
+  if (auto* impl = VyCachedCast<CVyDatabaseImpl>(const_cast<OdDbDatabase*>(db)))
     impl->setDBMOD(static_cast<short>(impl->getDBMOD() | bits));
 }
 

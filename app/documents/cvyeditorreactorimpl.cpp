@@ -46,6 +46,7 @@
 #include "startup/vycustomevents.h"
 #include "userinput/cvyuserioimpl.h"
 #include "cvyrunlongreactor.h"
+#include "cvycachedcast.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ CVySystemServices* hub() { return GetVySystemServices(); }
 CVyHostAppServices* hostServices()
 {
   CVySystemServices* services = hub();
-  return services ? dynamic_cast<CVyHostAppServices*>(services->GetHostAppServices()) : nullptr;
+  return services ? VyCachedCast<CVyHostAppServices>(services->GetHostAppServices()) : nullptr;
 }
 
 bool lispOrScriptActive(CVyDocument* document)
@@ -88,7 +89,7 @@ CVyInputPointManagerImpl* inputPointManager(CVyDocument* document)
 CVyDisplayDevice* displayDevice(CVyDocument* document)
 {
   CVyDocumentImpl* impl = VyDocumentImplOf(document);
-  return impl ? dynamic_cast<CVyDisplayDevice*>(impl->GetVyDisplayDevice()) : nullptr;
+  return impl ? VyCachedCast<CVyDisplayDevice>(impl->GetVyDisplayDevice()) : nullptr;
 }
 
 // Nothing in the main window yet: the variables change the drawings and the engines only.
@@ -149,10 +150,13 @@ void CVyEditorReactorImpl::commandWillStart(OdEdCommand* command, OdEdCommandCon
   const CVyCommandToken* token = commands ? commands->GetActiveCommandToken() : nullptr;
   if (!(command->flags() & kNoUndoRecord) && database &&
       !(commands && commands->IsTransparentCommandActive())) {
-    CVyString name(OdString(command->localName()));
+    // The active token holds the command's local name already.
     if (token && token->IsSetVarCommand())
-      name = VySetVarUndoRecordName(token->GetToken());
-    database->StartUndoRecord(name);
+      database->StartUndoRecord(VySetVarUndoRecordName(token->GetToken()));
+    else if (token && token->GetCommand() == command)
+      database->StartUndoRecord(token->GetCommandName());
+    else
+      database->StartUndoRecord(CVyString(OdString(command->localName())));
   }
   ClearPickfirstAtStart(document, command, commands, token);
 }

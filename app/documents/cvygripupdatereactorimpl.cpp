@@ -27,7 +27,7 @@ bool topLevel(const CVyCommandContext& context)
 
 void CVyGripUpdateReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandContext* context)
 {
-  auto* document = dynamic_cast<CVyDocumentImpl*>(CVyEditorReactorImpl::DocumentOf(context));
+  CVyDocumentImpl* document = VyDocumentImplOf(CVyEditorReactorImpl::DocumentOf(context));
   CVyMainSelectionSet* main = document ? document->GetMainSelectionSet() : nullptr;
   if (!main)
     return;
@@ -35,8 +35,8 @@ void CVyGripUpdateReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandCon
   const CVyCommandToken* token = commands ? commands->GetActiveCommandToken() : nullptr;
   const OdInt32 flags = command ? command->flags() : 0;
   // A chain that may not touch the pickfirst set (a mouse hook, say) leaves it as it is.
-  if (token && token->IsSelectionSetModificationAllowed() && !(flags & kKeepsPickfirst) && topLevel(*commands) &&
-      !token->IsLISPRegisteredCommand())
+  if (token && token->IsSelectionSetModificationAllowed() && !(flags & kKeepsPickfirst) &&
+      topLevel(*commands) && !token->IsLISPRegisteredCommand())
     main->Clear();
   main->SetRemoveMode(false);
 }

@@ -1,5 +1,7 @@
 #include "documents/cvyrecentlyerasedimpl.h"
 
+#include <string_view>
+
 #include "DbDatabase.h"
 #include "DbObject.h"
 #include "EdCommand.h"
@@ -7,12 +9,15 @@
 
 namespace
 {
+// Asked at every command's start and end: the names are views, so a length that differs ends a
+// comparison at once, without measuring the name each time.
 bool isTracked(const CVyString& name)
 {
-  static const wchar_t* const kNames[] = {L"_DELETE", L"_MAKEBLOCK", L"_EXPORTDRAWING", L"_-MAKEBLOCK",
-                                          L"_-EXPORTDRAWING"};
-  for (const wchar_t* tracked : kNames) {
-    if (name.str() == tracked)
+  static constexpr std::wstring_view kNames[] = {L"_DELETE", L"_MAKEBLOCK", L"_EXPORTDRAWING", L"_-MAKEBLOCK",
+                                                 L"_-EXPORTDRAWING"};
+  const std::wstring_view text(name.str());
+  for (const std::wstring_view tracked : kNames) {
+    if (text == tracked)
       return true;
   }
   return false;
@@ -20,8 +25,7 @@ bool isTracked(const CVyString& name)
 
 bool dropsPublished(const CVyString& name)
 {
-  // Asked at every command's end: compared in place, without a string made for each name.
-  const std::wstring& text = name.str();
+  const std::wstring_view text(name.str());
   return text == L"_UNDELETE" || text == L"_CLOSECOMPONENT" || text == L"_SAVECOMPONENT";
 }
 } // namespace

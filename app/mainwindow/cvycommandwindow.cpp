@@ -336,12 +336,18 @@ bool CVyCommandWindow::eventFilter(QObject* watched, QEvent* event)
 
 void CVyCommandWindow::scheduleRepaint()
 {
+  // One request until a paint serves it: a script writes and rebuilds the line many times
+  // between two paints, and each update() costs its region arithmetic.
+  if (m_repaintAsked)
+    return;
+  m_repaintAsked = true;
   update();
   m_input->viewport()->update();
 }
 
 void CVyCommandWindow::paintPending()
 {
+  m_repaintAsked = false;
   if (m_inPaintPending)
     return;
   m_inPaintPending = true;

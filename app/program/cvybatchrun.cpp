@@ -12,6 +12,7 @@
 #include "cvyhostappservices.h"
 #include "cvyscriptengine.h"
 #include "cvysystemservices.h"
+#include "cvycachedcast.h"
 
 namespace
 {
@@ -200,7 +201,7 @@ CVyCommandLineEcho::~CVyCommandLineEcho() = default;
 const std::wstring& CVyCommandLineEcho::standardPrompt()
 {
   CVySystemServices* hub = GetVySystemServices();
-  auto* services = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  auto* services = hub ? VyCachedCast<CVyHostAppServices>(hub->GetHostAppServices()) : nullptr;
   std::wstring name = services ? services->getCMDLNTEXT().str() : std::wstring();
   if (m_promptKnown && name == m_promptName)
     return m_standardPrompt;

@@ -29,12 +29,14 @@ void CVyProgramUserIOHost::RecordHistoryArgument(CVyDocument* document, const Od
   CVyHistoryCommand* command =
     history && history->IsRecordingInput() ? history->GetCurrentCommand() : nullptr;
   // A text answer (every script line) is taken as it is, without a round trip through QString.
+  // It goes into the last answer's own buffer, and the record copies it from there.
   const int type = answer.isNull() ? 0 : answer->restype();
-  CVyString text = type == 1000 || type == 5005 ? CVyString(std::move(answer->getString().str()))
-                                                : CVyString(AnswerText(answer));
-  if (command && !text.isEmpty())
-    command->AddArgument(text);
-  m_lastAnswer = std::move(text);
+  if (type == 1000 || type == 5005)
+    m_lastAnswer.str().assign(answer->getString().str());
+  else
+    m_lastAnswer = CVyString(AnswerText(answer));
+  if (command && !m_lastAnswer.isEmpty())
+    command->AddArgument(m_lastAnswer);
 }
 
 namespace

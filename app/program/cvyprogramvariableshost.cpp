@@ -18,6 +18,7 @@
 #include "customisation/cvyuiimpl.h"
 #include "customisation/cvyuiworkspaceimpl.h"
 #include "cvyviewimpl.h"
+#include "cvycachedcast.h"
 
 namespace
 {
@@ -56,7 +57,7 @@ CVyRefEditHistory* EditHistory(const CVyString& name)
   CVyDocument* document = ACTIVE_DOCUMENT();
   CVyDatabase* db = document ? document->GetVyDatabase() : nullptr;
   CVyDatabaseHistory* histories = db ? db->GetDatabaseHistory() : nullptr;
-  return histories ? dynamic_cast<CVyRefEditHistory*>(histories->Get(name)) : nullptr;
+  return histories ? VyCachedCast<CVyRefEditHistory>(histories->Get(name)) : nullptr;
 }
 } // namespace
 

@@ -33,19 +33,30 @@ CVyString encodedOnce(const OdString& prompt)
   return text;
 }
 
-// Commands ask with the same few prompts request after request: each is encoded once. A copy is
-// handed out, since a request nested in the one that asks may add entries meanwhile.
-CVyString encoded(const OdString& prompt)
+// Commands ask with the same few prompts request after request: each is encoded once. A request
+// holds its prompt by a shared reference, since one nested in it may push entries out meanwhile;
+// it reads as the text for as long as the call that asks with it lasts.
+class EncodedPrompt
 {
-  thread_local std::vector<std::pair<std::wstring, CVyString>> known;
+public:
+  explicit EncodedPrompt(std::shared_ptr<const CVyString> text) : m_text(std::move(text)) {}
+  operator const CVyString&() const { return *m_text; }
+
+private:
+  std::shared_ptr<const CVyString> m_text;
+};
+
+EncodedPrompt encoded(const OdString& prompt)
+{
+  thread_local std::vector<std::pair<std::wstring, std::shared_ptr<const CVyString>>> known;
   const std::wstring& key = prompt.str();
   for (const auto& entry : known)
     if (entry.first == key)
-      return entry.second;
+      return EncodedPrompt(entry.second);
   if (known.size() >= 16)
     known.clear();
-  known.emplace_back(key, encodedOnce(prompt));
-  return known.back().second;
+  known.emplace_back(key, std::make_shared<const CVyString>(encodedOnce(prompt)));
+  return EncodedPrompt(known.back().second);
 }
 
 // A keyword list as a request uses it: split, and its initget data for the given flags.

@@ -140,8 +140,9 @@ void CVyUserIOImpl::EndInput()
   OdGePoint3d primary;
   const bool hadPrimary = GetPrimaryPoint(primary);
   if (!m_currentPrompt.isEmpty())
-    m_lastPrompt = m_currentPrompt;
-  m_currentPrompt = CVyString();
+    m_lastPrompt.str().assign(m_currentPrompt.str());
+  // Emptied in place: the next request's prompt goes into the same buffer.
+  m_currentPrompt.str().clear();
   if (m_contexts.empty())
     return;
   m_contexts.back()->FinalRelease();
@@ -605,7 +606,8 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
   } endEvent{this, code, result};
   for (bool done = false; !done;) {
     bool inWorld = false;
-    m_userInput = CVyString();
+    // Emptied, not replaced: the answer goes into the buffer it had.
+    m_userInput.str().clear();
     OdResBufPtr answer;
     GetInput(tracker, prompt, true, pickDrag, false, extra, answer, [&inWorld](bool typed) {
       if (typed)
@@ -617,13 +619,13 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       CVyString text(std::move(answer->getString().str()));
       text.trimRight(L" \t");
       text.trimRight(L"\n\r");
-      m_userInput = text;
+      m_userInput.str().assign(text.str());
       // "@" is relative to the last point (which FROM sets to its base point).
       const OdGePoint3d lastPoint = database ? database->getLASTPOINT() : OdGePoint3d::kOrigin;
       if (units && !text.isEmpty() && units->StringToPoint(typedPoint, text, 0, &lastPoint) == kNormal) {
         parsedPoint = true;
         answer = OdResBuf::newRb(5005);
-        answer->setString(text.toOdString());
+        answer->setString(std::move(text).toOdString());
       } else {
         answer = ProcessKeywords(text, tracker, extra, true);
         if (answer->restype() == 5009)
@@ -653,25 +655,24 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       done = true;
       continue;
     case 5005: {
-      const CVyString text(std::move(answer->getString().str()));
       echo(answer);
-      // The fixed names first: a typed point is none of them, and needs no translation asked.
-      static const CVyString kDragGlobal(L"_drag"), kDrag(L"drag");
-      if (!text.isEmpty() && !parsedPoint &&
-          (text.equalNoCase(kDragGlobal) || text.equalNoCase(kDrag) ||
-           text.equalNoCase(CVyString(tr("drag"))))) {
-        if (tracker && tracker->GetName() == CVyString(L"CVyUserIOTracker"))
-          if (auto* user = dynamic_cast<CVyUserIOTracker*>(tracker))
-            if (auto* caller = dynamic_cast<CVyEdInputTracker*>(user->GetUserTracker()))
-              caller->EnablePreview(true);
-        continue;
-      }
       if (parsedPoint) {
         code = kNormal;
         point = typedPoint;
         inWorld = true;
         judgePoint = true;
         break;
+      }
+      const CVyString text(answer->getString());
+      // The fixed names first: a typed point is none of them, and needs no translation asked.
+      static const CVyString kDragGlobal(L"_drag"), kDrag(L"drag");
+      if (!text.isEmpty() && (text.equalNoCase(kDragGlobal) || text.equalNoCase(kDrag) ||
+                              text.equalNoCase(CVyString(tr("drag"))))) {
+        if (tracker && tracker->GetName() == CVyString(L"CVyUserIOTracker"))
+          if (auto* user = dynamic_cast<CVyUserIOTracker*>(tracker))
+            if (auto* caller = dynamic_cast<CVyEdInputTracker*>(user->GetUserTracker()))
+              caller->EnablePreview(true);
+        continue;
       }
       if (!text.isEmpty()) {
         if (units && units->StringToReal(distance, text, -1) == kNormal) {

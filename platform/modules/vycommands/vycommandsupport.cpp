@@ -11,6 +11,7 @@
 #include "cvypointrequests.h"
 #include "cvyuserio.h"
 #include "cvysystemservices.h"
+#include "cvycachedcast.h"
 
 namespace vycommands
 {
@@ -27,7 +28,7 @@ OdString groupName() { return OdString(L"VYCOMMANDS"); }
 
 void openUndoStep(OdDbDatabase* db)
 {
-  if (db && !dynamic_cast<CVyDatabase*>(db))
+  if (db && !VyCachedCast<CVyDatabase>(db))
     db->startUndoRecord();
 }
 
@@ -38,7 +39,7 @@ OdDbDatabase* databaseOf(OdEdCommandContext* context)
 
 OdDbObjectId currentSpace(OdDbDatabase* db)
 {
-  if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db)) {
+  if (CVyDatabase* drawing = VyCachedCast<CVyDatabase>(db)) {
     const OdDbObjectId active = drawing->GetActiveBlockId();
     if (!active.isNull())
       return active;

@@ -21,6 +21,7 @@
 #include "cvypointrequests.h"
 #include "cvystring.h"
 #include "vycommandsupport.h"
+#include "cvycachedcast.h"
 
 namespace vycommands
 {
@@ -221,14 +222,16 @@ int Line(OdEdCommandContext* context)
   if (!io || !db)
     return RTERROR;
   openUndoStep(db);
-  auto* requests = dynamic_cast<CVyPointRequests*>(io);
+  auto* requests = VyCachedCast<CVyPointRequests>(io);
   static const OdString firstPrompt(L"Specify first point: ");
   static const OdString nextPrompt(L"Specify next point or [Undo]: ");
   static const OdString closePrompt(L"Specify next point or [Close/Undo]: ");
   static const OdString nextKeywords(L"Undo");
   static const OdString closeKeywords(L"Close Undo");
 
+  // Room for a few segments up front: most runs of LINE draw one or two.
   std::vector<OdGePoint3d> points;
+  points.reserve(4);
   std::vector<OdDbObjectId> segments;
   for (;;) {
     try {

@@ -122,6 +122,8 @@ public:
   // Null while no device paints here: the window then shows the background only.
   void SetDevice(CVyDisplayDevice* device);
   CVyDisplayDevice* GetDevice() const { return m_device; }
+  // update(), asked once until the paint that serves it.
+  void RequestUpdate();
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -146,6 +148,7 @@ private:
   CVyDisplayDevice* m_device = nullptr;
   QPoint m_pointer;
   bool m_pointerInside = false;
+  bool m_updateAsked = false;
 };
 
 // The painter display context of a document window: the picture is shown in a drawing window

@@ -394,6 +394,16 @@ void CVyGDIDrawingWindow::SetDevice(CVyDisplayDevice* device)
   update();
 }
 
+void CVyGDIDrawingWindow::RequestUpdate()
+{
+  // Every line a script draws asks for a repaint; one pending request serves them all, and each
+  // update() costs its region arithmetic.
+  if (m_updateAsked)
+    return;
+  m_updateAsked = true;
+  update();
+}
+
 bool CVyGDIDrawingWindow::isActiveDocument() const
 {
   return m_device && m_device->GetVyDocument() && m_device->GetVyDocument() == ACTIVE_DOCUMENT();
@@ -413,6 +423,7 @@ bool CVyGDIDrawingWindow::forward(QEvent* event)
 
 void CVyGDIDrawingWindow::paintEvent(QPaintEvent*)
 {
+  m_updateAsked = false;
   QPainter painter(this);
   if (!m_device) {
     painter.fillRect(rect(), Qt::black);
@@ -546,7 +557,7 @@ void CVyGDIWindowDisplayContext::SetDevice(CVyDisplayDevice* device)
 void CVyGDIWindowDisplayContext::RequestRepaint()
 {
   if (m_window)
-    m_window->update();
+    m_window->RequestUpdate();
 }
 
 CVyDisplayContext* CVyGDIDisplayFactory::CreateDisplayContext(QWidget* parent, CVyDocument*)

@@ -20,8 +20,9 @@ class OdEdCommand;
 class CVyHistoryCommand
 {
 public:
-  CVyHistoryCommand(const CVyString& localName, const CVyString& globalName, int flags)
-    : m_localName(localName), m_globalName(globalName), m_flags(flags)
+  // The names are taken over: each command makes a record.
+  CVyHistoryCommand(CVyString localName, CVyString globalName, int flags)
+    : m_localName(std::move(localName)), m_globalName(std::move(globalName)), m_flags(flags)
   {}
   const CVyString& GetLocalName() const { return m_localName; }
   const CVyString& GetGlobalName() const { return m_globalName; }

@@ -140,6 +140,8 @@ private:
   std::map<const CVyDocument*, CVyCommandWindowContext> m_contexts;
   int m_lineHeight = 0;
   bool m_inPaintPending = false;
+  // A repaint was asked for and no paint has come since.
+  bool m_repaintAsked = false;
   CVyDocument* m_document = nullptr;
   std::unique_ptr<QTextDocument> m_emptyOutput;
   std::unique_ptr<CVyDocumentManagerReactor> m_reactor;

@@ -45,12 +45,18 @@ const CVyString& edInputTrackerName()
 } // namespace
 
 CVyEdInputTracker::CVyEdInputTracker(CVyDocument* document, OdEdInputTracker* tracker)
-  : CVyTracker(edInputTrackerName()), m_document(document), m_tracker(tracker)
+  : m_document(document), m_tracker(tracker)
 {}
 
 CVyEdInputTracker::~CVyEdInputTracker() = default;
 
-CVyString CVyEdInputTracker::GetName() const { return CVyTracker::GetName(); }
+// Made for every point request: the fixed name is handed out when asked instead of copied into
+// each tracker; a name set by a derived tracker still wins.
+CVyString CVyEdInputTracker::GetName() const
+{
+  CVyString own = CVyTracker::GetName();
+  return own.isEmpty() ? edInputTrackerName() : own;
+}
 
 void CVyEdInputTracker::setValue(const OdGePoint3d& value)
 {

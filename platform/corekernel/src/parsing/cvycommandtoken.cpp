@@ -67,19 +67,24 @@ CVyCommandToken::CVyCommandToken(const CVyString& text, const CVyExpressionParse
     else
       undefined = true;
   }
-  name = name.mid(prefix);
-  m_commandName = name;
+  if (prefix > 0)
+    name = name.mid(prefix);
 
+  // Without a command the name stays as typed; a command found gives its own.
   OdEdCommandStackPtr stack = odedRegCmds();
-  if (stack.isNull() || name.isEmpty())
+  if (stack.isNull() || name.isEmpty()) {
+    m_commandName = std::move(name);
     return;
+  }
   m_command = findCommand(stack.get(), name, global, undefined);
   if (m_command.isNull() && isSystemVariable(name)) {
     m_command = findCommand(stack.get(), CVyString(L"SETVAR"), true, false);
     m_setVar = !m_command.isNull();
   }
-  if (m_command.isNull())
+  if (m_command.isNull()) {
+    m_commandName = std::move(name);
     return;
+  }
   m_setVar = m_setVar || isSetVar(m_command.get());
   m_lispRegistered = (m_command->flags() & kDefinedInLISP) != 0 || m_command->groupName().find(L"LISP") >= 0;
   m_lisp = m_lispRegistered;

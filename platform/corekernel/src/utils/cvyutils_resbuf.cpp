@@ -85,11 +85,11 @@ int CVyUtils::ConvertToString(CVyString& text, const OdResBuf* rb, const CVyUnit
     const OdDxfCode::Type kind = OdDxfCode::_getType(rb->restype());
     if (kind == OdDxfCode::Name || kind == OdDxfCode::String || kind == OdDxfCode::LayerName) {
       try {
-        OdString value = rb->getString();
-        const std::wstring& wide = value.str();
+        // Read in place and assigned into the text's own buffer: no copy on the way.
+        const std::wstring& wide = rb->getString().str();
         if (std::all_of(wide.begin(), wide.end(),
                         [](wchar_t c) { return static_cast<std::uint32_t>(c) < 0xD800; })) {
-          text = CVyString(value);
+          text.str().assign(wide);
           return RTNORM;
         }
       } catch (const OdError&) {
