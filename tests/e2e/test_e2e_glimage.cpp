@@ -34,6 +34,24 @@ doc.saveas(sys.argv[1])
 print('made')
 )";
 
+// A picture of 2048 x 64 pixels, its left half red, its right half blue, placed 400 by 12.5 units.
+const char* const kMakeWideImage = R"(
+import sys, os, struct, zlib, ezdxf
+folder = os.path.dirname(os.path.abspath(sys.argv[1]))
+row = b'\x00' + b'\xff\x00\x00' * 1024 + b'\x00\x00\xff' * 1024
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 2048, 64, 8, 2, 0, 0, 0)) + chunk(b'IDAT', zlib.compress(row * 64)) + chunk(b'IEND', b'')
+open(os.path.join(folder, 'wide.png'), 'wb').write(png)
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+image_def = doc.add_image_def(filename='wide.png', size_in_pixel=(2048, 64))
+msp.add_image(insert=(0, 0), size_in_units=(400, 12.5), image_def=image_def, rotation=0)
+msp.add_line((420, -50), (420, 60), dxfattribs={'color': 3})
+doc.saveas(sys.argv[1])
+print('made')
+)";
+
 // The images and their definitions of a drawing as ezdxf reads them.
 const char* const kReadImages = R"(
 import sys, ezdxf
@@ -90,5 +108,34 @@ TEST_F(GLImageTest, TheWindowShowsThePicturesColoursWhereItLies)
   EXPECT_LT(blue.right(), green.left());
   EXPECT_NEAR(red.height(), green.height(), green.height() / 10 + 3);
   EXPECT_NEAR(red.united(blue).width(), green.height(), green.height() / 10 + 3);
+}
+
+// A picture wider than the tile side the user set is split into tiles; the core profile's
+// programs draw them where the picture lies.
+TEST_F(GLImageTest, APictureWiderThanTheTextureLimitShowsInTilesInTheCoreProfile)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kMakeWideImage, QStringLiteral("wide.dxf"));
+  write(QStringLiteral("limit.scr"), "OPENGLTEXTURESIZEMAX\n512\n_EXIT\n");
+  const RunResult set = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("limit.scr")});
+  ASSERT_EQ(set.exitCode, 0) << set.err.toStdString() << set.out.toStdString();
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"), QStringLiteral("core"),
+                             QStringLiteral("wide.dxf")}))
+    << errors().toStdString();
+  const QImage shot = waitForShot(QStringLiteral("glimage-tiles"), [](const QImage& s) {
+    return boxOf(s, isRed).width() > 100 && boxOf(s, isBlue).width() > 100;
+  });
+  const QRect red = boxOf(shot, isRed), blue = boxOf(shot, isBlue), green = boxOf(shot, isGreen);
+  ASSERT_GT(red.width(), 100) << "no picture (screenshots/glimage-tiles.png)\n" << errors().toStdString();
+  ASSERT_GT(blue.width(), 100) << "screenshots/glimage-tiles.png";
+  // The halves: red left of blue, both over the whole height of the picture, left of the line.
+  EXPECT_LT(red.center().x(), blue.center().x());
+  EXPECT_NEAR(red.height(), blue.height(), 3);
+  EXPECT_LT(blue.right(), green.left());
+  const QRegularExpression tiles(QStringLiteral("noru: image 2048x64 drawn in (\\d+) tiles"));
+  const QRegularExpressionMatch m = tiles.match(errors());
+  ASSERT_TRUE(m.hasMatch()) << errors().toStdString();
+  EXPECT_GE(m.captured(1).toInt(), 2) << errors().toStdString();
 }
 } // namespace noru::test
