@@ -110,6 +110,29 @@ TEST_F(GLImageTest, TheWindowShowsThePicturesColoursWhereItLies)
   EXPECT_NEAR(red.united(blue).width(), green.height(), green.height() / 10 + 3);
 }
 
+// The painter's device (asked for by DISPLAYOPTIONS) paints the picture too.
+TEST_F(GLImageTest, ThePaintersDeviceShowsThePicture)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(kMakeImage, QStringLiteral("image.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+  for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
+    typeLine(QString::fromLatin1(line));
+  typeLine(file(QStringLiteral("image.dxf")));
+  const QImage shot = waitForShot(QStringLiteral("glimage-painter"), [](const QImage& s) {
+    return boxOf(s, isRed).width() > 20 && boxOf(s, isBlue).width() > 20 && boxOf(s, isGreen).height() > 20;
+  });
+  const QRect red = boxOf(shot, isRed), blue = boxOf(shot, isBlue), green = boxOf(shot, isGreen);
+  ASSERT_GT(green.height(), 20) << "the drawing is not shown (screenshots/glimage-painter.png)\n"
+                                << errors().toStdString();
+  ASSERT_GT(red.width(), 20) << "no picture (screenshots/glimage-painter.png)\n" << errors().toStdString();
+  EXPECT_TRUE(errors().contains(QStringLiteral("display context for device type 1")))
+    << errors().toStdString();
+  EXPECT_LT(red.united(blue).right(), green.left());
+  EXPECT_NEAR(red.united(blue).height(), green.height(), green.height() / 10 + 3);
+}
+
 // A picture wider than the tile side the user set is split into tiles; the core profile's
 // programs draw them where the picture lies.
 TEST_F(GLImageTest, APictureWiderThanTheTextureLimitShowsInTilesInTheCoreProfile)
