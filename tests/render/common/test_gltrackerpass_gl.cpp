@@ -127,8 +127,9 @@ TEST_F(TrackerPass, OverlayDrawablesTakeTheConveyorPathsOfTheirGeometry)
     CVyGLDisplayDevice::DrawOverlayDrawable(*renderer, &drawable, OdGeMatrix3d::kIdentity, c.highlighted,
                                             odcmAcadDarkPalette());
     renderer->FlushAggregators();
-    if (c.cachedCircles >= 0)
+    if (c.cachedCircles >= 0) {
       EXPECT_EQ(renderer->GetCachedCircleDraws(), c.cachedCircles);
+    }
     EXPECT_GE(renderer->GetPolylineDraws(), c.minPolylines);
     EXPECT_EQ(renderer->GetPointDraws(), c.points);
     const int lit = LitInRow(c.row, 4, 59, c.colour);
