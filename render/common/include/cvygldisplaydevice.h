@@ -204,6 +204,8 @@ private:
     OdGePoint3d origin;
     OdGeVector3d u, v;
     OdGiRasterImagePtr image;
+    double brightness = 50.0, contrast = 50.0, fade = 0.0;
+    bool transparent = false;
   };
   std::vector<PlacedImage> m_images;
   int m_imageDraws = 0;

@@ -15,6 +15,7 @@
 #include "DbDatabase.h"
 #include "DbEntity.h"
 #include "DbLayerTableRecord.h"
+#include "DbRasterImage.h"
 #include "DbViewport.h"
 #include "Gi/GiBaseVectorizer.h"
 #include "Gi/GiGeometrySimplifier.h"
@@ -223,7 +224,14 @@ public:
   {
     if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0)
       return;
-    images.push_back({origin, u, v, OdGiRasterImagePtr(image)});
+    Image placed{origin, u, v, OdGiRasterImagePtr(image)};
+    if (placing) {
+      placed.brightness = placing->brightness();
+      placed.contrast = placing->contrast();
+      placed.fade = placing->fade();
+      placed.transparent = (placing->displayOptions() & OdDbRasterImage::kTransparent) != 0;
+    }
+    images.push_back(std::move(placed));
     const double w = image->pixelWidth(), h = image->pixelHeight();
     for (const OdGePoint3d& p : {origin, origin + u * w, origin + u * w + v * h, origin + v * h})
       extents.addPoint(p);
@@ -251,8 +259,12 @@ public:
     OdGePoint3d origin;
     OdGeVector3d u, v;
     OdGiRasterImagePtr image;
+    double brightness = 50.0, contrast = 50.0, fade = 0.0;
+    bool transparent = false;
   };
   std::vector<Image> images;
+  // The model-space image being drawn, whose settings its picture takes.
+  const OdDbRasterImage* placing = nullptr;
   std::vector<Group> groups;
   OdUInt32 color = 0xFFFFFFFFu;
   // World lengths of the current linetype (dashes positive, gaps negative); empty: continuous.
@@ -515,7 +527,9 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
     OdDbEntityPtr entity = it->entity();
     if (entity.isNull())
       continue;
+    lines.placing = OdDbRasterImage::cast(entity.get()).get();
     draw.doDraw(entity.get());
+    lines.placing = nullptr;
     ++m_entities;
   }
   const auto store = [&](std::vector<LineCollector::Node>& nodes, CVyIndexedVertexData::Kind kind,
@@ -535,7 +549,8 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   m_areaNodes = m_nodes.size();
   store(lines.lineNodes, CVyIndexedVertexData::kLines, m_nodes);
   for (LineCollector::Image& image : lines.images)
-    m_images.push_back({image.origin, image.u, image.v, std::move(image.image)});
+    m_images.push_back({image.origin, image.u, image.v, std::move(image.image), image.brightness,
+                        image.contrast, image.fade, image.transparent});
   for (LineCollector::Group& group : lines.groups) {
     LinetypedNodes nodes;
     nodes.linetype = group.linetype;
@@ -740,8 +755,8 @@ void CVyGLDisplayDevice::drawImages(CVyGLRenderer& renderer)
   m_imageDraws = 0;
   for (const PlacedImage& placed : m_images) {
     const int textured = renderer.GetTexturedImagesDrawn();
-    renderer.DrawImage(placed.origin, placed.u, placed.v, placed.image.get(), nullptr, 0, false, 50.0, 50.0,
-                       0.0, nullptr);
+    renderer.DrawImage(placed.origin, placed.u, placed.v, placed.image.get(), nullptr, 0, placed.transparent,
+                       placed.brightness, placed.contrast, placed.fade, nullptr);
     ++m_imageDraws;
     if (tracePasses()) {
       if (renderer.GetTexturedImagesDrawn() > textured)
