@@ -1,4 +1,5 @@
 #include "cvygdidisplay.h"
+#include "cvyrasterimages.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -123,6 +124,17 @@ public:
     m_painter.setBrush(QBrush(m_pen.color()));
     m_painter.drawPolygon(area, Qt::OddEvenFill);
     m_painter.setBrush(Qt::NoBrush);
+  }
+  void rasterImageProc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
+                       const OdGiRasterImage* image) override
+  {
+    const QImage picture = VyQImageFromRaster(image);
+    if (picture.isNull())
+      return;
+    m_painter.save();
+    m_painter.setTransform(VyRasterImagePlacement(m_toDevice, origin, u, v, picture.height()), true);
+    m_painter.drawImage(QPointF(0, 0), picture);
+    m_painter.restore();
   }
 
 private:

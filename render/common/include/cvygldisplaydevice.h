@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "Ge/GePoint3d.h"
 #include "Ge/GeVector3d.h"
+#include "Gi/GiRasterImage.h"
 #include "cvydisplaydevice.h"
 #include "cvygldisplaycontext.h"
 #include "cvyoverallqopenglwidget.h"
@@ -190,8 +192,23 @@ private:
   // Without a live context the recording's buffers went with it.
   void dropRecording(bool alive);
 
+  // The model space's pictures, drawn between its filled areas and its strokes.
+  void drawImages(CVyGLRenderer& renderer);
+
   std::unique_ptr<CVyGsGroupedDataManager> m_geometry;
   std::vector<CVyGsGroupedDataPtr> m_nodes;
+  // The first m_areaNodes of m_nodes are filled areas.
+  size_t m_areaNodes = 0;
+  struct PlacedImage
+  {
+    OdGePoint3d origin;
+    OdGeVector3d u, v;
+    OdGiRasterImagePtr image;
+    double brightness = 50.0, contrast = 50.0, fade = 0.0;
+    bool transparent = false;
+  };
+  std::vector<PlacedImage> m_images;
+  int m_imageDraws = 0;
   // Strokes of a dashed linetype: drawn whole while the renderer can lay the pattern, else the
   // copy cut into dashes.
   struct LinetypedNodes

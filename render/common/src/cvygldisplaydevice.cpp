@@ -15,6 +15,7 @@
 #include "DbDatabase.h"
 #include "DbEntity.h"
 #include "DbLayerTableRecord.h"
+#include "DbRasterImage.h"
 #include "DbViewport.h"
 #include "Gi/GiBaseVectorizer.h"
 #include "Gi/GiGeometrySimplifier.h"
@@ -217,6 +218,25 @@ public:
     polylineOut(static_cast<OdInt32>(ring.size()), ring.data());
   }
 
+  // Pictures are kept whole, for the renderer's textures; their entities draw their own frames.
+  void rasterImageProc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
+                       const OdGiRasterImage* image) override
+  {
+    if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0)
+      return;
+    Image placed{origin, u, v, OdGiRasterImagePtr(image)};
+    if (placing) {
+      placed.brightness = placing->brightness();
+      placed.contrast = placing->contrast();
+      placed.fade = placing->fade();
+      placed.transparent = (placing->displayOptions() & OdDbRasterImage::kTransparent) != 0;
+    }
+    images.push_back(std::move(placed));
+    const double w = image->pixelWidth(), h = image->pixelHeight();
+    for (const OdGePoint3d& p : {origin, origin + u * w, origin + u * w + v * h, origin + v * h})
+      extents.addPoint(p);
+  }
+
   void add(const OdGePoint3d& a, const OdGePoint3d& b)
   {
     Node& node = into ? room(into->dashed, into->currentDashed, 2) : room(lineNodes, currentLines, 2);
@@ -234,6 +254,17 @@ public:
 
   std::vector<Node> lineNodes;
   std::vector<Node> triangleNodes;
+  struct Image
+  {
+    OdGePoint3d origin;
+    OdGeVector3d u, v;
+    OdGiRasterImagePtr image;
+    double brightness = 50.0, contrast = 50.0, fade = 0.0;
+    bool transparent = false;
+  };
+  std::vector<Image> images;
+  // The model-space image being drawn, whose settings its picture takes.
+  const OdDbRasterImage* placing = nullptr;
   std::vector<Group> groups;
   OdUInt32 color = 0xFFFFFFFFu;
   // World lengths of the current linetype (dashes positive, gaps negative); empty: continuous.
@@ -457,6 +488,8 @@ void CVyGLDisplayDevice::releaseGeometry()
   // The recording names the storage's buffers of these nodes.
   dropRecording(m_geometryContext != nullptr);
   m_nodes.clear();
+  m_areaNodes = 0;
+  m_images.clear();
   m_linetyped.clear();
   m_geometry.reset();
   m_geometryContext = nullptr;
@@ -494,7 +527,9 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
     OdDbEntityPtr entity = it->entity();
     if (entity.isNull())
       continue;
+    lines.placing = OdDbRasterImage::cast(entity.get()).get();
     draw.doDraw(entity.get());
+    lines.placing = nullptr;
     ++m_entities;
   }
   const auto store = [&](std::vector<LineCollector::Node>& nodes, CVyIndexedVertexData::Kind kind,
@@ -511,7 +546,11 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   };
   // Filled areas first, so that strokes lie over them.
   store(lines.triangleNodes, CVyIndexedVertexData::kTriangles, m_nodes);
+  m_areaNodes = m_nodes.size();
   store(lines.lineNodes, CVyIndexedVertexData::kLines, m_nodes);
+  for (LineCollector::Image& image : lines.images)
+    m_images.push_back({image.origin, image.u, image.v, std::move(image.image), image.brightness,
+                        image.contrast, image.fade, image.transparent});
   for (LineCollector::Group& group : lines.groups) {
     LinetypedNodes nodes;
     nodes.linetype = group.linetype;
@@ -613,6 +652,9 @@ bool CVyGLDisplayDevice::recordModelSpace(CVyGLPlatformContextCommon* platform, 
   // Lineweights and transparency are laid in the view's pixels: such passes draw directly.
   if (info.m_drawMode & (CVyViewDrawInfo::kDrawLineweights | CVyViewDrawInfo::kDrawTransparency))
     return false;
+  // Pictures lie between the filled areas and the strokes, which one recording cannot part.
+  if (!m_images.empty())
+    return false;
   // Shaded modes choose their programs and lights per draw: drawn directly.
   if (info.m_renderMode >= CVyGsMetafileContext::kFlatShaded)
     return false;
@@ -698,9 +740,34 @@ void CVyGLDisplayDevice::drawModelSpace(CVyGLRenderer& renderer, const CVyViewDr
       return;
     }
   }
-  for (const CVyGsGroupedDataPtr& node : m_nodes)
-    renderer.DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
+  for (size_t i = 0; i < m_nodes.size(); ++i) {
+    if (i == m_areaNodes)
+      drawImages(renderer);
+    renderer.DrawGroupedData(*m_nodes[i], m_nodes[i]->GetFullOffset(), false, &m_geometryExtents, nullptr);
+  }
+  if (m_areaNodes >= m_nodes.size())
+    drawImages(renderer);
   m_modelSpacePass = "drawn";
+}
+
+void CVyGLDisplayDevice::drawImages(CVyGLRenderer& renderer)
+{
+  m_imageDraws = 0;
+  for (const PlacedImage& placed : m_images) {
+    const int textured = renderer.GetTexturedImagesDrawn();
+    renderer.DrawImage(placed.origin, placed.u, placed.v, placed.image.get(), nullptr, 0, placed.transparent,
+                       placed.brightness, placed.contrast, placed.fade, nullptr);
+    ++m_imageDraws;
+    if (tracePasses()) {
+      if (renderer.GetTexturedImagesDrawn() > textured)
+        std::fprintf(stderr, "noru: image %ux%u drawn in %d tiles at level %d\n", placed.image->pixelWidth(),
+                     placed.image->pixelHeight(), renderer.GetLastImageTiles(),
+                     renderer.GetLastImageLevelWidth());
+      else
+        std::fprintf(stderr, "noru: image %ux%u drawn as its frame\n", placed.image->pixelWidth(),
+                     placed.image->pixelHeight());
+    }
+  }
 }
 
 void CVyGLDisplayDevice::ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCommon* target,

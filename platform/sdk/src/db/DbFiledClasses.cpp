@@ -5,6 +5,7 @@
 #include "DbDataLink.h"
 #include "DbField.h"
 #include "DbPlotSettings.h"
+#include "DbRasterImage.h"
 #include "DbTable.h"
 #include "DbTableStyle.h"
 #include "DbViewport.h"
@@ -26,7 +27,8 @@ const Filed kFiled[] = {
   {"ACAD_TABLE", true, &make<OdDbTable>},           {"VIEWPORT", true, &make<OdDbViewport>},
   {"TABLESTYLE", false, &make<OdDbTableStyle>},     {"FIELD", false, &make<OdDbField>},
   {"DATALINK", false, &make<OdDbDataLink>},         {"SCALE", false, &make<OdDbScale>},
-  {"PLOTSETTINGS", false, &make<OdDbPlotSettings>},
+  {"PLOTSETTINGS", false, &make<OdDbPlotSettings>}, {"IMAGE", true, &make<OdDbRasterImage>},
+  {"IMAGEDEF", false, &make<OdDbRasterImageDef>},
 };
 } // namespace
 

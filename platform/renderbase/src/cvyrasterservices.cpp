@@ -1,0 +1,93 @@
+// The raster services of the SDK read pictures with Qt's image readers; set while this library
+// is loaded, so every drawing opened in the program can show its images.
+#include "cvyrasterimages.h"
+
+#include <vector>
+
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+
+#include "Gi/GiRasterImage.h"
+#include "RxRasterServices.h"
+
+namespace
+{
+// Pictures beyond this are refused rather than decoded: a damaged or hostile header can claim
+// any size.
+constexpr qint64 kMaxPixels = qint64(64) * 1024 * 1024;
+
+class QtRasterServices : public OdRxRasterServices
+{
+public:
+  OdGiRasterImagePtr loadRasterImage(const OdString& fileName) override
+  {
+    QImageReader reader(QString::fromStdString(fileName.toUtf8()));
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels)
+      return OdGiRasterImagePtr();
+    QImage picture = reader.read();
+    if (picture.isNull() || qint64(picture.width()) * picture.height() > kMaxPixels)
+      return OdGiRasterImagePtr();
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    OdSmartPtr<OdGiRasterImageMem> image = OdGiRasterImageMem::create(
+      static_cast<OdUInt32>(picture.width()), static_cast<OdUInt32>(picture.height()), 32);
+    const int h = picture.height();
+    for (int y = 0; y < h; ++y) {
+      // Rows bottom first, each pixel B, G, R, A (ARGB32 in memory on little-endian machines).
+      OdUInt8* row = image->scanLine(static_cast<OdUInt32>(h - 1 - y));
+      const QRgb* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+      for (int x = 0; x < picture.width(); ++x) {
+        row[4 * x] = static_cast<OdUInt8>(qBlue(from[x]));
+        row[4 * x + 1] = static_cast<OdUInt8>(qGreen(from[x]));
+        row[4 * x + 2] = static_cast<OdUInt8>(qRed(from[x]));
+        row[4 * x + 3] = static_cast<OdUInt8>(qAlpha(from[x]));
+      }
+    }
+    return OdGiRasterImagePtr(image);
+  }
+};
+
+struct Registration
+{
+  QtRasterServices services;
+  Registration() { odrxSetRasterServices(&services); }
+  ~Registration()
+  {
+    if (odrxRasterServices() == &services)
+      odrxSetRasterServices(nullptr);
+  }
+} g_registration;
+} // namespace
+
+QImage VyQImageFromRaster(const OdGiRasterImage* image)
+{
+  if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0)
+    return QImage();
+  const int w = static_cast<int>(image->pixelWidth()), h = static_cast<int>(image->pixelHeight());
+  const bool alpha = image->colorDepth() == 32;
+  const int step = alpha ? 4 : 3;
+  QImage picture(w, h, QImage::Format_ARGB32);
+  if (picture.isNull())
+    return picture;
+  std::vector<OdUInt8> row(image->scanLineSize());
+  for (int y = 0; y < h; ++y) {
+    image->scanLines(row.data(), static_cast<OdUInt32>(h - 1 - y), 1);
+    QRgb* to = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const OdUInt8* p = row.data() + step * x;
+      to[x] = qRgba(p[2], p[1], p[0], alpha ? p[3] : 255);
+    }
+  }
+  return picture;
+}
+
+QTransform VyRasterImagePlacement(const OdGeMatrix3d& toDevice, const OdGePoint3d& origin,
+                                  const OdGeVector3d& u, const OdGeVector3d& v, int rows)
+{
+  const OdGePoint3d topLeft = toDevice * (origin + v * rows);
+  const OdGePoint3d right = toDevice * (origin + v * rows + u);
+  const OdGePoint3d down = toDevice * (origin + v * (rows - 1));
+  return QTransform(right.x - topLeft.x, right.y - topLeft.y, down.x - topLeft.x, down.y - topLeft.y,
+                    topLeft.x, topLeft.y);
+}
