@@ -4,6 +4,7 @@
 #include "DbAnnotationScale.h"
 #include "DbDataLink.h"
 #include "DbField.h"
+#include "DbMaterial.h"
 #include "DbPlotSettings.h"
 #include "DbTable.h"
 #include "DbTableStyle.h"
@@ -26,7 +27,7 @@ const Filed kFiled[] = {
   {"ACAD_TABLE", true, &make<OdDbTable>},           {"VIEWPORT", true, &make<OdDbViewport>},
   {"TABLESTYLE", false, &make<OdDbTableStyle>},     {"FIELD", false, &make<OdDbField>},
   {"DATALINK", false, &make<OdDbDataLink>},         {"SCALE", false, &make<OdDbScale>},
-  {"PLOTSETTINGS", false, &make<OdDbPlotSettings>},
+  {"PLOTSETTINGS", false, &make<OdDbPlotSettings>}, {"MATERIAL", false, &make<OdDbMaterial>},
 };
 } // namespace
 

@@ -549,6 +549,9 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
     case 60:
       m_visibility = pFiler->rdInt16() ? OdDb::kInvisible : OdDb::kVisible;
       break;
+    case 347:
+      m_materialId = pFiler->rdObjectId();
+      break;
     default:
       break;
     }
@@ -594,6 +597,8 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrDoubleOpt(48, m_linetypeScale, 1.0);
   if (m_visibility == OdDb::kInvisible)
     pFiler->wrInt16(60, 1);
+  if (!m_materialId.isNull())
+    pFiler->wrObjectId(347, m_materialId);
 }
 
 // ---------------------------------------------------------------------------------------------
