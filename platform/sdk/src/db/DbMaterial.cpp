@@ -135,9 +135,22 @@ OdResult OdDbMaterial::dxfInFields(OdDbDxfFiler* pFiler)
     color.setColor(static_cast<OdUInt32>(pFiler->rdInt32()));
     c.setColor(color);
   };
+  oddxf::InFiler* in = dynamic_cast<oddxf::InFiler*>(pFiler);
+  int pointY = 0; // the y group a point's x group asks for next
   oddbdxf::readToEnd(pFiler, [&](int code) {
     const bool justAfterGloss = afterGloss;
     afterGloss = false;
+    // The groups are written back as they stand: each must be of its kind.
+    if (in) {
+      std::string value = in->currentRawText();
+      if (!oddxf::checkRawValue(code, value))
+        in->failHere(OdString(L"the value \"") + OdString(value.substr(0, 40)) + L"\" of group " +
+                     OdString(std::to_string(code)) + L" is not of its kind");
+      if (pointY && code != pointY)
+        in->failHere(OdString(L"group ") + OdString(std::to_string(pointY)) + L" expected after group " +
+                     OdString(std::to_string(pointY - 10)));
+      pointY = OdDxfCode::_getType(code) == OdDxfCode::Point ? code + 10 : 0;
+    }
     switch (code) {
     case 1:
       m_name = pFiler->rdString();
@@ -185,7 +198,14 @@ OdResult OdDbMaterial::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
   });
+  if (in && pointY)
+    in->failHere(OdString(L"group ") + OdString(std::to_string(pointY)) + L" expected after group " +
+                 OdString(std::to_string(pointY - 10)));
   m_fileGroups = oddbdxf::captureSince(pFiler, start);
+  // Whole numbers written as reals go back as integers.
+  if (m_fileGroups)
+    for (auto& g : m_fileGroups->groups)
+      oddxf::checkRawValue(g.first, g.second);
   m_changed = false;
   return eOk;
 }
