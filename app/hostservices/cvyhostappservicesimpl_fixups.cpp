@@ -11,6 +11,8 @@
 #include "DbLayout.h"
 #include "DbRawDxfObject.h"
 #include "DbText.h"
+#include "DbBlockReference.h"
+#include "DbAttribute.h"
 #include "DbViewportTable.h"
 #include "DbViewportTableRecord.h"
 #include "OdError.h"
@@ -68,10 +70,19 @@ void CVyHostAppServicesImpl::AdjustTexts(OdDbDatabase* database)
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(it->getRecord());
     if (block.isNull() || block->isAnonymous())
       continue;
+    // Read first: only texts and the attributes of block references are opened for writing, so
+    // that a large drawing's other entities are not touched.
     for (OdDbObjectIteratorPtr entities = block->newIterator(); !entities->done(); entities->step()) {
-      OdDbEntityPtr entity = entities->entity(OdDb::kForWrite);
-      if (OdDbTextPtr text = OdDbText::cast(entity))
+      OdDbEntityPtr entity = entities->entity();
+      if (OdDbTextPtr text = OdDbText::cast(entity)) {
+        text->upgradeOpen();
         text->adjustAlignment();
+      } else if (OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity)) {
+        for (OdDbObjectIteratorPtr attributes = reference->attributeIterator(); !attributes->done();
+             attributes->step())
+          if (OdDbAttributePtr attribute = OdDbAttribute::cast(attributes->entity(OdDb::kForWrite)))
+            attribute->adjustAlignment();
+      }
     }
   }
 }

@@ -16,7 +16,11 @@
 #include <QWheelEvent>
 
 #include "DbDatabase.h"
+#include "DbBlockTableRecord.h"
 #include "DbDxfIo.h"
+#include "DbExtension.h"
+#include "OdError.h"
+#include "Ge/GeMatrix3d.h"
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
 #include "cvyaccessors.h"
@@ -24,6 +28,7 @@
 #include "cvymainframe.h"
 #include "cvyrasterimage.h"
 #include "cvysystemservices.h"
+#include "cvyviewdrawinfo.h"
 #include "preferences/cvyprofileimpl.h"
 #include "DbLayout.h"
 #include "cvydatabase.h"
@@ -566,4 +571,60 @@ QMap<OdDbObjectId, QImage> CVyDrawingPreview::FetchLayoutPreviews()
     previews.insert(record, thumbnail);
   }
   return previews;
+}
+
+bool CVyDrawingPreview::PrepareViewDrawInfo(OdDbDatabase* database, const OdGiDrawable* drawable,
+                                            CVyViewDrawInfo* info, unsigned int background)
+{
+  if (!ACTIVE_DOCUMENT() || !database || !drawable || !info)
+    return false;
+  auto* owned = dynamic_cast<CVyDatabase*>(database);
+  info->InitializeDatabase(database, owned ? owned->GetVyGsModel() : nullptr);
+  CVyDbExtension* extension = GetVyDbExtension();
+  if (extension)
+    extension->EnableDrawAttDefs(true);
+  OdGeExtents3d extents;
+  const OdResult measured = drawable->getGeomExtents(extents);
+  if (extension)
+    extension->EnableDrawAttDefs(false);
+  if (measured == eOk && extents.isValidExtents()) {
+    const OdGePoint3d centre = extents.minPoint() + (extents.maxPoint() - extents.minPoint()) * 0.5;
+    extents.transformBy(OdGeMatrix3d::scaling(1.2, centre));
+  }
+  info->InitializeViewByExtents(extents);
+  info->m_noOutput = false;
+  info->InitializePalette(background);
+  return true;
+}
+
+QImage CVyDrawingPreview::CreateBlockPreviewImage(OdDbObjectId layoutId,
+                                                  OdSmartPtr<CVyDatabase> database) const
+{
+  CVySystemServices* hub = GetVySystemServices();
+  OdDbDatabase* db = database.get();
+  if (!hub || !db)
+    return QImage();
+  try {
+    OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject());
+    // A layout of another drawing would be drawn with this one's tables.
+    if (layout.isNull() || layout->database() != db)
+      return QImage();
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject());
+    if (record.isNull())
+      return QImage();
+    CVyViewDrawInfo info;
+    if (!PrepareViewDrawInfo(db, record.get(), &info, 0xffffff))
+      return QImage();
+    OdArray<const OdGiDrawable*> drawables;
+    drawables.push_back(record.get());
+    CVyRasterImage* raster =
+      hub->CreateDrawablePreview(unsigned(std::max(m_tileWidth - 2 * m_margin, 0)),
+                                 unsigned(std::max(m_tileHeight - 4 * m_margin, 0)), db, drawables, &info);
+    if (!raster)
+      return QImage();
+    OdSmartPtr<CVyRasterImage> held(raster, kOdRxObjAttach);
+    return held->GetImage();
+  } catch (const OdError&) {
+    return QImage();
+  }
 }

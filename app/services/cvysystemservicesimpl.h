@@ -89,6 +89,10 @@ public:
   void QueueExpr(const CVyExpressionParserData* data, const OdResBufPtr& chain) override;
   void QueueExpr(const CVyExpressionParserData* data, int type, ...) override;
   CVyRasterImage* CreateRasterImage() override;
+  // The drawables painted into a picture of the size; a null draw info frames their extents.
+  CVyRasterImage* CreateDrawablePreview(unsigned int width, unsigned int height, OdDbDatabase* database,
+                                        const OdArray<const OdGiDrawable*>& drawables,
+                                        const CVyViewDrawInfo* drawInfo) override;
   CVyProfileManager* GetVyProfileManager() override;
   CVyApplications* GetVyApplications() override;
   int FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal* result, CVyString* chosen, int flags,

@@ -3,6 +3,7 @@
 #include "corekernel_export.h"
 #include "cvystring.h"
 
+class CVyPreferences;
 class CVySettings;
 class CVySystemFiles;
 
@@ -19,4 +20,6 @@ public:
   // keeps the defaults.
   virtual void LoadAliases() {}
   virtual CVyString ResolveAlias(const CVyString& name) { return name; }
+  // The option pages of the profile; none for a profile without them.
+  virtual CVyPreferences* GetPreferences() { return nullptr; }
 };

@@ -58,6 +58,11 @@ public:
   void setLayoutId(OdDbObjectId layoutId);
   bool isFromExternalReference() const;
 
+  // As a drawable a block is its entities: drawn in order, measured together. Attribute
+  // definitions count in the extents only while the extension has them drawn.
+  OdResult getGeomExtents(OdGeExtents3d& extents) const override;
+  bool worldDraw(OdGiWorldDraw* draw) const override;
+
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
   OdResult dxfInFields(OdDbDxfFiler* pFiler) override;

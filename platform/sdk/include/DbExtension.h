@@ -26,6 +26,10 @@ public:
   // The permanent-undo switch of the whole library (off until switched on).
   virtual void EnablePermanentUndo(bool enable);
   virtual bool IsPermanentUndoEnabled() const;
+  // Whether attribute definitions take part when entities are drawn or measured (off until
+  // switched on); callers switch it on around an extents computation and back afterwards.
+  virtual void EnableDrawAttDefs(bool enable);
+  virtual bool IsDrawAttDefsEnabled() const;
 };
 
 ODSDK_EXPORT void SetVyDbExtension(CVyDbExtension* extension);

@@ -162,6 +162,8 @@ public:
   CVyGLPlatformContextCommon* GetPlatformContext() const { return m_context; }
   const CVyViewDrawInfo* GetViewDrawInfo() const { return m_drawInfo; }
   uint32_t GetHighlightType() const { return m_highlightType; }
+  // For a pass that draws highlights in another way than checkHighlightType chose.
+  void SetHighlightType(uint32_t type) { m_highlightType = type; }
   bool IsTriangleHighlightAllowed() const { return m_triangleHighlightAllowed; }
   int32_t GetDevOptions() const { return m_devOptions; }
   bool IsMaterialColorsInUse() const { return m_materialColorsInUse; }

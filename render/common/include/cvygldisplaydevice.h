@@ -15,6 +15,7 @@
 #include "glcommon_export.h"
 
 class CVyGLBufferCommon;
+class CVyGLImplCommon;
 class CVyGLPlatformContextCommon;
 class CVyGLRenderer;
 class CVyViewDrawInfo;
@@ -104,6 +105,24 @@ public:
                                   const OdGeMatrix3d& xform, bool highlighted, const ODCOLORREF* palette);
   int GetOverlayPasses() const { return m_overlayPasses; }
 
+  // The glow of highlighted trackers (behaviour 0 the selected entities, 1 the dynamic ones),
+  // made when the function object's highlight type is 2. computePostProcessedImage draws the
+  // trackers into filter buffer 0 and runs the filters; false when nothing could be drawn.
+  // blitPostProcessedImage lays the finished glow into the bound buffer.
+  bool computePostProcessedImage(CVyGLBufferCommon* target, int behaviour);
+  void blitPostProcessedImage(CVyGLBufferCommon* target, int behaviour);
+  // The filter passes over what filter buffer 0 holds: widened and coloured into 1, blurred
+  // across into 2 and along into 3 (behaviour 0) or 4 (1), then the sharp trackers laid over at
+  // a part of the opacity unless sharpOverlay is false. The buffers must have the size w x h.
+  // False when a filter program of the profile cannot start.
+  static bool RunGlowFilters(CVyGLImplCommon& gl, int w, int h, int behaviour, uint32_t color, double opacity,
+                             bool sharpOverlay);
+  // The glow of the behaviour blended into the bound buffer at the opacity.
+  static void BlitGlow(CVyGLImplCommon& gl, int w, int h, int behaviour, double opacity);
+  // Compositions that made a glow and that laid one under the trackers.
+  int GetGlowComputations() const { return m_glowComputations; }
+  int GetGlowBlits() const { return m_glowBlits; }
+
   // The palette layer: at most count colours (never more than 256) are taken, the rest comes
   // from the standard palette of the background the first colour names.
   void setLogicalPalette(const ODCOLORREF* colors, int count);
@@ -135,6 +154,8 @@ protected:
 
 private:
   CVyGLDisplayContext* glContext() const;
+  // The overlay pass; glowSource draws only the highlighted entities whole, for the glow.
+  bool drawOverlayPass(CVyInputPointManagerImpl* manager, bool glowSource);
   // Turns the drawing's model space into line nodes, fine enough for the pixel size (world units).
   void buildGeometry(double pixelSize);
   void releaseGeometry();
@@ -198,6 +219,10 @@ private:
   std::vector<ODCOLORREF> m_logicalPalette;
   std::vector<OdDbObjectId> m_highlighted;
   int m_overlayPasses = 0;
+  // The last composition made the selected entities' glow.
+  bool m_glowReady = false;
+  int m_glowComputations = 0;
+  int m_glowBlits = 0;
 
   struct KeptView
   {

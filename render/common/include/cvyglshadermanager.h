@@ -41,6 +41,8 @@ public:
   virtual CVyGLShaderProgramCommon* GetAutoNormalThinTriangleFixProgram(CVyGL* gl) = 0;
   virtual bool StartWidthFilterProgram(CVyGL* gl, double width, double height, unsigned thickness) = 0;
   virtual bool StartAlphaBlitProgram(CVyGL* gl) = 0;
+  // One blur pass of the glow (0 across, 1 along); a profile without the blur starts none.
+  virtual bool StartFilterProgram(CVyGL*, int /*pass*/, double /*width*/, double /*height*/) { return false; }
   virtual void setAlphaBlitOpacityAndOriginCoeff(float opacity, float originCoefficient) = 0;
   virtual void BlockVertexShaders(bool block) { m_vertexShadersBlocked = block; }
   virtual bool IsVertexShaderBlocked() const { return m_vertexShadersBlocked; }

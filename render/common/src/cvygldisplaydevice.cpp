@@ -714,6 +714,16 @@ void CVyGLDisplayDevice::ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCo
   CVyGL& gl = platform->GetGLAPI();
   const int w = context->GetGLWidth();
   const int h = context->GetGLHeight();
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  // DEBUGMODE: no tracker preparation and no tracker pictures.
+  const bool trackerSteps = trackerFlags != 0 && !((host ? host->getDEBUGMODE() : 0) & 0x4000);
+  // The selected entities' glow is made before the picture, in the filter buffers.
+  if ((trackerFlags & kTrackersGL) && trackerSteps) {
+    m_glowReady = gl.checkHighlightType() == 2 && computePostProcessedImage(target, 0);
+  } else if (trackerFlags & kTrackersGL) {
+    m_glowReady = false;
+  }
   VY_GL(gl.glViewport(0, 0, w, h));
   target->ClearBackground(0xFF000000u | (GetBackgroundColor() & 0x00FFFFFFu));
   if (viewPictures) {
@@ -722,6 +732,9 @@ void CVyGLDisplayDevice::ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCo
       drawView(view, w, h);
     target->Bind();
   }
+  // The glow lies over the picture and under the trackers.
+  if (trackerSteps && m_glowReady && gl.GetHighlightType() == 2)
+    blitPostProcessedImage(target, 0);
   if (trackerFlags != 0)
     ++m_trackerPasses;
   if (tracePasses()) {

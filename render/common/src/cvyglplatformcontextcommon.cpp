@@ -96,6 +96,10 @@ void CVyGLPlatformContextCommon::ReleaseGLObjects()
 {
   if (!m_release || !m_gl || !VyGLCanDeleteObjects())
     return;
+  // The filter buffers bind through this context's function object and give their textures
+  // back to the pool: they go first.
+  if (auto* common = dynamic_cast<CVyGLImplCommon*>(m_gl.get()))
+    common->destroyFilteringFBOs();
   ReleaseHeldObjects();
   ClearScreenTextures();
   if (m_storage) {
@@ -112,6 +116,8 @@ void CVyGLPlatformContextCommon::ReleaseGLAPI()
   std::optional<VyGLNoDeleteScope> away;
   if (!m_release)
     away.emplace();
+  if (auto* common = dynamic_cast<CVyGLImplCommon*>(m_gl.get()))
+    common->destroyFilteringFBOs();
   ReleaseHeldObjects();
   m_storage.reset();
   m_staticVBOs.reset();

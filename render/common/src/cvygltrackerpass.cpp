@@ -2,8 +2,10 @@
 // over the composed picture by a renderer of a tracker draw context, every drawable through the
 // renderer's geometry conveyor (polylines, stroke text, the shared unit circles, the points
 // aggregator), as the scene's renderers draw.
+#include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <typeinfo>
@@ -15,11 +17,20 @@
 #include "Gi/GiDrawable.h"
 #include "Gi/GiWorldDraw.h"
 #include "OdError.h"
+#include "cvyaccessors.h"
 #include "cvydocument.h"
+#include "cvyhostappservices.h"
+#include "cvypreferences.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "cvysystemservices.h"
 #include "cvygl.h"
 #include "cvygldisplaydevice.h"
 #include "cvygldisplayrenderer.h"
+#include "cvyglframebuffer.h"
 #include "cvyglimplcommon.h"
+#include "cvyglshadermanager.h"
+#include "vyglcommonstuff.h"
 #include "cvyglplatformcontextcommon.h"
 #include "cvyglrenderer.h"
 #include "cvygsgroupeddata.h"
@@ -36,6 +47,55 @@ bool traceOverlay()
 {
   static const bool on = !qEnvironmentVariableIsEmpty("NORU_RENDER_TRACE");
   return on;
+}
+
+CVyHostAppServices* hostServices()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+}
+
+int devOptions()
+{
+  CVyHostAppServices* host = hostServices();
+  return host ? host->getDEVOPTIONS() : 0;
+}
+
+// DEVOPTIONS: the glow without the sharp trackers laid into it, blitted fainter.
+constexpr int kGlowWithoutSharpTrackers = 0x400000;
+// Pixels the width filter adds to the pen's width (half on each side).
+constexpr float kGlowReach = 4.0f;
+
+CVyPreferencesDisplay* displayPreferences()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
+  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+  return preferences ? preferences->Display() : nullptr;
+}
+
+// The colour of the glow of the behaviour (red in the low byte) and its opacity; the
+// preferences' defaults without a profile.
+uint32_t glowColor(int behaviour)
+{
+  CVyPreferencesDisplay* display = displayPreferences();
+  if (behaviour == 1)
+    return display ? display->GetDynamicHighlightColor() : 0x0080FFu;
+  return display ? display->GetSelectedEntityColor() : 0xFFA952u;
+}
+
+double glowOpacity()
+{
+  CVyPreferencesDisplay* display = displayPreferences();
+  const double opacity = display ? display->GetEntitySelectionHighlightOpacity() : 0.8;
+  return std::min(std::max(opacity, 0.0), 1.0);
+}
+
+GLuint textureOf(const CVyGLFrameBufferImpl* buffer)
+{
+  const auto texture = buffer ? buffer->GetTexture() : nullptr;
+  return texture ? texture->GetTextureId() : 0;
 }
 
 // What a drawable that is not an entity says of its traits in setAttributes.
@@ -138,6 +198,11 @@ void CVyGLDisplayDevice::DrawOverlayDrawable(CVyGLRenderer& renderer, const OdGi
 
 bool CVyGLDisplayDevice::DrawOverlayGL(CVyInputPointManagerImpl* manager)
 {
+  return drawOverlayPass(manager, false);
+}
+
+bool CVyGLDisplayDevice::drawOverlayPass(CVyInputPointManagerImpl* manager, bool glowSource)
+{
   CVyGLDisplayContext* context = glContext();
   CVyGLPlatformContextCommon* platform = context ? context->GetGLPlatformContext() : nullptr;
   CVyViewImpl* view = GetMaximizedView() ? GetMaximizedView() : GetActiveView();
@@ -152,6 +217,17 @@ bool CVyGLDisplayDevice::DrawOverlayGL(CVyInputPointManagerImpl* manager)
     return false;
   if (m_highlighted.empty() && !manager)
     return true;
+  // The window shows the highlighted entities dashed also while a glow lies under them; the
+  // glow's source draws them whole.
+  CVyGL& gl = platform->GetGLAPI();
+  const uint32_t highlightType = gl.GetHighlightType();
+  gl.SetHighlightType(glowSource ? highlightType : 0);
+  struct RestoreType
+  {
+    CVyGL& gl;
+    uint32_t type;
+    ~RestoreType() { gl.SetHighlightType(type); }
+  } restoreType{gl, highlightType};
 
   CVyViewDrawInfo info;
   info.InitializeOutputSize(width, height);
@@ -179,7 +255,7 @@ bool CVyGLDisplayDevice::DrawOverlayGL(CVyInputPointManagerImpl* manager)
       DrawOverlayDrawable(*renderer, entity.get(), OdGeMatrix3d::kIdentity, true, GetPalette());
       ++entities;
     }
-    if (manager) {
+    if (manager && !glowSource) {
       GLTrackerContext trackers(GetVyDocument(), view, *renderer, GetPalette());
       manager->DrawTrackers(&trackers);
       trackerDrawables = trackers.drawn;
@@ -191,6 +267,12 @@ bool CVyGLDisplayDevice::DrawOverlayGL(CVyInputPointManagerImpl* manager)
   }
   renderer->GetVyViewGate().SetHighlightState(0);
   display->EndUpdate();
+  if (glowSource) {
+    if (traceOverlay())
+      std::fprintf(stderr, "noru: GL glow source: %d highlighted drawn whole into filter buffer 0\n",
+                   entities);
+    return entities > 0;
+  }
   ++m_overlayPasses;
   if (traceOverlay())
     std::fprintf(
@@ -201,4 +283,143 @@ bool CVyGLDisplayDevice::DrawOverlayGL(CVyInputPointManagerImpl* manager)
       renderer->GetPolylineDraws() - polylinesBefore, renderer->GetTextDraws() - textsBefore,
       renderer->GetPointDraws() - pointsBefore, boost::core::demangle(typeid(*renderer).name()).c_str());
   return true;
+}
+
+bool CVyGLDisplayDevice::RunGlowFilters(CVyGLImplCommon& gl, int w, int h, int behaviour, uint32_t color,
+                                        double opacity, bool sharpOverlay)
+{
+  CVyGLShaderManager* shaders = gl.GetShaderManager();
+  CVyGLFrameBufferImpl* source = gl.GetFilterFBO(0);
+  CVyGLFrameBufferImpl* widened = gl.GetFilterFBO(1);
+  CVyGLFrameBufferImpl* across = gl.GetFilterFBO(2);
+  CVyGLFrameBufferImpl* glow = gl.GetFilterFBO(behaviour == 1 ? 4 : 3);
+  if (!shaders || !source || !widened || !across || !glow)
+    return false;
+  // A pass whose program does not start leaves the rest undone: no glow rather than a copy.
+  bool started = true;
+  const auto pass = [&](CVyGLFrameBufferImpl* into, const CVyGLFrameBufferImpl* from, auto start) {
+    if (!started)
+      return;
+    into->Bind();
+    VY_GL(gl.glActiveTexture(GL_TEXTURE0));
+    gl.BindTexture2D(textureOf(from));
+    gl.BeginSimplePaint(CVyGL::eBufferCopy);
+    started = start();
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_DEPTH_TEST);
+    VY_GL(gl.glViewport(0, 0, w, h));
+    if (started)
+      gl.drawFullScreenQuad();
+    gl.EndSimplePaint(CVyGL::eBufferCopy);
+  };
+  pass(widened, source, [&] { return shaders->StartWidthFilterProgram(&gl, w, h, color | 0xFF000000u); });
+  pass(across, widened, [&] { return shaders->StartFilterProgram(&gl, 0, w, h); });
+  pass(glow, across, [&] { return shaders->StartFilterProgram(&gl, 1, w, h); });
+  if (!started) {
+    gl.BindTexture2D(0);
+    return false;
+  }
+  if (sharpOverlay) {
+    // The trackers themselves inside their halo, at a part of the opacity.
+    gl.BeginSimplePaint(CVyGL::eBufferCopy);
+    shaders->setAlphaBlitOpacityAndOriginCoeff(static_cast<float>(opacity * 0.75), 0.5f);
+    shaders->StartAlphaBlitProgram(&gl);
+    VY_GL(gl.glActiveTexture(GL_TEXTURE0));
+    gl.BindTexture2D(textureOf(source));
+    gl.Enable(GL_BLEND);
+    VY_GL(gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+    VY_GL(gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE));
+    gl.Disable(GL_DEPTH_TEST);
+    VY_GL(gl.glViewport(0, 0, w, h));
+    gl.drawFullScreenQuad();
+    gl.EndSimplePaint(CVyGL::eBufferCopy);
+  }
+  gl.BindTexture2D(0);
+  return true;
+}
+
+void CVyGLDisplayDevice::BlitGlow(CVyGLImplCommon& gl, int w, int h, int behaviour, double opacity)
+{
+  CVyGLShaderManager* shaders = gl.GetShaderManager();
+  CVyGLFrameBufferImpl* glow = gl.GetFilterFBO(behaviour == 1 ? 4 : 3);
+  if (!shaders || !glow)
+    return;
+  CVyGLShaderProgramCommon* remembered = shaders->GetCurrentProgram();
+  gl.BeginSimplePaint(CVyGL::eBufferCopy);
+  shaders->setAlphaBlitOpacityAndOriginCoeff(static_cast<float>(opacity), -1.0f);
+  shaders->StartAlphaBlitProgram(&gl);
+  VY_GL(gl.glActiveTexture(GL_TEXTURE0));
+  gl.BindTexture2D(textureOf(glow));
+  gl.Enable(GL_BLEND);
+  VY_GL(gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+  VY_GL(gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+  gl.Disable(GL_DEPTH_TEST);
+  VY_GL(gl.glViewport(0, 0, w, h));
+  gl.drawFullScreenQuad();
+  gl.EndSimplePaint(CVyGL::eBufferCopy);
+  gl.BindTexture2D(0);
+  if (remembered)
+    shaders->StartProgram(&gl, remembered);
+}
+
+bool CVyGLDisplayDevice::computePostProcessedImage(CVyGLBufferCommon* target, int behaviour)
+{
+  CVyGLDisplayContext* context = glContext();
+  CVyGLPlatformContextCommon* platform = context ? context->GetGLPlatformContext() : nullptr;
+  auto* gl = platform ? dynamic_cast<CVyGLImplCommon*>(&platform->GetGLAPI()) : nullptr;
+  const int w = context ? context->GetGLWidth() : 0;
+  const int h = context ? context->GetGLHeight() : 0;
+  // Only the selected entities have a glow here: the dynamic trackers draw plain.
+  if (!gl || !target || w <= 0 || h <= 0 || behaviour != 0 || m_highlighted.empty())
+    return false;
+  target->UnBind();
+  CVyGLShaderManager* shaders = gl->GetShaderManager();
+  CVyGLShaderProgramCommon* remembered = shaders ? shaders->GetCurrentProgram() : nullptr;
+  gl->resizeFilteringFBOs(w, h);
+  bool drawn = false;
+  CVyGLFrameBufferImpl* source = gl->GetFilterFBO(0);
+  if (source && source->Bind()) {
+    VY_GL(gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f));
+    VY_GL(gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+    VY_GL(gl->glViewport(0, 0, w, h));
+    gl->Enable(GL_DEPTH_TEST);
+    drawn = drawOverlayPass(nullptr, true);
+  }
+  if (drawn) {
+    const int options = devOptions();
+    // The halo reaches two pixels beyond the trackers' pen before the blur.
+    float& width = gl->Traits().m_lineWidth;
+    const float penWidth = width;
+    width = std::max(penWidth, 1.0f) + kGlowReach;
+    drawn = RunGlowFilters(*gl, w, h, behaviour, glowColor(behaviour), glowOpacity(),
+                           !(options & kGlowWithoutSharpTrackers));
+    width = penWidth;
+    if (drawn)
+      ++m_glowComputations;
+  }
+  const QOpenGLContext* current = QOpenGLContext::currentContext();
+  VY_GL(gl->glBindFramebuffer(GL_FRAMEBUFFER, current ? current->defaultFramebufferObject() : 0));
+  target->Bind();
+  gl->Enable(GL_BLEND);
+  if (shaders && remembered)
+    shaders->StartProgram(gl, remembered);
+  if (traceOverlay())
+    std::fprintf(stderr, "noru: GL glow %d: filters widen, blur across, blur along into filter buffer %d%s\n",
+                 m_glowComputations, behaviour == 1 ? 4 : 3, drawn ? "" : " (nothing drawn)");
+  return drawn;
+}
+
+void CVyGLDisplayDevice::blitPostProcessedImage(CVyGLBufferCommon* target, int behaviour)
+{
+  CVyGLDisplayContext* context = glContext();
+  CVyGLPlatformContextCommon* platform = context ? context->GetGLPlatformContext() : nullptr;
+  auto* gl = platform ? dynamic_cast<CVyGLImplCommon*>(&platform->GetGLAPI()) : nullptr;
+  if (!gl || !target)
+    return;
+  const double opacity = glowOpacity() * ((devOptions() & kGlowWithoutSharpTrackers) ? 0.75 : 0.85);
+  BlitGlow(*gl, context->GetGLWidth(), context->GetGLHeight(), behaviour, opacity);
+  ++m_glowBlits;
+  if (traceOverlay())
+    std::fprintf(stderr, "noru: GL glow blit %d: filter buffer %d at opacity %.3f\n", m_glowBlits,
+                 behaviour == 1 ? 4 : 3, opacity);
 }

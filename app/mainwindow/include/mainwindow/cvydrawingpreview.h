@@ -12,8 +12,13 @@
 
 #include "DbObjectId.h"
 #include "OdString.h"
+#include "RxObject.h"
 
+class CVyDatabase;
 class CVyDocument;
+class CVyViewDrawInfo;
+class OdDbDatabase;
+class OdGiDrawable;
 class QPainter;
 class QTimer;
 
@@ -92,6 +97,14 @@ public:
   // The layout names below pos, the active one ticked; a click switches to it.
   void ShowDrawingPreviewListView(const QPoint& pos);
   CVyLayoutListWidget* GetLayoutListWidget() const { return m_listWidget.get(); }
+  // The layout's sheet rendered at the image-area size on a white background; null without an
+  // active document, for an id that is no layout of the drawing, or when nothing could be drawn.
+  QImage CreateBlockPreviewImage(OdDbObjectId layoutId, OdSmartPtr<CVyDatabase> database) const;
+  // The draw info of a view that frames the drawable (attribute definitions included) with a
+  // fifth of room, in the palette of the background; false without an active document or a
+  // pointer.
+  static bool PrepareViewDrawInfo(OdDbDatabase* database, const OdGiDrawable* drawable, CVyViewDrawInfo* info,
+                                  unsigned int background);
 
   int SlotCount() const { return m_slotCount; }
   int LayoutCount() const { return m_layoutCount; }

@@ -106,11 +106,7 @@ OdDbDatabaseImpl::~OdDbDatabaseImpl()
 OdDbObject* OdDbDatabaseImpl::objectAt(const OdDbHandle& handle) const
 {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  const OdUInt64 value = handle.value();
-  if (value < m_byHandle.size() && m_byHandle[value])
-    return m_byHandle[value];
-  auto it = m_objects.find(value);
-  return it == m_objects.end() ? nullptr : it->second;
+  return m_objects.get(handle.value());
 }
 
 OdDbObject* OdDbDatabaseImpl::objectOf(const OdDbObjectId& id) const
@@ -135,13 +131,7 @@ OdDbObjectId OdDbDatabaseImpl::addObject(OdDbObject* pObject, OdDbObjectId owner
       h = m_handseed;
     m_handseed = std::max<OdUInt64>(m_handseed, h.value() + 1);
     pObject->addRef();
-    m_objects[h.value()] = pObject;
-    // Handles come mostly one after another; a far one stays in the map alone.
-    const OdUInt64 value = h.value();
-    if (value >= m_byHandle.size() && value < 2 * m_objects.size() + 4096)
-      m_byHandle.resize(std::max<std::size_t>(value + 1, m_byHandle.size() + m_byHandle.size() / 2));
-    if (value < m_byHandle.size())
-      m_byHandle[value] = pObject;
+    m_objects.set(h.value(), pObject);
   }
   impl->m_db = m_self;
   impl->m_handle = h;
@@ -159,11 +149,10 @@ OdDbObjectId OdDbDatabaseImpl::addObject(OdDbObject* pObject, OdDbObjectId owner
 
 void OdDbDatabaseImpl::dropAllObjects()
 {
-  std::map<OdUInt64, OdDbObject*> objects;
+  OdDbHandleTable objects;
   {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     objects.swap(m_objects);
-    std::vector<OdDbObject*>().swap(m_byHandle);
   }
   for (auto& entry : objects) {
     OdDbObjectImpl* impl = OdDbObjectImpl::of(entry.second);

@@ -45,10 +45,30 @@ void ecsAxes(const OdGeVector3d& normal, OdGeVector3d& xAxis, OdGeVector3d& yAxi
   yAxis.normalize();
 }
 
+// Where a circle in a plane reaches furthest along each world axis: the in-plane direction of
+// the axis and the world vector of a unit step that way. Worked out once for a polyline's plane.
+struct AxisPeaks
+{
+  bool has[3];
+  double u[3], v[3];
+  OdGeVector3d step[3];
+  AxisPeaks(const OdGeVector3d& x, const OdGeVector3d& y)
+  {
+    for (int k = 0; k < 3; ++k) {
+      const double h = std::hypot(x[k], y[k]);
+      has[k] = h > 0.0;
+      u[k] = has[k] ? x[k] / h : 0.0;
+      v[k] = has[k] ? y[k] / h : 0.0;
+      step[k] = x * u[k] + y * v[k];
+    }
+  }
+};
+
 // The points of a bulge's arc (in the plane of the axes) farthest along each world axis that lie
 // within its sweep; its ends are the caller's.
-void addBulgeExtents(const OdGePoint2d& from, const OdGePoint2d& to, double bulge, const OdGeVector3d& x,
-                     const OdGeVector3d& y, const OdGeVector3d& lift, OdGeExtents3d& extents)
+void addBulgeExtents(const OdGePoint2d& from, const OdGePoint2d& to, double bulge, const AxisPeaks& peaks,
+                     const OdGeVector3d& x, const OdGeVector3d& y, const OdGeVector3d& lift,
+                     OdGeExtents3d& extents)
 {
   const double dx = to.x - from.x, dy = to.y - from.y;
   const double chord = std::sqrt(dx * dx + dy * dy);
@@ -58,20 +78,18 @@ void addBulgeExtents(const OdGePoint2d& from, const OdGePoint2d& to, double bulg
   const double off = (1.0 - bulge * bulge) / (4.0 * bulge);
   const double cu = (from.x + to.x) * 0.5 - dy * off, cv = (from.y + to.y) * 0.5 + dx * off;
   const double radius = chord * (1.0 + bulge * bulge) / (4.0 * std::fabs(bulge));
-  const double start = std::atan2(from.y - cv, from.x - cu);
-  const double sweep = 4.0 * std::atan(bulge);
   const OdGePoint3d centre = OdGePoint3d::kOrigin + x * cu + y * cv + lift;
-  const double kTwoPi = 2.0 * OdaPI;
+  // The chord parts the circle in two, each part on one side of it: the arc is the part on the
+  // right of the chord for a positive bulge, on its left for a negative one. A point of the
+  // circle furthest along an axis is the arc's where it lies on the arc's side.
   for (int k = 0; k < 3; ++k) {
-    if (x[k] == 0.0 && y[k] == 0.0)
+    if (!peaks.has[k])
       continue;
-    const double peak = std::atan2(y[k], x[k]);
-    for (double angle : {peak, peak + OdaPI}) {
-      double along = std::fmod(sweep > 0.0 ? angle - start : start - angle, kTwoPi);
-      if (along < 0.0)
-        along += kTwoPi;
-      if (along <= std::fabs(sweep))
-        extents.addPoint(centre + (x * std::cos(angle) + y * std::sin(angle)) * radius);
+    for (double sense : {1.0, -1.0}) {
+      const double pu = cu + sense * radius * peaks.u[k], pv = cv + sense * radius * peaks.v[k];
+      const double side = dx * (pv - from.y) - dy * (pu - from.x);
+      if (side * bulge <= 0.0)
+        extents.addPoint(centre + peaks.step[k] * (sense * radius));
     }
   }
 }
@@ -1135,6 +1153,7 @@ OdResult OdDbPolyline::subGetGeomExtents(OdGeExtents3d& extents) const
   ecsAxes(m_normal, x, y);
   const OdGeVector3d lift = m_normal * m_elevation;
   auto world = [&](double u, double v) { return OdGePoint3d::kOrigin + x * u + y * v + lift; };
+  const AxisPeaks peaks(x, y);
   const unsigned int n = static_cast<unsigned int>(m_vertices.size());
   for (unsigned int i = 0; i < n; ++i) {
     const Vertex& a = m_vertices[i];
@@ -1144,7 +1163,7 @@ OdResult OdDbPolyline::subGetGeomExtents(OdGeExtents3d& extents) const
     const OdGePoint2d& b = m_vertices[(i + 1) % n].point;
     if (a.point.isEqualTo(b))
       continue;
-    addBulgeExtents(a.point, b, a.bulge, x, y, lift, extents);
+    addBulgeExtents(a.point, b, a.bulge, peaks, x, y, lift, extents);
   }
   return eOk;
 }

@@ -2,8 +2,10 @@
 
 // Private state of drawing objects and databases, shared by the database sources.
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <map>
 #include <mutex>
@@ -136,6 +138,147 @@ private:
   std::set<OdUInt64> m_snapshotted;
 };
 
+// The drawing's objects by handle value, walked in handle order: a slot per handle where handles
+// are dense (as they are: a drawing hands them out one after another), a map for the few far above
+// them. A large drawing's objects cost a pointer each, and a lookup no walk down a tree.
+class OdDbHandleTable
+{
+public:
+  using Entry = std::pair<OdUInt64, OdDbObject*>;
+
+  class const_iterator
+  {
+  public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Entry;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Entry*;
+    using reference = const Entry&;
+
+    const Entry& operator*() const { return m_cur; }
+    const Entry* operator->() const { return &m_cur; }
+    const_iterator& operator++()
+    {
+      if (m_dense)
+        ++m_slot;
+      else
+        ++m_far;
+      settle();
+      return *this;
+    }
+    bool operator==(const const_iterator& other) const
+    {
+      return m_dense == other.m_dense && (m_dense ? m_slot == other.m_slot : m_far == other.m_far);
+    }
+    bool operator!=(const const_iterator& other) const { return !(*this == other); }
+
+  private:
+    friend class OdDbHandleTable;
+    const_iterator(const OdDbHandleTable* table, bool dense, std::size_t slot,
+                   std::map<OdUInt64, OdDbObject*>::const_iterator far)
+      : m_table(table), m_dense(dense), m_slot(slot), m_far(far)
+    {}
+    // From the current place on to the next object, or the end.
+    void settle()
+    {
+      if (m_dense) {
+        const std::vector<OdDbObject*>& slots = m_table->m_slots;
+        while (m_slot < slots.size() && !slots[m_slot])
+          ++m_slot;
+        if (m_slot < slots.size()) {
+          m_cur = Entry(m_slot, slots[m_slot]);
+          return;
+        }
+        m_dense = false;
+        m_slot = 0;
+        m_far = m_table->m_far.begin();
+      }
+      if (m_far != m_table->m_far.end())
+        m_cur = *m_far;
+    }
+
+    const OdDbHandleTable* m_table;
+    bool m_dense;
+    std::size_t m_slot;
+    std::map<OdUInt64, OdDbObject*>::const_iterator m_far;
+    Entry m_cur{0, nullptr};
+  };
+  using iterator = const_iterator;
+
+  const_iterator begin() const
+  {
+    const_iterator it(this, true, 0, m_far.end());
+    it.settle();
+    return it;
+  }
+  const_iterator end() const { return const_iterator(this, false, 0, m_far.end()); }
+  std::size_t size() const { return m_count; }
+  bool empty() const { return m_count == 0; }
+
+  OdDbObject* get(OdUInt64 key) const
+  {
+    if (key < m_slots.size())
+      return m_slots[key];
+    auto it = m_far.find(key);
+    return it == m_far.end() ? nullptr : it->second;
+  }
+  std::size_t count(OdUInt64 key) const { return get(key) ? 1 : 0; }
+  const_iterator find(OdUInt64 key) const
+  {
+    if (key < m_slots.size()) {
+      if (!m_slots[key])
+        return end();
+      const_iterator it(this, true, static_cast<std::size_t>(key), m_far.end());
+      it.m_cur = Entry(key, m_slots[key]);
+      return it;
+    }
+    auto far = m_far.find(key);
+    if (far == m_far.end())
+      return end();
+    const_iterator it(this, false, 0, far);
+    it.m_cur = *far;
+    return it;
+  }
+  // Holds obj under key, in place of what the key held.
+  void set(OdUInt64 key, OdDbObject* obj)
+  {
+    if (key >= m_slots.size() && key < 2 * static_cast<OdUInt64>(m_count) + 4096)
+      grow(std::max<std::size_t>(static_cast<std::size_t>(key) + 1, m_slots.size() + m_slots.size() / 2));
+    if (key < m_slots.size()) {
+      if (!m_slots[key])
+        ++m_count;
+      m_slots[key] = obj;
+    } else {
+      auto result = m_far.emplace(key, obj);
+      if (result.second)
+        ++m_count;
+      else
+        result.first->second = obj;
+    }
+  }
+  void swap(OdDbHandleTable& other)
+  {
+    m_slots.swap(other.m_slots);
+    m_far.swap(other.m_far);
+    std::swap(m_count, other.m_count);
+  }
+
+private:
+  void grow(std::size_t slots)
+  {
+    m_slots.resize(slots, nullptr);
+    // Keys below the slots' end live in the slots, so that the walk keeps handle order.
+    while (!m_far.empty() && m_far.begin()->first < m_slots.size()) {
+      m_slots[static_cast<std::size_t>(m_far.begin()->first)] = m_far.begin()->second;
+      m_far.erase(m_far.begin());
+    }
+  }
+
+  std::vector<OdDbObject*> m_slots;
+  std::map<OdUInt64, OdDbObject*> m_far;
+  std::size_t m_count = 0;
+};
+
 class OdDbDatabaseImpl
 {
 public:
@@ -192,10 +335,7 @@ public:
   OdDbDatabase* m_self;
   std::atomic<long> m_refs{1};
   mutable std::recursive_mutex m_mutex;
-  std::map<OdUInt64, OdDbObject*> m_objects; // each holds one reference
-  // The same objects by handle value where handles are dense enough to index: a lookup of a large
-  // drawing's objects without a walk down the map. A null slot says nothing; the map decides.
-  std::vector<OdDbObject*> m_byHandle;
+  OdDbHandleTable m_objects; // each holds one reference
   OdUInt64 m_handseed = 1;
   OdDbHostAppServices* m_host = nullptr;
   OdDbHeaderValues m_hdr;

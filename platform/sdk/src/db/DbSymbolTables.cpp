@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "DbAbstractViewTableRecord.h"
+#include "DbAttributeDefinition.h"
 #include "DbBlockNames.h"
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"
@@ -8,6 +9,7 @@
 #include "DbDatabase.h"
 #include "DbDimStyleTable.h"
 #include "DbDimStyleTableRecord.h"
+#include "DbExtension.h"
 #include "DbFiler.h"
 #include "DbImpl.h"
 #include "DbLayerTable.h"
@@ -25,6 +27,7 @@
 #include "DbViewTableRecord.h"
 #include "DbViewportTable.h"
 #include "DbViewportTableRecord.h"
+#include "Gi/GiWorldDraw.h"
 #include "RxInit.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbSymbolTableRecord, OdDbObject)
@@ -382,6 +385,42 @@ void OdDbBlockTableRecord::setLayoutId(OdDbObjectId layoutId)
   m_layoutId = layoutId;
 }
 bool OdDbBlockTableRecord::isFromExternalReference() const { return !m_path.isEmpty(); }
+
+OdResult OdDbBlockTableRecord::getGeomExtents(OdGeExtents3d& extents) const
+{
+  assertReadEnabled();
+  const CVyDbExtension* extension = GetVyDbExtension();
+  const bool attDefs = extension && extension->IsDrawAttDefsEnabled();
+  OdGeExtents3d all;
+  for (OdDbObjectIteratorPtr it = newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr entity = it->entity();
+    OdGeExtents3d part;
+    if (entity.isNull() || (!attDefs && entity->isKindOf(OdDbAttributeDefinition::desc())) ||
+        entity->getGeomExtents(part) != eOk || !part.isValidExtents())
+      continue;
+    all.addExt(part);
+  }
+  if (!all.isValidExtents())
+    return eInvalidExtents;
+  extents = all;
+  return eOk;
+}
+
+bool OdDbBlockTableRecord::worldDraw(OdGiWorldDraw* draw) const
+{
+  assertReadEnabled();
+  if (!draw)
+    return false;
+  OdGiGeometry& geometry = draw->geometry();
+  for (OdDbObjectIteratorPtr it = newIterator(true, true, true); !it->done(); it->step()) {
+    if (draw->regenAbort())
+      break;
+    OdDbEntityPtr entity = it->entity();
+    if (!entity.isNull())
+      geometry.draw(entity.get());
+  }
+  return true;
+}
 
 OdResult OdDbBlockTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
 {

@@ -1,10 +1,13 @@
 #include "DxfFileFiler.h"
 #include "DxfExtra.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "DbSymbolTable.h"
 #include "DxfCode.h"
@@ -74,7 +77,7 @@ namespace
 const char kBinarySentinel[] = "AutoCAD Binary DXF\r\n\x1a";
 constexpr std::size_t kBinarySentinelSize = sizeof(kBinarySentinel); // with its 0 byte
 
-std::string_view trim(std::string_view s)
+inline std::string_view trim(std::string_view s)
 {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
     s.remove_prefix(1);
@@ -84,6 +87,39 @@ std::string_view trim(std::string_view s)
 }
 
 OdString num(std::uint64_t n) { return OdString(std::to_string(n)); }
+
+// The end of the line from p: most lines of a drawing are short, where a byte loop beats a call.
+inline const char* lineEnd(const char* p, const char* end)
+{
+  for (int k = 0; k < 24 && p < end; ++k, ++p)
+    if (*p == '\n')
+      return p;
+  if (p >= end)
+    return end;
+  const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+  return nl ? static_cast<const char*>(nl) : end;
+}
+
+// A group code of plain digits, as nearly every file writes it; false leaves the line to the
+// general parse.
+inline bool plainCode(const char* p, const char* e, std::int64_t& code)
+{
+  while (p < e && *p == ' ')
+    ++p;
+  while (e > p && (e[-1] == ' ' || e[-1] == '\r'))
+    --e;
+  if (p == e || e - p > 5)
+    return false;
+  std::int64_t v = 0;
+  for (; p < e; ++p) {
+    const unsigned d = static_cast<unsigned char>(*p) - '0';
+    if (d > 9)
+      return false;
+    v = v * 10 + d;
+  }
+  code = v;
+  return true;
+}
 
 void tokenizeText(GroupStore& store)
 {
@@ -96,35 +132,35 @@ void tokenizeText(GroupStore& store)
     pos = 3;
   std::uint32_t line = 0;
   // Two lines a group: counted first, so that the list is made once at its size.
-  std::size_t lines = 0;
-  for (const char* p = t.data() + pos;
-       (p = static_cast<const char*>(std::memchr(p, '\n', t.data() + t.size() - p))); ++p)
-    ++lines;
+  const std::size_t lines = static_cast<std::size_t>(std::count(t.data() + pos, t.data() + t.size(), '\n'));
   store.groups.reserve(lines / 2 + 1);
+  const char* const base = t.data();
+  const char* const end = base + t.size();
   auto nextLine = [&](std::size_t& start, std::size_t& length) -> bool {
     if (pos >= t.size())
       return false;
-    const char* base = t.data() + pos;
-    const void* nl = std::memchr(base, '\n', t.size() - pos);
-    std::size_t stop = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - t.data()) : t.size();
+    const char* nl = lineEnd(base + pos, end);
+    std::size_t stop = static_cast<std::size_t>(nl - base);
     start = pos;
     length = stop - pos;
     if (length && t[stop - 1] == '\r')
       --length;
-    pos = nl ? stop + 1 : t.size();
+    pos = nl != end ? stop + 1 : t.size();
     ++line;
     return true;
   };
   std::size_t start, length;
   while (nextLine(start, length)) {
-    std::string_view codeText = trim(std::string_view(t.data() + start, length));
-    if (codeText.empty() && pos >= t.size())
-      break; // a trailing empty line
     std::int64_t code = 0;
-    if (!InFiler::parseInt(codeText, code) || code < -32768 || code > 32767) {
-      failAt(OdString(L"line ") + num(line), OdString(L"the group code \"") +
-                                               OdString(std::string(codeText.substr(0, 40))) +
-                                               L"\" is not a number");
+    if (!plainCode(base + start, base + start + length, code) || code > 32767) {
+      std::string_view codeText = trim(std::string_view(base + start, length));
+      if (codeText.empty() && pos >= t.size())
+        break; // a trailing empty line
+      if (!InFiler::parseInt(codeText, code) || code < -32768 || code > 32767) {
+        failAt(OdString(L"line ") + num(line), OdString(L"the group code \"") +
+                                                 OdString(std::string(codeText.substr(0, 40))) +
+                                                 L"\" is not a number");
+      }
     }
     const std::uint32_t codeLine = line;
     if (!nextLine(start, length))
@@ -133,8 +169,8 @@ void tokenizeText(GroupStore& store)
       continue; // a comment, anywhere in the file
     store.groups.push_back(Group{static_cast<std::int32_t>(code), static_cast<std::uint32_t>(start),
                                  static_cast<std::uint32_t>(length)});
-    if (code == 0 && length >= 3 && std::string_view(t.data() + start, length).substr(0, 3) == "EOF" &&
-        trim(std::string_view(t.data() + start, length)) == "EOF")
+    if (code == 0 && length >= 3 && std::string_view(base + start, length).substr(0, 3) == "EOF" &&
+        trim(std::string_view(base + start, length)) == "EOF")
       break;
   }
 }
@@ -382,15 +418,74 @@ std::string textToBinary(std::string&& text)
   return out;
 }
 
+namespace
+{
+// Gives the whole pages of the bytes [from, to) of the block at base back to the system, as one
+// stretch [stretchFrom, stretchTo) that grows at its end.
+void givePagesBack(char* base, std::size_t size, std::size_t from, std::size_t to, std::size_t& stretchFrom,
+                   std::size_t& stretchTo)
+{
+  static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(base);
+  const std::size_t first = static_cast<std::size_t>(((at + from + page - 1) & ~(page - 1)) - at);
+  const std::size_t last = static_cast<std::size_t>(((at + std::min(to, size)) & ~(page - 1)) - at);
+  if (stretchTo > stretchFrom && first != stretchFrom)
+    return;
+  const std::size_t begin = stretchTo > stretchFrom ? stretchTo : first;
+  // A call per few megabytes: each one is a system call.
+  if (last <= begin || last - begin < (std::size_t(4) << 20))
+    return;
+  if (madvise(base + begin, last - begin, MADV_DONTNEED) != 0)
+    return;
+  stretchFrom = first;
+  stretchTo = last;
+}
+} // namespace
+
+void GroupStore::releaseText(std::size_t from, std::size_t to)
+{
+  if (binary || !reread || text.empty())
+    return;
+  givePagesBack(const_cast<char*>(text.data()), text.size(), from, to, m_releasedFrom, m_releasedTo);
+}
+
+void GroupStore::releaseGroups(std::size_t from, std::size_t to)
+{
+  if (binary || !reread || groups.empty())
+    return;
+  givePagesBack(reinterpret_cast<char*>(groups.data()), groups.size() * sizeof(Group), from * sizeof(Group),
+                std::min(to, groups.size()) * sizeof(Group), m_groupsFrom, m_groupsTo);
+}
+
+void GroupStore::restoreText() const
+{
+  if (m_releasedTo <= m_releasedFrom)
+    return;
+  const std::size_t from = m_releasedFrom, n = m_releasedTo - m_releasedFrom;
+  m_releasedFrom = m_releasedTo = 0;
+  try {
+    reread(from, const_cast<char*>(text.data()) + from, n);
+  } catch (...) {
+    // The stream can no longer give them: a message may count its lines short; nothing else
+    // reads those pages.
+  }
+}
+
 OdString GroupStore::where(const Group& g) const
 {
   const std::size_t index = static_cast<std::size_t>(&g - groups.data());
   if (binary)
     return OdString(L"byte offset ") + num(index < offsets.size() ? offsets[index] : 0);
+  return whereText(g.off);
+}
+
+OdString GroupStore::whereText(std::size_t off) const
+{
+  restoreText();
   // Lines are counted only for a message.
   std::uint64_t line = 1;
   const char* p = text.data();
-  const char* stop = text.data() + std::min<std::size_t>(g.off, text.size());
+  const char* stop = text.data() + std::min<std::size_t>(off, text.size());
   while ((p = static_cast<const char*>(std::memchr(p, '\n', stop - p)))) {
     ++line;
     ++p;
@@ -604,8 +699,19 @@ bool InFiler::parseHex(std::string_view text, std::uint64_t& value)
   text = trim(text);
   if (text.empty() || text.size() > 16)
     return false;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+  // Every object has a handle: digits by hand, as from_chars takes them (no sign, no prefix).
+  std::uint64_t v = 0;
+  for (const char c : text) {
+    const unsigned d = c >= '0' && c <= '9'   ? static_cast<unsigned>(c - '0')
+                       : c >= 'A' && c <= 'F' ? static_cast<unsigned>(c - 'A' + 10)
+                       : c >= 'a' && c <= 'f' ? static_cast<unsigned>(c - 'a' + 10)
+                                              : 16u;
+    if (d > 15)
+      return false;
+    v = (v << 4) | d;
+  }
+  value = v;
+  return true;
 }
 
 void InFiler::readOnly() { throw OdError(eNotApplicable); }
@@ -630,9 +736,16 @@ bool InFiler::atSubclassData(const OdString& subClassName)
   if (m_pos >= m_end || m_store->groups[m_pos].code != 100)
     return false;
   const std::string_view v = trim(m_store->value(m_store->groups[m_pos]));
-  const std::string name = subClassName.toUtf8();
-  if (v.size() != name.size() || strncasecmp(v.data(), name.data(), v.size()) != 0)
-    return false;
+  // Files write the markers as the classes name them: the same characters need no conversion.
+  const std::wstring& wide = subClassName.str();
+  bool same = wide.size() == v.size();
+  for (std::size_t k = 0; same && k < v.size(); ++k)
+    same = wide[k] < 0x80 && static_cast<unsigned char>(v[k]) == static_cast<unsigned>(wide[k]);
+  if (!same) {
+    const std::string name = subClassName.toUtf8();
+    if (v.size() != name.size() || strncasecmp(v.data(), name.data(), v.size()) != 0)
+      return false;
+  }
   m_cur = m_pos++;
   return true;
 }

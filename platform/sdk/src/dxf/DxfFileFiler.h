@@ -3,6 +3,7 @@
 // The DXF file filers: groups read from a file (text or binary) and the text writer.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,12 +36,31 @@ struct GroupStore
   std::string_view value(const Group& g) const { return std::string_view(text.data() + g.off, g.len); }
   // "line 12" (of the value) or "byte offset 345", for messages.
   OdString where(const Group& g) const;
+  // Text read from a file: the pages of text [from, to) that the reader is done with go back to
+  // the system while it reads on, and are read back from the file should a message need them.
+  // Only one stretch, growing at its end; without reread nothing is given back.
+  std::function<void(std::size_t off, char* to, std::size_t n)> reread;
+  void releaseText(std::size_t from, std::size_t to);
+  void restoreText() const;
+  // The same for the groups [from, to) of text read from a file: nothing reads them again but
+  // messages, which name a group by its value's offset (whereText).
+  void releaseGroups(std::size_t from, std::size_t to);
+  OdString whereText(std::size_t off) const;
   void release()
   {
     std::string().swap(text);
     std::vector<Group>().swap(groups);
     std::vector<std::uint32_t>().swap(offsets);
+    reread = nullptr;
+    m_releasedFrom = m_releasedTo = 0;
+    m_groupsFrom = m_groupsTo = 0;
   }
+
+private:
+  mutable std::size_t m_releasedFrom = 0, m_releasedTo = 0;
+  std::size_t m_groupsFrom = 0, m_groupsTo = 0; // bytes of groups' storage given back
+
+public:
 };
 
 // Splits a file into groups; raises OdError(eBadDxfFile) with the line or byte offset of the fault.

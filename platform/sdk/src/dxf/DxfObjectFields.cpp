@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "../db/DbImpl.h"
@@ -57,7 +58,13 @@ OdDb::LineWeight lineWeightOf(OdInt16 value)
                                                          : OdDb::kLnWtByLayer;
 }
 
-oddxf::InFiler* fileIn(OdDbDxfFiler* f) { return dynamic_cast<oddxf::InFiler*>(f); }
+// Asked several times per object read: the reader's own filer is told by its exact class first.
+oddxf::InFiler* fileIn(OdDbDxfFiler* f)
+{
+  if (f && typeid(*f) == typeid(oddxf::InFiler))
+    return static_cast<oddxf::InFiler*>(f);
+  return dynamic_cast<oddxf::InFiler*>(f);
+}
 
 // The id of a named record: through the reader while a file is read, else the drawing's table.
 OdDbObjectId namedRecord(OdDbDxfFiler* f, oddxf::TableKind kind, const OdString& name)
@@ -1869,7 +1876,9 @@ OdResult OdDbAttributeDefinition::dxfInFields(OdDbDxfFiler* pFiler)
     return res;
   bool tagSeen = false;
   readToEnd(pFiler, [&](int code) {
-    if (readTextGroup(this, pFiler, code))
+    // After the tag 71 and 72 are the attribute's kind and its own flags, not the text's mirror
+    // and alignment; only the vertical alignment (74) lives there.
+    if ((!tagSeen || code == 74) && readTextGroup(this, pFiler, code))
       return;
     switch (code) {
     case 2: {
@@ -1922,7 +1931,9 @@ OdResult OdDbAttribute::dxfInFields(OdDbDxfFiler* pFiler)
     return res;
   bool tagSeen = false;
   readToEnd(pFiler, [&](int code) {
-    if (readTextGroup(this, pFiler, code))
+    // After the tag 71 and 72 are the attribute's kind and its own flags, not the text's mirror
+    // and alignment; only the vertical alignment (74) lives there.
+    if ((!tagSeen || code == 74) && readTextGroup(this, pFiler, code))
       return;
     switch (code) {
     case 2:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 #include <strings.h>
 #include <cwctype>
 #include <unordered_map>
@@ -361,6 +362,14 @@ private:
   {
     fail(m_s, at(std::min(i, size() - 1)), problem);
   }
+  // The same for a group of an object read before: text files name it by its value's offset, as
+  // the group may have been given back.
+  [[noreturn]] void failAtKept(std::size_t i, std::uint32_t off, const OdString& problem) const
+  {
+    if (m_s.binary)
+      failAtGroup(i, problem);
+    failAt(m_s.whereText(off), problem);
+  }
   OdDbObjectId idOf(OdUInt64 handle) const
   {
     return handle ? OdDbObjectId(m_db, OdDbHandle(handle)) : OdDbObjectId();
@@ -529,6 +538,7 @@ private:
     OdUInt64 handle;
     std::string name;
     std::size_t group;
+    std::uint32_t off; // of the group's value: the group itself may have been given back
   };
   std::vector<UnresolvedInsert> m_unresolved;
   struct Insert
@@ -536,6 +546,7 @@ private:
     OdDbBlockReference* ref;
     OdUInt64 handle, block;
     std::size_t group;
+    std::uint32_t off;
   };
   std::vector<Insert> m_inserts;
   OdUInt64 m_nod = 0;
@@ -546,6 +557,39 @@ private:
   OdUInt64 m_polylineBlock = 0;
   std::vector<HeaderVar> m_header;
   std::shared_ptr<OdDbDxfExtra> m_extra = std::make_shared<OdDbDxfExtra>();
+
+  // What the reader asks of an entity's class, found once per C++ class: a drawing holds many
+  // entities of few classes, and a cast per entity was a large share of the read.
+  struct ClassTraits
+  {
+    const std::type_info* type;
+    bool blockReference, raw, kept;
+  };
+  std::vector<ClassTraits> m_traits;
+  const ClassTraits& traitsOf(const OdDbObject* obj)
+  {
+    const std::type_info& type = typeid(*obj);
+    for (const ClassTraits& t : m_traits)
+      if (t.type == &type)
+        return t;
+    for (const ClassTraits& t : m_traits)
+      if (*t.type == type)
+        return t;
+    m_traits.push_back(ClassTraits{&type, dynamic_cast<const OdDbBlockReference*>(obj) != nullptr,
+                                   dynamic_cast<const OdDbRawDxfEntity*>(obj) != nullptr,
+                                   oddbKeptGroupsOf(obj) != nullptr});
+    return m_traits.back();
+  }
+  // The names last found in each table: entities name the same few layers over and over. Names
+  // are only ever added to a table while reading, so a name found stays found.
+  struct NameHit
+  {
+    OdString name;
+    OdUInt64 handle = 0;
+  };
+  NameHit m_hits[kTableCount][2];
+  unsigned m_nextHit[kTableCount] = {};
+  OdUInt64 m_spaces[2] = {}; // model and paper space block records, once found
 };
 } // namespace
 
@@ -635,9 +679,18 @@ OdDbObjectId DxfLoader::recordId(TableKind table, const OdString& name)
 {
   if (name.isEmpty())
     return OdDbObjectId();
+  for (const NameHit& hit : m_hits[table])
+    if (hit.handle && hit.name == name)
+      return idOf(hit.handle);
+  auto remember = [&](OdUInt64 handle) {
+    NameHit& hit = m_hits[table][m_nextHit[table]++ & 1];
+    hit.name = name;
+    hit.handle = handle;
+    return idOf(handle);
+  };
   auto it = m_names[table].find(upper(name));
   if (it != m_names[table].end())
-    return idOf(it->second);
+    return remember(it->second);
   if (table != kLayerTable)
     return OdDbObjectId();
   // Entities may name layers the table does not list: the layer is made, as other programs do.
@@ -647,7 +700,7 @@ OdDbObjectId DxfLoader::recordId(TableKind table, const OdString& name)
   } catch (const OdError&) {
     return OdDbObjectId();
   }
-  return idOf(addRecord(kLayerTable, layer, m_next++));
+  return remember(addRecord(kLayerTable, layer, m_next++));
 }
 
 OdDbObjectPtr DxfLoader::makeEntity(std::string_view name, std::size_t begin, std::size_t end)
@@ -903,6 +956,11 @@ void DxfLoader::readTables(std::size_t& i)
 void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName)
 {
   m_polyline = 0;
+  // The ENTITIES section, the bulk of a drawing, is read once: its text goes back as it is read.
+  // What lies before it (the header, the section's name) is read again later.
+  const bool giveBack = !block && !endName && i < size();
+  const std::size_t floor = giveBack ? at(i).off : 0;
+  const std::size_t firstGroup = i;
   while (i < size() && !isZero(i, "ENDSEC")) {
     if (endName && isZero(i, endName))
       break;
@@ -916,6 +974,10 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
       i = objectEnd(start);
     if (m_progress)
       m_progress->at(i);
+    if (giveBack && i < size()) {
+      m_s.releaseText(floor, at(i).off);
+      m_s.releaseGroups(firstGroup, i);
+    }
   }
   if (m_polyline) {
     if (!m_recover)
@@ -950,16 +1012,20 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
         std::int64_t v = 0;
         paper = InFiler::parseInt(val(j), v) && v == 1;
       }
-    owner = recordId(kBlockRecordTable, paper ? L"*Paper_Space" : L"*Model_Space").getHandle().value();
+    OdUInt64& space = m_spaces[paper ? 1 : 0];
+    if (!space)
+      space = recordId(kBlockRecordTable, paper ? L"*Paper_Space" : L"*Model_Space").getHandle().value();
+    owner = space;
   }
-  if (dynamic_cast<OdDbBlockReference*>(ent.get())) {
+  const ClassTraits traits = traitsOf(ent.get());
+  if (traits.blockReference) {
     bool named = false;
     for (std::size_t j = i + 1; j < end; ++j)
       named = named || (at(j).code == 2 && !trimmed(val(j)).empty());
     if (!named)
       failAtGroup(i, L"an INSERT without the name of its block (group 2)");
   }
-  if (OdDbRawDxfEntity* raw = dynamic_cast<OdDbRawDxfEntity*>(ent.get())) {
+  if (OdDbRawDxfEntity* raw = traits.raw ? static_cast<OdDbRawDxfEntity*>(ent.get()) : nullptr) {
     // Vertices and the end of the sequence belong to their polyline.
     const OdString name = raw->dxfName();
     const bool follows = (name == L"VERTEX" || name == L"SEQEND") && m_polyline;
@@ -978,7 +1044,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
     } else if (name != L"VERTEX") {
       m_polyline = 0;
     }
-  } else if (const OdDbKeptGroups* kept = oddbKeptGroupsOf(ent.get())) {
+  } else if (const OdDbKeptGroups* kept = traits.kept ? oddbKeptGroupsOf(ent.get()) : nullptr) {
     const OdString name = ent->isA()->dxfName();
     const std::string missing = missingPart(name, *kept);
     if (!missing.empty())
@@ -1013,11 +1079,12 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
   }
   add(ent, h, owner);
   m_blockEntities[m_blocks.at(owner)].push_back(h);
-  if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(ent.get()))
-    m_inserts.push_back(Insert{ref, h, owner, i});
+  OdDbBlockReference* ref = traits.blockReference ? static_cast<OdDbBlockReference*>(ent.get()) : nullptr;
+  if (ref)
+    m_inserts.push_back(Insert{ref, h, owner, i, at(i).off});
   const std::size_t begin = i;
   i = end;
-  if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(ent.get()))
+  if (ref)
     readAttributes(i, ref, h, begin);
 }
 
@@ -1031,7 +1098,7 @@ void DxfLoader::readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64
       std::int64_t v = 0;
       follow = InFiler::parseInt(val(j), v) && v != 0;
     } else if (at(j).code == 2 && !trimmed(val(j)).empty() && ref->blockTableRecord().isNull()) {
-      m_unresolved.push_back(UnresolvedInsert{ref, refHandle, std::string(trimmed(val(j))), j});
+      m_unresolved.push_back(UnresolvedInsert{ref, refHandle, std::string(trimmed(val(j))), j, at(j).off});
     }
   }
   if (!follow)
@@ -1067,8 +1134,9 @@ void DxfLoader::resolveBlocks()
       continue;
     }
     const bool left = !attempt([&] {
-      failAtGroup(u.group, OdString(L"the INSERT names the block \"") + OdString(u.name.substr(0, 80)) +
-                             L"\", which the file does not define");
+      failAtKept(u.group, u.off,
+                 OdString(L"the INSERT names the block \"") + OdString(u.name.substr(0, 80)) +
+                   L"\", which the file does not define");
     });
     if (left)
       dropped.insert(u.handle);
@@ -1097,8 +1165,8 @@ void DxfLoader::resolveBlocks()
   for (const Insert& in : m_inserts) {
     if (dropped.count(in.handle) || !reaches(in.ref->blockTableRecord().getHandle().value(), in.block))
       continue;
-    const bool left =
-      !attempt([&] { failAtGroup(in.group, L"the INSERT makes its block hold a reference to itself"); });
+    const bool left = !attempt(
+      [&] { failAtKept(in.group, in.off, L"the INSERT makes its block hold a reference to itself"); });
     if (left) {
       dropped.insert(in.handle);
       auto& list = holds[in.block];
@@ -1259,6 +1327,13 @@ void DxfLoader::load(OdStreamBuf* stream)
   tokenize(std::move(bytes), m_s, m_recover ? &cut : nullptr);
   if (!cut.isEmpty())
     repair(OdString(L"Skipped: ") + cut + L"; the object there and the rest of the file are left out");
+  if (!m_s.binary) {
+    m_s.reread = [stream, start](std::size_t off, char* to, std::size_t n) {
+      stream->seek(static_cast<OdInt64>(start + off), OdDb::kSeekFromStart);
+      stream->getBytes(to, static_cast<OdUInt32>(n));
+      stream->seek(0, OdDb::kSeekFromEnd);
+    };
+  }
   if (m_recover && !m_s.groups.empty()) {
     // A file cut short: its last object is cut too, and goes.
     std::size_t last = m_s.groups.size();

@@ -7,6 +7,7 @@ namespace
 std::atomic<CVyDbExtension*> g_extension{nullptr};
 std::atomic<CVyDbExtension::MainThreadRunner> g_runner{nullptr};
 std::atomic<bool> g_permanentUndo{false};
+std::atomic<bool> g_drawAttDefs{false};
 } // namespace
 
 CVyDbExtension::~CVyDbExtension()
@@ -42,3 +43,7 @@ CVyDbExtension* GetVyDbExtension() { return g_extension.load(); }
 void CVyDbExtension::EnablePermanentUndo(bool enable) { g_permanentUndo = enable; }
 
 bool CVyDbExtension::IsPermanentUndoEnabled() const { return g_permanentUndo.load(); }
+
+void CVyDbExtension::EnableDrawAttDefs(bool enable) { g_drawAttDefs = enable; }
+
+bool CVyDbExtension::IsDrawAttDefsEnabled() const { return g_drawAttDefs.load(); }

@@ -38,6 +38,10 @@ public:
   bool StartAutoNormalShader(CVyGLCommonRenderer* renderer) override;
   CVyGLShaderProgramCommon* GetAutoNormalThinTriangleFixProgram(CVyGL* gl) override;
   bool StartFilterProgram(CVyGL* gl, VyFilterPassType pass, double width, double height);
+  bool StartFilterProgram(CVyGL* gl, int pass, double width, double height) override
+  {
+    return StartFilterProgram(gl, static_cast<VyFilterPassType>(pass), width, height);
+  }
   bool StartWidthFilterProgram(CVyGL* gl, double width, double height, unsigned color) override;
   bool StartAlphaBlitProgram(CVyGL* gl) override;
   void setAlphaBlitOpacityAndOriginCoeff(float opacity, float originCoefficient) override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "DbBlockTableRecord.h"
@@ -383,4 +384,41 @@ TEST_F(ObjectsTest, TheDrawingsOwnRecordsStayAndCurrentIdsMustNameRecords)
   db->setCLAYER(doors);
   EXPECT_EQ(db->getCLAYER(), doors);
   EXPECT_EQ(doors.safeOpenObject(OdDb::kForWrite)->erase(), eCannotBeErased); // current layer
+}
+
+// Handles far above the others, then enough objects that the dense ones grow past them: each
+// handle finds its own object, and what is erased reads as erased.
+TEST_F(ObjectsTest, HandlesFarApartAndCloseTogetherFindTheirObjects)
+{
+  OdDbDictionaryPtr nod = db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+  std::vector<std::pair<OdUInt64, OdDbObjectId>> added;
+  auto add = [&](OdUInt64 handle) {
+    OdDbXrecordPtr rec = OdDbXrecord::createObject();
+    const OdDbObjectId id = db->addOdDbObject(rec, nod->objectId(), OdDbHandle(handle));
+    added.emplace_back(handle, id);
+  };
+  add(9000);              // far above the new drawing's handles
+  add(OdUInt64(1) << 40); // far above any
+  for (OdUInt64 h = 0x1000; h < 0x1000 + 3000; ++h)
+    add(h);
+  add(9500); // the dense handles grow past 9000
+  for (int i = 0; i < 3000; ++i)
+    added.emplace_back(0, db->addOdDbObject(OdDbXrecord::createObject(), nod->objectId()));
+  std::vector<OdUInt64> handles;
+  for (const auto& entry : added) {
+    const OdUInt64 h = entry.second.getHandle().value();
+    if (entry.first)
+      ASSERT_EQ(h, entry.first);
+    handles.push_back(h);
+    OdDbObjectPtr obj = db->getOdDbObjectId(OdDbHandle(h)).openObject();
+    ASSERT_FALSE(obj.isNull()) << h;
+    ASSERT_EQ(obj->objectId(), entry.second);
+  }
+  std::sort(handles.begin(), handles.end());
+  EXPECT_EQ(std::adjacent_find(handles.begin(), handles.end()), handles.end()) << "a handle was given twice";
+  EXPECT_TRUE(db->getOdDbObjectId(OdDbHandle(9001)).isNull());
+  EXPECT_TRUE(db->getOdDbObjectId(OdDbHandle((OdUInt64(1) << 40) - 1)).isNull());
+  added[0].second.safeOpenObject(OdDb::kForWrite)->erase();
+  EXPECT_TRUE(added[0].second.isErased());
+  EXPECT_FALSE(added[1].second.isErased());
 }
