@@ -39,6 +39,7 @@ void CVyGsTraitsCalculator::SetFromEntity(const OdDbEntity* entity)
   m_traits.linetypeId = entity->linetypeId();
   m_traits.linetypeScale = entity->linetypeScale();
   m_traits.visible = entity->visibility() != OdDb::kInvisible;
+  m_traits.materialId = entity->materialId();
   OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(entity->layerId().openObject());
   if (layer.isNull())
     return;

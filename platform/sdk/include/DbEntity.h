@@ -91,6 +91,10 @@ public:
   OdDb::Visibility visibility() const;
   virtual void setVisibility(OdDb::Visibility visibility, bool doSubents = true);
 
+  // The material that lights the entity in shaded views; null for the layer's.
+  OdDbObjectId materialId() const;
+  virtual void setMaterial(OdDbObjectId materialId, bool doSubents = true);
+
   // Layer, colour, linetype, scale, line weight and visibility of another entity.
   void setPropertiesFrom(const OdDbEntity* pEntity, bool doSubents = true);
 
@@ -142,6 +146,7 @@ private:
   double m_linetypeScale = 1.0;
   OdDb::LineWeight m_lineWeight = OdDb::kLnWtByLayer;
   OdDb::Visibility m_visibility = OdDb::kVisible;
+  OdDbObjectId m_materialId;
 };
 
 using OdDbEntityPtr = OdSmartPtr<OdDbEntity>;

@@ -16,6 +16,7 @@
 class CVyGLCacheCommon;
 class CVyGLImplCommon;
 class CVyGLLineTypeCache;
+class CVyGLMaterialRenderer;
 class CVyGLPlatformContextCommon;
 class CVyGLVBODataStorage;
 class CVyGsGroupedDataManager;
@@ -48,6 +49,8 @@ public:
   ~CVyGLCommonRenderer() override;
 
   CVyGLImplCommon* GetGL() const { return m_gl.get(); }
+  // Sets the lit material of the traits' material on the function object.
+  CVyGLMaterialRenderer* GetMaterialRenderer() const { return m_materialRenderer.get(); }
   CVyGLPlatformContextCommon* GetPlatformContext() const { return m_context; }
 
   // ---- the traits ----
@@ -134,6 +137,7 @@ protected:
   bool m_lightingWasOn = false;
   uint32_t m_faceColor = 0xFF000000u;
   uint32_t m_currentColor = 0xFF000000u;
+  std::unique_ptr<CVyGLMaterialRenderer> m_materialRenderer;
 };
 
 // The drawing renderer both profiles build on: the pass (BeginUpdate, EndUpdate, Pan) and the

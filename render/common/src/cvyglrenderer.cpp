@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "cvyglimplcommon.h"
+#include "cvyglmaterialrenderer.h"
 #include "cvyglplatformcontextcommon.h"
 #include "cvyglshadermanager.h"
 #include "cvyglvbodatastorage.h"
@@ -85,7 +86,8 @@ long roundToLong(double x) { return static_cast<long>(x >= 0.0 ? x + 0.5 : x - 0
 // ---------------------------------------------------------------- CVyGLCommonRenderer
 
 CVyGLCommonRenderer::CVyGLCommonRenderer(CVyGLPlatformContextCommon* context, bool forTrackers)
-  : CVyGsMetafileContext(forTrackers), m_context(context)
+  : CVyGsMetafileContext(forTrackers), m_context(context),
+    m_materialRenderer(std::make_unique<CVyGLMaterialRenderer>(this))
 {
   if (CVyHostAppServices* host = hostServices())
     m_previewEffect = host->getPREVIEWEFFECT();
@@ -115,6 +117,7 @@ void CVyGLCommonRenderer::OnTraitsModified()
   traits.color = (color & 0x00FFFFFFu) | 0xFF000000u;
   traits.width = GetVyGsTraitsCalculator().GetPenWidth(&GetVyViewGate());
   ApplyTraits(traits);
+  m_materialRenderer->Render(GetVyGsTraitsCalculator().GetMaterial(), traits.color);
 }
 
 void CVyGLCommonRenderer::ApplyTraits(PenTraits t)
@@ -602,6 +605,7 @@ void CVyGLRenderer::BeginUpdate(const CVyViewDrawInfo& info)
   else
     m_gl->Disable(GL_BLEND);
   m_gl->Traits().m_transparencyOn = m_blending;
+  m_materialRenderer->Render(OdDbObjectId(), 0);
   if (m_storage && !IsForTrackers() && m_dataManager)
     m_storage->BeginUpdate(m_dataManager);
 }

@@ -88,6 +88,11 @@ public:
     });
   }
   void setSelectionMarker(OdGsMarker marker) override { m_marker = marker; }
+  void setMaterial(OdDbObjectId id) override
+  {
+    change([&id](CVyGsTraitsCalculator::Traits& t) { t.materialId = id; });
+  }
+  OdDbObjectId material() const override { return traits().materialId; }
 
   OdUInt16 color() const override
   {

@@ -450,12 +450,15 @@ TEST_F(GLCache, RepeatedModelTransformsAndBindingsAreRecordedOnce)
     // Lights and materials become commands; the light's direction is normalised.
     const float position[4] = {0, 0, 2, 0};
     const float white[4] = {1, 1, 1, 1};
+    // The pass began with the material of vertex colours (the material renderer's).
+    const std::size_t materials = cache->CountCommands(CVyGLCacheVBO::kMaterialChange);
+    EXPECT_EQ(materials, 1u);
     gl->SetLight(3, position, white, white, white, nullptr, 180.0f);
     gl->DisableLight(3);
     gl->OnMaterialTraitsUpdated();
     EXPECT_EQ(cache->CountCommands(CVyGLCacheVBO::kLight), 1u);
     EXPECT_EQ(cache->CountCommands(CVyGLCacheVBO::kLightOff), 1u);
-    EXPECT_EQ(cache->CountCommands(CVyGLCacheVBO::kMaterialChange), 1u);
+    EXPECT_EQ(cache->CountCommands(CVyGLCacheVBO::kMaterialChange), materials + 1);
     const std::vector<uint32_t>& s = cache->GetStream();
     const auto light = std::find(s.begin(), s.end(), static_cast<uint32_t>(CVyGLCacheVBO::kLight));
     ASSERT_NE(light, s.end());

@@ -37,6 +37,7 @@ struct OdGiEffectiveTraits
   OdDb::LineWeight lineWeight = OdDb::kLnWtByLwDefault;
   OdGiFillType fillType = kOdGiFillNever;
   OdGsMarker marker = -1;
+  OdDbObjectId material;
   // Feedback drawn dashed whatever the linetype.
   bool dashed = false;
 };
@@ -127,6 +128,7 @@ public:
   void setLineWeight(OdDb::LineWeight lineWeight) override;
   void setFillType(OdGiFillType fillType) override;
   void setSelectionMarker(OdGsMarker marker) override;
+  void setMaterial(OdDbObjectId materialId) override;
   OdUInt16 color() const override;
   OdCmEntityColor trueColor() const override { return m_traits.color; }
   OdDbObjectId layer() const override { return m_traits.layer; }
@@ -135,6 +137,7 @@ public:
   OdDb::LineWeight lineWeight() const override { return m_traits.lineWeight; }
   OdGiFillType fillType() const override { return m_traits.fillType; }
   OdGsMarker selectionMarker() const override { return m_traits.marker; }
+  OdDbObjectId material() const override { return m_traits.material; }
 
 protected:
   // The effective traits changed: the output should draw what follows with them.

@@ -61,6 +61,9 @@ public:
   virtual OdDb::LineWeight lineWeight() const = 0;
   virtual OdGiFillType fillType() const = 0;
   virtual OdGsMarker selectionMarker() const = 0;
+  // The material of what follows; traits that do not light their geometry ignore it.
+  virtual void setMaterial(OdDbObjectId materialId) {}
+  virtual OdDbObjectId material() const { return OdDbObjectId(); }
 };
 
 // The traits a drawable sets as a whole in setAttributes.

@@ -188,6 +188,19 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity* pEntity, bool doSubents)
   m_linetypeScale = pEntity->linetypeScale();
   m_lineWeight = pEntity->lineWeight();
   m_visibility = pEntity->visibility();
+  m_materialId = pEntity->materialId();
+}
+
+OdDbObjectId OdDbEntity::materialId() const
+{
+  assertReadEnabled();
+  return m_materialId;
+}
+
+void OdDbEntity::setMaterial(OdDbObjectId materialId, bool)
+{
+  assertWriteEnabled();
+  m_materialId = materialId;
 }
 
 OdResult OdDbEntity::transformBy(const OdGeMatrix3d& xfm)
@@ -226,6 +239,7 @@ OdResult OdDbEntity::dwgInFields(OdDbDwgFiler* pFiler)
   m_linetypeScale = pFiler->rdDouble();
   m_lineWeight = static_cast<OdDb::LineWeight>(pFiler->rdInt16());
   m_visibility = static_cast<OdDb::Visibility>(pFiler->rdInt16());
+  m_materialId = pFiler->rdSoftPointerId();
   return eOk;
 }
 
@@ -238,6 +252,7 @@ void OdDbEntity::dwgOutFields(OdDbDwgFiler* pFiler) const
   pFiler->wrDouble(m_linetypeScale);
   pFiler->wrInt16(static_cast<OdInt16>(m_lineWeight));
   pFiler->wrInt16(static_cast<OdInt16>(m_visibility));
+  pFiler->wrSoftPointerId(m_materialId);
 }
 
 bool OdDbCurve::isClosed() const { return false; }

@@ -4,6 +4,7 @@
 #include "DbAnnotationScale.h"
 #include "DbDataLink.h"
 #include "DbField.h"
+#include "DbMaterial.h"
 #include "DbPlotSettings.h"
 #include "DbRasterImage.h"
 #include "DbTable.h"
@@ -28,7 +29,7 @@ const Filed kFiled[] = {
   {"TABLESTYLE", false, &make<OdDbTableStyle>},     {"FIELD", false, &make<OdDbField>},
   {"DATALINK", false, &make<OdDbDataLink>},         {"SCALE", false, &make<OdDbScale>},
   {"PLOTSETTINGS", false, &make<OdDbPlotSettings>}, {"IMAGE", true, &make<OdDbRasterImage>},
-  {"IMAGEDEF", false, &make<OdDbRasterImageDef>},
+  {"IMAGEDEF", false, &make<OdDbRasterImageDef>},   {"MATERIAL", false, &make<OdDbMaterial>},
 };
 } // namespace
 

@@ -556,6 +556,9 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
     case 60:
       m_visibility = pFiler->rdInt16() ? OdDb::kInvisible : OdDb::kVisible;
       break;
+    case 347:
+      m_materialId = pFiler->rdObjectId();
+      break;
     default:
       break;
     }
@@ -601,6 +604,8 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrDoubleOpt(48, m_linetypeScale, 1.0);
   if (m_visibility == OdDb::kInvisible)
     pFiler->wrInt16(60, 1);
+  if (!m_materialId.isNull())
+    pFiler->wrObjectId(347, m_materialId);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -51,6 +51,7 @@ OdUInt32 OdDbEntity::setAttributes(OdGiDrawableTraits* traits) const
     traits->setLineType(linetypeId());
     traits->setLineTypeScale(linetypeScale());
     traits->setLineWeight(lineWeight());
+    traits->setMaterial(materialId());
   }
   OdUInt32 flags = kDrawableIsAnEntity;
   if (visibility() == OdDb::kInvisible)

@@ -218,6 +218,11 @@ void OdGiBaseVectorizer::setSelectionMarker(OdGsMarker marker)
   m_traits.marker = marker;
   m_effectiveValid = false;
 }
+void OdGiBaseVectorizer::setMaterial(OdDbObjectId materialId)
+{
+  m_traits.material = materialId;
+  m_effectiveValid = false;
+}
 OdUInt16 OdGiBaseVectorizer::color() const { return static_cast<OdUInt16>(m_traits.color.colorIndex()); }
 
 void OdGiBaseVectorizer::pushModelTransform(const OdGeMatrix3d& xform)
