@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "DbBlockExtents.h"
 #include "DbBlockTableRecord.h"
 #include "DbEntity.h"
 #include "Gi/GiFastExtCalc.h"
@@ -211,21 +212,12 @@ bool CVyDisplayDevice::DrawingExtents(OdDbDatabase* db, OdGeExtents3d& all)
     db ? OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject()) : OdDbBlockTableRecordPtr();
   if (space.isNull())
     return false;
-  for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
-    OdDbEntityPtr entity = it->entity();
-    OdGeExtents3d part;
-    if (entity.isNull())
-      continue;
-    if (entity->getGeomExtents(part) == eOk && part.isValidExtents()) {
-      all.addExt(part);
-      continue;
-    }
-    // A class without extents of its own spans what it draws.
+  // A class without extents of its own spans what it draws.
+  all = oddbBlockExtents(space.get(), [](OdDbEntity* entity, OdGeExtents3d& drawn) {
     OdGiFastExtCalc calc;
-    calc.addDrawable(entity.get());
-    if (calc.extents().isValidExtents())
-      all.addExt(calc.extents());
-  }
+    calc.addDrawable(entity);
+    drawn = calc.extents();
+  });
   return all.isValidExtents();
 }
 

@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <future>
 #include <system_error>
-#include <thread>
 #include <typeinfo>
 #include <unordered_set>
 
@@ -14,6 +12,7 @@
 #include "../db/DbImpl.h"
 #include "DbArc.h"
 #include "DbAttribute.h"
+#include "DbBlockExtents.h"
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
@@ -252,73 +251,8 @@ std::string& Writer::run(OdStreamBuf* stream)
 
 OdGeExtents3d Writer::modelExtents()
 {
-  OdGeExtents3d ext;
   OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(object(m_d->m_modelSpace));
-  if (!ms)
-    return ext;
-  // Lines, circles, arcs and polylines (most of a large drawing) are measured from their fields by
-  // a few threads; the others, whose extents may open other objects, here as they open.
-  const OdDbObjectIdArray& ids = OdDbDxfLoader::entities(ms);
-  std::vector<const OdDbObject*> objects(ids.size());
-  for (std::size_t i = 0; i < objects.size(); ++i)
-    objects[i] = m_d->objectAt(ids[static_cast<unsigned>(i)].getHandle());
-  struct Part
-  {
-    OdGeExtents3d ext;
-    std::vector<std::size_t> others;
-  };
-  auto measure = [&objects](std::size_t from, std::size_t to) {
-    Part part;
-    for (std::size_t i = from; i < to; ++i) {
-      const OdDbObject* obj = objects[i];
-      if (!obj || OdDbObjectImpl::of(obj)->hidden())
-        continue;
-      const std::type_info& type = typeid(*obj);
-      if (type != typeid(OdDbLine) && type != typeid(OdDbCircle) && type != typeid(OdDbArc) &&
-          type != typeid(OdDbPolyline)) {
-        part.others.push_back(i);
-        continue;
-      }
-      OdGeExtents3d e;
-      try {
-        if (static_cast<const OdDbEntity*>(obj)->subGetGeomExtents(e) == eOk && e.isValidExtents())
-          part.ext.addExt(e);
-      } catch (...) {
-        // an entity without extents adds none
-      }
-    }
-    return part;
-  };
-  const std::size_t threads =
-    objects.size() < 20000 ? 0
-                           : std::min<std::size_t>(3, std::max(1u, std::thread::hardware_concurrency()) - 1);
-  std::vector<std::future<Part>> futures;
-  std::vector<Part> parts;
-  const std::size_t chunk = objects.size() / (threads + 1);
-  for (std::size_t t = 0; t < threads; ++t) {
-    try {
-      futures.push_back(std::async(std::launch::async, measure, t * chunk, (t + 1) * chunk));
-    } catch (const std::system_error&) {
-      parts.push_back(measure(t * chunk, (t + 1) * chunk)); // no thread to be had: here then
-    }
-  }
-  parts.push_back(measure(threads * chunk, objects.size()));
-  for (auto& f : futures)
-    parts.push_back(f.get());
-  for (const Part& part : parts) {
-    ext.addExt(part.ext);
-    for (std::size_t i : part.others) {
-      OdDbEntityPtr ent = OdDbEntity::cast(object(ids[static_cast<unsigned>(i)]));
-      OdGeExtents3d e;
-      try {
-        if (ent && ent->getGeomExtents(e) == eOk && e.isValidExtents())
-          ext.addExt(e);
-      } catch (const OdError&) {
-        // an entity without extents adds none
-      }
-    }
-  }
-  return ext;
+  return ms ? oddbBlockExtents(ms.get()) : OdGeExtents3d();
 }
 
 void Writer::header()
