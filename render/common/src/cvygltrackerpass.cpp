@@ -154,6 +154,25 @@ private:
   CVyGLRenderer& m_renderer;
   const ODCOLORREF* m_palette;
 };
+// The texture laid over the bound buffer with the alpha-blit program at the opacity; the
+// destination's alpha is blended with the given factors.
+void alphaBlit(CVyGLImplCommon& gl, CVyGLShaderManager& shaders, GLuint texture, double opacity,
+               double origin, GLenum alphaSource, GLenum alphaDestination, int w, int h)
+{
+  gl.BeginSimplePaint(CVyGL::eBufferCopy);
+  shaders.setAlphaBlitOpacityAndOriginCoeff(static_cast<float>(opacity), static_cast<float>(origin));
+  shaders.StartAlphaBlitProgram(&gl);
+  VY_GL(gl.glActiveTexture(GL_TEXTURE0));
+  gl.BindTexture2D(texture);
+  gl.Enable(GL_BLEND);
+  VY_GL(gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+  VY_GL(gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, alphaSource, alphaDestination));
+  gl.Disable(GL_DEPTH_TEST);
+  VY_GL(gl.glViewport(0, 0, w, h));
+  gl.drawFullScreenQuad();
+  gl.EndSimplePaint(CVyGL::eBufferCopy);
+}
+
 } // namespace
 
 void CVyGLDisplayDevice::DrawOverlayDrawable(CVyGLRenderer& renderer, const OdGiDrawable* drawable,
@@ -321,18 +340,7 @@ bool CVyGLDisplayDevice::RunGlowFilters(CVyGLImplCommon& gl, int w, int h, int b
   }
   if (sharpOverlay) {
     // The trackers themselves inside their halo, at a part of the opacity.
-    gl.BeginSimplePaint(CVyGL::eBufferCopy);
-    shaders->setAlphaBlitOpacityAndOriginCoeff(static_cast<float>(opacity * 0.75), 0.5f);
-    shaders->StartAlphaBlitProgram(&gl);
-    VY_GL(gl.glActiveTexture(GL_TEXTURE0));
-    gl.BindTexture2D(textureOf(source));
-    gl.Enable(GL_BLEND);
-    VY_GL(gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
-    VY_GL(gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE));
-    gl.Disable(GL_DEPTH_TEST);
-    VY_GL(gl.glViewport(0, 0, w, h));
-    gl.drawFullScreenQuad();
-    gl.EndSimplePaint(CVyGL::eBufferCopy);
+    alphaBlit(gl, *shaders, textureOf(source), opacity * 0.75, 0.5, GL_ONE, GL_ONE, w, h);
   }
   gl.BindTexture2D(0);
   return true;
@@ -345,18 +353,7 @@ void CVyGLDisplayDevice::BlitGlow(CVyGLImplCommon& gl, int w, int h, int behavio
   if (!shaders || !glow)
     return;
   CVyGLShaderProgramCommon* remembered = shaders->GetCurrentProgram();
-  gl.BeginSimplePaint(CVyGL::eBufferCopy);
-  shaders->setAlphaBlitOpacityAndOriginCoeff(static_cast<float>(opacity), -1.0f);
-  shaders->StartAlphaBlitProgram(&gl);
-  VY_GL(gl.glActiveTexture(GL_TEXTURE0));
-  gl.BindTexture2D(textureOf(glow));
-  gl.Enable(GL_BLEND);
-  VY_GL(gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
-  VY_GL(gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
-  gl.Disable(GL_DEPTH_TEST);
-  VY_GL(gl.glViewport(0, 0, w, h));
-  gl.drawFullScreenQuad();
-  gl.EndSimplePaint(CVyGL::eBufferCopy);
+  alphaBlit(gl, *shaders, textureOf(glow), opacity, -1.0, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, w, h);
   gl.BindTexture2D(0);
   if (remembered)
     shaders->StartProgram(&gl, remembered);
