@@ -231,3 +231,49 @@ TEST_F(GLConveyorScreenTest, TheRubberBandOfCircleIsDrawnFromTheSharedCircles)
   EXPECT_TRUE(made) << errors().toStdString();
 }
 } // namespace noru::test
+
+namespace noru::test
+{
+namespace
+{
+// A red filled SOLID alone.
+const char* const kMakeSolid = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+msp.add_solid([(0, 0), (40, 0), (0, 30), (40, 30)], dxfattribs={'color': 1})
+msp.add_line((0, -10), (40, -10), dxfattribs={'color': 7})
+doc.saveas(sys.argv[1])
+print('made')
+)";
+} // namespace
+
+// A selected SOLID is drawn by the tracker pass as the convex pieces of its area, each through
+// the renderer's vertex arrays.
+TEST_F(GLConveyorScreenTest, ASelectedSolidIsFilledThroughTheVertexArrays)
+{
+  makeDrawing(kMakeSolid, QStringLiteral("solid.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"), QStringLiteral("core"),
+                             QStringLiteral("solid.dxf")}));
+  Pixels red;
+  for (int waited = 0; waited <= 15000 && red.count <= 50; waited += 250) {
+    red = pixelsOf(xscreen::grab(m_shots, QStringLiteral("glconveyor-solid")), isRed);
+    if (red.count <= 50)
+      m_program.waitForFinished(250);
+  }
+  ASSERT_GT(red.count, 50) << "the solid did not show (screenshots/glconveyor-solid.png)\n"
+                           << errors().toStdString();
+  // A solid is hit anywhere inside.
+  click(red.box.center());
+  xscreen::xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  QString pass;
+  for (int waited = 0; waited < 10000 && pass.isEmpty(); waited += 250) {
+    m_program.waitForFinished(250);
+    pass = lastPassWith(1);
+  }
+  ASSERT_FALSE(pass.isEmpty()) << "no tracker pass drew the selected solid\n" << errors().toStdString();
+  EXPECT_GT(number(pass, QStringLiteral("arrays")), 0) << pass.toStdString();
+  m_program.kill();
+  m_program.waitForFinished(5000);
+}
+} // namespace noru::test
