@@ -9,8 +9,6 @@ class ODSDK_EXPORT OdDbSolid : public OdDbKeptGroupsEntity
 
 public:
   bool subWorldDraw(OdGiWorldDraw* draw) const override;
-  // The box of its corners in the world, so that it can be picked and zoomed to.
-  OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
   OdDbSolid();
   // Index outside 0..3 raises OdError_InvalidIndex.
   OdGePoint3d getPointAt(int index) const;

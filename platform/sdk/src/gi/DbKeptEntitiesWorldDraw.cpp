@@ -535,20 +535,6 @@ bool OdDbSolid::subWorldDraw(OdGiWorldDraw* draw) const
   return true;
 }
 
-OdResult OdDbSolid::subGetGeomExtents(OdGeExtents3d& extents) const
-{
-  const OdGeMatrix3d plane = ecsPlane(normal(), 0.0);
-  OdGeExtents3d box;
-  for (int i = 0; i < 4; ++i) {
-    const OdGePoint3d p = getPointAt(i);
-    if (!finite(p))
-      return eInvalidExtents;
-    box.addPoint(plane * p);
-  }
-  extents = box;
-  return eOk;
-}
-
 bool OdDbFace::subWorldDraw(OdGiWorldDraw* draw) const
 {
   const int hidden = invisibleEdges();
