@@ -23,6 +23,7 @@ class CVyGsGroupedDataManager;
 class OdGePoint2d;
 class OdGiRasterImage;
 class CVyGLRendererConveyor;
+class OdGiVertexData;
 
 // The base of every OpenGL renderer: it turns the effective traits into the function object's
 // state, keeps the projection of a pass with its depth-precision safeguard, and answers what
@@ -203,6 +204,17 @@ public:
   // drawn) when it has no plane or cannot be split.
   bool fastDrawPolygon(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal);
   int GetConvexPiecesDrawn() const { return m_convexPieces; }
+  // The vertex arrays of a conveyor shell, mesh or polygon piece (cvyglrenderer_arrays.cpp):
+  // its points and the data per vertex (normals in Gouraud modes, true colours), set until
+  // DestroyArrays.
+  void CreateArrays(OdInt32 count, const OdGePoint3d* points, const OdGiVertexData* vertexData);
+  void CreateVertexData(const OdGiVertexData* vertexData, OdInt32 count);
+  void DestroyArrays();
+  // CreateArrays calls since the renderer was made.
+  int GetArraysCreated() const { return m_arraysCreated; }
+  // Triangles (indices into the points of the arrays) drawn with the arrays' data per vertex.
+  void DrawShellTriangles(const OdGePoint3d* points, OdInt32 count, const std::vector<uint32_t>& indices);
+  const OdGiVertexData* GetShellVertexData() const { return m_shellData; }
   // Circles and circular arcs inside shapes may take the shared unit circles.
   void SetCachedCurvesAllowed(bool on) { m_cachedCurves = on; }
   bool AreCachedCurvesAllowed() const { return m_cachedCurves; }
@@ -245,6 +257,12 @@ private:
   int m_cachedCircleDraws = 0;
   int m_bufferCircleDraws = 0;
   int m_convexPieces = 0;
+  int m_arraysCreated = 0;
+  // The shell's points and colours (red in the low byte) while its arrays are set.
+  std::vector<OdGePoint3d> m_shellPoints;
+  std::vector<uint32_t> m_shellColors;
+  std::vector<OdGeVector3d> m_shellNormals;
+  const OdGiVertexData* m_shellData = nullptr;
   int m_texturedImages = 0;
   int m_lastImageLevel = 0;
   int m_lastImageTiles = 0;

@@ -24,6 +24,16 @@ public:
   void circularArcProc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
                        const OdGeVector3d& startVector, double sweepAngle, OdGiArcType arcType) override;
   void ellipArcProc(const OdGeEllipArc3d& arc, OdGiArcType arcType) override;
+  // Shells and meshes with their vertex arrays set while their faces are drawn; faces with
+  // colours per vertex are drawn from the arrays, the rest through the simplifier.
+  using OdGiGeometrySimplifier::meshProc;
+  using OdGiGeometrySimplifier::shellProc;
+  void shellProc(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                 const OdInt32* faceList, const OdGiVertexData* vertexData) override;
+  void meshProc(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList,
+                const OdGiVertexData* vertexData) override;
+  void generateShellFaces(OdInt32 faceListSize, const OdInt32* faceList) override;
+  void generateMeshFaces(OdInt32 rows, OdInt32 columns) override;
   void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
                 const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override;
   // Images at the neutral brightness, contrast and fade.

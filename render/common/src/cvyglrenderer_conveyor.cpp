@@ -10,6 +10,7 @@
 #include "Ge/GeEllipArc3d.h"
 #include "Gi/GiDrawable.h"
 #include "Gi/GiTextStyle.h"
+#include "Gi/GiVertexData.h"
 #include "OdError.h"
 #include "OdaDefs.h"
 #include "cvyglimplcommon.h"
@@ -451,9 +452,9 @@ bool CVyGLRenderer::fastDrawPolygon(OdInt32 count, const OdGePoint3d* points, co
       normals.assign(m, *normal);
     {
       CVyGLImplCommon::ArraysInfoStateRestorer arrays(m_gl.get());
-      m_gl->SetVertexArray(piece.data(), piece.size());
+      CreateArrays(static_cast<OdInt32>(m), piece.data(), nullptr);
       DrawPolygon(static_cast<unsigned>(m), nullptr, normal ? normals.data() : nullptr);
-      m_gl->DisableArrays();
+      DestroyArrays();
     }
     ++m_convexPieces;
   }
@@ -468,6 +469,98 @@ void CVyGLRendererConveyor::polylineOut(OdInt32 count, const OdGePoint3d* points
 void CVyGLRendererConveyor::polygonOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal)
 {
   m_renderer.conveyorPolygonOut(count, points, normal);
+}
+
+namespace
+{
+// The arrays of one shell or mesh, gone again when its faces are drawn or an exception passes.
+struct ArraysScope
+{
+  CVyGLRenderer& renderer;
+  ~ArraysScope() { renderer.DestroyArrays(); }
+};
+
+// Faces by vertex colour are drawn from the arrays; holes leave a shell to the simplifier.
+bool colouredWithoutHoles(const OdGiVertexData* data, OdInt32 size, const OdInt32* faces)
+{
+  if (!data || !data->trueColors())
+    return false;
+  for (OdInt32 i = 0; i < size;) {
+    if (faces[i] < 0)
+      return false;
+    i += 1 + faces[i];
+  }
+  return true;
+}
+} // namespace
+
+void CVyGLRendererConveyor::shellProc(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                                      OdInt32 faceListSize, const OdInt32* faceList,
+                                      const OdGiVertexData* vertexData)
+{
+  if (m_renderer.GetViewDrawInfo().m_noOutput || numVertices <= 0 || !vertexList)
+    return;
+  m_renderer.CreateArrays(numVertices, vertexList, vertexData);
+  ArraysScope scope{m_renderer};
+  OdGiGeometrySimplifier::shellProc(numVertices, vertexList, faceListSize, faceList, vertexData);
+}
+
+void CVyGLRendererConveyor::meshProc(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList,
+                                     const OdGiVertexData* vertexData)
+{
+  if (m_renderer.GetViewDrawInfo().m_noOutput || rows <= 0 || columns <= 0 || !vertexList)
+    return;
+  m_renderer.CreateArrays(rows * columns, vertexList, vertexData);
+  ArraysScope scope{m_renderer};
+  OdGiGeometrySimplifier::meshProc(rows, columns, vertexList, vertexData);
+}
+
+void CVyGLRendererConveyor::generateShellFaces(OdInt32 faceListSize, const OdInt32* faceList)
+{
+  const OdGiVertexData* data = vertexData();
+  const OdInt32 count = vertexDataCount();
+  if (!colouredWithoutHoles(data, faceListSize, faceList)) {
+    OdGiGeometrySimplifier::generateShellFaces(faceListSize, faceList);
+    return;
+  }
+  m_renderer.CreateVertexData(data, count);
+  // Each face as a fan from its first vertex; faces naming vertices the shell lacks are left out.
+  std::vector<uint32_t> indices;
+  for (OdInt32 i = 0; i < faceListSize;) {
+    const OdInt32 n = faceList[i];
+    if (i + 1 + n > faceListSize)
+      break;
+    const OdInt32* face = faceList + i + 1;
+    i += 1 + n;
+    if (n < 3 || std::any_of(face, face + n, [count](OdInt32 v) { return v < 0 || v >= count; }))
+      continue;
+    for (OdInt32 k = 1; k + 1 < n; ++k) {
+      indices.push_back(static_cast<uint32_t>(face[0]));
+      indices.push_back(static_cast<uint32_t>(face[k]));
+      indices.push_back(static_cast<uint32_t>(face[k + 1]));
+    }
+  }
+  m_renderer.DrawShellTriangles(vertexDataList(), count, indices);
+}
+
+void CVyGLRendererConveyor::generateMeshFaces(OdInt32 rows, OdInt32 columns)
+{
+  const OdGiVertexData* data = vertexData();
+  if (!data || !data->trueColors() || rows < 2 || columns < 2) {
+    OdGiGeometrySimplifier::generateMeshFaces(rows, columns);
+    return;
+  }
+  m_renderer.CreateVertexData(data, rows * columns);
+  std::vector<uint32_t> indices;
+  for (OdInt32 r = 0; r + 1 < rows; ++r)
+    for (OdInt32 c = 0; c + 1 < columns; ++c) {
+      const auto i0 = static_cast<uint32_t>(r * columns + c);
+      const auto i1 = i0 + 1;
+      const auto i3 = static_cast<uint32_t>((r + 1) * columns + c);
+      const auto i2 = i3 + 1;
+      indices.insert(indices.end(), {i0, i1, i2, i0, i2, i3});
+    }
+  m_renderer.DrawShellTriangles(vertexDataList(), rows * columns, indices);
 }
 
 void CVyGLRendererConveyor::polylineProc(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal,

@@ -264,6 +264,7 @@ bool CVyGLDisplayDevice::drawOverlayPass(CVyInputPointManagerImpl* manager, bool
   const int polylinesBefore = renderer->GetPolylineDraws();
   const int textsBefore = renderer->GetTextDraws();
   const int pointsBefore = renderer->GetPointDraws();
+  const int arraysBefore = renderer->GetArraysCreated();
   int entities = 0;
   int trackerDrawables = 0;
   try {
@@ -294,13 +295,14 @@ bool CVyGLDisplayDevice::drawOverlayPass(CVyInputPointManagerImpl* manager, bool
   }
   ++m_overlayPasses;
   if (traceOverlay())
-    std::fprintf(
-      stderr,
-      "noru: GL tracker pass %d: %d highlighted, %d tracker drawables, %d cached circles, "
-      "%d polylines, %d texts, %d points, drawn by %s\n",
-      m_overlayPasses, entities, trackerDrawables, renderer->GetCachedCircleDraws() - circlesBefore,
-      renderer->GetPolylineDraws() - polylinesBefore, renderer->GetTextDraws() - textsBefore,
-      renderer->GetPointDraws() - pointsBefore, boost::core::demangle(typeid(*renderer).name()).c_str());
+    std::fprintf(stderr,
+                 "noru: GL tracker pass %d: %d highlighted, %d tracker drawables, %d cached circles, "
+                 "%d polylines, %d texts, %d points, %d arrays, drawn by %s\n",
+                 m_overlayPasses, entities, trackerDrawables,
+                 renderer->GetCachedCircleDraws() - circlesBefore,
+                 renderer->GetPolylineDraws() - polylinesBefore, renderer->GetTextDraws() - textsBefore,
+                 renderer->GetPointDraws() - pointsBefore, renderer->GetArraysCreated() - arraysBefore,
+                 boost::core::demangle(typeid(*renderer).name()).c_str());
   return true;
 }
 

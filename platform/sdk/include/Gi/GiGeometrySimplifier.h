@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Gi/GiConveyorGeometry.h"
+#include "Gi/GiVertexData.h"
 
 // The end of a conveyor that breaks every kind of geometry into points: curves into chords,
 // meshes and shells into their faces, text into the strokes of a simple vector font. What it
@@ -43,6 +44,19 @@ public:
   void shellProc(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
                  const OdInt32* faceList) override;
   void meshProc(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList) override;
+  // A shell or mesh with data per vertex (may be null): the vertex list and the data are kept
+  // while its faces are generated.
+  virtual void shellProc(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                         const OdInt32* faceList, const OdGiVertexData* vertexData);
+  virtual void meshProc(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList,
+                        const OdGiVertexData* vertexData);
+  // The faces of the current shell or mesh, each out through polygonOut.
+  virtual void generateShellFaces(OdInt32 faceListSize, const OdInt32* faceList);
+  virtual void generateMeshFaces(OdInt32 rows, OdInt32 columns);
+  // The current shell's or mesh's vertices and their data (null outside one, or without data).
+  const OdGePoint3d* vertexDataList() const { return m_vertexList; }
+  OdInt32 vertexDataCount() const { return m_vertexCount; }
+  const OdGiVertexData* vertexData() const { return m_vertexData; }
   // Infinite lines come out as a long segment (a million units each way).
   void xlineProc(const OdGePoint3d& first, const OdGePoint3d& second) override;
   void rayProc(const OdGePoint3d& base, const OdGePoint3d& through) override;
@@ -62,4 +76,7 @@ private:
   double m_deviation = 0.0;
   int m_circleSegments = 64;
   std::vector<OdGePoint3d> m_points;
+  const OdGePoint3d* m_vertexList = nullptr;
+  OdInt32 m_vertexCount = 0;
+  const OdGiVertexData* m_vertexData = nullptr;
 };

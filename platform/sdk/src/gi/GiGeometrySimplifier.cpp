@@ -223,9 +223,54 @@ void OdGiGeometrySimplifier::textProc(const OdGePoint3d& position, const OdGeVec
     polylineOut(static_cast<OdInt32>(stroke.size()), stroke.data());
 }
 
+namespace
+{
+// The current shell or mesh, for the length of one call.
+struct VertexScope
+{
+  const OdGePoint3d*& list;
+  OdInt32& count;
+  const OdGiVertexData*& data;
+  const OdGePoint3d* savedList;
+  OdInt32 savedCount;
+  const OdGiVertexData* savedData;
+  VertexScope(const OdGePoint3d*& l, OdInt32& c, const OdGiVertexData*& d, const OdGePoint3d* nl, OdInt32 nc,
+              const OdGiVertexData* nd)
+    : list(l), count(c), data(d), savedList(l), savedCount(c), savedData(d)
+  {
+    list = nl;
+    count = nc;
+    data = nd;
+  }
+  ~VertexScope()
+  {
+    list = savedList;
+    count = savedCount;
+    data = savedData;
+  }
+};
+} // namespace
+
 void OdGiGeometrySimplifier::shellProc(OdInt32 numVertices, const OdGePoint3d* vertexList,
                                        OdInt32 faceListSize, const OdInt32* faceList)
 {
+  shellProc(numVertices, vertexList, faceListSize, faceList, nullptr);
+}
+
+void OdGiGeometrySimplifier::shellProc(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                                       OdInt32 faceListSize, const OdInt32* faceList,
+                                       const OdGiVertexData* vertexData)
+{
+  if (numVertices <= 0 || !vertexList || faceListSize <= 0 || !faceList)
+    return;
+  VertexScope scope(m_vertexList, m_vertexCount, m_vertexData, vertexList, numVertices, vertexData);
+  generateShellFaces(faceListSize, faceList);
+}
+
+void OdGiGeometrySimplifier::generateShellFaces(OdInt32 faceListSize, const OdInt32* faceList)
+{
+  const OdInt32 numVertices = m_vertexCount;
+  const OdGePoint3d* vertexList = m_vertexList;
   std::vector<OdGePoint3d> face;
   for (OdInt32 i = 0; i < faceListSize;) {
     // A negative count is a hole of the face before it: drawn as its own loop.
@@ -243,6 +288,21 @@ void OdGiGeometrySimplifier::shellProc(OdInt32 numVertices, const OdGePoint3d* v
 
 void OdGiGeometrySimplifier::meshProc(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList)
 {
+  meshProc(rows, columns, vertexList, nullptr);
+}
+
+void OdGiGeometrySimplifier::meshProc(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList,
+                                      const OdGiVertexData* vertexData)
+{
+  if (rows <= 0 || columns <= 0 || !vertexList)
+    return;
+  VertexScope scope(m_vertexList, m_vertexCount, m_vertexData, vertexList, rows * columns, vertexData);
+  generateMeshFaces(rows, columns);
+}
+
+void OdGiGeometrySimplifier::generateMeshFaces(OdInt32 rows, OdInt32 columns)
+{
+  const OdGePoint3d* vertexList = m_vertexList;
   if (rows < 2 || columns < 2) {
     if (rows * columns >= 2)
       polylineOut(rows * columns, vertexList);

@@ -1,0 +1,137 @@
+// The conveyor's vertex arrays in a 3.3 core context of Mesa's software driver: shells and
+// meshes with true colours per vertex draw those colours, and the convex pieces of a planar
+// polygon go through the arrays with the pixels they had before.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "Gi/GiVertexData.h"
+#include "render/core/corerendererfixture.h"
+#include "cvyglrendererconveyor.h"
+
+namespace noru::test::render
+{
+namespace
+{
+using ArraysRenderer = CoreRendererFixture;
+
+void FillAlways(CVyGLRenderer& renderer)
+{
+  CVyGsTraitsCalculator::Traits traits;
+  traits.fillType = CVyGsTraitsCalculator::kFillAlways;
+  renderer.GetVyGsTraitsCalculator().SetTraits(traits);
+}
+
+OdGePoint3d At(int x, int y) { return OdGePoint3d(Ndc(x), Ndc(y), 0.0); }
+
+bool Near(const Rgb& a, const Rgb& b, int tolerance)
+{
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(a[i] - b[i]) > tolerance)
+      return false;
+  return true;
+}
+
+TEST_F(ArraysRenderer, ShellAndMeshColoursPerVertexAreDrawn)
+{
+  // A square whose four corners are red, green, blue and blue again, as a shell of two
+  // triangles and as a 2 x 2 mesh: near each corner its colour, at the pen's red nowhere else.
+  const OdCmEntityColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255);
+  struct Case
+  {
+    const char* what;
+    bool mesh;
+  };
+  for (const Case c : {Case{"shell", false}, Case{"mesh", true}}) {
+    auto renderer = NewRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Begin(*renderer, 1.0);
+    FillAlways(*renderer);
+    const int before = renderer->GetArraysCreated();
+    OdGiVertexData data;
+    if (c.mesh) {
+      // Rows run upwards: (10,10) (54,10) / (10,54) (54,54).
+      const OdGePoint3d points[4] = {At(10, 10), At(54, 10), At(10, 54), At(54, 54)};
+      const OdCmEntityColor colors[4] = {red, green, blue, blue};
+      data.setTrueColors(colors);
+      renderer->GetConveyor().meshProc(2, 2, points, &data);
+    } else {
+      const OdGePoint3d points[4] = {At(10, 10), At(54, 10), At(54, 54), At(10, 54)};
+      const OdCmEntityColor colors[4] = {red, green, blue, blue};
+      data.setTrueColors(colors);
+      const OdInt32 faces[8] = {3, 0, 1, 2, 3, 0, 2, 3};
+      renderer->GetConveyor().shellProc(4, points, 8, faces, &data);
+    }
+    renderer->FlushAggregators();
+    EXPECT_EQ(renderer->GetArraysCreated() - before, 1) << c.what;
+    EXPECT_TRUE(Near(Pixel(11, 11), {255, 0, 0}, 24)) << c.what;
+    EXPECT_TRUE(Near(Pixel(53, 11), {0, 255, 0}, 24)) << c.what;
+    EXPECT_TRUE(Near(Pixel(53, 53), {0, 0, 255}, 24)) << c.what;
+    EXPECT_TRUE(Near(Pixel(11, 53), {0, 0, 255}, 24)) << c.what;
+    // Between red and green both mix, as colours per vertex do.
+    const Rgb middle = Pixel(32, 11);
+    EXPECT_GT(middle[0], 60) << c.what;
+    EXPECT_GT(middle[1], 60) << c.what;
+    EXPECT_EQ(Pixel(4, 4), kBlack) << c.what;
+    // What follows draws in the pen's colour again.
+    const OdGePoint3d line[2] = {At(4, 60), At(60, 60)};
+    renderer->DrawPolyline(2, line, nullptr, nullptr, -1);
+    renderer->FlushAggregators();
+    EXPECT_EQ(Pixel(32, 60), kRed) << c.what;
+    renderer->EndUpdate();
+  }
+}
+
+TEST_F(ArraysRenderer, PolygonPiecesAndPlainShellsGoThroughTheArrays)
+{
+  // An L (two or more convex pieces, each through the arrays) and a shell without data per
+  // vertex: filled in the pen's red as before, its arrays made once and once per piece.
+  auto renderer = NewRenderer();
+  ASSERT_NE(renderer, nullptr);
+  Begin(*renderer, 1.0);
+  FillAlways(*renderer);
+  const OdGePoint3d l[6] = {At(10, 10), At(50, 10), At(50, 25), At(25, 25), At(25, 50), At(10, 50)};
+  const OdGeVector3d normal = OdGeVector3d::kZAxis;
+  ASSERT_TRUE(renderer->fastDrawPolygon(6, l, &normal));
+  renderer->FlushAggregators();
+  EXPECT_EQ(renderer->GetArraysCreated(), renderer->GetConvexPiecesDrawn());
+  EXPECT_GE(renderer->GetArraysCreated(), 2);
+  for (const std::array<int, 2> q : {std::array<int, 2>{40, 15}, {15, 45}, {15, 15}})
+    EXPECT_EQ(Pixel(q[0], q[1]), kRed) << q[0] << "," << q[1];
+  for (const std::array<int, 2> q : {std::array<int, 2>{40, 40}, {30, 30}})
+    EXPECT_EQ(Pixel(q[0], q[1]), kBlack) << q[0] << "," << q[1];
+
+  const int pieces = renderer->GetConvexPiecesDrawn();
+  const int arrays = renderer->GetArraysCreated();
+  const OdGePoint3d square[4] = {At(54, 40), At(62, 40), At(62, 62), At(54, 62)};
+  const OdInt32 faces[5] = {4, 0, 1, 2, 3};
+  renderer->GetConveyor().shellProc(4, square, 5, faces, nullptr);
+  renderer->FlushAggregators();
+  EXPECT_EQ(renderer->GetConvexPiecesDrawn() - pieces, 1);
+  EXPECT_EQ(renderer->GetArraysCreated() - arrays, 2) << "the shell's and its piece's";
+  EXPECT_EQ(Pixel(58, 50), kRed);
+  renderer->EndUpdate();
+}
+
+TEST_F(ArraysRenderer, FacesNamingMissingVerticesAreLeftOut)
+{
+  auto renderer = NewRenderer();
+  ASSERT_NE(renderer, nullptr);
+  Begin(*renderer, 1.0);
+  FillAlways(*renderer);
+  const OdGePoint3d points[3] = {At(10, 10), At(54, 10), At(10, 54)};
+  const OdCmEntityColor colors[3] = {OdCmEntityColor(0, 255, 0), OdCmEntityColor(0, 255, 0),
+                                     OdCmEntityColor(0, 255, 0)};
+  OdGiVertexData data;
+  data.setTrueColors(colors);
+  // The second face names vertex 7 of three; the list's last count runs past its end.
+  const OdInt32 faces[10] = {3, 0, 1, 2, 3, 0, 7, 2, 3, 0};
+  renderer->GetConveyor().shellProc(3, points, 10, faces, &data);
+  renderer->FlushAggregators();
+  EXPECT_TRUE(Near(Pixel(15, 15), {0, 255, 0}, 8));
+  EXPECT_EQ(Pixel(50, 50), kBlack);
+  renderer->EndUpdate();
+}
+} // namespace
+} // namespace noru::test::render
