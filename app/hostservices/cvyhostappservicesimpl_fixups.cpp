@@ -70,14 +70,18 @@ void CVyHostAppServicesImpl::AdjustTexts(OdDbDatabase* database)
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(it->getRecord());
     if (block.isNull() || block->isAnonymous())
       continue;
-    // Read first: only texts and the attributes of block references are opened for writing, so
-    // that a large drawing's other entities are not touched.
+    // Only texts and block references are opened, by the class their ids know: the other
+    // entities of a large drawing are not touched at all.
     for (OdDbObjectIteratorPtr entities = block->newIterator(); !entities->done(); entities->step()) {
-      OdDbEntityPtr entity = entities->entity();
-      if (OdDbTextPtr text = OdDbText::cast(entity)) {
-        text->upgradeOpen();
-        text->adjustAlignment();
-      } else if (OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity)) {
+      const OdRxClass* cls = entities->objectId().objectClass();
+      if (!cls)
+        continue;
+      if (cls->isDerivedFrom(OdDbText::desc())) {
+        if (OdDbTextPtr text = OdDbText::cast(entities->entity(OdDb::kForWrite)))
+          text->adjustAlignment();
+      } else if (!cls->isDerivedFrom(OdDbBlockReference::desc())) {
+        continue;
+      } else if (OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entities->entity())) {
         for (OdDbObjectIteratorPtr attributes = reference->attributeIterator(); !attributes->done();
              attributes->step())
           if (OdDbAttributePtr attribute = OdDbAttribute::cast(attributes->entity(OdDb::kForWrite)))
