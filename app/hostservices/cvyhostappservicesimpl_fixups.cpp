@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "DbBlockTable.h"
+#include "DbBlockEntities.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
 #include "DbDictionary.h"
@@ -70,18 +71,15 @@ void CVyHostAppServicesImpl::AdjustTexts(OdDbDatabase* database)
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(it->getRecord());
     if (block.isNull() || block->isAnonymous())
       continue;
-    // Only texts and block references are opened, by the class their ids know: the other
-    // entities of a large drawing are not touched at all.
-    for (OdDbObjectIteratorPtr entities = block->newIterator(); !entities->done(); entities->step()) {
-      const OdRxClass* cls = entities->objectId().objectClass();
-      if (!cls)
-        continue;
-      if (cls->isDerivedFrom(OdDbText::desc())) {
-        if (OdDbTextPtr text = OdDbText::cast(entities->entity(OdDb::kForWrite)))
-          text->adjustAlignment();
-      } else if (!cls->isDerivedFrom(OdDbBlockReference::desc())) {
-        continue;
-      } else if (OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entities->entity())) {
+    // Only texts and block references are opened: the other entities of a large drawing are
+    // not touched.
+    for (const OdDbObjectId& id :
+         oddbBlockEntitiesOfClass(block, {OdDbText::desc(), OdDbBlockReference::desc()})) {
+      OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+      if (OdDbTextPtr text = OdDbText::cast(entity)) {
+        text->upgradeOpen();
+        text->adjustAlignment();
+      } else if (OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity)) {
         for (OdDbObjectIteratorPtr attributes = reference->attributeIterator(); !attributes->done();
              attributes->step())
           if (OdDbAttributePtr attribute = OdDbAttribute::cast(attributes->entity(OdDb::kForWrite)))
