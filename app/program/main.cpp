@@ -1,6 +1,9 @@
 // The program entry of noru: the start-up steps in their fixed order, and the shut-down.
 #include <cstdio>
 #include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -193,6 +196,12 @@ struct ResourcesRegistration
 
 int main(int argc, char** argv)
 {
+#if defined(__GLIBC__)
+  // Drawings are read on worker threads, whose heaps would otherwise be made usable a few pages at
+  // a time (a system call each: tens of thousands for a large drawing); a thread's new heap is
+  // made usable whole.
+  mallopt(M_TOP_PAD, 64 << 20);
+#endif
   CVySessionImpl session;
   qInstallMessageHandler(vyQtMesssageHandler);
   CVyFileLockManager::Init();
