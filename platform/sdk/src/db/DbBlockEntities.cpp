@@ -9,6 +9,7 @@
 
 #include "../dxf/DxfAccess.h"
 #include "DbBlockTableRecord.h"
+#include "DbBlockThreads.h"
 #include "DbImpl.h"
 
 OdDbObjectIdArray oddbBlockEntitiesOfClass(const OdDbBlockTableRecord* block,
@@ -43,9 +44,7 @@ OdDbObjectIdArray oddbBlockEntitiesOfClass(const OdDbBlockTableRecord* block,
     }
   };
   // A large block is looked through on a few threads: the memory of its objects is the cost.
-  const std::size_t threads =
-    objects.size() < 20000 ? 0
-                           : std::min<std::size_t>(3, std::max(1u, std::thread::hardware_concurrency()) - 1);
+  const std::size_t threads = oddbBlockHelperThreads(objects.size());
   const std::size_t chunk = objects.size() / (threads + 1);
   std::vector<std::future<void>> pieces;
   for (std::size_t t = 0; t < threads; ++t) {

@@ -10,6 +10,7 @@
 #include "DbArc.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
+#include "DbBlockThreads.h"
 #include "DbImpl.h"
 #include "DbLine.h"
 #include "DbPolyline.h"
@@ -54,9 +55,7 @@ OdGeExtents3d oddbBlockExtents(const OdDbBlockTableRecord* block,
     }
     return part;
   };
-  const std::size_t threads =
-    objects.size() < 20000 ? 0
-                           : std::min<std::size_t>(3, std::max(1u, std::thread::hardware_concurrency()) - 1);
+  const std::size_t threads = oddbBlockHelperThreads(objects.size());
   std::vector<std::future<Part>> futures;
   std::vector<Part> parts;
   const std::size_t chunk = objects.size() / (threads + 1);
