@@ -171,6 +171,7 @@ bool CVySettingsImpl::EndSave() { return SyncWrite(); }
 bool CVySettingsImpl::SyncRead()
 {
   m_loadFailed = false;
+  m_syncedKnown = false;
   m_storage.clear();
   if (m_fileName.isEmpty() || !QFileInfo::exists(m_fileName))
     return true;
@@ -199,7 +200,26 @@ bool CVySettingsImpl::SyncRead()
   }
   for (auto it = map.cbegin(); it != map.cend(); ++it)
     m_storage.setValue(it.key(), it.value());
+  remember(map);
   return true;
+}
+
+void CVySettingsImpl::remember(const QSettings::SettingsMap& map)
+{
+  const QFileInfo info(m_fileName);
+  m_synced = map;
+  m_syncedSize = info.size();
+  m_syncedTime = info.lastModified();
+  m_syncedKnown = true;
+}
+
+bool CVySettingsImpl::holds(const QSettings::SettingsMap& map) const
+{
+  if (!m_syncedKnown || map != m_synced)
+    return false;
+  // Another writer may have changed the file since: it gets the whole tree again then.
+  const QFileInfo info(m_fileName);
+  return info.exists() && info.size() == m_syncedSize && info.lastModified() == m_syncedTime;
 }
 
 bool CVySettingsImpl::SyncWrite()
@@ -215,6 +235,8 @@ bool CVySettingsImpl::SyncWrite()
   QSettings::SettingsMap map;
   for (const QString& key : m_storage.allKeys())
     map.insert(key, m_storage.value(key));
+  if (holds(map))
+    return true;
 
   QDir().mkpath(QFileInfo(m_fileName).absolutePath());
   QSaveFile file(m_fileName);
@@ -229,8 +251,10 @@ bool CVySettingsImpl::SyncWrite()
   }
   if (!file.commit()) {
     logLine(QStringLiteral("Settings: cannot write %1: %2").arg(m_fileName, file.errorString()));
+    m_syncedKnown = false;
     return false;
   }
+  remember(map);
   return true;
 }
 

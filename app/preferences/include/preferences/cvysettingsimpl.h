@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -61,7 +62,8 @@ public:
   bool BeginLoad();
   void EndLoad() {}
   void BeginSave() {}
-  // Writes the whole tree to the file; answers whether the file was written.
+  // Writes the whole tree to the file; answers whether the file holds it. A tree the file holds
+  // already, unchanged since it was read or written, is not written again.
   bool EndSave();
   // Whether the last BeginLoad met a file it could not read.
   bool HasLoadFailed() const { return m_loadFailed; }
@@ -96,6 +98,10 @@ private:
   void storeValue(const CVyString& group, const CVyString& key, const QVariant& value);
   bool SyncRead();
   bool SyncWrite();
+  // Takes note that the file now holds the tree of map.
+  void remember(const QSettings::SettingsMap& map);
+  // Whether the file holds the tree of map, unchanged since it was read or written.
+  bool holds(const QSettings::SettingsMap& map) const;
 
   QSettings::Scope m_scope;
   CVyString m_profileFileName;
@@ -103,6 +109,12 @@ private:
   QString m_fileName;
   bool m_loadFailed = false;
   CVySettingsTemporaryStorage m_storage;
+  // The tree as the file held it when last read or written, with the file's size and time then:
+  // saving the same tree to the unchanged file writes nothing.
+  bool m_syncedKnown = false;
+  QSettings::SettingsMap m_synced;
+  qint64 m_syncedSize = -1;
+  QDateTime m_syncedTime;
 };
 
 template <>
