@@ -1,0 +1,76 @@
+// The profile a run of the program saves at its end: what a run changed is there for the next
+// one, and a run that changed nothing leaves the file as it found it, not written again.
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "support/program/programrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+class ProfileSaveRunTest : public ProgramRunTest
+{
+protected:
+  RunResult runScript(const QByteArray& script)
+  {
+    write(QStringLiteral("run.scr"), script);
+    RunOptions options;
+    options.timeoutMs = 20000;
+    RunResult result =
+      run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, options);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    return result;
+  }
+  // The current profile's file in the run's user-data folder.
+  QString profileFile() const
+  {
+    QDirIterator it(file(QStringLiteral("appdata")), {QStringLiteral("profile.xml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+  }
+  static ino_t inode(const QString& path)
+  {
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+  }
+};
+
+// The value of a profile's setting as its file holds it (the attributes come in any order).
+QString settingIn(const QString& profile, const char* name)
+{
+  const QRegularExpression element(QStringLiteral("<setting[^>]*name=\"%1\"[^>]*>").arg(QLatin1String(name)));
+  const QRegularExpressionMatch found = element.match(profile);
+  if (!found.hasMatch())
+    return QString();
+  return QRegularExpression(QStringLiteral("value=\"([^\"]*)\"")).match(found.captured()).captured(1);
+}
+
+TEST_F(ProfileSaveRunTest, AChangeReachesTheNextRunAndARunWithoutChangesLeavesTheFileAlone)
+{
+  runScript("SETVAR\nPICKBOX\n7\n_QUIT\n");
+  const QString profile = profileFile();
+  ASSERT_FALSE(profile.isEmpty());
+  EXPECT_EQ(settingIn(read(profile), "pickbox"), QStringLiteral("7"));
+  // The run after the first still settles the profile's folders.
+  runScript("_QUIT\n");
+
+  const QString saved = read(profile);
+  const ino_t before = inode(profile);
+  runScript("_QUIT\n");
+  EXPECT_EQ(read(profile), saved);
+  EXPECT_EQ(inode(profile), before) << "the unchanged profile was written again";
+
+  const RunResult shown = runScript("SETVAR\nPICKBOX\n\nSETVAR\nPICKBOX\n4\n_QUIT\n");
+  EXPECT_TRUE(shown.out.contains(QStringLiteral("Enter new value for PICKBOX <7>:")))
+    << shown.out.toStdString();
+  EXPECT_EQ(settingIn(read(profile), "pickbox"), QStringLiteral("4"));
+}
+} // namespace
