@@ -118,6 +118,8 @@ def main():
     if have_noru:
         print("%-28s %10.3f s %8.1f MiB" % ("noru -b, without a drawing", start_s, start_mib))
         print("%-28s %10.3f s %8.1f MiB" % ("noru -b, opening the drawing", open_s, open_mib))
+        # What the program does around the read: the open less the start and the read.
+        print("%-28s %10.3f s" % ("noru -b, around the read", open_s - start_s - read_s))
     print("file written by dxfbench, read back by ezdxf: %s entities, %s audit errors" % (check[0], check[1]))
     print("goals:")
 
