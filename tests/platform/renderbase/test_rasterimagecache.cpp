@@ -10,10 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "DbRasterImage.h"
 #include "Gi/GiRasterImage.h"
 #include "RxRasterServices.h"
 #include "cvyaccessors.h"
 #include "cvyrasterimagecacheimpl.h"
+#include "support/sdk/dbtestsupport.h"
 
 namespace
 {
@@ -102,4 +104,44 @@ TEST_F(RasterImageCacheTest, PicturesLoadedAndFreedOnSeveralThreadsAllLeave)
     t.join();
   EXPECT_EQ(loaded.load(), 100);
   EXPECT_EQ(m_cache->GetImageCount(), before);
+}
+
+namespace
+{
+class RasterImageCacheDrawingTest : public noru::test::DbTest
+{};
+} // namespace
+
+// What a drawing's picture definition loaded leaves the cache when the definition is given
+// another file and when the drawing is closed.
+TEST_F(RasterImageCacheDrawingTest, ADefinitionsPictureLeavesWhenItIsUnloadedOrItsDrawingCloses)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  const QString file = folder.filePath(QStringLiteral("red.png"));
+  ASSERT_TRUE(picture.save(file));
+  CVyRasterImageCache* cache = GetVyRasterImageCache();
+  ASSERT_NE(cache, nullptr);
+  const size_t before = cache->GetImageCount();
+
+  OdDbDatabasePtr drawing = newDrawing();
+  const OdGiRasterImage* loaded[2] = {};
+  for (const OdGiRasterImage*& image : loaded) {
+    OdSmartPtr<OdDbRasterImageDef> def = OdDbRasterImageDef::createObject();
+    drawing->addOdDbObject(def.get());
+    def->setSourceFileName(OdString(file.toStdString()));
+    image = def->image().get(); // the definition keeps it
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(cache->IsImageCached(image));
+    if (&image == &loaded[0]) {
+      def->setSourceFileName(OdString());
+      EXPECT_FALSE(cache->IsImageCached(image)) << "unloaded with its file name";
+    }
+  }
+  EXPECT_TRUE(cache->IsImageCached(loaded[1]));
+  drawing.release();
+  EXPECT_FALSE(cache->IsImageCached(loaded[1])) << "freed with its drawing";
+  EXPECT_EQ(cache->GetImageCount(), before);
 }
