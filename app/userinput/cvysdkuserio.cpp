@@ -348,6 +348,19 @@ bool CVySdkUserIO::getPointOrEmpty(OdGePoint3d& point, const OdString& prompt, c
   return true;
 }
 
+bool CVySdkUserIO::getDistOrEmpty(double& distance, const OdString& prompt, const OdGePoint3d& basePoint)
+{
+  install(CVyKeywordArray(), 0);
+  double value = 0.0;
+  const int r = m_engine->GetDist(encoded(prompt), nullptr, &basePoint, &value, nullptr, nullptr);
+  if (r == CVyUserIOImpl::kKeyword && m_engine->GetUserInput().isEmpty())
+    return false;
+  if (!ProcessResult(r, CVyKeywordArray()))
+    fail("error in getDist()");
+  distance = value;
+  return true;
+}
+
 double CVySdkUserIO::getAngle(const OdString& prompt, int options, double defaultValue,
                               const OdString& keywords, OdEdInputTracker* tracker)
 {

@@ -1,6 +1,6 @@
 // CIRCLE in a batch run of the program (the painter's device, no window system): a centre and
-// a point of the circle (absolute or relative to the centre) make circles, a zero radius is
-// refused, and the saved drawing holds the circles, read back by ezdxf.
+// a point of the circle (absolute or relative to the centre) or a typed radius make circles, a
+// zero radius is refused, and the saved drawing holds the circles, read back by ezdxf.
 #include <QFileInfo>
 #include <QProcess>
 
@@ -21,6 +21,7 @@ TEST_F(CircleRunTest, CirclesFromACentreAndARadiusAreSaved)
     GTEST_SKIP() << "ezdxf is not installed";
   write(QStringLiteral("circles.scr"), "_CIRCLE\n10,20\n13,24\n"
                                        "_CIRCLE\n-5,0\n@2.5,0\n"
+                                       "_CIRCLE\n7,7\n3\n"
                                        "_CIRCLE\n\n"
                                        "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
   RunOptions options;
@@ -38,8 +39,10 @@ TEST_F(CircleRunTest, CirclesFromACentreAndARadiusAreSaved)
                                        "    c = e.dxf.center\n"
                                        "    print('%g %g %g' % (c.x, c.y, e.dxf.radius))\n",
                                        {file(QStringLiteral("out.dxf"))});
-  // 3-4-5: the point 13,24 lies 5 from the centre; a relative point is taken from the centre.
-  EXPECT_EQ(circles, (QStringList{QStringLiteral("10 20 5"), QStringLiteral("-5 0 2.5")}));
+  // 3-4-5: the point 13,24 lies 5 from the centre; a relative point is taken from the centre; a
+  // typed number is the radius.
+  EXPECT_EQ(circles,
+            (QStringList{QStringLiteral("10 20 5"), QStringLiteral("-5 0 2.5"), QStringLiteral("7 7 3")}));
 }
 
 // A zero radius is refused by name; a script, which cannot answer again, ends there.

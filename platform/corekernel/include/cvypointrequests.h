@@ -19,4 +19,7 @@ public:
                                const OdGePoint3d* basePoint = nullptr,
                                const OdString& keywords = OdString::kEmpty,
                                OdEdPointTracker* tracker = nullptr) = 0;
+  // A distance from the base point: a typed number is the distance itself, a point answers
+  // with its distance from the base. False for an empty answer.
+  virtual bool getDistOrEmpty(double& distance, const OdString& prompt, const OdGePoint3d& basePoint) = 0;
 };

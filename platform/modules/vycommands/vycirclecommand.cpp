@@ -110,12 +110,19 @@ int Circle(OdEdCommandContext* context)
   if (manager)
     manager->AddTracker(&band);
   for (;;) {
-    OdGePoint3d through;
-    if (!ask(L"Specify radius of circle: ", &center, through))
-      return RTNORM;
-    OdGeVector3d to = through - center;
-    to.z = 0.0;
-    const double radius = to.length();
+    // A typed number is the radius; a point is one the circle passes through.
+    double radius = 0.0;
+    if (requests) {
+      if (!requests->getDistOrEmpty(radius, L"Specify radius of circle: ", center))
+        return RTNORM;
+    } else {
+      OdGePoint3d through;
+      if (!ask(L"Specify radius of circle: ", &center, through))
+        return RTNORM;
+      OdGeVector3d to = through - center;
+      to.z = 0.0;
+      radius = to.length();
+    }
     if (!(radius > 0.0) || !std::isfinite(radius)) {
       refuse(context, io, QStringLiteral("The radius must be greater than zero."));
       continue;
@@ -128,7 +135,6 @@ int Circle(OdEdCommandContext* context)
     circle->setCenter(center);
     circle->setRadius(radius);
     space->appendOdDbEntity(circle.get());
-    io->setLASTPOINT(through);
     return RTNORM;
   }
 }

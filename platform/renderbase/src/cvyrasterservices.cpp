@@ -2,6 +2,7 @@
 // is loaded, so every drawing opened in the program can show its images.
 #include "cvyrasterimages.h"
 
+#include <cstring>
 #include <vector>
 
 #include <QImage>
@@ -9,13 +10,51 @@
 #include <QString>
 
 #include "Gi/GiRasterImage.h"
+#include "RxObjectImpl.h"
 #include "RxRasterServices.h"
+#include "cvyaccessors.h"
+#include "cvyrasterimagecache.h"
 
 namespace
 {
 // Pictures beyond this are refused rather than decoded: a damaged or hostile header can claim
 // any size.
 constexpr qint64 kMaxPixels = qint64(64) * 1024 * 1024;
+
+// A loaded picture (32 bits, rows bottom first, B, G, R, A), in the process's raster image cache
+// from its loading until it is freed: it leaves the cache before its memory goes, so nothing kept
+// for it can be taken for a later picture at the same address.
+class CVyLoadedRasterImage : public OdGiRasterImage
+{
+public:
+  void init(OdUInt32 width, OdUInt32 height)
+  {
+    m_width = width;
+    m_height = height;
+    m_bits.assign(static_cast<size_t>(scanLineSize()) * height, 0);
+  }
+  ~CVyLoadedRasterImage() override
+  {
+    if (CVyRasterImageCache* cache = GetVyRasterImageCache())
+      cache->RemoveImage(this);
+  }
+  OdUInt32 pixelWidth() const override { return m_width; }
+  OdUInt32 pixelHeight() const override { return m_height; }
+  OdUInt32 colorDepth() const override { return 32; }
+  void scanLines(OdUInt8* buffer, OdUInt32 firstLine, OdUInt32 numLines) const override
+  {
+    if (!buffer)
+      return;
+    const size_t size = scanLineSize();
+    for (OdUInt32 i = 0; i < numLines && firstLine + i < m_height; ++i)
+      std::memcpy(buffer + i * size, m_bits.data() + (firstLine + i) * size, size);
+  }
+  OdUInt8* scanLine(OdUInt32 line) { return m_bits.data() + static_cast<size_t>(line) * scanLineSize(); }
+
+private:
+  OdUInt32 m_width = 0, m_height = 0;
+  std::vector<OdUInt8> m_bits;
+};
 
 class QtRasterServices : public OdRxRasterServices
 {
@@ -30,8 +69,8 @@ public:
     if (picture.isNull() || qint64(picture.width()) * picture.height() > kMaxPixels)
       return OdGiRasterImagePtr();
     picture = picture.convertToFormat(QImage::Format_ARGB32);
-    OdSmartPtr<OdGiRasterImageMem> image = OdGiRasterImageMem::create(
-      static_cast<OdUInt32>(picture.width()), static_cast<OdUInt32>(picture.height()), 32);
+    OdSmartPtr<CVyLoadedRasterImage> image = OdRxObjectImpl<CVyLoadedRasterImage>::createObject();
+    image->init(static_cast<OdUInt32>(picture.width()), static_cast<OdUInt32>(picture.height()));
     const int h = picture.height();
     for (int y = 0; y < h; ++y) {
       // Rows bottom first, each pixel B, G, R, A (ARGB32 in memory on little-endian machines).
@@ -44,6 +83,8 @@ public:
         row[4 * x + 3] = static_cast<OdUInt8>(qAlpha(from[x]));
       }
     }
+    if (CVyRasterImageCache* cache = GetVyRasterImageCache())
+      cache->AddImage(image.get());
     return OdGiRasterImagePtr(image);
   }
 };

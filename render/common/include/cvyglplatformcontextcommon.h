@@ -23,6 +23,8 @@ class CVyGLCommonRenderer;
 class CVyGLFrameBufferImpl;
 class CVyGLTextureBuffer;
 class CVyGLTiledTexture;
+class CVyGLTextureSplitter;
+class OdGiRasterImage;
 class CVyGLVBODataStorage;
 namespace VyGLCommonStuff
 {
@@ -107,8 +109,16 @@ public:
 
   // The next UpdatePaintBuffer makes the paint buffer again.
   void RecreatePaintBuffer() { m_paintWidth = 0; }
-  // Deletes the removed tiled textures and, with force, every texture splitter.
+  // The clean-up pass: deletes the removed tiled textures, and the texture splitters of images
+  // that the process's raster image cache no longer holds (or now holds as another image at the
+  // same address); with force every splitter.
   void CheckForRemove(bool force);
+  // The splitter kept for the image, or null. Both run the clean-up pass first.
+  CVyGLTextureSplitter* GetTextureSplitter(const OdGiRasterImage* image);
+  // A new splitter initialised from the image, kept for it in place of any earlier one. One for
+  // an image the cache does not hold lasts until the next clean-up pass.
+  CVyGLTextureSplitter* CreateTextureSplitter(const OdGiRasterImage* image);
+  size_t GetTextureSplitterCount() const { return m_splitters.size(); }
   // The named textures of image files, made on first request.
   CVyGLTextureBuffer* GetTextureBuffer();
   size_t GetTiledTextureCount() const { return m_tiledTextures.size(); }
@@ -161,4 +171,6 @@ private:
   std::unique_ptr<CVyGLTextureBuffer> m_textureBuffer;
   std::list<std::unique_ptr<CVyGLTiledTexture>> m_removedTiledTextures;
   std::list<std::unique_ptr<CVyGLTiledTexture>> m_tiledTextures;
+  // Last, so that its splitters go first: they give their textures back to the pool.
+  std::map<const OdGiRasterImage*, std::unique_ptr<CVyGLTextureSplitter>> m_splitters;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Ge/GePoint3d.h"
+#include "OdPlatform.h"
 #include "Ge/GeVector3d.h"
 #include "glcommon_export.h"
 
@@ -31,7 +32,7 @@ public:
     int tileSide = 0;
     int tilesX = 0;
     int tilesY = 0;
-    QImage picture;                 // made on the level's first drawing
+    QImage picture;                 // while the level's textures are being made
     std::vector<unsigned> textures; // one per tile, row by row from the bottom; 0 before made
   };
   // A tile's texture and the corners of its part of the image in full-size pixels: lower
@@ -52,12 +53,17 @@ public:
   // The coarsest level that still gives a level pixel per device pixel: the first whose factor
   // is above devicePixelsPerImagePixel; the full-size level when none is.
   Level* ChooseLevel(double devicePixelsPerImagePixel) const;
-  // Makes the level's picture and the textures of all its tiles; false when the image gives
-  // no picture.
+  // Makes the textures of the level's tiles that are not made yet (from a picture of the level,
+  // let go afterwards); false when the image gives no picture.
   bool MakeTextures(Level& level);
   // Hands every tile of the level to draw.
   void ForEachTile(const Level& level, const TileDraw& draw) const;
   int GetTexturesMade() const { return m_texturesMade; }
+  // The image as Init saw it: its serial in the process's raster image cache (0 when the cache
+  // did not hold it) and its size. The image itself may be gone by now.
+  OdUInt64 GetImageSerial() const { return m_imageSerial; }
+  int GetImageWidth() const { return m_imageWidth; }
+  int GetImageHeight() const { return m_imageHeight; }
 
 private:
   void freeLevel(Level& level);
@@ -68,4 +74,7 @@ private:
   std::map<double, std::unique_ptr<Level>> m_levels;
   QImage m_native;
   int m_texturesMade = 0;
+  OdUInt64 m_imageSerial = 0;
+  int m_imageWidth = 0;
+  int m_imageHeight = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QOpenGLContext>
 
+#include <cstdio>
 #include <optional>
 #include <tuple>
 
@@ -11,6 +12,9 @@
 #include "cvyglframebuffer.h"
 #include "cvyglrenderer.h"
 #include "cvygltexturebuffer.h"
+#include "cvygltexturesplitter.h"
+#include "cvyrasterimagecache.h"
+#include "cvyrasterimagecacheimpl.h"
 #include "cvygltiledtexturecommon.h"
 #include "cvyglcachevbo.h"
 #include "cvyglframebuffer.h"
@@ -30,7 +34,21 @@ std::mutex& VyOpenGLInitMutex()
 namespace
 {
 thread_local int t_noDeleteScopes = 0;
+
+// A diagnostic switch: kept image textures going are written to standard error.
+bool traceSplitters()
+{
+  static const bool on = !qEnvironmentVariableIsEmpty("NORU_RENDER_TRACE");
+  return on;
 }
+
+void traceDeleted(const CVyGLTextureSplitter& splitter, const char* why)
+{
+  if (traceSplitters())
+    std::fprintf(stderr, "noru: texture splitter of image %dx%d deleted (%s)\n", splitter.GetImageWidth(),
+                 splitter.GetImageHeight(), why);
+}
+} // namespace
 
 bool VyGLCanDeleteObjects() { return t_noDeleteScopes == 0 && QOpenGLContext::currentContext() != nullptr; }
 
@@ -82,6 +100,9 @@ void CVyGLPlatformContextCommon::DataManagerDestroyed()
 
 void CVyGLPlatformContextCommon::ReleaseHeldObjects()
 {
+  for (const auto& entry : m_splitters)
+    traceDeleted(*entry.second, "context released");
+  m_splitters.clear();
   if (m_textureBuffer) {
     if (m_release && m_gl && VyGLCanDeleteObjects())
       m_textureBuffer->Clear();
@@ -257,7 +278,41 @@ void CVyGLPlatformContextCommon::RemoveTiledTexture(CVyGLTiledTexture* texture)
   }
 }
 
-void CVyGLPlatformContextCommon::CheckForRemove(bool) { m_removedTiledTextures.clear(); }
+void CVyGLPlatformContextCommon::CheckForRemove(bool force)
+{
+  m_removedTiledTextures.clear();
+  const CVyRasterImageCache* cache = GetVyRasterImageCache();
+  for (auto it = m_splitters.begin(); it != m_splitters.end();) {
+    CVyGLTextureSplitter& splitter = *it->second;
+    // The serial tells a freed image from a new one at the same address.
+    const bool held = cache && cache->IsImageCached(it->first) && splitter.GetImageSerial() != 0 &&
+                      cache->GetImageSerial(it->first) == splitter.GetImageSerial();
+    if (held && !force) {
+      ++it;
+      continue;
+    }
+    traceDeleted(splitter, force ? "all dropped" : "image freed");
+    it = m_splitters.erase(it);
+  }
+  CVyRasterImageCacheImpl::ClearRemovedItems();
+}
+
+CVyGLTextureSplitter* CVyGLPlatformContextCommon::GetTextureSplitter(const OdGiRasterImage* image)
+{
+  CheckForRemove(false);
+  const auto it = m_splitters.find(image);
+  return it == m_splitters.end() ? nullptr : it->second.get();
+}
+
+CVyGLTextureSplitter* CVyGLPlatformContextCommon::CreateTextureSplitter(const OdGiRasterImage* image)
+{
+  CheckForRemove(false);
+  auto splitter = std::make_unique<CVyGLTextureSplitter>(this);
+  splitter->Init(image);
+  std::unique_ptr<CVyGLTextureSplitter>& slot = m_splitters[image];
+  slot = std::move(splitter);
+  return slot.get();
+}
 
 CVyGLTextureBuffer* CVyGLPlatformContextCommon::GetTextureBuffer()
 {

@@ -1,6 +1,9 @@
 // Points and boxes through the primitive aggregators.
 #include <algorithm>
 #include <array>
+#include <cstdio>
+
+#include <QtGlobal>
 
 #include "Gi/GiRasterImage.h"
 
@@ -12,6 +15,13 @@
 
 namespace
 {
+// A diagnostic switch: how images keep their textures is written to standard error.
+bool tracing()
+{
+  static const bool on = !qEnvironmentVariableIsEmpty("NORU_RENDER_TRACE");
+  return on;
+}
+
 constexpr int kHighlightBits = 0x4 | 0x8;
 constexpr double kMaxTexels = 8192.0 * 8192.0;
 } // namespace
@@ -110,8 +120,18 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
     frame();
     return;
   }
-  CVyGLTextureSplitter splitter(m_context);
-  splitter.Init(image);
+  // The context keeps the image's splitter, and with it the textures made, between draws.
+  CVyGLTextureSplitter* kept = m_context->GetTextureSplitter(image);
+  if (tracing() && kept)
+    std::fprintf(stderr, "noru: texture splitter of image %dx%d reused (%d textures made)\n",
+                 kept->GetImageWidth(), kept->GetImageHeight(), kept->GetTexturesMade());
+  if (!kept) {
+    kept = m_context->CreateTextureSplitter(image);
+    if (tracing())
+      std::fprintf(stderr, "noru: texture splitter of image %dx%d made (%s)\n", kept->GetImageWidth(),
+                   kept->GetImageHeight(), kept->GetImageSerial() ? "kept" : "for this draw");
+  }
+  CVyGLTextureSplitter& splitter = *kept;
   // Device pixels per image pixel choose the level: a zoomed-out view draws a smaller copy.
   const double pixel = std::max(m_pixelSize, 1e-300);
   CVyGLTextureSplitter::Level* level =

@@ -4,7 +4,9 @@
 
 #include "Gi/GiRasterImage.h"
 
+#include "cvyaccessors.h"
 #include "cvygl.h"
+#include "cvyrasterimagecache.h"
 #include "cvygltiledtexture.h"
 #include "cvyglplatformcontextcommon.h"
 
@@ -58,13 +60,22 @@ int CVyGLTextureSplitter::TextureSideLimit() const
 
 void CVyGLTextureSplitter::Init(const OdGiRasterImage* image)
 {
+  for (auto& entry : m_levels)
+    if (entry.second)
+      freeLevel(*entry.second);
   m_image = image;
   m_levels.clear();
   m_native = QImage();
+  m_imageSerial = 0;
+  m_imageWidth = m_imageHeight = 0;
   if (!image)
     return;
+  if (const CVyRasterImageCache* cache = GetVyRasterImageCache())
+    m_imageSerial = cache->GetImageSerial(image);
   int w = static_cast<int>(image->pixelWidth());
   int h = static_cast<int>(image->pixelHeight());
+  m_imageWidth = w;
+  m_imageHeight = h;
   if (w < 1 || h < 1)
     return;
   const double fullW = w, fullH = h;
@@ -138,6 +149,9 @@ bool CVyGLTextureSplitter::MakeTextures(Level& level)
 {
   if (!m_context || !m_context->IsActive())
     return false;
+  // A kept splitter draws again from the textures it made.
+  if (std::all_of(level.textures.begin(), level.textures.end(), [](unsigned t) { return t != 0; }))
+    return true;
   if (level.picture.isNull()) {
     const QImage native = nativePicture();
     if (native.isNull())
@@ -170,6 +184,9 @@ bool CVyGLTextureSplitter::MakeTextures(Level& level)
       gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       ++m_texturesMade;
     }
+  // The textures hold the level now; the copies would only double the image's memory.
+  level.picture = QImage();
+  m_native = QImage();
   return true;
 }
 

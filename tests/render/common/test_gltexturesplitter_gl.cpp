@@ -14,6 +14,8 @@
 #include "Gi/GiRasterImage.h"
 #include "Gi/GiWorldDraw.h"
 #include "StaticRxObject.h"
+#include "cvyaccessors.h"
+#include "cvyrasterimagecache.h"
 #include "cvygltexturesplitter.h"
 #include "cvygltiledtexture.h"
 #include "render/core/corerendererfixture.h"
@@ -218,5 +220,199 @@ TEST_F(SplitImages, TilesOfASmallLimitMeetAtTheirEdgesAndAZoomedOutViewDrawsTheC
     EXPECT_EQ(m_platform->GetGLAPI().GetCurrentTexture2D(), 0u) << "the texture binding is the pass's again";
     renderer->EndUpdate();
   }
+}
+} // namespace noru::test::render
+
+namespace noru::test::render
+{
+namespace
+{
+// The image in the process's raster image cache for the scope, as a loaded picture would be.
+class CachedScope
+{
+public:
+  explicit CachedScope(const OdGiRasterImage* image) : m_image(image)
+  {
+    if (CVyRasterImageCache* cache = GetVyRasterImageCache())
+      cache->AddImage(image);
+  }
+  ~CachedScope()
+  {
+    if (CVyRasterImageCache* cache = GetVyRasterImageCache())
+      cache->RemoveImage(m_image);
+  }
+
+private:
+  const OdGiRasterImage* m_image;
+};
+
+void Fill(OdGiRasterImageMem& image, const Rgb& c)
+{
+  for (OdUInt32 y = 0; y < image.pixelHeight(); ++y) {
+    OdUInt8* row = image.scanLine(y);
+    for (OdUInt32 x = 0; x < image.pixelWidth(); ++x) {
+      row[3 * x] = static_cast<OdUInt8>(c[2]);
+      row[3 * x + 1] = static_cast<OdUInt8>(c[1]);
+      row[3 * x + 2] = static_cast<OdUInt8>(c[0]);
+    }
+  }
+}
+
+class KeptSplitters : public CoreRendererFixture
+{
+protected:
+  void SetUp() override
+  {
+    CoreRendererFixture::SetUp();
+    if (!IsSkipped() && !HasFatalFailure())
+      ASSERT_NE(GetVyRasterImageCache(), nullptr) << "the render framework sets the process's cache";
+  }
+
+  // One frame drawing the images, each 16 x 16 image pixels on as many device pixels, side by
+  // side from pixel 16.
+  void DrawFrame(const std::vector<const OdGiRasterImage*>& images)
+  {
+    auto renderer = NewRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Begin(*renderer, 1.0);
+    for (size_t i = 0; i < images.size(); ++i) {
+      OdStaticRxObject<ShiftedImage> drawable(images[i], 1.0, 1.0);
+      drawable.shift = 16.0 * static_cast<double>(i);
+      EXPECT_TRUE(renderer->DrawObjectExt(&drawable));
+    }
+    renderer->FlushAggregators();
+    texturedImages = renderer->GetTexturedImagesDrawn();
+    renderer->EndUpdate();
+  }
+
+  class ShiftedImage : public OdGiDrawable
+  {
+  public:
+    ShiftedImage(const OdGiRasterImage* image, double pixelsX, double pixelsY)
+      : m_image(image), m_x(pixelsX), m_y(pixelsY)
+    {}
+    bool worldDraw(OdGiWorldDraw* draw) const override
+    {
+      draw->geometry().rasterImageDc(
+        OdGePoint3d(Ndc(16) - 0.5 / 32.0 + shift / 32.0, Ndc(16) - 0.5 / 32.0, 0.0),
+        OdGeVector3d(m_x / 32.0, 0, 0), OdGeVector3d(0, m_y / 32.0, 0), m_image);
+      return true;
+    }
+    double shift = 0.0;
+
+  private:
+    const OdGiRasterImage* m_image;
+    double m_x, m_y;
+  };
+
+  int texturedImages = 0;
+};
+} // namespace
+
+TEST_F(KeptSplitters, AHeldImageIsUploadedOnceAndDrawnFromItsTexturesInLaterFrames)
+{
+  const auto image = MakeImage(16, 16, [](int, int) { return kRed; });
+  CachedScope cached(image.get());
+  DrawFrame({image.get()});
+  CVyGLTextureSplitter* first = m_platform->GetTextureSplitter(image.get());
+  ASSERT_NE(first, nullptr) << "kept after its frame";
+  EXPECT_EQ(first->GetTexturesMade(), 1);
+  DrawFrame({image.get()});
+  DrawFrame({image.get()});
+  EXPECT_EQ(texturedImages, 1);
+  EXPECT_EQ(Pixel(24, 24), kRed) << "drawn from the kept texture";
+  EXPECT_EQ(m_platform->GetTextureSplitter(image.get()), first);
+  EXPECT_EQ(first->GetTexturesMade(), 1) << "no second upload";
+  EXPECT_EQ(m_platform->GetTextureSplitterCount(), 1u);
+}
+
+TEST_F(KeptSplitters, AnImageTheCacheDoesNotHoldGetsItsSplitterForOneDrawOnly)
+{
+  const auto image = MakeImage(16, 16, [](int, int) { return kBlue; });
+  DrawFrame({image.get()});
+  EXPECT_EQ(Pixel(24, 24), kBlue);
+  // Its memory may be freed at any time without the cache knowing: nothing is kept for it.
+  EXPECT_EQ(m_platform->GetTextureSplitter(image.get()), nullptr);
+  EXPECT_EQ(m_platform->GetTextureSplitterCount(), 0u);
+}
+
+TEST_F(KeptSplitters, ACleanUpDeletesTheSplittersOfImagesThatLeftTheCacheAndAForcedOneAll)
+{
+  const auto kept = MakeImage(16, 16, [](int, int) { return kRed; });
+  const auto gone = MakeImage(16, 16, [](int, int) { return kGreen; });
+  CachedScope keptScope(kept.get());
+  auto goneScope = std::make_unique<CachedScope>(gone.get());
+  DrawFrame({kept.get(), gone.get()});
+  EXPECT_EQ(Pixel(24, 24), kRed);
+  EXPECT_EQ(Pixel(40, 24), kGreen);
+  ASSERT_EQ(m_platform->GetTextureSplitterCount(), 2u);
+  const int freeBefore = m_platform->GetFreeTextureCount(16, 16, false);
+
+  goneScope.reset();
+  m_platform->CheckForRemove(false);
+  EXPECT_EQ(m_platform->GetTextureSplitterCount(), 1u);
+  EXPECT_EQ(m_platform->GetTextureSplitter(gone.get()), nullptr);
+  EXPECT_NE(m_platform->GetTextureSplitter(kept.get()), nullptr);
+  EXPECT_EQ(m_platform->GetFreeTextureCount(16, 16, false), freeBefore + 1) << "its texture went back";
+
+  m_platform->CheckForRemove(true);
+  EXPECT_EQ(m_platform->GetTextureSplitterCount(), 0u);
+  EXPECT_EQ(m_platform->GetFreeTextureCount(16, 16, false), freeBefore + 2);
+
+  // Shrinking the context's data drops them too; the next frame makes them again.
+  DrawFrame({kept.get()});
+  ASSERT_EQ(m_platform->GetTextureSplitterCount(), 1u);
+  m_platform->ShrinkGLData();
+  EXPECT_EQ(m_platform->GetTextureSplitterCount(), 0u);
+  DrawFrame({kept.get()});
+  EXPECT_EQ(Pixel(24, 24), kRed);
+  EXPECT_EQ(m_platform->GetTextureSplitter(kept.get())->GetTexturesMade(), 1);
+}
+
+// A picture freed and a new one loaded at the same address: the cache gives the new one another
+// serial, so the old picture's textures are not drawn for it.
+TEST_F(KeptSplitters, ANewImageAtAFreedImagesAddressIsNotDrawnFromTheOldTextures)
+{
+  const auto image = MakeImage(16, 16, [](int, int) { return kRed; });
+  {
+    CachedScope first(image.get());
+    DrawFrame({image.get()});
+    ASSERT_EQ(Pixel(24, 24), kRed);
+  }
+  Fill(*image, kBlue);
+  CachedScope second(image.get());
+  DrawFrame({image.get()});
+  EXPECT_EQ(Pixel(24, 24), kBlue) << "the old picture's texture was drawn";
+  CVyGLTextureSplitter* splitter = m_platform->GetTextureSplitter(image.get());
+  ASSERT_NE(splitter, nullptr);
+  EXPECT_EQ(splitter->GetImageSerial(), GetVyRasterImageCache()->GetImageSerial(image.get()));
+}
+
+// A zoom to another level makes that level's textures only; the first level's stay.
+TEST_F(KeptSplitters, AnotherLevelOfAKeptSplitterAddsOnlyItsOwnTextures)
+{
+  const auto image = MakeImage(528, 528, Quadrants(264));
+  CachedScope cached(image.get());
+  auto frame = [&](double devicePixels) {
+    auto renderer = NewRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Begin(*renderer, 1.0);
+    OdStaticRxObject<ImageDrawable> drawable(image.get(), devicePixels, devicePixels);
+    EXPECT_TRUE(renderer->DrawObjectExt(&drawable));
+    renderer->FlushAggregators();
+    renderer->EndUpdate();
+  };
+  frame(10.0 / 528);
+  CVyGLTextureSplitter* splitter = m_platform->GetTextureSplitter(image.get());
+  ASSERT_NE(splitter, nullptr);
+  const int coarse = splitter->GetTexturesMade();
+  EXPECT_GE(coarse, 1);
+  frame(0.8);
+  EXPECT_EQ(m_platform->GetTextureSplitter(image.get()), splitter);
+  const int both = splitter->GetTexturesMade();
+  EXPECT_GT(both, coarse);
+  frame(10.0 / 528);
+  frame(0.8);
+  EXPECT_EQ(splitter->GetTexturesMade(), both) << "both levels drawn from their kept textures";
 }
 } // namespace noru::test::render

@@ -82,6 +82,7 @@ public:
   bool getPointOrEmpty(OdGePoint3d& point, const OdString& prompt, const OdGePoint3d* basePoint = nullptr,
                        const OdString& keywords = OdString::kEmpty,
                        OdEdPointTracker* tracker = nullptr) override;
+  bool getDistOrEmpty(double& distance, const OdString& prompt, const OdGePoint3d& basePoint) override;
   double getAngle(const OdString& prompt, int options = 0, double defaultValue = 0.0,
                   const OdString& keywords = OdString::kEmpty, OdEdInputTracker* tracker = nullptr) override;
   double getDist(const OdString& prompt, int options = 0, double defaultValue = 0.0,
