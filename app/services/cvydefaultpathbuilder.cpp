@@ -63,7 +63,9 @@ bool listMissing(const CVyDefaultPathBuilder::PathList& paths)
 void appendPath(CVyDefaultPathBuilder::PathList& paths, const CVyString& path)
 {
   // Without a user-data folder nothing is built; an empty entry would count as missing forever.
-  if (!path.isEmpty())
+  // A folder already listed keeps its one place: a list rebuilt because another of its folders is
+  // missing would otherwise name it again at every start.
+  if (!path.isEmpty() && std::find(paths.begin(), paths.end(), path) == paths.end())
     paths.push_back(path);
 }
 

@@ -73,4 +73,19 @@ TEST_F(ProfileSaveRunTest, AChangeReachesTheNextRunAndARunWithoutChangesLeavesTh
     << shown.out.toStdString();
   EXPECT_EQ(settingIn(read(profile), "pickbox"), QStringLiteral("4"));
 }
+
+// The folder lists are rebuilt at a start when one of their folders is missing (the installed
+// fonts folder is, here): a folder already listed is not listed again.
+TEST_F(ProfileSaveRunTest, AStartDoesNotListAFolderTwice)
+{
+  runScript("_QUIT\n");
+  runScript("_QUIT\n");
+  const QString profile = read(profileFile());
+  for (const char* name : {"fonts_paths", "support_paths", "drawings_paths", "menus_paths"}) {
+    QStringList folders = settingIn(profile, name).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    EXPECT_FALSE(folders.isEmpty()) << name;
+    const QString listed = folders.join(QLatin1Char(';'));
+    EXPECT_EQ(folders.removeDuplicates(), 0) << name << ": " << listed.toStdString();
+  }
+}
 } // namespace
