@@ -106,6 +106,7 @@ public:
             double height, double width, double oblique, const OdString& message) override;
   void text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
             const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override;
+  using OdGiGeometry::shell;
   void shell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
              const OdInt32* faceList) override;
   void mesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList) override;
