@@ -883,7 +883,11 @@ bool CVyGLRendererWithVBO::DrawFromVBOPrivateTriangles(const CVyGsGroupedData& d
   if (!UseDrawOrderCorrector() && manager)
     manager->StopDrawOrder();
   const GLenum mode = glMode(data.m_kind);
+  const bool smooth =
+    RestoreTrianglesShadeMode(data.m_colors && !data.m_colors->empty() ? data.m_colors->data() : nullptr);
   m_gl->DrawElements(mode, range.count, range.indices, first);
+  if (smooth)
+    m_gl->SetFlatShadeMode();
   if (autoNormals && manager)
     manager->DropToDefault(this);
   m_gl->DisableArrays();

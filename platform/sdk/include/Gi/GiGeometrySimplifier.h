@@ -46,8 +46,8 @@ public:
   void meshProc(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList) override;
   // A shell or mesh with data per vertex (may be null): the vertex list and the data are kept
   // while its faces are generated.
-  virtual void shellProc(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
-                         const OdInt32* faceList, const OdGiVertexData* vertexData);
+  void shellProc(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                 const OdInt32* faceList, const OdGiVertexData* vertexData) override;
   virtual void meshProc(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList,
                         const OdGiVertexData* vertexData);
   // The faces of the current shell or mesh, each out through polygonOut.
