@@ -202,6 +202,8 @@ private:
   // The first m_areaNodes of m_nodes are filled areas.
   size_t m_areaNodes = 0;
   std::vector<CVyGsGroupedDataPtr> m_gradientNodes;
+  // TEXTFILL the geometry was made with.
+  bool m_geometryTextFill = true;
   struct PlacedImage
   {
     OdGePoint3d origin;

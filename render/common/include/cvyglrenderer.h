@@ -122,6 +122,8 @@ protected:
   std::shared_ptr<CVyGLImplCommon> m_gl;
   bool m_hardware = false;
   bool m_textFlag = false;
+  // The faces of the text being drawn also get their edges.
+  bool m_textEdges = false;
   bool m_depthSplit = false;
   OdGeMatrix3d m_depthMatrix;
   float m_highlightThickness = 0.0f;

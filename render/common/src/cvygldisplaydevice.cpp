@@ -19,6 +19,7 @@
 #include "DbViewport.h"
 #include "Gi/GiBaseVectorizer.h"
 #include "Gi/GiGeometrySimplifier.h"
+#include "Gi/GiTextStyle.h"
 #include "Gi/GiVertexData.h"
 #include "RxObjectImpl.h"
 #include "cglcommongate.h"
@@ -121,6 +122,8 @@ std::vector<OdUInt32> triangulate(const std::vector<OdGePoint3d>& p)
 class LineCollector : public OdGiGeometrySimplifier
 {
 public:
+  LineCollector() { setTrueTypeAreas(true); }
+
   struct Node
   {
     std::vector<OdGePoint3d> points;
@@ -263,6 +266,21 @@ public:
     }
   }
 
+  // TrueType glyphs come as areas: filled while the view fills text, else outlined.
+  void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
+                const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override
+  {
+    struct Keep
+    {
+      bool& flag;
+      bool saved;
+      ~Keep() { flag = saved; }
+    } keep{fill, fill};
+    if (style && style->isTtfFont())
+      fill = textFill;
+    OdGiGeometrySimplifier::textProc(position, direction, upVector, message, length, raw, style);
+  }
+
   // Pictures are kept whole, for the renderer's textures; their entities draw their own frames.
   void rasterImageProc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                        const OdGiRasterImage* image) override
@@ -322,6 +340,8 @@ public:
   bool fill = false;
   // What follows is a gradient fill.
   bool gradient = false;
+  // TEXTFILL of the geometry.
+  bool textFill = true;
   OdGeExtents3d extents;
   size_t segments = 0;
 
@@ -571,6 +591,7 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   if (space.isNull())
     return;
   LineCollector lines;
+  lines.textFill = m_geometryTextFill;
   GeometryVectorizer draw(lines, geometryPalette(), db, std::max(pixelSize, 1e-9));
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     if (!m_highlighted.empty() &&
@@ -627,6 +648,14 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
     return;
   const double pixels = view->PixelsPerUnit();
   const double pixelSize = pixels > 0.0 ? 1.0 / pixels : 1.0;
+  // A change of TEXTFILL makes the text's areas anew.
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  const bool textFill = host ? host->getTEXTFILL() : true;
+  if (textFill != m_geometryTextFill) {
+    m_geometryTextFill = textFill;
+    m_geometryStale = true;
+  }
   if (m_geometryStale || !m_geometry || m_geometryOf != GetDatabase() || m_geometryContext != platform ||
       pixelSize * kRefineRatio < m_geometryPixel)
     buildGeometry(pixelSize);
@@ -638,6 +667,7 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   info.InitializeOutputSize(width, height);
   info.AllowHardwareTransformations(true);
   info.m_extents = m_geometryExtents;
+  info.m_textFill = textFill;
 
   const bool recorded = recordModelSpace(platform, info, view);
 
@@ -910,6 +940,7 @@ void CVyGLDisplayDevice::buildSpaceGeometry(const OdDbObjectId& spaceId, double 
   if (space.isNull() || !db)
     return;
   LineCollector lines;
+  lines.textFill = m_geometryTextFill;
   GeometryVectorizer draw(lines, geometryPalette(), db, std::max(pixelSize, 1e-9));
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();

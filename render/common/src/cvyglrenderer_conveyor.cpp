@@ -589,6 +589,9 @@ void CVyGLRendererConveyor::generateShellFaces(OdInt32 faceListSize, const OdInt
   const OdInt32 count = vertexDataCount();
   if (!colouredWithoutHoles(data, faceListSize, faceList)) {
     OdGiGeometrySimplifier::generateShellFaces(faceListSize, faceList);
+    // The faces of text also show their edges, so that thin glyph parts stay visible.
+    if (m_renderer.m_textEdges && !(data && data->trueColors()))
+      generateShellWires(faceListSize, faceList);
     return;
   }
   m_renderer.CreateVertexData(data, count);
@@ -605,6 +608,29 @@ void CVyGLRendererConveyor::generateShellFaces(OdInt32 faceListSize, const OdInt
     faceTriangles(vertexDataList(), face, n, indices);
   }
   m_renderer.DrawShellTriangles(vertexDataList(), count, indices);
+}
+
+void CVyGLRendererConveyor::generateShellWires(OdInt32 faceListSize, const OdInt32* faceList)
+{
+  const OdGePoint3d* points = vertexDataList();
+  const OdInt32 count = vertexDataCount();
+  if (!points || !faceList)
+    return;
+  std::vector<OdGePoint3d> ring;
+  for (OdInt32 i = 0; i < faceListSize;) {
+    const OdInt32 n = std::abs(faceList[i]);
+    if (n == 0 || n > faceListSize - i - 1)
+      break;
+    const OdInt32* face = faceList + i + 1;
+    i += 1 + n;
+    if (std::any_of(face, face + n, [count](OdInt32 v) { return v < 0 || v >= count; }))
+      continue;
+    ring.clear();
+    for (OdInt32 k = 0; k < n; ++k)
+      ring.push_back(points[face[k]]);
+    ring.push_back(ring.front());
+    polylineOut(static_cast<OdInt32>(ring.size()), ring.data());
+  }
 }
 
 void CVyGLRendererConveyor::generateMeshFaces(OdInt32 rows, OdInt32 columns)
@@ -709,8 +735,14 @@ void CVyGLRendererConveyor::textProc(const OdGePoint3d& position, const OdGeVect
 {
   if (m_renderer.GetViewDrawInfo().m_noOutput)
     return;
-  // Text strokes are drawn one pixel wide.
+  // Text strokes are drawn one pixel wide; the faces of TrueType glyphs get their edges too.
   BoolScope text(m_renderer.m_textFlag, true);
+  const int mode = m_renderer.m_renderMode;
+  const bool trueType = style && style->isTtfFont();
+  BoolScope edges(
+    m_renderer.m_textEdges,
+    mode == CVyGLRenderer::k2DOptimized ||
+      ((mode == CVyGLRenderer::kFlatShaded || mode == CVyGLRenderer::kGouraudShaded) && trueType));
   OdGiGeometrySimplifier::textProc(position, direction, upVector, message, length, raw, style);
 }
 
