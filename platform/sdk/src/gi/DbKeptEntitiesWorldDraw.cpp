@@ -249,7 +249,8 @@ bool OdDbSpline::subWorldDraw(OdGiWorldDraw* draw) const
 {
   const int count = numControlPoints();
   const int deg = degree();
-  if (count >= 2 && deg >= 1 && numKnots() == count + deg + 1) {
+  // In 64 bits: a damaged file's counts may be near the integer limit.
+  if (count >= 2 && deg >= 1 && numKnots() == static_cast<long long>(count) + deg + 1) {
     OdGePoint3dArray points;
     for (int i = 0; i < count; ++i)
       points.append(controlPointAt(i));

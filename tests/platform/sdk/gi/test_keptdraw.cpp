@@ -120,7 +120,7 @@ TEST_F(KeptDrawTest, EllipsesDrawWholeOrAsTheirArcAndBadAxesDrawNothing)
     draw(id);
     ASSERT_EQ(recorder.ofKind("ellipse").size(), c.drawn) << c.start << " " << c.end;
     if (c.drawn) {
-      const Recorded& r = recorder.ofKind("ellipse").front();
+      const Recorded r = recorder.ofKind("ellipse").front();
       expectNear(r.center, OdGePoint3d(1, 2, 0));
       EXPECT_NEAR(r.radius, 4.0, 1e-9);
       EXPECT_NEAR(r.minor, 4.0 * c.ratio, 1e-9);
