@@ -98,6 +98,17 @@ TEST_F(ArraysRenderer, ColoursPerVertexBlendOnlyInAGradientFill)
                                      OdCmEntityColor(0, 0, 255)};
   const OdGePoint3d points[3] = {At(4, 4), At(60, 4), At(32, 60)};
   const OdInt32 faces[4] = {3, 0, 1, 2};
+  const auto checkBlend = [this](bool gradient) {
+    const Rgb nearRed = Pixel(10, 7), centre = Pixel(32, 24);
+    if (gradient) {
+      EXPECT_TRUE(Near(nearRed, {255, 0, 0}, 40)) << nearRed[0] << "," << nearRed[1] << "," << nearRed[2];
+      for (int c = 0; c < 3; ++c)
+        EXPECT_GT(centre[c], 40) << "channel " << c;
+    } else {
+      EXPECT_EQ(nearRed, (Rgb{0, 0, 255}));
+      EXPECT_EQ(centre, (Rgb{0, 0, 255}));
+    }
+  };
   for (const bool gradient : {true, false}) {
     SCOPED_TRACE(gradient ? "gradient" : "plain");
     auto renderer = NewRenderer();
@@ -111,15 +122,19 @@ TEST_F(ArraysRenderer, ColoursPerVertexBlendOnlyInAGradientFill)
     renderer->GetConveyor().shellProc(3, points, 4, faces, &data);
     renderer->FlushAggregators();
     EXPECT_FALSE(gl.IsSmoothShading());
-    const Rgb nearRed = Pixel(10, 7), centre = Pixel(32, 24);
-    if (gradient) {
-      EXPECT_TRUE(Near(nearRed, {255, 0, 0}, 40)) << nearRed[0] << "," << nearRed[1] << "," << nearRed[2];
-      for (int c = 0; c < 3; ++c)
-        EXPECT_GT(centre[c], 40) << "channel " << c;
-    } else {
-      EXPECT_EQ(nearRed, (Rgb{0, 0, 255}));
-      EXPECT_EQ(centre, (Rgb{0, 0, 255}));
-    }
+    checkBlend(gradient);
+    // The same triangle as indexed data of the framework, colours red in the low byte.
+    m_platform->GetGLAPI().ClearBackground(0xFF000000u);
+    CVyIndexedVertexData triangles(CVyIndexedVertexData::kTriangles);
+    triangles.SetPoints(std::make_shared<const std::vector<OdGePoint3d>>(points, points + 3));
+    triangles.SetColors(std::make_shared<const std::vector<OdUInt32>>(
+      std::vector<OdUInt32>{0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u}));
+    triangles.SetIndices(std::make_shared<const std::vector<OdUInt32>>(std::vector<OdUInt32>{0, 1, 2}));
+    const OdGeExtents3d extents(At(4, 4), At(60, 60));
+    renderer->DrawTrianglesIndexed(triangles, &extents, nullptr);
+    renderer->FlushAggregators();
+    EXPECT_FALSE(gl.IsSmoothShading());
+    checkBlend(gradient);
     renderer->EndUpdate();
   }
 }
