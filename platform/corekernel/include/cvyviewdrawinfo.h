@@ -64,6 +64,8 @@ public:
   int m_drawOrderMin = 0;
   int m_drawOrderMax = 0;
   bool m_drawText = true;
+  // TrueType text is filled (TEXTFILL); off, its outlines show.
+  bool m_textFill = true;
   bool m_drawImages = true;
   bool m_drawRasters = true;
   bool m_drawImageFrames = true;

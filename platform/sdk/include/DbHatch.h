@@ -43,6 +43,15 @@ public:
   int loopTypeAt(int index) const;
   HatchObjectType hatchObjectType() const;
   OdString gradientName() const;
+  // The gradient's colours in their order (two, or one in one-colour mode) and the angle of its
+  // run in radians.
+  int numGradientColors() const;
+  // Index beyond the colours raises OdError_InvalidIndex.
+  OdCmEntityColor gradientColorAt(int index) const;
+  double gradientAngle() const;
+  bool gradientOneColorMode() const;
+  // How light the second colour of a one-colour gradient is (0 black, 1 white).
+  double shadeTintValue() const;
   OdGeVector3d normal() const;
   double elevation() const;
 

@@ -134,6 +134,11 @@ public:
   virtual void SetPointSize(float size) = 0;
   virtual void SetLineWidth(float width) = 0;
   virtual void DrawArray(GLenum mode, size_t count, size_t first) = 0;
+  // Colours across a face: blended between its vertices (smooth, the start) or all of the last
+  // vertex's (flat). Each profile carries the choice to what it draws with.
+  virtual void SetFlatShadeMode() { m_smoothShading = false; }
+  virtual void SetSmoothShadeMode() { m_smoothShading = true; }
+  bool IsSmoothShading() const { return m_smoothShading; }
   virtual bool IsVBOEnabled() const { return false; }
   virtual void EnableLighting() = 0;
   virtual void DisableLighting() = 0;
@@ -182,6 +187,7 @@ protected:
   bool m_savedBlendEnabled = false;
   GLuint m_currentTexture2D = 0;
   bool m_materialColorsInUse = false;
+  bool m_smoothShading = true;
 };
 
 // Switches lighting off for its lifetime when it was on.

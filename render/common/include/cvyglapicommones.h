@@ -33,6 +33,9 @@ public:
   // ---- State handed to programs ----
   void SetLineWidth(float width) override;
   void SetPointSize(float size) override;
+  // The programs that take colours per vertex read the choice as a uniform.
+  void SetFlatShadeMode() override;
+  void SetSmoothShadeMode() override;
   void EnableLighting() override;
   void DisableLighting() override;
   void SetLight(int index, const float* position, const float* diffuse, const float* ambient,

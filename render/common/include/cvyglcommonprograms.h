@@ -29,8 +29,10 @@ protected:
   GLint m_paramsLocation = -1;
   GLint m_useDrawOrderLocation = -1;
   GLint m_pointSizeLocation = -1;
+  GLint m_flatShadeLocation = -1;
   Vec4 m_params{0, 0, 0, 0};
   bool m_useDrawOrder = false;
+  bool m_flatShade = false;
 };
 
 class GLCOMMON_EXPORT CVyGLLightShader : public CVyGLShaderProgramCommonES

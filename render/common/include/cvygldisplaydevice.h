@@ -194,11 +194,16 @@ private:
 
   // The model space's pictures, drawn between its filled areas and its strokes.
   void drawImages(CVyGLRenderer& renderer);
+  // The gradient fills, blended, after the filled areas.
+  void drawGradients(CVyGLRenderer& renderer);
 
   std::unique_ptr<CVyGsGroupedDataManager> m_geometry;
   std::vector<CVyGsGroupedDataPtr> m_nodes;
   // The first m_areaNodes of m_nodes are filled areas.
   size_t m_areaNodes = 0;
+  std::vector<CVyGsGroupedDataPtr> m_gradientNodes;
+  // TEXTFILL the geometry was made with.
+  bool m_geometryTextFill = true;
   struct PlacedImage
   {
     OdGePoint3d origin;

@@ -122,6 +122,8 @@ protected:
   std::shared_ptr<CVyGLImplCommon> m_gl;
   bool m_hardware = false;
   bool m_textFlag = false;
+  // The faces of the text being drawn also get their edges.
+  bool m_textEdges = false;
   bool m_depthSplit = false;
   OdGeMatrix3d m_depthMatrix;
   float m_highlightThickness = 0.0f;
@@ -136,6 +138,7 @@ protected:
   std::unique_ptr<CVyBoxesAggregator> m_aggBoxes;
   std::unique_ptr<CVyBoxesAggregator> m_aggFrames;
   bool m_lightingWasOn = false;
+  bool m_smoothWasOn = true;
   uint32_t m_faceColor = 0xFF000000u;
   uint32_t m_currentColor = 0xFF000000u;
   std::unique_ptr<CVyGLMaterialRenderer> m_materialRenderer;
@@ -263,6 +266,8 @@ private:
   std::vector<uint32_t> m_shellColors;
   std::vector<OdGeVector3d> m_shellNormals;
   const OdGiVertexData* m_shellData = nullptr;
+  // CreateArrays switched smooth shading on for a gradient fill; DestroyArrays switches it off.
+  bool m_shellSmooth = false;
   int m_texturedImages = 0;
   int m_lastImageLevel = 0;
   int m_lastImageTiles = 0;
@@ -391,6 +396,9 @@ public:
   void DrawTrianglesIndexedOld(CVyIndexedVertexData data, const OdGeExtents3d* extents,
                                CVyModifierTransformations* modifiers, size_t entry);
   bool IsPlayTrianglesByOne(const uint32_t* colors, const OdGeVector3d* normals) const;
+  // Colours per vertex of a gradient fill are blended: smooth shading on, true when this
+  // switched it on and the caller switches it off again after its draw.
+  bool RestoreTrianglesShadeMode(const uint32_t* colors);
   // Vertices, normals, colours (opaque: alpha is the traits'), draw orders and indices.
   void SetAttributesForTriangles(const CVyIndexedVertexData& data, const OdGePoint3d* points,
                                  const OdGeVector3d* normals);

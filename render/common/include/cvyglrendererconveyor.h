@@ -13,7 +13,7 @@ class CVyGLRenderer;
 class GLCOMMON_EXPORT CVyGLRendererConveyor : public OdGiGeometrySimplifier
 {
 public:
-  explicit CVyGLRendererConveyor(CVyGLRenderer& renderer) : m_renderer(renderer) {}
+  explicit CVyGLRendererConveyor(CVyGLRenderer& renderer) : m_renderer(renderer) { setTrueTypeAreas(true); }
 
   void polylineOut(OdInt32 count, const OdGePoint3d* points) override;
   void polygonOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal) override;
@@ -33,6 +33,8 @@ public:
   void meshProc(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList,
                 const OdGiVertexData* vertexData) override;
   void generateShellFaces(OdInt32 faceListSize, const OdInt32* faceList) override;
+  // The closed edges of the current shell's faces, as polylines.
+  void generateShellWires(OdInt32 faceListSize, const OdInt32* faceList);
   void generateMeshFaces(OdInt32 rows, OdInt32 columns) override;
   void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
                 const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override;

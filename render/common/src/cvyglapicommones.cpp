@@ -225,6 +225,18 @@ void CVyGLApiCommonES::SetPointSize(float size)
   HandToProgram();
 }
 
+void CVyGLApiCommonES::SetFlatShadeMode()
+{
+  CVyGL::SetFlatShadeMode();
+  HandToProgram();
+}
+
+void CVyGLApiCommonES::SetSmoothShadeMode()
+{
+  CVyGL::SetSmoothShadeMode();
+  HandToProgram();
+}
+
 void CVyGLApiCommonES::EnableLighting()
 {
   if (!m_traits.m_lightingOn) {

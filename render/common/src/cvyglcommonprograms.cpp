@@ -38,8 +38,10 @@ void CVyGL2DOptimizedBase::init()
   m_paramsLocation = getUniformLocation("uParams");
   m_useDrawOrderLocation = getUniformLocation("useDrawOrder");
   m_pointSizeLocation = getUniformLocation("pointSize");
+  m_flatShadeLocation = getUniformLocation("uFlatShade");
   m_params = {0, 0, 0, 0};
   m_useDrawOrder = false;
+  m_flatShade = false;
 }
 
 bool CVyGL2DOptimizedBase::SetParams(CVyGL* gl)
@@ -63,6 +65,11 @@ bool CVyGL2DOptimizedBase::SetParams(CVyGL* gl)
   }
   if (m_pointSizeLocation != -1 && gl)
     setUniform1f(m_pointSizeLocation, gl->Traits().m_pointSize);
+  const bool flat = gl && !gl->IsSmoothShading();
+  if (m_flatShadeLocation != -1 && flat != m_flatShade) {
+    m_flatShade = flat;
+    setUniform1b(m_flatShadeLocation, flat);
+  }
   return true;
 }
 

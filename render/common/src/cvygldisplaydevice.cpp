@@ -19,6 +19,8 @@
 #include "DbViewport.h"
 #include "Gi/GiBaseVectorizer.h"
 #include "Gi/GiGeometrySimplifier.h"
+#include "Gi/GiTextStyle.h"
+#include "Gi/GiVertexData.h"
 #include "RxObjectImpl.h"
 #include "cglcommongate.h"
 #include "cvyaccessors.h"
@@ -120,6 +122,8 @@ std::vector<OdUInt32> triangulate(const std::vector<OdGePoint3d>& p)
 class LineCollector : public OdGiGeometrySimplifier
 {
 public:
+  LineCollector() { setTrueTypeAreas(true); }
+
   struct Node
   {
     std::vector<OdGePoint3d> points;
@@ -218,6 +222,65 @@ public:
     polylineOut(static_cast<OdInt32>(ring.size()), ring.data());
   }
 
+  // The faces of a shell with a colour per vertex keep those colours, red in the low byte; a
+  // gradient fill's go to nodes of their own, which the renderer blends. Other shells go face
+  // by face as areas or outlines.
+  void generateShellFaces(OdInt32 size, const OdInt32* faces) override
+  {
+    const OdGiVertexData* data = vertexData();
+    const OdGePoint3d* points = vertexDataList();
+    const OdInt32 count = vertexDataCount();
+    if (!data || !data->trueColors() || !points || !faces) {
+      OdGiGeometrySimplifier::generateShellFaces(size, faces);
+      return;
+    }
+    std::vector<Node>& into = gradient ? gradientNodes : triangleNodes;
+    size_t& current = gradient ? currentGradients : currentTriangles;
+    std::vector<OdGePoint3d> ring;
+    for (OdInt32 i = 0; i < size;) {
+      const OdInt32 n = std::abs(faces[i]);
+      const bool hole = faces[i] < 0;
+      if (n == 0 || n > size - i - 1)
+        break;
+      const OdInt32* face = faces + i + 1;
+      i += 1 + n;
+      if (hole || n < 3 || std::any_of(face, face + n, [count](OdInt32 v) { return v < 0 || v >= count; }))
+        continue;
+      ring.clear();
+      for (OdInt32 k = 0; k < n; ++k)
+        ring.push_back(points[face[k]]);
+      const std::vector<OdUInt32> triangles = triangulate(ring);
+      if (triangles.empty())
+        continue;
+      Node& node = room(into, current, ring.size());
+      const OdUInt32 base = static_cast<OdUInt32>(node.points.size());
+      for (OdInt32 k = 0; k < n; ++k) {
+        const OdCmEntityColor& c = data->trueColors()[face[k]];
+        node.points.push_back(ring[static_cast<size_t>(k)]);
+        node.colors.push_back(0xFF000000u | (static_cast<OdUInt32>(c.blue()) << 16) |
+                              (static_cast<OdUInt32>(c.green()) << 8) | c.red());
+        extents.addPoint(ring[static_cast<size_t>(k)]);
+      }
+      for (OdUInt32 index : triangles)
+        node.indices.push_back(base + index);
+    }
+  }
+
+  // TrueType glyphs come as areas: filled while the view fills text, else outlined.
+  void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
+                const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override
+  {
+    struct Keep
+    {
+      bool& flag;
+      bool saved;
+      ~Keep() { flag = saved; }
+    } keep{fill, fill};
+    if (style && style->isTtfFont())
+      fill = textFill;
+    OdGiGeometrySimplifier::textProc(position, direction, upVector, message, length, raw, style);
+  }
+
   // Pictures are kept whole, for the renderer's textures; their entities draw their own frames.
   void rasterImageProc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                        const OdGiRasterImage* image) override
@@ -254,6 +317,8 @@ public:
 
   std::vector<Node> lineNodes;
   std::vector<Node> triangleNodes;
+  // Triangles of gradient fills, colours per vertex.
+  std::vector<Node> gradientNodes;
   struct Image
   {
     OdGePoint3d origin;
@@ -273,6 +338,10 @@ public:
   OdDbObjectId linetype;
   double linetypeScale = 1.0;
   bool fill = false;
+  // What follows is a gradient fill.
+  bool gradient = false;
+  // TEXTFILL of the geometry.
+  bool textFill = true;
   OdGeExtents3d extents;
   size_t segments = 0;
 
@@ -320,6 +389,7 @@ private:
   }
   size_t currentLines = 0;
   size_t currentTriangles = 0;
+  size_t currentGradients = 0;
 };
 
 class GeometryVectorizer : public OdGiBaseVectorizer
@@ -351,6 +421,7 @@ protected:
     }
     m_output.color = 0xFF000000u | (color & 0x00FFFFFFu);
     m_output.fill = traits.fillType == kOdGiFillAlways;
+    m_output.gradient = (traits.drawFlags & OdGiSubEntityTraits::kDrawGradientFill) != 0;
     m_output.dashes.clear();
     m_output.linetype = OdDbObjectId();
     m_output.linetypeScale = traits.linetypeScale;
@@ -488,6 +559,7 @@ void CVyGLDisplayDevice::releaseGeometry()
   // The recording names the storage's buffers of these nodes.
   dropRecording(m_geometryContext != nullptr);
   m_nodes.clear();
+  m_gradientNodes.clear();
   m_areaNodes = 0;
   m_images.clear();
   m_linetyped.clear();
@@ -519,6 +591,7 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   if (space.isNull())
     return;
   LineCollector lines;
+  lines.textFill = m_geometryTextFill;
   GeometryVectorizer draw(lines, geometryPalette(), db, std::max(pixelSize, 1e-9));
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     if (!m_highlighted.empty() &&
@@ -547,6 +620,7 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   // Filled areas first, so that strokes lie over them.
   store(lines.triangleNodes, CVyIndexedVertexData::kTriangles, m_nodes);
   m_areaNodes = m_nodes.size();
+  store(lines.gradientNodes, CVyIndexedVertexData::kTriangles, m_gradientNodes);
   store(lines.lineNodes, CVyIndexedVertexData::kLines, m_nodes);
   for (LineCollector::Image& image : lines.images)
     m_images.push_back({image.origin, image.u, image.v, std::move(image.image), image.brightness,
@@ -574,6 +648,14 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
     return;
   const double pixels = view->PixelsPerUnit();
   const double pixelSize = pixels > 0.0 ? 1.0 / pixels : 1.0;
+  // A change of TEXTFILL makes the text's areas anew.
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  const bool textFill = host ? host->getTEXTFILL() : true;
+  if (textFill != m_geometryTextFill) {
+    m_geometryTextFill = textFill;
+    m_geometryStale = true;
+  }
   if (m_geometryStale || !m_geometry || m_geometryOf != GetDatabase() || m_geometryContext != platform ||
       pixelSize * kRefineRatio < m_geometryPixel)
     buildGeometry(pixelSize);
@@ -585,6 +667,7 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   info.InitializeOutputSize(width, height);
   info.AllowHardwareTransformations(true);
   info.m_extents = m_geometryExtents;
+  info.m_textFill = textFill;
 
   const bool recorded = recordModelSpace(platform, info, view);
 
@@ -652,8 +735,9 @@ bool CVyGLDisplayDevice::recordModelSpace(CVyGLPlatformContextCommon* platform, 
   // Lineweights and transparency are laid in the view's pixels: such passes draw directly.
   if (info.m_drawMode & (CVyViewDrawInfo::kDrawLineweights | CVyViewDrawInfo::kDrawTransparency))
     return false;
-  // Pictures lie between the filled areas and the strokes, which one recording cannot part.
-  if (!m_images.empty())
+  // Pictures and gradient fills lie between the filled areas and the strokes, which one
+  // recording cannot part.
+  if (!m_images.empty() || !m_gradientNodes.empty())
     return false;
   // Shaded modes choose their programs and lights per draw: drawn directly.
   if (info.m_renderMode >= CVyGsMetafileContext::kFlatShaded)
@@ -741,13 +825,32 @@ void CVyGLDisplayDevice::drawModelSpace(CVyGLRenderer& renderer, const CVyViewDr
     }
   }
   for (size_t i = 0; i < m_nodes.size(); ++i) {
-    if (i == m_areaNodes)
+    if (i == m_areaNodes) {
+      drawGradients(renderer);
       drawImages(renderer);
+    }
     renderer.DrawGroupedData(*m_nodes[i], m_nodes[i]->GetFullOffset(), false, &m_geometryExtents, nullptr);
   }
-  if (m_areaNodes >= m_nodes.size())
+  if (m_areaNodes >= m_nodes.size()) {
+    drawGradients(renderer);
     drawImages(renderer);
+  }
   m_modelSpacePass = "drawn";
+}
+
+void CVyGLDisplayDevice::drawGradients(CVyGLRenderer& renderer)
+{
+  if (m_gradientNodes.empty())
+    return;
+  // The renderer blends the colours of faces drawn as a gradient fill.
+  CVyGsTraitsCalculator& traits = renderer.GetVyGsTraitsCalculator();
+  const CVyGsTraitsCalculator::Traits saved = traits.GetTraits();
+  CVyGsTraitsCalculator::Traits gradient = saved;
+  gradient.drawFlags |= OdGiSubEntityTraits::kDrawGradientFill;
+  traits.SetTraits(gradient);
+  for (const CVyGsGroupedDataPtr& node : m_gradientNodes)
+    renderer.DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
+  traits.SetTraits(saved);
 }
 
 void CVyGLDisplayDevice::drawImages(CVyGLRenderer& renderer)
@@ -837,6 +940,7 @@ void CVyGLDisplayDevice::buildSpaceGeometry(const OdDbObjectId& spaceId, double 
   if (space.isNull() || !db)
     return;
   LineCollector lines;
+  lines.textFill = m_geometryTextFill;
   GeometryVectorizer draw(lines, geometryPalette(), db, std::max(pixelSize, 1e-9));
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
@@ -857,6 +961,8 @@ void CVyGLDisplayDevice::buildSpaceGeometry(const OdDbObjectId& spaceId, double 
     }
   };
   store(lines.triangleNodes, CVyIndexedVertexData::kTriangles);
+  // A sheet's gradient fills draw as areas in the colours of their corners.
+  store(lines.gradientNodes, CVyIndexedVertexData::kTriangles);
   store(lines.lineNodes, CVyIndexedVertexData::kLines);
   // Linetyped strokes in the dashes cut here: the sheet's entities are few.
   for (LineCollector::Group& group : lines.groups)

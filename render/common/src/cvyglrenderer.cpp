@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "Gi/GiWorldDraw.h"
 #include "cvyglimplcommon.h"
 #include "cvyglmaterialrenderer.h"
 #include "cvyglplatformcontextcommon.h"
@@ -451,6 +452,11 @@ void CVyGLCommonRenderer::BeginFaces()
   } else if (m_renderMode >= kFlatShaded && m_textFlag) {
     m_gl->DisableLighting();
   }
+  m_smoothWasOn = m_gl->IsSmoothShading();
+  if (GetVyGsTraitsCalculator().GetDrawFlags() & OdGiSubEntityTraits::kDrawGradientFill) {
+    m_gl->DisableLighting();
+    m_gl->SetSmoothShadeMode();
+  }
 }
 
 void CVyGLCommonRenderer::EndFaces()
@@ -461,6 +467,9 @@ void CVyGLCommonRenderer::EndFaces()
     m_gl->EnableLighting();
   if (m_renderMode == kHiddenLine && !m_textFlag)
     m_gl->SetColor(m_faceColor);
+  // A gradient fill leaves the shading as it found it.
+  if ((GetVyGsTraitsCalculator().GetDrawFlags() & OdGiSubEntityTraits::kDrawGradientFill) && !m_smoothWasOn)
+    m_gl->SetFlatShadeMode();
 }
 
 OdGeMatrix3d CVyGLCommonRenderer::GetModelToGLOutput()
@@ -638,6 +647,10 @@ void CVyGLRenderer::SetRenderMode(int mode)
     UpdateLights();
     m_gl->EnableLighting();
   }
+  if (m_renderMode == kGouraudShaded || m_renderMode == kGouraudShadedWithWireframe)
+    m_gl->SetSmoothShadeMode();
+  else
+    m_gl->SetFlatShadeMode();
   m_gl->OnViewDrawInfoUpdated(&GetViewDrawInfo());
 }
 
@@ -870,7 +883,11 @@ bool CVyGLRendererWithVBO::DrawFromVBOPrivateTriangles(const CVyGsGroupedData& d
   if (!UseDrawOrderCorrector() && manager)
     manager->StopDrawOrder();
   const GLenum mode = glMode(data.m_kind);
+  const bool smooth =
+    RestoreTrianglesShadeMode(data.m_colors && !data.m_colors->empty() ? data.m_colors->data() : nullptr);
   m_gl->DrawElements(mode, range.count, range.indices, first);
+  if (smooth)
+    m_gl->SetFlatShadeMode();
   if (autoNormals && manager)
     manager->DropToDefault(this);
   m_gl->DisableArrays();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Gi/GiVertexData.h"
+#include "Gi/GiWorldDraw.h"
 #include "cvyglimplcommon.h"
 #include "cvyglrenderer.h"
 
@@ -11,6 +12,11 @@ void CVyGLRenderer::CreateArrays(OdInt32 count, const OdGePoint3d* points, const
   if (!m_gl)
     return;
   ++m_arraysCreated;
+  if ((GetVyGsTraitsCalculator().GetDrawFlags() & OdGiSubEntityTraits::kDrawGradientFill) &&
+      !m_gl->IsSmoothShading()) {
+    m_gl->SetSmoothShadeMode();
+    m_shellSmooth = true;
+  }
   m_gl->DisableArrays();
   m_gl->SetModelViewMatrix(nullptr);
   m_transformedPoints.clear();
@@ -48,8 +54,14 @@ void CVyGLRenderer::CreateVertexData(const OdGiVertexData* vertexData, OdInt32 c
 void CVyGLRenderer::DestroyArrays()
 {
   m_shellData = nullptr;
-  if (m_gl)
-    m_gl->DisableArrays();
+  if (!m_gl)
+    return;
+  // A gradient fill's blending ends with its shell; the faces after it are flat again.
+  if (m_shellSmooth) {
+    m_gl->SetFlatShadeMode();
+    m_shellSmooth = false;
+  }
+  m_gl->DisableArrays();
 }
 
 void CVyGLRenderer::DrawShellTriangles(const OdGePoint3d* points, OdInt32 count,

@@ -94,6 +94,11 @@ public:
     change([&id](CVyGsTraitsCalculator::Traits& t) { t.materialId = id; });
   }
   OdDbObjectId material() const override { return traits().materialId; }
+  void setDrawFlags(OdUInt32 flags) override
+  {
+    change([flags](CVyGsTraitsCalculator::Traits& t) { t.drawFlags = flags; });
+  }
+  OdUInt32 drawFlags() const override { return traits().drawFlags; }
 
   OdUInt16 color() const override
   {
@@ -222,6 +227,13 @@ public:
              const OdInt32* faceList) override
   {
     m_conveyor.shellProc(numVertices, vertexList, faceListSize, faceList);
+  }
+  // Colours and normals per vertex go on with the shell to its arrays.
+  void shell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+             const OdInt32* faceList, const OdGiEdgeData*, const OdGiFaceData*,
+             const OdGiVertexData* vertexData) override
+  {
+    m_conveyor.shellProc(numVertices, vertexList, faceListSize, faceList, vertexData);
   }
   void mesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList) override
   {
@@ -480,6 +492,62 @@ struct ArraysScope
   ~ArraysScope() { renderer.DestroyArrays(); }
 };
 
+// The triangles of a face as vertex numbers: the fans of its convex pieces in its plane, so that
+// a face that is not convex (a gradient fill's boundary) is covered only where it lies; a face
+// that is not flat or crosses itself is one fan from its first vertex.
+void faceTriangles(const OdGePoint3d* points, const OdInt32* face, OdInt32 n, std::vector<uint32_t>& out)
+{
+  auto fan = [&out](const OdInt32* f, OdInt32 m) {
+    for (OdInt32 k = 1; k + 1 < m; ++k)
+      out.insert(out.end(),
+                 {static_cast<uint32_t>(f[0]), static_cast<uint32_t>(f[k]), static_cast<uint32_t>(f[k + 1])});
+  };
+  if (n == 3) {
+    fan(face, n);
+    return;
+  }
+  OdGeVector3d normal;
+  for (OdInt32 i = 0; i < n; ++i) {
+    const OdGePoint3d& a = points[face[i]];
+    const OdGePoint3d& b = points[face[(i + 1) % n]];
+    normal.x += (a.y - b.y) * (a.z + b.z);
+    normal.y += (a.z - b.z) * (a.x + b.x);
+    normal.z += (a.x - b.x) * (a.y + b.y);
+  }
+  std::vector<OdInt32> pieces;
+  if (normal.length() > 1e-12 && std::isfinite(normal.length())) {
+    const OdGeMatrix3d toPlane = OdGeMatrix3d::worldToPlane(normal.normal());
+    std::vector<OdGePoint2d> flat;
+    std::vector<OdInt32> contour{n};
+    for (OdInt32 i = 0; i < n; ++i) {
+      const OdGePoint3d p = toPlane * points[face[i]];
+      flat.emplace_back(p.x, p.y);
+      contour.push_back(i);
+    }
+    if (!AECGe::Triangulator::ConvexDecompose(flat, contour, pieces))
+      pieces.clear();
+  }
+  // The pieces name the face's corners; each is checked before it is used.
+  std::vector<OdInt32> piece;
+  for (size_t k = 0; k < pieces.size();) {
+    const OdInt32 m = pieces[k];
+    if (m < 3 || k + 1 + static_cast<size_t>(m) > pieces.size())
+      break;
+    piece.clear();
+    for (OdInt32 v = 0; v < m; ++v) {
+      const OdInt32 corner = pieces[k + 1 + static_cast<size_t>(v)];
+      if (corner < 0 || corner >= n)
+        break;
+      piece.push_back(face[corner]);
+    }
+    if (static_cast<OdInt32>(piece.size()) == m)
+      fan(piece.data(), m);
+    k += 1 + static_cast<size_t>(m);
+  }
+  if (pieces.empty())
+    fan(face, n);
+}
+
 // Faces by vertex colour are drawn from the arrays; holes leave a shell to the simplifier.
 bool colouredWithoutHoles(const OdGiVertexData* data, OdInt32 size, const OdInt32* faces)
 {
@@ -521,6 +589,9 @@ void CVyGLRendererConveyor::generateShellFaces(OdInt32 faceListSize, const OdInt
   const OdInt32 count = vertexDataCount();
   if (!colouredWithoutHoles(data, faceListSize, faceList)) {
     OdGiGeometrySimplifier::generateShellFaces(faceListSize, faceList);
+    // The faces of text also show their edges, so that thin glyph parts stay visible.
+    if (m_renderer.m_textEdges && !(data && data->trueColors()))
+      generateShellWires(faceListSize, faceList);
     return;
   }
   m_renderer.CreateVertexData(data, count);
@@ -534,13 +605,32 @@ void CVyGLRendererConveyor::generateShellFaces(OdInt32 faceListSize, const OdInt
     i += 1 + n;
     if (n < 3 || std::any_of(face, face + n, [count](OdInt32 v) { return v < 0 || v >= count; }))
       continue;
-    for (OdInt32 k = 1; k + 1 < n; ++k) {
-      indices.push_back(static_cast<uint32_t>(face[0]));
-      indices.push_back(static_cast<uint32_t>(face[k]));
-      indices.push_back(static_cast<uint32_t>(face[k + 1]));
-    }
+    faceTriangles(vertexDataList(), face, n, indices);
   }
   m_renderer.DrawShellTriangles(vertexDataList(), count, indices);
+}
+
+void CVyGLRendererConveyor::generateShellWires(OdInt32 faceListSize, const OdInt32* faceList)
+{
+  const OdGePoint3d* points = vertexDataList();
+  const OdInt32 count = vertexDataCount();
+  if (!points || !faceList)
+    return;
+  std::vector<OdGePoint3d> ring;
+  for (OdInt32 i = 0; i < faceListSize;) {
+    const OdInt32 n = std::abs(faceList[i]);
+    if (n == 0 || n > faceListSize - i - 1)
+      break;
+    const OdInt32* face = faceList + i + 1;
+    i += 1 + n;
+    if (std::any_of(face, face + n, [count](OdInt32 v) { return v < 0 || v >= count; }))
+      continue;
+    ring.clear();
+    for (OdInt32 k = 0; k < n; ++k)
+      ring.push_back(points[face[k]]);
+    ring.push_back(ring.front());
+    polylineOut(static_cast<OdInt32>(ring.size()), ring.data());
+  }
 }
 
 void CVyGLRendererConveyor::generateMeshFaces(OdInt32 rows, OdInt32 columns)
@@ -645,8 +735,14 @@ void CVyGLRendererConveyor::textProc(const OdGePoint3d& position, const OdGeVect
 {
   if (m_renderer.GetViewDrawInfo().m_noOutput)
     return;
-  // Text strokes are drawn one pixel wide.
+  // Text strokes are drawn one pixel wide; the faces of TrueType glyphs get their edges too.
   BoolScope text(m_renderer.m_textFlag, true);
+  const int mode = m_renderer.m_renderMode;
+  const bool trueType = style && style->isTtfFont();
+  BoolScope edges(
+    m_renderer.m_textEdges,
+    mode == CVyGLRenderer::k2DOptimized ||
+      ((mode == CVyGLRenderer::kFlatShaded || mode == CVyGLRenderer::kGouraudShaded) && trueType));
   OdGiGeometrySimplifier::textProc(position, direction, upVector, message, length, raw, style);
 }
 

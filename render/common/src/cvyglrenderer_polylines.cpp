@@ -2,12 +2,14 @@
 // aggregators, the rest is drawn at once.
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <cwctype>
 
 #include "Gi/GiTextStyle.h"
 #include "cvyglapicommones.h"
 #include "cvyglimplcommon.h"
 #include "cvyglrenderer.h"
+#include "cvyglrendererconveyor.h"
 
 namespace
 {
@@ -311,21 +313,6 @@ void CVyGLRenderer::DrawPolygon(unsigned count, const OdGePoint3d* points, const
   EndFaces();
 }
 
-namespace
-{
-bool isTrueType(const OdGiTextStyle& style)
-{
-  std::wstring name(style.fileName().c_str());
-  for (wchar_t& c : name)
-    c = static_cast<wchar_t>(std::towlower(c));
-  const auto endsWith = [&name](const wchar_t* suffix) {
-    const std::wstring s(suffix);
-    return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
-  };
-  return endsWith(L".ttf") || endsWith(L".ttc") || endsWith(L".otf");
-}
-} // namespace
-
 void CVyGLRenderer::DrawText(const OdGePoint3d& position, const OdGeVector3d& normal,
                              const OdGeVector3d& direction, const wchar_t* text, int length, bool raw,
                              const OdGiTextStyle* style)
@@ -337,7 +324,7 @@ void CVyGLRenderer::DrawText(const OdGePoint3d& position, const OdGeVector3d& no
   if (GetViewDrawInfo().m_noOutput || !GetVyGsTraitsCalculator().IsVisible() || !m_gl || !text || !style)
     return;
   ++m_textDraws;
-  const bool trueType = isTrueType(*style);
+  const bool trueType = style->isTtfFont();
   if (trueType) {
     // The quality follows the height on screen, in pixels.
     GetVyGsMatrixCalculator().UpdateModelToOutputMatrix();
@@ -348,17 +335,36 @@ void CVyGLRenderer::DrawText(const OdGePoint3d& position, const OdGeVector3d& no
   }
   // Text strokes are one pixel wide whatever the pen.
   const float width = m_gl->Traits().m_lineWidth;
+  CVyGsTraitsCalculator& traits = GetVyGsTraitsCalculator();
   struct TextScope
   {
     CVyGLRenderer& r;
     float width;
+    CVyGsTraitsCalculator::Traits traits;
     ~TextScope()
     {
       r.m_textFlag = false;
+      r.GetVyGsTraitsCalculator().SetTraits(traits);
       r.SetLineweight(width);
     }
-  } scope{*this, width};
+  } scope{*this, width, traits.GetTraits()};
   m_textFlag = trueType;
   SetLineweight(width);
-  CVyGsMetafileContext::DrawText(position, normal, direction, text, length, raw, style);
+  if (!trueType) {
+    CVyGsMetafileContext::DrawText(position, normal, direction, text, length, raw, style);
+    return;
+  }
+  // TrueType glyphs are areas through the conveyor: filled while the view fills text, else
+  // outlined.
+  const OdGeVector3d up = normal.crossProduct(direction);
+  if (up.isZeroLength() || !std::isfinite(up.length()))
+    return;
+  CVyGsTraitsCalculator::Traits fill = traits.GetTraits();
+  fill.fillType =
+    GetViewDrawInfo().m_textFill ? CVyGsTraitsCalculator::kFillAlways : CVyGsTraitsCalculator::kFillNever;
+  traits.SetTraits(fill);
+  const double size = style->textSize();
+  const int n = length < 0 ? static_cast<int>(std::wcslen(text)) : length;
+  GetConveyor().textProc(position, direction.normal() * (size * style->xScale()), up.normal() * size, text, n,
+                         raw, style);
 }

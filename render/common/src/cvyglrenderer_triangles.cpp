@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Gi/GiWorldDraw.h"
 #include "cvyglimplcommon.h"
 #include "cvyglplatformcontextcommon.h"
 #include "cvyglrenderer.h"
@@ -208,6 +209,15 @@ bool CVyGLRenderer::IsPlayTrianglesByOne(const uint32_t* colors, const OdGeVecto
   return !normals && !colors && GetViewDrawInfo().m_renderMode > kHiddenLine;
 }
 
+bool CVyGLRenderer::RestoreTrianglesShadeMode(const uint32_t* colors)
+{
+  if (!colors || !m_gl || m_gl->IsSmoothShading() ||
+      !(GetVyGsTraitsCalculator().GetDrawFlags() & OdGiSubEntityTraits::kDrawGradientFill))
+    return false;
+  m_gl->SetSmoothShadeMode();
+  return true;
+}
+
 bool CVyGLRenderer::IsThinTriangleFixRequired() const
 {
   return !m_imageDrawing && GetCurrentColor() >= 0xFF000000u;
@@ -323,6 +333,7 @@ void CVyGLRenderer::DrawTrianglesIndexed(CVyIndexedVertexData vd, const OdGeExte
   // The attributes go once; each entry only places them again.
   const OdGeVector3d* normals = vd.HasOneNormal() ? &vd.GetOneNormal() : vd.GetNormals();
   const bool byOne = IsPlayTrianglesByOne(vd.GetColors(), normals);
+  const bool smooth = RestoreTrianglesShadeMode(vd.GetColors());
   {
     FlushDisabler noFlush(this);
     SetAttributesForTriangles(vd, vd.GetPoints(), normals);
@@ -356,6 +367,8 @@ void CVyGLRenderer::DrawTrianglesIndexed(CVyIndexedVertexData vd, const OdGeExte
     }
     if (autoNormals)
       manager->DropToDefault(this);
+    if (smooth)
+      m_gl->SetFlatShadeMode();
     m_gl->DisableArrays();
   }
   EndFaces();
@@ -391,6 +404,7 @@ void CVyGLRenderer::DrawTrianglesIndexedOld(CVyIndexedVertexData vd, const OdGeE
   const size_t normalCount = normals ? (vd.HasOneNormal() ? 1 : vd.GetVertexCount()) : 0;
   ApplyModelToOutputTransform(points, vd.GetVertexCount(), normals, normalCount, modifiers, i);
   const bool byOne = IsPlayTrianglesByOne(vd.GetColors(), normals);
+  const bool smooth = RestoreTrianglesShadeMode(vd.GetColors());
   SetAttributesForTriangles(vd, points, normals);
   const size_t count = vd.GetIndexCount();
   const uint32_t* indices = vd.GetIndices();
@@ -408,5 +422,7 @@ void CVyGLRenderer::DrawTrianglesIndexedOld(CVyIndexedVertexData vd, const OdGeE
     DrawTriangleFixes(extents, GL_TRIANGLES, count, indices, 0, 0);
   }
   HighLightTriangles(count, indices, 0);
+  if (smooth)
+    m_gl->SetFlatShadeMode();
   m_gl->DisableArrays();
 }

@@ -57,9 +57,8 @@ public:
   void SetColorsToDevice(uint32_t color, uint32_t transparency) override;
   void SetClipPlane(size_t index, const double* equation) override;
   void DisableClipPlane(size_t index) override;
-  void SetFlatShadeMode();
-  void SetSmoothShadeMode();
-  bool IsSmoothShading() const { return m_smoothShading; }
+  void SetFlatShadeMode() override;
+  void SetSmoothShadeMode() override;
   void SetPointSize(float size) override;
   void SetLineWidth(float width) override;
 
@@ -126,7 +125,6 @@ protected:
   bool m_simplePaint = false;
   size_t m_simplePaintDepth = 0;
   std::optional<std::array<float, 16>> m_lastProjection;
-  bool m_smoothShading = true;
 
   size_t m_clientStateCalls = 0;
   size_t m_lineStippleCalls = 0;

@@ -86,6 +86,8 @@ void CVyGLRendererCompatibility::DrawGroupedData(const CVyGsGroupedData& data, c
   if (data.m_normals && !lines)
     m_gl->SetNormalArray(data.m_normals->data(), vertices, false);
   m_gl->SetIndexArray(m_indices.data(), m_indices.size(), 0);
+  // The faces of a gradient fill blend the colours of their corners.
+  const bool smooth = !lines && RestoreTrianglesShadeMode(data.m_colors ? data.m_colors->data() : nullptr);
   // Only data with a zero-length segment needs its vertices drawn again as points.
   const bool noPoints = !data.HasZeroLengthSegments();
   if (kind == CVyIndexedVertexData::kLineStrip) {
@@ -101,6 +103,8 @@ void CVyGLRendererCompatibility::DrawGroupedData(const CVyGsGroupedData& data, c
   } else {
     DrawElements(kind, static_cast<int>(m_indices.size()), m_indices.data(), 0, noPoints);
   }
+  if (smooth)
+    m_gl->SetFlatShadeMode();
   m_gl->DisableArrays();
   ++m_clientDraws;
 }

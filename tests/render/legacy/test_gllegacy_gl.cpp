@@ -17,6 +17,8 @@
 
 #include <QGLPixelBuffer>
 
+#include "Gi/GiVertexData.h"
+#include "Gi/GiWorldDraw.h"
 #include "RxObjectImpl.h"
 #include "cgllegacygate.h"
 #include "support/fakesystemservices.h"
@@ -32,6 +34,7 @@
 #include "cvyglplatformcontextimpl.h"
 #include "cvyglrenderer.h"
 #include "cvyglrenderercompatibility.h"
+#include "cvyglrendererconveyor.h"
 #include "cvyglshadermanagerimpl.h"
 #include "cvygltiledtexture.h"
 #include "cvygltiledtextureimpl.h"
@@ -601,6 +604,46 @@ TEST_F(GLLegacy, DrawArrayDrawsOnTheFixedPipelineWithoutAProgram)
   m_gl->DrawCachedCircle(segment, 2, 2, indices, 0);
   EXPECT_EQ(Pixel(0.0, kRow), (std::array<int, 3>{255, 255, 255}));
   renderer->EndUpdate();
+  EXPECT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GLLegacy, ShellColoursPerVertexBlendOnlyInAGradientFill)
+{
+  // A triangle with a red, a green and a blue corner drawn through the renderer's conveyor: the
+  // fixed pipeline blends them in a gradient fill, and otherwise fills the face in its last
+  // vertex's colour; the pass is flat again after the shell.
+  const OdCmEntityColor colors[3] = {OdCmEntityColor(255, 0, 0), OdCmEntityColor(0, 255, 0),
+                                     OdCmEntityColor(0, 0, 255)};
+  const OdGePoint3d points[3] = {{-0.9, -0.9, 0}, {0.9, -0.9, 0}, {0.0, 0.9, 0}};
+  const OdInt32 faces[4] = {3, 0, 1, 2};
+  for (const bool gradient : {true, false}) {
+    SCOPED_TRACE(gradient ? "gradient" : "plain");
+    std::unique_ptr<CVyGLRendererCompatibility> renderer(
+      static_cast<CVyGLRendererCompatibility*>(m_platform->CreateGLRenderer(false)));
+    renderer->BeginUpdate(Info());
+    m_gl->ClearBackground(0xFF000000u);
+    EXPECT_FALSE(m_gl->IsSmoothShading()) << "a wireframe pass shades flat";
+    CVyGsTraitsCalculator::Traits traits;
+    traits.fillType = CVyGsTraitsCalculator::kFillAlways;
+    traits.drawFlags = gradient ? OdGiSubEntityTraits::kDrawGradientFill : 0;
+    renderer->GetVyGsTraitsCalculator().SetTraits(traits);
+    OdGiVertexData data;
+    data.setTrueColors(colors);
+    renderer->GetConveyor().shellProc(3, points, 4, faces, &data);
+    renderer->FlushAggregators();
+    EXPECT_FALSE(m_gl->IsSmoothShading());
+    const std::array<int, 3> nearRed = Pixel(-0.8, -0.85), centre = Pixel(0.0, -0.2);
+    if (gradient) {
+      EXPECT_GT(nearRed[0], 200);
+      EXPECT_LT(nearRed[2], 60);
+      for (int c = 0; c < 3; ++c)
+        EXPECT_GT(centre[c], 40) << "channel " << c;
+    } else {
+      EXPECT_EQ(nearRed, (std::array<int, 3>{0, 0, 255}));
+      EXPECT_EQ(centre, (std::array<int, 3>{0, 0, 255}));
+    }
+    renderer->EndUpdate();
+  }
   EXPECT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -9,6 +9,7 @@
 #include "Ge/GeNurbCurve3d.h"
 #include "Gi/GiBaseVectorizer.h"
 #include "Gi/GiGeometrySimplifier.h"
+#include "Gi/GiVertexData.h"
 
 namespace noru::test
 {
@@ -23,6 +24,10 @@ struct Recorded
   std::wstring text;
   int color = -1;
   OdGiFillType fill = kOdGiFillNever;
+  OdUInt32 drawFlags = 0;
+  // A shell's face list and true colours per vertex.
+  std::vector<OdInt32> faces;
+  std::vector<OdCmEntityColor> vertexColors;
 };
 
 class GiRecorder : public OdGiConveyorGeometry
@@ -38,6 +43,7 @@ public:
     if (vectorizer) {
       r.color = vectorizer->effectiveTraits().color.colorIndex();
       r.fill = vectorizer->effectiveTraits().fillType;
+      r.drawFlags = vectorizer->effectiveTraits().drawFlags;
     }
     items.push_back(r);
     return items.back();
@@ -83,6 +89,15 @@ public:
     item.text.assign(msg, msg + len);
   }
   void shellProc(OdInt32, const OdGePoint3d*, OdInt32, const OdInt32*) override { add("shell"); }
+  void shellProc(OdInt32 n, const OdGePoint3d* p, OdInt32 size, const OdInt32* f,
+                 const OdGiVertexData* data) override
+  {
+    Recorded& item = add("shell");
+    item.points.assign(p, p + n);
+    item.faces.assign(f, f + size);
+    if (data && data->trueColors())
+      item.vertexColors.assign(data->trueColors(), data->trueColors() + n);
+  }
   void meshProc(OdInt32, OdInt32, const OdGePoint3d*) override { add("mesh"); }
   void xlineProc(const OdGePoint3d&, const OdGePoint3d&) override { add("xline"); }
   void rayProc(const OdGePoint3d&, const OdGePoint3d&) override { add("ray"); }

@@ -40,6 +40,8 @@ struct OdGiEffectiveTraits
   OdDbObjectId material;
   // Feedback drawn dashed whatever the linetype.
   bool dashed = false;
+  // OdGiSubEntityTraits::DrawFlags of what follows.
+  OdUInt32 drawFlags = 0;
 };
 
 // Draws drawables into a conveyor: each drawable sets its traits, is skipped when invisible or
@@ -108,6 +110,9 @@ public:
             const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override;
   void shell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
              const OdInt32* faceList) override;
+  void shell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+             const OdInt32* faceList, const OdGiEdgeData* edgeData, const OdGiFaceData* faceData,
+             const OdGiVertexData* vertexData) override;
   void mesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList) override;
   void xline(const OdGePoint3d& first, const OdGePoint3d& second) override;
   void ray(const OdGePoint3d& base, const OdGePoint3d& through) override;
@@ -129,6 +134,8 @@ public:
   void setFillType(OdGiFillType fillType) override;
   void setSelectionMarker(OdGsMarker marker) override;
   void setMaterial(OdDbObjectId materialId) override;
+  void setDrawFlags(OdUInt32 flags) override;
+  OdUInt32 drawFlags() const override { return m_traits.drawFlags; }
   OdUInt16 color() const override;
   OdCmEntityColor trueColor() const override { return m_traits.color; }
   OdDbObjectId layer() const override { return m_traits.layer; }

@@ -27,6 +27,9 @@ public:
                         const OdGiTextStyle* style) = 0;
   virtual void shellProc(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
                          const OdInt32* faceList) = 0;
+  // A shell with data per vertex (may be null); a node that keeps none of it draws the plain shell.
+  virtual void shellProc(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                         const OdInt32* faceList, const OdGiVertexData* vertexData);
   virtual void meshProc(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList) = 0;
   virtual void xlineProc(const OdGePoint3d& first, const OdGePoint3d& second) = 0;
   virtual void rayProc(const OdGePoint3d& base, const OdGePoint3d& through) = 0;
@@ -53,6 +56,8 @@ public:
                 const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override;
   void shellProc(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
                  const OdInt32* faceList) override;
+  void shellProc(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                 const OdInt32* faceList, const OdGiVertexData* vertexData) override;
   void meshProc(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList) override;
   void xlineProc(const OdGePoint3d& first, const OdGePoint3d& second) override;
   void rayProc(const OdGePoint3d& base, const OdGePoint3d& through) override;

@@ -46,8 +46,8 @@ public:
   void meshProc(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList) override;
   // A shell or mesh with data per vertex (may be null): the vertex list and the data are kept
   // while its faces are generated.
-  virtual void shellProc(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
-                         const OdInt32* faceList, const OdGiVertexData* vertexData);
+  void shellProc(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                 const OdInt32* faceList, const OdGiVertexData* vertexData) override;
   virtual void meshProc(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList,
                         const OdGiVertexData* vertexData);
   // The faces of the current shell or mesh, each out through polygonOut.
@@ -64,6 +64,17 @@ public:
   void rasterImageProc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                        const OdGiRasterImage* image) override;
 
+  // Whether TrueType text comes out as the faces of a shell (the glyphs' areas, which the device
+  // fills or outlines as its fill type says) instead of strokes; off by default.
+  void setTrueTypeAreas(bool on) { m_trueTypeAreas = on; }
+  bool trueTypeAreas() const { return m_trueTypeAreas; }
+  // The areas of a text's glyphs in its cell: each stroke a band 0.12 of the height wide, as
+  // points and a face list of four-sided faces (see shellProc).
+  static void textAreas(const OdGePoint3d& position, const OdGeVector3d& direction,
+                        const OdGeVector3d& upVector, const OdChar* message, OdInt32 length,
+                        const OdGiTextStyle* style, bool raw, std::vector<OdGePoint3d>& points,
+                        std::vector<OdInt32>& faces);
+
   // The strokes of a text in its cell (see textProc), as polylines; what the simplifier draws.
   static std::vector<std::vector<OdGePoint3d>>
   textStrokes(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
@@ -75,6 +86,7 @@ private:
 
   double m_deviation = 0.0;
   int m_circleSegments = 64;
+  bool m_trueTypeAreas = false;
   std::vector<OdGePoint3d> m_points;
   const OdGePoint3d* m_vertexList = nullptr;
   OdInt32 m_vertexCount = 0;

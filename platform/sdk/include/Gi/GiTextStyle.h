@@ -27,6 +27,8 @@ public:
   OdString ttfDecriptorFileName() const { return m_fileName; }
   OdString fileName() const { return m_fileName; }
   void setFileName(const OdString& name) { m_fileName = name; }
+  // The font file is a TrueType (or OpenType) font: its glyphs are areas, not strokes.
+  bool isTtfFont() const;
   OdString bigFontFileName() const { return m_bigFontFileName; }
   void setBigFontFileName(const OdString& name) { m_bigFontFileName = name; }
 

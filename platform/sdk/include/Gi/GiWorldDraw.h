@@ -14,6 +14,9 @@ class OdGiContext;
 class OdGiRasterImage;
 class OdGeEllipArc3d;
 class OdGeNurbCurve3d;
+class OdGiEdgeData;
+class OdGiFaceData;
+class OdGiVertexData;
 
 enum OdGiFillType
 {
@@ -64,6 +67,14 @@ public:
   // The material of what follows; traits that do not light their geometry ignore it.
   virtual void setMaterial(OdDbObjectId materialId) {}
   virtual OdDbObjectId material() const { return OdDbObjectId(); }
+  // What kind of geometry follows, as bits; a gradient fill blends the colours of its vertices.
+  enum DrawFlags
+  {
+    kNoDrawFlags = 0,
+    kDrawGradientFill = 0x8
+  };
+  virtual void setDrawFlags(OdUInt32 flags) {}
+  virtual OdUInt32 drawFlags() const { return kNoDrawFlags; }
 };
 
 // The traits a drawable sets as a whole in setAttributes.
@@ -102,6 +113,11 @@ public:
   // Faces of a shell: a count followed by that many vertex indices, repeated.
   virtual void shell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
                      const OdInt32* faceList);
+  // The same with data per edge, per face and per vertex (each may be null); geometry that
+  // takes none of it draws the plain shell.
+  virtual void shell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                     const OdInt32* faceList, const OdGiEdgeData* edgeData, const OdGiFaceData* faceData,
+                     const OdGiVertexData* vertexData);
   // A grid of rows by columns of vertices, row after row.
   virtual void mesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList);
   virtual void xline(const OdGePoint3d& first, const OdGePoint3d& second);

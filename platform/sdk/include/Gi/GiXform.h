@@ -29,6 +29,9 @@ public:
                 const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override;
   void shellProc(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
                  const OdInt32* faceList) override;
+  // The normals per vertex turn with the points; the colours go on as they are.
+  void shellProc(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                 const OdInt32* faceList, const OdGiVertexData* vertexData) override;
   void meshProc(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList) override;
   void xlineProc(const OdGePoint3d& first, const OdGePoint3d& second) override;
   void rayProc(const OdGePoint3d& base, const OdGePoint3d& through) override;

@@ -183,6 +183,54 @@ OdDbHatch::HatchObjectType OdDbHatch::hatchObjectType() const
   return groupInt(450, 0, kPart) != 0 ? kGradientObject : kHatchObject;
 }
 OdString OdDbHatch::gradientName() const { return groupString(470, kPart); }
+
+namespace
+{
+// The colours of a gradient follow its count (453): each a value (463), a colour index (63) and
+// maybe a true colour (421) that holds over the index.
+std::vector<OdCmEntityColor> gradientColors(const OdDbKeptGroups& g, int count)
+{
+  std::vector<OdCmEntityColor> colors;
+  if (count < 0)
+    return colors;
+  const long wanted = std::strtol(g[static_cast<std::size_t>(count)].value.c_str(), nullptr, 10);
+  for (std::size_t k = static_cast<std::size_t>(count) + 1; k < g.size(); ++k) {
+    const int code = g[k].code;
+    if (code == 463) {
+      if (static_cast<long>(colors.size()) >= wanted)
+        break;
+      colors.emplace_back(OdCmEntityColor::kByACI);
+      colors.back().setColorIndex(7);
+    } else if (code == 63 && !colors.empty()) {
+      const long index = std::strtol(g[k].value.c_str(), nullptr, 10);
+      if (index >= 1 && index <= 255)
+        colors.back().setColorIndex(static_cast<OdInt16>(index));
+    } else if (code == 421 && !colors.empty()) {
+      const unsigned long rgb = std::strtoul(g[k].value.c_str(), nullptr, 10) & 0xFFFFFFu;
+      colors.back().setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8),
+                           static_cast<OdUInt8>(rgb));
+    } else if (code != 63 && code != 421) {
+      break;
+    }
+  }
+  return colors;
+}
+} // namespace
+
+int OdDbHatch::numGradientColors() const
+{
+  return static_cast<int>(gradientColors(keptGroups(), findGroup(453, kPart)).size());
+}
+OdCmEntityColor OdDbHatch::gradientColorAt(int index) const
+{
+  const std::vector<OdCmEntityColor> colors = gradientColors(keptGroups(), findGroup(453, kPart));
+  if (index < 0 || index >= static_cast<int>(colors.size()))
+    throw OdError_InvalidIndex();
+  return colors[static_cast<std::size_t>(index)];
+}
+double OdDbHatch::gradientAngle() const { return groupDouble(460, 0.0, kPart); }
+bool OdDbHatch::gradientOneColorMode() const { return groupInt(452, 0, kPart) != 0; }
+double OdDbHatch::shadeTintValue() const { return groupDouble(462, 0.0, kPart); }
 OdGeVector3d OdDbHatch::normal() const
 {
   OdGeVector3d n = groupVector(210, kZ, kPart);

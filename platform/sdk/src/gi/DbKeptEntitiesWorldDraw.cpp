@@ -21,6 +21,7 @@
 #include "Ge/GeNurbCurve3d.h"
 #include "Gi/GiContext.h"
 #include "Gi/GiTextStyle.h"
+#include "Gi/GiVertexData.h"
 #include "Gi/GiWorldDraw.h"
 #include "OdaDefs.h"
 
@@ -38,6 +39,74 @@ void filledPolygon(OdGiWorldDraw* draw, const std::vector<OdGePoint3d>& points)
   traits.setFillType(kOdGiFillAlways);
   draw->geometry().polygon(static_cast<OdInt32>(points.size()), points.data());
   traits.setFillType(fill);
+}
+
+// A gradient over one loop: a shell of the loop's points, each coloured by where it lies along
+// the gradient's run, so that the face blends from the first colour to the second. Every name
+// blends along the run; the inverted ones ("INV...") from the second colour to the first.
+bool drawGradient(const OdDbHatch& hatch, OdGiWorldDraw* draw, const std::vector<OdGePoint2d>& loop,
+                  const OdGeMatrix3d& plane)
+{
+  const int colorCount = hatch.numGradientColors();
+  if (colorCount < 1)
+    return false;
+  std::vector<OdGePoint2d> ring;
+  for (const OdGePoint2d& p : loop)
+    if (std::isfinite(p.x) && std::isfinite(p.y) && (ring.empty() || !(ring.back() == p)))
+      ring.push_back(p);
+  if (ring.size() > 1 && ring.front() == ring.back())
+    ring.pop_back();
+  if (ring.size() < 3)
+    return false;
+  const OdCmEntityColor first = hatch.gradientColorAt(0);
+  double from[3] = {double(first.red()), double(first.green()), double(first.blue())};
+  double to[3];
+  if (colorCount >= 2) {
+    const OdCmEntityColor second = hatch.gradientColorAt(1);
+    to[0] = second.red();
+    to[1] = second.green();
+    to[2] = second.blue();
+  } else {
+    // One colour runs to its shade: black at tint 0, white at tint 1.
+    const double tint = std::clamp(hatch.shadeTintValue(), 0.0, 1.0);
+    for (int c = 0; c < 3; ++c)
+      to[c] = tint < 0.5 ? from[c] * 2.0 * tint : from[c] + (255.0 - from[c]) * (2.0 * tint - 1.0);
+  }
+  if (hatch.gradientName().left(3).makeUpper() == OdString(L"INV"))
+    for (int c = 0; c < 3; ++c)
+      std::swap(from[c], to[c]);
+  const double angle = std::isfinite(hatch.gradientAngle()) ? hatch.gradientAngle() : 0.0;
+  const OdGeVector2d run(std::cos(angle), std::sin(angle));
+  double lo = HUGE_VAL, hi = -HUGE_VAL;
+  for (const OdGePoint2d& p : ring) {
+    const double t = p.asVector().dotProduct(run);
+    lo = std::min(lo, t);
+    hi = std::max(hi, t);
+  }
+  std::vector<OdGePoint3d> points;
+  std::vector<OdCmEntityColor> colors;
+  std::vector<OdInt32> faces{static_cast<OdInt32>(ring.size())};
+  for (const OdGePoint2d& p : ring) {
+    const double t = hi > lo ? (p.asVector().dotProduct(run) - lo) / (hi - lo) : 0.0;
+    auto mix = [t](double a, double b) {
+      return static_cast<OdUInt8>(std::lround(std::clamp(a + (b - a) * t, 0.0, 255.0)));
+    };
+    faces.push_back(static_cast<OdInt32>(points.size()));
+    points.push_back(plane * OdGePoint3d(p.x, p.y, 0.0));
+    colors.emplace_back(mix(from[0], to[0]), mix(from[1], to[1]), mix(from[2], to[2]));
+  }
+  OdGiVertexData data;
+  data.setTrueColors(colors.data());
+  OdGiSubEntityTraits& traits = draw->subEntityTraits();
+  const OdGiFillType fill = traits.fillType();
+  const OdUInt32 flags = traits.drawFlags();
+  traits.setFillType(kOdGiFillAlways);
+  traits.setDrawFlags(flags | OdGiSubEntityTraits::kDrawGradientFill);
+  draw->geometry().shell(static_cast<OdInt32>(points.size()), points.data(),
+                         static_cast<OdInt32>(faces.size()), faces.data(), nullptr, nullptr, &data);
+  traits.setDrawFlags(flags);
+  traits.setFillType(fill);
+  return true;
 }
 
 // The points of an arc in a plane from a to b that turns by the bulge (four times its arctangent).
@@ -180,7 +249,8 @@ bool OdDbSpline::subWorldDraw(OdGiWorldDraw* draw) const
 {
   const int count = numControlPoints();
   const int deg = degree();
-  if (count >= 2 && deg >= 1 && numKnots() == count + deg + 1) {
+  // In 64 bits: a damaged file's counts may be near the integer limit.
+  if (count >= 2 && deg >= 1 && numKnots() == static_cast<long long>(count) + deg + 1) {
     OdGePoint3dArray points;
     for (int i = 0; i < count; ++i)
       points.append(controlPointAt(i));
@@ -329,6 +399,9 @@ bool OdDbHatch::subWorldDraw(OdGiWorldDraw* draw) const
     return true;
   const OdGeMatrix3d plane = ecsPlane(normal(), elevation());
   auto world = [&plane](const OdGePoint2d& p) { return plane * OdGePoint3d(p.x, p.y, 0.0); };
+  if (isSolidFill() && hatchObjectType() == kGradientObject && loops.size() == 1 &&
+      drawGradient(*this, draw, loops.front(), plane))
+    return true;
   if (isSolidFill()) {
     // One area of all the loops, joined at the first point, so that inner loops cut holes under an
     // even-odd fill.

@@ -223,6 +223,11 @@ void OdGiBaseVectorizer::setMaterial(OdDbObjectId materialId)
   m_traits.material = materialId;
   m_effectiveValid = false;
 }
+void OdGiBaseVectorizer::setDrawFlags(OdUInt32 flags)
+{
+  m_traits.drawFlags = flags;
+  m_effectiveValid = false;
+}
 OdUInt16 OdGiBaseVectorizer::color() const { return static_cast<OdUInt16>(m_traits.color.colorIndex()); }
 
 void OdGiBaseVectorizer::pushModelTransform(const OdGeMatrix3d& xform)
@@ -377,6 +382,15 @@ void OdGiBaseVectorizer::shell(OdInt32 numVertices, const OdGePoint3d* vertexLis
   if (numVertices <= 0 || !vertexList || faceListSize <= 0 || !faceList)
     return;
   entry().shellProc(numVertices, vertexList, faceListSize, faceList);
+}
+
+void OdGiBaseVectorizer::shell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                               const OdInt32* faceList, const OdGiEdgeData*, const OdGiFaceData*,
+                               const OdGiVertexData* vertexData)
+{
+  if (numVertices <= 0 || !vertexList || faceListSize <= 0 || !faceList)
+    return;
+  entry().shellProc(numVertices, vertexList, faceListSize, faceList, vertexData);
 }
 
 void OdGiBaseVectorizer::mesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList)

@@ -71,6 +71,12 @@ void OdGiGeometry::text(const OdGePoint3d&, const OdGeVector3d&, const OdGeVecto
                         bool, const OdGiTextStyle*)
 {}
 void OdGiGeometry::shell(OdInt32, const OdGePoint3d*, OdInt32, const OdInt32*) {}
+void OdGiGeometry::shell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                         const OdInt32* faceList, const OdGiEdgeData*, const OdGiFaceData*,
+                         const OdGiVertexData*)
+{
+  shell(numVertices, vertexList, faceListSize, faceList);
+}
 void OdGiGeometry::mesh(OdInt32, OdInt32, const OdGePoint3d*) {}
 void OdGiGeometry::xline(const OdGePoint3d&, const OdGePoint3d&) {}
 void OdGiGeometry::ray(const OdGePoint3d&, const OdGePoint3d&) {}

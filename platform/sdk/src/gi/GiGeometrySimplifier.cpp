@@ -219,8 +219,50 @@ void OdGiGeometrySimplifier::textProc(const OdGePoint3d& position, const OdGeVec
   const OdGePoint3d corners[4] = {position, position + direction * width,
                                   position + direction * width + upVector, position + upVector};
   textBoxOut(corners);
+  if (m_trueTypeAreas && style && style->isTtfFont()) {
+    std::vector<OdGePoint3d> points;
+    std::vector<OdInt32> faces;
+    textAreas(position, direction, upVector, message, length, style, raw, points, faces);
+    if (!points.empty())
+      shellProc(static_cast<OdInt32>(points.size()), points.data(), static_cast<OdInt32>(faces.size()),
+                faces.data(), nullptr);
+    return;
+  }
   for (const auto& stroke : textStrokes(position, direction, upVector, message, length, style, raw))
     polylineOut(static_cast<OdInt32>(stroke.size()), stroke.data());
+}
+
+void OdGiGeometrySimplifier::textAreas(const OdGePoint3d& position, const OdGeVector3d& direction,
+                                       const OdGeVector3d& upVector, const OdChar* message, OdInt32 length,
+                                       const OdGiTextStyle* style, bool raw, std::vector<OdGePoint3d>& points,
+                                       std::vector<OdInt32>& faces)
+{
+  points.clear();
+  faces.clear();
+  OdGeVector3d normal = direction.crossProduct(upVector);
+  if (normal.isZeroLength() || !std::isfinite(normal.length()))
+    return;
+  normal.normalize();
+  const double half = 0.06 * upVector.length();
+  auto band = [&](const OdGePoint3d& a, const OdGePoint3d& b) {
+    // A band along a to b, reaching half its width past both ends so that joints close; a
+    // dot is a square.
+    OdGeVector3d along = b - a;
+    along = along.isZeroLength() ? direction.normal() : along.normal();
+    const OdGeVector3d side = normal.crossProduct(along) * half;
+    const OdGePoint3d from = a - along * half, to = b + along * half;
+    faces.push_back(4);
+    for (const OdGePoint3d& p : {from - side, to - side, to + side, from + side}) {
+      faces.push_back(static_cast<OdInt32>(points.size()));
+      points.push_back(p);
+    }
+  };
+  for (const auto& stroke : textStrokes(position, direction, upVector, message, length, style, raw)) {
+    if (stroke.size() == 1)
+      band(stroke[0], stroke[0]);
+    for (size_t i = 1; i < stroke.size(); ++i)
+      band(stroke[i - 1], stroke[i]);
+  }
 }
 
 namespace

@@ -9,6 +9,19 @@
 
 OdGiTextStyle::OdGiTextStyle() = default;
 
+bool OdGiTextStyle::isTtfFont() const
+{
+  OdString name = m_fileName;
+  name.makeLower();
+  const std::wstring s(name.c_str());
+  for (const wchar_t* suffix : {L".ttf", L".ttc", L".otf"}) {
+    const std::wstring end(suffix);
+    if (s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0)
+      return true;
+  }
+  return false;
+}
+
 namespace
 {
 // The drawing library's own vector font, always there.

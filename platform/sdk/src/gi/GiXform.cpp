@@ -5,6 +5,7 @@
 
 #include "Ge/GeEllipArc3d.h"
 #include "Ge/GeNurbCurve3d.h"
+#include "Gi/GiVertexData.h"
 #include "OdaDefs.h"
 
 OdGiConveyorGeometry::~OdGiConveyorGeometry() = default;
@@ -50,6 +51,17 @@ void OdGiConveyorPass::shellProc(OdInt32 nv, const OdGePoint3d* v, OdInt32 fs, c
 {
   if (m_next)
     m_next->shellProc(nv, v, fs, f);
+}
+void OdGiConveyorPass::shellProc(OdInt32 nv, const OdGePoint3d* v, OdInt32 fs, const OdInt32* f,
+                                 const OdGiVertexData* data)
+{
+  if (m_next)
+    m_next->shellProc(nv, v, fs, f, data);
+}
+void OdGiConveyorGeometry::shellProc(OdInt32 nv, const OdGePoint3d* v, OdInt32 fs, const OdInt32* f,
+                                     const OdGiVertexData*)
+{
+  shellProc(nv, v, fs, f);
 }
 void OdGiConveyorPass::meshProc(OdInt32 rows, OdInt32 columns, const OdGePoint3d* v)
 {
@@ -258,6 +270,37 @@ void OdGiXform::shellProc(OdInt32 nv, const OdGePoint3d* v, OdInt32 fs, const Od
   }
   std::vector<OdGePoint3d> points = transformed(nv, v);
   m_next->shellProc(nv, points.data(), fs, f);
+}
+
+void OdGiXform::shellProc(OdInt32 nv, const OdGePoint3d* v, OdInt32 fs, const OdInt32* f,
+                          const OdGiVertexData* data)
+{
+  if (!m_next)
+    return;
+  if (m_identity) {
+    m_next->shellProc(nv, v, fs, f, data);
+    return;
+  }
+  std::vector<OdGePoint3d> points = transformed(nv, v);
+  if (!data || !data->normals() || nv <= 0) {
+    m_next->shellProc(nv, points.data(), fs, f, data);
+    return;
+  }
+  // Normals go by the inverse transpose, so that they stay square to a face that is scaled.
+  OdGeMatrix3d normalMatrix = m_xform;
+  normalMatrix.setTranslation(OdGeVector3d::kIdentity);
+  OdGeMatrix3d inverse;
+  if (normalMatrix.inverse(inverse, 1e-300))
+    normalMatrix = inverse.transpose();
+  std::vector<OdGeVector3d> normals(data->normals(), data->normals() + nv);
+  for (OdGeVector3d& n : normals) {
+    n.transformBy(normalMatrix);
+    if (!n.isZeroLength())
+      n.normalize();
+  }
+  OdGiVertexData turned = *data;
+  turned.setNormals(normals.data());
+  m_next->shellProc(nv, points.data(), fs, f, &turned);
 }
 
 void OdGiXform::meshProc(OdInt32 rows, OdInt32 columns, const OdGePoint3d* v)

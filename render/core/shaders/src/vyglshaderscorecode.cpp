@@ -158,24 +158,29 @@ uniform int useDrawOrder;
 uniform vec4 uParams;
 uniform mat4 projMat;
 out vec4 vertexColor;
+flat out vec4 vertexFlatColor;
 )" + z_order_func +
          R"(
 void main()
 {
   vertexColor = vColor;
+  vertexFlatColor = vColor;
   gl_Position = projMat * zOrder(modelMat * vPosition, vOrderValue);
 }
 )";
 }
 
+// Flat shading takes the last vertex's colour for the whole face, as the fixed pipeline does.
 std::string DrawOrderFragment(const std::string& version)
 {
   return version + R"(
 in vec4 vertexColor;
+flat in vec4 vertexFlatColor;
+uniform bool uFlatShade;
 out vec4 resultColor;
 void main()
 {
-  resultColor = vertexColor;
+  resultColor = uFlatShade ? vertexFlatColor : vertexColor;
 }
 )";
 }

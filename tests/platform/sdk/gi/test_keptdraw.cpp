@@ -2,6 +2,7 @@
 // splines, hatches, paragraph text, old-form polylines, solids, faces and dimensions.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -119,7 +120,7 @@ TEST_F(KeptDrawTest, EllipsesDrawWholeOrAsTheirArcAndBadAxesDrawNothing)
     draw(id);
     ASSERT_EQ(recorder.ofKind("ellipse").size(), c.drawn) << c.start << " " << c.end;
     if (c.drawn) {
-      const Recorded& r = recorder.ofKind("ellipse").front();
+      const Recorded r = recorder.ofKind("ellipse").front();
       expectNear(r.center, OdGePoint3d(1, 2, 0));
       EXPECT_NEAR(r.radius, 4.0, 1e-9);
       EXPECT_NEAR(r.minor, 4.0 * c.ratio, 1e-9);
@@ -204,6 +205,73 @@ TEST_F(KeptDrawTest, ASolidHatchFillsItsLoopsAndAPatternShowsItsBoundary)
   for (const OdGePoint3d& q : lines[0].points)
     EXPECT_NEAR(q.distanceTo(OdGePoint3d(5, 0, 0)), 5.0, 1e-9);
   EXPECT_GT(lines[0].points.size(), 8u);
+}
+
+TEST_F(KeptDrawTest, AGradientHatchIsAShellColouredAlongItsRun)
+{
+  // A 10 x 4 box from red to blue: its corners take the colour of where they lie along the
+  // gradient's angle; an inverted name runs the other way, one colour runs to its tint.
+  struct Case
+  {
+    const char* what;
+    double angle;
+    const char* name;
+    bool oneColor;
+    double tint;
+    // Colour of the corner at (0, 0) and at (10, 0).
+    std::array<int, 3> origin, right;
+  };
+  const Case cases[] = {
+    {"along x", 0.0, "LINEAR", false, 0.0, {255, 0, 0}, {0, 0, 255}},
+    {"inverted", 0.0, "INVLINEAR", false, 0.0, {0, 0, 255}, {255, 0, 0}},
+    {"along y", OdaPI / 2, "LINEAR", false, 0.0, {255, 0, 0}, {255, 0, 0}},
+    {"one colour to white", 0.0, "LINEAR", true, 1.0, {255, 0, 0}, {255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdDbHatchPtr hatch = OdDbHatch::createObject();
+    hatch->setPattern(OdDbHatch::kPreDefined, L"SOLID");
+    hatch->appendLoop(1, {{0, 0}, {10, 0}, {10, 4}, {0, 4}});
+    OdDbKeptGroups g = *oddbKeptGroupsOf(hatch.get());
+    const OdDbKeptGroups gradient = {{450, "1", {}},
+                                     {451, "0", {}},
+                                     {460, num(c.angle), {}},
+                                     {461, "0", {}},
+                                     {452, c.oneColor ? "1" : "0", {}},
+                                     {462, num(c.tint), {}},
+                                     {453, c.oneColor ? "1" : "2", {}},
+                                     {463, "0", {}},
+                                     {63, "1", {}},
+                                     {421, "16711680", {}},
+                                     {463, "1", {}},
+                                     {421, "255", {}},
+                                     {470, c.name, {}}};
+    g.insert(g.end(), gradient.begin(), gradient.end());
+    hatch->setKeptGroups(g);
+    ASSERT_EQ(hatch->hatchObjectType(), OdDbHatch::kGradientObject);
+    recorder.items.clear();
+    draw(append(db->getModelSpaceId(), hatch));
+    const std::vector<Recorded> shells = recorder.ofKind("shell");
+    ASSERT_EQ(shells.size(), 1u);
+    EXPECT_TRUE(recorder.ofKind("polygon").empty());
+    const Recorded& s = shells[0];
+    EXPECT_EQ(s.fill, kOdGiFillAlways);
+    EXPECT_EQ(s.drawFlags & OdGiSubEntityTraits::kDrawGradientFill, OdGiSubEntityTraits::kDrawGradientFill);
+    ASSERT_EQ(s.points.size(), 4u);
+    ASSERT_EQ(s.vertexColors.size(), 4u);
+    EXPECT_EQ(s.faces, (std::vector<OdInt32>{4, 0, 1, 2, 3}));
+    const auto rgb = [](const OdCmEntityColor& k) {
+      return std::array<int, 3>{k.red(), k.green(), k.blue()};
+    };
+    for (size_t i = 0; i < 4; ++i) {
+      if (s.points[i] == OdGePoint3d(0, 0, 0))
+        EXPECT_EQ(rgb(s.vertexColors[i]), c.origin);
+      if (s.points[i] == OdGePoint3d(10, 0, 0))
+        EXPECT_EQ(rgb(s.vertexColors[i]), c.right);
+    }
+  }
+  // What the hatch set for its fill is gone after it.
+  EXPECT_EQ(vectorizer.drawFlags(), 0u);
 }
 
 TEST_F(KeptDrawTest, ParagraphTextBreaksIntoLinesWithoutItsFormattingCodes)
@@ -334,14 +402,32 @@ TEST_F(KeptDrawTest, MutatedGroupsNeverFailOrHangTheDrawing)
   spline->setNurbsData(3, {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}});
   OdDbSolidPtr solid = OdDbSolid::createObject();
   OdDbFacePtr face = OdDbFace::createObject();
-  std::vector<OdDbEntityPtr> entities{hatch, text, ellipse, spline, solid, face};
+  // A gradient hatch too: its colours follow the count of them.
+  OdDbHatchPtr gradient = OdDbHatch::createObject();
+  gradient->setPattern(OdDbHatch::kPreDefined, L"SOLID");
+  gradient->appendLoop(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  {
+    OdDbKeptGroups g = *oddbKeptGroupsOf(gradient.get());
+    g.insert(g.end(), {{450, "1", {}},
+                       {460, "0.5", {}},
+                       {452, "0", {}},
+                       {453, "2", {}},
+                       {463, "0", {}},
+                       {63, "5", {}},
+                       {463, "1", {}},
+                       {421, "65280", {}},
+                       {470, "LINEAR", {}}});
+    gradient->setKeptGroups(g);
+  }
+  std::vector<OdDbEntityPtr> entities{hatch, text, ellipse, spline, solid, face, gradient};
   const std::vector<std::function<void(const OdDbKeptGroups&)>> setters{
     [&](const OdDbKeptGroups& g) { hatch->setKeptGroups(g); },
     [&](const OdDbKeptGroups& g) { text->setKeptGroups(g); },
     [&](const OdDbKeptGroups& g) { ellipse->setKeptGroups(g); },
     [&](const OdDbKeptGroups& g) { spline->setKeptGroups(g); },
     [&](const OdDbKeptGroups& g) { solid->setKeptGroups(g); },
-    [&](const OdDbKeptGroups& g) { face->setKeptGroups(g); }};
+    [&](const OdDbKeptGroups& g) { face->setKeptGroups(g); },
+    [&](const OdDbKeptGroups& g) { gradient->setKeptGroups(g); }};
   std::vector<OdDbKeptGroups> originals;
   for (const OdDbEntityPtr& e : entities) {
     append(db->getModelSpaceId(), e);
@@ -349,7 +435,8 @@ TEST_F(KeptDrawTest, MutatedGroupsNeverFailOrHangTheDrawing)
   }
   const char* const values[] = {"0",   "-1",  "1e308", "-1e308", "nan", "inf",   "2147483647",
                                 "999", "0.5", "",      "x",      "-0",  "1e-300"};
-  const int codes[] = {10, 20, 11, 21, 40, 41, 42, 50, 51, 70, 71, 72, 73, 91, 92, 93, 95, 96};
+  const int codes[] = {10, 20, 11, 21, 40,  41,  42,  50,  51,  70,  71, 72,  73, 91,
+                       92, 93, 95, 96, 450, 452, 453, 460, 462, 463, 63, 421, 470};
   std::mt19937 random(58);
   for (int round = 0; round < 3000; ++round) {
     const size_t which = random() % entities.size();
