@@ -19,16 +19,7 @@
 #include "cvyviewdrawinfo.h"
 #include "cvyviewimpl.h"
 #include "documents/cvydocumentimpl.h"
-
-namespace
-{
-// A diagnostic switch: each print drawn through OpenGL is written to standard error.
-bool tracePrints()
-{
-  static const bool on = !qEnvironmentVariableIsEmpty("NORU_RENDER_TRACE");
-  return on;
-}
-} // namespace
+#include "cvyrendertrace.h"
 
 bool CVyProgramPrintDrawer::DrawsWithOpenGL(OdDbDatabase* db)
 {
@@ -74,7 +65,7 @@ bool CVyProgramPrintDrawer::DrawView(QPainter& painter, const QRect& target, CVy
     ++entities;
   }
   print.EndUpdate();
-  if (tracePrints())
+  if (VyRenderTraceOn())
     std::fprintf(stderr, "noru: print view %dx%d drawn through CVyGLPrintContext, %d entities, scale %g\n",
                  target.width(), target.height(), entities, print.GetScale());
   return true;

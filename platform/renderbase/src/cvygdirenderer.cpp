@@ -13,17 +13,12 @@
 #include "cvydocument.h"
 #include "cvygdidisplay.h"
 #include "cvyviewimpl.h"
+#include "cvyrendertrace.h"
 
 namespace
 {
 QColor toQColor(ODCOLORREF c) { return QColor(ODGETRED(c), ODGETGREEN(c), ODGETBLUE(c)); }
 
-// A diagnostic switch: each pass of a painter device is written to standard error.
-bool tracePasses()
-{
-  static const bool on = !qEnvironmentVariableIsEmpty("NORU_RENDER_TRACE");
-  return on;
-}
 } // namespace
 
 CVyGDIRenderer::CVyGDIRenderer(bool forTrackers) : CVyGsMetafileContext(forTrackers) {}
@@ -179,7 +174,7 @@ QImage CVyGDIDisplayDevice::RenderPicture(const CVyViewDrawInfo& info, CVyViewIm
       m_renderer->DrawEntity(entity.get(), lit);
     }
   m_renderer->EndUpdate();
-  if (tracePasses())
+  if (VyRenderTraceOn())
     std::fprintf(stderr, "noru: render pass %d: %dx%d, %d entities, %d draw hooks\n",
                  m_renderer->GetPassCount(), info.m_width, info.m_height, m_renderer->GetEntitiesDrawn(),
                  GetDrawHookCount());

@@ -5,15 +5,10 @@
 #include <QtGlobal>
 
 #include "cvyaccessors.h"
+#include "cvyrendertrace.h"
 
 namespace
 {
-bool traceImages()
-{
-  static const bool on = !qEnvironmentVariableIsEmpty("NORU_RENDER_TRACE");
-  return on;
-}
-
 // Set for the whole time the library is loaded; pictures freed after it went find no cache.
 struct Installation
 {
@@ -60,7 +55,7 @@ void CVyRasterImageCacheImpl::RemoveImage(const OdGiRasterImage* image)
   const auto it = m_images.find(image);
   if (it == m_images.end())
     return;
-  if (traceImages())
+  if (VyRenderTraceOn())
     std::fprintf(stderr, "noru: raster image %llu left the cache\n",
                  static_cast<unsigned long long>(it->second));
   m_images.erase(it);

@@ -43,18 +43,12 @@
 #include "cvyviewdrawinfo.h"
 #include "cvyviewimpl.h"
 #include "vyglcall.h"
+#include "cvyrendertrace.h"
 
 namespace
 {
 // Vertices of one node: the storage addresses a node's vertices with 16-bit indices.
 constexpr size_t kNodeVertices = 60000;
-// A diagnostic switch: each composition is written to standard error.
-bool tracePasses()
-{
-  static const bool on = !qEnvironmentVariableIsEmpty("NORU_RENDER_TRACE");
-  return on;
-}
-
 // A zoom that makes pixels this much finer than the geometry was made for makes it anew.
 constexpr double kRefineRatio = 4.0;
 
@@ -711,7 +705,7 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   display->EndUpdate();
   SetSceneUpdatingActive(false);
   ++m_passes;
-  if (tracePasses())
+  if (VyRenderTraceOn())
     std::fprintf(
       stderr,
       "noru: render pass %d: %dx%d, %d entities, %d draw hooks, %d linetyped draws, model space %s "
@@ -861,7 +855,7 @@ void CVyGLDisplayDevice::drawImages(CVyGLRenderer& renderer)
     renderer.DrawImage(placed.origin, placed.u, placed.v, placed.image.get(), nullptr, 0, placed.transparent,
                        placed.brightness, placed.contrast, placed.fade, nullptr);
     ++m_imageDraws;
-    if (tracePasses()) {
+    if (VyRenderTraceOn()) {
       if (renderer.GetTexturedImagesDrawn() > textured)
         std::fprintf(stderr, "noru: image %ux%u drawn in %d tiles at level %d\n", placed.image->pixelWidth(),
                      placed.image->pixelHeight(), renderer.GetLastImageTiles(),
@@ -907,7 +901,7 @@ void CVyGLDisplayDevice::ComposeGLScreenPicture(bool viewPictures, CVyGLBufferCo
     blitPostProcessedImage(target, 0);
   if (trackerFlags != 0)
     ++m_trackerPasses;
-  if (tracePasses()) {
+  if (VyRenderTraceOn()) {
     OdDbDatabase* db = GetDatabase();
     std::fprintf(stderr, "noru: GL composition %d: %dx%d, %zu segments, %zu highlighted, drawing \"%ls\"\n",
                  m_compositions, w, h, m_segments, m_highlighted.size(),
@@ -1080,7 +1074,7 @@ CVyDisplayContext* CGlcommonGate::CreateDisplayContext(QWidget* documentWindow, 
 {
   if (painterWanted())
     type = 1;
-  if (tracePasses())
+  if (VyRenderTraceOn())
     std::fprintf(stderr, "noru: display context for device type %d (OpenGL usable: %d)\n", type,
                  CanDrawWithOpenGL() ? 1 : 0);
   if (type == 0 && documentWindow && CanDrawWithOpenGL())

@@ -21,6 +21,7 @@
 #include "cvyviewdrawinfo.h"
 #include "cvyviewimpl.h"
 #include "vyglcall.h"
+#include "cvyrendertrace.h"
 
 namespace
 {
@@ -29,12 +30,6 @@ constexpr int kPaperSet = 1;
 constexpr ODCOLORREF kSheet = 0xFFFFFF;
 // A zoom that makes pixels this much finer than the sheet's geometry was made for makes it anew.
 constexpr double kPaperRefine = 4.0;
-
-bool tracing()
-{
-  static const bool on = !qEnvironmentVariableIsEmpty("NORU_RENDER_TRACE");
-  return on;
-}
 } // namespace
 
 OdDbObjectId CVyGLDisplayDevice::currentPaperLayout() const
@@ -110,7 +105,7 @@ bool CVyGLDisplayDevice::composePaperLayout(CVyViewImpl* view, int width, int he
     sheet.DrawSheet(view, paper, margins, ink, kSheet, CVyLayoutPaperGL::kSurround);
   drawViewports(view, width, height);
   drawPaperSpace(view, width, height);
-  if (tracing()) {
+  if (VyRenderTraceOn()) {
     OdDbLayoutPtr record = OdDbLayout::cast(layout.openObject());
     std::fprintf(stderr, "noru: paper layout \"%ls\": sheet %s, %d viewports drawn, %zu sheet nodes\n",
                  record.isNull() ? L"" : record->getLayoutName().c_str(), paper.empty() ? "none" : "drawn",

@@ -10,15 +10,10 @@
 #include "cvygldisplaydevice.h"
 #include "cvyglplatformcontextcommon.h"
 #include "cvyviewimpl.h"
+#include "cvyrendertrace.h"
 
 namespace
 {
-bool tracing()
-{
-  static const bool on = !qEnvironmentVariableIsEmpty("NORU_RENDER_TRACE");
-  return on;
-}
-
 // Copies between framebuffers: OpenGL 3.0, or the blit extension before it.
 bool canBlit(QOpenGLContext* context)
 {
@@ -107,7 +102,7 @@ bool CVyGLDisplayDevice::composeViewPicture(CVyViewImpl* view, int width, int he
   f->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   ++m_pictureBlits;
-  if (tracing())
+  if (VyRenderTraceOn())
     std::fprintf(stderr, "noru: view picture %s: %dx%d, %d drawn, %d copied\n", anew ? "drawn" : "kept",
                  width, height, m_pictureRenders, m_pictureBlits);
   return true;

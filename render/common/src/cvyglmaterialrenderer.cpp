@@ -10,15 +10,10 @@
 #include "cvyglimplcommon.h"
 #include "cvyglrenderer.h"
 #include "cvyviewdrawinfo.h"
+#include "cvyrendertrace.h"
 
 namespace
 {
-bool traceMaterials()
-{
-  static const bool on = !qEnvironmentVariableIsEmpty("NORU_RENDER_TRACE");
-  return on;
-}
-
 // (red × f, green × f, blue × f, alpha) of a colour 0xAABBGGRR; alpha is not scaled.
 void scaled(uint32_t color, double factor, float* out)
 {
@@ -106,7 +101,7 @@ void CVyGLMaterialRenderer::Render(OdDbObjectId materialId, uint32_t color)
     traits.m_shininess = static_cast<float>(gloss * 128.0);
     scaled(GetRealColor(diffuse, color), diffuse.factor(), traits.m_materialDiffuse);
     gl->OnMaterialTraitsUpdated();
-    if (traceMaterials())
+    if (VyRenderTraceOn())
       std::fprintf(stderr, "noru: material %s applied\n", m_material->name().toUtf8().c_str());
     return;
   }

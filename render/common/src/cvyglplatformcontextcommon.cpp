@@ -24,6 +24,7 @@
 #include "cvysystemservices.h"
 #include "vyglcall.h"
 #include "vyglcommonstuff.h"
+#include "cvyrendertrace.h"
 
 std::mutex& VyOpenGLInitMutex()
 {
@@ -35,16 +36,9 @@ namespace
 {
 thread_local int t_noDeleteScopes = 0;
 
-// A diagnostic switch: kept image textures going are written to standard error.
-bool traceSplitters()
-{
-  static const bool on = !qEnvironmentVariableIsEmpty("NORU_RENDER_TRACE");
-  return on;
-}
-
 void traceDeleted(const CVyGLTextureSplitter& splitter, const char* why)
 {
-  if (traceSplitters())
+  if (VyRenderTraceOn())
     std::fprintf(stderr, "noru: texture splitter of image %dx%d deleted (%s)\n", splitter.GetImageWidth(),
                  splitter.GetImageHeight(), why);
 }

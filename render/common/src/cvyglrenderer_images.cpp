@@ -12,16 +12,10 @@
 #include "cvyglrenderer.h"
 #include "cvyglshadermanager.h"
 #include "cvygltexturesplitter.h"
+#include "cvyrendertrace.h"
 
 namespace
 {
-// A diagnostic switch: how images keep their textures is written to standard error.
-bool tracing()
-{
-  static const bool on = !qEnvironmentVariableIsEmpty("NORU_RENDER_TRACE");
-  return on;
-}
-
 constexpr int kHighlightBits = 0x4 | 0x8;
 constexpr double kMaxTexels = 8192.0 * 8192.0;
 } // namespace
@@ -122,12 +116,12 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
   }
   // The context keeps the image's splitter, and with it the textures made, between draws.
   CVyGLTextureSplitter* kept = m_context->GetTextureSplitter(image);
-  if (tracing() && kept)
+  if (VyRenderTraceOn() && kept)
     std::fprintf(stderr, "noru: texture splitter of image %dx%d reused (%d textures made)\n",
                  kept->GetImageWidth(), kept->GetImageHeight(), kept->GetTexturesMade());
   if (!kept) {
     kept = m_context->CreateTextureSplitter(image);
-    if (tracing())
+    if (VyRenderTraceOn())
       std::fprintf(stderr, "noru: texture splitter of image %dx%d made (%s)\n", kept->GetImageWidth(),
                    kept->GetImageHeight(), kept->GetImageSerial() ? "kept" : "for this draw");
   }

@@ -40,15 +40,10 @@
 #include "cvyviewdrawinfo.h"
 #include "cvyviewimpl.h"
 #include "vyglcall.h"
+#include "cvyrendertrace.h"
 
 namespace
 {
-bool traceOverlay()
-{
-  static const bool on = !qEnvironmentVariableIsEmpty("NORU_RENDER_TRACE");
-  return on;
-}
-
 CVyHostAppServices* hostServices()
 {
   CVySystemServices* hub = GetVySystemServices();
@@ -282,19 +277,19 @@ bool CVyGLDisplayDevice::drawOverlayPass(CVyInputPointManagerImpl* manager, bool
     }
   } catch (const OdError&) {
     // A drawable that fails leaves the rest of the picture; the pass is ended below.
-    if (traceOverlay())
+    if (VyRenderTraceOn())
       std::fprintf(stderr, "noru: GL tracker pass %d: a drawable could not be drawn\n", m_overlayPasses + 1);
   }
   renderer->GetVyViewGate().SetHighlightState(0);
   display->EndUpdate();
   if (glowSource) {
-    if (traceOverlay())
+    if (VyRenderTraceOn())
       std::fprintf(stderr, "noru: GL glow source: %d highlighted drawn whole into filter buffer 0\n",
                    entities);
     return entities > 0;
   }
   ++m_overlayPasses;
-  if (traceOverlay())
+  if (VyRenderTraceOn())
     std::fprintf(stderr,
                  "noru: GL tracker pass %d: %d highlighted, %d tracker drawables, %d cached circles, "
                  "%d polylines, %d texts, %d points, %d arrays, drawn by %s\n",
@@ -402,7 +397,7 @@ bool CVyGLDisplayDevice::computePostProcessedImage(CVyGLBufferCommon* target, in
   gl->Enable(GL_BLEND);
   if (shaders && remembered)
     shaders->StartProgram(gl, remembered);
-  if (traceOverlay())
+  if (VyRenderTraceOn())
     std::fprintf(stderr, "noru: GL glow %d: filters widen, blur across, blur along into filter buffer %d%s\n",
                  m_glowComputations, behaviour == 1 ? 4 : 3, drawn ? "" : " (nothing drawn)");
   return drawn;
@@ -418,7 +413,7 @@ void CVyGLDisplayDevice::blitPostProcessedImage(CVyGLBufferCommon* target, int b
   const double opacity = glowOpacity() * ((devOptions() & kGlowWithoutSharpTrackers) ? 0.75 : 0.85);
   BlitGlow(*gl, context->GetGLWidth(), context->GetGLHeight(), behaviour, opacity);
   ++m_glowBlits;
-  if (traceOverlay())
+  if (VyRenderTraceOn())
     std::fprintf(stderr, "noru: GL glow blit %d: filter buffer %d at opacity %.3f\n", m_glowBlits,
                  behaviour == 1 ? 4 : 3, opacity);
 }

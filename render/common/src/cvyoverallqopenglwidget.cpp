@@ -32,6 +32,7 @@
 #include "cvyuserio.h"
 #include "cvyview.h"
 #include "vyglcall.h"
+#include "cvyrendertrace.h"
 
 namespace
 {
@@ -187,7 +188,7 @@ void CVyOverallQOpenGLWidget::paintGL()
     if (!active)
       return;
     if (coversOthers(active->GetVyDocumentWindow())) {
-      if (!qEnvironmentVariableIsEmpty("NORU_RENDER_TRACE"))
+      if (VyRenderTraceOn())
         std::fprintf(stderr, "noru: window of \"%ls\" paints nothing: another drawing's window covers it\n",
                      m_document->GetVyDatabase() ? m_document->GetVyDatabase()->getFilename().c_str() : L"");
       return;
