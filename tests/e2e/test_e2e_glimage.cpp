@@ -7,33 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "checkerimagedrawing.h"
 #include "support/program/screenrun.h"
 
 namespace noru::test
 {
 namespace
 {
-// A 64 x 64 checker of red and blue squares of 16 pixels (written without an image library),
-// placed 200 by 200 units at (0, 0); a green line right of it shows where the drawing lies.
-const char* const kMakeImage = R"(
-import sys, os, struct, zlib, ezdxf
-folder = os.path.dirname(os.path.abspath(sys.argv[1]))
-rows = b''
-for y in range(64):
-    rows += b'\x00' + b''.join((b'\xff\x00\x00' if ((x // 16) + (y // 16)) % 2 == 0 else b'\x00\x00\xff') for x in range(64))
-def chunk(kind, data):
-    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
-png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 64, 64, 8, 2, 0, 0, 0)) + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b'')
-open(os.path.join(folder, 'checker.png'), 'wb').write(png)
-doc = ezdxf.new('R2018')
-msp = doc.modelspace()
-image_def = doc.add_image_def(filename='checker.png', size_in_pixel=(64, 64))
-msp.add_image(insert=(0, 0), size_in_units=(200, 200), image_def=image_def, rotation=0)
-msp.add_line((220, 0), (220, 200), dxfattribs={'color': 3})
-doc.saveas(sys.argv[1])
-print('made')
-)";
-
 // A picture of 2048 x 64 pixels, its left half red, its right half blue, placed 400 by 12.5 units.
 const char* const kMakeWideImage = R"(
 import sys, os, struct, zlib, ezdxf
@@ -76,7 +56,7 @@ TEST_F(GLImageTest, ABatchSaveKeepsTheImageAndItsDefinition)
 {
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
-  makeDrawing(kMakeImage, QStringLiteral("image.dxf"));
+  makeDrawing(kMakeCheckerImageDrawing, QStringLiteral("image.dxf"));
   const QStringList before = runEzdxf(kReadImages, {file(QStringLiteral("image.dxf"))});
   ASSERT_TRUE(before.contains(QStringLiteral("IMAGE 0 0 64 64 def IMAGEDEF checker.png 64 64")))
     << before.join(QLatin1Char('\n')).toStdString();
@@ -92,7 +72,7 @@ TEST_F(GLImageTest, TheWindowShowsThePicturesColoursWhereItLies)
 {
   if (!screenReady())
     return;
-  makeDrawing(kMakeImage, QStringLiteral("image.dxf"));
+  makeDrawing(kMakeCheckerImageDrawing, QStringLiteral("image.dxf"));
   ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("image.dxf")}))
     << errors().toStdString();
   const QImage shot = waitForShot(QStringLiteral("glimage"), [](const QImage& s) {
@@ -115,7 +95,7 @@ TEST_F(GLImageTest, ThePaintersDeviceShowsThePicture)
 {
   if (!screenReady())
     return;
-  makeDrawing(kMakeImage, QStringLiteral("image.dxf"));
+  makeDrawing(kMakeCheckerImageDrawing, QStringLiteral("image.dxf"));
   ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
   for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
     typeLine(QString::fromLatin1(line));

@@ -9,33 +9,13 @@
 
 #include <functional>
 
+#include "checkerimagedrawing.h"
 #include "support/program/screenrun.h"
 
 namespace noru::test
 {
 namespace
 {
-// A 64 x 64 checker of red and blue squares of 16 pixels, placed 200 by 200 units at (0, 0),
-// and a green line right of it.
-const char* const kMakeImage = R"(
-import sys, os, struct, zlib, ezdxf
-folder = os.path.dirname(os.path.abspath(sys.argv[1]))
-rows = b''
-for y in range(64):
-    rows += b'\x00' + b''.join((b'\xff\x00\x00' if ((x // 16) + (y // 16)) % 2 == 0 else b'\x00\x00\xff') for x in range(64))
-def chunk(kind, data):
-    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
-png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 64, 64, 8, 2, 0, 0, 0)) + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b'')
-open(os.path.join(folder, 'checker.png'), 'wb').write(png)
-doc = ezdxf.new('R2018')
-msp = doc.modelspace()
-image_def = doc.add_image_def(filename='checker.png', size_in_pixel=(64, 64))
-msp.add_image(insert=(0, 0), size_in_units=(200, 200), image_def=image_def, rotation=0)
-msp.add_line((220, 0), (220, 200), dxfattribs={'color': 3})
-doc.saveas(sys.argv[1])
-print('made')
-)";
-
 bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
 bool isBlue(QRgb p) { return qBlue(p) > 200 && qBlue(p) - qRed(p) > 80 && qBlue(p) - qGreen(p) > 80; }
 bool isGreen(QRgb p) { return qGreen(p) > 150 && qGreen(p) - qRed(p) > 80 && qGreen(p) - qBlue(p) > 80; }
@@ -79,7 +59,7 @@ TEST_P(GLImageKeepTest, APictureIsUploadedOnceAndItsTexturesGoWithTheDrawing)
     return;
   const QString profile = QString::fromLatin1(GetParam());
   const QString shot = QStringLiteral("glimagekeep-") + profile;
-  makeDrawing(kMakeImage, QStringLiteral("image.dxf"));
+  makeDrawing(kMakeCheckerImageDrawing, QStringLiteral("image.dxf"));
   ASSERT_TRUE(startOnScreen(
     {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, QStringLiteral("image.dxf")}))
     << errors().toStdString();

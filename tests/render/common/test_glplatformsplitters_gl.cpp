@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "cachedimagescope.h"
 #include "Gi/GiRasterImage.h"
 #include "cvyaccessors.h"
 #include "cvygltexturesplitter.h"
@@ -17,25 +18,6 @@ namespace noru::test::render
 {
 namespace
 {
-// The image in the process's raster image cache for the scope, as a loaded picture would be.
-class CachedScope
-{
-public:
-  explicit CachedScope(const OdGiRasterImage* image) : m_image(image)
-  {
-    if (CVyRasterImageCache* cache = GetVyRasterImageCache())
-      cache->AddImage(image);
-  }
-  ~CachedScope()
-  {
-    if (CVyRasterImageCache* cache = GetVyRasterImageCache())
-      cache->RemoveImage(m_image);
-  }
-
-private:
-  const OdGiRasterImage* m_image;
-};
-
 class PlatformSplitters : public GLFunctionLayerTest
 {
 protected:

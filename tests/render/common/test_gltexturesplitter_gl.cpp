@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "cachedimagescope.h"
 #include "Gi/GiDrawable.h"
 #include "Gi/GiRasterImage.h"
 #include "Gi/GiWorldDraw.h"
@@ -227,25 +228,6 @@ namespace noru::test::render
 {
 namespace
 {
-// The image in the process's raster image cache for the scope, as a loaded picture would be.
-class CachedScope
-{
-public:
-  explicit CachedScope(const OdGiRasterImage* image) : m_image(image)
-  {
-    if (CVyRasterImageCache* cache = GetVyRasterImageCache())
-      cache->AddImage(image);
-  }
-  ~CachedScope()
-  {
-    if (CVyRasterImageCache* cache = GetVyRasterImageCache())
-      cache->RemoveImage(m_image);
-  }
-
-private:
-  const OdGiRasterImage* m_image;
-};
-
 void Fill(OdGiRasterImageMem& image, const Rgb& c)
 {
   for (OdUInt32 y = 0; y < image.pixelHeight(); ++y) {
