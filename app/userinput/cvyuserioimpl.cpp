@@ -659,7 +659,9 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       const OdGePoint3d lastPoint = database ? database->getLASTPOINT() : OdGePoint3d::kOrigin;
       if (units && !text.isEmpty() && units->StringToPoint(typedPoint, text, 0, &lastPoint) == kNormal) {
         parsedPoint = true;
-        answer = OdResBuf::newRb(5005);
+        // The answer's own buffer takes the trimmed text back unless someone else holds it too.
+        if (answer->numRefs() > 1 || !answer->next().isNull())
+          answer = OdResBuf::newRb(5005);
         answer->setString(std::move(text).toOdString());
       } else {
         answer = ProcessKeywords(text, tracker, extra, true);

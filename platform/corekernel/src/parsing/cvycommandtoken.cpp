@@ -3,6 +3,7 @@
 #include "DbSysVarDict.h"
 #include "EdCommandStack.h"
 #include "RxSysRegistry.h"
+#include "cvycommand.h"
 #include "cvyexpressionparser.h"
 
 namespace
@@ -34,7 +35,8 @@ OdEdCommandPtr findCommand(const OdEdCommandStack* stack, const CVyString& name,
 
 bool isSetVar(const OdEdCommand* command)
 {
-  const OdString name = command->globalName();
+  OdString scratch;
+  const OdString& name = VyGlobalNameOf(command, scratch);
   return name.iCompare(L"_SETVAR") == 0 || name.iCompare(L"SETVAR") == 0;
 }
 } // namespace
@@ -86,7 +88,10 @@ CVyCommandToken::CVyCommandToken(const CVyString& text, const CVyExpressionParse
     return;
   }
   m_setVar = m_setVar || isSetVar(m_command.get());
-  m_lispRegistered = (m_command->flags() & kDefinedInLISP) != 0 || m_command->groupName().find(L"LISP") >= 0;
+  m_lispRegistered = (m_command->flags() & kDefinedInLISP) != 0 || [&] {
+    OdString scratch;
+    return VyGroupNameOf(m_command.get(), scratch).find(L"LISP") >= 0;
+  }();
   m_lisp = m_lispRegistered;
   m_commandName = OdString(m_command->localName());
 }
