@@ -443,6 +443,7 @@ private:
   CVyString m_currentPrompt;
   CVyString m_lastPrompt;
   CVyString m_promptExplanation;
+  CVyString m_echoBuffer;
   std::vector<std::unique_ptr<CVyUserIOContext>> m_contexts;
   // Finished contexts and initget rules, kept for the next requests: a request then allocates
   // neither. A spare context is made new in its own storage when it is taken.
