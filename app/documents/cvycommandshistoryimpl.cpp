@@ -98,6 +98,7 @@ void CVyCommandsHistoryImpl::Reset()
   ShowPoint(OdResBufPtr(), false);
 }
 
+// Only a normal answer is kept: the callers make its entry only then.
 void CVyCommandsHistoryImpl::Record(int status, int index, const OdResBufPtr& value)
 {
   if (status == RTNORM && m_recordInput)
@@ -107,47 +108,47 @@ void CVyCommandsHistoryImpl::Record(int status, int index, const OdResBufPtr& va
 
 void CVyCommandsHistoryImpl::EndGetPoint(int status, CVyUserIO*, const OdGePoint3d& value)
 {
-  Record(status, kPoints, pointEntry(value));
+  Record(status, kPoints, status == RTNORM ? pointEntry(value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetCorner(int status, CVyUserIO*, const OdGePoint3d& value)
 {
-  Record(status, kPoints, pointEntry(value));
+  Record(status, kPoints, status == RTNORM ? pointEntry(value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetAngle(int status, CVyUserIO*, double value)
 {
-  Record(status, kAngles, realEntry(OdResBuf::kRtAngle, value));
+  Record(status, kAngles, status == RTNORM ? realEntry(OdResBuf::kRtAngle, value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetOrientation(int status, CVyUserIO*, double value)
 {
-  Record(status, kOrientations, realEntry(OdResBuf::kRtAngle, value));
+  Record(status, kOrientations, status == RTNORM ? realEntry(OdResBuf::kRtAngle, value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetDistance(int status, CVyUserIO*, double value)
 {
-  Record(status, kDistances, realEntry(OdResBuf::kRtDouble, value));
+  Record(status, kDistances, status == RTNORM ? realEntry(OdResBuf::kRtDouble, value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetScaleFactor(int status, CVyUserIO*, double value)
 {
-  Record(status, kScaleFactors, realEntry(OdResBuf::kRtDouble, value));
+  Record(status, kScaleFactors, status == RTNORM ? realEntry(OdResBuf::kRtDouble, value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetReal(int status, CVyUserIO*, double value)
 {
-  Record(status, kReals, realEntry(OdResBuf::kRtDouble, value));
+  Record(status, kReals, status == RTNORM ? realEntry(OdResBuf::kRtDouble, value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetString(int status, CVyUserIO*, const CVyString& value)
 {
-  Record(status, kStrings, textEntry(value));
+  Record(status, kStrings, status == RTNORM ? textEntry(value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetKeyword(int status, CVyUserIO*, const CVyString& value)
 {
-  Record(status, kKeywords, textEntry(value));
+  Record(status, kKeywords, status == RTNORM ? textEntry(value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetInteger(int status, CVyUserIO*, int value)
 {
-  Record(status, kIntegers, longEntry(value));
+  Record(status, kIntegers, status == RTNORM ? longEntry(value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetColor(int status, CVyUserIO*, int value)
 {
-  Record(status, kColors, longEntry(value));
+  Record(status, kColors, status == RTNORM ? longEntry(value) : OdResBufPtr());
 }
 
 void CVyCommandsHistoryImpl::BeginTokenProcessing(const CVyCommandToken* token)

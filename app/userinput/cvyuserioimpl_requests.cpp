@@ -68,6 +68,11 @@ bool namesKeywordInFull(const CVyKeywordsResolver& resolver, const CVyString& te
 OdResBufPtr CVyUserIOImpl::ProcessKeywords(const CVyString& typed, CVyTracker* tracker,
                                            std::vector<CVyTracker*>* extra, bool modifiers)
 {
+  // An empty answer (Enter) names neither a modifier nor a keyword: nothing to look up.
+  if (typed.isEmpty()) {
+    m_userInput.str().clear();
+    return textAnswer(5005, typed);
+  }
   CVyString text(typed);
   CVyKeywordsResolver* resolver = GetKeywordsResolver();
   // A keyword of the request typed in full wins over a modifier it happens to abbreviate
