@@ -98,7 +98,8 @@ void CVyCommandsHistoryImpl::Reset()
   ShowPoint(OdResBufPtr(), false);
 }
 
-// Only a normal answer is kept: the callers make its entry only then.
+// Only a normal answer is kept, and only while input is recorded: the callers make its entry
+// only then.
 void CVyCommandsHistoryImpl::Record(int status, int index, const OdResBufPtr& value)
 {
   if (status == RTNORM && m_recordInput)
@@ -108,47 +109,52 @@ void CVyCommandsHistoryImpl::Record(int status, int index, const OdResBufPtr& va
 
 void CVyCommandsHistoryImpl::EndGetPoint(int status, CVyUserIO*, const OdGePoint3d& value)
 {
-  Record(status, kPoints, status == RTNORM ? pointEntry(value) : OdResBufPtr());
+  Record(status, kPoints, status == RTNORM && m_recordInput ? pointEntry(value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetCorner(int status, CVyUserIO*, const OdGePoint3d& value)
 {
-  Record(status, kPoints, status == RTNORM ? pointEntry(value) : OdResBufPtr());
+  Record(status, kPoints, status == RTNORM && m_recordInput ? pointEntry(value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetAngle(int status, CVyUserIO*, double value)
 {
-  Record(status, kAngles, status == RTNORM ? realEntry(OdResBuf::kRtAngle, value) : OdResBufPtr());
+  Record(status, kAngles,
+         status == RTNORM && m_recordInput ? realEntry(OdResBuf::kRtAngle, value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetOrientation(int status, CVyUserIO*, double value)
 {
-  Record(status, kOrientations, status == RTNORM ? realEntry(OdResBuf::kRtAngle, value) : OdResBufPtr());
+  Record(status, kOrientations,
+         status == RTNORM && m_recordInput ? realEntry(OdResBuf::kRtAngle, value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetDistance(int status, CVyUserIO*, double value)
 {
-  Record(status, kDistances, status == RTNORM ? realEntry(OdResBuf::kRtDouble, value) : OdResBufPtr());
+  Record(status, kDistances,
+         status == RTNORM && m_recordInput ? realEntry(OdResBuf::kRtDouble, value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetScaleFactor(int status, CVyUserIO*, double value)
 {
-  Record(status, kScaleFactors, status == RTNORM ? realEntry(OdResBuf::kRtDouble, value) : OdResBufPtr());
+  Record(status, kScaleFactors,
+         status == RTNORM && m_recordInput ? realEntry(OdResBuf::kRtDouble, value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetReal(int status, CVyUserIO*, double value)
 {
-  Record(status, kReals, status == RTNORM ? realEntry(OdResBuf::kRtDouble, value) : OdResBufPtr());
+  Record(status, kReals,
+         status == RTNORM && m_recordInput ? realEntry(OdResBuf::kRtDouble, value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetString(int status, CVyUserIO*, const CVyString& value)
 {
-  Record(status, kStrings, status == RTNORM ? textEntry(value) : OdResBufPtr());
+  Record(status, kStrings, status == RTNORM && m_recordInput ? textEntry(value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetKeyword(int status, CVyUserIO*, const CVyString& value)
 {
-  Record(status, kKeywords, status == RTNORM ? textEntry(value) : OdResBufPtr());
+  Record(status, kKeywords, status == RTNORM && m_recordInput ? textEntry(value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetInteger(int status, CVyUserIO*, int value)
 {
-  Record(status, kIntegers, status == RTNORM ? longEntry(value) : OdResBufPtr());
+  Record(status, kIntegers, status == RTNORM && m_recordInput ? longEntry(value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetColor(int status, CVyUserIO*, int value)
 {
-  Record(status, kColors, status == RTNORM ? longEntry(value) : OdResBufPtr());
+  Record(status, kColors, status == RTNORM && m_recordInput ? longEntry(value) : OdResBufPtr());
 }
 
 void CVyCommandsHistoryImpl::BeginTokenProcessing(const CVyCommandToken* token)
@@ -173,13 +179,11 @@ void CVyCommandsHistoryImpl::BeginTokenProcessing(const CVyCommandToken* token)
       m_lists[kCommandLine].Add(textEntry(trimmedToken(token->GetToken())));
   }
 
-  CVyString name = trimmedToken(token->GetToken());
-  if (command && !token->IsSetVarCommand() && !token->IsLISPRegisteredCommand()) {
-    // The token holds the command's local name already.
-    name = token->GetCommandName();
-    if (!name.isEmpty() && name[0] == L'+' && name.compare(L"+OPTIONS") != 0)
-      name = name.mid(1);
-  }
+  // The token holds the command's local name already; the typed text is trimmed only without one.
+  const bool namedCommand = command && !token->IsSetVarCommand() && !token->IsLISPRegisteredCommand();
+  CVyString name = namedCommand ? token->GetCommandName() : trimmedToken(token->GetToken());
+  if (namedCommand && !name.isEmpty() && name[0] == L'+' && name.compare(L"+OPTIONS") != 0)
+    name = name.mid(1);
   if (remembered && quiescent)
     m_lastCommandName = name;
 
@@ -248,8 +252,14 @@ void CVyCommandsHistoryImpl::Log(const CVyHistoryCommand& record)
   CVySession* session = vySession();
   if (!session)
     return;
-  CVyString line = record.GetText();
+  // Written through one buffer kept for every line: most records are a command's name, which
+  // then costs no allocation.
+  thread_local CVyString line;
   std::wstring& text = line.str();
+  if (!record.GetLocalName().isEmpty())
+    text.assign(record.GetLocalName().str());
+  else
+    text = std::move(record.GetText().str());
   if (text.empty() || (text.back() != L'\n' && text.back() != L' '))
     text += L'\n';
   session->CmdHistory(line);
