@@ -651,7 +651,9 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
     bool parsedPoint = false;
     OdGePoint3d typedPoint;
     if (answer->restype() == 5005) {
-      CVyString text(std::move(answer->getString().str()));
+      // Taken out of the answer when only this request holds it; copied otherwise.
+      std::wstring& held = const_cast<OdString&>(answer->getString()).str();
+      CVyString text = answer->numRefs() == 1 ? CVyString(std::move(held)) : CVyString(held);
       text.trimRight(L" \t");
       text.trimRight(L"\n\r");
       m_userInput.str().assign(text.str());
