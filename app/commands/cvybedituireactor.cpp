@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Editor.h"
+#include "cvycommand.h"
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
 #include "cvycustblockutils.h"
@@ -189,7 +190,8 @@ void CVyBEditUIReactor::OnCommandFinished(OdEdCommand* command, OdEdCommandConte
 {
   // Only the commands that enter or leave the editor change its toolbars; reading the variables
   // for every other command would cost each script line.
-  const OdString name = command ? command->globalName() : OdString();
+  OdString scratch;
+  const OdString& name = VyGlobalNameOf(command, scratch);
   if (!command || EndsOrStartsEditor(name))
     showToolbars(IsToolbarEnabled() && InBlockEditor());
   UpdateTabBar();

@@ -385,24 +385,16 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
       lineFeedOwed = typed.back() == L'\n';
     }
   }
-  // The command's global name, asked of it once and taken over without a copy.
-  CVyString globalName;
-  bool globalKnown = false;
-  auto global = [&]() -> const CVyString& {
-    if (!globalKnown) {
-      OdString name = command->globalName();
-      globalName = CVyString(std::move(name));
-      globalKnown = true;
-    }
-    return globalName;
-  };
+  // The command's global name, read where the command keeps it.
+  OdString globalScratch;
+  auto global = [&]() -> const OdString& { return VyGlobalNameOf(command, globalScratch); };
   if (command && !token.IsSetVarCommand()) {
     CVyString name = text;
     name.trimLeft(L"'");
     name.trimLeft(L".");
     name = stripTrailing(std::move(name));
     // The token holds the command's local name already.
-    if (!name.equalNoCase(token.GetCommandName()) && !name.equalNoCase(global()) &&
+    if (!name.equalNoCase(token.GetCommandName()) && !name.equalNoCase(CVyString(global())) &&
         !IsCommandNamesSuppressed()) {
       host.ExactWriteLine(command->localName(), document);
       lineFeedOwed = false;
@@ -427,7 +419,7 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
     if (contextImpl->GetRepeatMacro().get())
       nextInput = contextImpl->GetRepeatMacro()->cloneChain();
     else if (command && !(flags & kNoDocument))
-      nextInput = newText(1000, global() + L"\n");
+      nextInput = newText(1000, CVyString(global()) + L"\n");
     else
       contextImpl->EnableMultipleMode(false, OdResBufPtr());
     if (nextInput.get()) {
@@ -451,7 +443,7 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
   }
   if (document) {
     host.EndTokenProcessing(document);
-    if (command && !cancelled && global().equalNoCase(L"_REPEAT") && contextImpl)
+    if (command && !cancelled && CVyString::equalNoCase(global().str(), L"_REPEAT") && contextImpl)
       contextImpl->SetMultipleFlag(true);
   }
   if ((flags & kDocumentStartup) && !cancelled)
@@ -459,7 +451,7 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
 
   if (document) {
     const bool onlyWhenQuiescent =
-      IsCommandOutputSuppressed() || (command && global() == L"_SETACTIVEDOCUMENT");
+      IsCommandOutputSuppressed() || (command && global().str() == L"_SETACTIVEDOCUMENT");
     if (!onlyWhenQuiescent || context->IsQuiescent()) {
       CVyString prompt = host.GetCurrentPrompt(document);
       host.ExactWrite(prompt.isEmpty() || context->IsQuiescent() ? CVyString(L"\n") : prompt, document);

@@ -98,6 +98,8 @@ void CVyCommandsHistoryImpl::Reset()
   ShowPoint(OdResBufPtr(), false);
 }
 
+// Only a normal answer is kept, and only while input is recorded: the callers make its entry
+// only then.
 void CVyCommandsHistoryImpl::Record(int status, int index, const OdResBufPtr& value)
 {
   if (status == RTNORM && m_recordInput)
@@ -107,47 +109,52 @@ void CVyCommandsHistoryImpl::Record(int status, int index, const OdResBufPtr& va
 
 void CVyCommandsHistoryImpl::EndGetPoint(int status, CVyUserIO*, const OdGePoint3d& value)
 {
-  Record(status, kPoints, pointEntry(value));
+  Record(status, kPoints, status == RTNORM && m_recordInput ? pointEntry(value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetCorner(int status, CVyUserIO*, const OdGePoint3d& value)
 {
-  Record(status, kPoints, pointEntry(value));
+  Record(status, kPoints, status == RTNORM && m_recordInput ? pointEntry(value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetAngle(int status, CVyUserIO*, double value)
 {
-  Record(status, kAngles, realEntry(OdResBuf::kRtAngle, value));
+  Record(status, kAngles,
+         status == RTNORM && m_recordInput ? realEntry(OdResBuf::kRtAngle, value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetOrientation(int status, CVyUserIO*, double value)
 {
-  Record(status, kOrientations, realEntry(OdResBuf::kRtAngle, value));
+  Record(status, kOrientations,
+         status == RTNORM && m_recordInput ? realEntry(OdResBuf::kRtAngle, value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetDistance(int status, CVyUserIO*, double value)
 {
-  Record(status, kDistances, realEntry(OdResBuf::kRtDouble, value));
+  Record(status, kDistances,
+         status == RTNORM && m_recordInput ? realEntry(OdResBuf::kRtDouble, value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetScaleFactor(int status, CVyUserIO*, double value)
 {
-  Record(status, kScaleFactors, realEntry(OdResBuf::kRtDouble, value));
+  Record(status, kScaleFactors,
+         status == RTNORM && m_recordInput ? realEntry(OdResBuf::kRtDouble, value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetReal(int status, CVyUserIO*, double value)
 {
-  Record(status, kReals, realEntry(OdResBuf::kRtDouble, value));
+  Record(status, kReals,
+         status == RTNORM && m_recordInput ? realEntry(OdResBuf::kRtDouble, value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetString(int status, CVyUserIO*, const CVyString& value)
 {
-  Record(status, kStrings, textEntry(value));
+  Record(status, kStrings, status == RTNORM && m_recordInput ? textEntry(value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetKeyword(int status, CVyUserIO*, const CVyString& value)
 {
-  Record(status, kKeywords, textEntry(value));
+  Record(status, kKeywords, status == RTNORM && m_recordInput ? textEntry(value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetInteger(int status, CVyUserIO*, int value)
 {
-  Record(status, kIntegers, longEntry(value));
+  Record(status, kIntegers, status == RTNORM && m_recordInput ? longEntry(value) : OdResBufPtr());
 }
 void CVyCommandsHistoryImpl::EndGetColor(int status, CVyUserIO*, int value)
 {
-  Record(status, kColors, longEntry(value));
+  Record(status, kColors, status == RTNORM && m_recordInput ? longEntry(value) : OdResBufPtr());
 }
 
 void CVyCommandsHistoryImpl::BeginTokenProcessing(const CVyCommandToken* token)
@@ -172,13 +179,11 @@ void CVyCommandsHistoryImpl::BeginTokenProcessing(const CVyCommandToken* token)
       m_lists[kCommandLine].Add(textEntry(trimmedToken(token->GetToken())));
   }
 
-  CVyString name = trimmedToken(token->GetToken());
-  if (command && !token->IsSetVarCommand() && !token->IsLISPRegisteredCommand()) {
-    // The token holds the command's local name already.
-    name = token->GetCommandName();
-    if (!name.isEmpty() && name[0] == L'+' && name.compare(L"+OPTIONS") != 0)
-      name = name.mid(1);
-  }
+  // The token holds the command's local name already; the typed text is trimmed only without one.
+  const bool namedCommand = command && !token->IsSetVarCommand() && !token->IsLISPRegisteredCommand();
+  CVyString name = namedCommand ? token->GetCommandName() : trimmedToken(token->GetToken());
+  if (namedCommand && !name.isEmpty() && name[0] == L'+' && name.compare(L"+OPTIONS") != 0)
+    name = name.mid(1);
   if (remembered && quiescent)
     m_lastCommandName = name;
 
@@ -247,8 +252,14 @@ void CVyCommandsHistoryImpl::Log(const CVyHistoryCommand& record)
   CVySession* session = vySession();
   if (!session)
     return;
-  CVyString line = record.GetText();
+  // Written through one buffer kept for every line: most records are a command's name, which
+  // then costs no allocation.
+  thread_local CVyString line;
   std::wstring& text = line.str();
+  if (!record.GetLocalName().isEmpty())
+    text.assign(record.GetLocalName().str());
+  else
+    text = std::move(record.GetText().str());
   if (text.empty() || (text.back() != L'\n' && text.back() != L' '))
     text += L'\n';
   session->CmdHistory(line);

@@ -10,6 +10,7 @@
 #include "EdCommand.h"
 #include "DbHostAppServices.h"
 #include "RxObjectImpl.h"
+#include "cvycommand.h"
 #include "cvyaccessors.h"
 #include "cvycustomosnapmanager.h"
 #include "cvygsmodelimpl.h"
@@ -200,8 +201,8 @@ void CVyEditorReactorImpl::commandEnded(OdEdCommand* command, OdEdCommandContext
   CVyDocument* document = DocumentOf(context);
   if (!document)
     return;
-  static const CVyString kMainSelect(L"_MAINSELECT");
-  const bool mainSelect = command && CVyString(OdString(command->globalName())).find(kMainSelect) >= 0;
+  OdString scratch;
+  const bool mainSelect = command && VyGlobalNameOf(command, scratch).find(L"_MAINSELECT") >= 0;
   AfterCommand(document, !mainSelect);
 }
 

@@ -5,6 +5,7 @@
 #include "DbDatabase.h"
 #include "DbObject.h"
 #include "EdCommand.h"
+#include "cvycommand.h"
 #include "vythreadutils.h"
 
 namespace
@@ -70,11 +71,14 @@ void CVyRecentlyErasedImpl::SetDatabase(CVyDatabase* database, OdDbDatabase* sdk
 
 namespace
 {
-CVyString globalNameOf(OdEdCommand* command)
+// Every command start and end asks: the name is read into one buffer kept for it, without an
+// allocation once it is large enough (the calls it is handed to only read it).
+const CVyString& globalNameOf(OdEdCommand* command)
 {
-  // The name the command hands out is taken over, not copied again (OdString(...) of it is that
-  // same object, movable).
-  return command ? CVyString(OdString(command->globalName())) : CVyString();
+  thread_local CVyString name;
+  OdString scratch;
+  name.str().assign(VyGlobalNameOf(command, scratch).str());
+  return name;
 }
 } // namespace
 

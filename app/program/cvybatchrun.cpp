@@ -1,5 +1,7 @@
 #include "program/cvybatchrun.h"
 
+#include <cwchar>
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTimer>
@@ -222,14 +224,10 @@ void CVyCommandLineEcho::add(const CVyString& text, CVyDocument* document)
   const std::wstring& raw = text.str();
   bool shownEmpty = raw.empty();
   // Most texts carry no markup: they pass as they are, without a round trip through QString.
-  // (A plain scan: find_first_of asks wmemchr once for every character.)
-  bool markup = false;
-  for (const wchar_t c : raw) {
-    if (c == L'<' || c == L'&') {
-      markup = true;
-      break;
-    }
-  }
+  // (One search for each character over the whole text: find_first_of would search the set once
+  // for every character of the text instead.)
+  const bool markup = !raw.empty() && (std::wmemchr(raw.data(), L'<', raw.size()) != nullptr ||
+                                       std::wmemchr(raw.data(), L'&', raw.size()) != nullptr);
   if (!markup) {
     pass(raw.data(), raw.size());
   } else {
@@ -265,12 +263,16 @@ void CVyCommandLineEcho::pass(const wchar_t* chars, std::size_t size)
     if (m_carriageReturn)
       m_line.clear();
     m_carriageReturn = false;
-    // The run of ordinary characters up to the next line feed or carriage return, in one piece.
-    std::size_t end = i + 1;
-    while (end < size && chars[end] != L'\n' && chars[end] != L'\r')
-      ++end;
-    m_line.append(chars + i, end - i);
-    i = end;
+    // The run of ordinary characters up to the next line feed or carriage return, in one piece
+    // (searched for, not stepped through).
+    const wchar_t* from = chars + i;
+    std::size_t span = size - i;
+    if (const wchar_t* lineFeed = std::wmemchr(from, L'\n', span))
+      span = static_cast<std::size_t>(lineFeed - from);
+    if (const wchar_t* carriageReturn = std::wmemchr(from, L'\r', span))
+      span = static_cast<std::size_t>(carriageReturn - from);
+    m_line.append(from, span);
+    i += span;
   }
 }
 

@@ -22,7 +22,12 @@ constexpr int kRunPostedExpressionEvent = 1267;
 bool onApplicationThread()
 {
   QCoreApplication* application = QCoreApplication::instance();
-  return application && QThread::currentThread() == application->thread();
+  if (!application)
+    return false;
+  // A thread's QThread stays the same for the thread's life: asked of Qt once per thread, not
+  // for every text written.
+  thread_local QThread* const current = QThread::currentThread();
+  return current == application->thread();
 }
 
 // Output of another thread (an open running as a task) is handed to the application thread, in

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <new>
+#include <optional>
 
 #include "Ge/GeTol.h"
 #include "cvyaccessors.h"
@@ -91,7 +93,9 @@ void CVyUserIOImpl::Initget(int flags, const std::vector<CVyInitgetKeyword>& key
 void CVyUserIOImpl::Initget(const InitgetData& prepared)
 {
   m_currentPrompt = CVyString();
-  m_pendingInitget = std::make_unique<InitgetData>(prepared);
+  if (!m_pendingInitget)
+    m_pendingInitget = newInitget();
+  *m_pendingInitget = prepared;
   m_promptExplanation = CVyString();
 }
 
@@ -103,14 +107,38 @@ int CVyUserIOImpl::InitgetFlags() const
 
 // ---- Contexts ----
 
+std::unique_ptr<CVyUserIOContext> CVyUserIOImpl::newContext()
+{
+  if (m_spareContexts.empty())
+    return std::make_unique<CVyUserIOContext>(m_document);
+  std::unique_ptr<CVyUserIOContext> context = std::move(m_spareContexts.back());
+  m_spareContexts.pop_back();
+  if (!m_spareInitget)
+    m_spareInitget = context->TakeInitgetData();
+  // Only this engine makes its contexts, all of this one class: destroyed and made again in the
+  // same storage, the context is in every respect a new one.
+  CVyUserIOContext* storage = context.get();
+  storage->~CVyUserIOContext();
+  new (storage) CVyUserIOContext(m_document);
+  return context;
+}
+
+std::unique_ptr<InitgetData> CVyUserIOImpl::newInitget()
+{
+  if (!m_spareInitget)
+    return std::make_unique<InitgetData>();
+  *m_spareInitget = InitgetData();
+  return std::move(m_spareInitget);
+}
+
 void CVyUserIOImpl::BeginInput()
 {
   CVyUserIOContext* previous = GetCurrentUserIOContext();
-  m_contexts.push_back(std::make_unique<CVyUserIOContext>(m_document));
+  m_contexts.push_back(newContext());
   CVyUserIOContext* context = m_contexts.back().get();
   context->SetExecutionContext(CVyExecutionContext::GetActiveVyExecutionContext());
   context->ClearOneShotOsnaps();
-  context->SetInitgetData(m_pendingInitget ? std::move(m_pendingInitget) : std::make_unique<InitgetData>());
+  context->SetInitgetData(m_pendingInitget ? std::move(m_pendingInitget) : newInitget());
   if (previous)
     SetIsAbortAllowed(false);
   if (CVyDatabase* database = databaseOf(m_document)) {
@@ -146,6 +174,7 @@ void CVyUserIOImpl::EndInput()
   if (m_contexts.empty())
     return;
   m_contexts.back()->FinalRelease();
+  m_spareContexts.push_back(std::move(m_contexts.back()));
   m_contexts.pop_back();
   if (hadPrimary)
     SetPrimaryPoint(primary, false);
@@ -455,12 +484,18 @@ int CVyUserIOImpl::GetPoint(const CVyString& prompt, const OdGePoint3d* def, con
   if (!database) {
     EndInput();
   } else {
-    std::unique_ptr<CVyUserIOTracker> requestTracker;
+    // On the stack: one of the two, for the request's length.
+    std::optional<CVyUserIOLineTracker> lineTracker;
+    std::optional<CVyUserIOTracker> plainTracker;
+    CVyUserIOTracker* requestTracker = nullptr;
     if (base)
-      requestTracker =
-        std::make_unique<CVyUserIOLineTracker>(tracker, *base, (InitgetFlags() & 0x20) != 0, lineFlag);
+      requestTracker = &lineTracker.emplace(tracker, *base, (InitgetFlags() & 0x20) != 0, lineFlag);
     else
-      requestTracker = std::make_unique<CVyUserIOTracker>(tracker);
+      requestTracker = &plainTracker.emplace(tracker);
+    auto endTracker = [&]() {
+      lineTracker.reset();
+      plainTracker.reset();
+    };
     const OdGePoint3d lastPoint = database->getLASTPOINT();
     if (base)
       database->setLASTPOINTImpl(*base);
@@ -469,10 +504,10 @@ int CVyUserIOImpl::GetPoint(const CVyString& prompt, const OdGePoint3d* def, con
       for (CVyTracker* t : *extra)
         pickDrag = pickDrag || (t && t->GetName() == CVyString(L"CVyPickDragEnablerTracker"));
     try {
-      code = GetPointInternal(pickDrag, prompt, def, result, requestTracker.get(), invalidMessage, extra);
+      code = GetPointInternal(pickDrag, prompt, def, result, requestTracker, invalidMessage, extra);
     } catch (...) {
       database->setLASTPOINTImpl(lastPoint);
-      requestTracker.reset();
+      endTracker();
       SetRubberLinePoint(nullptr);
       EndInput();
       SetBasePoint(hadBase ? &outerBase : nullptr);
@@ -486,7 +521,7 @@ int CVyUserIOImpl::GetPoint(const CVyString& prompt, const OdGePoint3d* def, con
         tracker->setValueFinal(result);
     }
     database->setLASTPOINTImpl(finalPoint);
-    requestTracker.reset();
+    endTracker();
     SetRubberLinePoint(nullptr);
     EndInput();
   }
@@ -616,7 +651,9 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
     bool parsedPoint = false;
     OdGePoint3d typedPoint;
     if (answer->restype() == 5005) {
-      CVyString text(std::move(answer->getString().str()));
+      // Taken out of the answer when only this request holds it; copied otherwise.
+      std::wstring& held = const_cast<OdString&>(answer->getString()).str();
+      CVyString text = answer->numRefs() == 1 ? CVyString(std::move(held)) : CVyString(held);
       text.trimRight(L" \t");
       text.trimRight(L"\n\r");
       m_userInput.str().assign(text.str());
@@ -624,7 +661,9 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
       const OdGePoint3d lastPoint = database ? database->getLASTPOINT() : OdGePoint3d::kOrigin;
       if (units && !text.isEmpty() && units->StringToPoint(typedPoint, text, 0, &lastPoint) == kNormal) {
         parsedPoint = true;
-        answer = OdResBuf::newRb(5005);
+        // The answer's own buffer takes the trimmed text back unless someone else holds it too.
+        if (answer->numRefs() > 1 || !answer->next().isNull())
+          answer = OdResBuf::newRb(5005);
         answer->setString(std::move(text).toOdString());
       } else {
         answer = ProcessKeywords(text, tracker, extra, true);

@@ -68,6 +68,11 @@ bool namesKeywordInFull(const CVyKeywordsResolver& resolver, const CVyString& te
 OdResBufPtr CVyUserIOImpl::ProcessKeywords(const CVyString& typed, CVyTracker* tracker,
                                            std::vector<CVyTracker*>* extra, bool modifiers)
 {
+  // An empty answer (Enter) names neither a modifier nor a keyword: nothing to look up.
+  if (typed.isEmpty()) {
+    m_userInput.str().clear();
+    return textAnswer(5005, typed);
+  }
   CVyString text(typed);
   CVyKeywordsResolver* resolver = GetKeywordsResolver();
   // A keyword of the request typed in full wins over a modifier it happens to abbreviate
@@ -183,7 +188,20 @@ void CVyUserIOImpl::PrintParameter(const OdResBufPtr& answer)
     }
     // The command line shows what was typed ahead as if the user had typed it: after the
     // prompt, on its line.
-    CVyString text;
+    // The echo's text goes into the buffer of the last echo: most answers then need no allocation.
+    // Taken out while in use, so that an echo inside this one has a buffer of its own.
+    struct Lent
+    {
+      CVyString& owner;
+      CVyString text;
+      explicit Lent(CVyString& from) : owner(from) { text.str().swap(owner.str()); }
+      ~Lent()
+      {
+        text.str().clear();
+        owner.str().swap(text.str());
+      }
+    } lent(m_echoBuffer);
+    CVyString& text = lent.text;
     if (answer->restype() == kKeyword) {
       // The keyword as it is typed: its global name without the "_" that marks it.
       QString keyword = CVyString(answer->getString()).toQString();

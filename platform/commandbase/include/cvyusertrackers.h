@@ -47,6 +47,7 @@ public:
   // caller may be null; it is not owned.
   explicit CVyUserIOTracker(CVyTracker* caller);
   CVyTracker* GetUserTracker() const { return m_caller; }
+  CVyString GetName() const override;
   int Update(CVyTrackerContext* context, CVyHitTestInfo* hit) override;
   void DrawTracker(CVyTrackerContext* context) override;
   bool DoAction(CVyTrackerContext* context, CVyHitTestInfo* hit) override;

@@ -68,7 +68,11 @@ const CVyString& userIOTrackerName()
 }
 } // namespace
 
-CVyUserIOTracker::CVyUserIOTracker(CVyTracker* caller) : CVyTracker(userIOTrackerName()), m_caller(caller) {}
+CVyUserIOTracker::CVyUserIOTracker(CVyTracker* caller) : m_caller(caller) {}
+
+// Made for every point request: the fixed name is handed out when asked instead of copied into
+// each tracker.
+CVyString CVyUserIOTracker::GetName() const { return userIOTrackerName(); }
 
 int CVyUserIOTracker::Update(CVyTrackerContext* context, CVyHitTestInfo* hit)
 {

@@ -34,6 +34,10 @@ public:
 
   // Adds bits to the flag word (constructors call it).
   void AddFlags(OdInt32 flags) { m_flags |= flags; }
+  // The names where the command keeps them, read without a copy; null where a command works
+  // them out when asked.
+  virtual const OdString* KeptGlobalName() const { return nullptr; }
+  virtual const OdString* KeptGroupName() const { return nullptr; }
 
   static CVyString GetBuiltInGroupName();
   // The group of the commands that a document's LISP defines; it contains "LISP" and is its own
@@ -45,3 +49,8 @@ public:
 private:
   OdInt32 m_flags = 0;
 };
+
+// A command's global (group) name for a caller that only reads it: in place where the command
+// keeps it, else asked of it into scratch. Names are asked several times for every command run.
+COREKERNEL_EXPORT const OdString& VyGlobalNameOf(const OdEdCommand* command, OdString& scratch);
+COREKERNEL_EXPORT const OdString& VyGroupNameOf(const OdEdCommand* command, OdString& scratch);

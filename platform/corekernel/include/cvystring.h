@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QString>
@@ -56,6 +57,12 @@ public:
   int compareNoCase(const CVyString& other) const;
   int iCompare(const CVyString& other) const { return compareNoCase(other); }
   bool equalNoCase(const CVyString& other) const { return compareNoCase(other) == 0; }
+  // The same comparisons of two texts where they are, for callers that hold no CVyString.
+  static int compareNoCase(std::wstring_view first, std::wstring_view second);
+  static bool equalNoCase(std::wstring_view first, std::wstring_view second)
+  {
+    return compareNoCase(first, second) == 0;
+  }
 
   // Index of the first match at or after start, -1 when absent.
   int find(const CVyString& text, int start = 0) const;

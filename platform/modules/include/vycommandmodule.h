@@ -38,6 +38,8 @@ public:
   const OdString groupName() const override { return m_group; }
   const OdString globalName() const override { return m_globalName; }
   const OdString localName() const override { return m_localName; }
+  const OdString* KeptGlobalName() const override { return &m_globalName; }
+  const OdString* KeptGroupName() const override { return &m_group; }
   int Execute(OdEdCommandContext* context) override { return m_body ? m_body(context) : RTNORM; }
 
 private:

@@ -443,7 +443,14 @@ private:
   CVyString m_currentPrompt;
   CVyString m_lastPrompt;
   CVyString m_promptExplanation;
+  CVyString m_echoBuffer;
   std::vector<std::unique_ptr<CVyUserIOContext>> m_contexts;
+  // Finished contexts and initget rules, kept for the next requests: a request then allocates
+  // neither. A spare context is made new in its own storage when it is taken.
+  std::vector<std::unique_ptr<CVyUserIOContext>> m_spareContexts;
+  std::unique_ptr<InitgetData> m_spareInitget;
+  std::unique_ptr<CVyUserIOContext> newContext();
+  std::unique_ptr<InitgetData> newInitget();
   std::vector<TEMP_TRACKERS> m_trackerStack;
   bool m_printSelectResults = true;
   bool m_parserPauseOwner = false;

@@ -5,6 +5,7 @@
 #include "EdExceptions.h"
 #include "ResBuf.h"
 #include "RxInit.h"
+#include "cvycachedcast.h"
 #include "cvyhelp.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(CVyCommand, OdEdCommand)
@@ -15,6 +16,24 @@ CVyCommand::CVyCommand() = default;
 CVyCommand::~CVyCommand() = default;
 
 const OdString CVyCommand::groupName() const { return GetBuiltInGroupName(); }
+
+const OdString& VyGlobalNameOf(const OdEdCommand* command, OdString& scratch)
+{
+  if (const CVyCommand* own = VyCachedCast<const CVyCommand>(command))
+    if (const OdString* kept = own->KeptGlobalName())
+      return *kept;
+  scratch = command ? command->globalName() : OdString();
+  return scratch;
+}
+
+const OdString& VyGroupNameOf(const OdEdCommand* command, OdString& scratch)
+{
+  if (const CVyCommand* own = VyCachedCast<const CVyCommand>(command))
+    if (const OdString* kept = own->KeptGroupName())
+      return *kept;
+  scratch = command ? command->groupName() : OdString();
+  return scratch;
+}
 
 const OdString CVyCommand::localName() const
 {

@@ -3,6 +3,7 @@
 #include "DbSysVarDict.h"
 #include "EdCommandStack.h"
 #include "RxSysRegistry.h"
+#include "cvycommand.h"
 #include "cvyexpressionparser.h"
 
 namespace
@@ -19,14 +20,14 @@ bool isSystemVariable(const CVyString& name)
   return variables->has(name) || variables->has(upper);
 }
 
-OdEdCommandPtr findCommand(const OdEdCommandStack* stack, const CVyString& name, bool global, bool undefined)
+OdEdCommandPtr findCommand(const OdEdCommandStack* stack, const OdString& name, bool global, bool undefined)
 {
   if (name.isEmpty())
     return OdEdCommandPtr();
   const int undefFlag = undefined ? int(OdEdCommandStack::kUndefed) : 0;
   if (global) {
     // The program's global names carry the "_"; modules' may not.
-    OdEdCommandPtr command = stack->lookupCmd(CVyString(L"_") + name, OdEdCommandStack::kGlobal | undefFlag);
+    OdEdCommandPtr command = stack->lookupCmd(OdString(L"_") + name, OdEdCommandStack::kGlobal | undefFlag);
     return command.isNull() ? stack->lookupCmd(name, OdEdCommandStack::kGlobal | undefFlag) : command;
   }
   return stack->lookupCmd(name, OdEdCommandStack::kGlobal | OdEdCommandStack::kLocal | undefFlag);
@@ -34,7 +35,8 @@ OdEdCommandPtr findCommand(const OdEdCommandStack* stack, const CVyString& name,
 
 bool isSetVar(const OdEdCommand* command)
 {
-  const OdString name = command->globalName();
+  OdString scratch;
+  const OdString& name = VyGlobalNameOf(command, scratch);
   return name.iCompare(L"_SETVAR") == 0 || name.iCompare(L"SETVAR") == 0;
 }
 } // namespace
@@ -46,47 +48,55 @@ CVyCommandToken::CVyCommandToken(const CVyString& text, const CVyExpressionParse
   if (parser)
     m_selectionChangesAllowed = !parser->IsSelectionSetModificationProhibited();
 
-  CVyString name = text;
-  name.trimRight(L" \n");
-  if (!name.isEmpty() && name[0] == L'\'') {
+  // The name is worked out in a buffer kept from token to token: a command found gives its own
+  // name, so the typed one is copied only when none is.
+  thread_local OdString lookedUp;
+  std::wstring& name = lookedUp.str();
+  name.assign(text.str());
+  while (!name.empty() && (name.back() == L' ' || name.back() == L'\n'))
+    name.pop_back();
+  if (!name.empty() && name[0] == L'\'') {
     m_quoted = true;
-    name.trimLeft(L"'");
+    name.erase(0, name.find_first_not_of(L'\''));
   }
   // "!name" is the command line's short form of evaluating a LISP expression (a variable's value).
-  if (!name.isEmpty() && (name[0] == L'(' || (name[0] == L'!' && name.length() > 1))) {
+  if (!name.empty() && (name[0] == L'(' || (name[0] == L'!' && name.size() > 1))) {
     m_lisp = true;
     return;
   }
 
   bool global = false;
   bool undefined = false;
-  int prefix = 0;
-  for (; prefix < name.length() && (name[prefix] == L'_' || name[prefix] == L'.'); ++prefix) {
+  std::size_t prefix = 0;
+  for (; prefix < name.size() && (name[prefix] == L'_' || name[prefix] == L'.'); ++prefix) {
     if (name[prefix] == L'_')
       global = true;
     else
       undefined = true;
   }
   if (prefix > 0)
-    name = name.mid(prefix);
+    name.erase(0, prefix);
 
   // Without a command the name stays as typed; a command found gives its own.
   OdEdCommandStackPtr stack = odedRegCmds();
-  if (stack.isNull() || name.isEmpty()) {
-    m_commandName = std::move(name);
+  if (stack.isNull() || name.empty()) {
+    m_commandName = CVyString(name);
     return;
   }
-  m_command = findCommand(stack.get(), name, global, undefined);
-  if (m_command.isNull() && isSystemVariable(name)) {
-    m_command = findCommand(stack.get(), CVyString(L"SETVAR"), true, false);
+  m_command = findCommand(stack.get(), lookedUp, global, undefined);
+  if (m_command.isNull() && isSystemVariable(CVyString(name))) {
+    m_command = findCommand(stack.get(), OdString(L"SETVAR"), true, false);
     m_setVar = !m_command.isNull();
   }
   if (m_command.isNull()) {
-    m_commandName = std::move(name);
+    m_commandName = CVyString(name);
     return;
   }
   m_setVar = m_setVar || isSetVar(m_command.get());
-  m_lispRegistered = (m_command->flags() & kDefinedInLISP) != 0 || m_command->groupName().find(L"LISP") >= 0;
+  m_lispRegistered = (m_command->flags() & kDefinedInLISP) != 0 || [&] {
+    OdString scratch;
+    return VyGroupNameOf(m_command.get(), scratch).find(L"LISP") >= 0;
+  }();
   m_lisp = m_lispRegistered;
   m_commandName = OdString(m_command->localName());
 }

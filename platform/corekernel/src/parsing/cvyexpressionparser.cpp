@@ -164,7 +164,10 @@ bool CVyExpressionParser::GetToken(OdResBufPtr& token)
       PopHead();
       return true;
     }
-    CVyString text(std::move(m_buffer->getString().str()));
+    // Taken out of the head when only this parser holds it (every path below pops the head or
+    // sets its rest); copied when the chain is shared.
+    std::wstring& held = const_cast<OdString&>(m_buffer->getString()).str();
+    CVyString text = m_buffer->numRefs() == 1 ? CVyString(std::move(held)) : CVyString(held);
     if (!m_headPrepared) {
       m_headPrepared = true;
       // Prepared in place: a text it leaves alone (false) needs no copy.

@@ -74,18 +74,20 @@ int CVyString::compare(const wchar_t* other) const
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-int CVyString::compareNoCase(const CVyString& other) const
+int CVyString::compareNoCase(const CVyString& other) const { return compareNoCase(m_text, other.m_text); }
+
+int CVyString::compareNoCase(std::wstring_view first, std::wstring_view second)
 {
-  const size_t n = std::min(m_text.size(), other.m_text.size());
+  const size_t n = std::min(first.size(), second.size());
   for (size_t i = 0; i < n; ++i) {
-    const wchar_t a = folded(m_text[i]);
-    const wchar_t b = folded(other.m_text[i]);
+    const wchar_t a = folded(first[i]);
+    const wchar_t b = folded(second[i]);
     if (a != b)
       return a < b ? -1 : 1;
   }
-  if (m_text.size() == other.m_text.size())
+  if (first.size() == second.size())
     return 0;
-  return m_text.size() < other.m_text.size() ? -1 : 1;
+  return first.size() < second.size() ? -1 : 1;
 }
 
 int CVyString::find(const CVyString& text, int start) const

@@ -1,6 +1,10 @@
 #include "EdCommand.h"
 
+#include <atomic>
+#include <cstdint>
+
 #include "EdCommandContext.h"
+#include "EdCommandStackImpl.h"
 #include "EdUserIO.h"
 #include "RxInit.h"
 
@@ -22,7 +26,19 @@ OdInt32 OdEdCommand::flags() const { return 0; }
 
 OdRxModule* OdEdCommand::module() const { return nullptr; }
 
-void OdEdCommand::undefine(bool undefine) { m_undefined = undefine; }
+namespace
+{
+std::atomic<std::uint64_t> s_undefineChanges{0};
+} // namespace
+
+std::uint64_t odedUndefineChanges() { return s_undefineChanges.load(std::memory_order_acquire); }
+
+void OdEdCommand::undefine(bool undefine)
+{
+  if (m_undefined != undefine)
+    s_undefineChanges.fetch_add(1, std::memory_order_acq_rel);
+  m_undefined = undefine;
+}
 
 OdEdFunctionIO* OdEdCommandContext::funcIO() { return nullptr; }
 

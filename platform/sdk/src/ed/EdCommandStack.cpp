@@ -1,5 +1,6 @@
 #include "EdCommandStack.h"
 
+#include <cstdint>
 #include <cwctype>
 #include <mutex>
 #include <string>
@@ -93,6 +94,7 @@ public:
       Group* g = group(groupName, true);
       g->commands.emplace_back(command);
       g->keys.push_back({foldedName(name), foldedName(command->localName())});
+      ++m_changes;
     }
     fire([command](OdEdCommandStackReactor* r) { r->commandAdded(command); });
   }
@@ -120,6 +122,7 @@ public:
         if (c->get() == command) {
           g->keys.erase(g->keys.begin() + (c - g->commands.begin()));
           g->commands.erase(c);
+          ++m_changes;
           if (g->commands.empty())
             m_groups.erase(g);
           return;
@@ -269,6 +272,26 @@ private:
   {
     if (name.isEmpty())
       return nullptr;
+    // A command line asks for the same command line after line: the last answer holds until a
+    // command comes, goes or is undefined or defined again.
+    const std::uint64_t undefines = odedUndefineChanges();
+    LastLookup& last = m_lastLookup;
+    if (last.known && last.changes == m_changes && last.undefines == undefines && last.flags == flags &&
+        last.name.str() == name.str() && last.group.str() == groupName.str())
+      return last.found;
+    OdEdCommand* found = scan(name, flags, groupName);
+    last.known = true;
+    last.changes = m_changes;
+    last.undefines = undefines;
+    last.flags = flags;
+    last.name.str().assign(name.str());
+    last.group.str().assign(groupName.str());
+    last.found = found;
+    return found;
+  }
+
+  OdEdCommand* scan(const OdString& name, int flags, const OdString& groupName) const
+  {
     const bool undefined = (flags & kUndefed) != 0;
     const std::wstring key = foldedName(name);
     for (int pass : {int(kGlobal), int(kLocal)}) {
@@ -290,8 +313,22 @@ private:
     return nullptr;
   }
 
+  struct LastLookup
+  {
+    bool known = false;
+    std::uint64_t changes = 0;
+    std::uint64_t undefines = 0;
+    int flags = 0;
+    OdString name;
+    OdString group;
+    OdEdCommand* found = nullptr;
+  };
+
   mutable std::recursive_mutex m_mutex;
   std::vector<Group> m_groups; // in the order they were made
+  // Raised by every command added or removed; the last lookup is remembered against it.
+  std::uint64_t m_changes = 0;
+  mutable LastLookup m_lastLookup;
   OdEdReactorList<OdEdCommandStackReactor> m_reactors;
   std::mutex m_eventSourceMutex;
   OdRxEventImpl* m_eventSource = nullptr;
@@ -309,7 +346,18 @@ OdEdCommandStackPtr odedRegCmds()
 {
   // Never destroyed: reactors ask for the stack from destructors that run at exit.
   static const OdString& kKey = *new OdString(ODED_COMMAND_STACK);
-  return OdEdCommandStack::cast(odrxSysRegistry()->getAt(kKey).get());
+  // Asked for every command line: the stack found is kept while no dictionary changes (the
+  // registry keeps it alive meanwhile). Per thread, as any thread may ask.
+  thread_local std::uint64_t seen = 0;
+  thread_local bool known = false;
+  thread_local OdEdCommandStack* stack = nullptr;
+  const std::uint64_t changes = odrxDictionaryChanges();
+  if (!known || seen != changes) {
+    stack = OdEdCommandStack::cast(odrxSysRegistry()->getAt(kKey).get()).get();
+    seen = changes;
+    known = true;
+  }
+  return OdEdCommandStackPtr(stack);
 }
 
 OdEdCommandPtr odedFireUnknownCommand(OdEdCommandStack* stack, const OdString& name,

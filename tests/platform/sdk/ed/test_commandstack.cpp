@@ -1,5 +1,6 @@
 // The command stack: groups, lookups, removal, iteration, execution events, unknown names.
 #include "EdExceptions.h"
+#include "RxSysRegistry.h"
 #include "edfixture.h"
 
 namespace edtest
@@ -120,6 +121,53 @@ TEST_F(CommandStack, UndefinedCommandsNeedTheUndefinedFlag)
   EXPECT_EQ(stack->lookupCmd(OdString("_LINE"), 3 | OdEdCommandStack::kUndefed).get(), &line);
   line.undefine(false);
   EXPECT_EQ(stack->lookupCmd(OdString("_LINE"), 1).get(), &line);
+}
+
+// The same name asked again and again, as a script asks it, follows every change in between.
+TEST_F(CommandStack, RepeatedLookupFollowsChanges)
+{
+  const auto local = [&] { return stack->lookupCmd(OdString("LINE"), 3).get(); };
+  const auto added = [&] { return stack->lookupCmd(OdString("_ADDED"), 3).get(); };
+  EXPECT_EQ(local(), &plugLine);
+  EXPECT_EQ(local(), &plugLine);
+  plugLine.undefine(true);
+  EXPECT_EQ(local(), &line);
+  plugLine.undefine(false);
+  EXPECT_EQ(local(), &plugLine);
+  line.undefine(true);
+  plugLine.undefine(true);
+  EXPECT_EQ(local(), nullptr);
+  line.undefine(false);
+  EXPECT_EQ(local(), &line);
+  plugLine.undefine(false);
+
+  EXPECT_EQ(added(), nullptr);
+  OdStaticRxObject<TestCommand> newer{"NEWER", "_ADDED", "LINE"};
+  stack->addCommand(&newer);
+  EXPECT_EQ(added(), &newer);
+  EXPECT_EQ(local(), &newer);
+  stack->removeCmd(&newer);
+  EXPECT_EQ(added(), nullptr);
+  EXPECT_EQ(local(), &plugLine);
+  stack->removeCmd(&plugLine);
+  EXPECT_EQ(local(), &line);
+  // Another case or group filter is another question.
+  EXPECT_EQ(stack->lookupCmd(OdString("line"), 3).get(), &line);
+  EXPECT_EQ(stack->lookupCmd(OdString("LINE"), 3, OdString("VIEWS")).get(), nullptr);
+  EXPECT_EQ(stack->lookupCmd(OdString("LINE"), 1).get(), nullptr);
+}
+
+// odedRegCmds keeps the stack it found, but never past a change of the registry.
+TEST_F(CommandStack, RegisteredStackFollowsTheRegistry)
+{
+  EXPECT_EQ(odedRegCmds().get(), stack.get());
+  OdRxDictionaryPtr registry = odrxSysRegistry();
+  OdRxObjectPtr kept = registry->remove(ODED_COMMAND_STACK);
+  EXPECT_EQ(kept.get(), static_cast<OdRxObject*>(stack.get()));
+  EXPECT_TRUE(odedRegCmds().isNull());
+  registry->putAt(ODED_COMMAND_STACK, kept.get());
+  EXPECT_EQ(odedRegCmds().get(), stack.get());
+  EXPECT_EQ(odedRegCmds()->lookupCmd(OdString("_LINE"), 1).get(), &line);
 }
 
 TEST_F(CommandStack, RemovalAnnouncedAndIterationFollowsGroups)
