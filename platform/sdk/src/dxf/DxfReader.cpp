@@ -3,7 +3,13 @@
 // new objects, so that bad input leaves the drawing as it was.
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <typeinfo>
 #include <strings.h>
 #include <cwctype>
@@ -315,6 +321,8 @@ public:
   OdDbObjectId recordId(TableKind table, const OdString& name) override;
 
 private:
+  class PreRead;
+  friend class PreRead;
   struct Pending
   {
     OdDbObjectPtr obj;
@@ -412,6 +420,8 @@ private:
     return 0;
   }
   OdDbObjectPtr makeObject(std::string_view name);
+  // The entities of the ENTITIES section made and read ahead on other threads, when it is large.
+  std::unique_ptr<PreRead> m_preRead;
   OdUInt64 rawOwner(const OdDbRawDxfGroups& groups) const;
 
   void scanHandles();
@@ -592,6 +602,283 @@ private:
   OdUInt64 m_spaces[2] = {}; // model and paper space block records, once found
 };
 } // namespace
+
+namespace
+{
+std::atomic<unsigned> g_readThreads{0};
+
+// Threads for a large read: the setting, else the machine's, at most 8.
+unsigned readThreads()
+{
+  const unsigned set = g_readThreads.load();
+  const unsigned machine = std::max(1u, std::thread::hardware_concurrency());
+  return std::min(8u, set ? set : machine);
+}
+
+// Entities of these classes read nothing but their own groups and the names of table records, so
+// they can be made and read off the reader's thread; the rest are read in order as ever.
+bool readsAlone(std::string_view name)
+{
+  static const std::string_view names[] = {"LINE",    "CIRCLE", "ARC",   "POINT",  "LWPOLYLINE", "TEXT",
+                                           "ELLIPSE", "SOLID",  "TRACE", "3DFACE", "INSERT"};
+  for (std::string_view n : names)
+    if (n == name)
+      return true;
+  return false;
+}
+} // namespace
+
+// The ENTITIES section of a large drawing cut into stretches of whole entities, each made and
+// read on a worker thread (or the reader's, when it gets there first) ahead of the reader, which
+// then takes them in file order and does all else as for any entity: handles, owners, checks. An
+// entity whose reading fails or needs what only the reader may do (a layer the tables lack) is
+// left to the reader, which reads it again and so gives the message and the repair it always has.
+class DxfLoader::PreRead
+{
+public:
+  // Entities fewer than this are read on the reader's thread alone.
+  static constexpr std::size_t kThreshold = 20000;
+  static constexpr std::size_t kStretch = 1024; // entities a stretch
+
+  // Null when the section from i is small or the reader is to read alone.
+  static std::unique_ptr<PreRead> start(DxfLoader& loader, std::size_t i)
+  {
+    const unsigned threads = readThreads();
+    if (threads < 2 || loader.m_s.binary)
+      return nullptr;
+    // The section's entity starts, up to what ends it.
+    std::vector<std::size_t> cuts;
+    std::size_t entities = 0, j = i;
+    for (; j < loader.size(); ++j) {
+      if (loader.at(j).code != 0)
+        continue;
+      const std::string_view name = trimmed(loader.val(j));
+      if (name == "ENDSEC" || name == "EOF" || name == "SECTION")
+        break;
+      if (entities++ % kStretch == 0)
+        cuts.push_back(j);
+    }
+    if (entities < kThreshold)
+      return nullptr;
+    cuts.push_back(j);
+    return std::unique_ptr<PreRead>(new PreRead(loader, std::move(cuts), threads));
+  }
+
+  ~PreRead()
+  {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_threads)
+      t.join();
+  }
+
+  // The entity at group i, made and read, or null: the reader makes it itself.
+  OdDbObjectPtr take(std::size_t i)
+  {
+    while (m_current < m_count && i >= m_stretches[m_current].end)
+      finish(m_current++);
+    if (m_current >= m_count || i < m_stretches[m_current].begin)
+      return OdDbObjectPtr();
+    Stretch& s = m_stretches[m_current];
+    if (!s.done.load(std::memory_order_acquire))
+      await(m_current);
+    while (s.cursor < s.read.size() && s.read[s.cursor].first < i)
+      s.read[s.cursor++].second.release();
+    if (s.cursor < s.read.size() && s.read[s.cursor].first == i)
+      return std::move(s.read[s.cursor++].second);
+    return OdDbObjectPtr();
+  }
+
+private:
+  struct Stretch
+  {
+    std::size_t begin = 0, end = 0;
+    std::vector<std::pair<std::size_t, OdDbObjectPtr>> read;
+    std::size_t cursor = 0;
+    std::atomic<bool> done{false};
+  };
+  // A name a worker cannot resolve without the reader: the entity is left to it.
+  struct LeftToReader
+  {};
+  // What one thread needs of its own to read: a filer and the names of the tables as they stood
+  // when the section began (nothing adds to them in it but the layers the reader makes).
+  class Worker : public ReadContext
+  {
+  public:
+    explicit Worker(PreRead& owner) : m_owner(owner)
+    {
+      m_filer.setDatabase(owner.m_loader.m_db);
+      m_filer.setVersion(owner.m_loader.m_version, owner.m_loader.m_codePage);
+      m_filer.setContext(this);
+    }
+    OdDbObjectId recordId(TableKind table, const OdString& name) override
+    {
+      if (name.isEmpty())
+        return OdDbObjectId();
+      Hit& last = m_last[table];
+      if (last.handle && last.name == name)
+        return m_owner.m_loader.idOf(last.handle);
+      auto it = m_owner.m_names[table].find(upper(name));
+      if (it == m_owner.m_names[table].end()) {
+        if (table == kLayerTable)
+          throw LeftToReader();
+        return OdDbObjectId();
+      }
+      last.name = name;
+      last.handle = it->second;
+      return m_owner.m_loader.idOf(it->second);
+    }
+    void read(Stretch& s)
+    {
+      DxfLoader& l = m_owner.m_loader;
+      for (std::size_t j = s.begin; j < s.end; ++j) {
+        if (l.at(j).code != 0)
+          continue;
+        const std::string_view name = trimmed(l.val(j));
+        if (!readsAlone(name))
+          continue;
+        const std::size_t end = l.objectEnd(j);
+        try {
+          OdDbObjectPtr ent = l.makeEntity(name, j + 1, end);
+          m_filer.set(&l.m_s, j + 1, end);
+          if (ent->dxfIn(&m_filer) == eOk)
+            s.read.emplace_back(j, std::move(ent));
+        } catch (...) {
+          // The reader reads it again, and says what is wrong.
+        }
+        j = end - 1;
+      }
+    }
+
+  private:
+    struct Hit
+    {
+      OdString name;
+      OdUInt64 handle = 0;
+    };
+    PreRead& m_owner;
+    InFiler m_filer;
+    Hit m_last[kTableCount];
+  };
+
+  PreRead(DxfLoader& loader, std::vector<std::size_t> cuts, unsigned threads)
+    : m_loader(loader), m_count(cuts.size() - 1), m_stretches(new Stretch[cuts.size() - 1])
+  {
+    for (std::size_t k = 0; k < m_count; ++k) {
+      m_stretches[k].begin = cuts[k];
+      m_stretches[k].end = cuts[k + 1];
+    }
+    for (int t = 0; t < kTableCount; ++t)
+      m_names[t] = loader.m_names[t];
+    // Objects take about twice the text they are read from.
+    const std::size_t text = loader.at(cuts.back() < loader.size() ? cuts.back() : loader.size() - 1).off -
+                             loader.at(cuts.front()).off;
+    m_bytesEach = 2 * text / threads;
+    m_own.reset(new Worker(*this));
+    // The reader's thread reads too, when it reaches a stretch no worker has taken.
+    for (unsigned t = 1; t < threads; ++t)
+      m_threads.emplace_back([this] { work(); });
+  }
+
+  // A thread's first allocations come from a heap of its own that the C library grows a page at
+  // a time, each a system call that holds up every other thread: grown here once to about what
+  // the thread will make, in blocks small enough to come from that heap, and handed back.
+  void growHeap()
+  {
+    constexpr std::size_t kBlock = 96 << 10;
+    const std::size_t want = std::min<std::size_t>(m_bytesEach, std::size_t(48) << 20);
+    std::vector<void*> blocks;
+    blocks.reserve(want / kBlock + 1);
+    for (std::size_t n = 0; n < want; n += kBlock)
+      if (void* p = std::malloc(kBlock))
+        blocks.push_back(p);
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+      std::free(*it);
+  }
+
+  // Workers stay a few stretches ahead of the reader: what they read waits in memory.
+  std::size_t ahead() const { return 2 * (m_threads.size() + 1); }
+
+  void work()
+  {
+    growHeap();
+    Worker worker(*this);
+    for (;;) {
+      std::size_t k;
+      {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [&] { return m_stop || m_next >= m_count || m_next < m_taken + ahead(); });
+        if (m_stop || m_next >= m_count)
+          return;
+        k = m_next++;
+      }
+      worker.read(m_stretches[k]);
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stretches[k].done.store(true, std::memory_order_release);
+      }
+      m_done.notify_all();
+    }
+  }
+
+  // Stretch k, read by a worker or here.
+  void await(std::size_t k)
+  {
+    for (;;) {
+      std::size_t mine;
+      {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_stretches[k].done.load(std::memory_order_acquire))
+          return;
+        if (m_next > k) {
+          m_done.wait(lock, [&] { return m_stretches[k].done.load(std::memory_order_acquire); });
+          return;
+        }
+        mine = m_next++;
+      }
+      m_own->read(m_stretches[mine]);
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stretches[mine].done.store(true, std::memory_order_release);
+      }
+      m_done.notify_all();
+    }
+  }
+
+  // The reader is past stretch k: what it did not take goes, and the workers may go on.
+  void finish(std::size_t k)
+  {
+    if (!m_stretches[k].done.load(std::memory_order_acquire))
+      await(k);
+    std::vector<std::pair<std::size_t, OdDbObjectPtr>>().swap(m_stretches[k].read);
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_taken = k + 1;
+    }
+    m_wake.notify_all();
+  }
+
+  DxfLoader& m_loader;
+  std::size_t m_bytesEach = 0; // what each thread makes, about
+  const std::size_t m_count;
+  std::unique_ptr<Stretch[]> m_stretches;
+  std::unordered_map<std::wstring, OdUInt64> m_names[kTableCount];
+  std::unique_ptr<Worker> m_own;
+  std::size_t m_current = 0; // the stretch the reader is in
+  std::mutex m_mutex;
+  std::condition_variable m_wake, m_done;
+  std::size_t m_next = 0;  // the next stretch to read
+  std::size_t m_taken = 0; // stretches the reader is past
+  bool m_stop = false;
+  std::vector<std::thread> m_threads;
+};
+
+void oddbSetDxfReadThreads(unsigned threads) { g_readThreads.store(std::min(threads, 64u)); }
+
+unsigned oddbDxfReadThreads() { return readThreads(); }
 
 OdUInt64 DxfLoader::handleOf(std::size_t begin, std::size_t end)
 {
@@ -961,6 +1248,13 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
   const bool giveBack = !block && !endName && i < size();
   const std::size_t floor = giveBack ? at(i).off : 0;
   const std::size_t firstGroup = i;
+  struct Ahead
+  {
+    std::unique_ptr<PreRead>& preRead;
+    ~Ahead() { preRead.reset(); }
+  } ahead{m_preRead};
+  if (!block && !endName)
+    m_preRead = PreRead::start(*this, i);
   while (i < size() && !isZero(i, "ENDSEC")) {
     if (endName && isZero(i, endName))
       break;
@@ -1000,9 +1294,13 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
       failAtGroup(i, L"the vertices of a POLYLINE end without SEQEND");
     closePolyline(m_polylineBlock);
   }
-  OdDbObjectPtr ent = makeEntity(val(i), i + 1, end);
+  OdDbObjectPtr ent = m_preRead ? m_preRead->take(i) : OdDbObjectPtr();
+  const bool ready = !ent.isNull();
+  if (!ready)
+    ent = makeEntity(val(i), i + 1, end);
   const OdUInt64 h = handleOf(i + 1, end);
-  readObject(ent, i + 1, end);
+  if (!ready)
+    readObject(ent, i + 1, end);
   OdUInt64 owner = block;
   if (!owner) {
     // The ENTITIES section: model space, or paper space for the entities marked so.
