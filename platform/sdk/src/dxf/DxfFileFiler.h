@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,10 +28,38 @@ struct Group
   std::uint32_t len;
 };
 
+// Storage written in full by its maker right after it is sized: not zeroed first.
+template <class T>
+struct Uninitialised : std::allocator<T>
+{
+  template <class U>
+  struct rebind
+  {
+    using other = Uninitialised<U>;
+  };
+  Uninitialised() = default;
+  template <class U>
+  Uninitialised(const Uninitialised<U>&) noexcept
+  {}
+  template <class U>
+  void construct(U* p) noexcept
+  {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args)
+  {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// Runs fn(k) for k in [0, count) on up to threads threads, the calling one among them.
+void onThreads(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& fn);
+
 struct GroupStore
 {
   std::string text; // the file (text files) or the values written out as text (binary files)
-  std::vector<Group> groups;
+  std::vector<Group, Uninitialised<Group>> groups;
   std::vector<std::uint32_t> offsets; // binary files: the byte offset of each group
   bool binary = false;
 
@@ -49,7 +79,7 @@ struct GroupStore
   void release()
   {
     std::string().swap(text);
-    std::vector<Group>().swap(groups);
+    decltype(groups)().swap(groups);
     std::vector<std::uint32_t>().swap(offsets);
     reread = nullptr;
     m_releasedFrom = m_releasedTo = 0;

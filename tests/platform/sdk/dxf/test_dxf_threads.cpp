@@ -258,3 +258,48 @@ TEST_F(DxfThreadsTest, AFileCutShortIsMendedAlike)
   EXPECT_FALSE(readOn(4, bytes, true).repairs.empty());
 }
 } // namespace
+
+// The file's text is split into groups on threads too: line ends, comments, faults in the lines
+// themselves and what stands after the end of file come out as from one thread.
+TEST_F(DxfThreadsTest, TheLinesOfALargeFileSplitAsOnOneThread)
+{
+  const std::string& good = mixedFile();
+  ASSERT_GT(good.size(), std::size_t(4) << 20);
+  auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
+    std::string out;
+    out.reserve(s.size() + s.size() / 8);
+    std::size_t at = 0;
+    for (std::size_t hit; (hit = s.find(from, at)) != std::string::npos; at = hit + from.size())
+      out.append(s, at, hit - at).append(to);
+    return out.append(s, at, std::string::npos);
+  };
+  auto withAt = [&](double share, const std::string& group, const std::string& text) {
+    std::string bytes = good;
+    const std::size_t at = valueInEntities(bytes, group, share);
+    return bytes.replace(at, bytes.find('\n', at) + 1 - at, text);
+  };
+  std::string comments = good;
+  for (double share : {0.2, 0.5, 0.51, 0.8})
+    comments.insert(valueInEntities(comments, "\n  0\n", share) - 4, "999\nA comment\n");
+  const struct
+  {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+    {"line ends of two characters", replaceAll(good, "\n", "\r\n")},
+    {"comments", comments},
+    {"a code that is no number", withAt(0.6, "\nAcDbLine\n", " 1x\n")},
+    {"a code out of range", withAt(0.3, "\nAcDbCircle\n", "40000\n")},
+    {"the file ending after a code", good.substr(0, valueInEntities(good, "\nAcDbLine\n 10\n", 0.7) - 1)},
+    {"lines after the end of file", good + "junk\n\n 12\n"},
+    {"a byte-order mark", "\xEF\xBB\xBF" + good},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectSameOnThreads(c.bytes, nullptr);
+  }
+  EXPECT_EQ(readOn(4, cases[1].bytes, false).written, readOn(4, good, false).written);
+  EXPECT_EQ(readOn(8, good + "junk\n\n 12\n", false).message, "");
+  EXPECT_NE(readOn(8, cases[2].bytes, false).message.find(": the group code \"1x\" is not a number"),
+            std::string::npos);
+}
