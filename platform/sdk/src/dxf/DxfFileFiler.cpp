@@ -136,7 +136,7 @@ struct Piece
   std::size_t comments = 0;
 };
 
-Piece tokenizePiece(const std::string& t, std::size_t from, std::size_t to, std::size_t first, Group* groups)
+Piece tokenizePiece(const TextBytes& t, std::size_t from, std::size_t to, std::size_t first, Group* groups)
 {
   Piece out;
   const char* const base = t.data();
@@ -200,7 +200,7 @@ Piece tokenizePiece(const std::string& t, std::size_t from, std::size_t to, std:
 // which the reading on one thread then names.
 bool tokenizeTextOnThreads(GroupStore& store, std::size_t pos)
 {
-  const std::string& t = store.text;
+  const TextBytes& t = store.text;
   const unsigned threads = oddbDxfReadThreads();
   if (threads < 2 || t.size() - pos < (std::size_t(4) << 20))
     return false;
@@ -246,12 +246,12 @@ bool tokenizeTextOnThreads(GroupStore& store, std::size_t pos)
 
 void tokenizeText(GroupStore& store)
 {
-  const std::string& t = store.text;
+  const TextBytes& t = store.text;
   if (t.size() > 0xFFFFFFF0u)
     failAt(L"byte offset 0", L"the file is larger than 4 GB");
   std::size_t pos = 0;
   // A UTF-8 byte-order mark is allowed before the first group.
-  if (t.compare(0, 3, "\xEF\xBB\xBF") == 0)
+  if (t.startsWith("\xEF\xBB\xBF"))
     pos = 3;
   if (tokenizeTextOnThreads(store, pos))
     return;
@@ -305,9 +305,16 @@ void tokenizeText(GroupStore& store)
 // kind; written out again as text so that the rest of the reader sees one form.
 void tokenizeBinary(GroupStore& store)
 {
-  const std::string bytes = std::move(store.text);
-  store.text.clear();
-  store.text.reserve(bytes.size() * 2);
+  const TextBytes bytes = std::move(store.text);
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  // The values so far stay the store's text on a fault: the groups before it name them.
+  struct Keep
+  {
+    GroupStore& store;
+    std::string& text;
+    ~Keep() { store.text = TextBytes(std::move(text)); }
+  } keep{store, text};
   std::size_t pos = kBinarySentinelSize;
   const std::size_t size = bytes.size();
   if (size > 0xFFFFFFF0u)
@@ -342,7 +349,7 @@ void tokenizeBinary(GroupStore& store)
         code = static_cast<std::int16_t>(le(2));
       }
     }
-    const std::uint32_t off = static_cast<std::uint32_t>(store.text.size());
+    const std::uint32_t off = static_cast<std::uint32_t>(text.size());
     OdDxfCode::Type type = code == 0 ? OdDxfCode::String : OdDxfCode::_getType(code);
     if (type == OdDxfCode::Integer8)
       type = OdDxfCode::Integer16; // binary files give 280..289 two bytes
@@ -351,21 +358,20 @@ void tokenizeBinary(GroupStore& store)
     case OdDxfCode::Integer8: {
       need(1, at);
       const std::uint8_t v = u8();
-      store.text +=
-        std::to_string(type == OdDxfCode::Integer8 ? static_cast<int>(static_cast<std::int8_t>(v)) : v);
+      text += std::to_string(type == OdDxfCode::Integer8 ? static_cast<int>(static_cast<std::int8_t>(v)) : v);
       break;
     }
     case OdDxfCode::Integer16:
       need(2, at);
-      store.text += std::to_string(static_cast<std::int16_t>(le(2)));
+      text += std::to_string(static_cast<std::int16_t>(le(2)));
       break;
     case OdDxfCode::Integer32:
       need(4, at);
-      store.text += std::to_string(static_cast<std::int32_t>(le(4)));
+      text += std::to_string(static_cast<std::int32_t>(le(4)));
       break;
     case OdDxfCode::Integer64:
       need(8, at);
-      store.text += std::to_string(static_cast<std::int64_t>(le(8)));
+      text += std::to_string(static_cast<std::int64_t>(le(8)));
       break;
     case OdDxfCode::Double:
     case OdDxfCode::Angle:
@@ -375,7 +381,7 @@ void tokenizeBinary(GroupStore& store)
       double d;
       std::memcpy(&d, &bits, 8);
       const auto r = std::to_chars(numText, numText + sizeof(numText), d);
-      store.text.append(numText, r.ptr);
+      text.append(numText, r.ptr);
       break;
     }
     case OdDxfCode::BinaryChunk: {
@@ -385,8 +391,8 @@ void tokenizeBinary(GroupStore& store)
       static const char hex[] = "0123456789ABCDEF";
       for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t b = static_cast<std::uint8_t>(bytes[pos + i]);
-        store.text += hex[b >> 4];
-        store.text += hex[b & 15];
+        text += hex[b >> 4];
+        text += hex[b & 15];
       }
       pos += n;
       break;
@@ -397,18 +403,18 @@ void tokenizeBinary(GroupStore& store)
       if (!z)
         failAt(OdString(L"byte offset ") + num(at), L"the file ends inside a text value");
       const std::size_t stop = static_cast<const char*>(z) - bytes.data();
-      store.text.append(bytes, pos, stop - pos);
+      text.append(bytes.data() + pos, stop - pos);
       pos = stop + 1;
       break;
     }
     }
     if (code == 999) {
-      store.text.resize(off); // a comment
+      text.resize(off); // a comment
       continue;
     }
-    store.groups.push_back(Group{code, off, static_cast<std::uint32_t>(store.text.size() - off)});
+    store.groups.push_back(Group{code, off, static_cast<std::uint32_t>(text.size() - off)});
     store.offsets.push_back(static_cast<std::uint32_t>(at));
-    if (code == 0 && store.value(store.groups.back()) == "EOF")
+    if (code == 0 && std::string_view(text).substr(store.groups.back().off, store.groups.back().len) == "EOF")
       break;
   }
 }
@@ -645,7 +651,7 @@ void fail(const GroupStore& store, const Group& g, const OdString& problem)
   failAt(store.where(g), problem);
 }
 
-void tokenize(std::string&& bytes, GroupStore& store, OdString* cut)
+void tokenize(TextBytes&& bytes, GroupStore& store, OdString* cut)
 {
   store.text = std::move(bytes);
   store.groups.clear();

@@ -3,6 +3,8 @@
 // The DXF file filers: groups read from a file (text or binary) and the text writer.
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -53,12 +55,52 @@ struct Uninitialised : std::allocator<T>
   }
 };
 
+// The text of a file, or the values of a binary file written out as text. A file's bytes are read
+// over the whole block at once: that block is not zeroed first.
+class TextBytes
+{
+public:
+  TextBytes() = default;
+  TextBytes(std::string&& text) : m_text(std::move(text)) {}
+  // n bytes for the caller to fill.
+  static TextBytes uninitialised(std::size_t n)
+  {
+    TextBytes b;
+    if (n) {
+      b.m_raw.reset(static_cast<char*>(std::malloc(n)));
+      if (!b.m_raw)
+        throw std::bad_alloc();
+      b.m_rawSize = n;
+    }
+    return b;
+  }
+  const char* data() const { return m_raw ? m_raw.get() : m_text.data(); }
+  char* data() { return m_raw ? m_raw.get() : &m_text[0]; }
+  std::size_t size() const { return m_raw ? m_rawSize : m_text.size(); }
+  bool empty() const { return size() == 0; }
+  char operator[](std::size_t i) const { return data()[i]; }
+  char back() const { return data()[size() - 1]; }
+  bool startsWith(std::string_view s) const
+  {
+    return size() >= s.size() && std::memcmp(data(), s.data(), s.size()) == 0;
+  }
+
+private:
+  struct Free
+  {
+    void operator()(char* p) const { std::free(p); }
+  };
+  std::string m_text;
+  std::unique_ptr<char, Free> m_raw;
+  std::size_t m_rawSize = 0;
+};
+
 // Runs fn(k) for k in [0, count) on up to threads threads, the calling one among them.
 void onThreads(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& fn);
 
 struct GroupStore
 {
-  std::string text; // the file (text files) or the values written out as text (binary files)
+  TextBytes text; // the file (text files) or the values written out as text (binary files)
   std::vector<Group, Uninitialised<Group>> groups;
   std::vector<std::uint32_t> offsets; // binary files: the byte offset of each group
   bool binary = false;
@@ -78,7 +120,7 @@ struct GroupStore
   OdString whereText(std::size_t off) const;
   void release()
   {
-    std::string().swap(text);
+    text = TextBytes();
     decltype(groups)().swap(groups);
     std::vector<std::uint32_t>().swap(offsets);
     reread = nullptr;
@@ -96,7 +138,7 @@ public:
 // Splits a file into groups; raises OdError(eBadDxfFile) with the line or byte offset of the fault.
 // With cut given, a fault ends the groups instead: those before the object it lies in are kept and
 // cut names the fault.
-void tokenize(std::string&& bytes, GroupStore& store, OdString* cut = nullptr);
+void tokenize(TextBytes&& bytes, GroupStore& store, OdString* cut = nullptr);
 
 // The binary DXF (2000 and later: 16-bit codes) of the text DXF the writer made, group for group.
 std::string textToBinary(std::string&& text);

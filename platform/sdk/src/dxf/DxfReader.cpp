@@ -1617,8 +1617,13 @@ void DxfLoader::load(OdStreamBuf* stream)
     failAt(L"line 1", L"the file is empty");
   if (length - start > 0xFFFFFFF0ull)
     failAt(L"byte offset 0", L"the file is larger than 4 GB");
-  std::string bytes(static_cast<std::size_t>(length - start), '\0');
-  stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+  TextBytes bytes = TextBytes::uninitialised(static_cast<std::size_t>(length - start));
+  // A large file is read in pieces at once: the copies and the first touch of its pages share out.
+  OdRdFileBuf* file = bytes.size() >= (std::size_t(4) << 20) ? dynamic_cast<OdRdFileBuf*>(stream) : nullptr;
+  if (file)
+    file->getBytesOnThreads(bytes.data(), bytes.size(), readThreads());
+  else
+    stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
   if (oddbSniffFileFormat(bytes.data(), bytes.size()) == OdDbFileFormat::kDwg)
     throw OdError(OdString(L"DWG files cannot be read; open the drawing as DXF."), eDwgNotRecoverable);
   OdString cut;
