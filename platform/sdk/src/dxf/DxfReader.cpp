@@ -403,7 +403,18 @@ private:
     return 0;
   }
   void readObject(OdDbObject* obj, std::size_t begin, std::size_t end);
-  OdUInt64 add(const OdDbObjectPtr& obj, OdUInt64 handle, OdUInt64 owner);
+  OdUInt64 add(OdDbObjectPtr obj, OdUInt64 handle, OdUInt64 owner);
+  // The entity list of a block record; the last one asked for is kept at hand.
+  std::vector<OdUInt64>& entitiesOf(OdUInt64 block)
+  {
+    if (block != m_lastBlock || !m_lastBlock) {
+      m_lastList = m_blocks.at(block);
+      m_lastBlock = block;
+    }
+    return m_blockEntities[m_lastList];
+  }
+  OdUInt64 m_lastBlock = 0;
+  std::size_t m_lastList = 0;
   OdUInt64 ensureTable(TableKind kind);
   OdUInt64 addRecord(TableKind kind, const OdDbSymbolTableRecordPtr& rec, OdUInt64 handle);
   // A new entity of the class the 0 group names; for the names of several classes (POLYLINE,
@@ -661,6 +672,7 @@ public:
     if (entities < kThreshold)
       return nullptr;
     cuts.push_back(j);
+    loader.m_objs.reserve(loader.m_objs.size() + entities + entities / 8);
     return std::unique_ptr<PreRead>(new PreRead(loader, std::move(cuts), threads));
   }
 
@@ -675,28 +687,37 @@ public:
       t.join();
   }
 
+  // An entity made and read ahead: its groups end at end, and whether it is marked as paper
+  // space's (67) is found too.
+  struct Ready
+  {
+    std::size_t at = 0, end = 0;
+    OdDbObjectPtr obj;
+    bool paper = false;
+  };
+
   // The entity at group i, made and read, or null: the reader makes it itself.
-  OdDbObjectPtr take(std::size_t i)
+  Ready* take(std::size_t i)
   {
     while (m_current < m_count && i >= m_stretches[m_current].end)
       finish(m_current++);
     if (m_current >= m_count || i < m_stretches[m_current].begin)
-      return OdDbObjectPtr();
+      return nullptr;
     Stretch& s = m_stretches[m_current];
     if (!s.done.load(std::memory_order_acquire))
       await(m_current);
-    while (s.cursor < s.read.size() && s.read[s.cursor].first < i)
-      s.read[s.cursor++].second.release();
-    if (s.cursor < s.read.size() && s.read[s.cursor].first == i)
-      return std::move(s.read[s.cursor++].second);
-    return OdDbObjectPtr();
+    while (s.cursor < s.read.size() && s.read[s.cursor].at < i)
+      s.read[s.cursor++].obj.release();
+    if (s.cursor < s.read.size() && s.read[s.cursor].at == i)
+      return &s.read[s.cursor++];
+    return nullptr;
   }
 
 private:
   struct Stretch
   {
     std::size_t begin = 0, end = 0;
-    std::vector<std::pair<std::size_t, OdDbObjectPtr>> read;
+    std::vector<Ready> read;
     std::size_t cursor = 0;
     std::atomic<bool> done{false};
   };
@@ -744,8 +765,15 @@ private:
         try {
           OdDbObjectPtr ent = l.makeEntity(name, j + 1, end);
           m_filer.set(&l.m_s, j + 1, end);
-          if (ent->dxfIn(&m_filer) == eOk)
-            s.read.emplace_back(j, std::move(ent));
+          if (ent->dxfIn(&m_filer) == eOk) {
+            bool paper = false;
+            for (std::size_t g = j + 1; g < end; ++g)
+              if (l.at(g).code == 67) {
+                std::int64_t v = 0;
+                paper = InFiler::parseInt(l.val(g), v) && v == 1;
+              }
+            s.read.push_back(Ready{j, end, std::move(ent), paper});
+          }
         } catch (...) {
           // The reader reads it again, and says what is wrong.
         }
@@ -776,7 +804,7 @@ private:
     // Objects take about twice the text they are read from.
     const std::size_t text = loader.at(cuts.back() < loader.size() ? cuts.back() : loader.size() - 1).off -
                              loader.at(cuts.front()).off;
-    m_bytesEach = 2 * text / threads;
+    m_bytesEach = 4 * text / threads;
     m_own.reset(new Worker(*this));
     // The reader's thread reads too, when it reaches a stretch no worker has taken.
     for (unsigned t = 1; t < threads; ++t)
@@ -853,7 +881,7 @@ private:
   {
     if (!m_stretches[k].done.load(std::memory_order_acquire))
       await(k);
-    std::vector<std::pair<std::size_t, OdDbObjectPtr>>().swap(m_stretches[k].read);
+    std::vector<Ready>().swap(m_stretches[k].read);
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_taken = k + 1;
@@ -904,15 +932,23 @@ OdUInt64 DxfLoader::handleOf(std::size_t begin, std::size_t end)
 void DxfLoader::scanHandles()
 {
   // Fresh handles start above every handle of the file, so that they never meet one.
-  OdUInt64 top = 0;
-  for (std::size_t j = 0; j < size(); ++j) {
-    const int code = at(j).code;
-    if (code == 5 || code == 105) {
-      std::uint64_t h = 0;
-      if (InFiler::parseHex(val(j), h) && h < (1ull << 62))
-        top = std::max<OdUInt64>(top, h);
+  // A large file's groups are looked through on several threads.
+  const std::size_t n = size();
+  const std::size_t pieces = n >= (std::size_t(1) << 20) ? readThreads() : 1;
+  std::vector<OdUInt64> tops(pieces, 0);
+  onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+    OdUInt64 top = 0;
+    for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; ++j) {
+      const int code = at(j).code;
+      if (code == 5 || code == 105) {
+        std::uint64_t h = 0;
+        if (InFiler::parseHex(val(j), h) && h < (1ull << 62))
+          top = std::max<OdUInt64>(top, h);
+      }
     }
-  }
+    tops[k] = top;
+  });
+  const OdUInt64 top = *std::max_element(tops.begin(), tops.end());
   m_next = top + 1;
   // The bitmap is sized from handles that are in the file, within a bound.
   m_takenBits.assign(static_cast<std::size_t>(std::min<OdUInt64>(m_next, std::max<OdUInt64>(size(), 1) * 64)),
@@ -935,10 +971,10 @@ void DxfLoader::readObject(OdDbObject* obj, std::size_t begin, std::size_t end)
                                          L" object does not read (" + OdError(res).description() + L")");
 }
 
-OdUInt64 DxfLoader::add(const OdDbObjectPtr& obj, OdUInt64 handle, OdUInt64 owner)
+OdUInt64 DxfLoader::add(OdDbObjectPtr obj, OdUInt64 handle, OdUInt64 owner)
 {
   take(handle);
-  m_objs.push_back(Pending{obj, handle, owner});
+  m_objs.push_back(Pending{std::move(obj), handle, owner});
   return handle;
 }
 
@@ -1284,7 +1320,8 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
 {
   if (at(i).code != 0)
     failAtGroup(i, L"an entity (group 0) is expected");
-  const std::size_t end = objectEnd(i);
+  PreRead::Ready* ready = m_preRead ? m_preRead->take(i) : nullptr;
+  const std::size_t end = ready ? ready->end : objectEnd(i);
   if (!validName(val(i)))
     failAtGroup(i, L"an entity name that is not one");
   // A polyline's vertices run up to its SEQEND, and nothing else stands among them.
@@ -1294,18 +1331,15 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
       failAtGroup(i, L"the vertices of a POLYLINE end without SEQEND");
     closePolyline(m_polylineBlock);
   }
-  OdDbObjectPtr ent = m_preRead ? m_preRead->take(i) : OdDbObjectPtr();
-  const bool ready = !ent.isNull();
-  if (!ready)
-    ent = makeEntity(val(i), i + 1, end);
+  OdDbObjectPtr ent = ready ? std::move(ready->obj) : makeEntity(val(i), i + 1, end);
   const OdUInt64 h = handleOf(i + 1, end);
   if (!ready)
     readObject(ent, i + 1, end);
   OdUInt64 owner = block;
   if (!owner) {
     // The ENTITIES section: model space, or paper space for the entities marked so.
-    bool paper = false;
-    for (std::size_t j = i + 1; j < end; ++j)
+    bool paper = ready && ready->paper;
+    for (std::size_t j = i + 1; !ready && j < end; ++j)
       if (at(j).code == 67) {
         std::int64_t v = 0;
         paper = InFiler::parseInt(val(j), v) && v == 1;
@@ -1368,16 +1402,16 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
     } else if (!ent->isKindOf(OdDbVertex::desc())) {
       m_polyline = 0;
     }
-    add(ent, h, owner);
-    m_blockEntities[m_blocks.at(block)].push_back(h);
+    add(std::move(ent), h, owner);
+    entitiesOf(block).push_back(h);
     i = end;
     return;
   } else {
     m_polyline = 0;
   }
-  add(ent, h, owner);
-  m_blockEntities[m_blocks.at(owner)].push_back(h);
   OdDbBlockReference* ref = traits.blockReference ? static_cast<OdDbBlockReference*>(ent.get()) : nullptr;
+  add(std::move(ent), h, owner);
+  entitiesOf(owner).push_back(h);
   if (ref)
     m_inserts.push_back(Insert{ref, h, owner, i, at(i).off});
   const std::size_t begin = i;
@@ -1917,6 +1951,14 @@ void DxfLoader::commit()
                            &m_d->m_regAppAcad,    &m_d->m_activeVport,
                            &m_d->m_currentLayout, &m_d->m_lastPaperLayout})
     *id = OdDbObjectId();
+  {
+    // The table is sized once where the file's handles are dense, as they are.
+    OdUInt64 top = 0;
+    for (const Pending& p : m_objs)
+      top = std::max(top, p.handle);
+    if (top < 2 * static_cast<OdUInt64>(m_objs.size()) + 4096)
+      m_d->m_objects.reserve(static_cast<std::size_t>(top) + 1);
+  }
   for (Pending& p : m_objs)
     m_d->addObject(p.obj, idOf(p.owner), OdDbHandle(p.handle));
   for (int k = 0; k < kTableCount; ++k) {
@@ -1932,6 +1974,8 @@ void DxfLoader::commit()
     OdDbBlockTableRecord* btr = static_cast<OdDbBlockTableRecord*>(m_d->objectAt(OdDbHandle(entry.first)));
     OdDbObjectIdArray& entities = OdDbDxfLoader::entities(btr);
     entities.clear();
+    entities.setPhysicalLength(
+      static_cast<OdDbObjectIdArray::size_type>(m_blockEntities[entry.second].size()));
     for (OdUInt64 h : m_blockEntities[entry.second])
       entities.append(idOf(h));
   }
@@ -1948,8 +1992,13 @@ void DxfLoader::commit()
   m_d->m_handseed = std::max<OdUInt64>(std::max<OdUInt64>(m_d->m_handseed, m_seed), m_keptTop);
   m_d->m_originalVersion = m_version;
   m_d->m_dxfExtra = m_extra;
-  for (auto& entry : m_d->m_objects)
-    OdDbObjectImpl::of(entry.second)->m_openMode = OdDb::kNotOpen;
+  // Every object read (all the drawing holds now) is closed; a large drawing's on several threads.
+  const std::size_t pieces = m_objs.size() >= 100000 ? readThreads() : 1;
+  onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+    const std::size_t n = m_objs.size();
+    for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; ++j)
+      OdDbObjectImpl::of(m_objs[j].obj.get())->m_openMode = OdDb::kNotOpen;
+  });
   completeDrawing();
   applyDictionaryNames();
   for (auto& entry : m_d->m_objects) {
