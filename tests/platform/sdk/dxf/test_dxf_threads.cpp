@@ -181,7 +181,7 @@ protected:
       const Outcome serial = readOn(1, bytes, recover);
       if (!recover && expectedMessage)
         EXPECT_EQ(serial.message, expectedMessage);
-      for (unsigned threads : {2u, 4u, 8u}) {
+      for (unsigned threads : {3u, 8u}) {
         SCOPED_TRACE(threads);
         const Outcome parallel = readOn(threads, bytes, recover);
         EXPECT_EQ(parallel.message, serial.message);
