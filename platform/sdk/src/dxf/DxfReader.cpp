@@ -801,11 +801,13 @@ private:
     }
     for (int t = 0; t < kTableCount; ++t)
       m_names[t] = loader.m_names[t];
-    // Objects take about twice the text they are read from.
+    // Objects take about twice the text they are read from, and a thread may read twice its share.
     const std::size_t text = loader.at(cuts.back() < loader.size() ? cuts.back() : loader.size() - 1).off -
                              loader.at(cuts.front()).off;
     m_bytesEach = 4 * text / threads;
     m_own.reset(new Worker(*this));
+    m_ahead = threads + 2;
+    m_threads.reserve(threads - 1);
     // The reader's thread reads too, when it reaches a stretch no worker has taken.
     for (unsigned t = 1; t < threads; ++t)
       m_threads.emplace_back([this] { work(); });
@@ -828,7 +830,7 @@ private:
   }
 
   // Workers stay a few stretches ahead of the reader: what they read waits in memory.
-  std::size_t ahead() const { return 2 * (m_threads.size() + 1); }
+  std::size_t ahead() const { return m_ahead; }
 
   void work()
   {
@@ -891,6 +893,7 @@ private:
 
   DxfLoader& m_loader;
   std::size_t m_bytesEach = 0; // what each thread makes, about
+  std::size_t m_ahead = 0;     // stretches the workers may read ahead of the reader
   const std::size_t m_count;
   std::unique_ptr<Stretch[]> m_stretches;
   std::unordered_map<std::wstring, OdUInt64> m_names[kTableCount];
