@@ -705,10 +705,13 @@ public:
       return nullptr;
     Stretch& s = m_stretches[m_current];
     if (!s.done.load(std::memory_order_acquire))
-      await(m_current);
-    while (s.cursor < s.read.size() && s.read[s.cursor].at < i)
+      claim(m_current);
+    // A worker that is behind (a busy machine) is not waited for: what it has not read yet the
+    // reader reads itself.
+    const std::size_t ready = s.published.load(std::memory_order_acquire);
+    while (s.cursor < ready && s.read[s.cursor].at < i)
       s.read[s.cursor++].obj.release();
-    if (s.cursor < s.read.size() && s.read[s.cursor].at == i)
+    if (s.cursor < ready && s.read[s.cursor].at == i)
       return &s.read[s.cursor++];
     return nullptr;
   }
@@ -717,7 +720,10 @@ private:
   struct Stretch
   {
     std::size_t begin = 0, end = 0;
+    // Written by the thread that reads the stretch, which makes room for all of it first and
+    // then publishes each entity it adds; the reader looks at the published ones only.
     std::vector<Ready> read;
+    std::atomic<std::size_t> published{0};
     std::size_t cursor = 0;
     std::atomic<bool> done{false};
   };
@@ -755,7 +761,8 @@ private:
     void read(Stretch& s)
     {
       DxfLoader& l = m_owner.m_loader;
-      for (std::size_t j = s.begin; j < s.end; ++j) {
+      s.read.reserve(kStretch); // a stretch holds at most that many 0 groups
+      for (std::size_t j = s.begin; j < s.end && s.read.size() < s.read.capacity(); ++j) {
         if (l.at(j).code != 0)
           continue;
         const std::string_view name = trimmed(l.val(j));
@@ -773,6 +780,7 @@ private:
                 paper = InFiler::parseInt(l.val(g), v) && v == 1;
               }
             s.read.push_back(Ready{j, end, std::move(ent), paper});
+            s.published.store(s.read.size(), std::memory_order_release);
           }
         } catch (...) {
           // The reader reads it again, and says what is wrong.
@@ -850,23 +858,18 @@ private:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stretches[k].done.store(true, std::memory_order_release);
       }
-      m_done.notify_all();
     }
   }
 
-  // Stretch k, read by a worker or here.
-  void await(std::size_t k)
+  // Stretch k, when no worker has taken it yet, is read here (and those before it nobody took).
+  void claim(std::size_t k)
   {
     for (;;) {
       std::size_t mine;
       {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_stretches[k].done.load(std::memory_order_acquire))
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_next > k)
           return;
-        if (m_next > k) {
-          m_done.wait(lock, [&] { return m_stretches[k].done.load(std::memory_order_acquire); });
-          return;
-        }
         mine = m_next++;
       }
       m_own->read(m_stretches[mine]);
@@ -874,16 +877,21 @@ private:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stretches[mine].done.store(true, std::memory_order_release);
       }
-      m_done.notify_all();
     }
   }
 
-  // The reader is past stretch k: what it did not take goes, and the workers may go on.
+  // The reader is past stretch k: what it did not take goes (once its worker is done with it; else
+  // at the end), and the workers may go on.
   void finish(std::size_t k)
   {
-    if (!m_stretches[k].done.load(std::memory_order_acquire))
-      await(k);
-    std::vector<Ready>().swap(m_stretches[k].read);
+    m_behind.push_back(k);
+    auto freed = [&](std::size_t b) {
+      if (!m_stretches[b].done.load(std::memory_order_acquire))
+        return false;
+      std::vector<Ready>().swap(m_stretches[b].read);
+      return true;
+    };
+    m_behind.erase(std::remove_if(m_behind.begin(), m_behind.end(), freed), m_behind.end());
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_taken = k + 1;
@@ -900,9 +908,10 @@ private:
   std::unique_ptr<Worker> m_own;
   std::size_t m_current = 0; // the stretch the reader is in
   std::mutex m_mutex;
-  std::condition_variable m_wake, m_done;
-  std::size_t m_next = 0;  // the next stretch to read
-  std::size_t m_taken = 0; // stretches the reader is past
+  std::condition_variable m_wake;
+  std::vector<std::size_t> m_behind; // stretches passed while their worker was still on them
+  std::size_t m_next = 0;            // the next stretch to read
+  std::size_t m_taken = 0;           // stretches the reader is past
   bool m_stop = false;
   std::vector<std::thread> m_threads;
 };
