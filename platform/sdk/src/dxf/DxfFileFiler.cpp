@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sys/mman.h>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -634,8 +635,13 @@ void onThreads(std::size_t count, unsigned threads, const std::function<void(std
   };
   std::vector<std::thread> helpers;
   const std::size_t n = std::min<std::size_t>(threads, count);
-  for (std::size_t t = 1; t < n; ++t)
-    helpers.emplace_back(work);
+  for (std::size_t t = 1; t < n; ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break; // no more threads to be had: the caller does the rest
+    }
+  }
   work();
   for (std::thread& h : helpers)
     h.join();

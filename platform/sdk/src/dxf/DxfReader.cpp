@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <typeinfo>
 #include <strings.h>
@@ -817,8 +818,13 @@ private:
     m_ahead = threads + 2;
     m_threads.reserve(threads - 1);
     // The reader's thread reads too, when it reaches a stretch no worker has taken.
-    for (unsigned t = 1; t < threads; ++t)
-      m_threads.emplace_back([this] { work(); });
+    for (unsigned t = 1; t < threads; ++t) {
+      try {
+        m_threads.emplace_back([this] { work(); });
+      } catch (const std::system_error&) {
+        break; // no more threads to be had: the reader reads what no worker takes
+      }
+    }
   }
 
   // A thread's first allocations come from a heap of its own that the C library grows a page at

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <cerrno>
 #include <cstdio>
@@ -335,10 +336,20 @@ struct OdRdFileBuf::File
         at += static_cast<OdUInt64>(got);
       }
     };
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t k; (k = next++) < pieces;)
+        piece(k);
+    };
     std::vector<std::thread> helpers;
-    for (std::size_t k = 1; k < pieces; ++k)
-      helpers.emplace_back(piece, k);
-    piece(0);
+    for (std::size_t k = 1; k < pieces; ++k) {
+      try {
+        helpers.emplace_back(work);
+      } catch (const std::system_error&) {
+        break; // no more threads to be had: this one reads the rest
+      }
+    }
+    work();
     for (std::thread& t : helpers)
       t.join();
     if (shorter)
