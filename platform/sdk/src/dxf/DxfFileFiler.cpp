@@ -870,7 +870,12 @@ bool InFiler::parseHex(std::string_view text, std::uint64_t& value)
 
 void InFiler::readOnly() { throw OdError(eNotApplicable); }
 
-void InFiler::failHere(const OdString& problem) const { fail(*m_store, current(), problem); }
+void InFiler::failHere(const OdString& problem) const
+{
+  if (m_quiet)
+    throw OdError(eBadDxfFile);
+  fail(*m_store, current(), problem);
+}
 
 void InFiler::seek(OdInt64 offset, OdDb::FilerSeekType seekType)
 {

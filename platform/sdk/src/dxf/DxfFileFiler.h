@@ -214,6 +214,10 @@ public:
     m_codePage = codePage;
   }
   void setContext(ReadContext* ctx) { m_ctx = ctx; }
+  // A filer that reads ahead of the reader on another thread fails without saying where: its
+  // message is never shown (the reader reads the object again), and finding the line would read
+  // text the reader may be giving back.
+  void setQuiet(bool quiet) { m_quiet = quiet; }
   ReadContext* context() const { return m_ctx; }
   const Group& current() const { return m_store->groups[m_cur]; }
   std::string_view currentValue() const { return m_store->value(current()); }
@@ -296,6 +300,7 @@ private:
   OdDb::DwgVersion m_version = OdDb::kDHL_CURRENT;
   OdCodePageId m_codePage = CP_ANSI_1252;
   ReadContext* m_ctx = nullptr;
+  bool m_quiet = false;
   std::uint64_t m_owner = 0;
   std::size_t m_lastRead = SIZE_MAX;
   OdDbKeptGroups m_unread;

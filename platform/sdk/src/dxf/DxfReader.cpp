@@ -741,6 +741,7 @@ private:
       m_filer.setDatabase(owner.m_loader.m_db);
       m_filer.setVersion(owner.m_loader.m_version, owner.m_loader.m_codePage);
       m_filer.setContext(this);
+      m_filer.setQuiet(true);
     }
     OdDbObjectId recordId(TableKind table, const OdString& name) override
     {
