@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -22,7 +23,8 @@ namespace
 {
 int usage()
 {
-  std::fprintf(stderr, "usage: dxfbench FILE [--write OUT] [--version 2000|2004|2007|2010|2013|2018]\n");
+  std::fprintf(
+    stderr, "usage: dxfbench FILE [--write OUT] [--version 2000|2004|2007|2010|2013|2018] [--threads N]\n");
   return 2;
 }
 
@@ -71,6 +73,8 @@ int main(int argc, char** argv)
   for (int i = 2; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--write") && i + 1 < argc) {
       out = argv[++i];
+    } else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) {
+      oddbSetDxfReadThreads(static_cast<unsigned>(std::atoi(argv[++i])));
     } else if (!std::strcmp(argv[i], "--version") && i + 1 < argc) {
       version = versionOf(argv[++i]);
       if (version == OdDb::kDHL_Unknown)

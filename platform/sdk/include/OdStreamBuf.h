@@ -64,6 +64,8 @@ public:
   OdUInt64 seek(OdInt64 offset, OdDb::FilerSeekType seekType) override;
   OdUInt8 getByte() override;
   void getBytes(void* buffer, OdUInt32 numBytes) override;
+  // getBytes of a large block, its pieces read on up to threads threads at once.
+  void getBytesOnThreads(void* buffer, OdUInt64 numBytes, unsigned threads);
   // A read buffer refuses writes with OdError(eNotOpenForWrite).
   void putByte(OdUInt8 value) override;
   void putBytes(const void* buffer, OdUInt32 numBytes) override;

@@ -256,6 +256,12 @@ public:
         result.first->second = obj;
     }
   }
+  // Room for the keys below slots, as a read of many objects knows it needs.
+  void reserve(std::size_t slots)
+  {
+    if (slots > m_slots.size())
+      grow(slots);
+  }
   void swap(OdDbHandleTable& other)
   {
     m_slots.swap(other.m_slots);

@@ -7,8 +7,12 @@
 #include <cmath>
 #include <cstring>
 #include <sys/mman.h>
+#include <atomic>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
+#include "DbDxfIo.h"
 #include "DbSymbolTable.h"
 #include "DxfCode.h"
 #include "OdCharMapper.h"
@@ -121,15 +125,138 @@ inline bool plainCode(const char* p, const char* e, std::int64_t& code)
   return true;
 }
 
+// The groups whose code lines start in the text [from, to), which starts at line number first
+// (from 0): each goes to the place its line number gives it (a group is two lines), a comment
+// too, marked by its code. Stops at the end of file group, the file's trailing empty line or a
+// fault, giving the place after the last group and whether it stopped for a fault.
+struct Piece
+{
+  std::size_t end = 0;  // the place after the last group
+  bool stopped = false; // at the end of file, or the file's trailing empty line
+  bool fault = false;
+  std::size_t comments = 0;
+};
+
+Piece tokenizePiece(const TextBytes& t, std::size_t from, std::size_t to, std::size_t first, Group* groups)
+{
+  Piece out;
+  const char* const base = t.data();
+  const char* const end = base + t.size();
+  std::size_t pos = from, line = first;
+  if (line & 1) {
+    // The value of a group whose code ends the piece before.
+    const char* nl = lineEnd(base + pos, end);
+    pos = nl != end ? static_cast<std::size_t>(nl - base) + 1 : t.size();
+    ++line;
+  }
+  out.end = line / 2;
+  while (pos < to) {
+    const char* nl = lineEnd(base + pos, end);
+    std::size_t stop = static_cast<std::size_t>(nl - base);
+    std::size_t length = stop - pos;
+    if (length && t[stop - 1] == '\r')
+      --length;
+    const std::size_t codeAt = pos;
+    pos = nl != end ? stop + 1 : t.size();
+    std::int64_t code = 0;
+    if (!plainCode(base + codeAt, base + codeAt + length, code) || code > 32767) {
+      std::string_view codeText = trim(std::string_view(base + codeAt, length));
+      if (codeText.empty() && pos >= t.size()) {
+        out.stopped = true; // a trailing empty line
+        return out;
+      }
+      if (!InFiler::parseInt(codeText, code) || code < -32768 || code > 32767) {
+        out.fault = true;
+        return out;
+      }
+    }
+    if (pos >= t.size()) {
+      out.fault = true; // no value
+      return out;
+    }
+    nl = lineEnd(base + pos, end);
+    stop = static_cast<std::size_t>(nl - base);
+    length = stop - pos;
+    if (length && t[stop - 1] == '\r')
+      --length;
+    const std::size_t valueAt = pos;
+    pos = nl != end ? stop + 1 : t.size();
+    Group& g = groups[line / 2];
+    g = Group{static_cast<std::int32_t>(code), static_cast<std::uint32_t>(valueAt),
+              static_cast<std::uint32_t>(length)};
+    line += 2;
+    out.end = line / 2;
+    if (code == 999)
+      ++out.comments;
+    else if (code == 0 && length >= 3 && std::string_view(base + valueAt, length).substr(0, 3) == "EOF" &&
+             trim(std::string_view(base + valueAt, length)) == "EOF") {
+      out.stopped = true;
+      return out;
+    }
+  }
+  return out;
+}
+
+// A large text file split into groups on several threads: false when it is small or holds a fault,
+// which the reading on one thread then names.
+bool tokenizeTextOnThreads(GroupStore& store, std::size_t pos)
+{
+  const TextBytes& t = store.text;
+  const unsigned threads = oddbDxfReadThreads();
+  if (threads < 2 || t.size() - pos < (std::size_t(4) << 20))
+    return false;
+  // Pieces end after a line end.
+  const std::size_t pieces = threads * 4;
+  std::vector<std::size_t> cut(pieces + 1, t.size());
+  cut[0] = pos;
+  for (std::size_t k = 1; k < pieces; ++k) {
+    std::size_t at = std::max(cut[k - 1], pos + (t.size() - pos) / pieces * k);
+    const void* nl = at < t.size() ? std::memchr(t.data() + at, '\n', t.size() - at) : nullptr;
+    cut[k] = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - t.data()) + 1 : t.size();
+  }
+  std::vector<std::size_t> lines(pieces + 1, 0);
+  onThreads(pieces, threads, [&](std::size_t k) {
+    lines[k + 1] = static_cast<std::size_t>(std::count(t.data() + cut[k], t.data() + cut[k + 1], '\n'));
+  });
+  for (std::size_t k = 1; k <= pieces; ++k)
+    lines[k] += lines[k - 1];
+  const std::size_t total = lines[pieces] + (t.back() != '\n' ? 1 : 0);
+  store.groups.resize((total + 1) / 2);
+  std::vector<Piece> done(pieces);
+  onThreads(pieces, threads, [&](std::size_t k) {
+    done[k] = tokenizePiece(t, cut[k], cut[k + 1], lines[k], store.groups.data());
+  });
+  // The groups end where the first piece stops; a fault before that is named by the other way.
+  std::size_t end = store.groups.size(), comments = 0;
+  for (const Piece& p : done) {
+    if (p.fault)
+      return false;
+    comments += p.comments;
+    if (p.stopped) {
+      end = p.end;
+      break;
+    }
+  }
+  store.groups.resize(end);
+  if (comments)
+    store.groups.erase(
+      std::remove_if(store.groups.begin(), store.groups.end(), [](const Group& g) { return g.code == 999; }),
+      store.groups.end());
+  return true;
+}
+
 void tokenizeText(GroupStore& store)
 {
-  const std::string& t = store.text;
+  const TextBytes& t = store.text;
   if (t.size() > 0xFFFFFFF0u)
     failAt(L"byte offset 0", L"the file is larger than 4 GB");
   std::size_t pos = 0;
   // A UTF-8 byte-order mark is allowed before the first group.
-  if (t.compare(0, 3, "\xEF\xBB\xBF") == 0)
+  if (t.startsWith("\xEF\xBB\xBF"))
     pos = 3;
+  if (tokenizeTextOnThreads(store, pos))
+    return;
+  store.groups.clear();
   std::uint32_t line = 0;
   // Two lines a group: counted first, so that the list is made once at its size.
   const std::size_t lines = static_cast<std::size_t>(std::count(t.data() + pos, t.data() + t.size(), '\n'));
@@ -179,9 +306,16 @@ void tokenizeText(GroupStore& store)
 // kind; written out again as text so that the rest of the reader sees one form.
 void tokenizeBinary(GroupStore& store)
 {
-  const std::string bytes = std::move(store.text);
-  store.text.clear();
-  store.text.reserve(bytes.size() * 2);
+  const TextBytes bytes = std::move(store.text);
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  // The values so far stay the store's text on a fault: the groups before it name them.
+  struct Keep
+  {
+    GroupStore& store;
+    std::string& text;
+    ~Keep() { store.text = TextBytes(std::move(text)); }
+  } keep{store, text};
   std::size_t pos = kBinarySentinelSize;
   const std::size_t size = bytes.size();
   if (size > 0xFFFFFFF0u)
@@ -216,7 +350,7 @@ void tokenizeBinary(GroupStore& store)
         code = static_cast<std::int16_t>(le(2));
       }
     }
-    const std::uint32_t off = static_cast<std::uint32_t>(store.text.size());
+    const std::uint32_t off = static_cast<std::uint32_t>(text.size());
     OdDxfCode::Type type = code == 0 ? OdDxfCode::String : OdDxfCode::_getType(code);
     if (type == OdDxfCode::Integer8)
       type = OdDxfCode::Integer16; // binary files give 280..289 two bytes
@@ -225,21 +359,20 @@ void tokenizeBinary(GroupStore& store)
     case OdDxfCode::Integer8: {
       need(1, at);
       const std::uint8_t v = u8();
-      store.text +=
-        std::to_string(type == OdDxfCode::Integer8 ? static_cast<int>(static_cast<std::int8_t>(v)) : v);
+      text += std::to_string(type == OdDxfCode::Integer8 ? static_cast<int>(static_cast<std::int8_t>(v)) : v);
       break;
     }
     case OdDxfCode::Integer16:
       need(2, at);
-      store.text += std::to_string(static_cast<std::int16_t>(le(2)));
+      text += std::to_string(static_cast<std::int16_t>(le(2)));
       break;
     case OdDxfCode::Integer32:
       need(4, at);
-      store.text += std::to_string(static_cast<std::int32_t>(le(4)));
+      text += std::to_string(static_cast<std::int32_t>(le(4)));
       break;
     case OdDxfCode::Integer64:
       need(8, at);
-      store.text += std::to_string(static_cast<std::int64_t>(le(8)));
+      text += std::to_string(static_cast<std::int64_t>(le(8)));
       break;
     case OdDxfCode::Double:
     case OdDxfCode::Angle:
@@ -249,7 +382,7 @@ void tokenizeBinary(GroupStore& store)
       double d;
       std::memcpy(&d, &bits, 8);
       const auto r = std::to_chars(numText, numText + sizeof(numText), d);
-      store.text.append(numText, r.ptr);
+      text.append(numText, r.ptr);
       break;
     }
     case OdDxfCode::BinaryChunk: {
@@ -259,8 +392,8 @@ void tokenizeBinary(GroupStore& store)
       static const char hex[] = "0123456789ABCDEF";
       for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t b = static_cast<std::uint8_t>(bytes[pos + i]);
-        store.text += hex[b >> 4];
-        store.text += hex[b & 15];
+        text += hex[b >> 4];
+        text += hex[b & 15];
       }
       pos += n;
       break;
@@ -271,18 +404,18 @@ void tokenizeBinary(GroupStore& store)
       if (!z)
         failAt(OdString(L"byte offset ") + num(at), L"the file ends inside a text value");
       const std::size_t stop = static_cast<const char*>(z) - bytes.data();
-      store.text.append(bytes, pos, stop - pos);
+      text.append(bytes.data() + pos, stop - pos);
       pos = stop + 1;
       break;
     }
     }
     if (code == 999) {
-      store.text.resize(off); // a comment
+      text.resize(off); // a comment
       continue;
     }
-    store.groups.push_back(Group{code, off, static_cast<std::uint32_t>(store.text.size() - off)});
+    store.groups.push_back(Group{code, off, static_cast<std::uint32_t>(text.size() - off)});
     store.offsets.push_back(static_cast<std::uint32_t>(at));
-    if (code == 0 && store.value(store.groups.back()) == "EOF")
+    if (code == 0 && std::string_view(text).substr(store.groups.back().off, store.groups.back().len) == "EOF")
       break;
   }
 }
@@ -493,6 +626,27 @@ OdString GroupStore::whereText(std::size_t off) const
   return OdString(L"line ") + num(line);
 }
 
+void onThreads(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& fn)
+{
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t k; (k = next++) < count;)
+      fn(k);
+  };
+  std::vector<std::thread> helpers;
+  const std::size_t n = std::min<std::size_t>(threads, count);
+  for (std::size_t t = 1; t < n; ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break; // no more threads to be had: the caller does the rest
+    }
+  }
+  work();
+  for (std::thread& h : helpers)
+    h.join();
+}
+
 void failAt(const OdString& where, const OdString& problem)
 {
   throw OdError(OdString(L"DXF ") + where + L": " + problem, eBadDxfFile);
@@ -503,7 +657,7 @@ void fail(const GroupStore& store, const Group& g, const OdString& problem)
   failAt(store.where(g), problem);
 }
 
-void tokenize(std::string&& bytes, GroupStore& store, OdString* cut)
+void tokenize(TextBytes&& bytes, GroupStore& store, OdString* cut)
 {
   store.text = std::move(bytes);
   store.groups.clear();
@@ -716,7 +870,12 @@ bool InFiler::parseHex(std::string_view text, std::uint64_t& value)
 
 void InFiler::readOnly() { throw OdError(eNotApplicable); }
 
-void InFiler::failHere(const OdString& problem) const { fail(*m_store, current(), problem); }
+void InFiler::failHere(const OdString& problem) const
+{
+  if (m_quiet)
+    throw OdError(eBadDxfFile);
+  fail(*m_store, current(), problem);
+}
 
 void InFiler::seek(OdInt64 offset, OdDb::FilerSeekType seekType)
 {

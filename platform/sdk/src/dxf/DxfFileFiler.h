@@ -3,7 +3,11 @@
 // The DXF file filers: groups read from a file (text or binary) and the text writer.
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,10 +30,78 @@ struct Group
   std::uint32_t len;
 };
 
+// Storage written in full by its maker right after it is sized: not zeroed first.
+template <class T>
+struct Uninitialised : std::allocator<T>
+{
+  template <class U>
+  struct rebind
+  {
+    using other = Uninitialised<U>;
+  };
+  Uninitialised() = default;
+  template <class U>
+  Uninitialised(const Uninitialised<U>&) noexcept
+  {}
+  template <class U>
+  void construct(U* p) noexcept
+  {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args)
+  {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// The text of a file, or the values of a binary file written out as text. A file's bytes are read
+// over the whole block at once: that block is not zeroed first.
+class TextBytes
+{
+public:
+  TextBytes() = default;
+  TextBytes(std::string&& text) : m_text(std::move(text)) {}
+  // n bytes for the caller to fill.
+  static TextBytes uninitialised(std::size_t n)
+  {
+    TextBytes b;
+    if (n) {
+      b.m_raw.reset(static_cast<char*>(std::malloc(n)));
+      if (!b.m_raw)
+        throw std::bad_alloc();
+      b.m_rawSize = n;
+    }
+    return b;
+  }
+  const char* data() const { return m_raw ? m_raw.get() : m_text.data(); }
+  char* data() { return m_raw ? m_raw.get() : &m_text[0]; }
+  std::size_t size() const { return m_raw ? m_rawSize : m_text.size(); }
+  bool empty() const { return size() == 0; }
+  char operator[](std::size_t i) const { return data()[i]; }
+  char back() const { return data()[size() - 1]; }
+  bool startsWith(std::string_view s) const
+  {
+    return size() >= s.size() && std::memcmp(data(), s.data(), s.size()) == 0;
+  }
+
+private:
+  struct Free
+  {
+    void operator()(char* p) const { std::free(p); }
+  };
+  std::string m_text;
+  std::unique_ptr<char, Free> m_raw;
+  std::size_t m_rawSize = 0;
+};
+
+// Runs fn(k) for k in [0, count) on up to threads threads, the calling one among them.
+void onThreads(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& fn);
+
 struct GroupStore
 {
-  std::string text; // the file (text files) or the values written out as text (binary files)
-  std::vector<Group> groups;
+  TextBytes text; // the file (text files) or the values written out as text (binary files)
+  std::vector<Group, Uninitialised<Group>> groups;
   std::vector<std::uint32_t> offsets; // binary files: the byte offset of each group
   bool binary = false;
 
@@ -48,8 +120,8 @@ struct GroupStore
   OdString whereText(std::size_t off) const;
   void release()
   {
-    std::string().swap(text);
-    std::vector<Group>().swap(groups);
+    text = TextBytes();
+    decltype(groups)().swap(groups);
     std::vector<std::uint32_t>().swap(offsets);
     reread = nullptr;
     m_releasedFrom = m_releasedTo = 0;
@@ -66,7 +138,7 @@ public:
 // Splits a file into groups; raises OdError(eBadDxfFile) with the line or byte offset of the fault.
 // With cut given, a fault ends the groups instead: those before the object it lies in are kept and
 // cut names the fault.
-void tokenize(std::string&& bytes, GroupStore& store, OdString* cut = nullptr);
+void tokenize(TextBytes&& bytes, GroupStore& store, OdString* cut = nullptr);
 
 // The binary DXF (2000 and later: 16-bit codes) of the text DXF the writer made, group for group.
 std::string textToBinary(std::string&& text);
@@ -142,6 +214,10 @@ public:
     m_codePage = codePage;
   }
   void setContext(ReadContext* ctx) { m_ctx = ctx; }
+  // A filer that reads ahead of the reader on another thread fails without saying where: its
+  // message is never shown (the reader reads the object again), and finding the line would read
+  // text the reader may be giving back.
+  void setQuiet(bool quiet) { m_quiet = quiet; }
   ReadContext* context() const { return m_ctx; }
   const Group& current() const { return m_store->groups[m_cur]; }
   std::string_view currentValue() const { return m_store->value(current()); }
@@ -224,6 +300,7 @@ private:
   OdDb::DwgVersion m_version = OdDb::kDHL_CURRENT;
   OdCodePageId m_codePage = CP_ANSI_1252;
   ReadContext* m_ctx = nullptr;
+  bool m_quiet = false;
   std::uint64_t m_owner = 0;
   std::size_t m_lastRead = SIZE_MAX;
   OdDbKeptGroups m_unread;

@@ -3,7 +3,14 @@
 // new objects, so that bad input leaves the drawing as it was.
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <typeinfo>
 #include <strings.h>
 #include <cwctype>
@@ -315,6 +322,8 @@ public:
   OdDbObjectId recordId(TableKind table, const OdString& name) override;
 
 private:
+  class PreRead;
+  friend class PreRead;
   struct Pending
   {
     OdDbObjectPtr obj;
@@ -395,7 +404,18 @@ private:
     return 0;
   }
   void readObject(OdDbObject* obj, std::size_t begin, std::size_t end);
-  OdUInt64 add(const OdDbObjectPtr& obj, OdUInt64 handle, OdUInt64 owner);
+  OdUInt64 add(OdDbObjectPtr obj, OdUInt64 handle, OdUInt64 owner);
+  // The entity list of a block record; the last one asked for is kept at hand.
+  std::vector<OdUInt64>& entitiesOf(OdUInt64 block)
+  {
+    if (block != m_lastBlock || !m_lastBlock) {
+      m_lastList = m_blocks.at(block);
+      m_lastBlock = block;
+    }
+    return m_blockEntities[m_lastList];
+  }
+  OdUInt64 m_lastBlock = 0;
+  std::size_t m_lastList = 0;
   OdUInt64 ensureTable(TableKind kind);
   OdUInt64 addRecord(TableKind kind, const OdDbSymbolTableRecordPtr& rec, OdUInt64 handle);
   // A new entity of the class the 0 group names; for the names of several classes (POLYLINE,
@@ -412,6 +432,8 @@ private:
     return 0;
   }
   OdDbObjectPtr makeObject(std::string_view name);
+  // The entities of the ENTITIES section made and read ahead on other threads, when it is large.
+  std::unique_ptr<PreRead> m_preRead;
   OdUInt64 rawOwner(const OdDbRawDxfGroups& groups) const;
 
   void scanHandles();
@@ -593,6 +615,318 @@ private:
 };
 } // namespace
 
+namespace
+{
+std::atomic<unsigned> g_readThreads{0};
+
+// Threads for a large read: the setting, else the machine's, at most 8.
+unsigned readThreads()
+{
+  const unsigned set = g_readThreads.load();
+  const unsigned machine = std::max(1u, std::thread::hardware_concurrency());
+  return std::min(8u, set ? set : machine);
+}
+
+// Entities of these classes read nothing but their own groups and the names of table records, so
+// they can be made and read off the reader's thread; the rest are read in order as ever.
+bool readsAlone(std::string_view name)
+{
+  static const std::string_view names[] = {"LINE",    "CIRCLE", "ARC",   "POINT",  "LWPOLYLINE", "TEXT",
+                                           "ELLIPSE", "SOLID",  "TRACE", "3DFACE", "INSERT"};
+  for (std::string_view n : names)
+    if (n == name)
+      return true;
+  return false;
+}
+} // namespace
+
+// The ENTITIES section of a large drawing cut into stretches of whole entities, each made and
+// read on a worker thread (or the reader's, when it gets there first) ahead of the reader, which
+// then takes them in file order and does all else as for any entity: handles, owners, checks. An
+// entity whose reading fails or needs what only the reader may do (a layer the tables lack) is
+// left to the reader, which reads it again and so gives the message and the repair it always has.
+class DxfLoader::PreRead
+{
+public:
+  // Entities fewer than this are read on the reader's thread alone.
+  static constexpr std::size_t kThreshold = 20000;
+  static constexpr std::size_t kStretch = 1024; // entities a stretch
+
+  // Null when the section from i is small or the reader is to read alone.
+  static std::unique_ptr<PreRead> start(DxfLoader& loader, std::size_t i)
+  {
+    const unsigned threads = readThreads();
+    if (threads < 2 || loader.m_s.binary)
+      return nullptr;
+    // The section's entity starts, up to what ends it.
+    std::vector<std::size_t> cuts;
+    std::size_t entities = 0, j = i;
+    for (; j < loader.size(); ++j) {
+      if (loader.at(j).code != 0)
+        continue;
+      const std::string_view name = trimmed(loader.val(j));
+      if (name == "ENDSEC" || name == "EOF" || name == "SECTION")
+        break;
+      if (entities++ % kStretch == 0)
+        cuts.push_back(j);
+    }
+    if (entities < kThreshold)
+      return nullptr;
+    cuts.push_back(j);
+    loader.m_objs.reserve(loader.m_objs.size() + entities + entities / 8);
+    return std::unique_ptr<PreRead>(new PreRead(loader, std::move(cuts), threads));
+  }
+
+  ~PreRead()
+  {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_threads)
+      t.join();
+  }
+
+  // An entity made and read ahead: its groups end at end, and whether it is marked as paper
+  // space's (67) is found too.
+  struct Ready
+  {
+    std::size_t at = 0, end = 0;
+    OdDbObjectPtr obj;
+    bool paper = false;
+  };
+
+  // The entity at group i, made and read, or null: the reader makes it itself.
+  Ready* take(std::size_t i)
+  {
+    while (m_current < m_count && i >= m_stretches[m_current].end)
+      finish(m_current++);
+    if (m_current >= m_count || i < m_stretches[m_current].begin)
+      return nullptr;
+    Stretch& s = m_stretches[m_current];
+    if (!s.done.load(std::memory_order_acquire))
+      claim(m_current);
+    // A worker that is behind (a busy machine) is not waited for: what it has not read yet the
+    // reader reads itself.
+    const std::size_t ready = s.published.load(std::memory_order_acquire);
+    while (s.cursor < ready && s.read[s.cursor].at < i)
+      s.read[s.cursor++].obj.release();
+    if (s.cursor < ready && s.read[s.cursor].at == i)
+      return &s.read[s.cursor++];
+    return nullptr;
+  }
+
+private:
+  struct Stretch
+  {
+    std::size_t begin = 0, end = 0;
+    // Written by the thread that reads the stretch, which makes room for all of it first and
+    // then publishes each entity it adds; the reader looks at the published ones only.
+    std::vector<Ready> read;
+    std::atomic<std::size_t> published{0};
+    std::size_t cursor = 0;
+    std::atomic<bool> done{false};
+  };
+  // A name a worker cannot resolve without the reader: the entity is left to it.
+  struct LeftToReader
+  {};
+  // What one thread needs of its own to read: a filer and the names of the tables as they stood
+  // when the section began (nothing adds to them in it but the layers the reader makes).
+  class Worker : public ReadContext
+  {
+  public:
+    explicit Worker(PreRead& owner) : m_owner(owner)
+    {
+      m_filer.setDatabase(owner.m_loader.m_db);
+      m_filer.setVersion(owner.m_loader.m_version, owner.m_loader.m_codePage);
+      m_filer.setContext(this);
+      m_filer.setQuiet(true);
+    }
+    OdDbObjectId recordId(TableKind table, const OdString& name) override
+    {
+      if (name.isEmpty())
+        return OdDbObjectId();
+      Hit& last = m_last[table];
+      if (last.handle && last.name == name)
+        return m_owner.m_loader.idOf(last.handle);
+      auto it = m_owner.m_names[table].find(upper(name));
+      if (it == m_owner.m_names[table].end()) {
+        if (table == kLayerTable)
+          throw LeftToReader();
+        return OdDbObjectId();
+      }
+      last.name = name;
+      last.handle = it->second;
+      return m_owner.m_loader.idOf(it->second);
+    }
+    void read(Stretch& s)
+    {
+      DxfLoader& l = m_owner.m_loader;
+      s.read.reserve(kStretch); // a stretch holds at most that many 0 groups
+      for (std::size_t j = s.begin; j < s.end && s.read.size() < s.read.capacity(); ++j) {
+        if (l.at(j).code != 0)
+          continue;
+        const std::string_view name = trimmed(l.val(j));
+        if (!readsAlone(name))
+          continue;
+        const std::size_t end = l.objectEnd(j);
+        try {
+          OdDbObjectPtr ent = l.makeEntity(name, j + 1, end);
+          m_filer.set(&l.m_s, j + 1, end);
+          if (ent->dxfIn(&m_filer) == eOk) {
+            bool paper = false;
+            for (std::size_t g = j + 1; g < end; ++g)
+              if (l.at(g).code == 67) {
+                std::int64_t v = 0;
+                paper = InFiler::parseInt(l.val(g), v) && v == 1;
+              }
+            s.read.push_back(Ready{j, end, std::move(ent), paper});
+            s.published.store(s.read.size(), std::memory_order_release);
+          }
+        } catch (...) {
+          // The reader reads it again, and says what is wrong.
+        }
+        j = end - 1;
+      }
+    }
+
+  private:
+    struct Hit
+    {
+      OdString name;
+      OdUInt64 handle = 0;
+    };
+    PreRead& m_owner;
+    InFiler m_filer;
+    Hit m_last[kTableCount];
+  };
+
+  PreRead(DxfLoader& loader, std::vector<std::size_t> cuts, unsigned threads)
+    : m_loader(loader), m_count(cuts.size() - 1), m_stretches(new Stretch[cuts.size() - 1])
+  {
+    for (std::size_t k = 0; k < m_count; ++k) {
+      m_stretches[k].begin = cuts[k];
+      m_stretches[k].end = cuts[k + 1];
+    }
+    for (int t = 0; t < kTableCount; ++t)
+      m_names[t] = loader.m_names[t];
+    // Objects take about twice the text they are read from, and a thread may read twice its share.
+    const std::size_t text = loader.at(cuts.back() < loader.size() ? cuts.back() : loader.size() - 1).off -
+                             loader.at(cuts.front()).off;
+    m_bytesEach = 4 * text / threads;
+    m_own.reset(new Worker(*this));
+    m_ahead = threads + 2;
+    m_threads.reserve(threads - 1);
+    // The reader's thread reads too, when it reaches a stretch no worker has taken.
+    for (unsigned t = 1; t < threads; ++t) {
+      try {
+        m_threads.emplace_back([this] { work(); });
+      } catch (const std::system_error&) {
+        break; // no more threads to be had: the reader reads what no worker takes
+      }
+    }
+  }
+
+  // A thread's first allocations come from a heap of its own that the C library grows a page at
+  // a time, each a system call that holds up every other thread: grown here once to about what
+  // the thread will make, in blocks small enough to come from that heap, and handed back.
+  void growHeap()
+  {
+    constexpr std::size_t kBlock = 96 << 10;
+    const std::size_t want = std::min<std::size_t>(m_bytesEach, std::size_t(48) << 20);
+    std::vector<void*> blocks;
+    blocks.reserve(want / kBlock + 1);
+    for (std::size_t n = 0; n < want; n += kBlock)
+      if (void* p = std::malloc(kBlock))
+        blocks.push_back(p);
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+      std::free(*it);
+  }
+
+  // Workers stay a few stretches ahead of the reader: what they read waits in memory.
+  std::size_t ahead() const { return m_ahead; }
+
+  void work()
+  {
+    growHeap();
+    Worker worker(*this);
+    for (;;) {
+      std::size_t k;
+      {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [&] { return m_stop || m_next >= m_count || m_next < m_taken + ahead(); });
+        if (m_stop || m_next >= m_count)
+          return;
+        k = m_next++;
+      }
+      worker.read(m_stretches[k]);
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stretches[k].done.store(true, std::memory_order_release);
+      }
+    }
+  }
+
+  // Stretch k, when no worker has taken it yet, is read here (and those before it nobody took).
+  void claim(std::size_t k)
+  {
+    for (;;) {
+      std::size_t mine;
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_next > k)
+          return;
+        mine = m_next++;
+      }
+      m_own->read(m_stretches[mine]);
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stretches[mine].done.store(true, std::memory_order_release);
+      }
+    }
+  }
+
+  // The reader is past stretch k: what it did not take goes (once its worker is done with it; else
+  // at the end), and the workers may go on.
+  void finish(std::size_t k)
+  {
+    m_behind.push_back(k);
+    auto freed = [&](std::size_t b) {
+      if (!m_stretches[b].done.load(std::memory_order_acquire))
+        return false;
+      std::vector<Ready>().swap(m_stretches[b].read);
+      return true;
+    };
+    m_behind.erase(std::remove_if(m_behind.begin(), m_behind.end(), freed), m_behind.end());
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_taken = k + 1;
+    }
+    m_wake.notify_all();
+  }
+
+  DxfLoader& m_loader;
+  std::size_t m_bytesEach = 0; // what each thread makes, about
+  std::size_t m_ahead = 0;     // stretches the workers may read ahead of the reader
+  const std::size_t m_count;
+  std::unique_ptr<Stretch[]> m_stretches;
+  std::unordered_map<std::wstring, OdUInt64> m_names[kTableCount];
+  std::unique_ptr<Worker> m_own;
+  std::size_t m_current = 0; // the stretch the reader is in
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::vector<std::size_t> m_behind; // stretches passed while their worker was still on them
+  std::size_t m_next = 0;            // the next stretch to read
+  std::size_t m_taken = 0;           // stretches the reader is past
+  bool m_stop = false;
+  std::vector<std::thread> m_threads;
+};
+
+void oddbSetDxfReadThreads(unsigned threads) { g_readThreads.store(std::min(threads, 64u)); }
+
+unsigned oddbDxfReadThreads() { return readThreads(); }
+
 OdUInt64 DxfLoader::handleOf(std::size_t begin, std::size_t end)
 {
   for (std::size_t j = begin; j < end; ++j) {
@@ -617,15 +951,23 @@ OdUInt64 DxfLoader::handleOf(std::size_t begin, std::size_t end)
 void DxfLoader::scanHandles()
 {
   // Fresh handles start above every handle of the file, so that they never meet one.
-  OdUInt64 top = 0;
-  for (std::size_t j = 0; j < size(); ++j) {
-    const int code = at(j).code;
-    if (code == 5 || code == 105) {
-      std::uint64_t h = 0;
-      if (InFiler::parseHex(val(j), h) && h < (1ull << 62))
-        top = std::max<OdUInt64>(top, h);
+  // A large file's groups are looked through on several threads.
+  const std::size_t n = size();
+  const std::size_t pieces = n >= (std::size_t(1) << 20) ? readThreads() : 1;
+  std::vector<OdUInt64> tops(pieces, 0);
+  onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+    OdUInt64 top = 0;
+    for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; ++j) {
+      const int code = at(j).code;
+      if (code == 5 || code == 105) {
+        std::uint64_t h = 0;
+        if (InFiler::parseHex(val(j), h) && h < (1ull << 62))
+          top = std::max<OdUInt64>(top, h);
+      }
     }
-  }
+    tops[k] = top;
+  });
+  const OdUInt64 top = *std::max_element(tops.begin(), tops.end());
   m_next = top + 1;
   // The bitmap is sized from handles that are in the file, within a bound.
   m_takenBits.assign(static_cast<std::size_t>(std::min<OdUInt64>(m_next, std::max<OdUInt64>(size(), 1) * 64)),
@@ -648,10 +990,10 @@ void DxfLoader::readObject(OdDbObject* obj, std::size_t begin, std::size_t end)
                                          L" object does not read (" + OdError(res).description() + L")");
 }
 
-OdUInt64 DxfLoader::add(const OdDbObjectPtr& obj, OdUInt64 handle, OdUInt64 owner)
+OdUInt64 DxfLoader::add(OdDbObjectPtr obj, OdUInt64 handle, OdUInt64 owner)
 {
   take(handle);
-  m_objs.push_back(Pending{obj, handle, owner});
+  m_objs.push_back(Pending{std::move(obj), handle, owner});
   return handle;
 }
 
@@ -961,6 +1303,13 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
   const bool giveBack = !block && !endName && i < size();
   const std::size_t floor = giveBack ? at(i).off : 0;
   const std::size_t firstGroup = i;
+  struct Ahead
+  {
+    std::unique_ptr<PreRead>& preRead;
+    ~Ahead() { preRead.reset(); }
+  } ahead{m_preRead};
+  if (!block && !endName)
+    m_preRead = PreRead::start(*this, i);
   while (i < size() && !isZero(i, "ENDSEC")) {
     if (endName && isZero(i, endName))
       break;
@@ -990,7 +1339,8 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
 {
   if (at(i).code != 0)
     failAtGroup(i, L"an entity (group 0) is expected");
-  const std::size_t end = objectEnd(i);
+  PreRead::Ready* ready = m_preRead ? m_preRead->take(i) : nullptr;
+  const std::size_t end = ready ? ready->end : objectEnd(i);
   if (!validName(val(i)))
     failAtGroup(i, L"an entity name that is not one");
   // A polyline's vertices run up to its SEQEND, and nothing else stands among them.
@@ -1000,14 +1350,15 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
       failAtGroup(i, L"the vertices of a POLYLINE end without SEQEND");
     closePolyline(m_polylineBlock);
   }
-  OdDbObjectPtr ent = makeEntity(val(i), i + 1, end);
+  OdDbObjectPtr ent = ready ? std::move(ready->obj) : makeEntity(val(i), i + 1, end);
   const OdUInt64 h = handleOf(i + 1, end);
-  readObject(ent, i + 1, end);
+  if (!ready)
+    readObject(ent, i + 1, end);
   OdUInt64 owner = block;
   if (!owner) {
     // The ENTITIES section: model space, or paper space for the entities marked so.
-    bool paper = false;
-    for (std::size_t j = i + 1; j < end; ++j)
+    bool paper = ready && ready->paper;
+    for (std::size_t j = i + 1; !ready && j < end; ++j)
       if (at(j).code == 67) {
         std::int64_t v = 0;
         paper = InFiler::parseInt(val(j), v) && v == 1;
@@ -1070,16 +1421,16 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
     } else if (!ent->isKindOf(OdDbVertex::desc())) {
       m_polyline = 0;
     }
-    add(ent, h, owner);
-    m_blockEntities[m_blocks.at(block)].push_back(h);
+    add(std::move(ent), h, owner);
+    entitiesOf(block).push_back(h);
     i = end;
     return;
   } else {
     m_polyline = 0;
   }
-  add(ent, h, owner);
-  m_blockEntities[m_blocks.at(owner)].push_back(h);
   OdDbBlockReference* ref = traits.blockReference ? static_cast<OdDbBlockReference*>(ent.get()) : nullptr;
+  add(std::move(ent), h, owner);
+  entitiesOf(owner).push_back(h);
   if (ref)
     m_inserts.push_back(Insert{ref, h, owner, i, at(i).off});
   const std::size_t begin = i;
@@ -1319,8 +1670,13 @@ void DxfLoader::load(OdStreamBuf* stream)
     failAt(L"line 1", L"the file is empty");
   if (length - start > 0xFFFFFFF0ull)
     failAt(L"byte offset 0", L"the file is larger than 4 GB");
-  std::string bytes(static_cast<std::size_t>(length - start), '\0');
-  stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+  TextBytes bytes = TextBytes::uninitialised(static_cast<std::size_t>(length - start));
+  // A large file is read in pieces at once: the copies and the first touch of its pages share out.
+  OdRdFileBuf* file = bytes.size() >= (std::size_t(4) << 20) ? dynamic_cast<OdRdFileBuf*>(stream) : nullptr;
+  if (file)
+    file->getBytesOnThreads(bytes.data(), bytes.size(), readThreads());
+  else
+    stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
   if (oddbSniffFileFormat(bytes.data(), bytes.size()) == OdDbFileFormat::kDwg)
     throw OdError(OdString(L"DWG files cannot be read; open the drawing as DXF."), eDwgNotRecoverable);
   OdString cut;
@@ -1614,6 +1970,14 @@ void DxfLoader::commit()
                            &m_d->m_regAppAcad,    &m_d->m_activeVport,
                            &m_d->m_currentLayout, &m_d->m_lastPaperLayout})
     *id = OdDbObjectId();
+  {
+    // The table is sized once where the file's handles are dense, as they are.
+    OdUInt64 top = 0;
+    for (const Pending& p : m_objs)
+      top = std::max(top, p.handle);
+    if (top < 2 * static_cast<OdUInt64>(m_objs.size()) + 4096)
+      m_d->m_objects.reserve(static_cast<std::size_t>(top) + 1);
+  }
   for (Pending& p : m_objs)
     m_d->addObject(p.obj, idOf(p.owner), OdDbHandle(p.handle));
   for (int k = 0; k < kTableCount; ++k) {
@@ -1629,6 +1993,8 @@ void DxfLoader::commit()
     OdDbBlockTableRecord* btr = static_cast<OdDbBlockTableRecord*>(m_d->objectAt(OdDbHandle(entry.first)));
     OdDbObjectIdArray& entities = OdDbDxfLoader::entities(btr);
     entities.clear();
+    entities.setPhysicalLength(
+      static_cast<OdDbObjectIdArray::size_type>(m_blockEntities[entry.second].size()));
     for (OdUInt64 h : m_blockEntities[entry.second])
       entities.append(idOf(h));
   }
@@ -1645,8 +2011,13 @@ void DxfLoader::commit()
   m_d->m_handseed = std::max<OdUInt64>(std::max<OdUInt64>(m_d->m_handseed, m_seed), m_keptTop);
   m_d->m_originalVersion = m_version;
   m_d->m_dxfExtra = m_extra;
-  for (auto& entry : m_d->m_objects)
-    OdDbObjectImpl::of(entry.second)->m_openMode = OdDb::kNotOpen;
+  // Every object read (all the drawing holds now) is closed; a large drawing's on several threads.
+  const std::size_t pieces = m_objs.size() >= 100000 ? readThreads() : 1;
+  onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+    const std::size_t n = m_objs.size();
+    for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; ++j)
+      OdDbObjectImpl::of(m_objs[j].obj.get())->m_openMode = OdDb::kNotOpen;
+  });
   completeDrawing();
   applyDictionaryNames();
   for (auto& entry : m_d->m_objects) {

@@ -1,6 +1,9 @@
 #include "OdStreamBuf.h"
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -305,6 +308,58 @@ struct OdRdFileBuf::File
     pos += n;
   }
 
+  void readOnThreads(void* buffer, OdUInt64 n, unsigned threads)
+  {
+    if (!(access & Oda::kFileRead))
+      throw OdError(eNotOpenForRead);
+    if (!n)
+      return;
+    if (!buffer)
+      throw OdError(eNullPtr);
+    checked();
+    if (pos > len || n > len - pos)
+      throw OdError(eEndOfFile);
+    const int fd = fileno(stream);
+    const std::size_t pieces = std::max(1u, threads);
+    std::atomic<bool> shorter{false};
+    auto piece = [&](std::size_t k) {
+      const OdUInt64 from = n / pieces * k, to = k + 1 == pieces ? n : n / pieces * (k + 1);
+      for (OdUInt64 at = from; at < to;) {
+        const ssize_t got = ::pread(fd, static_cast<char*>(buffer) + at, static_cast<std::size_t>(to - at),
+                                    static_cast<off_t>(pos + at));
+        if (got < 0 && errno == EINTR)
+          continue;
+        if (got <= 0) {
+          shorter = true; // another program cut it
+          return;
+        }
+        at += static_cast<OdUInt64>(got);
+      }
+    };
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t k; (k = next++) < pieces;)
+        piece(k);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t k = 1; k < pieces; ++k) {
+      try {
+        helpers.emplace_back(work);
+      } catch (const std::system_error&) {
+        break; // no more threads to be had: this one reads the rest
+      }
+    }
+    work();
+    for (std::thread& t : helpers)
+      t.join();
+    if (shorter)
+      throw OdError(eEndOfFile);
+    if (::fseeko(stream, static_cast<off_t>(pos + n), SEEK_SET) != 0)
+      throw OdError(eFileAccessErr);
+    lastWasRead = lastWasWrite = false;
+    pos += n;
+  }
+
   void write(const void* buffer, OdUInt32 n)
   {
     if (!(access & Oda::kFileWrite))
@@ -361,6 +416,10 @@ OdUInt8 OdRdFileBuf::getByte()
 }
 
 void OdRdFileBuf::getBytes(void* buffer, OdUInt32 numBytes) { m_file->read(buffer, numBytes); }
+void OdRdFileBuf::getBytesOnThreads(void* buffer, OdUInt64 numBytes, unsigned threads)
+{
+  m_file->readOnThreads(buffer, numBytes, threads);
+}
 void OdRdFileBuf::putByte(OdUInt8) { throw OdError(eNotOpenForWrite); }
 void OdRdFileBuf::putBytes(const void*, OdUInt32) { throw OdError(eNotOpenForWrite); }
 void OdRdFileBuf::truncate() { throw OdError(eNotOpenForWrite); }

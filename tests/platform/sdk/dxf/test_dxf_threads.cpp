@@ -1,0 +1,305 @@
+// A large drawing is read on several threads: what comes of it is what the read on one thread
+// makes, object for object and handle for handle, and a damaged one fails or is mended with the
+// same words at the same line.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DbArc.h"
+#include "DbAttribute.h"
+#include "DbAttributeDefinition.h"
+#include "DbBlockReference.h"
+#include "DbBlockTable.h"
+#include "DbBlockTableRecord.h"
+#include "DbCircle.h"
+#include "DbDxfIo.h"
+#include "DbEllipse.h"
+#include "DbLayerTable.h"
+#include "DbLayerTableRecord.h"
+#include "DbLine.h"
+#include "DbMText.h"
+#include "DbPoint.h"
+#include "DbPolyline.h"
+#include "DbText.h"
+#include "OdError.h"
+#include "OdStreamBuf.h"
+#include "dxftestsupport.h"
+
+using namespace noru::test;
+
+namespace
+{
+class DxfThreadsTest : public DbTest
+{
+protected:
+  void TearDown() override { oddbSetDxfReadThreads(0); }
+
+  static void append(OdDbDatabase* db, const OdDbObjectId& spaceId, OdDbEntity* ent,
+                     const OdDbObjectId& layer)
+  {
+    OdDbBlockTableRecordPtr space = spaceId.safeOpenObject(OdDb::kForWrite);
+    ent->setLayer(layer.isNull() ? db->getLayerZeroId() : layer);
+    space->appendOdDbEntity(ent);
+  }
+
+  // Some 40,000 entities of many classes on a few layers, in both spaces, with block references
+  // that carry attributes: well above the size that is read on several threads.
+  static const std::string& mixedFile()
+  {
+    static const std::string bytes = [] {
+      OdDbDatabasePtr db = newDrawing();
+      std::vector<OdDbObjectId> layers;
+      {
+        OdDbLayerTablePtr table = db->getLayerTableId().safeOpenObject(OdDb::kForWrite);
+        for (const OdChar* name : {L"WALLS", L"DOORS", L"Text", L"dims"}) {
+          OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+          layer->setName(name);
+          layers.push_back(table->add(layer));
+        }
+      }
+      OdDbObjectId blockId;
+      {
+        OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+        OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+        btr->setName(L"TAG");
+        blockId = table->add(btr);
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setEndPoint(OdGePoint3d(1, 1, 0));
+        append(db, blockId, line, OdDbObjectId());
+        OdDbAttributeDefinitionPtr def = OdDbAttributeDefinition::createObject();
+        def->setTag(L"NO");
+        def->setTextString(L"0");
+        def->setPrompt(L"Number");
+        def->setHeight(0.5);
+        append(db, blockId, def, OdDbObjectId());
+      }
+      for (int i = 0; i < 4000; ++i) {
+        const OdDbObjectId layer = layers[i % layers.size()];
+        const OdDbObjectId space = i % 97 == 0 ? db->getPaperSpaceId() : db->getModelSpaceId();
+        const double x = i * 1.5, y = (i % 300) * 0.25;
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setStartPoint(OdGePoint3d(x, y, 0));
+        line->setEndPoint(OdGePoint3d(x + 1.0 / 3.0, y - 2, 0.5));
+        append(db, space, line, layer);
+        OdDbCirclePtr circle = OdDbCircle::createObject();
+        circle->setCenter(OdGePoint3d(x, -y, 0));
+        circle->setRadius(0.1 + i % 7);
+        append(db, space, circle, layer);
+        OdDbArcPtr arc = OdDbArc::createObject();
+        arc->setCenter(OdGePoint3d(-x, y, 0));
+        arc->setRadius(2.5);
+        arc->setStartAngle(0.1 * (i % 10));
+        arc->setEndAngle(3.0);
+        append(db, space, arc, layer);
+        OdDbPointPtr point = OdDbPoint::createObject();
+        point->setPosition(OdGePoint3d(x, y, 1e-7 * i));
+        append(db, space, point, layer);
+        OdDbPolylinePtr pline = OdDbPolyline::createObject();
+        for (unsigned k = 0; k < 4; ++k)
+          pline->addVertexAt(k, OdGePoint2d(x + k, y + (k & 1)), k == 2 ? 0.5 : 0.0);
+        pline->setClosed(i % 2 == 0);
+        append(db, space, pline, layer);
+        OdDbTextPtr text = OdDbText::createObject();
+        text->setPosition(OdGePoint3d(x, y + 3, 0));
+        text->setHeight(0.25);
+        text->setTextString(OdString(L"Text \u00e9 ") + OdString(std::to_string(i).c_str()));
+        append(db, space, text, layers[2]);
+        OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+        ellipse->set(OdGePoint3d(x, y, 0), OdGeVector3d::kZAxis, OdGeVector3d(2, 0, 0), 0.5);
+        append(db, space, ellipse, layer);
+        if (i % 5 == 0) {
+          OdDbMTextPtr mtext = OdDbMText::createObject();
+          mtext->setLocation(OdGePoint3d(x, y - 3, 0));
+          mtext->setContents(L"Two\\Plines");
+          append(db, space, mtext, layers[2]);
+        }
+        if (i % 3 == 0) {
+          OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+          ref->setBlockTableRecord(blockId);
+          ref->setPosition(OdGePoint3d(x, y, 0));
+          append(db, space, ref, layer);
+          OdDbAttributePtr attr = OdDbAttribute::createObject();
+          attr->setTag(L"NO");
+          attr->setTextString(OdString(std::to_string(i).c_str()));
+          attr->setHeight(0.5);
+          attr->setLayer(layer);
+          OdDbBlockReferencePtr open = ref->objectId().safeOpenObject(OdDb::kForWrite);
+          open->appendAttribute(attr);
+        }
+      }
+      return writeDxf(db, OdDb::kDHL_1032);
+    }();
+    return bytes;
+  }
+
+  // The value of the n-th group of the code after the first "after" text from the middle of
+  // the entities on: where a test puts its damage.
+  static std::size_t valueInEntities(const std::string& bytes, const std::string& group, double share)
+  {
+    const std::size_t section = bytes.find("ENTITIES\n");
+    const std::size_t end = bytes.find("ENDSEC\n", section);
+    const std::size_t at = bytes.find(group, section + static_cast<std::size_t>((end - section) * share));
+    EXPECT_NE(at, std::string::npos);
+    return at + group.size();
+  }
+
+  struct Outcome
+  {
+    std::string message; // empty when it read
+    std::string written;
+    std::vector<std::string> repairs;
+  };
+
+  static Outcome readOn(unsigned threads, const std::string& bytes, bool recover)
+  {
+    oddbSetDxfReadThreads(threads);
+    Outcome out;
+    OdDbDatabasePtr db = newDrawing();
+    try {
+      OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(bytes.data(), bytes.size());
+      if (recover)
+        oddbRecoverDxf(db, stream);
+      else
+        db->readFile(stream);
+      out.written = writeDxf(db, OdDb::kDHL_1032);
+      for (const OdString& r : oddbDxfReadRepairs(db))
+        out.repairs.push_back(r.toUtf8());
+    } catch (const OdError& e) {
+      out.message = e.description().toUtf8();
+    }
+    return out;
+  }
+
+  // The file read on one thread and on several gives the same, read strictly and recovered.
+  // The strict read's message is expected where one is given.
+  static void expectSameOnThreads(const std::string& bytes, const char* expectedMessage)
+  {
+    for (bool recover : {false, true}) {
+      SCOPED_TRACE(recover ? "recovered" : "read");
+      const Outcome serial = readOn(1, bytes, recover);
+      if (!recover && expectedMessage)
+        EXPECT_EQ(serial.message, expectedMessage);
+      for (unsigned threads : {3u, 8u}) {
+        SCOPED_TRACE(threads);
+        const Outcome parallel = readOn(threads, bytes, recover);
+        EXPECT_EQ(parallel.message, serial.message);
+        EXPECT_EQ(parallel.repairs, serial.repairs);
+        EXPECT_TRUE(parallel.written == serial.written) << "the drawings differ";
+      }
+    }
+  }
+};
+
+TEST_F(DxfThreadsTest, ALargeDrawingReadsOnThreadsAsOnOne)
+{
+  const std::string& bytes = mixedFile();
+  const Outcome serial = readOn(1, bytes, false);
+  ASSERT_EQ(serial.message, "");
+  // What one thread reads writes the file it came from.
+  EXPECT_TRUE(serial.written == bytes);
+  expectSameOnThreads(bytes, "");
+}
+
+// Layers the tables do not list are made by the reader as it meets them, with the next free
+// handles: on threads too, in the same order.
+TEST_F(DxfThreadsTest, LayersTheTablesLackAreMadeInFileOrder)
+{
+  std::string bytes = mixedFile();
+  for (double share : {0.1, 0.35, 0.6, 0.9}) {
+    const std::size_t at = valueInEntities(bytes, "\n  8\nWALLS\n", share);
+    bytes.replace(at - 6, 5, share < 0.5 ? "NEW1" : "NEW2");
+  }
+  const Outcome serial = readOn(1, bytes, false);
+  ASSERT_EQ(serial.message, "");
+  EXPECT_NE(serial.written.find("\n  2\nNEW1\n"), std::string::npos);
+  EXPECT_NE(serial.written.find("\n  2\nNEW2\n"), std::string::npos);
+  expectSameOnThreads(bytes, "");
+}
+
+// Damage deep in the entities: the strict read names the same line on any number of threads, and
+// the recovered read leaves out the same and keeps the same.
+TEST_F(DxfThreadsTest, DamageDeepInTheEntitiesGivesTheSameMessage)
+{
+  const std::string& good = mixedFile();
+  const struct
+  {
+    const char* what;
+    const char* group;
+    double share;
+    const char* value;
+    const char* problem;
+  } cases[] = {
+    {"a coordinate", "\nAcDbLine\n 10\n", 0.55, "1.5x", "the value \"1.5x\" of group 10 is not a number"},
+    {"a centre", "\nAcDbCircle\n 10\n", 0.3, "nan", "the value \"nan\" of group 10 is not a number"},
+    {"a handle", "\nLINE\n  5\n", 0.7, "XYZ", "the handle \"XYZ\" is not a hexadecimal number"},
+    {"a flag", "\nAcDbPolyline\n 90\n", 0.8, "4.5", "the value \"4.5\" of group 90 is not an integer"},
+    {"an entity name", "\n  0\n", 0.45, "LI NE", "an entity name that is not one"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = good;
+    const std::size_t at = valueInEntities(bytes, c.group, c.share);
+    const std::size_t lineEnd = bytes.find('\n', at);
+    bytes.replace(at, lineEnd - at, c.value);
+    const std::string line =
+      "line " + std::to_string(1 + std::count(bytes.begin(), bytes.begin() + at, '\n'));
+    expectSameOnThreads(bytes, ("DXF " + line + ": " + c.problem).c_str());
+  }
+}
+
+TEST_F(DxfThreadsTest, AFileCutShortIsMendedAlike)
+{
+  const std::string& good = mixedFile();
+  const std::string bytes = good.substr(0, valueInEntities(good, "\nAcDbArc\n 50\n", 0.75) + 2);
+  expectSameOnThreads(bytes, nullptr);
+  EXPECT_NE(readOn(1, bytes, false).message, "");
+  EXPECT_FALSE(readOn(4, bytes, true).repairs.empty());
+}
+} // namespace
+
+// The file's text is split into groups on threads too: line ends, comments, faults in the lines
+// themselves and what stands after the end of file come out as from one thread.
+TEST_F(DxfThreadsTest, TheLinesOfALargeFileSplitAsOnOneThread)
+{
+  const std::string& good = mixedFile();
+  ASSERT_GT(good.size(), std::size_t(4) << 20);
+  auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
+    std::string out;
+    out.reserve(s.size() + s.size() / 8);
+    std::size_t at = 0;
+    for (std::size_t hit; (hit = s.find(from, at)) != std::string::npos; at = hit + from.size())
+      out.append(s, at, hit - at).append(to);
+    return out.append(s, at, std::string::npos);
+  };
+  auto withAt = [&](double share, const std::string& group, const std::string& text) {
+    std::string bytes = good;
+    const std::size_t at = valueInEntities(bytes, group, share);
+    return bytes.replace(at, bytes.find('\n', at) + 1 - at, text);
+  };
+  std::string comments = good;
+  for (double share : {0.2, 0.5, 0.51, 0.8})
+    comments.insert(valueInEntities(comments, "\n  0\n", share) - 4, "999\nA comment\n");
+  const struct
+  {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+    {"line ends of two characters", replaceAll(good, "\n", "\r\n")},
+    {"comments", comments},
+    {"a code that is no number", withAt(0.6, "\nAcDbLine\n", " 1x\n")},
+    {"a code out of range", withAt(0.3, "\nAcDbCircle\n", "40000\n")},
+    {"the file ending after a code", good.substr(0, valueInEntities(good, "\nAcDbLine\n 10\n", 0.7) - 1)},
+    {"lines after the end of file", good + "junk\n\n 12\n"},
+    {"a byte-order mark", "\xEF\xBB\xBF" + good},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectSameOnThreads(c.bytes, nullptr);
+  }
+  EXPECT_EQ(readOn(4, cases[1].bytes, false).written, readOn(4, good, false).written);
+  EXPECT_EQ(readOn(8, good + "junk\n\n 12\n", false).message, "");
+  EXPECT_NE(readOn(8, cases[2].bytes, false).message.find(": the group code \"1x\" is not a number"),
+            std::string::npos);
+}
