@@ -12,51 +12,51 @@ CVyCommandContextImpl::~CVyCommandContextImpl() = default;
 
 CVyString CVyCommandContextImpl::GetActiveCommandName() const
 {
-  return m_tokens.empty() ? CVyString() : m_tokens.back().GetCommandName();
+  return m_depth == 0 ? CVyString() : m_tokens[m_depth - 1].GetCommandName();
 }
 
 const CVyString& CVyCommandContextImpl::GetTopGroupName() const { return m_topGroupName; }
 
 void CVyCommandContextImpl::SetTopGroupName(const CVyString& name) { m_topGroupName = name; }
 
-bool CVyCommandContextImpl::IsQuiescent() const { return m_tokens.empty(); }
+bool CVyCommandContextImpl::IsQuiescent() const { return m_depth == 0; }
 
 bool CVyCommandContextImpl::IsSetVarActive() const
 {
-  return std::any_of(m_tokens.begin(), m_tokens.end(),
+  return std::any_of(m_tokens.begin(), running(),
                      [](const CVyCommandToken& token) { return token.IsSetVarCommand(); });
 }
 
-bool CVyCommandContextImpl::IsCommandActive() const { return !m_tokens.empty(); }
+bool CVyCommandContextImpl::IsCommandActive() const { return m_depth != 0; }
 
 bool CVyCommandContextImpl::IsLISPActive() const
 {
-  return std::any_of(m_tokens.begin(), m_tokens.end(),
+  return std::any_of(m_tokens.begin(), running(),
                      [](const CVyCommandToken& token) { return token.IsLISP(); }) ||
          m_lispActive;
 }
 
 bool CVyCommandContextImpl::IsTransparentCommandActive() const
 {
-  return m_tokens.size() >= 2 && std::any_of(m_tokens.begin(), m_tokens.end(),
-                                             [](const CVyCommandToken& token) { return token.IsQuoted(); });
+  return m_depth >= 2 && std::any_of(m_tokens.begin(), running(),
+                                     [](const CVyCommandToken& token) { return token.IsQuoted(); });
 }
 
 bool CVyCommandContextImpl::IsMultipleActive() const { return m_multiple; }
 
 unsigned int CVyCommandContextImpl::GetCommandStackDepth() const
 {
-  return static_cast<unsigned int>(m_tokens.size());
+  return static_cast<unsigned int>(m_depth);
 }
 
 const CVyCommandToken* CVyCommandContextImpl::GetActiveCommandToken() const
 {
-  return m_tokens.empty() ? nullptr : &m_tokens.back();
+  return m_depth == 0 ? nullptr : &m_tokens[m_depth - 1];
 }
 
 const CVyCommandToken* CVyCommandContextImpl::GetCommandToken(unsigned int index) const
 {
-  return index < m_tokens.size() ? &m_tokens[index] : nullptr;
+  return index < m_depth ? &m_tokens[index] : nullptr;
 }
 
 int CVyCommandContextImpl::GetInitdia() const { return m_initdia; }
@@ -67,12 +67,22 @@ void CVyCommandContextImpl::SetExpressionToExecute(const OdResBufPtr& expression
     m_expression = expression;
 }
 
-void CVyCommandContextImpl::PushToken(const CVyCommandToken& token) { m_tokens.push_back(token); }
+void CVyCommandContextImpl::PushToken(const CVyCommandToken& token)
+{
+  if (m_depth < m_tokens.size())
+    m_tokens[m_depth] = token;
+  else
+    m_tokens.push_back(token);
+  ++m_depth;
+}
 
 void CVyCommandContextImpl::PopToken()
 {
-  if (!m_tokens.empty())
-    m_tokens.pop_back();
+  if (m_depth == 0)
+    return;
+  // Emptied, not destroyed: the command is let go, the texts keep their storage.
+  static const CVyCommandToken empty;
+  m_tokens[--m_depth] = empty;
 }
 
 void CVyCommandContextImpl::EnableMultipleMode(bool on, const OdResBufPtr& macro)
@@ -87,7 +97,8 @@ void CVyCommandContextImpl::EnableMultipleMode(bool on, const OdResBufPtr& macro
 CVyString CVyCommandContextImpl::get_CMDNAMES() const
 {
   CVyString names;
-  for (const CVyCommandToken& token : m_tokens) {
+  for (auto it = m_tokens.begin(); it != running(); ++it) {
+    const CVyCommandToken& token = *it;
     if (token.IsQuoted())
       names += L"'";
     OdEdCommand* command = token.GetCommand();

@@ -179,9 +179,10 @@ CVyCommandParser::~CVyCommandParser() = default;
 
 CVyString CVyCommandParser::ParseString(const CVyString& text, OdResBufPtr& token)
 {
-  CVyString first = ExtractToken(text, IsWhiteSpaceIgnored(), true, IsDoubleQuotesIgnored(), true, false);
-  token = newText(OdResBuf::kRtString, first);
-  return first;
+  // The plain text token is left to GetToken, which makes it of the returned text without
+  // another copy.
+  token.release();
+  return ExtractToken(text, IsWhiteSpaceIgnored(), true, IsDoubleQuotesIgnored(), true, false);
 }
 
 CVyString CVyCommandParser::FlushInputToken(const CVyDocument* document)

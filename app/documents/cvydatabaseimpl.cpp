@@ -1,6 +1,7 @@
 #include "documents/cvydatabaseimpl.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "DbDatabaseReactor.h"
 #include "DbFiler.h"
@@ -243,7 +244,15 @@ void CVyDatabaseImpl::writeCommandRecord(const CVyString& name)
   if (OdDbDwgFiler* filer = undoFiler()) {
     filer->wrClassTag(OdDbDatabase::desc());
     filer->wrInt16(CVyVariableUndo::kCommandRecord);
-    filer->wrString(name.toOdString());
+    // Written through a kept text whose storage the next record reuses (a name holding a null
+    // character, which the assignment would cut, is copied whole).
+    const std::wstring& text = name.str();
+    if (std::wmemchr(text.data(), L'\0', text.size()) == nullptr) {
+      m_commandRecordName = text.c_str();
+      filer->wrString(m_commandRecordName);
+    } else {
+      filer->wrString(name.toOdString());
+    }
     filer->wrBool(true);
   }
 }

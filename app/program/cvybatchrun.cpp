@@ -1,5 +1,7 @@
 #include "program/cvybatchrun.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cwchar>
 
 #include <QCoreApplication>
@@ -278,45 +280,53 @@ void CVyCommandLineEcho::pass(const wchar_t* chars, std::size_t size)
 
 void CVyCommandLineEcho::endLine()
 {
+  const wchar_t* const chars = m_line.data();
   std::size_t end = m_line.size();
-  while (end > 0 && m_line[end - 1] == L' ')
+  while (end > 0 && chars[end - 1] == L' ')
     --end;
   if (end > 0) {
     std::size_t first = 0;
-    while (first < end && QChar::isSpace(static_cast<uint>(m_line[first])))
+    while (first < end && QChar::isSpace(static_cast<uint>(chars[first])))
       ++first;
     std::size_t last = end;
-    while (last > first && QChar::isSpace(static_cast<uint>(m_line[last - 1])))
+    while (last > first && QChar::isSpace(static_cast<uint>(chars[last - 1])))
       --last;
-    static const std::wstring failed = L"The command failed.";
-    if (m_line.compare(first, last - first, failed) != 0)
-      m_lastLine.assign(m_line, first, last - first);
     // Buffered: whoever writes to standard error flushes standard output first, and Finish does.
     if (m_stream) {
-      // ASCII is its own bytes: copied while it is checked, in one pass.
-      m_bytes.resize(end + 1);
-      std::size_t i = 0;
-      for (; i < end; ++i) {
-        const wchar_t c = m_line[i];
-        if (c <= 0 || c >= 0x80)
-          break;
-        m_bytes[i] = static_cast<char>(c);
-      }
-      if (i == end) {
-        m_bytes[end] = '\n';
-        std::fwrite(m_bytes.data(), 1, m_bytes.size(), m_stream);
+      // ASCII is its own bytes. Checked in one pass and narrowed in another, through local
+      // pointers: neither loop stops early, and the bytes written cannot change the text read.
+      std::uint32_t seen = 0;
+      for (std::size_t i = 0; i < end; ++i)
+        seen |= static_cast<std::uint32_t>(chars[i]);
+      if (seen < 0x80) {
+        m_bytes.resize(end + 1);
+        char* const bytes = &m_bytes[0];
+        for (std::size_t i = 0; i < end; ++i)
+          bytes[i] = static_cast<char>(chars[i]);
+        bytes[end] = '\n';
+        fwrite_unlocked(bytes, 1, end + 1, m_stream);
       } else {
-        QByteArray bytes = QString::fromWCharArray(m_line.data(), static_cast<int>(end)).toLocal8Bit();
+        QByteArray bytes = QString::fromWCharArray(chars, static_cast<int>(end)).toLocal8Bit();
         bytes += '\n';
-        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), m_stream);
+        fwrite_unlocked(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), m_stream);
       }
     }
+    static const std::wstring failed = L"The command failed.";
+    if (m_line.compare(first, last - first, failed) != 0) {
+      // The line is kept by trading buffers with the last one, not copied: both keep their
+      // storage for the lines after.
+      m_line.swap(m_lastLine);
+      m_lastFirst = first;
+      m_lastSize = last - first;
+    }
   }
-  // The line's storage is kept for the next one.
   m_line.clear();
 }
 
-QString CVyCommandLineEcho::LastLine() const { return QString::fromStdWString(m_lastLine); }
+QString CVyCommandLineEcho::LastLine() const
+{
+  return QString::fromWCharArray(m_lastLine.data() + m_lastFirst, static_cast<int>(m_lastSize));
+}
 
 void CVyCommandLineEcho::Finish()
 {

@@ -201,6 +201,9 @@ int main(int argc, char** argv)
   // a time (a system call each: tens of thousands for a large drawing); a thread's new heap is
   // made usable whole.
   mallopt(M_TOP_PAD, 64 << 20);
+  // Small blocks go back to the heap when freed instead of waiting in the fast bins: a command's
+  // many short-lived texts then reuse merged space, which measured faster for scripted commands.
+  mallopt(M_MXFAST, 0);
 #endif
   CVySessionImpl session;
   qInstallMessageHandler(vyQtMesssageHandler);

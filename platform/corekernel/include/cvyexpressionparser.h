@@ -30,9 +30,9 @@ public:
   CVyExpressionParser(const CVyExpressionParser&) = delete;
   CVyExpressionParser& operator=(const CVyExpressionParser&) = delete;
 
-  // The next token of a text as a CVyString, also put into token as a 5005 item. The base cuts
-  // with ExtractToken and the parser's switches, a run at the end of the text counting as
-  // complete.
+  // The next token of a text as a CVyString, also put into token as a 5005 item; token may stay
+  // unset, and GetToken then makes that item of the returned text. The base cuts with
+  // ExtractToken and the parser's switches, a run at the end of the text counting as complete.
   virtual CVyString ParseString(const CVyString& text, OdResBufPtr& token);
   // Processes one token; result is the answer for whoever handed the token in (may stay unset).
   virtual void ProcessToken(const OdResBufPtr& token, OdResBufPtr& result) = 0;

@@ -73,7 +73,11 @@ public:
   static CVyCommandContextImpl* Of(CVyDocument* document);
 
 private:
+  // The running commands are the first m_depth slots; the slots past them are kept, emptied, so
+  // that the next command's texts reuse their storage.
   std::vector<CVyCommandToken> m_tokens;
+  std::size_t m_depth = 0;
+  std::vector<CVyCommandToken>::const_iterator running() const { return m_tokens.begin() + m_depth; }
   CVyString m_topGroupName;
   bool m_multiple = false;
   OdResBufPtr m_repeatMacro;

@@ -66,7 +66,8 @@ public:
   bool SaveFile(const CVyFileData* target, bool noBackup) override;
   // The backup name of a save: the default beside the drawing, or the same name in the backup
   // folder of the fixed profile's settings when that folder takes new files.
-  static CVyString getBakFileNameBasedOnMOVEBAK(const CVyString& defaultBackup, const CVyFileDataPtr& working);
+  static CVyString getBakFileNameBasedOnMOVEBAK(const CVyString& defaultBackup,
+                                                const CVyFileDataPtr& working);
   bool LockFile(bool lock) override;
   CVyUnitsFormatter* GetUnitsFormatter() override;
   CVyFileData* GetFileData() override;
@@ -168,6 +169,8 @@ private:
 
   CVyFileDataPtr m_fileData;
   CVyString m_lastUndoCommand;
+  // The name of the last command record written, kept for its storage.
+  OdString m_commandRecordName;
   OdTimeStamp m_userTimerStart;
   OdTimeStamp m_userTimerElapsed;
   std::unique_ptr<CVyDatabaseHistoryImpl> m_history;

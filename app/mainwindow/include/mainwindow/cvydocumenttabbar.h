@@ -26,6 +26,8 @@ struct CVyDocumentTabData
 {
   int documentNumber = -1;
 };
+// Movable: a tab's data then sits inside its QVariant, so reading it allocates nothing.
+Q_DECLARE_TYPEINFO(CVyDocumentTabData, Q_MOVABLE_TYPE);
 Q_DECLARE_METATYPE(CVyDocumentTabData)
 
 // One tab per open drawing, in the user's order, labelled with the file name and "*" while the

@@ -104,7 +104,10 @@ private:
   std::wstring m_standardPrompt;
   bool m_promptKnown = false;
   std::wstring m_line;
+  // The last line not empty is m_lastSize characters from m_lastFirst of m_lastLine.
   std::wstring m_lastLine;
+  std::size_t m_lastFirst = 0;
+  std::size_t m_lastSize = 0;
   // The bytes of the line being written, kept for the next one.
   std::string m_bytes;
   bool m_afterLineFeed = false;
