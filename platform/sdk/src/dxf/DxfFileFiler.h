@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "../values/OdThreads.h"
 #include "DbDxfFiler.h"
 #include "DbKeptGroups.h"
 #include "OdCodePage.h"
@@ -94,9 +95,6 @@ private:
   std::unique_ptr<char, Free> m_raw;
   std::size_t m_rawSize = 0;
 };
-
-// Runs fn(k) for k in [0, count) on up to threads threads, the calling one among them.
-void onThreads(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& fn);
 
 struct GroupStore
 {

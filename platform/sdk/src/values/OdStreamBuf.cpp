@@ -16,6 +16,7 @@
 
 #include "RxInit.h"
 #include "RxObject.h"
+#include "OdThreads.h"
 #include "SeekTarget.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdStreamBuf, OdRxObject)
@@ -336,22 +337,7 @@ struct OdRdFileBuf::File
         at += static_cast<OdUInt64>(got);
       }
     };
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-      for (std::size_t k; (k = next++) < pieces;)
-        piece(k);
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t k = 1; k < pieces; ++k) {
-      try {
-        helpers.emplace_back(work);
-      } catch (const std::system_error&) {
-        break; // no more threads to be had: this one reads the rest
-      }
-    }
-    work();
-    for (std::thread& t : helpers)
-      t.join();
+    onThreads(pieces, static_cast<unsigned>(pieces), piece);
     if (shorter)
       throw OdError(eEndOfFile);
     if (::fseeko(stream, static_cast<off_t>(pos + n), SEEK_SET) != 0)
