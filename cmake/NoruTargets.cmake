@@ -83,7 +83,12 @@ function(noru_add_gtest name)
       "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:fast_unwind_on_malloc=0")
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 600 ENVIRONMENT "${environment}")
+  # The sanitizer build runs the readers' seeded mutations several times slower.
+  set(timeout 600)
+  if(NORU_SANITIZE)
+    set(timeout 2400)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout} ENVIRONMENT "${environment}")
 endfunction()
 
 # One area of the program: a static library with its sources listed by name. Public headers live
