@@ -68,6 +68,16 @@ private:
 class GLCOMMON_EXPORT CVyGLDisplayDevice : public CVyDisplayDevice
 {
 public:
+  // A picture placed in the drawing, drawn through the renderer's textures with its settings.
+  struct PlacedImage
+  {
+    OdGePoint3d origin;
+    OdGeVector3d u, v;
+    OdGiRasterImagePtr image;
+    double brightness = 50.0, contrast = 50.0, fade = 0.0;
+    bool transparent = false;
+  };
+
   // Draw-context kinds: the scene of a view, the trackers.
   static constexpr int kSceneContext = 2;
   static constexpr int kTrackerContext = 4;
@@ -204,14 +214,6 @@ private:
   std::vector<CVyGsGroupedDataPtr> m_gradientNodes;
   // TEXTFILL the geometry was made with.
   bool m_geometryTextFill = true;
-  struct PlacedImage
-  {
-    OdGePoint3d origin;
-    OdGeVector3d u, v;
-    OdGiRasterImagePtr image;
-    double brightness = 50.0, contrast = 50.0, fade = 0.0;
-    bool transparent = false;
-  };
   std::vector<PlacedImage> m_images;
   int m_imageDraws = 0;
   // Strokes of a dashed linetype: drawn whole while the renderer can lay the pattern, else the

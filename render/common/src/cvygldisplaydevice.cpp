@@ -281,7 +281,7 @@ public:
   {
     if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0)
       return;
-    Image placed{origin, u, v, OdGiRasterImagePtr(image)};
+    CVyGLDisplayDevice::PlacedImage placed{origin, u, v, OdGiRasterImagePtr(image)};
     if (placing) {
       placed.brightness = placing->brightness();
       placed.contrast = placing->contrast();
@@ -313,15 +313,7 @@ public:
   std::vector<Node> triangleNodes;
   // Triangles of gradient fills, colours per vertex.
   std::vector<Node> gradientNodes;
-  struct Image
-  {
-    OdGePoint3d origin;
-    OdGeVector3d u, v;
-    OdGiRasterImagePtr image;
-    double brightness = 50.0, contrast = 50.0, fade = 0.0;
-    bool transparent = false;
-  };
-  std::vector<Image> images;
+  std::vector<CVyGLDisplayDevice::PlacedImage> images;
   // The model-space image being drawn, whose settings its picture takes.
   const OdDbRasterImage* placing = nullptr;
   std::vector<Group> groups;
@@ -616,9 +608,8 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   m_areaNodes = m_nodes.size();
   store(lines.gradientNodes, CVyIndexedVertexData::kTriangles, m_gradientNodes);
   store(lines.lineNodes, CVyIndexedVertexData::kLines, m_nodes);
-  for (LineCollector::Image& image : lines.images)
-    m_images.push_back({image.origin, image.u, image.v, std::move(image.image), image.brightness,
-                        image.contrast, image.fade, image.transparent});
+  m_images.insert(m_images.end(), std::make_move_iterator(lines.images.begin()),
+                  std::make_move_iterator(lines.images.end()));
   for (LineCollector::Group& group : lines.groups) {
     LinetypedNodes nodes;
     nodes.linetype = group.linetype;
