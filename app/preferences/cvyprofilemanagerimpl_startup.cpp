@@ -188,10 +188,11 @@ void CVyProfileManagerImpl::loadNamedProfiles(const CVyString& profilesFolder, C
         QStringLiteral("Profiles: the folder \"%1\" is no profile name and is left alone.").arg(folder));
       continue;
     }
+    // Read before naming the profile: naming it writes the folder's own name into the table.
+    CVyString name = m_fixed->GetName(CVyString(folder.toLower()));
     auto profile = std::make_unique<CVyProfileImpl>(CVyString(), false);
     // The stores stay on this folder whatever display name the profile takes.
     profile->SetName(key);
-    CVyString name = m_fixed->GetName(CVyString(folder.toLower()));
     if (name.isEmpty()) {
       if (CVySettingsImpl* store = profile->BeginLoad(0)) {
         if (store->HasKey(kProfileGroup, kNameKey))

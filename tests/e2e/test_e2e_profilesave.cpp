@@ -88,4 +88,30 @@ TEST_F(ProfileSaveRunTest, AStartDoesNotListAFolderTwice)
     EXPECT_EQ(folders.removeDuplicates(), 0) << name << ": " << listed.toStdString();
   }
 }
+
+// The profile made at the first start keeps its name at the next ones: the table of display
+// names in the fixed profile is read before the listed folders are named.
+TEST_F(ProfileSaveRunTest, TheFirstProfileKeepsItsNameAtTheNextStarts)
+{
+  QString fixedFile;
+  for (int start = 0; start < 3; ++start) {
+    runScript("_QUIT\n");
+    QDirIterator it(file(QStringLiteral("appdata")), {QStringLiteral("profile_fixed.xml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    ASSERT_TRUE(it.hasNext());
+    fixedFile = it.next();
+    const QString fixed = read(fixedFile);
+    // The names hold ">", which the element pattern above stops at: read the setting's line.
+    for (const char* name : {"__unnamed profile__", "cprofile"}) {
+      const QRegularExpression line(
+        QStringLiteral("<setting [^\n]*name=\"%1\"[^\n]*").arg(QLatin1String(name)));
+      const QString value = QRegularExpression(QStringLiteral("value=\"([^\"]*)\""))
+                              .match(line.match(fixed).captured())
+                              .captured(1)
+                              .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                              .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+      EXPECT_EQ(value, QStringLiteral("<<unnamed profile>>")) << name << ", start " << start;
+    }
+  }
+}
 } // namespace
