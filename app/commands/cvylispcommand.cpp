@@ -12,7 +12,7 @@
 #include "cvyuserio.h"
 
 CVyLISPCommand::CVyLISPCommand(const CVyString& name, short type, CVyLISPKernelImpl* kernel)
-    : m_name(name), m_type(type), m_kernel(kernel)
+  : m_name(name), m_type(type), m_kernel(kernel)
 {
   AddFlags(kFlags);
 }

@@ -37,6 +37,8 @@ CVyLISPKernelImpl::~CVyLISPKernelImpl()
   if (m_lisp) {
     if (CVyLISPModule* module = lispModule())
       module->ReleaseVyLISP(m_lisp);
+    else if (m_release)
+      m_release(m_lisp);
     m_lisp = nullptr;
   }
   RemoveCommands();
@@ -58,6 +60,7 @@ void CVyLISPKernelImpl::InitializeLISP(CVyAPI* api)
   if (!m_lisp) {
     CVyLISPModule* module = lispModule();
     m_lisp = module ? module->CreateVyLISP() : nullptr;
+    m_release = m_lisp ? module->ReleaseFunction() : nullptr;
   }
   if (m_lisp)
     m_lisp->Initialize(this);

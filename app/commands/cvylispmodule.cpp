@@ -69,11 +69,15 @@ CVyLISP* CVyLISPModule::CreateVyLISP()
   return create ? create() : nullptr;
 }
 
+DeleteVyLISPFunction CVyLISPModule::ReleaseFunction() const
+{
+  return m_handle ? reinterpret_cast<DeleteVyLISPFunction>(dlsym(m_handle, "DeleteVyLISP")) : nullptr;
+}
+
 void CVyLISPModule::ReleaseVyLISP(CVyLISP* lisp)
 {
-  if (!m_handle || !lisp)
+  if (!lisp)
     return;
-  auto release = reinterpret_cast<DeleteVyLISPFunction>(dlsym(m_handle, "DeleteVyLISP"));
-  if (release)
+  if (DeleteVyLISPFunction release = ReleaseFunction())
     release(lisp);
 }

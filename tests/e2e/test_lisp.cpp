@@ -268,6 +268,13 @@ TEST_F(LispRunTest, TheEverydayCoreGivesItsUsualResults)
     {"(eval '(+ 1 2))", "3"},
     {"(eval (list '* 2 3))", "6"},
     {"(progn (setq a 1 b 2 c (+ a b)) (list a b c))", "(1 2 3)"},
+    // Variables: those that hold a table's or dictionary's entry read as its name.
+    {"(getvar \"CLAYER\")", "\"0\""},
+    {"(getvar \"textstyle\")", "\"Standard\""},
+    {"(getvar \"CTABLESTYLE\")", "\"Standard\""},
+    {"(progn (setvar \"CLAYER\" \"0\") (getvar \"CLAYER\"))", "\"0\""},
+    {"(getvar \"LTSCALE\")", "1.0"},
+    {"(getvar \"NOSUCHVARIABLEATALL\")", "nil"},
   };
   // Errors inside a defun reach the user's *error*, which prints the message; the defun's local
   // comes back.

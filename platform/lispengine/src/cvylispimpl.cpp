@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "DbDatabase.h"
+#include "DbDictionary.h"
 #include "OdAlloc.h"
 #include "OdError.h"
 #include "cvyaccessors.h"
@@ -303,6 +304,11 @@ Ptr fromVariable(const OdResBufPtr& rb)
   case OdResBuf::kRtInt16:
   case OdResBuf::kRtInt32:
     return makeInt(rb->getInt32());
+  case OdResBuf::kRtEntName: {
+    // A variable that holds a table's entry (CLAYER, TEXTSTYLE, ...) reads as the entry's name.
+    const OdString name = oddbEntryName(rb->getObjectId(nullptr));
+    return name.isEmpty() ? nullptr : makeString(std::wstring(name.c_str()));
+  }
   default:
     break;
   }

@@ -66,22 +66,7 @@ QString typedVariableName(OdEdCommandContext* context)
 }
 
 // The name of the table record or dictionary entry an id names; empty for none.
-QString entryName(const OdDbObjectId& id)
-{
-  if (id.isNull())
-    return QString();
-  try {
-    OdDbObjectPtr object = id.openObject();
-    if (OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(object))
-      return text(record->getName());
-    if (!object.isNull())
-      if (OdDbDictionaryPtr owner = OdDbDictionary::cast(object->ownerId().openObject()))
-        return text(owner->nameAt(id));
-  } catch (const OdError&) {
-    // an entry that does not open has no name to show
-  }
-  return QString();
-}
+QString entryName(const OdDbObjectId& id) { return text(oddbEntryName(id)); }
 
 QString number(double value) { return QString::number(value, 'g', 12); }
 

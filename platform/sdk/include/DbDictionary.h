@@ -87,3 +87,7 @@ private:
 };
 
 using OdDbDictionaryPtr = OdSmartPtr<OdDbDictionary>;
+
+// The name of the symbol table record or dictionary entry an id names; empty for none, also
+// when the object does not open.
+ODSDK_EXPORT OdString oddbEntryName(const OdDbObjectId& id);

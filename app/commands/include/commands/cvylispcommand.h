@@ -14,7 +14,8 @@ public:
   static constexpr OdInt32 kFlags = 0x1000803;
 
   // Reference count 1; std::bad_alloc when the SDK allocator fails.
-  static OdSmartPtr<CVyLISPCommand> createObject(const CVyString& name, short type, CVyLISPKernelImpl* kernel);
+  static OdSmartPtr<CVyLISPCommand> createObject(const CVyString& name, short type,
+                                                 CVyLISPKernelImpl* kernel);
 
   const OdString groupName() const override;
   const OdString globalName() const override;

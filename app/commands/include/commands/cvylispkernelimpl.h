@@ -50,4 +50,6 @@ private:
   CVyDocument* m_document;
   CVyAPI* m_api = nullptr;
   CVyLISP* m_lisp = nullptr;
+  // How the engine is released when the application's services are gone first.
+  DeleteVyLISPFunction m_release = nullptr;
 };

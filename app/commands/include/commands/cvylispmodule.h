@@ -22,6 +22,9 @@ public:
   // A new engine; null without the library or its export.
   virtual CVyLISP* CreateVyLISP();
   virtual void ReleaseVyLISP(CVyLISP* lisp);
+  // The library's release export, for an engine that outlives the application's services
+  // (a document closed after them); null without the library.
+  DeleteVyLISPFunction ReleaseFunction() const;
 
   bool IsLoaded() const { return m_handle != nullptr; }
 

@@ -3,6 +3,7 @@
 #include "DbDatabase.h"
 #include "DbFiler.h"
 #include "DbImpl.h"
+#include "DbSymbolTable.h"
 #include "RxInit.h"
 
 ODRX_CONS_DEFINE_MEMBERS(OdDbDictionary, OdDbObject, NEWOBJ_CONSTR)
@@ -334,4 +335,21 @@ void OdDbDictionary::dwgOutFields(OdDbDwgFiler* pFiler) const
     pFiler->wrString(e.name);
     pFiler->wrSoftOwnershipId(e.id);
   }
+}
+
+OdString oddbEntryName(const OdDbObjectId& id)
+{
+  if (id.isNull())
+    return OdString();
+  try {
+    OdDbObjectPtr object = id.openObject();
+    if (OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(object))
+      return record->getName();
+    if (!object.isNull())
+      if (OdDbDictionaryPtr owner = OdDbDictionary::cast(object->ownerId().openObject()))
+        return owner->nameAt(id);
+  } catch (const OdError&) {
+    // an entry that does not open has no name
+  }
+  return OdString();
 }
