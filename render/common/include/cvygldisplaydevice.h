@@ -172,6 +172,11 @@ private:
   void buildGeometry(double pixelSize);
   void releaseGeometry();
   void drawView(CVyViewImpl* view, int width, int height);
+  // Starts a pass of the scene over the stored geometry into `pass`: the renderer that draws it,
+  // or null (and nothing started) without one. endScenePass ends it.
+  CVyGLRenderer* beginScenePass(CVyGLDisplayContext* context, CVyViewDrawInfo& info, CVyViewImpl* view,
+                                std::unique_ptr<CVyGsMetafileContext>& pass);
+  void endScenePass(CVyGsMetafileContext* pass);
   // The colours the geometry is made with: a paper layout's sheet is white whatever the
   // window's background.
   const ODCOLORREF* geometryPalette() const;

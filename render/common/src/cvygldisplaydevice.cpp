@@ -625,6 +625,33 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   m_lastBuildMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
+CVyGLRenderer* CVyGLDisplayDevice::beginScenePass(CVyGLDisplayContext* context, CVyViewDrawInfo& info,
+                                                  CVyViewImpl* view,
+                                                  std::unique_ptr<CVyGsMetafileContext>& pass)
+{
+  pass.reset(CreateDrawContext(kSceneContext, context));
+  auto* display = static_cast<CVyGLDisplayRenderer*>(pass.get());
+  auto* renderer = display ? dynamic_cast<CVyGLRenderer*>(display->GetInnerRenderer()) : nullptr;
+  if (!renderer)
+    return nullptr;
+  renderer->SetGroupedDataManager(m_geometry.get());
+  SetSceneUpdatingActive(true);
+  display->AdjustBeforeUpdate(this, info, view);
+  display->BeginUpdate(info);
+  // The pass projects eye coordinates; the geometry is kept in world coordinates.
+  if (CVyGLImplCommon* gl = renderer->GetGL()) {
+    const OdGeMatrix3d worldToEye = info.GetWorldToEye().transpose();
+    gl->SetModelViewMatrix(&worldToEye[0][0]);
+  }
+  return renderer;
+}
+
+void CVyGLDisplayDevice::endScenePass(CVyGsMetafileContext* pass)
+{
+  static_cast<CVyGLDisplayRenderer*>(pass)->EndUpdate();
+  SetSceneUpdatingActive(false);
+}
+
 void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
 {
   CVyGLDisplayContext* context = glContext();
@@ -656,20 +683,10 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
 
   const bool recorded = recordModelSpace(platform, info, view);
 
-  std::unique_ptr<CVyGsMetafileContext> drawContext(CreateDrawContext(kSceneContext, context));
-  auto* display = static_cast<CVyGLDisplayRenderer*>(drawContext.get());
-  auto* renderer = dynamic_cast<CVyGLRenderer*>(display->GetInnerRenderer());
+  std::unique_ptr<CVyGsMetafileContext> pass;
+  CVyGLRenderer* renderer = beginScenePass(context, info, view, pass);
   if (!renderer)
     return;
-  renderer->SetGroupedDataManager(m_geometry.get());
-  SetSceneUpdatingActive(true);
-  display->AdjustBeforeUpdate(this, info, view);
-  display->BeginUpdate(info);
-  // The pass projects eye coordinates; the geometry is kept in world coordinates.
-  if (CVyGLImplCommon* gl = renderer->GetGL()) {
-    const OdGeMatrix3d worldToEye = info.GetWorldToEye().transpose();
-    gl->SetModelViewMatrix(&worldToEye[0][0]);
-  }
   drawModelSpace(*renderer, info, recorded);
   m_linetypedDraws = 0;
   m_processorDashedDraws = 0;
@@ -693,8 +710,7 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
     }
     traits.SetTraits(saved);
   }
-  display->EndUpdate();
-  SetSceneUpdatingActive(false);
+  endScenePass(pass.get());
   ++m_passes;
   if (VyRenderTraceOn())
     std::fprintf(

@@ -218,21 +218,11 @@ void CVyGLDisplayDevice::drawPaperSpace(CVyViewImpl* view, int width, int height
   info.InitializeOutputSize(width, height);
   info.AllowHardwareTransformations(true);
   info.m_extents = m_paperExtents;
-  std::unique_ptr<CVyGsMetafileContext> drawContext(CreateDrawContext(kSceneContext, context));
-  auto* display = static_cast<CVyGLDisplayRenderer*>(drawContext.get());
-  auto* renderer = display ? dynamic_cast<CVyGLRenderer*>(display->GetInnerRenderer()) : nullptr;
+  std::unique_ptr<CVyGsMetafileContext> pass;
+  CVyGLRenderer* renderer = beginScenePass(context, info, view, pass);
   if (!renderer)
     return;
-  renderer->SetGroupedDataManager(m_geometry.get());
-  SetSceneUpdatingActive(true);
-  display->AdjustBeforeUpdate(this, info, view);
-  display->BeginUpdate(info);
-  if (CVyGLImplCommon* gl = renderer->GetGL()) {
-    const OdGeMatrix3d worldToEye = info.GetWorldToEye().transpose();
-    gl->SetModelViewMatrix(&worldToEye[0][0]);
-  }
   for (const CVyGsGroupedDataPtr& node : m_paperNodes)
     renderer->DrawGroupedData(*node, node->GetFullOffset(), false, &m_paperExtents, nullptr);
-  display->EndUpdate();
-  SetSceneUpdatingActive(false);
+  endScenePass(pass.get());
 }
