@@ -72,8 +72,9 @@ TEST(MenuBarFill, TheInstalledMenusBecomeTheBarsMenusWithTheirEntries)
   EXPECT_EQ(texts(bar.actions()), (QStringList{QStringLiteral("&File"), QStringLiteral("&Draw")}));
   QMenu* file = bar.actions().value(0) ? bar.actions().value(0)->menu() : nullptr;
   ASSERT_NE(file, nullptr);
-  EXPECT_EQ(texts(file->actions()), (QStringList{QStringLiteral("&New"), QStringLiteral("&Open..."),
-                                                 QStringLiteral("&Save"), QStringLiteral("E&xit")}));
+  EXPECT_EQ(texts(file->actions()),
+            (QStringList{QStringLiteral("&New"), QStringLiteral("&Open..."), QStringLiteral("&Save"),
+                         QStringLiteral("Save &As..."), QStringLiteral("E&xit")}));
   // Each entry carries its definition for the command window's slot.
   for (QAction* action : file->actions())
     EXPECT_EQ(static_cast<QMetaType::Type>(action->data().type()), QMetaType::ULongLong);
