@@ -145,12 +145,43 @@ TEST_F(DrawingFilesTest, ADrawingWithAZeroRadiusArcErasesByWindow)
     return;
   const QStringList after = facts(file(QStringLiteral("erased.dxf")));
   EXPECT_TRUE(after.contains(QStringLiteral("errors 0")) && after.contains(QStringLiteral("fixes 0")));
-  // The entities of known geometry in the model space lay inside the window, the arc among them;
-  // the paper space line stays.
-  EXPECT_TRUE(result.out.contains(QStringLiteral("11 found"))) << result.out.toStdString();
-  for (const char* kind : {"ARC", "LINE", "CIRCLE", "TEXT", "POINT", "INSERT", "LWPOLYLINE"})
+  // The model space lies inside the window, the arc among it; the paper space line stays.
+  EXPECT_TRUE(result.out.contains(QStringLiteral("16 found"))) << result.out.toStdString();
+  for (const char* kind : {"ARC", "LINE", "CIRCLE", "TEXT", "POINT", "INSERT", "LWPOLYLINE", "POLYLINE",
+                           "SPLINE", "MTEXT", "ELLIPSE", "HATCH"})
     EXPECT_EQ(after.filter(QStringLiteral("detail Model %1 ").arg(QLatin1String(kind))), QStringList())
       << kind;
   EXPECT_EQ(after.filter(QStringLiteral("detail Layout1 LINE")).size(), 1);
+}
+
+// Entities of the classes without extents of their own are selected by what they draw; an old-form
+// polyline goes with its vertices, which are never selected on their own. Undo brings all back.
+TEST_F(DrawingFilesTest, EntitiesOfEveryDrawnClassEraseByWindowAndComeBackWithUndo)
+{
+  write(QStringLiteral("classes.dxf"), fixtureBytes(QStringLiteral("classes_r2018.dxf")));
+  const QByteArray erase = "ERASE\nW\n-1e6,-1e6\n1e6,1e6\n\n";
+  write(QStringLiteral("erase.scr"), erase + "_SAVEAS\nDXF\n2018\nerased.dxf\n_QUIT\n");
+  write(QStringLiteral("undo.scr"), erase + "U\n_SAVEAS\nDXF\n2018\nrestored.dxf\n_QUIT\n");
+  for (const char* script : {"erase.scr", "undo.scr"}) {
+    const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QLatin1String(script),
+                                  file(QStringLiteral("classes.dxf"))});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+    // Four polylines, four dimensions, three hatches, two inserts, two splines, a 3D face, a
+    // solid, a trace, an ellipse and a text of many lines.
+    EXPECT_TRUE(result.out.contains(QStringLiteral("\n20 found\n"))) << result.out.toStdString();
+  }
+  if (!haveEzdxf())
+    return;
+  const QString model = QStringLiteral("detail Model ");
+  const QStringList erased = facts(file(QStringLiteral("erased.dxf")));
+  EXPECT_TRUE(erased.contains(QStringLiteral("errors 0")) && erased.contains(QStringLiteral("fixes 0")))
+    << erased.join(QLatin1Char('\n')).toStdString();
+  // What is left draws nothing in this build.
+  QStringList left;
+  for (const QString& f : erased.filter(model))
+    left << f.section(QLatin1Char(' '), 2, 2);
+  EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), "LEADER MLINE MPOLYGON SHAPE");
+  EXPECT_EQ(facts(file(QStringLiteral("restored.dxf"))).filter(model).join(QLatin1Char('\n')).toStdString(),
+            facts(file(QStringLiteral("classes.dxf"))).filter(model).join(QLatin1Char('\n')).toStdString());
 }
 } // namespace

@@ -7,9 +7,9 @@
 #include "DbBlockExtents.h"
 #include "DbBlockTableRecord.h"
 #include "DbEntity.h"
-#include "Gi/GiFastExtCalc.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvyentitygeometry.h"
 #include "cvygdidisplay.h"
 #include "cvyinputpointmanagerimpl.h"
 #include "cvyselectionsetimplprivate.h"
@@ -213,11 +213,8 @@ bool CVyDisplayDevice::DrawingExtents(OdDbDatabase* db, OdGeExtents3d& all)
   if (space.isNull())
     return false;
   // A class without extents of its own spans what it draws.
-  all = oddbBlockExtents(space.get(), [](OdDbEntity* entity, OdGeExtents3d& drawn) {
-    OdGiFastExtCalc calc;
-    calc.addDrawable(entity);
-    drawn = calc.extents();
-  });
+  all = oddbBlockExtents(
+    space.get(), [](OdDbEntity* entity, OdGeExtents3d& drawn) { drawn = vyrender::drawnExtents(entity); });
   return all.isValidExtents();
 }
 

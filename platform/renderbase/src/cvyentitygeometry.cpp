@@ -9,6 +9,8 @@
 #include "DbPoint.h"
 #include "DbPolyline.h"
 #include "DbText.h"
+#include "Gi/GiFastExtCalc.h"
+#include "OdError.h"
 #include "OdaDefs.h"
 #include "cvyinputcontext.h"
 
@@ -50,13 +52,33 @@ OdGePoint3d arcPoint(const OdDbArc* arc, double angle)
 std::vector<Segment> boxOutline(const OdDbEntity* entity)
 {
   OdGeExtents3d ext;
-  if (entity->getGeomExtents(ext) != eOk || !ext.isValidExtents())
+  if (!extentsOf(entity, ext))
     return {};
   const OdGePoint2d a(ext.minPoint().x, ext.minPoint().y), c(ext.maxPoint().x, ext.maxPoint().y);
   const OdGePoint2d b(c.x, a.y), d(a.x, c.y);
   return {{a, b}, {b, c}, {c, d}, {d, a}};
 }
 } // namespace
+
+OdGeExtents3d drawnExtents(const OdDbEntity* entity)
+{
+  OdGiFastExtCalc calc;
+  calc.addDrawable(entity);
+  return calc.extents();
+}
+
+bool extentsOf(const OdDbEntity* entity, OdGeExtents3d& extents)
+{
+  try {
+    if (entity->getGeomExtents(extents) == eOk && extents.isValidExtents())
+      return true;
+    extents = drawnExtents(entity);
+  } catch (const OdError&) {
+    // an entity that cannot say or draw its extents has none
+    return false;
+  }
+  return extents.isValidExtents();
+}
 
 double distanceToSegment(const OdGePoint2d& p, const OdGePoint2d& a, const OdGePoint2d& b)
 {
@@ -141,7 +163,7 @@ double distanceTo(const OdDbEntity* entity, const OdGePoint3d& point)
   }
   // Texts and other solids are hit anywhere inside their box.
   OdGeExtents3d ext;
-  if (entity->getGeomExtents(ext) != eOk || !ext.isValidExtents())
+  if (!extentsOf(entity, ext))
     return 1e300;
   const double dx = std::max({ext.minPoint().x - p.x, 0.0, p.x - ext.maxPoint().x});
   const double dy = std::max({ext.minPoint().y - p.y, 0.0, p.y - ext.maxPoint().y});

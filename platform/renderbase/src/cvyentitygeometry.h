@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "DbEntity.h"
+#include "Ge/GeExtents3d.h"
 #include "Ge/GePoint2d.h"
 #include "Ge/GePoint3d.h"
 
@@ -14,6 +15,11 @@ struct Segment
   OdGePoint2d a, b;
 };
 
+// The entity's world extents: its own, or for a class without extents of its own those of what
+// it draws. False when it has none (nothing drawn, or an infinite line).
+bool extentsOf(const OdDbEntity* entity, OdGeExtents3d& extents);
+// What the entity draws, by drawing it.
+OdGeExtents3d drawnExtents(const OdDbEntity* entity);
 // The entity's straight pieces; curved entities give the outline of their extents box.
 std::vector<Segment> outlineOf(const OdDbEntity* entity);
 // Distance in XY from the point to the entity's geometry; a large value when it has none.

@@ -197,7 +197,9 @@ int CVySelectionSetImplPrivate::selectWhere(Test test)
   std::vector<OdDbObjectId> found;
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
-    if (!entity.isNull() && accepts(entity.get()) && test(entity.get()))
+    // The vertices of an old-form polyline lie in the space's list but belong to their polyline:
+    // they go with it, never on their own.
+    if (!entity.isNull() && entity->ownerId() == spaceId && accepts(entity.get()) && test(entity.get()))
       found.push_back(it->objectId());
   }
   return take(found);
@@ -252,7 +254,7 @@ int CVySelectionSetImplPrivate::SelectWindow(const OdGePoint3d& corner1, const O
   const Rect rect(corner1, corner2);
   return selectWhere([&](const OdDbEntity* entity) {
     OdGeExtents3d ext;
-    if (entity->getGeomExtents(ext) != eOk || !ext.isValidExtents())
+    if (!extentsOf(entity, ext))
       return false;
     return rect.contains(xy(ext.minPoint())) && rect.contains(xy(ext.maxPoint()));
   });
@@ -348,6 +350,7 @@ void CVySelectionSetImplPrivate::PrintResults(CVyUserIO* io) const
     return;
   QString text = QCoreApplication::translate("CVySelectionSet", "%n found", nullptr, m_found);
   if (m_removed > 0)
-    text += QCoreApplication::translate("CVySelectionSet", ", %1 removed, %2 total").arg(m_removed).arg(Length());
+    text +=
+      QCoreApplication::translate("CVySelectionSet", ", %1 removed, %2 total").arg(m_removed).arg(Length());
   io->Write(CVyString(QStringLiteral("\n") + text));
 }

@@ -22,6 +22,8 @@ public:
   OdResult getStartPoint(OdGePoint3d& point) const override;
   OdResult getEndPoint(OdGePoint3d& point) const override;
   std::vector<const char*> impliedMarkers(int flags) const override;
+  // The vertices and the SEQEND it owns are erased and restored with it.
+  OdResult subErase(bool erasing) override;
 };
 
 class ODSDK_EXPORT OdDb2dPolyline : public OdDbOldPolylineBase

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "DbBlockTableRecord.h"
 #include "DbDimension.h"
 #include "DbEllipse.h"
 #include "DbFace.h"
@@ -590,6 +591,32 @@ OdResult OdDbOldPolylineBase::getEndPoint(OdGePoint3d&) const { return eNotAppli
 std::vector<const char*> OdDbOldPolylineBase::impliedMarkers(int flags) const
 {
   return {polylineMarker(flags)};
+}
+OdResult OdDbOldPolylineBase::subErase(bool erasing)
+{
+  if (isDBRO()) {
+    // What it owns follows it in its block, erased or not.
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(ownerId().openObject());
+    std::vector<OdDbObjectId> sequence;
+    bool inside = false;
+    for (OdDbObjectIteratorPtr it = block.isNull() ? OdDbObjectIteratorPtr()
+                                                   : block->newIterator(true, false);
+         !it.isNull() && !it->done(); it->step(true, false)) {
+      const OdDbObjectId id = it->objectId();
+      if (!inside) {
+        inside = id == objectId();
+        continue;
+      }
+      OdDbObjectPtr part = id.openObject(OdDb::kForRead, true);
+      if (part.isNull() || part->ownerId() != objectId())
+        break;
+      sequence.push_back(id);
+    }
+    for (const OdDbObjectId& id : sequence)
+      if (OdDbObjectPtr part = id.openObject(OdDb::kForWrite, true))
+        part->erase(erasing);
+  }
+  return OdDbKeptGroupsT<OdDbCurve>::subErase(erasing);
 }
 
 OdDb2dPolyline::OdDb2dPolyline() = default;

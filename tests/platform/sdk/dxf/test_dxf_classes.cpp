@@ -613,3 +613,43 @@ TEST_F(DxfClassesTest, OwnGroupsKeepTheirCodesAndValues)
     }
   }
 }
+
+// The vertices and the SEQEND of an old-form polyline follow it in its block: they are erased and
+// restored with it, and a drawing written without the polyline holds none of them.
+TEST_F(DxfClassesTest, AnOldPolylinesVerticesAreErasedAndRestoredWithIt)
+{
+  OdDbDatabasePtr db = newDrawing();
+  const std::string original = fixture("classes_r2018.dxf");
+  readDxf(db, original);
+  OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject());
+  OdDbObjectId polyline;
+  std::vector<OdDbObjectId> owned;
+  for (OdDbObjectIteratorPtr it = ms->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr e = it->entity();
+    if (polyline.isNull() && e->isKindOf(OdDb2dPolyline::desc()))
+      polyline = it->objectId();
+    else if (!polyline.isNull() && e->ownerId() == polyline)
+      owned.push_back(it->objectId());
+  }
+  ASSERT_FALSE(polyline.isNull());
+  ASSERT_EQ(owned.size(), 4u) << "three vertices and the SEQEND";
+  const auto count = [](const std::string& text, const char* what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  const std::string before = writeDxf(db, OdDb::kDHL_1032);
+
+  polyline.safeOpenObject(OdDb::kForWrite)->erase(true);
+  for (const OdDbObjectId& id : owned)
+    EXPECT_TRUE(id.openObject(OdDb::kForRead, true)->isErased());
+  const std::string erased = writeDxf(db, OdDb::kDHL_1032);
+  EXPECT_EQ(count(erased, "\nVERTEX\n"), count(before, "\nVERTEX\n") - 3);
+  EXPECT_EQ(count(erased, "\nSEQEND\n"), count(before, "\nSEQEND\n") - 1);
+
+  polyline.openObject(OdDb::kForWrite, true)->erase(false);
+  for (const OdDbObjectId& id : owned)
+    EXPECT_FALSE(id.openObject(OdDb::kForRead, true)->isErased());
+  EXPECT_EQ(writeDxf(db, OdDb::kDHL_1032), before);
+}
