@@ -9,6 +9,9 @@ class ODSDK_EXPORT OdDbLeader : public OdDbKeptGroupsT<OdDbCurve>
   ODRX_DECLARE_MEMBERS(OdDbLeader);
 
 public:
+  // The path through the vertices and, with the arrowhead flag, a closed filled arrow at the first
+  // one as long as the dimension style's arrow size (DIMASZ times DIMSCALE).
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
   OdDbLeader();
   int numVertices() const;
   // Index beyond the vertices raises OdError_InvalidIndex.

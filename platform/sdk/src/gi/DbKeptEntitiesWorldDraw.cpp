@@ -8,10 +8,13 @@
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
+#include "DbDimStyleTable.h"
+#include "DbDimStyleTableRecord.h"
 #include "DbDimension.h"
 #include "DbEllipse.h"
 #include "DbFace.h"
 #include "DbHatch.h"
+#include "DbLeader.h"
 #include "DbMText.h"
 #include "DbPolylines.h"
 #include "DbSolid.h"
@@ -618,6 +621,42 @@ bool OdDbFace::subWorldDraw(OdGiWorldDraw* draw) const
     if (edge[0] != edge[1] && finite(edge[0]) && finite(edge[1]))
       draw->geometry().polyline(2, edge);
   }
+  return true;
+}
+
+bool OdDbLeader::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  std::vector<OdGePoint3d> path;
+  for (int i = 0; i < numVertices(); ++i) {
+    const OdGePoint3d p = vertexAt(i);
+    if (!finite(p))
+      return true;
+    if (path.empty() || p != path.back())
+      path.push_back(p);
+  }
+  if (path.size() < 2)
+    return true;
+  draw->geometry().polyline(static_cast<OdInt32>(path.size()), path.data());
+  OdDbDatabase* db = database();
+  if (!hasArrowHead() || !db)
+    return true;
+  double size = db->getDIMASZ(), scale = db->getDIMSCALE();
+  if (OdDbDimStyleTablePtr styles = OdDbDimStyleTable::cast(db->getDimStyleTableId().openObject())) {
+    const OdString name = dimensionStyleName();
+    if (OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecord::cast(
+          styles->getAt(name.isEmpty() ? OdString(L"Standard") : name).openObject())) {
+      size = style->dimasz();
+      scale = style->dimscale();
+    }
+  }
+  size *= scale > 0.0 ? scale : 1.0;
+  const OdGeVector3d back = path[1] - path[0];
+  if (!(size > 0.0) || !std::isfinite(size) || back.length() < size)
+    return true;
+  const OdGeVector3d along = back.normal();
+  const OdGeVector3d side = normal().crossProduct(along).normal() * (size / 6.0);
+  const OdGePoint3d base = path[0] + along * size;
+  filledPolygon(draw, {path[0], base + side, base - side});
   return true;
 }
 

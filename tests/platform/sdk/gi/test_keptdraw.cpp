@@ -14,7 +14,10 @@
 #include "DbDimension.h"
 #include "DbEllipse.h"
 #include "DbFace.h"
+#include "DbDimStyleTable.h"
+#include "DbDimStyleTableRecord.h"
 #include "DbHatch.h"
+#include "DbLeader.h"
 #include "DbMText.h"
 #include "DbPolylines.h"
 #include "DbSolid.h"
@@ -387,6 +390,52 @@ TEST_F(KeptDrawTest, ADimensionDrawsItsBlockAndWithoutOneFallsBack)
   EXPECT_NO_THROW(draw(id));
   EXPECT_NE(recorder.ofKind("polyline").size(), 2u);
 }
+TEST_F(KeptDrawTest, ALeaderDrawsItsPathAndAnArrowOfItsStylesSize)
+{
+  OdDbDimStyleTablePtr styles = OdDbDimStyleTable::cast(db->getDimStyleTableId().safeOpenObject());
+  OdDbDimStyleTableRecordPtr standard =
+    OdDbDimStyleTableRecord::cast(styles->getAt(L"Standard").safeOpenObject(OdDb::kForWrite));
+  standard->setDimasz(0.5);
+  standard.release();
+  struct Case
+  {
+    const char* arrowFlag;
+    double secondX; // the first segment runs from (0,0) to (secondX,0)
+    size_t arrows;
+  };
+  const Case cases[] = {{"1", 4.0, 1}, {"0", 4.0, 0}, {"1", 0.25, 0} /* shorter than the arrow */};
+  for (const Case& c : cases) {
+    OdDbLeaderPtr leader = OdDbLeader::createObject();
+    leader->setKeptGroups({{100, "AcDbLeader", {}},
+                           {3, "Standard", {}},
+                           {71, c.arrowFlag, {}},
+                           {10, "0", {}},
+                           {20, "0", {}},
+                           {30, "0", {}},
+                           {10, num(c.secondX), {}},
+                           {20, "0", {}},
+                           {30, "0", {}},
+                           {10, num(c.secondX), {}},
+                           {20, "3", {}},
+                           {30, "0", {}}});
+    recorder.items.clear();
+    EXPECT_TRUE(draw(append(db->getModelSpaceId(), leader)));
+    const std::vector<Recorded> path = recorder.ofKind("polyline");
+    ASSERT_EQ(path.size(), 1u);
+    EXPECT_EQ(path[0].points.size(), 3u);
+    const std::vector<Recorded> arrows = recorder.ofKind("polygon");
+    ASSERT_EQ(arrows.size(), c.arrows) << c.arrowFlag << " " << c.secondX;
+    if (c.arrows) {
+      // Tip at the first vertex, base the style's arrow size along the first segment.
+      ASSERT_EQ(arrows[0].points.size(), 3u);
+      expectNear(arrows[0].points[0], OdGePoint3d(0, 0, 0));
+      expectNear(arrows[0].points[1], OdGePoint3d(0.5, 0.5 / 6.0, 0));
+      expectNear(arrows[0].points[2], OdGePoint3d(0.5, -0.5 / 6.0, 0));
+      EXPECT_EQ(arrows[0].fill, kOdGiFillAlways);
+    }
+  }
+}
+
 // Groups as a damaged or hostile file gives them: each class still draws, without failing or
 // hanging, whatever its values, counts and order.
 TEST_F(KeptDrawTest, MutatedGroupsNeverFailOrHangTheDrawing)
@@ -419,7 +468,17 @@ TEST_F(KeptDrawTest, MutatedGroupsNeverFailOrHangTheDrawing)
                        {470, "LINEAR", {}}});
     gradient->setKeptGroups(g);
   }
-  std::vector<OdDbEntityPtr> entities{hatch, text, ellipse, spline, solid, face, gradient};
+  OdDbLeaderPtr leader = OdDbLeader::createObject();
+  leader->setKeptGroups({{100, "AcDbLeader", {}},
+                         {3, "Standard", {}},
+                         {71, "1", {}},
+                         {10, "0", {}},
+                         {20, "0", {}},
+                         {30, "0", {}},
+                         {10, "5", {}},
+                         {20, "5", {}},
+                         {30, "0", {}}});
+  std::vector<OdDbEntityPtr> entities{hatch, text, ellipse, spline, solid, face, gradient, leader};
   const std::vector<std::function<void(const OdDbKeptGroups&)>> setters{
     [&](const OdDbKeptGroups& g) { hatch->setKeptGroups(g); },
     [&](const OdDbKeptGroups& g) { text->setKeptGroups(g); },
@@ -427,7 +486,8 @@ TEST_F(KeptDrawTest, MutatedGroupsNeverFailOrHangTheDrawing)
     [&](const OdDbKeptGroups& g) { spline->setKeptGroups(g); },
     [&](const OdDbKeptGroups& g) { solid->setKeptGroups(g); },
     [&](const OdDbKeptGroups& g) { face->setKeptGroups(g); },
-    [&](const OdDbKeptGroups& g) { gradient->setKeptGroups(g); }};
+    [&](const OdDbKeptGroups& g) { gradient->setKeptGroups(g); },
+    [&](const OdDbKeptGroups& g) { leader->setKeptGroups(g); }};
   std::vector<OdDbKeptGroups> originals;
   for (const OdDbEntityPtr& e : entities) {
     append(db->getModelSpaceId(), e);
