@@ -111,6 +111,7 @@ CVyDocumentTabBar::CVyDocumentTabBar(QWidget* parent) : QTabBar(parent)
   setTabsClosable(true);
   connect(this, &QTabBar::tabCloseRequested, this, &CVyDocumentTabBar::OnTabCloseRequest);
   connect(this, &QTabBar::currentChanged, this, &CVyDocumentTabBar::OnTabChanged);
+  connect(this, &QTabBar::tabMoved, this, [this](int, int) { ++m_tabsChanged; });
   setMovable(false);
   setMouseTracking(true);
   setExpanding(false);
@@ -331,7 +332,12 @@ bool CVyDocumentTabBar::RelabelIfChanged(CVyDocument* document)
 {
   if (!document || !document->GetVyDatabase())
     return false;
-  const int index = GetTabIndexByDocumentNumber(document->GetVyNumber());
+  // The tab is found again only when tabs changed since the last label: reading a tab's data
+  // costs more than the rest of the check.
+  const int number = document->GetVyNumber();
+  const bool sameTab = m_lastLabel.valid && m_lastLabel.documentNumber == number &&
+                       m_lastLabel.tabsChanged == m_tabsChanged && m_lastLabel.index < count();
+  const int index = sameTab ? m_lastLabel.index : GetTabIndexByDocumentNumber(number);
   if (index < 0)
     return false;
   // Most commands leave path and mark as they were: a compare with the last label made, before
@@ -340,8 +346,7 @@ bool CVyDocumentTabBar::RelabelIfChanged(CVyDocument* document)
   CVyString path = data ? data->GetDisplayPath() : CVyString();
   const bool mark = modified(document);
   const QString shown = tabText(index);
-  if (m_lastLabel.valid && m_lastLabel.modified == mark && m_lastLabel.path == path &&
-      m_lastLabel.text == shown)
+  if (sameTab && m_lastLabel.modified == mark && m_lastLabel.path == path && m_lastLabel.text == shown)
     return false;
   QString label = lastPart(path.toQString());
   if (mark)
@@ -350,10 +355,25 @@ bool CVyDocumentTabBar::RelabelIfChanged(CVyDocument* document)
   m_lastLabel.modified = mark;
   m_lastLabel.path = std::move(path);
   m_lastLabel.text = label;
+  m_lastLabel.documentNumber = number;
+  m_lastLabel.index = index;
+  m_lastLabel.tabsChanged = m_tabsChanged;
   if (shown == label)
     return false;
   setTabText(index, label);
   return true;
+}
+
+void CVyDocumentTabBar::tabInserted(int index)
+{
+  ++m_tabsChanged;
+  QTabBar::tabInserted(index);
+}
+
+void CVyDocumentTabBar::tabRemoved(int index)
+{
+  ++m_tabsChanged;
+  QTabBar::tabRemoved(index);
 }
 
 void CVyDocumentTabBar::OnSaveComplete(OdDbDatabase* database, const OdString& fileName)
