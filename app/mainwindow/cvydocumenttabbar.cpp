@@ -17,6 +17,7 @@
 #include "Editor.h"
 #include "ResBuf.h"
 #include "cvyaccessors.h"
+#include "cvycommand.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
@@ -306,7 +307,13 @@ void CVyDocumentTabBar::DocumentDestroyed(CVyDocument* document) { RemoveDocumen
 
 void CVyDocumentTabBar::CommandReactor::commandEnded(OdEdCommand* command, OdEdCommandContext*)
 {
-  bar->OnCommandEnded(command ? command->localName() : OdString());
+  // Switching drawings and picking are known by the global names they keep, without a copy of
+  // the local name after every command.
+  OdString scratch;
+  const OdString& global = VyGlobalNameOf(command, scratch);
+  if (global == L"_SETACTIVEDOCUMENT" || global == L"_MAINSELECT")
+    return;
+  bar->OnCommandEnded(OdString());
 }
 
 void CVyDocumentTabBar::CommandReactor::commandCancelled(OdEdCommand*, OdEdCommandContext*)
@@ -343,7 +350,11 @@ bool CVyDocumentTabBar::RelabelIfChanged(CVyDocument* document)
   // Most commands leave path and mark as they were: a compare with the last label made, before
   // any string work or layout.
   CVyFileData* data = fileDataOf(document);
-  CVyString path = data ? data->GetDisplayPath() : CVyString();
+  const CVyString* kept = data ? data->DisplayPathInPlace() : nullptr;
+  CVyString converted;
+  if (!kept && data)
+    converted = data->GetDisplayPath();
+  const CVyString& path = kept ? *kept : converted;
   const bool mark = modified(document);
   const QString shown = tabText(index);
   if (sameTab && m_lastLabel.modified == mark && m_lastLabel.path == path && m_lastLabel.text == shown)
@@ -353,7 +364,7 @@ bool CVyDocumentTabBar::RelabelIfChanged(CVyDocument* document)
     label += QLatin1Char('*');
   m_lastLabel.valid = true;
   m_lastLabel.modified = mark;
-  m_lastLabel.path = std::move(path);
+  m_lastLabel.path = path;
   m_lastLabel.text = label;
   m_lastLabel.documentNumber = number;
   m_lastLabel.index = index;
