@@ -663,8 +663,11 @@ void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr&
     context->PopToken();
     return;
   }
-  if (command.get())
-    host.NotifyDeveloperApi(10, CVyString(command->globalName()));
+  if (command.get()) {
+    // The name is copied once, from where the command keeps it.
+    OdString scratch;
+    host.NotifyDeveloperApi(10, CVyString(VyGlobalNameOf(command.get(), scratch).str()));
+  }
 
   {
     CommandScope scope(document, GetExecutionContext());
