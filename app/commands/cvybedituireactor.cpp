@@ -170,13 +170,14 @@ void CVyBEditUIReactor::UpdateTabBar()
 
 void CVyBEditUIReactor::ActivateBEDITReactor()
 {
-  if (!InBlockEditor())
-    return;
+  // Asked before every command: the edit history is looked at first, as reading BEDITNAME costs
+  // more and the history is empty outside the block editor.
+  static const CVyString& bedit = *new CVyString(L"BEDIT");
   CVyDocument* document = ACTIVE_DOCUMENT();
   CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
   CVyDatabaseHistory* history = database ? database->GetDatabaseHistory() : nullptr;
-  CVyHistoryStack* stack = history ? history->Get(CVyString(L"BEDIT")) : nullptr;
-  if (!stack || stack->IsEmpty())
+  CVyHistoryStack* stack = history ? history->Get(bedit) : nullptr;
+  if (!stack || stack->IsEmpty() || !InBlockEditor())
     return;
   if (auto* record = dynamic_cast<CVyRefEditSettings*>(stack->Top()))
     record->SetBEditStarted(true);

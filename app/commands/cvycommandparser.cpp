@@ -390,13 +390,17 @@ void CVyCommandParser::ProcessCommandToken(const CVyCommandToken& token, const O
   OdString globalScratch;
   auto global = [&]() -> const OdString& { return VyGlobalNameOf(command, globalScratch); };
   if (command && !token.IsSetVarCommand()) {
-    CVyString name = text;
-    name.trimLeft(L"'");
-    name.trimLeft(L".");
-    name = stripTrailing(std::move(name));
+    // The name as typed, without the transparent and undefined-command marks in front and the
+    // blanks and line ends behind, looked at in place.
+    std::wstring_view name(text.str());
+    while (!name.empty() && name.front() == L'\'')
+      name.remove_prefix(1);
+    while (!name.empty() && name.front() == L'.')
+      name.remove_prefix(1);
+    name = strippedView(name);
     // The token holds the command's local name already.
-    if (!name.equalNoCase(token.GetCommandName()) && !name.equalNoCase(CVyString(global())) &&
-        !IsCommandNamesSuppressed()) {
+    if (!CVyString::equalNoCase(name, token.GetCommandName().str()) &&
+        !CVyString::equalNoCase(name, global().str()) && !IsCommandNamesSuppressed()) {
       host.ExactWriteLine(command->localName(), document);
       lineFeedOwed = false;
     }
@@ -659,8 +663,11 @@ void CVyCommandParser::ExecuteCommand(const CVyCommandToken& token, OdResBufPtr&
     context->PopToken();
     return;
   }
-  if (command.get())
-    host.NotifyDeveloperApi(10, CVyString(command->globalName()));
+  if (command.get()) {
+    // The name is copied once, from where the command keeps it.
+    OdString scratch;
+    host.NotifyDeveloperApi(10, CVyString(VyGlobalNameOf(command.get(), scratch).str()));
+  }
 
   {
     CommandScope scope(document, GetExecutionContext());

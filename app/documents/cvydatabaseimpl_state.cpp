@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 
+#include <cstring>
+
 #include "DbBlockTableRecord.h"
 #include "DbLayerTable.h"
 #include "DbLayerTableRecord.h"
@@ -202,6 +204,14 @@ OdGePoint2d CVyDatabaseImpl::getPLIMMAX() const
 
 bool CVyDatabaseImpl::setLASTPOINTImpl(const OdGePoint3d& point)
 {
+  // A request sets the point it answered more than once: the same point again changes nothing,
+  // whoever asked for it.
+  // (Compared bit for bit: -0 is kept as it was given.)
+  const OdGePoint3d& last = m_LASTPOINT.m_value;
+  if (std::memcmp(&last.x, &point.x, sizeof(double)) == 0 &&
+      std::memcmp(&last.y, &point.y, sizeof(double)) == 0 &&
+      std::memcmp(&last.z, &point.z, sizeof(double)) == 0)
+    return true;
   CVyDocument* document = CVyDrawingVariableImpl::DocumentOf(this);
   CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
   const CVyCommandToken* token = context ? context->GetActiveCommandToken() : nullptr;

@@ -173,7 +173,8 @@ void CVyEditorReactorImpl::ClearPickfirstAtStart(CVyDocument* document, OdEdComm
     return;
   if (command->flags() & (kUsesPickfirstSet | kKeepsPickfirstSet))
     return;
-  auto* selection = dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet());
+  // Asked at every top-level command: the cast is remembered for the selection set's class.
+  auto* selection = VyCachedCast<CVySelectionSetImplPrivate>(document->GetVyMainSelectionSet());
   if (!selection)
     return;
   const bool wasEmpty = selection->IsEmpty();

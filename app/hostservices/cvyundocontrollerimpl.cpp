@@ -33,11 +33,10 @@ std::vector<OdUInt8> readRecord(OdStreamBuf* stream, OdUInt32 size, OdUInt32 opt
   std::vector<OdUInt8> record(static_cast<std::size_t>(size) + 4);
   for (int i = 0; i < 4; ++i)
     record[i] = static_cast<OdUInt8>((options >> (8 * i)) & 0xFFu);
-  if (size > 0) {
-    const OdUInt64 position = stream->tell();
-    OdSmartPtr<OdFlatMemStream> target = OdFlatMemStream::createNew(record.data(), record.size(), 4);
-    stream->copyDataTo(target, position, position + size);
-  }
+  // Read straight into the record (one per command): a stream shorter than promised reads
+  // nothing and raises end of file.
+  if (size > 0)
+    stream->getBytes(record.data() + 4, size);
   return record;
 }
 
@@ -297,7 +296,8 @@ void CKqUndoControllerImpl::StoreData(const CVyString& folder, OdDbDatabase*)
       return;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const std::vector<OdUInt8>& record = m_records[i];
-    const qint64 written = file.write(reinterpret_cast<const char*>(record.data()), static_cast<qint64>(record.size()));
+    const qint64 written =
+      file.write(reinterpret_cast<const char*>(record.data()), static_cast<qint64>(record.size()));
     file.close();
     if (written != static_cast<qint64>(record.size()))
       return;

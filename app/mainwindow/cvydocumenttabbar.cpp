@@ -17,6 +17,7 @@
 #include "Editor.h"
 #include "ResBuf.h"
 #include "cvyaccessors.h"
+#include "cvycommand.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
@@ -111,6 +112,7 @@ CVyDocumentTabBar::CVyDocumentTabBar(QWidget* parent) : QTabBar(parent)
   setTabsClosable(true);
   connect(this, &QTabBar::tabCloseRequested, this, &CVyDocumentTabBar::OnTabCloseRequest);
   connect(this, &QTabBar::currentChanged, this, &CVyDocumentTabBar::OnTabChanged);
+  connect(this, &QTabBar::tabMoved, this, [this](int, int) { ++m_tabsChanged; });
   setMovable(false);
   setMouseTracking(true);
   setExpanding(false);
@@ -305,7 +307,13 @@ void CVyDocumentTabBar::DocumentDestroyed(CVyDocument* document) { RemoveDocumen
 
 void CVyDocumentTabBar::CommandReactor::commandEnded(OdEdCommand* command, OdEdCommandContext*)
 {
-  bar->OnCommandEnded(command ? command->localName() : OdString());
+  // Switching drawings and picking are known by the global names they keep, without a copy of
+  // the local name after every command.
+  OdString scratch;
+  const OdString& global = VyGlobalNameOf(command, scratch);
+  if (global == L"_SETACTIVEDOCUMENT" || global == L"_MAINSELECT")
+    return;
+  bar->OnCommandEnded(OdString());
 }
 
 void CVyDocumentTabBar::CommandReactor::commandCancelled(OdEdCommand*, OdEdCommandContext*)
@@ -331,29 +339,52 @@ bool CVyDocumentTabBar::RelabelIfChanged(CVyDocument* document)
 {
   if (!document || !document->GetVyDatabase())
     return false;
-  const int index = GetTabIndexByDocumentNumber(document->GetVyNumber());
+  // The tab is found again only when tabs changed since the last label: reading a tab's data
+  // costs more than the rest of the check.
+  const int number = document->GetVyNumber();
+  const bool sameTab = m_lastLabel.valid && m_lastLabel.documentNumber == number &&
+                       m_lastLabel.tabsChanged == m_tabsChanged && m_lastLabel.index < count();
+  const int index = sameTab ? m_lastLabel.index : GetTabIndexByDocumentNumber(number);
   if (index < 0)
     return false;
   // Most commands leave path and mark as they were: a compare with the last label made, before
   // any string work or layout.
   CVyFileData* data = fileDataOf(document);
-  CVyString path = data ? data->GetDisplayPath() : CVyString();
+  const CVyString* kept = data ? data->DisplayPathInPlace() : nullptr;
+  CVyString converted;
+  if (!kept && data)
+    converted = data->GetDisplayPath();
+  const CVyString& path = kept ? *kept : converted;
   const bool mark = modified(document);
   const QString shown = tabText(index);
-  if (m_lastLabel.valid && m_lastLabel.modified == mark && m_lastLabel.path == path &&
-      m_lastLabel.text == shown)
+  if (sameTab && m_lastLabel.modified == mark && m_lastLabel.path == path && m_lastLabel.text == shown)
     return false;
   QString label = lastPart(path.toQString());
   if (mark)
     label += QLatin1Char('*');
   m_lastLabel.valid = true;
   m_lastLabel.modified = mark;
-  m_lastLabel.path = std::move(path);
+  m_lastLabel.path = path;
   m_lastLabel.text = label;
+  m_lastLabel.documentNumber = number;
+  m_lastLabel.index = index;
+  m_lastLabel.tabsChanged = m_tabsChanged;
   if (shown == label)
     return false;
   setTabText(index, label);
   return true;
+}
+
+void CVyDocumentTabBar::tabInserted(int index)
+{
+  ++m_tabsChanged;
+  QTabBar::tabInserted(index);
+}
+
+void CVyDocumentTabBar::tabRemoved(int index)
+{
+  ++m_tabsChanged;
+  QTabBar::tabRemoved(index);
 }
 
 void CVyDocumentTabBar::OnSaveComplete(OdDbDatabase* database, const OdString& fileName)

@@ -293,26 +293,28 @@ void CVyCommandLineEcho::endLine()
       --last;
     // Buffered: whoever writes to standard error flushes standard output first, and Finish does.
     if (m_stream) {
-      // ASCII is its own bytes. Checked in one pass and narrowed in another, through local
-      // pointers: neither loop stops early, and the bytes written cannot change the text read.
-      std::uint32_t seen = 0;
-      for (std::size_t i = 0; i < end; ++i)
-        seen |= static_cast<std::uint32_t>(chars[i]);
-      if (seen < 0x80) {
+      // ASCII is its own bytes: narrowed in one pass that also notes whether the line is ASCII,
+      // into a kept buffer that only grows; a line that is not is converted again below.
+      if (m_bytes.size() < end + 1)
         m_bytes.resize(end + 1);
-        char* const bytes = &m_bytes[0];
-        for (std::size_t i = 0; i < end; ++i)
-          bytes[i] = static_cast<char>(chars[i]);
+      char* const bytes = &m_bytes[0];
+      std::uint32_t seen = 0;
+      for (std::size_t i = 0; i < end; ++i) {
+        const auto c = static_cast<std::uint32_t>(chars[i]);
+        seen |= c;
+        bytes[i] = static_cast<char>(c);
+      }
+      if (seen < 0x80) {
         bytes[end] = '\n';
         fwrite_unlocked(bytes, 1, end + 1, m_stream);
       } else {
-        QByteArray bytes = QString::fromWCharArray(chars, static_cast<int>(end)).toLocal8Bit();
-        bytes += '\n';
-        fwrite_unlocked(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), m_stream);
+        QByteArray local = QString::fromWCharArray(chars, static_cast<int>(end)).toLocal8Bit();
+        local += '\n';
+        fwrite_unlocked(local.constData(), 1, static_cast<std::size_t>(local.size()), m_stream);
       }
     }
     static const std::wstring failed = L"The command failed.";
-    if (m_line.compare(first, last - first, failed) != 0) {
+    if (last - first != failed.size() || m_line.compare(first, last - first, failed) != 0) {
       // The line is kept by trading buffers with the last one, not copied: both keep their
       // storage for the lines after.
       m_line.swap(m_lastLine);

@@ -18,6 +18,7 @@
 #include "documents/cvygsdataserializerimpl.h"
 #include "hostservices/cvyioimpl.h"
 #include "services/cvynohostinstalled.h"
+#include "services/cvycommandwindowsink.h"
 #include "documents/cvygripupdatereactorimpl.h"
 #include "docking/cvydockwidgetimpl.h"
 #include "preferences/cvyprofilemanagerimpl.h"
@@ -264,12 +265,16 @@ CVyDocument* CVyProgramSystemServicesHost::GetCommandWindowDocument()
 
 void CVyProgramSystemServicesHost::AddPrompt(const CVyString& text, CVyDocument* document)
 {
+  // Every write of the command line comes here: a window that shows nothing is asked nothing more.
+  CVyCommandWindowSink* sink = CVyCommandWindowSink::Installed();
+  if (!sink || !sink->ShowsPrompts())
+    return;
   // Input whose command output is suppressed is not shown, nor are the echoes of its answers.
   CVyExecutionContext* running = CVyExecutionContext::GetActiveVyExecutionContext();
   CVyExpressionParser* parser = running ? running->GetVyExpressionParser() : nullptr;
   if (parser && parser->IsCommandOutputSuppressed())
     return;
-  CVySystemServicesHost::AddPrompt(text, document);
+  sink->AddPrompt(text, document);
 }
 
 CVyHostAppServices* CVyProgramSystemServicesHost::CreateHostAppServices()
@@ -479,7 +484,8 @@ void CVyProgramSystemServicesHost::StartSdk(CVySystemServicesImpl& hub)
     m_mfcUI->Load();
     m_mfcUI->Initialize();
   }
-  m_app.InitializeDWGDirect([&] { hub.InitializeDWGDirect(m_extendedApi.get(), m_mfcUI.get(), m_lisp.get()); });
+  m_app.InitializeDWGDirect(
+    [&] { hub.InitializeDWGDirect(m_extendedApi.get(), m_mfcUI.get(), m_lisp.get()); });
   m_lisp->Load();
 }
 

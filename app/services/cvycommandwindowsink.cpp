@@ -16,11 +16,12 @@ std::vector<CVyCommandWindowSink*>& installed()
 
 CVyCommandWindowSink* CVyCommandWindowSink::Installed()
 {
-  if (installed().empty()) {
+  const std::vector<CVyCommandWindowSink*>& sinks = installed();
+  if (sinks.empty()) {
     VyNoHostInstalled("CVyCommandWindowSink");
     return nullptr;
   }
-  return installed().back();
+  return sinks.back();
 }
 
 CVyCommandWindowSinkScope::CVyCommandWindowSinkScope(CVyCommandWindowSink& sink) : m_installed(&sink)

@@ -38,6 +38,7 @@ public:
   // them out when asked.
   virtual const OdString* KeptGlobalName() const { return nullptr; }
   virtual const OdString* KeptGroupName() const { return nullptr; }
+  virtual const OdString* KeptLocalName() const { return nullptr; }
 
   static CVyString GetBuiltInGroupName();
   // The group of the commands that a document's LISP defines; it contains "LISP" and is its own
@@ -54,3 +55,4 @@ private:
 // keeps it, else asked of it into scratch. Names are asked several times for every command run.
 COREKERNEL_EXPORT const OdString& VyGlobalNameOf(const OdEdCommand* command, OdString& scratch);
 COREKERNEL_EXPORT const OdString& VyGroupNameOf(const OdEdCommand* command, OdString& scratch);
+COREKERNEL_EXPORT const OdString& VyLocalNameOf(const OdEdCommand* command, OdString& scratch);

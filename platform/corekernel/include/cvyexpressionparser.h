@@ -133,6 +133,7 @@ public:
 private:
   bool HasOwnInput() const;
   void PopHead();
+  OdResBufPtr takeHeadAsToken(OdString&& text);
 
   CVyDocumentPtr m_document;
   OdResBufPtr m_buffer;

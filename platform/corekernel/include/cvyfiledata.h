@@ -51,6 +51,9 @@ public:
   void SetFilePath(const CVyString& path) { SetFileName(path); }
   // What the user sees: the path with native separators, unless set (cloud files).
   CVyString GetDisplayPath() const;
+  // The same text where it is kept, for a caller that only reads it; null where the path has to
+  // be converted first (GetDisplayPath converts it).
+  const CVyString* DisplayPathInPlace() const;
   void SetDisplayPath(const CVyString& path);
 
   int GetFileType() const;

@@ -56,12 +56,13 @@ public:
   // Case-insensitive (simple case folding); 0 when equal.
   int compareNoCase(const CVyString& other) const;
   int iCompare(const CVyString& other) const { return compareNoCase(other); }
-  bool equalNoCase(const CVyString& other) const { return compareNoCase(other) == 0; }
+  bool equalNoCase(const CVyString& other) const { return equalNoCase(m_text, other.m_text); }
   // The same comparisons of two texts where they are, for callers that hold no CVyString.
   static int compareNoCase(std::wstring_view first, std::wstring_view second);
+  // Folding keeps every character one character: texts of other lengths are not compared.
   static bool equalNoCase(std::wstring_view first, std::wstring_view second)
   {
-    return compareNoCase(first, second) == 0;
+    return first.size() == second.size() && compareNoCase(first, second) == 0;
   }
 
   // Index of the first match at or after start, -1 when absent.

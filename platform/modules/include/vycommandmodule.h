@@ -40,6 +40,7 @@ public:
   const OdString localName() const override { return m_localName; }
   const OdString* KeptGlobalName() const override { return &m_globalName; }
   const OdString* KeptGroupName() const override { return &m_group; }
+  const OdString* KeptLocalName() const override { return &m_localName; }
   int Execute(OdEdCommandContext* context) override { return m_body ? m_body(context) : RTNORM; }
 
 private:

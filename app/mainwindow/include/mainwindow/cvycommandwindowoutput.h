@@ -17,6 +17,7 @@ public:
 
   CVyDocument* GetDocument() override;
   void AddPrompt(const CVyString& text, CVyDocument* document) override;
+  bool ShowsPrompts() const override;
 
 private:
   QPointer<CVyCommandWindow> m_window;

@@ -119,6 +119,9 @@ protected:
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Tabs coming, going or moving change which tab is whose.
+  void tabInserted(int index) override;
+  void tabRemoved(int index) override;
 
 private:
   class CommandReactor : public OdEdCommandStackReactor
@@ -171,7 +174,12 @@ private:
     bool modified = false;
     CVyString path;
     QString text;
+    // Whose tab it was and where, while m_tabsChanged stays as it was then.
+    int documentNumber = -1;
+    int index = -1;
+    unsigned tabsChanged = 0;
   } m_lastLabel;
+  unsigned m_tabsChanged = 0;
 };
 
 // How the drawing strip lays out: how many tabs fit and whether the arrows and the list button

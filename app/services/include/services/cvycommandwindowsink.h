@@ -17,6 +17,9 @@ public:
   virtual CVyDocument* GetDocument() = 0;
   // A prompt or message for the document (HTML; a line feed ends an output line).
   virtual void AddPrompt(const CVyString& text, CVyDocument* document) = 0;
+  // False while the window would take no prompt at all (no window, or no interface to show it
+  // on): the hub's writes then skip it without preparing anything for it.
+  virtual bool ShowsPrompts() const { return true; }
 
   // The installed one; null without.
   static CVyCommandWindowSink* Installed();

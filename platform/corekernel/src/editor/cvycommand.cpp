@@ -26,6 +26,15 @@ const OdString& VyGlobalNameOf(const OdEdCommand* command, OdString& scratch)
   return scratch;
 }
 
+const OdString& VyLocalNameOf(const OdEdCommand* command, OdString& scratch)
+{
+  if (const CVyCommand* own = VyCachedCast<const CVyCommand>(command))
+    if (const OdString* kept = own->KeptLocalName())
+      return *kept;
+  scratch = command ? command->localName() : OdString();
+  return scratch;
+}
+
 const OdString& VyGroupNameOf(const OdEdCommand* command, OdString& scratch)
 {
   if (const CVyCommand* own = VyCachedCast<const CVyCommand>(command))

@@ -71,6 +71,13 @@ CVyString CVyFileData::GetDisplayPath() const
   return CVyString(QDir::toNativeSeparators(d->fileName.toQString()));
 }
 
+const CVyString* CVyFileData::DisplayPathInPlace() const
+{
+  if (!d->displayPath.isEmpty())
+    return &d->displayPath;
+  return QDir::separator() == QLatin1Char('/') ? &d->fileName : nullptr;
+}
+
 void CVyFileData::SetDisplayPath(const CVyString& path) { d->displayPath = path; }
 
 int CVyFileData::GetFileType() const { return d->fileType; }

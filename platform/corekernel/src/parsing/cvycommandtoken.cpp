@@ -1,5 +1,7 @@
 #include "cvycommandtoken.h"
 
+#include <string_view>
+
 #include "DbSysVarDict.h"
 #include "EdCommandStack.h"
 #include "RxSysRegistry.h"
@@ -37,7 +39,8 @@ bool isSetVar(const OdEdCommand* command)
 {
   OdString scratch;
   const OdString& name = VyGlobalNameOf(command, scratch);
-  return name.iCompare(L"_SETVAR") == 0 || name.iCompare(L"SETVAR") == 0;
+  // Compared where the name is kept (every command token asks).
+  return CVyString::equalNoCase(name.str(), L"_SETVAR") || CVyString::equalNoCase(name.str(), L"SETVAR");
 }
 } // namespace
 
@@ -95,8 +98,10 @@ CVyCommandToken::CVyCommandToken(const CVyString& text, const CVyExpressionParse
   m_setVar = m_setVar || isSetVar(m_command.get());
   m_lispRegistered = (m_command->flags() & kDefinedInLISP) != 0 || [&] {
     OdString scratch;
-    return VyGroupNameOf(m_command.get(), scratch).find(L"LISP") >= 0;
+    return std::wstring_view(VyGroupNameOf(m_command.get(), scratch).str()).find(L"LISP") !=
+           std::wstring_view::npos;
   }();
   m_lisp = m_lispRegistered;
-  m_commandName = OdString(m_command->localName());
+  OdString localScratch;
+  m_commandName = CVyString(VyLocalNameOf(m_command.get(), localScratch).str());
 }

@@ -149,6 +149,24 @@ void CVyExpressionParser::PopHead()
   m_headStarted = false;
 }
 
+// The head used up as a text token: when only this parser holds it, the head itself becomes the
+// token (a script's lines are read once) instead of a new buffer made while the head is freed.
+OdResBufPtr CVyExpressionParser::takeHeadAsToken(OdString&& text)
+{
+  OdResBufPtr token;
+  if (m_buffer->numRefs() == 1) {
+    token = m_buffer;
+    PopHead();
+    token->setNext(nullptr);
+    token->setRestype(OdResBuf::kRtString);
+  } else {
+    PopHead();
+    token = OdResBuf::newRb(OdResBuf::kRtString);
+  }
+  token->setString(std::move(text));
+  return token;
+}
+
 bool CVyExpressionParser::GetToken(OdResBufPtr& token)
 {
   token.release();
@@ -176,12 +194,11 @@ bool CVyExpressionParser::GetToken(OdResBufPtr& token)
     }
     if (text.isEmpty()) {
       const bool emptyItem = !m_headStarted;
-      PopHead();
       if (emptyItem) { // an empty text of its own is an Enter
-        token = OdResBuf::newRb(OdResBuf::kRtString);
-        token->setString(OdString());
+        token = takeHeadAsToken(OdString());
         return true;
       }
+      PopHead();
       continue;
     }
     OdResBufPtr parsed;
@@ -192,6 +209,10 @@ bool CVyExpressionParser::GetToken(OdResBufPtr& token)
       parsed.release();
     }
     if (tokenText.length() >= text.length()) {
+      if (parsed.isNull()) {
+        token = takeHeadAsToken(std::move(tokenText).toOdString());
+        return true;
+      }
       PopHead();
     } else {
       m_buffer->setString(text.mid(tokenText.length()));

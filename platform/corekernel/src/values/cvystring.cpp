@@ -7,7 +7,13 @@
 
 namespace
 {
-wchar_t folded(wchar_t ch) { return static_cast<wchar_t>(QChar::toCaseFolded(static_cast<uint>(ch))); }
+// ASCII folds to its lower case without asking Qt: command names and keywords are ASCII.
+wchar_t folded(wchar_t ch)
+{
+  if (ch < 0x80)
+    return ch >= L'A' && ch <= L'Z' ? static_cast<wchar_t>(ch + (L'a' - L'A')) : ch;
+  return static_cast<wchar_t>(QChar::toCaseFolded(static_cast<uint>(ch)));
+}
 
 bool isOneOf(wchar_t ch, const wchar_t* chars)
 {
@@ -80,6 +86,8 @@ int CVyString::compareNoCase(std::wstring_view first, std::wstring_view second)
 {
   const size_t n = std::min(first.size(), second.size());
   for (size_t i = 0; i < n; ++i) {
+    if (first[i] == second[i])
+      continue;
     const wchar_t a = folded(first[i]);
     const wchar_t b = folded(second[i]);
     if (a != b)

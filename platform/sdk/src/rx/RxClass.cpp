@@ -47,6 +47,10 @@ OdRxObjectPtr OdRxClassImpl::getX(const OdRxClass* protocolClass)
 {
   if (!protocolClass)
     return OdRxObjectPtr();
+  // A class that extends nothing itself answers what its parent answers, without a lock: casts
+  // of reactors and entities ask for protocols several times in every command.
+  if (!m_hasExtensions.load(std::memory_order_acquire))
+    return m_parent.isNull() ? OdRxObjectPtr() : m_parent->getX(protocolClass);
   const std::uint64_t generation = g_extensionsGeneration.load(std::memory_order_acquire);
   {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -25,6 +25,8 @@ public:
   AppNameChangeFuncPtr appNameCallbackPtr() const override { return m_appNameChange; }
   OdString dxfName() const override { return m_dxfName; }
   OdString name() const override { return m_name; }
+  // The name where the class keeps it, for callers that only read it.
+  const OdString& keptName() const { return m_name; }
   OdDb::DwgVersion getClassVersion(int* maintReleaseVer) const override;
   OdUInt32 proxyFlags() const override { return m_proxyFlags; }
   OdUInt32 customFlags() const override { return m_customFlags; }

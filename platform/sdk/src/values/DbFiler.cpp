@@ -1,8 +1,12 @@
 #include "DbFiler.h"
 
+#include <typeinfo>
+
 #include "RxClass.h"
+#include "../rx/RxClassImpl.h"
 #include "RxDictionary.h"
 #include "RxInit.h"
+#include "RxObjectImpl.h"
 #include "RxSysRegistry.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbFiler, OdRxObject)
@@ -34,4 +38,13 @@ OdRxClass* OdDbDwgFiler::rdClassTag()
   return dynamic_cast<OdRxClass*>(cls.get());
 }
 
-void OdDbDwgFiler::wrClassTag(const OdRxClass* cls) { wrClassName(cls ? cls->name() : OdString()); }
+void OdDbDwgFiler::wrClassTag(const OdRxClass* cls)
+{
+  // Every undo record writes a class tag: the registered classes' names are written where they
+  // are kept, without a copy.
+  if (cls && typeid(*cls) == typeid(OdRxObjectImpl<OdRxClassImpl>)) {
+    wrClassName(static_cast<const OdRxClassImpl*>(cls)->keptName());
+    return;
+  }
+  wrClassName(cls ? cls->name() : OdString());
+}

@@ -74,6 +74,17 @@ public:
       return;
     if (!buffer)
       throw OdError(eNullPtr);
+    // Most writes are a few bytes inside a page that exists (an undo record is written a field at
+    // a time): one division finds the place, and the copy needs no loop.
+    const OdUInt64 page = m_pos / m_pageSize;
+    const OdUInt64 offset = m_pos - page * m_pageSize;
+    if (page < m_pages.size() && numBytes <= m_pageSize - offset) {
+      std::memcpy(m_pages[static_cast<std::size_t>(page)].get() + offset, buffer, numBytes);
+      m_pos += numBytes;
+      if (m_pos > m_length)
+        m_length = m_pos;
+      return;
+    }
     ensurePages(m_pos + numBytes);
     const auto* in = static_cast<const OdUInt8*>(buffer);
     while (numBytes) {

@@ -214,6 +214,34 @@ TEST_F(DocumentTabsTest, TabsFollowOpeningOrderChangesAndSavesUnderAnotherName)
   EXPECT_EQ(texts(), (QStringList{"a.dxf", "c.dxf"}));
 }
 
+// The check after each command remembers where the active drawing's tab was: tabs that go or
+// move before it must not make it mark another drawing's tab.
+TEST_F(DocumentTabsTest, MarksFollowTheDrawingWhenTabsGoOrMove)
+{
+  makeStrip();
+  NumberedDocument& a = open(1, QStringLiteral("/drawings/a.dxf"));
+  open(2, QStringLiteral("/drawings/b.dxf"));
+  NumberedDocument& c = open(3, QStringLiteral("/drawings/c.dxf"));
+  activate(c);
+  bar().OnCommandEnded(OdString(L"LINE"));
+  c.database->setDBMOD(1);
+  bar().OnCommandEnded(OdString(L"LINE"));
+  EXPECT_EQ(texts(), (QStringList{"a.dxf", "b.dxf", "c.dxf*"}));
+
+  // The first tab goes: c's tab is now the second.
+  for (CVyDocumentManagerReactor* reactor : tabHub.listing.reactors)
+    reactor->DocumentDestroyed(&a, CVyString());
+  c.database->setDBMOD(0);
+  bar().OnCommandEnded(OdString(L"LINE"));
+  EXPECT_EQ(texts(), (QStringList{"b.dxf", "c.dxf"}));
+
+  // Moved to the front, then changed again.
+  bar().moveTab(1, 0);
+  c.database->setDBMOD(1);
+  bar().OnCommandEnded(OdString(L"LINE"));
+  EXPECT_EQ(texts(), (QStringList{"c.dxf*", "b.dxf"}));
+}
+
 TEST_F(DocumentTabsTest, CyclingWrapsBothWaysAndTheActiveTabSendsNothing)
 {
   makeStrip();

@@ -56,6 +56,42 @@ TEST_F(Parser, KeepsItsOwnCopyOfTheText)
   EXPECT_EQ(chain->getString(), OdString(L"A B "));
 }
 
+// Script lines (one text each, an empty one an Enter), the parser's alone or still held by someone
+// else: either way the tokens are plain texts without a rest, and a chain held elsewhere keeps its
+// lines, types and links.
+TEST_F(Parser, ScriptLinesBecomeTokensWithoutTouchingAHeldChain)
+{
+  for (const bool held : {false, true}) {
+    OdResBufPtr chain = textChain(L"LINE\n", OdResBuf::kDxfXdAsciiString);
+    chain->last()->setNext(textChain(L"1,2\n", OdResBuf::kDxfXdAsciiString).get());
+    chain->last()->setNext(textChain(L"", OdResBuf::kDxfXdAsciiString).get());
+    chain->last()->setNext(OdResBuf::newRb(OdResBuf::kRtNone).get());
+    std::vector<std::string> texts;
+    OdResBufPtr kept;
+    {
+      NotingParser parser("p", chain, log);
+      if (held)
+        kept = parser.GetBuffer();
+      OdResBufPtr token;
+      while (parser.GetToken(token)) {
+        EXPECT_EQ(token->restype(), OdResBuf::kRtString);
+        EXPECT_TRUE(token->next().isNull());
+        texts.push_back(narrow(token->getString()));
+      }
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"LINE\n", "1,2\n", ""})) << "held: " << held;
+    if (held) {
+      std::vector<std::pair<int, std::string>> lines;
+      for (OdResBufPtr rb = kept; !rb.isNull(); rb = rb->next())
+        lines.emplace_back(rb->restype(), narrow(rb->getString()));
+      EXPECT_EQ(lines, (std::vector<std::pair<int, std::string>>{{OdResBuf::kDxfXdAsciiString, "LINE\n"},
+                                                                 {OdResBuf::kDxfXdAsciiString, "1,2\n"},
+                                                                 {OdResBuf::kDxfXdAsciiString, ""},
+                                                                 {OdResBuf::kRtNone, ""}}));
+    }
+  }
+}
+
 TEST_F(Parser, ChainedParserReceivesTheRestOfItsPredecessorsInput)
 {
   NotingParser* first = new NotingParser("first", textChain(L"LINE 0,0 1,1 "), log);

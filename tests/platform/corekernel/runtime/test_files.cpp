@@ -134,6 +134,24 @@ TEST_F(FileFixture, LockIsRefusedWhereNoEditCanHappen)
   EXPECT_FALSE(fresh->Lock(true));
 }
 
+// The display path read in place is the text GetDisplayPath answers, before and after a display
+// path of its own is set; where it cannot be read in place, GetDisplayPath still answers.
+TEST(FileData, DisplayPathInPlaceIsTheDisplayPath)
+{
+  CVyFileDataPtr data = CVyFileData::Create(CVyString(L"/plans/site.dxf"));
+  for (const wchar_t* shown : {static_cast<const wchar_t*>(nullptr), L"cloud:/site.dxf"}) {
+    if (shown)
+      data->SetDisplayPath(CVyString(shown));
+    const CVyString* kept = data->DisplayPathInPlace();
+    if (kept)
+      EXPECT_EQ(*kept, data->GetDisplayPath());
+    else
+      EXPECT_FALSE(data->GetDisplayPath().isEmpty());
+  }
+  data->SetFileName(CVyString(L"/plans/other.dxf"));
+  EXPECT_EQ(*data->DisplayPathInPlace(), CVyString(L"cloud:/site.dxf")) << "a display path of its own stays";
+}
+
 TEST(FileData, CopiesCarryEverythingButTheLock)
 {
   CVyFileDataPtr source = CVyFileData::Create(CVyString(L"/plans/site.dxf"));

@@ -115,6 +115,24 @@ TEST(CVyString, CompareAndSearch)
   EXPECT_FALSE(CVyString(L"on").equalNoCase(L"one"));
   EXPECT_EQ(CVyString(L"\u00e4").iCompare(L"\u00c4"), 0);
 
+  // Without case, the order is that of the folded texts, ASCII or not, and a text folds to the
+  // one its characters fold to (the Kelvin sign is a k).
+  struct Row
+  {
+    const wchar_t* first;
+    const wchar_t* second;
+    int sign;
+  };
+  for (const Row& row : {Row{L"LINE", L"line", 0}, Row{L"_Line", L"_LINE", 0}, Row{L"a", L"B", -1},
+                         Row{L"Z", L"a", 1}, Row{L"[", L"a", -1}, Row{L"@", L"a", -1},
+                         Row{L"\u212a", L"K", 0}, Row{L"\u00c4B", L"\u00e4b", 0}, Row{L"LINE", L"LINES", -1},
+                         Row{L"LINES", L"line", 1}, Row{L"", L"", 0}, Row{L"x\u00c4", L"x\u00e5", -1}}) {
+    const int got = CVyString::compareNoCase(row.first, row.second);
+    EXPECT_EQ((got > 0) - (got < 0), row.sign) << CVyString(row.first).toQString().toStdString();
+    EXPECT_EQ(CVyString::equalNoCase(row.first, row.second), row.sign == 0);
+    EXPECT_EQ(CVyString(row.first).equalNoCase(CVyString(row.second)), row.sign == 0);
+  }
+
   // Map order is the ordinal order.
   std::map<CVyString, int> m{{L"b", 2}, {L"B", 1}, {L"a", 3}};
   EXPECT_EQ(m.begin()->first, CVyString(L"B"));

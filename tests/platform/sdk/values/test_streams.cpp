@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <numeric>
+#include <random>
 #include <vector>
 
 #include "MemoryStream.h"
@@ -70,6 +71,44 @@ TEST(OdMemoryStream, EndOfDataIsAnError)
   s->seek(0, OdDb::kSeekFromEnd);
   EXPECT_EQ(errorOf([&] { s->getByte(); }), eEndOfFile);
   EXPECT_EQ(errorOf([&] { s->setPageDataSize(64); }), eNotApplicable);
+}
+
+// Small writes, seeks back, truncations and reservations in a seeded mix, for page sizes that
+// do and do not divide the writes: the bytes and the length always match a plain buffer's.
+TEST(OdMemoryStream, MixedWritesMatchAPlainBuffer)
+{
+  for (const OdUInt32 pageSize : {1u, 7u, 16u, 2048u}) {
+    std::mt19937 random(pageSize);
+    OdMemoryStreamPtr s = OdMemoryStream::createNew(pageSize);
+    std::vector<OdUInt8> expected;
+    std::size_t pos = 0;
+    for (int step = 0; step < 3000; ++step) {
+      const unsigned pick = random() % 10;
+      if (pick < 6) {
+        const auto data = bytes(1 + random() % (pick == 0 ? 40 : 9));
+        s->putBytes(data.data(), static_cast<OdUInt32>(data.size()));
+        if (expected.size() < pos + data.size())
+          expected.resize(pos + data.size());
+        std::copy(data.begin(), data.end(), expected.begin() + static_cast<std::ptrdiff_t>(pos));
+        pos += data.size();
+      } else if (pick < 8) {
+        pos = expected.empty() ? 0 : random() % (expected.size() + 1);
+        s->seek(static_cast<OdInt64>(pos), OdDb::kSeekFromStart);
+      } else if (pick == 8 && random() % 8 == 0) {
+        s->truncate();
+        expected.resize(pos);
+      } else {
+        s->reserve(expected.size() + random() % 64);
+      }
+      ASSERT_EQ(s->length(), expected.size()) << "page size " << pageSize << ", step " << step;
+      ASSERT_EQ(s->tell(), pos);
+    }
+    std::vector<OdUInt8> back(expected.size());
+    s->rewind();
+    if (!back.empty())
+      s->getBytes(back.data(), static_cast<OdUInt32>(back.size()));
+    EXPECT_EQ(back, expected) << "page size " << pageSize;
+  }
 }
 
 TEST(OdFlatMemStream, OverBytesFromAnOffset)
