@@ -1978,8 +1978,37 @@ void DxfLoader::commit()
     if (top < 2 * static_cast<OdUInt64>(m_objs.size()) + 4096)
       m_d->m_objects.reserve(static_cast<std::size_t>(top) + 1);
   }
-  for (Pending& p : m_objs)
-    m_d->addObject(p.obj, idOf(p.owner), OdDbHandle(p.handle));
+  // With nothing to tell (a load, or no reactors) and nothing recording, the drawing takes the
+  // objects in one step: the reader's references become the drawing's, and each object is closed
+  // and unchanged as a read leaves it; the objects themselves are set on several threads.
+  const bool quiet = (m_d->m_loading || m_d->m_reactors.empty()) && !m_d->recording();
+  const std::size_t pieces = m_objs.size() >= 100000 ? readThreads() : 1;
+  if (quiet) {
+    m_d->m_modified = true;
+    for (Pending& p : m_objs) {
+      // A handle taken twice gets a fresh one, as the drawing gives any object it adds.
+      if (!p.handle || m_d->m_objects.count(p.handle))
+        p.handle = m_d->m_handseed;
+      m_d->m_handseed = std::max<OdUInt64>(m_d->m_handseed, p.handle + 1);
+      m_d->m_objects.set(p.handle, p.obj.get());
+    }
+    onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+      const std::size_t n = m_objs.size();
+      for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; ++j) {
+        Pending& p = m_objs[j];
+        OdDbObjectImpl* impl = OdDbObjectImpl::of(p.obj.detach());
+        impl->m_db = m_db;
+        impl->m_handle = OdDbHandle(p.handle);
+        impl->m_ownerId = idOf(p.owner);
+        impl->m_isNew = false;
+        impl->m_modified = false;
+        impl->m_openMode = OdDb::kNotOpen;
+      }
+    });
+  } else {
+    for (Pending& p : m_objs)
+      m_d->addObject(p.obj, idOf(p.owner), OdDbHandle(p.handle));
+  }
   for (int k = 0; k < kTableCount; ++k) {
     OdDbSymbolTable* table = static_cast<OdDbSymbolTable*>(m_d->objectAt(OdDbHandle(m_tables[k])));
     if (!table)
@@ -2011,21 +2040,29 @@ void DxfLoader::commit()
   m_d->m_handseed = std::max<OdUInt64>(std::max<OdUInt64>(m_d->m_handseed, m_seed), m_keptTop);
   m_d->m_originalVersion = m_version;
   m_d->m_dxfExtra = m_extra;
-  // Every object read (all the drawing holds now) is closed; a large drawing's on several threads.
-  const std::size_t pieces = m_objs.size() >= 100000 ? readThreads() : 1;
-  onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
-    const std::size_t n = m_objs.size();
-    for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; ++j)
-      OdDbObjectImpl::of(m_objs[j].obj.get())->m_openMode = OdDb::kNotOpen;
-  });
+  // Every object read (all the drawing holds now) is closed.
+  if (!quiet)
+    onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+      const std::size_t n = m_objs.size();
+      for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; ++j)
+        OdDbObjectImpl::of(m_objs[j].obj.get())->m_openMode = OdDb::kNotOpen;
+    });
   completeDrawing();
   applyDictionaryNames();
-  for (auto& entry : m_d->m_objects) {
-    OdDbObjectImpl* impl = OdDbObjectImpl::of(entry.second);
-    impl->m_isNew = false;
-    impl->m_modified = false;
-    impl->m_openMode = OdDb::kNotOpen;
-  }
+  // What the drawing was made complete with, and what that changed, is as read too.
+  std::vector<OdDbObject*> all;
+  all.reserve(m_d->m_objects.size());
+  for (const auto& entry : m_d->m_objects)
+    all.push_back(entry.second);
+  onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+    const std::size_t n = all.size();
+    for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; ++j) {
+      OdDbObjectImpl* impl = OdDbObjectImpl::of(all[j]);
+      impl->m_isNew = false;
+      impl->m_modified = false;
+      impl->m_openMode = OdDb::kNotOpen;
+    }
+  });
 }
 
 // Whatever a drawing must hold and the file did not (R12 files have no block records, layouts or
@@ -2205,8 +2242,10 @@ void oddbReadDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
 {
   if (!pDb || !pStream)
     throw OdError(eNullObjectPointer);
-  DxfLoader loader(pDb);
-  loader.load(pStream);
+  {
+    DxfLoader loader(pDb);
+    loader.load(pStream);
+  }
 }
 
 void oddbRecoverDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
