@@ -658,17 +658,43 @@ public:
     const unsigned threads = readThreads();
     if (threads < 2 || loader.m_s.binary)
       return nullptr;
-    // The section's entity starts, up to what ends it.
+    // The section's entity starts, up to what ends it, looked for in pieces on several threads
+    // when the groups are many: each piece cuts its own stretches, ending at what ends the section.
+    struct Piece
+    {
+      std::vector<std::size_t> cuts;
+      std::size_t entities = 0, end = 0;
+      bool ends = false;
+    };
+    const std::size_t total = loader.size() - std::min(i, loader.size());
+    const std::size_t count = total >= (std::size_t(1) << 20) ? threads : 1;
+    std::vector<Piece> pieces(count);
+    onThreads(count, threads, [&](std::size_t k) {
+      Piece& piece = pieces[k];
+      const std::size_t e = k + 1 == count ? loader.size() : i + total / count * (k + 1);
+      std::size_t j = i + total / count * k;
+      for (; j < e; ++j) {
+        if (loader.at(j).code != 0)
+          continue;
+        const std::string_view name = trimmed(loader.val(j));
+        if (name == "ENDSEC" || name == "EOF" || name == "SECTION") {
+          piece.ends = true;
+          break;
+        }
+        if (piece.entities++ % kStretch == 0)
+          piece.cuts.push_back(j);
+      }
+      piece.end = j;
+    });
     std::vector<std::size_t> cuts;
-    std::size_t entities = 0, j = i;
-    for (; j < loader.size(); ++j) {
-      if (loader.at(j).code != 0)
-        continue;
-      const std::string_view name = trimmed(loader.val(j));
-      if (name == "ENDSEC" || name == "EOF" || name == "SECTION")
+    std::size_t entities = 0, j = loader.size();
+    for (Piece& piece : pieces) {
+      cuts.insert(cuts.end(), piece.cuts.begin(), piece.cuts.end());
+      entities += piece.entities;
+      if (piece.ends) {
+        j = piece.end;
         break;
-      if (entities++ % kStretch == 0)
-        cuts.push_back(j);
+      }
     }
     if (entities < kThreshold)
       return nullptr;
@@ -2242,10 +2268,8 @@ void oddbReadDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
 {
   if (!pDb || !pStream)
     throw OdError(eNullObjectPointer);
-  {
-    DxfLoader loader(pDb);
-    loader.load(pStream);
-  }
+  DxfLoader loader(pDb);
+  loader.load(pStream);
 }
 
 void oddbRecoverDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
