@@ -13,6 +13,9 @@
 #include <thread>
 #include <typeinfo>
 #include <strings.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cwctype>
 #include <unordered_map>
 #include <unordered_set>
@@ -700,6 +703,9 @@ public:
       return nullptr;
     cuts.push_back(j);
     loader.m_objs.reserve(loader.m_objs.size() + entities + entities / 8);
+    // Most go to model space.
+    if (OdUInt64 model = loader.recordId(kBlockRecordTable, L"*Model_Space").getHandle().value())
+      loader.entitiesOf(model).reserve(entities);
     return std::unique_ptr<PreRead>(new PreRead(loader, std::move(cuts), threads));
   }
 
@@ -720,6 +726,7 @@ public:
   {
     std::size_t at = 0, end = 0;
     OdDbObjectPtr obj;
+    OdUInt64 handle = 0; // what its handle group holds; 0: none, or none to take
     bool paper = false;
   };
 
@@ -741,6 +748,18 @@ public:
     if (s.cursor < ready && s.read[s.cursor].at == i)
       return &s.read[s.cursor++];
     return nullptr;
+  }
+
+  // The reader is done with the text [textFrom, textTo) and the groups [groupsFrom, groupsTo): a
+  // worker gives their pages back, as the system call waits on every thread of the reader.
+  void giveBack(std::size_t textFrom, std::size_t textTo, std::size_t groupsFrom, std::size_t groupsTo)
+  {
+    m_textFrom.store(textFrom, std::memory_order_relaxed);
+    m_groupsFrom.store(groupsFrom, std::memory_order_relaxed);
+    m_textTo.store(textTo, std::memory_order_relaxed);
+    m_groupsTo.store(groupsTo, std::memory_order_release);
+    if (m_threads.empty() || m_allTaken.load(std::memory_order_acquire))
+      givePagesBack(); // no worker comes back for it
   }
 
 private:
@@ -800,14 +819,31 @@ private:
         try {
           OdDbObjectPtr ent = l.makeEntity(name, j + 1, end);
           m_filer.set(&l.m_s, j + 1, end);
-          if (ent->dxfIn(&m_filer) == eOk) {
+          // Its handle as the reader takes it: the first handle group before any subclass
+          // marker; one that does not read leaves the entity to the reader, which says so.
+          OdUInt64 handle = 0;
+          bool handleReads = true;
+          for (std::size_t g = j + 1; g < end; ++g) {
+            const int code = l.at(g).code;
+            if (code == 5 || code == 105) {
+              std::uint64_t h = 0;
+              if (!trimmed(l.val(g)).empty()) {
+                handleReads = InFiler::parseHex(l.val(g), h);
+                handle = h;
+              }
+              break;
+            }
+            if (code == 100)
+              break;
+          }
+          if (handleReads && ent->dxfIn(&m_filer) == eOk) {
             bool paper = false;
             for (std::size_t g = j + 1; g < end; ++g)
               if (l.at(g).code == 67) {
                 std::int64_t v = 0;
                 paper = InFiler::parseInt(l.val(g), v) && v == 1;
               }
-            s.read.push_back(Ready{j, end, std::move(ent), paper});
+            s.read.push_back(Ready{j, end, std::move(ent), handle, paper});
             s.published.store(s.read.size(), std::memory_order_release);
           }
         } catch (...) {
@@ -856,8 +892,10 @@ private:
 
   // A thread's first allocations come from a heap of its own that the C library grows a page at
   // a time, each a system call that holds up every other thread: grown here once to about what
-  // the thread will make, in blocks small enough to come from that heap, and handed back.
-  void growHeap()
+  // the thread will make, in blocks small enough to come from that heap, and handed back but for
+  // the last, which the caller frees once done: until then the heap is not cut back at each free
+  // (a system call each too).
+  void* growHeap()
   {
     constexpr std::size_t kBlock = 96 << 10;
     const std::size_t want = std::min<std::size_t>(m_bytesEach, std::size_t(48) << 20);
@@ -866,8 +904,15 @@ private:
     for (std::size_t n = 0; n < want; n += kBlock)
       if (void* p = std::malloc(kBlock))
         blocks.push_back(p);
-    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+    if (blocks.empty())
+      return nullptr;
+    for (auto it = blocks.rbegin() + 1; it != blocks.rend(); ++it)
       std::free(*it);
+#ifdef __GLIBC__
+    // The pages the blocks' headers took go back too; the heap keeps its size.
+    malloc_trim(0);
+#endif
+    return blocks.back();
   }
 
   // Workers stay a few stretches ahead of the reader: what they read waits in memory.
@@ -875,15 +920,17 @@ private:
 
   void work()
   {
-    growHeap();
+    const std::unique_ptr<void, void (*)(void*)> top(growHeap(), std::free);
     Worker worker(*this);
     for (;;) {
       std::size_t k;
       {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_wake.wait(lock, [&] { return m_stop || m_next >= m_count || m_next < m_taken + ahead(); });
-        if (m_stop || m_next >= m_count)
+        if (m_stop || m_next >= m_count) {
+          m_allTaken.store(true, std::memory_order_release);
           return;
+        }
         k = m_next++;
       }
       worker.read(m_stretches[k]);
@@ -891,7 +938,22 @@ private:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stretches[k].done.store(true, std::memory_order_release);
       }
+      givePagesBack();
     }
+  }
+
+  // What the reader is done with, given back by one worker at a time.
+  void givePagesBack()
+  {
+    std::unique_lock<std::mutex> lock(m_giving, std::try_to_lock);
+    if (!lock.owns_lock())
+      return;
+    const std::size_t groupsTo = m_groupsTo.load(std::memory_order_acquire);
+    const std::size_t textTo = m_textTo.load(std::memory_order_relaxed);
+    if (!groupsTo)
+      return;
+    m_loader.m_s.releaseText(m_textFrom.load(std::memory_order_relaxed), textTo);
+    m_loader.m_s.releaseGroups(m_groupsFrom.load(std::memory_order_relaxed), groupsTo);
   }
 
   // Stretch k, when no worker has taken it yet, is read here (and those before it nobody took).
@@ -947,6 +1009,10 @@ private:
   std::size_t m_taken = 0;           // stretches the reader is past
   bool m_stop = false;
   std::vector<std::thread> m_threads;
+  // What the reader is done with (giveBack).
+  std::atomic<std::size_t> m_textFrom{0}, m_groupsFrom{0}, m_textTo{0}, m_groupsTo{0};
+  std::atomic<bool> m_allTaken{false}; // no stretch is left for a worker to take
+  std::mutex m_giving;
 };
 
 void oddbSetDxfReadThreads(unsigned threads) { g_readThreads.store(std::min(threads, 64u)); }
@@ -1336,13 +1402,14 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
   } ahead{m_preRead};
   if (!block && !endName)
     m_preRead = PreRead::start(*this, i);
-  while (i < size() && !isZero(i, "ENDSEC")) {
-    if (endName && isZero(i, endName))
+  while (i < size()) {
+    const std::string_view name = at(i).code == 0 ? trimmed(val(i)) : std::string_view();
+    if (name == "ENDSEC" || (endName && name == endName))
       break;
-    if (isZero(i, "EOF") || isZero(i, "SECTION") || isZero(i, "BLOCK") || isZero(i, "ENDBLK")) {
+    if (name == "EOF" || name == "SECTION" || name == "BLOCK" || name == "ENDBLK") {
       if (m_recover)
         break; // what stands here ends the entities; the caller names it
-      failAtGroup(i, OdString(L"\"") + OdString(std::string(trimmed(val(i)))) + L"\" cannot stand here");
+      failAtGroup(i, OdString(L"\"") + OdString(std::string(name)) + L"\" cannot stand here");
     }
     const std::size_t start = i;
     if (!attempt([&] { readEntity(i, block); }))
@@ -1350,9 +1417,18 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
     if (m_progress)
       m_progress->at(i);
     if (giveBack && i < size()) {
-      m_s.releaseText(floor, at(i).off);
-      m_s.releaseGroups(firstGroup, i);
+      if (m_preRead) {
+        m_preRead->giveBack(floor, at(i).off, firstGroup, i);
+      } else {
+        m_s.releaseText(floor, at(i).off);
+        m_s.releaseGroups(firstGroup, i);
+      }
     }
+  }
+  if (giveBack && m_preRead && i < size()) {
+    // What the workers left when they ran out of entities.
+    m_s.releaseText(floor, at(i).off);
+    m_s.releaseGroups(firstGroup, i);
   }
   if (m_polyline) {
     if (!m_recover)
@@ -1377,7 +1453,8 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
     closePolyline(m_polylineBlock);
   }
   OdDbObjectPtr ent = ready ? std::move(ready->obj) : makeEntity(val(i), i + 1, end);
-  const OdUInt64 h = handleOf(i + 1, end);
+  const OdUInt64 h =
+    ready ? (ready->handle && !taken(ready->handle) ? ready->handle : m_next++) : handleOf(i + 1, end);
   if (!ready)
     readObject(ent, i + 1, end);
   OdUInt64 owner = block;
@@ -2031,6 +2108,7 @@ void DxfLoader::commit()
         impl->m_openMode = OdDb::kNotOpen;
       }
     });
+    decltype(m_objs)().swap(m_objs); // all the drawing's now
   } else {
     for (Pending& p : m_objs)
       m_d->addObject(p.obj, idOf(p.owner), OdDbHandle(p.handle));
@@ -2052,6 +2130,7 @@ void DxfLoader::commit()
       static_cast<OdDbObjectIdArray::size_type>(m_blockEntities[entry.second].size()));
     for (OdUInt64 h : m_blockEntities[entry.second])
       entities.append(idOf(h));
+    std::vector<OdUInt64>().swap(m_blockEntities[entry.second]); // not needed again
   }
   m_d->m_blockTable = idOf(m_tables[kBlockRecordTable]);
   m_d->m_layerTable = idOf(m_tables[kLayerTable]);
@@ -2076,18 +2155,13 @@ void DxfLoader::commit()
   completeDrawing();
   applyDictionaryNames();
   // What the drawing was made complete with, and what that changed, is as read too.
-  std::vector<OdDbObject*> all;
-  all.reserve(m_d->m_objects.size());
-  for (const auto& entry : m_d->m_objects)
-    all.push_back(entry.second);
   onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
-    const std::size_t n = all.size();
-    for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; ++j) {
-      OdDbObjectImpl* impl = OdDbObjectImpl::of(all[j]);
+    m_d->m_objects.forEachOfPart(k, pieces, [](OdDbObject* obj) {
+      OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
       impl->m_isNew = false;
       impl->m_modified = false;
       impl->m_openMode = OdDb::kNotOpen;
-    }
+    });
   });
 }
 
@@ -2268,8 +2342,10 @@ void oddbReadDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
 {
   if (!pDb || !pStream)
     throw OdError(eNullObjectPointer);
-  DxfLoader loader(pDb);
-  loader.load(pStream);
+  {
+    DxfLoader loader(pDb);
+    loader.load(pStream);
+  }
 }
 
 void oddbRecoverDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
