@@ -327,6 +327,15 @@ public:
 private:
   class PreRead;
   friend class PreRead;
+  // An entity made and read ahead: its groups end at end, and its handle group and whether it is
+  // marked as paper space's (67) are looked at too.
+  struct ReadAhead
+  {
+    std::size_t at = 0, end = 0;
+    OdDbObjectPtr obj;
+    OdUInt64 handle = 0; // what its handle group holds; 0: none, or none to take
+    bool paper = false;
+  };
   struct Pending
   {
     OdDbObjectPtr obj;
@@ -447,7 +456,8 @@ private:
   void readBlock(std::size_t& i);
   // Entities from i up to the 0 group named endName (or the end of the section).
   void readEntities(std::size_t& i, OdUInt64 block, const char* endName);
-  void readEntity(std::size_t& i, OdUInt64 block);
+  // ready: the entity at i as a worker of the threaded read made and read it, or null.
+  void readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready);
   void readObjects(std::size_t& i);
   // The ATTRIB entities and the SEQEND that follow an INSERT with attributes.
   void readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle, std::size_t refBegin);
@@ -720,15 +730,7 @@ public:
       t.join();
   }
 
-  // An entity made and read ahead: its groups end at end, and whether it is marked as paper
-  // space's (67) is found too.
-  struct Ready
-  {
-    std::size_t at = 0, end = 0;
-    OdDbObjectPtr obj;
-    OdUInt64 handle = 0; // what its handle group holds; 0: none, or none to take
-    bool paper = false;
-  };
+  using Ready = ReadAhead;
 
   // The entity at group i, made and read, or null: the reader makes it itself.
   Ready* take(std::size_t i)
@@ -926,7 +928,9 @@ private:
       std::size_t k;
       {
         std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_waiting;
         m_wake.wait(lock, [&] { return m_stop || m_next >= m_count || m_next < m_taken + ahead(); });
+        --m_waiting;
         if (m_stop || m_next >= m_count) {
           m_allTaken.store(true, std::memory_order_release);
           return;
@@ -987,11 +991,15 @@ private:
       return true;
     };
     m_behind.erase(std::remove_if(m_behind.begin(), m_behind.end(), freed), m_behind.end());
+    bool waiting;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_taken = k + 1;
+      waiting = m_waiting > 0;
     }
-    m_wake.notify_all();
+    // One more stretch may be read: a waiting worker takes it (a wake-up is a system call).
+    if (waiting)
+      m_wake.notify_one();
   }
 
   DxfLoader& m_loader;
@@ -1007,6 +1015,7 @@ private:
   std::vector<std::size_t> m_behind; // stretches passed while their worker was still on them
   std::size_t m_next = 0;            // the next stretch to read
   std::size_t m_taken = 0;           // stretches the reader is past
+  unsigned m_waiting = 0;            // workers waiting for a stretch
   bool m_stop = false;
   std::vector<std::thread> m_threads;
   // What the reader is done with (giveBack).
@@ -1403,7 +1412,9 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
   if (!block && !endName)
     m_preRead = PreRead::start(*this, i);
   while (i < size()) {
-    const std::string_view name = at(i).code == 0 ? trimmed(val(i)) : std::string_view();
+    // An entity read ahead has a name of an entity; other names are looked at here.
+    PreRead::Ready* ready = m_preRead ? m_preRead->take(i) : nullptr;
+    const std::string_view name = !ready && at(i).code == 0 ? trimmed(val(i)) : std::string_view();
     if (name == "ENDSEC" || (endName && name == endName))
       break;
     if (name == "EOF" || name == "SECTION" || name == "BLOCK" || name == "ENDBLK") {
@@ -1412,7 +1423,7 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
       failAtGroup(i, OdString(L"\"") + OdString(std::string(name)) + L"\" cannot stand here");
     }
     const std::size_t start = i;
-    if (!attempt([&] { readEntity(i, block); }))
+    if (!attempt([&] { readEntity(i, block, ready); }))
       i = objectEnd(start);
     if (m_progress)
       m_progress->at(i);
@@ -1437,16 +1448,16 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
   }
 }
 
-void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
+void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
 {
-  if (at(i).code != 0)
+  if (!ready && at(i).code != 0)
     failAtGroup(i, L"an entity (group 0) is expected");
-  PreRead::Ready* ready = m_preRead ? m_preRead->take(i) : nullptr;
   const std::size_t end = ready ? ready->end : objectEnd(i);
-  if (!validName(val(i)))
+  if (!ready && !validName(val(i)))
     failAtGroup(i, L"an entity name that is not one");
-  // A polyline's vertices run up to its SEQEND, and nothing else stands among them.
-  const std::string_view entName = trimmed(val(i));
+  // A polyline's vertices run up to its SEQEND, and nothing else stands among them (no entity
+  // read ahead is either).
+  const std::string_view entName = ready ? std::string_view() : trimmed(val(i));
   if (m_polyline && entName != "VERTEX" && entName != "SEQEND") {
     if (!m_recover)
       failAtGroup(i, L"the vertices of a POLYLINE end without SEQEND");
