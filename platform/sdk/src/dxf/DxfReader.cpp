@@ -901,6 +901,15 @@ private:
   {
     constexpr std::size_t kBlock = 96 << 10;
     const std::size_t want = std::min<std::size_t>(m_bytesEach, std::size_t(48) << 20);
+    // Where the C library sizes what it takes from its heaps by the largest block given back to
+    // the system before (nothing fixed that size), such a block, taken and given back, makes the
+    // next one as large come from the thread's heap, grown in one step (and cut back only beyond
+    // twice that); the blocks below then find room in it.
+    const std::size_t whole = std::min<std::size_t>(want, std::size_t(30) << 20);
+    void* volatile big = std::malloc(whole);
+    std::free(big);
+    void* volatile grown = std::malloc(whole);
+    std::free(grown);
     std::vector<void*> blocks;
     blocks.reserve(want / kBlock + 1);
     for (std::size_t n = 0; n < want; n += kBlock)
