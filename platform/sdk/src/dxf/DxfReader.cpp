@@ -760,8 +760,10 @@ public:
     m_groupsFrom.store(groupsFrom, std::memory_order_relaxed);
     m_textTo.store(textTo, std::memory_order_relaxed);
     m_groupsTo.store(groupsTo, std::memory_order_release);
-    if (m_threads.empty() || m_allTaken.load(std::memory_order_acquire))
-      givePagesBack(); // no worker comes back for it
+    // No worker comes back for it, or none has for long (a busy machine): the reader gives it.
+    if (m_threads.empty() || m_allTaken.load(std::memory_order_acquire) ||
+        textTo - m_givenTo.load(std::memory_order_relaxed) > (std::size_t(16) << 20))
+      givePagesBack();
   }
 
 private:
@@ -967,6 +969,7 @@ private:
       return;
     m_loader.m_s.releaseText(m_textFrom.load(std::memory_order_relaxed), textTo);
     m_loader.m_s.releaseGroups(m_groupsFrom.load(std::memory_order_relaxed), groupsTo);
+    m_givenTo.store(textTo, std::memory_order_relaxed);
   }
 
   // Stretch k, when no worker has taken it yet, is read here (and those before it nobody took).
@@ -1029,7 +1032,8 @@ private:
   std::vector<std::thread> m_threads;
   // What the reader is done with (giveBack).
   std::atomic<std::size_t> m_textFrom{0}, m_groupsFrom{0}, m_textTo{0}, m_groupsTo{0};
-  std::atomic<bool> m_allTaken{false}; // no stretch is left for a worker to take
+  std::atomic<std::size_t> m_givenTo{0}; // the text given back, up to
+  std::atomic<bool> m_allTaken{false};   // no stretch is left for a worker to take
   std::mutex m_giving;
 };
 
