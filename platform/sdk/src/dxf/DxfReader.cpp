@@ -796,17 +796,19 @@ private:
     {
       if (name.isEmpty())
         return OdDbObjectId();
-      Hit& last = m_last[table];
-      if (last.handle && last.name == name)
-        return m_owner.m_loader.idOf(last.handle);
+      // The names found last, as they stand: a drawing's entities name a few layers over and over.
+      for (const Hit& hit : m_last[table])
+        if (hit.handle && hit.name == name)
+          return m_owner.m_loader.idOf(hit.handle);
       auto it = m_owner.m_names[table].find(upper(name));
       if (it == m_owner.m_names[table].end()) {
         if (table == kLayerTable)
           throw LeftToReader();
         return OdDbObjectId();
       }
-      last.name = name;
-      last.handle = it->second;
+      Hit& hit = m_last[table][m_nextHit[table]++ % kHits];
+      hit.name = name;
+      hit.handle = it->second;
       return m_owner.m_loader.idOf(it->second);
     }
     void read(Stretch& s)
@@ -863,9 +865,11 @@ private:
       OdString name;
       OdUInt64 handle = 0;
     };
+    static constexpr unsigned kHits = 16;
     PreRead& m_owner;
     InFiler m_filer;
-    Hit m_last[kTableCount];
+    Hit m_last[kTableCount][kHits];
+    unsigned m_nextHit[kTableCount] = {};
   };
 
   PreRead(DxfLoader& loader, std::vector<std::size_t> cuts, unsigned threads)
