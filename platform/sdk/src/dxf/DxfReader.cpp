@@ -1804,10 +1804,22 @@ void DxfLoader::load(OdStreamBuf* stream)
   TextBytes bytes = TextBytes::uninitialised(static_cast<std::size_t>(length - start));
   // A large file is read in pieces at once: the copies and the first touch of its pages share out.
   OdRdFileBuf* file = bytes.size() >= (std::size_t(4) << 20) ? dynamic_cast<OdRdFileBuf*>(stream) : nullptr;
-  if (file)
+  if (file) {
     file->getBytesOnThreads(bytes.data(), bytes.size(), readThreads());
-  else
+  } else {
+    // Another stream reads on this thread alone: the first touch of the block's pages, most of
+    // what such a read costs, is shared out first.
+    const std::size_t pieces = bytes.size() >= (std::size_t(4) << 20) ? readThreads() : 1;
+    if (pieces > 1) {
+      onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+        const std::size_t n = bytes.size();
+        char* const data = bytes.data();
+        for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; j += 4096)
+          data[j] = 0;
+      });
+    }
     stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+  }
   if (oddbSniffFileFormat(bytes.data(), bytes.size()) == OdDbFileFormat::kDwg)
     throw OdError(OdString(L"DWG files cannot be read; open the drawing as DXF."), eDwgNotRecoverable);
   OdString cut;
