@@ -24,8 +24,12 @@ OdGeExtents3d oddbBlockExtents(const OdDbBlockTableRecord* block,
     return ext;
   const OdDbObjectIdArray& ids = OdDbDxfLoader::entities(block);
   std::vector<const OdDbObject*> objects(ids.size());
-  for (std::size_t i = 0; i < objects.size(); ++i)
-    objects[i] = d->objectAt(ids[static_cast<unsigned>(i)].getHandle());
+  {
+    // One lock for all of them: a large drawing's entities are many.
+    std::lock_guard<std::recursive_mutex> lock(d->m_mutex);
+    for (std::size_t i = 0; i < objects.size(); ++i)
+      objects[i] = d->m_objects.get(ids[static_cast<unsigned>(i)].getHandle().value());
+  }
   struct Part
   {
     OdGeExtents3d ext;

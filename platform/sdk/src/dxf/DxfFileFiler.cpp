@@ -579,6 +579,7 @@ void GroupStore::releaseText(std::size_t from, std::size_t to)
 {
   if (binary || !reread || text.empty())
     return;
+  std::lock_guard<std::mutex> lock(m_releaseLock);
   givePagesBack(const_cast<char*>(text.data()), text.size(), from, to, m_releasedFrom, m_releasedTo);
 }
 
@@ -586,11 +587,18 @@ void GroupStore::releaseGroups(std::size_t from, std::size_t to)
 {
   if (binary || !reread || groups.empty())
     return;
+  std::lock_guard<std::mutex> lock(m_releaseLock);
   givePagesBack(reinterpret_cast<char*>(groups.data()), groups.size() * sizeof(Group), from * sizeof(Group),
                 std::min(to, groups.size()) * sizeof(Group), m_groupsFrom, m_groupsTo);
 }
 
 void GroupStore::restoreText() const
+{
+  std::lock_guard<std::mutex> lock(m_releaseLock);
+  restoreHeld();
+}
+
+void GroupStore::restoreHeld() const
 {
   if (m_releasedTo <= m_releasedFrom)
     return;
@@ -614,7 +622,9 @@ OdString GroupStore::where(const Group& g) const
 
 OdString GroupStore::whereText(std::size_t off) const
 {
-  restoreText();
+  // Held while counting: no page is given back under the count.
+  std::lock_guard<std::mutex> lock(m_releaseLock);
+  restoreHeld();
   // Lines are counted only for a message.
   std::uint64_t line = 1;
   const char* p = text.data();

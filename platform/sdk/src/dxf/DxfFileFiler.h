@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -127,6 +128,9 @@ struct GroupStore
   }
 
 private:
+  // Pages may be given back on another thread than the one that reads them back for a message.
+  mutable std::mutex m_releaseLock;
+  void restoreHeld() const; // restoreText with the lock held
   mutable std::size_t m_releasedFrom = 0, m_releasedTo = 0;
   std::size_t m_groupsFrom = 0, m_groupsTo = 0; // bytes of groups' storage given back
 

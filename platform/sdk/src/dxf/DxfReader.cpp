@@ -13,6 +13,9 @@
 #include <thread>
 #include <typeinfo>
 #include <strings.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cwctype>
 #include <unordered_map>
 #include <unordered_set>
@@ -324,6 +327,15 @@ public:
 private:
   class PreRead;
   friend class PreRead;
+  // An entity made and read ahead: its groups end at end, and its handle group and whether it is
+  // marked as paper space's (67) are looked at too.
+  struct ReadAhead
+  {
+    std::size_t at = 0, end = 0;
+    OdDbObjectPtr obj;
+    OdUInt64 handle = 0; // what its handle group holds; 0: none, or none to take
+    bool paper = false;
+  };
   struct Pending
   {
     OdDbObjectPtr obj;
@@ -444,7 +456,8 @@ private:
   void readBlock(std::size_t& i);
   // Entities from i up to the 0 group named endName (or the end of the section).
   void readEntities(std::size_t& i, OdUInt64 block, const char* endName);
-  void readEntity(std::size_t& i, OdUInt64 block);
+  // ready: the entity at i as a worker of the threaded read made and read it, or null.
+  void readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready);
   void readObjects(std::size_t& i);
   // The ATTRIB entities and the SEQEND that follow an INSERT with attributes.
   void readAttributes(std::size_t& i, OdDbBlockReference* ref, OdUInt64 refHandle, std::size_t refBegin);
@@ -658,22 +671,51 @@ public:
     const unsigned threads = readThreads();
     if (threads < 2 || loader.m_s.binary)
       return nullptr;
-    // The section's entity starts, up to what ends it.
+    // The section's entity starts, up to what ends it, looked for in pieces on several threads
+    // when the groups are many: each piece cuts its own stretches, ending at what ends the section.
+    struct Piece
+    {
+      std::vector<std::size_t> cuts;
+      std::size_t entities = 0, end = 0;
+      bool ends = false;
+    };
+    const std::size_t total = loader.size() - std::min(i, loader.size());
+    const std::size_t count = total >= (std::size_t(1) << 20) ? threads : 1;
+    std::vector<Piece> pieces(count);
+    onThreads(count, threads, [&](std::size_t k) {
+      Piece& piece = pieces[k];
+      const std::size_t e = k + 1 == count ? loader.size() : i + total / count * (k + 1);
+      std::size_t j = i + total / count * k;
+      for (; j < e; ++j) {
+        if (loader.at(j).code != 0)
+          continue;
+        const std::string_view name = trimmed(loader.val(j));
+        if (name == "ENDSEC" || name == "EOF" || name == "SECTION") {
+          piece.ends = true;
+          break;
+        }
+        if (piece.entities++ % kStretch == 0)
+          piece.cuts.push_back(j);
+      }
+      piece.end = j;
+    });
     std::vector<std::size_t> cuts;
-    std::size_t entities = 0, j = i;
-    for (; j < loader.size(); ++j) {
-      if (loader.at(j).code != 0)
-        continue;
-      const std::string_view name = trimmed(loader.val(j));
-      if (name == "ENDSEC" || name == "EOF" || name == "SECTION")
+    std::size_t entities = 0, j = loader.size();
+    for (Piece& piece : pieces) {
+      cuts.insert(cuts.end(), piece.cuts.begin(), piece.cuts.end());
+      entities += piece.entities;
+      if (piece.ends) {
+        j = piece.end;
         break;
-      if (entities++ % kStretch == 0)
-        cuts.push_back(j);
+      }
     }
     if (entities < kThreshold)
       return nullptr;
     cuts.push_back(j);
     loader.m_objs.reserve(loader.m_objs.size() + entities + entities / 8);
+    // Most go to model space.
+    if (OdUInt64 model = loader.recordId(kBlockRecordTable, L"*Model_Space").getHandle().value())
+      loader.entitiesOf(model).reserve(entities);
     return std::unique_ptr<PreRead>(new PreRead(loader, std::move(cuts), threads));
   }
 
@@ -688,14 +730,7 @@ public:
       t.join();
   }
 
-  // An entity made and read ahead: its groups end at end, and whether it is marked as paper
-  // space's (67) is found too.
-  struct Ready
-  {
-    std::size_t at = 0, end = 0;
-    OdDbObjectPtr obj;
-    bool paper = false;
-  };
+  using Ready = ReadAhead;
 
   // The entity at group i, made and read, or null: the reader makes it itself.
   Ready* take(std::size_t i)
@@ -715,6 +750,20 @@ public:
     if (s.cursor < ready && s.read[s.cursor].at == i)
       return &s.read[s.cursor++];
     return nullptr;
+  }
+
+  // The reader is done with the text [textFrom, textTo) and the groups [groupsFrom, groupsTo): a
+  // worker gives their pages back, as the system call waits on every thread of the reader.
+  void giveBack(std::size_t textFrom, std::size_t textTo, std::size_t groupsFrom, std::size_t groupsTo)
+  {
+    m_textFrom.store(textFrom, std::memory_order_relaxed);
+    m_groupsFrom.store(groupsFrom, std::memory_order_relaxed);
+    m_textTo.store(textTo, std::memory_order_relaxed);
+    m_groupsTo.store(groupsTo, std::memory_order_release);
+    // No worker comes back for it, or none has for long (a busy machine): the reader gives it.
+    if (m_threads.empty() || m_allTaken.load(std::memory_order_acquire) ||
+        textTo - m_givenTo.load(std::memory_order_relaxed) > (std::size_t(4) << 20))
+      givePagesBack();
   }
 
 private:
@@ -747,17 +796,19 @@ private:
     {
       if (name.isEmpty())
         return OdDbObjectId();
-      Hit& last = m_last[table];
-      if (last.handle && last.name == name)
-        return m_owner.m_loader.idOf(last.handle);
+      // The names found last, as they stand: a drawing's entities name a few layers over and over.
+      for (const Hit& hit : m_last[table])
+        if (hit.handle && hit.name == name)
+          return m_owner.m_loader.idOf(hit.handle);
       auto it = m_owner.m_names[table].find(upper(name));
       if (it == m_owner.m_names[table].end()) {
         if (table == kLayerTable)
           throw LeftToReader();
         return OdDbObjectId();
       }
-      last.name = name;
-      last.handle = it->second;
+      Hit& hit = m_last[table][m_nextHit[table]++ % kHits];
+      hit.name = name;
+      hit.handle = it->second;
       return m_owner.m_loader.idOf(it->second);
     }
     void read(Stretch& s)
@@ -774,14 +825,31 @@ private:
         try {
           OdDbObjectPtr ent = l.makeEntity(name, j + 1, end);
           m_filer.set(&l.m_s, j + 1, end);
-          if (ent->dxfIn(&m_filer) == eOk) {
+          // Its handle as the reader takes it: the first handle group before any subclass
+          // marker; one that does not read leaves the entity to the reader, which says so.
+          OdUInt64 handle = 0;
+          bool handleReads = true;
+          for (std::size_t g = j + 1; g < end; ++g) {
+            const int code = l.at(g).code;
+            if (code == 5 || code == 105) {
+              std::uint64_t h = 0;
+              if (!trimmed(l.val(g)).empty()) {
+                handleReads = InFiler::parseHex(l.val(g), h);
+                handle = h;
+              }
+              break;
+            }
+            if (code == 100)
+              break;
+          }
+          if (handleReads && ent->dxfIn(&m_filer) == eOk) {
             bool paper = false;
             for (std::size_t g = j + 1; g < end; ++g)
               if (l.at(g).code == 67) {
                 std::int64_t v = 0;
                 paper = InFiler::parseInt(l.val(g), v) && v == 1;
               }
-            s.read.push_back(Ready{j, end, std::move(ent), paper});
+            s.read.push_back(Ready{j, end, std::move(ent), handle, paper});
             s.published.store(s.read.size(), std::memory_order_release);
           }
         } catch (...) {
@@ -797,9 +865,11 @@ private:
       OdString name;
       OdUInt64 handle = 0;
     };
+    static constexpr unsigned kHits = 16;
     PreRead& m_owner;
     InFiler m_filer;
-    Hit m_last[kTableCount];
+    Hit m_last[kTableCount][kHits];
+    unsigned m_nextHit[kTableCount] = {};
   };
 
   PreRead(DxfLoader& loader, std::vector<std::size_t> cuts, unsigned threads)
@@ -830,18 +900,36 @@ private:
 
   // A thread's first allocations come from a heap of its own that the C library grows a page at
   // a time, each a system call that holds up every other thread: grown here once to about what
-  // the thread will make, in blocks small enough to come from that heap, and handed back.
-  void growHeap()
+  // the thread will make, in blocks small enough to come from that heap, and handed back but for
+  // the last, which the caller frees once done: until then the heap is not cut back at each free
+  // (a system call each too).
+  void* growHeap()
   {
     constexpr std::size_t kBlock = 96 << 10;
     const std::size_t want = std::min<std::size_t>(m_bytesEach, std::size_t(48) << 20);
+    // Where the C library sizes what it takes from its heaps by the largest block given back to
+    // the system before (nothing fixed that size), such a block, taken and given back, makes the
+    // next one as large come from the thread's heap, grown in one step (and cut back only beyond
+    // twice that); the blocks below then find room in it.
+    const std::size_t whole = std::min<std::size_t>(want, std::size_t(30) << 20);
+    void* volatile big = std::malloc(whole);
+    std::free(big);
+    void* volatile grown = std::malloc(whole);
+    std::free(grown);
     std::vector<void*> blocks;
     blocks.reserve(want / kBlock + 1);
     for (std::size_t n = 0; n < want; n += kBlock)
       if (void* p = std::malloc(kBlock))
         blocks.push_back(p);
-    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+    if (blocks.empty())
+      return nullptr;
+    for (auto it = blocks.rbegin() + 1; it != blocks.rend(); ++it)
       std::free(*it);
+#ifdef __GLIBC__
+    // The pages the blocks' headers took go back too; the heap keeps its size.
+    malloc_trim(0);
+#endif
+    return blocks.back();
   }
 
   // Workers stay a few stretches ahead of the reader: what they read waits in memory.
@@ -849,15 +937,19 @@ private:
 
   void work()
   {
-    growHeap();
+    const std::unique_ptr<void, void (*)(void*)> top(growHeap(), std::free);
     Worker worker(*this);
     for (;;) {
       std::size_t k;
       {
         std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_waiting;
         m_wake.wait(lock, [&] { return m_stop || m_next >= m_count || m_next < m_taken + ahead(); });
-        if (m_stop || m_next >= m_count)
+        --m_waiting;
+        if (m_stop || m_next >= m_count) {
+          m_allTaken.store(true, std::memory_order_release);
           return;
+        }
         k = m_next++;
       }
       worker.read(m_stretches[k]);
@@ -865,7 +957,23 @@ private:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stretches[k].done.store(true, std::memory_order_release);
       }
+      givePagesBack();
     }
+  }
+
+  // What the reader is done with, given back by one worker at a time.
+  void givePagesBack()
+  {
+    std::unique_lock<std::mutex> lock(m_giving, std::try_to_lock);
+    if (!lock.owns_lock())
+      return;
+    const std::size_t groupsTo = m_groupsTo.load(std::memory_order_acquire);
+    const std::size_t textTo = m_textTo.load(std::memory_order_relaxed);
+    if (!groupsTo)
+      return;
+    m_loader.m_s.releaseText(m_textFrom.load(std::memory_order_relaxed), textTo);
+    m_loader.m_s.releaseGroups(m_groupsFrom.load(std::memory_order_relaxed), groupsTo);
+    m_givenTo.store(textTo, std::memory_order_relaxed);
   }
 
   // Stretch k, when no worker has taken it yet, is read here (and those before it nobody took).
@@ -899,11 +1007,15 @@ private:
       return true;
     };
     m_behind.erase(std::remove_if(m_behind.begin(), m_behind.end(), freed), m_behind.end());
+    bool waiting;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_taken = k + 1;
+      waiting = m_waiting > 0;
     }
-    m_wake.notify_all();
+    // One more stretch may be read: a waiting worker takes it (a wake-up is a system call).
+    if (waiting)
+      m_wake.notify_one();
   }
 
   DxfLoader& m_loader;
@@ -919,8 +1031,14 @@ private:
   std::vector<std::size_t> m_behind; // stretches passed while their worker was still on them
   std::size_t m_next = 0;            // the next stretch to read
   std::size_t m_taken = 0;           // stretches the reader is past
+  unsigned m_waiting = 0;            // workers waiting for a stretch
   bool m_stop = false;
   std::vector<std::thread> m_threads;
+  // What the reader is done with (giveBack).
+  std::atomic<std::size_t> m_textFrom{0}, m_groupsFrom{0}, m_textTo{0}, m_groupsTo{0};
+  std::atomic<std::size_t> m_givenTo{0}; // the text given back, up to
+  std::atomic<bool> m_allTaken{false};   // no stretch is left for a worker to take
+  std::mutex m_giving;
 };
 
 void oddbSetDxfReadThreads(unsigned threads) { g_readThreads.store(std::min(threads, 64u)); }
@@ -1310,23 +1428,35 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
   } ahead{m_preRead};
   if (!block && !endName)
     m_preRead = PreRead::start(*this, i);
-  while (i < size() && !isZero(i, "ENDSEC")) {
-    if (endName && isZero(i, endName))
+  while (i < size()) {
+    // An entity read ahead has a name of an entity; other names are looked at here.
+    PreRead::Ready* ready = m_preRead ? m_preRead->take(i) : nullptr;
+    const std::string_view name = !ready && at(i).code == 0 ? trimmed(val(i)) : std::string_view();
+    if (name == "ENDSEC" || (endName && name == endName))
       break;
-    if (isZero(i, "EOF") || isZero(i, "SECTION") || isZero(i, "BLOCK") || isZero(i, "ENDBLK")) {
+    if (name == "EOF" || name == "SECTION" || name == "BLOCK" || name == "ENDBLK") {
       if (m_recover)
         break; // what stands here ends the entities; the caller names it
-      failAtGroup(i, OdString(L"\"") + OdString(std::string(trimmed(val(i)))) + L"\" cannot stand here");
+      failAtGroup(i, OdString(L"\"") + OdString(std::string(name)) + L"\" cannot stand here");
     }
     const std::size_t start = i;
-    if (!attempt([&] { readEntity(i, block); }))
+    if (!attempt([&] { readEntity(i, block, ready); }))
       i = objectEnd(start);
     if (m_progress)
       m_progress->at(i);
     if (giveBack && i < size()) {
-      m_s.releaseText(floor, at(i).off);
-      m_s.releaseGroups(firstGroup, i);
+      if (m_preRead) {
+        m_preRead->giveBack(floor, at(i).off, firstGroup, i);
+      } else {
+        m_s.releaseText(floor, at(i).off);
+        m_s.releaseGroups(firstGroup, i);
+      }
     }
+  }
+  if (giveBack && m_preRead && i < size()) {
+    // What the workers left when they ran out of entities.
+    m_s.releaseText(floor, at(i).off);
+    m_s.releaseGroups(firstGroup, i);
   }
   if (m_polyline) {
     if (!m_recover)
@@ -1335,23 +1465,24 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
   }
 }
 
-void DxfLoader::readEntity(std::size_t& i, OdUInt64 block)
+void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
 {
-  if (at(i).code != 0)
+  if (!ready && at(i).code != 0)
     failAtGroup(i, L"an entity (group 0) is expected");
-  PreRead::Ready* ready = m_preRead ? m_preRead->take(i) : nullptr;
   const std::size_t end = ready ? ready->end : objectEnd(i);
-  if (!validName(val(i)))
+  if (!ready && !validName(val(i)))
     failAtGroup(i, L"an entity name that is not one");
-  // A polyline's vertices run up to its SEQEND, and nothing else stands among them.
-  const std::string_view entName = trimmed(val(i));
+  // A polyline's vertices run up to its SEQEND, and nothing else stands among them (no entity
+  // read ahead is either).
+  const std::string_view entName = ready ? std::string_view() : trimmed(val(i));
   if (m_polyline && entName != "VERTEX" && entName != "SEQEND") {
     if (!m_recover)
       failAtGroup(i, L"the vertices of a POLYLINE end without SEQEND");
     closePolyline(m_polylineBlock);
   }
   OdDbObjectPtr ent = ready ? std::move(ready->obj) : makeEntity(val(i), i + 1, end);
-  const OdUInt64 h = handleOf(i + 1, end);
+  const OdUInt64 h =
+    ready ? (ready->handle && !taken(ready->handle) ? ready->handle : m_next++) : handleOf(i + 1, end);
   if (!ready)
     readObject(ent, i + 1, end);
   OdUInt64 owner = block;
@@ -1673,10 +1804,22 @@ void DxfLoader::load(OdStreamBuf* stream)
   TextBytes bytes = TextBytes::uninitialised(static_cast<std::size_t>(length - start));
   // A large file is read in pieces at once: the copies and the first touch of its pages share out.
   OdRdFileBuf* file = bytes.size() >= (std::size_t(4) << 20) ? dynamic_cast<OdRdFileBuf*>(stream) : nullptr;
-  if (file)
+  if (file) {
     file->getBytesOnThreads(bytes.data(), bytes.size(), readThreads());
-  else
+  } else {
+    // Another stream reads on this thread alone: the first touch of the block's pages, most of
+    // what such a read costs, is shared out first.
+    const std::size_t pieces = bytes.size() >= (std::size_t(4) << 20) ? readThreads() : 1;
+    if (pieces > 1) {
+      onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+        const std::size_t n = bytes.size();
+        char* const data = bytes.data();
+        for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; j += 4096)
+          data[j] = 0;
+      });
+    }
     stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+  }
   if (oddbSniffFileFormat(bytes.data(), bytes.size()) == OdDbFileFormat::kDwg)
     throw OdError(OdString(L"DWG files cannot be read; open the drawing as DXF."), eDwgNotRecoverable);
   OdString cut;
@@ -1978,8 +2121,38 @@ void DxfLoader::commit()
     if (top < 2 * static_cast<OdUInt64>(m_objs.size()) + 4096)
       m_d->m_objects.reserve(static_cast<std::size_t>(top) + 1);
   }
-  for (Pending& p : m_objs)
-    m_d->addObject(p.obj, idOf(p.owner), OdDbHandle(p.handle));
+  // With nothing to tell (a load, or no reactors) and nothing recording, the drawing takes the
+  // objects in one step: the reader's references become the drawing's, and each object is closed
+  // and unchanged as a read leaves it; the objects themselves are set on several threads.
+  const bool quiet = (m_d->m_loading || m_d->m_reactors.empty()) && !m_d->recording();
+  const std::size_t pieces = m_objs.size() >= 100000 ? readThreads() : 1;
+  if (quiet) {
+    m_d->m_modified = true;
+    for (Pending& p : m_objs) {
+      // A handle taken twice gets a fresh one, as the drawing gives any object it adds.
+      if (!p.handle || m_d->m_objects.count(p.handle))
+        p.handle = m_d->m_handseed;
+      m_d->m_handseed = std::max<OdUInt64>(m_d->m_handseed, p.handle + 1);
+      m_d->m_objects.set(p.handle, p.obj.get());
+    }
+    onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+      const std::size_t n = m_objs.size();
+      for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; ++j) {
+        Pending& p = m_objs[j];
+        OdDbObjectImpl* impl = OdDbObjectImpl::of(p.obj.detach());
+        impl->m_db = m_db;
+        impl->m_handle = OdDbHandle(p.handle);
+        impl->m_ownerId = idOf(p.owner);
+        impl->m_isNew = false;
+        impl->m_modified = false;
+        impl->m_openMode = OdDb::kNotOpen;
+      }
+    });
+    decltype(m_objs)().swap(m_objs); // all the drawing's now
+  } else {
+    for (Pending& p : m_objs)
+      m_d->addObject(p.obj, idOf(p.owner), OdDbHandle(p.handle));
+  }
   for (int k = 0; k < kTableCount; ++k) {
     OdDbSymbolTable* table = static_cast<OdDbSymbolTable*>(m_d->objectAt(OdDbHandle(m_tables[k])));
     if (!table)
@@ -1997,6 +2170,7 @@ void DxfLoader::commit()
       static_cast<OdDbObjectIdArray::size_type>(m_blockEntities[entry.second].size()));
     for (OdUInt64 h : m_blockEntities[entry.second])
       entities.append(idOf(h));
+    std::vector<OdUInt64>().swap(m_blockEntities[entry.second]); // not needed again
   }
   m_d->m_blockTable = idOf(m_tables[kBlockRecordTable]);
   m_d->m_layerTable = idOf(m_tables[kLayerTable]);
@@ -2011,21 +2185,24 @@ void DxfLoader::commit()
   m_d->m_handseed = std::max<OdUInt64>(std::max<OdUInt64>(m_d->m_handseed, m_seed), m_keptTop);
   m_d->m_originalVersion = m_version;
   m_d->m_dxfExtra = m_extra;
-  // Every object read (all the drawing holds now) is closed; a large drawing's on several threads.
-  const std::size_t pieces = m_objs.size() >= 100000 ? readThreads() : 1;
-  onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
-    const std::size_t n = m_objs.size();
-    for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; ++j)
-      OdDbObjectImpl::of(m_objs[j].obj.get())->m_openMode = OdDb::kNotOpen;
-  });
+  // Every object read (all the drawing holds now) is closed.
+  if (!quiet)
+    onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+      const std::size_t n = m_objs.size();
+      for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; ++j)
+        OdDbObjectImpl::of(m_objs[j].obj.get())->m_openMode = OdDb::kNotOpen;
+    });
   completeDrawing();
   applyDictionaryNames();
-  for (auto& entry : m_d->m_objects) {
-    OdDbObjectImpl* impl = OdDbObjectImpl::of(entry.second);
-    impl->m_isNew = false;
-    impl->m_modified = false;
-    impl->m_openMode = OdDb::kNotOpen;
-  }
+  // What the drawing was made complete with, and what that changed, is as read too.
+  onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
+    m_d->m_objects.forEachOfPart(k, pieces, [](OdDbObject* obj) {
+      OdDbObjectImpl* impl = OdDbObjectImpl::of(obj);
+      impl->m_isNew = false;
+      impl->m_modified = false;
+      impl->m_openMode = OdDb::kNotOpen;
+    });
+  });
 }
 
 // Whatever a drawing must hold and the file did not (R12 files have no block records, layouts or
@@ -2205,8 +2382,10 @@ void oddbReadDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)
 {
   if (!pDb || !pStream)
     throw OdError(eNullObjectPointer);
-  DxfLoader loader(pDb);
-  loader.load(pStream);
+  {
+    DxfLoader loader(pDb);
+    loader.load(pStream);
+  }
 }
 
 void oddbRecoverDxf(OdDbDatabase* pDb, OdStreamBuf* pStream)

@@ -118,14 +118,12 @@ bool OdRxClassImpl::isDerivedFrom(const OdRxClass* other) const
 
 OdPseudoConstructorType OdRxClassImpl::constructor() const
 {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return m_constructor;
+  return m_constructor.load(std::memory_order_acquire);
 }
 
 void OdRxClassImpl::setConstructor(OdPseudoConstructorType pseudoConstr)
 {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_constructor = pseudoConstr;
+  m_constructor.store(pseudoConstr, std::memory_order_release);
 }
 
 std::vector<OdRxOverrule*> OdRxClassImpl::overrules() const

@@ -57,7 +57,8 @@ private:
   const AppNameChangeFuncPtr m_appNameChange;
 
   mutable std::mutex m_mutex;
-  OdPseudoConstructorType m_constructor;
+  // Read without the lock: objects of a class are made on many threads at once.
+  std::atomic<OdPseudoConstructorType> m_constructor;
   std::map<const OdRxClass*, Extension> m_extensions;
   // Whether m_extensions has any entry, read without the lock: most classes have none, and
   // every queryX asks each class of the chain.

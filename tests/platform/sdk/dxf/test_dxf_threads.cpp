@@ -14,6 +14,7 @@
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
+#include "DbDatabaseReactor.h"
 #include "DbDxfIo.h"
 #include "DbEllipse.h"
 #include "DbLayerTable.h"
@@ -25,6 +26,7 @@
 #include "DbText.h"
 #include "OdError.h"
 #include "OdStreamBuf.h"
+#include "StaticRxObject.h"
 #include "dxftestsupport.h"
 
 using namespace noru::test;
@@ -247,6 +249,48 @@ TEST_F(DxfThreadsTest, DamageDeepInTheEntitiesGivesTheSameMessage)
       "line " + std::to_string(1 + std::count(bytes.begin(), bytes.begin() + at, '\n'));
     expectSameOnThreads(bytes, ("DXF " + line + ": " + c.problem).c_str());
   }
+}
+
+// Handles the file gives twice, or leaves empty, deep in the entities: those read ahead get the
+// same fresh handles as on one thread.
+TEST_F(DxfThreadsTest, HandlesGivenTwiceOrLeftEmptyAreMadeAlike)
+{
+  std::string bytes = mixedFile();
+  const std::size_t first = valueInEntities(bytes, "\nCIRCLE\n  5\n", 0.2);
+  const std::string taken = bytes.substr(first, bytes.find('\n', first) - first);
+  for (double share : {0.4, 0.65}) {
+    const std::size_t at = valueInEntities(bytes, "\nCIRCLE\n  5\n", share);
+    bytes.replace(at, bytes.find('\n', at) - at, share < 0.5 ? taken : std::string());
+  }
+  const Outcome serial = readOn(1, bytes, false);
+  ASSERT_EQ(serial.message, "");
+  EXPECT_FALSE(serial.written == mixedFile()) << "the handles were not changed";
+  expectSameOnThreads(bytes, "");
+}
+
+// A read outside a load (the reader called on its own) tells the drawing's reactors of each
+// object it takes, on threads as on one.
+TEST_F(DxfThreadsTest, ReactorsHearOfEachObjectOutsideALoad)
+{
+  struct Count : OdStaticRxObject<OdDbDatabaseReactor>
+  {
+    void objectAppended(const OdDbDatabase*, const OdDbObject*) override { ++appended; }
+    std::size_t appended = 0;
+  };
+  std::size_t counts[2] = {};
+  for (unsigned threads : {1u, 8u}) {
+    oddbSetDxfReadThreads(threads);
+    OdDbDatabasePtr db = newDrawing();
+    Count count;
+    db->addReactor(&count);
+    const std::string& bytes = mixedFile();
+    OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(bytes.data(), bytes.size());
+    oddbReadDxf(db, stream);
+    db->removeReactor(&count);
+    counts[threads == 1 ? 0 : 1] = count.appended;
+  }
+  EXPECT_GT(counts[0], std::size_t(30000));
+  EXPECT_EQ(counts[1], counts[0]);
 }
 
 TEST_F(DxfThreadsTest, AFileCutShortIsMendedAlike)
