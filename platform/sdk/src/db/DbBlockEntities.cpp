@@ -20,9 +20,7 @@ OdDbObjectIdArray oddbBlockEntitiesOfClass(const OdDbBlockTableRecord* block,
   if (!d)
     return found;
   const OdDbObjectIdArray& ids = OdDbDxfLoader::entities(block);
-  std::vector<const OdDbObject*> objects(ids.size());
-  for (std::size_t i = 0; i < objects.size(); ++i)
-    objects[i] = d->objectAt(ids[static_cast<unsigned>(i)].getHandle());
+  const std::vector<const OdDbObject*> objects = d->objectsAt(ids);
   // Each piece marks its entities that match; a block holds a few classes only, each of which is
   // matched against the wanted ones once per piece.
   std::vector<char> match(objects.size(), 0);

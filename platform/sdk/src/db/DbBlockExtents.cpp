@@ -23,13 +23,7 @@ OdGeExtents3d oddbBlockExtents(const OdDbBlockTableRecord* block,
   if (!d)
     return ext;
   const OdDbObjectIdArray& ids = OdDbDxfLoader::entities(block);
-  std::vector<const OdDbObject*> objects(ids.size());
-  {
-    // One lock for all of them: a large drawing's entities are many.
-    std::lock_guard<std::recursive_mutex> lock(d->m_mutex);
-    for (std::size_t i = 0; i < objects.size(); ++i)
-      objects[i] = d->m_objects.get(ids[static_cast<unsigned>(i)].getHandle().value());
-  }
+  const std::vector<const OdDbObject*> objects = d->objectsAt(ids);
   struct Part
   {
     OdGeExtents3d ext;

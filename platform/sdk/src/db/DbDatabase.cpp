@@ -109,6 +109,15 @@ OdDbObject* OdDbDatabaseImpl::objectAt(const OdDbHandle& handle) const
   return m_objects.get(handle.value());
 }
 
+std::vector<const OdDbObject*> OdDbDatabaseImpl::objectsAt(const OdDbObjectIdArray& ids) const
+{
+  std::vector<const OdDbObject*> objects(ids.size());
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    objects[i] = m_objects.get(ids[static_cast<unsigned>(i)].getHandle().value());
+  return objects;
+}
+
 OdDbObject* OdDbDatabaseImpl::objectOf(const OdDbObjectId& id) const
 {
   if (id.isNull() || id.database() != m_self)

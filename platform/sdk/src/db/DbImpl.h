@@ -308,6 +308,9 @@ public:
 
   // Objects.
   OdDbObject* objectAt(const OdDbHandle& handle) const;
+  // The objects of the ids' handles (null where none), looked up under one lock: a large block's
+  // entities are many.
+  std::vector<const OdDbObject*> objectsAt(const OdDbObjectIdArray& ids) const;
   OdDbObject* objectOf(const OdDbObjectId& id) const;
   // beforeRecord runs once the object has its id, before the append is recorded: a container
   // records its new entry there, so that undo takes the object out before the entry.

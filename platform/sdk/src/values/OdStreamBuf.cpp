@@ -288,17 +288,25 @@ struct OdRdFileBuf::File
     return pos;
   }
 
-  void read(void* buffer, OdUInt32 n)
+  // Whether n bytes are to be read into buffer from here; throws what a read may not do.
+  bool readable(const void* buffer, OdUInt64 n)
   {
     if (!(access & Oda::kFileRead))
       throw OdError(eNotOpenForRead);
     if (!n)
-      return;
+      return false;
     if (!buffer)
       throw OdError(eNullPtr);
     checked();
     if (pos > len || n > len - pos)
       throw OdError(eEndOfFile);
+    return true;
+  }
+
+  void read(void* buffer, OdUInt32 n)
+  {
+    if (!readable(buffer, n))
+      return;
     beforeRead();
     if (std::fread(buffer, 1, n, stream) != n) {
       // Shorter than it was when opened: another program cut it.
@@ -311,15 +319,8 @@ struct OdRdFileBuf::File
 
   void readOnThreads(void* buffer, OdUInt64 n, unsigned threads)
   {
-    if (!(access & Oda::kFileRead))
-      throw OdError(eNotOpenForRead);
-    if (!n)
+    if (!readable(buffer, n))
       return;
-    if (!buffer)
-      throw OdError(eNullPtr);
-    checked();
-    if (pos > len || n > len - pos)
-      throw OdError(eEndOfFile);
     const int fd = fileno(stream);
     const std::size_t pieces = std::max(1u, threads);
     std::atomic<bool> shorter{false};
