@@ -95,3 +95,11 @@ private:
   OdString m_colorName;
   OdString m_bookName;
 };
+
+// A colour of the index (1 to 255), for defaults written as one expression.
+inline OdCmColor oddbColorOfIndex(OdInt16 index)
+{
+  OdCmColor color;
+  color.setColorIndex(index);
+  return color;
+}

@@ -27,6 +27,10 @@ enum OdDbHeaderVarFlags
   kHvReadOnly = 2
 };
 
+// The variable's name of a header table row: a name that begins with a digit ("3DDWFPREC") is
+// spelt there with a leading underscore.
+inline const OdChar* oddbHeaderVarName(const OdChar* row) { return row[0] == L'_' ? row + 1 : row; }
+
 // A drawing: its objects by handle, the symbol tables, dictionaries and layouts, the header
 // variables and the undo history. Every drawing is created through the host services'
 // createDatabase, as the class that databaseClass() names.

@@ -240,7 +240,7 @@ void OdDbDatabaseImpl::setHeaderValue(OdDbHeaderRow row, const OdChar* name, T& 
   if (oddb_hv::equal(field, value))
     return;
   checkHeaderValue(this, row, value);
-  const OdString varName(name);
+  const OdString varName(oddbHeaderVarName(name));
   fireWillChange(varName);
   forEachReactor([&](OdDbDatabaseReactor* r) { (r->*will)(m_self); });
   m_self->assertWriteEnabled(false, true);

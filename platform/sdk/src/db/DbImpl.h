@@ -75,6 +75,10 @@ struct OdDbHeaderValues
   void setDefaults(OdDb::MeasurementValue measurement);
 };
 
+// Whether a header value given by name lies in the range the format fixes for it (every value
+// of a name without one does).
+bool oddbHeaderValueInRange(const OdString& name, double v);
+
 // Row numbers of the stored header values, from 1: the ids of the database's own undo records.
 enum OdDbHeaderRow
 {

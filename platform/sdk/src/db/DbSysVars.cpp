@@ -248,6 +248,37 @@ bool byNameAccepts(const OdString& name, OdInt16 v)
     {L"BINDTYPE", 0, 1}, {L"UPDATETHUMBNAIL", 0, 31}, {L"DIMDEC", 0, 8},   {L"DIMADEC", -1, 8},
     {L"DIMTAD", 0, 4},   {L"DIMZIN", 0, 15},          {L"DIMATFIT", 0, 3}, {L"DIMTMOVE", 0, 2},
     {L"DIMLUNIT", 1, 6}, {L"DIMAUNIT", 0, 4},
+    // Flags, modes and counts of the names the format fixes a range for.
+    {L"ANNOTATIVEDWG", 0, 1}, {L"ATTMODE", 0, 2}, {L"CENTERMARKEXE", 0, 1},
+    {L"CEPSNTYPE", 0, 3}, {L"CMLJUST", 0, 2}, {L"CSHADOW", 0, 3},
+    {L"DGNFRAME", 0, 2}, {L"DIMASO", 0, 1}, {L"DIMASSOC", 0, 2},
+    {L"DIMSHO", 0, 1}, {L"DISPSILH", 0, 1}, {L"DRAWORDERCTL", 0, 3},
+    {L"DWFFRAME", 0, 2}, {L"DXEVAL", 0, 127}, {L"DYNCONSTRAINTDISPLAY", 0, 1},
+    {L"ENDCAPS", 0, 3}, {L"EXPORTMODELSPACE", 0, 2}, {L"EXPORTPAGESETUP", 0, 1},
+    {L"EXPORTPAPERSPACE", 0, 1}, {L"FIELDEVAL", 0, 31}, {L"FRAME", 0, 3},
+    {L"GEOLATLONGFORMAT", 0, 1}, {L"GEOMARKERVISIBILITY", 0, 1}, {L"HALOGAP", 0, 100},
+    {L"HIDETEXT", 0, 1}, {L"HPINHERIT", 0, 1}, {L"INDEXCTL", 0, 3},
+    {L"INTERSECTIONCOLOR", 0, 257}, {L"INTERSECTIONDISPLAY", 0, 1}, {L"ISOLINES", 0, 2047},
+    {L"JOINSTYLE", 0, 3}, {L"LAYEREVAL", 0, 2}, {L"LAYERNOTIFY", 0, 15},
+    {L"LIGHTGLYPHDISPLAY", 0, 1}, {L"LIGHTINGUNITS", 0, 2}, {L"LIGHTSINBLOCKS", 0, 1},
+    {L"LOFTNORMALS", 0, 6}, {L"LOFTPARAM", 0, 15}, {L"LWDEFAULT", 0, 211},
+    {L"MAXACTVP", 2, 64}, {L"MESHTYPE", 0, 1}, {L"MIRRHATCH", 0, 1},
+    {L"MIRRTEXT", 0, 1}, {L"MSLTSCALE", 0, 1}, {L"OBSCUREDCOLOR", 0, 257},
+    {L"OBSCUREDLTYPE", 0, 11}, {L"PDFFRAME", 0, 2}, {L"PELLIPSE", 0, 1},
+    {L"PLINEGEN", 0, 1}, {L"POINTCLOUDCLIPFRAME", 0, 2}, {L"POINTCLOUDPOINTSIZE", 1, 10},
+    {L"PREVIEWTYPE", 0, 1}, {L"PROXYGRAPHICS", 0, 1}, {L"PROXYSHOW", 0, 2},
+    {L"PSLTSCALE", 0, 1}, {L"PUCSORTHOVIEW", 0, 6}, {L"QTEXTMODE", 0, 1},
+    {L"SHADEDGE", 0, 3}, {L"SHADEDIF", 0, 100}, {L"SHOWHIST", 0, 2},
+    {L"SKPOLY", 0, 2}, {L"SKYSTATUS", 0, 3}, {L"SOLIDHIST", 0, 1},
+    {L"SORTENTS", 0, 127}, {L"SPLFRAME", 0, 1}, {L"SPLINETYPE", 5, 6},
+    {L"SURFTAB1", 2, 32766}, {L"SURFTAB2", 2, 32766}, {L"SURFTYPE", 5, 8},
+    {L"SURFU", 0, 200}, {L"SURFV", 0, 200}, {L"TEXTQLTY", 0, 100},
+    {L"TILEMODELIGHTSYNCH", 0, 1}, {L"TIMEZONE", -12000, 14000}, {L"TREEDEPTH", -9999, 9999},
+    {L"TSTACKALIGN", 0, 2}, {L"TSTACKSIZE", 25, 125}, {L"UCSORTHOVIEW", 0, 6},
+    {L"UNITMODE", 0, 1}, {L"VIEWUPDATEAUTO", 0, 1}, {L"VISRETAIN", 0, 2},
+    {L"VSACURVATURETYPE", 0, 3}, {L"VSAZEBRADIRECTION", 0, 90}, {L"VSAZEBRASIZE", 1, 100},
+    {L"VSAZEBRATYPE", 0, 1}, {L"WIPEOUTFRAME", 0, 2}, {L"WORLDVIEW", 0, 1},
+    {L"XCLIPFRAME", 0, 2}, {L"XREFOVERRIDE", 0, 1},
   };
   for (const Range& r : ranges)
     if (name == r.name)
@@ -265,9 +296,48 @@ bool byNameAccepts(const OdString& name, double v)
   // Dimension sizes and scales: zero has a meaning of its own, below it none.
   if (name == L"DIMSCALE" || name == L"DIMASZ" || name == L"DIMTXT" || name == L"DIMEXO" || name == L"DIMEXE")
     return v >= 0.0;
+  struct Range
+  {
+    const wchar_t* name;
+    double lo, hi;
+    bool open; // lo itself is out of range
+  };
+  constexpr double kNoLimit = 1e300;
+  // Lengths, scales, angles and places the format fixes a range for.
+  static const Range ranges[] = {
+    {L"3DDWFPREC", 1.0, 6.0, false}, {L"CENTEREXE", 0.0, kNoLimit, false},
+    {L"CENTERLTSCALE", 0.0, kNoLimit, true}, {L"CHAMFERA", 0.0, kNoLimit, false},
+    {L"CHAMFERB", 0.0, kNoLimit, false}, {L"CHAMFERC", 0.0, kNoLimit, false},
+    {L"FACETRES", 0.01, 10.0, false}, {L"FILLETRAD", 0.0, kNoLimit, false},
+    {L"GEOMARKPOSITIONSIZE", 0.0, kNoLimit, true}, {L"LATITUDE", -90.0, 90.0, false},
+    {L"LENSLENGTH", 0.0, kNoLimit, true}, {L"LOFTANG1", 0.0, 3.141592653589793, false},
+    {L"LOFTANG2", 0.0, 3.141592653589793, false}, {L"LOFTMAG1", 0.0, 10.0, false},
+    {L"LOFTMAG2", 0.0, 10.0, false}, {L"LONGITUDE", -180.0, 180.0, false},
+    {L"MLEADERSCALE", 0.0, kNoLimit, false}, {L"MSOLESCALE", 0.0, kNoLimit, false},
+    {L"PLINEWID", 0.0, kNoLimit, false}, {L"PSOLHEIGHT", 0.0, kNoLimit, true},
+    {L"PSOLWIDTH", 0.0, kNoLimit, true}, {L"PSVPSCALE", 0.0, kNoLimit, false},
+    {L"SECTIONOFFSETINC", 0.0, kNoLimit, false}, {L"SECTIONTHICKNESSINC", 0.0, kNoLimit, false},
+    {L"SKETCHINC", 0.0, kNoLimit, false}, {L"STEPSIZE", 0.0, kNoLimit, true},
+    {L"STEPSPERSEC", 1.0, 30.0, false}, {L"TRACEWID", 0.0, kNoLimit, false},
+    {L"VSADRAFTANGLEHIGH", -90.0, 90.0, false}, {L"VSADRAFTANGLELOW", -90.0, 90.0, false},
+  };
+  for (const Range& r : ranges)
+    if (name == r.name)
+      return (r.open ? v > r.lo : v >= r.lo) && v <= r.hi;
   return true;
 }
 
+} // namespace
+
+bool oddbHeaderValueInRange(const OdString& name, double v)
+{
+  if (v >= -32768.0 && v <= 32767.0 && v == std::floor(v) && !byNameAccepts(name, static_cast<OdInt16>(v)))
+    return false;
+  return byNameAccepts(name, v);
+}
+
+namespace
+{
 // Stores a value given by name; a value the typed setter refuses (an id of the wrong table, say)
 // is refused as the variable's.
 template <class Fn>
@@ -282,6 +352,50 @@ void storeByName(const OdString& name, Fn store)
       throw OdError_InvalidSysvarValue(name);
     throw;
   }
+}
+
+// Variables that hold an entry of a dictionary the drawing may not have (a new drawing has no
+// materials or multileader styles): they read as the entry's name, and as the name the drawing
+// uses without one while they hold none. UCSNAME and PUCSNAME read as the UCS's name, "" for the
+// world.
+struct NamedEntryVar
+{
+  const wchar_t* name;
+  const wchar_t* dictionary;
+  const wchar_t* fallback;
+};
+const NamedEntryVar* namedEntryVar(const OdString& name)
+{
+  static const NamedEntryVar vars[] = {
+    {L"CMLSTYLE", L"ACAD_MLINESTYLE", L"Standard"},
+    {L"CMATERIAL", L"ACAD_MATERIAL", L"ByLayer"},
+    {L"CMLEADERSTYLE", L"ACAD_MLEADERSTYLE", L"Standard"},
+    {L"CVIEWDETAILSTYLE", L"ACAD_DETAILVIEWSTYLE", L"Imperial24"},
+    {L"CVIEWSECTIONSTYLE", L"ACAD_SECTIONVIEWSTYLE", L"Imperial24"},
+    {L"CEPSNID", L"ACAD_PLOTSTYLENAME", L""},
+    {L"INTERFEREOBJVS", L"ACAD_VISUALSTYLE", L"Realistic"},
+    {L"INTERFEREVPVS", L"ACAD_VISUALSTYLE", L"Wireframe"},
+    {L"UCSNAME", nullptr, L""},
+    {L"PUCSNAME", nullptr, L""},
+  };
+  for (const NamedEntryVar& var : vars)
+    if (name == var.name)
+      return &var;
+  return nullptr;
+}
+
+template <class T>
+OdResBufPtr byNameValue(const OdString&, const T& value)
+{
+  return oddb_hv::toRb(value);
+}
+OdResBufPtr byNameValue(const OdString& name, const OdDbObjectId& value)
+{
+  const NamedEntryVar* var = namedEntryVar(name);
+  if (!var)
+    return oddb_hv::toRb(value);
+  const OdString entry = oddbEntryName(value);
+  return oddb_hv::toRb(entry.isEmpty() ? OdString(var->fallback) : entry);
 }
 
 // The table or dictionary whose entry a variable names, for the variables that hold an entry.
@@ -299,6 +413,10 @@ OdDbObjectId containerOf(const OdString& name, OdDbDatabase* db)
     return db->getTableStyleDictionaryId(false);
   if (name == L"CMLSTYLE")
     return db->getMLStyleDictionaryId(false);
+  if (const NamedEntryVar* var = namedEntryVar(name)) {
+    OdDbDictionaryPtr nod = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject());
+    return nod ? nod->getAt(var->dictionary) : OdDbObjectId();
+  }
   return OdDbObjectId();
 }
 
@@ -315,6 +433,13 @@ bool readByName(const OdString& name, const OdResBuf* rb, OdDbDatabase* db, OdDb
     return oddb_hv::fromRb(rb, db, value);
   const OdDbObjectId container = containerOf(name, db);
   const OdString entry = rb->getString();
+  // The name a drawing uses without an entry of its own holds none while there is no such entry.
+  const NamedEntryVar* var = namedEntryVar(name);
+  if (var && var->dictionary && *var->fallback && entry.iCompare(var->fallback) == 0) {
+    OdDbDictionaryPtr dict = OdDbDictionary::cast(container.openObject());
+    value = dict ? dict->getAt(entry) : OdDbObjectId();
+    return true;
+  }
   if (container.isNull() || entry.isEmpty())
     return false;
   OdDbObjectPtr owner = container.openObject();
@@ -327,10 +452,13 @@ bool readByName(const OdString& name, const OdResBuf* rb, OdDbDatabase* db, OdDb
 
 // The SDK's own getters and setters of its entries.
 #define ODDB_HEADER_VAR(name, type, imp, met, flags)                                                    \
-  OdResBufPtr sysGet_##name(const OdDbDatabase* db) { return oddb_hv::toRb(checked(db)->get##name()); } \
+  OdResBufPtr sysGet_##name(const OdDbDatabase* db)                                                     \
+  {                                                                                                     \
+    return byNameValue(oddbHeaderVarName(L"" #name), checked(db)->get##name());                         \
+  }                                                                                                     \
   void sysSet_##name(OdDbDatabase* db, const OdResBuf* rb)                                              \
   {                                                                                                     \
-    const OdString varName(L"" #name);                                                                  \
+    const OdString varName(oddbHeaderVarName(L"" #name));                                               \
     type value{};                                                                                       \
     if (!readByName(varName, rb, checked(db), value) || !byNameAccepts(varName, value))                 \
       throw OdError_InvalidSysvarValue(varName);                                                        \
@@ -406,7 +534,7 @@ void forEachSdkEntry(Fn fn)
 {
 #define ODDB_HEADER_VAR(name, type, imp, met, flags) \
   if ((flags)&kHvSysVar)                             \
-    fn(L"" #name, &sysGet_##name, (flags)&kHvReadOnly ? nullptr : &sysSet_##name);
+    fn(oddbHeaderVarName(L"" #name), &sysGet_##name, (flags)&kHvReadOnly ? nullptr : &sysSet_##name);
 #define ODDB_HEADER_VAR_V(name, type, imp, met, flags) \
   if ((flags)&kHvSysVar)                               \
     fn(L"" #name, &sysGet_##name, (flags)&kHvReadOnly ? nullptr : handDeclaredSetter(OdString(L"" #name)));

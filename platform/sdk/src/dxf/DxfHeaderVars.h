@@ -51,6 +51,127 @@
   X(PSTYLEMODE, 290)         \
   X(CECOLOR, 62)
 
+// Header variables the drawing keeps a field for that the format carries from a version on: they
+// are written to files of that version and later (a name that begins with a digit is spelt with a
+// leading underscore, as in the drawing's table).
+#define ODDXF_HEADER_VARS_SINCE(X) \
+  X(_3DDWFPREC, 40, kDHL_1021)             \
+  X(ATTMODE, 70, kDHL_1009)               \
+  X(CAMERADISPLAY, 290, kDHL_1021)        \
+  X(CAMERAHEIGHT, 40, kDHL_1021)          \
+  X(CEPSNTYPE, 380, kDHL_1015)            \
+  X(CHAMFERA, 40, kDHL_1009)              \
+  X(CHAMFERB, 40, kDHL_1009)              \
+  X(CHAMFERC, 40, kDHL_1015)              \
+  X(CHAMFERD, 40, kDHL_1015)              \
+  X(CMLJUST, 70, kDHL_1015)               \
+  X(CMLSCALE, 40, kDHL_1015)              \
+  X(CSHADOW, 280, kDHL_1021)              \
+  X(DGNFRAME, 280, kDHL_1021)             \
+  X(DIMASO, 70, kDHL_1009)                \
+  X(DIMASSOC, 280, kDHL_1018)             \
+  X(DIMSHO, 70, kDHL_1009)                \
+  X(DISPSILH, 70, kDHL_1015)              \
+  X(DWFFRAME, 280, kDHL_1021)             \
+  X(ENDCAPS, 280, kDHL_1015)              \
+  X(EXTNAMES, 290, kDHL_1015)             \
+  X(FILLETRAD, 40, kDHL_1009)             \
+  X(FINGERPRINTGUID, 2, kDHL_1015)        \
+  X(HALOGAP, 280, kDHL_1018)              \
+  X(HIDETEXT, 280, kDHL_1018)             \
+  X(HYPERLINKBASE, 1, kDHL_1015)          \
+  X(INDEXCTL, 280, kDHL_1018)             \
+  X(INTERFERECOLOR, 62, kDHL_1021)        \
+  X(INTERSECTIONCOLOR, 70, kDHL_1018)     \
+  X(INTERSECTIONDISPLAY, 280, kDHL_1018)  \
+  X(JOINSTYLE, 280, kDHL_1015)            \
+  X(LATITUDE, 40, kDHL_1021)              \
+  X(LENSLENGTH, 40, kDHL_1021)            \
+  X(LIGHTGLYPHDISPLAY, 280, kDHL_1021)    \
+  X(LOFTANG1, 40, kDHL_1021)              \
+  X(LOFTANG2, 40, kDHL_1021)              \
+  X(LOFTMAG1, 40, kDHL_1021)              \
+  X(LOFTMAG2, 40, kDHL_1021)              \
+  X(LOFTNORMALS, 280, kDHL_1021)          \
+  X(LOFTPARAM, 70, kDHL_1021)             \
+  X(LONGITUDE, 40, kDHL_1021)             \
+  X(MAXACTVP, 70, kDHL_1009)              \
+  X(MIRRTEXT, 70, kDHL_1009)              \
+  X(NORTHDIRECTION, 40, kDHL_1021)        \
+  X(OLESTARTUP, 290, kDHL_1015)           \
+  X(PELEVATION, 40, kDHL_1009)            \
+  X(PINSBASE, 10, kDHL_1015)              \
+  X(PLINEGEN, 70, kDHL_1009)              \
+  X(PLINEWID, 40, kDHL_1009)              \
+  X(PROJECTNAME, 1, kDHL_1018)            \
+  X(PROXYGRAPHICS, 70, kDHL_1015)         \
+  X(PSLTSCALE, 70, kDHL_1009)             \
+  X(PSOLHEIGHT, 40, kDHL_1021)            \
+  X(PSOLWIDTH, 40, kDHL_1021)             \
+  X(PSVPSCALE, 40, kDHL_1015)             \
+  X(PUCSBASE, 2, kDHL_1015)               \
+  X(PUCSORGBACK, 10, kDHL_1015)           \
+  X(PUCSORGBOTTOM, 10, kDHL_1015)         \
+  X(PUCSORGFRONT, 10, kDHL_1015)          \
+  X(PUCSORGLEFT, 10, kDHL_1015)           \
+  X(PUCSORGRIGHT, 10, kDHL_1015)          \
+  X(PUCSORGTOP, 10, kDHL_1015)            \
+  X(PUCSORTHOVIEW, 70, kDHL_1015)         \
+  X(QTEXTMODE, 70, kDHL_1009)             \
+  X(REALWORLDSCALE, 290, kDHL_1021)       \
+  X(REQUIREDVERSIONS, 160, kDHL_1027)     \
+  X(SHADEDGE, 70, kDHL_1009)              \
+  X(SHADEDIF, 70, kDHL_1009)              \
+  X(SHADOWPLANELOCATION, 40, kDHL_1021)   \
+  X(SHOWHIST, 280, kDHL_1021)             \
+  X(SKETCHINC, 40, kDHL_1009)             \
+  X(SKPOLY, 70, kDHL_1009)                \
+  X(SOLIDHIST, 280, kDHL_1021)            \
+  X(SORTENTS, 280, kDHL_1018)             \
+  X(SPLFRAME, 70, kDHL_1009)              \
+  X(SPLINETYPE, 70, kDHL_1009)            \
+  X(STEPSIZE, 40, kDHL_1021)              \
+  X(STEPSPERSEC, 40, kDHL_1021)           \
+  X(STYLESHEET, 1, kDHL_1015)             \
+  X(SURFTAB1, 70, kDHL_1009)              \
+  X(SURFTAB2, 70, kDHL_1009)              \
+  X(SURFTYPE, 70, kDHL_1009)              \
+  X(SURFU, 70, kDHL_1009)                 \
+  X(SURFV, 70, kDHL_1009)                 \
+  X(THICKNESS, 40, kDHL_1009)             \
+  X(TILEMODELIGHTSYNCH, 280, kDHL_1021)   \
+  X(TIMEZONE, 70, kDHL_1021)              \
+  X(TRACEWID, 40, kDHL_1009)              \
+  X(TREEDEPTH, 70, kDHL_1015)             \
+  X(UCSBASE, 2, kDHL_1015)                \
+  X(UCSORGBACK, 10, kDHL_1015)            \
+  X(UCSORGBOTTOM, 10, kDHL_1015)          \
+  X(UCSORGFRONT, 10, kDHL_1015)           \
+  X(UCSORGLEFT, 10, kDHL_1015)            \
+  X(UCSORGRIGHT, 10, kDHL_1015)           \
+  X(UCSORGTOP, 10, kDHL_1015)             \
+  X(UCSORTHOVIEW, 70, kDHL_1015)          \
+  X(UNITMODE, 70, kDHL_1009)              \
+  X(USERI1, 70, kDHL_1009)                \
+  X(USERI2, 70, kDHL_1009)                \
+  X(USERI3, 70, kDHL_1009)                \
+  X(USERI4, 70, kDHL_1009)                \
+  X(USERI5, 70, kDHL_1009)                \
+  X(USERR1, 40, kDHL_1009)                \
+  X(USERR2, 40, kDHL_1009)                \
+  X(USERR3, 40, kDHL_1009)                \
+  X(USERR4, 40, kDHL_1009)                \
+  X(USERR5, 40, kDHL_1009)                \
+  X(VERSIONGUID, 2, kDHL_1015)            \
+  X(VISRETAIN, 70, kDHL_1009)             \
+  X(WORLDVIEW, 70, kDHL_1009)             \
+  X(XCLIPFRAME, 280, kDHL_1018)           \
+  X(XEDIT, 290, kDHL_1015)                \
+  X(ANGBASE, 50, kDHL_1009)               \
+  X(LIMCHECK, 70, kDHL_1009)              \
+  X(PLIMCHECK, 70, kDHL_1009)             \
+  X(USRTIMER, 70, kDHL_1009)             
+
 // Header variables that name a table record.
 #define ODDXF_HEADER_NAMES(X)  \
   X(CLAYER, 8, kLayerTable)    \
@@ -60,6 +181,8 @@
 
 #include <cstring>
 #include <string>
+
+#include "../db/DbImpl.h"
 
 // Whether a header value is one the drawing can work with; others are read as their default.
 inline bool headerValueInRange(const std::string& name, double v)
@@ -83,5 +206,12 @@ inline bool headerValueInRange(const std::string& name, double v)
   for (const Range& r : kRanges)
     if (name == r.name)
       return (r.open ? v > r.min : v >= r.min) && v <= r.max;
-  return true;
+  return name.size() < 2 || oddbHeaderValueInRange(OdString(name.substr(1).c_str()), v);
+}
+
+// "$NAME" of a row of the drawing's table.
+inline std::string headerDxfName(const char* row) { return std::string("$") + (row[0] == '_' ? row + 1 : row); }
+inline bool isHeaderDxfName(const std::string& name, const char* row)
+{
+  return !name.empty() && name[0] == '$' && std::strcmp(name.c_str() + 1, row[0] == '_' ? row + 1 : row) == 0;
 }

@@ -588,6 +588,7 @@ private:
   OdUInt64 m_keptTop = 0;
   bool m_recover = false;
   OdString m_tableStyle;
+  bool m_tileMode = true;
   OdUInt64 m_polyline = 0; // the polyline whose vertices are being read
   OdUInt64 m_polylineBlock = 0;
   std::vector<HeaderVar> m_header;
@@ -1968,6 +1969,8 @@ void DxfLoader::readHeaderValue(const HeaderVar& v, T& field)
     m_filer.rdPoint3d(field);
   else if constexpr (std::is_same_v<T, OdGeVector3d>)
     m_filer.rdVector3d(field);
+  else if constexpr (std::is_same_v<T, OdString>)
+    field = m_filer.rdString();
   else if constexpr (std::is_same_v<T, OdCmColor>) {
     // An index outside 0 to 256 keeps the default; a true colour follows as 420.
     const OdInt16 index = m_filer.rdInt16();
@@ -2009,6 +2012,16 @@ void DxfLoader::applyHeader()
   for (const HeaderVar& v : m_header) {
     const std::string& n = v.name;
     bool known = n == "$ACADVER" || n == "$HANDSEED" || n == "$DWGCODEPAGE" || n == "$ACADMAINTVER";
+    if (n == "$TILEMODE") {
+      // Which space is current, applied once the layouts are known.
+      std::int64_t tile = 1;
+      if (InFiler::parseInt(trimmed(val(v.begin)), tile) && (tile == 0 || tile == 1))
+        m_tileMode = tile == 1;
+      else
+        repair(OdString(L"Header variable $TILEMODE: the value \"") +
+               OdString(std::string(trimmed(val(v.begin)).substr(0, 40))) + L"\" is out of range; the default is used");
+      known = true;
+    }
     if (n == "$CTABLESTYLE") {
       // A table style is an entry of its dictionary, looked up once the drawing has it.
       m_filer.set(&m_s, v.begin, v.end);
@@ -2023,6 +2036,14 @@ void DxfLoader::applyHeader()
   }
     ODDXF_HEADER_VARS(ODDXF_IN)
 #undef ODDXF_IN
+    // A file of any version may carry these; they are read wherever they stand.
+#define ODDXF_IN_SINCE(NAME, CODE, VERSION)      \
+  if (!known && isHeaderDxfName(n, #NAME)) {     \
+    in(v, hdr.NAME);                             \
+    known = true;                                \
+  }
+    ODDXF_HEADER_VARS_SINCE(ODDXF_IN_SINCE)
+#undef ODDXF_IN_SINCE
 #define ODDXF_IN_NAME(NAME, CODE, TABLE)                         \
   if (!known && n == "$" #NAME) {                                \
     m_filer.set(&m_s, v.begin, v.end);                           \
@@ -2056,6 +2077,26 @@ void DxfLoader::applyDictionaryNames()
   if (!m_extra)
     return;
   auto& header = m_extra->header;
+  // The current material and the interference visual styles by handle, once the objects are in:
+  // a handle of no object leaves the variable as it was and the groups are kept.
+  const struct
+  {
+    const char* name;
+    OdDbObjectId* field;
+  } byHandle[] = {{"$CMATERIAL", &m_d->m_hdr.CMATERIAL},
+                  {"$INTERFEREOBJVS", &m_d->m_hdr.INTERFEREOBJVS},
+                  {"$INTERFEREVPVS", &m_d->m_hdr.INTERFEREVPVS}};
+  for (const auto& var : byHandle) {
+    auto it = std::find_if(header.begin(), header.end(), [&](const auto& h) { return h.first == var.name; });
+    std::uint64_t h = 0;
+    if (it == header.end() || it->second.size() != 1 || !InFiler::parseHex(it->second.front().second, h))
+      continue;
+    const OdDbObjectId id = m_db->getOdDbObjectId(OdDbHandle(h));
+    if (id.isNull() || id.isErased() || !id.openObject())
+      continue;
+    *var.field = id;
+    header.erase(it);
+  }
   for (auto it = header.begin(); it != header.end();) {
     const bool mline = it->first == "$CMLSTYLE";
     if (!mline && it->first != "$CTABLESTYLE") {
@@ -2374,7 +2415,7 @@ void DxfLoader::completeDrawing()
   }
   const OdDbObjectId modelLayout = layoutOf(d->m_modelSpace, L"Model", 0);
   const OdDbObjectId paperLayout = layoutOf(d->m_paperSpace, L"Layout1", 1);
-  d->m_currentLayout = modelLayout;
+  d->m_currentLayout = m_tileMode || paperLayout.isNull() ? modelLayout : paperLayout;
   d->m_lastPaperLayout = paperLayout;
 }
 

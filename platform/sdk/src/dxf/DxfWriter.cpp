@@ -288,6 +288,8 @@ void Writer::header()
       m_f.wrPoint3d(code, field);
     else if constexpr (std::is_same_v<T, OdGeVector3d>)
       m_f.wrVector3d(code, field);
+    else if constexpr (std::is_same_v<T, OdString>)
+      m_f.wrString(code, field);
     else if constexpr (std::is_same_v<T, OdCmColor>) {
       // The index (256 by layer, 0 by block); a true colour also as its RGB.
       m_f.wrInt16(code, field.colorIndex());
@@ -299,6 +301,11 @@ void Writer::header()
 #define ODDXF_OUT(NAME, CODE) out("$" #NAME, CODE, hdr.NAME);
   ODDXF_HEADER_VARS(ODDXF_OUT)
 #undef ODDXF_OUT
+#define ODDXF_OUT_SINCE(NAME, CODE, VERSION)         \
+  if (m_f.dwgVersion() >= OdDb::VERSION)             \
+    out(headerDxfName(#NAME).c_str(), CODE, hdr.NAME);
+  ODDXF_HEADER_VARS_SINCE(ODDXF_OUT_SINCE)
+#undef ODDXF_OUT_SINCE
 #define ODDXF_OUT_NAME(NAME, CODE, TABLE)        \
   {                                              \
     const OdString n = m_f.recordName(hdr.NAME); \
@@ -327,6 +334,31 @@ void Writer::header()
     m_f.wrRaw(9, entry.name);
     m_f.wrString(entry.code, n);
     written.push_back(entry.name);
+  }
+  // Which space is current, as the drawing stands.
+  {
+    OdDbLayoutPtr current = OdDbLayout::cast(object(m_d->m_currentLayout));
+    m_f.wrRaw(9, "$TILEMODE");
+    m_f.wrInt16(70, !current || current->modelType() ? 1 : 0);
+    written.push_back("$TILEMODE");
+  }
+  // The current material and the interference visual styles by handle, from 2007 on.
+  if (m_f.dwgVersion() >= OdDb::kDHL_1021) {
+    const struct
+    {
+      const char* name;
+      int code;
+      OdDbObjectId id;
+    } handles[] = {{"$INTERFEREOBJVS", 345, hdr.INTERFEREOBJVS},
+                   {"$INTERFEREVPVS", 346, hdr.INTERFEREVPVS},
+                   {"$CMATERIAL", 347, hdr.CMATERIAL}};
+    for (const auto& var : handles) {
+      if (var.id.isNull() || !object(var.id))
+        continue;
+      m_f.wrRaw(9, var.name);
+      m_f.wrHandle(var.code, var.id.getHandle());
+      written.push_back(var.name);
+    }
   }
   if (m_d->m_dxfExtra) {
     for (const auto& var : m_d->m_dxfExtra->header) {

@@ -161,11 +161,11 @@ const Row kRows[] = {
   {L"UCSORG", kPoint3, RO},
   {L"UCSXDIR", kPoint3, RO},
   {L"UCSYDIR", kPoint3, RO},
-  {L"UCSNAME", kId, RO},
+  {L"UCSNAME", kText, RO}, // the UCS's name, "" for the world
   {L"PUCSORG", kPoint3, RO},
   {L"PUCSXDIR", kPoint3, RO},
   {L"PUCSYDIR", kPoint3, RO},
-  {L"PUCSNAME", kId, RO},
+  {L"PUCSNAME", kText, RO},
   {L"USERS1", kText, RW},
   {L"USERS2", kText, RW},
   {L"USERS3", kText, RW},
@@ -195,7 +195,7 @@ const Row kRows[] = {
   {L"DIMAUNIT", kShort, RW, {-1, 5}},
   {L"DIMDSEP", kShort, RW},
   {L"CECOLOR", kText, RW},
-  {L"CMLSTYLE", kId, RW},
+  {L"CMLSTYLE", kText, RW}, // the style's name, "Standard" without one
 };
 
 OdResBufPtr integer(OdInt32 value)

@@ -7,6 +7,8 @@
 #include "DbLine.h"
 #include "DbSymbolTable.h"
 #include "DbSysVarDict.h"
+#include "DbXrecord.h"
+#include "DbDictionary.h"
 #include "ResBuf.h"
 #include "support/sdk/dbtestsupport.h"
 
@@ -272,7 +274,12 @@ TEST_F(SysVarTest, EntryVariablesTakeTheEntrysName)
     } catch (const OdError_InvalidSysvarValue& e) {
       EXPECT_EQ(e.name(), OdString(variable));
     }
-    EXPECT_EQ(db->getSysVar(variable)->getObjectId(db), before->getObjectId(db));
+    // CMLSTYLE reads as the entry's name, the rest as the entry.
+    const OdResBufPtr after = db->getSysVar(variable);
+    if (before->restype() == OdResBuf::kRtString)
+      EXPECT_EQ(after->getString(), before->getString());
+    else
+      EXPECT_EQ(after->getObjectId(db), before->getObjectId(db));
   }
 }
 
@@ -327,3 +334,101 @@ TEST_F(SysVarTest, CurrentColourByNameAndOnNewEntities)
   line->setDatabaseDefaults(db);
   EXPECT_EQ(line->color().colorIndex(), 5);
 }
+
+namespace
+{
+// The names the SDK registers that hold a number, with a value inside and one outside the range
+// the format fixes; the value outside is refused and changes nothing, the one inside is undone.
+TEST_F(SysVarTest, RangedNamesTakeTheirRangeAndAreUndone)
+{
+  struct Case
+  {
+    const OdChar* name;
+    double good, bad;
+  };
+  const Case cases[] = {
+    {L"MIRRTEXT", 1, 2},     {L"SURFTAB1", 2, 1},        {L"SPLINETYPE", 5, 7},     {L"TSTACKSIZE", 125, 24},
+    {L"LATITUDE", -90, 91},  {L"LONGITUDE", 180, -181},  {L"FACETRES", 10, 0},      {L"LENSLENGTH", 0.5, 0},
+    {L"FILLETRAD", 0, -1},   {L"3DDWFPREC", 6, 7},       {L"INTERSECTIONCOLOR", 257, 258},
+    {L"USERI1", -32768, 32768}, {L"USERR5", -1e10, std::numeric_limits<double>::infinity()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(OdString(c.name).toUtf8());
+    const bool real = db->getSysVar(c.name)->restype() == OdResBuf::kRtDouble;
+    auto rbOf = [&](double v) {
+      if (real) {
+        OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtDouble);
+        rb->setDouble(v);
+        return rb;
+      }
+      OdResBufPtr rb = OdResBuf::newRb(OdResBuf::kRtInt32);
+      rb->setInt32(static_cast<OdInt32>(v));
+      return rb;
+    };
+    auto value = [&] {
+      OdResBufPtr rb = db->getSysVar(c.name);
+      return real ? rb->getDouble() : static_cast<double>(rb->getInt32());
+    };
+    const double before = value();
+    EXPECT_EQ(codeOf([&] { db->setSysVar(c.name, rbOf(c.bad)); }), eInvalidSysvarValue);
+    EXPECT_EQ(value(), before);
+    db->startUndoRecord();
+    ASSERT_EQ(codeOf([&] { db->setSysVar(c.name, rbOf(c.good)); }), eOk);
+    EXPECT_EQ(value(), c.good);
+    db->undo();
+    EXPECT_EQ(value(), before);
+  }
+}
+
+// What the drawing keeps itself is read-only by name; texts and points of the rest are taken.
+TEST_F(SysVarTest, KeptNamesAreReadOnlyAndTheRestTakeTheirKind)
+{
+  for (const OdChar* name : {L"DBCSTATE", L"VERSIONGUID", L"FINGERPRINTGUID", L"REQUIREDVERSIONS", L"TDINDWG"}) {
+    SCOPED_TRACE(OdString(name).toUtf8());
+    EXPECT_TRUE(db->getSysVar(name));
+    EXPECT_EQ(codeOf([&] { db->setSysVar(name, intRb(1)); }), eNotApplicable);
+  }
+  db->setSysVar(L"PROJECTNAME", textRb(L"Harbour"));
+  EXPECT_EQ(db->getSysVar(L"PROJECTNAME")->getString(), OdString(L"Harbour"));
+  EXPECT_EQ(codeOf([&] { db->setSysVar(L"PROJECTNAME", intRb(3)); }), eInvalidSysvarValue);
+  OdResBufPtr point = OdResBuf::newRb(OdResBuf::kRt3dPoint);
+  point->setPoint3d(OdGePoint3d(1, 2, 3));
+  db->setSysVar(L"UCSORGTOP", point);
+  EXPECT_EQ(db->getSysVar(L"UCSORGTOP")->getPoint3d(), OdGePoint3d(1, 2, 3));
+  EXPECT_EQ(db->getSysVar(L"UCSNAME")->getString(), OdString()); // the world
+}
+
+// The names that hold an entry of a dictionary a new drawing has none of read as the name the
+// drawing uses without one, take that name, and take the name of an entry once there is one.
+TEST_F(SysVarTest, EntryNamesWithoutTheirDictionaryReadAsTheDefault)
+{
+  const struct
+  {
+    const OdChar* name;
+    const OdChar* fallback;
+    const OdChar* dictionary;
+  } cases[] = {{L"CMATERIAL", L"ByLayer", L"ACAD_MATERIAL"},
+               {L"CMLEADERSTYLE", L"Standard", L"ACAD_MLEADERSTYLE"},
+               {L"CVIEWDETAILSTYLE", L"Imperial24", L"ACAD_DETAILVIEWSTYLE"},
+               {L"CVIEWSECTIONSTYLE", L"Imperial24", L"ACAD_SECTIONVIEWSTYLE"},
+               {L"INTERFEREOBJVS", L"Realistic", L"ACAD_VISUALSTYLE"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(OdString(c.name).toUtf8());
+    EXPECT_EQ(db->getSysVar(c.name)->getString(), OdString(c.fallback));
+    EXPECT_EQ(codeOf([&] { db->setSysVar(c.name, textRb(c.fallback)); }), eOk);
+    EXPECT_EQ(codeOf([&] { db->setSysVar(c.name, textRb(L"Notes")); }), eInvalidSysvarValue);
+
+    OdDbDictionaryPtr nod = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject(OdDb::kForWrite));
+    OdDbDictionaryPtr dict = OdDbDictionary::createObject();
+    nod->setAt(c.dictionary, dict);
+    dict->setAt(L"Notes", OdDbXrecord::createObject());
+    dict.release();
+    nod.release();
+    db->startUndoRecord();
+    ASSERT_EQ(codeOf([&] { db->setSysVar(c.name, textRb(L"notes")); }), eOk);
+    EXPECT_EQ(db->getSysVar(c.name)->getString(), OdString(L"Notes"));
+    db->undo();
+    EXPECT_EQ(db->getSysVar(c.name)->getString(), OdString(c.fallback));
+  }
+}
+} // namespace

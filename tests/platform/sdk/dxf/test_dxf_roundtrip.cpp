@@ -228,6 +228,8 @@ TEST_F(DxfRoundTripTest, BadHeaderValuesAreRepairedAndReported)
     {"units out of range", "$INSUNITS\n 70\n", "$INSUNITS\n 70\n    99\n 9\n$NORU_X\n 70\n",
      "$INSUNITS\n 70\n"},
     {"date as text", "$TDUPDATE\n 40\n", "$TDUPDATE\n 40\nyesterday\n  9\n$NORU_Y\n 40\n", "$NORU_Y"},
+    {"mirror flag out of range", "$MIRRTEXT\n 70\n1\n", "$MIRRTEXT\n 70\n5\n", "$MIRRTEXT\n 70\n"},
+    {"mesh density below its least", "$SURFTAB1\n 70\n6\n", "$SURFTAB1\n 70\n1\n", "$SURFTAB1\n 70\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -254,6 +256,50 @@ TEST_F(DxfRoundTripTest, BadHeaderValuesAreRepairedAndReported)
   OdDbDatabasePtr clean = newDrawing();
   readDxf(clean, good);
   EXPECT_TRUE(oddbDxfReadRepairs(clean).empty());
+}
+
+// The header values a version carries go into files of that version and come back from them;
+// a version without them leaves them out, and they read back as the default.
+TEST_F(DxfRoundTripTest, HeaderValuesGoOutInTheVersionsThatCarryThem)
+{
+  OdDbDatabasePtr db = newDrawing();
+  db->setFILLETRAD(2.5);           // every version
+  db->setUSERI3(-7);               // every version
+  db->setPROJECTNAME(L"Harbour");  // 2004 on
+  db->setCAMERAHEIGHT(12.5);       // 2007 on
+  db->setPUCSORGTOP(OdGePoint3d(1, 2, 3)); // 2000 on
+  db->setLATITUDE(51.5);           // 2007 on
+  db->setMIRRHATCH(1);             // kept by the drawing, never written
+  const struct
+  {
+    OdDb::DwgVersion version;
+    bool project, camera;
+  } versions[] = {{OdDb::kDHL_1032, true, true}, {OdDb::kDHL_1018, true, false}, {OdDb::kDHL_1015, false, false}};
+  for (const auto& v : versions) {
+    SCOPED_TRACE(static_cast<int>(v.version));
+    const std::string written = writeDxf(db, v.version);
+    EXPECT_NE(written.find("$FILLETRAD\n 40\n2.5\n"), std::string::npos);
+    EXPECT_EQ(written.find("$PROJECTNAME\n") != std::string::npos, v.project);
+    EXPECT_EQ(written.find("$CAMERAHEIGHT\n") != std::string::npos, v.camera);
+    EXPECT_EQ(written.find("$MIRRHATCH"), std::string::npos);
+    OdDbDatabasePtr back = newDrawing();
+    ASSERT_NO_THROW(readDxf(back, written));
+    EXPECT_TRUE(oddbDxfReadRepairs(back).empty());
+    EXPECT_EQ(back->getFILLETRAD(), 2.5);
+    EXPECT_EQ(back->getUSERI3(), -7);
+    EXPECT_EQ(back->getPUCSORGTOP(), OdGePoint3d(1, 2, 3));
+    EXPECT_EQ(back->getPROJECTNAME(), v.project ? OdString(L"Harbour") : OdString());
+    EXPECT_EQ(back->getCAMERAHEIGHT(), v.camera ? 12.5 : 0.0);
+    EXPECT_EQ(back->getLATITUDE(), v.camera ? 51.5 : 37.795);
+    EXPECT_EQ(back->getMIRRHATCH(), 0);
+    // Written once each: a value the drawing holds is not also kept from the file.
+    const std::string again = writeDxf(back, v.version);
+    EXPECT_EQ(again.find("$FILLETRAD"), again.rfind("$FILLETRAD"));
+    if (haveChecker()) {
+      const std::vector<std::string> facts = checkWithEzdxf(written);
+      EXPECT_TRUE(contains(facts, "errors 0") && contains(facts, "fixes 0")) << ::testing::PrintToString(facts);
+    }
+  }
 }
 
 // A circle or arc of no radius read from a file: extents are its centre, and every curve query

@@ -403,7 +403,7 @@ TEST_F(DxfSameBytesTest, AGeneratedDrawingIsWrittenAsBefore)
   OdDbDatabasePtr db = newDrawing();
   readDxf(db, drawing);
   ASSERT_EQ(describeModelSpace(db).size(), 5000u);
-  check({"generated", 0x3a490365f45c1c67ull, 0x7a31c24c9477b992ull, 0x6dc1c7310974be9full}, drawing);
+  check({"generated", 0x20997db999f055f7ull, 0xe13fa703f850a1aull, 0xa36c7bc13b966eb9ull}, drawing);
 }
 } // namespace
 
