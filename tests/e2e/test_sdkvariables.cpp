@@ -594,4 +594,30 @@ TEST_F(SdkVariablesTest, SetValuesGoThroughDxf2018And2000)
     EXPECT_EQ(checked, QStringList{QStringLiteral("audit 0 0")}) << checked.join('\n').toStdString();
   }
 }
+// A name's setting is one step that U takes back; a value out of the name's range or of the
+// wrong kind is refused with the name, by setvar as by SETVAR, and changes nothing.
+TEST_F(SdkVariablesTest, SettingsAreUndoneAndBadValuesRefused)
+{
+  const QByteArray script = "SETVAR\nFILLETRAD\n3.5\nSETVAR\nUSERI2\n5\nU\n"
+                            "(defun *error* (msg) (princ (strcat \"\\n{error=\" msg \"}\")) (princ))\n"
+                            "(setvar \"MIRRTEXT\" 5)\n"
+                            "(setvar \"PROJECTNAME\" 3)\n"
+                            "(setq *error* nil)\n" +
+                            printing({QStringLiteral("FILLETRAD"), QStringLiteral("USERI2"),
+                                      QStringLiteral("MIRRTEXT"), QStringLiteral("PROJECTNAME")}) +
+                            "SETVAR\nSURFTAB1\n1\n_EXIT\nN\n";
+  const RunResult result = batch(script, QString());
+  ASSERT_FALSE(result.timedOut);
+  // The refusal of SETVAR ends the batch run, with the message.
+  EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+  EXPECT_TRUE(result.err.contains(QStringLiteral("Invalid value for SURFTAB1: 1"))) << result.err.toStdString();
+  const QMap<QString, QString> values = printed(result.out);
+  EXPECT_TRUE(sameValue(values.value(QStringLiteral("FILLETRAD")), QStringLiteral("3.5")));
+  EXPECT_EQ(values.value(QStringLiteral("USERI2")), QStringLiteral("0"));
+  EXPECT_EQ(values.value(QStringLiteral("MIRRTEXT")), QStringLiteral("0"));
+  EXPECT_EQ(values.value(QStringLiteral("PROJECTNAME")), QStringLiteral("\"\""));
+  static const QRegularExpression refused(QStringLiteral("^\\{error=variable setting rejected: \"(MIRRTEXT|PROJECTNAME)\""),
+                                          QRegularExpression::MultilineOption);
+  EXPECT_EQ(result.out.count(refused), 2) << result.out.toStdString();
+}
 } // namespace
