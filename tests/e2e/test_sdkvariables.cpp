@@ -19,6 +19,7 @@ using namespace noru::test;
 
 // The names the program and the SDK know: the SDK's own, those of the SDK's host services, the
 // program's application variables and its per-drawing ones. RE_INIT answers as "RE-INIT".
+// clang-format off
 const char* const kEveryName[] = {
   "3DDWFPREC", "ANGBASE", "ANGDIR", "ANNOALLVISIBLE", "ANNOTATIVEDWG", "ATTMODE",
   "AUNITS", "AUPREC", "CAMERADISPLAY", "CAMERAHEIGHT", "CANNOSCALE", "CECOLOR",
@@ -129,6 +130,7 @@ const char* const kEveryName[] = {
   "HPDRAWORDER", "HPNAME", "HPSCALE", "HPSPACE", "INSNAME", "LASTPOINT",
   "LSPALOAD", "NUDGECONSTMULTIPLIER", "NUDGEFACTOR", "NUDGEOFFSET", "OFFSETDIST",
 };
+// clang-format on
 
 // A valid value other than the default for each SDK name that can be set, as typed to SETVAR and
 // as (getvar) prints it. The entries named (layers, styles, materials) are those of the base
@@ -139,6 +141,7 @@ struct Setting
   const char* typed;
   const char* printed;
 };
+// clang-format off
 const Setting kSettings[] = {
   {"3DDWFPREC", "2.25", "2.25"},
   {"ANGBASE", "0.5", "0.5"},
@@ -358,6 +361,7 @@ const Setting kSettings[] = {
   {"XEDIT", "0", "0"},
   {"XREFOVERRIDE", "1", "1"},
 };
+// clang-format on
 
 RunOptions bounded()
 {
@@ -566,7 +570,8 @@ TEST_F(SdkVariablesTest, SetValuesGoThroughDxf2018And2000)
     // without fixes or errors.
     QStringList arguments = {file(QString::fromLatin1(v.saved))};
     for (const Setting& s : kSettings)
-      if (since.contains(QString::fromLatin1(s.name)) && since.value(QString::fromLatin1(s.name)) <= v.version)
+      if (since.contains(QString::fromLatin1(s.name)) &&
+          since.value(QString::fromLatin1(s.name)) <= v.version)
         arguments << QString::fromLatin1(s.name) << QString::fromLatin1(s.typed);
     const QStringList checked =
       runEzdxf("import sys, math, ezdxf\n"
@@ -610,14 +615,16 @@ TEST_F(SdkVariablesTest, SettingsAreUndoneAndBadValuesRefused)
   ASSERT_FALSE(result.timedOut);
   // The refusal of SETVAR ends the batch run, with the message.
   EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
-  EXPECT_TRUE(result.err.contains(QStringLiteral("Invalid value for SURFTAB1: 1"))) << result.err.toStdString();
+  EXPECT_TRUE(result.err.contains(QStringLiteral("Invalid value for SURFTAB1: 1")))
+    << result.err.toStdString();
   const QMap<QString, QString> values = printed(result.out);
   EXPECT_TRUE(sameValue(values.value(QStringLiteral("FILLETRAD")), QStringLiteral("3.5")));
   EXPECT_EQ(values.value(QStringLiteral("USERI2")), QStringLiteral("0"));
   EXPECT_EQ(values.value(QStringLiteral("MIRRTEXT")), QStringLiteral("0"));
   EXPECT_EQ(values.value(QStringLiteral("PROJECTNAME")), QStringLiteral("\"\""));
-  static const QRegularExpression refused(QStringLiteral("^\\{error=variable setting rejected: \"(MIRRTEXT|PROJECTNAME)\""),
-                                          QRegularExpression::MultilineOption);
+  static const QRegularExpression refused(
+    QStringLiteral("^\\{error=variable setting rejected: \"(MIRRTEXT|PROJECTNAME)\""),
+    QRegularExpression::MultilineOption);
   EXPECT_EQ(result.out.count(refused), 2) << result.out.toStdString();
 }
 } // namespace

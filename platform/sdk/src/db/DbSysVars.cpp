@@ -243,6 +243,7 @@ bool byNameAccepts(const OdString& name, OdInt16 v)
     const wchar_t* name;
     OdInt16 lo, hi;
   };
+  // clang-format off
   static const Range ranges[] = {
     {L"AUNITS", 0, 4},   {L"AUPREC", 0, 8},           {L"LUNITS", 1, 5},   {L"LUPREC", 0, 8},
     {L"BINDTYPE", 0, 1}, {L"UPDATETHUMBNAIL", 0, 31}, {L"DIMDEC", 0, 8},   {L"DIMADEC", -1, 8},
@@ -280,6 +281,7 @@ bool byNameAccepts(const OdString& name, OdInt16 v)
     {L"VSAZEBRATYPE", 0, 1}, {L"WIPEOUTFRAME", 0, 2}, {L"WORLDVIEW", 0, 1},
     {L"XCLIPFRAME", 0, 2}, {L"XREFOVERRIDE", 0, 1},
   };
+  // clang-format on
   for (const Range& r : ranges)
     if (name == r.name)
       return v >= r.lo && v <= r.hi;
@@ -304,6 +306,7 @@ bool byNameAccepts(const OdString& name, double v)
   };
   constexpr double kNoLimit = 1e300;
   // Lengths, scales, angles and places the format fixes a range for.
+  // clang-format off
   static const Range ranges[] = {
     {L"3DDWFPREC", 1.0, 6.0, false}, {L"CENTEREXE", 0.0, kNoLimit, false},
     {L"CENTERLTSCALE", 0.0, kNoLimit, true}, {L"CHAMFERA", 0.0, kNoLimit, false},
@@ -321,6 +324,7 @@ bool byNameAccepts(const OdString& name, double v)
     {L"STEPSPERSEC", 1.0, 30.0, false}, {L"TRACEWID", 0.0, kNoLimit, false},
     {L"VSADRAFTANGLEHIGH", -90.0, 90.0, false}, {L"VSADRAFTANGLELOW", -90.0, 90.0, false},
   };
+  // clang-format on
   for (const Range& r : ranges)
     if (name == r.name)
       return (r.open ? v > r.lo : v >= r.lo) && v <= r.hi;
@@ -451,18 +455,18 @@ bool readByName(const OdString& name, const OdResBuf* rb, OdDbDatabase* db, OdDb
 }
 
 // The SDK's own getters and setters of its entries.
-#define ODDB_HEADER_VAR(name, type, imp, met, flags)                                                    \
-  OdResBufPtr sysGet_##name(const OdDbDatabase* db)                                                     \
-  {                                                                                                     \
-    return byNameValue(oddbHeaderVarName(L"" #name), checked(db)->get##name());                         \
-  }                                                                                                     \
-  void sysSet_##name(OdDbDatabase* db, const OdResBuf* rb)                                              \
-  {                                                                                                     \
-    const OdString varName(oddbHeaderVarName(L"" #name));                                               \
-    type value{};                                                                                       \
-    if (!readByName(varName, rb, checked(db), value) || !byNameAccepts(varName, value))                 \
-      throw OdError_InvalidSysvarValue(varName);                                                        \
-    storeByName(varName, [&] { db->set##name(value); });                                                \
+#define ODDB_HEADER_VAR(name, type, imp, met, flags)                                    \
+  OdResBufPtr sysGet_##name(const OdDbDatabase* db)                                     \
+  {                                                                                     \
+    return byNameValue(oddbHeaderVarName(L"" #name), checked(db)->get##name());         \
+  }                                                                                     \
+  void sysSet_##name(OdDbDatabase* db, const OdResBuf* rb)                              \
+  {                                                                                     \
+    const OdString varName(oddbHeaderVarName(L"" #name));                               \
+    type value{};                                                                       \
+    if (!readByName(varName, rb, checked(db), value) || !byNameAccepts(varName, value)) \
+      throw OdError_InvalidSysvarValue(varName);                                        \
+    storeByName(varName, [&] { db->set##name(value); });                                \
   }
 // Values whose accessors the database declares by hand: read through the getter, which a program's
 // database may compute.

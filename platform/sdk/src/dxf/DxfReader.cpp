@@ -2019,7 +2019,8 @@ void DxfLoader::applyHeader()
         m_tileMode = tile == 1;
       else
         repair(OdString(L"Header variable $TILEMODE: the value \"") +
-               OdString(std::string(trimmed(val(v.begin)).substr(0, 40))) + L"\" is out of range; the default is used");
+               OdString(std::string(trimmed(val(v.begin)).substr(0, 40))) +
+               L"\" is out of range; the default is used");
       known = true;
     }
     if (n == "$CTABLESTYLE") {
@@ -2037,10 +2038,10 @@ void DxfLoader::applyHeader()
     ODDXF_HEADER_VARS(ODDXF_IN)
 #undef ODDXF_IN
     // A file of any version may carry these; they are read wherever they stand.
-#define ODDXF_IN_SINCE(NAME, CODE, VERSION)      \
-  if (!known && isHeaderDxfName(n, #NAME)) {     \
-    in(v, hdr.NAME);                             \
-    known = true;                                \
+#define ODDXF_IN_SINCE(NAME, CODE, VERSION)  \
+  if (!known && isHeaderDxfName(n, #NAME)) { \
+    in(v, hdr.NAME);                         \
+    known = true;                            \
   }
     ODDXF_HEADER_VARS_SINCE(ODDXF_IN_SINCE)
 #undef ODDXF_IN_SINCE

@@ -301,8 +301,8 @@ void Writer::header()
 #define ODDXF_OUT(NAME, CODE) out("$" #NAME, CODE, hdr.NAME);
   ODDXF_HEADER_VARS(ODDXF_OUT)
 #undef ODDXF_OUT
-#define ODDXF_OUT_SINCE(NAME, CODE, VERSION)         \
-  if (m_f.dwgVersion() >= OdDb::VERSION)             \
+#define ODDXF_OUT_SINCE(NAME, CODE, VERSION) \
+  if (m_f.dwgVersion() >= OdDb::VERSION)     \
     out(headerDxfName(#NAME).c_str(), CODE, hdr.NAME);
   ODDXF_HEADER_VARS_SINCE(ODDXF_OUT_SINCE)
 #undef ODDXF_OUT_SINCE

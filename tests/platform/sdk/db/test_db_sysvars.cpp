@@ -347,10 +347,19 @@ TEST_F(SysVarTest, RangedNamesTakeTheirRangeAndAreUndone)
     double good, bad;
   };
   const Case cases[] = {
-    {L"MIRRTEXT", 1, 2},     {L"SURFTAB1", 2, 1},        {L"SPLINETYPE", 5, 7},     {L"TSTACKSIZE", 125, 24},
-    {L"LATITUDE", -90, 91},  {L"LONGITUDE", 180, -181},  {L"FACETRES", 10, 0},      {L"LENSLENGTH", 0.5, 0},
-    {L"FILLETRAD", 0, -1},   {L"3DDWFPREC", 6, 7},       {L"INTERSECTIONCOLOR", 257, 258},
-    {L"USERI1", -32768, 32768}, {L"USERR5", -1e10, std::numeric_limits<double>::infinity()},
+    {L"MIRRTEXT", 1, 2},
+    {L"SURFTAB1", 2, 1},
+    {L"SPLINETYPE", 5, 7},
+    {L"TSTACKSIZE", 125, 24},
+    {L"LATITUDE", -90, 91},
+    {L"LONGITUDE", 180, -181},
+    {L"FACETRES", 10, 0},
+    {L"LENSLENGTH", 0.5, 0},
+    {L"FILLETRAD", 0, -1},
+    {L"3DDWFPREC", 6, 7},
+    {L"INTERSECTIONCOLOR", 257, 258},
+    {L"USERI1", -32768, 32768},
+    {L"USERR5", -1e10, std::numeric_limits<double>::infinity()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(OdString(c.name).toUtf8());
@@ -383,7 +392,8 @@ TEST_F(SysVarTest, RangedNamesTakeTheirRangeAndAreUndone)
 // What the drawing keeps itself is read-only by name; texts and points of the rest are taken.
 TEST_F(SysVarTest, KeptNamesAreReadOnlyAndTheRestTakeTheirKind)
 {
-  for (const OdChar* name : {L"DBCSTATE", L"VERSIONGUID", L"FINGERPRINTGUID", L"REQUIREDVERSIONS", L"TDINDWG"}) {
+  for (const OdChar* name :
+       {L"DBCSTATE", L"VERSIONGUID", L"FINGERPRINTGUID", L"REQUIREDVERSIONS", L"TDINDWG"}) {
     SCOPED_TRACE(OdString(name).toUtf8());
     EXPECT_TRUE(db->getSysVar(name));
     EXPECT_EQ(codeOf([&] { db->setSysVar(name, intRb(1)); }), eNotApplicable);
@@ -418,7 +428,8 @@ TEST_F(SysVarTest, EntryNamesWithoutTheirDictionaryReadAsTheDefault)
     EXPECT_EQ(codeOf([&] { db->setSysVar(c.name, textRb(c.fallback)); }), eOk);
     EXPECT_EQ(codeOf([&] { db->setSysVar(c.name, textRb(L"Notes")); }), eInvalidSysvarValue);
 
-    OdDbDictionaryPtr nod = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject(OdDb::kForWrite));
+    OdDbDictionaryPtr nod =
+      OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject(OdDb::kForWrite));
     OdDbDictionaryPtr dict = OdDbDictionary::createObject();
     nod->setAt(c.dictionary, dict);
     dict->setAt(L"Notes", OdDbXrecord::createObject());

@@ -263,18 +263,19 @@ TEST_F(DxfRoundTripTest, BadHeaderValuesAreRepairedAndReported)
 TEST_F(DxfRoundTripTest, HeaderValuesGoOutInTheVersionsThatCarryThem)
 {
   OdDbDatabasePtr db = newDrawing();
-  db->setFILLETRAD(2.5);           // every version
-  db->setUSERI3(-7);               // every version
-  db->setPROJECTNAME(L"Harbour");  // 2004 on
-  db->setCAMERAHEIGHT(12.5);       // 2007 on
+  db->setFILLETRAD(2.5);                   // every version
+  db->setUSERI3(-7);                       // every version
+  db->setPROJECTNAME(L"Harbour");          // 2004 on
+  db->setCAMERAHEIGHT(12.5);               // 2007 on
   db->setPUCSORGTOP(OdGePoint3d(1, 2, 3)); // 2000 on
-  db->setLATITUDE(51.5);           // 2007 on
-  db->setMIRRHATCH(1);             // kept by the drawing, never written
+  db->setLATITUDE(51.5);                   // 2007 on
+  db->setMIRRHATCH(1);                     // kept by the drawing, never written
   const struct
   {
     OdDb::DwgVersion version;
     bool project, camera;
-  } versions[] = {{OdDb::kDHL_1032, true, true}, {OdDb::kDHL_1018, true, false}, {OdDb::kDHL_1015, false, false}};
+  } versions[] = {
+    {OdDb::kDHL_1032, true, true}, {OdDb::kDHL_1018, true, false}, {OdDb::kDHL_1015, false, false}};
   for (const auto& v : versions) {
     SCOPED_TRACE(static_cast<int>(v.version));
     const std::string written = writeDxf(db, v.version);
@@ -297,7 +298,8 @@ TEST_F(DxfRoundTripTest, HeaderValuesGoOutInTheVersionsThatCarryThem)
     EXPECT_EQ(again.find("$FILLETRAD"), again.rfind("$FILLETRAD"));
     if (haveChecker()) {
       const std::vector<std::string> facts = checkWithEzdxf(written);
-      EXPECT_TRUE(contains(facts, "errors 0") && contains(facts, "fixes 0")) << ::testing::PrintToString(facts);
+      EXPECT_TRUE(contains(facts, "errors 0") && contains(facts, "fixes 0"))
+        << ::testing::PrintToString(facts);
     }
   }
 }
