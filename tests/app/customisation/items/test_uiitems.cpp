@@ -16,6 +16,7 @@
 #include "customisation/cvyuiacceleratorimpl.h"
 #include "customisation/cvyuibuttonimpl.h"
 #include "customisation/cvyuimenuitemimpl.h"
+#include "customisation/cvyuiworkspaceimpl.h"
 #include "customisation/cvyuidoubleclickactionimpl.h"
 #include "customisation/cvyuigroupimpl.h"
 #include "customisation/cvyuiimpl.h"
@@ -1493,5 +1494,39 @@ TEST_F(ItemsTest, SeededMutationsOfMenusButtonsAndImportsNeverCrash)
         ASSERT_EQ(child->GetParentImpl(), item);
   }
   EXPECT_GT(read, 200);
+}
+} // namespace noru::test::customisation
+
+namespace noru::test::customisation
+{
+TEST_F(ItemsTest, AMenuThatLeavesItsGroupLeavesTheWorkspacesAndShowsTheShortcutOfMAIN)
+{
+  auto owned = loadGroup(kMenuDefinitions + QStringLiteral(
+                                              "<menus><menu UID=\"M\" name=\"Menu\"><menu UID=\"A\" name=\"a\" "
+                                              "definition_ref=\"ID_P\"/></menu><menu UID=\"N\" name=\"Other\"/></menus>"
+                                              "<shortcut_keys><shortcut uid=\"s1\" definition_ref=\"ID_P\" "
+                                              "accelerator=\"Ctrl+L\"/></shortcut_keys>"));
+  CVyUIGroupImpl* group = owned.get();
+  group->SetName(L"MAIN");
+  ASSERT_TRUE(ui.AddGroup(owned.release()));
+  CVyUIWorkspaceImpl* workspace = ui.CreateWorkspace(L"W", CVyString());
+  ASSERT_TRUE(ui.AddWorkspace(workspace));
+  CVyUIMenuItemImpl* menu = group->GetMenusImpl()->GetItemImpl(0);
+  CVyUIMenuItemImpl* other = group->GetMenusImpl()->GetItemImpl(1);
+  workspace->GetMenus()->Add(menu);
+  workspace->GetMenus()->Add(other);
+
+  // Without a drawing the shortcut text comes from the group named MAIN.
+  CVyUIMenuItemImpl* entry = menu->GetChildrenImpl()->GetItemImpl(0);
+  EXPECT_EQ(entry->GetKeySequence().toQString(), QKeySequence(QStringLiteral("Ctrl+L")).toString(QKeySequence::NativeText));
+  EXPECT_TRUE(menu->GetKeySequence().isEmpty());
+
+  // A patch that removes the menu leaves no workspace holding it.
+  QDomDocument patch;
+  group->GetMenusImpl()->ApplyDiff(parse(patch, QStringLiteral("<menus><removed UID=\"M\"/></menus>")));
+  EXPECT_EQ(group->GetMenusImpl()->GetCount(), 1);
+  ASSERT_EQ(workspace->GetMenus()->GetCount(), 1);
+  EXPECT_EQ(workspace->GetMenus()->GetItem(0), other);
+  EXPECT_TRUE(ui.RemoveGroup(L"MAIN"));
 }
 } // namespace noru::test::customisation
