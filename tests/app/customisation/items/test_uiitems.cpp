@@ -4,10 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QRandomGenerator>
@@ -1528,5 +1530,60 @@ TEST_F(ItemsTest, AMenuThatLeavesItsGroupLeavesTheWorkspacesAndShowsTheShortcutO
   ASSERT_EQ(workspace->GetMenus()->GetCount(), 1);
   EXPECT_EQ(workspace->GetMenus()->GetItem(0), other);
   EXPECT_TRUE(ui.RemoveGroup(L"MAIN"));
+}
+} // namespace noru::test::customisation
+
+namespace noru::test::customisation
+{
+TEST_F(ItemsTest, MenuActionsAreClassifiedByTheirSubmenusNames)
+{
+  const struct
+  {
+    const char* objectName;
+    int type;
+    const char* dxfName;
+    const char* command;
+  } cases[] = {
+    {"menu_main", 1, "", ""},
+    {"menu_Default_context", 2, "", ""},
+    {"menu_EditDefault_context", 3, "", ""},
+    {"menu_CommandDefault_context", 4, "", ""},
+    {"menu_object_context_LINE", 5, "LINE", ""},
+    {"menu_command_context_MOVE", 6, "", "MOVE"},
+    {"menu_default_context", 0, "", ""},
+    {"menu_file", 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    QMenu menu;
+    menu.setObjectName(QLatin1String(c.objectName));
+    CVyString dxfName;
+    CVyString command;
+    EXPECT_EQ(CVyUIMenuItemImpl::GetActionType(menu.menuAction(), dxfName, command), c.type) << c.objectName;
+    EXPECT_EQ(dxfName.toQString(), QLatin1String(c.dxfName)) << c.objectName;
+    EXPECT_EQ(command.toQString(), QLatin1String(c.command)) << c.objectName;
+  }
+  QAction plain(nullptr);
+  CVyString dxfName;
+  CVyString command;
+  EXPECT_EQ(CVyUIMenuItemImpl::GetActionType(&plain, dxfName, command), 0);
+  EXPECT_EQ(CVyUIMenuItemImpl::GetActionType(nullptr, dxfName, command), 0);
+}
+
+TEST_F(ItemsTest, AMenuItemRunsTheBaseGroupsCommandFromACopyInItsOwnGroup)
+{
+  auto base = loadGroup(kMenuDefinitions, L"Base");
+  ui.base = base.get();
+  auto partial = loadGroup(QStringLiteral("<menus><menu UID=\"M\" name=\"Mine\"><menu UID=\"A\" name=\"a\" "
+                                          "definition_ref=\"ID_Q\"/></menu></menus>"),
+                           L"Partial");
+  CVyUIMenuItemImpl* entry = partial->GetMenusImpl()->GetItemImpl(0)->GetChildrenImpl()->GetItemImpl(0);
+  CVyUIItemDefinition* copy = partial->GetUIItemDefinitions()->FindItem(L"ID_Q");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(entry->GetDefinition(), copy);
+  EXPECT_NE(copy, base->GetUIItemDefinitions()->FindItem(L"ID_Q"));
+  EXPECT_EQ(copy->GetName().toQString(), QStringLiteral("Q"));
+  // The base group's command counts no item of the other group.
+  EXPECT_EQ(dynamic_cast<CVyUIItemDefinitionImpl*>(base->GetUIItemDefinitions()->FindItem(L"ID_Q"))->NumRefs(), 0);
+  ui.base = nullptr;
 }
 } // namespace noru::test::customisation
