@@ -1,5 +1,6 @@
-// The items of a customisation group: commands ("definitions"), shortcut keys on the main
-// window and double-click actions, with their sections, merges and difference records.
+// The items of a customisation group: commands ("definitions") with their imports and icon
+// mapping, menus and context menus, shortcut keys on the main window, mouse and tablet buttons and
+// double-click actions, with their sections, merges and difference records.
 #include <cstdarg>
 #include <memory>
 #include <vector>
