@@ -101,8 +101,10 @@ class RegistryUI : public CVyUIImpl
 public:
   std::vector<CVyUIGroup*> groups;
   CVyUIGroup* base = nullptr;
+  CVyUIGroup* startUp = nullptr;
   CVyUIIterator* CreateGroupIterator() override { return new GroupIterator(groups); }
   CVyUIGroup* GetBaseGroup() override { return base; }
+  CVyUIGroup* GetStartUpGroup() override { return startUp; }
 };
 
 CVyDocument* g_document = nullptr;
@@ -1586,5 +1588,32 @@ TEST_F(ItemsTest, AMenuItemRunsTheBaseGroupsCommandFromACopyInItsOwnGroup)
   // The base group's command counts no item of the other group.
   EXPECT_EQ(dynamic_cast<CVyUIItemDefinitionImpl*>(base->GetUIItemDefinitions()->FindItem(L"ID_Q"))->NumRefs(), 0);
   ui.base = nullptr;
+}
+} // namespace noru::test::customisation
+
+namespace noru::test::customisation
+{
+TEST_F(ItemsTest, CommandsThatNeedNoDrawingAreKnownByExactIdOrByTheStartUpGroup)
+{
+  auto startUp = loadGroup(QStringLiteral("<definitions><definition id=\"id_open\"/><definition id=\"ID_LINE\"/>"
+                                          "</definitions>"),
+                           L"StartUp");
+  auto main = loadGroup(QStringLiteral("<definitions><definition id=\"ID_OPEN\"/>"
+                                       "<definition id=\"ID_QUIT\"/><definition id=\"ID_LINE\"/></definitions>"));
+  const auto required = [](CVyUIGroupImpl& group, const wchar_t* id) {
+    auto* definition = dynamic_cast<CVyUIItemDefinitionImpl*>(group.GetUIItemDefinitions()->FindItem(id));
+    return definition && definition->IsDocumentRequired();
+  };
+  ui.startUp = startUp.get();
+  EXPECT_FALSE(required(*main, L"ID_OPEN"));
+  EXPECT_FALSE(required(*main, L"ID_QUIT"));
+  EXPECT_TRUE(required(*main, L"ID_LINE"));
+  // The same id in other letter case is an ordinary command, except in the start-up group.
+  CVyUIItemDefinitionImpl lower(L"id_open");
+  lower.SetOwnerGroup(main.get());
+  EXPECT_TRUE(lower.IsDocumentRequired());
+  EXPECT_FALSE(required(*startUp, L"id_open"));
+  EXPECT_FALSE(required(*startUp, L"ID_LINE"));
+  ui.startUp = nullptr;
 }
 } // namespace noru::test::customisation
