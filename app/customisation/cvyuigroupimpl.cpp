@@ -26,9 +26,7 @@ CVyUIXmlKind kind(const char* tag, const char* key, const char* diffKey)
   return {QLatin1String(tag), QLatin1String(key), QLatin1String(diffKey), false};
 }
 
-const CVyUIXmlKind kMenu = kind("menu", "UID", "UID");
 const CVyUIXmlKind kToolbar = kind("toolbar", "UID", "UID");
-const CVyUIXmlKind kClick = kind("click", "button_number", "button_number");
 const CVyUIXmlKind kTabletMenu = kind("menu", "", "");
 const CVyUIXmlKind kKey = kind("key", "uid", "id");
 const CVyUIXmlKind kImageMenu = kind("imagemenu", "UID", "UID");
@@ -70,17 +68,19 @@ bool replaceWithCopy(const QString& source, const QString& target)
 } // namespace
 
 CVyUIGroupImpl::CVyUIGroupImpl()
-  : m_definitions(this), m_menus(kMenu, this), m_toolbars(kToolbar, this), m_contextMenus(kMenu, this),
-    m_doubleClickActions(this), m_mouseClicks{{kClick, this},
-                                                       {kClick, this},
-                                                       {kClick, this},
-                                                       {kClick, this}},
-    m_accelerators(this), m_tabletMenus(kTabletMenu, this), m_tabletClicks{{kClick, this},
-                                                                                      {kClick, this},
-                                                                                      {kClick, this},
-                                                                                      {kClick, this}},
-    m_tempOverrideKeys(kKey, this), m_imageItems(kImageMenu, this), m_id(newId())
-{}
+  : m_definitions(this), m_toolbars(kToolbar, this), m_doubleClickActions(this), m_accelerators(this),
+    m_tabletMenus(kTabletMenu, this), m_tempOverrideKeys(kKey, this), m_imageItems(kImageMenu, this),
+    m_id(newId())
+{
+  for (CVyUIMenuItemCollectionImpl* menus : {&m_menus, &m_contextMenus}) {
+    menus->SetOwnerGroup(this);
+    menus->SetIsGroupMember(true);
+  }
+  for (int i = 0; i < 4; ++i) {
+    m_mouseClicks[i].SetOwnerGroup(this);
+    m_tabletClicks[i].SetOwnerGroup(this);
+  }
+}
 
 CVyUIGroupImpl::CVyUIGroupImpl(const CVyString& name, const CVyString& fileName) : CVyUIGroupImpl()
 {
@@ -297,19 +297,42 @@ CVyUIMenuItem* CVyUIGroupImpl::ResolveAlias(const CVyString& text) const
     return nullptr;
   // A later alias replaces an earlier one, as each menu registers its aliases in turn.
   CVyUIMenuItem* found = nullptr;
-  for (const CVyUIXmlMenus* menus : {&m_menus, &m_contextMenus}) {
-    for (int i = 0; i < menus->GetCount(); ++i) {
-      auto* item = dynamic_cast<CVyUIXmlMenuItem*>(menus->GetItem(i));
-      const QDomElement aliases =
-        item ? item->Element().firstChildElement(QStringLiteral("aliases")) : QDomElement();
-      for (QDomElement alias = aliases.firstChildElement(QStringLiteral("alias")); !alias.isNull();
-           alias = alias.nextSiblingElement(QStringLiteral("alias"))) {
-        if (alias.attribute(QStringLiteral("Alias")) == key)
+  for (const CVyUIMenuItemCollectionImpl* menus : {&m_menus, &m_contextMenus}) {
+    for (CVyUIMenuItemImpl* item : menus->Items()) {
+      for (const CVyString& alias : item->GetAliases()) {
+        if (alias.toQString() == key)
           found = item;
       }
     }
   }
   return found;
+}
+
+void CVyUIGroupImpl::LoadCUIMenus(const QDomElement& root)
+{
+  CVyUIMenuItemCollectionImpl pool;
+  // The popups hand their content over to references in this group.
+  pool.SetOwnerGroup(this);
+  std::vector<CVyUIMenuItemImpl*> filed;
+  const QDomNodeList popups = root.elementsByTagNameNS(QStringLiteral("*"), QStringLiteral("PopMenu"));
+  const QDomNodeList plain = popups.isEmpty() ? root.elementsByTagName(QStringLiteral("PopMenu")) : popups;
+  for (int i = 0; i < plain.count(); ++i) {
+    auto* item = new CVyUIMenuItemImpl();
+    item->LoadPopItem(plain.at(i).toElement(), this);
+    QStringList aliases;
+    for (const CVyString& alias : item->GetAliases())
+      aliases.append(alias.toQString());
+    CVyUIMenuItemCollectionImpl& target =
+      aliases.isEmpty() ? pool : (IsContextMenu(aliases) ? m_contextMenus : m_menus);
+    if (!target.Add(item)) {
+      delete item;
+      continue;
+    }
+    if (&target != &pool)
+      filed.push_back(item);
+  }
+  for (CVyUIMenuItemImpl* item : filed)
+    item->ResolveReferences(pool);
 }
 
 bool CVyUIGroupImpl::IsContextMenu(const QStringList& aliases)

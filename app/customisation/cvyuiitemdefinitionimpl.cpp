@@ -1,5 +1,7 @@
 #include "customisation/cvyuiitemdefinitionimpl.h"
 
+#include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QUuid>
@@ -53,6 +55,13 @@ QIcon iconOf(const CVyString& name)
 }
 } // namespace
 
+// The table is built into the area's resources, which a static library must register itself.
+static void loadIconMappingResource(CVyIconMappingTable& table)
+{
+  Q_INIT_RESOURCE(iconmapping);
+  CVyUIItemDefinitionImpl::LoadIconMapping(QStringLiteral(":/mapping/iconmapping.xml"), table);
+}
+
 // ---- shared item helpers ----
 
 CVyString CVyUINewUID()
@@ -72,6 +81,36 @@ void CVyUIMoveReference(CVyUIItemDefinition* from, CVyUIItemDefinition* to)
     own->AddRef();
   if (auto* own = dynamic_cast<CVyUIItemDefinitionImpl*>(from))
     own->DelRef();
+}
+
+QString CVyUILocalName(const QDomElement& element)
+{
+  const QString local = element.localName();
+  if (!local.isEmpty())
+    return local;
+  const QString tag = element.tagName();
+  const int colon = tag.indexOf(QLatin1Char(':'));
+  return colon < 0 ? tag : tag.mid(colon + 1);
+}
+
+QDomElement CVyUIFirstBelow(const QDomElement& element, const QString& localName)
+{
+  // Document order, without recursion: imported files may nest deeply.
+  QDomNode node = element.firstChild();
+  while (!node.isNull() && node != element) {
+    if (node.isElement() && CVyUILocalName(node.toElement()) == localName)
+      return node.toElement();
+    if (!node.firstChild().isNull()) {
+      node = node.firstChild();
+      continue;
+    }
+    while (!node.isNull() && node != element && node.nextSibling().isNull())
+      node = node.parentNode();
+    if (node.isNull() || node == element)
+      break;
+    node = node.nextSibling();
+  }
+  return QDomElement();
 }
 
 bool CVyUIReadObsolete(const QDomElement& element)
@@ -280,16 +319,14 @@ bool CVyUIItemDefinitionImpl::SaveXML(QDomElement& parent)
   return true;
 }
 
-bool CVyUIItemDefinitionImpl::CreateDiff(QDomElement& changed, const CVyUIItemDefinitionImpl& reference) const
+bool CVyUIItemDefinitionImpl::CreateDiff(QDomElement& changed, const CVyUIItemDefinitionImpl& reference)
 {
+  if (m_id.toQString() == QLatin1String("action_Repeat"))
+    m_command = CVyString();
   const std::pair<const char*, std::pair<const CVyString*, const CVyString*>> fields[] = {
     {"name", {&m_name, &reference.m_name}},
     {"command", {&m_command, &reference.m_command}},
     {"iconRecource", {&m_iconResource, &reference.m_iconResource}},
-    {"iconName", {&m_iconName, &reference.m_iconName}},
-    {"smallIconName", {&m_smallIconName, &reference.m_smallIconName}},
-    {"darkIconName", {&m_darkIconName, &reference.m_darkIconName}},
-    {"lightIconName", {&m_lightIconName, &reference.m_lightIconName}},
     {"description", {&m_description, &reference.m_description}},
   };
   bool wrote = false;
@@ -299,26 +336,119 @@ bool CVyUIItemDefinitionImpl::CreateDiff(QDomElement& changed, const CVyUIItemDe
       wrote = true;
     }
   }
+  const std::pair<const char*, std::pair<const CVyString*, const CVyString*>> icons[] = {
+    {"iconName", {&m_iconName, &reference.m_iconName}},
+    {"smallIconName", {&m_smallIconName, &reference.m_smallIconName}},
+    {"darkIconName", {&m_darkIconName, &reference.m_darkIconName}},
+    {"lightIconName", {&m_lightIconName, &reference.m_lightIconName}},
+  };
+  for (const auto& icon : icons) {
+    const QString mine = icon.second.first->toQString();
+    const QString theirs = icon.second.second->toQString();
+    if (mine == theirs)
+      continue;
+    // An image that is missing here must not replace one that exists.
+    if (!QFileInfo::exists(mine) && !theirs.isEmpty() && QFileInfo::exists(theirs))
+      continue;
+    changed.setAttribute(QLatin1String(icon.first), mine);
+    wrote = true;
+  }
   return wrote;
 }
 
 void CVyUIItemDefinitionImpl::ApplyDiff(const QDomElement& changed)
 {
-  const std::pair<const char*, CVyString*> fields[] = {
-    {"name", &m_name},
-    {"iconRecource", &m_iconResource},
-    {"iconName", &m_iconName},
-    {"smallIconName", &m_smallIconName},
-    {"darkIconName", &m_darkIconName},
-    {"lightIconName", &m_lightIconName},
-    {"description", &m_description},
-  };
-  for (const auto& field : fields) {
-    if (changed.hasAttribute(QLatin1String(field.first)))
-      *field.second = CVyString(attr(changed, field.first));
-  }
+  if (changed.hasAttribute(QStringLiteral("name")))
+    m_name = CVyString(attr(changed, "name"));
   if (changed.hasAttribute(QStringLiteral("command")))
     SetCommand(CVyString(attr(changed, "command")));
+  if (changed.hasAttribute(QStringLiteral("iconRecource")))
+    m_iconResource = CVyString(attr(changed, "iconRecource"));
+  if (changed.hasAttribute(QStringLiteral("darkIconName")))
+    SetDarkIconInfo(CVyString(attr(changed, "darkIconName")), m_iconResource);
+  if (changed.hasAttribute(QStringLiteral("lightIconName")))
+    SetLightIconInfo(CVyString(attr(changed, "lightIconName")), m_iconResource);
+  if (changed.hasAttribute(QStringLiteral("description")))
+    m_description = CVyString(attr(changed, "description"));
+}
+
+bool CVyUIItemDefinitionImpl::LoadCUI(const QDomElement& element)
+{
+  m_id = CVyString(element.attribute(QStringLiteral("UID")));
+  const QDomElement macro = CVyUIFirstBelow(element, QStringLiteral("Macro"));
+  m_name = CVyString(CVyUIFirstBelow(macro, QStringLiteral("Name")).text());
+  m_description = CVyString(CVyUIFirstBelow(macro, QStringLiteral("HelpString")).text());
+  SetCommand(CVyString(CVyUIFirstBelow(macro, QStringLiteral("Command")).text()));
+  const QString small = CVyUIFirstBelow(macro, QStringLiteral("SmallImage")).attribute(QStringLiteral("Name"));
+  if (!small.isEmpty() && !m_resourceFile.isEmpty()) {
+    SetLightIconInfo(CVyString(small), m_resourceFile);
+    SetDarkIconInfo(CVyString(small), m_resourceFile);
+    return true;
+  }
+  bool mapped = false;
+  if (!small.isEmpty() && small.compare(QLatin1String("ICON_16_BLANK"), Qt::CaseInsensitive) != 0)
+    SetLightIconInfo(CVyString(small), CVyString());
+  if (!small.isEmpty() &&
+      (GetLightIcon(20).isNull() || small.startsWith(QLatin1String("RCDATA_"), Qt::CaseInsensitive))) {
+    SetLightIconInfo(MapIconName(CVyString(small)), CVyString());
+    mapped = true;
+  }
+  const QString large = CVyUIFirstBelow(macro, QStringLiteral("LargeImage")).attribute(QStringLiteral("Name"));
+  if (!large.isEmpty() && large.compare(QLatin1String("ICON_32_BLANK"), Qt::CaseInsensitive) != 0)
+    SetLightIconInfo(CVyString(large), CVyString());
+  if (mapped && !large.isEmpty())
+    SetLightIconInfo(MapIconName(CVyString(large)), CVyString());
+  return true;
+}
+
+CVyString CVyUIItemDefinitionImpl::MapIconName(const CVyString& name)
+{
+  const QString text = name.toQString();
+  if (!text.startsWith(QLatin1String("RCDATA_"), Qt::CaseInsensitive))
+    return name;
+  QString rest = text.mid(7);
+  const bool small = rest.startsWith(QLatin1String("16"), Qt::CaseInsensitive);
+  const int underscore = rest.indexOf(QLatin1Char('_'));
+  if (underscore >= 0)
+    rest = rest.mid(underscore + 1);
+  if (rest.isEmpty())
+    return name;
+  CVyIconMappingTable& table = GetIconMappingTable();
+  // A table that could not be read stays empty, and the next name tries again.
+  if (table.empty())
+    loadIconMappingResource(table);
+  const auto found = table.find(rest);
+  if (found == table.end())
+    return name;
+  return small ? CVyString(QStringLiteral(":/images/small_icons/") + found->second.smallName.toQString())
+               : CVyString(QStringLiteral(":/images/icons/") + found->second.largeName.toQString());
+}
+
+CVyIconMappingTable& CVyUIItemDefinitionImpl::GetIconMappingTable()
+{
+  static CVyIconMappingTable table;
+  return table;
+}
+
+bool CVyUIItemDefinitionImpl::LoadIconMapping(const QString& path, CVyIconMappingTable& table)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return false;
+  QDomDocument document;
+  if (!document.setContent(&file))
+    return false;
+  const QDomElement root = document.documentElement();
+  for (QDomElement map = root.firstChildElement(QStringLiteral("map")); !map.isNull();
+       map = map.nextSiblingElement(QStringLiteral("map"))) {
+    const QString key = map.attribute(QStringLiteral("name"));
+    const QString large = map.attribute(QStringLiteral("mappedName"));
+    const QString small = map.hasAttribute(QStringLiteral("smallMappingName"))
+                            ? map.attribute(QStringLiteral("smallMappingName"))
+                            : large;
+    table[key] = CVyIconName{CVyString(small), CVyString(large)};
+  }
+  return true;
 }
 
 bool CVyUIItemDefinitionImpl::IsDocumentRequired() const
@@ -488,21 +618,10 @@ bool CVyUIItemDefinitionCollectionImpl::LoadCUI(const QDomElement& root)
 {
   const QDomNodeList macros = root.elementsByTagName(QStringLiteral("MenuMacro"));
   for (int i = 0; i < macros.count(); ++i) {
-    const QDomElement element = macros.at(i).toElement();
     auto* definition = new CVyUIItemDefinitionImpl();
     definition->SetOwnerGroup(m_owner);
     definition->SetResourceDLLFileName(m_resourceFile);
-    definition->SetID(CVyString(element.attribute(QStringLiteral("UID"))));
-    const QDomElement macro = element.firstChildElement(QStringLiteral("Macro"));
-    definition->SetName(CVyString(macro.firstChildElement(QStringLiteral("Name")).text()));
-    definition->SetDescription(CVyString(macro.firstChildElement(QStringLiteral("HelpString")).text()));
-    definition->SetCommand(CVyString(macro.firstChildElement(QStringLiteral("Command")).text()));
-    const QString small =
-      macro.firstChildElement(QStringLiteral("SmallImage")).attribute(QStringLiteral("Name"));
-    const QString large =
-      macro.firstChildElement(QStringLiteral("LargeImage")).attribute(QStringLiteral("Name"));
-    definition->SetDarkIconInfo(CVyString(large.isEmpty() ? small : large), CVyString());
-    definition->SetLightIconInfo(CVyString(large.isEmpty() ? small : large), CVyString());
+    definition->LoadCUI(macros.at(i).toElement());
     if (!Add(definition))
       delete definition;
   }

@@ -1,13 +1,12 @@
 // The main window's menu bar, built from the base group's menus, with the application-menu
 // shadow added after them; and the toolbars' notices to the reactors.
 #include <QAction>
-#include <QDomElement>
 #include <QMenu>
 #include <QMenuBar>
 
 #include "customisation/cvyuigroupimpl.h"
 #include "customisation/cvyuiimpl.h"
-#include "customisation/cvyuixmlitems.h"
+#include "customisation/cvyuimenuitemimpl.h"
 #include "cvyuimenumac.h"
 #include "mainwindow/cvycommandwindow.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
@@ -25,23 +24,18 @@ CVyMainWindowImpl* MainWindowOf() { return GetApp() ? GetApp()->GetMainFrameImpl
 // stack.
 constexpr int kMaxMenuDepth = 32;
 
-void FillMenu(QMenu* menu, const QDomElement& element, CVyUIGroup* group, CVyCommandWindow* commands,
-              int depth)
+void FillMenu(QMenu* menu, const CVyUIMenuItemImpl& item, CVyCommandWindow* commands, int depth)
 {
-  CVyUIItemDefinitionCollection* definitions = group ? group->GetUIItemDefinitions() : nullptr;
-  for (QDomElement child = element.firstChildElement(QStringLiteral("menu")); !child.isNull();
-       child = child.nextSiblingElement(QStringLiteral("menu"))) {
-    if (child.attribute(QStringLiteral("obsolete")) == QLatin1String("true"))
+  for (CVyUIMenuItemImpl* child : item.GetChildrenImpl()->Items()) {
+    if (child->IsObsolete())
       continue;
-    const QString name = child.attribute(QStringLiteral("name"));
-    if (!child.firstChildElement(QStringLiteral("menu")).isNull()) {
+    const QString name = child->GetName().toQString();
+    if (!child->IsAction()) {
       if (depth < kMaxMenuDepth)
-        FillMenu(menu->addMenu(name), child, group, commands, depth + 1);
+        FillMenu(menu->addMenu(name), *child, commands, depth + 1);
       continue;
     }
-    const QString id = child.attribute(QStringLiteral("definition_ref"));
-    CVyUIItemDefinition* definition =
-      definitions && !id.isEmpty() ? definitions->FindItem(CVyString(id)) : nullptr;
+    CVyUIItemDefinition* definition = child->GetDefinition();
     if (!definition) {
       if (name.isEmpty() || name == QLatin1String("--"))
         menu->addSeparator();
@@ -71,12 +65,12 @@ void CVyUIImpl::FillMenuBar(QMenuBar* bar, CVyUIGroup* group, CVyCommandWindow* 
 {
   CVyUIMenuItemCollection* menus = group && bar ? group->GetMenus() : nullptr;
   for (int i = 0; menus && i < menus->GetCount(); ++i) {
-    auto* item = dynamic_cast<CVyUIXmlMenuItem*>(menus->GetItem(i));
+    auto* item = dynamic_cast<CVyUIMenuItemImpl*>(menus->GetItem(i));
     if (!item || item->IsObsolete())
       continue;
     auto* menu = new QMenu(item->GetName().toQString(), bar);
     menu->setProperty(kOwnedMenu, true);
-    FillMenu(menu, item->Element(), group, commands, 1);
+    FillMenu(menu, *item, commands, 1);
     bar->addMenu(menu);
   }
 }

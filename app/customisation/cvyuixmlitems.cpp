@@ -26,13 +26,6 @@ QString CVyUIXmlItemData::Text() const
   return text;
 }
 
-bool CVyUIXmlMenuItem::IsSeparator() const
-{
-  return Attribute(QStringLiteral("definition_ref")).isEmpty() &&
-         Attribute(QStringLiteral("name")).isEmpty() &&
-         Element().firstChildElement(QStringLiteral("menu")).isNull();
-}
-
 CVyString CVyUIXmlDefinition::GetDarkIconInfo(CVyString& resource) const
 {
   resource = Attribute(QStringLiteral("iconRecource"));

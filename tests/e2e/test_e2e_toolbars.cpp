@@ -1,6 +1,6 @@
 // The program's own hosts started as its entry starts them: the main window owns its menu bar,
-// the UI manager fills it from the installed customisation with the application menu after it,
-// and the application menu's Quit ends the program through "^C^C_EXIT " with exit status 0.
+// the UI manager fills it from the installed customisation's menu items (each entry carrying the
+// command it runs) with the application menu after it, and the application menu's Quit ends the program through "^C^C_EXIT " with exit status 0.
 #include <QAction>
 #include <QEventLoop>
 #include <QMenu>
@@ -12,6 +12,7 @@
 #include "../app/program/commandline/runningprogram.h"
 #include "commands/cvybedituireactor.h"
 #include "cvyresources.h"
+#include "cvyui.h"
 #include "cvyuimenumac.h"
 #include "cvyutils.h"
 #include "mainwindow/cvymfcuiimpl.h"
@@ -67,6 +68,19 @@ TEST(ProgramMenus, TheFilledMenuBarIsTheWindowsAndItsQuitEndsTheProgram)
       file = action->menu();
   ASSERT_NE(file, nullptr);
   EXPECT_TRUE(titles(file->actions()).contains(QStringLiteral("E&xit")));
+  // Each entry is a menu item of the group with the command it runs.
+  QMenu* draw = nullptr;
+  for (QAction* action : bar->actions())
+    if (action->text() == QLatin1String("&Draw"))
+      draw = action->menu();
+  ASSERT_NE(draw, nullptr);
+  EXPECT_EQ(titles(draw->actions()), (QStringList{QStringLiteral("&Line"), QStringLiteral("&Circle")}));
+  QStringList ids;
+  for (QAction* action : draw->actions())
+    ids << reinterpret_cast<CVyUIItemDefinition*>(static_cast<quintptr>(action->data().toULongLong()))
+             ->GetID()
+             .toQString();
+  EXPECT_EQ(ids, (QStringList{QStringLiteral("ID_LINE"), QStringLiteral("ID_CIRCLE")}));
 
   // The application menu rides in the same bar, its own entry hidden here.
   CVyUIMenuMac* appMenu = CVyUIMenuMac::instance();

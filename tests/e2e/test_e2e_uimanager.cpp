@@ -32,6 +32,30 @@ protected:
     QDirIterator files(file(QStringLiteral("appdata")), {name}, QDir::Files, QDirIterator::Subdirectories);
     return files.hasNext() ? files.next() : QString();
   }
+  // A section of a group file with its attributes in name order (a document keeps them in no
+  // fixed order), its elements in theirs.
+  static QString canonical(const QDomElement& element)
+  {
+    QStringList attributes;
+    const QDomNamedNodeMap map = element.attributes();
+    for (int i = 0; i < map.count(); ++i)
+      attributes << map.item(i).nodeName() + QStringLiteral("=\"") + map.item(i).nodeValue() + QLatin1Char('"');
+    attributes.sort();
+    QString out = QLatin1Char('<') + element.tagName() + QLatin1Char(' ') + attributes.join(QLatin1Char(' ')) +
+                  QLatin1Char('>');
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+      out += canonical(child);
+    return out + QStringLiteral("</") + element.tagName() + QLatin1Char('>');
+  }
+  static QString section(const QString& xml, const QString& name)
+  {
+    QDomDocument document;
+    if (!document.setContent(xml))
+      return QStringLiteral("(does not parse)");
+    return canonical(document.documentElement()
+                       .firstChildElement(QStringLiteral("group"))
+                       .firstChildElement(name));
+  }
   static QString groupName(const QString& path)
   {
     QFile in(path);
@@ -145,5 +169,58 @@ TEST_F(UIManagerRunTest, DamagedGroupFileWithoutCopyIsKeptAndTheDefaultComesBack
   EXPECT_FALSE(third.err.contains(QStringLiteral("Xml error"))) << third.err.toStdString();
   EXPECT_EQ(groupName(group), QStringLiteral("NORU"));
   EXPECT_EQ(read(group + QStringLiteral(".error")).toUtf8(), damaged);
+}
+
+// The profile's menu file holding menus with entries, separators and a submenu, a context menu,
+// the commands they run and mouse and tablet buttons: a batch run reads it at the start and
+// writes the same elements back at exit, and the next run leaves the file as it was.
+TEST_F(UIManagerRunTest, MenusDefinitionsAndButtonsOfTheMenuFileComeBackFromARun)
+{
+  ASSERT_EQ(runScript().exitCode, 0);
+  const QString group = userFile(QStringLiteral("application.xml"));
+  ASSERT_FALSE(group.isEmpty());
+  const QString mine = QStringLiteral(
+    "<ui><partial_file_list/><group name=\"MINE\" id=\"{mine}\">"
+    "<menus><menu UID=\"PM_Tools\" name=\"&amp;Tools\" definition_ref=\"\">"
+    "<menu UID=\"PMI_Line\" name=\"&amp;Line\" definition_ref=\"ID_MyLine\"/>"
+    "<menu name=\"\" definition_ref=\"\"/>"
+    "<menu UID=\"PMI_More\" name=\"More\" definition_ref=\"\">"
+    "<menu UID=\"PMI_Circle\" name=\"Circle\" definition_ref=\"ID_MyCircle\"/></menu>"
+    "</menu></menus>"
+    "<toolbars/>"
+    "<context_menus><menu UID=\"PM_Obj\" name=\"Lines\" definition_ref=\"\" type=\"5\">"
+    "<aliases><alias Alias=\"OBJECT_LINE\"/></aliases>"
+    "<menu UID=\"PMI_Obj\" name=\"Again\" definition_ref=\"ID_MyLine\"/></menu></context_menus>"
+    "<mouse_clicks><click UID=\"MB_1\" name=\"Pick\" definition_ref=\"ID_MyLine\" button_num=\"1\"/>"
+    "<click UID=\"MB_2\" name=\"Circle\" definition_ref=\"ID_MyCircle\" button_num=\"2\"/></mouse_clicks>"
+    "<mouse_shift_clicks/><mouse_ctrl_clicks/><mouse_ctrl_shift_clicks/><tablet_menus/>"
+    "<tablet_clicks><click UID=\"TB_3\" name=\"T\" definition_ref=\"ID_MyCircle\" button_num=\"3\"/></tablet_clicks>"
+    "<definitions>"
+    "<definition id=\"ID_MyCircle\" name=\"Circle\" command=\"^C^C_CIRCLE\" iconRecource=\"\" iconName=\"\" "
+    "smallIconName=\"\" darkIconName=\"\" lightIconName=\"\" description=\"Draws a circle\"/>"
+    "<definition id=\"ID_MyLine\" name=\"Line\" command=\"^C^C_LINE\" iconRecource=\"\" iconName=\"\" "
+    "smallIconName=\"\" darkIconName=\"draw/line.png\" lightIconName=\"draw/line.png\" description=\"Draws lines\"/>"
+    "</definitions></group></ui>");
+  {
+    QFile out(group);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(mine.toUtf8());
+  }
+
+  const RunResult second = runScript();
+  ASSERT_FALSE(second.timedOut);
+  EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+  EXPECT_FALSE(second.err.contains(QStringLiteral("Xml error"))) << second.err.toStdString();
+  const QString saved = read(group);
+  EXPECT_EQ(groupName(group), QStringLiteral("MINE"));
+  for (const char* name : {"menus", "context_menus", "mouse_clicks", "tablet_clicks", "definitions"})
+    EXPECT_EQ(section(saved, QLatin1String(name)), section(mine, QLatin1String(name))) << name;
+
+  const RunResult third = runScript();
+  ASSERT_FALSE(third.timedOut);
+  EXPECT_EQ(third.exitCode, 0) << third.err.toStdString();
+  const QString again = read(group);
+  for (const char* name : {"menus", "context_menus", "mouse_clicks", "tablet_clicks", "definitions"})
+    EXPECT_EQ(section(again, QLatin1String(name)), section(saved, QLatin1String(name))) << name;
 }
 } // namespace noru::test

@@ -1,4 +1,4 @@
-// The customisation group, patch and workspace readers on any bytes: a loaded file or a refusal,
+// The customisation group, patch, workspace and imported-file readers on any bytes: a loaded file or a refusal,
 // never a crash or a sanitizer finding. The first byte chooses the reader.
 #include <QApplication>
 #include <QDomDocument>
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return 0;
     file.write(reinterpret_cast<const char*>(data) + 1, static_cast<qint64>(size - 1));
   }
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
   case 0: {
     CVyUIGroupImpl group;
     group.LoadXML(CVyString(path), false);
@@ -45,6 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CVyUIGroupImpl group;
     group.LoadXML(QDomDocument().documentElement(), false);
     group.ApplyPatchFile(CVyString(path));
+    break;
+  }
+  case 3: {
+    // An imported customisation file: its macros, popups with their references and buttons.
+    QDomDocument document;
+    if (!document.setContent(QByteArray(reinterpret_cast<const char*>(data) + 1, static_cast<int>(size - 1)), true))
+      break;
+    CVyUIGroupImpl group;
+    const QDomElement root = document.documentElement();
+    group.GetUIItemDefinitionsImpl()->LoadCUI(root);
+    group.LoadCUIMenus(root);
+    group.GetMouseClicksImpl(0)->LoadCUI(root, &group);
     break;
   }
   default: {

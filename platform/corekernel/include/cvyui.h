@@ -321,6 +321,19 @@ protected:
 class COREKERNEL_EXPORT CVyUI
 {
 public:
+  // The kinds of menu item, stored in customisation files as these numbers; 2 to 6 are the
+  // context menus.
+  enum _MenuType
+  {
+    kMenuItem = 0,
+    kMainMenu = 1,
+    kDefaultContextMenu = 2,
+    kEditDefaultContextMenu = 3,
+    kCommandDefaultContextMenu = 4,
+    kObjectContextMenu = 5,
+    kCommandContextMenu = 6,
+  };
+
   virtual ~CVyUI();
 
   virtual void LoadInterface() = 0;

@@ -6,8 +6,10 @@
 #include "cvystring.h"
 #include "cvyui.h"
 #include "customisation/cvyuiacceleratorimpl.h"
+#include "customisation/cvyuibuttonimpl.h"
 #include "customisation/cvyuidoubleclickactionimpl.h"
 #include "customisation/cvyuiitemdefinitionimpl.h"
+#include "customisation/cvyuimenuitemimpl.h"
 #include "customisation/cvyuixmlitems.h"
 
 // One customisation file in memory: its commands and every collection of items that refer to
@@ -38,13 +40,16 @@ public:
   bool IsRuntimeGroup() const override { return m_runtime; }
 
   CVyUIItemDefinitionCollectionImpl* GetUIItemDefinitionsImpl() { return &m_definitions; }
-  CVyUIXmlMenus* GetMenusImpl() { return &m_menus; }
+  CVyUIMenuItemCollectionImpl* GetMenusImpl() { return &m_menus; }
   CVyUIXmlToolbars* GetToolbarsImpl() { return &m_toolbars; }
-  CVyUIXmlMenus* GetContextMenusImpl() { return &m_contextMenus; }
+  CVyUIMenuItemCollectionImpl* GetContextMenusImpl() { return &m_contextMenus; }
   CVyUIAcceleratorsCollectionImpl* GetAcceleratorsImpl() { return &m_accelerators; }
   CVyUIDoubleClickActionsCollectionImpl* GetDoubleClickActionsImpl() { return &m_doubleClickActions; }
   CVyUIXmlTabletMenus* GetTabletMenusImpl() { return &m_tabletMenus; }
-  CVyUIXmlButtons* GetTabletClicksImpl() { return &m_tabletClicks[0]; }
+  CVyUIButtonsCollectionImpl* GetTabletClicksImpl() { return &m_tabletClicks[0]; }
+  // 0 no modifier, 1 Shift, 2 Ctrl, 3 Ctrl+Shift.
+  CVyUIButtonsCollectionImpl* GetMouseClicksImpl(int modifiers) { return &m_mouseClicks[modifiers & 3]; }
+  CVyUIButtonsCollectionImpl* GetTabletClicksImpl(int modifiers) { return &m_tabletClicks[modifiers & 3]; }
 
   CVyString GetId() const { return m_id; }
   void SetId(const CVyString& id) { m_id = id; }
@@ -74,6 +79,11 @@ public:
   // Copies the installed default customisation of the current language to the target unless
   // the target exists, and makes it writable.
   static void CreateBackUp(const CVyString& target);
+
+  // The "PopMenu" elements of a customisation file: a popup with an alias POP1 to POP499 is a
+  // menu, one with another alias a context menu, one without alias is there to be referred to
+  // by the others and is released once their references are filled.
+  void LoadCUIMenus(const QDomElement& root);
 
   // The menu with that alias (the part after the last dot), compared with letter case.
   CVyUIMenuItem* ResolveAlias(const CVyString& text) const;
@@ -109,14 +119,14 @@ private:
 
   QStringList m_partialFiles;
   CVyUIItemDefinitionCollectionImpl m_definitions;
-  CVyUIXmlMenus m_menus;
+  CVyUIMenuItemCollectionImpl m_menus;
   CVyUIXmlToolbars m_toolbars;
-  CVyUIXmlMenus m_contextMenus;
+  CVyUIMenuItemCollectionImpl m_contextMenus;
   CVyUIDoubleClickActionsCollectionImpl m_doubleClickActions;
-  CVyUIXmlButtons m_mouseClicks[4];
+  CVyUIButtonsCollectionImpl m_mouseClicks[4];
   CVyUIAcceleratorsCollectionImpl m_accelerators;
   CVyUIXmlTabletMenus m_tabletMenus;
-  CVyUIXmlButtons m_tabletClicks[4];
+  CVyUIButtonsCollectionImpl m_tabletClicks[4];
   CVyUIXmlTempOverrideKeys m_tempOverrideKeys;
   CVyUIXmlImageItems m_imageItems;
   QString m_middleButtonAction;

@@ -22,6 +22,14 @@ public:
   static CVyUIContextImpl* Default();
 };
 
+// The application's own images for a resource icon name of imported files.
+struct CVyIconName
+{
+  CVyString smallName;
+  CVyString largeName;
+};
+using CVyIconMappingTable = std::map<QString, CVyIconName>;
+
 // A command of a customisation group: id, name, macro, icons and description.
 class CVyUIItemDefinitionImpl : public CVyUIItemImpl<CVyUIItemDefinition>
 {
@@ -58,10 +66,24 @@ public:
   bool LoadXML(const QDomElement& element);
   // Appends a "definition" element; a run-time definition writes nothing (false).
   bool SaveXML(QDomElement& parent);
-  // The attributes of the fields that differ from the reference, with this definition's values.
-  bool CreateDiff(QDomElement& changed, const CVyUIItemDefinitionImpl& reference) const;
-  // Sets each field whose attribute is present.
+  // The attributes of the fields that differ from the reference, with this definition's values;
+  // an icon name is not written when it names no file and the reference's does.
+  bool CreateDiff(QDomElement& changed, const CVyUIItemDefinitionImpl& reference);
+  // Sets each field whose attribute is present; the icon names keep the current icon resource.
   void ApplyDiff(const QDomElement& changed);
+  // A "MenuMacro" element of a customisation file: id, name, help, command and its images,
+  // taken from the resource file when the import has one, else mapped to the program's own.
+  bool LoadCUI(const QDomElement& element);
+  bool SaveCUI(QDomElement&) const { return false; }
+
+  // A resource icon name ("RCDATA_[16_]KEY") as the path of the program's image for KEY, or the
+  // name unchanged when it has no such form or the table has no KEY.
+  static CVyString MapIconName(const CVyString& name);
+  // The table of the program's resources, loaded on first need; empty while it cannot be read.
+  static CVyIconMappingTable& GetIconMappingTable();
+  // Fills the table from an "iconmapping" document; false (the table untouched) when the file
+  // cannot be read or parsed.
+  static bool LoadIconMapping(const QString& path, CVyIconMappingTable& table);
 
   void AddRef() { ++m_refs; }
   void DelRef()

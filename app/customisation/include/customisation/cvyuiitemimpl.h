@@ -26,6 +26,10 @@ QString CVyUIDefinitionId(const CVyUIItemDefinition* definition);
 void CVyUIMoveReference(CVyUIItemDefinition* from, CVyUIItemDefinition* to);
 // "obsolete" present and "true" in any letter case.
 bool CVyUIReadObsolete(const QDomElement& element);
+// The first element anywhere below the element whose local name (prefix ignored) is the name.
+QDomElement CVyUIFirstBelow(const QDomElement& element, const QString& localName);
+// The element's local name, without a namespace prefix.
+QString CVyUILocalName(const QDomElement& element);
 
 // Identity and flags that every customisation item shares.
 template <class Interface>

@@ -96,22 +96,6 @@ public:
   }
 };
 
-class CVyUIXmlMenuItem : public CVyUIXmlDefinedItemT<CVyUIMenuItem>
-{
-public:
-  using CVyUIXmlDefinedItemT::CVyUIXmlDefinedItemT;
-  // Entries of a menu stay inside its element.
-  CVyUIMenuItem* GetParent() const override { return nullptr; }
-  bool IsSeparator() const override;
-};
-
-class CVyUIXmlButton : public CVyUIXmlDefinedItemT<CVyUIButton>
-{
-public:
-  using CVyUIXmlDefinedItemT::CVyUIXmlDefinedItemT;
-  int GetButtonNumber() const override { return Attribute(QStringLiteral("button_number")).toInt(); }
-};
-
 class CVyUIXmlDoubleClickAction : public CVyUIXmlDefinedItemT<CVyUIDoubleClickAction>
 {
 public:
@@ -409,12 +393,10 @@ public:
   bool Has(const CVyUIItemDefinition* definition) const override;
 };
 
-using CVyUIXmlMenus = CVyUIXmlCollectionT<CVyUIMenuItemCollection, CVyUIMenuItem, CVyUIXmlMenuItem>;
 using CVyUIXmlToolbars =
   CVyUIXmlCollectionT<CVyUIToolbarItemCollection, CVyUIToolbarItem, CVyUIXmlToolbarItem>;
 using CVyUIXmlAccelerators =
   CVyUIXmlCollectionT<CVyUIAcceleratorsCollection, CVyUIAccelerator, CVyUIXmlAccelerator>;
-using CVyUIXmlButtons = CVyUIXmlCollectionT<CVyUIButtonsCollection, CVyUIButton, CVyUIXmlButton>;
 using CVyUIXmlDoubleClickActions =
   CVyUIXmlCollectionT<CVyUIDoubleClickActionsCollection, CVyUIDoubleClickAction, CVyUIXmlDoubleClickAction>;
 using CVyUIXmlImageItems = CVyUIXmlCollectionT<CVyUIImageItemCollection, CVyUIImageItem, CVyUIXmlImageItem>;

@@ -87,10 +87,10 @@ TEST_F(GroupFileTest, SavedFileBeginsWithTheWarningsAndReadsBackWhole)
   EXPECT_EQ(again.GetPartialFiles(), group.GetPartialFiles());
   ASSERT_NE(again.GetMiddleButtonDoubleClickAction(), nullptr);
   // The menu's own entries come back with it.
-  auto* file0 = dynamic_cast<CVyUIXmlMenuItem*>(again.GetMenus()->GetItem(0));
+  auto* file0 = dynamic_cast<CVyUIMenuItemImpl*>(again.GetMenus()->GetItem(0));
   ASSERT_NE(file0, nullptr);
-  EXPECT_EQ(file0->Element().firstChildElement("menu").attribute("UID"), QStringLiteral("M1a"));
-  ASSERT_NE(file0->Element().firstChildElement("menu").isNull(), true);
+  ASSERT_NE(file0->GetChildrenImpl()->GetItemImpl(0), nullptr);
+  EXPECT_EQ(file0->GetChildrenImpl()->GetItemImpl(0)->GetUID(), CVyString(L"M1a"));
 }
 
 // A file that does not parse is reported, kept as ".error" (an older one gives way) and, when

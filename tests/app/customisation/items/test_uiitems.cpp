@@ -1,16 +1,25 @@
-// The items of a customisation group: commands ("definitions"), shortcut keys on the main
-// window and double-click actions, with their sections, merges and difference records.
+// The items of a customisation group: commands ("definitions") with their imports and icon
+// mapping, menus and context menus, shortcut keys on the main window, mouse and tablet buttons and
+// double-click actions, with their sections, merges and difference records.
 #include <cstdarg>
 #include <memory>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
 #include <QShortcut>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QTest>
 
 #include "customisation/cvyuiacceleratorimpl.h"
+#include "customisation/cvyuibuttonimpl.h"
+#include "customisation/cvyuimenuitemimpl.h"
+#include "customisation/cvyuiworkspaceimpl.h"
 #include "customisation/cvyuidoubleclickactionimpl.h"
 #include "customisation/cvyuigroupimpl.h"
 #include "customisation/cvyuiimpl.h"
@@ -92,8 +101,10 @@ class RegistryUI : public CVyUIImpl
 public:
   std::vector<CVyUIGroup*> groups;
   CVyUIGroup* base = nullptr;
+  CVyUIGroup* startUp = nullptr;
   CVyUIIterator* CreateGroupIterator() override { return new GroupIterator(groups); }
   CVyUIGroup* GetBaseGroup() override { return base; }
+  CVyUIGroup* GetStartUpGroup() override { return startUp; }
 };
 
 CVyDocument* g_document = nullptr;
@@ -737,5 +748,872 @@ TEST_F(ShortcutWindowTest, SeededMutationsOfTheItemSectionsNeverCrash)
   for (int key = Qt::Key_F1; key <= Qt::Key_F12; ++key)
     EXPECT_LE(window->findChildren<QShortcut*>(QKeySequence(key).toString(QKeySequence::PortableText)).size(),
               1);
+}
+} // namespace noru::test::customisation
+
+// ---- definitions: saving, import and icons ----
+
+namespace noru::test::customisation
+{
+namespace
+{
+QDomElement savedDefinition(CVyUIItemDefinitionImpl& definition, QDomDocument& out)
+{
+  QDomElement parent = out.createElement(QStringLiteral("definitions"));
+  out.appendChild(parent);
+  definition.SaveXML(parent);
+  return parent.firstChildElement(QStringLiteral("definition"));
+}
+
+// The element with its attributes in name order (a document keeps them in no fixed order) and
+// its child elements in theirs.
+QString canonical(const QDomElement& element)
+{
+  QStringList attributes;
+  const QDomNamedNodeMap map = element.attributes();
+  for (int i = 0; i < map.count(); ++i)
+    attributes << map.item(i).nodeName() + QStringLiteral("=\"") + map.item(i).nodeValue() + QLatin1Char('"');
+  attributes.sort();
+  QString out = QLatin1Char('<') + element.tagName();
+  for (const QString& attribute : attributes)
+    out += QLatin1Char(' ') + attribute;
+  out += QLatin1Char('>');
+  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    out += canonical(child);
+  return out + QStringLiteral("</") + element.tagName() + QLatin1Char('>');
+}
+
+QString canonical(const QString& xml)
+{
+  QDomDocument document;
+  document.setContent(xml);
+  return canonical(document.documentElement());
+}
+
+QStringList attributeNames(const QDomElement& element)
+{
+  QStringList names;
+  const QDomNamedNodeMap attributes = element.attributes();
+  for (int i = 0; i < attributes.count(); ++i)
+    names << attributes.item(i).nodeName();
+  names.sort();
+  return names;
+}
+
+QString macroXml(const QString& small, const QString& large)
+{
+  return QStringLiteral("<MenuMacro UID=\"ID_Mine\"><Revision/><Macro type=\"Any\"><Name>Mine</Name>"
+                        "<Command>^C^C_MINE</Command><HelpString>Draws mine</HelpString>"
+                        "<SmallImage Name=\"%1\"/><LargeImage Name=\"%2\"/></Macro></MenuMacro>")
+    .arg(small, large);
+}
+} // namespace
+
+TEST_F(ItemsTest, DefinitionIsWrittenWithEveryAttributeRepeatWithoutCommandAndTheResourceFile)
+{
+  QDomDocument document;
+  CVyUIItemDefinitionImpl repeat(L"action_Repeat");
+  repeat.SetCommand(L"_REPEAT");
+  QDomDocument out;
+  const QDomElement written = savedDefinition(repeat, out);
+  EXPECT_EQ(attributeNames(written),
+            (QStringList{"command", "darkIconName", "description", "iconName", "iconRecource", "id",
+                         "lightIconName", "name", "smallIconName"}));
+  EXPECT_TRUE(written.attribute(QStringLiteral("command")).isEmpty());
+  EXPECT_TRUE(repeat.GetCommand().isEmpty());
+
+  // An imported definition without its own icon resource names the file its icons came with.
+  CVyUIItemDefinitionImpl imported(L"ID_X");
+  imported.SetResourceDLLFileName(L"icons.rcc");
+  QDomDocument out2;
+  EXPECT_EQ(savedDefinition(imported, out2).attribute(QStringLiteral("iconRecource")), QStringLiteral("icons.rcc"));
+  imported.SetLightIconInfo(L"light.png", L"own.rcc");
+  QDomDocument out3;
+  const QDomElement own = savedDefinition(imported, out3);
+  EXPECT_EQ(own.attribute(QStringLiteral("iconRecource")), QStringLiteral("own.rcc"));
+  EXPECT_EQ(own.attribute(QStringLiteral("darkIconName")), QStringLiteral("light.png"));
+
+  // Read back, the same element comes out again.
+  CVyUIItemDefinitionImpl again;
+  again.LoadXML(own);
+  QDomDocument out4;
+  EXPECT_EQ(canonical(savedDefinition(again, out4)), canonical(own));
+
+  // A run-time definition writes nothing.
+  CVyUIItemDefinitionImpl runtime(L"ID_R");
+  runtime.SetRuntime(true);
+  QDomElement parent = out.createElement(QStringLiteral("definitions"));
+  EXPECT_FALSE(runtime.SaveXML(parent));
+  EXPECT_FALSE(parent.hasChildNodes());
+}
+
+TEST_F(ItemsTest, ResourceIconNamesMapToTheProgramsImages)
+{
+  const struct
+  {
+    const char* name;
+    const char* mapped;
+  } cases[] = {
+    {"rcdata_16_LINE", ":/images/small_icons/draw/line.png"},
+    {"RCDATA_LINE", ":/images/icons/draw/line.png"},
+    {"RCDATA_NEW", ":/images/icons/command/new.png"},
+    {"RCDATA_16_REVCLOUD", ":/images/small_icons/rev_cloud/freehand_cloud.png"},
+    {"RCDATA_32_REVCLOUD", ":/images/icons/rev_cloud/freehand_cloud_24x.png"},
+    {"RCDATA_BEDIT", ":/images/icons/refedit/edit_component_32x.png"},
+    {"RCDATA_16_BEDIT", ":/images/small_icons/refedit/edit_component_16x.png"},
+    // The key keeps its letter case; empty keys, unknown keys and other names stay as they are.
+    {"RCDATA_16_line", "RCDATA_16_line"},
+    {"RCDATA_16_", "RCDATA_16_"},
+    {"RCDATA_16_NOSUCHICON", "RCDATA_16_NOSUCHICON"},
+    {"ICON_16_BLANK", "ICON_16_BLANK"},
+    {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CVyUIItemDefinitionImpl::MapIconName(CVyString(QLatin1String(c.name))).toQString(),
+              QLatin1String(c.mapped))
+      << c.name;
+
+  // The table's own file: a later row replaces an earlier one; no small name means the large one.
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("map.xml"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<iconmapping><map name=\"A\" mappedName=\"a.png\"/><map name=\"A\" mappedName=\"b.png\"/>"
+               "<map name=\"C\" mappedName=\"c.png\" smallMappingName=\"c16.png\"/></iconmapping>");
+  }
+  CVyIconMappingTable table;
+  ASSERT_TRUE(CVyUIItemDefinitionImpl::LoadIconMapping(path, table));
+  EXPECT_EQ(table.size(), 2u);
+  EXPECT_EQ(table[QStringLiteral("A")].smallName.toQString(), QStringLiteral("b.png"));
+  EXPECT_EQ(table[QStringLiteral("C")].smallName.toQString(), QStringLiteral("c16.png"));
+  CVyIconMappingTable untouched;
+  EXPECT_FALSE(CVyUIItemDefinitionImpl::LoadIconMapping(folder.filePath(QStringLiteral("none.xml")), untouched));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("<iconmapping><map");
+  }
+  EXPECT_FALSE(CVyUIItemDefinitionImpl::LoadIconMapping(path, untouched));
+  EXPECT_TRUE(untouched.empty());
+}
+
+TEST_F(ItemsTest, ImportedMacrosTakeTheirIconsFromTheResourceFileOrTheProgramsImages)
+{
+  const struct
+  {
+    const char* resourceFile;
+    const char* small;
+    const char* large;
+    const char* light;
+    const char* dark;
+    const char* resource;
+  } cases[] = {
+    // With the file of resources both themes use the small image from there.
+    {"icons.rcc", "RCDATA_16_LINE", "RCDATA_32_LINE", "RCDATA_16_LINE", "RCDATA_16_LINE", "icons.rcc"},
+    // Without it the names are mapped, the large image last.
+    {"", "RCDATA_16_LINE", "RCDATA_32_LINE", ":/images/icons/draw/line.png", "", ""},
+    {"", "RCDATA_16_LINE", "", ":/images/small_icons/draw/line.png", "", ""},
+    // A plain name that draws nothing is kept: it has no mapped form.
+    {"", "MYICON", "", "MYICON", "", ""},
+    // Blank placeholders are not set, but their mapped form is, the large one last.
+    {"", "ICON_16_BLANK", "ICON_32_BLANK", "ICON_32_BLANK", "", ""},
+    {"", "", "RCDATA_32_LINE", "RCDATA_32_LINE", "", ""},
+  };
+  for (const auto& c : cases) {
+    QDomDocument document;
+    CVyUIItemDefinitionImpl definition;
+    definition.SetResourceDLLFileName(CVyString(QLatin1String(c.resourceFile)));
+    EXPECT_TRUE(definition.LoadCUI(
+      parse(document, macroXml(QLatin1String(c.small), QLatin1String(c.large)))));
+    EXPECT_EQ(definition.GetID().toQString(), QStringLiteral("ID_Mine"));
+    EXPECT_EQ(definition.GetName().toQString(), QStringLiteral("Mine"));
+    EXPECT_EQ(definition.GetCommand().toQString(), QStringLiteral("^C^C_MINE"));
+    EXPECT_EQ(definition.GetDescription().toQString(), QStringLiteral("Draws mine"));
+    CVyString resource;
+    EXPECT_EQ(definition.GetLightIconInfo(resource).toQString(), QLatin1String(c.light)) << c.small;
+    EXPECT_EQ(definition.GetDarkIconInfo(resource).toQString(), QLatin1String(c.dark)) << c.small;
+    EXPECT_EQ(resource.toQString(), QLatin1String(c.resource)) << c.small;
+  }
+  // A macro without its parts gives empty values and still counts as read.
+  QDomDocument document;
+  CVyUIItemDefinitionImpl bare;
+  EXPECT_TRUE(bare.LoadCUI(parse(document, QStringLiteral("<MenuMacro UID=\"ID_Bare\"/>"))));
+  EXPECT_EQ(bare.GetID().toQString(), QStringLiteral("ID_Bare"));
+  EXPECT_TRUE(bare.GetCommand().isEmpty());
+
+  // The collection imports every macro of the file with its resource file.
+  Definitions definitions;
+  definitions.SetResourceDLLFileName(L"icons.rcc");
+  EXPECT_TRUE(definitions.LoadCUI(parse(
+    document, QStringLiteral("<CustSection><MacroGroup>") + macroXml("RCDATA_16_LINE", "") +
+                QStringLiteral("</MacroGroup></CustSection>"))));
+  ASSERT_NE(definitions.FindItem(L"ID_Mine"), nullptr);
+  CVyString resource;
+  definitions.FindItem(L"ID_Mine")->GetDarkIconInfo(resource);
+  EXPECT_EQ(resource.toQString(), QStringLiteral("icons.rcc"));
+}
+
+TEST_F(ItemsTest, AnIconThatIsMissingNowIsNotWrittenOverOneThatExists)
+{
+  const QString existing = QStringLiteral(":/mapping/iconmapping.xml");
+  // Make the resource known before the test asks the file system about it.
+  CVyUIItemDefinitionImpl::MapIconName(L"RCDATA_LINE");
+  ASSERT_TRUE(QFileInfo::exists(existing));
+  CVyUIItemDefinitionImpl base(L"A");
+  CVyUIItemDefinitionImpl current(L"A");
+  base.SetLightIconInfo(CVyString(existing), CVyString());
+  base.SetDarkIconInfo(L"gone.png", CVyString());
+  current.SetLightIconInfo(L"missing.png", CVyString());
+  current.SetDarkIconInfo(CVyString(existing), CVyString());
+  QDomDocument out;
+  QDomElement changed = out.createElement(QStringLiteral("changed"));
+  EXPECT_TRUE(current.CreateDiff(changed, base));
+  EXPECT_FALSE(changed.hasAttribute(QStringLiteral("lightIconName")));
+  EXPECT_EQ(changed.attribute(QStringLiteral("darkIconName")), existing);
+
+  // Applied, icon names keep the icon resource the definition has.
+  CVyUIItemDefinitionImpl target(L"A");
+  target.SetLightIconInfo(L"l.png", L"res.rcc");
+  QDomDocument document;
+  target.ApplyDiff(parse(document, QStringLiteral("<changed id=\"A\" darkIconName=\"d.png\" "
+                                                  "iconName=\"ignored\" name=\"N\"/>")));
+  CVyString resource;
+  EXPECT_EQ(target.GetDarkIconInfo(resource).toQString(), QStringLiteral("d.png"));
+  EXPECT_EQ(resource.toQString(), QStringLiteral("res.rcc"));
+  EXPECT_EQ(target.GetName().toQString(), QStringLiteral("N"));
+  QDomDocument saved;
+  EXPECT_TRUE(savedDefinition(target, saved).attribute(QStringLiteral("iconName")).isEmpty());
+}
+} // namespace noru::test::customisation
+
+// ---- menu items, their collections and differences ----
+
+namespace noru::test::customisation
+{
+namespace
+{
+const QString kMenuDefinitions = QStringLiteral(
+  "<definitions><definition id=\"ID_P\" name=\"P\"/><definition id=\"ID_Q\" name=\"Q\"/>"
+  "<definition id=\"ID_R\" name=\"R\"/><definition id=\"ID_S\" name=\"S\"/></definitions>");
+
+// "UID:definition" of each item, "-" for a separator.
+QStringList layout(const CVyUIMenuItemCollectionImpl& menus)
+{
+  QStringList out;
+  for (CVyUIMenuItemImpl* item : menus.Items())
+    out << (item->IsSeparator() ? QStringLiteral("-")
+                                : item->GetUID().toQString() + QLatin1Char(':') +
+                                    CVyUIDefinitionId(item->GetDefinition()));
+  return out;
+}
+
+// One "menu" element per entry: "P" is an item of UID P running ID_P, "-" a separator.
+QString menusXml(const QStringList& entries)
+{
+  QString xml = QStringLiteral("<menus>");
+  for (const QString& entry : entries)
+    xml += entry == QLatin1String("-")
+             ? QStringLiteral("<menu name=\"\" definition_ref=\"\"/>")
+             : QStringLiteral("<menu UID=\"%1\" name=\"%1\" definition_ref=\"ID_%1\"/>").arg(entry);
+  return xml + QStringLiteral("</menus>");
+}
+
+// "tag:UID:index" of each difference record.
+QStringList records(const QDomElement& element)
+{
+  QStringList out;
+  for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    const QString at = e.hasAttribute(QStringLiteral("index")) ? e.attribute(QStringLiteral("index"))
+                                                               : e.attribute(QStringLiteral("new_index"));
+    out << e.tagName() + QLatin1Char(':') + e.attribute(QStringLiteral("UID")) + QLatin1Char(':') + at;
+  }
+  return out;
+}
+
+QString popMenuFile(const QString& popups)
+{
+  return QStringLiteral("<CustSection><MenuGroup><MacroGroup>"
+                        "<MenuMacro UID=\"ID_Line\"><Macro><Name>Line</Name><Command>_LINE</Command></Macro></MenuMacro>"
+                        "<MenuMacro UID=\"ID_Arc\"><Macro><Name>Arc</Name><Command>_ARC</Command></Macro></MenuMacro>"
+                        "</MacroGroup><PopMenus>") +
+         popups + QStringLiteral("</PopMenus></MenuGroup></CustSection>");
+}
+
+QString popItem(const char* uid, const char* macro)
+{
+  return QStringLiteral("<PopMenuItem UID=\"%1\"><NameRef>%1 label</NameRef><MacroRef MenuMacroID=\"%2\"/></PopMenuItem>")
+    .arg(QLatin1String(uid), QLatin1String(macro));
+}
+} // namespace
+
+TEST_F(ItemsTest, MenuElementsReadAndWriteBackAsTheyWere)
+{
+  auto group = loadGroup(kMenuDefinitions +
+                         QStringLiteral(
+                           "<menus><menu UID=\"M1\" name=\"&amp;Draw\" definition_ref=\"\">"
+                           "<menu UID=\"M1a\" name=\"Line\" definition_ref=\"id_p\"/>"
+                           "<menu name=\"\" definition_ref=\"\"/>"
+                           "<menu UID=\"M1b\" name=\"Sub\" definition_ref=\"\"><menu UID=\"M1c\" name=\"Q\" definition_ref=\"ID_Q\"/></menu>"
+                           "<menu UID=\"M1d\" name=\"Old\" definition_ref=\"ID_R\" obsolete=\"TRUE\"/>"
+                           "</menu></menus>"
+                           "<context_menus><menu UID=\"C1\" name=\"Object\" definition_ref=\"\" type=\"5\">"
+                           "<aliases><alias Alias=\"OBJECT_LINE\"/><alias Alias=\"object_arc\"/></aliases></menu>"
+                           "<menu UID=\"C2\" name=\"Letters\" definition_ref=\"\" type=\"x\" obsolete=\"yes\"/></context_menus>"));
+  CVyUIMenuItemCollectionImpl* menus = group->GetMenusImpl();
+  ASSERT_EQ(menus->GetCount(), 1);
+  CVyUIMenuItemImpl* draw = menus->GetItemImpl(0);
+  // The obsolete entry is dropped; the others keep their order and their parent.
+  EXPECT_EQ(layout(*draw->GetChildrenImpl()), (QStringList{"M1a:ID_P", "-", "M1b:"}));
+  for (CVyUIMenuItemImpl* child : draw->GetChildrenImpl()->Items())
+    EXPECT_EQ(child->GetParentImpl(), draw);
+  CVyUIMenuItemImpl* sub = draw->GetChildrenImpl()->GetItemImpl(2);
+  EXPECT_FALSE(sub->IsAction());
+  EXPECT_FALSE(sub->IsSeparator());
+  EXPECT_EQ(sub->GetChildrenImpl()->GetItemImpl(0)->GetParentImpl(), sub);
+  // The definition is the group's own, counted once per item.
+  auto* p = dynamic_cast<CVyUIItemDefinitionImpl*>(group->GetUIItemDefinitions()->FindItem(L"ID_P"));
+  EXPECT_EQ(draw->GetChildrenImpl()->GetItemImpl(0)->GetDefinition(), p);
+  EXPECT_EQ(p->NumRefs(), 1);
+
+  CVyUIMenuItemCollectionImpl* context = group->GetContextMenusImpl();
+  ASSERT_EQ(context->GetCount(), 2);
+  CVyUIMenuItemImpl* object = context->GetItemImpl(0);
+  EXPECT_EQ(object->GetType(), static_cast<int>(CVyUI::kObjectContextMenu));
+  EXPECT_EQ(object->GetDxfName().toQString(), QStringLiteral("LINE"));
+  EXPECT_EQ(object->GetAliases().size(), 2u);
+  EXPECT_TRUE(object->IsContext());
+  EXPECT_EQ(context->GetItemImpl(1)->GetType(), 0);
+  EXPECT_FALSE(context->GetItemImpl(1)->IsObsolete());
+  EXPECT_EQ(context->GetContextMenu(CVyUI::kObjectContextMenu, L"line", CVyString()), object);
+  EXPECT_EQ(context->GetContextMenu(CVyUI::kObjectContextMenu, CVyString(), CVyString()), nullptr);
+  EXPECT_EQ(group->ResolveAlias(L"ACAD.OBJECT_LINE"), object);
+
+  // Written: the separator keeps empty name and definition and no type; the rest as read.
+  QDomDocument out;
+  QDomElement section = out.createElement(QStringLiteral("menus"));
+  EXPECT_TRUE(menus->SaveXML(section));
+  const QDomElement separator = section.firstChildElement().firstChildElement().nextSiblingElement();
+  EXPECT_EQ(attributeNames(separator), (QStringList{"definition_ref", "name"}));
+  QDomElement contextSection = out.createElement(QStringLiteral("context_menus"));
+  context->SaveXML(contextSection);
+  EXPECT_EQ(canonical(contextSection.firstChildElement()),
+            canonical(QStringLiteral("<menu UID=\"C1\" name=\"Object\" definition_ref=\"\" type=\"5\"><aliases>"
+                           "<alias Alias=\"OBJECT_LINE\"/><alias Alias=\"object_arc\"/></aliases></menu>")));
+  auto again = loadGroup(kMenuDefinitions + text(section) + text(contextSection));
+  QDomDocument out2;
+  QDomElement section2 = out2.createElement(QStringLiteral("menus"));
+  again->GetMenusImpl()->SaveXML(section2);
+  EXPECT_EQ(canonical(section2), canonical(section));
+
+  // A merge reads an element again into the item of its UID: a known alias in other letter case
+  // is not added twice, and an obsolete mark takes the item out and destroys it.
+  QDomDocument document;
+  EXPECT_TRUE(context->LoadXML(
+    parse(document, QStringLiteral("<context_menus><menu UID=\"C1\" name=\"Renamed\" type=\"5\">"
+                                   "<aliases><alias Alias=\"OBJECT_line\"/><alias Alias=\"NEW\"/></aliases></menu>"
+                                   "<menu UID=\"C2\" obsolete=\"true\"/></context_menus>")),
+    true));
+  ASSERT_EQ(context->GetCount(), 1);
+  EXPECT_EQ(context->GetItemImpl(0), object);
+  EXPECT_EQ(object->GetName().toQString(), QStringLiteral("Renamed"));
+  EXPECT_EQ(object->GetAliases().size(), 3u);
+  // Without a group nothing is read.
+  CVyUIMenuItemImpl loose;
+  EXPECT_FALSE(loose.LoadXML(separator, nullptr, false));
+}
+
+TEST_F(ItemsTest, MenuLabelMarkersAndTheEnabledMark)
+{
+  const struct
+  {
+    const char* text;
+    const char* label;
+    bool disabled;
+    bool checked;
+  } cases[] = {{"~Line", "Line", true, false}, {"!.Grid", "Grid", false, true}, {"!", "!", false, false},
+               {"", "", false, false},          {"~!.Both", "!.Both", true, false}};
+  for (const auto& c : cases) {
+    CVyString label(L"stale");
+    bool disabled = true;
+    bool checked = true;
+    CVyUIMenuItemImpl::SplitMenuModifiers(CVyString(QLatin1String(c.text)), label, disabled, checked);
+    EXPECT_EQ(label.toQString(), QLatin1String(c.label)) << c.text;
+    EXPECT_EQ(disabled, c.disabled) << c.text;
+    EXPECT_EQ(checked, c.checked) << c.text;
+  }
+  CVyUIMenuItemImpl item;
+  item.SetName(L"Line");
+  item.SetEnabled(false);
+  item.SetEnabled(false);
+  EXPECT_EQ(item.GetName().toQString(), QStringLiteral("~Line"));
+  item.SetEnabled(true);
+  EXPECT_EQ(item.GetName().toQString(), QStringLiteral("Line"));
+  // A typed menu gets a UID at once; an ordinary item only when it joins a group.
+  EXPECT_FALSE(CVyUIMenuItemImpl(CVyUI::kMainMenu).GetUID().isEmpty());
+  EXPECT_TRUE(CVyUIMenuItemImpl().GetUID().isEmpty());
+}
+
+TEST_F(ItemsTest, ImportedPopupsFillTheirReferencesOnceAndDropUnknownMacros)
+{
+  CVyUIGroupImpl group(L"G", CVyString());
+  QDomDocument document;
+  const QDomElement root = parse(
+    document,
+    popMenuFile(QStringLiteral("<PopMenu UID=\"PM_Draw\"><Alias>POP1</Alias><Name>&amp;Draw</Name>") +
+                popItem("PI_Line", "ID_Line") + QStringLiteral("<PopMenuItem UID=\"PI_Sep\" IsSeparator=\"true\"/>") +
+                QStringLiteral("<PopMenuItem UID=\"PI_Cap\" IsSeparator=\"True\"/>") + popItem("PI_None", "ID_Nothing") +
+                QStringLiteral("<PopMenuRef UID=\"R1\" pUID=\"PM_Arcs\"/><PopMenuRef UID=\"R2\" pUID=\"PM_Arcs\"/>"
+                               "<PopMenuRef UID=\"R3\" pUID=\"PM_Missing\"/></PopMenu>"
+                               "<PopMenu UID=\"PM_Arcs\"><Name>Arcs</Name>") +
+                popItem("PI_Arc", "ID_Arc") +
+                QStringLiteral("<PopMenuRef UID=\"R4\" pUID=\"PM_Deep\"/></PopMenu>"
+                               "<PopMenu UID=\"PM_Deep\"><Name>Deep</Name>") +
+                popItem("PI_Deep", "ID_Line") +
+                QStringLiteral("</PopMenu><PopMenu UID=\"PM_Grips\"><Alias>POP500</Alias><Alias>GRIPS</Alias>"
+                               "<Name>Grips</Name></PopMenu>")));
+  group.GetUIItemDefinitionsImpl()->LoadCUI(root);
+  group.LoadCUIMenus(root);
+
+  ASSERT_EQ(group.GetMenusImpl()->GetCount(), 1);
+  ASSERT_EQ(group.GetContextMenusImpl()->GetCount(), 1);
+  EXPECT_EQ(group.GetContextMenusImpl()->GetItemImpl(0)->GetName().toQString(), QStringLiteral("Grips"));
+  CVyUIMenuItemImpl* draw = group.GetMenusImpl()->GetItemImpl(0);
+  EXPECT_EQ(draw->GetName().toQString(), QStringLiteral("&Draw"));
+  // The unknown macro and the separator written "True" are dropped; the first reference becomes
+  // the popup, the second and the unknown one stay separators.
+  EXPECT_EQ(layout(*draw->GetChildrenImpl()), (QStringList{"PI_Line:ID_Line", "-", "R1:", "-", "-"}));
+  CVyUIMenuItemImpl* arcs = draw->GetChildrenImpl()->GetItemImpl(2);
+  EXPECT_EQ(arcs->GetName().toQString(), QStringLiteral("Arcs"));
+  EXPECT_EQ(arcs->GetParentImpl(), draw);
+  ASSERT_EQ(arcs->GetChildrenImpl()->GetCount(), 2);
+  EXPECT_EQ(arcs->GetChildrenImpl()->GetItemImpl(0)->GetParentImpl(), arcs);
+  // References inside the copied popup resolve too.
+  CVyUIMenuItemImpl* deep = arcs->GetChildrenImpl()->GetItemImpl(1);
+  EXPECT_EQ(deep->GetName().toQString(), QStringLiteral("Deep"));
+  EXPECT_EQ(layout(*deep->GetChildrenImpl()), (QStringList{"PI_Deep:ID_Line"}));
+  EXPECT_EQ(deep->GetChildrenImpl()->GetItemImpl(0)->GetDefinition()->GetName().toQString(),
+            QStringLiteral("Line"));
+  auto* line = dynamic_cast<CVyUIItemDefinitionImpl*>(group.GetUIItemDefinitions()->FindItem(L"ID_Line"));
+  EXPECT_EQ(line->NumRefs(), 2);
+}
+
+TEST_F(ItemsTest, MenuDifferencesWriteTheTablesAndApplyToTheBase)
+{
+  const struct
+  {
+    QStringList current;
+    QStringList base;
+    QStringList records;
+  } cases[] = {
+    {{"P", "Q", "R"}, {"P", "Q", "R"}, {}},
+    {{"P", "Q", "R"}, {"Q", "R"}, {"added:P:0", "moved:Q:1", "moved:R:2"}},
+    {{"P", "R"}, {"P", "Q", "R"}, {"moved:R:1", "removed:Q:"}},
+    {{"P", "-", "Q"}, {"P", "-", "Q"}, {}},
+    {{"P", "-"}, {"P", "Q"}, {"added::1", "removed:Q:"}},
+    {{"S", "P"}, {"P"}, {"added:S:0", "moved:P:1"}},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.current.join(',').toStdString() + " / " + c.base.join(',').toStdString();
+    auto current = loadGroup(kMenuDefinitions + menusXml(c.current));
+    auto base = loadGroup(kMenuDefinitions + menusXml(c.base));
+    QDomDocument out;
+    QDomElement diff = out.createElement(QStringLiteral("menus"));
+    out.appendChild(diff);
+    EXPECT_EQ(current->GetMenusImpl()->CreateDiff(diff, *base->GetMenusImpl()), !c.records.isEmpty()) << name;
+    EXPECT_EQ(records(diff), c.records) << name;
+    // Laid over the base, the base becomes the current list, parents kept.
+    base->GetMenusImpl()->ApplyDiff(diff);
+    EXPECT_EQ(layout(*base->GetMenusImpl()), layout(*current->GetMenusImpl())) << name;
+    for (CVyUIMenuItemImpl* item : base->GetMenusImpl()->Items())
+      EXPECT_EQ(item->GetParentImpl(), nullptr) << name;
+  }
+
+  // A renamed child is a "changed" record inside its parent's; another definition under the same
+  // UID is the old item removed and the item added under a new UID.
+  auto base = loadGroup(kMenuDefinitions + QStringLiteral("<menus><menu UID=\"M\" name=\"Menu\"><menu UID=\"A\" "
+                                                          "name=\"a\" definition_ref=\"ID_P\"/><menu UID=\"B\" "
+                                                          "name=\"b\" definition_ref=\"ID_Q\"/></menu></menus>"));
+  auto current = loadGroup(kMenuDefinitions + QStringLiteral("<menus><menu UID=\"M\" name=\"Menu\"><menu UID=\"A\" "
+                                                             "name=\"renamed\" definition_ref=\"ID_P\"/><menu UID=\"B\" "
+                                                             "name=\"b\" definition_ref=\"ID_R\"/></menu></menus>"));
+  QDomDocument out;
+  QDomElement diff = out.createElement(QStringLiteral("menus"));
+  out.appendChild(diff);
+  EXPECT_TRUE(current->GetMenusImpl()->CreateDiff(diff, *base->GetMenusImpl()));
+  const QDomElement menu = diff.firstChildElement(QStringLiteral("changed"));
+  EXPECT_EQ(menu.attribute(QStringLiteral("UID")), QStringLiteral("M"));
+  const QString newUid = current->GetMenusImpl()->GetItemImpl(0)->GetChildrenImpl()->GetItemImpl(1)->GetUID().toQString();
+  EXPECT_NE(newUid, QStringLiteral("B"));
+  EXPECT_EQ(records(menu), (QStringList{"changed:A:", "added:" + newUid + ":1", "removed:B:"}));
+  EXPECT_EQ(menu.firstChildElement(QStringLiteral("changed")).attribute(QStringLiteral("name")),
+            QStringLiteral("renamed"));
+
+  // Applied: the removed item is destroyed (its definition counts it no more), the added one
+  // placed, and "added" and "moved" on one index place the moved item.
+  auto* q = dynamic_cast<CVyUIItemDefinitionImpl*>(base->GetUIItemDefinitions()->FindItem(L"ID_Q"));
+  ASSERT_EQ(q->NumRefs(), 1);
+  base->GetMenusImpl()->ApplyDiff(diff);
+  EXPECT_EQ(q->NumRefs(), 0);
+  CVyUIMenuItemImpl* applied = base->GetMenusImpl()->GetItemImpl(0);
+  EXPECT_EQ(layout(*applied->GetChildrenImpl()), (QStringList{"A:ID_P", newUid + ":ID_R"}));
+  EXPECT_EQ(applied->GetChildrenImpl()->GetItemImpl(0)->GetName().toQString(), QStringLiteral("renamed"));
+  EXPECT_EQ(applied->GetChildrenImpl()->GetItemImpl(1)->GetParentImpl(), applied);
+
+  auto target = loadGroup(kMenuDefinitions + menusXml({"P", "Q"}));
+  QDomDocument patch;
+  target->GetMenusImpl()->ApplyDiff(parse(
+    patch, QStringLiteral("<menus><added UID=\"S\" index=\"0\"><menu UID=\"S\" name=\"S\" definition_ref=\"ID_S\"/></added>"
+                          "<moved UID=\"Q\" new_index=\"0\"/>"
+                          "<added UID=\"R\" index=\"9\"><menu UID=\"R\" name=\"R\" definition_ref=\"ID_R\"/></added>"
+                          "<added index=\"1\"/><removed UID=\"nobody\"/><changed UID=\"nobody\" name=\"x\"/></menus>")));
+  EXPECT_EQ(layout(*target->GetMenusImpl()), (QStringList{"Q:ID_Q", "-", "P:ID_P", "R:ID_R"}));
+  auto* s = dynamic_cast<CVyUIItemDefinitionImpl*>(target->GetUIItemDefinitions()->FindItem(L"ID_S"));
+  EXPECT_EQ(s->NumRefs(), 0);
+}
+
+TEST_F(ItemsTest, DeepCopiesOfMenusOwnTheirItemsAndTheListRefusesTwins)
+{
+  auto group = loadGroup(kMenuDefinitions + QStringLiteral("<menus><menu UID=\"M\" name=\"Menu\" type=\"2\">"
+                                                           "<menu UID=\"A\" name=\"a\" definition_ref=\"ID_P\"/>"
+                                                           "</menu></menus>"));
+  auto* p = dynamic_cast<CVyUIItemDefinitionImpl*>(group->GetUIItemDefinitions()->FindItem(L"ID_P"));
+  {
+    CVyUIMenuItemCollectionImpl copy;
+    copy = *group->GetMenusImpl();
+    ASSERT_EQ(copy.GetCount(), 1);
+    EXPECT_NE(copy.GetItemImpl(0), group->GetMenusImpl()->GetItemImpl(0));
+    EXPECT_EQ(copy.GetItemImpl(0)->GetType(), 2);
+    EXPECT_NE(copy.GetItemImpl(0)->GetUID().toQString(), QStringLiteral("M"));
+    EXPECT_FALSE(copy.GetIsGroupMember());
+    EXPECT_EQ(p->NumRefs(), 2);
+  }
+  EXPECT_EQ(p->NumRefs(), 1);
+
+  CVyUIMenuItemImpl* menu = group->GetMenusImpl()->GetItemImpl(0);
+  EXPECT_FALSE(group->GetMenusImpl()->Add(menu));
+  EXPECT_FALSE(group->GetMenusImpl()->Add(nullptr));
+  EXPECT_EQ(group->GetMenusImpl()->GetCount(), 1);
+  auto* first = new CVyUIMenuItemImpl();
+  first->SetName(L"First");
+  EXPECT_TRUE(group->GetMenusImpl()->InsertAfter(nullptr, first));
+  EXPECT_FALSE(first->GetUID().isEmpty());
+  CVyUIMenuItemImpl stranger;
+  CVyUIMenuItemImpl other;
+  EXPECT_FALSE(group->GetMenusImpl()->InsertAfter(&stranger, &other));
+  EXPECT_EQ(group->GetMenusImpl()->Find(L"First"), first);
+  EXPECT_TRUE(group->GetMenusImpl()->Remove(first));
+  EXPECT_FALSE(group->GetMenusImpl()->Has(first));
+  delete first;
+}
+} // namespace noru::test::customisation
+
+// ---- mouse and tablet buttons ----
+
+namespace noru::test::customisation
+{
+namespace
+{
+// "number:definition" of each button.
+QStringList buttons(const CVyUIButtonsCollectionImpl& collection)
+{
+  QStringList out;
+  for (CVyUIButtonImpl* button : collection.Items())
+    out << QString::number(button->GetButtonNumber()) + QLatin1Char(':') + CVyUIDefinitionId(button->GetDefinition());
+  return out;
+}
+} // namespace
+
+TEST_F(ItemsTest, ButtonsReadAndWriteTheirClickElements)
+{
+  auto group = loadGroup(kMenuDefinitions +
+                         QStringLiteral("<mouse_clicks><click UID=\"B1\" name=\"Pick\" definition_ref=\"ID_P\" button_num=\"1\"/>"
+                                        "<click name=\"Menu\" definition_ref=\"ID_Q\" button_num=\"two\"/>"
+                                        "<click UID=\"B3\" definition_ref=\"ID_R\" button_num=\"3\" obsolete=\"TRUE\"/>"
+                                        "<click UID=\"B4\" definition_ref=\"ID_S\" button_num=\"1\"/></mouse_clicks>"
+                                        "<tablet_shift_clicks><click UID=\"T1\" definition_ref=\"ID_P\" button_num=\"7\"/>"
+                                        "</tablet_shift_clicks>"));
+  CVyUIButtonsCollectionImpl* mouse = group->GetMouseClicksImpl(0);
+  EXPECT_EQ(buttons(*mouse), (QStringList{"1:ID_P", "0:ID_Q", "1:ID_S"}));
+  // The first of a number answers; an unknown number none.
+  EXPECT_EQ(mouse->GetButton(1)->GetUID().toQString(), QStringLiteral("B1"));
+  EXPECT_EQ(mouse->GetButton(5), nullptr);
+  // A button read without UID gets one as it joins.
+  EXPECT_FALSE(mouse->GetButton(0)->GetUID().isEmpty());
+  EXPECT_EQ(buttons(*group->GetTabletClicksImpl(1)), (QStringList{"7:ID_P"}));
+  EXPECT_EQ(mouse->GetCollectionPrefix().toQString(), QStringLiteral("MB"));
+
+  QDomDocument out;
+  QDomElement section = out.createElement(QStringLiteral("mouse_clicks"));
+  EXPECT_TRUE(mouse->SaveXML(section));
+  EXPECT_EQ(canonical(section.firstChildElement()),
+            canonical(QStringLiteral("<click UID=\"B1\" name=\"Pick\" definition_ref=\"ID_P\" button_num=\"1\"/>")));
+  // A button without UID writes none.
+  CVyUIButtonImpl loose(nullptr, 4);
+  QDomElement parent = out.createElement(QStringLiteral("mouse_clicks"));
+  loose.SaveXML(parent);
+  EXPECT_EQ(canonical(parent.firstChildElement()),
+            canonical(QStringLiteral("<click name=\"\" definition_ref=\"\" button_num=\"4\"/>")));
+  EXPECT_FALSE(loose.LoadXML(parent.firstChildElement(), nullptr));
+
+  // The whole group file keeps every section's clicks.
+  QDomDocument file;
+  QDomElement root = file.createElement(QStringLiteral("ui"));
+  file.appendChild(root);
+  group->SaveXML(root);
+  CVyUIGroupImpl again;
+  ASSERT_TRUE(again.LoadXML(root, false));
+  EXPECT_EQ(buttons(*again.GetMouseClicksImpl(0)), buttons(*mouse));
+  EXPECT_EQ(buttons(*again.GetTabletClicksImpl(1)), (QStringList{"7:ID_P"}));
+}
+
+TEST_F(ItemsTest, ImportedButtonsAreNumberedFromTwoAndUnknownMacrosUseNoNumber)
+{
+  auto group = loadGroup(kMenuDefinitions);
+  QDomDocument document;
+  const auto item = [](const char* macro) {
+    return QStringLiteral("<ButtonItem><MenuItem><MenuMacroRef><MacroRef MenuMacroID=\"%1\"/></MenuMacroRef>"
+                          "</MenuItem></ButtonItem>")
+      .arg(QLatin1String(macro));
+  };
+  CVyUIButtonsCollectionImpl* mouse = group->GetMouseClicksImpl(2);
+  EXPECT_TRUE(mouse->LoadCUI(parse(document, QStringLiteral("<MouseButton><Alias>AUX1</Alias><Alias>AUX2</Alias>") +
+                                               item("ID_P") + item("ID_Unknown") + item("ID_R") +
+                                               QStringLiteral("</MouseButton>")),
+                             group.get()));
+  EXPECT_EQ(buttons(*mouse), (QStringList{"2:ID_P", "3:ID_R"}));
+  EXPECT_EQ(mouse->GetButton(2)->GetName().toQString(), QStringLiteral("P"));
+  EXPECT_EQ(mouse->GetAliases(), (QStringList{"AUX1", "AUX2"}));
+  // The last item decides the answer.
+  CVyUIButtonsCollectionImpl other;
+  EXPECT_FALSE(other.LoadCUI(parse(document, QStringLiteral("<MouseButton>") + item("ID_Unknown") +
+                                               QStringLiteral("</MouseButton>")),
+                             group.get()));
+  EXPECT_EQ(other.GetCount(), 0);
+  EXPECT_TRUE(other.LoadCUI(parse(document, QStringLiteral("<MouseButton/>")), group.get()));
+}
+
+TEST_F(ItemsTest, ButtonDifferencesMatchByNumberAndReplaceAButtonOfAnotherCommand)
+{
+  const QString base = kMenuDefinitions + QStringLiteral(
+                                            "<mouse_clicks><click UID=\"B1\" name=\"a\" definition_ref=\"ID_P\" button_num=\"1\"/>"
+                                            "<click UID=\"B2\" name=\"b\" definition_ref=\"ID_Q\" button_num=\"2\"/>"
+                                            "<click UID=\"B3\" name=\"c\" definition_ref=\"ID_R\" button_num=\"3\"/></mouse_clicks>");
+  auto reference = loadGroup(base);
+  auto current = loadGroup(kMenuDefinitions + QStringLiteral(
+                                                "<mouse_clicks><click UID=\"X1\" name=\"renamed\" definition_ref=\"ID_P\" button_num=\"1\"/>"
+                                                "<click UID=\"B2\" name=\"b\" definition_ref=\"ID_S\" button_num=\"2\"/>"
+                                                "<click UID=\"B4\" name=\"d\" definition_ref=\"ID_R\" button_num=\"4\"/></mouse_clicks>"));
+  QDomDocument out;
+  QDomElement diff = out.createElement(QStringLiteral("mouse_clicks"));
+  out.appendChild(diff);
+  EXPECT_TRUE(current->GetMouseClicksImpl(0)->CreateDiff(diff, *reference->GetMouseClicksImpl(0)));
+  QStringList written;
+  for (QDomElement e = diff.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    written << e.tagName() + QLatin1Char(':') + e.attribute(QStringLiteral("button_number")) +
+                 e.firstChildElement(QStringLiteral("click")).attribute(QStringLiteral("button_num"));
+  EXPECT_EQ(written, (QStringList{"changed:1", "added:2", "added:4", "removed:2", "removed:3"}));
+  EXPECT_EQ(attributeNames(diff.firstChildElement(QStringLiteral("changed"))),
+            (QStringList{"button_number", "name"}));
+  EXPECT_NE(current->GetMouseClicksImpl(0)->GetButton(2)->GetUID().toQString(), QStringLiteral("B2"));
+
+  // Applied to the reference: the old button 2 and button 3 are destroyed and the new ones come.
+  auto* q = dynamic_cast<CVyUIItemDefinitionImpl*>(reference->GetUIItemDefinitions()->FindItem(L"ID_Q"));
+  ASSERT_EQ(q->NumRefs(), 1);
+  reference->GetMouseClicksImpl(0)->ApplyDiff(diff);
+  EXPECT_EQ(q->NumRefs(), 0);
+  EXPECT_EQ(buttons(*reference->GetMouseClicksImpl(0)), (QStringList{"1:ID_P", "2:ID_S", "4:ID_R"}));
+  EXPECT_EQ(reference->GetMouseClicksImpl(0)->GetButton(1)->GetName().toQString(), QStringLiteral("renamed"));
+
+  // The same buttons write nothing; the patch file carries the mouse sections.
+  auto same = loadGroup(base);
+  QDomElement none = out.createElement(QStringLiteral("mouse_clicks"));
+  EXPECT_FALSE(same->GetMouseClicksImpl(0)->CreateDiff(none, *loadGroup(base)->GetMouseClicksImpl(0)));
+  EXPECT_FALSE(none.hasChildNodes());
+}
+} // namespace noru::test::customisation
+
+namespace noru::test::customisation
+{
+TEST_F(ItemsTest, SeededMutationsOfMenusButtonsAndImportsNeverCrash)
+{
+  const QString sections =
+    kMenuDefinitions +
+    QStringLiteral("<menus><menu UID=\"M\" name=\"Menu\"><menu UID=\"A\" name=\"a\" definition_ref=\"ID_P\"/>"
+                   "<menu name=\"\" definition_ref=\"\"/><menu UID=\"B\" name=\"b\"><menu UID=\"C\" "
+                   "definition_ref=\"ID_Q\"/></menu></menu></menus><context_menus><menu UID=\"X\" type=\"5\">"
+                   "<aliases><alias Alias=\"OBJECT_LINE\"/></aliases></menu></context_menus><mouse_clicks>"
+                   "<click UID=\"B1\" definition_ref=\"ID_P\" button_num=\"1\"/><click UID=\"B2\" "
+                   "definition_ref=\"ID_R\" button_num=\"2\"/></mouse_clicks>");
+  const QByteArray fixtures[] = {
+    groupXml(sections).toUtf8(),
+    popMenuFile(QStringLiteral("<PopMenu UID=\"P1\"><Alias>POP1</Alias><Name>D</Name>") + popItem("I1", "ID_Line") +
+                QStringLiteral("<PopMenuRef UID=\"R1\" pUID=\"P2\"/></PopMenu><PopMenu UID=\"P2\"><Name>E</Name>"
+                               "<PopMenuRef UID=\"R2\" pUID=\"P3\"/></PopMenu><PopMenu UID=\"P3\"><Name>F</Name>"
+                               "<PopMenuRef UID=\"R3\" pUID=\"P2\"/></PopMenu>"))
+      .toUtf8()};
+  auto reference = loadGroup(sections, L"Reference");
+  QRandomGenerator random(20261228);
+  int read = 0;
+  for (int round = 0; round < 5000; ++round) {
+    QByteArray text = fixtures[round % 2];
+    for (int edits = 1 + random.bounded(4); edits > 0; --edits) {
+      const int at = random.bounded(text.size());
+      switch (random.bounded(3)) {
+      case 0:
+        text[at] = static_cast<char>(random.bounded(32, 127));
+        break;
+      case 1:
+        text.remove(at, 1 + random.bounded(8));
+        break;
+      default:
+        text.insert(at, text.mid(random.bounded(text.size()), 1 + random.bounded(40)));
+        break;
+      }
+    }
+    QDomDocument document;
+    if (!document.setContent(text))
+      continue;
+    ++read;
+    CVyUIGroupImpl group(L"Mutated", CVyString());
+    const QDomElement root = document.documentElement();
+    group.LoadXML(root, false);
+    group.LoadXML(root, true);
+    group.GetUIItemDefinitionsImpl()->LoadCUI(root);
+    group.LoadCUIMenus(root);
+    group.GetMouseClicksImpl(1)->LoadCUI(root, &group);
+    QDomDocument out;
+    QDomElement saved = out.createElement(QStringLiteral("ui"));
+    out.appendChild(saved);
+    group.SaveXML(saved);
+    QDomElement menus = out.createElement(QStringLiteral("menus"));
+    group.GetMenusImpl()->CreateDiff(menus, *reference->GetMenusImpl());
+    reference->GetMenusImpl()->CreateDiff(menus, *group.GetMenusImpl());
+    group.GetMenusImpl()->ApplyDiff(menus);
+    QDomElement clicks = out.createElement(QStringLiteral("mouse_clicks"));
+    group.GetMouseClicksImpl(0)->CreateDiff(clicks, *reference->GetMouseClicksImpl(0));
+    group.GetMouseClicksImpl(0)->ApplyDiff(clicks);
+    // Every item still sits below its collection's owner.
+    for (CVyUIMenuItemImpl* item : group.GetMenusImpl()->Items())
+      for (CVyUIMenuItemImpl* child : item->GetChildrenImpl()->Items())
+        ASSERT_EQ(child->GetParentImpl(), item);
+  }
+  EXPECT_GT(read, 200);
+}
+} // namespace noru::test::customisation
+
+namespace noru::test::customisation
+{
+TEST_F(ItemsTest, AMenuThatLeavesItsGroupLeavesTheWorkspacesAndShowsTheShortcutOfMAIN)
+{
+  auto owned = loadGroup(kMenuDefinitions + QStringLiteral(
+                                              "<menus><menu UID=\"M\" name=\"Menu\"><menu UID=\"A\" name=\"a\" "
+                                              "definition_ref=\"ID_P\"/></menu><menu UID=\"N\" name=\"Other\"/></menus>"
+                                              "<shortcut_keys><shortcut uid=\"s1\" definition_ref=\"ID_P\" "
+                                              "accelerator=\"Ctrl+L\"/></shortcut_keys>"));
+  CVyUIGroupImpl* group = owned.get();
+  group->SetName(L"MAIN");
+  ASSERT_TRUE(ui.AddGroup(owned.release()));
+  CVyUIWorkspaceImpl* workspace = ui.CreateWorkspace(L"W", CVyString());
+  ASSERT_TRUE(ui.AddWorkspace(workspace));
+  CVyUIMenuItemImpl* menu = group->GetMenusImpl()->GetItemImpl(0);
+  CVyUIMenuItemImpl* other = group->GetMenusImpl()->GetItemImpl(1);
+  workspace->GetMenus()->Add(menu);
+  workspace->GetMenus()->Add(other);
+
+  // Without a drawing the shortcut text comes from the group named MAIN.
+  CVyUIMenuItemImpl* entry = menu->GetChildrenImpl()->GetItemImpl(0);
+  EXPECT_EQ(entry->GetKeySequence().toQString(), QKeySequence(QStringLiteral("Ctrl+L")).toString(QKeySequence::NativeText));
+  EXPECT_TRUE(menu->GetKeySequence().isEmpty());
+
+  // A patch that removes the menu leaves no workspace holding it.
+  QDomDocument patch;
+  group->GetMenusImpl()->ApplyDiff(parse(patch, QStringLiteral("<menus><removed UID=\"M\"/></menus>")));
+  EXPECT_EQ(group->GetMenusImpl()->GetCount(), 1);
+  ASSERT_EQ(workspace->GetMenus()->GetCount(), 1);
+  EXPECT_EQ(workspace->GetMenus()->GetItem(0), other);
+  EXPECT_TRUE(ui.RemoveGroup(L"MAIN"));
+}
+} // namespace noru::test::customisation
+
+namespace noru::test::customisation
+{
+TEST_F(ItemsTest, MenuActionsAreClassifiedByTheirSubmenusNames)
+{
+  const struct
+  {
+    const char* objectName;
+    int type;
+    const char* dxfName;
+    const char* command;
+  } cases[] = {
+    {"menu_main", 1, "", ""},
+    {"menu_Default_context", 2, "", ""},
+    {"menu_EditDefault_context", 3, "", ""},
+    {"menu_CommandDefault_context", 4, "", ""},
+    {"menu_object_context_LINE", 5, "LINE", ""},
+    {"menu_command_context_MOVE", 6, "", "MOVE"},
+    {"menu_default_context", 0, "", ""},
+    {"menu_file", 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    QMenu menu;
+    menu.setObjectName(QLatin1String(c.objectName));
+    CVyString dxfName;
+    CVyString command;
+    EXPECT_EQ(CVyUIMenuItemImpl::GetActionType(menu.menuAction(), dxfName, command), c.type) << c.objectName;
+    EXPECT_EQ(dxfName.toQString(), QLatin1String(c.dxfName)) << c.objectName;
+    EXPECT_EQ(command.toQString(), QLatin1String(c.command)) << c.objectName;
+  }
+  QAction plain(nullptr);
+  CVyString dxfName;
+  CVyString command;
+  EXPECT_EQ(CVyUIMenuItemImpl::GetActionType(&plain, dxfName, command), 0);
+  EXPECT_EQ(CVyUIMenuItemImpl::GetActionType(nullptr, dxfName, command), 0);
+}
+
+TEST_F(ItemsTest, AMenuItemRunsTheBaseGroupsCommandFromACopyInItsOwnGroup)
+{
+  auto base = loadGroup(kMenuDefinitions, L"Base");
+  ui.base = base.get();
+  auto partial = loadGroup(QStringLiteral("<menus><menu UID=\"M\" name=\"Mine\"><menu UID=\"A\" name=\"a\" "
+                                          "definition_ref=\"ID_Q\"/></menu></menus>"),
+                           L"Partial");
+  CVyUIMenuItemImpl* entry = partial->GetMenusImpl()->GetItemImpl(0)->GetChildrenImpl()->GetItemImpl(0);
+  CVyUIItemDefinition* copy = partial->GetUIItemDefinitions()->FindItem(L"ID_Q");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(entry->GetDefinition(), copy);
+  EXPECT_NE(copy, base->GetUIItemDefinitions()->FindItem(L"ID_Q"));
+  EXPECT_EQ(copy->GetName().toQString(), QStringLiteral("Q"));
+  // The base group's command counts no item of the other group.
+  EXPECT_EQ(dynamic_cast<CVyUIItemDefinitionImpl*>(base->GetUIItemDefinitions()->FindItem(L"ID_Q"))->NumRefs(), 0);
+  ui.base = nullptr;
+}
+} // namespace noru::test::customisation
+
+namespace noru::test::customisation
+{
+TEST_F(ItemsTest, CommandsThatNeedNoDrawingAreKnownByExactIdOrByTheStartUpGroup)
+{
+  auto startUp = loadGroup(QStringLiteral("<definitions><definition id=\"id_open\"/><definition id=\"ID_LINE\"/>"
+                                          "</definitions>"),
+                           L"StartUp");
+  auto main = loadGroup(QStringLiteral("<definitions><definition id=\"ID_OPEN\"/>"
+                                       "<definition id=\"ID_QUIT\"/><definition id=\"ID_LINE\"/></definitions>"));
+  const auto required = [](CVyUIGroupImpl& group, const wchar_t* id) {
+    auto* definition = dynamic_cast<CVyUIItemDefinitionImpl*>(group.GetUIItemDefinitions()->FindItem(id));
+    return definition && definition->IsDocumentRequired();
+  };
+  ui.startUp = startUp.get();
+  EXPECT_FALSE(required(*main, L"ID_OPEN"));
+  EXPECT_FALSE(required(*main, L"ID_QUIT"));
+  EXPECT_TRUE(required(*main, L"ID_LINE"));
+  // The same id in other letter case is an ordinary command, except in the start-up group.
+  CVyUIItemDefinitionImpl lower(L"id_open");
+  lower.SetOwnerGroup(main.get());
+  EXPECT_TRUE(lower.IsDocumentRequired());
+  EXPECT_FALSE(required(*startUp, L"id_open"));
+  EXPECT_FALSE(required(*startUp, L"ID_LINE"));
+  ui.startUp = nullptr;
 }
 } // namespace noru::test::customisation
