@@ -59,6 +59,11 @@ function(noru_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;DEPENDS;PRIVATE_OF" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE noru_testsupport ${T_LIBS} GTest::gtest GTest::gmock)
+  # Each test links its areas statically: without their debug sections (about 120 MB a test) a
+  # build needs some 7 GB less disk. The sanitizer build keeps them for its reports.
+  if(NOT NORU_SANITIZE AND NOT NORU_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--strip-debug)
+  endif()
   # A test may see the private headers of the areas it checks.
   foreach(area ${T_PRIVATE_OF})
     target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${area},NORU_PRIVATE_INCLUDE_DIR>)
