@@ -56,13 +56,19 @@ std::wstring aliasedName(const std::wstring& name, bool& global, bool& undefined
   while (!resolved.empty() && (resolved.back() == L' ' || resolved.back() == L'\n'))
     resolved.pop_back();
   std::size_t prefix = 0;
+  bool aliasGlobal = false;
+  bool aliasUndefined = false;
   for (; prefix < resolved.size() && (resolved[prefix] == L'_' || resolved[prefix] == L'.'); ++prefix) {
     if (resolved[prefix] == L'_')
-      global = true;
+      aliasGlobal = true;
     else
-      undefined = true;
+      aliasUndefined = true;
   }
   resolved.erase(0, prefix);
+  if (!resolved.empty()) {
+    global = global || aliasGlobal;
+    undefined = undefined || aliasUndefined;
+  }
   return resolved;
 }
 
