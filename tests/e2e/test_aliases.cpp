@@ -116,14 +116,16 @@ TEST_F(AliasRun, AFreshUserFolderGetsTheShippedAliasesAndLThenCDrawALineAndACirc
 }
 
 // Transparent, LISP and lower-case forms of an alias reach the same lookup as the command's name:
-// 'Z zooms at the prompt and inside LINE is refused as 'ZOOM is.
+// 'Z zooms at the prompt and inside LINE is refused as 'ZOOM is; SET asks for a variable as
+// SETVAR does.
 TEST_F(AliasRun, TransparentLispAndLowerCaseAliasesRunTheirCommand)
 {
   if (!haveEzdxf())
     GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
   const RunResult result = runScript("'Z\n2\n"
                                      "l\n0,0\n'Z\n3,3\n\n"
-                                     "(command \"l\" \"1,1\" \"2,2\" \"\")\n" +
+                                     "(command \"l\" \"1,1\" \"2,2\" \"\")\n"
+                                     "set\nORTHOMODE\n1\n" +
                                      kSave);
   ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
   EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
@@ -132,6 +134,10 @@ TEST_F(AliasRun, TransparentLispAndLowerCaseAliasesRunTheirCommand)
     << result.out.toStdString();
   EXPECT_EQ(drawn(file(QStringLiteral("out.dxf"))),
             (QStringList{QStringLiteral("LINE 0,0 3,3"), QStringLiteral("LINE 1,1 2,2")}));
+  EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "print('ORTHOMODE', ezdxf.readfile(sys.argv[1]).header.get('$ORTHOMODE', 0))\n",
+                     {file(QStringLiteral("out.dxf"))}),
+            QStringList{QStringLiteral("ORTHOMODE 1")});
 }
 
 TEST_F(AliasRun, AUsersOwnAliasFileTakesEffectAtTheNextStart)
