@@ -72,9 +72,9 @@ protected:
     RunOptions options;
     options.timeoutMs = kBoundMs;
     options.extra = extra;
-    const RunResult result =
-      run(QStringList{QStringLiteral("-nologo")} + more + QStringList{QStringLiteral("-b"), QStringLiteral("run.scr")},
-          options);
+    const RunResult result = run(QStringList{QStringLiteral("-nologo")} + more +
+                                   QStringList{QStringLiteral("-b"), QStringLiteral("run.scr")},
+                                 options);
     EXPECT_EQ(result.exitStatus, QProcess::NormalExit) << result.err.toStdString();
     EXPECT_FALSE(result.timedOut) << result.out.toStdString();
     return result;
@@ -129,8 +129,10 @@ TEST_F(AliasRun, TransparentLispAndLowerCaseAliasesRunTheirCommand)
                                      kSave);
   ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
   EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
-  EXPECT_TRUE(result.out.contains(QStringLiteral("Command: 'Z\nZOOM\nEnter a scale factor"))) << result.out.toStdString();
-  EXPECT_EQ(result.out.count(QStringLiteral("Command cannot be activated while another command is active")), 1)
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Command: 'Z\nZOOM\nEnter a scale factor")))
+    << result.out.toStdString();
+  EXPECT_EQ(result.out.count(QStringLiteral("Command cannot be activated while another command is active")),
+            1)
     << result.out.toStdString();
   EXPECT_EQ(drawn(file(QStringLiteral("out.dxf"))),
             (QStringList{QStringLiteral("LINE 0,0 3,3"), QStringLiteral("LINE 1,1 2,2")}));
@@ -187,7 +189,8 @@ TEST_F(AliasRun, BrokenAliasFilesLeaveTheCommandNamesWorking)
   writeAliases("<aliases><record alias=\"ZZ\" command=\"NOSUCH\"/></aliases>");
   const RunResult result = runScript("ZZ\n");
   EXPECT_EQ(result.exitCode, 1) << result.out.toStdString();
-  EXPECT_TRUE(result.err.contains(QStringLiteral("Unrecognized command NOSUCH."))) << result.err.toStdString();
+  EXPECT_TRUE(result.err.contains(QStringLiteral("Unrecognized command NOSUCH.")))
+    << result.err.toStdString();
   EXPECT_FALSE(result.err.contains(QStringLiteral("ZZ"))) << result.err.toStdString();
 }
 

@@ -26,7 +26,8 @@ TEST_F(AliasScreenTest, TypedAndTabCompletedAliasesDrawALineAndACircle)
 
   write(QStringLiteral("more.scr"), "L\n20,0\n30,0\n\n");
   const auto completed = [this](const char* typed) {
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QString::fromLatin1(typed)});
+    xdotool(
+      {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QString::fromLatin1(typed)});
     xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
     typeLine(QString());
   };
@@ -68,7 +69,8 @@ TEST_F(AliasScreenTest, TypedAndTabCompletedAliasesDrawALineAndACircle)
                                      "    else:\n"
                                      "        print(e.dxftype())\n",
                                      {file(QStringLiteral("out.dxf"))});
-  EXPECT_EQ(found, (QStringList{QStringLiteral("LINE 0,0 10,0"), QStringLiteral("CIRCLE 5,5 2"), QStringLiteral("LINE 20,0 30,0")}))
+  EXPECT_EQ(found, (QStringList{QStringLiteral("LINE 0,0 10,0"), QStringLiteral("CIRCLE 5,5 2"),
+                                QStringLiteral("LINE 20,0 30,0")}))
     << errors().toStdString();
 }
 } // namespace

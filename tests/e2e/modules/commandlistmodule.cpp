@@ -19,8 +19,8 @@ int listCommands(OdEdCommandContext*)
   if (!out.open(QIODevice::WriteOnly))
     return RTERROR;
   OdEdCommandStackPtr stack = odedRegCmds();
-  for (OdRxIteratorPtr it = stack.isNull() ? OdRxIteratorPtr() : stack->newIterator(); !it.isNull() && !it->done();
-       it->next()) {
+  for (OdRxIteratorPtr it = stack.isNull() ? OdRxIteratorPtr() : stack->newIterator();
+       !it.isNull() && !it->done(); it->next()) {
     OdEdCommandPtr command = OdEdCommand::cast(it->object());
     if (command.isNull())
       continue;
@@ -28,7 +28,8 @@ int listCommands(OdEdCommandContext*)
               QString::fromStdWString(command->globalName().str()).toUtf8() + '\n');
   }
   OdRxDictionaryPtr variables = OdRxDictionary::cast(odrxSysRegistry()->getAt(ODDB_SYSVARDICT).get());
-  for (OdRxDictionaryIteratorPtr it = variables.isNull() ? OdRxDictionaryIteratorPtr() : variables->newIterator();
+  for (OdRxDictionaryIteratorPtr it = variables.isNull() ? OdRxDictionaryIteratorPtr()
+                                                         : variables->newIterator();
        !it.isNull() && !it->done(); it->next())
     out.write("VARIABLE " + QString::fromStdWString(it->getKey().str()).toUtf8() + '\n');
   return out.commit() ? RTNORM : RTERROR;

@@ -137,9 +137,9 @@ TEST_F(CommandToken, NamesThatAreNoCommandOrVariableRunTheCommandOfTheirAlias)
   noru::test::FakeSystemServices hub;
   noru::test::SystemServicesScope scope(&hub);
   AliasProfile profile;
-  profile.aliases = {{L"L", L"LINE"},    {L"GL", L"_LINE"},  {L"ZZ", L"NOSUCH"}, {L"LINE", L"ZOOM"},
-                     {L"OSMODE", L"ZOOM"}, {L"SELF", L"self"}, {L"D", L"C:DRAW"},  {L"Z", L"zoom \n"},
-                     {L"U", L"_."}};
+  profile.aliases = {{L"L", L"LINE"},    {L"GL", L"_LINE"},    {L"ZZ", L"NOSUCH"},
+                     {L"LINE", L"ZOOM"}, {L"OSMODE", L"ZOOM"}, {L"SELF", L"self"},
+                     {L"D", L"C:DRAW"},  {L"Z", L"zoom \n"},   {L"U", L"_."}};
   OneProfile profiles;
   profiles.current = &profile;
   hub.profileManager = &profiles;
@@ -156,9 +156,9 @@ TEST_F(CommandToken, NamesThatAreNoCommandOrVariableRunTheCommandOfTheirAlias)
     {L"l\n", &line, "LINE", false, false, false},
     {L"'Z", &zoom, "ZOOM", true, false, false}, // the alias's blanks and line feed go
     {L"_L", &line, "LINE", false, false, false},
-    {L"GL", &line, "LINE", false, false, false}, // the alias asks for the global name
-    {L"ZZ", nullptr, "NOSUCH", false, false, false}, // reported by the missing command's name
-    {L"LINE", &line, "LINE", false, false, false},   // a command is never an alias
+    {L"GL", &line, "LINE", false, false, false},        // the alias asks for the global name
+    {L"ZZ", nullptr, "NOSUCH", false, false, false},    // reported by the missing command's name
+    {L"LINE", &line, "LINE", false, false, false},      // a command is never an alias
     {L"OSMODE", &setvar, "SETVAR", false, false, true}, // nor is a variable
     {L"SELF", nullptr, "SELF", false, false, false},
     {L"U", nullptr, "U", false, false, false}, // an alias of marks alone names nothing
