@@ -1,6 +1,7 @@
 // Function keys as a user presses them on an X server: F3 defined in the customisation file runs
-// its macro in place of the fixed F3, F7 and F8 switch the drawing's grid and ortho modes (kept
-// when the drawing is saved), and with no drawing open F7 changes nothing. Keys come from xdotool.
+// its macro in place of the fixed F3 (an alias in the macro runs its command), F7 and F8 switch
+// the drawing's grid and ortho modes (kept when the drawing is saved), and with no drawing open F7
+// changes nothing. Keys come from xdotool.
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
@@ -158,6 +159,27 @@ TEST_F(ShortcutKeysTest, F3FromTheCustomisationStartsLineAndF7F8SwitchGridAndOrt
     << facts.join('|').toStdString() << out.toStdString();
   EXPECT_EQ(header(file(QStringLiteral("out.dxf"))), (QStringList{"GRIDMODE 1", "ORTHOMODE 1"}))
     << out.toStdString();
+}
+
+// A macro names commands as typed text does: an alias in it runs the alias's command.
+TEST_F(ShortcutKeysTest, AMacroThatNamesAnAliasRunsItsCommand)
+{
+  defineShortcut(QStringLiteral("F3"), QStringLiteral("^C^CL"));
+  startProgram({QStringLiteral("plan.dxf")});
+  key(QStringLiteral("F3"));
+  typeLine(QStringLiteral("5,5"));
+  typeLine(QStringLiteral("8,9"));
+  typeLine(QString());
+  for (const char* line : {"_SAVEAS", "DXF", "2018", "out.dxf", "_EXIT"})
+    typeLine(QString::fromLatin1(line));
+  if (m_program.state() != QProcess::NotRunning) {
+    ASSERT_TRUE(m_program.waitForFinished(kBoundMs));
+  }
+  const QString err = QString::fromLocal8Bit(m_program.readAllStandardError());
+  EXPECT_EQ(m_program.exitCode(), 0) << err.toStdString();
+  EXPECT_FALSE(err.contains(QStringLiteral("Unrecognized"))) << err.toStdString();
+  const QStringList facts = ezdxfFacts(file(QStringLiteral("out.dxf")));
+  EXPECT_TRUE(facts.contains(QStringLiteral("LINE 5,5 8,9"))) << facts.join('|').toStdString();
 }
 
 TEST_F(ShortcutKeysTest, F7WithNoDrawingOpenChangesNothing)

@@ -115,7 +115,7 @@ OdResBufPtr FakeSystemServices::SendStringToExecute(CVyDocument*, const CVyExpre
 void FakeSystemServices::QueueExpr(const CVyExpressionParserData*, const OdResBufPtr&) {}
 void FakeSystemServices::QueueExpr(const CVyExpressionParserData*, int, ...) {}
 CVyRasterImage* FakeSystemServices::CreateRasterImage() { return nullptr; }
-CVyProfileManager* FakeSystemServices::GetVyProfileManager() { return nullptr; }
+CVyProfileManager* FakeSystemServices::GetVyProfileManager() { return profileManager; }
 CVyApplications* FakeSystemServices::GetVyApplications() { return nullptr; }
 // No dialog is shown: answered as the picker answers a call without a result.
 int FakeSystemServices::FileDialog(CVyUserIOFileNameTypes::_FileNameRetVal*, CVyString*, int,

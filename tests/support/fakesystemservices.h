@@ -101,6 +101,8 @@ public:
   QStringList messages;
   // The texts given to Write and WriteLine.
   QStringList writtenLines;
+  // What GetVyProfileManager answers; none unless a test gives one.
+  CVyProfileManager* profileManager = nullptr;
 
   bool GetPassword(const CVyString&, bool, OdString&) const override;
   void AuditPrintReport(OdDbAuditInfo*, const CVyString&) const override;

@@ -10,7 +10,8 @@ class CVyExpressionParser;
 // of token it is. A leading "'" makes it transparent (quoted); after that, "_" asks for the
 // command by its global name and "." for the original command even when it is undefined. A token
 // that starts with "(" is a LISP expression, one that starts with "!" the LISP expression after it; a system variable's name names SETVAR. Tokens are
-// values: copies share the command.
+// values: copies share the command. A name that is neither a command nor a variable names the
+// command of its alias in the current profile.
 class COREKERNEL_EXPORT CVyCommandToken
 {
 public:
@@ -21,7 +22,8 @@ public:
 
   // The text as typed.
   const CVyString& GetToken() const { return m_token; }
-  // The command's local name, else the typed name without prefixes; empty for LISP expressions.
+  // The command's local name, else the typed name without prefixes (for an alias of a missing
+  // command, that command's name); empty for LISP expressions.
   const CVyString& GetCommandName() const { return m_commandName; }
   // The command, or null.
   OdEdCommand* GetCommand() const { return m_command.get(); }

@@ -365,6 +365,9 @@ int SetVar(OdEdCommandContext* context)
     return RTERROR;
   OdRxDictionaryPtr variables = odDbSysVarDictionary();
   QString name = typedVariableName(context);
+  // A name that is no variable is SETVAR's own under an alias: it asks as SETVAR does.
+  if (!name.isEmpty() && variables->getAt(CVyString(name).toOdString()).isNull())
+    name.clear();
   OdSysVarInfoPtr info;
   for (;; name.clear()) {
     // A variable typed by its name at the command prompt needs no asking.

@@ -5,8 +5,12 @@
 #include "DbSysVarDict.h"
 #include "EdCommandStack.h"
 #include "RxSysRegistry.h"
+#include "cvyaccessors.h"
 #include "cvycommand.h"
 #include "cvyexpressionparser.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "cvysystemservices.h"
 
 namespace
 {
@@ -33,6 +37,39 @@ OdEdCommandPtr findCommand(const OdEdCommandStack* stack, const OdString& name, 
     return command.isNull() ? stack->lookupCmd(name, OdEdCommandStack::kGlobal | undefFlag) : command;
   }
   return stack->lookupCmd(name, OdEdCommandStack::kGlobal | OdEdCommandStack::kLocal | undefFlag);
+}
+
+// What the current profile's alias of the name stands for, with the marks in front of it taken off
+// and added to the flags; empty when the name is no alias.
+std::wstring aliasedName(const std::wstring& name, bool& global, bool& undefined)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
+  if (!profile)
+    return std::wstring();
+  const CVyString typed(name);
+  std::wstring resolved = profile->ResolveAlias(typed).str();
+  // An alias of the name itself names no other command.
+  if (CVyString::equalNoCase(resolved, name))
+    return std::wstring();
+  while (!resolved.empty() && (resolved.back() == L' ' || resolved.back() == L'\n'))
+    resolved.pop_back();
+  std::size_t prefix = 0;
+  bool aliasGlobal = false;
+  bool aliasUndefined = false;
+  for (; prefix < resolved.size() && (resolved[prefix] == L'_' || resolved[prefix] == L'.'); ++prefix) {
+    if (resolved[prefix] == L'_')
+      aliasGlobal = true;
+    else
+      aliasUndefined = true;
+  }
+  resolved.erase(0, prefix);
+  if (!resolved.empty()) {
+    global = global || aliasGlobal;
+    undefined = undefined || aliasUndefined;
+  }
+  return resolved;
 }
 
 bool isSetVar(const OdEdCommand* command)
@@ -90,6 +127,15 @@ CVyCommandToken::CVyCommandToken(const CVyString& text, const CVyExpressionParse
   if (m_command.isNull() && isSystemVariable(CVyString(name))) {
     m_command = findCommand(stack.get(), OdString(L"SETVAR"), true, false);
     m_setVar = !m_command.isNull();
+  }
+  if (m_command.isNull()) {
+    // Only a name that is neither a command nor a variable is looked up as an alias; an alias
+    // of a missing command is reported by the command's name.
+    const std::wstring aliased = aliasedName(name, global, undefined);
+    if (!aliased.empty()) {
+      name = aliased;
+      m_command = findCommand(stack.get(), lookedUp, global, undefined);
+    }
   }
   if (m_command.isNull()) {
     m_commandName = CVyString(name);

@@ -1,5 +1,5 @@
-// Command tokens: which command a typed text names, and what kind of token it is; the kernel's
-// command base; keyword arrays.
+// Command tokens: which command a typed text names (directly or through the current profile's
+// aliases), and what kind of token it is; the kernel's command base; keyword arrays.
 #include "DbSysVarDict.h"
 #include "ResBuf.h"
 #include "EdCommandStack.h"
@@ -8,7 +8,12 @@
 #include "cvycommand.h"
 #include "cvycommandtoken.h"
 #include "cvykeywordarray.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "fakesystemservices.h"
 #include "parsingfixture.h"
+
+#include <map>
 
 namespace parsingtest
 {
@@ -96,6 +101,88 @@ TEST_F(CommandToken, KindsAndCommands)
     EXPECT_FALSE(token.IsVyARX()) << label;
   }
   line.undefine(false);
+}
+
+// A profile whose aliases are a fixed table, looked up as typed (the profile's own trimming and
+// case rules are its tests' business).
+class AliasProfile : public CVyProfile
+{
+public:
+  CVyString GetName() const override { return CVyString(L"aliases"); }
+  CVySettings* GetSettings() override { return nullptr; }
+  CVySystemFiles* GetSystemFiles() override { return nullptr; }
+  CVyString ResolveAlias(const CVyString& name) override
+  {
+    CVyString key = name;
+    key.makeUpper();
+    const auto it = aliases.find(key.str());
+    return it == aliases.end() ? name : CVyString(it->second);
+  }
+  std::map<std::wstring, std::wstring> aliases;
+};
+
+class OneProfile : public CVyProfileManager
+{
+public:
+  CVyProfile* ProfileGetCurrent() override { return current; }
+  CVyProfile* ProfileGetFixed() override { return nullptr; }
+  void addReactor(CVyProfileManagerReactor*) override {}
+  void removeReactor(CVyProfileManagerReactor*) override {}
+  CVyString GetUserVersion() override { return CVyString(); }
+  CVyProfile* current = nullptr;
+};
+
+TEST_F(CommandToken, NamesThatAreNoCommandOrVariableRunTheCommandOfTheirAlias)
+{
+  noru::test::FakeSystemServices hub;
+  noru::test::SystemServicesScope scope(&hub);
+  AliasProfile profile;
+  profile.aliases = {{L"L", L"LINE"},    {L"GL", L"_LINE"},    {L"ZZ", L"NOSUCH"},
+                     {L"LINE", L"ZOOM"}, {L"OSMODE", L"ZOOM"}, {L"SELF", L"self"},
+                     {L"D", L"C:DRAW"},  {L"Z", L"zoom \n"},   {L"U", L"_."}};
+  OneProfile profiles;
+  profiles.current = &profile;
+  hub.profileManager = &profiles;
+
+  struct Case
+  {
+    const wchar_t* text;
+    OdEdCommand* command;
+    const char* name;
+    bool quoted, lisp, setVar;
+  };
+  const Case cases[] = {
+    {L"L", &line, "LINE", false, false, false},
+    {L"l\n", &line, "LINE", false, false, false},
+    {L"'Z", &zoom, "ZOOM", true, false, false}, // the alias's blanks and line feed go
+    {L"_L", &line, "LINE", false, false, false},
+    {L"GL", &line, "LINE", false, false, false},        // the alias asks for the global name
+    {L"ZZ", nullptr, "NOSUCH", false, false, false},    // reported by the missing command's name
+    {L"LINE", &line, "LINE", false, false, false},      // a command is never an alias
+    {L"OSMODE", &setvar, "SETVAR", false, false, true}, // nor is a variable
+    {L"SELF", nullptr, "SELF", false, false, false},
+    {L"U", nullptr, "U", false, false, false}, // an alias of marks alone names nothing
+    {L"D", &lispCmd, "C:DRAW", false, true, false},
+    {L"NONE", nullptr, "NONE", false, false, false},
+  };
+  for (const Case& c : cases) {
+    const CVyCommandToken token(c.text, nullptr);
+    const std::string label = CVyString(c.text).ansi_str();
+    EXPECT_EQ(token.GetToken(), CVyString(c.text)) << label;
+    EXPECT_EQ(token.GetCommand(), c.command) << label;
+    EXPECT_EQ(token.GetCommandName().ansi_str(), c.name) << label;
+    EXPECT_EQ(token.IsQuoted(), c.quoted) << label;
+    EXPECT_EQ(token.IsLISP(), c.lisp) << label;
+    EXPECT_EQ(token.IsSetVarCommand(), c.setVar) << label;
+  }
+
+  // Without a current profile, or with the alias's command undefined, the name finds nothing.
+  line.undefine(true);
+  EXPECT_EQ(CVyCommandToken(L"L", nullptr).GetCommand(), nullptr);
+  line.undefine(false);
+  profiles.current = nullptr;
+  EXPECT_EQ(CVyCommandToken(L"L", nullptr).GetCommand(), nullptr);
+  EXPECT_EQ(CVyCommandToken(L"L", nullptr).GetCommandName(), CVyString(L"L"));
 }
 
 TEST_F(CommandToken, CopiesShareTheCommandAndCarryTheSelectionSwitch)
