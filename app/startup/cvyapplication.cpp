@@ -209,9 +209,14 @@ void CVyApplication::CrashCallback(const CrashFailure& failure)
   CVyGraphicsDriver* driver = CVyGraphicsDriver::Installed();
   if (!driver->WaitForGLInfoFileReady(10000, false))
     driver->WaitForGLInfoFileReady(0, true);
-  if (!GetApp() || !OffersEmergencySave(failure, QGuiApplication::platformName()))
+  // A run with a script has nobody to ask, also without a display: its copies are saved all the
+  // same. And from inside the signal handler no box is shown in any run.
+  CVyApplication* application = GetApp();
+  const bool scripted = application && !application->GetStartupSwitches().GetScriptAsGiven().isEmpty();
+  if (!application || failure.outOfMemory ||
+      (!scripted && !OffersEmergencySave(failure, QGuiApplication::platformName())))
     return;
   if (auto* hub = dynamic_cast<CVySystemServicesImpl*>(GetVySystemServices()))
-    hub->SaveEmergency();
+    hub->SaveEmergencyUnasked();
 }
 
