@@ -106,8 +106,9 @@ bool CVyBatchRun::Unattended(const QString& title, const QString& text)
   CVySystemServices* hub = GetVySystemServices();
   if (hub && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
     hub->WriteLine(CVyString(line), nullptr, false);
+  // Not "noru: ", which is the one line of a failure's reason.
   std::fflush(stdout);
-  std::fprintf(stderr, "noru: %s\n", line.toLocal8Bit().constData());
+  std::fprintf(stderr, "noru (message) %s\n", VyQuotedText(line, 2000).toLocal8Bit().constData());
   std::fflush(stderr);
   return true;
 }

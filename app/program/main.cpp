@@ -277,8 +277,10 @@ int main(int argc, char** argv)
   if (batch.IsHeadless())
     app.SetDrawingNotFoundHandler([&batch](const QString& message) { batch.Fail(message); });
   // No box waits for an answer while the script runs: its text goes to the output instead.
-  if (scripted)
+  if (scripted) {
     CVyMessageBox::SetUnattended(&CVyBatchRun::Unattended);
+    CVyApplication::SetUnattendedRun(true);
+  }
   // A batch run stuck in LISP ends on SIGINT or SIGTERM like any failed run: its echo so far, the
   // reason on standard error, status 1. In the window Escape stops the evaluation.
   if (batch.IsHeadless())

@@ -131,20 +131,19 @@ QStringList CVySystemServicesImpl::SaveEmergencyCopies(bool ask)
     if (!saved)
       failed << copy;
   }
-  if (attempted) {
+  if (!ask && (attempted || !failed.isEmpty())) {
+    const QString saved = failed.isEmpty()
+                            ? tr("The open drawings were saved as emergency copies.")
+                            : tr("These emergency copies could not be saved: %1").arg(failed.join(QStringLiteral(", ")));
+    std::fflush(stdout);
+    std::fprintf(stderr, "noru: %s\n", saved.toLocal8Bit().constData());
+    std::fflush(stderr);
+  } else if (attempted) {
     const QString text =
       failed.isEmpty() ? tr("Saving Completed. %1 will now create a crash report.").arg(program)
                        : tr("These copies could not be saved:\n\n%1\n\n%2 will now create a crash report.")
                            .arg(failed.join(QLatin1Char('\n')), program);
-    if (ask) {
-      MessageBox(CVyString(text), title, kOkCritical);
-    } else {
-      const QString saved = failed.isEmpty() ? tr("The open drawings were saved as emergency copies.")
-                                             : tr("These copies could not be saved: %1").arg(failed.join(QStringLiteral(", ")));
-      std::fflush(stdout);
-      std::fprintf(stderr, "noru: %s\n", saved.toLocal8Bit().constData());
-      std::fflush(stderr);
-    }
+    MessageBox(CVyString(text), title, kOkCritical);
   }
   return failed;
 }

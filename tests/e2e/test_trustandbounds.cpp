@@ -51,8 +51,10 @@ struct Row
   int seconds;
   // The run is stopped with this signal once its echo shows the text in out.
   int signal = 0;
-  // Called with the user-data folder before the run.
+  // Called with the fixture's folder before the run.
   std::function<void(const QString&)> setup = nullptr;
+  // The run ends by a crash of its own making.
+  bool crash = false;
 };
 
 TEST_F(TrustAndBoundsTest, EachRowEndsAsItShouldWithinItsBound)
@@ -78,8 +80,8 @@ TEST_F(TrustAndBoundsTest, EachRowEndsAsItShouldWithinItsBound)
      "OPEN-RAN",
      30,
      0,
-     [](const QString& appdata) {
-       const QString shared = appdata + QStringLiteral("/shared");
+     [](const QString& root) {
+       const QString shared = root + QStringLiteral("/appdata/shared");
        QDir().mkpath(shared);
        QFile out(shared + QStringLiteral("/open.lsp"));
        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -113,6 +115,23 @@ TEST_F(TrustAndBoundsTest, EachRowEndsAsItShouldWithinItsBound)
     {"an empty line after _NEW", {}, "_NEW\n\n\n_EXIT\n", 0, "", "Help:", "Unrecognized command HELP", 30},
     // Messages name what they quote safely.
     {"_OPEN of a folder", {}, "_OPEN\n%work%\n_EXIT\n", 1, "is a folder", "", "", 30},
+    // A scripted _OPEN reports its recovery, and what it quotes of the file is escaped.
+    {"a scripted _OPEN of a damaged drawing", {}, "_OPEN\ndamaged.dxf\n_EXIT\n", 0, "", "Skipped: DXF line", "\x1b", 60, 0,
+     [](const QString& root) {
+       QFile in(QStringLiteral(NORU_DXF_FIXTURE));
+       ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+       QByteArray bytes = in.readAll();
+       const QByteArray end = " 11\n10.0\n 21\n5.0\n";
+       ASSERT_GE(bytes.indexOf(end), 0);
+       bytes.replace(bytes.indexOf(end), end.size(), " 11\n\x1b[2Jten\xff\n 21\n5.0\n");
+       bytes.truncate(bytes.indexOf("AcDbPoint") + 4);
+       QFile out(root + QStringLiteral("/work/damaged.dxf"));
+       ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+       out.write(bytes);
+     }},
+    // A crash saves its copies without a question and ends the run.
+    {"a crash at the end of a batch run", {"-crashonexit"}, "LINE\n0,0\n3,3\n\n_EXIT\nN\n", -1,
+     "emergency copies", "", "", 60, 0, nullptr, true},
     // A very long answer is refused before it costs gigabytes, and not echoed whole.
     {"a 2 MB answer line", {}, "SETVAR\nUSERS1\n%big%\n_EXIT\n", 1, "longer than", "", "", 30},
   };
@@ -120,7 +139,7 @@ TEST_F(TrustAndBoundsTest, EachRowEndsAsItShouldWithinItsBound)
     SCOPED_TRACE(row.what);
     QFile::remove(marker());
     if (row.setup)
-      row.setup(file(QStringLiteral("appdata")));
+      row.setup(folder());
     QByteArray script = row.script;
     script.replace("%work%", work().toUtf8());
     script.replace("%appdata%", file(QStringLiteral("appdata")).toUtf8());
@@ -158,12 +177,16 @@ TEST_F(TrustAndBoundsTest, EachRowEndsAsItShouldWithinItsBound)
     }
     const QString shownOut = result.out.left(4000);
     EXPECT_FALSE(result.timedOut) << "not done in " << row.seconds << " s";
-    EXPECT_EQ(result.exitStatus, QProcess::NormalExit) << result.err.toStdString();
-    EXPECT_EQ(result.exitCode, row.status) << result.err.toStdString() << shownOut.toStdString();
+    if (row.crash) {
+      EXPECT_TRUE(result.exitStatus == QProcess::CrashExit || result.exitCode != 0) << result.err.toStdString();
+    } else {
+      EXPECT_EQ(result.exitStatus, QProcess::NormalExit) << result.err.toStdString();
+      EXPECT_EQ(result.exitCode, row.status) << result.err.toStdString() << shownOut.toStdString();
+    }
     if (!row.err.isEmpty())
       EXPECT_TRUE(result.err.contains(row.err)) << result.err.toStdString() << shownOut.toStdString();
     else if (row.status == 0)
-      EXPECT_TRUE(result.err.trimmed().isEmpty()) << result.err.toStdString();
+      EXPECT_FALSE(result.err.contains(QStringLiteral("noru: "))) << result.err.toStdString();
     if (!row.out.isEmpty())
       EXPECT_TRUE(result.out.contains(row.out)) << shownOut.toStdString();
     if (!row.notOut.isEmpty())
