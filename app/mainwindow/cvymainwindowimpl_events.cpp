@@ -39,6 +39,7 @@
 #include "startup/cvyapplication.h"
 #include "startup/vycustomevents.h"
 #include "cvymainwindowhelpers.h"
+#include "mainwindow/cvydocumentwindowimpl.h"
 
 namespace
 {
@@ -55,6 +56,16 @@ void OpenFromDesktop(const QString& path)
   CVyDocumentManager* manager = DocumentManager();
   if (!manager)
     return;
+  // A LISP file or a script is not a drawing: it goes to the active drawing as a drop onto its
+  // window does, and is loaded or refused there with its message.
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("lsp") || suffix == QLatin1String("scr") || suffix == QLatin1String("mcr")) {
+    CVyDocument* active = manager->GetActiveDocument();
+    if (auto* window = active ? dynamic_cast<CVyDocumentWindowImpl*>(active->GetVyDocumentWindow()) : nullptr) {
+      window->InsertBlock(path);
+      return;
+    }
+  }
   VyOpenDocumentArgs args;
   args.mode = 32;
   manager->OpenDocument(CVyString(path), nullptr, reinterpret_cast<unsigned long>(&args), OdString());

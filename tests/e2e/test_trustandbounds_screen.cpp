@@ -76,10 +76,16 @@ TEST_F(TrustAndBoundsScreenTest, EscapeStopsLispAndAHandedLispFileIsJudged)
   const RunResult handed = run({QStringLiteral("-nologo"), work(QStringLiteral("tools.lsp"))}, second);
   EXPECT_EQ(handed.exitCode, 0) << handed.err.toStdString();
   m_program.waitForFinished(2000);
+  // The program asks about the one file it resolved (SECURELOAD 1); the user says No.
+  xscreen::grab(m_shots, QStringLiteral("handed"));
+  xdotool({QStringLiteral("key"), QStringLiteral("alt+n")});
+  m_program.waitForFinished(1000);
   typeLine(QStringLiteral("(command \"_LINE\" \"1,1\" \"5,5\" \"\")"));
   ASSERT_TRUE(saveAs(file(QStringLiteral("dropped.dxf")))) << errors().toStdString();
   const QStringList dropped = lines(file(QStringLiteral("dropped.dxf")));
-  EXPECT_TRUE(dropped.contains(QStringLiteral("LINE 1,1 5,5"))) << dropped.join('\n').toStdString();
+  EXPECT_TRUE(dropped.contains(QStringLiteral("LINE 1,1 5,5")))
+    << dropped.join('\n').toStdString() << "\n" << errors().toStdString() << handed.err.toStdString()
+    << " (see screenshots/handed.png)";
   EXPECT_FALSE(dropped.contains(QStringLiteral("LINE 9,9 8,8"))) << "the untrusted file ran";
 }
 
