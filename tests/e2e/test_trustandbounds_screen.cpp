@@ -4,6 +4,7 @@
 // still works; a menu macro's DIESEL reads CLAYER as the layer's name; a crash in a run with a
 // script saves its copies without a box and ends. What was typed is read back with ezdxf.
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -87,6 +88,41 @@ TEST_F(TrustAndBoundsScreenTest, EscapeStopsLispAndAHandedLispFileIsJudged)
     << dropped.join('\n').toStdString() << "\n" << errors().toStdString() << handed.err.toStdString()
     << " (see screenshots/handed.png)";
   EXPECT_FALSE(dropped.contains(QStringLiteral("LINE 9,9 8,8"))) << "the untrusted file ran";
+}
+
+// A menu macro's DIESEL answers the layer CLAYER holds by its name, as SETVAR and LISP do: a key
+// of the customisation file draws from "0",5.
+TEST_F(TrustAndBoundsScreenTest, DieselGetvarOfATableEntryAnswersItsName)
+{
+  if (!screenReady())
+    return;
+  // The first run gives the user a working copy of the installed customisation file.
+  write(QStringLiteral("make.scr"), "_EXIT\n");
+  const RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("make.scr")});
+  ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+  QDirIterator files(file(QStringLiteral("appdata")), {QStringLiteral("application.xml")}, QDir::Files,
+                     QDirIterator::Subdirectories);
+  ASSERT_TRUE(files.hasNext());
+  const QString path = files.next();
+  QString text = read(path);
+  const QString definitions = QStringLiteral("<definitions>");
+  const QString shortcuts = QStringLiteral("<shortcut_keys>");
+  ASSERT_TRUE(text.contains(definitions) && text.contains(shortcuts));
+  text.replace(definitions, definitions + QStringLiteral("<definition id=\"ID_DieselTest\" name=\"Diesel test\" "
+                                                         "command=\"$M=^C^C_LINE;$(getvar,CLAYER),5;10,10;;\"/>"));
+  text.replace(shortcuts, shortcuts + QStringLiteral("<shortcut uid=\"diesel-test\" definition_ref=\"ID_DieselTest\" "
+                                                     "name=\"Diesel test\" accelerator=\"F3\"/>"));
+  QFile out(path);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  out.write(text.toUtf8());
+  out.close();
+
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")}));
+  m_program.waitForFinished(3000);
+  xdotool({QStringLiteral("key"), QStringLiteral("F3")});
+  m_program.waitForFinished(1500);
+  ASSERT_TRUE(saveAs(file(QStringLiteral("diesel.dxf")))) << errors().toStdString();
+  EXPECT_EQ(lines(file(QStringLiteral("diesel.dxf"))), QStringList{QStringLiteral("LINE 0,5 10,10")});
 }
 
 // A crash of a run with a script under a display saves its copies without a box and ends.
