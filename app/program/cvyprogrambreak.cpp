@@ -78,6 +78,9 @@ void release()
   xcb_ungrab_key(g_grab.connection, g_grab.escape, g_grab.window, XCB_MOD_MASK_ANY);
   xcb_flush(g_grab.connection);
   g_grab.window = 0;
+  // An Escape that came after the evaluation ended must not stop the next one.
+  while (xcb_generic_event_t* event = xcb_poll_for_event(g_grab.connection))
+    std::free(event);
 }
 
 // The program's active window, where the user types.
