@@ -103,12 +103,14 @@ bool CVyBatchRun::Unattended(const QString& title, const QString& text)
     return false;
   const QString shown = oneLine(text);
   const QString line = title.isEmpty() ? shown : title + QStringLiteral(": ") + shown;
+  const QString head = title.isEmpty() ? QStringLiteral("noru (message): ")
+                                       : QStringLiteral("noru (message, %1): ").arg(oneLine(title));
   CVySystemServices* hub = GetVySystemServices();
   if (hub && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
     hub->WriteLine(CVyString(line), nullptr, false);
   // Not "noru: ", which is the one line of a failure's reason.
   std::fflush(stdout);
-  std::fprintf(stderr, "noru (message) %s\n", VyQuotedText(line, 2000).toLocal8Bit().constData());
+  std::fprintf(stderr, "%s\n", VyQuotedText(head + shown, 2000).toLocal8Bit().constData());
   std::fflush(stderr);
   return true;
 }

@@ -134,6 +134,17 @@ TEST_F(TrustAndBoundsTest, EachRowEndsAsItShouldWithinItsBound)
      "emergency copies", "", "", 60, 0, nullptr, true},
     // A very long answer is refused before it costs gigabytes, and not echoed whole.
     {"a 2 MB answer line", {}, "SETVAR\nUSERS1\n%big%\n_EXIT\n", 1, "longer than", "", "", 30},
+    // Last: the suite stays registered for the runs after.
+    {"the start-up suite names a LISP file of the start folder", {}, "_EXIT\n", 0,
+     "(message, noru): The executable file", "is not located in trusted folders", "TOOLS-RAN", 30, 0,
+     [](const QString& root) {
+       QDir().mkpath(root + QStringLiteral("/config/Velkrane"));
+       QFile ini(root + QStringLiteral("/config/Velkrane/noru.ini"));
+       ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+       ini.write(QStringLiteral("[Applications]\nTools\\LOADER=%1/work/tools.lsp\nTools\\LOADCTRLS=2\n")
+                   .arg(root)
+                   .toUtf8());
+     }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

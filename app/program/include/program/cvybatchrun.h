@@ -59,7 +59,8 @@ public:
   void DocumentQuiescent();
 
   // A message box nobody can answer (the run's script has not ended): its title and text go to
-  // the command line and standard error ("noru (message) ..."), and the box takes its default.
+  // the command line and standard error ("noru (message, title): text"), and the box takes its
+  // default.
   // False: the box shows.
   static bool Unattended(const QString& title, const QString& text);
 
