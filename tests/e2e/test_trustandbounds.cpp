@@ -133,6 +133,8 @@ TEST_F(TrustAndBoundsTest, EachRowEndsAsItShouldWithinItsBound)
     {"a crash at the end of a batch run", {"-crashonexit"}, "LINE\n0,0\n3,3\n\n_EXIT\nN\n", -1,
      "emergency copies", "", "", 60, 0, nullptr, true},
     // A very long answer is refused before it costs gigabytes, and not echoed whole.
+    {"a value of a million characters", {}, "(setq s \"ab\")\n(repeat 19 (setq s (strcat s s)))\n_EXIT\n", 0, "",
+     "... (1048578 characters)", "", 30},
     {"a 2 MB answer line", {}, "SETVAR\nUSERS1\n%big%\n_EXIT\n", 1, "longer than", "", "", 30},
     // Last: the suite stays registered for the runs after.
     {"the start-up suite names a LISP file of the start folder", {}, "_EXIT\n", 0,
