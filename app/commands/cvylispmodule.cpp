@@ -32,8 +32,8 @@ void* CVyLISPModule::LoadLibraryInternal(const wchar_t* name)
     // A library from anywhere else runs code the user did not install with the program: the one
     // file it resolves to is judged and opened.
     const QString named = QDir::cleanPath(QDir(LibraryFolder().toQString()).absoluteFilePath(given));
-    const QString refusal = GetVySecurity() ? VyCodeFileRefusal(named, &path)
-                                            : QStringLiteral("it is not in a trusted folder");
+    const QString refusal =
+      GetVySecurity() ? VyCodeFileRefusal(named, &path) : QStringLiteral("it is not in a trusted folder");
     if (!refusal.isEmpty()) {
       qWarning("Library %s not loaded: %s.", qPrintable(path.isEmpty() ? named : path), qPrintable(refusal));
       return nullptr;

@@ -61,7 +61,8 @@ void OpenFromDesktop(const QString& path)
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix == QLatin1String("lsp") || suffix == QLatin1String("scr") || suffix == QLatin1String("mcr")) {
     CVyDocument* active = manager->GetActiveDocument();
-    if (auto* window = active ? dynamic_cast<CVyDocumentWindowImpl*>(active->GetVyDocumentWindow()) : nullptr) {
+    if (auto* window =
+          active ? dynamic_cast<CVyDocumentWindowImpl*>(active->GetVyDocumentWindow()) : nullptr) {
       window->InsertBlock(path);
       return;
     }
@@ -213,8 +214,9 @@ void CVyMainWindowImpl::ReportFailedStartupLoad(const QString& name, bool batch)
   const QString why = VyCodeFileRefusal(name, &file);
   // (A bare name may stand for a module of the program's folder: it is missing only as a path.)
   if (!why.isEmpty() && (!file.isEmpty() || name.contains(QLatin1Char('/'))))
-    message += QLatin1Char(' ') + QCoreApplication::translate("CVyMainWindowImpl", "%1: %2.")
-                                    .arg(file.isEmpty() ? name : file, why);
+    message +=
+      QLatin1Char(' ') +
+      QCoreApplication::translate("CVyMainWindowImpl", "%1: %2.").arg(file.isEmpty() ? name : file, why);
   CVySystemServices* hub = GetVySystemServices();
   if (hub)
     hub->WriteLine(CVyString(message), nullptr, false);

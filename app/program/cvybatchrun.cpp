@@ -67,11 +67,11 @@ void CVyBatchRun::Fail(const QString& given)
     return;
   // A signal that ends the run is its reason, also for the LISP it stopped.
   const int signal = VyBreakRequest::EndingSignal();
-  const QString message =
-    signal ? QStringLiteral("The run was ended by %1.")
-               .arg(signal == SIGINT ? QStringLiteral("SIGINT")
-                                     : signal == SIGTERM ? QStringLiteral("SIGTERM") : QString::number(signal))
-           : given;
+  const QString message = signal ? QStringLiteral("The run was ended by %1.")
+                                     .arg(signal == SIGINT    ? QStringLiteral("SIGINT")
+                                          : signal == SIGTERM ? QStringLiteral("SIGTERM")
+                                                              : QString::number(signal))
+                                 : given;
   stopScript();
   if (m_mode == Mode::StartupScript) {
     m_scriptEnded = true;
@@ -106,7 +106,8 @@ bool CVyBatchRun::Unattended(const QString& title, const QString& text)
   const QString head = title.isEmpty() ? QStringLiteral("noru (message): ")
                                        : QStringLiteral("noru (message, %1): ").arg(oneLine(title));
   CVySystemServices* hub = GetVySystemServices();
-  if (hub && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+  if (hub && QCoreApplication::instance() &&
+      QThread::currentThread() == QCoreApplication::instance()->thread())
     hub->WriteLine(CVyString(line), nullptr, false);
   // Not "noru: ", which is the one line of a failure's reason.
   std::fflush(stdout);

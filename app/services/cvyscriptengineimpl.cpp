@@ -32,8 +32,8 @@ namespace
 {
 QString longLine(std::size_t number)
 {
-  return QCoreApplication::translate("CVyScriptEngine",
-                                     "line %1 of the script is longer than %2 characters; the script was not run")
+  return QCoreApplication::translate(
+           "CVyScriptEngine", "line %1 of the script is longer than %2 characters; the script was not run")
     .arg(number)
     .arg(kLongestScriptLine);
 }

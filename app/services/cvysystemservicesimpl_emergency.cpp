@@ -132,9 +132,10 @@ QStringList CVySystemServicesImpl::SaveEmergencyCopies(bool ask)
       failed << copy;
   }
   if (!ask && (attempted || !failed.isEmpty())) {
-    const QString saved = failed.isEmpty()
-                            ? tr("The open drawings were saved as emergency copies.")
-                            : tr("These emergency copies could not be saved: %1").arg(failed.join(QStringLiteral(", ")));
+    const QString saved =
+      failed.isEmpty()
+        ? tr("The open drawings were saved as emergency copies.")
+        : tr("These emergency copies could not be saved: %1").arg(failed.join(QStringLiteral(", ")));
     std::fflush(stdout);
     std::fprintf(stderr, "noru: %s\n", saved.toLocal8Bit().constData());
     std::fflush(stderr);

@@ -29,7 +29,8 @@ protected:
   // Types the lines, then saves the drawing as name; true once the file is there.
   bool saveAs(const QString& name)
   {
-    for (const QString& line : {QStringLiteral("_SAVEAS"), QStringLiteral("DXF"), QStringLiteral("2018"), name})
+    for (const QString& line :
+         {QStringLiteral("_SAVEAS"), QStringLiteral("DXF"), QStringLiteral("2018"), name})
       typeLine(line);
     QElapsedTimer clock;
     clock.start();
@@ -85,8 +86,8 @@ TEST_F(TrustAndBoundsScreenTest, EscapeStopsLispAndAHandedLispFileIsJudged)
   ASSERT_TRUE(saveAs(file(QStringLiteral("dropped.dxf")))) << errors().toStdString();
   const QStringList dropped = lines(file(QStringLiteral("dropped.dxf")));
   EXPECT_TRUE(dropped.contains(QStringLiteral("LINE 1,1 5,5")))
-    << dropped.join('\n').toStdString() << "\n" << errors().toStdString() << handed.err.toStdString()
-    << " (see screenshots/handed.png)";
+    << dropped.join('\n').toStdString() << "\n"
+    << errors().toStdString() << handed.err.toStdString() << " (see screenshots/handed.png)";
   EXPECT_FALSE(dropped.contains(QStringLiteral("LINE 9,9 8,8"))) << "the untrusted file ran";
 }
 
@@ -108,10 +109,12 @@ TEST_F(TrustAndBoundsScreenTest, DieselGetvarOfATableEntryAnswersItsName)
   const QString definitions = QStringLiteral("<definitions>");
   const QString shortcuts = QStringLiteral("<shortcut_keys>");
   ASSERT_TRUE(text.contains(definitions) && text.contains(shortcuts));
-  text.replace(definitions, definitions + QStringLiteral("<definition id=\"ID_DieselTest\" name=\"Diesel test\" "
-                                                         "command=\"$M=^C^C_LINE;$(getvar,CLAYER),5;10,10;;\"/>"));
-  text.replace(shortcuts, shortcuts + QStringLiteral("<shortcut uid=\"diesel-test\" definition_ref=\"ID_DieselTest\" "
-                                                     "name=\"Diesel test\" accelerator=\"F3\"/>"));
+  text.replace(definitions,
+               definitions + QStringLiteral("<definition id=\"ID_DieselTest\" name=\"Diesel test\" "
+                                            "command=\"$M=^C^C_LINE;$(getvar,CLAYER),5;10,10;;\"/>"));
+  text.replace(shortcuts,
+               shortcuts + QStringLiteral("<shortcut uid=\"diesel-test\" definition_ref=\"ID_DieselTest\" "
+                                          "name=\"Diesel test\" accelerator=\"F3\"/>"));
   QFile out(path);
   ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
   out.write(text.toUtf8());
@@ -135,9 +138,9 @@ TEST_F(TrustAndBoundsScreenTest, ACrashInAScriptedRunEndsWithoutABox)
   options.platform = QStringLiteral("xcb");
   options.keepDisplay = true;
   options.timeoutMs = 60000;
-  const RunResult result =
-    run({QStringLiteral("-nologo"), QStringLiteral("-crashonexit"), QStringLiteral("-b"), QStringLiteral("run.scr")},
-        options);
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-crashonexit"),
+                                QStringLiteral("-b"), QStringLiteral("run.scr")},
+                               options);
   EXPECT_FALSE(result.timedOut) << "the crash waited (a box?)";
   EXPECT_TRUE(result.exitStatus == QProcess::CrashExit || result.exitCode != 0);
   EXPECT_TRUE(result.err.contains(QStringLiteral("emergency copies"))) << result.err.toStdString();

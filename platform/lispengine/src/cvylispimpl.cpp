@@ -818,17 +818,19 @@ private:
       throw LispError(L"LOAD failed: \"" + path + L"\": no such file");
     // The name is resolved once; that file is judged and that file is read.
     QString resolved;
-    const QString refusal = GetVySecurity() ? VyCodeFileRefusal(file, &resolved)
-                                            : QStringLiteral("it is not in a trusted folder");
+    const QString refusal =
+      GetVySecurity() ? VyCodeFileRefusal(file, &resolved) : QStringLiteral("it is not in a trusted folder");
     if (!refusal.isEmpty())
       throw LispError(L"LOAD failed: \"" + (resolved.isEmpty() ? path : resolved.toStdWString()) + L"\": " +
                       refusal.toStdWString());
     QFile in(resolved);
     if (!in.open(QIODevice::ReadOnly))
-      throw LispError(L"LOAD failed: \"" + resolved.toStdWString() + L"\": " + in.errorString().toStdWString());
+      throw LispError(L"LOAD failed: \"" + resolved.toStdWString() + L"\": " +
+                      in.errorString().toStdWString());
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
-      throw LispError(L"LOAD failed: \"" + resolved.toStdWString() + L"\": " + in.errorString().toStdWString());
+      throw LispError(L"LOAD failed: \"" + resolved.toStdWString() + L"\": " +
+                      in.errorString().toStdWString());
     return QString::fromUtf8(bytes).toStdWString();
   }
 

@@ -125,7 +125,8 @@ QString readerMessage(const QString& path)
       // The library's own reader says why; the program's may ask questions or recover instead.
       host->OdDbHostAppServices::readFile(CVyString(path).toOdString());
     } catch (const OdError& error) {
-      return QStringLiteral("Cannot open the drawing \"%1\": %2").arg(name, VyQuotedText(text(error.description())));
+      return QStringLiteral("Cannot open the drawing \"%1\": %2")
+        .arg(name, VyQuotedText(text(error.description())));
     }
   }
   return QStringLiteral("The drawing \"%1\" could not be opened.").arg(name);

@@ -400,11 +400,8 @@ protected:
 TEST_F(EvaluatorTest, NilReadsAsNilInQuotedListsAndPairs)
 {
   const Case cases[] = {
-    {L"(if (car '(nil)) 1 2)", L"2"},
-    {L"(cdr '(1 . nil))", L"nil"},
-    {L"'(nil 1 NIL)", L"(nil 1 nil)"},
-    {L"(null (cadr '(a nil)))", L"T"},
-    {L"(length '(nil nil))", L"2"},
+    {L"(if (car '(nil)) 1 2)", L"2"},  {L"(cdr '(1 . nil))", L"nil"},  {L"'(nil 1 NIL)", L"(nil 1 nil)"},
+    {L"(null (cadr '(a nil)))", L"T"}, {L"(length '(nil nil))", L"2"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(printed(c.text), c.expected) << std::string(c.text, c.text + wcslen(c.text));
@@ -429,7 +426,8 @@ TEST_F(BoundedEngineTest, GrowingPastTheCapIsAnErrorAndTheSessionGoesOn)
   for (const wchar_t* text : growers) {
     hub.output.clear();
     EXPECT_EQ(lisp->InvokeText(text, nullptr), CVyLISP::kInvokeError);
-    EXPECT_NE(hub.output.find(L"LISP memory cap reached"), std::wstring::npos) << std::string(hub.output.begin(), hub.output.end());
+    EXPECT_NE(hub.output.find(L"LISP memory cap reached"), std::wstring::npos)
+      << std::string(hub.output.begin(), hub.output.end());
     EXPECT_EQ(printed(L"(setq s nil l nil) (+ 1 2)"), L"3");
   }
 }

@@ -14,8 +14,7 @@ namespace
 bool othersCanChange(const QString& path)
 {
   struct stat info
-  {
-  };
+  {};
   if (::stat(QFile::encodeName(path).constData(), &info) != 0)
     return false;
   if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)

@@ -49,11 +49,13 @@ bool CVyAddInLibraryManager::LoadLibrary(const CVyString& path)
   // may give it, and the file judged is the file opened.
   const QString given = path.toQString();
   QString file;
-  const QString refusal = GetVySecurity() ? VyCodeFileRefusal(given, &file)
-                                          : QCoreApplication::translate("CVySecurity", "it is not in a trusted folder");
+  const QString refusal = GetVySecurity()
+                            ? VyCodeFileRefusal(given, &file)
+                            : QCoreApplication::translate("CVySecurity", "it is not in a trusted folder");
   if (!refusal.isEmpty()) {
-    reportAddIn(QCoreApplication::translate("CVyAddInLibraryManager", "The add-in %1 could not be loaded: %2.")
-                  .arg(file.isEmpty() ? given : file, refusal));
+    reportAddIn(
+      QCoreApplication::translate("CVyAddInLibraryManager", "The add-in %1 could not be loaded: %2.")
+        .arg(file.isEmpty() ? given : file, refusal));
     return false;
   }
   void* handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);

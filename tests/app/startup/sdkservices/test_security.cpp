@@ -225,7 +225,8 @@ TEST_F(SecurityTest, BareNamesOfTheCurrentFolderAndFilesOthersCanWriteAreNotTrus
   ASSERT_TRUE(QDir().mkpath(shared));
   const QString addIn = shared + QStringLiteral("/a.lsp");
   QFile(addIn).open(QIODevice::WriteOnly);
-  const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+  const QFileDevice::Permissions owner =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
   struct Case
   {
     QFileDevice::Permissions folder;
@@ -234,8 +235,10 @@ TEST_F(SecurityTest, BareNamesOfTheCurrentFolderAndFilesOthersCanWriteAreNotTrus
   };
   const Case cases[] = {
     {owner, QFileDevice::ReadOwner | QFileDevice::WriteOwner, true},
-    {owner | QFileDevice::WriteGroup | QFileDevice::ExeGroup, QFileDevice::ReadOwner | QFileDevice::WriteOwner, false},
-    {owner | QFileDevice::WriteOther | QFileDevice::ExeOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner, false},
+    {owner | QFileDevice::WriteGroup | QFileDevice::ExeGroup,
+     QFileDevice::ReadOwner | QFileDevice::WriteOwner, false},
+    {owner | QFileDevice::WriteOther | QFileDevice::ExeOther,
+     QFileDevice::ReadOwner | QFileDevice::WriteOwner, false},
     {owner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::WriteOther, false},
     {owner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::WriteGroup, false},
   };
