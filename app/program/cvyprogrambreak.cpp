@@ -126,6 +126,12 @@ void (*g_onSignal)(int) = nullptr;
 
 void onSignal(int signal)
 {
+  // A second signal while the first is still being served ends the process at once.
+  if (VyBreakRequest::EndingSignal() != 0) {
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+    return;
+  }
   VyBreakRequest::RequestForGood(signal);
   const unsigned char byte = static_cast<unsigned char>(signal);
   if (g_signalPipe[1] >= 0)
