@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "DbDictionary.h"
 #include "DbHostAppServices.h"
 #include "DbSysVarDict.h"
 #include "OdError.h"
@@ -464,6 +465,12 @@ int OdDbDieselEngineEx::getvar(const Args& args, std::wstring& out)
       info->m_mapTypeFn(database, value.get(), 0);
   } catch (const OdError&) {
     return 0;
+  }
+  // A variable that holds a table's entry (CLAYER, TEXTSTYLE, ...) answers the entry's name, as
+  // SETVAR and LISP show it.
+  if (value.get() && value->restype() == OdResBuf::kRtEntName) {
+    out = oddbEntryName(value->getObjectId(nullptr)).c_str();
+    return 1;
   }
   CVyString textValue;
   CVyUtils::ConvertToString(textValue, value.get(), database->GetUnitsFormatter(), 0);

@@ -29,11 +29,13 @@ void* CVyLISPModule::LoadLibraryInternal(const wchar_t* name)
   if (!given.contains(QLatin1Char('/'))) {
     path = LibraryFolder().toQString() + QLatin1Char('/') + given;
   } else {
-    // A library from anywhere else runs code the user did not install with the program.
-    path = QDir::cleanPath(QDir(LibraryFolder().toQString()).absoluteFilePath(given));
-    CVySecurity* security = GetVySecurity();
-    if (!security || !security->IsPathTrusted(CVyString(path))) {
-      qWarning("Library %s not loaded: its folder is not trusted.", qPrintable(path));
+    // A library from anywhere else runs code the user did not install with the program: the one
+    // file it resolves to is judged and opened.
+    const QString named = QDir::cleanPath(QDir(LibraryFolder().toQString()).absoluteFilePath(given));
+    const QString refusal =
+      GetVySecurity() ? VyCodeFileRefusal(named, &path) : QStringLiteral("it is not in a trusted folder");
+    if (!refusal.isEmpty()) {
+      qWarning("Library %s not loaded: %s.", qPrintable(path.isEmpty() ? named : path), qPrintable(refusal));
       return nullptr;
     }
   }

@@ -28,6 +28,7 @@
 #include "cvyutils.h"
 #include "hostservices/cvyhostappservicesimpl.h"
 #include "services/cvyprogressor.h"
+#include "vyquotedtext.h"
 #include "vythreadutils.h"
 
 namespace
@@ -51,10 +52,16 @@ int messageBox(const CVyString& text, const CVyString& caption, unsigned int sty
   return answer;
 }
 
+// On the main thread, where the command line and a batch run's echo take it, also for a drawing
+// read on a worker thread (a scripted _OPEN).
 void writeLine(const CVyString& text)
 {
-  if (CVySystemServices* hub = GetVySystemServices())
-    hub->WriteLine(text, nullptr, false);
+  VyThreadUtils::Task::StaticExecuteInMainThread(
+    [&] {
+      if (CVySystemServices* hub = GetVySystemServices())
+        hub->WriteLine(text, nullptr, false);
+    },
+    true, true);
 }
 
 // What the reader mended or left out of a drawing, on the command line (the audit report file,
@@ -63,8 +70,9 @@ void reportRepairs(OdDbDatabase* database)
 {
   const std::vector<OdString> lines = oddbDxfReadRepairs(database);
   const std::size_t shown = std::min<std::size_t>(lines.size(), 20);
+  // The lines quote the file's own text: shown shortened and with its control bytes escaped.
   for (std::size_t i = 0; i < shown; ++i)
-    writeLine(CVyString(lines[i]));
+    writeLine(CVyString(VyQuotedText(CVyString(lines[i]).toQString(), 300)));
   if (lines.size() > shown)
     writeLine(CVyString(QCoreApplication::translate("CVyDatabase", "... and %1 more; see the audit report.")
                           .arg(lines.size() - shown)));
@@ -277,7 +285,7 @@ OdDbDatabasePtr CVyHostAppServicesImpl::readFile(const OdString& fileName, bool 
       break;
     case eDwgNotRecoverable:
       writeLine(CVyString(QCoreApplication::translate("CVyDatabase", "Drawing file is not valid. %1")
-                            .arg(CVyString(error.description()).toQString())));
+                            .arg(VyQuotedText(CVyString(error.description()).toQString()))));
       recover = false;
       break;
     case eFileOpenCancelled:
@@ -286,7 +294,7 @@ OdDbDatabasePtr CVyHostAppServicesImpl::readFile(const OdString& fileName, bool 
       break;
     default:
       writeLine(CVyString(QCoreApplication::translate("CVyDatabase", "Unable to open file. Error %1")
-                            .arg(CVyString(error.description()).toQString())));
+                            .arg(VyQuotedText(CVyString(error.description()).toQString()))));
       recover = true;
       break;
     }

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include "cvyaccessors.h"
+#include "cvysecurity.h"
 #include "cvyapplications.h"
 #include "cvycommandcontext.h"
 #include "cvycloudstorageprotocolhandler.h"
@@ -38,6 +39,7 @@
 #include "startup/cvyapplication.h"
 #include "startup/vycustomevents.h"
 #include "cvymainwindowhelpers.h"
+#include "mainwindow/cvydocumentwindowimpl.h"
 
 namespace
 {
@@ -54,6 +56,17 @@ void OpenFromDesktop(const QString& path)
   CVyDocumentManager* manager = DocumentManager();
   if (!manager)
     return;
+  // A LISP file or a script is not a drawing: it goes to the active drawing as a drop onto its
+  // window does, and is loaded or refused there with its message.
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("lsp") || suffix == QLatin1String("scr") || suffix == QLatin1String("mcr")) {
+    CVyDocument* active = manager->GetActiveDocument();
+    if (auto* window =
+          active ? dynamic_cast<CVyDocumentWindowImpl*>(active->GetVyDocumentWindow()) : nullptr) {
+      window->InsertBlock(path);
+      return;
+    }
+  }
   VyOpenDocumentArgs args;
   args.mode = 32;
   manager->OpenDocument(CVyString(path), nullptr, reinterpret_cast<unsigned long>(&args), OdString());
@@ -194,8 +207,16 @@ bool CVyMainWindowImpl::event(QEvent* event)
 // nobody watches, also says so on standard error and ends with a failure.
 void CVyMainWindowImpl::ReportFailedStartupLoad(const QString& name, bool batch)
 {
-  const QString message =
+  QString message =
     QCoreApplication::translate("CVyMainWindowImpl", "The application %1 could not be loaded.").arg(name);
+  // Which file and why, when it is the file itself that was refused.
+  QString file;
+  const QString why = VyCodeFileRefusal(name, &file);
+  // (A bare name may stand for a module of the program's folder: it is missing only as a path.)
+  if (!why.isEmpty() && (!file.isEmpty() || name.contains(QLatin1Char('/'))))
+    message +=
+      QLatin1Char(' ') +
+      QCoreApplication::translate("CVyMainWindowImpl", "%1: %2.").arg(file.isEmpty() ? name : file, why);
   CVySystemServices* hub = GetVySystemServices();
   if (hub)
     hub->WriteLine(CVyString(message), nullptr, false);

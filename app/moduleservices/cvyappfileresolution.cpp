@@ -71,7 +71,7 @@ CVyString ResolveFileName(const CVyString& name)
     answer = given.left(given.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".vrx");
   } else if (!isOneOf(suffix, {"vrx", "tx", "lsp", "so"})) {
     if (info.isFile())
-      return name;
+      return info.isRelative() ? CVyString(QDir::toNativeSeparators(info.absoluteFilePath())) : name;
     const QString fileName = info.fileName();
     const QStringList candidates = {fileName + QStringLiteral(".tx"), fileName + QStringLiteral(".vrx"),
                                     fileName + QStringLiteral(".lsp"), fileName + QStringLiteral(".so")};
@@ -86,6 +86,10 @@ CVyString ResolveFileName(const CVyString& name)
     CVyString found;
     if (FindFile(current, QStringList{current.fileName()}, found))
       return found;
+    // A file of the current folder is named by its absolute path, so that what is judged and
+    // what is loaded are the same file whatever folder the loader starts from.
+    if (current.isFile())
+      return CVyString(QDir::toNativeSeparators(current.absoluteFilePath()));
   }
   return CVyString(answer);
 }

@@ -1,11 +1,14 @@
 #include "program/cvybatchrun.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 
 #include "cvyaccessors.h"
@@ -17,6 +20,8 @@
 #include "cvyscriptengine.h"
 #include "cvysystemservices.h"
 #include "cvycachedcast.h"
+#include "vybreakrequest.h"
+#include "vyquotedtext.h"
 
 namespace
 {
@@ -56,12 +61,20 @@ void CVyBatchRun::stopScript()
     queue->ClearBuffer();
 }
 
-void CVyBatchRun::Fail(const QString& message)
+void CVyBatchRun::Fail(const QString& given)
 {
   if (m_mode == Mode::None)
     return;
+  // A signal that ends the run is its reason, also for the LISP it stopped.
+  const int signal = VyBreakRequest::EndingSignal();
+  const QString message = signal ? QStringLiteral("The run was ended by %1.")
+                                     .arg(signal == SIGINT    ? QStringLiteral("SIGINT")
+                                          : signal == SIGTERM ? QStringLiteral("SIGTERM")
+                                                              : QString::number(signal))
+                                 : given;
   stopScript();
   if (m_mode == Mode::StartupScript) {
+    m_scriptEnded = true;
     if (CVySystemServices* hub = GetVySystemServices())
       hub->WriteLine(
         CVyString(QCoreApplication::translate("CVyBatchRun", "The script stopped: %1").arg(message)), nullptr,
@@ -73,13 +86,34 @@ void CVyBatchRun::Fail(const QString& message)
   m_failure = message;
   // The echo so far comes first, as on the command line.
   std::fflush(stdout);
-  std::fprintf(stderr, "noru: %s\n", message.toLocal8Bit().constData());
+  // What the message quotes of a file or an answer is shown shortened, its control bytes escaped.
+  std::fprintf(stderr, "noru: %s\n", VyQuotedText(message, 2000).toLocal8Bit().constData());
   std::fflush(stderr);
   CVySystemServices* hub = GetVySystemServices();
   if (hub && !hub->IsApplicationExiting())
     hub->ExitApplication(1);
   // A quit that something vetoed still ends a failed run: nobody is there to go on.
   QCoreApplication::exit(1);
+}
+
+bool CVyBatchRun::Unattended(const QString& title, const QString& text)
+{
+  CVyBatchRun& run = Instance();
+  if (run.m_mode == Mode::None || (run.m_mode == Mode::StartupScript && run.m_scriptEnded))
+    return false;
+  const QString shown = oneLine(text);
+  const QString line = title.isEmpty() ? shown : title + QStringLiteral(": ") + shown;
+  const QString head = title.isEmpty() ? QStringLiteral("noru (message): ")
+                                       : QStringLiteral("noru (message, %1): ").arg(oneLine(title));
+  CVySystemServices* hub = GetVySystemServices();
+  if (hub && QCoreApplication::instance() &&
+      QThread::currentThread() == QCoreApplication::instance()->thread())
+    hub->WriteLine(CVyString(line), nullptr, false);
+  // Not "noru: ", which is the one line of a failure's reason.
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", VyQuotedText(head + shown, 2000).toLocal8Bit().constData());
+  std::fflush(stderr);
+  return true;
 }
 
 bool CVyBatchRun::TakeCancel()
@@ -145,8 +179,14 @@ void CVyBatchRun::checkScriptEnded()
   if ((queue && !queue->IsEmpty()) || !allQuiescent())
     return;
   engine->SetActive(false);
+  m_scriptEnded = true;
   if (m_mode != Mode::Headless || Failed())
     return;
+  // The script ended because a signal stopped it: that is a failure.
+  if (VyBreakRequest::EndingSignal()) {
+    Fail(QString());
+    return;
+  }
   CVySystemServices* hub = GetVySystemServices();
   if (hub && !hub->IsApplicationExiting())
     hub->ExitApplication(0);
@@ -280,19 +320,29 @@ void CVyCommandLineEcho::pass(const wchar_t* chars, std::size_t size)
 
 void CVyCommandLineEcho::endLine()
 {
-  const wchar_t* const chars = m_line.data();
-  std::size_t end = m_line.size();
-  while (end > 0 && chars[end - 1] == L' ')
-    --end;
-  if (end > 0) {
+  std::size_t whole = m_line.size();
+  while (whole > 0 && m_line[whole - 1] == L' ')
+    --whole;
+  if (whole > 0) {
+    const wchar_t* const line = m_line.data();
     std::size_t first = 0;
-    while (first < end && QChar::isSpace(static_cast<uint>(chars[first])))
+    while (first < whole && QChar::isSpace(static_cast<uint>(line[first])))
       ++first;
-    std::size_t last = end;
-    while (last > first && QChar::isSpace(static_cast<uint>(chars[last - 1])))
+    std::size_t last = whole;
+    while (last > first && QChar::isSpace(static_cast<uint>(line[last - 1])))
       --last;
-    // Buffered: whoever writes to standard error flushes standard output first, and Finish does.
+    // Each line is flushed as it ends: a run that is killed keeps its echo so far.
     if (m_stream) {
+      // A very long line (a pasted answer, a huge LISP value) is shown shortened.
+      std::wstring shortened;
+      const wchar_t* chars = m_line.data();
+      std::size_t end = whole;
+      if (end > kLongestEchoLine) {
+        shortened.assign(m_line.data(), kLongestEchoLine);
+        shortened += L"... (" + std::to_wstring(end) + L" characters)";
+        chars = shortened.data();
+        end = shortened.size();
+      }
       // ASCII is its own bytes: narrowed in one pass that also notes whether the line is ASCII,
       // into a kept buffer that only grows; a line that is not is converted again below.
       if (m_bytes.size() < end + 1)
@@ -312,6 +362,7 @@ void CVyCommandLineEcho::endLine()
         local += '\n';
         fwrite_unlocked(local.constData(), 1, static_cast<std::size_t>(local.size()), m_stream);
       }
+      std::fflush(m_stream);
     }
     static const std::wstring failed = L"The command failed.";
     if (last - first != failed.size() || m_line.compare(first, last - first, failed) != 0) {
@@ -327,7 +378,11 @@ void CVyCommandLineEcho::endLine()
 
 QString CVyCommandLineEcho::LastLine() const
 {
-  return QString::fromWCharArray(m_lastLine.data() + m_lastFirst, static_cast<int>(m_lastSize));
+  const std::size_t size = std::min(m_lastSize, kLongestEchoLine);
+  QString line = QString::fromWCharArray(m_lastLine.data() + m_lastFirst, static_cast<int>(size));
+  if (size < m_lastSize)
+    line += QStringLiteral("... (%1 characters)").arg(m_lastSize);
+  return line;
 }
 
 void CVyCommandLineEcho::Finish()

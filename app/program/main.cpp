@@ -18,6 +18,7 @@
 #include "program/cvyprogramsystemserviceshost.h"
 #include "program/cvyprogramvariableshost.h"
 #include "program/cvybatchrun.h"
+#include "program/cvyprogrambreak.h"
 #include "program/cvyprogramstart.h"
 #include "program/cvyprogramusagestatistics.h"
 #include "services/cvysettingsxmlreader.h"
@@ -275,6 +276,17 @@ int main(int argc, char** argv)
   // Without a display a drawing the run cannot find is the end of the run, not a new drawing.
   if (batch.IsHeadless())
     app.SetDrawingNotFoundHandler([&batch](const QString& message) { batch.Fail(message); });
+  // No box waits for an answer while the script runs: its text goes to the output instead.
+  if (scripted) {
+    CVyMessageBox::SetUnattended(&CVyBatchRun::Unattended);
+    CVyApplication::SetUnattendedRun(true);
+  }
+  // A batch run stuck in LISP ends on SIGINT or SIGTERM like any failed run: its echo so far, the
+  // reason on standard error, status 1. In the window Escape stops the evaluation.
+  if (batch.IsHeadless())
+    VyProgramBreak::InstallSignalHandlers([](int) { CVyBatchRun::Instance().Fail(QString()); });
+  else if (CVyTestUtils::IsGUIEnabled())
+    VyProgramBreak::InstallEscapePoll();
 
   // A drawing or URL for the running instance of this user: it opens them, and this start ends.
   // A run with a script keeps to itself.

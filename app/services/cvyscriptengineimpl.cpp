@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,25 +28,60 @@ QString scriptFile(const CVyString& path)
 }
 } // namespace
 
-bool LoadScript(const CVyString& path, OdResBufPtr& chain)
+namespace
+{
+QString longLine(std::size_t number)
+{
+  return QCoreApplication::translate(
+           "CVyScriptEngine", "line %1 of the script is longer than %2 characters; the script was not run")
+    .arg(number)
+    .arg(kLongestScriptLine);
+}
+} // namespace
+
+bool LoadScript(const CVyString& path, OdResBufPtr& chain, QString* problem)
 {
   QFile file(path.toQString());
   // Not in text mode: dropping carriage-return bytes would tear UTF-16 and UTF-32 text apart;
   // the stream takes "\r\n" off the lines itself.
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
     return false;
-  QTextStream stream(&file);
+  const QByteArray bytes = file.readAll();
+  file.close();
+  // A line past the limit is refused before it is decoded: a line of a hundred megabytes would
+  // take gigabytes on its way to the command line. (Four bytes a character at most.)
+  std::size_t number = 1;
+  for (int start = 0; start < bytes.size(); ++number) {
+    int end = bytes.indexOf('\n', start);
+    if (end < 0)
+      end = bytes.size();
+    if (static_cast<std::size_t>(end - start) > 4 * kLongestScriptLine) {
+      if (problem)
+        *problem = longLine(number);
+      return false;
+    }
+    start = end + 1;
+  }
+  QTextStream stream(bytes);
   stream.setAutoDetectUnicode(true);
   // Decoded in one piece and cut into lines as readLine cuts them: a line ends at "\n" or
   // "\r\n", and a "\r" at the very end goes too.
   const std::wstring text = stream.readAll().toStdWString();
   OdResBufPtr last;
+  number = 0;
   for (std::size_t start = 0; start < text.size();) {
+    ++number;
     std::size_t end = text.find(L'\n', start);
     const bool lineFeed = end != std::wstring::npos;
     if (!lineFeed)
       end = text.size();
     std::size_t length = end - start;
+    if (length > kLongestScriptLine) {
+      if (problem)
+        *problem = longLine(number);
+      chain = OdResBufPtr();
+      return false;
+    }
     if (length > 0 && text[end - 1] == L'\r')
       --length;
     const std::size_t next = lineFeed ? end + 1 : end;
@@ -67,7 +103,6 @@ bool LoadScript(const CVyString& path, OdResBufPtr& chain)
       last->setNext(entry.get());
     last = entry;
   }
-  file.close();
   if (!last.isNull())
     last->setNext(OdResBuf::newRb(OdResBuf::kRtNone).get());
   return true;
@@ -87,13 +122,17 @@ bool CVyScriptEngineImpl::HasQueueParserFactory() { return g_queueParserFactory.
 bool CVyScriptEngineImpl::LoadScript(const CVyString& path)
 {
   m_scriptPath = path;
-  const QString file = scriptFile(path);
+  // The script read is the file judged: its name is resolved once, links followed.
+  const QString named = scriptFile(path);
+  const QString resolved = VyCodeFilePath(named);
+  const QString file = resolved.isEmpty() ? named : resolved;
   if (CVySecurity* security = GetVySecurity())
     if (!security->IsPathTrusted(CVyString(file)))
       return false;
 
   OdResBufPtr chain;
-  if (!::LoadScript(CVyString(file), chain))
+  m_loadProblem.clear();
+  if (!::LoadScript(CVyString(file), chain, &m_loadProblem))
     return false;
 
   if (CVyExpressionParser* queue = CVyExpressionParser::GetExecutionQueueParser()) {

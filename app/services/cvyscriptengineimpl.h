@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+
+#include <QString>
+
 #include "ResBuf.h"
 #include "cvyscriptengine.h"
 #include "cvystring.h"
@@ -10,8 +14,10 @@ class CVyExpressionParser;
 // Reads a script file into a chain of typed-text items (1000), one per line with its line feed,
 // ended by an end marker (RTNONE); comment lines (";" first) are left out and a file without
 // entries gives an empty chain. A byte-order mark selects UTF-8, UTF-16 or UTF-32, else the
-// system's encoding applies. False when the file cannot be opened.
-bool LoadScript(const CVyString& path, OdResBufPtr& chain);
+// system's encoding applies. False when the file cannot be opened, or (with the reason in problem)
+// when a line is longer than kLongestScriptLine characters.
+constexpr std::size_t kLongestScriptLine = 1 << 20;
+bool LoadScript(const CVyString& path, OdResBufPtr& chain, QString* problem = nullptr);
 
 // Runs script files by putting their lines in front of the command processor's execution queue.
 class CVyScriptEngineImpl : public CVyScriptEngine
@@ -30,6 +36,7 @@ public:
   bool IsActive() const override;
   void SetActive(bool active) override;
   void Stop() override;
+  CVyString GetLoadProblem() const override { return CVyString(m_loadProblem); }
 
   // The command processor installs its parser's factory; without one a script cannot start a
   // queue of its own and is refused.
@@ -39,4 +46,5 @@ public:
 private:
   CVyString m_scriptPath;
   bool m_bActive = false;
+  QString m_loadProblem;
 };

@@ -2,6 +2,8 @@
 // quit, and the operations still waiting for the areas that own them.
 #include "cvysystemservicesimpl.h"
 
+#include "cvyexpressionparser.h"
+
 #include <QTemporaryFile>
 
 #include <cstdlib>
@@ -190,6 +192,10 @@ void CVySystemServicesImpl::ExitApplication(int code)
   }
   QCoreApplication::exit(code);
   m_bExiting = true;
+  // The program has decided to exit: a script's later lines are not run (the queue itself stays,
+  // as its parser may be the one running).
+  if (CVyExpressionParser* queue = CVyExpressionParser::GetExecutionQueueParser())
+    queue->ClearBuffer();
 }
 
 // ---- Operations whose work is built with the areas that own it ----

@@ -218,8 +218,12 @@ public:
   // ---- Emergency save and temporary files ----
   // Once per process: offers a copy of every open drawing beside it and saves the accepted ones.
   virtual void SaveEmergency();
-  // The work of SaveEmergency without its once-only guard; the copies that failed.
-  QStringList SaveEmergencyCopies();
+  // From the crash handler: every copy is saved without a question and the outcome goes to
+  // standard error (no box can be shown from inside a signal handler).
+  void SaveEmergencyUnasked();
+  // The work of SaveEmergency without its once-only guard; the copies that failed. ask false:
+  // no message box, the outcome on standard error.
+  QStringList SaveEmergencyCopies(bool ask = true);
   // folder + base + "_recover_" [n "_"] + date + "." + suffix, the first name not taken.
   static QString EmergencyCopyName(const QString& folder, const QString& fileName, const QDate& date);
   // Moves the lock file of the temporary folder into folder.

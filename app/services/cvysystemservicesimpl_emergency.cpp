@@ -1,6 +1,7 @@
 // The emergency save after a fatal failure, and the hub's temporary files: the lock file of the
 // temporary folder and the downloaded copies of referenced URLs.
 #include <atomic>
+#include <cstdio>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -17,6 +18,8 @@
 #include "cvyprofile.h"
 #include "cvyprofilemanager.h"
 #include "cvysystemservicesimpl.h"
+
+#include <cstdio>
 #include "services/cvysystemfilesimpl.h"
 
 namespace
@@ -67,7 +70,14 @@ void CVySystemServicesImpl::SaveEmergency()
   SaveEmergencyCopies();
 }
 
-QStringList CVySystemServicesImpl::SaveEmergencyCopies()
+void CVySystemServicesImpl::SaveEmergencyUnasked()
+{
+  if (g_emergency.exchange(true))
+    return;
+  SaveEmergencyCopies(false);
+}
+
+QStringList CVySystemServicesImpl::SaveEmergencyCopies(bool ask)
 {
   CVyHostAppServices* host =
     m_pHostAppServices ? m_pHostAppServices : dynamic_cast<CVyHostAppServices*>(GetHostAppServices());
@@ -101,7 +111,7 @@ QStringList CVySystemServicesImpl::SaveEmergencyCopies()
          "changes that are saved are those prior to the last command you used.\n\nDo you want to try to save "
          "changes?")
         .arg(copy);
-    if (MessageBox(CVyString(question), title, kYesNoCritical) != kYes)
+    if (ask && MessageBox(CVyString(question), title, kYesNoCritical) != kYes)
       continue;
     CVyFileDataPtr data = CVyFileData::Create();
     data->Assign(*own);
@@ -121,7 +131,15 @@ QStringList CVySystemServicesImpl::SaveEmergencyCopies()
     if (!saved)
       failed << copy;
   }
-  if (attempted) {
+  if (!ask && (attempted || !failed.isEmpty())) {
+    const QString saved =
+      failed.isEmpty()
+        ? tr("The open drawings were saved as emergency copies.")
+        : tr("These emergency copies could not be saved: %1").arg(failed.join(QStringLiteral(", ")));
+    std::fflush(stdout);
+    std::fprintf(stderr, "noru: %s\n", saved.toLocal8Bit().constData());
+    std::fflush(stderr);
+  } else if (attempted) {
     const QString text =
       failed.isEmpty() ? tr("Saving Completed. %1 will now create a crash report.").arg(program)
                        : tr("These copies could not be saved:\n\n%1\n\n%2 will now create a crash report.")

@@ -1,5 +1,7 @@
 #include "startup/cvyapplication.h"
 
+#include <atomic>
+
 #include <clocale>
 
 #include <QAbstractEventDispatcher>
@@ -202,6 +204,13 @@ bool CVyApplication::OffersEmergencySave(const CrashFailure& failure, const QStr
          platformName != QLatin1String("minimal");
 }
 
+namespace
+{
+std::atomic<bool> s_unattendedRun{false};
+} // namespace
+
+void CVyApplication::SetUnattendedRun(bool unattended) { s_unattendedRun.store(unattended); }
+
 void CVyApplication::CrashCallback(const CrashFailure& failure)
 {
   // The graphics information goes with the crash report: its writer gets a while to finish,
@@ -209,9 +218,12 @@ void CVyApplication::CrashCallback(const CrashFailure& failure)
   CVyGraphicsDriver* driver = CVyGraphicsDriver::Installed();
   if (!driver->WaitForGLInfoFileReady(10000, false))
     driver->WaitForGLInfoFileReady(0, true);
-  if (!GetApp() || !OffersEmergencySave(failure, QGuiApplication::platformName()))
+  // A run with a script has nobody to ask, also without a display: its copies are saved all the
+  // same. And from inside the signal handler no box is shown in any run.
+  if (!GetApp() || failure.outOfMemory ||
+      (!s_unattendedRun.load() && !OffersEmergencySave(failure, QGuiApplication::platformName())))
     return;
   if (auto* hub = dynamic_cast<CVySystemServicesImpl*>(GetVySystemServices()))
-    hub->SaveEmergency();
+    hub->SaveEmergencyUnasked();
 }
 

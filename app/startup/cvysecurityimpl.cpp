@@ -12,6 +12,7 @@
 #include "cvymainframe.h"
 #include "cvymessagebox.h"
 #include "cvyresources.h"
+#include "cvysecurity.h"
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
 #include "cvyutils.h"
@@ -84,6 +85,12 @@ QString CVySecurityImpl::ResolvePath(const CVyString& path)
   const QString given = path.toQString();
   if (given.isEmpty())
     return QString();
+  // A file that exists by this name is the file a loader opens: judged where it is, also a bare
+  // name in the current folder. Only a name that stands for no file there is a module name of the
+  // program's folder.
+  const QString existing = VyCodeFilePath(given);
+  if (!existing.isEmpty())
+    return QDir::toNativeSeparators(existing);
   const QString folder = QFileInfo(given).path();
   QString file;
   if (folder.isEmpty() || folder == QLatin1String("."))
@@ -105,6 +112,9 @@ bool CVySecurityImpl::VerifyPath(const CVyString& path) const
 {
   const QString file = ResolvePath(path);
   if (file.isEmpty())
+    return false;
+  // Code that someone else can change is not the user's, wherever it lies.
+  if (QFileInfo::exists(file) && VyWritableByOthers(file))
     return false;
   const QString folder = realFolder(QFileInfo(file).absolutePath());
 

@@ -174,9 +174,12 @@ void driverWarning(const CVyStartupSwitches* switches, CVyGraphicsDriver* driver
     return;
 
   if (!skipped && wanted) {
+    // A run with a script is not ended for a warning nobody sees: it goes to the output and
+    // the run goes on.
+    const bool scripted = switches && !switches->GetScriptAsGiven().isEmpty();
     const CVyMessageBox::StandardButton answer = CVyMessageBox::critical(
       nullptr, QCoreApplication::translate("CVyOverallWindowGL", "Driver incompatibility"), text,
-      CVyMessageBox::Abort | CVyMessageBox::Ignore, CVyMessageBox::Abort);
+      CVyMessageBox::Abort | CVyMessageBox::Ignore, scripted ? CVyMessageBox::Ignore : CVyMessageBox::Abort);
     if (answer == CVyMessageBox::Abort) {
       if (CVySystemServices* hub = GetVySystemServices())
         hub->ExitApplication(0);

@@ -30,6 +30,11 @@ public:
   static StandardButton information(QWidget* parent, const QString& title, const QString& text,
                                     StandardButtons buttons = Ok, StandardButton defaultButton = NoButton);
 
+  // Where a box goes instead of the screen while nobody is there to answer it (a batch run):
+  // the handler gets the title and text and the box takes its default choice. Null: boxes show.
+  using Unattended = bool (*)(const QString& title, const QString& text);
+  static void SetUnattended(Unattended handler);
+
 private:
   static StandardButton ask(Icon icon, QWidget* parent, const QString& title, const QString& text,
                             StandardButtons buttons, StandardButton defaultButton);

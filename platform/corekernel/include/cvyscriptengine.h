@@ -15,4 +15,6 @@ public:
   virtual bool IsActive() const = 0;
   virtual void SetActive(bool active) = 0;
   virtual void Stop() = 0;
+  // Why the last LoadScript refused a script it could read; empty otherwise.
+  virtual CVyString GetLoadProblem() const { return CVyString(); }
 };

@@ -19,6 +19,7 @@
 #include "cvysecurity.h"
 #include "cvysystemservices.h"
 #include "lispcore.h"
+#include "vybreakrequest.h"
 
 using namespace vylisp;
 
@@ -380,7 +381,13 @@ std::wstring asShown(const std::wstring& text)
 class CVyLISPImpl final : public CVyLISP, private Host
 {
 public:
-  CVyLISPImpl() : m_interp(*this) {}
+  CVyLISPImpl() : m_interp(*this)
+  {
+    // The cap of the engine's strings and lists, in MB; a few hundred unless set.
+    const int megabytes = qEnvironmentVariableIntValue("NORU_LISP_HEAP_MB");
+    if (megabytes > 0)
+      setHeapCap(static_cast<long long>(megabytes) << 20);
+  }
 
   // CVyLISP, in its slot order.
   void ClearSS(int) override {}
@@ -808,14 +815,30 @@ private:
       }
     }
     if (!QFileInfo(file).isFile())
-      throw LispError(L"LOAD failed: \"" + path + L"\"");
-    CVySecurity* security = GetVySecurity();
-    if (!security || !security->IsPathTrusted(CVyString(file)))
-      throw LispError(L"LOAD refused: \"" + path + L"\" is not in a trusted location");
-    QFile in(file);
+      throw LispError(L"LOAD failed: \"" + path + L"\": no such file");
+    // The name is resolved once; that file is judged and that file is read.
+    QString resolved;
+    const QString refusal =
+      GetVySecurity() ? VyCodeFileRefusal(file, &resolved) : QStringLiteral("it is not in a trusted folder");
+    if (!refusal.isEmpty())
+      throw LispError(L"LOAD failed: \"" + (resolved.isEmpty() ? path : resolved.toStdWString()) + L"\": " +
+                      refusal.toStdWString());
+    QFile in(resolved);
     if (!in.open(QIODevice::ReadOnly))
-      throw LispError(L"LOAD failed: \"" + path + L"\"");
-    return QString::fromUtf8(in.readAll()).toStdWString();
+      throw LispError(L"LOAD failed: \"" + resolved.toStdWString() + L"\": " +
+                      in.errorString().toStdWString());
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+      throw LispError(L"LOAD failed: \"" + resolved.toStdWString() + L"\": " +
+                      in.errorString().toStdWString());
+    return QString::fromUtf8(bytes).toStdWString();
+  }
+
+  // Escape in the window, or a signal that ends a batch run, stops a running evaluation.
+  void Poll() override
+  {
+    if (VyBreakRequest::Take())
+      throw LispCancel(L"Function cancelled");
   }
 
   Ptr CallExternal(const std::wstring& name, const std::vector<Ptr>& args) override

@@ -550,7 +550,13 @@ Ptr fnType(Interpreter& in, const Args& a, const std::wstring& n)
 
 Ptr fnStrcat(Interpreter&, const Args& a, const std::wstring& n)
 {
+  // The cap is checked before the text is built: a doubling string must not first take the memory.
+  std::size_t total = 0;
+  for (const Ptr& v : a)
+    total += string(v, n).size();
+  reserveHeap(total * sizeof(wchar_t));
   std::wstring out;
+  out.reserve(total);
   for (const Ptr& v : a)
     out += string(v, n);
   return makeString(out);

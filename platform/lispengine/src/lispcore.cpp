@@ -1,5 +1,6 @@
 #include "lispcore.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -7,8 +8,29 @@
 
 namespace vylisp
 {
+namespace
+{
+std::atomic<long long> g_heapBytes{0};
+std::atomic<long long> g_heapCap{kDefaultHeapCap};
+} // namespace
+
+long long heapBytes() { return g_heapBytes.load(); }
+long long heapCap() { return g_heapCap.load(); }
+void setHeapCap(long long bytes) { g_heapCap.store(bytes > 0 ? bytes : kDefaultHeapCap); }
+
+void reserveHeap(std::size_t bytes)
+{
+  const long long cap = g_heapCap.load();
+  if (g_heapBytes.load() + static_cast<long long>(bytes) > cap)
+    throw LispError(L"LISP memory cap reached: more than " + std::to_wstring(cap >> 20) +
+                    L" MB of strings and lists");
+}
+
+Value::Value(Kind k) : kind(k) { g_heapBytes += static_cast<long long>(sizeof(Value)); }
+
 Value::~Value()
 {
+  g_heapBytes -= static_cast<long long>(sizeof(Value) + charged);
   // Lists are released cell by cell from a work list: a recursive release of a long or deeply
   // nested list would exhaust the stack.
   if (!car && !cdr)
@@ -55,13 +77,18 @@ Ptr makeReal(double value)
 
 Ptr makeString(const std::wstring& text)
 {
+  const std::size_t bytes = text.size() * sizeof(wchar_t);
+  reserveHeap(bytes + sizeof(Value));
   auto v = std::make_shared<Value>(Kind::String);
   v->text = text;
+  v->charged = bytes;
+  g_heapBytes += static_cast<long long>(bytes);
   return v;
 }
 
 Ptr cons(const Ptr& car, const Ptr& cdr)
 {
+  reserveHeap(sizeof(Value));
   auto v = std::make_shared<Value>(Kind::Cons);
   v->car = car;
   v->cdr = cdr;
@@ -231,6 +258,9 @@ private:
     while (m_pos < m_text.size() && !isDelimiter(m_text[m_pos]))
       ++m_pos;
     const std::wstring token = m_text.substr(start, m_pos - start);
+    // nil is the empty list wherever it is read, in quoted lists and dotted pairs too.
+    if (token.size() == 3 && upper(token) == L"NIL")
+      return nullptr;
     Ptr number;
     if (parseNumber(token, number))
       return number;
@@ -537,6 +567,10 @@ void Interpreter::countStep()
     throw LispError(L"step limit reached");
   if (m_stepsLeft > 0)
     --m_stepsLeft;
+  if (--m_pollCountdown <= 0) {
+    m_pollCountdown = kPollEvery;
+    m_host.Poll();
+  }
 }
 
 Ptr Interpreter::eval(const Ptr& form)
@@ -813,8 +847,14 @@ Ptr Interpreter::evalTopLevel(const std::wstring& text)
       try {
         apply(handler, {makeString(error.message)}, L"*ERROR*");
         m_lastErrorHandled = true;
-      } catch (const LispError& inner) {
+      } catch (const LispCancel& inner) {
+        // (exit) in a handler ends it; the error it handled is the one reported.
         m_host.Write(L"; error: " + inner.message + L"\n");
+      } catch (const LispError& inner) {
+        // The handler's own error is the one the caller reports; it does not call the handler again.
+        m_inErrorHandler = false;
+        m_host.Write(L"; error: " + inner.message + L"\n");
+        throw;
       }
       m_inErrorHandler = false;
     } else {

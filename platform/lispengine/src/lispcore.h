@@ -34,9 +34,13 @@ enum class Kind
 
 struct Value
 {
-  explicit Value(Kind k) : kind(k) {}
+  explicit Value(Kind k);
   ~Value();
+  Value(const Value&) = delete;
+  Value& operator=(const Value&) = delete;
   Kind kind;
+  // The bytes of text counted against the heap cap when the value was made.
+  std::size_t charged = 0;
   int intValue = 0;
   double realValue = 0.0;
   // String text, symbol name (upper case), function name.
@@ -67,6 +71,15 @@ struct LispReadError : LispError
 {
   explicit LispReadError(const std::wstring& text) : LispError(text) {}
 };
+
+// The bytes the engine's values hold, in all interpreters, and the cap past which making a string
+// or a list cell raises an error instead of growing the process without end.
+constexpr long long kDefaultHeapCap = 256ll << 20;
+long long heapBytes();
+long long heapCap();
+void setHeapCap(long long bytes);
+// Raises the cap's error when the values would grow past the cap by the bytes.
+void reserveHeap(std::size_t bytes);
 
 Ptr makeInt(int value);
 Ptr makeReal(double value);
@@ -100,6 +113,9 @@ struct Host
   virtual std::wstring ReadSourceFile(const std::wstring& path) = 0;
   // Calls an external function; raises LispError when it has no handler.
   virtual Ptr CallExternal(const std::wstring& name, const std::vector<Ptr>& args) = 0;
+  // Called every few thousand steps of a running evaluation: raises LispCancel when the user
+  // asked to stop it.
+  virtual void Poll() {}
 };
 
 class Interpreter
@@ -151,6 +167,8 @@ private:
   Ptr m_t;
   int m_depth = 0;
   long long m_stepsLeft = -1;
+  static constexpr int kPollEvery = 4096;
+  int m_pollCountdown = kPollEvery;
   std::vector<std::wstring> m_callNames;
   bool m_inErrorHandler = false;
   bool m_lastErrorHandled = false;

@@ -63,6 +63,7 @@ protected:
       {L"_LOADSCRIPT", vycommands::LoadScript},
       {L"_EXIT", vycommands::Exit, kNoDocument},
       {L"_QUIT", vycommands::Exit, kNoDocument},
+      {L"_HELP", vycommands::Help, kNoDocument | kNoUndoRecord},
       {L"_LINE", vycommands::Line},
       {L"_CIRCLE", vycommands::Circle},
       {L"_U", vycommands::U, kNoUndoRecord},

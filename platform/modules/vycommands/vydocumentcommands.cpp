@@ -21,6 +21,8 @@
 #include "cvysettings.h"
 #include "cvyscriptengine.h"
 #include "cvyscriptparserhelper.h"
+#include "cvysecurity.h"
+#include "vyquotedtext.h"
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
 #include "cvyuserio.h"
@@ -111,8 +113,11 @@ int newInDocument(OdEdUserIO* io, CVyDocumentManager* manager, CVyDocument* docu
 // The reader's own message for a file that did not open.
 QString readerMessage(const QString& path)
 {
+  const QString name = VyQuotedText(path);
+  if (QFileInfo(path).isDir())
+    return QStringLiteral("Cannot open \"%1\": it is a folder, not a drawing.").arg(name);
   if (!QFileInfo(path).isFile())
-    return QStringLiteral("Cannot find the drawing \"%1\".").arg(path);
+    return QStringLiteral("Cannot find the drawing \"%1\".").arg(name);
   CVySystemServices* hub = GetVySystemServices();
   OdDbHostAppServices* host = hub ? hub->GetHostAppServices() : nullptr;
   if (host) {
@@ -120,10 +125,11 @@ QString readerMessage(const QString& path)
       // The library's own reader says why; the program's may ask questions or recover instead.
       host->OdDbHostAppServices::readFile(CVyString(path).toOdString());
     } catch (const OdError& error) {
-      return QStringLiteral("Cannot open the drawing \"%1\": %2").arg(path, text(error.description()));
+      return QStringLiteral("Cannot open the drawing \"%1\": %2")
+        .arg(name, VyQuotedText(text(error.description())));
     }
   }
-  return QStringLiteral("The drawing \"%1\" could not be opened.").arg(path);
+  return QStringLiteral("The drawing \"%1\" could not be opened.").arg(name);
 }
 
 struct DxfVersion
@@ -582,12 +588,28 @@ int LoadScript(OdEdCommandContext* context)
     return RTERROR;
   }
   if (!engine->LoadScript(CVyString(path))) {
-    say(io, QStringLiteral("Cannot find script %1").arg(path));
+    // Which file and why: missing, unreadable, not trusted, or a line too long.
+    QString why = engine->GetLoadProblem().toQString();
+    if (why.isEmpty() && QFileInfo::exists(path))
+      why = VyCodeFileRefusal(path);
+    if (why.isEmpty() || !QFileInfo::exists(path))
+      say(io, QStringLiteral("Cannot find script %1").arg(path));
+    else
+      say(io, QStringLiteral("Cannot run script %1: %2.").arg(path, why));
     return RTERROR;
   }
   // The script is running from now on: a line that fails stops it, and the program notices
   // when its lines have run.
   engine->SetActive(true);
+  return RTNORM;
+}
+
+int Help(OdEdCommandContext* context)
+{
+  // Also what an empty Enter runs when no command ran before: it only says where help is.
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  say(io, QStringLiteral("Help: \"noru --help\" lists the start-up switches; the README beside the program "
+                         "describes its commands, scripts and LISP."));
   return RTNORM;
 }
 

@@ -16,5 +16,7 @@ int CloseAll(OdEdCommandContext* context);
 int Save(OdEdCommandContext* context);
 int SaveAs(OdEdCommandContext* context);
 int LoadScript(OdEdCommandContext* context);
+// Says where help is found.
+int Help(OdEdCommandContext* context);
 int Exit(OdEdCommandContext* context);
 } // namespace vycommands

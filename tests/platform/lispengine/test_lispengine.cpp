@@ -9,6 +9,7 @@
 #include "lisptestsupport.h"
 #include "recordingsecurity.h"
 #include "cvyaccessors.h"
+#include "vybreakrequest.h"
 
 using namespace lisptest;
 
@@ -351,7 +352,7 @@ TEST_F(EvaluatorTest, FilesLoadFromTrustedPlacesOnlyAndAFewHundredLinesLoadQuick
 
   security.answer = false;
   EXPECT_EQ(lisp->LoadLisp(path.toStdWString().c_str()), QPX_ERROR);
-  EXPECT_NE(hub.output.find(L"not in a trusted location"), std::wstring::npos);
+  EXPECT_NE(hub.output.find(L"not in a trusted folder"), std::wstring::npos);
   SetVySecurity(nullptr);
   EXPECT_EQ(lisp->LoadLisp(path.toStdWString().c_str()), QPX_ERROR);
 }
@@ -375,5 +376,67 @@ TEST_F(EvaluatorTest, StartupRunsTheStartupFunctionAndTheRunningFunctionIsNamed)
   EXPECT_EQ(printed(L"started"), L"\"in NAME-OF-RUNNING\"");
   EXPECT_EQ(printed(L"(progn (defun outer () (inner)) (defun inner () (name-of-running)) (outer))"),
             L"\"NAME-OF-RUNNING\"");
+}
+} // namespace
+
+namespace
+{
+// A session whose strings and lists may hold 8 MB.
+class BoundedEngineTest : public EngineTest
+{
+protected:
+  void SetUp() override
+  {
+    qputenv("NORU_LISP_HEAP_MB", "8");
+    EngineTest::SetUp();
+  }
+  void TearDown() override
+  {
+    EngineTest::TearDown();
+    qunsetenv("NORU_LISP_HEAP_MB");
+  }
+};
+
+TEST_F(EvaluatorTest, NilReadsAsNilInQuotedListsAndPairs)
+{
+  const Case cases[] = {
+    {L"(if (car '(nil)) 1 2)", L"2"},  {L"(cdr '(1 . nil))", L"nil"},  {L"'(nil 1 NIL)", L"(nil 1 nil)"},
+    {L"(null (cadr '(a nil)))", L"T"}, {L"(length '(nil nil))", L"2"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(printed(c.text), c.expected) << std::string(c.text, c.text + wcslen(c.text));
+}
+
+TEST_F(EvaluatorTest, AnErrorInsideTheHandlerIsTheOneHandedOn)
+{
+  printed(L"(defun *error* (msg) (car 5))");
+  OdResBufPtr result;
+  EXPECT_EQ(lisp->Execute(CVyString(L"(car \"x\")"), result, true), QPX_ERROR);
+  ASSERT_FALSE(result.isNull());
+  ASSERT_FALSE(result->next().isNull());
+  EXPECT_EQ(std::wstring(result->next()->getString().c_str()), L"bad argument type: consp: 5 in CAR");
+}
+
+TEST_F(BoundedEngineTest, GrowingPastTheCapIsAnErrorAndTheSessionGoesOn)
+{
+  const wchar_t* growers[] = {
+    L"(progn (setq s \"ab\") (repeat 40 (setq s (strcat s s))) 1)",
+    L"(progn (setq l nil) (while T (setq l (cons 1 l))))",
+  };
+  for (const wchar_t* text : growers) {
+    hub.output.clear();
+    EXPECT_EQ(lisp->InvokeText(text, nullptr), CVyLISP::kInvokeError);
+    EXPECT_NE(hub.output.find(L"LISP memory cap reached"), std::wstring::npos)
+      << std::string(hub.output.begin(), hub.output.end());
+    EXPECT_EQ(printed(L"(setq s nil l nil) (+ 1 2)"), L"3");
+  }
+}
+
+TEST_F(EvaluatorTest, ABreakRequestCancelsARunningLoop)
+{
+  VyBreakRequest::Request();
+  EXPECT_EQ(lisp->InvokeText(L"(while T (setq i 1))", nullptr), CVyLISP::kInvokeCancelled);
+  // Taken once: the next evaluation runs.
+  EXPECT_EQ(printed(L"(setq i 0) (while (< i 10000) (setq i (1+ i))) i"), L"10000");
 }
 } // namespace

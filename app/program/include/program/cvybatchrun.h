@@ -58,6 +58,12 @@ public:
   // run then ends (checked once the event loop is back, so a line still being handed on counts).
   void DocumentQuiescent();
 
+  // A message box nobody can answer (the run's script has not ended): its title and text go to
+  // the command line and standard error ("noru (message, title): text"), and the box takes its
+  // default.
+  // False: the box shows.
+  static bool Unattended(const QString& title, const QString& text);
+
   // The exit status of the run: 1 after a failure, else the event loop's.
   int ExitStatus(int loopStatus) const { return Failed() ? 1 : loopStatus; }
 
@@ -73,6 +79,7 @@ private:
   QString m_failure;
   bool m_cancelPending = false;
   bool m_endCheckQueued = false;
+  bool m_scriptEnded = false;
 };
 
 // The command line's prompts, echoes and messages, line by line as the command line shows them
@@ -87,6 +94,9 @@ public:
 
   void CommandOutput(const CVyString& text, CVyDocument* document) override;
   void SystemOutput(const CVyString& text, CVyDocument* document) override;
+
+  // Longer lines are written shortened to this many characters and their length.
+  static constexpr std::size_t kLongestEchoLine = 2000;
 
   // What is left on the line: written unless it is only the standard prompt.
   void Finish();

@@ -51,6 +51,9 @@ public:
   // Whether that offer is made on the platform: where no window can be seen (offscreen, minimal)
   // nobody can answer its questions, and the crashing process would wait for ever.
   static bool OffersEmergencySave(const CrashFailure& failure, const QString& platformName);
+  // A run with a script: nobody is there to answer, also without a display; its copies are saved
+  // all the same. Set at start, read in the signal handler.
+  static void SetUnattendedRun(bool unattended);
 
   bool notify(QObject* receiver, QEvent* event) override;
   bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;

@@ -1,11 +1,20 @@
 #include "cvymessagebox.h"
 
+#include <atomic>
+
 #include <QAbstractButton>
 #include <QPushButton>
 
 #include "cvyscriptedanswers.h"
 #include "cvylogging.h"
 #include "cvytestutils.h"
+
+namespace
+{
+std::atomic<CVyMessageBox::Unattended> g_unattended{nullptr};
+} // namespace
+
+void CVyMessageBox::SetUnattended(Unattended handler) { g_unattended.store(handler); }
 
 CVyMessageBox::CVyMessageBox(QWidget* parent) : QMessageBox(parent) {}
 
@@ -57,8 +66,13 @@ int CVyMessageBox::exec()
       return choose(chosen);
     vyLog(QStringLiteral("Scripted answer %1 is not a button of the message box \"%2\"")
             .arg(answer.value.isValid() ? answer.value.toString() : QString::number(answer.result), text()));
-  } else if (CVyTestUtils::IsGUIEnabled()) {
-    return QMessageBox::exec();
+  } else {
+    // Nobody is there to answer: the text goes where the run's reader sees it, and the box
+    // takes its default.
+    Unattended unattended = g_unattended.load();
+    const bool unanswered = unattended && unattended(windowTitle(), text());
+    if (!unanswered && CVyTestUtils::IsGUIEnabled())
+      return QMessageBox::exec();
   }
   QAbstractButton* fallback = defaultChoice();
   CVyScriptedAnswers::NoteDefaulted(

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include "cvyaccessors.h"
@@ -44,22 +45,20 @@ void CVyAddInLibraryManager::Uninit()
 
 bool CVyAddInLibraryManager::LoadLibrary(const CVyString& path)
 {
-  const QString file = path.toQString();
-  if (!QFileInfo(file).isFile()) {
-    reportAddIn(QCoreApplication::translate("CVyAddInLibraryManager",
-                                            "The add-in %1 could not be loaded: no such file.")
-                  .arg(file));
+  // An add-in is code that runs in the program: the name is resolved once, only trusted folders
+  // may give it, and the file judged is the file opened.
+  const QString given = path.toQString();
+  QString file;
+  const QString refusal = GetVySecurity()
+                            ? VyCodeFileRefusal(given, &file)
+                            : QCoreApplication::translate("CVySecurity", "it is not in a trusted folder");
+  if (!refusal.isEmpty()) {
+    reportAddIn(
+      QCoreApplication::translate("CVyAddInLibraryManager", "The add-in %1 could not be loaded: %2.")
+        .arg(file.isEmpty() ? given : file, refusal));
     return false;
   }
-  // An add-in is code that runs in the program: only trusted folders may give it.
-  CVySecurity* security = GetVySecurity();
-  if (!security || !security->IsPathTrusted(path)) {
-    reportAddIn(QCoreApplication::translate("CVyAddInLibraryManager",
-                                            "The add-in %1 was not loaded: it is not in a trusted folder.")
-                  .arg(file));
-    return false;
-  }
-  void* handle = dlopen(QFileInfo(file).absoluteFilePath().toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* reason = dlerror();
     reportAddIn(QCoreApplication::translate("CVyAddInLibraryManager", "The add-in %1 could not be loaded: %2")

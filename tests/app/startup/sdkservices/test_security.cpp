@@ -208,6 +208,49 @@ TEST_F(SecurityTest, FilesAreJudgedWhereTheyReallyAre)
   EXPECT_TRUE(trusted(leadingIn));
 }
 
+// A bare name that is a file of the current folder is judged there, not in the program's folder;
+// and code that others can change is not trusted even in a trusted folder.
+TEST_F(SecurityTest, BareNamesOfTheCurrentFolderAndFilesOthersCanWriteAreNotTrusted)
+{
+  m_variables.secureLoad = 2;
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(m_outside.path()));
+  EXPECT_FALSE(trusted(QStringLiteral("x.tx")));
+  EXPECT_FALSE(trusted(QStringLiteral("./x.tx")));
+  // A module name that is no file here is still the program folder's.
+  EXPECT_TRUE(trusted(QStringLiteral("Aecprops")));
+  QDir::setCurrent(before);
+
+  const QString shared = m_appData.path() + QStringLiteral("/shared");
+  ASSERT_TRUE(QDir().mkpath(shared));
+  const QString addIn = shared + QStringLiteral("/a.lsp");
+  QFile(addIn).open(QIODevice::WriteOnly);
+  const QFileDevice::Permissions owner =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+  struct Case
+  {
+    QFileDevice::Permissions folder;
+    QFileDevice::Permissions file;
+    bool trusted;
+  };
+  const Case cases[] = {
+    {owner, QFileDevice::ReadOwner | QFileDevice::WriteOwner, true},
+    {owner | QFileDevice::WriteGroup | QFileDevice::ExeGroup,
+     QFileDevice::ReadOwner | QFileDevice::WriteOwner, false},
+    {owner | QFileDevice::WriteOther | QFileDevice::ExeOther,
+     QFileDevice::ReadOwner | QFileDevice::WriteOwner, false},
+    {owner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::WriteOther, false},
+    {owner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::WriteGroup, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.folder));
+    ASSERT_TRUE(QFile::setPermissions(shared, c.folder));
+    ASSERT_TRUE(QFile::setPermissions(addIn, c.file));
+    EXPECT_EQ(trusted(addIn), c.trusted) << static_cast<int>(c.file);
+  }
+  QFile::setPermissions(shared, owner);
+}
+
 TEST_F(SecurityTest, WhereNoQuestionCanBeAskedOnlyTrustedFoldersLoad)
 {
   CVyTestUtils::SetATFMode(true);

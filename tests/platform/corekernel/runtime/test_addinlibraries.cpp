@@ -1,6 +1,7 @@
 // The platform's add-in libraries: only a trusted folder gives one, and every refusal or failure
 // is written on the command line with the file and its reason.
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,7 +34,8 @@ TEST_F(AddInLibraryTest, ALibraryOfATrustedFolderLoads)
   const QString library = noru::test::binDir() + QStringLiteral("/../lib/liblispengine.so");
   ASSERT_TRUE(QFile::exists(library));
   EXPECT_TRUE(manager.LoadLibrary(CVyString(library)));
-  EXPECT_EQ(security.asked, QStringList{library});
+  // The file judged is the file the name leads to, with its "..", as it is loaded.
+  EXPECT_EQ(security.asked, QStringList{QFileInfo(library).canonicalFilePath()});
   EXPECT_TRUE(hub.writtenLines.isEmpty()) << lines().toStdString();
   manager.Uninit();
 }

@@ -13,6 +13,7 @@
 #include "cvytestutils.h"
 #include "cvyutils.h"
 #include "printers.h"
+#include "vyquotedtext.h"
 
 namespace
 {
@@ -337,4 +338,24 @@ TEST(Utils, CustomAssertReportsToTheLogAndStepsAside)
   ODA_ASSERT(false && "recorded");
   EXPECT_EQ(noru::test::AssertRecorder::count(), recorded + 1);
   log->clearRecentLines();
+}
+
+// Outside text in a message: control characters and stand-ins for bad bytes escaped, long text cut.
+TEST(QuotedTextTest, EscapesWhatATerminalWouldTakeAndShortensLongText)
+{
+  struct Case
+  {
+    QString text;
+    int longest;
+    QString shown;
+  };
+  const Case cases[] = {
+    {QStringLiteral("plain text \u00e9"), 200, QStringLiteral("plain text \u00e9")},
+    {QStringLiteral("\x1b[2Jwiped\r\n"), 200, QStringLiteral("\\x1b[2Jwiped\\x0d\\x0a")},
+    {QString::fromUtf8("bad \xff byte"), 200, QStringLiteral("bad \\u{fffd} byte")},
+    {QStringLiteral("a\tb\x7f"), 200, QStringLiteral("a\tb\\x7f")},
+    {QString(300, QLatin1Char('x')), 10, QStringLiteral("xxxxxxxxxx... (300 characters)")},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(VyQuotedText(c.text, c.longest), c.shown) << c.text.toStdString();
 }
