@@ -35,6 +35,8 @@
 
 #include "RxObjectImpl.h"
 #include "commands/cvybedituireactor.h"
+#include "devapi/cvyapiimpl.h"
+#include "devapi/cvymousehookcommand.h"
 #include "commands/cvycommandcontextimpl.h"
 #include "customisation/cvyuiimpl.h"
 #include "documents/cvydocumentmanagerfactory.h"
@@ -444,6 +446,20 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
   case CVyHubStep::ProfileManagerInitialized:
   case CVyHubStep::ProfileManagerUninitialized:
     // The base's, below.
+    break;
+  case CVyHubStep::InitCommandsBase:
+    // The mouse hook of add-ins lives with the SDK; add-ins reach the active document's API.
+    CVyMouseHookCommand::Create();
+    SetVyAPIProvider([]() -> CVyAPI* {
+      CVyDocument* document = ACTIVE_DOCUMENT();
+      return document ? document->GetVyAPI() : nullptr;
+    });
+    SetVyAddInUnloadHandler([](const CVyString& file) { CVyAPIImpl::PurgeModuleHooks(file); });
+    break;
+  case CVyHubStep::UninitCommandsBase:
+    SetVyAddInUnloadHandler(nullptr);
+    SetVyAPIProvider(nullptr);
+    CVyMouseHookCommand::Destroy();
     break;
   default:
     // The document windows' settings, the menus, toolbars and saved layouts of the main window

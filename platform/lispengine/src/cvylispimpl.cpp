@@ -13,6 +13,7 @@
 #include "OdAlloc.h"
 #include "OdError.h"
 #include "cvyaccessors.h"
+#include "cvyapi.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvylisp.h"
@@ -554,6 +555,7 @@ public:
     external.text = text ? text : L"";
     external.param = param;
     m_interp.defineExternal(key);
+    announceCommand(key);
     return QPX_OK;
   }
 
@@ -575,6 +577,7 @@ public:
     const std::wstring key = upper(name);
     m_externals[key].function = function;
     m_interp.defineExternal(key);
+    announceCommand(key);
     return QPX_OK;
   }
 
@@ -584,6 +587,7 @@ public:
       *result = nullptr;
     if (!text)
       return QPX_ERROR;
+    Evaluation evaluation(m_kernel);
     try {
       Ptr value = m_interp.evalTopLevel(text);
       if (result) {
@@ -616,6 +620,7 @@ public:
   // user's *error* did not handle carries its message after the error head.
   int Execute(const CVyString& text, OdResBufPtr& result, bool resultWanted) override
   {
+    Evaluation evaluation(m_kernel);
     try {
       Ptr value = m_interp.evalTopLevel(text.str());
       if (!resultWanted)
@@ -678,6 +683,32 @@ private:
     std::wstring text;
     int param = 0;
     int (*function)() = nullptr;
+  };
+
+  // A function an add-in registers as "C:NAME" is the command NAME, as a defun of it is.
+  void announceCommand(const std::wstring& key)
+  {
+    if (key.size() > 2 && key.compare(0, 2, L"C:") == 0)
+      CommandDefined(key.substr(2));
+  }
+
+  // The changes one evaluation makes outside a command are one undo step of the API object.
+  class Evaluation
+  {
+  public:
+    explicit Evaluation(CVyLISPKernel* kernel) : m_api(kernel ? kernel->GetVyAPI() : nullptr)
+    {
+      if (m_api)
+        m_api->BeginLISP();
+    }
+    ~Evaluation()
+    {
+      if (m_api)
+        m_api->EndLISP();
+    }
+
+  private:
+    CVyAPI* m_api;
   };
 
   // The kernel's own document, else the active one.
@@ -821,6 +852,8 @@ private:
   Ptr CallExternal(const std::wstring& name, const std::vector<Ptr>& args) override
   {
     auto found = m_externals.find(name);
+    if (found != m_externals.end() && !found->second.function && !found->second.text.empty())
+      return m_interp.evalTopLevel(found->second.text);
     if (found == m_externals.end() || !found->second.function)
       throw LispError(L"no function definition: " + name);
     // Nested external calls keep their own arguments and results.
