@@ -122,6 +122,15 @@ public:
   int qpx_getsymA(const char* name, qpx_resbufA** value) override;
   int qpx_putsymW(const wchar_t* name, const qpx_resbufW* value) override;
   int qpx_putsymA(const char* name, const qpx_resbufA* value) override;
+  int qpx_drxloadW(const wchar_t* path) override;
+  int qpx_drxloadA(const char* path) override;
+  int qpx_drxunloadW(const wchar_t* path) override;
+  int qpx_drxunloadA(const char* path) override;
+  int qpx_setfunhelpW(const wchar_t* command, const wchar_t* helpFile, const wchar_t* topic) override;
+  int qpx_setfunhelpA(const char* command, const char* helpFile, const char* topic) override;
+  int qpx_loaded_appsW(int flags, qpx_resbufW** names) override;
+  int qpx_loaded_appsA(int flags, qpx_resbufA** names) override;
+  int qpx_gethandle(int* mainWindow, int* workspace) override;
   int qpxi_notify(int code, const wchar_t* text) override;
   int qpxi_notify_short(int code, short value) override;
   int GetQPXDllInfo(qpx_resbufW** records);

@@ -116,7 +116,8 @@ public:
   int Execute(const CVyString&, OdResBufPtr&, bool) override { return QPX_OK; }
   void RunStartup() override {}
   void Uninitialize() override {}
-  void GetLoadedApplications(std::vector<CVyString>&) override {}
+  std::vector<CVyString> loaded;
+  void GetLoadedApplications(std::vector<CVyString>& names) override { names = loaded; }
   CVyString GetLispFunctionName() override { return CVyString(); }
 };
 

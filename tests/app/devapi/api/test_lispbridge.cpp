@@ -121,3 +121,40 @@ TEST_F(ApiTest, OneEvaluationMakesOneUndoStepOutsideACommand)
   EXPECT_DOUBLE_EQ(drawing->getELEVATION(), 0.0);
   EXPECT_DOUBLE_EQ(drawing->getSNAPANG(), 0.0);
 }
+
+TEST_F(ApiTest, LoadedApplicationsAreListedByTheFlagsAsked)
+{
+  document.withEngine = true;
+  engine.loaded = {CVyString(L"/work/tools/a.lsp"), CVyString(L"b.lsp")};
+  struct Case
+  {
+    int flags;
+    std::vector<std::wstring> first;
+  };
+  for (const Case& c : {Case{1, {L"/work/tools/a.lsp", L"b.lsp"}}, Case{1 | 0x100, {L"a.lsp", L"b.lsp"}},
+                        Case{0x100, {}}, Case{0, {L"/work/tools/a.lsp", L"b.lsp"}}}) {
+    SCOPED_TRACE(c.flags);
+    qpx_resbufW* names = nullptr;
+    ASSERT_EQ(api.qpx_loaded_appsW(c.flags, &names), QPX_OK);
+    std::vector<std::wstring> got;
+    for (const qpx_resbufW* node = names; node && got.size() < c.first.size(); node = node->next)
+      got.emplace_back(node->value.string);
+    EXPECT_EQ(got, c.first);
+    if (c.first.empty())
+      EXPECT_EQ(names, nullptr);
+    api.qpx_relrbW(names);
+  }
+  qpx_resbufA* narrow = nullptr;
+  ASSERT_EQ(api.qpx_loaded_appsA(1 | 0x100, &narrow), QPX_OK);
+  EXPECT_STREQ(narrow->value.string, "a.lsp");
+  api.qpx_relrbA(narrow);
+}
+
+TEST_F(ApiTest, HelpIsSetOnlyForCommandsDefinedInLisp)
+{
+  EXPECT_EQ(api.qpx_setfunhelpW(L"NOSUCHCOMMAND", L"help.chm", L"topic"), QPX_ERROR);
+  EXPECT_EQ(api.qpx_setfunhelpW(L"", nullptr, L"topic"), QPX_ERROR);
+  EXPECT_EQ(api.qpx_setfunhelpA("X", nullptr, nullptr), QPX_ERROR);
+  // Without an application registry nothing loads.
+  EXPECT_EQ(api.qpx_drxloadW(L"/nowhere/addin.so"), QPX_ERROR);
+}
