@@ -39,4 +39,26 @@ TEST_F(ScreenRunTest, AnAddInsCommandTypedDrawsAtTheElevation)
                                      {saved});
   EXPECT_EQ(lines, QStringList{QStringLiteral("LINE 1,2,5 6,8,5")}) << errors().toStdString();
 }
+TEST_F(ScreenRunTest, AClickInTheDrawingReachesTheAddInsMouseHook)
+{
+  if (!screenReady())
+    return;
+  QDir().mkpath(file(QStringLiteral("appdata")));
+  const QString module = file(QStringLiteral("appdata/NoruTestApiAddIn.so"));
+  ASSERT_TRUE(QFile::copy(moduleDir() + QStringLiteral("/NoruTestApiAddIn.so"), module));
+  const QString heard = file(QStringLiteral("hooked.txt"));
+  qputenv("NORU_TEST_HOOK_FILE", heard.toLocal8Bit());
+  const bool started = startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-ld"), module});
+  qunsetenv("NORU_TEST_HOOK_FILE");
+  ASSERT_TRUE(started) << errors().toStdString();
+  m_program.waitForFinished(1500);
+  // Without PICKFIRST a left click while no command runs is the hook's.
+  typeLine(QStringLiteral("(setvar \"PICKFIRST\" 0)"));
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_main, QStringLiteral("400"), QStringLiteral("300")});
+  xdotool({QStringLiteral("click"), QStringLiteral("1")});
+  for (int waited = 0; waited < 10000 && !QFileInfo::exists(heard); waited += 250)
+    m_program.waitForFinished(250);
+  ASSERT_TRUE(QFileInfo::exists(heard)) << errors().toStdString();
+  EXPECT_TRUE(read(heard).startsWith(QStringLiteral("1 32\n"))) << read(heard).toStdString();
+}
 } // namespace

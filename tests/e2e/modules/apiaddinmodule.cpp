@@ -1,6 +1,8 @@
 // An add-in library as an outside developer writes one: when it is loaded it registers a LISP
 // function that draws through the developer API, the command APILINE that calls it, and a mouse
 // hook that notes what it was handed.
+#include <QFile>
+
 #include "cvyaccessors.h"
 #include "cvyapi.h"
 #include "cvyautomationapimanager.h"
@@ -37,6 +39,13 @@ int noteMouse(int button, const double* first, const double*)
                                            QPX_T_REAL, first[0], QPX_T_REAL, first[1], QPX_T_LIST_END, 0);
   const int result = api->qpx_putsymW(L"HOOKED", noted);
   api->qpx_relrbW(noted);
+  // A run on screen reads what the hook heard from a file.
+  const QByteArray log = qgetenv("NORU_TEST_HOOK_FILE");
+  if (!log.isEmpty()) {
+    QFile out(QString::fromLocal8Bit(log));
+    if (out.open(QIODevice::Append))
+      out.write(QByteArray::number(button) + ' ' + QByteArray::number(shortcutMenu) + '\n');
+  }
   return result;
 }
 } // namespace
