@@ -1,10 +1,13 @@
 // Hooks of add-ins: registrations per API object, filtered by application, removed by function;
 // the process's mouse hook and its button mask.
+#include <dlfcn.h>
+
 #include "DbBlockTableRecord.h"
 #include "DbLine.h"
 #include "apitestsupport.h"
 #include "devapi/cvymousehookcommand.h"
 #include "hostservices/cvyhostappservicesimpl.h"
+#include "support/paths.h"
 
 using namespace noru::test::devapi;
 
@@ -192,4 +195,28 @@ TEST_F(HookTest, TheMouseHookGetsTheButtonsOfItsMask)
   api.SetDatabase(&document);
   CVyMouseHookCommand::Destroy();
   g_host = nullptr;
+}
+
+TEST_F(HookTest, AModulesHooksGoWithTheModule)
+{
+  const QString path = noru::test::moduleDir() + QStringLiteral("/NoruTestHookModule.so");
+  void* handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  auto entityHook = reinterpret_cast<qpx_hookfunc>(dlsym(handle, "vyTestEntityHook"));
+  auto mouseHook = reinterpret_cast<qpx_mousehookfunc>(dlsym(handle, "vyTestMouseHook"));
+  ASSERT_NE(entityHook, nullptr);
+  ASSERT_NE(mouseHook, nullptr);
+  CVyMouseHookCommand::Create();
+  api.qpx_setdbmodhookW(entityHook, L"ACAD");
+  api.qpx_setdbmodhookW(first, nullptr);
+  api.qpx_setselecthookW(entityHook, nullptr);
+  api.qpx_setmousehook(mouseHook, 7);
+
+  CVyAPIImpl::PurgeModuleHooks(CVyString(path));
+  ASSERT_EQ(api.GetDatabaseReactor()->Hooks().size(), 1u);
+  EXPECT_EQ(api.GetDatabaseReactor()->Hooks()[0].function, &first);
+  EXPECT_EQ(api.qpx_isselecthook(), QPX_ERROR);
+  EXPECT_EQ(CQPXMouseReactor::GetHook(), nullptr);
+  CVyMouseHookCommand::Destroy();
+  dlclose(handle);
 }
