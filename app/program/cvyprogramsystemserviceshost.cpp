@@ -301,6 +301,13 @@ int CVyProgramSystemServicesHost::RunPlotPreview(CVyPlPreviewEngine* engine, CVy
   return window.exec() == 1 ? 1 : 2;
 }
 
+CVyAPI* CVyProgramSystemServicesHost::GetApplicationAPI()
+{
+  if (!m_applicationApi)
+    m_applicationApi = std::make_unique<CQPXWrapper>();
+  return m_applicationApi.get();
+}
+
 void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
 {
   bool handled = true;
@@ -452,7 +459,8 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
     CVyMouseHookCommand::Create();
     SetVyAPIProvider([]() -> CVyAPI* {
       CVyDocument* document = ACTIVE_DOCUMENT();
-      return document ? document->GetVyAPI() : nullptr;
+      CVySystemServices* hub = GetVySystemServices();
+      return document ? document->GetVyAPI() : hub ? hub->GetVyAPI(nullptr) : nullptr;
     });
     SetVyAddInUnloadHandler([](const CVyString& file) { CVyAPIImpl::PurgeModuleHooks(file); });
     break;
