@@ -56,7 +56,8 @@ public:
   int invokeTextAnswer = 0;
   qpx_resbufW* returned = nullptr;
   std::function<void()> duringInvokeText;
-  ~FakeEngine() override { VyLispFreeList(returned); }
+  // Released by kind: group-coded texts and chunks are the node's too.
+  ~FakeEngine() override { VyQpxReleaseListW(returned); }
 
   void ClearSS(int) override {}
   int GetDllInfo(qpx_resbufW** info) override
@@ -78,7 +79,7 @@ public:
   int UnloadApp(const wchar_t*) override { return QPX_OK; }
   int SetReturnResBuf(qpx_resbufW* value) override
   {
-    VyLispFreeList(returned);
+    VyQpxReleaseListW(returned);
     returned = value;
     return QPX_OK;
   }
