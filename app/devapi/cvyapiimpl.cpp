@@ -12,6 +12,7 @@
 #include "cvycommandcontext.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "cvyimages.h"
 #include "cvylisp.h"
 
 std::wstring VyWideFromNarrow(const char* text)
@@ -23,7 +24,7 @@ std::wstring VyWideFromNarrow(const char* text)
 void VyApiObjectMade(CVyAPIImpl* api);
 void VyApiObjectGone(CVyAPIImpl* api);
 
-CVyAPIImpl::CVyAPIImpl() { VyApiObjectMade(this); }
+CVyAPIImpl::CVyAPIImpl() : m_images(std::make_unique<CVyImages>()) { VyApiObjectMade(this); }
 
 CVyAPIImpl::~CVyAPIImpl() { VyApiObjectGone(this); }
 

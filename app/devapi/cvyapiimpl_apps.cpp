@@ -12,6 +12,7 @@
 #include "cvyapplications.h"
 #include "cvycommand.h"
 #include "cvydocument.h"
+#include "cvyimages.h"
 #include "cvylisp.h"
 #include "cvymainframe.h"
 #include "cvysystemservices.h"
@@ -146,4 +147,43 @@ int CVyAPIImpl::qpx_gethandle(int* mainWindow, int* workspace)
   if (QWidget* area = frame->GetWorkspace())
     *workspace = static_cast<int>(area->winId());
   return QPX_OK;
+}
+
+namespace
+{
+QString fromWide(const wchar_t* text) { return QString::fromWCharArray(text ? text : L""); }
+} // namespace
+
+int CVyAPIImpl::qpx_addimage2libW(const wchar_t* library, const wchar_t* name, const wchar_t* file, std::uint16_t type)
+{
+  ResetVCERRNO();
+  return CVyImages::VCLB_AddImageLib(fromWide(library), fromWide(name), fromWide(file), type) ? QPX_OK : QPX_ERROR;
+}
+
+int CVyAPIImpl::qpx_addimage2libA(const char* library, const char* name, const char* file, std::uint16_t type)
+{
+  return qpx_addimage2libW(VyWideFromNarrow(library).c_str(), VyWideFromNarrow(name).c_str(),
+                           VyWideFromNarrow(file).c_str(), type);
+}
+
+int CVyAPIImpl::qpx_delimagefromlibW(const wchar_t* library, const wchar_t* name)
+{
+  ResetVCERRNO();
+  return CVyImages::VCLB_DelImageLib(fromWide(library), fromWide(name)) ? QPX_OK : QPX_ERROR;
+}
+
+int CVyAPIImpl::qpx_delimagefromlibA(const char* library, const char* name)
+{
+  return qpx_delimagefromlibW(VyWideFromNarrow(library).c_str(), VyWideFromNarrow(name).c_str());
+}
+
+std::uint16_t CVyAPIImpl::qpx_getimagetypeW(const wchar_t* library, const wchar_t* name)
+{
+  ResetVCERRNO();
+  return CVyImages::VCLB_GetImageType(fromWide(library), fromWide(name));
+}
+
+std::uint16_t CVyAPIImpl::qpx_getimagetypeA(const char* library, const char* name)
+{
+  return qpx_getimagetypeW(VyWideFromNarrow(library).c_str(), VyWideFromNarrow(name).c_str());
 }

@@ -131,6 +131,13 @@ public:
   int qpx_loaded_appsW(int flags, qpx_resbufW** names) override;
   int qpx_loaded_appsA(int flags, qpx_resbufA** names) override;
   int qpx_gethandle(int* mainWindow, int* workspace) override;
+  CVyImages* GetVYImages() override { return m_images.get(); }
+  int qpx_addimage2libW(const wchar_t* library, const wchar_t* name, const wchar_t* file, std::uint16_t type) override;
+  int qpx_addimage2libA(const char* library, const char* name, const char* file, std::uint16_t type) override;
+  int qpx_delimagefromlibW(const wchar_t* library, const wchar_t* name) override;
+  int qpx_delimagefromlibA(const char* library, const char* name) override;
+  std::uint16_t qpx_getimagetypeW(const wchar_t* library, const wchar_t* name) override;
+  std::uint16_t qpx_getimagetypeA(const char* library, const char* name) override;
   int qpxi_notify(int code, const wchar_t* text) override;
   int qpxi_notify_short(int code, short value) override;
   int GetQPXDllInfo(qpx_resbufW** records);
@@ -206,6 +213,7 @@ private:
   int commandList(int code, va_list values, qpx_resbufW*& list);
   int callNotify(int code, const qpx_resbufW* list);
 
+  std::unique_ptr<CVyImages> m_images;
   CQPXDatabaseReactor m_databaseReactor;
   CQPXSelectReactor m_selectReactor;
   OdDbObjectId m_currentEntity;

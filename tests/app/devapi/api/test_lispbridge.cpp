@@ -1,7 +1,11 @@
 // The LISP bridge: registrations and results handed to the document's engine, evaluation with
 // its guard, the command processor only for a document without an engine, and one undo step per
 // evaluation.
+#include <QImage>
+#include <QTemporaryDir>
+
 #include "apitestsupport.h"
+#include "cvyimages.h"
 
 using namespace noru::test::devapi;
 
@@ -157,4 +161,21 @@ TEST_F(ApiTest, HelpIsSetOnlyForCommandsDefinedInLisp)
   EXPECT_EQ(api.qpx_setfunhelpA("X", nullptr, nullptr), QPX_ERROR);
   // Without an application registry nothing loads.
   EXPECT_EQ(api.qpx_drxloadW(L"/nowhere/addin.so"), QPX_ERROR);
+}
+
+TEST_F(ApiTest, PicturesAreFiledInImageLibraries)
+{
+  QTemporaryDir folder;
+  const QString picture = folder.filePath(QStringLiteral("dot.png"));
+  QImage dot(4, 4, QImage::Format_ARGB32);
+  dot.fill(Qt::red);
+  ASSERT_TRUE(dot.save(picture));
+  const std::wstring file = picture.toStdWString();
+  EXPECT_EQ(api.qpx_addimage2libW(L"tools", L"dot", L"/no/such/picture.png", 3), QPX_ERROR);
+  ASSERT_EQ(api.qpx_addimage2libW(L"tools", L"dot", file.c_str(), 3), QPX_OK);
+  EXPECT_EQ(api.qpx_getimagetypeA("tools", "dot"), 3);
+  EXPECT_FALSE(api.GetVYImages()->GetImage(QStringLiteral("tools"), QStringLiteral("dot")).isNull());
+  EXPECT_EQ(api.qpx_delimagefromlibA("tools", "dot"), QPX_OK);
+  EXPECT_EQ(api.qpx_delimagefromlibW(L"tools", L"dot"), QPX_ERROR);
+  EXPECT_EQ(api.qpx_getimagetypeW(L"tools", L"dot"), 0);
 }
