@@ -66,6 +66,9 @@ int CQPXHookReactorT<Hook>::CallHook(const OdDbObjectId& id)
 {
   if (id.isNull())
     return QPX_ERROR;
+  // Most drawings have no hooks: a change costs nothing more then.
+  if (m_hooks.empty())
+    return QPX_OK;
   qpx_name name = {0, 0};
   CVyAPI::GetEntityName(id, name);
   int result = QPX_OK;

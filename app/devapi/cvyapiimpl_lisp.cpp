@@ -493,42 +493,52 @@ int CVyAPIImpl::GetQPXDllInfo(qpx_resbufW** records)
   return lisp->GetDllInfo(records);
 }
 
-int CVyAPIImpl::callNotify(int code, const qpx_resbufW* list)
+// The records are asked for first: with no add-in to hear it, a notice costs no list.
+namespace
 {
-  qpx_resbufW* records = nullptr;
-  if (GetQPXDllInfo(&records) != QPX_OK || !records)
-    return QPX_OK;
+void sendTo(CVyAPIImpl& api, qpx_resbufW* records, int code, const qpx_resbufW* list)
+{
   for (const qpx_resbufW* record = records; record; record = record->next) {
     MessageA narrow = nullptr;
     MessageW wide = nullptr;
     std::memcpy(&narrow, &record->value.name[0], sizeof(narrow));
     std::memcpy(&wide, &record->value.name[1], sizeof(wide));
     if (narrow) {
-      qpx_resbufA* copy = ConvertToA(list, 0);
+      qpx_resbufA* copy = api.ConvertToA(list, 0);
       narrow(code, copy);
-      qpx_relrbA(copy);
+      api.qpx_relrbA(copy);
     } else if (wide) {
       wide(code, const_cast<qpx_resbufW*>(list));
     }
   }
-  qpx_relrbW(records);
-  return QPX_OK;
+  api.qpx_relrbW(records);
 }
+} // namespace
 
 int CVyAPIImpl::qpxi_notify(int code, const wchar_t* text)
 {
+  qpx_resbufW* records = nullptr;
+  if (GetQPXDllInfo(&records) != QPX_OK || !records)
+    return QPX_OK;
   qpx_resbufW* list = text ? qpx_buildlistW(QPX_T_STRING, text, 0) : nullptr;
   if (!text || list)
-    callNotify(code, list);
+    sendTo(*this, records, code, list);
+  else
+    qpx_relrbW(records);
   qpx_relrbW(list);
   return QPX_OK;
 }
 
 int CVyAPIImpl::qpxi_notify_short(int code, short value)
 {
+  qpx_resbufW* records = nullptr;
+  if (GetQPXDllInfo(&records) != QPX_OK || !records)
+    return QPX_OK;
   qpx_resbufW* list = qpx_buildlistW(QPX_T_SHORT, static_cast<int>(value), 0);
   if (list)
-    callNotify(code, list);
+    sendTo(*this, records, code, list);
+  else
+    qpx_relrbW(records);
   qpx_relrbW(list);
   return QPX_OK;
 }

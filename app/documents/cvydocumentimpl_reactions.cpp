@@ -101,6 +101,8 @@ void CVyDocumentImpl::objectModified(const OdDbDatabase* db, const OdDbObject* o
   if (object->isKindOf(OdDbEntity::desc())) {
     m_api.SetCurrentEntity(object->objectId());
     m_api.GetDatabaseReactor()->CallHook(CQPXDatabaseReactor::kModified, object->objectId());
+    if (CVyAPI* api = VYAPI())
+      api->qpxi_notify(9, nullptr);
   }
 }
 

@@ -386,10 +386,28 @@ public:
   // CVyLISP, in its slot order.
   void ClearSS(int) override {}
 
+  // One record per loaded add-in: its narrow message function, then its wide one.
   int GetDllInfo(qpx_resbufW** info) override
   {
-    if (info)
-      *info = nullptr;
+    if (!info)
+      return QPX_ERROR;
+    *info = nullptr;
+    qpx_resbufW** at = info;
+    for (const auto& app : m_apps) {
+      void* narrow = dlsym(app.second, "qpx_messageA");
+      void* wide = dlsym(app.second, "qpx_messageW");
+      if (!narrow && !wide)
+        continue;
+      auto* node = static_cast<qpx_resbufW*>(odrxAlloc(sizeof(qpx_resbufW)));
+      if (!node)
+        return QPX_NOMEM;
+      std::memset(node, 0, sizeof(qpx_resbufW));
+      node->type = QPX_T_VOID;
+      std::memcpy(&node->value.name[0], &narrow, sizeof(narrow));
+      std::memcpy(&node->value.name[1], &wide, sizeof(wide));
+      *at = node;
+      at = &node->next;
+    }
     return QPX_OK;
   }
 

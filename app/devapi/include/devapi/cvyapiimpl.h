@@ -211,7 +211,6 @@ protected:
 
 private:
   int commandList(int code, va_list values, qpx_resbufW*& list);
-  int callNotify(int code, const qpx_resbufW* list);
 
   std::unique_ptr<CVyImages> m_images;
   CQPXDatabaseReactor m_databaseReactor;

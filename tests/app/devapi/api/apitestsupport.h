@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,9 +62,21 @@ public:
   ~FakeEngine() override { VyQpxReleaseListW(returned); }
 
   void ClearSS(int) override {}
+  // The message functions of the loaded add-ins: narrow, wide.
+  std::vector<std::pair<void*, void*>> modules;
   int GetDllInfo(qpx_resbufW** info) override
   {
     *info = nullptr;
+    qpx_resbufW** at = info;
+    for (const auto& module : modules) {
+      auto* node = static_cast<qpx_resbufW*>(odrxAlloc(sizeof(qpx_resbufW)));
+      std::memset(node, 0, sizeof(qpx_resbufW));
+      node->type = QPX_T_VOID;
+      std::memcpy(&node->value.name[0], &module.first, sizeof(void*));
+      std::memcpy(&node->value.name[1], &module.second, sizeof(void*));
+      *at = node;
+      at = &node->next;
+    }
     return QPX_OK;
   }
   qpx_resbufW* GetArguments() override { return nullptr; }

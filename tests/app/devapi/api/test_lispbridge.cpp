@@ -179,3 +179,37 @@ TEST_F(ApiTest, PicturesAreFiledInImageLibraries)
   EXPECT_EQ(api.qpx_delimagefromlibW(L"tools", L"dot"), QPX_ERROR);
   EXPECT_EQ(api.qpx_getimagetypeW(L"tools", L"dot"), 0);
 }
+
+namespace
+{
+std::vector<std::string> g_heard;
+int hearWide(int code, qpx_resbufW* data)
+{
+  std::string note = "wide " + std::to_string(code);
+  if (data && data->type == QPX_T_SHORT)
+    note += " " + std::to_string(data->value.shortValue);
+  else if (data && data->type == QPX_T_STRING)
+    note += " " + QString::fromWCharArray(data->value.string).toStdString();
+  g_heard.push_back(note);
+  return QPX_OK;
+}
+int hearNarrow(int code, qpx_resbufA* data)
+{
+  g_heard.push_back("narrow " + std::to_string(code) + (data && data->type == QPX_T_STRING ? std::string(" ") + data->value.string : std::string()));
+  return QPX_OK;
+}
+} // namespace
+
+TEST_F(ApiTest, NoticesReachEveryLoadedAddInInItsOwnForm)
+{
+  document.withEngine = true;
+  g_heard.clear();
+  EXPECT_EQ(api.qpxi_notify(9, nullptr), QPX_OK);
+  EXPECT_TRUE(g_heard.empty());
+  engine.modules = {{nullptr, reinterpret_cast<void*>(&hearWide)}, {reinterpret_cast<void*>(&hearNarrow), nullptr}};
+  EXPECT_EQ(api.qpxi_notify(9, nullptr), QPX_OK);
+  EXPECT_EQ(api.qpxi_notify_short(11, -5002), QPX_OK);
+  EXPECT_EQ(api.qpxi_notify(10, L"LINE"), QPX_OK);
+  EXPECT_EQ(g_heard, (std::vector<std::string>{"wide 9", "narrow 9", "wide 11 -5002", "narrow 11", "wide 10 LINE",
+                                               "narrow 10 LINE"}));
+}
