@@ -530,7 +530,8 @@ public:
     } catch (const LispError&) {
       result = QPX_ERROR;
     }
-    VyLispFreeList(value);
+    // By the kind of each node: an add-in's entity list holds its texts under group codes.
+    VyQpxReleaseListW(value);
     return result;
   }
 

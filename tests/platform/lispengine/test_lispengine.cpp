@@ -2,6 +2,8 @@
 // bad input ends in a clear error that names what was wrong and leaves the session usable, deep
 // recursion stops with an error, commands and variables reach the program, and the session
 // answers the developer interface's calls.
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -409,6 +411,14 @@ TEST_F(EvaluatorTest, AnAddInsRegisteredTextRunsAsItsFunctionAndItsCommandIsDefi
   VyLispFreeList(value);
   // Each evaluation is one undo step of the API object.
   EXPECT_EQ(kernel.api.calls, (std::vector<std::string>{"begin", "end"}));
+  // A result under a group code is released with its text (the sanitizer build sees a leak).
+  auto* layer = static_cast<qpx_resbufW*>(odrxAlloc(sizeof(qpx_resbufW)));
+  std::memset(layer, 0, sizeof(qpx_resbufW));
+  layer->type = 8;
+  layer->value.string = static_cast<wchar_t*>(odrxAlloc(2 * sizeof(wchar_t)));
+  layer->value.string[0] = L'0';
+  layer->value.string[1] = 0;
+  lisp->SetReturnResBuf(layer);
   lisp->Uninitialize();
 }
 } // namespace
