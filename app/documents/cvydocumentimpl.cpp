@@ -109,6 +109,7 @@ CVyDocumentImpl::CVyDocumentImpl()
 {
   m_userIO.SetDocument(this);
   m_userIO.AddInputContextReactor(m_history.get());
+  m_api.SetDatabase(this);
   m_window = CVyDocumentWindow::Create(this);
   m_output.setMaximumBlockCount(VyOutputLineLimit(configuredOutputLines()));
 }
@@ -122,6 +123,7 @@ CVyDocumentImpl::~CVyDocumentImpl()
       layouts->removeReactor(&m_reactors->layouts);
   }
   DetachDatabase();
+  m_api.SetDatabase(nullptr);
   // The tracker goes before the engine that points to it.
   if (m_userIO.GetDefaultTracker() == &m_mainTracker)
     m_userIO.SetDefaultTracker(nullptr);
@@ -152,7 +154,7 @@ CVyView* CVyDocumentImpl::GetActiveVyView()
 
 QWidget* CVyDocumentImpl::GetVyDocumentWindow() { return m_window.data(); }
 
-CVyAPI* CVyDocumentImpl::GetVyAPI() { return nullptr; }
+CVyAPI* CVyDocumentImpl::GetVyAPI() { return &m_api; }
 
 short CVyDocumentImpl::GetVyNumber() const { return m_number; }
 

@@ -111,6 +111,7 @@ void CVyDocumentImpl::AttachDatabase(const OdSmartPtr<CVyDatabase>& database)
     m_lispInitialized = true;
     m_lisp.InitializeLISP(GetVyAPI());
   }
+  m_api.SetDatabase(this);
 
   // A drawing without a text height gets the usual one of its measurement system.
   if (std::fabs(db->getTEXTSIZE()) <= kNoTextSize)
@@ -197,6 +198,7 @@ void CVyDocumentImpl::DetachDatabase()
     db->removeReactor(&m_reactors->drawing);
   m_thumbnails.clear();
   dropSelectionSets();
+  m_api.SetDatabase(nullptr);
   m_database.release();
 }
 

@@ -74,8 +74,9 @@ void writeMessage(const char* text)
 
 void CVyDocumentImpl::objectAppended(const OdDbDatabase*, const OdDbObject* object)
 {
-  // The developer API's hooks hear appended entities once it exists; the picture shows them.
   invalidatePictureFor(object);
+  if (object && object->isKindOf(OdDbEntity::desc()))
+    m_api.GetDatabaseReactor()->CallHook(CQPXDatabaseReactor::kAppended, object->objectId());
 }
 
 void CVyDocumentImpl::invalidatePictureFor(const OdDbObject* object)
@@ -97,6 +98,12 @@ void CVyDocumentImpl::objectModified(const OdDbDatabase* db, const OdDbObject* o
     addDbmod(db, kViewportChanged);
   addDbmod(db, kObjectChanged);
   invalidatePictureFor(object);
+  if (object->isKindOf(OdDbEntity::desc())) {
+    m_api.SetCurrentEntity(object->objectId());
+    m_api.GetDatabaseReactor()->CallHook(CQPXDatabaseReactor::kModified, object->objectId());
+    if (CVyAPI* api = VYAPI())
+      api->qpxi_notify(9, nullptr);
+  }
 }
 
 void CVyDocumentImpl::objectErased(const OdDbDatabase* db, const OdDbObject* object, bool erased)
@@ -107,6 +114,11 @@ void CVyDocumentImpl::objectErased(const OdDbDatabase* db, const OdDbObject* obj
   // What is erased is no longer picked: a later command would be handed an object that is gone.
   if (erased && object && m_mainSelection)
     m_mainSelection->Remove(object->objectId());
+  if (erased && object && object->isKindOf(OdDbEntity::desc())) {
+    if (m_api.GetCurrentEntity() == object->objectId())
+      m_api.SetCurrentEntity(OdDbObjectId());
+    m_api.GetDatabaseReactor()->CallHook(CQPXDatabaseReactor::kErased, object->objectId());
+  }
 }
 
 void CVyDocumentImpl::headerSysVarChanged(const OdDbDatabase* db, const OdString& name)

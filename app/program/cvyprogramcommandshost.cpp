@@ -2,6 +2,7 @@
 
 #include "ResBuf.h"
 #include "cvyaccessors.h"
+#include "cvyapi.h"
 #include "cvydocumentmanager.h"
 #include "cvyexecutioncontext.h"
 #include "cvyexpressionparser.h"
@@ -265,4 +266,16 @@ void CVyProgramCommandsHost::SetCommittedText(CVyDocument* document, const CVySt
 {
   if (CVyCommandWindowContext* line = lineOf(document))
     line->echo = text;
+}
+
+void CVyProgramCommandsHost::NotifyDeveloperApi(int code, const CVyString& name)
+{
+  if (CVyAPI* api = VYAPI())
+    api->qpxi_notify(code, name.isEmpty() ? nullptr : name.c_str());
+}
+
+void CVyProgramCommandsHost::NotifyDeveloperApi(int code, short value)
+{
+  if (CVyAPI* api = VYAPI())
+    api->qpxi_notify_short(code, value);
 }

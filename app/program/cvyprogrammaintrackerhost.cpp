@@ -1,5 +1,7 @@
 #include "program/cvyprogrammaintrackerhost.h"
 
+#include "devapi/cqpxhookreactors.h"
+
 #include <QDrag>
 
 #include "cvyaccessors.h"
@@ -55,4 +57,9 @@ void CVyProgramMainTrackerHost::ExecuteDrag(QDrag* drag)
 {
   if (drag)
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}
+
+int CVyProgramMainTrackerHost::GetMouseHookButtons()
+{
+  return CQPXMouseReactor::GetHook() ? CQPXMouseReactor::GetButton() : 0;
 }

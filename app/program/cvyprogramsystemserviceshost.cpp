@@ -35,6 +35,8 @@
 
 #include "RxObjectImpl.h"
 #include "commands/cvybedituireactor.h"
+#include "devapi/cvyapiimpl.h"
+#include "devapi/cvymousehookcommand.h"
 #include "commands/cvycommandcontextimpl.h"
 #include "customisation/cvyuiimpl.h"
 #include "documents/cvydocumentmanagerfactory.h"
@@ -299,6 +301,13 @@ int CVyProgramSystemServicesHost::RunPlotPreview(CVyPlPreviewEngine* engine, CVy
   return window.exec() == 1 ? 1 : 2;
 }
 
+CVyAPI* CVyProgramSystemServicesHost::GetApplicationAPI()
+{
+  if (!m_applicationApi)
+    m_applicationApi = std::make_unique<CQPXWrapper>();
+  return m_applicationApi.get();
+}
+
 void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
 {
   bool handled = true;
@@ -444,6 +453,21 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
   case CVyHubStep::ProfileManagerInitialized:
   case CVyHubStep::ProfileManagerUninitialized:
     // The base's, below.
+    break;
+  case CVyHubStep::InitCommandsBase:
+    // The mouse hook of add-ins lives with the SDK; add-ins reach the active document's API.
+    CVyMouseHookCommand::Create();
+    SetVyAPIProvider([]() -> CVyAPI* {
+      CVyDocument* document = ACTIVE_DOCUMENT();
+      CVySystemServices* hub = GetVySystemServices();
+      return document ? document->GetVyAPI() : hub ? hub->GetVyAPI(nullptr) : nullptr;
+    });
+    SetVyAddInUnloadHandler([](const CVyString& file) { CVyAPIImpl::PurgeModuleHooks(file); });
+    break;
+  case CVyHubStep::UninitCommandsBase:
+    SetVyAddInUnloadHandler(nullptr);
+    SetVyAPIProvider(nullptr);
+    CVyMouseHookCommand::Destroy();
     break;
   default:
     // The document windows' settings, the menus, toolbars and saved layouts of the main window

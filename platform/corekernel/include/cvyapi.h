@@ -1,24 +1,54 @@
 #pragma once
 
+#include <cstdarg>
+#include <cstdint>
+
+#include "ResBuf.h"
 #include "corekernel_export.h"
 #include "qpxresbuf.h"
 
+class CQPXDatabaseReactor;
+class CQPXSelectReactor;
+class CQPXSelectionSets;
 class CVyDatabase;
+class CVyDocument;
+class CVyImages;
+class CVyUserIO;
+class CVyView;
 
-// A document's developer API object as the kernel's users reach it: the drawing it is bound to,
-// LISP text evaluated in the document's engine, and the release of the lists it hands out. The
-// developer API implements it; a document without one answers null from GetVyAPI.
+// The developer API object as add-ins, the LISP engine and the kernel's users reach it: every
+// operation of the developer interface, in the order of cvyapi.def. The developer API area
+// implements it, one object per document; what it does not implement answers as a stub.
 class COREKERNEL_EXPORT CVyAPI
 {
 public:
-  virtual ~CVyAPI();
+#define VY_API_DESTRUCTOR() virtual ~CVyAPI();
+#define VY_API_OP(Ret, Name, Params, Qual, Fail) \
+  virtual Ret Name Params Qual { return Fail; }
+#define VY_API_PENDING VY_API_OP
+#define VY_API_KERNEL(Ret, Name, Params, Qual, Fail) virtual Ret Name Params Qual;
+#include "cvyapi.def"
+#undef VY_API_DESTRUCTOR
+#undef VY_API_OP
+#undef VY_API_PENDING
+#undef VY_API_KERNEL
 
-  // Null when no drawing is bound.
-  virtual CVyDatabase* GetVyDatabase() = 0;
-  // Evaluates the text; QPX_OK, QPX_CANCEL, -14 or QPX_ERROR. The result list, when one is
-  // handed out through result, belongs to the caller.
-  virtual int qpx_invoke_lispW(const wchar_t* text, qpx_resbufW** result) = 0;
-  // Releases a whole list made with the SDK allocator (nodes, strings and binary chunks); null
-  // is allowed. Always QPX_OK.
-  virtual int qpx_relrbW(qpx_resbufW* list);
+  // The number of rows of the interface's table, the destructor included.
+  static int OperationCount();
+
+  // Entity names: (0, object id); both words zero is the null name.
+  static int GetObjectId(const qpx_name name, OdDbObjectId& id);
+  static int GetEntityName(const OdDbObjectId& id, qpx_name name);
+};
+
+// The value kind of a type code or DXF group code: every copier and releaser of nodes looks at
+// the kind, not at the code (group 1 holds a text as QPX_T_STRING does).
+COREKERNEL_EXPORT int VyQpxKind(int code);
+// Releases a whole narrow list (nodes, texts and binary chunks); null is allowed.
+COREKERNEL_EXPORT void VyQpxReleaseListA(qpx_resbufA* list);
+COREKERNEL_EXPORT void VyQpxReleaseListW(qpx_resbufW* list);
+
+// The interface as the API object's classes derive from it.
+class COREKERNEL_EXPORT CVyAPI2 : public CVyAPI
+{
 };

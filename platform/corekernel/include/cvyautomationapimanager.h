@@ -3,7 +3,10 @@
 #include "corekernel_export.h"
 #include "cvystring.h"
 
+#include <QString>
 #include <vector>
+
+struct qpx_resbufW;
 
 class CVyDocument;
 
@@ -35,7 +38,21 @@ public:
 
 private:
   std::vector<void*> m_handles;
+  std::vector<QString> m_files;
 };
+
+// An add-in library's message function, exported under kVyAddInMessageFunction: the manager sends
+// kVyAddInLoad once the library is loaded (an answer of QPX_ERROR unloads it again) and
+// kVyAddInUnload before it unloads it. An add-in without one only loads.
+using CVyAddInMessageFunction = int (*)(int message, qpx_resbufW* data);
+constexpr const char* kVyAddInMessageFunction = "qpx_messageW";
+constexpr int kVyAddInLoad = 1;
+constexpr int kVyAddInUnload = 2;
+
+// Told the file of every add-in library just before it unloads (the developer API drops the
+// add-in's hooks).
+using CVyAddInUnloadHandler = void (*)(const CVyString& file);
+COREKERNEL_EXPORT void SetVyAddInUnloadHandler(CVyAddInUnloadHandler handler);
 
 COREKERNEL_EXPORT void SetVyAutomationApiManager(CVyAutomationApiManager* manager);
 COREKERNEL_EXPORT CVyAutomationApiManager* GetVyAutomationApiManager();

@@ -60,3 +60,40 @@ struct qpx_resbufW
   std::int16_t type;
   qpx_u_valW value;
 };
+
+// Entity and selection-set names (two words, both zero for none) and points (x, y, z).
+typedef std::uint64_t qpx_name[2];
+typedef double qpx_point[3];
+
+// The narrow twins of the nodes, packed to two bytes as add-ins built for them expect.
+#pragma pack(push, 2)
+struct qpx_binaryA
+{
+  std::int16_t length;
+  char* data;
+};
+
+union qpx_u_valA
+{
+  double real;
+  double point[3];
+  std::int16_t shortValue;
+  char* string;
+  std::uint64_t name[2];
+  std::int32_t longValue;
+  qpx_binaryA binary;
+};
+
+struct qpx_resbufA
+{
+  qpx_resbufA* next;
+  std::int16_t type;
+  qpx_u_valA value;
+};
+#pragma pack(pop)
+
+// Hooks an add-in registers: an entity hook gets the entity's name, a selection-set hook the
+// set's name, a mouse hook the button code and two points.
+typedef int (*qpx_hookfunc)(const std::uint64_t* name);
+typedef int (*qpx_sshookfunc)(const std::uint64_t* name);
+typedef int (*qpx_mousehookfunc)(int button, const double* first, const double* second);

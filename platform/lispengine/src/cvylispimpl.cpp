@@ -13,6 +13,7 @@
 #include "OdAlloc.h"
 #include "OdError.h"
 #include "cvyaccessors.h"
+#include "cvyapi.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvylisp.h"
@@ -392,10 +393,28 @@ public:
   // CVyLISP, in its slot order.
   void ClearSS(int) override {}
 
+  // One record per loaded add-in: its narrow message function, then its wide one.
   int GetDllInfo(qpx_resbufW** info) override
   {
-    if (info)
-      *info = nullptr;
+    if (!info)
+      return QPX_ERROR;
+    *info = nullptr;
+    qpx_resbufW** at = info;
+    for (const auto& app : m_apps) {
+      void* narrow = dlsym(app.second, "qpx_messageA");
+      void* wide = dlsym(app.second, "qpx_messageW");
+      if (!narrow && !wide)
+        continue;
+      auto* node = static_cast<qpx_resbufW*>(odrxAlloc(sizeof(qpx_resbufW)));
+      if (!node)
+        return QPX_NOMEM;
+      std::memset(node, 0, sizeof(qpx_resbufW));
+      node->type = QPX_T_VOID;
+      std::memcpy(&node->value.name[0], &narrow, sizeof(narrow));
+      std::memcpy(&node->value.name[1], &wide, sizeof(wide));
+      *at = node;
+      at = &node->next;
+    }
     return QPX_OK;
   }
 
@@ -518,7 +537,8 @@ public:
     } catch (const LispError&) {
       result = QPX_ERROR;
     }
-    VyLispFreeList(value);
+    // By the kind of each node: an add-in's entity list holds its texts under group codes.
+    VyQpxReleaseListW(value);
     return result;
   }
 
@@ -561,6 +581,7 @@ public:
     external.text = text ? text : L"";
     external.param = param;
     m_interp.defineExternal(key);
+    announceCommand(key);
     return QPX_OK;
   }
 
@@ -582,6 +603,7 @@ public:
     const std::wstring key = upper(name);
     m_externals[key].function = function;
     m_interp.defineExternal(key);
+    announceCommand(key);
     return QPX_OK;
   }
 
@@ -591,6 +613,7 @@ public:
       *result = nullptr;
     if (!text)
       return QPX_ERROR;
+    Evaluation evaluation(m_kernel);
     try {
       Ptr value = m_interp.evalTopLevel(text);
       if (result) {
@@ -623,6 +646,7 @@ public:
   // user's *error* did not handle carries its message after the error head.
   int Execute(const CVyString& text, OdResBufPtr& result, bool resultWanted) override
   {
+    Evaluation evaluation(m_kernel);
     try {
       Ptr value = m_interp.evalTopLevel(text.str());
       if (!resultWanted)
@@ -685,6 +709,32 @@ private:
     std::wstring text;
     int param = 0;
     int (*function)() = nullptr;
+  };
+
+  // A function an add-in registers as "C:NAME" is the command NAME, as a defun of it is.
+  void announceCommand(const std::wstring& key)
+  {
+    if (key.size() > 2 && key.compare(0, 2, L"C:") == 0)
+      CommandDefined(key.substr(2));
+  }
+
+  // The changes one evaluation makes outside a command are one undo step of the API object.
+  class Evaluation
+  {
+  public:
+    explicit Evaluation(CVyLISPKernel* kernel) : m_api(kernel ? kernel->GetVyAPI() : nullptr)
+    {
+      if (m_api)
+        m_api->BeginLISP();
+    }
+    ~Evaluation()
+    {
+      if (m_api)
+        m_api->EndLISP();
+    }
+
+  private:
+    CVyAPI* m_api;
   };
 
   // The kernel's own document, else the active one.
@@ -844,6 +894,8 @@ private:
   Ptr CallExternal(const std::wstring& name, const std::vector<Ptr>& args) override
   {
     auto found = m_externals.find(name);
+    if (found != m_externals.end() && !found->second.function && !found->second.text.empty())
+      return m_interp.evalTopLevel(found->second.text);
     if (found == m_externals.end() || !found->second.function)
       throw LispError(L"no function definition: " + name);
     // Nested external calls keep their own arguments and results.

@@ -2,6 +2,8 @@
 // bad input ends in a clear error that names what was wrong and leaves the session usable, deep
 // recursion stops with an error, commands and variables reach the program, and the session
 // answers the developer interface's calls.
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +12,7 @@
 #include "recordingsecurity.h"
 #include "cvyaccessors.h"
 #include "vybreakrequest.h"
+#include "cvyapi.h"
 
 using namespace lisptest;
 
@@ -376,6 +379,48 @@ TEST_F(EvaluatorTest, StartupRunsTheStartupFunctionAndTheRunningFunctionIsNamed)
   EXPECT_EQ(printed(L"started"), L"\"in NAME-OF-RUNNING\"");
   EXPECT_EQ(printed(L"(progn (defun outer () (inner)) (defun inner () (name-of-running)) (outer))"),
             L"\"NAME-OF-RUNNING\"");
+}
+// The developer API object of the kernel's document: told where each evaluation starts and ends.
+class EvaluationApi : public CVyAPI
+{
+public:
+  std::vector<std::string> calls;
+  void BeginLISP() override { calls.push_back("begin"); }
+  void EndLISP() override { calls.push_back("end"); }
+};
+
+class ApiKernel : public RecordingKernel
+{
+public:
+  EvaluationApi api;
+  CVyAPI* GetVyAPI() override { return &api; }
+};
+
+TEST_F(EvaluatorTest, AnAddInsRegisteredTextRunsAsItsFunctionAndItsCommandIsDefined)
+{
+  ApiKernel kernel;
+  EXPECT_EQ(lisp->Initialize(&kernel), QPX_OK);
+  EXPECT_EQ(lisp->Register(L"c:greet", L"(strcat \"hello \" \"there\")"), QPX_OK);
+  EXPECT_EQ(lisp->RegFunc(L"C:ADDONE", addOne), QPX_OK);
+  EXPECT_EQ(lisp->Register(L"helper", L"7"), QPX_OK);
+  EXPECT_EQ(kernel.registered, (std::vector<std::wstring>{L"GREET", L"ADDONE"}));
+  kernel.api.calls.clear();
+  qpx_resbufW* value = nullptr;
+  EXPECT_EQ(lisp->InvokeText(L"(c:greet)", &value), 0);
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(std::wstring(value->value.string), L"hello there");
+  VyLispFreeList(value);
+  // Each evaluation is one undo step of the API object.
+  EXPECT_EQ(kernel.api.calls, (std::vector<std::string>{"begin", "end"}));
+  // A result under a group code is released with its text (the sanitizer build sees a leak).
+  auto* layer = static_cast<qpx_resbufW*>(odrxAlloc(sizeof(qpx_resbufW)));
+  std::memset(layer, 0, sizeof(qpx_resbufW));
+  layer->type = 8;
+  layer->value.string = static_cast<wchar_t*>(odrxAlloc(2 * sizeof(wchar_t)));
+  layer->value.string[0] = L'0';
+  layer->value.string[1] = 0;
+  lisp->SetReturnResBuf(layer);
+  lisp->Uninitialize();
 }
 } // namespace
 

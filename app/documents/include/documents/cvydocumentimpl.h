@@ -18,6 +18,7 @@
 #include "cvydatabase.h"
 #include "cvydisplaydevice.h"
 #include "cvydocument.h"
+#include "devapi/cvyapiimpl.h"
 #include "documents/cvycommandshistoryimpl.h"
 #include "userinput/cvyinputselectionhelpers.h"
 #include "userinput/cvymainselectionset.h"
@@ -100,6 +101,7 @@ public:
   CVyView* GetActiveVyView() override;
   QWidget* GetVyDocumentWindow() override;
   CVyAPI* GetVyAPI() override;
+  CQPXWrapper* GetQPXWrapper() { return &m_api; }
   // The document's LISP kernel, a member for the document's life; it runs an engine from the
   // first attach of a drawing on.
   CVyLISPKernel* GetLISPProcessor() override { return &m_lisp; }
@@ -192,6 +194,8 @@ private:
   std::unique_ptr<CVyWorkingSelectionSet> m_workingSelection;
   CVyUserIOImpl m_userIO;
   CVyLISPKernelImpl m_lisp{this};
+  // The document's developer API object, bound to it from construction to destruction.
+  CQPXWrapper m_api;
   CVyMainTracker m_mainTracker;
   QTextDocument m_output;
   CVyString m_executionString;

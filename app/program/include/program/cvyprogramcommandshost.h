@@ -22,6 +22,9 @@ public:
   ~CVyProgramCommandsHost() override;
 
   CVyString& ExecutionString(CVyDocument* document) override;
+  // The add-ins hear through the current developer API object.
+  void NotifyDeveloperApi(int code, const CVyString& name) override;
+  void NotifyDeveloperApi(int code, short value) override;
   void PushInterruptibleMark(CVyDocument* document, bool interruptible) override;
   void PopInterruptibleMark(CVyDocument* document) override;
   bool GetPostedExpr(CVySystemServices::CVyExpressionParserData& data, OdResBufPtr& chain) override;

@@ -5,7 +5,7 @@
 class CVyProgramSystemServicesHost;
 
 // The main tracker's host of the program: the command line's pending text from the main window, the entity-move preference and the
-// temporary folder from the current profile, the event check from the UI manager and drags run
+// temporary folder from the current profile, the mouse hook's buttons from the developer API, the event check from the UI manager and drags run
 // by Qt. The rest keeps the tracker's defaults (the main selection is the input engine's).
 // Main thread only.
 class CVyProgramMainTrackerHost : public CVyMainTrackerHost
@@ -19,6 +19,8 @@ public:
   QString GetTempPath() override;
   bool CheckEvents(bool cursorMoves, bool keys, bool buttons, bool other) override;
   void ExecuteDrag(QDrag* drag) override;
+  // The buttons the add-ins' mouse hook wants, 0 without one.
+  int GetMouseHookButtons() override;
 
 private:
   CVyProgramSystemServicesHost& m_services;

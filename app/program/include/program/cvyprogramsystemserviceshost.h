@@ -58,6 +58,8 @@ public:
   CVyHostAppServices* CreateHostAppServices() override;
   CVyNetworkAccessManager* GetNetworkAccessManager() override;
   CVyApplications* GetApplications() override;
+  // The hub's own developer API object, never bound to a document.
+  CVyAPI* GetApplicationAPI() override;
   CVyUI* GetUI() override;
   CVyDocumentManager* GetDocumentManager() override;
   CVyDatabase* GetXrefRootDatabase() override;
@@ -115,6 +117,7 @@ private:
   bool m_applicationsHearDocuments = false;
   // Loads the ".so" add-ins while the registry runs.
   std::unique_ptr<CVyAddInLibraryManager> m_addInLibraries;
+  std::unique_ptr<CVyAPI> m_applicationApi;
   CVyPathsHost m_pathsHost;
   CVyPathsHost* m_previousPathsHost;
   std::unique_ptr<CVyLispHelperUtilsImpl> m_lispHelper;

@@ -96,22 +96,6 @@ CVyAppInfo::~CVyAppInfo() = default;
 CVyApplications::~CVyApplications() = default;
 CVyDocument::~CVyDocument() = default;
 
-CVyAPI::~CVyAPI() = default;
-
-int CVyAPI::qpx_relrbW(qpx_resbufW* list)
-{
-  // Iterative: lists may be long.
-  while (list) {
-    qpx_resbufW* next = list->next;
-    if (list->type == QPX_T_STRING || list->type == QPX_T_RESBUF)
-      odrxFree(list->value.string);
-    else if (list->type == QPX_T_BINARY)
-      odrxFree(list->value.binary.data);
-    odrxFree(list);
-    list = next;
-  }
-  return QPX_OK;
-}
 CVyDocumentIterator::~CVyDocumentIterator() = default;
 CVyDocumentManager::~CVyDocumentManager() = default;
 

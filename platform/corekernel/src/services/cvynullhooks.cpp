@@ -11,6 +11,7 @@
 #include "cvysystemservices.h"
 
 #include "cvyautomationapimanager.h"
+#include "qpxresbuf.h"
 #include "cvycloudstorageprotocolhandler.h"
 
 namespace
@@ -36,11 +37,33 @@ void reportAddIn(const QString& text)
 
 CVyAddInLibraryManager::~CVyAddInLibraryManager() { Uninit(); }
 
+namespace
+{
+std::atomic<CVyAddInUnloadHandler> g_unloadHandler{nullptr};
+
+int sendMessage(void* handle, int message)
+{
+  auto function = reinterpret_cast<CVyAddInMessageFunction>(dlsym(handle, kVyAddInMessageFunction));
+  return function ? function(message, nullptr) : QPX_OK;
+}
+} // namespace
+
+void SetVyAddInUnloadHandler(CVyAddInUnloadHandler handler) { g_unloadHandler = handler; }
+
 void CVyAddInLibraryManager::Uninit()
 {
-  for (auto it = m_handles.rbegin(); it != m_handles.rend(); ++it)
-    dlclose(*it);
-  m_handles.clear();
+  // The last loaded goes first; each hears it goes, and what it left with the program goes too.
+  while (!m_handles.empty()) {
+    void* handle = m_handles.back();
+    const QString file = m_files.empty() ? QString() : m_files.back();
+    m_handles.pop_back();
+    if (!m_files.empty())
+      m_files.pop_back();
+    sendMessage(handle, kVyAddInUnload);
+    if (CVyAddInUnloadHandler handler = g_unloadHandler.load())
+      handler(CVyString(file));
+    dlclose(handle);
+  }
 }
 
 bool CVyAddInLibraryManager::LoadLibrary(const CVyString& path)
@@ -66,5 +89,16 @@ bool CVyAddInLibraryManager::LoadLibrary(const CVyString& path)
     return false;
   }
   m_handles.push_back(handle);
+  m_files.push_back(QFileInfo(file).absoluteFilePath());
+  // The add-in registers its functions and hooks as it hears it is loaded; one that refuses goes.
+  if (sendMessage(handle, kVyAddInLoad) == QPX_ERROR) {
+    reportAddIn(QCoreApplication::translate("CVyAddInLibraryManager", "The add-in %1 refused to load.").arg(file));
+    m_handles.pop_back();
+    m_files.pop_back();
+    if (CVyAddInUnloadHandler handler = g_unloadHandler.load())
+      handler(CVyString(QFileInfo(file).absoluteFilePath()));
+    dlclose(handle);
+    return false;
+  }
   return true;
 }

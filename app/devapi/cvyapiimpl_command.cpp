@@ -1,0 +1,406 @@
+// Commands run by add-ins and the LISP engine, and the commands' states and names.
+#include <QString>
+#include <cstring>
+
+#include "EdCommandStack.h"
+#include "cvyaccessors.h"
+#include "cvycommand.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvyexecutioncontext.h"
+#include "cvyexpressionparser.h"
+#include "cvysystemservices.h"
+#include "commands/cvycommandcontextimpl.h"
+#include "devapi/cvyapiimpl.h"
+
+namespace
+{
+// A text argument keeps its first 255 characters.
+constexpr size_t kTextLimit = 255;
+
+template <typename Char>
+std::basic_string<Char> limitedText(const Char* text)
+{
+  std::basic_string<Char> value;
+  for (size_t n = 0; text && text[n] && n < kTextLimit; ++n)
+    value += text[n];
+  return value;
+}
+
+// Holds the document for the call: a command may close it.
+class DocumentHold
+{
+public:
+  explicit DocumentHold(CVyDocument* document) : m_document(document)
+  {
+    if (m_document)
+      m_document->addRef();
+  }
+  ~DocumentHold()
+  {
+    if (m_document)
+      m_document->release();
+  }
+
+private:
+  CVyDocument* m_document;
+};
+} // namespace
+
+// Builds the command list of (code, value) pairs: 0 when it is complete, else the result to give.
+int CVyAPIImpl::commandList(int code, va_list values, qpx_resbufW*& list)
+{
+  list = nullptr;
+  int depth = 0;
+  va_list args;
+  va_copy(args, values);
+  const auto fail = [&](int result, int errorNumber) {
+    va_end(args);
+    qpx_relrbW(list);
+    list = nullptr;
+    if (errorNumber)
+      setERRNO(errorNumber);
+    return result;
+  };
+  for (; code != 0; code = va_arg(args, int)) {
+    const int kind = VyQpxKind(code);
+    if (kind == QPX_T_NONE)
+      break;
+    int added = 0;
+    switch (kind) {
+    case QPX_T_REAL:
+    case QPX_T_ANGLE: {
+      const double v = va_arg(args, double);
+      added = qpxi_resbuf_addW(list, code, &v);
+      break;
+    }
+    case QPX_T_POINT: {
+      const double* p = va_arg(args, const double*);
+      double point[3] = {p ? p[0] : 0.0, p ? p[1] : 0.0, elevation(true)};
+      added = qpxi_resbuf_addW(list, QPX_T_POINT3D, point);
+      break;
+    }
+    case QPX_T_ORIENTATION:
+    case QPX_T_POINT3D: {
+      const double* p = va_arg(args, const double*);
+      const double point[3] = {p ? p[0] : 0.0, p ? p[1] : 0.0, p ? p[2] : 0.0};
+      added = qpxi_resbuf_addW(list, code, point);
+      break;
+    }
+    case QPX_T_SHORT: {
+      const auto v = static_cast<std::int16_t>(va_arg(args, int));
+      added = qpxi_resbuf_addW(list, code, &v);
+      break;
+    }
+    case QPX_T_LONG: {
+      const std::int32_t v = va_arg(args, int);
+      added = qpxi_resbuf_addW(list, code, &v);
+      break;
+    }
+    case QPX_T_ENTITY_NAME:
+    case QPX_T_SELECTION_SET: {
+      const std::uint64_t* n = va_arg(args, const std::uint64_t*);
+      const qpx_name name = {n ? n[0] : 0, n ? n[1] : 0};
+      added = qpxi_resbuf_addW(list, code, name);
+      break;
+    }
+    case QPX_T_STRING:
+    case QPX_T_GROUP0: {
+      const std::wstring text = limitedText(va_arg(args, const wchar_t*));
+      added = qpxi_resbuf_addW(list, kind == QPX_T_GROUP0 ? 0 : code, text.c_str());
+      break;
+    }
+    case QPX_T_LIST_BEGIN:
+    case QPX_T_LIST_END: {
+      depth += kind == QPX_T_LIST_BEGIN ? 1 : -1;
+      const qpx_u_valW zero{};
+      added = qpxi_resbuf_addW(list, code, &zero);
+      break;
+    }
+    case QPX_T_DOT:
+    case QPX_T_VOID:
+    case QPX_T_NIL:
+    case QPX_T_TRUE:
+    case -3:
+      added = qpxi_resbuf_addW(list, code, nullptr);
+      break;
+    case QPX_T_BINARY: {
+      const int length = static_cast<std::int16_t>(va_arg(args, int));
+      const char* bytes = va_arg(args, const char*);
+      added = qpxi_resbuf_addW(list, code, bytes, length);
+      break;
+    }
+    default:
+      return fail(QPX_ERROR, 22);
+    }
+    if (added != 0)
+      return fail(QPX_NOMEM, 81);
+  }
+  va_end(args);
+  if (depth != 0)
+    return fail(QPX_ERROR, 0);
+  return 0;
+}
+
+int CVyAPIImpl::qpx_commandW(int code, ...)
+{
+  va_list values;
+  va_start(values, code);
+  const int result = qpx_commandW(code, values);
+  va_end(values);
+  return result;
+}
+
+int CVyAPIImpl::qpx_commandW(int code, va_list values)
+{
+  ResetVCERRNO();
+  DocumentHold hold(m_document);
+  if (code == 0)
+    return QPX_NONE;
+  if (VyVaListIsNull(values)) {
+    if (VyKindTakesValue(VyQpxKind(code))) {
+      setERRNO(22);
+      return QPX_ERROR;
+    }
+    using Variadic = int (CVyAPIImpl::*)(int, ...);
+    return (this->*static_cast<Variadic>(&CVyAPIImpl::qpx_commandW))(code, 0);
+  }
+  qpx_resbufW* list = nullptr;
+  if (const int failed = commandList(code, values, list))
+    return failed;
+  const int result = qpx_cmdW(list);
+  qpx_relrbW(list);
+  return result;
+}
+
+int CVyAPIImpl::qpx_commandA(int code, ...)
+{
+  va_list values;
+  va_start(values, code);
+  const int result = qpx_commandA(code, values);
+  va_end(values);
+  return result;
+}
+
+// The narrow pairs are read as the wide ones are, with the texts converted on the way.
+int CVyAPIImpl::qpx_commandA(int code, va_list values)
+{
+  ResetVCERRNO();
+  if (code == 0)
+    return QPX_NONE;
+  if (VyVaListIsNull(values)) {
+    if (VyKindTakesValue(VyQpxKind(code))) {
+      setERRNO(22);
+      return QPX_ERROR;
+    }
+    using Variadic = int (CVyAPIImpl::*)(int, ...);
+    return (this->*static_cast<Variadic>(&CVyAPIImpl::qpx_commandW))(code, 0);
+  }
+  qpx_resbufA* list = nullptr;
+  va_list args;
+  va_copy(args, values);
+  int depth = 0;
+  int result = QPX_OK;
+  for (; code != 0 && VyQpxKind(code) != QPX_T_NONE && result == QPX_OK; code = va_arg(args, int)) {
+    const int kind = VyQpxKind(code);
+    int added = 0;
+    switch (kind) {
+    case QPX_T_REAL:
+    case QPX_T_ANGLE: {
+      const double v = va_arg(args, double);
+      added = qpxi_resbuf_addA(list, code, &v);
+      break;
+    }
+    case QPX_T_POINT:
+    case QPX_T_ORIENTATION:
+    case QPX_T_POINT3D: {
+      const double* p = va_arg(args, const double*);
+      const double point[3] = {p ? p[0] : 0.0, p ? p[1] : 0.0, p && kind != QPX_T_POINT ? p[2] : 0.0};
+      added = qpxi_resbuf_addA(list, code, point);
+      break;
+    }
+    case QPX_T_SHORT: {
+      const auto v = static_cast<std::int16_t>(va_arg(args, int));
+      added = qpxi_resbuf_addA(list, code, &v);
+      break;
+    }
+    case QPX_T_LONG: {
+      const std::int32_t v = va_arg(args, int);
+      added = qpxi_resbuf_addA(list, code, &v);
+      break;
+    }
+    case QPX_T_ENTITY_NAME:
+    case QPX_T_SELECTION_SET: {
+      const std::uint64_t* n = va_arg(args, const std::uint64_t*);
+      const qpx_name name = {n ? n[0] : 0, n ? n[1] : 0};
+      added = qpxi_resbuf_addA(list, code, name);
+      break;
+    }
+    case QPX_T_STRING:
+    case QPX_T_GROUP0: {
+      const std::string text = limitedText(va_arg(args, const char*));
+      added = qpxi_resbuf_addA(list, kind == QPX_T_GROUP0 ? 0 : code, text.c_str());
+      break;
+    }
+    case QPX_T_LIST_BEGIN:
+    case QPX_T_LIST_END:
+      depth += kind == QPX_T_LIST_BEGIN ? 1 : -1;
+      added = qpxi_resbuf_addA(list, code, nullptr);
+      break;
+    case QPX_T_DOT:
+    case QPX_T_VOID:
+    case QPX_T_NIL:
+    case QPX_T_TRUE:
+    case -3:
+      added = qpxi_resbuf_addA(list, code, nullptr);
+      break;
+    case QPX_T_BINARY: {
+      const int length = static_cast<std::int16_t>(va_arg(args, int));
+      const char* bytes = va_arg(args, const char*);
+      added = qpxi_resbuf_addA(list, code, bytes, length);
+      break;
+    }
+    default:
+      setERRNO(22);
+      result = QPX_ERROR;
+      break;
+    }
+    if (result == QPX_OK && added != 0) {
+      setERRNO(81);
+      result = QPX_NOMEM;
+    }
+  }
+  va_end(args);
+  if (result == QPX_OK && depth != 0)
+    result = QPX_ERROR;
+  if (result == QPX_OK)
+    result = qpx_cmdA(list);
+  qpx_relrbA(list);
+  return result;
+}
+
+int CVyAPIImpl::qpx_cmdA(qpx_resbufA* list)
+{
+  DocumentHold hold(m_document);
+  qpx_resbufW* wide = ConvertToW(list, 0);
+  if (list && !wide)
+    return QPX_NOMEM;
+  const int result = qpx_cmdW(wide);
+  qpx_relrbW(wide);
+  return result;
+}
+
+int CVyAPIImpl::qpx_cmdW(qpx_resbufW* list)
+{
+  ResetVCERRNO();
+  DocumentHold hold(m_document);
+  CVySystemServices* hub = GetVySystemServices();
+  if (!m_document || !hub)
+    return QPX_ERROR;
+  const double z = elevation(false);
+  for (qpx_resbufW* node = list; node; node = node->next)
+    if (node->type == QPX_T_POINT) {
+      node->type = QPX_T_POINT3D;
+      node->value.point[2] = z;
+    }
+  OdResBufPtr chain;
+  if (GetResBufDDW(list, chain, -1) != QPX_OK)
+    chain.release();
+  const bool cancel = chain.isNull();
+  if (cancel)
+    chain = OdResBuf::newRb(QPX_CANCEL);
+  CVySystemServices::CVyExpressionParserData data;
+  data.ucs = true;
+  const OdResBufPtr outcome = hub->SendStringToExecute(m_document, &data, chain);
+  const int type = outcome.isNull() ? QPX_OK : outcome->restype();
+  int result = QPX_ERROR;
+  if (type == QPX_NONE || type == QPX_OK)
+    result = QPX_OK;
+  else if (type == QPX_CANCEL)
+    result = cancel ? QPX_OK : QPX_CANCEL;
+  if (CVyExecutionContext* active = CVyExecutionContext::GetActiveVyExecutionContext())
+    if (CVyExecutionContext* parent = active->GetParentExecutionContext())
+      if (CVyExpressionParser* parser = parent->GetVyExpressionParser()) {
+        parser->SetUCS(false);
+        parser->SetContinuousCommand(false);
+      }
+  return result;
+}
+
+namespace
+{
+OdEdCommandPtr findCommand(const wchar_t* name)
+{
+  OdEdCommandStackPtr stack = odedRegCmds();
+  if (!stack || !name || !*name)
+    return OdEdCommandPtr();
+  return stack->lookupCmd(OdString(name), OdEdCommandStack::kGlobal | OdEdCommandStack::kLocal |
+                                            OdEdCommandStack::kUndefed);
+}
+} // namespace
+
+int CVyAPIImpl::qpx_actcmdW(const wchar_t* name)
+{
+  ResetVCERRNO();
+  OdEdCommandPtr command = findCommand(name);
+  if (command.isNull())
+    return QPX_ERROR;
+  command->undefine(false);
+  return QPX_OK;
+}
+
+int CVyAPIImpl::qpx_actcmdA(const char* name) { return qpx_actcmdW(VyWideFromNarrow(name).c_str()); }
+
+int CVyAPIImpl::qpx_delcmdW(const wchar_t* name)
+{
+  ResetVCERRNO();
+  OdEdCommandPtr command = findCommand(name);
+  if (command.isNull())
+    return QPX_ERROR;
+  command->undefine(true);
+  return QPX_OK;
+}
+
+int CVyAPIImpl::qpx_delcmdA(const char* name) { return qpx_delcmdW(VyWideFromNarrow(name).c_str()); }
+
+int CVyAPIImpl::qpx_getcnameW(const wchar_t* name, wchar_t** other)
+{
+  ResetVCERRNO();
+  if (!other)
+    return QPX_ERROR;
+  *other = nullptr;
+  OdEdCommandStackPtr stack = odedRegCmds();
+  if (!stack || !name || !*name)
+    return QPX_ERROR;
+  if (OdEdCommandPtr command = stack->lookupCmd(OdString(name), OdEdCommandStack::kGlobal))
+    return string_duplicateW(command->localName().c_str(), other);
+  if (OdEdCommandPtr command = stack->lookupCmd(OdString(name), OdEdCommandStack::kLocal))
+    return string_duplicateW(command->globalName().c_str(), other);
+  return QPX_ERROR;
+}
+
+int CVyAPIImpl::qpx_getcnameA(const char* name, char** other)
+{
+  ResetVCERRNO();
+  if (!other)
+    return QPX_ERROR;
+  *other = nullptr;
+  OdEdCommandStackPtr stack = odedRegCmds();
+  if (!stack || !name || !*name)
+    return QPX_ERROR;
+  OdEdCommandPtr command = stack->lookupCmd(OdString(VyWideFromNarrow(name).c_str()),
+                                            OdEdCommandStack::kGlobal | OdEdCommandStack::kLocal);
+  if (command.isNull())
+    return QPX_ERROR;
+  return string_duplicateA(CVyString(command->globalName()).ansi_str().c_str(), other);
+}
+
+int CVyAPIImpl::qpx_initdialog(int value)
+{
+  ResetVCERRNO();
+  auto* context = m_document ? dynamic_cast<CVyCommandContextImpl*>(m_document->GetCommandContext()) : nullptr;
+  if (!context)
+    return QPX_ERROR;
+  context->SetInitdia(value);
+  return QPX_OK;
+}

@@ -1,0 +1,241 @@
+#pragma once
+
+#include <memory>
+#include <type_traits>
+
+#include "cvyapi.h"
+#include "cvystring.h"
+#include "devapi/cqpxhookreactors.h"
+
+class CVyLISP;
+
+// The developer API object: the operations that need a drawing and the program's services, on
+// result-buffer lists that it allocates with the SDK allocator. The wide form of an operation
+// does the work; its narrow twin converts and calls it through the interface.
+class CVyAPIImpl : public CVyAPI2
+{
+public:
+  CVyAPIImpl();
+  ~CVyAPIImpl() override;
+
+  // Object level.
+  CVyDocument* GetVyDocument() override { return m_document; }
+  CVyDatabase* GetVyDatabase() override;
+  const CVyDatabase* GetVyDatabase() const override;
+  CVyView* GetActiveVyView() const override;
+  CQPXDatabaseReactor* GetDatabaseReactor() override { return &m_databaseReactor; }
+  const CQPXDatabaseReactor* GetDatabaseReactor() const override { return &m_databaseReactor; }
+  CQPXSelectReactor* GetSelectReactor() override { return &m_selectReactor; }
+  const CQPXSelectReactor* GetSelectReactor() const override { return &m_selectReactor; }
+  OdDbObjectId GetCurrentEntity() const { return m_currentEntity; }
+  void SetCurrentEntity(const OdDbObjectId& id) { m_currentEntity = id; }
+  void ResetVCERRNO() override;
+  void setERRNO(int value);
+  void StartUndo() override;
+  void BeginLISP() override { m_undoStarted = false; }
+  void EndLISP() override { m_undoStarted = false; }
+  void SetDatabase(CVyDocument* document) override;
+  int GetDXFName(const qpx_resbufW* list, CVyString& name) const;
+  int GetBlockName(const qpx_resbufW* list, CVyString& name) const;
+
+  // Result buffers.
+  int qpx_norm_dxfcode(int code) override { return VyQpxKind(code); }
+  qpx_resbufW* qpx_newrbW(int type) override;
+  qpx_resbufA* qpx_newrbA(int type) override;
+  int qpx_relrbW(qpx_resbufW* list) override;
+  int qpx_relrbA(qpx_resbufA* list) override;
+  qpx_resbufW* qpx_buildlistW(int code, ...) override;
+  qpx_resbufW* qpx_buildlistW(int code, va_list values) override;
+  qpx_resbufA* qpx_buildlistA(int code, ...) override;
+  qpx_resbufA* qpx_buildlistA(int code, va_list values) override;
+  int qpx_copyresbufW(const qpx_resbufW* list, qpx_resbufW** copy) override;
+  int qpx_copyresbufA(const qpx_resbufA* list, qpx_resbufA** copy) override;
+  void* qpx_malloc(std::uint32_t size) override;
+  void qpx_free(void* memory) override;
+  wchar_t* qpx_strmallocW(unsigned count) override;
+  char* qpx_strmallocA(unsigned count) override;
+  void qpx_strfreeW(wchar_t* text) override { qpx_free(text); }
+  void qpx_strfreeA(char* text) override { qpx_free(text); }
+  int qpx_xdsizeW(const qpx_resbufW* list, int* size) override;
+  int qpx_xdsizeA(const qpx_resbufA* list, int* size) override;
+  int WriteStringW(int code, const wchar_t* text, qpx_resbufW** node) override;
+  int WriteStringMW(int code, const wchar_t* text, qpx_resbufW** node) override;
+  int WriteChunkW(int code, const char* bytes, int length, qpx_resbufW** node) override;
+  int WriteIntW(int code, int value, qpx_resbufW** node) override;
+  int WriteLongW(int code, int value, qpx_resbufW** node) override;
+  int WriteDoubleW(int code, double value, qpx_resbufW** node) override;
+  int WritePointW(int code, const qpx_point point, qpx_resbufW** node) override;
+  int WriteEnameW(int code, const qpx_name name, qpx_resbufW** node) override;
+  int WriteRestype(int code, qpx_resbufW** node) override;
+  int AddResBuf(qpx_resbufW* list, int type, qpx_u_valW value) override;
+  int RemoveResBuf(qpx_resbufW** list, int type) override;
+  int ReplaceDXFName(qpx_resbufW* list, const qpx_name name) override;
+  int GetResBufQPXW(const OdResBufPtr& chain, qpx_resbufW** list, bool extendedData, bool marker) override;
+  int GetResBufQPXW(const OdResBuf* chain, qpx_resbufW** list, bool extendedData, bool marker) override;
+  int GetResBufDDW(const qpx_resbufW* list, OdResBufPtr& chain, int count) override;
+  // Appends one node to the list whose head is given (null: a new list); 0, or -1 when memory
+  // ran out (a node whose text could not be copied stays in the list).
+  int qpxi_resbuf_addW(qpx_resbufW*& head, int type, const void* value, int length = 0);
+  int qpxi_resbuf_addA(qpx_resbufA*& head, int type, const void* value, int length = 0);
+  wchar_t* string_duplicateW(const wchar_t* text);
+  int string_duplicateW(const wchar_t* text, wchar_t** copy);
+  char* string_duplicateA(const char* text);
+  int string_duplicateA(const char* text, char** copy);
+
+  // The LISP bridge and add-in applications.
+  int qpx_registerW(const wchar_t* name, const wchar_t* text) override;
+  int qpx_registerA(const char* name, const char* text) override;
+  int qpx_register_paramW(const wchar_t* name, const wchar_t* text, std::uint64_t parameter) override;
+  int qpx_register_paramA(const char* name, const char* text, std::uint64_t parameter) override;
+  int qpx_register_funcW(const wchar_t* name, int (*function)()) override;
+  int qpx_register_funcA(const char* name, int (*function)()) override;
+  int qpx_unregisterW(const wchar_t* name) override;
+  int qpx_unregisterA(const char* name) override;
+  int qpx_loadW(const wchar_t* path) override;
+  int qpx_loadA(const char* path) override;
+  int qpx_xloadW(const wchar_t* path) override;
+  int qpx_xloadA(const char* path) override;
+  int qpx_xunloadW(const wchar_t* path) override;
+  int qpx_xunloadA(const char* path) override;
+  qpx_resbufW* qpx_getargsW() override;
+  qpx_resbufA* qpx_getargsA() override;
+  int qpx_retint(int value) override;
+  int qpx_retreal(double value) override;
+  int qpx_retpoint(const qpx_point point) override;
+  int qpx_retnil() override;
+  int qpx_rett() override;
+  int qpx_retvoid() override;
+  int qpx_retstrW(const wchar_t* text) override;
+  int qpx_retstrA(const char* text) override;
+  int qpx_retname(const qpx_name name) override;
+  int qpx_retlistW(const qpx_resbufW* list) override;
+  int qpx_retlistA(const qpx_resbufA* list) override;
+  int qpx_retvalW(const qpx_resbufW* list) override;
+  int qpx_retvalA(const qpx_resbufA* list) override;
+  int qpx_invokeW(const qpx_resbufW* list, qpx_resbufW** result) override;
+  int qpx_invokeA(const qpx_resbufA* list, qpx_resbufA** result) override;
+  int qpx_invoke_lispW(const wchar_t* text, qpx_resbufW** result) override;
+  int qpx_invoke_lispA(const char* text, qpx_resbufA** result) override;
+  qpx_resbufW* qpx_loadedW() override;
+  qpx_resbufA* qpx_loadedA() override;
+  int qpx_getsymW(const wchar_t* name, qpx_resbufW** value) override;
+  int qpx_getsymA(const char* name, qpx_resbufA** value) override;
+  int qpx_putsymW(const wchar_t* name, const qpx_resbufW* value) override;
+  int qpx_putsymA(const char* name, const qpx_resbufA* value) override;
+  int qpx_drxloadW(const wchar_t* path) override;
+  int qpx_drxloadA(const char* path) override;
+  int qpx_drxunloadW(const wchar_t* path) override;
+  int qpx_drxunloadA(const char* path) override;
+  int qpx_setfunhelpW(const wchar_t* command, const wchar_t* helpFile, const wchar_t* topic) override;
+  int qpx_setfunhelpA(const char* command, const char* helpFile, const char* topic) override;
+  int qpx_loaded_appsW(int flags, qpx_resbufW** names) override;
+  int qpx_loaded_appsA(int flags, qpx_resbufA** names) override;
+  int qpx_gethandle(int* mainWindow, int* workspace) override;
+  CVyImages* GetVYImages() override { return m_images.get(); }
+  int qpx_addimage2libW(const wchar_t* library, const wchar_t* name, const wchar_t* file, std::uint16_t type) override;
+  int qpx_addimage2libA(const char* library, const char* name, const char* file, std::uint16_t type) override;
+  int qpx_delimagefromlibW(const wchar_t* library, const wchar_t* name) override;
+  int qpx_delimagefromlibA(const char* library, const char* name) override;
+  std::uint16_t qpx_getimagetypeW(const wchar_t* library, const wchar_t* name) override;
+  std::uint16_t qpx_getimagetypeA(const char* library, const char* name) override;
+  int qpxi_notify(int code, const wchar_t* text) override;
+  int qpxi_notify_short(int code, short value) override;
+  int GetQPXDllInfo(qpx_resbufW** records);
+  // The bridge to the bound document's engine.
+  int Register(const wchar_t* name, const wchar_t* text, const std::uint64_t* parameter) override;
+  int RegFunc(const wchar_t* name, int (*function)()) override;
+  int UnregFunc(const wchar_t* name) override;
+  int Load(const wchar_t* path, bool load) override;
+  int LoadLisp(const wchar_t* path) override;
+  qpx_resbufW* GetArguments() override;
+  int SetReturnResBuf(qpx_resbufW* list) override;
+  int Invoke(const qpx_resbufW* list, qpx_resbufW** result) override;
+  int Invoke(const wchar_t* text, qpx_resbufW** result) override;
+  qpx_resbufW* Loaded() override;
+  int GetSym(const wchar_t* name, qpx_resbufW** value) override;
+  int SetSym(const wchar_t* name, const qpx_resbufW* value) override;
+  void ClearSS(int flag) override;
+
+  // Hooks.
+  int qpx_setdbmodhookW(qpx_hookfunc function, const wchar_t* application) override;
+  int qpx_setdbmodhookA(qpx_hookfunc function, const char* application) override;
+  int qpx_deldbmodhook(qpx_hookfunc function) override;
+  int qpx_purgedbmodhooklist() override;
+  int qpx_isdbmodhook() override;
+  int qpx_setselecthookW(qpx_hookfunc function, const wchar_t* application) override;
+  int qpx_setselecthookA(qpx_hookfunc function, const char* application) override;
+  int qpx_delselecthook(qpx_hookfunc function) override;
+  int qpx_purgeselecthooklist() override;
+  int qpx_isselecthook() override;
+  int qpx_setselecthookex(qpx_sshookfunc function, qpx_sshookfunc* previous) override;
+  int qpx_delselecthookex() override;
+  int qpx_setmousehook(qpx_mousehookfunc function, std::uint16_t mask) override;
+  int qpx_delmousehook() override;
+  int qpx_ismousehook() override;
+  int qpx_entmod_type() override;
+  int qpx_entnext_dbhook(const qpx_name name, qpx_name next) override;
+  qpx_resbufW* qpx_entget_dbhookW(const qpx_name name, bool openErased) override;
+  qpx_resbufA* qpx_entget_dbhookA(const qpx_name name, bool openErased) override;
+  int qpx_entmod_dbhookW(const qpx_resbufW* list) override;
+  int qpx_entmod_dbhookA(const qpx_resbufA* list) override;
+  // Drops the hooks, in every API object, whose functions lie in the module of that file.
+  static void PurgeModuleHooks(const CVyString& path);
+
+  // Command calls.
+  int qpx_commandW(int code, ...) override;
+  int qpx_commandW(int code, va_list values) override;
+  int qpx_commandA(int code, ...) override;
+  int qpx_commandA(int code, va_list values) override;
+  int qpx_cmdW(qpx_resbufW* list) override;
+  int qpx_cmdA(qpx_resbufA* list) override;
+  int qpx_actcmdW(const wchar_t* name) override;
+  int qpx_actcmdA(const char* name) override;
+  int qpx_delcmdW(const wchar_t* name) override;
+  int qpx_delcmdA(const char* name) override;
+  int qpx_getcnameW(const wchar_t* name, wchar_t** other) override;
+  int qpx_getcnameA(const char* name, char** other) override;
+  int qpx_initdialog(int value) override;
+
+  // Text translation.
+  int qpx_translateW(const wchar_t* context, const wchar_t* text, wchar_t* buffer, int size) override;
+  int qpx_translateA(const char* context, const char* text, char* buffer, int size) override;
+
+protected:
+  // The bound document's engine, null without one.
+  CVyLISP* engine() const;
+  // The ELEVATION of the drawing that a 2D point is lifted to.
+  double elevation(bool activeDocument) const;
+
+  CVyDocument* m_document = nullptr;
+  bool m_undoStarted = false;
+
+private:
+  int commandList(int code, va_list values, qpx_resbufW*& list);
+
+  std::unique_ptr<CVyImages> m_images;
+  CQPXDatabaseReactor m_databaseReactor;
+  CQPXSelectReactor m_selectReactor;
+  OdDbObjectId m_currentEntity;
+};
+
+// A call of an operation's variadic form with a code and a literal 0, as (QPX_T_NIL, 0), resolves
+// to its va_list form with a null list where va_list is a pointer: the forms then read no values.
+template <typename List>
+bool VyVaListIsNull(const List& values)
+{
+  if constexpr (std::is_pointer_v<std::decay_t<List>>)
+    return values == nullptr;
+  else
+    return false;
+}
+// Whether a code's kind needs a value read from the argument list.
+bool VyKindTakesValue(int kind);
+
+// Narrow texts of add-ins are in the locale's encoding; a null text is the empty one.
+std::wstring VyWideFromNarrow(const char* text);
+
+// The API object bound to one document: every document holds one from construction to
+// destruction.
+class CQPXWrapper : public CVyAPIImpl
+{
+};
