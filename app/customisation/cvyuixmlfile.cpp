@@ -16,6 +16,7 @@
 #include "cvyresources.h"
 #include "cvysystemservices.h"
 #include "preferences/cvyxmlwarning.h"
+#include "vysafefileqt.h"
 
 namespace
 {
@@ -89,17 +90,14 @@ bool Write(const QDomDocument& document, const QString& path)
   const QFileInfo info(path);
   if (!QDir().mkpath(info.absolutePath()))
     return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
-  QTextStream stream(&file);
-  stream.setCodec("UTF-8");
-  document.save(stream, 4, QDomNode::EncodingFromDocument);
-  stream.flush();
-  if (stream.status() != QTextStream::Ok) {
-    file.cancelWriting();
-    return false;
+  QByteArray bytes;
+  {
+    QTextStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setCodec("UTF-8");
+    document.save(stream, 4, QDomNode::EncodingFromDocument);
+    stream.flush();
   }
-  return file.commit();
+  // Checked before it replaces the old file, which a failed write (a full disk) leaves whole.
+  return VySafeFile::writeFileOrReport(path, bytes);
 }
 } // namespace VyUIXmlFile

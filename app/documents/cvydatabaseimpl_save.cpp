@@ -1,6 +1,7 @@
 // Saving a drawing: the temporary file beside the target, the backup, the moves and their undoing,
 // the file locks and the save notices (with their veto).
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -35,8 +36,10 @@
 #include "cvyutilsbase.h"
 #include "documents/cvydatabaseimpl.h"
 #include "documents/cvydocumentimpl.h"
+#include "hostservices/cvyhostappservicesimpl.h"
 #include "DbExtension.h"
 #include "vythreadutils.h"
+#include "vysafefile.h"
 
 namespace
 {
@@ -82,6 +85,9 @@ int sdkSaveType(int kind)
     return -1;
   }
 }
+
+// The file record's key of a recovered drawing whose original a save has put in the backup.
+constexpr const char* kOriginalInBackupKey = "originalInBackup";
 
 // The moves of one save, undone in reverse when it fails.
 struct SaveNames
@@ -153,7 +159,8 @@ std::vector<OdUInt8> windowPreview(CVyDatabaseImpl& db)
 
 // Writes the drawing into the temporary file through the SDK; false when the SDK refuses it or
 // the data does not reach the disk, with the reason on the command line.
-bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType, const QString& temporary)
+bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType, const QString& temporary,
+                     const struct stat* like)
 {
   CVyHostAppServices* host = hostServices();
   const bool dwgKind = saveType == OdDb::kDwg;
@@ -175,10 +182,15 @@ bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType,
       oddbPutSummaryInfo(info.get());
     }
     OdWrFileBufPtr stream = OdWrFileBuf::createObject();
+    // Made anew: a link or file planted at the temporary's name is never written through.
     stream->open(CVyString(temporary).toOdString(), Oda::kShareDenyNo, Oda::kFileRead | Oda::kFileWrite,
-                 Oda::kCreateAlways);
+                 Oda::kCreateNew);
+    if (like)
+      VySafeFile::keepModeAndOwner(stream->handle(), *like);
     db.writeFile(stream.get(), static_cast<OdDb::SaveType>(saveType), version, thumbnail, precision);
-    // A write that did not reach the disk (full, quota) shows only when the file is closed.
+    // On the disk before it replaces the old file; a write that did not reach it (full, quota)
+    // shows here or when the file is closed.
+    stream->sync();
     stream->close();
     return true;
   } catch (const OdError& error) {
@@ -205,12 +217,13 @@ bool makeBackup(const QString& working, const QString& backup)
 }
 
 // Writes the temporary file by kind; false for a kind that cannot be written.
-bool writeTemporary(CVyDatabaseImpl& db, const CVyFileData& data, const QString& temporary)
+bool writeTemporary(CVyDatabaseImpl& db, const CVyFileData& data, const QString& temporary,
+                    const struct stat* like)
 {
   const int kind = data.GetFileType();
   const int saveType = sdkSaveType(kind);
   if (saveType >= 0)
-    return writeThroughSdk(db, data, saveType, temporary);
+    return writeThroughSdk(db, data, saveType, temporary, like);
   CVySystemServices* hub = GetVySystemServices();
   CVyIO* io = hub ? hub->GetVyIO() : nullptr;
   switch (kind) {
@@ -231,7 +244,14 @@ bool writeTemporary(CVyDatabaseImpl& db, const CVyFileData& data, const QString&
 // drawing without a file.
 bool moveIntoPlace(const QString& temporary, const QString& working)
 {
-  return std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(working).constData()) == 0;
+  std::string error;
+  const bool renamed = VySafeFile::replace(QFile::encodeName(temporary).toStdString(),
+                                           QFile::encodeName(working).toStdString(), &error);
+  if (!error.empty())
+    sayOnCommandLine(QCoreApplication::translate("CVyDatabase", "The drawing could not be written: %1")
+                       .arg(QString::fromLocal8Bit(error.c_str())));
+  // Renamed but the folder not synced: the name holds the new drawing, and the line says the rest.
+  return renamed;
 }
 } // namespace
 
@@ -256,6 +276,9 @@ bool CVyDatabaseImpl::SaveFileImpl(const CVyFileData* target, bool noBackup)
 
   SaveNames names;
   names.working = working->GetFileName().toQString();
+  // A drawing opened through a symbolic link is saved where the link points; the link stays.
+  const QString real =
+    QFile::decodeName(VySafeFile::resolve(QFile::encodeName(names.working).toStdString()).c_str());
   if (working->IsLockedElsewhere()) {
     if (ownWasLocked)
       own->Lock(true);
@@ -272,16 +295,42 @@ bool CVyDatabaseImpl::SaveFileImpl(const CVyFileData* target, bool noBackup)
   }
   working->Lock(true);
 
-  const QFileInfo workingInfo(names.working);
+  // A drawing recovery left parts out of keeps its original: it is saved over it only when the
+  // user (or the run) agreed to the recovery, and the original then stays in the backup, which
+  // later saves leave alone.
+  const QVariantMap recovery = own->GetPropertyMap();
+  const QString losses =
+    recovery.value(QLatin1String(CVyHostAppServicesImpl::kRecoveredLossesKey)).toString();
+  const bool overRecoveredOriginal =
+    !losses.isEmpty() && sameFile(names.working, own->GetFileName().toQString());
+  const bool originalInBackup = recovery.value(QLatin1String(kOriginalInBackupKey)).toBool();
+  if (overRecoveredOriginal &&
+      !recovery.value(QLatin1String(CVyHostAppServicesImpl::kRecoveryAgreedKey)).toBool()) {
+    working->Lock(false);
+    if (ownWasLocked)
+      own->Lock(true);
+    sayOnCommandLine(QCoreApplication::translate(
+                       "CVyDatabase", "%1 is not saved over: %2. Save the drawing under another name.")
+                       .arg(nativeName(names.working), losses));
+    return false;
+  }
+  if (overRecoveredOriginal)
+    noBackup = originalInBackup;
+
+  const QFileInfo workingInfo(real);
   QString folder = workingInfo.canonicalPath();
   if (folder.isEmpty())
     folder = workingInfo.absolutePath();
   const QString defaultBackup =
     nativeName(folder + QLatin1Char('/') + workingInfo.completeBaseName() + QStringLiteral(".bak"));
   names.backup = getBakFileNameBasedOnMOVEBAK(CVyString(defaultBackup), working).toQString();
-  names.temporary = names.working + QStringLiteral(".tmp");
-  if (QFileInfo::exists(names.temporary))
-    QFile::remove(names.temporary);
+  names.temporary =
+    QFile::decodeName(VySafeFile::temporaryFor(QFile::encodeName(real).toStdString()).c_str());
+  // A temporary a stopped save left goes (a link there is unlinked, never followed).
+  QFile::remove(names.temporary);
+  struct stat old
+  {};
+  const bool hadFile = ::stat(QFile::encodeName(real).constData(), &old) == 0 && S_ISREG(old.st_mode);
 
   const int kind = working->GetFileType();
   int announced = 0;
@@ -311,7 +360,7 @@ bool CVyDatabaseImpl::SaveFileImpl(const CVyFileData* target, bool noBackup)
   const bool vetoed = vyEditor && vyEditor->IsVeto();
   if (!vetoed) {
     try {
-      written = writeTemporary(*this, *working, names.temporary);
+      written = writeTemporary(*this, *working, names.temporary, hadFile ? &old : nullptr);
     } catch (...) {
       QFile::remove(names.temporary);
       working->Lock(false);
@@ -322,23 +371,30 @@ bool CVyDatabaseImpl::SaveFileImpl(const CVyFileData* target, bool noBackup)
     working->Lock(false);
     if (written) {
       SetTitled(true);
-      if (!noBackup && isRegularFile(names.working)) {
+      if (!noBackup && isRegularFile(real)) {
         const QFileInfo backupInfo(names.backup);
         if (backupInfo.exists() && !backupInfo.isFile() && !backupInfo.isSymLink()) {
           sayOnCommandLine(
             QCoreApplication::translate("CVyDatabase", "No backup was made: \"%1\" is not a file.")
               .arg(names.backup));
         } else {
-          backupMade = makeBackup(names.working, names.backup);
+          backupMade = makeBackup(real, names.backup);
           if (!backupMade)
             sayOnCommandLine(
               QCoreApplication::translate("CVyDatabase", "No backup was made: \"%1\" could not be written.")
                 .arg(names.backup));
         }
       }
+      // Without its backup the recovered drawing's original would be lost.
+      if (overRecoveredOriginal && !originalInBackup && !backupMade) {
+        sayOnCommandLine(
+          QCoreApplication::translate("CVyDatabase", "%1 is not saved over: its original could not be kept.")
+            .arg(nativeName(names.working)));
+        written = false;
+      }
       // One rename replaces the old file: the drawing's name always holds a whole file.
-      if (isRegularFile(names.temporary))
-        saved = moveIntoPlace(names.temporary, names.working);
+      if (written && isRegularFile(names.temporary))
+        saved = moveIntoPlace(names.temporary, real);
     }
     // Whatever reached the temporary file of a failed save goes; the working file was never moved.
     if (!saved)
@@ -368,6 +424,12 @@ bool CVyDatabaseImpl::SaveFileImpl(const CVyFileData* target, bool noBackup)
     CVyDwlFileManager::DeleteDwlFile(CVyString(names.working));
   if (saved && otherFile && ownWasLocked)
     CVyDwlFileManager::DeleteDwlFile(CVyString(ownName));
+  if (saved && overRecoveredOriginal) {
+    QVariantMap kept = recovery;
+    kept.insert(QLatin1String(kOriginalInBackupKey), true);
+    working->SetPropertyMap(kept);
+    own->SetPropertyMap(kept);
+  }
   if (target && saved) {
     own->Assign(*working);
     OdRxSystemServices* system = odSystemServices();

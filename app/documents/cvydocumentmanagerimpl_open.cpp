@@ -29,6 +29,7 @@
 #include "cvyio.h"
 #include "cvyresources.h"
 #include "cvytestutils.h"
+#include "hostservices/cvyhostappservicesimpl.h"
 #include "documents/cvydatabaseimpl.h"
 #include "documents/cvydocumentimpl.h"
 #include "vythreadutils.h"
@@ -333,8 +334,11 @@ CVyDocument* CVyDocumentManagerImpl::LoadIntoDocument(CVyDocumentImpl* document,
           data->SetReadOnly(true);
           data->Lock(false);
         }
-        if (placeholder)
-          data->SetPropertyMap({{QStringLiteral("placeholder"), QStringLiteral("placeholder")}});
+        if (placeholder) {
+          QVariantMap properties = data->GetPropertyMap();
+          properties.insert(QStringLiteral("placeholder"), QStringLiteral("placeholder"));
+          data->SetPropertyMap(properties);
+        }
       }
       document->AttachDatabase(database);
     }
@@ -385,9 +389,8 @@ CVyDatabasePtr CVyDocumentManagerImpl::RecoverByFormat(CVyDocumentImpl* document
     AuditReport audit;
     std::unique_ptr<QFile> report;
     if (vyHost && vyHost->getAUDITCTL() != 0) {
-      report = std::make_unique<QFile>(info.absolutePath() + QDir::separator() + info.completeBaseName() +
-                                       QStringLiteral(".adt"));
-      if (report->open(QIODevice::WriteOnly | QIODevice::Text))
+      report = CVyHostAppServicesImpl::OpenAuditReport(info.absoluteFilePath());
+      if (report)
         audit.setDevice(report.get());
     }
     if (host) {

@@ -2,12 +2,15 @@
 // failure, the recovery with its audit report file, and the file data the drawing keeps.
 #include <algorithm>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+#include <QVariantMap>
 
 #include "DbDatabase.h"
 #include "DbDxfIo.h"
@@ -30,6 +33,7 @@
 #include "services/cvyprogressor.h"
 #include "vyquotedtext.h"
 #include "vythreadutils.h"
+#include "vysafefile.h"
 
 namespace
 {
@@ -153,6 +157,31 @@ void handOver(OdDbDatabase* database, CVyFileData& record, const OdString& fileN
   }
 }
 
+CVyHostAppServicesImpl::RecoveryLossHandler& recoveryLossHandler()
+{
+  static CVyHostAppServicesImpl::RecoveryLossHandler handler;
+  return handler;
+}
+
+// What a recovery left out of a drawing, in one line naming the file; empty when it only mended.
+QString lossesOf(OdDbDatabase* database, const QString& path)
+{
+  QStringList left;
+  for (const OdString& line : oddbDxfReadRepairs(database)) {
+    const QString text = CVyString(line).toQString();
+    if (text.startsWith(QLatin1String("Skipped:")) || text.contains(QLatin1String("left out")) ||
+        text.contains(QLatin1String("dropped")))
+      left << text;
+  }
+  if (left.isEmpty())
+    return QString();
+  QString what = left.first();
+  if (left.size() > 1)
+    what += QCoreApplication::translate("CVyDatabase", " (and %1 more)").arg(left.size() - 1);
+  return QCoreApplication::translate("CVyDatabase", "\"%1\" opened only through recovery, which left out: %2")
+    .arg(QDir::toNativeSeparators(path), what);
+}
+
 enum class Reader
 {
   kLibrary,
@@ -163,6 +192,32 @@ enum class Reader
   kNone
 };
 } // namespace
+
+const char* const CVyHostAppServicesImpl::kRecoveredLossesKey = "recoveredLosses";
+const char* const CVyHostAppServicesImpl::kRecoveryAgreedKey = "recoveryAgreed";
+
+std::unique_ptr<QFile> CVyHostAppServicesImpl::OpenAuditReport(const QString& drawingPath)
+{
+  const QFileInfo info(drawingPath);
+  const QString name =
+    info.absolutePath() + QDir::separator() + info.completeBaseName() + QStringLiteral(".adt");
+  // Never through a link nor over a file that is not this user's.
+  std::string why;
+  const int fd = VySafeFile::createOwnFile(QFile::encodeName(name).toStdString(), &why);
+  auto report = std::make_unique<QFile>();
+  if (fd >= 0 && report->open(fd, QIODevice::WriteOnly | QIODevice::Text, QFileDevice::AutoCloseHandle))
+    return report;
+  if (fd >= 0)
+    ::close(fd);
+  writeLine(CVyString(QCoreApplication::translate("CVyDatabase", "No audit report was written: %1")
+                        .arg(fd < 0 ? QString::fromLocal8Bit(why.c_str()) : name)));
+  return nullptr;
+}
+
+void CVyHostAppServicesImpl::SetRecoveryLossHandler(RecoveryLossHandler handler)
+{
+  recoveryLossHandler() = std::move(handler);
+}
 
 OdDbDatabasePtr CVyHostAppServicesImpl::readWithLibrary(const OdString& fileName, bool allowCPConversion,
                                                         bool partialLoad)
@@ -231,6 +286,7 @@ OdDbDatabasePtr CVyHostAppServicesImpl::readFile(const OdString& fileName, bool 
 
   bool recover = true;
   bool cancelled = false;
+  bool refused = false;
   OdDbDatabasePtr database;
   try {
     switch (reader) {
@@ -315,10 +371,8 @@ OdDbDatabasePtr CVyHostAppServicesImpl::readFile(const OdString& fileName, bool 
     CVyAuditInfoOnlyToFile audit;
     std::unique_ptr<QFile> report;
     if (getAUDITCTL() != 0) {
-      const QFileInfo info(record->GetFileName().toQString());
-      report = std::make_unique<QFile>(info.absolutePath() + QDir::separator() + info.completeBaseName() +
-                                       QStringLiteral(".adt"));
-      if (report->open(QIODevice::WriteOnly | QIODevice::Truncate))
+      report = OpenAuditReport(record->GetFileName().toQString());
+      if (report)
         audit.setDevice(report.get());
     }
     try {
@@ -337,18 +391,36 @@ OdDbDatabasePtr CVyHostAppServicesImpl::readFile(const OdString& fileName, bool 
     report.reset();
     if (!database.isNull()) {
       reportRepairs(database.get());
-      try {
-        handOver(database.get(), *record, fileName, partial);
-      } catch (const OdError&) {
+      const QString losses = lossesOf(database.get(), path);
+      bool agreed = true;
+      if (!losses.isEmpty()) {
+        writeLine(CVyString(losses));
+        if (const RecoveryLossHandler& handler = recoveryLossHandler())
+          agreed = handler(losses, !ask);
+      }
+      if (!agreed) {
+        // Refused: the drawing stays unopened, so nothing saves over the file.
         database.release();
+        refused = true;
+      } else {
+        QVariantMap properties = record->GetPropertyMap();
+        if (!losses.isEmpty())
+          properties.insert(QLatin1String(kRecoveredLossesKey), losses);
+        properties.insert(QLatin1String(kRecoveryAgreedKey), agreed);
+        record->SetPropertyMap(properties);
+        try {
+          handOver(database.get(), *record, fileName, partial);
+        } catch (const OdError&) {
+          database.release();
+        }
       }
     }
   }
 
   if (database.isNull()) {
-    if (recover && ask)
+    if (recover && ask && !refused)
       messageBox(tr("Drawing file is not valid"), tr("Open Drawing"), 16);
-    else if (!cancelled)
+    else if (!cancelled && !refused)
       messageBox(tr("Unable to open file"), tr("Open Drawing"), 16);
   }
 

@@ -1,5 +1,10 @@
 #include "preferences/cvysettingsimpl.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -14,6 +19,7 @@
 #include "services/cvysystemfilesimpl.h"
 #include "cvysystemservices.h"
 #include "cvyutils.h"
+#include "vysafefileqt.h"
 
 QSettings::Format CVySettingsImpl::s_XmlFormat = QSettings::InvalidFormat;
 
@@ -213,6 +219,43 @@ void CVySettingsImpl::remember(const QSettings::SettingsMap& map)
   m_syncedKnown = true;
 }
 
+bool CVySettingsImpl::fileChangedSinceSync() const
+{
+  const QFileInfo info(m_fileName);
+  if (!info.exists())
+    return false;
+  return !m_syncedKnown || info.size() != m_syncedSize || info.lastModified() != m_syncedTime;
+}
+
+bool CVySettingsImpl::readFileNow(QSettings::SettingsMap& map) const
+{
+  QFile file(m_fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    return false;
+  QByteArray content = file.readAll();
+  if (content.trimmed().isEmpty())
+    return false;
+  QBuffer buffer(&content);
+  buffer.open(QIODevice::ReadOnly);
+  return ReadXmlFile(buffer, map);
+}
+
+CVySettingsImpl::WriteLock::WriteLock(const QString& fileName)
+{
+  // On the file's folder, which is there for as long as the file: no lock file is left beside it.
+  const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+  m_fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (m_fd >= 0)
+    while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+CVySettingsImpl::WriteLock::~WriteLock()
+{
+  if (m_fd >= 0)
+    ::close(m_fd);
+}
+
 bool CVySettingsImpl::holds(const QSettings::SettingsMap& map) const
 {
   if (!m_syncedKnown || map != m_synced)
@@ -239,18 +282,40 @@ bool CVySettingsImpl::SyncWrite()
     return true;
 
   QDir().mkpath(QFileInfo(m_fileName).absolutePath());
-  QSaveFile file(m_fileName);
-  if (!file.open(QIODevice::WriteOnly)) {
-    logLine(QStringLiteral("Settings: cannot write %1: %2").arg(m_fileName, file.errorString()));
-    return false;
+  // Another instance on the same user-data folder may have written the file since it was read:
+  // under one lock of the folder's writers, this write takes the file as it is now and puts in
+  // only the keys changed here, so that both instances' changes stay.
+  const WriteLock lock(m_fileName);
+  if (fileChangedSinceSync()) {
+    QSettings::SettingsMap onDisk;
+    if (readFileNow(onDisk)) {
+      const QSettings::SettingsMap base = m_syncedKnown ? m_synced : QSettings::SettingsMap();
+      QSettings::SettingsMap merged = onDisk;
+      for (auto it = map.cbegin(); it != map.cend(); ++it)
+        if (!base.contains(it.key()) || base.value(it.key()) != it.value())
+          merged.insert(it.key(), it.value());
+      for (auto it = base.cbegin(); it != base.cend(); ++it)
+        if (!map.contains(it.key()))
+          merged.remove(it.key());
+      for (auto it = merged.cbegin(); it != merged.cend(); ++it)
+        if (!map.contains(it.key()) || map.value(it.key()) != it.value())
+          m_storage.setValue(it.key(), it.value());
+      map = merged;
+    }
   }
-  if (!WriteXmlFile(file, map)) {
-    file.cancelWriting();
-    file.commit();
-    return false;
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!WriteXmlFile(buffer, map))
+      return false;
   }
-  if (!file.commit()) {
-    logLine(QStringLiteral("Settings: cannot write %1: %2").arg(m_fileName, file.errorString()));
+  // Checked, synced and renamed over the old file, which stays on any failure (a full disk).
+  QString why;
+  if (!VySafeFile::writeFile(m_fileName, bytes, &why)) {
+    logLine(QStringLiteral("Settings: cannot write %1: %2").arg(m_fileName, why));
+    VySafeFile::reportFailure(
+      QStringLiteral("The settings were not saved: %1").arg(why).toLocal8Bit().toStdString());
     m_syncedKnown = false;
     return false;
   }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include "cvyaccessors.h"
+#include "hostservices/cvyhostappservicesimpl.h"
 #include "preferences/cvysettingsimpl.h"
 #include "program/cvyprogramcommandshost.h"
 #include "program/cvyprogrameventfilterhost.h"
@@ -37,6 +38,7 @@
 #include "cvyutilsbase.h"
 #include "startup/vyenvironmentargs.h"
 #include "startup/vycustomevents.h"
+#include "vysafefile.h"
 #include "cvyui.h"
 #include "commands/cvycommandparser.h"
 #include "services/cvyscriptengineimpl.h"
@@ -274,8 +276,22 @@ int main(int argc, char** argv)
                 : CVyTestUtils::IsGUIEnabled() ? CVyBatchRun::Mode::StartupScript
                                                : CVyBatchRun::Mode::Headless);
   // Without a display a drawing the run cannot find is the end of the run, not a new drawing.
-  if (batch.IsHeadless())
+  if (batch.IsHeadless()) {
     app.SetDrawingNotFoundHandler([&batch](const QString& message) { batch.Fail(message); });
+    // A drawing recovery left parts out of is the end of the run, unless the run asked for it.
+    CVyHostAppServicesImpl::SetRecoveryLossHandler([&batch](const QString& message, bool asked) {
+      if (!asked) {
+        batch.Fail(QCoreApplication::translate("main", "%1; the drawing is not opened (DEBUGMODE bit 23, "
+                                                       "8388608, opens it as recovered)")
+                     .arg(message));
+        return false;
+      }
+      std::fflush(stdout);
+      std::fprintf(stderr, "noru: %s\n", message.toLocal8Bit().constData());
+      std::fflush(stderr);
+      return true;
+    });
+  }
   // No box waits for an answer while the script runs: its text goes to the output instead.
   if (scripted) {
     CVyMessageBox::SetUnattended(&CVyBatchRun::Unattended);
@@ -484,5 +500,8 @@ int main(int argc, char** argv)
     graphicsDriver.WaitForGLInfoFileReady(2000, true);
   endRun(session);
   writeLog(QStringLiteral("Exit Done"));
+  // A batch run whose settings, profiles or other files could not be written has failed.
+  if (batch.IsHeadless() && exitStatus == 0 && VySafeFile::reportedFailures() > 0)
+    exitStatus = 1;
   return batch.ExitStatus(exitStatus);
 }

@@ -44,7 +44,9 @@ QString CVySystemServicesImpl::EmergencyCopyName(const QString& folder, const QS
     return folder + base + middle + day + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
   };
   QString name = make(QStringLiteral("_recover_"));
-  for (int n = 0; QFileInfo::exists(name); ++n)
+  // A link, even one to nothing, is someone else's name: the copy never goes through it.
+  auto taken = [](const QString& at) { return QFileInfo::exists(at) || QFileInfo(at).isSymLink(); };
+  for (int n = 0; taken(name); ++n)
     name = make(QStringLiteral("_recover_%1_").arg(n));
   return name;
 }

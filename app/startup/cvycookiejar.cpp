@@ -11,6 +11,7 @@
 #include "cvyaccessors.h"
 #include "cvylogging.h"
 #include "cvyresources.h"
+#include "vysafefile.h"
 
 namespace
 {
@@ -165,6 +166,10 @@ void CVyCookieJar::save()
     file.setValue(QStringLiteral("allowForSession"), m_allowForSession);
     file.endGroup();
     file.sync();
+    // Qt replaces the file in one step, so a failed write keeps the old cookies; it is said.
+    if (file.status() != QSettings::NoError)
+      VySafeFile::reportFailure(
+        QStringLiteral("%1 was not saved: it could not be written").arg(path).toLocal8Bit().toStdString());
   }
   ownerOnly(path);
 

@@ -14,6 +14,7 @@
 #include "cvymainframe.h"
 #include "cvystatusbar.h"
 #include "cvysystemservices.h"
+#include "vysafefileqt.h"
 
 namespace
 {
@@ -67,8 +68,7 @@ qint32 HTTPServices::GetFile(CVyString url, CVyString localFile)
   if (m_failed)
     return kFailed;
   if (m_received) {
-    QSaveFile file(localFile.toQString());
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_body) != m_body.size() || !file.commit())
+    if (!VySafeFile::writeFile(localFile.toQString(), m_body))
       return kFailed;
   }
   return 0;

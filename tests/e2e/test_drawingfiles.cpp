@@ -104,10 +104,17 @@ TEST_F(DrawingFilesTest, ADamagedDrawingIsRecoveredAndTheSkipsAreSaid)
   // And the file is cut inside the point, which comes after the arc.
   bytes.truncate(bytes.indexOf("AcDbPoint") + 4);
   write(QStringLiteral("damaged.dxf"), bytes);
+  // A batch run opens a drawing with losses only when it asks for recovery: DEBUGMODE bit 23, which
+  // the profile keeps from an earlier run.
+  write(QStringLiteral("ask.scr"), "_SETVAR\nDEBUGMODE\n8388608\n_QUIT\n");
+  ASSERT_EQ(run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("ask.scr")}).exitCode, 0);
   write(QStringLiteral("save.scr"), "_SAVEAS\nDXF\n2018\nrecovered.dxf\n_EXIT\n");
   const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("save.scr"),
                                 file(QStringLiteral("damaged.dxf"))});
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(result.err.contains(QStringLiteral("damaged.dxf")) &&
+              result.err.contains(QStringLiteral("left out")))
+    << result.err.toStdString();
   // The error of the open, then each object left out.
   EXPECT_TRUE(result.out.contains(QStringLiteral("Unable to open file. Error DXF line")))
     << result.out.toStdString();

@@ -111,6 +111,11 @@ TEST_F(DxfThreadsRunTest, ADamagedLargeDrawingIsRecoveredNamingTheLine)
   const QString fault = QStringLiteral("DXF line %1: the value \"2,5\" of group 40 is not a number")
                           .arg(bytes.left(radius).count('\n') + 1);
   write(QStringLiteral("large.dxf"), bytes);
+  // The run asks for recovery (DEBUGMODE bit 23, which the profile keeps from an earlier run): a
+  // batch run opens a drawing recovery left parts out of only then.
+  write(QStringLiteral("ask.scr"), "_SETVAR\nDEBUGMODE\n8388608\n_QUIT\n");
+  ASSERT_EQ(run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("ask.scr"))}).exitCode,
+            0);
   const RunResult result = openAndSave(path);
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();

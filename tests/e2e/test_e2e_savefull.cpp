@@ -94,6 +94,10 @@ protected:
       EXPECT_EQ(result.exitStatus, QProcess::NormalExit);
       EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
       EXPECT_FALSE(result.err.trimmed().isEmpty()) << "the failure is said on standard error";
+      if (m_readOnly && QByteArray(c.name) == "QSAVE")
+        EXPECT_TRUE(result.out.contains(QStringLiteral("cannot be saved to its file, ") + path))
+          << "QSAVE says which file cannot be written before it asks for another name: "
+          << result.out.toStdString();
       EXPECT_EQ(readAll(path), original) << "the drawing changed";
       EXPECT_EQ(QDir(m_mount).entryList(QDir::Files | QDir::Hidden), before)
         << "files left beside the drawing: " << result.err.toStdString();
@@ -102,6 +106,7 @@ protected:
 
   QString m_mount;
   bool m_mounted = false;
+  bool m_readOnly = false;
 };
 
 TEST_F(SaveFullTest, AFullDiskFailsTheSaveAndKeepsTheDrawing)
@@ -147,6 +152,7 @@ TEST_F(SaveFullTest, AReadOnlyFolderFailsTheSaveAndKeepsTheDrawing)
   if (!system({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,ro"), m_mount},
               &reason))
     GTEST_SKIP() << "cannot remount the tmpfs read-only: " << reason.toStdString();
+  m_readOnly = true;
   expectSavesFail(original);
 }
 } // namespace

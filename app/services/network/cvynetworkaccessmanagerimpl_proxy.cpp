@@ -26,6 +26,7 @@
 #include "cvynetworkreplytimer.h"
 #include "services/cvynetworkcookiestore.h"
 #include "services/cvysystemfilesimpl.h"
+#include "vysafefileqt.h"
 
 namespace
 {
@@ -75,14 +76,9 @@ QByteArray userKey(const QString& settingsFile, bool create)
   const QByteArray key = CVyCryptLib::GenerateKey();
   if (key.isEmpty())
     return QByteArray();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return QByteArray();
-  file.setPermissions(kOwnerOnly);
   const QByteArray text = key.toBase64() + '\n';
-  if (file.write(text) != text.size() || !file.commit())
+  if (!VySafeFile::writeFile(path, text, nullptr, 0600))
     return QByteArray();
-  QFile::setPermissions(path, kOwnerOnly);
   return key;
 }
 
@@ -188,12 +184,7 @@ void CVyNetworkAccessManagerImpl::saveSettings()
 
     // Replaced in one step, so a failed write keeps the old file; it may hold a password, so it
     // is the owner's alone whatever the old file allowed.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-      file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-      if (file.write(text) == text.size() && file.commit())
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    VySafeFile::writeFileOrReport(path, text, 0600);
   }
 
   if (auto* store = dynamic_cast<CVyNetworkCookieStore*>(m_pManager->cookieJar()))

@@ -17,6 +17,7 @@
 
 #include <signal.h>
 #include <unistd.h>
+#include "vysafefileqt.h"
 
 namespace
 {
@@ -59,12 +60,8 @@ bool writeRecord(const QString& path, const QString& handler, const CrashHandler
   record.insert(QStringLiteral("handler"), handler);
   record.insert(QStringLiteral("parameters"), table);
 
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
-  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  file.write(QJsonDocument(record).toJson(QJsonDocument::Indented));
-  return file.commit();
+  // Checked before it replaces the old record, which a failed write (a full disk) leaves whole.
+  return VySafeFile::writeFileOrReport(path, QJsonDocument(record).toJson(QJsonDocument::Indented), 0600);
 }
 
 void stopLocked(HandlerState& s)

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
-#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 #include "DbHostAppServices.h"
 #include "EdExceptions.h"
@@ -27,6 +29,7 @@
 #include "cvytestutils.h"
 #include "cvyuserio.h"
 #include "vycommandsupport.h"
+#include "vysafefileqt.h"
 
 namespace vycommands
 {
@@ -206,10 +209,9 @@ bool writeDrawing(OdEdUserIO* io, OdDbDatabase* db, const QString& path, OdDb::D
     stream->seek(0, OdDb::kSeekFromStart);
     if (!bytes.empty())
       stream->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
-      say(io, QStringLiteral("The drawing could not be saved to \"%1\": %2").arg(path, file.errorString()));
+    QString why;
+    if (!VySafeFile::writeFile(path, QByteArray(bytes.data(), int(bytes.size())), &why)) {
+      say(io, QStringLiteral("The drawing could not be saved to \"%1\": %2").arg(path, why));
       return false;
     }
   } catch (const OdError& error) {
@@ -322,8 +324,30 @@ int saveAs(OdEdUserIO* io, OdDbDatabase* db)
 }
 
 // SAVE's work: in place for a named DXF drawing, else as save-as.
+// Why a drawing's own file cannot be written: the file or its folder; empty when it can.
+QString writeProblem(const QString& path)
+{
+  const QByteArray file = QFile::encodeName(path);
+  if (::access(file.constData(), F_OK) == 0 && ::access(file.constData(), W_OK) != 0)
+    return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+  const QString folder = QFileInfo(path).absolutePath();
+  if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+    return QStringLiteral("its folder %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+  return QString();
+}
+
 int saveDrawing(OdEdUserIO* io, OdDbDatabase* db)
 {
+  // A drawing whose file cannot be written says which file and why before another name is asked.
+  if (CVyDatabase* drawing = dynamic_cast<CVyDatabase*>(db))
+    if (const CVyFileData* data = drawing->GetFileData())
+      if (data->IsReadOnly() && !data->IsNew()) {
+        const QString problem = writeProblem(data->GetFileName().toQString());
+        say(io, problem.isEmpty()
+                  ? QStringLiteral("The drawing was opened read-only; save it under another name.")
+                  : QStringLiteral("The drawing cannot be saved to its file, %1; save it under another name.")
+                      .arg(problem));
+      }
   const QString name = savedName(db);
   if (name.isEmpty() || QFileInfo(name).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
     return saveAs(io, db);

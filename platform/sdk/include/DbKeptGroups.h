@@ -47,6 +47,12 @@ protected:
   virtual bool paragraphText() const { return false; }
   // The index of the first group of the code after the marker (any marker: null), or -1.
   int findGroup(int code, const char* marker = nullptr, int from = 0) const;
+  // The indexes of every group of the code after the marker, in one pass over the groups.
+  std::vector<int> findGroups(int code, const char* marker = nullptr) const;
+  // The point whose x group is at the index (the y and z groups follow; a missing z is 0), and
+  // the real at the index.
+  OdGePoint3d pointAt(int index) const;
+  double realAt(int index, double fallback) const;
   OdString groupString(int code, const char* marker = nullptr) const;
   double groupDouble(int code, double fallback, const char* marker = nullptr) const;
   OdInt64 groupInt(int code, OdInt64 fallback, const char* marker = nullptr) const;

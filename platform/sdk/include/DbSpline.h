@@ -24,6 +24,12 @@ public:
   OdGePoint3d controlPointAt(int index) const;
   OdGePoint3d fitPointAt(int index) const;
   double knotAt(int index) const;
+  // The whole arrays, each read in one pass over the curve's groups (the accessors by index read
+  // them whole too: a loop over those costs the square of the points).
+  std::vector<OdGePoint3d> controlPoints() const;
+  std::vector<OdGePoint3d> fitPoints() const;
+  std::vector<double> knots() const;
+  std::vector<double> weights() const;
   // Replaces the curve's definition by control points (and knots; empty: a uniform clamped
   // vector), written in the order files hold them. A degree below 1 or fewer points than
   // degree + 1 raises OdError(eInvalidInput).
@@ -36,6 +42,7 @@ public:
 
 private:
   std::vector<OdGePoint3d> points(int code) const;
+  std::vector<double> reals(int code) const;
 };
 
 using OdDbSplinePtr = OdSmartPtr<OdDbSpline>;

@@ -97,6 +97,11 @@ public:
                     Oda::FileCreationDisposition creationDisposition = Oda::kCreateAlways);
   // Flushes and closes; OdError(eFileWriteError) when the data did not reach the file.
   virtual void close();
+  // Flushes and waits until the data is on the disk; OdError(eFileWriteError) when it is not.
+  virtual void sync();
+  // The open file's system descriptor (-1 when closed), for what a stream does not set: the
+  // file's mode and owner.
+  int handle() const;
   bool isOpen() const;
 
   OdString fileName() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,8 @@
 #include "sysvars/cvyvariablerule.h"
 
 class CVyIO;
+class QFile;
+class QString;
 class CVyIOImpl;
 class CVyProgressor;
 class CVySettings;
@@ -128,6 +131,21 @@ public:
   // Writes the audit line as one command-line line through the hub.
   using OdDbHostAppServices::auditPrintReport;
   virtual void auditPrintReport(OdDbAuditInfo* info, const OdString& line, int printDest) const;
+
+  // Who hears of a drawing that opened only through recovery with parts left out: the message
+  // names the file and what was left out; asked is true when the run asked for recovery without
+  // a question (DEBUGMODE bit 23). False from it refuses the drawing. A batch run installs one.
+  using RecoveryLossHandler = std::function<bool(const QString& message, bool asked)>;
+  static void SetRecoveryLossHandler(RecoveryLossHandler handler);
+
+  // The audit report beside a drawing (its name with .adt), made without following a link and
+  // only over a file of this user; null, with the reason on the command line, when it cannot be.
+  static std::unique_ptr<QFile> OpenAuditReport(const QString& drawingPath);
+
+  // The keys of a drawing's file record about its recovery: the message of what was left out, and
+  // whether the user (or the run) agreed to go on with it.
+  static const char* const kRecoveredLossesKey;
+  static const char* const kRecoveryAgreedKey;
 
 protected:
   // The drawing library's own reading and recovery (tests put failures in here).

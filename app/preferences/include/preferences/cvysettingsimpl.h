@@ -102,6 +102,22 @@ private:
   void remember(const QSettings::SettingsMap& map);
   // Whether the file holds the tree of map, unchanged since it was read or written.
   bool holds(const QSettings::SettingsMap& map) const;
+  // Whether the file differs from what it held when last read or written (another writer).
+  bool fileChangedSinceSync() const;
+  // The tree the file holds now; false when it cannot be read.
+  bool readFileNow(QSettings::SettingsMap& map) const;
+  // The writers of one settings file, in this and other instances, one at a time.
+  class WriteLock
+  {
+  public:
+    explicit WriteLock(const QString& fileName);
+    ~WriteLock();
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+  private:
+    int m_fd = -1;
+  };
 
   QSettings::Scope m_scope;
   CVyString m_profileFileName;

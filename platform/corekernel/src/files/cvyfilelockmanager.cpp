@@ -31,9 +31,15 @@ QString lockKey(const QString& drawingPath)
 int lockInfoFile(const QByteArray& path)
 {
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link, nor into a file with other names: the lock's file is written.
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
       return -1;
+    struct stat own;
+    if (::fstat(fd, &own) != 0 || !S_ISREG(own.st_mode) || own.st_nlink != 1) {
+      ::close(fd);
+      return -1;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       ::close(fd);
       return -1;

@@ -10,8 +10,10 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "CmColor.h"
 #include "DbDatabase.h"
 #include "DbMemoryFiler.h"
 #include "DbHostAppServices.h"
@@ -64,6 +66,12 @@ public:
   OdDbObjectId m_extDict;
   std::vector<OdDbObjectReactor*> m_reactors;
   OdDbObjectIdArray m_persistent;
+  // An entity's groups of a drawing file that nothing here models, written back as they came:
+  // its colour-book name (430, while its colour is the one read with it), its shadow mode (284)
+  // and its proxy graphics (92 or 160, then 310).
+  std::string m_colorName;
+  OdCmColor m_colorNamed;
+  std::vector<std::pair<int, std::string>> m_entityKept;
 };
 
 // The stored header values, in table order.

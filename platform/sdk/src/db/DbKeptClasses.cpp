@@ -198,19 +198,24 @@ int OdDbSpline::flags() const { return static_cast<int>(groupInt(70, 0, "AcDbSpl
 std::vector<OdGePoint3d> OdDbSpline::points(int code) const
 {
   std::vector<OdGePoint3d> out;
-  for (int k = findGroup(code, "AcDbSpline"); k >= 0; k = findGroup(code, "AcDbSpline", k + 1))
-    out.push_back(groupPoint(code, "AcDbSpline", k));
+  for (int k : findGroups(code, "AcDbSpline"))
+    out.push_back(pointAt(k));
   return out;
 }
-int OdDbSpline::numControlPoints() const { return static_cast<int>(points(10).size()); }
-int OdDbSpline::numFitPoints() const { return static_cast<int>(points(11).size()); }
-int OdDbSpline::numKnots() const
+std::vector<double> OdDbSpline::reals(int code) const
 {
-  int n = 0;
-  for (int k = findGroup(40, "AcDbSpline"); k >= 0; k = findGroup(40, "AcDbSpline", k + 1))
-    ++n;
-  return n;
+  std::vector<double> out;
+  for (int k : findGroups(code, "AcDbSpline"))
+    out.push_back(realAt(k, 0.0));
+  return out;
 }
+std::vector<OdGePoint3d> OdDbSpline::controlPoints() const { return points(10); }
+std::vector<OdGePoint3d> OdDbSpline::fitPoints() const { return points(11); }
+std::vector<double> OdDbSpline::knots() const { return reals(40); }
+std::vector<double> OdDbSpline::weights() const { return reals(41); }
+int OdDbSpline::numControlPoints() const { return static_cast<int>(findGroups(10, "AcDbSpline").size()); }
+int OdDbSpline::numFitPoints() const { return static_cast<int>(findGroups(11, "AcDbSpline").size()); }
+int OdDbSpline::numKnots() const { return static_cast<int>(findGroups(40, "AcDbSpline").size()); }
 OdGePoint3d OdDbSpline::controlPointAt(int index) const
 {
   const std::vector<OdGePoint3d> p = points(10);
@@ -225,11 +230,10 @@ OdGePoint3d OdDbSpline::fitPointAt(int index) const
 }
 double OdDbSpline::knotAt(int index) const
 {
-  int n = 0;
-  for (int k = findGroup(40, "AcDbSpline"); k >= 0; k = findGroup(40, "AcDbSpline", k + 1), ++n)
-    if (n == index)
-      return std::strtod(keptGroups()[static_cast<std::size_t>(k)].value.c_str(), nullptr);
-  throw OdError_InvalidIndex();
+  const std::vector<double> k = reals(40);
+  if (index < 0 || index >= static_cast<int>(k.size()))
+    throw OdError_InvalidIndex();
+  return k[static_cast<std::size_t>(index)];
 }
 void OdDbSpline::setNurbsData(int degree, const std::vector<OdGePoint3d>& controlPoints,
                               const std::vector<double>& knots)

@@ -245,7 +245,27 @@ bool tokenizeTextOnThreads(GroupStore& store, std::size_t pos)
   return true;
 }
 
-void tokenizeText(GroupStore& store)
+// A line that reads as a group code.
+bool codeLine(std::string_view text, std::int64_t& code)
+{
+  const std::string_view t = trim(text);
+  return !t.empty() && InFiler::parseInt(t, code) && code >= -32768 && code <= 32767;
+}
+
+// A line that reads as the name after a group 0: an object, a table or a section.
+bool objectName(std::string_view text)
+{
+  const std::string_view t = trim(text);
+  if (t.empty() || t.size() > 64)
+    return false;
+  for (const char c : t)
+    if (!(std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) ||
+          c == '_'))
+      return false;
+  return true;
+}
+
+void tokenizeText(GroupStore& store, std::vector<OdString>* skipped)
 {
   const TextBytes& t = store.text;
   if (t.size() > 0xFFFFFFF0u)
@@ -276,6 +296,58 @@ void tokenizeText(GroupStore& store)
     ++line;
     return true;
   };
+  auto lineAt = [&](std::size_t from, std::size_t& next) {
+    const char* nl = lineEnd(base + from, end);
+    const std::size_t stop = static_cast<std::size_t>(nl - base);
+    std::size_t n = stop - from;
+    if (n && t[stop - 1] == '\r')
+      --n;
+    next = nl != end ? stop + 1 : t.size();
+    return std::string_view(base + from, n);
+  };
+  // In recovery a damaged group is named and the reading goes on: at the next line when only the
+  // code is damaged, else at the next object (a group 0 and its name), the object it lies in left
+  // out. Without a place to go on, the rest of the file is left out.
+  auto resync = [&](std::uint32_t faultLine, const OdString& problem) {
+    const OdString where = OdString(L"line ") + num(faultLine) + L": " + problem;
+    std::int64_t code = 0;
+    std::size_t next = 0;
+    if (pos < t.size()) {
+      lineAt(pos, next); // the damaged group's value
+      if (next < t.size() && codeLine(lineAt(next, next), code) && next < t.size()) {
+        std::size_t after = 0;
+        lineAt(pos, after);
+        pos = after;
+        line += 1;
+        skipped->push_back(where + L"; that group is left out");
+        return true;
+      }
+    }
+    std::size_t at = pos;
+    std::uint32_t atLine = line + 1;
+    while (at < t.size()) {
+      const std::string_view first = lineAt(at, next);
+      std::size_t after = 0;
+      if (next < t.size() && codeLine(first, code) && code == 0 && objectName(lineAt(next, after))) {
+        // The object the fault lies in goes; a section keeps what came before it.
+        std::size_t keep = store.groups.size();
+        while (keep > 0 && store.groups[keep - 1].code != 0)
+          --keep;
+        if (keep > 0 && trim(store.value(store.groups[keep - 1])) != std::string_view("SECTION"))
+          store.groups.resize(keep - 1);
+        skipped->push_back(where + L"; lines " + num(faultLine) + L" to " + num(atLine - 1) +
+                           L" and the object there are left out");
+        pos = at;
+        line = atLine - 1;
+        return true;
+      }
+      at = next;
+      ++atLine;
+    }
+    // Nowhere to go on: the rest of the file goes, as a fault of a strict read names it.
+    failAt(OdString(L"line ") + num(faultLine), problem);
+    return false;
+  };
   std::size_t start, length;
   while (nextLine(start, length)) {
     std::int64_t code = 0;
@@ -284,14 +356,22 @@ void tokenizeText(GroupStore& store)
       if (codeText.empty() && pos >= t.size())
         break; // a trailing empty line
       if (!InFiler::parseInt(codeText, code) || code < -32768 || code > 32767) {
-        failAt(OdString(L"line ") + num(line), OdString(L"the group code \"") +
-                                                 OdString(std::string(codeText.substr(0, 40))) +
-                                                 L"\" is not a number");
+        const OdString problem = OdString(L"the group code \"") +
+                                 OdString(std::string(codeText.substr(0, 40))) + L"\" is not a number";
+        if (!skipped)
+          failAt(OdString(L"line ") + num(line), problem);
+        resync(line, problem);
+        continue;
       }
     }
     const std::uint32_t codeLine = line;
-    if (!nextLine(start, length))
-      failAt(OdString(L"line ") + num(codeLine), L"the file ends after a group code, without its value");
+    if (!nextLine(start, length)) {
+      if (!skipped)
+        failAt(OdString(L"line ") + num(codeLine), L"the file ends after a group code, without its value");
+      skipped->push_back(OdString(L"line ") + num(codeLine) +
+                         L": the file ends after a group code, without its value; that group is left out");
+      break;
+    }
     if (code == 999)
       continue; // a comment, anywhere in the file
     store.groups.push_back(Group{static_cast<std::int32_t>(code), static_cast<std::uint32_t>(start),
@@ -473,7 +553,7 @@ std::string textToBinary(std::string&& text)
 {
   GroupStore store;
   store.text = std::move(text);
-  tokenizeText(store);
+  tokenizeText(store, nullptr);
   std::string out(kBinarySentinel, kBinarySentinelSize);
   out.reserve(store.text.size());
   auto le = [&](std::uint64_t v, int n) {
@@ -646,7 +726,7 @@ void fail(const GroupStore& store, const Group& g, const OdString& problem)
   failAt(store.where(g), problem);
 }
 
-void tokenize(TextBytes&& bytes, GroupStore& store, OdString* cut)
+void tokenize(TextBytes&& bytes, GroupStore& store, OdString* cut, std::vector<OdString>* skipped)
 {
   store.text = std::move(bytes);
   store.groups.clear();
@@ -656,7 +736,7 @@ void tokenize(TextBytes&& bytes, GroupStore& store, OdString* cut)
     if (store.binary)
       tokenizeBinary(store);
     else
-      tokenizeText(store);
+      tokenizeText(store, cut ? skipped : nullptr);
   } catch (const OdError& e) {
     if (!cut || e.code() != eBadDxfFile)
       throw;
@@ -720,7 +800,15 @@ OdString decodeText(std::string_view bytes, bool utf8, OdCodePageId codePage, bo
   if (caret)
     decodeCarets(w);
   // \U+XXXX: characters the code page of the file cannot hold.
-  std::size_t at = utf8 ? std::wstring::npos : w.find(L"\\U+");
+  if (utf8)
+    return text;
+  return decodeUnicodeEscapes(text);
+}
+
+OdString decodeUnicodeEscapes(const OdString& text)
+{
+  const std::wstring& w = text.str();
+  std::size_t at = w.find(L"\\U+");
   if (at == std::wstring::npos)
     return text;
   std::wstring out;

@@ -139,8 +139,10 @@ public:
 
 // Splits a file into groups; raises OdError(eBadDxfFile) with the line or byte offset of the fault.
 // With cut given, a fault ends the groups instead: those before the object it lies in are kept and
-// cut names the fault.
-void tokenize(TextBytes&& bytes, GroupStore& store, OdString* cut = nullptr);
+// cut names the fault. With skipped given too, a text file's damaged groups are named there and
+// the reading goes on after them where it can.
+void tokenize(TextBytes&& bytes, GroupStore& store, OdString* cut = nullptr,
+              std::vector<OdString>* skipped = nullptr);
 
 // The binary DXF (2000 and later: 16-bit codes) of the text DXF the writer made, group for group.
 std::string textToBinary(std::string&& text);
@@ -153,6 +155,8 @@ std::string textToBinary(std::string&& text);
 // the characters their code page lacks as \U+XXXX; later ones hold every character themselves, so
 // there the sequence is text. Text files write control characters in caret form (^J a line feed).
 OdString decodeText(std::string_view bytes, bool utf8, OdCodePageId codePage, bool caret = false);
+// \U+XXXX escapes as their characters (a name of a table record holds them in every version).
+OdString decodeUnicodeEscapes(const OdString& text);
 // Whether a kept value reads as its group code's kind says (a number, a handle, hexadecimal bytes);
 // integers written as reals ("1.0") become integers, so that every reader takes them.
 bool checkRawValue(int code, std::string& value);

@@ -366,6 +366,24 @@ int OdDbKeptGroupsT<Base>::findGroup(int code, const char* marker, int from) con
 }
 
 template <class Base>
+std::vector<int> OdDbKeptGroupsT<Base>::findGroups(int code, const char* marker) const
+{
+  this->assertReadEnabled();
+  std::vector<int> out;
+  bool inMarker = marker == nullptr;
+  for (int k = 0; k < static_cast<int>(m_groups.size()); ++k) {
+    const OdDbKeptGroup& g = m_groups[static_cast<std::size_t>(k)];
+    if (g.code == 100 && marker) {
+      inMarker = g.value == marker;
+      continue;
+    }
+    if (inMarker && g.code == code)
+      out.push_back(k);
+  }
+  return out;
+}
+
+template <class Base>
 OdString OdDbKeptGroupsT<Base>::groupString(int code, const char* marker) const
 {
   const int k = findGroup(code, marker);
@@ -390,15 +408,30 @@ template <class Base>
 OdGePoint3d OdDbKeptGroupsT<Base>::groupPoint(int code, const char* marker, int from) const
 {
   const int k = findGroup(code, marker, from);
-  if (k < 0)
+  return k < 0 ? OdGePoint3d() : pointAt(k);
+}
+
+template <class Base>
+OdGePoint3d OdDbKeptGroupsT<Base>::pointAt(int index) const
+{
+  if (index < 0 || static_cast<std::size_t>(index) >= m_groups.size())
     return OdGePoint3d();
-  OdGePoint3d p(realOf(m_groups[static_cast<std::size_t>(k)].value, 0.0), 0.0, 0.0);
-  std::size_t j = static_cast<std::size_t>(k) + 1;
+  const int code = m_groups[static_cast<std::size_t>(index)].code;
+  OdGePoint3d p(realOf(m_groups[static_cast<std::size_t>(index)].value, 0.0), 0.0, 0.0);
+  std::size_t j = static_cast<std::size_t>(index) + 1;
   if (j < m_groups.size() && m_groups[j].code == code + 10)
     p.y = realOf(m_groups[j++].value, 0.0);
   if (j < m_groups.size() && m_groups[j].code == code + 20)
     p.z = realOf(m_groups[j].value, 0.0);
   return p;
+}
+
+template <class Base>
+double OdDbKeptGroupsT<Base>::realAt(int index, double fallback) const
+{
+  if (index < 0 || static_cast<std::size_t>(index) >= m_groups.size())
+    return fallback;
+  return realOf(m_groups[static_cast<std::size_t>(index)].value, fallback);
 }
 
 template <class Base>

@@ -8,6 +8,7 @@
 
 #include "../db/DbImpl.h"
 #include "DbArc.h"
+#include "DbProxyEntity.h"
 #include "DbAttribute.h"
 #include "DbAttributeDefinition.h"
 #include "DbBlockReference.h"
@@ -67,8 +68,10 @@ oddxf::InFiler* fileIn(OdDbDxfFiler* f)
 }
 
 // The id of a named record: through the reader while a file is read, else the drawing's table.
-OdDbObjectId namedRecord(OdDbDxfFiler* f, oddxf::TableKind kind, const OdString& name)
+OdDbObjectId namedRecord(OdDbDxfFiler* f, oddxf::TableKind kind, const OdString& given)
 {
+  // A record's name is read with its \U+XXXX escapes decoded; so is a reference to it.
+  const OdString name = oddxf::decodeUnicodeEscapes(given);
   if (oddxf::InFiler* in = fileIn(f))
     if (in->context())
       return in->context()->recordId(kind, name);
@@ -524,6 +527,9 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
   OdResult res = OdDbObject::dxfInFields(pFiler);
   if (res != eOk)
     return res;
+  OdDbObjectImpl* impl = OdDbObjectImpl::of(this);
+  impl->m_colorName.clear();
+  impl->m_entityKept.clear();
   auto take = [&](int code) {
     switch (code) {
     case 8:
@@ -558,6 +564,21 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     case 347:
       m_materialId = pFiler->rdObjectId();
+      break;
+    case 430:
+      impl->m_colorName = pFiler->rdString().toUtf8();
+      impl->m_colorNamed = m_color;
+      break;
+    case 92:
+    case 160:
+    case 310:
+      // A proxy keeps its picture itself.
+      if (isKindOf(OdDbProxyEntity::desc()))
+        break;
+      [[fallthrough]];
+    case 284:
+      if (oddxf::InFiler* in = fileIn(pFiler))
+        impl->m_entityKept.emplace_back(code, std::string(in->currentValue()));
       break;
     default:
       break;
@@ -599,6 +620,13 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* pFiler) const
       pFiler->wrString(6, lt);
   }
   writeColor(pFiler, m_color, false);
+  const OdDbObjectImpl* impl = OdDbObjectImpl::of(this);
+  oddxf::OutFiler* raw = dynamic_cast<oddxf::OutFiler*>(pFiler);
+  // Each group in the versions that have it: colour names from 2004, shadow modes from 2007,
+  // 64-bit picture sizes from 2010.
+  const OdDb::DwgVersion version = pFiler->dwgVersion();
+  if (raw && version >= OdDb::kDHL_1018 && !impl->m_colorName.empty() && impl->m_colorNamed == m_color)
+    raw->wrRawText(430, impl->m_colorName, false);
   if (m_lineWeight != OdDb::kLnWtByLayer)
     pFiler->wrInt16(370, static_cast<OdInt16>(m_lineWeight));
   pFiler->wrDoubleOpt(48, m_linetypeScale, 1.0);
@@ -606,6 +634,11 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* pFiler) const
     pFiler->wrInt16(60, 1);
   if (!m_materialId.isNull())
     pFiler->wrObjectId(347, m_materialId);
+  if (raw)
+    for (const auto& kept : impl->m_entityKept)
+      if ((kept.first != 284 || version >= OdDb::kDHL_1021) &&
+          (kept.first != 160 || version >= OdDb::kDHL_1024))
+        raw->wrRawText(kept.first, kept.second, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -990,7 +1023,7 @@ OdResult readRecord(OdDbSymbolTableRecord* rec, OdDbDxfFiler* f, const OdChar* m
   oddxf::InFiler* in = fileIn(f);
   readToEnd(f, [&](int code) {
     if (code == 2) {
-      name = f->rdString();
+      name = oddxf::decodeUnicodeEscapes(f->rdString());
       return;
     }
     fn(code);

@@ -1544,6 +1544,16 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     }
     if (sequence && !m_polyline)
       failAtGroup(i, OdString(L"a ") + name + L" that follows no POLYLINE");
+    // A spline of no degree is no curve: written back, other readers would have to drop it.
+    if (const OdDbSpline* spline = OdDbSpline::cast(ent.get()).get()) {
+      if (spline->degree() < 1) {
+        repair(m_s.where(at(i)) + L": a SPLINE of degree " + OdString(std::to_string(spline->degree())) +
+               L" is no curve; left out");
+        m_polyline = 0;
+        i = end;
+        return;
+      }
+    }
     const OdUInt64 block = owner;
     if (follows)
       owner = m_polyline;
@@ -1824,7 +1834,10 @@ void DxfLoader::load(OdStreamBuf* stream)
   if (oddbSniffFileFormat(bytes.data(), bytes.size()) == OdDbFileFormat::kDwg)
     throw OdError(OdString(L"DWG files cannot be read; open the drawing as DXF."), eDwgNotRecoverable);
   OdString cut;
-  tokenize(std::move(bytes), m_s, m_recover ? &cut : nullptr);
+  std::vector<OdString> skipped;
+  tokenize(std::move(bytes), m_s, m_recover ? &cut : nullptr, m_recover ? &skipped : nullptr);
+  for (const OdString& what : skipped)
+    repair(OdString(L"Skipped: ") + what);
   if (!cut.isEmpty())
     repair(OdString(L"Skipped: ") + cut + L"; the object there and the rest of the file are left out");
   if (!m_s.binary) {

@@ -321,11 +321,18 @@ OdGePoint3d OdGeNurbCurve3d::evalPoint(double u, int numDeriv, OdGeVector3dArray
   derivatives.clear();
   const int n = numControlPoints();
   u = std::min(std::max(u, m_knots[m_degree]), m_knots[n]);
-  std::vector<double> knots(m_knots.getPtr(), m_knots.getPtr() + m_knots.length());
-  std::vector<HPoint> pts(n);
-  for (int i = 0; i < n; ++i) {
-    const double w = weightAt(i);
-    pts[i] = {m_points[i].x * w, m_points[i].y * w, m_points[i].z * w, w};
+  // Only the span's degree + 1 points and their knots count: the span found by halving, so that
+  // a curve of many points is evaluated in the time of a few.
+  const int p0 = m_degree;
+  const double* all = m_knots.getPtr();
+  int span = static_cast<int>(std::upper_bound(all + p0 + 1, all + n, u) - all) - 1;
+  span = std::min(std::max(span, p0), n - 1);
+  std::vector<double> knots(all + span - p0, all + span + p0 + 2);
+  std::vector<HPoint> pts(static_cast<std::size_t>(p0) + 1);
+  for (int i = 0; i <= p0; ++i) {
+    const int at = span - p0 + i;
+    const double w = m_weights.isEmpty() ? 1.0 : m_weights[at];
+    pts[static_cast<std::size_t>(i)] = {m_points[at].x * w, m_points[at].y * w, m_points[at].z * w, w};
   }
   // Derivatives of the homogeneous curve A(u) = (w C, w), then the quotient rule.
   std::vector<HPoint> a;

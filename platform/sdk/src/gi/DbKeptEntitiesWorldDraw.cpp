@@ -250,36 +250,38 @@ bool OdDbEllipse::subWorldDraw(OdGiWorldDraw* draw) const
 
 bool OdDbSpline::subWorldDraw(OdGiWorldDraw* draw) const
 {
-  const int count = numControlPoints();
+  // Each array read once: a spline may have hundreds of thousands of points.
+  const std::vector<OdGePoint3d> control = controlPoints();
+  const std::vector<double> knotValues = knots();
+  const int count = static_cast<int>(control.size());
   const int deg = degree();
   // In 64 bits: a damaged file's counts may be near the integer limit.
-  if (count >= 2 && deg >= 1 && numKnots() == static_cast<long long>(count) + deg + 1) {
+  if (count >= 2 && deg >= 1 &&
+      static_cast<long long>(knotValues.size()) == static_cast<long long>(count) + deg + 1) {
     OdGePoint3dArray points;
-    for (int i = 0; i < count; ++i)
-      points.append(controlPointAt(i));
-    OdGeDoubleArray knots;
-    for (int i = 0; i < numKnots(); ++i)
-      knots.append(knotAt(i));
-    OdGeDoubleArray weights;
-    for (int k = findGroup(41, "AcDbSpline"); k >= 0; k = findGroup(41, "AcDbSpline", k + 1))
-      weights.append(std::atof(keptGroups()[static_cast<size_t>(k)].value.c_str()));
-    if (static_cast<int>(weights.size()) != count)
-      weights.clear();
+    points.reserve(static_cast<unsigned>(count));
+    for (const OdGePoint3d& p : control)
+      points.append(p);
+    OdGeDoubleArray knotArray;
+    knotArray.reserve(static_cast<unsigned>(knotValues.size()));
+    for (double k : knotValues)
+      knotArray.append(k);
+    OdGeDoubleArray weightArray;
+    for (double w : weights())
+      weightArray.append(w);
+    if (static_cast<int>(weightArray.size()) != count)
+      weightArray.clear();
     try {
-      const OdGeNurbCurve3d curve(deg, OdGeKnotVector(knots), points, weights);
+      const OdGeNurbCurve3d curve(deg, OdGeKnotVector(knotArray), points, weightArray);
       draw->geometry().nurbs(curve);
       return true;
     } catch (const OdError&) {
       // Control data a file damaged: the fit points or the control polygon stand for it.
     }
   }
-  std::vector<OdGePoint3d> fit;
-  for (int i = 0; i < numFitPoints(); ++i)
-    fit.push_back(fitPointAt(i));
+  std::vector<OdGePoint3d> fit = fitPoints();
   if (fit.size() < 2) {
-    fit.clear();
-    for (int i = 0; i < count; ++i)
-      fit.push_back(controlPointAt(i));
+    fit = control;
     if (fit.size() >= 2)
       draw->geometry().polyline(static_cast<OdInt32>(fit.size()), fit.data());
     return true;

@@ -428,6 +428,15 @@ void OdWrFileBuf::close()
     throw OdError(eFileWriteError);
 }
 
+void OdWrFileBuf::sync()
+{
+  std::FILE* f = m_file->checked();
+  if (std::fflush(f) != 0 || ::fsync(::fileno(f)) != 0)
+    throw OdError(eFileWriteError);
+}
+
+int OdWrFileBuf::handle() const { return m_file->stream ? ::fileno(m_file->stream) : -1; }
+
 bool OdWrFileBuf::isOpen() const { return m_file->stream != nullptr; }
 OdString OdWrFileBuf::fileName() { return m_file->path; }
 bool OdWrFileBuf::isEof() { return m_file->tell() >= m_file->length(); }

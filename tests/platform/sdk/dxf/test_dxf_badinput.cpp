@@ -224,3 +224,65 @@ void DxfBadInputTest::seededMutations(std::uint32_t seed)
   if (!HasFailure())
     std::system((std::string("rm -rf ") + folder).c_str());
 }
+
+namespace
+{
+// A drawing of nothing but its entities: n lines, the i-th from (i,0) to (i,1).
+std::string lines(int n)
+{
+  std::string s = "  0\nSECTION\n  2\nENTITIES\n";
+  for (int i = 0; i < n; ++i)
+    s += "  0\nLINE\n  8\n0\n 10\n" + std::to_string(i) + ".0\n 20\n0.0\n 30\n0.0\n 11\n" +
+         std::to_string(i) + ".0\n 21\n1.0\n 31\n0.0\n";
+  return s + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+// The place of the group code before the n-th value "text" of a group of code.
+std::size_t nthCode(const std::string& bytes, const std::string& group, int n)
+{
+  std::size_t at = 0;
+  for (int k = 0; k <= n && at != std::string::npos; ++k)
+    at = bytes.find(group, k ? at + 1 : 0);
+  return at;
+}
+} // namespace
+
+// Recovery goes on after a damaged group where it finds its feet again: at the next group when
+// only the code is damaged, else at the next object; it names what it left out.
+TEST_F(DxfBadInputTest, RecoveryGoesOnAfterADamagedGroup)
+{
+  const std::string good = lines(100);
+  std::string nul = good;
+  nul[nthCode(good, "\n 10\n", 9) + 3] = '\0'; // " 1\0": the code of one point
+  // A code and the line after its value damaged: the line it lies in goes.
+  std::string garbled = good;
+  const std::size_t code = nthCode(good, "\n 20\n", 9) + 1;
+  garbled.replace(code, 3, "#?!");
+  garbled.replace(garbled.find('\n', garbled.find('\n', code) + 1) + 1, 3, "zz ");
+  // Damaged near the end, with no object after it.
+  const std::string tail = good.substr(0, good.rfind(" 31\n")) + "@@\nx\njunk\n";
+  struct Case
+  {
+    const char* what;
+    std::string bytes;
+    std::size_t lines;  // kept
+    const char* repair; // part of the repair line
+  };
+  const Case cases[] = {
+    {"a NUL in a group code", nul, 100, "that group is left out"},
+    {"a code and its value damaged", garbled, 99, "and the object there are left out"},
+    {"no object after the damage", tail, 99, "the rest of the file are left out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdDbDatabasePtr db = newDrawing();
+    OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(c.bytes.data(), c.bytes.size());
+    ASSERT_NO_THROW(oddbRecoverDxf(db, stream));
+    EXPECT_EQ(describeModelSpace(db).size(), c.lines);
+    std::string said;
+    for (const OdString& line : oddbDxfReadRepairs(db))
+      said += line.toUtf8() + "\n";
+    EXPECT_NE(said.find(c.repair), std::string::npos) << said;
+    EXPECT_NE(said.find("line "), std::string::npos) << said;
+  }
+}
