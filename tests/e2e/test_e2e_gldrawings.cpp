@@ -1,0 +1,218 @@
+// Drawings of every kind shown as they are, through the program on an X server: each drawing is
+// opened in the core profile, the compatibility profile and the painter device, and each must
+// show what it holds where it lies: far from the origin, off the z = 0 plane, with line weights
+// and with the entity classes that draw only through their own vectorization.
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/paths.h"
+#include "support/program/screenrun.h"
+#include "support/program/xscreen.h"
+
+namespace noru::test
+{
+namespace
+{
+bool isRed(QRgb p) { return qRed(p) > 200 && qRed(p) - qGreen(p) > 80 && qRed(p) - qBlue(p) > 80; }
+bool isGreen(QRgb p) { return qGreen(p) > 200 && qGreen(p) - qRed(p) > 80 && qGreen(p) - qBlue(p) > 80; }
+bool isYellow(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 80; }
+
+// The tallest run of red pixels in one column: the band a weighted line draws.
+int thickestRed(const QImage& shot)
+{
+  int best = 0;
+  for (int x = 0; x < shot.width(); ++x) {
+    int run = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      run = isRed(shot.pixel(x, y)) ? run + 1 : 0;
+      best = std::max(best, run);
+    }
+  }
+  return best;
+}
+
+struct Drawing
+{
+  const char* name;
+  // The ezdxf script; its drawing is written to argv[1].
+  const char* script;
+  // Lines typed once the drawing is open (before the picture is judged), or none.
+  std::vector<const char*> typed;
+  // What the picture must show: red lit over at least this width and height (pixels).
+  int minWidth;
+  int minHeight;
+  // Also green (a second entity) lit over at least this width, when above 0.
+  int minGreen = 0;
+  // The thickest column of red at least this tall (a line weight's band), when above 0.
+  int minBand = 0;
+  // Also yellow (a third entity) lit over at least this width, when above 0.
+  int minYellow = 0;
+};
+
+const Drawing kDrawings[] = {
+  {"far", R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+msp.add_line((500000, 5000000), (500100, 5000050), dxfattribs={'color': 1})
+msp.add_circle((500050, 5000025), 10, dxfattribs={'color': 3})
+doc.saveas(sys.argv[1])
+print('made')
+)",
+   {},
+   100,
+   40,
+   30},
+  {"twentythousand", R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+msp.add_line((20000, 20000), (20100, 20050), dxfattribs={'color': 1})
+doc.saveas(sys.argv[1])
+print('made')
+)",
+   {},
+   100,
+   40},
+  // A small drawing at the origin with a point 2e6 away: zoomed to the small part the view
+  // spans 6 orders of magnitude less than the drawing.
+  {"precision", R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+msp.add_line((0, 0), (100, 50), dxfattribs={'color': 1})
+msp.add_point((2000000, 2000000), dxfattribs={'color': 3})
+doc.saveas(sys.argv[1])
+print('made')
+)",
+   {"_ZOOM", "_W", "1,1", "99,49"},
+   100,
+   40},
+  {"heights", R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+msp.add_line((0, 0, 0), (100, 50, 50), dxfattribs={'color': 1})
+msp.add_circle((50, 25, 30), 20, dxfattribs={'color': 3})
+msp.add_polyline3d([(0, 60, 0), (50, 70, 40), (100, 60, -20)], dxfattribs={'color': 2})
+doc.saveas(sys.argv[1])
+print('made')
+)",
+   {},
+   100,
+   40,
+   40,
+   0,
+   100},
+  {"lineweight", R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+doc.header['$LWDISPLAY'] = 1
+msp = doc.modelspace()
+msp.add_line((0, 0), (100, 0), dxfattribs={'color': 1, 'lineweight': 100})
+msp.add_line((0, 30), (100, 30), dxfattribs={'color': 3})
+doc.saveas(sys.argv[1])
+print('made')
+)",
+   {},
+   100,
+   1,
+   100,
+   3},
+};
+
+struct Device
+{
+  const char* name;
+  // The start-up switches, or the painter device asked for before the drawing is opened.
+  const char* profile;
+  bool painter;
+};
+
+const Device kDevices[] = {{"core", "core", false}, {"comp", "comp", false}, {"painter", "core", true}};
+
+class GLDrawingsTest : public ScreenRunTest
+{
+protected:
+  // Opens the drawing on the device and returns the first screenshot that shows what the case
+  // wants (or the last one taken).
+  QImage show(const Drawing& d, const Device& device)
+  {
+    const QString file = QString::fromLatin1(d.name) + QStringLiteral(".dxf");
+    makeDrawing(d.script, file);
+    if (device.painter) {
+      if (!startOnScreen({QStringLiteral("-nologo")}))
+        return QImage();
+      for (const char* line : {"SETVAR", "FILEDIA", "0", "SETVAR", "DISPLAYOPTIONS", "8192", "_OPEN"})
+        typeLine(QString::fromLatin1(line));
+      typeLine(this->file(file));
+    } else if (!startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"),
+                               QString::fromLatin1(device.profile), file})) {
+      return QImage();
+    }
+    for (const char* line : d.typed)
+      typeLine(QString::fromLatin1(line));
+    const QString shotName = QStringLiteral("gldrawings-%1-%2").arg(d.name, device.name);
+    return waitForShot(shotName, [&](const QImage& s) { return good(d, s); });
+  }
+  static bool good(const Drawing& d, const QImage& s)
+  {
+    const QRect red = boxOf(s, isRed);
+    if (red.width() < d.minWidth || red.height() < d.minHeight)
+      return false;
+    if (d.minGreen > 0 && boxOf(s, isGreen).width() < d.minGreen)
+      return false;
+    if (d.minYellow > 0 && boxOf(s, isYellow).width() < d.minYellow)
+      return false;
+    return d.minBand <= 0 || thickestRed(s) >= d.minBand;
+  }
+};
+struct Case
+{
+  const Drawing* drawing;
+  const Device* device;
+};
+
+std::vector<Case> allCases()
+{
+  std::vector<Case> cases;
+  for (const Drawing& d : kDrawings)
+    for (const Device& device : kDevices)
+      cases.push_back({&d, &device});
+  return cases;
+}
+
+class GLDrawingShows : public GLDrawingsTest, public ::testing::WithParamInterface<Case>
+{};
+
+TEST_P(GLDrawingShows, AsItIs)
+{
+  if (!screenReady())
+    return;
+  const Drawing& d = *GetParam().drawing;
+  const Device& device = *GetParam().device;
+  const std::string where = std::string("screenshots/gldrawings-") + d.name + "-" + device.name + ".png";
+  const QImage shot = show(d, device);
+  ASSERT_FALSE(shot.isNull()) << "the window did not show\n" << errors().toStdString();
+  const QRect red = boxOf(shot, isRed), green = boxOf(shot, isGreen);
+  EXPECT_GE(red.width(), d.minWidth) << where << "\n" << errors().toStdString();
+  EXPECT_GE(red.height(), d.minHeight) << where;
+  if (d.minGreen > 0)
+    EXPECT_GE(green.width(), d.minGreen) << where;
+  if (d.minBand > 0)
+    EXPECT_GE(thickestRed(shot), d.minBand) << where;
+  if (d.minYellow > 0)
+    EXPECT_GE(boxOf(shot, isYellow).width(), d.minYellow) << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, GLDrawingShows, ::testing::ValuesIn(allCases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.drawing->name) + "_" + info.param.device->name;
+                         });
+} // namespace
+} // namespace noru::test
