@@ -210,6 +210,59 @@ TEST_P(GLDrawingShows, AsItIs)
     EXPECT_GE(boxOf(shot, isYellow).width(), d.minYellow) << where;
 }
 
+// The cross-hair takes the display preferences' colour of the space it lies over: on the white
+// sheet of a layout it is black ("LayoutCrosshairColor"), over model space white.
+TEST_F(GLDrawingsTest, TheCrossHairShowsOnTheLayoutsSheet)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+doc.modelspace().add_line((0, 0), (100, 50), dxfattribs={'color': 1})
+doc.saveas(sys.argv[1])
+print('made')
+)",
+              QStringLiteral("sheet.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"), QStringLiteral("core"),
+                             QStringLiteral("sheet.dxf")}))
+    << errors().toStdString();
+  const auto isSheet = [](QRgb p) { return qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255; };
+  ASSERT_GT(boxOf(waitForShot(QStringLiteral("gldrawings-crosshair-model"),
+                              [](const QImage& s) { return boxOf(s, isRed).width() > 20; }),
+                  isRed)
+              .width(),
+            20)
+    << errors().toStdString();
+  typeLine(QStringLiteral("TILEMODE"));
+  typeLine(QStringLiteral("0"));
+  const QImage before = waitForShot(QStringLiteral("gldrawings-crosshair-sheet"), [&](const QImage& s) {
+    return boxOf(s, isSheet).width() > 300 && boxOf(s, isSheet).height() > 200;
+  });
+  const QRect sheet = boxOf(before, isSheet);
+  ASSERT_GT(sheet.width(), 300) << "no sheet (screenshots/gldrawings-crosshair-sheet.png)";
+  // The pointer over the sheet, away from the red line: its row left of the pick box is the
+  // cross-hair's.
+  const QPoint at(sheet.left() + sheet.width() / 2, sheet.top() + sheet.height() / 5);
+  xdotool({QStringLiteral("mousemove"), QString::number(at.x() - 30), QString::number(at.y() - 30)});
+  m_program.waitForFinished(200);
+  xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+  const auto darkRow = [&](const QImage& s) {
+    int dark = 0, all = 0;
+    for (int x = sheet.left() + 20; x < at.x() - 20; ++x, ++all) {
+      bool lit = false;
+      for (int dy = -1; dy <= 1; ++dy) {
+        const QRgb p = s.pixel(x, at.y() + dy);
+        lit = lit || (qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80);
+      }
+      dark += lit ? 1 : 0;
+    }
+    return all > 0 && dark * 10 >= all * 8;
+  };
+  const QImage shot = waitForShot(QStringLiteral("gldrawings-crosshair"), darkRow);
+  EXPECT_TRUE(darkRow(shot)) << "no dark cross-hair on the sheet (screenshots/gldrawings-crosshair.png)";
+}
+
 INSTANTIATE_TEST_SUITE_P(Drawings, GLDrawingShows, ::testing::ValuesIn(allCases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.drawing->name) + "_" + info.param.device->name;

@@ -37,6 +37,9 @@
 
 namespace
 {
+// Pixels per hundredth of a millimetre of line weight on a 96 dpi screen.
+constexpr double kLineweightPixels = 96.0 / 2540.0;
+
 QColor toQColor(ODCOLORREF c) { return QColor(ODGETRED(c), ODGETGREEN(c), ODGETBLUE(c)); }
 
 QColor entityColor(const OdDbEntity* entity, const ODCOLORREF* palette)
@@ -164,6 +167,8 @@ public:
   void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
   // The ink of drawables that set no colour of their own (trackers).
   void setDefaultInk(const QColor& ink) { m_ink = ink; }
+  // Pixels per hundredth of a millimetre of line weight; 0 draws every stroke a pixel wide.
+  void setLineweightScale(double scale) { m_lineweightScale = scale; }
 
 protected:
   void onTraitsModified() override
@@ -183,6 +188,8 @@ protected:
     }
     QPen pen(color);
     pen.setCosmetic(true);
+    if (m_lineweightScale > 0.0 && traits.lineWeight > 0 && traits.lineWeight * m_lineweightScale > 1.0)
+      pen.setWidthF(traits.lineWeight * m_lineweightScale);
     if (m_highlighted || traits.dashed)
       pen.setStyle(Qt::DashLine);
     else
@@ -235,6 +242,7 @@ private:
   double m_pixelsPerUnit = 1.0;
   bool m_highlighted = false;
   QColor m_ink = Qt::white;
+  double m_lineweightScale = 0.0;
 };
 } // namespace
 
@@ -295,6 +303,7 @@ void CVyGDIContext::DrawEntity(const OdDbEntity* entity, int decoration)
     return;
   PainterVectorizer draw(*painter, m_worldToDevice, m_palette, entity->database());
   draw.setDefaultInk(m_palette ? toQColor(m_palette[7]) : QColor(Qt::black));
+  draw.setLineweightScale(m_lineweightScale);
   paintEntity(draw, *painter, m_worldToDevice, m_palette, entity, decoration == kHighlighted);
 }
 
@@ -323,6 +332,9 @@ QImage renderSpace(const CVyViewDrawInfo& info, const std::vector<OdDbObjectId>*
   const OdGeMatrix3d toDevice = info.GetWorldToDevice();
   PainterVectorizer draw(painter, toDevice, palette, info.m_database);
   draw.setDefaultInk(toQColor(palette[7]));
+  // Line weights in the pixels of a 96 dpi screen.
+  if (info.m_drawMode & CVyViewDrawInfo::kDrawLineweights)
+    draw.setLineweightScale(kLineweightPixels);
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
     if (entity.isNull())
@@ -462,7 +474,7 @@ void CVyGDIDrawingWindow::paintEvent(QPaintEvent*)
 
   // The cross-hair with the pick box around the pointer.
   const int box = manager ? std::max(manager->GetAperture(), 3) : 5;
-  QPen pen(toQColor(palette[7]));
+  QPen pen(toQColor(m_device->GetCrosshairColor()));
   pen.setCosmetic(true);
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);

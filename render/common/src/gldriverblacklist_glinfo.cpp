@@ -139,9 +139,12 @@ void Blacklist::WriteGLInfoFile(const CVyString& directory, FinishedCallback* ca
   if (!folder.isEmpty() && QFileInfo::exists(folder))
     path = QDir::toNativeSeparators(folder + QDir::separator() + QStringLiteral("gl_info.txt"));
   else {
+    // The shared temporary folder holds one file per process: a run that copies it later
+    // must find its own facts, never those another run wrote since.
     const QString temp = defaultFolder();
     if (!temp.isEmpty())
-      path = QDir(temp).absoluteFilePath(QStringLiteral("gl_info.txt"));
+      path = QDir(temp).absoluteFilePath(
+        QStringLiteral("gl_info-%1.txt").arg(QCoreApplication::applicationPid()));
   }
   if (path.isEmpty())
     path = QStringLiteral("gl_info.txt");
