@@ -52,7 +52,41 @@ struct Drawing
   int minBand = 0;
   // Also yellow (a third entity) lit over at least this width, when above 0.
   int minYellow = 0;
+  // What else the picture must show, or null.
+  bool (*extra)(const QImage&) = nullptr;
 };
+
+// The red box is wider than high by half again: a grid of three columns and two rows.
+bool gridOfThreeByTwo(const QImage& s)
+{
+  const QRect red = boxOf(s, isRed);
+  return red.height() > 0 && red.width() > 1.4 * red.height();
+}
+
+// Across the middle of the red box red and dark alternate many times: a pattern's lines.
+bool patternLines(const QImage& s)
+{
+  const QRect red = boxOf(s, isRed);
+  if (red.isEmpty())
+    return false;
+  int changes = 0;
+  const int y = red.center().y();
+  for (int x = red.left() + 1; x <= red.right(); ++x)
+    changes += isRed(s.pixel(x, y)) != isRed(s.pixel(x - 1, y)) ? 1 : 0;
+  return changes >= 12;
+}
+
+// The ray runs up from the drawing's middle to the window's edge.
+bool rayUp(const QImage& s) { return boxOf(s, isYellow).height() > 250; }
+
+bool isBlue(QRgb p) { return qBlue(p) > 200 && qBlue(p) - qRed(p) > 80 && qBlue(p) - qGreen(p) > 80; }
+
+// Both ends of a gradient: red and blue areas.
+bool gradientEnds(const QImage& s)
+{
+  const QRect red = boxOf(s, isRed), blue = boxOf(s, isBlue);
+  return red.width() > 10 && red.height() > 20 && blue.width() > 10 && blue.height() > 20;
+}
 
 const Drawing kDrawings[] = {
   {"far", R"(
@@ -124,6 +158,75 @@ print('made')
    1,
    100,
    3},
+  {"minsert", R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+block = doc.blocks.new('CELL')
+block.add_lwpolyline([(0, 0), (10, 0), (10, 10), (0, 10)], close=True, dxfattribs={'color': 1})
+msp = doc.modelspace()
+msp.add_blockref('CELL', (0, 0), dxfattribs={'column_count': 3, 'row_count': 2, 'column_spacing': 20,
+                                             'row_spacing': 20})
+doc.saveas(sys.argv[1])
+print('made')
+)",
+   {},
+   100,
+   40,
+   0,
+   0,
+   0,
+   gridOfThreeByTwo},
+  {"ansi31", R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+hatch = msp.add_hatch(color=1)
+hatch.set_pattern_fill('ANSI31', scale=1.0, color=1)
+hatch.paths.add_polyline_path([(0, 0), (100, 0), (100, 50), (0, 50)], is_closed=True)
+doc.saveas(sys.argv[1])
+print('made')
+)",
+   {},
+   100,
+   40,
+   0,
+   0,
+   0,
+   patternLines},
+  {"endless", R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+msp.add_line((0, 0), (100, 50), dxfattribs={'color': 3})
+msp.add_xline((50, 25), (1, 0), dxfattribs={'color': 1})
+msp.add_ray((50, 25), (0, 1), dxfattribs={'color': 2})
+doc.saveas(sys.argv[1])
+print('made')
+)",
+   {},
+   700,
+   1,
+   100,
+   0,
+   0,
+   rayUp},
+  {"gradient", R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+hatch = msp.add_hatch()
+hatch.set_gradient((255, 0, 0), (0, 0, 255), rotation=0)
+hatch.paths.add_polyline_path([(0, 0), (100, 0), (100, 50), (0, 50)], is_closed=True)
+doc.saveas(sys.argv[1])
+print('made')
+)",
+   {},
+   10,
+   20,
+   0,
+   0,
+   0,
+   gradientEnds},
 };
 
 struct Device
@@ -169,6 +272,8 @@ protected:
       return false;
     if (d.minYellow > 0 && boxOf(s, isYellow).width() < d.minYellow)
       return false;
+    if (d.extra && !d.extra(s))
+      return false;
     return d.minBand <= 0 || thickestRed(s) >= d.minBand;
   }
 };
@@ -208,6 +313,8 @@ TEST_P(GLDrawingShows, AsItIs)
     EXPECT_GE(thickestRed(shot), d.minBand) << where;
   if (d.minYellow > 0)
     EXPECT_GE(boxOf(shot, isYellow).width(), d.minYellow) << where;
+  if (d.extra)
+    EXPECT_TRUE(d.extra(shot)) << where;
 }
 
 // The cross-hair takes the display preferences' colour of the space it lies over: on the white

@@ -2,6 +2,7 @@
 #include "cvyrasterimages.h"
 
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QWheelEvent>
@@ -21,6 +22,7 @@
 #include "DbPolyline.h"
 #include "Gi/GiBaseVectorizer.h"
 #include "Gi/GiGeometrySimplifier.h"
+#include "Gi/GiVertexData.h"
 #include "OdaDefs.h"
 #include "RxObjectImpl.h"
 #include "cvyaccessors.h"
@@ -127,6 +129,54 @@ public:
     m_painter.setBrush(QBrush(m_pen.color()));
     m_painter.drawPolygon(area, Qt::OddEvenFill);
     m_painter.setBrush(Qt::NoBrush);
+  }
+  // Faces with a colour per vertex (a gradient fill) blend from the face's first colour to the
+  // vertex whose colour differs most from it; other shells go face by face as ever.
+  void generateShellFaces(OdInt32 size, const OdInt32* faces) override
+  {
+    const OdGiVertexData* data = vertexData();
+    const OdGePoint3d* points = vertexDataList();
+    const OdInt32 count = vertexDataCount();
+    if (!data || !data->trueColors() || !points || !faces) {
+      OdGiGeometrySimplifier::generateShellFaces(size, faces);
+      return;
+    }
+    const auto colorOf = [data](OdInt32 v) {
+      const OdCmEntityColor& c = data->trueColors()[v];
+      return QColor(c.red(), c.green(), c.blue());
+    };
+    for (OdInt32 i = 0; i < size;) {
+      const OdInt32 n = std::abs(faces[i]);
+      const bool hole = faces[i] < 0;
+      if (n == 0 || n > size - i - 1)
+        break;
+      const OdInt32* face = faces + i + 1;
+      i += 1 + n;
+      if (hole || n < 3 || std::any_of(face, face + n, [count](OdInt32 v) { return v < 0 || v >= count; }))
+        continue;
+      QPolygonF area;
+      for (OdInt32 k = 0; k < n; ++k)
+        area << device(m_toDevice, points[face[k]]);
+      const QColor first = colorOf(face[0]);
+      OdInt32 far = face[0];
+      int most = -1;
+      for (OdInt32 k = 1; k < n; ++k) {
+        const QColor c = colorOf(face[k]);
+        const int d = std::abs(c.red() - first.red()) + std::abs(c.green() - first.green()) +
+                      std::abs(c.blue() - first.blue());
+        if (d > most) {
+          most = d;
+          far = face[k];
+        }
+      }
+      QLinearGradient blend(device(m_toDevice, points[face[0]]), device(m_toDevice, points[far]));
+      blend.setColorAt(0.0, first);
+      blend.setColorAt(1.0, colorOf(far));
+      m_painter.setPen(Qt::NoPen);
+      m_painter.setBrush(QBrush(blend));
+      m_painter.drawPolygon(area, Qt::OddEvenFill);
+      m_painter.setBrush(Qt::NoBrush);
+    }
   }
   void rasterImageProc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                        const OdGiRasterImage* image) override

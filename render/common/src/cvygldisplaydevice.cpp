@@ -294,6 +294,23 @@ public:
       extents.addPoint(p);
   }
 
+  // Endless lines reach far past any view, which cuts them; only their base point counts in
+  // the extents, so that a fit shows the drawing and not the reach.
+  void xlineProc(const OdGePoint3d& first, const OdGePoint3d& second) override { endless(first, second, true); }
+  void rayProc(const OdGePoint3d& base, const OdGePoint3d& through) override { endless(base, through, false); }
+  void endless(const OdGePoint3d& base, const OdGePoint3d& through, bool bothWays)
+  {
+    OdGeVector3d d = through - base;
+    if (d.isZeroLength())
+      return;
+    d.normalize();
+    const double reach = std::max(1e6, 10.0 * base.asVector().length());
+    const OdGeExtents3d kept = extents;
+    add(bothWays ? base - d * reach : base, base + d * reach);
+    extents = kept;
+    extents.addPoint(base);
+  }
+
   // The strokes of one line weight and colour.
   struct Weighted
   {

@@ -112,6 +112,99 @@ bool drawGradient(const OdDbHatch& hatch, OdGiWorldDraw* draw, const std::vector
   return true;
 }
 
+// The strokes of a hatch pattern's lines over the loops (even-odd: inner loops leave holes), in
+// the loops' plane. False, with nothing drawn, when the lines are so dense that they would not
+// be seen apart or would take too long: the caller draws the boundary instead.
+bool drawPatternLines(OdGiWorldDraw* draw, const std::vector<std::vector<OdGePoint2d>>& loops,
+                      const std::vector<OdHatchPatternLine>& lines, const OdGeMatrix3d& plane)
+{
+  constexpr size_t kMostStrokes = 200000;
+  double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+  for (const auto& loop : loops)
+    for (const OdGePoint2d& p : loop) {
+      if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        return false;
+      minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+      maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    }
+  if (!(minX <= maxX && minY <= maxY))
+    return false;
+  struct Stroke
+  {
+    OdGePoint2d a, b;
+  };
+  std::vector<Stroke> strokes;
+  for (const OdHatchPatternLine& line : lines) {
+    const OdGeVector2d d(std::cos(line.m_dLineAngle), std::sin(line.m_dLineAngle));
+    const OdGeVector2d n(-d.y, d.x);
+    const double spacing = line.m_patternOffset.x * n.x + line.m_patternOffset.y * n.y;
+    const double shift = line.m_patternOffset.x * d.x + line.m_patternOffset.y * d.y;
+    if (!std::isfinite(spacing) || std::fabs(spacing) < 1e-9 || !std::isfinite(shift))
+      return false;
+    // The family's lines that cross the loops' box.
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (const OdGePoint2d& c : {OdGePoint2d(minX, minY), OdGePoint2d(maxX, minY), OdGePoint2d(minX, maxY),
+                                 OdGePoint2d(maxX, maxY)}) {
+      const double t = ((c.x - line.m_basePoint.x) * n.x + (c.y - line.m_basePoint.y) * n.y) / spacing;
+      lo = std::min(lo, t), hi = std::max(hi, t);
+    }
+    if (hi - lo > static_cast<double>(kMostStrokes))
+      return false;
+    double period = 0.0;
+    for (double dash : line.m_dashes)
+      period += std::fabs(dash);
+    for (long k = static_cast<long>(std::ceil(lo)); k <= static_cast<long>(std::floor(hi)); ++k) {
+      const OdGePoint2d origin = line.m_basePoint + line.m_patternOffset * static_cast<double>(k);
+      // Where the line crosses the loops' edges, along d from the origin.
+      std::vector<double> cuts;
+      for (const auto& loop : loops)
+        for (size_t i = 0; i < loop.size(); ++i) {
+          const OdGePoint2d& a = loop[i];
+          const OdGePoint2d& b = loop[(i + 1) % loop.size()];
+          const double sa = (a.x - origin.x) * n.x + (a.y - origin.y) * n.y;
+          const double sb = (b.x - origin.x) * n.x + (b.y - origin.y) * n.y;
+          if ((sa > 0.0) == (sb > 0.0))
+            continue;
+          const double f = sa / (sa - sb);
+          const OdGePoint2d q(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f);
+          cuts.push_back((q.x - origin.x) * d.x + (q.y - origin.y) * d.y);
+        }
+      std::sort(cuts.begin(), cuts.end());
+      for (size_t i = 0; i + 1 < cuts.size(); i += 2) {
+        const double from = cuts[i], to = cuts[i + 1];
+        auto at = [&](double t) { return OdGePoint2d(origin.x + d.x * t, origin.y + d.y * t); };
+        if (line.m_dashes.empty() || period <= 1e-12) {
+          strokes.push_back({at(from), at(to)});
+        } else {
+          if ((to - from) / period > static_cast<double>(kMostStrokes))
+            return false;
+          // The dashes run from the line's origin, moved along by the family's shift.
+          double t = std::floor((from - shift * k) / period) * period + shift * k;
+          while (t < to) {
+            for (double dash : line.m_dashes) {
+              const double end = t + std::fabs(dash);
+              const double a = std::max(t, from), b = std::min(end, to);
+              if (dash >= 0.0 && b >= a)
+                strokes.push_back({at(a), at(dash == 0.0 ? a : b)});
+              t = end;
+              if (t >= to)
+                break;
+            }
+          }
+        }
+        if (strokes.size() > kMostStrokes)
+          return false;
+      }
+    }
+  }
+  for (const Stroke& stroke : strokes) {
+    const OdGePoint3d points[2] = {plane * OdGePoint3d(stroke.a.x, stroke.a.y, 0.0),
+                                   plane * OdGePoint3d(stroke.b.x, stroke.b.y, 0.0)};
+    draw->geometry().polyline(2, points);
+  }
+  return true;
+}
+
 // The points of an arc in a plane from a to b that turns by the bulge (four times its arctangent).
 void appendBulge(std::vector<OdGePoint2d>& out, const OdGePoint2d& a, const OdGePoint2d& b, double bulge)
 {
@@ -421,7 +514,13 @@ bool OdDbHatch::subWorldDraw(OdGiWorldDraw* draw) const
     filledPolygon(draw, area);
     return true;
   }
-  // A pattern shows as its boundary.
+  // A pattern draws the lines the hatch itself holds; without them (or too dense to draw) it
+  // shows as its boundary.
+  std::vector<OdHatchPatternLine> lines;
+  for (int i = 0; i < numPatternDefinitions(); ++i)
+    lines.push_back(patternDefinitionAt(i));
+  if (!lines.empty() && drawPatternLines(draw, loops, lines, plane))
+    return true;
   for (const std::vector<OdGePoint2d>& loop : loops) {
     std::vector<OdGePoint3d> points;
     for (const OdGePoint2d& p : loop)
