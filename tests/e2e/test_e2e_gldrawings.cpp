@@ -79,6 +79,26 @@ bool patternLines(const QImage& s)
 // The ray runs up from the drawing's middle to the window's edge.
 bool rayUp(const QImage& s) { return boxOf(s, isYellow).height() > 250; }
 
+// Two parallel strokes: along the red box's middle column red is lit twice, far apart.
+bool twoElements(const QImage& s)
+{
+  const QRect red = boxOf(s, isRed);
+  if (red.isEmpty())
+    return false;
+  const int x = red.left() + red.width() / 3;
+  int runs = 0;
+  for (int y = red.top(); y <= red.bottom(); ++y)
+    runs += isRed(s.pixel(x, y)) && (y == red.top() || !isRed(s.pixel(x, y - 1))) ? 1 : 0;
+  return runs >= 2;
+}
+
+// A filled area: the red box's middle is lit.
+bool filledMiddle(const QImage& s)
+{
+  const QRect red = boxOf(s, isRed);
+  return red.width() > 20 && isRed(s.pixel(red.center()));
+}
+
 bool isBlue(QRgb p) { return qBlue(p) > 200 && qBlue(p) - qRed(p) > 80 && qBlue(p) - qGreen(p) > 80; }
 
 // Both ends of a gradient: red and blue areas.
@@ -166,6 +186,8 @@ block.add_lwpolyline([(0, 0), (10, 0), (10, 10), (0, 10)], close=True, dxfattrib
 msp = doc.modelspace()
 msp.add_blockref('CELL', (0, 0), dxfattribs={'column_count': 3, 'row_count': 2, 'column_spacing': 20,
                                              'row_spacing': 20})
+# A green frame round the grid: the view fits it whatever the insert's own extents say.
+msp.add_lwpolyline([(-5, -5), (55, -5), (55, 35), (-5, 35)], close=True, dxfattribs={'color': 3})
 doc.saveas(sys.argv[1])
 print('made')
 )",
@@ -227,6 +249,51 @@ print('made')
    0,
    0,
    gradientEnds},
+  {"mline", R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+msp.add_mline([(0, 0), (100, 0), (100, 50)], dxfattribs={'color': 1, 'scale_factor': 10})
+doc.saveas(sys.argv[1])
+print('made')
+)",
+   {},
+   100,
+   40,
+   0,
+   0,
+   0,
+   twoElements},
+  {"mpolygon", R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+polygon = msp.add_mpolygon(color=1, fill_color=1)
+polygon.paths.add_polyline_path([(0, 0), (100, 0), (100, 50), (0, 50)], is_closed=True)
+doc.saveas(sys.argv[1])
+print('made')
+)",
+   {},
+   100,
+   40,
+   0,
+   0,
+   0,
+   filledMiddle},
+  // No shape file holds the shape: it shows as a mark of its size.
+  {"shape", R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+msp.add_line((0, 0), (100, 50), dxfattribs={'color': 3})
+msp.add_shape('NOSUCH', (40, 20), 10, dxfattribs={'color': 1})
+doc.saveas(sys.argv[1])
+print('made')
+)",
+   {},
+   40,
+   40,
+   100},
 };
 
 struct Device

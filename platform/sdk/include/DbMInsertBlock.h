@@ -22,7 +22,6 @@ public:
   // and the insert's transform moved there.
   OdGeVector3d cellOffset(int row, int column) const;
   OdGeMatrix3d cellTransform(int row, int column) const;
-  OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
   // Every cell of the grid.
   bool subWorldDraw(OdGiWorldDraw* draw) const override;
 
