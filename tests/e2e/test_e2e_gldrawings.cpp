@@ -437,6 +437,49 @@ print('made')
   EXPECT_TRUE(darkRow(shot)) << "no dark cross-hair on the sheet (screenshots/gldrawings-crosshair.png)";
 }
 
+// A middle-button drag pans by moving the last picture and drawing only the strips it leaves
+// uncovered (the render trace tells), and the drawing lands where the drag took it.
+TEST_F(GLDrawingsTest, APanShiftsThePictureAndDrawsOnlyTheStrips)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+doc.modelspace().add_line((0, 0), (100, 50), dxfattribs={'color': 1})
+doc.saveas(sys.argv[1])
+print('made')
+)",
+              QStringLiteral("pan.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"), QStringLiteral("core"),
+                             QStringLiteral("pan.dxf")}))
+    << errors().toStdString();
+  const QImage before =
+    waitForShot(QStringLiteral("gldrawings-pan-before"), [](const QImage& s) { return boxOf(s, isRed).width() > 20; });
+  const QRect red = boxOf(before, isRed);
+  ASSERT_GT(red.width(), 20) << errors().toStdString();
+  // A repaint of the unchanged view makes the picture the pan moves.
+  xdotool({QStringLiteral("mousemove"), QString::number(red.center().x()), QString::number(red.center().y())});
+  m_program.waitForFinished(600);
+  xdotool({QStringLiteral("mousedown"), QStringLiteral("2")});
+  m_program.waitForFinished(300);
+  for (int step = 1; step <= 6; ++step) {
+    xdotool({QStringLiteral("mousemove"), QString::number(red.center().x() + 10 * step),
+             QString::number(red.center().y() + 5 * step)});
+    m_program.waitForFinished(150);
+  }
+  xdotool({QStringLiteral("mouseup"), QStringLiteral("2")});
+  const auto moved = [&](const QImage& s) {
+    const QRect b = boxOf(s, isRed);
+    return std::abs(b.left() - red.left() - 60) <= 3 && std::abs(b.bottom() - red.bottom() - 30) <= 3;
+  };
+  const QImage after = waitForShot(QStringLiteral("gldrawings-pan-after"), moved);
+  EXPECT_TRUE(moved(after)) << "screenshots/gldrawings-pan-after.png";
+  const QString trace = errors();
+  EXPECT_TRUE(trace.contains(QRegularExpression(QStringLiteral("noru: view picture shifted by -?\\d+,-?\\d+ and [12] strips drawn"))))
+    << trace.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Drawings, GLDrawingShows, ::testing::ValuesIn(allCases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.drawing->name) + "_" + info.param.device->name;

@@ -158,6 +158,8 @@ public:
   int GetViewportsDrawn() const { return m_viewportsDrawn; }
   // Passes that drew the view's picture anew, and compositions that put it on the screen.
   int GetPictureRenders() const { return m_pictureRenders; }
+  // Pans that moved the last picture and drew only the strips it no longer covered.
+  int GetPictureShifts() const { return m_pictureShifts; }
   int GetPictureBlits() const { return m_pictureBlits; }
 
 protected:
@@ -287,6 +289,10 @@ private:
   CVyGLPlatformContextCommon* m_paperContext = nullptr;
   double m_paperPixel = 0.0;
 
+  struct PictureKey;
+  // A view moved in its plane by whole pixels: the last picture shifted and the uncovered
+  // strips drawn; false (nothing done) otherwise.
+  bool panPicture(CVyViewImpl* view, const PictureKey& key, int width, int height);
   struct PictureKey
   {
     OdGePoint3d target;
@@ -313,6 +319,7 @@ private:
   int m_renderRequests = 0;
   int m_pictureRenders = 0;
   int m_pictureBlits = 0;
+  int m_pictureShifts = 0;
   bool m_paperStale = true;
   std::unique_ptr<CVyGsCache> m_recording;
   int m_recordedKey = -1;
