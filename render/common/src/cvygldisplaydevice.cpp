@@ -676,6 +676,9 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   m_geometryExtents = lines.extents;
   m_segments = lines.segments;
   m_lastBuildMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  if (VyRenderTraceOn())
+    std::fprintf(stderr, "noru: model space geometry made: %d entities, %zu segments, %zu highlighted left out, in %.1f ms\n",
+                 m_entities, m_segments, m_highlighted.size(), m_lastBuildMs);
 }
 
 CVyGLRenderer* CVyGLDisplayDevice::beginScenePass(CVyGLDisplayContext* context, CVyViewDrawInfo& info,

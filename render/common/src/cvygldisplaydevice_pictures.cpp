@@ -1,6 +1,7 @@
 // The OpenGL device's view picture: the view is drawn into a framebuffer of its own and copied
 // into the window, so that a repaint for the trackers or the cross-hair alone copies it again
 // instead of drawing the whole drawing.
+#include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 
@@ -138,6 +139,8 @@ bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, in
   CVyGLPlatformContextCommon* platform = context ? context->GetGLPlatformContext() : nullptr;
   if (!current || !platform || m_pictureContext != platform)
     return false;
+  QElapsedTimer clock;
+  clock.start();
   QOpenGLExtraFunctions* f = current->extraFunctions();
   GLint target = 0;
   f->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
@@ -175,8 +178,8 @@ bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, in
   m_directKey = key;
   ++m_pictureShifts;
   if (VyRenderTraceOn())
-    std::fprintf(stderr, "noru: view picture shifted by %ld,%ld and %zu strips drawn: %dx%d\n", dx, dy,
-                 layout.strips.size(), width, height);
+    std::fprintf(stderr, "noru: view picture shifted by %ld,%ld and %zu strips drawn: %dx%d in %.1f ms\n", dx,
+                 dy, layout.strips.size(), width, height, static_cast<double>(clock.nsecsElapsed()) / 1e6);
   return true;
 }
 
