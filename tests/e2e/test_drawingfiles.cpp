@@ -174,8 +174,9 @@ TEST_F(DrawingFilesTest, EntitiesOfEveryDrawnClassEraseByWindowAndComeBackWithUn
                                   file(QStringLiteral("classes.dxf"))});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
     // Four polylines, four dimensions, three hatches, two inserts, two splines, a 3D face, a
-    // solid, a trace, an ellipse, a text of many lines and a leader.
-    EXPECT_TRUE(result.out.contains(QStringLiteral("\n21 found\n"))) << result.out.toStdString();
+    // solid, a trace, an ellipse, a text of many lines, a leader, a multiline, a multi-polygon
+    // and a shape.
+    EXPECT_TRUE(result.out.contains(QStringLiteral("\n24 found\n"))) << result.out.toStdString();
   }
   if (!haveEzdxf())
     return;
@@ -186,11 +187,11 @@ TEST_F(DrawingFilesTest, EntitiesOfEveryDrawnClassEraseByWindowAndComeBackWithUn
               erased.filter(QStringLiteral("fix")).join(QLatin1Char('\n')) ==
                 QStringLiteral("fixes 1\nfix 105 Removed empty group \"PAIR\"."))
     << erased.join(QLatin1Char('\n')).toStdString();
-  // What is left draws nothing in this build.
+  // Every class draws: nothing is left.
   QStringList left;
   for (const QString& f : erased.filter(model))
     left << f.section(QLatin1Char(' '), 2, 2);
-  EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), "MLINE MPOLYGON SHAPE");
+  EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), "");
   EXPECT_EQ(facts(file(QStringLiteral("restored.dxf"))).filter(model).join(QLatin1Char('\n')).toStdString(),
             facts(file(QStringLiteral("classes.dxf"))).filter(model).join(QLatin1Char('\n')).toStdString());
 }

@@ -5,7 +5,9 @@
 // ignored. Without a display the file says that there is no OpenGL.
 #include <QDir>
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,52 @@ TEST_F(ProgramRunTest, WithoutADisplayTheFileSaysThereIsNoOpenGL)
     << info.toStdString();
   EXPECT_TRUE(info.contains(QStringLiteral("\nOS Details: Linux "))) << info.toStdString();
   EXPECT_TRUE(info.endsWith(QStringLiteral("\nOpenGL extensions:\nNot available\n\n"))) << info.toStdString();
+}
+
+// Runs of one user share a temporary folder: each writes the file under a name of its own
+// process, so that the copy it keeps with its session holds its own facts; another run's file and
+// a file of the shared name are left alone, the files of runs that have ended are removed.
+TEST_F(ProgramRunTest, EachRunWritesTheFileUnderANameOfItsOwn)
+{
+  RunOptions options;
+  options.extra.insert(QStringLiteral("TMPDIR"), file(QStringLiteral("tmp")));
+  ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("tmp"))));
+  write(QStringLiteral("run.scr"), "SETVAR\nRENDERENGINE\n\n");
+  const auto written = [&] {
+    QStringList found;
+    for (QDirIterator it(file(QStringLiteral("tmp")), {QStringLiteral("gl_info*.txt")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+      found << it.next();
+    return found;
+  };
+  ASSERT_FALSE(run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, options).timedOut);
+  const QStringList first = written();
+  ASSERT_EQ(first.size(), 1) << first.join(' ').toStdString();
+  EXPECT_TRUE(QFileInfo(first[0]).fileName().contains(QRegularExpression(QStringLiteral("^gl_info-\\d+\\.txt$"))))
+    << first[0].toStdString();
+  const QDir folder = QFileInfo(first[0]).dir();
+  // Another run's file of the shared name, and one of a process that cannot be running.
+  QFile shared(folder.filePath(QStringLiteral("gl_info.txt")));
+  ASSERT_TRUE(shared.open(QIODevice::WriteOnly));
+  shared.write("another run\n");
+  shared.close();
+  QFile ended(folder.filePath(QStringLiteral("gl_info-99999999.txt")));
+  ASSERT_TRUE(ended.open(QIODevice::WriteOnly));
+  ended.close();
+  ASSERT_FALSE(run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")}, options).timedOut);
+  EXPECT_EQ(read(folder.filePath(QStringLiteral("gl_info.txt"))), QStringLiteral("another run\n"));
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("gl_info-99999999.txt"))));
+  EXPECT_FALSE(QFileInfo::exists(first[0])) << "the first run's file stayed";
+  // Both runs' sessions keep their own facts.
+  const QDir good(sessions() + QStringLiteral("/good"));
+  const QStringList runs = good.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  EXPECT_EQ(runs.size(), 2);
+  for (const QString& run : runs) {
+    const QString info = read(good.filePath(run) + QStringLiteral("/gl_info.txt"));
+    EXPECT_TRUE(info.startsWith(QStringLiteral("OpenGL Information:\n"))) << info.toStdString();
+    EXPECT_FALSE(info.contains(QStringLiteral("another run"))) << info.toStdString();
+  }
 }
 
 // A broken blacklist changes nothing but is named in the file.

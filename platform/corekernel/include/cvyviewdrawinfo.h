@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cfloat>
 #include <vector>
 
 #include "DbObjectId.h"
@@ -61,8 +62,9 @@ public:
   double m_backClip = 0.0;
   bool m_frontClipOn = false;
   bool m_backClipOn = false;
-  int m_drawOrderMin = 0;
-  int m_drawOrderMax = 0;
+  // The eye depths outside which draw-ordered geometry is cut; unbounded unless a view clips.
+  double m_drawOrderMin = -DBL_MAX;
+  double m_drawOrderMax = DBL_MAX;
   bool m_drawText = true;
   // TrueType text is filled (TEXTFILL); off, its outlines show.
   bool m_textFill = true;

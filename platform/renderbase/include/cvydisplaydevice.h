@@ -76,6 +76,9 @@ public:
   ODCOLORREF GetBackgroundColor() const { return m_background; }
   void SetBackgroundColor(ODCOLORREF color);
   const ODCOLORREF* GetPalette() const { return m_palette.data(); }
+  // The cross-hair's colour (0x00BBGGRR) from the display preferences: the model's or, on a
+  // layout's paper, the layout's.
+  ODCOLORREF GetCrosshairColor() const;
 
   CVyViewImpl* GetActiveView() const;
   // A view of another device is refused (nothing changes).

@@ -32,6 +32,8 @@ public:
   void SetWorldToDevice(const OdGeMatrix3d& xform) { m_worldToDevice = xform; }
   const OdGeMatrix3d& GetWorldToDevice() const { return m_worldToDevice; }
   void SetPalette(const ODCOLORREF* palette) { m_palette = palette; }
+  // Pixels per hundredth of a millimetre of line weight; 0 (the default) draws strokes thin.
+  void SetLineweightScale(double scale) { m_lineweightScale = scale; }
 
   void DrawDrawable(OdGiDrawable* drawable, const OdGeMatrix3d& xform = OdGeMatrix3d::kIdentity,
                     int decoration = kPlain, bool flag = false) override;
@@ -42,6 +44,7 @@ private:
   bool m_forTrackers;
   OdGeMatrix3d m_worldToDevice;
   const ODCOLORREF* m_palette = nullptr;
+  double m_lineweightScale = 0.0;
 };
 
 // Paints a drawing as a view draw information describes it.

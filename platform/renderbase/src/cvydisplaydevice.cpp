@@ -12,6 +12,11 @@
 #include "cvyentitygeometry.h"
 #include "cvygdidisplay.h"
 #include "cvyinputpointmanagerimpl.h"
+#include "cvypreferences.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "cvyaccessors.h"
+#include "cvysystemservices.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvyviewdrawinfo.h"
 #include "cvyviewimpl.h"
@@ -102,6 +107,9 @@ void CVyDisplayDevice::paint()
     info.InitializeOutputSize(picture.width(), picture.height());
     info.InitializePalette(m_background);
     info.InitializeDatabase(GetDatabase());
+    // LWDISPLAY: the strokes show their line weights.
+    if (GetDatabase() && GetDatabase()->getLWDISPLAY())
+      info.m_drawMode |= CVyViewDrawInfo::kDrawLineweights;
     CVyViewImpl* view = GetMaximizedView() ? GetMaximizedView() : GetActiveView();
     if (view) {
       info.InitializeFromVyView(view);
@@ -186,6 +194,22 @@ QImage CVyDisplayDevice::GetScreenPicture(int width, int height)
 {
   Update();
   return m_context->GetScreenPicture(width, height);
+}
+
+ODCOLORREF CVyDisplayDevice::GetCrosshairColor() const
+{
+  OdDbDatabase* db = GetDatabase();
+  const bool layout = db && db->getTILEMODE() == 0;
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
+  CVyPreferences* preferences = profile ? profile->GetPreferences() : nullptr;
+  CVyPreferencesDisplay* display = preferences ? preferences->Display() : nullptr;
+  // Without a profile the preferences' defaults: white over model space, black on paper.
+  if (!display)
+    return layout ? ODRGB(0, 0, 0) : ODRGB(255, 255, 255);
+  const unsigned int color = layout ? display->GetLayoutCrosshairColor() : display->GetModelCrosshairColor();
+  return static_cast<ODCOLORREF>(color & 0x00FFFFFFu);
 }
 
 void CVyDisplayDevice::InitializeLayout(const OdDbObjectId& layoutId)

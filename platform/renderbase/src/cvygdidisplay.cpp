@@ -2,6 +2,7 @@
 #include "cvyrasterimages.h"
 
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QWheelEvent>
@@ -21,6 +22,7 @@
 #include "DbPolyline.h"
 #include "Gi/GiBaseVectorizer.h"
 #include "Gi/GiGeometrySimplifier.h"
+#include "Gi/GiVertexData.h"
 #include "OdaDefs.h"
 #include "RxObjectImpl.h"
 #include "cvyaccessors.h"
@@ -37,6 +39,9 @@
 
 namespace
 {
+// Pixels per hundredth of a millimetre of line weight on a 96 dpi screen.
+constexpr double kLineweightPixels = 96.0 / 2540.0;
+
 QColor toQColor(ODCOLORREF c) { return QColor(ODGETRED(c), ODGETGREEN(c), ODGETBLUE(c)); }
 
 QColor entityColor(const OdDbEntity* entity, const ODCOLORREF* palette)
@@ -125,6 +130,54 @@ public:
     m_painter.drawPolygon(area, Qt::OddEvenFill);
     m_painter.setBrush(Qt::NoBrush);
   }
+  // Faces with a colour per vertex (a gradient fill) blend from the face's first colour to the
+  // vertex whose colour differs most from it; other shells go face by face as ever.
+  void generateShellFaces(OdInt32 size, const OdInt32* faces) override
+  {
+    const OdGiVertexData* data = vertexData();
+    const OdGePoint3d* points = vertexDataList();
+    const OdInt32 count = vertexDataCount();
+    if (!data || !data->trueColors() || !points || !faces) {
+      OdGiGeometrySimplifier::generateShellFaces(size, faces);
+      return;
+    }
+    const auto colorOf = [data](OdInt32 v) {
+      const OdCmEntityColor& c = data->trueColors()[v];
+      return QColor(c.red(), c.green(), c.blue());
+    };
+    for (OdInt32 i = 0; i < size;) {
+      const OdInt32 n = std::abs(faces[i]);
+      const bool hole = faces[i] < 0;
+      if (n == 0 || n > size - i - 1)
+        break;
+      const OdInt32* face = faces + i + 1;
+      i += 1 + n;
+      if (hole || n < 3 || std::any_of(face, face + n, [count](OdInt32 v) { return v < 0 || v >= count; }))
+        continue;
+      QPolygonF area;
+      for (OdInt32 k = 0; k < n; ++k)
+        area << device(m_toDevice, points[face[k]]);
+      const QColor first = colorOf(face[0]);
+      OdInt32 far = face[0];
+      int most = -1;
+      for (OdInt32 k = 1; k < n; ++k) {
+        const QColor c = colorOf(face[k]);
+        const int d = std::abs(c.red() - first.red()) + std::abs(c.green() - first.green()) +
+                      std::abs(c.blue() - first.blue());
+        if (d > most) {
+          most = d;
+          far = face[k];
+        }
+      }
+      QLinearGradient blend(device(m_toDevice, points[face[0]]), device(m_toDevice, points[far]));
+      blend.setColorAt(0.0, first);
+      blend.setColorAt(1.0, colorOf(far));
+      m_painter.setPen(Qt::NoPen);
+      m_painter.setBrush(QBrush(blend));
+      m_painter.drawPolygon(area, Qt::OddEvenFill);
+      m_painter.setBrush(Qt::NoBrush);
+    }
+  }
   void rasterImageProc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                        const OdGiRasterImage* image) override
   {
@@ -164,6 +217,8 @@ public:
   void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
   // The ink of drawables that set no colour of their own (trackers).
   void setDefaultInk(const QColor& ink) { m_ink = ink; }
+  // Pixels per hundredth of a millimetre of line weight; 0 draws every stroke a pixel wide.
+  void setLineweightScale(double scale) { m_lineweightScale = scale; }
 
 protected:
   void onTraitsModified() override
@@ -183,6 +238,8 @@ protected:
     }
     QPen pen(color);
     pen.setCosmetic(true);
+    if (m_lineweightScale > 0.0 && traits.lineWeight > 0 && traits.lineWeight * m_lineweightScale > 1.0)
+      pen.setWidthF(traits.lineWeight * m_lineweightScale);
     if (m_highlighted || traits.dashed)
       pen.setStyle(Qt::DashLine);
     else
@@ -235,6 +292,7 @@ private:
   double m_pixelsPerUnit = 1.0;
   bool m_highlighted = false;
   QColor m_ink = Qt::white;
+  double m_lineweightScale = 0.0;
 };
 } // namespace
 
@@ -295,6 +353,7 @@ void CVyGDIContext::DrawEntity(const OdDbEntity* entity, int decoration)
     return;
   PainterVectorizer draw(*painter, m_worldToDevice, m_palette, entity->database());
   draw.setDefaultInk(m_palette ? toQColor(m_palette[7]) : QColor(Qt::black));
+  draw.setLineweightScale(m_lineweightScale);
   paintEntity(draw, *painter, m_worldToDevice, m_palette, entity, decoration == kHighlighted);
 }
 
@@ -323,6 +382,9 @@ QImage renderSpace(const CVyViewDrawInfo& info, const std::vector<OdDbObjectId>*
   const OdGeMatrix3d toDevice = info.GetWorldToDevice();
   PainterVectorizer draw(painter, toDevice, palette, info.m_database);
   draw.setDefaultInk(toQColor(palette[7]));
+  // Line weights in the pixels of a 96 dpi screen.
+  if (info.m_drawMode & CVyViewDrawInfo::kDrawLineweights)
+    draw.setLineweightScale(kLineweightPixels);
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
     OdDbEntityPtr entity = it->entity();
     if (entity.isNull())
@@ -462,7 +524,7 @@ void CVyGDIDrawingWindow::paintEvent(QPaintEvent*)
 
   // The cross-hair with the pick box around the pointer.
   const int box = manager ? std::max(manager->GetAperture(), 3) : 5;
-  QPen pen(toQColor(palette[7]));
+  QPen pen(toQColor(m_device->GetCrosshairColor()));
   pen.setCosmetic(true);
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);

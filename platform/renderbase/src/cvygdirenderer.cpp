@@ -83,6 +83,9 @@ bool CVyGDIRenderer::DrawEntity(const OdDbEntity* entity, bool highlighted)
   context.SetWorldToDevice(info.GetWorldToDevice() * matrices.GetModelToWorldMatrix());
   context.SetPalette(info.m_palette.size() == 256 ? info.m_palette.data()
                                                   : odcmAcadPalette(info.m_background));
+  // Line weights in the pixels of the view's gate.
+  if (info.m_drawMode & CVyViewDrawInfo::kDrawLineweights)
+    context.SetLineweightScale(GetVyViewGate().GetLineweightToDeviceScale());
   context.DrawEntity(entity, highlighted ? CVyGDIContext::kHighlighted : CVyGDIContext::kPlain);
   return true;
 }

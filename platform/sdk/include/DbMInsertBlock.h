@@ -18,6 +18,12 @@ public:
   void setRows(OdUInt16 rows);
   void setColumnSpacing(double spacing);
   void setRowSpacing(double spacing);
+  // How far the cell of the row and column lies from the first, in the insert's turned plane,
+  // and the insert's transform moved there.
+  OdGeVector3d cellOffset(int row, int column) const;
+  OdGeMatrix3d cellTransform(int row, int column) const;
+  // Every cell of the grid.
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
 
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;

@@ -9,6 +9,8 @@ class ODSDK_EXPORT OdDbMPolygon : public OdDbKeptGroupsEntity
 
 public:
   OdDbMPolygon();
+  // As a hatch: its loops filled, or its pattern lines, or its boundary.
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
   OdString patternName() const;
   bool isSolidFill() const;
   int numMPolygonLoops() const;

@@ -9,6 +9,8 @@ class ODSDK_EXPORT OdDbMline : public OdDbKeptGroupsEntity
 
 public:
   OdDbMline();
+  // Each element of its style along the vertices, at the offsets its own groups hold.
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
   OdString styleName() const;
   OdDbObjectId style() const;
   double scale() const;

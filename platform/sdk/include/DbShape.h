@@ -9,6 +9,8 @@ class ODSDK_EXPORT OdDbShape : public OdDbKeptGroupsEntity
 
 public:
   OdDbShape();
+  // Shape files are not read here: the shape shows as a mark of its size where it lies.
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
   OdGePoint3d position() const;
   void setPosition(const OdGePoint3d& point);
   double size() const;

@@ -149,6 +149,7 @@ public:
   // cut on the processor because the renderer could not lay their pattern.
   int GetLinetypedDraws() const { return m_linetypedDraws; }
   int GetProcessorDashedDraws() const { return m_processorDashedDraws; }
+  bool DrewLineweights() const { return m_weightsDrawn; }
   // Times of the last geometry build and the last composition, in milliseconds.
   double GetLastBuildMs() const { return m_lastBuildMs; }
   // The paper layout the last composition showed (null for model space) and the viewports of
@@ -157,6 +158,8 @@ public:
   int GetViewportsDrawn() const { return m_viewportsDrawn; }
   // Passes that drew the view's picture anew, and compositions that put it on the screen.
   int GetPictureRenders() const { return m_pictureRenders; }
+  // Pans that moved the last picture and drew only the strips it no longer covered.
+  int GetPictureShifts() const { return m_pictureShifts; }
   int GetPictureBlits() const { return m_pictureBlits; }
 
 protected:
@@ -211,11 +214,15 @@ private:
   void drawImages(CVyGLRenderer& renderer);
   // The gradient fills, blended, after the filled areas.
   void drawGradients(CVyGLRenderer& renderer);
+  // The strokes with a line weight as bands of it, when the pass shows line weights.
+  void drawWeighted(CVyGLRenderer& renderer, const CVyViewDrawInfo& info);
 
   std::unique_ptr<CVyGsGroupedDataManager> m_geometry;
   std::vector<CVyGsGroupedDataPtr> m_nodes;
-  // The first m_areaNodes of m_nodes are filled areas.
+  // The first m_areaNodes of m_nodes are filled areas; the nodes from m_plainNodes on are the
+  // weighted strokes.
   size_t m_areaNodes = 0;
+  size_t m_plainNodes = 0;
   std::vector<CVyGsGroupedDataPtr> m_gradientNodes;
   // TEXTFILL the geometry was made with.
   bool m_geometryTextFill = true;
@@ -232,6 +239,17 @@ private:
     std::vector<CVyGsGroupedDataPtr> dashed;
   };
   std::vector<LinetypedNodes> m_linetyped;
+  // Strokes of a line weight above the thinnest: among the plain strokes while LWDISPLAY is
+  // off, drawn as bands of their weight while it is on.
+  struct WeightedNodes
+  {
+    int weight = 0; // hundredths of a millimetre
+    ODCOLORREF color = 0;
+    std::vector<CVyGsGroupedDataPtr> nodes;
+  };
+  std::vector<WeightedNodes> m_weighted;
+  // The last pass drew its weighted strokes as bands.
+  bool m_weightsDrawn = false;
   int m_linetypedDraws = 0;
   int m_processorDashedDraws = 0;
   OdGeExtents3d m_geometryExtents;
@@ -271,6 +289,10 @@ private:
   CVyGLPlatformContextCommon* m_paperContext = nullptr;
   double m_paperPixel = 0.0;
 
+  struct PictureKey;
+  // A view moved in its plane by whole pixels: the last picture shifted and the uncovered
+  // strips drawn; false (nothing done) otherwise.
+  bool panPicture(CVyViewImpl* view, const PictureKey& key, int width, int height);
   struct PictureKey
   {
     OdGePoint3d target;
@@ -297,6 +319,7 @@ private:
   int m_renderRequests = 0;
   int m_pictureRenders = 0;
   int m_pictureBlits = 0;
+  int m_pictureShifts = 0;
   bool m_paperStale = true;
   std::unique_ptr<CVyGsCache> m_recording;
   int m_recordedKey = -1;

@@ -45,6 +45,8 @@ public:
   bool IsThumbnail() const { return m_thumbnail; }
   // Paints that drew (for diagnostics and tests).
   int GetPaints() const { return m_paints; }
+  // Paints that kept the last picture because the scene update was locked.
+  int GetHeldPaints() const { return m_heldPaints; }
   // Qt's private attribute for a native child without a system paint target is not ours to
   // set; the window keeps the wish as a flag.
   bool IsNoSystemPaintTarget() const { return m_noSystemPaintTarget; }
@@ -93,4 +95,5 @@ private:
   QPoint m_pointer;
   bool m_pointerInside = false;
   int m_paints = 0;
+  int m_heldPaints = 0;
 };

@@ -294,9 +294,37 @@ public:
       extents.addPoint(p);
   }
 
+  // Endless lines reach far past any view, which cuts them; only their base point counts in
+  // the extents, so that a fit shows the drawing and not the reach.
+  void xlineProc(const OdGePoint3d& first, const OdGePoint3d& second) override { endless(first, second, true); }
+  void rayProc(const OdGePoint3d& base, const OdGePoint3d& through) override { endless(base, through, false); }
+  void endless(const OdGePoint3d& base, const OdGePoint3d& through, bool bothWays)
+  {
+    OdGeVector3d d = through - base;
+    if (d.isZeroLength())
+      return;
+    d.normalize();
+    const double reach = std::max(1e6, 10.0 * base.asVector().length());
+    const OdGeExtents3d kept = extents;
+    add(bothWays ? base - d * reach : base, base + d * reach);
+    extents = kept;
+    extents.addPoint(base);
+  }
+
+  // The strokes of one line weight and colour.
+  struct Weighted
+  {
+    int weight = 0;
+    OdUInt32 color = 0;
+    std::vector<Node> lines;
+    size_t current = 0;
+  };
+
   void add(const OdGePoint3d& a, const OdGePoint3d& b)
   {
-    Node& node = into ? room(into->dashed, into->currentDashed, 2) : room(lineNodes, currentLines, 2);
+    Node& node = into     ? room(into->dashed, into->currentDashed, 2)
+                 : weight ? weightedOf()
+                          : room(lineNodes, currentLines, 2);
     const OdUInt32 first = static_cast<OdUInt32>(node.points.size());
     node.points.push_back(a);
     node.points.push_back(b);
@@ -317,7 +345,10 @@ public:
   // The model-space image being drawn, whose settings its picture takes.
   const OdDbRasterImage* placing = nullptr;
   std::vector<Group> groups;
+  std::vector<Weighted> weighted;
   OdUInt32 color = 0xFFFFFFFFu;
+  // The line weight of what follows (hundredths of a millimetre), 0 for the thinnest.
+  int weight = 0;
   // World lengths of the current linetype (dashes positive, gaps negative); empty: continuous.
   std::vector<double> dashes;
   // The linetype the dashes come from and the entity's scale of it; null for the fixed dashes.
@@ -332,6 +363,16 @@ public:
   size_t segments = 0;
 
 private:
+  Node& weightedOf()
+  {
+    for (Weighted& w : weighted)
+      if (w.weight == weight && w.color == color)
+        return room(w.lines, w.current, 2);
+    weighted.emplace_back();
+    weighted.back().weight = weight;
+    weighted.back().color = color;
+    return room(weighted.back().lines, weighted.back().current, 2);
+  }
   Group& groupOf()
   {
     for (Group& g : groups)
@@ -407,6 +448,8 @@ protected:
     }
     m_output.color = 0xFF000000u | (color & 0x00FFFFFFu);
     m_output.fill = traits.fillType == kOdGiFillAlways;
+    // The default weight (and anything thinner than it) draws a pixel wide.
+    m_output.weight = traits.lineWeight > 25 ? static_cast<int>(traits.lineWeight) : 0;
     m_output.gradient = (traits.drawFlags & OdGiSubEntityTraits::kDrawGradientFill) != 0;
     m_output.dashes.clear();
     m_output.linetype = OdDbObjectId();
@@ -549,6 +592,7 @@ void CVyGLDisplayDevice::releaseGeometry()
   m_areaNodes = 0;
   m_images.clear();
   m_linetyped.clear();
+  m_weighted.clear();
   m_geometry.reset();
   m_geometryContext = nullptr;
   m_segments = 0;
@@ -608,6 +652,15 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   m_areaNodes = m_nodes.size();
   store(lines.gradientNodes, CVyIndexedVertexData::kTriangles, m_gradientNodes);
   store(lines.lineNodes, CVyIndexedVertexData::kLines, m_nodes);
+  m_plainNodes = m_nodes.size();
+  for (LineCollector::Weighted& w : lines.weighted) {
+    WeightedNodes nodes;
+    nodes.weight = w.weight;
+    nodes.color = w.color;
+    store(w.lines, CVyIndexedVertexData::kLines, nodes.nodes);
+    m_nodes.insert(m_nodes.end(), nodes.nodes.begin(), nodes.nodes.end());
+    m_weighted.push_back(std::move(nodes));
+  }
   m_images.insert(m_images.end(), std::make_move_iterator(lines.images.begin()),
                   std::make_move_iterator(lines.images.end()));
   for (LineCollector::Group& group : lines.groups) {
@@ -623,6 +676,9 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   m_geometryExtents = lines.extents;
   m_segments = lines.segments;
   m_lastBuildMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  if (VyRenderTraceOn())
+    std::fprintf(stderr, "noru: model space geometry made: %d entities, %zu segments, %zu highlighted left out, in %.1f ms\n",
+                 m_entities, m_segments, m_highlighted.size(), m_lastBuildMs);
 }
 
 CVyGLRenderer* CVyGLDisplayDevice::beginScenePass(CVyGLDisplayContext* context, CVyViewDrawInfo& info,
@@ -680,6 +736,9 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   info.AllowHardwareTransformations(true);
   info.m_extents = m_geometryExtents;
   info.m_textFill = textFill;
+  // LWDISPLAY: the strokes show their line weights.
+  if (OdDbDatabase* db = GetDatabase(); db && db->getLWDISPLAY() && !m_weighted.empty())
+    info.m_drawMode |= CVyViewDrawInfo::kDrawLineweights;
 
   const bool recorded = recordModelSpace(platform, info, view);
 
@@ -687,7 +746,12 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   CVyGLRenderer* renderer = beginScenePass(context, info, view, pass);
   if (!renderer)
     return;
+  // The highlighted entities are not among this geometry: the weights' flag widens only the
+  // strokes that have a weight.
+  const bool thickening = renderer->m_noHighlightThickening;
+  renderer->m_noHighlightThickening = true;
   drawModelSpace(*renderer, info, recorded);
+  drawWeighted(*renderer, info);
   m_linetypedDraws = 0;
   m_processorDashedDraws = 0;
   if (!m_linetyped.empty()) {
@@ -710,6 +774,7 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
     }
     traits.SetTraits(saved);
   }
+  renderer->m_noHighlightThickening = thickening;
   endScenePass(pass.get());
   ++m_passes;
   if (VyRenderTraceOn())
@@ -825,7 +890,9 @@ void CVyGLDisplayDevice::drawModelSpace(CVyGLRenderer& renderer, const CVyViewDr
       return;
     }
   }
-  for (size_t i = 0; i < m_nodes.size(); ++i) {
+  // With line weights shown the weighted strokes come after, as bands.
+  const size_t drawn = (info.m_drawMode & CVyViewDrawInfo::kDrawLineweights) ? m_plainNodes : m_nodes.size();
+  for (size_t i = 0; i < drawn; ++i) {
     if (i == m_areaNodes) {
       drawGradients(renderer);
       drawImages(renderer);
@@ -837,6 +904,28 @@ void CVyGLDisplayDevice::drawModelSpace(CVyGLRenderer& renderer, const CVyViewDr
     drawImages(renderer);
   }
   m_modelSpacePass = "drawn";
+}
+
+void CVyGLDisplayDevice::drawWeighted(CVyGLRenderer& renderer, const CVyViewDrawInfo& info)
+{
+  m_weightsDrawn = false;
+  if (!(info.m_drawMode & CVyViewDrawInfo::kDrawLineweights) || m_weighted.empty())
+    return;
+  CVyGsTraitsCalculator& traits = renderer.GetVyGsTraitsCalculator();
+  const CVyGsTraitsCalculator::Traits saved = traits.GetTraits();
+  for (const WeightedNodes& group : m_weighted) {
+    CVyGsTraitsCalculator::Traits t = saved;
+    t.lineWeight = static_cast<OdDb::LineWeight>(group.weight);
+    traits.SetTraits(t);
+    CVyGLCommonRenderer::PenTraits pen;
+    pen.color = group.color;
+    pen.width = traits.GetPenWidth(&renderer.GetVyViewGate());
+    renderer.ApplyTraits(pen);
+    for (const CVyGsGroupedDataPtr& node : group.nodes)
+      renderer.DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
+  }
+  traits.SetTraits(saved);
+  m_weightsDrawn = true;
 }
 
 void CVyGLDisplayDevice::drawGradients(CVyGLRenderer& renderer)

@@ -1,14 +1,17 @@
 // The OpenGL device's view picture: the view is drawn into a framebuffer of its own and copied
 // into the window, so that a repaint for the trackers or the cross-hair alone copies it again
 // instead of drawing the whole drawing.
+#include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 
+#include <cmath>
 #include <cstdio>
 
 #include "cvygl.h"
 #include "cvygldisplaydevice.h"
 #include "cvyglplatformcontextcommon.h"
+#include "cvyglrenderer.h"
 #include "cvyviewimpl.h"
 #include "cvyrendertrace.h"
 
@@ -51,6 +54,8 @@ bool CVyGLDisplayDevice::composeViewPicture(CVyViewImpl* view, int width, int he
   key.background = GetBackgroundColor();
   key.database = GetDatabase();
   key.requests = m_renderRequests;
+  if (panPicture(view, key, width, height))
+    return true;
   const bool kept = m_pictureFramebuffer && key == m_pictureKey && !m_geometryStale;
   // While the view changes from frame to frame (a zoom, a pan) it is drawn straight into the
   // window: a picture would be drawn and copied once only. The first repaint of an unchanged
@@ -105,6 +110,76 @@ bool CVyGLDisplayDevice::composeViewPicture(CVyViewImpl* view, int width, int he
   if (VyRenderTraceOn())
     std::fprintf(stderr, "noru: view picture %s: %dx%d, %d drawn, %d copied\n", anew ? "drawn" : "kept",
                  width, height, m_pictureRenders, m_pictureBlits);
+  return true;
+}
+
+bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, int width, int height)
+{
+  // Only a view moved in its own plane by whole pixels, over the geometry the picture shows.
+  if (!m_pictureFramebuffer || m_geometryStale || m_pictureWidth != width || m_pictureHeight != height)
+    return false;
+  const PictureKey& old = m_pictureKey;
+  if (old.direction != key.direction || old.up != key.up || old.height != key.height ||
+      old.width != key.width || old.heightPixels != key.heightPixels || old.background != key.background ||
+      old.database != key.database || old.target == key.target || key.height <= 0.0)
+    return false;
+  const OdGeVector3d up = key.up.normal();
+  const OdGeVector3d right = key.up.crossProduct(key.direction).normal();
+  const OdGeVector3d moved = key.target - old.target;
+  if (std::fabs(moved.dotProduct(key.direction.normal())) > 1e-9 * key.height)
+    return false;
+  const double pixels = key.heightPixels / key.height;
+  const double sx = -moved.dotProduct(right) * pixels, sy = -moved.dotProduct(up) * pixels;
+  const long dx = std::lround(sx), dy = std::lround(sy);
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::fabs(sx - dx) > 0.01 || std::fabs(sy - dy) > 0.01 ||
+      std::labs(dx) >= width || std::labs(dy) >= height)
+    return false;
+  QOpenGLContext* current = QOpenGLContext::currentContext();
+  CVyGLDisplayContext* context = glContext();
+  CVyGLPlatformContextCommon* platform = context ? context->GetGLPlatformContext() : nullptr;
+  if (!current || !platform || m_pictureContext != platform)
+    return false;
+  QElapsedTimer clock;
+  clock.start();
+  QOpenGLExtraFunctions* f = current->extraFunctions();
+  GLint target = 0;
+  f->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  // The last picture moved into the window (GL rows run up, as the eye's y does)...
+  const CVyGLRenderer::PanLayout layout =
+    CVyGLRenderer::LayOutPan({0.0, 0.0, double(width), double(height)},
+                             {double(dx), double(dy), double(width + dx), double(height + dy)});
+  const auto& k = layout.kept;
+  f->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_pictureFramebuffer);
+  f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+  f->glDisable(GL_SCISSOR_TEST);
+  f->glBlitFramebuffer(GLint(k[0] - dx), GLint(k[1] - dy), GLint(k[2] - dx), GLint(k[3] - dy), GLint(k[0]),
+                       GLint(k[1]), GLint(k[2]), GLint(k[3]), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  // ...and only the strips it no longer covers drawn anew.
+  const ODCOLORREF background = GetBackgroundColor();
+  for (const std::array<long, 4>& strip : layout.strips) {
+    if (!CVyGLRenderer::IsRectValid(strip))
+      continue;
+    f->glEnable(GL_SCISSOR_TEST);
+    f->glScissor(GLint(strip[0]), GLint(strip[1]), GLsizei(strip[2] - strip[0]), GLsizei(strip[3] - strip[1]));
+    f->glClearColor(ODGETRED(background) / 255.0f, ODGETGREEN(background) / 255.0f,
+                    ODGETBLUE(background) / 255.0f, 1.0f);
+    f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    drawView(view, width, height);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  }
+  f->glDisable(GL_SCISSOR_TEST);
+  // The window's picture is the view's picture now.
+  f->glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
+  f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_pictureFramebuffer);
+  f->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  m_pictureKey = key;
+  m_directKey = key;
+  ++m_pictureShifts;
+  if (VyRenderTraceOn())
+    std::fprintf(stderr, "noru: view picture shifted by %ld,%ld and %zu strips drawn: %dx%d in %.1f ms\n", dx,
+                 dy, layout.strips.size(), width, height, static_cast<double>(clock.nsecsElapsed()) / 1e6);
   return true;
 }
 

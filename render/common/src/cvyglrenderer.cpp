@@ -211,6 +211,16 @@ OdGeMatrix3d CVyGLCommonRenderer::GetGlProjectionMatrix(const CVyViewDrawInfo& i
   if (info.m_renderMode == k2DOptimized && drawOrderRange) {
     upper = 1.0;
     lower = 0.0;
+    // Geometry drawn without draw orders keeps its own depth: off the z = 0 plane it must not
+    // fall outside the range.
+    OdGeExtents3d e = info.m_extents;
+    if (e.isValidExtents()) {
+      e.transformBy(info.GetWorldToEye());
+      if (e.maxPoint().z > upper)
+        upper = e.maxPoint().z + 1e-4;
+      if (e.minPoint().z < lower)
+        lower = e.minPoint().z - 1e-4;
+    }
   } else {
     OdGeExtents3d e = info.m_extents;
     if (e.isValidExtents()) {

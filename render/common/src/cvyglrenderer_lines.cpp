@@ -310,6 +310,7 @@ void CVyGLRenderer::DrawLinesIndexedOld(CVyIndexedVertexData vd, const OdGeExten
   const OdGeVector3d* normals = nullptr;
   const float* orders = vd.GetDrawOrders();
   const OdUInt32* indices = vd.GetIndices();
+  const OdUInt32* colors = vd.GetColors();
   size_t vertexCount = vd.GetVertexCount();
   size_t indexCount = vd.GetIndexCount();
   int kind = vd.GetKind();
@@ -321,6 +322,7 @@ void CVyGLRenderer::DrawLinesIndexedOld(CVyIndexedVertexData vd, const OdGeExten
     indices = prepared.GetIndices();
     indexCount = prepared.GetIndexCount();
     normals = prepared.GetNormals();
+    colors = prepared.GetColors();
     orders = nullptr;
     kind = CVyIndexedVertexData::kLines;
   } else {
@@ -338,6 +340,15 @@ void CVyGLRenderer::DrawLinesIndexedOld(CVyIndexedVertexData vd, const OdGeExten
   CVyGLLineTypeCache* lt = software ? nullptr : StartLinetypedLines();
   m_gl->SetVertexArray(points, vertexCount);
   m_gl->SetIndexArray(indices, indexCount, 0);
+  // Lines with a colour per vertex (the device's model space) keep them on every path, as
+  // their buffers do; highlighting sets its own colour.
+  const bool highlighted = IsHighlighted() || IsNegativeHighlighted() || IsTrackHighlighted();
+  if (colors && (!highlighted || m_gl->GetHighlightType() == 0)) {
+    m_vertexColors.resize(vertexCount);
+    for (size_t k = 0; k < vertexCount; ++k)
+      m_vertexColors[k] = colors[k] | 0xFF000000u;
+    m_gl->SetColorArray(m_vertexColors.data(), vertexCount);
+  }
   if (lt)
     lt->SetAdditionalData(vd, lt->GetLineTypeParams().m_pline);
   if (!software && UseDrawOrderCorrector() && (orders || modifiers))

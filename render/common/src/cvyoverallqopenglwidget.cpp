@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "cvytimers.h"
 #include "cvyuserio.h"
 #include "cvyview.h"
+#include "cvyviewdrawcontextimpl.h"
 #include "vyglcall.h"
 #include "cvyrendertrace.h"
 
@@ -198,6 +200,15 @@ void CVyOverallQOpenGLWidget::paintGL()
     update();
     return;
   }
+  // A drawing being loaded is not drawn half made: the window keeps its last picture and
+  // looks again shortly.
+  if (CVyViewDrawContextImpl::IsSceneUpdatingLocked()) {
+    ++m_heldPaints;
+    if (VyRenderTraceOn())
+      std::fprintf(stderr, "noru: paint held while the scene update is locked\n");
+    QTimer::singleShot(50, this, [this] { update(); });
+    return;
+  }
   if (!m_paintMutex.tryLock(0))
     return;
   struct Unlock
@@ -261,7 +272,7 @@ void CVyOverallQOpenGLWidget::drawCrossHair(QPainter& painter)
     return;
   CVyInputPointManagerImpl* manager = managerOf(m_document);
   const int box = manager ? std::max(manager->GetAperture(), 3) : 5;
-  QPen pen(toQColor(m_device->GetPalette()[7]));
+  QPen pen(toQColor(m_device->GetCrosshairColor()));
   pen.setCosmetic(true);
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSurfaceFormat>
 #include <QTextStream>
@@ -139,9 +140,21 @@ void Blacklist::WriteGLInfoFile(const CVyString& directory, FinishedCallback* ca
   if (!folder.isEmpty() && QFileInfo::exists(folder))
     path = QDir::toNativeSeparators(folder + QDir::separator() + QStringLiteral("gl_info.txt"));
   else {
+    // The shared temporary folder holds one file per process: a run that copies it later
+    // must find its own facts, never those another run wrote since.
     const QString temp = defaultFolder();
-    if (!temp.isEmpty())
-      path = QDir(temp).absoluteFilePath(QStringLiteral("gl_info.txt"));
+    if (!temp.isEmpty()) {
+      // The files of runs that have ended are of no more use to anyone.
+      const QDir folder(temp);
+      const QRegularExpression own(QStringLiteral("^gl_info-(\\d+)\\.txt$"));
+      for (const QString& name : folder.entryList({QStringLiteral("gl_info-*.txt")}, QDir::Files)) {
+        const QRegularExpressionMatch m = own.match(name);
+        if (m.hasMatch() && m.captured(1).toLongLong() != QCoreApplication::applicationPid() &&
+            !QFileInfo::exists(QStringLiteral("/proc/") + m.captured(1)))
+          QFile::remove(folder.filePath(name));
+      }
+      path = folder.absoluteFilePath(QStringLiteral("gl_info-%1.txt").arg(QCoreApplication::applicationPid()));
+    }
   }
   if (path.isEmpty())
     path = QStringLiteral("gl_info.txt");

@@ -313,10 +313,10 @@ TEST_F(GLDisplay, AnUnchangedViewIsCopiedFromItsPictureAndAChangedOneDrawnAnew)
       {"a repaint of the same view makes the picture", [] {}, 1, 1, kH / 2},
       {"a further repaint copies it", [] {}, 1, 2, kH / 2},
       // Ten units up: the line 20 pixels lower.
-      {"a panned view is drawn straight again", [&] { view->Dolly(OdGeVector3d(0, 10, 0)); }, 1, 2,
-       kH / 2 + 20},
-      {"and its next repaint makes its picture", [] {}, 2, 3, kH / 2 + 20},
-      {"an update the framework asks for draws anew", [&] { device.Redraw(); }, 2, 3, kH / 2 + 20},
+      // A pan by whole pixels moves the picture and draws only the strips it uncovers.
+      {"a panned view moves the picture", [&] { view->Dolly(OdGeVector3d(0, 10, 0)); }, 1, 2, kH / 2 + 20},
+      {"and its next repaint copies the moved picture", [] {}, 1, 3, kH / 2 + 20},
+      {"an update the framework asks for draws anew", [&] { device.Redraw(); }, 1, 3, kH / 2 + 20},
     };
     for (const Step& step : steps) {
       step.change();
@@ -327,6 +327,7 @@ TEST_F(GLDisplay, AnUnchangedViewIsCopiedFromItsPictureAndAChangedOneDrawnAnew)
       EXPECT_EQ(Pixel(3, 3), 0x203040u) << step.what;
       EXPECT_EQ(m_context.functions()->glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << step.what;
     }
+    EXPECT_EQ(device.GetPictureShifts(), 1);
     m_platform->DataManagerDestroyed();
   }
   odUninitialize();

@@ -24,6 +24,9 @@ private:
     explicit Output(OdGeExtents3d& extents) : m_ext(extents) {}
     void polylineOut(OdInt32 count, const OdGePoint3d* points) override;
     void polygonOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal) override;
+    // Endless lines have no extents: a fit shows the drawing, not their reach.
+    void xlineProc(const OdGePoint3d& first, const OdGePoint3d& second) override;
+    void rayProc(const OdGePoint3d& base, const OdGePoint3d& through) override;
     void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
                   const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* style) override;
 

@@ -13,7 +13,9 @@
 #include "DbDatabase.h"
 #include "DbEntity.h"
 #include "DbLine.h"
+#include "DbMInsertBlock.h"
 #include "DbPoint.h"
+#include "DbRawDxfObject.h"
 #include "DbPolyline.h"
 #include "DbText.h"
 #include "Ge/GeCircArc3d.h"
@@ -341,5 +343,78 @@ bool OdDbBlockReference::subWorldDraw(OdGiWorldDraw* draw) const
     if (!attribute.isNull())
       geometry.draw(attribute.get());
   }
+  return true;
+}
+
+OdGeVector3d OdDbMInsertBlock::cellOffset(int row, int column) const
+{
+  return OdGeMatrix3d::planeToWorld(normal()) * OdGeMatrix3d::rotation(rotation(), OdGeVector3d::kZAxis) *
+         OdGeVector3d(column * columnSpacing(), row * rowSpacing(), 0.0);
+}
+
+OdGeMatrix3d OdDbMInsertBlock::cellTransform(int row, int column) const
+{
+  return OdGeMatrix3d::translation(cellOffset(row, column)) * blockTransform();
+}
+
+bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
+  OdGiGeometry& geometry = draw->geometry();
+  if (!block.isNull()) {
+    for (int r = 0; r < rows(); ++r)
+      for (int c = 0; c < columns(); ++c) {
+        geometry.pushModelTransform(cellTransform(r, c));
+        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+          if (draw->regenAbort())
+            break;
+          OdDbEntityPtr entity = it->entity();
+          if (!entity.isNull())
+            geometry.draw(entity.get());
+        }
+        geometry.popModelTransform();
+      }
+  }
+  for (OdDbObjectIteratorPtr it = attributeIterator(); !it.isNull() && !it->done(); it->step()) {
+    OdDbEntityPtr attribute = it->entity();
+    if (!attribute.isNull())
+      geometry.draw(attribute.get());
+  }
+  return true;
+}
+
+bool OdDbRawDxfEntity::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  const OdString name = dxfName();
+  const bool xline = name == L"XLINE";
+  if (!xline && name != L"RAY")
+    return false;
+  OdGePoint3d base;
+  OdGeVector3d direction;
+  for (const auto& [code, value] : groups()) {
+    const double v = std::strtod(value.c_str(), nullptr);
+    switch (code) {
+    // The colour the class's groups hold where the entity's own is not read.
+    case 62:
+      if (v >= 0 && v <= 257 && colorIndex() >= 256)
+        draw->subEntityTraits().setColor(static_cast<OdUInt16>(v));
+      break;
+    case 10: base.x = v; break;
+    case 20: base.y = v; break;
+    case 30: base.z = v; break;
+    case 11: direction.x = v; break;
+    case 21: direction.y = v; break;
+    case 31: direction.z = v; break;
+    default: break;
+    }
+  }
+  const bool finite = std::isfinite(base.x) && std::isfinite(base.y) && std::isfinite(base.z) &&
+                      std::isfinite(direction.x) && std::isfinite(direction.y) && std::isfinite(direction.z);
+  if (!finite || direction.isZeroLength())
+    return true;
+  if (xline)
+    draw->geometry().xline(base, base + direction.normal());
+  else
+    draw->geometry().ray(base, base + direction.normal());
   return true;
 }

@@ -15,7 +15,10 @@
 #include "DbFace.h"
 #include "DbHatch.h"
 #include "DbLeader.h"
+#include "DbMPolygon.h"
 #include "DbMText.h"
+#include "DbMline.h"
+#include "DbShape.h"
 #include "DbPolylines.h"
 #include "DbSolid.h"
 #include "DbSpline.h"
@@ -31,6 +34,13 @@
 namespace
 {
 bool finite(const OdGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// The vector made a unit long; one of no length or not finite gives the fallback.
+OdGeVector3d unit(const OdGeVector3d& v, const OdGeVector3d& fallback)
+{
+  const double length = v.length();
+  return std::isfinite(length) && length > 1e-12 ? v / length : fallback;
+}
 
 // Draws an area filled, whatever fill the traits had.
 void filledPolygon(OdGiWorldDraw* draw, const std::vector<OdGePoint3d>& points)
@@ -109,6 +119,99 @@ bool drawGradient(const OdDbHatch& hatch, OdGiWorldDraw* draw, const std::vector
                          static_cast<OdInt32>(faces.size()), faces.data(), nullptr, nullptr, &data);
   traits.setDrawFlags(flags);
   traits.setFillType(fill);
+  return true;
+}
+
+// The strokes of a hatch pattern's lines over the loops (even-odd: inner loops leave holes), in
+// the loops' plane. False, with nothing drawn, when the lines are so dense that they would not
+// be seen apart or would take too long: the caller draws the boundary instead.
+bool drawPatternLines(OdGiWorldDraw* draw, const std::vector<std::vector<OdGePoint2d>>& loops,
+                      const std::vector<OdHatchPatternLine>& lines, const OdGeMatrix3d& plane)
+{
+  constexpr size_t kMostStrokes = 200000;
+  double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+  for (const auto& loop : loops)
+    for (const OdGePoint2d& p : loop) {
+      if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        return false;
+      minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+      maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    }
+  if (!(minX <= maxX && minY <= maxY))
+    return false;
+  struct Stroke
+  {
+    OdGePoint2d a, b;
+  };
+  std::vector<Stroke> strokes;
+  for (const OdHatchPatternLine& line : lines) {
+    const OdGeVector2d d(std::cos(line.m_dLineAngle), std::sin(line.m_dLineAngle));
+    const OdGeVector2d n(-d.y, d.x);
+    const double spacing = line.m_patternOffset.x * n.x + line.m_patternOffset.y * n.y;
+    const double shift = line.m_patternOffset.x * d.x + line.m_patternOffset.y * d.y;
+    if (!std::isfinite(spacing) || std::fabs(spacing) < 1e-9 || !std::isfinite(shift))
+      return false;
+    // The family's lines that cross the loops' box.
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (const OdGePoint2d& c : {OdGePoint2d(minX, minY), OdGePoint2d(maxX, minY), OdGePoint2d(minX, maxY),
+                                 OdGePoint2d(maxX, maxY)}) {
+      const double t = ((c.x - line.m_basePoint.x) * n.x + (c.y - line.m_basePoint.y) * n.y) / spacing;
+      lo = std::min(lo, t), hi = std::max(hi, t);
+    }
+    if (hi - lo > static_cast<double>(kMostStrokes))
+      return false;
+    double period = 0.0;
+    for (double dash : line.m_dashes)
+      period += std::fabs(dash);
+    for (long k = static_cast<long>(std::ceil(lo)); k <= static_cast<long>(std::floor(hi)); ++k) {
+      const OdGePoint2d origin = line.m_basePoint + line.m_patternOffset * static_cast<double>(k);
+      // Where the line crosses the loops' edges, along d from the origin.
+      std::vector<double> cuts;
+      for (const auto& loop : loops)
+        for (size_t i = 0; i < loop.size(); ++i) {
+          const OdGePoint2d& a = loop[i];
+          const OdGePoint2d& b = loop[(i + 1) % loop.size()];
+          const double sa = (a.x - origin.x) * n.x + (a.y - origin.y) * n.y;
+          const double sb = (b.x - origin.x) * n.x + (b.y - origin.y) * n.y;
+          if ((sa > 0.0) == (sb > 0.0))
+            continue;
+          const double f = sa / (sa - sb);
+          const OdGePoint2d q(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f);
+          cuts.push_back((q.x - origin.x) * d.x + (q.y - origin.y) * d.y);
+        }
+      std::sort(cuts.begin(), cuts.end());
+      for (size_t i = 0; i + 1 < cuts.size(); i += 2) {
+        const double from = cuts[i], to = cuts[i + 1];
+        auto at = [&](double t) { return OdGePoint2d(origin.x + d.x * t, origin.y + d.y * t); };
+        if (line.m_dashes.empty() || period <= 1e-12) {
+          strokes.push_back({at(from), at(to)});
+        } else {
+          if ((to - from) / period > static_cast<double>(kMostStrokes))
+            return false;
+          // The dashes run from the line's origin, moved along by the family's shift.
+          double t = std::floor((from - shift * k) / period) * period + shift * k;
+          while (t < to) {
+            for (double dash : line.m_dashes) {
+              const double end = t + std::fabs(dash);
+              const double a = std::max(t, from), b = std::min(end, to);
+              if (dash >= 0.0 && b >= a)
+                strokes.push_back({at(a), at(dash == 0.0 ? a : b)});
+              t = end;
+              if (t >= to)
+                break;
+            }
+          }
+        }
+        if (strokes.size() > kMostStrokes)
+          return false;
+      }
+    }
+  }
+  for (const Stroke& stroke : strokes) {
+    const OdGePoint3d points[2] = {plane * OdGePoint3d(stroke.a.x, stroke.a.y, 0.0),
+                                   plane * OdGePoint3d(stroke.b.x, stroke.b.y, 0.0)};
+    draw->geometry().polyline(2, points);
+  }
   return true;
 }
 
@@ -423,7 +526,13 @@ bool OdDbHatch::subWorldDraw(OdGiWorldDraw* draw) const
     filledPolygon(draw, area);
     return true;
   }
-  // A pattern shows as its boundary.
+  // A pattern draws the lines the hatch itself holds; without them (or too dense to draw) it
+  // shows as its boundary.
+  std::vector<OdHatchPatternLine> lines;
+  for (int i = 0; i < numPatternDefinitions(); ++i)
+    lines.push_back(patternDefinitionAt(i));
+  if (!lines.empty() && drawPatternLines(draw, loops, lines, plane))
+    return true;
   for (const std::vector<OdGePoint2d>& loop : loops) {
     std::vector<OdGePoint3d> points;
     for (const OdGePoint2d& p : loop)
@@ -675,5 +784,184 @@ bool OdDbDimension::subWorldDraw(OdGiWorldDraw* draw) const
   if (block.isNull())
     return false;
   drawBlockContents(draw, block);
+  return true;
+}
+
+bool OdDbMline::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  // Per vertex: its point (11), direction (12) and miter (13), then per element the count of
+  // its parameters (74) and the parameters (41), the first of which is the element's distance
+  // from the vertex along the miter.
+  struct Vertex
+  {
+    OdGePoint3d point;
+    OdGeVector3d miter;
+    std::vector<double> offsets;
+  };
+  std::vector<Vertex> vertices;
+  const OdDbKeptGroups& g = keptGroups();
+  const int start = findGroup(72, "AcDbMline");
+  bool firstParameter = false;
+  for (size_t k = start < 0 ? g.size() : static_cast<size_t>(start); k < g.size(); ++k) {
+    const double v = std::strtod(g[k].value.c_str(), nullptr);
+    switch (g[k].code) {
+    case 11: vertices.emplace_back(); vertices.back().point.x = v; break;
+    case 21: if (!vertices.empty()) vertices.back().point.y = v; break;
+    case 31: if (!vertices.empty()) vertices.back().point.z = v; break;
+    case 13: if (!vertices.empty()) vertices.back().miter.x = v; break;
+    case 23: if (!vertices.empty()) vertices.back().miter.y = v; break;
+    case 33: if (!vertices.empty()) vertices.back().miter.z = v; break;
+    case 74: firstParameter = true; break;
+    case 41:
+      if (firstParameter && !vertices.empty())
+        vertices.back().offsets.push_back(v);
+      firstParameter = false;
+      break;
+    default: break;
+    }
+  }
+  size_t elements = 0;
+  for (const Vertex& vertex : vertices)
+    elements = std::max(elements, vertex.offsets.size());
+  for (size_t e = 0; e < elements; ++e) {
+    std::vector<OdGePoint3d> line;
+    for (const Vertex& vertex : vertices) {
+      if (e >= vertex.offsets.size())
+        continue;
+      const OdGePoint3d p = vertex.point + vertex.miter * vertex.offsets[e];
+      if (finite(p))
+        line.push_back(p);
+    }
+    if (isClosed() && line.size() > 2)
+      line.push_back(line.front());
+    if (line.size() >= 2)
+      draw->geometry().polyline(static_cast<OdInt32>(line.size()), line.data());
+  }
+  return true;
+}
+
+bool OdDbShape::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  const OdGePoint3d at = position();
+  const double s = size();
+  if (!finite(at) || !std::isfinite(s) || s == 0.0 || !std::isfinite(rotation()))
+    return true;
+  const OdGeVector3d normal = unit(groupVector(210, OdGeVector3d::kZAxis, "AcDbShape"), OdGeVector3d::kZAxis);
+  const OdGeMatrix3d place = OdGeMatrix3d::translation(at.asVector()) * OdGeMatrix3d::planeToWorld(normal) *
+                             OdGeMatrix3d::rotation(rotation(), OdGeVector3d::kZAxis) * OdGeMatrix3d::scaling(s);
+  // A square of the shape's size with its diagonals.
+  const OdGePoint3d box[5] = {place * OdGePoint3d(0, 0, 0), place * OdGePoint3d(1, 0, 0),
+                              place * OdGePoint3d(1, 1, 0), place * OdGePoint3d(0, 1, 0),
+                              place * OdGePoint3d(0, 0, 0)};
+  draw->geometry().polyline(5, box);
+  const OdGePoint3d first[2] = {box[0], box[2]}, second[2] = {box[1], box[3]};
+  draw->geometry().polyline(2, first);
+  draw->geometry().polyline(2, second);
+  return true;
+}
+
+bool OdDbMPolygon::subWorldDraw(OdGiWorldDraw* draw) const
+{
+  // Its loops are polyline loops as a hatch's: type (92), bulge flag (72), closed flag (73),
+  // count (93), then the points (10, 20) with their bulges (42).
+  const OdDbKeptGroups& g = keptGroups();
+  const int first = findGroup(91, "AcDbMPolygon");
+  if (first < 0)
+    return true;
+  std::vector<std::vector<OdGePoint2d>> loops;
+  std::vector<OdHatchPatternLine> lines;
+  const size_t n = g.size();
+  size_t at = static_cast<size_t>(first) + 1;
+  auto value = [&](size_t k) { return std::strtod(g[k].value.c_str(), nullptr); };
+  const int loopCount = static_cast<int>(value(static_cast<size_t>(first)));
+  for (int l = 0; l < loopCount && at < n; ++l) {
+    while (at < n && g[at].code != 92)
+      ++at;
+    if (at >= n)
+      break;
+    ++at;
+    bool bulged = false;
+    int count = 0;
+    while (at < n && g[at].code != 10) {
+      if (g[at].code == 72)
+        bulged = value(at) != 0.0;
+      else if (g[at].code == 93)
+        count = static_cast<int>(value(at));
+      ++at;
+    }
+    std::vector<OdGePoint2d> points;
+    std::vector<double> bulges;
+    while (at < n && static_cast<int>(points.size()) < count && g[at].code == 10) {
+      const double x = value(at++);
+      const double y = at < n && g[at].code == 20 ? value(at++) : 0.0;
+      double bulge = 0.0;
+      if (bulged && at < n && g[at].code == 42)
+        bulge = value(at++);
+      points.emplace_back(x, y);
+      bulges.push_back(bulge);
+    }
+    std::vector<OdGePoint2d> loop;
+    if (!points.empty())
+      loop.push_back(points.front());
+    for (size_t v = 0; v < points.size(); ++v)
+      appendBulge(loop, points[v], points[(v + 1) % points.size()], bulges[v]);
+    if (loop.size() >= 2)
+      loops.push_back(std::move(loop));
+  }
+  // The pattern's lines after the loops: angle (53), base (43, 44), offset (45, 46), dashes (49).
+  for (; at < n; ++at) {
+    const int code = g[at].code;
+    const double v = value(at);
+    if (code == 53) {
+      lines.emplace_back();
+      lines.back().m_dLineAngle = v * OdaPI / 180.0;
+    } else if (lines.empty()) {
+      continue;
+    } else if (code == 43) {
+      lines.back().m_basePoint.x = v;
+    } else if (code == 44) {
+      lines.back().m_basePoint.y = v;
+    } else if (code == 45) {
+      lines.back().m_patternOffset.x = v;
+    } else if (code == 46) {
+      lines.back().m_patternOffset.y = v;
+    } else if (code == 49) {
+      lines.back().m_dashes.push_back(v);
+    } else if (code != 79) {
+      break;
+    }
+  }
+  if (loops.empty())
+    return true;
+  const OdGeMatrix3d plane = ecsPlane(unit(groupVector(210, OdGeVector3d::kZAxis, "AcDbMPolygon"),
+                                           OdGeVector3d::kZAxis),
+                                      groupPoint(10, "AcDbMPolygon").z);
+  auto world = [&plane](const OdGePoint2d& p) { return plane * OdGePoint3d(p.x, p.y, 0.0); };
+  if (isSolidFill()) {
+    std::vector<OdGePoint3d> area;
+    for (const std::vector<OdGePoint2d>& loop : loops) {
+      for (const OdGePoint2d& p : loop)
+        if (std::isfinite(p.x) && std::isfinite(p.y))
+          area.push_back(world(p));
+      if (!area.empty() && !loop.empty())
+        area.push_back(world(loop.front()));
+      if (&loop != &loops.back())
+        area.push_back(world(loops.front().front()));
+    }
+    filledPolygon(draw, area);
+    return true;
+  }
+  if (!lines.empty() && drawPatternLines(draw, loops, lines, plane))
+    return true;
+  for (const std::vector<OdGePoint2d>& loop : loops) {
+    std::vector<OdGePoint3d> points;
+    for (const OdGePoint2d& p : loop)
+      if (std::isfinite(p.x) && std::isfinite(p.y))
+        points.push_back(world(p));
+    if (points.size() >= 2) {
+      points.push_back(points.front());
+      draw->geometry().polyline(static_cast<OdInt32>(points.size()), points.data());
+    }
+  }
   return true;
 }

@@ -23,6 +23,10 @@ void OdGiFastExtCalc::Output::polygonOut(OdInt32 count, const OdGePoint3d* point
   polylineOut(count, points);
 }
 
+void OdGiFastExtCalc::Output::xlineProc(const OdGePoint3d&, const OdGePoint3d&) {}
+
+void OdGiFastExtCalc::Output::rayProc(const OdGePoint3d&, const OdGePoint3d&) {}
+
 void OdGiFastExtCalc::Output::textProc(const OdGePoint3d& position, const OdGeVector3d& direction,
                                        const OdGeVector3d& upVector, const OdChar* message, OdInt32 length,
                                        bool raw, const OdGiTextStyle* style)

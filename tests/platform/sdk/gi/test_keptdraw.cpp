@@ -177,7 +177,7 @@ TEST_F(KeptDrawTest, SplinesDrawTheirNurbsOrACurveThroughTheirFitPoints)
   EXPECT_EQ(recorder.items.size(), 1u);
 }
 
-TEST_F(KeptDrawTest, ASolidHatchFillsItsLoopsAndAPatternShowsItsBoundary)
+TEST_F(KeptDrawTest, ASolidHatchFillsItsLoopsAndAPatternDrawsItsLinesWithinThem)
 {
   OdDbHatchPtr solid = OdDbHatch::createObject();
   solid->setPattern(OdDbHatch::kPreDefined, L"SOLID");
@@ -202,12 +202,28 @@ TEST_F(KeptDrawTest, ASolidHatchFillsItsLoopsAndAPatternShowsItsBoundary)
   bulged->appendLoop(1, {{0, 0}, {10, 0}}, {1.0, 1.0});
   draw(append(db->getModelSpaceId(), bulged));
   const std::vector<Recorded> lines = recorder.ofKind("polyline");
-  ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(recorder.ofKind("polygon").empty());
-  // Two half turns of bulge 1 make a circle of radius 5 about (5, 0).
-  for (const OdGePoint3d& q : lines[0].points)
-    EXPECT_NEAR(q.distanceTo(OdGePoint3d(5, 0, 0)), 5.0, 1e-9);
-  EXPECT_GT(lines[0].points.size(), 8u);
+  // Two half turns of bulge 1 make a circle of radius 5 about (5, 0); the pattern's level lines
+  // one apart cross it from edge to edge, y = -4 to 4.
+  ASSERT_GE(lines.size(), 9u);
+  for (const Recorded& stroke : lines) {
+    ASSERT_EQ(stroke.points.size(), 2u);
+    EXPECT_NEAR(stroke.points[0].y, stroke.points[1].y, 1e-9);
+    EXPECT_NEAR(stroke.points[0].y, std::round(stroke.points[0].y), 1e-9);
+    for (const OdGePoint3d& q : stroke.points)
+      EXPECT_NEAR(q.distanceTo(OdGePoint3d(5, 0, 0)), 5.0, 0.05);
+  }
+
+  // Lines too dense to draw leave the boundary.
+  recorder.items.clear();
+  OdDbHatchPtr dense = OdDbHatch::createObject();
+  OdHatchPatternLine fine;
+  fine.m_patternOffset = OdGeVector2d(0, 1e-6);
+  dense->setPattern(OdDbHatch::kCustomDefined, L"FINE", OdHatchPattern{fine});
+  dense->appendLoop(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  draw(append(db->getModelSpaceId(), dense));
+  ASSERT_EQ(recorder.ofKind("polyline").size(), 1u);
+  EXPECT_GE(recorder.ofKind("polyline")[0].points.size(), 4u);
 }
 
 TEST_F(KeptDrawTest, AGradientHatchIsAShellColouredAlongItsRun)

@@ -1,0 +1,106 @@
+#!/usr/bin/python3
+# firstframe.py NORU [--lines N]: the program's own figures for a large drawing, in one run on an
+# X server (xvfb-run -a with LIBGL_ALWAYS_SOFTWARE=1):
+#   batch_open_s   start to end of a batch run that opens the drawing and quits (offscreen);
+#   first_frame_s  start of the program with the drawing to its first OpenGL composition on screen;
+#   pan_frame_ms   the slowest pan frame of a middle-button drag (picture shifted, strips drawn);
+#   pick_ms        the model-space geometry made again after a click picks a line.
+# Each run has its own HOME, user-data and runtime folders. Needs ezdxf and xdotool.
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def environment(root, platform):
+    env = dict(os.environ)
+    for name in ("HOME", "VY_VELKRANE_APPDATA_DIR", "XDG_RUNTIME_DIR"):
+        path = os.path.join(root, name.lower())
+        os.makedirs(path, mode=0o700, exist_ok=True)
+        env[name] = path
+    env["QT_QPA_PLATFORM"] = platform
+    env["NORU_RENDER_TRACE"] = "1"
+    env["LIBGL_ALWAYS_SOFTWARE"] = "1"
+    return env
+
+
+def make_drawing(path, lines):
+    import ezdxf
+    doc = ezdxf.new("R2018")
+    msp = doc.modelspace()
+    for i in range(lines):
+        x = (i % 500) * 2.0
+        y = (i // 500) * 2.0
+        msp.add_line((x, y), (x + 1.5, y + 1.0), dxfattribs={"color": 1 + i % 7})
+    doc.saveas(path)
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def main():
+    noru = sys.argv[1]
+    lines = int(sys.argv[sys.argv.index("--lines") + 1]) if "--lines" in sys.argv else 200000
+    with tempfile.TemporaryDirectory() as root:
+        drawing = os.path.join(root, "big.dxf")
+        make_drawing(drawing, lines)
+        script = os.path.join(root, "quit.scr")
+        with open(script, "w") as f:
+            f.write("_QUIT\n")
+
+        start = time.monotonic()
+        subprocess.run([noru, "-nologo", "-b", script, drawing], env=environment(os.path.join(root, "b"), "offscreen"),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+        batch = time.monotonic() - start
+
+        env = environment(os.path.join(root, "w"), "xcb")
+        start = time.monotonic()
+        program = subprocess.Popen([noru, "-nologo", "-glprofile", "core", drawing], env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        trace = []
+        first = None
+        while first is None:
+            line = program.stderr.readline()
+            if not line:
+                break
+            trace.append(line)
+            if line.startswith("noru: GL composition"):
+                first = time.monotonic() - start
+        # The rest of the trace is read while the window is driven.
+        import threading
+
+        def read():
+            for line in program.stderr:
+                trace.append(line)
+
+        reader = threading.Thread(target=read, daemon=True)
+        reader.start()
+        time.sleep(2.0)
+        xdotool("mousemove", "400", "400")
+        time.sleep(0.5)
+        xdotool("mousedown", "2")
+        for step in range(1, 11):
+            xdotool("mousemove", str(400 + 8 * step), str(400 + 4 * step))
+            time.sleep(0.15)
+        xdotool("mouseup", "2")
+        time.sleep(1.0)
+        made_before = sum(1 for l in trace if "model space geometry made" in l)
+        xdotool("mousemove", "500", "450")
+        xdotool("click", "1")
+        time.sleep(3.0)
+        program.kill()
+        program.wait()
+        reader.join(timeout=2)
+        pans = [float(m.group(1)) for l in trace for m in [re.search(r"picture shifted .* in ([0-9.]+) ms", l)] if m]
+        made = [float(m.group(1)) for l in trace for m in [re.search(r"geometry made: .* in ([0-9.]+) ms", l)] if m]
+        pick = made[made_before:] if len(made) > made_before else []
+        print("lines=%d batch_open_s=%.3f first_frame_s=%s ratio=%s pan_frames=%d pan_frame_ms=%s pick_ms=%s" % (
+            lines, batch, "%.3f" % first if first else "none", "%.2f" % (first / batch) if first else "none",
+            len(pans), "%.1f" % max(pans) if pans else "none", "%.1f" % max(pick) if pick else "none"))
+
+
+if __name__ == "__main__":
+    main()
