@@ -38,6 +38,16 @@ using namespace oddxf;
 
 namespace
 {
+// The integer a kept header value holds; 0 when it holds none.
+int trimmedInt(const std::string& text)
+{
+  try {
+    return std::stoi(text);
+  } catch (...) {
+    return 0;
+  }
+}
+
 struct VersionName
 {
   OdDb::DwgVersion version;
@@ -328,14 +338,34 @@ void Writer::header()
     m_f.wrString(entry.code, n);
     written.push_back(entry.name);
   }
+  // Model or sheet as the drawing stands now, not as the file it came from had it: where the
+  // file had the variable it stays in its place (as it was when unchanged); without one, model
+  // space goes without saying.
+  OdDbLayoutPtr current = OdDbLayout::cast(object(m_d->m_currentLayout));
+  const bool model = !current || current->modelType();
+  bool tileModeWritten = false;
   if (m_d->m_dxfExtra) {
     for (const auto& var : m_d->m_dxfExtra->header) {
       if (std::find(written.begin(), written.end(), var.first) != written.end())
         continue;
+      if (var.first == "$TILEMODE") {
+        tileModeWritten = true;
+        const bool keptModel = var.second.size() == 1 && trimmedInt(var.second.front().second) != 0;
+        const bool keptValid = var.second.size() == 1 && var.second.front().first == 70;
+        if (!keptValid || keptModel != model) {
+          m_f.wrRaw(9, var.first);
+          m_f.wrInt16(70, model ? 1 : 0);
+          continue;
+        }
+      }
       m_f.wrRaw(9, var.first);
       for (const auto& g : var.second)
         m_f.wrRawText(g.first, g.second, false);
     }
+  }
+  if (!tileModeWritten && !model) {
+    m_f.wrRaw(9, "$TILEMODE");
+    m_f.wrInt16(70, 0);
   }
   m_f.wrRaw(9, "$HANDSEED");
   m_f.wrHandle(5, OdDbHandle(m_d->m_handseed));
