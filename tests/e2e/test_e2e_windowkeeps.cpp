@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <QTimer>
+#include <QUrl>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,8 @@
 #include "app/program/commandline/runningprogram.h"
 #include "cvycommandcontext.h"
 #include "cvyfiledata.h"
+#include "mainwindow/cvydocumenttabbar.h"
+#include "mainwindow/cvydocumentwindowmanager.h"
 #include "support/paths.h"
 #include "support/program/programrun.h"
 #include "support/program/xscreen.h"
@@ -378,5 +382,70 @@ TEST_F(WindowKeepsTest, AHundredThousandDefinitionsLoadInSeconds)
   ASSERT_FALSE(loaded.timedOut) << "the definitions did not load within the bound";
   EXPECT_EQ(loaded.exitCode, 0) << loaded.err.toStdString();
   EXPECT_EQ(read(menu).count(QStringLiteral("id=\"ID_MANY_")), 100000);
+}
+} // namespace
+
+namespace
+{
+// "Open Containing Folder" asks the desktop's file manager to show the drawing's file chosen in
+// its folder (here a dbus-send that notes what it was asked), the name as a URL of its own.
+TEST_F(WindowKeepsTest, OpenContainingFolderAsksTheFileManagerToShowTheFile)
+{
+  if (screenMissing())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  const QString plan = file(QStringLiteral("north,south.dxf"));
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\nezdxf.new('R2018').saveas(sys.argv[1])\nprint('made')\n", {plan}),
+            QStringList{QStringLiteral("made")});
+  const QString tools = file(QStringLiteral("tools"));
+  QDir().mkpath(tools);
+  const QString stub = tools + QStringLiteral("/dbus-send");
+  write(QStringLiteral("tools/dbus-send"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
+  QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", tools.toLocal8Bit() + ':' + path);
+  struct RestorePath
+  {
+    QByteArray path;
+    ~RestorePath() { qputenv("PATH", path); }
+  } restore{path};
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  program.window->setGeometry(20, 20, 1200, 850);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window.get(), 10000));
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_OPEN\n%1\n").arg(QDir::toNativeSeparators(plan))));
+  ASSERT_TRUE(processUntil([&] {
+    CVyDocument* document = program.activeDocument();
+    CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+    return database && database->GetFileData() &&
+           database->GetFileData()->GetFilePath().toQString().endsWith(QLatin1String("north,south.dxf"));
+  }));
+  CVyDocumentTabBar& bar = *program.window->GetDocumentWindowManager()->GetDrawingTabCtrl()->GetTabBar();
+  int tab = -1;
+  ASSERT_TRUE(processUntil([&] {
+    for (int i = 0; i < bar.count(); ++i)
+      if (bar.tabText(i).contains(QLatin1String("north,south")))
+        tab = i;
+    return tab >= 0 && bar.isVisible();
+  }));
+  const QPoint at = bar.mapToGlobal(bar.tabRect(tab).center());
+  ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                       QString::number(at.y()), QStringLiteral("click"), QStringLiteral("3")}));
+  QMenu* menu = nullptr;
+  ASSERT_TRUE(processUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+  QAction* open = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->text() == QLatin1String("Open Containing Folder"))
+      open = action;
+  ASSERT_NE(open, nullptr);
+  ASSERT_TRUE(clickAt(menu->mapToGlobal(menu->actionGeometry(open).center())));
+  ASSERT_TRUE(processUntil([&] { return QFile::exists(stub + QStringLiteral(".args")); }));
+  const QStringList asked = read(stub + QStringLiteral(".args")).split(QLatin1Char('\n'), QString::SkipEmptyParts);
+  EXPECT_TRUE(asked.contains(QStringLiteral("org.freedesktop.FileManager1.ShowItems"))) << asked.join('|').toStdString();
+  QString uri = QUrl::fromLocalFile(QFileInfo(plan).absoluteFilePath()).toString(QUrl::FullyEncoded);
+  uri.replace(QLatin1Char(','), QLatin1String("%2C"));
+  EXPECT_TRUE(asked.contains(QStringLiteral("array:string:") + uri)) << asked.join('|').toStdString();
 }
 } // namespace
