@@ -269,3 +269,25 @@ TEST_F(LayoutRunTest, ADamagedGeometryMaximisesAndAPaletteOffEveryScreenComesBac
   EXPECT_TRUE(onScreen) << properties->x() << "," << properties->y();
 }
 } // namespace
+
+namespace
+{
+// The toolbar icon size the profile chooses (large buttons: the large size) is the size the
+// program's toolbars and panels draw their buttons with.
+TEST_F(LayoutRunTest, TheProfilesToolbarIconSizeIsTheProgramsOwn)
+{
+  const RunResult made = runHere("SETVAR\nDEBUGMODE2\n0\n");
+  ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+  QSettings::SettingsMap map = readProfile();
+  map.insert(QStringLiteral("preferences_display/uselargetoolbarsbuttons"), 1);
+  map.insert(QStringLiteral("preferences_display/largetoolbarsiconsize"), 28);
+  {
+    QFile out(profileFile());
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(CVySettingsImpl::WriteXmlFile(out, map));
+  }
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  EXPECT_EQ(CVyUtils::GetToolbarsIconSize(), 28);
+}
+} // namespace
