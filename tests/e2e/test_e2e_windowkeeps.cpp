@@ -10,7 +10,9 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -447,5 +449,40 @@ TEST_F(WindowKeepsTest, OpenContainingFolderAsksTheFileManagerToShowTheFile)
   QString uri = QUrl::fromLocalFile(QFileInfo(plan).absoluteFilePath()).toString(QUrl::FullyEncoded);
   uri.replace(QLatin1Char(','), QLatin1String("%2C"));
   EXPECT_TRUE(asked.contains(QStringLiteral("array:string:") + uri)) << asked.join('|').toStdString();
+}
+} // namespace
+
+namespace
+{
+// An image dropped on the drawing asks for a command no module gives: one line says so, and
+// neither "_Attach" nor the path runs as a command of its own.
+TEST_F(WindowKeepsTest, AFileDroppedForACommandNoModuleGivesSaysSoInOneLine)
+{
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyDocument* document = nullptr;
+  ASSERT_TRUE(processUntil([&] { return (document = program.activeDocument()) != nullptr && quiet(document); }));
+  auto* window = dynamic_cast<CVyDocumentWindowImpl*>(document->GetVyDocumentWindow());
+  ASSERT_NE(window, nullptr);
+  const QString picture = file(QStringLiteral("site photo.png"));
+  {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+  }
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(picture)});
+  // As the toolkit delivers a drag: the window takes the drag as it enters, then the drop.
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &enter);
+  ASSERT_TRUE(enter.isAccepted()) << "the window takes the file";
+  QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &drop);
+  QTextDocument* output = CVyCommandWindow::GetDockedWindow()->OutputContent(document);
+  ASSERT_NE(output, nullptr);
+  EXPECT_TRUE(processUntil([&] { return output->toPlainText().contains(QLatin1String("EDITIMAGE is not available")); }))
+    << output->toPlainText().right(400).toStdString();
+  QTest::qWait(300);
+  EXPECT_FALSE(output->toPlainText().contains(QLatin1String("Unrecognized"))) << output->toPlainText().toStdString();
 }
 } // namespace
