@@ -465,6 +465,7 @@ CVyUIItemDefinitionCollectionImpl::~CVyUIItemDefinitionCollectionImpl()
 {
   std::map<QString, CVyUIItemDefinitionImpl*> items;
   items.swap(m_items);
+  m_byFoldedId.clear();
   for (auto& entry : items) {
     if (!entry.second->IsRuntime())
       delete entry.second;
@@ -479,6 +480,7 @@ bool CVyUIItemDefinitionCollectionImpl::Add(CVyUIItemDefinition* definition)
   if (!own->GetOwnerGroup() && m_owner)
     own->SetOwnerGroup(m_owner);
   m_items[own->GetID().toQString()] = own;
+  m_byFoldedId[own->GetID().toQString().toCaseFolded()] = own;
   return true;
 }
 
@@ -489,6 +491,7 @@ bool CVyUIItemDefinitionCollectionImpl::Remove(CVyUIItemDefinition* definition)
   auto it = m_items.find(definition->GetID().toQString());
   if (it == m_items.end() || it->second != definition)
     return false;
+  m_byFoldedId.erase(it->first.toCaseFolded());
   m_items.erase(it);
   return true;
 }
@@ -504,16 +507,18 @@ CVyUIItemDefinition* CVyUIItemDefinitionCollectionImpl::GetItem(int index) const
 
 CVyUIItemDefinition* CVyUIItemDefinitionCollectionImpl::FindItem(const CVyString& id) const
 {
-  const QString key = id.toQString();
-  for (const auto& entry : m_items) {
-    if (entry.first.compare(key, Qt::CaseInsensitive) == 0)
-      return entry.second;
-  }
-  return nullptr;
+  const auto it = m_byFoldedId.find(id.toQString().toCaseFolded());
+  return it == m_byFoldedId.end() ? nullptr : it->second;
 }
 
 bool CVyUIItemDefinitionCollectionImpl::Has(const CVyUIItemDefinition* definition) const
 {
+  if (!definition)
+    return false;
+  // Under its id when that has not changed since it was added, else among all.
+  const auto it = m_byFoldedId.find(definition->GetID().toQString().toCaseFolded());
+  if (it != m_byFoldedId.end() && it->second == definition)
+    return true;
   for (const auto& entry : m_items) {
     if (entry.second == definition)
       return true;

@@ -311,3 +311,16 @@ void CVyDockWidgetImpl::UpdateDynamicInputFocus()
     if (CVyDynamicInputTracker* tracker = CVyDynamicInputTracker::GetTracker(document))
       tracker->setFocusToCmdExternally(false);
 }
+
+// Resources of a static library are registered by name from outside any namespace.
+static bool loadDockingImages()
+{
+  Q_INIT_RESOURCE(docking);
+  return true;
+}
+
+void VyDocking::LoadImages()
+{
+  static const bool loaded = loadDockingImages();
+  (void)loaded;
+}

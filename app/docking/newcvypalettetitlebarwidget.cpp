@@ -17,6 +17,7 @@
 #include "cvysystemservices.h"
 #include "cvyui.h"
 #include "cvyutils.h"
+#include "docking/cvydockwidgetimpl.h"
 #include "docking/cvyverticallabel.h"
 #include "docking/newcvypalettedragsupport.h"
 #include "docking/newcvypalettewidget.h"
@@ -30,6 +31,7 @@ NewCVyPaletteTitleBarWidget::NewCVyPaletteTitleBarWidget(NewCVyPaletteWidget* pa
   : QFrame(palette), m_palette(palette), m_title(new CVyVerticalLabel(this)), m_pin(new QPushButton(this)),
     m_close(new QPushButton(this)), m_iconLabel(new QLabel(this))
 {
+  VyDocking::LoadImages();
   setFixedWidth(kWidth);
   setObjectName(QStringLiteral("CVyPaletteTitleBarWidget"));
 

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QRect>
 #include <QScreen>
 #include <QTabBar>
 #include <QTimer>
@@ -542,8 +543,22 @@ void NewCVyPaletteWidget::restoreState(const DockWidgetData& input)
   DockWidgetData data = input;
   const int areas[] = {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea, Qt::TopDockWidgetArea,
                        Qt::BottomDockWidgetArea};
-  if (std::find(std::begin(areas), std::end(areas), data.dockArea) == std::end(areas))
+  if (std::find(std::begin(areas), std::end(areas), data.dockArea) == std::end(areas) ||
+      !isAreaAllowed(static_cast<Qt::DockWidgetArea>(data.dockArea))) {
+    // An area it may not dock in keeps the frame where it is (its default place), else in the
+    // first area it may take.
+    QMainWindow* window = mainWindow();
+    const int current = window ? static_cast<int>(window->dockWidgetArea(this)) : 0;
     data.dockArea = Qt::RightDockWidgetArea;
+    if (std::find(std::begin(areas), std::end(areas), current) != std::end(areas))
+      data.dockArea = current;
+    else
+      for (int area : areas)
+        if (isAreaAllowed(static_cast<Qt::DockWidgetArea>(area))) {
+          data.dockArea = area;
+          break;
+        }
+  }
   auto clampExtent = [](int value) { return std::min(std::max(value, 0), kLargest); };
   data.width = clampExtent(data.width);
   data.height = clampExtent(data.height);
@@ -557,6 +572,23 @@ void NewCVyPaletteWidget::restoreState(const DockWidgetData& input)
     const QSize desktop = screen ? screen->availableVirtualGeometry().size() : QSize(4096, 4096);
     data.width = std::min(data.width, std::max(desktop.width(), 1));
     data.height = std::min(data.height, std::max(desktop.height(), 1));
+    // A screen taken away since (or a damaged record) must not leave the palette where nobody
+    // can reach it: unless enough of its title shows on some screen, it comes onto the main
+    // window's screen.
+    const QRect title(data.left, data.top, std::max(data.width, 1), std::min(std::max(data.height, 1), 24));
+    bool reachable = false;
+    for (const QScreen* each : QGuiApplication::screens()) {
+      const QRect seen = title.intersected(each->availableGeometry());
+      if (seen.width() >= std::min(40, title.width()) && seen.height() >= std::min(8, title.height()))
+        reachable = true;
+    }
+    QMainWindow* window = mainWindow();
+    const QScreen* home = window && window->screen() ? window->screen() : screen;
+    if (!reachable && home) {
+      const QRect area = home->availableGeometry();
+      data.left = area.left() + std::max(0, (area.width() - data.width) / 2);
+      data.top = area.top() + std::max(0, (area.height() - data.height) / 2);
+    }
   }
 
   m_restored = input;

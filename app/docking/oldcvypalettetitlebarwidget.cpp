@@ -20,6 +20,7 @@
 #include "cvysystemservices.h"
 #include "cvyui.h"
 #include "cvyutils.h"
+#include "docking/cvydockwidgetimpl.h"
 #include "docking/cvyverticallabel.h"
 #include "docking/oldcvypalettewidget.h"
 
@@ -57,6 +58,7 @@ OldCVyPaletteTitleBarWidget::OldCVyPaletteTitleBarWidget(OldCVyPaletteWidget* pa
   : QFrame(palette), m_palette(palette), m_title(new CVyVerticalLabel(this)), m_pin(new QPushButton(this)),
     m_close(new QPushButton(this)), m_iconLabel(new QLabel(this))
 {
+  VyDocking::LoadImages();
   setFixedWidth(kWidth);
   setObjectName(QStringLiteral("CVyPaletteTitleBarWidget"));
 

@@ -4,6 +4,8 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QStandardPaths>
+#include <QProcess>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -685,8 +687,27 @@ void CVyDocumentTabBar::OnOpenContainingFolder()
   const QString path = displayPath(DocumentOfTab(m_contextTab));
   if (path.isEmpty())
     return;
-  // The folder is handed to the desktop as a URL: no shell sees the name.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+  const QFileInfo file(path);
+  // The desktop's file manager shows the folder with the file chosen (its freedesktop.org call).
+  // The name goes as a URL in an argument of its own, never through a shell; a comma would split
+  // dbus-send's array, so it is encoded too.
+  const QString sender = QStandardPaths::findExecutable(QStringLiteral("dbus-send"));
+  if (!sender.isEmpty()) {
+    QString uri = QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded);
+    uri.replace(QLatin1Char(','), QLatin1String("%2C"));
+    QProcess call;
+    call.start(sender, {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                        QStringLiteral("--dest=org.freedesktop.FileManager1"), QStringLiteral("--type=method_call"),
+                        QStringLiteral("/org/freedesktop/FileManager1"),
+                        QStringLiteral("org.freedesktop.FileManager1.ShowItems"), QStringLiteral("array:string:") + uri,
+                        QStringLiteral("string:")});
+    if (call.waitForFinished(5000) && call.exitStatus() == QProcess::NormalExit && call.exitCode() == 0)
+      return;
+    call.kill();
+    call.waitForFinished(1000);
+  }
+  // Without a file manager that answers, the folder itself is opened.
+  QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath()));
 }
 
 QMenu* CVyDocumentTabBar::BuildContextMenu(int tabIndex)

@@ -78,8 +78,15 @@ bool CVyDocumentTabBar::event(QEvent* event)
 void CVyDocumentTabBar::showEvent(QShowEvent* event)
 {
   QPalette colours = palette();
-  colours.setBrush(QPalette::All, QPalette::WindowText,
-                   CVyUtils::GetQuintarColor(ribbonTheme() >= 2 ? 7 : 8));
+  const bool dark = ribbonTheme() >= 2;
+  colours.setBrush(QPalette::All, QPalette::WindowText, CVyUtils::GetQuintarColor(dark ? 7 : 8));
+  // Light labels need the dark strip under them: the tabs are drawn on the window and button
+  // colours, which stay light otherwise.
+  if (dark) {
+    colours.setBrush(QPalette::All, QPalette::Window, CVyUtils::GetQuintarColor(0));
+    colours.setBrush(QPalette::All, QPalette::Button, CVyUtils::GetQuintarColor(2));
+    colours.setBrush(QPalette::All, QPalette::ButtonText, CVyUtils::GetQuintarColor(7));
+  }
   setPalette(colours);
   QTabBar::showEvent(event);
 }
@@ -88,6 +95,12 @@ void CVyDrawingTabCtrl::UpdateStyle()
 {
   LoadImages();
   const bool dark = hasCurrentProfile() && ribbonTheme() > 1;
+  if (dark) {
+    QPalette strip = palette();
+    strip.setBrush(QPalette::All, QPalette::Window, CVyUtils::GetQuintarColor(0));
+    setPalette(strip);
+    setAutoFillBackground(true);
+  }
   auto iconOf = [dark](const QString& file) {
     if (!dark)
       return QIcon(file);

@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "EdCommandStack.h"
 #include "ResBuf.h"
 #include "cvydocument.h"
 #include "cvysystemservices.h"
@@ -39,6 +40,30 @@ QString lispString(const QString& text)
   escaped.replace(QLatin1Char('"'), QLatin1String("\\\""));
   return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
+
+// The command a drop's chain starts with, without its global and built-in marks; empty for a LISP
+// expression.
+QString chainCommand(const QString& first)
+{
+  if (first.startsWith(QLatin1Char('(')))
+    return QString();
+  QString name = first.trimmed();
+  while (name.startsWith(QLatin1Char('_')) || name.startsWith(QLatin1Char('.')))
+    name.remove(0, 1);
+  return name;
+}
+
+bool commandExists(const QString& name)
+{
+  try {
+    OdEdCommandStackPtr stack = odedRegCmds();
+    return !stack.isNull() &&
+           !stack->lookupCmd(OdString(name.toStdWString().c_str()), OdEdCommandStack::kGlobal | OdEdCommandStack::kLocal)
+              .isNull();
+  } catch (...) {
+    return false;
+  }
+}
 } // namespace
 
 bool CVyDocumentWindowImpl::IsAcceptableDropFile(const QString& path)
@@ -71,9 +96,20 @@ void CVyDocumentWindowImpl::InsertBlock(const QString& path)
   CVySystemServices* hub = GetVySystemServices();
   if (!hub || !m_document)
     return;
+  const QStringList chain = DropCommand(path);
+  // Without its command the rest of the chain would run as commands of their own.
+  const QString command = chain.isEmpty() ? QString() : chainCommand(chain.front());
+  if (!command.isEmpty() && !commandExists(command)) {
+    hub->Write(CVyString(QStringLiteral("\n") +
+                         tr("Cannot take the dropped file %1: the command %2 is not available.")
+                           .arg(QFileInfo(path).fileName().toHtmlEscaped(), command.toHtmlEscaped()) +
+                         QStringLiteral("\n")),
+               m_document);
+    return;
+  }
   OdResBufPtr first;
   OdResBufPtr last;
-  for (const QString& text : DropCommand(path)) {
+  for (const QString& text : chain) {
     OdResBufPtr element = OdResBuf::newRb(OdResBuf::kRtString);
     element->setString(OdString(text.toStdWString().c_str()));
     if (first.isNull())

@@ -6,6 +6,7 @@
 #include "OdError.h"
 #include "cvyplplotinfo.h"
 #include "cvyaccessors.h"
+#include "cvydatabase.h"
 #include "cvysystemservices.h"
 
 namespace
@@ -37,6 +38,9 @@ CVyLayoutState::CVyLayoutState(const OdDbObjectIdArray& layouts, const CVyPlPlot
       if (layout.isNull())
         continue;
       OdDbDatabase* db = layout->database();
+      if (!m_drawing)
+        if ((m_drawing = dynamic_cast<CVyDatabase*>(db)))
+          m_dbmod = m_drawing->getDBMOD();
       const bool paper = !db || layout->getBlockTableRecordId() != db->getModelSpaceId();
       OdDbLayoutPtr backup = OdDbLayout::createObject();
       backup->copyFrom(layout.get());
@@ -75,6 +79,10 @@ void CVyLayoutState::restore()
   }
   m_backups.clear();
   m_savedViews.clear();
+  if (m_drawing) {
+    m_drawing->setDBMOD(m_dbmod);
+    m_drawing = nullptr;
+  }
   if (m_reactorsDisabled) {
     m_reactorsDisabled = false;
     try {

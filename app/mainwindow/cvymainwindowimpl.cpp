@@ -7,6 +7,8 @@
 #include <map>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QShortcut>
 #include <QCloseEvent>
 #include <QInputMethodEvent>
 #include <QDockWidget>
@@ -45,6 +47,9 @@
 #include "mainwindow/cvymainwindowlayout.h"
 #include "mainwindow/cvyworkspaceimpl.h"
 #include "mainwindow/cvystatusbarimpl.h"
+#include "preferences/cvyprofileimpl.h"
+#include "preferences/cvyprofilemanagerimpl.h"
+#include "preferences/cvysettingsimpl.h"
 #include "cvyresources.h"
 #include "startup/cvyapplication.h"
 #include "startup/cvymacstyle.h"
@@ -103,8 +108,20 @@ void ApplyInterfaceStyle()
 }
 } // namespace
 
+// Resources of a static library are registered by name from outside any namespace.
+static void loadShellImages()
+{
+  static const bool loaded = [] {
+    Q_INIT_RESOURCE(shell);
+    return true;
+  }();
+  (void)loaded;
+}
+
 CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
+  loadShellImages();
+  VyDocking::LoadImages();
   ApplyInterfaceStyle();
   if (CVyApplication* application = GetApp())
     application->SetMainFrameImpl(this);
@@ -132,6 +149,17 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
   m_toolBars = std::make_unique<CVyToolBarsImpl>(this);
   m_statusBar = new CVyStatusBarImpl(this);
   setStatusBar(m_statusBar);
+  m_layoutChangeTimer = new QTimer(this);
+  m_layoutChangeTimer->setSingleShot(true);
+  m_layoutChangeTimer->setInterval(1000);
+  connect(m_layoutChangeTimer, &QTimer::timeout, this, [this] {
+    // What the user arranges is kept as it changes; a window nobody sees arranges nothing.
+    const QString platform = QGuiApplication::platformName();
+    if (isVisible() && GetInitialized() && platform != QLatin1String("offscreen") &&
+        platform != QLatin1String("minimal"))
+      SaveLayout(true);
+    emit layoutChanged();
+  });
   m_optionToolBar = new CVyOptionToolBar(nullptr);
   m_optionToolBar->setObjectName(QStringLiteral("CVyOptionToolBar"));
 
@@ -153,6 +181,11 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
                       CVyString(L"OptionToolBar"), -1, -1, -1, -1, -1, -1, false, false, false, noIcon);
   m_optionToolBar->SetDockWidget(dynamic_cast<CVyDockWidgetImpl*>(m_optionsDock));
   m_commandWindow->SetOptionToolBar(m_optionToolBar);
+  // The key the command window's close question names brings it back (and closes it again).
+  auto* commandKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_9), this);
+  commandKey->setObjectName(QStringLiteral("Ctrl+9"));
+  connect(commandKey, &QShortcut::activated, this,
+          [this] { ShowCommandWindow(!m_commandDock || !m_commandDock->isVisible()); });
   m_matrixDock = AddDockableWidget(
     m_matrixToolbar, Qt::RightDockWidgetArea, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
     tr("Tool Matrix"), CVyString(L"MatrixToolbarWindow"), -1, -1, -1, -1, -1, -1, true, false, false, noIcon);
@@ -404,6 +437,8 @@ QWidget* CVyMainWindowImpl::AddDockableWidget(QWidget* widget, int area, int all
   frame->setMinimumSize(minWidth, minHeight);
   frame->setMaximumSize(maxWidth, maxHeight);
   addDockWidget(static_cast<Qt::DockWidgetArea>(area), frame);
+  frame->installEventFilter(this);
+  connect(frame, &QDockWidget::dockLocationChanged, this, &CVyMainWindowImpl::NoteLayoutChange);
   const int w = width < 0 ? minWidth : width;
   const int h = height < 0 ? minHeight : height;
   frame->resize(w, h);
@@ -445,6 +480,8 @@ QWidget* CVyMainWindowImpl::AddOldPalette(QWidget* widget, int area, int allowed
   frame->setMinimumSize(minimum);
   frame->setMaximumSize(maximum);
   addDockWidget(static_cast<Qt::DockWidgetArea>(area), frame);
+  frame->installEventFilter(this);
+  connect(frame, &QDockWidget::dockLocationChanged, this, &CVyMainWindowImpl::NoteLayoutChange);
   const int w = size.width() < 0 ? minimum.width() : size.width();
   const int h = size.height() < 0 ? minimum.height() : size.height();
   frame->resize(w, h);
@@ -604,9 +641,47 @@ void CVyMainWindowImpl::inputMethodEvent(QInputMethodEvent* event)
   relaying = false;
 }
 
+void CVyMainWindowImpl::NoteLayoutChange()
+{
+  if (m_layoutChangeTimer)
+    m_layoutChangeTimer->start();
+}
+
+bool CVyMainWindowImpl::eventFilter(QObject* watched, QEvent* event)
+{
+  switch (event->type()) {
+  case QEvent::Move:
+  case QEvent::Resize:
+  case QEvent::Show:
+  case QEvent::Hide:
+    NoteLayoutChange();
+    break;
+  default:
+    break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool CVyMainWindowImpl::SaveLayout(bool toFile)
+{
+  CVyMainWindowLayout* layout = vyMainWindowLayout(CVyMainWindowLayout::DocumentLayout);
+  CVySettingsImpl* settings = GetSettingsImpl();
+  if (!layout || !settings)
+    return false;
+  const int mode = CVyMainWindowLayout::DockWidgets | CVyMainWindowLayout::Geometry;
+  layout->getFrom(this, mode, CVyMainWindowLayout::DocumentLayout);
+  layout->save(settings, mode);
+  if (!toFile)
+    return true;
+  CVyProfileManagerImpl* profiles = CVyProfileManagerImpl::Instance();
+  CVyProfileImpl* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
+  return profile && profile->Flush();
+}
+
 void CVyMainWindowImpl::moveEvent(QMoveEvent* event)
 {
   QMainWindow::moveEvent(event);
+  NoteLayoutChange();
   const long handle = static_cast<long>(static_cast<qint32>(GetWindowHandle()));
   VyMainWindow::ForEachEditorReactor(
     [handle](CVyEditorReactor* reactor) { reactor->mainFrameMovedOrResized(handle, true); });
@@ -615,6 +690,7 @@ void CVyMainWindowImpl::moveEvent(QMoveEvent* event)
 void CVyMainWindowImpl::resizeEvent(QResizeEvent* event)
 {
   QMainWindow::resizeEvent(event);
+  NoteLayoutChange();
   ApplyMinimumSize(event->size());
   const long handle = static_cast<long>(static_cast<qint32>(GetWindowHandle()));
   VyMainWindow::ForEachEditorReactor(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 #include <QDataStream>
@@ -40,6 +41,19 @@ CVyString group(std::initializer_list<QString> parts)
 }
 
 CVyString lower(const CVyString& name) { return CVyString(name.toQString().toLower()); }
+
+// The read multiplies a stored size by the density factor (truncating); the stored size is the
+// one that reads back nearest to what the frame has.
+int unscaledSize(int size, double factor)
+{
+  if (factor <= 1.0)
+    return size;
+  const int below = static_cast<int>(size / factor);
+  const int above = below + 1;
+  const int readBelow = static_cast<int>(below * factor);
+  const int readAbove = static_cast<int>(above * factor);
+  return std::abs(readAbove - size) < std::abs(readBelow - size) ? above : below;
+}
 
 // The frames of the window, in the window's own list when it is the program's.
 std::vector<CVyDockWidgetImpl*> dockFrames(QMainWindow* window)
@@ -288,13 +302,18 @@ void CVyMainWindowLayout::writeRecords(CVySettingsImpl* settings, int mode, bool
   if (mode & DockWidgets) {
     if (replaceGroups)
       settings->RemoveGroup(group({kWindow, kDockWidgets}));
+    // Sizes are stored as a screen of density 1 has them, since the read scales them up (the
+    // layout never writes the key that turns that off); the conversion keeps the older form's.
+    CVySettingsImpl* current = GetSettingsImpl();
+    const bool savedDpi = current && current->HasKey(CVyString(kWindow), CVyString(kSaveDpi));
+    const double factor = savedDpi || !replaceGroups ? 1.0 : g_dpiFactor();
     for (const auto& entry : m_docks) {
       const DockWidgetData& data = entry.second;
       const CVyString path = group({kWindow, kDockWidgets, entry.first.toQString()});
       settings->Write<int>(path, CVyString("x"), data.left);
       settings->Write<int>(path, CVyString("y"), data.top);
-      settings->Write<int>(path, CVyString("w"), data.width);
-      settings->Write<int>(path, CVyString("h"), data.height);
+      settings->Write<int>(path, CVyString("w"), unscaledSize(data.width, factor));
+      settings->Write<int>(path, CVyString("h"), unscaledSize(data.height, factor));
       settings->Write<int>(path, CVyString("widW"), data.contentWidth);
       settings->Write<int>(path, CVyString("widH"), data.contentHeight);
       settings->Write<bool>(path, CVyString("visible"), data.visible);

@@ -56,6 +56,14 @@ QLabel* addField(QStatusBar* bar, bool permanent)
 }
 } // namespace
 
+namespace
+{
+// What one page image of the preview may take: sides QImage can address, pixels and bytes.
+constexpr double kMaxPreviewSide = 32767.0;
+constexpr double kMaxPreviewPixels = 48.0 * 1024 * 1024;
+constexpr double kMaxPreviewBytes = 192.0 * 1024 * 1024;
+} // namespace
+
 CVyPlotPreviewScrollArea::CVyPlotPreviewScrollArea(QDialog* dialog, CVyPlPreviewEngine* engine,
                                                    QStatusBar* statusBar, QScrollBar* vertical,
                                                    QScrollBar* horizontal, CVyPreviewParameters& params,
@@ -301,6 +309,16 @@ void CVyPlotPreviewScrollArea::startLevel(int level)
   l.timer.start();
   if (m_plotSettings.isNull())
     return;
+  // A page of metres at printer resolution would need gigabytes: a level past the bounds is left
+  // out, and the preview goes on with the next (the message says so once all are done).
+  const double width = std::ceil(m_fullSize.width() * l.scale);
+  const double height = std::ceil(m_fullSize.height() * l.scale);
+  if (width > kMaxPreviewSide || height > kMaxPreviewSide || width * height > kMaxPreviewPixels ||
+      width * height * 4.0 > kMaxPreviewBytes) {
+    l.tooLarge = true;
+    QMetaObject::invokeMethod(this, [this] { advance(); }, Qt::QueuedConnection);
+    return;
+  }
   m_handler.beginRender(static_cast<unsigned long>(level), *m_plotSettings, m_params, l.scale, this,
                         static_cast<PreviewType>(l.type));
 }
@@ -360,18 +378,28 @@ void CVyPlotPreviewScrollArea::updateProgress()
 
 void CVyPlotPreviewScrollArea::on_preview_task_finished(CVyRenderThreadResult result)
 {
-  if (!result.isOk() || result.level() >= kLevels)
+  if (result.level() >= kLevels)
     return;
   Level& l = m_levels[result.level()];
+  m_handler.resetThread();
+  if (!result.isOk() || result.image().isNull()) {
+    // A render that gave nothing (out of memory) is not tried again; the others go on.
+    l.failed = true;
+    advance();
+    return;
+  }
   if (!l.image)
     l.image = std::make_unique<QImage>();
   *l.image = result.image();
-  m_handler.resetThread();
   update();
   setActiveMode(m_activeMode);
-
-  const int v = computeVisibleMip(m_pageRect.size(), nullptr);
   updateProgress();
+  advance();
+}
+
+void CVyPlotPreviewScrollArea::advance()
+{
+  const int v = computeVisibleMip(m_pageRect.size(), nullptr);
   if (!rendered(v) && !m_levels[v].started) {
     startLevel(v);
     return;
@@ -384,15 +412,38 @@ void CVyPlotPreviewScrollArea::on_preview_task_finished(CVyRenderThreadResult re
       continue;
     }
     ++m_currentStep;
-    beginRenderStep(step);
-    updateProgress();
-    return;
+    if (beginRenderStep(step)) {
+      updateProgress();
+      return;
+    }
   }
   for (int k = 0; k < kLevels; ++k)
     if (!rendered(k) && !m_levels[k].started) {
       startLevel(k);
       return;
     }
+  finishProgress();
+}
+
+void CVyPlotPreviewScrollArea::finishProgress()
+{
+  bool skipped = false;
+  bool any = false;
+  for (const Level& level : m_levels) {
+    skipped = skipped || level.tooLarge || level.failed;
+    any = any || (level.image && !level.image->isNull());
+  }
+  if (m_progress)
+    m_progress->hide();
+  if (!m_statusText)
+    return;
+  if (!skipped) {
+    m_statusText->hide();
+    return;
+  }
+  m_statusText->setText(any ? tr("The page is too large to preview in full detail.")
+                            : tr("The page is too large to preview."));
+  m_statusText->show();
 }
 
 int CVyPlotPreviewScrollArea::computeVisibleMip(const QSizeF& displayedSize, double* scaleOut) const

@@ -1,6 +1,8 @@
 #include "mainwindow/cvypredefinedshortcut.h"
 
 #include <QKeySequence>
+#include <QMainWindow>
+#include <QStatusBar>
 
 #include "cvyaccessors.h"
 #include "cvydatabase.h"
@@ -11,11 +13,21 @@
 #include "cvynoteeditorsettings.h"
 #include "cvysystemservices.h"
 #include "cvytableeditor.h"
+#include "mainwindow/cvystatusbarimpl.h"
 
 namespace
 {
 // OSMODE's bit for snaps that are chosen but suspended.
 constexpr OdInt16 kSnapsSuspended = 16384;
+
+// The main window's status bar, whose operations the drafting keys share.
+CVyStatusBarImpl* statusBar(CVySystemServices* hub)
+{
+  CVyMainFrame* frame = hub->GetMainFrame();
+  auto* window = frame ? qobject_cast<QMainWindow*>(frame->GetVyWidget()) : nullptr;
+  return window ? qobject_cast<CVyStatusBarImpl*>(window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+                : nullptr;
+}
 } // namespace
 
 CVyPredefinedShortcut::CVyPredefinedShortcut(_KeySequence key, QWidget* parent, const char* member,
@@ -77,7 +89,10 @@ void CVyPredefinedShortcut::OnPredefinedShortcut()
       hub->SendStringToExecute(&data, 1000, L"^P'_+DRAFTINGOPTIONS 0", 5000);
       return;
     }
-    odHost->setOSMODE(static_cast<OdInt16>(odHost->getOSMODE() ^ kSnapsSuspended));
+    if (CVyStatusBarImpl* bar = statusBar(hub))
+      bar->OnENTSNAPButton((odHost->getOSMODE() & kSnapsSuspended) != 0);
+    else
+      odHost->setOSMODE(static_cast<OdInt16>(odHost->getOSMODE() ^ kSnapsSuspended));
     break;
   case Qt::Key_F4:
     if (host && (host->getTABMODE() == 0 || host->getTABMODE() == 1))
@@ -94,7 +109,8 @@ void CVyPredefinedShortcut::OnPredefinedShortcut()
     static const char* const planes[] = {QT_TRANSLATE_NOOP("CVyPredefinedShortcut", "IsometricPlane Top"),
                                          QT_TRANSLATE_NOOP("CVyPredefinedShortcut", "IsometricPlane Right"),
                                          QT_TRANSLATE_NOOP("CVyPredefinedShortcut", "IsometricPlane Left")};
-    hub->Write(CVyString(QStringLiteral(" <") + tr(planes[next]) + QStringLiteral(">\r")), document);
+    // The command line shows HTML, so the angle brackets are written as entities.
+    hub->Write(CVyString(QStringLiteral(" &lt;") + tr(planes[next]) + QStringLiteral("&gt;\r")), document);
     break;
   }
   case Qt::Key_F6:
@@ -102,28 +118,55 @@ void CVyPredefinedShortcut::OnPredefinedShortcut()
     if (odHost && odHost->getCOORDS() >= 0 && odHost->getCOORDS() <= 2)
       odHost->setCOORDS(static_cast<OdInt16>((odHost->getCOORDS() + 1) % 3));
     break;
+  // The status bar's operations write their messages and keep its buttons in step.
   case Qt::Key_F7:
-    database->setGRIDMODE(!database->getGRIDMODE());
+    if (CVyStatusBarImpl* bar = statusBar(hub))
+      bar->OnGRIDButton(!database->getGRIDMODE());
+    else
+      database->setGRIDMODE(!database->getGRIDMODE());
     break;
   case Qt::Key_F8:
-    database->setORTHOMODE(!database->getORTHOMODE());
+    if (CVyStatusBarImpl* bar = statusBar(hub))
+      bar->OnORTHOButton(!database->getORTHOMODE());
+    else
+      database->setORTHOMODE(!database->getORTHOMODE());
     break;
   case Qt::Key_F9:
-    database->setSNAPMODE(!database->getSNAPMODE());
+    if (CVyStatusBarImpl* bar = statusBar(hub))
+      bar->OnSNAPButton(!database->getSNAPMODE());
+    else
+      database->setSNAPMODE(!database->getSNAPMODE());
     break;
   case Qt::Key_F10:
-    if (host)
+    if (!host)
+      break;
+    if (CVyStatusBarImpl* bar = statusBar(hub))
+      bar->OnPOLARButton((host->getDYNASNAP() & 8) == 0);
+    else
       host->setDYNASNAP(static_cast<short>(host->getDYNASNAP() ^ 8));
     break;
   case Qt::Key_F11:
-    if (host)
+    if (!host)
+      break;
+    if (CVyStatusBarImpl* bar = statusBar(hub))
+      bar->OnENTTRACKButton((host->getDYNASNAP() & 16) == 0);
+    else
       host->setDYNASNAP(static_cast<short>(host->getDYNASNAP() ^ 16));
     break;
   case Qt::Key_F12:
-    if (host)
-      host->setDYNMODE(host->getDYNMODE() == 0 ? 1 : static_cast<short>(-host->getDYNMODE()));
+    if (!host)
+      break;
+    if (host->getDYNMODE() == 0)
+      host->setDYNMODE(1);
+    else if (CVyStatusBarImpl* bar = statusBar(hub))
+      bar->OnDYNButton(host->getDYNMODE() < 0);
+    else
+      host->setDYNMODE(static_cast<short>(-host->getDYNMODE()));
     break;
   default:
     break;
   }
+  // The buttons show what the key switched.
+  if (CVyStatusBarImpl* bar = statusBar(hub))
+    bar->UpdateButtons(document);
 }

@@ -83,6 +83,17 @@ bool layoutTabsShown()
   return !display || display->GetDisplayLayoutTabs();
 }
 
+// The layout tabs shown again; the preference hides the model and sheet buttons in turn.
+void showLayoutTabs()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  auto* profile = dynamic_cast<CVyProfileImpl*>(profiles ? profiles->ProfileGetCurrent() : nullptr);
+  CVyPreferencesImpl* preferences = profile ? profile->GetPreferences() : nullptr;
+  if (CVyPreferencesDisplay* display = preferences ? preferences->Display() : nullptr)
+    display->SetDisplayLayoutTabs(true);
+}
+
 // Activates a layout by name; the name stays one value also with blanks in it.
 void sendActivation(const QString& name)
 {
@@ -487,6 +498,8 @@ void CVyStatusBarImpl::DisplayContextMenu(const QPoint&)
     const int coords = host ? host->getCOORDS() : 0;
     add(tr("Absolute"), coords != 1);
     add(tr("Off"), coords != 0);
+  } else if (source == m_modelButton || source == m_sheetButton) {
+    add(tr("Display Sheet and Model Tabs"), true);
   } else if (auto* button = qobject_cast<QToolButton*>(source)) {
     const bool checked = button->isChecked();
     add(tr("On"), !checked);
@@ -513,6 +526,10 @@ void CVyStatusBarImpl::OnAction()
     CVySystemServices* hub = GetVySystemServices();
     if (OdDbHostAppServices* host = hub ? hub->GetHostAppServices() : nullptr)
       host->setCOORDS(static_cast<OdInt16>(text == tr("Absolute") ? 1 : 0));
+    return;
+  }
+  if (source == m_modelButton || source == m_sheetButton) {
+    showLayoutTabs();
     return;
   }
   auto* button = qobject_cast<QToolButton*>(source);

@@ -37,6 +37,7 @@ void CVyPreferencesDisplayImpl::Load(CVySettingsImpl* settings)
   m_UseLargeToolbarsButtons = VyPreferenceValue<int>(settings, s_GroupName, L"UseLargeToolbarsButtons", 0);
   m_LargeToolbarsIconSize = VyPreferenceValue<int>(settings, s_GroupName, L"LargeToolbarsIconSize", 24);
   m_SmallToolbarsIconSize = VyPreferenceValue<int>(settings, s_GroupName, L"SmallToolbarsIconSize", 20);
+  SyncToolbarIconSize();
   m_LargeRibbonBigButtonIconSize =
     VyPreferenceValue<int>(settings, s_GroupName, L"LargeRibbonBigButtonIconSize", 32);
   m_SmallRibbonBigButtonIconSize =

@@ -1,6 +1,7 @@
 // The display page's setters that act on the running application, and its Apply operations.
 #include "preferences/cvypreferencesdisplayimpl.h"
 
+#include "cvyutils.h"
 #include "preferences/cvypreferenceshost.h"
 
 namespace
@@ -46,6 +47,7 @@ void CVyPreferencesDisplayImpl::SetUseLargeToolbarsButtons(const bool& value)
   if (value == (m_UseLargeToolbarsButtons != 0))
     return;
   m_UseLargeToolbarsButtons = value ? 1 : 0;
+  SyncToolbarIconSize();
   updateToolbars();
 }
 
@@ -83,12 +85,30 @@ void CVyPreferencesDisplayImpl::SetTextWinTextColor(const unsigned int& value)
 
 void CVyPreferencesDisplayImpl::Apply()
 {
+  SyncToolbarIconSize();
   updateToolbars();
   updateCommandWindow();
 }
 
-void CVyPreferencesDisplayImpl::ApplyUseLargeToolbarsButtons() { updateToolbars(); }
+void CVyPreferencesDisplayImpl::SyncToolbarIconSize() const
+{
+  CVyUtils::SetToolbarsIconSize(m_UseLargeToolbarsButtons ? m_LargeToolbarsIconSize : m_SmallToolbarsIconSize);
+}
 
-void CVyPreferencesDisplayImpl::ApplyLargeToolbarsIconSize() { updateToolbars(); }
+void CVyPreferencesDisplayImpl::ApplyUseLargeToolbarsButtons()
+{
+  SyncToolbarIconSize();
+  updateToolbars();
+}
 
-void CVyPreferencesDisplayImpl::ApplySmallToolbarsIconSize() { updateToolbars(); }
+void CVyPreferencesDisplayImpl::ApplyLargeToolbarsIconSize()
+{
+  SyncToolbarIconSize();
+  updateToolbars();
+}
+
+void CVyPreferencesDisplayImpl::ApplySmallToolbarsIconSize()
+{
+  SyncToolbarIconSize();
+  updateToolbars();
+}

@@ -8,6 +8,7 @@
 #include "mainwindow/cvycommandwindow.h"
 #include "mainwindow/cvydocumentwindowimpl.h"
 #include "mainwindow/cvymainwindowimpl.h"
+#include "mainwindow/cvystatusbarimpl.h"
 #include "program/cvyprogramsystemserviceshost.h"
 
 namespace
@@ -56,8 +57,14 @@ void CVyProgramPreferencesHost::ShowTabBar(int index, bool show)
 
 bool CVyProgramPreferencesHost::HasMainWindow() { return m_host.GetMainFrame() != nullptr; }
 
-// The main window's status bar has no layout buttons yet.
-void CVyProgramPreferencesHost::ShowLayoutButtons(bool) {}
+// The status bar's model and sheet buttons stand in for hidden layout tabs.
+void CVyProgramPreferencesHost::ShowLayoutButtons(bool show)
+{
+  CVyMainFrame* frame = m_host.GetMainFrame();
+  auto* window = frame ? dynamic_cast<CVyMainWindowImpl*>(frame->GetVyWidget()) : nullptr;
+  if (auto* bar = window ? dynamic_cast<CVyStatusBarImpl*>(window->GetStatusBar()) : nullptr)
+    bar->ShowLayoutButtons(show);
+}
 
 void CVyProgramPreferencesHost::UpdateToolbarsInternals()
 {

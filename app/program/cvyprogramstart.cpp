@@ -55,9 +55,9 @@ void VyProgramStart::ApplyUserDataSwitches(const CVyStartupSwitches& switches, c
 
 void VyProgramStart::ShowMainWindow(QMainWindow& window, CVyMainWindowLayout* layout)
 {
-  if (layout && !layout->isGeometryEmpty()) {
-    // Placed before it shows, so that the frames below are sized in the window's final size.
-    layout->applyTo(&window, CVyMainWindowLayout::Geometry);
+  // Placed before it shows, so that the frames below are sized in the window's final size; a
+  // stored geometry the window cannot take counts as none.
+  if (layout && !layout->isGeometryEmpty() && window.restoreGeometry(layout->geometry())) {
     window.show();
   } else {
     // Without a window manager to maximize it, the window takes the screen itself.

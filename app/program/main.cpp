@@ -468,6 +468,10 @@ int main(int argc, char** argv)
 
   // Nothing may load icons any more while the windows and modules go.
   writeLog(QStringLiteral("Exit Application Initiation"));
+  // The layout as the user left it, while the window still shows it; the profile is written
+  // as the SDK stops.
+  if (window && window->isVisible() && !VyProgramStart::NothingShown())
+    window->SaveLayout(false);
   if (window)
     window->hide();
   vyIconHandler.Clear(true);

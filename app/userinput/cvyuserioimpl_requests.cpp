@@ -324,6 +324,12 @@ int CVyUserIOImpl::GetString(bool spaces, const CVyString& prompt, const CVyStri
       result = CVyString(QString::number(answer->getInt16()));
       code = kNormal;
       break;
+    // A number handed over in a command list (the MODEL button's TILEMODE 0) is its text.
+    case 5010:
+      PrintParameter(answer);
+      result = CVyString(QString::number(answer->getInt32()));
+      code = kNormal;
+      break;
     default:
       refuse(CVyString(L"\n") + tr("Invalid string value."));
       done = false;

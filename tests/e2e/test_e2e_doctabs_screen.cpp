@@ -475,6 +475,13 @@ TEST_F(DocumentTabsScreenTest, ColorThemeOneGivesTheDarkTabsFromTheNextStart)
     ASSERT_TRUE(processUntil([&] { return bar.isVisible(); }));
     EXPECT_EQ(closeButtonImage(bar), QStringLiteral("dark"));
     EXPECT_EQ(bar.palette().color(QPalette::WindowText), CVyUtils::GetQuintarColor(7)) << "no light text";
+    // The light labels stand on a dark strip: the bar as it shows is dark on the whole.
+    const QImage shown = bar.grab().toImage();
+    double grey = 0.0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        grey += qGray(shown.pixel(x, y));
+    EXPECT_LT(grey / std::max(1, shown.width() * shown.height()), 110.0) << "light labels on a light strip";
     expectDrawnButtons(strip, true);
     program.hub.SendStringToExecute(CVyString(QStringLiteral("COLORTHEME\n0\n")));
     ASSERT_TRUE(processUntil([&] {

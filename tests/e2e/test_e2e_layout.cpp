@@ -229,3 +229,65 @@ TEST_F(LayoutRunTest, TheOlderFormIsRewrittenByTheProgramAndItsDocksAreUsed)
   EXPECT_EQ(window.dockWidgetArea(properties), Qt::LeftDockWidgetArea);
 }
 } // namespace
+
+namespace
+{
+// A damaged stored geometry counts as none (the window is maximised), and a floating palette
+// stored off every screen comes onto the window's screen.
+TEST_F(LayoutRunTest, ADamagedGeometryMaximisesAndAPaletteOffEveryScreenComesBack)
+{
+  const RunResult made = runHere("SETVAR\nDEBUGMODE2\n0\n");
+  ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+  QSettings::SettingsMap keys;
+  keys.insert(QStringLiteral("window/version"), 2);
+  keys.insert(QStringLiteral("window/geometry"), QByteArray("not a geometry at all"));
+  const QString record = QStringLiteral("window/dockwidgets/propertywindow/");
+  const QList<QPair<const char*, QVariant>> fields = {
+    {"x", -60000}, {"y", -50000},        {"w", 300},         {"h", 400},      {"widW", 0},     {"widH", 0},
+    {"visible", true}, {"ontop", true}, {"docktabindex", -1}, {"floating", true}, {"dockpos", 2},
+    {"isautohideenabled", false}};
+  for (const auto& field : fields)
+    keys.insert(record + QString::fromLatin1(field.first), field.second);
+  writeWindowKeys(keys);
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  CVyMainWindowLayout* layout = program.servicesHost.GetMainWindowLayout(CVyMainWindowLayout::DocumentLayout);
+  ASSERT_NE(layout, nullptr);
+  window.hide();
+  VyProgramStart::ShowMainWindow(window, layout);
+  ASSERT_TRUE(processUntil([&] { return program.activeDocument() != nullptr; }));
+  EXPECT_TRUE(window.isMaximized()) << "a geometry that does not restore counts as none";
+
+  QDockWidget* properties = showProperties(program);
+  ASSERT_NE(properties, nullptr);
+  ASSERT_TRUE(processUntil([&] { return properties->isVisible() && properties->isFloating(); }));
+  bool onScreen = false;
+  for (const QScreen* screen : QGuiApplication::screens())
+    onScreen = onScreen || screen->availableGeometry().intersects(properties->frameGeometry());
+  EXPECT_TRUE(onScreen) << properties->x() << "," << properties->y();
+}
+} // namespace
+
+namespace
+{
+// The toolbar icon size the profile chooses (large buttons: the large size) is the size the
+// program's toolbars and panels draw their buttons with.
+TEST_F(LayoutRunTest, TheProfilesToolbarIconSizeIsTheProgramsOwn)
+{
+  const RunResult made = runHere("SETVAR\nDEBUGMODE2\n0\n");
+  ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+  QSettings::SettingsMap map = readProfile();
+  map.insert(QStringLiteral("preferences_display/uselargetoolbarsbuttons"), 1);
+  map.insert(QStringLiteral("preferences_display/largetoolbarsiconsize"), 28);
+  {
+    QFile out(profileFile());
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(CVySettingsImpl::WriteXmlFile(out, map));
+  }
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  EXPECT_EQ(CVyUtils::GetToolbarsIconSize(), 28);
+}
+} // namespace

@@ -94,3 +94,36 @@ TEST_F(SheetControlRunTest, ANameTheDrawingCannotTakeEndsTheRunWithItsReason)
   }
 }
 } // namespace
+
+namespace
+{
+// A copied sheet holds copies of what the sheet holds (its viewport among them) and its page.
+TEST_F(SheetControlRunTest, ACopiedSheetTakesTheSheetsEntitiesViewportsAndPage)
+{
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.readfile(sys.argv[1])\n"
+                     "s = d.layouts.get('South')\n"
+                     "s.page_setup(size=(420, 297), margins=(10, 10, 10, 10), units='mm')\n"
+                     "s.add_line((0, 0), (50, 20))\n"
+                     "s.add_circle((30, 30), 5)\n"
+                     "s.add_viewport(center=(200, 140), size=(100, 80), view_center_point=(0, 0), view_height=50)\n"
+                     "d.saveas(sys.argv[1])\n"
+                     "print('made')\n",
+                     {file(QStringLiteral("plan.dxf"))}),
+            QStringList{QStringLiteral("made")});
+  const RunResult result = runScript("_.SHEET_CONTROL\n_COPY\nSouth\nSouthCopy\n3\n"
+                                     "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  const char* contents = "import sys, ezdxf\n"
+                         "d = ezdxf.readfile(sys.argv[1])\n"
+                         "l = d.layouts.get(sys.argv[2])\n"
+                         "print(sorted(e.dxftype() for e in l if e.dxftype() != 'VIEWPORT' or e.dxf.id != 1))\n"
+                         "print(round(l.dxf.paper_width), round(l.dxf.paper_height))\n";
+  const QStringList source = runEzdxf(contents, {file(QStringLiteral("out.dxf")), QStringLiteral("South")});
+  const QStringList copy = runEzdxf(contents, {file(QStringLiteral("out.dxf")), QStringLiteral("SouthCopy")});
+  ASSERT_EQ(source.size(), 2) << source.join('|').toStdString();
+  EXPECT_TRUE(source.front().contains(QLatin1String("'LINE'")) && source.front().contains(QLatin1String("'CIRCLE'")))
+    << source.join('|').toStdString();
+  EXPECT_EQ(copy, source);
+}
+} // namespace

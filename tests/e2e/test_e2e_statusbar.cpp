@@ -2,7 +2,8 @@
 // xdotool: the program's own hosts, started as its entry starts them, open a drawing made by
 // ezdxf; the bar shows the drafting toggles, a real click on a toggle changes its variable (shown
 // by SETVAR typed afterwards), the coordinates follow the pointer over the drawing and MODEMACRO
-// set in a script shows its evaluated text.
+// set in a script shows its evaluated text. The function keys write what they switch, MODEL goes
+// to the sheet, Ctrl+9 brings the command window back and the Model button the hidden sheet tabs.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -22,7 +23,9 @@
 #include "DbAnnotationScale.h"
 #include "cvydatabase.h"
 #include "cvyfiledata.h"
+#include "mainwindow/cvysheettabwidget.h"
 #include "mainwindow/cvystatusbarimpl.h"
+#include "mainwindow/cvytabbar.h"
 #include "services/cvyprogressor.h"
 #include "support/program/programrun.h"
 #include "support/program/xscreen.h"
@@ -264,5 +267,134 @@ TEST_F(StatusBarScreenTest, SavingALargeDrawingMetersItsProgressInTheBar)
   EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
   EXPECT_GE(shown.last(), 90);
   EXPECT_TRUE(processUntil([&] { return !bar->ProgressBar()->isVisible(); })) << "the meter goes when the save ends";
+}
+} // namespace
+
+namespace
+{
+// Keys pressed on the main window, as a user types them.
+bool press(QWidget& window, const char* keys)
+{
+  return xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window.winId())}) &&
+         xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), QString::fromLatin1(keys)});
+}
+
+TEST_F(StatusBarScreenTest, FunctionKeysSayWhatTheyDoModelShowsTheSheetAndTheTabsComeBack)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+      QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "needs an X display and xdotool";
+  if (!haveEzdxf())
+    GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+  const QString plan = file(QStringLiteral("keys.dxf"));
+  const QString out = file(QStringLiteral("keys-out.dxf"));
+  ASSERT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.new('R2018')\n"
+                     "d.modelspace().add_line((0, 0), (100, 100))\n"
+                     "d.saveas(sys.argv[1])\n"
+                     "print('made')\n",
+                     {plan}),
+            QStringList{QStringLiteral("made")});
+
+  RunningProgram program;
+  ASSERT_TRUE(program.window);
+  CVyMainWindowImpl& window = *program.window;
+  window.setGeometry(20, 20, 1400, 850);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  program.hub.SendStringToExecute(CVyString(QStringLiteral("_OPEN\n%1\n").arg(QDir::toNativeSeparators(plan))));
+  CVyDocument* document = nullptr;
+  ASSERT_TRUE(processUntil([&] {
+    document = program.activeDocument();
+    CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+    return database && database->GetFileData() &&
+           database->GetFileData()->GetFilePath().toQString().endsWith(QLatin1String("keys.dxf"));
+  }));
+  CVyDatabase* database = document->GetVyDatabase();
+  database->setGRIDMODE(false);
+  database->setORTHOMODE(false);
+  database->setSNAPISOPAIR(0);
+  QTextDocument* output = CVyCommandWindow::GetDockedWindow()->OutputContent(document);
+  ASSERT_NE(output, nullptr);
+  auto shows = [&](const char* text) {
+    return processUntil([&] { return output->toPlainText().contains(QLatin1String(text)); });
+  };
+
+  // The drafting keys write what they switch on the command line, the brackets as text.
+  ASSERT_TRUE(press(window, "F5"));
+  EXPECT_TRUE(shows("<IsometricPlane Right>")) << output->toPlainText().right(400).toStdString();
+  ASSERT_TRUE(press(window, "F7"));
+  EXPECT_TRUE(shows("<Grid On>")) << output->toPlainText().right(400).toStdString();
+  EXPECT_TRUE(database->getGRIDMODE());
+  ASSERT_TRUE(press(window, "F8"));
+  EXPECT_TRUE(shows("<Ortho On>")) << output->toPlainText().right(400).toStdString();
+  EXPECT_TRUE(database->getORTHOMODE());
+  auto* bar = dynamic_cast<CVyStatusBarImpl*>(window.GetStatusBar());
+  ASSERT_NE(bar, nullptr);
+  auto* ortho = bar->findChild<QToolButton*>(QStringLiteral("ORTHO"));
+  ASSERT_NE(ortho, nullptr);
+  EXPECT_TRUE(processUntil([&] { return ortho->isChecked(); })) << "the button follows the key";
+
+  // Ctrl+9, which the command window's close question promises, brings it back.
+  auto* command = qobject_cast<QWidget*>(
+    [&]() -> QObject* {
+      for (CVyDockWidgetImpl* frame : window.GetDockWidgetList())
+        if (frame->GetObjectName().equalNoCase(CVyString(L"CommandWindow")))
+          return frame->GetVyWidget();
+      return nullptr;
+    }());
+  ASSERT_NE(command, nullptr);
+  command->hide();
+  ASSERT_TRUE(processUntil([&] { return !command->isVisible(); }));
+  ASSERT_TRUE(press(window, "ctrl+9"));
+  EXPECT_TRUE(processUntil([&] { return command->isVisible(); }));
+
+  // MODEL clicked goes to the sheet: the number it hands over answers TILEMODE's question.
+  auto* model = bar->findChild<QToolButton*>(QStringLiteral("MODEL"));
+  ASSERT_NE(model, nullptr);
+  ASSERT_TRUE(processUntil([&] { return model->isVisible(); }));
+  ASSERT_TRUE(clickAt(model->mapToGlobal(model->rect().center())));
+  EXPECT_TRUE(processUntil([&] { return database->getTILEMODE() == 0; }))
+    << output->toPlainText().right(400).toStdString();
+  EXPECT_FALSE(output->toPlainText().contains(QLatin1String("Invalid string value")))
+    << output->toPlainText().right(400).toStdString();
+
+  // The sheet tabs hidden from their menu come back from the status bar's Model button.
+  auto* documentWindow = dynamic_cast<CVyDocumentWindowImpl*>(document->GetVyDocumentWindow());
+  ASSERT_NE(documentWindow, nullptr);
+  ASSERT_NE(documentWindow->GetSheetTabs(), nullptr);
+  CVyTabBar& tabs = *documentWindow->GetSheetTabs()->sheetTabBar();
+  ASSERT_TRUE(processUntil([&] { return tabs.isVisible() && tabs.count() >= 2; }));
+  ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                       QString::number(tabs.mapToGlobal(tabs.tabRect(1).center()).x()),
+                       QString::number(tabs.mapToGlobal(tabs.tabRect(1).center()).y()), QStringLiteral("click"),
+                       QStringLiteral("3")}));
+  QMenu* menu = nullptr;
+  ASSERT_TRUE(processUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+  QAction* hide = tabs.action(CVyTabBar::kHide);
+  ASSERT_TRUE(menu->actions().contains(hide));
+  ASSERT_TRUE(clickAt(menu->mapToGlobal(menu->actionGeometry(hide).center())));
+  ASSERT_TRUE(processUntil([&] { return !tabs.isVisible(); }));
+  auto* modelButton = bar->findChild<QToolButton*>(QStringLiteral("Model"));
+  ASSERT_NE(modelButton, nullptr);
+  ASSERT_TRUE(processUntil([&] { return modelButton->isVisible(); })) << "the buttons stand in for the tabs";
+  ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                       QString::number(modelButton->mapToGlobal(modelButton->rect().center()).x()),
+                       QString::number(modelButton->mapToGlobal(modelButton->rect().center()).y()),
+                       QStringLiteral("click"), QStringLiteral("3")}));
+  ASSERT_TRUE(processUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+  ASSERT_EQ(menu->actions().size(), 1);
+  EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Display Sheet and Model Tabs"));
+  ASSERT_TRUE(clickAt(menu->mapToGlobal(menu->actionGeometry(menu->actions().front()).center())));
+  EXPECT_TRUE(processUntil([&] { return tabs.isVisible(); }));
+  EXPECT_EQ(database->getTILEMODE(), 0) << "the sheet stays current";
+
+  program.hub.SendStringToExecute(
+    CVyString(QStringLiteral("_SAVEAS\nDXF\n2018\n%1\n").arg(QDir::toNativeSeparators(out))));
+  ASSERT_TRUE(processUntil([&] { return QFile::exists(out); }));
+  EXPECT_EQ(runEzdxf("import sys, ezdxf\n"
+                     "d = ezdxf.readfile(sys.argv[1])\n"
+                     "print(d.header.get('$TILEMODE'), d.header.get('$ORTHOMODE'))\n",
+                     {out}),
+            QStringList{QStringLiteral("0 1")});
 }
 } // namespace

@@ -132,7 +132,15 @@ TEST_F(ToolMatrixScreenTest, TheSwitchButtonOfTheDockedPanelTogglesTheView)
   startProgram();
   const QImage again = xscreen::grab(file(QString()), QStringLiteral("again"));
   EXPECT_EQ(again.copy(990, 100, 100, 600), small.copy(990, 100, 100, 600));
-  click(switchButton);
+  // The window keeps the panel's width of the small view, so its switch is found again.
+  QPoint smallSwitch = switchButton;
+  for (int x = 1019; x < again.width() - 4 && smallSwitch == switchButton; ++x)
+    for (int y = 400; y < again.height(); ++y)
+      if (qGray(again.pixel(x, y - 1)) >= 250 && qGray(again.pixel(x, y)) <= 170) {
+        smallSwitch = QPoint(x, y + 12);
+        break;
+      }
+  click(smallSwitch);
   const QImage back = xscreen::grab(file(QString()), QStringLiteral("back"));
   EXPECT_EQ(back.copy(990, 100, 100, 600), expanded.copy(990, 100, 100, 600));
   exitProgram();

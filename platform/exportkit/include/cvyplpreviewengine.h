@@ -43,6 +43,7 @@ public:
   static CVyPreviewDialog* GetPreviewDialog();
 
 private:
-  bool m_plotAllowed = true;
+  // Nothing in this program plots yet, so a preview offers no printing.
+  bool m_plotAllowed = false;
   std::unique_ptr<CVyPreviewPlotter> m_plotter;
 };

@@ -3,12 +3,16 @@
 #include <map>
 #include <vector>
 
+#include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
 #include "DbDictionary.h"
 #include "DbHostAppServices.h"
+#include "DbIdMapping.h"
 #include "DbLayout.h"
 #include "DbLayoutManager.h"
+#include "DbPlotSettings.h"
 #include "OdError.h"
+#include "RxObjectImpl.h"
 #include "ResBuf.h"
 #include "cvydatabase.h"
 #include "cvylayoutcontrol.h"
@@ -69,6 +73,40 @@ OdDbLayoutManagerPtr layoutManager(OdDbDatabase* db)
   if (manager.isNull())
     throw OdError(eNotApplicable);
   return manager;
+}
+
+// The copy takes the sheet's page settings and limits, and copies of what its block holds
+// (viewports among them) with their references among each other kept.
+void copySheet(OdDbDatabase* db, const OdDbLayoutPtr& source, const OdDbObjectId& copyId,
+               const OdDbObjectId& blockId)
+{
+  {
+    OdDbPlotSettingsPtr page = OdDbPlotSettings::createObject();
+    page->copyFrom(source.get());
+    OdDbLayoutPtr copy = OdDbLayout::cast(copyId.safeOpenObject(OdDb::kForWrite));
+    copy->copyFrom(page.get());
+    copy->setLimits(source->getLIMMIN(), source->getLIMMAX());
+  }
+  OdDbObjectIdArray ids;
+  OdDbBlockTableRecordPtr from = OdDbBlockTableRecord::cast(source->getBlockTableRecordId().openObject());
+  if (from.isNull() || blockId.isNull())
+    return;
+  for (OdDbObjectIteratorPtr it = from->newIterator(); !it->done(); it->step())
+    ids.append(it->objectId());
+  if (ids.isEmpty())
+    return;
+  OdStaticRxObject<OdDbIdMapping> map;
+  db->deepCloneObjects(ids, blockId, map);
+  // The copy's viewports are the copies of the sheet's, in the same order.
+  OdDbLayoutPtr copy = OdDbLayout::cast(copyId.safeOpenObject(OdDb::kForWrite));
+  for (const OdDbObjectId& viewport : source->getViewportArray()) {
+    OdDbIdPair pair(viewport);
+    if (map.compute(pair) && pair.isCloned())
+      copy->addViewport(pair.value());
+  }
+  OdDbIdPair active(source->activeViewportId());
+  if (!source->activeViewportId().isNull() && map.compute(active) && active.isCloned())
+    copy->setActiveViewportId(active.value());
 }
 
 bool position(const QString& typed, int& value)
@@ -133,9 +171,9 @@ int SheetControl(OdEdCommandContext* context)
         return fail(QStringLiteral("No sheet named \"%1\".").arg(from));
       if (!existing(to).isNull())
         return fail(QStringLiteral("A sheet named \"%1\" exists already.").arg(to));
-      const OdDbObjectId copy = layoutManager(db)->createLayout(odText(to), db);
-      OdDbLayout::cast(copy.safeOpenObject(OdDb::kForWrite))
-        ->setLimits(source->getLIMMIN(), source->getLIMMAX());
+      OdDbObjectId block;
+      const OdDbObjectId copy = layoutManager(db)->createLayout(odText(to), db, &block);
+      copySheet(db, source, copy, block);
       placeAt(db, copy, at);
       return RTNORM;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <unordered_map>
 
 #include <QDomElement>
 #include <QString>
@@ -147,5 +148,8 @@ public:
 private:
   CVyUIGroup* m_owner = nullptr;
   std::map<QString, CVyUIItemDefinitionImpl*> m_items;
+  // The same definitions by their case-folded id: ids are looked up in any letter case, and a
+  // customisation holds tens of thousands of them.
+  std::unordered_map<QString, CVyUIItemDefinitionImpl*> m_byFoldedId;
   CVyString m_resourceFile;
 };

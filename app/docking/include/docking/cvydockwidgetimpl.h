@@ -114,6 +114,8 @@ int Theme();
 // A floating palette with its own title bar: a dialog that stays over the main window (the window,
 // dialog and popup bits and the stays-on-top hint replaced, the other hints kept).
 Qt::WindowFlags FloatingPaletteFlags(Qt::WindowFlags flags);
+// Makes the palettes' own images (the auto-hide pin, the panels' icons) known; once is enough.
+void LoadImages();
 } // namespace VyDocking
 
 namespace VyDocking

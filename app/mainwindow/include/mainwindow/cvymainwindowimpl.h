@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QTimer>
 #include <QStringList>
 
 #include "cvymainframe.h"
@@ -114,12 +115,19 @@ public:
   // Opens the queued files that are not open yet; the queue is empty afterwards.
   void OpenQueuedDocuments();
 
+  // Takes the frames and the geometry of this window into the drawing layout and writes them to
+  // the current profile's store; with toFile the profile's file is written too. False when
+  // there is no layout or store, or the file could not be written.
+  bool SaveLayout(bool toFile);
+
 signals:
   void needToShow();
   void resumeOS();
   void suspendOS();
   // The UI manager's deferred rebuild is due (the program connects the UI manager).
   void deferredUpdateRequested();
+  // The window or one of its frames moved, resized, docked, floated, showed or hid a moment ago.
+  void layoutChanged();
 
 public slots:
   // A second start's arguments, already decoded by the application's checked single-instance
@@ -138,6 +146,8 @@ public slots:
 
 protected:
   bool event(QEvent* event) override;
+  // A frame that moves, resizes, shows or hides changes the layout.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Typed text and arrows nobody took go to the command line.
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
@@ -192,4 +202,7 @@ private:
   CVyStatusBarImpl* m_statusBar = nullptr;
   std::unique_ptr<CVyToolBarsImpl> m_toolBars;
   bool m_settingMinimumSize = false;
+  // Changes come in bursts (a drag moves a frame many times): the layout is told once they rest.
+  QTimer* m_layoutChangeTimer = nullptr;
+  void NoteLayoutChange();
 };

@@ -123,11 +123,17 @@ private:
     std::unique_ptr<QImage> image;
     double scale = 1.0;
     bool started = false;
+    // Not rendered: its image would be larger than a preview may take, or its render failed.
+    bool tooLarge = false;
+    bool failed = false;
     int type = kPreviewFinal;
     QElapsedTimer timer;
   };
   bool rendered(int level) const;
   void startLevel(int level);
+  // Starts the next render the preview still needs; with none left, the progress ends.
+  void advance();
+  void finishProgress();
   void updateProgress();
   void setPage(const QRectF& rect);
   void paintShadow(QPainter& painter);

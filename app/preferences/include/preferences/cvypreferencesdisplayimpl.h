@@ -287,6 +287,8 @@ public:
   void ApplyUseLargeToolbarsButtons();
   void ApplyLargeToolbarsIconSize();
   void ApplySmallToolbarsIconSize();
+  // The kernel's toolbar icon size is this preference's: large or small as chosen.
+  void SyncToolbarIconSize() const;
 
 private:
   int m_LayoutDisplayMargins = 1;

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include "DbDictionary.h"
@@ -739,9 +741,18 @@ TEST_F(DocumentTabsTest, WithFileTabPreviewOffTheTabHoverListsTheLayoutNamesInst
   ASSERT_NE(list, nullptr);
   QStringList names;
   QStringList ticked;
+  // The other entries carry the blank image, so that their names line up with the ticked one.
+  auto painted = [](const QIcon& icon) {
+    const QImage image = icon.pixmap(16, 16).toImage();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) > 0)
+          return true;
+    return false;
+  };
   for (int i = 0; i < list->count(); ++i) {
     names << list->item(i)->text();
-    if (!list->item(i)->icon().isNull())
+    if (painted(list->item(i)->icon()))
       ticked << list->item(i)->text();
   }
   ASSERT_GE(names.size(), 2);

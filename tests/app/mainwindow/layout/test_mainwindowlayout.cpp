@@ -178,29 +178,38 @@ TEST_F(LayoutTest, StoredPositionsAreReadPartByPart)
   }
 }
 
-TEST_F(LayoutTest, DockSizesAreScaledForDenseScreensUnlessSavedDpiIsStored)
+TEST_F(LayoutTest, DockSizesAreStoredUnscaledAndScaledForDenseScreensUnlessSavedDpiIsStored)
 {
   const struct
   {
     const char* name;
-    double factor;
+    double savedAt, readAt;
     bool savedDpi;
-    int width, height;
-  } cases[] = {{"factor 2 without SAVEDPI", 2.0, false, 602, 960},
-               {"factor 2 with SAVEDPI", 2.0, true, 301, 480},
-               {"factor 1.5 truncates", 1.5, false, 451, 720},
-               {"factor 1", 1.0, false, 301, 480}};
+    int frameWidth;
+    int storedWidth, width, height;
+  } cases[] = {{"saved and read at factor 2", 2.0, 2.0, false, 300, 150, 300, 480},
+               {"saved and read at factor 1.5", 1.5, 1.5, false, 301, 201, 301, 480},
+               {"saved at factor 1, read at 2", 1.0, 2.0, false, 301, 301, 602, 960},
+               {"factor 2 with SAVEDPI", 2.0, 2.0, true, 301, 301, 301, 480},
+               {"factor 1", 1.0, 1.0, false, 301, 301, 301, 480}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto settings = store("dpi.xml");
     makeCurrent(settings.get());
     settings->RemoveGroup(CVyString("window"));
-    Layout stored(Layout::DocumentLayout);
-    stored.dockWidgetsState()[CVyString("propertywindow")] = dockRecord(33, 301, 2, -1, false);
-    stored.save(settings.get(), Layout::DockWidgets);
     if (c.savedDpi)
       settings->Write<int>(CVyString("window"), CVyString("SAVEDPI"), 1);
-    g_factor = c.factor;
+    g_factor = c.savedAt;
+    Layout stored(Layout::DocumentLayout);
+    DockWidgetData record = dockRecord(33, 301, 2, -1, false);
+    record.width = c.frameWidth;
+    record.height = 480;
+    stored.dockWidgetsState()[CVyString("propertywindow")] = record;
+    stored.save(settings.get(), Layout::DockWidgets);
+    EXPECT_EQ(settings->Read<int>(CVyString("window/dockwidgets/propertywindow"), CVyString("w")), c.storedWidth);
+    EXPECT_FALSE(settings->HasKey(CVyString("window"), CVyString("SAVEDPI")) && !c.savedDpi)
+      << "the layout never writes SAVEDPI";
+    g_factor = c.readAt;
     Layout layout(Layout::DocumentLayout);
     layout.load(settings.get(), Layout::DockWidgets, CVyString());
     const DockWidgetData* data = layout.dockWidgetData(CVyString("PropertyWindow"));

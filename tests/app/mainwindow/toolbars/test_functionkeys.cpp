@@ -80,9 +80,10 @@ TEST_F(FunctionKeysTest, F5CyclesTheIsometricPlaneAndNamesEachOne)
     press("F5");
     EXPECT_EQ(drawing->getSNAPISOPAIR(), plane);
   }
-  EXPECT_EQ(keys.writtenLines, (QStringList{QStringLiteral(" <IsometricPlane Right>\r"),
-                                            QStringLiteral(" <IsometricPlane Left>\r"),
-                                            QStringLiteral(" <IsometricPlane Top>\r")}));
+  // The command line shows HTML: the brackets go as entities, so that they show.
+  EXPECT_EQ(keys.writtenLines, (QStringList{QStringLiteral(" &lt;IsometricPlane Right&gt;\r"),
+                                            QStringLiteral(" &lt;IsometricPlane Left&gt;\r"),
+                                            QStringLiteral(" &lt;IsometricPlane Top&gt;\r")}));
 }
 
 TEST_F(FunctionKeysTest, TheDraftingTogglesFlipTheirVariables)

@@ -32,6 +32,7 @@
 #include "program/cvyprogramcommandshost.h"
 #include "program/cvyprogrameventfilterhost.h"
 #include "program/cvyprogrammaintrackerhost.h"
+#include "program/cvyprogrampreferenceshost.h"
 #include "program/cvyprogramprofiles.h"
 #include "program/cvyprogramsystemserviceshost.h"
 #include "program/cvyprogramuserinput.h"
@@ -129,6 +130,8 @@ public:
   const CVyEventFilterHostScope filter{filterHost};
   CVyProgramUserIOHost userIOHost;
   const CVyUserIOHostScope userIO{&userIOHost};
+  CVyProgramPreferencesHost preferencesHost{servicesHost};
+  const CVyPreferencesHostScope preferences{&preferencesHost};
   CVyProgramMainTrackerHost trackerHost{servicesHost};
   const CVyMainTrackerHostScope tracker{&trackerHost};
   const CVyCommandLine::HistorySourceScope commandLineHistory{&VyBrowseCommandHistory};
