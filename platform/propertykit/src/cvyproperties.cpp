@@ -5,6 +5,7 @@
 #include "DbEntity.h"
 #include "OdError.h"
 #include "RxClass.h"
+#include "cvygrips.h"
 #include "cvyprintobjectinfo.h"
 
 const wchar_t* const CVyPropertyType::kLineEditToolButtonGUID = L"{6C1E1B5A-4D2F-4B8E-9A51-0F3B7E2C1A01}";
@@ -403,6 +404,7 @@ void vyPropertyKitInit()
   CVyPropertyPEImpl::rxInit();
   CVyEntityPE::rxInit();
   CVyPrintObjectInfoPE::rxInit();
+  CVyMultiModesGripPE::rxInit();
 }
 
 void vyPropertyKitUninit()
@@ -410,6 +412,7 @@ void vyPropertyKitUninit()
   std::lock_guard<std::mutex> lock(g_initLock);
   if (g_initCount == 0 || --g_initCount > 0)
     return;
+  CVyMultiModesGripPE::rxUninit();
   CVyPrintObjectInfoPE::rxUninit();
   CVyEntityPE::rxUninit();
   CVyPropertyPEImpl::rxUninit();
