@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -91,7 +92,7 @@ public:
 
 private:
   OdDbGripPointsPEPtr m_predecessor;
-  long m_refs = 1;
+  std::atomic<long> m_refs{1};
 };
 
 // Adds custom grips to the grips its predecessor answers; moves of those grips never reach the
@@ -150,7 +151,7 @@ public:
   long numRefs() const override;
 
 private:
-  long m_refs = 1;
+  std::atomic<long> m_refs{1};
 };
 
 // The menu of a multi-mode grip: its modes, and what choosing one does.

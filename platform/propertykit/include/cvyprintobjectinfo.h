@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -55,5 +56,5 @@ public:
   long numRefs() const override;
 
 private:
-  long m_refs = 1;
+  std::atomic<long> m_refs{1};
 };

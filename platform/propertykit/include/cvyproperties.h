@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -247,7 +248,7 @@ private:
                                         std::unique_ptr<CVyPropertiesContainerImpl>& rows);
 
   CVyPropertyBasePtr m_predecessor;
-  long m_refs = 1;
+  std::atomic<long> m_refs{1};
 };
 
 // The extension of every entity: the generic rows (colour, layer, linetype ...). Providers of
