@@ -17,11 +17,14 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "DbDatabase.h"
 #include "DbEntity.h"
+#include "DbGripPoints.h"
+#include "DbHostAppServices.h"
 #include "DbIdMapping.h"
 #include "Ge/GeTol.h"
 #include "DbBlockTableRecord.h"
@@ -629,6 +632,48 @@ void CVyMainTracker::ProcessGesture(CVyHitTestInfo* hit, const QPointF& delta, d
     zoomAbout(view, QPointF(hit->GetGestureCenter()), factor);
 }
 
+namespace
+{
+// The pick box's half size in drawing units (PICKBOX pixels, at least one).
+double pickApertureOf(CVyView* view)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  OdDbHostAppServices* services = hub ? hub->GetHostAppServices() : nullptr;
+  const int pixels = std::max(services ? int(services->getPICKBOX()) : 3, 1);
+  const double ppu = view ? view->PixelsPerUnit() : 0.0;
+  return pixels * (ppu > 0.0 && std::isfinite(ppu) ? 1.0 / ppu : 1.0);
+}
+
+// A grip with a click callback that a selected entity's grip extension answers near the point;
+// such grips are clicked as the drawn grips are.
+bool extensionGripAt(const CVySelectionSetImplPrivate& selection, const OdGePoint3d& point, double aperture,
+                     OdGePoint3d& grip)
+{
+  if (!OdDbGripPointsPE::desc())
+    return false;
+  for (const OdDbObjectId& id : selection.GetIds()) {
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    OdDbGripPointsPEPtr pe = OdDbGripPointsPE::cast(entity.get());
+    if (pe.isNull())
+      continue;
+    OdDbGripDataPtrArray grips;
+    pe->getGripPoints(entity, grips, aperture, 5, OdGeVector3d::kZAxis, 0);
+    bool found = false;
+    for (unsigned i = 0; i < grips.size(); ++i) {
+      if (!found && grips[i] && grips[i]->hotGripFunc() &&
+          std::hypot(grips[i]->gripPoint().x - point.x, grips[i]->gripPoint().y - point.y) <= aperture) {
+        grip = grips[i]->gripPoint();
+        found = true;
+      }
+      delete grips[i];
+    }
+    if (found)
+      return true;
+  }
+  return false;
+}
+} // namespace
+
 bool CVyMainTracker::leftPress(CVyHitTestInfo* hit, CVyDocument* document, bool hooked, bool& done)
 {
   done = true;
@@ -665,12 +710,15 @@ bool CVyMainTracker::leftPress(CVyHitTestInfo* hit, CVyDocument* document, bool 
   CVyUserIOImpl* engine = engineOf(document);
   CVySelectionSetImplPrivate* selection = host.GetMainSelection(document);
   OdGePoint3d grip;
-  if (engine && engine->GetGripPoint(grip)) {
+  bool onGrip = engine && engine->GetGripPoint(grip);
+  if (!onGrip && engine && selection && !hit->IsShiftPressed())
+    onGrip = extensionGripAt(*selection, engine->GetRubberLinePoint(), pickApertureOf(active), grip);
+  if (onGrip) {
     engine->Fire_EndQuiescentState();
     if (!hit->IsShiftPressed()) {
       if (selection)
         selection->RemoveInvalid();
-      if (selection && selection->Length() != 0 && engine->GetGripPoint(grip)) {
+      if (selection && selection->Length() != 0) {
         CVySystemServices::CVyExpressionParserData data;
         data.hiddenCommandAllowed = true;
         queue(data, chainOf({textRb(L"._SNAPGRIP "), pointRb(grip)}));

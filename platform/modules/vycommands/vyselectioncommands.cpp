@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
+#include "DbGripPoints.h"
 #include "DbHostAppServices.h"
 #include "DbLine.h"
 #include "EdExceptions.h"
@@ -39,6 +42,33 @@ double pickAperture(CVyDocument* document)
   const int pixels = std::max(services ? int(services->getPICKBOX()) : 3, 1);
   return pixels * unitsPerPixel(document);
 }
+// A grip that the entity's class answers with a click callback at the point: the callback runs
+// (once, for the first such grip) in place of a stretch.
+bool runGripCallback(const std::vector<OdDbObjectId>& ids, const OdGePoint3d& at, double tolerance, double unit)
+{
+  if (!OdDbGripPointsPE::desc())
+    return false;
+  for (const OdDbObjectId& id : ids) {
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    OdDbGripPointsPEPtr pe = OdDbGripPointsPE::cast(entity.get());
+    if (pe.isNull())
+      continue;
+    OdDbGripDataPtrArray grips;
+    pe->getGripPoints(entity, grips, unit, 5, OdGeVector3d::kZAxis, 0);
+    // The grips are ours to delete, whatever the extension answered.
+    std::vector<std::unique_ptr<OdDbGripData>> owned;
+    for (unsigned i = 0; i < grips.size(); ++i)
+      owned.emplace_back(grips[i]);
+    entity.release();
+    for (const std::unique_ptr<OdDbGripData>& data : owned) {
+      if (data && data->hotGripFunc() && data->gripPoint().distanceTo(at) <= tolerance) {
+        data->hotGripFunc()(data.get(), id, 0);
+        return true;
+      }
+    }
+  }
+  return false;
+}
 } // namespace
 
 int MainSelect(OdEdCommandContext* context)
@@ -68,6 +98,8 @@ int SnapGrip(OdEdCommandContext* context)
     return RTERROR;
   const OdGePoint3d grip = io->getPoint(L"");
   const double tolerance = pickAperture(document);
+  if (runGripCallback(selection->GetIds(), grip, tolerance, unitsPerPixel(document)))
+    return RTNORM;
   // The lines of the selection with a grip there: an end stretches, the middle moves the line.
   struct Hit
   {

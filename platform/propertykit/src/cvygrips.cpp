@@ -1,0 +1,427 @@
+#include "cvygrips.h"
+
+#include <cmath>
+#include <mutex>
+#include <set>
+
+#include "Gi/GiWorldDraw.h"
+#include "RxClass.h"
+#include "cvyaccessors.h"
+#include "cvysystemservices.h"
+
+namespace
+{
+std::mutex g_liveLock;
+std::set<const void*>& liveGrips()
+{
+  static std::set<const void*> live;
+  return live;
+}
+} // namespace
+
+CVyCustomGrip::CVyCustomGrip(const OdGePoint3d& point, int callbackMask) : m_mask(callbackMask)
+{
+  setGripPoint(point);
+  setAppData(this);
+  setHotGripFunc(m_mask & kClick ? &CVyCustomGrip::clickThunk : nullptr);
+  setHoverFunc(m_mask & kHover ? &CVyCustomGrip::hoverThunk : nullptr);
+  setWorldDraw(m_mask & kDraw ? &CVyCustomGrip::drawThunk : nullptr);
+  setGripOpStatFunc(m_mask & kStatus ? &CVyCustomGrip::statusThunk : nullptr);
+  setToolTipFunc(m_mask & kToolTip ? &CVyCustomGrip::toolTipThunk : nullptr);
+  std::lock_guard<std::mutex> lock(g_liveLock);
+  liveGrips().insert(this);
+}
+
+CVyCustomGrip::~CVyCustomGrip()
+{
+  std::lock_guard<std::mutex> lock(g_liveLock);
+  liveGrips().erase(this);
+}
+
+bool CVyCustomGrip::IsCustomGripData(const void* appData)
+{
+  std::lock_guard<std::mutex> lock(g_liveLock);
+  return appData && liveGrips().count(appData) != 0;
+}
+
+OdResult CVyCustomGrip::OnClick(const OdDbObjectId&, int) { return eOk; }
+OdResult CVyCustomGrip::OnHover(const OdDbObjectId&, int) { return eOk; }
+CVyString CVyCustomGrip::GetToolTip() const { return CVyString(); }
+
+bool CVyCustomGrip::Draw(OdGiWorldDraw* worldDraw, const OdDbObjectId&, OdDbGripOperations::DrawType type,
+                         const OdGePoint3d* imageGripPoint, double gripSize)
+{
+  if (!worldDraw)
+    return false;
+  DrawSquare(worldDraw, imageGripPoint ? *imageGripPoint : gripPoint(), gripSize,
+             type == OdDbGripOperations::kHotGrip);
+  return true;
+}
+
+void CVyCustomGrip::OnStatus(const OdDbObjectId&, OdDbGripOperations::GripStatus) {}
+
+OdResult CVyCustomGrip::clickThunk(OdDbGripData* grip, const OdDbObjectId& entityId, int contextFlags)
+{
+  return static_cast<CVyCustomGrip*>(grip)->OnClick(entityId, contextFlags);
+}
+
+OdResult CVyCustomGrip::hoverThunk(OdDbGripData* grip, const OdDbObjectId& entityId, int contextFlags)
+{
+  return static_cast<CVyCustomGrip*>(grip)->OnHover(entityId, contextFlags);
+}
+
+const OdChar* CVyCustomGrip::toolTipThunk(OdDbGripData* grip)
+{
+  auto* self = static_cast<CVyCustomGrip*>(grip);
+  self->m_toolTip = self->GetToolTip().toOdString();
+  return self->m_toolTip.c_str();
+}
+
+bool CVyCustomGrip::drawThunk(OdDbGripData* grip, OdGiWorldDraw* worldDraw, const OdDbObjectId& entityId,
+                              OdDbGripOperations::DrawType type, const OdGePoint3d* imageGripPoint, double gripSize)
+{
+  return static_cast<CVyCustomGrip*>(grip)->Draw(worldDraw, entityId, type, imageGripPoint, gripSize);
+}
+
+void CVyCustomGrip::statusThunk(OdDbGripData* grip, const OdDbObjectId& entityId,
+                                OdDbGripOperations::GripStatus status)
+{
+  static_cast<CVyCustomGrip*>(grip)->OnStatus(entityId, status);
+}
+
+void CVyCustomGrip::DrawSquare(OdGiWorldDraw* worldDraw, const OdGePoint3d& c, double size, bool filled)
+{
+  const OdGePoint3d corners[4] = {OdGePoint3d(c.x - size, c.y - size, c.z), OdGePoint3d(c.x + size, c.y - size, c.z),
+                                  OdGePoint3d(c.x + size, c.y + size, c.z), OdGePoint3d(c.x - size, c.y + size, c.z)};
+  if (filled)
+    worldDraw->geometry().polygon(4, corners);
+  else
+    worldDraw->geometry().polyline(4, corners, true);
+}
+
+void CVyCustomGrip::DrawCircle(OdGiWorldDraw* worldDraw, const OdGePoint3d& center, double size)
+{
+  worldDraw->geometry().circle(center, size, OdGeVector3d::kZAxis);
+}
+
+void CVyCustomGrip::DrawTriangle(OdGiWorldDraw* worldDraw, const OdGePoint3d& c, double size,
+                                 const OdGeVector3d& direction, bool filled)
+{
+  double length = std::hypot(direction.x, direction.y);
+  const double dx = length > 1e-12 ? direction.x / length : 1.0;
+  const double dy = length > 1e-12 ? direction.y / length : 0.0;
+  const OdGePoint3d tip(c.x + dx * size, c.y + dy * size, c.z);
+  const OdGePoint3d left(c.x - dx * size - dy * size, c.y - dy * size + dx * size, c.z);
+  const OdGePoint3d right(c.x - dx * size + dy * size, c.y - dy * size - dx * size, c.z);
+  const OdGePoint3d points[3] = {tip, left, right};
+  if (filled)
+    worldDraw->geometry().polygon(3, points);
+  else
+    worldDraw->geometry().polyline(3, points, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CVyGripPointsPE::CVyGripPointsPE() = default;
+CVyGripPointsPE::~CVyGripPointsPE() = default;
+
+void CVyGripPointsPE::addRef() { ++m_refs; }
+
+void CVyGripPointsPE::release()
+{
+  if (--m_refs == 0)
+    delete this;
+}
+
+long CVyGripPointsPE::numRefs() const { return m_refs; }
+
+OdResult CVyGripPointsPE::getGripPoints(const OdDbEntity* entity, OdGePoint3dArray& gripPoints) const
+{
+  return m_predecessor.isNull() ? eNotImplementedYet : m_predecessor->getGripPoints(entity, gripPoints);
+}
+
+OdResult CVyGripPointsPE::moveGripPointsAt(OdDbEntity* entity, const OdDbGripIndexArray& indices,
+                                           const OdGeVector3d& offset)
+{
+  return m_predecessor.isNull() ? eNotImplementedYet : m_predecessor->moveGripPointsAt(entity, indices, offset);
+}
+
+OdResult CVyGripPointsPE::getStretchPoints(const OdDbEntity* entity, OdGePoint3dArray& stretchPoints) const
+{
+  return m_predecessor.isNull() ? OdDbGripPointsPE::getStretchPoints(entity, stretchPoints)
+                                : m_predecessor->getStretchPoints(entity, stretchPoints);
+}
+
+OdResult CVyGripPointsPE::moveStretchPointsAt(OdDbEntity* entity, const OdDbGripIndexArray& indices,
+                                              const OdGeVector3d& offset)
+{
+  return m_predecessor.isNull() ? OdDbGripPointsPE::moveStretchPointsAt(entity, indices, offset)
+                                : m_predecessor->moveStretchPointsAt(entity, indices, offset);
+}
+
+OdResult CVyGripPointsPE::getOsnapPoints(const OdDbEntity* entity, OdDb::OsnapMode osnapMode, OdGsMarker marker,
+                                         const OdGePoint3d& pickPoint, const OdGePoint3d& lastPoint,
+                                         const OdGeMatrix3d& xWorldToEye, OdGePoint3dArray& snapPoints) const
+{
+  return m_predecessor.isNull() ? eNotImplementedYet
+                                : m_predecessor->getOsnapPoints(entity, osnapMode, marker, pickPoint, lastPoint,
+                                                                xWorldToEye, snapPoints);
+}
+
+OdResult CVyGripPointsPE::getGripPoints(const OdDbEntity* entity, OdDbGripDataPtrArray& grips,
+                                        double curViewUnitSize, int gripSize, const OdGeVector3d& curViewDir,
+                                        int bitFlags) const
+{
+  if (m_predecessor.isNull())
+    return OdDbGripPointsPE::getGripPoints(entity, grips, curViewUnitSize, gripSize, curViewDir, bitFlags);
+  return m_predecessor->getGripPoints(entity, grips, curViewUnitSize, gripSize, curViewDir, bitFlags);
+}
+
+OdResult CVyGripPointsPE::moveGripPointsAt(OdDbEntity* entity, const OdDbVoidPtrArray& appData,
+                                           const OdGeVector3d& offset, int bitFlags)
+{
+  if (m_predecessor.isNull())
+    return OdDbGripPointsPE::moveGripPointsAt(entity, appData, offset, bitFlags);
+  return m_predecessor->moveGripPointsAt(entity, appData, offset, bitFlags);
+}
+
+void CVyGripPointsPE::gripStatus(OdDbEntity* entity, OdDbGripOperations::GripStatus status)
+{
+  if (!m_predecessor.isNull())
+    m_predecessor->gripStatus(entity, status);
+}
+
+void CVyGripPointsPE::AttachTo(OdRxClass* entityClass)
+{
+  if (!entityClass || !OdDbGripPointsPE::desc())
+    return;
+  OdRxObjectPtr previous = entityClass->addX(OdDbGripPointsPE::desc(), this);
+  m_predecessor = OdDbGripPointsPE::cast(previous.get());
+}
+
+void CVyGripPointsPE::DetachFrom(OdRxClass* entityClass)
+{
+  if (!entityClass || !OdDbGripPointsPE::desc())
+    return;
+  OdRxObjectPtr current = entityClass->getX(OdDbGripPointsPE::desc());
+  OdDbGripPointsPEPtr predecessor = m_predecessor;
+  m_predecessor.release();
+  if (current.get() == this) {
+    if (predecessor.isNull())
+      entityClass->delX(OdDbGripPointsPE::desc());
+    else
+      entityClass->addX(OdDbGripPointsPE::desc(), predecessor.get());
+    return;
+  }
+  for (auto* link = dynamic_cast<CVyGripPointsPE*>(current.get()); link;
+       link = dynamic_cast<CVyGripPointsPE*>(link->m_predecessor.get())) {
+    if (link->m_predecessor.get() == this) {
+      link->m_predecessor = predecessor;
+      return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+OdResult CVyGripPointsPEProxy::getGripPoints(const OdDbEntity* entity, OdDbGripDataPtrArray& grips,
+                                             double curViewUnitSize, int gripSize, const OdGeVector3d& curViewDir,
+                                             int bitFlags) const
+{
+  OdResult result = eOk;
+  if (GetPredecessor())
+    result = GetPredecessor()->getGripPoints(entity, grips, curViewUnitSize, gripSize, curViewDir, bitFlags);
+  // A predecessor without grips of its own still lets the custom grips show.
+  if (result != eOk && result != eNotImplementedYet)
+    return result;
+  const unsigned before = grips.size();
+  AddCustomGrips(entity, grips, curViewUnitSize);
+  return result == eOk || grips.size() > before ? eOk : result;
+}
+
+OdResult CVyGripPointsPEProxy::moveGripPointsAt(OdDbEntity* entity, const OdDbVoidPtrArray& appData,
+                                                const OdGeVector3d& offset, int bitFlags)
+{
+  OdDbVoidPtrArray theirs;
+  for (unsigned i = 0; i < appData.size(); ++i)
+    if (!CVyCustomGrip::IsCustomGripData(appData[i]))
+      theirs.push_back(appData[i]);
+  if (theirs.size() == 0 || !GetPredecessor())
+    return eOk;
+  return GetPredecessor()->moveGripPointsAt(entity, theirs, offset, bitFlags);
+}
+
+void CVyGripPointsPEProxy::AddCustomGrips(const OdDbEntity*, OdDbGripDataPtrArray&, double) const {}
+
+// ---------------------------------------------------------------------------------------------
+
+ODRX_NO_CONS_DEFINE_MEMBERS(CVyMultiModesGripPE, OdRxObject)
+
+CVyMultiModesGripPE::CVyMultiModesGripPE() = default;
+CVyMultiModesGripPE::~CVyMultiModesGripPE() = default;
+
+void CVyMultiModesGripPE::addRef() { ++m_refs; }
+
+void CVyMultiModesGripPE::release()
+{
+  if (--m_refs == 0)
+    delete this;
+}
+
+long CVyMultiModesGripPE::numRefs() const { return m_refs; }
+
+unsigned CVyMultiModesGripPE::mode(OdDbEntity* entity, OdDbGripData* grip) const
+{
+  std::vector<CVyGripMode> modes;
+  unsigned current = 0;
+  return getGripModes(entity, grip, modes, current) ? current : 0;
+}
+
+void CVyMultiModesGripPE::reset(OdDbEntity*) {}
+
+CVyGripMenu::CVyGripMenu(OdDbEntity* entity, OdDbGripData* grip, CommandRunner runner)
+  : m_entity(entity), m_grip(grip), m_runner(runner ? std::move(runner) : DefaultRunner())
+{
+  if (!entity || !grip || !CVyMultiModesGripPE::desc())
+    return;
+  m_pe = CVyMultiModesGripPE::cast(entity);
+  if (m_pe.isNull() || !m_pe->getGripModes(entity, grip, m_modes, m_current))
+    m_modes.clear();
+}
+
+CVyGripMenu::~CVyGripMenu() = default;
+
+const CVyGripMode* CVyGripMenu::GetAt(int index) const
+{
+  if (index < 0 || index >= GetCount())
+    return nullptr;
+  return &m_modes[static_cast<size_t>(index)];
+}
+
+CVyGripMenu::Outcome CVyGripMenu::Choose(int index)
+{
+  const CVyGripMode* chosen = GetAt(index);
+  if (!chosen || m_pe.isNull() || !m_pe->setMode(m_entity, m_grip, chosen->Mode))
+    return kRefused;
+  m_current = chosen->Mode;
+  switch (chosen->Action) {
+    case CVyGripMode::kDragOn:
+      return kStartDrag;
+    case CVyGripMode::kCommand:
+      if (chosen->CommandString.isEmpty())
+        return kCommandFailed;
+      return m_runner(chosen->CommandString) ? kCommandSent : kCommandFailed;
+    case CVyGripMode::kImmediate:
+      break;
+  }
+  return kDone;
+}
+
+CVyGripMenu::CommandRunner CVyGripMenu::DefaultRunner()
+{
+  return [](const CVyString& command) {
+    CVySystemServices* hub = GetVySystemServices();
+    if (!hub)
+      return false;
+    hub->SendStringToExecute(command);
+    return true;
+  };
+}
+
+void CVyGripMenuEx::AddItem(const CVyString& text, std::function<void()> action, bool checked)
+{
+  m_items.push_back(Item{text, std::move(action), checked});
+}
+
+CVyString CVyGripMenuEx::GetItemText(int index) const
+{
+  if (const CVyGripMode* mode = GetAt(index))
+    return mode->DisplayString;
+  const int item = index - GetCount();
+  return item >= 0 && item < static_cast<int>(m_items.size()) ? m_items[static_cast<size_t>(item)].text : CVyString();
+}
+
+bool CVyGripMenuEx::IsChecked(int index) const
+{
+  if (const CVyGripMode* mode = GetAt(index))
+    return mode->Mode == m_current;
+  const int item = index - GetCount();
+  return item >= 0 && item < static_cast<int>(m_items.size()) && m_items[static_cast<size_t>(item)].checked;
+}
+
+CVyGripMenu::Outcome CVyGripMenuEx::Choose(int index)
+{
+  if (index < GetCount())
+    return CVyGripMenu::Choose(index);
+  const int item = index - GetCount();
+  if (item < 0 || item >= static_cast<int>(m_items.size()) || !m_items[static_cast<size_t>(item)].action)
+    return kRefused;
+  m_items[static_cast<size_t>(item)].action();
+  return kDone;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CVyGripPointSetEx::CVyGripPointSetEx() = default;
+CVyGripPointSetEx::~CVyGripPointSetEx() = default;
+
+void CVyGripPointSetEx::Clear() { m_grips.clear(); }
+
+bool CVyGripPointSetEx::Collect(const OdDbEntity* entity, double viewUnitSize, int gripSize,
+                                const OdGeVector3d& viewDir)
+{
+  Clear();
+  if (!entity || !OdDbGripPointsPE::desc())
+    return false;
+  OdDbGripPointsPEPtr pe = OdDbGripPointsPE::cast(entity);
+  if (pe.isNull())
+    return false;
+  OdDbGripDataPtrArray grips;
+  const OdResult result = pe->getGripPoints(entity, grips, viewUnitSize, gripSize, viewDir, 0);
+  // The set owns whatever it was given, even on failure, so nothing leaks.
+  for (unsigned i = 0; i < grips.size(); ++i)
+    if (grips[i])
+      m_grips.emplace_back(grips[i]);
+  if (result != eOk)
+    Clear();
+  return result == eOk;
+}
+
+OdDbGripData* CVyGripPointSetEx::GetAt(int index) const
+{
+  if (index < 0 || index >= GetCount())
+    return nullptr;
+  return m_grips[static_cast<size_t>(index)].get();
+}
+
+int CVyGripPointSetEx::HitTest(const OdGePoint3d& point, double distance) const
+{
+  int best = -1;
+  double bestDistance = distance;
+  for (int i = 0; i < GetCount(); ++i) {
+    const OdGePoint3d& p = m_grips[static_cast<size_t>(i)]->gripPoint();
+    const double d = std::hypot(p.x - point.x, p.y - point.y);
+    if (d <= bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+OdResult CVyGripPointSetEx::Click(int index, const OdDbObjectId& entityId, int contextFlags)
+{
+  OdDbGripData* grip = GetAt(index);
+  if (!grip || !grip->hotGripFunc())
+    return eNotApplicable;
+  return grip->hotGripFunc()(grip, entityId, contextFlags);
+}
+
+CVyString CVyGripPointSetEx::ToolTip(int index) const
+{
+  OdDbGripData* grip = GetAt(index);
+  if (!grip || !grip->toolTipFunc())
+    return CVyString();
+  const OdChar* text = grip->toolTipFunc()(grip);
+  return text ? CVyString(text) : CVyString();
+}

@@ -1,0 +1,420 @@
+#include "cvyproperties.h"
+
+#include <mutex>
+
+#include "DbEntity.h"
+#include "OdError.h"
+#include "RxClass.h"
+#include "cvygrips.h"
+#include "cvyprintobjectinfo.h"
+
+const wchar_t* const CVyPropertyType::kLineEditToolButtonGUID = L"{6C1E1B5A-4D2F-4B8E-9A51-0F3B7E2C1A01}";
+const wchar_t* const CVyPropertyType::kOrientGUID = L"{6C1E1B5A-4D2F-4B8E-9A51-0F3B7E2C1A02}";
+const wchar_t* const CVyPropertyType::kAngleGUID = L"{6C1E1B5A-4D2F-4B8E-9A51-0F3B7E2C1A03}";
+const wchar_t* const CVyPropertyType::kAngleTotalGUID = L"{6C1E1B5A-4D2F-4B8E-9A51-0F3B7E2C1A04}";
+const wchar_t* const CVyPropertyType::kWidthGUID = L"{6C1E1B5A-4D2F-4B8E-9A51-0F3B7E2C1A05}";
+const wchar_t* const CVyPropertyType::kHeightGUID = L"{6C1E1B5A-4D2F-4B8E-9A51-0F3B7E2C1A06}";
+const wchar_t* const CVyPropertyType::kVertexGUID = L"{6C1E1B5A-4D2F-4B8E-9A51-0F3B7E2C1A07}";
+const wchar_t* const CVyPropertyType::kVertexXGUID = L"{6C1E1B5A-4D2F-4B8E-9A51-0F3B7E2C1A08}";
+const wchar_t* const CVyPropertyType::kVertexYGUID = L"{6C1E1B5A-4D2F-4B8E-9A51-0F3B7E2C1A09}";
+const wchar_t* const CVyPropertyType::kCoordinateXGUID = L"{6C1E1B5A-4D2F-4B8E-9A51-0F3B7E2C1A0A}";
+const wchar_t* const CVyPropertyType::kCoordinateYGUID = L"{6C1E1B5A-4D2F-4B8E-9A51-0F3B7E2C1A0B}";
+const wchar_t* const CVyPropertyType::kCoordinateZGUID = L"{6C1E1B5A-4D2F-4B8E-9A51-0F3B7E2C1A0C}";
+
+CVyPropertyType::~CVyPropertyType() = default;
+
+CVyPropertyTypeImpl::CVyPropertyTypeImpl(int kind, const CVyString& guid) : m_kind(kind), m_guid(guid) {}
+
+CVyPropertyDescription::~CVyPropertyDescription() = default;
+
+CVyPropertyDescriptionImpl::CVyPropertyDescriptionImpl() = default;
+
+CVyPropertyDescriptionImpl::CVyPropertyDescriptionImpl(const CVyString& name, const CVyString& category,
+                                                       const CVyPropertyTypeImpl& type, CVyPropertyGetMethod get,
+                                                       CVyPropertySetMethod set,
+                                                       CVyPropertyIsReadOnlyMethod isReadOnly)
+  : m_name(name), m_category(category), m_type(type), m_get(get), m_set(set), m_isReadOnly(isReadOnly)
+{
+}
+
+CVyVariant CVyPropertyDescriptionImpl::GetValue(OdRxObject* object, const CVyVariant& extra) const
+{
+  if (!m_get || !object)
+    return CVyVariant();
+  return m_get(object, this, extra);
+}
+
+bool CVyPropertyDescriptionImpl::IsReadOnly(OdRxObject* object) const
+{
+  if (!m_set)
+    return true;
+  return m_isReadOnly ? m_isReadOnly(object, this) : false;
+}
+
+int CVyPropertyDescriptionImpl::SetValue(OdRxObject* object, const CVyVariant& value, const CVyVariant& extra) const
+{
+  if (!object || IsReadOnly(object))
+    return kVyPropertyRefused;
+  // Anything but the taken status counts as refused: the row keeps showing the object's value.
+  return m_set(object, this, value, extra) == kVyPropertyTaken ? kVyPropertyTaken : kVyPropertyRefused;
+}
+
+CVyPropertiesContainer::~CVyPropertiesContainer() = default;
+
+const CVyPropertyDescription* CVyPropertiesContainer::Find(const CVyString& name) const
+{
+  for (int i = 0; i < GetCount(); ++i) {
+    const CVyPropertyDescription* row = GetAt(i);
+    if (row && row->GetName().equalNoCase(name))
+      return row;
+  }
+  return nullptr;
+}
+
+CVyPropertiesContainerImpl::CVyPropertiesContainerImpl() = default;
+CVyPropertiesContainerImpl::~CVyPropertiesContainerImpl() = default;
+
+void CVyPropertiesContainerImpl::Add(const CVyPropertyDescription* const* list, int count)
+{
+  if (!list)
+    return;
+  for (int i = 0; i < count; ++i) {
+    if (list[i]) {
+      m_rows.push_back(list[i]);
+      m_static.push_back(list[i]);
+    }
+  }
+}
+
+void CVyPropertiesContainerImpl::Add(const std::vector<const CVyPropertyDescription*>& list)
+{
+  Add(list.data(), static_cast<int>(list.size()));
+}
+
+void CVyPropertiesContainerImpl::Add(const std::vector<CVyPropertyDescription*>& list)
+{
+  for (CVyPropertyDescription* row : list)
+    Add(&row, 1);
+}
+
+void CVyPropertiesContainerImpl::AddDynamic(CVyPropertyDescription* description)
+{
+  if (!description)
+    return;
+  m_owned.emplace_back(description);
+  m_rows.push_back(description);
+}
+
+const CVyPropertyDescription* CVyPropertiesContainerImpl::GetAt(int index) const
+{
+  if (index < 0 || index >= GetCount())
+    return nullptr;
+  return m_rows[static_cast<size_t>(index)];
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ODRX_NO_CONS_DEFINE_MEMBERS(CVyPropertyBase, OdRxObject)
+
+CVyPropertyBasePtr CVyPropertyBase::GetPropertyPE(const OdRxObject* object)
+{
+  if (!object || !desc())
+    return CVyPropertyBasePtr();
+  CVyPropertyBasePtr pe = CVyPropertyBase::cast(object);
+  if (pe.isNull())
+    return pe;
+  if (CVyPropertyBase* other = pe->GetPropertyPEOverride(const_cast<OdRxObject*>(object)))
+    return CVyPropertyBasePtr(other);
+  return pe;
+}
+
+std::unique_ptr<CVyPropertiesContainerImpl> CVyPropertyBase::ListProperties(OdRxObject* object, bool flag)
+{
+  CVyPropertyBasePtr pe = GetPropertyPE(object);
+  if (pe.isNull())
+    return nullptr;
+  CVyPropertiesContainerImpl* container = nullptr;
+  pe->GetPropertyNames(object, container, object->isA(), pe->isA(), flag);
+  std::unique_ptr<CVyPropertiesContainerImpl> rows(container);
+  if (pe->HasDynamicProperties(object)) {
+    container = rows.release();
+    if (!container)
+      container = new CVyPropertiesContainerImpl;
+    pe->GetPropertyNamesDynamic(object, container);
+    rows.reset(container);
+  }
+  return rows;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ODRX_CONS_DEFINE_MEMBERS(CVyPropertyPEImpl, CVyPropertyBase, NEWOBJ_CONSTR)
+
+CVyPropertyPEImpl::CVyPropertyPEImpl() = default;
+CVyPropertyPEImpl::~CVyPropertyPEImpl() = default;
+
+void CVyPropertyPEImpl::addRef() { ++m_refs; }
+
+void CVyPropertyPEImpl::release()
+{
+  if (--m_refs == 0)
+    delete this;
+}
+
+long CVyPropertyPEImpl::numRefs() const { return m_refs; }
+
+CVyString CVyPropertyPEImpl::GetClassName(OdRxObject* object)
+{
+  return m_predecessor.isNull() ? CVyString() : m_predecessor->GetClassName(object);
+}
+
+void CVyPropertyPEImpl::GetPropertyNames(OdRxObject* object, CVyPropertiesContainerImpl*& container,
+                                         OdRxClass* objectClass, OdRxClass* extensionClass, bool flag)
+{
+  if (!m_predecessor.isNull())
+    m_predecessor->GetPropertyNames(object, container, objectClass, m_predecessor->isA(), flag);
+  (void)extensionClass;
+}
+
+bool CVyPropertyPEImpl::HasDynamicProperties(OdRxObject* object)
+{
+  return !m_predecessor.isNull() && m_predecessor->HasDynamicProperties(object);
+}
+
+void CVyPropertyPEImpl::GetPropertyNamesDynamic(OdRxObject* object, CVyPropertiesContainerImpl*& container)
+{
+  if (!m_predecessor.isNull() && m_predecessor->HasDynamicProperties(object))
+    m_predecessor->GetPropertyNamesDynamic(object, container);
+  GetPropertyNamesDynamicImpl(object, container, object ? object->isA() : nullptr, isA(), false);
+}
+
+void CVyPropertyPEImpl::GetPropertyNamesDynamicImpl(OdRxObject*, CVyPropertiesContainerImpl*&, OdRxClass*,
+                                                    OdRxClass*, bool)
+{
+}
+
+CVyPropertyBase* CVyPropertyPEImpl::GetPropertyPEOverride(OdRxObject*) { return this; }
+
+bool CVyPropertyPEImpl::IsReadOnlyTrue(OdRxObject*, const CVyPropertyDescription*) { return true; }
+bool CVyPropertyPEImpl::IsReadOnlyFalse(OdRxObject*, const CVyPropertyDescription*) { return false; }
+
+const CVyPropertyDescription* CVyPropertyPEImpl::findRow(OdRxObject* object, const CVyString& key, bool byGuid,
+                                                         std::unique_ptr<CVyPropertiesContainerImpl>& rows)
+{
+  if (!object)
+    return nullptr;
+  CVyPropertiesContainerImpl* container = nullptr;
+  GetPropertyNames(object, container, object->isA(), isA(), true);
+  rows.reset(container);
+  if (HasDynamicProperties(object)) {
+    container = rows.release();
+    if (!container)
+      container = new CVyPropertiesContainerImpl;
+    GetPropertyNamesDynamic(object, container);
+    rows.reset(container);
+  }
+  if (!rows)
+    return nullptr;
+  if (!byGuid)
+    return rows->Find(key);
+  for (int i = 0; i < rows->GetCount(); ++i) {
+    const CVyPropertyDescription* row = rows->GetAt(i);
+    if (row && !key.isEmpty() && row->GetType().GetGUID().equalNoCase(key))
+      return row;
+  }
+  return nullptr;
+}
+
+bool CVyPropertyPEImpl::GetPropertyByName(OdRxObject* object, const CVyString& name, CVyVariant& value)
+{
+  std::unique_ptr<CVyPropertiesContainerImpl> rows;
+  const CVyPropertyDescription* row = findRow(object, name, false, rows);
+  if (!row)
+    return false;
+  value = row->GetValue(object);
+  return true;
+}
+
+bool CVyPropertyPEImpl::GetPropertyByGUID(OdRxObject* object, const CVyString& guid, CVyVariant& value)
+{
+  std::unique_ptr<CVyPropertiesContainerImpl> rows;
+  const CVyPropertyDescription* row = findRow(object, guid, true, rows);
+  if (!row)
+    return false;
+  value = row->GetValue(object);
+  return true;
+}
+
+bool CVyPropertyPEImpl::SetPropertyByName(OdRxObject* object, const CVyString& name, const CVyVariant& value)
+{
+  std::unique_ptr<CVyPropertiesContainerImpl> rows;
+  const CVyPropertyDescription* row = findRow(object, name, false, rows);
+  return row && row->SetValue(object, value) == kVyPropertyTaken;
+}
+
+bool CVyPropertyPEImpl::SetPropertyByGUID(OdRxObject* object, const CVyString& guid, const CVyVariant& value)
+{
+  std::unique_ptr<CVyPropertiesContainerImpl> rows;
+  const CVyPropertyDescription* row = findRow(object, guid, true, rows);
+  return row && row->SetValue(object, value) == kVyPropertyTaken;
+}
+
+void CVyPropertyPEImpl::AttachTo(OdRxClass* objectClass)
+{
+  if (!objectClass || !CVyPropertyBase::desc())
+    return;
+  OdRxObjectPtr previous = objectClass->addX(CVyPropertyBase::desc(), this);
+  m_predecessor = CVyPropertyBase::cast(previous.get());
+}
+
+void CVyPropertyPEImpl::DetachFrom(OdRxClass* objectClass)
+{
+  if (!objectClass || !CVyPropertyBase::desc())
+    return;
+  OdRxObjectPtr current = objectClass->getX(CVyPropertyBase::desc());
+  CVyPropertyBasePtr predecessor = m_predecessor;
+  m_predecessor.release();
+  if (current.get() == this) {
+    if (predecessor.isNull())
+      objectClass->delX(CVyPropertyBase::desc());
+    else
+      objectClass->addX(CVyPropertyBase::desc(), predecessor.get());
+    return;
+  }
+  // A later extension sits on top: the link that names this one names its predecessor instead.
+  for (auto* link = dynamic_cast<CVyPropertyPEImpl*>(current.get()); link;
+       link = dynamic_cast<CVyPropertyPEImpl*>(link->m_predecessor.get())) {
+    if (link->m_predecessor.get() == this) {
+      link->m_predecessor = predecessor;
+      return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ODRX_CONS_DEFINE_MEMBERS(CVyEntityPE, CVyPropertyPEImpl, NEWOBJ_CONSTR)
+
+namespace
+{
+OdDbEntity* entityOf(OdRxObject* object)
+{
+  return object && OdDbEntity::desc() && object->isKindOf(OdDbEntity::desc()) ? static_cast<OdDbEntity*>(object)
+                                                                                : nullptr;
+}
+
+CVyVariant getColor(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbEntity* entity = entityOf(object);
+  return entity ? CVyVariant(entity->color()) : CVyVariant();
+}
+
+int setColor(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbEntity* entity = entityOf(object);
+  if (!entity || value.GetType() != CVyVariant::kColor)
+    return kVyPropertyRefused;
+  entity->setColor(value.GetColor());
+  return kVyPropertyTaken;
+}
+
+CVyVariant getLayer(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbEntity* entity = entityOf(object);
+  return entity ? CVyVariant(CVyString(entity->layer())) : CVyVariant();
+}
+
+CVyVariant getLinetype(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbEntity* entity = entityOf(object);
+  return entity ? CVyVariant(CVyString(entity->linetype())) : CVyVariant();
+}
+
+CVyVariant getLinetypeScale(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbEntity* entity = entityOf(object);
+  return entity ? CVyVariant(entity->linetypeScale()) : CVyVariant();
+}
+
+int setLinetypeScale(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant& value, const CVyVariant&)
+{
+  OdDbEntity* entity = entityOf(object);
+  const bool numeric = value.GetType() == CVyVariant::kDouble || value.GetType() == CVyVariant::kInt32;
+  // A scale of zero or below would make the pattern vanish or run backwards.
+  if (!entity || !numeric || !(value.GetDouble() > 0.0))
+    return kVyPropertyRefused;
+  entity->setLinetypeScale(value.GetDouble());
+  return kVyPropertyTaken;
+}
+
+CVyVariant getLineweight(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)
+{
+  OdDbEntity* entity = entityOf(object);
+  return entity ? CVyVariant(static_cast<int>(entity->lineWeight())) : CVyVariant();
+}
+} // namespace
+
+const std::vector<const CVyPropertyDescription*>& CVyEntityPE::GenericRows()
+{
+  static const CVyPropertyDescriptionImpl color(L"Color", kGeneralCategory, CVyPropertyTypeImpl(CVyVariant::kColor),
+                                                getColor, setColor);
+  static const CVyPropertyDescriptionImpl layer(L"Layer", kGeneralCategory, CVyPropertyTypeImpl(CVyVariant::kString),
+                                                getLayer);
+  static const CVyPropertyDescriptionImpl linetype(L"Linetype", kGeneralCategory,
+                                                   CVyPropertyTypeImpl(CVyVariant::kString), getLinetype);
+  static const CVyPropertyDescriptionImpl linetypeScale(L"Linetype scale", kGeneralCategory,
+                                                        CVyPropertyTypeImpl(CVyVariant::kDouble), getLinetypeScale,
+                                                        setLinetypeScale);
+  static const CVyPropertyDescriptionImpl lineweight(L"Lineweight", kGeneralCategory,
+                                                     CVyPropertyTypeImpl(CVyVariant::kInt32), getLineweight);
+  static const std::vector<const CVyPropertyDescription*> rows{&color, &layer, &linetype, &linetypeScale,
+                                                               &lineweight};
+  return rows;
+}
+
+void CVyEntityPE::GetPropertyNames(OdRxObject* object, CVyPropertiesContainerImpl*& container, OdRxClass* objectClass,
+                                   OdRxClass* extensionClass, bool flag)
+{
+  if (GetPredecessor()) {
+    CVyPropertyPEImpl::GetPropertyNames(object, container, objectClass, extensionClass, flag);
+    return;
+  }
+  delete container;
+  container = nullptr;
+  if (!entityOf(object))
+    return;
+  container = new CVyPropertiesContainerImpl;
+  container->Add(GenericRows());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace
+{
+std::mutex g_initLock;
+int g_initCount = 0;
+} // namespace
+
+void vyPropertyKitInit()
+{
+  std::lock_guard<std::mutex> lock(g_initLock);
+  if (g_initCount++ > 0)
+    return;
+  CVyPropertyBase::rxInit();
+  CVyPropertyPEImpl::rxInit();
+  CVyEntityPE::rxInit();
+  CVyPrintObjectInfoPE::rxInit();
+  CVyMultiModesGripPE::rxInit();
+}
+
+void vyPropertyKitUninit()
+{
+  std::lock_guard<std::mutex> lock(g_initLock);
+  if (g_initCount == 0 || --g_initCount > 0)
+    return;
+  CVyMultiModesGripPE::rxUninit();
+  CVyPrintObjectInfoPE::rxUninit();
+  CVyEntityPE::rxUninit();
+  CVyPropertyPEImpl::rxUninit();
+  CVyPropertyBase::rxUninit();
+}

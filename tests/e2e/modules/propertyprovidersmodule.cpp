@@ -1,0 +1,168 @@
+// Test support loaded with "-ld": two property providers on block references, chained in the
+// order they load, and a custom grip (click and tooltip callbacks) after each reference's grips.
+// Its commands report what the property framework lists for the main selection.
+#include <QString>
+#include <QStringList>
+
+#include "DbBlockReference.h"
+#include "EdCommandContext.h"
+#include "EdUserIO.h"
+#include "cvycommandcontext.h"
+#include "cvydocument.h"
+#include "cvygrips.h"
+#include "cvyproperties.h"
+#include "cvyselectionsetimplprivate.h"
+#include "vycommandmodule.h"
+
+namespace
+{
+void say(OdEdCommandContext* context, const QString& text)
+{
+  if (OdEdUserIO* io = context ? context->userIO() : nullptr)
+    io->putString(OdString(text.toStdWString().c_str()));
+}
+
+CVyVariant getTag(OdRxObject*, const CVyPropertyDescription* row, const CVyVariant&)
+{
+  return CVyVariant(row->GetName());
+}
+
+class Provider : public CVyEntityPE
+{
+public:
+  explicit Provider(const wchar_t* name)
+    : m_row(name, L"Test providers", CVyPropertyTypeImpl(CVyVariant::kString), getTag)
+  {
+  }
+  void GetPropertyNames(OdRxObject* object, CVyPropertiesContainerImpl*& container, OdRxClass* objectClass,
+                        OdRxClass* extensionClass, bool flag) override
+  {
+    CVyEntityPE::GetPropertyNames(object, container, objectClass, extensionClass, flag);
+    if (container) {
+      const CVyPropertyDescription* rows[] = {&m_row};
+      container->Add(rows, 1);
+    }
+  }
+
+private:
+  CVyPropertyDescriptionImpl m_row;
+};
+
+class ClickGrip : public CVyCustomGrip
+{
+public:
+  ClickGrip(const OdGePoint3d& at, OdDbEntity* entity) : CVyCustomGrip(at, kClick | kToolTip)
+  {
+    m_handle = QString::fromStdWString(entity->handle().ascii().c_str());
+  }
+  OdResult OnClick(const OdDbObjectId& entityId, int) override
+  {
+    OdDbObjectPtr object = entityId.openObject();
+    // Written where the test reads it, whatever the command line shows.
+    fprintf(stderr, "noru-test: custom grip clicked on %s\n", m_handle.toUtf8().constData());
+    fflush(stderr);
+    return object.isNull() ? eNullObjectId : eOk;
+  }
+  CVyString GetToolTip() const override { return L"Test grip"; }
+
+private:
+  QString m_handle;
+};
+
+// The custom grip sits 10 units right of the reference's insertion point.
+class GripProxy : public CVyGripPointsPEProxy
+{
+protected:
+  void AddCustomGrips(const OdDbEntity* entity, OdDbGripDataPtrArray& grips, double) const override
+  {
+    const OdGePoint3d at = static_cast<const OdDbBlockReference*>(entity)->position();
+    grips.push_back(new ClickGrip(OdGePoint3d(at.x + 10.0, at.y, at.z), const_cast<OdDbEntity*>(entity)));
+  }
+};
+
+OdSmartPtr<Provider> g_first;
+OdSmartPtr<Provider> g_second;
+OdSmartPtr<GripProxy> g_grips;
+
+CVySelectionSetImplPrivate* mainSelection(OdEdCommandContext* context)
+{
+  auto* documentContext = dynamic_cast<CVyCommandContext*>(context);
+  CVyDocument* document = documentContext ? documentContext->GetVyDocument() : nullptr;
+  return document ? dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet()) : nullptr;
+}
+
+int listProperties(OdEdCommandContext* context)
+{
+  CVySelectionSetImplPrivate* selection = mainSelection(context);
+  if (!selection) {
+    say(context, QStringLiteral("No selection."));
+    return RTERROR;
+  }
+  say(context, QStringLiteral("Selected: %1").arg(selection->Length()));
+  for (const OdDbObjectId& id : selection->GetIds()) {
+    OdDbObjectPtr object = id.openObject();
+    if (object.isNull())
+      continue;
+    std::unique_ptr<CVyPropertiesContainerImpl> rows = CVyPropertyBase::ListProperties(object);
+    QStringList names;
+    for (int i = 0; rows && i < rows->GetCount(); ++i)
+      names << rows->GetAt(i)->GetName().toQString();
+    say(context, QStringLiteral("%1 rows: %2")
+                   .arg(QString::fromStdWString(object->isA()->name().c_str()), names.join(QStringLiteral(", "))));
+  }
+  return RTNORM;
+}
+
+int unloadSecond(OdEdCommandContext* context)
+{
+  if (g_second.isNull())
+    return RTERROR;
+  g_second->DetachFrom(OdDbBlockReference::desc());
+  g_second.release();
+  say(context, QStringLiteral("Second provider unloaded."));
+  return RTNORM;
+}
+
+class PropertyProvidersModule : public VyCommandModule
+{
+public:
+  void initApp() override
+  {
+    vyPropertyKitInit();
+    g_first.attach(new Provider(L"First provider"));
+    g_first->AttachTo(OdDbBlockReference::desc());
+    g_second.attach(new Provider(L"Second provider"));
+    g_second->AttachTo(OdDbBlockReference::desc());
+    g_grips.attach(new GripProxy);
+    g_grips->AttachTo(OdDbBlockReference::desc());
+    VyCommandModule::initApp();
+  }
+  void uninitApp() override
+  {
+    VyCommandModule::uninitApp();
+    if (!g_grips.isNull())
+      g_grips->DetachFrom(OdDbBlockReference::desc());
+    if (!g_second.isNull())
+      g_second->DetachFrom(OdDbBlockReference::desc());
+    if (!g_first.isNull())
+      g_first->DetachFrom(OdDbBlockReference::desc());
+    g_grips.release();
+    g_second.release();
+    g_first.release();
+    vyPropertyKitUninit();
+  }
+
+protected:
+  OdString group() const override { return L"NORUTESTPROPERTIES"; }
+  std::vector<OdSmartPtr<VyModuleCommand>> commands() override
+  {
+    constexpr OdInt32 kKeepsPickfirstSet = 0x04000000;
+    constexpr OdInt32 kNoUndoRecord = 0x01000000;
+    return {VyModuleCommand::create(group(), L"_TESTPROPS", listProperties, kKeepsPickfirstSet | kNoUndoRecord),
+            VyModuleCommand::create(group(), L"_TESTUNLOADSECOND", unloadSecond,
+                                    kKeepsPickfirstSet | kNoUndoRecord)};
+  }
+};
+} // namespace
+
+ODRX_DEFINE_DYNAMIC_MODULE(PropertyProvidersModule)

@@ -1,0 +1,62 @@
+// Property providers and custom grips of a module loaded with "-ld", reached in a batch run of the
+// program: a reference inserted and selected there lists the generic rows, then the providers'
+// rows in load order; unloading the second provider brings the first back alone; a grip click at
+// the custom grip runs its click callback.
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "support/program/programrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+class PropertiesRunTest : public ProgramRunTest
+{
+};
+
+QStringList lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+
+int indexOf(const QStringList& all, const QString& wanted, int from = 0)
+{
+  for (int i = from; i < all.size(); ++i)
+    if (all[i].contains(wanted))
+      return i;
+  return -1;
+}
+
+TEST_F(PropertiesRunTest, ModuleProvidersListInLoadOrderAndTheCustomGripTakesAClick)
+{
+  write(QStringLiteral("part.scr"), "LINE\n0,0\n10,0\n\n_SAVEAS\nDXF\n2018\npart.dxf\n");
+  RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("part.scr"))});
+  ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+
+  const QByteArray script = "_-INSERTBLOCK\n" + file(QStringLiteral("part.dxf")).toUtf8() +
+                            "\n._MAINSELECT -5,-5\n20,20\nTESTPROPS\nTESTUNLOADSECOND\nTESTPROPS\n"
+                            "._SNAPGRIP 10,0\n";
+  write(QStringLiteral("props.scr"), script);
+  RunOptions options;
+  options.timeoutMs = 20000;
+  RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestPropertyProviders.tx"),
+                          QStringLiteral("-b"), file(QStringLiteral("props.scr"))},
+                         options);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  const QStringList out = lines(result.out);
+
+  const QString generic = QStringLiteral("rows: Color, Layer, Linetype, Linetype scale, Lineweight");
+  const int selected = indexOf(out, QStringLiteral("Selected: 1"));
+  ASSERT_GE(selected, 0) << result.out.toStdString();
+  const int both = indexOf(out, generic + QStringLiteral(", First provider, Second provider"), selected);
+  ASSERT_GE(both, 0) << result.out.toStdString();
+  EXPECT_TRUE(out[both].contains(QStringLiteral("BlockReference"))) << out[both].toStdString();
+  const int unloaded = indexOf(out, QStringLiteral("Second provider unloaded."), both);
+  ASSERT_GE(unloaded, 0) << result.out.toStdString();
+  const int first = indexOf(out, generic + QStringLiteral(", First provider"), unloaded);
+  ASSERT_GE(first, 0) << result.out.toStdString();
+  EXPECT_FALSE(out[first].contains(QStringLiteral("Second provider")));
+
+  EXPECT_TRUE(result.err.contains(QRegularExpression(QStringLiteral("noru-test: custom grip clicked on [0-9A-F]+\n"))))
+    << result.err.toStdString();
+}
+} // namespace
