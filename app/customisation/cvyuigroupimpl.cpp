@@ -26,7 +26,6 @@ CVyUIXmlKind kind(const char* tag, const char* key, const char* diffKey)
   return {QLatin1String(tag), QLatin1String(key), QLatin1String(diffKey), false};
 }
 
-const CVyUIXmlKind kToolbar = kind("toolbar", "UID", "UID");
 const CVyUIXmlKind kTabletMenu = kind("menu", "", "");
 const CVyUIXmlKind kKey = kind("key", "uid", "id");
 const CVyUIXmlKind kImageMenu = kind("imagemenu", "UID", "UID");
@@ -68,7 +67,7 @@ bool replaceWithCopy(const QString& source, const QString& target)
 } // namespace
 
 CVyUIGroupImpl::CVyUIGroupImpl()
-  : m_definitions(this), m_toolbars(kToolbar, this), m_doubleClickActions(this), m_accelerators(this),
+  : m_definitions(this), m_doubleClickActions(this), m_accelerators(this),
     m_tabletMenus(kTabletMenu, this), m_tempOverrideKeys(kKey, this), m_imageItems(kImageMenu, this),
     m_id(newId())
 {
@@ -76,6 +75,8 @@ CVyUIGroupImpl::CVyUIGroupImpl()
     menus->SetOwnerGroup(this);
     menus->SetIsGroupMember(true);
   }
+  m_toolbars.SetOwnerGroup(this);
+  m_toolbars.SetIsGroupMember(true);
   for (int i = 0; i < 4; ++i) {
     m_mouseClicks[i].SetOwnerGroup(this);
     m_tabletClicks[i].SetOwnerGroup(this);

@@ -10,6 +10,7 @@
 #include "customisation/cvyuidoubleclickactionimpl.h"
 #include "customisation/cvyuiitemdefinitionimpl.h"
 #include "customisation/cvyuimenuitemimpl.h"
+#include "customisation/cvyuitoolbaritemimpl.h"
 #include "customisation/cvyuixmlitems.h"
 
 // One customisation file in memory: its commands and every collection of items that refer to
@@ -41,7 +42,7 @@ public:
 
   CVyUIItemDefinitionCollectionImpl* GetUIItemDefinitionsImpl() { return &m_definitions; }
   CVyUIMenuItemCollectionImpl* GetMenusImpl() { return &m_menus; }
-  CVyUIXmlToolbars* GetToolbarsImpl() { return &m_toolbars; }
+  CVyUIToolbarItemCollectionImpl* GetToolbarsImpl() { return &m_toolbars; }
   CVyUIMenuItemCollectionImpl* GetContextMenusImpl() { return &m_contextMenus; }
   CVyUIAcceleratorsCollectionImpl* GetAcceleratorsImpl() { return &m_accelerators; }
   CVyUIDoubleClickActionsCollectionImpl* GetDoubleClickActionsImpl() { return &m_doubleClickActions; }
@@ -120,7 +121,7 @@ private:
   QStringList m_partialFiles;
   CVyUIItemDefinitionCollectionImpl m_definitions;
   CVyUIMenuItemCollectionImpl m_menus;
-  CVyUIXmlToolbars m_toolbars;
+  CVyUIToolbarItemCollectionImpl m_toolbars;
   CVyUIMenuItemCollectionImpl m_contextMenus;
   CVyUIDoubleClickActionsCollectionImpl m_doubleClickActions;
   CVyUIButtonsCollectionImpl m_mouseClicks[4];

@@ -103,21 +103,6 @@ public:
   CVyString GetDxfClassName() const override { return Attribute(QStringLiteral("dxf_name")); }
 };
 
-// A toolbar of a group file; its Qt toolbar is named "group_uid".
-class CVyUIXmlToolbarItem : public CVyUIXmlDefinedItemT<CVyUIToolbarItem>
-{
-public:
-  using CVyUIXmlDefinedItemT::CVyUIXmlDefinedItemT;
-  CVyUIGroup* GetOwnerGroup() const override { return CVyUIXmlDefinedItemT::GetOwnerGroup(); }
-  CVyString GetObjectName() const override
-  {
-    CVyUIGroup* group = GetOwnerGroup();
-    CVyString name = group ? group->GetName() : CVyString();
-    name += L"_";
-    name += GetUID();
-    return name;
-  }
-};
 using CVyUIXmlAccelerator = CVyUIXmlDefinedItemT<CVyUIAccelerator>;
 using CVyUIXmlImageItem = CVyUIXmlDefinedItemT<CVyUIImageItem>;
 using CVyUIXmlTempOverrideKey = CVyUIXmlDefinedItemT<CVyUITempOverrideKey>;
@@ -393,8 +378,6 @@ public:
   bool Has(const CVyUIItemDefinition* definition) const override;
 };
 
-using CVyUIXmlToolbars =
-  CVyUIXmlCollectionT<CVyUIToolbarItemCollection, CVyUIToolbarItem, CVyUIXmlToolbarItem>;
 using CVyUIXmlAccelerators =
   CVyUIXmlCollectionT<CVyUIAcceleratorsCollection, CVyUIAccelerator, CVyUIXmlAccelerator>;
 using CVyUIXmlDoubleClickActions =

@@ -230,7 +230,7 @@ TEST_F(GroupFileTest, PatchFilesCarryTheDifferenceOnly)
                     "<partial_file file_name=\"extra.xml\"/>"))
       .documentElement(),
     false));
-  customised.GetToolbarsImpl()->Clear();
+  customised.GetToolbarsImpl()->Clear(true);
   const QString diff = path("patch/customised.xml");
   ASSERT_TRUE(customised.CreatePatchFile(reference, CVyString(diff)));
 

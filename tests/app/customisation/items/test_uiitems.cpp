@@ -19,6 +19,7 @@
 #include "customisation/cvyuiacceleratorimpl.h"
 #include "customisation/cvyuibuttonimpl.h"
 #include "customisation/cvyuimenuitemimpl.h"
+#include "customisation/cvyuitoolbaritemimpl.h"
 #include "customisation/cvyuiworkspaceimpl.h"
 #include "customisation/cvyuidoubleclickactionimpl.h"
 #include "customisation/cvyuigroupimpl.h"
@@ -1615,5 +1616,324 @@ TEST_F(ItemsTest, CommandsThatNeedNoDrawingAreKnownByExactIdOrByTheStartUpGroup)
   EXPECT_FALSE(required(*startUp, L"id_open"));
   EXPECT_FALSE(required(*startUp, L"ID_LINE"));
   ui.startUp = nullptr;
+}
+} // namespace noru::test::customisation
+
+namespace noru::test::customisation
+{
+namespace
+{
+const QString kToolbarDefinitions = QStringLiteral(
+  "<definitions><definition id=\"ID_Line\" name=\"Line\" command=\"_LINE\" description=\"Draws lines\"/>"
+  "<definition id=\"ID_Circle\" name=\"Circle\" command=\"_CIRCLE\"/>"
+  "<definition id=\"control_Layer\" name=\"Layer\" command=\"\"/></definitions>");
+} // namespace
+
+TEST_F(ItemsTest, NewToolbarItemHasItsDefaultsAndGetDataFollowsThePlacement)
+{
+  CVyUIToolbarItemImpl item;
+  EXPECT_EQ(item.GetType(), CVyUIToolbarItem::kButton);
+  EXPECT_EQ(item.GetOrientation(), 16);
+  EXPECT_EQ(item.GetDefXLocation(), 200);
+  EXPECT_EQ(item.GetDefYLocation(), 200);
+  EXPECT_EQ(item.GetRows(), 1);
+  EXPECT_EQ(item.GetDockRow(), 0);
+  EXPECT_EQ(item.GetDockColumn(), 0);
+  EXPECT_TRUE(item.GetOnByDefault());
+  EXPECT_TRUE(item.GetMovable());
+  EXPECT_FALSE(item.IsInMatrixToolbar());
+  EXPECT_TRUE(item.IsExpanded());
+  EXPECT_FALSE(item.IsVisibleInMatrixToolbar());
+  EXPECT_EQ(item.GetMatrixToolbarIndex(), -1);
+  EXPECT_EQ(item.GetFloatingX(), -1);
+  EXPECT_EQ(item.GetFloatingY(), -1);
+  EXPECT_TRUE(item.IsSeparator());
+
+  const struct
+  {
+    int orientation;
+    bool inMatrix;
+    bool visibleInMatrix;
+    bool visible;
+    bool floating;
+    int area;
+    QPoint position;
+  } cases[] = {
+    {16, false, false, true, true, 0, QPoint(120, 80)},
+    {4, false, false, true, false, 4, QPoint()},
+    {8, false, false, true, false, 8, QPoint()},
+    {3, false, false, true, true, 0, QPoint()},
+    {4, true, false, false, false, 4, QPoint()},
+    {4, true, true, true, false, 4, QPoint()},
+  };
+  for (const auto& c : cases) {
+    CVyUIToolbarItemImpl toolbar(CVyUIToolbarItem::kButton, CVyString(L"Draw"));
+    toolbar.SetOrientation(c.orientation);
+    toolbar.SetDefXLocation(120);
+    toolbar.SetDefYLocation(80);
+    toolbar.SetDockRow(2);
+    toolbar.SetDockColumn(3);
+    toolbar.SetInMatrixToolbar(c.inMatrix);
+    toolbar.SetVisibleInMatrixToolbar(c.visibleInMatrix);
+    const ToolBarData data = toolbar.GetData();
+    EXPECT_TRUE(data.valid);
+    EXPECT_EQ(data.visible, c.visible) << c.orientation;
+    EXPECT_EQ(data.floating, c.floating) << c.orientation;
+    EXPECT_EQ(data.area, c.area) << c.orientation;
+    EXPECT_EQ(data.position, c.position) << c.orientation;
+    EXPECT_EQ(data.row, 2);
+    EXPECT_EQ(data.column, 3);
+  }
+
+  // Separators, flyouts and the matrix flags.
+  CVyUIToolbarItemImpl blank(CVyUIToolbarItem::kButton, CVyString(L"  \n\n  "));
+  EXPECT_TRUE(blank.IsSeparator());
+  blank.SetFlyoutID(CVyString(L"TB_Draw"));
+  EXPECT_FALSE(blank.IsSeparator());
+  EXPECT_EQ(blank.GetType(), CVyUIToolbarItem::kFlyout);
+  blank.SetFlyoutID(CVyString());
+  EXPECT_EQ(blank.GetType(), CVyUIToolbarItem::kFlyout);
+  CVyUIToolbarItemImpl flyout(CVyUIToolbarItem::kButton, CVyString(L"Open"));
+  flyout.SetFlyoutID(CVyString(L"TB"));
+  flyout.SetToSeparator();
+  EXPECT_EQ(flyout.GetType(), CVyUIToolbarItem::kFlyout);
+  EXPECT_TRUE(flyout.GetName().isEmpty());
+  EXPECT_FALSE(flyout.IsSeparator());
+  item.SetInMatrixToolbar(true);
+  item.SetVisibleInMatrixToolbar(true);
+  item.SetInMatrixToolbar(true);
+  EXPECT_TRUE(item.IsVisibleInMatrixToolbar());
+  item.SetInMatrixToolbar(false);
+  EXPECT_FALSE(item.IsVisibleInMatrixToolbar());
+}
+
+TEST_F(ItemsTest, ToolbarElementIsReadAndWrittenByLevelWithFlyoutsForUnknownCommands)
+{
+  auto group = loadGroup(kToolbarDefinitions + QStringLiteral(
+    "<toolbars><toolbar UID=\"TB_Draw\" name=\"Draw\">"
+    "<toolbar UID=\"B1\" name=\"Line\" definition_ref=\"ID_Line\" on_by_default=\"false\" orientation=\"4\"/>"
+    "<toolbar name=\"\" definition_ref=\"\"/>"
+    "<toolbar UID=\"F1\" name=\"More\" definition_ref=\"TB_More\"/>"
+    "<toolbar UID=\"C1\" name=\"Layer\" definition_ref=\"control_Layer\" type=\"1\"/>"
+    "</toolbar>"
+    "<toolbar UID=\"TB_More\" name=\"More\" on_by_default=\"TRUE\" movable=\"FALSE\" orientation=\"0\" "
+    "obsolete=\"yes\" use_icon=\"TRUE\"/>"
+    "<toolbar UID=\"TB_Bottom\" name=\"Bottom\" on_by_default=\"true\" movable=\"false\" orientation=\"8\" "
+    "def_x_location=\"5\" def_y_location=\"6\" rows=\"2\" dock_row=\"1\" dock_column=\"x\"/>"
+    "<toolbar UID=\"TB_Gone\" name=\"Gone\" obsolete=\"TRUE\"/>"
+    "</toolbars>"));
+  CVyUIToolbarItemCollectionImpl* toolbars = group->GetToolbarsImpl();
+  ASSERT_EQ(toolbars->GetCount(), 3);
+  CVyUIToolbarItemImpl* draw = toolbars->GetItemImpl(0);
+  EXPECT_FALSE(draw->GetOnByDefault());
+  EXPECT_TRUE(draw->GetMovable());
+  EXPECT_EQ(draw->GetOrientation(), 16);
+  EXPECT_EQ(draw->GetDefXLocation(), 0);
+  EXPECT_EQ(draw->GetRows(), 0);
+  EXPECT_EQ(draw->GetObjectName(), CVyString(L"g_TB_Draw"));
+  EXPECT_EQ(draw->GetParent(), nullptr);
+  ASSERT_EQ(draw->GetChildrenImpl()->GetCount(), 4);
+  CVyUIToolbarItemImpl* line = draw->GetChildrenImpl()->GetItemImpl(0);
+  EXPECT_EQ(line->GetParent(), draw);
+  EXPECT_EQ(line->GetDefinition(), group->GetUIItemDefinitions()->FindItem(CVyString(L"ID_Line")));
+  // Placement attributes of an entry are not read.
+  EXPECT_TRUE(line->GetOnByDefault());
+  EXPECT_EQ(line->GetOrientation(), 16);
+  EXPECT_TRUE(draw->GetChildrenImpl()->GetItemImpl(1)->IsSeparator());
+  CVyUIToolbarItemImpl* flyout = draw->GetChildrenImpl()->GetItemImpl(2);
+  EXPECT_EQ(flyout->GetType(), CVyUIToolbarItem::kFlyout);
+  EXPECT_EQ(flyout->GetFlyoutID(), CVyString(L"TB_More"));
+  EXPECT_EQ(draw->GetChildrenImpl()->GetItemImpl(3)->GetType(), CVyUIToolbarItem::kControl);
+
+  CVyUIToolbarItemImpl* more = toolbars->GetItemImpl(1);
+  EXPECT_FALSE(more->GetOnByDefault());
+  EXPECT_TRUE(more->GetMovable());
+  EXPECT_EQ(more->GetOrientation(), 16);
+  EXPECT_TRUE(more->hasOwnIcon());
+  EXPECT_FALSE(more->IsObsolete());
+  CVyUIToolbarItemImpl* bottom = toolbars->GetItemImpl(2);
+  EXPECT_TRUE(bottom->GetOnByDefault());
+  EXPECT_FALSE(bottom->GetMovable());
+  EXPECT_EQ(bottom->GetOrientation(), 8);
+  EXPECT_EQ(bottom->GetDefXLocation(), 5);
+  EXPECT_EQ(bottom->GetDefYLocation(), 6);
+  EXPECT_EQ(bottom->GetRows(), 2);
+  EXPECT_EQ(bottom->GetDockRow(), 1);
+  EXPECT_EQ(bottom->GetDockColumn(), 0);
+
+  QDomDocument out;
+  QDomElement section = out.createElement(QStringLiteral("toolbars"));
+  out.appendChild(section);
+  toolbars->SaveXML(section);
+  QDomElement first = section.firstChildElement(QStringLiteral("toolbar"));
+  EXPECT_EQ(first.attribute(QStringLiteral("on_by_default")), QStringLiteral("false"));
+  EXPECT_EQ(first.attribute(QStringLiteral("movable")), QStringLiteral("true"));
+  EXPECT_EQ(first.attribute(QStringLiteral("orientation")), QStringLiteral("16"));
+  for (const char* name : {"def_x_location", "def_y_location", "rows", "dock_row", "dock_column"})
+    EXPECT_EQ(first.attribute(QLatin1String(name)), QStringLiteral("0")) << name;
+  QDomElement entry = first.firstChildElement(QStringLiteral("toolbar"));
+  EXPECT_EQ(entry.attribute(QStringLiteral("definition_ref")), QStringLiteral("ID_Line"));
+  EXPECT_FALSE(entry.hasAttribute(QStringLiteral("on_by_default")));
+  EXPECT_FALSE(entry.hasAttribute(QStringLiteral("type")));
+  QDomElement separator = entry.nextSiblingElement(QStringLiteral("toolbar"));
+  EXPECT_FALSE(separator.hasAttribute(QStringLiteral("UID")));
+  QDomElement written = separator.nextSiblingElement(QStringLiteral("toolbar"));
+  EXPECT_EQ(written.attribute(QStringLiteral("definition_ref")), QStringLiteral("TB_More"));
+  EXPECT_EQ(written.attribute(QStringLiteral("type")), QStringLiteral("2"));
+  EXPECT_EQ(written.nextSiblingElement().attribute(QStringLiteral("type")), QStringLiteral("1"));
+
+  // Read back, the section is the same.
+  CVyUIToolbarItemCollectionImpl again;
+  again.SetOwnerGroup(group.get());
+  again.SetIsGroupMember(true);
+  again.LoadXML(section, false);
+  QDomDocument out2;
+  QDomElement section2 = out2.createElement(QStringLiteral("toolbars"));
+  out2.appendChild(section2);
+  again.SaveXML(section2);
+  EXPECT_EQ(text(section2), text(section));
+
+  // A merge load of an element now obsolete removes that toolbar; without a group nothing loads.
+  QDomDocument patch;
+  toolbars->LoadXML(parse(patch, QStringLiteral("<toolbars><toolbar UID=\"TB_More\" obsolete=\"true\"/></toolbars>")),
+                    true);
+  EXPECT_EQ(toolbars->GetCount(), 2);
+  EXPECT_EQ(toolbars->FindByKey(QStringLiteral("TB_More")), nullptr);
+  CVyUIToolbarItemImpl orphan;
+  EXPECT_FALSE(orphan.LoadXML(section.firstChildElement(), nullptr, true, false));
+}
+
+TEST_F(ItemsTest, ToolbarsAreImportedFromCustomisationFilesWithFlyoutsByUID)
+{
+  auto group = loadGroup(kToolbarDefinitions);
+  QDomDocument document;
+  CVyUIToolbarItemCollectionImpl* toolbars = group->GetToolbarsImpl();
+  EXPECT_TRUE(toolbars->LoadCUI(
+    parse(document, QStringLiteral(
+      "<ToolbarRoot>"
+      "<Toolbar UID=\"TB_A\" ToolbarVisible=\"Hide\"><Alias>A1</Alias><Alias>A2</Alias><Alias></Alias>"
+      "<Name>Draw</Name>"
+      "<ToolbarButton UID=\"B1\"><Name>Line</Name><MenuItem><MacroRef MenuMacroID=\"ID_Line\"/></MenuItem>"
+      "</ToolbarButton>"
+      "<ToolbarButton UID=\"S\" IsSeparator=\"true\"/>"
+      "<ToolbarButton UID=\"S2\" IsSeparator=\"True\"/>"
+      "<ToolbarButton UID=\"B2\"><Name>Unknown</Name><MacroRef MenuMacroID=\"ID_None\"/></ToolbarButton>"
+      "<ToolbarFlyout UID=\"F1\" pTargetAlias=\"B_ALIAS\"><Name>More</Name></ToolbarFlyout>"
+      "<ToolbarFlyout UID=\"F2\"><Name>Lost</Name></ToolbarFlyout>"
+      "</Toolbar>"
+      "<Toolbar UID=\"TB_B\"><Alias>B_ALIAS</Alias><Name>More</Name></Toolbar>"
+      "</ToolbarRoot>")),
+    group.get()));
+  ASSERT_EQ(toolbars->GetCount(), 2);
+  CVyUIToolbarItemImpl* a = toolbars->GetItemImpl(0);
+  EXPECT_EQ(a->GetAliases().size(), 3u);
+  EXPECT_FALSE(a->GetOnByDefault());
+  EXPECT_TRUE(toolbars->GetItemImpl(1)->GetOnByDefault());
+  EXPECT_EQ(a->GetObjectName(), CVyString(L"g_TB_A"));
+  ASSERT_EQ(a->GetChildrenImpl()->GetCount(), 3);
+  EXPECT_EQ(a->GetChildrenImpl()->GetItemImpl(0)->GetDefinition()->GetID(), CVyString(L"ID_Line"));
+  EXPECT_TRUE(a->GetChildrenImpl()->GetItemImpl(1)->IsSeparator());
+  EXPECT_EQ(a->GetChildrenImpl()->GetItemImpl(2)->GetFlyoutID(), CVyString(L"TB_B"));
+  EXPECT_EQ(toolbars->FindByAliases(CVyString(L"A2")), a);
+  EXPECT_EQ(toolbars->FindByAliases(CVyString(L"a2")), nullptr);
+  EXPECT_EQ(toolbars->FindByName(CVyString(L"More")), toolbars->GetItemImpl(1));
+}
+
+TEST_F(ItemsTest, ToolbarDifferencesAddMoveChangeAndRemoveByUID)
+{
+  const QString buttons = QStringLiteral("<toolbar UID=\"B1\" name=\"Line\" definition_ref=\"ID_Line\"/>"
+                                         "<toolbar name=\"\" definition_ref=\"\"/>");
+  const QString base = kToolbarDefinitions + QStringLiteral("<toolbars><toolbar UID=\"Q\" name=\"Q\">") + buttons +
+                       QStringLiteral("</toolbar><toolbar UID=\"R\" name=\"R\" orientation=\"4\"/>"
+                                      "<toolbar UID=\"GONE\" name=\"Gone\"/></toolbars>");
+  auto reference = loadGroup(base);
+  auto same = loadGroup(base);
+  QDomDocument document;
+  QDomElement none = document.createElement(QStringLiteral("toolbars"));
+  // Equal toolbars, buttons with the same commands included, write nothing and keep their UIDs.
+  EXPECT_FALSE(same->GetToolbarsImpl()->CreateDiff(none, *reference->GetToolbarsImpl(), true));
+  EXPECT_FALSE(none.hasChildNodes());
+  EXPECT_EQ(same->GetToolbarsImpl()->GetItemImpl(0)->GetChildrenImpl()->GetItemImpl(0)->GetUID(),
+            CVyString(L"B1"));
+
+  auto current = loadGroup(
+    kToolbarDefinitions +
+    QStringLiteral("<toolbars><toolbar UID=\"P\" name=\"P\"/><toolbar UID=\"Q\" name=\"Q\">"
+                   "<toolbar UID=\"B1\" name=\"Line\" definition_ref=\"ID_Circle\"/>"
+                   "<toolbar name=\"\" definition_ref=\"\"/></toolbar>"
+                   "<toolbar UID=\"R\" name=\"R2\" orientation=\"16\" def_x_location=\"10\" "
+                   "def_y_location=\"20\" movable=\"false\"/></toolbars>"));
+  QDomElement diff = document.createElement(QStringLiteral("toolbars"));
+  document.appendChild(diff);
+  EXPECT_TRUE(current->GetToolbarsImpl()->CreateDiff(diff, *reference->GetToolbarsImpl(), true));
+  const QString written = text(diff);
+  QDomElement added = diff.firstChildElement(QStringLiteral("added"));
+  EXPECT_EQ(added.attribute(QStringLiteral("UID")), QStringLiteral("P"));
+  EXPECT_EQ(added.attribute(QStringLiteral("index")), QStringLiteral("0"));
+  QStringList moved;
+  for (QDomElement m = diff.firstChildElement(QStringLiteral("moved")); !m.isNull();
+       m = m.nextSiblingElement(QStringLiteral("moved")))
+    moved << m.attribute(QStringLiteral("UID")) + QLatin1Char(':') + m.attribute(QStringLiteral("new_index"));
+  EXPECT_EQ(moved, (QStringList{"Q:1", "R:2"})) << written.toStdString();
+  EXPECT_EQ(diff.firstChildElement(QStringLiteral("removed")).attribute(QStringLiteral("UID")), QStringLiteral("GONE"));
+  // The button whose command changed is removed and added under a new UID, inside Q's record.
+  CVyUIToolbarItemImpl* button = current->GetToolbarsImpl()->GetItemImpl(1)->GetChildrenImpl()->GetItemImpl(0);
+  EXPECT_NE(button->GetUID(), CVyString(L"B1"));
+  QDomElement changedR;
+  for (QDomElement c = diff.firstChildElement(QStringLiteral("changed")); !c.isNull();
+       c = c.nextSiblingElement(QStringLiteral("changed"))) {
+    if (c.attribute(QStringLiteral("UID")) == QLatin1String("Q")) {
+      EXPECT_EQ(c.firstChildElement(QStringLiteral("removed")).attribute(QStringLiteral("UID")), QStringLiteral("B1"));
+      EXPECT_EQ(c.firstChildElement(QStringLiteral("added")).attribute(QStringLiteral("UID")),
+                button->GetUID().toQString());
+    }
+    if (c.attribute(QStringLiteral("UID")) == QLatin1String("R"))
+      changedR = c;
+  }
+  ASSERT_FALSE(changedR.isNull()) << written.toStdString();
+  EXPECT_EQ(changedR.attribute(QStringLiteral("orientation")), QStringLiteral("16"));
+  EXPECT_EQ(changedR.attribute(QStringLiteral("def_x_location")), QStringLiteral("10"));
+  EXPECT_EQ(changedR.attribute(QStringLiteral("movable")), QStringLiteral("false"));
+  EXPECT_FALSE(changedR.hasAttribute(QStringLiteral("rows")));
+
+  // Applied to the base, the patch gives the current toolbars.
+  reference->GetToolbarsImpl()->ApplyDiff(diff);
+  CVyUIToolbarItemCollectionImpl* applied = reference->GetToolbarsImpl();
+  ASSERT_EQ(applied->GetCount(), 3);
+  EXPECT_EQ(applied->GetItemImpl(0)->GetUID(), CVyString(L"P"));
+  EXPECT_EQ(applied->GetItemImpl(1)->GetUID(), CVyString(L"Q"));
+  CVyUIToolbarItemImpl* r = applied->GetItemImpl(2);
+  EXPECT_EQ(r->GetName(), CVyString(L"R2"));
+  EXPECT_EQ(r->GetOrientation(), 16);
+  EXPECT_EQ(r->GetDefXLocation(), 10);
+  EXPECT_EQ(r->GetDefYLocation(), 20);
+  EXPECT_FALSE(r->GetMovable());
+  CVyUIToolbarItemCollectionImpl* q = applied->GetItemImpl(1)->GetChildrenImpl();
+  ASSERT_EQ(q->GetCount(), 2);
+  EXPECT_EQ(q->GetItemImpl(0)->GetDefinition()->GetID(), CVyString(L"ID_Circle"));
+  EXPECT_TRUE(q->GetItemImpl(1)->IsSeparator());
+  for (const auto* item : applied->Items())
+    EXPECT_EQ(item->GetParent(), nullptr);
+  for (const auto* item : q->Items())
+    EXPECT_EQ(item->GetParent(), applied->GetItemImpl(1));
+
+  // "movable" only when present; a button's "orientation" is not applied; an added and a moved
+  // record at one index place the moved item; an index past the end appends.
+  QDomDocument more;
+  applied->ApplyDiff(parse(more, QStringLiteral(
+    "<toolbars><changed UID=\"R\" on_by_default=\"false\">"
+    "<changed UID=\"none\"/></changed>"
+    "<changed UID=\"Q\"><changed UID=\"%1\" orientation=\"4\" name=\"C\"/></changed>"
+    "<added UID=\"X\" index=\"0\"><toolbar UID=\"X\" name=\"X\"/></added><moved UID=\"R\" new_index=\"0\"/>"
+    "<added UID=\"Y\" index=\"99\"><toolbar UID=\"Y\" name=\"Y\"/></added></toolbars>")
+    .arg(q->GetItemImpl(0)->GetUID().toQString())));
+  EXPECT_FALSE(r->GetMovable());
+  EXPECT_FALSE(r->GetOnByDefault());
+  EXPECT_EQ(q->GetItemImpl(0)->GetName(), CVyString(L"C"));
+  EXPECT_EQ(q->GetItemImpl(0)->GetOrientation(), 16);
+  ASSERT_EQ(applied->GetCount(), 4);
+  EXPECT_EQ(applied->GetItemImpl(0), r);
+  EXPECT_EQ(applied->FindByKey(QStringLiteral("X")), nullptr);
+  EXPECT_EQ(applied->GetItemImpl(3)->GetUID(), CVyString(L"Y"));
 }
 } // namespace noru::test::customisation
