@@ -27,7 +27,6 @@ CVyUIXmlKind kind(const char* tag, const char* key, const char* diffKey)
 }
 
 const CVyUIXmlKind kTabletMenu = kind("menu", "", "");
-const CVyUIXmlKind kKey = kind("key", "uid", "id");
 const CVyUIXmlKind kImageMenu = kind("imagemenu", "UID", "UID");
 
 CVyString newId()
@@ -68,7 +67,7 @@ bool replaceWithCopy(const QString& source, const QString& target)
 
 CVyUIGroupImpl::CVyUIGroupImpl()
   : m_definitions(this), m_doubleClickActions(this), m_accelerators(this),
-    m_tabletMenus(kTabletMenu, this), m_tempOverrideKeys(kKey, this), m_imageItems(kImageMenu, this),
+    m_tabletMenus(kTabletMenu, this), m_tempOverrideKeys(this), m_imageItems(kImageMenu, this),
     m_id(newId())
 {
   for (CVyUIMenuItemCollectionImpl* menus : {&m_menus, &m_contextMenus}) {

@@ -10,6 +10,7 @@
 #include "customisation/cvyuidoubleclickactionimpl.h"
 #include "customisation/cvyuiitemdefinitionimpl.h"
 #include "customisation/cvyuimenuitemimpl.h"
+#include "customisation/cvyuitempoverridekeyimpl.h"
 #include "customisation/cvyuitoolbaritemimpl.h"
 #include "customisation/cvyuixmlitems.h"
 
@@ -46,6 +47,7 @@ public:
   CVyUIMenuItemCollectionImpl* GetContextMenusImpl() { return &m_contextMenus; }
   CVyUIAcceleratorsCollectionImpl* GetAcceleratorsImpl() { return &m_accelerators; }
   CVyUIDoubleClickActionsCollectionImpl* GetDoubleClickActionsImpl() { return &m_doubleClickActions; }
+  CVyUITempOverrideKeysCollectionImpl* GetTempOverrideKeysImpl() { return &m_tempOverrideKeys; }
   CVyUIXmlTabletMenus* GetTabletMenusImpl() { return &m_tabletMenus; }
   CVyUIButtonsCollectionImpl* GetTabletClicksImpl() { return &m_tabletClicks[0]; }
   // 0 no modifier, 1 Shift, 2 Ctrl, 3 Ctrl+Shift.
@@ -128,7 +130,7 @@ private:
   CVyUIAcceleratorsCollectionImpl m_accelerators;
   CVyUIXmlTabletMenus m_tabletMenus;
   CVyUIButtonsCollectionImpl m_tabletClicks[4];
-  CVyUIXmlTempOverrideKeys m_tempOverrideKeys;
+  CVyUITempOverrideKeysCollectionImpl m_tempOverrideKeys;
   CVyUIXmlImageItems m_imageItems;
   QString m_middleButtonAction;
   CVyString m_name;

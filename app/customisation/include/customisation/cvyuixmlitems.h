@@ -105,7 +105,6 @@ public:
 
 using CVyUIXmlAccelerator = CVyUIXmlDefinedItemT<CVyUIAccelerator>;
 using CVyUIXmlImageItem = CVyUIXmlDefinedItemT<CVyUIImageItem>;
-using CVyUIXmlTempOverrideKey = CVyUIXmlDefinedItemT<CVyUITempOverrideKey>;
 using CVyUIXmlTabletMenu = CVyUIXmlItemT<CVyUITabletMenu>;
 
 // A command: id, name, command text, description and icon names from its element. Its icons
@@ -385,8 +384,6 @@ using CVyUIXmlDoubleClickActions =
 using CVyUIXmlImageItems = CVyUIXmlCollectionT<CVyUIImageItemCollection, CVyUIImageItem, CVyUIXmlImageItem>;
 using CVyUIXmlTabletMenus =
   CVyUIXmlCollectionT<CVyUITabletMenuCollection, CVyUITabletMenu, CVyUIXmlTabletMenu>;
-using CVyUIXmlTempOverrideKeys =
-  CVyUIXmlCollectionT<CVyUITempOverrideKeyCollection, CVyUITempOverrideKey, CVyUIXmlTempOverrideKey>;
 
 // The menus or toolbars a workspace shows: items of the groups, held and never destroyed here.
 template <class CollectionInterface, class ItemInterface>

@@ -19,6 +19,7 @@
 #include "customisation/cvyuiacceleratorimpl.h"
 #include "customisation/cvyuibuttonimpl.h"
 #include "customisation/cvyuimenuitemimpl.h"
+#include "customisation/cvyuitempoverridekeyimpl.h"
 #include "customisation/cvyuitoolbaritemimpl.h"
 #include "customisation/cvyuiworkspaceimpl.h"
 #include "customisation/cvyuidoubleclickactionimpl.h"
@@ -1935,5 +1936,125 @@ TEST_F(ItemsTest, ToolbarDifferencesAddMoveChangeAndRemoveByUID)
   EXPECT_EQ(applied->GetItemImpl(0), r);
   EXPECT_EQ(applied->FindByKey(QStringLiteral("X")), nullptr);
   EXPECT_EQ(applied->GetItemImpl(3)->GetUID(), CVyString(L"Y"));
+}
+} // namespace noru::test::customisation
+
+namespace noru::test::customisation
+{
+TEST_F(ItemsTest, OverrideKeysAreWrittenPortableMergedByUIDAndFoundByKey)
+{
+  auto group = loadGroup(QStringLiteral(
+    "<temp_override_keys>"
+    "<key uid=\"K1\" name=\"Ortho\" description=\"d\" accelerator=\"Shift+A\" macrodown=\"^P'_ORTHO 1\" "
+    "macroup=\"^P'_ORTHO 0\"/>"
+    "<key uid=\"K2\" name=\"Gone\" accelerator=\"F1\" obsolete=\"TRUE\"/>"
+    "<key uid=\"K3\" name=\"Kept\" accelerator=\"Ctrl+F2\" obsolete=\"no\"/>"
+    "<key uid=\"K4\" name=\"Bad\" accelerator=\"Nonsense+Key+Q+W+E+R\"/>"
+    "</temp_override_keys>"));
+  CVyUITempOverrideKeysCollectionImpl* keys = group->GetTempOverrideKeysImpl();
+  ASSERT_EQ(keys->GetCount(), 3);
+  auto* ortho = keys->GetItem(QKeySequence(Qt::SHIFT + Qt::Key_A));
+  ASSERT_NE(ortho, nullptr);
+  EXPECT_EQ(ortho->GetUID(), CVyString(L"K1"));
+  EXPECT_EQ(ortho->GetKeyDownMacro(), CVyString(L"^P'_ORTHO 1"));
+  EXPECT_EQ(keys->GetItem(QKeySequence(Qt::Key_F9)), nullptr);
+  EXPECT_FALSE(keys->Remove(QKeySequence(Qt::Key_F9)));
+  EXPECT_EQ(keys->GetCount(), 3);
+
+  QDomDocument out;
+  QDomElement section = out.createElement(QStringLiteral("temp_override_keys"));
+  out.appendChild(section);
+  keys->SaveXML(section);
+  QDomElement first = section.firstChildElement(QStringLiteral("key"));
+  EXPECT_EQ(first.attribute(QStringLiteral("accelerator")), QStringLiteral("Shift+A"));
+  EXPECT_EQ(first.attribute(QStringLiteral("macroup")), QStringLiteral("^P'_ORTHO 0"));
+  EXPECT_FALSE(first.hasAttribute(QStringLiteral("obsolete")));
+  CVyUITempOverrideKeysCollectionImpl again(group.get());
+  again.LoadXML(section, false);
+  ASSERT_EQ(again.GetCount(), 3);
+  EXPECT_EQ(dynamic_cast<CVyUITempOverrideKeyImpl*>(again.GetItem(0))->GetKeySequence(), ortho->GetKeySequence());
+
+  // A merge updates K1 in place; without merge the same file adds a second K1.
+  QDomDocument merge;
+  const QString file = QStringLiteral("<temp_override_keys><key uid=\"K1\" name=\"Renamed\"/></temp_override_keys>");
+  keys->LoadXML(parse(merge, file), true);
+  EXPECT_EQ(keys->GetCount(), 3);
+  EXPECT_EQ(ortho->GetName(), CVyString(L"Renamed"));
+  keys->LoadXML(parse(merge, file), false);
+  EXPECT_EQ(keys->GetCount(), 4);
+
+  // Two keys without UID get two different ones.
+  auto* a = new CVyUITempOverrideKeyImpl();
+  auto* b = new CVyUITempOverrideKeyImpl();
+  ASSERT_TRUE(keys->Add(a));
+  ASSERT_TRUE(keys->Add(b));
+  EXPECT_FALSE(a->GetUID().isEmpty());
+  EXPECT_NE(a->GetUID(), b->GetUID());
+}
+
+TEST_F(ItemsTest, OverrideKeyDifferencesNameChangedKeysByIdAndApplyToTheBase)
+{
+  const QString base = QStringLiteral(
+    "<temp_override_keys><key uid=\"K1\" name=\"Ortho\" description=\"d\" accelerator=\"Shift+A\" "
+    "macrodown=\"down\" macroup=\"up\"/><key uid=\"K2\" name=\"Snap\" accelerator=\"F3\"/></temp_override_keys>");
+  auto reference = loadGroup(base);
+  auto current = loadGroup(base);
+  QDomDocument document;
+  QDomElement none = document.createElement(QStringLiteral("temp_override_keys"));
+  current->GetTempOverrideKeysImpl()->CreateDiff(none, *reference->GetTempOverrideKeysImpl());
+  EXPECT_FALSE(none.hasChildNodes());
+
+  auto* k1 = dynamic_cast<CVyUITempOverrideKeyImpl*>(current->GetTempOverrideKeysImpl()->GetItem(0));
+  k1->SetDescription(CVyString(L"new"));
+  k1->SetKeyDownMacro(CVyString(L"newdown"));
+  current->GetTempOverrideKeysImpl()->Remove(current->GetTempOverrideKeysImpl()->GetItem(1));
+  QDomElement diff = document.createElement(QStringLiteral("temp_override_keys"));
+  document.appendChild(diff);
+  current->GetTempOverrideKeysImpl()->CreateDiff(diff, *reference->GetTempOverrideKeysImpl());
+  QDomElement changed = diff.firstChildElement(QStringLiteral("changed"));
+  EXPECT_EQ(changed.attribute(QStringLiteral("id")), QStringLiteral("K1"));
+  EXPECT_EQ(changed.attributes().count(), 3) << text(diff).toStdString();
+  EXPECT_EQ(changed.attribute(QStringLiteral("macrodown")), QStringLiteral("newdown"));
+  EXPECT_EQ(diff.firstChildElement(QStringLiteral("removed")).attribute(QStringLiteral("id")), QStringLiteral("K2"));
+
+  reference->GetTempOverrideKeysImpl()->ApplyDiff(diff);
+  ASSERT_EQ(reference->GetTempOverrideKeysImpl()->GetCount(), 1);
+  auto* applied = dynamic_cast<CVyUITempOverrideKeyImpl*>(reference->GetTempOverrideKeysImpl()->GetItem(0));
+  EXPECT_EQ(applied->GetDescription(), CVyString(L"new"));
+  EXPECT_EQ(applied->GetKeyDownMacro(), CVyString(L"newdown"));
+  EXPECT_EQ(applied->GetKeyUpMacro(), CVyString(L"up"));
+}
+
+TEST_F(ItemsTest, OverrideKeysAreImportedWithHexadecimalCodesAndMacrosByExactState)
+{
+  auto group = loadGroup(QStringLiteral(
+    "<definitions><definition id=\"ID_On\" command=\"^P'_ORTHO 1\"/><definition id=\"ID_Off\" "
+    "command=\"^P'_ORTHO 0\"/></definitions>"));
+  QDomDocument document;
+  CVyUITempOverrideKeysCollectionImpl* keys = group->GetTempOverrideKeysImpl();
+  EXPECT_TRUE(keys->LoadCUI(parse(document, QStringLiteral(
+    "<TempOverrides><Override><Name>Ortho</Name><Key Code=\"10\"/><Description>d</Description>"
+    "<OverrideItem KeyState=\"down\"><MenuItem><MacroRef MenuMacroID=\"ID_On\"/></MenuItem></OverrideItem>"
+    "<OverrideItem KeyState=\"Up\"><MenuItem><MacroRef MenuMacroID=\"ID_Off\"/></MenuItem></OverrideItem>"
+    "<OverrideItem KeyState=\"up\"><MenuItem><MacroRef MenuMacroID=\"ID_None\"/></MenuItem></OverrideItem>"
+    "</Override></TempOverrides>")), group.get()));
+  ASSERT_EQ(keys->GetCount(), 1);
+  auto* key = dynamic_cast<CVyUITempOverrideKeyImpl*>(keys->GetItem(0));
+  EXPECT_EQ(key->GetKeySequence(), QKeySequence(16));
+  EXPECT_EQ(key->GetKeyDownMacro(), CVyString(L"^P'_ORTHO 1"));
+  EXPECT_TRUE(key->GetKeyUpMacro().isEmpty());
+  EXPECT_FALSE(key->GetUID().isEmpty());
+  CVyUITempOverrideKeyImpl lone;
+  EXPECT_FALSE(lone.LoadCUI(document.documentElement().firstChildElement(), nullptr));
+
+  // The note editor switches the key's shortcut to widget scope and back.
+  QWidget widget;
+  QShortcut shortcut(&widget);
+  key->SetShortcut(&shortcut);
+  key->UpdateContext(Qt::WidgetShortcut);
+  EXPECT_EQ(shortcut.context(), Qt::WidgetShortcut);
+  key->UpdateContext(Qt::WindowShortcut);
+  EXPECT_EQ(shortcut.context(), Qt::WindowShortcut);
+  key->SetShortcut(nullptr);
 }
 } // namespace noru::test::customisation
