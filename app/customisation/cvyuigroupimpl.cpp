@@ -26,7 +26,6 @@ CVyUIXmlKind kind(const char* tag, const char* key, const char* diffKey)
   return {QLatin1String(tag), QLatin1String(key), QLatin1String(diffKey), false};
 }
 
-const CVyUIXmlKind kTabletMenu = kind("menu", "", "");
 const CVyUIXmlKind kImageMenu = kind("imagemenu", "UID", "UID");
 
 CVyString newId()
@@ -67,7 +66,7 @@ bool replaceWithCopy(const QString& source, const QString& target)
 
 CVyUIGroupImpl::CVyUIGroupImpl()
   : m_definitions(this), m_doubleClickActions(this), m_accelerators(this),
-    m_tabletMenus(kTabletMenu, this), m_tempOverrideKeys(this), m_imageItems(kImageMenu, this),
+    m_tabletMenus(this), m_tempOverrideKeys(this), m_imageItems(kImageMenu, this),
     m_id(newId())
 {
   for (CVyUIMenuItemCollectionImpl* menus : {&m_menus, &m_contextMenus}) {

@@ -10,6 +10,7 @@
 #include "customisation/cvyuidoubleclickactionimpl.h"
 #include "customisation/cvyuiitemdefinitionimpl.h"
 #include "customisation/cvyuimenuitemimpl.h"
+#include "customisation/cvyuitabletmenuimpl.h"
 #include "customisation/cvyuitempoverridekeyimpl.h"
 #include "customisation/cvyuitoolbaritemimpl.h"
 #include "customisation/cvyuixmlitems.h"
@@ -48,7 +49,7 @@ public:
   CVyUIAcceleratorsCollectionImpl* GetAcceleratorsImpl() { return &m_accelerators; }
   CVyUIDoubleClickActionsCollectionImpl* GetDoubleClickActionsImpl() { return &m_doubleClickActions; }
   CVyUITempOverrideKeysCollectionImpl* GetTempOverrideKeysImpl() { return &m_tempOverrideKeys; }
-  CVyUIXmlTabletMenus* GetTabletMenusImpl() { return &m_tabletMenus; }
+  CVyUITabletMenusCollectionImpl* GetTabletMenusImpl() { return &m_tabletMenus; }
   CVyUIButtonsCollectionImpl* GetTabletClicksImpl() { return &m_tabletClicks[0]; }
   // 0 no modifier, 1 Shift, 2 Ctrl, 3 Ctrl+Shift.
   CVyUIButtonsCollectionImpl* GetMouseClicksImpl(int modifiers) { return &m_mouseClicks[modifiers & 3]; }
@@ -128,7 +129,7 @@ private:
   CVyUIDoubleClickActionsCollectionImpl m_doubleClickActions;
   CVyUIButtonsCollectionImpl m_mouseClicks[4];
   CVyUIAcceleratorsCollectionImpl m_accelerators;
-  CVyUIXmlTabletMenus m_tabletMenus;
+  CVyUITabletMenusCollectionImpl m_tabletMenus;
   CVyUIButtonsCollectionImpl m_tabletClicks[4];
   CVyUITempOverrideKeysCollectionImpl m_tempOverrideKeys;
   CVyUIXmlImageItems m_imageItems;

@@ -105,7 +105,6 @@ public:
 
 using CVyUIXmlAccelerator = CVyUIXmlDefinedItemT<CVyUIAccelerator>;
 using CVyUIXmlImageItem = CVyUIXmlDefinedItemT<CVyUIImageItem>;
-using CVyUIXmlTabletMenu = CVyUIXmlItemT<CVyUITabletMenu>;
 
 // A command: id, name, command text, description and icon names from its element. Its icons
 // are not drawn here.
@@ -382,8 +381,6 @@ using CVyUIXmlAccelerators =
 using CVyUIXmlDoubleClickActions =
   CVyUIXmlCollectionT<CVyUIDoubleClickActionsCollection, CVyUIDoubleClickAction, CVyUIXmlDoubleClickAction>;
 using CVyUIXmlImageItems = CVyUIXmlCollectionT<CVyUIImageItemCollection, CVyUIImageItem, CVyUIXmlImageItem>;
-using CVyUIXmlTabletMenus =
-  CVyUIXmlCollectionT<CVyUITabletMenuCollection, CVyUITabletMenu, CVyUIXmlTabletMenu>;
 
 // The menus or toolbars a workspace shows: items of the groups, held and never destroyed here.
 template <class CollectionInterface, class ItemInterface>

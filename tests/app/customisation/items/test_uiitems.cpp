@@ -19,6 +19,7 @@
 #include "customisation/cvyuiacceleratorimpl.h"
 #include "customisation/cvyuibuttonimpl.h"
 #include "customisation/cvyuimenuitemimpl.h"
+#include "customisation/cvyuitabletmenuimpl.h"
 #include "customisation/cvyuitempoverridekeyimpl.h"
 #include "customisation/cvyuitoolbaritemimpl.h"
 #include "customisation/cvyuiworkspaceimpl.h"
@@ -2056,5 +2057,110 @@ TEST_F(ItemsTest, OverrideKeysAreImportedWithHexadecimalCodesAndMacrosByExactSta
   key->UpdateContext(Qt::WindowShortcut);
   EXPECT_EQ(shortcut.context(), Qt::WindowShortcut);
   key->SetShortcut(nullptr);
+}
+} // namespace noru::test::customisation
+
+namespace noru::test::customisation
+{
+TEST_F(ItemsTest, TabletMenuGridResizesWithinTheCellLimitAndCountsItsCommands)
+{
+  auto group = loadGroup(kToolbarDefinitions);
+  auto* line = dynamic_cast<CVyUIItemDefinitionImpl*>(group->GetUIItemDefinitions()->FindItem(CVyString(L"ID_Line")));
+  ASSERT_NE(line, nullptr);
+  const int refs = line->NumRefs();
+  {
+    CVyUITabletMenuImpl menu;
+    EXPECT_FALSE(menu.SetItem(0, 0, line));
+    EXPECT_TRUE(menu.SetRowsNumber(201));
+    // 201 x 163 = 32763 fits; 201 x 164 = 32964 does not.
+    EXPECT_TRUE(menu.SetColumnsNumber(163));
+    EXPECT_FALSE(menu.SetColumnsNumber(164));
+    EXPECT_EQ(menu.GetColumnsNumber(), 163);
+    EXPECT_FALSE(menu.SetRowsNumber(-1));
+    EXPECT_FALSE(menu.SetRowsNumber(202));
+    EXPECT_EQ(menu.GetRowsNumber(), 201);
+    EXPECT_TRUE(menu.SetItem(200, 162, line));
+    EXPECT_TRUE(menu.SetItem(0, 0, line));
+    EXPECT_EQ(line->NumRefs(), refs + 2);
+    EXPECT_EQ(menu.GetName(), CVyString(L"Line"));
+    const int outside[][2] = {{-1, 0}, {0, -1}, {201, 0}, {0, 163}};
+    for (const auto& at : outside) {
+      EXPECT_EQ(menu.GetItem(at[0], at[1]), nullptr);
+      EXPECT_FALSE(menu.SetItem(at[0], at[1], line));
+    }
+    // Shrinking lets the commands of the cells that go.
+    EXPECT_TRUE(menu.SetColumnsNumber(100));
+    EXPECT_EQ(line->NumRefs(), refs + 1);
+    EXPECT_EQ(menu.GetItem(0, 0), line);
+    EXPECT_TRUE(menu.SetColumnsNumber(163));
+    EXPECT_EQ(menu.GetItem(200, 162), nullptr);
+  }
+  EXPECT_EQ(line->NumRefs(), refs);
+}
+
+TEST_F(ItemsTest, TabletMenusAreReadToTheirGridWrittenAndImported)
+{
+  // The file claims 3 x 2 but lists one row of three cells: the grid is 3 x 2 all the same, and a
+  // grid past the cell limit is cut to it.
+  auto group = loadGroup(kToolbarDefinitions + QStringLiteral(
+    "<tablet_menus><menu rows_num=\"3\" columns_num=\"2\"><row><item definition_ref=\"ID_Line\"/>"
+    "<item definition_ref=\"ID_None\"/><item definition_ref=\"ID_Circle\"/></row></menu>"
+    "<menu rows_num=\"100000\" columns_num=\"200\"/>"
+    "<menu rows_num=\"-4\" columns_num=\"x\" obsolete=\"TRUE\"/></tablet_menus>"));
+  CVyUITabletMenusCollectionImpl* menus = group->GetTabletMenusImpl();
+  ASSERT_EQ(menus->GetCount(), 2);
+  CVyUITabletMenuImpl* first = menus->GetItemImpl(0);
+  EXPECT_FALSE(first->GetUID().isEmpty());
+  EXPECT_EQ(first->GetRowsNumber(), 3);
+  EXPECT_EQ(first->GetColumnsNumber(), 2);
+  EXPECT_EQ(first->GetItem(0, 0)->GetID(), CVyString(L"ID_Line"));
+  EXPECT_EQ(first->GetItem(0, 1), nullptr);
+  EXPECT_TRUE(first->SetItem(2, 1, first->GetItem(0, 0)));
+  EXPECT_LE(menus->GetItemImpl(1)->GetRowsNumber() * menus->GetItemImpl(1)->GetColumnsNumber(), 32766);
+  EXPECT_TRUE(menus->GetItemImpl(1)->SetItem(162, 199, nullptr));
+
+  QDomDocument out;
+  QDomElement section = out.createElement(QStringLiteral("tablet_menus"));
+  out.appendChild(section);
+  first->SaveXML(section);
+  QDomElement written = section.firstChildElement(QStringLiteral("menu"));
+  EXPECT_EQ(written.attribute(QStringLiteral("rows_num")), QStringLiteral("3"));
+  EXPECT_EQ(written.attribute(QStringLiteral("columns_num")), QStringLiteral("2"));
+  EXPECT_FALSE(written.hasAttribute(QStringLiteral("obsolete")));
+  QStringList cells;
+  for (QDomElement row = written.firstChildElement(QStringLiteral("row")); !row.isNull();
+       row = row.nextSiblingElement(QStringLiteral("row"))) {
+    QStringList ids;
+    for (QDomElement item = row.firstChildElement(QStringLiteral("item")); !item.isNull();
+         item = item.nextSiblingElement(QStringLiteral("item")))
+      ids << item.attribute(QStringLiteral("definition_ref"));
+    cells << ids.join(QLatin1Char(','));
+  }
+  EXPECT_EQ(cells, (QStringList{"ID_Line,", ",", ",ID_Line"}));
+
+  // Removing hands the menu back with its cells emptied.
+  auto* line = dynamic_cast<CVyUIItemDefinitionImpl*>(first->GetItem(0, 0));
+  const int refs = line->NumRefs();
+  EXPECT_TRUE(menus->Remove(first));
+  EXPECT_EQ(line->NumRefs(), refs - 2);
+  EXPECT_FALSE(menus->Remove(first));
+  delete first;
+
+  QDomDocument document;
+  EXPECT_TRUE(menus->LoadCUI(parse(document, QStringLiteral(
+    "<TabletMenuRoot><TabletMenu Rows=\"2\" Columns=\"2\">"
+    "<TabletMenuItem><MenuItem><MacroRef MenuMacroID=\"ID_Circle\"/></MenuItem></TabletMenuItem>"
+    "<TabletMenuItem/><TabletMenuItem><MenuItem><MacroRef MenuMacroID=\"ID_Line\"/></MenuItem></TabletMenuItem>"
+    "</TabletMenu></TabletMenuRoot>")), group.get()));
+  CVyUITabletMenuImpl* imported = menus->GetItemImpl(1);
+  ASSERT_NE(imported, nullptr);
+  EXPECT_EQ(imported->GetItem(0, 0)->GetID(), CVyString(L"ID_Circle"));
+  EXPECT_EQ(imported->GetItem(0, 1), nullptr);
+  EXPECT_EQ(imported->GetItem(1, 0)->GetID(), CVyString(L"ID_Line"));
+  EXPECT_EQ(imported->GetItem(1, 1), nullptr);
+  EXPECT_EQ(imported->GetOwnerGroup(), group.get());
+  CVyUITabletMenuImpl lone;
+  EXPECT_FALSE(lone.LoadCUI(document.documentElement(), nullptr));
+  EXPECT_FALSE(lone.LoadXML(document.documentElement(), nullptr));
 }
 } // namespace noru::test::customisation
