@@ -705,7 +705,12 @@ TEST_F(ShortcutWindowTest, SeededMutationsOfTheItemSectionsNeverCrash)
                    "</definitions><shortcut_keys><shortcut uid=\"s1\" definition_ref=\"ID_NEW\" "
                    "accelerator=\"F3\"/><shortcut uid=\"s2\" definition_ref=\"ID_Line\" "
                    "accelerator=\"Ctrl+Shift+L\"/></shortcut_keys><double_click_actions><action "
-                   "uid=\"d1\" class=\"MTEXT\" definition_ref=\"ID_Line\"/></double_click_actions>");
+                   "uid=\"d1\" class=\"MTEXT\" definition_ref=\"ID_Line\"/></double_click_actions>"
+                   "<toolbars><toolbar UID=\"T1\" name=\"T\" orientation=\"4\" rows=\"2\"><toolbar UID=\"b\" "
+                   "definition_ref=\"ID_Line\"/><toolbar UID=\"f\" definition_ref=\"T1\"/><toolbar/></toolbar>"
+                   "</toolbars><tablet_menus><menu rows_num=\"2\" columns_num=\"2\"><row><item "
+                   "definition_ref=\"ID_NEW\"/></row></menu></tablet_menus><temp_override_keys><key uid=\"k\" "
+                   "accelerator=\"Shift+F8\" macrodown=\"a\" macroup=\"b\"/></temp_override_keys>");
   const QByteArray fixture = groupXml(sections).toUtf8();
   CVyUIGroupImpl* reference = registered(sections, L"Reference");
   QRandomGenerator random(20261227);
@@ -745,6 +750,12 @@ TEST_F(ShortcutWindowTest, SeededMutationsOfTheItemSectionsNeverCrash)
     QDomElement actions = out.createElement(QStringLiteral("double_click_actions"));
     group.GetDoubleClickActionsImpl()->CreateDiff(actions, *reference->GetDoubleClickActionsImpl());
     group.GetDoubleClickActionsImpl()->ApplyDiff(actions);
+    QDomElement toolbars = out.createElement(QStringLiteral("toolbars"));
+    group.GetToolbarsImpl()->CreateDiff(toolbars, *reference->GetToolbarsImpl());
+    reference->GetToolbarsImpl()->ApplyDiff(toolbars);
+    QDomElement overrides = out.createElement(QStringLiteral("temp_override_keys"));
+    group.GetTempOverrideKeysImpl()->CreateDiff(overrides, *reference->GetTempOverrideKeysImpl());
+    group.GetTempOverrideKeysImpl()->ApplyDiff(overrides);
     ui.groups.pop_back();
   }
   // Every window still has one shortcut object per function key.
