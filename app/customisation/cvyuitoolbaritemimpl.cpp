@@ -500,6 +500,26 @@ QAction* CVyUIToolbarItemImpl::GetAction() const
   return m_action;
 }
 
+QAction* CVyUIToolbarItemImpl::CreateToolbarAction(QObject* parent)
+{
+  auto* definition = dynamic_cast<CVyUIItemDefinitionImpl*>(m_definition);
+  QAction* action = definition ? definition->CreateToolbarAction() : nullptr;
+  if (action && parent)
+    action->setParent(parent);
+  return action;
+}
+
+QWidget* CVyUIToolbarItemImpl::CreateControl(QWidget* parent)
+{
+  auto* definition = dynamic_cast<CVyUIItemDefinitionImpl*>(m_definition);
+  QWidget* control = m_type == kControl && definition ? definition->CreateControl(parent, false) : nullptr;
+  if (control && control->parentWidget() != parent)
+    control->setParent(parent);
+  if (control)
+    SetAction(control);
+  return control;
+}
+
 ToolBarData CVyUIToolbarItemImpl::GetData() const
 {
   ToolBarData data;

@@ -169,6 +169,10 @@ public:
   // A button's action refreshed from the definition it shows; a control's widget; else null.
   QAction* GetAction() const override;
   QWidget* GetControl() const { return m_type == kControl ? m_widget : nullptr; }
+  // A new action from the definition, owned by parent.
+  QAction* CreateToolbarAction(QObject* parent) override;
+  // A control's combo box from its definition, kept as the entry's widget.
+  QWidget* CreateControl(QWidget* parent) override;
   ToolBarData GetData() const override;
   // Forgets the actions of the toolbar and of the toolbars its flyouts open.
   void destroy() override;

@@ -15,11 +15,14 @@
 #include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QWidgetAction>
 
 #include "customisation/cvyuiacceleratorimpl.h"
 #include "customisation/cvyuibuttonimpl.h"
 #include "customisation/cvyuimenuitemimpl.h"
 #include "customisation/cvyuitabletmenuimpl.h"
+#include "cvycontrolactions.h"
+#include "cvyqtpropertycomboboxes.h"
 #include "customisation/cvyuitempoverridekeyimpl.h"
 #include "customisation/cvyuitoolbaritemimpl.h"
 #include "customisation/cvyuiworkspaceimpl.h"
@@ -2173,5 +2176,139 @@ TEST_F(ItemsTest, TabletMenusAreReadToTheirGridWrittenAndImported)
   CVyUITabletMenuImpl lone;
   EXPECT_FALSE(lone.LoadCUI(document.documentElement(), nullptr));
   EXPECT_FALSE(lone.LoadXML(document.documentElement(), nullptr));
+}
+} // namespace noru::test::customisation
+
+namespace noru::test::customisation
+{
+TEST_F(ItemsTest, ToolbarButtonsGetControlActionsByIdAndOtherwiseAnActionThatRunsTheDefinition)
+{
+  const struct
+  {
+    const char* id;
+    const char* kind;
+    int value;
+    bool disabledOnCommand;
+  } cases[] = {
+    {"ID_U", "undo", 0, true},
+    {"id_Redo", "undo", 1, true},
+    {"ID_EDITCOMPONENT", "component", CVyComponentControl::kEditComponent, true},
+    {"ID_CUSTOMBLOCK_HIDE", "component", CVyComponentControl::kHideElements, true},
+    {"ID_CUSTOMBLOCK_VISIBILITY_MODE", "component", CVyComponentControl::kVisibilityMode, true},
+    {"ID_AUTOARRANGE", "dimension", CVyQWDimensionFeaturesControl::kAutoArrange, false},
+    {"id_autodimension", "dimension", CVyQWDimensionFeaturesControl::kAutoDimension, false},
+  };
+  for (const auto& c : cases) {
+    CVyUIItemDefinitionImpl definition{CVyString(QString::fromLatin1(c.id))};
+    std::unique_ptr<QAction> action(definition.CreateToolbarAction());
+    ASSERT_NE(action, nullptr) << c.id;
+    auto* control = dynamic_cast<CVyControlAction*>(action.get());
+    ASSERT_NE(control, nullptr) << c.id;
+    EXPECT_EQ(control->IsDisabledOnCommand(), c.disabledOnCommand) << c.id;
+    EXPECT_EQ(control->GetDefinition(), &definition);
+    if (auto* undo = dynamic_cast<CVyUndoRedoControl*>(control))
+      EXPECT_EQ(QLatin1String(c.kind) == QLatin1String("undo") && undo->IsRedo() == (c.value != 0), true) << c.id;
+    else if (auto* component = dynamic_cast<CVyComponentControl*>(control))
+      EXPECT_EQ(QLatin1String(c.kind) == QLatin1String("component") && component->GetAction() == c.value, true)
+        << c.id;
+    else if (auto* dimension = dynamic_cast<CVyQWDimensionFeaturesControl*>(control))
+      EXPECT_EQ(QLatin1String(c.kind) == QLatin1String("dimension") && dimension->GetAction() == c.value, true)
+        << c.id;
+    else
+      ADD_FAILURE() << c.id;
+  }
+
+  CVyUIItemDefinitionImpl line(CVyString(L"ID_Line"));
+  line.SetName(CVyString(L"Line"));
+  line.SetDescription(CVyString(L"Draws lines"));
+  std::unique_ptr<QAction> plain(line.CreateToolbarAction());
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(dynamic_cast<CVyControlAction*>(plain.get()), nullptr);
+  EXPECT_EQ(plain->data().toULongLong(), static_cast<qulonglong>(reinterpret_cast<quintptr>(&line)));
+  EXPECT_EQ(plain->toolTip(), QStringLiteral("Line"));
+  EXPECT_EQ(plain->statusTip(), QStringLiteral("Draws lines"));
+
+  // A button's action shows its definition; a widget action names its definition by id and one
+  // whose definition has gone keeps what it shows.
+  auto group = loadGroup(kToolbarDefinitions);
+  CVyUIToolbarItemImpl button(CVyUIToolbarItem::kButton, CVyString(L"Mine"));
+  button.SetOwnerGroup(group.get());
+  button.SetDefinition(group->GetUIItemDefinitions()->FindItem(CVyString(L"ID_Line")));
+  QObject owner;
+  QAction* made = button.CreateToolbarAction(&owner);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->parent(), &owner);
+  button.SetAction(made);
+  EXPECT_EQ(made->toolTip(), QStringLiteral("Mine"));
+  EXPECT_EQ(button.GetAction(), made);
+  EXPECT_EQ(made->statusTip(), QStringLiteral("Draws lines"));
+  QWidgetAction shown(&owner);
+  shown.setData(QStringLiteral("ID_Circle"));
+  button.SetAction(&shown);
+  EXPECT_EQ(button.GetAction(), &shown);
+  EXPECT_EQ(shown.toolTip(), QStringLiteral("Circle"));
+  shown.setData(QStringLiteral("ID_Gone"));
+  shown.setToolTip(QStringLiteral("kept"));
+  EXPECT_EQ(button.GetAction(), &shown);
+  EXPECT_EQ(shown.toolTip(), QStringLiteral("kept"));
+  CVyUIToolbarItemImpl flyout;
+  flyout.SetFlyoutID(CVyString(L"TB"));
+  flyout.SetAction(made);
+  EXPECT_EQ(flyout.GetAction(), nullptr);
+  button.destroy();
+  EXPECT_EQ(button.GetAction(), nullptr);
+}
+
+TEST_F(ItemsTest, ControlsAreThePropertyComboBoxesOfTheirIds)
+{
+  QWidget parent;
+  const struct
+  {
+    const char* id;
+    bool preview;
+    bool disabledOnCommand;
+    bool sized;
+    Qt::FocusPolicy focus;
+    bool parented;
+  } cases[] = {
+    {"control_OPTColor", false, true, true, Qt::NoFocus, true},
+    {"CONTROL_LAYER", false, true, true, Qt::NoFocus, true},
+    {"control_Layer", true, true, true, Qt::NoFocus, true},
+    {"control_Linetype", false, true, true, Qt::NoFocus, true},
+    {"control_LineWeight", false, true, true, Qt::NoFocus, true},
+    {"control_Plotstyle", true, true, true, Qt::NoFocus, true},
+    {"control_TextStyle", false, true, true, Qt::NoFocus, true},
+    {"control_VyNamedCcsCombo", false, false, false, Qt::NoFocus, true},
+    {"control_VisibilityState", false, false, true, Qt::NoFocus, true},
+    {"control_scalelist_combo", false, true, true, Qt::ClickFocus, false},
+  };
+  for (const auto& c : cases) {
+    CVyUIItemDefinitionImpl definition{CVyString(QString::fromLatin1(c.id))};
+    std::unique_ptr<QWidget> widget(definition.CreateControl(&parent, c.preview));
+    auto* box = dynamic_cast<CVyQtComboBox*>(widget.get());
+    ASSERT_NE(box, nullptr) << c.id;
+    EXPECT_EQ(box->IsDisabledOnCommand(), c.disabledOnCommand) << c.id;
+    EXPECT_EQ(box->minimumContentsLength() == 15, c.sized) << c.id;
+    EXPECT_EQ(box->focusPolicy(), c.focus) << c.id;
+    EXPECT_EQ(box->parentWidget() == &parent, c.parented) << c.id;
+  }
+  CVyUIItemDefinitionImpl layer(CVyString(L"control_Layer"));
+  std::unique_ptr<QWidget> preview(layer.CreateControl(&parent, true));
+  EXPECT_NE(dynamic_cast<CVyQtDetailedLayerComboBoxPreview*>(preview.get()), nullptr);
+  std::unique_ptr<QWidget> linetype(CVyUIItemDefinitionImpl(CVyString(L"control_Linetype")).CreateControl(&parent, false));
+  EXPECT_TRUE(dynamic_cast<CVyQtLineTypeComboBox*>(linetype.get())->IsShowingOtherItem());
+  EXPECT_EQ(CVyUIItemDefinitionImpl(CVyString(L"control_None")).CreateControl(&parent, false), nullptr);
+
+  // A control entry keeps the widget its definition made.
+  auto group = loadGroup(kToolbarDefinitions);
+  CVyUIToolbarItemImpl control(CVyUIToolbarItem::kControl, CVyString(L"Layer"));
+  control.SetOwnerGroup(group.get());
+  control.SetDefinition(group->GetUIItemDefinitions()->FindItem(CVyString(L"control_Layer")));
+  std::unique_ptr<QWidget> shown(control.CreateControl(&parent));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(control.GetControl(), shown.get());
+  EXPECT_EQ(control.GetAction(), nullptr);
+  control.destroy();
+  EXPECT_EQ(control.GetControl(), nullptr);
 }
 } // namespace noru::test::customisation
