@@ -14,6 +14,12 @@
 #include "cvyutils.h"
 #include "customisation/cvyuigroupimpl.h"
 #include "customisation/cvyuiimpl.h"
+#include "cvyprofilemanager.h"
+#include "mainwindow/cvymainwindowimpl.h"
+#include "mainwindow/cvymatrixtoolbar.h"
+#include "preferences/cvyprofileimpl.h"
+#include "preferences/cvysettingsimpl.h"
+#include "startup/cvyapplication.h"
 
 namespace
 {
@@ -62,6 +68,21 @@ const PlacementField kPlacement[] = {
   {"dock_row", &CVyUIToolbarItemImpl::GetDockRow, &CVyUIToolbarItemImpl::SetDockRow},
   {"dock_column", &CVyUIToolbarItemImpl::GetDockColumn, &CVyUIToolbarItemImpl::SetDockColumn},
 };
+// The settings of the current profile; null without one.
+CVySettingsImpl* currentSettings()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  auto* profile = dynamic_cast<CVyProfileImpl*>(profiles ? profiles->ProfileGetCurrent() : nullptr);
+  return profile ? profile->GetSettingsImpl() : nullptr;
+}
+
+CVyString matrixGroup(const CVyString& uid)
+{
+  CVyString group(L"preferences_matrixtoolbar/toolbars/");
+  group += uid;
+  return group;
+}
 } // namespace
 
 // ---- collection ----
@@ -610,6 +631,7 @@ bool CVyUIToolbarItemImpl::LoadXML(const QDomElement& element, CVyUIGroup* group
       m_orientation = orientation;
     for (const PlacementField& field : kPlacement)
       (this->*field.set)(decimal(element.attribute(QLatin1String(field.name))));
+    LoadMatrixState();
   }
   SetObsolete(CVyUIReadObsolete(element));
   m_ownIcon = element.attribute(QStringLiteral("use_icon")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
@@ -632,6 +654,7 @@ bool CVyUIToolbarItemImpl::SaveXML(QDomElement& parent, bool topLevel) const
   if (topLevel) {
     element.setAttribute(QStringLiteral("on_by_default"), boolText(m_onByDefault));
     element.setAttribute(QStringLiteral("movable"), boolText(m_movable));
+    SaveMatrixState();
     element.setAttribute(QStringLiteral("orientation"), QString::number(m_orientation));
     for (const PlacementField& field : kPlacement)
       element.setAttribute(QLatin1String(field.name), QString::number((this->*field.get)()));
@@ -642,6 +665,40 @@ bool CVyUIToolbarItemImpl::SaveXML(QDomElement& parent, bool topLevel) const
     element.setAttribute(QStringLiteral("use_icon"), QStringLiteral("true"));
   m_children.SaveXML(element, false);
   return true;
+}
+
+void CVyUIToolbarItemImpl::LoadMatrixState()
+{
+  CVySettingsImpl* settings = currentSettings();
+  if (!settings)
+    return;
+  const CVyString group = matrixGroup(GetUID());
+  m_inMatrix = settings->HasGroup(group);
+  m_visibleInMatrix = m_inMatrix;
+  if (!m_inMatrix) {
+    m_expanded = true;
+    return;
+  }
+  m_expanded = settings->Read<int>(group, CVyString(L"expanded")) != 0;
+  m_matrixIndex = settings->Read<int>(group, CVyString(L"index"));
+  if (settings->HasKey(group, CVyString(L"visible")))
+    m_visibleInMatrix = settings->Read<int>(group, CVyString(L"visible")) != 0;
+}
+
+void CVyUIToolbarItemImpl::SaveMatrixState() const
+{
+  CVySettingsImpl* settings = currentSettings();
+  if (!settings)
+    return;
+  const CVyString group = matrixGroup(GetUID());
+  if (!m_inMatrix) {
+    settings->RemoveGroup(group);
+    return;
+  }
+  CVyMainWindowImpl* window = GetApp() ? GetApp()->GetMainFrameImpl() : nullptr;
+  auto* matrix = window ? dynamic_cast<CVyMatrixToolbar*>(window->GetMatrixToolbar()) : nullptr;
+  settings->Write<int>(group, CVyString(L"expanded"), m_expanded ? 1 : 0);
+  settings->Write<int>(group, CVyString(L"index"), matrix ? matrix->GetIndexOf(GetUID()) : -1);
 }
 
 bool CVyUIToolbarItemImpl::LoadToolbar(const QDomElement& element, CVyUIGroup* group)

@@ -189,6 +189,11 @@ public:
   bool CreateDiff(QDomElement& changed, const CVyUIToolbarItemImpl& base, bool topLevel) const;
   void ApplyDiff(const QDomElement& changed, bool topLevel);
 
+  // The tool matrix state of a group's toolbar in the current profile's settings; nothing
+  // without a profile. Saving a toolbar outside the matrix removes its state.
+  void LoadMatrixState();
+  void SaveMatrixState() const;
+
 private:
   void destroy(std::vector<const CVyUIToolbarItemImpl*>& done);
   CVyString objectNameFor(CVyUIGroup* group) const;
