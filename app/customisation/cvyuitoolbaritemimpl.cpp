@@ -17,6 +17,8 @@
 #include "cvyprofilemanager.h"
 #include "mainwindow/cvymainwindowimpl.h"
 #include "mainwindow/cvymatrixtoolbar.h"
+#include "mainwindow/cvytoolbarimpl.h"
+#include "mainwindow/cvytoolbarsimpl.h"
 #include "preferences/cvyprofileimpl.h"
 #include "preferences/cvysettingsimpl.h"
 #include "startup/cvyapplication.h"
@@ -480,8 +482,14 @@ void CVyUIToolbarItemImpl::SetToSeparator()
 
 void CVyUIToolbarItemImpl::SetMovable(bool movable)
 {
-  // The main window applies the flag when it builds or refreshes the Qt toolbar.
+  // Without a main window there is no toolbar to lock or free.
+  CVyMainWindowImpl* window = GetApp() ? GetApp()->GetMainFrameImpl() : nullptr;
+  if (!window)
+    return;
   m_movable = movable;
+  CVyToolBarsImpl* registry = window->GetToolBarsImpl();
+  if (CVyToolBarImpl* bar = registry ? registry->Find(m_objectName) : nullptr)
+    bar->SetMovable(movable);
 }
 
 void CVyUIToolbarItemImpl::SetInMatrixToolbar(bool in)

@@ -148,6 +148,7 @@ public:
   int GetDockColumn() const { return m_dockColumn; }
   void SetDockColumn(int column) { m_dockColumn = column; }
   bool GetMovable() const override { return m_movable; }
+  // Only while a main window exists; applied to the item's Qt toolbar when it has one.
   void SetMovable(bool movable);
   int GetFloatingX() const { return m_floatingX; }
   void SetFloatingX(int x) { m_floatingX = x; }

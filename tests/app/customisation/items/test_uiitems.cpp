@@ -32,6 +32,7 @@
 #include "customisation/cvyuiitemdefinitionimpl.h"
 #include "cvyaccessors.h"
 #include "mainwindow/cvymainwindowimpl.h"
+#include "startup/cvyapplication.h"
 #include "mainwindow/cvypredefinedshortcut.h"
 #include "support/hostservices/vartestsupport.h"
 
@@ -1721,6 +1722,10 @@ TEST_F(ItemsTest, NewToolbarItemHasItsDefaultsAndGetDataFollowsThePlacement)
   EXPECT_TRUE(item.IsVisibleInMatrixToolbar());
   item.SetInMatrixToolbar(false);
   EXPECT_FALSE(item.IsVisibleInMatrixToolbar());
+  // Without a main window the lock changes nothing.
+  ASSERT_TRUE(!GetApp() || !GetApp()->GetMainFrameImpl());
+  item.SetMovable(false);
+  EXPECT_TRUE(item.GetMovable());
 }
 
 TEST_F(ItemsTest, ToolbarElementIsReadAndWrittenByLevelWithFlyoutsForUnknownCommands)
