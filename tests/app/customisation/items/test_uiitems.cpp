@@ -1,5 +1,6 @@
 // The items of a customisation group: commands ("definitions") with their imports and icon
-// mapping, menus and context menus, shortcut keys on the main window, mouse and tablet buttons and
+// mapping, menus and context menus, toolbars with their actions and controls, shortcut keys on
+// the main window, temporary override keys, tablet menus, mouse and tablet buttons and
 // double-click actions, with their sections, merges and difference records.
 #include <cstdarg>
 #include <memory>
