@@ -26,9 +26,6 @@ CVyUIXmlKind kind(const char* tag, const char* key, const char* diffKey)
   return {QLatin1String(tag), QLatin1String(key), QLatin1String(diffKey), false};
 }
 
-const CVyUIXmlKind kToolbar = kind("toolbar", "UID", "UID");
-const CVyUIXmlKind kTabletMenu = kind("menu", "", "");
-const CVyUIXmlKind kKey = kind("key", "uid", "id");
 const CVyUIXmlKind kImageMenu = kind("imagemenu", "UID", "UID");
 
 CVyString newId()
@@ -68,14 +65,16 @@ bool replaceWithCopy(const QString& source, const QString& target)
 } // namespace
 
 CVyUIGroupImpl::CVyUIGroupImpl()
-  : m_definitions(this), m_toolbars(kToolbar, this), m_doubleClickActions(this), m_accelerators(this),
-    m_tabletMenus(kTabletMenu, this), m_tempOverrideKeys(kKey, this), m_imageItems(kImageMenu, this),
+  : m_definitions(this), m_doubleClickActions(this), m_accelerators(this),
+    m_tabletMenus(this), m_tempOverrideKeys(this), m_imageItems(kImageMenu, this),
     m_id(newId())
 {
   for (CVyUIMenuItemCollectionImpl* menus : {&m_menus, &m_contextMenus}) {
     menus->SetOwnerGroup(this);
     menus->SetIsGroupMember(true);
   }
+  m_toolbars.SetOwnerGroup(this);
+  m_toolbars.SetIsGroupMember(true);
   for (int i = 0; i < 4; ++i) {
     m_mouseClicks[i].SetOwnerGroup(this);
     m_tabletClicks[i].SetOwnerGroup(this);

@@ -636,7 +636,9 @@ CVyString CVyUIImpl::CreateUniqueID() { return QUuid::createUuid().toString(); }
 
 CVyString CVyUIImpl::ToolbarObjectName(CVyUIGroup* group, CVyUIToolbarItem* item)
 {
-  CVyString name = group ? group->GetName() : CVyString();
+  // A group of this program names its toolbars by its id, as the items do.
+  auto* own = dynamic_cast<CVyUIGroupImpl*>(group);
+  CVyString name = own ? own->GetId() : (group ? group->GetName() : CVyString());
   name += L"_";
   if (item)
     name += item->GetUID();

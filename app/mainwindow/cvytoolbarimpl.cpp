@@ -518,7 +518,11 @@ bool CVyToolBarImpl::CreateSubToolbar(CVyToolBarWidget* widget, CVyUIToolbarItem
     }
     switch (item->GetType()) {
     case CVyUIToolbarItem::kControl:
-      // Controls come from their definitions' command modules; none is made here.
+      // A combo box needs the width of a horizontal toolbar.
+      if (widget->orientation() == Qt::Horizontal) {
+        if (QWidget* control = item->CreateControl(widget))
+          widget->addWidget(control);
+      }
       break;
     case CVyUIToolbarItem::kFlyout: {
       auto* button = new CVyFlyoutToolButton(item, widget);

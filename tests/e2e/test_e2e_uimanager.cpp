@@ -224,3 +224,74 @@ TEST_F(UIManagerRunTest, MenusDefinitionsAndButtonsOfTheMenuFileComeBackFromARun
     EXPECT_EQ(section(again, QLatin1String(name)), section(saved, QLatin1String(name))) << name;
 }
 } // namespace noru::test
+
+namespace noru::test
+{
+// The profile's menu file holding a toolbar with a button, a separator, a flyout and a control, a
+// tablet menu and a temporary override key: a batch run writes the same "toolbar", tablet "menu"
+// and "key" elements back at exit, and the next run leaves them as they were.
+TEST_F(UIManagerRunTest, ToolbarsTabletMenusAndOverrideKeysOfTheMenuFileComeBackFromARun)
+{
+  ASSERT_EQ(runScript().exitCode, 0);
+  const QString group = userFile(QStringLiteral("application.xml"));
+  ASSERT_FALSE(group.isEmpty());
+  const QString mine = QStringLiteral(
+    "<ui><partial_file_list/><group name=\"MINE\" id=\"{mine}\">"
+    "<menus/>"
+    "<toolbars><toolbar UID=\"TB_Draw\" name=\"Draw\" definition_ref=\"\" on_by_default=\"true\" "
+    "movable=\"false\" orientation=\"4\" def_x_location=\"10\" def_y_location=\"20\" rows=\"1\" "
+    "dock_row=\"2\" dock_column=\"3\">"
+    "<toolbar UID=\"TBI_Line\" name=\"Line\" definition_ref=\"ID_MyLine\"/>"
+    "<toolbar name=\"\" definition_ref=\"\"/>"
+    "<toolbar UID=\"TBI_More\" name=\"More\" definition_ref=\"TB_More\"/>"
+    "<toolbar UID=\"TBI_Layer\" name=\"Layer\" definition_ref=\"control_Layer\" type=\"1\"/>"
+    "</toolbar>"
+    "<toolbar UID=\"TB_More\" name=\"More\" definition_ref=\"\" on_by_default=\"false\" movable=\"true\" "
+    "orientation=\"16\" def_x_location=\"200\" def_y_location=\"200\" rows=\"1\" dock_row=\"0\" "
+    "dock_column=\"0\" use_icon=\"true\">"
+    "<toolbar UID=\"TBI_Circle\" name=\"Circle\" definition_ref=\"ID_MyCircle\"/></toolbar></toolbars>"
+    "<context_menus/><mouse_clicks/><mouse_shift_clicks/><mouse_ctrl_clicks/><mouse_ctrl_shift_clicks/>"
+    "<tablet_menus><menu rows_num=\"3\" columns_num=\"2\"><row><item definition_ref=\"ID_MyLine\"/>"
+    "<item definition_ref=\"\"/></row><row><item definition_ref=\"\"/>"
+    "<item definition_ref=\"ID_MyCircle\"/></row></menu></tablet_menus>"
+    "<temp_override_keys><key uid=\"TOK_Ortho\" name=\"Ortho\" description=\"Ortho while held\" "
+    "accelerator=\"Shift+F8\" macrodown=\"^P'_ORTHOMODE 1\" macroup=\"^P'_ORTHOMODE 0\"/></temp_override_keys>"
+    "<definitions>"
+    "<definition id=\"ID_MyCircle\" name=\"Circle\" command=\"^C^C_CIRCLE\" iconRecource=\"\" iconName=\"\" "
+    "smallIconName=\"\" darkIconName=\"\" lightIconName=\"\" description=\"Draws a circle\"/>"
+    "<definition id=\"ID_MyLine\" name=\"Line\" command=\"^C^C_LINE\" iconRecource=\"\" iconName=\"\" "
+    "smallIconName=\"\" darkIconName=\"\" lightIconName=\"\" description=\"Draws lines\"/>"
+    "<definition id=\"control_Layer\" name=\"Layer\" command=\"\" iconRecource=\"\" iconName=\"\" "
+    "smallIconName=\"\" darkIconName=\"\" lightIconName=\"\" description=\"\"/>"
+    "</definitions></group></ui>");
+  {
+    QFile out(group);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(mine.toUtf8());
+  }
+  // An entry naming a toolbar is a flyout and says so; a tablet menu gets all the rows it claims.
+  const QString expected =
+    QString(mine)
+      .replace(QStringLiteral("definition_ref=\"TB_More\"/>"), QStringLiteral("definition_ref=\"TB_More\" type=\"2\"/>"))
+            .replace(QStringLiteral("</row></menu>"),
+               QStringLiteral("</row><row><item definition_ref=\"\"/><item definition_ref=\"\"/></row></menu>"));
+  ASSERT_NE(expected, mine);
+
+  const RunResult second = runScript();
+  ASSERT_FALSE(second.timedOut);
+  EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+  EXPECT_FALSE(second.err.contains(QStringLiteral("Xml error"))) << second.err.toStdString();
+  const QString saved = read(group);
+  EXPECT_EQ(groupName(group), QStringLiteral("MINE"));
+  // The tablet menu's UID is new on every load and never written.
+  for (const char* name : {"toolbars", "tablet_menus", "temp_override_keys"})
+    EXPECT_EQ(section(saved, QLatin1String(name)), section(expected, QLatin1String(name))) << name;
+
+  const RunResult third = runScript();
+  ASSERT_FALSE(third.timedOut);
+  EXPECT_EQ(third.exitCode, 0) << third.err.toStdString();
+  const QString again = read(group);
+  for (const char* name : {"toolbars", "tablet_menus", "temp_override_keys"})
+    EXPECT_EQ(section(again, QLatin1String(name)), section(saved, QLatin1String(name))) << name;
+}
+} // namespace noru::test

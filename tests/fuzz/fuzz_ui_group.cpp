@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     break;
   }
   case 3: {
-    // An imported customisation file: its macros, popups with their references and buttons.
+    // An imported customisation file: its macros, popups with their references, buttons, toolbars,
+    // tablet menus and override keys, written again.
     QDomDocument document;
     if (!document.setContent(QByteArray(reinterpret_cast<const char*>(data) + 1, static_cast<int>(size - 1)), true))
       break;
@@ -57,6 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     group.GetUIItemDefinitionsImpl()->LoadCUI(root);
     group.LoadCUIMenus(root);
     group.GetMouseClicksImpl(0)->LoadCUI(root, &group);
+    group.GetToolbarsImpl()->LoadCUI(root, &group);
+    group.GetTabletMenusImpl()->LoadCUI(root, &group);
+    group.GetTempOverrideKeysImpl()->LoadCUI(root, &group);
+    QDomDocument out;
+    QDomElement saved = out.createElement(QStringLiteral("ui"));
+    out.appendChild(saved);
+    group.SaveXML(saved);
     break;
   }
   default: {

@@ -149,6 +149,9 @@ public:
   virtual void SetAction(QAction*) {}
   // A new action for the entry (from its definition), owned by parent; null without one.
   virtual QAction* CreateToolbarAction(QObject* /*parent*/) { return nullptr; }
+  // A control's new widget (from its definition), shown on a horizontal toolbar and kept by the
+  // entry until destroy; null without one.
+  virtual QWidget* CreateControl(QWidget* /*parent*/) { return nullptr; }
   // Forgets the actions made for the toolbar's entries (their widget is going).
   virtual void destroy() {}
   // The item's own position data, as a layout record.

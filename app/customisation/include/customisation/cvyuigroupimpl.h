@@ -10,6 +10,9 @@
 #include "customisation/cvyuidoubleclickactionimpl.h"
 #include "customisation/cvyuiitemdefinitionimpl.h"
 #include "customisation/cvyuimenuitemimpl.h"
+#include "customisation/cvyuitabletmenuimpl.h"
+#include "customisation/cvyuitempoverridekeyimpl.h"
+#include "customisation/cvyuitoolbaritemimpl.h"
 #include "customisation/cvyuixmlitems.h"
 
 // One customisation file in memory: its commands and every collection of items that refer to
@@ -41,11 +44,12 @@ public:
 
   CVyUIItemDefinitionCollectionImpl* GetUIItemDefinitionsImpl() { return &m_definitions; }
   CVyUIMenuItemCollectionImpl* GetMenusImpl() { return &m_menus; }
-  CVyUIXmlToolbars* GetToolbarsImpl() { return &m_toolbars; }
+  CVyUIToolbarItemCollectionImpl* GetToolbarsImpl() { return &m_toolbars; }
   CVyUIMenuItemCollectionImpl* GetContextMenusImpl() { return &m_contextMenus; }
   CVyUIAcceleratorsCollectionImpl* GetAcceleratorsImpl() { return &m_accelerators; }
   CVyUIDoubleClickActionsCollectionImpl* GetDoubleClickActionsImpl() { return &m_doubleClickActions; }
-  CVyUIXmlTabletMenus* GetTabletMenusImpl() { return &m_tabletMenus; }
+  CVyUITempOverrideKeysCollectionImpl* GetTempOverrideKeysImpl() { return &m_tempOverrideKeys; }
+  CVyUITabletMenusCollectionImpl* GetTabletMenusImpl() { return &m_tabletMenus; }
   CVyUIButtonsCollectionImpl* GetTabletClicksImpl() { return &m_tabletClicks[0]; }
   // 0 no modifier, 1 Shift, 2 Ctrl, 3 Ctrl+Shift.
   CVyUIButtonsCollectionImpl* GetMouseClicksImpl(int modifiers) { return &m_mouseClicks[modifiers & 3]; }
@@ -120,14 +124,14 @@ private:
   QStringList m_partialFiles;
   CVyUIItemDefinitionCollectionImpl m_definitions;
   CVyUIMenuItemCollectionImpl m_menus;
-  CVyUIXmlToolbars m_toolbars;
+  CVyUIToolbarItemCollectionImpl m_toolbars;
   CVyUIMenuItemCollectionImpl m_contextMenus;
   CVyUIDoubleClickActionsCollectionImpl m_doubleClickActions;
   CVyUIButtonsCollectionImpl m_mouseClicks[4];
   CVyUIAcceleratorsCollectionImpl m_accelerators;
-  CVyUIXmlTabletMenus m_tabletMenus;
+  CVyUITabletMenusCollectionImpl m_tabletMenus;
   CVyUIButtonsCollectionImpl m_tabletClicks[4];
-  CVyUIXmlTempOverrideKeys m_tempOverrideKeys;
+  CVyUITempOverrideKeysCollectionImpl m_tempOverrideKeys;
   CVyUIXmlImageItems m_imageItems;
   QString m_middleButtonAction;
   CVyString m_name;

@@ -31,6 +31,9 @@ struct CVyIconName
 };
 using CVyIconMappingTable = std::map<QString, CVyIconName>;
 
+class QAction;
+class QWidget;
+
 // A command of a customisation group: id, name, macro, icons and description.
 class CVyUIItemDefinitionImpl : public CVyUIItemImpl<CVyUIItemDefinition>
 {
@@ -95,6 +98,13 @@ public:
   int NumRefs() const { return m_refs; }
   // False for the commands that work without a drawing and for those of the start-up group.
   bool IsDocumentRequired() const;
+
+  // A toolbar button's action, never null: a control action for the undo, redo, component and
+  // dimension ids, else a plain action that runs the definition. The caller owns it.
+  QAction* CreateToolbarAction();
+  // The property combo box of a control id (the preview variant on request), or null for an id
+  // that names no control. The caller owns it.
+  QWidget* CreateControl(QWidget* parent, bool preview);
 
 private:
   CVyString m_id;

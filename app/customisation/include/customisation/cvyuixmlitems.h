@@ -103,25 +103,8 @@ public:
   CVyString GetDxfClassName() const override { return Attribute(QStringLiteral("dxf_name")); }
 };
 
-// A toolbar of a group file; its Qt toolbar is named "group_uid".
-class CVyUIXmlToolbarItem : public CVyUIXmlDefinedItemT<CVyUIToolbarItem>
-{
-public:
-  using CVyUIXmlDefinedItemT::CVyUIXmlDefinedItemT;
-  CVyUIGroup* GetOwnerGroup() const override { return CVyUIXmlDefinedItemT::GetOwnerGroup(); }
-  CVyString GetObjectName() const override
-  {
-    CVyUIGroup* group = GetOwnerGroup();
-    CVyString name = group ? group->GetName() : CVyString();
-    name += L"_";
-    name += GetUID();
-    return name;
-  }
-};
 using CVyUIXmlAccelerator = CVyUIXmlDefinedItemT<CVyUIAccelerator>;
 using CVyUIXmlImageItem = CVyUIXmlDefinedItemT<CVyUIImageItem>;
-using CVyUIXmlTempOverrideKey = CVyUIXmlDefinedItemT<CVyUITempOverrideKey>;
-using CVyUIXmlTabletMenu = CVyUIXmlItemT<CVyUITabletMenu>;
 
 // A command: id, name, command text, description and icon names from its element. Its icons
 // are not drawn here.
@@ -393,17 +376,11 @@ public:
   bool Has(const CVyUIItemDefinition* definition) const override;
 };
 
-using CVyUIXmlToolbars =
-  CVyUIXmlCollectionT<CVyUIToolbarItemCollection, CVyUIToolbarItem, CVyUIXmlToolbarItem>;
 using CVyUIXmlAccelerators =
   CVyUIXmlCollectionT<CVyUIAcceleratorsCollection, CVyUIAccelerator, CVyUIXmlAccelerator>;
 using CVyUIXmlDoubleClickActions =
   CVyUIXmlCollectionT<CVyUIDoubleClickActionsCollection, CVyUIDoubleClickAction, CVyUIXmlDoubleClickAction>;
 using CVyUIXmlImageItems = CVyUIXmlCollectionT<CVyUIImageItemCollection, CVyUIImageItem, CVyUIXmlImageItem>;
-using CVyUIXmlTabletMenus =
-  CVyUIXmlCollectionT<CVyUITabletMenuCollection, CVyUITabletMenu, CVyUIXmlTabletMenu>;
-using CVyUIXmlTempOverrideKeys =
-  CVyUIXmlCollectionT<CVyUITempOverrideKeyCollection, CVyUITempOverrideKey, CVyUIXmlTempOverrideKey>;
 
 // The menus or toolbars a workspace shows: items of the groups, held and never destroyed here.
 template <class CollectionInterface, class ItemInterface>

@@ -13,6 +13,7 @@
 
 #include "customisation/cvyuigroupimpl.h"
 #include "customisation/cvyuiworkspaceimpl.h"
+#include "preferences/cvysettingsimpl.h"
 #include "services/cvypathshost.h"
 #include "uifilestestsupport.h"
 
@@ -230,7 +231,7 @@ TEST_F(GroupFileTest, PatchFilesCarryTheDifferenceOnly)
                     "<partial_file file_name=\"extra.xml\"/>"))
       .documentElement(),
     false));
-  customised.GetToolbarsImpl()->Clear();
+  customised.GetToolbarsImpl()->Clear(true);
   const QString diff = path("patch/customised.xml");
   ASSERT_TRUE(customised.CreatePatchFile(reference, CVyString(diff)));
 
@@ -581,5 +582,53 @@ TEST_F(InterfaceTest, TheMainFileIsNeverLostToAnEmptyGroup)
   ASSERT_NE(ui.GetBaseGroup(), nullptr);
   EXPECT_EQ(ui.GetBaseGroup()->GetName(), CVyString(L"NORU"));
   EXPECT_EQ(ui.GetBaseGroup()->GetMenus()->GetCount(), 2);
+}
+} // namespace noru::test::customisation
+
+namespace noru::test::customisation
+{
+// The tool matrix state of a group's toolbars lives in the current profile's settings: a toolbar
+// with a state group is in the matrix (visible unless "visible" says 0); one outside it loses
+// its stale state when saved.
+TEST_F(GroupFileTest, ToolbarsTakeTheirToolMatrixStateFromTheProfilesSettings)
+{
+  CVySettingsImpl* settings = profile->GetSettingsImpl();
+  ASSERT_NE(settings, nullptr);
+  const CVyString a(L"preferences_matrixtoolbar/toolbars/TB_A");
+  const CVyString c(L"preferences_matrixtoolbar/toolbars/TB_C");
+  settings->Write<int>(a, CVyString(L"expanded"), 0);
+  settings->Write<int>(a, CVyString(L"index"), 2);
+  settings->Write<int>(c, CVyString(L"expanded"), 1);
+  settings->Write<int>(c, CVyString(L"visible"), 0);
+  QDomDocument document;
+  ASSERT_TRUE(document.setContent(QStringLiteral(
+    "<ui><group name=\"G\" id=\"g\"><toolbars><toolbar UID=\"TB_A\" name=\"A\"/><toolbar UID=\"TB_B\" "
+    "name=\"B\"/><toolbar UID=\"TB_C\" name=\"C\"/></toolbars></group></ui>")));
+  CVyUIGroupImpl group;
+  ASSERT_TRUE(group.LoadXML(document.documentElement(), false));
+  CVyUIToolbarItemCollectionImpl* toolbars = group.GetToolbarsImpl();
+  ASSERT_EQ(toolbars->GetCount(), 3);
+  CVyUIToolbarItemImpl* inA = toolbars->GetItemImpl(0);
+  EXPECT_TRUE(inA->IsInMatrixToolbar());
+  EXPECT_TRUE(inA->IsVisibleInMatrixToolbar());
+  EXPECT_FALSE(inA->IsExpanded());
+  EXPECT_EQ(inA->GetMatrixToolbarIndex(), 2);
+  CVyUIToolbarItemImpl* outB = toolbars->GetItemImpl(1);
+  EXPECT_FALSE(outB->IsInMatrixToolbar());
+  EXPECT_TRUE(outB->IsExpanded());
+  EXPECT_TRUE(toolbars->GetItemImpl(2)->IsInMatrixToolbar());
+  EXPECT_FALSE(toolbars->GetItemImpl(2)->IsVisibleInMatrixToolbar());
+
+  // Saved: C leaves the matrix and its state goes; A's state is written again, without a main
+  // window at no index.
+  toolbars->GetItemImpl(2)->SetInMatrixToolbar(false);
+  QDomDocument out;
+  QDomElement root = out.createElement(QStringLiteral("ui"));
+  out.appendChild(root);
+  group.SaveXML(root);
+  EXPECT_FALSE(settings->HasGroup(c));
+  EXPECT_TRUE(settings->HasGroup(a));
+  EXPECT_EQ(settings->Read<int>(a, CVyString(L"expanded")), 0);
+  EXPECT_EQ(settings->Read<int>(a, CVyString(L"index")), -1);
 }
 } // namespace noru::test::customisation

@@ -1,5 +1,6 @@
 // The items of a customisation group: commands ("definitions") with their imports and icon
-// mapping, menus and context menus, shortcut keys on the main window, mouse and tablet buttons and
+// mapping, menus and context menus, toolbars with their actions and controls, shortcut keys on
+// the main window, temporary override keys, tablet menus, mouse and tablet buttons and
 // double-click actions, with their sections, merges and difference records.
 #include <cstdarg>
 #include <memory>
@@ -15,10 +16,16 @@
 #include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QWidgetAction>
 
 #include "customisation/cvyuiacceleratorimpl.h"
 #include "customisation/cvyuibuttonimpl.h"
 #include "customisation/cvyuimenuitemimpl.h"
+#include "customisation/cvyuitabletmenuimpl.h"
+#include "cvycontrolactions.h"
+#include "cvyqtpropertycomboboxes.h"
+#include "customisation/cvyuitempoverridekeyimpl.h"
+#include "customisation/cvyuitoolbaritemimpl.h"
 #include "customisation/cvyuiworkspaceimpl.h"
 #include "customisation/cvyuidoubleclickactionimpl.h"
 #include "customisation/cvyuigroupimpl.h"
@@ -26,6 +33,7 @@
 #include "customisation/cvyuiitemdefinitionimpl.h"
 #include "cvyaccessors.h"
 #include "mainwindow/cvymainwindowimpl.h"
+#include "startup/cvyapplication.h"
 #include "mainwindow/cvypredefinedshortcut.h"
 #include "support/hostservices/vartestsupport.h"
 
@@ -702,7 +710,12 @@ TEST_F(ShortcutWindowTest, SeededMutationsOfTheItemSectionsNeverCrash)
                    "</definitions><shortcut_keys><shortcut uid=\"s1\" definition_ref=\"ID_NEW\" "
                    "accelerator=\"F3\"/><shortcut uid=\"s2\" definition_ref=\"ID_Line\" "
                    "accelerator=\"Ctrl+Shift+L\"/></shortcut_keys><double_click_actions><action "
-                   "uid=\"d1\" class=\"MTEXT\" definition_ref=\"ID_Line\"/></double_click_actions>");
+                   "uid=\"d1\" class=\"MTEXT\" definition_ref=\"ID_Line\"/></double_click_actions>"
+                   "<toolbars><toolbar UID=\"T1\" name=\"T\" orientation=\"4\" rows=\"2\"><toolbar UID=\"b\" "
+                   "definition_ref=\"ID_Line\"/><toolbar UID=\"f\" definition_ref=\"T1\"/><toolbar/></toolbar>"
+                   "</toolbars><tablet_menus><menu rows_num=\"2\" columns_num=\"2\"><row><item "
+                   "definition_ref=\"ID_NEW\"/></row></menu></tablet_menus><temp_override_keys><key uid=\"k\" "
+                   "accelerator=\"Shift+F8\" macrodown=\"a\" macroup=\"b\"/></temp_override_keys>");
   const QByteArray fixture = groupXml(sections).toUtf8();
   CVyUIGroupImpl* reference = registered(sections, L"Reference");
   QRandomGenerator random(20261227);
@@ -742,6 +755,12 @@ TEST_F(ShortcutWindowTest, SeededMutationsOfTheItemSectionsNeverCrash)
     QDomElement actions = out.createElement(QStringLiteral("double_click_actions"));
     group.GetDoubleClickActionsImpl()->CreateDiff(actions, *reference->GetDoubleClickActionsImpl());
     group.GetDoubleClickActionsImpl()->ApplyDiff(actions);
+    QDomElement toolbars = out.createElement(QStringLiteral("toolbars"));
+    group.GetToolbarsImpl()->CreateDiff(toolbars, *reference->GetToolbarsImpl());
+    reference->GetToolbarsImpl()->ApplyDiff(toolbars);
+    QDomElement overrides = out.createElement(QStringLiteral("temp_override_keys"));
+    group.GetTempOverrideKeysImpl()->CreateDiff(overrides, *reference->GetTempOverrideKeysImpl());
+    group.GetTempOverrideKeysImpl()->ApplyDiff(overrides);
     ui.groups.pop_back();
   }
   // Every window still has one shortcut object per function key.
@@ -1615,5 +1634,687 @@ TEST_F(ItemsTest, CommandsThatNeedNoDrawingAreKnownByExactIdOrByTheStartUpGroup)
   EXPECT_FALSE(required(*startUp, L"id_open"));
   EXPECT_FALSE(required(*startUp, L"ID_LINE"));
   ui.startUp = nullptr;
+}
+} // namespace noru::test::customisation
+
+namespace noru::test::customisation
+{
+namespace
+{
+const QString kToolbarDefinitions = QStringLiteral(
+  "<definitions><definition id=\"ID_Line\" name=\"Line\" command=\"_LINE\" description=\"Draws lines\"/>"
+  "<definition id=\"ID_Circle\" name=\"Circle\" command=\"_CIRCLE\"/>"
+  "<definition id=\"control_Layer\" name=\"Layer\" command=\"\"/></definitions>");
+} // namespace
+
+TEST_F(ItemsTest, NewToolbarItemHasItsDefaultsAndGetDataFollowsThePlacement)
+{
+  CVyUIToolbarItemImpl item;
+  EXPECT_EQ(item.GetType(), CVyUIToolbarItem::kButton);
+  EXPECT_EQ(item.GetOrientation(), 16);
+  EXPECT_EQ(item.GetDefXLocation(), 200);
+  EXPECT_EQ(item.GetDefYLocation(), 200);
+  EXPECT_EQ(item.GetRows(), 1);
+  EXPECT_EQ(item.GetDockRow(), 0);
+  EXPECT_EQ(item.GetDockColumn(), 0);
+  EXPECT_TRUE(item.GetOnByDefault());
+  EXPECT_TRUE(item.GetMovable());
+  EXPECT_FALSE(item.IsInMatrixToolbar());
+  EXPECT_TRUE(item.IsExpanded());
+  EXPECT_FALSE(item.IsVisibleInMatrixToolbar());
+  EXPECT_EQ(item.GetMatrixToolbarIndex(), -1);
+  EXPECT_EQ(item.GetFloatingX(), -1);
+  EXPECT_EQ(item.GetFloatingY(), -1);
+  EXPECT_TRUE(item.IsSeparator());
+
+  const struct
+  {
+    int orientation;
+    bool inMatrix;
+    bool visibleInMatrix;
+    bool visible;
+    bool floating;
+    int area;
+    QPoint position;
+  } cases[] = {
+    {16, false, false, true, true, 0, QPoint(120, 80)},
+    {4, false, false, true, false, 4, QPoint()},
+    {8, false, false, true, false, 8, QPoint()},
+    {3, false, false, true, true, 0, QPoint()},
+    {4, true, false, false, false, 4, QPoint()},
+    {4, true, true, true, false, 4, QPoint()},
+  };
+  for (const auto& c : cases) {
+    CVyUIToolbarItemImpl toolbar(CVyUIToolbarItem::kButton, CVyString(L"Draw"));
+    toolbar.SetOrientation(c.orientation);
+    toolbar.SetDefXLocation(120);
+    toolbar.SetDefYLocation(80);
+    toolbar.SetDockRow(2);
+    toolbar.SetDockColumn(3);
+    toolbar.SetInMatrixToolbar(c.inMatrix);
+    toolbar.SetVisibleInMatrixToolbar(c.visibleInMatrix);
+    const ToolBarData data = toolbar.GetData();
+    EXPECT_TRUE(data.valid);
+    EXPECT_EQ(data.visible, c.visible) << c.orientation;
+    EXPECT_EQ(data.floating, c.floating) << c.orientation;
+    EXPECT_EQ(data.area, c.area) << c.orientation;
+    EXPECT_EQ(data.position, c.position) << c.orientation;
+    EXPECT_EQ(data.row, 2);
+    EXPECT_EQ(data.column, 3);
+  }
+
+  // Separators, flyouts and the matrix flags.
+  CVyUIToolbarItemImpl blank(CVyUIToolbarItem::kButton, CVyString(L"  \n\n  "));
+  EXPECT_TRUE(blank.IsSeparator());
+  blank.SetFlyoutID(CVyString(L"TB_Draw"));
+  EXPECT_FALSE(blank.IsSeparator());
+  EXPECT_EQ(blank.GetType(), CVyUIToolbarItem::kFlyout);
+  blank.SetFlyoutID(CVyString());
+  EXPECT_EQ(blank.GetType(), CVyUIToolbarItem::kFlyout);
+  CVyUIToolbarItemImpl flyout(CVyUIToolbarItem::kButton, CVyString(L"Open"));
+  flyout.SetFlyoutID(CVyString(L"TB"));
+  flyout.SetToSeparator();
+  EXPECT_EQ(flyout.GetType(), CVyUIToolbarItem::kFlyout);
+  EXPECT_TRUE(flyout.GetName().isEmpty());
+  EXPECT_FALSE(flyout.IsSeparator());
+  item.SetInMatrixToolbar(true);
+  item.SetVisibleInMatrixToolbar(true);
+  item.SetInMatrixToolbar(true);
+  EXPECT_TRUE(item.IsVisibleInMatrixToolbar());
+  item.SetInMatrixToolbar(false);
+  EXPECT_FALSE(item.IsVisibleInMatrixToolbar());
+  // Without a main window the lock changes nothing.
+  ASSERT_TRUE(!GetApp() || !GetApp()->GetMainFrameImpl());
+  item.SetMovable(false);
+  EXPECT_TRUE(item.GetMovable());
+}
+
+TEST_F(ItemsTest, ToolbarElementIsReadAndWrittenByLevelWithFlyoutsForUnknownCommands)
+{
+  auto group = loadGroup(kToolbarDefinitions + QStringLiteral(
+    "<toolbars><toolbar UID=\"TB_Draw\" name=\"Draw\">"
+    "<toolbar UID=\"B1\" name=\"Line\" definition_ref=\"ID_Line\" on_by_default=\"false\" orientation=\"4\"/>"
+    "<toolbar name=\"\" definition_ref=\"\"/>"
+    "<toolbar UID=\"F1\" name=\"More\" definition_ref=\"TB_More\"/>"
+    "<toolbar UID=\"C1\" name=\"Layer\" definition_ref=\"control_Layer\" type=\"1\"/>"
+    "</toolbar>"
+    "<toolbar UID=\"TB_More\" name=\"More\" on_by_default=\"TRUE\" movable=\"FALSE\" orientation=\"0\" "
+    "obsolete=\"yes\" use_icon=\"TRUE\"/>"
+    "<toolbar UID=\"TB_Bottom\" name=\"Bottom\" on_by_default=\"true\" movable=\"false\" orientation=\"8\" "
+    "def_x_location=\"5\" def_y_location=\"6\" rows=\"2\" dock_row=\"1\" dock_column=\"x\"/>"
+    "<toolbar UID=\"TB_Gone\" name=\"Gone\" obsolete=\"TRUE\"/>"
+    "</toolbars>"));
+  CVyUIToolbarItemCollectionImpl* toolbars = group->GetToolbarsImpl();
+  ASSERT_EQ(toolbars->GetCount(), 3);
+  CVyUIToolbarItemImpl* draw = toolbars->GetItemImpl(0);
+  EXPECT_FALSE(draw->GetOnByDefault());
+  EXPECT_TRUE(draw->GetMovable());
+  EXPECT_EQ(draw->GetOrientation(), 16);
+  EXPECT_EQ(draw->GetDefXLocation(), 0);
+  EXPECT_EQ(draw->GetRows(), 0);
+  EXPECT_EQ(draw->GetObjectName(), CVyString(L"g_TB_Draw"));
+  EXPECT_EQ(draw->GetParent(), nullptr);
+  ASSERT_EQ(draw->GetChildrenImpl()->GetCount(), 4);
+  CVyUIToolbarItemImpl* line = draw->GetChildrenImpl()->GetItemImpl(0);
+  EXPECT_EQ(line->GetParent(), draw);
+  EXPECT_EQ(line->GetDefinition(), group->GetUIItemDefinitions()->FindItem(CVyString(L"ID_Line")));
+  // Placement attributes of an entry are not read.
+  EXPECT_TRUE(line->GetOnByDefault());
+  EXPECT_EQ(line->GetOrientation(), 16);
+  EXPECT_TRUE(draw->GetChildrenImpl()->GetItemImpl(1)->IsSeparator());
+  CVyUIToolbarItemImpl* flyout = draw->GetChildrenImpl()->GetItemImpl(2);
+  EXPECT_EQ(flyout->GetType(), CVyUIToolbarItem::kFlyout);
+  EXPECT_EQ(flyout->GetFlyoutID(), CVyString(L"TB_More"));
+  EXPECT_EQ(draw->GetChildrenImpl()->GetItemImpl(3)->GetType(), CVyUIToolbarItem::kControl);
+
+  CVyUIToolbarItemImpl* more = toolbars->GetItemImpl(1);
+  EXPECT_FALSE(more->GetOnByDefault());
+  EXPECT_TRUE(more->GetMovable());
+  EXPECT_EQ(more->GetOrientation(), 16);
+  EXPECT_TRUE(more->hasOwnIcon());
+  EXPECT_FALSE(more->IsObsolete());
+  CVyUIToolbarItemImpl* bottom = toolbars->GetItemImpl(2);
+  EXPECT_TRUE(bottom->GetOnByDefault());
+  EXPECT_FALSE(bottom->GetMovable());
+  EXPECT_EQ(bottom->GetOrientation(), 8);
+  EXPECT_EQ(bottom->GetDefXLocation(), 5);
+  EXPECT_EQ(bottom->GetDefYLocation(), 6);
+  EXPECT_EQ(bottom->GetRows(), 2);
+  EXPECT_EQ(bottom->GetDockRow(), 1);
+  EXPECT_EQ(bottom->GetDockColumn(), 0);
+
+  QDomDocument out;
+  QDomElement section = out.createElement(QStringLiteral("toolbars"));
+  out.appendChild(section);
+  toolbars->SaveXML(section);
+  QDomElement first = section.firstChildElement(QStringLiteral("toolbar"));
+  EXPECT_EQ(first.attribute(QStringLiteral("on_by_default")), QStringLiteral("false"));
+  EXPECT_EQ(first.attribute(QStringLiteral("movable")), QStringLiteral("true"));
+  EXPECT_EQ(first.attribute(QStringLiteral("orientation")), QStringLiteral("16"));
+  for (const char* name : {"def_x_location", "def_y_location", "rows", "dock_row", "dock_column"})
+    EXPECT_EQ(first.attribute(QLatin1String(name)), QStringLiteral("0")) << name;
+  QDomElement entry = first.firstChildElement(QStringLiteral("toolbar"));
+  EXPECT_EQ(entry.attribute(QStringLiteral("definition_ref")), QStringLiteral("ID_Line"));
+  EXPECT_FALSE(entry.hasAttribute(QStringLiteral("on_by_default")));
+  EXPECT_FALSE(entry.hasAttribute(QStringLiteral("type")));
+  QDomElement separator = entry.nextSiblingElement(QStringLiteral("toolbar"));
+  EXPECT_FALSE(separator.hasAttribute(QStringLiteral("UID")));
+  QDomElement written = separator.nextSiblingElement(QStringLiteral("toolbar"));
+  EXPECT_EQ(written.attribute(QStringLiteral("definition_ref")), QStringLiteral("TB_More"));
+  EXPECT_EQ(written.attribute(QStringLiteral("type")), QStringLiteral("2"));
+  EXPECT_EQ(written.nextSiblingElement().attribute(QStringLiteral("type")), QStringLiteral("1"));
+
+  // Read back, the section is the same.
+  CVyUIToolbarItemCollectionImpl again;
+  again.SetOwnerGroup(group.get());
+  again.SetIsGroupMember(true);
+  again.LoadXML(section, false);
+  QDomDocument out2;
+  QDomElement section2 = out2.createElement(QStringLiteral("toolbars"));
+  out2.appendChild(section2);
+  again.SaveXML(section2);
+  EXPECT_EQ(text(section2), text(section));
+
+  // A merge load of an element now obsolete removes that toolbar; without a group nothing loads.
+  QDomDocument patch;
+  toolbars->LoadXML(parse(patch, QStringLiteral("<toolbars><toolbar UID=\"TB_More\" obsolete=\"true\"/></toolbars>")),
+                    true);
+  EXPECT_EQ(toolbars->GetCount(), 2);
+  EXPECT_EQ(toolbars->FindByKey(QStringLiteral("TB_More")), nullptr);
+  CVyUIToolbarItemImpl orphan;
+  EXPECT_FALSE(orphan.LoadXML(section.firstChildElement(), nullptr, true, false));
+}
+
+TEST_F(ItemsTest, ToolbarsAreImportedFromCustomisationFilesWithFlyoutsByUID)
+{
+  auto group = loadGroup(kToolbarDefinitions);
+  QDomDocument document;
+  CVyUIToolbarItemCollectionImpl* toolbars = group->GetToolbarsImpl();
+  EXPECT_TRUE(toolbars->LoadCUI(
+    parse(document, QStringLiteral(
+      "<ToolbarRoot>"
+      "<Toolbar UID=\"TB_A\" ToolbarVisible=\"Hide\"><Alias>A1</Alias><Alias>A2</Alias><Alias></Alias>"
+      "<Name>Draw</Name>"
+      "<ToolbarButton UID=\"B1\"><Name>Line</Name><MenuItem><MacroRef MenuMacroID=\"ID_Line\"/></MenuItem>"
+      "</ToolbarButton>"
+      "<ToolbarButton UID=\"S\" IsSeparator=\"true\"/>"
+      "<ToolbarButton UID=\"S2\" IsSeparator=\"True\"/>"
+      "<ToolbarButton UID=\"B2\"><Name>Unknown</Name><MacroRef MenuMacroID=\"ID_None\"/></ToolbarButton>"
+      "<ToolbarFlyout UID=\"F1\" pTargetAlias=\"B_ALIAS\"><Name>More</Name></ToolbarFlyout>"
+      "<ToolbarFlyout UID=\"F2\"><Name>Lost</Name></ToolbarFlyout>"
+      "</Toolbar>"
+      "<Toolbar UID=\"TB_B\"><Alias>B_ALIAS</Alias><Name>More</Name></Toolbar>"
+      "</ToolbarRoot>")),
+    group.get()));
+  ASSERT_EQ(toolbars->GetCount(), 2);
+  CVyUIToolbarItemImpl* a = toolbars->GetItemImpl(0);
+  EXPECT_EQ(a->GetAliases().size(), 3u);
+  EXPECT_FALSE(a->GetOnByDefault());
+  EXPECT_TRUE(toolbars->GetItemImpl(1)->GetOnByDefault());
+  EXPECT_EQ(a->GetObjectName(), CVyString(L"g_TB_A"));
+  ASSERT_EQ(a->GetChildrenImpl()->GetCount(), 3);
+  EXPECT_EQ(a->GetChildrenImpl()->GetItemImpl(0)->GetDefinition()->GetID(), CVyString(L"ID_Line"));
+  EXPECT_TRUE(a->GetChildrenImpl()->GetItemImpl(1)->IsSeparator());
+  EXPECT_EQ(a->GetChildrenImpl()->GetItemImpl(2)->GetFlyoutID(), CVyString(L"TB_B"));
+  EXPECT_EQ(toolbars->FindByAliases(CVyString(L"A2")), a);
+  EXPECT_EQ(toolbars->FindByAliases(CVyString(L"a2")), nullptr);
+  EXPECT_EQ(toolbars->FindByName(CVyString(L"More")), toolbars->GetItemImpl(1));
+}
+
+TEST_F(ItemsTest, ToolbarDifferencesAddMoveChangeAndRemoveByUID)
+{
+  const QString buttons = QStringLiteral("<toolbar UID=\"B1\" name=\"Line\" definition_ref=\"ID_Line\"/>"
+                                         "<toolbar name=\"\" definition_ref=\"\"/>");
+  const QString base = kToolbarDefinitions + QStringLiteral("<toolbars><toolbar UID=\"Q\" name=\"Q\">") + buttons +
+                       QStringLiteral("</toolbar><toolbar UID=\"R\" name=\"R\" orientation=\"4\"/>"
+                                      "<toolbar UID=\"GONE\" name=\"Gone\"/></toolbars>");
+  auto reference = loadGroup(base);
+  auto same = loadGroup(base);
+  QDomDocument document;
+  QDomElement none = document.createElement(QStringLiteral("toolbars"));
+  // Equal toolbars, buttons with the same commands included, write nothing and keep their UIDs.
+  EXPECT_FALSE(same->GetToolbarsImpl()->CreateDiff(none, *reference->GetToolbarsImpl(), true));
+  EXPECT_FALSE(none.hasChildNodes());
+  EXPECT_EQ(same->GetToolbarsImpl()->GetItemImpl(0)->GetChildrenImpl()->GetItemImpl(0)->GetUID(),
+            CVyString(L"B1"));
+
+  auto current = loadGroup(
+    kToolbarDefinitions +
+    QStringLiteral("<toolbars><toolbar UID=\"P\" name=\"P\"/><toolbar UID=\"Q\" name=\"Q\">"
+                   "<toolbar UID=\"B1\" name=\"Line\" definition_ref=\"ID_Circle\"/>"
+                   "<toolbar name=\"\" definition_ref=\"\"/></toolbar>"
+                   "<toolbar UID=\"R\" name=\"R2\" orientation=\"16\" def_x_location=\"10\" "
+                   "def_y_location=\"20\" movable=\"false\"/></toolbars>"));
+  QDomElement diff = document.createElement(QStringLiteral("toolbars"));
+  document.appendChild(diff);
+  EXPECT_TRUE(current->GetToolbarsImpl()->CreateDiff(diff, *reference->GetToolbarsImpl(), true));
+  const QString written = text(diff);
+  QDomElement added = diff.firstChildElement(QStringLiteral("added"));
+  EXPECT_EQ(added.attribute(QStringLiteral("UID")), QStringLiteral("P"));
+  EXPECT_EQ(added.attribute(QStringLiteral("index")), QStringLiteral("0"));
+  QStringList moved;
+  for (QDomElement m = diff.firstChildElement(QStringLiteral("moved")); !m.isNull();
+       m = m.nextSiblingElement(QStringLiteral("moved")))
+    moved << m.attribute(QStringLiteral("UID")) + QLatin1Char(':') + m.attribute(QStringLiteral("new_index"));
+  EXPECT_EQ(moved, (QStringList{"Q:1", "R:2"})) << written.toStdString();
+  EXPECT_EQ(diff.firstChildElement(QStringLiteral("removed")).attribute(QStringLiteral("UID")), QStringLiteral("GONE"));
+  // The button whose command changed is removed and added under a new UID, inside Q's record.
+  CVyUIToolbarItemImpl* button = current->GetToolbarsImpl()->GetItemImpl(1)->GetChildrenImpl()->GetItemImpl(0);
+  EXPECT_NE(button->GetUID(), CVyString(L"B1"));
+  QDomElement changedR;
+  for (QDomElement c = diff.firstChildElement(QStringLiteral("changed")); !c.isNull();
+       c = c.nextSiblingElement(QStringLiteral("changed"))) {
+    if (c.attribute(QStringLiteral("UID")) == QLatin1String("Q")) {
+      EXPECT_EQ(c.firstChildElement(QStringLiteral("removed")).attribute(QStringLiteral("UID")), QStringLiteral("B1"));
+      EXPECT_EQ(c.firstChildElement(QStringLiteral("added")).attribute(QStringLiteral("UID")),
+                button->GetUID().toQString());
+    }
+    if (c.attribute(QStringLiteral("UID")) == QLatin1String("R"))
+      changedR = c;
+  }
+  ASSERT_FALSE(changedR.isNull()) << written.toStdString();
+  EXPECT_EQ(changedR.attribute(QStringLiteral("orientation")), QStringLiteral("16"));
+  EXPECT_EQ(changedR.attribute(QStringLiteral("def_x_location")), QStringLiteral("10"));
+  EXPECT_EQ(changedR.attribute(QStringLiteral("movable")), QStringLiteral("false"));
+  EXPECT_FALSE(changedR.hasAttribute(QStringLiteral("rows")));
+
+  // Applied to the base, the patch gives the current toolbars.
+  reference->GetToolbarsImpl()->ApplyDiff(diff);
+  CVyUIToolbarItemCollectionImpl* applied = reference->GetToolbarsImpl();
+  ASSERT_EQ(applied->GetCount(), 3);
+  EXPECT_EQ(applied->GetItemImpl(0)->GetUID(), CVyString(L"P"));
+  EXPECT_EQ(applied->GetItemImpl(1)->GetUID(), CVyString(L"Q"));
+  CVyUIToolbarItemImpl* r = applied->GetItemImpl(2);
+  EXPECT_EQ(r->GetName(), CVyString(L"R2"));
+  EXPECT_EQ(r->GetOrientation(), 16);
+  EXPECT_EQ(r->GetDefXLocation(), 10);
+  EXPECT_EQ(r->GetDefYLocation(), 20);
+  EXPECT_FALSE(r->GetMovable());
+  CVyUIToolbarItemCollectionImpl* q = applied->GetItemImpl(1)->GetChildrenImpl();
+  ASSERT_EQ(q->GetCount(), 2);
+  EXPECT_EQ(q->GetItemImpl(0)->GetDefinition()->GetID(), CVyString(L"ID_Circle"));
+  EXPECT_TRUE(q->GetItemImpl(1)->IsSeparator());
+  for (const auto* item : applied->Items())
+    EXPECT_EQ(item->GetParent(), nullptr);
+  for (const auto* item : q->Items())
+    EXPECT_EQ(item->GetParent(), applied->GetItemImpl(1));
+
+  // "movable" only when present; a button's "orientation" is not applied; an added and a moved
+  // record at one index place the moved item; an index past the end appends.
+  QDomDocument more;
+  applied->ApplyDiff(parse(more, QStringLiteral(
+    "<toolbars><changed UID=\"R\" on_by_default=\"false\">"
+    "<changed UID=\"none\"/></changed>"
+    "<changed UID=\"Q\"><changed UID=\"%1\" orientation=\"4\" name=\"C\"/></changed>"
+    "<added UID=\"X\" index=\"0\"><toolbar UID=\"X\" name=\"X\"/></added><moved UID=\"R\" new_index=\"0\"/>"
+    "<added UID=\"Y\" index=\"99\"><toolbar UID=\"Y\" name=\"Y\"/></added></toolbars>")
+    .arg(q->GetItemImpl(0)->GetUID().toQString())));
+  EXPECT_FALSE(r->GetMovable());
+  EXPECT_FALSE(r->GetOnByDefault());
+  EXPECT_EQ(q->GetItemImpl(0)->GetName(), CVyString(L"C"));
+  EXPECT_EQ(q->GetItemImpl(0)->GetOrientation(), 16);
+  ASSERT_EQ(applied->GetCount(), 4);
+  EXPECT_EQ(applied->GetItemImpl(0), r);
+  EXPECT_EQ(applied->FindByKey(QStringLiteral("X")), nullptr);
+  EXPECT_EQ(applied->GetItemImpl(3)->GetUID(), CVyString(L"Y"));
+}
+} // namespace noru::test::customisation
+
+namespace noru::test::customisation
+{
+TEST_F(ItemsTest, OverrideKeysAreWrittenPortableMergedByUIDAndFoundByKey)
+{
+  auto group = loadGroup(QStringLiteral(
+    "<temp_override_keys>"
+    "<key uid=\"K1\" name=\"Ortho\" description=\"d\" accelerator=\"Shift+A\" macrodown=\"^P'_ORTHO 1\" "
+    "macroup=\"^P'_ORTHO 0\"/>"
+    "<key uid=\"K2\" name=\"Gone\" accelerator=\"F1\" obsolete=\"TRUE\"/>"
+    "<key uid=\"K3\" name=\"Kept\" accelerator=\"Ctrl+F2\" obsolete=\"no\"/>"
+    "<key uid=\"K4\" name=\"Bad\" accelerator=\"Nonsense+Key+Q+W+E+R\"/>"
+    "</temp_override_keys>"));
+  CVyUITempOverrideKeysCollectionImpl* keys = group->GetTempOverrideKeysImpl();
+  ASSERT_EQ(keys->GetCount(), 3);
+  auto* ortho = keys->GetItem(QKeySequence(Qt::SHIFT + Qt::Key_A));
+  ASSERT_NE(ortho, nullptr);
+  EXPECT_EQ(ortho->GetUID(), CVyString(L"K1"));
+  EXPECT_EQ(ortho->GetKeyDownMacro(), CVyString(L"^P'_ORTHO 1"));
+  EXPECT_EQ(keys->GetItem(QKeySequence(Qt::Key_F9)), nullptr);
+  EXPECT_FALSE(keys->Remove(QKeySequence(Qt::Key_F9)));
+  EXPECT_EQ(keys->GetCount(), 3);
+
+  QDomDocument out;
+  QDomElement section = out.createElement(QStringLiteral("temp_override_keys"));
+  out.appendChild(section);
+  keys->SaveXML(section);
+  QDomElement first = section.firstChildElement(QStringLiteral("key"));
+  EXPECT_EQ(first.attribute(QStringLiteral("accelerator")), QStringLiteral("Shift+A"));
+  EXPECT_EQ(first.attribute(QStringLiteral("macroup")), QStringLiteral("^P'_ORTHO 0"));
+  EXPECT_FALSE(first.hasAttribute(QStringLiteral("obsolete")));
+  CVyUITempOverrideKeysCollectionImpl again(group.get());
+  again.LoadXML(section, false);
+  ASSERT_EQ(again.GetCount(), 3);
+  EXPECT_EQ(dynamic_cast<CVyUITempOverrideKeyImpl*>(again.GetItem(0))->GetKeySequence(), ortho->GetKeySequence());
+
+  // A merge updates K1 in place; without merge the same file adds a second K1.
+  QDomDocument merge;
+  const QString file = QStringLiteral("<temp_override_keys><key uid=\"K1\" name=\"Renamed\"/></temp_override_keys>");
+  keys->LoadXML(parse(merge, file), true);
+  EXPECT_EQ(keys->GetCount(), 3);
+  EXPECT_EQ(ortho->GetName(), CVyString(L"Renamed"));
+  keys->LoadXML(parse(merge, file), false);
+  EXPECT_EQ(keys->GetCount(), 4);
+
+  // Two keys without UID get two different ones.
+  auto* a = new CVyUITempOverrideKeyImpl();
+  auto* b = new CVyUITempOverrideKeyImpl();
+  ASSERT_TRUE(keys->Add(a));
+  ASSERT_TRUE(keys->Add(b));
+  EXPECT_FALSE(a->GetUID().isEmpty());
+  EXPECT_NE(a->GetUID(), b->GetUID());
+}
+
+TEST_F(ItemsTest, OverrideKeyDifferencesNameChangedKeysByIdAndApplyToTheBase)
+{
+  const QString base = QStringLiteral(
+    "<temp_override_keys><key uid=\"K1\" name=\"Ortho\" description=\"d\" accelerator=\"Shift+A\" "
+    "macrodown=\"down\" macroup=\"up\"/><key uid=\"K2\" name=\"Snap\" accelerator=\"F3\"/></temp_override_keys>");
+  auto reference = loadGroup(base);
+  auto current = loadGroup(base);
+  QDomDocument document;
+  QDomElement none = document.createElement(QStringLiteral("temp_override_keys"));
+  current->GetTempOverrideKeysImpl()->CreateDiff(none, *reference->GetTempOverrideKeysImpl());
+  EXPECT_FALSE(none.hasChildNodes());
+
+  auto* k1 = dynamic_cast<CVyUITempOverrideKeyImpl*>(current->GetTempOverrideKeysImpl()->GetItem(0));
+  k1->SetDescription(CVyString(L"new"));
+  k1->SetKeyDownMacro(CVyString(L"newdown"));
+  current->GetTempOverrideKeysImpl()->Remove(current->GetTempOverrideKeysImpl()->GetItem(1));
+  QDomElement diff = document.createElement(QStringLiteral("temp_override_keys"));
+  document.appendChild(diff);
+  current->GetTempOverrideKeysImpl()->CreateDiff(diff, *reference->GetTempOverrideKeysImpl());
+  QDomElement changed = diff.firstChildElement(QStringLiteral("changed"));
+  EXPECT_EQ(changed.attribute(QStringLiteral("id")), QStringLiteral("K1"));
+  EXPECT_EQ(changed.attributes().count(), 3) << text(diff).toStdString();
+  EXPECT_EQ(changed.attribute(QStringLiteral("macrodown")), QStringLiteral("newdown"));
+  EXPECT_EQ(diff.firstChildElement(QStringLiteral("removed")).attribute(QStringLiteral("id")), QStringLiteral("K2"));
+
+  reference->GetTempOverrideKeysImpl()->ApplyDiff(diff);
+  ASSERT_EQ(reference->GetTempOverrideKeysImpl()->GetCount(), 1);
+  auto* applied = dynamic_cast<CVyUITempOverrideKeyImpl*>(reference->GetTempOverrideKeysImpl()->GetItem(0));
+  EXPECT_EQ(applied->GetDescription(), CVyString(L"new"));
+  EXPECT_EQ(applied->GetKeyDownMacro(), CVyString(L"newdown"));
+  EXPECT_EQ(applied->GetKeyUpMacro(), CVyString(L"up"));
+}
+
+TEST_F(ItemsTest, OverrideKeysAreImportedWithHexadecimalCodesAndMacrosByExactState)
+{
+  auto group = loadGroup(QStringLiteral(
+    "<definitions><definition id=\"ID_On\" command=\"^P'_ORTHO 1\"/><definition id=\"ID_Off\" "
+    "command=\"^P'_ORTHO 0\"/></definitions>"));
+  QDomDocument document;
+  CVyUITempOverrideKeysCollectionImpl* keys = group->GetTempOverrideKeysImpl();
+  EXPECT_TRUE(keys->LoadCUI(parse(document, QStringLiteral(
+    "<TempOverrides><Override><Name>Ortho</Name><Key Code=\"10\"/><Description>d</Description>"
+    "<OverrideItem KeyState=\"down\"><MenuItem><MacroRef MenuMacroID=\"ID_On\"/></MenuItem></OverrideItem>"
+    "<OverrideItem KeyState=\"Up\"><MenuItem><MacroRef MenuMacroID=\"ID_Off\"/></MenuItem></OverrideItem>"
+    "<OverrideItem KeyState=\"up\"><MenuItem><MacroRef MenuMacroID=\"ID_None\"/></MenuItem></OverrideItem>"
+    "</Override></TempOverrides>")), group.get()));
+  ASSERT_EQ(keys->GetCount(), 1);
+  auto* key = dynamic_cast<CVyUITempOverrideKeyImpl*>(keys->GetItem(0));
+  EXPECT_EQ(key->GetKeySequence(), QKeySequence(16));
+  EXPECT_EQ(key->GetKeyDownMacro(), CVyString(L"^P'_ORTHO 1"));
+  EXPECT_TRUE(key->GetKeyUpMacro().isEmpty());
+  EXPECT_FALSE(key->GetUID().isEmpty());
+  CVyUITempOverrideKeyImpl lone;
+  EXPECT_FALSE(lone.LoadCUI(document.documentElement().firstChildElement(), nullptr));
+
+  // The note editor switches the key's shortcut to widget scope and back.
+  QWidget widget;
+  QShortcut shortcut(&widget);
+  key->SetShortcut(&shortcut);
+  key->UpdateContext(Qt::WidgetShortcut);
+  EXPECT_EQ(shortcut.context(), Qt::WidgetShortcut);
+  key->UpdateContext(Qt::WindowShortcut);
+  EXPECT_EQ(shortcut.context(), Qt::WindowShortcut);
+  key->SetShortcut(nullptr);
+}
+} // namespace noru::test::customisation
+
+namespace noru::test::customisation
+{
+TEST_F(ItemsTest, TabletMenuGridResizesWithinTheCellLimitAndCountsItsCommands)
+{
+  auto group = loadGroup(kToolbarDefinitions);
+  auto* line = dynamic_cast<CVyUIItemDefinitionImpl*>(group->GetUIItemDefinitions()->FindItem(CVyString(L"ID_Line")));
+  ASSERT_NE(line, nullptr);
+  const int refs = line->NumRefs();
+  {
+    CVyUITabletMenuImpl menu;
+    EXPECT_FALSE(menu.SetItem(0, 0, line));
+    EXPECT_TRUE(menu.SetRowsNumber(201));
+    // 201 x 163 = 32763 fits; 201 x 164 = 32964 does not.
+    EXPECT_TRUE(menu.SetColumnsNumber(163));
+    EXPECT_FALSE(menu.SetColumnsNumber(164));
+    EXPECT_EQ(menu.GetColumnsNumber(), 163);
+    EXPECT_FALSE(menu.SetRowsNumber(-1));
+    EXPECT_FALSE(menu.SetRowsNumber(202));
+    EXPECT_EQ(menu.GetRowsNumber(), 201);
+    EXPECT_TRUE(menu.SetItem(200, 162, line));
+    EXPECT_TRUE(menu.SetItem(0, 0, line));
+    EXPECT_EQ(line->NumRefs(), refs + 2);
+    EXPECT_EQ(menu.GetName(), CVyString(L"Line"));
+    const int outside[][2] = {{-1, 0}, {0, -1}, {201, 0}, {0, 163}};
+    for (const auto& at : outside) {
+      EXPECT_EQ(menu.GetItem(at[0], at[1]), nullptr);
+      EXPECT_FALSE(menu.SetItem(at[0], at[1], line));
+    }
+    // Shrinking lets the commands of the cells that go.
+    EXPECT_TRUE(menu.SetColumnsNumber(100));
+    EXPECT_EQ(line->NumRefs(), refs + 1);
+    EXPECT_EQ(menu.GetItem(0, 0), line);
+    EXPECT_TRUE(menu.SetColumnsNumber(163));
+    EXPECT_EQ(menu.GetItem(200, 162), nullptr);
+  }
+  EXPECT_EQ(line->NumRefs(), refs);
+}
+
+TEST_F(ItemsTest, TabletMenusAreReadToTheirGridWrittenAndImported)
+{
+  // The file claims 3 x 2 but lists one row of three cells: the grid is 3 x 2 all the same, and a
+  // grid past the cell limit is cut to it.
+  auto group = loadGroup(kToolbarDefinitions + QStringLiteral(
+    "<tablet_menus><menu rows_num=\"3\" columns_num=\"2\"><row><item definition_ref=\"ID_Line\"/>"
+    "<item definition_ref=\"ID_None\"/><item definition_ref=\"ID_Circle\"/></row></menu>"
+    "<menu rows_num=\"100000\" columns_num=\"200\"/>"
+    "<menu rows_num=\"-4\" columns_num=\"x\" obsolete=\"TRUE\"/></tablet_menus>"));
+  CVyUITabletMenusCollectionImpl* menus = group->GetTabletMenusImpl();
+  ASSERT_EQ(menus->GetCount(), 2);
+  CVyUITabletMenuImpl* first = menus->GetItemImpl(0);
+  EXPECT_FALSE(first->GetUID().isEmpty());
+  EXPECT_EQ(first->GetRowsNumber(), 3);
+  EXPECT_EQ(first->GetColumnsNumber(), 2);
+  EXPECT_EQ(first->GetItem(0, 0)->GetID(), CVyString(L"ID_Line"));
+  EXPECT_EQ(first->GetItem(0, 1), nullptr);
+  EXPECT_TRUE(first->SetItem(2, 1, first->GetItem(0, 0)));
+  EXPECT_LE(menus->GetItemImpl(1)->GetRowsNumber() * menus->GetItemImpl(1)->GetColumnsNumber(), 32766);
+  EXPECT_TRUE(menus->GetItemImpl(1)->SetItem(162, 199, nullptr));
+
+  QDomDocument out;
+  QDomElement section = out.createElement(QStringLiteral("tablet_menus"));
+  out.appendChild(section);
+  first->SaveXML(section);
+  QDomElement written = section.firstChildElement(QStringLiteral("menu"));
+  EXPECT_EQ(written.attribute(QStringLiteral("rows_num")), QStringLiteral("3"));
+  EXPECT_EQ(written.attribute(QStringLiteral("columns_num")), QStringLiteral("2"));
+  EXPECT_FALSE(written.hasAttribute(QStringLiteral("obsolete")));
+  QStringList cells;
+  for (QDomElement row = written.firstChildElement(QStringLiteral("row")); !row.isNull();
+       row = row.nextSiblingElement(QStringLiteral("row"))) {
+    QStringList ids;
+    for (QDomElement item = row.firstChildElement(QStringLiteral("item")); !item.isNull();
+         item = item.nextSiblingElement(QStringLiteral("item")))
+      ids << item.attribute(QStringLiteral("definition_ref"));
+    cells << ids.join(QLatin1Char(','));
+  }
+  EXPECT_EQ(cells, (QStringList{"ID_Line,", ",", ",ID_Line"}));
+
+  // Removing hands the menu back with its cells emptied.
+  auto* line = dynamic_cast<CVyUIItemDefinitionImpl*>(first->GetItem(0, 0));
+  const int refs = line->NumRefs();
+  EXPECT_TRUE(menus->Remove(first));
+  EXPECT_EQ(line->NumRefs(), refs - 2);
+  EXPECT_FALSE(menus->Remove(first));
+  delete first;
+
+  QDomDocument document;
+  EXPECT_TRUE(menus->LoadCUI(parse(document, QStringLiteral(
+    "<TabletMenuRoot><TabletMenu Rows=\"2\" Columns=\"2\">"
+    "<TabletMenuItem><MenuItem><MacroRef MenuMacroID=\"ID_Circle\"/></MenuItem></TabletMenuItem>"
+    "<TabletMenuItem/><TabletMenuItem><MenuItem><MacroRef MenuMacroID=\"ID_Line\"/></MenuItem></TabletMenuItem>"
+    "</TabletMenu></TabletMenuRoot>")), group.get()));
+  CVyUITabletMenuImpl* imported = menus->GetItemImpl(1);
+  ASSERT_NE(imported, nullptr);
+  EXPECT_EQ(imported->GetItem(0, 0)->GetID(), CVyString(L"ID_Circle"));
+  EXPECT_EQ(imported->GetItem(0, 1), nullptr);
+  EXPECT_EQ(imported->GetItem(1, 0)->GetID(), CVyString(L"ID_Line"));
+  EXPECT_EQ(imported->GetItem(1, 1), nullptr);
+  EXPECT_EQ(imported->GetOwnerGroup(), group.get());
+  CVyUITabletMenuImpl lone;
+  EXPECT_FALSE(lone.LoadCUI(document.documentElement(), nullptr));
+  EXPECT_FALSE(lone.LoadXML(document.documentElement(), nullptr));
+}
+} // namespace noru::test::customisation
+
+namespace noru::test::customisation
+{
+TEST_F(ItemsTest, ToolbarButtonsGetControlActionsByIdAndOtherwiseAnActionThatRunsTheDefinition)
+{
+  const struct
+  {
+    const char* id;
+    const char* kind;
+    int value;
+    bool disabledOnCommand;
+  } cases[] = {
+    {"ID_U", "undo", 0, true},
+    {"id_Redo", "undo", 1, true},
+    {"ID_EDITCOMPONENT", "component", CVyComponentControl::kEditComponent, true},
+    {"ID_CUSTOMBLOCK_HIDE", "component", CVyComponentControl::kHideElements, true},
+    {"ID_CUSTOMBLOCK_VISIBILITY_MODE", "component", CVyComponentControl::kVisibilityMode, true},
+    {"ID_AUTOARRANGE", "dimension", CVyQWDimensionFeaturesControl::kAutoArrange, false},
+    {"id_autodimension", "dimension", CVyQWDimensionFeaturesControl::kAutoDimension, false},
+  };
+  for (const auto& c : cases) {
+    CVyUIItemDefinitionImpl definition{CVyString(QString::fromLatin1(c.id))};
+    std::unique_ptr<QAction> action(definition.CreateToolbarAction());
+    ASSERT_NE(action, nullptr) << c.id;
+    auto* control = dynamic_cast<CVyControlAction*>(action.get());
+    ASSERT_NE(control, nullptr) << c.id;
+    EXPECT_EQ(control->IsDisabledOnCommand(), c.disabledOnCommand) << c.id;
+    EXPECT_EQ(control->GetDefinition(), &definition);
+    if (auto* undo = dynamic_cast<CVyUndoRedoControl*>(control))
+      EXPECT_EQ(QLatin1String(c.kind) == QLatin1String("undo") && undo->IsRedo() == (c.value != 0), true) << c.id;
+    else if (auto* component = dynamic_cast<CVyComponentControl*>(control))
+      EXPECT_EQ(QLatin1String(c.kind) == QLatin1String("component") && component->GetAction() == c.value, true)
+        << c.id;
+    else if (auto* dimension = dynamic_cast<CVyQWDimensionFeaturesControl*>(control))
+      EXPECT_EQ(QLatin1String(c.kind) == QLatin1String("dimension") && dimension->GetAction() == c.value, true)
+        << c.id;
+    else
+      ADD_FAILURE() << c.id;
+  }
+
+  CVyUIItemDefinitionImpl line(CVyString(L"ID_Line"));
+  line.SetName(CVyString(L"Line"));
+  line.SetDescription(CVyString(L"Draws lines"));
+  std::unique_ptr<QAction> plain(line.CreateToolbarAction());
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(dynamic_cast<CVyControlAction*>(plain.get()), nullptr);
+  EXPECT_EQ(plain->data().toULongLong(), static_cast<qulonglong>(reinterpret_cast<quintptr>(&line)));
+  EXPECT_EQ(plain->toolTip(), QStringLiteral("Line"));
+  EXPECT_EQ(plain->statusTip(), QStringLiteral("Draws lines"));
+
+  // A button's action shows its definition; a widget action names its definition by id and one
+  // whose definition has gone keeps what it shows.
+  auto group = loadGroup(kToolbarDefinitions);
+  CVyUIToolbarItemImpl button(CVyUIToolbarItem::kButton, CVyString(L"Mine"));
+  button.SetOwnerGroup(group.get());
+  button.SetDefinition(group->GetUIItemDefinitions()->FindItem(CVyString(L"ID_Line")));
+  QObject owner;
+  QAction* made = button.CreateToolbarAction(&owner);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->parent(), &owner);
+  button.SetAction(made);
+  EXPECT_EQ(made->toolTip(), QStringLiteral("Mine"));
+  EXPECT_EQ(button.GetAction(), made);
+  EXPECT_EQ(made->statusTip(), QStringLiteral("Draws lines"));
+  QWidgetAction shown(&owner);
+  shown.setData(QStringLiteral("ID_Circle"));
+  button.SetAction(&shown);
+  EXPECT_EQ(button.GetAction(), &shown);
+  EXPECT_EQ(shown.toolTip(), QStringLiteral("Circle"));
+  shown.setData(QStringLiteral("ID_Gone"));
+  shown.setToolTip(QStringLiteral("kept"));
+  EXPECT_EQ(button.GetAction(), &shown);
+  EXPECT_EQ(shown.toolTip(), QStringLiteral("kept"));
+  CVyUIToolbarItemImpl flyout;
+  flyout.SetFlyoutID(CVyString(L"TB"));
+  flyout.SetAction(made);
+  EXPECT_EQ(flyout.GetAction(), nullptr);
+  button.destroy();
+  EXPECT_EQ(button.GetAction(), nullptr);
+}
+
+TEST_F(ItemsTest, ControlsAreThePropertyComboBoxesOfTheirIds)
+{
+  QWidget parent;
+  const struct
+  {
+    const char* id;
+    bool preview;
+    bool disabledOnCommand;
+    bool sized;
+    Qt::FocusPolicy focus;
+    bool parented;
+  } cases[] = {
+    {"control_OPTColor", false, true, true, Qt::NoFocus, true},
+    {"CONTROL_LAYER", false, true, true, Qt::NoFocus, true},
+    {"control_Layer", true, true, true, Qt::NoFocus, true},
+    {"control_Linetype", false, true, true, Qt::NoFocus, true},
+    {"control_LineWeight", false, true, true, Qt::NoFocus, true},
+    {"control_Plotstyle", true, true, true, Qt::NoFocus, true},
+    {"control_TextStyle", false, true, true, Qt::NoFocus, true},
+    {"control_VyNamedCcsCombo", false, false, false, Qt::NoFocus, true},
+    {"control_VisibilityState", false, false, true, Qt::NoFocus, true},
+    {"control_scalelist_combo", false, true, true, Qt::ClickFocus, false},
+  };
+  for (const auto& c : cases) {
+    CVyUIItemDefinitionImpl definition{CVyString(QString::fromLatin1(c.id))};
+    std::unique_ptr<QWidget> widget(definition.CreateControl(&parent, c.preview));
+    auto* box = dynamic_cast<CVyQtComboBox*>(widget.get());
+    ASSERT_NE(box, nullptr) << c.id;
+    EXPECT_EQ(box->IsDisabledOnCommand(), c.disabledOnCommand) << c.id;
+    EXPECT_EQ(box->minimumContentsLength() == 15, c.sized) << c.id;
+    EXPECT_EQ(box->focusPolicy(), c.focus) << c.id;
+    EXPECT_EQ(box->parentWidget() == &parent, c.parented) << c.id;
+  }
+  CVyUIItemDefinitionImpl layer(CVyString(L"control_Layer"));
+  std::unique_ptr<QWidget> preview(layer.CreateControl(&parent, true));
+  EXPECT_NE(dynamic_cast<CVyQtDetailedLayerComboBoxPreview*>(preview.get()), nullptr);
+  std::unique_ptr<QWidget> linetype(CVyUIItemDefinitionImpl(CVyString(L"control_Linetype")).CreateControl(&parent, false));
+  EXPECT_TRUE(dynamic_cast<CVyQtLineTypeComboBox*>(linetype.get())->IsShowingOtherItem());
+  EXPECT_EQ(CVyUIItemDefinitionImpl(CVyString(L"control_None")).CreateControl(&parent, false), nullptr);
+
+  // A control entry keeps the widget its definition made.
+  auto group = loadGroup(kToolbarDefinitions);
+  CVyUIToolbarItemImpl control(CVyUIToolbarItem::kControl, CVyString(L"Layer"));
+  control.SetOwnerGroup(group.get());
+  control.SetDefinition(group->GetUIItemDefinitions()->FindItem(CVyString(L"control_Layer")));
+  std::unique_ptr<QWidget> shown(control.CreateControl(&parent));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(control.GetControl(), shown.get());
+  EXPECT_EQ(control.GetAction(), nullptr);
+  control.destroy();
+  EXPECT_EQ(control.GetControl(), nullptr);
 }
 } // namespace noru::test::customisation
