@@ -207,12 +207,13 @@ TEST_F(TrustAndBoundsTest, EachRowEndsAsItShouldWithinItsBound)
     {"an empty line after _NEW", {}, "_NEW\n\n\n_EXIT\n", 0, "", "Help:", "Unrecognized command HELP", 30},
     // Messages name what they quote safely.
     {"_OPEN of a folder", {}, "_OPEN\n%work%\n_EXIT\n", 1, "is a folder", "", "", 30},
-    // A scripted _OPEN reports its recovery, and what it quotes of the file is escaped.
+    // A scripted _OPEN reports its recovery, and what it quotes of the file is escaped. The run
+    // asks for recovery (DEBUGMODE bit 23): a batch run that did not ask fails on such a drawing.
     {"a scripted _OPEN of a damaged drawing",
      {},
-     "_OPEN\ndamaged.dxf\n_EXIT\n",
+     "_SETVAR\nDEBUGMODE\n8388608\n_OPEN\ndamaged.dxf\n_EXIT\n",
      0,
-     "",
+     "opened only through recovery, which left out",
      "Skipped: DXF line",
      "\x1b",
      60,

@@ -89,7 +89,10 @@ TEST(PlotSettings, AvailableSettingsPerDrawing)
 
 TEST(PreviewEngine, PlotPermissionAndTheDialogRunner)
 {
+  // Nothing can plot until a plot service allows it.
   CVyPlPreviewEngine engine;
+  EXPECT_FALSE(engine.isPlotAllowed());
+  engine.setPlotAllowed(true);
   EXPECT_TRUE(engine.isPlotAllowed());
   engine.setPlotAllowed(false);
   EXPECT_FALSE(engine.isPlotAllowed());
