@@ -20,14 +20,6 @@ CVyUI* uiManager()
   return hub ? hub->GetVyUI() : nullptr;
 }
 
-// A decimal number; anything else is 0.
-int decimal(const QString& text)
-{
-  bool ok = false;
-  const int value = text.toInt(&ok, 10);
-  return ok ? value : 0;
-}
-
 // Menus nest no deeper than anyone can open; a crafted file must not exhaust the stack.
 constexpr int kMaxMenuDepth = 64;
 int g_loadDepth = 0;
@@ -71,43 +63,6 @@ CVyUIMenuItemCollectionImpl& CVyUIMenuItemCollectionImpl::operator=(const CVyUIM
   return *this;
 }
 
-bool CVyUIMenuItemCollectionImpl::InternalAdd(CVyUIMenuItemImpl* item, size_t position)
-{
-  if (!item || Has(item))
-    return false;
-  if (m_groupMember && !item->IsSeparator() && item->GetUID().isEmpty())
-    CheckItemUID(item);
-  if (!item->GetOwnerGroup() && m_owner)
-    item->SetOwnerGroup(m_owner);
-  position = std::min(position, m_items.size());
-  m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), item);
-  item->SetParent(m_ownerItem);
-  return true;
-}
-
-bool CVyUIMenuItemCollectionImpl::InsertAfter(CVyUIMenuItem* after, CVyUIMenuItem* item)
-{
-  auto* own = dynamic_cast<CVyUIMenuItemImpl*>(item);
-  if (!after)
-    return InternalAdd(own, 0);
-  for (size_t i = 0; i < m_items.size(); ++i) {
-    if (m_items[i] == after)
-      return InternalAdd(own, i + 1);
-  }
-  return false;
-}
-
-bool CVyUIMenuItemCollectionImpl::Add(CVyUIMenuItem* item)
-{
-  return InternalAdd(dynamic_cast<CVyUIMenuItemImpl*>(item), m_items.size());
-}
-
-void CVyUIMenuItemCollectionImpl::Take(CVyUIMenuItemImpl* item)
-{
-  item->SetParent(nullptr);
-  m_items.erase(std::find(m_items.begin(), m_items.end(), item));
-}
-
 bool CVyUIMenuItemCollectionImpl::Remove(CVyUIMenuItem* item)
 {
   auto* own = dynamic_cast<CVyUIMenuItemImpl*>(item);
@@ -127,13 +82,6 @@ bool CVyUIMenuItemCollectionImpl::Remove(CVyUIMenuItem* item)
   return true;
 }
 
-CVyUIMenuItem* CVyUIMenuItemCollectionImpl::GetItem(int index) const { return GetItemImpl(index); }
-
-CVyUIMenuItemImpl* CVyUIMenuItemCollectionImpl::GetItemImpl(int index) const
-{
-  return index >= 0 && index < GetCount() ? m_items[static_cast<size_t>(index)] : nullptr;
-}
-
 CVyUIMenuItemImpl* CVyUIMenuItemCollectionImpl::Find(const CVyString& name) const
 {
   const QString text = name.toQString();
@@ -142,52 +90,6 @@ CVyUIMenuItemImpl* CVyUIMenuItemCollectionImpl::Find(const CVyString& name) cons
       return item;
   }
   return nullptr;
-}
-
-CVyUIMenuItemImpl* CVyUIMenuItemCollectionImpl::FindByKey(const QString& uid) const
-{
-  if (uid.isEmpty())
-    return nullptr;
-  for (CVyUIMenuItemImpl* item : m_items) {
-    if (item->GetUID().toQString() == uid)
-      return item;
-  }
-  return nullptr;
-}
-
-bool CVyUIMenuItemCollectionImpl::Has(const CVyUIMenuItem* item) const
-{
-  return item && std::find(m_items.begin(), m_items.end(), item) != m_items.end();
-}
-
-void CVyUIMenuItemCollectionImpl::Clear(bool destroy)
-{
-  std::vector<CVyUIMenuItemImpl*> items;
-  items.swap(m_items);
-  for (CVyUIMenuItemImpl* item : items) {
-    item->SetParent(nullptr);
-    if (destroy && !item->IsRuntime()) {
-      item->SetDefinition(nullptr);
-      delete item;
-    }
-  }
-}
-
-void CVyUIMenuItemCollectionImpl::SetOwnerGroup(CVyUIGroup* group)
-{
-  m_owner = group;
-  for (CVyUIMenuItemImpl* item : m_items)
-    item->SetOwnerGroup(group);
-}
-
-void CVyUIMenuItemCollectionImpl::CheckItemUID(CVyUIMenuItemImpl* item) const
-{
-  if (!item->GetUID().isEmpty())
-    return;
-  CVyString uid = CVyUINewUID();
-  while (FindByKey(uid.toQString()))
-    uid = CVyUINewUID();
-  item->SetUID(uid);
 }
 
 CVyUIMenuItemImpl* CVyUIMenuItemCollectionImpl::GetContextMenu(int type, const CVyString& dxfName,
@@ -212,33 +114,10 @@ CVyUIMenuItemImpl* CVyUIMenuItemCollectionImpl::GetContextMenu(int type, const C
 
 bool CVyUIMenuItemCollectionImpl::LoadXML(const QDomElement& element, CVyUIGroup* group, bool merge)
 {
-  bool result = true;
-  bool failed = false;
-  for (QDomElement child = element.firstChildElement(QStringLiteral("menu")); !child.isNull();
-       child = child.nextSiblingElement(QStringLiteral("menu"))) {
-    auto* item = new CVyUIMenuItemImpl();
-    item->SetOwnerGroup(group);
-    if (!failed) {
-      result = item->LoadXML(child, group, merge);
-      failed = !result;
-    }
-    CVyUIMenuItemImpl* held = result && merge ? FindByKey(item->GetUID().toQString()) : nullptr;
-    if (held) {
-      delete item;
-      item = held;
-      result = held->LoadXML(child, group, true);
-      failed = failed || !result;
-    }
-    if (item->IsObsolete()) {
-      if (Has(item))
-        Remove(item);
-      delete item;
-      continue;
-    }
-    if (!held && !Add(item))
-      delete item;
-  }
-  return result;
+  return LoadItems(element, QStringLiteral("menu"), group, merge,
+                   [group](CVyUIMenuItemImpl* item, const QDomElement& child, bool again) {
+                     return item->LoadXML(child, group, again);
+                   });
 }
 
 bool CVyUIMenuItemCollectionImpl::SaveXML(QDomElement& element) const
@@ -253,124 +132,29 @@ bool CVyUIMenuItemCollectionImpl::SaveXML(QDomElement& element) const
 bool CVyUIMenuItemCollectionImpl::CreateDiff(QDomElement& element, const CVyUIXmlSection& base) const
 {
   const auto* other = dynamic_cast<const CVyUIMenuItemCollectionImpl*>(&base);
-  const std::vector<CVyUIMenuItemImpl*> baseItems = other ? other->m_items : std::vector<CVyUIMenuItemImpl*>();
-  std::vector<CVyUIMenuItemImpl*> left = baseItems;
-  QDomDocument document = element.ownerDocument();
-  bool wrote = false;
-  for (size_t n = 0; n < m_items.size(); ++n) {
-    CVyUIMenuItemImpl* item = m_items[n];
-    const QString index = QString::number(n);
-    if (item->IsSeparator()) {
-      CVyUIMenuItemImpl* same = n < baseItems.size() ? baseItems[n] : nullptr;
-      auto it = std::find(left.begin(), left.end(), same);
-      if (same && same->IsSeparator() && it != left.end()) {
-        left.erase(it);
-        continue;
-      }
-      QDomElement added = document.createElement(QStringLiteral("added"));
-      added.setAttribute(QStringLiteral("index"), index);
-      element.appendChild(added);
-      wrote = true;
-      continue;
-    }
-    auto match = left.end();
-    for (auto it = left.begin(); it != left.end(); ++it) {
-      if ((*it)->GetUID() == item->GetUID()) {
-        match = it;
-        break;
-      }
-    }
-    if (match != left.end() && item->GetDefinition() && (*match)->GetDefinition() &&
-        CVyUIDefinitionId(item->GetDefinition()) != CVyUIDefinitionId((*match)->GetDefinition())) {
-      // Another command under the same UID is another item: the live item takes a new UID.
-      item->SetUID(CVyUINewUID());
-      match = left.end();
-    }
-    if (match == left.end()) {
-      QDomElement added = document.createElement(QStringLiteral("added"));
-      added.setAttribute(kUID, item->GetUID().toQString());
-      added.setAttribute(QStringLiteral("index"), index);
-      item->SaveXML(added);
-      element.appendChild(added);
-      wrote = true;
-      continue;
-    }
-    CVyUIMenuItemImpl* was = *match;
-    left.erase(match);
-    QDomElement changed = document.createElement(QStringLiteral("changed"));
-    changed.setAttribute(kUID, item->GetUID().toQString());
-    if (item->CreateDiff(changed, *was)) {
-      element.appendChild(changed);
-      wrote = true;
-    }
-    const size_t at = static_cast<size_t>(std::find(baseItems.begin(), baseItems.end(), was) - baseItems.begin());
-    if (at != n) {
-      QDomElement moved = document.createElement(QStringLiteral("moved"));
-      moved.setAttribute(kUID, item->GetUID().toQString());
-      moved.setAttribute(QStringLiteral("new_index"), index);
-      element.appendChild(moved);
-      wrote = true;
-    }
-  }
-  for (CVyUIMenuItemImpl* item : left) {
-    QDomElement removed = document.createElement(QStringLiteral("removed"));
-    removed.setAttribute(kUID, item->GetUID().toQString());
-    element.appendChild(removed);
-    wrote = true;
-  }
-  return wrote;
+  return DiffItems(
+    element, other ? other->Items() : std::vector<CVyUIMenuItemImpl*>(),
+    [](const CVyUIMenuItemImpl* item, QDomElement& added) { item->SaveXML(added); },
+    [](const CVyUIMenuItemImpl* item, QDomElement& changed, const CVyUIMenuItemImpl& was) {
+      return item->CreateDiff(changed, was);
+    });
 }
 
 void CVyUIMenuItemCollectionImpl::ApplyDiff(const QDomElement& element)
 {
-  for (QDomElement record = element.firstChildElement(QStringLiteral("removed")); !record.isNull();
-       record = record.nextSiblingElement(QStringLiteral("removed"))) {
-    if (CVyUIMenuItemImpl* item = FindByKey(record.attribute(kUID))) {
-      Remove(item);
-      // Nothing refers to a removed item any more.
-      if (!item->IsRuntime())
-        delete item;
-    }
-  }
-  for (QDomElement record = element.firstChildElement(QStringLiteral("changed")); !record.isNull();
-       record = record.nextSiblingElement(QStringLiteral("changed"))) {
-    if (CVyUIMenuItemImpl* item = FindByKey(record.attribute(kUID)))
-      item->ApplyDiff(record);
-  }
-  // One item per target index; a later entry for an index takes its place.
-  std::map<int, CVyUIMenuItemImpl*> placement;
-  std::vector<std::unique_ptr<CVyUIMenuItemImpl>> created;
-  for (QDomElement record = element.firstChildElement(QStringLiteral("added")); !record.isNull();
-       record = record.nextSiblingElement(QStringLiteral("added"))) {
-    auto item = std::make_unique<CVyUIMenuItemImpl>(CVyUI::kMenuItem, CVyString(), CVyString(),
-                                                    CVyString(record.attribute(kUID)));
-    if (item->GetUID().isEmpty()) {
-      item->SetToSeparator();
-    } else {
-      item->SetOwnerGroup(m_owner);
-      item->LoadXML(record.firstChildElement(QStringLiteral("menu")), m_owner, false);
-    }
-    placement[decimal(record.attribute(QStringLiteral("index")))] = item.get();
-    created.push_back(std::move(item));
-  }
-  for (QDomElement record = element.firstChildElement(QStringLiteral("moved")); !record.isNull();
-       record = record.nextSiblingElement(QStringLiteral("moved"))) {
-    if (CVyUIMenuItemImpl* item = FindByKey(record.attribute(kUID)))
-      placement[decimal(record.attribute(QStringLiteral("new_index")))] = item;
-  }
-  for (const auto& entry : placement) {
-    CVyUIMenuItemImpl* item = entry.second;
-    if (Has(item))
-      Take(item);
-    const size_t at = entry.first < 0 ? 0 : static_cast<size_t>(entry.first);
-    if (!InternalAdd(item, at))
-      continue;
-    for (auto& owned : created) {
-      if (owned.get() == item)
-        owned.release();
-    }
-  }
-  // Added items that another entry replaced are not placed and go with "created".
+  ApplyItemsDiff(
+    element, [](CVyUIMenuItemImpl* item, const QDomElement& record) { item->ApplyDiff(record); },
+    [this](const QDomElement& record) {
+      auto item = std::make_unique<CVyUIMenuItemImpl>(CVyUI::kMenuItem, CVyString(), CVyString(),
+                                                      CVyString(record.attribute(kUID)));
+      if (item->GetUID().isEmpty()) {
+        item->SetToSeparator();
+      } else {
+        item->SetOwnerGroup(m_owner);
+        item->LoadXML(record.firstChildElement(QStringLiteral("menu")), m_owner, false);
+      }
+      return item;
+    });
 }
 
 // ---- item ----
@@ -457,7 +241,7 @@ bool CVyUIMenuItemImpl::LoadXML(const QDomElement& element, CVyUIGroup* group, b
   SetDefinition(CVyUIFindDefinition(group, element.attribute(QStringLiteral("definition_ref"))));
   m_type = CVyUI::kMenuItem;
   if (element.hasAttribute(QStringLiteral("type")))
-    m_type = decimal(element.attribute(QStringLiteral("type")));
+    m_type = CVyUIDecimal(element.attribute(QStringLiteral("type")));
   m_name = CVyString(element.attribute(QStringLiteral("name")));
   const QDomElement aliases = element.firstChildElement(QStringLiteral("aliases"));
   for (QDomElement alias = aliases.firstChildElement(QStringLiteral("alias")); !alias.isNull();
@@ -651,7 +435,7 @@ void CVyUIMenuItemImpl::ApplyDiff(const QDomElement& changed)
     SetDefinition(definition);
   }
   if (changed.hasAttribute(QStringLiteral("type")))
-    m_type = decimal(changed.attribute(QStringLiteral("type")));
+    m_type = CVyUIDecimal(changed.attribute(QStringLiteral("type")));
   const QDomElement aliases = changed.firstChildElement(QStringLiteral("aliases"));
   if (!aliases.isNull()) {
     QStringList list;

@@ -31,14 +31,6 @@ CVyUI* uiManager()
   return hub ? hub->GetVyUI() : nullptr;
 }
 
-// A decimal number; anything else is 0.
-int decimal(const QString& text)
-{
-  bool ok = false;
-  const int value = text.toInt(&ok, 10);
-  return ok ? value : 0;
-}
-
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 // Toolbars nest through their entries only; a crafted file must not exhaust the stack.
@@ -91,43 +83,6 @@ CVyString matrixGroup(const CVyString& uid)
 
 CVyUIToolbarItemCollectionImpl::~CVyUIToolbarItemCollectionImpl() { Clear(true); }
 
-bool CVyUIToolbarItemCollectionImpl::InternalAdd(CVyUIToolbarItemImpl* item, size_t position)
-{
-  if (!item || Has(item))
-    return false;
-  if (m_groupMember && !item->IsSeparator() && item->GetUID().isEmpty())
-    CheckItemUID(item);
-  if (!item->GetOwnerGroup() && m_owner)
-    item->SetOwnerGroup(m_owner);
-  position = std::min(position, m_items.size());
-  m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), item);
-  item->SetParent(m_ownerItem);
-  return true;
-}
-
-bool CVyUIToolbarItemCollectionImpl::InsertAfter(CVyUIToolbarItem* after, CVyUIToolbarItem* item)
-{
-  auto* own = dynamic_cast<CVyUIToolbarItemImpl*>(item);
-  if (!after)
-    return InternalAdd(own, 0);
-  for (size_t i = 0; i < m_items.size(); ++i) {
-    if (m_items[i] == after)
-      return InternalAdd(own, i + 1);
-  }
-  return false;
-}
-
-bool CVyUIToolbarItemCollectionImpl::Add(CVyUIToolbarItem* item)
-{
-  return InternalAdd(dynamic_cast<CVyUIToolbarItemImpl*>(item), m_items.size());
-}
-
-void CVyUIToolbarItemCollectionImpl::Take(CVyUIToolbarItemImpl* item)
-{
-  item->SetParent(nullptr);
-  m_items.erase(std::find(m_items.begin(), m_items.end(), item));
-}
-
 bool CVyUIToolbarItemCollectionImpl::Remove(CVyUIToolbarItem* item)
 {
   auto* own = dynamic_cast<CVyUIToolbarItemImpl*>(item);
@@ -148,18 +103,6 @@ bool CVyUIToolbarItemCollectionImpl::Remove(CVyUIToolbarItem* item)
   return true;
 }
 
-CVyUIToolbarItem* CVyUIToolbarItemCollectionImpl::GetItem(int index) const { return GetItemImpl(index); }
-
-CVyUIToolbarItemImpl* CVyUIToolbarItemCollectionImpl::GetItemImpl(int index) const
-{
-  return index >= 0 && index < GetCount() ? m_items[static_cast<size_t>(index)] : nullptr;
-}
-
-bool CVyUIToolbarItemCollectionImpl::Has(const CVyUIToolbarItem* item) const
-{
-  return item && std::find(m_items.begin(), m_items.end(), item) != m_items.end();
-}
-
 CVyUIToolbarItemImpl* CVyUIToolbarItemCollectionImpl::FindByName(const CVyString& name) const
 {
   for (CVyUIToolbarItemImpl* item : m_items) {
@@ -178,77 +121,13 @@ CVyUIToolbarItemImpl* CVyUIToolbarItemCollectionImpl::FindByAliases(const CVyStr
   return nullptr;
 }
 
-CVyUIToolbarItemImpl* CVyUIToolbarItemCollectionImpl::FindByKey(const QString& uid) const
-{
-  if (uid.isEmpty())
-    return nullptr;
-  for (CVyUIToolbarItemImpl* item : m_items) {
-    if (item->GetUID().toQString() == uid)
-      return item;
-  }
-  return nullptr;
-}
-
-void CVyUIToolbarItemCollectionImpl::Clear(bool destroy)
-{
-  std::vector<CVyUIToolbarItemImpl*> items;
-  items.swap(m_items);
-  for (CVyUIToolbarItemImpl* item : items) {
-    item->SetParent(nullptr);
-    if (destroy && !item->IsRuntime()) {
-      item->SetDefinition(nullptr);
-      delete item;
-    }
-  }
-}
-
-void CVyUIToolbarItemCollectionImpl::SetOwnerGroup(CVyUIGroup* group)
-{
-  m_owner = group;
-  for (CVyUIToolbarItemImpl* item : m_items)
-    item->SetOwnerGroup(group);
-}
-
-void CVyUIToolbarItemCollectionImpl::CheckItemUID(CVyUIToolbarItemImpl* item) const
-{
-  if (!item->GetUID().isEmpty())
-    return;
-  CVyString uid = CVyUINewUID();
-  while (FindByKey(uid.toQString()))
-    uid = CVyUINewUID();
-  item->SetUID(uid);
-}
-
 bool CVyUIToolbarItemCollectionImpl::LoadXML(const QDomElement& element, CVyUIGroup* group, bool topLevel,
                                              bool merge)
 {
-  bool result = true;
-  bool failed = false;
-  for (QDomElement child = element.firstChildElement(kToolbar); !child.isNull();
-       child = child.nextSiblingElement(kToolbar)) {
-    auto* item = new CVyUIToolbarItemImpl();
-    item->SetOwnerGroup(group);
-    if (!failed) {
-      result = item->LoadXML(child, group, topLevel, merge);
-      failed = !result;
-    }
-    CVyUIToolbarItemImpl* held = result && merge ? FindByKey(item->GetUID().toQString()) : nullptr;
-    if (held) {
-      delete item;
-      item = held;
-      result = held->LoadXML(child, group, topLevel, true);
-      failed = failed || !result;
-    }
-    if (item->IsObsolete()) {
-      if (Has(item))
-        Remove(item);
-      delete item;
-      continue;
-    }
-    if (!held && !Add(item))
-      delete item;
-  }
-  return result;
+  return LoadItems(element, kToolbar, group, merge,
+                   [group, topLevel](CVyUIToolbarItemImpl* item, const QDomElement& child, bool again) {
+                     return item->LoadXML(child, group, topLevel, again);
+                   });
 }
 
 bool CVyUIToolbarItemCollectionImpl::SaveXML(QDomElement& element, bool topLevel) const
@@ -270,123 +149,28 @@ bool CVyUIToolbarItemCollectionImpl::CreateDiff(QDomElement& section, const CVyU
 bool CVyUIToolbarItemCollectionImpl::CreateDiff(QDomElement& element, const CVyUIToolbarItemCollectionImpl& base,
                                                 bool topLevel) const
 {
-  const std::vector<CVyUIToolbarItemImpl*>& baseItems = base.m_items;
-  std::vector<CVyUIToolbarItemImpl*> left = baseItems;
-  QDomDocument document = element.ownerDocument();
-  bool wrote = false;
-  for (size_t n = 0; n < m_items.size(); ++n) {
-    CVyUIToolbarItemImpl* item = m_items[n];
-    const QString index = QString::number(n);
-    if (item->IsSeparator()) {
-      CVyUIToolbarItemImpl* same = n < baseItems.size() ? baseItems[n] : nullptr;
-      auto it = std::find(left.begin(), left.end(), same);
-      if (same && same->IsSeparator() && it != left.end()) {
-        left.erase(it);
-        continue;
-      }
-      QDomElement added = document.createElement(QStringLiteral("added"));
-      added.setAttribute(QStringLiteral("index"), index);
-      element.appendChild(added);
-      wrote = true;
-      continue;
-    }
-    auto match = left.end();
-    for (auto it = left.begin(); it != left.end(); ++it) {
-      if ((*it)->GetUID() == item->GetUID()) {
-        match = it;
-        break;
-      }
-    }
-    if (match != left.end() && item->GetDefinition() && (*match)->GetDefinition() &&
-        CVyUIDefinitionId(item->GetDefinition()) != CVyUIDefinitionId((*match)->GetDefinition())) {
-      // Another command under the same UID is another button: the live one takes a new UID.
-      item->SetUID(CVyUINewUID());
-      match = left.end();
-    }
-    if (match == left.end()) {
-      QDomElement added = document.createElement(QStringLiteral("added"));
-      added.setAttribute(kUID, item->GetUID().toQString());
-      added.setAttribute(QStringLiteral("index"), index);
-      item->SaveXML(added, topLevel);
-      element.appendChild(added);
-      wrote = true;
-      continue;
-    }
-    CVyUIToolbarItemImpl* was = *match;
-    left.erase(match);
-    QDomElement changed = document.createElement(QStringLiteral("changed"));
-    changed.setAttribute(kUID, item->GetUID().toQString());
-    if (item->CreateDiff(changed, *was, topLevel)) {
-      element.appendChild(changed);
-      wrote = true;
-    }
-    const size_t at = static_cast<size_t>(std::find(baseItems.begin(), baseItems.end(), was) - baseItems.begin());
-    if (at != n) {
-      QDomElement moved = document.createElement(QStringLiteral("moved"));
-      moved.setAttribute(kUID, item->GetUID().toQString());
-      moved.setAttribute(QStringLiteral("new_index"), index);
-      element.appendChild(moved);
-      wrote = true;
-    }
-  }
-  for (CVyUIToolbarItemImpl* item : left) {
-    QDomElement removed = document.createElement(QStringLiteral("removed"));
-    removed.setAttribute(kUID, item->GetUID().toQString());
-    element.appendChild(removed);
-    wrote = true;
-  }
-  return wrote;
+  return DiffItems(
+    element, base.Items(),
+    [topLevel](const CVyUIToolbarItemImpl* item, QDomElement& added) { item->SaveXML(added, topLevel); },
+    [topLevel](const CVyUIToolbarItemImpl* item, QDomElement& changed, const CVyUIToolbarItemImpl& was) {
+      return item->CreateDiff(changed, was, topLevel);
+    });
 }
 
 void CVyUIToolbarItemCollectionImpl::ApplyDiff(const QDomElement& element, bool topLevel)
 {
-  for (QDomElement record = element.firstChildElement(QStringLiteral("removed")); !record.isNull();
-       record = record.nextSiblingElement(QStringLiteral("removed"))) {
-    if (CVyUIToolbarItemImpl* item = FindByKey(record.attribute(kUID))) {
-      Remove(item);
-      // Nothing refers to a removed item any more.
-      if (!item->IsRuntime())
-        delete item;
-    }
-  }
-  for (QDomElement record = element.firstChildElement(QStringLiteral("changed")); !record.isNull();
-       record = record.nextSiblingElement(QStringLiteral("changed"))) {
-    if (CVyUIToolbarItemImpl* item = FindByKey(record.attribute(kUID)))
-      item->ApplyDiff(record, topLevel);
-  }
-  // One item per target index; a later entry for an index takes its place.
-  std::map<int, CVyUIToolbarItemImpl*> placement;
-  std::vector<std::unique_ptr<CVyUIToolbarItemImpl>> created;
-  for (QDomElement record = element.firstChildElement(QStringLiteral("added")); !record.isNull();
-       record = record.nextSiblingElement(QStringLiteral("added"))) {
-    auto item = std::make_unique<CVyUIToolbarItemImpl>();
-    if (record.attribute(kUID).isEmpty()) {
-      item->SetToSeparator();
-    } else {
-      item->SetOwnerGroup(m_owner);
-      item->LoadXML(record.firstChildElement(kToolbar), m_owner, topLevel, false);
-    }
-    placement[decimal(record.attribute(QStringLiteral("index")))] = item.get();
-    created.push_back(std::move(item));
-  }
-  for (QDomElement record = element.firstChildElement(QStringLiteral("moved")); !record.isNull();
-       record = record.nextSiblingElement(QStringLiteral("moved"))) {
-    if (CVyUIToolbarItemImpl* item = FindByKey(record.attribute(kUID)))
-      placement[decimal(record.attribute(QStringLiteral("new_index")))] = item;
-  }
-  for (const auto& entry : placement) {
-    CVyUIToolbarItemImpl* item = entry.second;
-    if (Has(item))
-      Take(item);
-    const size_t at = entry.first < 0 ? 0 : static_cast<size_t>(entry.first);
-    if (!InternalAdd(item, at))
-      continue;
-    for (auto& owned : created) {
-      if (owned.get() == item)
-        owned.release();
-    }
-  }
-  // Added items that another entry replaced are not placed and go with "created".
+  ApplyItemsDiff(
+    element, [topLevel](CVyUIToolbarItemImpl* item, const QDomElement& record) { item->ApplyDiff(record, topLevel); },
+    [this, topLevel](const QDomElement& record) {
+      auto item = std::make_unique<CVyUIToolbarItemImpl>();
+      if (record.attribute(kUID).isEmpty()) {
+        item->SetToSeparator();
+      } else {
+        item->SetOwnerGroup(m_owner);
+        item->LoadXML(record.firstChildElement(kToolbar), m_owner, topLevel, false);
+      }
+      return item;
+    });
 }
 
 bool CVyUIToolbarItemCollectionImpl::LoadCUI(const QDomElement& root, CVyUIGroup* group)
@@ -630,15 +414,15 @@ bool CVyUIToolbarItemImpl::LoadXML(const QDomElement& element, CVyUIGroup* group
       m_children.LoadXML(element, group, false, merge);
   }
   if (element.hasAttribute(QStringLiteral("type")))
-    m_type = decimal(element.attribute(QStringLiteral("type")));
+    m_type = CVyUIDecimal(element.attribute(QStringLiteral("type")));
   if (topLevel) {
     m_onByDefault = element.attribute(QStringLiteral("on_by_default")) == QLatin1String("true");
     m_movable = element.attribute(QStringLiteral("movable")) != QLatin1String("false");
-    const int orientation = decimal(element.attribute(QStringLiteral("orientation")));
+    const int orientation = CVyUIDecimal(element.attribute(QStringLiteral("orientation")));
     if (orientation != 0)
       m_orientation = orientation;
     for (const PlacementField& field : kPlacement)
-      (this->*field.set)(decimal(element.attribute(QLatin1String(field.name))));
+      (this->*field.set)(CVyUIDecimal(element.attribute(QLatin1String(field.name))));
     LoadMatrixState();
   }
   SetObsolete(CVyUIReadObsolete(element));
@@ -802,10 +586,10 @@ void CVyUIToolbarItemImpl::ApplyDiff(const QDomElement& changed, bool topLevel)
   if (changed.hasAttribute(QStringLiteral("movable")))
     m_movable = changed.attribute(QStringLiteral("movable")) == QLatin1String("true");
   if (changed.hasAttribute(QStringLiteral("orientation")))
-    m_orientation = decimal(changed.attribute(QStringLiteral("orientation")));
+    m_orientation = CVyUIDecimal(changed.attribute(QStringLiteral("orientation")));
   for (const PlacementField& field : kPlacement) {
     if (changed.hasAttribute(QLatin1String(field.name)))
-      (this->*field.set)(decimal(changed.attribute(QLatin1String(field.name))));
+      (this->*field.set)(CVyUIDecimal(changed.attribute(QLatin1String(field.name))));
   }
   m_children.ApplyDiff(changed, false);
 }

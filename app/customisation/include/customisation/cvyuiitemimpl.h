@@ -1,6 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <vector>
+
+#include <QDomDocument>
 
 #include <QDomElement>
 #include <QString>
@@ -26,6 +31,34 @@ QString CVyUIDefinitionId(const CVyUIItemDefinition* definition);
 void CVyUIMoveReference(CVyUIItemDefinition* from, CVyUIItemDefinition* to);
 // "obsolete" present and "true" in any letter case.
 bool CVyUIReadObsolete(const QDomElement& element);
+
+// A decimal number; anything else is 0.
+inline int CVyUIDecimal(const QString& text)
+{
+  bool ok = false;
+  const int value = text.toInt(&ok, 10);
+  return ok ? value : 0;
+}
+
+// The first of the base items left with the item's UID; none when the two hold other commands,
+// for then the live item is another one and takes a new UID.
+template <class Item>
+typename std::vector<Item*>::iterator CVyUIDiffMatch(std::vector<Item*>& left, Item* item)
+{
+  auto match = left.end();
+  for (auto it = left.begin(); it != left.end(); ++it) {
+    if ((*it)->GetUID() == item->GetUID()) {
+      match = it;
+      break;
+    }
+  }
+  if (match != left.end() && item->GetDefinition() && (*match)->GetDefinition() &&
+      CVyUIDefinitionId(item->GetDefinition()) != CVyUIDefinitionId((*match)->GetDefinition())) {
+    item->SetUID(CVyUINewUID());
+    match = left.end();
+  }
+  return match;
+}
 // The first element anywhere below the element whose local name (prefix ignored) is the name.
 QDomElement CVyUIFirstBelow(const QDomElement& element, const QString& localName);
 // The element's local name, without a namespace prefix.
@@ -178,19 +211,7 @@ public:
     std::vector<Item*> left = other ? other->m_items : std::vector<Item*>();
     QDomDocument document = section.ownerDocument();
     for (Item* item : m_items) {
-      auto match = left.end();
-      for (auto it = left.begin(); it != left.end(); ++it) {
-        if ((*it)->GetUID() == item->GetUID()) {
-          match = it;
-          break;
-        }
-      }
-      if (match != left.end() && item->GetDefinition() && (*match)->GetDefinition() &&
-          CVyUIDefinitionId(item->GetDefinition()) != CVyUIDefinitionId((*match)->GetDefinition())) {
-        // Another command under the same UID is another item: the live item takes a new UID.
-        item->SetUID(CVyUINewUID());
-        match = left.end();
-      }
+      auto match = CVyUIDiffMatch(left, item);
       if (match == left.end()) {
         QDomElement added = document.createElement(QStringLiteral("added"));
         item->SaveXML(added);
@@ -249,4 +270,258 @@ protected:
 private:
   CVyUIGroup* m_owner = nullptr;
   std::vector<Item*> m_items;
+};
+
+// An ordered list of nested items (menus, toolbars) that owns them (run-time items stay their
+// program's), keeps each one's parent at its owner item and records differences by UID and index.
+template <class CollectionInterface, class ItemInterface, class Item>
+class CVyUITreeCollectionImpl : public CollectionInterface, public CVyUIXmlSection
+{
+public:
+  explicit CVyUITreeCollectionImpl(Item* ownerItem) : m_ownerItem(ownerItem) {}
+  CVyUITreeCollectionImpl(const CVyUITreeCollectionImpl&) = delete;
+
+  // With no "after" the item goes first; false when "after" is not here.
+  bool InsertAfter(ItemInterface* after, ItemInterface* item)
+  {
+    auto* own = dynamic_cast<Item*>(item);
+    if (!after)
+      return InternalAdd(own, 0);
+    for (size_t i = 0; i < m_items.size(); ++i) {
+      if (m_items[i] == after)
+        return InternalAdd(own, i + 1);
+    }
+    return false;
+  }
+  // False for none and for an item held already.
+  bool Add(ItemInterface* item) override { return InternalAdd(dynamic_cast<Item*>(item), m_items.size()); }
+  int GetCount() const override { return static_cast<int>(m_items.size()); }
+  ItemInterface* GetItem(int index) const override { return GetItemImpl(index); }
+  Item* GetItemImpl(int index) const
+  {
+    return index >= 0 && index < GetCount() ? m_items[static_cast<size_t>(index)] : nullptr;
+  }
+  // The first item of that UID, with letter case; null for an empty UID.
+  Item* FindByKey(const QString& uid) const
+  {
+    if (uid.isEmpty())
+      return nullptr;
+    for (Item* item : m_items) {
+      if (item->GetUID().toQString() == uid)
+        return item;
+    }
+    return nullptr;
+  }
+  bool Has(const ItemInterface* item) const
+  {
+    return item && std::find(m_items.begin(), m_items.end(), item) != m_items.end();
+  }
+  // Detaches every item; with destroy, every item but the run-time ones is destroyed.
+  void Clear(bool destroy)
+  {
+    std::vector<Item*> items;
+    items.swap(m_items);
+    for (Item* item : items) {
+      item->SetParent(nullptr);
+      if (destroy && !item->IsRuntime()) {
+        item->SetDefinition(nullptr);
+        delete item;
+      }
+    }
+  }
+  int Count() const override { return GetCount(); }
+  void SetOwnerGroup(CVyUIGroup* group)
+  {
+    m_owner = group;
+    for (Item* item : m_items)
+      item->SetOwnerGroup(group);
+  }
+  CVyUIGroup* GetOwnerGroup() const { return m_owner; }
+  void SetIsGroupMember(bool member) { m_groupMember = member; }
+  bool GetIsGroupMember() const { return m_groupMember; }
+  Item* GetOwnerItem() const { return m_ownerItem; }
+  // Gives an item without UID one that no item here has.
+  void CheckItemUID(Item* item) const
+  {
+    if (!item->GetUID().isEmpty())
+      return;
+    CVyString uid = CVyUINewUID();
+    while (FindByKey(uid.toQString()))
+      uid = CVyUINewUID();
+    item->SetUID(uid);
+  }
+  const std::vector<Item*>& Items() const { return m_items; }
+
+protected:
+  bool InternalAdd(Item* item, size_t position)
+  {
+    if (!item || Has(item))
+      return false;
+    if (m_groupMember && !item->IsSeparator() && item->GetUID().isEmpty())
+      CheckItemUID(item);
+    if (!item->GetOwnerGroup() && m_owner)
+      item->SetOwnerGroup(m_owner);
+    position = std::min(position, m_items.size());
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), item);
+    item->SetParent(m_ownerItem);
+    return true;
+  }
+  void Take(Item* item)
+  {
+    item->SetParent(nullptr);
+    m_items.erase(std::find(m_items.begin(), m_items.end(), item));
+  }
+
+  // The tag's child elements, each read by load(item, element, merge); with merge an element
+  // whose UID an item has is read again into it.
+  template <class Load>
+  bool LoadItems(const QDomElement& element, const QString& tag, CVyUIGroup* group, bool merge, Load load)
+  {
+    bool result = true;
+    bool failed = false;
+    for (QDomElement child = element.firstChildElement(tag); !child.isNull();
+         child = child.nextSiblingElement(tag)) {
+      auto* item = new Item();
+      item->SetOwnerGroup(group);
+      if (!failed) {
+        result = load(item, child, merge);
+        failed = !result;
+      }
+      Item* held = result && merge ? FindByKey(item->GetUID().toQString()) : nullptr;
+      if (held) {
+        delete item;
+        item = held;
+        result = load(held, child, true);
+        failed = failed || !result;
+      }
+      if (item->IsObsolete()) {
+        if (Has(item))
+          RemoveItem(item);
+        delete item;
+        continue;
+      }
+      if (!held && !Add(item))
+        delete item;
+    }
+    return result;
+  }
+
+  // "added", "changed", "moved" and "removed" records against the base items; save(item,
+  // element) writes an added item, diff(item, changed, base) a changed one. True when any.
+  template <class Save, class Diff>
+  bool DiffItems(QDomElement& element, const std::vector<Item*>& baseItems, Save save, Diff diff) const
+  {
+    const QString kUID = QStringLiteral("UID");
+    std::vector<Item*> left = baseItems;
+    QDomDocument document = element.ownerDocument();
+    bool wrote = false;
+    for (size_t n = 0; n < m_items.size(); ++n) {
+      Item* item = m_items[n];
+      const QString index = QString::number(n);
+      if (item->IsSeparator()) {
+        Item* same = n < baseItems.size() ? baseItems[n] : nullptr;
+        auto it = std::find(left.begin(), left.end(), same);
+        if (same && same->IsSeparator() && it != left.end()) {
+          left.erase(it);
+          continue;
+        }
+        QDomElement added = document.createElement(QStringLiteral("added"));
+        added.setAttribute(QStringLiteral("index"), index);
+        element.appendChild(added);
+        wrote = true;
+        continue;
+      }
+      auto match = CVyUIDiffMatch(left, item);
+      if (match == left.end()) {
+        QDomElement added = document.createElement(QStringLiteral("added"));
+        added.setAttribute(kUID, item->GetUID().toQString());
+        added.setAttribute(QStringLiteral("index"), index);
+        save(item, added);
+        element.appendChild(added);
+        wrote = true;
+        continue;
+      }
+      Item* was = *match;
+      left.erase(match);
+      QDomElement changed = document.createElement(QStringLiteral("changed"));
+      changed.setAttribute(kUID, item->GetUID().toQString());
+      if (diff(item, changed, *was)) {
+        element.appendChild(changed);
+        wrote = true;
+      }
+      const size_t at = static_cast<size_t>(std::find(baseItems.begin(), baseItems.end(), was) - baseItems.begin());
+      if (at != n) {
+        QDomElement moved = document.createElement(QStringLiteral("moved"));
+        moved.setAttribute(kUID, item->GetUID().toQString());
+        moved.setAttribute(QStringLiteral("new_index"), index);
+        element.appendChild(moved);
+        wrote = true;
+      }
+    }
+    for (Item* item : left) {
+      QDomElement removed = document.createElement(QStringLiteral("removed"));
+      removed.setAttribute(kUID, item->GetUID().toQString());
+      element.appendChild(removed);
+      wrote = true;
+    }
+    return wrote;
+  }
+
+  // Removed, then changed (apply(item, record)), then the added (make(record) builds each) and
+  // moved items in the order of their target index.
+  template <class Apply, class Make>
+  void ApplyItemsDiff(const QDomElement& element, Apply apply, Make make)
+  {
+    const QString kUID = QStringLiteral("UID");
+    for (QDomElement record = element.firstChildElement(QStringLiteral("removed")); !record.isNull();
+         record = record.nextSiblingElement(QStringLiteral("removed"))) {
+      if (Item* item = FindByKey(record.attribute(kUID))) {
+        RemoveItem(item);
+        // Nothing refers to a removed item any more.
+        if (!item->IsRuntime())
+          delete item;
+      }
+    }
+    for (QDomElement record = element.firstChildElement(QStringLiteral("changed")); !record.isNull();
+         record = record.nextSiblingElement(QStringLiteral("changed"))) {
+      if (Item* item = FindByKey(record.attribute(kUID)))
+        apply(item, record);
+    }
+    // One item per target index; a later entry for an index takes its place.
+    std::map<int, Item*> placement;
+    std::vector<std::unique_ptr<Item>> created;
+    for (QDomElement record = element.firstChildElement(QStringLiteral("added")); !record.isNull();
+         record = record.nextSiblingElement(QStringLiteral("added"))) {
+      std::unique_ptr<Item> item = make(record);
+      placement[CVyUIDecimal(record.attribute(QStringLiteral("index")))] = item.get();
+      created.push_back(std::move(item));
+    }
+    for (QDomElement record = element.firstChildElement(QStringLiteral("moved")); !record.isNull();
+         record = record.nextSiblingElement(QStringLiteral("moved"))) {
+      if (Item* item = FindByKey(record.attribute(kUID)))
+        placement[CVyUIDecimal(record.attribute(QStringLiteral("new_index")))] = item;
+    }
+    for (const auto& entry : placement) {
+      Item* item = entry.second;
+      if (Has(item))
+        Take(item);
+      const size_t at = entry.first < 0 ? 0 : static_cast<size_t>(entry.first);
+      if (!InternalAdd(item, at))
+        continue;
+      for (auto& owned : created) {
+        if (owned.get() == item)
+          owned.release();
+      }
+    }
+    // Added items that another entry replaced are not placed and go with "created".
+  }
+
+  CVyUIGroup* m_owner = nullptr;
+  std::vector<Item*> m_items;
+  bool m_groupMember = false;
+  Item* m_ownerItem = nullptr;
+
+private:
+  // The kind's own removal, which also takes a group's item out of the workspaces.
+  bool RemoveItem(Item* item) { return static_cast<CollectionInterface*>(this)->Remove(item); }
 };

@@ -16,45 +16,26 @@ class CVyUIMenuItemImpl;
 // An ordered list of menu items: a group's menus or context menus, the children of a menu item,
 // a workspace's or a temporary list. It owns its items (run-time items stay their program's) and
 // keeps each one's parent at its owner item.
-class CVyUIMenuItemCollectionImpl : public CVyUIMenuItemCollection, public CVyUIXmlSection
+class CVyUIMenuItemCollectionImpl
+  : public CVyUITreeCollectionImpl<CVyUIMenuItemCollection, CVyUIMenuItem, CVyUIMenuItemImpl>
 {
 public:
-  explicit CVyUIMenuItemCollectionImpl(CVyUIMenuItemImpl* ownerItem = nullptr) : m_ownerItem(ownerItem) {}
+  explicit CVyUIMenuItemCollectionImpl(CVyUIMenuItemImpl* ownerItem = nullptr) : CVyUITreeCollectionImpl(ownerItem) {}
   ~CVyUIMenuItemCollectionImpl() override;
   CVyUIMenuItemCollectionImpl(const CVyUIMenuItemCollectionImpl&) = delete;
   // A deep copy of the other's items, destroying what this held; the copies are no group's.
   CVyUIMenuItemCollectionImpl& operator=(const CVyUIMenuItemCollectionImpl& other);
 
-  // With no "after" the item goes first; false when "after" is not here.
-  bool InsertAfter(CVyUIMenuItem* after, CVyUIMenuItem* item);
-  // False for none and for an item held already.
-  bool Add(CVyUIMenuItem* item) override;
   // Takes the item out (not destroyed); a group's item also leaves every workspace's menus.
   bool Remove(CVyUIMenuItem* item) override;
-  int GetCount() const override { return static_cast<int>(m_items.size()); }
-  CVyUIMenuItem* GetItem(int index) const override;
-  CVyUIMenuItemImpl* GetItemImpl(int index) const;
+  using CVyUITreeCollectionImpl::GetItem;
   // The first item of that name, with letter case.
   CVyUIMenuItemImpl* GetItem(const CVyString& name) const { return Find(name); }
   CVyUIMenuItemImpl* Find(const CVyString& name) const;
-  // The first item of that UID, with letter case; null for an empty UID.
-  CVyUIMenuItemImpl* FindByKey(const QString& uid) const;
-  bool Has(const CVyUIMenuItem* item) const;
-  // Detaches every item; with destroy, every item but the run-time ones is destroyed.
-  void Clear(bool destroy);
-  int Count() const override { return GetCount(); }
-  void SetOwnerGroup(CVyUIGroup* group);
-  CVyUIGroup* GetOwnerGroup() const { return m_owner; }
-  void SetIsGroupMember(bool member) { m_groupMember = member; }
-  bool GetIsGroupMember() const { return m_groupMember; }
-  CVyUIMenuItemImpl* GetOwnerItem() const { return m_ownerItem; }
   CVyString GetCollectionPrefix() const { return CVyString(L"PMI"); }
-  // Gives an item without UID one that no item here has.
-  void CheckItemUID(CVyUIMenuItemImpl* item) const;
   // The first context menu of that type; an object menu needs its DXF name, a command menu its
   // command (both without letter case).
   CVyUIMenuItemImpl* GetContextMenu(int type, const CVyString& dxfName, const CVyString& command) const;
-  const std::vector<CVyUIMenuItemImpl*>& Items() const { return m_items; }
 
   // The "menu" child elements; with merge an element whose UID an item has is read again into it.
   bool LoadXML(const QDomElement& element, CVyUIGroup* group, bool merge);
@@ -64,15 +45,6 @@ public:
   bool CreateDiff(QDomElement& element, const CVyUIXmlSection& base) const override;
   // Removed, then changed, then the added and moved items in the order of their target index.
   void ApplyDiff(const QDomElement& element) override;
-
-private:
-  bool InternalAdd(CVyUIMenuItemImpl* item, size_t position);
-  void Take(CVyUIMenuItemImpl* item);
-
-  CVyUIGroup* m_owner = nullptr;
-  std::vector<CVyUIMenuItemImpl*> m_items;
-  bool m_groupMember = false;
-  CVyUIMenuItemImpl* m_ownerItem = nullptr;
 };
 
 // A node of the menus: a pull-down menu, submenu, command entry, separator, main menu or

@@ -17,43 +17,26 @@ class CVyUIToolbarItemImpl;
 
 // An ordered list of toolbar items: a group's toolbars or the entries of one toolbar. It owns its
 // items (run-time items stay their program's) and keeps each one's parent at its owner item.
-class CVyUIToolbarItemCollectionImpl : public CVyUIToolbarItemCollection, public CVyUIXmlSection
+class CVyUIToolbarItemCollectionImpl
+  : public CVyUITreeCollectionImpl<CVyUIToolbarItemCollection, CVyUIToolbarItem, CVyUIToolbarItemImpl>
 {
 public:
-  explicit CVyUIToolbarItemCollectionImpl(CVyUIToolbarItemImpl* ownerItem = nullptr) : m_ownerItem(ownerItem) {}
+  explicit CVyUIToolbarItemCollectionImpl(CVyUIToolbarItemImpl* ownerItem = nullptr)
+    : CVyUITreeCollectionImpl(ownerItem)
+  {
+  }
   ~CVyUIToolbarItemCollectionImpl() override;
   CVyUIToolbarItemCollectionImpl(const CVyUIToolbarItemCollectionImpl&) = delete;
   CVyUIToolbarItemCollectionImpl& operator=(const CVyUIToolbarItemCollectionImpl&) = delete;
 
-  // With no "after" the item goes first; false when "after" is not here.
-  bool InsertAfter(CVyUIToolbarItem* after, CVyUIToolbarItem* item);
-  // False for none and for an item held already.
-  bool Add(CVyUIToolbarItem* item) override;
   // Takes the item out (not destroyed) and lets its definition go; a group's toolbar also
   // leaves every workspace's toolbars.
   bool Remove(CVyUIToolbarItem* item) override;
-  int GetCount() const override { return static_cast<int>(m_items.size()); }
-  CVyUIToolbarItem* GetItem(int index) const override;
-  CVyUIToolbarItemImpl* GetItemImpl(int index) const;
-  bool Has(const CVyUIToolbarItem* item) const;
   // The first item of that name, with letter case.
   CVyUIToolbarItemImpl* FindByName(const CVyString& name) const;
   // The first item with that alias, with letter case; the items' entries are not searched.
   CVyUIToolbarItemImpl* FindByAliases(const CVyString& alias) const;
-  // The first item of that UID, with letter case; null for an empty UID.
-  CVyUIToolbarItemImpl* FindByKey(const QString& uid) const;
-  // Detaches every item; with destroy, every item but the run-time ones is destroyed.
-  void Clear(bool destroy);
-  int Count() const override { return GetCount(); }
-  void SetOwnerGroup(CVyUIGroup* group);
-  CVyUIGroup* GetOwnerGroup() const { return m_owner; }
-  void SetIsGroupMember(bool member) { m_groupMember = member; }
-  bool GetIsGroupMember() const { return m_groupMember; }
-  CVyUIToolbarItemImpl* GetOwnerItem() const { return m_ownerItem; }
   CVyString GetCollectionPrefix() const { return CVyString(L"TTB"); }
-  // Gives an item without UID one that no item here has.
-  void CheckItemUID(CVyUIToolbarItemImpl* item) const;
-  const std::vector<CVyUIToolbarItemImpl*>& Items() const { return m_items; }
 
   // The "toolbar" child elements; with merge an element whose UID an item has is read again
   // into it.
@@ -72,15 +55,6 @@ public:
   // The "Toolbar" elements of a customisation file's "ToolbarRoot"; a flyout's target alias
   // then becomes the UID of the toolbar carrying it.
   bool LoadCUI(const QDomElement& root, CVyUIGroup* group);
-
-private:
-  bool InternalAdd(CVyUIToolbarItemImpl* item, size_t position);
-  void Take(CVyUIToolbarItemImpl* item);
-
-  CVyUIGroup* m_owner = nullptr;
-  std::vector<CVyUIToolbarItemImpl*> m_items;
-  bool m_groupMember = false;
-  CVyUIToolbarItemImpl* m_ownerItem = nullptr;
 };
 
 // A toolbar of a group, or one of its entries: a button, a control, a flyout or a separator.
