@@ -239,14 +239,8 @@ bool CVyUIAcceleratorImpl::LoadCUI(const QDomElement& element, CVyUIGroup* group
 bool CVyUIAcceleratorImpl::CreateDiff(QDomElement& changed, const CVyUIAcceleratorImpl& reference) const
 {
   bool wrote = false;
-  if (m_name.toQString() != reference.m_name.toQString()) {
-    changed.setAttribute(QStringLiteral("name"), m_name.toQString());
+  if (CVyUIDiffNameAndDefinition(changed, m_name, reference.m_name, m_definition, reference.m_definition))
     wrote = true;
-  }
-  if (CVyUIDefinitionId(m_definition) != CVyUIDefinitionId(reference.m_definition)) {
-    changed.setAttribute(QStringLiteral("definition_ref"), CVyUIDefinitionId(m_definition));
-    wrote = true;
-  }
   if (m_keys != reference.m_keys) {
     changed.setAttribute(QStringLiteral("accelerator"), portable(m_keys));
     wrote = true;

@@ -74,10 +74,7 @@ bool CVyUIButtonImpl::LoadCUI(const QDomElement& element, CVyUIGroup* group, int
     return false;
   m_number = number;
   const QDomElement item = CVyUIFirstBelow(element, QStringLiteral("MenuItem"));
-  const QString id = CVyUIFirstBelow(item, QStringLiteral("MacroRef")).attribute(QStringLiteral("MenuMacroID"));
-  CVyUIItemDefinitionCollection* definitions = group->GetUIItemDefinitions();
-  CVyUIItemDefinition* definition =
-    definitions && !id.isEmpty() ? definitions->FindItem(CVyString(id)) : nullptr;
+  CVyUIItemDefinition* definition = CVyUIMacroDefinition(item, group);
   if (!definition)
     return false;
   m_name = definition->GetName();
@@ -92,14 +89,8 @@ bool CVyUIButtonImpl::CreateDiff(QDomElement& changed, const CVyUIButtonImpl& re
     changed.setAttribute(QStringLiteral("button_num"), QString::number(m_number));
     wrote = true;
   }
-  if (m_name.toQString() != reference.m_name.toQString()) {
-    changed.setAttribute(QStringLiteral("name"), m_name.toQString());
+  if (CVyUIDiffNameAndDefinition(changed, m_name, reference.m_name, m_definition, reference.m_definition))
     wrote = true;
-  }
-  if (CVyUIDefinitionId(m_definition) != CVyUIDefinitionId(reference.m_definition)) {
-    changed.setAttribute(QStringLiteral("definition_ref"), CVyUIDefinitionId(m_definition));
-    wrote = true;
-  }
   return wrote;
 }
 

@@ -113,6 +113,28 @@ QDomElement CVyUIFirstBelow(const QDomElement& element, const QString& localName
   return QDomElement();
 }
 
+CVyUIItemDefinition* CVyUIMacroDefinition(const QDomElement& entry, CVyUIGroup* group)
+{
+  const QString id = CVyUIFirstBelow(entry, QStringLiteral("MacroRef")).attribute(QStringLiteral("MenuMacroID"));
+  CVyUIItemDefinitionCollection* definitions = group->GetUIItemDefinitions();
+  return definitions && !id.isEmpty() ? definitions->FindItem(CVyString(id)) : nullptr;
+}
+
+bool CVyUIDiffNameAndDefinition(QDomElement& changed, const CVyString& name, const CVyString& baseName,
+                                const CVyUIItemDefinition* definition, const CVyUIItemDefinition* baseDefinition)
+{
+  bool wrote = false;
+  if (name.toQString() != baseName.toQString()) {
+    changed.setAttribute(QStringLiteral("name"), name.toQString());
+    wrote = true;
+  }
+  if (CVyUIDefinitionId(definition) != CVyUIDefinitionId(baseDefinition)) {
+    changed.setAttribute(QStringLiteral("definition_ref"), CVyUIDefinitionId(definition));
+    wrote = true;
+  }
+  return wrote;
+}
+
 bool CVyUIReadObsolete(const QDomElement& element)
 {
   return element.hasAttribute(QStringLiteral("obsolete")) &&

@@ -302,11 +302,7 @@ bool CVyUIMenuItemImpl::LoadItem(const QDomElement& element, CVyUIGroup* group)
     return true;
   }
   m_name = CVyString(CVyUIFirstBelow(element, QStringLiteral("NameRef")).text());
-  const QString id =
-    CVyUIFirstBelow(element, QStringLiteral("MacroRef")).attribute(QStringLiteral("MenuMacroID"));
-  CVyUIItemDefinitionCollection* definitions = group->GetUIItemDefinitions();
-  CVyUIItemDefinition* definition =
-    definitions && !id.isEmpty() ? definitions->FindItem(CVyString(id)) : nullptr;
+  CVyUIItemDefinition* definition = CVyUIMacroDefinition(element, group);
   if (!definition)
     return false;
   SetDefinition(definition);
@@ -389,14 +385,8 @@ void CVyUIMenuItemImpl::copyMenuItem(CVyUIMenuItemImpl* target, CVyUIMenuItemImp
 bool CVyUIMenuItemImpl::CreateDiff(QDomElement& changed, const CVyUIMenuItemImpl& base) const
 {
   bool wrote = false;
-  if (m_name.toQString() != base.m_name.toQString()) {
-    changed.setAttribute(QStringLiteral("name"), m_name.toQString());
+  if (CVyUIDiffNameAndDefinition(changed, m_name, base.m_name, m_definition, base.m_definition))
     wrote = true;
-  }
-  if (CVyUIDefinitionId(m_definition) != CVyUIDefinitionId(base.m_definition)) {
-    changed.setAttribute(QStringLiteral("definition_ref"), CVyUIDefinitionId(m_definition));
-    wrote = true;
-  }
   if (m_type != base.m_type) {
     changed.setAttribute(QStringLiteral("type"), QString::number(m_type));
     wrote = true;

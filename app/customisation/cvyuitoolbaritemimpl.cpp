@@ -525,11 +525,7 @@ bool CVyUIToolbarItemImpl::LoadButton(const QDomElement& element, CVyUIGroup* gr
     return true;
   }
   m_name = CVyString(CVyUIFirstBelow(element, QStringLiteral("Name")).text());
-  const QString id =
-    CVyUIFirstBelow(element, QStringLiteral("MacroRef")).attribute(QStringLiteral("MenuMacroID"));
-  CVyUIItemDefinitionCollection* definitions = group->GetUIItemDefinitions();
-  CVyUIItemDefinition* definition =
-    definitions && !id.isEmpty() ? definitions->FindItem(CVyString(id)) : nullptr;
+  CVyUIItemDefinition* definition = CVyUIMacroDefinition(element, group);
   if (definition) {
     SetDefinition(definition);
     return true;
@@ -544,11 +540,8 @@ bool CVyUIToolbarItemImpl::CreateDiff(QDomElement& changed, const CVyUIToolbarIt
     changed.setAttribute(QLatin1String(name), value);
     wrote = true;
   };
-  if (m_name.toQString() != base.m_name.toQString())
-    write("name", m_name.toQString());
-  const QString id = CVyUIDefinitionId(m_definition);
-  if (id != CVyUIDefinitionId(base.m_definition))
-    write("definition_ref", id);
+  if (CVyUIDiffNameAndDefinition(changed, m_name, base.m_name, m_definition, base.m_definition))
+    wrote = true;
   if (!topLevel)
     return wrote;
   if (m_onByDefault != base.m_onByDefault)

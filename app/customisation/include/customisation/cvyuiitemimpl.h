@@ -61,6 +61,11 @@ typename std::vector<Item*>::iterator CVyUIDiffMatch(std::vector<Item*>& left, I
 }
 // The first element anywhere below the element whose local name (prefix ignored) is the name.
 QDomElement CVyUIFirstBelow(const QDomElement& element, const QString& localName);
+// The group's definition that the first "MacroRef" below a file's entry names; null for none.
+CVyUIItemDefinition* CVyUIMacroDefinition(const QDomElement& entry, CVyUIGroup* group);
+// Writes the "name" and "definition_ref" that differ from the base's; true when any did.
+bool CVyUIDiffNameAndDefinition(QDomElement& changed, const CVyString& name, const CVyString& baseName,
+                                const CVyUIItemDefinition* definition, const CVyUIItemDefinition* baseDefinition);
 // The element's local name, without a namespace prefix.
 QString CVyUILocalName(const QDomElement& element);
 
