@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QUuid>
+#include <memory>
 #include <vector>
 
 #include "cvyaccessors.h"
@@ -111,6 +112,16 @@ QDomElement CVyUIFirstBelow(const QDomElement& element, const QString& localName
     node = node.nextSibling();
   }
   return QDomElement();
+}
+
+void CVyUIForEachWorkspace(const std::function<void(CVyUIWorkspace*)>& visit)
+{
+  CVyUI* ui = uiManager();
+  std::unique_ptr<CVyUIIterator> workspaces(ui ? ui->CreateWorkspaceIterator() : nullptr);
+  for (; workspaces && !workspaces->Done(); workspaces->Next()) {
+    if (auto* workspace = static_cast<CVyUIWorkspace*>(workspaces->GetItem()))
+      visit(workspace);
+  }
 }
 
 CVyUIItemDefinition* CVyUIMacroDefinition(const QDomElement& entry, CVyUIGroup* group)

@@ -72,13 +72,10 @@ bool CVyUIMenuItemCollectionImpl::Remove(CVyUIMenuItem* item)
   if (!m_groupMember)
     return true;
   // A workspace shows a group's menus; a menu that left its group leaves the workspaces too.
-  CVyUI* ui = uiManager();
-  std::unique_ptr<CVyUIIterator> workspaces(ui ? ui->CreateWorkspaceIterator() : nullptr);
-  for (; workspaces && !workspaces->Done(); workspaces->Next()) {
-    auto* workspace = static_cast<CVyUIWorkspace*>(workspaces->GetItem());
-    if (workspace && workspace->GetMenus())
+  CVyUIForEachWorkspace([own](CVyUIWorkspace* workspace) {
+    if (workspace->GetMenus())
       workspace->GetMenus()->Remove(own);
-  }
+  });
   return true;
 }
 

@@ -93,13 +93,10 @@ bool CVyUIToolbarItemCollectionImpl::Remove(CVyUIToolbarItem* item)
   if (!m_groupMember)
     return true;
   // A workspace shows a group's toolbars; a toolbar that left its group leaves them too.
-  CVyUI* ui = uiManager();
-  std::unique_ptr<CVyUIIterator> workspaces(ui ? ui->CreateWorkspaceIterator() : nullptr);
-  for (; workspaces && !workspaces->Done(); workspaces->Next()) {
-    auto* workspace = static_cast<CVyUIWorkspace*>(workspaces->GetItem());
-    if (workspace && workspace->GetToolbars())
+  CVyUIForEachWorkspace([own](CVyUIWorkspace* workspace) {
+    if (workspace->GetToolbars())
       workspace->GetToolbars()->Remove(own);
-  }
+  });
   return true;
 }
 

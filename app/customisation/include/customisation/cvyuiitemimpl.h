@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -39,6 +40,9 @@ inline int CVyUIDecimal(const QString& text)
   const int value = text.toInt(&ok, 10);
   return ok ? value : 0;
 }
+
+// Visits every workspace of the UI manager; none without one.
+void CVyUIForEachWorkspace(const std::function<void(CVyUIWorkspace*)>& visit);
 
 // The first of the base items left with the item's UID; none when the two hold other commands,
 // for then the live item is another one and takes a new UID.
