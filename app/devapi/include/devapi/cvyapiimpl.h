@@ -210,7 +210,8 @@ protected:
   bool m_undoStarted = false;
 
 private:
-  int commandList(int code, va_list values, qpx_resbufW*& list);
+  template <typename Node>
+  int commandList(int code, va_list values, Node*& list);
 
   std::unique_ptr<CVyImages> m_images;
   CQPXDatabaseReactor m_databaseReactor;
