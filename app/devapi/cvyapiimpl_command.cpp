@@ -48,20 +48,6 @@ private:
 };
 } // namespace
 
-namespace
-{
-int addTo(CVyAPIImpl& api, qpx_resbufW*& list, int type, const void* value, int length = 0)
-{
-  return api.qpxi_resbuf_addW(list, type, value, length);
-}
-int addTo(CVyAPIImpl& api, qpx_resbufA*& list, int type, const void* value, int length = 0)
-{
-  return api.qpxi_resbuf_addA(list, type, value, length);
-}
-void release(CVyAPIImpl& api, qpx_resbufW* list) { api.qpx_relrbW(list); }
-void release(CVyAPIImpl& api, qpx_resbufA* list) { api.qpx_relrbA(list); }
-} // namespace
-
 // Builds the command list of (code, value) pairs: 0 when it is complete, else the result to give.
 template <typename Node>
 int CVyAPIImpl::commandList(int code, va_list values, Node*& list)
@@ -74,7 +60,7 @@ int CVyAPIImpl::commandList(int code, va_list values, Node*& list)
   va_copy(args, values);
   const auto fail = [&](int result, int errorNumber) {
     va_end(args);
-    release(*this, list);
+    VyApiRelease(*this, list);
     list = nullptr;
     if (errorNumber)
       setERRNO(errorNumber);
@@ -89,7 +75,7 @@ int CVyAPIImpl::commandList(int code, va_list values, Node*& list)
     case QPX_T_REAL:
     case QPX_T_ANGLE: {
       const double v = va_arg(args, double);
-      added = addTo(*this, list, code, &v);
+      added = VyApiAdd(*this, list, code, &v);
       break;
     }
     case QPX_T_POINT: {
@@ -97,55 +83,55 @@ int CVyAPIImpl::commandList(int code, va_list values, Node*& list)
       // its code and is lifted to the bound drawing's as its node is added.
       const double* p = va_arg(args, const double*);
       const double point[3] = {p ? p[0] : 0.0, p ? p[1] : 0.0, wide ? elevation(true) : 0.0};
-      added = addTo(*this, list, wide ? QPX_T_POINT3D : code, point);
+      added = VyApiAdd(*this, list, wide ? QPX_T_POINT3D : code, point);
       break;
     }
     case QPX_T_ORIENTATION:
     case QPX_T_POINT3D: {
       const double* p = va_arg(args, const double*);
       const double point[3] = {p ? p[0] : 0.0, p ? p[1] : 0.0, p ? p[2] : 0.0};
-      added = addTo(*this, list, code, point);
+      added = VyApiAdd(*this, list, code, point);
       break;
     }
     case QPX_T_SHORT: {
       const auto v = static_cast<std::int16_t>(va_arg(args, int));
-      added = addTo(*this, list, code, &v);
+      added = VyApiAdd(*this, list, code, &v);
       break;
     }
     case QPX_T_LONG: {
       const std::int32_t v = va_arg(args, int);
-      added = addTo(*this, list, code, &v);
+      added = VyApiAdd(*this, list, code, &v);
       break;
     }
     case QPX_T_ENTITY_NAME:
     case QPX_T_SELECTION_SET: {
       const std::uint64_t* n = va_arg(args, const std::uint64_t*);
       const qpx_name name = {n ? n[0] : 0, n ? n[1] : 0};
-      added = addTo(*this, list, code, name);
+      added = VyApiAdd(*this, list, code, name);
       break;
     }
     case QPX_T_STRING:
     case QPX_T_GROUP0: {
       const std::basic_string<Char> text = limitedText(va_arg(args, const Char*));
-      added = addTo(*this, list, kind == QPX_T_GROUP0 ? 0 : code, text.c_str());
+      added = VyApiAdd(*this, list, kind == QPX_T_GROUP0 ? 0 : code, text.c_str());
       break;
     }
     case QPX_T_LIST_BEGIN:
     case QPX_T_LIST_END:
       depth += kind == QPX_T_LIST_BEGIN ? 1 : -1;
-      added = addTo(*this, list, code, nullptr);
+      added = VyApiAdd(*this, list, code, nullptr);
       break;
     case QPX_T_DOT:
     case QPX_T_VOID:
     case QPX_T_NIL:
     case QPX_T_TRUE:
     case -3:
-      added = addTo(*this, list, code, nullptr);
+      added = VyApiAdd(*this, list, code, nullptr);
       break;
     case QPX_T_BINARY: {
       const int length = static_cast<std::int16_t>(va_arg(args, int));
       const char* bytes = va_arg(args, const char*);
-      added = addTo(*this, list, code, bytes, length);
+      added = VyApiAdd(*this, list, code, bytes, length);
       break;
     }
     default:

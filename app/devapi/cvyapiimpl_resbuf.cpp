@@ -202,25 +202,13 @@ int CVyAPIImpl::qpx_relrbA(qpx_resbufA* list)
 
 namespace
 {
-// The wide and narrow calls of a node type, for the forms that differ only in it.
-int addTo(CVyAPIImpl& api, qpx_resbufW*& head, int type, const void* value, int length = 0)
-{
-  return api.qpxi_resbuf_addW(head, type, value, length);
-}
-int addTo(CVyAPIImpl& api, qpx_resbufA*& head, int type, const void* value, int length = 0)
-{
-  return api.qpxi_resbuf_addA(head, type, value, length);
-}
-void release(CVyAPIImpl& api, qpx_resbufW* list) { api.qpx_relrbW(list); }
-void release(CVyAPIImpl& api, qpx_resbufA* list) { api.qpx_relrbA(list); }
-
 template <typename Node>
 Node* newNode(CVyAPIImpl& api, int type)
 {
   Node* node = nullptr;
   const std::int16_t zero = 0;
-  if (addTo(api, node, QPX_T_SHORT, &zero) != 0) {
-    release(api, node);
+  if (VyApiAdd(api, node, QPX_T_SHORT, &zero) != 0) {
+    VyApiRelease(api, node);
     return nullptr;
   }
   node->type = static_cast<std::int16_t>(type);
@@ -320,15 +308,15 @@ Node* buildList(CVyAPIImpl& api, int code, va_list values)
     ArgumentValue<Char> value;
     if (!readArgument(kind, args, value)) {
       api.setERRNO(22);
-      release(api, head);
+      VyApiRelease(api, head);
       va_end(args);
       return nullptr;
     }
     Node* node = nullptr;
     const bool groupZero = code == QPX_T_GROUP0;
-    if (addTo(api, node, groupZero ? QPX_T_STRING : code, value.pointer, value.length) != 0) {
-      release(api, node);
-      release(api, head);
+    if (VyApiAdd(api, node, groupZero ? QPX_T_STRING : code, value.pointer, value.length) != 0) {
+      VyApiRelease(api, node);
+      VyApiRelease(api, head);
       va_end(args);
       return nullptr;
     }

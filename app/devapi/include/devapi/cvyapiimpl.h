@@ -232,6 +232,18 @@ bool VyVaListIsNull(const List& values)
 // Whether a code's kind needs a value read from the argument list.
 bool VyKindTakesValue(int kind);
 
+// The wide and narrow node calls by list type, for the forms that differ only in it.
+inline int VyApiAdd(CVyAPIImpl& api, qpx_resbufW*& head, int type, const void* value, int length = 0)
+{
+  return api.qpxi_resbuf_addW(head, type, value, length);
+}
+inline int VyApiAdd(CVyAPIImpl& api, qpx_resbufA*& head, int type, const void* value, int length = 0)
+{
+  return api.qpxi_resbuf_addA(head, type, value, length);
+}
+inline void VyApiRelease(CVyAPIImpl& api, qpx_resbufW* list) { api.qpx_relrbW(list); }
+inline void VyApiRelease(CVyAPIImpl& api, qpx_resbufA* list) { api.qpx_relrbA(list); }
+
 // Narrow texts of add-ins are in the locale's encoding; a null text is the empty one.
 std::wstring VyWideFromNarrow(const char* text);
 
