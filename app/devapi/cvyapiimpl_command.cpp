@@ -155,10 +155,10 @@ int CVyAPIImpl::qpx_commandW(int code, ...)
   return result;
 }
 
-int CVyAPIImpl::qpx_commandW(int code, va_list values)
+// The wide form holds the document for the whole call, the narrow one while its command runs.
+template <typename Node>
+int CVyAPIImpl::commandCall(int code, va_list values)
 {
-  ResetVCERRNO();
-  DocumentHold hold(m_document);
   if (code == 0)
     return QPX_NONE;
   if (VyVaListIsNull(values)) {
@@ -169,12 +169,23 @@ int CVyAPIImpl::qpx_commandW(int code, va_list values)
     using Variadic = int (CVyAPIImpl::*)(int, ...);
     return (this->*static_cast<Variadic>(&CVyAPIImpl::qpx_commandW))(code, 0);
   }
-  qpx_resbufW* list = nullptr;
+  Node* list = nullptr;
   if (const int failed = commandList(code, values, list))
     return failed;
-  const int result = qpx_cmdW(list);
-  qpx_relrbW(list);
+  int result = QPX_OK;
+  if constexpr (std::is_same_v<Node, qpx_resbufW>)
+    result = qpx_cmdW(list);
+  else
+    result = qpx_cmdA(list);
+  VyApiRelease(*this, list);
   return result;
+}
+
+int CVyAPIImpl::qpx_commandW(int code, va_list values)
+{
+  ResetVCERRNO();
+  DocumentHold hold(m_document);
+  return commandCall<qpx_resbufW>(code, values);
 }
 
 int CVyAPIImpl::qpx_commandA(int code, ...)
@@ -190,22 +201,7 @@ int CVyAPIImpl::qpx_commandA(int code, ...)
 int CVyAPIImpl::qpx_commandA(int code, va_list values)
 {
   ResetVCERRNO();
-  if (code == 0)
-    return QPX_NONE;
-  if (VyVaListIsNull(values)) {
-    if (VyKindTakesValue(VyQpxKind(code))) {
-      setERRNO(22);
-      return QPX_ERROR;
-    }
-    using Variadic = int (CVyAPIImpl::*)(int, ...);
-    return (this->*static_cast<Variadic>(&CVyAPIImpl::qpx_commandW))(code, 0);
-  }
-  qpx_resbufA* list = nullptr;
-  if (const int failed = commandList(code, values, list))
-    return failed;
-  const int result = qpx_cmdA(list);
-  qpx_relrbA(list);
-  return result;
+  return commandCall<qpx_resbufA>(code, values);
 }
 
 int CVyAPIImpl::qpx_cmdA(qpx_resbufA* list)

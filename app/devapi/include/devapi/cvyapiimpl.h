@@ -212,6 +212,8 @@ protected:
 private:
   template <typename Node>
   int commandList(int code, va_list values, Node*& list);
+  template <typename Node>
+  int commandCall(int code, va_list values);
 
   std::unique_ptr<CVyImages> m_images;
   CQPXDatabaseReactor m_databaseReactor;
