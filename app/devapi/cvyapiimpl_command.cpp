@@ -207,12 +207,7 @@ int CVyAPIImpl::qpx_commandA(int code, va_list values)
 int CVyAPIImpl::qpx_cmdA(qpx_resbufA* list)
 {
   DocumentHold hold(m_document);
-  qpx_resbufW* wide = ConvertToW(list, 0);
-  if (list && !wide)
-    return QPX_NOMEM;
-  const int result = qpx_cmdW(wide);
-  qpx_relrbW(wide);
-  return result;
+  return VyApiOnWide(*this, list, [this](qpx_resbufW* wide) { return qpx_cmdW(wide); });
 }
 
 int CVyAPIImpl::qpx_cmdW(qpx_resbufW* list)

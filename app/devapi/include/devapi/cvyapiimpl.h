@@ -246,6 +246,18 @@ inline int VyApiAdd(CVyAPIImpl& api, qpx_resbufA*& head, int type, const void* v
 inline void VyApiRelease(CVyAPIImpl& api, qpx_resbufW* list) { api.qpx_relrbW(list); }
 inline void VyApiRelease(CVyAPIImpl& api, qpx_resbufA* list) { api.qpx_relrbA(list); }
 
+// A wide operation's result on the wide copy of a narrow list; QPX_NOMEM when no copy is made.
+template <typename Call>
+int VyApiOnWide(CVyAPIImpl& api, const qpx_resbufA* list, Call call)
+{
+  qpx_resbufW* wide = api.ConvertToW(list, 0);
+  if (list && !wide)
+    return QPX_NOMEM;
+  const int result = call(wide);
+  api.qpx_relrbW(wide);
+  return result;
+}
+
 // Narrow texts of add-ins are in the locale's encoding; a null text is the empty one.
 std::wstring VyWideFromNarrow(const char* text);
 
