@@ -89,7 +89,10 @@ char* CVyAPIImpl::qpx_strmallocA(unsigned count) { return allocText<char>(*this,
 
 wchar_t* CVyAPIImpl::string_duplicateW(const wchar_t* text) { return duplicateText(*this, text); }
 
-int CVyAPIImpl::string_duplicateW(const wchar_t* text, wchar_t** copy) { return duplicateText(*this, text, copy); }
+int CVyAPIImpl::string_duplicateW(const wchar_t* text, wchar_t** copy)
+{
+  return duplicateText(*this, text, copy);
+}
 
 char* CVyAPIImpl::string_duplicateA(const char* text) { return duplicateText(*this, text); }
 
