@@ -257,29 +257,24 @@ OdEdCommandPtr findCommand(const wchar_t* name)
   return stack->lookupCmd(OdString(name), OdEdCommandStack::kGlobal | OdEdCommandStack::kLocal |
                                             OdEdCommandStack::kUndefed);
 }
-} // namespace
 
-int CVyAPIImpl::qpx_actcmdW(const wchar_t* name)
+// Marks the named command defined again or undefined.
+int undefineCommand(CVyAPIImpl& api, const wchar_t* name, bool undefine)
 {
-  ResetVCERRNO();
+  api.ResetVCERRNO();
   OdEdCommandPtr command = findCommand(name);
   if (command.isNull())
     return QPX_ERROR;
-  command->undefine(false);
+  command->undefine(undefine);
   return QPX_OK;
 }
+} // namespace
+
+int CVyAPIImpl::qpx_actcmdW(const wchar_t* name) { return undefineCommand(*this, name, false); }
 
 int CVyAPIImpl::qpx_actcmdA(const char* name) { return qpx_actcmdW(VyWideFromNarrow(name).c_str()); }
 
-int CVyAPIImpl::qpx_delcmdW(const wchar_t* name)
-{
-  ResetVCERRNO();
-  OdEdCommandPtr command = findCommand(name);
-  if (command.isNull())
-    return QPX_ERROR;
-  command->undefine(true);
-  return QPX_OK;
-}
+int CVyAPIImpl::qpx_delcmdW(const wchar_t* name) { return undefineCommand(*this, name, true); }
 
 int CVyAPIImpl::qpx_delcmdA(const char* name) { return qpx_delcmdW(VyWideFromNarrow(name).c_str()); }
 
