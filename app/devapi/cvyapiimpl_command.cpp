@@ -1,6 +1,7 @@
 // Commands run by add-ins and the LISP engine, and the commands' states and names.
 #include <QString>
 #include <cstring>
+#include <type_traits>
 
 #include "EdCommandStack.h"
 #include "cvyaccessors.h"
@@ -48,15 +49,18 @@ private:
 } // namespace
 
 // Builds the command list of (code, value) pairs: 0 when it is complete, else the result to give.
-int CVyAPIImpl::commandList(int code, va_list values, qpx_resbufW*& list)
+template <typename Node>
+int CVyAPIImpl::commandList(int code, va_list values, Node*& list)
 {
+  using Char = std::remove_pointer_t<decltype(list->value.string)>;
+  constexpr bool wide = std::is_same_v<Node, qpx_resbufW>;
   list = nullptr;
   int depth = 0;
   va_list args;
   va_copy(args, values);
   const auto fail = [&](int result, int errorNumber) {
     va_end(args);
-    qpx_relrbW(list);
+    VyApiRelease(*this, list);
     list = nullptr;
     if (errorNumber)
       setERRNO(errorNumber);
@@ -71,63 +75,63 @@ int CVyAPIImpl::commandList(int code, va_list values, qpx_resbufW*& list)
     case QPX_T_REAL:
     case QPX_T_ANGLE: {
       const double v = va_arg(args, double);
-      added = qpxi_resbuf_addW(list, code, &v);
+      added = VyApiAdd(*this, list, code, &v);
       break;
     }
     case QPX_T_POINT: {
+      // A wide 2D point goes as a 3D one at the active drawing's elevation; a narrow one keeps
+      // its code and is lifted to the bound drawing's as its node is added.
       const double* p = va_arg(args, const double*);
-      double point[3] = {p ? p[0] : 0.0, p ? p[1] : 0.0, elevation(true)};
-      added = qpxi_resbuf_addW(list, QPX_T_POINT3D, point);
+      const double point[3] = {p ? p[0] : 0.0, p ? p[1] : 0.0, wide ? elevation(true) : 0.0};
+      added = VyApiAdd(*this, list, wide ? QPX_T_POINT3D : code, point);
       break;
     }
     case QPX_T_ORIENTATION:
     case QPX_T_POINT3D: {
       const double* p = va_arg(args, const double*);
       const double point[3] = {p ? p[0] : 0.0, p ? p[1] : 0.0, p ? p[2] : 0.0};
-      added = qpxi_resbuf_addW(list, code, point);
+      added = VyApiAdd(*this, list, code, point);
       break;
     }
     case QPX_T_SHORT: {
       const auto v = static_cast<std::int16_t>(va_arg(args, int));
-      added = qpxi_resbuf_addW(list, code, &v);
+      added = VyApiAdd(*this, list, code, &v);
       break;
     }
     case QPX_T_LONG: {
       const std::int32_t v = va_arg(args, int);
-      added = qpxi_resbuf_addW(list, code, &v);
+      added = VyApiAdd(*this, list, code, &v);
       break;
     }
     case QPX_T_ENTITY_NAME:
     case QPX_T_SELECTION_SET: {
       const std::uint64_t* n = va_arg(args, const std::uint64_t*);
       const qpx_name name = {n ? n[0] : 0, n ? n[1] : 0};
-      added = qpxi_resbuf_addW(list, code, name);
+      added = VyApiAdd(*this, list, code, name);
       break;
     }
     case QPX_T_STRING:
     case QPX_T_GROUP0: {
-      const std::wstring text = limitedText(va_arg(args, const wchar_t*));
-      added = qpxi_resbuf_addW(list, kind == QPX_T_GROUP0 ? 0 : code, text.c_str());
+      const std::basic_string<Char> text = limitedText(va_arg(args, const Char*));
+      added = VyApiAdd(*this, list, kind == QPX_T_GROUP0 ? 0 : code, text.c_str());
       break;
     }
     case QPX_T_LIST_BEGIN:
-    case QPX_T_LIST_END: {
+    case QPX_T_LIST_END:
       depth += kind == QPX_T_LIST_BEGIN ? 1 : -1;
-      const qpx_u_valW zero{};
-      added = qpxi_resbuf_addW(list, code, &zero);
+      added = VyApiAdd(*this, list, code, nullptr);
       break;
-    }
     case QPX_T_DOT:
     case QPX_T_VOID:
     case QPX_T_NIL:
     case QPX_T_TRUE:
     case -3:
-      added = qpxi_resbuf_addW(list, code, nullptr);
+      added = VyApiAdd(*this, list, code, nullptr);
       break;
     case QPX_T_BINARY: {
       const int length = static_cast<std::int16_t>(va_arg(args, int));
       const char* bytes = va_arg(args, const char*);
-      added = qpxi_resbuf_addW(list, code, bytes, length);
+      added = VyApiAdd(*this, list, code, bytes, length);
       break;
     }
     default:
@@ -151,10 +155,10 @@ int CVyAPIImpl::qpx_commandW(int code, ...)
   return result;
 }
 
-int CVyAPIImpl::qpx_commandW(int code, va_list values)
+// The wide form holds the document for the whole call, the narrow one while its command runs.
+template <typename Node>
+int CVyAPIImpl::commandCall(int code, va_list values)
 {
-  ResetVCERRNO();
-  DocumentHold hold(m_document);
   if (code == 0)
     return QPX_NONE;
   if (VyVaListIsNull(values)) {
@@ -165,12 +169,23 @@ int CVyAPIImpl::qpx_commandW(int code, va_list values)
     using Variadic = int (CVyAPIImpl::*)(int, ...);
     return (this->*static_cast<Variadic>(&CVyAPIImpl::qpx_commandW))(code, 0);
   }
-  qpx_resbufW* list = nullptr;
+  Node* list = nullptr;
   if (const int failed = commandList(code, values, list))
     return failed;
-  const int result = qpx_cmdW(list);
-  qpx_relrbW(list);
+  int result = QPX_OK;
+  if constexpr (std::is_same_v<Node, qpx_resbufW>)
+    result = qpx_cmdW(list);
+  else
+    result = qpx_cmdA(list);
+  VyApiRelease(*this, list);
   return result;
+}
+
+int CVyAPIImpl::qpx_commandW(int code, va_list values)
+{
+  ResetVCERRNO();
+  DocumentHold hold(m_document);
+  return commandCall<qpx_resbufW>(code, values);
 }
 
 int CVyAPIImpl::qpx_commandA(int code, ...)
@@ -186,108 +201,13 @@ int CVyAPIImpl::qpx_commandA(int code, ...)
 int CVyAPIImpl::qpx_commandA(int code, va_list values)
 {
   ResetVCERRNO();
-  if (code == 0)
-    return QPX_NONE;
-  if (VyVaListIsNull(values)) {
-    if (VyKindTakesValue(VyQpxKind(code))) {
-      setERRNO(22);
-      return QPX_ERROR;
-    }
-    using Variadic = int (CVyAPIImpl::*)(int, ...);
-    return (this->*static_cast<Variadic>(&CVyAPIImpl::qpx_commandW))(code, 0);
-  }
-  qpx_resbufA* list = nullptr;
-  va_list args;
-  va_copy(args, values);
-  int depth = 0;
-  int result = QPX_OK;
-  for (; code != 0 && VyQpxKind(code) != QPX_T_NONE && result == QPX_OK; code = va_arg(args, int)) {
-    const int kind = VyQpxKind(code);
-    int added = 0;
-    switch (kind) {
-    case QPX_T_REAL:
-    case QPX_T_ANGLE: {
-      const double v = va_arg(args, double);
-      added = qpxi_resbuf_addA(list, code, &v);
-      break;
-    }
-    case QPX_T_POINT:
-    case QPX_T_ORIENTATION:
-    case QPX_T_POINT3D: {
-      const double* p = va_arg(args, const double*);
-      const double point[3] = {p ? p[0] : 0.0, p ? p[1] : 0.0, p && kind != QPX_T_POINT ? p[2] : 0.0};
-      added = qpxi_resbuf_addA(list, code, point);
-      break;
-    }
-    case QPX_T_SHORT: {
-      const auto v = static_cast<std::int16_t>(va_arg(args, int));
-      added = qpxi_resbuf_addA(list, code, &v);
-      break;
-    }
-    case QPX_T_LONG: {
-      const std::int32_t v = va_arg(args, int);
-      added = qpxi_resbuf_addA(list, code, &v);
-      break;
-    }
-    case QPX_T_ENTITY_NAME:
-    case QPX_T_SELECTION_SET: {
-      const std::uint64_t* n = va_arg(args, const std::uint64_t*);
-      const qpx_name name = {n ? n[0] : 0, n ? n[1] : 0};
-      added = qpxi_resbuf_addA(list, code, name);
-      break;
-    }
-    case QPX_T_STRING:
-    case QPX_T_GROUP0: {
-      const std::string text = limitedText(va_arg(args, const char*));
-      added = qpxi_resbuf_addA(list, kind == QPX_T_GROUP0 ? 0 : code, text.c_str());
-      break;
-    }
-    case QPX_T_LIST_BEGIN:
-    case QPX_T_LIST_END:
-      depth += kind == QPX_T_LIST_BEGIN ? 1 : -1;
-      added = qpxi_resbuf_addA(list, code, nullptr);
-      break;
-    case QPX_T_DOT:
-    case QPX_T_VOID:
-    case QPX_T_NIL:
-    case QPX_T_TRUE:
-    case -3:
-      added = qpxi_resbuf_addA(list, code, nullptr);
-      break;
-    case QPX_T_BINARY: {
-      const int length = static_cast<std::int16_t>(va_arg(args, int));
-      const char* bytes = va_arg(args, const char*);
-      added = qpxi_resbuf_addA(list, code, bytes, length);
-      break;
-    }
-    default:
-      setERRNO(22);
-      result = QPX_ERROR;
-      break;
-    }
-    if (result == QPX_OK && added != 0) {
-      setERRNO(81);
-      result = QPX_NOMEM;
-    }
-  }
-  va_end(args);
-  if (result == QPX_OK && depth != 0)
-    result = QPX_ERROR;
-  if (result == QPX_OK)
-    result = qpx_cmdA(list);
-  qpx_relrbA(list);
-  return result;
+  return commandCall<qpx_resbufA>(code, values);
 }
 
 int CVyAPIImpl::qpx_cmdA(qpx_resbufA* list)
 {
   DocumentHold hold(m_document);
-  qpx_resbufW* wide = ConvertToW(list, 0);
-  if (list && !wide)
-    return QPX_NOMEM;
-  const int result = qpx_cmdW(wide);
-  qpx_relrbW(wide);
-  return result;
+  return VyApiOnWide(*this, list, [this](qpx_resbufW* wide) { return qpx_cmdW(wide); });
 }
 
 int CVyAPIImpl::qpx_cmdW(qpx_resbufW* list)
@@ -337,29 +257,24 @@ OdEdCommandPtr findCommand(const wchar_t* name)
   return stack->lookupCmd(OdString(name), OdEdCommandStack::kGlobal | OdEdCommandStack::kLocal |
                                             OdEdCommandStack::kUndefed);
 }
-} // namespace
 
-int CVyAPIImpl::qpx_actcmdW(const wchar_t* name)
+// Marks the named command defined again or undefined.
+int undefineCommand(CVyAPIImpl& api, const wchar_t* name, bool undefine)
 {
-  ResetVCERRNO();
+  api.ResetVCERRNO();
   OdEdCommandPtr command = findCommand(name);
   if (command.isNull())
     return QPX_ERROR;
-  command->undefine(false);
+  command->undefine(undefine);
   return QPX_OK;
 }
+} // namespace
+
+int CVyAPIImpl::qpx_actcmdW(const wchar_t* name) { return undefineCommand(*this, name, false); }
 
 int CVyAPIImpl::qpx_actcmdA(const char* name) { return qpx_actcmdW(VyWideFromNarrow(name).c_str()); }
 
-int CVyAPIImpl::qpx_delcmdW(const wchar_t* name)
-{
-  ResetVCERRNO();
-  OdEdCommandPtr command = findCommand(name);
-  if (command.isNull())
-    return QPX_ERROR;
-  command->undefine(true);
-  return QPX_OK;
-}
+int CVyAPIImpl::qpx_delcmdW(const wchar_t* name) { return undefineCommand(*this, name, true); }
 
 int CVyAPIImpl::qpx_delcmdA(const char* name) { return qpx_delcmdW(VyWideFromNarrow(name).c_str()); }
 

@@ -310,13 +310,44 @@ int CVyMouseHookCommand::Execute(OdEdCommandContext* context)
   return QPX_OK;
 }
 
-// The interface's hook operations.
+// The interface's hook operations: the entity and the selection-set hooks are kept alike.
+namespace
+{
+using HookList = CQPXHookReactorT<qpx_hookfunc>;
+
+int addHook(CVyAPIImpl& api, HookList& hooks, qpx_hookfunc function, const wchar_t* application)
+{
+  api.ResetVCERRNO();
+  if (!api.GetVyDatabase())
+    return QPX_ERROR;
+  return hooks.AddHook(function, CVyString(application ? application : L""));
+}
+
+int removeHook(CVyAPIImpl& api, HookList& hooks, qpx_hookfunc function)
+{
+  api.ResetVCERRNO();
+  return api.GetVyDatabase() ? hooks.RemoveHook(function) : QPX_ERROR;
+}
+
+int purgeHooks(CVyAPIImpl& api, HookList& hooks)
+{
+  api.ResetVCERRNO();
+  if (!api.GetVyDatabase())
+    return QPX_ERROR;
+  hooks.Purge();
+  return QPX_OK;
+}
+
+int hasHooks(CVyAPIImpl& api, const HookList& hooks)
+{
+  api.ResetVCERRNO();
+  return api.GetVyDatabase() && !hooks.IsEmpty() ? QPX_OK : QPX_ERROR;
+}
+} // namespace
+
 int CVyAPIImpl::qpx_setdbmodhookW(qpx_hookfunc function, const wchar_t* application)
 {
-  ResetVCERRNO();
-  if (!GetVyDatabase())
-    return QPX_ERROR;
-  return m_databaseReactor.AddHook(function, CVyString(application ? application : L""));
+  return addHook(*this, m_databaseReactor, function, application);
 }
 
 int CVyAPIImpl::qpx_setdbmodhookA(qpx_hookfunc function, const char* application)
@@ -326,31 +357,16 @@ int CVyAPIImpl::qpx_setdbmodhookA(qpx_hookfunc function, const char* application
 
 int CVyAPIImpl::qpx_deldbmodhook(qpx_hookfunc function)
 {
-  ResetVCERRNO();
-  return GetVyDatabase() ? m_databaseReactor.RemoveHook(function) : QPX_ERROR;
+  return removeHook(*this, m_databaseReactor, function);
 }
 
-int CVyAPIImpl::qpx_purgedbmodhooklist()
-{
-  ResetVCERRNO();
-  if (!GetVyDatabase())
-    return QPX_ERROR;
-  m_databaseReactor.Purge();
-  return QPX_OK;
-}
+int CVyAPIImpl::qpx_purgedbmodhooklist() { return purgeHooks(*this, m_databaseReactor); }
 
-int CVyAPIImpl::qpx_isdbmodhook()
-{
-  ResetVCERRNO();
-  return GetVyDatabase() && !m_databaseReactor.IsEmpty() ? QPX_OK : QPX_ERROR;
-}
+int CVyAPIImpl::qpx_isdbmodhook() { return hasHooks(*this, m_databaseReactor); }
 
 int CVyAPIImpl::qpx_setselecthookW(qpx_hookfunc function, const wchar_t* application)
 {
-  ResetVCERRNO();
-  if (!GetVyDatabase())
-    return QPX_ERROR;
-  return m_selectReactor.AddHook(function, CVyString(application ? application : L""));
+  return addHook(*this, m_selectReactor, function, application);
 }
 
 int CVyAPIImpl::qpx_setselecthookA(qpx_hookfunc function, const char* application)
@@ -360,24 +376,12 @@ int CVyAPIImpl::qpx_setselecthookA(qpx_hookfunc function, const char* applicatio
 
 int CVyAPIImpl::qpx_delselecthook(qpx_hookfunc function)
 {
-  ResetVCERRNO();
-  return GetVyDatabase() ? m_selectReactor.RemoveHook(function) : QPX_ERROR;
+  return removeHook(*this, m_selectReactor, function);
 }
 
-int CVyAPIImpl::qpx_purgeselecthooklist()
-{
-  ResetVCERRNO();
-  if (!GetVyDatabase())
-    return QPX_ERROR;
-  m_selectReactor.Purge();
-  return QPX_OK;
-}
+int CVyAPIImpl::qpx_purgeselecthooklist() { return purgeHooks(*this, m_selectReactor); }
 
-int CVyAPIImpl::qpx_isselecthook()
-{
-  ResetVCERRNO();
-  return GetVyDatabase() && !m_selectReactor.IsEmpty() ? QPX_OK : QPX_ERROR;
-}
+int CVyAPIImpl::qpx_isselecthook() { return hasHooks(*this, m_selectReactor); }
 
 int CVyAPIImpl::qpx_setselecthookex(qpx_sshookfunc function, qpx_sshookfunc* previous)
 {

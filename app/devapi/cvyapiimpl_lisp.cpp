@@ -356,12 +356,7 @@ int CVyAPIImpl::qpx_retlistW(const qpx_resbufW* list)
 
 int CVyAPIImpl::qpx_retlistA(const qpx_resbufA* list)
 {
-  qpx_resbufW* wide = ConvertToW(list, 0);
-  if (list && !wide)
-    return QPX_NOMEM;
-  const int result = qpx_retlistW(wide);
-  qpx_relrbW(wide);
-  return result;
+  return VyApiOnWide(*this, list, [this](const qpx_resbufW* wide) { return qpx_retlistW(wide); });
 }
 
 int CVyAPIImpl::qpx_retvalW(const qpx_resbufW* list)
@@ -377,12 +372,7 @@ int CVyAPIImpl::qpx_retvalW(const qpx_resbufW* list)
 
 int CVyAPIImpl::qpx_retvalA(const qpx_resbufA* list)
 {
-  qpx_resbufW* wide = ConvertToW(list, 0);
-  if (list && !wide)
-    return QPX_NOMEM;
-  const int result = qpx_retvalW(wide);
-  qpx_relrbW(wide);
-  return result;
+  return VyApiOnWide(*this, list, [this](const qpx_resbufW* wide) { return qpx_retvalW(wide); });
 }
 
 int CVyAPIImpl::qpx_invokeW(const qpx_resbufW* list, qpx_resbufW** result)

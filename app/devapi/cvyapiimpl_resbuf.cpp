@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwctype>
 #include <set>
+#include <type_traits>
 
 #include "DbDatabase.h"
 #include "OdAlloc.h"
@@ -46,55 +47,56 @@ void CVyAPIImpl::qpx_free(void* memory)
     odrxFree(memory);
 }
 
-wchar_t* CVyAPIImpl::qpx_strmallocW(unsigned count)
+namespace
 {
-  auto* text = static_cast<wchar_t*>(qpx_malloc(static_cast<std::uint32_t>((count + 1ull) * sizeof(wchar_t))));
+template <typename Char>
+Char* allocText(CVyAPIImpl& api, unsigned count)
+{
+  auto* text = static_cast<Char*>(api.qpx_malloc(static_cast<std::uint32_t>((count + 1ull) * sizeof(Char))));
   if (text)
     text[0] = 0;
   return text;
 }
 
-char* CVyAPIImpl::qpx_strmallocA(unsigned count)
-{
-  auto* text = static_cast<char*>(qpx_malloc(count + 1u));
-  if (text)
-    text[0] = 0;
-  return text;
-}
-
-wchar_t* CVyAPIImpl::string_duplicateW(const wchar_t* text)
+template <typename Char>
+Char* duplicateText(CVyAPIImpl& api, const Char* text)
 {
   const size_t n = textLength(text);
-  wchar_t* copy = qpx_strmallocW(static_cast<unsigned>(n));
+  const auto count = static_cast<unsigned>(n);
+  Char* copy = nullptr;
+  if constexpr (std::is_same_v<Char, wchar_t>)
+    copy = api.qpx_strmallocW(count);
+  else
+    copy = api.qpx_strmallocA(count);
   if (copy && n)
-    std::memcpy(copy, text, (n + 1) * sizeof(wchar_t));
+    std::memcpy(copy, text, (n + 1) * sizeof(Char));
   return copy;
 }
+
+template <typename Char>
+int duplicateText(CVyAPIImpl& api, const Char* text, Char** copy)
+{
+  if (!copy)
+    return QPX_ERROR;
+  *copy = text ? duplicateText(api, text) : nullptr;
+  return text && !*copy ? QPX_ERROR : QPX_OK;
+}
+} // namespace
+
+wchar_t* CVyAPIImpl::qpx_strmallocW(unsigned count) { return allocText<wchar_t>(*this, count); }
+
+char* CVyAPIImpl::qpx_strmallocA(unsigned count) { return allocText<char>(*this, count); }
+
+wchar_t* CVyAPIImpl::string_duplicateW(const wchar_t* text) { return duplicateText(*this, text); }
 
 int CVyAPIImpl::string_duplicateW(const wchar_t* text, wchar_t** copy)
 {
-  if (!copy)
-    return QPX_ERROR;
-  *copy = text ? string_duplicateW(text) : nullptr;
-  return text && !*copy ? QPX_ERROR : QPX_OK;
+  return duplicateText(*this, text, copy);
 }
 
-char* CVyAPIImpl::string_duplicateA(const char* text)
-{
-  const size_t n = textLength(text);
-  char* copy = qpx_strmallocA(static_cast<unsigned>(n));
-  if (copy && n)
-    std::memcpy(copy, text, n + 1);
-  return copy;
-}
+char* CVyAPIImpl::string_duplicateA(const char* text) { return duplicateText(*this, text); }
 
-int CVyAPIImpl::string_duplicateA(const char* text, char** copy)
-{
-  if (!copy)
-    return QPX_ERROR;
-  *copy = text ? string_duplicateA(text) : nullptr;
-  return text && !*copy ? QPX_ERROR : QPX_OK;
-}
+int CVyAPIImpl::string_duplicateA(const char* text, char** copy) { return duplicateText(*this, text, copy); }
 
 double CVyAPIImpl::elevation(bool activeDocument) const
 {
@@ -109,91 +111,31 @@ double CVyAPIImpl::elevation(bool activeDocument) const
   }
 }
 
-// Plain nodes, each its own allocation: lists of the engine, of the kernel and of this object
-// are released alike.
-int CVyAPIImpl::qpxi_resbuf_addW(qpx_resbufW*& head, int type, const void* value, int length)
+namespace
 {
-  auto* node = static_cast<qpx_resbufW*>(qpx_malloc(sizeof(qpx_resbufW)));
+// Values are copied bytewise: the narrow nodes are packed and their members may be unaligned.
+template <typename Node, typename Char, typename Lift>
+int addNode(CVyAPIImpl& api, Node*& head, int type, const void* value, int length, Lift lift)
+{
+  auto* node = static_cast<Node*>(api.qpx_malloc(sizeof(Node)));
   if (!node)
     return -1;
-  std::memset(node, 0, sizeof(qpx_resbufW));
+  std::memset(static_cast<void*>(node), 0, sizeof(Node));
   node->type = static_cast<std::int16_t>(type);
-  qpx_resbufW* tail = head;
+  Node* tail = head;
   while (tail && tail->next)
     tail = tail->next;
   (tail ? tail->next : head) = node;
   const int kind = VyQpxKind(type);
   if (isText(kind)) {
-    node->value.string = string_duplicateW(static_cast<const wchar_t*>(value));
+    node->value.string = duplicateText(api, static_cast<const Char*>(value));
     return node->value.string ? 0 : -1;
   }
   if (kind == QPX_T_BINARY) {
     const auto n = static_cast<std::int16_t>(length);
     node->value.binary.length = n;
     if (n > 0) {
-      node->value.binary.data = static_cast<char*>(qpx_malloc(static_cast<std::uint32_t>(n) + 1u));
-      if (!node->value.binary.data) {
-        node->value.binary.length = 0;
-        return -1;
-      }
-      if (value)
-        std::memcpy(node->value.binary.data, value, static_cast<size_t>(n));
-      node->value.binary.data[n] = 0;
-    }
-    return 0;
-  }
-  if (!value)
-    return 0;
-  switch (kind) {
-  case QPX_T_REAL:
-  case QPX_T_ANGLE:
-  case QPX_T_ORIENTATION:
-    node->value.real = *static_cast<const double*>(value);
-    break;
-  case QPX_T_POINT:
-    std::memcpy(node->value.point, value, sizeof(node->value.point));
-    node->value.point[2] = elevation(true);
-    break;
-  case QPX_T_POINT3D:
-    std::memcpy(node->value.point, value, sizeof(node->value.point));
-    break;
-  case QPX_T_SHORT:
-    node->value.shortValue = *static_cast<const std::int16_t*>(value);
-    break;
-  case QPX_T_LONG:
-    node->value.longValue = *static_cast<const std::int32_t*>(value);
-    break;
-  case QPX_T_ENTITY_NAME:
-  case QPX_T_SELECTION_SET:
-    std::memcpy(node->value.name, value, sizeof(node->value.name));
-    break;
-  default:
-    break;
-  }
-  return 0;
-}
-
-int CVyAPIImpl::qpxi_resbuf_addA(qpx_resbufA*& head, int type, const void* value, int length)
-{
-  auto* node = static_cast<qpx_resbufA*>(qpx_malloc(sizeof(qpx_resbufA)));
-  if (!node)
-    return -1;
-  std::memset(static_cast<void*>(node), 0, sizeof(qpx_resbufA));
-  node->type = static_cast<std::int16_t>(type);
-  qpx_resbufA* tail = head;
-  while (tail && tail->next)
-    tail = tail->next;
-  (tail ? tail->next : head) = node;
-  const int kind = VyQpxKind(type);
-  if (isText(kind)) {
-    node->value.string = string_duplicateA(static_cast<const char*>(value));
-    return node->value.string ? 0 : -1;
-  }
-  if (kind == QPX_T_BINARY) {
-    const auto n = static_cast<std::int16_t>(length);
-    node->value.binary.length = n;
-    if (n > 0) {
-      char* data = static_cast<char*>(qpx_malloc(static_cast<std::uint32_t>(n) + 1u));
+      char* data = static_cast<char*>(api.qpx_malloc(static_cast<std::uint32_t>(n) + 1u));
       if (!data) {
         node->value.binary.length = 0;
         return -1;
@@ -210,31 +152,25 @@ int CVyAPIImpl::qpxi_resbuf_addA(qpx_resbufA*& head, int type, const void* value
   switch (kind) {
   case QPX_T_REAL:
   case QPX_T_ANGLE:
-  case QPX_T_ORIENTATION: {
-    const double real = *static_cast<const double*>(value);
-    std::memcpy(&node->value.real, &real, sizeof(real));
+  case QPX_T_ORIENTATION:
+    std::memcpy(&node->value.real, value, sizeof(double));
     break;
-  }
   case QPX_T_POINT: {
     double point[3];
     std::memcpy(point, value, sizeof(point));
-    point[2] = elevation(false);
+    point[2] = lift();
     std::memcpy(node->value.point, point, sizeof(point));
     break;
   }
   case QPX_T_POINT3D:
     std::memcpy(node->value.point, value, sizeof(node->value.point));
     break;
-  case QPX_T_SHORT: {
-    const std::int16_t v = *static_cast<const std::int16_t*>(value);
-    std::memcpy(&node->value.shortValue, &v, sizeof(v));
+  case QPX_T_SHORT:
+    std::memcpy(&node->value.shortValue, value, sizeof(std::int16_t));
     break;
-  }
-  case QPX_T_LONG: {
-    const std::int32_t v = *static_cast<const std::int32_t*>(value);
-    std::memcpy(&node->value.longValue, &v, sizeof(v));
+  case QPX_T_LONG:
+    std::memcpy(&node->value.longValue, value, sizeof(std::int32_t));
     break;
-  }
   case QPX_T_ENTITY_NAME:
   case QPX_T_SELECTION_SET:
     std::memcpy(node->value.name, value, sizeof(node->value.name));
@@ -243,6 +179,20 @@ int CVyAPIImpl::qpxi_resbuf_addA(qpx_resbufA*& head, int type, const void* value
     break;
   }
   return 0;
+}
+} // namespace
+
+// Plain nodes, each its own allocation: lists of the engine, of the kernel and of this object
+// are released alike. A wide 2D point is lifted to the active drawing, a narrow one to the
+// bound drawing.
+int CVyAPIImpl::qpxi_resbuf_addW(qpx_resbufW*& head, int type, const void* value, int length)
+{
+  return addNode<qpx_resbufW, wchar_t>(*this, head, type, value, length, [this] { return elevation(true); });
+}
+
+int CVyAPIImpl::qpxi_resbuf_addA(qpx_resbufA*& head, int type, const void* value, int length)
+{
+  return addNode<qpx_resbufA, char>(*this, head, type, value, length, [this] { return elevation(false); });
 }
 
 int CVyAPIImpl::qpx_relrbW(qpx_resbufW* list) { return CVyAPI::qpx_relrbW(list); }
@@ -253,29 +203,25 @@ int CVyAPIImpl::qpx_relrbA(qpx_resbufA* list)
   return QPX_OK;
 }
 
-qpx_resbufW* CVyAPIImpl::qpx_newrbW(int type)
+namespace
 {
-  qpx_resbufW* node = nullptr;
+template <typename Node>
+Node* newNode(CVyAPIImpl& api, int type)
+{
+  Node* node = nullptr;
   const std::int16_t zero = 0;
-  if (qpxi_resbuf_addW(node, QPX_T_SHORT, &zero) != 0) {
-    qpx_relrbW(node);
+  if (VyApiAdd(api, node, QPX_T_SHORT, &zero) != 0) {
+    VyApiRelease(api, node);
     return nullptr;
   }
   node->type = static_cast<std::int16_t>(type);
   return node;
 }
+} // namespace
 
-qpx_resbufA* CVyAPIImpl::qpx_newrbA(int type)
-{
-  qpx_resbufA* node = nullptr;
-  const std::int16_t zero = 0;
-  if (qpxi_resbuf_addA(node, QPX_T_SHORT, &zero) != 0) {
-    qpx_relrbA(node);
-    return nullptr;
-  }
-  node->type = static_cast<std::int16_t>(type);
-  return node;
-}
+qpx_resbufW* CVyAPIImpl::qpx_newrbW(int type) { return newNode<qpx_resbufW>(*this, type); }
+
+qpx_resbufA* CVyAPIImpl::qpx_newrbA(int type) { return newNode<qpx_resbufA>(*this, type); }
 
 namespace
 {
@@ -351,6 +297,39 @@ bool readArgument(int kind, va_list& values, ArgumentValue<Char>& out)
     return false;
   }
 }
+
+// The list of (code, value) pairs up to a 0 or QPX_T_NONE code; null on a bad kind or no memory.
+template <typename Node, typename Char>
+Node* buildList(CVyAPIImpl& api, int code, va_list values)
+{
+  Node* head = nullptr;
+  Node* tail = nullptr;
+  va_list args;
+  va_copy(args, values);
+  for (; code != 0 && VyQpxKind(code) != QPX_T_NONE; code = va_arg(args, int)) {
+    const int kind = VyQpxKind(code);
+    ArgumentValue<Char> value;
+    if (!readArgument(kind, args, value)) {
+      api.setERRNO(22);
+      VyApiRelease(api, head);
+      va_end(args);
+      return nullptr;
+    }
+    Node* node = nullptr;
+    const bool groupZero = code == QPX_T_GROUP0;
+    if (VyApiAdd(api, node, groupZero ? QPX_T_STRING : code, value.pointer, value.length) != 0) {
+      VyApiRelease(api, node);
+      VyApiRelease(api, head);
+      va_end(args);
+      return nullptr;
+    }
+    if (groupZero)
+      node->type = 0;
+    appendTo(head, tail, node);
+  }
+  va_end(args);
+  return head;
+}
 } // namespace
 
 qpx_resbufW* CVyAPIImpl::qpx_buildlistW(int code, ...)
@@ -391,33 +370,7 @@ qpx_resbufW* CVyAPIImpl::qpx_buildlistW(int code, va_list values)
     using Variadic = qpx_resbufW* (CVyAPIImpl::*)(int, ...);
     return (this->*static_cast<Variadic>(&CVyAPIImpl::qpx_buildlistW))(code, 0);
   }
-  qpx_resbufW* head = nullptr;
-  qpx_resbufW* tail = nullptr;
-  va_list args;
-  va_copy(args, values);
-  for (; code != 0 && VyQpxKind(code) != QPX_T_NONE; code = va_arg(args, int)) {
-    const int kind = VyQpxKind(code);
-    ArgumentValue<wchar_t> value;
-    if (!readArgument(kind, args, value)) {
-      setERRNO(22);
-      qpx_relrbW(head);
-      va_end(args);
-      return nullptr;
-    }
-    qpx_resbufW* node = nullptr;
-    const bool groupZero = code == QPX_T_GROUP0;
-    if (qpxi_resbuf_addW(node, groupZero ? QPX_T_STRING : code, value.pointer, value.length) != 0) {
-      qpx_relrbW(node);
-      qpx_relrbW(head);
-      va_end(args);
-      return nullptr;
-    }
-    if (groupZero)
-      node->type = 0;
-    appendTo(head, tail, node);
-  }
-  va_end(args);
-  return head;
+  return buildList<qpx_resbufW, wchar_t>(*this, code, values);
 }
 
 qpx_resbufA* CVyAPIImpl::qpx_buildlistA(int code, ...)
@@ -446,40 +399,19 @@ qpx_resbufA* CVyAPIImpl::qpx_buildlistA(int code, va_list values)
     }
     return node;
   }
-  qpx_resbufA* head = nullptr;
-  qpx_resbufA* tail = nullptr;
-  va_list args;
-  va_copy(args, values);
-  for (; code != 0 && VyQpxKind(code) != QPX_T_NONE; code = va_arg(args, int)) {
-    const int kind = VyQpxKind(code);
-    ArgumentValue<char> value;
-    if (!readArgument(kind, args, value)) {
-      setERRNO(22);
-      qpx_relrbA(head);
-      va_end(args);
-      return nullptr;
-    }
-    qpx_resbufA* node = nullptr;
-    const bool groupZero = code == QPX_T_GROUP0;
-    if (qpxi_resbuf_addA(node, groupZero ? QPX_T_STRING : code, value.pointer, value.length) != 0) {
-      qpx_relrbA(node);
-      qpx_relrbA(head);
-      va_end(args);
-      return nullptr;
-    }
-    if (groupZero)
-      node->type = 0;
-    appendTo(head, tail, node);
-  }
-  va_end(args);
-  return head;
+  return buildList<qpx_resbufA, char>(*this, code, values);
 }
 
 namespace
 {
-template <typename Node, typename Api, typename Dup>
-int copyList(Api& api, const Node* list, Node** copy, Dup duplicate)
+template <typename Node>
+int copyList(CVyAPIImpl& api, const Node* list, Node** copy)
 {
+  if (!copy)
+    return QPX_ERROR;
+  *copy = nullptr;
+  if (!list)
+    return QPX_ERROR;
   Node* head = nullptr;
   Node* tail = nullptr;
   for (; list; list = list->next) {
@@ -493,7 +425,7 @@ int copyList(Api& api, const Node* list, Node** copy, Dup duplicate)
     const int kind = VyQpxKind(list->type);
     bool ok = true;
     if (isText(kind)) {
-      node->value.string = list->value.string ? duplicate(list->value.string) : nullptr;
+      node->value.string = list->value.string ? duplicateText(api, list->value.string) : nullptr;
       ok = !list->value.string || node->value.string;
     } else if (kind == QPX_T_BINARY) {
       node->value.binary.data = nullptr;
@@ -526,23 +458,13 @@ int copyList(Api& api, const Node* list, Node** copy, Dup duplicate)
 int CVyAPIImpl::qpx_copyresbufW(const qpx_resbufW* list, qpx_resbufW** copy)
 {
   ResetVCERRNO();
-  if (!copy)
-    return QPX_ERROR;
-  *copy = nullptr;
-  if (!list)
-    return QPX_ERROR;
-  return copyList(*this, list, copy, [this](const wchar_t* text) { return string_duplicateW(text); });
+  return copyList(*this, list, copy);
 }
 
 int CVyAPIImpl::qpx_copyresbufA(const qpx_resbufA* list, qpx_resbufA** copy)
 {
   ResetVCERRNO();
-  if (!copy)
-    return QPX_ERROR;
-  *copy = nullptr;
-  if (!list)
-    return QPX_ERROR;
-  return copyList(*this, list, copy, [this](const char* text) { return string_duplicateA(text); });
+  return copyList(*this, list, copy);
 }
 
 // Node writers. Each reports its own failure; one that ran out of memory leaves the next

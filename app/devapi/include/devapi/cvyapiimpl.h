@@ -210,7 +210,10 @@ protected:
   bool m_undoStarted = false;
 
 private:
-  int commandList(int code, va_list values, qpx_resbufW*& list);
+  template <typename Node>
+  int commandList(int code, va_list values, Node*& list);
+  template <typename Node>
+  int commandCall(int code, va_list values);
 
   std::unique_ptr<CVyImages> m_images;
   CQPXDatabaseReactor m_databaseReactor;
@@ -230,6 +233,30 @@ bool VyVaListIsNull(const List& values)
 }
 // Whether a code's kind needs a value read from the argument list.
 bool VyKindTakesValue(int kind);
+
+// The wide and narrow node calls by list type, for the forms that differ only in it.
+inline int VyApiAdd(CVyAPIImpl& api, qpx_resbufW*& head, int type, const void* value, int length = 0)
+{
+  return api.qpxi_resbuf_addW(head, type, value, length);
+}
+inline int VyApiAdd(CVyAPIImpl& api, qpx_resbufA*& head, int type, const void* value, int length = 0)
+{
+  return api.qpxi_resbuf_addA(head, type, value, length);
+}
+inline void VyApiRelease(CVyAPIImpl& api, qpx_resbufW* list) { api.qpx_relrbW(list); }
+inline void VyApiRelease(CVyAPIImpl& api, qpx_resbufA* list) { api.qpx_relrbA(list); }
+
+// A wide operation's result on the wide copy of a narrow list; QPX_NOMEM when no copy is made.
+template <typename Call>
+int VyApiOnWide(CVyAPIImpl& api, const qpx_resbufA* list, Call call)
+{
+  qpx_resbufW* wide = api.ConvertToW(list, 0);
+  if (list && !wide)
+    return QPX_NOMEM;
+  const int result = call(wide);
+  api.qpx_relrbW(wide);
+  return result;
+}
 
 // Narrow texts of add-ins are in the locale's encoding; a null text is the empty one.
 std::wstring VyWideFromNarrow(const char* text);
