@@ -7,6 +7,7 @@
 #include <map>
 
 #include <QApplication>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QShortcut>
 #include <QCloseEvent>
@@ -194,14 +195,30 @@ CVyMainWindowImpl::CVyMainWindowImpl(QWidget* parent, Qt::WindowFlags flags) : Q
     connect(matrixDock, &QDockWidget::topLevelChanged, matrix, &CVyMatrixToolbar::onDockWidgetTopLevel);
     connect(matrixDock, &QDockWidget::visibilityChanged, matrix, &CVyMatrixToolbar::visibilityChanged);
     connect(matrixDock, &QDockWidget::dockLocationChanged, matrix, &CVyMatrixToolbar::onDockLocationChanged);
-    // The palette frames tell when they hide themselves. Their tab signal stays unheard: the
-    // shipped layout tabs the matrix with the properties, and the matrix would hide its switch.
-    if (auto* palette = qobject_cast<NewCVyPaletteWidget*>(matrixDock))
+    // The palette frames tell when they hide themselves and when they join or leave a tab group:
+    // a tab group is as wide as its widest palette needs, so a tabbed matrix keeps the expanded
+    // view rather than leave a blank strip beside its small columns. A closed palette keeps its
+    // place in the group but shares no tab, and a restored one hides only after it was tabbed, so
+    // the group is looked at once the event loop has settled it.
+    auto followTabs = [this, matrix, matrixDock] {
+      const QList<QDockWidget*> tabbed = tabifiedDockWidgets(matrixDock);
+      const bool shared =
+        std::any_of(tabbed.begin(), tabbed.end(), [](const QDockWidget* other) { return !other->isHidden(); });
+      if (shared != matrix->IsTabified())
+        matrix->onDockWidgetTabified(shared);
+    };
+    auto followTabsLater = [matrix, followTabs](bool) { QTimer::singleShot(0, matrix, followTabs); };
+    if (auto* palette = qobject_cast<NewCVyPaletteWidget*>(matrixDock)) {
       connect(palette, &NewCVyPaletteWidget::autohideStateChanged, matrix,
               &CVyMatrixToolbar::onAutohideStateChanged);
-    else if (auto* old = qobject_cast<OldCVyPaletteWidget*>(matrixDock))
+      connect(palette, &NewCVyPaletteWidget::tabified, matrix, followTabsLater);
+    } else if (auto* old = qobject_cast<OldCVyPaletteWidget*>(matrixDock)) {
       connect(old, &OldCVyPaletteWidget::autohideStateChanged, matrix,
               &CVyMatrixToolbar::onAutohideStateChanged);
+      connect(old, &OldCVyPaletteWidget::tabified, matrix, followTabsLater);
+    }
+    // The stored layout was applied before anyone listened.
+    followTabsLater(true);
   }
 
   setAcceptDrops(true);
