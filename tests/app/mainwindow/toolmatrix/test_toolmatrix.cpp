@@ -462,6 +462,10 @@ TEST_F(ToolMatrixDropTest, AnAutoHiddenPaletteTurnsTheSmallViewOffAndDisablesThe
   const int index = dock->metaObject()->indexOfSignal("autohideStateChanged(bool)");
   ASSERT_GE(index, 0) << "the matrix sits in a palette frame";
   const QMetaMethod autohide = dock->metaObject()->method(index);
+  // The fixture's layout tabs the matrix with the properties, where it keeps the expanded view
+  // without a switch: here it stands alone on its side, once the window has settled its tabs.
+  QCoreApplication::processEvents();
+  matrix()->onDockWidgetTabified(false);
   matrix()->toggleSmallView();
   ASSERT_TRUE(matrix()->isSmallView());
   ASSERT_TRUE(autohide.invoke(dock, Qt::DirectConnection, Q_ARG(bool, true)));
