@@ -1,4 +1,5 @@
 #include "customisation/cvyuiimpl.h"
+#include "customisation/cvytempoverridekey.h"
 
 #include <algorithm>
 
@@ -227,6 +228,7 @@ void CVyUIImpl::LoadInterface()
   loadWorkspaces(profile);
   chooseCurrentWorkspace(profile);
   UpdateMenu();
+  CVyTempOverrideKey::CreateForGroup(m_baseGroup, MainWindow());
 }
 
 void CVyUIImpl::loadStartUpMenu()
@@ -346,6 +348,7 @@ void CVyUIImpl::ClearInterface()
 {
   // The menus' actions point at the definitions that go now.
   ClearMenuBar();
+  CVyTempOverrideKey::RemoveAll(m_baseGroup, MainWindow());
   m_startUpWorkspace.reset();
   m_startUpGroup.reset();
   m_currentWorkspace = nullptr;

@@ -7,6 +7,7 @@
 #include "customisation/cvyuigroupimpl.h"
 #include "customisation/cvyuiimpl.h"
 #include "customisation/cvyuimenuitemimpl.h"
+#include "customisation/cvyuiruntimemenu.h"
 #include "cvyuimenumac.h"
 #include "mainwindow/cvycommandwindow.h"
 #include "mainwindow/cvydocumentwindowmanager.h"
@@ -19,34 +20,6 @@ namespace
 const char* const kOwnedMenu = "noruCustomisationMenu";
 
 CVyMainWindowImpl* MainWindowOf() { return GetApp() ? GetApp()->GetMainFrameImpl() : nullptr; }
-
-// Deeper submenus than anyone can open are left out, so that a crafted file cannot exhaust the
-// stack.
-constexpr int kMaxMenuDepth = 32;
-
-void FillMenu(QMenu* menu, const CVyUIMenuItemImpl& item, CVyCommandWindow* commands, int depth)
-{
-  for (CVyUIMenuItemImpl* child : item.GetChildrenImpl()->Items()) {
-    if (child->IsObsolete())
-      continue;
-    const QString name = child->GetName().toQString();
-    if (!child->IsAction()) {
-      if (depth < kMaxMenuDepth)
-        FillMenu(menu->addMenu(name), *child, commands, depth + 1);
-      continue;
-    }
-    CVyUIItemDefinition* definition = child->GetDefinition();
-    if (!definition) {
-      if (name.isEmpty() || name == QLatin1String("--"))
-        menu->addSeparator();
-      continue;
-    }
-    QAction* action = menu->addAction(name.isEmpty() ? definition->GetName().toQString() : name);
-    action->setData(QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(definition)));
-    if (commands)
-      QObject::connect(action, &QAction::triggered, commands, &CVyCommandWindow::OnAcceleratorAction);
-  }
-}
 } // namespace
 
 void CVyUIImpl::ClearMenuBar()
@@ -61,16 +34,16 @@ void CVyUIImpl::ClearMenuBar()
   bar->clear();
 }
 
-void CVyUIImpl::FillMenuBar(QMenuBar* bar, CVyUIGroup* group, CVyCommandWindow* commands)
+void CVyUIImpl::FillMenuBar(QMenuBar* bar, CVyUIGroup* group, CVyCommandWindow*)
 {
   CVyUIMenuItemCollection* menus = group && bar ? group->GetMenus() : nullptr;
   for (int i = 0; menus && i < menus->GetCount(); ++i) {
     auto* item = dynamic_cast<CVyUIMenuItemImpl*>(menus->GetItem(i));
     if (!item || item->IsObsolete())
       continue;
-    auto* menu = new QMenu(item->GetName().toQString(), bar);
+    // Filled each time it opens, from the item's children as they are then.
+    auto* menu = new CVyMenuImpl(item, bar, CVyUI::kMenuItem);
     menu->setProperty(kOwnedMenu, true);
-    FillMenu(menu, *item, commands, 1);
     bar->addMenu(menu);
   }
 }

@@ -198,6 +198,7 @@ void CVyProfileImpl::Load(CVySettingsImpl* source, int)
     }
     if (manager)
       manager->SetPreviousUserVersion(CVyString(source->Read<QString>(kPrevVersionGroup, kVersionKey)));
+    m_recentFiles.Load(source);
     return;
   }
 
@@ -266,6 +267,7 @@ void CVyProfileImpl::Save(CVySettingsImpl* target)
       target->RemoveKey(kMacUiGroup, kTopModeNext);
       target->Write<int>(kMacUiGroup, kTopMode, next != 0 ? 1 : 0);
     }
+    m_recentFiles.Save(target);
     return;
   }
 

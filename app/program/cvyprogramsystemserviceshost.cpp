@@ -249,6 +249,9 @@ void CVyProgramSystemServicesHost::CloseDocuments()
 {
   CVyDocumentManager* documents = m_documents;
   m_documents = nullptr;
+  if (CVyProfileManagerImpl* profiles = CVyProfileManagerImpl::Instance())
+    if (CVyProfileImpl* fixed = profiles->ProfileGetFixed(); fixed && fixed->GetRecentFiles())
+      fixed->GetRecentFiles()->Detach(documents);
   VyDestroyDocumentManager(documents);
 }
 
@@ -418,12 +421,20 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
       documents->AddReactor(m_applications.get());
       m_applicationsHearDocuments = true;
     }
+    // Every opened and every saved drawing heads the recent-file list.
+    if (CVyDocumentManager* documents = GetDocumentManager())
+      if (CVyProfileManagerImpl* profiles = CVyProfileManagerImpl::Instance())
+        if (CVyProfileImpl* fixed = profiles->ProfileGetFixed(); fixed && fixed->GetRecentFiles())
+          fixed->GetRecentFiles()->Attach(documents);
     break;
   case CVyHubStep::DetachFromDocumentManager:
     if (CVyDocumentManager* documents = m_documents; documents && m_applicationsHearDocuments) {
       documents->RemoveReactor(m_applications.get());
       m_applicationsHearDocuments = false;
     }
+    if (CVyProfileManagerImpl* profiles = CVyProfileManagerImpl::Instance())
+      if (CVyProfileImpl* fixed = profiles->ProfileGetFixed(); fixed && fixed->GetRecentFiles())
+        fixed->GetRecentFiles()->Detach(m_documents);
     break;
   case CVyHubStep::InitializeApplications:
     if (!m_addInLibraries) {

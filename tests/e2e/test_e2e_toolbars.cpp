@@ -67,6 +67,8 @@ TEST(ProgramMenus, TheFilledMenuBarIsTheWindowsAndItsQuitEndsTheProgram)
     if (action->text() == QLatin1String("&File"))
       file = action->menu();
   ASSERT_NE(file, nullptr);
+  // A menu is filled as it opens.
+  emit file->aboutToShow();
   EXPECT_TRUE(titles(file->actions()).contains(QStringLiteral("E&xit")));
   // Each entry is a menu item of the group with the command it runs.
   QMenu* draw = nullptr;
@@ -74,6 +76,7 @@ TEST(ProgramMenus, TheFilledMenuBarIsTheWindowsAndItsQuitEndsTheProgram)
     if (action->text() == QLatin1String("&Draw"))
       draw = action->menu();
   ASSERT_NE(draw, nullptr);
+  emit draw->aboutToShow();
   EXPECT_EQ(titles(draw->actions()), (QStringList{QStringLiteral("&Line"), QStringLiteral("&Circle")}));
   QStringList ids;
   for (QAction* action : draw->actions())

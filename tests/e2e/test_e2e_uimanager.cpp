@@ -78,12 +78,12 @@ TEST_F(UIManagerRunTest, DamagedGroupFileIsReportedSetAsideAndRecovered)
   EXPECT_FALSE(first.err.contains(QStringLiteral("Xml error"))) << first.err.toStdString();
   const QString group = userFile(QStringLiteral("application.xml"));
   ASSERT_FALSE(group.isEmpty());
-  EXPECT_EQ(groupName(group), QStringLiteral("NORU"));
+  EXPECT_EQ(groupName(group), QStringLiteral("MAIN"));
   const QString saved = read(group);
   EXPECT_TRUE(saved.startsWith(QStringLiteral("<!--"))) << saved.left(80).toStdString();
   EXPECT_FALSE(saved.contains(QStringLiteral("<?xml")));
   const QString original = QFileInfo(group).absolutePath() + QStringLiteral("/application.original");
-  EXPECT_EQ(groupName(original), QStringLiteral("NORU"));
+  EXPECT_EQ(groupName(original), QStringLiteral("MAIN"));
   EXPECT_FALSE(userFile(QStringLiteral("Drafting and Annotation.xml")).isEmpty());
 
   // A damaged file: the run says so and goes on with the installed copy.
@@ -100,7 +100,7 @@ TEST_F(UIManagerRunTest, DamagedGroupFileIsReportedSetAsideAndRecovered)
   EXPECT_TRUE(second.err.contains(QStringLiteral("\nwhile loading ") + group)) << second.err.toStdString();
   EXPECT_TRUE(second.out.contains(QStringLiteral("Xml error: "))) << second.out.toStdString();
   EXPECT_EQ(read(group + QStringLiteral(".error")).toUtf8(), damaged);
-  EXPECT_EQ(groupName(group), QStringLiteral("NORU"));
+  EXPECT_EQ(groupName(group), QStringLiteral("MAIN"));
 
   // The next start finds a file that parses.
   const RunResult third = runScript();
@@ -167,7 +167,7 @@ TEST_F(UIManagerRunTest, DamagedGroupFileWithoutCopyIsKeptAndTheDefaultComesBack
   const RunResult third = runScript();
   EXPECT_EQ(third.exitCode, 0) << third.err.toStdString();
   EXPECT_FALSE(third.err.contains(QStringLiteral("Xml error"))) << third.err.toStdString();
-  EXPECT_EQ(groupName(group), QStringLiteral("NORU"));
+  EXPECT_EQ(groupName(group), QStringLiteral("MAIN"));
   EXPECT_EQ(read(group + QStringLiteral(".error")).toUtf8(), damaged);
 }
 

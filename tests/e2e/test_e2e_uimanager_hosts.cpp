@@ -49,7 +49,7 @@ TEST(UIManagerHosts, MainFrameCreatedLoadsTheInstalledInterfaceIntoTheRealManage
   ASSERT_NE(ui->GetStartUpGroup(), nullptr);
   EXPECT_EQ(ui->GetStartUpGroup()->GetName(), CVyString(L"STARTUP"));
   ASSERT_NE(ui->GetBaseGroup(), nullptr);
-  EXPECT_EQ(ui->GetBaseGroup()->GetName(), CVyString(L"NORU"));
+  EXPECT_EQ(ui->GetBaseGroup()->GetName(), CVyString(L"MAIN"));
   EXPECT_GT(ui->GetBaseGroup()->GetUIItemDefinitions()->GetCount(), 0);
   ASSERT_NE(ui->GetCurrentWorkspace(), nullptr);
   EXPECT_EQ(ui->GetCurrentWorkspace()->GetName(), CVyString(L"Drafting and Annotation"));

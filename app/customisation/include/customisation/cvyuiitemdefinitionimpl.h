@@ -102,6 +102,8 @@ public:
   // A toolbar button's action, never null: a control action for the undo, redo, component and
   // dimension ids, else a plain action that runs the definition. The caller owns it.
   QAction* CreateToolbarAction();
+  // A menu entry's action that runs the definition once its menu has closed. The caller owns it.
+  QAction* CreateMenuAction();
   // The property combo box of a control id (the preview variant on request), or null for an id
   // that names no control. The caller owns it.
   QWidget* CreateControl(QWidget* parent, bool preview);

@@ -11,6 +11,8 @@
 #include "customisation/cvyuixmlitems.h"
 
 class QAction;
+class QMenu;
+class CVyMenuImpl;
 class CVyUIMenuItemImpl;
 
 // An ordered list of menu items: a group's menus or context menus, the children of a menu item,
@@ -122,6 +124,18 @@ public:
   static int GetActionType(QAction* action, CVyString& dxfName, CVyString& command);
   // The native text of the shortcut that runs the item's definition, or empty.
   CVyString GetKeySequence() const;
+
+  // ---- At run time ----
+  // Appends this item's entry or entries to the menu; false for an obsolete item and for an
+  // entry without a command (nothing added).
+  bool CreateSubMenu(CVyMenuImpl* menu);
+  // The open drawings "&n path", the recent files (local, then cloud) and the tool windows by
+  // title.
+  void AddOpenedDrawings(QMenu* menu);
+  void AddRecentFiles(QMenu* menu);
+  void AddToolWidgets(QMenu* menu);
+  // A submenu of the active drawing's last ten different inputs, when there are any.
+  static void AddRecentInput(const QString& title, QMenu* menu);
 
 private:
   CVyUIItemDefinition* m_definition = nullptr;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "preferences/cvypreferencesimpl.h"
+#include "preferences/cvyrecentfilesimpl.h"
 #include "cvyprofile.h"
 #include "cvystring.h"
 #include "services/cvysystemfilesimpl.h"
@@ -15,7 +16,7 @@ class CVySettingsImpl;
 // One named set of the user's options: its settings store on the profile's file and a second
 // store on the profile's backup copy (what a reset returns to), its support paths, preferences
 // and current workspace. The fixed profile holds what all profiles share: the display names of
-// the profiles, the current profile's name and the previous user version. Main thread only.
+// the profiles, the current profile's name, the previous user version and the recent drawings. Main thread only.
 class CVyProfileImpl : public CVyProfile
 {
 public:
@@ -68,6 +69,8 @@ public:
   CVyString ResolveAlias(const CVyString& name) override;
   const CVyProfileAliases& GetAliases() const { return *m_aliases; }
   CVyPreferencesImpl* GetPreferences() { return &m_preferences; }
+  // The program's recent drawings; only the fixed profile keeps them.
+  CVyRecentFilesImpl* GetRecentFiles() { return m_fixed ? &m_recentFiles : nullptr; }
   CVyPreferencesImpl* GetPreferencesImpl() { return &m_preferences; }
   void GetCurrentWorkspace(CVyString& name) const { name = m_currentWorkspace; }
   void SetCurrentWorkspace(const CVyString& name) { m_currentWorkspace = name; }
@@ -118,5 +121,6 @@ private:
   std::unique_ptr<CVyProfileAliases> m_aliases;
   CVyPreferencesImpl m_preferences;
   bool m_fixed;
+  CVyRecentFilesImpl m_recentFiles;
   std::map<CVyString, CVyString> m_profileNames;
 };

@@ -36,6 +36,17 @@ QStringList texts(const QList<QAction*>& actions)
   return result;
 }
 
+// Opens the menu and every submenu below it, as a user going through them would; the menus fill
+// as they open.
+void openAll(QMenu* menu, int depth = 0)
+{
+  if (!menu || depth > 64)
+    return;
+  emit menu->aboutToShow();
+  for (QAction* action : menu->actions())
+    openAll(action->menu(), depth + 1);
+}
+
 QByteArray mutate(QByteArray text, std::mt19937& random)
 {
   static const QByteArray alphabet = "<>/=\"' &;!-_xyzmenu0123\n";
@@ -72,6 +83,8 @@ TEST(MenuBarFill, TheInstalledMenusBecomeTheBarsMenusWithTheirEntries)
   EXPECT_EQ(texts(bar.actions()), (QStringList{QStringLiteral("&File"), QStringLiteral("&Draw")}));
   QMenu* file = bar.actions().value(0) ? bar.actions().value(0)->menu() : nullptr;
   ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(file->actions().isEmpty()) << "filled before it opens";
+  emit file->aboutToShow();
   EXPECT_EQ(texts(file->actions()),
             (QStringList{QStringLiteral("&New"), QStringLiteral("&Open..."), QStringLiteral("&Save"),
                          QStringLiteral("Save &As..."), QStringLiteral("E&xit")}));
@@ -104,7 +117,7 @@ TEST(MenuBarFill, DeeplyNestedMenusStopAtABoundedDepth)
   CVyUIImpl::FillMenuBar(&bar, &group, nullptr);
   int depth = 0;
   QMenu* menu = bar.actions().last()->menu();
-  while (menu && !menu->actions().isEmpty()) {
+  while (menu && (emit menu->aboutToShow(), !menu->actions().isEmpty())) {
     ++depth;
     menu = menu->actions().first()->menu();
   }
@@ -123,6 +136,8 @@ TEST(MenuBarFill, MutatedGroupFilesNeverCrashTheFill)
       continue;
     QMenuBar bar;
     CVyUIImpl::FillMenuBar(&bar, &group, nullptr);
+    for (QAction* action : bar.actions())
+      openAll(action->menu());
     filled += bar.actions().isEmpty() ? 0 : 1;
   }
   // Most mutations keep some menu.

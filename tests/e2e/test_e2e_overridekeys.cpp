@@ -1,0 +1,157 @@
+// A temporary override key of the group "MAIN" as a user presses it on an X server: with no
+// command running, Shift+A types "A" into the command line; during a command the press runs
+// the key's key-down macro and the release its key-up macro, once each. Keys come from xdotool.
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "support/program/programrun.h"
+#include "support/program/xscreen.h"
+
+namespace noru::test
+{
+namespace
+{
+constexpr int kBoundMs = 30000;
+
+class OverrideKeysTest : public ProgramRunTest
+{
+protected:
+  void SetUp() override
+  {
+    const QString missing = xscreen::missing();
+    if (!missing.isEmpty())
+      GTEST_SKIP() << missing.toStdString();
+    if (!haveEzdxf())
+      GTEST_SKIP() << "needs ezdxf for /usr/bin/python3";
+    // This run makes the drawing and gives the user a working copy of the installed interface.
+    write(QStringLiteral("make.scr"), "LINE\n0,0\n200,0\n\n_SAVEAS\nDXF\n2018\nplan.dxf\n_EXIT\n");
+    const RunResult made = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("make.scr")},
+                               RunOptions{QString(), false, kBoundMs});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+  }
+  void TearDown() override
+  {
+    if (m_program.state() != QProcess::NotRunning) {
+      m_program.kill();
+      m_program.waitForFinished(5000);
+    }
+  }
+
+  QString userFile(const QString& name)
+  {
+    QDirIterator files(file(QStringLiteral("appdata")), {name}, QDir::Files, QDirIterator::Subdirectories);
+    return files.hasNext() ? files.next() : QString();
+  }
+  // Puts one override key into the user's customisation file, whose group is "MAIN".
+  void defineOverrideKey(const QString& key, const QString& down, const QString& up)
+  {
+    const QString path = userFile(QStringLiteral("application.xml"));
+    ASSERT_FALSE(path.isEmpty());
+    QString text = read(path);
+    ASSERT_TRUE(text.contains(QRegularExpression(QStringLiteral("<group [^>]*name=\"MAIN\""))))
+      << text.left(200).toStdString();
+    const QString entry = QStringLiteral("<key uid=\"tok-test\" name=\"Test\" description=\"\" accelerator=\"%1\" "
+                                         "macrodown=\"%2\" macroup=\"%3\"/>")
+                            .arg(key, down, up);
+    const QRegularExpression empty(QStringLiteral("<temp_override_keys\\s*/>"));
+    if (text.contains(empty))
+      text.replace(empty, QStringLiteral("<temp_override_keys>") + entry + QStringLiteral("</temp_override_keys>"));
+    else
+      text.replace(QStringLiteral("<temp_override_keys>"), QStringLiteral("<temp_override_keys>") + entry);
+    ASSERT_TRUE(text.contains(entry)) << text.toStdString();
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text.toUtf8());
+  }
+
+  void startProgram(const QStringList& arguments)
+  {
+    RunOptions options;
+    options.platform = QStringLiteral("xcb");
+    options.keepDisplay = true;
+    options.timeoutMs = kBoundMs;
+    start(m_program, QStringList{QStringLiteral("-nologo")} + arguments, options);
+    ASSERT_TRUE(m_program.waitForStarted(10000));
+    for (int waited = 0; waited < 30000 && m_window.isEmpty(); waited += 250) {
+      m_window = xscreen::windowOfProcess(m_program.processId());
+      ASSERT_NE(m_program.state(), QProcess::NotRunning) << m_program.readAllStandardError().toStdString();
+      if (m_window.isEmpty())
+        QThread::msleep(250);
+    }
+    ASSERT_FALSE(m_window.isEmpty());
+    // Without a window manager Qt takes no window for active; shortcuts need one.
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window});
+    settle();
+  }
+  void settle() { m_program.waitForFinished(1500); }
+  static void xdotool(const QStringList& arguments)
+  {
+    ASSERT_TRUE(xscreen::xdotool(arguments)) << arguments.join(' ').toStdString();
+  }
+  void key(const QString& name)
+  {
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    xdotool({QStringLiteral("key"), name});
+    settle();
+  }
+  void typeLine(const QString& text)
+  {
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    if (!text.isEmpty())
+      xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    m_program.waitForFinished(400);
+  }
+
+  QProcess m_program;
+  QString m_window;
+};
+} // namespace
+
+TEST_F(OverrideKeysTest, ShiftATypesWithoutACommandAndRunsItsMacrosDuringOne)
+{
+  defineOverrideKey(QStringLiteral("Shift+A"), QStringLiteral("15,15"), QStringLiteral("25,5"));
+  startProgram({QStringLiteral("plan.dxf")});
+
+  // No command runs: the key is the letter, and "A" + "UNITS" names the variable AUNITS.
+  key(QStringLiteral("shift+a"));
+  typeLine(QStringLiteral("UNITS"));
+  typeLine(QStringLiteral("1"));
+  // During LINE the press answers the point prompt with 15,15 and the release with 25,5.
+  typeLine(QStringLiteral("LINE"));
+  typeLine(QStringLiteral("10,10"));
+  key(QStringLiteral("shift+a"));
+  typeLine(QString());
+  for (const char* line : {"_SAVEAS", "DXF", "2018", "out.dxf", "_EXIT"})
+    typeLine(QString::fromLatin1(line));
+  const bool ended = m_program.state() == QProcess::NotRunning || m_program.waitForFinished(kBoundMs);
+  if (!ended) {
+    xscreen::grab(folder(), QStringLiteral("stuck"));
+    m_program.kill();
+    m_program.waitForFinished(5000);
+  }
+  const QString out = QString::fromLocal8Bit(m_program.readAllStandardOutput());
+  const QString err = QString::fromLocal8Bit(m_program.readAllStandardError());
+  QString history;
+  for (QDirIterator it(sessions(), {QStringLiteral("history.txt")}, QDir::Files, QDirIterator::Subdirectories);
+       it.hasNext();)
+    history += read(it.next());
+  ASSERT_TRUE(ended) << out.toStdString() << err.toStdString() << history.toStdString();
+  EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << err.toStdString();
+  EXPECT_EQ(m_program.exitCode(), 0) << err.toStdString();
+
+  const QStringList facts = ezdxfFacts(file(QStringLiteral("out.dxf")));
+  EXPECT_TRUE(facts.contains(QStringLiteral("LINE 10,10 15,15"))) << facts.join('|').toStdString() << out.toStdString();
+  EXPECT_TRUE(facts.contains(QStringLiteral("LINE 15,15 25,5"))) << facts.join('|').toStdString() << out.toStdString();
+  EXPECT_EQ(facts.filter(QStringLiteral("LINE")).size(), 3) << facts.join('|').toStdString();
+  const QStringList units = runEzdxf("import sys, ezdxf\n"
+                                     "print(ezdxf.readfile(sys.argv[1]).header.get('$AUNITS', 0))\n",
+                                     {file(QStringLiteral("out.dxf"))});
+  EXPECT_EQ(units, QStringList{QStringLiteral("1")}) << out.toStdString();
+}
+} // namespace noru::test
