@@ -223,3 +223,47 @@ TEST_F(RuntimeMenus, TheContextMenuRemovesAtOnceAndOpensItsOwnEntryAfterItCloses
   EXPECT_TRUE(recentFiles()->GetFileNames().empty());
 }
 } // namespace noru::test::program
+
+namespace noru::test::program
+{
+TEST_F(RuntimeMenus, ContextMenusOfferTheLastTenDifferentInputsAndPalettesAreFoundInAnyCase)
+{
+  CVySystemServices* hub = &m_program->hub;
+  for (int n = 1; n <= 12; ++n)
+    hub->SendStringToExecute(CVyString(QStringLiteral("(+ 1 %1)\n").arg(n)));
+  hub->SendStringToExecute(CVyString(L"(+ 1 11)\n"));
+  QTest::qWait(200);
+  QMenu menu;
+  CVyUIMenuItemImpl::AddRecentInput(QStringLiteral("Recent Input"), &menu);
+  ASSERT_EQ(menu.actions().size(), 1);
+  QMenu* inputs = menu.actions().first()->menu();
+  ASSERT_NE(inputs, nullptr);
+  EXPECT_EQ(menu.actions().first()->text(), QStringLiteral("Recent Input"));
+  QStringList expected{QStringLiteral("(+ 1 11)"), QStringLiteral("(+ 1 12)")};
+  for (int n = 10; n >= 4; --n)
+    expected << QStringLiteral("(+ 1 %1)").arg(n);
+  EXPECT_EQ(entries(*inputs), expected);
+  for (QAction* action : inputs->actions())
+    EXPECT_NE(qobject_cast<CVyRecentInputAction*>(action), nullptr);
+
+  // A palette's dock is found by its name in any letter case; choosing the entry shows or
+  // hides it.
+  CVyDockWidgetImpl* dock = nullptr;
+  for (CVyDockWidgetImpl* candidate : m_program->window->GetDockWidgetList())
+    if (candidate && candidate->GetVyWidget() && !candidate->GetObjectName().isEmpty())
+      dock = candidate;
+  ASSERT_NE(dock, nullptr);
+  const CVyString upper(dock->GetObjectName().toQString().toUpper());
+  CVyPaletteAction palette(upper, CVyString(L"Palette"), CVyString(L"Shows the palette"));
+  EXPECT_TRUE(palette.isCheckable());
+  const bool shown = dock->GetVyWidget()->isVisible();
+  EXPECT_EQ(palette.isChecked(), shown);
+  palette.trigger();
+  EXPECT_EQ(dock->GetVyWidget()->isVisible(), !shown);
+  // A palette the window does not hold: unchecked, and choosing it changes no dock.
+  CVyPaletteAction missing(CVyString(L"No Such Palette"), CVyString(L"Missing"), CVyString());
+  EXPECT_FALSE(missing.isChecked());
+  missing.trigger();
+  EXPECT_EQ(dock->GetVyWidget()->isVisible(), !shown);
+}
+} // namespace noru::test::program
