@@ -121,8 +121,8 @@ CVyMenuImpl::CVyMenuImpl(CVyUIMenuItemImpl* item, QWidget* parent, int type)
 
 void CVyMenuImpl::Rebuild()
 {
-  // The submenus of the last showing go with their entries.
-  for (CVyMenuImpl* sub : findChildren<CVyMenuImpl*>(QString(), Qt::FindDirectChildrenOnly))
+  // The submenus of the last showing (recent input included) go with their entries.
+  for (QMenu* sub : findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
     delete sub;
   clear();
   if (!m_item)

@@ -1,6 +1,8 @@
-// A temporary override key of the group "MAIN" as a user presses it on an X server: with no
-// command running, Shift+A types "A" into the command line; during a command the press runs
-// the key's key-down macro and the release its key-up macro, once each. Keys come from xdotool.
+// Keys and menus of the group "MAIN" as a user presses them on an X server. An override key:
+// with no command running, Shift+A types "A" into the command line; during a command the press
+// runs the key's key-down macro and the release its key-up macro, once each. The File menu,
+// filled as it opens, lists the recent files, and its "&1" entry opens the drawing the last run
+// saved. Keys come from xdotool.
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -18,7 +20,7 @@ namespace
 {
 constexpr int kBoundMs = 30000;
 
-class OverrideKeysTest : public ProgramRunTest
+class KeysAndMenusTest : public ProgramRunTest
 {
 protected:
   void SetUp() override
@@ -69,6 +71,39 @@ protected:
     out.write(text.toUtf8());
   }
 
+  // Puts the recent files' entry into the user's File menu, before Exit.
+  void addRecentFilesToFileMenu()
+  {
+    const QString path = userFile(QStringLiteral("application.xml"));
+    ASSERT_FALSE(path.isEmpty());
+    QString text = read(path);
+    const QString definitions = QStringLiteral("<definitions>");
+    const QRegularExpression exit(QStringLiteral("<menu [^>]*definition_ref=\"ID_QUIT\"[^>]*/>"));
+    ASSERT_TRUE(text.contains(definitions) && text.contains(exit)) << text.toStdString();
+    text.replace(definitions, definitions + QStringLiteral("<definition id=\"menu_MRU\" name=\"Recent files\" command=\"\"/>"));
+    const QString exitItem = exit.match(text).captured();
+    text.replace(exitItem, QStringLiteral("<menu UID=\"mru-test\" name=\"Recent\" definition_ref=\"menu_MRU\" type=\"0\"/>") +
+                             exitItem);
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text.toUtf8());
+  }
+  // Ends the run after the given lines and answers whether it ended, with what it wrote.
+  bool finishWith(const QStringList& lines, QString& report)
+  {
+    for (const QString& line : lines)
+      typeLine(line);
+    const bool ended = m_program.state() == QProcess::NotRunning || m_program.waitForFinished(kBoundMs);
+    if (!ended) {
+      xscreen::grab(folder(), QStringLiteral("stuck"));
+      m_program.kill();
+      m_program.waitForFinished(5000);
+    }
+    report = QString::fromLocal8Bit(m_program.readAllStandardOutput()) +
+             QString::fromLocal8Bit(m_program.readAllStandardError());
+    return ended && m_program.exitStatus() == QProcess::NormalExit && m_program.exitCode() == 0;
+  }
+
   void startProgram(const QStringList& arguments)
   {
     RunOptions options;
@@ -113,7 +148,7 @@ protected:
 };
 } // namespace
 
-TEST_F(OverrideKeysTest, ShiftATypesWithoutACommandAndRunsItsMacrosDuringOne)
+TEST_F(KeysAndMenusTest, ShiftATypesWithoutACommandAndRunsItsMacrosDuringOne)
 {
   defineOverrideKey(QStringLiteral("Shift+A"), QStringLiteral("15,15"), QStringLiteral("25,5"));
   startProgram({QStringLiteral("plan.dxf")});
@@ -127,23 +162,11 @@ TEST_F(OverrideKeysTest, ShiftATypesWithoutACommandAndRunsItsMacrosDuringOne)
   typeLine(QStringLiteral("10,10"));
   key(QStringLiteral("shift+a"));
   typeLine(QString());
-  for (const char* line : {"_SAVEAS", "DXF", "2018", "out.dxf", "_EXIT"})
-    typeLine(QString::fromLatin1(line));
-  const bool ended = m_program.state() == QProcess::NotRunning || m_program.waitForFinished(kBoundMs);
-  if (!ended) {
-    xscreen::grab(folder(), QStringLiteral("stuck"));
-    m_program.kill();
-    m_program.waitForFinished(5000);
-  }
-  const QString out = QString::fromLocal8Bit(m_program.readAllStandardOutput());
-  const QString err = QString::fromLocal8Bit(m_program.readAllStandardError());
-  QString history;
-  for (QDirIterator it(sessions(), {QStringLiteral("history.txt")}, QDir::Files, QDirIterator::Subdirectories);
-       it.hasNext();)
-    history += read(it.next());
-  ASSERT_TRUE(ended) << out.toStdString() << err.toStdString() << history.toStdString();
-  EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << err.toStdString();
-  EXPECT_EQ(m_program.exitCode(), 0) << err.toStdString();
+  QString out;
+  ASSERT_TRUE(finishWith({QStringLiteral("_SAVEAS"), QStringLiteral("DXF"), QStringLiteral("2018"),
+                          QStringLiteral("out.dxf"), QStringLiteral("_EXIT")},
+                         out))
+    << out.toStdString();
 
   const QStringList facts = ezdxfFacts(file(QStringLiteral("out.dxf")));
   EXPECT_TRUE(facts.contains(QStringLiteral("LINE 10,10 15,15"))) << facts.join('|').toStdString() << out.toStdString();
@@ -153,5 +176,21 @@ TEST_F(OverrideKeysTest, ShiftATypesWithoutACommandAndRunsItsMacrosDuringOne)
                                      "print(ezdxf.readfile(sys.argv[1]).header.get('$AUNITS', 0))\n",
                                      {file(QStringLiteral("out.dxf"))});
   EXPECT_EQ(units, QStringList{QStringLiteral("1")}) << out.toStdString();
+}
+
+TEST_F(KeysAndMenusTest, TheFileMenuListsTheRecentFileAndItsEntryOpensIt)
+{
+  addRecentFilesToFileMenu();
+  // No drawing open: the menu is the only way to the last run's drawing.
+  startProgram({});
+  key(QStringLiteral("alt+f"));
+  key(QStringLiteral("1"));
+  QString report;
+  ASSERT_TRUE(finishWith({QStringLiteral("_SAVEAS"), QStringLiteral("DXF"), QStringLiteral("2018"),
+                          QStringLiteral("out.dxf"), QStringLiteral("_EXIT")},
+                         report))
+    << report.toStdString();
+  const QStringList facts = ezdxfFacts(file(QStringLiteral("out.dxf")));
+  EXPECT_TRUE(facts.contains(QStringLiteral("LINE 0,0 200,0"))) << facts.join('|').toStdString() << report.toStdString();
 }
 } // namespace noru::test
