@@ -267,3 +267,25 @@ TEST_F(RuntimeMenus, ContextMenusOfferTheLastTenDifferentInputsAndPalettesAreFou
   EXPECT_EQ(dock->GetVyWidget()->isVisible(), !shown);
 }
 } // namespace noru::test::program
+
+namespace noru::test::program
+{
+TEST_F(RuntimeMenus, TheRepeatEntryNamesTheLastCommandAndTheToolbarEntryIsInertWithADrawingOpen)
+{
+  makeMenu({QStringLiteral("ID_REPEAT"), QStringLiteral("ID_TOOLBAR")});
+  m_program->hub.SendStringToExecute(CVyString(L"LINE\n0,0\n5,5\n\n"));
+  ASSERT_TRUE(processUntil([&] { return !m_program->commandsHost.IsPending(m_program->activeDocument()); }));
+  CVyMenuImpl menu(m_item.get(), m_program->window.get());
+  emit menu.aboutToShow();
+  ASSERT_EQ(menu.actions().size(), 2) << entries(menu).join('|').toStdString();
+  EXPECT_EQ(menu.actions().at(0)->text(), QStringLiteral("Repeat LINE"));
+  EXPECT_EQ(m_definitions.at(0)->GetCommand(), CVyString(L"LINE"));
+
+  // While a drawing is open the no-drawing toolbars are not this entry's to switch.
+  QAction* toolbars = menu.actions().at(1);
+  ASSERT_NE(qobject_cast<CVyToolbarAction*>(toolbars), nullptr);
+  EXPECT_TRUE(toolbars->isCheckable());
+  EXPECT_FALSE(toolbars->isChecked());
+  EXPECT_EQ(toolbars->text(), QStringLiteral("ID_TOOLBAR"));
+}
+} // namespace noru::test::program
