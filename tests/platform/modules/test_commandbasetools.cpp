@@ -14,7 +14,11 @@
 #include "DbText.h"
 #include "EdExceptions.h"
 #include "ResBuf.h"
+#include "cvycommandsavebase.h"
 #include "cvyinsertcommands.h"
+#include "cvytableeditor.h"
+#include "DbDataLink.h"
+#include "DbTable.h"
 #include "cvysetvarvalidator.h"
 #include "cvytableutils.h"
 #include "cvytexteditorextension.h"
@@ -208,6 +212,79 @@ TEST_F(CommandBaseToolsTest, TextEditorExtensionsAreAskedInOrderAndLeaveWithUnin
   OdSmartPtr<OdDbEntity> entity = text;
   EXPECT_EQ(GetNoteEditor(nullptr, entity, 7, 0, CVyString(), nullptr, nullptr, false), -5001)
     << "no widget gate installed";
+}
+TEST_F(CommandBaseToolsTest, TheAnnotationEditGoesToTheExtensionThatTakesThePickedEntity)
+{
+  LabelEditor labels;
+  CVyTextEditorExtension::Init(&labels);
+  OdDbBlockTableRecordPtr space = m_db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+  OdDbTextPtr text = OdDbText::createObject();
+  const OdDbObjectId textId = space->appendOdDbEntity(text);
+  OdDbLinePtr line = OdDbLine::createObject();
+  const OdDbObjectId lineId = space->appendOdDbEntity(line);
+  space = OdDbBlockTableRecordPtr();
+
+  m_context.io.selection = {textId};
+  EXPECT_EQ(execute("_EDITANNOTATION"), 5100);
+  EXPECT_EQ(labels.edits, 1);
+  m_context.io.selection = {lineId};
+  EXPECT_EQ(execute("_EDITANNOTATION"), -5001);
+  EXPECT_TRUE(m_context.io.output.contains(QStringLiteral("The object is not an annotation.")));
+  CVyTextEditorExtension::Uninit(&labels);
+  m_context.io.selection = {textId};
+  EXPECT_EQ(execute("_EDITANNOTATION"), -5001) << "no widget gate for the in-place editor here";
+  EXPECT_EQ(labels.edits, 1);
+}
+
+TEST_F(CommandBaseToolsTest, SaveAsForOtherCallersAsksAsTheSaveCommandDoes)
+{
+  const QString target = path(QStringLiteral("saved.dxf"));
+  m_context.io.answer({"DXF", "2018", target.toUtf8().constData()});
+  EXPECT_EQ(CVyCommandSaveBase::saveAs(m_db, &m_context.io, &m_context, nullptr, true, false, -1), 5100);
+  EXPECT_TRUE(QFile::exists(target));
+  EXPECT_EQ(CVyCommandSaveBase::saveAs(m_db, &m_context.io, &m_context, nullptr, true, false, -1), -5002)
+    << "no answers: cancelled";
+  OdDbDatabasePtr other = m_db->appServices()->createDatabase(true, OdDb::kMetric);
+  EXPECT_EQ(CVyCommandSaveBase::saveAs(other, &m_context.io, &m_context, nullptr, true, false, -1), -5001)
+    << "not the context's drawing";
+}
+
+TEST_F(CommandBaseToolsTest, ASheetListTableIsOneThatTheSheetListAdapterFillsAndTheRangeNarrowsToItsCells)
+{
+  OdDbDataLinkManager links(m_db);
+  const OdDbObjectId sheets = links.createDataLink(kVySheetListAdapterId, L"Sheets", L"", L"set.dst");
+  const OdDbObjectId prices = links.createDataLink(L"AcExcel", L"Prices", L"", L"prices.xlsx");
+  auto addTable = [&](const OdDbObjectId& link) {
+    OdDbBlockTableRecordPtr space = m_db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    OdDbTablePtr table = OdDbTable::createObject();
+    table->setSize(4, 3);
+    const OdDbObjectId id = space->appendOdDbEntity(table);
+    table->setDataLink(OdCellRange(1, 0, 3, 2), link, false);
+    return id;
+  };
+  const OdDbObjectId sheetTable = addTable(sheets);
+  const OdDbObjectId priceTable = addTable(prices);
+  CVyCellRange whole(0, 0, 3, 2);
+  EXPECT_TRUE(CVyTableEditor::IsSheetListTableMenuVisible(sheetTable, whole));
+  EXPECT_EQ(whole, OdCellRange(1, 0, 3, 2)) << "the update starts at the first linked row";
+  CVyCellRange other(0, 0, 3, 2);
+  EXPECT_FALSE(CVyTableEditor::IsSheetListTableMenuVisible(priceTable, other));
+  EXPECT_EQ(other, OdCellRange(0, 0, 3, 2)) << "left as it was";
+  EXPECT_FALSE(CVyTableEditor::IsSheetListTableMenuVisible(m_db->getModelSpaceId(), other)) << "not a table";
+
+  // The running editor of a table, found for its document and refused for another table.
+  {
+    CVyTableEditTracker editor(&m_document, sheetTable);
+    editor.SetRange(OdCellRange(1, 1, 1, 1));
+    EXPECT_EQ(CVyTableEditTracker::GetEditor(&m_document), &editor);
+    EXPECT_EQ(CVyTableEditTracker::GetEditor(&m_document, priceTable), nullptr);
+    const OdCellRange far(3, 2, 3, 2);
+    EXPECT_EQ(CVyTableEditTracker::GetEditor(&m_document, sheetTable, &far), nullptr);
+    EXPECT_FALSE(editor.IsSequenceDragging());
+    editor.SetSequenceDragging(true);
+    EXPECT_EQ(CVyTableEditTracker::SequenceOptionNames().size(), 5);
+  }
+  EXPECT_EQ(CVyTableEditTracker::GetEditor(&m_document), nullptr) << "gone with the tracker";
 }
 } // namespace
 } // namespace modtest
