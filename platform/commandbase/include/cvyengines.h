@@ -40,32 +40,43 @@ public:
   static int Record(CVyEngineCall call);
 };
 
-class COMMANDBASE_EXPORT CVyFilletEngine
+// What the two edge engines share: the entities and pick points of the call, kept with it.
+class COMMANDBASE_EXPORT CVyRecordedEngine
 {
-public:
-  CVyFilletEngine(CVyDocument* document, OdDbBlockTableRecord* owner, const OdArray<OdDbObjectId>& ids,
-                  const OdArray<OdGePoint3d>& picks);
-  CVyFilletEngine(CVyDocument* document, OdDbBlockTableRecord* owner, const OdDbObjectId& id);
-  int FilletEntities();
-  int FilletPolyline();
+protected:
+  CVyRecordedEngine(const OdArray<OdDbObjectId>& ids, const OdArray<OdGePoint3d>& picks);
+  explicit CVyRecordedEngine(const OdDbObjectId& id);
+  int record(const wchar_t* engine, const wchar_t* operation) const;
 
 private:
   std::vector<OdDbObjectId> m_ids;
   std::vector<OdGePoint3d> m_picks;
 };
 
-class COMMANDBASE_EXPORT CVyChamferEngine
+class COMMANDBASE_EXPORT CVyFilletEngine : public CVyRecordedEngine
 {
 public:
-  CVyChamferEngine(CVyDocument* document, OdDbBlockTableRecord* owner, const OdArray<OdDbObjectId>& ids,
-                   const OdArray<OdGePoint3d>& picks);
-  CVyChamferEngine(CVyDocument* document, OdDbBlockTableRecord* owner, const OdDbObjectId& id);
-  int ChamferEntities();
-  int ChamferPolyline();
+  CVyFilletEngine(CVyDocument*, OdDbBlockTableRecord*, const OdArray<OdDbObjectId>& ids,
+                  const OdArray<OdGePoint3d>& picks)
+    : CVyRecordedEngine(ids, picks)
+  {
+  }
+  CVyFilletEngine(CVyDocument*, OdDbBlockTableRecord*, const OdDbObjectId& id) : CVyRecordedEngine(id) {}
+  int FilletEntities() { return record(L"Fillet", L"FilletEntities"); }
+  int FilletPolyline() { return record(L"Fillet", L"FilletPolyline"); }
+};
 
-private:
-  std::vector<OdDbObjectId> m_ids;
-  std::vector<OdGePoint3d> m_picks;
+class COMMANDBASE_EXPORT CVyChamferEngine : public CVyRecordedEngine
+{
+public:
+  CVyChamferEngine(CVyDocument*, OdDbBlockTableRecord*, const OdArray<OdDbObjectId>& ids,
+                   const OdArray<OdGePoint3d>& picks)
+    : CVyRecordedEngine(ids, picks)
+  {
+  }
+  CVyChamferEngine(CVyDocument*, OdDbBlockTableRecord*, const OdDbObjectId& id) : CVyRecordedEngine(id) {}
+  int ChamferEntities() { return record(L"Chamfer", L"ChamferEntities"); }
+  int ChamferPolyline() { return record(L"Chamfer", L"ChamferPolyline"); }
 };
 
 class COMMANDBASE_EXPORT CVyViewportCreator

@@ -127,28 +127,14 @@ int CVyEngineRecorder::Record(CVyEngineCall call)
   return g_result;
 }
 
-CVyFilletEngine::CVyFilletEngine(CVyDocument*, OdDbBlockTableRecord*, const OdArray<OdDbObjectId>& ids,
-                                 const OdArray<OdGePoint3d>& picks)
+CVyRecordedEngine::CVyRecordedEngine(const OdArray<OdDbObjectId>& ids, const OdArray<OdGePoint3d>& picks)
   : m_ids(asVector(ids)), m_picks(asVector(picks))
 {
 }
-CVyFilletEngine::CVyFilletEngine(CVyDocument*, OdDbBlockTableRecord*, const OdDbObjectId& id) : m_ids{id} {}
-int CVyFilletEngine::FilletEntities() { return CVyEngineRecorder::Record({L"Fillet", L"FilletEntities", m_ids, m_picks}); }
-int CVyFilletEngine::FilletPolyline() { return CVyEngineRecorder::Record({L"Fillet", L"FilletPolyline", m_ids, m_picks}); }
-
-CVyChamferEngine::CVyChamferEngine(CVyDocument*, OdDbBlockTableRecord*, const OdArray<OdDbObjectId>& ids,
-                                   const OdArray<OdGePoint3d>& picks)
-  : m_ids(asVector(ids)), m_picks(asVector(picks))
+CVyRecordedEngine::CVyRecordedEngine(const OdDbObjectId& id) : m_ids{id} {}
+int CVyRecordedEngine::record(const wchar_t* engine, const wchar_t* operation) const
 {
-}
-CVyChamferEngine::CVyChamferEngine(CVyDocument*, OdDbBlockTableRecord*, const OdDbObjectId& id) : m_ids{id} {}
-int CVyChamferEngine::ChamferEntities()
-{
-  return CVyEngineRecorder::Record({L"Chamfer", L"ChamferEntities", m_ids, m_picks});
-}
-int CVyChamferEngine::ChamferPolyline()
-{
-  return CVyEngineRecorder::Record({L"Chamfer", L"ChamferPolyline", m_ids, m_picks});
+  return CVyEngineRecorder::Record({engine, operation, m_ids, m_picks});
 }
 
 CVyViewportCreator::CVyViewportCreator(bool interactive) : m_interactive(interactive) {}

@@ -59,6 +59,21 @@ bool askValue(OdEdUserIO* io, const OdDbAttributeDefinition* definition, OdStrin
     value = fallback;
   return true;
 }
+// Whether a curve's plane is the world's XY plane (or faces it from below).
+bool inPlan(const OdGeVector3d& normal) { return std::fabs(std::fabs(normal.z) - 1.0) <= 1e-9; }
+
+// An arc or circle moved down onto the XY plane.
+template <class Curve>
+void flatCentred(const Curve* curve, std::vector<OdDbEntityPtr>& flat)
+{
+  if (!inPlan(curve->normal()))
+    return;
+  OdSmartPtr<Curve> copy = Curve::cast(curve->clone());
+  OdGePoint3d centre = curve->center();
+  centre.z = 0.0;
+  copy->setCenter(centre);
+  flat.push_back(copy);
+}
 } // namespace
 
 int CVyInsertCommands::CopyFrom(OdDbDatabase* target, OdDbDatabase* source, const OdString& sourceName,
@@ -198,20 +213,12 @@ OdDbObjectId CVyInsertCommands::FlatShot(CVyCommandContext*, OdDbBlockTableRecor
       copy->setEndPoint(down(line->endPoint()));
       if (copy->startPoint() != copy->endPoint())
         flat.push_back(copy);
-    } else if (OdDbArc* arc = OdDbArc::cast(entity.get()).get()) {
-      if (std::fabs(std::fabs(arc->normal().z) - 1.0) > 1e-9)
-        continue;
-      OdDbArcPtr copy = OdDbArc::cast(arc->clone());
-      copy->setCenter(down(arc->center()));
-      flat.push_back(copy);
-    } else if (OdDbCircle* circle = OdDbCircle::cast(entity.get()).get()) {
-      if (std::fabs(std::fabs(circle->normal().z) - 1.0) > 1e-9)
-        continue;
-      OdDbCirclePtr copy = OdDbCircle::cast(circle->clone());
-      copy->setCenter(down(circle->center()));
-      flat.push_back(copy);
+    } else if (const OdDbArc* arc = OdDbArc::cast(entity.get()).get()) {
+      flatCentred(arc, flat);
+    } else if (const OdDbCircle* circle = OdDbCircle::cast(entity.get()).get()) {
+      flatCentred(circle, flat);
     } else if (OdDbPolyline* polyline = OdDbPolyline::cast(entity.get()).get()) {
-      if (std::fabs(std::fabs(polyline->normal().z) - 1.0) > 1e-9)
+      if (!inPlan(polyline->normal()))
         continue;
       OdDbPolylinePtr copy = OdDbPolyline::cast(polyline->clone());
       copy->setElevation(0.0);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cvyimbraqtgate.h"
-#include "programgate.h"
+#include "support/programgate.h"
 #include "cvyrenderbasegate.h"
 #include "cvyrenderbasegateimpl.h"
 

@@ -12,7 +12,7 @@
 #include "cvyquiescentuserio.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvytexteditorextension.h"
-#include "programgate.h"
+#include "support/programgate.h"
 #include "support/documents/drawingtestsupport.h"
 
 namespace

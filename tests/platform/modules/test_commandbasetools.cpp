@@ -9,6 +9,7 @@
 #include "DbAttributeDefinition.h"
 #include "DbBlockReference.h"
 #include "DbBlockTableRecord.h"
+#include "DbCircle.h"
 #include "DbLine.h"
 #include "DbHostAppServices.h"
 #include "DbText.h"
@@ -125,6 +126,39 @@ TEST_F(CommandBaseToolsTest, ACancelledAttributeAddsNoReferenceAndACopiedBlockIs
   ASSERT_FALSE(reference.isNull());
   EXPECT_EQ(reference->scaleFactors().sx, 3.0) << "the unit factor multiplies the scale";
   EXPECT_EQ(reference->position(), OdGePoint3d(5, 5, 0));
+}
+
+TEST_F(CommandBaseToolsTest, AFlatShotProjectsCurvesOntoThePlanAndLeavesTheRestOut)
+{
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 5));
+  line->setEndPoint(OdGePoint3d(10, 0, -3));
+  OdDbLinePtr upright = OdDbLine::createObject();
+  upright->setStartPoint(OdGePoint3d(1, 1, 0));
+  upright->setEndPoint(OdGePoint3d(1, 1, 9)); // a point seen from above
+  OdDbCirclePtr raised = OdDbCircle::createObject();
+  raised->setCenter(OdGePoint3d(3, 3, 7));
+  raised->setRadius(2);
+  OdDbCirclePtr tilted = OdDbCircle::createObject();
+  tilted->setRadius(1);
+  tilted->setNormal(OdGeVector3d(1, 0, 0));
+  OdArray<OdSmartPtr<OdDbEntity>> entities{line, upright, raised, tilted};
+  OdDbBlockTableRecordPtr model = m_db->getModelSpaceId().safeOpenObject();
+  const OdDbObjectId block = CVyInsertCommands::FlatShot(nullptr, model, nullptr, OdString(), entities);
+  ASSERT_FALSE(block.isNull());
+  OdDbBlockTableRecordPtr record = block.safeOpenObject();
+  EXPECT_EQ(qs(record->getName()), QStringLiteral("FLATSHOT1"));
+  QStringList found;
+  for (OdDbObjectIteratorPtr it = record->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr entity = it->entity();
+    if (OdDbLine* l = OdDbLine::cast(entity).get())
+      found << QStringLiteral("line %1 %2").arg(l->startPoint().z).arg(l->endPoint().z);
+    else if (OdDbCircle* c = OdDbCircle::cast(entity).get())
+      found << QStringLiteral("circle %1,%2,%3").arg(c->center().x).arg(c->center().y).arg(c->center().z);
+  }
+  EXPECT_EQ(found, (QStringList{"line 0 0", "circle 3,3,0"}));
+  EXPECT_TRUE(CVyInsertCommands::FlatShot(nullptr, model, nullptr, OdString(), {tilted}).isNull())
+    << "nothing to project, no block";
 }
 
 TEST(CommandBaseTables, PrecisionListsFollowTheDataTypeAndFormat)
