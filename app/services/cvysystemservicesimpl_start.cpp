@@ -2,6 +2,8 @@
 // their fixed order (cvysystemservicesimpl.def).
 #include "cvysystemservicesimpl.h"
 
+#include "cvysetvarvalidator.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -233,6 +235,9 @@ void CVySystemServicesImpl::runHubAction(CVyHubAction action, bool& failed)
   case CVyHubAction::StartTellResourcesActiveX:
     if (CVyResources* resources = GetVyResources())
       resources->SetActiveX(isActiveX());
+    break;
+  case CVyHubAction::StartCreateSetVarValidator:
+    CVySetVarValidator::CreateValidator();
     break;
   case CVyHubAction::StartStartProfileManager:
     if (!IsApplicationExiting()) {

@@ -3,6 +3,8 @@
 // fails is logged and the shutdown goes on, so that profiles and settings are still saved.
 #include "cvysystemservicesimpl.h"
 
+#include "cvysetvarvalidator.h"
+
 #include "AECModuleNames.h"
 
 #include <string>
@@ -79,6 +81,9 @@ void CVySystemServicesImpl::OnDWGDirectUninitialized()
 void CVySystemServicesImpl::runStopAction(CVyHubAction action)
 {
   switch (action) {
+  case CVyHubAction::StopDestroySetVarValidator:
+    CVySetVarValidator::DestroyValidator();
+    break;
   case CVyHubAction::StopUnregisterCOM:
     if (g_pUnRegisterCOM)
       g_pUnRegisterCOM();

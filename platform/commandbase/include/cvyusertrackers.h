@@ -120,6 +120,24 @@ private:
   bool m_shift = false;
 };
 
+// Tells its owner that Escape was pressed while it is among a request's trackers; with
+// endRequest, Update answers -5002, the cancel code, for the request to end on.
+class COMMANDBASE_EXPORT CVyEscapeTracker : public CVyTracker
+{
+public:
+  explicit CVyEscapeTracker(bool endRequest = true);
+  int Update(CVyTrackerContext* context, CVyHitTestInfo* hit) override;
+  bool WasEscapePressed() const { return m_pressed; }
+
+protected:
+  // Called once per press.
+  virtual void OnEscapePressed() {}
+
+private:
+  bool m_endRequest;
+  bool m_pressed = false;
+};
+
 // Counts the left clicks of a request and keeps the last picked point.
 class COMMANDBASE_EXPORT CVyClickTracker : public CVyTracker
 {

@@ -178,6 +178,20 @@ int CVyShiftTracker::Update(CVyTrackerContext*, CVyHitTestInfo* hit)
   return 0;
 }
 
+CVyEscapeTracker::CVyEscapeTracker(bool endRequest)
+  : CVyTracker(CVyString("CVyEscapeTracker")), m_endRequest(endRequest)
+{
+}
+
+int CVyEscapeTracker::Update(CVyTrackerContext*, CVyHitTestInfo* hit)
+{
+  if (!hit || !hit->IsEscapePressed())
+    return 0;
+  m_pressed = true;
+  OnEscapePressed();
+  return m_endRequest ? -5002 : 0;
+}
+
 CVyClickTracker::CVyClickTracker() : CVyTracker(CVyString("CVyClickTracker")) {}
 
 int CVyClickTracker::Update(CVyTrackerContext*, CVyHitTestInfo* hit)

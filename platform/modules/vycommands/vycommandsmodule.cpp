@@ -1,6 +1,7 @@
 // The maker's main command module: documents and the commands of a scripted session.
 #include "vycommandmodule.h"
 #include "vycirclecommand.h"
+#include "cvycommandsavebase.h"
 #include "vycommandsupport.h"
 #include "vydocumentcommands.h"
 #include "vydrawingcommands.h"
@@ -90,6 +91,8 @@ protected:
       // Switching drawings changes none and keeps each drawing's selection.
       {L"_SETACTIVEDOCUMENT", vycommands::SetActiveDocument, kNoUndoRecord | kKeepsPickfirstSet | kSilent},
       {L"_-INSERTBLOCK", vycommands::InsertBlock},
+      // The command base's annotation edit: text editor extensions first, then texts in place.
+      {L"_EDITANNOTATION", VyEditAnnotation, kUsesPickfirstSet},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)

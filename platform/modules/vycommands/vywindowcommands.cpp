@@ -13,6 +13,7 @@
 #include "cvystring.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
+#include "cvyinsertcommands.h"
 #include "vycommandsupport.h"
 
 namespace vycommands
@@ -78,20 +79,21 @@ int InsertBlock(OdEdCommandContext* context)
     for (int n = 2; !blocks.isNull() && blocks->has(OdString(name.toStdWString().c_str())); ++n)
       name = QStringLiteral("%1_%2").arg(base).arg(n);
   }
-  try {
-    const OdDbObjectId block = db->insert(OdString(name.toStdWString().c_str()), source.get());
-    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(currentSpace(db).openObject(OdDb::kForWrite));
-    if (block.isNull() || space.isNull())
-      throw OdError(eNotApplicable);
-    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
-    reference->setDatabaseDefaults(db);
-    reference->setBlockTableRecord(block);
-    reference->setPosition(OdGePoint3d::kOrigin);
-    space->appendOdDbEntity(reference.get());
-  } catch (const OdError& error) {
-    say(io, QStringLiteral("Cannot insert the drawing \"%1\": %2")
-              .arg(path, QString::fromStdWString(error.description().c_str())));
+  const OdString blockName(name.toStdWString().c_str());
+  OdDbObjectId block;
+  if (CVyInsertCommands::CopyFrom(db, source.get(), blockName, OdString(), block) != RTNORM) {
+    say(io, QStringLiteral("Cannot insert the drawing \"%1\".").arg(path));
     return RTERROR;
+  }
+  // At the origin, at scale 1; the attributes the block defines are asked.
+  OdDbBlockReferencePtr reference;
+  const int placed = CVyInsertCommands::DoInsert(dynamic_cast<CVyCommandContext*>(context), reference, block, false,
+                                                 false, false, false, false, false, false, OdGePoint3d::kOrigin,
+                                                 1.0, 1.0, 1.0, 1.0, 0.0, false, false, OdDbObjectId());
+  if (placed != RTNORM) {
+    if (placed != -5002)
+      say(io, QStringLiteral("Cannot insert the drawing \"%1\".").arg(path));
+    return placed;
   }
   say(io, QStringLiteral("Inserted the block %1.").arg(name));
   return RTNORM;

@@ -33,6 +33,10 @@ using OdSysVarInfoPtr = OdSmartPtr<OdSysVarInfo>;
 // The system-variable dictionary (made on first use).
 ODSDK_EXPORT OdRxDictionaryPtr odDbSysVarDictionary();
 
+// The range a drawing's whole-number variable must lie in beyond its type; false for a name
+// without one.
+ODSDK_EXPORT bool odDbSysVarIntRange(const OdString& name, int& lo, int& hi);
+
 // Maps between an entry of the dictionary dictId and its name: mode 0 turns an object id into
 // the entry's name (defaultName when the id is not there), mode 1 a name into the entry's id (an
 // unknown name raises eInvalidSysvarValue unless defaultName names an entry). Values already in

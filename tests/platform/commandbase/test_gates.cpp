@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "cvyimbraqtgate.h"
+#include "support/programgate.h"
 #include "cvyrenderbasegate.h"
 #include "cvyrenderbasegateimpl.h"
 
 namespace
 {
+using noru::test::ProgramGate;
+
 class CountingGate : public CVyRenderBaseGateImpl
 {
 public:
@@ -17,45 +20,6 @@ private:
   int* m_destroyed;
 };
 
-// The program's gate: every operation answers neutrally.
-class ProgramGate : public CVyIMBRAQTGate
-{
-public:
-  int GetNoteEditor(CVyCommandContext*, OdSmartPtr<OdDbEntity>&, int, int, const CVyString&,
-                    std::vector<CVyTracker*>*, OdGePlane*, bool) override
-  {
-    return -5002;
-  }
-  void RestoreCurrentWorkspace() override {}
-  void SaveState() override {}
-  void CreateToolBars() override {}
-  CVyPropertiesWindow* GetPropertiesWindow() override { return nullptr; }
-  bool getUseNewDockWidgets() override { return true; }
-  CVyString GetCsUrlFromStartupSwitches() override { return CVyString(); }
-  void setAutohideButtonEnabledNew(QWidget*, bool) override {}
-  bool getAutoHidePaletteNew(QWidget*) override { return false; }
-  void setAutoHidePaletteNew(QWidget*, bool) override {}
-  void setAutohideButtonEnabledForDockedNew(Qt::DockWidgetArea, bool) override {}
-  bool getAutoHidePaletteForDockedNew(Qt::DockWidgetArea) override { return false; }
-  void setAutoHidePaletteForDockedNew(Qt::DockWidgetArea, bool) override {}
-  void setAutohideButtonEnabledOld(QWidget*, bool) override {}
-  bool getAutoHidePaletteOld(QWidget*) override { return false; }
-  void setAutoHidePaletteOld(QWidget*, bool) override {}
-  void UpdateFilenames() override {}
-  std::vector<CVyString> GetRegisteredDockWidgetNames() override { return {}; }
-  void UpdateFilenameInDocTab(CVyDocument*, const QString&) override {}
-  int GetDocNumberByTabIndex(int) override { return -1; }
-  int GetTabIndexByDocNumber(int) override { return -1; }
-  bool MoveDocumentTab(int, int) override { return false; }
-  void TriggerQuiescentState() override {}
-  bool IsAutomation() override { return false; }
-  bool IsActiveX() override { return false; }
-  bool IsApplicationHidden() override { return false; }
-  void UpdateLayoutTabs(CVyDocument*) override {}
-  QNetworkAccessManager* GetQNetworkAccessManager(CVyNetworkAccessManager*) override { return nullptr; }
-  void DisableUIItem(CVyUIRibbonItem*, bool) override {}
-  void DisableMenuItem(CVyUIMenuItem*, bool) override {}
-};
 } // namespace
 
 TEST(Gates, QtGateIsRegisteredAndWithdrawnWhenItGoes)

@@ -146,7 +146,7 @@ double ScriptedIO::getDist(const OdString& prompt, int, double defaultValue, con
 
 OdSmartPtr<OdDbSelectionSet> ScriptedIO::pickfirst()
 {
-  throw OdEdCancel(); // no selection in these tests
+  return OdSmartPtr<OdDbSelectionSet>(); // nothing is pre-selected in these tests
 }
 
 OdCmColor ScriptedIO::getColor(const OdString&, int, const OdCmColor*, const OdString&, OdEdInputTracker*)

@@ -236,13 +236,14 @@ bool byNameAccepts(const OdString&, const T&)
 {
   return true;
 }
-bool byNameAccepts(const OdString& name, OdInt16 v)
+struct Range
 {
-  struct Range
-  {
-    const wchar_t* name;
-    OdInt16 lo, hi;
-  };
+  const wchar_t* name;
+  OdInt16 lo, hi;
+};
+
+const Range* findRange(const OdString& name)
+{
   // clang-format off
   static const Range ranges[] = {
     {L"AUNITS", 0, 4},   {L"AUPREC", 0, 8},           {L"LUNITS", 1, 5},   {L"LUPREC", 0, 8},
@@ -284,7 +285,14 @@ bool byNameAccepts(const OdString& name, OdInt16 v)
   // clang-format on
   for (const Range& r : ranges)
     if (name == r.name)
-      return v >= r.lo && v <= r.hi;
+      return &r;
+  return nullptr;
+}
+
+bool byNameAccepts(const OdString& name, OdInt16 v)
+{
+  if (const Range* r = findRange(name))
+    return v >= r->lo && v <= r->hi;
   // A point's shape (0 to 4) with its frame bits (32 circle, 64 square).
   if (name == L"PDMODE")
     return v >= 0 && (v & ~0x60) <= 4;
@@ -332,6 +340,16 @@ bool byNameAccepts(const OdString& name, double v)
 }
 
 } // namespace
+
+bool odDbSysVarIntRange(const OdString& name, int& lo, int& hi)
+{
+  const Range* r = findRange(name);
+  if (!r)
+    return false;
+  lo = r->lo;
+  hi = r->hi;
+  return true;
+}
 
 bool oddbHeaderValueInRange(const OdString& name, double v)
 {

@@ -6,6 +6,7 @@
 
 #include "cvyaccessors.h"
 #include "cvyimbraqtgate.h"
+#include "support/programgate.h"
 #include "fakesystemservices.h"
 #include "services/cvykitnetworkhost.h"
 #include "services/cvynetworkaccessmanagerimpl.h"
@@ -16,47 +17,14 @@ namespace noru::test::services
 namespace
 {
 // Hands out the Qt manager of the program's network client, as the program's gate does.
-class Gate : public CVyIMBRAQTGate
+class Gate : public noru::test::ProgramGate
 {
 public:
-  int GetNoteEditor(CVyCommandContext*, OdSmartPtr<OdDbEntity>&, int, int, const CVyString&,
-                    std::vector<CVyTracker*>*, OdGePlane*, bool) override
-  {
-    return -5002;
-  }
-  void RestoreCurrentWorkspace() override {}
-  void SaveState() override {}
-  void CreateToolBars() override {}
-  CVyPropertiesWindow* GetPropertiesWindow() override { return nullptr; }
-  bool getUseNewDockWidgets() override { return true; }
-  CVyString GetCsUrlFromStartupSwitches() override { return CVyString(); }
-  void setAutohideButtonEnabledNew(QWidget*, bool) override {}
-  bool getAutoHidePaletteNew(QWidget*) override { return false; }
-  void setAutoHidePaletteNew(QWidget*, bool) override {}
-  void setAutohideButtonEnabledForDockedNew(Qt::DockWidgetArea, bool) override {}
-  bool getAutoHidePaletteForDockedNew(Qt::DockWidgetArea) override { return false; }
-  void setAutoHidePaletteForDockedNew(Qt::DockWidgetArea, bool) override {}
-  void setAutohideButtonEnabledOld(QWidget*, bool) override {}
-  bool getAutoHidePaletteOld(QWidget*) override { return false; }
-  void setAutoHidePaletteOld(QWidget*, bool) override {}
-  void UpdateFilenames() override {}
-  std::vector<CVyString> GetRegisteredDockWidgetNames() override { return {}; }
-  void UpdateFilenameInDocTab(CVyDocument*, const QString&) override {}
-  int GetDocNumberByTabIndex(int) override { return -1; }
-  int GetTabIndexByDocNumber(int) override { return -1; }
-  bool MoveDocumentTab(int, int) override { return false; }
-  void TriggerQuiescentState() override {}
-  bool IsAutomation() override { return false; }
-  bool IsActiveX() override { return false; }
-  bool IsApplicationHidden() override { return false; }
-  void UpdateLayoutTabs(CVyDocument*) override {}
   QNetworkAccessManager* GetQNetworkAccessManager(CVyNetworkAccessManager* manager) override
   {
     auto* client = dynamic_cast<CVyNetworkAccessManagerImpl*>(manager);
     return client ? client->GetNetworkAccessManager() : nullptr;
   }
-  void DisableUIItem(CVyUIRibbonItem*, bool) override {}
-  void DisableMenuItem(CVyUIMenuItem*, bool) override {}
 };
 
 class Hub : public noru::test::FakeSystemServices

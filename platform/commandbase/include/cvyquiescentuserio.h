@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "DbObjectId.h"
+#include "Ge/GePoint3d.h"
+#include "OdString.h"
+#include "commandbase_export.h"
+#include "qpxresbuf.h"
+
+class CVyDocument;
+class CVySelectionSetImplPrivate;
+class CVyTracker;
+class OdEdUserIO;
+
+// The input of a developer-API request made while no command runs: selections by mode over the
+// document's drawing, and picks, points and values asked on the document's own input. Results
+// are the API's codes: 5100 normal, 5000 none, -5001 error, -5002 cancelled, -5005 keyword.
+class COMMANDBASE_EXPORT CVyQuiescentUserIO
+{
+public:
+  explicit CVyQuiescentUserIO(CVyDocument* document);
+
+  // A selection into set by mode: "X" every entity of the drawing in every space, "A" those of
+  // the current space, "L" the last one added, "P" what the set held before, "W"/"C" a window or
+  // crossing of two points, "WP"/"CP"/"F" by the point list, "I" the pickfirst set, "" or ":S"
+  // (and any other mode) asked on the document's input with selectPrompt. Each candidate must
+  // pass the document's API filter check (CheckFilter) with the filter list. The set holds the
+  // result (5100), or nothing with 5000 when none was found.
+  int DoSSGet(const OdString& mode, CVySelectionSetImplPrivate& set, int keywordMask, const OdString& selectPrompt,
+              const OdString& removePrompt, const qpx_resbufW* filter, const std::vector<OdGePoint3d>& points,
+              bool single, int removalFlags, std::vector<CVyTracker*>* trackers);
+
+  // One entity picked on the document's input: its id and the pick point.
+  int DoEntsel(const OdString& prompt, OdDbObjectId& entity, OdGePoint3d& point);
+  int DoNentsel(const OdString& prompt, OdDbObjectId& entity, OdGePoint3d& point);
+
+  int GetPoint(const OdString& prompt, const OdGePoint3d* base, OdGePoint3d& point);
+  int GetDist(const OdString& prompt, const OdGePoint3d* base, double& distance);
+  int GetAngle(const OdString& prompt, const OdGePoint3d* base, double& angle);
+  int GetOrient(const OdString& prompt, const OdGePoint3d* base, double& angle);
+  int GetInt(const OdString& prompt, int& value);
+  int GetDouble(const OdString& prompt, double& value);
+  int GetKeyword(const OdString& prompt, const OdString& keywords, OdString& keyword);
+  int GetString(const OdString& prompt, bool blanks, OdString& value);
+
+  // The document's input, null without a document or command context.
+  OdEdUserIO* UserIO() const;
+
+private:
+  template <class Ask>
+  int ask(Ask&& ask);
+
+  CVyDocument* m_document;
+};

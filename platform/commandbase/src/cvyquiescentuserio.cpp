@@ -1,0 +1,244 @@
+#include "cvyquiescentuserio.h"
+
+#include "DbBlockTable.h"
+#include "DbBlockTableRecord.h"
+#include "DbDatabase.h"
+#include "DbEntity.h"
+#include "DbSelectionSet.h"
+#include "EdExceptions.h"
+#include "EdUserIO.h"
+#include "cvyapi.h"
+#include "cvycommandcontext.h"
+#include "cvydatabase.h"
+#include "cvydocument.h"
+#include "cvyselectionsetimplprivate.h"
+
+namespace
+{
+constexpr int kNormal = 5100;
+constexpr int kNone = 5000;
+constexpr int kError = -5001;
+constexpr int kCancel = -5002;
+constexpr int kKeyword = -5005;
+
+OdString upper(OdString text)
+{
+  text.makeUpper();
+  return text;
+}
+
+// The blocks whose entities "X" offers: model space and every paper space.
+std::vector<OdDbObjectId> layoutBlocks(OdDbDatabase* db)
+{
+  std::vector<OdDbObjectId> blocks;
+  OdDbBlockTablePtr table = OdDbBlockTable::cast(db->getBlockTableId().openObject());
+  if (table.isNull())
+    return blocks;
+  for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(it->getRecordId().openObject());
+    if (!block.isNull() && block->isLayout())
+      blocks.push_back(it->getRecordId());
+  }
+  return blocks;
+}
+} // namespace
+
+CVyQuiescentUserIO::CVyQuiescentUserIO(CVyDocument* document) : m_document(document) {}
+
+OdEdUserIO* CVyQuiescentUserIO::UserIO() const
+{
+  CVyCommandContext* context = m_document ? m_document->GetCommandContext() : nullptr;
+  return context ? context->userIO() : nullptr;
+}
+
+template <class Ask>
+int CVyQuiescentUserIO::ask(Ask&& ask)
+{
+  OdEdUserIO* io = UserIO();
+  if (!io)
+    return kError;
+  try {
+    return ask(io);
+  } catch (const OdEdCancel&) {
+    return kCancel;
+  } catch (const OdEdKeyword&) {
+    return kKeyword;
+  } catch (const OdEdEmptyInput&) {
+    return kNone;
+  } catch (const OdError&) {
+    return kError;
+  }
+}
+
+int CVyQuiescentUserIO::DoSSGet(const OdString& modeText, CVySelectionSetImplPrivate& set, int,
+                                const OdString& selectPrompt, const OdString&, const qpx_resbufW* filter,
+                                const std::vector<OdGePoint3d>& points, bool single, int removalFlags,
+                                std::vector<CVyTracker*>*)
+{
+  CVyDatabase* db = m_document ? m_document->GetVyDatabase() : nullptr;
+  if (!db)
+    return kError;
+  const std::vector<OdDbObjectId> previous = set.Save();
+  CVyAPI* api = m_document->GetVyAPI();
+  set.Clear();
+  set.SetDatabase(db);
+  set.SetRemoveFlags(removalFlags);
+  // Every candidate goes through the API's filter, as the request's filter list says.
+  set.SetFilter([api, filter](const OdDbEntity* entity) {
+    if (!filter || !api)
+      return true;
+    qpx_name name = {0, 0};
+    if (CVyAPI::GetEntityName(entity->objectId(), name) != 5100)
+      return false;
+    return api->CheckFilter(name, filter);
+  });
+  const OdString mode = upper(modeText);
+  int result = kNormal;
+  if (mode == L"X") {
+    for (const OdDbObjectId& block : layoutBlocks(db)) {
+      set.SetSpaceId(block);
+      set.SelectAll();
+    }
+  } else if (mode == L"A") {
+    set.SelectAll();
+  } else if (mode == L"L") {
+    set.SelectLast();
+  } else if (mode == L"P") {
+    set.SelectPrevious(previous);
+  } else if (mode == L"W" || mode == L"C") {
+    if (points.size() < 2)
+      result = kError;
+    else if (mode == L"W")
+      set.SelectWindow(points[0], points[1]);
+    else
+      set.SelectCrossing(points[0], points[1]);
+  } else if (mode == L"WP") {
+    set.SelectWindowPolygon(points);
+  } else if (mode == L"CP") {
+    set.SelectCrossingPolygon(points);
+  } else if (mode == L"F") {
+    set.SelectFence(points);
+  } else if (mode == L"I") {
+    OdEdUserIO* io = UserIO();
+    OdDbSelectionSetPtr pickfirst = io ? io->pickfirst() : OdDbSelectionSetPtr();
+    if (!pickfirst.isNull()) {
+      const OdDbObjectIdArray ids = pickfirst->objectIdArray();
+      set.SelectPrevious(std::vector<OdDbObjectId>(ids.begin(), ids.end()));
+    }
+  } else {
+    // Asked on the document's input; what the user picks passes the same checks.
+    result = ask([&](OdEdUserIO* io) {
+      OdDbSelectionSetPtr picked =
+        io->select(selectPrompt.isEmpty() ? OdString(L"Select objects: ") : selectPrompt, single ? 1 : 0);
+      if (!picked.isNull()) {
+        const OdDbObjectIdArray ids = picked->objectIdArray();
+        set.SelectPrevious(std::vector<OdDbObjectId>(ids.begin(), ids.end()));
+      }
+      return kNormal;
+    });
+  }
+  set.SetFilter(CVySelectionSetImplPrivate::Filter());
+  set.SetSpaceId(OdDbObjectId());
+  if (result != kNormal) {
+    set.Clear();
+    return result;
+  }
+  return set.IsEmpty() ? kNone : kNormal;
+}
+
+int CVyQuiescentUserIO::DoEntsel(const OdString& prompt, OdDbObjectId& entity, OdGePoint3d& point)
+{
+  return ask([&](OdEdUserIO* io) {
+    OdGePoint3dArray picks;
+    OdDbSelectionSetPtr picked = io->select(prompt.isEmpty() ? OdString(L"Select object: ") : prompt, 1, nullptr,
+                                            OdString::kEmpty, nullptr, &picks);
+    if (picked.isNull() || picked->numEntities() == 0)
+      return kNone;
+    entity = picked->objectIdArray()[0];
+    point = picks.empty() ? OdGePoint3d::kOrigin : picks[0];
+    return kNormal;
+  });
+}
+
+int CVyQuiescentUserIO::DoNentsel(const OdString& prompt, OdDbObjectId& entity, OdGePoint3d& point)
+{
+  return DoEntsel(prompt, entity, point);
+}
+
+int CVyQuiescentUserIO::GetPoint(const OdString& prompt, const OdGePoint3d* base, OdGePoint3d& point)
+{
+  return ask([&](OdEdUserIO* io) {
+    point = io->getPoint(prompt, 0, base);
+    return kNormal;
+  });
+}
+
+int CVyQuiescentUserIO::GetDist(const OdString& prompt, const OdGePoint3d*, double& distance)
+{
+  return ask([&](OdEdUserIO* io) {
+    distance = io->getDist(prompt);
+    return kNormal;
+  });
+}
+
+int CVyQuiescentUserIO::GetAngle(const OdString& prompt, const OdGePoint3d*, double& angle)
+{
+  return ask([&](OdEdUserIO* io) {
+    angle = io->getAngle(prompt);
+    return kNormal;
+  });
+}
+
+int CVyQuiescentUserIO::GetOrient(const OdString& prompt, const OdGePoint3d* base, double& angle)
+{
+  return GetAngle(prompt, base, angle);
+}
+
+int CVyQuiescentUserIO::GetInt(const OdString& prompt, int& value)
+{
+  return ask([&](OdEdUserIO* io) {
+    value = io->getInt(prompt);
+    return kNormal;
+  });
+}
+
+int CVyQuiescentUserIO::GetDouble(const OdString& prompt, double& value)
+{
+  return ask([&](OdEdUserIO* io) {
+    value = io->getReal(prompt);
+    return kNormal;
+  });
+}
+
+int CVyQuiescentUserIO::GetKeyword(const OdString& prompt, const OdString& keywords, OdString& keyword)
+{
+  return ask([&](OdEdUserIO* io) {
+    const int index = io->getKeyword(prompt, keywords);
+    if (index < 0)
+      return kNone;
+    // The keyword list is blank-separated; the chosen one is the index-th.
+    int at = 0;
+    OdString word;
+    for (int i = 0, n = keywords.getLength(); i <= n; ++i) {
+      const wchar_t c = i < n ? keywords.getAt(i) : L' ';
+      if (c == L' ') {
+        if (!word.isEmpty() && at++ == index) {
+          keyword = word;
+          return kNormal;
+        }
+        word.empty();
+      } else {
+        word += c;
+      }
+    }
+    return kError;
+  });
+}
+
+int CVyQuiescentUserIO::GetString(const OdString& prompt, bool blanks, OdString& value)
+{
+  return ask([&](OdEdUserIO* io) {
+    value = io->getString(prompt, blanks ? 1 : 0);
+    return kNormal;
+  });
+}

@@ -1,0 +1,54 @@
+#include "cvytexteditorextension.h"
+
+#include <algorithm>
+
+#include "DbEntity.h"
+#include "cvyimbraqtgate.h"
+#include "cvystring.h"
+
+namespace
+{
+std::vector<CVyTextEditorExtension*>& registry()
+{
+  static std::vector<CVyTextEditorExtension*> extensions;
+  return extensions;
+}
+} // namespace
+
+CVyTextEditorExtension::~CVyTextEditorExtension() { Uninit(this); }
+
+void CVyTextEditorExtension::Init(CVyTextEditorExtension* extension)
+{
+  auto& list = registry();
+  if (extension && std::find(list.begin(), list.end(), extension) == list.end())
+    list.push_back(extension);
+}
+
+void CVyTextEditorExtension::Uninit(CVyTextEditorExtension* extension)
+{
+  auto& list = registry();
+  list.erase(std::remove(list.begin(), list.end(), extension), list.end());
+}
+
+const std::vector<CVyTextEditorExtension*>& CVyTextEditorExtension::Extensions() { return registry(); }
+
+CVyTextEditorExtension* CVyTextEditorExtension::Find(const OdDbEntity* entity)
+{
+  if (!entity)
+    return nullptr;
+  for (CVyTextEditorExtension* extension : registry())
+    if (extension->CanEditText(entity))
+      return extension;
+  return nullptr;
+}
+
+void CVyTextEditorExtension::AddFilter(std::vector<OdString>&) {}
+
+int GetNoteEditor(CVyCommandContext* context, OdSmartPtr<OdDbEntity>& entity, int mode, int option,
+                  const CVyString& prompt, std::vector<CVyTracker*>* trackers, OdGePlane* plane, bool flag)
+{
+  CVyIMBRAQTGate* gate = GetVyIMBRAQTGate();
+  if (!gate || entity.isNull())
+    return -5001;
+  return gate->GetNoteEditor(context, entity, mode, option, prompt, trackers, plane, flag);
+}
