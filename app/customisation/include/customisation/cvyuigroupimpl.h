@@ -89,6 +89,20 @@ public:
   // by the others and is released once their references are filled.
   void LoadCUIMenus(const QDomElement& root);
 
+  // A customisation file of the CUI family: false (no message) when it does not parse.
+  bool LoadCUI(const CVyString& path);
+  // Its document element: the group's name, the macro groups and each "MenuRoot" (or the
+  // element itself when there is none).
+  bool LoadCUI(const QDomElement& root);
+  // The sections of one "MenuRoot" onto the group's collections; a missing one reads nothing.
+  void LoadCUISubGroup(const QDomElement& element);
+  // A CUIX package: its CUI entries are read from memory, its bitmaps go to the custom icon
+  // folder under their own file names. False without a current profile and for an archive that
+  // cannot be read, which is reported.
+  bool LoadCUIX(const CVyString& path);
+  // No CUI files are written.
+  bool SaveCUI(QDomElement&) const { return false; }
+
   // The menu with that alias (the part after the last dot), compared with letter case.
   CVyUIMenuItem* ResolveAlias(const CVyString& text) const;
   // False when an alias is POP1 to POP499; otherwise (also for none) true.
@@ -120,6 +134,9 @@ private:
     const char* name;
     CVyUIXmlSection* collection;
   };
+
+  // A customisation file of another format by its suffix (lower case).
+  bool import(const QString& path, const QString& suffix);
 
   QStringList m_partialFiles;
   CVyUIItemDefinitionCollectionImpl m_definitions;
