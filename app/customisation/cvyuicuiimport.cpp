@@ -88,8 +88,11 @@ bool CVyUIGroupImpl::LoadCUI(const CVyString& filePath)
 {
   QDomDocument document;
   QString error;
-  if (!VyUIXmlFile::Read(filePath.toQString(), document, &error))
+  // The user learns why the menus are missing; nothing of the file is read.
+  if (!VyUIXmlFile::Read(filePath.toQString(), document, &error)) {
+    VyUIXmlFile::Report(error);
     return false;
+  }
   return LoadCUI(document.documentElement());
 }
 

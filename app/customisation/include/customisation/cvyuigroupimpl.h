@@ -89,7 +89,7 @@ public:
   // by the others and is released once their references are filled.
   void LoadCUIMenus(const QDomElement& root);
 
-  // A customisation file of the CUI family: false (no message) when it does not parse.
+  // A customisation file of the CUI family: false, reported, when it does not parse.
   bool LoadCUI(const CVyString& path);
   // Its document element: the group's name, the macro groups and each "MenuRoot" (or the
   // element itself when there is none).
