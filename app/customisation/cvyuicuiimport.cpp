@@ -146,6 +146,11 @@ bool CVyUIGroupImpl::LoadCUIX(const CVyString& filePath)
   CVySystemFilesImpl* files = currentFiles();
   if (!files)
     return false;
+  return LoadCUIX(filePath, files->GetCustomIconPath().toQString());
+}
+
+bool CVyUIGroupImpl::LoadCUIX(const CVyString& filePath, const QString& iconFolder)
+{
   const QString path = filePath.toQString();
   QZipReader reader(path);
   if (!reader.isReadable() || reader.status() != QZipReader::NoError) {
@@ -160,7 +165,6 @@ bool CVyUIGroupImpl::LoadCUIX(const CVyString& filePath)
   }
   // The entries never reach the file system but the bitmaps, written by their own names into
   // the custom icon folder; a name with a folder part or a link is passed over.
-  const QString iconFolder = files->GetCustomIconPath().toQString();
   for (const QZipReader::FileInfo& entry : entries) {
     if (!isPlainTopEntry(entry))
       continue;

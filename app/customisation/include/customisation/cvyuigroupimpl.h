@@ -100,6 +100,8 @@ public:
   // folder under their own file names. False without a current profile and for an archive that
   // cannot be read, which is reported.
   bool LoadCUIX(const CVyString& path);
+  // The same with the folder that takes the bitmaps.
+  bool LoadCUIX(const CVyString& path, const QString& iconFolder);
   // No CUI files are written.
   bool SaveCUI(QDomElement&) const { return false; }
 

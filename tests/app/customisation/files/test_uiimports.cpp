@@ -11,7 +11,10 @@
 
 #include "customisation/cvymenufileparsers.h"
 #include "customisation/cvyuigroupimpl.h"
+#include "support/paths.h"
 #include "uifilestestsupport.h"
+
+#include <random>
 
 namespace noru::test::customisation
 {
@@ -483,5 +486,65 @@ TEST_F(ImportsTest, ImageMenuFileGivesOneImageMenuPerNameWithItsTiles)
             QStringLiteral("^C^CIMAGEMENU;ACAD;IMAGE_3D;"));
   EXPECT_TRUE(slide.nextSiblingElement().isNull());
   EXPECT_EQ(menus.lastChildElement().firstChildElement().attribute(QStringLiteral("name")), QStringLiteral("Final"));
+}
+
+// The fuzz seeds of the import formats, mutated a few thousand times: every load ends, and
+// nothing is written but the bitmaps in the icon folder.
+TEST_F(ImportsTest, MutatedImportFilesNeverCrashAndWriteOnlyBesideThemselves)
+{
+  static const char* const suffixes[] = {"mnu", "mns", "mnp", "mni", "cui", "cuix"};
+  const QString corpus = noru::test::sourceDir() + QStringLiteral("/tests/fuzz/corpus/menu_files");
+  QList<QByteArray> seeds;
+  for (const QString& name : QDir(corpus).entryList({QStringLiteral("seed-*")}, QDir::Files, QDir::Name))
+    seeds << read(QDir(corpus).filePath(name));
+  ASSERT_EQ(seeds.size(), 6);
+  std::mt19937 random(108);
+  static const QByteArray alphabet = "[]()*<>/=\"',;.^$I+-_\\tPOPAUXMENU0123\n";
+  for (int round = 0; round < 900; ++round) {
+    QByteArray text = seeds.at(round % seeds.size());
+    const std::uint8_t kind = static_cast<std::uint8_t>(text.at(0)) % 6;
+    text.remove(0, 1);
+    const int edits = 1 + static_cast<int>(random() % 6);
+    for (int e = 0; e < edits && !text.isEmpty(); ++e) {
+      const int at = static_cast<int>(random() % static_cast<unsigned>(text.size()));
+      switch (random() % 4) {
+      case 0:
+        text.remove(at, 1 + static_cast<int>(random() % 16));
+        break;
+      case 1:
+        text.insert(at, alphabet.at(static_cast<int>(random() % static_cast<unsigned>(alphabet.size()))));
+        break;
+      case 2:
+        text.insert(at, text.mid(static_cast<int>(random() % static_cast<unsigned>(text.size())),
+                                 1 + static_cast<int>(random() % 120)));
+        break;
+      default:
+        text.truncate(at);
+        break;
+      }
+    }
+    const QString source = put(QStringLiteral("fuzz/in.") + QLatin1String(suffixes[kind]), text);
+    // The readers themselves: the group file each import writes would only slow this down.
+    CVyUIGroupImpl group;
+    const CVyString file(source);
+    if (kind < 2)
+      CVyMNUFileParser(&group).LoadFile(file, false);
+    else if (kind == 2)
+      CVyMNPFileParser().LoadFile(file, &group);
+    else if (kind == 3)
+      CVyMNIFileParser(&group).LoadFile(file, false);
+    else if (kind == 4)
+      group.LoadCUI(file);
+    else
+      group.LoadCUIX(file, path("icons"));
+    QDomDocument out;
+    QDomElement saved = out.createElement(QStringLiteral("ui"));
+    out.appendChild(saved);
+    group.SaveXML(saved);
+  }
+  for (const QString& written : filesBelow(path("")))
+    EXPECT_TRUE(written.startsWith(QLatin1String("fuzz/")) || written.startsWith(QLatin1String("icons/")) ||
+                written.startsWith(QLatin1String("bin/")) || written.startsWith(QLatin1String("Default Files/")))
+      << written.toStdString();
 }
 } // namespace noru::test::customisation
