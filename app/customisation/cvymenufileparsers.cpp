@@ -16,6 +16,7 @@
 #include "customisation/cvyuiacceleratorimpl.h"
 #include "customisation/cvyuibuttonimpl.h"
 #include "customisation/cvyuigroupimpl.h"
+#include "customisation/cvyuiimageitemimpl.h"
 #include "customisation/cvyuiitemdefinitionimpl.h"
 #include "customisation/cvyuimenuitemimpl.h"
 #include "customisation/cvyuitoolbaritemimpl.h"
@@ -108,60 +109,36 @@ QString withoutCancels(QString macro)
   return macro.remove(QStringLiteral("^P")).remove(QStringLiteral("^C"));
 }
 
-// Image menus live in the group's collection as their elements: an image menu holds its tiles
-// and separators as child elements.
-QDomElement newImageMenu(CVyUIGroupImpl* group, const QString& name)
+// A new image menu of the group's own image items; null when the group does not take it.
+CVyUIImageItemImpl* newImageMenu(CVyUIGroupImpl* group, const QString& name)
 {
-  QDomDocument document;
-  QDomElement element = document.createElement(QStringLiteral("imagemenu"));
-  element.setAttribute(QStringLiteral("UID"), freshId().toQString());
-  element.setAttribute(QStringLiteral("name"), name);
-  element.setAttribute(QStringLiteral("definition_ref"), QString());
-  element.setAttribute(QStringLiteral("dialog_title_name"), QString());
-  element.setAttribute(QStringLiteral("columns"), 4);
-  element.setAttribute(QStringLiteral("rows"), 4);
-  auto item = std::make_unique<CVyUIXmlImageItem>(element, QStringLiteral("UID"));
-  QDomElement held = item->Element();
-  if (!group->GetImageItems()->Add(item.get()))
-    return QDomElement();
-  item.release();
-  return held;
-}
-
-QDomElement tileElement(QDomDocument document, const QString& name, const CVyUIItemDefinition* definition,
-                        const QString& library, const QString& image)
-{
-  QDomElement tile = document.createElement(QStringLiteral("imagemenu"));
-  tile.setAttribute(QStringLiteral("UID"), freshId().toQString());
-  tile.setAttribute(QStringLiteral("name"), name);
-  tile.setAttribute(QStringLiteral("definition_ref"), definition ? definition->GetID().toQString() : QString());
-  tile.setAttribute(QStringLiteral("imagelib"), library);
-  tile.setAttribute(QStringLiteral("image"), image);
-  return tile;
+  auto menu = std::make_unique<CVyUIImageItemImpl>(CVyString(name));
+  if (!group->GetImageItemsImpl()->Add(menu.get()))
+    return nullptr;
+  return menu.release();
 }
 
 // A tile into the image menu, or into the group's own image items without one.
-void addTile(CVyUIGroupImpl* group, QDomElement menu, const QString& name, const CVyUIItemDefinition* definition,
+void addTile(CVyUIGroupImpl* group, CVyUIImageItemImpl* menu, const QString& name, CVyUIItemDefinition* definition,
              const QString& library, const QString& image)
 {
-  if (!menu.isNull()) {
-    menu.appendChild(tileElement(menu.ownerDocument(), name, definition, library, image));
+  auto tile = std::make_unique<CVyUIImageItemImpl>(CVyString(name));
+  tile->SetImageLibFile(CVyString(library));
+  tile->SetImageName(CVyString(image));
+  CVyUIImageItemCollectionImpl* target = menu ? menu->GetChildrenImpl() : group->GetImageItemsImpl();
+  if (!target->Add(tile.get()))
     return;
-  }
-  QDomDocument document;
-  auto item =
-    std::make_unique<CVyUIXmlImageItem>(tileElement(document, name, definition, library, image), QStringLiteral("UID"));
-  if (group->GetImageItems()->Add(item.get()))
-    item.release();
+  tile.release()->SetDefinition(definition);
 }
 
-void addImageSeparator(QDomElement menu)
+void addImageSeparator(CVyUIImageItemImpl* menu)
 {
-  if (menu.isNull())
+  if (!menu)
     return;
-  QDomElement separator = menu.ownerDocument().createElement(QStringLiteral("imagemenu"));
-  separator.setAttribute(QStringLiteral("IsSeparator"), QStringLiteral("true"));
-  menu.appendChild(separator);
+  auto separator = std::make_unique<CVyUIImageItemImpl>();
+  separator->SetToSeparator();
+  if (menu->GetChildrenImpl()->Add(separator.get()))
+    separator.release();
 }
 
 bool startsWithWord(const QString& text, const char* word)
@@ -661,7 +638,7 @@ void CVyMNUFileParser::LoadToolbars()
 
 bool CVyMNUFileParser::LoadImageMenus()
 {
-  QDomElement menu;
+  CVyUIImageItemImpl* menu = nullptr;
   QString line;
   while (m_lines.GetLine(line)) {
     if (line.isEmpty())
@@ -689,9 +666,9 @@ bool CVyMNUFileParser::LoadImageMenus()
         continue;
       }
       // A title before any image menu: the rest of the section has nowhere to go.
-      if (menu.isNull())
+      if (!menu)
         return false;
-      menu.setAttribute(QStringLiteral("dialog_title_name"), content);
+      menu->SetUITitleName(CVyString(content));
       continue;
     }
     const QString content = open >= 0 && lastClose > open ? text.mid(open + 1, lastClose - open - 1) : QString();
@@ -732,7 +709,7 @@ bool CVyMNUFileParser::LoadImageMenus()
       m_group, CVyMenuFileRules::CreateImageMenuItemId(CVyString(label), CVyString(macro)), Convert(macro),
       CVyString(label));
     // Tiles before any image menu have no menu to join.
-    if (!menu.isNull())
+    if (menu)
       addTile(m_group, menu, label, definition, library, image);
   }
   return true;
@@ -1017,14 +994,11 @@ bool CVyMNIFileParser::CheckFileType()
 void CVyMNIFileParser::ProcessLine()
 {
   // A "MENUNAME" line makes the next image menu current; tiles go to the current one.
-  QDomElement menu;
+  CVyUIImageItemImpl* menu = nullptr;
   bool inside = false;
   QString line;
-  const auto number = [](const QString& text, int dropped, const QDomElement& target, const char* attribute) {
-    bool ok = false;
-    const int value = text.mid(dropped).trimmed().toInt(&ok, 10);
-    if (ok && !target.isNull())
-      QDomElement(target).setAttribute(QLatin1String(attribute), value);
+  const auto number = [](const QString& text, int dropped, bool& ok) {
+    return text.mid(dropped).trimmed().toInt(&ok, 10);
   };
   while (m_lines.GetLine(line)) {
     const QString text = line.trimmed();
@@ -1035,12 +1009,18 @@ void CVyMNIFileParser::ProcessLine()
     } else if (startsWithWord(text, "END")) {
       inside = false;
     } else if (startsWithWord(text, "CAPTION")) {
-      if (!menu.isNull())
-        menu.setAttribute(QStringLiteral("dialog_title_name"), quoted(text));
+      if (menu)
+        menu->SetUITitleName(CVyString(quoted(text)));
     } else if (startsWithWord(text, "COLUMNS")) {
-      number(text, 7, menu, "columns");
+      bool ok = false;
+      const int columns = number(text, 7, ok);
+      if (ok && menu)
+        menu->SetColumns(columns);
     } else if (startsWithWord(text, "LINES")) {
-      number(text, 5, menu, "rows");
+      bool ok = false;
+      const int rows = number(text, 5, ok);
+      if (ok && menu)
+        menu->SetRows(rows);
     } else if (startsWithWord(text, "MENUNAME")) {
       menu = newImageMenu(m_group, quoted(text));
     } else if (startsWithWord(text, "MENUITEM") && inside) {

@@ -23,13 +23,6 @@
 
 namespace
 {
-CVyUIXmlKind kind(const char* tag, const char* key, const char* diffKey)
-{
-  return {QLatin1String(tag), QLatin1String(key), QLatin1String(diffKey), false};
-}
-
-const CVyUIXmlKind kImageMenu = kind("imagemenu", "UID", "UID");
-
 CVyString newId()
 {
   CVySystemServices* hub = GetVySystemServices();
@@ -68,7 +61,7 @@ bool replaceWithCopy(const QString& source, const QString& target)
 
 CVyUIGroupImpl::CVyUIGroupImpl()
   : m_definitions(this), m_doubleClickActions(this), m_accelerators(this),
-    m_tabletMenus(this), m_tempOverrideKeys(this), m_imageItems(kImageMenu, this),
+    m_tabletMenus(this), m_tempOverrideKeys(this),
     m_id(newId())
 {
   for (CVyUIMenuItemCollectionImpl* menus : {&m_menus, &m_contextMenus}) {
@@ -77,6 +70,8 @@ CVyUIGroupImpl::CVyUIGroupImpl()
   }
   m_toolbars.SetOwnerGroup(this);
   m_toolbars.SetIsGroupMember(true);
+  m_imageItems.SetOwnerGroup(this);
+  m_imageItems.SetIsGroupMember(true);
   for (int i = 0; i < 4; ++i) {
     m_mouseClicks[i].SetOwnerGroup(this);
     m_tabletClicks[i].SetOwnerGroup(this);

@@ -8,6 +8,7 @@
 #include "customisation/cvyuiacceleratorimpl.h"
 #include "customisation/cvyuibuttonimpl.h"
 #include "customisation/cvyuidoubleclickactionimpl.h"
+#include "customisation/cvyuiimageitemimpl.h"
 #include "customisation/cvyuiitemdefinitionimpl.h"
 #include "customisation/cvyuimenuitemimpl.h"
 #include "customisation/cvyuitabletmenuimpl.h"
@@ -50,6 +51,7 @@ public:
   CVyUIDoubleClickActionsCollectionImpl* GetDoubleClickActionsImpl() { return &m_doubleClickActions; }
   CVyUITempOverrideKeysCollectionImpl* GetTempOverrideKeysImpl() { return &m_tempOverrideKeys; }
   CVyUITabletMenusCollectionImpl* GetTabletMenusImpl() { return &m_tabletMenus; }
+  CVyUIImageItemCollectionImpl* GetImageItemsImpl() { return &m_imageItems; }
   CVyUIButtonsCollectionImpl* GetTabletClicksImpl() { return &m_tabletClicks[0]; }
   // 0 no modifier, 1 Shift, 2 Ctrl, 3 Ctrl+Shift.
   CVyUIButtonsCollectionImpl* GetMouseClicksImpl(int modifiers) { return &m_mouseClicks[modifiers & 3]; }
@@ -151,7 +153,7 @@ private:
   CVyUITabletMenusCollectionImpl m_tabletMenus;
   CVyUIButtonsCollectionImpl m_tabletClicks[4];
   CVyUITempOverrideKeysCollectionImpl m_tempOverrideKeys;
-  CVyUIXmlImageItems m_imageItems;
+  CVyUIImageItemCollectionImpl m_imageItems;
   QString m_middleButtonAction;
   CVyString m_name;
   CVyString m_id;

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <private/qzipwriter_p.h>
 
@@ -546,5 +547,148 @@ TEST_F(ImportsTest, MutatedImportFilesNeverCrashAndWriteOnlyBesideThemselves)
     EXPECT_TRUE(written.startsWith(QLatin1String("fuzz/")) || written.startsWith(QLatin1String("icons/")) ||
                 written.startsWith(QLatin1String("bin/")) || written.startsWith(QLatin1String("Default Files/")))
       << written.toStdString();
+}
+
+namespace
+{
+// A group with two commands, its image menus read from the elements given.
+std::unique_ptr<CVyUIGroupImpl> imageGroup(const QString& images)
+{
+  auto group = std::make_unique<CVyUIGroupImpl>(CVyString(L"IMG"), CVyString());
+  QDomDocument document;
+  document.setContent(QStringLiteral("<ui><group name=\"IMG\" id=\"{img}\"><definitions>"
+                                     "<definition id=\"ID_A\" name=\"A\" command=\"_A\"/>"
+                                     "<definition id=\"ID_B\" name=\"B\" command=\"_B\"/></definitions>"
+                                     "<imagemenus>%1</imagemenus></group></ui>")
+                        .arg(images));
+  group->LoadXML(document.documentElement(), false);
+  return group;
+}
+
+// The items as UID:name, "-" for a separator, children in brackets.
+QString layout(const CVyUIImageItemCollectionImpl& items)
+{
+  QStringList out;
+  for (const CVyUIImageItemImpl* item : items.Items()) {
+    QString text = item->IsSeparator() ? QStringLiteral("-") : item->GetUID().toQString() + QLatin1Char(':') + item->GetName().toQString();
+    if (item->GetChildrenImpl()->GetCount() > 0)
+      text += QLatin1Char('[') + layout(*item->GetChildrenImpl()) + QLatin1Char(']');
+    out << text;
+  }
+  return out.join(QLatin1Char(','));
+}
+
+QString records(const QDomElement& element)
+{
+  QStringList out;
+  for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    out << e.tagName() + QLatin1Char(':') + e.attribute(QStringLiteral("UID")) + QLatin1Char(':') +
+             e.attribute(e.tagName() == QLatin1String("moved") ? QStringLiteral("new_index") : QStringLiteral("index"));
+  return out.join(QLatin1Char(' '));
+}
+
+QString tile(const char* uid, const char* name, const char* definition)
+{
+  return QStringLiteral("<imagemenu UID=\"%1\" name=\"%2\" definition_ref=\"%3\" imagelib=\"lib.slb\" image=\"%2\"/>")
+    .arg(QLatin1String(uid), QLatin1String(name), QLatin1String(definition));
+}
+} // namespace
+
+TEST_F(ImportsTest, ImageMenusLoadAndSaveEachKindAndKeepATileWhoseCommandIsMissing)
+{
+  const QString menu = QStringLiteral("<imagemenu UID=\"M\" name=\"Shapes\" definition_ref=\"\" dialog_title_name=\"Pick\">") +
+                       tile("T1", "One", "ID_A") + QStringLiteral("<imagemenu IsSeparator=\"true\" name=\"x\"/>") +
+                       tile("T2", "Lost", "ID_GONE") +
+                       QStringLiteral("<imagemenu UID=\"S\" IsSeparator=\"True\" name=\"Odd\"/></imagemenu>");
+  auto group = imageGroup(menu);
+  CVyUIImageItemCollectionImpl* images = group->GetImageItemsImpl();
+  ASSERT_EQ(images->GetCount(), 1);
+  CVyUIImageItemImpl* shapes = images->GetItemImpl(0);
+  EXPECT_EQ(shapes->GetColumns(), 4);
+  EXPECT_EQ(shapes->GetRows(), 4);
+  EXPECT_EQ(shapes->GetUITitleName().toQString(), QStringLiteral("Pick"));
+  // "True" in other letter case is no separator; the separator gets a UID when it joins.
+  EXPECT_EQ(layout(*shapes->GetChildrenImpl()).section(QLatin1Char(','), 0, 0), QStringLiteral("T1:One"));
+  EXPECT_TRUE(shapes->GetChildrenImpl()->GetItemImpl(1)->IsSeparator());
+  EXPECT_FALSE(shapes->GetChildrenImpl()->GetItemImpl(1)->GetUID().isEmpty());
+  EXPECT_EQ(shapes->GetChildrenImpl()->GetItemImpl(3)->GetName().toQString(), QStringLiteral("Odd"));
+  EXPECT_EQ(shapes->GetChildrenImpl()->GetItemImpl(0)->GetDefinition()->GetID().toQString(), QStringLiteral("ID_A"));
+
+  // Written again: the separator as its flag alone, the tile whose command no group has still a
+  // tile with its reference and picture.
+  QDomDocument out;
+  QDomElement section = out.createElement(QStringLiteral("imagemenus"));
+  out.appendChild(section);
+  images->SaveXML(section);
+  const QDomElement saved = section.firstChildElement().firstChildElement();
+  const QDomElement separator = saved.nextSiblingElement();
+  EXPECT_EQ(separator.attributes().count(), 1);
+  const QDomElement lost = separator.nextSiblingElement();
+  EXPECT_EQ(lost.attribute(QStringLiteral("definition_ref")), QStringLiteral("ID_GONE"));
+  EXPECT_EQ(lost.attribute(QStringLiteral("imagelib")), QStringLiteral("lib.slb"));
+  EXPECT_EQ(lost.attribute(QStringLiteral("image")), QStringLiteral("Lost"));
+  EXPECT_FALSE(lost.hasAttribute(QStringLiteral("columns")));
+
+  // A tile cannot load without a group: it is left out, the items after it still load.
+  CVyUIImageItemCollectionImpl loose;
+  QDomDocument document;
+  document.setContent(QStringLiteral("<imagemenus>") + tile("T9", "Nine", "ID_A") +
+                      QStringLiteral("<imagemenu UID=\"M2\" name=\"Menu\" columns=\"3\" rows=\"x\"/></imagemenus>"));
+  EXPECT_FALSE(loose.LoadXML(document.documentElement(), nullptr, false));
+  EXPECT_EQ(layout(loose), QStringLiteral("M2:Menu"));
+  EXPECT_EQ(loose.GetItemImpl(0)->GetColumns(), 3);
+  EXPECT_EQ(loose.GetItemImpl(0)->GetRows(), 4);
+
+  // Merged: an element with a UID that is there reads into that item.
+  document.setContent(QStringLiteral("<imagemenus><imagemenu UID=\"M\" name=\"Renamed\" definition_ref=\"\"/></imagemenus>"));
+  EXPECT_TRUE(images->LoadXML(document.documentElement(), group.get(), true));
+  EXPECT_EQ(layout(*images).section(QLatin1Char('['), 0, 0), QStringLiteral("M:Renamed"));
+}
+
+TEST_F(ImportsTest, ImageMenuDifferencesGoByPositionAndApplyBackToTheBase)
+{
+  const QString sep = QStringLiteral("<imagemenu IsSeparator=\"true\"/>");
+  const QString a = tile("A", "a", "ID_A");
+  const QString b = tile("B", "b", "ID_B");
+  const QString c = tile("C", "c", "ID_A");
+  const struct
+  {
+    QString base;
+    QString current;
+    const char* records;
+  } cases[] = {
+    {a + sep + b, a + sep + b, ""},
+    {a + sep + b, b + sep + a, "moved:B:0 moved:A:2"},
+    {a + b, a + sep + b, "added::1 moved:B:2"},
+    // The separator that went had a UID of its own from joining.
+    {a + sep + b, a + b + c, "moved:B:1 added:C:2 removed:*:"},
+    {a + b, b, "moved:B:0 removed:A:"},
+    {a, tile("A", "renamed", "ID_A"), "changed:A:"},
+    // The same UID for another command is another item.
+    {a, tile("A", "a", "ID_B"), "added:*:0 removed:A:"},
+  };
+  for (const auto& c2 : cases) {
+    SCOPED_TRACE(c2.current.toStdString());
+    auto base = imageGroup(c2.base);
+    auto current = imageGroup(c2.current);
+    QDomDocument document;
+    QDomElement diff = document.createElement(QStringLiteral("imagemenus"));
+    document.appendChild(diff);
+    const bool wrote = current->GetImageItemsImpl()->CreateDiff(diff, *base->GetImageItemsImpl());
+    QString got = records(diff);
+    // A UID made new is random.
+    got.replace(QRegularExpression(QStringLiteral("\\{[^}]*\\}")), QStringLiteral("*"));
+    EXPECT_EQ(got, QLatin1String(c2.records));
+    EXPECT_EQ(wrote, !QString(QLatin1String(c2.records)).isEmpty());
+    base->GetImageItemsImpl()->ApplyDiff(diff);
+    EXPECT_EQ(layout(*base->GetImageItemsImpl()).remove(QRegularExpression(QStringLiteral("\\{[^}]*\\}"))),
+              layout(*current->GetImageItemsImpl()).remove(QRegularExpression(QStringLiteral("\\{[^}]*\\}"))));
+  }
+  // Columns and rows alone make no difference.
+  auto base = imageGroup(QStringLiteral("<imagemenu UID=\"M\" name=\"m\" columns=\"2\"/>"));
+  auto current = imageGroup(QStringLiteral("<imagemenu UID=\"M\" name=\"m\" columns=\"5\" rows=\"1\"/>"));
+  QDomDocument document;
+  QDomElement diff = document.createElement(QStringLiteral("imagemenus"));
+  EXPECT_FALSE(current->GetImageItemsImpl()->CreateDiff(diff, *base->GetImageItemsImpl()));
 }
 } // namespace noru::test::customisation
