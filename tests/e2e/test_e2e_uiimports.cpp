@@ -60,7 +60,7 @@ const QByteArray kMnu = "***MENUGROUP=LEGACY\n"
                         "[Polygons]\n"
                         "[acad(pm-quad,Quadric Fit Mesh)]^C^Csurftype 5";
 
-QByteArray zip(const QList<QPair<QString, QByteArray>>& entries, const QStringList& links = {})
+[[maybe_unused]] QByteArray zip(const QList<QPair<QString, QByteArray>>& entries, const QStringList& links = {})
 {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
@@ -79,8 +79,9 @@ protected:
   RunResult runScript(const QByteArray& script = "(princ)\n")
   {
     write(QStringLiteral("quiet.scr"), script);
-    return run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("quiet.scr"))},
-               RunOptions{QString(), false, kRunBoundMs});
+    RunOptions options;
+    options.timeoutMs = kRunBoundMs;
+    return run({QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("quiet.scr"))}, options);
   }
   // A first run makes the profile; its menu file then names the file.
   void useMenuFile(const QString& path)
@@ -160,6 +161,8 @@ protected:
 };
 } // namespace
 
+// The batch runs need no display; the window's run is a target of its own, on an X server.
+#ifndef NORU_UIIMPORTS_SCREEN
 TEST_F(ImportRunTest, CuiMenuFileIsImportedAtStartAndWrittenBesideAsAGroupFile)
 {
   put(QStringLiteral("menus/Custom.cui"), kCui);
@@ -260,8 +263,9 @@ TEST_F(ImportRunTest, DamagedAndEscapingFilesImportNothingAndWriteNothingOutside
     const QFileInfo source(file(QLatin1String(c.name)));
     const QString saved = source.absolutePath() + QLatin1Char('/') + source.baseName() + QStringLiteral(".xml");
     EXPECT_EQ(QFileInfo::exists(saved), c.written) << c.name;
-    if (c.written)
+    if (c.written) {
       EXPECT_TRUE(section(QDir(folder()).relativeFilePath(saved), "menus").firstChildElement().isNull()) << c.name;
+    }
   }
   EXPECT_TRUE(filesNamed(folder(), QStringLiteral("escaped.bmp")).isEmpty());
   EXPECT_TRUE(filesNamed(folder(), QStringLiteral("back.cui")).isEmpty());
@@ -269,6 +273,7 @@ TEST_F(ImportRunTest, DamagedAndEscapingFilesImportNothingAndWriteNothingOutside
   EXPECT_TRUE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
+#else
 // The imported menu in the window: Alt+D opens it, L picks its entry, whose macro starts LINE.
 TEST_F(ImportRunTest, ImportedMenuShowsInTheMenuBarAndItsEntryRunsTheCommand)
 {
@@ -293,4 +298,5 @@ TEST_F(ImportRunTest, ImportedMenuShowsInTheMenuBarAndItsEntryRunsTheCommand)
   EXPECT_EQ(facts.filter(QRegularExpression(QStringLiteral("^LINE "))), (QStringList{QStringLiteral("LINE 0,0 10,0")}))
     << facts.join('|').toStdString();
 }
+#endif
 } // namespace noru::test
