@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "support/program/screenrun.h"
+#include "support/program/xscreen.h"
 
 namespace noru::test
 {
@@ -282,11 +283,14 @@ TEST_F(ImportRunTest, ImportedMenuShowsInTheMenuBarAndItsEntryRunsTheCommand)
   put(QStringLiteral("menus/Custom.cui"), kCui);
   useMenuFile(file(QStringLiteral("menus/Custom.cui")));
   ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
-  m_program.waitForFinished(2000);
+  // The new drawing and its command line take a moment after the window shows; a busy machine
+  // draws the menu late.
+  m_program.waitForFinished(3000);
   xdotool({QStringLiteral("key"), QStringLiteral("alt+d")});
-  m_program.waitForFinished(700);
+  m_program.waitForFinished(1500);
+  xscreen::grab(m_shots, QStringLiteral("imported-menu-open"));
   xdotool({QStringLiteral("key"), QStringLiteral("l")});
-  m_program.waitForFinished(700);
+  m_program.waitForFinished(1500);
   for (const char* line : {"0,0", "10,0", "", "FILEDIA", "0", "_SAVEAS", "DXF", "2018", "out.dxf", "_EXIT"})
     typeLine(QString::fromLatin1(line));
   if (m_program.state() != QProcess::NotRunning) {
