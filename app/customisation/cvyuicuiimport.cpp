@@ -165,6 +165,7 @@ bool CVyUIGroupImpl::LoadCUIX(const CVyString& filePath, const QString& iconFold
   }
   // The entries never reach the file system but the bitmaps, written by their own names into
   // the custom icon folder; a name with a folder part or a link is passed over.
+  bool imported = false;
   for (const QZipReader::FileInfo& entry : entries) {
     if (!isPlainTopEntry(entry))
       continue;
@@ -182,12 +183,16 @@ bool CVyUIGroupImpl::LoadCUIX(const CVyString& filePath, const QString& iconFold
       int line = 0;
       int column = 0;
       if (document.setContent(data, true, &error, &line, &column))
-        LoadCUI(document.documentElement());
+        imported = LoadCUI(document.documentElement()) || imported;
       else
         VyUIXmlFile::Report(VyUIXmlFile::ErrorText(error, line, column, path + QLatin1Char('/') + entry.filePath));
     } else {
       keepBitmap(iconFolder, entry.filePath, data);
     }
   }
-  return true;
+  // Without a customisation file read the group stays empty: it must not be written over the
+  // group file beside the package.
+  if (!imported)
+    VyUIXmlFile::Report(translated("The customization package %1 holds no customization file that could be read.").arg(path));
+  return imported;
 }

@@ -236,18 +236,15 @@ TEST_F(ImportRunTest, DamagedAndEscapingFilesImportNothingAndWriteNothingOutside
   {
     const char* name;
     QByteArray data;
-    bool reported;
-    bool written;
   } cases[] = {
-    {"bad/Broken.cui", "<CustSection><MenuGroup Name=\"X\">", true, false},
-    {"bad/Broken.cuix", "PK\x03\x04 this is no package", true, false},
+    {"bad/Broken.cui", "<CustSection><MenuGroup Name=\"X\">"},
+    {"bad/Broken.cuix", "PK\x03\x04 this is no package"},
     {"bad/a/b/Slip.cuix",
      zip({{QStringLiteral("../../escaped.bmp"), "BM"},
           {absolute, "BM"},
           {QStringLiteral("sub/inner.cui"), kCui},
           {QStringLiteral("..\\back.cui"), kCui}},
-         {QStringLiteral("link.cui")}),
-     false, true},
+         {QStringLiteral("link.cui")})},
   };
   bool first = true;
   for (const auto& c : cases) {
@@ -260,13 +257,11 @@ TEST_F(ImportRunTest, DamagedAndEscapingFilesImportNothingAndWriteNothingOutside
     const RunResult run = runScript();
     ASSERT_FALSE(run.timedOut) << c.name;
     EXPECT_EQ(run.exitCode, 0) << c.name << run.err.toStdString();
-    EXPECT_EQ(run.err.contains(QStringLiteral("noru:")), c.reported) << c.name << run.err.toStdString();
+    // The user is told; the run goes on without the menus.
+    EXPECT_TRUE(run.err.contains(QStringLiteral("noru:"))) << c.name << run.err.toStdString();
     const QFileInfo source(file(QLatin1String(c.name)));
     const QString saved = source.absolutePath() + QLatin1Char('/') + source.baseName() + QStringLiteral(".xml");
-    EXPECT_EQ(QFileInfo::exists(saved), c.written) << c.name;
-    if (c.written) {
-      EXPECT_TRUE(section(QDir(folder()).relativeFilePath(saved), "menus").firstChildElement().isNull()) << c.name;
-    }
+    EXPECT_FALSE(QFileInfo::exists(saved)) << c.name;
   }
   EXPECT_TRUE(filesNamed(folder(), QStringLiteral("escaped.bmp")).isEmpty());
   EXPECT_TRUE(filesNamed(folder(), QStringLiteral("back.cui")).isEmpty());

@@ -99,8 +99,8 @@ public:
   // The sections of one "MenuRoot" onto the group's collections; a missing one reads nothing.
   void LoadCUISubGroup(const QDomElement& element);
   // A CUIX package: its CUI entries are read from memory, its bitmaps go to the custom icon
-  // folder under their own file names. False without a current profile and for an archive that
-  // cannot be read, which is reported.
+  // folder under their own file names. False without a current profile, and (reported) for an
+  // archive that cannot be read or holds no CUI entry that parses.
   bool LoadCUIX(const CVyString& path);
   // The same with the folder that takes the bitmaps.
   bool LoadCUIX(const CVyString& path, const QString& iconFolder);

@@ -191,11 +191,12 @@ TEST_F(ImportsTest, CuixEntriesThatReachOutOfTheirFolderAreNeverWritten)
   ASSERT_TRUE(package.contains("/tmp/absolute.bmp"));
   const QStringList before = filesBelow(path(""));
   CVyUIGroupImpl group{CVyString(), CVyString(source)};
-  ASSERT_TRUE(group.Load(CVyString(source), nullptr));
-  // The CUI in a folder part and the links are passed over as well.
+  // The CUI in a folder part and the links are passed over as well: nothing is imported, and no
+  // empty group file is written.
+  EXPECT_FALSE(group.Load(CVyString(source), nullptr));
   EXPECT_EQ(group.GetMenusImpl()->GetCount(), 0);
   QStringList expected = before;
-  expected << QStringLiteral("deep/a/b/Slip.xml") << QStringLiteral("icons/ok.bmp");
+  expected << QStringLiteral("icons/ok.bmp");
   expected.sort();
   EXPECT_EQ(filesBelow(path("")), expected);
   EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/absolute.bmp")));
