@@ -14,20 +14,15 @@
 #include "cvysystemservices.h"
 #include "cvyui.h"
 #include "cvyutils.h"
+#include "customisation/cvymenufileparsers.h"
 #include "customisation/cvyuixmlfile.h"
+#include "cvyhostappservices.h"
 #include "preferences/cvyprofilemanagerimpl.h"
 #include "services/cvypathshost.h"
 #include "services/cvysystemfilesimpl.h"
 
 namespace
 {
-CVyUIXmlKind kind(const char* tag, const char* key, const char* diffKey)
-{
-  return {QLatin1String(tag), QLatin1String(key), QLatin1String(diffKey), false};
-}
-
-const CVyUIXmlKind kImageMenu = kind("imagemenu", "UID", "UID");
-
 CVyString newId()
 {
   CVySystemServices* hub = GetVySystemServices();
@@ -66,7 +61,7 @@ bool replaceWithCopy(const QString& source, const QString& target)
 
 CVyUIGroupImpl::CVyUIGroupImpl()
   : m_definitions(this), m_doubleClickActions(this), m_accelerators(this),
-    m_tabletMenus(this), m_tempOverrideKeys(this), m_imageItems(kImageMenu, this),
+    m_tabletMenus(this), m_tempOverrideKeys(this),
     m_id(newId())
 {
   for (CVyUIMenuItemCollectionImpl* menus : {&m_menus, &m_contextMenus}) {
@@ -75,6 +70,8 @@ CVyUIGroupImpl::CVyUIGroupImpl()
   }
   m_toolbars.SetOwnerGroup(this);
   m_toolbars.SetIsGroupMember(true);
+  m_imageItems.SetOwnerGroup(this);
+  m_imageItems.SetIsGroupMember(true);
   for (int i = 0; i < 4; ++i) {
     m_mouseClicks[i].SetOwnerGroup(this);
     m_tabletClicks[i].SetOwnerGroup(this);
@@ -373,9 +370,14 @@ bool CVyUIGroupImpl::Load(const CVyString& filePath, const CVyString* overridesP
     m_fileName = CVyString(folder + info.baseName() + QStringLiteral(".xml"));
     m_sourcePath = m_fileName;
   }
-  if (suffix != QLatin1String("xml"))
-    // The customisation imports and the legacy menu readers are not part of this program yet.
-    return false;
+  if (suffix != QLatin1String("xml")) {
+    if (!import(path, suffix))
+      return false;
+    // Later starts read the group file, not the import.
+    if (!SaveXML(m_sourcePath))
+      VyUIXmlFile::Report(QCoreApplication::translate("CVyUIGroupImpl", "Could not write %1").arg(m_sourcePath.toQString()));
+    return true;
+  }
 
   bool result = LoadXML(filePath, false);
   if (!result || !overridesPath)
@@ -389,6 +391,27 @@ bool CVyUIGroupImpl::Load(const CVyString& filePath, const CVyString* overridesP
       break;
   }
   return result;
+}
+
+bool CVyUIGroupImpl::import(const QString& path, const QString& suffix)
+{
+  if (suffix == QLatin1String("cui"))
+    return LoadCUI(CVyString(path));
+  if (suffix == QLatin1String("cuix")) {
+    CVySystemServices* hub = GetVySystemServices();
+    auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+    constexpr int kNoPackagesBit = 0x40000000;
+    if (host && (host->getDEBUGMODE() & kNoPackagesBit))
+      return false;
+    return LoadCUIX(CVyString(path));
+  }
+  if (suffix == QLatin1String("mnu") || suffix == QLatin1String("mns"))
+    return CVyMNUFileParser(this).LoadFile(CVyString(path), false);
+  if (suffix == QLatin1String("mnp"))
+    return CVyMNPFileParser().LoadFile(CVyString(path), this);
+  if (suffix == QLatin1String("mni"))
+    return CVyMNIFileParser(this).LoadFile(CVyString(path), false);
+  return false;
 }
 
 QStringList CVyUIGroupImpl::Get3PPatchFiles(const CVyString& overridesPath, const CVyString& userVersion,

@@ -8,6 +8,7 @@
 #include "customisation/cvyuiacceleratorimpl.h"
 #include "customisation/cvyuibuttonimpl.h"
 #include "customisation/cvyuidoubleclickactionimpl.h"
+#include "customisation/cvyuiimageitemimpl.h"
 #include "customisation/cvyuiitemdefinitionimpl.h"
 #include "customisation/cvyuimenuitemimpl.h"
 #include "customisation/cvyuitabletmenuimpl.h"
@@ -50,6 +51,7 @@ public:
   CVyUIDoubleClickActionsCollectionImpl* GetDoubleClickActionsImpl() { return &m_doubleClickActions; }
   CVyUITempOverrideKeysCollectionImpl* GetTempOverrideKeysImpl() { return &m_tempOverrideKeys; }
   CVyUITabletMenusCollectionImpl* GetTabletMenusImpl() { return &m_tabletMenus; }
+  CVyUIImageItemCollectionImpl* GetImageItemsImpl() { return &m_imageItems; }
   CVyUIButtonsCollectionImpl* GetTabletClicksImpl() { return &m_tabletClicks[0]; }
   // 0 no modifier, 1 Shift, 2 Ctrl, 3 Ctrl+Shift.
   CVyUIButtonsCollectionImpl* GetMouseClicksImpl(int modifiers) { return &m_mouseClicks[modifiers & 3]; }
@@ -89,6 +91,22 @@ public:
   // by the others and is released once their references are filled.
   void LoadCUIMenus(const QDomElement& root);
 
+  // A customisation file of the CUI family: false, reported, when it does not parse.
+  bool LoadCUI(const CVyString& path);
+  // Its document element: the group's name, the macro groups and each "MenuRoot" (or the
+  // element itself when there is none).
+  bool LoadCUI(const QDomElement& root);
+  // The sections of one "MenuRoot" onto the group's collections; a missing one reads nothing.
+  void LoadCUISubGroup(const QDomElement& element);
+  // A CUIX package: its CUI entries are read from memory, its bitmaps go to the custom icon
+  // folder under their own file names. False without a current profile, and (reported) for an
+  // archive that cannot be read or holds no CUI entry that parses.
+  bool LoadCUIX(const CVyString& path);
+  // The same with the folder that takes the bitmaps.
+  bool LoadCUIX(const CVyString& path, const QString& iconFolder);
+  // No CUI files are written.
+  bool SaveCUI(QDomElement&) const { return false; }
+
   // The menu with that alias (the part after the last dot), compared with letter case.
   CVyUIMenuItem* ResolveAlias(const CVyString& text) const;
   // False when an alias is POP1 to POP499; otherwise (also for none) true.
@@ -121,6 +139,9 @@ private:
     CVyUIXmlSection* collection;
   };
 
+  // A customisation file of another format by its suffix (lower case).
+  bool import(const QString& path, const QString& suffix);
+
   QStringList m_partialFiles;
   CVyUIItemDefinitionCollectionImpl m_definitions;
   CVyUIMenuItemCollectionImpl m_menus;
@@ -132,7 +153,7 @@ private:
   CVyUITabletMenusCollectionImpl m_tabletMenus;
   CVyUIButtonsCollectionImpl m_tabletClicks[4];
   CVyUITempOverrideKeysCollectionImpl m_tempOverrideKeys;
-  CVyUIXmlImageItems m_imageItems;
+  CVyUIImageItemCollectionImpl m_imageItems;
   QString m_middleButtonAction;
   CVyString m_name;
   CVyString m_id;

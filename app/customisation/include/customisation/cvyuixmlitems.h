@@ -104,7 +104,6 @@ public:
 };
 
 using CVyUIXmlAccelerator = CVyUIXmlDefinedItemT<CVyUIAccelerator>;
-using CVyUIXmlImageItem = CVyUIXmlDefinedItemT<CVyUIImageItem>;
 
 // A command: id, name, command text, description and icon names from its element. Its icons
 // are not drawn here.
@@ -380,7 +379,6 @@ using CVyUIXmlAccelerators =
   CVyUIXmlCollectionT<CVyUIAcceleratorsCollection, CVyUIAccelerator, CVyUIXmlAccelerator>;
 using CVyUIXmlDoubleClickActions =
   CVyUIXmlCollectionT<CVyUIDoubleClickActionsCollection, CVyUIDoubleClickAction, CVyUIXmlDoubleClickAction>;
-using CVyUIXmlImageItems = CVyUIXmlCollectionT<CVyUIImageItemCollection, CVyUIImageItem, CVyUIXmlImageItem>;
 
 // The menus or toolbars a workspace shows: items of the groups, held and never destroyed here.
 template <class CollectionInterface, class ItemInterface>

@@ -184,7 +184,7 @@ TEST_F(GroupFileTest, FilesAreReadBySuffix)
     const char* savedAs;
   } rows[] = {
     {"Custom.XML", true, "Custom.XML"},
-    {"Custom.CUI", false, "Custom.xml"},
+    {"Custom.CUI", true, "Custom.xml"},
     {"my.menus.cuix", false, "my.xml"},
     {"notes.txt", false, "notes.xml"},
   };
