@@ -4,7 +4,6 @@
 // turns it about that point towards the cursor. Its commands report what the property framework
 // lists for the main selection.
 #include <cmath>
-#include <map>
 
 #include <QString>
 #include <QStringList>
@@ -74,18 +73,9 @@ private:
   QString m_handle;
 };
 
-// The mode of each reference's insertion grip, by handle: 0 move, 1 rotate.
-std::map<OdUInt64, unsigned>& insertionModes()
-{
-  static std::map<OdUInt64, unsigned> modes;
-  return modes;
-}
-
-unsigned insertionModeOf(const OdDbEntity* entity)
-{
-  auto it = insertionModes().find(static_cast<OdUInt64>(entity->handle()));
-  return it == insertionModes().end() ? 0 : it->second;
-}
+// The mode of the insertion grips: 0 move, 1 rotate. One for all references, as the copies a
+// drag shows are references of no drawing.
+unsigned g_insertionMode = 0;
 
 // The insertion point as the reference's one plain grip.
 class InsertionGrip : public CVyGripPointsPE
@@ -101,7 +91,7 @@ public:
     auto* reference = static_cast<OdDbBlockReference*>(entity);
     if (indices.size() != 1 || indices[0] != 0)
       return eOk;
-    if (insertionModeOf(entity) == 0) {
+    if (g_insertionMode == 0) {
       reference->setPosition(reference->position() + offset);
     } else if (!offset.isZeroLength()) {
       reference->setRotation(std::atan2(offset.y, offset.x));
@@ -129,14 +119,14 @@ public:
     rotate.DisplayString = L"Rotate";
     rotate.CLIPromptString = L"Specify rotation direction: ";
     modes = {move, rotate};
-    current = insertionModeOf(entity);
+    current = g_insertionMode;
     return true;
   }
   bool setMode(OdDbEntity* entity, OdDbGripData* grip, unsigned newMode) override
   {
     if (!isInsertion(entity, grip) || newMode > 1)
       return false;
-    insertionModes()[static_cast<OdUInt64>(entity->handle())] = newMode;
+    g_insertionMode = newMode;
     return true;
   }
 
@@ -211,6 +201,7 @@ public:
   void initApp() override
   {
     vyPropertyKitInit();
+    g_insertionMode = 0;
     g_first.attach(new Provider(L"First provider"));
     g_first->AttachTo(OdDbBlockReference::desc());
     g_second.attach(new Provider(L"Second provider"));
