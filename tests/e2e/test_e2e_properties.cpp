@@ -82,6 +82,8 @@ TEST_F(PropertiesRunTest, APickedInsertionGripMovesTheReferenceToTheNextPoint)
   EXPECT_TRUE(result.out.contains(QStringLiteral("** MOVE **"))) << result.out.toStdString();
   EXPECT_TRUE(result.out.contains(QStringLiteral("Specify move point:"))) << result.out.toStdString();
   EXPECT_FALSE(result.err.contains(QStringLiteral("custom grip clicked"))) << "the plain grip has no callback";
+  EXPECT_TRUE(result.err.contains(QStringLiteral("noru-test: dragging preview of kind 3 with 1 objects")))
+    << "the module's preview override takes part: " << result.err.toStdString();
 
   const QStringList inserts = runEzdxf(R"(
 import sys, ezdxf

@@ -128,6 +128,8 @@ TEST_F(PropertyGripScreenTest, DraggingTheInsertionGripMovesThenCtrlRotatesTheRe
   const QRect beyond(gx + 100, 0, 400, gy - 100);
   const QImage turning = waitForShot(QStringLiteral("gripdrag-rotating"),
                                      [&](const QImage& s) { return !boxOf(s, isRed, beyond).isEmpty(); });
+  EXPECT_TRUE(errors().contains(QStringLiteral("noru-test: dragging preview evaluated")))
+    << "the module's preview override hears the copies change\n" << errors().toStdString();
   EXPECT_FALSE(boxOf(turning, isRed, beyond).isEmpty())
     << "the copy follows the rotate mode (screenshots/gripdrag-rotating.png)\n" << errors().toStdString();
   press();

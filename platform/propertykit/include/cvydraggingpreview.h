@@ -75,6 +75,8 @@ public:
   ~CVyDraggingPreview() override;
 
   virtual int GetKind() const;
+  // Copies drawn highlighted (dashed) rather than plain.
+  virtual bool IsHighlighted() const;
   int GetTransformMode() const { return m_transformMode; }
   const std::vector<OdDbObjectId>& GetIds() const { return m_ids; }
   // The copy of an original, null when it is not part of the preview.
@@ -125,8 +127,7 @@ public:
                                                      int transformMode, bool highlighted, int kind = kGeneric);
 
   CVyDocument* GetDocument() const { return m_document; }
-  bool IsHighlighted() const { return m_highlighted; }
-  int GetKind() const override;
+  bool IsHighlighted() const override { return m_highlighted; }
 
   // Before the first change: the copies as the originals stand now.
   void Prepare();
@@ -144,6 +145,5 @@ private:
 
   CVyDocument* m_document;
   bool m_highlighted;
-  int m_kind;
 };
 using CVyEntityDraggingPreviewPtr = OdSmartPtr<CVyEntityDraggingPreview>;

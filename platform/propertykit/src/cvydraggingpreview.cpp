@@ -67,6 +67,7 @@ OdSmartPtr<CVyDraggingPreview> CVyDraggingPreview::Create(const std::vector<OdDb
 }
 
 int CVyDraggingPreview::GetKind() const { return m_kind; }
+bool CVyDraggingPreview::IsHighlighted() const { return false; }
 
 bool CVyDraggingPreview::Initialize()
 {
@@ -163,9 +164,7 @@ void CVyDraggingPreview::Draw(CVyTrackerContext* context) const
   std::vector<OdDbObjectId> hidden;
   for (const CVyDraggingPreviewOverridePtr& taking : m_overrides)
     taking->FilterModifiedEntities(this, hidden);
-  auto* entityPreview = dynamic_cast<const CVyEntityDraggingPreview*>(this);
-  const int decoration = entityPreview && entityPreview->IsHighlighted() ? CVyTrackerContext::kHighlighted
-                                                                          : CVyTrackerContext::kPlain;
+  const int decoration = IsHighlighted() ? CVyTrackerContext::kHighlighted : CVyTrackerContext::kPlain;
   for (const Item& item : m_items)
     if (std::find(hidden.begin(), hidden.end(), item.id) == hidden.end())
       context->DrawDrawable(item.clone.get(), OdGeMatrix3d::kIdentity, decoration);
@@ -183,7 +182,7 @@ long CVyDraggingPreview::numRefs() const { return m_refs; }
 
 CVyEntityDraggingPreview::CVyEntityDraggingPreview(const std::vector<OdDbObjectId>& ids, CVyDocument* document,
                                                    int transformMode, bool highlighted, int kind)
-  : CVyDraggingPreview(ids, transformMode, kind), m_document(document), m_highlighted(highlighted), m_kind(kind)
+  : CVyDraggingPreview(ids, transformMode, kind), m_document(document), m_highlighted(highlighted)
 {
 }
 
@@ -195,8 +194,6 @@ OdSmartPtr<CVyEntityDraggingPreview> CVyEntityDraggingPreview::Create(const std:
     new CVyEntityDraggingPreview(ids, document, transformMode, highlighted, kind), kOdRxObjAttach);
   return preview->Initialize() ? preview : OdSmartPtr<CVyEntityDraggingPreview>();
 }
-
-int CVyEntityDraggingPreview::GetKind() const { return m_kind; }
 
 void CVyEntityDraggingPreview::Prepare() { Revert(); }
 

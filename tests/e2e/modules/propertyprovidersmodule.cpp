@@ -1,7 +1,8 @@
 // Test support loaded with "-ld": two property providers on block references, chained in the
 // order they load, and a custom grip (click and tooltip callbacks) after each reference's grips.
 // The insertion point is a plain grip with two modes: "Move" drags the reference, "Rotate"
-// turns it about that point towards the cursor. Its commands report what the property framework
+// turns it about that point towards the cursor; an override of the dragging preview reports
+// the previews it takes part in. Its commands report what the property framework
 // lists for the main selection.
 #include <cmath>
 
@@ -13,6 +14,7 @@
 #include "EdUserIO.h"
 #include "cvycommandcontext.h"
 #include "cvydocument.h"
+#include "cvydraggingpreview.h"
 #include "cvygrips.h"
 #include "cvyproperties.h"
 #include "cvyselectionsetimplprivate.h"
@@ -150,6 +152,41 @@ protected:
   }
 };
 
+// Takes part in every dragging preview and says so where the tests read it: once when a preview
+// is made, once when its copies first change.
+class PreviewOverride : public CVyDraggingPreviewOverride
+{
+public:
+  int GetState(const CVyDraggingPreview* preview) override
+  {
+    fprintf(stderr, "noru-test: dragging preview of kind %d with %d objects\n", preview->GetKind(),
+            static_cast<int>(preview->GetIds().size()));
+    fflush(stderr);
+    return 1;
+  }
+  void Evaluate(CVyDraggingPreview*) override
+  {
+    if (m_evaluated)
+      return;
+    m_evaluated = true;
+    fprintf(stderr, "noru-test: dragging preview evaluated\n");
+    fflush(stderr);
+  }
+
+private:
+  bool m_evaluated = false;
+};
+
+class PreviewFactory : public CVyDraggingPreviewOverrideFactory
+{
+public:
+  CVyDraggingPreviewOverridePtr CreateDraggingPreviewOverride(const CVyDraggingPreview*) const override
+  {
+    return CVyDraggingPreviewOverridePtr(new PreviewOverride, kOdRxObjAttach);
+  }
+};
+
+PreviewFactory g_previews;
 OdSmartPtr<Provider> g_first;
 OdSmartPtr<Provider> g_second;
 OdSmartPtr<GripProxy> g_grips;
@@ -212,11 +249,13 @@ public:
     g_grips->AttachTo(OdDbBlockReference::desc());
     g_modes.attach(new InsertionModes);
     OdDbBlockReference::desc()->addX(CVyMultiModesGripPE::desc(), g_modes.get());
+    CVyDraggingPreview::AddFactory(&g_previews);
     VyCommandModule::initApp();
   }
   void uninitApp() override
   {
     VyCommandModule::uninitApp();
+    CVyDraggingPreview::RemoveFactory(&g_previews);
     if (!g_modes.isNull())
       OdDbBlockReference::desc()->delX(CVyMultiModesGripPE::desc());
     if (!g_grips.isNull())
