@@ -644,8 +644,8 @@ double pickApertureOf(CVyView* view)
   return pixels * (ppu > 0.0 && std::isfinite(ppu) ? 1.0 / ppu : 1.0);
 }
 
-// A grip with a click callback that a selected entity's grip extension answers near the point;
-// such grips are clicked as the drawn grips are.
+// A grip that a selected entity's grip extension answers near the point; such grips are clicked
+// as the drawn grips are (a click callback runs, other grips start a grip edit).
 bool extensionGripAt(const CVySelectionSetImplPrivate& selection, const OdGePoint3d& point, double aperture,
                      OdGePoint3d& grip)
 {
@@ -660,7 +660,7 @@ bool extensionGripAt(const CVySelectionSetImplPrivate& selection, const OdGePoin
     pe->getGripPoints(entity, grips, aperture, 5, OdGeVector3d::kZAxis, 0);
     bool found = false;
     for (unsigned i = 0; i < grips.size(); ++i) {
-      if (!found && grips[i] && grips[i]->hotGripFunc() &&
+      if (!found && grips[i] &&
           std::hypot(grips[i]->gripPoint().x - point.x, grips[i]->gripPoint().y - point.y) <= aperture) {
         grip = grips[i]->gripPoint();
         found = true;

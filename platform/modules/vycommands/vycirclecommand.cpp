@@ -12,7 +12,6 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyuserio.h"
-#include "cvyinputpointmanagerimpl.h"
 #include "cvypointrequests.h"
 #include "cvytracker.h"
 #include "cvyusertrackers.h"
@@ -74,18 +73,6 @@ private:
   OdSmartPtr<CircleShape> m_shape;
 };
 
-// The rubber band is the manager's while it lives.
-struct TrackerScope
-{
-  CVyInputPointManagerImpl* manager;
-  CVyTracker* tracker;
-  ~TrackerScope()
-  {
-    if (manager)
-      manager->RemoveTracker(tracker);
-  }
-};
-
 } // namespace
 
 int Circle(OdEdCommandContext* context)
@@ -104,11 +91,9 @@ int Circle(OdEdCommandContext* context)
     return RTNORM;
   io->setLASTPOINT(center);
   CVyDocument* document = documentOf(context);
-  auto* manager = document ? dynamic_cast<CVyInputPointManagerImpl*>(document->GetVyUserIO()) : nullptr;
   CircleRubberBand band(center);
-  TrackerScope scope{manager, &band};
-  if (manager)
-    manager->AddTracker(&band);
+  // The rubber band is the input engine's while it lives.
+  TrackerScope scope(document, &band);
   for (;;) {
     // A typed number is the radius; a point is one the circle passes through.
     double radius = 0.0;

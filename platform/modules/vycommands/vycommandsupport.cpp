@@ -8,6 +8,7 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
+#include "cvyinputpointmanagerimpl.h"
 #include "cvypointrequests.h"
 #include "cvyuserio.h"
 #include "cvysystemservices.h"
@@ -128,5 +129,18 @@ void refuse(OdDbDatabase* db, OdEdUserIO* io, const QString& text)
 {
   CVyDocumentManager* documents = documentManager();
   refuseIn(documents && db ? documents->GetVyDocument(db) : nullptr, io, text);
+}
+TrackerScope::TrackerScope(CVyDocument* document, CVyTracker* tracker)
+  : m_manager(document ? dynamic_cast<CVyInputPointManagerImpl*>(document->GetVyUserIO()) : nullptr),
+    m_tracker(tracker)
+{
+  if (m_manager && m_tracker)
+    m_manager->AddTracker(m_tracker);
+}
+
+TrackerScope::~TrackerScope()
+{
+  if (m_manager && m_tracker)
+    m_manager->RemoveTracker(m_tracker);
 }
 } // namespace vycommands

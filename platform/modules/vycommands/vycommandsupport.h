@@ -13,6 +13,8 @@ class CVyDocument;
 class CVyPointRequests;
 class CVyDocumentManager;
 class CVySystemServices;
+class CVyInputPointManagerImpl;
+class CVyTracker;
 
 namespace vycommands
 {
@@ -49,4 +51,18 @@ void say(OdEdUserIO* io, const QString& text);
 void refuse(OdEdCommandContext* context, OdEdUserIO* io, const QString& text);
 // The same for a command that knows only its drawing.
 void refuse(OdDbDatabase* db, OdEdUserIO* io, const QString& text);
+
+// A tracker the document's input engine updates and draws while the scope lasts.
+class TrackerScope
+{
+public:
+  TrackerScope(CVyDocument* document, CVyTracker* tracker);
+  ~TrackerScope();
+  TrackerScope(const TrackerScope&) = delete;
+  TrackerScope& operator=(const TrackerScope&) = delete;
+
+private:
+  CVyInputPointManagerImpl* m_manager;
+  CVyTracker* m_tracker;
+};
 } // namespace vycommands

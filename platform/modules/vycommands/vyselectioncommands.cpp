@@ -12,6 +12,7 @@
 #include "ResBuf.h"
 #include "cvyaccessors.h"
 #include "cvydocument.h"
+#include "cvygriptracker.h"
 #include "cvyselectionsetimplprivate.h"
 #include "cvysystemservices.h"
 #include "cvyview.h"
@@ -69,6 +70,44 @@ bool runGripCallback(const std::vector<OdDbObjectId>& ids, const OdGePoint3d& at
   }
   return false;
 }
+
+// The grips that the selection's grip extensions answer at the point become hot and follow the
+// cursor (Ctrl turns a multi-mode grip to its next mode) until a point moves them. False when
+// no extension has a grip there.
+bool dragExtensionGrips(OdEdCommandContext* context, CVyDocument* document,
+                        const CVySelectionSetImplPrivate& selection, const OdGePoint3d& at, double tolerance,
+                        double unit)
+{
+  OdEdUserIO* io = context->userIO();
+  CVyGripPointSetEx grips;
+  for (const OdDbObjectId& id : selection.GetIds())
+    grips.Add(OdDbEntity::cast(id.openObject()).get(), unit);
+  if (grips.SetHotAt(at, tolerance) == 0)
+    return false;
+  const std::vector<CVyGripPointEx> hot = grips.GetActiveGrips();
+  const OdGePoint3d base = hot.front().point();
+  // The trackers find the edit's grips through the document while the request runs.
+  struct Registration
+  {
+    CVyDocument* document;
+    ~Registration() { CVyGripPointSetEx::SetInstance(document, nullptr); }
+  } registration{document};
+  CVyGripPointSetEx::SetInstance(document, &grips);
+  CVyGripTracker drag(document, hot, base, CVyGripTracker::kStretch);
+  CVyMultiModesGripTracker modes(document, {}, {}, CVyGripTracker::kStretch);
+  const TrackerScope dragScope(document, &drag);
+  const TrackerScope modesScope(document, &modes);
+  std::vector<CVyString> keywords;
+  CVyString prompt;
+  CVyString status;
+  CVyMultiModesGripTracker::GetCurrentPrompt(hot, keywords, prompt, status);
+  say(io, status.toQString());
+  const OdGePoint3d to = io->getPoint(prompt.toOdString(), 0, &base);
+  openUndoStep(databaseOf(context));
+  if (drag.Apply(to) != eOk)
+    say(io, QStringLiteral("Not every selected object took the grip edit."));
+  return true;
+}
 } // namespace
 
 int MainSelect(OdEdCommandContext* context)
@@ -99,6 +138,8 @@ int SnapGrip(OdEdCommandContext* context)
   const OdGePoint3d grip = io->getPoint(L"");
   const double tolerance = pickAperture(document);
   if (runGripCallback(selection->GetIds(), grip, tolerance, unitsPerPixel(document)))
+    return RTNORM;
+  if (dragExtensionGrips(context, document, *selection, grip, tolerance, unitsPerPixel(document)))
     return RTNORM;
   // The lines of the selection with a grip there: an end stretches, the middle moves the line.
   struct Hit

@@ -214,7 +214,31 @@ private:
   std::vector<Item> m_items;
 };
 
-// The grips of one entity as its class's grip extension answers them; owns them.
+// One grip of a set: the entity it belongs to, its place among that entity's grips, and its
+// data (owned by the set, valid while the set keeps it).
+class PROPERTYKIT_EXPORT CVyGripPointEx
+{
+public:
+  CVyGripPointEx(const OdDbObjectId& entityId, int index, OdDbGripData* data)
+    : m_entityId(entityId), m_index(index), m_data(data)
+  {
+  }
+  OdGePoint3d point() const { return m_data ? m_data->gripPoint() : OdGePoint3d(); }
+  const OdDbObjectId& entityId() const { return m_entityId; }
+  int index() const { return m_index; }
+  OdDbGripData* data() const { return m_data; }
+  void* appData() const { return m_data ? m_data->appData() : nullptr; }
+
+private:
+  OdDbObjectId m_entityId;
+  int m_index;
+  OdDbGripData* m_data;
+};
+
+class CVyDocument;
+
+// The grips of entities as their classes' grip extensions answer them; owns them. The grips a
+// user picked are hot: those a grip edit moves.
 class PROPERTYKIT_EXPORT CVyGripPointSetEx
 {
 public:
@@ -227,10 +251,14 @@ public:
   // fails.
   bool Collect(const OdDbEntity* entity, double viewUnitSize = 1.0, int gripSize = 5,
                const OdGeVector3d& viewDir = OdGeVector3d::kZAxis);
+  // Appends the entity's grips; on failure the set stays as it was.
+  bool Add(const OdDbEntity* entity, double viewUnitSize = 1.0, int gripSize = 5,
+           const OdGeVector3d& viewDir = OdGeVector3d::kZAxis);
   void Clear();
 
   int GetCount() const { return static_cast<int>(m_grips.size()); }
   OdDbGripData* GetAt(int index) const;
+  OdDbObjectId GetEntityId(int index) const;
   // The nearest grip within the distance of the point (in the XY plane), -1 when none.
   int HitTest(const OdGePoint3d& point, double distance) const;
   // Runs the grip's click callback; eNotApplicable when it has none.
@@ -238,6 +266,30 @@ public:
   // Empty when the grip has no tooltip.
   CVyString ToolTip(int index) const;
 
+  // The nearest grip within the distance and every other grip at its point become hot (one
+  // pick takes the shared grip of touching entities); the number of hot grips.
+  int SetHotAt(const OdGePoint3d& point, double distance);
+  void ClearHot();
+  bool IsHot(int index) const;
+  std::vector<CVyGripPointEx> GetActiveGrips() const;
+  // The grips asked anew of their entities (after an edit); hot grips stay hot when asked.
+  void UpdateAllGrips(bool keepHot);
+
+  // The set a document's grip edit works on, null when none runs.
+  static CVyGripPointSetEx* GetInstance(CVyDocument* document);
+  // Null withdraws the document's set.
+  static void SetInstance(CVyDocument* document, CVyGripPointSetEx* set);
+
 private:
+  struct Meta
+  {
+    OdDbObjectId entityId;
+    int index;
+    bool hot;
+  };
   std::vector<std::unique_ptr<OdDbGripData>> m_grips;
+  std::vector<Meta> m_meta;
+  double m_viewUnitSize = 1.0;
+  int m_gripSize = 5;
+  OdGeVector3d m_viewDir = OdGeVector3d::kZAxis;
 };

@@ -1,10 +1,13 @@
 #include "cvygrips.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <set>
 
 #include "Gi/GiWorldDraw.h"
+#include "OdError.h"
 #include "RxClass.h"
 #include "cvyaccessors.h"
 #include "cvysystemservices.h"
@@ -16,6 +19,13 @@ std::set<const void*>& liveGrips()
 {
   static std::set<const void*> live;
   return live;
+}
+
+// The grip set of each document with a grip edit running (main thread only).
+std::map<CVyDocument*, CVyGripPointSetEx*>& documentSets()
+{
+  static std::map<CVyDocument*, CVyGripPointSetEx*> sets;
+  return sets;
 }
 } // namespace
 
@@ -363,28 +373,129 @@ CVyGripMenu::Outcome CVyGripMenuEx::Choose(int index)
 // ---------------------------------------------------------------------------------------------
 
 CVyGripPointSetEx::CVyGripPointSetEx() = default;
-CVyGripPointSetEx::~CVyGripPointSetEx() = default;
 
-void CVyGripPointSetEx::Clear() { m_grips.clear(); }
+CVyGripPointSetEx::~CVyGripPointSetEx()
+{
+  // A set that goes away is no document's set any more.
+  for (auto it = documentSets().begin(); it != documentSets().end();)
+    it = it->second == this ? documentSets().erase(it) : std::next(it);
+}
+
+void CVyGripPointSetEx::Clear()
+{
+  m_grips.clear();
+  m_meta.clear();
+}
 
 bool CVyGripPointSetEx::Collect(const OdDbEntity* entity, double viewUnitSize, int gripSize,
                                 const OdGeVector3d& viewDir)
 {
   Clear();
+  return Add(entity, viewUnitSize, gripSize, viewDir);
+}
+
+bool CVyGripPointSetEx::Add(const OdDbEntity* entity, double viewUnitSize, int gripSize, const OdGeVector3d& viewDir)
+{
   if (!entity || !OdDbGripPointsPE::desc())
     return false;
   OdDbGripPointsPEPtr pe = OdDbGripPointsPE::cast(entity);
   if (pe.isNull())
     return false;
+  m_viewUnitSize = viewUnitSize;
+  m_gripSize = gripSize;
+  m_viewDir = viewDir;
   OdDbGripDataPtrArray grips;
-  const OdResult result = pe->getGripPoints(entity, grips, viewUnitSize, gripSize, viewDir, 0);
+  OdResult result = eOk;
+  try {
+    result = pe->getGripPoints(entity, grips, viewUnitSize, gripSize, viewDir, 0);
+  } catch (const OdError& error) {
+    result = error.code();
+  }
   // The set owns whatever it was given, even on failure, so nothing leaks.
+  std::vector<std::unique_ptr<OdDbGripData>> owned;
   for (unsigned i = 0; i < grips.size(); ++i)
     if (grips[i])
-      m_grips.emplace_back(grips[i]);
+      owned.emplace_back(grips[i]);
   if (result != eOk)
-    Clear();
-  return result == eOk;
+    return false;
+  const OdDbObjectId id = entity->objectId();
+  for (size_t i = 0; i < owned.size(); ++i) {
+    m_meta.push_back(Meta{id, static_cast<int>(i), false});
+    m_grips.push_back(std::move(owned[i]));
+  }
+  return true;
+}
+
+OdDbObjectId CVyGripPointSetEx::GetEntityId(int index) const
+{
+  return index < 0 || index >= GetCount() ? OdDbObjectId() : m_meta[static_cast<size_t>(index)].entityId;
+}
+
+int CVyGripPointSetEx::SetHotAt(const OdGePoint3d& point, double distance)
+{
+  const int nearest = HitTest(point, distance);
+  if (nearest < 0)
+    return 0;
+  const OdGePoint3d at = m_grips[static_cast<size_t>(nearest)]->gripPoint();
+  for (int i = 0; i < GetCount(); ++i)
+    if (m_grips[static_cast<size_t>(i)]->gripPoint().isEqualTo(at))
+      m_meta[static_cast<size_t>(i)].hot = true;
+  return static_cast<int>(GetActiveGrips().size());
+}
+
+void CVyGripPointSetEx::ClearHot()
+{
+  for (Meta& meta : m_meta)
+    meta.hot = false;
+}
+
+bool CVyGripPointSetEx::IsHot(int index) const
+{
+  return index >= 0 && index < GetCount() && m_meta[static_cast<size_t>(index)].hot;
+}
+
+std::vector<CVyGripPointEx> CVyGripPointSetEx::GetActiveGrips() const
+{
+  std::vector<CVyGripPointEx> hot;
+  for (size_t i = 0; i < m_grips.size(); ++i)
+    if (m_meta[i].hot)
+      hot.emplace_back(m_meta[i].entityId, m_meta[i].index, m_grips[i].get());
+  return hot;
+}
+
+void CVyGripPointSetEx::UpdateAllGrips(bool keepHot)
+{
+  std::vector<OdDbObjectId> ids;
+  std::vector<std::pair<OdDbObjectId, int>> hot;
+  for (const Meta& meta : m_meta) {
+    if (std::find(ids.begin(), ids.end(), meta.entityId) == ids.end())
+      ids.push_back(meta.entityId);
+    if (meta.hot)
+      hot.emplace_back(meta.entityId, meta.index);
+  }
+  Clear();
+  for (const OdDbObjectId& id : ids)
+    Add(OdDbEntity::cast(id.openObject()).get(), m_viewUnitSize, m_gripSize, m_viewDir);
+  if (!keepHot)
+    return;
+  for (Meta& meta : m_meta)
+    meta.hot = std::find(hot.begin(), hot.end(), std::make_pair(meta.entityId, meta.index)) != hot.end();
+}
+
+CVyGripPointSetEx* CVyGripPointSetEx::GetInstance(CVyDocument* document)
+{
+  auto it = documentSets().find(document);
+  return it == documentSets().end() ? nullptr : it->second;
+}
+
+void CVyGripPointSetEx::SetInstance(CVyDocument* document, CVyGripPointSetEx* set)
+{
+  if (!document)
+    return;
+  if (set)
+    documentSets()[document] = set;
+  else
+    documentSets().erase(document);
 }
 
 OdDbGripData* CVyGripPointSetEx::GetAt(int index) const

@@ -5,6 +5,7 @@
 #include "DbEntity.h"
 #include "OdError.h"
 #include "RxClass.h"
+#include "cvydraggingpreview.h"
 #include "cvygrips.h"
 #include "cvyprintobjectinfo.h"
 
@@ -405,6 +406,7 @@ void vyPropertyKitInit()
   CVyEntityPE::rxInit();
   CVyPrintObjectInfoPE::rxInit();
   CVyMultiModesGripPE::rxInit();
+  CVyDraggingPreviewOverride::rxInit();
 }
 
 void vyPropertyKitUninit()
@@ -412,6 +414,7 @@ void vyPropertyKitUninit()
   std::lock_guard<std::mutex> lock(g_initLock);
   if (g_initCount == 0 || --g_initCount > 0)
     return;
+  CVyDraggingPreviewOverride::rxUninit();
   CVyMultiModesGripPE::rxUninit();
   CVyPrintObjectInfoPE::rxUninit();
   CVyEntityPE::rxUninit();

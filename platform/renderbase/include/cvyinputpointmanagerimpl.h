@@ -21,6 +21,7 @@ class CVyTrackerContext;
 class CVyView;
 class OdDbDatabase;
 class QEvent;
+class QKeyEvent;
 class QTimer;
 
 // The input point manager of a document, base of its input engine: the trackers that follow
@@ -169,6 +170,9 @@ public:
                                  const std::function<void()>& invalidate);
   // Escape while no command runs and nothing is typed belongs to the document's trackers.
   static bool EscapeBelongsToTrackers(CVyDocument* document);
+  // A key pressed in the drawing that its trackers hear rather than the command line: Escape as
+  // above, and Ctrl alone (it types nothing; a grip edit turns to its next mode with it).
+  static bool KeyBelongsToTrackers(CVyDocument* document, const QKeyEvent* event);
   // Reads the event, computes the cursor's final point for pointer events and updates the
   // trackers (eager ones first). A press, release, double click, wheel, key or gesture then goes
   // to the trackers' DoAction, the innermost request's first; when none takes it, the default

@@ -1,6 +1,7 @@
 #include "cvyinputpointmanagerimpl.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -746,6 +747,15 @@ bool CVyInputPointManagerImpl::DeliverWindowEvent(CVyDocument* document, QEvent*
   if ((selection && selection->GetIds() != before) || (view && !(view->worldToDevice() == framing)))
     invalidate();
   return true;
+}
+
+bool CVyInputPointManagerImpl::KeyBelongsToTrackers(CVyDocument* document, const QKeyEvent* event)
+{
+  if (!event || !document)
+    return false;
+  if (event->key() == Qt::Key_Control)
+    return true;
+  return event->key() == Qt::Key_Escape && EscapeBelongsToTrackers(document);
 }
 
 bool CVyInputPointManagerImpl::EscapeBelongsToTrackers(CVyDocument* document)

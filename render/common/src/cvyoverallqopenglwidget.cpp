@@ -379,10 +379,10 @@ void CVyOverallQOpenGLWidget::wheelEvent(QWheelEvent* event)
 
 void CVyOverallQOpenGLWidget::keyPressEvent(QKeyEvent* event)
 {
-  // Escape while no command runs and nothing is typed belongs to the trackers: it empties the
-  // pick-first set. Every other key goes on through the document window to the command line.
-  if (event->key() == Qt::Key_Escape && isActiveDocument() &&
-      CVyInputPointManagerImpl::EscapeBelongsToTrackers(m_document) && forward(event)) {
+  // Escape while no command runs and nothing is typed belongs to the trackers (it empties the
+  // pick-first set), and so does Ctrl alone (a grip edit's next mode). Every other key goes on
+  // through the document window to the command line.
+  if (isActiveDocument() && CVyInputPointManagerImpl::KeyBelongsToTrackers(m_document, event) && forward(event)) {
     event->accept();
     return;
   }

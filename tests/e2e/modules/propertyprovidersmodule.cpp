@@ -1,6 +1,11 @@
 // Test support loaded with "-ld": two property providers on block references, chained in the
 // order they load, and a custom grip (click and tooltip callbacks) after each reference's grips.
-// Its commands report what the property framework lists for the main selection.
+// The insertion point is a plain grip with two modes: "Move" drags the reference, "Rotate"
+// turns it about that point towards the cursor; an override of the dragging preview reports
+// the previews it takes part in. Its commands report what the property framework
+// lists for the main selection.
+#include <cmath>
+
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +14,7 @@
 #include "EdUserIO.h"
 #include "cvycommandcontext.h"
 #include "cvydocument.h"
+#include "cvydraggingpreview.h"
 #include "cvygrips.h"
 #include "cvyproperties.h"
 #include "cvyselectionsetimplprivate.h"
@@ -69,6 +75,72 @@ private:
   QString m_handle;
 };
 
+// The mode of the insertion grips: 0 move, 1 rotate. One for all references, as the copies a
+// drag shows are references of no drawing.
+unsigned g_insertionMode = 0;
+
+// The insertion point as the reference's one plain grip.
+class InsertionGrip : public CVyGripPointsPE
+{
+public:
+  OdResult getGripPoints(const OdDbEntity* entity, OdGePoint3dArray& points) const override
+  {
+    points.push_back(static_cast<const OdDbBlockReference*>(entity)->position());
+    return eOk;
+  }
+  OdResult moveGripPointsAt(OdDbEntity* entity, const OdDbGripIndexArray& indices, const OdGeVector3d& offset) override
+  {
+    auto* reference = static_cast<OdDbBlockReference*>(entity);
+    if (indices.size() != 1 || indices[0] != 0)
+      return eOk;
+    if (g_insertionMode == 0) {
+      reference->setPosition(reference->position() + offset);
+    } else if (!offset.isZeroLength()) {
+      reference->setRotation(std::atan2(offset.y, offset.x));
+    }
+    return eOk;
+  }
+  using CVyGripPointsPE::getGripPoints;
+  using CVyGripPointsPE::moveGripPointsAt;
+};
+
+class InsertionModes : public CVyMultiModesGripPE
+{
+public:
+  bool getGripModes(OdDbEntity* entity, OdDbGripData* grip, std::vector<CVyGripMode>& modes,
+                    unsigned& current) const override
+  {
+    if (!isInsertion(entity, grip))
+      return false;
+    CVyGripMode move;
+    move.Mode = 0;
+    move.DisplayString = L"Move";
+    move.CLIPromptString = L"Specify move point: ";
+    CVyGripMode rotate;
+    rotate.Mode = 1;
+    rotate.DisplayString = L"Rotate";
+    rotate.CLIPromptString = L"Specify rotation direction: ";
+    modes = {move, rotate};
+    current = g_insertionMode;
+    return true;
+  }
+  bool setMode(OdDbEntity* entity, OdDbGripData* grip, unsigned newMode) override
+  {
+    if (!isInsertion(entity, grip) || newMode > 1)
+      return false;
+    g_insertionMode = newMode;
+    return true;
+  }
+
+private:
+  static bool isInsertion(OdDbEntity* entity, OdDbGripData* grip)
+  {
+    auto* reference = OdDbBlockReference::cast(entity).get();
+    return reference && grip && !CVyCustomGrip::IsCustomGripData(grip->appData()) &&
+           grip->gripPoint().isEqualTo(reference->position());
+  }
+};
+
 // The custom grip sits 10 units right of the reference's insertion point.
 class GripProxy : public CVyGripPointsPEProxy
 {
@@ -80,9 +152,46 @@ protected:
   }
 };
 
+// Takes part in every dragging preview and says so where the tests read it: once when a preview
+// is made, once when its copies first change.
+class PreviewOverride : public CVyDraggingPreviewOverride
+{
+public:
+  int GetState(const CVyDraggingPreview* preview) override
+  {
+    fprintf(stderr, "noru-test: dragging preview of kind %d with %d objects\n", preview->GetKind(),
+            static_cast<int>(preview->GetIds().size()));
+    fflush(stderr);
+    return 1;
+  }
+  void Evaluate(CVyDraggingPreview*) override
+  {
+    if (m_evaluated)
+      return;
+    m_evaluated = true;
+    fprintf(stderr, "noru-test: dragging preview evaluated\n");
+    fflush(stderr);
+  }
+
+private:
+  bool m_evaluated = false;
+};
+
+class PreviewFactory : public CVyDraggingPreviewOverrideFactory
+{
+public:
+  CVyDraggingPreviewOverridePtr CreateDraggingPreviewOverride(const CVyDraggingPreview*) const override
+  {
+    return CVyDraggingPreviewOverridePtr(new PreviewOverride, kOdRxObjAttach);
+  }
+};
+
+PreviewFactory g_previews;
 OdSmartPtr<Provider> g_first;
 OdSmartPtr<Provider> g_second;
 OdSmartPtr<GripProxy> g_grips;
+OdSmartPtr<InsertionGrip> g_insertion;
+OdSmartPtr<InsertionModes> g_modes;
 
 CVySelectionSetImplPrivate* mainSelection(OdEdCommandContext* context)
 {
@@ -129,24 +238,37 @@ public:
   void initApp() override
   {
     vyPropertyKitInit();
+    g_insertionMode = 0;
     g_first.attach(new Provider(L"First provider"));
     g_first->AttachTo(OdDbBlockReference::desc());
     g_second.attach(new Provider(L"Second provider"));
     g_second->AttachTo(OdDbBlockReference::desc());
+    g_insertion.attach(new InsertionGrip);
+    g_insertion->AttachTo(OdDbBlockReference::desc());
     g_grips.attach(new GripProxy);
     g_grips->AttachTo(OdDbBlockReference::desc());
+    g_modes.attach(new InsertionModes);
+    OdDbBlockReference::desc()->addX(CVyMultiModesGripPE::desc(), g_modes.get());
+    CVyDraggingPreview::AddFactory(&g_previews);
     VyCommandModule::initApp();
   }
   void uninitApp() override
   {
     VyCommandModule::uninitApp();
+    CVyDraggingPreview::RemoveFactory(&g_previews);
+    if (!g_modes.isNull())
+      OdDbBlockReference::desc()->delX(CVyMultiModesGripPE::desc());
     if (!g_grips.isNull())
       g_grips->DetachFrom(OdDbBlockReference::desc());
+    if (!g_insertion.isNull())
+      g_insertion->DetachFrom(OdDbBlockReference::desc());
     if (!g_second.isNull())
       g_second->DetachFrom(OdDbBlockReference::desc());
     if (!g_first.isNull())
       g_first->DetachFrom(OdDbBlockReference::desc());
+    g_modes.release();
     g_grips.release();
+    g_insertion.release();
     g_second.release();
     g_first.release();
     vyPropertyKitUninit();
