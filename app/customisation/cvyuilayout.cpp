@@ -18,6 +18,7 @@
 #include "mainwindow/cvystatusbarimpl.h"
 #include "mainwindow/cvytoolbarimpl.h"
 #include "mainwindow/cvytoolbarsimpl.h"
+#include "preferences/cvysettingsimpl.h"
 #include "startup/cvyapplication.h"
 
 namespace
@@ -235,4 +236,66 @@ void CVyUIImpl::SwitchUILayout(bool noDocument, bool storeLayout)
     applyWorkspaceSettings();
     showStatusBar(window, true);
   }
+}
+
+namespace
+{
+CVyString matrixGroupOf(CVyUIToolbarItem* item)
+{
+  CVyString group(L"preferences_matrixtoolbar/toolbars/");
+  group += item->GetUID();
+  return group;
+}
+
+template <class Visit>
+void forEachGroupToolbar(CVyUIImpl& ui, Visit visit)
+{
+  std::unique_ptr<CVyUIIterator> groups(ui.CreateGroupIterator(false));
+  for (; !groups->Done(); groups->Next()) {
+    auto* group = static_cast<CVyUIGroup*>(groups->GetItem());
+    CVyUIToolbarItemCollection* toolbars = group ? group->GetToolbars() : nullptr;
+    for (int i = 0; toolbars && i < toolbars->GetCount(); ++i)
+      if (CVyUIToolbarItem* item = toolbars->GetItem(i))
+        visit(item);
+  }
+}
+} // namespace
+
+void CVyUIImpl::SaveToolMatrixContent(CVySettingsImpl* settings)
+{
+  if (!settings)
+    return;
+  // Tested and removed in the settings given, which need not be the current profile's.
+  forEachGroupToolbar(*this, [settings](CVyUIToolbarItem* item) {
+    const CVyString group = matrixGroupOf(item);
+    if (!item->IsInMatrixToolbar()) {
+      if (settings->HasGroup(group))
+        settings->RemoveGroup(group);
+      return;
+    }
+    settings->Write<int>(group, CVyString(L"expanded"), item->IsExpanded() ? 1 : 0);
+    settings->Write<int>(group, CVyString(L"index"), item->GetMatrixToolbarIndex());
+    settings->Write<int>(group, CVyString(L"visible"), item->IsVisibleInMatrixToolbar() ? 1 : 0);
+  });
+}
+
+void CVyUIImpl::LoadToolMatrixContent(CVySettingsImpl* settings)
+{
+  if (!settings)
+    return;
+  forEachGroupToolbar(*this, [settings](CVyUIToolbarItem* item) {
+    const CVyString group = matrixGroupOf(item);
+    if (!settings->HasGroup(group)) {
+      item->SetInMatrixToolbar(false);
+      return;
+    }
+    const int index = settings->Read<int>(group, CVyString(L"index"));
+    const int expanded = settings->Read<int>(group, CVyString(L"expanded"));
+    const int visible =
+      settings->HasKey(group, CVyString(L"visible")) ? settings->Read<int>(group, CVyString(L"visible")) : 1;
+    item->SetInMatrixToolbar(true);
+    item->SetMatrixToolbarIndex(index);
+    item->SetExpanded(expanded != 0);
+    item->SetVisibleInMatrixToolbar(visible != 0);
+  });
 }

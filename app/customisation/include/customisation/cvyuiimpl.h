@@ -18,6 +18,7 @@ class CVyCommandWindow;
 class CVyUIWorkspaceImpl;
 class CVyProfileImpl;
 class CVyDocumentManagerReactor;
+class CVySettingsImpl;
 
 // The UI manager: the customisation groups (the base group of the main customisation file and
 // its partial files), the start-up group and workspace shown while no drawing is open, the
@@ -144,6 +145,10 @@ public:
   // the arrangement shown before is captured into the drawing layout first. Nothing without a
   // main window.
   void SwitchUILayout(bool noDocument, bool storeLayout);
+  // The tool matrix state of the groups' toolbars in the given settings: one group per toolbar
+  // in the matrix ("index", "expanded", "visible"); a toolbar out of the matrix has none there.
+  void SaveToolMatrixContent(CVySettingsImpl* settings);
+  void LoadToolMatrixContent(CVySettingsImpl* settings);
   // -1 before the first switch, 0 with the no-document interface, 1 with the document one.
   const int& GetLayoutState() const { return m_layoutState; }
   CVyUIWorkspace* GetNoDocumentWorkspace() { return m_startUpWorkspace ? GetStartUpWorkspace() : nullptr; }

@@ -21,6 +21,7 @@
 #include "mainwindow/cvymainwindowimpl.h"
 #include "mainwindow/cvytoolbarimpl.h"
 #include "mainwindow/cvytoolbarsimpl.h"
+#include "preferences/cvysettingsimpl.h"
 #include "../files/uifilestestsupport.h"
 
 namespace noru::test::customisation
@@ -158,6 +159,42 @@ TEST_F(InterfaceStateTest, CleanScreenHidesToolbarsAndEveryPaletteButTheCommandW
   EXPECT_TRUE(toolbarShown());
   for (QWidget* palette : palettes)
     EXPECT_FALSE(palette->isHidden()) << palette->objectName().toStdString();
+}
+
+// The tool matrix content goes to and comes from the settings given, which need not be the
+// current profile's: a toolbar out of the matrix loses its group there, and only there.
+TEST_F(InterfaceStateTest, ToolMatrixContentIsKeptInTheGivenSettings)
+{
+  CVySettingsImpl other(QSettings::UserScope, CVyString(path("other.xml")), false);
+  CVySettingsImpl* current = profile->GetSettingsImpl();
+  ASSERT_NE(current, nullptr);
+  const CVyString group(L"preferences_matrixtoolbar/toolbars/TB1");
+  CVyUIToolbarItem* item = ui.GetBaseGroup()->GetToolbars()->GetItem(0);
+  ASSERT_NE(item, nullptr);
+
+  other.Write<int>(group, CVyString(L"index"), 3);
+  other.Write<int>(group, CVyString(L"expanded"), 0);
+  ui.LoadToolMatrixContent(&other);
+  EXPECT_TRUE(item->IsInMatrixToolbar());
+  EXPECT_EQ(item->GetMatrixToolbarIndex(), 3);
+  EXPECT_FALSE(item->IsExpanded());
+  // No "visible": shown in the matrix.
+  EXPECT_TRUE(item->IsVisibleInMatrixToolbar());
+
+  item->SetVisibleInMatrixToolbar(false);
+  item->SetMatrixToolbarIndex(5);
+  ui.SaveToolMatrixContent(&other);
+  EXPECT_EQ(other.Read<int>(group, CVyString(L"index")), 5);
+  EXPECT_EQ(other.Read<int>(group, CVyString(L"visible")), 0);
+
+  // Out of the matrix: its group goes from the given settings; the current profile's stay.
+  current->Write<int>(group, CVyString(L"index"), 1);
+  item->SetInMatrixToolbar(false);
+  ui.SaveToolMatrixContent(&other);
+  EXPECT_FALSE(other.HasGroup(group));
+  EXPECT_TRUE(current->HasGroup(group));
+  ui.LoadToolMatrixContent(&other);
+  EXPECT_FALSE(item->IsInMatrixToolbar());
 }
 
 // Each row: the text typed, the answer to a question, whether the dialog accepts, and the start
