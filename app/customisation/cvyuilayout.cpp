@@ -18,7 +18,11 @@
 #include "mainwindow/cvystatusbarimpl.h"
 #include "mainwindow/cvytoolbarimpl.h"
 #include "mainwindow/cvytoolbarsimpl.h"
+#include "preferences/cvypreferencesdisplayimpl.h"
+#include "preferences/cvypreferencesimpl.h"
+#include "preferences/cvyprofileimpl.h"
 #include "preferences/cvysettingsimpl.h"
+#include "cvyprofilemanager.h"
 #include "startup/cvyapplication.h"
 
 namespace
@@ -298,4 +302,38 @@ void CVyUIImpl::LoadToolMatrixContent(CVySettingsImpl* settings)
     item->SetExpanded(expanded != 0);
     item->SetVisibleInMatrixToolbar(visible != 0);
   });
+}
+
+namespace
+{
+// The square of the large or small size, as "UseLargeToolbarsButtons" chooses.
+QSize iconSize(int (CVyPreferencesDisplayImpl::*large)() const, int (CVyPreferencesDisplayImpl::*small)() const)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  auto* profile = profiles ? dynamic_cast<CVyProfileImpl*>(profiles->ProfileGetCurrent()) : nullptr;
+  CVyPreferencesDisplayImpl* display = profile ? profile->GetPreferencesImpl()->Display() : nullptr;
+  if (!display)
+    return QSize(-1, -1);
+  const int side = display->GetUseLargeToolbarsButtons() ? (display->*large)() : (display->*small)();
+  return QSize(side, side);
+}
+} // namespace
+
+QSize CVyUIImpl::GetToolbarIconSize()
+{
+  return iconSize(&CVyPreferencesDisplayImpl::GetLargeToolbarsIconSize,
+                  &CVyPreferencesDisplayImpl::GetSmallToolbarsIconSize);
+}
+
+QSize CVyUIImpl::GetRibbonBigButtonIconSize()
+{
+  return iconSize(&CVyPreferencesDisplayImpl::GetLargeRibbonBigButtonIconSize,
+                  &CVyPreferencesDisplayImpl::GetSmallRibbonBigButtonIconSize);
+}
+
+QSize CVyUIImpl::GetRibbonSmallButtonIconSize()
+{
+  return iconSize(&CVyPreferencesDisplayImpl::GetLargeRibbonSmallButtonIconSize,
+                  &CVyPreferencesDisplayImpl::GetSmallRibbonSmallButtonIconSize);
 }

@@ -7,6 +7,7 @@
 
 #include <QLockFile>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -149,6 +150,11 @@ public:
   // in the matrix ("index", "expanded", "visible"); a toolbar out of the matrix has none there.
   void SaveToolMatrixContent(CVySettingsImpl* settings);
   void LoadToolMatrixContent(CVySettingsImpl* settings);
+  // The current profile's icon sizes, large or small as its Display preferences choose; width and
+  // height -1 without a current profile.
+  static QSize GetToolbarIconSize();
+  static QSize GetRibbonBigButtonIconSize();
+  static QSize GetRibbonSmallButtonIconSize();
   // -1 before the first switch, 0 with the no-document interface, 1 with the document one.
   const int& GetLayoutState() const { return m_layoutState; }
   CVyUIWorkspace* GetNoDocumentWorkspace() { return m_startUpWorkspace ? GetStartUpWorkspace() : nullptr; }

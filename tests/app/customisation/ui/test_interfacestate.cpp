@@ -21,6 +21,8 @@
 #include "mainwindow/cvymainwindowimpl.h"
 #include "mainwindow/cvytoolbarimpl.h"
 #include "mainwindow/cvytoolbarsimpl.h"
+#include "preferences/cvypreferencesdisplayimpl.h"
+#include "preferences/cvypreferencesimpl.h"
 #include "preferences/cvysettingsimpl.h"
 #include "../files/uifilestestsupport.h"
 
@@ -195,6 +197,20 @@ TEST_F(InterfaceStateTest, ToolMatrixContentIsKeptInTheGivenSettings)
   EXPECT_TRUE(current->HasGroup(group));
   ui.LoadToolMatrixContent(&other);
   EXPECT_FALSE(item->IsInMatrixToolbar());
+}
+
+TEST_F(InterfaceStateTest, ToolbarIconSizeFollowsTheProfilesLargeButtonsChoice)
+{
+  CVyPreferencesDisplayImpl* display = profile->GetPreferencesImpl()->Display();
+  display->SetUseLargeToolbarsButtons(false);
+  EXPECT_EQ(CVyUIImpl::GetToolbarIconSize(), QSize(20, 20));
+  EXPECT_EQ(CVyUIImpl::GetRibbonSmallButtonIconSize(), QSize(20, 20));
+  display->SetUseLargeToolbarsButtons(true);
+  EXPECT_EQ(CVyUIImpl::GetToolbarIconSize(), QSize(24, 24));
+  EXPECT_EQ(CVyUIImpl::GetRibbonBigButtonIconSize(), QSize(32, 32));
+  profiles.ProfileSetCurrent(static_cast<CVyProfileImpl*>(nullptr));
+  EXPECT_EQ(CVyUIImpl::GetToolbarIconSize(), QSize(-1, -1));
+  profiles.ProfileSetCurrent(profile);
 }
 
 // Each row: the text typed, the answer to a question, whether the dialog accepts, and the start
