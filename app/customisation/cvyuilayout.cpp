@@ -197,7 +197,10 @@ void CVyUIImpl::applyWorkspaceSettings()
       CVyUIDockableWindowImpl* record = records->GetItem(i);
       if (!record->IsSetWidget())
         record->SetWidget(record->GetObjectName());
-      if (CVyDockWidgetImpl* frame = record->frame())
+      CVyDockWidgetImpl* frame = record->frame();
+      // The command line is never taken away by a workspace: a record made for a palette the
+      // file did not name says hidden.
+      if (frame && !(frame->GetObjectName().equalNoCase(CVyString(L"CommandWindow")) && !record->GetShow()))
         frame->GetVyWidget()->setVisible(record->GetShow());
     }
   }

@@ -40,6 +40,7 @@ const char* const kSecond =
   "</root_toolbar_items><dockable_windows>"
   "<window object_name=\"matrixtoolbarwindow\" visible=\"0\" top=\"1\"/>"
   "<window object_name=\"propertywindow\" visible=\"1\" top=\"1\"/>"
+  "<window object_name=\"commandwindow\" visible=\"0\" top=\"1\"/>"
   "</dockable_windows></workspace></workspace>";
 
 QStringList titles(QMenuBar* bar)
@@ -155,6 +156,10 @@ TEST_F(WorkspaceRunTest, TheWorkspaceABatchRunChoosesIsTheNextStartsInterface)
     QTest::qWait(300);
     EXPECT_FALSE(matrix->isVisible());
     EXPECT_TRUE(properties->isVisible());
+    // The command line stays, whatever the workspace's record says.
+    QWidget* command = palette(window, L"CommandWindow");
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->isVisible());
     auto* snap = window.findChild<QToolButton*>(QStringLiteral("SNAP"));
     ASSERT_NE(snap, nullptr);
     EXPECT_TRUE(snap->isVisible());
