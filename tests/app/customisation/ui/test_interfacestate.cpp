@@ -15,7 +15,9 @@
 
 #include "cvytestutils.h"
 #include "customisation/cvydlgnewworkspace.h"
+#include "customisation/cvyuidockablewindowcollectionimpl.h"
 #include "customisation/cvyuiimpl.h"
+#include "customisation/cvyuiworkspaceimpl.h"
 #include "cvydocumentmanager.h"
 #include "docking/cvydockwidgetimpl.h"
 #include "mainwindow/cvymainwindowimpl.h"
@@ -197,6 +199,42 @@ TEST_F(InterfaceStateTest, ToolMatrixContentIsKeptInTheGivenSettings)
   EXPECT_TRUE(current->HasGroup(group));
   ui.LoadToolMatrixContent(&other);
   EXPECT_FALSE(item->IsInMatrixToolbar());
+}
+
+// A record binds to the live palette of its name and lets go of it when the palette goes; a
+// workspace's records are made for the palettes its file did not name, hidden.
+TEST_F(InterfaceStateTest, PaletteRecordsFollowTheLiveFramesAndForgetOnesThatGo)
+{
+  std::vector<CVyDockWidgetImpl*> frames = window->GetDockWidgetList();
+  ASSERT_FALSE(frames.empty());
+  CVyDockWidgetImpl* frame = frames.front();
+  CVyUIDockableWindowImpl record(CVyString(frame->GetObjectName().toQString().toUpper()));
+  ASSERT_TRUE(record.IsSetWidget());
+  EXPECT_EQ(record.GetName(), CVyString(frame->GetVyWidget()->windowTitle()));
+  // The frame's areas limit the orientation.
+  if (auto* dock = qobject_cast<QDockWidget*>(frame->GetVyWidget())) {
+    dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    EXPECT_EQ(record.GetAvailableOrientations(), 3);
+    EXPECT_FALSE(record.SetOrientation(4));
+    EXPECT_TRUE(record.SetOrientation(2));
+  }
+  record.SetShow(false);
+  EXPECT_FALSE(record.GetData().visible);
+
+  auto* workspace = dynamic_cast<CVyUIWorkspaceImpl*>(ui.GetCurrentWorkspace());
+  ASSERT_NE(workspace, nullptr);
+  CVyUIDockableWindowCollectionImpl* records = workspace->GetDockableWindows();
+  ASSERT_EQ(records->GetCount(), static_cast<int>(frames.size()));
+  for (int i = 0; i < records->GetCount(); ++i)
+    EXPECT_FALSE(records->GetItem(i)->GetShow());
+
+  delete frame->GetVyWidget();
+  EXPECT_FALSE(record.IsSetWidget());
+  EXPECT_EQ(record.frame(), nullptr);
+  record.hideWidget();
+  EXPECT_FALSE(record.GetData().visible);
+  EXPECT_EQ(record.GetAvailableOrientations(), 31);
+  EXPECT_FALSE(record.SetOrientation(32));
 }
 
 TEST_F(InterfaceStateTest, ToolbarIconSizeFollowsTheProfilesLargeButtonsChoice)
