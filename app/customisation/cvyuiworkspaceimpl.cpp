@@ -436,3 +436,25 @@ QStringList CVyUIWorkspaceImpl::Get3PPatchFiles(const QString& overridesPath, co
   }
   return files;
 }
+
+bool CVyUIWorkspaceImpl::LoadCUI(const QDomElement& element, CVyUIImpl& manager)
+{
+  auto each = [&element, &manager](const char* root, const char* tag, auto add) {
+    const QDomElement list = element.firstChildElement(QLatin1String(root));
+    for (QDomElement entry = list.firstChildElement(QLatin1String(tag)); !entry.isNull();
+         entry = entry.nextSiblingElement(QLatin1String(tag))) {
+      CVyUIGroupImpl* group = manager.GetGroupImpl(CVyString(entry.attribute(QStringLiteral("MenuGroup"))));
+      if (group)
+        add(*group, entry.attribute(QStringLiteral("pUID")));
+    }
+  };
+  each("WSPopRoot", "WSPop", [this](CVyUIGroupImpl& group, const QString& uid) {
+    if (CVyUIMenuItem* menu = group.GetMenusImpl()->FindByKey(uid))
+      m_menus.Add(menu);
+  });
+  each("WSToolbarRoot", "WSToolbar", [this](CVyUIGroupImpl& group, const QString& uid) {
+    if (CVyUIToolbarItem* toolbar = group.GetToolbarsImpl()->FindByKey(uid))
+      m_toolbars.Add(toolbar);
+  });
+  return true;
+}

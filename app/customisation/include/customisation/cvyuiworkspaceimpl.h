@@ -50,6 +50,9 @@ public:
   // Reads the file (which becomes the workspace's file) without resolving; false when it cannot
   // be read.
   bool LoadXML(const QString& fileName, bool merge);
+  // The workspace part of an imported customisation file: its menus ("WSPop") and toolbars
+  // ("WSToolbar") found by group name (any case) and UID; the references follow at the next save.
+  bool LoadCUI(const QDomElement& element, CVyUIImpl& manager);
   // Writes the workspace to another file, without the warning and without rebuilding the
   // references; false (the old file kept) when it could not be written.
   bool SaveXML(const QString& fileName) const;

@@ -294,6 +294,29 @@ TEST_F(WorkspaceFileTest, OverrideFilesAreChosenByBuildAndNameFromTrustedFilesOn
   EXPECT_TRUE(workspace.GetName().isEmpty());
 }
 
+// The workspace part of an imported customisation file: menus and toolbars found by group name
+// in any case and UID; what is not found is left out; the next save writes the references.
+TEST_F(WorkspaceFileTest, ImportedWorkspaceTakesTheMenusAndToolbarsItNames)
+{
+  const QString main = put("user/UI/main.xml", groupText("MAIN", "{m}", "<menu UID=\"M1\" name=\"File\"/>"
+                                                                      "<menu UID=\"M2\" name=\"Draw\"/>"));
+  useMenuFile(main);
+  ui.LoadInterface();
+  CVyUIWorkspaceImpl workspace{CVyString(L"Imported"), CVyString(path("ws/imported.xml"))};
+  ASSERT_TRUE(workspace.LoadCUI(element("<Workspace><WSPopRoot><WSPop MenuGroup=\"main\" pUID=\"M2\"/>"
+                                        "<WSPop MenuGroup=\"NOBODY\" pUID=\"M1\"/><WSPop MenuGroup=\"MAIN\" pUID=\"m1\"/>"
+                                        "</WSPopRoot><WSToolbarRoot><WSToolbar MenuGroup=\"Main\" pUID=\"TB1\"/>"
+                                        "</WSToolbarRoot></Workspace>"),
+                                ui));
+  ASSERT_EQ(workspace.GetMenus()->GetCount(), 1);
+  EXPECT_EQ(workspace.GetMenus()->GetItem(0)->GetName(), CVyString(L"Draw"));
+  EXPECT_EQ(workspace.GetToolbars()->GetCount(), 1);
+  EXPECT_TRUE(workspace.GetMenuReferences().empty());
+  ASSERT_TRUE(workspace.Save(ui));
+  EXPECT_EQ(uids(workspace.GetMenuReferences()), QStringLiteral("M2"));
+  EXPECT_EQ(uids(workspace.GetToolbarReferences()), QStringLiteral("TB1"));
+}
+
 TEST_F(WorkspaceFileTest, SaveWritesTheWarningAndReportsAFailedWrite)
 {
   const QString file = put("ws/keep.xml", "<workspace><workspace><name workspace_name=\"Keep\"/></workspace></workspace>");
