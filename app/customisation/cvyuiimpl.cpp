@@ -15,12 +15,16 @@
 #include <QUuid>
 
 #include "cvyaccessors.h"
+#include "cvydocumentmanager.h"
 #include "cvyhostappservices.h"
 #include "cvysystemservices.h"
 
 #include "startup/cvyapplication.h"
 #include "docking/cvydockwidgetimpl.h"
 #include "mainwindow/cvymainwindowimpl.h"
+#include "mainwindow/cvymainwindowlayout.h"
+#include "mainwindow/cvytoolbarimpl.h"
+#include "mainwindow/cvytoolbarsimpl.h"
 #include "customisation/cvyuigroupimpl.h"
 #include "customisation/cvyuiworkspaceimpl.h"
 #include "customisation/cvyuixmlfile.h"
@@ -255,6 +259,8 @@ void CVyUIImpl::loadStartUpMenu()
 
 void CVyUIImpl::loadWorkspaces(CVyProfileImpl* profile)
 {
+  const QString overrides = programDataFile("workspace_overrides");
+  const bool haveOverrides = QFileInfo(overrides).isFile();
   for (const CVyString& entry : profile->GetSystemFilesImpl()->GetWorkspacePath()) {
     const QString folder = entry.toQString();
     if (folder.isEmpty())
@@ -264,7 +270,7 @@ void CVyUIImpl::loadWorkspaces(CVyProfileImpl* profile)
     for (const QString& name : names) {
       const QString path = native(QDir(folder).filePath(name));
       std::unique_ptr<CVyUIWorkspaceImpl> workspace(CreateWorkspace(CVyString(), CVyString(path)));
-      workspace->Load(*this);
+      workspace->Load(*this, haveOverrides ? &overrides : nullptr);
       if (workspace->GetName().isEmpty())
         workspace->SetName(CVyString(translated("Classic Default")));
       if (AddWorkspace(workspace.get()))
@@ -621,18 +627,46 @@ void CVyUIImpl::SetCleanScreenState(bool clean)
   CVyMainWindowImpl* mainWindow = MainWindow();
   if (!mainWindow || clean == m_cleanScreen)
     return;
+  CVyToolBarsImpl* registry = mainWindow->GetToolBarsImpl();
   if (clean) {
+    if (CVyMainWindowLayout* layout = vyMainWindowLayout(CVyMainWindowLayout::DocumentLayout))
+      layout->getFrom(mainWindow, CVyMainWindowLayout::All, CVyMainWindowLayout::DocumentLayout);
+    m_hiddenForCleanScreen.clear();
+    m_toolbarsForCleanScreen.clear();
+    if (registry) {
+      std::vector<CVyToolBarImpl*> shown;
+      for (CVyToolBarImpl* toolBar : registry->ToolBars()) {
+        CVyUIToolbarItem* item = toolBar->GetUIToolBarItem();
+        if (item && !item->IsInMatrixToolbar() && toolBar->GetWidget() && !toolBar->GetWidget()->isHidden()) {
+          shown.push_back(toolBar);
+          m_toolbarsForCleanScreen.push_back(item->GetObjectName());
+        }
+      }
+      registry->SetVisibleImpl(shown, false, 0, -1);
+    }
     for (CVyDockWidgetImpl* frame : mainWindow->GetDockWidgetList()) {
-      if (!frame->GetObjectName().equalNoCase(CVyString(L"CommandWindow")))
-        frame->GetVyWidget()->hide();
+      QWidget* widget = frame->GetVyWidget();
+      if (!widget || frame->GetObjectName().equalNoCase(CVyString(L"CommandWindow")) || widget->isHidden())
+        continue;
+      widget->hide();
+      m_hiddenForCleanScreen.emplace_back(widget);
     }
     mainWindow->SetPreviousFullScreenWindowState(mainWindow->windowState());
     mainWindow->setWindowState(Qt::WindowNoState);
     mainWindow->setWindowState(Qt::WindowFullScreen);
   } else {
     mainWindow->setWindowState(mainWindow->GetPreviousFullScreenWindowState());
+    for (const QPointer<QWidget>& palette : m_hiddenForCleanScreen)
+      if (palette)
+        palette->show();
+    for (const CVyString& name : m_toolbarsForCleanScreen)
+      if (CVyToolBarImpl* toolBar = registry ? registry->Find(name) : nullptr)
+        registry->SetVisibleImpl({toolBar}, true, 0, -1);
+    m_hiddenForCleanScreen.clear();
+    m_toolbarsForCleanScreen.clear();
   }
   m_cleanScreen = clean;
+  UpdateMenu();
 }
 
 CVyString CVyUIImpl::CreateUniqueID() { return QUuid::createUuid().toString(); }

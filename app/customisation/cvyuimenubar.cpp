@@ -1,5 +1,5 @@
-// The main window's menu bar, built from the base group's menus, with the application-menu
-// shadow added after them; and the toolbars' notices to the reactors.
+// The main window's menu bar, built from the visible workspace's menus, with the
+// application-menu shadow added after them; and the toolbars' notices to the reactors.
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -48,6 +48,36 @@ void CVyUIImpl::FillMenuBar(QMenuBar* bar, CVyUIGroup* group, CVyCommandWindow*)
   }
 }
 
+bool CVyUIImpl::CreateMenu(QMenuBar* bar)
+{
+  if (!bar || !m_currentWorkspace)
+    return false;
+  CVyUIMenuItemCollection* menus = GetVisibleMenuCollection();
+  if (!menus)
+    return false;
+  CVyMainWindowImpl* window = MainWindowOf();
+  CVyCommandWindow* commands = window ? window->GetCommandWindow() : nullptr;
+  for (int i = 0; i < menus->GetCount(); ++i) {
+    auto* item = dynamic_cast<CVyUIMenuItemImpl*>(menus->GetItem(i));
+    if (!item || item->IsObsolete())
+      continue;
+    const QString name = item->GetName().toQString();
+    if (bar->findChild<QMenu*>(name))
+      continue;
+    CVyString label;
+    bool disabled = false;
+    bool checked = false;
+    CVyUIMenuItemImpl::SplitMenuModifiers(item->GetName(), label, disabled, checked);
+    auto* menu = new QMenu(label.toQString(), bar);
+    menu->setObjectName(name);
+    menu->setProperty(kOwnedMenu, true);
+    menu->setEnabled(!disabled);
+    FillMenu(menu, *item, commands, 1);
+    bar->addMenu(menu);
+  }
+  return true;
+}
+
 void CVyUIImpl::UpdateMenu()
 {
   CVyUIMenuMac::instance()->setMenusDisabled(false);
@@ -56,7 +86,7 @@ void CVyUIImpl::UpdateMenu()
   if (!bar)
     return;
   ClearMenuBar();
-  FillMenuBar(bar, m_baseGroup, window->GetCommandWindow());
+  CreateMenu(bar);
   CVyUIMenuMac::instance()->installMenuShadow(bar);
   CVyDocumentWindowManager* manager = window->GetDocumentWindowManager();
   if (manager && manager->IsTopLevelMode() && bar->isVisible())

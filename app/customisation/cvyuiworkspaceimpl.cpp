@@ -1,12 +1,18 @@
 #include "customisation/cvyuiworkspaceimpl.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "cvyaccessors.h"
+#include "cvyprofilemanager.h"
+#include "cvysystemservices.h"
 #include "cvyutils.h"
+#include "preferences/cvyprofilemanagerimpl.h"
 #include "customisation/cvyuigroupimpl.h"
 #include "customisation/cvyuiimpl.h"
 #include "customisation/cvyuixmlfile.h"
@@ -64,7 +70,7 @@ CVyUIWorkspaceImpl::CVyUIWorkspaceImpl(const CVyString& name, const CVyString& f
 
 CVyUIWorkspaceImpl::~CVyUIWorkspaceImpl() = default;
 
-bool CVyUIWorkspaceImpl::Load(CVyUIImpl& manager)
+bool CVyUIWorkspaceImpl::Load(CVyUIImpl& manager, const QString* overridesPath)
 {
   const QString path = m_fileName.toQString();
   if (!QFileInfo(path).isFile())
@@ -73,8 +79,36 @@ bool CVyUIWorkspaceImpl::Load(CVyUIImpl& manager)
   if (!VyUIXmlFile::Read(path, document, nullptr))
     return false;
   LoadXML(document.documentElement(), false);
+  if (overridesPath) {
+    CVySystemServices* hub = GetVySystemServices();
+    CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+    const QString version = profiles ? profiles->GetUserVersion().toQString() : QString();
+    for (const QString& file : Get3PPatchFiles(*overridesPath, version, m_name.toQString())) {
+      if (!QFileInfo(file).isFile())
+        continue;
+      QDomDocument overrides;
+      if (!VyUIXmlFile::Read(file, overrides, nullptr))
+        return false;
+      LoadXML(overrides.documentElement(), true);
+    }
+  }
   resolve(manager);
   return true;
+}
+
+bool CVyUIWorkspaceImpl::LoadXML(const QString& fileName, bool merge)
+{
+  m_fileName = CVyString(fileName);
+  QDomDocument document;
+  if (!VyUIXmlFile::Read(fileName, document, nullptr))
+    return false;
+  return LoadXML(document.documentElement(), merge);
+}
+
+CVyUIDockableWindowCollectionImpl* CVyUIWorkspaceImpl::GetDockableWindows()
+{
+  m_dockableWindows.Synchronize();
+  return &m_dockableWindows;
 }
 
 bool CVyUIWorkspaceImpl::LoadXML(const QDomElement& element, bool merge)
@@ -88,6 +122,7 @@ bool CVyUIWorkspaceImpl::LoadXML(const QDomElement& element, bool merge)
                  m_menuReferences);
   readReferences(firstBelow(element, QStringLiteral("root_toolbar_items")), QStringLiteral("toolbar"), merge,
                  m_toolbarReferences);
+  m_dockableWindows.LoadXML(firstBelow(element, QStringLiteral("dockable_windows")), merge);
 
   const QString path = m_fileName.toQString();
   if (!path.isEmpty()) {
@@ -118,8 +153,9 @@ bool CVyUIWorkspaceImpl::SaveXML(QDomElement& parent) const
   QDomElement toolbars = document.createElement(QStringLiteral("root_toolbar_items"));
   writeReferences(toolbars, QStringLiteral("toolbar"), m_toolbarReferences);
   content.appendChild(toolbars);
-  // The palettes' records come with the palettes' own customisation.
-  content.appendChild(document.createElement(QStringLiteral("dockable_windows")));
+  QDomElement windows = document.createElement(QStringLiteral("dockable_windows"));
+  m_dockableWindows.SaveXML(windows);
+  content.appendChild(windows);
   parent.appendChild(content);
   return true;
 }
@@ -149,17 +185,53 @@ std::vector<CVyUIWorkspaceImpl::Reference> referencesOf(const Collection& shown,
 }
 } // namespace
 
+namespace
+{
+// A stored reference that names no loaded item stays where it was, so that a group missing at
+// this start does not take its menus out of the workspace for good.
+template <class Find>
+std::vector<CVyUIWorkspaceImpl::Reference> keepUnresolved(std::vector<CVyUIWorkspaceImpl::Reference> shown,
+                                                          const std::vector<CVyUIWorkspaceImpl::Reference>& stored,
+                                                          Find resolves)
+{
+  for (size_t i = 0; i < stored.size(); ++i) {
+    if (resolves(stored[i]) || std::find(shown.begin(), shown.end(), stored[i]) != shown.end())
+      continue;
+    shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(std::min(i, shown.size())), stored[i]);
+  }
+  return shown;
+}
+} // namespace
+
 bool CVyUIWorkspaceImpl::Save(CVyUIImpl& manager)
 {
-  m_menuReferences =
-    referencesOf(m_menus, manager, [](CVyUIGroupImpl& group) { return group.GetMenusImpl(); });
-  m_toolbarReferences =
-    referencesOf(m_toolbars, manager, [](CVyUIGroupImpl& group) { return group.GetToolbarsImpl(); });
-  QDomDocument document = VyUIXmlFile::NewDocumentWithWarning();
+  m_menuReferences = keepUnresolved(
+    referencesOf(m_menus, manager, [](CVyUIGroupImpl& group) { return group.GetMenusImpl(); }), m_menuReferences,
+    [&manager](const Reference& reference) {
+      CVyUIGroupImpl* group = manager.GetGroupImplById(CVyString(reference.first));
+      return group && group->GetMenusImpl()->FindByKey(reference.second);
+    });
+  m_toolbarReferences = keepUnresolved(
+    referencesOf(m_toolbars, manager, [](CVyUIGroupImpl& group) { return group.GetToolbarsImpl(); }),
+    m_toolbarReferences, [&manager](const Reference& reference) {
+      CVyUIGroupImpl* group = manager.GetGroupImplById(CVyString(reference.first));
+      return group && group->GetToolbarsImpl()->FindByKey(reference.second);
+    });
+  return VyUIXmlFile::Write(document(true), m_fileName.toQString());
+}
+
+QDomDocument CVyUIWorkspaceImpl::document(bool withWarning) const
+{
+  QDomDocument document = withWarning ? VyUIXmlFile::NewDocumentWithWarning() : QDomDocument();
   QDomElement root = document.createElement(QStringLiteral("workspace"));
   document.appendChild(root);
   SaveXML(root);
-  return VyUIXmlFile::Write(document, m_fileName.toQString());
+  return document;
+}
+
+bool CVyUIWorkspaceImpl::SaveXML(const QString& fileName) const
+{
+  return VyUIXmlFile::Write(document(false), fileName);
 }
 
 void CVyUIWorkspaceImpl::CreateBackUp(const QString& target) const
@@ -177,11 +249,7 @@ void CVyUIWorkspaceImpl::CreateBackUp(const QString& target) const
       }
     }
   }
-  QDomDocument document;
-  QDomElement root = document.createElement(QStringLiteral("workspace"));
-  document.appendChild(root);
-  SaveXML(root);
-  VyUIXmlFile::Write(document, target);
+  VyUIXmlFile::Write(document(false), target);
 }
 
 void CVyUIWorkspaceImpl::DeleteWorkspaceFile() const
@@ -207,4 +275,186 @@ void CVyUIWorkspaceImpl::resolve(CVyUIImpl& manager)
     if (toolbar)
       m_toolbars.Add(toolbar);
   }
+}
+
+bool CVyUIWorkspaceImpl::CreatePatchFile(const CVyUIWorkspaceImpl& base, const QString& path) const
+{
+  QDomDocument patch;
+  QDomElement root = patch.createElement(QStringLiteral("ovverides"));
+  patch.appendChild(root);
+  if (m_name.toQString() != base.m_name.toQString())
+    root.setAttribute(QStringLiteral("name"), m_name.toQString());
+  if (m_description.toQString() != base.m_description.toQString())
+    root.setAttribute(QStringLiteral("description"), m_description.toQString());
+  if (m_statusBarVisible != base.m_statusBarVisible)
+    root.setAttribute(QStringLiteral("status_bar"), m_statusBarVisible ? QStringLiteral("1") : QStringLiteral("0"));
+  QDomElement windows = patch.createElement(QStringLiteral("windows"));
+  if (m_dockableWindows.CreateDiff(windows, base.m_dockableWindows))
+    root.appendChild(windows);
+  QDomElement menus = patch.createElement(QStringLiteral("menus"));
+  if (CreateCollectionDiff(menus, m_menuReferences, base.m_menuReferences))
+    root.appendChild(menus);
+  QDomElement toolbars = patch.createElement(QStringLiteral("toolbars"));
+  if (CreateCollectionDiff(toolbars, m_toolbarReferences, base.m_toolbarReferences))
+    root.appendChild(toolbars);
+  return VyUIXmlFile::Write(patch, path);
+}
+
+bool CVyUIWorkspaceImpl::CreateCollectionDiff(QDomElement& element, const std::vector<Reference>& changed,
+                                              const std::vector<Reference>& base)
+{
+  QDomDocument document = element.ownerDocument();
+  std::vector<Reference> remaining = base;
+  bool any = false;
+  auto append = [&](const char* tag, const Reference& reference, const char* indexName, int index) {
+    QDomElement entry = document.createElement(QLatin1String(tag));
+    entry.setAttribute(QStringLiteral("group_id"), reference.first);
+    entry.setAttribute(QStringLiteral("item_id"), reference.second);
+    if (indexName)
+      entry.setAttribute(QLatin1String(indexName), QString::number(index));
+    element.appendChild(entry);
+    any = true;
+  };
+  for (size_t i = 0; i < changed.size(); ++i) {
+    const auto found = std::find(base.begin(), base.end(), changed[i]);
+    if (found == base.end()) {
+      append("added", changed[i], "index", static_cast<int>(i));
+      continue;
+    }
+    const auto left = std::find(remaining.begin(), remaining.end(), changed[i]);
+    if (left != remaining.end())
+      remaining.erase(left);
+    if (static_cast<size_t>(found - base.begin()) != i)
+      append("moved", changed[i], "new_index", static_cast<int>(i));
+  }
+  for (const Reference& reference : remaining)
+    append("removed", reference, nullptr, 0);
+  return any;
+}
+
+void CVyUIWorkspaceImpl::ApplyCollectionDiff(const QDomElement& element, std::vector<Reference>& references)
+{
+  auto pairOf = [](const QDomElement& entry) {
+    return Reference{entry.attribute(QStringLiteral("group_id")), entry.attribute(QStringLiteral("item_id"))};
+  };
+  auto eraseFirst = [&references](const Reference& reference) {
+    const auto found = std::find(references.begin(), references.end(), reference);
+    if (found != references.end())
+      references.erase(found);
+  };
+  for (QDomElement entry = element.firstChildElement(QStringLiteral("removed")); !entry.isNull();
+       entry = entry.nextSiblingElement(QStringLiteral("removed")))
+    eraseFirst(pairOf(entry));
+  // A later entry for the same place wins; a negative place counts as the first.
+  std::map<int, Reference> placements;
+  for (QDomElement entry = element.firstChildElement(QStringLiteral("added")); !entry.isNull();
+       entry = entry.nextSiblingElement(QStringLiteral("added")))
+    placements[std::max(0, entry.attribute(QStringLiteral("index")).toInt())] = pairOf(entry);
+  for (QDomElement entry = element.firstChildElement(QStringLiteral("moved")); !entry.isNull();
+       entry = entry.nextSiblingElement(QStringLiteral("moved"))) {
+    const Reference reference = pairOf(entry);
+    if (std::find(references.begin(), references.end(), reference) != references.end())
+      placements[std::max(0, entry.attribute(QStringLiteral("new_index")).toInt())] = reference;
+  }
+  for (const auto& placement : placements) {
+    eraseFirst(placement.second);
+    const size_t index = static_cast<size_t>(placement.first);
+    if (index <= references.size())
+      references.insert(references.begin() + static_cast<std::ptrdiff_t>(index), placement.second);
+    else
+      references.push_back(placement.second);
+  }
+}
+
+void CVyUIWorkspaceImpl::ApplyPatchFile(const QString& path)
+{
+  QDomDocument patch;
+  QString error;
+  if (!QFileInfo(path).isFile())
+    return;
+  if (!VyUIXmlFile::Read(path, patch, &error)) {
+    VyUIXmlFile::Report(error);
+    return;
+  }
+  const QDomElement root = patch.documentElement();
+  if (root.hasAttribute(QStringLiteral("name")))
+    m_name = CVyString(root.attribute(QStringLiteral("name")));
+  if (root.hasAttribute(QStringLiteral("description")))
+    m_description = CVyString(root.attribute(QStringLiteral("description")));
+  if (root.hasAttribute(QStringLiteral("status_bar")))
+    SetStatusBarVisible(root.attribute(QStringLiteral("status_bar")).toInt() != 0);
+  m_dockableWindows.ApplyDiff(firstBelow(root, QStringLiteral("windows")));
+  ApplyCollectionDiff(firstBelow(root, QStringLiteral("menus")), m_menuReferences);
+  ApplyCollectionDiff(firstBelow(root, QStringLiteral("toolbars")), m_toolbarReferences);
+}
+
+QStringList CVyUIWorkspaceImpl::Get3PPatchFiles(const QString& overridesPath, const QString& userVersion,
+                                                const QString& workspaceName)
+{
+  QStringList files;
+  if (overridesPath.isEmpty() || !QFileInfo(overridesPath).isFile() ||
+      !CVyProfileManagerImpl::IsTrustedInstallerFile(overridesPath))
+    return files;
+  QFile file(overridesPath);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    return files;
+  QDomDocument document;
+  if (!document.setContent(file.readAll()))
+    return files;
+  const QDomElement top = document.documentElement();
+  const QDomElement root =
+    top.tagName() == QLatin1String("workspaceoverrides") ? top : firstBelow(top, QStringLiteral("workspaceoverrides"));
+  if (root.isNull())
+    return files;
+  auto is = [](const QDomElement& element, const char* tag) {
+    return element.tagName().compare(QLatin1String(tag), Qt::CaseInsensitive) == 0;
+  };
+  const QDomNodeList versions = root.elementsByTagName(QStringLiteral("version"));
+  for (int v = 0; v < versions.count(); ++v) {
+    const QString build = versions.at(v).toElement().attribute(QStringLiteral("build"));
+    if (build != QLatin1String("*") && build.compare(userVersion, Qt::CaseInsensitive) != 0)
+      continue;
+    for (QDomElement workspace = versions.at(v).firstChildElement(); !workspace.isNull();
+         workspace = workspace.nextSiblingElement()) {
+      const QString name = workspace.attribute(QStringLiteral("name"));
+      if (!is(workspace, "workspace") || name.isEmpty() ||
+          (name != QLatin1String("*") && name.compare(workspaceName, Qt::CaseInsensitive) != 0))
+        continue;
+      for (QDomElement setting = workspace.firstChildElement(); !setting.isNull();
+           setting = setting.nextSiblingElement()) {
+        if (!is(setting, "setting") ||
+            setting.attribute(QStringLiteral("type")).compare(QLatin1String("QString"), Qt::CaseInsensitive) != 0)
+          continue;
+        const QString value = QDir::toNativeSeparators(setting.attribute(QStringLiteral("value")));
+        // Each listed file is resolved once and judged where it lies.
+        const QString absolute = value.isEmpty() ? QString() : QFileInfo(value).canonicalFilePath();
+        if (!absolute.isEmpty() && QFileInfo(absolute).isFile() && QFileInfo(value).isAbsolute() &&
+            CVyProfileManagerImpl::IsTrustedInstallerFile(absolute))
+          files.append(absolute);
+      }
+    }
+  }
+  return files;
+}
+
+bool CVyUIWorkspaceImpl::LoadCUI(const QDomElement& element, CVyUIImpl& manager)
+{
+  auto each = [&element, &manager](const char* root, const char* tag, auto add) {
+    const QDomElement list = element.firstChildElement(QLatin1String(root));
+    for (QDomElement entry = list.firstChildElement(QLatin1String(tag)); !entry.isNull();
+         entry = entry.nextSiblingElement(QLatin1String(tag))) {
+      CVyUIGroupImpl* group = manager.GetGroupImpl(CVyString(entry.attribute(QStringLiteral("MenuGroup"))));
+      if (group)
+        add(*group, entry.attribute(QStringLiteral("pUID")));
+    }
+  };
+  each("WSPopRoot", "WSPop", [this](CVyUIGroupImpl& group, const QString& uid) {
+    if (CVyUIMenuItem* menu = group.GetMenusImpl()->FindByKey(uid))
+      m_menus.Add(menu);
+  });
+  each("WSToolbarRoot", "WSToolbar", [this](CVyUIGroupImpl& group, const QString& uid) {
+    if (CVyUIToolbarItem* toolbar = group.GetToolbarsImpl()->FindByKey(uid))
+      m_toolbars.Add(toolbar);
+  });
+  return true;
 }

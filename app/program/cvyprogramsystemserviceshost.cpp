@@ -416,9 +416,11 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
     break;
   }
   case CVyHubStep::AttachUIAndApplicationsToDocumentManager:
-    // A closed document's add-ins are unloaded and its queued LISP loads dropped.
+    // A closed document's add-ins are unloaded and its queued LISP loads dropped; the UI manager
+    // switches between the interfaces with and without a drawing.
     if (CVyDocumentManager* documents = GetDocumentManager(); documents && !m_applicationsHearDocuments) {
       documents->AddReactor(m_applications.get());
+      documents->AddReactor(static_cast<CVyUIImpl*>(GetUI())->DocumentReactor());
       m_applicationsHearDocuments = true;
     }
     // Every opened and every saved drawing heads the recent-file list.
@@ -430,11 +432,23 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
   case CVyHubStep::DetachFromDocumentManager:
     if (CVyDocumentManager* documents = m_documents; documents && m_applicationsHearDocuments) {
       documents->RemoveReactor(m_applications.get());
+      if (m_ui)
+        documents->RemoveReactor(m_ui->DocumentReactor());
       m_applicationsHearDocuments = false;
     }
     if (CVyProfileManagerImpl* profiles = CVyProfileManagerImpl::Instance())
       if (CVyProfileImpl* fixed = profiles->ProfileGetFixed(); fixed && fixed->GetRecentFiles())
         fixed->GetRecentFiles()->Detach(m_documents);
+    break;
+  case CVyHubStep::CreateMenuAndToolBars:
+    if (m_mainWindow) {
+      auto* ui = static_cast<CVyUIImpl*>(GetUI());
+      ui->CreateMenu(m_mainWindow->GetMenuBar());
+      ui->CreateToolBars();
+    }
+    break;
+  case CVyHubStep::SwitchUILayout:
+    static_cast<CVyUIImpl*>(GetUI())->SwitchUILayout(true, false);
     break;
   case CVyHubStep::InitializeApplications:
     if (!m_addInLibraries) {

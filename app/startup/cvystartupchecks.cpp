@@ -94,8 +94,10 @@ void vyQtMesssageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
 {
   if (type == QtFatalMsg)
     throw std::runtime_error(message.toLocal8Bit().toStdString());
-  // The offscreen platform's note on every window it cannot size: noise on a batch run's errors.
-  if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+  // The offscreen platform's notes on every window it cannot size or raise (a workspace's
+  // toolbar shown in a batch run): noise on a batch run's errors.
+  if (message == QLatin1String("This plugin does not support propagateSizeHints()") ||
+      message == QLatin1String("This plugin does not support raise()"))
     return;
   // UTF-8 on the narrow stream: a wide write would fix stderr's orientation and silence every
   // later narrow writer, and fails outright on non-ASCII text in the C locale.

@@ -1,4 +1,4 @@
-// The customisation group, patch, workspace and imported-file readers on any bytes: a loaded file or a refusal,
+// The customisation group, patch, workspace (with its patch and override list) and imported-file readers on any bytes: a loaded file or a refusal,
 // never a crash or a sanitizer finding. The first byte chooses the reader.
 #include <QApplication>
 #include <QDomDocument>
@@ -73,6 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     CVyUIWorkspaceImpl workspace(CVyString(QStringLiteral("Fuzz")), CVyString(path));
     workspace.LoadXML(document.documentElement(), false);
+    // The same bytes as a workspace patch and as the installers' workspace override list.
+    workspace.ApplyPatchFile(path);
+    CVyUIWorkspaceImpl::Get3PPatchFiles(path, QStringLiteral("21.2"), workspace.GetName().toQString());
     break;
   }
   }

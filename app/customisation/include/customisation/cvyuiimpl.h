@@ -6,7 +6,10 @@
 #include <vector>
 
 #include <QLockFile>
+#include <QPointer>
+#include <QSize>
 #include <QString>
+#include <QWidget>
 
 #include "cvyui.h"
 
@@ -15,6 +18,8 @@ class QMenuBar;
 class CVyCommandWindow;
 class CVyUIWorkspaceImpl;
 class CVyProfileImpl;
+class CVyDocumentManagerReactor;
+class CVySettingsImpl;
 
 // The UI manager: the customisation groups (the base group of the main customisation file and
 // its partial files), the start-up group and workspace shown while no drawing is open, the
@@ -122,9 +127,39 @@ public:
   // customisation; until then these answer nothing.
   bool CheckEvents(bool, bool, bool, bool) override { return false; }
   void ResetEvents() override {}
-  // Rebuilds the main window's menu bar from the base group's menus and adds the
+  // Rebuilds the main window's menu bar from the visible workspace's menus and adds the
   // application-menu shadow after them.
   void UpdateMenu() override;
+  // One menu per top-level menu of the visible workspace, titled without its "~" (disabled) or
+  // "!." (checked) mark; a menu the bar holds already is not added again. False without a bar, a
+  // current workspace or menus to show.
+  bool CreateMenu(QMenuBar* bar);
+  // The Qt toolbar of every toolbar of the groups and of the start-up group, hidden until a
+  // workspace shows it.
+  bool CreateToolBars();
+  // The current workspace's with a drawing open, the start-up workspace's without one; no
+  // toolbars while the clean screen is on.
+  CVyUIMenuItemCollection* GetVisibleMenuCollection();
+  CVyUIToolbarItemCollection* GetVisibleToolbarCollection();
+  // Shows the no-document interface (the start-up workspace, no status bar, no palettes but
+  // those kept with no drawing) or the document interface (the current workspace's). With store
+  // the arrangement shown before is captured into the drawing layout first. Nothing without a
+  // main window.
+  void SwitchUILayout(bool noDocument, bool storeLayout);
+  // The tool matrix state of the groups' toolbars in the given settings: one group per toolbar
+  // in the matrix ("index", "expanded", "visible"); a toolbar out of the matrix has none there.
+  void SaveToolMatrixContent(CVySettingsImpl* settings);
+  void LoadToolMatrixContent(CVySettingsImpl* settings);
+  // The current profile's icon sizes, large or small as its Display preferences choose; width and
+  // height -1 without a current profile.
+  static QSize GetToolbarIconSize();
+  static QSize GetRibbonBigButtonIconSize();
+  static QSize GetRibbonSmallButtonIconSize();
+  // -1 before the first switch, 0 with the no-document interface, 1 with the document one.
+  const int& GetLayoutState() const { return m_layoutState; }
+  CVyUIWorkspace* GetNoDocumentWorkspace() { return m_startUpWorkspace ? GetStartUpWorkspace() : nullptr; }
+  // The document manager's events that switch the interface; registered by the program.
+  CVyDocumentManagerReactor* DocumentReactor();
   // Takes the menus it made out of the menu bar.
   void ClearMenuBar();
   // Adds one menu per menu of the group, its entries running their definitions through the
@@ -155,7 +190,13 @@ public:
 private:
   class WorkspaceCollection;
 
+  class DocumentEvents;
   void loadStartUpMenu();
+  void applyWorkspaceSettings();
+  void applyNoDocSettings();
+  void showToolbars(CVyUIToolbarItemCollection* shown);
+  void onDocumentCreated();
+  void onLastDocumentGone();
   void loadWorkspaces(CVyProfileImpl* profile);
   void chooseCurrentWorkspace(CVyProfileImpl* profile);
   void destroyGroups();
@@ -171,6 +212,13 @@ private:
   CVyUIWorkspace* m_currentWorkspace = nullptr;
   std::vector<CVyUIReactor*> m_reactors;
   bool m_cleanScreen = false;
+  int m_layoutState = -1;
+  // The palettes the no-document interface hid, shown again with a drawing.
+  std::vector<QPointer<QWidget>> m_hiddenForNoDocument;
+  std::unique_ptr<CVyDocumentManagerReactor> m_documentEvents;
+  // What the clean screen hid, shown again when it ends.
+  std::vector<QPointer<QWidget>> m_hiddenForCleanScreen;
+  std::vector<CVyString> m_toolbarsForCleanScreen;
   bool m_reloadPending = false;
   bool m_upToDate = true;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QDomElement>
+#include <QStringList>
 #include <QString>
 
 #include "cvystring.h"
@@ -31,16 +32,30 @@ public:
   void SetDescription(const CVyString& description) override { m_description = description; }
   CVyUIMenuReferences* GetMenus() override { return &m_menus; }
   CVyUIToolbarReferences* GetToolbars() override { return &m_toolbars; }
-  CVyUIDockableWindowCollectionImpl* GetDockableWindows() override { return &m_dockableWindows; }
+  // Bound to the main window's frames first, a hidden record added for each frame without one.
+  CVyUIDockableWindowCollectionImpl* GetDockableWindows() override;
+  CVyUIDockableWindowCollectionImpl* GetDockableWindowsImpl() { return &m_dockableWindows; }
   bool GetStatusBarVisible() const override { return m_statusBarVisible; }
   void SetStatusBarVisible(bool visible) override { m_statusBarVisible = visible; }
 
   const std::vector<Reference>& GetMenuReferences() const { return m_menuReferences; }
   const std::vector<Reference>& GetToolbarReferences() const { return m_toolbarReferences; }
+  std::vector<Reference>& MenuReferences() { return m_menuReferences; }
+  std::vector<Reference>& ToolbarReferences() { return m_toolbarReferences; }
 
-  // Reads the workspace file and resolves its references among the manager's groups; false
-  // when the file is missing or does not parse (nothing changed then).
-  bool Load(CVyUIImpl& manager);
+  // Reads the workspace file, merges the files the installers' override list names for it, and
+  // resolves its references among the manager's groups; false when the file is missing or it or
+  // a listed file does not parse.
+  bool Load(CVyUIImpl& manager, const QString* overridesPath = nullptr);
+  // Reads the file (which becomes the workspace's file) without resolving; false when it cannot
+  // be read.
+  bool LoadXML(const QString& fileName, bool merge);
+  // The workspace part of an imported customisation file: its menus ("WSPop") and toolbars
+  // ("WSToolbar") found by group name (any case) and UID; the references follow at the next save.
+  bool LoadCUI(const QDomElement& element, CVyUIImpl& manager);
+  // Writes the workspace to another file, without the warning and without rebuilding the
+  // references; false (the old file kept) when it could not be written.
+  bool SaveXML(const QString& fileName) const;
   // Reads the content below the element; the parts are found by name at any depth.
   bool LoadXML(const QDomElement& element, bool merge);
   // Appends the "workspace" content element to the parent.
@@ -53,8 +68,21 @@ public:
   void CreateBackUp(const QString& target) const;
   void DeleteWorkspaceFile() const;
 
+  // The patch that turns the base into this workspace; false when it could not be written.
+  bool CreatePatchFile(const CVyUIWorkspaceImpl& base, const QString& path) const;
+  void ApplyPatchFile(const QString& path);
+  // "moved", "added" and "removed" children turning the base list into the changed one.
+  static bool CreateCollectionDiff(QDomElement& element, const std::vector<Reference>& changed,
+                                   const std::vector<Reference>& base);
+  static void ApplyCollectionDiff(const QDomElement& element, std::vector<Reference>& references);
+  // The workspace files the override file lists for this version and workspace name; the list
+  // and every file it names are taken only from a trusted installers' folder.
+  static QStringList Get3PPatchFiles(const QString& overridesPath, const QString& userVersion,
+                                     const QString& workspaceName);
+
 private:
   void resolve(CVyUIImpl& manager);
+  QDomDocument document(bool withWarning) const;
 
   CVyString m_name;
   CVyString m_fileName;

@@ -391,12 +391,13 @@ TEST_F(InterfaceTest, LoadInterfaceReadsTheWholeInterfaceAndPicksTheCurrentWorks
   EXPECT_EQ(ui.FindItem(CVyString(L"main"), CVyString(L"ID_LINE")),
             ui.GetBaseGroup()->GetUIItemDefinitions()->GetItem(0));
 
-  // Saved: every group and workspace goes back to its file; what no group holds is dropped.
+  // Saved: every group and workspace goes back to its file.
   ASSERT_TRUE(ui.SaveXMLFile());
   const QByteArray saved = read(path("user/Workspace/b.xml"));
   EXPECT_TRUE(saved.startsWith("<!--"));
   EXPECT_TRUE(saved.contains("uid=\"E1\""));
-  EXPECT_FALSE(saved.contains("{gone}"));
+  // A reference whose group is missing this time stays for the next start that has it.
+  EXPECT_TRUE(saved.contains("{gone}"));
   EXPECT_TRUE(read(main).contains("name=\"MAIN\""));
 }
 

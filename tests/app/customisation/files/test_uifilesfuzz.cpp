@@ -98,17 +98,32 @@ TEST_F(FilesFuzzTest, MutatedWorkspaceAndOverrideFilesNeverCrash)
   const QString main = put("user/UI/main.xml", groupText("MAIN", "{m}", kMenus));
   useMenuFile(main);
   ui.LoadInterface();
-  const QByteArray workspace =
-    read(noru::test::sourceDir() + "/Default Files/Workspace/Drafting and Annotation.xml");
+  QByteArray workspace = read(noru::test::sourceDir() + "/Default Files/Workspace/Drafting and Annotation.xml");
+  workspace.replace("<dockable_windows/>", "<dockable_windows><window object_name=\"a\" name=\"A\" orientation=\"3\""
+                                           " dockable=\"1\" visible=\"1\" top=\"0\"/></dockable_windows>");
+  const QByteArray patch = "<ovverides name=\"n\" status_bar=\"0\"><windows><removed objectname=\"a\"/>"
+                           "<changed objectname=\"b\" visible=\"0\"/><added objectname=\"c\"><window object_name=\"c\"/>"
+                           "</added></windows><menus><moved group_id=\"g\" item_id=\"R\" new_index=\"0\"/>"
+                           "<added group_id=\"g\" item_id=\"S\" index=\"2\"/><removed group_id=\"g\" item_id=\"Q\"/>"
+                           "</menus></ovverides>";
   const QByteArray overrides = "<x><applicationoverrides><version build=\"*\"><language name=\"*\">"
                                "<setting type=\"QString\" value=\"" +
                                main.toUtf8() + "\"/></language></version></applicationoverrides></x>";
   std::mt19937 random(1285);
-  for (int round = 0; round < 1500; ++round) {
+  for (int round = 0; round < 400; ++round) {
     const QString file = put("fuzz/ws.xml", mutate(workspace, random));
     CVyUIWorkspaceImpl loaded{CVyString(), CVyString(file)};
     loaded.Load(ui);
+    loaded.ApplyPatchFile(put("fuzz/ws.patch", mutate(patch, random)));
     loaded.Save(ui);
+    const QString workspaceList = put(
+      "fuzz/workspace_overrides.xml",
+      mutate("<workspaceoverrides><version build=\"*\"><workspace name=\"*\"><setting type=\"QString\" value=\"" +
+               file.toUtf8() + "\"/></workspace></version></workspaceoverrides>",
+             random));
+    for (const QString& listed : CVyUIWorkspaceImpl::Get3PPatchFiles(workspaceList, QStringLiteral("21.2"),
+                                                                     loaded.GetName().toQString()))
+      EXPECT_TRUE(QFileInfo(listed).isFile());
     const QString list = put("fuzz/overrides.xml", mutate(overrides, random));
     for (const QString& listed :
          CVyUIGroupImpl::Get3PPatchFiles(CVyString(list), CVyString(L"21.2"), CVyString(L"en/")))

@@ -29,6 +29,13 @@ public:
   CVyProfileManager* profiles = nullptr;
   CVyUI* GetVyUI() override { return ui; }
   CVyProfileManager* GetVyProfileManager() override { return profiles; }
+  // Every message box is noted and answered with this (1 OK, 2 Cancel).
+  int messageAnswer = 1;
+  int MessageBox(const CVyString& text, const CVyString& caption, unsigned int flags) override
+  {
+    hostservices::VarTestHub::MessageBox(text, caption, flags);
+    return messageAnswer;
+  }
 };
 
 // The start-up menu, main group and workspace texts the tests start from.
