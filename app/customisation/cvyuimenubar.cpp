@@ -20,6 +20,22 @@ namespace
 const char* const kOwnedMenu = "noruCustomisationMenu";
 
 CVyMainWindowImpl* MainWindowOf() { return GetApp() ? GetApp()->GetMainFrameImpl() : nullptr; }
+
+// One menu of the bar, filled each time it opens from the item's children as they are then; its
+// title without the disabled ("~") and checked ("!.") marks.
+void addTopMenu(QMenuBar* bar, CVyUIMenuItemImpl* item)
+{
+  CVyString label;
+  bool disabled = false;
+  bool checked = false;
+  CVyUIMenuItemImpl::SplitMenuModifiers(item->GetName(), label, disabled, checked);
+  auto* menu = new CVyMenuImpl(item, bar, CVyUI::kMenuItem);
+  menu->setTitle(label.toQString());
+  menu->setObjectName(item->GetName().toQString());
+  menu->setProperty(kOwnedMenu, true);
+  menu->setEnabled(!disabled);
+  bar->addMenu(menu);
+}
 } // namespace
 
 void CVyUIImpl::ClearMenuBar()
@@ -41,10 +57,7 @@ void CVyUIImpl::FillMenuBar(QMenuBar* bar, CVyUIGroup* group, CVyCommandWindow*)
     auto* item = dynamic_cast<CVyUIMenuItemImpl*>(menus->GetItem(i));
     if (!item || item->IsObsolete())
       continue;
-    // Filled each time it opens, from the item's children as they are then.
-    auto* menu = new CVyMenuImpl(item, bar, CVyUI::kMenuItem);
-    menu->setProperty(kOwnedMenu, true);
-    bar->addMenu(menu);
+    addTopMenu(bar, item);
   }
 }
 
@@ -55,25 +68,11 @@ bool CVyUIImpl::CreateMenu(QMenuBar* bar)
   CVyUIMenuItemCollection* menus = GetVisibleMenuCollection();
   if (!menus)
     return false;
-  CVyMainWindowImpl* window = MainWindowOf();
-  CVyCommandWindow* commands = window ? window->GetCommandWindow() : nullptr;
   for (int i = 0; i < menus->GetCount(); ++i) {
     auto* item = dynamic_cast<CVyUIMenuItemImpl*>(menus->GetItem(i));
-    if (!item || item->IsObsolete())
-      continue;
-    const QString name = item->GetName().toQString();
-    if (bar->findChild<QMenu*>(name))
-      continue;
-    CVyString label;
-    bool disabled = false;
-    bool checked = false;
-    CVyUIMenuItemImpl::SplitMenuModifiers(item->GetName(), label, disabled, checked);
-    auto* menu = new QMenu(label.toQString(), bar);
-    menu->setObjectName(name);
-    menu->setProperty(kOwnedMenu, true);
-    menu->setEnabled(!disabled);
-    FillMenu(menu, *item, commands, 1);
-    bar->addMenu(menu);
+    // A menu the bar holds already is not added twice.
+    if (item && !item->IsObsolete() && !bar->findChild<QMenu*>(item->GetName().toQString()))
+      addTopMenu(bar, item);
   }
   return true;
 }
