@@ -68,8 +68,11 @@ void CVyAPIImpl::StartUndo()
 void CVyAPIImpl::SetDatabase(CVyDocument* document)
 {
   m_document = document;
-  if (document)
+  m_tableUtils.Clear();
+  if (document) {
+    m_tableUtils.SetDatabase(GetVyDatabase());
     return;
+  }
   m_currentEntity = OdDbObjectId();
   m_databaseReactor.clear();
   m_selectReactor.clear();

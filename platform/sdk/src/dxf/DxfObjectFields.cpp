@@ -485,7 +485,10 @@ OdResult OdDbObject::dxfIn(OdDbDxfFiler* pFiler)
     pFiler->nextItem(); // groups the object's reader left: not ours to keep
   m_pImpl->m_xdata.clear();
   OdResBufPtr tail;
-  while (!pFiler->atEOF()) {
+  // An entity-list filer's end-of-file test stops at 1001 as well: there extended data runs to
+  // the end of the object.
+  const bool file = fileIn(pFiler) != nullptr;
+  while (file ? !pFiler->atEOF() : !pFiler->atEndOfObject()) {
     const int code = pFiler->nextItem();
     if (code == 1001) {
       OdDbObjectImpl::XDataApp app;
