@@ -3,6 +3,7 @@
 // application names.
 #include <QString>
 #include <cmath>
+#include <cwchar>
 
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
@@ -21,6 +22,7 @@
 #include "DbViewTableRecord.h"
 #include "DbViewportTableRecord.h"
 #include "DbXrecord.h"
+#include "DbAuditInfo.h"
 #include "OdError.h"
 #include "cvydatabase.h"
 #include "devapi/cqpxtableutils.h"
@@ -138,6 +140,58 @@ int CQPXTableUtils::FindRecord(const OdDbObjectId& container, const CVyString& n
     ReplaceRecord(container, cursor, dictionary ? m_dictionaryCursors : m_symbolCursors);
   }
   return id.isNull() ? QPX_ERROR : QPX_OK;
+}
+
+int CQPXTableUtils::CreateRecord(const OdDbObjectId& container, const CVyString& tableName, const CVyString& name,
+                                 OdDbObjectId& id)
+{
+  id = OdDbObjectId();
+  try {
+    OdDbObjectPtr object = container.openObject(OdDb::kForWrite);
+    if (!object)
+      return QPX_ERROR;
+    OdRxClass* cls = nullptr;
+    if (GetRecordClassByTableName(tableName, cls) != QPX_OK)
+      return QPX_ERROR;
+    OdDbObjectPtr record = OdDbObject::cast(cls->create());
+    if (!record)
+      return QPX_ERROR;
+    const OdString key(name.str().c_str());
+    if (OdDbSymbolTablePtr table = OdDbSymbolTable::cast(object)) {
+      OdDbSymbolTableRecordPtr symbol = OdDbSymbolTableRecord::cast(record);
+      if (!symbol)
+        return QPX_ERROR;
+      symbol->setName(key);
+      id = table->add(symbol);
+    } else if (OdDbDictionaryPtr dict = OdDbDictionary::cast(object)) {
+      id = dict->setAt(key, record);
+    } else {
+      return QPX_ERROR;
+    }
+    return id.isNull() ? QPX_ERROR : QPX_OK;
+  } catch (const OdError&) {
+    return QPX_ERROR;
+  }
+}
+
+OdDbObjectId CQPXTableUtils::MakeAppDataDictionary()
+{
+  CVyDatabase* db = m_api ? m_api->GetVyDatabase() : nullptr;
+  if (!db)
+    return OdDbObjectId();
+  try {
+    OdDbDictionaryPtr named = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject(OdDb::kForWrite));
+    if (!named)
+      return OdDbObjectId();
+    OdDbObjectId id = named->getAt(L"APPDATA");
+    if (id.isNull())
+      id = named->setAt(L"APPDATA", OdDbDictionary::createObject());
+    if (!id.isNull())
+      m_tables[CVyString(L"APPDATA")] = id;
+    return id;
+  } catch (const OdError&) {
+    return OdDbObjectId();
+  }
 }
 
 void CQpxIterator::rewind()
@@ -567,4 +621,278 @@ int CVyAPIImpl::qpx_tblpurgeW(const wchar_t*, int) { return QPX_ERROR; }
 int CVyAPIImpl::qpx_tblpurgeA(const char* table, int value)
 {
   return qpx_tblpurgeW(VyWideFromNarrow(table).c_str(), value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A symbol name as the drawing keeps it: 1 to 255 characters, none of them one that the file
+// format or the command line reads as a separator or a pattern. External-reference names may
+// also hold the vertical bar between their parts.
+bool VyIsValidSymbolName(const std::wstring& name, bool externalReference)
+{
+  if (name.empty() || name.size() > 255)
+    return false;
+  if (name.front() == L' ' || name.back() == L' ')
+    return false;
+  for (wchar_t c : name) {
+    if (c < 32 || std::wcschr(L"<>/\\\":;?*,=`", c))
+      return false;
+    if (c == L'|' && !externalReference)
+      return false;
+  }
+  if (externalReference && (name.front() == L'|' || name.back() == L'|'))
+    return false;
+  return true;
+}
+
+int CVyAPIImpl::qpx_snvalidW(const wchar_t* name, int rule)
+{
+  ResetVCERRNO();
+  if (!GetVyDatabase() || (rule != 0 && rule != 1))
+    return QPX_ERROR;
+  return VyIsValidSymbolName(name ? name : L"", rule == 1) ? QPX_OK : QPX_ERROR;
+}
+
+int CVyAPIImpl::qpx_snvalidA(const char* name, int rule) { return qpx_snvalidW(VyWideFromNarrow(name).c_str(), rule); }
+
+int CVyAPIImpl::qpx_tblmakeW(const qpx_resbufW* list)
+{
+  ResetVCERRNO();
+  CVyDatabase* db = GetVyDatabase();
+  if (!db)
+    return QPX_ERROR;
+  CVyString table;
+  int result = GetDXFName(list, table);
+  if (result != QPX_OK)
+    return result;
+  // Blocks come from the entity maker's block sequence.
+  if (table.str() == L"BLOCK")
+    return QPX_ERROR;
+  m_tableUtils.SetDatabase(db);
+  OdDbObjectId tableId;
+  if (table.str() == L"APPDATA")
+    tableId = m_tableUtils.MakeAppDataDictionary();
+  else if (m_tableUtils.GetTableByName(table, tableId) != QPX_OK)
+    return QPX_ERROR;
+  if (tableId.isNull())
+    return QPX_ERROR;
+  CVyString name;
+  result = GetBlockName(list, name);
+  if (result != QPX_OK)
+    return result;
+  if (!VyIsValidSymbolName(name.str(), false))
+    return QPX_T_NIL;
+  OdDbObjectId record;
+  if (m_tableUtils.FindRecord(tableId, name, record, false) == QPX_OK) {
+    setERRNO(126);
+    return QPX_ERROR;
+  }
+  if (m_tableUtils.CreateRecord(tableId, table, name, record) != QPX_OK)
+    return QPX_ERROR;
+  StartUndo();
+  OdDbObjectPtr object = record.openObject(OdDb::kForWrite);
+  if (!object)
+    return QPX_ERROR;
+  if (table.str() == L"APPDATA") {
+    qpx_resbufW* copy = nullptr;
+    result = qpx_copyresbufW(list, &copy);
+    if (result != QPX_OK)
+      return result;
+    qpx_resbufW* marker = nullptr;
+    if (qpxi_resbuf_addW(marker, QPX_T_STRING, L"AcDbXrecord") != 0) {
+      qpx_relrbW(marker);
+      qpx_relrbW(copy);
+      return QPX_NOMEM;
+    }
+    marker->type = 100;
+    marker->next = copy->next;
+    copy->next = marker;
+    result = ModifyEntityW(object.get(), copy, false);
+    qpx_relrbW(copy);
+  } else {
+    result = ModifyEntityW(object.get(), list->next ? list->next->next : nullptr, false);
+  }
+  if (result != QPX_OK)
+    return result;
+  // A record its own audit finds fault with does not stay.
+  bool sound = false;
+  try {
+    OdDbAuditInfo audit;
+    audit.setFixErrors(false);
+    audit.setPrintDest(OdAuditInfo::kSilent);
+    audit.setDatabase(db);
+    object->audit(&audit);
+    sound = audit.numErrors() == 0;
+  } catch (const OdError&) {
+    sound = false;
+  }
+  if (!sound) {
+    try {
+      object->erase();
+    } catch (const OdError&) {
+    }
+    return QPX_ERROR;
+  }
+  return QPX_OK;
+}
+
+int CVyAPIImpl::qpx_tblmakeA(const qpx_resbufA* list)
+{
+  return VyApiOnWide(*this, list, [this](qpx_resbufW* wide) { return qpx_tblmakeW(wide); });
+}
+
+int CVyAPIImpl::qpx_tblrenW(const wchar_t* table, const wchar_t* oldName, const wchar_t* newName)
+{
+  ResetVCERRNO();
+  CVyDatabase* db = GetVyDatabase();
+  if (!db)
+    return QPX_ERROR;
+  // Application names, viewports and layouts keep their names whatever the letter case asked.
+  const CVyString upper = upperName(table);
+  if (upper.str() == L"APPID" || upper.str() == L"VPORT" || upper.str() == L"LAYOUT")
+    return QPX_ERROR;
+  m_tableUtils.SetDatabase(db);
+  OdDbObjectId tableId, record, clash;
+  if (m_tableUtils.GetTableByName(upper, tableId) != QPX_OK)
+    return QPX_ERROR;
+  const CVyString from(oldName ? oldName : L"");
+  const CVyString to(newName ? newName : L"");
+  if (m_tableUtils.FindRecord(tableId, from, record, false) != QPX_OK)
+    return QPX_ERROR;
+  // The new name must be one the drawing can keep, and no other record's.
+  if (!VyIsValidSymbolName(to.str(), false))
+    return QPX_ERROR;
+  if (m_tableUtils.FindRecord(tableId, to, clash, false) == QPX_OK && clash != record)
+    return QPX_ERROR;
+  StartUndo();
+  if (upper.str() == L"APPDATA")
+    return m_tableUtils.RenameRecord(tableId, from, to);
+  try {
+    OdDbSymbolTableRecordPtr symbol = OdDbSymbolTableRecord::cast(record.openObject(OdDb::kForWrite));
+    if (!symbol)
+      return QPX_ERROR;
+    symbol->setName(OdString(to.str().c_str()));
+    return QPX_OK;
+  } catch (const OdError&) {
+    return QPX_ERROR;
+  }
+}
+
+int CVyAPIImpl::qpx_tblrenA(const char* table, const char* oldName, const char* newName)
+{
+  return qpx_tblrenW(VyWideFromNarrow(table).c_str(), VyWideFromNarrow(oldName).c_str(),
+                     VyWideFromNarrow(newName).c_str());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dictionary functions: any dictionary by its entity name.
+OdDbObjectId CVyAPIImpl::dictionaryOf(const qpx_name dictionary)
+{
+  ResetVCERRNO();
+  OdDbObjectId id;
+  if (!GetVyDatabase() || GetObjectId(dictionary, id) != QPX_OK || id.isNull())
+    return OdDbObjectId();
+  return OdDbDictionary::cast(id.openObject()) ? id : OdDbObjectId();
+}
+
+int CVyAPIImpl::qpx_dictionary_addW(const qpx_name dictionary, const wchar_t* name, const qpx_name object)
+{
+  const OdDbObjectId dict = dictionaryOf(dictionary);
+  OdDbObjectId id;
+  if (dict.isNull() || GetObjectId(object, id) != QPX_OK || id.isNull())
+    return QPX_ERROR;
+  StartUndo();
+  return m_tableUtils.AddDictionaryRecord(dict, CVyString(name ? name : L""), id) == QPX_OK ? QPX_OK : QPX_ERROR;
+}
+
+int CVyAPIImpl::qpx_dictionary_addA(const qpx_name dictionary, const char* name, const qpx_name object)
+{
+  return qpx_dictionary_addW(dictionary, VyWideFromNarrow(name).c_str(), object);
+}
+
+int CVyAPIImpl::qpx_dictionary_deleteW(const qpx_name dictionary, const wchar_t* name, qpx_name removed)
+{
+  const OdDbObjectId dict = dictionaryOf(dictionary);
+  if (dict.isNull() || !removed)
+    return QPX_ERROR;
+  StartUndo();
+  OdDbObjectId id;
+  if (m_tableUtils.DeleteDictionaryRecord(dict, CVyString(name ? name : L""), id) != QPX_OK)
+    return QPX_ERROR;
+  return GetEntityName(id, removed);
+}
+
+int CVyAPIImpl::qpx_dictionary_deleteA(const qpx_name dictionary, const char* name, qpx_name removed)
+{
+  return qpx_dictionary_deleteW(dictionary, VyWideFromNarrow(name).c_str(), removed);
+}
+
+qpx_resbufW* CVyAPIImpl::qpx_dictionary_nextW(const qpx_name dictionary, int rewind)
+{
+  const OdDbObjectId dict = dictionaryOf(dictionary);
+  if (dict.isNull())
+    return nullptr;
+  const OdDbObjectId entry = m_tableUtils.FindNextDictionaryRecord(dict, rewind);
+  if (entry.isNull())
+    return nullptr;
+  qpx_name name = {0, 0};
+  GetEntityName(entry, name);
+  return qpx_entgetW(name, false);
+}
+
+qpx_resbufA* CVyAPIImpl::qpx_dictionary_nextA(const qpx_name dictionary, int rewind)
+{
+  qpx_resbufW* wide = qpx_dictionary_nextW(dictionary, rewind);
+  qpx_resbufA* narrow = wide ? ConvertToA(wide, 0) : nullptr;
+  qpx_relrbW(wide);
+  return narrow;
+}
+
+qpx_resbufW* CVyAPIImpl::qpx_dictionary_searchW(const qpx_name dictionary, const wchar_t* name, int setNext)
+{
+  const OdDbObjectId dict = dictionaryOf(dictionary);
+  if (dict.isNull())
+    return nullptr;
+  OdDbObjectId entry;
+  if (m_tableUtils.FindRecord(dict, CVyString(name ? name : L""), entry, setNext != 0) != QPX_OK)
+    return nullptr;
+  qpx_name entity = {0, 0};
+  GetEntityName(entry, entity);
+  return qpx_entgetW(entity, false);
+}
+
+qpx_resbufA* CVyAPIImpl::qpx_dictionary_searchA(const qpx_name dictionary, const char* name, int setNext)
+{
+  qpx_resbufW* wide = qpx_dictionary_searchW(dictionary, VyWideFromNarrow(name).c_str(), setNext);
+  qpx_resbufA* narrow = wide ? ConvertToA(wide, 0) : nullptr;
+  qpx_relrbW(wide);
+  return narrow;
+}
+
+int CVyAPIImpl::qpx_dictionary_renameW(const qpx_name dictionary, const wchar_t* oldName, const wchar_t* newName)
+{
+  const OdDbObjectId dict = dictionaryOf(dictionary);
+  if (dict.isNull())
+    return QPX_ERROR;
+  OdDbDictionaryPtr open = OdDbDictionary::cast(dict.openObject());
+  const OdString from(oldName ? oldName : L"");
+  const OdString to(newName ? newName : L"");
+  if (!open || to.isEmpty() || open->has(to) || !open->has(from))
+    return QPX_ERROR;
+  StartUndo();
+  return m_tableUtils.RenameRecord(dict, CVyString(from.c_str()), CVyString(to.c_str())) == QPX_OK ? QPX_OK
+                                                                                                   : QPX_ERROR;
+}
+
+int CVyAPIImpl::qpx_dictionary_renameA(const qpx_name dictionary, const char* oldName, const char* newName)
+{
+  return qpx_dictionary_renameW(dictionary, VyWideFromNarrow(oldName).c_str(), VyWideFromNarrow(newName).c_str());
+}
+
+int CVyAPIImpl::qpx_namedobjdict(qpx_name dictionary)
+{
+  ResetVCERRNO();
+  OdDbObjectId id;
+  if (!dictionary || m_tableUtils.GetNamedDictionaryId(id) != QPX_OK)
+    return QPX_ERROR;
+  return GetEntityName(id, dictionary);
 }

@@ -623,8 +623,10 @@ OdResult oddbEntModEx(OdDbObject* object, qpx_resbufW*& list, bool mergeXData, C
       return eOutOfMemory;
     }
     marker->type = 100;
-    marker->next = list;
-    list = start = marker;
+    // Behind a leading group 0: reading would end at it, and the data behind it would be lost.
+    qpx_resbufW** at = list && list->type == 0 ? &list->next : &list;
+    marker->next = *at;
+    *at = start = marker;
     version = OdDb::kDHL_1014;
   } else {
     version = OdDb::kDHL_1009;

@@ -1094,6 +1094,49 @@ private:
       return api->qpx_tblobjnameW(text(0).c_str(), text(1).c_str(), out) == QPX_OK && out[1] ? makeEname(out[1])
                                                                                              : nullptr;
     }
+    if (name == L"NAMEDOBJDICT") {
+      count(0, 0);
+      return api->qpx_namedobjdict(out) == QPX_OK && out[1] ? makeEname(out[1]) : nullptr;
+    }
+    if (name == L"DICTSEARCH") {
+      count(2, 3);
+      const qpx_name dict = {0, ename(0)};
+      const bool setNext = args.size() > 2 && args[2];
+      return owned(api->qpx_dictionary_searchW(dict, text(1).c_str(), setNext ? 1 : 0));
+    }
+    if (name == L"DICTNEXT") {
+      count(1, 2);
+      const qpx_name dict = {0, ename(0)};
+      const bool rewind = args.size() > 1 && args[1];
+      return owned(api->qpx_dictionary_nextW(dict, rewind ? 1 : 0));
+    }
+    if (name == L"DICTADD") {
+      count(3, 3);
+      const qpx_name dict = {0, ename(0)};
+      const qpx_name object = {0, ename(2)};
+      return api->qpx_dictionary_addW(dict, text(1).c_str(), object) == QPX_OK ? args[2] : nullptr;
+    }
+    if (name == L"DICTREMOVE") {
+      count(2, 2);
+      const qpx_name dict = {0, ename(0)};
+      return api->qpx_dictionary_deleteW(dict, text(1).c_str(), out) == QPX_OK && out[1] ? makeEname(out[1])
+                                                                                          : nullptr;
+    }
+    if (name == L"DICTRENAME") {
+      count(3, 3);
+      const qpx_name dict = {0, ename(0)};
+      return api->qpx_dictionary_renameW(dict, text(1).c_str(), text(2).c_str()) == QPX_OK ? args[2] : nullptr;
+    }
+    if (name == L"SNVALID") {
+      count(1, 2);
+      int rule = 0;
+      if (args.size() > 1) {
+        if (!args[1] || args[1]->kind != Kind::Int)
+          throw LispError(L"bad argument type: fixnump " + print(args[1], true) + L" in " + name);
+        rule = args[1]->intValue;
+      }
+      return api->qpx_snvalidW(text(0).c_str(), rule) == QPX_OK ? m_interp.T() : nullptr;
+    }
     if (name == L"REGAPP") {
       count(1, 1);
       const std::wstring application = text(0);

@@ -898,6 +898,13 @@ const Entry kBuiltins[] = {
   {L"TBLSEARCH", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"TBLSEARCH", a); }},
   {L"TBLNEXT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"TBLNEXT", a); }},
   {L"TBLOBJNAME", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"TBLOBJNAME", a); }},
+  {L"NAMEDOBJDICT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"NAMEDOBJDICT", a); }},
+  {L"DICTSEARCH", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"DICTSEARCH", a); }},
+  {L"DICTNEXT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"DICTNEXT", a); }},
+  {L"DICTADD", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"DICTADD", a); }},
+  {L"DICTREMOVE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"DICTREMOVE", a); }},
+  {L"DICTRENAME", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"DICTRENAME", a); }},
+  {L"SNVALID", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SNVALID", a); }},
   {L"REGAPP", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"REGAPP", a); }},
 };
 

@@ -39,7 +39,12 @@ public:
   virtual int DeleteDictionaryRecord(const OdDbObjectId& dictionary, const CVyString& name, OdDbObjectId& removed);
   virtual OdDbObjectId FindNextSymbolRecord(const OdDbObjectId& table, int rewind);
   virtual OdDbObjectId FindNextDictionaryRecord(const OdDbObjectId& dictionary, int rewind);
+  virtual int CreateRecord(const OdDbObjectId& container, const CVyString& table, const CVyString& name,
+                           OdDbObjectId& id);
   virtual int GetNamedDictionaryId(OdDbObjectId& id) const;
+  // The application-data dictionary, made in the named objects dictionary when the drawing has
+  // none; null when it cannot be made.
+  OdDbObjectId MakeAppDataDictionary();
   static int GetRecordClassByTableName(const CVyString& name, OdRxClass*& cls);
   void Clear();
 

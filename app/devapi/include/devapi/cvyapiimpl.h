@@ -249,6 +249,26 @@ public:
   int qpx_tblpurgeA(const char* table, int value) override;
   int qpx_regappW(const wchar_t* name) override;
   int qpx_regappA(const char* name) override;
+  int qpx_tblmakeW(const qpx_resbufW* list) override;
+  int qpx_tblmakeA(const qpx_resbufA* list) override;
+  int qpx_tblrenW(const wchar_t* table, const wchar_t* oldName, const wchar_t* newName) override;
+  int qpx_tblrenA(const char* table, const char* oldName, const char* newName) override;
+  int qpx_snvalidW(const wchar_t* name, int rule) override;
+  int qpx_snvalidA(const char* name, int rule) override;
+
+  // Dictionary functions.
+  int qpx_dictionary_addW(const qpx_name dictionary, const wchar_t* name, const qpx_name object) override;
+  int qpx_dictionary_addA(const qpx_name dictionary, const char* name, const qpx_name object) override;
+  int qpx_dictionary_deleteW(const qpx_name dictionary, const wchar_t* name, qpx_name removed) override;
+  int qpx_dictionary_deleteA(const qpx_name dictionary, const char* name, qpx_name removed) override;
+  qpx_resbufW* qpx_dictionary_nextW(const qpx_name dictionary, int rewind) override;
+  qpx_resbufA* qpx_dictionary_nextA(const qpx_name dictionary, int rewind) override;
+  qpx_resbufW* qpx_dictionary_searchW(const qpx_name dictionary, const wchar_t* name, int setNext) override;
+  qpx_resbufA* qpx_dictionary_searchA(const qpx_name dictionary, const char* name, int setNext) override;
+  int qpx_dictionary_renameW(const qpx_name dictionary, const wchar_t* oldName, const wchar_t* newName) override;
+  int qpx_dictionary_renameA(const qpx_name dictionary, const char* oldName, const char* newName) override;
+  int qpx_namedobjdict(qpx_name dictionary) override;
+
   // A record as the next-record and search calls give it.
   qpx_resbufW* ReturnTableMember(const OdDbObjectId& container, const OdDbObjectId& record);
 
@@ -266,6 +286,8 @@ protected:
   bool m_undoStarted = false;
 
 private:
+  // The id of the dictionary a name gives; null when it names none (the error number reset).
+  OdDbObjectId dictionaryOf(const qpx_name dictionary);
   template <typename Query>
   int curveQuery(const qpx_name name, const void* out, Query query);
   template <typename Node>
@@ -316,6 +338,10 @@ int VyApiOnWide(CVyAPIImpl& api, const qpx_resbufA* list, Call call)
   api.qpx_relrbW(wide);
   return result;
 }
+
+// Whether the drawing can keep a symbol table record of that name (external-reference names may
+// also hold "|" between their parts).
+bool VyIsValidSymbolName(const std::wstring& name, bool externalReference);
 
 // Narrow texts of add-ins are in the locale's encoding; a null text is the empty one.
 std::wstring VyWideFromNarrow(const char* text);

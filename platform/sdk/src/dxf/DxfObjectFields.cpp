@@ -1022,11 +1022,13 @@ OdResult readRecord(OdDbSymbolTableRecord* rec, OdDbDxfFiler* f, const OdChar* m
 {
   rec->OdDbSymbolTableRecord::dxfInFields(f);
   OdString name;
+  bool named = false;
   f->atSubclassData(marker);
   oddxf::InFiler* in = fileIn(f);
   readToEnd(f, [&](int code) {
     if (code == 2) {
       name = oddxf::decodeUnicodeEscapes(f->rdString());
+      named = true;
       return;
     }
     fn(code);
@@ -1034,7 +1036,9 @@ OdResult readRecord(OdDbSymbolTableRecord* rec, OdDbDxfFiler* f, const OdChar* m
     if (in && !in->currentRead())
       in->keepCurrent();
   });
-  rec->setName(name);
+  // An entity list that leaves the name out keeps the record's name.
+  if (named || in)
+    rec->setName(name);
   return eOk;
 }
 
