@@ -80,5 +80,7 @@ OdDbObjectId OdDbObjectId::fromStableId(OdUInt64 value, bool erasedToo)
   if (!db)
     return OdDbObjectId::kNull;
   const OdDbObjectId id(db, OdDbHandle(value & kHandleMask));
-  return id.isErased() && !erasedToo ? OdDbObjectId::kNull : id;
+  if (erasedToo)
+    return lookUp(id) ? id : OdDbObjectId::kNull;
+  return id.isErased() ? OdDbObjectId::kNull : id;
 }

@@ -1,5 +1,7 @@
 // Entity lists through the bag filer: reading, the write-back forms, extended data, deletion,
 // curve queries, table cursors and records, registered applications and dictionaries.
+#include <random>
+
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
@@ -590,4 +592,80 @@ TEST_F(EntityListTest, TheFilerCarries64BitGroupsAndStopsAtTheObjectsEnd)
   EXPECT_EQ(reader.nextItem(), -9999);
   EXPECT_TRUE(reader.atEndOfObject());
   api.qpx_relrbW(list);
+}
+
+// Lists of add-ins are outside input: seeded mutations of real lists (groups dropped, doubled,
+// swapped, cut, given other codes of the same kind) are written back or refused, never more, and
+// the object still gives its list.
+TEST_F(EntityListTest, MutatedListsAreWrittenBackOrRefused)
+{
+  OdDbPolylinePtr p = OdDbPolyline::createObject();
+  p->addVertexAt(0, OdGePoint2d(0, 0));
+  p->addVertexAt(1, OdGePoint2d(4, 0), 0.5);
+  const OdDbObjectId tagged = line({0, 0, 0}, {3, 4, 0});
+  tag(tagged, {{L"ALPHA", L"a"}});
+  const OdDbObjectId ids[] = {tagged, circle({1, 1, 0}, 2), append(p)};
+  std::mt19937 random(110);
+  for (int round = 0; round < 300; ++round) {
+    const OdDbObjectId id = ids[round % 3];
+    qpx_name name = {0, 0};
+    nameOf(id, name);
+    qpx_resbufW* list = api.qpx_entgetxW(name, nullptr, false);
+    ASSERT_NE(list, nullptr);
+    for (int edits = 1 + random() % 4; edits > 0; --edits) {
+      const int length = lengthOf(list);
+      // Never the -1 head: that only names the object.
+      const int at = 1 + static_cast<int>(random() % std::max(1, length - 1));
+      qpx_resbufW* before = list;
+      for (int i = 1; i < at && before->next && before->next->next; ++i)
+        before = before->next;
+      qpx_resbufW* node = before->next;
+      if (!node)
+        break;
+      switch (random() % 5) {
+      case 0: // drop
+        before->next = node->next;
+        node->next = nullptr;
+        api.qpx_relrbW(node);
+        break;
+      case 1: { // double
+        qpx_resbufW* rest = node->next;
+        node->next = nullptr;
+        qpx_resbufW* copy = nullptr;
+        api.qpx_copyresbufW(node, &copy);
+        node->next = copy;
+        copy->next = rest;
+        break;
+      }
+      case 2: // swap with the next
+        if (qpx_resbufW* next = node->next) {
+          node->next = next->next;
+          next->next = node;
+          before->next = next;
+        }
+        break;
+      case 3: // cut
+        api.qpx_relrbW(node);
+        before->next = nullptr;
+        break;
+      default: { // another code of the same kind
+        const int kind = VyQpxKind(node->type);
+        for (int tries = 0; tries < 20; ++tries) {
+          const int code = static_cast<int>(random() % 1072);
+          if (VyQpxKind(code) == kind) {
+            node->type = static_cast<std::int16_t>(code);
+            break;
+          }
+        }
+        break;
+      }
+      }
+    }
+    const int result = api.qpx_entmodW(list);
+    EXPECT_TRUE(result == QPX_OK || result == QPX_ERROR) << round << " " << result;
+    api.qpx_relrbW(list);
+    qpx_resbufW* after = api.qpx_entgetW(name, false);
+    EXPECT_NE(after, nullptr) << round;
+    api.qpx_relrbW(after);
+  }
 }
