@@ -512,6 +512,11 @@ qpx_resbufW* oddbEntGetEx(const OdDbObject* object, CVyAPIImpl* api, bool binary
 {
   if (!object || !api)
     return nullptr;
+  // Lists without binary data are kept until the object changes.
+  CVyQPXCache* cache = binaryExtendedData ? nullptr : api->GetEntityCache();
+  if (cache)
+    if (qpx_resbufW* kept = cache->get(object))
+      return kept;
   CVyBagFilerImpl filer;
   filer.init(object->database(), OdDb::kDHL_CURRENT, nullptr, api);
   try {
@@ -527,6 +532,8 @@ qpx_resbufW* oddbEntGetEx(const OdDbObject* object, CVyAPIImpl* api, bool binary
     return nullptr;
   }
   unlinkBinary(list, binaryExtendedData, api);
+  if (cache)
+    cache->keep(object, list);
   return list;
 }
 

@@ -7,6 +7,7 @@
 #include "cvystring.h"
 #include "devapi/cqpxhookreactors.h"
 #include "devapi/cqpxtableutils.h"
+#include "devapi/cvyqpxcache.h"
 
 class CVyLISP;
 class OdDbCurve;
@@ -269,6 +270,9 @@ public:
   int qpx_dictionary_renameA(const qpx_name dictionary, const char* oldName, const char* newName) override;
   int qpx_namedobjdict(qpx_name dictionary) override;
 
+  // The cache of the bound drawing's entity lists, attached to the drawing the document holds now.
+  CVyQPXCache* GetEntityCache();
+
   // A record as the next-record and search calls give it.
   qpx_resbufW* ReturnTableMember(const OdDbObjectId& container, const OdDbObjectId& record);
 
@@ -300,6 +304,7 @@ private:
   CQPXSelectReactor m_selectReactor;
   OdDbObjectId m_currentEntity;
   CQPXTableUtils m_tableUtils{this};
+  CVyQPXCache m_entityCache{this};
 };
 
 // A call of an operation's variadic form with a code and a literal 0, as (QPX_T_NIL, 0), resolves

@@ -669,3 +669,51 @@ TEST_F(EntityListTest, MutatedListsAreWrittenBackOrRefused)
     api.qpx_relrbW(after);
   }
 }
+
+// A kept list serves the next request until its object, or an object it refers to, changes.
+TEST_F(EntityListTest, KeptListsGoWithChangesOfTheObjectAndOfWhatItRefersTo)
+{
+  OdDbDictionaryPtr own = OdDbDictionary::createObject();
+  OdDbDictionaryPtr root = drawing->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+  const OdDbObjectId dictId = root->setAt(L"NORU_KEPT", own);
+  OdDbXrecordPtr x = OdDbXrecord::createObject();
+  const OdDbObjectId xid = own->setAt(L"ENTRY", x);
+  own.release();
+  x.release();
+  root.release();
+  const OdDbObjectId l = line({0, 0, 0}, {1, 0, 0});
+  CVyQPXCache* cache = api.GetEntityCache();
+  qpx_name dict = {0, 0}, ln = {0, 0};
+  nameOf(dictId, dict);
+  nameOf(l, ln);
+
+  qpx_resbufW* first = api.qpx_entgetW(ln, false);
+  EXPECT_TRUE(cache->holds(l.asStableId()));
+  qpx_resbufW* second = api.qpx_entgetW(ln, false);
+  EXPECT_EQ(shape(first), shape(second));
+  EXPECT_DOUBLE_EQ(find(second, 11)->value.point[0], 1);
+  api.qpx_relrbW(first);
+  api.qpx_relrbW(second);
+  // A change of the object is seen at once.
+  OdDbLine::cast(l.safeOpenObject(OdDb::kForWrite))->setEndPoint(OdGePoint3d(6, 0, 0));
+  EXPECT_FALSE(cache->holds(l.asStableId()));
+  qpx_resbufW* changed = api.qpx_entgetW(ln, false);
+  EXPECT_DOUBLE_EQ(find(changed, 11)->value.point[0], 6);
+  api.qpx_relrbW(changed);
+
+  // The dictionary's list names its entry: a change of the entry drops it too.
+  qpx_resbufW* entries = api.qpx_entgetW(dict, false);
+  ASSERT_NE(entries, nullptr);
+  api.qpx_relrbW(entries);
+  EXPECT_TRUE(cache->holds(dictId.asStableId()));
+  OdResBufPtr data = OdResBuf::newRb(1);
+  data->setString(L"changed");
+  OdDbXrecord::cast(xid.safeOpenObject(OdDb::kForWrite))->setFromRbChain(data.get());
+  EXPECT_FALSE(cache->holds(dictId.asStableId()));
+
+  // Unbound, nothing is kept.
+  const int live = CVyQPXCache::s_Count;
+  api.SetDatabase(nullptr);
+  EXPECT_LT(CVyQPXCache::s_Count, live);
+  api.SetDatabase(&document);
+}
