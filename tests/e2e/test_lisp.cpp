@@ -360,6 +360,8 @@ TEST_F(LispRunTest, EntityListsAndTablesChangeTheSavedDrawing)
         "(princ (strcat \"FIRST=\" (cdr (assoc 0 (tblnext \"LAYER\" T)))))\n"
         "(princ (if (tblsearch \"BLOCK\" \"*Model_Space\") \"MS=listed\" \"MS=hidden\"))\n"
         "(princ (if (entmod '((0 . \"LINE\"))) \"BAD=taken\" \"BAD=refused\"))\n"
+        "(princ (strcat \"DICT=\" (cdr (assoc 0 (dictsearch (namedobjdict) \"acad_layout\")))))\n"
+        "(princ (if (snvalid \"a*b\") \"SN=ok\" \"SN=bad\"))\n"
         "(regapp \"noruapp\")\n"
         "(princ (if (regapp \"NORUAPP\") \"AGAIN=yes\" \"AGAIN=no\"))\n"
         "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
@@ -367,7 +369,7 @@ TEST_F(LispRunTest, EntityListsAndTablesChangeTheSavedDrawing)
   ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
   for (const char* shown : {"KIND=LINE LAYER=0", "MOD=yes", "RADIUS=2.0", "L0=0", "FIRST=LAYER", "MS=hidden",
-                            "BAD=refused", "AGAIN=no"})
+                            "BAD=refused", "AGAIN=no", "DICT=DICTIONARY", "SN=bad"})
     EXPECT_TRUE(result.out.contains(QString::fromLatin1(shown))) << shown << "\n" << result.out.toStdString();
   ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf"))));
   if (!haveEzdxf())
