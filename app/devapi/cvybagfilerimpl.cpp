@@ -309,6 +309,20 @@ void CVyBagFilerImpl::append(int kind, int code, const void* value, int length)
 {
   if (m_failed || !m_api)
     return;
+  // A value its group code does not hold (text under -3, say) is written empty in the code's own
+  // kind: every releaser of the list goes by the code.
+  const int codeKind = VyQpxKind(code);
+  const bool codeText = codeKind == QPX_T_STRING || codeKind == QPX_T_RESBUF || codeKind == QPX_T_GROUP0;
+  if (codeText != (kind == QPX_T_STRING) || (codeKind == QPX_T_BINARY) != (kind == QPX_T_BINARY)) {
+    const std::int16_t zero = 0;
+    if (codeText)
+      append(QPX_T_STRING, code, L"");
+    else if (codeKind == QPX_T_BINARY)
+      append(QPX_T_BINARY, code, nullptr, 0);
+    else
+      append(QPX_T_SHORT, code, &zero);
+    return;
+  }
   qpx_resbufW* node = nullptr;
   if (m_api->qpxi_resbuf_addW(node, kind, value, length) != 0) {
     m_api->qpx_relrbW(node);

@@ -717,3 +717,22 @@ TEST_F(EntityListTest, KeptListsGoWithChangesOfTheObjectAndOfWhatItRefersTo)
   EXPECT_LT(CVyQPXCache::s_Count, live);
   api.SetDatabase(&document);
 }
+
+// A group the writer gives a value its code does not hold is kept empty in the code's own kind,
+// so the list releases and converts by its codes alone.
+TEST_F(EntityListTest, AValueItsGroupCodeDoesNotHoldIsWrittenEmpty)
+{
+  CVyBagFilerImpl writer;
+  writer.init(drawing.get(), OdDb::kDHL_CURRENT, nullptr, &api);
+  writer.wrString(-3, L"text");
+  writer.wrInt16(1, 5);
+  writer.wrString(40, L"not a number");
+  qpx_resbufW* list = writer.takeResBuf();
+  ASSERT_EQ(lengthOf(list), 3);
+  EXPECT_EQ(list->type, -3);
+  EXPECT_EQ(list->value.shortValue, 0);
+  ASSERT_NE(list->next->value.string, nullptr);
+  EXPECT_STREQ(list->next->value.string, L"");
+  EXPECT_EQ(list->next->next->value.shortValue, 0);
+  api.qpx_relrbW(list);
+}
