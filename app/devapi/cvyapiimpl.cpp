@@ -26,7 +26,17 @@ void VyApiObjectGone(CVyAPIImpl* api);
 
 CVyAPIImpl::CVyAPIImpl() : m_images(std::make_unique<CVyImages>()) { VyApiObjectMade(this); }
 
-CVyAPIImpl::~CVyAPIImpl() { VyApiObjectGone(this); }
+CVyAPIImpl::~CVyAPIImpl()
+{
+  m_entityCache.detach();
+  VyApiObjectGone(this);
+}
+
+CVyQPXCache* CVyAPIImpl::GetEntityCache()
+{
+  m_entityCache.attach(GetVyDatabase());
+  return &m_entityCache;
+}
 
 CVyDatabase* CVyAPIImpl::GetVyDatabase() { return m_document ? m_document->GetVyDatabase() : nullptr; }
 
@@ -68,8 +78,12 @@ void CVyAPIImpl::StartUndo()
 void CVyAPIImpl::SetDatabase(CVyDocument* document)
 {
   m_document = document;
-  if (document)
+  m_tableUtils.Clear();
+  m_entityCache.attach(GetVyDatabase());
+  if (document) {
+    m_tableUtils.SetDatabase(GetVyDatabase());
     return;
+  }
   m_currentEntity = OdDbObjectId();
   m_databaseReactor.clear();
   m_selectReactor.clear();

@@ -132,19 +132,20 @@ CVyAPI* apiOfDrawing(const OdDbDatabase* database)
 }
 } // namespace
 
-qpx_resbufW* CQPXDatabaseReactor::Get(const OdDbObjectId& id, bool) const
+qpx_resbufW* CQPXDatabaseReactor::Get(const OdDbObjectId& id, bool openErased) const
 {
   CVyAPI* api = apiOfDrawing(id.database());
   if (!api)
     return nullptr;
-  // Entity lists come with the entity functions; until then there is no list to give.
-  return nullptr;
+  qpx_name name = {0, 0};
+  CVyAPI::GetEntityName(id, name);
+  return api->qpx_entgetW(name, openErased);
 }
 
-int CQPXDatabaseReactor::Modify(const qpx_resbufW*) const
+int CQPXDatabaseReactor::Modify(const qpx_resbufW* list) const
 {
   CVyAPI* api = apiOfDrawing(m_object.database());
-  return api ? QPX_ERROR : 0;
+  return api ? api->qpx_entmodW(list) : 0;
 }
 
 void CQPXDatabaseReactor::clear()

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -336,3 +337,76 @@ TEST_F(LispRunTest, TheEverydayCoreGivesItsUsualResults)
   EXPECT_GT(index, firstError);
 }
 } // namespace
+
+// Entity and table functions in a batch script: an entity's list is read, changed and written
+// back, deleted and restored; the saved drawing read by ezdxf shows exactly those changes.
+TEST_F(LispRunTest, EntityListsAndTablesChangeTheSavedDrawing)
+{
+  write(QStringLiteral("run.scr"),
+        "LINE\n0,0\n5,5\n\n"
+        "(setq ln (entlast) ed (entget ln))\n"
+        "(princ (strcat \"KIND=\" (cdr (assoc 0 ed)) \" LAYER=\" (cdr (assoc 8 ed))))\n"
+        "(princ (if (entmod (subst (list 11 7.0 8.0 0.0) (assoc 11 ed) ed)) \"MOD=yes\" \"MOD=no\"))\n"
+        "(foreach p (cdr (entget ln)) (princ (car p)) (princ \":\") (princ (type (cdr p))) (princ \" \"))\n"
+        "CIRCLE\n10,10\n2\n"
+        "(setq c (entlast) cd (entget c))\n"
+        "(princ (strcat \"RADIUS=\" (rtos (cdr (assoc 40 cd)) 2 1)))\n"
+        "(entmod (subst (cons 40 3.0) (assoc 40 cd) cd))\n"
+        "(entdel c)\n(entdel c)\n"
+        "(foreach p (cdr (entget c)) (princ (car p)) (princ \":\") (princ (type (cdr p))) (princ \" \"))\n"
+        "CIRCLE\n20,20\n1\n"
+        "(entdel (entlast))\n"
+        "(princ (strcat \"L0=\" (cdr (assoc 2 (tblsearch \"layer\" \"0\")))))\n"
+        "(princ (strcat \"FIRST=\" (cdr (assoc 0 (tblnext \"LAYER\" T)))))\n"
+        "(princ (if (tblsearch \"BLOCK\" \"*Model_Space\") \"MS=listed\" \"MS=hidden\"))\n"
+        "(princ (if (entmod '((0 . \"LINE\"))) \"BAD=taken\" \"BAD=refused\"))\n"
+        "(princ (strcat \"DICT=\" (cdr (assoc 0 (dictsearch (namedobjdict) \"acad_layout\")))))\n"
+        "(princ (if (snvalid \"a*b\") \"SN=ok\" \"SN=bad\"))\n"
+        "(regapp \"noruapp\")\n"
+        "(princ (if (regapp \"NORUAPP\") \"AGAIN=yes\" \"AGAIN=no\"))\n"
+        "_SAVEAS\nDXF\n2018\nout.dxf\n_EXIT\n");
+  const RunResult result = run(batch());
+  ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  for (const char* shown : {"KIND=LINE LAYER=0", "MOD=yes", "RADIUS=2.0", "L0=0", "FIRST=LAYER", "MS=hidden",
+                            "BAD=refused", "AGAIN=no", "DICT=DICTIONARY", "SN=bad"})
+    EXPECT_TRUE(result.out.contains(QString::fromLatin1(shown))) << shown << "\n" << result.out.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf"))));
+  if (!haveEzdxf())
+    return;
+  // The groups LISP saw of the line, in order and by kind, are those ezdxf reads from the file
+  // (a point's y and z groups belong to its x group; handles of owners are entity names).
+  QStringList signatures;
+  QRegularExpressionMatchIterator printed =
+    QRegularExpression(QStringLiteral("(0:STR(?: -?\\d+:[A-Z]+)*)")).globalMatch(result.out);
+  while (printed.hasNext())
+    signatures << printed.next().captured(1);
+  const QStringList tags = runEzdxf("import sys\n"
+                                    "from ezdxf.lldxf.tagger import ascii_tags_loader, tag_compiler\n"
+                                    "tags = list(tag_compiler(iter(ascii_tags_loader(open(sys.argv[1])))))\n"
+                                    "for kind in ('LINE', 'CIRCLE'):\n"
+                                    "    i = next(k for k, t in enumerate(tags) if t.code == 0 and t.value == kind)\n"
+                                    "    out = ['0:STR']\n"
+                                    "    for t in tags[i + 1:]:\n"
+                                    "        if t.code == 0: break\n"
+                                    "        v = t.value\n"
+                                    "        out.append('%d:%s' % (t.code, 'ENAME' if 330 <= t.code < 370 else 'LIST' "
+                                    "if isinstance(v, tuple) or hasattr(v, 'x') else 'STR' if isinstance(v, str) "
+                                    "else 'REAL' if isinstance(v, float) else 'INT'))\n"
+                                    "    print(' '.join(out))\n",
+                                    {file(QStringLiteral("out.dxf"))});
+  EXPECT_EQ(signatures, tags);
+  const QStringList rows = runEzdxf("import sys, ezdxf\n"
+                                    "d = ezdxf.readfile(sys.argv[1])\n"
+                                    "for e in d.modelspace():\n"
+                                    "    if e.dxftype() == 'LINE':\n"
+                                    "        print('LINE %g,%g %g,%g' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))\n"
+                                    "    elif e.dxftype() == 'CIRCLE':\n"
+                                    "        print('CIRCLE %g,%g r%g' % (e.dxf.center.x, e.dxf.center.y, e.dxf.radius))\n"
+                                    "    else:\n"
+                                    "        print(e.dxftype())\n"
+                                    "print('APPID %s' % ('NORUAPP' in d.appids))\n",
+                                    {file(QStringLiteral("out.dxf"))});
+  EXPECT_EQ(rows, QStringList({QStringLiteral("LINE 0,0 7,8"), QStringLiteral("CIRCLE 10,10 r3"),
+                               QStringLiteral("APPID True")}));
+}

@@ -34,6 +34,7 @@ struct Node
   int type;
   double point[3] = {0, 0, 0};
   int integer = 0;
+  std::uint64_t ename = 0;
   std::wstring text;
 };
 
@@ -80,6 +81,12 @@ void flatten(Interpreter& interp, const Ptr& v, std::vector<Node>& out, int dept
   case Kind::External: {
     Node n{QPX_T_STRING};
     n.text = v->kind == Kind::String || v->kind == Kind::Symbol ? v->text : print(v, true);
+    out.push_back(n);
+    return;
+  }
+  case Kind::Ename: {
+    Node n{QPX_T_ENTITY_NAME};
+    n.ename = v->ename;
     out.push_back(n);
     return;
   }
@@ -136,6 +143,8 @@ Ptr unflatten(Interpreter& interp, const std::vector<Node>& nodes, size_t& pos, 
     return listOf({makeReal(n.point[0]), makeReal(n.point[1])});
   case QPX_T_POINT3D:
     return listOf({makeReal(n.point[0]), makeReal(n.point[1]), makeReal(n.point[2])});
+  case QPX_T_ENTITY_NAME:
+    return n.ename ? makeEname(n.ename) : nullptr;
   case QPX_T_LIST_BEGIN: {
     std::vector<Ptr> items;
     Ptr tail;
@@ -199,6 +208,9 @@ qpx_resbufW* toQpx(const std::vector<Node>& nodes)
     case QPX_T_POINT3D:
       std::memcpy(rb->value.point, n.point, sizeof(n.point));
       break;
+    case QPX_T_ENTITY_NAME:
+      rb->value.name[1] = n.ename;
+      break;
     case QPX_T_STRING:
       try {
         rb->value.string = copyText(n.text);
@@ -242,6 +254,9 @@ std::vector<Node> fromQpx(const qpx_resbufW* list)
     case QPX_T_STRING:
     case QPX_T_RESBUF:
       n.text = rb->value.string ? rb->value.string : L"";
+      break;
+    case QPX_T_ENTITY_NAME:
+      n.ename = rb->value.name[0] == 0 ? rb->value.name[1] : 0;
       break;
     default:
       break;
@@ -377,6 +392,125 @@ std::wstring asShown(const std::wstring& text)
       out += c;
   }
   return out;
+}
+
+// An entity or record list as LISP shows it: one (code . value) pair per group, points as
+// (code x y z). Binary groups have no LISP form and are left out.
+Ptr fromEntityList(const qpx_resbufW* list)
+{
+  std::vector<Ptr> items;
+  for (const qpx_resbufW* rb = list; rb; rb = rb->next) {
+    const int code = rb->type;
+    Ptr value;
+    switch (VyQpxKind(code)) {
+    case QPX_T_STRING:
+    case QPX_T_GROUP0:
+      value = makeString(rb->value.string ? rb->value.string : L"");
+      break;
+    case QPX_T_REAL:
+    case QPX_T_ANGLE:
+    case QPX_T_ORIENTATION:
+      value = makeReal(rb->value.real);
+      break;
+    case QPX_T_SHORT:
+      value = makeInt(rb->value.shortValue);
+      break;
+    case QPX_T_LONG:
+      value = makeInt(rb->value.longValue);
+      break;
+    case QPX_T_ENTITY_NAME:
+      value = makeEname(rb->value.name[1]);
+      break;
+    case QPX_T_POINT:
+    case QPX_T_POINT3D:
+      items.push_back(cons(makeInt(code), listOf({makeReal(rb->value.point[0]), makeReal(rb->value.point[1]),
+                                                  makeReal(rb->value.point[2])})));
+      continue;
+    default:
+      continue;
+    }
+    items.push_back(cons(makeInt(code), value));
+  }
+  return listOf(items);
+}
+
+// A LISP list of (code . value) pairs as an entity list; a pair whose value does not suit its
+// group raises the error that names it.
+qpx_resbufW* toEntityList(const Ptr& list, const std::wstring& name)
+{
+  qpx_resbufW* head = nullptr;
+  qpx_resbufW** link = &head;
+  auto bad = [&](const Ptr& item) {
+    VyQpxReleaseListW(head);
+    throw LispError(L"bad DXF group: " + print(item, true) + L" in " + name);
+  };
+  Ptr cell = list;
+  for (; cell && cell->kind == Kind::Cons; cell = cell->cdr) {
+    const Ptr& item = cell->car;
+    if (!item || item->kind != Kind::Cons || !item->car || item->car->kind != Kind::Int)
+      bad(item);
+    const int code = item->car->intValue;
+    if (code < -32768 || code > 32767)
+      bad(item);
+    const Ptr& v = item->cdr;
+    auto* rb = static_cast<qpx_resbufW*>(odrxAlloc(sizeof(qpx_resbufW)));
+    if (!rb) {
+      VyQpxReleaseListW(head);
+      throw std::bad_alloc();
+    }
+    std::memset(rb, 0, sizeof(*rb));
+    rb->type = static_cast<std::int16_t>(code);
+    *link = rb;
+    link = &rb->next;
+    switch (VyQpxKind(code)) {
+    case QPX_T_STRING:
+      if (!v || v->kind != Kind::String)
+        bad(item);
+      rb->value.string = copyText(v->text);
+      break;
+    case QPX_T_REAL:
+    case QPX_T_ANGLE:
+    case QPX_T_ORIENTATION:
+      if (!isNumber(v))
+        bad(item);
+      rb->value.real = toDouble(v);
+      break;
+    case QPX_T_SHORT:
+      if (!v || v->kind != Kind::Int || v->intValue < -32768 || v->intValue > 32767)
+        bad(item);
+      rb->value.shortValue = static_cast<std::int16_t>(v->intValue);
+      break;
+    case QPX_T_LONG:
+      if (!v || v->kind != Kind::Int)
+        bad(item);
+      rb->value.longValue = v->intValue;
+      break;
+    case QPX_T_ENTITY_NAME:
+      if (!v || v->kind != Kind::Ename)
+        bad(item);
+      rb->value.name[1] = v->ename;
+      break;
+    case QPX_T_POINT:
+    case QPX_T_POINT3D: {
+      int count = 0;
+      for (Ptr c = v; c; c = c->cdr) {
+        if (c->kind != Kind::Cons || !isNumber(c->car) || count >= 3)
+          bad(item);
+        rb->value.point[count++] = toDouble(c->car);
+      }
+      if (count < 2)
+        bad(item);
+      break;
+    }
+    case -3:
+      break;
+    default:
+      bad(item);
+    }
+  }
+  if (cell)
+    bad(list);
+  return head;
 }
 
 class CVyLISPImpl final : public CVyLISP, private Host
@@ -889,6 +1023,126 @@ private:
   {
     if (VyBreakRequest::Take())
       throw LispCancel(L"Function cancelled");
+  }
+
+  // The drawing's functions through the document's API object.
+  Ptr Drawing(const std::wstring& name, const std::vector<Ptr>& args) override
+  {
+    CVyAPI* api = m_kernel ? m_kernel->GetVyAPI() : nullptr;
+    if (!api)
+      throw LispError(L"no function definition: " + name);
+    auto count = [&](size_t least, size_t most) {
+      if (args.size() < least)
+        throw LispError(L"too few arguments: " + name);
+      if (args.size() > most)
+        throw LispError(L"too many arguments: " + name);
+    };
+    auto ename = [&](size_t i) {
+      if (!args[i] || args[i]->kind != Kind::Ename)
+        throw LispError(L"bad argument type: lentityp " + print(args[i], true) + L" in " + name);
+      return args[i]->ename;
+    };
+    auto text = [&](size_t i) -> const std::wstring& {
+      if (!args[i] || args[i]->kind != Kind::String)
+        throw LispError(L"bad argument type: stringp " + print(args[i], true) + L" in " + name);
+      return args[i]->text;
+    };
+    auto owned = [&](qpx_resbufW* list) {
+      Ptr value = list ? fromEntityList(list) : nullptr;
+      VyQpxReleaseListW(list);
+      return value;
+    };
+    qpx_name out = {0, 0};
+    if (name == L"ENTLAST") {
+      count(0, 0);
+      return api->qpx_entlast(out) == QPX_OK && out[1] ? makeEname(out[1]) : nullptr;
+    }
+    if (name == L"ENTNEXT") {
+      count(0, 1);
+      const qpx_name from = {0, args.empty() ? 0 : ename(0)};
+      return api->qpx_entnext(from, out) == QPX_OK && out[1] ? makeEname(out[1]) : nullptr;
+    }
+    if (name == L"ENTGET") {
+      count(1, 1);
+      const qpx_name entity = {0, ename(0)};
+      return owned(api->qpx_entgetW(entity, false));
+    }
+    if (name == L"ENTDEL") {
+      count(1, 1);
+      const qpx_name entity = {0, ename(0)};
+      return api->qpx_entdel(entity) == QPX_OK ? args[0] : nullptr;
+    }
+    if (name == L"ENTMOD") {
+      count(1, 1);
+      qpx_resbufW* list = toEntityList(args[0], name);
+      const int result = api->qpx_entmodW(list);
+      VyQpxReleaseListW(list);
+      return result == QPX_OK ? args[0] : nullptr;
+    }
+    if (name == L"TBLSEARCH") {
+      count(2, 3);
+      const bool setNext = args.size() > 2 && args[2];
+      return owned(api->qpx_tblsearchW(text(0).c_str(), text(1).c_str(), setNext ? 1 : 0));
+    }
+    if (name == L"TBLNEXT") {
+      count(1, 2);
+      const bool rewind = args.size() > 1 && args[1];
+      return owned(api->qpx_tblnextW(text(0).c_str(), rewind ? 1 : 0));
+    }
+    if (name == L"TBLOBJNAME") {
+      count(2, 2);
+      return api->qpx_tblobjnameW(text(0).c_str(), text(1).c_str(), out) == QPX_OK && out[1] ? makeEname(out[1])
+                                                                                             : nullptr;
+    }
+    if (name == L"NAMEDOBJDICT") {
+      count(0, 0);
+      return api->qpx_namedobjdict(out) == QPX_OK && out[1] ? makeEname(out[1]) : nullptr;
+    }
+    if (name == L"DICTSEARCH") {
+      count(2, 3);
+      const qpx_name dict = {0, ename(0)};
+      const bool setNext = args.size() > 2 && args[2];
+      return owned(api->qpx_dictionary_searchW(dict, text(1).c_str(), setNext ? 1 : 0));
+    }
+    if (name == L"DICTNEXT") {
+      count(1, 2);
+      const qpx_name dict = {0, ename(0)};
+      const bool rewind = args.size() > 1 && args[1];
+      return owned(api->qpx_dictionary_nextW(dict, rewind ? 1 : 0));
+    }
+    if (name == L"DICTADD") {
+      count(3, 3);
+      const qpx_name dict = {0, ename(0)};
+      const qpx_name object = {0, ename(2)};
+      return api->qpx_dictionary_addW(dict, text(1).c_str(), object) == QPX_OK ? args[2] : nullptr;
+    }
+    if (name == L"DICTREMOVE") {
+      count(2, 2);
+      const qpx_name dict = {0, ename(0)};
+      return api->qpx_dictionary_deleteW(dict, text(1).c_str(), out) == QPX_OK && out[1] ? makeEname(out[1])
+                                                                                          : nullptr;
+    }
+    if (name == L"DICTRENAME") {
+      count(3, 3);
+      const qpx_name dict = {0, ename(0)};
+      return api->qpx_dictionary_renameW(dict, text(1).c_str(), text(2).c_str()) == QPX_OK ? args[2] : nullptr;
+    }
+    if (name == L"SNVALID") {
+      count(1, 2);
+      int rule = 0;
+      if (args.size() > 1) {
+        if (!args[1] || args[1]->kind != Kind::Int)
+          throw LispError(L"bad argument type: fixnump " + print(args[1], true) + L" in " + name);
+        rule = args[1]->intValue;
+      }
+      return api->qpx_snvalidW(text(0).c_str(), rule) == QPX_OK ? m_interp.T() : nullptr;
+    }
+    if (name == L"REGAPP") {
+      count(1, 1);
+      const std::wstring application = text(0);
+      return api->qpx_regappW(application.c_str()) == QPX_OK ? makeString(application) : nullptr;
+    }
+    throw LispError(L"no function definition: " + name);
   }
 
   Ptr CallExternal(const std::wstring& name, const std::vector<Ptr>& args) override

@@ -345,6 +345,8 @@ bool equalValues(const Ptr& x, const Ptr& y, double fuzz, int depth)
   case Kind::String:
   case Kind::Symbol:
     return x->text == y->text;
+  case Kind::Ename:
+    return x->ename == y->ename;
   case Kind::Cons: {
     Ptr p = x, q = y;
     while (p && q && p->kind == Kind::Cons && q->kind == Kind::Cons) {
@@ -542,6 +544,8 @@ Ptr fnType(Interpreter& in, const Args& a, const std::wstring& n)
     return in.intern(L"EXRXSUBR");
   case Kind::Lambda:
     return in.intern(L"USUBR");
+  case Kind::Ename:
+    return in.intern(L"ENAME");
   }
   return nullptr;
 }
@@ -886,6 +890,22 @@ const Entry kBuiltins[] = {
   {L"EXIT", fnExit},
   {L"QUIT", fnExit},
   {L"READ", fnRead},
+  {L"ENTGET", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ENTGET", a); }},
+  {L"ENTLAST", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ENTLAST", a); }},
+  {L"ENTNEXT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ENTNEXT", a); }},
+  {L"ENTMOD", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ENTMOD", a); }},
+  {L"ENTDEL", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ENTDEL", a); }},
+  {L"TBLSEARCH", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"TBLSEARCH", a); }},
+  {L"TBLNEXT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"TBLNEXT", a); }},
+  {L"TBLOBJNAME", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"TBLOBJNAME", a); }},
+  {L"NAMEDOBJDICT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"NAMEDOBJDICT", a); }},
+  {L"DICTSEARCH", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"DICTSEARCH", a); }},
+  {L"DICTNEXT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"DICTNEXT", a); }},
+  {L"DICTADD", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"DICTADD", a); }},
+  {L"DICTREMOVE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"DICTREMOVE", a); }},
+  {L"DICTRENAME", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"DICTRENAME", a); }},
+  {L"SNVALID", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SNVALID", a); }},
+  {L"REGAPP", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"REGAPP", a); }},
 };
 
 Ptr fnCommand(Interpreter& in, const Args& a, const std::wstring&)

@@ -86,6 +86,14 @@ Ptr makeString(const std::wstring& text)
   return v;
 }
 
+Ptr makeEname(std::uint64_t id)
+{
+  reserveHeap(sizeof(Value));
+  auto v = std::make_shared<Value>(Kind::Ename);
+  v->ename = id;
+  return v;
+}
+
 Ptr cons(const Ptr& car, const Ptr& cdr)
 {
   reserveHeap(sizeof(Value));
@@ -409,6 +417,14 @@ void printInto(std::wstring& out, const Ptr& v, bool readable, int depth)
   case Kind::Lambda:
     out += L"#<USUBR @" + v->text + L">";
     return;
+  case Kind::Ename: {
+    wchar_t hex[32];
+    std::swprintf(hex, 32, L"%llx", static_cast<unsigned long long>(v->ename));
+    out += L"<Entity name: ";
+    out += hex;
+    out += L'>';
+    return;
+  }
   case Kind::Cons: {
     out += L'(';
     Ptr cell = v;

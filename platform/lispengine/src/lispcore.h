@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,7 +30,9 @@ enum class Kind
   Cons,
   Builtin,
   Lambda,
-  External
+  External,
+  // An entity name of the drawing (its object's stable id).
+  Ename
 };
 
 struct Value
@@ -43,6 +46,7 @@ struct Value
   std::size_t charged = 0;
   int intValue = 0;
   double realValue = 0.0;
+  std::uint64_t ename = 0;
   // String text, symbol name (upper case), function name.
   std::wstring text;
   Ptr car;
@@ -84,6 +88,7 @@ void reserveHeap(std::size_t bytes);
 Ptr makeInt(int value);
 Ptr makeReal(double value);
 Ptr makeString(const std::wstring& text);
+Ptr makeEname(std::uint64_t id);
 Ptr cons(const Ptr& car, const Ptr& cdr);
 Ptr listOf(const std::vector<Ptr>& items, const Ptr& tail = nullptr);
 bool isNumber(const Ptr& v);
@@ -113,6 +118,13 @@ struct Host
   virtual std::wstring ReadSourceFile(const std::wstring& path) = 0;
   // Calls an external function; raises LispError when it has no handler.
   virtual Ptr CallExternal(const std::wstring& name, const std::vector<Ptr>& args) = 0;
+  // The drawing's entity and table functions (ENTGET, ENTMOD, TBLSEARCH, ...): a host without a
+  // drawing has none.
+  virtual Ptr Drawing(const std::wstring& name, const std::vector<Ptr>& args)
+  {
+    (void)args;
+    throw LispError(L"no function definition: " + name);
+  }
   // Called every few thousand steps of a running evaluation: raises LispCancel when the user
   // asked to stop it.
   virtual void Poll() {}

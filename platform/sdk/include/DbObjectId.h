@@ -112,6 +112,8 @@ public:
   // open and has a live object of that handle.
   OdUInt64 asStableId() const;
   static OdDbObjectId fromStableId(OdUInt64 value);
+  // The same, an erased object's id included (it opens only with openErased).
+  static OdDbObjectId fromStableId(OdUInt64 value, bool erasedToo);
 
   // Ordered by database, then handle; null ids are equal whatever their database.
   bool operator==(const OdDbObjectId& other) const

@@ -6,8 +6,12 @@
 #include "cvyapi.h"
 #include "cvystring.h"
 #include "devapi/cqpxhookreactors.h"
+#include "devapi/cqpxtableutils.h"
+#include "devapi/cvyqpxcache.h"
 
 class CVyLISP;
+class OdDbCurve;
+class OdDbObject;
 
 // The developer API object: the operations that need a drawing and the program's services, on
 // result-buffer lists that it allocates with the SDK allocator. The wide form of an operation
@@ -196,6 +200,82 @@ public:
   int qpx_getcnameA(const char* name, char** other) override;
   int qpx_initdialog(int value) override;
 
+  // Entity functions (entity lists through the bag filer).
+  int qpx_entnext(const qpx_name name, qpx_name next) override;
+  int qpx_entlast(qpx_name name) override;
+  int qpx_entdel(const qpx_name name) override;
+  qpx_resbufW* qpx_entgetW(const qpx_name name, bool openErased) override;
+  qpx_resbufA* qpx_entgetA(const qpx_name name, bool openErased) override;
+  qpx_resbufW* qpx_entgetxW(const qpx_name name, const qpx_resbufW* applications, bool openErased) override;
+  qpx_resbufA* qpx_entgetxA(const qpx_name name, const qpx_resbufA* applications, bool openErased) override;
+  int qpx_entmodW(const qpx_resbufW* list) override;
+  int qpx_entmodA(const qpx_resbufA* list) override;
+  // The object's list with its name in front and the extended data of the named applications
+  // only (all of it without a list); QPX_OK or QPX_ERROR.
+  int GetEntityW(const OdDbObject* object, const qpx_resbufW* applications, qpx_resbufW** out, bool binaryExtendedData);
+  // Writes the list into an object open for writing; QPX_ERROR (ERRNO 50) when the object's
+  // reader refuses it.
+  int ModifyEntityW(OdDbObject* object, const qpx_resbufW* list, bool mergeXData);
+
+  // Curve queries.
+  int qpx_curve_getarea(const qpx_name name, double* area) override;
+  int qpx_curve_getclosestpointto(const qpx_name name, const qpx_point point, qpx_point closest, int extend) override;
+  int qpx_curve_getclosestpointtoprojection(const qpx_name name, const qpx_point point, const qpx_point normal,
+                                            qpx_point closest, int extend) override;
+  int qpx_curve_getdistatparam(const qpx_name name, double param, double* dist) override;
+  int qpx_curve_getdistatpoint(const qpx_name name, const qpx_point point, double* dist) override;
+  int qpx_curve_getendparam(const qpx_name name, double* param) override;
+  int qpx_curve_getendpoint(const qpx_name name, qpx_point point) override;
+  int qpx_curve_getstartparam(const qpx_name name, double* param) override;
+  int qpx_curve_getstartpoint(const qpx_name name, qpx_point point) override;
+  int qpx_curve_getparamatdist(const qpx_name name, double dist, double* param) override;
+  int qpx_curve_getpointatdist(const qpx_name name, double dist, qpx_point point) override;
+  int qpx_curve_getpointatparam(const qpx_name name, double param, qpx_point point) override;
+  int qpx_curve_getparamatpoint(const qpx_name name, const qpx_point point, double* param) override;
+  int qpx_curve_getfirstderiv(const qpx_name name, double param, qpx_point vector) override;
+  int qpx_curve_getsecondderiv(const qpx_name name, double param, qpx_point vector) override;
+  int qpx_curve_isclosed(const qpx_name name, int* closed) override;
+  int qpx_curve_isperiodic(const qpx_name name, int* periodic) override;
+  int qpx_curve_isplanar(const qpx_name name, int* planar) override;
+
+  // Table functions.
+  CQPXTableUtils& GetTableUtils() { return m_tableUtils; }
+  qpx_resbufW* qpx_tblnextW(const wchar_t* table, int rewind) override;
+  qpx_resbufA* qpx_tblnextA(const char* table, int rewind) override;
+  qpx_resbufW* qpx_tblsearchW(const wchar_t* table, const wchar_t* name, int setNext) override;
+  qpx_resbufA* qpx_tblsearchA(const char* table, const char* name, int setNext) override;
+  int qpx_tblobjnameW(const wchar_t* table, const wchar_t* name, qpx_name entity) override;
+  int qpx_tblobjnameA(const char* table, const char* name, qpx_name entity) override;
+  int qpx_tblpurgeW(const wchar_t* table, int value) override;
+  int qpx_tblpurgeA(const char* table, int value) override;
+  int qpx_regappW(const wchar_t* name) override;
+  int qpx_regappA(const char* name) override;
+  int qpx_tblmakeW(const qpx_resbufW* list) override;
+  int qpx_tblmakeA(const qpx_resbufA* list) override;
+  int qpx_tblrenW(const wchar_t* table, const wchar_t* oldName, const wchar_t* newName) override;
+  int qpx_tblrenA(const char* table, const char* oldName, const char* newName) override;
+  int qpx_snvalidW(const wchar_t* name, int rule) override;
+  int qpx_snvalidA(const char* name, int rule) override;
+
+  // Dictionary functions.
+  int qpx_dictionary_addW(const qpx_name dictionary, const wchar_t* name, const qpx_name object) override;
+  int qpx_dictionary_addA(const qpx_name dictionary, const char* name, const qpx_name object) override;
+  int qpx_dictionary_deleteW(const qpx_name dictionary, const wchar_t* name, qpx_name removed) override;
+  int qpx_dictionary_deleteA(const qpx_name dictionary, const char* name, qpx_name removed) override;
+  qpx_resbufW* qpx_dictionary_nextW(const qpx_name dictionary, int rewind) override;
+  qpx_resbufA* qpx_dictionary_nextA(const qpx_name dictionary, int rewind) override;
+  qpx_resbufW* qpx_dictionary_searchW(const qpx_name dictionary, const wchar_t* name, int setNext) override;
+  qpx_resbufA* qpx_dictionary_searchA(const qpx_name dictionary, const char* name, int setNext) override;
+  int qpx_dictionary_renameW(const qpx_name dictionary, const wchar_t* oldName, const wchar_t* newName) override;
+  int qpx_dictionary_renameA(const qpx_name dictionary, const char* oldName, const char* newName) override;
+  int qpx_namedobjdict(qpx_name dictionary) override;
+
+  // The cache of the bound drawing's entity lists, attached to the drawing the document holds now.
+  CVyQPXCache* GetEntityCache();
+
+  // A record as the next-record and search calls give it.
+  qpx_resbufW* ReturnTableMember(const OdDbObjectId& container, const OdDbObjectId& record);
+
   // Text translation.
   int qpx_translateW(const wchar_t* context, const wchar_t* text, wchar_t* buffer, int size) override;
   int qpx_translateA(const char* context, const char* text, char* buffer, int size) override;
@@ -210,6 +290,10 @@ protected:
   bool m_undoStarted = false;
 
 private:
+  // The id of the dictionary a name gives; null when it names none (the error number reset).
+  OdDbObjectId dictionaryOf(const qpx_name dictionary);
+  template <typename Query>
+  int curveQuery(const qpx_name name, const void* out, Query query);
   template <typename Node>
   int commandList(int code, va_list values, Node*& list);
   template <typename Node>
@@ -219,6 +303,8 @@ private:
   CQPXDatabaseReactor m_databaseReactor;
   CQPXSelectReactor m_selectReactor;
   OdDbObjectId m_currentEntity;
+  CQPXTableUtils m_tableUtils{this};
+  CVyQPXCache m_entityCache{this};
 };
 
 // A call of an operation's variadic form with a code and a literal 0, as (QPX_T_NIL, 0), resolves
@@ -257,6 +343,10 @@ int VyApiOnWide(CVyAPIImpl& api, const qpx_resbufA* list, Call call)
   api.qpx_relrbW(wide);
   return result;
 }
+
+// Whether the drawing can keep a symbol table record of that name (external-reference names may
+// also hold "|" between their parts).
+bool VyIsValidSymbolName(const std::wstring& name, bool externalReference);
 
 // Narrow texts of add-ins are in the locale's encoding; a null text is the empty one.
 std::wstring VyWideFromNarrow(const char* text);

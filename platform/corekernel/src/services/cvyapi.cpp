@@ -30,8 +30,9 @@ int CVyAPI::GetObjectId(const qpx_name name, OdDbObjectId& id)
     return QPX_ERROR;
   if (name[1] == 0)
     return QPX_OK;
-  id = OdDbObjectId::fromStableId(name[1]);
-  return id.isNull() ? QPX_ERROR : QPX_OK;
+  // A deleted entity keeps its name: the callers decide whether it may be opened.
+  id = OdDbObjectId::fromStableId(name[1], true);
+  return id.isNull() || !id.database() ? QPX_ERROR : QPX_OK;
 }
 
 int CVyAPI::GetEntityName(const OdDbObjectId& id, qpx_name name)

@@ -72,11 +72,15 @@ OdUInt64 OdDbObjectId::asStableId() const
   return (OdDbDatabaseImpl::of(database())->m_serial << kSerialShift) | m_handle.value();
 }
 
-OdDbObjectId OdDbObjectId::fromStableId(OdUInt64 value)
+OdDbObjectId OdDbObjectId::fromStableId(OdUInt64 value) { return fromStableId(value, false); }
+
+OdDbObjectId OdDbObjectId::fromStableId(OdUInt64 value, bool erasedToo)
 {
   OdDbDatabase* db = oddbDatabaseBySerial(value >> kSerialShift);
   if (!db)
     return OdDbObjectId::kNull;
   const OdDbObjectId id(db, OdDbHandle(value & kHandleMask));
+  if (erasedToo)
+    return lookUp(id) ? id : OdDbObjectId::kNull;
   return id.isErased() ? OdDbObjectId::kNull : id;
 }

@@ -485,7 +485,10 @@ OdResult OdDbObject::dxfIn(OdDbDxfFiler* pFiler)
     pFiler->nextItem(); // groups the object's reader left: not ours to keep
   m_pImpl->m_xdata.clear();
   OdResBufPtr tail;
-  while (!pFiler->atEOF()) {
+  // An entity-list filer's end-of-file test stops at 1001 as well: there extended data runs to
+  // the end of the object.
+  const bool file = fileIn(pFiler) != nullptr;
+  while (file ? !pFiler->atEOF() : !pFiler->atEndOfObject()) {
     const int code = pFiler->nextItem();
     if (code == 1001) {
       OdDbObjectImpl::XDataApp app;
@@ -1019,11 +1022,13 @@ OdResult readRecord(OdDbSymbolTableRecord* rec, OdDbDxfFiler* f, const OdChar* m
 {
   rec->OdDbSymbolTableRecord::dxfInFields(f);
   OdString name;
+  bool named = false;
   f->atSubclassData(marker);
   oddxf::InFiler* in = fileIn(f);
   readToEnd(f, [&](int code) {
     if (code == 2) {
       name = oddxf::decodeUnicodeEscapes(f->rdString());
+      named = true;
       return;
     }
     fn(code);
@@ -1031,7 +1036,9 @@ OdResult readRecord(OdDbSymbolTableRecord* rec, OdDbDxfFiler* f, const OdChar* m
     if (in && !in->currentRead())
       in->keepCurrent();
   });
-  rec->setName(name);
+  // An entity list that leaves the name out keeps the record's name.
+  if (named || in)
+    rec->setName(name);
   return eOk;
 }
 

@@ -176,12 +176,17 @@ TEST_F(ObjectsTest, StableIdsAreCheckedWhenReadBack)
     obj->erase();
   }
   EXPECT_TRUE(OdDbObjectId::fromStableId(stable).isNull());
+  // Asked for with erased objects, the deleted line is still found (an entity name stays valid
+  // for its restore), a handle that names nothing is not.
+  EXPECT_EQ(OdDbObjectId::fromStableId(stable, true), id);
+  EXPECT_TRUE(OdDbObjectId::fromStableId(stable + 1000, true).isNull());
 
   OdDbDatabasePtr other = newDrawing();
   const OdDbObjectId orphan = other->getLayerZeroId();
   const OdUInt64 gone = orphan.asStableId();
   other.release();
   EXPECT_TRUE(OdDbObjectId::fromStableId(gone).isNull());
+  EXPECT_TRUE(OdDbObjectId::fromStableId(gone, true).isNull());
   // An id kept after its drawing closed answers as erased instead of reaching freed memory.
   EXPECT_TRUE(orphan.isErased());
   EXPECT_TRUE(orphan.openObject().isNull());

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <unordered_map>
+
+#include "DbDatabaseReactor.h"
+#include "qpxresbuf.h"
+
+class CVyAPIImpl;
+class OdDbObject;
+
+// The entity lists an API object built for the objects of its drawing, kept until the object or
+// an object it refers to changes or goes. Main thread only; at most kLimit items in the process.
+class CVyQPXCache : public OdDbDatabaseReactor
+{
+public:
+  static constexpr int kLimit = 8192;
+  // Live items of every cache.
+  static int s_Count;
+
+  explicit CVyQPXCache(CVyAPIImpl* api) : m_api(api) {}
+  ~CVyQPXCache() override;
+  void addRef() override {}
+  void release() override {}
+
+  void attach(OdDbDatabase* database);
+  void detach();
+  // A copy of the object's kept list; null when none is kept.
+  qpx_resbufW* get(const OdDbObject* object);
+  // Keeps a copy of the list and the objects it refers to; nothing is kept when an item cannot
+  // be made for the object or one it refers to.
+  void keep(const OdDbObject* object, const qpx_resbufW* list);
+  // Drops the object's list and, through the objects that refer to it, theirs.
+  void Reset(std::uint64_t id);
+  bool holds(std::uint64_t id) const;
+
+  void objectOpenedForModify(const OdDbDatabase* db, const OdDbObject* object) override;
+  void objectModified(const OdDbDatabase* db, const OdDbObject* object) override;
+  void objectErased(const OdDbDatabase* db, const OdDbObject* object, bool erased) override;
+  void objectUnAppended(const OdDbDatabase* db, const OdDbObject* object) override;
+  void objectReAppended(const OdDbDatabase* db, const OdDbObject* object) override;
+  void goodbye(const OdDbDatabase* db) override;
+
+private:
+  struct Item
+  {
+    const OdDbObject* object = nullptr;
+    qpx_resbufW* list = nullptr;
+    std::set<std::uint64_t> dependents;
+    std::set<std::uint64_t> dependencies;
+  };
+  Item* item(std::uint64_t id, bool make);
+  void dropIfEmpty(std::uint64_t id);
+  void clear();
+
+  CVyAPIImpl* m_api;
+  OdDbDatabase* m_database = nullptr;
+  std::unordered_map<std::uint64_t, Item> m_items;
+};
