@@ -537,7 +537,11 @@ struct OtherWriterCase
   const char* said;
   const char* facts;
   QStringList expected;
+  // The save, the drawing's path for %1 (null: QSAVE).
+  const char* save = nullptr;
 };
+
+QByteArray asMade(QByteArray bytes) { return bytes; }
 
 // The layer's name takes characters no name may hold.
 QByteArray badLayerName(QByteArray bytes) { return bytes.replace("\nWALLS\n", "\nWA<LL>S\n"); }
@@ -621,6 +625,27 @@ TEST_F(NoDrawingLostTest, DrawingsOfOtherWritersAreMendedOnOpenAndSavedSoThatEzd
      "s = d.modelspace().query('SPLINE')[0]\n"
      "print(s.dxf.n_control_points, len(s.control_points))\n",
      {QStringLiteral("errors=0 fixes=0"), QStringLiteral("4 4")}},
+    {"text in columns saved as 2010",
+     "import sys, ezdxf\n"
+     "d = ezdxf.new('R2018')\n"
+     "m = d.modelspace()\n"
+     "m.add_mtext_dynamic_manual_height_columns('one\\ntwo\\nthree\\nfour', 5, 1, [2, 3, 4])\n"
+     "m.add_mtext_static_columns(['a', 'b', 'c'], 5, 1, 3)\n"
+     "m.add_mtext_dynamic_auto_height_columns('words ' * 40, 5, 1, 3, 2)\n"
+     "d.saveas(sys.argv[1])\n",
+     asMade, nullptr,
+     "import sys, ezdxf\n"
+     "d = ezdxf.readfile(sys.argv[1])\n"
+     "a = d.audit()\n"
+     "print('errors=%d fixes=%d' % (len(a.errors), len(a.fixes)), d.dxfversion)\n"
+     "print('Embedded Object' in open(sys.argv[1]).read())\n"
+     "for e in d.modelspace().query('MTEXT'):\n"
+     "    c = e.columns\n"
+     "    print(int(c.column_type), c.count, c.width, c.gutter_width, list(c.heights), c.auto_height)\n",
+     {QStringLiteral("errors=0 fixes=0 AC1024"), QStringLiteral("False"),
+      QStringLiteral("2 3 5.0 1.0 [2.0, 3.0, 4.0] False"), QStringLiteral("1 3 5.0 1.0 [] False"),
+      QStringLiteral("2 2 5.0 1.0 [] True")},
+     "_SAVEAS\nDXF\n2010\n%1\n_Y\n_EXIT\n"},
   };
   for (const OtherWriterCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -629,15 +654,17 @@ TEST_F(NoDrawingLostTest, DrawingsOfOtherWritersAreMendedOnOpenAndSavedSoThatEzd
     ASSERT_EQ(runEzdxf((QByteArray(c.make) + "print('ok')\n").constData(), {path}),
               QStringList{QStringLiteral("ok")});
     const QByteArray made = bytesOf(path), edited = c.edit(made);
-    ASSERT_NE(made, edited) << "the fixture's edit found nothing to change";
+    ASSERT_TRUE(c.edit == asMade || made != edited) << "the fixture's edit found nothing to change";
     QFile out(path);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
     out.write(edited);
     out.close();
 
-    const RunResult result = batch("_QSAVE\n_EXIT\n", {path});
+    const RunResult result = batch(
+      c.save ? QString::fromLatin1(c.save).arg(path).toUtf8() : QByteArray("_QSAVE\n_EXIT\n"), {path});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(result.out.contains(QLatin1String(c.said))) << "not said on open:\n" << result.out.toStdString();
+    EXPECT_TRUE(!c.said || result.out.contains(QLatin1String(c.said)))
+      << "not said on open:\n" << result.out.toStdString();
     EXPECT_EQ(runEzdxf(c.facts, {path}), c.expected);
   }
 }
