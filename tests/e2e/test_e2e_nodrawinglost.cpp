@@ -546,12 +546,12 @@ QByteArray asMade(QByteArray bytes) { return bytes; }
 // The layer's name takes characters no name may hold.
 QByteArray badLayerName(QByteArray bytes) { return bytes.replace("\nWALLS\n", "\nWA<LL>S\n"); }
 
-// The owners of the objects whose classes the drawing knows are left out (the 330 group after
-// the handle).
+// The owners of the drawing's objects are left out (the 330 group after the handle).
 QByteArray ownersLeftOut(QByteArray bytes)
 {
   const int objects = bytes.indexOf("\nOBJECTS\n");
-  for (const char* kind : {"DICTIONARY", "LAYOUT", "MATERIAL", "MLINESTYLE", "MLEADERSTYLE", "DICTIONARYVAR"}) {
+  for (const char* kind : {"DICTIONARY", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER", "LAYOUT", "MATERIAL",
+                           "MLINESTYLE", "MLEADERSTYLE", "DICTIONARYVAR"}) {
     const QByteArray start = QByteArray("\n  0\n") + kind + "\n  5\n";
     for (int at = bytes.indexOf(start, objects); at >= 0; at = bytes.indexOf(start, at + 1)) {
       const int handleEnd = bytes.indexOf('\n', at + start.size());

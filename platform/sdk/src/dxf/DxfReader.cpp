@@ -2224,6 +2224,26 @@ void DxfLoader::ownListedObjects()
   }
   if (ownerless.empty())
     return;
+  // A dictionary of a class this SDK keeps as it was filed (one with a default) lists its
+  // entries in its groups, read here.
+  std::unordered_map<OdUInt64, OdUInt64> listedByRaw;
+  for (const Pending& p : m_objs)
+    if (const OdDbRawDxfObject* raw = dynamic_cast<const OdDbRawDxfObject*>(p.obj.get()))
+      if (raw->dxfName() == L"ACDBDICTIONARYWDFLT")
+        for (const auto& g : raw->groups()) {
+          std::uint64_t listed = 0;
+          if ((g.first == 350 || g.first == 360) && InFiler::parseHex(g.second, listed) && listed != p.handle)
+            listedByRaw.emplace(listed, p.handle);
+        }
+  for (Pending& p : m_objs) {
+    const auto it = listedByRaw.find(p.handle);
+    if (it == listedByRaw.end() || !ownerless.erase(p.handle))
+      continue;
+    p.owner = it->second;
+    repair(OdString(L"The object of handle ") + OdDbHandle(p.handle).ascii() +
+           L" has no owner; the dictionary that lists it (handle " + OdDbHandle(it->second).ascii() +
+           L") owns it");
+  }
   m_ownerless = std::move(ownerless);
   m_dictionaries = std::move(dictionaries);
 }
