@@ -183,7 +183,12 @@ void CVyCookieJar::save()
       else
         text = made.readAll();
     }
-    if (why.isEmpty())
+    // A store that holds the text already (most runs change no cookie) is left as it is.
+    QFile current(path);
+    const bool same = current.open(QIODevice::ReadOnly) && current.readAll() == text &&
+                      current.permissions() == (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadUser | QFileDevice::WriteUser);
+    if (why.isEmpty() && !same)
       VySafeFile::writeFile(path, text, &why, 0600);
   }
   if (!why.isEmpty())
