@@ -562,6 +562,9 @@ QByteArray ownersLeftOut(QByteArray bytes)
   return bytes;
 }
 
+// The R12 block DOOR is named with a character no name may hold.
+QByteArray badBlockName(QByteArray bytes) { return bytes.replace("\nDOOR\n", "\nDO;OR\n"); }
+
 // The block DOOR becomes a second paper space's, as R12 files of other programs hold them.
 QByteArray paperSpaceBlock(QByteArray bytes) { return bytes.replace("\nDOOR\n", "\n*Paper_Space1\n"); }
 
@@ -597,6 +600,20 @@ TEST_F(NoDrawingLostTest, DrawingsOfOtherWritersAreMendedOnOpenAndSavedSoThatEzd
      "d.saveas(sys.argv[1])\n",
      badLayerName, "is not allowed; renamed \"WA_LL_S\"", kAuditAndLayers,
      {QStringLiteral("errors=0 fixes=0"), QStringLiteral("Model LINE WA_LL_S")}},
+    {"an R12 block name that is not allowed",
+     "import sys, ezdxf\n"
+     "d = ezdxf.new('R12')\n"
+     "d.blocks.new('DOOR').add_line((0, 0), (0, 1))\n"
+     "d.modelspace().add_blockref('DOOR', (3, 3))\n"
+     "d.saveas(sys.argv[1])\n",
+     badBlockName, "is not allowed; renamed \"DO_OR\"",
+     "import sys, ezdxf\n"
+     "d = ezdxf.readfile(sys.argv[1])\n"
+     "a = d.audit()\n"
+     "print('errors=%d fixes=%d' % (len(a.errors), len(a.fixes)))\n"
+     "for e in d.modelspace().query('INSERT'):\n"
+     "    print(e.dxf.name, [x.dxftype() for x in d.blocks[e.dxf.name]])\n",
+     {QStringLiteral("errors=0 fixes=0"), QStringLiteral("DO_OR ['LINE']")}},
     {"objects without their owners",
      "import sys, ezdxf\n"
      "d = ezdxf.new('R2018')\n"

@@ -1816,12 +1816,23 @@ void DxfLoader::readBlock(std::size_t& i)
     if (btrId.isNull()) {
       // R12 files have no block records: the block makes its own.
       OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+      // A name no block may take is renamed as a record's is, and its references find it.
+      OdString used = name;
+      if (!oddbIsValidRecordName(name) && !(name.getLength() > 1 && name[0] == L'*')) {
+        used = oddbAllowedRecordName(name);
+        for (int n = 1; m_names[kBlockRecordTable].count(upper(used)); ++n)
+          used = oddbAllowedRecordName(name) + L"_" + OdString(std::to_string(n));
+      }
       try {
-        btr->setName(name);
+        btr->setName(used);
       } catch (const OdError&) {
         failAtGroup(i, OdString(L"the block name \"") + name + L"\" is not valid");
       }
       btrId = idOf(addRecord(kBlockRecordTable, btr, m_next++));
+      if (used != name) {
+        m_names[kBlockRecordTable].emplace(upper(name), btrId.getHandle().value());
+        repair(m_s.where(at(i)) + L": the BLOCK name \"" + name + L"\" is not allowed; renamed \"" + used + L"\"");
+      }
       m_blocks.emplace(btrId.getHandle().value(), m_blockEntities.size());
       m_blockEntities.emplace_back();
     }
