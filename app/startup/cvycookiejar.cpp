@@ -3,15 +3,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaEnum>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include "cvyaccessors.h"
 #include "cvylogging.h"
 #include "cvyresources.h"
-#include "vysafefile.h"
+#include "vysafefileqt.h"
 
 namespace
 {
@@ -23,8 +25,6 @@ QString cookieFolderForReading()
 {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
-
-void ownerOnly(const QString& path) { QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner); }
 
 template <typename Enum>
 int enumValue(const QString& name, int fallback)
@@ -143,35 +143,56 @@ void CVyCookieJar::save()
   DeleteSessionIdCookies();
 
   const QString path = writeFileName();
-  // Made owner-only before anything is written into it: the cookies are login tokens.
-  if (!QFile::exists(path)) {
-    QFile created(path);
-    if (created.open(QIODevice::WriteOnly))
-      created.close();
-  }
-  ownerOnly(path);
-
   QList<QNetworkCookie> cookies = allCookies();
   for (int i = cookies.size() - 1; i >= 0; --i) {
     if (cookies.at(i).isSessionCookie())
       cookies.removeAt(i);
   }
 
-  {
-    QSettings file(path, QSettings::IniFormat);
-    file.setValue(QStringLiteral("cookies"), QVariant::fromValue(cookies));
-    file.beginGroup(QStringLiteral("Exceptions"));
-    file.setValue(QStringLiteral("block"), m_block);
-    file.setValue(QStringLiteral("allow"), m_allow);
-    file.setValue(QStringLiteral("allowForSession"), m_allowForSession);
-    file.endGroup();
-    file.sync();
-    // Qt replaces the file in one step, so a failed write keeps the old cookies; it is said.
-    if (file.status() != QSettings::NoError)
-      VySafeFile::reportFailure(
-        QStringLiteral("%1 was not saved: it could not be written").arg(path).toLocal8Bit().toStdString());
+  // Qt's settings make the text in a private folder beside the file, from a copy of the file (its
+  // other keys stay); the file itself is only replaced whole, owner-only, by the safe writer.
+  QString why;
+  QTemporaryDir scratch(QFileInfo(path).absolutePath() + QStringLiteral("/.cookies-XXXXXX"));
+  if (!scratch.isValid()) {
+    why = scratch.errorString();
+  } else {
+    const QString draft = scratch.filePath(QStringLiteral("cookies.ini"));
+    if (QFileInfo(path).isFile() && !QFile::copy(path, draft))
+      why = QStringLiteral("it could not be read");
+    QByteArray text;
+    if (why.isEmpty()) {
+      QSettings file(draft, QSettings::IniFormat);
+      file.setValue(QStringLiteral("cookies"), QVariant::fromValue(cookies));
+      file.beginGroup(QStringLiteral("Exceptions"));
+      file.setValue(QStringLiteral("block"), m_block);
+      file.setValue(QStringLiteral("allow"), m_allow);
+      file.setValue(QStringLiteral("allowForSession"), m_allowForSession);
+      file.endGroup();
+      file.sync();
+      // Qt's settings can take a write that failed for a whole file: the draft must read back as
+      // what was written before it replaces anything.
+      const QSettings back(draft, QSettings::IniFormat);
+      QFile made(draft);
+      if (file.status() != QSettings::NoError || back.status() != QSettings::NoError ||
+          back.value(QStringLiteral("cookies")).value<QList<QNetworkCookie>>() != cookies ||
+          back.value(QStringLiteral("Exceptions/block")).toStringList() != m_block ||
+          back.value(QStringLiteral("Exceptions/allow")).toStringList() != m_allow ||
+          back.value(QStringLiteral("Exceptions/allowForSession")).toStringList() != m_allowForSession ||
+          !made.open(QIODevice::ReadOnly))
+        why = QStringLiteral("it could not be written");
+      else
+        text = made.readAll();
+    }
+    // A store that holds the text already (most runs change no cookie) is left as it is.
+    QFile current(path);
+    const bool same = current.open(QIODevice::ReadOnly) && current.readAll() == text &&
+                      current.permissions() == (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadUser | QFileDevice::WriteUser);
+    if (why.isEmpty() && !same)
+      VySafeFile::writeFile(path, text, &why, 0600);
   }
-  ownerOnly(path);
+  if (!why.isEmpty())
+    VySafeFile::reportFailure(QStringLiteral("%1 was not saved: %2").arg(path, why).toLocal8Bit().toStdString());
 
   // Only the policies go into the shared default settings; the cookies stay in the private file.
   QSettings settings;

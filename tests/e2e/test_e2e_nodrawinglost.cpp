@@ -271,6 +271,11 @@ TEST_F(NoDrawingLostTest, EveryFailedCallOfASaveLeavesTheOldOrTheNewDrawingAndIs
     }
   }
   EXPECT_GE(injected, 3) << "the shim failed too few calls of a save";
+  // The drawing's own data is among the failed calls: each write and the close of its temporary.
+  EXPECT_TRUE(calls.contains(QStringLiteral("write ") + path + QStringLiteral(".tmp")))
+    << calls.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(calls.contains(QStringLiteral("close ") + path + QStringLiteral(".tmp")))
+    << calls.join(QLatin1Char('\n')).toStdString();
   // The save syncs the new file before it renames it, and the folder after.
   EXPECT_TRUE(calls.contains(QStringLiteral("fsync ") + path + QStringLiteral(".tmp")))
     << calls.join(QLatin1Char('\n')).toStdString();
@@ -517,4 +522,219 @@ TEST_F(NoDrawingLostTest, ColourBookNamesShadowModesAndProxyGraphicsAreSavedBack
   EXPECT_TRUE(bytesOf(path).contains(
     "\n310\n000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F2021222324252627\n"))
     << "the proxy graphics were dropped";
+}
+
+namespace
+{
+// One drawing as another program leaves it: made by ezdxf (script, the drawing's path its first
+// argument), then changed by hand (edit) where ezdxf would not write it so; the line the open
+// must say, and what ezdxf reads of the saved file (facts, after its audit's count).
+struct OtherWriterCase
+{
+  const char* name;
+  const char* make;
+  QByteArray (*edit)(QByteArray);
+  const char* said;
+  const char* facts;
+  QStringList expected;
+  // The save, the drawing's path for %1 (null: QSAVE).
+  const char* save = nullptr;
+};
+
+QByteArray asMade(QByteArray bytes) { return bytes; }
+
+// The layer's name takes characters no name may hold.
+QByteArray badLayerName(QByteArray bytes) { return bytes.replace("\nWALLS\n", "\nWA<LL>S\n"); }
+
+// The owners of the drawing's objects are left out (the 330 group after the handle).
+QByteArray ownersLeftOut(QByteArray bytes)
+{
+  const int objects = bytes.indexOf("\nOBJECTS\n");
+  for (const char* kind : {"DICTIONARY", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER", "LAYOUT", "MATERIAL",
+                           "MLINESTYLE", "MLEADERSTYLE", "DICTIONARYVAR"}) {
+    const QByteArray start = QByteArray("\n  0\n") + kind + "\n  5\n";
+    for (int at = bytes.indexOf(start, objects); at >= 0; at = bytes.indexOf(start, at + 1)) {
+      const int handleEnd = bytes.indexOf('\n', at + start.size());
+      if (bytes.mid(handleEnd, 5) == "\n330\n")
+        bytes.remove(handleEnd, bytes.indexOf('\n', handleEnd + 5) - handleEnd);
+    }
+  }
+  return bytes;
+}
+
+// The R12 block DOOR is named with a character no name may hold.
+QByteArray badBlockName(QByteArray bytes) { return bytes.replace("\nDOOR\n", "\nDO;OR\n"); }
+
+// The block DOOR becomes a second paper space's, as R12 files of other programs hold them.
+QByteArray paperSpaceBlock(QByteArray bytes) { return bytes.replace("\nDOOR\n", "\n*Paper_Space1\n"); }
+
+// The spline's count of control points is negative.
+QByteArray negativeCount(QByteArray bytes)
+{
+  const int spline = bytes.indexOf("\nSPLINE\n");
+  const int count = bytes.indexOf("\n 73\n", spline) + 5;
+  return bytes.replace(count, bytes.indexOf('\n', count) - count, "-4");
+}
+
+const char* const kAuditAndLayers = "import sys, ezdxf\n"
+                                    "d = ezdxf.readfile(sys.argv[1])\n"
+                                    "a = d.audit()\n"
+                                    "print('errors=%d fixes=%d' % (len(a.errors), len(a.fixes)))\n"
+                                    "for l in sorted(d.layouts, key=lambda l: l.name):\n"
+                                    "    for e in l:\n"
+                                    "        print(l.name, e.dxftype(), e.dxf.layer)\n";
+} // namespace
+
+// Each drawing opens saying what it mended, keeps its entities where they were, and saves so that
+// ezdxf reads it without a repair.
+TEST_F(NoDrawingLostTest, DrawingsOfOtherWritersAreMendedOnOpenAndSavedSoThatEzdxfNeedsNoRepair)
+{
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const OtherWriterCase cases[] = {
+    {"a layer name that is not allowed",
+     "import sys, ezdxf\n"
+     "d = ezdxf.new('R2018')\n"
+     "d.layers.add('WALLS')\n"
+     "d.modelspace().add_line((0, 0), (1, 1), dxfattribs={'layer': 'WALLS'})\n"
+     "d.saveas(sys.argv[1])\n",
+     badLayerName, "is not allowed; renamed \"WA_LL_S\"", kAuditAndLayers,
+     {QStringLiteral("errors=0 fixes=0"), QStringLiteral("Model LINE WA_LL_S")}},
+    {"an R12 block name that is not allowed",
+     "import sys, ezdxf\n"
+     "d = ezdxf.new('R12')\n"
+     "d.blocks.new('DOOR').add_line((0, 0), (0, 1))\n"
+     "d.modelspace().add_blockref('DOOR', (3, 3))\n"
+     "d.saveas(sys.argv[1])\n",
+     badBlockName, "is not allowed; renamed \"DO_OR\"",
+     "import sys, ezdxf\n"
+     "d = ezdxf.readfile(sys.argv[1])\n"
+     "a = d.audit()\n"
+     "print('errors=%d fixes=%d' % (len(a.errors), len(a.fixes)))\n"
+     "for e in d.modelspace().query('INSERT'):\n"
+     "    print(e.dxf.name, [x.dxftype() for x in d.blocks[e.dxf.name]])\n",
+     {QStringLiteral("errors=0 fixes=0"), QStringLiteral("DO_OR ['LINE']")}},
+    {"objects without their owners",
+     "import sys, ezdxf\n"
+     "d = ezdxf.new('R2018')\n"
+     "d.modelspace().add_line((0, 0), (1, 1))\n"
+     "d.saveas(sys.argv[1])\n",
+     ownersLeftOut, "has no owner; the dictionary that lists it", kAuditAndLayers,
+     {QStringLiteral("errors=0 fixes=0"), QStringLiteral("Model LINE 0")}},
+    {"an R12 paper space block without its layout",
+     "import sys, ezdxf\n"
+     "d = ezdxf.new('R12')\n"
+     "d.blocks.new('DOOR').add_line((0, 0), (0, 1))\n"
+     "d.modelspace().add_circle((0, 0), 1)\n"
+     "d.saveas(sys.argv[1])\n",
+     paperSpaceBlock, "a paper space without its layout", kAuditAndLayers,
+     {QStringLiteral("errors=0 fixes=0"), QStringLiteral("Layout2 LINE 0"), QStringLiteral("Model CIRCLE 0")}},
+    {"a negative count",
+     "import sys, ezdxf\n"
+     "d = ezdxf.new('R2018')\n"
+     "d.modelspace().add_open_spline([(0, 0), (1, 2), (3, 1), (4, 4)], degree=3)\n"
+     "d.saveas(sys.argv[1])\n",
+     negativeCount, "count -4 is no count",
+     "import sys, ezdxf\n"
+     "d = ezdxf.readfile(sys.argv[1])\n"
+     "a = d.audit()\n"
+     "print('errors=%d fixes=%d' % (len(a.errors), len(a.fixes)))\n"
+     "s = d.modelspace().query('SPLINE')[0]\n"
+     "print(s.dxf.n_control_points, len(s.control_points))\n",
+     {QStringLiteral("errors=0 fixes=0"), QStringLiteral("4 4")}},
+    {"text in columns saved as 2010",
+     "import sys, ezdxf\n"
+     "d = ezdxf.new('R2018')\n"
+     "m = d.modelspace()\n"
+     "m.add_mtext_dynamic_manual_height_columns('one\\ntwo\\nthree\\nfour', 5, 1, [2, 3, 4])\n"
+     "m.add_mtext_static_columns(['a', 'b', 'c'], 5, 1, 3)\n"
+     "m.add_mtext_dynamic_auto_height_columns('words ' * 40, 5, 1, 3, 2)\n"
+     "d.saveas(sys.argv[1])\n",
+     asMade, nullptr,
+     "import sys, ezdxf\n"
+     "d = ezdxf.readfile(sys.argv[1])\n"
+     "a = d.audit()\n"
+     "print('errors=%d fixes=%d' % (len(a.errors), len(a.fixes)), d.dxfversion)\n"
+     "print('Embedded Object' in open(sys.argv[1]).read())\n"
+     "for e in d.modelspace().query('MTEXT'):\n"
+     "    c = e.columns\n"
+     "    print(int(c.column_type), c.count, c.width, c.gutter_width, list(c.heights), c.auto_height)\n",
+     {QStringLiteral("errors=0 fixes=0 AC1024"), QStringLiteral("False"),
+      QStringLiteral("2 3 5.0 1.0 [2.0, 3.0, 4.0] False"), QStringLiteral("1 3 5.0 1.0 [] False"),
+      QStringLiteral("2 2 5.0 1.0 [] True")},
+     "_SAVEAS\nDXF\n2010\n%1\n_Y\n_EXIT\n"},
+  };
+  for (const OtherWriterCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = file(QStringLiteral("other.dxf"));
+    QFile::remove(path);
+    ASSERT_EQ(runEzdxf((QByteArray(c.make) + "print('ok')\n").constData(), {path}),
+              QStringList{QStringLiteral("ok")});
+    const QByteArray made = bytesOf(path), edited = c.edit(made);
+    ASSERT_TRUE(c.edit == asMade || made != edited) << "the fixture's edit found nothing to change";
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(edited);
+    out.close();
+
+    const RunResult result = batch(
+      c.save ? QString::fromLatin1(c.save).arg(path).toUtf8() : QByteArray("_QSAVE\n_EXIT\n"), {path});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(!c.said || result.out.contains(QLatin1String(c.said)))
+      << "not said on open:\n" << result.out.toStdString();
+    EXPECT_EQ(runEzdxf(c.facts, {path}), c.expected);
+  }
+}
+
+// The cookie store on a full disk keeps its cookies and exception lists and fails the run; a run
+// that can write keeps them too, owner-only.
+TEST_F(NoDrawingLostTest, TheCookieStoreOnAFullDiskKeepsItsCookiesAndFailsTheRun)
+{
+  if (underSanitizer())
+    GTEST_SKIP() << "the preloaded shim does not go with the sanitizers";
+  write(QStringLiteral("exit.scr"), "_EXIT\n");
+  const QStringList args{QStringLiteral("-nologo"), QStringLiteral("-b"), file(QStringLiteral("exit.scr"))};
+  ASSERT_EQ(run(args).exitCode, 0);
+  QString store;
+  QDirIterator it(environment().value(QStringLiteral("HOME")), {QStringLiteral("cookies.ini")},
+                  QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext() && store.isEmpty())
+    store = it.next();
+  ASSERT_FALSE(store.isEmpty()) << "a run leaves no cookie store";
+  QByteArray kept = bytesOf(store);
+  ASSERT_TRUE(kept.contains("\nblock=@Invalid()\n")) << kept.toStdString();
+  kept.replace("\nblock=@Invalid()\n", "\nblock=a.example, b.example\n");
+  {
+    QFile out(store);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(kept);
+  }
+  const QString folder = QFileInfo(store).absolutePath();
+  const QString mark = file(QStringLiteral("injected"));
+  int injected = 0;
+  for (int n = 1; n < 20; ++n) {
+    SCOPED_TRACE(n);
+    QFile::remove(mark);
+    const RunResult result =
+      run(args, {.timeoutMs = 60000, .extra = fault(QStringLiteral("write"), n, folder, mark)});
+    ASSERT_FALSE(result.timedOut);
+    if (!QFileInfo::exists(mark))
+      break;
+    ++injected;
+    EXPECT_EQ(result.exitCode, 1) << read(mark).toStdString() << "\n" << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("cookies.ini was not saved"))) << result.err.toStdString();
+    EXPECT_EQ(bytesOf(store), kept) << read(mark).toStdString();
+  }
+  EXPECT_GE(injected, 1);
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("cookies.ini")})
+    << "a failed save left its scratch files";
+
+  const RunResult result = run(args);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(bytesOf(store).contains("\nblock=a.example, b.example\n")) << bytesOf(store).toStdString();
+  struct stat st
+  {};
+  ASSERT_EQ(::stat(QFile::encodeName(store).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the cookies are login tokens";
 }

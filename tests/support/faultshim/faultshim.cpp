@@ -4,7 +4,7 @@
 // open for writing. The failed call sets ENOSPC (a full disk) and
 // does nothing; when it happens, the shim writes the call into NORU_FAULT_MARK, so that a test
 // runs N = 1, 2, ... until no call was failed. Calls glibc makes inside itself (the buffered
-// writes of stdio) are not seen.
+// writes of a plain stdio stream) are not seen; the program's file streams write through these.
 #include <algorithm>
 #include <atomic>
 #include <cerrno>

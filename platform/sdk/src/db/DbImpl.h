@@ -86,6 +86,10 @@ struct OdDbHeaderValues
 // Whether a header value given by name lies in the range the format fixes for it (every value
 // of a name without one does).
 bool oddbHeaderValueInRange(const OdString& name, double v);
+// Whether a table record may take the name (anonymous "*" names aside).
+bool oddbIsValidRecordName(const OdString& name);
+// The name with each character no record name may hold as "_", at most 255 characters.
+OdString oddbAllowedRecordName(const OdString& name);
 
 // Row numbers of the stored header values, from 1: the ids of the database's own undo records.
 enum OdDbHeaderRow

@@ -72,19 +72,30 @@ ODDB_DEFINE_TABLE_(OdDbRegAppTable, OdDbRegAppTableRecord, 3)
 namespace
 {
 // Characters a symbol name cannot hold.
-bool isValidName(const OdString& name)
+const OdChar kBadNameCharacters[] = L"<>/\\\":;?,=`";
+bool badNameCharacter(OdChar c) { return c < 32 || wcschr(kBadNameCharacters, c); }
+} // namespace
+
+bool oddbIsValidRecordName(const OdString& name)
 {
   if (name.isEmpty() || name.getLength() > 255)
     return false;
-  static const OdChar kBad[] = L"<>/\\\":;?,=`";
-  for (int i = 0; i < name.getLength(); ++i) {
-    const OdChar c = name[i];
-    if (c < 32 || wcschr(kBad, c))
+  for (int i = 0; i < name.getLength(); ++i)
+    if (badNameCharacter(name[i]))
       return false;
-  }
   return true;
 }
 
+OdString oddbAllowedRecordName(const OdString& name)
+{
+  OdString allowed;
+  for (int i = 0; i < name.getLength() && i < 255; ++i)
+    allowed += badNameCharacter(name[i]) ? OdChar(L'_') : name[i];
+  return allowed;
+}
+
+namespace
+{
 // An id walk over a snapshot of a list, skipping erased entries when asked.
 struct IdWalk
 {
@@ -172,7 +183,7 @@ OdString OdDbSymbolTableRecord::getName() const
 
 void OdDbSymbolTableRecord::setName(const OdString& name)
 {
-  if (!isValidName(name) && !(name.getLength() > 1 && name[0] == L'*'))
+  if (!oddbIsValidRecordName(name) && !(name.getLength() > 1 && name[0] == L'*'))
     throw OdError(eInvalidInput);
   if (name == m_name)
     return;

@@ -1515,6 +1515,10 @@ void InFiler::keepCurrent()
   if (!checkRawValue(g.code, g.value))
     failHere(OdString(L"the value \"") + OdString(g.value.substr(0, 40)) + L"\" of group " + num(g.code) +
              L" is not of its kind");
+  // A point's x is kept only with its y: written alone, other readers refuse the file.
+  if (OdDxfCode::_getType(g.code) == OdDxfCode::Point &&
+      !(m_pos < m_end && m_store->groups[m_pos].code == g.code + 10))
+    failHere(OdString(L"group ") + num(g.code + 10) + L" expected after group " + num(g.code));
   if (oddbIsReferenceCode(g.code))
     g.id = rdObjectId();
   m_unread.push_back(std::move(g));

@@ -155,6 +155,14 @@ std::string textToBinary(std::string&& text);
 // the characters their code page lacks as \U+XXXX; later ones hold every character themselves, so
 // there the sequence is text. Text files write control characters in caret form (^J a line feed).
 OdString decodeText(std::string_view bytes, bool utf8, OdCodePageId codePage, bool caret = false);
+} // namespace oddxf
+
+// Replaces the kept groups of an object of a kept class (oddbKeptGroupsOf reads them); false for
+// another object.
+bool oddbSetKeptGroupsOf(OdDbObject* obj, OdDbKeptGroups groups);
+
+namespace oddxf
+{
 // \U+XXXX escapes as their characters (a name of a table record holds them in every version).
 OdString decodeUnicodeEscapes(const OdString& text);
 // Whether a kept value reads as its group code's kind says (a number, a handle, hexadecimal bytes);
@@ -204,12 +212,22 @@ public:
     m_owner = 0;
     m_lastRead = SIZE_MAX;
     m_unread.clear();
+    m_renamedFrom = OdString();
   }
   // Whether the current group's value has been read (by any rd member).
   bool currentRead() const { return m_lastRead == m_cur; }
   // Groups an object's class does not model, kept for it by the reader (table records).
   void keepCurrent();
   OdDbKeptGroups takeUnread() { return std::move(m_unread); }
+  // A table record whose name no record may take reads under an allowed one; its name in the
+  // file is kept here for the reader, which finds the entities that name it.
+  void noteRenamed(const OdString& given) { m_renamedFrom = given; }
+  OdString takeRenamedFrom()
+  {
+    const OdString given = m_renamedFrom;
+    m_renamedFrom = OdString();
+    return given;
+  }
   // The owner an object names (330), kept here: the reader decides where objects belong.
   void setOwnerHandle(std::uint64_t handle) { m_owner = handle; }
   std::uint64_t ownerHandle() const { return m_owner; }
@@ -310,6 +328,7 @@ private:
   std::uint64_t m_owner = 0;
   std::size_t m_lastRead = SIZE_MAX;
   OdDbKeptGroups m_unread;
+  OdString m_renamedFrom;
 };
 
 // Writes text DXF into a byte buffer.

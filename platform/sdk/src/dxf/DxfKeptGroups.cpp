@@ -131,6 +131,19 @@ const OdDbKeptGroups* oddbKeptGroupsOf(const OdDbObject* obj)
   return nullptr;
 }
 
+bool oddbSetKeptGroupsOf(OdDbObject* obj, OdDbKeptGroups groups)
+{
+  if (auto* e = dynamic_cast<OdDbKeptGroupsT<OdDbEntity>*>(obj))
+    e->setKeptGroups(std::move(groups));
+  else if (auto* c = dynamic_cast<OdDbKeptGroupsT<OdDbCurve>*>(obj))
+    c->setKeptGroups(std::move(groups));
+  else if (auto* o = dynamic_cast<OdDbKeptGroupsT<OdDbObject>*>(obj))
+    o->setKeptGroups(std::move(groups));
+  else
+    return false;
+  return true;
+}
+
 std::string oddbFormatReal(double value)
 {
   if (!std::isfinite(value))

@@ -28,4 +28,9 @@ struct MTextColumns
 bool readMTextColumns(const OdDbObject* obj, MTextColumns& c);
 // Writes the text in the 2018 form: one MTEXT holding text (the columns' texts joined).
 void writeMTextColumns(OutFiler& f, const OdDbMText* mtext, const MTextColumns& c, const OdString& text);
+// Whether the text holds its columns in the 2018 form (an embedded object); c gets them.
+bool readEmbeddedMTextColumns(const OdDbMText* mtext, MTextColumns& c);
+// Writes such a text for a file before 2018, which has no embedded objects: its columns as the
+// extended data of files of 2007 to 2013 (all its text in the one MTEXT), before 2007 none.
+void writeOlderMTextColumns(OutFiler& f, const OdDbMText* mtext, const MTextColumns& c);
 } // namespace oddxf

@@ -1036,6 +1036,12 @@ OdResult readRecord(OdDbSymbolTableRecord* rec, OdDbDxfFiler* f, const OdChar* m
     if (in && !in->currentRead())
       in->keepCurrent();
   });
+  // A name no record may take (another program wrote it) reads with each such character as "_";
+  // the reader names the change and keeps the entities on the record.
+  if (in && !name.isEmpty() && !oddbIsValidRecordName(name) && !(name.getLength() > 1 && name[0] == L'*')) {
+    in->noteRenamed(name);
+    name = oddbAllowedRecordName(name);
+  }
   // An entity list that leaves the name out keeps the record's name.
   if (named || in)
     rec->setName(name);

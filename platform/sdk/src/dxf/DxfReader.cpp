@@ -452,6 +452,8 @@ private:
   void readHeader(std::size_t& i);
   void readClasses(std::size_t& i);
   void readTables(std::size_t& i);
+  // A negative count of a kept entity is named and replaced by the number of what it counts.
+  void mendNegativeCounts(OdDbObject* obj, std::size_t i);
   void readBlocks(std::size_t& i);
   void readBlock(std::size_t& i);
   // Entities from i up to the 0 group named endName (or the end of the section).
@@ -467,6 +469,12 @@ private:
   void readThumbnail(std::size_t& i);
   void readSection(std::size_t& i, std::string_view name, bool& sawTables);
   void commit();
+  // Objects read without an owner take the dictionary that lists them: they are noted before
+  // the drawing takes the objects and given their owners after.
+  void ownListedObjects();
+  void giveListedObjectsTheirOwners();
+  std::unordered_set<OdUInt64> m_ownerless;
+  std::vector<OdUInt64> m_dictionaries;
   void applyHeader();
   template <class T>
   void readHeaderValue(const HeaderVar& v, T& field);
@@ -1404,7 +1412,19 @@ void DxfLoader::readTables(std::size_t& i)
           m_extra->recordGroups[rh] = std::move(unread);
         if (rec->getName().isEmpty())
           failAtGroup(i, L"a table record without a name (group 2)");
+        const OdString given = m_filer.takeRenamedFrom();
+        if (!given.isEmpty()) {
+          OdString used = rec->getName();
+          for (int n = 1; m_names[tk].count(upper(used)); ++n)
+            used = rec->getName() + L"_" + OdString(std::to_string(n));
+          rec->setName(used);
+          repair(m_s.where(at(i)) + L": the " + OdString(std::string(tableName)) + L" name \"" + given +
+                 L"\" is not allowed; renamed \"" + used + L"\"");
+        }
         addRecord(tk, rec, rh);
+        // What names the record by its old name finds it under the new one.
+        if (!given.isEmpty())
+          m_names[tk].emplace(upper(given), rh);
       });
       i = recEnd;
     }
@@ -1464,6 +1484,60 @@ void DxfLoader::readEntities(std::size_t& i, OdUInt64 block, const char* endName
       failAtGroup(std::min(i, size() - 1), L"the vertices of a POLYLINE end without SEQEND");
     closePolyline(m_polylineBlock);
   }
+}
+
+void DxfLoader::mendNegativeCounts(OdDbObject* obj, std::size_t i)
+{
+  // The counts of kept classes that other readers trust: each counts the groups of one code.
+  struct Count
+  {
+    const OdChar* entity;
+    const char* marker;
+    int code;
+    int counted;
+    const OdChar* what;
+  };
+  static const Count kCounts[] = {
+    {L"SPLINE", "AcDbSpline", 72, 40, L"knot"},
+    {L"SPLINE", "AcDbSpline", 73, 10, L"control point"},
+    {L"SPLINE", "AcDbSpline", 74, 11, L"fit point"},
+    {L"LEADER", "AcDbLeader", 76, 10, L"vertex"},
+  };
+  const OdDbKeptGroups* kept = oddbKeptGroupsOf(obj);
+  if (!kept)
+    return;
+  const OdString name = obj->isA()->dxfName();
+  OdDbKeptGroups groups;
+  bool taken = false, mended = false;
+  for (const Count& c : kCounts) {
+    if (name != c.entity)
+      continue;
+    if (!taken)
+      groups = *kept;
+    taken = true;
+    // The count's group and the number of counted groups, both after the marker.
+    std::size_t countAt = groups.size(), counted = 0;
+    bool inMarker = false;
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+      if (groups[k].code == 100)
+        inMarker = groups[k].value == c.marker;
+      else if (inMarker && groups[k].code == c.code && countAt == groups.size())
+        countAt = k;
+      else if (inMarker && groups[k].code == c.counted)
+        ++counted;
+    }
+    if (countAt == groups.size())
+      continue;
+    const long long given = std::strtoll(groups[countAt].value.c_str(), nullptr, 10);
+    if (given >= 0)
+      continue;
+    repair(m_s.where(at(i)) + L": a " + name + L"'s " + c.what + L" count " + OdString(std::to_string(given)) +
+           L" is no count; written as " + OdString(std::to_string(counted)));
+    groups[countAt].value = std::to_string(counted);
+    mended = true;
+  }
+  if (mended)
+    oddbSetKeptGroupsOf(obj, std::move(groups));
 }
 
 void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
@@ -1554,6 +1628,7 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
         return;
       }
     }
+    mendNegativeCounts(ent.get(), i);
     const OdUInt64 block = owner;
     if (follows)
       owner = m_polyline;
@@ -1741,12 +1816,23 @@ void DxfLoader::readBlock(std::size_t& i)
     if (btrId.isNull()) {
       // R12 files have no block records: the block makes its own.
       OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::createObject();
+      // A name no block may take is renamed as a record's is, and its references find it.
+      OdString used = name;
+      if (!oddbIsValidRecordName(name) && !(name.getLength() > 1 && name[0] == L'*')) {
+        used = oddbAllowedRecordName(name);
+        for (int n = 1; m_names[kBlockRecordTable].count(upper(used)); ++n)
+          used = oddbAllowedRecordName(name) + L"_" + OdString(std::to_string(n));
+      }
       try {
-        btr->setName(name);
+        btr->setName(used);
       } catch (const OdError&) {
         failAtGroup(i, OdString(L"the block name \"") + name + L"\" is not valid");
       }
       btrId = idOf(addRecord(kBlockRecordTable, btr, m_next++));
+      if (used != name) {
+        m_names[kBlockRecordTable].emplace(upper(name), btrId.getHandle().value());
+        repair(m_s.where(at(i)) + L": the BLOCK name \"" + name + L"\" is not allowed; renamed \"" + used + L"\"");
+      }
       m_blocks.emplace(btrId.getHandle().value(), m_blockEntities.size());
       m_blockEntities.emplace_back();
     }
@@ -2131,6 +2217,71 @@ void DxfLoader::applyDictionaryNames()
   }
 }
 
+void DxfLoader::ownListedObjects()
+{
+  // Other writers leave out the owners of objects; the dictionary that lists one owns it, as the
+  // file's readers (and a later save) take it. The drawing's dictionaries list only the objects it
+  // holds, so they are walked once it holds them.
+  std::unordered_set<OdUInt64> ownerless;
+  std::vector<OdUInt64> dictionaries;
+  for (const Pending& p : m_objs) {
+    if (!p.obj)
+      continue;
+    if (p.obj->isKindOf(OdDbDictionary::desc()))
+      dictionaries.push_back(p.handle);
+    if (!p.owner && p.handle != m_nod && !p.obj->isKindOf(OdDbEntity::desc()) &&
+        !p.obj->isKindOf(OdDbSymbolTable::desc()))
+      ownerless.insert(p.handle);
+  }
+  if (ownerless.empty())
+    return;
+  // A dictionary of a class this SDK keeps as it was filed (one with a default) lists its
+  // entries in its groups, read here.
+  std::unordered_map<OdUInt64, OdUInt64> listedByRaw;
+  for (const Pending& p : m_objs)
+    if (const OdDbRawDxfObject* raw = dynamic_cast<const OdDbRawDxfObject*>(p.obj.get()))
+      if (raw->dxfName() == L"ACDBDICTIONARYWDFLT")
+        for (const auto& g : raw->groups()) {
+          std::uint64_t listed = 0;
+          if ((g.first == 350 || g.first == 360) && InFiler::parseHex(g.second, listed) && listed != p.handle)
+            listedByRaw.emplace(listed, p.handle);
+        }
+  for (Pending& p : m_objs) {
+    const auto it = listedByRaw.find(p.handle);
+    if (it == listedByRaw.end() || !ownerless.erase(p.handle))
+      continue;
+    p.owner = it->second;
+    repair(OdString(L"The object of handle ") + OdDbHandle(p.handle).ascii() +
+           L" has no owner; the dictionary that lists it (handle " + OdDbHandle(it->second).ascii() +
+           L") owns it");
+  }
+  m_ownerless = std::move(ownerless);
+  m_dictionaries = std::move(dictionaries);
+}
+
+void DxfLoader::giveListedObjectsTheirOwners()
+{
+  for (OdUInt64 h : m_dictionaries) {
+    const OdDbObjectId dictId = idOf(h);
+    OdDbDictionaryPtr dict = OdDbDictionary::cast(dictId.openObject());
+    if (!dict)
+      continue;
+    for (OdDbDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next()) {
+      const OdUInt64 listed = it->objectId().getHandle().value();
+      if (listed == h || !m_ownerless.erase(listed))
+        continue;
+      OdDbObjectPtr obj = it->objectId().openObject();
+      if (!obj)
+        continue;
+      OdDbObjectImpl::of(obj.get())->m_ownerId = dictId;
+      repair(OdString(L"The object of handle ") + OdDbHandle(listed).ascii() +
+             L" has no owner; the dictionary that lists it (handle " + OdDbHandle(h).ascii() + L") owns it");
+    }
+  }
+  decltype(m_ownerless)().swap(m_ownerless);
+  decltype(m_dictionaries)().swap(m_dictionaries);
+}
+
 void DxfLoader::commit()
 {
   // Header values first: their faults are reported before the drawing changes.
@@ -2149,6 +2300,8 @@ void DxfLoader::commit()
     m_d->m_hdr = before;
     throw;
   }
+
+  ownListedObjects();
 
   // From here on nothing reads the file: the drawing takes the new objects.
   m_s.release();
@@ -2247,6 +2400,7 @@ void DxfLoader::commit()
       for (std::size_t j = n / pieces * k, e = k + 1 == pieces ? n : n / pieces * (k + 1); j < e; ++j)
         OdDbObjectImpl::of(m_objs[j].obj.get())->m_openMode = OdDb::kNotOpen;
     });
+  giveListedObjectsTheirOwners();
   completeDrawing();
   applyDictionaryNames();
   // What the drawing was made complete with, and what that changed, is as read too.
@@ -2429,6 +2583,38 @@ void DxfLoader::completeDrawing()
   }
   const OdDbObjectId modelLayout = layoutOf(d->m_modelSpace, L"Model", 0);
   const OdDbObjectId paperLayout = layoutOf(d->m_paperSpace, L"Layout1", 1);
+  // A further paper space's block (R12 files of other programs hold them) gets a layout of its
+  // own: without one, other readers drop the block and what is drawn in it.
+  {
+    int tab = 1;
+    for (OdDbDictionaryIteratorPtr it = layouts->newIterator(); !it->done(); it->next())
+      if (OdDbLayoutPtr layout = OdDbLayout::cast(it->objectId().openObject()))
+        tab = std::max(tab, layout->getTabOrder());
+    OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(d->m_blockTable.openObject());
+    std::vector<OdDbObjectId> spaces;
+    for (OdDbSymbolTableIteratorPtr it = blocks->newIterator(); !it->done(); it->step()) {
+      const OdDbObjectId id = it->getRecordId();
+      OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(id.openObject());
+      if (!btr || id == d->m_paperSpace || id == d->m_modelSpace ||
+          btr->getName().left(12).iCompare(L"*Paper_Space") != 0)
+        continue;
+      OdDbLayoutPtr layout = OdDbLayout::cast(btr->getLayoutId().openObject());
+      if (!layout || layout->getBlockTableRecordId() != id)
+        spaces.push_back(id);
+    }
+    for (const OdDbObjectId& id : spaces) {
+      OdString name;
+      for (int n = tab + 1;; ++n) {
+        name.format(L"Layout%d", n);
+        if (!layouts->has(name))
+          break;
+      }
+      OdDbBlockTableRecord::cast(id.safeOpenObject(OdDb::kForWrite))->setLayoutId(OdDbObjectId());
+      layoutOf(id, name, ++tab);
+      repair(OdString(L"Block \"") + oddbEntryName(id) + L"\": a paper space without its layout; layout \"" +
+             name + L"\" made for it");
+    }
+  }
   d->m_currentLayout = m_tileMode || paperLayout.isNull() ? modelLayout : paperLayout;
   d->m_lastPaperLayout = paperLayout;
 }

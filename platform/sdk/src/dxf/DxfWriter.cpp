@@ -480,6 +480,12 @@ void Writer::entity(const OdDbObject* ent)
     writeMTextColumns(m_f, mtext, columns, text);
     return;
   }
+  // Columns of the 2018 form go into a file of an earlier version in that version's form.
+  if (kind.mtext && m_f.dwgVersion() < OdDb::kDHL_1032 &&
+      readEmbeddedMTextColumns(static_cast<const OdDbMText*>(ent), columns)) {
+    writeOlderMTextColumns(m_f, static_cast<const OdDbMText*>(ent), columns);
+    return;
+  }
   if (kind.name.isEmpty())
     return; // an entity class without a DXF form
   m_f.wrString(0, kind.name);

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
@@ -152,10 +153,63 @@ private:
 };
 } // namespace
 
+namespace
+{
+// A written file's stream hands its data to the system through the descriptor's own calls, so
+// every write and close of a save is one the program makes (and a fault-injecting test can fail).
+int descriptorOf(void* cookie) { return static_cast<int>(reinterpret_cast<std::intptr_t>(cookie)); }
+
+ssize_t cookieRead(void* cookie, char* buffer, std::size_t size)
+{
+  for (;;) {
+    const ssize_t got = ::read(descriptorOf(cookie), buffer, size);
+    if (got >= 0 || errno != EINTR)
+      return got;
+  }
+}
+
+ssize_t cookieWrite(void* cookie, const char* buffer, std::size_t size)
+{
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put = ::write(descriptorOf(cookie), buffer + done, size - done);
+    if (put < 0 && errno == EINTR)
+      continue;
+    if (put <= 0)
+      break; // a short count: the stream takes it as an error
+    done += static_cast<std::size_t>(put);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+int cookieSeek(void* cookie, off64_t* position, int whence)
+{
+  const off64_t at = ::lseek64(descriptorOf(cookie), *position, whence);
+  if (at < 0)
+    return -1;
+  *position = at;
+  return 0;
+}
+
+int cookieClose(void* cookie) { return ::close(descriptorOf(cookie)); }
+
+std::FILE* writtenStream(int fd, const char* mode)
+{
+  const cookie_io_functions_t calls{cookieRead, cookieWrite, cookieSeek, cookieClose};
+  std::FILE* f = ::fopencookie(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)), mode, calls);
+  // Large blocks: a big drawing's save makes few calls.
+  if (f)
+    std::setvbuf(f, nullptr, _IOFBF, 64 * 1024);
+  return f;
+}
+} // namespace
+
 // The open file of a read or write buffer.
 struct OdRdFileBuf::File
 {
   std::FILE* stream = nullptr;
+  // The stream's descriptor (a written file's stream has none of its own to ask for).
+  int fd = -1;
   OdString path;
   OdUInt32 access = 0;
   OdUInt32 share = 0;
@@ -215,13 +269,14 @@ struct OdRdFileBuf::File
       ::close(fd);
       throw OdError(eCantOpenFile);
     }
-    std::FILE* f = ::fdopen(fd, writes ? (reads ? "r+b" : "wb") : "rb");
+    std::FILE* f = writes ? writtenStream(fd, reads ? "r+b" : "wb") : ::fdopen(fd, "rb");
     if (!f) {
       ShareTable::instance().remove(k, this);
       ::close(fd);
       throw OdError(eCantOpenFile);
     }
     stream = f;
+    this->fd = fd;
     pos = 0;
     len = (flags & O_TRUNC) ? 0 : static_cast<OdUInt64>(st.st_size);
     path = fileName;
@@ -238,6 +293,7 @@ struct OdRdFileBuf::File
       return true;
     const bool ok = std::fclose(stream) == 0;
     stream = nullptr;
+    fd = -1;
     ShareTable::instance().remove(key, this);
     return ok;
   }
@@ -321,7 +377,6 @@ struct OdRdFileBuf::File
   {
     if (!readable(buffer, n))
       return;
-    const int fd = fileno(stream);
     const std::size_t pieces = std::max(1u, threads);
     std::atomic<bool> shorter{false};
     auto piece = [&](std::size_t k) {
@@ -368,8 +423,7 @@ struct OdRdFileBuf::File
     if (!(access & Oda::kFileWrite))
       throw OdError(eNotOpenForWrite);
     std::FILE* f = checked();
-    std::fflush(f);
-    if (::ftruncate(::fileno(f), static_cast<off_t>(pos)) != 0)
+    if (std::fflush(f) != 0 || ::ftruncate(fd, static_cast<off_t>(pos)) != 0)
       throw OdError(eFileWriteError);
     len = pos;
   }
@@ -431,11 +485,11 @@ void OdWrFileBuf::close()
 void OdWrFileBuf::sync()
 {
   std::FILE* f = m_file->checked();
-  if (std::fflush(f) != 0 || ::fsync(::fileno(f)) != 0)
+  if (std::fflush(f) != 0 || ::fsync(m_file->fd) != 0)
     throw OdError(eFileWriteError);
 }
 
-int OdWrFileBuf::handle() const { return m_file->stream ? ::fileno(m_file->stream) : -1; }
+int OdWrFileBuf::handle() const { return m_file->stream ? m_file->fd : -1; }
 
 bool OdWrFileBuf::isOpen() const { return m_file->stream != nullptr; }
 OdString OdWrFileBuf::fileName() { return m_file->path; }
