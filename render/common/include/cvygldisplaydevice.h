@@ -76,6 +76,8 @@ public:
     OdGiRasterImagePtr image;
     double brightness = 50.0, contrast = 50.0, fade = 0.0;
     bool transparent = false;
+    // The image entity; a highlighted one is not drawn with the drawing.
+    OdDbObjectId entity;
   };
 
   // Draw-context kinds: the scene of a view, the trackers.
@@ -173,6 +175,10 @@ private:
   bool drawOverlayPass(CVyInputPointManagerImpl* manager, bool glowSource);
   // Turns the drawing's model space into line nodes, fine enough for the pixel size (world units).
   void buildGeometry(double pixelSize);
+  // The highlighted entities leave the nodes and the others come back, by rewriting the indices
+  // of the nodes that hold them (fresh: nodes not stored yet); the geometry is not made again.
+  void applyHighlight(bool fresh);
+  bool isHidden(const OdDbObjectId& id) const;
   void releaseGeometry();
   void drawView(CVyViewImpl* view, int width, int height);
   // Starts a pass of the scene over the stored geometry into `pass`: the renderer that draws it,
@@ -224,6 +230,19 @@ private:
   size_t m_areaNodes = 0;
   size_t m_plainNodes = 0;
   std::vector<CVyGsGroupedDataPtr> m_gradientNodes;
+  // The nodes' indices by entity: all of them as made, and the runs of each entity (its number
+  // in m_owners, the position of its first index).
+  struct OwnedIndices
+  {
+    CVyGsGroupedDataPtr node;
+    std::shared_ptr<const std::vector<OdUInt32>> all;
+    std::vector<std::pair<int, OdUInt32>> runs;
+  };
+  std::vector<OwnedIndices> m_owned;
+  std::vector<OdDbObjectId> m_owners;
+  // By entity number: left out of the nodes now.
+  std::vector<char> m_hidden;
+  bool m_highlightStale = false;
   // TEXTFILL the geometry was made with.
   bool m_geometryTextFill = true;
   std::vector<PlacedImage> m_images;

@@ -123,6 +123,9 @@ public:
     std::vector<OdGePoint3d> points;
     std::vector<OdUInt32> colors;
     std::vector<OdUInt32> indices;
+    // Whose indices: each run starts at an index position and holds one entity's (by its
+    // number in the space), so that a selection can hide an entity without drawing it anew.
+    std::vector<std::pair<int, OdUInt32>> runs;
   };
   // The strokes of one linetype, scale and colour: whole, for the linetype programs of the
   // graphics card (straight lines as segments, longer polylines one strip each), and cut into
@@ -196,6 +199,7 @@ public:
       const std::vector<OdUInt32> triangles = triangulate(ring);
       if (!triangles.empty()) {
         Node& node = room(triangleNodes, currentTriangles, ring.size());
+        own(node);
         const OdUInt32 base = static_cast<OdUInt32>(node.points.size());
         node.points.insert(node.points.end(), ring.begin(), ring.end());
         node.colors.insert(node.colors.end(), ring.size(), color);
@@ -247,6 +251,7 @@ public:
       if (triangles.empty())
         continue;
       Node& node = room(into, current, ring.size());
+      own(node);
       const OdUInt32 base = static_cast<OdUInt32>(node.points.size());
       for (OdInt32 k = 0; k < n; ++k) {
         const OdCmEntityColor& c = data->trueColors()[face[k]];
@@ -281,7 +286,11 @@ public:
   {
     if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0)
       return;
-    CVyGLDisplayDevice::PlacedImage placed{origin, u, v, OdGiRasterImagePtr(image)};
+    CVyGLDisplayDevice::PlacedImage placed;
+    placed.origin = origin;
+    placed.u = u;
+    placed.v = v;
+    placed.image = OdGiRasterImagePtr(image);
     if (placing) {
       placed.brightness = placing->brightness();
       placed.contrast = placing->contrast();
@@ -325,6 +334,7 @@ public:
     Node& node = into     ? room(into->dashed, into->currentDashed, 2)
                  : weight ? weightedOf()
                           : room(lineNodes, currentLines, 2);
+    own(node);
     const OdUInt32 first = static_cast<OdUInt32>(node.points.size());
     node.points.push_back(a);
     node.points.push_back(b);
@@ -361,8 +371,15 @@ public:
   bool textFill = true;
   OdGeExtents3d extents;
   size_t segments = 0;
+  // The number of the entity being drawn, -1 for none.
+  int owner = -1;
 
 private:
+  void own(Node& node) const
+  {
+    if (node.runs.empty() || node.runs.back().first != owner)
+      node.runs.emplace_back(owner, static_cast<OdUInt32>(node.indices.size()));
+  }
   Node& weightedOf()
   {
     for (Weighted& w : weighted)
@@ -391,6 +408,7 @@ private:
       Node strip;
       strip.points.assign(points, points + n);
       strip.colors.assign(n, color);
+      own(strip);
       for (OdUInt32 k = 0; k < n; ++k)
         strip.indices.push_back(k);
       group.strips.push_back(std::move(strip));
@@ -398,6 +416,7 @@ private:
     }
     for (size_t i = 1; i < n; ++i) {
       Node& node = room(group.lines, group.currentLines, 2);
+      own(node);
       const OdUInt32 first = static_cast<OdUInt32>(node.points.size());
       node.points.insert(node.points.end(), {points[i - 1], points[i]});
       node.colors.insert(node.colors.end(), 2, color);
@@ -530,12 +549,12 @@ CVyGsMetafileContext* CVyGLDisplayDevice::CreateDrawContext(int type, CVyDisplay
 QImage CVyGLDisplayDevice::RenderPicture(const CVyViewDrawInfo&, CVyViewImpl*,
                                          const std::vector<OdDbObjectId>* highlighted)
 {
-  // A change of the highlighted set makes the geometry anew without them.
+  // A change of the highlighted set takes them out of the geometry (the overlay draws them).
   std::vector<OdDbObjectId> lit = highlighted ? *highlighted : std::vector<OdDbObjectId>();
   std::sort(lit.begin(), lit.end());
   if (lit != m_highlighted) {
     m_highlighted = std::move(lit);
-    m_geometryStale = true;
+    m_highlightStale = true;
   }
   ++m_renderRequests;
   CVyDisplayContext* context = GetDisplayContext();
@@ -589,6 +608,9 @@ void CVyGLDisplayDevice::releaseGeometry()
   dropRecording(m_geometryContext != nullptr);
   m_nodes.clear();
   m_gradientNodes.clear();
+  m_owned.clear();
+  m_owners.clear();
+  m_hidden.clear();
   m_areaNodes = 0;
   m_images.clear();
   m_linetyped.clear();
@@ -623,18 +645,22 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   LineCollector lines;
   lines.textFill = m_geometryTextFill;
   GeometryVectorizer draw(lines, geometryPalette(), db, std::max(pixelSize, 1e-9));
+  // Every entity, the highlighted ones too: a selection only hides their indices.
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
-    if (!m_highlighted.empty() &&
-        std::binary_search(m_highlighted.begin(), m_highlighted.end(), it->objectId()))
-      continue;
     OdDbEntityPtr entity = it->entity();
     if (entity.isNull())
       continue;
+    lines.owner = static_cast<int>(m_owners.size());
+    m_owners.push_back(entity->objectId());
     lines.placing = OdDbRasterImage::cast(entity.get()).get();
+    const size_t images = lines.images.size();
     draw.doDraw(entity.get());
+    for (size_t i = images; i < lines.images.size(); ++i)
+      lines.images[i].entity = entity->objectId();
     lines.placing = nullptr;
     ++m_entities;
   }
+  lines.owner = -1;
   const auto store = [&](std::vector<LineCollector::Node>& nodes, CVyIndexedVertexData::Kind kind,
                          std::vector<CVyGsGroupedDataPtr>& into) {
     for (LineCollector::Node& n : nodes) {
@@ -645,6 +671,8 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
       node->m_kind = kind;
       m_geometry->AddNode(0, node);
       into.push_back(node);
+      if (!n.runs.empty())
+        m_owned.push_back({node, node->m_indices, std::move(n.runs)});
     }
   };
   // Filled areas first, so that strokes lie over them.
@@ -675,10 +703,65 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   }
   m_geometryExtents = lines.extents;
   m_segments = lines.segments;
+  m_hidden.assign(m_owners.size(), 0);
+  applyHighlight(true);
   m_lastBuildMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
   if (VyRenderTraceOn())
     std::fprintf(stderr, "noru: model space geometry made: %d entities, %zu segments, %zu highlighted left out, in %.1f ms\n",
                  m_entities, m_segments, m_highlighted.size(), m_lastBuildMs);
+}
+
+bool CVyGLDisplayDevice::isHidden(const OdDbObjectId& id) const
+{
+  return !m_highlighted.empty() && std::binary_search(m_highlighted.begin(), m_highlighted.end(), id);
+}
+
+void CVyGLDisplayDevice::applyHighlight(bool fresh)
+{
+  QElapsedTimer clock;
+  clock.start();
+  m_highlightStale = false;
+  std::vector<char> hide(m_owners.size(), 0);
+  if (!m_highlighted.empty())
+    for (size_t i = 0; i < m_owners.size(); ++i)
+      hide[i] = isHidden(m_owners[i]) ? 1 : 0;
+  int rewritten = 0;
+  for (OwnedIndices& owned : m_owned) {
+    bool changed = false, any = false;
+    for (const auto& run : owned.runs) {
+      if (run.first < 0)
+        continue;
+      const size_t o = static_cast<size_t>(run.first);
+      changed = changed || hide[o] != m_hidden[o];
+      any = any || hide[o];
+    }
+    if (!changed)
+      continue;
+    if (!any) {
+      owned.node->m_indices = owned.all;
+    } else {
+      auto shown = std::make_shared<std::vector<OdUInt32>>();
+      shown->reserve(owned.all->size());
+      for (size_t k = 0; k < owned.runs.size(); ++k) {
+        const int o = owned.runs[k].first;
+        if (o >= 0 && hide[static_cast<size_t>(o)])
+          continue;
+        const size_t end = k + 1 < owned.runs.size() ? owned.runs[k + 1].second : owned.all->size();
+        shown->insert(shown->end(), owned.all->begin() + owned.runs[k].second, owned.all->begin() + end);
+      }
+      owned.node->m_indices = std::move(shown);
+    }
+    owned.node->Touch();
+    if (!fresh)
+      m_geometry->MarkModified(owned.node);
+    ++rewritten;
+  }
+  m_hidden = std::move(hide);
+  if (!fresh && rewritten > 0)
+    dropRecording(true);
+  if (VyRenderTraceOn() && !fresh)
+    std::fprintf(stderr, "noru: highlight changed: %zu highlighted, %d of %zu nodes rewritten, in %.1f ms\n",
+                 m_highlighted.size(), rewritten, m_owned.size(), static_cast<double>(clock.nsecsElapsed()) / 1e6);
 }
 
 CVyGLRenderer* CVyGLDisplayDevice::beginScenePass(CVyGLDisplayContext* context, CVyViewDrawInfo& info,
@@ -714,6 +797,8 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   CVyGLPlatformContextCommon* platform = context ? context->GetGLPlatformContext() : nullptr;
   if (!platform || !view || width <= 0 || height <= 0)
     return;
+  QElapsedTimer clock;
+  clock.start();
   const double pixels = view->PixelsPerUnit();
   const double pixelSize = pixels > 0.0 ? 1.0 / pixels : 1.0;
   // A change of TEXTFILL makes the text's areas anew.
@@ -727,6 +812,8 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   if (m_geometryStale || !m_geometry || m_geometryOf != GetDatabase() || m_geometryContext != platform ||
       pixelSize * kRefineRatio < m_geometryPixel)
     buildGeometry(pixelSize);
+  else if (m_highlightStale)
+    applyHighlight(false);
   CVyViewDrawInfo info;
   info.InitializeOutputSize(width, height);
   info.InitializePalette(GetBackgroundColor());
@@ -768,6 +855,8 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
       renderer->ApplyTraits(pen);
       const bool whole = renderer->CanDrawLinetyped(&m_geometryExtents);
       for (const CVyGsGroupedDataPtr& node : whole ? group.whole : group.dashed) {
+        if (node->GetIndexCount() == 0)
+          continue;
         renderer->DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
         ++(whole ? m_linetypedDraws : m_processorDashedDraws);
       }
@@ -781,9 +870,10 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
     std::fprintf(
       stderr,
       "noru: render pass %d: %dx%d, %d entities, %d draw hooks, %d linetyped draws, model space %s "
-      "(recording %d), renderer %s\n",
+      "(recording %d) in %.1f ms, renderer %s\n",
       m_passes, width, height, m_entities, GetDrawHookCount(), m_linetypedDraws, m_modelSpacePass,
-      m_recordings, boost::core::demangle(typeid(*renderer).name()).c_str());
+      m_recordings, static_cast<double>(clock.nsecsElapsed()) / 1e6,
+      boost::core::demangle(typeid(*renderer).name()).c_str());
 }
 
 void CVyGLDisplayDevice::dropRecording(bool alive)
@@ -897,7 +987,8 @@ void CVyGLDisplayDevice::drawModelSpace(CVyGLRenderer& renderer, const CVyViewDr
       drawGradients(renderer);
       drawImages(renderer);
     }
-    renderer.DrawGroupedData(*m_nodes[i], m_nodes[i]->GetFullOffset(), false, &m_geometryExtents, nullptr);
+    if (m_nodes[i]->GetIndexCount() > 0)
+      renderer.DrawGroupedData(*m_nodes[i], m_nodes[i]->GetFullOffset(), false, &m_geometryExtents, nullptr);
   }
   if (m_areaNodes >= m_nodes.size()) {
     drawGradients(renderer);
@@ -922,7 +1013,8 @@ void CVyGLDisplayDevice::drawWeighted(CVyGLRenderer& renderer, const CVyViewDraw
     pen.width = traits.GetPenWidth(&renderer.GetVyViewGate());
     renderer.ApplyTraits(pen);
     for (const CVyGsGroupedDataPtr& node : group.nodes)
-      renderer.DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
+      if (node->GetIndexCount() > 0)
+        renderer.DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
   }
   traits.SetTraits(saved);
   m_weightsDrawn = true;
@@ -939,7 +1031,8 @@ void CVyGLDisplayDevice::drawGradients(CVyGLRenderer& renderer)
   gradient.drawFlags |= OdGiSubEntityTraits::kDrawGradientFill;
   traits.SetTraits(gradient);
   for (const CVyGsGroupedDataPtr& node : m_gradientNodes)
-    renderer.DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
+    if (node->GetIndexCount() > 0)
+      renderer.DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
   traits.SetTraits(saved);
 }
 
@@ -947,6 +1040,8 @@ void CVyGLDisplayDevice::drawImages(CVyGLRenderer& renderer)
 {
   m_imageDraws = 0;
   for (const PlacedImage& placed : m_images) {
+    if (isHidden(placed.entity))
+      continue;
     const int textured = renderer.GetTexturedImagesDrawn();
     renderer.DrawImage(placed.origin, placed.u, placed.v, placed.image.get(), nullptr, 0, placed.transparent,
                        placed.brightness, placed.contrast, placed.fade, nullptr);
