@@ -725,21 +725,49 @@ void CVyGLDisplayDevice::applyHighlight(bool fresh)
   if (!m_highlighted.empty())
     for (size_t i = 0; i < m_owners.size(); ++i)
       hide[i] = isHidden(m_owners[i]) ? 1 : 0;
+  // A recording of calls draws the storage's buffers as they are: indices rewritten in place, to
+  // the same count, keep it. A hidden entity's lines or triangles become copies of one shown
+  // primitive of its node, drawn twice over the same pixels.
+  const auto* stream = dynamic_cast<const CVyGLCache*>(m_recording.get());
+  const bool keepCount = !fresh && stream && !stream->IsGLListPainting();
+  bool recordingKept = true;
   int rewritten = 0;
   for (OwnedIndices& owned : m_owned) {
     bool changed = false, any = false;
-    for (const auto& run : owned.runs) {
-      if (run.first < 0)
-        continue;
-      const size_t o = static_cast<size_t>(run.first);
-      changed = changed || hide[o] != m_hidden[o];
-      any = any || hide[o];
+    const OdUInt32* filler = nullptr;
+    for (size_t k = 0; k < owned.runs.size(); ++k) {
+      const int o = owned.runs[k].first;
+      const bool hidden = o >= 0 && hide[static_cast<size_t>(o)];
+      if (o >= 0)
+        changed = changed || hide[static_cast<size_t>(o)] != m_hidden[static_cast<size_t>(o)];
+      any = any || hidden;
+      const size_t end = k + 1 < owned.runs.size() ? owned.runs[k + 1].second : owned.all->size();
+      if (!hidden && !filler && end > owned.runs[k].second)
+        filler = owned.all->data() + owned.runs[k].second;
     }
     if (!changed)
       continue;
+    const size_t primitive = owned.node->m_kind == CVyIndexedVertexData::kLines       ? 2
+                             : owned.node->m_kind == CVyIndexedVertexData::kTriangles ? 3
+                                                                                     : 0;
+    // A count that changes moves the node in the storage: the recording goes.
+    const bool sameCount = owned.node->GetIndexCount() == owned.all->size();
     if (!any) {
+      recordingKept = recordingKept && sameCount;
       owned.node->m_indices = owned.all;
+    } else if (keepCount && sameCount && filler && primitive > 0) {
+      auto kept = std::make_shared<std::vector<OdUInt32>>(*owned.all);
+      for (size_t k = 0; k < owned.runs.size(); ++k) {
+        const int o = owned.runs[k].first;
+        if (o < 0 || !hide[static_cast<size_t>(o)])
+          continue;
+        const size_t end = k + 1 < owned.runs.size() ? owned.runs[k + 1].second : owned.all->size();
+        for (size_t i = owned.runs[k].second; i + primitive <= end; i += primitive)
+          std::copy(filler, filler + primitive, kept->begin() + static_cast<std::ptrdiff_t>(i));
+      }
+      owned.node->m_indices = std::move(kept);
     } else {
+      recordingKept = false;
       auto shown = std::make_shared<std::vector<OdUInt32>>();
       shown->reserve(owned.all->size());
       for (size_t k = 0; k < owned.runs.size(); ++k) {
@@ -757,7 +785,7 @@ void CVyGLDisplayDevice::applyHighlight(bool fresh)
     ++rewritten;
   }
   m_hidden = std::move(hide);
-  if (!fresh && rewritten > 0)
+  if (!fresh && rewritten > 0 && (!keepCount || !recordingKept))
     dropRecording(true);
   if (VyRenderTraceOn() && !fresh)
     std::fprintf(stderr, "noru: highlight changed: %zu highlighted, %d of %zu nodes rewritten, in %.1f ms\n",
