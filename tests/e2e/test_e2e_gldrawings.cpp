@@ -476,8 +476,11 @@ print('made')
   const QImage after = waitForShot(QStringLiteral("gldrawings-pan-after"), moved);
   EXPECT_TRUE(moved(after)) << "screenshots/gldrawings-pan-after.png";
   const QString trace = errors();
-  EXPECT_TRUE(trace.contains(QRegularExpression(QStringLiteral("noru: view picture shifted by -?\\d+,-?\\d+ and [12] strips drawn"))))
+  // A drag across both axes uncovers two strips; they are drawn in one pass of the drawing.
+  EXPECT_TRUE(trace.contains(QRegularExpression(
+    QStringLiteral("noru: view picture shifted by -?\\d+,-?\\d+ and [12] strips drawn in 1 pass:"))))
     << trace.toStdString();
+  EXPECT_FALSE(trace.contains(QStringLiteral(" passes: "))) << trace.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, GLDrawingShows, ::testing::ValuesIn(allCases()),

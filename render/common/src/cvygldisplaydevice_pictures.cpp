@@ -5,6 +5,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -155,11 +156,22 @@ bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, in
   f->glBlitFramebuffer(GLint(k[0] - dx), GLint(k[1] - dy), GLint(k[2] - dx), GLint(k[3] - dy), GLint(k[0]),
                        GLint(k[1]), GLint(k[2]), GLint(k[3]), GL_COLOR_BUFFER_BIT, GL_NEAREST);
   f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-  // ...and only the strips it no longer covers drawn anew.
+  // ...and only the strips it no longer covers drawn anew. Each pass costs the whole drawing's
+  // vertices whatever its scissor: two strips (a pan across both axes) are drawn in one pass
+  // over the box that holds them, the picture there made anew.
   const ODCOLORREF background = GetBackgroundColor();
-  for (const std::array<long, 4>& strip : layout.strips) {
-    if (!CVyGLRenderer::IsRectValid(strip))
-      continue;
+  std::vector<std::array<long, 4>> strips;
+  for (const std::array<long, 4>& strip : layout.strips)
+    if (CVyGLRenderer::IsRectValid(strip))
+      strips.push_back(strip);
+  if (strips.size() > 1) {
+    std::array<long, 4> box = strips.front();
+    for (const std::array<long, 4>& strip : strips)
+      box = {std::min(box[0], strip[0]), std::min(box[1], strip[1]), std::max(box[2], strip[2]),
+             std::max(box[3], strip[3])};
+    strips.assign(1, box);
+  }
+  for (const std::array<long, 4>& strip : strips) {
     f->glEnable(GL_SCISSOR_TEST);
     f->glScissor(GLint(strip[0]), GLint(strip[1]), GLsizei(strip[2] - strip[0]), GLsizei(strip[3] - strip[1]));
     f->glClearColor(ODGETRED(background) / 255.0f, ODGETGREEN(background) / 255.0f,
@@ -178,8 +190,9 @@ bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, in
   m_directKey = key;
   ++m_pictureShifts;
   if (VyRenderTraceOn())
-    std::fprintf(stderr, "noru: view picture shifted by %ld,%ld and %zu strips drawn: %dx%d in %.1f ms\n", dx,
-                 dy, layout.strips.size(), width, height, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    std::fprintf(stderr, "noru: view picture shifted by %ld,%ld and %zu strips drawn in %zu pass%s: %dx%d in %.1f ms\n",
+                 dx, dy, layout.strips.size(), strips.size(), strips.size() == 1 ? "" : "es", width, height,
+                 static_cast<double>(clock.nsecsElapsed()) / 1e6);
   return true;
 }
 
