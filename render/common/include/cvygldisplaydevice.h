@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -225,6 +226,16 @@ private:
 
   std::unique_ptr<CVyGsGroupedDataManager> m_geometry;
   std::vector<CVyGsGroupedDataPtr> m_nodes;
+  // The world extents of each of m_nodes, for the passes that draw a part of the window.
+  std::vector<OdGeExtents3d> m_nodeExtents;
+  // While set, a pass draws only the nodes that reach this window rectangle (OpenGL pixels:
+  // left, bottom, right, top) and draws them directly.
+  bool m_culling = false;
+  std::array<long, 4> m_cullRect{};
+  CVyViewImpl* m_cullView = nullptr;
+  int m_cullWidth = 0;
+  int m_cullHeight = 0;
+  bool reachesCullRect(CVyViewImpl* view, const OdGeExtents3d& extents, int width, int height) const;
   // The first m_areaNodes of m_nodes are filled areas; the nodes from m_plainNodes on are the
   // weighted strokes.
   size_t m_areaNodes = 0;

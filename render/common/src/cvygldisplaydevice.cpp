@@ -438,6 +438,55 @@ private:
   size_t currentGradients = 0;
 };
 
+// The segments of the nodes sorted into nodes by the square of a grid over the extents that
+// holds each segment's middle, each entity's runs kept in its order within a square. Drawings of
+// few segments keep their nodes.
+void binByPlace(std::vector<LineCollector::Node>& nodes, const OdGeExtents3d& extents)
+{
+  constexpr size_t kFewSegments = 20000;
+  constexpr size_t kSegmentsPerSquare = 4000;
+  size_t segments = 0;
+  for (const LineCollector::Node& n : nodes)
+    segments += n.indices.size() / 2;
+  if (segments < kFewSegments || !extents.isValidExtents())
+    return;
+  const int side = std::min(32, std::max(1, static_cast<int>(std::sqrt(double(segments) / kSegmentsPerSquare))));
+  const OdGePoint3d lo = extents.minPoint();
+  const OdGeVector3d size = extents.maxPoint() - lo;
+  const double w = size.x > 0.0 ? size.x : 1.0, h = size.y > 0.0 ? size.y : 1.0;
+  std::vector<std::vector<LineCollector::Node>> squares(static_cast<size_t>(side * side));
+  for (const LineCollector::Node& n : nodes) {
+    size_t run = 0;
+    for (size_t i = 0; i + 1 < n.indices.size(); i += 2) {
+      while (run + 1 < n.runs.size() && n.runs[run + 1].second <= i)
+        ++run;
+      const int owner = n.runs.empty() ? -1 : n.runs[run].first;
+      const OdGePoint3d& a = n.points[n.indices[i]];
+      const OdGePoint3d& b = n.points[n.indices[i + 1]];
+      const double mx = ((a.x + b.x) * 0.5 - lo.x) / w, my = ((a.y + b.y) * 0.5 - lo.y) / h;
+      const int cx = std::min(side - 1, std::max(0, static_cast<int>(mx * side)));
+      const int cy = std::min(side - 1, std::max(0, static_cast<int>(my * side)));
+      std::vector<LineCollector::Node>& into = squares[static_cast<size_t>(cy * side + cx)];
+      if (into.empty() || into.back().points.size() + 2 > kNodeVertices)
+        into.emplace_back();
+      LineCollector::Node& node = into.back();
+      if (node.runs.empty() || node.runs.back().first != owner)
+        node.runs.emplace_back(owner, static_cast<OdUInt32>(node.indices.size()));
+      const OdUInt32 first = static_cast<OdUInt32>(node.points.size());
+      node.points.push_back(a);
+      node.points.push_back(b);
+      node.colors.push_back(n.colors[n.indices[i]]);
+      node.colors.push_back(n.colors[n.indices[i + 1]]);
+      node.indices.push_back(first);
+      node.indices.push_back(first + 1);
+    }
+  }
+  nodes.clear();
+  for (std::vector<LineCollector::Node>& square : squares)
+    for (LineCollector::Node& n : square)
+      nodes.push_back(std::move(n));
+}
+
 class GeometryVectorizer : public OdGiBaseVectorizer
 {
 public:
@@ -607,6 +656,7 @@ void CVyGLDisplayDevice::releaseGeometry()
   // The recording names the storage's buffers of these nodes.
   dropRecording(m_geometryContext != nullptr);
   m_nodes.clear();
+  m_nodeExtents.clear();
   m_gradientNodes.clear();
   m_owned.clear();
   m_owners.clear();
@@ -675,12 +725,21 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
         m_owned.push_back({node, node->m_indices, std::move(n.runs)});
     }
   };
+  // A large drawing's plain strokes go into nodes by where they lie, so that a pass over a part
+  // of the window (the strips of a pan) draws the nodes there only.
+  binByPlace(lines.lineNodes, lines.extents);
   // Filled areas first, so that strokes lie over them.
   store(lines.triangleNodes, CVyIndexedVertexData::kTriangles, m_nodes);
   m_areaNodes = m_nodes.size();
   store(lines.gradientNodes, CVyIndexedVertexData::kTriangles, m_gradientNodes);
   store(lines.lineNodes, CVyIndexedVertexData::kLines, m_nodes);
   m_plainNodes = m_nodes.size();
+  for (const CVyGsGroupedDataPtr& node : m_nodes) {
+    OdGeExtents3d box;
+    for (const OdGePoint3d& q : *node->m_points)
+      box.addPoint(q);
+    m_nodeExtents.push_back(box);
+  }
   for (LineCollector::Weighted& w : lines.weighted) {
     WeightedNodes nodes;
     nodes.weight = w.weight;
@@ -709,6 +768,28 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   if (VyRenderTraceOn())
     std::fprintf(stderr, "noru: model space geometry made: %d entities, %zu segments, %zu highlighted left out, in %.1f ms\n",
                  m_entities, m_segments, m_highlighted.size(), m_lastBuildMs);
+}
+
+bool CVyGLDisplayDevice::reachesCullRect(CVyViewImpl* view, const OdGeExtents3d& extents, int width,
+                                         int height) const
+{
+  if (!view || !extents.isValidExtents() || view->deviceWidth() <= 0 || view->deviceHeight() <= 0)
+    return true;
+  const double sx = double(width) / view->deviceWidth(), sy = double(height) / view->deviceHeight();
+  const OdGePoint3d& a = extents.minPoint();
+  const OdGePoint3d& b = extents.maxPoint();
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (int k = 0; k < 8; ++k) {
+    const QPointF p = view->WorldToScreen(OdGePoint3d(k & 1 ? b.x : a.x, k & 2 ? b.y : a.y, k & 4 ? b.z : a.z));
+    const double x = p.x() * sx, y = height - p.y() * sy;
+    if (!std::isfinite(x) || !std::isfinite(y))
+      return true;
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  // A few pixels for the width of the strokes.
+  constexpr double kMargin = 4.0;
+  return x1 + kMargin >= m_cullRect[0] && x0 - kMargin <= m_cullRect[2] && y1 + kMargin >= m_cullRect[1] &&
+         y0 - kMargin <= m_cullRect[3];
 }
 
 bool CVyGLDisplayDevice::isHidden(const OdDbObjectId& id) const
@@ -994,7 +1075,7 @@ bool CVyGLDisplayDevice::recordModelSpace(CVyGLPlatformContextCommon* platform, 
 void CVyGLDisplayDevice::drawModelSpace(CVyGLRenderer& renderer, const CVyViewDrawInfo& info, bool recorded)
 {
   CVyGLImplCommon* gl = renderer.GetGL();
-  if (recorded && m_recording && gl) {
+  if (recorded && m_recording && gl && !m_culling) {
     // A view that would lose the geometry's precision on the graphics card draws it directly,
     // as each node's own draw would decide.
     renderer.UpdateUseHardwareTransformations(&m_geometryExtents, false);
@@ -1015,6 +1096,9 @@ void CVyGLDisplayDevice::drawModelSpace(CVyGLRenderer& renderer, const CVyViewDr
       drawGradients(renderer);
       drawImages(renderer);
     }
+    if (m_culling && i < m_nodeExtents.size() &&
+        !reachesCullRect(m_cullView, m_nodeExtents[i], m_cullWidth, m_cullHeight))
+      continue;
     if (m_nodes[i]->GetIndexCount() > 0)
       renderer.DrawGroupedData(*m_nodes[i], m_nodes[i]->GetFullOffset(), false, &m_geometryExtents, nullptr);
   }

@@ -156,15 +156,17 @@ bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, in
   f->glBlitFramebuffer(GLint(k[0] - dx), GLint(k[1] - dy), GLint(k[2] - dx), GLint(k[3] - dy), GLint(k[0]),
                        GLint(k[1]), GLint(k[2]), GLint(k[3]), GL_COLOR_BUFFER_BIT, GL_NEAREST);
   f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-  // ...and only the strips it no longer covers drawn anew. Each pass costs the whole drawing's
-  // vertices whatever its scissor: two strips (a pan across both axes) are drawn in one pass
-  // over the box that holds them, the picture there made anew.
+  // ...and only the strips it no longer covers drawn anew. A drawing whose strokes lie in nodes
+  // by place draws, for each strip, the nodes that reach it. Otherwise each pass costs the whole
+  // drawing's vertices whatever its scissor: two strips (a pan across both axes) are drawn in one
+  // pass over the box that holds them, the picture there made anew.
   const ODCOLORREF background = GetBackgroundColor();
   std::vector<std::array<long, 4>> strips;
   for (const std::array<long, 4>& strip : layout.strips)
     if (CVyGLRenderer::IsRectValid(strip))
       strips.push_back(strip);
-  if (strips.size() > 1) {
+  const bool culling = m_nodeExtents.size() >= 4;
+  if (strips.size() > 1 && !culling) {
     std::array<long, 4> box = strips.front();
     for (const std::array<long, 4>& strip : strips)
       box = {std::min(box[0], strip[0]), std::min(box[1], strip[1]), std::max(box[2], strip[2]),
@@ -177,7 +179,13 @@ bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, in
     f->glClearColor(ODGETRED(background) / 255.0f, ODGETGREEN(background) / 255.0f,
                     ODGETBLUE(background) / 255.0f, 1.0f);
     f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    m_culling = culling;
+    m_cullRect = strip;
+    m_cullView = view;
+    m_cullWidth = width;
+    m_cullHeight = height;
     drawView(view, width, height);
+    m_culling = false;
     f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   }
   f->glDisable(GL_SCISSOR_TEST);
@@ -190,8 +198,9 @@ bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, in
   m_directKey = key;
   ++m_pictureShifts;
   if (VyRenderTraceOn())
-    std::fprintf(stderr, "noru: view picture shifted by %ld,%ld and %zu strips drawn in %zu pass%s: %dx%d in %.1f ms\n",
-                 dx, dy, layout.strips.size(), strips.size(), strips.size() == 1 ? "" : "es", width, height,
+    std::fprintf(stderr, "noru: view picture shifted by %ld,%ld and %zu strips drawn in %zu pass%s%s: %dx%d in %.1f ms\n",
+                 dx, dy, layout.strips.size(), strips.size(), strips.size() == 1 ? "" : "es",
+                 culling ? " of the nodes there" : "", width, height,
                  static_cast<double>(clock.nsecsElapsed()) / 1e6);
   return true;
 }
