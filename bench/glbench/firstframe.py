@@ -5,7 +5,8 @@
 #   first_frame_s  start of the program with the drawing to its first OpenGL composition on screen;
 #   pan_frame_ms   the slowest pan frame of a middle-button drag (picture shifted, strips drawn);
 #   pick_ms        a click that picks a line: its highlight taken out of the stored geometry and
-#                  the next render pass (model_made_on_pick counts model spaces made again).
+#                  the picture drawn anew where it lies (model_made_on_pick counts model spaces
+#                  made again).
 # Each run has its own HOME, user-data and runtime folders. Needs ezdxf and xdotool.
 import os
 import re
@@ -98,8 +99,10 @@ def main():
         pans = [float(m.group(1)) for l in trace for m in [re.search(r"picture shifted .* in ([0-9.]+) ms", l)] if m]
         made = [float(m.group(1)) for l in trace for m in [re.search(r"geometry made: .* in ([0-9.]+) ms", l)] if m]
         remade = len(made) - made_before
-        pick = []
-        for i, l in enumerate(trace):
+        # A pick draws the picture anew where the selection changed (highlight taken out included).
+        pick = [float(m.group(1)) for l in trace
+                for m in [re.search(r"drawn where the selection changed: .* in ([0-9.]+) ms", l)] if m]
+        for i, l in enumerate([] if pick else trace):
             m = re.search(r"highlight changed: .* in ([0-9.]+) ms", l)
             if not m:
                 continue

@@ -184,10 +184,10 @@ TEST_P(GLRecordScreenTest, ModelSpaceIsRecordedOnceReplayedAndRecordedAgainAfter
                                                    << m_err.toStdString();
 }
 
-// A pick hides the picked line from the stored geometry without making model space again: the
-// core profile's recorded calls replay the rewritten indices (the recording is kept), the
-// compatibility profile's display list is recorded anew; the line shows dashed and the rest whole,
-// and Escape brings it back whole.
+// A pick hides the picked line from the stored geometry without making model space again, and
+// the picture is drawn anew only where the line lies: the core profile's recorded calls keep
+// replaying the rewritten indices (the recording is kept), the compatibility profile's display
+// list is recorded anew; the line shows dashed and the rest whole, and Escape brings it back.
 TEST_P(GLRecordScreenTest, APickHidesThePickedLineWithoutMakingModelSpaceAgain)
 {
   const QString profile = QString::fromLatin1(GetParam());
@@ -216,9 +216,10 @@ TEST_P(GLRecordScreenTest, APickHidesThePickedLineWithoutMakingModelSpaceAgain)
                               << ", blue " << picked.blue << ", yellow " << picked.yellow << " (screenshots/"
                               << shot.toStdString() << "-picked.png)";
   EXPECT_TRUE(errors().contains(QStringLiteral("noru: highlight changed: 1 highlighted"))) << m_err.toStdString();
-  const auto kept = profile == QLatin1String("core") ? std::make_pair(QStringLiteral("replayed"), 1)
-                                                     : std::make_pair(QStringLiteral("recorded"), 2);
-  EXPECT_TRUE(waitForPass([&](const auto& p) { return p == kept; }, beforePick)) << m_err.toStdString();
+  EXPECT_TRUE(errors().contains(QStringLiteral("noru: view picture drawn where the selection changed: 1 entities")))
+    << m_err.toStdString();
+  const int recording = profile == QLatin1String("core") ? 1 : 2;
+  EXPECT_TRUE(waitForPass([&](const auto& p) { return p.second == recording; }, beforePick)) << m_err.toStdString();
 
   const size_t beforeEscape = passesOf(errors()).size();
   xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
@@ -226,12 +227,14 @@ TEST_P(GLRecordScreenTest, APickHidesThePickedLineWithoutMakingModelSpaceAgain)
   const auto whole = [&](const Colours& c) { return allShown(c) && c.red >= opened.red * 0.95; };
   const Colours back = waitFor(shot + QStringLiteral("-escaped"), whole);
   EXPECT_TRUE(whole(back)) << "screenshots/" << shot.toStdString() << "-escaped.png";
-  if (profile == QLatin1String("core"))
-    EXPECT_TRUE(waitForPass([&](const auto& p) { return p == kept; }, beforeEscape)) << m_err.toStdString();
+  if (profile == QLatin1String("core")) {
+    EXPECT_TRUE(waitForPass([&](const auto& p) { return p.second == recording; }, beforeEscape))
+      << m_err.toStdString();
+    for (const auto& pass : passesOf(errors()))
+      EXPECT_EQ(pass.second, 1) << "the core profile recorded model space again\n" << m_err.toStdString();
+  }
   EXPECT_EQ(errors().count(QStringLiteral("noru: model space geometry made")), made)
     << "a selection change made model space again\n" << m_err.toStdString();
-  for (const auto& pass : passesOf(errors()))
-    EXPECT_NE(pass.first, QStringLiteral("drawn")) << m_err.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, GLRecordScreenTest, ::testing::Values("core", "comp"));

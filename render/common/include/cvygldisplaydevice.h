@@ -254,6 +254,14 @@ private:
   // By entity number: left out of the nodes now.
   std::vector<char> m_hidden;
   bool m_highlightStale = false;
+  // Entities whose highlight changed since the view's picture was drawn, by requests that
+  // changed nothing else: the picture is drawn anew only where they lie.
+  std::vector<OdDbObjectId> m_litPending;
+  int m_lastDrawMode = -1;
+  int m_lastRenderMode = -1;
+  // Draws the picture anew over the pending entities' box; false (nothing drawn) when the box
+  // cannot be told.
+  bool patchPicture(CVyViewImpl* view, int width, int height);
   // TEXTFILL the geometry was made with.
   bool m_geometryTextFill = true;
   std::vector<PlacedImage> m_images;

@@ -595,15 +595,28 @@ CVyGsMetafileContext* CVyGLDisplayDevice::CreateDrawContext(int type, CVyDisplay
   return new CVyGLDisplayRenderer(type == kTrackerContext, context);
 }
 
-QImage CVyGLDisplayDevice::RenderPicture(const CVyViewDrawInfo&, CVyViewImpl*,
+QImage CVyGLDisplayDevice::RenderPicture(const CVyViewDrawInfo& info, CVyViewImpl*,
                                          const std::vector<OdDbObjectId>* highlighted)
 {
   // A change of the highlighted set takes them out of the geometry (the overlay draws them).
   std::vector<OdDbObjectId> lit = highlighted ? *highlighted : std::vector<OdDbObjectId>();
   std::sort(lit.begin(), lit.end());
+  const bool sameModes = info.m_drawMode == m_lastDrawMode && info.m_renderMode == m_lastRenderMode;
+  m_lastDrawMode = info.m_drawMode;
+  m_lastRenderMode = info.m_renderMode;
   if (lit != m_highlighted) {
+    // An update that changed only the selection redraws the picture where it changed.
+    constexpr size_t kFewChanged = 2000;
+    std::vector<OdDbObjectId> changed;
+    std::set_symmetric_difference(lit.begin(), lit.end(), m_highlighted.begin(), m_highlighted.end(),
+                                  std::back_inserter(changed));
     m_highlighted = std::move(lit);
     m_highlightStale = true;
+    if (sameModes && m_litPending.size() + changed.size() <= kFewChanged) {
+      m_litPending.insert(m_litPending.end(), changed.begin(), changed.end());
+      CVyDisplayContext* context = GetDisplayContext();
+      return context ? context->GetPicture() : QImage();
+    }
   }
   ++m_renderRequests;
   CVyDisplayContext* context = GetDisplayContext();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "DbEntity.h"
 #include "cvygl.h"
 #include "cvygldisplaydevice.h"
 #include "cvyglplatformcontextcommon.h"
@@ -94,7 +95,9 @@ bool CVyGLDisplayDevice::composeViewPicture(CVyViewImpl* view, int width, int he
       return false;
     }
   }
-  const bool anew = !(key == m_pictureKey) || m_geometryStale;
+  const bool anew = !(key == m_pictureKey) || m_geometryStale ||
+                    (!m_litPending.empty() && !patchPicture(view, width, height));
+  m_litPending.clear();
   if (anew) {
     f->glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer);
     platform->GetGLAPI().ClearBackground(0xFF000000u | (GetBackgroundColor() & 0x00FFFFFFu));
@@ -116,8 +119,10 @@ bool CVyGLDisplayDevice::composeViewPicture(CVyViewImpl* view, int width, int he
 
 bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, int width, int height)
 {
-  // Only a view moved in its own plane by whole pixels, over the geometry the picture shows.
-  if (!m_pictureFramebuffer || m_geometryStale || m_pictureWidth != width || m_pictureHeight != height)
+  // Only a view moved in its own plane by whole pixels, over the geometry and the selection the
+  // picture shows.
+  if (!m_pictureFramebuffer || m_geometryStale || !m_litPending.empty() || m_pictureWidth != width ||
+      m_pictureHeight != height)
     return false;
   const PictureKey& old = m_pictureKey;
   if (old.direction != key.direction || old.up != key.up || old.height != key.height ||
@@ -202,6 +207,65 @@ bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, in
                  dx, dy, layout.strips.size(), strips.size(), strips.size() == 1 ? "" : "es",
                  culling ? " of the nodes there" : "", width, height,
                  static_cast<double>(clock.nsecsElapsed()) / 1e6);
+  return true;
+}
+
+bool CVyGLDisplayDevice::patchPicture(CVyViewImpl* view, int width, int height)
+{
+  QElapsedTimer clock;
+  clock.start();
+  OdGeExtents3d changed;
+  for (const OdDbObjectId& id : m_litPending) {
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    OdGeExtents3d box;
+    if (entity.isNull() || entity->getGeomExtents(box) != eOk || !box.isValidExtents())
+      return false;
+    changed.addExt(box);
+  }
+  if (!changed.isValidExtents() || !view || view->deviceWidth() <= 0 || view->deviceHeight() <= 0)
+    return false;
+  const double sx = double(width) / view->deviceWidth(), sy = double(height) / view->deviceHeight();
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  const OdGePoint3d& a = changed.minPoint();
+  const OdGePoint3d& b = changed.maxPoint();
+  for (int k = 0; k < 8; ++k) {
+    const QPointF p = view->WorldToScreen(OdGePoint3d(k & 1 ? b.x : a.x, k & 2 ? b.y : a.y, k & 4 ? b.z : a.z));
+    const double x = p.x() * sx, y = height - p.y() * sy;
+    if (!std::isfinite(x) || !std::isfinite(y))
+      return false;
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  // A few pixels for the strokes' width.
+  const std::array<long, 4> box = {std::max(0L, long(std::floor(x0)) - 4), std::max(0L, long(std::floor(y0)) - 4),
+                                   std::min(long(width), long(std::ceil(x1)) + 4),
+                                   std::min(long(height), long(std::ceil(y1)) + 4)};
+  QOpenGLContext* current = QOpenGLContext::currentContext();
+  if (!current)
+    return false;
+  QOpenGLExtraFunctions* f = current->extraFunctions();
+  if (CVyGLRenderer::IsRectValid(box)) {
+    GLint target = 0;
+    f->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer);
+    const ODCOLORREF background = GetBackgroundColor();
+    f->glEnable(GL_SCISSOR_TEST);
+    f->glScissor(GLint(box[0]), GLint(box[1]), GLsizei(box[2] - box[0]), GLsizei(box[3] - box[1]));
+    f->glClearColor(ODGETRED(background) / 255.0f, ODGETGREEN(background) / 255.0f,
+                    ODGETBLUE(background) / 255.0f, 1.0f);
+    f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    m_culling = true;
+    m_cullRect = box;
+    m_cullView = view;
+    m_cullWidth = width;
+    m_cullHeight = height;
+    drawView(view, width, height);
+    m_culling = false;
+    f->glDisable(GL_SCISSOR_TEST);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  }
+  if (VyRenderTraceOn())
+    std::fprintf(stderr, "noru: view picture drawn where the selection changed: %zu entities, %ldx%ld in %.1f ms\n",
+                 m_litPending.size(), box[2] - box[0], box[3] - box[1], static_cast<double>(clock.nsecsElapsed()) / 1e6);
   return true;
 }
 
