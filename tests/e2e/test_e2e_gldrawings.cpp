@@ -99,6 +99,19 @@ bool filledMiddle(const QImage& s)
   return red.width() > 20 && isRed(s.pixel(red.center()));
 }
 
+// A filled area between the elements: the yellow box's row near its bottom (the run along x) is mostly lit.
+bool filledYellow(const QImage& s)
+{
+  const QRect yellow = boxOf(s, isYellow);
+  if (yellow.width() < 20)
+    return false;
+  int lit = 0;
+  const int y = yellow.bottom() - 3;
+  for (int x = yellow.left(); x <= yellow.right(); ++x)
+    lit += isYellow(s.pixel(x, y)) ? 1 : 0;
+  return lit * 2 > yellow.width();
+}
+
 bool isBlue(QRgb p) { return qBlue(p) > 200 && qBlue(p) - qRed(p) > 80 && qBlue(p) - qGreen(p) > 80; }
 
 // Both ends of a gradient: red and blue areas.
@@ -264,6 +277,28 @@ print('made')
    0,
    0,
    twoElements},
+  // The style colours its two elements red and green, fills between them yellow and caps the
+  // ends square.
+  {"mlinestyle", R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+style = doc.mline_styles.new('TWO')
+style.elements.append(5, 1)
+style.elements.append(-5, 3)
+style.dxf.flags = 1 | 16 | 256
+style.dxf.fill_color = 2
+msp = doc.modelspace()
+msp.add_mline([(0, 0), (100, 0), (100, 50)], dxfattribs={'style_name': 'TWO'}).set_style('TWO')
+doc.saveas(sys.argv[1])
+print('made')
+)",
+   {},
+   100,
+   40,
+   100,
+   0,
+   100,
+   filledYellow},
   {"mpolygon", R"(
 import sys, ezdxf
 doc = ezdxf.new('R2018')
