@@ -184,10 +184,11 @@ TEST_P(GLRecordScreenTest, ModelSpaceIsRecordedOnceReplayedAndRecordedAgainAfter
                                                    << m_err.toStdString();
 }
 
-// A pick hides the picked line from the stored geometry without making model space again, and
-// the picture is drawn anew only where the line lies: the core profile's recorded calls keep
-// replaying the rewritten indices (the recording is kept), the compatibility profile's display
-// list is recorded anew; the line shows dashed and the rest whole, and Escape brings it back.
+// A pick hides the picked line from the stored geometry without making model space again: in the
+// core profile the picture is drawn anew only where the line lies and the recorded calls keep
+// replaying the rewritten indices (the recording is kept); the compatibility profile's display
+// list is recorded anew with the whole picture. The line shows dashed and the rest whole, and
+// Escape brings it back.
 TEST_P(GLRecordScreenTest, APickHidesThePickedLineWithoutMakingModelSpaceAgain)
 {
   const QString profile = QString::fromLatin1(GetParam());
@@ -216,7 +217,8 @@ TEST_P(GLRecordScreenTest, APickHidesThePickedLineWithoutMakingModelSpaceAgain)
                               << ", blue " << picked.blue << ", yellow " << picked.yellow << " (screenshots/"
                               << shot.toStdString() << "-picked.png)";
   EXPECT_TRUE(errors().contains(QStringLiteral("noru: highlight changed: 1 highlighted"))) << m_err.toStdString();
-  EXPECT_TRUE(errors().contains(QStringLiteral("noru: view picture drawn where the selection changed: 1 entities")))
+  EXPECT_EQ(errors().contains(QStringLiteral("noru: view picture drawn where the selection changed: 1 entities")),
+            profile == QLatin1String("core"))
     << m_err.toStdString();
   const int recording = profile == QLatin1String("core") ? 1 : 2;
   EXPECT_TRUE(waitForPass([&](const auto& p) { return p.second == recording; }, beforePick)) << m_err.toStdString();

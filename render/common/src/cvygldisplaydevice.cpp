@@ -612,7 +612,10 @@ QImage CVyGLDisplayDevice::RenderPicture(const CVyViewDrawInfo& info, CVyViewImp
                                   std::back_inserter(changed));
     m_highlighted = std::move(lit);
     m_highlightStale = true;
-    if (sameModes && m_litPending.size() + changed.size() <= kFewChanged) {
+    // Only over a recording of calls: a display list is recorded anew with the whole picture.
+    const auto* stream = dynamic_cast<const CVyGLCache*>(m_recording.get());
+    const bool calls = stream && !stream->IsGLListPainting();
+    if (calls && sameModes && m_litPending.size() + changed.size() <= kFewChanged) {
       m_litPending.insert(m_litPending.end(), changed.begin(), changed.end());
       CVyDisplayContext* context = GetDisplayContext();
       return context ? context->GetPicture() : QImage();
