@@ -4,7 +4,9 @@
 #   batch_open_s   start to end of a batch run that opens the drawing and quits (offscreen);
 #   first_frame_s  start of the program with the drawing to its first OpenGL composition on screen;
 #   pan_frame_ms   the slowest pan frame of a middle-button drag (picture shifted, strips drawn);
-#   pick_ms        the model-space geometry made again after a click picks a line.
+#   pick_ms        a click that picks a line: its highlight taken out of the stored geometry and
+#                  the picture drawn anew where it lies (model_made_on_pick counts model spaces
+#                  made again).
 # Each run has its own HOME, user-data and runtime folders. Needs ezdxf and xdotool.
 import os
 import re
@@ -96,10 +98,20 @@ def main():
         reader.join(timeout=2)
         pans = [float(m.group(1)) for l in trace for m in [re.search(r"picture shifted .* in ([0-9.]+) ms", l)] if m]
         made = [float(m.group(1)) for l in trace for m in [re.search(r"geometry made: .* in ([0-9.]+) ms", l)] if m]
-        pick = made[made_before:] if len(made) > made_before else []
-        print("lines=%d batch_open_s=%.3f first_frame_s=%s ratio=%s pan_frames=%d pan_frame_ms=%s pick_ms=%s" % (
+        remade = len(made) - made_before
+        # A pick draws the picture anew where the selection changed (highlight taken out included).
+        pick = [float(m.group(1)) for l in trace
+                for m in [re.search(r"drawn where the selection changed: .* in ([0-9.]+) ms", l)] if m]
+        for i, l in enumerate([] if pick else trace):
+            m = re.search(r"highlight changed: .* in ([0-9.]+) ms", l)
+            if not m:
+                continue
+            passes = [float(p.group(1)) for p in (re.search(r"render pass .* in ([0-9.]+) ms", n) for n in trace[i:])
+                      if p]
+            pick.append(float(m.group(1)) + (passes[0] if passes else 0.0))
+        print("lines=%d batch_open_s=%.3f first_frame_s=%s ratio=%s pan_frames=%d pan_frame_ms=%s pick_ms=%s model_made_on_pick=%d" % (
             lines, batch, "%.3f" % first if first else "none", "%.2f" % (first / batch) if first else "none",
-            len(pans), "%.1f" % max(pans) if pans else "none", "%.1f" % max(pick) if pick else "none"))
+            len(pans), "%.1f" % max(pans) if pans else "none", "%.1f" % max(pick) if pick else "none", remade))
 
 
 if __name__ == "__main__":

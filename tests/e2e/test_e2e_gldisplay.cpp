@@ -237,6 +237,8 @@ TEST_F(GLDisplayScreenTest, AClickedLineShowsDashedAndEscapeShowsItWholeAgain)
   };
   const double whole = redShare(QStringLiteral("gldisplay-whole"));
   ASSERT_GT(whole, 0.95);
+  // A pick takes the line out of the stored geometry without making model space again.
+  const int made = errors().count(QStringLiteral("noru: model space geometry made"));
   xdotool(
     {QStringLiteral("mousemove"), QString::number(red.center().x()), QString::number(red.center().y())});
   xdotool({QStringLiteral("click"), QStringLiteral("1")});
@@ -249,7 +251,11 @@ TEST_F(GLDisplayScreenTest, AClickedLineShowsDashedAndEscapeShowsItWholeAgain)
   }
   EXPECT_LT(dashed, 0.9) << "the selected line is not dashed (screenshots/gldisplay-selected.png)";
   EXPECT_GT(dashed, 0.3) << "the selected line went away";
-  EXPECT_TRUE(errors().contains(QStringLiteral("0 segments, 1 highlighted"))) << m_err.toStdString();
+  EXPECT_TRUE(errors().contains(QStringLiteral("1 segments, 1 highlighted"))) << m_err.toStdString();
+  EXPECT_TRUE(errors().contains(QStringLiteral("noru: highlight changed: 1 highlighted, 1 of 1 nodes rewritten")))
+    << m_err.toStdString();
+  EXPECT_EQ(errors().count(QStringLiteral("noru: model space geometry made")), made)
+    << "the pick made model space again\n" << m_err.toStdString();
 
   xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
   xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
@@ -259,5 +265,7 @@ TEST_F(GLDisplayScreenTest, AClickedLineShowsDashedAndEscapeShowsItWholeAgain)
     again = redShare(QStringLiteral("gldisplay-unselected"));
   }
   EXPECT_GE(again, 0.95) << "Escape left the line dashed (screenshots/gldisplay-unselected.png)";
+  EXPECT_EQ(errors().count(QStringLiteral("noru: model space geometry made")), made)
+    << "Escape made model space again\n" << m_err.toStdString();
 }
 } // namespace noru::test

@@ -99,6 +99,19 @@ bool filledMiddle(const QImage& s)
   return red.width() > 20 && isRed(s.pixel(red.center()));
 }
 
+// A filled area between the elements: the yellow box's row near its bottom (the run along x) is mostly lit.
+bool filledYellow(const QImage& s)
+{
+  const QRect yellow = boxOf(s, isYellow);
+  if (yellow.width() < 20)
+    return false;
+  int lit = 0;
+  const int y = yellow.bottom() - 3;
+  for (int x = yellow.left(); x <= yellow.right(); ++x)
+    lit += isYellow(s.pixel(x, y)) ? 1 : 0;
+  return lit * 2 > yellow.width();
+}
+
 bool isBlue(QRgb p) { return qBlue(p) > 200 && qBlue(p) - qRed(p) > 80 && qBlue(p) - qGreen(p) > 80; }
 
 // Both ends of a gradient: red and blue areas.
@@ -264,6 +277,28 @@ print('made')
    0,
    0,
    twoElements},
+  // The style colours its two elements red and green, fills between them yellow and caps the
+  // ends square.
+  {"mlinestyle", R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+style = doc.mline_styles.new('TWO')
+style.elements.append(5, 1)
+style.elements.append(-5, 3)
+style.dxf.flags = 1 | 16 | 256
+style.dxf.fill_color = 2
+msp = doc.modelspace()
+msp.add_mline([(0, 0), (100, 0), (100, 50)], dxfattribs={'style_name': 'TWO'}).set_style('TWO')
+doc.saveas(sys.argv[1])
+print('made')
+)",
+   {},
+   100,
+   40,
+   100,
+   0,
+   100,
+   filledYellow},
   {"mpolygon", R"(
 import sys, ezdxf
 doc = ezdxf.new('R2018')
@@ -476,8 +511,75 @@ print('made')
   const QImage after = waitForShot(QStringLiteral("gldrawings-pan-after"), moved);
   EXPECT_TRUE(moved(after)) << "screenshots/gldrawings-pan-after.png";
   const QString trace = errors();
-  EXPECT_TRUE(trace.contains(QRegularExpression(QStringLiteral("noru: view picture shifted by -?\\d+,-?\\d+ and [12] strips drawn"))))
+  // A drag across both axes uncovers two strips; they are drawn in one pass of the drawing.
+  EXPECT_TRUE(trace.contains(QRegularExpression(
+    QStringLiteral("noru: view picture shifted by -?\\d+,-?\\d+ and [12] strips drawn in 1 pass:"))))
     << trace.toStdString();
+  EXPECT_FALSE(trace.contains(QStringLiteral(" passes: "))) << trace.toStdString();
+}
+
+// A drawing of many strokes keeps them in nodes by place: a pan draws, for each uncovered strip,
+// only the nodes that reach it, and the panned picture is the one a full redraw then shows.
+TEST_F(GLDrawingsTest, APanOfALargeDrawingDrawsTheStripsNodesAndShowsWhatARedrawShows)
+{
+  if (!screenReady())
+    return;
+  makeDrawing(R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+for i in range(30000):
+    x = (i % 200) * 2.0
+    y = (i // 200) * 2.0
+    msp.add_line((x, y), (x + 1.5, y + 1.0 + (i % 3) * 0.3), dxfattribs={'color': 1})
+doc.saveas(sys.argv[1])
+print('made')
+)",
+              QStringLiteral("many.dxf"));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"), QStringLiteral("core"),
+                             QStringLiteral("many.dxf")}))
+    << errors().toStdString();
+  const QImage before = waitForShot(QStringLiteral("gldrawings-manypan-before"),
+                                    [](const QImage& s) { return boxOf(s, isRed).width() > 200; });
+  const QRect red = boxOf(before, isRed);
+  ASSERT_GT(red.width(), 200) << errors().toStdString();
+  xdotool({QStringLiteral("mousemove"), QString::number(red.center().x()), QString::number(red.center().y())});
+  m_program.waitForFinished(600);
+  xdotool({QStringLiteral("mousedown"), QStringLiteral("2")});
+  m_program.waitForFinished(300);
+  for (int step = 1; step <= 5; ++step) {
+    xdotool({QStringLiteral("mousemove"), QString::number(red.center().x() + 12 * step),
+             QString::number(red.center().y() + 7 * step)});
+    m_program.waitForFinished(200);
+  }
+  xdotool({QStringLiteral("mouseup"), QStringLiteral("2")});
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  const auto moved = [&](const QImage& s) { return std::abs(boxOf(s, isRed).left() - red.left() - 60) <= 3; };
+  const QImage panned = waitForShot(QStringLiteral("gldrawings-manypan-panned"), moved);
+  ASSERT_TRUE(moved(panned)) << "screenshots/gldrawings-manypan-panned.png";
+  EXPECT_TRUE(errors().contains(QStringLiteral("strips drawn in 2 passes of the nodes there"))) << m_err.toStdString();
+  // A line far outside the view makes the geometry anew: the same view drawn whole.
+  const int made = errors().count(QStringLiteral("noru: model space geometry made"));
+  for (const char* line : {"_LINE", "9000,9000", "9001,9000", ""})
+    typeLine(QString::fromLatin1(line));
+  for (int waited = 0; waited < 10000 && errors().count(QStringLiteral("noru: model space geometry made")) == made;
+       waited += 250)
+    m_program.waitForFinished(250);
+  EXPECT_GT(errors().count(QStringLiteral("noru: model space geometry made")), made) << "nothing was drawn anew";
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  m_program.waitForFinished(500);
+  const QImage redrawn = waitForShot(QStringLiteral("gldrawings-manypan-redrawn"), moved);
+  int lit = 0, differ = 0;
+  const QRect drawn = boxOf(redrawn, isRed);
+  for (int y = drawn.top(); y <= drawn.bottom(); ++y)
+    for (int x = drawn.left(); x <= drawn.right(); ++x) {
+      const bool a = isRed(panned.pixel(x, y)), b = isRed(redrawn.pixel(x, y));
+      lit += b ? 1 : 0;
+      differ += a != b ? 1 : 0;
+    }
+  ASSERT_GT(lit, 1000) << "screenshots/gldrawings-manypan-redrawn.png";
+  EXPECT_LT(differ, lit / 100) << differ << " of " << lit
+                               << " pixels differ (screenshots/gldrawings-manypan-panned.png, -redrawn.png)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, GLDrawingShows, ::testing::ValuesIn(allCases()),

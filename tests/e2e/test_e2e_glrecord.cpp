@@ -184,5 +184,60 @@ TEST_P(GLRecordScreenTest, ModelSpaceIsRecordedOnceReplayedAndRecordedAgainAfter
                                                    << m_err.toStdString();
 }
 
+// A pick hides the picked line from the stored geometry without making model space again: in the
+// core profile the picture is drawn anew only where the line lies and the recorded calls keep
+// replaying the rewritten indices (the recording is kept); the compatibility profile's display
+// list is recorded anew with the whole picture. The line shows dashed and the rest whole, and
+// Escape brings it back.
+TEST_P(GLRecordScreenTest, APickHidesThePickedLineWithoutMakingModelSpaceAgain)
+{
+  const QString profile = QString::fromLatin1(GetParam());
+  const QString shot = QStringLiteral("glrecord-pick-") + profile;
+  open(profile);
+  ASSERT_FALSE(m_main.isEmpty()) << "no main window\n" << errors().toStdString();
+  const auto allShown = [](const Colours& c) {
+    return c.redBox.width() > 20 && c.green > 20 && c.blue > 10 && c.yellow > 10;
+  };
+  const Colours opened = waitFor(shot + QStringLiteral("-open"), allShown);
+  ASSERT_TRUE(allShown(opened)) << "screenshots/" << shot.toStdString() << "-open.png\n" << errors().toStdString();
+  const int made = errors().count(QStringLiteral("noru: model space geometry made"));
+  const size_t beforePick = passesOf(errors()).size();
+  const QPoint centre = opened.redBox.center();
+  xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
+  m_program.waitForFinished(300);
+  xdotool({QStringLiteral("click"), QStringLiteral("1")});
+  m_program.waitForFinished(300);
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  const auto dashed = [&](const Colours& c) {
+    return c.red < opened.red * 0.9 && c.red > opened.red * 0.3 && c.green >= opened.green * 0.95 &&
+           c.blue >= opened.blue * 0.9 && c.yellow >= opened.yellow * 0.9;
+  };
+  const Colours picked = waitFor(shot + QStringLiteral("-picked"), dashed);
+  EXPECT_TRUE(dashed(picked)) << "red " << picked.red << " of " << opened.red << ", green " << picked.green
+                              << ", blue " << picked.blue << ", yellow " << picked.yellow << " (screenshots/"
+                              << shot.toStdString() << "-picked.png)";
+  EXPECT_TRUE(errors().contains(QStringLiteral("noru: highlight changed: 1 highlighted"))) << m_err.toStdString();
+  EXPECT_EQ(errors().contains(QStringLiteral("noru: view picture drawn where the selection changed: 1 entities")),
+            profile == QLatin1String("core"))
+    << m_err.toStdString();
+  const int recording = profile == QLatin1String("core") ? 1 : 2;
+  EXPECT_TRUE(waitForPass([&](const auto& p) { return p.second == recording; }, beforePick)) << m_err.toStdString();
+
+  const size_t beforeEscape = passesOf(errors()).size();
+  xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_main});
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  const auto whole = [&](const Colours& c) { return allShown(c) && c.red >= opened.red * 0.95; };
+  const Colours back = waitFor(shot + QStringLiteral("-escaped"), whole);
+  EXPECT_TRUE(whole(back)) << "screenshots/" << shot.toStdString() << "-escaped.png";
+  if (profile == QLatin1String("core")) {
+    EXPECT_TRUE(waitForPass([&](const auto& p) { return p.second == recording; }, beforeEscape))
+      << m_err.toStdString();
+    for (const auto& pass : passesOf(errors()))
+      EXPECT_EQ(pass.second, 1) << "the core profile recorded model space again\n" << m_err.toStdString();
+  }
+  EXPECT_EQ(errors().count(QStringLiteral("noru: model space geometry made")), made)
+    << "a selection change made model space again\n" << m_err.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, GLRecordScreenTest, ::testing::Values("core", "comp"));
 } // namespace noru::test

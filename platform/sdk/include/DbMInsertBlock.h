@@ -22,6 +22,8 @@ public:
   // and the insert's transform moved there.
   OdGeVector3d cellOffset(int row, int column) const;
   OdGeMatrix3d cellTransform(int row, int column) const;
+  // The whole grid: the first cell's extents spread to the far row and column.
+  OdResult subGetGeomExtents(OdGeExtents3d& extents) const override;
   // Every cell of the grid.
   bool subWorldDraw(OdGiWorldDraw* draw) const override;
 

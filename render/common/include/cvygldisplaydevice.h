@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -76,6 +77,8 @@ public:
     OdGiRasterImagePtr image;
     double brightness = 50.0, contrast = 50.0, fade = 0.0;
     bool transparent = false;
+    // The image entity; a highlighted one is not drawn with the drawing.
+    OdDbObjectId entity;
   };
 
   // Draw-context kinds: the scene of a view, the trackers.
@@ -173,6 +176,10 @@ private:
   bool drawOverlayPass(CVyInputPointManagerImpl* manager, bool glowSource);
   // Turns the drawing's model space into line nodes, fine enough for the pixel size (world units).
   void buildGeometry(double pixelSize);
+  // The highlighted entities leave the nodes and the others come back, by rewriting the indices
+  // of the nodes that hold them (fresh: nodes not stored yet); the geometry is not made again.
+  void applyHighlight(bool fresh);
+  bool isHidden(const OdDbObjectId& id) const;
   void releaseGeometry();
   void drawView(CVyViewImpl* view, int width, int height);
   // Starts a pass of the scene over the stored geometry into `pass`: the renderer that draws it,
@@ -219,11 +226,42 @@ private:
 
   std::unique_ptr<CVyGsGroupedDataManager> m_geometry;
   std::vector<CVyGsGroupedDataPtr> m_nodes;
+  // The world extents of each of m_nodes, for the passes that draw a part of the window.
+  std::vector<OdGeExtents3d> m_nodeExtents;
+  // While set, a pass draws only the nodes that reach this window rectangle (OpenGL pixels:
+  // left, bottom, right, top) and draws them directly.
+  bool m_culling = false;
+  std::array<long, 4> m_cullRect{};
+  CVyViewImpl* m_cullView = nullptr;
+  int m_cullWidth = 0;
+  int m_cullHeight = 0;
+  bool reachesCullRect(CVyViewImpl* view, const OdGeExtents3d& extents, int width, int height) const;
   // The first m_areaNodes of m_nodes are filled areas; the nodes from m_plainNodes on are the
   // weighted strokes.
   size_t m_areaNodes = 0;
   size_t m_plainNodes = 0;
   std::vector<CVyGsGroupedDataPtr> m_gradientNodes;
+  // The nodes' indices by entity: all of them as made, and the runs of each entity (its number
+  // in m_owners, the position of its first index).
+  struct OwnedIndices
+  {
+    CVyGsGroupedDataPtr node;
+    std::shared_ptr<const std::vector<OdUInt32>> all;
+    std::vector<std::pair<int, OdUInt32>> runs;
+  };
+  std::vector<OwnedIndices> m_owned;
+  std::vector<OdDbObjectId> m_owners;
+  // By entity number: left out of the nodes now.
+  std::vector<char> m_hidden;
+  bool m_highlightStale = false;
+  // Entities whose highlight changed since the view's picture was drawn, by requests that
+  // changed nothing else: the picture is drawn anew only where they lie.
+  std::vector<OdDbObjectId> m_litPending;
+  int m_lastDrawMode = -1;
+  int m_lastRenderMode = -1;
+  // Draws the picture anew over the pending entities' box; false (nothing drawn) when the box
+  // cannot be told.
+  bool patchPicture(CVyViewImpl* view, int width, int height);
   // TEXTFILL the geometry was made with.
   bool m_geometryTextFill = true;
   std::vector<PlacedImage> m_images;

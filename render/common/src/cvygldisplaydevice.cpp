@@ -123,6 +123,9 @@ public:
     std::vector<OdGePoint3d> points;
     std::vector<OdUInt32> colors;
     std::vector<OdUInt32> indices;
+    // Whose indices: each run starts at an index position and holds one entity's (by its
+    // number in the space), so that a selection can hide an entity without drawing it anew.
+    std::vector<std::pair<int, OdUInt32>> runs;
   };
   // The strokes of one linetype, scale and colour: whole, for the linetype programs of the
   // graphics card (straight lines as segments, longer polylines one strip each), and cut into
@@ -196,6 +199,7 @@ public:
       const std::vector<OdUInt32> triangles = triangulate(ring);
       if (!triangles.empty()) {
         Node& node = room(triangleNodes, currentTriangles, ring.size());
+        own(node);
         const OdUInt32 base = static_cast<OdUInt32>(node.points.size());
         node.points.insert(node.points.end(), ring.begin(), ring.end());
         node.colors.insert(node.colors.end(), ring.size(), color);
@@ -247,6 +251,7 @@ public:
       if (triangles.empty())
         continue;
       Node& node = room(into, current, ring.size());
+      own(node);
       const OdUInt32 base = static_cast<OdUInt32>(node.points.size());
       for (OdInt32 k = 0; k < n; ++k) {
         const OdCmEntityColor& c = data->trueColors()[face[k]];
@@ -281,7 +286,11 @@ public:
   {
     if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0)
       return;
-    CVyGLDisplayDevice::PlacedImage placed{origin, u, v, OdGiRasterImagePtr(image)};
+    CVyGLDisplayDevice::PlacedImage placed;
+    placed.origin = origin;
+    placed.u = u;
+    placed.v = v;
+    placed.image = OdGiRasterImagePtr(image);
     if (placing) {
       placed.brightness = placing->brightness();
       placed.contrast = placing->contrast();
@@ -325,6 +334,7 @@ public:
     Node& node = into     ? room(into->dashed, into->currentDashed, 2)
                  : weight ? weightedOf()
                           : room(lineNodes, currentLines, 2);
+    own(node);
     const OdUInt32 first = static_cast<OdUInt32>(node.points.size());
     node.points.push_back(a);
     node.points.push_back(b);
@@ -361,8 +371,15 @@ public:
   bool textFill = true;
   OdGeExtents3d extents;
   size_t segments = 0;
+  // The number of the entity being drawn, -1 for none.
+  int owner = -1;
 
 private:
+  void own(Node& node) const
+  {
+    if (node.runs.empty() || node.runs.back().first != owner)
+      node.runs.emplace_back(owner, static_cast<OdUInt32>(node.indices.size()));
+  }
   Node& weightedOf()
   {
     for (Weighted& w : weighted)
@@ -391,6 +408,7 @@ private:
       Node strip;
       strip.points.assign(points, points + n);
       strip.colors.assign(n, color);
+      own(strip);
       for (OdUInt32 k = 0; k < n; ++k)
         strip.indices.push_back(k);
       group.strips.push_back(std::move(strip));
@@ -398,6 +416,7 @@ private:
     }
     for (size_t i = 1; i < n; ++i) {
       Node& node = room(group.lines, group.currentLines, 2);
+      own(node);
       const OdUInt32 first = static_cast<OdUInt32>(node.points.size());
       node.points.insert(node.points.end(), {points[i - 1], points[i]});
       node.colors.insert(node.colors.end(), 2, color);
@@ -418,6 +437,55 @@ private:
   size_t currentTriangles = 0;
   size_t currentGradients = 0;
 };
+
+// The segments of the nodes sorted into nodes by the square of a grid over the extents that
+// holds each segment's middle, each entity's runs kept in its order within a square. Drawings of
+// few segments keep their nodes.
+void binByPlace(std::vector<LineCollector::Node>& nodes, const OdGeExtents3d& extents)
+{
+  constexpr size_t kFewSegments = 20000;
+  constexpr size_t kSegmentsPerSquare = 4000;
+  size_t segments = 0;
+  for (const LineCollector::Node& n : nodes)
+    segments += n.indices.size() / 2;
+  if (segments < kFewSegments || !extents.isValidExtents())
+    return;
+  const int side = std::min(32, std::max(1, static_cast<int>(std::sqrt(double(segments) / kSegmentsPerSquare))));
+  const OdGePoint3d lo = extents.minPoint();
+  const OdGeVector3d size = extents.maxPoint() - lo;
+  const double w = size.x > 0.0 ? size.x : 1.0, h = size.y > 0.0 ? size.y : 1.0;
+  std::vector<std::vector<LineCollector::Node>> squares(static_cast<size_t>(side * side));
+  for (const LineCollector::Node& n : nodes) {
+    size_t run = 0;
+    for (size_t i = 0; i + 1 < n.indices.size(); i += 2) {
+      while (run + 1 < n.runs.size() && n.runs[run + 1].second <= i)
+        ++run;
+      const int owner = n.runs.empty() ? -1 : n.runs[run].first;
+      const OdGePoint3d& a = n.points[n.indices[i]];
+      const OdGePoint3d& b = n.points[n.indices[i + 1]];
+      const double mx = ((a.x + b.x) * 0.5 - lo.x) / w, my = ((a.y + b.y) * 0.5 - lo.y) / h;
+      const int cx = std::min(side - 1, std::max(0, static_cast<int>(mx * side)));
+      const int cy = std::min(side - 1, std::max(0, static_cast<int>(my * side)));
+      std::vector<LineCollector::Node>& into = squares[static_cast<size_t>(cy * side + cx)];
+      if (into.empty() || into.back().points.size() + 2 > kNodeVertices)
+        into.emplace_back();
+      LineCollector::Node& node = into.back();
+      if (node.runs.empty() || node.runs.back().first != owner)
+        node.runs.emplace_back(owner, static_cast<OdUInt32>(node.indices.size()));
+      const OdUInt32 first = static_cast<OdUInt32>(node.points.size());
+      node.points.push_back(a);
+      node.points.push_back(b);
+      node.colors.push_back(n.colors[n.indices[i]]);
+      node.colors.push_back(n.colors[n.indices[i + 1]]);
+      node.indices.push_back(first);
+      node.indices.push_back(first + 1);
+    }
+  }
+  nodes.clear();
+  for (std::vector<LineCollector::Node>& square : squares)
+    for (LineCollector::Node& n : square)
+      nodes.push_back(std::move(n));
+}
 
 class GeometryVectorizer : public OdGiBaseVectorizer
 {
@@ -527,15 +595,31 @@ CVyGsMetafileContext* CVyGLDisplayDevice::CreateDrawContext(int type, CVyDisplay
   return new CVyGLDisplayRenderer(type == kTrackerContext, context);
 }
 
-QImage CVyGLDisplayDevice::RenderPicture(const CVyViewDrawInfo&, CVyViewImpl*,
+QImage CVyGLDisplayDevice::RenderPicture(const CVyViewDrawInfo& info, CVyViewImpl*,
                                          const std::vector<OdDbObjectId>* highlighted)
 {
-  // A change of the highlighted set makes the geometry anew without them.
+  // A change of the highlighted set takes them out of the geometry (the overlay draws them).
   std::vector<OdDbObjectId> lit = highlighted ? *highlighted : std::vector<OdDbObjectId>();
   std::sort(lit.begin(), lit.end());
+  const bool sameModes = info.m_drawMode == m_lastDrawMode && info.m_renderMode == m_lastRenderMode;
+  m_lastDrawMode = info.m_drawMode;
+  m_lastRenderMode = info.m_renderMode;
   if (lit != m_highlighted) {
+    // An update that changed only the selection redraws the picture where it changed.
+    constexpr size_t kFewChanged = 2000;
+    std::vector<OdDbObjectId> changed;
+    std::set_symmetric_difference(lit.begin(), lit.end(), m_highlighted.begin(), m_highlighted.end(),
+                                  std::back_inserter(changed));
     m_highlighted = std::move(lit);
-    m_geometryStale = true;
+    m_highlightStale = true;
+    // Only over a recording of calls: a display list is recorded anew with the whole picture.
+    const auto* stream = dynamic_cast<const CVyGLCache*>(m_recording.get());
+    const bool calls = stream && !stream->IsGLListPainting();
+    if (calls && sameModes && m_litPending.size() + changed.size() <= kFewChanged) {
+      m_litPending.insert(m_litPending.end(), changed.begin(), changed.end());
+      CVyDisplayContext* context = GetDisplayContext();
+      return context ? context->GetPicture() : QImage();
+    }
   }
   ++m_renderRequests;
   CVyDisplayContext* context = GetDisplayContext();
@@ -588,7 +672,11 @@ void CVyGLDisplayDevice::releaseGeometry()
   // The recording names the storage's buffers of these nodes.
   dropRecording(m_geometryContext != nullptr);
   m_nodes.clear();
+  m_nodeExtents.clear();
   m_gradientNodes.clear();
+  m_owned.clear();
+  m_owners.clear();
+  m_hidden.clear();
   m_areaNodes = 0;
   m_images.clear();
   m_linetyped.clear();
@@ -623,18 +711,22 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   LineCollector lines;
   lines.textFill = m_geometryTextFill;
   GeometryVectorizer draw(lines, geometryPalette(), db, std::max(pixelSize, 1e-9));
+  // Every entity, the highlighted ones too: a selection only hides their indices.
   for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
-    if (!m_highlighted.empty() &&
-        std::binary_search(m_highlighted.begin(), m_highlighted.end(), it->objectId()))
-      continue;
     OdDbEntityPtr entity = it->entity();
     if (entity.isNull())
       continue;
+    lines.owner = static_cast<int>(m_owners.size());
+    m_owners.push_back(entity->objectId());
     lines.placing = OdDbRasterImage::cast(entity.get()).get();
+    const size_t images = lines.images.size();
     draw.doDraw(entity.get());
+    for (size_t i = images; i < lines.images.size(); ++i)
+      lines.images[i].entity = entity->objectId();
     lines.placing = nullptr;
     ++m_entities;
   }
+  lines.owner = -1;
   const auto store = [&](std::vector<LineCollector::Node>& nodes, CVyIndexedVertexData::Kind kind,
                          std::vector<CVyGsGroupedDataPtr>& into) {
     for (LineCollector::Node& n : nodes) {
@@ -645,14 +737,25 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
       node->m_kind = kind;
       m_geometry->AddNode(0, node);
       into.push_back(node);
+      if (!n.runs.empty())
+        m_owned.push_back({node, node->m_indices, std::move(n.runs)});
     }
   };
+  // A large drawing's plain strokes go into nodes by where they lie, so that a pass over a part
+  // of the window (the strips of a pan) draws the nodes there only.
+  binByPlace(lines.lineNodes, lines.extents);
   // Filled areas first, so that strokes lie over them.
   store(lines.triangleNodes, CVyIndexedVertexData::kTriangles, m_nodes);
   m_areaNodes = m_nodes.size();
   store(lines.gradientNodes, CVyIndexedVertexData::kTriangles, m_gradientNodes);
   store(lines.lineNodes, CVyIndexedVertexData::kLines, m_nodes);
   m_plainNodes = m_nodes.size();
+  for (const CVyGsGroupedDataPtr& node : m_nodes) {
+    OdGeExtents3d box;
+    for (const OdGePoint3d& q : *node->m_points)
+      box.addPoint(q);
+    m_nodeExtents.push_back(box);
+  }
   for (LineCollector::Weighted& w : lines.weighted) {
     WeightedNodes nodes;
     nodes.weight = w.weight;
@@ -675,10 +778,115 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
   }
   m_geometryExtents = lines.extents;
   m_segments = lines.segments;
+  m_hidden.assign(m_owners.size(), 0);
+  applyHighlight(true);
   m_lastBuildMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
   if (VyRenderTraceOn())
     std::fprintf(stderr, "noru: model space geometry made: %d entities, %zu segments, %zu highlighted left out, in %.1f ms\n",
                  m_entities, m_segments, m_highlighted.size(), m_lastBuildMs);
+}
+
+bool CVyGLDisplayDevice::reachesCullRect(CVyViewImpl* view, const OdGeExtents3d& extents, int width,
+                                         int height) const
+{
+  if (!view || !extents.isValidExtents() || view->deviceWidth() <= 0 || view->deviceHeight() <= 0)
+    return true;
+  const double sx = double(width) / view->deviceWidth(), sy = double(height) / view->deviceHeight();
+  const OdGePoint3d& a = extents.minPoint();
+  const OdGePoint3d& b = extents.maxPoint();
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (int k = 0; k < 8; ++k) {
+    const QPointF p = view->WorldToScreen(OdGePoint3d(k & 1 ? b.x : a.x, k & 2 ? b.y : a.y, k & 4 ? b.z : a.z));
+    const double x = p.x() * sx, y = height - p.y() * sy;
+    if (!std::isfinite(x) || !std::isfinite(y))
+      return true;
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  // A few pixels for the width of the strokes.
+  constexpr double kMargin = 4.0;
+  return x1 + kMargin >= m_cullRect[0] && x0 - kMargin <= m_cullRect[2] && y1 + kMargin >= m_cullRect[1] &&
+         y0 - kMargin <= m_cullRect[3];
+}
+
+bool CVyGLDisplayDevice::isHidden(const OdDbObjectId& id) const
+{
+  return !m_highlighted.empty() && std::binary_search(m_highlighted.begin(), m_highlighted.end(), id);
+}
+
+void CVyGLDisplayDevice::applyHighlight(bool fresh)
+{
+  QElapsedTimer clock;
+  clock.start();
+  m_highlightStale = false;
+  std::vector<char> hide(m_owners.size(), 0);
+  if (!m_highlighted.empty())
+    for (size_t i = 0; i < m_owners.size(); ++i)
+      hide[i] = isHidden(m_owners[i]) ? 1 : 0;
+  // A recording of calls draws the storage's buffers as they are: indices rewritten in place, to
+  // the same count, keep it. A hidden entity's lines or triangles become copies of one shown
+  // primitive of its node, drawn twice over the same pixels.
+  const auto* stream = dynamic_cast<const CVyGLCache*>(m_recording.get());
+  const bool keepCount = !fresh && stream && !stream->IsGLListPainting();
+  bool recordingKept = true;
+  int rewritten = 0;
+  for (OwnedIndices& owned : m_owned) {
+    bool changed = false, any = false;
+    const OdUInt32* filler = nullptr;
+    for (size_t k = 0; k < owned.runs.size(); ++k) {
+      const int o = owned.runs[k].first;
+      const bool hidden = o >= 0 && hide[static_cast<size_t>(o)];
+      if (o >= 0)
+        changed = changed || hide[static_cast<size_t>(o)] != m_hidden[static_cast<size_t>(o)];
+      any = any || hidden;
+      const size_t end = k + 1 < owned.runs.size() ? owned.runs[k + 1].second : owned.all->size();
+      if (!hidden && !filler && end > owned.runs[k].second)
+        filler = owned.all->data() + owned.runs[k].second;
+    }
+    if (!changed)
+      continue;
+    const size_t primitive = owned.node->m_kind == CVyIndexedVertexData::kLines       ? 2
+                             : owned.node->m_kind == CVyIndexedVertexData::kTriangles ? 3
+                                                                                     : 0;
+    // A count that changes moves the node in the storage: the recording goes.
+    const bool sameCount = owned.node->GetIndexCount() == owned.all->size();
+    if (!any) {
+      recordingKept = recordingKept && sameCount;
+      owned.node->m_indices = owned.all;
+    } else if (keepCount && sameCount && filler && primitive > 0) {
+      auto kept = std::make_shared<std::vector<OdUInt32>>(*owned.all);
+      for (size_t k = 0; k < owned.runs.size(); ++k) {
+        const int o = owned.runs[k].first;
+        if (o < 0 || !hide[static_cast<size_t>(o)])
+          continue;
+        const size_t end = k + 1 < owned.runs.size() ? owned.runs[k + 1].second : owned.all->size();
+        for (size_t i = owned.runs[k].second; i + primitive <= end; i += primitive)
+          std::copy(filler, filler + primitive, kept->begin() + static_cast<std::ptrdiff_t>(i));
+      }
+      owned.node->m_indices = std::move(kept);
+    } else {
+      recordingKept = false;
+      auto shown = std::make_shared<std::vector<OdUInt32>>();
+      shown->reserve(owned.all->size());
+      for (size_t k = 0; k < owned.runs.size(); ++k) {
+        const int o = owned.runs[k].first;
+        if (o >= 0 && hide[static_cast<size_t>(o)])
+          continue;
+        const size_t end = k + 1 < owned.runs.size() ? owned.runs[k + 1].second : owned.all->size();
+        shown->insert(shown->end(), owned.all->begin() + owned.runs[k].second, owned.all->begin() + end);
+      }
+      owned.node->m_indices = std::move(shown);
+    }
+    owned.node->Touch();
+    if (!fresh)
+      m_geometry->MarkModified(owned.node);
+    ++rewritten;
+  }
+  m_hidden = std::move(hide);
+  if (!fresh && rewritten > 0 && (!keepCount || !recordingKept))
+    dropRecording(true);
+  if (VyRenderTraceOn() && !fresh)
+    std::fprintf(stderr, "noru: highlight changed: %zu highlighted, %d of %zu nodes rewritten, in %.1f ms\n",
+                 m_highlighted.size(), rewritten, m_owned.size(), static_cast<double>(clock.nsecsElapsed()) / 1e6);
 }
 
 CVyGLRenderer* CVyGLDisplayDevice::beginScenePass(CVyGLDisplayContext* context, CVyViewDrawInfo& info,
@@ -714,6 +922,8 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   CVyGLPlatformContextCommon* platform = context ? context->GetGLPlatformContext() : nullptr;
   if (!platform || !view || width <= 0 || height <= 0)
     return;
+  QElapsedTimer clock;
+  clock.start();
   const double pixels = view->PixelsPerUnit();
   const double pixelSize = pixels > 0.0 ? 1.0 / pixels : 1.0;
   // A change of TEXTFILL makes the text's areas anew.
@@ -727,6 +937,8 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
   if (m_geometryStale || !m_geometry || m_geometryOf != GetDatabase() || m_geometryContext != platform ||
       pixelSize * kRefineRatio < m_geometryPixel)
     buildGeometry(pixelSize);
+  else if (m_highlightStale)
+    applyHighlight(false);
   CVyViewDrawInfo info;
   info.InitializeOutputSize(width, height);
   info.InitializePalette(GetBackgroundColor());
@@ -768,6 +980,8 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
       renderer->ApplyTraits(pen);
       const bool whole = renderer->CanDrawLinetyped(&m_geometryExtents);
       for (const CVyGsGroupedDataPtr& node : whole ? group.whole : group.dashed) {
+        if (node->GetIndexCount() == 0)
+          continue;
         renderer->DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
         ++(whole ? m_linetypedDraws : m_processorDashedDraws);
       }
@@ -781,9 +995,10 @@ void CVyGLDisplayDevice::drawView(CVyViewImpl* view, int width, int height)
     std::fprintf(
       stderr,
       "noru: render pass %d: %dx%d, %d entities, %d draw hooks, %d linetyped draws, model space %s "
-      "(recording %d), renderer %s\n",
+      "(recording %d) in %.1f ms, renderer %s\n",
       m_passes, width, height, m_entities, GetDrawHookCount(), m_linetypedDraws, m_modelSpacePass,
-      m_recordings, boost::core::demangle(typeid(*renderer).name()).c_str());
+      m_recordings, static_cast<double>(clock.nsecsElapsed()) / 1e6,
+      boost::core::demangle(typeid(*renderer).name()).c_str());
 }
 
 void CVyGLDisplayDevice::dropRecording(bool alive)
@@ -876,7 +1091,7 @@ bool CVyGLDisplayDevice::recordModelSpace(CVyGLPlatformContextCommon* platform, 
 void CVyGLDisplayDevice::drawModelSpace(CVyGLRenderer& renderer, const CVyViewDrawInfo& info, bool recorded)
 {
   CVyGLImplCommon* gl = renderer.GetGL();
-  if (recorded && m_recording && gl) {
+  if (recorded && m_recording && gl && !m_culling) {
     // A view that would lose the geometry's precision on the graphics card draws it directly,
     // as each node's own draw would decide.
     renderer.UpdateUseHardwareTransformations(&m_geometryExtents, false);
@@ -897,7 +1112,11 @@ void CVyGLDisplayDevice::drawModelSpace(CVyGLRenderer& renderer, const CVyViewDr
       drawGradients(renderer);
       drawImages(renderer);
     }
-    renderer.DrawGroupedData(*m_nodes[i], m_nodes[i]->GetFullOffset(), false, &m_geometryExtents, nullptr);
+    if (m_culling && i < m_nodeExtents.size() &&
+        !reachesCullRect(m_cullView, m_nodeExtents[i], m_cullWidth, m_cullHeight))
+      continue;
+    if (m_nodes[i]->GetIndexCount() > 0)
+      renderer.DrawGroupedData(*m_nodes[i], m_nodes[i]->GetFullOffset(), false, &m_geometryExtents, nullptr);
   }
   if (m_areaNodes >= m_nodes.size()) {
     drawGradients(renderer);
@@ -922,7 +1141,8 @@ void CVyGLDisplayDevice::drawWeighted(CVyGLRenderer& renderer, const CVyViewDraw
     pen.width = traits.GetPenWidth(&renderer.GetVyViewGate());
     renderer.ApplyTraits(pen);
     for (const CVyGsGroupedDataPtr& node : group.nodes)
-      renderer.DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
+      if (node->GetIndexCount() > 0)
+        renderer.DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
   }
   traits.SetTraits(saved);
   m_weightsDrawn = true;
@@ -939,7 +1159,8 @@ void CVyGLDisplayDevice::drawGradients(CVyGLRenderer& renderer)
   gradient.drawFlags |= OdGiSubEntityTraits::kDrawGradientFill;
   traits.SetTraits(gradient);
   for (const CVyGsGroupedDataPtr& node : m_gradientNodes)
-    renderer.DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
+    if (node->GetIndexCount() > 0)
+      renderer.DrawGroupedData(*node, node->GetFullOffset(), false, &m_geometryExtents, nullptr);
   traits.SetTraits(saved);
 }
 
@@ -947,6 +1168,8 @@ void CVyGLDisplayDevice::drawImages(CVyGLRenderer& renderer)
 {
   m_imageDraws = 0;
   for (const PlacedImage& placed : m_images) {
+    if (isHidden(placed.entity))
+      continue;
     const int textured = renderer.GetTexturedImagesDrawn();
     renderer.DrawImage(placed.origin, placed.u, placed.v, placed.image.get(), nullptr, 0, placed.transparent,
                        placed.brightness, placed.contrast, placed.fade, nullptr);

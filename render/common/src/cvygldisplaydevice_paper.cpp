@@ -196,6 +196,8 @@ void CVyGLDisplayDevice::drawPaperSpace(CVyViewImpl* view, int width, int height
   // The sheet's nodes share the model's data, so that one storage holds both.
   if (m_geometryStale || !m_geometry || m_geometryOf != GetDatabase() || m_geometryContext != platform)
     buildGeometry(pixelSize);
+  else if (m_highlightStale)
+    applyHighlight(false);
   if (!m_geometry)
     return;
   if (m_paperStale || m_paperGeometryOf != block || m_paperContext != platform ||

@@ -5,9 +5,11 @@
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "DbEntity.h"
 #include "cvygl.h"
 #include "cvygldisplaydevice.h"
 #include "cvyglplatformcontextcommon.h"
@@ -93,7 +95,9 @@ bool CVyGLDisplayDevice::composeViewPicture(CVyViewImpl* view, int width, int he
       return false;
     }
   }
-  const bool anew = !(key == m_pictureKey) || m_geometryStale;
+  const bool anew = !(key == m_pictureKey) || m_geometryStale ||
+                    (!m_litPending.empty() && !patchPicture(view, width, height));
+  m_litPending.clear();
   if (anew) {
     f->glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer);
     platform->GetGLAPI().ClearBackground(0xFF000000u | (GetBackgroundColor() & 0x00FFFFFFu));
@@ -115,8 +119,10 @@ bool CVyGLDisplayDevice::composeViewPicture(CVyViewImpl* view, int width, int he
 
 bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, int width, int height)
 {
-  // Only a view moved in its own plane by whole pixels, over the geometry the picture shows.
-  if (!m_pictureFramebuffer || m_geometryStale || m_pictureWidth != width || m_pictureHeight != height)
+  // Only a view moved in its own plane by whole pixels, over the geometry and the selection the
+  // picture shows.
+  if (!m_pictureFramebuffer || m_geometryStale || !m_litPending.empty() || m_pictureWidth != width ||
+      m_pictureHeight != height)
     return false;
   const PictureKey& old = m_pictureKey;
   if (old.direction != key.direction || old.up != key.up || old.height != key.height ||
@@ -155,17 +161,36 @@ bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, in
   f->glBlitFramebuffer(GLint(k[0] - dx), GLint(k[1] - dy), GLint(k[2] - dx), GLint(k[3] - dy), GLint(k[0]),
                        GLint(k[1]), GLint(k[2]), GLint(k[3]), GL_COLOR_BUFFER_BIT, GL_NEAREST);
   f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-  // ...and only the strips it no longer covers drawn anew.
+  // ...and only the strips it no longer covers drawn anew. A drawing whose strokes lie in nodes
+  // by place draws, for each strip, the nodes that reach it. Otherwise each pass costs the whole
+  // drawing's vertices whatever its scissor: two strips (a pan across both axes) are drawn in one
+  // pass over the box that holds them, the picture there made anew.
   const ODCOLORREF background = GetBackgroundColor();
-  for (const std::array<long, 4>& strip : layout.strips) {
-    if (!CVyGLRenderer::IsRectValid(strip))
-      continue;
+  std::vector<std::array<long, 4>> strips;
+  for (const std::array<long, 4>& strip : layout.strips)
+    if (CVyGLRenderer::IsRectValid(strip))
+      strips.push_back(strip);
+  const bool culling = m_nodeExtents.size() >= 4;
+  if (strips.size() > 1 && !culling) {
+    std::array<long, 4> box = strips.front();
+    for (const std::array<long, 4>& strip : strips)
+      box = {std::min(box[0], strip[0]), std::min(box[1], strip[1]), std::max(box[2], strip[2]),
+             std::max(box[3], strip[3])};
+    strips.assign(1, box);
+  }
+  for (const std::array<long, 4>& strip : strips) {
     f->glEnable(GL_SCISSOR_TEST);
     f->glScissor(GLint(strip[0]), GLint(strip[1]), GLsizei(strip[2] - strip[0]), GLsizei(strip[3] - strip[1]));
     f->glClearColor(ODGETRED(background) / 255.0f, ODGETGREEN(background) / 255.0f,
                     ODGETBLUE(background) / 255.0f, 1.0f);
     f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    m_culling = culling;
+    m_cullRect = strip;
+    m_cullView = view;
+    m_cullWidth = width;
+    m_cullHeight = height;
     drawView(view, width, height);
+    m_culling = false;
     f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   }
   f->glDisable(GL_SCISSOR_TEST);
@@ -178,8 +203,69 @@ bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, in
   m_directKey = key;
   ++m_pictureShifts;
   if (VyRenderTraceOn())
-    std::fprintf(stderr, "noru: view picture shifted by %ld,%ld and %zu strips drawn: %dx%d in %.1f ms\n", dx,
-                 dy, layout.strips.size(), width, height, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    std::fprintf(stderr, "noru: view picture shifted by %ld,%ld and %zu strips drawn in %zu pass%s%s: %dx%d in %.1f ms\n",
+                 dx, dy, layout.strips.size(), strips.size(), strips.size() == 1 ? "" : "es",
+                 culling ? " of the nodes there" : "", width, height,
+                 static_cast<double>(clock.nsecsElapsed()) / 1e6);
+  return true;
+}
+
+bool CVyGLDisplayDevice::patchPicture(CVyViewImpl* view, int width, int height)
+{
+  QElapsedTimer clock;
+  clock.start();
+  OdGeExtents3d changed;
+  for (const OdDbObjectId& id : m_litPending) {
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    OdGeExtents3d box;
+    if (entity.isNull() || entity->getGeomExtents(box) != eOk || !box.isValidExtents())
+      return false;
+    changed.addExt(box);
+  }
+  if (!changed.isValidExtents() || !view || view->deviceWidth() <= 0 || view->deviceHeight() <= 0)
+    return false;
+  const double sx = double(width) / view->deviceWidth(), sy = double(height) / view->deviceHeight();
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  const OdGePoint3d& a = changed.minPoint();
+  const OdGePoint3d& b = changed.maxPoint();
+  for (int k = 0; k < 8; ++k) {
+    const QPointF p = view->WorldToScreen(OdGePoint3d(k & 1 ? b.x : a.x, k & 2 ? b.y : a.y, k & 4 ? b.z : a.z));
+    const double x = p.x() * sx, y = height - p.y() * sy;
+    if (!std::isfinite(x) || !std::isfinite(y))
+      return false;
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  // A few pixels for the strokes' width.
+  const std::array<long, 4> box = {std::max(0L, long(std::floor(x0)) - 4), std::max(0L, long(std::floor(y0)) - 4),
+                                   std::min(long(width), long(std::ceil(x1)) + 4),
+                                   std::min(long(height), long(std::ceil(y1)) + 4)};
+  QOpenGLContext* current = QOpenGLContext::currentContext();
+  if (!current)
+    return false;
+  QOpenGLExtraFunctions* f = current->extraFunctions();
+  if (CVyGLRenderer::IsRectValid(box)) {
+    GLint target = 0;
+    f->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer);
+    const ODCOLORREF background = GetBackgroundColor();
+    f->glEnable(GL_SCISSOR_TEST);
+    f->glScissor(GLint(box[0]), GLint(box[1]), GLsizei(box[2] - box[0]), GLsizei(box[3] - box[1]));
+    f->glClearColor(ODGETRED(background) / 255.0f, ODGETGREEN(background) / 255.0f,
+                    ODGETBLUE(background) / 255.0f, 1.0f);
+    f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    m_culling = true;
+    m_cullRect = box;
+    m_cullView = view;
+    m_cullWidth = width;
+    m_cullHeight = height;
+    drawView(view, width, height);
+    m_culling = false;
+    f->glDisable(GL_SCISSOR_TEST);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  }
+  if (VyRenderTraceOn())
+    std::fprintf(stderr, "noru: view picture drawn where the selection changed: %zu entities, %ldx%ld in %.1f ms\n",
+                 m_litPending.size(), box[2] - box[0], box[3] - box[1], static_cast<double>(clock.nsecsElapsed()) / 1e6);
   return true;
 }
 

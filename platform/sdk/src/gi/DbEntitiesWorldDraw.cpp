@@ -357,6 +357,23 @@ OdGeMatrix3d OdDbMInsertBlock::cellTransform(int row, int column) const
   return OdGeMatrix3d::translation(cellOffset(row, column)) * blockTransform();
 }
 
+OdResult OdDbMInsertBlock::subGetGeomExtents(OdGeExtents3d& extents) const
+{
+  OdGeExtents3d cell;
+  const OdResult res = OdDbBlockReference::subGetGeomExtents(cell);
+  extents = OdGeExtents3d();
+  if (res != eOk || !cell.isValidExtents())
+    return res == eOk ? eInvalidExtents : res;
+  // The grid's corners hold its extremes: the cells between lie within.
+  for (int r : {0, rows() - 1})
+    for (int c : {0, columns() - 1}) {
+      const OdGeVector3d shift = cellOffset(r, c);
+      extents.addPoint(cell.minPoint() + shift);
+      extents.addPoint(cell.maxPoint() + shift);
+    }
+  return eOk;
+}
+
 bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* draw) const
 {
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());

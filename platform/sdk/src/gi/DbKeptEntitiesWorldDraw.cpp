@@ -20,7 +20,9 @@
 #include "DbMline.h"
 #include "DbShape.h"
 #include "DbPolylines.h"
+#include "DbRawDxfObject.h"
 #include "DbSolid.h"
+#include "DbSymbolTable.h"
 #include "DbSpline.h"
 #include "Ge/GeEllipArc3d.h"
 #include "Ge/GeKnotVector.h"
@@ -40,6 +42,79 @@ OdGeVector3d unit(const OdGeVector3d& v, const OdGeVector3d& fallback)
 {
   const double length = v.length();
   return std::isfinite(length) && length > 1e-12 ? v / length : fallback;
+}
+
+// What a multiline style gives its lines: per element its colour index (256 by layer, 0 by block)
+// and linetype (null: the line's own), the fill and its colour, and the caps at the start (0) and
+// the end (1). Its groups: flags (70: 1 fill, 16/256 square caps, 64/1024 round caps), fill
+// colour (62 before the element count 71), then per element offset (49), colour (62) and
+// linetype name (6).
+struct MlineLook
+{
+  struct Element
+  {
+    int color = 256;
+    OdDbObjectId linetype;
+  };
+  std::vector<Element> elements;
+  bool fill = false;
+  int fillColor = 256;
+  bool squareCap[2] = {false, false};
+  bool roundCap[2] = {false, false};
+};
+
+MlineLook mlineLook(const OdDbObjectId& styleId, OdDbDatabase* db)
+{
+  MlineLook look;
+  OdDbObjectPtr style = styleId.openObject();
+  if (style.isNull())
+    return look;
+  // The style is kept group by group, or raw as the file gave it.
+  std::vector<std::pair<int, std::string>> kept;
+  if (const OdDbKeptGroups* groups = oddbKeptGroupsOf(style.get()))
+    for (const OdDbKeptGroup& g : *groups)
+      kept.emplace_back(g.code, g.value);
+  else if (OdDbRawDxfObjectPtr raw = OdDbRawDxfObject::cast(style))
+    kept = raw->groups();
+  else
+    return look;
+  OdDbSymbolTablePtr linetypes =
+    db ? OdDbSymbolTable::cast(db->getLinetypeTableId().openObject()) : OdDbSymbolTablePtr();
+  bool counted = false;
+  for (const auto& [code, value] : kept) {
+    const long v = std::strtol(value.c_str(), nullptr, 10);
+    switch (code) {
+    case 70:
+      if (!counted) {
+        look.fill = (v & 1) != 0;
+        look.squareCap[0] = (v & 16) != 0;
+        look.roundCap[0] = (v & 64) != 0;
+        look.squareCap[1] = (v & 256) != 0;
+        look.roundCap[1] = (v & 1024) != 0;
+      }
+      break;
+    case 71: counted = true; break;
+    case 49:
+      if (counted)
+        look.elements.emplace_back();
+      break;
+    case 62:
+      if (!counted)
+        look.fillColor = static_cast<int>(v);
+      else if (!look.elements.empty())
+        look.elements.back().color = static_cast<int>(v);
+      break;
+    case 6:
+      if (counted && !look.elements.empty() && !linetypes.isNull()) {
+        const OdString name = OdString(value);
+        if (name.iCompare(L"BYLAYER") != 0 && name.iCompare(L"BYBLOCK") != 0)
+          look.elements.back().linetype = linetypes->getAt(name);
+      }
+      break;
+    default: break;
+    }
+  }
+  return look;
 }
 
 // Draws an area filled, whatever fill the traits had.
@@ -823,19 +898,103 @@ bool OdDbMline::subWorldDraw(OdGiWorldDraw* draw) const
   size_t elements = 0;
   for (const Vertex& vertex : vertices)
     elements = std::max(elements, vertex.offsets.size());
+  const MlineLook look = mlineLook(style(), database());
+  OdGiSubEntityTraits& traits = draw->subEntityTraits();
+  const OdUInt16 ownColor = traits.color();
+  const OdCmEntityColor ownTrue = traits.trueColor();
+  const OdDbObjectId ownLinetype = traits.lineType();
+  struct Restore
+  {
+    OdGiSubEntityTraits& traits;
+    OdUInt16 color;
+    OdCmEntityColor trueColor;
+    OdDbObjectId linetype;
+    ~Restore()
+    {
+      if (trueColor.isByColor())
+        traits.setTrueColor(trueColor);
+      else
+        traits.setColor(color);
+      traits.setLineType(linetype);
+    }
+  } restore{traits, ownColor, ownTrue, ownLinetype};
+  // A style's colour or linetype BYLAYER or BYBLOCK leaves the entity's own.
+  auto useColor = [&](int color) {
+    if (color >= 1 && color <= 255)
+      traits.setColor(static_cast<OdUInt16>(color));
+    else if (ownTrue.isByColor())
+      traits.setTrueColor(ownTrue);
+    else
+      traits.setColor(ownColor);
+  };
+  // Where the vertices' offsets run from: the outermost elements bound the fill and the caps.
+  auto pointOf = [&](const Vertex& vertex, size_t e) { return vertex.point + vertex.miter * vertex.offsets[e]; };
+  size_t low = 0, high = 0;
+  if (!vertices.empty() && !vertices.front().offsets.empty()) {
+    const std::vector<double>& o = vertices.front().offsets;
+    low = static_cast<size_t>(std::min_element(o.begin(), o.end()) - o.begin());
+    high = static_cast<size_t>(std::max_element(o.begin(), o.end()) - o.begin());
+  }
+  const bool everyVertex = std::all_of(vertices.begin(), vertices.end(), [&](const Vertex& v) {
+    return v.offsets.size() > std::max(low, high);
+  });
+  if (look.fill && everyVertex && vertices.size() >= 2 && low != high) {
+    std::vector<OdGePoint3d> area;
+    for (const Vertex& vertex : vertices)
+      area.push_back(pointOf(vertex, high));
+    for (auto it = vertices.rbegin(); it != vertices.rend(); ++it)
+      area.push_back(pointOf(*it, low));
+    if (std::all_of(area.begin(), area.end(), [](const OdGePoint3d& p) { return finite(p); })) {
+      useColor(look.fillColor);
+      filledPolygon(draw, area);
+    }
+  }
   for (size_t e = 0; e < elements; ++e) {
     std::vector<OdGePoint3d> line;
     for (const Vertex& vertex : vertices) {
       if (e >= vertex.offsets.size())
         continue;
-      const OdGePoint3d p = vertex.point + vertex.miter * vertex.offsets[e];
+      const OdGePoint3d p = pointOf(vertex, e);
       if (finite(p))
         line.push_back(p);
     }
     if (isClosed() && line.size() > 2)
       line.push_back(line.front());
-    if (line.size() >= 2)
-      draw->geometry().polyline(static_cast<OdInt32>(line.size()), line.data());
+    if (line.size() < 2)
+      continue;
+    useColor(e < look.elements.size() ? look.elements[e].color : 256);
+    traits.setLineType(e < look.elements.size() && !look.elements[e].linetype.isNull() ? look.elements[e].linetype
+                                                                                      : ownLinetype);
+    draw->geometry().polyline(static_cast<OdInt32>(line.size()), line.data());
+  }
+  // The caps join the outermost elements at the first and the last vertex (an open line only):
+  // square caps straight across, round caps in a half circle outwards.
+  if (!isClosed() && everyVertex && vertices.size() >= 2 && low != high) {
+    useColor(look.elements.empty() ? 256 : look.elements.front().color);
+    traits.setLineType(ownLinetype);
+    for (int end = 0; end < 2; ++end) {
+      const Vertex& at = end == 0 ? vertices.front() : vertices.back();
+      const Vertex& next = end == 0 ? vertices[1] : vertices[vertices.size() - 2];
+      const OdGePoint3d a = pointOf(at, low), b = pointOf(at, high);
+      if (!finite(a) || !finite(b))
+        continue;
+      if (look.roundCap[end]) {
+        const OdGePoint3d centre = a + (b - a) * 0.5;
+        const OdGeVector3d outward = unit(at.point - next.point, OdGeVector3d::kXAxis);
+        const OdGeVector3d half = b - centre;
+        const double r = half.length();
+        std::vector<OdGePoint3d> arc;
+        constexpr int kSteps = 24;
+        for (int k = 0; k <= kSteps; ++k) {
+          const double t = 3.14159265358979323846 * k / kSteps;
+          arc.push_back(centre + half * std::cos(t) + outward * (r * std::sin(t)));
+        }
+        draw->geometry().polyline(static_cast<OdInt32>(arc.size()), arc.data());
+      } else if (look.squareCap[end]) {
+        const OdGePoint3d across[2] = {a, b};
+        draw->geometry().polyline(2, across);
+      }
+    }
   }
   return true;
 }

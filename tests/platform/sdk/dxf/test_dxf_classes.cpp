@@ -288,6 +288,12 @@ TEST_F(DxfClassesTest, MembersReadTheFilesValues)
       EXPECT_EQ(mi->rows(), 2);
       EXPECT_EQ(mi->columns(), 3);
       EXPECT_NEAR(mi->rowSpacing(), 1.5, 1e-12);
+      // Its extents span the whole grid, as ezdxf's bounding box of the file's MINSERT does.
+      OdGeExtents3d grid;
+      ASSERT_EQ(mi->getGeomExtents(grid), eOk);
+      EXPECT_TRUE(grid.minPoint().isEqualTo(OdGePoint3d(40, 0, 0), OdGeTol(1e-9))) << grid.minPoint().x;
+      EXPECT_TRUE(grid.maxPoint().isEqualTo(OdGePoint3d(46, 1.5, 0), OdGeTol(1e-9)))
+        << grid.maxPoint().x << "," << grid.maxPoint().y;
       ++seen;
     } else if (OdDbShapePtr sh = OdDbShape::cast(e)) {
       EXPECT_EQ(sh->name(), OdString(L"BOX"));
