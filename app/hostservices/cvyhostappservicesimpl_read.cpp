@@ -74,9 +74,10 @@ void reportRepairs(OdDbDatabase* database)
 {
   const std::vector<OdString> lines = oddbDxfReadRepairs(database);
   const std::size_t shown = std::min<std::size_t>(lines.size(), 20);
-  // The lines quote the file's own text: shown shortened and with its control bytes escaped.
+  // The lines quote the file's own text: shown shortened, with its control bytes escaped, and as
+  // text in the command window, which takes HTML.
   for (std::size_t i = 0; i < shown; ++i)
-    writeLine(CVyString(VyQuotedText(CVyString(lines[i]).toQString(), 300)));
+    writeLine(CVyString(VyQuotedText(CVyString(lines[i]).toQString(), 300).toHtmlEscaped()));
   if (lines.size() > shown)
     writeLine(CVyString(QCoreApplication::translate("CVyDatabase", "... and %1 more; see the audit report.")
                           .arg(lines.size() - shown)));
@@ -394,7 +395,7 @@ OdDbDatabasePtr CVyHostAppServicesImpl::readFile(const OdString& fileName, bool 
       const QString losses = lossesOf(database.get(), path);
       bool agreed = true;
       if (!losses.isEmpty()) {
-        writeLine(CVyString(losses));
+        writeLine(CVyString(losses.toHtmlEscaped()));
         if (const RecoveryLossHandler& handler = recoveryLossHandler())
           agreed = handler(losses, !ask);
       }

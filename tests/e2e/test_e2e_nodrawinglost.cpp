@@ -598,7 +598,7 @@ TEST_F(NoDrawingLostTest, DrawingsOfOtherWritersAreMendedOnOpenAndSavedSoThatEzd
      "d.layers.add('WALLS')\n"
      "d.modelspace().add_line((0, 0), (1, 1), dxfattribs={'layer': 'WALLS'})\n"
      "d.saveas(sys.argv[1])\n",
-     badLayerName, "is not allowed; renamed \"WA_LL_S\"", kAuditAndLayers,
+     badLayerName, "\"WA<LL>S\" is not allowed; renamed \"WA_LL_S\"", kAuditAndLayers,
      {QStringLiteral("errors=0 fixes=0"), QStringLiteral("Model LINE WA_LL_S")}},
     {"an R12 block name that is not allowed",
      "import sys, ezdxf\n"
