@@ -2,6 +2,7 @@
 // registered kept as it was, a damaged sequence refused, and ezdxf keeping the object.
 #include "custblocktestsupport.h"
 
+#include "DbAuditInfo.h"
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbDictionary.h"
@@ -75,6 +76,52 @@ TEST_F(GraphFileTest, TheGraphReadsBackFromDxfWithItsClassEntry)
   EXPECT_FALSE(a->m_pointer.isNull());
   EXPECT_TRUE(a->HasConnection(2, false, true));
   EXPECT_EQ(writeDxfBytes(back, OdDb::kDHL_CURRENT), bytes) << "a second save changes nothing";
+}
+
+TEST_F(GraphFileTest, ClosingAfterAChangeBringsAnOlderGraphToTheCurrentVersion)
+{
+  OdDbDatabasePtr db = drawing();
+  OdDbObjectId id = graphOf(db)->objectId();
+  {
+    CVyDbCustBlockGraphPtr graph = id.safeOpenObject(OdDb::kForWrite);
+    graph->GetImpl()->m_minor = 6;
+  }
+  EXPECT_EQ(graphOf(db)->GetMinorVersion(), 6) << "a close without node changes keeps the version";
+  {
+    CVyDbCustBlockGraphPtr graph = id.safeOpenObject(OdDb::kForWrite);
+    graph->GetNode(1)->SetName(L"Renamed");
+  }
+  EXPECT_EQ(graphOf(db)->GetMinorVersion(), 7);
+}
+
+TEST_F(GraphFileTest, AuditGivesEveryElementTheIdOfItsEntry)
+{
+  OdDbDatabasePtr db = drawing();
+  CVyDbCustBlockGraphPtr graph = graphOf(db);
+  graph->upgradeOpen();
+  graph->GetNode(2)->SetElementId(5);
+  struct Row
+  {
+    bool fix;
+    int errors;
+    int fixes;
+    int id;
+  } rows[] = {{false, 1, 0, 5}, {true, 1, 1, 2}};
+  for (const Row& r : rows) {
+    OdDbAuditInfo info;
+    info.setFixErrors(r.fix);
+    graph->audit(&info);
+    EXPECT_EQ(info.numErrors(), r.errors);
+    EXPECT_EQ(info.numFixes(), r.fixes);
+    EXPECT_EQ(graph->GetNode(2)->GetElementId(), r.id);
+  }
+  // A graph whose block is gone is erased.
+  CVyDbCustBlockGraphPtr orphan = residentGraph(db, L"VY_ORPHAN");
+  OdDbAuditInfo info;
+  info.setFixErrors(true);
+  orphan->audit(&info);
+  EXPECT_EQ(info.numErrors(), 1);
+  EXPECT_TRUE(orphan->isErased());
 }
 
 TEST_F(GraphFileTest, AnUnregisteredKindSurvivesTheDxfFile)
