@@ -216,6 +216,12 @@ CVyCustBlockProxyElementPtr baseOnlyRecord(const CVyCustBlockElement* node)
   return record;
 }
 
+void reportUnwritten(OdDbFiler* filer)
+{
+  odAssert("A customizable block element could not be written.", __FILE__, __LINE__);
+  filer->setFilerStatus(eFilerError);
+}
+
 void adoptNode(CVyDbCustBlockGraph* graph, CVyDbCustBlockGraphImpl& d, const CVyCustBlockProxyElementPtr& proxy,
                bool keepCopy)
 {
@@ -256,10 +262,12 @@ void CVyDbCustBlockGraph::NodeDwgOutFields(OdDbDwgFiler* filer) const
   for (const auto& node : d.m_nodes) {
     CVyCustBlockProxyElementPtr record = recordOf(node.second.get(), this);
     if (record.isNull()) {
-      // The frame stays whole for the nodes after it; the save reports the loss.
+      // A drawing file is not written without the element; other copies keep the frame whole
+      // for the nodes after it and carry the failure in the filer's status.
+      reportUnwritten(filer);
+      if (filer->filerType() == OdDbFiler::kFileFiler)
+        throw OdError(eFilerError);
       record = baseOnlyRecord(node.second.get());
-      odAssert("A customizable block element could not be written.", __FILE__, __LINE__);
-      filer->setFilerStatus(eDwgObjectImproperlyRead);
     }
     record->dwgOutFields(filer, this);
   }
@@ -294,10 +302,9 @@ void CVyDbCustBlockGraph::NodeDxfOutFields(OdDbDxfFiler* filer) const
   for (const auto& node : d.m_nodes) {
     CVyCustBlockProxyElementPtr record = recordOf(node.second.get(), this);
     if (record.isNull()) {
-      // The frame stays whole for the nodes after it; the save reports the loss.
-      record = baseOnlyRecord(node.second.get());
-      odAssert("A customizable block element could not be written.", __FILE__, __LINE__);
-      filer->setFilerStatus(eDwgObjectImproperlyRead);
+      // Graphs go into DXF files only: the file is not written without the element.
+      reportUnwritten(filer);
+      throw OdError(eFilerError);
     }
     record->dxfOutFields(filer, this);
   }

@@ -3,6 +3,7 @@
 #include "custblocktestsupport.h"
 
 #include "DbMemoryFiler.h"
+#include "OdError.h"
 #include "support/asserts.h"
 
 #include <gtest/gtest.h>
@@ -174,17 +175,20 @@ TEST_F(GraphTest, AFailedElementWriteKeepsThePreviousRecord)
   rf->m_fail = true;
   EXPECT_EQ(dwgBytes(read), good) << "the kept record is written, not a part of the failed one";
 
-  // Without a kept record the save reports the failure instead of writing half a record.
+  // Without a kept record a file is refused instead of taking half a record; a copy carries the
+  // failure in its filer's status.
   CVyDbCustBlockGraphPtr fresh = CVyDbCustBlockGraph::createObject();
   OdSmartPtr<FailingKind> g = FailingKind::createObject();
   g->m_fail = true;
   fresh->AppendNode(g);
   EXPECT_TRUE(CVyCustBlockProxyElement::CreateProxyFromElement(g, fresh).isNull());
-  OdDbMemoryFilerPtr filer = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler);
   noru::test::AssertRecorder::clearAll();
-  fresh->dwgOutFields(filer);
-  EXPECT_NE(filer->filerStatus(), eOk);
+  OdDbMemoryFilerPtr file = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler);
+  EXPECT_THROW(fresh->dwgOutFields(file), OdError);
   EXPECT_TRUE(noru::test::AssertRecorder::contains("could not be written"));
+  OdDbMemoryFilerPtr copy = OdDbMemoryFiler::createNew(OdDbFiler::kCopyFiler);
+  fresh->dwgOutFields(copy);
+  EXPECT_EQ(copy->filerStatus(), eFilerError);
 }
 
 TEST_F(GraphTest, DamagedCountsFailTheReadWithoutAllocating)

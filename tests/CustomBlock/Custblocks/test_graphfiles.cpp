@@ -124,6 +124,19 @@ TEST_F(GraphFileTest, AuditGivesEveryElementTheIdOfItsEntry)
   EXPECT_TRUE(orphan->isErased());
 }
 
+TEST_F(GraphFileTest, AnElementThatCannotBeWrittenFailsTheDxfSave)
+{
+  OdDbDatabasePtr db = drawing();
+  {
+    CVyDbCustBlockGraphPtr graph = graphOf(db);
+    graph->upgradeOpen();
+    OdSmartPtr<FailingKind> failing = FailingKind::createObject();
+    failing->m_fail = true;
+    graph->AppendNode(failing);
+  }
+  EXPECT_THROW(writeDxfBytes(db, OdDb::kDHL_CURRENT), OdError);
+}
+
 TEST_F(GraphFileTest, AnUnregisteredKindSurvivesTheDxfFile)
 {
   const std::string bytes = writeDxfBytes(drawing(), OdDb::kDHL_CURRENT);
