@@ -136,7 +136,10 @@ CVyCustBlockElementPtr CVyCustBlockElementImpl::GetNode(int id) const
 
 CVyDbCustBlockGraphPtr CVyCustBlockElementImpl::GetGraph() const { return CVyDbCustBlockGraphPtr(m_graph); }
 
-OdDbObjectId CVyCustBlockElementImpl::GetGraphId() const { return m_graph ? m_graph->objectId() : OdDbObjectId(); }
+OdDbObjectId CVyCustBlockElementImpl::GetGraphId() const
+{
+  return m_graph ? m_graph->objectId() : OdDbObjectId();
+}
 
 bool CVyCustBlockElementImpl::HasConnection(int id, bool in) const
 {
@@ -209,7 +212,8 @@ bool CVyCustBlockElement::EndEvaluate(CVyDbCustBlockGraphEvaluationContext*) { r
 bool CVyCustBlockElement::Reset(CVyDbCustBlockGraphEvaluationContext*) { return true; }
 bool CVyCustBlockElement::Transform(const OdGeMatrix3d&, bool) { return true; }
 
-bool CVyCustBlockElement::StretchPoints(const CVyIntArray& indices, const OdGeVector3d& offset, bool keepUpdated)
+bool CVyCustBlockElement::StretchPoints(const CVyIntArray& indices, const OdGeVector3d& offset,
+                                        bool keepUpdated)
 {
   if (indices.isEmpty() || offset.isZeroLength())
     return true;
@@ -390,7 +394,10 @@ int CVyCustBlockElement::GetElementId() const { return m_pImpl->m_elementId; }
 void CVyCustBlockElement::SetElementId(int id) { m_pImpl->m_elementId = id; }
 void CVyCustBlockElement::SetGraph(CVyDbCustBlockGraph* graph) { m_pImpl->m_graph = graph; }
 
-CVyDbCustBlockGraphPtr CVyCustBlockElement::GetBlockGraph(OdDb::OpenMode) const { return m_pImpl->GetGraph(); }
+CVyDbCustBlockGraphPtr CVyCustBlockElement::GetBlockGraph(OdDb::OpenMode) const
+{
+  return m_pImpl->GetGraph();
+}
 OdDbObjectId CVyCustBlockElement::GetBlockGraphId() const { return m_pImpl->GetGraphId(); }
 CVyCustBlockElementPtr CVyCustBlockElement::GetProxyElement() const { return m_pImpl->m_proxy; }
 void CVyCustBlockElement::SetProxyElement(CVyCustBlockElement* proxy) { m_pImpl->m_proxy = proxy; }
@@ -479,7 +486,8 @@ OdString CVyCustBlockElement::GenerateName(const OdDbObjectId& graphId) const
   return GenerateName(graph.get());
 }
 
-bool CVyCustBlockElement::ValidateName(const OdString& name, CVyDbCustBlockGraph* graph, const CVyCustBlockElement* self)
+bool CVyCustBlockElement::ValidateName(const OdString& name, CVyDbCustBlockGraph* graph,
+                                       const CVyCustBlockElement* self)
 {
   if (name.isEmpty())
     return false;
@@ -493,7 +501,8 @@ bool CVyCustBlockElement::ValidateName(const OdString& name, CVyDbCustBlockGraph
   return true;
 }
 
-bool CVyCustBlockElement::ValidateName(const OdString& name, const OdDbObjectId& graphId, const CVyCustBlockElement* self)
+bool CVyCustBlockElement::ValidateName(const OdString& name, const OdDbObjectId& graphId,
+                                       const CVyCustBlockElement* self)
 {
   CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(graphId.openObject(OdDb::kForWrite));
   return ValidateName(name, graph.get(), self);
@@ -563,7 +572,8 @@ using IdWriter = void (OdDbDwgFiler::*)(const OdDbObjectId&);
 const int kDxfIdCodes[4] = {350, 360, 330, 340};
 } // namespace
 
-CVyCustBlockProxyElement::CVyCustBlockProxyElement() : CVyCustBlockElement(new CVyCustBlockProxyElementImpl) {}
+CVyCustBlockProxyElement::CVyCustBlockProxyElement() : CVyCustBlockElement(new CVyCustBlockProxyElementImpl)
+{}
 
 const OdString& CVyCustBlockProxyElement::GetClassName() const { return proxyImpl(this).m_className; }
 const OdBinaryData& CVyCustBlockProxyElement::GetPayload() const { return proxyImpl(this).m_payload; }
@@ -603,7 +613,8 @@ void CVyCustBlockProxyElement::dwgOutFields(OdDbDwgFiler* filer, const CVyDbCust
   filer->wrInt32(static_cast<OdInt32>(d.m_payload.size()));
   if (!d.m_payload.isEmpty())
     filer->wrBytes(d.m_payload.asArrayPtr(), static_cast<OdUInt32>(d.m_payload.size()));
-  const OdDbObjectIdArray* lists[4] = {&d.m_softOwnership, &d.m_hardOwnership, &d.m_softPointer, &d.m_hardPointer};
+  const OdDbObjectIdArray* lists[4] = {&d.m_softOwnership, &d.m_hardOwnership, &d.m_softPointer,
+                                       &d.m_hardPointer};
   const IdWriter writers[4] = {&OdDbDwgFiler::wrSoftOwnershipId, &OdDbDwgFiler::wrHardOwnershipId,
                                &OdDbDwgFiler::wrSoftPointerId, &OdDbDwgFiler::wrHardPointerId};
   for (int k = 0; k < 4; ++k) {
@@ -669,7 +680,8 @@ void CVyCustBlockProxyElement::dxfOutFields(OdDbDxfFiler* filer, const CVyDbCust
   filer->wrInt32(90, static_cast<OdInt32>(d.m_payload.size()));
   if (!d.m_payload.isEmpty())
     filer->wrBinaryChunk(310, d.m_payload);
-  const OdDbObjectIdArray* lists[4] = {&d.m_softOwnership, &d.m_hardOwnership, &d.m_softPointer, &d.m_hardPointer};
+  const OdDbObjectIdArray* lists[4] = {&d.m_softOwnership, &d.m_hardOwnership, &d.m_softPointer,
+                                       &d.m_hardPointer};
   for (int k = 0; k < 4; ++k) {
     filer->wrInt32(90, static_cast<OdInt32>(lists[k]->size()));
     for (const OdDbObjectId& id : *lists[k])
@@ -677,8 +689,9 @@ void CVyCustBlockProxyElement::dxfOutFields(OdDbDxfFiler* filer, const CVyDbCust
   }
 }
 
-CVyCustBlockProxyElementPtr CVyCustBlockProxyElement::CreateProxyFromElement(const CVyCustBlockElement* element,
-                                                                             const CVyDbCustBlockGraph* graph)
+CVyCustBlockProxyElementPtr
+CVyCustBlockProxyElement::CreateProxyFromElement(const CVyCustBlockElement* element,
+                                                 const CVyDbCustBlockGraph* graph)
 {
   if (!element)
     return CVyCustBlockProxyElementPtr();
@@ -712,8 +725,8 @@ CVyCustBlockElementPtr CVyCustBlockProxyElement::CreateElement(CVyDbCustBlockGra
     return element;
   CVySkipBaseFields skip(element.get());
   OdDbObjectIdArray lists[4] = {d.m_softOwnership, d.m_hardOwnership, d.m_softPointer, d.m_hardPointer};
-  OdFlatMemStreamPtr stream = OdFlatMemStream::createNew(static_cast<const void*>(d.m_payload.asArrayPtr()),
-                                                         d.m_payload.size());
+  OdFlatMemStreamPtr stream =
+    OdFlatMemStream::createNew(static_cast<const void*>(d.m_payload.asArrayPtr()), d.m_payload.size());
   OdStaticRxObject<CVyCustBlockElementFiler> filer(stream.get(), lists[0], lists[1], lists[2], lists[3]);
   filer.setDatabase(graph ? graph->database() : nullptr);
   OdResult res = eOk;
@@ -732,9 +745,10 @@ CVyCustBlockElementPtr CVyCustBlockProxyElement::CreateElement(CVyDbCustBlockGra
 // Element filer
 
 CVyCustBlockElementFiler::CVyCustBlockElementFiler(OdStreamBuf* stream, OdDbObjectIdArray& softOwnership,
-                                                   OdDbObjectIdArray& hardOwnership, OdDbObjectIdArray& softPointer,
+                                                   OdDbObjectIdArray& hardOwnership,
+                                                   OdDbObjectIdArray& softPointer,
                                                    OdDbObjectIdArray& hardPointer)
-    : OdFlatFiler(stream), m_stream(stream), m_lists{&softOwnership, &hardOwnership, &softPointer, &hardPointer}
+  : OdFlatFiler(stream), m_stream(stream), m_lists{&softOwnership, &hardOwnership, &softPointer, &hardPointer}
 {}
 
 void CVyCustBlockElementFiler::wrSoftOwnershipId(const OdDbObjectId& id) { m_lists[0]->append(id); }

@@ -81,7 +81,8 @@ public:
   OdString GenerateName(CVyDbCustBlockGraph* graph) const;
   OdString GenerateName(const OdDbObjectId& graphId) const;
   static bool ValidateName(const OdString& name, CVyDbCustBlockGraph* graph, const CVyCustBlockElement* self);
-  static bool ValidateName(const OdString& name, const OdDbObjectId& graphId, const CVyCustBlockElement* self);
+  static bool ValidateName(const OdString& name, const OdDbObjectId& graphId,
+                           const CVyCustBlockElement* self);
   void ValidateAndUpdateName(const OdDbObjectId& graphId);
   void OnElementRemoved(int id);
   void AssertReadEnabled() const;
@@ -160,8 +161,9 @@ using CVyCustBlockProxyElementPtr = OdSmartPtr<CVyCustBlockProxyElement>;
 class CUSTBLOCKS_EXPORT CVyCustBlockElementFiler : public OdFlatFiler
 {
 public:
-  CVyCustBlockElementFiler(OdStreamBuf* stream, OdDbObjectIdArray& softOwnership, OdDbObjectIdArray& hardOwnership,
-                           OdDbObjectIdArray& softPointer, OdDbObjectIdArray& hardPointer);
+  CVyCustBlockElementFiler(OdStreamBuf* stream, OdDbObjectIdArray& softOwnership,
+                           OdDbObjectIdArray& hardOwnership, OdDbObjectIdArray& softPointer,
+                           OdDbObjectIdArray& hardPointer);
 
   void wrSoftOwnershipId(const OdDbObjectId& id) override;
   void wrHardOwnershipId(const OdDbObjectId& id) override;

@@ -57,8 +57,8 @@ class CVySkipBaseFields
 {
 public:
   explicit CVySkipBaseFields(const CVyCustBlockElement* element)
-      : m_impl(const_cast<CVyCustBlockElementImpl*>(CVyCustBlockElementImpl::GetImplBase(element))),
-        m_old(m_impl->m_skipBaseFields)
+    : m_impl(const_cast<CVyCustBlockElementImpl*>(CVyCustBlockElementImpl::GetImplBase(element))),
+      m_old(m_impl->m_skipBaseFields)
   {
     m_impl->m_skipBaseFields = true;
   }

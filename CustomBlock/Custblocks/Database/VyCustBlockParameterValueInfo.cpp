@@ -65,7 +65,8 @@ public:
   double Distance(double a, double b) const { return IsAngle() ? angularDistance(a, b) : std::fabs(a - b); }
   bool InRange(double v) const
   {
-    return IsAngle() ? inAngularRange(v, m_minimum, m_maximum) : (m_minimum - kTol <= v && v <= m_maximum + kTol);
+    return IsAngle() ? inAngularRange(v, m_minimum, m_maximum)
+                     : (m_minimum - kTol <= v && v <= m_maximum + kTol);
   }
 
   // The parameter's value at this value set's place, when it is a real or an angle.
@@ -87,12 +88,14 @@ public:
     return false;
   }
 
-  void RemoveDefinitionValue(const CVyCustBlockParameterValueInfo* self, const CVyCustBlockParameterPtr& parameter)
+  void RemoveDefinitionValue(const CVyCustBlockParameterValueInfo* self,
+                             const CVyCustBlockParameterPtr& parameter)
   {
     double v = 0;
     if (DefinitionValue(self, parameter, v))
-      m_list.erase(std::remove_if(m_list.begin(), m_list.end(), [v](double x) { return std::fabs(x - v) <= kTol; }),
-                   m_list.end());
+      m_list.erase(
+        std::remove_if(m_list.begin(), m_list.end(), [v](double x) { return std::fabs(x - v) <= kTol; }),
+        m_list.end());
     std::sort(m_list.begin(), m_list.end());
   }
 
@@ -110,8 +113,9 @@ public:
   std::list<CVyCustBlockParameterValueInfo*> m_children;
 };
 
-CVyCustBlockParameterValueInfo::CVyCustBlockParameterValueInfo(ValueType type, CVyCustBlockParameterValueInfo* parent)
-    : m_pImpl(new CVyCustBlockParameterValueInfoImpl(type))
+CVyCustBlockParameterValueInfo::CVyCustBlockParameterValueInfo(ValueType type,
+                                                               CVyCustBlockParameterValueInfo* parent)
+  : m_pImpl(new CVyCustBlockParameterValueInfoImpl(type))
 {
   if (parent) {
     m_pImpl->m_parent = parent;
@@ -128,7 +132,10 @@ CVyCustBlockParameterValueInfo::~CVyCustBlockParameterValueInfo()
     child->m_pImpl->m_parent = nullptr;
 }
 
-CVyCustBlockParameterValueInfo::ValueType CVyCustBlockParameterValueInfo::GetValueType() const { return m_pImpl->m_type; }
+CVyCustBlockParameterValueInfo::ValueType CVyCustBlockParameterValueInfo::GetValueType() const
+{
+  return m_pImpl->m_type;
+}
 
 CVyCustBlockParameterValueInfo::LimitType CVyCustBlockParameterValueInfo::GetLimitType() const
 {
@@ -140,32 +147,52 @@ bool CVyCustBlockParameterValueInfo::UseValueSet() const { return m_pImpl->UsesL
 OdString CVyCustBlockParameterValueInfo::GetValueTypeName() const
 {
   switch (m_pImpl->m_type) {
-  case kPosition: return od(text("Position"));
-  case kDistance: return od(text("Distance"));
-  case kXDistance: return od(text("X Distance"));
-  case kYDistance: return od(text("Y Distance"));
-  case kAngle: return od(text("Angle"));
-  case kMirrorState: return od(text("Mirror State"));
-  case kVisibilityState: return od(text("Visibility State"));
-  case kValueState: return od(text("Value State"));
-  default: return od(text("Undefined"));
+  case kPosition:
+    return od(text("Position"));
+  case kDistance:
+    return od(text("Distance"));
+  case kXDistance:
+    return od(text("X Distance"));
+  case kYDistance:
+    return od(text("Y Distance"));
+  case kAngle:
+    return od(text("Angle"));
+  case kMirrorState:
+    return od(text("Mirror State"));
+  case kVisibilityState:
+    return od(text("Visibility State"));
+  case kValueState:
+    return od(text("Value State"));
+  default:
+    return od(text("Undefined"));
   }
 }
 
 OdString CVyCustBlockParameterValueInfo::GetBaseName() const
 {
   switch (m_pImpl->m_type) {
-  case kPosition: return od(text("Position"));
-  case kXPosition: return od(text("X Position"));
-  case kYPosition: return od(text("Y Position"));
-  case kDistance: return od(text("Distance"));
-  case kXDistance: return od(text("X Distance"));
-  case kYDistance: return od(text("Y Distance"));
-  case kAngle: return od(text("Angle"));
-  case kMirrorState: return od(text("Mirror State"));
-  case kVisibilityState: return od(text("Visibility"));
-  case kValueState: return od(text("Table"));
-  default: return OdString();
+  case kPosition:
+    return od(text("Position"));
+  case kXPosition:
+    return od(text("X Position"));
+  case kYPosition:
+    return od(text("Y Position"));
+  case kDistance:
+    return od(text("Distance"));
+  case kXDistance:
+    return od(text("X Distance"));
+  case kYDistance:
+    return od(text("Y Distance"));
+  case kAngle:
+    return od(text("Angle"));
+  case kMirrorState:
+    return od(text("Mirror State"));
+  case kVisibilityState:
+    return od(text("Visibility"));
+  case kValueState:
+    return od(text("Table"));
+  default:
+    return OdString();
   }
 }
 
@@ -185,9 +212,15 @@ bool CVyCustBlockParameterValueInfo::SetName(const OdString& name, const CVyCust
 }
 
 const OdString& CVyCustBlockParameterValueInfo::GetDescription() const { return m_pImpl->m_description; }
-void CVyCustBlockParameterValueInfo::SetDescription(const OdString& description) { m_pImpl->m_description = description; }
+void CVyCustBlockParameterValueInfo::SetDescription(const OdString& description)
+{
+  m_pImpl->m_description = description;
+}
 const OdGePoint3d& CVyCustBlockParameterValueInfo::GetPosition() const { return m_pImpl->m_position; }
-void CVyCustBlockParameterValueInfo::SetPosition(const OdGePoint3d& position) { m_pImpl->m_position = position; }
+void CVyCustBlockParameterValueInfo::SetPosition(const OdGePoint3d& position)
+{
+  m_pImpl->m_position = position;
+}
 
 bool CVyCustBlockParameterValueInfo::GetMimimum(double& value) const
 {
@@ -276,7 +309,8 @@ void CVyCustBlockParameterValueInfo::SetIncrement(double x, const CVyCustBlockPa
     d.m_increment = k2Pi;
 }
 
-void CVyCustBlockParameterValueInfo::SetList(const OdArray<double>& values, const CVyCustBlockParameterPtr& parameter)
+void CVyCustBlockParameterValueInfo::SetList(const OdArray<double>& values,
+                                             const CVyCustBlockParameterPtr& parameter)
 {
   CVyCustBlockParameterValueInfoImpl& d = *m_pImpl;
   if (!d.UsesLimits())
@@ -305,7 +339,8 @@ void CVyCustBlockParameterValueInfo::SetList(const OdArray<double>& values, cons
   d.m_list = kept;
 }
 
-double CVyCustBlockParameterValueInfo::GetClosestValue(double x, const CVyCustBlockParameterPtr& parameter) const
+double CVyCustBlockParameterValueInfo::GetClosestValue(double x,
+                                                       const CVyCustBlockParameterPtr& parameter) const
 {
   const CVyCustBlockParameterValueInfoImpl& d = *m_pImpl;
   if (!d.UsesLimits())
@@ -339,7 +374,8 @@ double CVyCustBlockParameterValueInfo::GetClosestValue(double x, const CVyCustBl
   double snapped = dDown < dUp - kTol ? down : up;
   if (d.m_hasMaximum) {
     if (!d.InRange(snapped))
-      snapped = d.Distance(snapped, d.m_maximum) < d.Distance(snapped, d.m_minimum) - kTol ? d.m_maximum : d.m_minimum;
+      snapped = d.Distance(snapped, d.m_maximum) < d.Distance(snapped, d.m_minimum) - kTol ? d.m_maximum
+                                                                                           : d.m_minimum;
   } else if (!d.IsAngle() && snapped < d.m_minimum - kTol) {
     snapped = d.m_minimum;
   }
@@ -401,15 +437,25 @@ bool CVyCustBlockParameterValueInfo::ValidateName(const OdString& name, const Od
   return ValidateName(name, graph.get(), self);
 }
 
-bool CVyCustBlockParameterValueInfo::IsStandAlone() const { return !m_pImpl->m_parent && m_pImpl->m_children.empty(); }
+bool CVyCustBlockParameterValueInfo::IsStandAlone() const
+{
+  return !m_pImpl->m_parent && m_pImpl->m_children.empty();
+}
 bool CVyCustBlockParameterValueInfo::IsParent() const { return !m_pImpl->m_children.empty(); }
 bool CVyCustBlockParameterValueInfo::IsChild() const { return m_pImpl->m_parent != nullptr; }
-const CVyCustBlockParameterValueInfo* CVyCustBlockParameterValueInfo::GetParent() const { return m_pImpl->m_parent; }
-CVyCustBlockParameterValueInfo* CVyCustBlockParameterValueInfo::GetParentForModify() { return m_pImpl->m_parent; }
+const CVyCustBlockParameterValueInfo* CVyCustBlockParameterValueInfo::GetParent() const
+{
+  return m_pImpl->m_parent;
+}
+CVyCustBlockParameterValueInfo* CVyCustBlockParameterValueInfo::GetParentForModify()
+{
+  return m_pImpl->m_parent;
+}
 
 std::list<const CVyCustBlockParameterValueInfo*> CVyCustBlockParameterValueInfo::GetChildren() const
 {
-  return std::list<const CVyCustBlockParameterValueInfo*>(m_pImpl->m_children.begin(), m_pImpl->m_children.end());
+  return std::list<const CVyCustBlockParameterValueInfo*>(m_pImpl->m_children.begin(),
+                                                          m_pImpl->m_children.end());
 }
 
 std::list<CVyCustBlockParameterValueInfo*> CVyCustBlockParameterValueInfo::GetChildrenForModify()

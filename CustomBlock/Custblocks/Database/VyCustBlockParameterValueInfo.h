@@ -68,7 +68,8 @@ public:
   double GetClosestValue(double value, const CVyCustBlockParameterPtr& parameter) const;
   OdString GenerateName(CVyDbCustBlockGraph* graph) const;
   OdString GenerateName(const OdDbObjectId& graphId) const;
-  static bool ValidateName(const OdString& name, CVyDbCustBlockGraph* graph, const CVyCustBlockParameterValueInfo* self);
+  static bool ValidateName(const OdString& name, CVyDbCustBlockGraph* graph,
+                           const CVyCustBlockParameterValueInfo* self);
   static bool ValidateName(const OdString& name, const OdDbObjectId& graphId,
                            const CVyCustBlockParameterValueInfo* self);
   bool IsStandAlone() const;

@@ -9,11 +9,12 @@ ODRX_DEFINE_MEMBERS(CVyCustBlockGraphReactor, OdDbObjectReactor)
 namespace
 {
 class CVyCustBlockSettingsElementImpl : public CVyCustBlockElementImpl
-{
-};
+{};
 } // namespace
 
-CVyCustBlockSettingsElement::CVyCustBlockSettingsElement() : CVyCustBlockElement(new CVyCustBlockSettingsElementImpl) {}
+CVyCustBlockSettingsElement::CVyCustBlockSettingsElement()
+  : CVyCustBlockElement(new CVyCustBlockSettingsElementImpl)
+{}
 
 bool CVyCustBlockSettingsElement::IsUnique() const { return true; }
 

@@ -13,9 +13,13 @@
 #include <QUuid>
 
 ODRX_DEFINE_RTTI_MEMBERS(CVyDbCustBlockGraph, OdDbObject)
-OdRxObjectPtr CVyDbCustBlockGraph::pseudoConstructor() { return OdRxObjectPtr(NEWOBJ_CONSTR(CVyDbCustBlockGraph)); }
-ODRX_DEFINE_INIT_MEMBERS(CVyDbCustBlockGraph, OdDbObject, "VyDbCustBlockGraph", &CVyDbCustBlockGraph::pseudoConstructor,
-                         25, 55, 1153, "VY_BLOCK_GRAPH", "VYDBCB Classes", 128)
+OdRxObjectPtr CVyDbCustBlockGraph::pseudoConstructor()
+{
+  return OdRxObjectPtr(NEWOBJ_CONSTR(CVyDbCustBlockGraph));
+}
+ODRX_DEFINE_INIT_MEMBERS(CVyDbCustBlockGraph, OdDbObject, "VyDbCustBlockGraph",
+                         &CVyDbCustBlockGraph::pseudoConstructor, 25, 55, 1153, "VY_BLOCK_GRAPH",
+                         "VYDBCB Classes", 128)
 
 namespace
 {
@@ -129,7 +133,8 @@ bool CVyDbCustBlockGraph::IsEmpty() const
 {
   assertReadEnabled();
   for (const auto& node : m_pGraphImpl->m_nodes)
-    if (node.second->isKindOf(CVyCustBlockParameter::desc()) || node.second->isKindOf(CVyCustBlockProxyElement::desc()))
+    if (node.second->isKindOf(CVyCustBlockParameter::desc()) ||
+        node.second->isKindOf(CVyCustBlockProxyElement::desc()))
       return false;
   return true;
 }
@@ -222,8 +227,8 @@ void reportUnwritten(OdDbFiler* filer)
   filer->setFilerStatus(eFilerError);
 }
 
-void adoptNode(CVyDbCustBlockGraph* graph, CVyDbCustBlockGraphImpl& d, const CVyCustBlockProxyElementPtr& proxy,
-               bool keepCopy)
+void adoptNode(CVyDbCustBlockGraph* graph, CVyDbCustBlockGraphImpl& d,
+               const CVyCustBlockProxyElementPtr& proxy, bool keepCopy)
 {
   CVyCustBlockElementPtr node = proxy->CreateElement(graph);
   if (node.isNull())

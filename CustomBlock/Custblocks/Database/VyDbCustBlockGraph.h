@@ -9,6 +9,17 @@ class CVyDbCustBlockGraphImpl;
 
 // The element graph of one customizable block definition: its nodes by id, their filing into
 // DWG and DXF, the graph format version and the notifications of its reactors.
+//
+// Ids are positive and handed out after the last one given, wrapping from 2147483647 to 1 and
+// skipping ids in use. Every node is filed as a proxy record (base fields, class name, the kind's
+// bytes, its ids); a record whose class is not registered, or whose bytes do not read, stays a
+// proxy node and is written back as read. A graph of another version than 0.7 writes its nodes'
+// kept records until a change is closed or it is upgraded.
+// Reading fails with eBadDxfSequence on an unexpected DXF group (after the assertion
+// "Invalid Execution.") and with eDwgObjectImproperlyRead on a count the data cannot hold; the
+// graph then holds the nodes read before. Writing a node that cannot file its fields and has no
+// kept record raises OdError(eFilerError) into a drawing file and DXF; a copy filer gets the node's
+// base fields and the status eFilerError.
 class CUSTBLOCKS_EXPORT CVyDbCustBlockGraph : public OdDbObject
 {
   ODRX_DECLARE_MEMBERS(CVyDbCustBlockGraph);

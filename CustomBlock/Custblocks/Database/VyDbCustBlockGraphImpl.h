@@ -20,7 +20,10 @@ public:
   int AllocateId();
   static int Successor(int id) { return id == 2147483647 ? 1 : id + 1; }
   bool IsVersion(int major, int minor) const { return m_major == major && m_minor == minor; }
-  bool IsCurrent() const { return IsVersion(CVyDbCustBlockGraph::kCurrentMajor, CVyDbCustBlockGraph::kCurrentMinor); }
+  bool IsCurrent() const
+  {
+    return IsVersion(CVyDbCustBlockGraph::kCurrentMajor, CVyDbCustBlockGraph::kCurrentMinor);
+  }
   // The cycling order is in the graph's own fields for 0.3 to 0.5; the writer and the reader
   // both ask this one question.
   bool FilesCyclingOrder() const { return m_major == 0 && m_minor >= 3 && m_minor <= 5; }

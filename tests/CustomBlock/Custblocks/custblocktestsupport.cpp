@@ -55,13 +55,17 @@ void TestParameter::Make(CVyCustBlockParameterValueInfo::ValueType type, double 
   m_definition = definition;
 }
 
-CVyCustBlockParameterValueInfo* TestParameter::GetValueInfo(unsigned index) const { return index == 0 ? m_info : nullptr; }
+CVyCustBlockParameterValueInfo* TestParameter::GetValueInfo(unsigned index) const
+{
+  return index == 0 ? m_info : nullptr;
+}
 
 OdResBufPtr TestParameter::GetDefinitionValue(int index) const
 {
   if (index != 0)
     return OdResBufPtr();
-  OdResBufPtr rb = OdResBuf::newRb(m_info->GetValueType() == CVyCustBlockParameterValueInfo::kAngle ? 5004 : 5001);
+  OdResBufPtr rb =
+    OdResBuf::newRb(m_info->GetValueType() == CVyCustBlockParameterValueInfo::kAngle ? 5004 : 5001);
   rb->setDouble(m_definition);
   return rb;
 }

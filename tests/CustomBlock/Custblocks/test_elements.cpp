@@ -90,12 +90,13 @@ TEST_F(ElementTest, NamesAreValidatedCaseSensitivelyAgainstOtherNodes)
     const CVyCustBlockElement* self;
     bool valid;
   } rows[] = {
-    {L"Move1", a.get(), true}, {L"Move1", nullptr, false}, {L"move1", nullptr, true},
+    {L"Move1", a.get(), true},  {L"Move1", nullptr, false}, {L"move1", nullptr, true},
     {L"Move1", b.get(), false}, {L"", a.get(), false},
   };
   for (const Row& r : rows)
     EXPECT_EQ(CVyCustBlockElement::ValidateName(r.name, graph, r.self), r.valid) << OdString(r.name).toUtf8();
-  EXPECT_TRUE(CVyCustBlockElement::ValidateName(L"Move1", static_cast<CVyDbCustBlockGraph*>(nullptr), nullptr));
+  EXPECT_TRUE(
+    CVyCustBlockElement::ValidateName(L"Move1", static_cast<CVyDbCustBlockGraph*>(nullptr), nullptr));
   EXPECT_TRUE(a->GenerateName(static_cast<CVyDbCustBlockGraph*>(nullptr)).isEmpty());
 }
 

@@ -111,7 +111,8 @@ TEST_F(GraphTest, UnregisteredKindsStayProxiesAndWriteBackTheSameBytes)
   CVyDbCustBlockGraphPtr read = CVyDbCustBlockGraph::createObject();
   const OdResult res = readDwg(read, written);
   const std::string again = dwgBytes(read);
-  const bool proxy = !read->GetNode(1).isNull() && read->GetNode(1)->isKindOf(CVyCustBlockProxyElement::desc());
+  const bool proxy =
+    !read->GetNode(1).isNull() && read->GetNode(1)->isKindOf(CVyCustBlockProxyElement::desc());
   TestKind::rxInit();
   ASSERT_EQ(res, eOk);
   EXPECT_TRUE(proxy);

@@ -143,7 +143,8 @@ TEST_F(GraphFileTest, AnUnregisteredKindSurvivesTheDxfFile)
   TestKind::rxUninit();
   OdDbDatabasePtr back = read(bytes);
   CVyDbCustBlockGraphPtr graph = graphOf(back);
-  const bool proxy = !graph.isNull() && CVyCustBlockProxyElement::cast(graph->GetNode(1).get()).get() != nullptr;
+  const bool proxy =
+    !graph.isNull() && CVyCustBlockProxyElement::cast(graph->GetNode(1).get()).get() != nullptr;
   const std::string again = writeDxfBytes(back, OdDb::kDHL_CURRENT);
   TestKind::rxInit();
   EXPECT_TRUE(proxy);
@@ -180,7 +181,9 @@ TEST_F(GraphFileTest, EzdxfKeepsTheClassAndTheObject)
   const std::vector<std::string> facts = ezdxfFacts(bytes, NORU_CUSTBLOCK_CHECKER);
   if (facts.empty())
     GTEST_SKIP() << "ezdxf is not installed";
-  auto has = [&](const std::string& line) { return std::find(facts.begin(), facts.end(), line) != facts.end(); };
+  auto has = [&](const std::string& line) {
+    return std::find(facts.begin(), facts.end(), line) != facts.end();
+  };
   std::string all;
   for (const std::string& f : facts)
     all += f + "\n";
@@ -191,7 +194,8 @@ TEST_F(GraphFileTest, EzdxfKeepsTheClassAndTheObject)
   EXPECT_TRUE(has("saved object VY_BLOCK_GRAPH")) << all;
 
   // The copy ezdxf wrote still holds the graph with its elements.
-  auto copy = std::find_if(facts.begin(), facts.end(), [](const std::string& f) { return f.rfind("copy ", 0) == 0; });
+  auto copy =
+    std::find_if(facts.begin(), facts.end(), [](const std::string& f) { return f.rfind("copy ", 0) == 0; });
   ASSERT_NE(copy, facts.end()) << all;
   const std::string path = copy->substr(5);
   std::ifstream in(path, std::ios::binary);

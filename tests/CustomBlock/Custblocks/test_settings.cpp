@@ -12,8 +12,7 @@ using namespace noru::test::custblocks;
 namespace
 {
 class SettingsTest : public CustBlockTest
-{
-};
+{};
 
 // Records what the graph tells.
 class RecordingReactor : public CVyCustBlockGraphReactor
@@ -91,7 +90,8 @@ TEST_F(SettingsTest, ReactorsHearOfChangesWhenTheGraphCloses)
     modifiedId = 1;
     graph->RemoveNode(2);
   }
-  EXPECT_EQ(recording.log, (std::vector<std::string>{"appended 3", "modified " + std::to_string(modifiedId), "removed 2"}));
+  EXPECT_EQ(recording.log,
+            (std::vector<std::string>{"appended 3", "modified " + std::to_string(modifiedId), "removed 2"}));
   recording.log.clear();
   {
     CVyDbCustBlockGraphPtr graph = id.safeOpenObject(OdDb::kForWrite);

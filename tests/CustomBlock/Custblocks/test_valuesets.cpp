@@ -33,8 +33,7 @@ OdArray<double> arr(std::initializer_list<double> values)
 }
 
 class ValueSetTest : public CustBlockTest
-{
-};
+{};
 
 struct SnapRow
 {
@@ -57,16 +56,26 @@ TEST_F(ValueSetTest, ClosestValueSnapsToTheAllowedValues)
     };
   };
   const SnapRow rows[] = {
-    {"list 2, 4: 3 takes the first of equals", VI::kDistance, 4, [](VI* v, const CVyCustBlockParameterPtr& p) { v->SetList(arr({2, 4}), p); }, 3, 2},
+    {"list 2, 4: 3 takes the first of equals", VI::kDistance, 4,
+     [](VI* v, const CVyCustBlockParameterPtr& p) {
+       v->SetList(arr({2, 4}), p);
+     },
+     3, 2},
     {"increment up", VI::kDistance, 10, increment(0, nullptr), 13.6, 12.5},
     {"increment down", VI::kDistance, 10, increment(0, nullptr), 7.6, 7.5},
     {"below the minimum", VI::kDistance, 10, increment(0, nullptr), -5, 0},
     {"the maximum off the grid", VI::kDistance, 10, increment(0, &eleven), 11, 11},
     {"beyond the maximum", VI::kDistance, 10, increment(0, &eleven), 20, 11},
     {"no limit returns the value", VI::kDistance, 10, [](VI*, const CVyCustBlockParameterPtr&) {}, 7.3, 7.3},
-    {"a type without limits", VI::kMirrorState, 0, [](VI* v, const CVyCustBlockParameterPtr& p) { v->SetList(arr({1}), p); }, 5, 5},
-    {"angle list, normalised value", VI::kAngle, 0, [](VI* v, const CVyCustBlockParameterPtr& p) { v->SetList(arr({kPi / 2}), p); }, 2 * kPi + 1.5, kPi / 2},
-    {"angle across zero", VI::kAngle, 0, [](VI* v, const CVyCustBlockParameterPtr& p) { v->SetList(arr({kPi / 2, 3 * kPi / 2}), p); }, 2 * kPi - 0.1, 0},
+    {"a type without limits", VI::kMirrorState, 0,
+     [](VI* v, const CVyCustBlockParameterPtr& p) { v->SetList(arr({1}), p); }, 5, 5},
+    {"angle list, normalised value", VI::kAngle, 0,
+     [](VI* v, const CVyCustBlockParameterPtr& p) { v->SetList(arr({kPi / 2}), p); }, 2 * kPi + 1.5, kPi / 2},
+    {"angle across zero", VI::kAngle, 0,
+     [](VI* v, const CVyCustBlockParameterPtr& p) {
+       v->SetList(arr({kPi / 2, 3 * kPi / 2}), p);
+     },
+     2 * kPi - 0.1, 0},
   };
   for (const SnapRow& r : rows) {
     OdSmartPtr<TestParameter> p = TestParameter::createObject();
