@@ -43,6 +43,8 @@
 #include "DbPoint.h"
 #include "DbPolyline.h"
 #include "DbRawDxfObject.h"
+#include "DbEntity.h"
+#include "RxClass.h"
 #include "DxfFiledClasses.h"
 #include "DbRegAppTable.h"
 #include "DbRegAppTableRecord.h"
@@ -138,8 +140,17 @@ OdDbObjectPtr createNamed(std::string_view name, const NamedClass (&known)[N])
   for (const NamedClass& k : known)
     if (name == k.first)
       return k.second();
-  if (OdDbObjectPtr filed = oddxfCreateFiledClass(name, std::is_same<Raw, OdDbRawDxfEntity>::value))
+  constexpr bool entity = std::is_same<Raw, OdDbRawDxfEntity>::value;
+  if (OdDbObjectPtr filed = oddxfCreateFiledClass(name, entity))
     return filed;
+  // A class an application registered under this DXF name reads its own groups.
+  if (!entity) {
+    OdRxClassPtr cls = odrxClassByDxfName(OdString(std::string(name)));
+    if (!cls.isNull() && !cls->appName().isEmpty())
+      if (OdDbObjectPtr custom = OdDbObject::cast(cls->create().get()))
+        if (!custom->isKindOf(OdDbEntity::desc()))
+          return custom;
+  }
   OdSmartPtr<Raw> raw = Raw::createObject();
   raw->setDxfName(OdString(std::string(name)));
   return raw;

@@ -374,9 +374,41 @@ void Writer::header()
   endSection();
 
   section("CLASSES");
+  std::vector<std::string> named;
   if (m_d->m_dxfExtra)
-    for (const auto& g : m_d->m_dxfExtra->classes)
+    for (const auto& g : m_d->m_dxfExtra->classes) {
       m_f.wrRawText(g.first, g.second, false);
+      if (g.first == 1)
+        named.push_back(g.second);
+    }
+  // Objects of classes registered by an application carry their class entry, so that readers
+  // that do not know them keep them as what they are.
+  std::vector<std::pair<OdRxClass*, int>> custom;
+  for (const OdDbObjectId& id : m_objectIds) {
+    OdDbObjectPtr obj = object(id);
+    OdRxClass* cls = obj ? obj->isA() : nullptr;
+    if (!cls || cls->appName().isEmpty() || cls->dxfName().isEmpty() ||
+        dynamic_cast<const OdDbRawDxfObject*>(obj.get()))
+      continue;
+    const std::string dxf = cls->dxfName().toUtf8();
+    if (std::find(named.begin(), named.end(), dxf) != named.end())
+      continue;
+    auto it = std::find_if(custom.begin(), custom.end(), [cls](const auto& c) { return c.first == cls; });
+    if (it == custom.end())
+      custom.emplace_back(cls, 1);
+    else
+      ++it->second;
+  }
+  for (const auto& c : custom) {
+    m_f.wrRaw(0, "CLASS");
+    m_f.wrRawText(1, c.first->dxfName().toUtf8(), false);
+    m_f.wrRawText(2, c.first->name().toUtf8(), false);
+    m_f.wrRawText(3, c.first->appName().toUtf8(), false);
+    m_f.wrInt32(90, static_cast<OdInt32>(c.first->proxyFlags()));
+    m_f.wrInt32(91, c.second);
+    m_f.wrInt16(280, 0);
+    m_f.wrInt16(281, 0);
+  }
   endSection();
 }
 

@@ -1,0 +1,142 @@
+#include "custblocktestsupport.h"
+
+#include "DbDictionary.h"
+#include "DbMemoryFiler.h"
+#include "MemoryStream.h"
+#include "OdError.h"
+
+namespace noru::test::custblocks
+{
+ODRX_DEFINE_MEMBERS(TestKind, CVyCustBlockElement)
+ODRX_DEFINE_MEMBERS(AlwaysVisibleKind, CVyCustBlockElement)
+ODRX_DEFINE_MEMBERS(FailingKind, TestKind)
+ODRX_DEFINE_MEMBERS(TestParameter, CVyCustBlockParameter)
+
+OdResult TestKind::dwgInFields(OdDbDwgFiler* filer, CVyDbCustBlockGraph* graph)
+{
+  const OdResult res = CVyCustBlockElement::dwgInFields(filer, graph);
+  if (res != eOk)
+    return res;
+  m_number = filer->rdInt32();
+  m_text = filer->rdString();
+  m_pointer = filer->rdHardPointerId();
+  return eOk;
+}
+
+void TestKind::dwgOutFields(OdDbDwgFiler* filer, const CVyDbCustBlockGraph* graph) const
+{
+  CVyCustBlockElement::dwgOutFields(filer, graph);
+  filer->wrInt32(m_number);
+  filer->wrString(m_text);
+  filer->wrHardPointerId(m_pointer);
+}
+
+bool TestKind::Transform(const OdGeMatrix3d&, bool)
+{
+  ++m_transforms;
+  return true;
+}
+
+void FailingKind::dwgOutFields(OdDbDwgFiler* filer, const CVyDbCustBlockGraph* graph) const
+{
+  if (!m_fail)
+    return TestKind::dwgOutFields(filer, graph);
+  filer->wrInt32(m_number);
+  throw OdError(eEndOfFile);
+}
+
+TestParameter::TestParameter() { Make(CVyCustBlockParameterValueInfo::kDistance, 0); }
+TestParameter::~TestParameter() { delete m_info; }
+
+void TestParameter::Make(CVyCustBlockParameterValueInfo::ValueType type, double definition)
+{
+  delete m_info;
+  m_info = new CVyCustBlockParameterValueInfo(type, nullptr);
+  m_definition = definition;
+}
+
+CVyCustBlockParameterValueInfo* TestParameter::GetValueInfo(unsigned index) const
+{
+  return index == 0 ? m_info : nullptr;
+}
+
+OdResBufPtr TestParameter::GetDefinitionValue(int index) const
+{
+  if (index != 0)
+    return OdResBufPtr();
+  OdResBufPtr rb =
+    OdResBuf::newRb(m_info->GetValueType() == CVyCustBlockParameterValueInfo::kAngle ? 5004 : 5001);
+  rb->setDouble(m_definition);
+  return rb;
+}
+
+void CustBlockTest::SetUpTestSuite()
+{
+  DbTest::SetUpTestSuite();
+  CVyCustBlockElement::rxInit();
+  CVyCustBlockProxyElement::rxInit();
+  CVyCustBlockParameter::rxInit();
+  CVyCustBlockSettingsElement::rxInit();
+  CVyCustBlockGraphReactor::rxInit();
+  CVyDbCustBlockGraph::rxInit();
+  TestKind::rxInit();
+  AlwaysVisibleKind::rxInit();
+  FailingKind::rxInit();
+  TestParameter::rxInit();
+}
+
+void CustBlockTest::TearDownTestSuite()
+{
+  TestParameter::rxUninit();
+  FailingKind::rxUninit();
+  AlwaysVisibleKind::rxUninit();
+  if (TestKind::desc())
+    TestKind::rxUninit();
+  CVyDbCustBlockGraph::rxUninit();
+  CVyCustBlockGraphReactor::rxUninit();
+  CVyCustBlockSettingsElement::rxUninit();
+  CVyCustBlockParameter::rxUninit();
+  CVyCustBlockProxyElement::rxUninit();
+  CVyCustBlockElement::rxUninit();
+  DbTest::TearDownTestSuite();
+}
+
+CVyDbCustBlockGraphPtr CustBlockTest::residentGraph(OdDbDatabase* db, const OdString& key)
+{
+  OdDbDictionaryPtr nod = db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
+  CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+  nod->setAt(key, graph);
+  return graph;
+}
+
+OdSmartPtr<TestKind> CustBlockTest::kind(OdInt32 number, const OdString& text)
+{
+  OdSmartPtr<TestKind> k = TestKind::createObject();
+  k->m_number = number;
+  k->m_text = text;
+  return k;
+}
+
+std::string CustBlockTest::dwgBytes(const CVyDbCustBlockGraph* graph)
+{
+  OdDbMemoryFilerPtr filer = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, graph->database());
+  graph->dwgOutFields(filer);
+  OdStreamBuf* stream = filer->stream();
+  std::string bytes(static_cast<std::size_t>(stream->length()), '\0');
+  stream->rewind();
+  if (!bytes.empty())
+    stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+  return bytes;
+}
+
+OdResult CustBlockTest::readDwg(CVyDbCustBlockGraph* graph, const std::string& bytes)
+{
+  OdDbMemoryFilerPtr filer = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, graph->database());
+  filer->setStream(OdFlatMemStream::createNew(bytes.data(), bytes.size()).get());
+  try {
+    return graph->dwgInFields(filer);
+  } catch (const OdError& e) {
+    return e.code();
+  }
+}
+} // namespace noru::test::custblocks

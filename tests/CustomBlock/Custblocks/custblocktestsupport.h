@@ -1,0 +1,82 @@
+#pragma once
+
+#include "VyCustBlockElementImpl.h"
+#include "VyCustBlockParameter.h"
+#include "VyCustBlockParameterValueInfo.h"
+#include "VyCustBlockSettingsElement.h"
+#include "VyDbCustBlockGraph.h"
+#include "VyDbCustBlockGraphImpl.h"
+
+#include "support/sdk/dbtestsupport.h"
+
+#include <string>
+
+namespace noru::test::custblocks
+{
+// A kind with fields of its own: a number, a text and a hard pointer; Transform calls counted.
+class TestKind : public CVyCustBlockElement
+{
+  ODRX_DECLARE_MEMBERS(TestKind);
+
+public:
+  OdResult dwgInFields(OdDbDwgFiler* filer, CVyDbCustBlockGraph* graph) override;
+  void dwgOutFields(OdDbDwgFiler* filer, const CVyDbCustBlockGraph* graph) const override;
+  bool Transform(const OdGeMatrix3d& matrix, bool keepUpdated) override;
+
+  OdInt32 m_number = 0;
+  OdString m_text;
+  OdDbObjectId m_pointer;
+  int m_transforms = 0;
+};
+
+// Always shown, as the base point parameter is.
+class AlwaysVisibleKind : public CVyCustBlockElement
+{
+  ODRX_DECLARE_MEMBERS(AlwaysVisibleKind);
+
+public:
+  bool IsAlwaysVisible() const override { return true; }
+};
+
+// Its fields cannot be written: the SDK error of a broken filer.
+class FailingKind : public TestKind
+{
+  ODRX_DECLARE_MEMBERS(FailingKind);
+
+public:
+  void dwgOutFields(OdDbDwgFiler* filer, const CVyDbCustBlockGraph* graph) const override;
+  bool m_fail = false;
+};
+
+// A parameter with one distance or angle value set and a definition value of its own.
+class TestParameter : public CVyCustBlockParameter
+{
+  ODRX_DECLARE_MEMBERS(TestParameter);
+
+public:
+  TestParameter();
+  ~TestParameter() override;
+  unsigned GetValueInfoCount() const override { return 1; }
+  CVyCustBlockParameterValueInfo* GetValueInfo(unsigned index) const override;
+  OdResBufPtr GetDefinitionValue(int index) const override;
+  void Make(CVyCustBlockParameterValueInfo::ValueType type, double definition);
+
+  CVyCustBlockParameterValueInfo* m_info = nullptr;
+  double m_definition = 0;
+};
+
+// Registers the library's classes and the test kinds for a suite, as the module will.
+class CustBlockTest : public DbTest
+{
+protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+
+  // A graph of the drawing's objects, kept in the dictionary of names.
+  static CVyDbCustBlockGraphPtr residentGraph(OdDbDatabase* db, const OdString& key = L"VY_TEST_GRAPH");
+  static OdSmartPtr<TestKind> kind(OdInt32 number, const OdString& text = L"");
+  // The graph's DWG form, through the file filer.
+  static std::string dwgBytes(const CVyDbCustBlockGraph* graph);
+  static OdResult readDwg(CVyDbCustBlockGraph* graph, const std::string& bytes);
+};
+} // namespace noru::test::custblocks
