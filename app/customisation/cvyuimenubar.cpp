@@ -66,15 +66,17 @@ bool CVyUIImpl::CreateMenu(QMenuBar* bar)
   if (!bar || !m_currentWorkspace)
     return false;
   CVyUIMenuItemCollection* menus = GetVisibleMenuCollection();
-  if (!menus)
-    return false;
-  for (int i = 0; i < menus->GetCount(); ++i) {
+  for (int i = 0; menus && i < menus->GetCount(); ++i) {
     auto* item = dynamic_cast<CVyUIMenuItemImpl*>(menus->GetItem(i));
     // A menu the bar holds already is not added twice.
     if (item && !item->IsObsolete() && !bar->findChild<QMenu*>(item->GetName().toQString()))
       addTopMenu(bar, item);
   }
-  return true;
+  // A menu file whose workspace names none of its menus (one imported from another program)
+  // still shows them: the bar is never left empty while the base group has menus.
+  if (bar->actions().isEmpty())
+    FillMenuBar(bar, m_baseGroup, nullptr);
+  return menus != nullptr || !bar->actions().isEmpty();
 }
 
 void CVyUIImpl::UpdateMenu()
