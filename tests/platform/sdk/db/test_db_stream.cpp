@@ -12,6 +12,7 @@
 #include "DbLayoutManager.h"
 #include "DbLine.h"
 #include "DbMemoryFiler.h"
+#include "MemoryStream.h"
 #include "DbPolyline.h"
 #include "DbRegAppTable.h"
 #include "DbRegAppTableRecord.h"
@@ -284,4 +285,36 @@ TEST_F(StreamTest, EveryHeaderValueRoundTripsAndUndoes)
   };
 #define ODDB_HEADER_VAR(name, type, imp, met, flags) check(#name, &OdDbDatabase::get##name);
 #include "DbHeaderVars.def"
+}
+
+// An undo or copy record is bytes of the program's own stream, which a damaged record may fill
+// with any value: a visibility other than 0 hides the entity, as in DXF, and never leaves a value
+// the enumeration does not hold.
+TEST_F(StreamTest, AnyVisibilityValueOfARecordReadsAsVisibleOrInvisible)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setDatabaseDefaults(db);
+  line->setLineWeight(OdDb::kLnWt211);
+  line->setVisibility(OdDb::kInvisible);
+  OdDbMemoryFilerPtr filer = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, db);
+  line->dwgOutFields(filer);
+  const OdUInt64 size = filer->stream()->length();
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  filer->stream()->seek(0, OdDb::kSeekFromStart);
+  filer->stream()->getBytes(&bytes[0], static_cast<OdUInt32>(size));
+  // The line weight 211 then the visibility 1, both 16 bits, little-endian.
+  const std::size_t at = bytes.find(std::string("\xd3\x00\x01\x00", 4));
+  ASSERT_NE(at, std::string::npos);
+  for (const OdInt16 stored : {OdInt16(4), OdInt16(-1), OdInt16(0), OdInt16(1)}) {
+    std::string damaged = bytes;
+    damaged[at + 2] = static_cast<char>(stored & 0xff);
+    damaged[at + 3] = static_cast<char>((stored >> 8) & 0xff);
+    OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(damaged.data(), damaged.size());
+    OdDbMemoryFilerPtr reader = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, db);
+    reader->setStream(stream);
+    OdDbLinePtr copy = OdDbLine::createObject();
+    ASSERT_EQ(copy->dwgInFields(reader), eOk);
+    EXPECT_EQ(static_cast<int>(copy->visibility()), stored == 0 ? 0 : 1) << stored;
+  }
 }
