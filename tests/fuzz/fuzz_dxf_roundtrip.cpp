@@ -83,6 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     finding("the drawing read back did not write:", std::to_string(static_cast<int>(error.code())));
   }
   if (again != written) {
+    // NORU_FUZZ_KEEP_WRITES=FOLDER keeps both writes there, for a diff.
+    if (const char* folder = std::getenv("NORU_FUZZ_KEEP_WRITES")) {
+      for (const auto& [name, bytes] : {std::pair<const char*, const std::string*>{"first.dxf", &written},
+                                        std::pair<const char*, const std::string*>{"second.dxf", &again}}) {
+        if (FILE* f = std::fopen((std::string(folder) + "/" + name).c_str(), "wb")) {
+          std::fwrite(bytes->data(), 1, bytes->size(), f);
+          std::fclose(f);
+        }
+      }
+    }
     std::size_t at = 0;
     while (at < again.size() && at < written.size() && again[at] == written[at])
       ++at;
