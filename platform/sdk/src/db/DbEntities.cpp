@@ -1082,12 +1082,15 @@ OdResult OdDbPolyline::dwgInFields(OdDbDwgFiler* pFiler)
   const OdInt32 count = pFiler->rdInt32();
   if (count < 0)
     return eDwgObjectImproperlyRead;
-  m_vertices.resize(static_cast<size_t>(count));
-  for (Vertex& v : m_vertices) {
+  // Grown as read: a damaged count ends at the end of the record.
+  m_vertices.clear();
+  for (OdInt32 i = 0; i < count; ++i) {
+    Vertex v;
     v.point = pFiler->rdPoint2d();
     v.bulge = pFiler->rdDouble();
     v.startWidth = pFiler->rdDouble();
     v.endWidth = pFiler->rdDouble();
+    m_vertices.push_back(v);
   }
   return eOk;
 }

@@ -11,6 +11,7 @@
 #include "DbLayout.h"
 #include "DbLayoutManager.h"
 #include "DbLine.h"
+#include "DbLinetypeTableRecord.h"
 #include "DbMemoryFiler.h"
 #include "MemoryStream.h"
 #include "DbPolyline.h"
@@ -316,5 +317,56 @@ TEST_F(StreamTest, AnyVisibilityValueOfARecordReadsAsVisibleOrInvisible)
     OdDbLinePtr copy = OdDbLine::createObject();
     ASSERT_EQ(copy->dwgInFields(reader), eOk);
     EXPECT_EQ(static_cast<int>(copy->visibility()), stored == 0 ? 0 : 1) << stored;
+  }
+}
+
+// A count of a damaged record (dashes, vertices) larger than the record holds ends the read at
+// the record's end with an error: no memory is asked for what the record does not hold.
+TEST_F(StreamTest, ACountLargerThanTheRecordEndsTheReadWithAnError)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbLinetypeTableRecordPtr linetype = OdDbLinetypeTableRecord::createObject();
+  linetype->setNumDashes(2);
+  linetype->setDashLengthAt(0, 1.25);
+  linetype->setDashLengthAt(1, -0.5);
+  OdDbPolylinePtr pline = OdDbPolyline::createObject();
+  pline->addVertexAt(0, OdGePoint2d(1.25, 0));
+  pline->addVertexAt(1, OdGePoint2d(3, 4));
+  struct Case
+  {
+    const char* what;
+    OdDbObject* written;
+    OdDbObjectPtr (*fresh)();
+    OdInt32 stored; // the count as the record holds it
+  };
+  const Case cases[] = {
+    {"linetype dashes", linetype.get(), [] { return OdDbObjectPtr(OdDbLinetypeTableRecord::createObject()); }, 2},
+    {"polyline vertices", pline.get(), [] { return OdDbObjectPtr(OdDbPolyline::createObject()); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdDbMemoryFilerPtr filer = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, db);
+    c.written->dwgOutFields(filer);
+    std::string bytes(static_cast<std::size_t>(filer->stream()->length()), '\0');
+    filer->stream()->seek(0, OdDb::kSeekFromStart);
+    filer->stream()->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+    // The count, then the first value: 1.25 (as IEEE bits, little-endian).
+    const double first = 1.25;
+    const std::string count(reinterpret_cast<const char*>(&c.stored), 4);
+    const std::string value(reinterpret_cast<const char*>(&first), 8);
+    const std::size_t at = bytes.find(count + value);
+    ASSERT_NE(at, std::string::npos);
+    for (const OdInt32 damaged : {OdInt32(0x7fffffff), OdInt32(-1), OdInt32(3)}) {
+      std::string copy = bytes;
+      copy.replace(at, 4, reinterpret_cast<const char*>(&damaged), 4);
+      OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(copy.data(), copy.size());
+      OdDbMemoryFilerPtr reader = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, db);
+      reader->setStream(stream);
+      OdDbObjectPtr object = c.fresh();
+      if (damaged < 0)
+        EXPECT_NO_THROW(object->dwgInFields(reader)) << damaged; // no dashes, no vertices
+      else
+        EXPECT_THROW(object->dwgInFields(reader), OdError) << damaged;
+    }
   }
 }
