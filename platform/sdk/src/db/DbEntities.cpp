@@ -794,8 +794,11 @@ OdResult OdDbText::dwgInFields(OdDbDwgFiler* pFiler)
   m_rotation = pFiler->rdDouble();
   m_oblique = pFiler->rdDouble();
   m_styleId = pFiler->rdHardPointerId();
-  m_horzMode = static_cast<OdDb::TextHorzMode>(pFiler->rdInt16());
-  m_vertMode = static_cast<OdDb::TextVertMode>(pFiler->rdInt16());
+  // As the DXF reader takes groups 72 and 73: a mode outside the list (a damaged record's) is 0.
+  const int horz = pFiler->rdInt16();
+  m_horzMode = static_cast<OdDb::TextHorzMode>(horz >= 0 && horz <= 5 ? horz : 0);
+  const int vert = pFiler->rdInt16();
+  m_vertMode = static_cast<OdDb::TextVertMode>(vert >= 0 && vert <= 3 ? vert : 0);
   m_normal = pFiler->rdVector3d();
   m_thickness = pFiler->rdDouble();
   m_mirrorX = pFiler->rdBool();

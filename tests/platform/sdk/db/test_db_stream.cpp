@@ -370,3 +370,40 @@ TEST_F(StreamTest, ACountLargerThanTheRecordEndsTheReadWithAnError)
     }
   }
 }
+
+// A text's alignment modes of a damaged record outside their lists read as the DXF reader takes
+// them (0), never as values the enumerations do not hold.
+TEST_F(StreamTest, TextModesOfADamagedRecordReadAsDxfTakesThem)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbTextPtr text = OdDbText::createObject();
+  text->setHorizontalMode(OdDb::kTextRight);
+  text->setVerticalMode(OdDb::kTextTop);
+  OdDbMemoryFilerPtr filer = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, db);
+  text->dwgOutFields(filer);
+  std::string bytes(static_cast<std::size_t>(filer->stream()->length()), '\0');
+  filer->stream()->seek(0, OdDb::kSeekFromStart);
+  filer->stream()->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+  // The two modes (16 bits each), then the normal (0, 0, 1).
+  const double normal[3] = {0, 0, 1};
+  const std::string modes("\x02\x00\x03\x00", 4);
+  const std::size_t at = bytes.find(modes + std::string(reinterpret_cast<const char*>(normal), sizeof(normal)));
+  ASSERT_NE(at, std::string::npos);
+  struct Case
+  {
+    OdInt16 horz, vert;
+    int readHorz, readVert;
+  };
+  for (const Case& c : {Case{20, -3, 0, 0}, Case{5, 3, 5, 3}, Case{6, 4, 0, 0}}) {
+    std::string copy = bytes;
+    copy.replace(at, 2, reinterpret_cast<const char*>(&c.horz), 2);
+    copy.replace(at + 2, 2, reinterpret_cast<const char*>(&c.vert), 2);
+    OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(copy.data(), copy.size());
+    OdDbMemoryFilerPtr reader = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, db);
+    reader->setStream(stream);
+    OdDbTextPtr read = OdDbText::createObject();
+    ASSERT_EQ(read->dwgInFields(reader), eOk);
+    EXPECT_EQ(static_cast<int>(read->horizontalMode()), c.readHorz) << c.horz;
+    EXPECT_EQ(static_cast<int>(read->verticalMode()), c.readVert) << c.vert;
+  }
+}
