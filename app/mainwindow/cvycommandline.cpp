@@ -64,33 +64,6 @@ bool onMainThread()
   return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-// Alias names of the records directly under the document element of an alias file.
-void readAliases(const QString& path, QStringList& names)
-{
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return;
-  QXmlStreamReader xml(&file);
-  xml.setNamespaceProcessing(true);
-  int depth = 0;
-  QStringList found;
-  while (!xml.atEnd()) {
-    const auto token = xml.readNext();
-    if (token == QXmlStreamReader::StartElement) {
-      ++depth;
-      if (depth == 2 && xml.name() == QLatin1String("record")) {
-        const QString alias = xml.attributes().value(QLatin1String("alias")).toString();
-        if (!alias.isEmpty())
-          found << alias.toUpper();
-      }
-    } else if (token == QXmlStreamReader::EndElement) {
-      --depth;
-    }
-  }
-  // A malformed file still gives the records read before the fault.
-  names << found;
-}
-
 QString aliasFile()
 {
   CVySystemServices* hub = GetVySystemServices();
@@ -194,7 +167,7 @@ void buildCandidates()
   }
   const QString path = aliasFile();
   if (!path.isEmpty())
-    readAliases(path, names);
+    CVyCommandLine::ReadAliasNames(path, names);
   std::sort(names.begin(), names.end());
   g_CommandLineHelper.built = true;
 }
@@ -208,6 +181,32 @@ CVyCommandLine::HistorySourceScope::HistorySourceScope(HistorySource source) : m
 CVyCommandLine::HistorySourceScope::~HistorySourceScope() { historySource() = std::move(m_previous); }
 
 bool CVyCommandLine::HasHistorySource() { return static_cast<bool>(historySource()); }
+
+void CVyCommandLine::ReadAliasNames(const QString& path, QStringList& names)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return;
+  QXmlStreamReader xml(&file);
+  xml.setNamespaceProcessing(true);
+  int depth = 0;
+  QStringList found;
+  while (!xml.atEnd()) {
+    const auto token = xml.readNext();
+    if (token == QXmlStreamReader::StartElement) {
+      ++depth;
+      if (depth == 2 && xml.name() == QLatin1String("record")) {
+        const QString alias = xml.attributes().value(QLatin1String("alias")).toString();
+        if (!alias.isEmpty())
+          found << alias.toUpper();
+      }
+    } else if (token == QXmlStreamReader::EndElement) {
+      --depth;
+    }
+  }
+  // A malformed file still gives the records read before the fault.
+  names << found;
+}
 
 void CVyCommandLine::browseHistory(bool previous, Qt::KeyboardModifiers modifiers,
                                    CVyDynamicInputTracker* tracker)

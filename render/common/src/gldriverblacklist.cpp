@@ -284,7 +284,8 @@ void Blacklist::CheckDriverIssues(const DriverInfo& info, const QString& directo
     m_status = QStringLiteral("JSON failed to parse data: \"file too large\".");
     return;
   }
-  const QByteArray bytes = file.read(kMaxFileSize + 1);
+  // As much as the file holds: a read of the bound would take 16 MB for a file of a few hundred bytes.
+  const QByteArray bytes = file.read(file.size() + 1);
   QJsonParseError error;
   const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
   if (document.isNull()) {

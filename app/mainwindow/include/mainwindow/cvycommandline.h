@@ -86,6 +86,9 @@ public:
   void CompleteCommandName();
   // Forgets the completion list, so that the next Tab builds it again (tests).
   static void ResetCompletion();
+  // Adds the alias names (upper case) of the records directly under the document element of the
+  // alias file; a malformed file gives the records read before the fault.
+  static void ReadAliasNames(const QString& path, QStringList& names);
 
   // A click or activation that brings the focus to the command window's widgets takes the
   // keyboard from the field beside the cursor (with the docked window as a window of its own).

@@ -243,8 +243,11 @@ OdResult OdDbDictionary::remove(const OdString& name)
     throw OdError(eNotOpenForWrite);
   const OdDbObjectId id = m_entries[i].id;
   removeEntry(static_cast<unsigned int>(i));
+  // The object is let go only by its owner: an entry that names an object of another owner (a
+  // damaged file's) goes alone.
   if (OdDbObjectPtr obj = id.openObject(OdDb::kForWrite))
-    obj->setOwnerId(OdDbObjectId::kNull);
+    if (obj->ownerId() == objectId())
+      obj->setOwnerId(OdDbObjectId::kNull);
   return eOk;
 }
 

@@ -794,8 +794,11 @@ OdResult OdDbText::dwgInFields(OdDbDwgFiler* pFiler)
   m_rotation = pFiler->rdDouble();
   m_oblique = pFiler->rdDouble();
   m_styleId = pFiler->rdHardPointerId();
-  m_horzMode = static_cast<OdDb::TextHorzMode>(pFiler->rdInt16());
-  m_vertMode = static_cast<OdDb::TextVertMode>(pFiler->rdInt16());
+  // As the DXF reader takes groups 72 and 73: a mode outside the list (a damaged record's) is 0.
+  const int horz = pFiler->rdInt16();
+  m_horzMode = static_cast<OdDb::TextHorzMode>(horz >= 0 && horz <= 5 ? horz : 0);
+  const int vert = pFiler->rdInt16();
+  m_vertMode = static_cast<OdDb::TextVertMode>(vert >= 0 && vert <= 3 ? vert : 0);
   m_normal = pFiler->rdVector3d();
   m_thickness = pFiler->rdDouble();
   m_mirrorX = pFiler->rdBool();
@@ -1082,12 +1085,15 @@ OdResult OdDbPolyline::dwgInFields(OdDbDwgFiler* pFiler)
   const OdInt32 count = pFiler->rdInt32();
   if (count < 0)
     return eDwgObjectImproperlyRead;
-  m_vertices.resize(static_cast<size_t>(count));
-  for (Vertex& v : m_vertices) {
+  // Grown as read: a damaged count ends at the end of the record.
+  m_vertices.clear();
+  for (OdInt32 i = 0; i < count; ++i) {
+    Vertex v;
     v.point = pFiler->rdPoint2d();
     v.bulge = pFiler->rdDouble();
     v.startWidth = pFiler->rdDouble();
     v.endWidth = pFiler->rdDouble();
+    m_vertices.push_back(v);
   }
   return eOk;
 }

@@ -238,7 +238,8 @@ OdResult OdDbEntity::dwgInFields(OdDbDwgFiler* pFiler)
   m_color.dwgIn(pFiler);
   m_linetypeScale = pFiler->rdDouble();
   m_lineWeight = static_cast<OdDb::LineWeight>(pFiler->rdInt16());
-  m_visibility = static_cast<OdDb::Visibility>(pFiler->rdInt16());
+  // As the DXF reader takes group 60: any value but 0 hides the entity (a damaged record may hold any).
+  m_visibility = pFiler->rdInt16() ? OdDb::kInvisible : OdDb::kVisible;
   m_materialId = pFiler->rdSoftPointerId();
   return eOk;
 }

@@ -236,14 +236,19 @@ void OdDbPlotSettings::dwgInPlotFields(OdDbDwgFiler* pFiler)
   m_paperHeight = pFiler->rdDouble();
   for (double& m : m_margins)
     m = pFiler->rdDouble();
-  m_units = static_cast<PlotPaperUnits>(pFiler->rdInt16());
-  m_rotation = static_cast<PlotRotation>(pFiler->rdInt16());
-  m_type = static_cast<PlotType>(pFiler->rdInt16());
+  // A damaged record may hold any value: one outside its list reads as the DXF reader takes it.
+  const int units = pFiler->rdInt16();
+  m_units = units >= kInches && units <= kPixels ? static_cast<PlotPaperUnits>(units) : kInches;
+  const int rotation = pFiler->rdInt16();
+  m_rotation = rotation >= k0degrees && rotation <= k270degrees ? static_cast<PlotRotation>(rotation) : k0degrees;
+  const int type = pFiler->rdInt16();
+  m_type = type >= kDisplay && type <= kLayout ? static_cast<PlotType>(type) : kLayout;
   m_centered = pFiler->rdBool();
   m_standardScale = pFiler->rdBool();
   m_numerator = pFiler->rdDouble();
   m_denominator = pFiler->rdDouble();
-  m_shade = static_cast<ShadePlotType>(pFiler->rdInt16());
+  const int shade = pFiler->rdInt16();
+  m_shade = shade >= kAsDisplayed && shade <= kRendered ? static_cast<ShadePlotType>(shade) : kAsDisplayed;
   m_plotStyles = pFiler->rdBool();
   m_model = pFiler->rdBool();
   m_otherFlags = pFiler->rdInt16();

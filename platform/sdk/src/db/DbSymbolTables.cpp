@@ -556,9 +556,12 @@ OdResult OdDbLinetypeTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
   m_comments = pFiler->rdString();
   m_patternLength = pFiler->rdDouble();
   m_scaledToFit = pFiler->rdBool();
-  m_dashes.resize(static_cast<size_t>(std::max<OdInt32>(0, pFiler->rdInt32())));
-  for (double& d : m_dashes)
-    d = pFiler->rdDouble();
+  // The count comes from the record: the dashes grow as they are read, so a damaged count ends
+  // at the end of the record instead of asking for memory the record does not hold.
+  const OdInt32 count = pFiler->rdInt32();
+  m_dashes.clear();
+  for (OdInt32 i = 0; i < count; ++i)
+    m_dashes.push_back(pFiler->rdDouble());
   return eOk;
 }
 

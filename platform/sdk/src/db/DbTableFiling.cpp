@@ -36,15 +36,19 @@ OdResult OdDbTable::dwgInFields(OdDbDwgFiler* pFiler)
     c.textHeight = pFiler->rdDouble();
     c.alignment = static_cast<OdDb::CellAlignment>(pFiler->rdInt16());
   }
+  // Counts come from the record: what they count grows as it is read, so a damaged count ends at
+  // the end of the record instead of asking for memory the record does not hold.
   const OdUInt32 rows = pFiler->rdInt32(), cols = pFiler->rdInt32();
-  m_rowHeights.resize(rows);
-  for (double& h : m_rowHeights)
-    h = pFiler->rdDouble();
-  m_columnWidths.resize(cols);
-  for (double& w : m_columnWidths)
-    w = pFiler->rdDouble();
-  m_cells.assign(static_cast<std::size_t>(rows) * cols, Cell());
-  for (Cell& c : m_cells) {
+  m_rowHeights.clear();
+  for (OdUInt32 i = 0; i < rows; ++i)
+    m_rowHeights.push_back(pFiler->rdDouble());
+  m_columnWidths.clear();
+  for (OdUInt32 i = 0; i < cols; ++i)
+    m_columnWidths.push_back(pFiler->rdDouble());
+  m_cells.clear();
+  for (std::uint64_t i = 0, n = static_cast<std::uint64_t>(rows) * cols; i < n; ++i) {
+    m_cells.emplace_back();
+    Cell& c = m_cells.back();
     c.type = static_cast<OdDb::CellType>(pFiler->rdInt16());
     c.text = pFiler->rdString();
     c.fieldId = pFiler->rdHardPointerId();
@@ -54,15 +58,19 @@ OdResult OdDbTable::dwgInFields(OdDbDwgFiler* pFiler)
     c.textHeight = pFiler->rdDouble();
     c.alignment = pFiler->rdInt16();
   }
-  m_merges.resize(static_cast<std::size_t>(pFiler->rdInt32()));
-  for (OdCellRange& r : m_merges) {
+  m_merges.clear();
+  for (OdUInt32 i = 0, n = pFiler->rdInt32(); i < n; ++i) {
+    m_merges.emplace_back();
+    OdCellRange& r = m_merges.back();
     r.m_topRow = pFiler->rdInt32();
     r.m_leftColumn = pFiler->rdInt32();
     r.m_bottomRow = pFiler->rdInt32();
     r.m_rightColumn = pFiler->rdInt32();
   }
-  m_links.resize(static_cast<std::size_t>(pFiler->rdInt32()));
-  for (Link& l : m_links) {
+  m_links.clear();
+  for (OdUInt32 i = 0, n = pFiler->rdInt32(); i < n; ++i) {
+    m_links.emplace_back();
+    Link& l = m_links.back();
     l.id = pFiler->rdSoftPointerId();
     l.range.m_topRow = pFiler->rdInt32();
     l.range.m_leftColumn = pFiler->rdInt32();

@@ -11,7 +11,9 @@
 #include "DbLayout.h"
 #include "DbLayoutManager.h"
 #include "DbLine.h"
+#include "DbLinetypeTableRecord.h"
 #include "DbMemoryFiler.h"
+#include "MemoryStream.h"
 #include "DbPolyline.h"
 #include "DbRegAppTable.h"
 #include "DbRegAppTableRecord.h"
@@ -284,4 +286,124 @@ TEST_F(StreamTest, EveryHeaderValueRoundTripsAndUndoes)
   };
 #define ODDB_HEADER_VAR(name, type, imp, met, flags) check(#name, &OdDbDatabase::get##name);
 #include "DbHeaderVars.def"
+}
+
+// An undo or copy record is bytes of the program's own stream, which a damaged record may fill
+// with any value: a visibility other than 0 hides the entity, as in DXF, and never leaves a value
+// the enumeration does not hold.
+TEST_F(StreamTest, AnyVisibilityValueOfARecordReadsAsVisibleOrInvisible)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setDatabaseDefaults(db);
+  line->setLineWeight(OdDb::kLnWt211);
+  line->setVisibility(OdDb::kInvisible);
+  OdDbMemoryFilerPtr filer = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, db);
+  line->dwgOutFields(filer);
+  const OdUInt64 size = filer->stream()->length();
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  filer->stream()->seek(0, OdDb::kSeekFromStart);
+  filer->stream()->getBytes(&bytes[0], static_cast<OdUInt32>(size));
+  // The line weight 211 then the visibility 1, both 16 bits, little-endian.
+  const std::size_t at = bytes.find(std::string("\xd3\x00\x01\x00", 4));
+  ASSERT_NE(at, std::string::npos);
+  for (const OdInt16 stored : {OdInt16(4), OdInt16(-1), OdInt16(0), OdInt16(1)}) {
+    std::string damaged = bytes;
+    damaged[at + 2] = static_cast<char>(stored & 0xff);
+    damaged[at + 3] = static_cast<char>((stored >> 8) & 0xff);
+    OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(damaged.data(), damaged.size());
+    OdDbMemoryFilerPtr reader = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, db);
+    reader->setStream(stream);
+    OdDbLinePtr copy = OdDbLine::createObject();
+    ASSERT_EQ(copy->dwgInFields(reader), eOk);
+    EXPECT_EQ(static_cast<int>(copy->visibility()), stored == 0 ? 0 : 1) << stored;
+  }
+}
+
+// A count of a damaged record (dashes, vertices) larger than the record holds ends the read at
+// the record's end with an error: no memory is asked for what the record does not hold.
+TEST_F(StreamTest, ACountLargerThanTheRecordEndsTheReadWithAnError)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbLinetypeTableRecordPtr linetype = OdDbLinetypeTableRecord::createObject();
+  linetype->setNumDashes(2);
+  linetype->setDashLengthAt(0, 1.25);
+  linetype->setDashLengthAt(1, -0.5);
+  OdDbPolylinePtr pline = OdDbPolyline::createObject();
+  pline->addVertexAt(0, OdGePoint2d(1.25, 0));
+  pline->addVertexAt(1, OdGePoint2d(3, 4));
+  struct Case
+  {
+    const char* what;
+    OdDbObject* written;
+    OdDbObjectPtr (*fresh)();
+    OdInt32 stored; // the count as the record holds it
+  };
+  const Case cases[] = {
+    {"linetype dashes", linetype.get(), [] { return OdDbObjectPtr(OdDbLinetypeTableRecord::createObject()); }, 2},
+    {"polyline vertices", pline.get(), [] { return OdDbObjectPtr(OdDbPolyline::createObject()); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdDbMemoryFilerPtr filer = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, db);
+    c.written->dwgOutFields(filer);
+    std::string bytes(static_cast<std::size_t>(filer->stream()->length()), '\0');
+    filer->stream()->seek(0, OdDb::kSeekFromStart);
+    filer->stream()->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+    // The count, then the first value: 1.25 (as IEEE bits, little-endian).
+    const double first = 1.25;
+    const std::string count(reinterpret_cast<const char*>(&c.stored), 4);
+    const std::string value(reinterpret_cast<const char*>(&first), 8);
+    const std::size_t at = bytes.find(count + value);
+    ASSERT_NE(at, std::string::npos);
+    for (const OdInt32 damaged : {OdInt32(0x7fffffff), OdInt32(-1), OdInt32(3)}) {
+      std::string copy = bytes;
+      copy.replace(at, 4, reinterpret_cast<const char*>(&damaged), 4);
+      OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(copy.data(), copy.size());
+      OdDbMemoryFilerPtr reader = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, db);
+      reader->setStream(stream);
+      OdDbObjectPtr object = c.fresh();
+      if (damaged < 0)
+        EXPECT_NO_THROW(object->dwgInFields(reader)) << damaged; // no dashes, no vertices
+      else
+        EXPECT_THROW(object->dwgInFields(reader), OdError) << damaged;
+    }
+  }
+}
+
+// A text's alignment modes of a damaged record outside their lists read as the DXF reader takes
+// them (0), never as values the enumerations do not hold.
+TEST_F(StreamTest, TextModesOfADamagedRecordReadAsDxfTakesThem)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbTextPtr text = OdDbText::createObject();
+  text->setHorizontalMode(OdDb::kTextRight);
+  text->setVerticalMode(OdDb::kTextTop);
+  OdDbMemoryFilerPtr filer = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, db);
+  text->dwgOutFields(filer);
+  std::string bytes(static_cast<std::size_t>(filer->stream()->length()), '\0');
+  filer->stream()->seek(0, OdDb::kSeekFromStart);
+  filer->stream()->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+  // The two modes (16 bits each), then the normal (0, 0, 1).
+  const double normal[3] = {0, 0, 1};
+  const std::string modes("\x02\x00\x03\x00", 4);
+  const std::size_t at = bytes.find(modes + std::string(reinterpret_cast<const char*>(normal), sizeof(normal)));
+  ASSERT_NE(at, std::string::npos);
+  struct Case
+  {
+    OdInt16 horz, vert;
+    int readHorz, readVert;
+  };
+  for (const Case& c : {Case{20, -3, 0, 0}, Case{5, 3, 5, 3}, Case{6, 4, 0, 0}}) {
+    std::string copy = bytes;
+    copy.replace(at, 2, reinterpret_cast<const char*>(&c.horz), 2);
+    copy.replace(at + 2, 2, reinterpret_cast<const char*>(&c.vert), 2);
+    OdSmartPtr<OdFlatMemStream> stream = OdFlatMemStream::createNew(copy.data(), copy.size());
+    OdDbMemoryFilerPtr reader = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, db);
+    reader->setStream(stream);
+    OdDbTextPtr read = OdDbText::createObject();
+    ASSERT_EQ(read->dwgInFields(reader), eOk);
+    EXPECT_EQ(static_cast<int>(read->horizontalMode()), c.readHorz) << c.horz;
+    EXPECT_EQ(static_cast<int>(read->verticalMode()), c.readVert) << c.vert;
+  }
 }

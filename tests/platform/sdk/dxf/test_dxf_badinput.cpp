@@ -286,3 +286,27 @@ TEST_F(DxfBadInputTest, RecoveryGoesOnAfterADamagedGroup)
     EXPECT_NE(said.find("line "), std::string::npos) << said;
   }
 }
+
+// A root dictionary entry that names an entity (a damaged handle) is dropped and a new
+// dictionary made; the entity stays its space's: written and read again, the drawing is the same.
+TEST_F(DxfBadInputTest, ARootEntryNamingAnEntityLeavesTheEntityWithItsSpace)
+{
+  std::string bytes = fixture("r2000.dxf");
+  const std::string entry = "ACAD_MLINESTYLE\n350\n10\n";
+  const std::size_t at = bytes.find(entry);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, entry.size(), "ACAD_MLINESTYLE\n350\n31\n"); // the handle of the first LINE
+  OdDbDatabasePtr db = newDrawing();
+  ASSERT_NO_THROW(readDxf(db, bytes));
+  const OdDbObjectId line = db->getOdDbObjectId(OdDbHandle(0x31));
+  ASSERT_FALSE(line.isNull());
+  EXPECT_EQ(line.openObject()->ownerId(), db->getModelSpaceId());
+  std::string said;
+  for (const OdString& repair : oddbDxfReadRepairs(db))
+    said += repair.toUtf8() + "\n";
+  EXPECT_NE(said.find("ACAD_MLINESTYLE is not a dictionary"), std::string::npos) << said;
+  const std::string first = writeDxf(db, OdDb::kDHL_1015);
+  OdDbDatabasePtr again = newDrawing();
+  ASSERT_NO_THROW(readDxf(again, first));
+  EXPECT_TRUE(writeDxf(again, OdDb::kDHL_1015) == first); // the whole file, not printed
+}
