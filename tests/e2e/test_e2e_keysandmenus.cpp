@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/program/programrun.h"
+#include "support/program/screenrun.h"
 #include "support/program/xscreen.h"
 
 namespace noru::test
@@ -20,7 +20,7 @@ namespace
 {
 constexpr int kBoundMs = 30000;
 
-class KeysAndMenusTest : public ProgramRunTest
+class KeysAndMenusTest : public ScreenRunTest
 {
 protected:
   void SetUp() override
@@ -36,14 +36,6 @@ protected:
                                RunOptions{QString(), false, kBoundMs});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
   }
-  void TearDown() override
-  {
-    if (m_program.state() != QProcess::NotRunning) {
-      m_program.kill();
-      m_program.waitForFinished(5000);
-    }
-  }
-
   QString userFile(const QString& name)
   {
     QDirIterator files(file(QStringLiteral("appdata")), {name}, QDir::Files, QDirIterator::Subdirectories);
@@ -106,45 +98,16 @@ protected:
 
   void startProgram(const QStringList& arguments)
   {
-    RunOptions options;
-    options.platform = QStringLiteral("xcb");
-    options.keepDisplay = true;
-    options.timeoutMs = kBoundMs;
-    start(m_program, QStringList{QStringLiteral("-nologo")} + arguments, options);
-    ASSERT_TRUE(m_program.waitForStarted(10000));
-    for (int waited = 0; waited < 30000 && m_window.isEmpty(); waited += 250) {
-      m_window = xscreen::windowOfProcess(m_program.processId());
-      ASSERT_NE(m_program.state(), QProcess::NotRunning) << m_program.readAllStandardError().toStdString();
-      if (m_window.isEmpty())
-        QThread::msleep(250);
-    }
-    ASSERT_FALSE(m_window.isEmpty());
-    // Without a window manager Qt takes no window for active; shortcuts need one.
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window});
+    ASSERT_TRUE(startOnScreen(QStringList{QStringLiteral("-nologo")} + arguments)) << errors().toStdString();
     settle();
   }
   void settle() { m_program.waitForFinished(1500); }
-  static void xdotool(const QStringList& arguments)
-  {
-    ASSERT_TRUE(xscreen::xdotool(arguments)) << arguments.join(' ').toStdString();
-  }
   void key(const QString& name)
   {
     xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
     xdotool({QStringLiteral("key"), name});
     settle();
   }
-  void typeLine(const QString& text)
-  {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
-    if (!text.isEmpty())
-      xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    m_program.waitForFinished(400);
-  }
-
-  QProcess m_program;
-  QString m_window;
 };
 } // namespace
 
