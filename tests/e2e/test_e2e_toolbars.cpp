@@ -33,21 +33,7 @@ QStringList titles(const QList<QAction*>& actions)
 
 TEST(ProgramMenus, TheFilledMenuBarIsTheWindowsAndItsQuitEndsTheProgram)
 {
-  // The kernel's resources, as main registers them: they tell the installed customisation.
-  std::unique_ptr<CVyResourcesImpl> resources;
-  if (!GetVyResources()) {
-    resources = std::make_unique<CVyResourcesImpl>(CVyUtils::applicationDirPath());
-    SetVyResources(resources.get());
-  }
-  struct Unregister
-  {
-    bool own;
-    ~Unregister()
-    {
-      if (own)
-        SetVyResources(nullptr);
-    }
-  } unregister{resources != nullptr};
+  const InstalledResources resources;
   RunningProgram program;
   ASSERT_FALSE(program.hub.IsApplicationExiting()) << program.dialogs.join(QLatin1Char('\n')).toStdString();
   ASSERT_TRUE(

@@ -27,6 +27,7 @@ namespace noru::test
 namespace
 {
 using program::processUntil;
+using program::InstalledResources;
 using program::RunningProgram;
 
 constexpr int kBoundMs = 60000;
@@ -114,20 +115,7 @@ TEST_F(WorkspaceRunTest, TheWorkspaceABatchRunChoosesIsTheNextStartsInterface)
       UserAppDataOverride::Refresh();
     }
   } restore{before};
-  std::unique_ptr<CVyResourcesImpl> resources;
-  if (!GetVyResources()) {
-    resources = std::make_unique<CVyResourcesImpl>(CVyUtils::applicationDirPath());
-    SetVyResources(resources.get());
-  }
-  struct Unregister
-  {
-    bool own;
-    ~Unregister()
-    {
-      if (own)
-        SetVyResources(nullptr);
-    }
-  } unregister{resources != nullptr};
+  const InstalledResources resources;
   {
     RunningProgram program;
     ASSERT_TRUE(program.window);

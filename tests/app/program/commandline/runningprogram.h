@@ -18,6 +18,8 @@
 #include "DbLine.h"
 #include "RxObjectImpl.h"
 #include "cvyaccessors.h"
+#include "cvyresources.h"
+#include "cvyutils.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvydocumentmanager.h"
@@ -58,6 +60,30 @@ bool processUntil(Condition condition)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   return condition();
 }
+
+// The kernel's resources as main registers them (they tell the installed customisation), for the
+// test's length when none are registered yet.
+class InstalledResources
+{
+public:
+  InstalledResources()
+  {
+    if (!GetVyResources()) {
+      m_own = std::make_unique<CVyResourcesImpl>(CVyUtils::applicationDirPath());
+      SetVyResources(m_own.get());
+    }
+  }
+  ~InstalledResources()
+  {
+    if (m_own)
+      SetVyResources(nullptr);
+  }
+  InstalledResources(const InstalledResources&) = delete;
+  InstalledResources& operator=(const InstalledResources&) = delete;
+
+private:
+  std::unique_ptr<CVyResourcesImpl> m_own;
+};
 
 // The program's objects in the order of its entry, and their shut-down in the order of its end.
 class RunningProgram
