@@ -54,7 +54,8 @@ TEST(UIManagerHosts, MainFrameCreatedLoadsTheInstalledInterfaceIntoTheRealManage
   ASSERT_NE(ui->GetCurrentWorkspace(), nullptr);
   EXPECT_EQ(ui->GetCurrentWorkspace()->GetName(), CVyString(L"Drafting and Annotation"));
   EXPECT_EQ(ui->GetCurrentWorkspace()->GetMenus()->GetCount(), 2);
-  EXPECT_EQ(ui->GetCurrentWorkspace()->GetToolbars()->GetCount(), 1);
+  // The installed workspace shows no toolbar at start.
+  EXPECT_EQ(ui->GetCurrentWorkspace()->GetToolbars()->GetCount(), 0);
   const QString menuFile = ui->GetBaseGroup()->GetFileName().toQString();
 
   hub.OnMainFrameAboutToDestroy();
