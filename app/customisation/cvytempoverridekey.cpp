@@ -7,8 +7,8 @@
 #include "cvyaccessors.h"
 #include "cvycommandcontext.h"
 #include "cvydocument.h"
-#include "cvynoteeditorsettings.h"
 #include "cvysystemservices.h"
+#include "customisation/cvyuiacceleratorimpl.h"
 #include "customisation/cvyuitempoverridekeyimpl.h"
 #include "mainwindow/cvymainwindowimpl.h"
 #include "startup/cvyapplication.h"
@@ -58,13 +58,8 @@ void CVyTempOverrideKey::OnShortcut()
   CVyDocument* document = ACTIVE_DOCUMENT();
   if (!document || m_macro.isEmpty())
     return;
-  if (QObject* tracker = NOTE_EDITOR_COMMAND_SETTINGS_CLS::GetEditorTrackerObject(document)) {
-    const QMetaObject::Connection link =
-      connect(this, SIGNAL(executeShortcut(QKeySequence)), tracker, SLOT(executeShortcut(QKeySequence)));
-    emit executeShortcut(key());
-    disconnect(link);
+  if (VyHandShortcutToNoteEditor(document, key()))
     return;
-  }
   send(m_macro);
   // The key-up macro runs when this key comes up.
   m_down = !m_keyUpMacro.isEmpty();

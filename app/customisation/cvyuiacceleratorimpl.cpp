@@ -71,17 +71,22 @@ CVyShortcut::CVyShortcut(CVyUIItemDefinitionImpl* definition, const QKeySequence
     window->installEventFilter(this);
 }
 
+bool VyHandShortcutToNoteEditor(CVyDocument* document, const QKeySequence& key)
+{
+  QObject* tracker = document ? NOTE_EDITOR_COMMAND_SETTINGS_CLS::GetEditorTrackerObject(document) : nullptr;
+  if (!tracker)
+    return false;
+  // While the editor runs the key is its own, also when it offers no slot for it.
+  QMetaObject::invokeMethod(tracker, "executeShortcut", Qt::DirectConnection, Q_ARG(QKeySequence, key));
+  return true;
+}
+
 void CVyShortcut::OnShortcut()
 {
   CVyDocument* document = ACTIVE_DOCUMENT();
   if (document) {
-    if (QObject* tracker = NOTE_EDITOR_COMMAND_SETTINGS_CLS::GetEditorTrackerObject(document)) {
-      const QMetaObject::Connection link =
-        connect(this, SIGNAL(executeShortcut(QKeySequence)), tracker, SLOT(executeShortcut(QKeySequence)));
-      emit executeShortcut(key());
-      disconnect(link);
+    if (VyHandShortcutToNoteEditor(document, key()))
       return;
-    }
     if (CVyTableEditor::IsInTableEdit(document) && CVyTableEditor::ProcessShortcuts(key()))
       return;
   }

@@ -31,9 +31,6 @@ public:
   // The group whose keys type through while no command runs.
   static CVyString TypingGroupName() { return CVyString(L"MAIN"); }
 
-signals:
-  void executeShortcut(QKeySequence key);
-
 public slots:
   void OnShortcut();
 

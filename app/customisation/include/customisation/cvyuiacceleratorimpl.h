@@ -7,7 +7,12 @@
 #include "customisation/cvyuiitemdefinitionimpl.h"
 #include "customisation/cvyuiitemimpl.h"
 
+class CVyDocument;
 class QWidget;
+
+// Hands the key to the in-place note editor when one runs in the document, which then takes the
+// application's shortcuts; false when none runs.
+bool VyHandShortcutToNoteEditor(CVyDocument* document, const QKeySequence& key);
 
 // The live key of a shortcut item on one window: pressing it sends the definition's command as
 // a menu macro at once. Named by the key's portable text.
@@ -20,9 +25,6 @@ public:
               Qt::ShortcutContext context = Qt::WindowShortcut);
   CVyUIItemDefinitionImpl* GetDefinition() const { return m_definition; }
   void SetDefinition(CVyUIItemDefinitionImpl* definition) { m_definition = definition; }
-
-signals:
-  void executeShortcut(QKeySequence key);
 
 public slots:
   void OnShortcut();
