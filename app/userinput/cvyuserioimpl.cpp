@@ -342,6 +342,12 @@ void CVyUserIOImpl::GetInput(CVyTracker* tracker, const CVyString& prompt, bool 
         typedAhead = false;
       }
     }
+    // A script's line answers as a typed line does: its blanks belong to the answer where the
+    // request takes blanks (a text, an attribute's value), and end it elsewhere.
+    CVyExpressionParser* queue = CVyExpressionParser::GetExecutionQueueParser();
+    const bool queueWhiteSpace = queue && queue->IsWhiteSpaceIgnored();
+    if (queue && queue != parser)
+      queue->SetIgnoreWhiteSpace(keepWhiteSpace);
     OdResBufPtr token;
     while ((!answer.get() || answer->restype() == kNone) && CVyScriptParserHelper::GetScriptToken(token)) {
       OdResBufPtr result;
@@ -349,6 +355,9 @@ void CVyUserIOImpl::GetInput(CVyTracker* tracker, const CVyString& prompt, bool 
       answer = result;
       m_answerFromScript = true;
     }
+    // The answer may have stopped the script and with it the queue.
+    if (queue && queue != parser && CVyExpressionParser::GetExecutionQueueParser() == queue)
+      queue->SetIgnoreWhiteSpace(queueWhiteSpace);
     if (answer.get() && answer->restype() != kNone)
       break;
     if (parser && typedAhead)

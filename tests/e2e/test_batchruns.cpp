@@ -333,6 +333,17 @@ std::vector<Row> rows()
                                    .contains(QStringLiteral("Migration marker made: ") +
                                              t.path(QStringLiteral("appdata/.migration"))));
                    }});
+  // A line of the script answers as the same line typed would: its blanks belong to a text that
+  // the request takes with blanks (a variable's text), and end a point.
+  table.push_back({"BlanksInScriptedAnswers",
+                   "_SETVAR\nUSERS1\nhello world\n_SETVAR\nUSERS1\n\nLINE\n0,0 10,0\n\n" + kSaveTail,
+                   {"-b", "%s"},
+                   0,
+                   QString(),
+                   {"Enter new value for USERS1 <>: hello world", "Enter new value for USERS1 <hello world>:",
+                    "Specify first point: 0,0", "Specify next point or [Undo]: 10,0"},
+                   {"Command: world"},
+                   kLineSaved});
   return table;
 }
 
