@@ -541,10 +541,9 @@ bool CVyMigration::PatchAliasFile(const QString& running, const QString& earlier
 
 void CVyMigration::PortProxyServerConfigChanges()
 {
-  const QString runningFolder =
-    CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, true, true, false).toQString();
+  const QString runningFolder = CVyProfileManagerImpl::GetUserDataPath(m_currentVersion, CVyString()).toQString();
   const QString earlierFolder = CVyProfileManagerImpl::GetUserDataPath(m_previousVersion, CVyString()).toQString();
-  if (runningFolder.isEmpty() || earlierFolder.isEmpty())
+  if (runningFolder.isEmpty() || earlierFolder.isEmpty() || !QDir().mkpath(runningFolder))
     return;
   const QString earlier = join(earlierFolder, kProxyFile);
   // Without earlier proxy settings this version's own are kept rather than lost.
