@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTextStream>
 
 #include "cvyaccessors.h"
 #include "cvylogging.h"
@@ -523,13 +522,8 @@ bool CVyMigration::PatchAliasFile(const QString& running, const QString& earlier
     record.setAttribute(QStringLiteral("command"), command.toQString());
     root.appendChild(record);
   }
-  QByteArray bytes;
-  {
-    QTextStream stream(&bytes);
-    stream.setCodec("UTF-8");
-    document.save(stream, 4, QDomNode::EncodingFromTextStream);
-  }
-  // document.save with the stream's encoding writes no declaration for a document without one.
+  // UTF-8, the XML reader's default, and no declaration.
+  const QByteArray bytes = document.toByteArray(4);
   QString why;
   if (!VySafeFile::writeFile(running, bytes, &why)) {
     m_error = CVyString(tr("Alias: Xml Error\nLocation: %1").arg(running));
