@@ -207,6 +207,15 @@ bool CVyMigration::GetCurrentUserVersions(QList<CVyMigrationVersion>& versions, 
 
 // ---- The porting run ----
 
+QString CVyMigration::runningUserData() const
+{
+  // The folder this version's support paths are built on, which is where it reads them.
+  const QString folder = CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, true, true, false).toQString();
+  if (!folder.isEmpty())
+    return QDir::cleanPath(folder);
+  return CVyProfileManagerImpl::GetUserDataPath(m_currentVersion, CVyString()).toQString();
+}
+
 bool CVyMigration::PortUserChanges(const CVyString& currentVersion)
 {
   m_previousVersion = s_vyMigSettings.GetMigrationVersion().GetVersionNumber();
@@ -225,17 +234,18 @@ bool CVyMigration::PortUserChanges(const CVyString& currentVersion)
     return false;
   PortProfileChanges(previousActive, currentActive);
 
-  const auto folder = [](const CVyString& version, const wchar_t* name) {
-    return CVyProfileManagerImpl::GetUserDataPath(version, CVyString(name));
+  const auto earlier = [this](const wchar_t* name) {
+    return CVyProfileManagerImpl::GetUserDataPath(m_previousVersion, CVyString(name));
   };
+  const auto running = [this](const wchar_t* name) { return CVyString(join(runningUserData(), QString::fromWCharArray(name))); };
   if (s_vyMigSettings.GetUserInterface()) {
-    if (!PortUIChanges(folder(m_previousVersion, L"UI"), folder(m_currentVersion, L"UI")))
+    if (!PortUIChanges(earlier(L"UI"), running(L"UI")))
       return false;
-    if (!PortWorkspaceChanges(folder(m_previousVersion, L"Workspace"), folder(m_currentVersion, L"Workspace")))
+    if (!PortWorkspaceChanges(earlier(L"Workspace"), running(L"Workspace")))
       return false;
   }
   if (s_vyMigSettings.GetAliasFileLocation()) {
-    if (!PortAliasChanges(folder(m_previousVersion, L"Alias"), folder(m_currentVersion, L"Alias")))
+    if (!PortAliasChanges(earlier(L"Alias"), running(L"Alias")))
       return false;
   }
   PortProxyServerConfigChanges();
@@ -535,7 +545,7 @@ bool CVyMigration::PatchAliasFile(const QString& running, const QString& earlier
 
 void CVyMigration::PortProxyServerConfigChanges()
 {
-  const QString runningFolder = CVyProfileManagerImpl::GetUserDataPath(m_currentVersion, CVyString()).toQString();
+  const QString runningFolder = runningUserData();
   const QString earlierFolder = CVyProfileManagerImpl::GetUserDataPath(m_previousVersion, CVyString()).toQString();
   if (runningFolder.isEmpty() || earlierFolder.isEmpty() || !QDir().mkpath(runningFolder))
     return;

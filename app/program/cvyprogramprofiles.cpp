@@ -4,6 +4,8 @@
 
 #include "customisation/cvydlgmigration.h"
 #include "customisation/cvymigration.h"
+#include "cvylogging.h"
+#include "services/cvystartupswitches.h"
 
 namespace
 {
@@ -12,7 +14,10 @@ namespace
 class CVyProgramMigration : public CVyProfileManagerImpl::Migration
 {
 public:
-  explicit CVyProgramMigration(CVyProfileManagerImpl* manager) : m_migration(manager) {}
+  CVyProgramMigration(CVyProfileManagerImpl* manager, const CVyStartupSwitches* switches)
+    : m_migration(manager), m_switches(switches)
+  {
+  }
 
   bool GetCurrentUserVersions(CVyString& userVersion, std::vector<CVyString>& versions) override;
   bool Offer(const std::vector<CVyString>& versions, bool requested, bool& dropCurrent) override;
@@ -23,6 +28,7 @@ private:
   CVyMigration m_migration;
   QList<CVyMigrationVersion> m_versions;
   CVyMigrationSettings m_chosen;
+  const CVyStartupSwitches* m_switches;
 };
 
 bool CVyProgramMigration::GetCurrentUserVersions(CVyString& userVersion, std::vector<CVyString>& versions)
@@ -38,6 +44,12 @@ bool CVyProgramMigration::GetCurrentUserVersions(CVyString& userVersion, std::ve
 bool CVyProgramMigration::Offer(const std::vector<CVyString>&, bool requested, bool& dropCurrent)
 {
   dropCurrent = false;
+  // A batch run never waits on a question: the offer counts as declined.
+  if (m_switches && !m_switches->GetScript().isEmpty()) {
+    VyLogging::CVyLogging::instance()->WriteToLog(
+      QStringLiteral("The migration of an earlier version's settings was not offered in a batch run."));
+    return false;
+  }
   CVyDlgMigration dialog(m_versions, requested, nullptr);
   if (dialog.exec() != QDialog::Accepted)
     return false;
@@ -60,7 +72,7 @@ bool CVyProgramMigration::Port(const CVyString& userVersion, QString& error)
 CVyProgramProfiles::CVyProgramProfiles(const CVyStartupSwitches* switches)
 {
   m_manager.SetStartupSwitches(switches);
-  m_migration = std::make_unique<CVyProgramMigration>(&m_manager);
+  m_migration = std::make_unique<CVyProgramMigration>(&m_manager, switches);
   m_manager.SetMigration(m_migration.get());
 }
 

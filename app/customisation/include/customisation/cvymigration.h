@@ -51,6 +51,9 @@ public:
   static CVyMigrationSettings s_vyMigSettings;
 
 private:
+  // This version's user-data folder as its support paths use it.
+  QString runningUserData() const;
+
   CVyProfileManagerImpl* m_manager;
   CVyString m_previousVersion;
   CVyString m_currentVersion;

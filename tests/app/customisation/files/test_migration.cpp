@@ -69,6 +69,13 @@ protected:
     put(root + "/" + version + "/Profiles/profile_fixed_copy.xml", settingsText({}));
   }
   QString data(const QString& relative) const { return root + QLatin1Char('/') + relative; }
+  // This version's own data where its support paths are built, as the program reads it.
+  QString running(const QString& relative) const
+  {
+    const QString folder =
+      CVySystemFilesImpl::GetPath(CVySystemFilesImpl::kUserData, true, true, false).toQString();
+    return QDir::cleanPath(folder) + QLatin1Char('/') + relative;
+  }
 
   QString root;
 };
@@ -142,9 +149,9 @@ TEST_F(MigrationTest, AnAcceptedRunPortsProfilesAliasesWorkspacesAndProxySetting
   }
   put(data("19.0.50/Alias/alias.bak"), aliases({{"L", "LINE"}, {"C", "CIRCLE"}}));
   put(data("19.0.50/Alias/alias.xml"), aliases({{"L", "LINE"}, {"C", "CIRCLE"}, {"ZZ", "zoom"}, {"Ü", "ärc"}}));
-  const QString runningAliases = put(data("19.1.0/Alias/alias.xml"), aliases({{"L", "LINE"}, {"ZZ", "PAN"}, {"N", "NEW"}}));
+  const QString runningAliases = put(running("Alias/alias.xml"), aliases({{"L", "LINE"}, {"ZZ", "PAN"}, {"N", "NEW"}}));
   put(data("19.0.50/Workspace/Mine.xml"), workspaceText("Mine"));
-  put(data("19.1.0/Workspace/keep.txt"), "");
+  put(running("Workspace/keep.txt"), "");
   put(data("19.0.50/ProxyServerConfig.xml"), "<proxy host=\"old\"/>");
   put(data("19.0.50/ProxyServerConfig.key"), "a2V5");
 
@@ -175,11 +182,11 @@ TEST_F(MigrationTest, AnAcceptedRunPortsProfilesAliasesWorkspacesAndProxySetting
   EXPECT_FALSE(written.startsWith("<?xml")) << written.constData();
   EXPECT_TRUE(written.contains(QStringLiteral("command=\"ÄRC\"").toUtf8())) << written.constData();
 
-  EXPECT_EQ(read(data("19.1.0/Workspace/Mine.xml")), workspaceText("Mine"));
-  EXPECT_TRUE(QFileInfo(data("19.1.0/Workspace/Mine.xml")).isWritable());
-  EXPECT_EQ(read(data("19.1.0/ProxyServerConfig.xml")), QByteArray("<proxy host=\"old\"/>"));
-  EXPECT_EQ(read(data("19.1.0/ProxyServerConfig.key")), QByteArray("a2V5"));
-  EXPECT_EQ(QFileInfo(data("19.1.0/ProxyServerConfig.key")).permissions() &
+  EXPECT_EQ(read(running("Workspace/Mine.xml")), workspaceText("Mine"));
+  EXPECT_TRUE(QFileInfo(running("Workspace/Mine.xml")).isWritable());
+  EXPECT_EQ(read(running("ProxyServerConfig.xml")), QByteArray("<proxy host=\"old\"/>"));
+  EXPECT_EQ(read(running("ProxyServerConfig.key")), QByteArray("a2V5"));
+  EXPECT_EQ(QFileInfo(running("ProxyServerConfig.key")).permissions() &
               (QFileDevice::ReadGroup | QFileDevice::ReadOther),
             0);
 }
@@ -197,14 +204,14 @@ TEST_F(MigrationTest, AFailingStepNamesItsFileAndWritesNothing)
   portable(QStringLiteral("19.0.50"));
   put(data("19.0.50/Alias/alias.bak"), "<aliases");
   put(data("19.0.50/Alias/alias.xml"), aliases({{"Q", "QUIT"}}));
-  const QString running = put(data("19.1.0/Alias/alias.xml"), aliases({{"L", "LINE"}}));
-  put(data("19.1.0/ProxyServerConfig.xml"), "<mine/>");
+  const QString runningFile = put(running("Alias/alias.xml"), aliases({{"L", "LINE"}}));
+  put(running("ProxyServerConfig.xml"), "<mine/>");
   CVyMigration migration(&profiles);
   EXPECT_FALSE(migration.PortUserChanges(CVyString(L"19.1.0")));
   EXPECT_EQ(migration.GetMigrationError().toQString(),
             QStringLiteral("Alias: Xml Error\nLocation: ") + QDir::toNativeSeparators(data("19.0.50/Alias/alias.bak")));
-  EXPECT_EQ(read(running), aliases({{"L", "LINE"}}));
-  EXPECT_EQ(read(data("19.1.0/ProxyServerConfig.xml")), QByteArray("<mine/>"));
+  EXPECT_EQ(read(runningFile), aliases({{"L", "LINE"}}));
+  EXPECT_EQ(read(running("ProxyServerConfig.xml")), QByteArray("<mine/>"));
 
   // Nothing chosen: nothing to do.
   CVyMigration::SetMigrationSettings(CVyMigrationSettings());
