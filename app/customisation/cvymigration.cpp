@@ -228,6 +228,12 @@ bool CVyMigration::PortUserChanges(const CVyString& currentVersion)
     m_error = CVyString(tr("No such version: %1").arg(m_previousVersion.toQString()));
     return false;
   }
+  // This version's folders, with their installed default files, so that there is something to
+  // port the user's changes into.
+  {
+    CVySystemFilesImpl files;
+    files.BuildPaths();
+  }
   CVyString previousActive;
   CVyString currentActive;
   if (!PortFixedProfileChanges(previousActive, currentActive))
