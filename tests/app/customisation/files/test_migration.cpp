@@ -227,5 +227,46 @@ TEST_F(MigrationTest, EarlierVersionsAreNamedByTheFirstReleaseLabelNotBelowThem)
   EXPECT_EQ(CVyMigration::DisplayName(22, 2, 0).toQString(), folder + QStringLiteral(" 2022.5"));
   EXPECT_EQ(CVyMigration::DisplayName(2020, 1, 0).toQString(), folder + QStringLiteral(" 2020.0"));
 }
+// Group files carry the user's changes against the pristine copy into this version's file of the
+// same name; a subfolder a.b meets this version's a; a group this version lacks is not copied.
+TEST_F(MigrationTest, CustomisationGroupsCarryTheUsersChangesIntoThisVersionsFiles)
+{
+  const QByteArray base = groupText("Main", "MAIN");
+  QByteArray changed = base;
+  changed.replace("</definitions>",
+                  "<definition id=\"ID_MINE\" name=\"Mine\" command=\"_CIRCLE\"/></definitions>");
+  put(data("19.0.50/UI/en.old/main.original"), base);
+  put(data("19.0.50/UI/en.old/main.xml"), changed);
+  put(data("19.0.50/UI/en.old/extra.xml"), changed);
+  put(data("19.0.50/UI/en.old/extra.original"), base);
+  const QString runningGroup = put(running("UI/en/main.xml"), base);
+
+  CVyMigration migration(&profiles);
+  ASSERT_TRUE(migration.PortUIChanges(CVyString(data("19.0.50/UI")), CVyString(running("UI"))))
+    << migration.GetMigrationError().toQString().toStdString();
+  EXPECT_TRUE(read(runningGroup).contains("ID_MINE")) << read(runningGroup).constData();
+  EXPECT_FALSE(QFileInfo::exists(running("UI/en/extra.xml")));
+  EXPECT_FALSE(QFileInfo::exists(data("19.0.50/UI/en.old/main.patch")));
+
+  // A running group that does not load fails the step with its path, and its patch goes.
+  put(runningGroup, "<ui><broken");
+  EXPECT_FALSE(migration.PortUIChanges(CVyString(data("19.0.50/UI")), CVyString(running("UI"))));
+  EXPECT_TRUE(migration.GetMigrationError().toQString().startsWith(QStringLiteral("UI: Xml Error\nLocation: ")));
+  EXPECT_FALSE(QFileInfo::exists(data("19.0.50/UI/en.old/main.patch")));
+}
+
+// The backup refresh leaves the fixed profile's copy and replaces every profile's copy.
+TEST_F(MigrationTest, TheBackupRefreshKeepsTheFixedCopyAndRenewsEveryProfileCopy)
+{
+  const QString folder = data("19.1.0/Profiles");
+  put(folder + "/profile_fixed.xml", settingsText({{QStringLiteral("variables/cprofile"), QStringLiteral("A.b")}}));
+  put(folder + "/profile_fixed_copy.xml", "kept");
+  put(folder + "/A.b/profile.xml", settingsText({{QStringLiteral("variables/pickbox"), 7}}));
+  put(folder + "/A.b/profile_copy.xml", "old");
+  CVyProfileManagerImpl::CreateProfilesBackup(CVyString(folder));
+  EXPECT_EQ(read(folder + "/profile_fixed_copy.xml"), QByteArray("kept"));
+  EXPECT_EQ(readMap(folder + "/A.b/profile_copy.xml").value(QStringLiteral("variables/pickbox")).toInt(), 7);
+  EXPECT_EQ(read(folder + "/A.b/profile_copy.xml"), read(folder + "/A.b/profile.xml"));
+}
 } // namespace
 } // namespace noru::test::customisation
