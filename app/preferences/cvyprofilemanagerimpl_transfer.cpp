@@ -83,6 +83,12 @@ int CVyProfileManagerImpl::ProfileImport(const CVyString& name, const CVyString&
     return kInvalidInput;
   std::unique_ptr<CVyProfileImpl> made;
   if (!profile) {
+    // Another profile's folder is never written over by a name that folds onto it.
+    const CVyString key = GetFileName(name);
+    for (const auto& listed : m_profiles) {
+      if (GetFileName(listed->GetName()).equalNoCase(key))
+        return kInvalidInput;
+    }
     made = std::make_unique<CVyProfileImpl>(CVyString(), false);
     profile = made.get();
   }

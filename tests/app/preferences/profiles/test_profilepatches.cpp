@@ -251,7 +251,14 @@ TEST_F(ProfilePatchTest, ExportAndImportCopyTheSettingsFile)
   EXPECT_EQ(manager.ProfileImport(CVyString(L"X"), CVyString(dir.filePath(QStringLiteral("gone"))), CVyString(), true), 48);
   for (const wchar_t* name : {L"", L".", L"..", L".hidden", L"a\u0001b"})
     EXPECT_EQ(manager.ProfileImport(CVyString(name), CVyString(exported), CVyString(), true), 5) << QString::fromWCharArray(name).toStdString();
-  EXPECT_EQ(manager.Profiles().size(), 2u);
+  // "Copy?" folds onto the folder of a profile "Copy_" that is listed already.
+  auto other = std::make_unique<CVyProfileImpl>(CVyString(), false);
+  other->SetName(CVyString(L"Copy_"));
+  ASSERT_TRUE(manager.AddProfile(std::move(other)));
+  const QByteArray before = bytesOf(manager.GetProfile(CVyString(L"Copy_"))->GetSettingsImpl()->GetFileName());
+  EXPECT_EQ(manager.ProfileImport(CVyString(L"Copy?"), CVyString(exported), CVyString(), true), 5);
+  EXPECT_EQ(bytesOf(manager.GetProfile(CVyString(L"Copy_"))->GetSettingsImpl()->GetFileName()), before);
+  EXPECT_EQ(manager.Profiles().size(), 3u);
 }
 
 // The index lists files per user version, in document order, and only trusted ones.
