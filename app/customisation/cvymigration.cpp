@@ -293,13 +293,17 @@ bool CVyMigration::PortFixedProfileChanges(CVyString& previousActive, CVyString&
   CVyProfileImpl earlier(CVyString(previousFixed), true);
   if (!earlier.CreatePatch(CVyString(join(previousFolder, kFixed + QStringLiteral("_copy") + kExtension)),
                            CVyString(patch), nullptr)) {
-    logLine(QStringLiteral("Migration: the shared profile %1 was not carried over.").arg(previousFixed));
-    return true;
+    // A damaged shared profile would port the profiles under the wrong name: reported, not skipped.
+    m_error = CVyString(tr("Profile: Xml Error\nLocation: %1").arg(previousFixed));
+    return false;
   }
   CVyProfileImpl current(CVyString(currentFixed), true);
-  if (!current.ApplyPatch(CVyString(patch)))
-    logLine(QStringLiteral("Migration: the shared profile %1 was not patched.").arg(currentFixed));
+  const bool applied = current.ApplyPatch(CVyString(patch));
   QFile::remove(patch);
+  if (!applied) {
+    m_error = CVyString(tr("Profile: Xml Error\nLocation: %1").arg(currentFixed));
+    return false;
+  }
   return true;
 }
 

@@ -201,6 +201,14 @@ TEST_F(MigrationTest, AFailingStepNamesItsFileAndWritesNothing)
     EXPECT_FALSE(migration.PortUserChanges(CVyString(L"19.1.0")));
     EXPECT_TRUE(migration.GetMigrationError().toQString().startsWith(QStringLiteral("Profile: File not found\nLocation: ")));
   }
+  // A damaged shared profile stops the run before anything is ported.
+  put(data("19.0.50/Profiles/profile_fixed.xml"), "<settings");
+  put(data("19.0.50/Profiles/profile_fixed_copy.xml"), settingsText({}));
+  {
+    CVyMigration migration(&profiles);
+    EXPECT_FALSE(migration.PortUserChanges(CVyString(L"19.1.0")));
+    EXPECT_TRUE(migration.GetMigrationError().toQString().startsWith(QStringLiteral("Profile: Xml Error\nLocation: ")));
+  }
   portable(QStringLiteral("19.0.50"));
   put(data("19.0.50/Alias/alias.bak"), "<aliases");
   put(data("19.0.50/Alias/alias.xml"), aliases({{"Q", "QUIT"}}));
