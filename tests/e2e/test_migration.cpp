@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QDomDocument>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,22 @@ QByteArray settings(const QList<QPair<QString, QByteArray>>& groups)
 QByteArray setting(const char* name, const char* value, const char* type = "int")
 {
   return QByteArray("<setting name=\"") + name + "\" value=\"" + value + "\" type=\"" + type + "\"/>";
+}
+
+// The value of a setting of a settings file, whatever the order of its attributes.
+QString settingValue(const QString& path, const QString& name)
+{
+  QFile file(path);
+  QDomDocument document;
+  if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+    return QString();
+  const QDomNodeList settings = document.elementsByTagName(QStringLiteral("setting"));
+  for (int i = 0; i < settings.size(); ++i) {
+    const QDomElement setting = settings.at(i).toElement();
+    if (setting.attribute(QStringLiteral("name")) == name)
+      return setting.attribute(QStringLiteral("value"));
+  }
+  return QString();
 }
 
 QStringList lines(const QString& drawing)
@@ -105,8 +121,7 @@ TEST_F(MigrationRun, ABatchRunDeclinesTheOfferAndKeepsThisVersionsData)
   EXPECT_TRUE(result.out.contains(QStringLiteral("PICKBOX <4>"))) << result.out.toStdString();
   EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("appdata/") + kRunning + "/Profiles/A")));
   EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("appdata/") + kRunning + "/Profiles/B")));
-  EXPECT_TRUE(read(file(mine)).contains(QRegularExpression(QStringLiteral("name=\"pickbox\"[^>]*value=\"4\""))))
-    << read(file(mine)).toStdString();
+  EXPECT_EQ(settingValue(file(mine), QStringLiteral("pickbox")), QStringLiteral("4")) << read(file(mine)).toStdString();
   // The alias stayed the earlier version's.
   EXPECT_TRUE(result.err.contains(QStringLiteral("Unrecognized command LL"))) << result.err.toStdString();
   EXPECT_FALSE(read(file(QStringLiteral("appdata/Alias/alias.xml"))).contains(QStringLiteral("\"LL\"")));
