@@ -210,4 +210,46 @@ TEST_F(MigrationScreen, AnAcceptedOfferCarriesProfilesAliasesAndProxySettingsOve
   EXPECT_EQ(lines(file(QStringLiteral("scripted.dxf"))),
             (QStringList{QStringLiteral("LINE 20,0 30,0"), QStringLiteral("LINE 1,1 2,2")}));
 }
+// The same offer cancelled on the screen: this version's profile, aliases and proxy settings stay.
+TEST_F(MigrationScreen, ACancelledOfferLeavesThisVersionsDataAsItWas)
+{
+  if (!screenReady())
+    return;
+  earlierVersion(*this, [this](const QString& r, const QByteArray& t) { put(r, t); });
+  const QString mine = QStringLiteral("appdata/") + kRunning + "/Profiles/Mine/profile.xml";
+  put(QStringLiteral("appdata/") + kRunning + "/Profiles/profile_fixed.xml",
+      settings({{"variables", setting("cprofile", "Mine", "QString")}}));
+  put(mine, settings({{"profile", setting("name", "Mine", "QString")}, {"variables", setting("pickbox", "4")}}));
+
+  RunOptions options;
+  options.platform = QStringLiteral("xcb");
+  options.keepDisplay = true;
+  options.timeoutMs = kBoundMs;
+  options.extra.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+  start(m_program, {QStringLiteral("-nologo")}, options);
+  ASSERT_TRUE(m_program.waitForStarted(10000));
+  for (int waited = 0; waited < 20000 && xscreen::windowOfProcess(m_program.processId()).isEmpty(); waited += 250)
+    m_program.waitForFinished(250);
+  m_program.waitForFinished(1000);
+  {
+    // The window in front is the offer itself.
+    QProcess name;
+    name.start(QStringLiteral("xdotool"),
+               {QStringLiteral("getwindowname"), xscreen::windowOfProcess(m_program.processId())});
+    ASSERT_TRUE(name.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(name.readAllStandardOutput()).trimmed(), QStringLiteral("Migration Assistance"));
+  }
+  answerWith({QStringLiteral("Escape")});
+  m_program.waitForFinished(3000);
+  answerWith({});
+  typeLine(QStringLiteral("_EXIT"));
+  if (m_program.state() != QProcess::NotRunning) {
+    ASSERT_TRUE(m_program.waitForFinished(kBoundMs)) << errors().toStdString();
+  }
+  EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
+  EXPECT_EQ(settingValue(file(mine), QStringLiteral("pickbox")), QStringLiteral("4"));
+  EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("appdata/") + kRunning + "/Profiles/A")));
+  EXPECT_FALSE(read(file(QStringLiteral("appdata/Alias/alias.xml"))).contains(QStringLiteral("\"LL\"")));
+  EXPECT_FALSE(read(file(QStringLiteral("appdata/ProxyServerConfig.xml"))).contains(QStringLiteral("proxy.example")));
+}
 } // namespace
