@@ -145,6 +145,11 @@ CVyProfileStorageImpl* CVyProfileImpl::GetStorageImpl(bool create)
 
 void CVyProfileImpl::LoadAliases() { m_aliases->LoadAliases(m_systemFiles.GetAliasPath()); }
 
+bool CVyProfileImpl::LoadAliasFile(const CVyString& path, AliasTable& table)
+{
+  return CVyProfileAliases::LoadAliasFile(path, table);
+}
+
 CVyString CVyProfileImpl::ResolveAlias(const CVyString& name) { return m_aliases->ResolveAlias(name); }
 
 // ---- Loading ----
@@ -154,8 +159,16 @@ CVySettingsImpl* CVyProfileImpl::BeginLoad(int mode)
   if (!m_settings)
     return nullptr;
   m_settings->BeginLoad();
-  // The installers' override files are applied by the manager's start-up, which owns their
-  // folder and checks who may write it.
+  // The installers' override files come from the manager, which checks who may write them.
+  CVyProfileManagerImpl* manager = CVyProfileManagerImpl::Instance();
+  if ((mode & kLoadOverrides) && !m_fixed && manager) {
+    const QStringList files = CVyProfileManagerImpl::Get3PPatchFiles(
+      CVyString(CVyProfileManagerImpl::OverrideIndexPath()), manager->GetUserVersion());
+    for (const QString& file : files) {
+      if (!Apply3PPatch(CVyString(file)))
+        logLine(QStringLiteral("Profile: the override file %1 could not be read.").arg(file));
+    }
+  }
   Load(m_settings.get(), mode);
   return m_settings.get();
 }

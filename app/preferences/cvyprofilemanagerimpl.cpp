@@ -58,7 +58,7 @@ bool isPlainFolderName(const QString& name)
 // ---- The default migration ----
 
 bool CVyProfileManagerImpl::Migration::GetCurrentUserVersions(CVyString& userVersion,
-                                                              std::vector<int>& versions)
+                                                              std::vector<CVyString>& versions)
 {
   versions.clear();
   userVersion = CVyString();
@@ -75,23 +75,9 @@ bool CVyProfileManagerImpl::Migration::GetCurrentUserVersions(CVyString& userVer
   return false;
 }
 
-int CVyProfileManagerImpl::Migration::VersionValue(const CVyString& version) const
+bool CVyProfileManagerImpl::Migration::Offer(const std::vector<CVyString>&, bool, bool& dropCurrent)
 {
-  const QStringList parts = version.toQString().split(QLatin1Char('.'));
-  if (parts.size() != 3 && parts.size() != 4)
-    return 0;
-  const int major = parts[0].toInt();
-  const int minor = parts[1].toInt();
-  const int last = parts.back().toInt();
-  // Signed 32-bit arithmetic as the version numbers are compared elsewhere; wrap rather than
-  // overflow.
-  return static_cast<int>(static_cast<unsigned>(major) * 1000000u + static_cast<unsigned>(minor) * 10000u +
-                          static_cast<unsigned>(last));
-}
-
-bool CVyProfileManagerImpl::Migration::Offer(const std::vector<int>&, bool markerPresent, bool& throwAway)
-{
-  throwAway = markerPresent;
+  dropCurrent = false;
   return false;
 }
 

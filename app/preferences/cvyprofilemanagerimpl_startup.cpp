@@ -14,6 +14,7 @@
 #include "cvyresources.h"
 #include "cvysystemservices.h"
 #include "cvytestutils.h"
+#include "preferences/cvymigrationsettings.h"
 #include "preferences/cvysettingsimpl.h"
 #include "services/cvystartupswitches.h"
 #include "services/cvysystemfilesimpl.h"
@@ -91,16 +92,25 @@ void CVyProfileManagerImpl::OnDWGDirectInitialized()
   const bool reset = m_switches && m_switches->IsResetProfile();
   m_migrated = false;
 
-  std::vector<int> versions;
+  std::vector<CVyString> versions;
   CVyString userVersion;
   const bool firstStartWithEarlier = m_migration->GetCurrentUserVersions(userVersion, versions);
   m_userVersion = userVersion;
 
+  // No automatic offer once a version as new as this one has been listed; a listed name that is
+  // no version number counts as one.
   bool offer = !worker && !reset;
   if (offer) {
-    const int value = m_migration->VersionValue(m_userVersion);
-    for (int version : versions) {
-      if (version >= value) {
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+    const bool running = VyVersion::Split(m_userVersion, major, minor, build);
+    const long long value = VyVersion::AbsoluteValue(major, minor, build);
+    for (const CVyString& version : versions) {
+      int a = 0;
+      int b = 0;
+      int c = 0;
+      if (!running || !VyVersion::Split(version, a, b, c) || VyVersion::AbsoluteValue(a, b, c) >= value) {
         offer = false;
         break;
       }
@@ -133,6 +143,7 @@ void CVyProfileManagerImpl::OnDWGDirectInitialized()
     const QString defaults = QDir(DefaultFilesFolder()).filePath(s_Paths.profilesFolder);
     if (QFileInfo(defaults).isDir())
       CVySystemFilesImpl::CopyFiles(defaults, profiles);
+    CreateProfilesBackup(CVyString(profiles));
   }
 
   CVyString migratedFrom;

@@ -3,12 +3,16 @@
 #include <map>
 #include <memory>
 
+#include <QSet>
+#include <QString>
+
 #include "preferences/cvypreferencesimpl.h"
 #include "preferences/cvyrecentfilesimpl.h"
 #include "cvyprofile.h"
 #include "cvystring.h"
 #include "services/cvysystemfilesimpl.h"
 
+class CVyMigrationSettings;
 class CVyProfileAliases;
 class CVyProfileStorageImpl;
 class CVySettingsImpl;
@@ -68,6 +72,9 @@ public:
   void LoadAliases() override;
   CVyString ResolveAlias(const CVyString& name) override;
   const CVyProfileAliases& GetAliases() const { return *m_aliases; }
+  // The records of one alias file, alias to command in upper case; false when it does not parse.
+  using AliasTable = std::map<CVyString, CVyString>;
+  static bool LoadAliasFile(const CVyString& path, AliasTable& table);
   CVyPreferencesImpl* GetPreferences() { return &m_preferences; }
   // The program's recent drawings; only the fixed profile keeps them.
   CVyRecentFilesImpl* GetRecentFiles() { return m_fixed ? &m_recentFiles : nullptr; }
@@ -105,6 +112,23 @@ public:
   // Back to the state of the backup copy; written with the next save.
   bool Reset();
   bool SaveToCopy();
+
+  // ---- Patches ----
+  // Merges an installer's override file into the store (in memory; saved with the profile): its
+  // two-part keys replace the profile's values, and its folder lists go before the profile's own.
+  // False when the file cannot be read.
+  bool Apply3PPatch(const CVyString& path);
+  // Writes the settings of this profile's file, measured against the base file, as a patch of
+  // "changed/", "added/" and "removed/" keys; with migration settings only their categories.
+  // Reads the files, not the store. False, with no patch written, when either file exists but
+  // cannot be read, or when the patch cannot be written.
+  bool CreatePatch(const CVyString& basePath, const CVyString& patchPath, const CVyMigrationSettings* migration);
+  // Merges a patch into this profile's file and rewrites it atomically; false, with the file
+  // untouched, when the patch or the profile's file cannot be read or the file cannot be written.
+  bool ApplyPatch(const CVyString& patchPath);
+  // Whether the key belongs to the set; tool matrix toolbar keys count by their toolbar, and
+  // their visibilities always, while drawings do not open as top-level windows.
+  bool FindKey(const CVyString& key, const QSet<QString>& keys);
 
 private:
   void makeStores(const CVyString& fileName);

@@ -72,13 +72,12 @@ public:
   public:
     virtual ~Migration() = default;
     // The user version (empty when the version file is missing) and whether earlier versions
-    // were found at a first start of this one; versions receives their numbers.
-    virtual bool GetCurrentUserVersions(CVyString& userVersion, std::vector<int>& versions);
-    // The value of a version text for comparing (major x 1000000 + minor x 10000 + last part).
-    virtual int VersionValue(const CVyString& version) const;
-    // Shows the offer; true when the user accepted. throwAway tells whether this version's own
-    // data goes. The default has no one to ask.
-    virtual bool Offer(const std::vector<int>& versions, bool markerPresent, bool& throwAway);
+    // were found at a first start of this one; versions receives their folder names.
+    virtual bool GetCurrentUserVersions(CVyString& userVersion, std::vector<CVyString>& versions);
+    // Shows the offer; true when the user accepted. requested: the user asked for it, so this
+    // version may have data of its own already. dropCurrent tells whether an accepted migration
+    // starts from this version's defaults. The default has no one to ask.
+    virtual bool Offer(const std::vector<CVyString>& versions, bool requested, bool& dropCurrent);
     // Carries the chosen settings over; false with a text on failure.
     virtual bool Port(const CVyString& userVersion, QString& error);
     // The version migrated from, after Port.
@@ -120,6 +119,33 @@ public:
   // Lists a profile made elsewhere (import, copy); refused (false, nothing taken) for a name
   // that is no valid profile name or whose folder another listed profile already uses.
   bool AddProfile(std::unique_ptr<CVyProfileImpl> profile);
+
+  // ---- Moving profiles ----
+  // The announced save; 359 for an unknown name.
+  int ProfileSave(const CVyString& name);
+  // Saves the profile, then copies its settings file byte for byte to the target (written
+  // atomically): 5 unknown name, 51 empty target, 48 a file that cannot be read or written.
+  int ProfileExport(const CVyString& name, const CVyString& target);
+  // The source's bytes become the named profile's settings file, which is then loaded and saved
+  // again: 48 unreadable source or unwritable destination, 5 no XML or a name that cannot name a
+  // folder, 363 the current profile (nothing written). A new name is listed at the end.
+  int ProfileImport(const CVyString& name, const CVyString& source, const CVyString& description,
+                    bool importPathInfo);
+  // The target (made and listed when missing) takes the source's settings: 359 unknown source,
+  // 363 onto the current profile from another, 366 when the copy failed, 5 an invalid name.
+  int ProfileCopy(const CVyString& newName, const CVyString& sourceName, const CVyString& description);
+  // Copy, switch when the old one was current, then delete the old one unless only the letter
+  // case changed; the first failing step's result.
+  int ProfileRename(const CVyString& newName, const CVyString& oldName, const CVyString& description);
+  // Refreshes the backup copies of a profiles folder: the fixed profile's copy when missing, and
+  // every profile rewritten in the current form and copied afresh. Nothing in a test worker.
+  static void CreateProfilesBackup(const CVyString& profilesFolder);
+  // The override files that the index lists for the user version, in document order; files that
+  // are missing, relative, or may be changed by others are left out, and so is the whole index
+  // when others may change it.
+  static QStringList Get3PPatchFiles(const CVyString& indexPath, const CVyString& userVersion);
+  // The override index of the installers' folder; empty when there is no trusted folder.
+  static QString OverrideIndexPath();
 
   // ---- Reactors ----
   // Each reactor is registered at most once; unknown ones are ignored on removal.

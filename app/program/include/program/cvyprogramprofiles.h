@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "preferences/cvyprofilemanagerimpl.h"
 #include "services/cvyprofilemanagerhost.h"
 
@@ -13,6 +15,7 @@ class CVyProgramProfiles : public CVyProfileManagerHost
 public:
   // switches: not owned, outlive this object; null: none given.
   explicit CVyProgramProfiles(const CVyStartupSwitches* switches);
+  ~CVyProgramProfiles() override;
 
   CVyProfileManager* GetProfileManager() override { return &m_manager; }
   void OnDWGDirectInitialized() override;
@@ -22,4 +25,6 @@ public:
 
 private:
   CVyProfileManagerImpl m_manager;
+  // Declared after the manager, which it refers to.
+  std::unique_ptr<CVyProfileManagerImpl::Migration> m_migration;
 };

@@ -222,3 +222,81 @@ TEST_F(ProfileStartupTest, NoDefaultsGiveOneUnnamedProfile)
   manager.OnDWGDirectUninitialized();
   EXPECT_TRUE(QFileInfo::exists(profilesFolder() + "/__unnamed profile__/profile.xml"));
 }
+
+namespace noru::test::preferences
+{
+namespace
+{
+// An offer answered as the test says, with the versions the test lists.
+class AnsweredMigration : public CVyProfileManagerImpl::Migration
+{
+public:
+  bool GetCurrentUserVersions(CVyString& userVersion, std::vector<CVyString>& versions) override
+  {
+    userVersion = CVyString(L"21.1.0");
+    versions = listed;
+    return true;
+  }
+  bool Offer(const std::vector<CVyString>&, bool, bool& dropCurrent) override
+  {
+    ++offers;
+    dropCurrent = drop;
+    return accept;
+  }
+  bool Port(const CVyString&, QString&) override
+  {
+    ++ports;
+    return true;
+  }
+  std::vector<CVyString> listed;
+  bool accept = false;
+  bool drop = false;
+  int offers = 0;
+  int ports = 0;
+};
+} // namespace
+
+// Without the marker this version's data goes only after an accepted offer that asked for the
+// defaults; a cancelled offer, or a listed version as new as this one, leaves it as it was.
+TEST_F(ProfileStartupTest, AnAutomaticOfferRemovesThisVersionsDataOnlyWhenAcceptedWithDefaults)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<const wchar_t*> listed;
+    bool accept;
+    bool drop;
+    int offers;
+    int ports;
+    bool kept;
+  };
+  const Case cases[] = {
+    {"cancelled", {L"19.0.50"}, false, false, 1, 0, true},
+    {"accepted, keeping", {L"19.0.50"}, true, false, 1, 1, true},
+    {"accepted, defaults", {L"19.0.50"}, true, true, 1, 1, false},
+    {"a newer one listed", {L"19.0.50", L"21.1.0"}, true, true, 0, 0, true},
+    {"no version number", {L"19.0.50", L"1.2.3.4.5"}, true, true, 0, 0, true},
+  };
+  // The completion message takes its default.
+  CVyTestUtils::SetGUIEnabled(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    noru::test::writeFile(root + "/21.1.0/Profiles/Old/profile.xml", settingsFile({{"profile/name", "Old"}}));
+    AnsweredMigration migration;
+    for (const wchar_t* version : c.listed)
+      migration.listed.emplace_back(version);
+    migration.accept = c.accept;
+    migration.drop = c.drop;
+    CVyProfileManagerImpl manager;
+    manager.SetMigration(&migration);
+    manager.OnDWGDirectInitialized();
+    EXPECT_EQ(migration.offers, c.offers);
+    EXPECT_EQ(migration.ports, c.ports);
+    EXPECT_EQ(QFileInfo::exists(root + "/21.1.0/Profiles/Old/profile.xml"), c.kept);
+    manager.OnDWGDirectUninitialized();
+    manager.SetMigration(nullptr);
+    QDir(root + "/21.1.0").removeRecursively();
+  }
+  CVyTestUtils::SetGUIEnabled(true);
+}
+} // namespace noru::test::preferences
