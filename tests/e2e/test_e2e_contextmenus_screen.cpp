@@ -60,7 +60,7 @@ protected:
     const QString definitions =
       QStringLiteral("<definitions>"
                      "<definition id=\"ID_CTX_CIRCLE\" name=\"Circle 11\" command=\"^C^C_CIRCLE;0,0;11;\" description=\"\"/>"
-                     "<definition id=\"ID_CTX_ERASE\" name=\"Erase\" command=\"_ERASE\" description=\"\"/>"
+                     "<definition id=\"ID_CTX_EDIT\" name=\"Circle 22\" command=\"^C^C_CIRCLE;0,0;22;\" description=\"\"/>"
                      "<definition id=\"ID_CTX_CANCEL\" name=\"Cancel\" command=\"^C^C\" description=\"\"/>"
                      "<definition id=\"ID_DBL_LINE\" name=\"Circle 33\" command=\"^C^C_CIRCLE;0,0;33;\" description=\"\"/>"
                      "<definition id=\"ID_EXTRA_MARK\" name=\"Circle 44\" command=\"^C^C_CIRCLE;0,0;44;\" description=\"\"/>");
@@ -69,7 +69,7 @@ protected:
       "<menu UID=\"ctx-default\" name=\"Default\" type=\"2\">"
       "<menu UID=\"ctx-default-circle\" name=\"&amp;Default circle\" definition_ref=\"ID_CTX_CIRCLE\" type=\"2\"/></menu>"
       "<menu UID=\"ctx-edit\" name=\"Edit\" type=\"3\">"
-      "<menu UID=\"ctx-edit-erase\" name=\"&amp;Erase\" definition_ref=\"ID_CTX_ERASE\" type=\"3\"/></menu>"
+      "<menu UID=\"ctx-edit-circle\" name=\"&amp;Edit circle\" definition_ref=\"ID_CTX_EDIT\" type=\"3\"/></menu>"
       "<menu UID=\"ctx-command\" name=\"Command\" type=\"4\">"
       "<menu UID=\"ctx-command-cancel\" name=\"Cance&amp;l\" definition_ref=\"ID_CTX_CANCEL\" type=\"4\"/></menu>"
       "</context_menus>");
@@ -131,12 +131,16 @@ protected:
                "        print('CIRCLE %g,%g %g' % (c.x, c.y, e.dxf.radius))\n"
                "    elif e.dxftype() == 'LINE':\n"
                "        n += 1\n"
+               "        s, t = e.dxf.start, e.dxf.end\n"
+               "        if s.y != t.y:\n"
+               "            print('LINE %g,%g %g,%g' % (s.x, s.y, t.x, t.y))\n"
                "print('LINES %d' % n)\n",
                {saved});
     lines = -1;
     for (const QString& fact : facts)
       if (fact.startsWith(QStringLiteral("LINES ")))
         lines = fact.mid(6).toInt();
+    m_slanted = facts.filter(QStringLiteral("LINE "));
     return facts.filter(QStringLiteral("CIRCLE"));
   }
   void startProgram(const QStringList& extra = {})
@@ -147,6 +151,8 @@ protected:
     typeLine(QStringLiteral("_ZOOM"));
     typeLine(QStringLiteral("_E"));
   }
+  // The lines of the saved drawing that are not horizontal.
+  QStringList m_slanted;
 };
 } // namespace
 
@@ -157,22 +163,26 @@ TEST_F(ContextMenuScreenTest, ARightClickShowsTheMenuOfEachStateAndItsEntryRuns)
   clickField(QStringLiteral("3"));
   key(QStringLiteral("d"));
   settle();
-  // A command waits at a prompt with keywords: the command menu offers them; "2P" answers it.
-  typeLine(QStringLiteral("_CIRCLE"));
-  clickField(QStringLiteral("3"));
-  key(QStringLiteral("2"));
+  // A command waits at a prompt with keywords: the command menu offers them; "Close" answers it.
+  typeLine(QStringLiteral("_LINE"));
   typeLine(QStringLiteral("0,0"));
-  typeLine(QStringLiteral("20,0"));
-  // One line picked: the edit menu; its entry erases the line.
+  typeLine(QStringLiteral("10,0"));
+  typeLine(QStringLiteral("10,10"));
+  clickField(QStringLiteral("3"));
+  xscreen::grab(m_shots, QStringLiteral("contextmenu-command"));
+  key(QStringLiteral("c"));
+  // One line picked: the edit menu; its entry draws a circle of radius 22.
   clickField(QStringLiteral("1"));
   clickField(QStringLiteral("3"));
+  xscreen::grab(m_shots, QStringLiteral("contextmenu-edit"));
   key(QStringLiteral("e"));
   settle();
   int lines = 0;
   const QStringList circles = saveAndRead(lines);
-  EXPECT_TRUE(circles.contains(QStringLiteral("CIRCLE 0,0 11"))) << circles.join('|').toStdString() << errors().toStdString();
-  EXPECT_TRUE(circles.contains(QStringLiteral("CIRCLE 10,0 10"))) << circles.join('|').toStdString();
-  EXPECT_EQ(lines, kFieldLines - 1) << errors().toStdString();
+  EXPECT_EQ(circles, (QStringList{QStringLiteral("CIRCLE 0,0 11"), QStringLiteral("CIRCLE 0,0 22")}))
+    << errors().toStdString();
+  EXPECT_TRUE(m_slanted.contains(QStringLiteral("LINE 10,10 0,0"))) << m_slanted.join('|').toStdString();
+  EXPECT_EQ(lines, kFieldLines + 3) << errors().toStdString();
 }
 
 TEST_F(ContextMenuScreenTest, ADoubleClickOnALineRunsTheLinesAction)

@@ -31,7 +31,7 @@ using namespace noru::test::documents;
 
 namespace
 {
-const char* const kGroup = R"(<group name="MAIN" id="{g}">
+const char* const kGroup = R"(<ui><group name="MAIN" id="{g}">
 <menus>
   <menu UID="m-file" name="&amp;File"><aliases><alias Alias="FILEMENU"/></aliases>
     <menu UID="e-new" name="New" definition_ref="ID_NEW"/>
@@ -57,7 +57,7 @@ const char* const kGroup = R"(<group name="MAIN" id="{g}">
   <definition id="ID_CLOUD" name="Cloud" command="^C^C_REVCLOUD"/>
   <definition id="ID_INSERT" name="Insert" command="^C^C_INSERT"/>
 </definitions>
-</group>)";
+</group></ui>)";
 
 class MenuHub : public DrawingTestHub
 {
