@@ -2,6 +2,7 @@
 // on a drawing of the SDK with the kernel's array, constraint and customizable-block services
 // standing in for the modules that publish them.
 #include <QApplication>
+#include <QMenu>
 #include <QDomDocument>
 #include <QMouseEvent>
 #include <QWidget>
@@ -23,7 +24,10 @@
 #include "customisation/cvyuimenuitemimpl.h"
 #include "customisation/cvyuiruntimemenu.h"
 #include "customisation/cvyuiworkspaceimpl.h"
+#include "cvycommandtoken.h"
+#include "documents/cvycommandshistoryimpl.h"
 #include "documents/cvydatabaseimpl.h"
+#include "documents/cvydocumentimpl.h"
 #include "support/documents/drawingtestsupport.h"
 #include "support/fakesystemservices.h"
 
@@ -382,4 +386,65 @@ TEST_F(ContextMenusTest, CheckEventsSeesAMouseMoveThatTheApplicationFilterRecord
   EXPECT_FALSE(ui.CheckEvents(false, true, true, true));
   ui.ResetEvents();
   EXPECT_FALSE(ui.CheckEvents(true, false, false, false));
+}
+
+TEST_F(ContextMenusTest, AnOpenedContextMenuOffersTheRecentInputBeforeItsFirstSeparator)
+{
+  OdSmartPtr<CVyDocumentImpl> document = OdRxObjectImpl<CVyDocumentImpl>::createObject();
+  document->AttachDatabase(drawing);
+  hub.manager.active = document.get();
+  CVyCommandsHistoryImpl& history = document->GetCommandsHistory();
+  // An expression typed earlier is the drawing's recent input.
+  const CVyCommandToken token(CVyString(L"(princ)"), nullptr);
+  history.BeginTokenProcessing(&token);
+
+  auto texts = [](QMenu& menu) {
+    QStringList result;
+    for (QAction* action : menu.actions())
+      result << (action->isSeparator() ? QStringLiteral("--") : action->text());
+    return result;
+  };
+  auto* item = new CVyUIMenuItemImpl(CVyUI::kDefaultContextMenu);
+  auto entry = [&](int type) {
+    auto* child = new CVyUIMenuItemImpl(type);
+    *child = *group->GetContextMenusImpl()->GetItemImpl(0)->GetChildrenImpl()->GetItemImpl(0);
+    return child;
+  };
+  item->GetChildrenImpl()->Add(entry(CVyUI::kDefaultContextMenu));
+  auto* separator = new CVyUIMenuItemImpl(CVyUI::kDefaultContextMenu);
+  separator->SetToSeparator();
+  item->GetChildrenImpl()->Add(separator);
+  item->GetChildrenImpl()->Add(entry(CVyUI::kDefaultContextMenu));
+  {
+    CVyMenuImpl menu(item, nullptr, CVyUI::kDefaultContextMenu, true);
+    emit menu.aboutToShow();
+    ASSERT_EQ(texts(menu), (QStringList{"Line", "Recent Input", "--", "Line"}));
+    QMenu* recent = menu.actions().at(1)->menu();
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(texts(*recent), QStringList{"(princ)"});
+    // Refilled on every opening, not added twice.
+    emit menu.aboutToShow();
+    EXPECT_EQ(texts(menu), (QStringList{"Line", "Recent Input", "--", "Line"}));
+    // Only the history modes 1, 2 and 4 offer it.
+    host->setINPUTHISTORYMODE(8);
+    emit menu.aboutToShow();
+    EXPECT_EQ(texts(menu), (QStringList{"Line", "--", "Line"}));
+  }
+  // A menu without separator gets it last; a main menu never.
+  host->setINPUTHISTORYMODE(1);
+  auto* plain = new CVyUIMenuItemImpl(CVyUI::kEditDefaultContextMenu);
+  plain->GetChildrenImpl()->Add(entry(CVyUI::kEditDefaultContextMenu));
+  {
+    CVyMenuImpl menu(plain, nullptr, CVyUI::kEditDefaultContextMenu, true);
+    emit menu.aboutToShow();
+    EXPECT_EQ(texts(menu), (QStringList{"Line", "Recent Input"}));
+  }
+  auto* main = new CVyUIMenuItemImpl(CVyUI::kMainMenu);
+  main->GetChildrenImpl()->Add(entry(CVyUI::kMainMenu));
+  {
+    CVyMenuImpl menu(main, nullptr, CVyUI::kMainMenu, true);
+    emit menu.aboutToShow();
+    EXPECT_EQ(texts(menu), QStringList{"Line"});
+  }
+  hub.manager.active = nullptr;
 }
