@@ -22,6 +22,7 @@
 #include "cvycommandcontext.h"
 #include "cvycommandtoken.h"
 #include "cvycustblockutils.h"
+#include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyhostappservices.h"
 #include "cvymainframe.h"
@@ -465,7 +466,7 @@ bool CVyUIImpl::DisplayContextMenu()
           continue;
         if (!dimension)
           entry->SetObsolete(true);
-        else if (!CVyUtils::IsAutoSplitDimEnabled(document->GetVyDatabase() ? ids[0].database() : nullptr))
+        else if (!CVyUtils::IsAutoSplitDimEnabled(document->GetVyDatabase()))
           entry->SetName(CVyString(QStringLiteral("~") + entry->GetName().toQString()));
       }
       OdRxClass* common = commonBaseClass(ids);

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "DbAttribute.h"
@@ -447,4 +449,21 @@ TEST_F(ContextMenusTest, AnOpenedContextMenuOffersTheRecentInputBeforeItsFirstSe
     EXPECT_EQ(texts(menu), QStringList{"Line"});
   }
   hub.manager.active = nullptr;
+}
+
+TEST_F(ContextMenusTest, AnyMenuCommandStringEndsWithAResultCode)
+{
+  // Menu command strings come from LISP and add-ins as they were written.
+  std::mt19937 random(106);
+  const QString alphabet = QStringLiteral("GIMP0139.=+-~!?#*$() MAINEXTRAmain\t");
+  for (int run = 0; run < 3000; ++run) {
+    QString text;
+    const int length = static_cast<int>(random() % 24);
+    for (int i = 0; i < length; ++i)
+      text += alphabet.at(static_cast<int>(random() % static_cast<unsigned>(alphabet.size())));
+    CVyString output;
+    const int result = ui.Menucmd(CVyString(text), output);
+    EXPECT_TRUE(result == 5000 || result == 5100 || result == -5001) << text.toStdString();
+    ASSERT_LE(workspace->GetMenus()->GetCount(), 3) << text.toStdString();
+  }
 }
