@@ -25,6 +25,8 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyhostappservices.h"
+#include "cvylogging.h"
+#include "cvytableeditor.h"
 #include "cvymainframe.h"
 #include "cvyobjectannotationcontext.h"
 #include "cvysystemservices.h"
@@ -150,18 +152,30 @@ bool isDimensionForScan(const OdDbObject* object)
          !OdDbOrdinateDimension::cast(object).isNull();
 }
 
+QString address(const void* pointer) { return QStringLiteral("0x%1").arg(quintptr(pointer), 0, 16); }
+
 // Run-time entries of a context: its children one by one when it has no name, else the menu.
-void appendContextMenu(CVyUIMenuItemImpl* result, CVyUIMenuItem* returned, int type)
+// The object path notes what it adds in the system log.
+void appendContextMenu(CVyUIMenuItemImpl* result, CVyUIMenuItem* returned, int type, bool logged)
 {
   auto* menu = dynamic_cast<CVyUIMenuItemImpl*>(returned);
   if (!menu)
     return;
-  auto separator = [&] {
+  VyLogging::CVyLogging* log = logged ? VyLogging::CVyLogging::instance() : nullptr;
+  auto separator = [&](bool first) {
     auto* item = new CVyUIMenuItemImpl(type);
     item->SetToSeparator();
+    if (log && first)
+      log->WriteToLog(QStringLiteral("CVyUIImpl::CreateContextMenu( pChildren->Add( pNewItem ) : %1 : %2 )")
+                        .arg(address(result->GetChildrenImpl()), address(item)));
     result->GetChildrenImpl()->Add(item);
   };
-  separator();
+  separator(true);
+  if (log) {
+    log->WriteToLog(QStringLiteral("CVyUIImpl::CreateContextMenu( pUserMenu->GetName() )"));
+    log->WriteToLog(QStringLiteral("CVyUIImpl::CreateContextMenu( pUserMenu->GetName() : %1 : %2 )")
+                      .arg(address(menu), menu->GetName().toQString()));
+  }
   if (menu->GetName().isEmpty()) {
     const std::vector<CVyUIMenuItemImpl*> children = menu->GetChildrenImpl()->Items();
     menu->GetChildrenImpl()->Clear(false);
@@ -171,7 +185,7 @@ void appendContextMenu(CVyUIMenuItemImpl* result, CVyUIMenuItem* returned, int t
   } else {
     result->GetChildrenImpl()->Add(menu);
   }
-  separator();
+  separator(false);
 }
 
 // The viewport marks: the entries that show the viewport's state are checked.
@@ -295,7 +309,8 @@ CVyUIMenuItemImpl* CVyUIImpl::CreateContextMenu(int type, const CVyString& class
     }
   }
   auto ask = [&](CVyUIContext* context) {
-    appendContextMenu(result, context->GetMenuContext(className, ids), type);
+    appendContextMenu(result, context->GetMenuContext(className, ids), type,
+                      type == kEditDefaultContextMenu || type == kObjectContextMenu);
     context->OnUpdateMenu();
   };
   if (type == kDefaultContextMenu) {
@@ -434,6 +449,12 @@ bool CVyUIImpl::DisplayContextMenu()
         // Without keywords the right-click is Enter.
         if (sendDynamicInput(document))
           return true;
+        // A fill drag of the table editor offers its options instead.
+        CVyTableEditTracker* table = CVyTableEditTracker::GetEditor(document);
+        if (table && table->IsSequenceDragging()) {
+          table->ShowSequenceOptionContextMenu(QCursor::pos());
+          return true;
+        }
         const QString typed = commandLineInput().toQString();
         sendMacro(typed.isEmpty() ? QStringLiteral(";") : typed + QLatin1Char('\n'));
         return true;

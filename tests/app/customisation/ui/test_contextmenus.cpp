@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <memory>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -466,4 +467,48 @@ TEST_F(ContextMenusTest, AnyMenuCommandStringEndsWithAResultCode)
     EXPECT_TRUE(result == 5000 || result == 5100 || result == -5001) << text.toStdString();
     ASSERT_LE(workspace->GetMenus()->GetCount(), 3) << text.toStdString();
   }
+}
+
+TEST_F(ContextMenusTest, AContextsEntriesComeBetweenSeparatorsOneByOneOrAsItsNamedMenu)
+{
+  struct Context : CVyUIContext
+  {
+    QString name;
+    void OnCommand(CVyUIItemDefinition*) override {}
+    void OnUpdateMenu() override {}
+    CVyUIMenuItem* GetMenuContext(const CVyString&, const OdArray<OdDbObjectId>&) override
+    {
+      auto* menu = new CVyUIMenuItemImpl(CVyUI::kMenuItem);
+      menu->SetName(CVyString(name));
+      for (const char* text : {"one", "two"}) {
+        auto* entry = new CVyUIMenuItemImpl(CVyUI::kMenuItem);
+        entry->SetName(CVyString(QString::fromLatin1(text)));
+        menu->GetChildrenImpl()->Add(entry);
+      }
+      return menu;
+    }
+  } unnamed, named;
+  named.name = QStringLiteral("Tools");
+  auto names = [](CVyUIMenuItemImpl* menu) {
+    QStringList result;
+    for (CVyUIMenuItemImpl* child : menu->GetChildrenImpl()->Items())
+      result << (child->IsSeparator() ? QStringLiteral("--") : child->GetName().toQString());
+    return result;
+  };
+  ui.AddUserObjectContextMenu(CVyString(L"LINE"), &unnamed);
+  std::unique_ptr<CVyUIMenuItemImpl> menu(
+    ui.CreateContextMenu(CVyUI::kObjectContextMenu, CVyString(L"LINE"), CVyString(), OdArray<OdDbObjectId>()));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(names(menu.get()), (QStringList{"--", "one", "two", "--"}));
+  ui.RemoveUserObjectContextMenu(CVyString(L"LINE"), &unnamed);
+  ui.AddUserCommandContextMenu(CVyString(L"line"), &named);
+  menu.reset(ui.CreateContextMenu(CVyUI::kCommandDefaultContextMenu, CVyString(), CVyString(L"LINE"),
+                                  OdArray<OdDbObjectId>()));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(names(menu.get()), (QStringList{"--", "Tools", "--"}));
+  ui.RemoveUserCommandContextMenu(CVyString(L"LINE"), &named);
+  // Nothing registered and no group menu of the type: no menu.
+  EXPECT_EQ(ui.CreateContextMenu(CVyUI::kCommandDefaultContextMenu, CVyString(), CVyString(L"LINE"),
+                                 OdArray<OdDbObjectId>()),
+            nullptr);
 }
