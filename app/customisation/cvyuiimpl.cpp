@@ -1,10 +1,13 @@
 #include "customisation/cvyuiimpl.h"
 #include "customisation/cvytempoverridekey.h"
+#include "customisation/cvyuiruntimemenu.h"
+#include "cvyuiimpleventhandler.h"
 
 #include <algorithm>
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
@@ -182,10 +185,16 @@ CVyUIImpl::UserDataLock::~UserDataLock()
   m_locked.fetch_sub(1);
 }
 
-CVyUIImpl::CVyUIImpl() : m_workspaceCollection(std::make_unique<WorkspaceCollection>(m_workspaces)) {}
+CVyUIImpl::CVyUIImpl()
+  : m_workspaceCollection(std::make_unique<WorkspaceCollection>(m_workspaces)), m_eventHandler(CreateEventHandler()),
+    m_eventCursor(QCursor::pos())
+{}
 
 CVyUIImpl::~CVyUIImpl()
 {
+  for (QPointer<CVyMenuImpl>& menu : m_shownMenus)
+    delete menu.data();
+  m_shownMenus.clear();
   m_currentWorkspace = nullptr;
   m_workspaces.clear();
   m_startUpWorkspace.reset();
@@ -352,8 +361,12 @@ bool CVyUIImpl::SaveXMLFile()
 
 void CVyUIImpl::ClearInterface()
 {
-  // The menus' actions point at the definitions that go now.
+  // The menus' actions point at the definitions that go now, the shown context menus too.
   ClearMenuBar();
+  for (QPointer<CVyMenuImpl>& menu : m_shownMenus)
+    delete menu.data();
+  m_shownMenus.clear();
+  m_cursorMenu = nullptr;
   CVyTempOverrideKey::RemoveAll(m_baseGroup, MainWindow());
   m_startUpWorkspace.reset();
   m_startUpGroup.reset();
@@ -442,6 +455,11 @@ bool CVyUIImpl::RemoveGroup(const CVyString& name)
   if (m_baseGroup)
     m_baseGroup->RemovePartialFile(group->GetFileName());
   m_groups.erase(found);
+  // Shown context menus may run the group's definitions: they go with it.
+  for (QPointer<CVyMenuImpl>& menu : m_shownMenus)
+    delete menu.data();
+  m_shownMenus.clear();
+  m_cursorMenu = nullptr;
   if (!group->IsRuntimeGroup())
     delete group;
   return true;

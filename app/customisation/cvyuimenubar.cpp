@@ -114,3 +114,10 @@ void CVyUIImpl::Fire_OnToolbarWidgetCreated(CVyUIToolbarItem* item, QToolBar* wi
   for (CVyUIReactor* reactor : reactors)
     reactor->OnToolbarWidgetCreated(item, widget);
 }
+
+void CVyUIImpl::Fire_OnSubMenuAboutToShow(CVyUIMenuItem* item)
+{
+  const std::vector<CVyUIReactor*> reactors = m_reactors;
+  for (CVyUIReactor* reactor : reactors)
+    reactor->OnSubMenuAboutToShow(item);
+}

@@ -4,6 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -18,6 +22,25 @@
 #include "cvyfiledata.h"
 #include "cvysystemservices.h"
 #include "cvyuimenumac.h"
+#include "cvycommandcontext.h"
+#include "cvyhostappservices.h"
+#include "cvymainframe.h"
+#include "cvystatusbar.h"
+#include "RxDynamicLinker.h"
+#include "DbDimension.h"
+#include "DbTable.h"
+#include "cvycustblockutils.h"
+#include "cvydatabasehistory.h"
+#include "cvyhistorystack.h"
+#include "cvygrouphandler.h"
+#include "cvyrefeditsettings.h"
+#include "cvytableeditor.h"
+#include "cvyselectionsetimplprivate.h"
+#include "userinput/cvymaintracker.h"
+#include "customisation/cvyuiimpl.h"
+#include "preferences/cvyprofileimpl.h"
+#include "preferences/cvyprofilemanagerimpl.h"
+#include "preferences/cvypreferencessystemimpl.h"
 #include "cvyutils.h"
 #include "customisation/cvyuiitemdefinitionimpl.h"
 #include "customisation/cvyuimenuactions.h"
@@ -111,12 +134,91 @@ QWidget* TopLevelParentWidget(QWidget* widget)
 
 // ---- the menu ----
 
-CVyMenuImpl::CVyMenuImpl(CVyUIMenuItemImpl* item, QWidget* parent, int type)
-  : QMenu(parent), m_item(item), m_type(type)
+namespace
+{
+CVyHostAppServices* appVars()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+}
+
+CVyUIImpl* uiManager()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub ? dynamic_cast<CVyUIImpl*>(hub->GetVyUI()) : nullptr;
+}
+
+void setStatusText(const QString& text)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyMainFrame* frame = hub ? hub->GetMainFrame() : nullptr;
+  if (CVyStatusBar* bar = frame ? frame->GetStatusBar() : nullptr)
+    bar->SetText(CVyString(text), true);
+}
+
+bool commandRuns(CVyDocument* document)
+{
+  CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
+  return context && (!context->IsQuiescent() || context->IsLISPActive());
+}
+
+// Entries the state of the program leaves out of a menu.
+bool skipped(const QString& id)
+{
+  if (isNoCase(id, "ID_TOOLBAR")) {
+    CVyDocumentManager* documents = documentManager();
+    CVyProfileManagerImpl* profiles = CVyProfileManagerImpl::Instance();
+    auto* profile = profiles ? dynamic_cast<CVyProfileImpl*>(profiles->ProfileGetCurrent()) : nullptr;
+    CVyPreferencesImpl* preferences = profile ? profile->GetPreferences() : nullptr;
+    return preferences && preferences->System()->GetTopLevelMode() && documents && documents->GetDocumentCount() == 0;
+  }
+  // Neither the VBA manager nor the Visual LISP add-ins exist in this program.
+  if (isNoCase(id, "ID_VSTAMANAGER"))
+    return true;
+  if (isNoCase(id, "ID_VLADDINS"))
+    return odrxDynamicLinker()->getModule(OdString(L"vlApi")).isNull();
+  if (isNoCase(id, "ID_WINDOWS_CASCADE") || isNoCase(id, "ID_WINDOWS_TILE_HORZ") ||
+      isNoCase(id, "ID_WINDOWS_TILE_VERT")) {
+    CVyHostAppServices* vars = appVars();
+    return vars && (vars->getDEBUGMODE() & 0x400000) != 0;
+  }
+  // The kernel has no dimension bounding-box service.
+  if (isNoCase(id, "ID_DIMBOUNDINGBOXESCM"))
+    return true;
+  return false;
+}
+} // namespace
+
+CVyMenuImpl::CVyMenuImpl(CVyUIMenuItemImpl* item, QWidget* parent, int type, bool ownsItem)
+  : CVyMenu(parent), m_item(item), m_type(type), m_ownsItem(ownsItem)
 {
   if (item)
     setTitle(item->GetName().toQString());
-  connect(this, &QMenu::aboutToShow, this, &CVyMenuImpl::Rebuild);
+  connect(this, &QMenu::aboutToShow, this, &CVyMenuImpl::OnShow);
+  connect(this, &QMenu::aboutToHide, this, &CVyMenuImpl::OnHide);
+  connect(this, &QMenu::hovered, this, &CVyMenuImpl::OnHover);
+}
+
+CVyMenuImpl::~CVyMenuImpl()
+{
+  // The entries' submenus refer to the items: they go first.
+  for (QMenu* sub : findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+    delete sub;
+  clear();
+  if (m_ownsItem)
+    delete m_item;
+}
+
+void CVyMenuImpl::OnHide() { setStatusText(QString()); }
+
+void CVyMenuImpl::OnHover(QAction* action) { setStatusText(action ? action->statusTip() : QString()); }
+
+void CVyMenuImpl::mouseMoveEvent(QMouseEvent* event)
+{
+  QAction* action = actionAt(event->localPos().toPoint());
+  if (!action || action->isSeparator())
+    setStatusText(QString());
+  QMenu::mouseMoveEvent(event);
 }
 
 void CVyMenuImpl::Rebuild()
@@ -127,31 +229,163 @@ void CVyMenuImpl::Rebuild()
   clear();
   if (!m_item)
     return;
-  const bool context = m_type >= 2;
-  bool recentInputAdded = false;
+  CVyHostAppServices* vars = appVars();
+  const int type = m_item->GetType() ? m_item->GetType() : m_type;
+  const bool context = type == 2 || type == 3 || type == 4 || type == 6;
+  bool recentInput = context && vars && (vars->getINPUTHISTORYMODE() & 7) != 0;
+  if (CVyUIImpl* ui = uiManager())
+    ui->Fire_OnSubMenuAboutToShow(m_item);
   for (CVyUIMenuItemImpl* child : m_item->GetChildrenImpl()->Items()) {
+    CVyUIItemDefinition* definition = child->GetDefinition();
+    if (skipped(definition ? definition->GetID().toQString() : QString()) || child->IsObsolete())
+      continue;
     // A context menu offers the recent input before its first separator.
-    if (context && !recentInputAdded && child->IsAction() && child->IsSeparator()) {
+    if (recentInput && child->IsAction() && child->IsSeparator()) {
       CVyUIMenuItemImpl::AddRecentInput(tr("Recent Input"), this);
-      recentInputAdded = true;
+      recentInput = false;
     }
     child->CreateSubMenu(this);
+  }
+  if (recentInput)
+    CVyUIMenuItemImpl::AddRecentInput(tr("Recent Input"), this);
+  const int shortcutMenu = vars ? vars->getSHORTCUTMENU() : 11;
+  if ((type == 4 || type == 6) && commandRuns(ACTIVE_DOCUMENT()) && (shortcutMenu & (8 | 4))) {
+    QList<QAction*> keywords;
+    if (CVyUIImpl::AddKeywords(keywords, false)) {
+      addSeparator();
+      for (QAction* action : keywords) {
+        action->setParent(this);
+        addAction(action);
+      }
+    }
   }
 }
 
 // ---- a definition's menu action ----
 
+namespace
+{
+bool isOneOf(const QString& id, std::initializer_list<const char*> ids)
+{
+  for (const char* one : ids)
+    if (isNoCase(id, one))
+      return true;
+  return false;
+}
+
+CVyHistoryStack* historyOf(CVyDatabase* database, const wchar_t* name)
+{
+  CVyDatabaseHistory* history = database ? database->GetDatabaseHistory() : nullptr;
+  return history ? history->Get(CVyString(name)) : nullptr;
+}
+
+// The clipboard holds objects that paste at their own coordinates: a drawing format of this
+// program or of the outside program whose formats its users copy from.
+bool clipboardHasDrawing()
+{
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+  if (!data)
+    return false;
+  for (const QString& format : data->formats()) {
+    if (format == QLatin1String("ENTITIES") || format.startsWith(QLatin1String("AutoCAD.r"), Qt::CaseInsensitive) ||
+        format.startsWith(QLatin1String("application/x-qt-windows-mime;value=\"AutoCAD.r"), Qt::CaseInsensitive))
+      return !data->data(format).isEmpty();
+  }
+  return false;
+}
+
+// The state of the entries that follow the program: computed once, when the action is made.
+void applyMenuState(QAction* action, const QString& id)
+{
+  CVyDocument* document = ACTIVE_DOCUMENT();
+  CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+  CVyHostAppServices* vars = appVars();
+  const QString refEdit = vars ? QString::fromStdWString(std::wstring(vars->getREFEDITNAME().c_str())) : QString();
+  const QString blockEdit = vars ? QString::fromStdWString(std::wstring(vars->getBEDITNAME().c_str())) : QString();
+  auto needsDrawing = [&](bool enabled) { action->setEnabled(database && enabled); };
+  CVyCommandContext* context = document ? document->GetCommandContext() : nullptr;
+  const bool quiescent = context && context->IsQuiescent();
+  CVySelectionSetImplPrivate* selection = document ? CVyMainTrackerHost::Get().GetMainSelection(document) : nullptr;
+
+  if (isNoCase(id, "ID_U"))
+    needsDrawing(database && quiescent && database->hasUndo());
+  else if (isNoCase(id, "ID_REDO"))
+    needsDrawing(database && quiescent && database->hasRedo());
+  else if (isNoCase(id, "ID_EDITCOMPONENT"))
+    needsDrawing(refEdit.isEmpty() && blockEdit.isEmpty());
+  else if (isOneOf(id, {"ID_SAVECOMPONENT", "ID_ADDELEMENTS", "ID_REMOVEELEMENTS"}))
+    needsDrawing(!refEdit.isEmpty() && blockEdit.isEmpty());
+  else if (isNoCase(id, "ID_CLOSECOMPONENT"))
+    needsDrawing(!refEdit.isEmpty() && refEdit.compare(QLatin1String("EDITPATTERN"), Qt::CaseInsensitive) != 0 &&
+                 blockEdit.isEmpty());
+  else if (isNoCase(id, "ID_CLOSEPATTERN"))
+    needsDrawing(refEdit.compare(QLatin1String("EDITPATTERN"), Qt::CaseInsensitive) == 0 && blockEdit.isEmpty());
+  else if (isNoCase(id, "ID_EDITBASEPOINT")) {
+    CVyHistoryStack* edits = historyOf(database, L"REFEDIT");
+    auto* top = edits && !edits->IsEmpty() ? dynamic_cast<CVyRefEditSettings*>(edits->Top()) : nullptr;
+    needsDrawing(!refEdit.isEmpty() && top && !top->IsXref());
+  } else if (isNoCase(id, "ID_QUICKGROUP")) {
+    if (database)
+      action->setEnabled(CVyGroupHandler::canGroup());
+  } else if (isNoCase(id, "ID_QUICKUNGROUP")) {
+    if (database)
+      action->setEnabled(CVyGroupHandler::canUngroup());
+  } else if (isOneOf(id, {"ID_QUICKGROUP_ADD", "ID_QUICKGROUP_REMOVE", "ID_QUICKGROUP_RENAME"})) {
+    if (database)
+      action->setVisible(CVyGroupHandler::canUngroup());
+  } else if (isNoCase(id, "ID_NEWDIMENSIONSTYLE0")) {
+    if (context && selection) {
+      int dimensions = 0;
+      for (const OdDbObjectId& selected : selection->GetIds())
+        dimensions += OdDbDimension::cast(selected.openObject().get()).isNull() ? 0 : 1;
+      if (dimensions >= 2)
+        action->setEnabled(false);
+    }
+  } else if (isNoCase(id, "ID_PASTE_ORIG")) {
+    action->setEnabled(clipboardHasDrawing());
+  } else if (isOneOf(id, {"ID_WINDOWS_CASCADE", "ID_WINDOWS_TILE_HORZ", "ID_WINDOWS_TILE_VERT"})) {
+    action->setEnabled(!(vars && vars->getSDI()));
+  } else if (isOneOf(id, {"ID_DIMBOUNDINGBOXESCM", "ID_DIMBOUNDINGBOXCM", "ID_APPENDTODIMBOUNDINGBOXCM",
+                          "ID_DELDIMBOUNDINGBOXCM", "ID_REMOVEFROMDIMBOUNDINGBOXCM", "ID_UPDATEDIMBOUNDINGBOXCM",
+                          "ID_AUTOARRANGE", "ID_AUTODIMENSION"})) {
+    // The kernel has no dimension bounding-box service.
+    action->setVisible(false);
+    action->setEnabled(false);
+  } else if (isOneOf(id, {"ID_CUSTOMBLOCK_VISIBILITY_STATES", "ID_CUSTOMBLOCK_SHOW", "ID_CUSTOMBLOCK_HIDE",
+                          "ID_CUSTOMBLOCK_VISIBILITY_MODE"})) {
+    CVyCustBlockUtils* blocks = CVyCustBlockUtils::Get();
+    CVyHistoryStack* edits = historyOf(database, L"BEDIT");
+    action->setEnabled(!blockEdit.isEmpty() && database && blocks && edits && !edits->IsEmpty() &&
+                       blocks->IsBEDITActive(document));
+  } else if (isNoCase(id, "ID_UPDATESHEETLISTTABLE")) {
+    bool visible = false;
+    if (selection && selection->Length() == 1) {
+      OdDbTablePtr table = OdDbTable::cast(selection->GetAt(0).openObject().get());
+      if (!table.isNull()) {
+        CVyCellRange range(0, 0, static_cast<int>(table->numRows()) - 1, static_cast<int>(table->numColumns()) - 1);
+        visible = CVyTableEditor::IsSheetListTableMenuVisible(selection->GetAt(0), range);
+      }
+    }
+    action->setVisible(visible);
+  }
+}
+} // namespace
+
 QAction* CVyUIItemDefinitionImpl::CreateMenuAction()
 {
-  auto* action = new QAction(GetName().toQString(), nullptr);
+  auto* action = new QAction(GetName().toQString(), GetApp());
   action->setData(QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(this)));
-  action->setIcon(GetIcon(CVyUtils::GetToolbarsIconSize()));
+  const QIcon icon = GetIcon(CVyUtils::GetToolbarsIconSize());
+  if (!icon.isNull())
+    action->setIcon(icon);
+  action->setToolTip(GetName().toQString());
   action->setStatusTip(GetDescription().toQString());
   CVyMainWindowImpl* window = mainWindow();
   // Queued: the command runs once the menu has closed.
   if (CVyCommandWindow* commands = window ? window->GetCommandWindow() : nullptr)
     QObject::connect(action, &QAction::triggered, commands, &CVyCommandWindow::OnAcceleratorAction,
                      Qt::QueuedConnection);
+  applyMenuState(action, GetID().toQString());
   return action;
 }
 

@@ -10,6 +10,7 @@
 #include "cvysystemfiles.h"
 #include "cvysystemservices.h"
 #include "cvyui.h"
+#include "customisation/cvyuiimpl.h"
 #include "preferences/cvyprofileimpl.h"
 #include "program/cvyprogramsystemserviceshost.h"
 #include "services/cvyprofilemanagerhost.h"
@@ -51,6 +52,30 @@ bool CVyProgramMainTrackerHost::CheckEvents(bool cursorMoves, bool keys, bool bu
   CVyUI* ui = hub ? hub->GetVyUI() : nullptr;
   // The UI manager asks in the order cursor, wheel and other input, buttons, keys.
   return ui && ui->CheckEvents(cursorMoves, other, buttons, keys);
+}
+
+bool CVyProgramMainTrackerHost::DisplayContextMenu(CVyHitTestInfo*)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyUI* ui = hub ? hub->GetVyUI() : nullptr;
+  return ui && ui->DisplayContextMenu();
+}
+
+bool CVyProgramMainTrackerHost::ProcessDoubleClick(CVyHitTestInfo* hit)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyUI* ui = hub ? hub->GetVyUI() : nullptr;
+  return ui && ui->ProcessDoubleClick(hit);
+}
+
+bool CVyProgramMainTrackerHost::ProcessMouseClick(int button, int kind, CVyHitTestInfo*)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  auto* ui = hub ? dynamic_cast<CVyUIImpl*>(hub->GetVyUI()) : nullptr;
+  if (!ui)
+    return false;
+  ui->ProcessMouseClick(button, kind);
+  return true;
 }
 
 void CVyProgramMainTrackerHost::ExecuteDrag(QDrag* drag)

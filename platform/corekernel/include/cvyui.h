@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QPoint>
 
+#include "DbObjectId.h"
+#include "OdArray.h"
 #include "cvystring.h"
 #include "corekernel_export.h"
 
@@ -15,8 +17,10 @@ class QWidget;
 // manager, its groups and workspaces, and the item kinds with their collections. Implemented by
 // the program's UI customisation; that area grows these interfaces in place, in its slot order.
 
+class CVyHitTestInfo;
 class CVyUIGroup;
 class CVyUIItemDefinition;
+class CVyUIMenuItem;
 
 // What every customisation item has: a unique id, a name, the obsolete and run-time marks and
 // the group that owns it.
@@ -52,6 +56,13 @@ class COREKERNEL_EXPORT CVyUIContext
 public:
   virtual ~CVyUIContext();
   virtual void OnCommand(CVyUIItemDefinition* definition) = 0;
+  // The entries this context adds to a context menu for the class name and the selected
+  // objects: a menu item whose children are the entries, or null. The UI manager takes the
+  // returned item over.
+  virtual CVyUIMenuItem* GetMenuContext(const CVyString& /*className*/, const OdArray<OdDbObjectId>& /*ids*/)
+  {
+    return nullptr;
+  }
   virtual void OnUpdateMenu() = 0;
 };
 
@@ -380,4 +391,29 @@ public:
   // widget was built. A manager without reactors tells nobody.
   virtual void Fire_OnToolbarVisibilityChanged(CVyUIToolbarItem* /*item*/, bool /*visible*/) {}
   virtual void Fire_OnToolbarWidgetCreated(CVyUIToolbarItem* /*item*/, QToolBar* /*widget*/) {}
+
+  // Context menu entries added at run time. The manager never owns a context: its code removes
+  // it before freeing it. Object contexts are kept per upper-case class name (the empty name
+  // serves the edit-mode menu), command contexts one per upper-case command name.
+  virtual void AddUserDefaultContextMenu(CVyUIContext* /*context*/) {}
+  virtual void RemoveUserDefaultContextMenu(CVyUIContext* /*context*/) {}
+  virtual void AddUserObjectContextMenu(const CVyString& /*className*/, CVyUIContext* /*context*/) {}
+  virtual void RemoveUserObjectContextMenu(const CVyString& /*className*/, CVyUIContext* /*context*/) {}
+  virtual void AddUserCommandContextMenu(const CVyString& /*command*/, CVyUIContext* /*context*/) {}
+  virtual void RemoveUserCommandContextMenu(const CVyString& /*command*/, CVyUIContext* /*context*/) {}
+  // A right-click in a drawing window: true when a menu showed or the click was taken as Enter.
+  virtual bool DisplayContextMenu() { return false; }
+  // A left double-click on the picked object: true when a double-click action ran.
+  virtual bool ProcessDoubleClick(CVyHitTestInfo* /*hit*/) { return false; }
+  virtual void ProcessMiddleButtonDoubleClick() {}
+  // Result codes of menu command strings.
+  enum
+  {
+    kMenuCmdNone = 5000,
+    kMenuCmdNormal = 5100,
+    kMenuCmdError = -5001,
+  };
+  // Queries and changes the menus by a menu command string ("G", "I", "M" and "P" forms);
+  // output receives what a query or an expression answers.
+  virtual int Menucmd(const CVyString& /*command*/, CVyString& /*output*/) { return kMenuCmdNone; }
 };

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "DbEnums.h"
+#include "DbObjectId.h"
 #include "OdArray.h"
 #include "CmColor.h"
 #include "cvystring.h"
@@ -109,6 +110,14 @@ public:
   static int GetToolbarsIconSize();
   static void SetToolbarsIconSize(int size); // the UI manager keeps it in step with its preference
   static bool isPointOnVisibleScreen(const QPoint& point);
+  // Dynamic blocks: support is on in this kernel. The definition a reference stems from: its
+  // block when that carries the dynamic block mark (extended data "AcDbDynamicBlockGUID"), or
+  // the block an anonymous representation names by handle ("AcDbBlockRepBTag"); null otherwise.
+  static bool IsDynBlockSupportEnabled() { return true; }
+  static OdDbObjectId GetDynBlockId(const OdDbObjectId& blockReferenceId);
+  // Whether the drawing splits dimensions where they cross other objects automatically
+  // (DIMBREAK style automation): never in this kernel's drawings.
+  static bool IsAutoSplitDimEnabled(OdDbDatabase* /*database*/) { return false; }
   // Whether coordinate systems follow the faces under the cursor (UCSDETECT applies): always so
   // in this kernel.
   static bool isDynamicUcsEnabled() { return true; }

@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include <QList>
 #include <QLockFile>
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -13,7 +15,14 @@
 
 #include "cvyui.h"
 
+class CVyHitTestInfo;
+class CVyMenuImpl;
 class CVyUIGroupImpl;
+class CVyUIImplEventHandler;
+class CVyUIMenuItemImpl;
+class OdGePoint3d;
+class OdRxClass;
+class QAction;
 class QMenuBar;
 class CVyCommandWindow;
 class CVyUIWorkspaceImpl;
@@ -123,10 +132,10 @@ public:
   void SetCleanScreenState(bool clean) override;
 
   CVyString CreateUniqueID() override;
-  // Input monitoring, menus and reactors come with the menus and toolbars built from the
-  // customisation; until then these answer nothing.
-  bool CheckEvents(bool, bool, bool, bool) override { return false; }
-  void ResetEvents() override {}
+  // Whether the cursor moved or input of the asked kinds arrived since the last reset; the
+  // cursor is compared with its position at the reset, the rest asked of the event monitor.
+  bool CheckEvents(bool moved, bool wheel, bool button, bool key) override;
+  void ResetEvents() override;
   // Rebuilds the main window's menu bar from the visible workspace's menus and adds the
   // application-menu shadow after them.
   void UpdateMenu() override;
@@ -172,7 +181,8 @@ public:
   bool isMacMenuVisible() override;
   void setHideFloatingToolbars(bool) override {}
   CVyUIWorkspaceCollection* GetWorkspaceCollection() override;
-  void UpdateDockMenu() override {}
+  // Rebuilds the application's dock menu from this manager's workspace and the open drawings.
+  void UpdateDockMenu() override;
   // Every toolbar of the main window built from a group's toolbar item takes the new LOCKUI;
   // nothing without a main window.
   void OnLOCKUIChanged() override;
@@ -183,9 +193,58 @@ public:
   // Each reactor is told, in order of registration.
   void Fire_OnToolbarVisibilityChanged(CVyUIToolbarItem* item, bool visible) override;
   void Fire_OnToolbarWidgetCreated(CVyUIToolbarItem* item, QToolBar* widget) override;
+  void Fire_OnSubMenuAboutToShow(CVyUIMenuItem* item);
 
   // The object name of the main window's toolbar for a group's toolbar item: "group_uid".
   static CVyString ToolbarObjectName(CVyUIGroup* group, CVyUIToolbarItem* item);
+
+  // ---- Context menus ----
+  void AddUserDefaultContextMenu(CVyUIContext* context) override;
+  void RemoveUserDefaultContextMenu(CVyUIContext* context) override;
+  void AddUserObjectContextMenu(const CVyString& className, CVyUIContext* context) override;
+  void RemoveUserObjectContextMenu(const CVyString& className, CVyUIContext* context) override;
+  void AddUserCommandContextMenu(const CVyString& command, CVyUIContext* context) override;
+  void RemoveUserCommandContextMenu(const CVyString& command, CVyUIContext* context) override;
+  // A new menu of that type from the groups' context menus and the registered contexts; the
+  // caller owns it. Null when it has no entries.
+  CVyUIMenuItemImpl* CreateContextMenu(int type, const CVyString& className, const CVyString& command,
+                                       const OdArray<OdDbObjectId>& ids) const;
+  // Chooses the menu of the active drawing's state (command, selection, nothing), shows it at
+  // the cursor or takes the click as Enter; false when neither happened.
+  bool DisplayContextMenu() override;
+  // The class name the edit-mode object menu is looked up by, for the selected objects and their
+  // common base class: its DXF name or one of the special names (revision cloud, attributed or
+  // external or dynamic or customizable block, associative array, constraint dimension).
+  static CVyString EditModeClassName(const OdArray<OdDbObjectId>& ids, OdRxClass* common);
+  // The context menus shown so far, oldest first (at most five are kept).
+  int GetShownContextMenuCount() const;
+  CVyMenuImpl* GetShownContextMenu(int index) const;
+  // The cursor menu that a menu command assigned (section 0 of the menu sections).
+  CVyUIMenuItemImpl* GetMenuSectionItem(int section) const { return section == 0 ? m_cursorMenu : nullptr; }
+  void SetMenuSectionItem(int section, CVyUIMenuItemImpl* item)
+  {
+    if (section == 0)
+      m_cursorMenu = item;
+  }
+  // Appends one action per keyword of the running prompt; true when there were keywords. The
+  // options toolbar leaves out "_FENCE" and falls back to the local keywords of a selection.
+  static bool AddKeywords(QList<QAction*>& actions, bool forOptionsToolbar);
+
+  // ---- Mouse clicks ----
+  // A double-click on the one selected object runs the double-click action of its class.
+  bool ProcessDoubleClick(CVyHitTestInfo* hit) override;
+  // The double-click action the groups give the object, of the given class, picked at the point;
+  // null when none.
+  CVyUIDoubleClickAction* FindDoubleClickAction(const OdDbObjectId& id, OdRxClass* common,
+                                               const OdGePoint3d* pick) const;
+  void ProcessMiddleButtonDoubleClick() override;
+  // A button click the tracker leaves to the customisation (2 right, 3 middle; kind 0 none, 1
+  // Shift, 2 Ctrl, 3 both): Enter when the mode's context menu is off, else the first group's
+  // button of that number.
+  void ProcessMouseClick(int button, int kind);
+
+  // ---- Menu commands ----
+  int Menucmd(const CVyString& command, CVyString& output) override;
 
 private:
   class WorkspaceCollection;
@@ -221,4 +280,13 @@ private:
   std::vector<CVyString> m_toolbarsForCleanScreen;
   bool m_reloadPending = false;
   bool m_upToDate = true;
+
+  std::vector<CVyUIContext*> m_defaultContexts;
+  std::vector<std::pair<QString, CVyUIContext*>> m_objectContexts;
+  std::map<QString, CVyUIContext*> m_commandContexts;
+  // The shown context menus, owned; guarded, as the main window takes its children with it.
+  std::vector<QPointer<CVyMenuImpl>> m_shownMenus;
+  CVyUIMenuItemImpl* m_cursorMenu = nullptr;
+  std::unique_ptr<CVyUIImplEventHandler> m_eventHandler;
+  QPoint m_eventCursor;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -390,6 +392,15 @@ public:
     if (!item || Has(item))
       return false;
     m_items.push_back(item);
+    return true;
+  }
+  // At the index, clamped to the ends.
+  bool Insert(int index, ItemInterface* item)
+  {
+    if (!item || Has(item))
+      return false;
+    index = std::max(0, std::min(index, GetCount()));
+    m_items.insert(m_items.begin() + index, item);
     return true;
   }
   bool Remove(ItemInterface* item) override

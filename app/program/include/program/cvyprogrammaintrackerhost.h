@@ -18,6 +18,10 @@ public:
   bool IsEntityMoveEnabled() override;
   QString GetTempPath() override;
   bool CheckEvents(bool cursorMoves, bool keys, bool buttons, bool other) override;
+  // The UI manager's context menus, double-click actions and customised buttons.
+  bool DisplayContextMenu(CVyHitTestInfo* hit) override;
+  bool ProcessDoubleClick(CVyHitTestInfo* hit) override;
+  bool ProcessMouseClick(int button, int kind, CVyHitTestInfo* hit) override;
   void ExecuteDrag(QDrag* drag) override;
   // The buttons the add-ins' mouse hook wants, 0 without one.
   int GetMouseHookButtons() override;
