@@ -7,6 +7,7 @@
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabaseReactor.h"
+#include "DbExtension.h"
 #include "DbHostAppServices.h"
 #include "DbXrefGraph.h"
 #include "OdError.h"
@@ -22,6 +23,8 @@ struct XrefState
   OdDbDatabasePtr db;
   OdString path;
   bool overlaid = false;
+  // The application found that the file leads back to itself: it is not read again.
+  bool circular = false;
 };
 using States = std::map<OdUInt64, XrefState>;
 
@@ -71,6 +74,10 @@ auto withState(const OdDbBlockTableRecord* pBtr, Fn fn)
 
 bool samePath(const OdString& a, const OdString& b) { return !a.isEmpty() && a == b; }
 
+// The application's circular-reference test builds graphs, and so loads references itself; those
+// nested loads are not tested again.
+thread_local bool t_checkingCircular = false;
+
 OdDbBlockTableRecordPtr xrefBlock(const OdDbObjectId& id, OdDb::OpenMode mode = OdDb::kForRead)
 {
   OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(id.openObject(mode));
@@ -118,6 +125,9 @@ OdResult OdDbXRefMan::load(OdDbBlockTableRecord* pBtr)
   const bool loaded = withState(pBtr, [&](XrefState& s) { return s.db && samePath(s.path, path); });
   if (loaded)
     return eOk;
+  const bool circular = withState(pBtr, [&](XrefState& s) { return s.circular && samePath(s.path, path); });
+  if (circular)
+    return eInvalidInput;
   // A drawing cannot hold itself.
   if (samePath(path, host->getFilename())) {
     withState(pBtr, [&](XrefState& s) {
@@ -150,8 +160,33 @@ OdResult OdDbXRefMan::load(OdDbBlockTableRecord* pBtr)
     s.status = xdb ? OdDb::kXrfResolved : OdDb::kXrfUnresolved;
     s.db = xdb;
     s.path = path;
+    s.circular = false;
     return 0;
   });
+  // A reference that leads back to its own file is refused, as the application judges it.
+  CVyDbExtension* extension = GetVyDbExtension();
+  if (xdb && extension && !t_checkingCircular) {
+    bool refused = false;
+    t_checkingCircular = true;
+    try {
+      refused = extension->XrefHasCircularReference(host, pBtr);
+    } catch (...) {
+      t_checkingCircular = false;
+      throw;
+    }
+    t_checkingCircular = false;
+    if (refused) {
+      OdDbDatabasePtr dropped;
+      withState(pBtr, [&](XrefState& s) {
+        s.status = OdDb::kXrfUnresolved;
+        dropped = s.db;
+        s.db.release();
+        s.circular = true;
+        return 0;
+      });
+      return eInvalidInput;
+    }
+  }
   return res;
 }
 
