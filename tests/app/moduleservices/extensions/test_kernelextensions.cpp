@@ -22,6 +22,7 @@
 #include "DbHatch.h"
 #include "DbRootExtension.h"
 #include "DbXrefGraph.h"
+#include "EdCommandStack.h"
 #include "Ge/GeEllipArc3d.h"
 #include "GeExtension.h"
 #include "OdError.h"
@@ -536,6 +537,29 @@ TEST_F(DiagnosticLogTest, LogsAreWrittenOnlyWithTheDiagnosticBitIntoAPrivateFold
   struct stat info;
   ASSERT_EQ(::stat(QFile::encodeName(logFile("noru_exceptions.log")).constData(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// A command that ends with an error of the SDK's kind.
+class FailingCommand : public OdEdCommand
+{
+public:
+  const OdString groupName() const override { return L"TEST"; }
+  const OdString globalName() const override { return L"FAILING"; }
+  void execute(OdEdCommandContext*) override { throw OdError(eInvalidInput); }
+};
+
+TEST_F(DiagnosticLogTest, AnErrorACommandEndsWithIsLoggedByTheCommandStack)
+{
+  OdEdCommandStackPtr stack = odedRegCmds();
+  ASSERT_FALSE(stack.isNull());
+  OdSmartPtr<FailingCommand> command = OdRxObjectImpl<FailingCommand>::createObject();
+  EXPECT_THROW(stack->executeCommand(command, nullptr), OdError);
+  EXPECT_FALSE(QFileInfo::exists(logFile("noru_exceptions.log")));
+  host->setDEBUGMODE(0x40);
+  EXPECT_THROW(stack->executeCommand(command, nullptr), OdError);
+  QFile log(logFile("noru_exceptions.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromLocal8Bit(log.readAll()).trimmed().endsWith(q(OdError(eInvalidInput).description())));
 }
 
 TEST_F(DiagnosticLogTest, TheApiLogStartsWithADateAndStaysOffBesideAForeignFile)
