@@ -317,6 +317,27 @@ TEST_F(KernelExtensionTest, AReferenceThatLeadsBackToItsFileIsReportedOnceAndNot
   EXPECT_EQ(inserts.size(), 1u);
 }
 
+TEST_F(KernelExtensionTest, TwoDrawingsThatReferenceEachOtherEachLeadBackToThemselves)
+{
+  // B.dxf and D.dxf reference each other; the host references both and neither references it.
+  const QString dPath = folder.filePath(QStringLiteral("D.dxf"));
+  hub.files[dPath.toStdWString()] = CVyString(dPath.toStdWString());
+  CVyDatabaseImplPtr b = newDrawing();
+  reference(b, dPath, L"D");
+  const QString bPath = save(b, QStringLiteral("B.dxf"));
+  CVyDatabaseImplPtr d = newDrawing();
+  reference(d, bPath, L"B");
+  save(d, QStringLiteral("D.dxf"));
+  CVyDatabaseImplPtr host = newDrawing();
+  const OdDbObjectId toB = reference(host, bPath, L"B");
+  const OdDbObjectId toD = reference(host, dPath, L"D");
+  // Loading B would nest B in itself through D: refused, as D is.
+  EXPECT_NE(OdDbXRefMan::load(OdDbBlockTableRecordPtr(toB.safeOpenObject())), eOk);
+  EXPECT_NE(OdDbXRefMan::load(OdDbBlockTableRecordPtr(toD.safeOpenObject())), eOk);
+  EXPECT_EQ(circularMessages(QStringLiteral("B")), 1);
+  EXPECT_EQ(circularMessages(QStringLiteral("D")), 1);
+}
+
 TEST_F(KernelExtensionTest, ACircleAmongNestedReferencesThatMissesTheTargetEnds)
 {
   // Host -> A -> B <-> C: B and C lead to each other, never back to A.
@@ -337,10 +358,13 @@ TEST_F(KernelExtensionTest, ACircleAmongNestedReferencesThatMissesTheTargetEnds)
   EXPECT_EQ(OdDbXRefMan::load(blockA), eOk);
   EXPECT_FALSE(ext->XrefHasCircularReference(host, blockA));
   EXPECT_EQ(circularMessages(QStringLiteral("A")), 0);
-  // Seen from B, C leads back to B.
+  // Seen from A's drawing, B leads back to itself through C: the nested B is refused there, once.
   OdDbXrefGraph graph;
   OdDbXrefGraph::getFrom(host, graph);
-  EXPECT_EQ(graph.numNodes(), 4);
+  OdDbXrefGraph::getFrom(host, graph);
+  EXPECT_EQ(graph.numNodes(), 3);
+  EXPECT_EQ(circularMessages(QStringLiteral("B")), 1);
+  EXPECT_EQ(circularMessages(QStringLiteral("A")), 0);
 }
 
 TEST_F(KernelExtensionTest, ABlockHoldsTheNameItIsAskedForDirectlyOrNested)
