@@ -1,9 +1,14 @@
 // The program's extensions of the drawing libraries as a user reaches them: a drawing whose
 // external references run in a circle opens and saves in a batch run with the circle reported
 // once and nothing lost, a reference nothing inserts is detached as the drawing opens, PURGE
-// keeps what the program and the drawing keep, AUDIT repairs MText font switches. Every saved
+// keeps what the program and the drawing keep, AUDIT repairs MText font switches, a command that
+// fails is written to the session's exception log only while DEBUGMODE has bit 0x40. Every saved
 // drawing is read back by ezdxf.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -213,5 +218,35 @@ TEST_F(KernelExtensionsRunTest, AuditRepairsTrueTypeSwitchesToShxFontsWhenAskedT
   EXPECT_FACT(got, QStringLiteral("errors 0"));
   EXPECT_FACT(got, QStringLiteral("mtext \\FArial.shx;abc"));
   EXPECT_FACT(got, QStringLiteral("mtext \\fArial|b0;keep"));
+}
+TEST_F(KernelExtensionsRunTest, AFailedCommandIsLoggedInTheSessionOnlyWithTheDiagnosticBit)
+{
+  OdDbDatabasePtr db = Sdk::newDrawing();
+  save(db, QStringLiteral("plain.dxf"));
+  const QStringList addIn = {QStringLiteral("-ld"), QStringLiteral("NoruTestFailing.tx")};
+  auto runWith = [&](const QByteArray& script) {
+    write(QStringLiteral("run.scr"), script);
+    return run(QStringList{QStringLiteral("-nologo")} + addIn +
+                 QStringList{QStringLiteral("-b"), QStringLiteral("run.scr"), file(QStringLiteral("plain.dxf"))},
+               bounded());
+  };
+  // Without the bit the failure leaves no log.
+  RunResult result = runWith("NORUTESTFAIL\n_EXIT\n");
+  EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+  QString session = goodSession();
+  ASSERT_FALSE(session.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(session + QStringLiteral("/noru_exceptions.log")));
+  QDir(sessions()).removeRecursively();
+
+  result = runWith("_SETVAR\nDEBUGMODE\n64\nNORUTESTFAIL\n_EXIT\n");
+  EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+  session = goodSession();
+  ASSERT_FALSE(session.isEmpty());
+  const QString log = session + QStringLiteral("/noru_exceptions.log");
+  ASSERT_TRUE(QFileInfo::exists(log)) << said(result).toStdString();
+  EXPECT_TRUE(read(log).trimmed().endsWith(QStringLiteral("\tThe test command failed"))) << read(log).toStdString();
+  struct stat info;
+  ASSERT_EQ(::stat(QFile::encodeName(log).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 } // namespace
