@@ -99,10 +99,6 @@ OdResult CVyDbExtensionImpl::countHardReferences(const OdDbDatabase* db, const O
   return eOk;
 }
 
-void CVyDbExtensionImpl::OnObjectAboutToDestroy(OdDbDatabase*, const OdDbObject*) {}
-
-void CVyDbExtensionImpl::OnObjectModified(OdDbDatabase*, const OdDbObject*) {}
-
 OdString CVyDbExtensionImpl::FindDrawing(const OdString& name, OdDbDatabase* db)
 {
   if (CVySystemServices* hub = GetVySystemServices())

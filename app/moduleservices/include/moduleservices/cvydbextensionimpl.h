@@ -21,8 +21,6 @@ public:
   OdResult purge(const OdDbDatabase* db, OdDbObjectIdArray& ids) const override;
   OdResult countHardReferences(const OdDbDatabase* db, const OdDbObjectIdArray& ids,
                                unsigned int* counts) const override;
-  void OnObjectAboutToDestroy(OdDbDatabase* db, const OdDbObject* object) override;
-  void OnObjectModified(OdDbDatabase* db, const OdDbObject* object) override;
   bool XrefHasCircularReference(OdDbDatabase* db, OdDbBlockTableRecord* xrefBlock) override;
   bool BlockHasSelfReferences(OdDbObjectId block, const OdString& name) override;
   bool& SuppressWriteFileEvents() override { return m_suppressWriteFileEvents; }
