@@ -53,7 +53,9 @@
 #include "commands/cvymacroparser.h"
 #include "hostservices/cvyhostappservicesimpl.h"
 #include "hostservices/cvyundocontrollers.h"
+#include "documents/cvyxrefsymbolsreactor.h"
 #include "moduleservices/cvyapplicationsimpl.h"
+#include "moduleservices/cvyddextensionimpl.h"
 #include "moduleservices/cvyimbraqtgateimpl.h"
 #include "services/cvynetworkaccessmanagerimpl.h"
 #include "services/cvysystemservicesimpl.h"
@@ -344,6 +346,25 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
       if (m_documents)
         m_documents->AddReactor(m_gsSwap.get());
     }
+    break;
+  case CVyHubStep::DDExtensionInitialized:
+    CVyDDExtensionImpl::OnDWGDirectInitialized();
+    break;
+  case CVyHubStep::DDExtensionUninitialized:
+    CVyDDExtensionImpl::OnDWGDirectUninitialized();
+    break;
+  case CVyHubStep::AttachDocumentManagerReactors:
+    if (CVyDocumentManager* documents = GetDocumentManager(); documents && !m_xrefSymbolsAttached) {
+      if (m_xrefSymbols.isNull())
+        m_xrefSymbols = OdRxObjectImpl<CVyXrefSymbolsReactor>::createObject();
+      documents->AddReactor(m_xrefSymbols.get());
+      m_xrefSymbolsAttached = true;
+    }
+    break;
+  case CVyHubStep::DetachDocumentManagerReactors:
+    if (CVyDocumentManager* documents = m_documents; documents && m_xrefSymbolsAttached)
+      documents->RemoveReactor(m_xrefSymbols.get());
+    m_xrefSymbolsAttached = false;
     break;
   case CVyHubStep::AttachEditorReactor:
     VyAttachEditorReactor();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "DbDatabase.h"
 #include "Ge/GePoint3d.h"
 #include "OdCodePage.h"
@@ -43,6 +45,12 @@ public:
   virtual OdDbObjectId GetActiveBlockId() = 0;
   virtual bool IsModelLayoutActive() = 0;
   virtual OdDbObjectId GetActiveViewportId() = 0;
+  // The objects kept from purging; the documents area keeps them.
+  virtual const std::set<OdDbObjectId>& GetBlockedPurge() const
+  {
+    static const std::set<OdDbObjectId> none;
+    return none;
+  }
 
   // The last point given in this drawing (LASTPOINT), in world coordinates. The program's
   // database keeps it as a drawing variable; the input engine sets it through setLASTPOINTImpl.

@@ -1,5 +1,6 @@
 // The maker's main command module: documents and the commands of a scripted session.
 #include "vycommandmodule.h"
+#include "vyauditcommands.h"
 #include "vycirclecommand.h"
 #include "cvycommandsavebase.h"
 #include "vycommandsupport.h"
@@ -93,6 +94,8 @@ protected:
       {L"_-INSERTBLOCK", vycommands::InsertBlock},
       // The command base's annotation edit: text editor extensions first, then texts in place.
       {L"_EDITANNOTATION", VyEditAnnotation, kUsesPickfirstSet},
+      {L"_PURGE", vycommands::Purge},
+      {L"_AUDIT", vycommands::Audit},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)

@@ -2,10 +2,22 @@
 
 #include <functional>
 
+#include "DbObjectId.h"
+#include "Ge/GePoint2dArray.h"
+#include "HatchPatternManager.h"
 #include "OdExport.h"
+#include "OdResult.h"
+#include "OdString.h"
+#include "ResBuf.h"
+
+class OdDbBlockTableRecord;
+class OdDbDatabase;
+class OdDbHatch;
+class OdDbObject;
 
 // The application's extension of the drawing library. The library keeps a pointer to the
-// installed object and never owns it.
+// installed object and never owns it. Every operation but ExecuteInMainThread has the library's
+// own answer, which the application overrides where it knows better.
 class ODSDK_EXPORT CVyDbExtension
 {
 public:
@@ -30,6 +42,52 @@ public:
   // switched on); callers switch it on around an extents computation and back afterwards.
   virtual void EnableDrawAttDefs(bool enable);
   virtual bool IsDrawAttDefsEnabled() const;
+  // Whether raster image frames are drawn (off until switched on).
+  virtual void EnableDrawImageFrame(bool enable) { m_drawImageFrame = enable; }
+  virtual bool IsDrawImageFrameEnabled() const { return m_drawImageFrame; }
+
+  // The file the application keeps for a drawing; false when it knows none.
+  virtual bool getFilename(const OdDbDatabase* db, OdString& name) const;
+  // Takes out of a purge candidate list what the application keeps (the library's answer keeps
+  // the list), and counts the application's own references to candidates.
+  virtual OdResult purge(const OdDbDatabase* db, OdDbObjectIdArray& ids) const;
+  virtual OdResult countHardReferences(const OdDbDatabase* db, const OdDbObjectIdArray& ids,
+                                       unsigned int* counts) const;
+  // Object events of every drawing.
+  virtual void OnObjectAboutToDestroy(OdDbDatabase* db, const OdDbObject* object);
+  virtual void OnObjectModified(OdDbDatabase* db, const OdDbObject* object);
+  // Asked before a loaded external reference is kept: true when it leads back to itself.
+  virtual bool XrefHasCircularReference(OdDbDatabase* db, OdDbBlockTableRecord* xrefBlock);
+  virtual bool BlockHasSelfReferences(OdDbObjectId block, const OdString& name);
+  virtual bool& SuppressWriteFileEvents();
+  virtual OdString& ActualWriteFileName();
+  virtual void SetIsInsideXrefReload(bool inside);
+  virtual bool IsInsideXrefReload();
+  virtual void OnOle2FrameCreate();
+  virtual void InitOle2FrameCount();
+  virtual int Ole2FrameCount();
+  virtual OdString GetPDFFontsPath();
+  virtual bool IsPDFUnderlayEnabled();
+  virtual void OnUndoGroupBegin(OdDbDatabase* db);
+  virtual void OnUndoGroupEnd(OdDbDatabase* db);
+  virtual void SetBoundaryInverted(unsigned int count, const OdGePoint2d* points);
+  virtual const OdGePoint2dArray& GetBoundaryInverted() const;
+  // Repairs MText contents; true when they changed.
+  virtual bool AuditMTextContents(OdString& contents);
+  // Bit 0: a gap longer than limit; bit 1: a line spacing larger than limit.
+  virtual int CheckPattern(const OdHatchPattern* lines, double limit);
+  // The flags of the solid hatch being drawn (1: for a plot).
+  virtual int DrawSolidHatchFlags();
+  // A characteristic size of the hatch's pattern, its longest dash and whether it could be solid.
+  virtual void GetHatchPatternSize(const OdDbHatch* hatch, double& patternSize, double& longestDash,
+                                   bool& canBeSolid);
+  // Which storage a variable of that name lives in (0 the library, 1 the application, 2 the
+  // application's per-drawing store, -1 unknown), and its range.
+  virtual int GetSysVarStorageType(const OdString& name);
+  virtual bool GetSystemVariableRange(OdResBufPtr& minimum, OdResBufPtr& maximum, const OdString& name);
+
+private:
+  bool m_drawImageFrame = false;
 };
 
 ODSDK_EXPORT void SetVyDbExtension(CVyDbExtension* extension);

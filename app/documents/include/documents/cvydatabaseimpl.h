@@ -92,7 +92,7 @@ public:
   CVyRecentlyErasedImpl* GetRecentlyErased() { return m_recentlyErased.get(); }
   // Keeps an object from being purged (block true) or lets it go; always 5100 (RTNORM).
   virtual int BlockPurge(const OdDbObjectId& id, bool block);
-  virtual const std::set<OdDbObjectId>& GetBlockedPurge() const;
+  const std::set<OdDbObjectId>& GetBlockedPurge() const override;
   // The user timer's elapsed time, brought up to date while USRTIMER is on.
   virtual const OdTimeStamp& getElapsedTime();
   OdDbObjectId GetActiveBlockId() override;

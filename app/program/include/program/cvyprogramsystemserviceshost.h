@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "cvydocumentmanager.h"
+
 #include "services/cvynetworkcookiestore.h"
 #include "services/cvypathshost.h"
 #include "services/cvysystemserviceshost.h"
@@ -135,4 +137,7 @@ private:
   std::unique_ptr<CVyGsDataSerializeReactor> m_gsSwap;
   std::set<int> m_ranSteps;
   std::unique_ptr<CVyMainWindowLayout> m_layouts[2];
+  // Detaches the unreferenced external references of every drawing attached to a document.
+  OdSmartPtr<CVyDocumentManagerReactor> m_xrefSymbols;
+  bool m_xrefSymbolsAttached = false;
 };

@@ -10,6 +10,7 @@
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbDictionary.h"
+#include "DbExtension.h"
 #include "DbIdMapping.h"
 #include "DbImpl.h"
 #include "DbMemoryFiler.h"
@@ -654,4 +655,7 @@ void OdDbDatabase::purge(OdDbObjectIdArray& objectIds) const
     result.append(id);
   }
   objectIds = result;
+  // What the application keeps is taken out as well.
+  if (const CVyDbExtension* extension = GetVyDbExtension())
+    extension->purge(this, objectIds);
 }

@@ -1,12 +1,14 @@
 // External references: their blocks, the drawings they load, the graph of them, detaching.
 #include <map>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabaseReactor.h"
+#include "DbExtension.h"
 #include "DbHostAppServices.h"
 #include "DbXrefGraph.h"
 #include "OdError.h"
@@ -22,6 +24,10 @@ struct XrefState
   OdDbDatabasePtr db;
   OdString path;
   bool overlaid = false;
+  // The application found that the file leads back to itself: it is not read again.
+  bool circular = false;
+  // The application judged the loaded drawing.
+  bool checked = false;
 };
 using States = std::map<OdUInt64, XrefState>;
 
@@ -71,6 +77,10 @@ auto withState(const OdDbBlockTableRecord* pBtr, Fn fn)
 
 bool samePath(const OdString& a, const OdString& b) { return !a.isEmpty() && a == b; }
 
+// The application's circular-reference test builds graphs, and so loads references itself; those
+// nested loads are not tested again.
+thread_local bool t_checkingCircular = false;
+
 OdDbBlockTableRecordPtr xrefBlock(const OdDbObjectId& id, OdDb::OpenMode mode = OdDb::kForRead)
 {
   OdDbBlockTableRecordPtr btr = OdDbBlockTableRecord::cast(id.openObject(mode));
@@ -89,6 +99,8 @@ std::vector<OdDbObjectId> xrefBlocksOf(OdDbDatabase* pDb)
   return out;
 }
 } // namespace
+
+static OdResult checkCircular(OdDbDatabase* host, OdDbBlockTableRecord* pBtr, OdResult loaded);
 
 // ---------------------------------------------------------------------------------------------
 OdString OdDbXRefMan::resolvePath(const OdDbBlockTableRecord* pBtr)
@@ -117,7 +129,10 @@ OdResult OdDbXRefMan::load(OdDbBlockTableRecord* pBtr)
   }
   const bool loaded = withState(pBtr, [&](XrefState& s) { return s.db && samePath(s.path, path); });
   if (loaded)
-    return eOk;
+    return checkCircular(host, pBtr, eOk);
+  const bool circular = withState(pBtr, [&](XrefState& s) { return s.circular && samePath(s.path, path); });
+  if (circular)
+    return eInvalidInput;
   // A drawing cannot hold itself.
   if (samePath(path, host->getFilename())) {
     withState(pBtr, [&](XrefState& s) {
@@ -150,9 +165,42 @@ OdResult OdDbXRefMan::load(OdDbBlockTableRecord* pBtr)
     s.status = xdb ? OdDb::kXrfResolved : OdDb::kXrfUnresolved;
     s.db = xdb;
     s.path = path;
+    s.circular = false;
+    s.checked = false;
     return 0;
   });
-  return res;
+  return xdb ? checkCircular(host, pBtr, res) : res;
+}
+
+// A loaded reference that leads back to its own file is refused, as the application judges it;
+// one loaded while that judgement ran (its graph loads references itself) is judged on its next
+// load.
+static OdResult checkCircular(OdDbDatabase* host, OdDbBlockTableRecord* pBtr, OdResult loaded)
+{
+  CVyDbExtension* extension = GetVyDbExtension();
+  if (!extension || t_checkingCircular || withState(pBtr, [](XrefState& s) { return s.checked; }))
+    return loaded;
+  bool refused = false;
+  t_checkingCircular = true;
+  try {
+    refused = extension->XrefHasCircularReference(host, pBtr);
+  } catch (...) {
+    t_checkingCircular = false;
+    throw;
+  }
+  t_checkingCircular = false;
+  OdDbDatabasePtr dropped;
+  withState(pBtr, [&](XrefState& s) {
+    s.checked = true;
+    if (refused) {
+      s.status = OdDb::kXrfUnresolved;
+      dropped = s.db;
+      s.db.release();
+      s.circular = true;
+    }
+    return 0;
+  });
+  return refused ? eInvalidInput : loaded;
 }
 
 OdResult OdDbXRefMan::load(OdDbDatabase* pDb, const OdDbObjectIdArray& btrIds)
@@ -303,11 +351,14 @@ OdResult OdDbXrefGraph::getFrom(OdDbDatabase* pDb, OdDbXrefGraph& graph, bool in
   root->m_db = OdDbDatabasePtr(pDb);
   root->m_status = OdDb::kXrfResolved;
   graph.m_nodes.push_back(std::move(root));
-  // Breadth first over the loaded drawings; a drawing met again (by its file) is the same node.
-  for (std::size_t at = 0; at < graph.m_nodes.size(); ++at) {
-    OdDbXrefGraphNode* from = graph.m_nodes[at].get();
+  // Breadth first over the loaded drawings; a drawing met again (by its file) is the same node,
+  // which is walked once it has a loaded drawing from any of the blocks that name it.
+  std::vector<OdDbXrefGraphNode*> queue{graph.m_nodes.front().get()};
+  std::set<const OdDbXrefGraphNode*> walked;
+  for (std::size_t at = 0; at < queue.size(); ++at) {
+    OdDbXrefGraphNode* from = queue[at];
     OdDbDatabase* db = from->m_db.get();
-    if (!db)
+    if (!db || !walked.insert(from).second)
       continue;
     for (const OdDbObjectId& id : xrefBlocksOf(db)) {
       OdDbBlockTableRecordPtr btr = xrefBlock(id);
@@ -333,6 +384,12 @@ OdResult OdDbXrefGraph::getFrom(OdDbDatabase* pDb, OdDbXrefGraph& graph, bool in
         node->m_status = refs.isEmpty() ? OdDb::kXrfUnreferenced : OdDbXRefMan::status(btr);
         to = node.get();
         graph.m_nodes.push_back(std::move(node));
+        queue.push_back(to);
+      } else if (!to->m_db) {
+        if (OdDbDatabasePtr loaded = OdDbXRefMan::xrefDatabase(btr)) {
+          to->m_db = loaded;
+          queue.push_back(to);
+        }
       }
       if (std::find(from->m_out.begin(), from->m_out.end(), to) == from->m_out.end()) {
         from->m_out.push_back(to);

@@ -12,6 +12,7 @@
 #include "EdReactorList.h"
 #include "RxInit.h"
 #include "RxObjectImpl.h"
+#include "RootExtension.h"
 #include "RxSysRegistry.h"
 #include "../rx/RxDictionaryChanges.h"
 
@@ -177,6 +178,12 @@ public:
       command->execute(context);
     } catch (const OdEdCancel&) {
       fire([&](OdEdCommandStackReactor* r) { r->commandCancelled(command, context); });
+      throw;
+    } catch (const OdError& error) {
+      // The application hears of every error a command ends with.
+      if (CVyRootExtension* root = GetVyRootExtension())
+        root->ExceptionCallback(&error, nullptr, nullptr);
+      fire([&](OdEdCommandStackReactor* r) { r->commandFailed(command, context); });
       throw;
     } catch (...) {
       fire([&](OdEdCommandStackReactor* r) { r->commandFailed(command, context); });

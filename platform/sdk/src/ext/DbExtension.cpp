@@ -47,3 +47,75 @@ bool CVyDbExtension::IsPermanentUndoEnabled() const { return g_permanentUndo.loa
 void CVyDbExtension::EnableDrawAttDefs(bool enable) { g_drawAttDefs = enable; }
 
 bool CVyDbExtension::IsDrawAttDefsEnabled() const { return g_drawAttDefs.load(); }
+
+// The library's own answers, for an extension that does not override them.
+bool CVyDbExtension::getFilename(const OdDbDatabase*, OdString&) const { return false; }
+
+OdResult CVyDbExtension::purge(const OdDbDatabase*, OdDbObjectIdArray&) const { return eOk; }
+
+OdResult CVyDbExtension::countHardReferences(const OdDbDatabase*, const OdDbObjectIdArray&, unsigned int*) const
+{
+  return eOk;
+}
+
+void CVyDbExtension::OnObjectAboutToDestroy(OdDbDatabase*, const OdDbObject*) {}
+
+void CVyDbExtension::OnObjectModified(OdDbDatabase*, const OdDbObject*) {}
+
+bool CVyDbExtension::XrefHasCircularReference(OdDbDatabase*, OdDbBlockTableRecord*) { return false; }
+
+bool CVyDbExtension::BlockHasSelfReferences(OdDbObjectId, const OdString&) { return false; }
+
+bool& CVyDbExtension::SuppressWriteFileEvents()
+{
+  static bool suppress = false;
+  return suppress;
+}
+
+OdString& CVyDbExtension::ActualWriteFileName()
+{
+  static OdString name;
+  return name;
+}
+
+void CVyDbExtension::SetIsInsideXrefReload(bool) {}
+
+bool CVyDbExtension::IsInsideXrefReload() { return false; }
+
+void CVyDbExtension::OnOle2FrameCreate() {}
+
+void CVyDbExtension::InitOle2FrameCount() {}
+
+int CVyDbExtension::Ole2FrameCount() { return 0; }
+
+OdString CVyDbExtension::GetPDFFontsPath() { return OdString(); }
+
+bool CVyDbExtension::IsPDFUnderlayEnabled() { return false; }
+
+void CVyDbExtension::OnUndoGroupBegin(OdDbDatabase*) {}
+
+void CVyDbExtension::OnUndoGroupEnd(OdDbDatabase*) {}
+
+void CVyDbExtension::SetBoundaryInverted(unsigned int, const OdGePoint2d*) {}
+
+const OdGePoint2dArray& CVyDbExtension::GetBoundaryInverted() const
+{
+  static const OdGePoint2dArray none;
+  return none;
+}
+
+bool CVyDbExtension::AuditMTextContents(OdString&) { return false; }
+
+int CVyDbExtension::CheckPattern(const OdHatchPattern*, double) { return 0; }
+
+int CVyDbExtension::DrawSolidHatchFlags() { return 0; }
+
+void CVyDbExtension::GetHatchPatternSize(const OdDbHatch*, double& patternSize, double&, bool& canBeSolid)
+{
+  patternSize = -1.0;
+  canBeSolid = false;
+}
+
+int CVyDbExtension::GetSysVarStorageType(const OdString&) { return -1; }
+
+bool CVyDbExtension::GetSystemVariableRange(OdResBufPtr&, OdResBufPtr&, const OdString&) { return false; }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <set>
+
+#include "DbExtension.h"
+
+class OdDbXrefGraphNode;
+
+// The program's answers to the drawing library's questions about databases and entities: file
+// names, purge and references, external-reference cycles, MText and hatch pattern checks, the
+// storage and range of system variables. One object for the process, shared by every drawing.
+class CVyDbExtensionImpl : public CVyDbExtension
+{
+public:
+  CVyDbExtensionImpl();
+  ~CVyDbExtensionImpl() override;
+
+  void ExecuteInMainThread(std::function<void()> fn) override;
+
+  bool getFilename(const OdDbDatabase* db, OdString& name) const override;
+  OdResult purge(const OdDbDatabase* db, OdDbObjectIdArray& ids) const override;
+  OdResult countHardReferences(const OdDbDatabase* db, const OdDbObjectIdArray& ids,
+                               unsigned int* counts) const override;
+  bool XrefHasCircularReference(OdDbDatabase* db, OdDbBlockTableRecord* xrefBlock) override;
+  bool BlockHasSelfReferences(OdDbObjectId block, const OdString& name) override;
+  bool& SuppressWriteFileEvents() override { return m_suppressWriteFileEvents; }
+  OdString& ActualWriteFileName() override { return m_actualWriteFileName; }
+  void SetIsInsideXrefReload(bool inside) override { m_insideXrefReload = inside; }
+  bool IsInsideXrefReload() override { return m_insideXrefReload; }
+  void OnOle2FrameCreate() override { ++m_ole2FrameCount; }
+  void InitOle2FrameCount() override { m_ole2FrameCount = 0; }
+  int Ole2FrameCount() override { return m_ole2FrameCount; }
+  OdString GetPDFFontsPath() override;
+  bool IsPDFUnderlayEnabled() override { return true; }
+  void OnUndoGroupBegin(OdDbDatabase* db) override {}
+  void OnUndoGroupEnd(OdDbDatabase* db) override;
+  void SetBoundaryInverted(unsigned int count, const OdGePoint2d* points) override;
+  const OdGePoint2dArray& GetBoundaryInverted() const override { return m_invertedBoundary; }
+  bool AuditMTextContents(OdString& contents) override;
+  void EnableDrawAttDefs(bool enable) override { m_drawAttDefs = enable; }
+  bool IsDrawAttDefsEnabled() const override { return m_drawAttDefs; }
+  int CheckPattern(const OdHatchPattern* lines, double limit) override;
+  int DrawSolidHatchFlags() override { return m_solidHatchFlags; }
+  void GetHatchPatternSize(const OdDbHatch* hatch, double& patternSize, double& longestDash,
+                           bool& canBeSolid) override;
+  int GetSysVarStorageType(const OdString& name) override;
+  bool GetSystemVariableRange(OdResBufPtr& minimum, OdResBufPtr& maximum, const OdString& name) override;
+
+  // Runs draw with the solid hatch flags marking a plot while it runs.
+  void DrawSolidHatchFor(bool forPlot, const std::function<void()>& draw);
+
+  // The path a drawing's name is found at, as the hub's file finding (drawing files) finds it.
+  static OdString FindDrawing(const OdString& name, OdDbDatabase* db);
+
+private:
+  bool circularRefFound(OdDbXrefGraphNode* node, const OdString& target, OdDbDatabase* db,
+                        std::set<OdDbXrefGraphNode*>& entered) const;
+  bool blockHasSelfReferences(OdDbObjectId block, const OdString& name, std::set<OdDbObjectId>& walking);
+
+  bool m_boundaryInverted = false;
+  OdGePoint2dArray m_invertedBoundary;
+  bool m_drawAttDefs = false;
+  bool m_suppressWriteFileEvents = false;
+  bool m_insideXrefReload = false;
+  OdString m_actualWriteFileName;
+  int m_ole2FrameCount = 0;
+  int m_solidHatchFlags = 0;
+};
