@@ -11,6 +11,7 @@
 #include "services/cvyurldownloader.h"
 #include "startup/cvyhttpurldownloader.h"
 
+class CVyActionMacroManagerImpl;
 class CVyApplication;
 class CVyMainWindowImpl;
 class CVyMainWindowLayout;
@@ -60,6 +61,7 @@ public:
   CVyApplications* GetApplications() override;
   // The hub's own developer API object, never bound to a document.
   CVyAPI* GetApplicationAPI() override;
+  CVyActionMacroManager* GetActionMacroManager() const override;
   CVyUI* GetUI() override;
   CVyDocumentManager* GetDocumentManager() override;
   CVyDatabase* GetXrefRootDatabase() override;
@@ -118,6 +120,7 @@ private:
   // Loads the ".so" add-ins while the registry runs.
   std::unique_ptr<CVyAddInLibraryManager> m_addInLibraries;
   std::unique_ptr<CVyAPI> m_applicationApi;
+  std::unique_ptr<CVyActionMacroManagerImpl> m_actionMacros;
   CVyPathsHost m_pathsHost;
   CVyPathsHost* m_previousPathsHost;
   std::unique_ptr<CVyLispHelperUtilsImpl> m_lispHelper;
