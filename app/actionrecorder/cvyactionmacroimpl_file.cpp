@@ -34,7 +34,7 @@ bool CVyActionMacroImpl::Save(const CVyString& path) const
   {
     QTextStream stream(&out);
     stream.setCodec("UTF-8");
-    document.save(stream, 4, QDomNode::EncodingFromTextStream);
+    document.save(stream, 4);
     stream.flush();
     if (stream.status() != QTextStream::Ok) {
       out.cancelWriting();

@@ -338,25 +338,63 @@ bool CVyActionRecorderImpl::IsAnonymous(const OdDbObject* object)
   return false;
 }
 
+namespace
+{
+// Runs a notification's work; nothing it meets may travel back into the drawing that notifies.
+template <class Fn>
+void guarded(Fn&& fn)
+{
+  try {
+    fn();
+  } catch (const OdError&) {
+  } catch (const std::exception&) {
+  }
+}
+
+// The object as it can be read now: itself while it is open, else opened again by its id (the
+// drawing reports a change when the object closes).
+OdDbObjectPtr readable(const OdDbObject* object)
+{
+  if (!object)
+    return OdDbObjectPtr();
+  const OdDbObjectId id = object->objectId();
+  if (id.isNull())
+    return OdDbObjectPtr(object);
+  try {
+    return id.openObject(OdDb::kForRead);
+  } catch (const OdError&) {
+    return OdDbObjectPtr();
+  }
+}
+} // namespace
+
 void CVyActionRecorderImpl::objectAppended(const OdDbDatabase*, const OdDbObject* object)
 {
-  if (m_detailed && m_capturePolylines && m_captureSheets && !IsAnonymous(object))
-    AddAction(new OdRxObjectImpl<CVyObjectAddedImpl>(object));
+  if (!m_detailed || !m_capturePolylines || !m_captureSheets || !object)
+    return;
+  guarded([&] {
+    if (!IsAnonymous(object))
+      AddAction(new OdRxObjectImpl<CVyObjectAddedImpl>(object));
+  });
 }
 
 void CVyActionRecorderImpl::objectOpenedForModify(const OdDbDatabase*, const OdDbObject* object)
 {
-  if (!object || object->isNewObject() || !m_detailed || IsAnonymous(object))
+  if (!object || object->isNewObject() || !m_detailed)
     return;
-  // One change at a time per object: a second opening keeps the first snapshot.
-  for (OdDbObjectReactor* reactor : object->getTransientReactors())
-    if (dynamic_cast<CVyObjectAttachment*>(reactor))
+  guarded([&] {
+    if (IsAnonymous(object))
       return;
-  auto* record = new OdRxObjectImpl<CVyObjectModifiedImpl>(object);
-  record->ModificationStarted(object);
-  auto* attachment = new OdStaticRxObject<CVyObjectAttachment>();
-  attachment->SetRecord(record);
-  const_cast<OdDbObject*>(object)->addReactor(attachment);
+    // One change at a time per object: a second opening keeps the first snapshot.
+    for (OdDbObjectReactor* reactor : object->getTransientReactors())
+      if (dynamic_cast<CVyObjectAttachment*>(reactor))
+        return;
+    OdSmartPtr<CVyObjectModifiedImpl> record = OdRxObjectImpl<CVyObjectModifiedImpl>::createObject(object);
+    record->ModificationStarted(object);
+    auto* attachment = new OdStaticRxObject<CVyObjectAttachment>();
+    attachment->SetRecord(record.detach());
+    const_cast<OdDbObject*>(object)->addReactor(attachment);
+  });
 }
 
 void CVyActionRecorderImpl::objectModified(const OdDbDatabase*, const OdDbObject* object)
@@ -374,12 +412,20 @@ void CVyActionRecorderImpl::objectModified(const OdDbDatabase*, const OdDbObject
   delete attachment;
   if (!record)
     return;
-  if (IsAnonymous(object)) {
+  guarded([&] {
+    OdDbObjectPtr now = readable(object);
+    if (now.isNull() || IsAnonymous(now.get())) {
+      record->release();
+      record = nullptr;
+      return;
+    }
+    record->ModificationEnded(now.get());
+    CVyObjectModifiedImpl* filed = record;
+    record = nullptr;
+    AddAction(filed);
+  });
+  if (record)
     record->release();
-    return;
-  }
-  record->ModificationEnded(object);
-  AddAction(record);
 }
 
 void CVyActionRecorderImpl::objectErased(const OdDbDatabase*, const OdDbObject* object, bool erasing)

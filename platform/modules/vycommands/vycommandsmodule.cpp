@@ -1,5 +1,6 @@
 // The maker's main command module: documents and the commands of a scripted session.
 #include "vycommandmodule.h"
+#include "vyactionrecordercommands.h"
 #include "vycirclecommand.h"
 #include "cvycommandsavebase.h"
 #include "vycommandsupport.h"
@@ -93,6 +94,9 @@ protected:
       {L"_-INSERTBLOCK", vycommands::InsertBlock},
       // The command base's annotation edit: text editor extensions first, then texts in place.
       {L"_EDITANNOTATION", VyEditAnnotation, kUsesPickfirstSet},
+      // Recording action macros changes nothing of the drawing.
+      {L"_ACTRECORD", vycommands::ActRecord, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_ACTSTOP", vycommands::ActStop, kNoUndoRecord | kKeepsPickfirstSet},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)
