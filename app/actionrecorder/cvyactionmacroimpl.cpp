@@ -28,8 +28,11 @@ CVyHostAppServices* hostServices()
 // The command line of the active document, as a prompt line of the hub.
 void writeToCommandLine(const CVyString& text)
 {
-  if (auto* hub = dynamic_cast<CVySystemServicesImpl*>(GetVySystemServices()))
-    hub->ExactWrite(text, ACTIVE_DOCUMENT(), false);
+  CVySystemServices* hub = GetVySystemServices();
+  if (auto* own = dynamic_cast<CVySystemServicesImpl*>(hub))
+    own->ExactWrite(text, ACTIVE_DOCUMENT(), false);
+  else if (hub)
+    hub->Write(text, ACTIVE_DOCUMENT());
 }
 
 CVyDocument* documentOf(OdEdCommandContext* context)

@@ -129,6 +129,7 @@ void CVyActionRecorderImpl::StartRecording(bool detailed, int type)
   m_detailed = detailed;
   m_capturePolylines = true;
   m_captureSheets = true;
+  m_records.clear();
   // Records left open by an earlier recording (its stop command, say) belong to no recording.
   clearStacks();
   m_primaryResult = 5100;
