@@ -160,9 +160,13 @@ TEST_F(SheetDialogsTest, ARenameIsCheckedRecordedAsAction13AndTheSwitchComesBack
     EXPECT_TRUE(configurations.GetRenameKeepsActiveConfiguration());
     CVyActionRecordArray records;
     recorder->StopRecording(records);
-    ASSERT_EQ(records.size(), 1u);
-    const auto* action = dynamic_cast<const CVyCustomAction*>(records.front().get());
-    ASSERT_NE(action, nullptr);
+    // A detailed recording also keeps the changed sheet objects; the rename is one custom action.
+    std::vector<const CVyCustomAction*> actions;
+    for (const CVyActionRecordPtr& record : records)
+      if (const auto* custom = dynamic_cast<const CVyCustomAction*>(record.get()))
+        actions.push_back(custom);
+    ASSERT_EQ(actions.size(), 1u);
+    const CVyCustomAction* action = actions.front();
     EXPECT_EQ(action->GetType(), 13);
     ASSERT_EQ(action->GetRecordCount(), 2);
     EXPECT_EQ(action->GetData(0).value, QStringLiteral("North"));
