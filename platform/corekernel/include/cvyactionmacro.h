@@ -7,6 +7,7 @@
 
 class CVyPropertyDescription;
 class CVySelectionSet;
+class CVyUserIO;
 
 // One stored action macro, which is also a command of the action macro group.
 class COREKERNEL_EXPORT CVyActionMacro
@@ -73,4 +74,9 @@ public:
   virtual void OnCustomAction(int code, const std::vector<CVyCustomActionData>& data) = 0;
   virtual void CapturePolylineCreation(bool capture) = 0;
   virtual void CaptureSheetCreation(bool capture) = 0;
+  // What the input engine tells the recorder: the end of any point input, the result type of
+  // every modal wait while recording, and a cancel while a macro plays.
+  virtual void OnGetPointInternal(int status, CVyUserIO* userIO, const OdGePoint3d& point) = 0;
+  virtual void SetPrimaryInteractionResult(int type) = 0;
+  virtual void AbortPlaying() = 0;
 };

@@ -84,9 +84,9 @@ public:
   CVyUserSelectionImpl* GetActiveSelection() const { return m_selections.empty() ? nullptr : m_selections.back(); }
 
   // The input engine's calls after point input and modal waits.
-  void OnGetPointInternal(int status, CVyUserIO* userIO, const OdGePoint3d& point);
-  void SetPrimaryInteractionResult(int type) { m_primaryResult = type; }
-  void AbortPlaying();
+  void OnGetPointInternal(int status, CVyUserIO* userIO, const OdGePoint3d& point) override;
+  void SetPrimaryInteractionResult(int type) override { m_primaryResult = type; }
+  void AbortPlaying() override;
 
   // Inside an anonymous block.
   static bool IsAnonymous(const OdDbObject* object);
