@@ -202,6 +202,30 @@ TEST(ActionRecordChains, CopiesLeaveWhatOnlyTheRecordingNeeds)
   EXPECT_NE(copiedLine->GetNestedActions()[0].get(), outer->GetNestedActions()[0].get());
 }
 
+TEST(PropertySnapshots, DifferencesHoldTheChangedAndNewKeysOnly)
+{
+  using Key = std::pair<CVyString, CVyString>;
+  CVyPropertySnapshot before{{Key(L"General", L"Color"), CVyVariant(1)},
+                             {Key(L"Geometry", L"Start X"), CVyVariant(0.0)},
+                             {Key(L"Geometry", L"Gone"), CVyVariant(5)}};
+  CVyPropertySnapshot after{{Key(L"General", L"Color"), CVyVariant(1)},
+                            {Key(L"Geometry", L"Start X"), CVyVariant(2.5)},
+                            {Key(L"Geometry", L"New"), CVyVariant(CVyString(L"x"))}};
+  CVyPropertyChangedImpl::Merge(after, {{CVyString(L"Tag"), CVyVariant(7)}, {CVyString(L"Tag"), CVyVariant(8)}});
+  const CVyPropertyChangedArray changes = CVyPropertyChangedImpl::GetDifference(nullptr, before, after);
+  QStringList keys;
+  for (const CVyPropertyChangedPtr& change : changes)
+    keys << change->GetCategory().toQString() + QLatin1Char('/') + change->GetName().toQString() + QLatin1Char('=') +
+              QString::number(change->GetValue(nullptr).GetDouble()) + QLatin1Char('|') +
+              QString::number(change->GetTag(nullptr).IsEmpty());
+  // In key order; a key that disappears is not reported; a later custom value replaces the earlier.
+  EXPECT_EQ(keys, (QStringList{"CustomProperties/Tag=8|1", "Geometry/New=0|1", "Geometry/Start X=2.5|1"}));
+  EXPECT_EQ(changes[1]->GetValue(nullptr).GetString().toQString(), QStringLiteral("x"));
+  // Values keep their kind through their bytes, and damaged bytes give an empty value.
+  EXPECT_TRUE(CVyVariant::Load(QByteArray("VYV1garbage"), nullptr).IsEmpty());
+  EXPECT_EQ(CVyVariant::Load(CVyVariant(2.5, true).Save(), nullptr), CVyVariant(2.5, true));
+}
+
 // ---- The file --------------------------------------------------------------------------------
 
 TEST(ActionMacroFile, ValuesAreEncodedAsTheFileCarriesThem)
@@ -696,5 +720,27 @@ TEST_F(ActionRecorderTest, TheLayerControlIsRecordedAsTheLayerCommand)
   EXPECT_EQ(keyword->GetMode(), CVyUserInteraction::kKeyword);
   EXPECT_EQ(name->GetMode(), CVyUserInteraction::kString);
   EXPECT_EQ(end->GetReturnStatus(), -5005);
+}
+TEST_F(ActionRecorderTest, AnInactiveDocumentRecordsNothingUntilItIsActiveAgain)
+{
+  CVyActionRecorderImpl& recorder = document.recorder;
+  ScriptedCommand* first = define(L"FIRST", nullptr);
+  ScriptedCommand* second = define(L"SECOND", nullptr);
+  ScriptedCommand* third = define(L"THIRD", nullptr);
+  OdStaticRxObject<RecordingDocument> other;
+  recorder.StartRecording(true, 0);
+  run(first);
+  recorder.DocumentToBeDeactivated(&other);
+  recorder.DocumentToBeDeactivated(&document);
+  run(second);
+  recorder.DocumentActivated(&document);
+  EXPECT_TRUE(recorder.IsRecording()) << "a pause is no stop";
+  run(third);
+  CVyActionRecordArray records;
+  recorder.StopRecording(records);
+  QStringList names;
+  for (const CVyActionRecordPtr& record : records)
+    names << items(record->GetExecutableData());
+  EXPECT_EQ(names, (QStringList{"5005:FIRST", "5005:THIRD"}));
 }
 } // namespace noru::test::actionrecorder
