@@ -19,6 +19,9 @@
 #include "actionrecorder/cvyactionrecordsimpl.h"
 #include "cvyaccessors.h"
 #include "cvycommand.h"
+#include "cvyselectionsetimplprivate.h"
+#include "DbBlockTableRecord.h"
+#include "DbLine.h"
 #include "hostservices/cvyhostappservicesimpl.h"
 #include "support/documents/drawingtestsupport.h"
 
@@ -742,5 +745,37 @@ TEST_F(ActionRecorderTest, AnInactiveDocumentRecordsNothingUntilItIsActiveAgain)
   for (const CVyActionRecordPtr& record : records)
     names << items(record->GetExecutableData());
   EXPECT_EQ(names, (QStringList{"5005:FIRST", "5005:THIRD"}));
+}
+TEST_F(ActionRecorderTest, ACommandPlayedWithItsSelectionKeptLeavesTheSelectionAsItWas)
+{
+  OdDbBlockTableRecordPtr space = drawing->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+  std::vector<OdDbObjectId> ids;
+  for (int i = 0; i < 2; ++i) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(i + 1, 0, 0));
+    ids.push_back(space->appendOdDbEntity(line));
+  }
+  space.release();
+  CVySelectionSetImplPrivate main(&document, true, false);
+  main.SetIdArray(ids);
+  document.mainSelection = &main;
+
+  auto kept = command(L"ERASE");
+  kept->SetRestoreSelection(true);
+  auto plain = command(L"SELECTNONE");
+  auto macro = OdRxObjectImpl<CVyActionMacroImpl>::createObject();
+  macro->SetName(CVyString(L"KEEP"), CVyString(L"KEEP"));
+  macro->AddAction(held(kept.get()));
+  macro->AddAction(held(plain.get()));
+  std::vector<size_t> seen;
+  playback.duringSend = [&](size_t n) {
+    seen.push_back(main.GetIds().size());
+    main.Clear();
+  };
+  EXPECT_EQ(macro->Execute(&document.context), 5100);
+  playback.duringSend = nullptr;
+  document.mainSelection = nullptr;
+  EXPECT_EQ(seen, (std::vector<size_t>{2u, 2u})) << "the first command found the selection and got it back";
+  EXPECT_TRUE(main.GetIds().empty()) << "the second one keeps what its command did";
 }
 } // namespace noru::test::actionrecorder
