@@ -109,6 +109,7 @@ CVyDocumentImpl::CVyDocumentImpl()
 {
   m_userIO.SetDocument(this);
   m_userIO.AddInputContextReactor(m_history.get());
+  m_actionRecorder.SetDocument(this);
   m_api.SetDatabase(this);
   m_window = CVyDocumentWindow::Create(this);
   m_output.setMaximumBlockCount(VyOutputLineLimit(configuredOutputLines()));
@@ -116,6 +117,9 @@ CVyDocumentImpl::CVyDocumentImpl()
 
 CVyDocumentImpl::~CVyDocumentImpl()
 {
+  // A recording still running lets go of the document's engine and drawing before they go.
+  if (m_actionRecorder.IsRecording())
+    m_actionRecorder.StopRecording();
   m_lisp.UninitializeLISP();
   if (m_layoutReactorAdded) {
     OdDbLayoutManagerPtr layouts = hostLayoutManager();

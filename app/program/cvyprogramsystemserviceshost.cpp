@@ -34,6 +34,7 @@
 #include "services/cvystartupswitches.h"
 
 #include "RxObjectImpl.h"
+#include "actionrecorder/cvyactionmacromanagerimpl.h"
 #include "commands/cvybedituireactor.h"
 #include "devapi/cvyapiimpl.h"
 #include "devapi/cvymousehookcommand.h"
@@ -313,10 +314,25 @@ CVyAPI* CVyProgramSystemServicesHost::GetApplicationAPI()
   return m_applicationApi.get();
 }
 
+CVyActionMacroManager* CVyProgramSystemServicesHost::GetActionMacroManager() const
+{
+  return m_actionMacros.get();
+}
+
 void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
 {
   bool handled = true;
   switch (step) {
+  case CVyHubStep::InitActionMacros:
+    // The macro files of ACTPATH become commands once the profiles and modules are there.
+    if (!m_actionMacros)
+      m_actionMacros = std::make_unique<CVyActionMacroManagerImpl>();
+    m_actionMacros->Initialize();
+    break;
+  case CVyHubStep::UninitActionMacros:
+    if (m_actionMacros)
+      m_actionMacros->Uninitialize();
+    break;
   case CVyHubStep::RegisterDocumentClasses:
     VyRegisterUndoControllerClasses();
     VyRegisterDocumentClasses();

@@ -192,6 +192,8 @@ CVyDatabase* CVySystemServicesHost::GetXrefRootDatabase() { return nullptr; }
 CVyNetworkAccessManager* CVySystemServicesHost::GetNetworkAccessManager() { return nullptr; }
 CVyAPI* CVySystemServicesHost::GetApplicationAPI() { return nullptr; }
 
+CVyActionMacroManager* CVySystemServicesHost::GetActionMacroManager() const { return nullptr; }
+
 void CVySystemServicesHost::AddAppInfo(const CVyAddInRegistration& registration)
 {
   m_registrations.push_back(registration);

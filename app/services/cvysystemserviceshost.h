@@ -148,6 +148,8 @@ public:
   virtual CVyNetworkAccessManager* GetNetworkAccessManager();
   // The application-level developer API object.
   virtual CVyAPI* GetApplicationAPI();
+  // The one action macro manager, made with the host; the default has none.
+  virtual CVyActionMacroManager* GetActionMacroManager() const;
   // One add-in registration read from the user's settings; the default keeps them here.
   virtual void AddAppInfo(const CVyAddInRegistration& registration);
   // The optional file-format service (DWF, COLLADA, SHP and the own format) that the hub's

@@ -83,6 +83,11 @@ CVyMainFrame* CVySystemServicesImpl::GetMainFrame() { return m_host->GetMainFram
 CVyDocumentManager* CVySystemServicesImpl::GetVyDocumentManager() { return m_host->GetDocumentManager(); }
 OdDbHostAppServices* CVySystemServicesImpl::GetHostAppServices() { return m_pHostAppServices; }
 OdRxSystemServices* CVySystemServicesImpl::GetSystemServices() { return m_systemServices.get(); }
+CVyActionMacroManager* CVySystemServicesImpl::GetVyActionMacroManager() { return m_host->GetActionMacroManager(); }
+const CVyActionMacroManager* CVySystemServicesImpl::GetVyActionMacroManager() const
+{
+  return m_host->GetActionMacroManager();
+}
 CVyProfileManager* CVySystemServicesImpl::GetVyProfileManager() { return m_host->GetProfileManager(); }
 CVyApplications* CVySystemServicesImpl::GetVyApplications() { return m_host->GetApplications(); }
 CVyUI* CVySystemServicesImpl::GetVyUI() { return m_host->GetUI(); }

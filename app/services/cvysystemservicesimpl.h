@@ -79,6 +79,9 @@ public:
   CVyDocumentManager* GetVyDocumentManager() override;
   OdDbHostAppServices* GetHostAppServices() override;
   OdRxSystemServices* GetSystemServices() override;
+  // The host's one action macro manager.
+  CVyActionMacroManager* GetVyActionMacroManager() override;
+  const CVyActionMacroManager* GetVyActionMacroManager() const override;
   OdResBufPtr SendStringToExecute(const CVyString& text,
                                   const CVyExpressionParserData* data = nullptr) override;
   OdResBufPtr SendStringToExecute(const CVyExpressionParserData* data, int type, ...) override;

@@ -1,5 +1,7 @@
 #include "userinput/cvyuserioimpl.h"
 
+#include "cvyactionmacro.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -436,6 +438,15 @@ void CVyUserIOImpl::MessageLoop(bool clickAnswers, bool releaseAnswers, bool kee
     host.SwitchCommandWindow(shown);
   // A point picked in the drawing ends the prompt's line, as a typed answer does.
   const int type = answer.get() ? answer->restype() : kCancel;
+  // A cancel while a macro plays ends the playback; a recording keeps what the wait gave.
+  if (CVyActionRecorder* recorder = m_document ? m_document->GetActionRecorder() : nullptr) {
+    if (recorder->IsPlaying()) {
+      if (type == kCancel)
+        recorder->AbortPlaying();
+    } else if (recorder->IsRecording()) {
+      recorder->SetPrimaryInteractionResult(type);
+    }
+  }
   if ((type == 5009 || type == 5002) && !host.HasLiteralInput(m_document))
     writePrompt(CVyString(L"\n"));
   host.OnWaitEnded(m_document, type);
@@ -839,6 +850,9 @@ int CVyUserIOImpl::GetPointInternal(bool pickDrag, const CVyString& prompt, cons
   if (CVyUserIOContext* context = GetCurrentUserIOContext())
     context->SetResultCallback({});
   Fire_EndGetPoint(code, result);
+  if (CVyActionRecorder* recorder = m_document ? m_document->GetActionRecorder() : nullptr)
+    if (recorder->IsRecording())
+      recorder->OnGetPointInternal(code, this, result);
   restorePauseOwner(ownerBefore, parser);
   return code;
 }

@@ -6,6 +6,7 @@
 #include "cvystring.h"
 
 class CVyAPI;
+class CVyActionRecorder;
 class CVyCommandContext;
 class CVyDatabase;
 class CVyLISPKernel;
@@ -36,5 +37,7 @@ public:
   virtual bool IsValid() const = 0;
   virtual bool IsInsideModelessOperation() const = 0;
   virtual void SetInsideModelessOperation(bool inside) = 0;
+  // The document's action recorder; null for a document that has none.
+  virtual CVyActionRecorder* GetActionRecorder() { return nullptr; }
 };
 using CVyDocumentPtr = OdSmartPtr<CVyDocument>;

@@ -8,8 +8,10 @@
 #include "cvystring.h"
 #include "corekernel_export.h"
 
+class CVyDocument;
 class CVyVariantCollection;
 class CVyVariantCollectionElement;
+class QByteArray;
 
 // A typed property value of the property framework.
 class COREKERNEL_EXPORT CVyVariant
@@ -64,6 +66,11 @@ public:
   const CVyVariantCollectionElement* GetCollectionElement() const;
   // The value of a collection's current element; empty without one.
   CVyVariant GetActiveItemValue() const;
+
+  // The value as bytes and back, without loss; an object id travels as its handle and comes back
+  // through the document's drawing (null without one). Bytes that do not read give an empty value.
+  QByteArray Save() const;
+  static CVyVariant Load(const QByteArray& bytes, CVyDocument* document);
 
   friend COREKERNEL_EXPORT bool operator==(const CVyVariant& a, const CVyVariant& b);
   friend bool operator!=(const CVyVariant& a, const CVyVariant& b) { return !(a == b); }

@@ -1,6 +1,7 @@
 // The maker's main command module: documents and the commands of a scripted session.
 #include "vycommandmodule.h"
 #include "vyauditcommands.h"
+#include "vyactionrecordercommands.h"
 #include "vycirclecommand.h"
 #include "cvycommandsavebase.h"
 #include "vycommandsupport.h"
@@ -96,6 +97,9 @@ protected:
       {L"_EDITANNOTATION", VyEditAnnotation, kUsesPickfirstSet},
       {L"_PURGE", vycommands::Purge},
       {L"_AUDIT", vycommands::Audit},
+      // Recording action macros changes nothing of the drawing.
+      {L"_ACTRECORD", vycommands::ActRecord, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_ACTSTOP", vycommands::ActStop, kNoUndoRecord | kKeepsPickfirstSet},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)

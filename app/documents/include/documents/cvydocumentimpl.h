@@ -136,7 +136,7 @@ public:
   void ShrinkMemory();
 
   // Never null: a member for the document's life.
-  CVyActionRecorderImpl* GetActionRecorder();
+  CVyActionRecorderImpl* GetActionRecorder() override;
   // Whether a script runs in the document; scripts come with the script engine (none yet: false).
   bool IsScriptActive() const override;
 

@@ -13,6 +13,7 @@
 #include "services/cvyurldownloader.h"
 #include "startup/cvyhttpurldownloader.h"
 
+class CVyActionMacroManagerImpl;
 class CVyApplication;
 class CVyMainWindowImpl;
 class CVyMainWindowLayout;
@@ -62,6 +63,7 @@ public:
   CVyApplications* GetApplications() override;
   // The hub's own developer API object, never bound to a document.
   CVyAPI* GetApplicationAPI() override;
+  CVyActionMacroManager* GetActionMacroManager() const override;
   CVyUI* GetUI() override;
   CVyDocumentManager* GetDocumentManager() override;
   CVyDatabase* GetXrefRootDatabase() override;
@@ -120,6 +122,7 @@ private:
   // Loads the ".so" add-ins while the registry runs.
   std::unique_ptr<CVyAddInLibraryManager> m_addInLibraries;
   std::unique_ptr<CVyAPI> m_applicationApi;
+  std::unique_ptr<CVyActionMacroManagerImpl> m_actionMacros;
   CVyPathsHost m_pathsHost;
   CVyPathsHost* m_previousPathsHost;
   std::unique_ptr<CVyLispHelperUtilsImpl> m_lispHelper;

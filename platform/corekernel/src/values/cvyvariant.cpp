@@ -2,6 +2,12 @@
 
 #include <cmath>
 
+#include <QByteArray>
+#include <QDataStream>
+
+#include "cvydatabase.h"
+#include "cvydocument.h"
+
 CVyVariant::CVyVariant() = default;
 
 CVyVariant::CVyVariant(double value, bool useUnitsConversion)
@@ -158,4 +164,175 @@ const CVyVariantCollectionElement* CVyVariantCollection::GetAt(int index) const
   if (index < 0 || index >= GetCount())
     return nullptr;
   return &m_elements[static_cast<size_t>(index)];
+}
+
+namespace
+{
+// The stream's format: the kind, the units flag, then the kind's value; collections nest.
+constexpr quint32 kVariantMagic = 0x56595631; // "VYV1"
+
+void writeValue(QDataStream& out, const CVyVariant& value);
+
+void writeElement(QDataStream& out, const CVyVariantCollectionElement& element)
+{
+  out << qint32(element.GetTag());
+  writeValue(out, element.GetValue());
+}
+
+void writeValue(QDataStream& out, const CVyVariant& value)
+{
+  out << qint32(value.GetType()) << value.UseUnitsConversion();
+  switch (value.GetType()) {
+  case CVyVariant::kDouble:
+    out << value.GetDouble();
+    break;
+  case CVyVariant::kString:
+    out << value.GetString().toQString();
+    break;
+  case CVyVariant::kInt32:
+    out << qint32(value.GetInt32());
+    break;
+  case CVyVariant::kColor:
+    out << quint32(value.GetColor().color());
+    break;
+  case CVyVariant::kTransparency:
+    out << quint32(value.GetTransparency());
+    break;
+  case CVyVariant::kObjectId:
+    out << quint64(value.GetId().isNull() ? 0 : OdUInt64(value.GetId().getHandle()));
+    break;
+  case CVyVariant::kCollection: {
+    const CVyVariantCollection* collection = value.GetCollection();
+    out << qint32(collection->GetCurrentIndex()) << collection->GetUserMayType() << qint32(collection->GetCount());
+    for (int i = 0; i < collection->GetCount(); ++i)
+      writeElement(out, *collection->GetAt(i));
+    break;
+  }
+  case CVyVariant::kCollectionElement:
+    writeElement(out, *value.GetCollectionElement());
+    break;
+  case CVyVariant::kEmpty:
+    break;
+  }
+}
+
+bool readValue(QDataStream& in, CVyDocument* document, CVyVariant& value, int depth);
+
+bool readElement(QDataStream& in, CVyDocument* document, CVyVariantCollectionElement& element, int depth)
+{
+  qint32 tag = 0;
+  in >> tag;
+  CVyVariant inner;
+  if (!readValue(in, document, inner, depth + 1))
+    return false;
+  element = CVyVariantCollectionElement(inner, tag);
+  return true;
+}
+
+bool readValue(QDataStream& in, CVyDocument* document, CVyVariant& value, int depth)
+{
+  // Damaged bytes must not recurse without end.
+  if (depth > 16)
+    return false;
+  qint32 type = 0;
+  bool units = false;
+  in >> type >> units;
+  if (in.status() != QDataStream::Ok)
+    return false;
+  switch (type) {
+  case CVyVariant::kEmpty:
+    value = CVyVariant();
+    break;
+  case CVyVariant::kDouble: {
+    double d = 0.0;
+    in >> d;
+    value = CVyVariant(d, units);
+    break;
+  }
+  case CVyVariant::kString: {
+    QString text;
+    in >> text;
+    value = CVyVariant(CVyString(text));
+    break;
+  }
+  case CVyVariant::kInt32: {
+    qint32 i = 0;
+    in >> i;
+    value = CVyVariant(int(i));
+    break;
+  }
+  case CVyVariant::kColor: {
+    quint32 packed = 0;
+    in >> packed;
+    OdCmColor color;
+    color.setColor(packed);
+    value = CVyVariant(color);
+    break;
+  }
+  case CVyVariant::kTransparency: {
+    quint32 packed = 0;
+    in >> packed;
+    value = CVyVariant::FromTransparency(packed);
+    break;
+  }
+  case CVyVariant::kObjectId: {
+    quint64 handle = 0;
+    in >> handle;
+    OdDbObjectId id;
+    CVyDatabase* database = document ? document->GetVyDatabase() : nullptr;
+    if (database && handle != 0)
+      id = database->getOdDbObjectId(OdDbHandle(handle));
+    value = CVyVariant(id);
+    break;
+  }
+  case CVyVariant::kCollection: {
+    qint32 current = -1, count = 0;
+    bool mayType = false;
+    in >> current >> mayType >> count;
+    if (count < 0 || count > 1000000)
+      return false;
+    CVyVariantCollection collection;
+    collection.SetUserMayType(mayType);
+    for (qint32 i = 0; i < count; ++i) {
+      CVyVariantCollectionElement element;
+      if (!readElement(in, document, element, depth))
+        return false;
+      collection.Add(element);
+    }
+    collection.SetCurrentIndex(current);
+    value = CVyVariant(collection);
+    break;
+  }
+  case CVyVariant::kCollectionElement: {
+    CVyVariantCollectionElement element;
+    if (!readElement(in, document, element, depth))
+      return false;
+    value = CVyVariant(element);
+    break;
+  }
+  default:
+    return false;
+  }
+  return in.status() == QDataStream::Ok;
+}
+} // namespace
+
+QByteArray CVyVariant::Save() const
+{
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out << kVariantMagic;
+  writeValue(out, *this);
+  return bytes;
+}
+
+CVyVariant CVyVariant::Load(const QByteArray& bytes, CVyDocument* document)
+{
+  QDataStream in(bytes);
+  quint32 magic = 0;
+  in >> magic;
+  CVyVariant value;
+  if (magic != kVariantMagic || !readValue(in, document, value, 0))
+    return CVyVariant();
+  return value;
 }

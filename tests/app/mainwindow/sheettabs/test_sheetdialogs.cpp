@@ -135,7 +135,7 @@ TEST_F(SheetDialogsTest, ARenameIsCheckedRecordedAsAction13AndTheSwitchComesBack
     unchanged.on_buttonBox_accepted();
     EXPECT_EQ(unchanged.result(), QDialog::Accepted);
     EXPECT_TRUE(watch.seen.isEmpty()) << "no rename for the same name";
-    EXPECT_TRUE(recorder->GetCustomActions().empty());
+    EXPECT_TRUE(recorder->GetActions().empty());
     EXPECT_TRUE(configurations.GetRenameKeepsActiveConfiguration());
   }
   {
@@ -146,7 +146,7 @@ TEST_F(SheetDialogsTest, ARenameIsCheckedRecordedAsAction13AndTheSwitchComesBack
     refused.SetLayoutName(CVyString(L"south"));
     refused.on_buttonBox_accepted();
     EXPECT_NE(refused.result(), QDialog::Accepted);
-    EXPECT_TRUE(recorder->GetCustomActions().empty());
+    EXPECT_TRUE(recorder->GetActions().empty());
     EXPECT_TRUE(configurations.GetRenameKeepsActiveConfiguration());
     EXPECT_FALSE(layoutNamed("North").isNull());
   }
@@ -158,12 +158,19 @@ TEST_F(SheetDialogsTest, ARenameIsCheckedRecordedAsAction13AndTheSwitchComesBack
     EXPECT_EQ(renamed.result(), QDialog::Accepted) << "a change of letter case renames";
     EXPECT_EQ(watch.seen, QList<bool>{false}) << "the rename ran with the box's state";
     EXPECT_TRUE(configurations.GetRenameKeepsActiveConfiguration());
-    ASSERT_EQ(recorder->GetCustomActions().size(), 1u);
-    const CVyCustomAction& action = recorder->GetCustomActions().front();
-    EXPECT_EQ(action.kind, 13);
-    ASSERT_EQ(action.data.size(), 2u);
-    EXPECT_EQ(action.data[0].value, QStringLiteral("North"));
-    EXPECT_EQ(action.data[1].value, QStringLiteral("north"));
+    CVyActionRecordArray records;
+    recorder->StopRecording(records);
+    // A detailed recording also keeps the changed sheet objects; the rename is one custom action.
+    std::vector<const CVyCustomAction*> actions;
+    for (const CVyActionRecordPtr& record : records)
+      if (const auto* custom = dynamic_cast<const CVyCustomAction*>(record.get()))
+        actions.push_back(custom);
+    ASSERT_EQ(actions.size(), 1u);
+    const CVyCustomAction* action = actions.front();
+    EXPECT_EQ(action->GetType(), 13);
+    ASSERT_EQ(action->GetRecordCount(), 2);
+    EXPECT_EQ(action->GetData(0).value, QStringLiteral("North"));
+    EXPECT_EQ(action->GetData(1).value, QStringLiteral("north"));
   }
 }
 

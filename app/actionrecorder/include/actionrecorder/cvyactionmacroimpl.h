@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDomElement>
+
+#include "actionrecorder/cvyactionsaver.h"
+#include "cvyactionmacro.h"
+#include "cvycommand.h"
+
+class CVyPropertyChanged;
+
+// A named list of action records that is also a command of the action macro group: running it
+// plays the records back into the document through the command processor.
+class CVyActionMacroImpl : public CVyActionMacro, public CVyCommand
+{
+public:
+  CVyActionMacroImpl();
+  ~CVyActionMacroImpl() override;
+
+  const CVyString& GetName() const override { return m_name; }
+  unsigned int GetActionCount() const override { return static_cast<unsigned int>(m_records.size()); }
+  CVyActionRecord* GetAt(unsigned int index) override;
+  const CVyActionRecord* GetAt(unsigned int index) const override;
+  // Records are never taken out of a macro one by one.
+  void Remove(CVyActionRecord*) override {}
+  const OdString groupName() const override;
+  const OdString globalName() const override;
+  const OdString localName() const override;
+  int Execute(OdEdCommandContext* context) override;
+
+  void SetName(const CVyString& globalName, const CVyString& localName);
+  // Appends copies of the records (the kinds a macro keeps).
+  void Initialize(const CVyActionRecordArray& records);
+  static void CopyActions(const CVyActionRecordArray& source, CVyActionRecordArray& destination);
+  // Takes over the caller's reference.
+  void AddAction(const CVyActionRecordPtr& record) { m_records.push_back(record); }
+  const CVyActionRecordArray& GetActions() const { return m_records; }
+  static CVyActionSaver* GetSaver(const CVyActionRecord* record);
+
+  // The macro file (written through a temporary file that replaces the old one only when whole).
+  bool Save(const CVyString& path) const;
+  bool Load(const CVyString& path);
+  bool SaveXML(QDomElement& element) const;
+  bool LoadXML(const QDomElement& element);
+
+  OdResBufPtr PlaybackPropertyAction(OdEdCommandContext* context, const CVyPropertyChanged* record);
+
+private:
+  CVyString m_name;
+  CVyString m_localName;
+  CVyActionRecordArray m_records;
+};

@@ -1,0 +1,99 @@
+#include "vyactionrecordercommands.h"
+
+#include "EdUserIO.h"
+#include "ResBuf.h"
+#include "cvyactionmacro.h"
+#include "cvyaccessors.h"
+#include "cvydocument.h"
+#include "cvysystemservices.h"
+#include "vycommandsupport.h"
+
+namespace vycommands
+{
+namespace
+{
+// The recording type of these commands.
+constexpr int kRecordedByCommand = 1;
+
+CVyActionRecorder* recorderOf(OdEdCommandContext* context)
+{
+  CVyDocument* document = documentOf(context);
+  return document ? document->GetActionRecorder() : nullptr;
+}
+
+CVyActionMacroManager* macroManager()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  return hub ? hub->GetVyActionMacroManager() : nullptr;
+}
+
+QString text(const OdString& value) { return QString::fromWCharArray(value.c_str()); }
+} // namespace
+
+int ActRecord(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  CVyActionRecorder* recorder = recorderOf(context);
+  if (!io || !recorder || !macroManager()) {
+    if (io)
+      say(io, QStringLiteral("Action macros cannot be recorded now."));
+    return OdResBuf::kRtError;
+  }
+  if (recorder->IsRecording()) {
+    say(io, QStringLiteral("An action macro is being recorded already."));
+    return OdResBuf::kRtNone;
+  }
+  recorder->StartRecording(true, kRecordedByCommand);
+  say(io, QStringLiteral("Recording an action macro. ACTSTOP ends it."));
+  return OdResBuf::kRtNorm;
+}
+
+int ActStop(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  CVyActionRecorder* recorder = recorderOf(context);
+  CVyActionMacroManager* manager = macroManager();
+  if (!io || !recorder || !manager || !recorder->IsRecording()) {
+    if (io)
+      say(io, QStringLiteral("No action macro is being recorded."));
+    return OdResBuf::kRtNone;
+  }
+  CVyActionRecordArray records;
+  recorder->StopRecording(records);
+  const CVyString proposed = manager->GenerateDefaultName();
+  QString name = unquoted(text(io->getString(
+                            OdString(QStringLiteral("Action macro name <%1>: ").arg(proposed.toQString())
+                                       .toStdWString()
+                                       .c_str()),
+                            1, proposed.toOdString())))
+                   .trimmed();
+  if (name.isEmpty())
+    name = proposed.toQString();
+  // A name that is taken or cannot name a macro keeps the recording under the proposed one.
+  auto create = [&](const QString& candidate) {
+    if (manager->GetAt(CVyString(candidate)))
+      return false;
+    try {
+      return manager->CreateActionMacro(records, CVyString(candidate), true);
+    } catch (const OdError&) {
+      return false;
+    }
+  };
+  bool created = create(name);
+  if (!created && manager->GetAt(CVyString(name)) == nullptr && name != proposed.toQString()) {
+    say(io, QStringLiteral("%1 cannot name an action macro; it is kept as %2.").arg(name, proposed.toQString()));
+    name = proposed.toQString();
+    created = create(name);
+  } else if (!created && name != proposed.toQString()) {
+    say(io, QStringLiteral("An action macro %1 exists; the recording is kept as %2.").arg(name, proposed.toQString()));
+    name = proposed.toQString();
+    created = create(name);
+  }
+  if (!created) {
+    say(io, QStringLiteral("The action macro %1 could not be saved.").arg(name));
+    return OdResBuf::kRtError;
+  }
+  say(io, QStringLiteral("Action macro %1 saved.").arg(name));
+  return OdResBuf::kRtNorm;
+}
+} // namespace vycommands

@@ -1,0 +1,39 @@
+// The action macro file reader on any bytes: a file reads into a macro or is refused, and what it
+// read plays and writes again without a crash, a hang or a sanitizer finding.
+#include <QByteArray>
+#include <QDomDocument>
+
+#include <cstdint>
+
+#include "StaticRxObject.h"
+#include "actionrecorder/cvyactionmacroimpl.h"
+
+namespace
+{
+void walk(const CVyActionRecordArray& records, int depth)
+{
+  for (const CVyActionRecordPtr& record : records) {
+    if (record->IsExecutable())
+      record->GetExecutableData();
+    if (auto* command = dynamic_cast<const CVyUserCommand*>(record.get()); command && depth < 64)
+      walk(command->GetNestedActions(), depth + 1);
+  }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+  const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
+  QDomDocument document;
+  if (!document.setContent(bytes, true))
+    return 0;
+  OdStaticRxObject<CVyActionMacroImpl> macro;
+  macro.LoadXML(document.documentElement());
+  walk(macro.GetActions(), 0);
+  QDomDocument again;
+  QDomElement root = again.createElement(QStringLiteral("macro"));
+  again.appendChild(root);
+  macro.SaveXML(root);
+  again.toByteArray(4);
+  return 0;
+}
