@@ -1063,9 +1063,42 @@ private:
       return api->qpx_entnext(from, out) == QPX_OK && out[1] ? makeEname(out[1]) : nullptr;
     }
     if (name == L"ENTGET") {
+      count(1, 2);
+      const qpx_name entity = {0, ename(0)};
+      if (args.size() < 2)
+        return owned(api->qpx_entgetW(entity, false));
+      // The named applications' extended data comes with the list; nil names none.
+      qpx_resbufW* applications = nullptr;
+      qpx_resbufW** link = &applications;
+      for (Ptr cell = args[1]; cell; cell = cell->cdr) {
+        if (cell->kind != Kind::Cons || !cell->car || cell->car->kind != Kind::String) {
+          VyQpxReleaseListW(applications);
+          throw LispError(L"bad argument type: listp " + print(args[1], true) + L" in " + name);
+        }
+        auto* rb = static_cast<qpx_resbufW*>(odrxAlloc(sizeof(qpx_resbufW)));
+        if (!rb) {
+          VyQpxReleaseListW(applications);
+          throw std::bad_alloc();
+        }
+        std::memset(rb, 0, sizeof(*rb));
+        rb->type = QPX_T_STRING;
+        rb->value.string = copyText(cell->car->text);
+        *link = rb;
+        link = &rb->next;
+      }
+      Ptr value = applications ? owned(api->qpx_entgetxW(entity, applications, false))
+                               : owned(api->qpx_entgetW(entity, false));
+      VyQpxReleaseListW(applications);
+      return value;
+    }
+    if (name == L"ENTUPD") {
       count(1, 1);
       const qpx_name entity = {0, ename(0)};
-      return owned(api->qpx_entgetW(entity, false));
+      return api->qpx_entupd(entity) == QPX_OK ? args[0] : nullptr;
+    }
+    if (name == L"HANDENT") {
+      count(1, 1);
+      return api->qpx_handentW(text(0).c_str(), out) == QPX_OK && out[1] ? makeEname(out[1]) : nullptr;
     }
     if (name == L"ENTDEL") {
       count(1, 1);

@@ -14,6 +14,9 @@ public:
   void setCategoryName(const OdString& category);
   OdDbObjectId getLayout() const;
   void setLayout(OdDbObjectId layoutId);
+  // Whether the view carries a UCS of its own (ucsOrigin and the axes, and ucsName when named).
+  bool isUcsAssociatedToView() const;
+  void setUcsAssociatedToView(bool associated);
 
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
@@ -24,6 +27,7 @@ private:
   bool m_paperspace = false;
   OdString m_category;
   OdDbObjectId m_layoutId;
+  bool m_ucsAssociated = false;
 };
 
 using OdDbViewTableRecordPtr = OdSmartPtr<OdDbViewTableRecord>;

@@ -1271,6 +1271,48 @@ OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
     case 340:
       m_dimtxsty = pFiler->rdObjectId();
       break;
+#define ODDB_DIMVAR_REAL_(g, s, m, code, dflt) \
+  case code:                                    \
+    m = pFiler->rdDouble();                     \
+    break;
+#define ODDB_DIMVAR_FLAG_(g, s, m, code, dflt) \
+  case code:                                    \
+    m = pFiler->rdInt16() != 0;                 \
+    break;
+#define ODDB_DIMVAR_SHORT_(g, s, m, code, dflt) \
+  case code:                                     \
+    m = pFiler->rdInt16();                       \
+    break;
+      ODDB_DIMSTYLE_REALS(ODDB_DIMVAR_REAL_)
+      ODDB_DIMSTYLE_FLAGS(ODDB_DIMVAR_FLAG_)
+      ODDB_DIMSTYLE_SHORTS(ODDB_DIMVAR_SHORT_)
+#undef ODDB_DIMVAR_REAL_
+#undef ODDB_DIMVAR_FLAG_
+#undef ODDB_DIMVAR_SHORT_
+    case 3:
+      m_dimpost = pFiler->rdString();
+      break;
+    case 4:
+      m_dimapost = pFiler->rdString();
+      break;
+    case 342:
+      m_dimblk = pFiler->rdObjectId();
+      break;
+    case 343:
+      m_dimblk1 = pFiler->rdObjectId();
+      break;
+    case 344:
+      m_dimblk2 = pFiler->rdObjectId();
+      break;
+    case 176:
+      m_dimclrd.setColorIndex(pFiler->rdInt16());
+      break;
+    case 177:
+      m_dimclre.setColorIndex(pFiler->rdInt16());
+      break;
+    case 178:
+      m_dimclrt.setColorIndex(pFiler->rdInt16());
+      break;
     default:
       break;
     }
@@ -1295,6 +1337,34 @@ void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrInt16(289, static_cast<OdInt16>(m_dimatfit));
   if (!m_dimtxsty.isNull())
     pFiler->wrObjectId(340, m_dimtxsty);
+  // The further variables are written where they differ from the built-in values.
+#define ODDB_DIMVAR_REAL_(g, s, m, code, dflt) \
+  if (m != dflt)                                \
+    pFiler->wrDouble(code, m);
+#define ODDB_DIMVAR_FLAG_(g, s, m, code, dflt) \
+  if (m != dflt)                                \
+    pFiler->wrInt16(code, m ? 1 : 0);
+#define ODDB_DIMVAR_SHORT_(g, s, m, code, dflt) \
+  if (m != dflt)                                 \
+    pFiler->wrInt16(code, m);
+  ODDB_DIMSTYLE_REALS(ODDB_DIMVAR_REAL_)
+  ODDB_DIMSTYLE_FLAGS(ODDB_DIMVAR_FLAG_)
+  ODDB_DIMSTYLE_SHORTS(ODDB_DIMVAR_SHORT_)
+#undef ODDB_DIMVAR_REAL_
+#undef ODDB_DIMVAR_FLAG_
+#undef ODDB_DIMVAR_SHORT_
+  if (!m_dimpost.isEmpty())
+    pFiler->wrString(3, m_dimpost);
+  if (!m_dimapost.isEmpty())
+    pFiler->wrString(4, m_dimapost);
+  const std::pair<int, OdDbObjectId> arrows[] = {{342, m_dimblk}, {343, m_dimblk1}, {344, m_dimblk2}};
+  for (const auto& arrow : arrows)
+    if (!arrow.second.isNull())
+      pFiler->wrObjectId(arrow.first, arrow.second);
+  const std::pair<int, const OdCmColor*> colors[] = {{176, &m_dimclrd}, {177, &m_dimclre}, {178, &m_dimclrt}};
+  for (const auto& color : colors)
+    if (color.second->colorIndex() != 0)
+      pFiler->wrInt16(color.first, color.second->colorIndex());
 }
 
 OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
@@ -1337,11 +1407,73 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
     case 51:
       setViewTwist(pFiler->rdAngle() * M_PI / 180.0);
       break;
+    case 13:
+      pFiler->rdPoint2d(m_snapBase);
+      break;
+    case 14:
+      pFiler->rdVector2d(m_snapIncrements);
+      break;
+    case 15:
+      pFiler->rdVector2d(m_gridIncrements);
+      break;
+    case 43:
+      setFrontClipDistance(pFiler->rdDouble());
+      break;
+    case 44:
+      setBackClipDistance(pFiler->rdDouble());
+      break;
+    case 50:
+      m_snapAngle = pFiler->rdAngle() * M_PI / 180.0;
+      break;
+    case 71:
+      m_ucsFollow = (pFiler->rdInt16() & 8) != 0;
+      break;
+    case 72:
+      m_circleSides = static_cast<OdUInt16>(pFiler->rdInt16());
+      break;
+    case 73:
+      m_fastZooms = pFiler->rdInt16() != 0;
+      break;
+    case 74:
+      m_icon = (pFiler->rdInt16() & 1) != 0;
+      break;
     case 75:
       snap = pFiler->rdInt16() != 0 ? 1 : 0;
+      m_snapOn = snap == 1;
       break;
     case 76:
       grid = pFiler->rdInt16() != 0 ? 1 : 0;
+      m_gridOn = grid == 1;
+      break;
+    case 77:
+      m_isoSnap = pFiler->rdInt16() != 0;
+      break;
+    case 78:
+      m_snapPair = pFiler->rdInt16();
+      break;
+    case 65:
+      m_ucsSaved = pFiler->rdInt16() != 0;
+      break;
+    case 110:
+      pFiler->rdPoint3d(q);
+      setUcs(q, ucsXAxis(), ucsYAxis());
+      break;
+    case 111:
+      pFiler->rdVector3d(v);
+      setUcs(ucsOrigin(), v, ucsYAxis());
+      break;
+    case 112:
+      pFiler->rdVector3d(v);
+      setUcs(ucsOrigin(), ucsXAxis(), v);
+      break;
+    case 345:
+      setUcsName(pFiler->rdObjectId());
+      break;
+    case 79:
+      setOrthographicUcs(pFiler->rdInt16());
+      break;
+    case 146:
+      setElevation(pFiler->rdDouble());
       break;
     default:
       break;
@@ -1366,29 +1498,41 @@ void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrPoint2d(10, m_lowerLeft);
   pFiler->wrPoint2d(11, m_upperRight);
   pFiler->wrPoint2d(12, centerPoint());
-  pFiler->wrPoint2d(13, OdGePoint2d(0, 0));
-  pFiler->wrPoint2d(14, OdGePoint2d(0.5, 0.5));
-  pFiler->wrPoint2d(15, OdGePoint2d(0.5, 0.5));
+  pFiler->wrPoint2d(13, m_snapBase);
+  pFiler->wrVector2d(14, m_snapIncrements);
+  pFiler->wrVector2d(15, m_gridIncrements);
   pFiler->wrVector3d(16, viewDirection().isZeroLength() ? kZAxis : viewDirection());
   pFiler->wrPoint3d(17, target());
   pFiler->wrDouble(40, height());
   pFiler->wrDouble(41, height() > 0.0 ? width() / height() : 1.0);
   pFiler->wrDouble(42, lensLength());
-  pFiler->wrDouble(43, 0.0);
-  pFiler->wrDouble(44, 0.0);
-  pFiler->wrAngle(50, 0.0);
+  pFiler->wrDouble(43, frontClipDistance());
+  pFiler->wrDouble(44, backClipDistance());
+  pFiler->wrAngle(50, m_snapAngle * 180.0 / M_PI);
   pFiler->wrAngle(51, viewTwist() * 180.0 / M_PI);
-  pFiler->wrInt16(71, 0);
-  pFiler->wrInt16(72, 1000);
-  pFiler->wrInt16(73, 1);
-  pFiler->wrInt16(74, 3);
+  pFiler->wrInt16(71, m_ucsFollow ? 8 : 0);
+  pFiler->wrInt16(72, static_cast<OdInt16>(m_circleSides));
+  pFiler->wrInt16(73, m_fastZooms ? 1 : 0);
+  pFiler->wrInt16(74, m_icon ? 3 : 0);
   // The current viewport carries the drawing's snap and grid switches.
-  const OdDbDatabase* db = pFiler->database();
-  const bool active = db && getName().iCompare(L"*Active") == 0;
-  pFiler->wrInt16(75, active && db->getSNAPMODE() ? 1 : 0);
-  pFiler->wrInt16(76, active && db->getGRIDMODE() ? 1 : 0);
-  pFiler->wrInt16(77, 0);
-  pFiler->wrInt16(78, 0);
+  pFiler->wrInt16(75, isSnapEnabled() ? 1 : 0);
+  pFiler->wrInt16(76, isGridEnabled() ? 1 : 0);
+  pFiler->wrInt16(77, m_isoSnap ? 1 : 0);
+  pFiler->wrInt16(78, m_snapPair);
+  // The viewport's own UCS, written only when it is not the world's.
+  const bool world = ucsOrigin() == OdGePoint3d() && ucsXAxis() == OdGeVector3d(1, 0, 0) &&
+                     ucsYAxis() == OdGeVector3d(0, 1, 0) && ucsName().isNull() && orthographicUcs() == 0 &&
+                     elevation() == 0.0 && m_ucsSaved;
+  if (!world) {
+    pFiler->wrInt16(65, m_ucsSaved ? 1 : 0);
+    pFiler->wrPoint3d(110, ucsOrigin());
+    pFiler->wrVector3d(111, ucsXAxis());
+    pFiler->wrVector3d(112, ucsYAxis());
+    if (!ucsName().isNull())
+      pFiler->wrObjectId(345, ucsName());
+    pFiler->wrInt16(79, orthographicUcs());
+    pFiler->wrDouble(146, elevation());
+  }
 }
 
 OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
@@ -1428,6 +1572,36 @@ OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
     case 300:
       m_category = pFiler->rdString();
       break;
+    case 43:
+      setFrontClipDistance(pFiler->rdDouble());
+      break;
+    case 44:
+      setBackClipDistance(pFiler->rdDouble());
+      break;
+    case 72:
+      m_ucsAssociated = pFiler->rdInt16() != 0;
+      break;
+    case 110:
+      pFiler->rdPoint3d(q);
+      setUcs(q, ucsXAxis(), ucsYAxis());
+      break;
+    case 111:
+      pFiler->rdVector3d(v);
+      setUcs(ucsOrigin(), v, ucsYAxis());
+      break;
+    case 112:
+      pFiler->rdVector3d(v);
+      setUcs(ucsOrigin(), ucsXAxis(), v);
+      break;
+    case 345:
+      setUcsName(pFiler->rdObjectId());
+      break;
+    case 79:
+      setOrthographicUcs(pFiler->rdInt16());
+      break;
+    case 146:
+      setElevation(pFiler->rdDouble());
+      break;
     default:
       break;
     }
@@ -1444,10 +1618,20 @@ void OdDbViewTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrVector3d(11, viewDirection().isZeroLength() ? kZAxis : viewDirection());
   pFiler->wrPoint3d(12, target());
   pFiler->wrDouble(42, lensLength());
-  pFiler->wrDouble(43, 0.0);
-  pFiler->wrDouble(44, 0.0);
+  pFiler->wrDouble(43, frontClipDistance());
+  pFiler->wrDouble(44, backClipDistance());
   pFiler->wrAngle(50, viewTwist() * 180.0 / M_PI);
   pFiler->wrInt16(71, 0);
+  if (m_ucsAssociated) {
+    pFiler->wrInt16(72, 1);
+    pFiler->wrPoint3d(110, ucsOrigin());
+    pFiler->wrVector3d(111, ucsXAxis());
+    pFiler->wrVector3d(112, ucsYAxis());
+    pFiler->wrInt16(79, orthographicUcs());
+    pFiler->wrDouble(146, elevation());
+    if (!ucsName().isNull())
+      pFiler->wrObjectId(345, ucsName());
+  }
   // The view's category, as the view manager groups named views.
   if (!m_category.isEmpty())
     pFiler->wrString(300, m_category);
