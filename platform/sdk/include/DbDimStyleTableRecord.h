@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "CmColor.h"
 #include "DbSymbolTable.h"
 
@@ -145,6 +148,10 @@ private:
   OdCmColor m_dimclrd{OdCmEntityColor::kByBlock};
   OdCmColor m_dimclre{OdCmEntityColor::kByBlock};
   OdCmColor m_dimclrt{OdCmEntityColor::kByBlock};
+  // The optional groups the record was read with from a file, with their values as read: the
+  // file's own groups go back unchanged (in the file's order) while the value stays the same.
+  std::map<int, std::string> m_dxfGroups;
+  std::map<int, std::string> optionalGroupTexts() const;
 };
 
 // What dimension callers derive from a style's variables.

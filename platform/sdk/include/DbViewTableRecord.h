@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "DbAbstractViewTableRecord.h"
 
 // A named view.
@@ -28,6 +31,10 @@ private:
   OdString m_category;
   OdDbObjectId m_layoutId;
   bool m_ucsAssociated = false;
+  // The optional groups the record was read with from a file, with their values as read: the
+  // file's own groups go back unchanged (in the file's order) while the value stays the same.
+  std::map<int, std::string> m_dxfGroups;
+  std::map<int, std::string> optionalGroupTexts() const;
 };
 
 using OdDbViewTableRecordPtr = OdSmartPtr<OdDbViewTableRecord>;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "DbAbstractViewTableRecord.h"
 #include "Ge/GeVector2d.h"
 
@@ -62,6 +65,10 @@ private:
   bool m_ucsSaved = true;
   bool m_snapOn = false;
   bool m_gridOn = false;
+  // The optional groups the record was read with from a file, with their values as read: the
+  // file's own groups go back unchanged (in the file's order) while the value stays the same.
+  std::map<int, std::string> m_dxfGroups;
+  std::map<int, std::string> optionalGroupTexts() const;
 };
 
 using OdDbViewportTableRecordPtr = OdSmartPtr<OdDbViewportTableRecord>;

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -1228,9 +1232,94 @@ void OdDbBlockTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   }
 }
 
+namespace
+{
+// A value as the optional groups of a record compare it: exact, whatever the kind.
+std::string groupText(double v)
+{
+  char text[40];
+  std::snprintf(text, sizeof(text), "%.17g", v);
+  return text;
+}
+std::string groupText(int v) { return std::to_string(v); }
+std::string groupText(const OdGePoint3d& p) { return groupText(p.x) + "," + groupText(p.y) + "," + groupText(p.z); }
+std::string groupText(const OdGeVector3d& v) { return groupText(OdGePoint3d(v.x, v.y, v.z)); }
+std::string groupText(const OdString& s)
+{
+  std::string out;
+  for (int i = 0; i < s.getLength(); ++i)
+    out += std::to_string(static_cast<unsigned>(s[i])) + ";";
+  return out;
+}
+std::string groupText(const OdDbObjectId& id) { return std::to_string(id.getHandle().value()); }
+
+// Notes the optional groups a record was read with; each is also kept as the file gave it.
+class OptionalGroups
+{
+public:
+  OptionalGroups(OdDbDxfFiler* filer, std::map<int, std::string>& read) : m_in(fileIn(filer)), m_read(read)
+  {
+    m_read.clear();
+  }
+  void seen(int code)
+  {
+    m_seen.insert(code);
+    if (m_in)
+      m_in->keepCurrent();
+  }
+  // After reading: the values the seen groups gave.
+  void finish(const std::map<int, std::string>& now)
+  {
+    for (const auto& entry : now)
+      if (m_seen.count(entry.first))
+        m_read[entry.first] = entry.second;
+  }
+
+private:
+  oddxf::InFiler* m_in;
+  std::map<int, std::string>& m_read;
+  std::set<int> m_seen;
+};
+
+// Whether the record writes an optional group itself: a group read from the file goes back
+// as the file gave it until its value changes; any other, when it is not the built-in value.
+bool writesOptional(const std::map<int, std::string>& read, const std::map<int, std::string>& now, int code,
+                    bool notBuiltIn)
+{
+  const auto it = read.find(code);
+  if (it != read.end())
+    return now.at(code) != it->second;
+  return notBuiltIn;
+}
+} // namespace
+
+std::map<int, std::string> OdDbDimStyleTableRecord::optionalGroupTexts() const
+{
+  std::map<int, std::string> out;
+#define ODDB_DIMVAR_REAL_(g, s, m, code, dflt) out[code] = groupText(m);
+#define ODDB_DIMVAR_FLAG_(g, s, m, code, dflt) out[code] = groupText(m ? 1 : 0);
+#define ODDB_DIMVAR_SHORT_(g, s, m, code, dflt) out[code] = groupText(static_cast<int>(m));
+  ODDB_DIMSTYLE_REALS(ODDB_DIMVAR_REAL_)
+  ODDB_DIMSTYLE_FLAGS(ODDB_DIMVAR_FLAG_)
+  ODDB_DIMSTYLE_SHORTS(ODDB_DIMVAR_SHORT_)
+#undef ODDB_DIMVAR_REAL_
+#undef ODDB_DIMVAR_FLAG_
+#undef ODDB_DIMVAR_SHORT_
+  out[3] = groupText(m_dimpost);
+  out[4] = groupText(m_dimapost);
+  out[342] = groupText(m_dimblk);
+  out[343] = groupText(m_dimblk1);
+  out[344] = groupText(m_dimblk2);
+  out[176] = groupText(static_cast<int>(m_dimclrd.colorIndex()));
+  out[177] = groupText(static_cast<int>(m_dimclre.colorIndex()));
+  out[178] = groupText(static_cast<int>(m_dimclrt.colorIndex()));
+  return out;
+}
+
 OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 {
-  return readRecord(this, pFiler, L"AcDbDimStyleTableRecord", [&](int code) {
+  OptionalGroups optional(pFiler, m_dxfGroups);
+  const OdResult res = readRecord(this, pFiler, L"AcDbDimStyleTableRecord", [&](int code) {
     switch (code) {
     case 40:
       m_dimscale = pFiler->rdDouble();
@@ -1274,14 +1363,17 @@ OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 #define ODDB_DIMVAR_REAL_(g, s, m, code, dflt) \
   case code:                                    \
     m = pFiler->rdDouble();                     \
+    optional.seen(code);                        \
     break;
 #define ODDB_DIMVAR_FLAG_(g, s, m, code, dflt) \
   case code:                                    \
     m = pFiler->rdInt16() != 0;                 \
+    optional.seen(code);                        \
     break;
 #define ODDB_DIMVAR_SHORT_(g, s, m, code, dflt) \
   case code:                                     \
     m = pFiler->rdInt16();                       \
+    optional.seen(code);                         \
     break;
       ODDB_DIMSTYLE_REALS(ODDB_DIMVAR_REAL_)
       ODDB_DIMSTYLE_FLAGS(ODDB_DIMVAR_FLAG_)
@@ -1291,32 +1383,42 @@ OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 #undef ODDB_DIMVAR_SHORT_
     case 3:
       m_dimpost = pFiler->rdString();
+      optional.seen(code);
       break;
     case 4:
       m_dimapost = pFiler->rdString();
+      optional.seen(code);
       break;
     case 342:
       m_dimblk = pFiler->rdObjectId();
+      optional.seen(code);
       break;
     case 343:
       m_dimblk1 = pFiler->rdObjectId();
+      optional.seen(code);
       break;
     case 344:
       m_dimblk2 = pFiler->rdObjectId();
+      optional.seen(code);
       break;
     case 176:
       m_dimclrd.setColorIndex(pFiler->rdInt16());
+      optional.seen(code);
       break;
     case 177:
       m_dimclre.setColorIndex(pFiler->rdInt16());
+      optional.seen(code);
       break;
     case 178:
       m_dimclrt.setColorIndex(pFiler->rdInt16());
+      optional.seen(code);
       break;
     default:
       break;
     }
   });
+  optional.finish(optionalGroupTexts());
+  return res;
 }
 
 void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
@@ -1337,15 +1439,17 @@ void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrInt16(289, static_cast<OdInt16>(m_dimatfit));
   if (!m_dimtxsty.isNull())
     pFiler->wrObjectId(340, m_dimtxsty);
-  // The further variables are written where they differ from the built-in values.
+  // The further variables, where they are not the built-in values or came with the file.
+  const std::map<int, std::string> now = optionalGroupTexts();
+  auto writes = [&](int code, bool notBuiltIn) { return writesOptional(m_dxfGroups, now, code, notBuiltIn); };
 #define ODDB_DIMVAR_REAL_(g, s, m, code, dflt) \
-  if (m != dflt)                                \
+  if (writes(code, m != dflt))                  \
     pFiler->wrDouble(code, m);
 #define ODDB_DIMVAR_FLAG_(g, s, m, code, dflt) \
-  if (m != dflt)                                \
+  if (writes(code, m != dflt))                  \
     pFiler->wrInt16(code, m ? 1 : 0);
 #define ODDB_DIMVAR_SHORT_(g, s, m, code, dflt) \
-  if (m != dflt)                                 \
+  if (writes(code, m != dflt))                   \
     pFiler->wrInt16(code, m);
   ODDB_DIMSTYLE_REALS(ODDB_DIMVAR_REAL_)
   ODDB_DIMSTYLE_FLAGS(ODDB_DIMVAR_FLAG_)
@@ -1353,17 +1457,17 @@ void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
 #undef ODDB_DIMVAR_REAL_
 #undef ODDB_DIMVAR_FLAG_
 #undef ODDB_DIMVAR_SHORT_
-  if (!m_dimpost.isEmpty())
+  if (writes(3, !m_dimpost.isEmpty()))
     pFiler->wrString(3, m_dimpost);
-  if (!m_dimapost.isEmpty())
+  if (writes(4, !m_dimapost.isEmpty()))
     pFiler->wrString(4, m_dimapost);
   const std::pair<int, OdDbObjectId> arrows[] = {{342, m_dimblk}, {343, m_dimblk1}, {344, m_dimblk2}};
   for (const auto& arrow : arrows)
-    if (!arrow.second.isNull())
+    if (writes(arrow.first, !arrow.second.isNull()) && !arrow.second.isNull())
       pFiler->wrObjectId(arrow.first, arrow.second);
   const std::pair<int, const OdCmColor*> colors[] = {{176, &m_dimclrd}, {177, &m_dimclre}, {178, &m_dimclrt}};
   for (const auto& color : colors)
-    if (color.second->colorIndex() != 0)
+    if (writes(color.first, color.second->colorIndex() != 0))
       pFiler->wrInt16(color.first, color.second->colorIndex());
 }
 
@@ -1372,6 +1476,7 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
   double aspect = 0.0;
   int snap = -1;
   int grid = -1;
+  OptionalGroups optional(pFiler, m_dxfGroups);
   readRecord(this, pFiler, L"AcDbViewportTableRecord", [&](int code) {
     OdGePoint2d p;
     OdGePoint3d q;
@@ -1453,27 +1558,34 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     case 65:
       m_ucsSaved = pFiler->rdInt16() != 0;
+      optional.seen(code);
       break;
     case 110:
       pFiler->rdPoint3d(q);
       setUcs(q, ucsXAxis(), ucsYAxis());
+      optional.seen(code);
       break;
     case 111:
       pFiler->rdVector3d(v);
       setUcs(ucsOrigin(), v, ucsYAxis());
+      optional.seen(code);
       break;
     case 112:
       pFiler->rdVector3d(v);
       setUcs(ucsOrigin(), ucsXAxis(), v);
+      optional.seen(code);
       break;
     case 345:
       setUcsName(pFiler->rdObjectId());
+      optional.seen(code);
       break;
     case 79:
       setOrthographicUcs(pFiler->rdInt16());
+      optional.seen(code);
       break;
     case 146:
       setElevation(pFiler->rdDouble());
+      optional.seen(code);
       break;
     default:
       break;
@@ -1481,6 +1593,7 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
   });
   if (aspect > 0.0)
     setWidth(height() * aspect);
+  optional.finish(optionalGroupTexts());
   OdDbDatabase* db = pFiler->database();
   if (db && getName().iCompare(L"*Active") == 0) {
     if (snap >= 0)
@@ -1489,6 +1602,14 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       db->setGRIDMODE(grid == 1);
   }
   return eOk;
+}
+
+std::map<int, std::string> OdDbViewportTableRecord::optionalGroupTexts() const
+{
+  return {{65, groupText(m_ucsSaved ? 1 : 0)},      {110, groupText(ucsOrigin())},
+          {111, groupText(ucsXAxis())},             {112, groupText(ucsYAxis())},
+          {345, groupText(ucsName())},              {79, groupText(static_cast<int>(orthographicUcs()))},
+          {146, groupText(elevation())}};
 }
 
 void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
@@ -1519,25 +1640,29 @@ void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrInt16(76, isGridEnabled() ? 1 : 0);
   pFiler->wrInt16(77, m_isoSnap ? 1 : 0);
   pFiler->wrInt16(78, m_snapPair);
-  // The viewport's own UCS, written only when it is not the world's.
-  const bool world = ucsOrigin() == OdGePoint3d() && ucsXAxis() == OdGeVector3d(1, 0, 0) &&
-                     ucsYAxis() == OdGeVector3d(0, 1, 0) && ucsName().isNull() && orthographicUcs() == 0 &&
-                     elevation() == 0.0 && m_ucsSaved;
-  if (!world) {
+  // The viewport's own UCS, where it is not the world's or came with the file.
+  const std::map<int, std::string> now = optionalGroupTexts();
+  auto writes = [&](int code, bool notBuiltIn) { return writesOptional(m_dxfGroups, now, code, notBuiltIn); };
+  if (writes(65, !m_ucsSaved))
     pFiler->wrInt16(65, m_ucsSaved ? 1 : 0);
+  if (writes(110, ucsOrigin() != OdGePoint3d()))
     pFiler->wrPoint3d(110, ucsOrigin());
+  if (writes(111, ucsXAxis() != OdGeVector3d(1, 0, 0)))
     pFiler->wrVector3d(111, ucsXAxis());
+  if (writes(112, ucsYAxis() != OdGeVector3d(0, 1, 0)))
     pFiler->wrVector3d(112, ucsYAxis());
-    if (!ucsName().isNull())
-      pFiler->wrObjectId(345, ucsName());
+  if (writes(345, !ucsName().isNull()) && !ucsName().isNull())
+    pFiler->wrObjectId(345, ucsName());
+  if (writes(79, orthographicUcs() != 0))
     pFiler->wrInt16(79, orthographicUcs());
+  if (writes(146, elevation() != 0.0))
     pFiler->wrDouble(146, elevation());
-  }
 }
 
 OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 {
-  return readRecord(this, pFiler, L"AcDbViewTableRecord", [&](int code) {
+  OptionalGroups optional(pFiler, m_dxfGroups);
+  const OdResult res = readRecord(this, pFiler, L"AcDbViewTableRecord", [&](int code) {
     OdGePoint2d p;
     OdGePoint3d q;
     OdGeVector3d v;
@@ -1580,32 +1705,49 @@ OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     case 72:
       m_ucsAssociated = pFiler->rdInt16() != 0;
+      optional.seen(code);
       break;
     case 110:
       pFiler->rdPoint3d(q);
       setUcs(q, ucsXAxis(), ucsYAxis());
+      optional.seen(code);
       break;
     case 111:
       pFiler->rdVector3d(v);
       setUcs(ucsOrigin(), v, ucsYAxis());
+      optional.seen(code);
       break;
     case 112:
       pFiler->rdVector3d(v);
       setUcs(ucsOrigin(), ucsXAxis(), v);
+      optional.seen(code);
       break;
     case 345:
       setUcsName(pFiler->rdObjectId());
+      optional.seen(code);
       break;
     case 79:
       setOrthographicUcs(pFiler->rdInt16());
+      optional.seen(code);
       break;
     case 146:
       setElevation(pFiler->rdDouble());
+      optional.seen(code);
       break;
     default:
       break;
     }
   });
+  optional.finish(optionalGroupTexts());
+  return res;
+}
+
+std::map<int, std::string> OdDbViewTableRecord::optionalGroupTexts() const
+{
+  return {{72, groupText(m_ucsAssociated ? 1 : 0)}, {110, groupText(ucsOrigin())},
+          {111, groupText(ucsXAxis())},             {112, groupText(ucsYAxis())},
+          {345, groupText(ucsName())},              {79, groupText(static_cast<int>(orthographicUcs()))},
+          {146, groupText(elevation())}};
 }
 
 void OdDbViewTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
@@ -1622,16 +1764,23 @@ void OdDbViewTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrDouble(44, backClipDistance());
   pFiler->wrAngle(50, viewTwist() * 180.0 / M_PI);
   pFiler->wrInt16(71, 0);
-  if (m_ucsAssociated) {
-    pFiler->wrInt16(72, 1);
+  // The view's UCS when it has one; groups that came with the file go back as they were.
+  const std::map<int, std::string> now = optionalGroupTexts();
+  auto writes = [&](int code) { return writesOptional(m_dxfGroups, now, code, m_ucsAssociated); };
+  if (writes(72))
+    pFiler->wrInt16(72, m_ucsAssociated ? 1 : 0);
+  if (writes(110))
     pFiler->wrPoint3d(110, ucsOrigin());
+  if (writes(111))
     pFiler->wrVector3d(111, ucsXAxis());
+  if (writes(112))
     pFiler->wrVector3d(112, ucsYAxis());
+  if (writes(79))
     pFiler->wrInt16(79, orthographicUcs());
+  if (writes(146))
     pFiler->wrDouble(146, elevation());
-    if (!ucsName().isNull())
-      pFiler->wrObjectId(345, ucsName());
-  }
+  if (!ucsName().isNull() && writesOptional(m_dxfGroups, now, 345, true))
+    pFiler->wrObjectId(345, ucsName());
   // The view's category, as the view manager groups named views.
   if (!m_category.isEmpty())
     pFiler->wrString(300, m_category);
