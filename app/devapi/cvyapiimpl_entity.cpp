@@ -256,6 +256,12 @@ int CVyAPIImpl::qpx_handentA(const char* handle, qpx_name name)
 int CVyAPIImpl::GetEntityW(const OdDbObject* object, const qpx_resbufW* applications, qpx_resbufW** out,
                            bool binaryExtendedData)
 {
+  return GetEntityW(object, applications, false, out, false, binaryExtendedData);
+}
+
+int CVyAPIImpl::GetEntityW(const OdDbObject* object, const qpx_resbufW* applications, bool withDefaults,
+                           qpx_resbufW** out, bool commonValuesOnly, bool binaryExtendedData)
+{
   if (!object || !out)
     return QPX_ERROR;
   qpx_name name = {0, 0};
@@ -265,7 +271,16 @@ int CVyAPIImpl::GetEntityW(const OdDbObject* object, const qpx_resbufW* applicat
     qpx_relrbW(head);
     return QPX_ERROR;
   }
-  head->next = oddbEntGetEx(object, this, binaryExtendedData);
+  if (commonValuesOnly) {
+    head->next = oddbEntGetExCommonEntityValues(object, this);
+    if (!head->next) {
+      qpx_relrbW(head);
+      return QPX_ERROR;
+    }
+    *out = head;
+    return QPX_OK;
+  }
+  head->next = withDefaults ? oddbEntGetExWithDefaults(object, this) : oddbEntGetEx(object, this, binaryExtendedData);
   if (!head->next) {
     qpx_relrbW(head);
     return QPX_ERROR;

@@ -17,6 +17,7 @@
 #include "DbViewportTableRecord.h"
 #include "apitestsupport.h"
 #include "cvygsmodelimpl.h"
+#include "devapi/cvybagfilerimpl.h"
 #include "devapi/cvyqpxcache.h"
 
 using namespace noru::test::devapi;
@@ -323,4 +324,47 @@ TEST_F(EntityTableTest, NoMoreListsAreKeptThanTheCacheHolds)
   qpx_resbufW* kept = api.qpx_entgetW(an, false);
   EXPECT_TRUE(cache->holds(a.asStableId()));
   api.qpx_relrbW(kept);
+}
+
+TEST_F(EntityTableTest, ListsWithDefaultsAreKeptApartAndHandedOutAsCopies)
+{
+  const OdDbObjectId a = line(0);
+  OdDbObjectPtr object = a.safeOpenObject();
+  CVyQPXCache* cache = api.GetEntityCache();
+  qpx_resbufW* plain = oddbEntGetEx(object.get(), &api, false);
+  qpx_resbufW* full = oddbEntGetExWithDefaults(object.get(), &api);
+  ASSERT_NE(full, nullptr);
+  EXPECT_GT(codes(full).size(), codes(plain).size());
+  EXPECT_TRUE(cache->holds(a.asStableId()));
+  EXPECT_TRUE(cache->holds(a.asStableId(), true));
+  // What a caller does to its list (a filter's masked value, say) stays out of the kept one.
+  const std::vector<int> before = codes(full);
+  const_cast<qpx_resbufW*>(find(full, 8))->type = 62;
+  qpx_resbufW* again = oddbEntGetExWithDefaults(object.get(), &api);
+  EXPECT_EQ(codes(again), before);
+  api.qpx_relrbW(plain);
+  api.qpx_relrbW(full);
+  api.qpx_relrbW(again);
+  object.release();
+  OdDbLine::cast(a.safeOpenObject(OdDb::kForWrite))->setEndPoint(OdGePoint3d(9, 9, 0));
+  EXPECT_FALSE(cache->holds(a.asStableId(), true));
+
+  // The common values: group 0 and the entity's own groups, not the line's geometry.
+  object = a.safeOpenObject();
+  qpx_resbufW* common = nullptr;
+  ASSERT_EQ(api.GetEntityW(object.get(), nullptr, false, &common, true, false), QPX_OK);
+  EXPECT_EQ(codes(common).front(), -1);
+  EXPECT_EQ(std::wstring(find(common, 0)->value.string), L"LINE");
+  EXPECT_NE(find(common, 8), nullptr);
+  EXPECT_EQ(find(common, 10), nullptr);
+  api.qpx_relrbW(common);
+  qpx_resbufW* withDefaults = nullptr;
+  ASSERT_EQ(api.GetEntityW(object.get(), nullptr, true, &withDefaults, false, false), QPX_OK);
+  EXPECT_DOUBLE_EQ(find(withDefaults, 11)->value.point[0], 9);
+  api.qpx_relrbW(withDefaults);
+  OdDbObjectPtr dictionary = drawing->getNamedObjectsDictionaryId().safeOpenObject();
+  EXPECT_EQ(oddbEntGetExCommonEntityValues(dictionary.get(), &api), nullptr);
+  qpx_resbufW* none = nullptr;
+  EXPECT_EQ(api.GetEntityW(dictionary.get(), nullptr, false, &none, true, false), QPX_ERROR);
+  EXPECT_EQ(none, nullptr);
 }
