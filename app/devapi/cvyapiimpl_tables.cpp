@@ -938,21 +938,18 @@ int CVyAPIImpl::qpx_tblmodW(const qpx_resbufW* list)
     return QPX_ERROR;
   // The type and the name say which record; they are not values to write, wherever they stand.
   qpx_resbufW* values = nullptr;
-  qpx_resbufW** tail = &values;
-  for (const qpx_resbufW* node = list; node; node = node->next) {
-    if (node->type == 0 || node->type == 2)
+  result = qpx_copyresbufW(list, &values);
+  if (result != QPX_OK)
+    return result;
+  for (qpx_resbufW** link = &values; *link;) {
+    qpx_resbufW* node = *link;
+    if (node->type != 0 && node->type != 2) {
+      link = &node->next;
       continue;
-    qpx_resbufW* one = nullptr;
-    const qpx_resbufW saved = *node;
-    const_cast<qpx_resbufW*>(node)->next = nullptr;
-    result = qpx_copyresbufW(node, &one);
-    const_cast<qpx_resbufW*>(node)->next = saved.next;
-    if (result != QPX_OK) {
-      qpx_relrbW(values);
-      return result;
     }
-    *tail = one;
-    tail = &one->next;
+    *link = node->next;
+    node->next = nullptr;
+    qpx_relrbW(node);
   }
   StartUndo();
   try {
