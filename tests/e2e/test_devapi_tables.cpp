@@ -1,7 +1,8 @@
 // The developer API's entity and table functions in the running program: LISP in a batch script
 // refreshes an entity, finds it by its handle and reads the extended data of the applications it
 // names; an add-in named with -ld makes, changes, sets current, tests and deletes layers and checks
-// and walks entities; the saved drawing, read by ezdxf, shows what they did.
+// and walks entities; the saved drawing, read by ezdxf, shows what they did, and has no
+// application-data dictionary, which only a record written into it makes.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,11 +76,13 @@ TEST_F(DevApiTablesRunTest, LispAndAnAddInChangeEntitiesAndLayersOfTheSavedDrawi
                                     "print('CLAYER %s' % d.header.get('$CLAYER'))\n"
                                     "print('WALLS %d' % d.layers.get('WALLS').color)\n"
                                     "print('FREE %s' % d.layers.has_entry('FREE'))\n"
+                                    "print('APPDATA %s' % ('APPDATA' in d.rootdict))\n"
                                     "for e in d.modelspace():\n"
                                     "    apps = sorted(e.xdata.data.keys()) if e.xdata else []\n"
                                     "    print('%s %s' % (e.dxftype(), ','.join(apps)))\n",
                                     {file(QStringLiteral("tables.dxf"))});
   EXPECT_EQ(rows, QStringList({QStringLiteral("CLAYER WALLS"), QStringLiteral("WALLS 5"), QStringLiteral("FREE False"),
+                               QStringLiteral("APPDATA False"),
                                QStringLiteral("LINE NORUAPP,OTHERAPP")}));
 }
 } // namespace
