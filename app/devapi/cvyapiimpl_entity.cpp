@@ -280,7 +280,8 @@ int CVyAPIImpl::GetEntityW(const OdDbObject* object, const qpx_resbufW* applicat
     *out = head;
     return QPX_OK;
   }
-  head->next = withDefaults ? oddbEntGetExWithDefaults(object, this) : oddbEntGetEx(object, this, binaryExtendedData);
+  head->next =
+    withDefaults ? oddbEntGetExWithDefaults(object, this) : oddbEntGetEx(object, this, binaryExtendedData);
   if (!head->next) {
     qpx_relrbW(head);
     return QPX_ERROR;

@@ -55,8 +55,7 @@ void CVyQPXCache::dropIfEmpty(std::uint64_t id)
 {
   auto found = m_items.find(id);
   if (found == m_items.end() || found->second.list || found->second.withDefaults ||
-      !found->second.dependents.empty() ||
-      !found->second.dependencies.empty())
+      !found->second.dependents.empty() || !found->second.dependencies.empty())
     return;
   m_items.erase(found);
   --s_Count;

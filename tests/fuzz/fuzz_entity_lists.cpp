@@ -110,23 +110,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   OdDbObjectId tableId = db->getLayerTableId();
   if (choice & 0x80) {
     switch (choice % 3) {
-    case 0: object = OdDbViewportTableRecord::createObject(); tableId = db->getViewportTableId(); break;
-    case 1: object = OdDbViewTableRecord::createObject(); tableId = db->getViewTableId(); break;
-    default: object = OdDbDimStyleTableRecord::createObject(); tableId = db->getDimStyleTableId(); break;
+    case 0:
+      object = OdDbViewportTableRecord::createObject();
+      tableId = db->getViewportTableId();
+      break;
+    case 1:
+      object = OdDbViewTableRecord::createObject();
+      tableId = db->getViewTableId();
+      break;
+    default:
+      object = OdDbDimStyleTableRecord::createObject();
+      tableId = db->getDimStyleTableId();
+      break;
     }
   } else {
     switch (choice % 6) {
-    case 0: object = OdDbLine::createObject(); break;
-    case 1: object = OdDbCircle::createObject(); break;
+    case 0:
+      object = OdDbLine::createObject();
+      break;
+    case 1:
+      object = OdDbCircle::createObject();
+      break;
     case 2: {
       OdDbPolylinePtr p = OdDbPolyline::createObject();
       p->addVertexAt(0, OdGePoint2d(0, 0));
       object = p;
       break;
     }
-    case 3: object = OdDbText::createObject(); break;
-    case 4: object = OdDbXrecord::createObject(); break;
-    default: object = OdDbLayerTableRecord::createObject(); break;
+    case 3:
+      object = OdDbText::createObject();
+      break;
+    case 4:
+      object = OdDbXrecord::createObject();
+      break;
+    default:
+      object = OdDbLayerTableRecord::createObject();
+      break;
     }
   }
   OdDbObjectId id;

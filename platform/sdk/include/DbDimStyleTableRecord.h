@@ -6,45 +6,45 @@
 #include "CmColor.h"
 #include "DbSymbolTable.h"
 
-// The further dimension variables a style keeps, by kind: (type, getter, setter, member, DXF group,
+// The further dimension variables a style keeps, by kind: (getter, setter, member, DXF group,
 // built-in value).
-#define ODDB_DIMSTYLE_REALS(X)                     \
-  X(dimdli, setDimdli, m_dimdli, 43, 0.38)         \
-  X(dimrnd, setDimrnd, m_dimrnd, 45, 0.0)          \
-  X(dimdle, setDimdle, m_dimdle, 46, 0.0)          \
-  X(dimtp, setDimtp, m_dimtp, 47, 0.0)             \
-  X(dimtm, setDimtm, m_dimtm, 48, 0.0)             \
-  X(dimcen, setDimcen, m_dimcen, 141, 0.09)        \
-  X(dimtsz, setDimtsz, m_dimtsz, 142, 0.0)         \
-  X(dimaltf, setDimaltf, m_dimaltf, 143, 25.4)     \
-  X(dimlfac, setDimlfac, m_dimlfac, 144, 1.0)      \
-  X(dimtvp, setDimtvp, m_dimtvp, 145, 0.0)         \
+#define ODDB_DIMSTYLE_REALS(X)                 \
+  X(dimdli, setDimdli, m_dimdli, 43, 0.38)     \
+  X(dimrnd, setDimrnd, m_dimrnd, 45, 0.0)      \
+  X(dimdle, setDimdle, m_dimdle, 46, 0.0)      \
+  X(dimtp, setDimtp, m_dimtp, 47, 0.0)         \
+  X(dimtm, setDimtm, m_dimtm, 48, 0.0)         \
+  X(dimcen, setDimcen, m_dimcen, 141, 0.09)    \
+  X(dimtsz, setDimtsz, m_dimtsz, 142, 0.0)     \
+  X(dimaltf, setDimaltf, m_dimaltf, 143, 25.4) \
+  X(dimlfac, setDimlfac, m_dimlfac, 144, 1.0)  \
+  X(dimtvp, setDimtvp, m_dimtvp, 145, 0.0)     \
   X(dimtfac, setDimtfac, m_dimtfac, 146, 1.0)
-#define ODDB_DIMSTYLE_FLAGS(X)                     \
-  X(dimtol, setDimtol, m_dimtol, 71, false)        \
-  X(dimlim, setDimlim, m_dimlim, 72, false)        \
-  X(dimtih, setDimtih, m_dimtih, 73, true)         \
-  X(dimtoh, setDimtoh, m_dimtoh, 74, true)         \
-  X(dimse1, setDimse1, m_dimse1, 75, false)        \
-  X(dimse2, setDimse2, m_dimse2, 76, false)        \
-  X(dimalt, setDimalt, m_dimalt, 170, false)       \
-  X(dimtofl, setDimtofl, m_dimtofl, 172, false)    \
-  X(dimsah, setDimsah, m_dimsah, 173, false)       \
-  X(dimtix, setDimtix, m_dimtix, 174, false)       \
-  X(dimsoxd, setDimsoxd, m_dimsoxd, 175, false)    \
-  X(dimsd1, setDimsd1, m_dimsd1, 281, false)       \
-  X(dimsd2, setDimsd2, m_dimsd2, 282, false)       \
+#define ODDB_DIMSTYLE_FLAGS(X)                  \
+  X(dimtol, setDimtol, m_dimtol, 71, false)     \
+  X(dimlim, setDimlim, m_dimlim, 72, false)     \
+  X(dimtih, setDimtih, m_dimtih, 73, true)      \
+  X(dimtoh, setDimtoh, m_dimtoh, 74, true)      \
+  X(dimse1, setDimse1, m_dimse1, 75, false)     \
+  X(dimse2, setDimse2, m_dimse2, 76, false)     \
+  X(dimalt, setDimalt, m_dimalt, 170, false)    \
+  X(dimtofl, setDimtofl, m_dimtofl, 172, false) \
+  X(dimsah, setDimsah, m_dimsah, 173, false)    \
+  X(dimtix, setDimtix, m_dimtix, 174, false)    \
+  X(dimsoxd, setDimsoxd, m_dimsoxd, 175, false) \
+  X(dimsd1, setDimsd1, m_dimsd1, 281, false)    \
+  X(dimsd2, setDimsd2, m_dimsd2, 282, false)    \
   X(dimupt, setDimupt, m_dimupt, 288, false)
-#define ODDB_DIMSTYLE_SHORTS(X)                    \
-  X(dimaltd, setDimaltd, m_dimaltd, 171, 2)        \
-  X(dimtdec, setDimtdec, m_dimtdec, 272, 4)        \
-  X(dimaltu, setDimaltu, m_dimaltu, 273, 2)        \
-  X(dimalttd, setDimalttd, m_dimalttd, 274, 2)     \
-  X(dimaunit, setDimaunit, m_dimaunit, 275, 0)     \
-  X(dimjust, setDimjust, m_dimjust, 280, 0)        \
-  X(dimtolj, setDimtolj, m_dimtolj, 283, 1)        \
-  X(dimtzin, setDimtzin, m_dimtzin, 284, 0)        \
-  X(dimaltz, setDimaltz, m_dimaltz, 285, 0)        \
+#define ODDB_DIMSTYLE_SHORTS(X)                \
+  X(dimaltd, setDimaltd, m_dimaltd, 171, 2)    \
+  X(dimtdec, setDimtdec, m_dimtdec, 272, 4)    \
+  X(dimaltu, setDimaltu, m_dimaltu, 273, 2)    \
+  X(dimalttd, setDimalttd, m_dimalttd, 274, 2) \
+  X(dimaunit, setDimaunit, m_dimaunit, 275, 0) \
+  X(dimjust, setDimjust, m_dimjust, 280, 0)    \
+  X(dimtolj, setDimtolj, m_dimtolj, 283, 1)    \
+  X(dimtzin, setDimtzin, m_dimtzin, 284, 0)    \
+  X(dimaltz, setDimaltz, m_dimaltz, 285, 0)    \
   X(dimalttz, setDimalttz, m_dimalttz, 286, 0)
 
 // A dimension style with the values that dimensions and their callers read.

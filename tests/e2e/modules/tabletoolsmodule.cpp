@@ -50,7 +50,8 @@ int makeRecord()
   const Arguments a = arguments(api);
   if (a.texts.size() < 2 || a.numbers.empty())
     return QPX_ERROR;
-  qpx_resbufW* list = api->qpx_buildlistW(QPX_T_GROUP0, a.texts[0].c_str(), 2, a.texts[1].c_str(), 70, 0, 62, a.numbers[0], 0);
+  qpx_resbufW* list =
+    api->qpx_buildlistW(QPX_T_GROUP0, a.texts[0].c_str(), 2, a.texts[1].c_str(), 70, 0, 62, a.numbers[0], 0);
   const int result = api->qpx_tblmakeW(list);
   api->qpx_relrbW(list);
   return answer(api, result);
@@ -63,7 +64,8 @@ int modifyRecord()
   const Arguments a = arguments(api);
   if (a.texts.size() < 2 || a.numbers.empty())
     return QPX_ERROR;
-  qpx_resbufW* list = api->qpx_buildlistW(QPX_T_GROUP0, a.texts[0].c_str(), 2, a.texts[1].c_str(), 62, a.numbers[0], 0);
+  qpx_resbufW* list =
+    api->qpx_buildlistW(QPX_T_GROUP0, a.texts[0].c_str(), 2, a.texts[1].c_str(), 62, a.numbers[0], 0);
   const int result = api->qpx_tblmodW(list);
   api->qpx_relrbW(list);
   return answer(api, result);

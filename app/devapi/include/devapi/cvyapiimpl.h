@@ -221,8 +221,8 @@ public:
   int GetEntityW(const OdDbObject* object, const qpx_resbufW* applications, qpx_resbufW** out, bool binaryExtendedData);
   // The same with the values the writer leaves out at their defaults, or with group 0 and the
   // common entity groups only (then without extended data).
-  int GetEntityW(const OdDbObject* object, const qpx_resbufW* applications, bool withDefaults, qpx_resbufW** out,
-                 bool commonValuesOnly, bool binaryExtendedData);
+  int GetEntityW(const OdDbObject* object, const qpx_resbufW* applications, bool withDefaults,
+                 qpx_resbufW** out, bool commonValuesOnly, bool binaryExtendedData);
   // Writes the list into an object open for writing; QPX_ERROR (ERRNO 50) when the object's
   // reader refuses it.
   int ModifyEntityW(OdDbObject* object, const qpx_resbufW* list, bool mergeXData);

@@ -1242,7 +1242,10 @@ std::string groupText(double v)
   return text;
 }
 std::string groupText(int v) { return std::to_string(v); }
-std::string groupText(const OdGePoint3d& p) { return groupText(p.x) + "," + groupText(p.y) + "," + groupText(p.z); }
+std::string groupText(const OdGePoint3d& p)
+{
+  return groupText(p.x) + "," + groupText(p.y) + "," + groupText(p.z);
+}
 std::string groupText(const OdGeVector3d& v) { return groupText(OdGePoint3d(v.x, v.y, v.z)); }
 std::string groupText(const OdString& s)
 {
@@ -1361,19 +1364,19 @@ OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       m_dimtxsty = pFiler->rdObjectId();
       break;
 #define ODDB_DIMVAR_REAL_(g, s, m, code, dflt) \
-  case code:                                    \
-    m = pFiler->rdDouble();                     \
-    optional.seen(code);                        \
+  case code:                                   \
+    m = pFiler->rdDouble();                    \
+    optional.seen(code);                       \
     break;
 #define ODDB_DIMVAR_FLAG_(g, s, m, code, dflt) \
-  case code:                                    \
-    m = pFiler->rdInt16() != 0;                 \
-    optional.seen(code);                        \
+  case code:                                   \
+    m = pFiler->rdInt16() != 0;                \
+    optional.seen(code);                       \
     break;
 #define ODDB_DIMVAR_SHORT_(g, s, m, code, dflt) \
-  case code:                                     \
-    m = pFiler->rdInt16();                       \
-    optional.seen(code);                         \
+  case code:                                    \
+    m = pFiler->rdInt16();                      \
+    optional.seen(code);                        \
     break;
       ODDB_DIMSTYLE_REALS(ODDB_DIMVAR_REAL_)
       ODDB_DIMSTYLE_FLAGS(ODDB_DIMVAR_FLAG_)
@@ -1443,13 +1446,13 @@ void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   const std::map<int, std::string> now = optionalGroupTexts();
   auto writes = [&](int code, bool notBuiltIn) { return writesOptional(m_dxfGroups, now, code, notBuiltIn); };
 #define ODDB_DIMVAR_REAL_(g, s, m, code, dflt) \
-  if (writes(code, m != dflt))                  \
+  if (writes(code, m != dflt))                 \
     pFiler->wrDouble(code, m);
 #define ODDB_DIMVAR_FLAG_(g, s, m, code, dflt) \
-  if (writes(code, m != dflt))                  \
+  if (writes(code, m != dflt))                 \
     pFiler->wrInt16(code, m ? 1 : 0);
 #define ODDB_DIMVAR_SHORT_(g, s, m, code, dflt) \
-  if (writes(code, m != dflt))                   \
+  if (writes(code, m != dflt))                  \
     pFiler->wrInt16(code, m);
   ODDB_DIMSTYLE_REALS(ODDB_DIMVAR_REAL_)
   ODDB_DIMSTYLE_FLAGS(ODDB_DIMVAR_FLAG_)
@@ -1606,9 +1609,9 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 
 std::map<int, std::string> OdDbViewportTableRecord::optionalGroupTexts() const
 {
-  return {{65, groupText(m_ucsSaved ? 1 : 0)},      {110, groupText(ucsOrigin())},
-          {111, groupText(ucsXAxis())},             {112, groupText(ucsYAxis())},
-          {345, groupText(ucsName())},              {79, groupText(static_cast<int>(orthographicUcs()))},
+  return {{65, groupText(m_ucsSaved ? 1 : 0)}, {110, groupText(ucsOrigin())},
+          {111, groupText(ucsXAxis())},        {112, groupText(ucsYAxis())},
+          {345, groupText(ucsName())},         {79, groupText(static_cast<int>(orthographicUcs()))},
           {146, groupText(elevation())}};
 }
 
@@ -1744,9 +1747,12 @@ OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 
 std::map<int, std::string> OdDbViewTableRecord::optionalGroupTexts() const
 {
-  return {{72, groupText(m_ucsAssociated ? 1 : 0)}, {110, groupText(ucsOrigin())},
-          {111, groupText(ucsXAxis())},             {112, groupText(ucsYAxis())},
-          {345, groupText(ucsName())},              {79, groupText(static_cast<int>(orthographicUcs()))},
+  return {{72, groupText(m_ucsAssociated ? 1 : 0)},
+          {110, groupText(ucsOrigin())},
+          {111, groupText(ucsXAxis())},
+          {112, groupText(ucsYAxis())},
+          {345, groupText(ucsName())},
+          {79, groupText(static_cast<int>(orthographicUcs()))},
           {146, groupText(elevation())}};
 }
 

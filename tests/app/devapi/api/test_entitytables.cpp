@@ -89,7 +89,8 @@ TEST_F(EntityTableTest, EntposWalksTheActiveLayoutFromTheCurrentEntityWithoutMov
     OdDbObjectId expected;
   };
   const Step steps[] = {
-    {2, QPX_OK, b}, {2, QPX_OK, b}, {4, QPX_OK, a}, {1, QPX_OK, c}, {0, QPX_OK, a}, {3, QPX_ERROR, {}}, {7, QPX_ERROR, {}},
+    {2, QPX_OK, b}, {2, QPX_OK, b},     {4, QPX_OK, a},     {1, QPX_OK, c},
+    {0, QPX_OK, a}, {3, QPX_ERROR, {}}, {7, QPX_ERROR, {}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.position);
@@ -202,8 +203,9 @@ TEST_F(EntityTableTest, TblsetMakesRecordsCurrentByTheirTable)
     const wchar_t* name;
     int result;
   };
-  const Case cases[] = {{L"layer", L"walls", QPX_OK}, {L"LAYER", L"ICE", QPX_ERROR}, {L"LAYER", L"NOSUCH", QPX_ERROR},
-                        {L"CCS", L"TILTED", QPX_OK},  {L"VIEW", L"ANY", QPX_ERROR}, {L"APPID", L"ACAD", QPX_ERROR},
+  const Case cases[] = {{L"layer", L"walls", QPX_OK},     {L"LAYER", L"ICE", QPX_ERROR},
+                        {L"LAYER", L"NOSUCH", QPX_ERROR}, {L"CCS", L"TILTED", QPX_OK},
+                        {L"VIEW", L"ANY", QPX_ERROR},     {L"APPID", L"ACAD", QPX_ERROR},
                         {L"STYLE", L"Standard", QPX_OK}};
   for (const Case& c : cases)
     EXPECT_EQ(api.qpx_tblsetW(c.table, c.name), c.result) << QString::fromWCharArray(c.table).toStdString();
@@ -228,8 +230,8 @@ TEST_F(EntityTableTest, TbldelErasesOnlyWhatNothingUsesAndTblcheckrefTells)
     int deleted;
   };
   const Case cases[] = {
-    {L"LAYER", L"USED", QPX_OK, QPX_ERROR},    {L"LAYER", L"CURRENT", QPX_OK, QPX_ERROR},
-    {L"LAYER", L"0", QPX_OK, QPX_ERROR},       {L"LAYER", L"NOSUCH", QPX_ERROR, QPX_ERROR},
+    {L"LAYER", L"USED", QPX_OK, QPX_ERROR},       {L"LAYER", L"CURRENT", QPX_OK, QPX_ERROR},
+    {L"LAYER", L"0", QPX_OK, QPX_ERROR},          {L"LAYER", L"NOSUCH", QPX_ERROR, QPX_ERROR},
     {L"vport", L"*Active", QPX_ERROR, QPX_ERROR}, {L"Layout", L"Layout1", QPX_ERROR, QPX_ERROR},
     {L"layer", L"FREE", QPX_NONE, QPX_OK},
   };
@@ -286,8 +288,9 @@ TEST_F(EntityTableTest, ViewsViewportsAndDimensionStylesGiveTheirWholeLists)
   drawing->setGRIDMODE(true);
   qpx_resbufW* vport = api.qpx_tblsearchW(L"VPORT", L"*Active", 0);
   ASSERT_NE(vport, nullptr);
-  EXPECT_EQ(codes(vport), (std::vector<int>{0,  2,  70, 10, 11, 12, 13, 14, 15, 16, 17, 40, 41, 42, 43, 44,  50,  51,
-                                            71, 72, 73, 74, 75, 76, 77, 78, 65, 110, 111, 112, 79, 146}));
+  EXPECT_EQ(codes(vport),
+            (std::vector<int>{0,  2,  70, 10, 11, 12, 13, 14, 15, 16, 17, 40,  41,  42,  43, 44,
+                              50, 51, 71, 72, 73, 74, 75, 76, 77, 78, 65, 110, 111, 112, 79, 146}));
   EXPECT_EQ(find(vport, 76)->value.shortValue, 1);
   EXPECT_EQ(find(vport, 72)->value.shortValue, 1000);
   EXPECT_DOUBLE_EQ(find(vport, 14)->value.point[0], 0.5);
