@@ -13,6 +13,7 @@
 #include "DbEntity.h"
 #include "DbLayout.h"
 #include "DbViewport.h"
+#include "Gs/GsModel.h"
 #include "OdError.h"
 #include "cvydatabase.h"
 #include "devapi/cvyapiimpl.h"
@@ -127,8 +128,139 @@ int CVyAPIImpl::qpx_entdel(const qpx_name name)
   }
 }
 
+int CVyAPIImpl::qpx_entpos(int position, qpx_name name)
+{
+  ResetVCERRNO();
+  if (!name)
+    return QPX_ERROR;
+  name[0] = name[1] = 0;
+  CVyDatabase* db = GetVyDatabase();
+  if (!db || position < 0 || position > 4)
+    return QPX_ERROR;
+  OdDbObjectIteratorPtr it;
+  try {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->getActiveLayoutBTRId().openObject());
+    if (block)
+      it = block->newIterator(true, true);
+  } catch (const OdError&) {
+    return QPX_ERROR;
+  }
+  if (!it)
+    return QPX_ERROR;
+  // The current entity is where the walk stands; one that is gone starts the walk anew.
+  if (!m_currentEntity.isNull()) {
+    bool found = false;
+    try {
+      it->seek(m_currentEntity);
+      found = !it->done() && it->objectId() == m_currentEntity && !m_currentEntity.isErased();
+    } catch (const OdError&) {
+    }
+    if (!found) {
+      m_currentEntity = OdDbObjectId();
+      it->start(true, true);
+    }
+  } else if (!it->done()) {
+    m_currentEntity = it->objectId();
+  }
+  switch (position) {
+  case 0:
+    it->start(true, true);
+    break;
+  case 1:
+    it->start(false, true);
+    break;
+  case 2:
+    if (!it->done())
+      it->step(true, true);
+    break;
+  case 3:
+    if (!it->done())
+      it->step(false, true);
+    break;
+  default:
+    break;
+  }
+  if (it->done())
+    return QPX_ERROR;
+  return GetEntityName(it->objectId(), name);
+}
+
+int CVyAPIImpl::qpx_entupd(const qpx_name name)
+{
+  ResetVCERRNO();
+  CVyDatabase* db = GetVyDatabase();
+  OdDbObjectId id;
+  if (!db || GetObjectId(name, id) != QPX_OK)
+    return QPX_ERROR;
+  try {
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    OdGsModel* model = db->GetVyGsModel();
+    if (entity && model)
+      model->onModified(entity.get(), nullptr);
+  } catch (const OdError&) {
+  }
+  return QPX_OK;
+}
+
+int CVyAPIImpl::qpx_entcheck(const qpx_name name)
+{
+  ResetVCERRNO();
+  if (!GetVyDatabase())
+    return QPX_ERROR;
+  if (!name || (!name[0] && !name[1])) {
+    setERRNO(2);
+    return QPX_ERROR;
+  }
+  OdDbObjectId id;
+  if (GetObjectId(name, id) != QPX_OK || id.isNull())
+    return QPX_ERROR;
+  try {
+    if (OdDbEntity::cast(id.openObject(OdDb::kForRead, true)))
+      return QPX_OK;
+  } catch (const OdError&) {
+  }
+  setERRNO(2);
+  return QPX_ERROR;
+}
+
+// Hatches are made by the HATCH command; this interface makes none.
+int CVyAPIImpl::qpx_hatch(const qpx_name, qpx_name) { return 0; }
+
+int CVyAPIImpl::qpx_handentW(const wchar_t* handle, qpx_name name)
+{
+  ResetVCERRNO();
+  CVyDatabase* db = GetVyDatabase();
+  if (!db || !name)
+    return QPX_ERROR;
+  name[0] = name[1] = 0;
+  // Only a whole hexadecimal number names a handle; "1G" or "" names none.
+  bool ok = false;
+  const OdUInt64 value = QString::fromWCharArray(handle ? handle : L"").trimmed().toULongLong(&ok, 16);
+  if (!ok || !value)
+    return QPX_ERROR;
+  try {
+    const OdDbObjectId id = db->getOdDbObjectId(OdDbHandle(value), false);
+    if (id.isNull() || !id.openObject())
+      return QPX_ERROR;
+    return GetEntityName(id, name);
+  } catch (const OdError&) {
+    return QPX_ERROR;
+  }
+}
+
+int CVyAPIImpl::qpx_handentA(const char* handle, qpx_name name)
+{
+  return qpx_handentW(VyWideFromNarrow(handle).c_str(), name);
+}
+
 int CVyAPIImpl::GetEntityW(const OdDbObject* object, const qpx_resbufW* applications, qpx_resbufW** out,
                            bool binaryExtendedData)
+{
+  return GetEntityW(object, applications, false, out, false, binaryExtendedData);
+}
+
+int CVyAPIImpl::GetEntityW(const OdDbObject* object, const qpx_resbufW* applications, bool withDefaults,
+                           qpx_resbufW** out, bool commonValuesOnly, bool binaryExtendedData)
 {
   if (!object || !out)
     return QPX_ERROR;
@@ -139,7 +271,17 @@ int CVyAPIImpl::GetEntityW(const OdDbObject* object, const qpx_resbufW* applicat
     qpx_relrbW(head);
     return QPX_ERROR;
   }
-  head->next = oddbEntGetEx(object, this, binaryExtendedData);
+  if (commonValuesOnly) {
+    head->next = oddbEntGetExCommonEntityValues(object, this);
+    if (!head->next) {
+      qpx_relrbW(head);
+      return QPX_ERROR;
+    }
+    *out = head;
+    return QPX_OK;
+  }
+  head->next =
+    withDefaults ? oddbEntGetExWithDefaults(object, this) : oddbEntGetEx(object, this, binaryExtendedData);
   if (!head->next) {
     qpx_relrbW(head);
     return QPX_ERROR;

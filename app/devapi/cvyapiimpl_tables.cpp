@@ -399,6 +399,73 @@ int dependentFlags(const OdDbSymbolTableRecord& record)
   return record.isDependent() ? 16 | 32 : 0;
 }
 
+// A dimension style's list; false when its text style has no entity name.
+bool dimStyleList(RecordList& list, const OdDbDimStyleTableRecordPtr& style)
+{
+  qpx_name textStyle = {0, 0};
+  if (CVyAPI::GetEntityName(style->dimtxsty(), textStyle) != QPX_OK)
+    return false;
+  list.text(0, L"DIMSTYLE");
+  list.text(2, style->getName());
+  list.integer(70, dependentFlags(*style));
+  list.text(3, style->dimpost());
+  list.text(4, style->dimapost());
+  list.text(5, OdDmUtil::arrowName(style->dimblk()));
+  list.text(6, OdDmUtil::arrowName(style->dimblk1()));
+  list.text(7, OdDmUtil::arrowName(style->dimblk2()));
+  list.real(40, style->dimscale());
+  list.real(41, style->dimasz());
+  list.real(42, style->dimexo());
+  list.real(43, style->dimdli());
+  list.real(44, style->dimexe());
+  list.real(45, style->dimrnd());
+  list.real(46, style->dimdle());
+  list.real(47, style->dimtp());
+  list.real(48, style->dimtm());
+  list.real(140, style->dimtxt());
+  list.real(141, style->dimcen());
+  list.real(142, style->dimtsz());
+  list.real(143, style->dimaltf());
+  list.real(144, style->dimlfac());
+  list.real(145, style->dimtvp());
+  list.real(146, style->dimtfac());
+  list.real(147, style->dimgap());
+  list.integer(71, style->dimtol());
+  list.integer(72, style->dimlim());
+  list.integer(73, style->dimtih());
+  list.integer(74, style->dimtoh());
+  list.integer(75, style->dimse1());
+  list.integer(76, style->dimse2());
+  list.integer(77, style->dimtad());
+  list.integer(78, style->dimzin());
+  list.integer(170, style->dimalt());
+  list.integer(171, style->dimaltd());
+  list.integer(172, style->dimtofl());
+  list.integer(173, style->dimsah());
+  list.integer(174, style->dimtix());
+  list.integer(175, style->dimsoxd());
+  list.integer(176, style->dimclrd().colorIndex());
+  list.integer(177, style->dimclre().colorIndex());
+  list.integer(178, style->dimclrt().colorIndex());
+  list.integer(270, style->dimlunit());
+  list.integer(271, style->dimdec());
+  list.integer(272, style->dimtdec());
+  list.integer(273, style->dimaltu());
+  list.integer(274, style->dimalttd());
+  list.name(340, style->dimtxsty());
+  list.integer(275, style->dimaunit());
+  list.integer(280, style->dimjust());
+  list.integer(281, style->dimsd1());
+  list.integer(282, style->dimsd2());
+  list.integer(283, style->dimtolj());
+  list.integer(284, style->dimtzin());
+  list.integer(285, style->dimaltz());
+  list.integer(286, style->dimalttz());
+  list.integer(287, OdDmUtil::dimfit(style->dimatfit(), style->dimtmove()));
+  list.integer(288, style->dimupt());
+  return true;
+}
+
 CVyString upperName(const wchar_t* text)
 {
   return CVyString(QString::fromWCharArray(text ? text : L"").toUpper().toStdWString().c_str());
@@ -473,11 +540,72 @@ qpx_resbufW* CVyAPIImpl::ReturnTableMember(const OdDbObjectId& container, const 
     list.text(0, L"APPID");
     list.text(2, record->getName());
     list.integer(70, dependentFlags(*record));
+  } else if (container == db->getViewTableId() && OdDbViewTableRecord::cast(object)) {
+    OdDbViewTableRecordPtr view = OdDbViewTableRecord::cast(object);
+    const bool ucs = view->isUcsAssociatedToView();
+    list.text(0, L"VIEW");
+    list.text(2, view->getName());
+    list.integer(70, (view->isPaperspaceView() ? 1 : 0) | dependentFlags(*view));
+    list.real(40, view->height());
+    list.point(10, view->centerPoint().x, view->centerPoint().y, 0.0);
+    list.real(41, view->width());
+    list.vector(11, view->viewDirection());
+    list.point(12, view->target());
+    list.real(42, view->lensLength());
+    list.real(43, view->frontClipDistance());
+    list.real(44, view->backClipDistance());
+    list.real(50, view->viewTwist());
+    list.integer(71, 0);
+    list.integer(72, ucs ? 1 : 0);
+    list.point(110, view->ucsOrigin());
+    list.vector(111, view->ucsXAxis());
+    list.vector(112, view->ucsYAxis());
+    if (ucs && !view->ucsName().isNull())
+      list.name(340, view->ucsName());
+    list.integer(79, 0);
+    list.real(146, 0.0);
+  } else if (container == db->getViewportTableId() && OdDbViewportTableRecord::cast(object)) {
+    OdDbViewportTableRecordPtr vport = OdDbViewportTableRecord::cast(object);
+    auto flat = [&](int code, double x, double y) { list.point(code, x, y, 0.0); };
+    list.text(0, L"VPORT");
+    list.text(2, vport->getName());
+    list.integer(70, dependentFlags(*vport));
+    flat(10, vport->lowerLeftCorner().x, vport->lowerLeftCorner().y);
+    flat(11, vport->upperRightCorner().x, vport->upperRightCorner().y);
+    flat(12, vport->centerPoint().x, vport->centerPoint().y);
+    flat(13, vport->snapBase().x, vport->snapBase().y);
+    flat(14, vport->snapIncrements().x, vport->snapIncrements().y);
+    flat(15, vport->gridIncrements().x, vport->gridIncrements().y);
+    list.vector(16, vport->viewDirection());
+    list.point(17, vport->target());
+    list.real(40, vport->height());
+    list.real(41, vport->width());
+    list.real(42, vport->lensLength());
+    list.real(43, vport->frontClipDistance());
+    list.real(44, vport->backClipDistance());
+    list.real(50, vport->snapAngle());
+    list.real(51, vport->viewTwist());
+    list.integer(71, vport->ucsFollowMode() ? 1 : 0);
+    list.integer(72, vport->circleSides());
+    list.integer(73, vport->fastZoomsEnabled() ? 1 : 0);
+    list.integer(74, vport->iconEnabled() ? 1 : 0);
+    list.integer(75, vport->isSnapEnabled() ? 1 : 0);
+    list.integer(76, vport->isGridEnabled() ? 1 : 0);
+    list.integer(77, vport->isometricSnapEnabled() ? 1 : 0);
+    list.integer(78, vport->snapPair());
+    list.integer(65, vport->isUcsSavedWithViewport() ? 1 : 0);
+    // A viewport's axes are those of its named UCS; without one, the world's.
+    OdDbUCSTableRecordPtr named = OdDbUCSTableRecord::cast(vport->ucsName().openObject());
+    list.point(110, named ? named->origin() : OdGePoint3d());
+    list.vector(111, named ? named->xAxis() : OdGeVector3d(1, 0, 0));
+    list.vector(112, named ? named->yAxis() : OdGeVector3d(0, 1, 0));
+    list.integer(79, vport->orthographicUcs() != 0 ? 1 : 0);
+    list.real(146, vport->elevation());
+  } else if (container == db->getDimStyleTableId() && OdDbDimStyleTableRecord::cast(object)) {
+    if (!dimStyleList(list, OdDbDimStyleTableRecord::cast(object)))
+      return nullptr;
   } else if (record) {
-    // Views, viewports and dimension styles: their name and flags.
-    list.text(0, container == db->getViewTableId()       ? L"VIEW"
-                 : container == db->getViewportTableId() ? L"VPORT"
-                                                         : L"DIMSTYLE");
+    list.text(0, L"DIMSTYLE");
     list.text(2, record->getName());
     list.integer(70, dependentFlags(*record));
   } else if (OdDbGroupPtr group = OdDbGroup::cast(object)) {
@@ -781,6 +909,160 @@ int CVyAPIImpl::qpx_tblrenA(const char* table, const char* oldName, const char* 
 {
   return qpx_tblrenW(VyWideFromNarrow(table).c_str(), VyWideFromNarrow(oldName).c_str(),
                      VyWideFromNarrow(newName).c_str());
+}
+
+namespace
+{
+// Viewports and layouts are kept by the drawing's own commands, whatever letter case is asked.
+bool keptTable(const CVyString& upper) { return upper.str() == L"VPORT" || upper.str() == L"LAYOUT"; }
+} // namespace
+
+int CVyAPIImpl::qpx_tblmodW(const qpx_resbufW* list)
+{
+  ResetVCERRNO();
+  CVyDatabase* db = GetVyDatabase();
+  if (!db)
+    return QPX_ERROR;
+  CVyString table, name;
+  int result = GetDXFName(list, table);
+  if (result != QPX_OK)
+    return result;
+  result = GetBlockName(list, name);
+  if (result != QPX_OK)
+    return result;
+  m_tableUtils.SetDatabase(db);
+  OdDbObjectId tableId, record;
+  if (m_tableUtils.GetTableByName(table, tableId) != QPX_OK)
+    return QPX_ERROR;
+  if (m_tableUtils.FindRecord(tableId, name, record, false) != QPX_OK)
+    return QPX_ERROR;
+  // The type and the name say which record; they are not values to write, wherever they stand.
+  qpx_resbufW* values = nullptr;
+  result = qpx_copyresbufW(list, &values);
+  if (result != QPX_OK)
+    return result;
+  for (qpx_resbufW** link = &values; *link;) {
+    qpx_resbufW* node = *link;
+    if (node->type != 0 && node->type != 2) {
+      link = &node->next;
+      continue;
+    }
+    *link = node->next;
+    node->next = nullptr;
+    qpx_relrbW(node);
+  }
+  StartUndo();
+  try {
+    OdDbObjectPtr object = record.openObject(OdDb::kForWrite);
+    result = object ? ModifyEntityW(object.get(), values, true) : QPX_ERROR;
+  } catch (const OdError&) {
+    result = QPX_ERROR;
+  }
+  qpx_relrbW(values);
+  return result;
+}
+
+int CVyAPIImpl::qpx_tblmodA(const qpx_resbufA* list)
+{
+  return VyApiOnWide(*this, list, [this](qpx_resbufW* wide) { return qpx_tblmodW(wide); });
+}
+
+int CVyAPIImpl::qpx_tblsetW(const wchar_t* table, const wchar_t* name)
+{
+  ResetVCERRNO();
+  CVyDatabase* db = GetVyDatabase();
+  if (!db)
+    return QPX_ERROR;
+  m_tableUtils.SetDatabase(db);
+  OdDbObjectId tableId, record;
+  if (m_tableUtils.GetTableByName(CVyString(table ? table : L""), tableId) != QPX_OK)
+    return QPX_ERROR;
+  if (m_tableUtils.FindRecord(tableId, CVyString(name ? name : L""), record, false) != QPX_OK)
+    return QPX_ERROR;
+  try {
+    if (tableId == db->getDimStyleTableId())
+      db->setDIMSTYLE(record);
+    else if (tableId == db->getLayerTableId()) {
+      // Nothing could be drawn on a frozen layer.
+      OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(record.openObject());
+      if (!layer || layer->isFrozen())
+        return QPX_ERROR;
+      db->setCLAYER(record);
+    } else if (tableId == db->getLinetypeTableId())
+      db->setCELTYPE(record);
+    else if (tableId == db->getTextStyleTableId())
+      db->setTEXTSTYLE(record);
+    else if (tableId == db->getUCSTableId())
+      db->setUCSNAME(record);
+    else
+      return QPX_ERROR;
+  } catch (const OdError&) {
+    return QPX_ERROR;
+  }
+  return QPX_OK;
+}
+
+int CVyAPIImpl::qpx_tblsetA(const char* table, const char* name)
+{
+  return qpx_tblsetW(VyWideFromNarrow(table).c_str(), VyWideFromNarrow(name).c_str());
+}
+
+int CVyAPIImpl::qpx_tbldelW(const wchar_t* table, const wchar_t* name)
+{
+  ResetVCERRNO();
+  CVyDatabase* db = GetVyDatabase();
+  if (!db || keptTable(upperName(table)))
+    return QPX_ERROR;
+  m_tableUtils.SetDatabase(db);
+  OdDbObjectId tableId, record;
+  if (m_tableUtils.GetTableByName(CVyString(table ? table : L""), tableId) != QPX_OK)
+    return QPX_ERROR;
+  if (qpx_tblcheckrefW(table, name) != QPX_NONE)
+    return QPX_ERROR;
+  if (m_tableUtils.FindRecord(tableId, CVyString(name ? name : L""), record, false) != QPX_OK)
+    return QPX_ERROR;
+  StartUndo();
+  try {
+    OdDbObjectPtr object = record.openObject(OdDb::kForWrite);
+    if (!object)
+      return QPX_ERROR;
+    return object->erase() == eOk ? QPX_OK : QPX_ERROR;
+  } catch (const OdError&) {
+    return QPX_ERROR;
+  }
+}
+
+int CVyAPIImpl::qpx_tbldelA(const char* table, const char* name)
+{
+  return qpx_tbldelW(VyWideFromNarrow(table).c_str(), VyWideFromNarrow(name).c_str());
+}
+
+int CVyAPIImpl::qpx_tblcheckrefW(const wchar_t* table, const wchar_t* name)
+{
+  ResetVCERRNO();
+  CVyDatabase* db = GetVyDatabase();
+  if (!db || keptTable(upperName(table)))
+    return QPX_ERROR;
+  m_tableUtils.SetDatabase(db);
+  OdDbObjectId tableId, record;
+  if (m_tableUtils.GetTableByName(CVyString(table ? table : L""), tableId) != QPX_OK)
+    return QPX_ERROR;
+  if (m_tableUtils.FindRecord(tableId, CVyString(name ? name : L""), record, false) != QPX_OK)
+    return QPX_ERROR;
+  try {
+    // The purge filter keeps only what nothing refers to.
+    OdDbObjectIdArray ids;
+    ids.append(record);
+    db->purge(ids);
+    return ids.isEmpty() ? QPX_OK : QPX_NONE;
+  } catch (const OdError&) {
+    return QPX_ERROR;
+  }
+}
+
+int CVyAPIImpl::qpx_tblcheckrefA(const char* table, const char* name)
+{
+  return qpx_tblcheckrefW(VyWideFromNarrow(table).c_str(), VyWideFromNarrow(name).c_str());
 }
 
 // ---------------------------------------------------------------------------------------------

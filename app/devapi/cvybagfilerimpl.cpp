@@ -551,6 +551,58 @@ qpx_resbufW* oddbEntGetEx(const OdDbObject* object, CVyAPIImpl* api, bool binary
   return list;
 }
 
+qpx_resbufW* oddbEntGetExWithDefaults(const OdDbObject* object, CVyAPIImpl* api)
+{
+  if (!object || !api)
+    return nullptr;
+  CVyQPXCache* cache = api->GetEntityCache();
+  if (cache)
+    if (qpx_resbufW* kept = cache->get(object, true))
+      return kept;
+  CVyBagFilerImpl filer;
+  filer.init(object->database(), OdDb::kDHL_CURRENT, nullptr, api);
+  filer.setIncludesDefaultValues(true);
+  try {
+    filer.wrString(0, dxfTypeName(object));
+    object->dxfOut(&filer);
+  } catch (const OdError&) {
+    api->qpx_relrbW(filer.takeResBuf());
+    return nullptr;
+  }
+  qpx_resbufW* list = filer.takeResBuf();
+  if (filer.failed()) {
+    api->qpx_relrbW(list);
+    return nullptr;
+  }
+  unlinkBinary(list, false, api);
+  if (cache)
+    cache->keep(object, list, true);
+  return list;
+}
+
+qpx_resbufW* oddbEntGetExCommonEntityValues(const OdDbObject* object, CVyAPIImpl* api)
+{
+  OdDbEntityPtr entity = OdDbEntity::cast(object);
+  if (!entity || !api)
+    return nullptr;
+  CVyBagFilerImpl filer;
+  filer.init(object->database(), OdDb::kDHL_CURRENT, nullptr, api);
+  filer.setIncludesDefaultValues(true);
+  try {
+    filer.wrString(0, dxfTypeName(object));
+    entity->OdDbEntity::dxfOutFields(&filer);
+  } catch (const OdError&) {
+    api->qpx_relrbW(filer.takeResBuf());
+    return nullptr;
+  }
+  qpx_resbufW* list = filer.takeResBuf();
+  if (filer.failed()) {
+    api->qpx_relrbW(list);
+    return nullptr;
+  }
+  return list;
+}
+
 qpx_resbufW* oddbEntGetEx(const OdDbObjectId& id, CVyAPIImpl* api, bool openErased)
 {
   OdDbObjectPtr object = id.openObject(OdDb::kForRead, openErased);

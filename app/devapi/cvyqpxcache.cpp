@@ -32,8 +32,10 @@ void CVyQPXCache::detach()
 
 void CVyQPXCache::clear()
 {
-  for (auto& entry : m_items)
+  for (auto& entry : m_items) {
     m_api->qpx_relrbW(entry.second.list);
+    m_api->qpx_relrbW(entry.second.withDefaults);
+  }
   s_Count -= static_cast<int>(m_items.size());
   m_items.clear();
 }
@@ -52,26 +54,27 @@ CVyQPXCache::Item* CVyQPXCache::item(std::uint64_t id, bool make)
 void CVyQPXCache::dropIfEmpty(std::uint64_t id)
 {
   auto found = m_items.find(id);
-  if (found == m_items.end() || found->second.list || !found->second.dependents.empty() ||
-      !found->second.dependencies.empty())
+  if (found == m_items.end() || found->second.list || found->second.withDefaults ||
+      !found->second.dependents.empty() || !found->second.dependencies.empty())
     return;
   m_items.erase(found);
   --s_Count;
 }
 
-bool CVyQPXCache::holds(std::uint64_t id) const
+bool CVyQPXCache::holds(std::uint64_t id, bool withDefaults) const
 {
   auto found = m_items.find(id);
-  return found != m_items.end() && found->second.list;
+  return found != m_items.end() && (withDefaults ? found->second.withDefaults : found->second.list);
 }
 
-qpx_resbufW* CVyQPXCache::get(const OdDbObject* object)
+qpx_resbufW* CVyQPXCache::get(const OdDbObject* object, bool withDefaults)
 {
   if (!object || object->database() != m_database)
     return nullptr;
   const std::uint64_t id = object->objectId().asStableId();
   Item* it = item(id, false);
-  if (!it || !it->list)
+  qpx_resbufW* kept = it ? (withDefaults ? it->withDefaults : it->list) : nullptr;
+  if (!kept)
     return nullptr;
   // The same handle may name another object once the drawing's content is read anew.
   if (it->object != object) {
@@ -79,17 +82,20 @@ qpx_resbufW* CVyQPXCache::get(const OdDbObject* object)
     return nullptr;
   }
   qpx_resbufW* copy = nullptr;
-  return m_api->qpx_copyresbufW(it->list, &copy) == QPX_OK ? copy : nullptr;
+  return m_api->qpx_copyresbufW(kept, &copy) == QPX_OK ? copy : nullptr;
 }
 
-void CVyQPXCache::keep(const OdDbObject* object, const qpx_resbufW* list)
+void CVyQPXCache::keep(const OdDbObject* object, const qpx_resbufW* list, bool withDefaults)
 {
   if (!object || !list || object->database() != m_database)
     return;
   const std::uint64_t id = object->objectId().asStableId();
   if (!id)
     return;
-  Reset(id);
+  // The other list of the same object stays; anything kept for another object of the handle goes.
+  Item* existing = item(id, false);
+  if (!existing || existing->object != object)
+    Reset(id);
   Item* own = item(id, true);
   if (!own)
     return;
@@ -115,7 +121,9 @@ void CVyQPXCache::keep(const OdDbObject* object, const qpx_resbufW* list)
   }
   Item& kept = m_items[id];
   kept.object = object;
-  kept.list = copy;
+  qpx_resbufW*& slot = withDefaults ? kept.withDefaults : kept.list;
+  m_api->qpx_relrbW(slot);
+  slot = copy;
 }
 
 void CVyQPXCache::Reset(std::uint64_t id)
@@ -124,7 +132,9 @@ void CVyQPXCache::Reset(std::uint64_t id)
   if (found == m_items.end())
     return;
   m_api->qpx_relrbW(found->second.list);
+  m_api->qpx_relrbW(found->second.withDefaults);
   found->second.list = nullptr;
+  found->second.withDefaults = nullptr;
   found->second.object = nullptr;
   const std::set<std::uint64_t> dependencies = std::move(found->second.dependencies);
   const std::set<std::uint64_t> dependents = std::move(found->second.dependents);

@@ -7,11 +7,14 @@
 
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
+#include "DbDimStyleTableRecord.h"
 #include "DbDictionary.h"
 #include "DbLayerTableRecord.h"
 #include "DbLine.h"
 #include "DbPolyline.h"
 #include "DbText.h"
+#include "DbViewTableRecord.h"
+#include "DbViewportTableRecord.h"
 #include "DbXrecord.h"
 #include "devapi/cvyapiimpl.h"
 #include "devapi/cvybagfilerimpl.h"
@@ -103,29 +106,58 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Reader in{data, size};
   const std::uint8_t choice = in.byte();
   OdDbObjectPtr object;
-  switch (choice % 6) {
-  case 0: object = OdDbLine::createObject(); break;
-  case 1: object = OdDbCircle::createObject(); break;
-  case 2: {
-    OdDbPolylinePtr p = OdDbPolyline::createObject();
-    p->addVertexAt(0, OdGePoint2d(0, 0));
-    object = p;
-    break;
-  }
-  case 3: object = OdDbText::createObject(); break;
-  case 4: object = OdDbXrecord::createObject(); break;
-  default: object = OdDbLayerTableRecord::createObject(); break;
+  // Views, viewports and dimension styles read the most groups of the table records.
+  OdDbObjectId tableId = db->getLayerTableId();
+  if (choice & 0x80) {
+    switch (choice % 3) {
+    case 0:
+      object = OdDbViewportTableRecord::createObject();
+      tableId = db->getViewportTableId();
+      break;
+    case 1:
+      object = OdDbViewTableRecord::createObject();
+      tableId = db->getViewTableId();
+      break;
+    default:
+      object = OdDbDimStyleTableRecord::createObject();
+      tableId = db->getDimStyleTableId();
+      break;
+    }
+  } else {
+    switch (choice % 6) {
+    case 0:
+      object = OdDbLine::createObject();
+      break;
+    case 1:
+      object = OdDbCircle::createObject();
+      break;
+    case 2: {
+      OdDbPolylinePtr p = OdDbPolyline::createObject();
+      p->addVertexAt(0, OdGePoint2d(0, 0));
+      object = p;
+      break;
+    }
+    case 3:
+      object = OdDbText::createObject();
+      break;
+    case 4:
+      object = OdDbXrecord::createObject();
+      break;
+    default:
+      object = OdDbLayerTableRecord::createObject();
+      break;
+    }
   }
   OdDbObjectId id;
   if (OdDbEntityPtr entity = OdDbEntity::cast(object)) {
     OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
     id = space->appendOdDbEntity(entity);
-  } else if (OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(object)) {
-    layer->setName(OdString(L"L") + OdString(std::to_wstring(size).c_str()));
-    OdDbSymbolTablePtr table = db->getLayerTableId().safeOpenObject(OdDb::kForWrite);
-    if (table->has(layer->getName()))
+  } else if (OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(object)) {
+    record->setName(OdString(L"L") + OdString(std::to_wstring(size).c_str()));
+    OdDbSymbolTablePtr table = tableId.safeOpenObject(OdDb::kForWrite);
+    if (table->has(record->getName()))
       return 0;
-    id = table->add(layer);
+    id = table->add(record);
   } else {
     OdDbDictionaryPtr nod = db->getNamedObjectsDictionaryId().safeOpenObject(OdDb::kForWrite);
     id = nod->setAt(L"FUZZ", object);

@@ -396,40 +396,69 @@ std::wstring asShown(const std::wstring& text)
 
 // An entity or record list as LISP shows it: one (code . value) pair per group, points as
 // (code x y z). Binary groups have no LISP form and are left out.
+// One node as a LISP (code . value) pair; null for a node LISP shows nothing of.
+Ptr pairOf(const qpx_resbufW* rb)
+{
+  const int code = rb->type;
+  Ptr value;
+  switch (VyQpxKind(code)) {
+  case QPX_T_STRING:
+  case QPX_T_GROUP0:
+    value = makeString(rb->value.string ? rb->value.string : L"");
+    break;
+  case QPX_T_REAL:
+  case QPX_T_ANGLE:
+  case QPX_T_ORIENTATION:
+    value = makeReal(rb->value.real);
+    break;
+  case QPX_T_SHORT:
+    value = makeInt(rb->value.shortValue);
+    break;
+  case QPX_T_LONG:
+    value = makeInt(rb->value.longValue);
+    break;
+  case QPX_T_ENTITY_NAME:
+    value = makeEname(rb->value.name[1]);
+    break;
+  case QPX_T_POINT:
+  case QPX_T_POINT3D:
+    return cons(makeInt(code), listOf({makeReal(rb->value.point[0]), makeReal(rb->value.point[1]),
+                                       makeReal(rb->value.point[2])}));
+  default:
+    return nullptr;
+  }
+  return cons(makeInt(code), value);
+}
+
+// An entity list as LISP shows it: extended data as (-3 ("APP" (1000 . "text") ...) ...).
 Ptr fromEntityList(const qpx_resbufW* list)
 {
   std::vector<Ptr> items;
   for (const qpx_resbufW* rb = list; rb; rb = rb->next) {
-    const int code = rb->type;
-    Ptr value;
-    switch (VyQpxKind(code)) {
-    case QPX_T_STRING:
-    case QPX_T_GROUP0:
-      value = makeString(rb->value.string ? rb->value.string : L"");
-      break;
-    case QPX_T_REAL:
-    case QPX_T_ANGLE:
-    case QPX_T_ORIENTATION:
-      value = makeReal(rb->value.real);
-      break;
-    case QPX_T_SHORT:
-      value = makeInt(rb->value.shortValue);
-      break;
-    case QPX_T_LONG:
-      value = makeInt(rb->value.longValue);
-      break;
-    case QPX_T_ENTITY_NAME:
-      value = makeEname(rb->value.name[1]);
-      break;
-    case QPX_T_POINT:
-    case QPX_T_POINT3D:
-      items.push_back(cons(makeInt(code), listOf({makeReal(rb->value.point[0]), makeReal(rb->value.point[1]),
-                                                  makeReal(rb->value.point[2])})));
-      continue;
-    default:
+    if (rb->type != -3) {
+      if (Ptr pair = pairOf(rb))
+        items.push_back(pair);
       continue;
     }
-    items.push_back(cons(makeInt(code), value));
+    std::vector<Ptr> applications;
+    std::vector<Ptr> current;
+    auto close = [&] {
+      if (!current.empty())
+        applications.push_back(listOf(current));
+      current.clear();
+    };
+    for (const qpx_resbufW* x = rb->next; x; x = x->next) {
+      if (x->type == 1001) {
+        close();
+        current.push_back(makeString(x->value.string ? x->value.string : L""));
+      } else if (!current.empty()) {
+        if (Ptr pair = pairOf(x))
+          current.push_back(pair);
+      }
+    }
+    close();
+    items.push_back(cons(makeInt(-3), listOf(applications)));
+    break;
   }
   return listOf(items);
 }
@@ -438,6 +467,7 @@ Ptr fromEntityList(const qpx_resbufW* list)
 // group raises the error that names it.
 qpx_resbufW* toEntityList(const Ptr& list, const std::wstring& name)
 {
+  const std::wstring& nameOfCall = name;
   qpx_resbufW* head = nullptr;
   qpx_resbufW** link = &head;
   auto bad = [&](const Ptr& item) {
@@ -503,6 +533,31 @@ qpx_resbufW* toEntityList(const Ptr& list, const std::wstring& name)
       break;
     }
     case -3:
+      // (-3 ("APP" (1000 . "text") ...) ...): each application's name, then its groups.
+      for (Ptr app = v; app && app->kind == Kind::Cons && app->car && app->car->kind == Kind::Cons &&
+                        app->car->car && app->car->car->kind == Kind::String;
+           app = app->cdr) {
+        auto* name = static_cast<qpx_resbufW*>(odrxAlloc(sizeof(qpx_resbufW)));
+        if (!name) {
+          VyQpxReleaseListW(head);
+          throw std::bad_alloc();
+        }
+        std::memset(name, 0, sizeof(*name));
+        name->type = 1001;
+        name->value.string = copyText(app->car->car->text);
+        *link = name;
+        link = &name->next;
+        qpx_resbufW* groups = nullptr;
+        try {
+          groups = toEntityList(app->car->cdr, nameOfCall);
+        } catch (...) {
+          VyQpxReleaseListW(head);
+          throw;
+        }
+        *link = groups;
+        while (*link)
+          link = &(*link)->next;
+      }
       break;
     default:
       bad(item);
@@ -1063,9 +1118,42 @@ private:
       return api->qpx_entnext(from, out) == QPX_OK && out[1] ? makeEname(out[1]) : nullptr;
     }
     if (name == L"ENTGET") {
+      count(1, 2);
+      const qpx_name entity = {0, ename(0)};
+      if (args.size() < 2)
+        return owned(api->qpx_entgetW(entity, false));
+      // The named applications' extended data comes with the list; nil names none.
+      qpx_resbufW* applications = nullptr;
+      qpx_resbufW** link = &applications;
+      for (Ptr cell = args[1]; cell; cell = cell->cdr) {
+        if (cell->kind != Kind::Cons || !cell->car || cell->car->kind != Kind::String) {
+          VyQpxReleaseListW(applications);
+          throw LispError(L"bad argument type: listp " + print(args[1], true) + L" in " + name);
+        }
+        auto* rb = static_cast<qpx_resbufW*>(odrxAlloc(sizeof(qpx_resbufW)));
+        if (!rb) {
+          VyQpxReleaseListW(applications);
+          throw std::bad_alloc();
+        }
+        std::memset(rb, 0, sizeof(*rb));
+        rb->type = QPX_T_STRING;
+        rb->value.string = copyText(cell->car->text);
+        *link = rb;
+        link = &rb->next;
+      }
+      Ptr value = applications ? owned(api->qpx_entgetxW(entity, applications, false))
+                               : owned(api->qpx_entgetW(entity, false));
+      VyQpxReleaseListW(applications);
+      return value;
+    }
+    if (name == L"ENTUPD") {
       count(1, 1);
       const qpx_name entity = {0, ename(0)};
-      return owned(api->qpx_entgetW(entity, false));
+      return api->qpx_entupd(entity) == QPX_OK ? args[0] : nullptr;
+    }
+    if (name == L"HANDENT") {
+      count(1, 1);
+      return api->qpx_handentW(text(0).c_str(), out) == QPX_OK && out[1] ? makeEname(out[1]) : nullptr;
     }
     if (name == L"ENTDEL") {
       count(1, 1);

@@ -906,6 +906,8 @@ const Entry kBuiltins[] = {
   {L"DICTRENAME", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"DICTRENAME", a); }},
   {L"SNVALID", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SNVALID", a); }},
   {L"REGAPP", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"REGAPP", a); }},
+  {L"ENTUPD", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ENTUPD", a); }},
+  {L"HANDENT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"HANDENT", a); }},
 };
 
 Ptr fnCommand(Interpreter& in, const Args& a, const std::wstring&)

@@ -34,6 +34,8 @@ public:
 
   // An object changed: (8, 0) modified, (0, 8) added, (0, 32) erased, (32, 0) unerased.
   void OnModified(const OdDbObjectId& id, int oldFlags, int newFlags);
+  // A drawing object asks to be shown anew: it joins the pending updates.
+  void onModified(OdGiDrawable* modified, OdGiDrawable* parent) override;
   // (1, 0) takes the entity off the picture, (0, 1) draws it.
   void RedrawEntity(const OdDbObjectId& id, int undraw, int draw);
   bool IsDrawn(const OdDbObjectId& id) const { return m_drawn.count(id) != 0; }

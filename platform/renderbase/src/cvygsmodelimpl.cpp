@@ -43,6 +43,12 @@ void CVyGsModelImpl::OnModified(const OdDbObjectId& id, int oldFlags, int newFla
   (void)oldFlags;
 }
 
+void CVyGsModelImpl::onModified(OdGiDrawable* modified, OdGiDrawable*)
+{
+  if (auto* object = dynamic_cast<OdDbObject*>(modified))
+    OnModified(object->objectId(), 8, 0);
+}
+
 void CVyGsModelImpl::RedrawEntity(const OdDbObjectId& id, int undraw, int draw)
 {
   if (id.isNull())

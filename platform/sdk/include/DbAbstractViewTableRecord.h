@@ -36,6 +36,18 @@ public:
   void setUcs(const OdGePoint3d& origin, const OdGeVector3d& xAxis, const OdGeVector3d& yAxis);
   OdInt16 renderMode() const;
   void setRenderMode(OdInt16 mode);
+  double frontClipDistance() const;
+  void setFrontClipDistance(double distance);
+  double backClipDistance() const;
+  void setBackClipDistance(double distance);
+  double elevation() const;
+  void setElevation(double elevation);
+  // The named UCS the view keeps (null for none) and the orthographic UCS kind (0 none, 1 top
+  // to 6 right).
+  OdDbObjectId ucsName() const;
+  void setUcsName(OdDbObjectId ucsId);
+  OdInt16 orthographicUcs() const;
+  void setOrthographicUcs(OdInt16 kind);
 
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
@@ -53,4 +65,9 @@ private:
   OdGeVector3d m_ucsX;
   OdGeVector3d m_ucsY;
   OdInt16 m_renderMode = 0;
+  double m_front = 0.0;
+  double m_back = 0.0;
+  double m_elevation = 0.0;
+  OdDbObjectId m_ucsName;
+  OdInt16 m_orthoUcs = 0;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "DbAbstractViewTableRecord.h"
 
 // A named view.
@@ -14,6 +17,9 @@ public:
   void setCategoryName(const OdString& category);
   OdDbObjectId getLayout() const;
   void setLayout(OdDbObjectId layoutId);
+  // Whether the view carries a UCS of its own (ucsOrigin and the axes, and ucsName when named).
+  bool isUcsAssociatedToView() const;
+  void setUcsAssociatedToView(bool associated);
 
   OdResult dwgInFields(OdDbDwgFiler* pFiler) override;
   void dwgOutFields(OdDbDwgFiler* pFiler) const override;
@@ -24,6 +30,11 @@ private:
   bool m_paperspace = false;
   OdString m_category;
   OdDbObjectId m_layoutId;
+  bool m_ucsAssociated = false;
+  // The optional groups the record was read with from a file, with their values as read: the
+  // file's own groups go back unchanged (in the file's order) while the value stays the same.
+  std::map<int, std::string> m_dxfGroups;
+  std::map<int, std::string> optionalGroupTexts() const;
 };
 
 using OdDbViewTableRecordPtr = OdSmartPtr<OdDbViewTableRecord>;

@@ -204,6 +204,12 @@ public:
   int qpx_entnext(const qpx_name name, qpx_name next) override;
   int qpx_entlast(qpx_name name) override;
   int qpx_entdel(const qpx_name name) override;
+  int qpx_entpos(int position, qpx_name name) override;
+  int qpx_entupd(const qpx_name name) override;
+  int qpx_entcheck(const qpx_name name) override;
+  int qpx_hatch(const qpx_name name, qpx_name made) override;
+  int qpx_handentW(const wchar_t* handle, qpx_name name) override;
+  int qpx_handentA(const char* handle, qpx_name name) override;
   qpx_resbufW* qpx_entgetW(const qpx_name name, bool openErased) override;
   qpx_resbufA* qpx_entgetA(const qpx_name name, bool openErased) override;
   qpx_resbufW* qpx_entgetxW(const qpx_name name, const qpx_resbufW* applications, bool openErased) override;
@@ -213,6 +219,10 @@ public:
   // The object's list with its name in front and the extended data of the named applications
   // only (all of it without a list); QPX_OK or QPX_ERROR.
   int GetEntityW(const OdDbObject* object, const qpx_resbufW* applications, qpx_resbufW** out, bool binaryExtendedData);
+  // The same with the values the writer leaves out at their defaults, or with group 0 and the
+  // common entity groups only (then without extended data).
+  int GetEntityW(const OdDbObject* object, const qpx_resbufW* applications, bool withDefaults,
+                 qpx_resbufW** out, bool commonValuesOnly, bool binaryExtendedData);
   // Writes the list into an object open for writing; QPX_ERROR (ERRNO 50) when the object's
   // reader refuses it.
   int ModifyEntityW(OdDbObject* object, const qpx_resbufW* list, bool mergeXData);
@@ -254,6 +264,14 @@ public:
   int qpx_tblmakeA(const qpx_resbufA* list) override;
   int qpx_tblrenW(const wchar_t* table, const wchar_t* oldName, const wchar_t* newName) override;
   int qpx_tblrenA(const char* table, const char* oldName, const char* newName) override;
+  int qpx_tblmodW(const qpx_resbufW* list) override;
+  int qpx_tblmodA(const qpx_resbufA* list) override;
+  int qpx_tblsetW(const wchar_t* table, const wchar_t* name) override;
+  int qpx_tblsetA(const char* table, const char* name) override;
+  int qpx_tbldelW(const wchar_t* table, const wchar_t* name) override;
+  int qpx_tbldelA(const char* table, const char* name) override;
+  int qpx_tblcheckrefW(const wchar_t* table, const wchar_t* name) override;
+  int qpx_tblcheckrefA(const char* table, const char* name) override;
   int qpx_snvalidW(const wchar_t* name, int rule) override;
   int qpx_snvalidA(const char* name, int rule) override;
 

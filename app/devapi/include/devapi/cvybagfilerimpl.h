@@ -106,6 +106,12 @@ private:
 // The object's list without default values and binary chunks (310-319; 1004 too unless asked for).
 qpx_resbufW* oddbEntGetEx(const OdDbObject* object, CVyAPIImpl* api, bool binaryExtendedData);
 qpx_resbufW* oddbEntGetEx(const OdDbObjectId& id, CVyAPIImpl* api, bool openErased);
+// The object's list with the values its writer leaves out when they are the defaults; kept until
+// the object changes, and handed out as a copy the caller owns.
+qpx_resbufW* oddbEntGetExWithDefaults(const OdDbObject* object, CVyAPIImpl* api);
+// Group 0 and the groups every entity has, with their defaults; null for an object that is not an
+// entity. Never kept.
+qpx_resbufW* oddbEntGetExCommonEntityValues(const OdDbObject* object, CVyAPIImpl* api);
 // Writes the list into an object open for writing; the reader's status, or eInvalidInput when the
 // list cannot be prepared. The list is changed in place (extended data merged, points split).
 OdResult oddbEntModEx(OdDbObject* object, qpx_resbufW*& list, bool mergeXData, CVyAPIImpl* api);

@@ -26,14 +26,15 @@ public:
 
   void attach(OdDbDatabase* database);
   void detach();
-  // A copy of the object's kept list; null when none is kept.
-  qpx_resbufW* get(const OdDbObject* object);
+  // A copy of the object's kept list (or of its list with default values); null when none is
+  // kept. Callers get copies, so whatever they change of a list leaves the kept one as it was.
+  qpx_resbufW* get(const OdDbObject* object, bool withDefaults = false);
   // Keeps a copy of the list and the objects it refers to; nothing is kept when an item cannot
   // be made for the object or one it refers to.
-  void keep(const OdDbObject* object, const qpx_resbufW* list);
+  void keep(const OdDbObject* object, const qpx_resbufW* list, bool withDefaults = false);
   // Drops the object's list and, through the objects that refer to it, theirs.
   void Reset(std::uint64_t id);
-  bool holds(std::uint64_t id) const;
+  bool holds(std::uint64_t id, bool withDefaults = false) const;
 
   void objectOpenedForModify(const OdDbDatabase* db, const OdDbObject* object) override;
   void objectModified(const OdDbDatabase* db, const OdDbObject* object) override;
@@ -47,6 +48,7 @@ private:
   {
     const OdDbObject* object = nullptr;
     qpx_resbufW* list = nullptr;
+    qpx_resbufW* withDefaults = nullptr;
     std::set<std::uint64_t> dependents;
     std::set<std::uint64_t> dependencies;
   };

@@ -630,6 +630,39 @@ ODDB_FIELD_(OdDbDimStyleTableRecord, int, dimlunit, setDimlunit, m_dimlunit)
 ODDB_FIELD_(OdDbDimStyleTableRecord, int, dimatfit, setDimatfit, m_dimatfit)
 ODDB_FIELD_(OdDbDimStyleTableRecord, int, dimtmove, setDimtmove, m_dimtmove)
 ODDB_FIELD_(OdDbDimStyleTableRecord, OdDbObjectId, dimtxsty, setDimtxsty, m_dimtxsty)
+#define ODDB_DIMVAR_REAL_(g, s, m, code, dflt) ODDB_FIELD_(OdDbDimStyleTableRecord, double, g, s, m)
+#define ODDB_DIMVAR_FLAG_(g, s, m, code, dflt) ODDB_FIELD_(OdDbDimStyleTableRecord, bool, g, s, m)
+#define ODDB_DIMVAR_SHORT_(g, s, m, code, dflt) ODDB_FIELD_(OdDbDimStyleTableRecord, OdInt16, g, s, m)
+ODDB_DIMSTYLE_REALS(ODDB_DIMVAR_REAL_)
+ODDB_DIMSTYLE_FLAGS(ODDB_DIMVAR_FLAG_)
+ODDB_DIMSTYLE_SHORTS(ODDB_DIMVAR_SHORT_)
+#undef ODDB_DIMVAR_REAL_
+#undef ODDB_DIMVAR_FLAG_
+#undef ODDB_DIMVAR_SHORT_
+ODDB_CFIELD_(OdDbDimStyleTableRecord, OdString, dimpost, setDimpost, m_dimpost)
+ODDB_CFIELD_(OdDbDimStyleTableRecord, OdString, dimapost, setDimapost, m_dimapost)
+ODDB_FIELD_(OdDbDimStyleTableRecord, OdDbObjectId, dimblk, setDimblk, m_dimblk)
+ODDB_FIELD_(OdDbDimStyleTableRecord, OdDbObjectId, dimblk1, setDimblk1, m_dimblk1)
+ODDB_FIELD_(OdDbDimStyleTableRecord, OdDbObjectId, dimblk2, setDimblk2, m_dimblk2)
+ODDB_CFIELD_(OdDbDimStyleTableRecord, OdCmColor, dimclrd, setDimclrd, m_dimclrd)
+ODDB_CFIELD_(OdDbDimStyleTableRecord, OdCmColor, dimclre, setDimclre, m_dimclre)
+ODDB_CFIELD_(OdDbDimStyleTableRecord, OdCmColor, dimclrt, setDimclrt, m_dimclrt)
+
+OdString OdDmUtil::arrowName(OdDbObjectId blockId)
+{
+  OdDbSymbolTableRecordPtr block = OdDbSymbolTableRecord::cast(blockId.openObject());
+  return block ? block->getName() : OdString();
+}
+
+int OdDmUtil::dimfit(int dimatfit, int dimtmove)
+{
+  // DIMTMOVE 1 and 2 are the old values 4 and 5; otherwise DIMATFIT is the fit.
+  if (dimtmove == 1)
+    return 4;
+  if (dimtmove == 2)
+    return 5;
+  return dimatfit;
+}
 
 OdResult OdDbDimStyleTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
 {
@@ -639,6 +672,22 @@ OdResult OdDbDimStyleTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
   for (int* i : {&m_dimdec, &m_dimtad, &m_dimzin, &m_dimlunit, &m_dimatfit, &m_dimtmove})
     *i = pFiler->rdInt16();
   m_dimtxsty = pFiler->rdHardPointerId();
+#define ODDB_DIMVAR_REAL_(g, s, m, code, dflt) m = pFiler->rdDouble();
+#define ODDB_DIMVAR_FLAG_(g, s, m, code, dflt) m = pFiler->rdBool();
+#define ODDB_DIMVAR_SHORT_(g, s, m, code, dflt) m = pFiler->rdInt16();
+  ODDB_DIMSTYLE_REALS(ODDB_DIMVAR_REAL_)
+  ODDB_DIMSTYLE_FLAGS(ODDB_DIMVAR_FLAG_)
+  ODDB_DIMSTYLE_SHORTS(ODDB_DIMVAR_SHORT_)
+#undef ODDB_DIMVAR_REAL_
+#undef ODDB_DIMVAR_FLAG_
+#undef ODDB_DIMVAR_SHORT_
+  m_dimpost = pFiler->rdString();
+  m_dimapost = pFiler->rdString();
+  m_dimblk = pFiler->rdHardPointerId();
+  m_dimblk1 = pFiler->rdHardPointerId();
+  m_dimblk2 = pFiler->rdHardPointerId();
+  for (OdCmColor* c : {&m_dimclrd, &m_dimclre, &m_dimclrt})
+    c->setColorIndex(pFiler->rdInt16());
   return eOk;
 }
 
@@ -650,6 +699,22 @@ void OdDbDimStyleTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
   for (int i : {m_dimdec, m_dimtad, m_dimzin, m_dimlunit, m_dimatfit, m_dimtmove})
     pFiler->wrInt16(static_cast<OdInt16>(i));
   pFiler->wrHardPointerId(m_dimtxsty);
+#define ODDB_DIMVAR_REAL_(g, s, m, code, dflt) pFiler->wrDouble(m);
+#define ODDB_DIMVAR_FLAG_(g, s, m, code, dflt) pFiler->wrBool(m);
+#define ODDB_DIMVAR_SHORT_(g, s, m, code, dflt) pFiler->wrInt16(m);
+  ODDB_DIMSTYLE_REALS(ODDB_DIMVAR_REAL_)
+  ODDB_DIMSTYLE_FLAGS(ODDB_DIMVAR_FLAG_)
+  ODDB_DIMSTYLE_SHORTS(ODDB_DIMVAR_SHORT_)
+#undef ODDB_DIMVAR_REAL_
+#undef ODDB_DIMVAR_FLAG_
+#undef ODDB_DIMVAR_SHORT_
+  pFiler->wrString(m_dimpost);
+  pFiler->wrString(m_dimapost);
+  pFiler->wrHardPointerId(m_dimblk);
+  pFiler->wrHardPointerId(m_dimblk1);
+  pFiler->wrHardPointerId(m_dimblk2);
+  for (const OdCmColor* c : {&m_dimclrd, &m_dimclre, &m_dimclrt})
+    pFiler->wrInt16(c->colorIndex());
 }
 
 OdDbAbstractViewTableRecord::OdDbAbstractViewTableRecord()
@@ -664,6 +729,11 @@ ODDB_FIELD_(OdDbAbstractViewTableRecord, double, viewTwist, setViewTwist, m_twis
 ODDB_FIELD_(OdDbAbstractViewTableRecord, double, lensLength, setLensLength, m_lens)
 ODDB_FIELD_(OdDbAbstractViewTableRecord, bool, perspectiveEnabled, setPerspectiveEnabled, m_perspective)
 ODDB_FIELD_(OdDbAbstractViewTableRecord, OdInt16, renderMode, setRenderMode, m_renderMode)
+ODDB_FIELD_(OdDbAbstractViewTableRecord, double, frontClipDistance, setFrontClipDistance, m_front)
+ODDB_FIELD_(OdDbAbstractViewTableRecord, double, backClipDistance, setBackClipDistance, m_back)
+ODDB_FIELD_(OdDbAbstractViewTableRecord, double, elevation, setElevation, m_elevation)
+ODDB_FIELD_(OdDbAbstractViewTableRecord, OdDbObjectId, ucsName, setUcsName, m_ucsName)
+ODDB_FIELD_(OdDbAbstractViewTableRecord, OdInt16, orthographicUcs, setOrthographicUcs, m_orthoUcs)
 OdGePoint3d OdDbAbstractViewTableRecord::ucsOrigin() const { return m_ucsOrigin; }
 OdGeVector3d OdDbAbstractViewTableRecord::ucsXAxis() const { return m_ucsX; }
 OdGeVector3d OdDbAbstractViewTableRecord::ucsYAxis() const { return m_ucsY; }
@@ -691,6 +761,11 @@ OdResult OdDbAbstractViewTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
   m_ucsX = pFiler->rdVector3d();
   m_ucsY = pFiler->rdVector3d();
   m_renderMode = pFiler->rdInt16();
+  m_front = pFiler->rdDouble();
+  m_back = pFiler->rdDouble();
+  m_elevation = pFiler->rdDouble();
+  m_ucsName = pFiler->rdHardPointerId();
+  m_orthoUcs = pFiler->rdInt16();
   return eOk;
 }
 
@@ -709,11 +784,17 @@ void OdDbAbstractViewTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
   pFiler->wrVector3d(m_ucsX);
   pFiler->wrVector3d(m_ucsY);
   pFiler->wrInt16(m_renderMode);
+  pFiler->wrDouble(m_front);
+  pFiler->wrDouble(m_back);
+  pFiler->wrDouble(m_elevation);
+  pFiler->wrHardPointerId(m_ucsName);
+  pFiler->wrInt16(m_orthoUcs);
 }
 
 ODDB_FIELD_(OdDbViewTableRecord, bool, isPaperspaceView, setIsPaperspaceView, m_paperspace)
 ODDB_CFIELD_(OdDbViewTableRecord, OdString, getCategoryName, setCategoryName, m_category)
 ODDB_FIELD_(OdDbViewTableRecord, OdDbObjectId, getLayout, setLayout, m_layoutId)
+ODDB_FIELD_(OdDbViewTableRecord, bool, isUcsAssociatedToView, setUcsAssociatedToView, m_ucsAssociated)
 
 OdResult OdDbViewTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
 {
@@ -721,6 +802,7 @@ OdResult OdDbViewTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
   m_paperspace = pFiler->rdBool();
   m_category = pFiler->rdString();
   m_layoutId = pFiler->rdSoftPointerId();
+  m_ucsAssociated = pFiler->rdBool();
   return eOk;
 }
 
@@ -730,17 +812,58 @@ void OdDbViewTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
   pFiler->wrBool(m_paperspace);
   pFiler->wrString(m_category);
   pFiler->wrSoftPointerId(m_layoutId);
+  pFiler->wrBool(m_ucsAssociated);
 }
 
-OdDbViewportTableRecord::OdDbViewportTableRecord() : m_upperRight(1.0, 1.0) {}
+OdDbViewportTableRecord::OdDbViewportTableRecord()
+  : m_upperRight(1.0, 1.0), m_snapIncrements(0.5, 0.5), m_gridIncrements(0.5, 0.5)
+{}
 ODDB_CFIELD_(OdDbViewportTableRecord, OdGePoint2d, lowerLeftCorner, setLowerLeftCorner, m_lowerLeft)
 ODDB_CFIELD_(OdDbViewportTableRecord, OdGePoint2d, upperRightCorner, setUpperRightCorner, m_upperRight)
+ODDB_CFIELD_(OdDbViewportTableRecord, OdGePoint2d, snapBase, setSnapBase, m_snapBase)
+ODDB_CFIELD_(OdDbViewportTableRecord, OdGeVector2d, snapIncrements, setSnapIncrements, m_snapIncrements)
+ODDB_CFIELD_(OdDbViewportTableRecord, OdGeVector2d, gridIncrements, setGridIncrements, m_gridIncrements)
+ODDB_FIELD_(OdDbViewportTableRecord, double, snapAngle, setSnapAngle, m_snapAngle)
+ODDB_FIELD_(OdDbViewportTableRecord, bool, ucsFollowMode, setUcsFollowMode, m_ucsFollow)
+ODDB_FIELD_(OdDbViewportTableRecord, OdUInt16, circleSides, setCircleSides, m_circleSides)
+ODDB_FIELD_(OdDbViewportTableRecord, bool, fastZoomsEnabled, setFastZoomsEnabled, m_fastZooms)
+ODDB_FIELD_(OdDbViewportTableRecord, bool, iconEnabled, setIconEnabled, m_icon)
+ODDB_FIELD_(OdDbViewportTableRecord, bool, isometricSnapEnabled, setIsometricSnapEnabled, m_isoSnap)
+ODDB_FIELD_(OdDbViewportTableRecord, OdInt16, snapPair, setSnapPair, m_snapPair)
+ODDB_FIELD_(OdDbViewportTableRecord, bool, isUcsSavedWithViewport, setUcsPerViewport, m_ucsSaved)
+
+bool OdDbViewportTableRecord::isSnapEnabled() const
+{
+  assertReadEnabled();
+  const OdDbDatabase* db = database();
+  return db && getName().iCompare(L"*Active") == 0 ? db->getSNAPMODE() : m_snapOn;
+}
+
+bool OdDbViewportTableRecord::isGridEnabled() const
+{
+  assertReadEnabled();
+  const OdDbDatabase* db = database();
+  return db && getName().iCompare(L"*Active") == 0 ? db->getGRIDMODE() : m_gridOn;
+}
 
 OdResult OdDbViewportTableRecord::dwgInFields(OdDbDwgFiler* pFiler)
 {
   OdDbAbstractViewTableRecord::dwgInFields(pFiler);
   m_lowerLeft = pFiler->rdPoint2d();
   m_upperRight = pFiler->rdPoint2d();
+  m_snapBase = pFiler->rdPoint2d();
+  m_snapIncrements = pFiler->rdVector2d();
+  m_gridIncrements = pFiler->rdVector2d();
+  m_snapAngle = pFiler->rdDouble();
+  m_ucsFollow = pFiler->rdBool();
+  m_circleSides = pFiler->rdUInt16();
+  m_fastZooms = pFiler->rdBool();
+  m_icon = pFiler->rdBool();
+  m_isoSnap = pFiler->rdBool();
+  m_snapPair = pFiler->rdInt16();
+  m_ucsSaved = pFiler->rdBool();
+  m_snapOn = pFiler->rdBool();
+  m_gridOn = pFiler->rdBool();
   return eOk;
 }
 
@@ -749,6 +872,19 @@ void OdDbViewportTableRecord::dwgOutFields(OdDbDwgFiler* pFiler) const
   OdDbAbstractViewTableRecord::dwgOutFields(pFiler);
   pFiler->wrPoint2d(m_lowerLeft);
   pFiler->wrPoint2d(m_upperRight);
+  pFiler->wrPoint2d(m_snapBase);
+  pFiler->wrVector2d(m_snapIncrements);
+  pFiler->wrVector2d(m_gridIncrements);
+  pFiler->wrDouble(m_snapAngle);
+  pFiler->wrBool(m_ucsFollow);
+  pFiler->wrUInt16(m_circleSides);
+  pFiler->wrBool(m_fastZooms);
+  pFiler->wrBool(m_icon);
+  pFiler->wrBool(m_isoSnap);
+  pFiler->wrInt16(m_snapPair);
+  pFiler->wrBool(m_ucsSaved);
+  pFiler->wrBool(m_snapOn);
+  pFiler->wrBool(m_gridOn);
 }
 
 OdDbUCSTableRecord::OdDbUCSTableRecord() : m_xAxis(1.0, 0.0, 0.0), m_yAxis(0.0, 1.0, 0.0) {}

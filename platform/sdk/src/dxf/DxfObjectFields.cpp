@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -1228,9 +1232,97 @@ void OdDbBlockTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   }
 }
 
+namespace
+{
+// A value as the optional groups of a record compare it: exact, whatever the kind.
+std::string groupText(double v)
+{
+  char text[40];
+  std::snprintf(text, sizeof(text), "%.17g", v);
+  return text;
+}
+std::string groupText(int v) { return std::to_string(v); }
+std::string groupText(const OdGePoint3d& p)
+{
+  return groupText(p.x) + "," + groupText(p.y) + "," + groupText(p.z);
+}
+std::string groupText(const OdGeVector3d& v) { return groupText(OdGePoint3d(v.x, v.y, v.z)); }
+std::string groupText(const OdString& s)
+{
+  std::string out;
+  for (int i = 0; i < s.getLength(); ++i)
+    out += std::to_string(static_cast<unsigned>(s[i])) + ";";
+  return out;
+}
+std::string groupText(const OdDbObjectId& id) { return std::to_string(id.getHandle().value()); }
+
+// Notes the optional groups a record was read with; each is also kept as the file gave it.
+class OptionalGroups
+{
+public:
+  OptionalGroups(OdDbDxfFiler* filer, std::map<int, std::string>& read) : m_in(fileIn(filer)), m_read(read)
+  {
+    m_read.clear();
+  }
+  void seen(int code)
+  {
+    m_seen.insert(code);
+    if (m_in)
+      m_in->keepCurrent();
+  }
+  // After reading: the values the seen groups gave.
+  void finish(const std::map<int, std::string>& now)
+  {
+    for (const auto& entry : now)
+      if (m_seen.count(entry.first))
+        m_read[entry.first] = entry.second;
+  }
+
+private:
+  oddxf::InFiler* m_in;
+  std::map<int, std::string>& m_read;
+  std::set<int> m_seen;
+};
+
+// Whether the record writes an optional group itself: a group read from the file goes back
+// as the file gave it until its value changes; any other, when it is not the built-in value.
+bool writesOptional(const std::map<int, std::string>& read, const std::map<int, std::string>& now, int code,
+                    bool notBuiltIn)
+{
+  const auto it = read.find(code);
+  if (it != read.end())
+    return now.at(code) != it->second;
+  return notBuiltIn;
+}
+} // namespace
+
+std::map<int, std::string> OdDbDimStyleTableRecord::optionalGroupTexts() const
+{
+  std::map<int, std::string> out;
+#define ODDB_DIMVAR_REAL_(g, s, m, code, dflt) out[code] = groupText(m);
+#define ODDB_DIMVAR_FLAG_(g, s, m, code, dflt) out[code] = groupText(m ? 1 : 0);
+#define ODDB_DIMVAR_SHORT_(g, s, m, code, dflt) out[code] = groupText(static_cast<int>(m));
+  ODDB_DIMSTYLE_REALS(ODDB_DIMVAR_REAL_)
+  ODDB_DIMSTYLE_FLAGS(ODDB_DIMVAR_FLAG_)
+  ODDB_DIMSTYLE_SHORTS(ODDB_DIMVAR_SHORT_)
+#undef ODDB_DIMVAR_REAL_
+#undef ODDB_DIMVAR_FLAG_
+#undef ODDB_DIMVAR_SHORT_
+  out[3] = groupText(m_dimpost);
+  out[4] = groupText(m_dimapost);
+  out[342] = groupText(m_dimblk);
+  out[343] = groupText(m_dimblk1);
+  out[344] = groupText(m_dimblk2);
+  out[176] = groupText(static_cast<int>(m_dimclrd.colorIndex()));
+  out[177] = groupText(static_cast<int>(m_dimclre.colorIndex()));
+  out[178] = groupText(static_cast<int>(m_dimclrt.colorIndex()));
+  return out;
+}
+
 OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 {
-  return readRecord(this, pFiler, L"AcDbDimStyleTableRecord", [&](int code) {
+  OptionalGroups optional(pFiler, m_dxfGroups);
+  const OdResult res = readRecord(this, pFiler, L"AcDbDimStyleTableRecord", [&](int code) {
     switch (code) {
     case 40:
       m_dimscale = pFiler->rdDouble();
@@ -1271,10 +1363,65 @@ OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
     case 340:
       m_dimtxsty = pFiler->rdObjectId();
       break;
+#define ODDB_DIMVAR_REAL_(g, s, m, code, dflt) \
+  case code:                                   \
+    m = pFiler->rdDouble();                    \
+    optional.seen(code);                       \
+    break;
+#define ODDB_DIMVAR_FLAG_(g, s, m, code, dflt) \
+  case code:                                   \
+    m = pFiler->rdInt16() != 0;                \
+    optional.seen(code);                       \
+    break;
+#define ODDB_DIMVAR_SHORT_(g, s, m, code, dflt) \
+  case code:                                    \
+    m = pFiler->rdInt16();                      \
+    optional.seen(code);                        \
+    break;
+      ODDB_DIMSTYLE_REALS(ODDB_DIMVAR_REAL_)
+      ODDB_DIMSTYLE_FLAGS(ODDB_DIMVAR_FLAG_)
+      ODDB_DIMSTYLE_SHORTS(ODDB_DIMVAR_SHORT_)
+#undef ODDB_DIMVAR_REAL_
+#undef ODDB_DIMVAR_FLAG_
+#undef ODDB_DIMVAR_SHORT_
+    case 3:
+      m_dimpost = pFiler->rdString();
+      optional.seen(code);
+      break;
+    case 4:
+      m_dimapost = pFiler->rdString();
+      optional.seen(code);
+      break;
+    case 342:
+      m_dimblk = pFiler->rdObjectId();
+      optional.seen(code);
+      break;
+    case 343:
+      m_dimblk1 = pFiler->rdObjectId();
+      optional.seen(code);
+      break;
+    case 344:
+      m_dimblk2 = pFiler->rdObjectId();
+      optional.seen(code);
+      break;
+    case 176:
+      m_dimclrd.setColorIndex(pFiler->rdInt16());
+      optional.seen(code);
+      break;
+    case 177:
+      m_dimclre.setColorIndex(pFiler->rdInt16());
+      optional.seen(code);
+      break;
+    case 178:
+      m_dimclrt.setColorIndex(pFiler->rdInt16());
+      optional.seen(code);
+      break;
     default:
       break;
     }
   });
+  optional.finish(optionalGroupTexts());
+  return res;
 }
 
 void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
@@ -1295,6 +1442,36 @@ void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrInt16(289, static_cast<OdInt16>(m_dimatfit));
   if (!m_dimtxsty.isNull())
     pFiler->wrObjectId(340, m_dimtxsty);
+  // The further variables, where they are not the built-in values or came with the file.
+  const std::map<int, std::string> now = optionalGroupTexts();
+  auto writes = [&](int code, bool notBuiltIn) { return writesOptional(m_dxfGroups, now, code, notBuiltIn); };
+#define ODDB_DIMVAR_REAL_(g, s, m, code, dflt) \
+  if (writes(code, m != dflt))                 \
+    pFiler->wrDouble(code, m);
+#define ODDB_DIMVAR_FLAG_(g, s, m, code, dflt) \
+  if (writes(code, m != dflt))                 \
+    pFiler->wrInt16(code, m ? 1 : 0);
+#define ODDB_DIMVAR_SHORT_(g, s, m, code, dflt) \
+  if (writes(code, m != dflt))                  \
+    pFiler->wrInt16(code, m);
+  ODDB_DIMSTYLE_REALS(ODDB_DIMVAR_REAL_)
+  ODDB_DIMSTYLE_FLAGS(ODDB_DIMVAR_FLAG_)
+  ODDB_DIMSTYLE_SHORTS(ODDB_DIMVAR_SHORT_)
+#undef ODDB_DIMVAR_REAL_
+#undef ODDB_DIMVAR_FLAG_
+#undef ODDB_DIMVAR_SHORT_
+  if (writes(3, !m_dimpost.isEmpty()))
+    pFiler->wrString(3, m_dimpost);
+  if (writes(4, !m_dimapost.isEmpty()))
+    pFiler->wrString(4, m_dimapost);
+  const std::pair<int, OdDbObjectId> arrows[] = {{342, m_dimblk}, {343, m_dimblk1}, {344, m_dimblk2}};
+  for (const auto& arrow : arrows)
+    if (writes(arrow.first, !arrow.second.isNull()) && !arrow.second.isNull())
+      pFiler->wrObjectId(arrow.first, arrow.second);
+  const std::pair<int, const OdCmColor*> colors[] = {{176, &m_dimclrd}, {177, &m_dimclre}, {178, &m_dimclrt}};
+  for (const auto& color : colors)
+    if (writes(color.first, color.second->colorIndex() != 0))
+      pFiler->wrInt16(color.first, color.second->colorIndex());
 }
 
 OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
@@ -1302,6 +1479,7 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
   double aspect = 0.0;
   int snap = -1;
   int grid = -1;
+  OptionalGroups optional(pFiler, m_dxfGroups);
   readRecord(this, pFiler, L"AcDbViewportTableRecord", [&](int code) {
     OdGePoint2d p;
     OdGePoint3d q;
@@ -1337,11 +1515,80 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
     case 51:
       setViewTwist(pFiler->rdAngle() * M_PI / 180.0);
       break;
+    case 13:
+      pFiler->rdPoint2d(m_snapBase);
+      break;
+    case 14:
+      pFiler->rdVector2d(m_snapIncrements);
+      break;
+    case 15:
+      pFiler->rdVector2d(m_gridIncrements);
+      break;
+    case 43:
+      setFrontClipDistance(pFiler->rdDouble());
+      break;
+    case 44:
+      setBackClipDistance(pFiler->rdDouble());
+      break;
+    case 50:
+      m_snapAngle = pFiler->rdAngle() * M_PI / 180.0;
+      break;
+    case 71:
+      m_ucsFollow = (pFiler->rdInt16() & 8) != 0;
+      break;
+    case 72:
+      m_circleSides = static_cast<OdUInt16>(pFiler->rdInt16());
+      break;
+    case 73:
+      m_fastZooms = pFiler->rdInt16() != 0;
+      break;
+    case 74:
+      m_icon = (pFiler->rdInt16() & 1) != 0;
+      break;
     case 75:
       snap = pFiler->rdInt16() != 0 ? 1 : 0;
+      m_snapOn = snap == 1;
       break;
     case 76:
       grid = pFiler->rdInt16() != 0 ? 1 : 0;
+      m_gridOn = grid == 1;
+      break;
+    case 77:
+      m_isoSnap = pFiler->rdInt16() != 0;
+      break;
+    case 78:
+      m_snapPair = pFiler->rdInt16();
+      break;
+    case 65:
+      m_ucsSaved = pFiler->rdInt16() != 0;
+      optional.seen(code);
+      break;
+    case 110:
+      pFiler->rdPoint3d(q);
+      setUcs(q, ucsXAxis(), ucsYAxis());
+      optional.seen(code);
+      break;
+    case 111:
+      pFiler->rdVector3d(v);
+      setUcs(ucsOrigin(), v, ucsYAxis());
+      optional.seen(code);
+      break;
+    case 112:
+      pFiler->rdVector3d(v);
+      setUcs(ucsOrigin(), ucsXAxis(), v);
+      optional.seen(code);
+      break;
+    case 345:
+      setUcsName(pFiler->rdObjectId());
+      optional.seen(code);
+      break;
+    case 79:
+      setOrthographicUcs(pFiler->rdInt16());
+      optional.seen(code);
+      break;
+    case 146:
+      setElevation(pFiler->rdDouble());
+      optional.seen(code);
       break;
     default:
       break;
@@ -1349,6 +1596,7 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
   });
   if (aspect > 0.0)
     setWidth(height() * aspect);
+  optional.finish(optionalGroupTexts());
   OdDbDatabase* db = pFiler->database();
   if (db && getName().iCompare(L"*Active") == 0) {
     if (snap >= 0)
@@ -1359,6 +1607,14 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
   return eOk;
 }
 
+std::map<int, std::string> OdDbViewportTableRecord::optionalGroupTexts() const
+{
+  return {{65, groupText(m_ucsSaved ? 1 : 0)}, {110, groupText(ucsOrigin())},
+          {111, groupText(ucsXAxis())},        {112, groupText(ucsYAxis())},
+          {345, groupText(ucsName())},         {79, groupText(static_cast<int>(orthographicUcs()))},
+          {146, groupText(elevation())}};
+}
+
 void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
 {
   OdDbSymbolTableRecord::dxfOutFields(pFiler);
@@ -1366,34 +1622,50 @@ void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrPoint2d(10, m_lowerLeft);
   pFiler->wrPoint2d(11, m_upperRight);
   pFiler->wrPoint2d(12, centerPoint());
-  pFiler->wrPoint2d(13, OdGePoint2d(0, 0));
-  pFiler->wrPoint2d(14, OdGePoint2d(0.5, 0.5));
-  pFiler->wrPoint2d(15, OdGePoint2d(0.5, 0.5));
+  pFiler->wrPoint2d(13, m_snapBase);
+  pFiler->wrVector2d(14, m_snapIncrements);
+  pFiler->wrVector2d(15, m_gridIncrements);
   pFiler->wrVector3d(16, viewDirection().isZeroLength() ? kZAxis : viewDirection());
   pFiler->wrPoint3d(17, target());
   pFiler->wrDouble(40, height());
   pFiler->wrDouble(41, height() > 0.0 ? width() / height() : 1.0);
   pFiler->wrDouble(42, lensLength());
-  pFiler->wrDouble(43, 0.0);
-  pFiler->wrDouble(44, 0.0);
-  pFiler->wrAngle(50, 0.0);
+  pFiler->wrDouble(43, frontClipDistance());
+  pFiler->wrDouble(44, backClipDistance());
+  pFiler->wrAngle(50, m_snapAngle * 180.0 / M_PI);
   pFiler->wrAngle(51, viewTwist() * 180.0 / M_PI);
-  pFiler->wrInt16(71, 0);
-  pFiler->wrInt16(72, 1000);
-  pFiler->wrInt16(73, 1);
-  pFiler->wrInt16(74, 3);
+  pFiler->wrInt16(71, m_ucsFollow ? 8 : 0);
+  pFiler->wrInt16(72, static_cast<OdInt16>(m_circleSides));
+  pFiler->wrInt16(73, m_fastZooms ? 1 : 0);
+  pFiler->wrInt16(74, m_icon ? 3 : 0);
   // The current viewport carries the drawing's snap and grid switches.
-  const OdDbDatabase* db = pFiler->database();
-  const bool active = db && getName().iCompare(L"*Active") == 0;
-  pFiler->wrInt16(75, active && db->getSNAPMODE() ? 1 : 0);
-  pFiler->wrInt16(76, active && db->getGRIDMODE() ? 1 : 0);
-  pFiler->wrInt16(77, 0);
-  pFiler->wrInt16(78, 0);
+  pFiler->wrInt16(75, isSnapEnabled() ? 1 : 0);
+  pFiler->wrInt16(76, isGridEnabled() ? 1 : 0);
+  pFiler->wrInt16(77, m_isoSnap ? 1 : 0);
+  pFiler->wrInt16(78, m_snapPair);
+  // The viewport's own UCS, where it is not the world's or came with the file.
+  const std::map<int, std::string> now = optionalGroupTexts();
+  auto writes = [&](int code, bool notBuiltIn) { return writesOptional(m_dxfGroups, now, code, notBuiltIn); };
+  if (writes(65, !m_ucsSaved))
+    pFiler->wrInt16(65, m_ucsSaved ? 1 : 0);
+  if (writes(110, ucsOrigin() != OdGePoint3d()))
+    pFiler->wrPoint3d(110, ucsOrigin());
+  if (writes(111, ucsXAxis() != OdGeVector3d(1, 0, 0)))
+    pFiler->wrVector3d(111, ucsXAxis());
+  if (writes(112, ucsYAxis() != OdGeVector3d(0, 1, 0)))
+    pFiler->wrVector3d(112, ucsYAxis());
+  if (writes(345, !ucsName().isNull()) && !ucsName().isNull())
+    pFiler->wrObjectId(345, ucsName());
+  if (writes(79, orthographicUcs() != 0))
+    pFiler->wrInt16(79, orthographicUcs());
+  if (writes(146, elevation() != 0.0))
+    pFiler->wrDouble(146, elevation());
 }
 
 OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
 {
-  return readRecord(this, pFiler, L"AcDbViewTableRecord", [&](int code) {
+  OptionalGroups optional(pFiler, m_dxfGroups);
+  const OdResult res = readRecord(this, pFiler, L"AcDbViewTableRecord", [&](int code) {
     OdGePoint2d p;
     OdGePoint3d q;
     OdGeVector3d v;
@@ -1428,10 +1700,60 @@ OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
     case 300:
       m_category = pFiler->rdString();
       break;
+    case 43:
+      setFrontClipDistance(pFiler->rdDouble());
+      break;
+    case 44:
+      setBackClipDistance(pFiler->rdDouble());
+      break;
+    case 72:
+      m_ucsAssociated = pFiler->rdInt16() != 0;
+      optional.seen(code);
+      break;
+    case 110:
+      pFiler->rdPoint3d(q);
+      setUcs(q, ucsXAxis(), ucsYAxis());
+      optional.seen(code);
+      break;
+    case 111:
+      pFiler->rdVector3d(v);
+      setUcs(ucsOrigin(), v, ucsYAxis());
+      optional.seen(code);
+      break;
+    case 112:
+      pFiler->rdVector3d(v);
+      setUcs(ucsOrigin(), ucsXAxis(), v);
+      optional.seen(code);
+      break;
+    case 345:
+      setUcsName(pFiler->rdObjectId());
+      optional.seen(code);
+      break;
+    case 79:
+      setOrthographicUcs(pFiler->rdInt16());
+      optional.seen(code);
+      break;
+    case 146:
+      setElevation(pFiler->rdDouble());
+      optional.seen(code);
+      break;
     default:
       break;
     }
   });
+  optional.finish(optionalGroupTexts());
+  return res;
+}
+
+std::map<int, std::string> OdDbViewTableRecord::optionalGroupTexts() const
+{
+  return {{72, groupText(m_ucsAssociated ? 1 : 0)},
+          {110, groupText(ucsOrigin())},
+          {111, groupText(ucsXAxis())},
+          {112, groupText(ucsYAxis())},
+          {345, groupText(ucsName())},
+          {79, groupText(static_cast<int>(orthographicUcs()))},
+          {146, groupText(elevation())}};
 }
 
 void OdDbViewTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
@@ -1444,10 +1766,27 @@ void OdDbViewTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrVector3d(11, viewDirection().isZeroLength() ? kZAxis : viewDirection());
   pFiler->wrPoint3d(12, target());
   pFiler->wrDouble(42, lensLength());
-  pFiler->wrDouble(43, 0.0);
-  pFiler->wrDouble(44, 0.0);
+  pFiler->wrDouble(43, frontClipDistance());
+  pFiler->wrDouble(44, backClipDistance());
   pFiler->wrAngle(50, viewTwist() * 180.0 / M_PI);
   pFiler->wrInt16(71, 0);
+  // The view's UCS when it has one; groups that came with the file go back as they were.
+  const std::map<int, std::string> now = optionalGroupTexts();
+  auto writes = [&](int code) { return writesOptional(m_dxfGroups, now, code, m_ucsAssociated); };
+  if (writes(72))
+    pFiler->wrInt16(72, m_ucsAssociated ? 1 : 0);
+  if (writes(110))
+    pFiler->wrPoint3d(110, ucsOrigin());
+  if (writes(111))
+    pFiler->wrVector3d(111, ucsXAxis());
+  if (writes(112))
+    pFiler->wrVector3d(112, ucsYAxis());
+  if (writes(79))
+    pFiler->wrInt16(79, orthographicUcs());
+  if (writes(146))
+    pFiler->wrDouble(146, elevation());
+  if (!ucsName().isNull() && writesOptional(m_dxfGroups, now, 345, true))
+    pFiler->wrObjectId(345, ucsName());
   // The view's category, as the view manager groups named views.
   if (!m_category.isEmpty())
     pFiler->wrString(300, m_category);

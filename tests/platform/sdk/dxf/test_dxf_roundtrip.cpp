@@ -5,8 +5,14 @@
 
 #include "DbArc.h"
 #include "DbCircle.h"
+#include "DbDimStyleTable.h"
+#include "DbDimStyleTableRecord.h"
 #include "DbDxfIo.h"
 #include "DbText.h"
+#include "DbViewTable.h"
+#include "DbViewTableRecord.h"
+#include "DbViewportTable.h"
+#include "DbViewportTableRecord.h"
 #include "dxftestsupport.h"
 
 using namespace noru::test;
@@ -433,5 +439,95 @@ TEST_F(DxfRoundTripTest, RecoveryKeepsWhatReadsAndNamesWhatIsLeftOut)
       EXPECT_TRUE(contains(facts, "errors 0") && contains(facts, "fixes 0"))
         << ::testing::PrintToString(problems(facts));
     }
+  }
+}
+
+// The values views, viewports and dimension styles keep beyond their defaults go out to the file
+// and come back, and a copy made through the drawing's own filing keeps them too.
+TEST_F(DxfRoundTripTest, ViewViewportAndDimensionStyleValuesReadBack)
+{
+  OdDbDatabasePtr db = newDrawing();
+  {
+    OdDbViewportTablePtr vports = db->getViewportTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbViewportTableRecordPtr vport = OdDbViewportTableRecord::createObject();
+    vport->setName(L"SIDE");
+    vport->setSnapBase(OdGePoint2d(1, 2));
+    vport->setSnapIncrements(OdGeVector2d(0.25, 0.75));
+    vport->setSnapAngle(0.5);
+    vport->setUcsFollowMode(true);
+    vport->setCircleSides(500);
+    vport->setIconEnabled(false);
+    vport->setFrontClipDistance(3);
+    vport->setUcs(OdGePoint3d(4, 5, 6), OdGeVector3d(0, 1, 0), OdGeVector3d(-1, 0, 0));
+    vport->setElevation(2);
+    vports->add(vport);
+    OdDbViewTablePtr views = db->getViewTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbViewTableRecordPtr view = OdDbViewTableRecord::createObject();
+    view->setName(L"FRONT");
+    view->setBackClipDistance(-4);
+    view->setUcsAssociatedToView(true);
+    view->setUcs(OdGePoint3d(1, 1, 1), OdGeVector3d(0, 1, 0), OdGeVector3d(-1, 0, 0));
+    views->add(view);
+    OdDbDimStyleTablePtr styles = db->getDimStyleTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecord::createObject();
+    style->setName(L"NARROW");
+    style->setDimdli(0.5);
+    style->setDimtih(false);
+    style->setDimpost(L"<> mm");
+    style->setDimjust(2);
+    OdCmColor red;
+    red.setColorIndex(1);
+    style->setDimclrt(red);
+    styles->add(style);
+  }
+  const std::string written = writeDxf(db, OdDb::kDHL_1032);
+  OdDbDatabasePtr back = newDrawing();
+  ASSERT_NO_THROW(readDxf(back, written));
+  OdDbViewportTablePtr vports = back->getViewportTableId().safeOpenObject();
+  OdDbViewportTableRecordPtr vport = vports->getAt(L"SIDE").safeOpenObject();
+  EXPECT_EQ(vport->snapBase(), OdGePoint2d(1, 2));
+  EXPECT_EQ(vport->snapIncrements(), OdGeVector2d(0.25, 0.75));
+  EXPECT_NEAR(vport->snapAngle(), 0.5, 1e-9);
+  EXPECT_TRUE(vport->ucsFollowMode());
+  EXPECT_EQ(vport->circleSides(), 500);
+  EXPECT_FALSE(vport->iconEnabled());
+  EXPECT_EQ(vport->frontClipDistance(), 3);
+  EXPECT_EQ(vport->ucsOrigin(), OdGePoint3d(4, 5, 6));
+  EXPECT_EQ(vport->ucsXAxis(), OdGeVector3d(0, 1, 0));
+  EXPECT_EQ(vport->elevation(), 2);
+  OdDbViewTablePtr views = back->getViewTableId().safeOpenObject();
+  OdDbViewTableRecordPtr view = views->getAt(L"FRONT").safeOpenObject();
+  EXPECT_EQ(view->backClipDistance(), -4);
+  EXPECT_TRUE(view->isUcsAssociatedToView());
+  EXPECT_EQ(view->ucsOrigin(), OdGePoint3d(1, 1, 1));
+  OdDbDimStyleTablePtr styles = back->getDimStyleTableId().safeOpenObject();
+  OdDbDimStyleTableRecordPtr style = styles->getAt(L"NARROW").safeOpenObject();
+  EXPECT_EQ(style->dimdli(), 0.5);
+  EXPECT_FALSE(style->dimtih());
+  EXPECT_EQ(style->dimpost(), OdString(L"<> mm"));
+  EXPECT_EQ(style->dimjust(), 2);
+  EXPECT_EQ(style->dimclrt().colorIndex(), 1);
+  EXPECT_EQ(style->dimaltf(), 25.4);
+  // A value read from the file and changed afterwards is saved as changed, not as the file gave it.
+  style.release();
+  {
+    OdDbDimStyleTableRecordPtr changed = styles->getAt(L"NARROW").safeOpenObject(OdDb::kForWrite);
+    changed->setDimdli(0.9);
+    changed->setDimtih(true);
+    OdDbViewportTableRecordPtr moved = vports->getAt(L"SIDE").safeOpenObject(OdDb::kForWrite);
+    moved->setElevation(7);
+  }
+  OdDbDatabasePtr third = newDrawing();
+  ASSERT_NO_THROW(readDxf(third, writeDxf(back, OdDb::kDHL_1032)));
+  OdDbDimStyleTablePtr thirdStyles = third->getDimStyleTableId().safeOpenObject();
+  OdDbDimStyleTableRecordPtr again = thirdStyles->getAt(L"NARROW").safeOpenObject();
+  EXPECT_EQ(again->dimdli(), 0.9);
+  EXPECT_TRUE(again->dimtih());
+  EXPECT_EQ(again->dimpost(), OdString(L"<> mm"));
+  OdDbViewportTablePtr thirdVports = third->getViewportTableId().safeOpenObject();
+  EXPECT_EQ(OdDbViewportTableRecordPtr(thirdVports->getAt(L"SIDE").safeOpenObject())->elevation(), 7);
+  if (haveChecker()) {
+    const std::vector<std::string> facts = checkWithEzdxf(written);
+    EXPECT_TRUE(contains(facts, "errors 0") && contains(facts, "fixes 0")) << ::testing::PrintToString(facts);
   }
 }
