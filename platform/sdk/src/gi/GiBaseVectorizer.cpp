@@ -174,7 +174,10 @@ void OdGiBaseVectorizer::resolveTraits() const
 
 void OdGiBaseVectorizer::traitsChanged()
 {
-  resolveTraits();
+  // Traits still valid were resolved since their last change (a drawable's test for being
+  // skipped resolves them just before).
+  if (!m_effectiveValid)
+    resolveTraits();
   onTraitsModified();
 }
 
