@@ -174,10 +174,7 @@ void OdGiBaseVectorizer::resolveTraits() const
 
 void OdGiBaseVectorizer::traitsChanged()
 {
-  // Traits still valid were resolved since their last change (a drawable's test for being
-  // skipped resolves them just before).
-  if (!m_effectiveValid)
-    resolveTraits();
+  resolveTraits();
   onTraitsModified();
 }
 
