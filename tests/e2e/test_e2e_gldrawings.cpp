@@ -121,6 +121,14 @@ bool gradientEnds(const QImage& s)
   return red.width() > 10 && red.height() > 20 && blue.width() > 10 && blue.height() > 20;
 }
 
+// The shape's strokes: red far wider than high, and about 40% of the green line's width.
+bool shapeStrokes(const QImage& s)
+{
+  const QRect red = boxOf(s, isRed), green = boxOf(s, isGreen);
+  return red.height() > 0 && red.width() > 5 * red.height() && red.width() * 10 > green.width() * 3 &&
+         red.width() * 10 < green.width() * 5;
+}
+
 const Drawing kDrawings[] = {
   {"far", R"(
 import sys, ezdxf
@@ -329,6 +337,27 @@ print('made')
    40,
    40,
    100},
+  // The shape style names a compiled file that is not there; the text shape file of that name
+  // beside the drawing holds the shape: a step, eight times wider than high (a mark is square).
+  {"shapefile", R"(
+import os, sys, ezdxf
+doc = ezdxf.new('R2018')
+doc.styles.add_shx('noru_step.shx')
+msp = doc.modelspace()
+msp.add_line((0, 0), (100, 50), dxfattribs={'color': 3})
+msp.add_shape('STEP', (20, 10), 5, dxfattribs={'color': 1})
+doc.saveas(sys.argv[1])
+with open(os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), 'noru_step.shp'), 'w') as f:
+    f.write('; a step\n*130,4,STEP\n040,014,040,0\n')
+print('made')
+)",
+   {},
+   100,
+   4,
+   100,
+   0,
+   0,
+   shapeStrokes},
 };
 
 struct Device

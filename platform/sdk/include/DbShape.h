@@ -9,7 +9,8 @@ class ODSDK_EXPORT OdDbShape : public OdDbKeptGroupsEntity
 
 public:
   OdDbShape();
-  // Shape files are not read here: the shape shows as a mark of its size where it lies.
+  // Its strokes from the first shape file of the drawing's shape styles that holds its name;
+  // where none does, a mark of its size shows where it lies.
   bool subWorldDraw(OdGiWorldDraw* draw) const override;
   OdGePoint3d position() const;
   void setPosition(const OdGePoint3d& point);

@@ -5,6 +5,7 @@
 #include <QOpenGLContext>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <cmath>
 #include <typeinfo>
@@ -454,27 +455,47 @@ void binByPlace(std::vector<LineCollector::Node>& nodes, const OdGeExtents3d& ex
   const OdGePoint3d lo = extents.minPoint();
   const OdGeVector3d size = extents.maxPoint() - lo;
   const double w = size.x > 0.0 ? size.x : 1.0, h = size.y > 0.0 ? size.y : 1.0;
+  // The square of each segment first, then each square's nodes made at their size: copying the
+  // segments once into storage that does not grow.
+  std::vector<std::uint16_t> squareOf;
+  squareOf.reserve(segments);
+  std::vector<size_t> counts(static_cast<size_t>(side * side), 0);
+  for (const LineCollector::Node& n : nodes)
+    for (size_t i = 0; i + 1 < n.indices.size(); i += 2) {
+      const OdGePoint3d& a = n.points[n.indices[i]];
+      const OdGePoint3d& b = n.points[n.indices[i + 1]];
+      const double mx = ((a.x + b.x) * 0.5 - lo.x) / w, my = ((a.y + b.y) * 0.5 - lo.y) / h;
+      const int cx = std::min(side - 1, std::max(0, static_cast<int>(mx * side)));
+      const int cy = std::min(side - 1, std::max(0, static_cast<int>(my * side)));
+      squareOf.push_back(static_cast<std::uint16_t>(cy * side + cx));
+      ++counts[squareOf.back()];
+    }
   std::vector<std::vector<LineCollector::Node>> squares(static_cast<size_t>(side * side));
+  auto nodeFor = [&](size_t square) -> LineCollector::Node& {
+    std::vector<LineCollector::Node>& into = squares[square];
+    if (into.empty() || into.back().points.size() + 2 > kNodeVertices) {
+      into.emplace_back();
+      const size_t vertices = std::min(kNodeVertices, 2 * counts[square]);
+      into.back().points.reserve(vertices);
+      into.back().colors.reserve(vertices);
+      into.back().indices.reserve(vertices);
+      counts[square] -= vertices / 2;
+    }
+    return into.back();
+  };
+  size_t segment = 0;
   for (const LineCollector::Node& n : nodes) {
     size_t run = 0;
     for (size_t i = 0; i + 1 < n.indices.size(); i += 2) {
       while (run + 1 < n.runs.size() && n.runs[run + 1].second <= i)
         ++run;
       const int owner = n.runs.empty() ? -1 : n.runs[run].first;
-      const OdGePoint3d& a = n.points[n.indices[i]];
-      const OdGePoint3d& b = n.points[n.indices[i + 1]];
-      const double mx = ((a.x + b.x) * 0.5 - lo.x) / w, my = ((a.y + b.y) * 0.5 - lo.y) / h;
-      const int cx = std::min(side - 1, std::max(0, static_cast<int>(mx * side)));
-      const int cy = std::min(side - 1, std::max(0, static_cast<int>(my * side)));
-      std::vector<LineCollector::Node>& into = squares[static_cast<size_t>(cy * side + cx)];
-      if (into.empty() || into.back().points.size() + 2 > kNodeVertices)
-        into.emplace_back();
-      LineCollector::Node& node = into.back();
+      LineCollector::Node& node = nodeFor(squareOf[segment++]);
       if (node.runs.empty() || node.runs.back().first != owner)
         node.runs.emplace_back(owner, static_cast<OdUInt32>(node.indices.size()));
       const OdUInt32 first = static_cast<OdUInt32>(node.points.size());
-      node.points.push_back(a);
-      node.points.push_back(b);
+      node.points.push_back(n.points[n.indices[i]]);
+      node.points.push_back(n.points[n.indices[i + 1]]);
       node.colors.push_back(n.colors[n.indices[i]]);
       node.colors.push_back(n.colors[n.indices[i + 1]]);
       node.indices.push_back(first);
@@ -487,13 +508,57 @@ void binByPlace(std::vector<LineCollector::Node>& nodes, const OdGeExtents3d& ex
       nodes.push_back(std::move(n));
 }
 
+// The drawing's context for one build of the geometry, during which the drawing does not change:
+// each layer's traits and each linetype's pattern are read once, not again for every entity that
+// names them (a layer record opened a few times per entity was most of a large drawing's build).
+class BuildContext : public OdGiContextForDbDatabase
+{
+public:
+  bool layerTraits(const OdDbObjectId& layerId, OdGiLayerTraitsData& traits) const override
+  {
+    if (!(m_layerValid && layerId == m_lastLayer)) {
+      auto it = m_layers.find(layerId);
+      if (it == m_layers.end()) {
+        Layer read;
+        read.found = OdGiContextForDbDatabase::layerTraits(layerId, read.traits);
+        it = m_layers.emplace(layerId, read).first;
+      }
+      m_lastLayer = layerId;
+      m_last = it->second;
+      m_layerValid = true;
+    }
+    if (m_last.found)
+      traits = m_last.traits;
+    return m_last.found;
+  }
+  std::vector<double> linetypePattern(const OdDbObjectId& linetypeId) const override
+  {
+    auto it = m_patterns.find(linetypeId);
+    if (it == m_patterns.end())
+      it = m_patterns.emplace(linetypeId, OdGiContextForDbDatabase::linetypePattern(linetypeId)).first;
+    return it->second;
+  }
+
+private:
+  struct Layer
+  {
+    bool found = false;
+    OdGiLayerTraitsData traits;
+  };
+  mutable std::map<OdDbObjectId, Layer> m_layers;
+  mutable std::map<OdDbObjectId, std::vector<double>> m_patterns;
+  mutable OdDbObjectId m_lastLayer;
+  mutable Layer m_last;
+  mutable bool m_layerValid = false;
+};
+
 class GeometryVectorizer : public OdGiBaseVectorizer
 {
 public:
   GeometryVectorizer(LineCollector& output, const ODCOLORREF* palette, OdDbDatabase* db, double pixelSize)
     : m_output(output), m_palette(palette), m_pixel(pixelSize)
   {
-    m_context = OdRxObjectImpl<OdGiContextForDbDatabase>::createObject();
+    m_context = OdRxObjectImpl<BuildContext>::createObject();
     m_context->setDatabase(db);
     setContext(m_context.get());
     setOutput(&m_output);
@@ -718,7 +783,9 @@ void CVyGLDisplayDevice::buildGeometry(double pixelSize)
       continue;
     lines.owner = static_cast<int>(m_owners.size());
     m_owners.push_back(entity->objectId());
-    lines.placing = OdDbRasterImage::cast(entity.get()).get();
+    // Asked of the class first: a failed cast costs a walk over the protocol extensions.
+    lines.placing =
+      entity->isKindOf(OdDbRasterImage::desc()) ? OdDbRasterImage::cast(entity.get()).get() : nullptr;
     const size_t images = lines.images.size();
     draw.doDraw(entity.get());
     for (size_t i = images; i < lines.images.size(); ++i)

@@ -1046,8 +1046,9 @@ OdResult readRecord(OdDbSymbolTableRecord* rec, OdDbDxfFiler* f, const OdChar* m
     in->noteRenamed(name);
     name = oddbAllowedRecordName(name);
   }
-  // An entity list that leaves the name out keeps the record's name.
-  if (named || in)
+  // An entity list that leaves the name out keeps the record's name. A file's record without a
+  // name stays without one: the reader refuses it unless its kind may go unnamed.
+  if ((named || in) && !(in && name.isEmpty()))
     rec->setName(name);
   return eOk;
 }

@@ -1421,7 +1421,10 @@ void DxfLoader::readTables(std::size_t& i)
         OdDbKeptGroups unread = m_filer.takeUnread();
         if (!unread.empty())
           m_extra->recordGroups[rh] = std::move(unread);
-        if (rec->getName().isEmpty())
+        // A shape file's style has no name: its file is what the drawing's shapes are found in.
+        const OdDbTextStyleTableRecord* shapeStyle =
+          tk == kStyleTable ? dynamic_cast<const OdDbTextStyleTableRecord*>(rec.get()) : nullptr;
+        if (rec->getName().isEmpty() && !(shapeStyle && shapeStyle->isShapeFile()))
           failAtGroup(i, L"a table record without a name (group 2)");
         const OdString given = m_filer.takeRenamedFrom();
         if (!given.isEmpty()) {

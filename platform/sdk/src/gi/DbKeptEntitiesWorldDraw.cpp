@@ -1,13 +1,23 @@
 // How the entity classes kept group by group draw themselves: ellipses, splines, hatches,
 // paragraph text, old-form polylines, solids, faces and dimensions.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
+#include "DbHostAppServices.h"
 #include "DbDimStyleTable.h"
 #include "DbDimStyleTableRecord.h"
 #include "DbDimension.h"
@@ -23,11 +33,14 @@
 #include "DbRawDxfObject.h"
 #include "DbSolid.h"
 #include "DbSymbolTable.h"
+#include "DbTextStyleTable.h"
+#include "DbTextStyleTableRecord.h"
 #include "DbSpline.h"
 #include "Ge/GeEllipArc3d.h"
 #include "Ge/GeKnotVector.h"
 #include "Ge/GeNurbCurve3d.h"
 #include "Gi/GiContext.h"
+#include "Gi/GiShapeFile.h"
 #include "Gi/GiTextStyle.h"
 #include "Gi/GiVertexData.h"
 #include "Gi/GiWorldDraw.h"
@@ -999,6 +1012,71 @@ bool OdDbMline::subWorldDraw(OdGiWorldDraw* draw) const
   return true;
 }
 
+namespace
+{
+// Shape files read so far, by path; one changed on disk since is read again.
+struct ReadShapeFile
+{
+  std::time_t modified = 0;
+  long modifiedNs = 0;
+  off_t size = -1;
+  std::shared_ptr<const OdGiShapeFile> file; // null: the file is not a shape file
+};
+
+std::shared_ptr<const OdGiShapeFile> readShapeFile(const std::string& path)
+{
+  static std::mutex guard;
+  static std::map<std::string, ReadShapeFile> cache;
+  struct stat info = {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return nullptr;
+  std::lock_guard<std::mutex> lock(guard);
+  ReadShapeFile& kept = cache[path];
+  if (kept.size == info.st_size && kept.modified == info.st_mtim.tv_sec && kept.modifiedNs == info.st_mtim.tv_nsec)
+    return kept.file;
+  kept = ReadShapeFile{info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_size, nullptr};
+  // A shape file is small; anything far larger is not one.
+  constexpr off_t kMaxShapeFile = 8 << 20;
+  if (info.st_size > kMaxShapeFile)
+    return nullptr;
+  std::ifstream in(path, std::ios::binary);
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto file = std::make_shared<OdGiShapeFile>();
+  if (in.bad() || !file->read(data))
+    return nullptr;
+  kept.file = file;
+  return kept.file;
+}
+
+// The file a shape-file style names, found as the host finds shape files (support paths, the
+// drawing's folder): the compiled file of that name, else the text file of the same stem.
+std::shared_ptr<const OdGiShapeFile> styleShapeFile(OdDbDatabase* db, const OdString& fileName)
+{
+  OdDbHostAppServices* host = db ? db->appServices() : nullptr;
+  if (!host || fileName.isEmpty())
+    return nullptr;
+  std::string name = fileName.toUtf8();
+  const size_t slash = name.find_last_of("/\\");
+  const size_t dot = name.find_last_of('.');
+  const bool bare = dot == std::string::npos || (slash != std::string::npos && dot < slash);
+  const std::string stem = bare ? name : name.substr(0, dot);
+  std::vector<std::string> candidates{bare ? stem + ".shx" : name};
+  std::string extension = bare ? std::string(".shx") : name.substr(dot);
+  for (char& ch : extension)
+    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  candidates.push_back(stem + (extension == ".shp" ? ".shx" : ".shp"));
+  for (const std::string& candidate : candidates) {
+    const OdString found =
+      host->findFile(OdString::fromUtf8(candidate.c_str(), static_cast<int>(candidate.size())), db, kCompiledShapeFile);
+    if (found.isEmpty())
+      continue;
+    if (std::shared_ptr<const OdGiShapeFile> file = readShapeFile(found.toUtf8()))
+      return file;
+  }
+  return nullptr;
+}
+} // namespace
+
 bool OdDbShape::subWorldDraw(OdGiWorldDraw* draw) const
 {
   const OdGePoint3d at = position();
@@ -1008,7 +1086,41 @@ bool OdDbShape::subWorldDraw(OdGiWorldDraw* draw) const
   const OdGeVector3d normal = unit(groupVector(210, OdGeVector3d::kZAxis, "AcDbShape"), OdGeVector3d::kZAxis);
   const OdGeMatrix3d place = OdGeMatrix3d::translation(at.asVector()) * OdGeMatrix3d::planeToWorld(normal) *
                              OdGeMatrix3d::rotation(rotation(), OdGeVector3d::kZAxis) * OdGeMatrix3d::scaling(s);
-  // A square of the shape's size with its diagonals.
+  // The shape of that name in the shape files the drawing's shape styles name, in table order.
+  std::shared_ptr<const OdGiShapeFile> file;
+  const OdGiShapeFile::Shape* shape = nullptr;
+  const std::string wanted = name().toUtf8();
+  OdDbDatabase* db = database();
+  OdDbSymbolTablePtr styles = db ? OdDbSymbolTable::cast(db->getTextStyleTableId().openObject()) : OdDbSymbolTablePtr();
+  for (OdDbSymbolTableIteratorPtr it = styles.isNull() ? OdDbSymbolTableIteratorPtr() : styles->newIterator();
+       !wanted.empty() && !it.isNull() && !it->done() && !shape; it->step()) {
+    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::cast(it->getRecord().get());
+    if (style.isNull() || !style->isShapeFile())
+      continue;
+    file = styleShapeFile(db, style->fileName());
+    shape = file ? file->find(wanted) : nullptr;
+  }
+  if (shape) {
+    // Width factor (41) and oblique angle (51) as a text style's; a font's shapes are scaled by
+    // the height of its capitals.
+    const double width = groupDouble(41, 1.0, "AcDbShape");
+    const double oblique = groupDouble(51, 0.0, "AcDbShape") * M_PI / 180.0;
+    const double unitScale = file->above() > 0.0 ? 1.0 / file->above() : 1.0;
+    const double slant = std::isfinite(std::tan(oblique)) && std::fabs(oblique) < 1.5 ? std::tan(oblique) : 0.0;
+    const double widthScale = std::isfinite(width) && width != 0.0 ? width : 1.0;
+    std::vector<OdGePoint3d> points;
+    for (const OdGiShapeFile::Stroke& stroke : file->strokes(*shape)) {
+      points.clear();
+      for (const OdGePoint2d& p : stroke) {
+        const double x = (p.x + p.y * slant) * widthScale * unitScale, y = p.y * unitScale;
+        points.push_back(place * OdGePoint3d(x, y, 0));
+      }
+      if (points.size() >= 2 && std::all_of(points.begin(), points.end(), [](const OdGePoint3d& q) { return finite(q); }))
+        draw->geometry().polyline(static_cast<OdInt32>(points.size()), points.data());
+    }
+    return true;
+  }
+  // No shape file holds it: a square of the shape's size with its diagonals marks where it lies.
   const OdGePoint3d box[5] = {place * OdGePoint3d(0, 0, 0), place * OdGePoint3d(1, 0, 0),
                               place * OdGePoint3d(1, 1, 0), place * OdGePoint3d(0, 1, 0),
                               place * OdGePoint3d(0, 0, 0)};

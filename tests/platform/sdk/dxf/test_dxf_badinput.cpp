@@ -3,6 +3,8 @@
 #include <random>
 
 #include "DbDxfIo.h"
+#include "DbTextStyleTable.h"
+#include "DbTextStyleTableRecord.h"
 #include "dxftestsupport.h"
 
 using namespace noru::test;
@@ -309,4 +311,41 @@ TEST_F(DxfBadInputTest, ARootEntryNamingAnEntityLeavesTheEntityWithItsSpace)
   OdDbDatabasePtr again = newDrawing();
   ASSERT_NO_THROW(readDxf(again, first));
   EXPECT_TRUE(writeDxf(again, OdDb::kDHL_1015) == first); // the whole file, not printed
+}
+
+// A shape file's style has no name, as other programs write it: it reads, keeps its file and
+// writes back; a record of any other kind without a name is still refused.
+TEST_F(DxfBadInputTest, AShapeFilesStyleReadsWithoutANameAndOtherRecordsNeedOne)
+{
+  const std::string good = fixture("r2018.dxf");
+  const std::string standard = "  3\ntxt\n  4\n\n  0\nENDTAB\n";
+  const std::string shapeStyle = "  3\ntxt\n  4\n\n  0\nSTYLE\n  5\nFF00\n330\n5\n100\nAcDbSymbolTableRecord\n100\n"
+                                 "AcDbTextStyleTableRecord\n  2\n\n 70\n1\n 40\n0.0\n 41\n1.0\n 50\n0.0\n 71\n0\n"
+                                 " 42\n2.5\n  3\nmarks.shx\n  4\n\n  0\nENDTAB\n";
+  const std::string bytes = replaceFirst(good, standard, shapeStyle);
+  auto shapeFiles = [](OdDbDatabase* db) {
+    std::vector<std::string> files;
+    OdDbSymbolTablePtr styles = db->getTextStyleTableId().safeOpenObject();
+    for (OdDbSymbolTableIteratorPtr it = styles->newIterator(); !it->done(); it->step()) {
+      OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::cast(it->getRecord().get());
+      if (!style.isNull() && style->isShapeFile())
+        files.push_back(style->getName().toUtf8() + "|" + style->fileName().toUtf8());
+    }
+    return files;
+  };
+  OdDbDatabasePtr db = newDrawing();
+  ASSERT_NO_THROW(readDxf(db, bytes));
+  EXPECT_EQ(shapeFiles(db), std::vector<std::string>{"|marks.shx"});
+  OdDbDatabasePtr again = newDrawing();
+  ASSERT_NO_THROW(readDxf(again, writeDxf(db, OdDb::vAC32)));
+  EXPECT_EQ(shapeFiles(again), std::vector<std::string>{"|marks.shx"});
+
+  const std::string namelessLayer = replaceFirst(good, "AcDbLayerTableRecord\n  2\n0\n", "AcDbLayerTableRecord\n  2\n\n");
+  OdDbDatabasePtr refused = newDrawing();
+  try {
+    readDxf(refused, namelessLayer);
+    ADD_FAILURE() << "a layer without a name read";
+  } catch (const OdError& e) {
+    EXPECT_NE(e.description().find(L"without a name"), -1) << e.description().toUtf8();
+  }
 }
