@@ -149,3 +149,5 @@ public:
 
 using CVyCustBlockFlipGripPtr = OdSmartPtr<CVyCustBlockFlipGrip>;
 using CVyCustBlockAlignmentGripPtr = OdSmartPtr<CVyCustBlockAlignmentGrip>;
+using CVyCustBlockVisibilityGripPtr = OdSmartPtr<CVyCustBlockVisibilityGrip>;
+using CVyCustBlockLookupGripPtr = OdSmartPtr<CVyCustBlockLookupGrip>;
