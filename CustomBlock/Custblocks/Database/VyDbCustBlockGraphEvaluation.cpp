@@ -304,15 +304,19 @@ bool CVyDbCustBlockGraph::LoadInstance(const OdResBufPtr& chain, CVyDbCustBlockG
       return false;
     const OdInt32 m = countRb->getInt32();
     at = countRb->next();
+    // The element reads a copy of its own entries only: a record whose count is too small
+    // cannot hand it the next record's values, and the frame moves by exactly the count.
+    OdResBufPtr own, ownLast;
+    for (OdInt32 k = 0; k < m && !at.isNull(); ++k, at = at->next()) {
+      OdResBufPtr copy = OdResBufPtr(OdResBuf::cast(at->clone().get()));
+      ownLast = own.isNull() ? (own = copy) : ownLast->setNext(copy);
+    }
     CVyCustBlockElementPtr node = GetNode(id);
     if (!node.isNull()) {
-      // The element reads through its own cursor; the frame moves by the record's count.
-      OdResBufPtr cursor = at;
+      OdResBufPtr cursor = own;
       if (!node->LoadInstance(cursor, context))
         result = false;
     }
-    for (OdInt32 k = 0; k < m && !at.isNull(); ++k)
-      at = at->next();
   }
   const auto& nodes = m_pGraphImpl->m_nodes;
   if (context && context->IsComposingRequired())

@@ -567,3 +567,76 @@ TEST_F(ParameterTest, AlignmentGivesItsGripTheLinesDirection)
   }
 }
 } // namespace
+
+namespace
+{
+class AttributeUpdateTest : public BasePointTest
+{
+protected:
+  OdDbObjectId addAttribute(const OdGePoint3d& at, const OdString& text)
+  {
+    OdDbBlockReferencePtr reference = referenceId.safeOpenObject(OdDb::kForWrite);
+    OdDbAttributePtr attribute = OdDbAttribute::createObject();
+    attribute->setTag(L"A");
+    attribute->setPosition(at);
+    attribute->setTextString(text);
+    return reference->appendAttribute(attribute);
+  }
+  OdDbAttributePtr attribute(const OdDbObjectId& id) { return id.safeOpenObject(); }
+};
+
+TEST_F(AttributeUpdateTest, AttributesFollowTheirMovedDefinitionAndKeepTheirText)
+{
+  OdDbObjectId defId;
+  {
+    OdDbBlockTableRecordPtr block = blockId.safeOpenObject(OdDb::kForWrite);
+    OdDbAttributeDefinitionPtr def = OdDbAttributeDefinition::createObject();
+    def->setTag(L"A");
+    def->setPosition(pt(1, 1));
+    def->setTextString(L"default");
+    defId = block->appendOdDbEntity(def);
+  }
+  const OdDbObjectId first = addAttribute(pt(101, 101), L"mine");
+  const OdDbObjectId second = addAttribute(pt(50, 50), L"other");
+
+  CVyDbCustBlockAttributeSnapshot* snapshot = nullptr;
+  CVyDbCustBlockGraph::BeginUpdateAttributes(referenceId, snapshot);
+  ASSERT_NE(snapshot, nullptr);
+  ASSERT_EQ(snapshot->m_tags.size(), 1u);
+  EXPECT_EQ(snapshot->m_tags.begin()->second.attributes.size(), 2u);
+  // The evaluation moves the definition and hides it.
+  {
+    OdDbAttributeDefinitionPtr def = defId.safeOpenObject(OdDb::kForWrite);
+    def->setPosition(pt(2, 2));
+    def->setVisibility(OdDb::kInvisible);
+  }
+  CVyDbCustBlockGraph::UpdateAttributes(referenceId, snapshot);
+
+  EXPECT_TRUE(near(attribute(first)->position(), pt(102, 102)));
+  EXPECT_EQ(attribute(first)->textString(), OdString(L"mine"));
+  EXPECT_EQ(attribute(first)->visibility(), OdDb::kInvisible);
+  EXPECT_TRUE(near(attribute(second)->position(), pt(50, 50))) << "one definition pairs with one attribute";
+  EXPECT_EQ(attribute(second)->textString(), OdString(L"other"));
+
+  // Not a reference: nothing happens.
+  CVyDbCustBlockGraph::UpdateAttributes(lineId, nullptr);
+  snapshot = nullptr;
+  CVyDbCustBlockGraph::BeginUpdateAttributes(lineId, snapshot);
+  EXPECT_EQ(snapshot, nullptr);
+}
+
+TEST_F(BasePointTest, ComposingSaveAndLoadKeepTheTranslateOutOfTheOtherParameters)
+{
+  graph->Evaluate(blockId, false);
+  ASSERT_TRUE(near(point->GetCurrentPosition(0), pt(2, 1)));
+  CVyDbCustBlockGraphInstanceContext save(db, 5);
+  OdResBufPtr chain = graph->SaveInstance(&save);
+  EXPECT_TRUE(near(point->GetCurrentPosition(0), pt(5, 5))) << "moved back before saving";
+
+  CVyDbCustBlockGraphInstanceContext load(db, 7);
+  ASSERT_TRUE(graph->LoadInstance(chain, &load));
+  EXPECT_TRUE(near(base->GetCurrentTranslate(), OdGeVector3d()));
+  EXPECT_TRUE(near(base->GetCurrentPosition(0), pt(3, 4)));
+  EXPECT_TRUE(base->NeedEvaluate()) << "the next evaluation moves the block again";
+}
+} // namespace
