@@ -140,17 +140,8 @@ CVyIntArray CVyDbCustBlockGraph::TopologicalSort(const CVyIntArray& ids) const
   for (int id : order)
     if (wanted.count(id))
       result.append(id);
-  // Ids of the given list that name no node keep their place ahead of the others.
-  std::vector<int> missing;
-  for (int id : ids)
-    if (!nodes.count(id) || nodes.at(id).isNull())
-      missing.push_back(id);
-  auto priority = [&](int id) {
-    auto it = nodes.find(id);
-    return it == nodes.end() || it->second.isNull() ? 2147483647 : it->second->GetPriority();
-  };
-  std::vector<int> sorted(missing.begin(), missing.end());
-  sorted.insert(sorted.end(), result.begin(), result.end());
+  auto priority = [&](int id) { return nodes.at(id)->GetPriority(); };
+  std::vector<int> sorted(result.begin(), result.end());
   std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) { return priority(a) > priority(b); });
   CVyIntArray out;
   for (int id : sorted)
@@ -373,6 +364,7 @@ bool CVyDbCustBlockGraph::MoveCyclingOrder(unsigned from, unsigned to)
     hasSettings = hasSettings || (!node.second.isNull() && node.second->isKindOf(CVyCustBlockSettingsElement::desc()));
   if (!hasSettings)
     AppendNode(CVyCustBlockSettingsElement::createObject());
+  assertWriteEnabled();
   m_pGraphImpl->m_cyclingOrder.assign(order.begin(), order.end());
   return true;
 }
