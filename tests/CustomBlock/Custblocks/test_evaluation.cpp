@@ -239,3 +239,60 @@ TEST_F(CyclingTest, MovingInTheOrderStoresItWithASettingsElementAndRefusesPlaces
   EXPECT_EQ(ids(graph->GetCyclingOrder(false)), (std::vector<int>{5, 7, 3}));
 }
 } // namespace
+
+namespace
+{
+TEST_F(EvaluationTest, ParametersAndGripsComeBackFromTheGraphsRecords)
+{
+  OdDbDatabasePtr db = newDrawing();
+  CVyDbCustBlockGraphPtr stored = residentGraph(db);
+  CVyCustBlockGripPtr grip = CVyCustBlockBaseGrip::createObject();
+  CVyCustBlockPointParameterPtr point = CVyCustBlockPointParameter::createObject();
+  CVyCustBlockAlignmentParameterPtr line = CVyCustBlockAlignmentParameter::createObject();
+  stored->AppendNode(grip);
+  stored->AppendNode(point);
+  stored->AppendNode(line);
+  stored->AppendNode(CVyCustBlockBasePointParameter::createObject());
+  point->SetGrip(0, grip->GetElementId());
+  point->SetDefinedPosition(0, OdGePoint3d(4, 5, 0));
+  grip->SetInsertionPointCyclingEnabled(false);
+  line->SetAlignmentType(CVyCustBlockAlignmentParameter::kTangent);
+  point->GetValueInfoForModify(1)->SetDescription(L"across");
+
+  CVyDbCustBlockGraphPtr back = residentGraph(db, L"VY_TEST_BACK");
+  ASSERT_EQ(readDwg(back, dwgBytes(stored)), eOk);
+  CVyCustBlockPointParameterPtr p = CVyCustBlockPointParameter::cast(back->GetNode(point->GetElementId()).get());
+  CVyCustBlockGripPtr g = CVyCustBlockGrip::cast(back->GetNode(grip->GetElementId()).get());
+  CVyCustBlockAlignmentParameterPtr a =
+    CVyCustBlockAlignmentParameter::cast(back->GetNode(line->GetElementId()).get());
+  ASSERT_FALSE(p.isNull());
+  ASSERT_FALSE(g.isNull());
+  ASSERT_FALSE(a.isNull());
+  EXPECT_TRUE(p->GetCurrentPosition(0).isEqualTo(OdGePoint3d(4, 5, 0)));
+  EXPECT_EQ(g->GetParameter(), p->GetElementId());
+  EXPECT_TRUE(g->GetCurrentPosition().isEqualTo(OdGePoint3d(4, 5, 0))) << "reset after reading";
+  EXPECT_FALSE(g->IsInsertionPointCyclingEnabled());
+  EXPECT_EQ(a->GetAlignmentType(), CVyCustBlockAlignmentParameter::kTangent);
+  EXPECT_EQ(p->GetValueInfo(1)->GetDescription(), OdString(L"across"));
+  EXPECT_EQ(p->GetValueInfo(0)->GetName(), point->GetValueInfo(0)->GetName());
+}
+
+TEST_F(EvaluationTest, AMoveInAStoredCyclingOrderMarksTheGraphChanged)
+{
+  OdDbDatabasePtr db = newDrawing();
+  CVyDbCustBlockGraphPtr stored = residentGraph(db);
+  for (int i = 0; i < 3; ++i)
+    stored->AppendNode(CVyCustBlockBaseGrip::createObject());
+  const OdDbObjectId id = stored->objectId();
+  stored.release();
+  {
+    CVyDbCustBlockGraphPtr graph = id.safeOpenObject(OdDb::kForRead);
+    EXPECT_FALSE(graph->MoveCyclingOrder(0, 5));
+    EXPECT_FALSE(graph->isWriteEnabled()) << "a refused move does not open the graph";
+    EXPECT_TRUE(graph->MoveCyclingOrder(2, 0));
+    EXPECT_TRUE(graph->isModified());
+  }
+  CVyDbCustBlockGraphPtr graph = id.safeOpenObject(OdDb::kForRead);
+  EXPECT_EQ(ids(graph->GetCyclingOrder(false)), (std::vector<int>{3, 1, 2}));
+}
+} // namespace
