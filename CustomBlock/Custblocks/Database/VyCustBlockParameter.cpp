@@ -142,8 +142,11 @@ bool CVyCustBlockParameter::SetDefinitionValue(int index, const OdResBufPtr& val
   if (!IsEqualValue(present.get(), value.get()))
     AssertWriteEnabled();
   const bool result = SetValue(static_cast<unsigned>(index), value);
-  for (unsigned i = 0; i < GetPointCount(); ++i)
+  for (unsigned i = 0; i < GetPointCount(); ++i) {
     SetDefinedPosition(i, GetUpdatedPosition(i));
+    // A point the value did not move is left at its definition too.
+    SetCurrentPosition(i, GetDefinedPosition(i));
+  }
   return result;
 }
 

@@ -179,6 +179,13 @@ TEST_F(ParameterTest, DefinitionEditsMoveEveryPositionAndKeepTheGripsDrawnPlace)
                                rig.point->GetUpdatedPosition(0), rig.grip->GetDefindedPosition()})
     EXPECT_TRUE(near(p, pt(5, 2)));
   EXPECT_TRUE(near(rig.grip->GetDefindedPosition() + rig.grip->GetDefinitionOffset(), pt(2, 2)));
+
+  // The same value again: nothing moves, and a pending reference state is left for the definition.
+  rig.point->SetCurrentPosition(0, pt(9, 9));
+  EXPECT_TRUE(rig.point->SetDefinitionValue(1, real(5.0)));
+  EXPECT_TRUE(near(rig.point->GetDefinedPosition(0), pt(5, 2)));
+  EXPECT_TRUE(near(rig.point->GetCurrentPosition(0), pt(5, 2)));
+  EXPECT_TRUE(near(rig.point->GetUpdatedPosition(0), pt(5, 2)));
 }
 
 TEST_F(ParameterTest, TransformsAndStretchesMoveThePositionsTheyShould)
