@@ -1,6 +1,7 @@
 // A customizable block's graph read from any bytes of its DWG form: read or refused, never a
 // crash, an overlong read or an allocation the bytes do not hold. What reads writes back the
-// same bytes when read again.
+// same bytes when read again. The point, base point and alignment parameters and the grips are
+// registered, so their records are read as those kinds.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,6 +9,11 @@
 #include "DbMemoryFiler.h"
 #include "MemoryStream.h"
 #include "OdError.h"
+#include "VyCustBlockAction.h"
+#include "VyCustBlockAlignmentParameter.h"
+#include "VyCustBlockBasePointParameter.h"
+#include "VyCustBlockGrip.h"
+#include "VyCustBlockPointParameter.h"
 #include "VyCustBlockSettingsElement.h"
 #include "VyDbCustBlockGraph.h"
 #include "fuzzsdk.h"
@@ -44,6 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CVyCustBlockElement::rxInit();
     CVyCustBlockProxyElement::rxInit();
     CVyCustBlockSettingsElement::rxInit();
+    CVyCustBlockParameter::rxInit();
+    CVyCustBlockPointParameter::rxInit();
+    CVyCustBlockBasePointParameter::rxInit();
+    CVyCustBlockAlignmentParameter::rxInit();
+    CVyCustBlockAction::rxInit();
+    CVyCustBlockGrip::rxInit();
+    CVyCustBlockBaseGrip::rxInit();
+    CVyCustBlockFlipGrip::rxInit();
+    CVyCustBlockLookupGrip::rxInit();
+    CVyCustBlockAlignmentGrip::rxInit();
     CVyDbCustBlockGraph::rxInit();
     return true;
   }();

@@ -169,11 +169,12 @@ const OdString& CVyDbCustBlockGraph::GetGraphIdentifier() const
   return m_pGraphImpl->m_identifier;
 }
 
-void CVyDbCustBlockGraph::Reset(const OdDbObjectId&, bool)
+void CVyDbCustBlockGraph::Reset(const OdDbObjectId& blockId, bool ignoreBlockEntities)
 {
-  // The evaluation context (block and mode) comes with the graph's evaluation.
+  CVyDbCustBlockGraphEvaluationContext context(
+    blockId, ignoreBlockEntities ? CVyDbCustBlockGraphEvaluationContext::kIgnoreBlockEntities : 0);
   for (auto& node : m_pGraphImpl->m_nodes)
-    node.second->Reset(nullptr);
+    node.second->Reset(&context);
 }
 
 void CVyDbCustBlockGraph::Cleanup()

@@ -1,11 +1,80 @@
 #pragma once
 
+#include "DbAttribute.h"
+#include "DbAttributeDefinition.h"
 #include "DbObject.h"
 #include "VyCustBlockElement.h"
 
+#include <map>
 #include <memory>
 
 class CVyDbCustBlockGraphImpl;
+
+// What one evaluation is for: the block whose entities change and how.
+class CUSTBLOCKS_EXPORT CVyDbCustBlockGraphEvaluationContext
+{
+public:
+  enum Mode : OdInt32
+  {
+    kIgnoreBlockEntities = 1,
+    kAfterBlockRedefine = 2,
+    kModifyBlockReferences = 4
+  };
+
+  CVyDbCustBlockGraphEvaluationContext(const OdDbObjectId& blockId, OdInt32 mode)
+    : m_mode(mode), m_blockId(blockId)
+  {}
+  virtual ~CVyDbCustBlockGraphEvaluationContext();
+
+  OdInt32 GetMode() const { return m_mode; }
+  const OdDbObjectId& GetCurrentBlockId() const { return m_blockId; }
+  bool IgnoreBlockEntities() const { return (m_mode & kIgnoreBlockEntities) != 0; }
+  bool IsAfterBlockRedefine() const { return (m_mode & kAfterBlockRedefine) != 0; }
+  bool ModifyBlockReferences() const { return (m_mode & kModifyBlockReferences) != 0; }
+
+private:
+  OdInt32 m_mode;
+  OdDbObjectId m_blockId;
+};
+
+// What one save or load of a block's values is for.
+class CUSTBLOCKS_EXPORT CVyDbCustBlockGraphInstanceContext
+{
+public:
+  enum Mode : OdInt32
+  {
+    kNoObjectIds = 1,
+    kForEvaluate = 2,
+    kComposing = 4
+  };
+
+  CVyDbCustBlockGraphInstanceContext(OdDbDatabase* database, OdInt32 mode) : m_mode(mode), m_database(database) {}
+  virtual ~CVyDbCustBlockGraphInstanceContext();
+
+  OdInt32 GetMode() const { return m_mode; }
+  OdDbDatabase* GetDatabase() const { return m_database; }
+  bool IsObjectIdRequired() const { return (m_mode & kNoObjectIds) == 0; }
+  bool IsForEvaluate() const { return (m_mode & kForEvaluate) != 0; }
+  bool IsComposingRequired() const { return (m_mode & kComposing) != 0; }
+
+private:
+  OdInt32 m_mode;
+  OdDbDatabase* m_database;
+};
+
+// A block reference's attributes and its block's definitions by tag, taken before an evaluation.
+class CUSTBLOCKS_EXPORT CVyDbCustBlockAttributeSnapshot
+{
+public:
+  struct AttributeInfo
+  {
+    OdArray<OdSmartPtr<OdDbAttributeDefinition>> definitions;
+    OdArray<OdSmartPtr<OdDbAttribute>> attributes;
+    OdArray<OdGePoint3d> definitionPositions;
+    OdArray<OdGePoint3d> definitionAlignmentPoints;
+  };
+  std::map<OdString, AttributeInfo> m_tags;
+};
 
 // The element graph of one customizable block definition: its nodes by id, their filing into
 // DWG and DXF, the graph format version and the notifications of its reactors.
@@ -47,6 +116,23 @@ public:
   void Cleanup();
   void AssertNodeReadEnabled(const CVyCustBlockElement* element) const;
   void AssertNodeWriteEnabled(const CVyCustBlockElement* element);
+
+  // Runs the nodes that need it and their dependants: all begin passes, then evaluate, then end.
+  void Evaluate(const OdDbObjectId& blockId, bool modifyBlockReferences);
+  // After the block definition changed: the dependants of the pending nodes, then the whole graph.
+  void EvaluateFromBlockDefinition(const OdDbObjectId& blockId, bool ignoreBlockEntities);
+  // The given ids in dependency order, higher priority first.
+  CVyIntArray TopologicalSort(const CVyIntArray& ids) const;
+  static void BeginUpdateAttributes(const OdDbObjectId& referenceId, CVyDbCustBlockAttributeSnapshot*& snapshot);
+  static void UpdateAttributes(const OdDbObjectId& referenceId, CVyDbCustBlockAttributeSnapshot* snapshot);
+
+  // One block's values as a chain: identifier, count, records, "VERSION", 7.
+  OdResBufPtr SaveInstance(CVyDbCustBlockGraphInstanceContext* context) const;
+  bool LoadInstance(const OdResBufPtr& chain, CVyDbCustBlockGraphInstanceContext* context);
+  CVyIntArray GetCyclingOrder(bool onlyEnabled) const;
+  // False, with nothing changed, when either position is outside the order.
+  bool MoveCyclingOrder(unsigned from, unsigned to);
+  OdArray<OdGePoint3d> GetCyclingPoints(CVyIntArray* ids) const;
 
   virtual OdResult NodeDwgInFields(OdDbDwgFiler* filer);
   virtual void NodeDwgOutFields(OdDbDwgFiler* filer) const;

@@ -11,6 +11,48 @@ ODRX_DEFINE_MEMBERS(TestKind, CVyCustBlockElement)
 ODRX_DEFINE_MEMBERS(AlwaysVisibleKind, CVyCustBlockElement)
 ODRX_DEFINE_MEMBERS(FailingKind, TestKind)
 ODRX_DEFINE_MEMBERS(TestParameter, CVyCustBlockParameter)
+ODRX_DEFINE_MEMBERS(TestAction, CVyCustBlockAction)
+ODRX_DEFINE_MEMBERS(PassKind, CVyCustBlockElement)
+
+std::vector<std::string> PassKind::s_log;
+
+bool PassKind::BeginEvaluate(CVyDbCustBlockGraphEvaluationContext*)
+{
+  s_log.push_back("B" + std::to_string(GetElementId()));
+  return true;
+}
+
+bool PassKind::Evaluate(CVyDbCustBlockGraphEvaluationContext*)
+{
+  s_log.push_back("E" + std::to_string(GetElementId()));
+  return true;
+}
+
+bool PassKind::EndEvaluate(CVyDbCustBlockGraphEvaluationContext*)
+{
+  s_log.push_back("N" + std::to_string(GetElementId()));
+  return true;
+}
+
+OdResBufPtr PassKind::SaveInstance(CVyDbCustBlockGraphInstanceContext*) const
+{
+  OdResBufPtr head, last;
+  for (int i = 0; i < m_saveCount; ++i) {
+    OdResBufPtr rb = OdResBuf::newRb(5010);
+    rb->setInt32(100 * GetElementId() + i);
+    last = head.isNull() ? (head = rb) : last->setNext(rb);
+  }
+  return head;
+}
+
+bool PassKind::LoadInstance(OdResBufPtr& cursor, CVyDbCustBlockGraphInstanceContext*)
+{
+  if (cursor.isNull() || cursor->restype() != 5010)
+    return false;
+  m_loaded = cursor->getInt32();
+  cursor = cursor->next();
+  return !m_reject;
+}
 
 OdResult TestKind::dwgInFields(OdDbDwgFiler* filer, CVyDbCustBlockGraph* graph)
 {
@@ -83,10 +125,44 @@ void CustBlockTest::SetUpTestSuite()
   AlwaysVisibleKind::rxInit();
   FailingKind::rxInit();
   TestParameter::rxInit();
+  CVyCustBlock2PointParameter::rxInit();
+  CVyCustBlockPointParameter::rxInit();
+  CVyCustBlockBasePointParameter::rxInit();
+  CVyCustBlockAlignmentParameter::rxInit();
+  CVyCustBlockAction::rxInit();
+  TestAction::rxInit();
+  PassKind::rxInit();
+  CVyCustBlockGrip::rxInit();
+  CVyCustBlockBaseGrip::rxInit();
+  CVyCustBlockPolarGrip::rxInit();
+  CVyCustBlockXYGrip::rxInit();
+  CVyCustBlockLinearGrip::rxInit();
+  CVyCustBlockRotationGrip::rxInit();
+  CVyCustBlockFlipGrip::rxInit();
+  CVyCustBlockVisibilityGrip::rxInit();
+  CVyCustBlockLookupGrip::rxInit();
+  CVyCustBlockAlignmentGrip::rxInit();
 }
 
 void CustBlockTest::TearDownTestSuite()
 {
+  CVyCustBlockAlignmentGrip::rxUninit();
+  CVyCustBlockLookupGrip::rxUninit();
+  CVyCustBlockVisibilityGrip::rxUninit();
+  CVyCustBlockFlipGrip::rxUninit();
+  CVyCustBlockRotationGrip::rxUninit();
+  CVyCustBlockLinearGrip::rxUninit();
+  CVyCustBlockXYGrip::rxUninit();
+  CVyCustBlockPolarGrip::rxUninit();
+  CVyCustBlockBaseGrip::rxUninit();
+  CVyCustBlockGrip::rxUninit();
+  PassKind::rxUninit();
+  TestAction::rxUninit();
+  CVyCustBlockAction::rxUninit();
+  CVyCustBlockAlignmentParameter::rxUninit();
+  CVyCustBlockBasePointParameter::rxUninit();
+  CVyCustBlockPointParameter::rxUninit();
+  CVyCustBlock2PointParameter::rxUninit();
   TestParameter::rxUninit();
   FailingKind::rxUninit();
   AlwaysVisibleKind::rxUninit();

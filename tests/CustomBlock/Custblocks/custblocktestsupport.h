@@ -1,6 +1,11 @@
 #pragma once
 
+#include "VyCustBlockAction.h"
+#include "VyCustBlockAlignmentParameter.h"
+#include "VyCustBlockBasePointParameter.h"
 #include "VyCustBlockElementImpl.h"
+#include "VyCustBlockGrip.h"
+#include "VyCustBlockPointParameter.h"
 #include "VyCustBlockParameter.h"
 #include "VyCustBlockParameterValueInfo.h"
 #include "VyCustBlockSettingsElement.h"
@@ -10,6 +15,7 @@
 #include "support/sdk/dbtestsupport.h"
 
 #include <string>
+#include <vector>
 
 namespace noru::test::custblocks
 {
@@ -63,6 +69,36 @@ public:
 
   CVyCustBlockParameterValueInfo* m_info = nullptr;
   double m_definition = 0;
+};
+
+// An action bound to a parameter; its point index is the action family's own field.
+class TestAction : public CVyCustBlockAction
+{
+  ODRX_DECLARE_MEMBERS(TestAction);
+};
+
+// Writes every evaluation pass it receives into a shared log as "B3", "E3", "N3" (begin,
+// evaluate, end of node 3); its need of evaluation and its priority are set by the test.
+class PassKind : public CVyCustBlockElement
+{
+  ODRX_DECLARE_MEMBERS(PassKind);
+
+public:
+  bool BeginEvaluate(CVyDbCustBlockGraphEvaluationContext* context) override;
+  bool Evaluate(CVyDbCustBlockGraphEvaluationContext* context) override;
+  bool EndEvaluate(CVyDbCustBlockGraphEvaluationContext* context) override;
+  bool NeedEvaluate() const override { return m_need; }
+  int GetPriority() const override { return m_priority; }
+  OdResBufPtr SaveInstance(CVyDbCustBlockGraphInstanceContext* context) const override;
+  bool LoadInstance(OdResBufPtr& cursor, CVyDbCustBlockGraphInstanceContext* context) override;
+
+  static std::vector<std::string> s_log;
+  bool m_need = false;
+  int m_priority = 2;
+  // Entries it saves (integers); a negative count saves nothing. Loading takes only the first.
+  int m_saveCount = -1;
+  int m_loaded = 0;
+  bool m_reject = false;
 };
 
 // Registers the library's classes and the test kinds for a suite, as the module will.

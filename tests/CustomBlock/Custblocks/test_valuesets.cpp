@@ -177,9 +177,10 @@ TEST_F(ValueSetTest, NamesAreUniqueAmongTheGraphsValueSets)
 {
   CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
   OdSmartPtr<TestParameter> p = TestParameter::createObject();
-  ASSERT_TRUE(graph->AppendNode(p));
   EXPECT_EQ(p->m_info->GenerateName(graph.get()), OdString(L"Distance1"));
-  p->m_info->SetName(L"Distance1", p);
+  // Appending the parameter names its unnamed value sets by the same rule.
+  ASSERT_TRUE(graph->AppendNode(p));
+  EXPECT_EQ(p->m_info->GetName(), OdString(L"Distance1"));
   EXPECT_EQ(p->m_info->GenerateName(graph.get()), OdString(L"Distance2"));
   EXPECT_TRUE(VI::ValidateName(L"Distance1", graph.get(), p->m_info));
   EXPECT_FALSE(VI::ValidateName(L"Distance1", graph.get(), nullptr));

@@ -1,0 +1,109 @@
+// A block's saved values (the instance state chain the storage keeps per block) built from any
+// bytes and loaded into a graph of every parameter and grip kind: loaded or refused, never a
+// crash; the graph then still evaluates and saves.
+#include <cstdint>
+#include <cstring>
+
+#include "VyCustBlockAction.h"
+#include "VyCustBlockAlignmentParameter.h"
+#include "VyCustBlockBasePointParameter.h"
+#include "VyCustBlockGrip.h"
+#include "VyCustBlockPointParameter.h"
+#include "VyCustBlockSettingsElement.h"
+#include "VyDbCustBlockGraph.h"
+#include "fuzzsdk.h"
+
+namespace
+{
+// Each entry: one byte choosing the type, then its value's bytes (as many as are left).
+OdResBufPtr chainOf(const std::uint8_t* data, std::size_t size)
+{
+  static const int types[] = {5005, 5010, 5009, 290, 5001, 5003};
+  OdResBufPtr head, last;
+  std::size_t at = 0;
+  auto take = [&](void* out, std::size_t n) {
+    std::memset(out, 0, n);
+    const std::size_t k = size - at < n ? size - at : n;
+    std::memcpy(out, data + at, k);
+    at += k;
+  };
+  while (at < size) {
+    const int type = types[data[at++] % (sizeof(types) / sizeof(types[0]))];
+    OdResBufPtr rb = OdResBuf::newRb(type);
+    if (type == 5005) {
+      std::uint8_t n = 0;
+      take(&n, 1);
+      OdString s;
+      for (std::uint8_t i = 0; i < n % 16 && at < size; ++i)
+        s += static_cast<OdChar>(data[at++]);
+      rb->setString(s);
+    } else if (type == 5010) {
+      OdInt32 v;
+      take(&v, sizeof v);
+      rb->setInt32(v);
+    } else if (type == 5009) {
+      double v[3];
+      take(v, sizeof v);
+      rb->setPoint3d(OdGePoint3d(v[0], v[1], v[2]));
+    } else if (type == 290) {
+      std::uint8_t v;
+      take(&v, 1);
+      rb->setBool(v & 1);
+    } else if (type == 5001) {
+      double v;
+      take(&v, sizeof v);
+      rb->setDouble(v);
+    } else {
+      OdInt16 v;
+      take(&v, sizeof v);
+      rb->setInt16(v);
+    }
+    last = head.isNull() ? (head = rb) : last->setNext(rb);
+  }
+  return head;
+}
+
+void registerKinds()
+{
+  CVyCustBlockElement::rxInit();
+  CVyCustBlockProxyElement::rxInit();
+  CVyCustBlockSettingsElement::rxInit();
+  CVyCustBlockParameter::rxInit();
+  CVyCustBlockPointParameter::rxInit();
+  CVyCustBlockBasePointParameter::rxInit();
+  CVyCustBlockAlignmentParameter::rxInit();
+  CVyCustBlockAction::rxInit();
+  CVyCustBlockGrip::rxInit();
+  CVyCustBlockBaseGrip::rxInit();
+  CVyCustBlockAlignmentGrip::rxInit();
+  CVyDbCustBlockGraph::rxInit();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+  noru::fuzz::sdkHost();
+  static const bool registered = (registerKinds(), true);
+  (void)registered;
+  if (size == 0)
+    return 0;
+  CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+  CVyCustBlockPointParameterPtr point = CVyCustBlockPointParameter::createObject();
+  CVyCustBlockGripPtr grip = CVyCustBlockBaseGrip::createObject();
+  CVyCustBlockAlignmentParameterPtr alignment = CVyCustBlockAlignmentParameter::createObject();
+  CVyCustBlockGripPtr alignmentGrip = CVyCustBlockAlignmentGrip::createObject();
+  graph->AppendNode(point);
+  graph->AppendNode(grip);
+  graph->AppendNode(CVyCustBlockBasePointParameter::createObject());
+  graph->AppendNode(alignment);
+  graph->AppendNode(alignmentGrip);
+  point->SetGrip(0, grip->GetElementId());
+  alignment->SetGrip(0, alignmentGrip->GetElementId());
+  // The first byte picks the load's mode; the rest is the chain.
+  CVyDbCustBlockGraphInstanceContext context(nullptr, data[0] & 7);
+  graph->LoadInstance(chainOf(data + 1, size - 1), &context);
+  graph->Evaluate(OdDbObjectId(), false);
+  graph->SaveInstance(&context);
+  graph->GetCyclingPoints(nullptr);
+  return 0;
+}
