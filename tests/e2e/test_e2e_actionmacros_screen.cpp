@@ -162,7 +162,11 @@ TEST_F(ActionMacroScreenTest, PointsClickedWhileRecordingPlayBackToTheSameLine)
   QFile saved(file(QStringLiteral("appdata/Actions/CLICKED.am")));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << errors().toStdString();
   const QString xml = QString::fromUtf8(saved.readAll());
-  EXPECT_EQ(xml.count(QStringLiteral("type=\"input\" mode=\"0\" return_status=\"5100\"")), 2) << xml.toStdString();
+  int clicked = 0;
+  for (const QString& line : xml.split(QLatin1Char('\n')))
+    clicked += line.contains(QStringLiteral("type=\"input\"")) && line.contains(QStringLiteral("mode=\"0\"")) &&
+               line.contains(QStringLiteral("return_status=\"5100\""));
+  EXPECT_EQ(clicked, 2) << xml.toStdString();
   ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf")))) << errors().toStdString();
   const QStringList found = entities();
   ASSERT_EQ(found.size(), 2) << found.join(QLatin1Char('|')).toStdString();
