@@ -139,10 +139,19 @@ void CVyActionRecorderImpl::StartRecording(bool detailed, int type)
       manager->AddReactor(this);
       m_managerAttached = true;
     }
+  if (!m_trackedInput)
+    if (CVyInputPointManagerImpl* input = inputOf(m_document)) {
+      input->AddTracker(&m_tracker, true);
+      m_trackedInput = input;
+    }
 }
 
 void CVyActionRecorderImpl::StopRecording(CVyActionRecordArray& records)
 {
+  if (m_trackedInput) {
+    m_trackedInput->RemoveTracker(&m_tracker);
+    m_trackedInput = nullptr;
+  }
   m_recording = false;
   m_detailed = false;
   detachInputAndEditor();

@@ -7,6 +7,12 @@
 
 #include "DbDatabase.h"
 #include "DbEntity.h"
+#include "DbFace.h"
+#include "DbLeader.h"
+#include "DbPolyline.h"
+#include "DbPolylines.h"
+#include "DbSolid.h"
+#include "DbSpline.h"
 #include "DbObject.h"
 #include "RxClass.h"
 #include "RxDynamicLinker.h"
@@ -100,11 +106,109 @@ CVyPropertySnapshot CVyPropertyChangedImpl::GetProperites(const OdRxObject* obje
   return snapshot;
 }
 
+namespace
+{
+// The vertex numbers a property presents: the integers of its value's collection.
+std::vector<int> vertexNumbers(const CVyVariant& value)
+{
+  std::vector<int> numbers;
+  if (const CVyVariantCollection* collection = value.GetCollection())
+    for (int i = 0; i < collection->GetCount(); ++i) {
+      const CVyVariant& item = collection->GetAt(i)->GetValue();
+      if (item.GetType() == CVyVariant::kInt32)
+        numbers.push_back(item.GetInt32());
+    }
+  return numbers;
+}
+
+// Each vertex number through the object's point of that index; a number the object has no
+// vertex for is left out rather than read past the object's end.
+template <typename PointAt>
+void addNumbered(CVyVariantCollection& list, const std::vector<int>& numbers, int shift, int count, PointAt pointAt)
+{
+  for (int n : numbers) {
+    const int index = n - shift;
+    if (index < 0 || index >= count)
+      continue;
+    list.Add(CVyVariantCollectionElement(CVyVariant(pointAt(index)), index));
+  }
+}
+
+// The vertices of an old-form polyline in order; tags run over every sub-object, so a polyface
+// mesh's face records take numbers without giving an item.
+void addOldFormVertices(CVyVariantCollection& list, const OdDbOldPolylineBase* polyline, bool polyfaceOnly)
+{
+  int index = 0;
+  for (OdDbObjectIteratorPtr it = polyline->vertexIterator(); !it.isNull() && !it->done(); it->step(), ++index) {
+    OdDbVertexPtr vertex = OdDbVertex::cast(it->entity());
+    if (vertex.isNull() || (polyfaceOnly && !vertex->isKindOf(OdDbPolyFaceMeshVertex::desc())))
+      continue;
+    list.Add(CVyVariantCollectionElement(CVyVariant(vertex->position()), index));
+  }
+}
+
+bool isKind(const OdRxObject* object, OdRxClass* kind) { return kind && object->isKindOf(kind); }
+
+// The vertex list of a multi-vertex object, when the description is its vertex property.
+bool vertexList(const OdRxObject* object, const CVyPropertyDescription* description, CVyVariant& value)
+{
+  const CVyString name = description->GetName();
+  const CVyString vertexWord(QCoreApplication::translate("property_types", "Vertex"));
+  const CVyString fitWord(QCoreApplication::translate("property_types", "Fit point"));
+  auto own = [&] { return description->GetValue(const_cast<OdRxObject*>(object), CVyVariant()); };
+  CVyVariantCollection list;
+  if (isKind(object, OdDbPolyline::desc()) && name == vertexWord) {
+    const auto* polyline = static_cast<const OdDbPolyline*>(object);
+    addNumbered(list, vertexNumbers(own()), 1, static_cast<int>(polyline->numVerts()), [&](int i) {
+      OdGePoint3d point;
+      polyline->getPointAt(static_cast<unsigned int>(i), point);
+      return point;
+    });
+  } else if (isKind(object, OdDb3dPolyline::desc()) && name == vertexWord) {
+    addOldFormVertices(list, static_cast<const OdDbOldPolylineBase*>(object), false);
+  } else if (isKind(object, OdDbSolid::desc()) && name == vertexWord) {
+    const auto* solid = static_cast<const OdDbSolid*>(object);
+    addNumbered(list, vertexNumbers(own()), 0, 4, [&](int i) { return solid->getPointAt(i); });
+  } else if (isKind(object, OdDbFace::desc()) && name == vertexWord) {
+    const auto* face = static_cast<const OdDbFace*>(object);
+    addNumbered(list, vertexNumbers(own()), 0, 4,
+                [&](int i) { return face->getVertexAt(static_cast<OdUInt16>(i)); });
+  } else if (isKind(object, OdDbLeader::desc()) && name == vertexWord) {
+    const auto* leader = static_cast<const OdDbLeader*>(object);
+    addNumbered(list, vertexNumbers(own()), 1, leader->numVertices(), [&](int i) { return leader->vertexAt(i); });
+  } else if (isKind(object, OdDbPolygonMesh::desc()) && name == vertexWord) {
+    addOldFormVertices(list, static_cast<const OdDbOldPolylineBase*>(object), false);
+  } else if (isKind(object, OdDbPolyFaceMesh::desc()) && name == vertexWord) {
+    addOldFormVertices(list, static_cast<const OdDbOldPolylineBase*>(object), true);
+  } else if (isKind(object, OdDbSpline::desc()) && name == fitWord) {
+    // The whole array at once: the accessor by index reads it whole for each point.
+    const std::vector<OdGePoint3d> points = static_cast<const OdDbSpline*>(object)->fitPoints();
+    for (size_t i = 0; i < points.size(); ++i)
+      list.Add(CVyVariantCollectionElement(CVyVariant(points[i]), static_cast<int>(i)));
+  } else {
+    return false;
+  }
+  if (list.GetCurrentIndex() < 0)
+    list.SetCurrentIndex(0);
+  value = CVyVariant(list);
+  return true;
+}
+} // namespace
+
 void CVyPropertyChangedImpl::FillProps(const OdRxObject* object, const CVyPropertyDescription* description,
                                        CVyPropertySnapshot& snapshot)
 {
-  snapshot[{description->GetCategory(), description->GetName()}] =
-    description->GetValue(const_cast<OdRxObject*>(object), CVyVariant());
+  CVyVariant value;
+  bool listed = false;
+  try {
+    listed = object && vertexList(object, description, value);
+  } catch (const OdError&) {
+    // An object that refuses to be read gives its property's own value.
+    listed = false;
+  }
+  if (!listed)
+    value = description->GetValue(const_cast<OdRxObject*>(object), CVyVariant());
+  snapshot[{description->GetCategory(), description->GetName()}] = value;
 }
 
 OdRxObjectPtr CVyPropertyChangedImpl::GetConverterModule()

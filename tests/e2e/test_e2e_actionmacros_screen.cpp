@@ -124,4 +124,53 @@ TEST_F(ActionMacroScreenTest, EscapeAtAnUnansweredPromptEndsThePlayback)
   ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf")))) << errors().toStdString();
   EXPECT_EQ(entities(), QStringList()) << "the circle after the cancel is not played";
 }
+
+// The recorder watches the input engine while the user clicks: the clicked points are recorded
+// and play back to the same line.
+TEST_F(ActionMacroScreenTest, PointsClickedWhileRecordingPlayBackToTheSameLine)
+{
+  if (!screenReady())
+    return;
+  ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("appdata/Actions"))));
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo")})) << errors().toStdString();
+  m_program.waitForFinished(2000);
+  typeLine(QStringLiteral("_ACTRECORD"));
+  typeLine(QStringLiteral("_LINE"));
+  m_program.waitForFinished(600);
+  for (const char* at : {"300 250", "500 350"}) {
+    const QStringList xy = QString::fromLatin1(at).split(QLatin1Char(' '));
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_main, xy[0], xy[1]});
+    m_program.waitForFinished(300);
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    m_program.waitForFinished(600);
+  }
+  xscreen::grab(m_shots, QStringLiteral("actionmacro-clicked"));
+  xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+  m_program.waitForFinished(600);
+  typeLine(QStringLiteral("_ACTSTOP"));
+  typeLine(QStringLiteral("CLICKED"));
+  m_program.waitForFinished(1000);
+  typeLine(QStringLiteral("CLICKED"));
+  m_program.waitForFinished(1500);
+  for (const char* line : {"_SAVEAS", "DXF", "2018", "out.dxf", "_EXIT"})
+    typeLine(QString::fromLatin1(line));
+  if (m_program.state() != QProcess::NotRunning) {
+    ASSERT_TRUE(m_program.waitForFinished(kBoundMs)) << errors().toStdString();
+  }
+  EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << errors().toStdString();
+
+  QFile saved(file(QStringLiteral("appdata/Actions/CLICKED.am")));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << errors().toStdString();
+  const QString xml = QString::fromUtf8(saved.readAll());
+  int clicked = 0;
+  for (const QString& line : xml.split(QLatin1Char('\n')))
+    clicked += line.contains(QStringLiteral("type=\"input\"")) && line.contains(QStringLiteral("mode=\"0\"")) &&
+               line.contains(QStringLiteral("return_status=\"5100\""));
+  EXPECT_EQ(clicked, 2) << xml.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("out.dxf")))) << errors().toStdString();
+  const QStringList found = entities();
+  ASSERT_EQ(found.size(), 2) << found.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(found[0].startsWith(QStringLiteral("LINE "))) << found[0].toStdString();
+  EXPECT_EQ(found[1], found[0]) << "the played line lies on the recorded one";
+}
 } // namespace

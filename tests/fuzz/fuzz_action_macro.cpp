@@ -15,6 +15,11 @@ void walk(const CVyActionRecordArray& records, int depth)
   for (const CVyActionRecordPtr& record : records) {
     if (record->IsExecutable())
       record->GetExecutableData();
+    // A property's value bytes are read when it plays.
+    if (auto* property = dynamic_cast<const CVyPropertyChanged*>(record.get())) {
+      property->GetValue(nullptr).Save();
+      property->GetTag(nullptr);
+    }
     if (auto* command = dynamic_cast<const CVyUserCommand*>(record.get()); command && depth < 64)
       walk(command->GetNestedActions(), depth + 1);
   }

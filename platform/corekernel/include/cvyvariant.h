@@ -5,6 +5,7 @@
 
 #include "CmColor.h"
 #include "DbObjectId.h"
+#include "Ge/GePoint3d.h"
 #include "cvystring.h"
 #include "corekernel_export.h"
 
@@ -27,6 +28,7 @@ public:
     kCollection = 6,
     kCollectionElement = 7,
     kObjectId = 8,
+    kPoint = 9,
     kTransparency = 11
   };
 
@@ -38,6 +40,7 @@ public:
   CVyVariant(const wchar_t* value);
   CVyVariant(const OdCmColor& value);
   CVyVariant(const OdDbObjectId& value);
+  CVyVariant(const OdGePoint3d& value);
   CVyVariant(const CVyVariantCollection& value);
   CVyVariant(const CVyVariantCollectionElement& value);
   // A transparency in the drawing's packed form (method byte, alpha).
@@ -60,6 +63,8 @@ public:
   CVyString GetString() const;
   OdCmColor GetColor() const;
   OdDbObjectId GetId() const;
+  // The origin unless a point.
+  OdGePoint3d GetPoint() const;
   OdUInt32 GetTransparency() const;
   // Null unless the value is of that kind.
   const CVyVariantCollection* GetCollection() const;
@@ -85,6 +90,7 @@ private:
   OdUInt32 m_packed = 0; // colour or transparency
   CVyString m_string;
   OdDbObjectId m_id;
+  OdGePoint3d m_point;
   std::unique_ptr<CVyVariantCollection> m_collection;
   std::unique_ptr<CVyVariantCollectionElement> m_element;
 };

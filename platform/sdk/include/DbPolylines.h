@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbBlockTableRecord.h"
 #include "DbCurve.h"
 #include "DbKeptGroups.h"
 
@@ -19,6 +20,8 @@ public:
   void makeClosed();
   void makeOpen();
   OdGeVector3d normal() const;
+  // Its vertices in order (face records of a polyface mesh among them), not the SEQEND.
+  OdDbObjectIteratorPtr vertexIterator() const;
   OdResult getStartPoint(OdGePoint3d& point) const override;
   OdResult getEndPoint(OdGePoint3d& point) const override;
   std::vector<const char*> impliedMarkers(int flags) const override;

@@ -2,6 +2,9 @@
 // manager over an ACTPATH folder and the recorder's nesting of what it is told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -21,7 +24,16 @@
 #include "cvycommand.h"
 #include "cvyselectionsetimplprivate.h"
 #include "DbBlockTableRecord.h"
+#include "DbFace.h"
+#include "DbLeader.h"
 #include "DbLine.h"
+#include "DbPolyline.h"
+#include "DbPolylines.h"
+#include "DbSolid.h"
+#include "DbSpline.h"
+#include "cvyproperties.h"
+#include "cvytracker.h"
+#include "userinput/cvyuserioimpl.h"
 #include "hostservices/cvyhostappservicesimpl.h"
 #include "support/documents/drawingtestsupport.h"
 
@@ -777,5 +789,299 @@ TEST_F(ActionRecorderTest, ACommandPlayedWithItsSelectionKeptLeavesTheSelectionA
   document.mainSelection = nullptr;
   EXPECT_EQ(seen, (std::vector<size_t>{2u, 2u})) << "the first command found the selection and got it back";
   EXPECT_TRUE(main.GetIds().empty()) << "the second one keeps what its command did";
+}
+
+// ---- Vertex lists in snapshots, and the recorder's tracker --------------------------------------
+
+namespace
+{
+using Key = std::pair<CVyString, CVyString>;
+
+// The vertex numbers the property framework presents for each kind: from 1 for polylines and
+// leaders, from 0 for solids and faces; 9 is a number no test object has.
+CVyVariant vertexNumbers(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)
+{
+  int first = 0, count = 0;
+  if (auto* polyline = OdDbPolyline::cast(object).get()) {
+    first = 1;
+    count = static_cast<int>(polyline->numVerts());
+  } else if (auto* leader = OdDbLeader::cast(object).get()) {
+    first = 1;
+    count = leader->numVertices();
+  } else if (object->isKindOf(OdDbSolid::desc()) || object->isKindOf(OdDbFace::desc())) {
+    count = 4;
+  }
+  CVyVariantCollection numbers;
+  for (int i = 0; i < count; ++i)
+    numbers.Add(CVyVariantCollectionElement(CVyVariant(first + i), i));
+  numbers.Add(CVyVariantCollectionElement(CVyVariant(9), count));
+  return CVyVariant(numbers);
+}
+
+CVyVariant plainText(OdRxObject*, const CVyPropertyDescription* row, const CVyVariant&)
+{
+  return CVyVariant(row->GetName());
+}
+
+CVyVariant lineStart(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)
+{
+  auto* line = OdDbLine::cast(object).get();
+  return line ? CVyVariant(line->startPoint()) : CVyVariant();
+}
+
+CVyVariant lineEnd(OdRxObject* object, const CVyPropertyDescription*, const CVyVariant&)
+{
+  auto* line = OdDbLine::cast(object).get();
+  return line ? CVyVariant(line->endPoint()) : CVyVariant();
+}
+
+// The rows a property module would add: the vertex words, a row the palette never shows, and a
+// line's two points.
+class VertexRows : public CVyEntityPE
+{
+public:
+  VertexRows()
+    : m_vertex(L"Vertex", L"Geometry", CVyPropertyTypeImpl(CVyVariant::kCollection), vertexNumbers),
+      m_fit(L"Fit point", L"Geometry", CVyPropertyTypeImpl(CVyVariant::kCollection), plainText),
+      m_hidden(L"Hidden", L"Geometry", CVyPropertyTypeImpl(CVyVariant::kString), plainText),
+      m_start(L"Start point", L"Geometry", CVyPropertyTypeImpl(CVyVariant::kPoint), lineStart),
+      m_end(L"End point", L"Geometry", CVyPropertyTypeImpl(CVyVariant::kPoint), lineEnd)
+  {
+    m_hidden.SetVisibility(4);
+  }
+  void GetPropertyNames(OdRxObject* object, CVyPropertiesContainerImpl*& container, OdRxClass* objectClass,
+                        OdRxClass* extensionClass, bool flag) override
+  {
+    CVyEntityPE::GetPropertyNames(object, container, objectClass, extensionClass, flag);
+    if (container) {
+      const CVyPropertyDescription* rows[] = {&m_vertex, &m_fit, &m_hidden, &m_start, &m_end};
+      container->Add(rows, 5);
+    }
+  }
+
+private:
+  CVyPropertyDescriptionImpl m_vertex, m_fit, m_hidden, m_start, m_end;
+};
+
+const std::vector<OdRxClass*>& vertexKinds()
+{
+  static const std::vector<OdRxClass*> kinds{OdDbPolyline::desc(),    OdDb3dPolyline::desc(),  OdDbSolid::desc(),
+                                             OdDbFace::desc(),        OdDbLeader::desc(),      OdDbPolygonMesh::desc(),
+                                             OdDbPolyFaceMesh::desc(), OdDbSpline::desc(),     OdDbLine::desc()};
+  return kinds;
+}
+
+class VertexSnapshotTest : public DrawingTest
+{
+protected:
+  VertexRows* rows = nullptr;
+
+  void SetUp() override
+  {
+    DrawingTest::SetUp();
+    vyPropertyKitInit();
+    rows = new VertexRows;
+    for (OdRxClass* kind : vertexKinds())
+      rows->AttachTo(kind);
+  }
+  void TearDown() override
+  {
+    for (OdRxClass* kind : vertexKinds())
+      rows->DetachFrom(kind);
+    rows->release();
+    vyPropertyKitUninit();
+    DrawingTest::TearDown();
+  }
+};
+
+// The tags of a vertex list, or "none" when the value is no list.
+QString tagsOf(const CVyVariant& value)
+{
+  const CVyVariantCollection* list = value.GetCollection();
+  if (!list)
+    return QStringLiteral("none");
+  QStringList tags;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    EXPECT_EQ(list->GetAt(i)->GetValue().GetType(), CVyVariant::kPoint);
+    tags << QString::number(list->GetAt(i)->GetTag());
+  }
+  return tags.join(QLatin1Char(','));
+}
+
+// A document whose user IO is a real input engine, as the program's documents have.
+class TrackedDocument : public documents::FakeDocument
+{
+public:
+  CVyUserIOImpl io{this};
+  CVyActionRecorderImpl recorder;
+  TrackedDocument() { recorder.SetDocument(this); }
+  CVyUserIO* GetVyUserIO() override { return &io; }
+  CVyActionRecorder* GetActionRecorder() override { return &recorder; }
+};
+} // namespace
+
+TEST(PropertySnapshots, PointValuesKeepTheirKindExactlyThroughCopiesAndBytes)
+{
+  const OdGePoint3d p(0.1, -1e300, 4.0 / 3.0);
+  const CVyVariant point(p);
+  EXPECT_EQ(point.GetType(), CVyVariant::kPoint);
+  CVyVariant copy(point);
+  CVyVariant moved(std::move(copy));
+  EXPECT_EQ(moved, point);
+  EXPECT_EQ(moved.GetPoint().y, -1e300);
+  // Exact: the smallest move is a change; a point is never equal to a number or the origin.
+  EXPECT_NE(point, CVyVariant(OdGePoint3d(0.1, -1e300, 4.0 / 3.0 + 1e-15)));
+  EXPECT_NE(CVyVariant(OdGePoint3d()), CVyVariant(0.0));
+  EXPECT_EQ(CVyVariant(2.5).GetPoint().x, 0.0);
+  // Lossless through bytes, alone and inside a list.
+  EXPECT_EQ(CVyVariant::Load(point.Save(), nullptr), point);
+  CVyVariantCollection list;
+  list.Add(CVyVariantCollectionElement(point, 0));
+  list.Add(CVyVariantCollectionElement(CVyVariant(OdGePoint3d(-0.0, 1e-320, 7)), 1));
+  list.SetCurrentIndex(0);
+  const CVyVariant listed(list);
+  const CVyVariant back = CVyVariant::Load(listed.Save(), nullptr);
+  EXPECT_EQ(back, listed);
+  EXPECT_EQ(back.GetCollection()->GetAt(1)->GetValue().GetPoint().y, 1e-320);
+  // Cut bytes of a point read as nothing, not as a half point.
+  QByteArray cut = point.Save();
+  cut.chop(4);
+  EXPECT_TRUE(CVyVariant::Load(cut, nullptr).IsEmpty());
+}
+
+TEST_F(VertexSnapshotTest, EachKindGivesItsVerticesAsPointsWithTheirTags)
+{
+  OdDbDatabasePtr classes = host->readFile(OdString(QStringLiteral(NORU_DXF_DATA "/classes_r2018.dxf").toStdWString().c_str()));
+  ASSERT_FALSE(classes.isNull());
+  std::map<QString, OdDbEntityPtr> found;
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(classes->getModelSpaceId().openObject());
+  for (OdDbObjectIteratorPtr it = model->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr entity = it->entity();
+    const QString name = QString::fromWCharArray(entity->isA()->name().c_str());
+    OdDbSpline* spline = OdDbSpline::cast(entity).get();
+    if (spline && spline->numFitPoints() == 0)
+      continue;
+    found.emplace(name, entity);
+  }
+
+  auto polyline = OdDbPolyline::createObject();
+  polyline->addVertexAt(0, OdGePoint2d(1, 2));
+  polyline->addVertexAt(1, OdGePoint2d(3, 4));
+  polyline->addVertexAt(2, OdGePoint2d(5, 6));
+  found.emplace(QStringLiteral("OdDbPolyline"), polyline);
+
+  const struct
+  {
+    const char* kind;
+    const wchar_t* word;
+    QString tags;
+  } cases[] = {
+    {"OdDbPolyline", L"Vertex", "0,1,2"},
+    {"OdDb3dPolyline", L"Vertex", "0,1,2"},
+    {"OdDbSolid", L"Vertex", "0,1,2,3"},
+    {"OdDbFace", L"Vertex", "0,1,2,3"},
+    {"OdDbPolygonMesh", L"Vertex", "0,1,2,3,4,5"},
+    {"OdDbPolyFaceMesh", L"Vertex", "0,1,2,3"},
+    // Not the word of these kinds: the property's own value.
+    {"OdDbPolyline", L"Fit point", "none"},
+    {"OdDbSolid", L"Fit point", "none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + QString::fromWCharArray(c.word).toStdString());
+    ASSERT_TRUE(found.count(QString::fromLatin1(c.kind)));
+    const CVyPropertySnapshot snapshot = CVyPropertyChangedImpl::GetProperites(found[c.kind].get());
+    auto value = snapshot.find(Key(L"Geometry", c.word));
+    ASSERT_NE(value, snapshot.end());
+    EXPECT_EQ(tagsOf(value->second), c.tags);
+    EXPECT_EQ(snapshot.count(Key(L"Geometry", L"Hidden")), 0u) << "a row of visibility 4";
+    for (const auto& [key, ignored] : snapshot)
+      EXPECT_NE(key.first.toQString(), QStringLiteral("CustomProperties")) << "no converter module is loaded";
+  }
+
+  // The lightweight polyline's points, by the numbers less one.
+  const CVyVariant polylineList = CVyPropertyChangedImpl::GetProperites(polyline.get())[Key(L"Geometry", L"Vertex")];
+  const CVyVariantCollection* points = polylineList.GetCollection();
+  ASSERT_NE(points, nullptr);
+  EXPECT_EQ(points->GetCurrentIndex(), 0);
+  EXPECT_EQ(points->GetAt(2)->GetValue(), CVyVariant(OdGePoint3d(5, 6, 0)));
+
+  // A leader's vertex n is its vertex n - 1; a solid's n is its point n.
+  ASSERT_TRUE(found.count("OdDbLeader"));
+  auto* leader = static_cast<OdDbLeader*>(found["OdDbLeader"].get());
+  const CVyVariant leaderList = CVyPropertyChangedImpl::GetProperites(leader)[Key(L"Geometry", L"Vertex")];
+  ASSERT_EQ(leaderList.GetCollection()->GetCount(), leader->numVertices());
+  EXPECT_EQ(leaderList.GetCollection()->GetAt(0)->GetValue().GetPoint().x, leader->vertexAt(0).x);
+  auto* solid = static_cast<OdDbSolid*>(found["OdDbSolid"].get());
+  const CVyVariant solidList = CVyPropertyChangedImpl::GetProperites(solid)[Key(L"Geometry", L"Vertex")];
+  ASSERT_EQ(solidList.GetCollection()->GetCount(), 4);
+  EXPECT_EQ(solidList.GetCollection()->GetAt(3)->GetValue(), CVyVariant(solid->getPointAt(3)));
+
+  // A spline's fit points, and a spline without any: an empty list under the same key.
+  ASSERT_TRUE(found.count("OdDbSpline"));
+  auto* spline = static_cast<OdDbSpline*>(found["OdDbSpline"].get());
+  const CVyVariant fit = CVyPropertyChangedImpl::GetProperites(spline)[Key(L"Geometry", L"Fit point")];
+  ASSERT_NE(fit.GetCollection(), nullptr);
+  EXPECT_EQ(fit.GetCollection()->GetCount(), spline->numFitPoints());
+  EXPECT_EQ(fit.GetCollection()->GetAt(spline->numFitPoints() - 1)->GetValue(),
+            CVyVariant(spline->fitPointAt(spline->numFitPoints() - 1)));
+  auto bare = OdDbSpline::createObject();
+  const CVyPropertySnapshot none = CVyPropertyChangedImpl::GetProperites(bare.get());
+  ASSERT_TRUE(none.count(Key(L"Geometry", L"Fit point")));
+  ASSERT_NE(none.at(Key(L"Geometry", L"Fit point")).GetCollection(), nullptr);
+  EXPECT_EQ(none.at(Key(L"Geometry", L"Fit point")).GetCollection()->GetCount(), 0);
+}
+
+TEST_F(VertexSnapshotTest, MovingALineRecordsOnlyItsPoints)
+{
+  CVyDatabaseImplPtr drawing = newDrawing();
+  auto line = OdDbLine::createObject();
+  line->setStartPoint(OdGePoint3d(0, 0, 0));
+  line->setEndPoint(OdGePoint3d(10, 0, 0));
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(drawing->getModelSpaceId().openObject(OdDb::kForWrite));
+  model->appendOdDbEntity(line);
+  auto record = OdRxObjectImpl<CVyObjectModifiedImpl>::createObject(line.get());
+  record->ModificationStarted(line.get());
+  line->transformBy(OdGeMatrix3d::translation(OdGeVector3d(0, 5, 0)));
+  record->ModificationEnded(line.get());
+  QStringList keys;
+  for (const CVyPropertyChangedPtr& change : record->GetProperties()) {
+    keys << change->GetName().toQString();
+    EXPECT_TRUE(change->GetTag(nullptr).IsEmpty());
+  }
+  EXPECT_EQ(keys, (QStringList{"End point", "Start point"}));
+  EXPECT_EQ(record->GetProperties()[0]->GetValue(nullptr), CVyVariant(OdGePoint3d(10, 5, 0)));
+}
+
+TEST_F(ActionRecorderTest, TheRecordersTrackerSitsOnTheInputEngineOnlyWhileItRecords)
+{
+  OdStaticRxObject<TrackedDocument> tracked;
+  tracked.database = drawing.get();
+  CVyActionRecorderImpl& recorder = tracked.recorder;
+  const CVyTracker* tracker = recorder.GetTracker();
+  auto attached = [&] {
+    const std::vector<CVyTracker*>& trackers = tracked.io.GetTrackers();
+    return std::count(trackers.begin(), trackers.end(), tracker);
+  };
+  EXPECT_EQ(attached(), 0);
+  recorder.StartRecording(true, 0);
+  EXPECT_EQ(attached(), 1);
+  // A pause keeps it; a second start does not add it twice.
+  recorder.DocumentToBeDeactivated(&tracked);
+  EXPECT_EQ(attached(), 1);
+  recorder.DocumentActivated(&tracked);
+  recorder.StartRecording(false, 0);
+  EXPECT_EQ(attached(), 1);
+  CVyActionRecordArray records;
+  recorder.StopRecording(records);
+  EXPECT_EQ(attached(), 0);
+  // The document going while it records takes the tracker off too.
+  recorder.StartRecording(true, 0);
+  recorder.DocumentToBeDestroyed(&tracked);
+  EXPECT_EQ(attached(), 0);
+  // It shows nothing and takes no event.
+  CVyTrackerContext context;
+  const_cast<CVyTracker*>(tracker)->DrawTracker(&context);
+  EXPECT_TRUE(context.DrawnItems().empty());
+  EXPECT_FALSE(const_cast<CVyTracker*>(tracker)->DoAction(&context, nullptr));
 }
 } // namespace noru::test::actionrecorder

@@ -4,11 +4,13 @@
 
 #include "DbDatabaseReactor.h"
 #include "cvyactionmacro.h"
+#include "cvyactionrecordertracker.h"
 #include "cvydocumentmanager.h"
 #include "cvyeditor.h"
 #include "cvyinputcontextreactor.h"
 
 class CVyDocument;
+class CVyInputPointManagerImpl;
 class CVyUserCommandImpl;
 class CVyUserInteractionImpl;
 class CVyUserSelectionImpl;
@@ -65,6 +67,9 @@ public:
 
   void StartPlaying() { m_playing = true; }
   void StopPlaying() { m_playing = false; }
+
+  // The tracker that sits on the document's input point manager while the recorder records.
+  const CVyActionRecorderTracker* GetTracker() const { return &m_tracker; }
 
   // The finished top-level records of the running recording.
   const CVyActionRecordArray& GetActions() const { return m_records; }
@@ -161,6 +166,9 @@ private:
   OdDbDatabase* m_listenedDatabase = nullptr;
   bool m_inputAttached = false;
   bool m_managerAttached = false;
+  CVyActionRecorderTracker m_tracker;
+  // The input point manager the tracker was added to, so that it leaves the same one.
+  CVyInputPointManagerImpl* m_trackedInput = nullptr;
   CVyActionRecordArray m_records;
   std::vector<CVyUserCommandImpl*> m_commands;
   std::vector<CVyUserInteractionImpl*> m_interactions;

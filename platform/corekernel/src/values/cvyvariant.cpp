@@ -24,6 +24,8 @@ CVyVariant::CVyVariant(const OdCmColor& value) : m_type(kColor), m_packed(value.
 
 CVyVariant::CVyVariant(const OdDbObjectId& value) : m_type(kObjectId), m_id(value) {}
 
+CVyVariant::CVyVariant(const OdGePoint3d& value) : m_type(kPoint), m_point(value) {}
+
 CVyVariant::CVyVariant(const CVyVariantCollection& value)
   : m_type(kCollection), m_collection(std::make_unique<CVyVariantCollection>(value))
 {}
@@ -66,6 +68,7 @@ void CVyVariant::copyFrom(const CVyVariant& other)
   m_packed = other.m_packed;
   m_string = other.m_string;
   m_id = other.m_id;
+  m_point = other.m_point;
   m_collection = other.m_collection ? std::make_unique<CVyVariantCollection>(*other.m_collection) : nullptr;
   m_element = other.m_element ? std::make_unique<CVyVariantCollectionElement>(*other.m_element) : nullptr;
 }
@@ -99,6 +102,8 @@ OdCmColor CVyVariant::GetColor() const
 }
 
 OdDbObjectId CVyVariant::GetId() const { return m_type == kObjectId ? m_id : OdDbObjectId(); }
+
+OdGePoint3d CVyVariant::GetPoint() const { return m_type == kPoint ? m_point : OdGePoint3d(); }
 
 OdUInt32 CVyVariant::GetTransparency() const { return m_type == kTransparency ? m_packed : 0u; }
 
@@ -140,6 +145,9 @@ bool operator==(const CVyVariant& a, const CVyVariant& b)
     return a.m_packed == b.m_packed;
   case CVyVariant::kObjectId:
     return a.m_id == b.m_id;
+  case CVyVariant::kPoint:
+    // Exact, as numbers compare: a snapshot must see every move, however small.
+    return a.m_point.x == b.m_point.x && a.m_point.y == b.m_point.y && a.m_point.z == b.m_point.z;
   case CVyVariant::kCollection:
     return *a.m_collection == *b.m_collection;
   case CVyVariant::kCollectionElement:
@@ -201,6 +209,11 @@ void writeValue(QDataStream& out, const CVyVariant& value)
   case CVyVariant::kObjectId:
     out << quint64(value.GetId().isNull() ? 0 : OdUInt64(value.GetId().getHandle()));
     break;
+  case CVyVariant::kPoint: {
+    const OdGePoint3d p = value.GetPoint();
+    out << p.x << p.y << p.z;
+    break;
+  }
   case CVyVariant::kCollection: {
     const CVyVariantCollection* collection = value.GetCollection();
     out << qint32(collection->GetCurrentIndex()) << collection->GetUserMayType() << qint32(collection->GetCount());
@@ -283,6 +296,12 @@ bool readValue(QDataStream& in, CVyDocument* document, CVyVariant& value, int de
     if (database && handle != 0)
       id = database->getOdDbObjectId(OdDbHandle(handle));
     value = CVyVariant(id);
+    break;
+  }
+  case CVyVariant::kPoint: {
+    double x = 0.0, y = 0.0, z = 0.0;
+    in >> x >> y >> z;
+    value = CVyVariant(OdGePoint3d(x, y, z));
     break;
   }
   case CVyVariant::kCollection: {

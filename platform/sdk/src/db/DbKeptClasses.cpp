@@ -8,6 +8,7 @@
 #include "DbEllipse.h"
 #include "DbFace.h"
 #include "DbFiler.h"
+#include "DbIdListIterator.h"
 #include "DbLeader.h"
 #include "DbMInsertBlock.h"
 #include "DbMPolygon.h"
@@ -590,6 +591,28 @@ void OdDbOldPolylineBase::makeOpen()
   setGroupInt(70, polylineFlags() & ~1, polylineMarker(polylineFlags()));
 }
 OdGeVector3d OdDbOldPolylineBase::normal() const { return unit(groupVector(210, kZ), kZ); }
+OdDbObjectIteratorPtr OdDbOldPolylineBase::vertexIterator() const
+{
+  assertReadEnabled();
+  // What it owns follows it in its block: the vertices, then the SEQEND.
+  OdSmartPtr<OdRxObjectImpl<OdDbIdListIterator>> it = OdRxObjectImpl<OdDbIdListIterator>::createObject();
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(ownerId().openObject());
+  bool inside = false;
+  for (OdDbObjectIteratorPtr walk = block.isNull() ? OdDbObjectIteratorPtr() : block->newIterator(true, false);
+       !walk.isNull() && !walk->done(); walk->step(true, false)) {
+    const OdDbObjectId id = walk->objectId();
+    if (!inside) {
+      inside = id == objectId();
+      continue;
+    }
+    OdDbObjectPtr part = id.openObject(OdDb::kForRead, true);
+    if (part.isNull() || part->ownerId() != objectId() || !part->isKindOf(OdDbVertex::desc()))
+      break;
+    it->m_ids.push_back(id);
+  }
+  it->start(true, true);
+  return OdDbObjectIteratorPtr(it.get());
+}
 OdResult OdDbOldPolylineBase::getStartPoint(OdGePoint3d&) const { return eNotApplicable; }
 OdResult OdDbOldPolylineBase::getEndPoint(OdGePoint3d&) const { return eNotApplicable; }
 std::vector<const char*> OdDbOldPolylineBase::impliedMarkers(int flags) const
