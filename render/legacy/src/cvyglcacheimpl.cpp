@@ -5,6 +5,7 @@
 #include "cvygl.h"
 #include "cvyglplatformcontextcommon.h"
 #include "qtpatch/vyglcheck.h"
+#include "vyglcall.h"
 
 CVyGLCacheImpl::CVyGLCacheImpl(CVyGLPlatformContextCommon* context) : CVyGLCacheCommon(context) {}
 
@@ -21,7 +22,7 @@ void CVyGLCacheImpl::Create()
     m_gl12Ready = QOpenGLContext::currentContext() && m_gl12.initializeOpenGLFunctions();
   if (m_gl12Ready && m_list == 0) {
     m_range = 1;
-    m_list = m_gl12.glGenLists(1);
+    VY_GL(m_list = m_gl12.glGenLists(1));
   }
   m_written = false;
 }
@@ -30,8 +31,8 @@ void CVyGLCacheImpl::Destroy()
 {
   if (m_list != 0 && m_gl12Ready) {
     if (m_writing)
-      m_gl12.glEndList();
-    m_gl12.glDeleteLists(m_list, m_range);
+      VY_GL(m_gl12.glEndList());
+    VY_GL(m_gl12.glDeleteLists(m_list, m_range));
   }
   m_list = 0;
   m_written = false;
@@ -44,7 +45,7 @@ void CVyGLCacheImpl::StartWriting(CVyGLPlatformContext*)
   Create();
   if (m_list != 0) {
     m_writing = true;
-    m_gl12.glNewList(m_list, GL_COMPILE);
+    VY_GL(m_gl12.glNewList(m_list, GL_COMPILE));
   }
 }
 
@@ -52,8 +53,8 @@ void CVyGLCacheImpl::EndWriting()
 {
   if (m_list == 0 || !m_writing)
     return;
-  m_gl12.glFinish();
-  m_gl12.glEndList();
+  VY_GL(m_gl12.glFinish());
+  VY_GL(m_gl12.glEndList());
   m_written = true;
   m_writing = false;
 }
@@ -64,15 +65,14 @@ void CVyGLCacheImpl::Play(int width, int height, const OdGeMatrix3d& projection,
   if (!m_context || !m_gl12Ready)
     return;
   CVyGL& gl = m_context->GetGLAPI();
-  gl.glViewport(0, 0, width, height);
-  fnCheckGlError(nullptr, 0, nullptr);
+  VY_GL(gl.glViewport(0, 0, width, height));
   const OdGeMatrix3d p = projection.transpose();
   const OdGeMatrix3d m = model.transpose();
   gl.SetProjectionMatrix(&p[0][0]);
   gl.SetModelViewMatrix(&m[0][0]);
   // List 0 is no list: some drivers raise an error for it instead of drawing nothing.
   if (m_list != 0)
-    m_gl12.glCallList(m_list);
+    VY_GL(m_gl12.glCallList(m_list));
 }
 
 void CVyGLCacheImpl::PlayInPass(CVyGL& gl, const OdGeMatrix3d& model) const
@@ -81,5 +81,5 @@ void CVyGLCacheImpl::PlayInPass(CVyGL& gl, const OdGeMatrix3d& model) const
     return;
   const OdGeMatrix3d m = model.transpose();
   gl.SetModelViewMatrix(&m[0][0]);
-  m_gl12.glCallList(m_list);
+  VY_GL(m_gl12.glCallList(m_list));
 }
