@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <vector>
+
 #include "cvyaccessors.h"
 #include "cvyautocompletehandler.h"
 #include "cvycommandcontext.h"
@@ -26,10 +28,11 @@
 
 bool DockWidgetData::operator==(const DockWidgetData& o) const
 {
-  return left == o.left && top == o.top && width == o.width && height == o.height &&
-         contentWidth == o.contentWidth && contentHeight == o.contentHeight && visible == o.visible &&
-         onTop == o.onTop && tabIndex == o.tabIndex && floating == o.floating && dockArea == o.dockArea &&
-         autoHide == o.autoHide;
+  std::vector<int> mine;
+  std::vector<int> theirs;
+  ForEachField(*this, [&](const char*, const auto& field) { mine.push_back(static_cast<int>(field)); });
+  ForEachField(o, [&](const char*, const auto& field) { theirs.push_back(static_cast<int>(field)); });
+  return mine == theirs;
 }
 
 namespace VyDocking

@@ -15,22 +15,41 @@ class QEvent;
 class QKeyEvent;
 class QWidget;
 
-// The saved state of one dock frame; the main window's layout store writes each field under the
-// panel's group with the key in the comment.
+// The saved state of one dock frame; the main window's layout store keeps each field under the
+// panel's group, with the key that ForEachField names it by.
 struct DockWidgetData
 {
-  int left = 0;          // "x"
-  int top = 0;           // "y"
-  int width = 0;         // "w"
-  int height = 0;        // "h"
-  int contentWidth = 0;  // "widW": a docked auto-hide palette's content panel
-  int contentHeight = 0; // "widH"
-  bool visible = false;  // "visible"
-  bool onTop = false;    // "ontop"
-  int tabIndex = -1;     // "docktabindex": -1 when not tabbed
-  bool floating = false; // "floating"
-  int dockArea = 0;      // "dockpos": Qt::DockWidgetArea value, 0 for none
-  bool autoHide = false; // "isautohideenabled"
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int contentWidth = 0; // a docked auto-hide palette's content panel
+  int contentHeight = 0;
+  bool visible = false;
+  bool onTop = false;
+  int tabIndex = -1; // -1 when not tabbed
+  bool floating = false;
+  int dockArea = 0; // Qt::DockWidgetArea value, 0 for none
+  bool autoHide = false;
+
+  // Calls visit(key, field) for every field in the stored order: the one list of the record's
+  // keys, walked alike by the read and the write of a layout and by the comparison.
+  template <class Record, class Visit>
+  static void ForEachField(Record& data, Visit&& visit)
+  {
+    visit("x", data.left);
+    visit("y", data.top);
+    visit("w", data.width);
+    visit("h", data.height);
+    visit("widW", data.contentWidth);
+    visit("widH", data.contentHeight);
+    visit("visible", data.visible);
+    visit("ontop", data.onTop);
+    visit("docktabindex", data.tabIndex);
+    visit("floating", data.floating);
+    visit("dockpos", data.dockArea);
+    visit("isautohideenabled", data.autoHide);
+  }
 
   bool operator==(const DockWidgetData& other) const;
   bool operator!=(const DockWidgetData& other) const { return !(*this == other); }
