@@ -11,6 +11,10 @@
 #include <QListView>
 #include <QPointer>
 #include <QTimer>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
 
 #include <vector>
 
@@ -122,6 +126,44 @@ Qt::WindowFlags FloatingPaletteFlags(Qt::WindowFlags flags)
 {
   flags &= ~Qt::WindowFlags(0x1 | 0x2 | 0x8 | 0x40000);
   return flags | Qt::WindowFlags(0x40003);
+}
+
+QFrame* MakeHorizontalTitleBar(QDockWidget* palette, bool silverOnLight, QPushButton** floatButton)
+{
+  auto* bar = new QFrame(palette);
+  bar->setObjectName(QStringLiteral("CVyHorizontalTitlebarWidget"));
+  bar->setFrameStyle(QFrame::Box);
+  bar->setLineWidth(1);
+  if (Theme() >= 2)
+    bar->setStyleSheet(
+      QStringLiteral("QFrame#CVyHorizontalTitlebarWidget {background-color: %1; color: %2; border: 1px solid "
+                     "black; border-bottom: 0px; }")
+        .arg(CVyUtils::GetQuintarColor(1).name(), CVyUtils::GetQuintarColor(7).name()));
+  else if (silverOnLight)
+    bar->setStyleSheet(QStringLiteral("QFrame#CVyHorizontalTitlebarWidget {background-color:silver; color: "
+                                      "black; border: 1px solid gray; }"));
+  auto* label = new QLabel(palette->windowTitle(), bar);
+  QFont font = label->font();
+  font.setWeight(75);
+  label->setFont(font);
+  auto* toggle = new QPushButton(bar);
+  toggle->setFlat(true);
+  toggle->setIcon(palette->style()->standardIcon(QStyle::SP_TitleBarNormalButton));
+  toggle->setMaximumSize(16, 16);
+  auto* closeButton = new QPushButton(bar);
+  closeButton->setFlat(true);
+  closeButton->setIcon(palette->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+  closeButton->setMaximumSize(16, 16);
+  QObject::connect(closeButton, &QPushButton::clicked, palette, &QWidget::close);
+  auto* layout = new QHBoxLayout(bar);
+  layout->setContentsMargins(3, 3, 3, 3);
+  layout->addWidget(label);
+  layout->addStretch();
+  layout->addWidget(toggle);
+  layout->addWidget(closeButton);
+  if (floatButton)
+    *floatButton = toggle;
+  return bar;
 }
 
 void ApplyTitleBarStyle(QFrame* bar, QWidget* pin)

@@ -158,38 +158,8 @@ void NewCVyPaletteWidget::createHorizontalTitlebar()
 {
   if (m_horizontalTitleBar)
     return;
-  auto* bar = new QFrame(this);
-  bar->setObjectName(QStringLiteral("CVyHorizontalTitlebarWidget"));
-  bar->setFrameStyle(QFrame::Box);
-  bar->setLineWidth(1);
-  if (VyDocking::Theme() < 2)
-    bar->setStyleSheet(QStringLiteral("QFrame#CVyHorizontalTitlebarWidget {background-color:silver; color: "
-                                      "black; border: 1px solid gray; }"));
-  else
-    bar->setStyleSheet(
-      QStringLiteral("QFrame#CVyHorizontalTitlebarWidget {background-color: %1; color: %2; border: "
-                     "1px solid black; border-bottom: 0px; }")
-        .arg(CVyUtils::GetQuintarColor(1).name(), CVyUtils::GetQuintarColor(7).name()));
-  auto* label = new QLabel(windowTitle(), bar);
-  QFont font = label->font();
-  font.setWeight(75);
-  label->setFont(font);
-  auto* floatButton = new QPushButton(bar);
-  floatButton->setFlat(true);
-  floatButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
-  floatButton->setMaximumSize(16, 16);
+  QPushButton* floatButton = nullptr;
+  m_horizontalTitleBar = VyDocking::MakeHorizontalTitleBar(this, true, &floatButton);
   connect(floatButton, &QPushButton::clicked, this, &NewCVyPaletteWidget::onHTitleBarToggleFloating);
-  auto* closeButton = new QPushButton(bar);
-  closeButton->setFlat(true);
-  closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-  closeButton->setMaximumSize(16, 16);
-  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-  auto* layout = new QHBoxLayout(bar);
-  layout->setContentsMargins(3, 3, 3, 3);
-  layout->addWidget(label);
-  layout->addStretch();
-  layout->addWidget(floatButton);
-  layout->addWidget(closeButton);
-  bar->hide();
-  m_horizontalTitleBar = bar;
+  m_horizontalTitleBar->hide();
 }

@@ -13,6 +13,7 @@ class QDockWidget;
 class QFrame;
 class QEvent;
 class QKeyEvent;
+class QPushButton;
 class QWidget;
 
 // The saved state of one dock frame; the main window's layout store keeps each field under the
@@ -148,5 +149,9 @@ void ShowWithMainWindow(QWidget* frame, QWidget* mainWindow);
 // A palette title bar's look for the current theme: a boxed frame, and the pin button's checked,
 // pressed and hover borders (filled in the dark themes).
 void ApplyTitleBarStyle(QFrame* bar, QWidget* pin);
+// The horizontal title bar of a palette docked at the top or bottom: its title in
+// bold, a float button (handed back for the palette's own slot) and a close button. On a dark
+// theme it takes the theme's colours; on a light one the silver frame only where asked.
+QFrame* MakeHorizontalTitleBar(QDockWidget* palette, bool silverOnLight, QPushButton** floatButton);
 void FloatOnRelease(QDockWidget* frame, const QEvent* event, bool& pending);
 } // namespace VyDocking
