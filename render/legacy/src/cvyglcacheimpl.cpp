@@ -20,21 +20,17 @@ void CVyGLCacheImpl::Create()
 {
   if (!m_gl12Ready)
     m_gl12Ready = QOpenGLContext::currentContext() && m_gl12.initializeOpenGLFunctions();
-  if (m_gl12Ready && m_list == 0) {
-    m_range = 1;
-    VY_GL(m_list = m_gl12.glGenLists(1));
-  }
+  if (m_gl12Ready && !m_list)
+    m_list = VyGLObject::Create(VyGLObjectKind::DisplayList);
   m_written = false;
 }
 
 void CVyGLCacheImpl::Destroy()
 {
-  if (m_list != 0 && m_gl12Ready) {
-    if (m_writing)
-      VY_GL(m_gl12.glEndList());
-    VY_GL(m_gl12.glDeleteLists(m_list, m_range));
-  }
-  m_list = 0;
+  if (m_list && m_gl12Ready && m_writing)
+    VY_GL(m_gl12.glEndList());
+  // Deleted only with its own context current; otherwise it went with that context.
+  m_list.reset();
   m_written = false;
   m_writing = false;
 }
@@ -43,15 +39,15 @@ void CVyGLCacheImpl::StartWriting(CVyGLPlatformContext*)
 {
   Destroy();
   Create();
-  if (m_list != 0) {
+  if (m_list) {
     m_writing = true;
-    VY_GL(m_gl12.glNewList(m_list, GL_COMPILE));
+    VY_GL(m_gl12.glNewList(m_list.name(), GL_COMPILE));
   }
 }
 
 void CVyGLCacheImpl::EndWriting()
 {
-  if (m_list == 0 || !m_writing)
+  if (!m_list || !m_writing)
     return;
   VY_GL(m_gl12.glFinish());
   VY_GL(m_gl12.glEndList());
@@ -71,15 +67,15 @@ void CVyGLCacheImpl::Play(int width, int height, const OdGeMatrix3d& projection,
   gl.SetProjectionMatrix(&p[0][0]);
   gl.SetModelViewMatrix(&m[0][0]);
   // List 0 is no list: some drivers raise an error for it instead of drawing nothing.
-  if (m_list != 0)
-    VY_GL(m_gl12.glCallList(m_list));
+  if (m_list)
+    VY_GL(m_gl12.glCallList(m_list.name()));
 }
 
 void CVyGLCacheImpl::PlayInPass(CVyGL& gl, const OdGeMatrix3d& model) const
 {
-  if (!m_gl12Ready || m_list == 0)
+  if (!m_gl12Ready || !m_list)
     return;
   const OdGeMatrix3d m = model.transpose();
   gl.SetModelViewMatrix(&m[0][0]);
-  VY_GL(m_gl12.glCallList(m_list));
+  VY_GL(m_gl12.glCallList(m_list.name()));
 }
