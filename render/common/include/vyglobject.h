@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QtGui/qopengl.h>
 
 #include "glcommon_export.h"
@@ -19,8 +20,9 @@ enum class VyGLObjectKind
 };
 
 // One GL name of one kind, owned: taken over from the context current when it was made, deleted
-// only while that same context is current and deletion is allowed (VyGLCanDeleteObjects: a
-// context being torn down lets its objects go with it). Move-only; release() hands the name out
+// only while that context (or one sharing its objects) is current and deletion is allowed
+// (VyGLCanDeleteObjects: a context being torn down lets its objects go with it); once that
+// context is gone the name went with it. Move-only; release() hands the name out
 // without deleting it, as when the context that held it is already gone.
 class GLCOMMON_EXPORT VyGLObject
 {
@@ -41,14 +43,15 @@ public:
   VyGLObjectKind kind() const { return m_kind; }
   explicit operator bool() const { return m_name != 0; }
   // The context the name belongs to.
-  QOpenGLContext* context() const { return m_context; }
+  QOpenGLContext* context() const { return m_context.data(); }
   // Gives the name up without deleting it.
   GLuint release();
-  // Deletes the name when its own context is current and deletion is allowed; forgets it anyway.
+  // Deletes the name when its context (or a sharing one) is current and deletion is allowed;
+  // forgets it anyway.
   void reset();
 
 private:
   VyGLObjectKind m_kind = VyGLObjectKind::Buffer;
   GLuint m_name = 0;
-  QOpenGLContext* m_context = nullptr;
+  QPointer<QOpenGLContext> m_context;
 };

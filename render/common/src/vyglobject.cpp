@@ -54,8 +54,10 @@ VyGLObject VyGLObject::Create(VyGLObjectKind kind, GLenum shaderStage)
 }
 
 VyGLObject::VyGLObject(VyGLObject&& other) noexcept
-  : m_kind(other.m_kind), m_name(std::exchange(other.m_name, 0)), m_context(std::exchange(other.m_context, nullptr))
-{}
+  : m_kind(other.m_kind), m_name(std::exchange(other.m_name, 0)), m_context(other.m_context)
+{
+  other.m_context.clear();
+}
 
 VyGLObject& VyGLObject::operator=(VyGLObject&& other) noexcept
 {
@@ -63,23 +65,26 @@ VyGLObject& VyGLObject::operator=(VyGLObject&& other) noexcept
     reset();
     m_kind = other.m_kind;
     m_name = std::exchange(other.m_name, 0);
-    m_context = std::exchange(other.m_context, nullptr);
+    m_context = other.m_context;
+    other.m_context.clear();
   }
   return *this;
 }
 
 GLuint VyGLObject::release()
 {
-  m_context = nullptr;
+  m_context.clear();
   return std::exchange(m_name, 0);
 }
 
 void VyGLObject::reset()
 {
-  QOpenGLContext* owner = m_context;
+  QOpenGLContext* owner = m_context.data();
   const GLuint name = release();
   QOpenGLContext* current = QOpenGLContext::currentContext();
-  if (name == 0 || !current || current != owner || !VyGLCanDeleteObjects())
+  if (name == 0 || !current || !owner || !VyGLCanDeleteObjects())
+    return;
+  if (current != owner && !QOpenGLContext::areSharing(current, owner))
     return;
   QOpenGLFunctions* gl = current->functions();
   switch (m_kind) {
