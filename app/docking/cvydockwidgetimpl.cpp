@@ -11,11 +11,14 @@
 #include <QListView>
 #include <QPointer>
 #include <QTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
 #include <vector>
 
 #include "cvyaccessors.h"
@@ -126,6 +129,42 @@ Qt::WindowFlags FloatingPaletteFlags(Qt::WindowFlags flags)
 {
   flags &= ~Qt::WindowFlags(0x1 | 0x2 | 0x8 | 0x40000);
   return flags | Qt::WindowFlags(0x40003);
+}
+
+bool PreFilterResize(const QWidget* resized, QEvent* event, bool& pressed, bool& answer)
+{
+  answer = false;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove &&
+      type != QEvent::ShortcutOverride)
+    return true;
+  if (QApplication::activePopupWidget()) {
+    if (type == QEvent::MouseButtonRelease)
+      pressed = false;
+    return true;
+  }
+  if (type == QEvent::ShortcutOverride) {
+    if (pressed) {
+      event->accept();
+      answer = true;
+    }
+    return true;
+  }
+  return resized->isMaximized();
+}
+
+void KeepEdgesOnScreen(const QWidget* parent, int& left, int& right)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    return;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen)
+    return;
+  QRect desk = screen->availableGeometry();
+  if (parent)
+    desk.moveTopLeft(parent->mapFromGlobal(desk.topLeft()));
+  left = std::max(left, desk.left());
+  right = std::min(right, desk.right());
 }
 
 QFrame* MakeHorizontalTitleBar(QDockWidget* palette, bool silverOnLight, QPushButton** floatButton)

@@ -154,4 +154,12 @@ void ApplyTitleBarStyle(QFrame* bar, QWidget* pin);
 // theme it takes the theme's colours; on a light one the silver frame only where asked.
 QFrame* MakeHorizontalTitleBar(QDockWidget* palette, bool silverOnLight, QPushButton** floatButton);
 void FloatOnRelease(QDockWidget* frame, const QEvent* event, bool& pending);
+// The start both palettes' edge resize filters share: only mouse presses, releases, moves and
+// shortcut overrides count; an open popup ends a press; a pressed edge eats shortcut overrides;
+// a maximized window is not resized. True when that settles the event (answer holds the
+// filter's result); false when the filter goes on with the mouse event.
+bool PreFilterResize(const QWidget* resized, QEvent* event, bool& pressed, bool& answer);
+// Keeps a dragged edge's left and right on the primary screen's free area under X11 (in the
+// parent's coordinates when there is a parent).
+void KeepEdgesOnScreen(const QWidget* parent, int& left, int& right);
 } // namespace VyDocking
