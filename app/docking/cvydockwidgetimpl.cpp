@@ -11,6 +11,15 @@
 #include <QListView>
 #include <QPointer>
 #include <QTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
+#include <vector>
 
 #include "cvyaccessors.h"
 #include "cvyautocompletehandler.h"
@@ -26,10 +35,11 @@
 
 bool DockWidgetData::operator==(const DockWidgetData& o) const
 {
-  return left == o.left && top == o.top && width == o.width && height == o.height &&
-         contentWidth == o.contentWidth && contentHeight == o.contentHeight && visible == o.visible &&
-         onTop == o.onTop && tabIndex == o.tabIndex && floating == o.floating && dockArea == o.dockArea &&
-         autoHide == o.autoHide;
+  std::vector<int> mine;
+  std::vector<int> theirs;
+  ForEachField(*this, [&](const char*, const auto& field) { mine.push_back(static_cast<int>(field)); });
+  ForEachField(o, [&](const char*, const auto& field) { theirs.push_back(static_cast<int>(field)); });
+  return mine == theirs;
 }
 
 namespace VyDocking
@@ -119,6 +129,80 @@ Qt::WindowFlags FloatingPaletteFlags(Qt::WindowFlags flags)
 {
   flags &= ~Qt::WindowFlags(0x1 | 0x2 | 0x8 | 0x40000);
   return flags | Qt::WindowFlags(0x40003);
+}
+
+bool PreFilterResize(const QWidget* resized, QEvent* event, bool& pressed, bool& answer)
+{
+  answer = false;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove &&
+      type != QEvent::ShortcutOverride)
+    return true;
+  if (QApplication::activePopupWidget()) {
+    if (type == QEvent::MouseButtonRelease)
+      pressed = false;
+    return true;
+  }
+  if (type == QEvent::ShortcutOverride) {
+    if (pressed) {
+      event->accept();
+      answer = true;
+    }
+    return true;
+  }
+  return resized->isMaximized();
+}
+
+void KeepEdgesOnScreen(const QWidget* parent, int& left, int& right)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    return;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen)
+    return;
+  QRect desk = screen->availableGeometry();
+  if (parent)
+    desk.moveTopLeft(parent->mapFromGlobal(desk.topLeft()));
+  left = std::max(left, desk.left());
+  right = std::min(right, desk.right());
+}
+
+QFrame* MakeHorizontalTitleBar(QDockWidget* palette, bool silverOnLight, QPushButton** floatButton)
+{
+  auto* bar = new QFrame(palette);
+  bar->setObjectName(QStringLiteral("CVyHorizontalTitlebarWidget"));
+  bar->setFrameStyle(QFrame::Box);
+  bar->setLineWidth(1);
+  if (Theme() >= 2)
+    bar->setStyleSheet(
+      QStringLiteral("QFrame#CVyHorizontalTitlebarWidget {background-color: %1; color: %2; border: 1px solid "
+                     "black; border-bottom: 0px; }")
+        .arg(CVyUtils::GetQuintarColor(1).name(), CVyUtils::GetQuintarColor(7).name()));
+  else if (silverOnLight)
+    bar->setStyleSheet(QStringLiteral("QFrame#CVyHorizontalTitlebarWidget {background-color:silver; color: "
+                                      "black; border: 1px solid gray; }"));
+  auto* label = new QLabel(palette->windowTitle(), bar);
+  QFont font = label->font();
+  font.setWeight(75);
+  label->setFont(font);
+  auto* toggle = new QPushButton(bar);
+  toggle->setFlat(true);
+  toggle->setIcon(palette->style()->standardIcon(QStyle::SP_TitleBarNormalButton));
+  toggle->setMaximumSize(16, 16);
+  auto* closeButton = new QPushButton(bar);
+  closeButton->setFlat(true);
+  closeButton->setIcon(palette->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+  closeButton->setMaximumSize(16, 16);
+  QObject::connect(closeButton, &QPushButton::clicked, palette, &QWidget::close);
+  auto* layout = new QHBoxLayout(bar);
+  layout->setContentsMargins(3, 3, 3, 3);
+  layout->addWidget(label);
+  layout->addStretch();
+  layout->addWidget(toggle);
+  layout->addWidget(closeButton);
+  if (floatButton)
+    *floatButton = toggle;
+  return bar;
 }
 
 void ApplyTitleBarStyle(QFrame* bar, QWidget* pin)

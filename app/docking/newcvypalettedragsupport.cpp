@@ -286,23 +286,10 @@ bool NewCVyDockWidgetResizeHandler::eventFilter(QObject*, QEvent* event)
 {
   if (!m_enabled)
     return false;
+  bool answer = false;
+  if (VyDocking::PreFilterResize(m_wrapper, event, m_pressed, answer))
+    return answer;
   const QEvent::Type type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove &&
-      type != QEvent::ShortcutOverride)
-    return false;
-  if (QApplication::activePopupWidget()) {
-    if (type == QEvent::MouseButtonRelease)
-      m_pressed = false;
-    return false;
-  }
-  if (type == QEvent::ShortcutOverride) {
-    if (!m_pressed)
-      return false;
-    event->accept();
-    return true;
-  }
-  if (m_wrapper->isMaximized())
-    return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
   if (type == QEvent::MouseButtonPress) {
     if (mouse->button() != Qt::LeftButton)
@@ -341,14 +328,7 @@ void NewCVyDockWidgetResizeHandler::mouseMoveEventHanler(QMouseEvent* event)
   }
   int right = pos.x() + m_inverseOffset.x();
   int left = pos.x() - m_pressOffset.x();
-  if (QGuiApplication::platformName() == QLatin1String("xcb"))
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      QRect desk = screen->availableGeometry();
-      if (parent)
-        desk.moveTopLeft(parent->mapFromGlobal(desk.topLeft()));
-      left = std::max(left, desk.left());
-      right = std::min(right, desk.right());
-    }
+  VyDocking::KeepEdgesOnScreen(parent, left, right);
   QRect geometry = m_wrapper->geometry();
   if (m_dockedRight)
     geometry.setLeft(left);

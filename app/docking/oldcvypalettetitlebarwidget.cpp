@@ -55,82 +55,11 @@ void SwitchAutohide(OldCVyPaletteWidget* palette, bool on)
 } // namespace
 
 OldCVyPaletteTitleBarWidget::OldCVyPaletteTitleBarWidget(OldCVyPaletteWidget* palette)
-  : QFrame(palette), m_palette(palette), m_title(new CVyVerticalLabel(this)), m_pin(new QPushButton(this)),
-    m_close(new QPushButton(this)), m_iconLabel(new QLabel(this))
+  : CVyPaletteTitleBar(palette, palette), m_palette(palette)
 {
-  VyDocking::LoadImages();
-  setFixedWidth(kWidth);
-  setObjectName(QStringLiteral("CVyPaletteTitleBarWidget"));
-
-  m_pin->setFlat(true);
-  m_pin->setCheckable(true);
-  m_pin->setFixedSize(kIconWidth + 2, kIconHeight + 4);
-  m_pin->setIconSize(QSize(20, 20));
   m_pin->setToolTip(Tr("Auto-hide Palette"));
-  m_pin->setFocusPolicy(Qt::NoFocus);
-  m_pin->setContextMenuPolicy(Qt::CustomContextMenu);
-
-  m_close->setFlat(true);
-  m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, palette));
-  m_close->setMaximumSize(kIconWidth, kIconHeight);
   m_close->setToolTip(Tr("Close Palette"));
-  m_close->setFocusPolicy(Qt::NoFocus);
-
-  m_iconLabel->setMaximumSize(kIconWidth, kIconHeight);
-  m_iconLabel->setScaledContents(true);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->addWidget(m_close);
-  layout->addSpacing(1);
-  layout->addWidget(m_pin);
-  layout->addStretch();
-  layout->addWidget(m_title);
-  layout->addSpacing(2);
-  layout->addWidget(m_iconLabel);
-
-  connect(this, &QWidget::windowTitleChanged, this, &OldCVyPaletteTitleBarWidget::onWindowTitleChanged);
-  connect(m_pin, &QPushButton::clicked, this, &OldCVyPaletteTitleBarWidget::onToggleAutohideState);
-  connect(m_pin, &QWidget::customContextMenuRequested, this,
-          &OldCVyPaletteTitleBarWidget::onAutohideButtonContextMenuRequested);
-  connect(m_close, &QPushButton::clicked, m_palette, &QWidget::close);
 }
-
-void OldCVyPaletteTitleBarWidget::updateAutohideButtonState(bool on)
-{
-  const QString path = on ? QStringLiteral(":/images/svg_icons/dark/AutohidePalettes/un_pin.svg")
-                          : QStringLiteral(":/images/svg_icons/dark/AutohidePalettes/pin.svg");
-  // A build without the image resources shows the button without its image, and says nothing.
-  QIcon icon = QFile::exists(path) ? QIcon(path) : QIcon();
-  if (VyDocking::Theme() <= 1 && !icon.isNull()) {
-    QImage image = icon.pixmap(20, 20).toImage();
-    image.invertPixels();
-    icon = QIcon(QPixmap::fromImage(image));
-  }
-  m_pin->setIcon(icon);
-  m_pin->setToolTip(on ? Tr("Auto-hide OFF") : Tr("Auto-hide ON"));
-  m_pin->setChecked(on);
-}
-
-void OldCVyPaletteTitleBarWidget::setDockIcon(const QIcon& icon)
-{
-  m_iconSet = true;
-  m_icon = icon;
-}
-
-QIcon OldCVyPaletteTitleBarWidget::getDockIcon() const
-{
-  if (m_iconSet)
-    return m_icon;
-  const QPixmap pixmap = m_iconLabel->pixmap(Qt::ReturnByValue);
-  return pixmap.isNull() ? QIcon() : QIcon(pixmap);
-}
-
-void OldCVyPaletteTitleBarWidget::setAutohideButtonEnabled(bool on) { m_pin->setEnabled(on); }
-
-void OldCVyPaletteTitleBarWidget::setCloseButtonEnabled(bool on) { m_close->setEnabled(on); }
-
-void OldCVyPaletteTitleBarWidget::onWindowTitleChanged(const QString& title) { m_title->setText(title); }
 
 void OldCVyPaletteTitleBarWidget::onToggleAutohideState()
 {
@@ -162,10 +91,10 @@ QMenu* OldCVyPaletteTitleBarWidget::buildAutohideMenu()
   const Qt::DockWidgetArea area = floating ? Qt::NoDockWidgetArea : m_palette->currentArea();
   if (area != Qt::LeftDockWidgetArea)
     connect(menu->addAction(Tr("Dock Left")), &QAction::triggered, this,
-            &OldCVyPaletteTitleBarWidget::onDropLeft);
+            &CVyPaletteTitleBar::onDropLeft);
   if (area != Qt::RightDockWidgetArea)
     connect(menu->addAction(Tr("Dock Right")), &QAction::triggered, this,
-            &OldCVyPaletteTitleBarWidget::onDropRight);
+            &CVyPaletteTitleBar::onDropRight);
   menu->addSeparator();
   connect(menu->addAction(Tr("Close")), &QAction::triggered, m_palette, &QWidget::close);
   return menu;
@@ -192,10 +121,6 @@ void OldCVyPaletteTitleBarWidget::onAboutToHideContextMenu()
   m_palette->hideOnTimerAutohiddenContent();
 }
 
-void OldCVyPaletteTitleBarWidget::onDropLeft() { dropWidget(Qt::LeftDockWidgetArea); }
-
-void OldCVyPaletteTitleBarWidget::onDropRight() { dropWidget(Qt::RightDockWidgetArea); }
-
 void OldCVyPaletteTitleBarWidget::dropWidget(Qt::DockWidgetArea area)
 {
   QMainWindow* window = m_palette->mainWindow();
@@ -205,13 +130,6 @@ void OldCVyPaletteTitleBarWidget::dropWidget(Qt::DockWidgetArea area)
   if (m_palette->isFloating())
     m_palette->setFloating(false);
   m_palette->raise();
-}
-
-void OldCVyPaletteTitleBarWidget::showEvent(QShowEvent* event)
-{
-  initIcon();
-  updateStyle();
-  QFrame::showEvent(event);
 }
 
 void OldCVyPaletteTitleBarWidget::initIcon()
@@ -226,55 +144,18 @@ void OldCVyPaletteTitleBarWidget::initIcon()
     m_iconLabel->setPixmap(m_icon.pixmap(20, 20));
     return;
   }
-  const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+  const IconSource source = IconSourceFor(content, dark);
   QIcon icon;
-  int size = kIconWidth;
-  QString resource;
-  if (content->inherits("CVyPropertiesWindow"))
-    icon = ItemIcon(L"ID_PROPERTIES_TOGGLE");
-  else if (content->inherits("CVyMatrixToolbar") ||
-           content->objectName() == QLatin1String("CVyMatrixToolbar"))
-    resource = QStringLiteral(":/images/svg_icons/%1/matrixtoolbar/tool_matrix.svg").arg(theme);
-  else if (content->inherits("CVyDlgLightList"))
-    resource = QStringLiteral(":/images/svg_icons/%1/command/Lighting.svg").arg(theme);
-  else if (content->inherits("CVyDlgCloudStorage"))
-    icon = CVyUtils::GetIcon(61, 16);
-  else if (content->objectName().compare(QLatin1String("CloudCommenting"), Qt::CaseInsensitive) == 0)
-    icon = CVyUtils::GetIcon(62, 16);
-  else if (content->inherits("CVyDlgDesignResources"))
-    icon = ItemIcon(L"ID_DESIGNRESOURCES_TOGGLE");
-  else if (content->inherits("CVyDlgXRef"))
-    icon = ItemIcon(L"ID_REFERENCES_II");
-  else if (content->inherits("CVyDlgParameters"))
-    icon = ItemIcon(L"ID_PARAMETERS");
-  else if (content->inherits("CVyDlgDrawingRecovery"))
-    icon = ItemIcon(L"ID_RECOVERY_MANAGER");
-  else if (content->inherits("CVyDlgLayerManagerPalette"))
-    icon = ItemIcon(L"ID_LAYER");
+  const int size = kIconWidth;
+  const QString resource = source.resource;
+  if (source.item)
+    icon = ItemIcon(source.item);
+  else if (source.programIcon >= 0)
+    icon = CVyUtils::GetIcon(source.programIcon, 16);
   if (!resource.isEmpty()) {
     if (QFile::exists(resource))
       m_iconLabel->setPixmap(QPixmap(resource));
   } else if (!icon.isNull()) {
     m_iconLabel->setPixmap(icon.pixmap(size, size));
   }
-}
-
-void OldCVyPaletteTitleBarWidget::updateStyle()
-{
-  VyDocking::ApplyTitleBarStyle(this, m_pin);
-  m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, m_palette));
-}
-
-void OldCVyPaletteTitleBarWidget::paintEvent(QPaintEvent* event)
-{
-  if (VyDocking::Theme() == 0) {
-    QFrame::paintEvent(event);
-    return;
-  }
-  QPainter painter(this);
-  painter.fillRect(QRect(QPoint(0, 0), QPoint(width() - 4, height() - 2)), CVyUtils::GetQuintarColor(1));
-  QStyleOptionFrame option;
-  initStyleOption(&option);
-  option.rect = rect().adjusted(0, 0, -2, 0);
-  style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
 }

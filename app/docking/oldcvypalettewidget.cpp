@@ -184,35 +184,9 @@ void OldCVyPaletteWidget::createHorizontalTitlebar()
     m_verticalTitleBar = nullptr;
     setExtraFeature(RightTitleBarFeature, false);
   }
-  auto* bar = new QFrame(this);
-  bar->setObjectName(QStringLiteral("CVyHorizontalTitlebarWidget"));
-  bar->setFrameStyle(QFrame::Box);
-  bar->setLineWidth(1);
-  if (VyDocking::Theme() >= 2)
-    bar->setStyleSheet(
-      QStringLiteral("QFrame#CVyHorizontalTitlebarWidget {background-color: %1; color: %2; border: 1px solid "
-                     "black; border-bottom: 0px; }")
-        .arg(CVyUtils::GetQuintarColor(1).name(), CVyUtils::GetQuintarColor(7).name()));
-  auto* label = new QLabel(windowTitle(), bar);
-  QFont font = label->font();
-  font.setWeight(75);
-  label->setFont(font);
-  auto* floatButton = new QPushButton(bar);
-  floatButton->setFlat(true);
-  floatButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
-  floatButton->setMaximumSize(16, 16);
+  QPushButton* floatButton = nullptr;
+  QFrame* bar = VyDocking::MakeHorizontalTitleBar(this, false, &floatButton);
   connect(floatButton, &QPushButton::clicked, this, &OldCVyPaletteWidget::toggleFloating);
-  auto* closeButton = new QPushButton(bar);
-  closeButton->setFlat(true);
-  closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-  closeButton->setMaximumSize(16, 16);
-  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-  auto* layout = new QHBoxLayout(bar);
-  layout->setContentsMargins(3, 3, 3, 3);
-  layout->addWidget(label);
-  layout->addStretch();
-  layout->addWidget(floatButton);
-  layout->addWidget(closeButton);
   m_horizontalTitleBar = bar;
   if (!isFloating())
     setTitleBarWidget(bar);

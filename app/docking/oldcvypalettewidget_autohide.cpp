@@ -447,23 +447,10 @@ bool OldCVyDockWidgetResizeHandler::eventFilter(QObject* watched, QEvent* event)
 {
   if (!m_enabled || !m_resized || watched != m_resized)
     return false;
+  bool answer = false;
+  if (VyDocking::PreFilterResize(m_resized, event, m_buttonDown, answer))
+    return answer;
   const QEvent::Type type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove &&
-      type != QEvent::ShortcutOverride)
-    return false;
-  if (QApplication::activePopupWidget()) {
-    if (type == QEvent::MouseButtonRelease)
-      m_buttonDown = false;
-    return false;
-  }
-  if (type == QEvent::ShortcutOverride) {
-    if (!m_buttonDown)
-      return false;
-    event->accept();
-    return true;
-  }
-  if (m_resized->isMaximized())
-    return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
   if (type == QEvent::MouseButtonPress) {
     const QPoint pos = m_resized->mapFromGlobal(mouse->globalPos());
@@ -511,14 +498,7 @@ void OldCVyDockWidgetResizeHandler::mouseMoveEvent(QMouseEvent* event)
   }
   int right = pos.x() + m_invertedMoveOffset.x();
   int left = pos.x() - m_moveOffset.x();
-  if (QGuiApplication::platformName() == QLatin1String("xcb"))
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      const QRect desk = parent ? QRect(parent->mapFromGlobal(screen->availableGeometry().topLeft()),
-                                        screen->availableGeometry().size())
-                                : screen->availableGeometry();
-      left = std::max(left, desk.left());
-      right = std::min(right, desk.right());
-    }
+  VyDocking::KeepEdgesOnScreen(parent, left, right);
   QRect geometry = m_resized->geometry();
   if (m_mode == LeftEdge)
     geometry.setLeft(left);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 #include <QDataStream>
@@ -252,18 +253,9 @@ void CVyMainWindowLayout::readDockWidgets(CVySettingsImpl* settings)
   for (const CVyString& name : settings->GetGroups(group({kWindow, kDockWidgets}))) {
     const CVyString path = group({kWindow, kDockWidgets, name.toQString()});
     DockWidgetData data;
-    data.left = settings->Read<int>(path, CVyString("x"));
-    data.top = settings->Read<int>(path, CVyString("y"));
-    data.width = settings->Read<int>(path, CVyString("w"));
-    data.height = settings->Read<int>(path, CVyString("h"));
-    data.contentWidth = settings->Read<int>(path, CVyString("widW"));
-    data.contentHeight = settings->Read<int>(path, CVyString("widH"));
-    data.visible = settings->Read<bool>(path, CVyString("visible"));
-    data.onTop = settings->Read<bool>(path, CVyString("ontop"));
-    data.tabIndex = settings->Read<int>(path, CVyString("docktabindex"));
-    data.floating = settings->Read<bool>(path, CVyString("floating"));
-    data.dockArea = settings->Read<int>(path, CVyString("dockpos"));
-    data.autoHide = settings->Read<bool>(path, CVyString("isautohideenabled"));
+    DockWidgetData::ForEachField(data, [&](const char* key, auto& field) {
+      field = settings->Read<std::decay_t<decltype(field)>>(path, CVyString(key));
+    });
     if (factor > 1.0 && !savedDpi) {
       data.width = static_cast<int>(data.width * factor);
       data.height = static_cast<int>(data.height * factor);
@@ -308,20 +300,13 @@ void CVyMainWindowLayout::writeRecords(CVySettingsImpl* settings, int mode, bool
     const bool savedDpi = current && current->HasKey(CVyString(kWindow), CVyString(kSaveDpi));
     const double factor = savedDpi || !replaceGroups ? 1.0 : g_dpiFactor();
     for (const auto& entry : m_docks) {
-      const DockWidgetData& data = entry.second;
+      DockWidgetData data = entry.second;
+      data.width = unscaledSize(data.width, factor);
+      data.height = unscaledSize(data.height, factor);
       const CVyString path = group({kWindow, kDockWidgets, entry.first.toQString()});
-      settings->Write<int>(path, CVyString("x"), data.left);
-      settings->Write<int>(path, CVyString("y"), data.top);
-      settings->Write<int>(path, CVyString("w"), unscaledSize(data.width, factor));
-      settings->Write<int>(path, CVyString("h"), unscaledSize(data.height, factor));
-      settings->Write<int>(path, CVyString("widW"), data.contentWidth);
-      settings->Write<int>(path, CVyString("widH"), data.contentHeight);
-      settings->Write<bool>(path, CVyString("visible"), data.visible);
-      settings->Write<bool>(path, CVyString("ontop"), data.onTop);
-      settings->Write<int>(path, CVyString("docktabindex"), data.tabIndex);
-      settings->Write<bool>(path, CVyString("floating"), data.floating);
-      settings->Write<int>(path, CVyString("dockpos"), data.dockArea);
-      settings->Write<bool>(path, CVyString("isautohideenabled"), data.autoHide);
+      DockWidgetData::ForEachField(data, [&](const char* key, const auto& field) {
+        settings->Write<std::decay_t<decltype(field)>>(path, CVyString(key), field);
+      });
     }
   }
   // The conversion keeps a stored geometry it has nothing to put in place of.

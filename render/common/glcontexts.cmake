@@ -7,12 +7,12 @@ target_sources(glcommon PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/include/cvyglcontextallocator.h
   ${CMAKE_CURRENT_LIST_DIR}/src/cvyglpictureimpl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/cvygloffscreencontext.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/include/cvyglpictureimpl.h
-  ${CMAKE_CURRENT_LIST_DIR}/include/cvygloffscreencontext.h
-  ${CMAKE_CURRENT_LIST_DIR}/include/cvydisplaycontextmt.h
+  ${CMAKE_CURRENT_LIST_DIR}/src/cvyglpictureimpl.h
+  ${CMAKE_CURRENT_LIST_DIR}/src/cvygloffscreencontext.h
+  ${CMAKE_CURRENT_LIST_DIR}/src/cvydisplaycontextmt.h
   ${CMAKE_CURRENT_LIST_DIR}/src/cvyglprintcontext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/include/cvyglprintcontext.h
-  ${CMAKE_CURRENT_LIST_DIR}/include/cvygltiledtexturecommon.h
-  ${CMAKE_CURRENT_LIST_DIR}/include/cvygltexturebuffer.h
+  ${CMAKE_CURRENT_LIST_DIR}/src/cvygltiledtexturecommon.h
+  ${CMAKE_CURRENT_LIST_DIR}/src/cvygltexturebuffer.h
 )
 target_link_libraries(glcommon PRIVATE commandbase)

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The layer check passes on the tree as it is and fails, naming the file and the use, on a copy
-with an upward include, an upward link or a bare include of another area's header planted."""
+with an upward include, an upward link or a bare include of another area's header planted, and
+likewise for the OpenGL device's areas: an upward include or link between them, a private render
+header used by another render area or by the program, a program area used by render/."""
 import os
 import shutil
 import subprocess
@@ -18,7 +20,7 @@ def run(root):
 
 def copy_tree():
     target = tempfile.mkdtemp(prefix='layers_')
-    for part in ('app', 'platform'):
+    for part in ('app', 'platform', 'render'):
         shutil.copytree(os.path.join(SOURCE, part), os.path.join(target, part))
     return target
 
@@ -42,6 +44,20 @@ cases = [
      'app/preferences/CMakeLists.txt', 'links noru_documents, which lies above preferences'),
     ('platform/corekernel/src/utils/cvyutils.cpp', '#include "documents/cvydatabaseimpl.h"\n',
      'platform/corekernel/src/utils/cvyutils.cpp', 'the stand-ins use no area'),
+    ('render/common/src/cvygl.cpp', '#include "cgldevicegate.h"\n',
+     'render/common/src/cvygl.cpp', 'render/common may not use render/core'),
+    ('render/legacy/src/cvyglcacheimpl.cpp', '#include "cvyglcachevbo.h"\n',
+     'render/legacy/src/cvyglcacheimpl.cpp', 'private header of render/common'),
+    ('app/program/cvyprogramgraphicsdriver.cpp', '#include "cvyglplatformcontextimpl.h"\n',
+     'app/program/cvyprogramgraphicsdriver.cpp', 'private header of render/core'),
+    ('render/core/shaders/src/cvyglcoreprograms.cpp', '#include "cvyglrenderercoreprofile.h"\n',
+     'render/core/shaders/src/cvyglcoreprograms.cpp', 'render/core/shaders may not use render/core'),
+    ('render/core/src/cvyglimplcoreprofile.cpp', '#include "documents/cvydatabaseimpl.h"\n',
+     'render/core/src/cvyglimplcoreprofile.cpp', 'lies below the program'),
+    ('render/common/CMakeLists.txt', 'target_link_libraries(glcommon PRIVATE gllegacy)\n',
+     'render/common/CMakeLists.txt', 'links gllegacy, which lies above render/common'),
+    ('platform/renderbase/src/cvyglprintcontextbase.cpp', '#include "cvygl.h"\n',
+     'platform/renderbase/src/cvyglprintcontextbase.cpp', 'the stand-ins use no render area'),
 ]
 for relative, text, where, why in cases:
     root = copy_tree()

@@ -199,8 +199,8 @@ void CVyQGLContextImpl::doneCurrent()
   }
   if (GLenum error = gl->glGetError())
     qDebug() << "doneCurrent executed before clearing GL error:" << error;
-  gl->glReadPixels(0, 0, m_imageSize.width(), m_imageSize.height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                   m_image.bits());
+  VY_GL(gl->glReadPixels(0, 0, m_imageSize.width(), m_imageSize.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                   m_image.bits()));
   if (GLenum error = gl->glGetError())
     qDebug() << "glReadPixels error:" << error;
   // GL's bytes are red, green, blue, alpha; the image's native words keep blue in the low byte.

@@ -16,6 +16,7 @@
 #include "cvyglrenderer.h"
 #include "cvyviewimpl.h"
 #include "cvyrendertrace.h"
+#include "vyglcall.h"
 
 namespace
 {
@@ -68,24 +69,26 @@ bool CVyGLDisplayDevice::composeViewPicture(CVyViewImpl* view, int width, int he
   }
   QOpenGLExtraFunctions* f = current->extraFunctions();
   GLint target = 0;
-  f->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  VY_GL(f->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target));
   if (!m_pictureFramebuffer || m_pictureContext != platform || m_pictureWidth != width ||
       m_pictureHeight != height) {
     releaseViewPicture(m_pictureContext == platform);
     // Render buffers, not a texture: the picture is only ever copied.
-    f->glGenRenderbuffers(2, m_pictureBuffers);
-    f->glBindRenderbuffer(GL_RENDERBUFFER, m_pictureBuffers[0]);
-    f->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    f->glBindRenderbuffer(GL_RENDERBUFFER, m_pictureBuffers[1]);
-    f->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    f->glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    f->glGenFramebuffers(1, &m_pictureFramebuffer);
-    f->glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer);
-    f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_pictureBuffers[0]);
-    f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_pictureBuffers[1]);
-    f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_pictureBuffers[1]);
-    const bool complete = f->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    VY_GL(f->glGenRenderbuffers(2, m_pictureBuffers));
+    VY_GL(f->glBindRenderbuffer(GL_RENDERBUFFER, m_pictureBuffers[0]));
+    VY_GL(f->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height));
+    VY_GL(f->glBindRenderbuffer(GL_RENDERBUFFER, m_pictureBuffers[1]));
+    VY_GL(f->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height));
+    VY_GL(f->glBindRenderbuffer(GL_RENDERBUFFER, 0));
+    VY_GL(f->glGenFramebuffers(1, &m_pictureFramebuffer));
+    VY_GL(f->glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer));
+    VY_GL(f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_pictureBuffers[0]));
+    VY_GL(f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_pictureBuffers[1]));
+    VY_GL(f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_pictureBuffers[1]));
+    GLenum status = 0;
+    VY_GL(status = f->glCheckFramebufferStatus(GL_FRAMEBUFFER));
+    const bool complete = status == GL_FRAMEBUFFER_COMPLETE;
+    VY_GL(f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target)));
     m_pictureContext = platform;
     m_pictureWidth = width;
     m_pictureHeight = height;
@@ -99,17 +102,17 @@ bool CVyGLDisplayDevice::composeViewPicture(CVyViewImpl* view, int width, int he
                     (!m_litPending.empty() && !patchPicture(view, width, height));
   m_litPending.clear();
   if (anew) {
-    f->glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer);
+    VY_GL(f->glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer));
     platform->GetGLAPI().ClearBackground(0xFF000000u | (GetBackgroundColor() & 0x00FFFFFFu));
     drawView(view, width, height);
     m_pictureKey = key;
     ++m_pictureRenders;
   }
-  f->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_pictureFramebuffer);
-  f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-  f->glDisable(GL_SCISSOR_TEST);
-  f->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  VY_GL(f->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_pictureFramebuffer));
+  VY_GL(f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target)));
+  VY_GL(f->glDisable(GL_SCISSOR_TEST));
+  VY_GL(f->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+  VY_GL(f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target)));
   ++m_pictureBlits;
   if (VyRenderTraceOn())
     std::fprintf(stderr, "noru: view picture %s: %dx%d, %d drawn, %d copied\n", anew ? "drawn" : "kept",
@@ -149,18 +152,18 @@ bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, in
   clock.start();
   QOpenGLExtraFunctions* f = current->extraFunctions();
   GLint target = 0;
-  f->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  VY_GL(f->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target));
   // The last picture moved into the window (GL rows run up, as the eye's y does)...
   const CVyGLRenderer::PanLayout layout =
     CVyGLRenderer::LayOutPan({0.0, 0.0, double(width), double(height)},
                              {double(dx), double(dy), double(width + dx), double(height + dy)});
   const auto& k = layout.kept;
-  f->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_pictureFramebuffer);
-  f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-  f->glDisable(GL_SCISSOR_TEST);
-  f->glBlitFramebuffer(GLint(k[0] - dx), GLint(k[1] - dy), GLint(k[2] - dx), GLint(k[3] - dy), GLint(k[0]),
-                       GLint(k[1]), GLint(k[2]), GLint(k[3]), GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  VY_GL(f->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_pictureFramebuffer));
+  VY_GL(f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target)));
+  VY_GL(f->glDisable(GL_SCISSOR_TEST));
+  VY_GL(f->glBlitFramebuffer(GLint(k[0] - dx), GLint(k[1] - dy), GLint(k[2] - dx), GLint(k[3] - dy), GLint(k[0]),
+                       GLint(k[1]), GLint(k[2]), GLint(k[3]), GL_COLOR_BUFFER_BIT, GL_NEAREST));
+  VY_GL(f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target)));
   // ...and only the strips it no longer covers drawn anew. A drawing whose strokes lie in nodes
   // by place draws, for each strip, the nodes that reach it. Otherwise each pass costs the whole
   // drawing's vertices whatever its scissor: two strips (a pan across both axes) are drawn in one
@@ -179,11 +182,11 @@ bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, in
     strips.assign(1, box);
   }
   for (const std::array<long, 4>& strip : strips) {
-    f->glEnable(GL_SCISSOR_TEST);
-    f->glScissor(GLint(strip[0]), GLint(strip[1]), GLsizei(strip[2] - strip[0]), GLsizei(strip[3] - strip[1]));
-    f->glClearColor(ODGETRED(background) / 255.0f, ODGETGREEN(background) / 255.0f,
-                    ODGETBLUE(background) / 255.0f, 1.0f);
-    f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    VY_GL(f->glEnable(GL_SCISSOR_TEST));
+    VY_GL(f->glScissor(GLint(strip[0]), GLint(strip[1]), GLsizei(strip[2] - strip[0]), GLsizei(strip[3] - strip[1])));
+    VY_GL(f->glClearColor(ODGETRED(background) / 255.0f, ODGETGREEN(background) / 255.0f,
+                    ODGETBLUE(background) / 255.0f, 1.0f));
+    VY_GL(f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
     m_culling = culling;
     m_cullRect = strip;
     m_cullView = view;
@@ -191,14 +194,14 @@ bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, in
     m_cullHeight = height;
     drawView(view, width, height);
     m_culling = false;
-    f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    VY_GL(f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target)));
   }
-  f->glDisable(GL_SCISSOR_TEST);
+  VY_GL(f->glDisable(GL_SCISSOR_TEST));
   // The window's picture is the view's picture now.
-  f->glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
-  f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_pictureFramebuffer);
-  f->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  VY_GL(f->glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target)));
+  VY_GL(f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_pictureFramebuffer));
+  VY_GL(f->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+  VY_GL(f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target)));
   m_pictureKey = key;
   m_directKey = key;
   ++m_pictureShifts;
@@ -245,14 +248,14 @@ bool CVyGLDisplayDevice::patchPicture(CVyViewImpl* view, int width, int height)
   QOpenGLExtraFunctions* f = current->extraFunctions();
   if (CVyGLRenderer::IsRectValid(box)) {
     GLint target = 0;
-    f->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    f->glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer);
+    VY_GL(f->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target));
+    VY_GL(f->glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer));
     const ODCOLORREF background = GetBackgroundColor();
-    f->glEnable(GL_SCISSOR_TEST);
-    f->glScissor(GLint(box[0]), GLint(box[1]), GLsizei(box[2] - box[0]), GLsizei(box[3] - box[1]));
-    f->glClearColor(ODGETRED(background) / 255.0f, ODGETGREEN(background) / 255.0f,
-                    ODGETBLUE(background) / 255.0f, 1.0f);
-    f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    VY_GL(f->glEnable(GL_SCISSOR_TEST));
+    VY_GL(f->glScissor(GLint(box[0]), GLint(box[1]), GLsizei(box[2] - box[0]), GLsizei(box[3] - box[1])));
+    VY_GL(f->glClearColor(ODGETRED(background) / 255.0f, ODGETGREEN(background) / 255.0f,
+                    ODGETBLUE(background) / 255.0f, 1.0f));
+    VY_GL(f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
     m_culling = true;
     m_cullRect = box;
     m_cullView = view;
@@ -260,8 +263,8 @@ bool CVyGLDisplayDevice::patchPicture(CVyViewImpl* view, int width, int height)
     m_cullHeight = height;
     drawView(view, width, height);
     m_culling = false;
-    f->glDisable(GL_SCISSOR_TEST);
-    f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    VY_GL(f->glDisable(GL_SCISSOR_TEST));
+    VY_GL(f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target)));
   }
   if (VyRenderTraceOn())
     std::fprintf(stderr, "noru: view picture drawn where the selection changed: %zu entities, %ldx%ld in %.1f ms\n",
@@ -275,8 +278,8 @@ void CVyGLDisplayDevice::releaseViewPicture(bool alive)
   // Without its context current the objects went with it.
   if (alive && current && m_pictureFramebuffer) {
     QOpenGLExtraFunctions* f = current->extraFunctions();
-    f->glDeleteFramebuffers(1, &m_pictureFramebuffer);
-    f->glDeleteRenderbuffers(2, m_pictureBuffers);
+    VY_GL(f->glDeleteFramebuffers(1, &m_pictureFramebuffer));
+    VY_GL(f->glDeleteRenderbuffers(2, m_pictureBuffers));
   }
   m_pictureFramebuffer = 0;
   m_pictureBuffers[0] = m_pictureBuffers[1] = 0;

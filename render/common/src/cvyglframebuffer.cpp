@@ -44,8 +44,7 @@ bool CVyGLDefaultFrameBufferImpl::CreateBuffer(int width, int height, BufferType
 
 bool CVyGLDefaultFrameBufferImpl::Bind()
 {
-  QOpenGLFramebufferObject::bindDefault();
-  fnCheckGlError(nullptr, 0, nullptr);
+  VY_GL(QOpenGLFramebufferObject::bindDefault());
   return true;
 }
 

@@ -157,7 +157,7 @@ void CVyGLPlatformContextCommon::InitialiseGL()
     m_initialised = m_gl != nullptr;
   } catch (const opengl_error& e) {
     // Reported and passed on; the context stays uninitialised, so the next request tries again.
-    fnCheckGlError(nullptr, 0, e.what());
+    qWarning("OpenGL set-up failed in %s: %s", __func__, e.what());
     m_initialised = false;
     SetDbgGlCheck(false);
     throw;

@@ -21,6 +21,7 @@
 #include "cvysystemservices.h"
 #include "cvyviewdrawinfo.h"
 #include "cvyviewimpl.h"
+#include "vyglcall.h"
 
 CVyGLPrintContext::CVyGLPrintContext(QPainter* painter) : m_painter(painter) {}
 
@@ -187,7 +188,7 @@ void CVyGLPrintContext::ClearBackground(unsigned int color)
     if (m_platform && m_platform->IsActive()) {
       const CVyViewDrawInfo& info = m_renderer->GetViewDrawInfo();
       CVyGL& gl = m_platform->GetGLAPI();
-      gl.glViewport(0, 0, info.m_width, info.m_height);
+      VY_GL(gl.glViewport(0, 0, info.m_width, info.m_height));
       gl.ClearBackground(color);
     }
   }

@@ -91,15 +91,16 @@ bool CVyGLShader::compileFromSource(const std::string& source)
   return false;
 }
 
+// Without shaders a program is never linked or started, so it holds no name.
 CVyGLShaderProgram::CVyGLShaderProgram(CVyGL* gl) : m_glslEnabled(glslOf(gl)), m_gl(gl)
 {
-  if (m_gl)
+  if (m_gl && m_glslEnabled)
     VY_GL(m_program = m_gl->glCreateProgram());
 }
 
 CVyGLShaderProgram::~CVyGLShaderProgram()
 {
-  if (m_glslEnabled && m_program != 0 && VyGLCanDeleteObjects())
+  if (m_gl && m_program != 0 && VyGLCanDeleteObjects())
     VY_GL(m_gl->glDeleteProgram(m_program));
 }
 

@@ -9,6 +9,7 @@
 #include "cvyrasterimagecache.h"
 #include "cvygltiledtexture.h"
 #include "cvyglplatformcontextcommon.h"
+#include "vyglcall.h"
 
 namespace
 {
@@ -49,7 +50,7 @@ int CVyGLTextureSplitter::TextureSideLimit() const
   int driver = m_context ? m_context->GetProfileInfo().nMaxTextureSize : 0;
   if (driver <= 0 && m_context && m_context->IsActive()) {
     GLint size = 0;
-    m_context->GetGLAPI().glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    VY_GL(m_context->GetGLAPI().glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size));
     driver = size;
   }
   const int limit = CVyGLTiledTexture::kTextureSizeLimit;
@@ -165,7 +166,7 @@ bool CVyGLTextureSplitter::MakeTextures(Level& level)
       return false;
   }
   CVyGL& gl = m_context->GetGLAPI();
-  gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  VY_GL(gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4));
   for (int y = 0; y < level.tilesY; ++y)
     for (int x = 0; x < level.tilesX; ++x) {
       unsigned& texture = level.textures[static_cast<size_t>(y) * level.tilesX + x];
@@ -177,11 +178,11 @@ bool CVyGLTextureSplitter::MakeTextures(Level& level)
       const QImage part = level.picture.copy(x * level.tileSide, y * level.tileSide, w, h);
       texture = m_context->GetNewTexture(w, h, false);
       gl.BindTexture2D(texture);
-      gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, part.constBits());
-      gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      VY_GL(gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, part.constBits()));
+      VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
+      VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+      VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+      VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
       ++m_texturesMade;
     }
   // The textures hold the level now; the copies would only double the image's memory.

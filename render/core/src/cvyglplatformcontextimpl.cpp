@@ -6,6 +6,7 @@
 #include "cvyglrenderercoreprofile.h"
 #include "cvyglimplcoreprofilecallsaver.h"
 #include "qtpatch/vyglcheck.h"
+#include "vyglcall.h"
 
 std::unique_ptr<VyGLCommonStuff::VertexArrayObject>
 VAOCreatorCore::CreateVertexArrayObject(QOpenGLFunctions* gl, size_t arrayBuffers, size_t indexBuffers,
@@ -76,8 +77,7 @@ std::shared_ptr<CVyGL> CVyGLPlatformContextImpl::CreateGLAPI()
   if (!m_core.initializeOpenGLFunctions())
     throw opengl_error("the OpenGL context offers no 3.3 core profile functions");
   // Point sizes come from glPointSize, not from the vertex stage.
-  m_core.glDisable(GL_PROGRAM_POINT_SIZE);
-  fnCheckGlError(nullptr, 0, nullptr);
+  VY_GL(m_core.glDisable(GL_PROGRAM_POINT_SIZE));
   return std::make_shared<CVyGLImplCoreProfile>(this, &m_core);
 }
 

@@ -14,6 +14,7 @@
 #include "cvyhostappservices.h"
 #include "cvysystemservices.h"
 #include "qtpatch/vyglcheck.h"
+#include "vyglcall.h"
 
 namespace
 {
@@ -78,8 +79,7 @@ bool CVyGLBufferCompatibility::CreateBuffer(CVyGLDisplaySurface* display, int wi
     pbuffer->makeCurrent();
     if (m_context) {
       CVyGL& gl = m_context->GetGLAPI();
-      gl.glViewport(0, 0, width, height);
-      fnCheckGlError(nullptr, 0, nullptr);
+      VY_GL(gl.glViewport(0, 0, width, height));
       gl.Disable(GL_TEXTURE_1D);
       gl.Enable(GL_TEXTURE_2D);
     }
@@ -138,8 +138,7 @@ void CVyGLBufferCompatibility::CopyToTiledTexture(CVyGLTiledTextureImpl& texture
     return;
   CVyGL& gl = m_context->GetGLAPI();
   gl.Enable(GL_TEXTURE_2D);
-  gl.glViewport(0, 0, static_cast<GLsizei>(texture.getWidth()), static_cast<GLsizei>(texture.getHeight()));
-  fnCheckGlError(nullptr, 0, nullptr);
+  VY_GL(gl.glViewport(0, 0, static_cast<GLsizei>(texture.getWidth()), static_cast<GLsizei>(texture.getHeight())));
   const int tileW = static_cast<int>(texture.getTileWidth());
   const int tileH = static_cast<int>(texture.getTileHeight());
   size_t copied = 0;
@@ -163,14 +162,11 @@ void CVyGLBufferCompatibility::CopyToTiledTexture(CVyGLTiledTextureImpl& texture
       if (m_readBack) {
         memory.assign(static_cast<size_t>(tileW) * tileH * 4, 0);
         for (int r = 0; r < h; ++r) {
-          gl.glReadPixels(x0, y0 + r, w, 1, GL_RGBA, GL_UNSIGNED_BYTE, memory.data() + size_t(r) * tileW * 4);
-          fnCheckGlError(nullptr, 0, nullptr);
+          VY_GL(gl.glReadPixels(x0, y0 + r, w, 1, GL_RGBA, GL_UNSIGNED_BYTE, memory.data() + size_t(r) * tileW * 4));
         }
-        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tileW, tileH, 0, GL_RGBA, GL_UNSIGNED_BYTE, memory.data());
-        fnCheckGlError(nullptr, 0, nullptr);
+        VY_GL(gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tileW, tileH, 0, GL_RGBA, GL_UNSIGNED_BYTE, memory.data()));
       } else {
-        gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x0, y0, w, h);
-        fnCheckGlError(nullptr, 0, nullptr);
+        VY_GL(gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x0, y0, w, h));
       }
       ++copied;
     }

@@ -5,6 +5,7 @@
 #include "cvygl.h"
 #include "cvyglplatformcontextcommon.h"
 #include "qtpatch/vyglcheck.h"
+#include "vyglcall.h"
 
 CVyGLCacheImpl::CVyGLCacheImpl(CVyGLPlatformContextCommon* context) : CVyGLCacheCommon(context) {}
 
@@ -19,21 +20,17 @@ void CVyGLCacheImpl::Create()
 {
   if (!m_gl12Ready)
     m_gl12Ready = QOpenGLContext::currentContext() && m_gl12.initializeOpenGLFunctions();
-  if (m_gl12Ready && m_list == 0) {
-    m_range = 1;
-    m_list = m_gl12.glGenLists(1);
-  }
+  if (m_gl12Ready && !m_list)
+    m_list = VyGLObject::Create(VyGLObjectKind::DisplayList);
   m_written = false;
 }
 
 void CVyGLCacheImpl::Destroy()
 {
-  if (m_list != 0 && m_gl12Ready) {
-    if (m_writing)
-      m_gl12.glEndList();
-    m_gl12.glDeleteLists(m_list, m_range);
-  }
-  m_list = 0;
+  if (m_list && m_gl12Ready && m_writing)
+    VY_GL(m_gl12.glEndList());
+  // Deleted only with its own context current; otherwise it went with that context.
+  m_list.reset();
   m_written = false;
   m_writing = false;
 }
@@ -42,18 +39,18 @@ void CVyGLCacheImpl::StartWriting(CVyGLPlatformContext*)
 {
   Destroy();
   Create();
-  if (m_list != 0) {
+  if (m_list) {
     m_writing = true;
-    m_gl12.glNewList(m_list, GL_COMPILE);
+    VY_GL(m_gl12.glNewList(m_list.name(), GL_COMPILE));
   }
 }
 
 void CVyGLCacheImpl::EndWriting()
 {
-  if (m_list == 0 || !m_writing)
+  if (!m_list || !m_writing)
     return;
-  m_gl12.glFinish();
-  m_gl12.glEndList();
+  VY_GL(m_gl12.glFinish());
+  VY_GL(m_gl12.glEndList());
   m_written = true;
   m_writing = false;
 }
@@ -64,22 +61,21 @@ void CVyGLCacheImpl::Play(int width, int height, const OdGeMatrix3d& projection,
   if (!m_context || !m_gl12Ready)
     return;
   CVyGL& gl = m_context->GetGLAPI();
-  gl.glViewport(0, 0, width, height);
-  fnCheckGlError(nullptr, 0, nullptr);
+  VY_GL(gl.glViewport(0, 0, width, height));
   const OdGeMatrix3d p = projection.transpose();
   const OdGeMatrix3d m = model.transpose();
   gl.SetProjectionMatrix(&p[0][0]);
   gl.SetModelViewMatrix(&m[0][0]);
   // List 0 is no list: some drivers raise an error for it instead of drawing nothing.
-  if (m_list != 0)
-    m_gl12.glCallList(m_list);
+  if (m_list)
+    VY_GL(m_gl12.glCallList(m_list.name()));
 }
 
 void CVyGLCacheImpl::PlayInPass(CVyGL& gl, const OdGeMatrix3d& model) const
 {
-  if (!m_gl12Ready || m_list == 0)
+  if (!m_gl12Ready || !m_list)
     return;
   const OdGeMatrix3d m = model.transpose();
   gl.SetModelViewMatrix(&m[0][0]);
-  m_gl12.glCallList(m_list);
+  VY_GL(m_gl12.glCallList(m_list.name()));
 }

@@ -12,6 +12,7 @@
 #include "qtpatch/vyglcheck.h"
 #include "vyglcommonstuff.h"
 #include "vyglcompatconstants.h"
+#include "vyglcall.h"
 
 namespace
 {
@@ -37,8 +38,8 @@ CVyGLShaderManager* CVyGLImplCommonCompatible::GetShaderManager() { return m_man
 
 void CVyGLImplCommonCompatible::BeginPainting(const CVyViewDrawInfo* info)
 {
-  m_gl14.glPushAttrib(GL_ALL_ATTRIB_BITS);
-  m_gl14.glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+  VY_GL(m_gl14.glPushAttrib(GL_ALL_ATTRIB_BITS));
+  VY_GL(m_gl14.glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS));
   CVyGLImplCommon::BeginPainting(info);
   m_activeClipPlanes.clear();
   PushProjectionMatrix();
@@ -52,14 +53,14 @@ void CVyGLImplCommonCompatible::BeginPainting(const CVyViewDrawInfo* info)
                      GLenum(GL_POLYGON_SMOOTH), GLenum(GL_POLYGON_STIPPLE), GLenum(GL_SCISSOR_TEST),
                      GLenum(GL_STENCIL_TEST), GLenum(GL_TEXTURE_2D), GLenum(GL_MULTISAMPLE)})
     CVyGL::Disable(cap);
-  m_gl14.glLogicOp(GL_COPY);
-  m_gl14.glPolygonMode(GL_FRONT, GL_FILL);
-  m_gl14.glPolygonMode(GL_BACK, GL_FILL);
-  m_gl14.glColor4ub(0, 0, 0, 0);
-  m_gl14.glDisableClientState(GL_EDGE_FLAG_ARRAY);
-  m_gl14.glDisableClientState(GL_INDEX_ARRAY);
+  VY_GL(m_gl14.glLogicOp(GL_COPY));
+  VY_GL(m_gl14.glPolygonMode(GL_FRONT, GL_FILL));
+  VY_GL(m_gl14.glPolygonMode(GL_BACK, GL_FILL));
+  VY_GL(m_gl14.glColor4ub(0, 0, 0, 0));
+  VY_GL(m_gl14.glDisableClientState(GL_EDGE_FLAG_ARRAY));
+  VY_GL(m_gl14.glDisableClientState(GL_INDEX_ARRAY));
   m_maxLights = 6;
-  m_gl14.glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  VY_GL(m_gl14.glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE));
   CVyGL::Enable(GL_POINT_SPRITE);
 }
 
@@ -71,15 +72,15 @@ void CVyGLImplCommonCompatible::EndPainting()
   PopProjectionMatrix();
   if (m_manager)
     m_manager->StopShaders();
-  m_gl14.glPopClientAttrib();
-  m_gl14.glPopAttrib();
+  VY_GL(m_gl14.glPopClientAttrib());
+  VY_GL(m_gl14.glPopAttrib());
 }
 
 void CVyGLImplCommonCompatible::BeginSimplePaint(VyGLPaintingMode mode)
 {
   if (m_simplePaintDepth == 0) {
     m_simplePaint = true;
-    m_gl14.glPushAttrib(GL_ALL_ATTRIB_BITS);
+    VY_GL(m_gl14.glPushAttrib(GL_ALL_ATTRIB_BITS));
     CVyGLImplCommon::BeginSimplePaint(mode);
     for (GLenum cap :
          {GLenum(GL_VERTEX_PROGRAM_POINT_SIZE), GLenum(GL_POLYGON_STIPPLE), GLenum(GL_LINE_STIPPLE),
@@ -87,7 +88,7 @@ void CVyGLImplCommonCompatible::BeginSimplePaint(VyGLPaintingMode mode)
       CVyGL::Disable(cap);
     DisableArraysAndClearStates();
     EnableArray(VY_VERTEX_ARRAY);
-    m_gl14.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    VY_GL(m_gl14.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE));
     CVyGL::Enable(GL_POINT_SPRITE);
   }
   ++m_simplePaintDepth;
@@ -99,7 +100,7 @@ void CVyGLImplCommonCompatible::EndSimplePaint(VyGLPaintingMode mode)
     return; // an end without its begin pops nothing
   if (--m_simplePaintDepth == 0) {
     CVyGLImplCommon::EndSimplePaint(mode);
-    m_gl14.glPopAttrib();
+    VY_GL(m_gl14.glPopAttrib());
     m_simplePaint = false;
   }
 }
@@ -110,7 +111,7 @@ void CVyGLImplCommonCompatible::ResetTraits()
   m_traits.m_lineStipplePattern = 0;
   const uint8_t zeros[CVyGLTraits::kPolygonStippleBytes] = {};
   m_traits.setPolygonStippleMask(zeros);
-  m_gl14.glLineStipple(0, 0xFFFF);
+  VY_GL(m_gl14.glLineStipple(0, 0xFFFF));
   m_traits.m_polygonStippleOn = false;
   m_traits.m_lineStippleOn = false;
   CVyGL::Disable(GL_POLYGON_STIPPLE);
@@ -137,46 +138,46 @@ void CVyGLImplCommonCompatible::SetProjectionMatrix(const double* m)
       m_boundRenderer->FlushAggregators();
   }
   m_lastProjection = f;
-  m_gl14.glMatrixMode(GL_PROJECTION);
+  VY_GL(m_gl14.glMatrixMode(GL_PROJECTION));
   if (m)
-    m_gl14.glLoadMatrixd(m);
+    VY_GL(m_gl14.glLoadMatrixd(m));
   else
-    m_gl14.glLoadIdentity();
+    VY_GL(m_gl14.glLoadIdentity());
 }
 
 void CVyGLImplCommonCompatible::SetModelViewMatrix(const double* m)
 {
   if (m_drawInfo && !m_drawInfo->m_hardware)
     return;
-  m_gl14.glMatrixMode(GL_MODELVIEW);
+  VY_GL(m_gl14.glMatrixMode(GL_MODELVIEW));
   if (m)
-    m_gl14.glLoadMatrixd(m);
+    VY_GL(m_gl14.glLoadMatrixd(m));
   else
-    m_gl14.glLoadIdentity();
+    VY_GL(m_gl14.glLoadIdentity());
 }
 
 void CVyGLImplCommonCompatible::PushProjectionMatrix()
 {
-  m_gl14.glMatrixMode(GL_PROJECTION);
-  m_gl14.glPushMatrix();
+  VY_GL(m_gl14.glMatrixMode(GL_PROJECTION));
+  VY_GL(m_gl14.glPushMatrix());
 }
 
 void CVyGLImplCommonCompatible::PopProjectionMatrix()
 {
-  m_gl14.glMatrixMode(GL_PROJECTION);
-  m_gl14.glPopMatrix();
+  VY_GL(m_gl14.glMatrixMode(GL_PROJECTION));
+  VY_GL(m_gl14.glPopMatrix());
 }
 
 void CVyGLImplCommonCompatible::PushModelViewMatrix()
 {
-  m_gl14.glMatrixMode(GL_MODELVIEW);
-  m_gl14.glPushMatrix();
+  VY_GL(m_gl14.glMatrixMode(GL_MODELVIEW));
+  VY_GL(m_gl14.glPushMatrix());
 }
 
 void CVyGLImplCommonCompatible::PopModelViewMatrix()
 {
-  m_gl14.glMatrixMode(GL_MODELVIEW);
-  m_gl14.glPopMatrix();
+  VY_GL(m_gl14.glMatrixMode(GL_MODELVIEW));
+  VY_GL(m_gl14.glPopMatrix());
 }
 
 // ---------------------------------------------------------------- client arrays
@@ -201,7 +202,7 @@ void CVyGLImplCommonCompatible::EnableArray(VY_ARRAY_TYPE array)
 {
   auto it = m_enabledArrays.find(array);
   if (it == m_enabledArrays.end() || !it->second) {
-    m_gl14.glEnableClientState(VYArrayToGLenum(array));
+    VY_GL(m_gl14.glEnableClientState(VYArrayToGLenum(array)));
     ++m_clientStateCalls;
   }
   m_enabledArrays[array] = true;
@@ -211,7 +212,7 @@ void CVyGLImplCommonCompatible::DisableArray(VY_ARRAY_TYPE array)
 {
   bool& on = m_enabledArrays[array];
   if (on) {
-    m_gl14.glDisableClientState(VYArrayToGLenum(array));
+    VY_GL(m_gl14.glDisableClientState(VYArrayToGLenum(array)));
     ++m_clientStateCalls;
   }
   on = false;
@@ -235,7 +236,7 @@ void CVyGLImplCommonCompatible::DisableArraysAndClearStates()
 {
   for (GLenum a : {GLenum(GL_VERTEX_ARRAY), GLenum(GL_NORMAL_ARRAY), GLenum(GL_COLOR_ARRAY),
                    GLenum(GL_FOG_COORDINATE_ARRAY), GLenum(GL_TEXTURE_COORD_ARRAY)})
-    m_gl14.glDisableClientState(a);
+    VY_GL(m_gl14.glDisableClientState(a));
   for (int a = VY_VERTEX_ARRAY; a <= VY_TEXCOORD_ARRAY; ++a)
     m_enabledArrays[static_cast<VY_ARRAY_TYPE>(a)] = false;
 }
@@ -248,13 +249,13 @@ void CVyGLImplCommonCompatible::EnableValueAsArray(VY_ARRAY_TYPE array, GLenum, 
   const auto* v = static_cast<const float*>(value);
   switch (array) {
   case VY_NORMAL_ARRAY:
-    m_gl14.glNormal3fv(v);
+    VY_GL(m_gl14.glNormal3fv(v));
     break;
   case VY_ORDER_VALUE_ARRAY:
-    m_gl14.glFogCoordfv(v);
+    VY_GL(m_gl14.glFogCoordfv(v));
     break;
   case VY_TEXCOORD_ARRAY:
-    m_gl14.glTexCoord2fv(v);
+    VY_GL(m_gl14.glTexCoord2fv(v));
     break;
   default:
     break;
@@ -263,19 +264,19 @@ void CVyGLImplCommonCompatible::EnableValueAsArray(VY_ARRAY_TYPE array, GLenum, 
 
 // ---------------------------------------------------------------- state
 
-void CVyGLImplCommonCompatible::AlphaFunc(GLenum func, float ref) { m_gl14.glAlphaFunc(func, ref); }
+void CVyGLImplCommonCompatible::AlphaFunc(GLenum func, float ref) { VY_GL(m_gl14.glAlphaFunc(func, ref)); }
 
 void CVyGLImplCommonCompatible::SetColorsToDevice(uint32_t color, uint32_t transparency)
 {
   const float a = static_cast<float>((transparency >> 24) / 255.0);
-  m_gl14.glBlendColor(a, a, a, a);
-  m_gl14.glColor4ub(static_cast<GLubyte>(color & 0xFF), static_cast<GLubyte>((color >> 8) & 0xFF),
-                    static_cast<GLubyte>((color >> 16) & 0xFF), 255);
+  VY_GL(m_gl14.glBlendColor(a, a, a, a));
+  VY_GL(m_gl14.glColor4ub(static_cast<GLubyte>(color & 0xFF), static_cast<GLubyte>((color >> 8) & 0xFF),
+                    static_cast<GLubyte>((color >> 16) & 0xFF), 255));
 }
 
 void CVyGLImplCommonCompatible::SetClipPlane(size_t index, const double* equation)
 {
-  m_gl14.glClipPlane(static_cast<GLenum>(GL_CLIP_PLANE0 + index), equation);
+  VY_GL(m_gl14.glClipPlane(static_cast<GLenum>(GL_CLIP_PLANE0 + index), equation));
   CVyGL::Enable(static_cast<GLenum>(GL_CLIP_PLANE0 + index));
   m_activeClipPlanes.insert(index);
 }
@@ -283,32 +284,32 @@ void CVyGLImplCommonCompatible::SetClipPlane(size_t index, const double* equatio
 void CVyGLImplCommonCompatible::DisableClipPlane(size_t index)
 {
   const double none[4] = {0, 0, 0, 0};
-  m_gl14.glClipPlane(static_cast<GLenum>(GL_CLIP_PLANE0 + index), none);
+  VY_GL(m_gl14.glClipPlane(static_cast<GLenum>(GL_CLIP_PLANE0 + index), none));
   CVyGL::Disable(static_cast<GLenum>(GL_CLIP_PLANE0 + index));
   m_activeClipPlanes.erase(index);
 }
 
 void CVyGLImplCommonCompatible::SetFlatShadeMode()
 {
-  m_gl14.glShadeModel(GL_FLAT);
+  VY_GL(m_gl14.glShadeModel(GL_FLAT));
   m_smoothShading = false;
 }
 
 void CVyGLImplCommonCompatible::SetSmoothShadeMode()
 {
-  m_gl14.glShadeModel(GL_SMOOTH);
+  VY_GL(m_gl14.glShadeModel(GL_SMOOTH));
   m_smoothShading = true;
 }
 
 void CVyGLImplCommonCompatible::SetPointSize(float size)
 {
-  m_gl14.glPointSize(size);
+  VY_GL(m_gl14.glPointSize(size));
   m_traits.m_pointSize = size;
 }
 
 void CVyGLImplCommonCompatible::SetLineWidth(float width)
 {
-  m_gl14.glLineWidth(width);
+  VY_GL(m_gl14.glLineWidth(width));
   m_traits.m_lineWidth = width;
 }
 
@@ -349,13 +350,13 @@ void CVyGLImplCommonCompatible::SetLight(int index, const float* position, const
   }
   const GLenum name = static_cast<GLenum>(GL_LIGHT0 + index);
   CVyGL::Enable(name);
-  m_gl14.glLightfv(name, GL_POSITION, position);
-  m_gl14.glLightfv(name, GL_DIFFUSE, diffuse);
-  m_gl14.glLightfv(name, GL_AMBIENT, ambient);
-  m_gl14.glLightfv(name, GL_SPECULAR, specular);
+  VY_GL(m_gl14.glLightfv(name, GL_POSITION, position));
+  VY_GL(m_gl14.glLightfv(name, GL_DIFFUSE, diffuse));
+  VY_GL(m_gl14.glLightfv(name, GL_AMBIENT, ambient));
+  VY_GL(m_gl14.glLightfv(name, GL_SPECULAR, specular));
   if (spotDirection) {
-    m_gl14.glLightfv(name, GL_SPOT_DIRECTION, spotDirection);
-    m_gl14.glLightf(name, GL_SPOT_CUTOFF, spotCutoff);
+    VY_GL(m_gl14.glLightfv(name, GL_SPOT_DIRECTION, spotDirection));
+    VY_GL(m_gl14.glLightf(name, GL_SPOT_CUTOFF, spotCutoff));
   }
 }
 
@@ -368,22 +369,22 @@ void CVyGLImplCommonCompatible::DisableLight(int index)
 void CVyGLImplCommonCompatible::SetDefaultLightParams()
 {
   CVyGL::SetDefaultLightParams();
-  m_gl14.glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
-  m_gl14.glLightModelfv(GL_LIGHT_MODEL_AMBIENT, m_traits.m_lightModelAmbient);
+  VY_GL(m_gl14.glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1));
+  VY_GL(m_gl14.glLightModelfv(GL_LIGHT_MODEL_AMBIENT, m_traits.m_lightModelAmbient));
 }
 
 void CVyGLImplCommonCompatible::SetLightAttenuation(int light, GLenum parameter, float value)
 {
-  m_gl14.glLightf(static_cast<GLenum>(light), parameter, value);
+  VY_GL(m_gl14.glLightf(static_cast<GLenum>(light), parameter, value));
 }
 
 void CVyGLImplCommonCompatible::OnMaterialTraitsUpdated()
 {
-  m_gl14.glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, m_traits.m_shininess);
-  m_gl14.glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, m_traits.m_materialAmbient);
-  m_gl14.glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, m_traits.m_materialDiffuse);
-  m_gl14.glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, m_traits.m_materialSpecular);
-  m_gl14.glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, m_traits.m_materialEmission);
+  VY_GL(m_gl14.glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, m_traits.m_shininess));
+  VY_GL(m_gl14.glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, m_traits.m_materialAmbient));
+  VY_GL(m_gl14.glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, m_traits.m_materialDiffuse));
+  VY_GL(m_gl14.glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, m_traits.m_materialSpecular));
+  VY_GL(m_gl14.glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, m_traits.m_materialEmission));
 }
 
 // ---------------------------------------------------------------- stipples
@@ -395,7 +396,7 @@ void CVyGLImplCommonCompatible::EnableLineStipple(int factor, uint16_t pattern)
     m_traits.m_lineStippleOn = true;
   }
   if (factor != m_traits.m_lineStippleFactor || pattern != m_traits.m_lineStipplePattern) {
-    m_gl14.glLineStipple(factor, pattern);
+    VY_GL(m_gl14.glLineStipple(factor, pattern));
     ++m_lineStippleCalls;
     m_traits.m_lineStippleFactor = factor;
     m_traits.m_lineStipplePattern = pattern;
@@ -418,7 +419,7 @@ void CVyGLImplCommonCompatible::EnablePolygonStipple(const uint8_t* mask)
     CVyGL::Enable(GL_POLYGON_STIPPLE);
     m_traits.m_polygonStippleOn = true;
   }
-  m_gl14.glPolygonStipple(mask);
+  VY_GL(m_gl14.glPolygonStipple(mask));
   m_traits.setPolygonStippleMask(mask);
 }
 
@@ -515,23 +516,23 @@ void CVyGLImplCommonCompatible::DrawCachedCircle(const OdGePoint3d* points, uint
     const float value = static_cast<float>(renderer->m_defaultDrawOrder);
     EnableValueAsArray(VY_ORDER_VALUE_ARRAY, GL_FLOAT, &value);
   }
-  glBindBuffer(GL_ARRAY_BUFFER, name);
-  m_gl14.glVertexPointer(3, GL_FLOAT, 0, nullptr);
+  VY_GL(glBindBuffer(GL_ARRAY_BUFFER, name));
+  VY_GL(m_gl14.glVertexPointer(3, GL_FLOAT, 0, nullptr));
   DrawArray(GL_LINE_STRIP, indexCount / 2 + 1, static_cast<size_t>(std::max(first, 0)));
   if (highlighted) {
     CVyGLHighlighter highlighter(this, eDrawLines);
     DrawArray(GL_LINE_STRIP, indexCount / 2 + 1, static_cast<size_t>(std::max(first, 0)));
   }
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  VY_GL(glBindBuffer(GL_ARRAY_BUFFER, 0));
 }
 
 void CVyGLImplCommonCompatible::DrawFix58747(size_t count, const uint32_t* indices, size_t offset)
 {
   CVyGL::Disable(GL_POLYGON_OFFSET_FILL);
   DrawElements(GL_TRIANGLES, count, indices, offset);
-  m_gl14.glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  VY_GL(m_gl14.glPolygonMode(GL_FRONT_AND_BACK, GL_LINE));
   DrawElements(GL_TRIANGLES, count, indices, offset);
-  m_gl14.glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  VY_GL(m_gl14.glPolygonMode(GL_FRONT_AND_BACK, GL_FILL));
   CVyGL::Enable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -544,7 +545,7 @@ CVyGLImpl::~CVyGLImpl() = default;
 void CVyGLImpl::SetVertexArray(const OdGePoint3d* points, size_t count)
 {
   m_arrays.SetVertexArray(points, count);
-  m_gl14.glVertexPointer(3, GL_DOUBLE, 0, points);
+  VY_GL(m_gl14.glVertexPointer(3, GL_DOUBLE, 0, points));
 }
 
 void CVyGLImpl::SetNormalArray(const OdGeVector3d* normals, size_t count, bool oneValue)
@@ -552,25 +553,25 @@ void CVyGLImpl::SetNormalArray(const OdGeVector3d* normals, size_t count, bool o
   m_arrays.SetNormalArray(normals, count, oneValue);
   if (oneValue) {
     if (normals)
-      m_gl14.glNormal3d(normals->x, normals->y, normals->z);
+      VY_GL(m_gl14.glNormal3d(normals->x, normals->y, normals->z));
     return;
   }
   // The records hold doubles, which the array takes as they are.
-  m_gl14.glNormalPointer(GL_DOUBLE, 0, normals);
+  VY_GL(m_gl14.glNormalPointer(GL_DOUBLE, 0, normals));
   EnableArray(VY_NORMAL_ARRAY);
 }
 
 void CVyGLImpl::SetColorArray(const uint32_t* colors, size_t count)
 {
   m_arrays.SetColorArray(colors, count);
-  m_gl14.glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors);
+  VY_GL(m_gl14.glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors));
   EnableArray(VY_COLOR_ARRAY);
 }
 
 void CVyGLImpl::SetDrawOrderArray(const float* values, size_t count)
 {
   m_arrays.SetDrawOrderArray(values, count);
-  m_gl14.glFogCoordPointer(GL_FLOAT, 0, values);
+  VY_GL(m_gl14.glFogCoordPointer(GL_FLOAT, 0, values));
   EnableArray(VY_ORDER_VALUE_ARRAY);
 }
 
@@ -581,7 +582,7 @@ void CVyGLImpl::SetIndexArray(const uint32_t* indices, size_t count, int offset)
 
 void CVyGLImpl::SetTextureCoordArray(const float* coordinates, size_t)
 {
-  m_gl14.glTexCoordPointer(2, GL_FLOAT, 0, coordinates);
+  VY_GL(m_gl14.glTexCoordPointer(2, GL_FLOAT, 0, coordinates));
   EnableArray(VY_TEXCOORD_ARRAY);
 }
 
@@ -617,7 +618,7 @@ bool CVyGLImpl::DrawElements(GLenum mode, size_t count, const uint32_t* indices,
     return true;
   CVyGLShaderProgramCommon* program = m_manager ? m_manager->GetCurrentProgram() : nullptr;
   BeforeDraw(mode);
-  glDrawElements(mode, static_cast<GLsizei>(count), GL_UNSIGNED_INT, indices + offset);
+  VY_GL(glDrawElements(mode, static_cast<GLsizei>(count), GL_UNSIGNED_INT, indices + offset));
   AfterDraw(mode);
   if (m_boundRenderer && m_manager && program && m_manager->GetCurrentProgram() != program)
     m_manager->StartProgram(this, program);
@@ -630,7 +631,7 @@ void CVyGLImpl::DrawArray(GLenum mode, size_t count, size_t first)
     return;
   CVyGLShaderProgramCommon* program = m_manager ? m_manager->GetCurrentProgram() : nullptr;
   BeforeDraw(mode);
-  glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(count));
+  VY_GL(glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(count)));
   AfterDraw(mode);
   if (m_boundRenderer && m_manager && program && m_manager->GetCurrentProgram() != program)
     m_manager->StartProgram(this, program);

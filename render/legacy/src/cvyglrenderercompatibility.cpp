@@ -6,6 +6,7 @@
 #include "cvyglshadermanagerimpl.h"
 #include "cvygsgroupeddata.h"
 #include "cvygsnodemodifier.h"
+#include "vyglcall.h"
 
 CVyGLRendererCompatibility::CVyGLRendererCompatibility(CVyGLPlatformContextCommon* context, bool flag)
   : CVyGLRenderer(context, flag)
@@ -134,7 +135,7 @@ void CVyGLRendererCompatibility::DrawTriangleBoundaries(GLenum, size_t count, co
       }
       if (offsetOn)
         gl->Disable(GL_POLYGON_OFFSET_LINE);
-      gl->GetQOpenGLFunctions1_4()->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+      VY_GL(gl->GetQOpenGLFunctions1_4()->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL));
     }
   } restore{gl, manager, this, useProgram, offsetOn};
   if (useProgram) {
@@ -144,6 +145,6 @@ void CVyGLRendererCompatibility::DrawTriangleBoundaries(GLenum, size_t count, co
   }
   if (offsetOn)
     gl->Enable(GL_POLYGON_OFFSET_LINE);
-  gl->GetQOpenGLFunctions1_4()->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  VY_GL(gl->GetQOpenGLFunctions1_4()->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE));
   gl->DrawElements(GL_TRIANGLES, count - count % 3, indices, offset);
 }

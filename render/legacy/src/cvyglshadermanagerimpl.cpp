@@ -13,6 +13,7 @@
 #include "cvyviewdrawinfo.h"
 #include "qtpatch/vyglcheck.h"
 #include "vyglcompatconstants.h"
+#include "vyglcall.h"
 
 namespace gllegacy
 {
@@ -290,8 +291,7 @@ void CVyGLImageOptionsShader::CommonSetParams(CVyGLCommonRenderer* r)
 {
   CVyGL* gl = GetGL();
   if (gl) {
-    gl->glActiveTexture(GL_TEXTURE0);
-    fnCheckGlError(nullptr, 0, nullptr);
+    VY_GL(gl->glActiveTexture(GL_TEXTURE0));
   }
   setUniform1i(m_texture1, 0);
   const CVyGLTraits* traits = r && r->GetGL() ? &r->GetGL()->Traits() : (gl ? &gl->Traits() : nullptr);
@@ -394,12 +394,9 @@ bool CVyGLGeometryShaderProgram::LinkShaderProgramGeomExt(const CVyGLShader* ver
   if (geometry && QOpenGLContext::currentContext()) {
     QOpenGLExtraFunctions extra;
     extra.initializeOpenGLFunctions();
-    extra.glProgramParameteri(m_program, GL_GEOMETRY_INPUT_TYPE_EXT, static_cast<GLint>(input));
-    fnCheckGlError(nullptr, 0, nullptr);
-    extra.glProgramParameteri(m_program, GL_GEOMETRY_OUTPUT_TYPE_EXT, static_cast<GLint>(output));
-    fnCheckGlError(nullptr, 0, nullptr);
-    extra.glProgramParameteri(m_program, GL_GEOMETRY_VERTICES_OUT_EXT, count);
-    fnCheckGlError(nullptr, 0, nullptr);
+    VY_GL(extra.glProgramParameteri(m_program, GL_GEOMETRY_INPUT_TYPE_EXT, static_cast<GLint>(input)));
+    VY_GL(extra.glProgramParameteri(m_program, GL_GEOMETRY_OUTPUT_TYPE_EXT, static_cast<GLint>(output)));
+    VY_GL(extra.glProgramParameteri(m_program, GL_GEOMETRY_VERTICES_OUT_EXT, count));
   }
   return link();
 }

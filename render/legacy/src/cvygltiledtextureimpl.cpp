@@ -12,6 +12,7 @@
 #include "cvygltiledtexture.h"
 #include "qtpatch/vyglcheck.h"
 #include "vyglcompatconstants.h"
+#include "vyglcall.h"
 
 namespace
 {
@@ -90,8 +91,7 @@ void CVyGLTiledTextureImpl::freeTextures()
     CVyGL& gl = m_context->GetGLAPI();
     for (unsigned name : m_tiles) {
       GLuint n = name;
-      gl.glDeleteTextures(1, &n);
-      fnCheckGlError(nullptr, 0, nullptr);
+      VY_GL(gl.glDeleteTextures(1, &n));
     }
   }
   m_tiles.clear();
@@ -108,20 +108,14 @@ void CVyGLTiledTextureImpl::createNewTextures()
   for (unsigned j = 0; j < m_tilesY; ++j) {
     for (unsigned i = 0; i < m_tilesX; ++i) {
       GLuint name = 0;
-      gl.glGenTextures(1, &name);
-      fnCheckGlError(nullptr, 0, nullptr);
+      VY_GL(gl.glGenTextures(1, &name));
       gl.BindTexture2D(name);
-      gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      fnCheckGlError(nullptr, 0, nullptr);
-      gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      fnCheckGlError(nullptr, 0, nullptr);
-      gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-      fnCheckGlError(nullptr, 0, nullptr);
-      gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-      fnCheckGlError(nullptr, 0, nullptr);
-      gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(m_tileWidth),
-                      static_cast<GLsizei>(m_tileHeight), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-      fnCheckGlError(nullptr, 0, nullptr);
+      VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+      VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+      VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP));
+      VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP));
+      VY_GL(gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(m_tileWidth),
+                      static_cast<GLsizei>(m_tileHeight), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
       m_tiles[index(i, j)] = name;
     }
   }
@@ -153,7 +147,7 @@ void CVyGLTiledTextureImpl::copyToBuf(unsigned char* pixels) const
   for (unsigned i = 0; i < m_tilesX; ++i) {
     for (unsigned j = 0; j < m_tilesY; ++j) {
       gl->BindTexture2D(m_tiles[index(i, j)]);
-      gl->GetQOpenGLFunctions1_4()->glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, buffer);
+      VY_GL(gl->GetQOpenGLFunctions1_4()->glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, buffer));
       const long n = std::min<long>(m_tileHeight, long(m_height) - long(j) * m_tileHeight);
       const long columns = std::min<long>(m_tileWidth, long(m_width) - long(i) * m_tileWidth);
       for (long k = 0; k < n && columns > 0; ++k) {
@@ -186,9 +180,8 @@ void CVyGLTiledTextureImpl::copyFromBuf(const unsigned char* pixels) const
                     pixels + imageRow * rowBytes + size_t(i) * m_tileWidth * 4, size_t(columns) * 4);
       }
       gl.BindTexture2D(m_tiles[index(i, j)]);
-      gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(m_tileWidth),
-                      static_cast<GLsizei>(m_tileHeight), 0, GL_BGRA, GL_UNSIGNED_BYTE, buffer);
-      fnCheckGlError(nullptr, 0, nullptr);
+      VY_GL(gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(m_tileWidth),
+                      static_cast<GLsizei>(m_tileHeight), 0, GL_BGRA, GL_UNSIGNED_BYTE, buffer));
     }
   }
   restorePrevTexture();

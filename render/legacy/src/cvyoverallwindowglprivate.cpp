@@ -12,6 +12,7 @@
 #include "cvysystemservices.h"
 #include "cvytimers.h"
 #include "cvyviewdrawcontextimpl.h"
+#include "vyglcall.h"
 
 bool vy_mac_is_QGLWidget_ready_for_caching(const QGLWidget* widget) { return widget != nullptr; }
 
@@ -100,7 +101,7 @@ void CVyOverallWindowGLPrivate::paintGL()
   CVyGL& gl = m_platform->GetGLAPI();
   if (m_singleBuffered) {
     CVyIncrementalTimerHelper finish("WIN Paint__glFinish", true, true, false);
-    gl.glFinish();
+    VY_GL(gl.glFinish());
   }
   gl.glGetError();
   if (!m_singleBuffered) {

@@ -43,6 +43,7 @@
 #include "cvyviewdrawcontextimpl.h"
 #include "cvyviewdrawinfo.h"
 #include "vyglcommonstuff.h"
+#include "gl/gltest.h"
 
 namespace noru::test::render
 {
@@ -977,5 +978,24 @@ TEST(GLLegacyWindow, TheQGLWidgetWindowPaintsTheActiveDocumentAndSharesAPbuffer)
   SetActiveDocumentProvider(nullptr);
   delete window;
 }
+// A cache gives its display list back when it is destroyed, re-recorded or destroyed while
+// recording; counted by the driver.
+TEST_F(GLLegacy, ACacheGivesItsDisplayListBackWhenItGoes)
+{
+  const int before = CountLiveGLNames(GLObjectKind::DisplayList);
+  {
+    std::unique_ptr<CVyGLCacheImpl> cache(m_platform->CreateDisplayListCache());
+    cache->StartWriting();
+    cache->EndWriting();
+    EXPECT_EQ(CountLiveGLNames(GLObjectKind::DisplayList), before + 1);
+    cache->StartWriting();
+    cache->EndWriting();
+    EXPECT_EQ(CountLiveGLNames(GLObjectKind::DisplayList), before + 1) << "a new recording replaces the list";
+    cache->StartWriting();
+  }
+  EXPECT_EQ(CountLiveGLNames(GLObjectKind::DisplayList), before) << "destroyed while recording";
+  EXPECT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 } // namespace
 } // namespace noru::test::render

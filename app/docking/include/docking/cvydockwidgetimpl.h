@@ -13,24 +13,44 @@ class QDockWidget;
 class QFrame;
 class QEvent;
 class QKeyEvent;
+class QPushButton;
 class QWidget;
 
-// The saved state of one dock frame; the main window's layout store writes each field under the
-// panel's group with the key in the comment.
+// The saved state of one dock frame; the main window's layout store keeps each field under the
+// panel's group, with the key that ForEachField names it by.
 struct DockWidgetData
 {
-  int left = 0;          // "x"
-  int top = 0;           // "y"
-  int width = 0;         // "w"
-  int height = 0;        // "h"
-  int contentWidth = 0;  // "widW": a docked auto-hide palette's content panel
-  int contentHeight = 0; // "widH"
-  bool visible = false;  // "visible"
-  bool onTop = false;    // "ontop"
-  int tabIndex = -1;     // "docktabindex": -1 when not tabbed
-  bool floating = false; // "floating"
-  int dockArea = 0;      // "dockpos": Qt::DockWidgetArea value, 0 for none
-  bool autoHide = false; // "isautohideenabled"
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int contentWidth = 0; // a docked auto-hide palette's content panel
+  int contentHeight = 0;
+  bool visible = false;
+  bool onTop = false;
+  int tabIndex = -1; // -1 when not tabbed
+  bool floating = false;
+  int dockArea = 0; // Qt::DockWidgetArea value, 0 for none
+  bool autoHide = false;
+
+  // Calls visit(key, field) for every field in the stored order: the one list of the record's
+  // keys, walked alike by the read and the write of a layout and by the comparison.
+  template <class Record, class Visit>
+  static void ForEachField(Record& data, Visit&& visit)
+  {
+    visit("x", data.left);
+    visit("y", data.top);
+    visit("w", data.width);
+    visit("h", data.height);
+    visit("widW", data.contentWidth);
+    visit("widH", data.contentHeight);
+    visit("visible", data.visible);
+    visit("ontop", data.onTop);
+    visit("docktabindex", data.tabIndex);
+    visit("floating", data.floating);
+    visit("dockpos", data.dockArea);
+    visit("isautohideenabled", data.autoHide);
+  }
 
   bool operator==(const DockWidgetData& other) const;
   bool operator!=(const DockWidgetData& other) const { return !(*this == other); }
@@ -129,5 +149,17 @@ void ShowWithMainWindow(QWidget* frame, QWidget* mainWindow);
 // A palette title bar's look for the current theme: a boxed frame, and the pin button's checked,
 // pressed and hover borders (filled in the dark themes).
 void ApplyTitleBarStyle(QFrame* bar, QWidget* pin);
+// The horizontal title bar of a palette docked at the top or bottom: its title in
+// bold, a float button (handed back for the palette's own slot) and a close button. On a dark
+// theme it takes the theme's colours; on a light one the silver frame only where asked.
+QFrame* MakeHorizontalTitleBar(QDockWidget* palette, bool silverOnLight, QPushButton** floatButton);
 void FloatOnRelease(QDockWidget* frame, const QEvent* event, bool& pending);
+// The start both palettes' edge resize filters share: only mouse presses, releases, moves and
+// shortcut overrides count; an open popup ends a press; a pressed edge eats shortcut overrides;
+// a maximized window is not resized. True when that settles the event (answer holds the
+// filter's result); false when the filter goes on with the mouse event.
+bool PreFilterResize(const QWidget* resized, QEvent* event, bool& pressed, bool& answer);
+// Keeps a dragged edge's left and right on the primary screen's free area under X11 (in the
+// parent's coordinates when there is a parent).
+void KeepEdgesOnScreen(const QWidget* parent, int& left, int& right);
 } // namespace VyDocking

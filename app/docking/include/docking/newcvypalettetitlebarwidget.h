@@ -1,56 +1,30 @@
 #pragma once
 
-#include <QFrame>
-#include <QIcon>
-
 #include "cvystring.h"
+#include "docking/cvypalettetitlebar.h"
 
-class QLabel;
-class QPushButton;
-class CVyVerticalLabel;
 class NewCVyPaletteWidget;
 
-// The vertical title bar of a palette floating or docked left or right: close button, auto-hide
-// pin with its menu, the title written vertically and the panel's icon.
-class NewCVyPaletteTitleBarWidget : public QFrame
+// The vertical title bar of a palette floating or docked left or right: the pin switches the
+// palette's auto-hide (its group decides), a dropped palette is docked anew and shown.
+class NewCVyPaletteTitleBarWidget : public CVyPaletteTitleBar
 {
   Q_OBJECT
 
 public:
-  static constexpr int kWidth = 24;
-  static constexpr int kIconWidth = 16;
-  static constexpr int kIconHeight = 16;
-
   explicit NewCVyPaletteTitleBarWidget(NewCVyPaletteWidget* palette);
 
-  void setAutohideEnabled(bool on);
-  void setAutohideButtonEnabled(bool on);
-  void setCloseButtonEnabled(bool on);
-  void setDockIcon(const QIcon& icon);
-  QIcon getDockIcon() const;
-  void setDockIconPath(const QString& path) { m_iconPath = path; }
-  QString getDockIconPath() const { return m_iconPath; }
-  void initIcon();
-  void updateStyle();
-  void dropWidget(Qt::DockWidgetArea area);
-
-  QPushButton* pinButton() const { return m_pin; }
-  QPushButton* closeButton() const { return m_close; }
-  CVyVerticalLabel* titleLabel() const { return m_title; }
-  QLabel* iconLabel() const { return m_iconLabel; }
-  // The pin's menu as it would open now; the caller owns it.
-  class QMenu* buildAutohideMenu();
+  void setAutohideEnabled(bool on) { showPinState(on); }
+  // Also remembers the image path of the icon found.
+  void initIcon() override;
+  void dropWidget(Qt::DockWidgetArea area) override;
+  QMenu* buildAutohideMenu() override;
 
 public slots:
-  void onWindowTitleChanged(const QString& title);
-  void onAutohideButtonContextMenuRequested(const QPoint& pos);
-  void onToggleAutohideState();
-  void onDropLeft();
-  void onDropRight();
+  void onAutohideButtonContextMenuRequested(const QPoint& pos) override;
+  void onToggleAutohideState() override;
 
 protected:
-  void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
   // A press may begin a drag of the palette; a double click ends any.
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -61,11 +35,4 @@ private:
   void showItem(const CVyString& id, bool dark);
 
   NewCVyPaletteWidget* m_palette;
-  CVyVerticalLabel* m_title;
-  QPushButton* m_pin;
-  QPushButton* m_close;
-  QLabel* m_iconLabel;
-  bool m_customIcon = false;
-  QIcon m_icon;
-  QString m_iconPath;
 };

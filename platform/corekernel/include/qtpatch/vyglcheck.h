@@ -15,7 +15,9 @@ COREKERNEL_EXPORT bool fnCheckGlError(const char* file, int line, const char* fu
 COREKERNEL_EXPORT void SetDbgGlCheck(bool on);
 COREKERNEL_EXPORT bool IsDbgGlCheck();
 
-// The kind of error a GL failure is described by; the renderers never throw it.
+// Thrown where a context lacks the functions a device needs (a core context asked for the fixed
+// pipeline, a context without 3.3 core functions); the device's set-up logs its text and passes
+// it on. Drawing calls never throw it.
 class COREKERNEL_EXPORT opengl_error : public std::runtime_error
 {
 public:

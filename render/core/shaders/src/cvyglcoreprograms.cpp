@@ -8,11 +8,10 @@
 #include "cvyglprogramstate.h"
 #include "cvyglshadermanagercoreprofile.h"
 #include "qtpatch/vyglcheck.h"
+#include "vyglcall.h"
 
 namespace
 {
-void checkGl() { fnCheckGlError(nullptr, 0, nullptr); }
-
 const CVyGLShaderManagerCoreProfile* coreManager(const CVyGLShaderProgramCommon& program)
 {
   return dynamic_cast<const CVyGLShaderManagerCoreProfile*>(program.GetShaderManager());
@@ -21,8 +20,7 @@ const CVyGLShaderManagerCoreProfile* coreManager(const CVyGLShaderProgramCommon&
 // Binds the texture of the function object's polygon stipple on unit 0.
 void bindPolygonStipple(CVyGLShaderProgramCommonES& program, CVyGL* gl)
 {
-  gl->glActiveTexture(GL_TEXTURE0);
-  checkGl();
+  VY_GL(gl->glActiveTexture(GL_TEXTURE0));
   gl->BindTexture2D(
     program.GetShaderManagerCommon()->getPolygonStippleTexture(gl->Traits().polygonStippleMask()));
 }
@@ -82,10 +80,8 @@ void PolyStippleSampler<glsl4_1>::init(CVyGLShaderProgramCommonES& program,
   QOpenGLFunctions_4_1_Core* f = manager ? manager->GetGLFunctions4_1() : nullptr;
   if (!f || !program.isLinked())
     return;
-  plain = f->glGetSubroutineIndex(program.programId(), GL_FRAGMENT_SHADER, "computePlain");
-  checkGl();
-  highlighted = f->glGetSubroutineIndex(program.programId(), GL_FRAGMENT_SHADER, "computeHighlighted");
-  checkGl();
+  VY_GL(plain = f->glGetSubroutineIndex(program.programId(), GL_FRAGMENT_SHADER, "computePlain"));
+  VY_GL(highlighted = f->glGetSubroutineIndex(program.programId(), GL_FRAGMENT_SHADER, "computeHighlighted"));
 }
 
 void PolyStippleSampler<glsl4_1>::setParams(CVyGLShaderProgramCommonES& program, CVyGL* gl)
@@ -99,8 +95,7 @@ void PolyStippleSampler<glsl4_1>::setParams(CVyGLShaderProgramCommonES& program,
   QOpenGLFunctions_4_1_Core* f = manager ? manager->GetGLFunctions4_1() : nullptr;
   // The selection is lost at every change of program, so it is made every time.
   if (f && index != 0xFFFFFFFFu) {
-    f->glUniformSubroutinesuiv(GL_FRAGMENT_SHADER, 1, &index);
-    checkGl();
+    VY_GL(f->glUniformSubroutinesuiv(GL_FRAGMENT_SHADER, 1, &index));
   }
 }
 
@@ -314,8 +309,7 @@ void CVyGLLineStippleProgram::init()
 bool CVyGLLineStippleProgram::SetParams(CVyGL* gl)
 {
   CVyGL2DOptimizedBase::SetParams(gl);
-  gl->glActiveTexture(GL_TEXTURE0);
-  checkGl();
+  VY_GL(gl->glActiveTexture(GL_TEXTURE0));
   gl->BindTexture2D(GetShaderManagerCommon()->getLineStippleTexture(gl->Traits().m_lineStipplePattern));
   setUniform1f(m_factor, 1.0f / (static_cast<float>(gl->Traits().m_lineStippleFactor) * 16.0f));
   const std::array<float, 4> m = VyGLProgramState::ViewportBlock(gl);
@@ -444,10 +438,8 @@ void CVyGLGaussianBlurProgram4_1::init(const CVyGLShaderManagerCoreProfile* mana
   QOpenGLFunctions_4_1_Core* f = manager ? manager->GetGLFunctions4_1() : nullptr;
   if (!f || !isLinked())
     return;
-  m_horizontal = f->glGetSubroutineIndex(programId(), GL_FRAGMENT_SHADER, "passHorizontal");
-  checkGl();
-  m_vertical = f->glGetSubroutineIndex(programId(), GL_FRAGMENT_SHADER, "passVertical");
-  checkGl();
+  VY_GL(m_horizontal = f->glGetSubroutineIndex(programId(), GL_FRAGMENT_SHADER, "passHorizontal"));
+  VY_GL(m_vertical = f->glGetSubroutineIndex(programId(), GL_FRAGMENT_SHADER, "passVertical"));
 }
 
 bool CVyGLGaussianBlurProgram4_1::SetParams(CVyGL*)
@@ -456,8 +448,7 @@ bool CVyGLGaussianBlurProgram4_1::SetParams(CVyGL*)
   QOpenGLFunctions_4_1_Core* f = manager ? manager->GetGLFunctions4_1() : nullptr;
   GLuint index = m_direction == 0 ? m_horizontal : m_direction == 1 ? m_vertical : 0xFFFFFFFFu;
   if (f && index != 0xFFFFFFFFu) {
-    f->glUniformSubroutinesuiv(GL_FRAGMENT_SHADER, 1, &index);
-    checkGl();
+    VY_GL(f->glUniformSubroutinesuiv(GL_FRAGMENT_SHADER, 1, &index));
   }
   return true;
 }

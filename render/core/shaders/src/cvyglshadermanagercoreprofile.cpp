@@ -12,6 +12,7 @@
 #include "cvyglcoreprograms.h"
 #include "qtpatch/vyglcheck.h"
 #include "vyglprogrambinarycache.h"
+#include "vyglcall.h"
 
 namespace
 {
@@ -26,8 +27,6 @@ ProgramBinaryStorage& storage()
   static ProgramBinaryStorage s_ProgramBinaryStorage;
   return s_ProgramBinaryStorage;
 }
-
-void checkGl() { fnCheckGlError(nullptr, 0, nullptr); }
 
 // 4.1 or later: 5.0 counts too.
 bool driverHas41()
@@ -63,8 +62,7 @@ std::unique_ptr<CVyGLShaderProgramCommon> CreateShaderProgram(const CVyGLShaderM
   if (!functions || !program->isLinked())
     return program;
   GLint length = 0;
-  functions->glGetProgramiv(program->programId(), GL_PROGRAM_BINARY_LENGTH, &length);
-  checkGl();
+  VY_GL(functions->glGetProgramiv(program->programId(), GL_PROGRAM_BINARY_LENGTH, &length));
   VyGLCommonStuff::ProgramBinary binary;
   if (length > 0)
     binary.bytes.resize(static_cast<size_t>(length) + 1);
@@ -72,8 +70,7 @@ std::unique_ptr<CVyGLShaderProgramCommon> CreateShaderProgram(const CVyGLShaderM
   GLsizei written = 0;
   GLenum format = 0;
   if (length > 0) {
-    functions->glGetProgramBinary(program->programId(), length + 1, &written, &format, binary.bytes.data());
-    checkGl();
+    VY_GL(functions->glGetProgramBinary(program->programId(), length + 1, &written, &format, binary.bytes.data()));
   }
   binary.length = written;
   binary.format = format;
@@ -218,8 +215,7 @@ bool CVyGLShaderManagerCoreProfile::LoadProgramBinary(GLuint program, GLenum for
 {
   if (!m_functions41Available)
     return false;
-  m_functions41.glProgramBinary(program, format, bytes, length);
-  checkGl();
+  VY_GL(m_functions41.glProgramBinary(program, format, bytes, length));
   return true;
 }
 

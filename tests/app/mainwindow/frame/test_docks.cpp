@@ -11,7 +11,7 @@
 #include "cvypropertieswindow.h"
 #include "docking/cvydockwidgetimpl.h"
 #include "startup/cvyapplication.h"
-#include "mainwindowtestsupport.h"
+#include "support/mainwindow/mainwindowtestsupport.h"
 #include "mainwindow/cvycommandwindow.h"
 #include "mainwindow/cvyoptiontoolbar.h"
 

@@ -11,7 +11,7 @@
 #include "cvycustomevent.h"
 #include "cvyutils.h"
 #include "cvyglprintcontextbase.h"
-#include "mainwindowtestsupport.h"
+#include "support/mainwindow/mainwindowtestsupport.h"
 
 using namespace noru::test::mainwindow;
 

@@ -2,7 +2,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "mainwindowtestsupport.h"
+#include "support/mainwindow/mainwindowtestsupport.h"
 
 using namespace noru::test::mainwindow;
 

@@ -2,7 +2,7 @@
 // crash the window, and whatever is opened is one of the message's own arguments (trimmed).
 #include <random>
 
-#include "mainwindowtestsupport.h"
+#include "support/mainwindow/mainwindowtestsupport.h"
 
 using namespace noru::test::mainwindow;
 

@@ -6,7 +6,7 @@
 
 #include "mainwindow/cvydocumentwindowmanager.h"
 #include "mainwindow/cvyworkspaceimpl.h"
-#include "mainwindowtestsupport.h"
+#include "support/mainwindow/mainwindowtestsupport.h"
 
 using namespace noru::test::mainwindow;
 

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "../frame/mainwindowtestsupport.h"
+#include "support/mainwindow/mainwindowtestsupport.h"
 #include "cvyuimenumac.h"
 #include "mainwindow/cvymenubarimpl.h"
 

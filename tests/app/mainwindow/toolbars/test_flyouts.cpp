@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "../frame/mainwindowtestsupport.h"
+#include "support/mainwindow/mainwindowtestsupport.h"
 #include "mainwindow/cvyflyouttoolbutton.h"
 #include "toolbartestsupport.h"
 

@@ -3,7 +3,7 @@
 #include <QLayout>
 #include <QMainWindow>
 
-#include "../frame/mainwindowtestsupport.h"
+#include "support/mainwindow/mainwindowtestsupport.h"
 #include "mainwindow/cvytoolbarimpl.h"
 #include "mainwindow/cvytoolbarsimpl.h"
 #include "toolbartestsupport.h"

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "../frame/mainwindowtestsupport.h"
+#include "support/mainwindow/mainwindowtestsupport.h"
 #include "../toolbars/toolbartestsupport.h"
 #include "cvyaccessors.h"
 #include "cvyresources.h"

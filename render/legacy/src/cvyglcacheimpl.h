@@ -5,6 +5,7 @@
 #include "Ge/GeMatrix3d.h"
 #include "cvyglcache.h"
 #include "gllegacy_export.h"
+#include "vyglobject.h"
 
 class CVyGLPlatformContext;
 class CVyGLPlatformContextCommon;
@@ -29,7 +30,7 @@ public:
   // geometry library keeps them); a cache without a list draws nothing.
   void Play(int width, int height, const OdGeMatrix3d& projection, const OdGeMatrix3d& model) const override;
   void PlayInPass(CVyGL& gl, const OdGeMatrix3d& model) const override;
-  bool IsEmpty() const override { return m_list == 0; }
+  bool IsEmpty() const override { return !m_list; }
   void Create() override;
 
   // The list captures these as the OpenGL calls themselves.
@@ -41,11 +42,10 @@ public:
   void MaterialChange(const CVyGLTraits&) override {}
   std::optional<VBOInfoWeak> AddAdditionalVertexData(CVyIndexedVertexData) override { return std::nullopt; }
 
-  GLuint GetListName() const { return m_list; }
+  GLuint GetListName() const { return m_list.name(); }
 
 private:
   mutable QOpenGLFunctions_1_2 m_gl12;
   bool m_gl12Ready = false;
-  GLuint m_list = 0;
-  GLsizei m_range = 1;
+  VyGLObject m_list;
 };

@@ -1,4 +1,4 @@
-#include "mainwindowtestsupport.h"
+#include "support/mainwindow/mainwindowtestsupport.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,0 +1,135 @@
+// The owning GL name: made in the current context, deleted once with its own context current,
+// moved without a second deletion, kept when released or when another context is current.
+// Counted by the driver (glIs…) on an X server.
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "gl/gltest.h"
+#include "vyglobject.h"
+
+namespace noru::test::render
+{
+namespace
+{
+struct KindCase
+{
+  VyGLObjectKind kind;
+  GLObjectKind counted;
+  GLenum stage;
+  const char* what;
+};
+
+const KindCase kKinds[] = {
+  {VyGLObjectKind::Buffer, GLObjectKind::Buffer, 0, "buffer"},
+  {VyGLObjectKind::FrameBuffer, GLObjectKind::FrameBuffer, 0, "frame buffer"},
+  {VyGLObjectKind::RenderBuffer, GLObjectKind::RenderBuffer, 0, "render buffer"},
+  {VyGLObjectKind::Texture, GLObjectKind::Texture, 0, "texture"},
+  {VyGLObjectKind::Program, GLObjectKind::Program, 0, "program"},
+  {VyGLObjectKind::Shader, GLObjectKind::Shader, GL_FRAGMENT_SHADER, "shader"},
+  {VyGLObjectKind::DisplayList, GLObjectKind::DisplayList, 0, "display list"},
+};
+
+// Some kinds exist as names only once bound; the test binds what it can so glIs… sees them.
+void Bind(const KindCase& c, GLuint name)
+{
+  QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+  if (c.kind == VyGLObjectKind::Buffer)
+    gl->glBindBuffer(GL_ARRAY_BUFFER, name);
+  else if (c.kind == VyGLObjectKind::FrameBuffer)
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, name);
+  else if (c.kind == VyGLObjectKind::RenderBuffer)
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, name);
+  else if (c.kind == VyGLObjectKind::Texture)
+    gl->glBindTexture(GL_TEXTURE_2D, name);
+}
+
+void Unbind()
+{
+  QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+  gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  gl->glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+using GLObjects = GLContextTest;
+
+TEST_F(GLObjects, EachKindIsDeletedOnceWhenItsOwnerGoesAndMovesWithoutADeletion)
+{
+  for (const KindCase& c : kKinds) {
+    SCOPED_TRACE(c.what);
+    const int before = CountLiveGLNames(c.counted);
+    {
+      VyGLObject first = VyGLObject::Create(c.kind, c.stage);
+      if (!first && c.kind == VyGLObjectKind::DisplayList)
+        continue; // a context without the fixed pipeline has no lists
+      ASSERT_TRUE(first);
+      EXPECT_EQ(first.context(), &m_context);
+      Bind(c, first.name());
+      Unbind();
+      EXPECT_EQ(CountLiveGLNames(c.counted), before + 1);
+      VyGLObject moved = std::move(first);
+      EXPECT_FALSE(first);
+      EXPECT_EQ(CountLiveGLNames(c.counted), before + 1) << "a move deletes nothing";
+      VyGLObject assigned;
+      assigned = std::move(moved);
+      EXPECT_EQ(CountLiveGLNames(c.counted), before + 1);
+    }
+    EXPECT_EQ(CountLiveGLNames(c.counted), before) << "the owner deleted its name";
+    EXPECT_NO_GL_ERROR(c.what);
+  }
+}
+
+TEST_F(GLObjects, AReleasedNameOrOneOfAnotherContextIsLeftAlone)
+{
+  QOpenGLFunctions* gl = m_context.functions();
+  const int before = CountLiveGLNames(GLObjectKind::Texture);
+  GLuint kept = 0;
+  {
+    VyGLObject texture = VyGLObject::Create(VyGLObjectKind::Texture);
+    gl->glBindTexture(GL_TEXTURE_2D, texture.name());
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    kept = texture.release();
+    EXPECT_FALSE(texture);
+  }
+  EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), before + 1) << "released: the caller owns it";
+  gl->glDeleteTextures(1, &kept);
+
+  // Made here, dropped while an unrelated context is current: that context's names are not its.
+  QOpenGLContext other;
+  other.setFormat(m_context.format());
+  ASSERT_TRUE(other.create());
+  QOffscreenSurface surface;
+  surface.setFormat(other.format());
+  surface.create();
+  VyGLObject texture = VyGLObject::Create(VyGLObjectKind::Texture);
+  gl->glBindTexture(GL_TEXTURE_2D, texture.name());
+  gl->glBindTexture(GL_TEXTURE_2D, 0);
+  const GLuint name = texture.name();
+  ASSERT_TRUE(other.makeCurrent(&surface));
+  const int othersBefore = CountLiveGLNames(GLObjectKind::Texture);
+  texture.reset();
+  EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), othersBefore) << "nothing deleted in the other context";
+  other.doneCurrent();
+  ASSERT_TRUE(m_context.makeCurrent(&m_surface));
+  EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), before + 1) << "its own context still holds it";
+  gl->glDeleteTextures(1, &name);
+  EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), before);
+}
+
+TEST(GLObjectsWithoutContext, NothingIsMadeAndNothingDeletedWithoutACurrentContext)
+{
+  VyGLObject none = VyGLObject::Create(VyGLObjectKind::Buffer);
+  EXPECT_FALSE(none);
+  EXPECT_EQ(none.context(), nullptr);
+  none.reset();
+  EXPECT_EQ(none.release(), 0u);
+}
+
+} // namespace
+} // namespace noru::test::render
