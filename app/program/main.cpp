@@ -22,6 +22,7 @@
 #include "program/cvyprogrambreak.h"
 #include "program/cvyprogramstart.h"
 #include "program/cvyprogramusagestatistics.h"
+#include "program/cvytestutilsimpl.h"
 #include "services/cvysettingsxmlreader.h"
 #include "services/cvysystemservicesimpl.h"
 #include "startup/cvyapplication.h"
@@ -403,6 +404,10 @@ int main(int argc, char** argv)
   hub.AddOutputDevice(&echo);
   commandsHost.SetLastOutputSource([&echo] { return echo.LastLine(); });
 
+  // The test service is there only for a run that asks for it; a test framework module loaded at
+  // start-up finds it.
+  if (switches.IsTestService())
+    VyTestUtilsInitialize();
   writeLog(QStringLiteral("Initialize DWGDirect"));
   servicesHost.StartSdk(hub);
   if (batch.IsHeadless() && hub.IsApplicationExiting())
@@ -487,6 +492,7 @@ int main(int argc, char** argv)
   servicesHost.CloseDocuments();
   CVyProgramGraphicsDriver::ReleaseOffscreenContexts();
   VyForgetBrowsedHistory();
+  VyTestUtilsUninitialize();
   writeLog(QStringLiteral("Uninitialize DWGDirect"));
   servicesHost.StopSdk(hub);
   VyReportProgramSeams(CVyProgramSeamPhase::ShutDown, servicesHost);

@@ -1,0 +1,127 @@
+// The test service as an automated-test framework reaches it: a run started with "-atf" and the
+// framework module loaded with "-ld" has the vyatf_ LISP functions, which compare picture files,
+// print argument errors verbatim and answer nil, report status to the framework's context and
+// answer nil without a word while the context on top has no drawing. Without "-atf" there is no
+// service and no function.
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "support/program/programrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+class TestServiceRunTest : public ProgramRunTest
+{
+protected:
+  void SetUp() override
+  {
+    ProgramRunTest::SetUp();
+    QImage a(20, 20, QImage::Format_RGB32);
+    a.fill(qRgb(255, 255, 255));
+    for (int x = 2; x < 18; ++x)
+      a.setPixel(x, 10, qRgb(0, 0, 0));
+    ASSERT_TRUE(a.save(file(QStringLiteral("a.png"))));
+    QImage b = a;
+    for (int x = 2; x < 18; ++x)
+      b.setPixel(x, 11, qRgb(0, 0, 0));
+    ASSERT_TRUE(b.save(file(QStringLiteral("b.png"))));
+  }
+  RunResult runScript(const QByteArray& script, const QStringList& switches)
+  {
+    write(QStringLiteral("run.scr"), script);
+    RunOptions options;
+    options.timeoutMs = 30000;
+    return run(QStringList{QStringLiteral("-nologo")} + switches + QStringList{QStringLiteral("-b"), QStringLiteral("run.scr")},
+               options);
+  }
+  static QStringList framework()
+  {
+    return {QStringLiteral("-atf"), QStringLiteral("-ld"), QStringLiteral("NoruTestFramework.tx")};
+  }
+  static QString said(const RunResult& result) { return result.out + result.err; }
+};
+
+TEST_F(TestServiceRunTest, AScriptComparesPicturesAndReportsToTheFramework)
+{
+  const RunResult result = runScript("(princ \"\\nSAME \")(princ (vyatf_comparepictures \"a.png\" \"a.png\" \"d.png\" 1))\n"
+                                     "(princ \"\\nDIFF \")(princ (vyatf_comparepictures \"b.png\" \"a.png\" \"\" 16))\n"
+                                     "(princ \"\\nNEAR \")(princ (vyatf_comparepictures \"b.png\" \"a.png\" \"\" 17))\n"
+                                     "(princ \"\\nSRC \")(princ (vyatf_getsourcefolder))\n"
+                                     "(vyatf_reportteststatus \"report\" \"SUCCESS\" \"pictures compared\")\n"
+                                     "_EXIT\n",
+                                     framework());
+  const QString out = said(result);
+  EXPECT_EQ(result.exitCode, 0) << out.toStdString();
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_FALSE(out.contains(QStringLiteral("FRAMEWORK no test service"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("SAME T"))) << out.toStdString();
+  // The second line adds 16 pixels the reference does not have.
+  EXPECT_TRUE(out.contains(QStringLiteral("DIFF nil"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("NEAR T"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("SRC ") + folder())) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("FRAMEWORK passed [pictures compared] from ''"))) << out.toStdString();
+  // The difference picture of identical pictures is all white.
+  const QImage difference(file(QStringLiteral("d.png")));
+  ASSERT_FALSE(difference.isNull());
+  EXPECT_EQ(difference.size(), QSize(20, 20));
+  EXPECT_EQ(difference.pixel(5, 10), 0xFFFFFFFFu);
+}
+
+TEST_F(TestServiceRunTest, WrongArgumentsPrintTheirTextVerbatimAndAnswerNil)
+{
+  const RunResult result = runScript("(princ \"\\nA \")(princ (vyatf_comparepictures \"a.png\" 5 \"\" 1))\n"
+                                     "(princ \"\\nB \")(princ (vyatf_comparepictures \"a.png\" \"a.png\" \"\" \"x\"))\n"
+                                     "(princ \"\\nC \")(princ (vyatf_comparepictures \"none.png\" \"a.png\" \"\" 1))\n"
+                                     "(princ \"\\nD \")(princ (vyatf_statistics \"COUNTERS\" \"getTimer\" \"no%s%d\"))\n"
+                                     "(princ \"\\nE \")(princ (vyatf_reportteststatus \"Report\" \"success\" \"x\"))\n"
+                                     "(princ \"\\nF \")(princ (vyatf_statistics \"gs\" \"zoom\"))\n"
+                                     "(princ \"\\nG \")(princ (vyatf_statistics))\n"
+                                     "(princ \"\\nEND\")\n"
+                                     "_EXIT\n",
+                                     framework());
+  const QString out = said(result);
+  EXPECT_EQ(result.exitCode, 0) << out.toStdString();
+  for (const char* expected : {"*Error*: Second parameter should be string!\n",
+                               "*Error*: Fourth parameter should be int!\n", "*Error*: Can't read source image!\n",
+                               "*Error*: No such Timer: no%s%d", "*Error*: No such type of command: Report\n",
+                               "*Error*: unknown option: zoom\n", "*Error*: No string parameter passed!\n"})
+    EXPECT_TRUE(out.contains(QString::fromLatin1(expected))) << expected << " in\n" << out.toStdString();
+  for (const char* answer : {"A nil", "B nil", "C nil", "D nil", "E nil", "F nil", "G nil", "END"})
+    EXPECT_TRUE(out.contains(QString::fromLatin1(answer))) << answer << " in\n" << out.toStdString();
+}
+
+TEST_F(TestServiceRunTest, AContextWithoutADrawingMakesEveryFunctionAnswerNilSilently)
+{
+  const RunResult result = runScript("_NORUATFNODOC\n"
+                                     "(princ \"\\nQ1 \")(princ (vyatf_comparepictures \"a.png\" 5 \"\" 1))\n"
+                                     "(princ \"\\nQ2 \")(princ (vyatf_getsourcefolder))\n"
+                                     "(princ \"\\nQ3 \")(princ (vyatf_statistics))\n"
+                                     "(princ \"\\nQ4 \")(princ (vyatf_reportteststatus \"report\" \"success\" \"x\"))\n"
+                                     "_NORUATFBACK\n"
+                                     "(princ \"\\nQ5 \")(princ (vyatf_getdestinationfolder))\n"
+                                     "_EXIT\n",
+                                     framework());
+  const QString out = said(result);
+  EXPECT_EQ(result.exitCode, 0) << out.toStdString();
+  for (const char* answer : {"Q1 nil", "Q2 nil", "Q3 nil", "Q4 nil"})
+    EXPECT_TRUE(out.contains(QString::fromLatin1(answer))) << answer << " in\n" << out.toStdString();
+  EXPECT_FALSE(out.contains(QStringLiteral("*Error*"))) << out.toStdString();
+  EXPECT_FALSE(out.contains(QStringLiteral("FRAMEWORK passed"))) << out.toStdString();
+  // The framework's own context is on top again.
+  EXPECT_TRUE(out.contains(QStringLiteral("Q5 ") + folder() + QStringLiteral("/out"))) << out.toStdString();
+}
+
+TEST_F(TestServiceRunTest, WithoutTheSwitchThereIsNoServiceAndNoFunction)
+{
+  const RunResult result = runScript("(princ \"\\nSAME \")(princ (vyatf_comparepictures \"a.png\" \"a.png\" \"\" 1))\n"
+                                     "_EXIT\n",
+                                     {QStringLiteral("-ld"), QStringLiteral("NoruTestFramework.tx")});
+  const QString out = said(result);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_TRUE(out.contains(QStringLiteral("FRAMEWORK no test service"))) << out.toStdString();
+  EXPECT_FALSE(out.contains(QStringLiteral("SAME T"))) << out.toStdString();
+}
+} // namespace
