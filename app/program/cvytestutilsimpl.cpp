@@ -1,5 +1,6 @@
 #include "program/cvytestutilsimpl.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,7 @@
 #include "documents/cvydocumentimpl.h"
 #include "moduleservices/cvyperceptivecomparison.h"
 #include "qpxresbuf.h"
+#include "vysafefileqt.h"
 
 namespace
 {
@@ -68,6 +70,23 @@ CVyDocumentImpl* testDocument()
   if (IVyTestContext* context = g_testUtils->Context())
     return VyDocumentImplOf(context->GetVyDocument());
   return VyDocumentImplOf(ACTIVE_DOCUMENT());
+}
+
+// A picture saved the safe way (a temporary file renamed over the target), in the format its
+// name asks for (PNG when it names none); false when nothing was written.
+bool savePictureFile(const QImage& picture, const QString& path)
+{
+  if (picture.isNull() || path.isEmpty())
+    return false;
+  QByteArray format = QFileInfo(path).suffix().toLatin1();
+  if (format.isEmpty())
+    format = "PNG";
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!picture.save(&buffer, format.constData()))
+    return false;
+  return VySafeFile::writeFile(path, bytes);
 }
 
 CVyDisplayDevice* displayOf(CVyDocumentImpl* document)
@@ -121,7 +140,8 @@ int savePicture(CVyAPI* api, bool ok, const QImage& picture, const qpx_resbufW* 
 {
   if (!ok)
     return errorWithMsg(api, QString::fromLatin1(failure));
-  picture.save(text(file));
+  if (!savePictureFile(picture, text(file)))
+    return errorWithMsg(api, QStringLiteral("*Error*: Can't save image: %1\n").arg(text(file)));
   api->qpx_retnil();
   return QPX_OK;
 }
@@ -275,8 +295,10 @@ int ComparePictures()
   if (!isString(difference))
     return errorWithMsg(api, QStringLiteral("*Error*: Third parameter should be string!\n"));
   const qpx_resbufW* threshold = difference->next;
-  if (!threshold || threshold->type != QPX_T_SHORT)
+  // An integer too large for 16 bits comes as a 32-bit one.
+  if (!threshold || (threshold->type != QPX_T_SHORT && threshold->type != QPX_T_LONG))
     return errorWithMsg(api, QStringLiteral("*Error*: Fourth parameter should be int!\n"));
+  const long limit = threshold->type == QPX_T_SHORT ? threshold->value.shortValue : threshold->value.longValue;
   const QImage sourcePicture(text(source));
   if (sourcePicture.isNull())
     return errorWithMsg(api, QStringLiteral("*Error*: Can't read source image!\n"));
@@ -287,9 +309,9 @@ int ComparePictures()
   int different = 0;
   int near = 0;
   g_testUtils->CompareImages(referencePicture, sourcePicture, differencePicture, 0, different, near);
-  if (!text(difference).isEmpty())
-    differencePicture.save(text(difference));
-  if (different < threshold->value.shortValue)
+  if (!text(difference).isEmpty() && !savePictureFile(differencePicture, text(difference)))
+    return errorWithMsg(api, QStringLiteral("*Error*: Can't save image: %1\n").arg(text(difference)));
+  if (different < limit)
     api->qpx_rett();
   else
     api->qpx_retnil();
@@ -347,8 +369,7 @@ public:
     QImage picture;
     if (!g_testUtils->TestGSTrackers(picture, OdGePoint3d(0, 0, 0), 0))
       return QPX_ERROR;
-    picture.save(QStringLiteral("vyatf_tr.png"));
-    return QPX_OK;
+    return savePictureFile(picture, QStringLiteral("vyatf_tr.png")) ? QPX_OK : QPX_ERROR;
   }
 };
 OdStaticRxObject<CVyCommandVYATF> g_commandVYATF;

@@ -482,6 +482,8 @@ int main(int argc, char** argv)
   vyIconHandler.Clear(true);
   writeLog(QStringLiteral("Uninitialize VRX"));
   app.ArxDllUninitialized();
+  // The test service goes while the documents it registered its functions in still stand.
+  VyTestUtilsUninitialize();
   writeLog(QStringLiteral("Destroy Main Window"));
   // The hub's hook closes the documents while the main window still stands.
   if (window) {
@@ -492,7 +494,6 @@ int main(int argc, char** argv)
   servicesHost.CloseDocuments();
   CVyProgramGraphicsDriver::ReleaseOffscreenContexts();
   VyForgetBrowsedHistory();
-  VyTestUtilsUninitialize();
   writeLog(QStringLiteral("Uninitialize DWGDirect"));
   servicesHost.StopSdk(hub);
   VyReportProgramSeams(CVyProgramSeamPhase::ShutDown, servicesHost);

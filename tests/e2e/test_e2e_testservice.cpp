@@ -46,10 +46,10 @@ protected:
 
 TEST_F(TestServiceRunTest, AScriptComparesPicturesAndReportsToTheFramework)
 {
-  const RunResult result = runScript("(princ \"\\nSAME \")(princ (vyatf_comparepictures \"a.png\" \"a.png\" \"d.png\" 1))\n"
-                                     "(princ \"\\nDIFF \")(princ (vyatf_comparepictures \"b.png\" \"a.png\" \"\" 16))\n"
-                                     "(princ \"\\nNEAR \")(princ (vyatf_comparepictures \"b.png\" \"a.png\" \"\" 17))\n"
-                                     "(princ \"\\nSRC \")(princ (vyatf_getsourcefolder))\n"
+  const RunResult result = runScript("(progn (princ \"\\nSAME \") (princ (vyatf_comparepictures \"a.png\" \"a.png\" \"d.png\" 1)) (princ))\n"
+                                     "(progn (princ \"\\nDIFF \") (princ (vyatf_comparepictures \"b.png\" \"a.png\" \"\" 16)) (princ))\n"
+                                     "(progn (princ \"\\nNEAR \") (princ (vyatf_comparepictures \"b.png\" \"a.png\" \"\" 17)) (princ))\n"
+                                     "(progn (princ \"\\nSRC \") (princ (vyatf_getsourcefolder)) (princ))\n"
                                      "(vyatf_reportteststatus \"report\" \"SUCCESS\" \"pictures compared\")\n"
                                      "_EXIT\n",
                                      framework());
@@ -72,36 +72,37 @@ TEST_F(TestServiceRunTest, AScriptComparesPicturesAndReportsToTheFramework)
 
 TEST_F(TestServiceRunTest, WrongArgumentsPrintTheirTextVerbatimAndAnswerNil)
 {
-  const RunResult result = runScript("(princ \"\\nA \")(princ (vyatf_comparepictures \"a.png\" 5 \"\" 1))\n"
-                                     "(princ \"\\nB \")(princ (vyatf_comparepictures \"a.png\" \"a.png\" \"\" \"x\"))\n"
-                                     "(princ \"\\nC \")(princ (vyatf_comparepictures \"none.png\" \"a.png\" \"\" 1))\n"
-                                     "(princ \"\\nD \")(princ (vyatf_statistics \"COUNTERS\" \"getTimer\" \"no%s%d\"))\n"
-                                     "(princ \"\\nE \")(princ (vyatf_reportteststatus \"Report\" \"success\" \"x\"))\n"
-                                     "(princ \"\\nF \")(princ (vyatf_statistics \"gs\" \"zoom\"))\n"
-                                     "(princ \"\\nG \")(princ (vyatf_statistics))\n"
+  const RunResult result = runScript("(progn (princ \"\\nA \") (princ (vyatf_comparepictures \"a.png\" 5 \"\" 1)) (princ))\n"
+                                     "(progn (princ \"\\nB \") (princ (vyatf_comparepictures \"a.png\" \"a.png\" \"\" \"x\")) (princ))\n"
+                                     "(progn (princ \"\\nC \") (princ (vyatf_comparepictures \"none.png\" \"a.png\" \"\" 1)) (princ))\n"
+                                     "(progn (princ \"\\nD \") (princ (vyatf_statistics \"COUNTERS\" \"getTimer\" \"no%s%d\")) (princ))\n"
+                                     "(progn (princ \"\\nE \") (princ (vyatf_reportteststatus \"Report\" \"success\" \"x\")) (princ))\n"
+                                     "(progn (princ \"\\nF \") (princ (vyatf_statistics \"gs\" \"zoom\")) (princ))\n"
+                                     "(progn (princ \"\\nG \") (princ (vyatf_statistics)) (princ))\n"
+                                     "(progn (princ \"\\nH \") (princ (vyatf_comparepictures \"a.png\" \"a.png\" \"no/d.png\" 1)) (princ))\n"
                                      "(princ \"\\nEND\")\n"
                                      "_EXIT\n",
                                      framework());
   const QString out = said(result);
   EXPECT_EQ(result.exitCode, 0) << out.toStdString();
-  for (const char* expected : {"*Error*: Second parameter should be string!\n",
-                               "*Error*: Fourth parameter should be int!\n", "*Error*: Can't read source image!\n",
-                               "*Error*: No such Timer: no%s%d", "*Error*: No such type of command: Report\n",
-                               "*Error*: unknown option: zoom\n", "*Error*: No string parameter passed!\n"})
+  // Each answer follows its message, printed as it stands: nil.
+  for (const char* expected :
+       {"A *Error*: Second parameter should be string!\nnil", "B *Error*: Fourth parameter should be int!\nnil",
+        "C *Error*: Can't read source image!\nnil", "\n*Error*: No such Timer: no%s%dnil",
+        "E *Error*: No such type of command: Report\nnil", "F *Error*: unknown option: zoom\nnil",
+        "G *Error*: No string parameter passed!\nnil", "H *Error*: Can't save image: no/d.png\nnil", "END"})
     EXPECT_TRUE(out.contains(QString::fromLatin1(expected))) << expected << " in\n" << out.toStdString();
-  for (const char* answer : {"A nil", "B nil", "C nil", "D nil", "E nil", "F nil", "G nil", "END"})
-    EXPECT_TRUE(out.contains(QString::fromLatin1(answer))) << answer << " in\n" << out.toStdString();
 }
 
 TEST_F(TestServiceRunTest, AContextWithoutADrawingMakesEveryFunctionAnswerNilSilently)
 {
   const RunResult result = runScript("_NORUATFNODOC\n"
-                                     "(princ \"\\nQ1 \")(princ (vyatf_comparepictures \"a.png\" 5 \"\" 1))\n"
-                                     "(princ \"\\nQ2 \")(princ (vyatf_getsourcefolder))\n"
-                                     "(princ \"\\nQ3 \")(princ (vyatf_statistics))\n"
-                                     "(princ \"\\nQ4 \")(princ (vyatf_reportteststatus \"report\" \"success\" \"x\"))\n"
+                                     "(progn (princ \"\\nQ1 \") (princ (vyatf_comparepictures \"a.png\" 5 \"\" 1)) (princ))\n"
+                                     "(progn (princ \"\\nQ2 \") (princ (vyatf_getsourcefolder)) (princ))\n"
+                                     "(progn (princ \"\\nQ3 \") (princ (vyatf_statistics)) (princ))\n"
+                                     "(progn (princ \"\\nQ4 \") (princ (vyatf_reportteststatus \"report\" \"success\" \"x\")) (princ))\n"
                                      "_NORUATFBACK\n"
-                                     "(princ \"\\nQ5 \")(princ (vyatf_getdestinationfolder))\n"
+                                     "(progn (princ \"\\nQ5 \") (princ (vyatf_getdestinationfolder)) (princ))\n"
                                      "_EXIT\n",
                                      framework());
   const QString out = said(result);
@@ -116,7 +117,7 @@ TEST_F(TestServiceRunTest, AContextWithoutADrawingMakesEveryFunctionAnswerNilSil
 
 TEST_F(TestServiceRunTest, WithoutTheSwitchThereIsNoServiceAndNoFunction)
 {
-  const RunResult result = runScript("(princ \"\\nSAME \")(princ (vyatf_comparepictures \"a.png\" \"a.png\" \"\" 1))\n"
+  const RunResult result = runScript("(progn (princ \"\\nSAME \") (princ (vyatf_comparepictures \"a.png\" \"a.png\" \"\" 1)) (princ))\n"
                                      "_EXIT\n",
                                      {QStringLiteral("-ld"), QStringLiteral("NoruTestFramework.tx")});
   const QString out = said(result);

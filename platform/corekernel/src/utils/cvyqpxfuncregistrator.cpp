@@ -7,15 +7,18 @@ CVyQPXFuncRegistrator::CVyQPXFuncRegistrator(bool registerExisting) : m_register
 
 CVyQPXFuncRegistrator::~CVyQPXFuncRegistrator()
 {
-  // Only the reactor goes: the documents' functions belong to a registrator still able to answer.
-  if (m_initialized && m_manager)
+  // Only the reactor goes: the functions' own class is gone by now (its destructor unregisters).
+  CVySystemServices* services = GetVySystemServices();
+  if (m_initialized && m_manager && services && services->GetVyDocumentManager() == m_manager)
     m_manager->RemoveReactor(this);
 }
 
 template <typename F>
 void CVyQPXFuncRegistrator::forEachDocument(F f)
 {
-  if (!m_manager)
+  // Only the hub's manager of now: one that went with its hub is not walked.
+  CVySystemServices* services = GetVySystemServices();
+  if (!m_manager || !services || services->GetVyDocumentManager() != m_manager)
     return;
   for (CVyDocumentIteratorPtr it = m_manager->NewIterator(); !it.isNull() && !it->Done(); it->Step())
     if (CVyDocument* document = it->Document())
@@ -41,7 +44,8 @@ void CVyQPXFuncRegistrator::UnInitializeRegistrator()
   if (!m_initialized)
     return;
   forEachDocument([this](CVyDocument* document) { UnregisterQPXFunctions(document); });
-  if (m_manager)
+  CVySystemServices* services = GetVySystemServices();
+  if (m_manager && services && services->GetVyDocumentManager() == m_manager)
     m_manager->RemoveReactor(this);
   m_manager = nullptr;
   m_initialized = false;
