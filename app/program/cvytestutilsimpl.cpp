@@ -629,8 +629,9 @@ bool CVyTestUtilsImpl::TestGSCapture(QImage& picture)
   CVyDisplayDevice* device = displayOf(testDocument());
   if (!device)
     return false;
+  // A device that has no picture to give (no display) has not captured anything.
   picture = device->GetScreenPicture(0, 0);
-  return true;
+  return !picture.isNull();
 }
 
 bool CVyTestUtilsImpl::TestGSTrackers(QImage& picture, const OdGePoint3d& point, unsigned int flags)

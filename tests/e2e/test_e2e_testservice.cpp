@@ -80,6 +80,8 @@ TEST_F(TestServiceRunTest, WrongArgumentsPrintTheirTextVerbatimAndAnswerNil)
                                      "(progn (princ \"\\nF \") (princ (vyatf_statistics \"gs\" \"zoom\")) (princ))\n"
                                      "(progn (princ \"\\nG \") (princ (vyatf_statistics)) (princ))\n"
                                      "(progn (princ \"\\nH \") (princ (vyatf_comparepictures \"a.png\" \"a.png\" \"no/d.png\" 1)) (princ))\n"
+                                     "(progn (princ \"\\nI \") (princ (vyatf_statistics \"gs\" \"trackers\" \"0,0\" \"t.png\")) (princ))\n"
+                                     "(progn (princ \"\\nJ \") (princ (vyatf_statistics \"gs\" \"capture\")) (princ))\n"
                                      "(princ \"\\nEND\")\n"
                                      "_EXIT\n",
                                      framework());
@@ -90,7 +92,8 @@ TEST_F(TestServiceRunTest, WrongArgumentsPrintTheirTextVerbatimAndAnswerNil)
        {"A *Error*: Second parameter should be string!\nnil", "B *Error*: Fourth parameter should be int!\nnil",
         "C *Error*: Can't read source image!\nnil", "\n*Error*: No such Timer: no%s%dnil",
         "E *Error*: No such type of command: Report\nnil", "F *Error*: unknown option: zoom\nnil",
-        "G *Error*: No string parameter passed!\nnil", "H *Error*: Can't save image: no/d.png\nnil", "END"})
+        "G *Error*: No string parameter passed!\nnil", "H *Error*: Can't save image: no/d.png\nnil",
+        "I *Error*: cursor point should be passed!\nnil", "J *Error*: filename string should be passed!\nnil", "END"})
     EXPECT_TRUE(out.contains(QString::fromLatin1(expected))) << expected << " in\n" << out.toStdString();
 }
 
