@@ -11,7 +11,9 @@
 #include "OdaCommon.h"
 #include "StaticRxObject.h"
 #include "cvyaccessors.h"
+#include "cvyutils.h"
 #include "fakesystemservices.h"
+#include "recordingsecurity.h"
 #include "program/cvytestutilsimpl.h"
 
 namespace
@@ -316,5 +318,25 @@ TEST_F(CompareXmlTest, AMissingFileIsReportedOnceReferenceFirstAndSilentlyWithou
   EXPECT_EQ(context.reports[0].message, QStringLiteral("Can't load reference: ") + missingReference);
   EXPECT_EQ(context.reports[1].message, QStringLiteral("Can't load output: ") + missingOutput);
   utils->RemoveTestContext(&context);
+}
+TEST_F(TestUtilsTest, TheFrameworksLispFileIsTakenOnlyFromTheProgramsFolderWhenItIsTrusted)
+{
+  QTemporaryDir install;
+  const QString before = CVyUtils::applicationDirPath();
+  CVyUtils::setApplicationDirPath(install.path());
+  noru::test::RecordingSecurity security;
+  SetVySecurity(&security);
+  EXPECT_TRUE(CVyTestUtilsImpl::TrustedFunctionsFile().isEmpty()) << "no file there";
+  QFile lisp(QDir(install.path()).filePath(QStringLiteral("ATF_funcs.lsp")));
+  ASSERT_TRUE(lisp.open(QIODevice::WriteOnly));
+  lisp.write("(princ)\n");
+  lisp.close();
+  EXPECT_EQ(CVyTestUtilsImpl::TrustedFunctionsFile(), QFileInfo(lisp.fileName()).canonicalFilePath());
+  ASSERT_FALSE(security.asked.isEmpty());
+  EXPECT_EQ(security.asked.last(), QFileInfo(lisp.fileName()).canonicalFilePath());
+  security.answer = false;
+  EXPECT_TRUE(CVyTestUtilsImpl::TrustedFunctionsFile().isEmpty()) << "an untrusted folder";
+  SetVySecurity(nullptr);
+  CVyUtils::setApplicationDirPath(before);
 }
 } // namespace
