@@ -128,4 +128,23 @@ TEST_F(TestServiceRunTest, WithoutTheSwitchThereIsNoServiceAndNoFunction)
   EXPECT_TRUE(out.contains(QStringLiteral("FRAMEWORK no test service"))) << out.toStdString();
   EXPECT_FALSE(out.contains(QStringLiteral("SAME T"))) << out.toStdString();
 }
+TEST_F(TestServiceRunTest, TheFrameworkComparesFilesAndPicturesThroughTheService)
+{
+  write(QStringLiteral("ref.xml"), "<plan>\n  <wall n=\"1\"/>\n</plan>\n");
+  write(QStringLiteral("out.xml"), "<plan>\r\n\t<wall n=\"1\"/>   \r\n</plan>\r\n");
+  RunResult result = runScript("_NORUATFXML\n_NORUATFLOOK\n_EXIT\n", framework());
+  QString out = said(result);
+  EXPECT_EQ(result.exitCode, 0) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("FRAMEWORK xml same"))) << out.toStdString();
+  // Pictures of 20 pixels are too small for one step of the perceptual comparison: the run says so
+  // (status 6) with neutral figures, instead of figures divided by zero.
+  EXPECT_TRUE(out.contains(QStringLiteral("FRAMEWORK look ran status 6 similarity 1"))) << out.toStdString();
+
+  write(QStringLiteral("out.xml"), "<plan>\n  <wall n=\"2\"/>\n</plan>\n");
+  result = runScript("_NORUATFXML\n_EXIT\n", framework());
+  out = said(result);
+  EXPECT_TRUE(out.contains(QStringLiteral("FRAMEWORK failed [The files are different.] from 'CVyTestUtils::CompareXML'")))
+    << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("FRAMEWORK xml different"))) << out.toStdString();
+}
 } // namespace
