@@ -1,7 +1,10 @@
 // The LISP bridge: functions of add-ins registered with the document's engine, arguments and
 // results handed between them, LISP text evaluated, symbols, add-in modules and notifications.
 #include <QFileInfo>
+#include <cstdarg>
 #include <cstring>
+#include <cwchar>
+#include <vector>
 
 #include "cvyaccessors.h"
 #include "cvyapplications.h"
@@ -270,6 +273,39 @@ int CVyAPIImpl::qpx_retpoint(const qpx_point point)
       std::memcpy(node->value.point, point, sizeof(node->value.point));
     return true;
   });
+}
+
+int CVyAPIImpl::qpx_printfW(const wchar_t* format, ...)
+{
+  va_list values;
+  va_start(values, format);
+  const int result = qpx_printfW(format, values);
+  va_end(values);
+  return result;
+}
+
+int CVyAPIImpl::qpx_printfW(const wchar_t* format, va_list values)
+{
+  if (!format)
+    return QPX_ERROR;
+  std::vector<wchar_t> buffer(256);
+  for (;;) {
+    va_list copy;
+    va_copy(copy, values);
+    const int written = std::vswprintf(buffer.data(), buffer.size(), format, copy);
+    va_end(copy);
+    if (written >= 0 && static_cast<std::size_t>(written) < buffer.size())
+      break;
+    // vswprintf gives no length on overflow: grow until the text fits, within reason.
+    if (buffer.size() >= (1u << 22))
+      return QPX_ERROR;
+    buffer.resize(buffer.size() * 4);
+  }
+  CVySystemServices* services = GetVySystemServices();
+  if (!services)
+    return QPX_ERROR;
+  services->Write(CVyString(std::wstring(buffer.data())), m_document);
+  return QPX_OK;
 }
 
 int CVyAPIImpl::qpx_retnil()

@@ -22,6 +22,7 @@
 #include "program/cvyprogrambreak.h"
 #include "program/cvyprogramstart.h"
 #include "program/cvyprogramusagestatistics.h"
+#include "program/cvytestutilsimpl.h"
 #include "services/cvysettingsxmlreader.h"
 #include "services/cvysystemservicesimpl.h"
 #include "startup/cvyapplication.h"
@@ -403,6 +404,10 @@ int main(int argc, char** argv)
   hub.AddOutputDevice(&echo);
   commandsHost.SetLastOutputSource([&echo] { return echo.LastLine(); });
 
+  // The test service is there only for a run that asks for it; a test framework module loaded at
+  // start-up finds it.
+  if (switches.IsTestService())
+    VyTestUtilsInitialize();
   writeLog(QStringLiteral("Initialize DWGDirect"));
   servicesHost.StartSdk(hub);
   if (batch.IsHeadless() && hub.IsApplicationExiting())
@@ -477,6 +482,8 @@ int main(int argc, char** argv)
   vyIconHandler.Clear(true);
   writeLog(QStringLiteral("Uninitialize VRX"));
   app.ArxDllUninitialized();
+  // The test service goes while the documents it registered its functions in still stand.
+  VyTestUtilsUninitialize();
   writeLog(QStringLiteral("Destroy Main Window"));
   // The hub's hook closes the documents while the main window still stands.
   if (window) {

@@ -70,7 +70,8 @@ enum Mode
   kPrintConfigImport = 33,
   kCloudStorageUrl = 34,
   kLogging = 35,
-  kShowHelp = 36
+  kShowHelp = 36,
+  kTestService = 40
 };
 
 const SwitchEntry* findSwitch(int mode)
@@ -248,6 +249,9 @@ bool CVyStartupSwitches::GetValue(int& mode, const CVyString& value)
     break;
   case kATFBomb:
     m_bATFBombed = true;
+    break;
+  case kTestService:
+    m_bTestService = true;
     break;
   case kUseCrashpad:
     m_bUseCrashpad = true;

@@ -10,7 +10,7 @@ class QEvent;
 class QImage;
 class OdGePoint3d;
 class CVyDocument;
-struct CVyPerceptiveComparisonMethodInput;
+struct CVyPerceptiveComparisonInput;
 struct CVyPerceptiveComparisonMethodOutput;
 
 // A test run's context, installed by the automated-test framework; whoever installs one owns it.
@@ -59,9 +59,9 @@ public:
   virtual void CompareImagesWithTolerance(const QImage& first, const QImage& second, QImage& difference,
                                           int tolerance, int background, int& different, int& tolerated,
                                           int& backgroundTolerated) = 0;
-  virtual bool CompareImagesPerceptively(const CVyPerceptiveComparisonMethodInput& input,
+  virtual bool CompareImagesPerceptively(const CVyPerceptiveComparisonInput& input,
                                          CVyPerceptiveComparisonMethodOutput& output) = 0;
-  virtual bool CompareXML(const CVyString& produced, const CVyString& reference, const CVyString& name) = 0;
+  virtual bool CompareXML(const CVyString& reference, const CVyString& output, const CVyString& name) = 0;
   virtual void InstallDefaultContext() = 0;
   virtual void RemoveDefaultContext() = 0;
   virtual bool TestGSCapture(QImage& picture) = 0;

@@ -242,6 +242,8 @@ Probe probeFor(int mode)
     return [](const CVyStartupSwitches& s) { return s.IsLogging(); };
   case 36:
     return [](const CVyStartupSwitches& s) { return s.ShowHelp(); };
+  case 40:
+    return [](const CVyStartupSwitches& s) { return s.IsTestService(); };
   default:
     return nullptr;
   }
@@ -250,7 +252,7 @@ Probe probeFor(int mode)
 TEST(StartupSwitchTable, EveryEntryIsFoundAndTakesEffect)
 {
   const auto empty = parse({});
-  ASSERT_EQ(std::size(kTable), 35u);
+  ASSERT_EQ(std::size(kTable), 36u);
   for (const TableEntry& entry : kTable) {
     const QString typed = QString::fromWCharArray(entry.typed);
     SCOPED_TRACE(typed.toStdString());

@@ -107,6 +107,9 @@ public:
   int qpx_retreal(double value) override;
   int qpx_retpoint(const qpx_point point) override;
   int qpx_retnil() override;
+  // Text for the command line, formatted as printf does; the document's output gets it as it is.
+  int qpx_printfW(const wchar_t* format, ...) override;
+  int qpx_printfW(const wchar_t* format, va_list values) override;
   int qpx_rett() override;
   int qpx_retvoid() override;
   int qpx_retstrW(const wchar_t* text) override;

@@ -70,6 +70,8 @@ public:
   bool IsMigration() const { return m_bMigration; }
   bool IsResetProfile() const { return m_bResetProfile; }
   bool IsATFBombed() const { return m_bATFBombed; }
+  // The test service for an automated-test module is offered only when asked for.
+  bool IsTestService() const { return m_bTestService; }
   bool IsUseCrashpad() const { return m_bUseCrashpad; }
   bool IsDisableHighDpi() const { return m_bDisableHighDpi; }
   bool IsCrashOnExit() const { return m_bCrashOnExit; }
@@ -144,6 +146,7 @@ private:
   bool m_bMigration = false;
   bool m_bResetProfile = false;
   bool m_bATFBombed = false;
+  bool m_bTestService = false;
   bool m_bUseCrashpad = false;
   bool m_bDisableHighDpi = false;
   bool m_bCrashOnExit = false;

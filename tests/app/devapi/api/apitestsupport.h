@@ -30,8 +30,11 @@ public:
   documents::DrawingTestHub* inner = nullptr;
   std::vector<SentChain> sent;
   int answer = 5100;
+  // The texts given to Write, one after the other.
+  std::wstring written;
 
   CVyDocumentManager* GetVyDocumentManager() override { return inner->GetVyDocumentManager(); }
+  void Write(const CVyString& text, CVyDocument*) override { written += text.toQString().toStdWString(); }
   OdResBufPtr SendStringToExecute(CVyDocument*, const CVyExpressionParserData* data, const OdResBufPtr& chain) override
   {
     SentChain record;

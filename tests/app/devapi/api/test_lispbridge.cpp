@@ -198,6 +198,18 @@ int hearNarrow(int code, qpx_resbufA* data)
   g_heard.push_back("narrow " + std::to_string(code) + (data && data->type == QPX_T_STRING ? std::string(" ") + data->value.string : std::string()));
   return QPX_OK;
 }
+TEST_F(ApiTest, PrintedTextIsFormattedAsPrintfDoesWhateverItsLength)
+{
+  EXPECT_EQ(api.qpx_printfW(L"%ls %d%%", L"drawn", 100), QPX_OK);
+  EXPECT_EQ(apiHub.written, L"drawn 100%");
+  apiHub.written.clear();
+  // A text given as the argument of "%ls" stays as it is, percent signs and all.
+  const std::wstring longText = std::wstring(3000, L'x') + L"%s%d";
+  EXPECT_EQ(api.qpx_printfW(L"%ls", longText.c_str()), QPX_OK);
+  EXPECT_EQ(apiHub.written, longText);
+  EXPECT_EQ(api.qpx_printfW(nullptr), QPX_ERROR);
+}
+
 } // namespace
 
 TEST_F(ApiTest, NoticesReachEveryLoadedAddInInItsOwnForm)
