@@ -96,6 +96,7 @@ protected:
       {L"_EDITANNOTATION", VyEditAnnotation, kUsesPickfirstSet},
       {L"_PURGE", vycommands::Purge},
       {L"_AUDIT", vycommands::Audit},
+      {L"_EXPLODE", vycommands::Explode, kUsesPickfirstSet},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)
