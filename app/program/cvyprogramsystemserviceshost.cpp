@@ -57,6 +57,7 @@
 #include "documents/cvyxrefsymbolsreactor.h"
 #include "moduleservices/cvyapplicationsimpl.h"
 #include "moduleservices/cvyddextensionimpl.h"
+#include "moduleservices/cvyentityoverrules.h"
 #include "moduleservices/cvyimbraqtgateimpl.h"
 #include "services/cvynetworkaccessmanagerimpl.h"
 #include "services/cvysystemservicesimpl.h"
@@ -362,6 +363,15 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
       if (m_documents)
         m_documents->AddReactor(m_gsSwap.get());
     }
+    break;
+  case CVyHubStep::AddRasterImageOverrule:
+    VyAddRasterImageOverrule();
+    break;
+  case CVyHubStep::AddSolidAndSplineOverrules:
+    VyAddSplineOverrule();
+    break;
+  case CVyHubStep::RemoveOverrules:
+    VyRemoveEntityOverrules();
     break;
   case CVyHubStep::DDExtensionInitialized:
     CVyDDExtensionImpl::OnDWGDirectInitialized();

@@ -100,6 +100,7 @@ protected:
       // Recording action macros changes nothing of the drawing.
       {L"_ACTRECORD", vycommands::ActRecord, kNoUndoRecord | kKeepsPickfirstSet},
       {L"_ACTSTOP", vycommands::ActStop, kNoUndoRecord | kKeepsPickfirstSet},
+      {L"_EXPLODE", vycommands::Explode, kUsesPickfirstSet},
     };
     std::vector<OdSmartPtr<VyModuleCommand>> list;
     for (const Row& row : rows)

@@ -261,4 +261,46 @@ int Erase(OdEdCommandContext* context)
     say(io, QStringLiteral("%1 could not be erased.").arg(kept));
   return RTNORM;
 }
+
+int Explode(OdEdCommandContext* context)
+{
+  OdEdUserIO* io = context ? context->userIO() : nullptr;
+  OdDbDatabase* db = databaseOf(context);
+  if (!io || !db)
+    return RTERROR;
+  OdDbSelectionSetPtr selection = io->select(L"Select objects: ");
+  if (selection.isNull() || selection->numEntities() == 0)
+    return RTNORM;
+  openUndoStep(db);
+  int kept = 0;
+  for (const OdDbObjectId& id : selection->objectIdArray()) {
+    try {
+      OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite));
+      OdRxObjectPtrArray parts;
+      if (entity.isNull() || entity->explode(parts) != eOk || parts.empty()) {
+        ++kept;
+        continue;
+      }
+      // The parts go in first: an entity is erased only once what replaces it is in place.
+      OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(entity->ownerId().openObject(OdDb::kForWrite));
+      if (owner.isNull()) {
+        ++kept;
+        continue;
+      }
+      for (const OdRxObjectPtr& part : parts)
+        if (OdDbEntityPtr piece = OdDbEntity::cast(part)) {
+          if (piece->database() == nullptr)
+            piece->setDatabaseDefaults(db);
+          owner->appendOdDbEntity(piece);
+        }
+      entity->erase();
+    } catch (const OdError&) {
+      ++kept; // on a locked layer, or gone meanwhile
+    }
+  }
+  if (kept > 0)
+    say(io, kept == 1 ? QStringLiteral("1 was not able to be exploded.")
+                      : QStringLiteral("%1 were not able to be exploded.").arg(kept));
+  return RTNORM;
+}
 } // namespace vycommands

@@ -14,4 +14,6 @@ int SetVar(OdEdCommandContext* context);
 // The annotation menu's switches and scale list: a name, then its value.
 int AnnotativeInternal(OdEdCommandContext* context);
 int Erase(OdEdCommandContext* context);
+// Replaces each selected entity that breaks up by its parts, in the same block.
+int Explode(OdEdCommandContext* context);
 } // namespace vycommands

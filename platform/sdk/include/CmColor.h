@@ -103,3 +103,36 @@ inline OdCmColor oddbColorOfIndex(OdInt16 index)
   color.setColorIndex(index);
   return color;
 }
+
+// How see-through an entity is: by layer, by block, or an alpha (0 clear to 255 opaque). Files
+// hold it as the method in the top byte and the alpha in the low byte.
+class ODSDK_EXPORT OdCmTransparency
+{
+public:
+  enum transparencyMethod
+  {
+    kByLayer = 0,
+    kByBlock = 1,
+    kByAlpha = 2,
+    kErrorValue = 3
+  };
+
+  OdCmTransparency() = default;
+  explicit OdCmTransparency(OdUInt8 alpha) : m_value(0x02000000u | alpha) {}
+  explicit OdCmTransparency(transparencyMethod method) : m_value(static_cast<OdUInt32>(method) << 24) {}
+
+  transparencyMethod method() const { return static_cast<transparencyMethod>((m_value >> 24) & 0xFF); }
+  bool isByAlpha() const { return method() == kByAlpha; }
+  bool isByLayer() const { return method() == kByLayer; }
+  // Only an alpha transparency has one; the others answer 255 (opaque).
+  OdUInt8 alpha() const { return isByAlpha() ? static_cast<OdUInt8>(m_value & 0xFF) : 255; }
+  void setAlpha(OdUInt8 alpha) { m_value = 0x02000000u | alpha; }
+  OdUInt32 serializeOut() const { return m_value; }
+  void serializeIn(OdUInt32 value) { m_value = value; }
+
+  bool operator==(const OdCmTransparency& other) const { return m_value == other.m_value; }
+  bool operator!=(const OdCmTransparency& other) const { return m_value != other.m_value; }
+
+private:
+  OdUInt32 m_value = 0;
+};

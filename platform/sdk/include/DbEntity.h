@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OdRxObjectPtrArray.h"
+
 #include "CmColor.h"
 #include "DbEnums.h"
 #include "DbObject.h"
@@ -48,6 +50,9 @@ enum Intersect
   kExtendBoth = 3
 };
 } // namespace OdDb
+
+class OdDbEntity;
+using OdDbEntityPtr = OdSmartPtr<OdDbEntity>;
 
 // An object with graphics that lives in a block: layer, colour, linetype, line weight,
 // visibility and geometry that moves with transformBy.
@@ -99,15 +104,36 @@ public:
   void setPropertiesFrom(const OdDbEntity* pEntity, bool doSubents = true);
 
   // Transforms the geometry; raises eNotApplicable when the entity cannot follow the matrix.
+  // While overruling is on, a transform overrule of the class (OdDbTransformOverrule) answers
+  // this and the three calls below in the entity's place.
   OdResult transformBy(const OdGeMatrix3d& xfm);
   virtual OdResult subTransformBy(const OdGeMatrix3d& xfm);
+  // A transformed copy, not in a drawing; the default clones and transforms the clone.
+  OdResult getTransformedCopy(const OdGeMatrix3d& xfm, OdDbEntityPtr& copy) const;
+  virtual OdResult subGetTransformedCopy(const OdGeMatrix3d& xfm, OdDbEntityPtr& copy) const;
+  // Appends the simpler entities (not in a drawing) the entity breaks into; eNotApplicable,
+  // with nothing appended, for an entity that does not break up.
+  OdResult explode(OdRxObjectPtrArray& entitySet) const;
+  virtual OdResult subExplode(OdRxObjectPtrArray& entitySet) const;
+  // Whether a drag draws a clone of the entity, and whether the entity hides while it does.
+  bool cloneMeForDragging();
+  virtual bool subCloneMeForDragging();
+  bool hideMeForDragging() const;
+  virtual bool subHideMeForDragging() const;
   OdResult getGeomExtents(OdGeExtents3d& extents) const override;
   virtual OdResult subGetGeomExtents(OdGeExtents3d& extents) const;
   // As a drawable: its layer, colour, linetype and line weight (invisible ones are flagged so),
   // and its geometry, which each class draws in subWorldDraw.
+  // While overruling is on, a drawable overrule of the class (OdGiDrawableOverrule) answers
+  // these in the entity's place; the sub forms are the entity's own.
   OdUInt32 setAttributes(OdGiDrawableTraits* traits) const override;
+  virtual OdUInt32 subSetAttributes(OdGiDrawableTraits* traits) const;
   bool worldDraw(OdGiWorldDraw* draw) const override;
   virtual bool subWorldDraw(OdGiWorldDraw* draw) const;
+  void viewportDraw(OdGiViewportDraw* draw) const override;
+  virtual void subViewportDraw(OdGiViewportDraw* draw) const;
+  OdUInt32 viewportDrawLogicalFlags(OdGiViewportDraw* draw) const override;
+  OdUInt32 regenSupportFlags() const override;
   virtual bool isPlanar() const;
   virtual OdResult getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const;
 

@@ -5,6 +5,7 @@
 #include "DbKeptGroups.h"
 #include "Ge/GePoint2d.h"
 #include "Ge/GePoint2dArray.h"
+#include "Ge/GePoint3dArray.h"
 #include "Ge/GeVector2d.h"
 #include "Gi/GiRasterImage.h"
 
@@ -79,6 +80,8 @@ public:
   int fade() const;
   // The corners of the frame (the clip boundary where clipping is on), closed.
   std::vector<OdGePoint3d> frame() const;
+  // The same outline in world coordinates, as a vertex list.
+  virtual OdResult getVertices(OdGePoint3dArray& vertices) const;
   std::vector<const char*> impliedMarkers(int flags) const override;
 };
 using OdDbRasterImagePtr = OdSmartPtr<OdDbRasterImage>;

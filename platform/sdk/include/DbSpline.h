@@ -2,7 +2,10 @@
 
 #include "DbCurve.h"
 #include "DbKeptGroups.h"
+#include "Ge/GeDoubleArray.h"
+#include "Ge/GePlane.h"
 #include "Ge/GePoint3d.h"
+#include "Ge/GePoint3dArray.h"
 
 // A NURBS curve as drawing files hold it: degree, flags, knots, control points (with weights
 // where rational) and fit points.
@@ -36,6 +39,25 @@ public:
   void setNurbsData(int degree, const std::vector<OdGePoint3d>& controlPoints,
                     const std::vector<double>& knots = std::vector<double>());
 
+  // How the curve was defined: by fit points or by control points (a curve with fit points is
+  // one of the first kind).
+  enum SplineType
+  {
+    kFitPoints = 0,
+    kControlPoints = 1
+  };
+  SplineType type() const;
+  // Whether the control frame (the polygon through the control points) shows with the curve.
+  // A display choice of the session, not filed.
+  bool cvFrame() const;
+  void setCvFrame(bool show);
+  void getNurbsData(int& degree, bool& rational, bool& closed, bool& periodic, OdGePoint3dArray& controlPoints,
+                    OdGeDoubleArray& knots, OdGeDoubleArray& weights, double& controlPtTol) const;
+  // The plane of the control points (the filed normal where there is one); a curve whose points
+  // leave every plane answers kNonPlanar, one on a line kLinear.
+  bool isPlanar() const override;
+  OdResult getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const override;
+
   OdResult getStartPoint(OdGePoint3d& point) const override;
   OdResult getEndPoint(OdGePoint3d& point) const override;
   bool isClosed() const override;
@@ -43,6 +65,7 @@ public:
 private:
   std::vector<OdGePoint3d> points(int code) const;
   std::vector<double> reals(int code) const;
+  bool m_cvFrame = false;
 };
 
 using OdDbSplinePtr = OdSmartPtr<OdDbSpline>;

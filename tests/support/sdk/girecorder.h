@@ -28,6 +28,10 @@ struct Recorded
   // A shell's face list and true colours per vertex.
   std::vector<OdInt32> faces;
   std::vector<OdCmEntityColor> vertexColors;
+  // The resolved colour (index or true colour), see-through and line weight.
+  OdCmEntityColor trueColor;
+  OdCmTransparency transparency;
+  OdDb::LineWeight lineWeight = OdDb::kLnWtByLwDefault;
 };
 
 class GiRecorder : public OdGiConveyorGeometry
@@ -44,6 +48,9 @@ public:
       r.color = vectorizer->effectiveTraits().color.colorIndex();
       r.fill = vectorizer->effectiveTraits().fillType;
       r.drawFlags = vectorizer->effectiveTraits().drawFlags;
+      r.trueColor = vectorizer->effectiveTraits().color;
+      r.transparency = vectorizer->effectiveTraits().transparency;
+      r.lineWeight = vectorizer->effectiveTraits().lineWeight;
     }
     items.push_back(r);
     return items.back();

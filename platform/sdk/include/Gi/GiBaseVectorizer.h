@@ -42,6 +42,7 @@ struct OdGiEffectiveTraits
   bool dashed = false;
   // OdGiSubEntityTraits::DrawFlags of what follows.
   OdUInt32 drawFlags = 0;
+  OdCmTransparency transparency;
 };
 
 // Draws drawables into a conveyor: each drawable sets its traits, is skipped when invisible or
@@ -75,6 +76,8 @@ public:
   void setFlags(OdUInt32 flags) { m_flags = flags; }
   void setDeviation(double deviation) { m_deviation = deviation; }
   void setRegenType(OdGiRegenType type) { m_regenType = type; }
+  // Whether what is drawn now is being dragged.
+  void setDragging(bool dragging) { m_dragging = dragging; }
 
   // Draws a top-level drawable; false when it was left out (invisible, layer off or frozen) or
   // drew nothing.
@@ -89,6 +92,7 @@ public:
   OdGiGeometry& geometry() override { return *this; }
   OdGiSubEntityTraits& subEntityTraits() override { return *this; }
   OdGiRegenType regenType() const override { return m_regenType; }
+  bool isDragging() const override { return m_dragging; }
   double deviation(const OdGePoint3d& point) const override { return m_deviation; }
   OdGiViewport& viewport() const override;
 
@@ -135,6 +139,8 @@ public:
   void setSelectionMarker(OdGsMarker marker) override;
   void setMaterial(OdDbObjectId materialId) override;
   void setDrawFlags(OdUInt32 flags) override;
+  void setTransparency(const OdCmTransparency& transparency) override;
+  OdCmTransparency transparency() const override { return m_traits.transparency; }
   OdUInt32 drawFlags() const override { return m_traits.drawFlags; }
   OdUInt16 color() const override;
   OdCmEntityColor trueColor() const override { return m_traits.color; }
@@ -174,6 +180,7 @@ private:
   OdUInt32 m_flags = 0;
   double m_deviation = 0.0;
   OdGiRegenType m_regenType = kOdGiStandardDisplay;
+  bool m_dragging = false;
   OdGiXform m_xform;
   std::vector<OdGeMatrix3d> m_transforms;
   std::vector<Level> m_stack;

@@ -23,7 +23,9 @@ public:
     kDrawableIsAnEntity = 1,
     kDrawableUsesNesting = 2,
     kDrawableIsCompoundObject = 4,
-    kDrawableIsInvisible = 0x100,
+    kDrawableIsInvisible = 0x10,
+    // Drawn anew on every regeneration rather than kept by the graphics cache.
+    kDrawableRegenDraw = 0x100,
     kDrawableIsExternalReference = 0x200
   };
 
@@ -38,6 +40,10 @@ public:
   virtual bool worldDraw(OdGiWorldDraw* draw) const;
   // Draws the geometry that depends on the view.
   virtual void viewportDraw(OdGiViewportDraw* draw) const;
+  // What the viewport draw depends on, and which regenerations the drawable supports (bits of the
+  // graphics system; 0 for none).
+  virtual OdUInt32 viewportDrawLogicalFlags(OdGiViewportDraw* draw) const { return 0; }
+  virtual OdUInt32 regenSupportFlags() const { return 0; }
   // Whether it lives in a drawing (its id is then not null).
   virtual bool isPersistent() const;
   virtual OdDbObjectId id() const;

@@ -4,6 +4,7 @@
 #include "DbEnums.h"
 #include "DbObjectId.h"
 #include "Ge/GeMatrix3d.h"
+#include "Ge/GePoint2d.h"
 #include "Ge/GePoint3d.h"
 #include "Ge/GeVector3d.h"
 #include "OdString.h"
@@ -75,6 +76,9 @@ public:
   };
   virtual void setDrawFlags(OdUInt32 flags) {}
   virtual OdUInt32 drawFlags() const { return kNoDrawFlags; }
+  // How see-through what follows is; traits that draw everything opaque ignore it.
+  virtual void setTransparency(const OdCmTransparency& transparency) {}
+  virtual OdCmTransparency transparency() const { return OdCmTransparency(); }
 };
 
 // The traits a drawable sets as a whole in setAttributes.
@@ -151,6 +155,8 @@ public:
   // The largest distance a curve's chords may keep from it, in world units; 0 for the default.
   virtual double deviation(const OdGePoint3d& point) const { return 0.0; }
   virtual OdUInt32 numberOfIsolines() const { return 4; }
+  // True while the drawable is drawn as it is dragged (moved, stretched, grip-edited).
+  virtual bool isDragging() const { return false; }
 };
 
 // The drawing context of worldDraw.
@@ -173,6 +179,10 @@ public:
   // Device pixels per world unit at the target.
   virtual double pixelsPerUnit() const = 0;
   virtual OdUInt32 viewportId() const = 0;
+  // Pixels per drawing unit along x and y at the point; a view without perspective has the same
+  // density everywhere, which this form gives.
+  virtual void getNumPixelsInUnitSquare(const OdGePoint3d& point, OdGePoint2d& pixelDensity,
+                                        bool includePerspective = true) const;
 };
 
 class ODSDK_EXPORT OdGiViewportDraw : public OdGiCommonDraw

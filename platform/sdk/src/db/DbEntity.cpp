@@ -203,10 +203,13 @@ void OdDbEntity::setMaterial(OdDbObjectId materialId, bool)
   m_materialId = materialId;
 }
 
+// In DbOverrules.cpp: the transform overrule's answer, else the entity's own.
+OdResult oddbTransformWithOverrule(OdDbEntity* entity, const OdGeMatrix3d& xfm);
+
 OdResult OdDbEntity::transformBy(const OdGeMatrix3d& xfm)
 {
   assertWriteEnabled();
-  const OdResult res = subTransformBy(xfm);
+  const OdResult res = oddbTransformWithOverrule(this, xfm);
   if (res == eOk)
     OdDbObjectImpl::of(this)->m_modifiedGraphics = true;
   return res;

@@ -1,6 +1,7 @@
 // The entity and object classes whose own data is kept group by group: their members read and
 // write those groups.
 
+#include <algorithm>
 #include <cmath>
 
 #include "DbBlockTableRecord.h"
@@ -294,6 +295,83 @@ OdResult OdDbSpline::getEndPoint(OdGePoint3d& point) const
   return eOk;
 }
 bool OdDbSpline::isClosed() const { return (flags() & 1) != 0; }
+OdDbSpline::SplineType OdDbSpline::type() const { return numFitPoints() > 0 ? kFitPoints : kControlPoints; }
+bool OdDbSpline::cvFrame() const { return m_cvFrame; }
+void OdDbSpline::setCvFrame(bool show)
+{
+  assertWriteEnabled();
+  m_cvFrame = show;
+}
+void OdDbSpline::getNurbsData(int& degreeOut, bool& rational, bool& closed, bool& periodic,
+                              OdGePoint3dArray& controlPointsOut, OdGeDoubleArray& knotsOut,
+                              OdGeDoubleArray& weightsOut, double& controlPtTol) const
+{
+  degreeOut = degree();
+  const int f = flags();
+  rational = (f & 4) != 0;
+  closed = (f & 1) != 0;
+  periodic = (f & 2) != 0;
+  controlPointsOut.clear();
+  for (const OdGePoint3d& p : controlPoints())
+    controlPointsOut.push_back(p);
+  knotsOut.clear();
+  for (double k : knots())
+    knotsOut.push_back(k);
+  weightsOut.clear();
+  if (rational)
+    for (double w : weights())
+      weightsOut.push_back(w);
+  controlPtTol = groupDouble(43, 1e-10, "AcDbSpline");
+}
+bool OdDbSpline::isPlanar() const
+{
+  OdGePlane plane;
+  OdDb::Planarity planarity;
+  return getPlane(plane, planarity) == eOk && planarity != OdDb::kNonPlanar;
+}
+OdResult OdDbSpline::getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const
+{
+  std::vector<OdGePoint3d> p = points(10);
+  if (p.empty())
+    p = points(11);
+  planarity = OdDb::kNonPlanar;
+  if (p.empty())
+    return eDegenerateGeometry;
+  const OdGePoint3d origin = p.front();
+  OdGeVector3d normal = groupVector(210, OdGeVector3d(0, 0, 0), "AcDbSpline");
+  if (normal.length() < 1e-12) {
+    // The first pair of directions from the first point that span a plane.
+    normal = OdGeVector3d(0, 0, 0);
+    for (std::size_t i = 1; i < p.size() && normal.length() < 1e-12; ++i)
+      for (std::size_t j = i + 1; j < p.size() && normal.length() < 1e-12; ++j)
+        normal = (p[i] - origin).crossProduct(p[j] - origin);
+  }
+  if (normal.length() < 1e-12) {
+    // Every point on one line (or one point): any plane through them, the Z axis's by preference.
+    planarity = OdDb::kLinear;
+    OdGeVector3d along(0, 0, 0);
+    for (const OdGePoint3d& q : p)
+      if ((q - origin).length() > 1e-12) {
+        along = q - origin;
+        break;
+      }
+    normal = along.length() < 1e-12 ? OdGeVector3d::kZAxis : along.perpVector();
+    if (along.length() >= 1e-12 && std::fabs(along.dotProduct(OdGeVector3d::kZAxis)) < 1e-9 * along.length())
+      normal = OdGeVector3d::kZAxis;
+    plane.set(origin, normal);
+    return eOk;
+  }
+  normal.normalize();
+  plane.set(origin, normal);
+  double size = 1.0;
+  for (const OdGePoint3d& q : p)
+    size = std::max(size, (q - origin).length());
+  for (const OdGePoint3d& q : p)
+    if (std::fabs(plane.signedDistanceTo(q)) > 1e-9 * size)
+      return eOk;
+  planarity = OdDb::kPlanar;
+  return eOk;
+}
 
 // ---------------------------------------------------------------------------------------------
 OdDbMText::OdDbMText()

@@ -195,6 +195,15 @@ int OdDbRasterImage::brightness() const { return clampPercent(groupInt(281, 50, 
 int OdDbRasterImage::contrast() const { return clampPercent(groupInt(282, 50, kImagePart)); }
 int OdDbRasterImage::fade() const { return clampPercent(groupInt(283, 0, kImagePart)); }
 
+OdResult OdDbRasterImage::getVertices(OdGePoint3dArray& vertices) const
+{
+  assertReadEnabled();
+  vertices.clear();
+  for (const OdGePoint3d& p : frame())
+    vertices.push_back(p);
+  return eOk;
+}
+
 std::vector<OdGePoint3d> OdDbRasterImage::frame() const
 {
   const OdGePoint3d o = position();

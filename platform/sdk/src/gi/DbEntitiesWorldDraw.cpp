@@ -18,6 +18,7 @@
 #include "DbRawDxfObject.h"
 #include "DbPolyline.h"
 #include "DbText.h"
+#include "Gi/GiDrawableOverrule.h"
 #include "Ge/GeCircArc3d.h"
 #include "Ge/GeEllipArc3d.h"
 #include "Ge/GeInterval.h"
@@ -47,6 +48,14 @@ double sweepOf(double start, double end)
 
 OdUInt32 OdDbEntity::setAttributes(OdGiDrawableTraits* traits) const
 {
+  if (auto* overrule = static_cast<OdGiDrawableOverrule*>(
+        OdRxOverrule::findOverrule(this, OdGiDrawableOverrule::desc())))
+    return overrule->setAttributes(this, traits);
+  return subSetAttributes(traits);
+}
+
+OdUInt32 OdDbEntity::subSetAttributes(OdGiDrawableTraits* traits) const
+{
   if (traits) {
     traits->setTrueColor(entityColor());
     traits->setLayer(layerId());
@@ -65,7 +74,38 @@ bool OdDbEntity::worldDraw(OdGiWorldDraw* draw) const
 {
   if (!draw)
     return false;
+  if (auto* overrule = static_cast<OdGiDrawableOverrule*>(
+        OdRxOverrule::findOverrule(this, OdGiDrawableOverrule::desc())))
+    return overrule->worldDraw(this, draw);
   return subWorldDraw(draw);
+}
+
+void OdDbEntity::viewportDraw(OdGiViewportDraw* draw) const
+{
+  if (!draw)
+    return;
+  if (auto* overrule = static_cast<OdGiDrawableOverrule*>(
+        OdRxOverrule::findOverrule(this, OdGiDrawableOverrule::desc())))
+    return overrule->viewportDraw(this, draw);
+  subViewportDraw(draw);
+}
+
+void OdDbEntity::subViewportDraw(OdGiViewportDraw*) const {}
+
+OdUInt32 OdDbEntity::viewportDrawLogicalFlags(OdGiViewportDraw* draw) const
+{
+  if (auto* overrule = static_cast<OdGiDrawableOverrule*>(
+        OdRxOverrule::findOverrule(this, OdGiDrawableOverrule::desc())))
+    return overrule->viewportDrawLogicalFlags(this, draw);
+  return OdDbObject::viewportDrawLogicalFlags(draw);
+}
+
+OdUInt32 OdDbEntity::regenSupportFlags() const
+{
+  if (auto* overrule = static_cast<OdGiDrawableOverrule*>(
+        OdRxOverrule::findOverrule(this, OdGiDrawableOverrule::desc())))
+    return overrule->regenSupportFlags(this);
+  return OdDbObject::regenSupportFlags();
 }
 
 // An entity without geometry of its own to draw shows its extents' box.

@@ -228,6 +228,11 @@ void OdGiBaseVectorizer::setDrawFlags(OdUInt32 flags)
   m_traits.drawFlags = flags;
   m_effectiveValid = false;
 }
+void OdGiBaseVectorizer::setTransparency(const OdCmTransparency& transparency)
+{
+  m_traits.transparency = transparency;
+  m_effectiveValid = false;
+}
 OdUInt16 OdGiBaseVectorizer::color() const { return static_cast<OdUInt16>(m_traits.color.colorIndex()); }
 
 void OdGiBaseVectorizer::pushModelTransform(const OdGeMatrix3d& xform)

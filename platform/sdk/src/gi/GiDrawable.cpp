@@ -7,6 +7,12 @@ OdGiGeometry::~OdGiGeometry() = default;
 OdGiCommonDraw::~OdGiCommonDraw() = default;
 OdGiViewport::~OdGiViewport() = default;
 
+void OdGiViewport::getNumPixelsInUnitSquare(const OdGePoint3d&, OdGePoint2d& pixelDensity, bool) const
+{
+  const double density = pixelsPerUnit();
+  pixelDensity.set(density, density);
+}
+
 OdResult OdGiDrawable::getGeomExtents(OdGeExtents3d&) const { return eInvalidExtents; }
 OdUInt32 OdGiDrawable::setAttributes(OdGiDrawableTraits*) const { return kDrawableNone; }
 bool OdGiDrawable::worldDraw(OdGiWorldDraw*) const { return false; }
