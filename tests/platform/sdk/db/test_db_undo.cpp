@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "DbBlockTableRecord.h"
@@ -8,6 +10,8 @@
 #include "DbXrecord.h"
 #include "DbFiler.h"
 #include "DbLine.h"
+#include "DbUndoController.h"
+#include "MemoryStream.h"
 #include "support/sdk/dbtestsupport.h"
 
 using namespace noru::test;
@@ -229,6 +233,61 @@ TEST_F(UndoTest, ChangesOfAnObjectOpenOnlyForReadAreRefused)
   line->upgradeOpen();
   line->setEndPoint(OdGePoint3d(9, 9, 9));
   EXPECT_EQ(line->endPoint(), OdGePoint3d(9, 9, 9));
+}
+
+namespace
+{
+// A header value of an enum type, changed, and the same change read back from its record.
+struct EnumHeaderCase
+{
+  const char* name;
+  std::function<void(OdDbDatabase*)> change;
+  std::function<OdInt32(const OdDbDatabase*)> value;
+};
+} // namespace
+
+// An undo record whose enum value was damaged (999 is no code page, measurement, unit or line
+// weight) is refused with an error, and the value stays one the enum holds.
+TEST_F(UndoTest, ADamagedRecordOfAnEnumHeaderValueIsRefusedAndTheValueStays)
+{
+  const EnumHeaderCase cases[] = {
+    {"DWGCODEPAGE", [](OdDbDatabase* d) { d->setDWGCODEPAGE(CP_ANSI_1251); },
+     [](const OdDbDatabase* d) { return static_cast<OdInt32>(d->getDWGCODEPAGE()); }},
+    {"MEASUREMENT", [](OdDbDatabase* d) { d->setMEASUREMENT(OdDb::kMetric); },
+     [](const OdDbDatabase* d) { return static_cast<OdInt32>(d->getMEASUREMENT()); }},
+    {"INSUNITS", [](OdDbDatabase* d) { d->setINSUNITS(OdDb::kUnitsMeters); },
+     [](const OdDbDatabase* d) { return static_cast<OdInt32>(d->getINSUNITS()); }},
+    {"CELWEIGHT", [](OdDbDatabase* d) { d->setCELWEIGHT(OdDb::kLnWt050); },
+     [](const OdDbDatabase* d) { return static_cast<OdInt32>(d->getCELWEIGHT()); }},
+  };
+  for (const EnumHeaderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OdDbDatabasePtr d = newDrawing();
+    d->startUndoRecord();
+    c.change(d);
+    const OdInt32 changed = c.value(d);
+    d->startUndoRecord(); // closes the group of the change
+    OdSmartPtr<OdMemoryStream> group = OdMemoryStream::createNew();
+    d->undoController()->popData(group);
+    std::vector<OdUInt8> bytes(static_cast<std::size_t>(group->length()));
+    ASSERT_GE(bytes.size(), 4u);
+    group->rewind();
+    group->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+    // The group's one record ends with the value it restores, four bytes low first.
+    const OdUInt8 damaged[] = {0xE7, 0x03, 0x00, 0x00};
+    std::copy(std::begin(damaged), std::end(damaged), bytes.end() - 4);
+    OdSmartPtr<OdMemoryStream> back = OdMemoryStream::createNew();
+    back->putBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+    back->rewind();
+    d->undoController()->pushData(back, static_cast<OdUInt32>(bytes.size()), 0);
+    try {
+      d->undo();
+      ADD_FAILURE() << "a value outside the enum was restored";
+    } catch (const OdError& e) {
+      EXPECT_EQ(e.code(), eInvalidInput);
+    }
+    EXPECT_EQ(c.value(d), changed);
+  }
 }
 
 namespace
