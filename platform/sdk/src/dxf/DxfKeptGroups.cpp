@@ -257,6 +257,7 @@ OdResult OdDbKeptGroupsT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
   bool inBraces = false;
   bool marker = false;
   int flags = 0;
+  bool flagsSeen = false;
   while (!pFiler->atEOF() && !pFiler->atExtendedData()) {
     const int code = pFiler->nextItem();
     if (oldForm && !marker && isCommonEntityGroup(code))
@@ -320,8 +321,10 @@ OdResult OdDbKeptGroupsT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
     }
     if (code == 100)
       marker = true;
-    if (code == 70 && !marker)
+    if (code == 70 && !flagsSeen) {
       flags = static_cast<int>(intOf(g.value, 0));
+      flagsSeen = true;
+    }
     groups.push_back(std::move(g));
   }
   if (in && pointY)
@@ -329,7 +332,10 @@ OdResult OdDbKeptGroupsT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
                  OdString(std::to_string(pointY - 10)));
   if (in && inBraces)
     in->failHere(L"an application group (102) without its end");
-  if (oldForm && !marker) {
+  // The class's own groups that stand before any marker (R12's form, with markers further on or
+  // none) need the class's marker in front: written right after the AcDbEntity part without one,
+  // the next read would take them for that part's and drop them.
+  if (oldForm && (groups.empty() || groups.front().code != 100)) {
     const std::vector<const char*> implied = impliedMarkers(flags);
     OdDbKeptGroups withMarkers;
     withMarkers.reserve(groups.size() + implied.size());

@@ -435,3 +435,36 @@ TEST_F(DxfRoundTripTest, RecoveryKeepsWhatReadsAndNamesWhatIsLeftOut)
     }
   }
 }
+
+// A polyline of R12's form whose own groups stand before a subclass marker (the AcDbEntity part of
+// another writer, or a stray one) keeps them through saves: the second save is the first.
+TEST_F(DxfRoundTripTest, APolylinesGroupsBeforeAStrayMarkerAreKeptFromSaveToSave)
+{
+  const std::string polyline = "  0\nPOLYLINE\n  5\n42\n330\n17\n100\nAcDbEntity\n  8\nWALLS\n100\nAcDb2dPolyline\n 66\n1\n";
+  const std::string source = fixture("all_r2000.dxf");
+  ASSERT_NE(source.find(polyline), std::string::npos);
+  const struct
+  {
+    const char* name;
+    const char* head;
+  } cases[] = {
+    {"its groups before the AcDbEntity part",
+     "  0\nPOLYLINE\n  5\n42\n330\n17\n 66\n1\n100\nAcDbEntity\n  8\nWALLS\n100\nAcDb2dPolyline\n"},
+    {"R12's form with a stray marker after its groups", "  0\nPOLYLINE\n  5\n42\n330\n17\n  8\nWALLS\n 66\n1\n100\nStray\n"},
+    {"a stray marker after the AcDbEntity part", "  0\nPOLYLINE\n  5\n42\n330\n17\n100\nAcDbEntity\n  8\nWALLS\n100\nStray\n 66\n1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OdDbDatabasePtr first = newDrawing();
+    ASSERT_NO_THROW(readDxf(first, replaceAll(source, polyline, c.head)));
+    const std::string written = writeDxf(first, OdDb::kDHL_1032);
+    // The polyline still says that vertices follow (66), where the reader of the save can see it.
+    const std::size_t at = written.find("  0\nPOLYLINE\n");
+    ASSERT_NE(at, std::string::npos);
+    const std::string entity = written.substr(at, written.find("  0\n", at + 4) - at);
+    EXPECT_NE(entity.find("\n 66\n1\n"), std::string::npos) << entity;
+    OdDbDatabasePtr second = newDrawing();
+    ASSERT_NO_THROW(readDxf(second, written));
+    EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+  }
+}
