@@ -1,5 +1,6 @@
 // Filing of the classes whose own data is kept group by group (DbKeptGroups.h).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -335,8 +336,12 @@ OdResult OdDbKeptGroupsT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
   // The class's own groups that stand before any marker (R12's form, with markers further on or
   // none) need the class's marker in front: written right after the AcDbEntity part without one,
   // the next read would take them for that part's and drop them.
-  if (oldForm && (groups.empty() || groups.front().code != 100)) {
-    const std::vector<const char*> implied = impliedMarkers(flags);
+  const std::vector<const char*> implied = oldForm ? impliedMarkers(flags) : std::vector<const char*>();
+  if (oldForm && implied.empty() && marker && groups.front().code != 100) {
+    // A class without a marker to give them: they join the first part the groups name.
+    const auto first = std::find_if(groups.begin(), groups.end(), [](const OdDbKeptGroup& g) { return g.code == 100; });
+    std::rotate(groups.begin(), first, first + 1);
+  } else if (oldForm && (groups.empty() || groups.front().code != 100)) {
     OdDbKeptGroups withMarkers;
     withMarkers.reserve(groups.size() + implied.size());
     for (const char* m : implied)

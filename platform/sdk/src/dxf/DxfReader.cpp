@@ -1617,6 +1617,13 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     const std::string missing = missingPart(name, *kept);
     if (!missing.empty())
       failAtGroup(i, OdString(L"the ") + name + L" lacks " + OdString(missing));
+    // Groups of R12's form that stand before any of the entity's markers and that no marker of
+    // its class takes (a SEQEND's beyond the common ones) have no part to stand in: a save would
+    // put them in the AcDbEntity part, whose next read drops them. They are left out, and said.
+    if (!kept->empty() && kept->front().code != 100) {
+      repair(m_s.where(at(i)) + L": the groups of a " + name + L" that belong to none of its parts are left out");
+      oddbSetKeptGroupsOf(ent.get(), OdDbKeptGroups());
+    }
     // Vertices and the end of the sequence belong to their polyline.
     const bool sequence = ent->isKindOf(OdDbVertex::desc()) || ent->isKindOf(OdDbSequenceEnd::desc());
     const bool follows = sequence && m_polyline;

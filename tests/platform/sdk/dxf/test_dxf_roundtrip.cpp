@@ -468,3 +468,37 @@ TEST_F(DxfRoundTripTest, APolylinesGroupsBeforeAStrayMarkerAreKeptFromSaveToSave
     EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
   }
 }
+
+// The same for entities whose class gives no marker of R12's form: the groups join the first part
+// that follows them, or, where none follows and the entity holds no groups of its own (a SEQEND),
+// are left out with a line of the read's repairs. Either way the second save is the first.
+TEST_F(DxfRoundTripTest, GroupsOfR12sFormBeforeAnyMarkerJoinAPartOrAreLeftOutAndSaid)
+{
+  const std::string source = fixture("all_r2000.dxf");
+  const struct
+  {
+    const char* name;
+    std::string from, to;
+    const char* kept;  // a text the save must hold, or null
+    bool leftOut;
+  } cases[] = {
+    {"an MTEXT's group before its AcDbEntity part", "  0\nMTEXT\n  5\n49\n330\n17\n100\nAcDbEntity\n",
+     "  0\nMTEXT\n  5\n49\n330\n17\n  1\nKEEPME\n100\nAcDbEntity\n", "KEEPME", false},
+    {"a SEQEND with groups of no part", "  0\nSEQEND\n  5\n43\n330\n17\n100\nAcDbEntity\n  8\nWALLS\n",
+     "  0\nSEQEND\n  5\n43\n330\n17\n  8\nWALLS\n 52\n3.5\n 83\n\n", nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(source.find(c.from), std::string::npos);
+    OdDbDatabasePtr first = newDrawing();
+    ASSERT_NO_THROW(readDxf(first, replaceAll(source, c.from, c.to)));
+    EXPECT_EQ(oddbDxfReadRepairs(first).empty(), !c.leftOut);
+    const std::string written = writeDxf(first, OdDb::kDHL_1032);
+    if (c.kept)
+      EXPECT_NE(written.find(c.kept), std::string::npos);
+    OdDbDatabasePtr second = newDrawing();
+    ASSERT_NO_THROW(readDxf(second, written));
+    EXPECT_TRUE(oddbDxfReadRepairs(second).empty());
+    EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+  }
+}
