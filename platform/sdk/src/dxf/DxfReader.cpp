@@ -1617,10 +1617,10 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     const std::string missing = missingPart(name, *kept);
     if (!missing.empty())
       failAtGroup(i, OdString(L"the ") + name + L" lacks " + OdString(missing));
-    // Groups of R12's form that stand before any of the entity's markers and that no marker of
-    // its class takes (a SEQEND's beyond the common ones) have no part to stand in: a save would
-    // put them in the AcDbEntity part, whose next read drops them. They are left out, and said.
-    if (!kept->empty() && kept->front().code != 100) {
+    // A SEQEND of R12's form with groups beyond the common ones: they stand in no part (the class
+    // has none of its own), and a save would put them in the AcDbEntity part, whose next read
+    // drops them. They are left out, and said.
+    if (ent->isKindOf(OdDbSequenceEnd::desc()) && !kept->empty() && kept->front().code != 100) {
       repair(m_s.where(at(i)) + L": the groups of a " + name + L" that belong to none of its parts are left out");
       oddbSetKeptGroupsOf(ent.get(), OdDbKeptGroups());
     }
