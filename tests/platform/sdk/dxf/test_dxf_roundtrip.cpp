@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <dirent.h>
 
 #include "DbArc.h"
@@ -500,5 +502,42 @@ TEST_F(DxfRoundTripTest, GroupsOfR12sFormBeforeAnyMarkerJoinAPartOrAreLeftOutAnd
     ASSERT_NO_THROW(readDxf(second, written));
     EXPECT_TRUE(oddbDxfReadRepairs(second).empty());
     EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+  }
+}
+
+// Angles are degrees in a file and radians in the drawing: each written angle reads back as the
+// radians it was written from, so a drawing read and saved again writes the same digits.
+TEST_F(DxfRoundTripTest, AnglesReadBackAsTheRadiansTheyWereWrittenFrom)
+{
+  std::vector<double> degrees = {-3.6353598455568295e-132, 120.0, 45.0, 1e-300, -720.5, 359.99999999999994};
+  std::uint64_t state = 0x2545F4914F6CDD1Dull;
+  for (int k = 0; k < 400; ++k) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    degrees.push_back(-720.0 + 1440.0 * static_cast<double>(state >> 11) / 9007199254740992.0);
+  }
+  std::string s = "  0\nSECTION\n  2\nENTITIES\n";
+  char buf[64];
+  auto num = [&](int code, double v) {
+    std::snprintf(buf, sizeof(buf), "%d\n%.17g\n", code, v);
+    s += buf;
+  };
+  for (std::size_t k = 0; k + 1 < degrees.size(); ++k) {
+    s += "  0\nARC\n  8\n0\n";
+    num(10, 0), num(20, 0), num(30, 0), num(40, 1), num(50, degrees[k]), num(51, degrees[k + 1]);
+    s += "  0\nTEXT\n  8\n0\n";
+    num(10, 0), num(20, 0), num(30, 0), num(40, 1);
+    s += "  1\nT\n";
+    num(50, degrees[k]), num(51, std::fmod(degrees[k + 1], 80.0));
+  }
+  s += "  0\nENDSEC\n  0\nEOF\n";
+  OdDbDatabasePtr first = newDrawing();
+  ASSERT_NO_THROW(readDxf(first, s));
+  for (OdDb::DwgVersion version : {OdDb::kDHL_1032, OdDb::kDHL_1015}) {
+    const std::string written = writeDxf(first, version);
+    OdDbDatabasePtr second = newDrawing();
+    ASSERT_NO_THROW(readDxf(second, written));
+    EXPECT_EQ(firstDifference(writeDxf(second, version), written), "");
   }
 }
