@@ -541,3 +541,29 @@ TEST_F(DxfRoundTripTest, AnglesReadBackAsTheRadiansTheyWereWrittenFrom)
     EXPECT_EQ(firstDifference(writeDxf(second, version), written), "");
   }
 }
+
+// The current multiline style stands at one place of the header whether or not its name finds a
+// style: a name of none is kept as the file gave it, and the second save is the first.
+TEST_F(DxfRoundTripTest, TheCurrentMultilineStyleKeepsItsPlaceAndItsName)
+{
+  const std::string source = fixture("all_r2018.dxf");
+  const std::string standard = "$CMLSTYLE\n  2\nStandard\n";
+  ASSERT_NE(source.find(standard), std::string::npos);
+  std::vector<std::size_t> places;
+  for (const char* name : {"Standard", "NoSuchStyle"}) {
+    SCOPED_TRACE(name);
+    OdDbDatabasePtr first = newDrawing();
+    ASSERT_NO_THROW(readDxf(first, replaceAll(source, standard, std::string("$CMLSTYLE\n  2\n") + name + "\n")));
+    const std::string written = writeDxf(first, OdDb::kDHL_1032);
+    const std::size_t style = written.find(std::string("$CMLSTYLE\n  2\n") + name + "\n");
+    ASSERT_NE(style, std::string::npos);
+    EXPECT_EQ(written.find("$CMLSTYLE", style + 1), std::string::npos);
+    places.push_back(style);
+    OdDbDatabasePtr second = newDrawing();
+    ASSERT_NO_THROW(readDxf(second, written));
+    EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+  }
+  // What comes before it is the same in both files.
+  ASSERT_EQ(places.size(), 2u);
+  EXPECT_EQ(places[0], places[1]);
+}
