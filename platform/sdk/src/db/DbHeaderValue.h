@@ -3,6 +3,7 @@
 // Filing, comparison and result-buffer forms of the header value types.
 
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 #include "CmColor.h"
@@ -79,7 +80,15 @@ inline void read(OdDbDwgFiler* f, OdGePoint2d& v) { v = f->rdPoint2d(); }
 inline void read(OdDbDwgFiler* f, OdGePoint3d& v) { v = f->rdPoint3d(); }
 inline void read(OdDbDwgFiler* f, OdGeVector3d& v) { v = f->rdVector3d(); }
 inline void read(OdDbDwgFiler* f, OdDbObjectId& v) { v = f->rdHardPointerId(); }
-inline void read(OdDbDwgFiler* f, OdDbDate& v) { v.setPackedValue(f->rdInt64()); }
+inline void read(OdDbDwgFiler* f, OdDbDate& v)
+{
+  // A damaged record must not hold a date past the days a date counts.
+  const OdInt64 packed = f->rdInt64();
+  if (packed < static_cast<OdInt64>(INT32_MIN) * OdTimeStamp::kMsecsPerDay ||
+      packed / OdTimeStamp::kMsecsPerDay > INT32_MAX)
+    throw OdError(eInvalidInput);
+  v.setPackedValue(packed);
+}
 inline void read(OdDbDwgFiler* f, OdCmColor& v) { v.dwgIn(f); }
 template <class E, typename = std::enable_if_t<std::is_enum<E>::value>>
 inline void read(OdDbDwgFiler* f, E& v)

@@ -237,52 +237,56 @@ TEST_F(UndoTest, ChangesOfAnObjectOpenOnlyForReadAreRefused)
 
 namespace
 {
-// A header value of an enum type, changed, and the same change read back from its record.
-struct EnumHeaderCase
+// A header value changed, and the bytes that end its record once it is damaged.
+struct DamagedHeaderCase
 {
   const char* name;
   std::function<void(OdDbDatabase*)> change;
-  std::function<OdInt32(const OdDbDatabase*)> value;
+  std::function<OdInt64(const OdDbDatabase*)> value;
+  std::vector<OdUInt8> damaged;
 };
 } // namespace
 
-// An undo record whose enum value was damaged (999 is no code page, measurement, unit or line
-// weight) is refused with an error, and the value stays one the enum holds.
-TEST_F(UndoTest, ADamagedRecordOfAnEnumHeaderValueIsRefusedAndTheValueStays)
+// An undo record whose value was damaged (999 is no code page, measurement, unit or line weight;
+// a date past the days a date counts) is refused with an error, and the value stays as it was.
+TEST_F(UndoTest, ADamagedRecordOfAHeaderValueOutsideItsTypeIsRefusedAndTheValueStays)
 {
-  const EnumHeaderCase cases[] = {
+  const std::vector<OdUInt8> noEnumValue = {0xE7, 0x03, 0x00, 0x00};
+  const DamagedHeaderCase cases[] = {
     {"DWGCODEPAGE", [](OdDbDatabase* d) { d->setDWGCODEPAGE(CP_ANSI_1251); },
-     [](const OdDbDatabase* d) { return static_cast<OdInt32>(d->getDWGCODEPAGE()); }},
+     [](const OdDbDatabase* d) { return static_cast<OdInt64>(d->getDWGCODEPAGE()); }, noEnumValue},
     {"MEASUREMENT", [](OdDbDatabase* d) { d->setMEASUREMENT(OdDb::kMetric); },
-     [](const OdDbDatabase* d) { return static_cast<OdInt32>(d->getMEASUREMENT()); }},
+     [](const OdDbDatabase* d) { return static_cast<OdInt64>(d->getMEASUREMENT()); }, noEnumValue},
     {"INSUNITS", [](OdDbDatabase* d) { d->setINSUNITS(OdDb::kUnitsMeters); },
-     [](const OdDbDatabase* d) { return static_cast<OdInt32>(d->getINSUNITS()); }},
+     [](const OdDbDatabase* d) { return static_cast<OdInt64>(d->getINSUNITS()); }, noEnumValue},
     {"CELWEIGHT", [](OdDbDatabase* d) { d->setCELWEIGHT(OdDb::kLnWt050); },
-     [](const OdDbDatabase* d) { return static_cast<OdInt32>(d->getCELWEIGHT()); }},
+     [](const OdDbDatabase* d) { return static_cast<OdInt64>(d->getCELWEIGHT()); }, noEnumValue},
+    {"TDUCREATE", [](OdDbDatabase* d) { d->setTDUCREATE(OdDbDate(2460000, 1000)); },
+     [](const OdDbDatabase* d) { return d->getTDUCREATE().packedValue(); },
+     {0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80}},
   };
-  for (const EnumHeaderCase& c : cases) {
+  for (const DamagedHeaderCase& c : cases) {
     SCOPED_TRACE(c.name);
     OdDbDatabasePtr d = newDrawing();
     d->startUndoRecord();
     c.change(d);
-    const OdInt32 changed = c.value(d);
+    const OdInt64 changed = c.value(d);
     d->startUndoRecord(); // closes the group of the change
     OdSmartPtr<OdMemoryStream> group = OdMemoryStream::createNew();
     d->undoController()->popData(group);
     std::vector<OdUInt8> bytes(static_cast<std::size_t>(group->length()));
-    ASSERT_GE(bytes.size(), 4u);
+    ASSERT_GE(bytes.size(), c.damaged.size());
     group->rewind();
     group->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
-    // The group's one record ends with the value it restores, four bytes low first.
-    const OdUInt8 damaged[] = {0xE7, 0x03, 0x00, 0x00};
-    std::copy(std::begin(damaged), std::end(damaged), bytes.end() - 4);
+    // The group's one record ends with the value it restores, low byte first.
+    std::copy(c.damaged.begin(), c.damaged.end(), bytes.end() - static_cast<std::ptrdiff_t>(c.damaged.size()));
     OdSmartPtr<OdMemoryStream> back = OdMemoryStream::createNew();
     back->putBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
     back->rewind();
     d->undoController()->pushData(back, static_cast<OdUInt32>(bytes.size()), 0);
     try {
       d->undo();
-      ADD_FAILURE() << "a value outside the enum was restored";
+      ADD_FAILURE() << "a value outside its type was restored";
     } catch (const OdError& e) {
       EXPECT_EQ(e.code(), eInvalidInput);
     }
