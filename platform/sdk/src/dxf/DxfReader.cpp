@@ -1423,8 +1423,19 @@ void DxfLoader::readTables(std::size_t& i)
           m_extra->recordGroups[rh] = std::move(unread);
         if (rec->getName().isEmpty())
           failAtGroup(i, L"a table record without a name (group 2)");
-        const OdString given = m_filer.takeRenamedFrom();
-        if (!given.isEmpty()) {
+        OdString given = m_filer.takeRenamedFrom();
+        // A name an earlier record of the table holds: the table takes each name once, and a
+        // save would write two records that the next read tells apart otherwise.
+        const bool taken = given.isEmpty() && m_names[tk].count(upper(rec->getName()));
+        if (taken) {
+          given = rec->getName();
+          OdString used = given;
+          for (int n = 1; m_names[tk].count(upper(used)); ++n)
+            used = given + L"_" + OdString(std::to_string(n));
+          rec->setName(used);
+          repair(m_s.where(at(i)) + L": the " + OdString(std::string(tableName)) + L" name \"" + given +
+                 L"\" is an earlier record's; renamed \"" + used + L"\"");
+        } else if (!given.isEmpty()) {
           OdString used = rec->getName();
           for (int n = 1; m_names[tk].count(upper(used)); ++n)
             used = rec->getName() + L"_" + OdString(std::to_string(n));
@@ -1433,8 +1444,9 @@ void DxfLoader::readTables(std::size_t& i)
                  L"\" is not allowed; renamed \"" + used + L"\"");
         }
         addRecord(tk, rec, rh);
-        // What names the record by its old name finds it under the new one.
-        if (!given.isEmpty())
+        // What names the record by its old name finds it under the new one (the earlier record,
+        // where the name was an earlier record's).
+        if (!given.isEmpty() && !taken)
           m_names[tk].emplace(upper(given), rh);
       });
       i = recEnd;

@@ -567,3 +567,26 @@ TEST_F(DxfRoundTripTest, TheCurrentMultilineStyleKeepsItsPlaceAndItsName)
   ASSERT_EQ(places.size(), 2u);
   EXPECT_EQ(places[0], places[1]);
 }
+
+// A table record whose name an earlier record holds (in any case) is renamed and said so: the
+// table takes each name once, and the second save is the first.
+TEST_F(DxfRoundTripTest, ARecordOfANameAnEarlierRecordHoldsIsRenamedAndSaid)
+{
+  const std::string source = fixture("all_r2018.dxf");
+  const std::string walls = "  0\nLAYER\n  5\n2F\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\nWALLS\n";
+  ASSERT_NE(source.find(walls), std::string::npos);
+  const std::string twice =
+    walls + " 70\n0\n 62\n3\n  6\nContinuous\n  0\nLAYER\n  5\n99\n330\n1\n100\nAcDbSymbolTableRecord\n100\n"
+            "AcDbLayerTableRecord\n  2\nwalls\n";
+  OdDbDatabasePtr first = newDrawing();
+  ASSERT_NO_THROW(readDxf(first, replaceAll(source, walls, twice)));
+  const std::vector<OdString> repairs = oddbDxfReadRepairs(first);
+  ASSERT_EQ(repairs.size(), 1u);
+  EXPECT_NE(repairs[0].find(L"renamed \"walls_1\""), -1) << repairs[0].toUtf8();
+  const std::string written = writeDxf(first, OdDb::kDHL_1032);
+  EXPECT_NE(written.find("  2\nwalls_1\n"), std::string::npos);
+  OdDbDatabasePtr second = newDrawing();
+  ASSERT_NO_THROW(readDxf(second, written));
+  EXPECT_TRUE(oddbDxfReadRepairs(second).empty());
+  EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+}
