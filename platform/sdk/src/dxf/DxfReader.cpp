@@ -1659,7 +1659,9 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
       }
     }
     mendNegativeCounts(ent.get(), i);
-    const OdUInt64 block = owner;
+    // The vertices and the end of a sequence stand in their polyline's block, whatever space
+    // their own groups name (R12's vertices of a polyline in paper space name none).
+    const OdUInt64 block = follows ? m_polylineBlock : owner;
     if (follows)
       owner = m_polyline;
     if (ent->isKindOf(OdDbOldPolylineBase::desc())) {

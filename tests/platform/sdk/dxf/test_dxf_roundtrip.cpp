@@ -590,3 +590,24 @@ TEST_F(DxfRoundTripTest, ARecordOfANameAnEarlierRecordHoldsIsRenamedAndSaid)
   EXPECT_TRUE(oddbDxfReadRepairs(second).empty());
   EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
 }
+
+// An R12 polyline in paper space whose vertices name no space keeps them in its block: written,
+// they follow it there, and the save reads back as the same drawing.
+TEST_F(DxfRoundTripTest, AnR12PolylineInPaperSpaceKeepsItsVerticesInItsBlock)
+{
+  const std::string source = fixture("all_r12.dxf");
+  const std::string polyline = "  0\nPOLYLINE\n  5\n40\n  8\nWALLS\n 66\n1\n";
+  ASSERT_NE(source.find(polyline), std::string::npos);
+  OdDbDatabasePtr first = newDrawing();
+  ASSERT_NO_THROW(readDxf(first, replaceAll(source, polyline, "  0\nPOLYLINE\n  5\n40\n  8\nWALLS\n 67\n1\n 66\n1\n")));
+  const std::string written = writeDxf(first, OdDb::kDHL_1032);
+  OdDbDatabasePtr second = newDrawing();
+  ASSERT_NO_THROW(readDxf(second, written));
+  EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+  // The paper space's block holds the polyline, its vertices and its end, one after the other.
+  OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(second->getPaperSpaceId().safeOpenObject());
+  std::vector<std::string> kinds;
+  for (OdDbObjectIteratorPtr it = paper->newIterator(); !it->done(); it->step())
+    kinds.push_back(it->entity()->isA()->dxfName().toUtf8());
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "POLYLINE"), 1) << ::testing::PrintToString(kinds);
+}
