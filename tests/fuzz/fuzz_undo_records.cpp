@@ -98,6 +98,28 @@ void writeSeeds(const std::string& folder)
     }
     write(takeGroup(d.db));
   }
+  {
+    // Header values of enum types, whose records must restore values the enums hold.
+    Drawing d = baseDrawing();
+    d.db->setDWGCODEPAGE(CP_ANSI_1251);
+    d.db->setMEASUREMENT(OdDb::kMetric);
+    d.db->setINSUNITS(OdDb::kUnitsMeters);
+    write(takeGroup(d.db));
+  }
+}
+
+// What a replay restores, damaged or not, is a value of its enum.
+void checkEnumValues(const OdDbDatabase* db)
+{
+  const int codePage = db->getDWGCODEPAGE();
+  const int measurement = db->getMEASUREMENT();
+  const int units = db->getINSUNITS();
+  if (codePage < CP_UNDEFINED || codePage >= CP_CNT || (measurement != OdDb::kEnglish && measurement != OdDb::kMetric) ||
+      units < OdDb::kUnitsUndefined || units > OdDb::kUnitsMax) {
+    std::fprintf(stderr, "undo records: an enum header value out of its list (%d, %d, %d)\n", codePage, measurement,
+                 units);
+    std::abort();
+  }
 }
 } // namespace
 
@@ -124,5 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     d.db->undo();
   } catch (const OdError&) {
   }
+  checkEnumValues(d.db);
   return 0;
 }

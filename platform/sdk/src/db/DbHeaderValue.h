@@ -3,6 +3,7 @@
 // Filing, comparison and result-buffer forms of the header value types.
 
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 #include "CmColor.h"
@@ -14,11 +15,43 @@
 #include "Ge/GeVector3d.h"
 #include "OdCodePage.h"
 #include "OdDbDate.h"
+#include "OdError.h"
 #include "OdString.h"
 #include "ResBuf.h"
 
 namespace oddb_hv
 {
+// Whether an integer given by name or read from a record is one of the enum's values (any, for
+// the enums without a list).
+template <class E>
+inline bool isEnumValue(E, OdInt32)
+{
+  return true;
+}
+inline bool isEnumValue(OdDb::MeasurementValue, OdInt32 i)
+{
+  return i == OdDb::kEnglish || i == OdDb::kMetric;
+}
+inline bool isEnumValue(OdDb::ProxyImage, OdInt32 i)
+{
+  return i >= OdDb::kProxyNotShow && i <= OdDb::kProxyBoundingBox;
+}
+inline bool isEnumValue(OdDb::UnitsValue, OdInt32 i)
+{
+  return i >= OdDb::kUnitsUndefined && i <= OdDb::kUnitsMax;
+}
+inline bool isEnumValue(OdCodePageId, OdInt32 i) { return i >= CP_UNDEFINED && i < CP_CNT; }
+inline bool isEnumValue(OdDb::SaveType, OdInt32 i) { return i == OdDb::kDwg || i == OdDb::kDxf; }
+inline bool isEnumValue(OdDb::LineWeight, OdInt32 i)
+{
+  static const OdInt32 weights[] = {0,  5,  9,  13,  15,  18,  20,  25,  30,  35,  40, 50, 53, 60,
+                                    70, 80, 90, 100, 106, 120, 140, 158, 200, 211, -1, -2, -3};
+  for (OdInt32 w : weights)
+    if (w == i)
+      return true;
+  return false;
+}
+
 inline void write(OdDbDwgFiler* f, bool v) { f->wrBool(v); }
 inline void write(OdDbDwgFiler* f, OdInt8 v) { f->wrInt8(v); }
 inline void write(OdDbDwgFiler* f, OdInt16 v) { f->wrInt16(v); }
@@ -47,12 +80,24 @@ inline void read(OdDbDwgFiler* f, OdGePoint2d& v) { v = f->rdPoint2d(); }
 inline void read(OdDbDwgFiler* f, OdGePoint3d& v) { v = f->rdPoint3d(); }
 inline void read(OdDbDwgFiler* f, OdGeVector3d& v) { v = f->rdVector3d(); }
 inline void read(OdDbDwgFiler* f, OdDbObjectId& v) { v = f->rdHardPointerId(); }
-inline void read(OdDbDwgFiler* f, OdDbDate& v) { v.setPackedValue(f->rdInt64()); }
+inline void read(OdDbDwgFiler* f, OdDbDate& v)
+{
+  // A damaged record must not hold a date past the days a date counts.
+  const OdInt64 packed = f->rdInt64();
+  if (packed < static_cast<OdInt64>(INT32_MIN) * OdTimeStamp::kMsecsPerDay ||
+      packed / OdTimeStamp::kMsecsPerDay > INT32_MAX)
+    throw OdError(eInvalidInput);
+  v.setPackedValue(packed);
+}
 inline void read(OdDbDwgFiler* f, OdCmColor& v) { v.dwgIn(f); }
 template <class E, typename = std::enable_if_t<std::is_enum<E>::value>>
 inline void read(OdDbDwgFiler* f, E& v)
 {
-  v = static_cast<E>(f->rdInt32());
+  // A damaged record must not leave a value the enum does not hold (a code page past the table).
+  const OdInt32 i = f->rdInt32();
+  if (!isEnumValue(E{}, i))
+    throw OdError(eInvalidInput);
+  v = static_cast<E>(i);
 }
 
 template <class T>
@@ -158,35 +203,6 @@ bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdDbObjectId& v);
 bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdDbDate& v);
 // An index (0 by block, 1 to 255, 256 by layer) or the colour's text as toRb makes it.
 bool fromRb(const OdResBuf* rb, OdDbDatabase* db, OdCmColor& v);
-// Whether an integer given by name is one of the enum's values (any, for the enums without a list).
-template <class E>
-inline bool isEnumValue(E, OdInt32)
-{
-  return true;
-}
-inline bool isEnumValue(OdDb::MeasurementValue, OdInt32 i)
-{
-  return i == OdDb::kEnglish || i == OdDb::kMetric;
-}
-inline bool isEnumValue(OdDb::ProxyImage, OdInt32 i)
-{
-  return i >= OdDb::kProxyNotShow && i <= OdDb::kProxyBoundingBox;
-}
-inline bool isEnumValue(OdDb::UnitsValue, OdInt32 i)
-{
-  return i >= OdDb::kUnitsUndefined && i <= OdDb::kUnitsMax;
-}
-inline bool isEnumValue(OdDb::SaveType, OdInt32 i) { return i == OdDb::kDwg || i == OdDb::kDxf; }
-inline bool isEnumValue(OdDb::LineWeight, OdInt32 i)
-{
-  static const OdInt32 weights[] = {0,  5,  9,  13,  15,  18,  20,  25,  30,  35,  40, 50, 53, 60,
-                                    70, 80, 90, 100, 106, 120, 140, 158, 200, 211, -1, -2, -3};
-  for (OdInt32 w : weights)
-    if (w == i)
-      return true;
-  return false;
-}
-
 template <class E, typename = std::enable_if_t<std::is_enum<E>::value>>
 inline bool fromRb(const OdResBuf* rb, OdDbDatabase* db, E& v)
 {

@@ -1,5 +1,6 @@
 // Filing of the classes whose own data is kept group by group (DbKeptGroups.h).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -257,6 +258,7 @@ OdResult OdDbKeptGroupsT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
   bool inBraces = false;
   bool marker = false;
   int flags = 0;
+  bool flagsSeen = false;
   while (!pFiler->atEOF() && !pFiler->atExtendedData()) {
     const int code = pFiler->nextItem();
     if (oldForm && !marker && isCommonEntityGroup(code))
@@ -320,8 +322,10 @@ OdResult OdDbKeptGroupsT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
     }
     if (code == 100)
       marker = true;
-    if (code == 70 && !marker)
+    if (code == 70 && !flagsSeen) {
       flags = static_cast<int>(intOf(g.value, 0));
+      flagsSeen = true;
+    }
     groups.push_back(std::move(g));
   }
   if (in && pointY)
@@ -329,8 +333,15 @@ OdResult OdDbKeptGroupsT<Base>::dxfInFields(OdDbDxfFiler* pFiler)
                  OdString(std::to_string(pointY - 10)));
   if (in && inBraces)
     in->failHere(L"an application group (102) without its end");
-  if (oldForm && !marker) {
-    const std::vector<const char*> implied = impliedMarkers(flags);
+  // The class's own groups that stand before any marker (R12's form, with markers further on or
+  // none) need the class's marker in front: written right after the AcDbEntity part without one,
+  // the next read would take them for that part's and drop them.
+  const std::vector<const char*> implied = oldForm ? impliedMarkers(flags) : std::vector<const char*>();
+  if (oldForm && implied.empty() && marker && groups.front().code != 100) {
+    // A class without a marker to give them: they join the first part the groups name.
+    const auto first = std::find_if(groups.begin(), groups.end(), [](const OdDbKeptGroup& g) { return g.code == 100; });
+    std::rotate(groups.begin(), first, first + 1);
+  } else if (oldForm && (groups.empty() || groups.front().code != 100)) {
     OdDbKeptGroups withMarkers;
     withMarkers.reserve(groups.size() + implied.size());
     for (const char* m : implied)

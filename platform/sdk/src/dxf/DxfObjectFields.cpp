@@ -352,6 +352,31 @@ void readUntilMarker(OdDbDxfFiler* f, Fn fn)
   }
 }
 
+// A file's degrees as radians, in the two ways the readers take them.
+double radiansOf(double degrees) { return degrees * (M_PI / 180.0); }
+double radiansTimesPiOf(double degrees) { return degrees * M_PI / 180.0; }
+
+// The degrees to write for radians: the plain conversion where it reads back (by the reader's
+// own conversion) as the same radians, else the nearest value that does. Degrees to radians and
+// back is not exact, and a drawing read and saved again must write what it read.
+template <class ReadBack>
+double degreesOf(double radians, ReadBack readBack)
+{
+  const double degrees = radians * 180.0 / M_PI;
+  if (!std::isfinite(degrees) || readBack(degrees) == radians)
+    return degrees;
+  double up = degrees, down = degrees;
+  for (int k = 0; k < 8; ++k) {
+    up = std::nextafter(up, HUGE_VAL);
+    if (readBack(up) == radians)
+      return up;
+    down = std::nextafter(down, -HUGE_VAL);
+    if (readBack(down) == radians)
+      return down;
+  }
+  return degrees;
+}
+
 // Reads the groups to the extended data; subclass markers in between are passed over.
 template <class Fn>
 void readToEnd(OdDbDxfFiler* f, Fn fn)
@@ -722,7 +747,6 @@ OdResult OdDbArc::dxfInFields(OdDbDxfFiler* pFiler)
   OdResult res = enterEntity(this, pFiler, L"AcDbCircle");
   if (res != eOk)
     return res;
-  const double toRad = M_PI / 180.0;
   readToEnd(pFiler, [&](int code) {
     switch (code) {
     case 10:
@@ -735,10 +759,10 @@ OdResult OdDbArc::dxfInFields(OdDbDxfFiler* pFiler)
       m_thickness = pFiler->rdDouble();
       break;
     case 50:
-      m_startAngle = pFiler->rdAngle() * toRad;
+      m_startAngle = radiansOf(pFiler->rdAngle());
       break;
     case 51:
-      m_endAngle = pFiler->rdAngle() * toRad;
+      m_endAngle = radiansOf(pFiler->rdAngle());
       break;
     case 210:
       pFiler->rdVector3d(m_normal);
@@ -755,8 +779,8 @@ void OdDbArc::dxfOutFields(OdDbDxfFiler* pFiler) const
   OdDbEntity::dxfOutFields(pFiler);
   writeCircle(pFiler, m_thickness, m_center, m_radius, m_normal);
   pFiler->wrSubclassMarker(L"AcDbArc");
-  pFiler->wrAngle(50, m_startAngle * 180.0 / M_PI);
-  pFiler->wrAngle(51, m_endAngle * 180.0 / M_PI);
+  pFiler->wrAngle(50, degreesOf(m_startAngle, radiansOf));
+  pFiler->wrAngle(51, degreesOf(m_endAngle, radiansOf));
 }
 
 OdResult OdDbPoint::dxfInFields(OdDbDxfFiler* pFiler)
@@ -774,7 +798,7 @@ OdResult OdDbPoint::dxfInFields(OdDbDxfFiler* pFiler)
       m_thickness = pFiler->rdDouble();
       break;
     case 50:
-      m_ecsRotation = pFiler->rdAngle() * M_PI / 180.0;
+      m_ecsRotation = radiansTimesPiOf(pFiler->rdAngle());
       break;
     case 210:
       pFiler->rdVector3d(m_normal);
@@ -793,7 +817,7 @@ void OdDbPoint::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrPoint3d(10, m_position);
   pFiler->wrDoubleOpt(39, m_thickness, 0.0);
   pFiler->wrVector3dOpt(210, m_normal, kZAxis);
-  pFiler->wrDoubleOpt(50, m_ecsRotation * 180.0 / M_PI, 0.0);
+  pFiler->wrDoubleOpt(50, degreesOf(m_ecsRotation, radiansTimesPiOf), 0.0);
 }
 
 OdResult OdDbText::dxfInFields(OdDbDxfFiler* pFiler)
@@ -802,7 +826,6 @@ OdResult OdDbText::dxfInFields(OdDbDxfFiler* pFiler)
   if (res != eOk)
     return res;
   pFiler->atSubclassData(L"AcDbText");
-  const double toRad = M_PI / 180.0;
   readToEnd(pFiler, [&](int code) {
     switch (code) {
     case 1:
@@ -830,10 +853,10 @@ OdResult OdDbText::dxfInFields(OdDbDxfFiler* pFiler)
       m_widthFactor = pFiler->rdDouble();
       break;
     case 50:
-      m_rotation = pFiler->rdAngle() * toRad;
+      m_rotation = radiansOf(pFiler->rdAngle());
       break;
     case 51:
-      m_oblique = pFiler->rdAngle() * toRad;
+      m_oblique = radiansOf(pFiler->rdAngle());
       break;
     case 71: {
       const OdInt16 flags = pFiler->rdInt16();
@@ -869,9 +892,9 @@ void OdDbText::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrPoint3d(10, m_position);
   pFiler->wrDouble(40, m_height);
   pFiler->wrString(1, m_text);
-  pFiler->wrDoubleOpt(50, m_rotation * 180.0 / M_PI, 0.0);
+  pFiler->wrDoubleOpt(50, degreesOf(m_rotation, radiansOf), 0.0);
   pFiler->wrDoubleOpt(41, m_widthFactor, 1.0);
-  pFiler->wrDoubleOpt(51, m_oblique * 180.0 / M_PI, 0.0);
+  pFiler->wrDoubleOpt(51, degreesOf(m_oblique, radiansOf), 0.0);
   const OdString style = recordNameOf(pFiler, m_styleId);
   pFiler->wrString(7, style.isEmpty() ? OdString(L"Standard") : style);
   const OdInt16 flags = static_cast<OdInt16>((m_mirrorX ? 2 : 0) | (m_mirrorY ? 4 : 0));
@@ -1177,7 +1200,7 @@ OdResult OdDbTextStyleTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       m_xScale = pFiler->rdDouble();
       break;
     case 50:
-      m_oblique = pFiler->rdAngle() * M_PI / 180.0;
+      m_oblique = radiansTimesPiOf(pFiler->rdAngle());
       break;
     case 71:
       m_flagBits = static_cast<OdUInt8>(pFiler->rdInt16());
@@ -1204,7 +1227,7 @@ void OdDbTextStyleTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
                   static_cast<OdInt16>((m_shapeFile ? 1 : 0) | (m_vertical ? 4 : 0)));
   pFiler->wrDouble(40, m_textSize);
   pFiler->wrDouble(41, m_xScale);
-  pFiler->wrAngle(50, m_oblique * 180.0 / M_PI);
+  pFiler->wrAngle(50, degreesOf(m_oblique, radiansTimesPiOf));
   pFiler->wrInt16(71, m_flagBits);
   pFiler->wrDouble(42, m_priorSize);
   pFiler->wrString(3, m_fileName);
@@ -1514,7 +1537,7 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       setLensLength(pFiler->rdDouble());
       break;
     case 51:
-      setViewTwist(pFiler->rdAngle() * M_PI / 180.0);
+      setViewTwist(radiansTimesPiOf(pFiler->rdAngle()));
       break;
     case 13:
       pFiler->rdPoint2d(m_snapBase);
@@ -1532,7 +1555,7 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       setBackClipDistance(pFiler->rdDouble());
       break;
     case 50:
-      m_snapAngle = pFiler->rdAngle() * M_PI / 180.0;
+      m_snapAngle = radiansTimesPiOf(pFiler->rdAngle());
       break;
     case 71:
       m_ucsFollow = (pFiler->rdInt16() & 8) != 0;
@@ -1633,8 +1656,8 @@ void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrDouble(42, lensLength());
   pFiler->wrDouble(43, frontClipDistance());
   pFiler->wrDouble(44, backClipDistance());
-  pFiler->wrAngle(50, m_snapAngle * 180.0 / M_PI);
-  pFiler->wrAngle(51, viewTwist() * 180.0 / M_PI);
+  pFiler->wrAngle(50, degreesOf(m_snapAngle, radiansTimesPiOf));
+  pFiler->wrAngle(51, degreesOf(viewTwist(), radiansTimesPiOf));
   pFiler->wrInt16(71, m_ucsFollow ? 8 : 0);
   pFiler->wrInt16(72, static_cast<OdInt16>(m_circleSides));
   pFiler->wrInt16(73, m_fastZooms ? 1 : 0);
@@ -1696,7 +1719,7 @@ OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       setLensLength(pFiler->rdDouble());
       break;
     case 50:
-      setViewTwist(pFiler->rdAngle() * M_PI / 180.0);
+      setViewTwist(radiansTimesPiOf(pFiler->rdAngle()));
       break;
     case 300:
       m_category = pFiler->rdString();
@@ -1769,7 +1792,7 @@ void OdDbViewTableRecord::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrDouble(42, lensLength());
   pFiler->wrDouble(43, frontClipDistance());
   pFiler->wrDouble(44, backClipDistance());
-  pFiler->wrAngle(50, viewTwist() * 180.0 / M_PI);
+  pFiler->wrAngle(50, degreesOf(viewTwist(), radiansTimesPiOf));
   pFiler->wrInt16(71, 0);
   // The view's UCS when it has one; groups that came with the file go back as they were.
   const std::map<int, std::string> now = optionalGroupTexts();
@@ -2099,7 +2122,6 @@ OdDbObjectId blockNamed(OdDbDxfFiler* f, const OdString& name)
 // One group of the AcDbText part of an attribute or definition; false for groups of other parts.
 bool readTextGroup(OdDbText* text, OdDbDxfFiler* f, int code)
 {
-  const double toRad = M_PI / 180.0;
   switch (code) {
   case 1:
     text->setTextString(f->rdString());
@@ -2138,10 +2160,10 @@ bool readTextGroup(OdDbText* text, OdDbDxfFiler* f, int code)
     return true;
   }
   case 50:
-    text->setRotation(f->rdAngle() * toRad);
+    text->setRotation(radiansOf(f->rdAngle()));
     return true;
   case 51:
-    text->setOblique(f->rdAngle() * toRad);
+    text->setOblique(radiansOf(f->rdAngle()));
     return true;
   case 71: {
     const OdInt16 flags = f->rdInt16();
@@ -2178,9 +2200,9 @@ void writeTextPart(const OdDbText* text, OdDbDxfFiler* f)
   f->wrPoint3d(10, text->position());
   f->wrDouble(40, text->height());
   f->wrString(1, text->textString());
-  f->wrDoubleOpt(50, text->rotation() * 180.0 / M_PI, 0.0);
+  f->wrDoubleOpt(50, degreesOf(text->rotation(), radiansOf), 0.0);
   f->wrDoubleOpt(41, text->widthFactor(), 1.0);
-  f->wrDoubleOpt(51, text->oblique() * 180.0 / M_PI, 0.0);
+  f->wrDoubleOpt(51, degreesOf(text->oblique(), radiansOf), 0.0);
   const OdString style = recordNameOf(f, text->textStyle());
   f->wrString(7, style.isEmpty() ? OdString(L"Standard") : style);
   const OdInt16 flags =
@@ -2216,7 +2238,7 @@ OdResult OdDbBlockReference::dxfInFields(OdDbDxfFiler* pFiler)
       break;
     }
     case 50:
-      m_rotation = pFiler->rdAngle() * M_PI / 180.0;
+      m_rotation = radiansTimesPiOf(pFiler->rdAngle());
       break;
     case 210: {
       OdGeVector3d n;
@@ -2251,7 +2273,7 @@ void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* pFiler) const
   pFiler->wrDoubleOpt(41, m_scale.sx, 1.0);
   pFiler->wrDoubleOpt(42, m_scale.sy, 1.0);
   pFiler->wrDoubleOpt(43, m_scale.sz, 1.0);
-  pFiler->wrDoubleOpt(50, m_rotation * 180.0 / M_PI, 0.0);
+  pFiler->wrDoubleOpt(50, degreesOf(m_rotation, radiansTimesPiOf), 0.0);
   pFiler->wrVector3dOpt(210, m_normal, kZAxis);
 }
 

@@ -1426,8 +1426,19 @@ void DxfLoader::readTables(std::size_t& i)
           tk == kStyleTable ? dynamic_cast<const OdDbTextStyleTableRecord*>(rec.get()) : nullptr;
         if (rec->getName().isEmpty() && !(shapeStyle && shapeStyle->isShapeFile()))
           failAtGroup(i, L"a table record without a name (group 2)");
-        const OdString given = m_filer.takeRenamedFrom();
-        if (!given.isEmpty()) {
+        OdString given = m_filer.takeRenamedFrom();
+        // A name an earlier record of the table holds: the table takes each name once, and a
+        // save would write two records that the next read tells apart otherwise.
+        const bool taken = given.isEmpty() && m_names[tk].count(upper(rec->getName()));
+        if (taken) {
+          given = rec->getName();
+          OdString used = given;
+          for (int n = 1; m_names[tk].count(upper(used)); ++n)
+            used = given + L"_" + OdString(std::to_string(n));
+          rec->setName(used);
+          repair(m_s.where(at(i)) + L": the " + OdString(std::string(tableName)) + L" name \"" + given +
+                 L"\" is an earlier record's; renamed \"" + used + L"\"");
+        } else if (!given.isEmpty()) {
           OdString used = rec->getName();
           for (int n = 1; m_names[tk].count(upper(used)); ++n)
             used = rec->getName() + L"_" + OdString(std::to_string(n));
@@ -1436,8 +1447,9 @@ void DxfLoader::readTables(std::size_t& i)
                  L"\" is not allowed; renamed \"" + used + L"\"");
         }
         addRecord(tk, rec, rh);
-        // What names the record by its old name finds it under the new one.
-        if (!given.isEmpty())
+        // What names the record by its old name finds it under the new one (the earlier record,
+        // where the name was an earlier record's).
+        if (!given.isEmpty() && !taken)
           m_names[tk].emplace(upper(given), rh);
       });
       i = recEnd;
@@ -1620,6 +1632,13 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
     const std::string missing = missingPart(name, *kept);
     if (!missing.empty())
       failAtGroup(i, OdString(L"the ") + name + L" lacks " + OdString(missing));
+    // A SEQEND of R12's form with groups beyond the common ones: they stand in no part (the class
+    // has none of its own), and a save would put them in the AcDbEntity part, whose next read
+    // drops them. They are left out, and said.
+    if (ent->isKindOf(OdDbSequenceEnd::desc()) && !kept->empty() && kept->front().code != 100) {
+      repair(m_s.where(at(i)) + L": the groups of a " + name + L" that belong to none of its parts are left out");
+      oddbSetKeptGroupsOf(ent.get(), OdDbKeptGroups());
+    }
     // Vertices and the end of the sequence belong to their polyline.
     const bool sequence = ent->isKindOf(OdDbVertex::desc()) || ent->isKindOf(OdDbSequenceEnd::desc());
     const bool follows = sequence && m_polyline;
@@ -1643,7 +1662,9 @@ void DxfLoader::readEntity(std::size_t& i, OdUInt64 block, ReadAhead* ready)
       }
     }
     mendNegativeCounts(ent.get(), i);
-    const OdUInt64 block = owner;
+    // The vertices and the end of a sequence stand in their polyline's block, whatever space
+    // their own groups name (R12's vertices of a polyline in paper space name none).
+    const OdUInt64 block = follows ? m_polylineBlock : owner;
     if (follows)
       owner = m_polyline;
     if (ent->isKindOf(OdDbOldPolylineBase::desc())) {

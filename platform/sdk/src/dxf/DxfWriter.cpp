@@ -329,8 +329,21 @@ void Writer::header()
     OdDbObjectPtr style = object(entry.id);
     OdDbDictionaryPtr owner = style ? OdDbDictionary::cast(object(style->ownerId())) : OdDbDictionaryPtr();
     const OdString n = owner ? owner->nameAt(entry.id) : OdString();
-    if (n.isEmpty())
+    if (n.isEmpty()) {
+      // A name the file brought that names no style stands here too, as it was read: where it
+      // stands must not depend on whether the next read finds the style.
+      if (!m_d->m_dxfExtra)
+        continue;
+      const auto& header = m_d->m_dxfExtra->header;
+      const auto kept = std::find_if(header.begin(), header.end(), [&](const auto& h) { return h.first == entry.name; });
+      if (kept == header.end())
+        continue;
+      m_f.wrRaw(9, entry.name);
+      for (const auto& g : kept->second)
+        m_f.wrRawText(g.first, g.second, false);
+      written.push_back(entry.name);
       continue;
+    }
     m_f.wrRaw(9, entry.name);
     m_f.wrString(entry.code, n);
     written.push_back(entry.name);

@@ -1,5 +1,6 @@
 #include "OdTimeStamp.h"
 
+#include <cstdint>
 #include <ctime>
 
 namespace
@@ -75,6 +76,10 @@ OdTimeStamp::OdTimeStamp(OdInt32 julianDay, OdInt32 msecsPastMidnight)
 
 void OdTimeStamp::setPackedValue(OdInt64 packed)
 {
+  // A value past the days the day count holds stands at its end (a damaged record may hold any).
+  constexpr OdInt64 first = static_cast<OdInt64>(INT32_MIN) * kMsecsPerDay;
+  constexpr OdInt64 last = static_cast<OdInt64>(INT32_MAX) * kMsecsPerDay + (kMsecsPerDay - 1);
+  packed = packed < first ? first : packed > last ? last : packed;
   m_julianDay = static_cast<OdInt32>(floorDiv(packed, kMsecsPerDay));
   m_msecs = static_cast<OdInt32>(packed - static_cast<OdInt64>(m_julianDay) * kMsecsPerDay);
 }

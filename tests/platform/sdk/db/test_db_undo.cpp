@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "DbBlockTableRecord.h"
@@ -8,6 +10,8 @@
 #include "DbXrecord.h"
 #include "DbFiler.h"
 #include "DbLine.h"
+#include "DbUndoController.h"
+#include "MemoryStream.h"
 #include "support/sdk/dbtestsupport.h"
 
 using namespace noru::test;
@@ -229,6 +233,65 @@ TEST_F(UndoTest, ChangesOfAnObjectOpenOnlyForReadAreRefused)
   line->upgradeOpen();
   line->setEndPoint(OdGePoint3d(9, 9, 9));
   EXPECT_EQ(line->endPoint(), OdGePoint3d(9, 9, 9));
+}
+
+namespace
+{
+// A header value changed, and the bytes that end its record once it is damaged.
+struct DamagedHeaderCase
+{
+  const char* name;
+  std::function<void(OdDbDatabase*)> change;
+  std::function<OdInt64(const OdDbDatabase*)> value;
+  std::vector<OdUInt8> damaged;
+};
+} // namespace
+
+// An undo record whose value was damaged (999 is no code page, measurement, unit or line weight;
+// a date past the days a date counts) is refused with an error, and the value stays as it was.
+TEST_F(UndoTest, ADamagedRecordOfAHeaderValueOutsideItsTypeIsRefusedAndTheValueStays)
+{
+  const std::vector<OdUInt8> noEnumValue = {0xE7, 0x03, 0x00, 0x00};
+  const DamagedHeaderCase cases[] = {
+    {"DWGCODEPAGE", [](OdDbDatabase* d) { d->setDWGCODEPAGE(CP_ANSI_1251); },
+     [](const OdDbDatabase* d) { return static_cast<OdInt64>(d->getDWGCODEPAGE()); }, noEnumValue},
+    {"MEASUREMENT", [](OdDbDatabase* d) { d->setMEASUREMENT(OdDb::kMetric); },
+     [](const OdDbDatabase* d) { return static_cast<OdInt64>(d->getMEASUREMENT()); }, noEnumValue},
+    {"INSUNITS", [](OdDbDatabase* d) { d->setINSUNITS(OdDb::kUnitsMeters); },
+     [](const OdDbDatabase* d) { return static_cast<OdInt64>(d->getINSUNITS()); }, noEnumValue},
+    {"CELWEIGHT", [](OdDbDatabase* d) { d->setCELWEIGHT(OdDb::kLnWt050); },
+     [](const OdDbDatabase* d) { return static_cast<OdInt64>(d->getCELWEIGHT()); }, noEnumValue},
+    {"TDUCREATE", [](OdDbDatabase* d) { d->setTDUCREATE(OdDbDate(2460000, 1000)); },
+     [](const OdDbDatabase* d) { return d->getTDUCREATE().packedValue(); },
+     {0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80}},
+  };
+  for (const DamagedHeaderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OdDbDatabasePtr d = newDrawing();
+    d->startUndoRecord();
+    c.change(d);
+    const OdInt64 changed = c.value(d);
+    d->startUndoRecord(); // closes the group of the change
+    OdSmartPtr<OdMemoryStream> group = OdMemoryStream::createNew();
+    d->undoController()->popData(group);
+    std::vector<OdUInt8> bytes(static_cast<std::size_t>(group->length()));
+    ASSERT_GE(bytes.size(), c.damaged.size());
+    group->rewind();
+    group->getBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+    // The group's one record ends with the value it restores, low byte first.
+    std::copy(c.damaged.begin(), c.damaged.end(), bytes.end() - static_cast<std::ptrdiff_t>(c.damaged.size()));
+    OdSmartPtr<OdMemoryStream> back = OdMemoryStream::createNew();
+    back->putBytes(bytes.data(), static_cast<OdUInt32>(bytes.size()));
+    back->rewind();
+    d->undoController()->pushData(back, static_cast<OdUInt32>(bytes.size()), 0);
+    try {
+      d->undo();
+      ADD_FAILURE() << "a value outside its type was restored";
+    } catch (const OdError& e) {
+      EXPECT_EQ(e.code(), eInvalidInput);
+    }
+    EXPECT_EQ(c.value(d), changed);
+  }
 }
 
 namespace

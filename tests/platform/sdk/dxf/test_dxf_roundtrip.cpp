@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <dirent.h>
 
 #include "DbArc.h"
@@ -530,4 +532,178 @@ TEST_F(DxfRoundTripTest, ViewViewportAndDimensionStyleValuesReadBack)
     const std::vector<std::string> facts = checkWithEzdxf(written);
     EXPECT_TRUE(contains(facts, "errors 0") && contains(facts, "fixes 0")) << ::testing::PrintToString(facts);
   }
+}
+
+// A polyline of R12's form whose own groups stand before a subclass marker (the AcDbEntity part of
+// another writer, or a stray one) keeps them through saves: the second save is the first.
+TEST_F(DxfRoundTripTest, APolylinesGroupsBeforeAStrayMarkerAreKeptFromSaveToSave)
+{
+  const std::string polyline = "  0\nPOLYLINE\n  5\n42\n330\n17\n100\nAcDbEntity\n  8\nWALLS\n100\nAcDb2dPolyline\n 66\n1\n";
+  const std::string source = fixture("all_r2000.dxf");
+  ASSERT_NE(source.find(polyline), std::string::npos);
+  const struct
+  {
+    const char* name;
+    const char* head;
+  } cases[] = {
+    {"its groups before the AcDbEntity part",
+     "  0\nPOLYLINE\n  5\n42\n330\n17\n 66\n1\n100\nAcDbEntity\n  8\nWALLS\n100\nAcDb2dPolyline\n"},
+    {"R12's form with a stray marker after its groups", "  0\nPOLYLINE\n  5\n42\n330\n17\n  8\nWALLS\n 66\n1\n100\nStray\n"},
+    {"a stray marker after the AcDbEntity part", "  0\nPOLYLINE\n  5\n42\n330\n17\n100\nAcDbEntity\n  8\nWALLS\n100\nStray\n 66\n1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OdDbDatabasePtr first = newDrawing();
+    ASSERT_NO_THROW(readDxf(first, replaceAll(source, polyline, c.head)));
+    const std::string written = writeDxf(first, OdDb::kDHL_1032);
+    // The polyline still says that vertices follow (66), where the reader of the save can see it.
+    const std::size_t at = written.find("  0\nPOLYLINE\n");
+    ASSERT_NE(at, std::string::npos);
+    const std::string entity = written.substr(at, written.find("  0\n", at + 4) - at);
+    EXPECT_NE(entity.find("\n 66\n1\n"), std::string::npos) << entity;
+    OdDbDatabasePtr second = newDrawing();
+    ASSERT_NO_THROW(readDxf(second, written));
+    EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+  }
+}
+
+// The same for entities whose class gives no marker of R12's form: the groups join the first part
+// that follows them, or, where none follows and the entity holds no groups of its own (a SEQEND),
+// are left out with a line of the read's repairs. Either way the second save is the first.
+TEST_F(DxfRoundTripTest, GroupsOfR12sFormBeforeAnyMarkerJoinAPartOrAreLeftOutAndSaid)
+{
+  const std::string source = fixture("all_r2000.dxf");
+  const struct
+  {
+    const char* name;
+    std::string from, to;
+    const char* kept;  // a text the save must hold, or null
+    bool leftOut;
+  } cases[] = {
+    {"an MTEXT's group before its AcDbEntity part", "  0\nMTEXT\n  5\n49\n330\n17\n100\nAcDbEntity\n",
+     "  0\nMTEXT\n  5\n49\n330\n17\n  1\nKEEPME\n100\nAcDbEntity\n", "KEEPME", false},
+    {"a SEQEND with groups of no part", "  0\nSEQEND\n  5\n43\n330\n17\n100\nAcDbEntity\n  8\nWALLS\n",
+     "  0\nSEQEND\n  5\n43\n330\n17\n  8\nWALLS\n 52\n3.5\n 83\n\n", nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(source.find(c.from), std::string::npos);
+    OdDbDatabasePtr first = newDrawing();
+    ASSERT_NO_THROW(readDxf(first, replaceAll(source, c.from, c.to)));
+    EXPECT_EQ(oddbDxfReadRepairs(first).empty(), !c.leftOut);
+    const std::string written = writeDxf(first, OdDb::kDHL_1032);
+    if (c.kept)
+      EXPECT_NE(written.find(c.kept), std::string::npos);
+    OdDbDatabasePtr second = newDrawing();
+    ASSERT_NO_THROW(readDxf(second, written));
+    EXPECT_TRUE(oddbDxfReadRepairs(second).empty());
+    EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+  }
+}
+
+// Angles are degrees in a file and radians in the drawing: each written angle reads back as the
+// radians it was written from, so a drawing read and saved again writes the same digits.
+TEST_F(DxfRoundTripTest, AnglesReadBackAsTheRadiansTheyWereWrittenFrom)
+{
+  std::vector<double> degrees = {-3.6353598455568295e-132, 120.0, 45.0, 1e-300, -720.5, 359.99999999999994};
+  std::uint64_t state = 0x2545F4914F6CDD1Dull;
+  for (int k = 0; k < 400; ++k) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    degrees.push_back(-720.0 + 1440.0 * static_cast<double>(state >> 11) / 9007199254740992.0);
+  }
+  std::string s = "  0\nSECTION\n  2\nENTITIES\n";
+  char buf[64];
+  auto num = [&](int code, double v) {
+    std::snprintf(buf, sizeof(buf), "%d\n%.17g\n", code, v);
+    s += buf;
+  };
+  for (std::size_t k = 0; k + 1 < degrees.size(); ++k) {
+    s += "  0\nARC\n  8\n0\n";
+    num(10, 0), num(20, 0), num(30, 0), num(40, 1), num(50, degrees[k]), num(51, degrees[k + 1]);
+    s += "  0\nTEXT\n  8\n0\n";
+    num(10, 0), num(20, 0), num(30, 0), num(40, 1);
+    s += "  1\nT\n";
+    num(50, degrees[k]), num(51, std::fmod(degrees[k + 1], 80.0));
+  }
+  s += "  0\nENDSEC\n  0\nEOF\n";
+  OdDbDatabasePtr first = newDrawing();
+  ASSERT_NO_THROW(readDxf(first, s));
+  for (OdDb::DwgVersion version : {OdDb::kDHL_1032, OdDb::kDHL_1015}) {
+    const std::string written = writeDxf(first, version);
+    OdDbDatabasePtr second = newDrawing();
+    ASSERT_NO_THROW(readDxf(second, written));
+    EXPECT_EQ(firstDifference(writeDxf(second, version), written), "");
+  }
+}
+
+// The current multiline style stands at one place of the header whether or not its name finds a
+// style: a name of none is kept as the file gave it, and the second save is the first.
+TEST_F(DxfRoundTripTest, TheCurrentMultilineStyleKeepsItsPlaceAndItsName)
+{
+  const std::string source = fixture("all_r2018.dxf");
+  const std::string standard = "$CMLSTYLE\n  2\nStandard\n";
+  ASSERT_NE(source.find(standard), std::string::npos);
+  std::vector<std::size_t> places;
+  for (const char* name : {"Standard", "NoSuchStyle"}) {
+    SCOPED_TRACE(name);
+    OdDbDatabasePtr first = newDrawing();
+    ASSERT_NO_THROW(readDxf(first, replaceAll(source, standard, std::string("$CMLSTYLE\n  2\n") + name + "\n")));
+    const std::string written = writeDxf(first, OdDb::kDHL_1032);
+    const std::size_t style = written.find(std::string("$CMLSTYLE\n  2\n") + name + "\n");
+    ASSERT_NE(style, std::string::npos);
+    EXPECT_EQ(written.find("$CMLSTYLE", style + 1), std::string::npos);
+    places.push_back(style);
+    OdDbDatabasePtr second = newDrawing();
+    ASSERT_NO_THROW(readDxf(second, written));
+    EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+  }
+  // What comes before it is the same in both files.
+  ASSERT_EQ(places.size(), 2u);
+  EXPECT_EQ(places[0], places[1]);
+}
+
+// A table record whose name an earlier record holds (in any case) is renamed and said so: the
+// table takes each name once, and the second save is the first.
+TEST_F(DxfRoundTripTest, ARecordOfANameAnEarlierRecordHoldsIsRenamedAndSaid)
+{
+  const std::string source = fixture("all_r2018.dxf");
+  const std::string walls = "  0\nLAYER\n  5\n2F\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\nWALLS\n";
+  ASSERT_NE(source.find(walls), std::string::npos);
+  const std::string twice =
+    walls + " 70\n0\n 62\n3\n  6\nContinuous\n  0\nLAYER\n  5\n99\n330\n1\n100\nAcDbSymbolTableRecord\n100\n"
+            "AcDbLayerTableRecord\n  2\nwalls\n";
+  OdDbDatabasePtr first = newDrawing();
+  ASSERT_NO_THROW(readDxf(first, replaceAll(source, walls, twice)));
+  const std::vector<OdString> repairs = oddbDxfReadRepairs(first);
+  ASSERT_EQ(repairs.size(), 1u);
+  EXPECT_NE(repairs[0].find(L"renamed \"walls_1\""), -1) << repairs[0].toUtf8();
+  const std::string written = writeDxf(first, OdDb::kDHL_1032);
+  EXPECT_NE(written.find("  2\nwalls_1\n"), std::string::npos);
+  OdDbDatabasePtr second = newDrawing();
+  ASSERT_NO_THROW(readDxf(second, written));
+  EXPECT_TRUE(oddbDxfReadRepairs(second).empty());
+  EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+}
+
+// An R12 polyline in paper space whose vertices name no space keeps them in its block: written,
+// they follow it there, and the save reads back as the same drawing.
+TEST_F(DxfRoundTripTest, AnR12PolylineInPaperSpaceKeepsItsVerticesInItsBlock)
+{
+  const std::string source = fixture("all_r12.dxf");
+  const std::string polyline = "  0\nPOLYLINE\n  5\n40\n  8\nWALLS\n 66\n1\n";
+  ASSERT_NE(source.find(polyline), std::string::npos);
+  OdDbDatabasePtr first = newDrawing();
+  ASSERT_NO_THROW(readDxf(first, replaceAll(source, polyline, "  0\nPOLYLINE\n  5\n40\n  8\nWALLS\n 67\n1\n 66\n1\n")));
+  const std::string written = writeDxf(first, OdDb::kDHL_1032);
+  OdDbDatabasePtr second = newDrawing();
+  ASSERT_NO_THROW(readDxf(second, written));
+  EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+  // The paper space's block holds the polyline, its vertices and its end, one after the other.
+  OdDbBlockTableRecordPtr paper = OdDbBlockTableRecord::cast(second->getPaperSpaceId().safeOpenObject());
+  std::vector<std::string> kinds;
+  for (OdDbObjectIteratorPtr it = paper->newIterator(); !it->done(); it->step())
+    kinds.push_back(it->entity()->isA()->dxfName().toUtf8());
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "POLYLINE"), 1) << ::testing::PrintToString(kinds);
 }

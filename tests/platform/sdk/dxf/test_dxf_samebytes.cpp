@@ -403,7 +403,9 @@ TEST_F(DxfSameBytesTest, AGeneratedDrawingIsWrittenAsBefore)
   OdDbDatabasePtr db = newDrawing();
   readDxf(db, drawing);
   ASSERT_EQ(describeModelSpace(db).size(), 5000u);
-  check({"generated", 0x20997db999f055f7ull, 0xe13fa703f850a1aull, 0xa36c7bc13b966eb9ull}, drawing);
+  // Its arcs' and texts' angles are written as degrees that read back as the same radians, where
+  // the plain conversion of some did not (and their next save wrote other digits).
+  check({"generated", 0xfe0ed15c68b958e2ull, 0xc793271a0d7bf723ull, 0x6f9cf4d842e3ce3eull}, drawing);
 }
 } // namespace
 
