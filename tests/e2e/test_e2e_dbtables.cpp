@@ -21,40 +21,15 @@
 #include "DbViewport.h"
 #include "DbTable.h"
 #include "DbXrefGraph.h"
-#include "support/program/programrun.h"
-#include "support/sdk/dbtestsupport.h"
-#include "support/sdk/dxfcheck.h"
+#include "support/program/drawingrun.h"
 
 namespace
 {
 using namespace noru::test;
 
-// The SDK of the test process, which makes the drawings the program then opens.
-struct Sdk : DbTest
-{
-  using DbTest::newDrawing;
-  using DbTest::SetUpTestSuite;
-  using DbTest::TearDownTestSuite;
-  void TestBody() override {}
-};
-
-RunOptions bounded()
-{
-  RunOptions options;
-  options.timeoutMs = 30000;
-  return options;
-}
-
-class DbTablesRunTest : public ProgramRunTest
+class DbTablesRunTest : public DrawingRunTest
 {
 protected:
-  static void SetUpTestSuite() { Sdk::SetUpTestSuite(); }
-  static void TearDownTestSuite() { Sdk::TearDownTestSuite(); }
-
-  void save(OdDbDatabase* db, const QString& name)
-  {
-    std::ofstream(file(name).toStdString(), std::ios::binary) << writeDxfBytes(db, OdDb::kDHL_1032);
-  }
   static void reference(OdDbDatabase* db, const QString& path, const wchar_t* name)
   {
     const OdDbObjectId block =
@@ -70,10 +45,10 @@ protected:
   void makePlan(const QString& xrefName, bool xrefExists)
   {
     if (xrefExists) {
-      OdDbDatabasePtr part = Sdk::newDrawing();
+      OdDbDatabasePtr part = newDrawing();
       save(part, xrefName);
     }
-    OdDbDatabasePtr db = Sdk::newDrawing();
+    OdDbDatabasePtr db = newDrawing();
     OdDbObjectContextCollection scales(db);
     scales.addContext(L"1:1", 1, 1);
     scales.addContext(L"1:50", 1, 50);

@@ -8,32 +8,15 @@
 
 #include "DbBlockTableRecord.h"
 #include "DbRasterImage.h"
-#include "support/program/programrun.h"
-#include "support/sdk/dbtestsupport.h"
-#include "support/sdk/dxfcheck.h"
+#include "support/program/drawingrun.h"
 
 namespace
 {
 using namespace noru::test;
 
-struct Sdk : DbTest
-{
-  using DbTest::newDrawing;
-  using DbTest::SetUpTestSuite;
-  using DbTest::TearDownTestSuite;
-  void TestBody() override {}
-};
-
-class EntityOverrulesRunTest : public ProgramRunTest
+class EntityOverrulesRunTest : public DrawingRunTest
 {
 protected:
-  static void SetUpTestSuite() { Sdk::SetUpTestSuite(); }
-  static void TearDownTestSuite() { Sdk::TearDownTestSuite(); }
-
-  void save(OdDbDatabase* db, const QString& name)
-  {
-    std::ofstream(file(name).toStdString(), std::ios::binary) << writeDxfBytes(db, OdDb::kDHL_1032);
-  }
   QStringList facts(const QString& name)
   {
     QFile checker(QStringLiteral(NORU_ENTITYOVERRULES_CHECKER));
@@ -48,7 +31,7 @@ TEST_F(EntityOverrulesRunTest, AnExplodedImageBecomesTheFourLinesOfItsOutline)
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
   // A picture of 40 by 30 pixels, half a unit each, its lower left corner at (5, 6).
-  OdDbDatabasePtr db = Sdk::newDrawing();
+  OdDbDatabasePtr db = newDrawing();
   OdDbRasterImageDefPtr def = OdDbRasterImageDef::createObject();
   def->setSourceFileName(L"plan.png");
   def->setSize(OdGeVector2d(40, 30));

@@ -22,40 +22,15 @@
 #include "DbLine.h"
 #include "DbMText.h"
 #include "DbXrefGraph.h"
-#include "support/program/programrun.h"
-#include "support/sdk/dbtestsupport.h"
-#include "support/sdk/dxfcheck.h"
+#include "support/program/drawingrun.h"
 
 namespace
 {
 using namespace noru::test;
 
-// The SDK of the test process, which makes the drawings the program then opens.
-struct Sdk : DbTest
-{
-  using DbTest::newDrawing;
-  using DbTest::SetUpTestSuite;
-  using DbTest::TearDownTestSuite;
-  void TestBody() override {}
-};
-
-RunOptions bounded()
-{
-  RunOptions options;
-  options.timeoutMs = 30000;
-  return options;
-}
-
-class KernelExtensionsRunTest : public ProgramRunTest
+class KernelExtensionsRunTest : public DrawingRunTest
 {
 protected:
-  static void SetUpTestSuite() { Sdk::SetUpTestSuite(); }
-  static void TearDownTestSuite() { Sdk::TearDownTestSuite(); }
-
-  void save(OdDbDatabase* db, const QString& name)
-  {
-    std::ofstream(file(name).toStdString(), std::ios::binary) << writeDxfBytes(db, OdDb::kDHL_1032);
-  }
   static void append(OdDbDatabase* db, const OdDbObjectId& space, OdDbEntity* entity)
   {
     entity->setDatabaseDefaults(db);
@@ -135,15 +110,15 @@ TEST_F(KernelExtensionsRunTest, ACircleOfReferencesIsReportedOnceAndTheDrawingKe
     GTEST_SKIP() << "ezdxf is not installed";
   // A.dxf references B.dxf, which references A.dxf again; the plan inserts A, and holds a
   // reference to part.dxf that nothing inserts.
-  OdDbDatabasePtr b = Sdk::newDrawing();
+  OdDbDatabasePtr b = newDrawing();
   reference(b, QStringLiteral("A.dxf"), L"A");
   save(b, QStringLiteral("B.dxf"));
-  OdDbDatabasePtr a = Sdk::newDrawing();
+  OdDbDatabasePtr a = newDrawing();
   reference(a, QStringLiteral("B.dxf"), L"B");
   save(a, QStringLiteral("A.dxf"));
-  OdDbDatabasePtr part = Sdk::newDrawing();
+  OdDbDatabasePtr part = newDrawing();
   save(part, QStringLiteral("part.dxf"));
-  OdDbDatabasePtr plan = Sdk::newDrawing();
+  OdDbDatabasePtr plan = newDrawing();
   reference(plan, QStringLiteral("A.dxf"), L"A");
   reference(plan, QStringLiteral("part.dxf"), L"Unused", false);
   line(plan, layer(plan, L"Walls"));
@@ -168,7 +143,7 @@ TEST_F(KernelExtensionsRunTest, PurgeErasesWhatNothingUsesAndKeepsTheDrawingsOwn
 {
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
-  OdDbDatabasePtr db = Sdk::newDrawing();
+  OdDbDatabasePtr db = newDrawing();
   layer(db, L"Unused");
   line(db, layer(db, L"Walls"));
   block(db, L"Lonely");
@@ -200,7 +175,7 @@ TEST_F(KernelExtensionsRunTest, AuditRepairsTrueTypeSwitchesToShxFontsWhenAskedT
 {
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
-  OdDbDatabasePtr db = Sdk::newDrawing();
+  OdDbDatabasePtr db = newDrawing();
   mtext(db, L"\\fArial.shx;abc");
   mtext(db, L"\\fArial|b0;keep");
   save(db, QStringLiteral("audit.dxf"));
@@ -221,7 +196,7 @@ TEST_F(KernelExtensionsRunTest, AuditRepairsTrueTypeSwitchesToShxFontsWhenAskedT
 }
 TEST_F(KernelExtensionsRunTest, AFailedCommandIsLoggedInTheSessionOnlyWithTheDiagnosticBit)
 {
-  OdDbDatabasePtr db = Sdk::newDrawing();
+  OdDbDatabasePtr db = newDrawing();
   save(db, QStringLiteral("plain.dxf"));
   const QStringList addIn = {QStringLiteral("-ld"), QStringLiteral("NoruTestFailing.tx")};
   auto runWith = [&](const QByteArray& script) {
