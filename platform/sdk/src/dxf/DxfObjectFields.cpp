@@ -1308,6 +1308,39 @@ private:
   std::set<int> m_seen;
 };
 
+// The UCS groups that views and viewports share; other codes are not theirs.
+void readUcsGroup(OdDbAbstractViewTableRecord* record, OdDbDxfFiler* pFiler, int code, OptionalGroups& optional)
+{
+  OdGePoint3d q;
+  OdGeVector3d v;
+  switch (code) {
+  case 110:
+    pFiler->rdPoint3d(q);
+    record->setUcs(q, record->ucsXAxis(), record->ucsYAxis());
+    break;
+  case 111:
+    pFiler->rdVector3d(v);
+    record->setUcs(record->ucsOrigin(), v, record->ucsYAxis());
+    break;
+  case 112:
+    pFiler->rdVector3d(v);
+    record->setUcs(record->ucsOrigin(), record->ucsXAxis(), v);
+    break;
+  case 345:
+    record->setUcsName(pFiler->rdObjectId());
+    break;
+  case 79:
+    record->setOrthographicUcs(pFiler->rdInt16());
+    break;
+  case 146:
+    record->setElevation(pFiler->rdDouble());
+    break;
+  default:
+    return;
+  }
+  optional.seen(code);
+}
+
 // Whether the record writes an optional group itself: a group read from the file goes back
 // as the file gave it until its value changes; any other, when it is not the built-in value.
 bool writesOptional(const std::map<int, std::string>& read, const std::map<int, std::string>& now, int code,
@@ -1587,34 +1620,8 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       m_ucsSaved = pFiler->rdInt16() != 0;
       optional.seen(code);
       break;
-    case 110:
-      pFiler->rdPoint3d(q);
-      setUcs(q, ucsXAxis(), ucsYAxis());
-      optional.seen(code);
-      break;
-    case 111:
-      pFiler->rdVector3d(v);
-      setUcs(ucsOrigin(), v, ucsYAxis());
-      optional.seen(code);
-      break;
-    case 112:
-      pFiler->rdVector3d(v);
-      setUcs(ucsOrigin(), ucsXAxis(), v);
-      optional.seen(code);
-      break;
-    case 345:
-      setUcsName(pFiler->rdObjectId());
-      optional.seen(code);
-      break;
-    case 79:
-      setOrthographicUcs(pFiler->rdInt16());
-      optional.seen(code);
-      break;
-    case 146:
-      setElevation(pFiler->rdDouble());
-      optional.seen(code);
-      break;
     default:
+      readUcsGroup(this, pFiler, code, optional);
       break;
     }
   });
@@ -1734,34 +1741,8 @@ OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* pFiler)
       m_ucsAssociated = pFiler->rdInt16() != 0;
       optional.seen(code);
       break;
-    case 110:
-      pFiler->rdPoint3d(q);
-      setUcs(q, ucsXAxis(), ucsYAxis());
-      optional.seen(code);
-      break;
-    case 111:
-      pFiler->rdVector3d(v);
-      setUcs(ucsOrigin(), v, ucsYAxis());
-      optional.seen(code);
-      break;
-    case 112:
-      pFiler->rdVector3d(v);
-      setUcs(ucsOrigin(), ucsXAxis(), v);
-      optional.seen(code);
-      break;
-    case 345:
-      setUcsName(pFiler->rdObjectId());
-      optional.seen(code);
-      break;
-    case 79:
-      setOrthographicUcs(pFiler->rdInt16());
-      optional.seen(code);
-      break;
-    case 146:
-      setElevation(pFiler->rdDouble());
-      optional.seen(code);
-      break;
     default:
+      readUcsGroup(this, pFiler, code, optional);
       break;
     }
   });
