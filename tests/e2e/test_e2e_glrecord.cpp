@@ -239,5 +239,54 @@ TEST_P(GLRecordScreenTest, APickHidesThePickedLineWithoutMakingModelSpaceAgain)
     << "a selection change made model space again\n" << m_err.toStdString();
 }
 
+// The picture of the view drawn again after a pick (a repaint of the window, not the pass that
+// took the line out) keeps every other entity: the selection's glow, made before the picture in
+// the same repaint, leaves no program of its own for the picture's pass.
+TEST_P(GLRecordScreenTest, APickedDrawingKeepsTheRestWhenItsPictureIsDrawnAgain)
+{
+  const QString profile = QString::fromLatin1(GetParam());
+  const QString shot = QStringLiteral("glrecord-repaint-") + profile;
+  open(profile);
+  ASSERT_FALSE(m_main.isEmpty()) << "no main window\n" << errors().toStdString();
+  const auto allShown = [](const Colours& c) {
+    return c.redBox.width() > 20 && c.green > 20 && c.blue > 10 && c.yellow > 10;
+  };
+  const Colours opened = waitFor(shot + QStringLiteral("-open"), allShown);
+  ASSERT_TRUE(allShown(opened)) << "screenshots/" << shot.toStdString() << "-open.png\n" << errors().toStdString();
+  const QPoint centre = opened.redBox.center();
+  xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
+  m_program.waitForFinished(300);
+  xdotool({QStringLiteral("click"), QStringLiteral("1")});
+  m_program.waitForFinished(300);
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+  bool changed = false;
+  for (int waited = 0; !changed && waited <= 15000; waited += 250) {
+    changed = errors().contains(QStringLiteral("noru: highlight changed: 1 highlighted"));
+    if (!changed)
+      m_program.waitForFinished(250);
+  }
+  ASSERT_TRUE(changed) << errors().toStdString();
+  // Repaints after the change draw the window from the view's picture.
+  static const QRegularExpression picture(QStringLiteral("noru: view picture (drawn|kept):"));
+  const int before = errors().count(picture);
+  const QPoint aside = centre + QPoint(40, 60);
+  for (int waited = 0; errors().count(picture) < before + 2 && waited <= 15000; waited += 500) {
+    xdotool({QStringLiteral("mousemove"), QString::number(aside.x()), QString::number(aside.y())});
+    m_program.waitForFinished(250);
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
+    m_program.waitForFinished(250);
+  }
+  ASSERT_GE(errors().count(picture), before + 2) << "no repaint from the view's picture\n" << m_err.toStdString();
+  const auto dashed = [&](const Colours& c) {
+    return c.red < opened.red * 0.9 && c.red > opened.red * 0.3 && c.green >= opened.green * 0.95 &&
+           c.blue >= opened.blue * 0.9 && c.yellow >= opened.yellow * 0.9;
+  };
+  const Colours repainted = waitFor(shot + QStringLiteral("-picked"), dashed);
+  EXPECT_TRUE(dashed(repainted)) << "red " << repainted.red << " of " << opened.red << ", green " << repainted.green
+                                 << ", blue " << repainted.blue << ", yellow " << repainted.yellow
+                                 << " (screenshots/" << shot.toStdString() << "-picked.png)\n"
+                                 << errors().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, GLRecordScreenTest, ::testing::Values("core", "comp"));
 } // namespace noru::test

@@ -168,6 +168,17 @@ void alphaBlit(CVyGLImplCommon& gl, CVyGLShaderManager& shaders, GLuint texture,
   gl.EndSimplePaint(CVyGL::eBufferCopy);
 }
 
+// Leaves the program that was current before a filter or blit: none stays none. A filter's
+// program left current would take the draws of the passes after it (a replayed display list
+// draws with whatever program is bound, and shows nothing through a filter's).
+void restoreProgram(CVyGLImplCommon& gl, CVyGLShaderManager& shaders, CVyGLShaderProgramCommon* remembered)
+{
+  if (remembered)
+    shaders.StartProgram(&gl, remembered);
+  else if (shaders.GetCurrentProgram())
+    shaders.StopShaders();
+}
+
 } // namespace
 
 void CVyGLDisplayDevice::DrawOverlayDrawable(CVyGLRenderer& renderer, const OdGiDrawable* drawable,
@@ -352,8 +363,7 @@ void CVyGLDisplayDevice::BlitGlow(CVyGLImplCommon& gl, int w, int h, int behavio
   CVyGLShaderProgramCommon* remembered = shaders->GetCurrentProgram();
   alphaBlit(gl, *shaders, textureOf(glow), opacity, -1.0, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, w, h);
   gl.BindTexture2D(0);
-  if (remembered)
-    shaders->StartProgram(&gl, remembered);
+  restoreProgram(gl, *shaders, remembered);
 }
 
 bool CVyGLDisplayDevice::computePostProcessedImage(CVyGLBufferCommon* target, int behaviour)
@@ -395,8 +405,8 @@ bool CVyGLDisplayDevice::computePostProcessedImage(CVyGLBufferCommon* target, in
   VY_GL(gl->glBindFramebuffer(GL_FRAMEBUFFER, current ? current->defaultFramebufferObject() : 0));
   target->Bind();
   gl->Enable(GL_BLEND);
-  if (shaders && remembered)
-    shaders->StartProgram(gl, remembered);
+  if (shaders)
+    restoreProgram(*gl, *shaders, remembered);
   if (VyRenderTraceOn())
     std::fprintf(stderr, "noru: GL glow %d: filters widen, blur across, blur along into filter buffer %d%s\n",
                  m_glowComputations, behaviour == 1 ? 4 : 3, drawn ? "" : " (nothing drawn)");
