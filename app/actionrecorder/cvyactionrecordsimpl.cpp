@@ -40,9 +40,16 @@ OdResBufPtr append(const OdResBufPtr& chain, const OdResBufPtr& more)
   return chain;
 }
 
+// A result read from a file may be of any kind: only a text gives its text.
 CVyString textOf(const OdResBuf* buffer)
 {
-  return buffer ? CVyString(buffer->getString()) : CVyString();
+  if (!buffer)
+    return CVyString();
+  try {
+    return CVyString(buffer->getString());
+  } catch (const OdError&) {
+    return CVyString();
+  }
 }
 
 int intAttribute(const QDomElement& element, const char* name)

@@ -20,6 +20,7 @@
 #include "actionrecorder/cvyactionmacromanagerimpl.h"
 #include "actionrecorder/cvyactionrecorderimpl.h"
 #include "actionrecorder/cvyactionrecordsimpl.h"
+#include "actionrecorder/cvyactionsaver.h"
 #include "cvyaccessors.h"
 #include "cvycommand.h"
 #include "cvyselectionsetimplprivate.h"
@@ -364,6 +365,17 @@ TEST_F(ActionMacroFileTest, ReadersTakeWhatMatchesAndRefuseWhatDoesNotParse)
   EXPECT_TRUE(input->GetResult().isNull());
   // A macro's own record whose answer lost its value plays nothing rather than a wrong value.
   EXPECT_TRUE(a->GetExecutableData().isNull());
+
+  // A selection ended by a keyword whose result the file gives as a point: no text, and no throw.
+  OdResBufPtr point = OdResBuf::newRb(OdResBuf::kRt3dPoint);
+  point->setPoint3d(OdGePoint3d(1, 2, 3));
+  write(path(QStringLiteral("select.am")),
+        "<macro name=\"S\"><action type=\"selection\" mode=\"2\" return_status=\"-5005\" result=\"" +
+          CVyActionSaver::EncodeValue(point.get()).toLatin1() + "\"/></macro>");
+  OdStaticRxObject<CVyActionMacroImpl> selection;
+  ASSERT_TRUE(selection.Load(CVyString(path(QStringLiteral("select.am")))));
+  ASSERT_EQ(selection.GetActionCount(), 1u);
+  EXPECT_NO_THROW(selection.GetAt(0)->GetExecutableData());
 
   write(path(QStringLiteral("broken.am")), "<macro name=\"X\"><action");
   OdStaticRxObject<CVyActionMacroImpl> untouched;
