@@ -342,15 +342,15 @@ void OdGiShapeFile::strokesOf(const Shape& shape, int depth, std::vector<Stroke>
     return true;
   };
   // Arcs by octant: the pen lies on the circle at the start angle.
-  auto octantArc = [&](double radius, std::uint8_t spec, double startOffset, double endOffset) {
+  auto octantArc = [&](double radius, std::uint8_t octants, double startOffset, double endOffset) {
     // The sign gives the sense (negative clockwise); the magnitude the start octant and count.
-    const int signedSpec = sbyte(spec);
-    const int magnitude = signedSpec < 0 ? -signedSpec : signedSpec;
+    const int signedOctants = sbyte(octants);
+    const int magnitude = signedOctants < 0 ? -signedOctants : signedOctants;
     const int first = (magnitude >> 4) & 7;
     int count = magnitude & 7;
     if (count == 0)
       count = 8;
-    const double sense = signedSpec < 0 ? -1.0 : 1.0;
+    const double sense = signedOctants < 0 ? -1.0 : 1.0;
     const double octant = kPi / 4;
     const double start = first * octant + sense * startOffset * octant / 256.0;
     double sweep = sense * count * octant;
