@@ -3,6 +3,7 @@
 #include "DbLayoutManager.h"
 #include "StaticRxObject.h"
 #include "cvydatabasereactor.h"
+#include "cvylayoutmanagerreactor.h"
 #include "documents/cvydocumentimpl.h"
 
 // The drawing and layout-manager reactors of a document: each notification goes to the
@@ -48,7 +49,7 @@ private:
   CVyDocumentImpl* m_document;
 };
 
-class CVyDocumentLayoutReactor : public OdDbLayoutManagerReactor
+class CVyDocumentLayoutReactor : public CVyLayoutManagerReactor
 {
 public:
   explicit CVyDocumentLayoutReactor(CVyDocumentImpl* document = nullptr) : m_document(document) {}

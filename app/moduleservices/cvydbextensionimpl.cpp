@@ -15,12 +15,27 @@
 #include "DbDictionary.h"
 #include "DbHatch.h"
 #include "DbHostAppServices.h"
+#include "DbLayoutManager.h"
+#include "DbMPolygon.h"
+#include "DbPolyline.h"
+#include "DbPlotSettings.h"
+#include "DbSubentPath.h"
 #include "DbXrefGraph.h"
 #include "OdAssert.h"
+#include "FacetModeler/FMContour2D.h"
+#include "Ge/GeCircArc2d.h"
+#include "Ge/GeLineSeg2d.h"
+#include "Ge/GeMatrix3d.h"
+#include "Ge/GePlane.h"
+#include "Gs/GsModel.h"
 #include "OdError.h"
+#include "cassocpatternutils.h"
 #include "cvyaccessors.h"
+#include "cvyarxengine.h"
 #include "cvydatabase.h"
 #include "cvyfiledata.h"
+#include "cvylayoutmanagerreactor.h"
+#include "cvyobjectcache.h"
 #include "cvysetvarvalidator.h"
 #include "cvysystemservices.h"
 #include "cvyutils.h"
@@ -349,4 +364,244 @@ bool CVyDbExtensionImpl::GetSystemVariableRange(OdResBufPtr& minimum, OdResBufPt
     return true;
   }
   return false;
+}
+
+// ---- layout reactors, plot validators, object events, graphics, constraints ----
+
+void CVyDbExtensionImpl::fire_layoutToBeActivated(OdDbLayoutManagerReactor* reactor, const OdString& name,
+                                                  const OdDbObjectId& id) const
+{
+  if (auto* own = dynamic_cast<CVyLayoutManagerReactor*>(reactor))
+    own->layoutToBeActivated(name, id);
+}
+
+void CVyDbExtensionImpl::fire_layoutToBeDeactivated(OdDbLayoutManagerReactor* reactor, const OdString& name,
+                                                    const OdDbObjectId& id) const
+{
+  if (auto* own = dynamic_cast<CVyLayoutManagerReactor*>(reactor))
+    own->layoutToBeDeactivated(name, id);
+}
+
+namespace
+{
+OdDbPlotSettingsValidator2* secondValidator(OdDbPlotSettingsValidator* validator)
+{
+  return validator ? dynamic_cast<OdDbPlotSettingsValidator2*>(validator) : nullptr;
+}
+} // namespace
+
+OdResult CVyDbExtensionImpl::setPlotViewId(OdDbPlotSettingsValidator* validator, OdDbPlotSettings* settings,
+                                           const OdDbObjectId& viewId)
+{
+  OdDbPlotSettingsValidator2* second = secondValidator(validator);
+  return second ? second->trySetPlotViewId(settings, viewId) : eNotImplementedYet;
+}
+
+OdResult CVyDbExtensionImpl::setPlotPaperSize(OdDbPlotSettingsValidator* validator, OdDbPlotSettings* settings,
+                                              double width, double height)
+{
+  OdDbPlotSettingsValidator2* second = secondValidator(validator);
+  return second ? second->trySetPlotPaperSize(settings, width, height) : eNotImplementedYet;
+}
+
+OdResult CVyDbExtensionImpl::setMargins(OdDbPlotSettingsValidator* validator, OdDbPlotSettings* settings,
+                                        double left, double bottom, double right, double top)
+{
+  OdDbPlotSettingsValidator2* second = secondValidator(validator);
+  return second ? second->trySetMargins(settings, left, bottom, right, top) : eNotImplementedYet;
+}
+
+OdResult CVyDbExtensionImpl::setStyleSheet(OdDbPlotSettingsValidator* validator, OdDbPlotSettings* settings,
+                                           const OdString& styleSheet)
+{
+  OdDbPlotSettingsValidator2* second = secondValidator(validator);
+  return second ? second->trySetStyleSheet(settings, styleSheet) : eNotImplementedYet;
+}
+
+void CVyDbExtensionImpl::OnObjectAboutToDestroy(OdDbDatabase*, const OdDbObject* object)
+{
+  if (!object)
+    return;
+  if (OdGsCache* node = object->gsNode())
+    node->setDrawableNull();
+  CVyObjectCache::Reset(object);
+  if (CVyARXEngine* engine = GetVyARXEngine())
+    engine->OnObjectDestroyed(object);
+}
+
+void CVyDbExtensionImpl::OnObjectModified(OdDbDatabase*, const OdDbObject* object) { CVyObjectCache::Reset(object); }
+
+void CVyDbExtensionImpl::FlushGraphics(OdDbDatabase* db, const OdDbObject* object)
+{
+  auto* database = dynamic_cast<CVyDatabase*>(db);
+  if (OdGsModel* model = database ? database->GetVyGsModel() : nullptr)
+    model->flushGraphics(db, object);
+}
+
+void CVyDbExtensionImpl::HighlightEntity(const OdDbObject* object, bool highlight, const OdDbFullSubentPath* path)
+{
+  OdGsCache* node = object ? object->gsNode() : nullptr;
+  OdGsModel* model = node ? node->model() : nullptr;
+  if (!model)
+    return;
+  const OdUInt32 setMask = highlight ? OdGsModel::kHighlighted : 0;
+  const OdUInt32 clearMask = highlight ? 0 : OdGsModel::kHighlighted;
+  if (path)
+    model->setSubentityFlags(*path, setMask, clearMask);
+  else
+    model->setEntityFlags(object, setMask, clearMask);
+}
+
+void CVyDbExtensionImpl::DrawDimensionalConstraintIcon(OdGiViewportDraw* draw, const OdDbBlockTableRecord* blockRecord,
+                                                       const OdDbDimension* dimension, bool flag)
+{
+  if (CVyConstraintUtils* utils = GetConstraintUtils())
+    utils->DrawDimensionalConstraintIcon(draw, blockRecord, dimension, flag);
+}
+
+bool CVyDbExtensionImpl::IsConstrainedDimension(const OdDbDimension* dimension)
+{
+  CVyConstraintUtils* utils = GetConstraintUtils();
+  return utils && utils->IsConstrainedDimension(dimension);
+}
+
+void CVyDbExtensionImpl::DrawDynamicConstraint(OdGiViewportDraw* draw, const OdDbDimension* dimension)
+{
+  if (CVyConstraintUtils* utils = GetConstraintUtils())
+    utils->DrawDynamicConstraint(draw, dimension);
+}
+
+void CVyDbExtensionImpl::ConstraintAuditDatabase(OdDbDatabase* db, OdDbAuditInfo* auditInfo)
+{
+  if (CVyConstraintUtils* utils = GetConstraintUtils())
+    utils->ConstraintAuditDatabase(db, auditInfo);
+}
+
+bool CVyDbExtensionImpl::IsConstraintsEnabled() { return GetConstraintUtils() != nullptr; }
+
+OdResBufPtr CVyDbExtensionImpl::GetConstraintBlockParameter(const OdString& blockName, const OdString& parameterName,
+                                                            const OdGeMatrix3d& matrix)
+{
+  CVyConstraintUtils* utils = GetConstraintUtils();
+  CVyConstraintBlockParameterHandler* handler = utils ? utils->GetBlockParameterHandler() : nullptr;
+  return handler ? handler->Get(blockName, parameterName, matrix) : OdResBufPtr();
+}
+
+bool CVyDbExtensionImpl::SetConstraintBlockParameter(const OdString& blockName, const OdString& parameterName,
+                                                     const OdResBuf* value, const OdGeMatrix3d& matrix)
+{
+  CVyConstraintUtils* utils = GetConstraintUtils();
+  CVyConstraintBlockParameterHandler* handler = utils ? utils->GetBlockParameterHandler() : nullptr;
+  return handler && handler->Set(blockName, parameterName, value, matrix);
+}
+
+bool CVyDbExtensionImpl::EvaluateConstraintBlockParameterFromGripPoint(const OdString& parameterName,
+                                                                       OdDbBlockGrip* grip)
+{
+  CVyConstraintUtils* utils = GetConstraintUtils();
+  CVyConstraintBlockParameterHandler* handler = utils ? utils->GetBlockParameterHandler() : nullptr;
+  return handler && handler->EvaluateFromGripPoint(parameterName, grip);
+}
+
+bool CVyDbExtensionImpl::IsDynamicDimensionVisibleOnLoading(const OdDbDimension* dimension)
+{
+  CVyConstraintUtils* utils = GetConstraintUtils();
+  return utils && utils->IsDynamicDimensionVisibleOnLoading(dimension);
+}
+
+// ---- MPolygon measurement ----
+
+OdDbPolylinePtr CVyDbExtensionImpl::getPolygonAt(const OdDbMPolygon* polygon, int loopIndex)
+{
+  OdDbPolylinePtr polyline = OdDbPolyline::createObject();
+  OdGePoint2dArray vertices;
+  OdGeDoubleArray bulges;
+  polygon->getMPolygonLoopAt(loopIndex, vertices, bulges);
+  const bool bulged = !bulges.empty();
+  for (unsigned int i = 0; i < vertices.size(); ++i)
+    polyline->addVertexAt(i, vertices[i], bulged && i < bulges.size() ? bulges[i] : 0.0, -1.0, -1.0);
+  polyline->setClosed(true);
+  polyline->setElevation(0.0);
+  return polyline;
+}
+
+double CVyDbExtensionImpl::GetMPolygonPerimeter(const OdDbMPolygon* polygon)
+{
+  const int loops = polygon ? polygon->numMPolygonLoops() : 0;
+  double length = 0.0;
+  for (int i = 0; i < loops; ++i) {
+    OdDbPolylinePtr loop = getPolygonAt(polygon, i);
+    for (unsigned int j = 0; j < loop->numVerts(); ++j)
+      switch (loop->segType(j)) {
+      case OdDbPolyline::kLine: {
+        OdGeLineSeg2d line;
+        loop->getLineSegAt(j, line);
+        length += line.startPoint().distanceTo(line.endPoint());
+        break;
+      }
+      case OdDbPolyline::kArc: {
+        OdGeCircArc2d arc;
+        loop->getArcSegAt(j, arc);
+        // A clockwise arc has its angles the other way round; its length is never negative.
+        length += arc.radius() * std::fabs(arc.endAng() - arc.startAng());
+        break;
+      }
+      default:
+        break;
+      }
+  }
+  return length;
+}
+
+namespace
+{
+// The loop as a contour of the facet modeler; false when a vertex is refused.
+bool toContour(const OdDbPolyline& polyline, FacetModeler::Contour2D& contour)
+{
+  contour.clear();
+  for (unsigned int i = 0; i < polyline.numVerts(); ++i) {
+    OdGePoint2d point;
+    polyline.getPointAt(i, point);
+    if (contour.appendVertex(point, polyline.getBulgeAt(i)) != FacetModeler::erOk)
+      return false;
+  }
+  contour.setClosed(polyline.isClosed());
+  return !contour.isEmpty();
+}
+} // namespace
+
+int CVyDbExtensionImpl::GetMPolygonClosestLoopTo(const OdDbMPolygon* polygon, const OdGePoint3d& point)
+{
+  if (!polygon)
+    return -1;
+  OdGeMatrix3d toLoops;
+  if (polygon->hasHatch()) {
+    const OdGeVector3d normal = polygon->normal();
+    const OdGePlane plane(OdGePoint3d::kOrigin + normal * polygon->elevation(), normal);
+    const OdGeVector2d offset = polygon->offset();
+    toLoops = OdGeMatrix3d::translation(OdGeVector3d(-offset.x, -offset.y, 0.0)) * OdGeMatrix3d::worldToPlane(plane);
+  }
+  const OdGePoint3d local = toLoops * point;
+  const OdGePoint2d query(local.x, local.y);
+  const int loops = polygon->numMPolygonLoops();
+  if (loops <= 0)
+    return -1;
+  int closest = -1;
+  double best = std::numeric_limits<double>::max();
+  for (int i = 0; i < loops; ++i) {
+    OdDbPolylinePtr loop = getPolygonAt(polygon, i);
+    FacetModeler::Contour2D contour;
+    if (!toContour(*loop, contour))
+      continue;
+    double param = 0.0;
+    OdGePoint2d nearest;
+    if (contour.nearestParam(query, param, &nearest) != FacetModeler::erOk)
+      continue;
+    const double distance = nearest.distanceTo(query);
+    if (distance < best) {
+      best = distance;
+      closest = i;
+    }
+  }
+  return closest;
 }

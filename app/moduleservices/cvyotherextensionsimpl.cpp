@@ -4,9 +4,13 @@
 
 #include <cmath>
 
+#include "DbAbstractViewportData.h"
 #include "DbBlockTableRecord.h"
 #include "DbExtension.h"
 #include "DbHatch.h"
+#include "DbLayout.h"
+#include "Gs/GsClientViewInfo.h"
+#include "cvyexportsettings.h"
 #include "Ge/GeEllipArc3d.h"
 #include "vyprogressorutils.h"
 #include "vythreadutils.h"
@@ -77,4 +81,25 @@ void CVyDbRootExtensionImpl::MeterProgress()
 {
   if (VyProgressorUtils::Progressor* meter = VyThreadUtils::Task::GetStaticProgressor())
     meter->Meter();
+}
+
+void CVyDbRootExtensionImpl::SetupPDFShadeType(OdGsDevice* device, const OdDbObjectId& layoutId, OdGiDefaultContext*)
+{
+  // An id that does not open as a layout still sets the device up, as displayed.
+  OdDbLayoutPtr layout = OdDbLayout::cast(layoutId.openObject());
+  if (layout.isNull())
+    CVyExportSettings::SetupShadePlotType(device, OdDbObjectId(), nullptr);
+  else
+    CVyExportSettings::SetupShadePlotType(device, layout->objectId(), layout.get());
+}
+
+void CVyDbRootExtensionImpl::SetupPDFCircleSides(const OdGsClientViewInfo* viewInfo)
+{
+  if (!viewInfo)
+    return;
+  OdDbObjectPtr viewport = viewInfo->viewportObjectId.openObject(OdDb::kForWrite);
+  if (viewport.isNull())
+    return;
+  if (const OdDbAbstractViewportData* data = OdDbAbstractViewportData::of(viewport.get()))
+    data->setCircleSides(viewport.get(), 20000);
 }

@@ -5,6 +5,10 @@
 
 #include "exportkit_export.h"
 
+class OdDbObjectId;
+class OdDbPlotSettings;
+class OdGsDevice;
+
 // Paper and resolution of an export or plot, and conversion between the plot paper units.
 class EXPORTKIT_EXPORT CVyExportSettings
 {
@@ -30,4 +34,7 @@ public:
   // A rectangle from one unit into another; pixels are converted at the given resolution. An
   // unknown unit or a resolution that is not positive leaves the rectangle as it is.
   static QRectF ConvertUnits(const QRectF& rect, int from, int to, double dpiX, double dpiY);
+
+  // The device plots shaded viewports as the plot settings say (as displayed without settings).
+  static void SetupShadePlotType(OdGsDevice* device, const OdDbObjectId& layoutId, const OdDbPlotSettings* settings);
 };

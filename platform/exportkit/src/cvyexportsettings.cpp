@@ -1,5 +1,8 @@
 #include "cvyexportsettings.h"
 
+#include "DbPlotSettings.h"
+#include "Gs/Gs.h"
+
 namespace
 {
 // Millimetres per unit, with pixels given by the resolution of their axis.
@@ -28,4 +31,11 @@ QRectF CVyExportSettings::ConvertUnits(const QRectF& rect, int from, int to, dou
     return rect;
   const double sx = fx / tx, sy = fy / ty;
   return QRectF(rect.x() * sx, rect.y() * sy, rect.width() * sx, rect.height() * sy);
+}
+
+void CVyExportSettings::SetupShadePlotType(OdGsDevice* device, const OdDbObjectId&, const OdDbPlotSettings* settings)
+{
+  if (!device)
+    return;
+  device->setShadePlotMode(settings ? static_cast<int>(settings->shadePlot()) : 0);
 }

@@ -58,7 +58,21 @@ public:
   void ApplyFIELDDISPLAYChanges(CVyView* view);
   int GetFieldRefreshCount() const { return m_fieldRefreshes; }
 
+  // Display flags and the objects' graphics caches.
+  void setEntityFlags(const OdGiDrawable* drawable, OdUInt32 setMask, OdUInt32 clearMask) override;
+  void setSubentityFlags(const OdDbFullSubentPath& path, OdUInt32 setMask, OdUInt32 clearMask) override;
+  OdUInt32 GetEntityFlags(const OdDbObjectId& id) const;
+  // A pending update of the object is drawn now.
+  void flushGraphics(OdDbDatabase* db, const OdGiDrawable* drawable) override;
+  // Gives the drawable a graphics cache of this model (the one it has, when it has one of this
+  // model); the cache lets go of the drawable when the drawable is destroyed.
+  OdGsCache* AttachNode(OdGiDrawable* drawable);
+  std::size_t GetNodeCount() const { return m_nodes.size(); }
+
 private:
+  class Node;
+  void releaseNode(Node* node);
+
   OdDbDatabase* m_db;
   int m_attached = 0;
   std::set<OdDbObjectId> m_drawn;
@@ -66,4 +80,6 @@ private:
   CVyDeviceReactor* m_reactor = nullptr;
   std::map<OdUInt64, OdGeExtents3d> m_restored;
   int m_fieldRefreshes = 0;
+  std::map<OdDbObjectId, OdUInt32> m_flags;
+  std::map<const OdGiDrawable*, OdSmartPtr<OdGsCache>> m_nodes;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "DbEntity.h"
+#include "DbSubentPath.h"
+#include "RxObjectImpl.h"
 
 namespace
 {
@@ -13,8 +15,111 @@ constexpr quint16 kVersion = 1;
 constexpr quint32 kMaxEntries = 50000000;
 } // namespace
 
+// The cache of one drawable: which model keeps it, until the drawable goes.
+class CVyGsModelImpl::Node : public OdGsCache
+{
+public:
+  Node(CVyGsModelImpl* model, OdGiDrawable* drawable) : m_model(model), m_drawable(drawable) {}
+  OdGsModel* model() const override { return m_model; }
+  OdGiDrawable* drawable() const { return m_drawable; }
+  void setDrawableNull() override
+  {
+    // The model may hold the last reference; this call must finish first.
+    OdSmartPtr<OdGsCache> keep(this);
+    m_drawable = nullptr;
+    if (CVyGsModelImpl* model = m_model) {
+      m_model = nullptr;
+      model->releaseNode(this);
+    }
+  }
+  void detach() { m_model = nullptr; }
+
+private:
+  CVyGsModelImpl* m_model;
+  OdGiDrawable* m_drawable;
+};
+
 CVyGsModelImpl::CVyGsModelImpl(OdDbDatabase* db) : m_db(db) {}
-CVyGsModelImpl::~CVyGsModelImpl() = default;
+
+CVyGsModelImpl::~CVyGsModelImpl()
+{
+  // Drawables that outlive the model must not keep its caches.
+  for (auto& entry : m_nodes) {
+    auto* node = static_cast<Node*>(entry.second.get());
+    node->detach();
+    if (OdGiDrawable* drawable = node->drawable())
+      if (drawable->gsNode() == node)
+        drawable->setGsNode(nullptr);
+  }
+}
+
+OdGsCache* CVyGsModelImpl::AttachNode(OdGiDrawable* drawable)
+{
+  if (!drawable)
+    return nullptr;
+  const auto it = m_nodes.find(drawable);
+  if (it != m_nodes.end())
+    return it->second.get();
+  OdSmartPtr<OdGsCache> node = OdRxObjectImpl<Node, OdGsCache>::createObject(this, drawable);
+  m_nodes[drawable] = node;
+  drawable->setGsNode(node.get());
+  return node.get();
+}
+
+void CVyGsModelImpl::releaseNode(Node* node)
+{
+  for (auto it = m_nodes.begin(); it != m_nodes.end(); ++it)
+    if (it->second.get() == node) {
+      m_nodes.erase(it);
+      return;
+    }
+}
+
+namespace
+{
+OdDbObjectId idOf(const OdGiDrawable* drawable) { return drawable ? drawable->id() : OdDbObjectId(); }
+} // namespace
+
+void CVyGsModelImpl::setEntityFlags(const OdGiDrawable* drawable, OdUInt32 setMask, OdUInt32 clearMask)
+{
+  const OdDbObjectId id = idOf(drawable);
+  if (id.isNull())
+    return;
+  OdUInt32& flags = m_flags[id];
+  flags = (flags | setMask) & ~clearMask;
+  if (flags == 0)
+    m_flags.erase(id);
+}
+
+void CVyGsModelImpl::setSubentityFlags(const OdDbFullSubentPath& path, OdUInt32 setMask, OdUInt32 clearMask)
+{
+  // The part is shown by the entity the path ends at.
+  const OdDbObjectId id = path.entityId();
+  if (id.isNull())
+    return;
+  OdUInt32& flags = m_flags[id];
+  flags = (flags | setMask) & ~clearMask;
+  if (flags == 0)
+    m_flags.erase(id);
+}
+
+OdUInt32 CVyGsModelImpl::GetEntityFlags(const OdDbObjectId& id) const
+{
+  const auto it = m_flags.find(id);
+  return it == m_flags.end() ? 0 : it->second;
+}
+
+void CVyGsModelImpl::flushGraphics(OdDbDatabase* db, const OdGiDrawable* drawable)
+{
+  const OdDbObjectId id = idOf(drawable);
+  if (id.isNull() || (db && id.database() != db))
+    return;
+  const auto it = std::find(m_pending.begin(), m_pending.end(), id);
+  if (it == m_pending.end())
+    return;
+  m_pending.erase(it);
+  m_drawn.insert(id);
+}
 
 void CVyGsModelImpl::ReleaseDatabase(OdDbDatabase* db)
 {

@@ -10,10 +10,21 @@
 #include "OdString.h"
 #include "ResBuf.h"
 
+class OdDbAuditInfo;
+class OdDbBlockGrip;
 class OdDbBlockTableRecord;
 class OdDbDatabase;
+class OdDbDimension;
+class OdDbFullSubentPath;
 class OdDbHatch;
+class OdDbLayoutManagerReactor;
+class OdDbMPolygon;
 class OdDbObject;
+class OdDbPlotSettings;
+class OdDbPlotSettingsValidator;
+class OdGeMatrix3d;
+class OdGePoint3d;
+class OdGiViewportDraw;
 
 // The application's extension of the drawing library. The library keeps a pointer to the
 // installed object and never owns it. Every operation but ExecuteInMainThread has the library's
@@ -85,6 +96,42 @@ public:
   // application's per-drawing store, -1 unknown), and its range.
   virtual int GetSysVarStorageType(const OdString& name);
   virtual bool GetSystemVariableRange(OdResBufPtr& minimum, OdResBufPtr& maximum, const OdString& name);
+
+  // Layout reactors are told through the extension (the library's answer tells every reactor).
+  virtual void fire_layoutToBeActivated(OdDbLayoutManagerReactor* reactor, const OdString& name,
+                                        const OdDbObjectId& id) const;
+  virtual void fire_layoutToBeDeactivated(OdDbLayoutManagerReactor* reactor, const OdString& name,
+                                          const OdDbObjectId& id) const;
+  // Plot settings through a validator of the second interface (eNotImplementedYet without).
+  virtual OdResult setPlotViewId(OdDbPlotSettingsValidator* validator, OdDbPlotSettings* settings,
+                                 const OdDbObjectId& viewId);
+  virtual OdResult setPlotPaperSize(OdDbPlotSettingsValidator* validator, OdDbPlotSettings* settings,
+                                    double width, double height);
+  virtual OdResult setMargins(OdDbPlotSettingsValidator* validator, OdDbPlotSettings* settings, double left,
+                              double bottom, double right, double top);
+  virtual OdResult setStyleSheet(OdDbPlotSettingsValidator* validator, OdDbPlotSettings* settings,
+                                 const OdString& styleSheet);
+  // The graphics of an object are made now; an entity (or a part of it) is shown highlighted.
+  virtual void FlushGraphics(OdDbDatabase* db, const OdDbObject* object);
+  virtual void HighlightEntity(const OdDbObject* object, bool highlight, const OdDbFullSubentPath* path);
+  // Dimensional constraints, answered by the application's constraint utilities.
+  virtual void DrawDimensionalConstraintIcon(OdGiViewportDraw* draw, const OdDbBlockTableRecord* blockRecord,
+                                             const OdDbDimension* dimension, bool flag);
+  virtual bool IsConstrainedDimension(const OdDbDimension* dimension);
+  virtual void DrawDynamicConstraint(OdGiViewportDraw* draw, const OdDbDimension* dimension);
+  virtual void ConstraintAuditDatabase(OdDbDatabase* db, OdDbAuditInfo* auditInfo);
+  virtual bool IsConstraintsEnabled();
+  virtual OdResBufPtr GetConstraintBlockParameter(const OdString& blockName, const OdString& parameterName,
+                                                  const OdGeMatrix3d& matrix);
+  virtual bool SetConstraintBlockParameter(const OdString& blockName, const OdString& parameterName,
+                                           const OdResBuf* value, const OdGeMatrix3d& matrix);
+  virtual bool EvaluateConstraintBlockParameterFromGripPoint(const OdString& parameterName, OdDbBlockGrip* grip);
+  virtual bool IsDynamicDimensionVisibleOnLoading(const OdDbDimension* dimension);
+
+  // The length of all loops of an MPolygon (0 in the library's answer) and the index of the
+  // loop closest to a point (-1).
+  virtual double GetMPolygonPerimeter(const OdDbMPolygon* polygon);
+  virtual int GetMPolygonClosestLoopTo(const OdDbMPolygon* polygon, const OdGePoint3d& point);
 
 private:
   bool m_drawImageFrame = false;

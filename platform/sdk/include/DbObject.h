@@ -146,6 +146,11 @@ protected:
   // The database's own object (the database itself) is attached here at construction.
   void attachToDatabaseAsSelf(OdDbDatabase* pDb);
 
+public:
+  // The graphics cache of the object, kept for the graphics system that gives it.
+  void setGsNode(OdGsCache* node) override;
+  OdGsCache* gsNode() const override;
+
 private:
   friend class OdDbObjectImpl;
   friend class OdDbDatabaseImpl;

@@ -158,3 +158,15 @@ public:
   // The SDK's validator, which host services hand out.
   static OdDbPlotSettingsValidator* instance();
 };
+
+// The second validator interface: the settings of the first answered by a result code instead
+// of an error. The library's validator carries it; the database extension reaches it there.
+class ODSDK_EXPORT OdDbPlotSettingsValidator2 : public OdDbPlotSettingsValidator
+{
+public:
+  virtual OdResult trySetPlotViewId(OdDbPlotSettings* pPlotSettings, const OdDbObjectId& viewId);
+  virtual OdResult trySetPlotPaperSize(OdDbPlotSettings* pPlotSettings, double width, double height);
+  virtual OdResult trySetMargins(OdDbPlotSettings* pPlotSettings, double left, double bottom, double right,
+                                 double top);
+  virtual OdResult trySetStyleSheet(OdDbPlotSettings* pPlotSettings, const OdString& styleSheet);
+};

@@ -4,6 +4,7 @@
 
 #include "DbExtension.h"
 
+class OdDbPolyline;
 class OdDbXrefGraphNode;
 
 // The program's answers to the drawing library's questions about databases and entities: file
@@ -52,6 +53,40 @@ public:
   // The path a drawing's name is found at, as the hub's file finding (drawing files) finds it.
   static OdString FindDrawing(const OdString& name, OdDbDatabase* db);
 
+  // Layout reactors, plot validators, object events, graphics and constraints.
+  void fire_layoutToBeActivated(OdDbLayoutManagerReactor* reactor, const OdString& name,
+                                const OdDbObjectId& id) const override;
+  void fire_layoutToBeDeactivated(OdDbLayoutManagerReactor* reactor, const OdString& name,
+                                  const OdDbObjectId& id) const override;
+  OdResult setPlotViewId(OdDbPlotSettingsValidator* validator, OdDbPlotSettings* settings,
+                         const OdDbObjectId& viewId) override;
+  OdResult setPlotPaperSize(OdDbPlotSettingsValidator* validator, OdDbPlotSettings* settings, double width,
+                            double height) override;
+  OdResult setMargins(OdDbPlotSettingsValidator* validator, OdDbPlotSettings* settings, double left,
+                      double bottom, double right, double top) override;
+  OdResult setStyleSheet(OdDbPlotSettingsValidator* validator, OdDbPlotSettings* settings,
+                         const OdString& styleSheet) override;
+  void OnObjectAboutToDestroy(OdDbDatabase* db, const OdDbObject* object) override;
+  void OnObjectModified(OdDbDatabase* db, const OdDbObject* object) override;
+  void FlushGraphics(OdDbDatabase* db, const OdDbObject* object) override;
+  void HighlightEntity(const OdDbObject* object, bool highlight, const OdDbFullSubentPath* path) override;
+  void DrawDimensionalConstraintIcon(OdGiViewportDraw* draw, const OdDbBlockTableRecord* blockRecord,
+                                     const OdDbDimension* dimension, bool flag) override;
+  bool IsConstrainedDimension(const OdDbDimension* dimension) override;
+  void DrawDynamicConstraint(OdGiViewportDraw* draw, const OdDbDimension* dimension) override;
+  void ConstraintAuditDatabase(OdDbDatabase* db, OdDbAuditInfo* auditInfo) override;
+  bool IsConstraintsEnabled() override;
+  OdResBufPtr GetConstraintBlockParameter(const OdString& blockName, const OdString& parameterName,
+                                          const OdGeMatrix3d& matrix) override;
+  bool SetConstraintBlockParameter(const OdString& blockName, const OdString& parameterName,
+                                   const OdResBuf* value, const OdGeMatrix3d& matrix) override;
+  bool EvaluateConstraintBlockParameterFromGripPoint(const OdString& parameterName, OdDbBlockGrip* grip) override;
+  bool IsDynamicDimensionVisibleOnLoading(const OdDbDimension* dimension) override;
+
+  // MPolygon measurement.
+  double GetMPolygonPerimeter(const OdDbMPolygon* polygon) override;
+  int GetMPolygonClosestLoopTo(const OdDbMPolygon* polygon, const OdGePoint3d& point) override;
+
 private:
   bool circularRefFound(OdDbXrefGraphNode* node, const OdString& target, OdDbDatabase* db,
                         std::set<OdDbXrefGraphNode*>& entered) const;
@@ -65,4 +100,8 @@ private:
   OdString m_actualWriteFileName;
   int m_ole2FrameCount = 0;
   int m_solidHatchFlags = 0;
+
+  // One loop of the polygon as a closed lightweight polyline in the polygon's plane, outside any
+  // drawing.
+  static OdSmartPtr<OdDbPolyline> getPolygonAt(const OdDbMPolygon* polygon, int loopIndex);
 };

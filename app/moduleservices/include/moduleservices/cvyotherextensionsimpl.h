@@ -24,6 +24,8 @@ public:
   bool BeginNestedProgress(const OdGiDrawable* drawable) override;
   void EndNestedProgress() override;
   void MeterProgress() override;
+  void SetupPDFShadeType(OdGsDevice* device, const OdDbObjectId& layoutId, OdGiDefaultContext* context) override;
+  void SetupPDFCircleSides(const OdGsClientViewInfo* viewInfo) override;
 
 private:
   bool m_useWorldCoordinatesForZoom = false;

@@ -26,6 +26,22 @@ CAssocpatternUtils::~CAssocpatternUtils()
 
 CVyConstraintUtils::~CVyConstraintUtils() = default;
 
+CVyConstraintBlockParameterHandler::~CVyConstraintBlockParameterHandler() = default;
+
+void CVyConstraintUtils::DrawDimensionalConstraintIcon(OdGiViewportDraw*, const OdDbBlockTableRecord*,
+                                                       const OdDbDimension*, bool)
+{}
+
+bool CVyConstraintUtils::IsConstrainedDimension(const OdDbDimension*) { return false; }
+
+void CVyConstraintUtils::DrawDynamicConstraint(OdGiViewportDraw*, const OdDbDimension*) {}
+
+void CVyConstraintUtils::ConstraintAuditDatabase(OdDbDatabase*, OdDbAuditInfo*) {}
+
+bool CVyConstraintUtils::IsDynamicDimensionVisibleOnLoading(const OdDbDimension*) { return false; }
+
+CVyConstraintBlockParameterHandler* CVyConstraintUtils::GetBlockParameterHandler() { return nullptr; }
+
 // ---- dynamic blocks ----
 
 

@@ -31,6 +31,8 @@ CVyARXEngine::~CVyARXEngine()
   g_arxEngine.compare_exchange_strong(self, nullptr);
 }
 
+void CVyARXEngine::OnObjectDestroyed(const OdDbObject*) {}
+
 CVyARXEngine* GetVyARXEngine() { return g_arxEngine.load(); }
 
 void SetVyARXEngine(CVyARXEngine* engine) { g_arxEngine.store(engine); }

@@ -66,6 +66,13 @@ public:
   virtual bool isValid() const = 0;
   // Draws the views that are not valid.
   virtual void update() = 0;
+
+  // How shaded viewports are plotted (the plot settings' shade plot type; 0 as displayed).
+  virtual void setShadePlotMode(int mode) { m_shadePlotMode = mode; }
+  virtual int shadePlotMode() const { return m_shadePlotMode; }
+
+private:
+  int m_shadePlotMode = 0;
 };
 using OdGsDevicePtr = OdSmartPtr<OdGsDevice>;
 

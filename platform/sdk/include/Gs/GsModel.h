@@ -3,6 +3,8 @@
 #include "OdPlatform.h"
 #include "RxObject.h"
 
+class OdDbDatabase;
+class OdDbFullSubentPath;
 class OdGiDrawable;
 class OdGsModel;
 
@@ -34,4 +36,15 @@ public:
   virtual void onModified(OdGiDrawable* modified, OdGiDrawable* parent);
   virtual void onErased(OdGiDrawable* erased, OdGiDrawable* parent);
   virtual void invalidate(InvalidationHint hint);
+
+  // Display flags kept per drawable (kHighlighted: shown highlighted); the bits of setMask are
+  // set, then those of clearMask cleared. The path form flags a part of a nested entity.
+  enum EntityFlags
+  {
+    kHighlighted = 2
+  };
+  virtual void setEntityFlags(const OdGiDrawable* drawable, OdUInt32 setMask, OdUInt32 clearMask);
+  virtual void setSubentityFlags(const OdDbFullSubentPath& path, OdUInt32 setMask, OdUInt32 clearMask);
+  // The pending display changes of the drawable in that drawing are made now.
+  virtual void flushGraphics(OdDbDatabase* db, const OdGiDrawable* drawable);
 };

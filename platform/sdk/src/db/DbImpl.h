@@ -72,6 +72,7 @@ public:
   std::string m_colorName;
   OdCmColor m_colorNamed;
   std::vector<std::pair<int, std::string>> m_entityKept;
+  OdGsCache* m_gsNode = nullptr;
 };
 
 // The stored header values, in table order.

@@ -6,6 +6,7 @@
 
 #include "DbBlockTableRecord.h"
 #include "DbDimension.h"
+#include "DbExtension.h"
 #include "DbEllipse.h"
 #include "DbFace.h"
 #include "DbFiler.h"
@@ -527,6 +528,158 @@ OdDbMPolygon::OdDbMPolygon() = default;
 OdString OdDbMPolygon::patternName() const { return groupString(2, "AcDbMPolygon"); }
 bool OdDbMPolygon::isSolidFill() const { return groupInt(70, 0, "AcDbMPolygon") != 0; }
 int OdDbMPolygon::numMPolygonLoops() const { return static_cast<int>(groupInt(91, 0, "AcDbMPolygon")); }
+
+namespace
+{
+// Where each loop's groups lie: from its 92 group to the group after its last vertex.
+struct MPolygonLoopSpan
+{
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+std::vector<MPolygonLoopSpan> mpolygonLoopSpans(const OdDbKeptGroups& g, int countAt)
+{
+  std::vector<MPolygonLoopSpan> spans;
+  if (countAt < 0)
+    return spans;
+  const std::size_t n = g.size();
+  auto value = [&](std::size_t k) { return std::strtod(g[k].value.c_str(), nullptr); };
+  const int loopCount = static_cast<int>(value(static_cast<std::size_t>(countAt)));
+  std::size_t at = static_cast<std::size_t>(countAt) + 1;
+  for (int l = 0; l < loopCount && at < n; ++l) {
+    while (at < n && g[at].code != 92)
+      ++at;
+    if (at >= n)
+      break;
+    MPolygonLoopSpan span;
+    span.begin = at++;
+    bool bulged = false;
+    int count = 0;
+    while (at < n && g[at].code != 10 && g[at].code != 92) {
+      if (g[at].code == 72)
+        bulged = value(at) != 0.0;
+      else if (g[at].code == 93)
+        count = static_cast<int>(value(at));
+      ++at;
+    }
+    for (int v = 0; v < count && at < n && g[at].code == 10; ++v) {
+      ++at;
+      if (at < n && g[at].code == 20)
+        ++at;
+      if (bulged && at < n && g[at].code == 42)
+        ++at;
+    }
+    span.end = at;
+    spans.push_back(span);
+  }
+  return spans;
+}
+} // namespace
+
+void OdDbMPolygon::getMPolygonLoopAt(int loopIndex, OdGePoint2dArray& vertices, OdGeDoubleArray& bulges) const
+{
+  const OdDbKeptGroups& g = keptGroups();
+  const std::vector<MPolygonLoopSpan> spans = mpolygonLoopSpans(g, findGroup(91, "AcDbMPolygon"));
+  if (loopIndex < 0 || loopIndex >= static_cast<int>(spans.size()))
+    throw OdError_InvalidIndex();
+  vertices.clear();
+  bulges.clear();
+  auto value = [&](std::size_t k) { return std::strtod(g[k].value.c_str(), nullptr); };
+  const MPolygonLoopSpan& span = spans[static_cast<std::size_t>(loopIndex)];
+  bool bulged = false;
+  for (std::size_t k = span.begin; k < span.end && g[k].code != 10; ++k)
+    if (g[k].code == 72)
+      bulged = value(k) != 0.0;
+  for (std::size_t k = span.begin; k < span.end; ++k) {
+    if (g[k].code != 10)
+      continue;
+    const double x = value(k);
+    const double y = k + 1 < span.end && g[k + 1].code == 20 ? value(k + 1) : 0.0;
+    vertices.append(OdGePoint2d(x, y));
+    if (bulged) {
+      std::size_t b = k + 1 < span.end && g[k + 1].code == 20 ? k + 2 : k + 1;
+      bulges.append(b < span.end && g[b].code == 42 ? value(b) : 0.0);
+    }
+  }
+}
+
+OdResult OdDbMPolygon::appendMPolygonLoop(const OdGePoint2dArray& vertices, const OdGeDoubleArray& bulges)
+{
+  if (vertices.size() < 2 || (!bulges.empty() && bulges.size() != vertices.size()))
+    return eInvalidInput;
+  for (const OdGePoint2d& p : vertices)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+      return eInvalidInput;
+  for (double b : bulges)
+    if (!std::isfinite(b))
+      return eInvalidInput;
+  assertWriteEnabled();
+  OdDbKeptGroups groups = keptGroups();
+  auto group = [](int code, const std::string& value) { return OdDbKeptGroup{code, value, OdDbObjectId()}; };
+  if (findGroup(91, "AcDbMPolygon") < 0) {
+    // A polygon without its own groups gets the layout a drawing file gives it.
+    groups.push_back(group(100, "AcDbMPolygon"));
+    groups.push_back(group(70, "1"));
+    for (int code : {10, 20, 30, 210, 220})
+      groups.push_back(group(code, "0.0"));
+    groups.push_back(group(230, "1.0"));
+    groups.push_back(group(2, "SOLID"));
+    groups.push_back(group(71, "0"));
+    groups.push_back(group(91, "0"));
+    for (const auto& tail : {std::make_pair(76, "1"), std::make_pair(52, "0.0"), std::make_pair(41, "1.0"),
+                             std::make_pair(77, "0"), std::make_pair(78, "0"), std::make_pair(11, "0.0"),
+                             std::make_pair(21, "0.0"), std::make_pair(99, "0")})
+      groups.push_back(group(tail.first, tail.second));
+    setKeptGroups(groups);
+    groups = keptGroups();
+  }
+  const int countAt = findGroup(91, "AcDbMPolygon");
+  const std::vector<MPolygonLoopSpan> spans = mpolygonLoopSpans(groups, countAt);
+  const std::size_t at = spans.empty() ? static_cast<std::size_t>(countAt) + 1 : spans.back().end;
+  OdDbKeptGroups loop;
+  loop.push_back(group(92, "2"));
+  loop.push_back(group(73, "1"));
+  loop.push_back(group(72, bulges.empty() ? "0" : "1"));
+  loop.push_back(group(93, std::to_string(vertices.size())));
+  for (unsigned int v = 0; v < vertices.size(); ++v) {
+    loop.push_back(group(10, oddbFormatReal(vertices[v].x)));
+    loop.push_back(group(20, oddbFormatReal(vertices[v].y)));
+    if (!bulges.empty())
+      loop.push_back(group(42, oddbFormatReal(bulges[v])));
+  }
+  groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(at), loop.begin(), loop.end());
+  groups[static_cast<std::size_t>(countAt)].value = std::to_string(spans.size() + 1);
+  setKeptGroups(std::move(groups));
+  return eOk;
+}
+
+bool OdDbMPolygon::hasHatch() const { return findGroup(91, "AcDbMPolygon") >= 0; }
+
+double OdDbMPolygon::elevation() const { return groupPoint(10, "AcDbMPolygon").z; }
+
+OdGeVector3d OdDbMPolygon::normal() const { return unit(groupVector(210, kZ, "AcDbMPolygon"), kZ); }
+
+OdGeVector2d OdDbMPolygon::offset() const
+{
+  const int k = findGroup(11, "AcDbMPolygon");
+  if (k < 0)
+    return OdGeVector2d();
+  const OdGePoint3d p = groupPoint(11, "AcDbMPolygon", k);
+  return OdGeVector2d(p.x, p.y);
+}
+
+double OdDbMPolygon::perimeter() const
+{
+  CVyDbExtension* extension = GetVyDbExtension();
+  return extension ? extension->GetMPolygonPerimeter(this) : 0.0;
+}
+
+int OdDbMPolygon::getClosestLoopTo(const OdGePoint3d& point) const
+{
+  CVyDbExtension* extension = GetVyDbExtension();
+  return extension ? extension->GetMPolygonClosestLoopTo(this, point) : -1;
+}
 
 OdDbMline::OdDbMline() = default;
 OdString OdDbMline::styleName() const { return groupString(2, "AcDbMline"); }

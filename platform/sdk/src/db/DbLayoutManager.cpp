@@ -6,6 +6,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
 #include "DbDictionary.h"
+#include "DbExtension.h"
 #include "DbLayout.h"
 #include "RxInit.h"
 
@@ -171,12 +172,23 @@ bool OdDbLayoutManager::reactorsEnabled() const { return m_enabled; }
 
 void OdDbLayoutManager::fireLayoutToBeActivated(const OdString& name, const OdDbObjectId& id)
 {
-  fire(m_reactors, m_enabled, [&](OdDbLayoutManagerReactor* r) { r->layoutToBeActivated(name, id); });
+  // The application's extension decides which reactors hear of it.
+  fire(m_reactors, m_enabled, [&](OdDbLayoutManagerReactor* r) {
+    if (CVyDbExtension* extension = GetVyDbExtension())
+      extension->fire_layoutToBeActivated(r, name, id);
+    else
+      r->layoutToBeActivated(name, id);
+  });
 }
 
 void OdDbLayoutManager::fireLayoutToBeDeactivated(const OdString& name, const OdDbObjectId& id)
 {
-  fire(m_reactors, m_enabled, [&](OdDbLayoutManagerReactor* r) { r->layoutToBeDeactivated(name, id); });
+  fire(m_reactors, m_enabled, [&](OdDbLayoutManagerReactor* r) {
+    if (CVyDbExtension* extension = GetVyDbExtension())
+      extension->fire_layoutToBeDeactivated(r, name, id);
+    else
+      r->layoutToBeDeactivated(name, id);
+  });
 }
 
 void OdDbLayoutManager::fireLayoutSwitched(const OdString& name, const OdDbObjectId& id)

@@ -5,6 +5,7 @@
 #include "DbDatabase.h"
 #include "DbDatabaseReactor.h"
 #include "DbDictionary.h"
+#include "DbExtension.h"
 #include "DbMemoryFiler.h"
 #include "DbImpl.h"
 #include "DbObjectReactor.h"
@@ -73,6 +74,8 @@ void OdDbObjectImpl::close()
       if (m_modifiedXData)
         r->modifiedXData(m_self);
     });
+    if (CVyDbExtension* extension = GetVyDbExtension())
+      extension->OnObjectModified(m_db, m_self);
   }
   const OdDbObjectId objectId = id();
   notifyTransient(this, [&](OdDbObjectReactor* r) { r->objectClosed(objectId); });
@@ -98,6 +101,12 @@ void OdDbObject::release()
 {
   const long left = --m_pImpl->m_refs;
   if (left == 0) {
+    // Told while the object is still whole, so that the application sees its real class.
+    if (CVyDbExtension* extension = GetVyDbExtension()) {
+      ++m_pImpl->m_refs;
+      extension->OnObjectAboutToDestroy(m_pImpl->m_db, this);
+      --m_pImpl->m_refs;
+    }
     delete this;
     return;
   }
@@ -105,6 +114,10 @@ void OdDbObject::release()
   if (left == 1 && m_pImpl->resident() && m_pImpl->m_openMode.load() != OdDb::kNotOpen)
     m_pImpl->close();
 }
+
+void OdDbObject::setGsNode(OdGsCache* node) { m_pImpl->m_gsNode = node; }
+
+OdGsCache* OdDbObject::gsNode() const { return m_pImpl->m_gsNode; }
 
 long OdDbObject::numRefs() const { return m_pImpl->m_refs.load(); }
 

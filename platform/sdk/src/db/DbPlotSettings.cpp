@@ -440,7 +440,7 @@ void OdDbPlotSettings::dxfOutPlotFields(OdDbDxfFiler* pFiler) const
 // ---------------------------------------------------------------------------------------------
 OdDbPlotSettingsValidator* OdDbPlotSettingsValidator::instance()
 {
-  static OdStaticRxObject<OdDbPlotSettingsValidator> validator;
+  static OdStaticRxObject<OdDbPlotSettingsValidator2> validator;
   return &validator;
 }
 
@@ -627,4 +627,47 @@ void OdDbPlotSettingsValidator::setMargins(OdDbPlotSettings* ps, double left, do
   ps->m_margins[1] = bottom;
   ps->m_margins[2] = right;
   ps->m_margins[3] = top;
+}
+
+namespace
+{
+template <class Fn>
+OdResult resultOf(Fn fn)
+{
+  try {
+    fn();
+  } catch (const OdError& e) {
+    return e.code();
+  }
+  return eOk;
+}
+} // namespace
+
+OdResult OdDbPlotSettingsValidator2::trySetPlotViewId(OdDbPlotSettings* pPlotSettings, const OdDbObjectId& viewId)
+{
+  if (!pPlotSettings)
+    return eNullObjectPointer;
+  return resultOf([&] { setPlotViewId(pPlotSettings, viewId); });
+}
+
+OdResult OdDbPlotSettingsValidator2::trySetPlotPaperSize(OdDbPlotSettings* pPlotSettings, double width, double height)
+{
+  if (!pPlotSettings)
+    return eNullObjectPointer;
+  return resultOf([&] { setPlotPaperSize(pPlotSettings, width, height); });
+}
+
+OdResult OdDbPlotSettingsValidator2::trySetMargins(OdDbPlotSettings* pPlotSettings, double left, double bottom,
+                                                   double right, double top)
+{
+  if (!pPlotSettings)
+    return eNullObjectPointer;
+  return resultOf([&] { setMargins(pPlotSettings, left, bottom, right, top); });
+}
+
+OdResult OdDbPlotSettingsValidator2::trySetStyleSheet(OdDbPlotSettings* pPlotSettings, const OdString& styleSheet)
+{
+  if (!pPlotSettings)
+    return eNullObjectPointer;
+  return resultOf([&] { setStyleSheet(pPlotSettings, styleSheet); });
 }

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DbAbstractViewportData.h"
 #include "DbAnnotationScale.h"
 #include "DbBlockTableRecord.h"
 #include "DbDxfHelpers.h"
 #include "DbFiler.h"
 #include "DbLayerTableRecord.h"
 #include "DbViewBasis.h"
+#include "DbViewportTableRecord.h"
 #include "OdError.h"
 #include "RxInit.h"
 
@@ -583,4 +585,36 @@ void OdDbViewport::dxfOutFields(OdDbDxfFiler* pFiler) const
     pFiler->wrInt16(170, m_shadePlot);
   if (m_kept)
     m_kept->write(pFiler, 0, {13, 14, 15, 43, 44, 50, 1, 281, 71, 74});
+}
+
+namespace
+{
+template <class T>
+class ViewportDataOf : public OdDbAbstractViewportData
+{
+public:
+  void setCircleSides(OdDbObject* viewport, OdUInt16 sides) const override
+  {
+    if (T* v = dynamic_cast<T*>(viewport))
+      v->setCircleSides(sides);
+  }
+  OdUInt16 circleSides(const OdDbObject* viewport) const override
+  {
+    const T* v = dynamic_cast<const T*>(viewport);
+    return v ? v->circleSides() : 0;
+  }
+};
+} // namespace
+
+OdDbAbstractViewportData::~OdDbAbstractViewportData() = default;
+
+const OdDbAbstractViewportData* OdDbAbstractViewportData::of(const OdDbObject* viewport)
+{
+  static const ViewportDataOf<OdDbViewport> forViewports;
+  static const ViewportDataOf<OdDbViewportTableRecord> forRecords;
+  if (dynamic_cast<const OdDbViewport*>(viewport))
+    return &forViewports;
+  if (dynamic_cast<const OdDbViewportTableRecord*>(viewport))
+    return &forRecords;
+  return nullptr;
 }

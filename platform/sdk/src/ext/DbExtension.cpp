@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "DbLayoutManager.h"
+
 namespace
 {
 std::atomic<CVyDbExtension*> g_extension{nullptr};
@@ -119,3 +121,72 @@ void CVyDbExtension::GetHatchPatternSize(const OdDbHatch*, double& patternSize, 
 int CVyDbExtension::GetSysVarStorageType(const OdString&) { return -1; }
 
 bool CVyDbExtension::GetSystemVariableRange(OdResBufPtr&, OdResBufPtr&, const OdString&) { return false; }
+
+void CVyDbExtension::fire_layoutToBeActivated(OdDbLayoutManagerReactor* reactor, const OdString& name,
+                                              const OdDbObjectId& id) const
+{
+  if (reactor)
+    reactor->layoutToBeActivated(name, id);
+}
+
+void CVyDbExtension::fire_layoutToBeDeactivated(OdDbLayoutManagerReactor* reactor, const OdString& name,
+                                                const OdDbObjectId& id) const
+{
+  if (reactor)
+    reactor->layoutToBeDeactivated(name, id);
+}
+
+OdResult CVyDbExtension::setPlotViewId(OdDbPlotSettingsValidator*, OdDbPlotSettings*, const OdDbObjectId&)
+{
+  return eNotImplementedYet;
+}
+
+OdResult CVyDbExtension::setPlotPaperSize(OdDbPlotSettingsValidator*, OdDbPlotSettings*, double, double)
+{
+  return eNotImplementedYet;
+}
+
+OdResult CVyDbExtension::setMargins(OdDbPlotSettingsValidator*, OdDbPlotSettings*, double, double, double, double)
+{
+  return eNotImplementedYet;
+}
+
+OdResult CVyDbExtension::setStyleSheet(OdDbPlotSettingsValidator*, OdDbPlotSettings*, const OdString&)
+{
+  return eNotImplementedYet;
+}
+
+void CVyDbExtension::FlushGraphics(OdDbDatabase*, const OdDbObject*) {}
+
+void CVyDbExtension::HighlightEntity(const OdDbObject*, bool, const OdDbFullSubentPath*) {}
+
+void CVyDbExtension::DrawDimensionalConstraintIcon(OdGiViewportDraw*, const OdDbBlockTableRecord*,
+                                                   const OdDbDimension*, bool)
+{}
+
+bool CVyDbExtension::IsConstrainedDimension(const OdDbDimension*) { return false; }
+
+void CVyDbExtension::DrawDynamicConstraint(OdGiViewportDraw*, const OdDbDimension*) {}
+
+void CVyDbExtension::ConstraintAuditDatabase(OdDbDatabase*, OdDbAuditInfo*) {}
+
+bool CVyDbExtension::IsConstraintsEnabled() { return false; }
+
+OdResBufPtr CVyDbExtension::GetConstraintBlockParameter(const OdString&, const OdString&, const OdGeMatrix3d&)
+{
+  return OdResBufPtr();
+}
+
+bool CVyDbExtension::SetConstraintBlockParameter(const OdString&, const OdString&, const OdResBuf*,
+                                                 const OdGeMatrix3d&)
+{
+  return false;
+}
+
+bool CVyDbExtension::EvaluateConstraintBlockParameterFromGripPoint(const OdString&, OdDbBlockGrip*) { return false; }
+
+bool CVyDbExtension::IsDynamicDimensionVisibleOnLoading(const OdDbDimension*) { return false; }
+
+double CVyDbExtension::GetMPolygonPerimeter(const OdDbMPolygon*) { return 0.0; }
+
+int CVyDbExtension::GetMPolygonClosestLoopTo(const OdDbMPolygon*, const OdGePoint3d&) { return -1; }

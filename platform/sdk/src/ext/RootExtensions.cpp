@@ -93,3 +93,7 @@ void CVyDbRootExtension::MeterProgress() {}
 void SetVyDbRootExtension(CVyDbRootExtension* extension) { g_dbRoot = extension; }
 
 CVyDbRootExtension* GetVyDbRootExtension() { return g_dbRoot.load(); }
+
+void CVyDbRootExtension::SetupPDFShadeType(OdGsDevice*, const OdDbObjectId&, OdGiDefaultContext*) {}
+
+void CVyDbRootExtension::SetupPDFCircleSides(const OdGsClientViewInfo*) {}

@@ -100,3 +100,8 @@ void OdGsModel::onAdded(OdGiDrawable*, OdGiDrawable*) {}
 void OdGsModel::onModified(OdGiDrawable*, OdGiDrawable*) {}
 void OdGsModel::onErased(OdGiDrawable*, OdGiDrawable*) {}
 void OdGsModel::invalidate(InvalidationHint) {}
+
+// A model that keeps no display flags and draws nothing ahead of time.
+void OdGsModel::setEntityFlags(const OdGiDrawable*, OdUInt32, OdUInt32) {}
+void OdGsModel::setSubentityFlags(const OdDbFullSubentPath&, OdUInt32, OdUInt32) {}
+void OdGsModel::flushGraphics(OdDbDatabase*, const OdGiDrawable*) {}
