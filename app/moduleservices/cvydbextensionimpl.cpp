@@ -516,7 +516,12 @@ OdDbPolylinePtr CVyDbExtensionImpl::getPolygonAt(const OdDbMPolygon* polygon, in
   OdDbPolylinePtr polyline = OdDbPolyline::createObject();
   OdGePoint2dArray vertices;
   OdGeDoubleArray bulges;
-  polygon->getMPolygonLoopAt(loopIndex, vertices, bulges);
+  try {
+    polygon->getMPolygonLoopAt(loopIndex, vertices, bulges);
+  } catch (const OdError&) {
+    // A damaged drawing may count more loops than it holds: there are no more.
+    return OdDbPolylinePtr();
+  }
   const bool bulged = !bulges.empty();
   for (unsigned int i = 0; i < vertices.size(); ++i)
     polyline->addVertexAt(i, vertices[i], bulged && i < bulges.size() ? bulges[i] : 0.0, -1.0, -1.0);
@@ -531,6 +536,8 @@ double CVyDbExtensionImpl::GetMPolygonPerimeter(const OdDbMPolygon* polygon)
   double length = 0.0;
   for (int i = 0; i < loops; ++i) {
     OdDbPolylinePtr loop = getPolygonAt(polygon, i);
+    if (loop.isNull())
+      break;
     for (unsigned int j = 0; j < loop->numVerts(); ++j)
       switch (loop->segType(j)) {
       case OdDbPolyline::kLine: {
@@ -590,6 +597,8 @@ int CVyDbExtensionImpl::GetMPolygonClosestLoopTo(const OdDbMPolygon* polygon, co
   double best = std::numeric_limits<double>::max();
   for (int i = 0; i < loops; ++i) {
     OdDbPolylinePtr loop = getPolygonAt(polygon, i);
+    if (loop.isNull())
+      break;
     FacetModeler::Contour2D contour;
     if (!toContour(*loop, contour))
       continue;

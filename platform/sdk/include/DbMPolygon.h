@@ -16,6 +16,7 @@ public:
   bool subWorldDraw(OdGiWorldDraw* draw) const override;
   OdString patternName() const;
   bool isSolidFill() const;
+  // The loops the polygon holds (a damaged file's count is not taken on trust).
   int numMPolygonLoops() const;
 
   // The loops in the polygon's own plane: vertices, and one bulge per vertex when the loop has

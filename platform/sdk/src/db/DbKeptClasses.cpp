@@ -527,7 +527,6 @@ double OdDbShape::rotation() const { return groupDouble(50, 0.0, "AcDbShape") * 
 OdDbMPolygon::OdDbMPolygon() = default;
 OdString OdDbMPolygon::patternName() const { return groupString(2, "AcDbMPolygon"); }
 bool OdDbMPolygon::isSolidFill() const { return groupInt(70, 0, "AcDbMPolygon") != 0; }
-int OdDbMPolygon::numMPolygonLoops() const { return static_cast<int>(groupInt(91, 0, "AcDbMPolygon")); }
 
 namespace
 {
@@ -545,9 +544,14 @@ std::vector<MPolygonLoopSpan> mpolygonLoopSpans(const OdDbKeptGroups& g, int cou
     return spans;
   const std::size_t n = g.size();
   auto value = [&](std::size_t k) { return std::strtod(g[k].value.c_str(), nullptr); };
-  const int loopCount = static_cast<int>(value(static_cast<std::size_t>(countAt)));
+  // Counts of a damaged file are held to what the groups can hold.
+  auto count = [&](std::size_t k) {
+    const double v = value(k);
+    return v > 0.0 ? static_cast<std::size_t>(std::min(v, static_cast<double>(n))) : std::size_t(0);
+  };
+  const std::size_t loopCount = count(static_cast<std::size_t>(countAt));
   std::size_t at = static_cast<std::size_t>(countAt) + 1;
-  for (int l = 0; l < loopCount && at < n; ++l) {
+  for (std::size_t l = 0; l < loopCount && at < n; ++l) {
     while (at < n && g[at].code != 92)
       ++at;
     if (at >= n)
@@ -555,15 +559,15 @@ std::vector<MPolygonLoopSpan> mpolygonLoopSpans(const OdDbKeptGroups& g, int cou
     MPolygonLoopSpan span;
     span.begin = at++;
     bool bulged = false;
-    int count = 0;
+    std::size_t vertices = 0;
     while (at < n && g[at].code != 10 && g[at].code != 92) {
       if (g[at].code == 72)
         bulged = value(at) != 0.0;
       else if (g[at].code == 93)
-        count = static_cast<int>(value(at));
+        vertices = count(at);
       ++at;
     }
-    for (int v = 0; v < count && at < n && g[at].code == 10; ++v) {
+    for (std::size_t v = 0; v < vertices && at < n && g[at].code == 10; ++v) {
       ++at;
       if (at < n && g[at].code == 20)
         ++at;
@@ -576,6 +580,12 @@ std::vector<MPolygonLoopSpan> mpolygonLoopSpans(const OdDbKeptGroups& g, int cou
   return spans;
 }
 } // namespace
+
+// The loops the groups hold: a damaged file may count more (or fewer) than it has.
+int OdDbMPolygon::numMPolygonLoops() const
+{
+  return static_cast<int>(mpolygonLoopSpans(keptGroups(), findGroup(91, "AcDbMPolygon")).size());
+}
 
 void OdDbMPolygon::getMPolygonLoopAt(int loopIndex, OdGePoint2dArray& vertices, OdGeDoubleArray& bulges) const
 {

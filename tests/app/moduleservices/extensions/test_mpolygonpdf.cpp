@@ -193,6 +193,47 @@ TEST_F(MPolygonPdfTest, TheClosestLoopFollowsThePolygonsOffsetElevationAndNormal
   EXPECT_EQ(ext->GetMPolygonClosestLoopTo(polygon.get(), atLoopZero), 0);
 }
 
+TEST_F(MPolygonPdfTest, ADamagedPolygonIsMeasuredByTheLoopsItHolds)
+{
+  struct Case
+  {
+    const char* what;
+    const char* loopCount;
+    const char* vertexCount;
+    int loops;
+    double perimeter;
+  };
+  // One loop of two vertices (0, 0) and (3, 0) is there, whatever the counts say.
+  const Case cases[] = {
+    {"as written", "1", "2", 1, 6.0},
+    {"more loops counted than held", "1e300", "2", 1, 6.0},
+    {"more vertices counted than held", "1", "99999999999", 1, 6.0},
+    {"a negative loop count", "-3", "2", 0, 0.0},
+    {"a count that is no number", "many", "2", 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::pair<int, const char*>> groups = {
+      {100, "AcDbMPolygon"}, {70, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {2, "SOLID"}, {91, c.loopCount},
+      {92, "2"}, {72, "0"}, {93, c.vertexCount}, {10, "0.0"}, {20, "0.0"}, {10, "3.0"}, {20, "0.0"},
+      {76, "1"}, {11, "0.0"}, {21, "0.0"}, {99, "0"}};
+    OdDbKeptGroups kept;
+    for (const auto& g : groups)
+      kept.push_back(OdDbKeptGroup{g.first, g.second, OdDbObjectId()});
+    OdDbMPolygonPtr polygon = OdDbMPolygon::createObject();
+    polygon->setKeptGroups(kept);
+    EXPECT_NEAR(ext->GetMPolygonPerimeter(polygon.get()), c.perimeter, 1e-9);
+    EXPECT_EQ(ext->GetMPolygonClosestLoopTo(polygon.get(), OdGePoint3d(1, 1, 0)), c.loops - 1);
+    OdGePoint2dArray vertices;
+    OdGeDoubleArray bulges;
+    if (c.loops > 0) {
+      polygon->getMPolygonLoopAt(0, vertices, bulges);
+      EXPECT_EQ(vertices.size(), 2u);
+    }
+    EXPECT_THROW(polygon->getMPolygonLoopAt(c.loops, vertices, bulges), OdError);
+  }
+}
+
 TEST_F(MPolygonPdfTest, ShadePlotFollowsTheLayoutsSettingsAndIsAsDisplayedForAnyOtherId)
 {
   CVyDatabaseImplPtr db = newDrawing();
