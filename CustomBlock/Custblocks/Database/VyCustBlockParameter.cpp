@@ -576,8 +576,7 @@ bool CVyCustBlock2PointParameter::EndEvaluate(CVyDbCustBlockGraphEvaluationConte
 
 OdResult CVyCustBlock2PointParameter::dwgInFields(OdDbDwgFiler* filer, CVyDbCustBlockGraph* graph)
 {
-  CVyCustBlockParameter::dwgInFields(filer, graph);
-  return eOk;
+  return CVyCustBlockParameter::dwgInFields(filer, graph);
 }
 
 void CVyCustBlock2PointParameter::dwgOutFields(OdDbDwgFiler* filer, const CVyDbCustBlockGraph* graph) const
@@ -587,8 +586,7 @@ void CVyCustBlock2PointParameter::dwgOutFields(OdDbDwgFiler* filer, const CVyDbC
 
 OdResult CVyCustBlock2PointParameter::dxfInFields(OdDbDxfFiler* filer, CVyDbCustBlockGraph* graph)
 {
-  CVyCustBlockParameter::dxfInFields(filer, graph);
-  return eOk;
+  return CVyCustBlockParameter::dxfInFields(filer, graph);
 }
 
 void CVyCustBlock2PointParameter::dxfOutFields(OdDbDxfFiler* filer, const CVyDbCustBlockGraph* graph) const
