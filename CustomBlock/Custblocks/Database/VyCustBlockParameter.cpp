@@ -5,6 +5,8 @@
 #include "VyCustBlockParameterImpl.h"
 #include "VyDbCustBlockGraph.h"
 
+#include "OdError.h"
+
 #include <cmath>
 
 ODRX_NO_CONS_DEFINE_MEMBERS(CVyCustBlockParameter, CVyCustBlockElement)
@@ -90,17 +92,22 @@ bool CVyCustBlockParameter::IsEqualValue(const OdResBuf* a, const OdResBuf* b)
   const int type = kind(a->restype());
   if (type != kind(b->restype()))
     return false;
-  switch (type) {
-  case 5009:
-    return a->getVector3d().isEqualTo(b->getVector3d());
-  case 5005:
-    return a->getString().iCompare(b->getString()) == 0;
-  case 5001:
-    return std::fabs(a->getDouble() - b->getDouble()) <= kValueTol;
-  case 5010:
-    return a->getInt32() == b->getInt32();
-  default:
-    return a->isEqualTo(b);
+  // A value that does not hold what its type says equals nothing.
+  try {
+    switch (type) {
+    case 5009:
+      return a->getVector3d().isEqualTo(b->getVector3d());
+    case 5005:
+      return a->getString().iCompare(b->getString()) == 0;
+    case 5001:
+      return std::fabs(a->getDouble() - b->getDouble()) <= kValueTol;
+    case 5010:
+      return a->getInt32() == b->getInt32();
+    default:
+      return a->isEqualTo(b);
+    }
+  } catch (const OdError&) {
+    return false;
   }
 }
 
