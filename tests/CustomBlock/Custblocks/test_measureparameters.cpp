@@ -599,4 +599,31 @@ TEST_F(MeasureParameterTest, KindsFileTheirFieldsByGraphVersion)
     EXPECT_NE(readInto(back, bytes.substr(0, bytes.size() - 1), graph), eOk) << kind->isA()->name().c_str();
   }
 }
+
+TEST_F(MeasureParameterTest, EveryKindComesBackFromTheGraphsRecordAsItself)
+{
+  OdDbDatabasePtr db = newDrawing();
+  CVyDbCustBlockGraphPtr stored = residentGraph(db);
+  const std::vector<CVyCustBlockParameterPtr> kinds = {
+    CVyCustBlockLinearParameter::createObject(),   CVyCustBlockPolarParameter::createObject(),
+    CVyCustBlockXYParameter::createObject(),       CVyCustBlockRotationParameter::createObject(),
+    CVyCustBlockFlipParameter::createObject(),     CVyCustBlockVisibilityParameter::createObject(),
+    CVyCustBlockLookupParameter::createObject()};
+  for (const CVyCustBlockParameterPtr& kind : kinds) {
+    stored->AppendNode(kind);
+    for (unsigned i = 0; i < kind->GetPointCount(); ++i)
+      kind->SetDefinedPosition(i, pt(i + 1, 2 * i + 1));
+  }
+  CVyDbCustBlockGraphPtr back = residentGraph(db, L"VY_TEST_BACK");
+  ASSERT_EQ(readDwg(back, dwgBytes(stored)), eOk);
+  for (const CVyCustBlockParameterPtr& kind : kinds) {
+    CVyCustBlockElementPtr node = back->GetNode(kind->GetElementId());
+    ASSERT_FALSE(node.isNull());
+    EXPECT_EQ(node->isA(), kind->isA()) << kind->isA()->name().c_str() << " is read as itself, not as a proxy";
+    CVyCustBlockParameterPtr p = CVyCustBlockParameter::cast(node.get());
+    for (unsigned i = 0; i < kind->GetPointCount(); ++i)
+      EXPECT_TRUE(near(p->GetDefinedPosition(i), kind->GetDefinedPosition(i))) << kind->isA()->name().c_str();
+  }
+  EXPECT_EQ(dwgBytes(back), dwgBytes(stored)) << "read and written again, the same bytes";
+}
 } // namespace
