@@ -7,15 +7,23 @@
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
+#include "DbDictionary.h"
 #include "DbLine.h"
 #include "DbMemoryFiler.h"
 #include "MemoryStream.h"
 #include "OdError.h"
 
+#include "support/sdk/dxfcheck.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
+using namespace noru::test;
 using namespace noru::test::custblocks;
 
 namespace
@@ -716,5 +724,62 @@ TEST_F(LookupTest, TheTableComesBackFromTheGraphsRecord)
     EXPECT_TRUE(b->GetParameterValue(2, 0).isNull());
     EXPECT_EQ(b->IsReadOnly(), minor == 7) << "read-only is filed from version 0.2 on";
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// In a drawing's DXF file
+
+TEST_F(VisibilityTest, StatesAndTablesKeepTheirEntitiesThroughDxfAndEzdxf)
+{
+  CVyDbCustBlockGraphPtr stored = residentGraph(db);
+  stored->SetBlockDefinitionId(blockId);
+  CVyCustBlockVisibilityParameterPtr v = CVyCustBlockVisibilityParameter::createObject();
+  CVyCustBlockLookupParameterPtr l = CVyCustBlockLookupParameter::createObject();
+  CVyCustBlockPointParameterPtr point = CVyCustBlockPointParameter::createObject();
+  for (CVyCustBlockElement* e : std::initializer_list<CVyCustBlockElement*>{v, l, point})
+    stored->AppendNode(e);
+  v->AddState(L"Open", OdDbObjectIdArray(), CVyIntArray());
+  v->AddState(L"Closed", entities({leafId, frameId}), CVyIntArray());
+  point->SetDefinedPosition(0, OdGePoint3d(4, 0, 0));
+  ASSERT_TRUE(l->AddParameterId(point->GetElementId(), 1));
+  l->AddState();
+  ASSERT_TRUE(l->SetParameterValue(0, 0, real(4)));
+  const OdDbHandle leaf = leafId.getHandle();
+  const OdDbHandle frame = frameId.getHandle();
+
+  auto check = [&](const std::string& bytes, const char* what) {
+    OdDbDatabasePtr back = host().createDatabase(false);
+    readDxfBytes(back, bytes);
+    OdDbDictionaryPtr nod = back->getNamedObjectsDictionaryId().safeOpenObject();
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(nod->getAt(L"VY_TEST_GRAPH", OdDb::kForRead).get());
+    ASSERT_FALSE(graph.isNull()) << what;
+    CVyCustBlockVisibilityParameterPtr bv = CVyCustBlockVisibilityParameter::cast(graph->GetNode(v->GetElementId()).get());
+    CVyCustBlockLookupParameterPtr bl = CVyCustBlockLookupParameter::cast(graph->GetNode(l->GetElementId()).get());
+    ASSERT_FALSE(bv.isNull()) << what;
+    ASSERT_FALSE(bl.isNull()) << what;
+    const OdDbObjectIdArray hidden = bv->GetDefinedHiddenEntities(1);
+    ASSERT_EQ(hidden.size(), 2u) << what;
+    EXPECT_EQ(hidden[0].getHandle(), leaf) << what << ": ids travel as ids";
+    EXPECT_EQ(hidden[1].getHandle(), frame) << what;
+    EXPECT_FALSE(OdDbEntity::cast(hidden[0].openObject().get()).isNull()) << what << ": and open in the new drawing";
+    EXPECT_EQ(bl->GetCurrentState(), 0) << what;
+    EXPECT_DOUBLE_EQ(bl->GetParameterValue(0, 0)->getDouble(), 4.0) << what;
+  };
+  const std::string bytes = writeDxfBytes(db, OdDb::kDHL_CURRENT);
+  check(bytes, "read back");
+
+  const std::vector<std::string> facts = ezdxfFacts(bytes, NORU_CUSTBLOCK_CHECKER);
+  if (facts.empty())
+    GTEST_SKIP() << "ezdxf is not installed";
+  EXPECT_NE(std::find(facts.begin(), facts.end(), "errors 0"), facts.end());
+  auto copy =
+    std::find_if(facts.begin(), facts.end(), [](const std::string& f) { return f.rfind("copy ", 0) == 0; });
+  ASSERT_NE(copy, facts.end());
+  const std::string path = copy->substr(5);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::remove(path.c_str());
+  check(text.str(), "saved again by ezdxf");
 }
 } // namespace
