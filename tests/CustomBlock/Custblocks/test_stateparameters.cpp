@@ -270,6 +270,13 @@ TEST_F(VisibilityTest, AStateNeverHidesTheParameterItsGripOrAnAlwaysShownElement
   EXPECT_TRUE(other->IsVisible());
   EXPECT_FALSE(another->IsVisible());
   EXPECT_TRUE(visibility->IsGripVisible(0, true));
+  // Its grip is dropped even when it is a kind that could be hidden.
+  CVyCustBlockGripPtr plain = CVyCustBlockBaseGrip::createObject();
+  graph->AppendNode(plain);
+  visibility->SetGrip(0, plain->GetElementId());
+  visibility->SetHiddenElementIds(0, ids({plain->GetElementId(), other->GetElementId()}));
+  EXPECT_EQ(visibility->GetHiddenElementIds(0), ids({other->GetElementId()}));
+  EXPECT_TRUE(plain->IsVisible());
   visibility->SetHiddenElementIds(0, CVyIntArray());
   EXPECT_TRUE(another->IsVisible());
 }
