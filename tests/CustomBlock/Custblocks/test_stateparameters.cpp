@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -788,5 +789,81 @@ TEST_F(VisibilityTest, StatesAndTablesKeepTheirEntitiesThroughDxfAndEzdxf)
   text << in.rdbuf();
   std::remove(path.c_str());
   check(text.str(), "saved again by ezdxf");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Counts read from a record
+
+namespace
+{
+std::string payloadOf(const std::function<void(OdDbDwgFiler*)>& write)
+{
+  OdDbMemoryFilerPtr filer = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, nullptr);
+  write(filer.get());
+  OdStreamBuf* stream = filer->stream();
+  std::string bytes(static_cast<std::size_t>(stream->length()), '\0');
+  stream->rewind();
+  if (!bytes.empty())
+    stream->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+  return bytes;
+}
+
+OdResult readPayload(CVyCustBlockElement* element, const std::string& bytes)
+{
+  OdDbMemoryFilerPtr filer = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, nullptr);
+  filer->setStream(OdFlatMemStream::createNew(bytes.data(), bytes.size()).get());
+  CVySkipBaseFields skip(element);
+  try {
+    return element->dwgInFields(filer, nullptr);
+  } catch (const OdError& e) {
+    return e.code();
+  }
+}
+
+std::string withCount(std::string bytes, std::size_t at, OdInt32 count)
+{
+  std::memcpy(&bytes[at], &count, sizeof count);
+  return bytes;
+}
+} // namespace
+
+TEST_F(StateParameterTest, CountsTheRecordCannotHoldFailTheRead)
+{
+  CVyCustBlockVisibilityParameterPtr v = CVyCustBlockVisibilityParameter::createObject();
+  const std::string visibility = payloadOf([&](OdDbDwgFiler* f) {
+    CVySkipBaseFields skip(v.get());
+    v->dwgOutFields(f, nullptr);
+  });
+  CVyCustBlockLookupParameterPtr l = CVyCustBlockLookupParameter::createObject();
+  const std::string lookup = payloadOf([&](OdDbDwgFiler* f) {
+    CVySkipBaseFields skip(l.get());
+    l->dwgOutFields(f, nullptr);
+  });
+  const std::size_t lookupBase = payloadOf([&](OdDbDwgFiler* f) {
+                                   CVySkipBaseFields skip(l.get());
+                                   l->CVyCustBlockParameter::dwgOutFields(f, nullptr);
+                                 }).size();
+  const struct
+  {
+    const char* what;
+    CVyCustBlockElementPtr into;
+    std::string bytes;
+    bool read;
+  } rows[] = {
+    {"a visibility record as written", CVyCustBlockVisibilityParameter::createObject(), visibility, true},
+    {"a huge number of states", CVyCustBlockVisibilityParameter::createObject(),
+     withCount(visibility, visibility.size() - 4, 0x7fffffff), false},
+    {"a negative number of states", CVyCustBlockVisibilityParameter::createObject(),
+     withCount(visibility, visibility.size() - 4, -1), false},
+    {"a lookup record as written", CVyCustBlockLookupParameter::createObject(), lookup, true},
+    {"a huge number of columns", CVyCustBlockLookupParameter::createObject(),
+     withCount(lookup, lookupBase, 0x7fffffff), false},
+    {"a negative number of rows", CVyCustBlockLookupParameter::createObject(),
+     withCount(lookup, lookupBase + 4, -5), false},
+    {"rows the record cannot hold", CVyCustBlockLookupParameter::createObject(),
+     withCount(lookup, lookupBase + 4, 100000), false},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(readPayload(row.into, row.bytes) == eOk, row.read) << row.what;
 }
 } // namespace
