@@ -27,7 +27,8 @@ class CVyCustBlockFlipParameterImpl : public CVyCustBlockParameterImpl
 {
 public:
   CVyCustBlockFlipParameterImpl()
-    : CVyCustBlockParameterImpl(3), m_flippedName(translated("Mirrored")), m_notFlippedName(translated("Not Mirrored"))
+    : CVyCustBlockParameterImpl(3), m_flippedName(translated("Mirrored")),
+      m_notFlippedName(translated("Not Mirrored"))
   {
     m_state = CreateValueInfo(CVyCustBlockParameterValueInfo::kMirrorState, nullptr);
   }
@@ -58,8 +59,12 @@ OdGeVector3d axisDirection(const OdGePoint3d& p0, const OdGePoint3d& p1)
 double angleFromX(const OdGeVector3d& v) { return std::atan2(v.y, v.x); }
 } // namespace
 
-CVyCustBlockFlipParameter::CVyCustBlockFlipParameter() : CVyCustBlockParameter(new CVyCustBlockFlipParameterImpl) {}
-CVyCustBlockFlipParameter::CVyCustBlockFlipParameter(CVyCustBlockParameterImpl* impl) : CVyCustBlockParameter(impl) {}
+CVyCustBlockFlipParameter::CVyCustBlockFlipParameter()
+  : CVyCustBlockParameter(new CVyCustBlockFlipParameterImpl)
+{}
+CVyCustBlockFlipParameter::CVyCustBlockFlipParameter(CVyCustBlockParameterImpl* impl)
+  : CVyCustBlockParameter(impl)
+{}
 
 CVyCustBlockFlipParameterImpl* CVyCustBlockFlipParameter::FlipImpl() const
 {

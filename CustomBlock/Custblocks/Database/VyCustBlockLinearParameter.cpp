@@ -14,7 +14,10 @@ ODRX_DEFINE_MEMBERS(CVyCustBlockLinearParameter, CVyCustBlock2PointParameter)
 class CVyCustBlockLinearParameterImpl : public CVyCustBlock2PointParameterImpl
 {
 public:
-  CVyCustBlockLinearParameterImpl() { m_distance = CreateValueInfo(CVyCustBlockParameterValueInfo::kDistance, nullptr); }
+  CVyCustBlockLinearParameterImpl()
+  {
+    m_distance = CreateValueInfo(CVyCustBlockParameterValueInfo::kDistance, nullptr);
+  }
   ~CVyCustBlockLinearParameterImpl() override { delete m_distance; }
   void GetValueInfoArray(OdArray<CVyCustBlockParameterValueInfo*>& infos) const override
   {

@@ -27,7 +27,10 @@ public:
     m_info = CreateValueInfo(CVyCustBlockParameterValueInfo::kValueState, nullptr);
   }
   ~CVyCustBlockLookupParameterImpl() override { delete m_info; }
-  void GetValueInfoArray(OdArray<CVyCustBlockParameterValueInfo*>& infos) const override { infos.append(m_info); }
+  void GetValueInfoArray(OdArray<CVyCustBlockParameterValueInfo*>& infos) const override
+  {
+    infos.append(m_info);
+  }
   void OnConnectionRemoved(int id) override;
 
   CVyCustBlockLookupParameter* Self() const
@@ -47,7 +50,8 @@ public:
   // The column's present value: null when its element is missing or is no parameter.
   OdResBufPtr ColumnValue(std::size_t column) const
   {
-    CVyCustBlockParameterPtr parameter = CVyCustBlockParameter::cast(GetNode(m_columns[column].parameter.Get()).get());
+    CVyCustBlockParameterPtr parameter =
+      CVyCustBlockParameter::cast(GetNode(m_columns[column].parameter.Get()).get());
     return parameter.isNull() ? OdResBufPtr() : parameter->GetValue(m_columns[column].valueIndex);
   }
   void RemoveColumn(CVyCustBlockElement* owner, std::size_t column)

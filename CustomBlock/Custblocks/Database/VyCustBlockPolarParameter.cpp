@@ -171,7 +171,8 @@ bool CVyCustBlockPolarParameter::Transform(const OdGeMatrix3d& matrix, bool keep
   return true;
 }
 
-bool CVyCustBlockPolarParameter::LoadInstance(OdResBufPtr& cursor, CVyDbCustBlockGraphInstanceContext* context)
+bool CVyCustBlockPolarParameter::LoadInstance(OdResBufPtr& cursor,
+                                              CVyDbCustBlockGraphInstanceContext* context)
 {
   if (!CVyCustBlockParameter::LoadInstance(cursor, context))
     return false;
@@ -241,8 +242,8 @@ bool CVyCustBlockPolarParameter::SetValue(unsigned index, const OdResBufPtr& val
   if (index > 1 || value.isNull())
     return false;
   const int type = value->restype();
-  const bool accepted = index == 0 ? (type == 5001 || type == 40)
-                                   : (type == 5001 || type == 5004 || type == 40 || type == 50);
+  const bool accepted =
+    index == 0 ? (type == 5001 || type == 40) : (type == 5001 || type == 5004 || type == 40 || type == 50);
   if (!accepted)
     return false;
   double v = 0;

@@ -207,7 +207,8 @@ bool CVyCustBlockRotationParameter::Transform(const OdGeMatrix3d& matrix, bool k
   return true;
 }
 
-bool CVyCustBlockRotationParameter::LoadInstance(OdResBufPtr& cursor, CVyDbCustBlockGraphInstanceContext* context)
+bool CVyCustBlockRotationParameter::LoadInstance(OdResBufPtr& cursor,
+                                                 CVyDbCustBlockGraphInstanceContext* context)
 {
   if (!CVyCustBlockParameter::LoadInstance(cursor, context))
     return false;

@@ -30,7 +30,10 @@ public:
     m_info = CreateValueInfo(CVyCustBlockParameterValueInfo::kVisibilityState, nullptr);
   }
   ~CVyCustBlockVisibilityParameterImpl() override { delete m_info; }
-  void GetValueInfoArray(OdArray<CVyCustBlockParameterValueInfo*>& infos) const override { infos.append(m_info); }
+  void GetValueInfoArray(OdArray<CVyCustBlockParameterValueInfo*>& infos) const override
+  {
+    infos.append(m_info);
+  }
   void OnConnectionRemoved(int id) override;
 
   bool IsValidIndex(unsigned index) const { return index < m_states.size(); }
@@ -85,7 +88,10 @@ void showEntities(const OdDbObjectIdArray& ids, bool visible)
     showEntity(id, visible);
 }
 
-bool isAlwaysVisibleNode(const CVyCustBlockElementPtr& node) { return !node.isNull() && node->IsAlwaysVisible(); }
+bool isAlwaysVisibleNode(const CVyCustBlockElementPtr& node)
+{
+  return !node.isNull() && node->IsAlwaysVisible();
+}
 
 OdResBufPtr appendTo(OdResBufPtr& chain, OdResBufPtr& last, int type)
 {
@@ -205,7 +211,10 @@ int CVyCustBlockVisibilityParameter::GetStateIndex(const OdString& name) const
   return -1;
 }
 
-bool CVyCustBlockVisibilityParameter::HasState(const OdString& name) const { return GetStateIndex(name) != -1; }
+bool CVyCustBlockVisibilityParameter::HasState(const OdString& name) const
+{
+  return GetStateIndex(name) != -1;
+}
 
 void CVyCustBlockVisibilityParameter::AddState(const OdString& name, const OdDbObjectIdArray& hiddenEntities,
                                                const CVyIntArray& hiddenElementIds)
@@ -658,12 +667,13 @@ OdResBufPtr CVyCustBlockVisibilityParameter::SaveInstance(CVyDbCustBlockGraphIns
         appendTo(chain, last, 330)->setObjectId(id);
     }
   }
-  appendTo(chain, last, 5005)->setString(d.IsValidIndex(d.m_updatedState) ? d.m_states[d.m_updatedState].name
-                                                                            : OdString());
+  appendTo(chain, last, 5005)
+    ->setString(d.IsValidIndex(d.m_updatedState) ? d.m_states[d.m_updatedState].name : OdString());
   return chain;
 }
 
-bool CVyCustBlockVisibilityParameter::LoadInstance(OdResBufPtr& cursor, CVyDbCustBlockGraphInstanceContext* context)
+bool CVyCustBlockVisibilityParameter::LoadInstance(OdResBufPtr& cursor,
+                                                   CVyDbCustBlockGraphInstanceContext* context)
 {
   if (!CVyCustBlockParameter::LoadInstance(cursor, context))
     return false;
@@ -679,7 +689,8 @@ bool CVyCustBlockVisibilityParameter::LoadInstance(OdResBufPtr& cursor, CVyDbCus
           const OdInt32 count = cursor->getInt32();
           // A count is believed only as far as the chain holds entries for it.
           unsigned left = 0;
-          for (OdResBufPtr p = cursor->next(); !p.isNull() && left <= static_cast<unsigned>(count); p = p->next())
+          for (OdResBufPtr p = cursor->next(); !p.isNull() && left <= static_cast<unsigned>(count);
+               p = p->next())
             ++left;
           if (count < 0 || static_cast<unsigned>(count) > left) {
             state.currentEntities.clear();
@@ -748,7 +759,8 @@ OdResult CVyCustBlockVisibilityParameter::dwgInFields(OdDbDwgFiler* filer, CVyDb
   return eOk;
 }
 
-void CVyCustBlockVisibilityParameter::dwgOutFields(OdDbDwgFiler* filer, const CVyDbCustBlockGraph* graph) const
+void CVyCustBlockVisibilityParameter::dwgOutFields(OdDbDwgFiler* filer,
+                                                   const CVyDbCustBlockGraph* graph) const
 {
   CVyCustBlockParameter::dwgOutFields(filer, graph);
   const CVyCustBlockVisibilityParameterImpl& d = *VisibilityImpl();
@@ -770,7 +782,8 @@ OdResult CVyCustBlockVisibilityParameter::dxfInFields(OdDbDxfFiler* filer, CVyDb
   return CVyCustBlockParameter::dxfInFields(filer, graph);
 }
 
-void CVyCustBlockVisibilityParameter::dxfOutFields(OdDbDxfFiler* filer, const CVyDbCustBlockGraph* graph) const
+void CVyCustBlockVisibilityParameter::dxfOutFields(OdDbDxfFiler* filer,
+                                                   const CVyDbCustBlockGraph* graph) const
 {
   CVyCustBlockParameter::dxfOutFields(filer, graph);
 }

@@ -45,7 +45,8 @@ public:
   // Names are found ignoring letter case; -1 when there is none.
   int GetStateIndex(const OdString& name) const;
   bool HasState(const OdString& name) const;
-  void AddState(const OdString& name, const OdDbObjectIdArray& hiddenEntities, const CVyIntArray& hiddenElementIds);
+  void AddState(const OdString& name, const OdDbObjectIdArray& hiddenEntities,
+                const CVyIntArray& hiddenElementIds);
   void RemoveState(unsigned index);
   void ChangeStatePosition(unsigned from, unsigned to);
   unsigned GetDefaultState() const;

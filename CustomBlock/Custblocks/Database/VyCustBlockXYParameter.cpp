@@ -72,7 +72,9 @@ enum class PositionSet
 } // namespace
 
 CVyCustBlockXYParameter::CVyCustBlockXYParameter() : CVyCustBlockParameter(new CVyCustBlockXYParameterImpl) {}
-CVyCustBlockXYParameter::CVyCustBlockXYParameter(CVyCustBlockParameterImpl* impl) : CVyCustBlockParameter(impl) {}
+CVyCustBlockXYParameter::CVyCustBlockXYParameter(CVyCustBlockParameterImpl* impl)
+  : CVyCustBlockParameter(impl)
+{}
 
 OdString CVyCustBlockXYParameter::GetBaseName() const
 {
@@ -88,7 +90,7 @@ void applyControlPointRule(CVyCustBlockXYParameter* p, PositionSet set, unsigned
 {
   OdGePoint3d pts[4];
   for (unsigned i = 0; i < 4; ++i)
-    pts[i] = set == PositionSet::kDefined  ? p->GetDefinedPosition(i)
+    pts[i] = set == PositionSet::kDefined   ? p->GetDefinedPosition(i)
              : set == PositionSet::kCurrent ? p->GetCurrentPosition(i)
                                             : p->GetUpdatedPosition(i);
   if (written == 2)
