@@ -519,8 +519,9 @@ TEST_F(MeasureParameterTest, FlipValuesNeedOfEvaluationAndGripPlacement)
   };
   for (const auto& row : rows) {
     EXPECT_EQ(rig.parameter->SetValue(0, row.value), row.accepted);
-    if (row.accepted)
+    if (row.accepted) {
       EXPECT_EQ(rig.parameter->IsUpdatedFlipped(), row.flipped);
+    }
   }
   rig.parameter->SetValue(0, integer(1));
   EXPECT_TRUE(rig.parameter->NeedEvaluate());
