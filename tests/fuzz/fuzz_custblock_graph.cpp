@@ -1,7 +1,7 @@
 // A customizable block's graph read from any bytes of its DWG form: read or refused, never a
 // crash, an overlong read or an allocation the bytes do not hold. What reads writes back the
-// same bytes when read again. The point, base point and alignment parameters and the grips are
-// registered, so their records are read as those kinds.
+// same bytes when read again. Every parameter kind and the grips are registered, so their records
+// are read as those kinds.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,6 +13,13 @@
 #include "VyCustBlockAlignmentParameter.h"
 #include "VyCustBlockBasePointParameter.h"
 #include "VyCustBlockGrip.h"
+#include "VyCustBlockLinearParameter.h"
+#include "VyCustBlockPolarParameter.h"
+#include "VyCustBlockXYParameter.h"
+#include "VyCustBlockRotationParameter.h"
+#include "VyCustBlockFlipParameter.h"
+#include "VyCustBlockVisibilityParameter.h"
+#include "VyCustBlockLookupParameter.h"
 #include "VyCustBlockPointParameter.h"
 #include "VyCustBlockSettingsElement.h"
 #include "VyDbCustBlockGraph.h"
@@ -54,9 +61,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CVyCustBlockPointParameter::rxInit();
     CVyCustBlockBasePointParameter::rxInit();
     CVyCustBlockAlignmentParameter::rxInit();
+    CVyCustBlock2PointParameter::rxInit();
+    CVyCustBlockLinearParameter::rxInit();
+    CVyCustBlockPolarParameter::rxInit();
+    CVyCustBlockXYParameter::rxInit();
+    CVyCustBlockRotationParameter::rxInit();
+    CVyCustBlockFlipParameter::rxInit();
+    CVyCustBlockVisibilityParameter::rxInit();
+    CVyCustBlockLookupParameter::rxInit();
     CVyCustBlockAction::rxInit();
     CVyCustBlockGrip::rxInit();
     CVyCustBlockBaseGrip::rxInit();
+    CVyCustBlockLinearGrip::rxInit();
+    CVyCustBlockPolarGrip::rxInit();
+    CVyCustBlockXYGrip::rxInit();
+    CVyCustBlockRotationGrip::rxInit();
+    CVyCustBlockVisibilityGrip::rxInit();
     CVyCustBlockFlipGrip::rxInit();
     CVyCustBlockLookupGrip::rxInit();
     CVyCustBlockAlignmentGrip::rxInit();

@@ -8,6 +8,13 @@
 #include "VyCustBlockAlignmentParameter.h"
 #include "VyCustBlockBasePointParameter.h"
 #include "VyCustBlockGrip.h"
+#include "VyCustBlockLinearParameter.h"
+#include "VyCustBlockPolarParameter.h"
+#include "VyCustBlockXYParameter.h"
+#include "VyCustBlockRotationParameter.h"
+#include "VyCustBlockFlipParameter.h"
+#include "VyCustBlockVisibilityParameter.h"
+#include "VyCustBlockLookupParameter.h"
 #include "VyCustBlockPointParameter.h"
 #include "VyCustBlockSettingsElement.h"
 #include "VyDbCustBlockGraph.h"
@@ -72,9 +79,19 @@ void registerKinds()
   CVyCustBlockPointParameter::rxInit();
   CVyCustBlockBasePointParameter::rxInit();
   CVyCustBlockAlignmentParameter::rxInit();
+  CVyCustBlock2PointParameter::rxInit();
+  CVyCustBlockLinearParameter::rxInit();
+  CVyCustBlockPolarParameter::rxInit();
+  CVyCustBlockXYParameter::rxInit();
+  CVyCustBlockRotationParameter::rxInit();
+  CVyCustBlockFlipParameter::rxInit();
+  CVyCustBlockVisibilityParameter::rxInit();
+  CVyCustBlockLookupParameter::rxInit();
   CVyCustBlockAction::rxInit();
   CVyCustBlockGrip::rxInit();
   CVyCustBlockBaseGrip::rxInit();
+  CVyCustBlockFlipGrip::rxInit();
+  CVyCustBlockVisibilityGrip::rxInit();
   CVyCustBlockAlignmentGrip::rxInit();
   CVyDbCustBlockGraph::rxInit();
 }
@@ -99,11 +116,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   graph->AppendNode(alignmentGrip);
   point->SetGrip(0, grip->GetElementId());
   alignment->SetGrip(0, alignmentGrip->GetElementId());
+  // The measuring and state kinds, each with a grip on every point it drags.
+  const CVyCustBlockParameterPtr kinds[] = {
+    CVyCustBlockLinearParameter::createObject(), CVyCustBlockPolarParameter::createObject(),
+    CVyCustBlockXYParameter::createObject(), CVyCustBlockRotationParameter::createObject()};
+  for (const CVyCustBlockParameterPtr& kind : kinds) {
+    graph->AppendNode(kind);
+    for (unsigned i = 0; i < kind->GetPointCount(); ++i) {
+      CVyCustBlockGripPtr g = CVyCustBlockBaseGrip::createObject();
+      graph->AppendNode(g);
+      kind->SetGrip(i, g->GetElementId());
+      kind->SetDefinedPosition(i, OdGePoint3d(i, i * i, 0));
+    }
+  }
+  CVyCustBlockFlipParameterPtr flip = CVyCustBlockFlipParameter::createObject();
+  CVyCustBlockGripPtr flipGrip = CVyCustBlockFlipGrip::createObject();
+  graph->AppendNode(flip);
+  graph->AppendNode(flipGrip);
+  flip->SetGrip(0, flipGrip->GetElementId());
+  CVyCustBlockVisibilityParameterPtr visibility = CVyCustBlockVisibilityParameter::createObject();
+  graph->AppendNode(visibility);
+  visibility->AddState(L"Open", OdDbObjectIdArray(), CVyIntArray());
+  CVyIntArray hidden;
+  hidden.append(point->GetElementId());
+  visibility->AddState(L"Closed", OdDbObjectIdArray(), hidden);
+  CVyCustBlockLookupParameterPtr lookup = CVyCustBlockLookupParameter::createObject();
+  graph->AppendNode(lookup);
+  lookup->AddParameterId(point->GetElementId(), 1);
+  lookup->AddState();
   // The first byte picks the load's mode; the rest is the chain.
   CVyDbCustBlockGraphInstanceContext context(nullptr, data[0] & 7);
   graph->LoadInstance(chainOf(data + 1, size - 1), &context);
   graph->Evaluate(OdDbObjectId(), false);
   graph->SaveInstance(&context);
   graph->GetCyclingPoints(nullptr);
+  lookup->GetValue(0);
   return 0;
 }

@@ -24,6 +24,7 @@ CVyCustBlockAction::CVyCustBlockAction() : CVyCustBlockElement(new CVyCustBlockA
 CVyCustBlockAction::CVyCustBlockAction(CVyCustBlockElementImpl* impl) : CVyCustBlockElement(impl) {}
 
 bool CVyCustBlockAction::HasParameterPointIndex() const { return GetParameterPointIndex() >= 0; }
+bool CVyCustBlockAction::IsParameterPointIndexReadOnly() const { return false; }
 
 int CVyCustBlockAction::GetParameterPointIndex() const
 {

@@ -12,6 +12,8 @@ public:
   CVyCustBlockAction();
 
   virtual bool HasParameterPointIndex() const;
+  // A kind whose point is fixed by its parameter lets no one choose it.
+  virtual bool IsParameterPointIndexReadOnly() const;
   virtual int GetParameterPointIndex() const;
   // A negative index binds the action to no single point.
   void SetParameterPointIndex(int index);

@@ -97,6 +97,8 @@ void copyBaseFields(const CVyCustBlockElementImpl& from, CVyCustBlockElementImpl
 }
 } // namespace
 
+OdString vyCounterText(CVyDbCustBlockGraph* graph, int n) { return counterText(graph, n); }
+
 OdUInt64 vyBytesLeft(OdDbDwgFiler* filer)
 {
   const OdUInt64 pos = filer->tell();

@@ -74,5 +74,7 @@ private:
 OdUInt64 vyBytesLeft(OdDbDwgFiler* filer);
 // Reads a count and checks it: negative, or more items than the bytes left, fails the read.
 bool vyReadCount(OdDbDwgFiler* filer, unsigned itemSize, OdInt32& count);
+// The counter of a generated name as the graph's drawing writes integers.
+OdString vyCounterText(CVyDbCustBlockGraph* graph, int n);
 // Reads the next DXF group of that code; any other ends the read as a bad sequence.
 bool vyDxfExpect(OdDbDxfFiler* filer, int code);

@@ -5,6 +5,8 @@
 #include "VyCustBlockParameterImpl.h"
 #include "VyDbCustBlockGraph.h"
 
+#include "OdError.h"
+
 #include <cmath>
 
 ODRX_NO_CONS_DEFINE_MEMBERS(CVyCustBlockParameter, CVyCustBlockElement)
@@ -90,17 +92,22 @@ bool CVyCustBlockParameter::IsEqualValue(const OdResBuf* a, const OdResBuf* b)
   const int type = kind(a->restype());
   if (type != kind(b->restype()))
     return false;
-  switch (type) {
-  case 5009:
-    return a->getVector3d().isEqualTo(b->getVector3d());
-  case 5005:
-    return a->getString().iCompare(b->getString()) == 0;
-  case 5001:
-    return std::fabs(a->getDouble() - b->getDouble()) <= kValueTol;
-  case 5010:
-    return a->getInt32() == b->getInt32();
-  default:
-    return a->isEqualTo(b);
+  // A value that does not hold what its type says equals nothing.
+  try {
+    switch (type) {
+    case 5009:
+      return a->getVector3d().isEqualTo(b->getVector3d());
+    case 5005:
+      return a->getString().iCompare(b->getString()) == 0;
+    case 5001:
+      return std::fabs(a->getDouble() - b->getDouble()) <= kValueTol;
+    case 5010:
+      return a->getInt32() == b->getInt32();
+    default:
+      return a->isEqualTo(b);
+    }
+  } catch (const OdError&) {
+    return false;
   }
 }
 
@@ -576,8 +583,7 @@ bool CVyCustBlock2PointParameter::EndEvaluate(CVyDbCustBlockGraphEvaluationConte
 
 OdResult CVyCustBlock2PointParameter::dwgInFields(OdDbDwgFiler* filer, CVyDbCustBlockGraph* graph)
 {
-  CVyCustBlockParameter::dwgInFields(filer, graph);
-  return eOk;
+  return CVyCustBlockParameter::dwgInFields(filer, graph);
 }
 
 void CVyCustBlock2PointParameter::dwgOutFields(OdDbDwgFiler* filer, const CVyDbCustBlockGraph* graph) const
@@ -587,8 +593,7 @@ void CVyCustBlock2PointParameter::dwgOutFields(OdDbDwgFiler* filer, const CVyDbC
 
 OdResult CVyCustBlock2PointParameter::dxfInFields(OdDbDxfFiler* filer, CVyDbCustBlockGraph* graph)
 {
-  CVyCustBlockParameter::dxfInFields(filer, graph);
-  return eOk;
+  return CVyCustBlockParameter::dxfInFields(filer, graph);
 }
 
 void CVyCustBlock2PointParameter::dxfOutFields(OdDbDxfFiler* filer, const CVyDbCustBlockGraph* graph) const

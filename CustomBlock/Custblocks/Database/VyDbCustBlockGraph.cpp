@@ -388,8 +388,10 @@ void CVyDbCustBlockGraph::audit(OdDbAuditInfo* auditInfo)
   if (!isDBRO()) {
     if (fix)
       Cleanup();
-    for (auto& node : d.m_nodes)
-      node.second->Audit(auditInfo);
+    // An element's audit may remove it from the graph: walk the ids, not the map.
+    for (int id : GetAllNodeIds())
+      if (CVyCustBlockElementPtr node = GetNode(id))
+        node->Audit(auditInfo);
     return;
   }
   OdDbObject::audit(auditInfo);

@@ -129,6 +129,13 @@ void CustBlockTest::SetUpTestSuite()
   CVyCustBlockPointParameter::rxInit();
   CVyCustBlockBasePointParameter::rxInit();
   CVyCustBlockAlignmentParameter::rxInit();
+  CVyCustBlockLinearParameter::rxInit();
+  CVyCustBlockPolarParameter::rxInit();
+  CVyCustBlockXYParameter::rxInit();
+  CVyCustBlockRotationParameter::rxInit();
+  CVyCustBlockFlipParameter::rxInit();
+  CVyCustBlockVisibilityParameter::rxInit();
+  CVyCustBlockLookupParameter::rxInit();
   CVyCustBlockAction::rxInit();
   TestAction::rxInit();
   PassKind::rxInit();
@@ -159,6 +166,13 @@ void CustBlockTest::TearDownTestSuite()
   PassKind::rxUninit();
   TestAction::rxUninit();
   CVyCustBlockAction::rxUninit();
+  CVyCustBlockLookupParameter::rxUninit();
+  CVyCustBlockVisibilityParameter::rxUninit();
+  CVyCustBlockFlipParameter::rxUninit();
+  CVyCustBlockRotationParameter::rxUninit();
+  CVyCustBlockXYParameter::rxUninit();
+  CVyCustBlockPolarParameter::rxUninit();
+  CVyCustBlockLinearParameter::rxUninit();
   CVyCustBlockAlignmentParameter::rxUninit();
   CVyCustBlockBasePointParameter::rxUninit();
   CVyCustBlockPointParameter::rxUninit();
