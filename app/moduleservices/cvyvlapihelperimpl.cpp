@@ -27,7 +27,15 @@
 #include "SummInfo.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
+#include "DbExtension.h"
+#include "EdEditorImpl.h"
 #include "cvyaccessors.h"
+#include "cvyengines.h"
+#include "cvyhelp.h"
+#include "cvyimbraqtgate.h"
+#include "cvyprofile.h"
+#include "cvyprofilemanager.h"
+#include "cvysystemfiles.h"
 #include "cvyinputpointmanagerimpl.h"
 #include "cvyuserio.h"
 #include "cvymainframe.h"
@@ -197,6 +205,46 @@ bool CVyVLAPIHelperImpl::isVLAPIPointBelongPoly(const OdGePoint2d& point, const 
   return OdGeClipUtils::isPointBelongPoly(point, vertices, count, tol);
 }
 
+// ---- Fillet, chamfer and viewports ------------------------------------------------------------
+int CVyVLAPIHelperImpl::filletEntities(CVyDocument* document, OdDbBlockTableRecord* owner,
+                                       const OdArray<OdDbObjectId> ids, const OdArray<OdGePoint3d> picks)
+{
+  CVyFilletEngine engine(document, owner, ids, picks);
+  return engine.FilletEntities();
+}
+
+int CVyVLAPIHelperImpl::chamferEntities(CVyDocument* document, OdDbBlockTableRecord* owner,
+                                        const OdArray<OdDbObjectId> ids, const OdArray<OdGePoint3d> picks)
+{
+  CVyChamferEngine engine(document, owner, ids, picks);
+  return engine.ChamferEntities();
+}
+
+int CVyVLAPIHelperImpl::filletPolyline(CVyDocument* document, OdDbBlockTableRecord* owner, const OdDbObjectId& id)
+{
+  CVyFilletEngine engine(document, owner, id);
+  return engine.FilletPolyline();
+}
+
+int CVyVLAPIHelperImpl::chamferPolyline(CVyDocument* document, OdDbBlockTableRecord* owner, const OdDbObjectId& id)
+{
+  CVyChamferEngine engine(document, owner, id);
+  return engine.ChamferPolyline();
+}
+
+OdDbObjectId CVyVLAPIHelperImpl::CreateViewportByEntity(OdDbDatabase* database, const OdDbObjectId& id)
+{
+  CVyViewportCreator creator(false);
+  return creator.CreateViewportByEntity(database, id);
+}
+
+OdDbObjectId CVyVLAPIHelperImpl::CreateRectangularViewport(CVyDocument* document, int number, bool flag,
+                                                           OdGePoint3d& first, OdGePoint3d& second)
+{
+  CVyViewportCreator creator(false);
+  return creator.CreateRectangularViewport(document, number, flag, first, second);
+}
+
 // ---- PDF export parameters --------------------------------------------------------------------
 PDFExportParams& CVyVLAPIHelperImpl::pdf()
 {
@@ -316,6 +364,83 @@ void CVyVLAPIHelperImpl::SetVisibleInMatrixToolbar(CVyUIToolbarItem* item, bool 
 {
   if (item)
     item->SetVisibleInMatrixToolbar(visible);
+}
+
+// ---- Help and modeless operations ---------------------------------------------------------------
+namespace
+{
+const int kHelpFlags = 16;
+
+CVyString currentHelpFile()
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyProfileManager* profiles = hub ? hub->GetVyProfileManager() : nullptr;
+  CVyProfile* profile = profiles ? profiles->ProfileGetCurrent() : nullptr;
+  CVySystemFiles* files = profile ? profile->GetSystemFiles() : nullptr;
+  return files ? files->GetHelpFile() : CVyString();
+}
+
+void fireModeless(bool starting)
+{
+  OdEditorPtr editor = odedEditor();
+  OdEditorImpl* impl = dynamic_cast<OdEditorImpl*>(editor.get());
+  if (!impl)
+    return;
+  // The context lives in this frame: the runner returns only after the function ran.
+  const OdString context(L"PROPERTY_VALUE");
+  CVyDbExtension::StaticExecuteInMainThread([impl, &context, starting] {
+    impl->fireReactorsOf<OdEditorReactor>([&](OdEditorReactor* reactor) {
+      if (starting)
+        reactor->modelessOperationWillStart(context);
+      else
+        reactor->modelessOperationEnded(context);
+    });
+  });
+}
+} // namespace
+
+bool CVyVLAPIHelperImpl::IsWebHelpEnabled() { return GetVyHelp()->IsWebHelpEnable(); }
+
+bool CVyVLAPIHelperImpl::openHelp(int topic, int mode)
+{
+  CVyHelp* help = GetVyHelp();
+  help->Help(currentHelpFile(), topic, help->IsWebHelpEnable(), nullptr, mode);
+  return true;
+}
+
+bool CVyVLAPIHelperImpl::openWebHelp(CVyString address)
+{
+  GetVyHelp()->OpenHelp(address, true, nullptr, kHelpFlags);
+  return true;
+}
+
+bool CVyVLAPIHelperImpl::openChmHelp(int topic, CVyString helpFile)
+{
+  CVyHelp* help = GetVyHelp();
+  help->Help(helpFile, topic, help->IsWebHelpEnable(), nullptr, kHelpFlags);
+  return true;
+}
+
+bool CVyVLAPIHelperImpl::openOnlineHelp(int topic) const
+{
+  GetVyHelp()->Help(CVyString(), topic, true, nullptr, kHelpFlags);
+  return true;
+}
+
+CVyString CVyVLAPIHelperImpl::GetGlobalLanguage() { return CVyString(GetVyHelp()->GetWebHelpProperties().language); }
+
+CVyString CVyVLAPIHelperImpl::GetVendralineOnlineHelpLink()
+{
+  return CVyString(GetVyHelp()->GetWebHelpProperties().baseUrl);
+}
+
+void CVyVLAPIHelperImpl::WillStartModelessOperation() { fireModeless(true); }
+void CVyVLAPIHelperImpl::EndedModelessOperation() { fireModeless(false); }
+
+void CVyVLAPIHelperImpl::UpdateFilenames()
+{
+  if (CVyIMBRAQTGate* gate = GetVyIMBRAQTGate())
+    gate->UpdateFilenames();
 }
 
 QString CVyVLAPIHelperImpl::GetStringForUnitScalingFactorShort(OdDb::UnitsValue units)

@@ -12,6 +12,7 @@
 #include "OdArray.h"
 #include "OdRxObjectPtrArray.h"
 #include "SmartPtr.h"
+#include "cvystring.h"
 #include "corekernel_export.h"
 
 class CVyDatabase;
@@ -22,6 +23,7 @@ class OdDbCurve;
 class OdDbEntity;
 class OdDbObject;
 class OdDbBlockTableRecord;
+class OdDbDatabase;
 namespace TD_PDF_2D_EXPORT
 {
 class PDFExportParams;
@@ -45,6 +47,17 @@ public:
   virtual bool isVLAPIPointBelongPoly(const OdGePoint2d& point, const OdGePoint2d* vertices, unsigned int count,
                                       const OdGeTol& tol) = 0;
 
+  // The fillet, chamfer and viewport engines of the command base, their answers unchanged.
+  virtual int filletEntities(CVyDocument* document, OdDbBlockTableRecord* owner, const OdArray<OdDbObjectId> ids,
+                             const OdArray<OdGePoint3d> picks) = 0;
+  virtual int chamferEntities(CVyDocument* document, OdDbBlockTableRecord* owner, const OdArray<OdDbObjectId> ids,
+                              const OdArray<OdGePoint3d> picks) = 0;
+  virtual int filletPolyline(CVyDocument* document, OdDbBlockTableRecord* owner, const OdDbObjectId& id) = 0;
+  virtual int chamferPolyline(CVyDocument* document, OdDbBlockTableRecord* owner, const OdDbObjectId& id) = 0;
+  virtual OdDbObjectId CreateViewportByEntity(OdDbDatabase* database, const OdDbObjectId& id) = 0;
+  virtual OdDbObjectId CreateRectangularViewport(CVyDocument* document, int number, bool flag, OdGePoint3d& first,
+                                                 OdGePoint3d& second) = 0;
+
   // PDF export parameters: made on first use and owned by the helper.
   virtual TD_PDF_2D_EXPORT::PDFExportParams* CreatePDFExportParams() = 0;
   virtual TD_PDF_2D_EXPORT::PDFExportParams* getPDFExportParams() = 0;
@@ -64,6 +77,17 @@ public:
 
   virtual bool IsVisibleInMatrixToolbar(CVyUIToolbarItem* item) = 0;
   virtual void SetVisibleInMatrixToolbar(CVyUIToolbarItem* item, bool visible) = 0;
+
+  // Help through the kernel's help service; the open calls answer true.
+  virtual bool IsWebHelpEnabled() = 0;
+  virtual bool openHelp(int topic, int mode) = 0;
+  virtual bool openWebHelp(CVyString address) = 0;
+  virtual bool openChmHelp(int topic, CVyString helpFile) = 0;
+  virtual CVyString GetGlobalLanguage() = 0;
+  virtual CVyString GetVendralineOnlineHelpLink() = 0;
+  // Tell the editor's reactors, on the main thread, that a modeless operation starts or ended.
+  virtual void WillStartModelessOperation() = 0;
+  virtual void EndedModelessOperation() = 0;
 
   // New solids and surfaces, not added to the drawing; sources erased under DELOBJ only once the
   // operation has succeeded.
@@ -97,6 +121,8 @@ public:
   virtual bool isEntitySmooth(OdSmartPtr<OdDbObject> object) = 0;
   virtual QString GetStringForUnitScalingFactorShort(OdDb::UnitsValue units) = 0;
   virtual bool IsDynBlockSupportEnabled() = 0;
+  // The drawing tabs refresh their file names.
+  virtual void UpdateFilenames() = 0;
   virtual void setSearchInCache(const bool& search) = 0;
   virtual bool IsSearchInCache() = 0;
 };

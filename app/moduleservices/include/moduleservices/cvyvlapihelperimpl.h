@@ -39,6 +39,16 @@ public:
   bool isVLAPIPointBelongPoly(const OdGePoint2d& point, const OdGePoint2d* vertices, unsigned int count,
                               const OdGeTol& tol) override;
 
+  int filletEntities(CVyDocument* document, OdDbBlockTableRecord* owner, const OdArray<OdDbObjectId> ids,
+                     const OdArray<OdGePoint3d> picks) override;
+  int chamferEntities(CVyDocument* document, OdDbBlockTableRecord* owner, const OdArray<OdDbObjectId> ids,
+                      const OdArray<OdGePoint3d> picks) override;
+  int filletPolyline(CVyDocument* document, OdDbBlockTableRecord* owner, const OdDbObjectId& id) override;
+  int chamferPolyline(CVyDocument* document, OdDbBlockTableRecord* owner, const OdDbObjectId& id) override;
+  OdDbObjectId CreateViewportByEntity(OdDbDatabase* database, const OdDbObjectId& id) override;
+  OdDbObjectId CreateRectangularViewport(CVyDocument* document, int number, bool flag, OdGePoint3d& first,
+                                         OdGePoint3d& second) override;
+
   TD_PDF_2D_EXPORT::PDFExportParams* CreatePDFExportParams() override;
   TD_PDF_2D_EXPORT::PDFExportParams* getPDFExportParams() override;
   bool GetEnableFlagsParam(int mask) override;
@@ -55,6 +65,17 @@ public:
 
   bool IsVisibleInMatrixToolbar(CVyUIToolbarItem* item) override;
   void SetVisibleInMatrixToolbar(CVyUIToolbarItem* item, bool visible) override;
+
+  bool IsWebHelpEnabled() override;
+  bool openHelp(int topic, int mode) override;
+  bool openWebHelp(CVyString address) override;
+  bool openChmHelp(int topic, CVyString helpFile) override;
+  CVyString GetGlobalLanguage() override;
+  CVyString GetVendralineOnlineHelpLink() override;
+  void WillStartModelessOperation() override;
+  void EndedModelessOperation() override;
+  // The online help's topic.
+  bool openOnlineHelp(int topic) const;
 
   OdRxObjectPtrArray ExtrudeEntitiesByHeight(CVyDocument* document, CVyDatabase* database,
                                              const OdArray<OdDbObjectId> ids, const double& height,
@@ -83,6 +104,7 @@ public:
   bool isEntitySmooth(OdSmartPtr<OdDbObject> object) override;
   QString GetStringForUnitScalingFactorShort(OdDb::UnitsValue units) override;
   bool IsDynBlockSupportEnabled() override;
+  void UpdateFilenames() override;
   void setSearchInCache(const bool& search) override;
   bool IsSearchInCache() override;
 

@@ -3,6 +3,10 @@
 // boxes), and that sources are erased under DELOBJ only after an operation has succeeded.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <cmath>
 #include <limits>
 
@@ -16,6 +20,9 @@
 #include "DbSpline.h"
 #include "PdfExportParams.h"
 #include "SummInfo.h"
+#include "Editor.h"
+#include "cvyengines.h"
+#include "cvyhelp.h"
 #include "cvyobjectmanager.h"
 #include "documents/cvydatabaseimpl.h"
 #include "fakemodeller.h"
@@ -594,5 +601,70 @@ TEST_F(VLAPIHelperTest, TheObjectCacheKeepsOneEntryPerObject)
   cache.InsertObj(b, OdRxObjectPtr());
   EXPECT_EQ(cache.Count(), 0u);
   EXPECT_EQ(hub.GetObjectManager(), nullptr); // a hub of the tests has none; the program's has the kernel's
+}
+// ---- Forwarding ---------------------------------------------------------------------------------
+class ModelessReactor : public OdEditorReactor
+{
+public:
+  std::vector<std::string> heard;
+  void modelessOperationWillStart(const OdString& context) override { heard.push_back("start " + context.toUtf8()); }
+  void modelessOperationEnded(const OdString& context) override { heard.push_back("end " + context.toUtf8()); }
+};
+
+TEST_F(VLAPIHelperTest, ModelessOperationsReachTheEditorsReactors)
+{
+  OdSmartPtr<ModelessReactor> reactor = OdRxObjectImpl<ModelessReactor>::createObject();
+  OdEditorPtr editor = odedEditor();
+  ASSERT_FALSE(editor.isNull());
+  editor->addReactor(reactor);
+  helper.WillStartModelessOperation();
+  helper.EndedModelessOperation();
+  editor->removeReactor(reactor);
+  EXPECT_EQ(reactor->heard, (std::vector<std::string>{"start PROPERTY_VALUE", "end PROPERTY_VALUE"}));
+}
+
+TEST_F(VLAPIHelperTest, EnginesAndHelpGetTheCallersArguments)
+{
+  CVyEngineRecorder::Clear();
+  const OdDbObjectId a = circle(OdGePoint3d(0, 0, 0));
+  EXPECT_EQ(helper.filletEntities(nullptr, nullptr, {a}, {OdGePoint3d(1, 0, 0)}), 5100);
+  EXPECT_EQ(helper.chamferPolyline(nullptr, nullptr, a), 5100);
+  ASSERT_EQ(CVyEngineRecorder::Calls().size(), 2u);
+  EXPECT_EQ(CVyEngineRecorder::Calls()[0].operation, OdString(L"FilletEntities"));
+  EXPECT_EQ(CVyEngineRecorder::Calls()[0].points.size(), 1u);
+  EXPECT_EQ(CVyEngineRecorder::Calls()[1].operation, OdString(L"ChamferPolyline"));
+  CVyEngineRecorder::Clear();
+
+  CVyHelp* help = GetVyHelp();
+  help->ClearRequests();
+  EXPECT_TRUE(helper.openChmHelp(12, CVyString(L"/nowhere/noru.qch")));
+  EXPECT_TRUE(helper.openWebHelp(CVyString(L"https://help.example/topic")));
+  const std::vector<CVyHelpRequest> requests = help->Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].topic, 12);
+  EXPECT_EQ(requests[0].flags, 16);
+  EXPECT_EQ(requests[1].file, QStringLiteral("https://help.example/topic"));
+  help->ClearRequests();
+}
+
+TEST(VLAPIDragAndDrop, OneRunWritesOneFileALineACall)
+{
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", home.path().toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+  QDir(home.path()).mkpath(QStringLiteral("Documents"));
+  CVyVLAPIDragAndDropHelper::DropEvent(nullptr, 0);
+  EXPECT_FALSE(CVyVLAPIDragAndDropHelper::AcceptDrop(nullptr));
+  qputenv("HOME", oldHome);
+  const QStringList logs = QDir(home.path() + QStringLiteral("/Documents"))
+                             .entryList({QStringLiteral("drag-and-drop-*.txt")}, QDir::Files);
+  ASSERT_EQ(logs.size(), 1);
+  QFile log(home.path() + QStringLiteral("/Documents/") + logs.front());
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(log.readAll()),
+            QStringLiteral("[CVyVLAPIDragAndDropHelper::DropEvent] Drag And Drop Override enabled\n"
+                           "[CVyVLAPIDragAndDropHelper::AcceptDrop] Drag And Drop Override enabled\n"));
 }
 } // namespace
