@@ -19,6 +19,10 @@
 #include "DbPolylines.h"
 #include "DbRay.h"
 #include "DbSpline.h"
+#include "DbSymbolTable.h"
+#include "DbTextStyleTable.h"
+#include "DbTextStyleTableRecord.h"
+#include "Gi/GiShapeFile.h"
 #include "Ge/GeCircArc3d.h"
 #include "Ge/GeClipUtils.h"
 #include "Ge/GeLineSeg3d.h"
@@ -156,6 +160,61 @@ CVyVLAPIHelperImpl& VyProgramVLAPIHelper()
 
 CVyVLAPIHelperImpl::CVyVLAPIHelperImpl() = default;
 CVyVLAPIHelperImpl::~CVyVLAPIHelperImpl() = default;
+
+// ---- Shapes -------------------------------------------------------------------------------------
+namespace
+{
+// Calls fn(record id, shape file) for every shape-file style of the drawing, in table order.
+template <class Fn>
+bool forEachShapeStyle(OdDbDatabase* database, Fn fn)
+{
+  OdDbTextStyleTablePtr styles = database ? OdDbTextStyleTable::cast(openFor(database->getTextStyleTableId(), OdDb::kForRead)) : OdDbTextStyleTablePtr();
+  if (styles.isNull())
+    return false;
+  for (OdDbSymbolTableIteratorPtr it = styles->newIterator(); !it->done(); it->step()) {
+    OdDbTextStyleTableRecordPtr record = OdDbTextStyleTableRecord::cast(openFor(it->getRecordId(), OdDb::kForRead));
+    if (record.isNull() || !record->isShapeFile())
+      continue;
+    if (std::shared_ptr<const OdGiShapeFile> file = odgiShapeFileOfStyle(database, record->fileName()))
+      fn(record->objectId(), *file);
+  }
+  return true;
+}
+} // namespace
+
+bool CVyVLAPIHelperImpl::GetShapeDefinition(CVyString name, OdSmartPtr<CVyDatabase> database, OdDbObjectId* style,
+                                            unsigned short* number)
+{
+  OdDbObjectId found;
+  unsigned short foundNumber = 0;
+  const QString wanted = name.toQString();
+  forEachShapeStyle(database.get(), [&](const OdDbObjectId& id, const OdGiShapeFile& file) {
+    for (const OdGiShapeFile::Shape& shape : file.shapes())
+      if (QString::fromStdString(shape.name).compare(wanted, Qt::CaseInsensitive) == 0) {
+        found = id;
+        foundNumber = shape.number;
+        break;
+      }
+  });
+  if (style)
+    *style = found;
+  if (number)
+    *number = found.isNull() ? 0 : foundNumber;
+  return !found.isNull();
+}
+
+bool CVyVLAPIHelperImpl::IsShapeFile(const CVyString& fileName) { return CVyUtils::IsShapeFile(fileName); }
+
+bool CVyVLAPIHelperImpl::GetAvailableShapes(OdSmartPtr<CVyDatabase> database, QList<QString>* names)
+{
+  if (names)
+    names->clear();
+  return forEachShapeStyle(database.get(), [&](const OdDbObjectId&, const OdGiShapeFile& file) {
+    if (names)
+      for (const OdGiShapeFile::Shape& shape : file.shapes())
+        names->append(QString::fromStdString(shape.name));
+  });
+}
 
 // ---- Pickers ----------------------------------------------------------------------------------
 CVyDialog* CVyVLAPIHelperImpl::CreateColorPicker(bool indexColorsOnly, bool hideByLayerByBlock)
@@ -436,6 +495,13 @@ CVyString CVyVLAPIHelperImpl::GetVendralineOnlineHelpLink()
 
 void CVyVLAPIHelperImpl::WillStartModelessOperation() { fireModeless(true); }
 void CVyVLAPIHelperImpl::EndedModelessOperation() { fireModeless(false); }
+
+bool CVyVLAPIHelperImpl::Load3DModeler() { return CVyUtils::LoadModeler(); }
+
+CVyString CVyVLAPIHelperImpl::GetUniqueBlockName(CVyDatabase* database)
+{
+  return CVyUtils::GenerateUniqueBlockName(database);
+}
 
 void CVyVLAPIHelperImpl::UpdateFilenames()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include "CmColor.h"
@@ -38,6 +39,14 @@ class COREKERNEL_EXPORT CVyVLAPIHelper
 {
 public:
   virtual ~CVyVLAPIHelper();
+
+  // The shape of that name (letter case aside) in the drawing's shape-file styles: the style and
+  // shape number of the last style in table order that has it; false (null, 0) when none has.
+  virtual bool GetShapeDefinition(CVyString name, OdSmartPtr<CVyDatabase> database, OdDbObjectId* style,
+                                  unsigned short* number) = 0;
+  virtual bool IsShapeFile(const CVyString& fileName) = 0;
+  // The names of every shape of the drawing's shape-file styles, style by style in table order.
+  virtual bool GetAvailableShapes(OdSmartPtr<CVyDatabase> database, QList<QString>* names) = 0;
 
   // A colour picker over the main window; the caller owns it.
   virtual CVyDialog* CreateColorPicker(bool indexColorsOnly, bool hideByLayerByBlock) = 0;
@@ -88,6 +97,8 @@ public:
   // Tell the editor's reactors, on the main thread, that a modeless operation starts or ended.
   virtual void WillStartModelessOperation() = 0;
   virtual void EndedModelessOperation() = 0;
+  // Whether a solid modeller is there.
+  virtual bool Load3DModeler() = 0;
 
   // New solids and surfaces, not added to the drawing; sources erased under DELOBJ only once the
   // operation has succeeded.
@@ -113,6 +124,7 @@ public:
   virtual OdRxObjectPtrArray SliceEntities(const OdArray<OdDbObjectId> solids, const OdDbObjectId& surfaceId,
                                            const OdGePlane& plane, const bool& bothHalves, OdGePoint3d sidePoint) = 0;
   virtual OdRxObjectPtrArray CrossSectionEntities(const OdArray<OdDbObjectId> solids, const OdGePlane& plane) = 0;
+  virtual CVyString GetUniqueBlockName(CVyDatabase* database) = 0;
   virtual OdSmartPtr<OdDbEntity> PolySolidEntities(CVyDocument* document, CVyDatabase* database,
                                                    OdDbBlockTableRecord* owner, OdSmartPtr<OdDbObject> path,
                                                    double width, double height, int justification) = 0;

@@ -33,6 +33,10 @@ public:
   CVyVLAPIHelperImpl(const CVyVLAPIHelperImpl&) = delete;
   CVyVLAPIHelperImpl& operator=(const CVyVLAPIHelperImpl&) = delete;
 
+  bool GetShapeDefinition(CVyString name, OdSmartPtr<CVyDatabase> database, OdDbObjectId* style,
+                          unsigned short* number) override;
+  bool IsShapeFile(const CVyString& fileName) override;
+  bool GetAvailableShapes(OdSmartPtr<CVyDatabase> database, QList<QString>* names) override;
   CVyDialog* CreateColorPicker(bool indexColorsOnly, bool hideByLayerByBlock) override;
   void getColorPickerColor(CVyDialog* dialog, OdCmColor& color) override;
   void setColorPickerColor(CVyDialog* dialog, OdCmColor color) override;
@@ -74,6 +78,7 @@ public:
   CVyString GetVendralineOnlineHelpLink() override;
   void WillStartModelessOperation() override;
   void EndedModelessOperation() override;
+  bool Load3DModeler() override;
   // The online help's topic.
   bool openOnlineHelp(int topic) const;
 
@@ -97,6 +102,7 @@ public:
   OdRxObjectPtrArray SliceEntities(const OdArray<OdDbObjectId> solids, const OdDbObjectId& surfaceId,
                                    const OdGePlane& plane, const bool& bothHalves, OdGePoint3d sidePoint) override;
   OdRxObjectPtrArray CrossSectionEntities(const OdArray<OdDbObjectId> solids, const OdGePlane& plane) override;
+  CVyString GetUniqueBlockName(CVyDatabase* database) override;
   OdSmartPtr<OdDbEntity> PolySolidEntities(CVyDocument* document, CVyDatabase* database, OdDbBlockTableRecord* owner,
                                            OdSmartPtr<OdDbObject> path, double width, double height,
                                            int justification) override;

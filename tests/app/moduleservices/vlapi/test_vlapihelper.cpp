@@ -18,6 +18,8 @@
 #include "DbPolyline.h"
 #include "DbRay.h"
 #include "DbSpline.h"
+#include "DbTextStyleTable.h"
+#include "DbTextStyleTableRecord.h"
 #include "PdfExportParams.h"
 #include "SummInfo.h"
 #include "Editor.h"
@@ -645,6 +647,65 @@ TEST_F(VLAPIHelperTest, EnginesAndHelpGetTheCallersArguments)
   EXPECT_EQ(requests[0].flags, 16);
   EXPECT_EQ(requests[1].file, QStringLiteral("https://help.example/topic"));
   help->ClearRequests();
+}
+
+TEST_F(VLAPIHelperTest, ShapesOfTheDrawingsShapeStyles)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto shapeFile = [&](const char* name, const char* text) {
+    QFile file(dir.filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    // The host finds the file where the style says it is.
+    hub.files[file.fileName().toStdWString()] = CVyString(file.fileName());
+    return file.fileName();
+  };
+  const QString first = shapeFile("first.shp", "*1,2,DOT\n040,0\n*2,2,BOX\n040,0\n");
+  const QString second = shapeFile("second.shp", "*7,2,box\n040,0\n");
+  const QString font = shapeFile("font.shp", "*0,4,My font\n21,7,2,0\n*65,2,A\n040,0\n");
+  auto style = [&](const wchar_t* name, const QString& file) {
+    OdDbTextStyleTablePtr styles = db->getTextStyleTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbTextStyleTableRecordPtr record = OdDbTextStyleTableRecord::createObject();
+    record->setName(name);
+    record->setFileName(OdString(file.toStdWString().c_str()));
+    record->setIsShapeFile(true);
+    return styles->add(record);
+  };
+  OdDbObjectId styleId;
+  unsigned short number = 9;
+  EXPECT_FALSE(helper.GetShapeDefinition(CVyString(L"BOX"), OdSmartPtr<CVyDatabase>(vy()), &styleId, &number));
+  EXPECT_EQ(number, 0);
+  style(L"First", first);
+  const OdDbObjectId secondId = style(L"Second", second);
+
+  ASSERT_TRUE(helper.GetShapeDefinition(CVyString(L"Box"), OdSmartPtr<CVyDatabase>(vy()), &styleId, &number));
+  EXPECT_EQ(styleId, secondId); // the last style in table order that has it
+  EXPECT_EQ(number, 7);
+  EXPECT_FALSE(helper.GetShapeDefinition(CVyString(L"NONE"), OdSmartPtr<CVyDatabase>(vy()), &styleId, &number));
+  EXPECT_TRUE(styleId.isNull());
+  EXPECT_FALSE(helper.GetShapeDefinition(CVyString(L"BOX"), OdSmartPtr<CVyDatabase>(), &styleId, &number));
+
+  QList<QString> names{QStringLiteral("old")};
+  ASSERT_TRUE(helper.GetAvailableShapes(OdSmartPtr<CVyDatabase>(vy()), &names));
+  EXPECT_EQ(names, (QList<QString>{QStringLiteral("DOT"), QStringLiteral("BOX"), QStringLiteral("box")}));
+  EXPECT_FALSE(helper.GetAvailableShapes(OdSmartPtr<CVyDatabase>(), &names));
+  EXPECT_TRUE(names.isEmpty());
+
+  EXPECT_TRUE(helper.IsShapeFile(CVyString(first)));
+  EXPECT_FALSE(helper.IsShapeFile(CVyString(font))); // a font, not shapes
+  EXPECT_FALSE(helper.IsShapeFile(CVyString(dir.filePath(QStringLiteral("missing.shx")))));
+}
+
+TEST_F(VLAPIHelperTest, UniqueBlockNamesAndTheModeller)
+{
+  const QString name = helper.GetUniqueBlockName(vy()).toQString();
+  EXPECT_TRUE(name.startsWith(QStringLiteral("A$C"))) << name.toStdString();
+  EXPECT_EQ(name.size(), 11);
+  EXPECT_TRUE(helper.GetUniqueBlockName(nullptr).toQString().isEmpty());
+  EXPECT_TRUE(helper.Load3DModeler()); // the test's
+  odrxSetModelerGeometryCreatorService(nullptr);
+  EXPECT_FALSE(helper.Load3DModeler());
 }
 
 TEST(VLAPIDragAndDrop, OneRunWritesOneFileALineACall)
