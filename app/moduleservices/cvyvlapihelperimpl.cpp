@@ -518,6 +518,16 @@ bool CVyVLAPIHelperImpl::IsDynBlockSupportEnabled() { return CVyUtils::IsDynBloc
 void CVyVLAPIHelperImpl::setSearchInCache(const bool& search) { m_searchInCache = search; }
 bool CVyVLAPIHelperImpl::IsSearchInCache() { return m_searchInCache; }
 
+int CVyVLAPIHelperImpl::computeOffset(OdSmartPtr<OdDbEntity> entity, double distance, int side,
+                                      OdRxObjectPtrArray& out)
+{
+  out.clear();
+  OdDbCurvePtr curve = OdDbCurve::cast(entity);
+  if (curve.isNull())
+    return eOk;
+  return VyCurves::offsetCurve(curve.get(), distance, side, out, false) ? eOk : eNotImplementedYet;
+}
+
 // ---- Profile checks -----------------------------------------------------------------------------
 OdGeMatrix3d CVyVLAPIHelperImpl::normalizeEntity(const OdSmartPtr<OdDbObject>& object)
 {

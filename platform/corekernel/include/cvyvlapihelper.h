@@ -137,4 +137,7 @@ public:
   virtual void UpdateFilenames() = 0;
   virtual void setSearchInCache(const bool& search) = 0;
   virtual bool IsSearchInCache() = 0;
+  // Empties out, then offsets a curve into it: 0 done (also for what is not a curve), 3 (not
+  // implemented yet) when the curve cannot be offset.
+  virtual int computeOffset(OdSmartPtr<OdDbEntity> entity, double distance, int side, OdRxObjectPtrArray& out) = 0;
 };

@@ -6,6 +6,7 @@
 #include "DbFace.h"
 #include "DbModelerGeometry.h"
 #include "DbPolyline.h"
+#include "OdRxObjectPtrArray.h"
 #include "Ge/GeMatrix3d.h"
 #include "Ge/GePlane.h"
 #include "Ge/GeTol.h"
@@ -64,6 +65,11 @@ COREKERNEL_EXPORT bool IsEntityInPlane(const OdGePlane& plane, const OdDbEntity*
 // Whether the polyline turns without corners at every inner vertex (and at the closing vertex
 // of a closed one). False for null.
 COREKERNEL_EXPORT bool isSmooth(const OdDbPolyline* polyline);
+// New curves at distance from the curve, appended to out: a line moved to its left (side > 0) or
+// right, a circle or arc grown (side > 0) or shrunk. False for other curves, a distance that is
+// not positive, or a circle or arc that would shrink to nothing.
+COREKERNEL_EXPORT bool offsetCurve(const OdDbCurve* curve, double distance, int side, OdRxObjectPtrArray& out,
+                                   bool keepProperties);
 } // namespace VyCurves
 
 namespace VySolids

@@ -113,6 +113,7 @@ public:
   void UpdateFilenames() override;
   void setSearchInCache(const bool& search) override;
   bool IsSearchInCache() override;
+  int computeOffset(OdSmartPtr<OdDbEntity> entity, double distance, int side, OdRxObjectPtrArray& out) override;
 
   // The colour a picker's text stands for: "ByLayer" and "ByBlock" exactly, "r,g,b" (longer
   // than 3 characters with exactly two commas), or a colour index of at most 3 characters.

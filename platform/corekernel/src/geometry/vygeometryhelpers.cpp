@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "DbArc.h"
+#include "DbCircle.h"
 #include "DbLine.h"
 #include "DbPolylines.h"
 #include "DbSpline.h"
@@ -489,6 +490,45 @@ bool VyCurves::isSmooth(const OdDbPolyline* polyline)
   if (polyline->isClosed() && n >= 2)
     return tangentsMatch(polyline, n - 2, n - 1) && tangentsMatch(polyline, n - 1, 0);
   return true;
+}
+
+bool VyCurves::offsetCurve(const OdDbCurve* curve, double distance, int side, OdRxObjectPtrArray& out,
+                           bool keepProperties)
+{
+  if (!curve || !std::isfinite(distance) || !(distance > 0.0))
+    return false;
+  const double signedDistance = side > 0 ? distance : -distance;
+  try {
+    OdDbCurvePtr copy = OdDbCurve::cast(curve->clone());
+    if (copy.isNull())
+      return false;
+    if (!keepProperties)
+      copy->setDatabaseDefaults(curve->database());
+    if (OdDbLine* line = OdDbLine::cast(copy.get()).get()) {
+      const OdGeVector3d along = line->endPoint() - line->startPoint();
+      OdGeVector3d normal = line->normal();
+      if (along.isZeroLength() || along.isParallelTo(normal))
+        return false;
+      const OdGeVector3d left = normal.crossProduct(along).normal();
+      line->transformBy(OdGeMatrix3d::translation(left * signedDistance));
+    } else if (OdDbCircle* circle = OdDbCircle::cast(copy.get()).get()) {
+      const double radius = circle->radius() + signedDistance;
+      if (!(radius > 0.0))
+        return false;
+      circle->setRadius(radius);
+    } else if (OdDbArc* arc = OdDbArc::cast(copy.get()).get()) {
+      const double radius = arc->radius() + signedDistance;
+      if (!(radius > 0.0))
+        return false;
+      arc->setRadius(radius);
+    } else {
+      return false;
+    }
+    out.push_back(OdRxObjectPtr(copy.get()));
+    return true;
+  } catch (const OdError&) {
+    return false;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -708,6 +708,26 @@ TEST_F(VLAPIHelperTest, UniqueBlockNamesAndTheModeller)
   EXPECT_FALSE(helper.Load3DModeler());
 }
 
+TEST_F(VLAPIHelperTest, OffsetsOfCurvesAndOfWhatIsNone)
+{
+  OdRxObjectPtrArray out;
+  out.push_back(OdRxObjectPtr());
+  OdDbEntityPtr l = line(OdGePoint3d(0, 0, 0), OdGePoint3d(4, 0, 0)).openObject();
+  ASSERT_EQ(helper.computeOffset(l, 2.0, 1, out), 0);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_TRUE(OdDbLine::cast(out[0])->startPoint().isEqualTo(OdGePoint3d(0, 2, 0), OdGeTol(1e-9)));
+  OdDbEntityPtr c = circle(OdGePoint3d(0, 0, 0), 1.0).openObject();
+  EXPECT_EQ(helper.computeOffset(c, 2.0, 0, out), 3); // would shrink to nothing
+  EXPECT_TRUE(out.isEmpty());
+  ASSERT_EQ(helper.computeOffset(c, 2.0, 1, out), 0);
+  EXPECT_DOUBLE_EQ(OdDbCircle::cast(out[0])->radius(), 3.0);
+  OdDbEntityPtr eight = spline({{0, 0, 0}, {2, 2, 0}, {2, 0, 0}}).openObject();
+  EXPECT_EQ(helper.computeOffset(eight, 1.0, 1, out), 3);
+  EXPECT_EQ(helper.computeOffset(OdDbEntityPtr(OdDbFace::createObject()), 1.0, 1, out), 0);
+  EXPECT_TRUE(out.isEmpty());
+  EXPECT_EQ(helper.computeOffset(OdDbEntityPtr(), 1.0, 1, out), 0);
+}
+
 TEST(VLAPIDragAndDrop, OneRunWritesOneFileALineACall)
 {
   QTemporaryDir home;
