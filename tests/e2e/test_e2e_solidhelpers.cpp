@@ -76,6 +76,9 @@ TEST_F(SolidHelpersRunTest, RefusedProfilesAndAMissingModellerMakeNothingAndKeep
   EXPECT_SAID(result, "loft: null created no");
   EXPECT_SAID(result, "slice: 0");
   EXPECT_FALSE(said(result).contains(QStringLiteral("no helper")));
+  // The helper itself says nothing: no refusal, no modeller message, no error.
+  for (const QString& word : {QStringLiteral("rror"), QStringLiteral("odel"), QStringLiteral("nsupported")})
+    EXPECT_FALSE(said(result).contains(word)) << word.toStdString() << " in\n" << said(result).toStdString();
 
   if (!haveEzdxf())
     GTEST_SKIP() << "ezdxf is not installed";
