@@ -57,6 +57,7 @@
 #include "documents/cvyxrefsymbolsreactor.h"
 #include "moduleservices/cvyapplicationsimpl.h"
 #include "moduleservices/cvyddextensionimpl.h"
+#include "moduleservices/cvyvlapihelperimpl.h"
 #include "moduleservices/cvyentityoverrules.h"
 #include "moduleservices/cvyimbraqtgateimpl.h"
 #include "services/cvynetworkaccessmanagerimpl.h"
@@ -375,8 +376,11 @@ void CVyProgramSystemServicesHost::RunStep(CVyHubStep step)
     break;
   case CVyHubStep::DDExtensionInitialized:
     CVyDDExtensionImpl::OnDWGDirectInitialized();
+    // Outside modules reach the automation helper while the drawing libraries run.
+    SetVyVLAPIHelper(&VyProgramVLAPIHelper());
     break;
   case CVyHubStep::DDExtensionUninitialized:
+    SetVyVLAPIHelper(nullptr);
     CVyDDExtensionImpl::OnDWGDirectUninitialized();
     break;
   case CVyHubStep::AttachDocumentManagerReactors:

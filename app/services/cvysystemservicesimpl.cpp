@@ -3,6 +3,7 @@
 #include "cvysystemservicesimpl.h"
 
 #include "cvyexpressionparser.h"
+#include "cvyobjectmanager.h"
 
 #include <QTemporaryFile>
 
@@ -142,6 +143,7 @@ CVyUIStyle::UIStyle CVySystemServicesImpl::GetRibbonTheme() const { return m_rib
 void CVySystemServicesImpl::SetRibbonTheme(CVyUIStyle::UIStyle style) { m_ribbonTheme = style; }
 
 bool CVySystemServicesImpl::ActivateRibbon(bool) { return CVyTestUtils::IsGUIEnabled(); }
+CVyObjectManager* CVySystemServicesImpl::GetObjectManager() { return CVyObjectManager::GetObjectManager(); }
 void* CVySystemServicesImpl::GetIApplication() { return g_pGetIApplication ? g_pGetIApplication() : nullptr; }
 
 bool CVySystemServicesImpl::DotNetInstalled() const

@@ -139,6 +139,8 @@ public:
   // Whether the user interface is on (the argument is not looked at).
   bool ActivateRibbon(bool activate) override;
   void* GetIApplication() override;
+  // The kernel's per-object cache.
+  CVyObjectManager* GetObjectManager() override;
   bool DotNetInstalled() const;
   bool DoVerb(OdDbObjectId id) const override;
   bool AddOleDataToClipboard(QMimeData* data, OdSmartPtr<CVyDatabase> database, int first,

@@ -114,6 +114,14 @@ public:
   // block when that carries the dynamic block mark (extended data "AcDbDynamicBlockGUID"), or
   // the block an anonymous representation names by handle ("AcDbBlockRepBTag"); null otherwise.
   static bool IsDynBlockSupportEnabled() { return true; }
+  // Whether the file holds shapes (a compiled or text shape file that is not a font: a font
+  // describes itself in shape 0).
+  static bool IsShapeFile(const CVyString& fileName);
+  // Whether a solid modeller is there to make solids, regions and surfaces.
+  static bool LoadModeler();
+  // A block name the drawing does not use yet ("A$C" and eight hex digits); empty without a
+  // drawing.
+  static CVyString GenerateUniqueBlockName(OdDbDatabase* database);
   static OdDbObjectId GetDynBlockId(const OdDbObjectId& blockReferenceId);
   // Whether the drawing splits dimensions where they cross other objects automatically
   // (DIMBREAK style automation): never in this kernel's drawings.

@@ -5,6 +5,7 @@
 #include "OdAlloc.h"
 #include "cvyapi.h"
 #include "cvyappinfo.h"
+#include "cvyvlapihelper.h"
 #include "cvyapplications.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
@@ -154,3 +155,5 @@ CVyDatabasePtr CVyDatabase::RecoverFile(const CVyString& name, OdCodePageId* cod
   LoadFunction recover = g_recover.load();
   return recover ? recover(name, codePage, password) : CVyDatabasePtr();
 }
+
+CVyVLAPIHelper::~CVyVLAPIHelper() = default;

@@ -2,11 +2,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QMutexLocker>
 
 #include <atomic>
 
+#include "DbBlockTable.h"
+#include "DbDatabase.h"
+#include "Gi/GiShapeFile.h"
+#include "ModelerGeometryCreator.h"
 #include "OdAssert.h"
 #include "cvylogging.h"
 
@@ -131,4 +138,36 @@ void CVyUtils::ImbraAssertFuncA(const char* file, int line, const char* conditio
   if (message && *message)
     text += QStringLiteral(": ") + QString::fromUtf8(message);
   VyLogging::CVyLogging::instance()->WriteToLog(text);
+}
+
+bool CVyUtils::IsShapeFile(const CVyString& fileName)
+{
+  const QString path = fileName.toQString();
+  // A shape file is small; anything far larger is not one.
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.isFile() || info.size() > (8 << 20))
+    return false;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray data = file.readAll();
+  OdGiShapeFile shapes;
+  if (!shapes.read(std::string(data.constData(), static_cast<size_t>(data.size()))))
+    return false;
+  return shapes.find(std::uint16_t(0)) == nullptr;
+}
+
+bool CVyUtils::LoadModeler() { return !odrxGetModelerGeometryCreatorService().isNull(); }
+
+CVyString CVyUtils::GenerateUniqueBlockName(OdDbDatabase* database)
+{
+  if (!database)
+    return CVyString();
+  OdDbBlockTablePtr blocks = database->getBlockTableId().openObject();
+  for (;;) {
+    const QString name =
+      QStringLiteral("A$C%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')).toUpper();
+    if (blocks.isNull() || !blocks->has(OdString(name.toStdWString().c_str())))
+      return CVyString(name);
+  }
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Ge/GePoint2d.h"
 #include "OdExport.h"
+#include "OdString.h"
+
+class OdDbDatabase;
 
 // The shapes of a shape file: the text form (.shp: "*number,bytes,NAME" then the definition bytes)
 // or the compiled form (.shx, "AutoCAD-86 shapes 1.x"). A shape is kept as its definition bytes;
@@ -46,3 +50,8 @@ private:
   std::vector<Shape> m_shapes;
   double m_above = 0.0;
 };
+
+// The shape file a shape-file text style names, found as the drawing's host finds shape files
+// (the compiled file, else the text file of the same stem); null when there is none or it holds
+// no shape. Files are read once and again only when they change.
+ODSDK_EXPORT std::shared_ptr<const OdGiShapeFile> odgiShapeFileOfStyle(OdDbDatabase* db, const OdString& fileName);

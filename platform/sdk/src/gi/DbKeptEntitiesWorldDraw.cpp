@@ -1077,6 +1077,11 @@ std::shared_ptr<const OdGiShapeFile> styleShapeFile(OdDbDatabase* db, const OdSt
 }
 } // namespace
 
+std::shared_ptr<const OdGiShapeFile> odgiShapeFileOfStyle(OdDbDatabase* db, const OdString& fileName)
+{
+  return styleShapeFile(db, fileName);
+}
+
 bool OdDbShape::subWorldDraw(OdGiWorldDraw* draw) const
 {
   const OdGePoint3d at = position();

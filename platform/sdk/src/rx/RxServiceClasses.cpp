@@ -1,4 +1,6 @@
 // Runtime members of SDK interface classes whose implementations live elsewhere (modules, program).
+#include <mutex>
+
 #include "ModelerGeometryCreator.h"
 #include "RxThreadPoolService.h"
 
@@ -7,4 +9,59 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdApcQueue, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxThreadPoolService, OdRxModule)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdModelerGeometryCreator, OdRxObject)
 
-OdModelerGeometryCreatorPtr odrxGetModelerGeometryCreatorService() { return OdModelerGeometryCreatorPtr(); }
+namespace
+{
+std::mutex g_modellerMutex;
+OdModelerGeometryCreatorPtr& installedModeller()
+{
+  static OdModelerGeometryCreatorPtr creator;
+  return creator;
+}
+} // namespace
+
+OdModelerGeometryCreatorPtr odrxGetModelerGeometryCreatorService()
+{
+  std::lock_guard<std::mutex> lock(g_modellerMutex);
+  return installedModeller();
+}
+
+void odrxSetModelerGeometryCreatorService(OdModelerGeometryCreator* creator)
+{
+  std::lock_guard<std::mutex> lock(g_modellerMutex);
+  installedModeller() = creator;
+}
+
+OdResult OdModelerGeometryCreator::createRegion(const OdDbEntity*, OdRxObjectPtr&) { return eNotApplicable; }
+OdResult OdModelerGeometryCreator::extrude(const OdDbEntity*, double, const OdGeVector3d&, double, bool,
+                                           OdRxObjectPtr&)
+{
+  return eNotApplicable;
+}
+OdResult OdModelerGeometryCreator::sweep(const OdDbEntity*, const OdDbEntity*, const OdDbSweepOptions&, bool,
+                                         OdRxObjectPtr&)
+{
+  return eNotApplicable;
+}
+OdResult OdModelerGeometryCreator::loft(const OdArray<OdDbEntityPtr>&, const OdArray<OdDbEntityPtr>&,
+                                        const OdDbEntity*, const OdDbLoftOptions&, bool, OdRxObjectPtr&)
+{
+  return eNotApplicable;
+}
+OdResult OdModelerGeometryCreator::revolve(const OdDbEntity*, const OdGePoint3d&, const OdGeVector3d&, double,
+                                           double, const OdDbRevolveOptions&, bool, OdRxObjectPtr&)
+{
+  return eNotApplicable;
+}
+OdResult OdModelerGeometryCreator::slice(OdRxObjectPtr&, const OdGePlane&, bool, OdRxObjectPtr&)
+{
+  return eNotApplicable;
+}
+OdResult OdModelerGeometryCreator::slice(OdRxObjectPtr&, const OdRxObject*, bool, OdRxObjectPtr&)
+{
+  return eNotApplicable;
+}
+OdResult OdModelerGeometryCreator::section(const OdRxObject*, const OdGePlane&, OdRxObjectPtr&)
+{
+  return eNotApplicable;
+}
+OdResult OdModelerGeometryCreator::transform(OdRxObjectPtr&, const OdGeMatrix3d&) { return eNotApplicable; }

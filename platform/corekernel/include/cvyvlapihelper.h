@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "CmColor.h"
+#include "DbEnums.h"
+#include "DbObjectId.h"
+#include "Ge/GeMatrix3d.h"
+#include "Ge/GePlane.h"
+#include "Ge/GePoint2d.h"
+#include "Ge/GeTol.h"
+#include "OdArray.h"
+#include "OdRxObjectPtrArray.h"
+#include "SmartPtr.h"
+#include "cvystring.h"
+#include "corekernel_export.h"
+
+class CVyDatabase;
+class CVyDialog;
+class CVyDocument;
+class CVyUIToolbarItem;
+class OdDbCurve;
+class OdDbEntity;
+class OdDbObject;
+class OdDbBlockTableRecord;
+class OdDbDatabase;
+namespace TD_PDF_2D_EXPORT
+{
+class PDFExportParams;
+}
+
+// The automation helper: work of the program that outside command modules need (pickers, PDF
+// export parameters, profile checks and solid making). The program installs its one instance
+// with SetVyVLAPIHelper (cvyaccessors.h) while the drawing libraries run; modules reach it with
+// GetVyVLAPIHelper. Outside modules call it through this table only: its order is binding.
+// Success is told by a bool& argument or an empty result; the operations write no messages.
+class COREKERNEL_EXPORT CVyVLAPIHelper
+{
+public:
+  virtual ~CVyVLAPIHelper();
+
+  // The shape of that name (letter case aside) in the drawing's shape-file styles: the style and
+  // shape number of the last style in table order that has it; false (null, 0) when none has.
+  virtual bool GetShapeDefinition(CVyString name, OdSmartPtr<CVyDatabase> database, OdDbObjectId* style,
+                                  unsigned short* number) = 0;
+  virtual bool IsShapeFile(const CVyString& fileName) = 0;
+  // The names of every shape of the drawing's shape-file styles, style by style in table order.
+  virtual bool GetAvailableShapes(OdSmartPtr<CVyDatabase> database, QList<QString>* names) = 0;
+
+  // A colour picker over the main window; the caller owns it.
+  virtual CVyDialog* CreateColorPicker(bool indexColorsOnly, bool hideByLayerByBlock) = 0;
+  // The picker's current choice into color (see the implementation for the texts it knows).
+  virtual void getColorPickerColor(CVyDialog* dialog, OdCmColor& color) = 0;
+  virtual void setColorPickerColor(CVyDialog* dialog, OdCmColor color) = 0;
+  virtual bool isVLAPIPointBelongPoly(const OdGePoint2d& point, const OdGePoint2d* vertices, unsigned int count,
+                                      const OdGeTol& tol) = 0;
+
+  // The fillet, chamfer and viewport engines of the command base, their answers unchanged.
+  virtual int filletEntities(CVyDocument* document, OdDbBlockTableRecord* owner, const OdArray<OdDbObjectId> ids,
+                             const OdArray<OdGePoint3d> picks) = 0;
+  virtual int chamferEntities(CVyDocument* document, OdDbBlockTableRecord* owner, const OdArray<OdDbObjectId> ids,
+                              const OdArray<OdGePoint3d> picks) = 0;
+  virtual int filletPolyline(CVyDocument* document, OdDbBlockTableRecord* owner, const OdDbObjectId& id) = 0;
+  virtual int chamferPolyline(CVyDocument* document, OdDbBlockTableRecord* owner, const OdDbObjectId& id) = 0;
+  virtual OdDbObjectId CreateViewportByEntity(OdDbDatabase* database, const OdDbObjectId& id) = 0;
+  virtual OdDbObjectId CreateRectangularViewport(CVyDocument* document, int number, bool flag, OdGePoint3d& first,
+                                                 OdGePoint3d& second) = 0;
+
+  // PDF export parameters: made on first use and owned by the helper.
+  virtual TD_PDF_2D_EXPORT::PDFExportParams* CreatePDFExportParams() = 0;
+  virtual TD_PDF_2D_EXPORT::PDFExportParams* getPDFExportParams() = 0;
+  virtual bool GetEnableFlagsParam(int mask) = 0;
+  virtual void SetEnableLayersInPDFFile(bool enable, int mask) = 0;
+  virtual void SetTrueTypeFontsType(int type) = 0;
+  // The first true flag picks author, keywords, title or subject.
+  virtual QString GetDocumentPropertiesValue(const bool& author, const bool& keywords, const bool& title,
+                                             const bool& subject) = 0;
+  virtual void SetDocumentPropertiesValue(const QString& value, const bool& author, const bool& keywords,
+                                          const bool& title, const bool& subject) = 0;
+  virtual double GetCustomBitmapResolution() = 0;
+  virtual void SetCustomBitmapResolution(const unsigned short& dpi) = 0;
+  virtual bool GetEnableSaveToPDFDocumentPropertiesData(CVyDatabase* database, bool fromDrawing) = 0;
+  virtual void SetEnableSaveToPDFDocumentPropertiesData(const bool& enable, CVyDatabase* database,
+                                                        bool toDrawing) = 0;
+
+  virtual bool IsVisibleInMatrixToolbar(CVyUIToolbarItem* item) = 0;
+  virtual void SetVisibleInMatrixToolbar(CVyUIToolbarItem* item, bool visible) = 0;
+
+  // Help through the kernel's help service; the open calls answer true.
+  virtual bool IsWebHelpEnabled() = 0;
+  virtual bool openHelp(int topic, int mode) = 0;
+  virtual bool openWebHelp(CVyString address) = 0;
+  virtual bool openChmHelp(int topic, CVyString helpFile) = 0;
+  virtual CVyString GetGlobalLanguage() = 0;
+  virtual CVyString GetVendralineOnlineHelpLink() = 0;
+  // Tell the editor's reactors, on the main thread, that a modeless operation starts or ended.
+  virtual void WillStartModelessOperation() = 0;
+  virtual void EndedModelessOperation() = 0;
+  // Whether a solid modeller is there.
+  virtual bool Load3DModeler() = 0;
+
+  // New solids and surfaces, not added to the drawing; sources erased under DELOBJ only once the
+  // operation has succeeded.
+  virtual OdRxObjectPtrArray ExtrudeEntitiesByHeight(CVyDocument* document, CVyDatabase* database,
+                                                     const OdArray<OdDbObjectId> ids, const double& height,
+                                                     const double& taperAngle, const bool& surfaces,
+                                                     bool& created) = 0;
+  virtual OdRxObjectPtrArray ExtrudeEntitiesByPath(CVyDocument* document, CVyDatabase* database,
+                                                   const OdArray<OdDbObjectId> ids, const OdDbObjectId& pathId,
+                                                   const double& draftAngle, const double& surfaceMode,
+                                                   bool& created) = 0;
+  // Null when the input is refused or the loft fails.
+  virtual OdSmartPtr<OdDbEntity> LoftEntities(CVyDocument* document, CVyDatabase* database,
+                                              const OdArray<OdDbObjectId> crossSections,
+                                              const OdArray<OdDbObjectId> guidesOrPath, const int& surfaceControl,
+                                              const int& normalChoice, const bool& crossSectionsOnly,
+                                              const double& draftStartAngle, const double& draftEndAngle,
+                                              const double& draftStartMagnitude, const double& draftEndMagnitude,
+                                              const bool& surface, const bool& path, bool& created) = 0;
+  virtual OdRxObjectPtrArray RevolveEntities(CVyDocument* document, CVyDatabase* database,
+                                             const OdArray<OdDbObjectId> ids, OdGePoint3d axisPoint,
+                                             OdGeVector3d axisDir, const double& angle, const bool& surface) = 0;
+  virtual OdRxObjectPtrArray SliceEntities(const OdArray<OdDbObjectId> solids, const OdDbObjectId& surfaceId,
+                                           const OdGePlane& plane, const bool& bothHalves, OdGePoint3d sidePoint) = 0;
+  virtual OdRxObjectPtrArray CrossSectionEntities(const OdArray<OdDbObjectId> solids, const OdGePlane& plane) = 0;
+  virtual CVyString GetUniqueBlockName(CVyDatabase* database) = 0;
+  virtual OdSmartPtr<OdDbEntity> PolySolidEntities(CVyDocument* document, CVyDatabase* database,
+                                                   OdDbBlockTableRecord* owner, OdSmartPtr<OdDbObject> path,
+                                                   double width, double height, int justification) = 0;
+  // The target receives the new lightweight polyline.
+  virtual bool ConvertToPolyline(const OdDbCurve* curve, OdSmartPtr<OdDbObject>& target, bool keepWidths) = 0;
+  virtual bool isEntitySmooth(OdSmartPtr<OdDbObject> object) = 0;
+  virtual QString GetStringForUnitScalingFactorShort(OdDb::UnitsValue units) = 0;
+  virtual bool IsDynBlockSupportEnabled() = 0;
+  // The drawing tabs refresh their file names.
+  virtual void UpdateFilenames() = 0;
+  virtual void setSearchInCache(const bool& search) = 0;
+  virtual bool IsSearchInCache() = 0;
+  // Empties out, then offsets a curve into it: 0 done (also for what is not a curve), 3 (not
+  // implemented yet) when the curve cannot be offset.
+  virtual int computeOffset(OdSmartPtr<OdDbEntity> entity, double distance, int side, OdRxObjectPtrArray& out) = 0;
+};

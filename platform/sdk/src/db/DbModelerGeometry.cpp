@@ -1,0 +1,332 @@
+// Solids, regions and surfaces: entities that hold a body of the installed modeller, and the rays
+// and construction lines that profile checks must recognise.
+#include "DbModelerGeometry.h"
+
+#include "DbDxfFiler.h"
+#include "DbRay.h"
+#include "ModelerGeometryCreator.h"
+#include "OdError.h"
+#include "RxInit.h"
+
+ODRX_DXF_DEFINE_MEMBERS(OdDbModelerGeometry, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "BODY", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDb3dSolid, OdDbModelerGeometry, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "3DSOLID", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbRegion, OdDbModelerGeometry, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "REGION", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbSurface, OdDbModelerGeometry, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "SURFACE", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbExtrudedSurface, OdDbSurface, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "EXTRUDEDSURFACE", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbSweptSurface, OdDbSurface, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "SWEPTSURFACE", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbLoftedSurface, OdDbSurface, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "LOFTEDSURFACE",
+                        "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbRevolvedSurface, OdDbSurface, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
+                        "REVOLVEDSURFACE", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbRay, OdDbCurve, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "RAY", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbXline, OdDbRay, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "XLINE", "")
+
+ODRX_REGISTER_BUILTIN_CLASS(OdDbModelerGeometry, 3);
+ODRX_REGISTER_BUILTIN_CLASS(OdDb3dSolid, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbRegion, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbSurface, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbExtrudedSurface, 5);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbSweptSurface, 5);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbLoftedSurface, 5);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbRevolvedSurface, 5);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbRay, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbXline, 5);
+
+namespace
+{
+OdModelerGeometryCreatorPtr modeller() { return odrxGetModelerGeometryCreatorService(); }
+
+// Keeps the body only when the modeller made one.
+OdResult made(OdDbModelerGeometry* entity, OdResult res, const OdRxObjectPtr& body)
+{
+  if (res == eOk && body.isNull())
+    res = eGeneralModelingFailure;
+  if (res == eOk)
+    entity->setBody(body);
+  return res;
+}
+} // namespace
+
+OdDbModelerGeometry::OdDbModelerGeometry() = default;
+
+void OdDbModelerGeometry::setBody(const OdRxObjectPtr& body)
+{
+  assertWriteEnabled();
+  m_body = body;
+}
+
+OdResult OdDbModelerGeometry::subTransformBy(const OdGeMatrix3d& xfm)
+{
+  if (m_body.isNull())
+    return eOk;
+  OdModelerGeometryCreatorPtr m = modeller();
+  if (m.isNull())
+    return eNotApplicable;
+  OdRxObjectPtr body = m_body;
+  const OdResult res = m->transform(body, xfm);
+  if (res == eOk)
+    m_body = body;
+  return res;
+}
+
+void OdDbModelerGeometry::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbEntity::dxfOutFields(pFiler);
+  // No modeller data: version 1 with an empty body.
+  pFiler->wrSubclassMarker(L"AcDbModelerGeometry");
+  pFiler->wrInt16(70, 1);
+}
+
+OdRxObjectPtr OdDbModelerGeometry::clone() const
+{
+  OdRxObjectPtr copy = OdDbEntity::clone();
+  if (OdDbModelerGeometry* geometry = OdDbModelerGeometry::cast(copy.get()).get())
+    geometry->m_body = m_body;
+  return copy;
+}
+
+OdDb3dSolid::OdDb3dSolid() = default;
+
+OdResult OdDb3dSolid::createSweptSolid(OdDbEntity* profile, OdDbEntity* path, const OdDbSweepOptions& options)
+{
+  assertWriteEnabled();
+  OdModelerGeometryCreatorPtr m = modeller();
+  if (m.isNull())
+    return eNotApplicable;
+  if (!profile || !path)
+    return eInvalidInput;
+  OdRxObjectPtr body;
+  return made(this, m->sweep(profile, path, options, true, body), body);
+}
+
+OdResult OdDb3dSolid::createLoftedSolid(OdArray<OdDbEntityPtr>& crossSections, OdArray<OdDbEntityPtr>& guides,
+                                        OdDbEntity* path, OdDbLoftOptions& options)
+{
+  assertWriteEnabled();
+  OdModelerGeometryCreatorPtr m = modeller();
+  if (m.isNull())
+    return eNotApplicable;
+  OdRxObjectPtr body;
+  return made(this, m->loft(crossSections, guides, path, options, true, body), body);
+}
+
+OdResult OdDb3dSolid::createExtrudedSolid(OdDbEntity* profile, double height, const OdGeVector3d& direction,
+                                          double taperAngle)
+{
+  assertWriteEnabled();
+  OdModelerGeometryCreatorPtr m = modeller();
+  if (m.isNull())
+    return eNotApplicable;
+  if (!profile)
+    return eInvalidInput;
+  OdRxObjectPtr body;
+  return made(this, m->extrude(profile, height, direction, taperAngle, true, body), body);
+}
+
+OdResult OdDb3dSolid::createRevolvedSolid(OdDbEntity* profile, const OdGePoint3d& axisPoint,
+                                          const OdGeVector3d& axisDir, double angle, double startAngle,
+                                          const OdDbRevolveOptions& options)
+{
+  assertWriteEnabled();
+  OdModelerGeometryCreatorPtr m = modeller();
+  if (m.isNull())
+    return eNotApplicable;
+  if (!profile)
+    return eInvalidInput;
+  OdRxObjectPtr body;
+  return made(this, m->revolve(profile, axisPoint, axisDir, angle, startAngle, options, true, body), body);
+}
+
+OdResult OdDb3dSolid::getSlice(const OdGePlane& plane, bool getNegHalfToo, OdDb3dSolidPtr& negHalf)
+{
+  assertWriteEnabled();
+  negHalf.release();
+  OdModelerGeometryCreatorPtr m = modeller();
+  if (m.isNull())
+    return eNotApplicable;
+  if (m_body.isNull())
+    return eInvalidInput;
+  OdRxObjectPtr body = m_body, negative;
+  const OdResult res = m->slice(body, plane, getNegHalfToo, negative);
+  if (res != eOk)
+    return res;
+  m_body = body;
+  if (getNegHalfToo && !negative.isNull()) {
+    negHalf = OdDb3dSolid::createObject();
+    negHalf->m_body = negative;
+  }
+  return eOk;
+}
+
+OdResult OdDb3dSolid::getSlice(OdDbSurface* surface, bool getNegHalfToo, OdDb3dSolidPtr& negHalf)
+{
+  assertWriteEnabled();
+  negHalf.release();
+  OdModelerGeometryCreatorPtr m = modeller();
+  if (m.isNull())
+    return eNotApplicable;
+  if (m_body.isNull() || !surface || surface->isNull())
+    return eInvalidInput;
+  OdRxObjectPtr body = m_body, negative;
+  const OdResult res = m->slice(body, surface->body().get(), getNegHalfToo, negative);
+  if (res != eOk)
+    return res;
+  m_body = body;
+  if (getNegHalfToo && !negative.isNull()) {
+    negHalf = OdDb3dSolid::createObject();
+    negHalf->m_body = negative;
+  }
+  return eOk;
+}
+
+OdResult OdDb3dSolid::getSection(const OdGePlane& plane, OdDbRegionPtr& sectionRegion) const
+{
+  sectionRegion.release();
+  OdModelerGeometryCreatorPtr m = modeller();
+  if (m.isNull())
+    return eNotApplicable;
+  if (m_body.isNull())
+    return eInvalidInput;
+  OdRxObjectPtr region;
+  const OdResult res = m->section(m_body.get(), plane, region);
+  if (res != eOk)
+    return res;
+  if (region.isNull())
+    return eGeneralModelingFailure;
+  sectionRegion = OdDbRegion::createObject();
+  sectionRegion->setBody(region);
+  return eOk;
+}
+
+OdDbRegion::OdDbRegion() = default;
+
+OdResult OdDbRegion::createFromCurves(const OdArray<OdDbEntityPtr>& curveSegments, OdArray<OdDbRegionPtr>& regions)
+{
+  OdModelerGeometryCreatorPtr m = modeller();
+  if (m.isNull())
+    return eNotApplicable;
+  OdResult last = eOk;
+  for (const OdDbEntityPtr& curve : curveSegments) {
+    OdRxObjectPtr body;
+    last = curve.isNull() ? eInvalidInput : m->createRegion(curve.get(), body);
+    if (last == eOk && !body.isNull()) {
+      OdDbRegionPtr region = OdDbRegion::createObject();
+      region->setBody(body);
+      regions.push_back(region);
+    }
+  }
+  return regions.empty() ? (last == eOk ? eGeneralModelingFailure : last) : eOk;
+}
+
+OdDbSurface::OdDbSurface() = default;
+OdDbExtrudedSurface::OdDbExtrudedSurface() = default;
+OdDbSweptSurface::OdDbSweptSurface() = default;
+OdDbLoftedSurface::OdDbLoftedSurface() = default;
+OdDbRevolvedSurface::OdDbRevolvedSurface() = default;
+
+OdResult OdDbExtrudedSurface::createExtrudedSurface(OdDbEntity* profile, double height,
+                                                    const OdGeVector3d& direction, double taperAngle)
+{
+  assertWriteEnabled();
+  OdModelerGeometryCreatorPtr m = modeller();
+  if (m.isNull())
+    return eNotApplicable;
+  if (!profile)
+    return eInvalidInput;
+  OdRxObjectPtr body;
+  return made(this, m->extrude(profile, height, direction, taperAngle, false, body), body);
+}
+
+OdResult OdDbSweptSurface::createSweptSurface(OdDbEntity* profile, OdDbEntity* path, const OdDbSweepOptions& options)
+{
+  assertWriteEnabled();
+  OdModelerGeometryCreatorPtr m = modeller();
+  if (m.isNull())
+    return eNotApplicable;
+  if (!profile || !path)
+    return eInvalidInput;
+  OdRxObjectPtr body;
+  return made(this, m->sweep(profile, path, options, false, body), body);
+}
+
+OdResult OdDbLoftedSurface::createLoftedSurface(OdArray<OdDbEntityPtr>& crossSections,
+                                                OdArray<OdDbEntityPtr>& guides, OdDbEntity* path,
+                                                OdDbLoftOptions& options, const void*)
+{
+  assertWriteEnabled();
+  OdModelerGeometryCreatorPtr m = modeller();
+  if (m.isNull())
+    return eNotApplicable;
+  OdRxObjectPtr body;
+  return made(this, m->loft(crossSections, guides, path, options, false, body), body);
+}
+
+OdResult OdDbRevolvedSurface::createRevolvedSurface(OdDbEntity* profile, const OdGePoint3d& axisPoint,
+                                                    const OdGeVector3d& axisDir, double angle, double startAngle,
+                                                    const OdDbRevolveOptions& options, const void*)
+{
+  assertWriteEnabled();
+  OdModelerGeometryCreatorPtr m = modeller();
+  if (m.isNull())
+    return eNotApplicable;
+  if (!profile)
+    return eInvalidInput;
+  OdRxObjectPtr body;
+  return made(this, m->revolve(profile, axisPoint, axisDir, angle, startAngle, options, false, body), body);
+}
+
+// ---------------------------------------------------------------------------------------------
+OdDbRay::OdDbRay() : m_dir(1.0, 0.0, 0.0) {}
+
+void OdDbRay::setBasePoint(const OdGePoint3d& point)
+{
+  assertWriteEnabled();
+  m_base = point;
+}
+
+void OdDbRay::setUnitDir(const OdGeVector3d& dir)
+{
+  if (dir.isZeroLength())
+    throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  m_dir = dir.normal();
+}
+
+OdResult OdDbRay::getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const
+{
+  planarity = OdDb::kLinear;
+  plane = OdGePlane(m_base, m_dir.perpVector());
+  return eOk;
+}
+
+OdResult OdDbRay::getStartPoint(OdGePoint3d& point) const
+{
+  point = m_base;
+  return eOk;
+}
+
+OdResult OdDbRay::getEndPoint(OdGePoint3d&) const { return eNotApplicable; }
+
+OdResult OdDbRay::subTransformBy(const OdGeMatrix3d& xfm)
+{
+  OdGeVector3d dir = m_dir;
+  dir.transformBy(xfm);
+  if (dir.isZeroLength())
+    return eInvalidInput;
+  m_base.transformBy(xfm);
+  m_dir = dir.normal();
+  return eOk;
+}
+
+void OdDbRay::dxfOutFields(OdDbDxfFiler* pFiler) const
+{
+  OdDbEntity::dxfOutFields(pFiler);
+  pFiler->wrSubclassMarker(marker());
+  pFiler->wrPoint3d(10, m_base);
+  pFiler->wrVector3d(11, m_dir);
+}
+
+OdDbXline::OdDbXline() = default;
+
+OdResult OdDbXline::getStartPoint(OdGePoint3d&) const { return eNotApplicable; }

@@ -1,0 +1,109 @@
+// The automation helper as an outside command module reaches it in a batch run: a test module
+// loaded with "-ld" extrudes, revolves, lofts and slices a ray, a figure-eight spline and two
+// circles. The ray and the spline are refused; the circles reach the modeller, which this build
+// does not have, so nothing is made and every entity stays in the drawing, read back by ezdxf.
+// The same module answers the helper's colour picker with the texts a user gives.
+#include <gtest/gtest.h>
+
+#include "DbBlockTableRecord.h"
+#include "DbCircle.h"
+#include "DbRay.h"
+#include "DbSpline.h"
+#include "support/program/drawingrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+const char kEntities[] = R"(
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("errors", len(doc.audit().errors))
+for e in doc.modelspace():
+    print("entity", e.dxftype())
+)";
+
+class SolidHelpersRunTest : public DrawingRunTest
+{
+protected:
+  static void append(OdDbDatabase* db, OdDbEntity* entity)
+  {
+    entity->setDatabaseDefaults(db);
+    OdDbBlockTableRecordPtr ms = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    ms->appendOdDbEntity(entity);
+  }
+  RunResult runScript(const QByteArray& script, const QString& drawing)
+  {
+    write(QStringLiteral("run.scr"), script);
+    return run({QStringLiteral("-nologo"), QStringLiteral("-ld"), QStringLiteral("NoruTestSolidHelper.tx"),
+                QStringLiteral("-b"), QStringLiteral("run.scr"), file(drawing)},
+               bounded());
+  }
+  static QString said(const RunResult& result) { return result.out + result.err; }
+};
+
+#define EXPECT_SAID(result, text) \
+  EXPECT_TRUE(said(result).contains(QStringLiteral(text))) << (text) << " in\n" << said(result).toStdString()
+
+TEST_F(SolidHelpersRunTest, RefusedProfilesAndAMissingModellerMakeNothingAndKeepEverything)
+{
+  OdDbDatabasePtr db = newDrawing();
+  OdDbRayPtr ray = OdDbRay::createObject();
+  ray->setUnitDir(OdGeVector3d(1, 1, 0));
+  append(db, ray);
+  OdDbSplinePtr eight = OdDbSpline::createObject();
+  eight->setNurbsData(1, {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 0}});
+  append(db, eight);
+  for (const double x : {0.0, 10.0}) {
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setCenter(OdGePoint3d(x, 0, 0));
+    circle->setRadius(2.0);
+    append(db, circle);
+  }
+  save(db, QStringLiteral("profiles.dxf"));
+
+  // DELOBJ on: a source made into something would go.
+  const RunResult result =
+    runScript("_SETVAR\nDELOBJ\n1\nNORUTESTSOLIDS\n_QSAVE\n_EXIT\n", QStringLiteral("profiles.dxf"));
+  EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  EXPECT_SAID(result, "extrude RAY: 0 created no");
+  EXPECT_SAID(result, "extrude SPLINE: 0 created no");
+  EXPECT_SAID(result, "revolve SPLINE: 0");
+  EXPECT_EQ(said(result).count(QStringLiteral("extrude CIRCLE: 0 created no")), 2) << said(result).toStdString();
+  EXPECT_EQ(said(result).count(QStringLiteral("revolve CIRCLE: 0")), 2) << said(result).toStdString();
+  EXPECT_SAID(result, "loft: null created no");
+  EXPECT_SAID(result, "slice: 0");
+  EXPECT_FALSE(said(result).contains(QStringLiteral("no helper")));
+  // The helper itself says nothing: no refusal, no modeller message, no error.
+  for (const QString& word : {QStringLiteral("rror"), QStringLiteral("odel"), QStringLiteral("nsupported")})
+    EXPECT_FALSE(said(result).contains(word)) << word.toStdString() << " in\n" << said(result).toStdString();
+
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList facts = runEzdxf(kEntities, {file(QStringLiteral("profiles.dxf"))});
+  EXPECT_TRUE(facts.contains(QStringLiteral("errors 0"))) << facts.join('\n').toStdString();
+  EXPECT_EQ(facts.count(QStringLiteral("entity CIRCLE")), 2) << facts.join('\n').toStdString();
+  EXPECT_EQ(facts.count(QStringLiteral("entity SPLINE")), 1) << facts.join('\n').toStdString();
+  EXPECT_EQ(facts.count(QStringLiteral("entity RAY")), 1) << facts.join('\n').toStdString();
+}
+
+TEST_F(SolidHelpersRunTest, TheColourPickerAnswersTheTextsItKnows)
+{
+  save(newDrawing(), QStringLiteral("plain.dxf"));
+  const RunResult result = runScript("NORUTESTPICKCOLOR\n255,0,0\nNORUTESTPICKCOLOR\n7\n"
+                                     "NORUTESTPICKCOLOR\n12,34\nNORUTESTPICKCOLOR\nByLayer\n"
+                                     "NORUTESTPICKCOLOR\nbylayer\n_EXIT\n",
+                                     QStringLiteral("plain.dxf"));
+  EXPECT_FALSE(result.timedOut) << said(result).toStdString();
+  EXPECT_EQ(result.exitCode, 0) << said(result).toStdString();
+  EXPECT_SAID(result, "picker 255,0,0: RGB:255,0,0");
+  EXPECT_SAID(result, "picker 7: 7");
+  // Not a colour the picker knows: refused, and the caller's colour stays.
+  EXPECT_SAID(result, "picker 12,34: 3");
+  EXPECT_SAID(result, "picker ByLayer: BYLAYER");
+  // The picker itself reads the name whatever its letter case.
+  EXPECT_SAID(result, "picker bylayer: BYLAYER");
+}
+} // namespace
