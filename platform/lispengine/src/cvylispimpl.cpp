@@ -1167,6 +1167,99 @@ private:
       VyQpxReleaseListW(list);
       return result == QPX_OK ? args[0] : nullptr;
     }
+    if (name == L"ENTMAKE" || name == L"ENTMAKEX") {
+      count(0, 1);
+      if (args.empty() || !args[0]) {
+        // No list: the open sequence is abandoned, as any list that fails.
+        api->qpx_entmakeW(nullptr);
+        return nullptr;
+      }
+      qpx_resbufW* list = toEntityList(args[0], name);
+      const int result = api->qpx_entmakexW(list, out);
+      VyQpxReleaseListW(list);
+      if (result == QPX_KEYWORD) {
+        // The end of an anonymous block gives the name the drawing completed.
+        wchar_t block[512] = {0};
+        if (api->qpx_getinputW(block, 512) != QPX_OK)
+          return nullptr;
+        return makeString(block);
+      }
+      if (result != QPX_OK)
+        return nullptr;
+      if (name == L"ENTMAKEX")
+        return out[1] ? makeEname(out[1]) : nullptr;
+      return args[0];
+    }
+    if (name == L"ENTSEL" || name == L"NENTSEL" || name == L"NENTSELP") {
+      count(0, 2);
+      std::wstring prompt;
+      size_t next = 0;
+      if (!args.empty() && args[0] && args[0]->kind == Kind::String) {
+        prompt = args[0]->text;
+        next = 1;
+      } else if (!args.empty() && args[0] && name != L"NENTSELP") {
+        text(0);
+      }
+      qpx_point at = {0, 0, 0};
+      int pickFlag = 0;
+      if (name == L"NENTSELP" && next < args.size() && args[next]) {
+        std::vector<double> coords;
+        for (Ptr cell = args[next]; cell && cell->kind == Kind::Cons; cell = cell->cdr) {
+          if (!isNumber(cell->car))
+            throw LispError(L"bad argument type: point " + print(args[next], true) + L" in " + name);
+          coords.push_back(toDouble(cell->car));
+        }
+        if (coords.size() < 2 || coords.size() > 3)
+          throw LispError(L"bad argument type: point " + print(args[next], true) + L" in " + name);
+        at[0] = coords[0];
+        at[1] = coords[1];
+        at[2] = coords.size() > 2 ? coords[2] : 0.0;
+        pickFlag = 1;
+      } else if (next < args.size() && args[next]) {
+        throw LispError(L"too many arguments: " + name);
+      }
+      auto point = [&](const double* p) { return listOf({makeReal(p[0]), makeReal(p[1]), makeReal(p[2])}); };
+      if (name == L"ENTSEL") {
+        const int result = api->qpx_entselW(prompt.c_str(), out, at);
+        if (result == QPX_CANCEL)
+          throw LispCancel(L"Function cancelled");
+        if (result != QPX_OK || !out[1])
+          return nullptr;
+        return listOf({makeEname(out[1]), point(at)});
+      }
+      double matrix[4][4];
+      qpx_resbufW* containers = nullptr;
+      const int result = api->qpx_nentselpW(prompt.c_str(), out, at, pickFlag, matrix, &containers);
+      if (result == QPX_CANCEL) {
+        VyQpxReleaseListW(containers);
+        throw LispCancel(L"Function cancelled");
+      }
+      if (result != QPX_OK || !out[1]) {
+        VyQpxReleaseListW(containers);
+        return nullptr;
+      }
+      std::vector<Ptr> references;
+      for (const qpx_resbufW* rb = containers; rb; rb = rb->next)
+        references.push_back(makeEname(rb->value.name[1]));
+      VyQpxReleaseListW(containers);
+      std::vector<Ptr> items = {makeEname(out[1]), point(at)};
+      if (name == L"NENTSELP") {
+        std::vector<Ptr> rows;
+        for (int r = 0; r < 4; ++r)
+          rows.push_back(listOf({makeReal(matrix[r][0]), makeReal(matrix[r][1]), makeReal(matrix[r][2]),
+                                 makeReal(matrix[r][3])}));
+        items.push_back(listOf(rows));
+        items.push_back(listOf(references));
+      } else if (!references.empty()) {
+        // The nested form: the model-to-world matrix as four points (its columns).
+        std::vector<Ptr> columns;
+        for (int c = 0; c < 4; ++c)
+          columns.push_back(listOf({makeReal(matrix[0][c]), makeReal(matrix[1][c]), makeReal(matrix[2][c])}));
+        items.push_back(listOf(columns));
+        items.push_back(listOf(references));
+      }
+      return listOf(items);
+    }
     if (name == L"TBLSEARCH") {
       count(2, 3);
       const bool setNext = args.size() > 2 && args[2];

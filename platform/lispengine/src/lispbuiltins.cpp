@@ -908,6 +908,11 @@ const Entry kBuiltins[] = {
   {L"REGAPP", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"REGAPP", a); }},
   {L"ENTUPD", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ENTUPD", a); }},
   {L"HANDENT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"HANDENT", a); }},
+  {L"ENTMAKE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ENTMAKE", a); }},
+  {L"ENTMAKEX", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ENTMAKEX", a); }},
+  {L"ENTSEL", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ENTSEL", a); }},
+  {L"NENTSEL", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"NENTSEL", a); }},
+  {L"NENTSELP", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"NENTSELP", a); }},
 };
 
 Ptr fnCommand(Interpreter& in, const Args& a, const std::wstring&)
