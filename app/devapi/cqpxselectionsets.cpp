@@ -42,7 +42,8 @@ int CQPXSelectionSets::RemoveSS(CVySelectionSetImplPrivate* set)
   auto found = set ? m_index.find(set) : m_index.end();
   if (found == m_index.end())
     return QPX_ERROR;
-  if (found->second >= 2) {
+  // The count is the number of extra holds: with one left the set stays.
+  if (found->second >= 1) {
     --found->second;
     return QPX_OK;
   }

@@ -8,7 +8,7 @@
 class CVySelectionSetImplPrivate;
 
 // The selection sets an API object has handed out by name, each with its count of extra holds.
-// The registry owns them: a release below two holds deletes the set, and so do Clear and the
+// The registry owns them: a release without an extra hold deletes the set, and so do Clear and the
 // registry's end. A name counts only when it leads to one of these sets.
 class CQPXSelectionSets
 {
