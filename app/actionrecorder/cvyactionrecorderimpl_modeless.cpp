@@ -210,6 +210,14 @@ OdResBufPtr CVyActionRecorderImpl::GetControlOperationResult(const CVyString& va
     }
     if (!value.isNull() && entry->m_mapTypeFn)
       entry->m_mapTypeFn(db, value.get(), 0);
+    // The current record as the variable's own reader would name it: "CLAYER" plays as the
+    // layer's name.
+    if ((!selection || selection->IsEmpty()) && !value.isNull() &&
+        (value->restype() == OdResBuf::kRtEntName || value->restype() == 330))
+      if (OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(value->getObjectId(db).openObject())) {
+        value = OdResBuf::newRb(OdResBuf::kRtString);
+        value->setString(record->getName());
+      }
   } catch (const OdError&) {
     return OdResBufPtr();
   }
