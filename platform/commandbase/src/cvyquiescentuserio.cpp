@@ -17,6 +17,7 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyselectionsetimplprivate.h"
+#include "cvyuserio.h"
 
 namespace
 {
@@ -153,6 +154,13 @@ int CVyQuiescentUserIO::DoSSGet(const OdString& modeText, CVySelectionSetImplPri
 
 int CVyQuiescentUserIO::DoEntsel(const OdString& prompt, OdDbObjectId& entity, OdGePoint3d& point)
 {
+  // The document's own input engine picks one entity at one point, scripts answering as users do.
+  if (CVyUserIO* own = m_document ? m_document->GetVyUserIO() : nullptr) {
+    const int code =
+      own->PickEntity(CVyString(prompt.isEmpty() ? OdString(L"Select object: ") : prompt), entity, point);
+    if (code != 0)
+      return code == kNormal && entity.isNull() ? kNone : code;
+  }
   return ask([&](OdEdUserIO* io) {
     OdGePoint3dArray picks;
     OdDbSelectionSetPtr picked = io->select(prompt.isEmpty() ? OdString(L"Select object: ") : prompt, 1, nullptr,

@@ -363,6 +363,7 @@ public:
   int DoEntsel(const CVyString& prompt, CVySelectionSetImplPrivate* set, const SelectionFilter* filter,
                OdGePoint3d& pickPoint, bool& picked, int value, int removeFlags,
                std::vector<CVyTracker*>* extra);
+  int PickEntity(const CVyString& prompt, OdDbObjectId& entity, OdGePoint3d& point) override;
   int DoEntselCompatible(const CVyString& prompt, CVySelectionSetImplPrivate* set,
                          const SelectionFilter* filter, OdGePoint3d& pickPoint, bool& picked, int value,
                          int removeFlags, std::vector<CVyTracker*>* extra);
