@@ -1,6 +1,7 @@
 // Entity making and picking in the running program: LISP in a batch script makes a 3D polyline
 // of three vertices, a block with an insert carrying two attributes and an anonymous block by
-// sequences of entmake lists, and picks a line with entsel answered by a point of the script;
+// sequences of entmake lists, picks a line with entsel answered by a point of the script and
+// gathers entities in a selection set;
 // the saved drawing, read by ezdxf, holds what the sequences made.
 #include <QFileInfo>
 
@@ -43,13 +44,18 @@ TEST_F(EntmakeRunTest, SequencesOfListsMakeEntitiesThatAreSavedAndAPointPicksThe
         "(princ (list \"PICKED\" (if (equal (car picked) ln) \"line\" picked) (car (cadr picked))))\n"
         "(setq nested (nentselp \"\" '(5.0 -20.0)))\n"
         "(princ (list \"NESTED\" (if (equal (car nested) ln) \"line\" nested)))\n"
+        "(setq ss (ssadd ln))\n"
+        "(ssadd (entlast) ss)\n"
+        "(princ (list \"SS\" (sslength ss) (equal (ssname ss 0) ln) (if (ssmemb ln ss) 1 0)"
+        " (if (ssdel ln ss) 1 0) (sslength ss) (ssmemb ln ss) (type ss) (ssname ss 5)))\n"
         "_SAVEAS\nDXF\n2018\nmade.dxf\n_EXIT\n");
   const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")});
   ASSERT_FALSE(result.timedOut);
   ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
   for (const char* shown : {"(\"PL\" 1 1 1 1 1)", "(\"LONE\" nil)", "(\"BLOCK\" 1 1 1)", "(\"INSERT\" 1 1 1 1)",
-                            "(\"ANON\" \"anonymous\")", "(\"PICKED\" \"line\" 5.0)", "(\"NESTED\" \"line\")"})
+                            "(\"ANON\" \"anonymous\")", "(\"PICKED\" \"line\" 5.0)", "(\"NESTED\" \"line\")",
+                            "(\"SS\" 2 T 1 1 1 nil PICKSET nil)"})
     EXPECT_TRUE(result.out.contains(QString::fromLatin1(shown))) << shown << "\n" << result.out.toStdString();
   ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("made.dxf"))));
   if (!haveEzdxf())

@@ -17,6 +17,8 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvylisp.h"
+#include <array>
+
 #include "cvysecurity.h"
 #include "cvysystemservices.h"
 #include "lispcore.h"
@@ -35,6 +37,7 @@ struct Node
   double point[3] = {0, 0, 0};
   int integer = 0;
   std::uint64_t ename = 0;
+  std::uint64_t setWord = 0;
   std::wstring text;
 };
 
@@ -87,6 +90,13 @@ void flatten(Interpreter& interp, const Ptr& v, std::vector<Node>& out, int dept
   case Kind::Ename: {
     Node n{QPX_T_ENTITY_NAME};
     n.ename = v->ename;
+    out.push_back(n);
+    return;
+  }
+  case Kind::Pickset: {
+    Node n{QPX_T_SELECTION_SET};
+    n.ename = v->ename;
+    n.setWord = v->setWord;
     out.push_back(n);
     return;
   }
@@ -145,6 +155,8 @@ Ptr unflatten(Interpreter& interp, const std::vector<Node>& nodes, size_t& pos, 
     return listOf({makeReal(n.point[0]), makeReal(n.point[1]), makeReal(n.point[2])});
   case QPX_T_ENTITY_NAME:
     return n.ename ? makeEname(n.ename) : nullptr;
+  case QPX_T_SELECTION_SET:
+    return n.ename || n.setWord ? makePickset(n.ename, n.setWord) : nullptr;
   case QPX_T_LIST_BEGIN: {
     std::vector<Ptr> items;
     Ptr tail;
@@ -211,6 +223,10 @@ qpx_resbufW* toQpx(const std::vector<Node>& nodes)
     case QPX_T_ENTITY_NAME:
       rb->value.name[1] = n.ename;
       break;
+    case QPX_T_SELECTION_SET:
+      rb->value.name[0] = n.ename;
+      rb->value.name[1] = n.setWord;
+      break;
     case QPX_T_STRING:
       try {
         rb->value.string = copyText(n.text);
@@ -257,6 +273,10 @@ std::vector<Node> fromQpx(const qpx_resbufW* list)
       break;
     case QPX_T_ENTITY_NAME:
       n.ename = rb->value.name[0] == 0 ? rb->value.name[1] : 0;
+      break;
+    case QPX_T_SELECTION_SET:
+      n.ename = rb->value.name[0];
+      n.setWord = rb->value.name[1];
       break;
     default:
       break;
@@ -1259,6 +1279,50 @@ private:
         items.push_back(listOf(references));
       }
       return listOf(items);
+    }
+    if (name == L"SSADD" || name == L"SSLENGTH" || name == L"SSNAME" || name == L"SSDEL" || name == L"SSMEMB") {
+      auto set = [&](size_t i) {
+        if (i >= args.size() || !args[i] || args[i]->kind != Kind::Pickset)
+          throw LispError(L"bad argument type: lselsetp " + print(i < args.size() ? args[i] : nullptr, true) +
+                          L" in " + name);
+        return std::array<std::uint64_t, 2>{args[i]->ename, args[i]->setWord};
+      };
+      if (name == L"SSADD") {
+        count(0, 2);
+        qpx_name result = {0, 0};
+        const qpx_name entity = {0, args.empty() ? 0 : ename(0)};
+        int answer;
+        if (args.size() > 1) {
+          const auto words = set(1);
+          const qpx_name named = {words[0], words[1]};
+          answer = api->qpx_ssadd(entity, named, result, 0);
+        } else {
+          answer = api->qpx_ssadd(args.empty() ? nullptr : entity, nullptr, result, 0);
+        }
+        return answer == QPX_OK ? makePickset(result[0], result[1]) : nullptr;
+      }
+      if (name == L"SSLENGTH") {
+        count(1, 1);
+        const auto words = set(0);
+        const qpx_name named = {words[0], words[1]};
+        int length = 0;
+        return api->qpx_sslength(named, &length) == QPX_OK ? makeInt(length) : nullptr;
+      }
+      if (name == L"SSNAME") {
+        count(2, 2);
+        const auto words = set(0);
+        const qpx_name named = {words[0], words[1]};
+        if (!args[1] || args[1]->kind != Kind::Int)
+          throw LispError(L"bad argument type: fixnump " + print(args[1], true) + L" in " + name);
+        return api->qpx_ssname(named, args[1]->intValue, out) == QPX_OK && out[1] ? makeEname(out[1]) : nullptr;
+      }
+      count(2, 2);
+      const qpx_name entity = {0, ename(0)};
+      const auto words = set(1);
+      const qpx_name named = {words[0], words[1]};
+      if (name == L"SSDEL")
+        return api->qpx_ssdel(entity, named) == QPX_OK ? args[1] : nullptr;
+      return api->qpx_ssmemb(entity, named) == QPX_OK ? args[0] : nullptr;
     }
     if (name == L"TBLSEARCH") {
       count(2, 3);
