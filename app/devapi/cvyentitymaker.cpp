@@ -808,7 +808,13 @@ int CVyEntityMaker::DoBlockBegin()
     m_blockRecord.release();
     return QPX_ERROR;
   }
-  m_blockRecord->setName(OdString(nameNode->value.string));
+  try {
+    m_blockRecord->setName(OdString(nameNode->value.string));
+  } catch (const OdError&) {
+    // A name no block may have.
+    m_blockRecord.release();
+    return QPX_ERROR;
+  }
   // The header keeps what is neither the type nor the name.
   qpx_resbufW* copy = copyOf(m_list);
   if (!copy) {
