@@ -262,6 +262,10 @@ TEST_F(EntityMakerTest, BlockDefinitionsAreAddedAtEndblkAndAnonymousOnesAnswerTh
   contents->step();
   EXPECT_TRUE(contents->done());
 
+  // A name no block may have is refused, and the sequence is over.
+  EXPECT_EQ(QPX_ERROR, make(QPX_T_GROUP0, L"BLOCK", 2, L"a<b", 10, p0));
+  EXPECT_EQ(QPX_ERROR, make(QPX_T_GROUP0, L"ENDBLK"));
+
   // A second BLOCK before ENDBLK fails; the next BLOCK starts with empty contents.
   ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"BLOCK", 2, L"WIN", 10, p0));
   ASSERT_EQ(QPX_OK, make(QPX_T_GROUP0, L"LINE", 10, p0, 11, p1));
