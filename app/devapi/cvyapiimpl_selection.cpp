@@ -563,6 +563,34 @@ int CVyAPIImpl::qpx_entselA(const char* prompt, qpx_name entity, qpx_point point
 int CVyAPIImpl::qpx_nentselpW(const wchar_t* prompt, qpx_name entity, qpx_point point, int pickFlag,
                               double matrix[4][4], qpx_resbufW** containers)
 {
+  return nestedPick(prompt, entity, point, pickFlag, matrix, containers, false);
+}
+
+int CVyAPIImpl::qpx_nentselpexW(const wchar_t* prompt, qpx_name entity, qpx_point point, int pickFlag,
+                                double matrix[4][4], qpx_resbufW** containers, unsigned int, std::int32_t*)
+{
+  return nestedPick(prompt, entity, point, pickFlag, matrix, containers, true);
+}
+
+int CVyAPIImpl::qpx_nentselpexA(const char* prompt, qpx_name entity, qpx_point point, int pickFlag,
+                                double matrix[4][4], qpx_resbufA** containers, unsigned int flags,
+                                std::int32_t* marker)
+{
+  if (containers)
+    *containers = nullptr;
+  const std::wstring wide = VyWideFromNarrow(prompt);
+  qpx_resbufW* wideContainers = nullptr;
+  const int result =
+    qpx_nentselpexW(wide.c_str(), entity, point, pickFlag, matrix, &wideContainers, flags, marker);
+  if (containers && wideContainers)
+    *containers = ConvertToA(wideContainers, 0);
+  qpx_relrbW(wideContainers);
+  return result;
+}
+
+int CVyAPIImpl::nestedPick(const wchar_t* prompt, qpx_name entity, qpx_point point, int pickFlag,
+                           double matrix[4][4], qpx_resbufW** containers, bool extended)
+{
   ResetVCERRNO();
   if (containers)
     *containers = nullptr;
@@ -593,6 +621,10 @@ int CVyAPIImpl::qpx_nentselpW(const wchar_t* prompt, qpx_name entity, qpx_point 
     ScopedIntVariable pickAuto(db, L"PICKAUTO", 0);
     result = CVyQuiescentUserIO(m_document).DoNentsel(text, picked, at, pickFlag != 0, transform, path);
   }
+  if (extended && result != QPX_OK)
+    return result;
+  if (extended && picked.isNull())
+    return QPX_ERROR;
   if (result == QPX_KEYWORD) {
     CVyUserIO* io = m_document->GetVyUserIO();
     if (!io || io->GetUserInput().str().empty()) {

@@ -334,11 +334,23 @@ public:
                     qpx_resbufW** containers) override;
   int qpx_nentselpA(const char* prompt, qpx_name entity, qpx_point point, int pickFlag, double matrix[4][4],
                     qpx_resbufA** containers) override;
+  // As qpx_nentselp, but a result of the input other than a pick is handed back as it is; the
+  // flags are not used and nothing is written to the marker.
+  int qpx_nentselpexW(const wchar_t* prompt, qpx_name entity, qpx_point point, int pickFlag, double matrix[4][4],
+                      qpx_resbufW** containers, unsigned int flags, std::int32_t* marker) override;
+  int qpx_nentselpexA(const char* prompt, qpx_name entity, qpx_point point, int pickFlag, double matrix[4][4],
+                      qpx_resbufA** containers, unsigned int flags, std::int32_t* marker) override;
   int qpx_nentselW(const wchar_t* prompt, qpx_name entity, qpx_point point, double matrix[4][4],
                    qpx_resbufW** containers) override;
   int qpx_nentselA(const char* prompt, qpx_name entity, qpx_point point, double matrix[4][4],
                    qpx_resbufA** containers) override;
   int qpx_selcheck(const qpx_name entity) override;
+
+private:
+  int nestedPick(const wchar_t* prompt, qpx_name entity, qpx_point point, int pickFlag, double matrix[4][4],
+                 qpx_resbufW** containers, bool extended);
+
+public:
 
   // Text translation.
   int qpx_translateW(const wchar_t* context, const wchar_t* text, wchar_t* buffer, int size) override;

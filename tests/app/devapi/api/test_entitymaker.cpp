@@ -521,9 +521,16 @@ TEST_F(EntityPickTest, NentselpReachesIntoReferencesAndNamesOldPolylinesByTheirF
   EXPECT_EQ(nullptr, containers);
   EXPECT_DOUBLE_EQ(1.0, matrix[0][0]);
 
+  // The extended form hands a cancel back as it is, without an error number.
+  io.cancel = true;
+  EXPECT_EQ(QPX_CANCEL, api.qpx_nentselpexW(L"", entity, point, 0, matrix, &containers, 0, nullptr));
+  EXPECT_EQ(0, errorNumber());
+  io.cancel = false;
+  EXPECT_EQ(2, io.asked);
+
   // A point that is no number is refused before anything is asked.
   qpx_point bad = {std::nan(""), 0, 0};
   EXPECT_EQ(QPX_ERROR, api.qpx_nentselpW(L"", entity, bad, 1, matrix, &containers));
-  EXPECT_EQ(1, io.asked);
+  EXPECT_EQ(2, io.asked);
 }
 } // namespace
