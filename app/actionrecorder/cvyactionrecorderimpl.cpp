@@ -90,6 +90,9 @@ void CVyActionRecorderImpl::clearStacks()
   m_commands.clear();
   m_interactions.clear();
   m_selections.clear();
+  m_controlOperations.clear();
+  m_lastVariable.clear();
+  m_lastVariableValue.release();
 }
 
 void CVyActionRecorderImpl::attachInputAndEditor()

@@ -1,6 +1,14 @@
 #include "actionrecorder/cvyactionrecorderimpl.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+#include "DbHostAppServices.h"
 #include "RxObjectImpl.h"
+#include "cvydocument.h"
+#include "cvymessagebox.h"
 #include "actionrecorder/cvyactionrecordsimpl.h"
 #include "cvyaccessors.h"
 #include "cvyexpressionparser.h"
@@ -73,10 +81,13 @@ void CVyActionRecorderImpl::processEndInteraction(CVyUserIO* userIO, int status,
     }
     record->SetResult(stringValue(OdResBuf::kRtString, text), OdResBuf::kRtKeyword);
   } else if (status == OdResBuf::kRtNorm) {
-    // The question about an Enter that took the prompt's default is not asked: the default the
-    // prompt returned is recorded, as the second of its answers would.
-    record->SetResult(value, OdResBuf::kRtNorm);
-    record->SetRawInput(raw);
+    if (raw.isEmpty() && m_primaryResult == OdResBuf::kRtString && askPlaybackValue(userIO)) {
+      // Enter at playback takes whatever default the prompt offers then.
+      record->SetResult(stringValue(OdResBuf::kRtString, CVyString()), OdResBuf::kRtNorm);
+    } else {
+      record->SetResult(value, OdResBuf::kRtNorm);
+      record->SetRawInput(raw);
+    }
     if (type == OdResBuf::kRtKeyword)
       keepKeywords();
   }
@@ -84,6 +95,33 @@ void CVyActionRecorderImpl::processEndInteraction(CVyUserIO* userIO, int status,
   PopUserInteraction();
   AddAction(record);
   m_primaryResult = 5100;
+}
+
+bool CVyActionRecorderImpl::askPlaybackValue(CVyUserIO*)
+{
+  const char* context = "CVyActionRecordImpl";
+  QString title;
+  if (CVySystemServices* hub = GetVySystemServices())
+    if (OdDbHostAppServices* host = hub->GetHostAppServices())
+      title = QString::fromWCharArray(host->program().c_str());
+  QWidget* parent = m_document ? m_document->GetVyDocumentWindow() : nullptr;
+  CVyMessageBox box(QMessageBox::Warning, title,
+                    QCoreApplication::translate(
+                      context, "No value was recorded when you pressed the Enter key. \nWhat do you want to do?"),
+                    QMessageBox::NoButton, parent);
+  QAbstractButton* atPlayback =
+    box.addButton(QCoreApplication::translate(context, "Use the value that is current at playback"),
+                  QMessageBox::ActionRole);
+  QAbstractButton* current =
+    box.addButton(QCoreApplication::translate(context, "Use the current default value"), QMessageBox::ActionRole);
+  // Unanswered (a batch run), the value the prompt gave is kept: nothing recorded is lost.
+  box.setDefaultButton(static_cast<QPushButton*>(current));
+  if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+    buttons->setOrientation(Qt::Vertical);
+    buttons->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  }
+  box.exec();
+  return box.clickedButton() == atPlayback;
 }
 
 void CVyActionRecorderImpl::BeginGetPoint(CVyUserIO*) { beginInteraction(CVyUserInteraction::kPoint); }

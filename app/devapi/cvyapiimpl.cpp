@@ -78,6 +78,11 @@ void CVyAPIImpl::StartUndo()
 void CVyAPIImpl::SetDatabase(CVyDocument* document)
 {
   m_document = document;
+  // Open sequences of the maker belong to the drawing they began in.
+  if (m_makerDatabase != GetVyDatabase()) {
+    m_maker.Clear();
+    m_makerDatabase = GetVyDatabase();
+  }
   m_tableUtils.Clear();
   m_entityCache.attach(GetVyDatabase());
   if (document) {
@@ -87,6 +92,7 @@ void CVyAPIImpl::SetDatabase(CVyDocument* document)
   m_currentEntity = OdDbObjectId();
   m_databaseReactor.clear();
   m_selectReactor.clear();
+  m_selectionSets.Clear();
   m_undoStarted = false;
 }
 

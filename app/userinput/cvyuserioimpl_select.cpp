@@ -1021,6 +1021,19 @@ int CVyUserIOImpl::entsel(const CVyString& prompt, CVySelectionSetImplPrivate* s
   return code;
 }
 
+int CVyUserIOImpl::PickEntity(const CVyString& prompt, OdDbObjectId& entity, OdGePoint3d& point)
+{
+  entity = OdDbObjectId();
+  // The pick collects into a set of its own, which never outlives the request.
+  CVySelectionSetImplPrivate set(m_document, false, false);
+  set.SetDatabase(databaseOf(m_document));
+  bool picked = false;
+  const int code = DoEntsel(prompt, &set, nullptr, point, picked, 2, 32, nullptr);
+  if (code == kNormal && !set.IsEmpty())
+    entity = set.GetAt(0);
+  return code;
+}
+
 int CVyUserIOImpl::DoEntselCompatible(const CVyString& prompt, CVySelectionSetImplPrivate* set,
                                       const SelectionFilter* filter, OdGePoint3d& pickPoint, bool& picked,
                                       int value, int removeFlags, std::vector<CVyTracker*>* extra)

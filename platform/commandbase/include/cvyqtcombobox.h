@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 #include "DbObjectId.h"
 #include "commandbase_export.h"
@@ -40,6 +41,10 @@ public:
   OdDbDatabase* GetShownDatabase() const;
 
   QStringList GetItems() const;
+  // The user's choice of an entry: the control's operation, announced to the editor before and
+  // after as "<control>_VALUE", gives the selected objects that value, or makes it the
+  // drawing's current one when nothing is selected. Controls without an operation ignore it.
+  void ChooseItem(const QString& text);
   // Reads the list again now.
   void Refresh();
 
@@ -63,6 +68,11 @@ protected:
   virtual OdDbObjectId ListedContainer(OdDbDatabase* database) const;
   // The variable that holds the current value (empty: none), e.g. "CLAYER".
   virtual OdString CurrentVariable() const;
+  // The control's name in its operations ("LAYER"); empty: choosing does nothing.
+  virtual QString ControlName() const;
+  // Gives the objects the chosen value, or the current variable with none; false when the
+  // drawing refuses it.
+  virtual bool ApplyChoice(OdDbDatabase* database, const QString& text, const std::vector<OdDbObjectId>& objects);
 
 private:
   void watch(OdDbDatabase* database);

@@ -81,6 +81,9 @@ protected:
   void ItemsFilled(OdDbDatabase* database) override;
   OdDbObjectId ListedContainer(OdDbDatabase* database) const override;
   OdString CurrentVariable() const override;
+  QString ControlName() const override { return QStringLiteral("LAYER"); }
+  // The selected objects move to the chosen layer; with none it becomes the current layer.
+  bool ApplyChoice(OdDbDatabase* database, const QString& text, const std::vector<OdDbObjectId>& objects) override;
 
 private:
   bool m_detailed;

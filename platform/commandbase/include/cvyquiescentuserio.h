@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "DbObjectId.h"
+#include "Ge/GeMatrix3d.h"
 #include "Ge/GePoint3d.h"
 #include "OdString.h"
 #include "commandbase_export.h"
@@ -34,6 +35,11 @@ public:
   // One entity picked on the document's input: its id and the pick point.
   int DoEntsel(const OdString& prompt, OdDbObjectId& entity, OdGePoint3d& point);
   int DoNentsel(const OdString& prompt, OdDbObjectId& entity, OdGePoint3d& point);
+  // The pick reaching into block references: the innermost entity under the point, the matrix
+  // from its block's coordinates to the drawing's and the references it lies in, outermost
+  // first. With usePoint the point given is the pick, and nothing is asked.
+  int DoNentsel(const OdString& prompt, OdDbObjectId& entity, OdGePoint3d& point, bool usePoint,
+                OdGeMatrix3d& transform, std::vector<OdDbObjectId>& containers);
 
   int GetPoint(const OdString& prompt, const OdGePoint3d* base, OdGePoint3d& point);
   int GetDist(const OdString& prompt, const OdGePoint3d* base, double& distance);

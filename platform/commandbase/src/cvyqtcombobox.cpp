@@ -11,6 +11,9 @@
 #include "cvydocumentmanager.h"
 #include "cvysystemservices.h"
 #include "cvydrawingwatch.h"
+#include "cvyselectionsetimplprivate.h"
+#include "Editor.h"
+#include "ResBuf.h"
 
 namespace
 {
@@ -28,6 +31,7 @@ CVyQtComboBox::CVyQtComboBox(QWidget* parent, CVyDatabase* database, bool follow
   m_watcher->objectChanged = [this](const OdDbObject* object) { objectChanged(object); };
   m_watcher->variableChanged = [this](const OdString& name) { variableChanged(name); };
   m_watcher->gone = [this](const OdDbDatabase* database) { forget(database); };
+  connect(this, QOverload<const QString&>::of(&QComboBox::activated), this, &CVyQtComboBox::ChooseItem);
   // A control that follows the active document hears about document changes itself.
   if (!database && followActiveDocument)
     if (CVyDocumentManager* documents = documentManager())
@@ -141,6 +145,52 @@ void CVyQtComboBox::DocumentToBeDestroyed(CVyDocument* document)
 OdDbObjectId CVyQtComboBox::ListedContainer(OdDbDatabase*) const { return OdDbObjectId(); }
 
 OdString CVyQtComboBox::CurrentVariable() const { return OdString(); }
+
+QString CVyQtComboBox::ControlName() const { return QString(); }
+
+bool CVyQtComboBox::ApplyChoice(OdDbDatabase* database, const QString& text, const std::vector<OdDbObjectId>&)
+{
+  const OdString variable = CurrentVariable();
+  if (!database || variable.isEmpty())
+    return false;
+  OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtString);
+  value->setString(OdString(text.toStdWString().c_str()));
+  try {
+    database->setSysVar(variable, value.get());
+  } catch (const OdError&) {
+    return false;
+  }
+  return true;
+}
+
+void CVyQtComboBox::ChooseItem(const QString& text)
+{
+  const QString control = ControlName();
+  OdDbDatabase* database = GetShownDatabase();
+  if (control.isEmpty() || !database || text.isEmpty() || text == m_varies)
+    return;
+  CVyDocumentManager* documents = documentManager();
+  CVyDocument* document = documents ? documents->GetVyDocument(database) : nullptr;
+  std::vector<OdDbObjectId> selected;
+  if (auto* set = document ? dynamic_cast<CVySelectionSetImplPrivate*>(document->GetVyMainSelectionSet()) : nullptr)
+    selected = set->GetIds();
+  const OdString operation((control + QStringLiteral("_VALUE")).toStdWString().c_str());
+  OdEditorPtr editor = odedEditor();
+  if (document)
+    document->SetInsideModelessOperation(true);
+  if (!editor.isNull())
+    editor->fire_modelessOperationWillStart(operation);
+  // One step to undo, as a command would make.
+  database->startUndoRecord();
+  const bool applied = ApplyChoice(database, text, selected);
+  if (!editor.isNull())
+    editor->fire_modelessOperationEnded(operation);
+  if (document)
+    document->SetInsideModelessOperation(false);
+  // A refused value: the list shows what the drawing holds.
+  if (!applied)
+    Refresh();
+}
 
 void CVyQtComboBox::watch(OdDbDatabase* database)
 {

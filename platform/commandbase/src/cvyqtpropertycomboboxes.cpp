@@ -1,5 +1,8 @@
 #include "cvyqtpropertycomboboxes.h"
 
+#include "DbEntity.h"
+#include "OdError.h"
+
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -194,6 +197,24 @@ OdDbObjectId CVyQtDetailedLayerComboBox::ListedContainer(OdDbDatabase* database)
 }
 
 OdString CVyQtDetailedLayerComboBox::CurrentVariable() const { return OdString(L"CLAYER"); }
+
+bool CVyQtDetailedLayerComboBox::ApplyChoice(OdDbDatabase* database, const QString& text,
+                                             const std::vector<OdDbObjectId>& objects)
+{
+  if (objects.empty())
+    return CVyQtComboBox::ApplyChoice(database, text, objects);
+  const OdString layer(text.toStdWString().c_str());
+  bool applied = true;
+  for (const OdDbObjectId& id : objects) {
+    try {
+      if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite)))
+        entity->setLayer(layer);
+    } catch (const OdError&) {
+      applied = false;
+    }
+  }
+  return applied;
+}
 
 CVyQtDetailedLayerStateComboBox::CVyQtDetailedLayerStateComboBox(QWidget* parent, CVyDatabase* database,
                                                                  bool followActiveDocument)

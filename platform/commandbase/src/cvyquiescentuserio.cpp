@@ -3,7 +3,12 @@
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
 #include "DbDatabase.h"
+#include "DbAttributeDefinition.h"
+#include "DbBlockReference.h"
+#include "DbCurve.h"
 #include "DbEntity.h"
+#include <algorithm>
+#include <cmath>
 #include "DbSelectionSet.h"
 #include "EdExceptions.h"
 #include "EdUserIO.h"
@@ -12,6 +17,7 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyselectionsetimplprivate.h"
+#include "cvyuserio.h"
 
 namespace
 {
@@ -148,6 +154,13 @@ int CVyQuiescentUserIO::DoSSGet(const OdString& modeText, CVySelectionSetImplPri
 
 int CVyQuiescentUserIO::DoEntsel(const OdString& prompt, OdDbObjectId& entity, OdGePoint3d& point)
 {
+  // The document's own input engine picks one entity at one point, scripts answering as users do.
+  if (CVyUserIO* own = m_document ? m_document->GetVyUserIO() : nullptr) {
+    const int code =
+      own->PickEntity(CVyString(prompt.isEmpty() ? OdString(L"Select object: ") : prompt), entity, point);
+    if (code != 0)
+      return code == kNormal && entity.isNull() ? kNone : code;
+  }
   return ask([&](OdEdUserIO* io) {
     OdGePoint3dArray picks;
     OdDbSelectionSetPtr picked = io->select(prompt.isEmpty() ? OdString(L"Select object: ") : prompt, 1, nullptr,
@@ -163,6 +176,86 @@ int CVyQuiescentUserIO::DoEntsel(const OdString& prompt, OdDbObjectId& entity, O
 int CVyQuiescentUserIO::DoNentsel(const OdString& prompt, OdDbObjectId& entity, OdGePoint3d& point)
 {
   return DoEntsel(prompt, entity, point);
+}
+
+namespace
+{
+// How far an entity lies from a point in the XY plane: along a curve, else from its extents.
+double distanceTo(const OdDbEntity* entity, const OdGePoint3d& point)
+{
+  OdGePoint3d flat(point.x, point.y, 0.0);
+  if (const OdDbCurve* curve = OdDbCurve::cast(entity).get()) {
+    OdGePoint3d closest;
+    if (curve->getClosestPointTo(point, closest) == eOk)
+      return OdGePoint3d(closest.x, closest.y, 0.0).distanceTo(flat);
+  }
+  OdGeExtents3d extents;
+  if (entity->getGeomExtents(extents) != eOk)
+    return 1e300;
+  const double dx = std::max({extents.minPoint().x - point.x, 0.0, point.x - extents.maxPoint().x});
+  const double dy = std::max({extents.minPoint().y - point.y, 0.0, point.y - extents.maxPoint().y});
+  return std::sqrt(dx * dx + dy * dy);
+}
+} // namespace
+
+int CVyQuiescentUserIO::DoNentsel(const OdString& prompt, OdDbObjectId& entity, OdGePoint3d& point, bool usePoint,
+                                  OdGeMatrix3d& transform, std::vector<OdDbObjectId>& containers)
+{
+  transform = OdGeMatrix3d::kIdentity;
+  containers.clear();
+  entity = OdDbObjectId();
+  CVyDatabase* db = m_document ? m_document->GetVyDatabase() : nullptr;
+  if (!db)
+    return kError;
+  int result = kNormal;
+  if (usePoint) {
+    CVySelectionSetImplPrivate set(m_document, false, false);
+    set.SetDatabase(db);
+    set.SetSpaceId(db->getActiveLayoutBTRId());
+    // The pick box of the drawing's PICKBOX in drawing units is beyond this stand-in; a point
+    // names what lies within a unit of it.
+    set.SelectByPoint(point, 1.0);
+    if (set.IsEmpty())
+      return kNone;
+    entity = set.GetAt(0);
+  } else {
+    result = DoEntsel(prompt, entity, point);
+    if (result != kNormal)
+      return result;
+  }
+  // Into the references, as deep as they go: each step takes the nearest entity of the block.
+  try {
+    for (int depth = 0; depth < 64; ++depth) {
+      OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity.openObject());
+      if (reference.isNull())
+        break;
+      const OdGeMatrix3d inner = transform * reference->blockTransform();
+      const OdGePoint3d local = inner.inverse() * point;
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
+      if (block.isNull())
+        break;
+      OdDbObjectId nearest;
+      double best = 1e300;
+      for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+        OdDbEntityPtr candidate = it->entity();
+        if (candidate.isNull() || candidate->isKindOf(OdDbAttributeDefinition::desc()))
+          continue;
+        const double d = distanceTo(candidate.get(), local);
+        if (d < best) {
+          best = d;
+          nearest = it->objectId();
+        }
+      }
+      if (nearest.isNull())
+        break;
+      containers.push_back(entity);
+      transform = inner;
+      entity = nearest;
+    }
+  } catch (const OdError&) {
+    return kError;
+  }
+  return kNormal;
 }
 
 int CVyQuiescentUserIO::GetPoint(const OdString& prompt, const OdGePoint3d* base, OdGePoint3d& point)

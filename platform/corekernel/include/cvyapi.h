@@ -11,6 +11,7 @@ class CQPXDatabaseReactor;
 class CQPXSelectReactor;
 class CQPXSelectionSets;
 class CVyDatabase;
+class CVySelectionSet;
 class CVyDocument;
 class CVyImages;
 class CVyUserIO;
@@ -39,6 +40,10 @@ public:
   // Entity names: (0, object id); both words zero is the null name.
   static int GetObjectId(const qpx_name name, OdDbObjectId& id);
   static int GetEntityName(const OdDbObjectId& id, qpx_name name);
+  // Selection-set names: the words say which set object, and are only compared, never followed,
+  // until a registry has found the set among its own.
+  static int GetSSName(const CVySelectionSet* set, qpx_name name);
+  static CVySelectionSet* GetSSPtr(const qpx_name name);
 };
 
 // The value kind of a type code or DXF group code: every copier and releaser of nodes looks at

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbObjectId.h"
+#include "Ge/GePoint3d.h"
 #include "corekernel_export.h"
 #include "cvyfilenametypes.h"
 #include "cvystring.h"
@@ -33,6 +35,9 @@ public:
   // An answer the running command refused, with the message it shows: on the command line, and
   // for whoever drives the input (a script that nobody else can correct ends there).
   virtual void Refuse(const CVyString& message) { Write(message); }
+  // One entity picked at the document's prompt, for callers outside a command: the input
+  // engine's result code with the entity and the pick point; 0 when this input picks none.
+  virtual int PickEntity(const CVyString& /*prompt*/, OdDbObjectId& /*entity*/, OdGePoint3d& /*point*/) { return 0; }
   // A zoom-scale answer ("2", "2X", "1/4XP") as the factor for the view: 5100, or -5001 for
   // text that is none (the scale then stays as it was).
   virtual int GetZoomScale(double* /*scale*/, const CVyString& /*text*/, const CVyView* /*view*/) const

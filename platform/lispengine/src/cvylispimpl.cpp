@@ -17,6 +17,8 @@
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvylisp.h"
+#include <array>
+
 #include "cvysecurity.h"
 #include "cvysystemservices.h"
 #include "lispcore.h"
@@ -35,6 +37,7 @@ struct Node
   double point[3] = {0, 0, 0};
   int integer = 0;
   std::uint64_t ename = 0;
+  std::uint64_t setWord = 0;
   std::wstring text;
 };
 
@@ -87,6 +90,13 @@ void flatten(Interpreter& interp, const Ptr& v, std::vector<Node>& out, int dept
   case Kind::Ename: {
     Node n{QPX_T_ENTITY_NAME};
     n.ename = v->ename;
+    out.push_back(n);
+    return;
+  }
+  case Kind::Pickset: {
+    Node n{QPX_T_SELECTION_SET};
+    n.ename = v->ename;
+    n.setWord = v->setWord;
     out.push_back(n);
     return;
   }
@@ -145,6 +155,8 @@ Ptr unflatten(Interpreter& interp, const std::vector<Node>& nodes, size_t& pos, 
     return listOf({makeReal(n.point[0]), makeReal(n.point[1]), makeReal(n.point[2])});
   case QPX_T_ENTITY_NAME:
     return n.ename ? makeEname(n.ename) : nullptr;
+  case QPX_T_SELECTION_SET:
+    return n.ename || n.setWord ? makePickset(n.ename, n.setWord) : nullptr;
   case QPX_T_LIST_BEGIN: {
     std::vector<Ptr> items;
     Ptr tail;
@@ -211,6 +223,10 @@ qpx_resbufW* toQpx(const std::vector<Node>& nodes)
     case QPX_T_ENTITY_NAME:
       rb->value.name[1] = n.ename;
       break;
+    case QPX_T_SELECTION_SET:
+      rb->value.name[0] = n.ename;
+      rb->value.name[1] = n.setWord;
+      break;
     case QPX_T_STRING:
       try {
         rb->value.string = copyText(n.text);
@@ -257,6 +273,10 @@ std::vector<Node> fromQpx(const qpx_resbufW* list)
       break;
     case QPX_T_ENTITY_NAME:
       n.ename = rb->value.name[0] == 0 ? rb->value.name[1] : 0;
+      break;
+    case QPX_T_SELECTION_SET:
+      n.ename = rb->value.name[0];
+      n.setWord = rb->value.name[1];
       break;
     default:
       break;
@@ -1166,6 +1186,143 @@ private:
       const int result = api->qpx_entmodW(list);
       VyQpxReleaseListW(list);
       return result == QPX_OK ? args[0] : nullptr;
+    }
+    if (name == L"ENTMAKE" || name == L"ENTMAKEX") {
+      count(0, 1);
+      if (args.empty() || !args[0]) {
+        // No list: the open sequence is abandoned, as any list that fails.
+        api->qpx_entmakeW(nullptr);
+        return nullptr;
+      }
+      qpx_resbufW* list = toEntityList(args[0], name);
+      const int result = api->qpx_entmakexW(list, out);
+      VyQpxReleaseListW(list);
+      if (result == QPX_KEYWORD) {
+        // The end of an anonymous block gives the name the drawing completed.
+        wchar_t block[512] = {0};
+        if (api->qpx_getinputW(block, 512) != QPX_OK)
+          return nullptr;
+        return makeString(block);
+      }
+      if (result != QPX_OK)
+        return nullptr;
+      if (name == L"ENTMAKEX")
+        return out[1] ? makeEname(out[1]) : nullptr;
+      return args[0];
+    }
+    if (name == L"ENTSEL" || name == L"NENTSEL" || name == L"NENTSELP") {
+      count(0, 2);
+      std::wstring prompt;
+      size_t next = 0;
+      if (!args.empty() && args[0] && args[0]->kind == Kind::String) {
+        prompt = args[0]->text;
+        next = 1;
+      } else if (!args.empty() && args[0] && name != L"NENTSELP") {
+        text(0);
+      }
+      qpx_point at = {0, 0, 0};
+      int pickFlag = 0;
+      if (name == L"NENTSELP" && next < args.size() && args[next]) {
+        std::vector<double> coords;
+        for (Ptr cell = args[next]; cell && cell->kind == Kind::Cons; cell = cell->cdr) {
+          if (!isNumber(cell->car))
+            throw LispError(L"bad argument type: point " + print(args[next], true) + L" in " + name);
+          coords.push_back(toDouble(cell->car));
+        }
+        if (coords.size() < 2 || coords.size() > 3)
+          throw LispError(L"bad argument type: point " + print(args[next], true) + L" in " + name);
+        at[0] = coords[0];
+        at[1] = coords[1];
+        at[2] = coords.size() > 2 ? coords[2] : 0.0;
+        pickFlag = 1;
+      } else if (next < args.size() && args[next]) {
+        throw LispError(L"too many arguments: " + name);
+      }
+      auto point = [&](const double* p) { return listOf({makeReal(p[0]), makeReal(p[1]), makeReal(p[2])}); };
+      if (name == L"ENTSEL") {
+        const int result = api->qpx_entselW(prompt.c_str(), out, at);
+        if (result == QPX_CANCEL)
+          throw LispCancel(L"Function cancelled");
+        if (result != QPX_OK || !out[1])
+          return nullptr;
+        return listOf({makeEname(out[1]), point(at)});
+      }
+      double matrix[4][4];
+      qpx_resbufW* containers = nullptr;
+      const int result = api->qpx_nentselpW(prompt.c_str(), out, at, pickFlag, matrix, &containers);
+      if (result == QPX_CANCEL) {
+        VyQpxReleaseListW(containers);
+        throw LispCancel(L"Function cancelled");
+      }
+      if (result != QPX_OK || !out[1]) {
+        VyQpxReleaseListW(containers);
+        return nullptr;
+      }
+      std::vector<Ptr> references;
+      for (const qpx_resbufW* rb = containers; rb; rb = rb->next)
+        references.push_back(makeEname(rb->value.name[1]));
+      VyQpxReleaseListW(containers);
+      std::vector<Ptr> items = {makeEname(out[1]), point(at)};
+      if (name == L"NENTSELP") {
+        std::vector<Ptr> rows;
+        for (int r = 0; r < 4; ++r)
+          rows.push_back(listOf({makeReal(matrix[r][0]), makeReal(matrix[r][1]), makeReal(matrix[r][2]),
+                                 makeReal(matrix[r][3])}));
+        items.push_back(listOf(rows));
+        items.push_back(listOf(references));
+      } else if (!references.empty()) {
+        // The nested form: the model-to-world matrix as four points (its columns).
+        std::vector<Ptr> columns;
+        for (int c = 0; c < 4; ++c)
+          columns.push_back(listOf({makeReal(matrix[0][c]), makeReal(matrix[1][c]), makeReal(matrix[2][c])}));
+        items.push_back(listOf(columns));
+        items.push_back(listOf(references));
+      }
+      return listOf(items);
+    }
+    if (name == L"SSADD" || name == L"SSLENGTH" || name == L"SSNAME" || name == L"SSDEL" || name == L"SSMEMB") {
+      auto set = [&](size_t i) {
+        if (i >= args.size() || !args[i] || args[i]->kind != Kind::Pickset)
+          throw LispError(L"bad argument type: lselsetp " + print(i < args.size() ? args[i] : nullptr, true) +
+                          L" in " + name);
+        return std::array<std::uint64_t, 2>{args[i]->ename, args[i]->setWord};
+      };
+      if (name == L"SSADD") {
+        count(0, 2);
+        qpx_name result = {0, 0};
+        const qpx_name entity = {0, args.empty() ? 0 : ename(0)};
+        int answer;
+        if (args.size() > 1) {
+          const auto words = set(1);
+          const qpx_name named = {words[0], words[1]};
+          answer = api->qpx_ssadd(entity, named, result, 0);
+        } else {
+          answer = api->qpx_ssadd(args.empty() ? nullptr : entity, nullptr, result, 0);
+        }
+        return answer == QPX_OK ? makePickset(result[0], result[1]) : nullptr;
+      }
+      if (name == L"SSLENGTH") {
+        count(1, 1);
+        const auto words = set(0);
+        const qpx_name named = {words[0], words[1]};
+        int length = 0;
+        return api->qpx_sslength(named, &length) == QPX_OK ? makeInt(length) : nullptr;
+      }
+      if (name == L"SSNAME") {
+        count(2, 2);
+        const auto words = set(0);
+        const qpx_name named = {words[0], words[1]};
+        if (!args[1] || args[1]->kind != Kind::Int)
+          throw LispError(L"bad argument type: fixnump " + print(args[1], true) + L" in " + name);
+        return api->qpx_ssname(named, args[1]->intValue, out) == QPX_OK && out[1] ? makeEname(out[1]) : nullptr;
+      }
+      count(2, 2);
+      const qpx_name entity = {0, ename(0)};
+      const auto words = set(1);
+      const qpx_name named = {words[0], words[1]};
+      if (name == L"SSDEL")
+        return api->qpx_ssdel(entity, named) == QPX_OK ? args[1] : nullptr;
+      return api->qpx_ssmemb(entity, named) == QPX_OK ? args[0] : nullptr;
     }
     if (name == L"TBLSEARCH") {
       count(2, 3);

@@ -347,6 +347,8 @@ bool equalValues(const Ptr& x, const Ptr& y, double fuzz, int depth)
     return x->text == y->text;
   case Kind::Ename:
     return x->ename == y->ename;
+  case Kind::Pickset:
+    return x->ename == y->ename && x->setWord == y->setWord;
   case Kind::Cons: {
     Ptr p = x, q = y;
     while (p && q && p->kind == Kind::Cons && q->kind == Kind::Cons) {
@@ -546,6 +548,8 @@ Ptr fnType(Interpreter& in, const Args& a, const std::wstring& n)
     return in.intern(L"USUBR");
   case Kind::Ename:
     return in.intern(L"ENAME");
+  case Kind::Pickset:
+    return in.intern(L"PICKSET");
   }
   return nullptr;
 }
@@ -908,6 +912,16 @@ const Entry kBuiltins[] = {
   {L"REGAPP", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"REGAPP", a); }},
   {L"ENTUPD", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ENTUPD", a); }},
   {L"HANDENT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"HANDENT", a); }},
+  {L"ENTMAKE", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ENTMAKE", a); }},
+  {L"ENTMAKEX", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ENTMAKEX", a); }},
+  {L"ENTSEL", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"ENTSEL", a); }},
+  {L"NENTSEL", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"NENTSEL", a); }},
+  {L"NENTSELP", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"NENTSELP", a); }},
+  {L"SSADD", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSADD", a); }},
+  {L"SSLENGTH", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSLENGTH", a); }},
+  {L"SSNAME", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSNAME", a); }},
+  {L"SSDEL", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSDEL", a); }},
+  {L"SSMEMB", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSMEMB", a); }},
 };
 
 Ptr fnCommand(Interpreter& in, const Args& a, const std::wstring&)

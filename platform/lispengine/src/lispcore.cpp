@@ -86,6 +86,15 @@ Ptr makeString(const std::wstring& text)
   return v;
 }
 
+Ptr makePickset(std::uint64_t first, std::uint64_t second)
+{
+  reserveHeap(sizeof(Value));
+  auto v = std::make_shared<Value>(Kind::Pickset);
+  v->ename = first;
+  v->setWord = second;
+  return v;
+}
+
 Ptr makeEname(std::uint64_t id)
 {
   reserveHeap(sizeof(Value));
@@ -417,6 +426,14 @@ void printInto(std::wstring& out, const Ptr& v, bool readable, int depth)
   case Kind::Lambda:
     out += L"#<USUBR @" + v->text + L">";
     return;
+  case Kind::Pickset: {
+    wchar_t hex[32];
+    std::swprintf(hex, 32, L"%llx", static_cast<unsigned long long>(v->ename & 0xffffffu));
+    out += L"<Selection set: ";
+    out += hex;
+    out += L'>';
+    return;
+  }
   case Kind::Ename: {
     wchar_t hex[32];
     std::swprintf(hex, 32, L"%llx", static_cast<unsigned long long>(v->ename));

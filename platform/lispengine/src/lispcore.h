@@ -32,7 +32,9 @@ enum class Kind
   Lambda,
   External,
   // An entity name of the drawing (its object's stable id).
-  Ename
+  Ename,
+  // A selection set of the developer API, by its two-word name (ename and setWord).
+  Pickset
 };
 
 struct Value
@@ -47,6 +49,7 @@ struct Value
   int intValue = 0;
   double realValue = 0.0;
   std::uint64_t ename = 0;
+  std::uint64_t setWord = 0;
   // String text, symbol name (upper case), function name.
   std::wstring text;
   Ptr car;
@@ -89,6 +92,7 @@ Ptr makeInt(int value);
 Ptr makeReal(double value);
 Ptr makeString(const std::wstring& text);
 Ptr makeEname(std::uint64_t id);
+Ptr makePickset(std::uint64_t first, std::uint64_t second);
 Ptr cons(const Ptr& car, const Ptr& cdr);
 Ptr listOf(const std::vector<Ptr>& items, const Ptr& tail = nullptr);
 bool isNumber(const Ptr& v);

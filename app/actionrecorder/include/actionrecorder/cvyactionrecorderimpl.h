@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <vector>
 
 #include "DbDatabaseReactor.h"
@@ -132,6 +133,22 @@ public:
   void BeginSSGet(CVyUserIO* userIO) override;
   void EndSSGet(int status, CVyUserIO* userIO, const OdArray<OdDbObjectId>&) override;
 
+  // ---- Property controls and variables ----
+  void modelessOperationWillStart(const OdString& operation) override;
+  void modelessOperationEnded(const OdString& operation) override;
+  void sysVarChanged(OdDbDatabase* db, const OdString& name) override;
+  void headerSysVarChanged(const OdDbDatabase* db, const OdString& name) override;
+  // The row of a control ("LAYER"): its variable, the command and keyword that play a change
+  // (by whether objects are selected) and the mode of the value's answer.
+  bool GetControlProperties(const CVyString& control, CVyString& variable, CVyString& command, CVyString& keyword,
+                            int& mode) const;
+  // The value a control operation leaves: read from the first selected object, or the
+  // variable's current value with nothing selected; null when there is none to read.
+  OdResBufPtr GetControlOperationResult(const CVyString& variable) const;
+  // The variables of the application, recorded whichever drawing reports them.
+  static bool isRegistrySysvar(const CVyString& name);
+  int GetSysVarInteraction(const CVyString& variable) const;
+
   // ---- Drawing notifications ----
   void objectAppended(const OdDbDatabase* database, const OdDbObject* object) override;
   void objectUnAppended(const OdDbDatabase*, const OdDbObject*) override {}
@@ -155,6 +172,9 @@ private:
   void beginSelection(CVyUserIO* userIO, int type);
   void endSelection();
   void endCommand(OdEdCommand* command, bool keep);
+  void recordVariable(const OdDbDatabase* db, const CVyString& name);
+  // Whether the Enter that took a prompt's default is recorded as "the value at playback".
+  bool askPlaybackValue(CVyUserIO* userIO);
   OdDbDatabase* database() const;
 
   bool m_recording = false;
@@ -176,4 +196,9 @@ private:
   int m_primaryResult = 5100;
   bool m_capturePolylines = true;
   bool m_captureSheets = true;
+  // The control operations whose records are open, innermost last.
+  std::vector<OdString> m_controlOperations;
+  // The last variable record filed, so that one change reported twice is kept once.
+  QString m_lastVariable;
+  OdResBufPtr m_lastVariableValue;
 };

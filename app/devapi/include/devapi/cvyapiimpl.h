@@ -6,6 +6,8 @@
 #include "cvyapi.h"
 #include "cvystring.h"
 #include "devapi/cqpxhookreactors.h"
+#include "devapi/cqpxselectionsets.h"
+#include "devapi/cvyentitymaker.h"
 #include "devapi/cqpxtableutils.h"
 #include "devapi/cvyqpxcache.h"
 
@@ -297,6 +299,59 @@ public:
   // A record as the next-record and search calls give it.
   qpx_resbufW* ReturnTableMember(const OdDbObjectId& container, const OdDbObjectId& record);
 
+  // The entity maker and the selection sets handed out by name.
+  CVyEntityMaker& GetEntityMaker() { return m_maker; }
+  CQPXSelectionSets& GetSelectionSets() { return m_selectionSets; }
+  int qpx_entmakeW(const qpx_resbufW* list) override;
+  int qpx_entmakeA(const qpx_resbufA* list) override;
+  int qpx_entmakexW(const qpx_resbufW* list, qpx_name entity) override;
+  int qpx_entmakexA(const qpx_resbufA* list, qpx_name entity) override;
+  int qpx_getinputW(wchar_t* text, int size) override;
+  int qpx_getinputA(char* text, int size) override;
+
+  // Selection sets.
+  int qpx_ssfree(const qpx_name set) override;
+  int qpx_sslength(const qpx_name set, int* length) override;
+  int qpx_ssadd(const qpx_name entity, const qpx_name set, qpx_name result, int currentSpace) override;
+  int qpx_ssname(const qpx_name set, int index, qpx_name entity) override;
+  int qpx_ssdbnr(const qpx_name set, int* number) override;
+  int qpx_ssmemb(const qpx_name entity, const qpx_name set) override;
+  int qpx_ssdel(const qpx_name entity, const qpx_name set) override;
+  int qpx_ssdel_all(const qpx_name entity) override;
+  int qpx_xformss(const qpx_name set, const double matrix[4][4]) override;
+  int qpx_remove(const qpx_name set) override;
+  int qpxi_ssinc(const qpx_name set) override;
+  int qpxi_clear_sset(int value) override;
+  int qpx_ssgetfirstW(qpx_resbufW** grips, qpx_resbufW** picks) override;
+  int qpx_ssgetfirstA(qpx_resbufA** grips, qpx_resbufA** picks) override;
+  int qpx_setpreselect(const qpx_name set) override;
+  int qpx_sssetfirst(const qpx_name picks, const qpx_name grips) override;
+
+  // Entity picks.
+  int qpx_entselW(const wchar_t* prompt, qpx_name entity, qpx_point point) override;
+  int qpx_entselA(const char* prompt, qpx_name entity, qpx_point point) override;
+  int qpx_nentselpW(const wchar_t* prompt, qpx_name entity, qpx_point point, int pickFlag, double matrix[4][4],
+                    qpx_resbufW** containers) override;
+  int qpx_nentselpA(const char* prompt, qpx_name entity, qpx_point point, int pickFlag, double matrix[4][4],
+                    qpx_resbufA** containers) override;
+  // As qpx_nentselp, but a result of the input other than a pick is handed back as it is; the
+  // flags are not used and nothing is written to the marker.
+  int qpx_nentselpexW(const wchar_t* prompt, qpx_name entity, qpx_point point, int pickFlag, double matrix[4][4],
+                      qpx_resbufW** containers, unsigned int flags, std::int32_t* marker) override;
+  int qpx_nentselpexA(const char* prompt, qpx_name entity, qpx_point point, int pickFlag, double matrix[4][4],
+                      qpx_resbufA** containers, unsigned int flags, std::int32_t* marker) override;
+  int qpx_nentselW(const wchar_t* prompt, qpx_name entity, qpx_point point, double matrix[4][4],
+                   qpx_resbufW** containers) override;
+  int qpx_nentselA(const char* prompt, qpx_name entity, qpx_point point, double matrix[4][4],
+                   qpx_resbufA** containers) override;
+  int qpx_selcheck(const qpx_name entity) override;
+
+private:
+  int nestedPick(const wchar_t* prompt, qpx_name entity, qpx_point point, int pickFlag, double matrix[4][4],
+                 qpx_resbufW** containers, bool extended);
+
+public:
+
   // Text translation.
   int qpx_translateW(const wchar_t* context, const wchar_t* text, wchar_t* buffer, int size) override;
   int qpx_translateA(const char* context, const char* text, char* buffer, int size) override;
@@ -326,6 +381,10 @@ private:
   OdDbObjectId m_currentEntity;
   CQPXTableUtils m_tableUtils{this};
   CVyQPXCache m_entityCache{this};
+  CVyEntityMaker m_maker{this};
+  CQPXSelectionSets m_selectionSets;
+  // The drawing the maker's open sequences belong to.
+  const void* m_makerDatabase = nullptr;
 };
 
 // A call of an operation's variadic form with a code and a literal 0, as (QPX_T_NIL, 0), resolves

@@ -67,6 +67,8 @@ public:
   void EndInput();
   int GetUserInput(CVyString& text) const;
   const CVyString& GetUserInput() const override { return m_userInput; }
+  // Made the last input by whoever answers for the user (the name of a block just defined).
+  void SetUserInput(const CVyString& text) { m_userInput = text; }
   void SetCurrentPrompt(const CVyString& prompt) { m_currentPrompt = prompt; }
   const CVyString& GetCurrentPrompt() const { return m_currentPrompt; }
   // The prompt of the request that ended last: what a command that refuses its answer asked.
@@ -361,6 +363,7 @@ public:
   int DoEntsel(const CVyString& prompt, CVySelectionSetImplPrivate* set, const SelectionFilter* filter,
                OdGePoint3d& pickPoint, bool& picked, int value, int removeFlags,
                std::vector<CVyTracker*>* extra);
+  int PickEntity(const CVyString& prompt, OdDbObjectId& entity, OdGePoint3d& point) override;
   int DoEntselCompatible(const CVyString& prompt, CVySelectionSetImplPrivate* set,
                          const SelectionFilter* filter, OdGePoint3d& pickPoint, bool& picked, int value,
                          int removeFlags, std::vector<CVyTracker*>* extra);

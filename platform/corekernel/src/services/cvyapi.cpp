@@ -44,6 +44,28 @@ int CVyAPI::GetEntityName(const OdDbObjectId& id, qpx_name name)
   return QPX_OK;
 }
 
+namespace
+{
+// The second word of every selection-set name; entity names hold 0 in the first.
+constexpr std::uint64_t kSelectionSetTag = 0x5353u;
+} // namespace
+
+int CVyAPI::GetSSName(const CVySelectionSet* set, qpx_name name)
+{
+  if (!name)
+    return QPX_ERROR;
+  name[0] = reinterpret_cast<std::uintptr_t>(set);
+  name[1] = set ? kSelectionSetTag : 0;
+  return set ? QPX_OK : QPX_ERROR;
+}
+
+CVySelectionSet* CVyAPI::GetSSPtr(const qpx_name name)
+{
+  if (!name || name[0] == 0 || name[1] != kSelectionSetTag)
+    return nullptr;
+  return reinterpret_cast<CVySelectionSet*>(static_cast<std::uintptr_t>(name[0]));
+}
+
 int VyQpxKind(int code)
 {
   if (code == 340 || code == -1 || code == -2)
