@@ -2,6 +2,7 @@
 
 #include <QRectF>
 #include <QSizeF>
+#include <QStringList>
 
 #include "exportkit_export.h"
 
@@ -30,4 +31,21 @@ public:
   // A rectangle from one unit into another; pixels are converted at the given resolution. An
   // unknown unit or a resolution that is not positive leaves the rectangle as it is.
   static QRectF ConvertUnits(const QRectF& rect, int from, int to, double dpiX, double dpiY);
+
+  // ---- The paper, resolution and stamp fields of one device's exports.
+  // A value from one unit into another at the resolution; unchanged where it cannot convert.
+  static double ConvertUnits(double value, int from, int to, double dpi);
+  // The paper in the unit asked for (millimetres kept).
+  Paper GetPaper(int unit) const;
+  void SetPaper(const QSizeF& millimetres) { m_paperMillimetres = millimetres; }
+  DPI GetDPI() const { return m_dpi; }
+  void SetDPI(double x, double y) { m_dpi.x = x, m_dpi.y = y; }
+  // What the print stamp shows, in order (drawing name, layout name, date, ...).
+  QStringList GetStampFields() const { return m_stampFields; }
+  void SetStampFields(const QStringList& fields) { m_stampFields = fields; }
+
+private:
+  QSizeF m_paperMillimetres{210.0, 297.0};
+  DPI m_dpi{150.0, 150.0};
+  QStringList m_stampFields;
 };

@@ -29,3 +29,19 @@ QRectF CVyExportSettings::ConvertUnits(const QRectF& rect, int from, int to, dou
   const double sx = fx / tx, sy = fy / ty;
   return QRectF(rect.x() * sx, rect.y() * sy, rect.width() * sx, rect.height() * sy);
 }
+
+double CVyExportSettings::ConvertUnits(double value, int from, int to, double dpi)
+{
+  if (from == to)
+    return value;
+  const double f = toMillimetres(from, dpi), t = toMillimetres(to, dpi);
+  return f > 0.0 && t > 0.0 ? value * f / t : value;
+}
+
+CVyExportSettings::Paper CVyExportSettings::GetPaper(int unit) const
+{
+  Paper paper;
+  paper.size = QSizeF(ConvertUnits(m_paperMillimetres.width(), kMillimeters, unit, m_dpi.x),
+                      ConvertUnits(m_paperMillimetres.height(), kMillimeters, unit, m_dpi.y));
+  return paper;
+}

@@ -95,6 +95,7 @@ CVyProfileManager::~CVyProfileManager() = default;
 CVyAppInfo::~CVyAppInfo() = default;
 CVyApplications::~CVyApplications() = default;
 CVyDocument::~CVyDocument() = default;
+bool CVyDocument::GetScreenPicture(QImage&) { return false; }
 
 CVyDocumentIterator::~CVyDocumentIterator() = default;
 CVyDocumentManager::~CVyDocumentManager() = default;
@@ -154,3 +155,6 @@ CVyDatabasePtr CVyDatabase::RecoverFile(const CVyString& name, OdCodePageId* cod
   LoadFunction recover = g_recover.load();
   return recover ? recover(name, codePage, password) : CVyDatabasePtr();
 }
+
+#include "Gs/Gs.h"
+OdGsViewPtr CVyDatabase::GetGsView(const OdDbObjectId&) { return OdGsViewPtr(); }

@@ -5,6 +5,7 @@
 #include "DbDatabase.h"
 #include "DbDatabaseReactor.h"
 #include "DbDictionary.h"
+#include "DbExtension.h"
 #include "DbMemoryFiler.h"
 #include "DbImpl.h"
 #include "DbObjectReactor.h"
@@ -73,6 +74,8 @@ void OdDbObjectImpl::close()
       if (m_modifiedXData)
         r->modifiedXData(m_self);
     });
+    if (CVyDbExtension* extension = GetVyDbExtension())
+      extension->OnObjectModified(m_db, m_self);
   }
   const OdDbObjectId objectId = id();
   notifyTransient(this, [&](OdDbObjectReactor* r) { r->objectClosed(objectId); });
@@ -89,6 +92,10 @@ OdDbObject::OdDbObject() : m_pImpl(new OdDbObjectImpl(this)) {}
 OdDbObject::~OdDbObject()
 {
   notifyTransient(m_pImpl, [&](OdDbObjectReactor* r) { r->goodbye(this); });
+  // What the application keeps of the object (its cached extents) goes with it.
+  if (m_pImpl->m_db)
+    if (CVyDbExtension* extension = GetVyDbExtension())
+      extension->OnObjectAboutToDestroy(m_pImpl->m_db, this);
   delete m_pImpl;
 }
 

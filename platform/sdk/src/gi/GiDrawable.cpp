@@ -100,3 +100,6 @@ void OdGsModel::onAdded(OdGiDrawable*, OdGiDrawable*) {}
 void OdGsModel::onModified(OdGiDrawable*, OdGiDrawable*) {}
 void OdGsModel::onErased(OdGiDrawable*, OdGiDrawable*) {}
 void OdGsModel::invalidate(InvalidationHint) {}
+
+bool OdGsCache::extents(const OdGsView*, OdGeExtents3d&) const { return false; }
+bool OdGsCache::isEmpty() const { return false; }

@@ -1,0 +1,81 @@
+// The database extension's remaining hooks: modification filters, objects changed through the
+// automation interface, add-ins loaded when the library needs them, the plot device.
+#include "moduleservices/cvydbextensionimpl.h"
+
+#include "DbLayout.h"
+#include "DbViewport.h"
+#include "DbViewportTableRecord.h"
+#include "cvyaccessors.h"
+#include "cvyappinfo.h"
+#include "cvyapplications.h"
+#include "cvyhostappservices.h"
+#include "cvymodificationfilter.h"
+#include "cvyplotconfig.h"
+#include "cvysystemservices.h"
+
+namespace
+{
+// DEVOPTIONS bit 20: the automation update hook is off.
+constexpr int kNoAutomationUpdates = 0x100000;
+} // namespace
+
+void CVyDbExtensionImpl::AddModificationFilter(CVyDbModificationFilter* filter)
+{
+  CVyModificationFilterManager::GetManager()->AddFilter(filter);
+}
+
+void CVyDbExtensionImpl::RemoveModificationFilter(CVyDbModificationFilter* filter)
+{
+  CVyModificationFilterManager::GetManager()->RemoveFilter(filter);
+}
+
+OdDbObjectIdArray CVyDbExtensionImpl::ApplyModificationFilters(const OdDbObjectIdArray& ids)
+{
+  return CVyModificationFilterManager::GetManager()->FilterObjects(ids);
+}
+
+bool CVyDbExtensionImpl::OnCOMObjectUpdate(const OdDbObject* object)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  auto* host = hub ? dynamic_cast<CVyHostAppServices*>(hub->GetHostAppServices()) : nullptr;
+  if (host && (host->getDEVOPTIONS() & kNoAutomationUpdates))
+    return false;
+  if (!object)
+    return true;
+  // Viewports and layouts bring their own view updates.
+  if (object->isKindOf(OdDbViewport::desc()) || object->isKindOf(OdDbViewportTableRecord::desc()) ||
+      object->isKindOf(OdDbLayout::desc()))
+    return true;
+  // The view updates of the document's input point manager are not kept apart in this build:
+  // its views update as the change reaches them.
+  return true;
+}
+
+bool CVyDbExtensionImpl::AutoloadApp(const OdString& name)
+{
+  CVySystemServices* hub = GetVySystemServices();
+  CVyApplications* applications = hub ? hub->GetVyApplications() : nullptr;
+  const CVyString app(name);
+  CVyAppInfo* info = applications ? applications->FindApplication(app) : nullptr;
+  if (!info)
+    return false;
+  // Only a registered application that is not loaded is loaded; one whose load failed is not
+  // tried again.
+  if (info->GetStatus() == CVyAppInfo::kStatusNotLoaded) {
+    info = applications->LoadApplication(nullptr, app);
+    if (!info)
+      return false;
+  }
+  return info->GetStatus() == CVyAppInfo::kStatusLoaded;
+}
+
+void CVyDbExtensionImpl::OnSetPlotDevice(const OdString& deviceName)
+{
+  CVyPlPlotConfigManager* manager = GetPlotConfigManager();
+  CVyPlPlotConfig* config = manager ? manager->GetCurrentPlotConfig() : nullptr;
+  const CVyString wanted(deviceName);
+  if (config && config->GetDeviceName().toQString().compare(wanted.toQString(), Qt::CaseInsensitive) == 0)
+    return;
+  if (manager)
+    manager->SetCurrentPlotDevice(wanted);
+}
