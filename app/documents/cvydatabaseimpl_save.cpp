@@ -152,8 +152,9 @@ std::vector<OdUInt8> bitmapOf(const QImage& picture)
 }
 
 // The bytes of a drawing file's preview, as the drawing library's extension makes it (the
-// drawing's window picture, or the drawing rendered off-screen when it shows in none): a bitmap
-// without its file header. Empty when there is no picture: the preview the drawing has stays.
+// drawing's window picture, or the drawing rendered off-screen when it shows in none and has no
+// preview yet): a bitmap without its file header. Empty when there is no picture: the preview the
+// drawing has stays.
 std::vector<OdUInt8> drawingPreview(CVyDatabaseImpl& db)
 {
   std::vector<OdUInt8> bytes;
@@ -163,6 +164,16 @@ std::vector<OdUInt8> drawingPreview(CVyDatabaseImpl& db)
   VyThreadUtils::Task::StaticExecuteInMainThread(
     [&]() {
       QImage picture;
+      // A preview the drawing brought along (another program's) is only replaced by the
+      // window's picture: a drawing rendered off-screen, in a batch run, keeps it.
+      if (!oddbDxfThumbnail(&db).empty()) {
+        CVySystemServices* hub = GetVySystemServices();
+        CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
+        CVyDocument* document = manager ? manager->GetVyDocument(&db) : nullptr;
+        QImage window;
+        if (!document || !document->GetScreenPicture(window))
+          return;
+      }
       try {
         OdGiRasterImagePtr made = extension->GetThumbnailImage(&db, kPreviewWidth, kPreviewHeight);
         CVyRasterImage* raster = CVyGiRasterImage::rasterOf(made.get());

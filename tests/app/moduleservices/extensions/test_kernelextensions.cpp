@@ -29,6 +29,8 @@
 #include "RootExtension.h"
 #include "RxObjectImpl.h"
 #include "cvyeditor.h"
+#include "cvymodificationfilter.h"
+#include "cvyplotconfig.h"
 #include "cvysetvarvalidator.h"
 #include "documents/cvyxrefsymbolsreactor.h"
 #include "moduleservices/cvydbextensionimpl.h"
@@ -645,5 +647,61 @@ TEST_F(KernelExtensionTest, GeometryAndOutputHooks)
   EXPECT_TRUE(dbRoot->BeginNestedProgress(dynamic_cast<const OdGiDrawable*>(ms.get())));
   OdDbObjectPtr layer = db->getLayerZeroId().safeOpenObject();
   EXPECT_FALSE(dbRoot->BeginNestedProgress(dynamic_cast<const OdGiDrawable*>(layer.get())));
+}
+// The further hooks: modification filters, objects changed through automation, add-ins loaded
+// on demand, the plot device.
+class EvenHandles : public CVyDbModificationFilter
+{
+public:
+  bool Accept(const OdDbObjectId& id) const override { return (id.getHandle().ascii().getLength() % 2) == 0 || keepAll; }
+  bool keepAll = false;
+};
+
+TEST_F(KernelExtensionTest, FurtherHooksFilterFollowAndLoadOnlyWhatTheyShould)
+{
+  CVyDatabaseImplPtr db = newDrawing();
+  const OdDbObjectIdArray ids = {db->getModelSpaceId(), db->getLayerZeroId(), db->getBlockTableId()};
+  // No filter: every id passes, in its order.
+  EXPECT_EQ(ext->ApplyModificationFilters(ids), ids);
+  {
+    EvenHandles filter;
+    ext->AddModificationFilter(&filter);
+    ext->AddModificationFilter(&filter); // once only
+    OdDbObjectIdArray expected;
+    for (const OdDbObjectId& id : ids)
+      if (filter.Accept(id))
+        expected.push_back(id);
+    EXPECT_EQ(ext->ApplyModificationFilters(ids), expected);
+    ext->RemoveModificationFilter(&filter);
+    EXPECT_EQ(ext->ApplyModificationFilters(ids), ids);
+    ext->AddModificationFilter(&filter);
+  } // a filter that goes is not asked again
+  EXPECT_EQ(ext->ApplyModificationFilters(ids), ids);
+
+  // Viewports and layouts need nothing; with DEVOPTIONS bit 20 the hook is off for every object.
+  OdDbObjectPtr viewport = db->activeViewportId().safeOpenObject();
+  OdDbObjectPtr layer = db->getLayerZeroId().safeOpenObject();
+  EXPECT_TRUE(ext->OnCOMObjectUpdate(viewport.get()));
+  EXPECT_TRUE(ext->OnCOMObjectUpdate(layer.get()));
+  host->setDEVOPTIONS(host->getDEVOPTIONS() | 0x100000);
+  EXPECT_FALSE(ext->OnCOMObjectUpdate(viewport.get()));
+  EXPECT_FALSE(ext->OnCOMObjectUpdate(layer.get()));
+  host->setDEVOPTIONS(host->getDEVOPTIONS() & ~0x100000);
+
+  // An application the registry does not hold is not loaded.
+  EXPECT_FALSE(ext->AutoloadApp(OdString(L"nosuchapp.lsp")));
+
+  // The plot device: the same name in other letters changes nothing, a known other one is made
+  // current, an unknown one leaves the current.
+  CVyPlPlotConfigManagerImp* manager = dynamic_cast<CVyPlPlotConfigManagerImp*>(GetPlotConfigManager());
+  ASSERT_TRUE(manager);
+  manager->AddPlotDevice(CVyString(QStringLiteral("Office Printer")));
+  ext->OnSetPlotDevice(OdString(L"dwg to pdf.PC3"));
+  EXPECT_EQ(manager->GetCurrentPlotConfig()->GetDeviceName().toQString(), QStringLiteral("DWG To PDF.pc3"));
+  ext->OnSetPlotDevice(OdString(L"office printer"));
+  EXPECT_EQ(manager->GetCurrentPlotConfig()->GetDeviceName().toQString(), QStringLiteral("Office Printer"));
+  ext->OnSetPlotDevice(OdString(L"No Such Device"));
+  EXPECT_EQ(manager->GetCurrentPlotConfig()->GetDeviceName().toQString(), QStringLiteral("Office Printer"));
+  ext->OnSetPlotDevice(OdString(L"DWG To PDF.pc3"));
 }
 } // namespace
