@@ -219,6 +219,11 @@ void CVyDbRootExtensionImpl::vyPrintStamp(OdGsDevice* device)
     target = OdGePoint3d::kOrigin;
     up = OdGeVector3d::kYAxis;
     layout->getPlotPaperSize(fieldWidth, fieldHeight);
+    // A layout without a paper size: the sheet is what the main view shows.
+    if (!(fieldWidth > 0.0) || !(fieldHeight > 0.0)) {
+      fieldWidth = source->fieldWidth();
+      fieldHeight = source->fieldHeight();
+    }
   } else {
     const OdDbObjectId overall = layout->overallVportId();
     for (int i = 0; i < device->numViews() && !source; ++i)

@@ -14,7 +14,11 @@
 #include "RxObjectImpl.h"
 #include "cvyrasterimage.h"
 #include "moduleservices/cvydbextensionimpl.h"
+#include "moduleservices/cvyotherextensionsimpl.h"
 #include "moduleservices/cvyprintstamp.h"
+#include "support/sdk/girecorder.h"
+#include "Gi/GiContext.h"
+#include "StaticRxObject.h"
 #include "support/sdk/dbtestsupport.h"
 
 namespace
@@ -193,5 +197,57 @@ TEST(PrintStampLayout, DirectionsCornersAndTheCasesThatDrawLittleOrNothing)
   EXPECT_TRUE(empty.lines[0].text.isEmpty());
   p.singleLine = true;
   EXPECT_EQ(CVyPrintStampLayout::Lay(QString(40, QLatin1Char('x')), a, b, p, measure).lines.size(), 1u);
+}
+// ---- The stamp's view on a plot device.
+class PrintStampViewTest : public PreviewTest
+{
+protected:
+  void SetUp() override
+  {
+    PreviewTest::SetUp();
+    context->setDatabase(db);
+    device = OdGsBaseDevice::create();
+    device->setContext(context.get());
+    device->onSize(400, 300);
+    OdGsViewPtr main = device->createView();
+    main->setView(OdGePoint3d(5, 5, 10), OdGePoint3d(5, 5, 0), OdGeVector3d::kYAxis, 20, 15);
+    device->addView(main.get());
+  }
+  OdSmartPtr<OdGiContextForDbDatabase> context = OdRxObjectImpl<OdGiContextForDbDatabase>::createObject();
+  OdSmartPtr<OdGsBaseDevice> device;
+  CVyDbRootExtensionImpl root;
+};
+
+TEST_F(PrintStampViewTest, TheStampGetsAViewOfItsOwnUnlessSkipped)
+{
+  // Model space is current: the stamp view looks down on the sheet, holding the stamp alone.
+  root.vyPrintStamp(device.get());
+  ASSERT_EQ(device->numViews(), 2);
+  OdGsView* stamp = device->viewAt(1);
+  EXPECT_EQ(stamp->numRootDrawables(), 1);
+  auto* drawable = dynamic_cast<PrintStampDrawable*>(stamp->rootDrawableAt(0));
+  ASSERT_TRUE(drawable);
+  EXPECT_EQ(drawable->view(), stamp);
+  EXPECT_EQ(stamp->target(), OdGePoint3d::kOrigin);
+  EXPECT_EQ(stamp->upVector(), OdGeVector3d::kYAxis);
+  EXPECT_EQ(drawable->subSetAttributes(nullptr), OdUInt32(OdGiDrawable::kDrawableIsAnEntity));
+  EXPECT_FALSE(drawable->isPersistent());
+  // Without a profile to read the settings from it draws nothing, and says it drew.
+  noru::test::GiRecorder recorder;
+  OdGiBaseVectorizer vectorizer;
+  vectorizer.setContext(context.get());
+  vectorizer.setOutput(&recorder);
+  vectorizer.doDraw(drawable);
+  EXPECT_TRUE(recorder.items.empty());
+
+  root.SkipAddingViewInDevice(true);
+  root.vyPrintStamp(device.get());
+  EXPECT_EQ(device->numViews(), 2);
+  // A device that renders no drawing gets nothing.
+  OdSmartPtr<OdGsBaseDevice> bare = OdGsBaseDevice::create();
+  root.SkipAddingViewInDevice(false);
+  root.vyPrintStamp(bare.get());
+  EXPECT_EQ(bare->numViews(), 0);
+  root.vyPrintStamp(OdGePoint3d(0, 0, 1), OdGePoint3d::kOrigin, OdGeVector3d::kYAxis, 1, 1, OdGsViewPtr());
 }
 } // namespace
