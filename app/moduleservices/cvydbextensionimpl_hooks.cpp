@@ -5,7 +5,9 @@
 #include "DbLayout.h"
 #include "DbViewport.h"
 #include "DbViewportTableRecord.h"
+#include "Gi/GiWorldDraw.h"
 #include "cvyaccessors.h"
+#include "cvygsviewgate.h"
 #include "cvyappinfo.h"
 #include "cvyapplications.h"
 #include "cvyhostappservices.h"
@@ -78,4 +80,11 @@ void CVyDbExtensionImpl::OnSetPlotDevice(const OdString& deviceName)
     return;
   if (manager)
     manager->SetCurrentPlotDevice(wanted);
+}
+
+bool CVyDbExtensionImpl::IsHighlighted(OdGiCommonDraw* draw)
+{
+  // Only the render framework's own views know the highlight state of their pass.
+  const CVyGsViewGate* gate = dynamic_cast<const CVyGsViewGate*>(draw);
+  return gate && (gate->GetHighlightState() & 0xe) != 0;
 }

@@ -33,6 +33,7 @@ class OdGeTol;
 class OdGiRasterImage;
 class OdGsView;
 class CVyDbModificationFilter;
+class OdGiCommonDraw;
 template <class T> class OdSmartPtr;
 
 // The application's extension of the drawing library. The library keeps a pointer to the
@@ -147,6 +148,8 @@ public:
   virtual bool AutoloadApp(const OdString& name);
   // The plot configuration follows the plot device chosen.
   virtual void OnSetPlotDevice(const OdString& deviceName);
+  // Whether the pass that draws through draw draws highlighted geometry.
+  virtual bool IsHighlighted(OdGiCommonDraw* draw);
 
 private:
   bool m_drawImageFrame = false;

@@ -83,6 +83,7 @@ public:
   bool OnCOMObjectUpdate(const OdDbObject* object) override;
   bool AutoloadApp(const OdString& name) override;
   void OnSetPlotDevice(const OdString& deviceName) override;
+  bool IsHighlighted(OdGiCommonDraw* draw) override;
 
 private:
   bool circularRefFound(OdDbXrefGraphNode* node, const OdString& target, OdDbDatabase* db,

@@ -242,3 +242,4 @@ OdDbObjectIdArray CVyDbExtension::ApplyModificationFilters(const OdDbObjectIdArr
 bool CVyDbExtension::OnCOMObjectUpdate(const OdDbObject*) { return false; }
 bool CVyDbExtension::AutoloadApp(const OdString&) { return false; }
 void CVyDbExtension::OnSetPlotDevice(const OdString&) {}
+bool CVyDbExtension::IsHighlighted(OdGiCommonDraw*) { return false; }

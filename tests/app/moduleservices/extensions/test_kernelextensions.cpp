@@ -29,6 +29,8 @@
 #include "RootExtension.h"
 #include "RxObjectImpl.h"
 #include "cvyeditor.h"
+#include "cvygsviewgate.h"
+#include "Gi/GiWorldDraw.h"
 #include "cvymodificationfilter.h"
 #include "cvyplotconfig.h"
 #include "cvysetvarvalidator.h"
@@ -703,5 +705,25 @@ TEST_F(KernelExtensionTest, FurtherHooksFilterFollowAndLoadOnlyWhatTheyShould)
   ext->OnSetPlotDevice(OdString(L"No Such Device"));
   EXPECT_EQ(manager->GetCurrentPlotConfig()->GetDeviceName().toQString(), QStringLiteral("Office Printer"));
   ext->OnSetPlotDevice(OdString(L"DWG To PDF.pc3"));
+
+  // Highlighting is known only to the render framework's views: any of the bits 0xe.
+  struct GateDraw : OdGiWorldDraw, CVyGsViewGate
+  {
+    OdGiGeometry& geometry() override { return *static_cast<OdGiGeometry*>(nullptr); }
+  };
+  struct PlainDraw : OdGiWorldDraw
+  {
+    OdGiGeometry& geometry() override { return *static_cast<OdGiGeometry*>(nullptr); }
+  };
+  GateDraw gate;
+  PlainDraw plain;
+  EXPECT_FALSE(ext->IsHighlighted(&plain));
+  EXPECT_FALSE(ext->IsHighlighted(&gate));
+  for (int state : {0x2, 0x4, 0x8, 0xe}) {
+    gate.SetHighlightState(state);
+    EXPECT_TRUE(ext->IsHighlighted(&gate)) << state;
+  }
+  gate.SetHighlightState(0x1 | 0x10);
+  EXPECT_FALSE(ext->IsHighlighted(&gate));
 }
 } // namespace
