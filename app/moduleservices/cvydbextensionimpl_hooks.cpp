@@ -8,6 +8,7 @@
 #include "Gi/GiWorldDraw.h"
 #include "cvyaccessors.h"
 #include "cvygsviewgate.h"
+#include "cvyundocontroller.h"
 #include "cvyappinfo.h"
 #include "cvyapplications.h"
 #include "cvyhostappservices.h"
@@ -87,4 +88,19 @@ bool CVyDbExtensionImpl::IsHighlighted(OdGiCommonDraw* draw)
   // Only the render framework's own views know the highlight state of their pass.
   const CVyGsViewGate* gate = dynamic_cast<const CVyGsViewGate*>(draw);
   return gate && (gate->GetHighlightState() & 0xe) != 0;
+}
+
+unsigned int CVyDbExtensionImpl::GetRecordCount(OdDbUndoController* controller)
+{
+  const CVyUndoController* own = dynamic_cast<const CVyUndoController*>(controller);
+  return own ? own->GetRecordCount() : 0;
+}
+
+std::vector<OdUInt8> CVyDbExtensionImpl::GetRecordData(OdDbUndoController* controller, unsigned int index)
+{
+  const CVyUndoController* own = dynamic_cast<const CVyUndoController*>(controller);
+  if (!own || index >= own->GetRecordCount())
+    return {};
+  const QByteArray bytes = own->GetRecordData(index);
+  return std::vector<OdUInt8>(bytes.constData(), bytes.constData() + bytes.size());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "DbObjectId.h"
 #include "Ge/GeExtents3d.h"
@@ -34,6 +35,7 @@ class OdGiRasterImage;
 class OdGsView;
 class CVyDbModificationFilter;
 class OdGiCommonDraw;
+class OdDbUndoController;
 template <class T> class OdSmartPtr;
 
 // The application's extension of the drawing library. The library keeps a pointer to the
@@ -150,6 +152,10 @@ public:
   virtual void OnSetPlotDevice(const OdString& deviceName);
   // Whether the pass that draws through draw draws highlighted geometry.
   virtual bool IsHighlighted(OdGiCommonDraw* draw);
+  // The records of the application's undo controller, the newest first: their number, and the
+  // bytes of one (empty beyond the last, or for a controller the application did not make).
+  virtual unsigned int GetRecordCount(OdDbUndoController* controller);
+  virtual std::vector<OdUInt8> GetRecordData(OdDbUndoController* controller, unsigned int index);
 
 private:
   bool m_drawImageFrame = false;

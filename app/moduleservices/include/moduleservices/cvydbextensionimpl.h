@@ -84,6 +84,8 @@ public:
   bool AutoloadApp(const OdString& name) override;
   void OnSetPlotDevice(const OdString& deviceName) override;
   bool IsHighlighted(OdGiCommonDraw* draw) override;
+  unsigned int GetRecordCount(OdDbUndoController* controller) override;
+  std::vector<OdUInt8> GetRecordData(OdDbUndoController* controller, unsigned int index) override;
 
 private:
   bool circularRefFound(OdDbXrefGraphNode* node, const OdString& target, OdDbDatabase* db,

@@ -243,3 +243,5 @@ bool CVyDbExtension::OnCOMObjectUpdate(const OdDbObject*) { return false; }
 bool CVyDbExtension::AutoloadApp(const OdString&) { return false; }
 void CVyDbExtension::OnSetPlotDevice(const OdString&) {}
 bool CVyDbExtension::IsHighlighted(OdGiCommonDraw*) { return false; }
+unsigned int CVyDbExtension::GetRecordCount(OdDbUndoController*) { return 0; }
+std::vector<OdUInt8> CVyDbExtension::GetRecordData(OdDbUndoController*, unsigned int) { return {}; }

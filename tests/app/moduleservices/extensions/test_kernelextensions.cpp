@@ -29,6 +29,9 @@
 #include "RootExtension.h"
 #include "RxObjectImpl.h"
 #include "cvyeditor.h"
+#include "cvyundocontroller.h"
+#include "DbUndoController.h"
+#include "StaticRxObject.h"
 #include "cvygsviewgate.h"
 #include "Gi/GiWorldDraw.h"
 #include "cvymodificationfilter.h"
@@ -725,5 +728,35 @@ TEST_F(KernelExtensionTest, FurtherHooksFilterFollowAndLoadOnlyWhatTheyShould)
   }
   gate.SetHighlightState(0x1 | 0x10);
   EXPECT_FALSE(ext->IsHighlighted(&gate));
+}
+// Two records, the newest "new".
+class TwoRecords : public CVyUndoController
+{
+public:
+  void pushData(OdStreamBuf*, OdUInt32, OdUInt32) override {}
+  bool hasData() const override { return true; }
+  OdUInt32 popData(OdStreamBuf*) override { return 0; }
+  OdRxIteratorPtr newRecordStackIterator() const override { return OdRxIteratorPtr(); }
+  void clearData() override {}
+  void EnablePermanentUndo(bool) override {}
+  bool IsPermanentUndoEnabled() const override { return false; }
+  void StoreData(const CVyString&, OdDbDatabase*) override {}
+  void LoadData(const CVyString&, OdDbDatabase*) override {}
+  QByteArray GetRecordData(OdUInt32 index) const override { return index == 0 ? QByteArray("new") : QByteArray("old"); }
+  OdUInt32 GetRecordCount() const override { return 2; }
+};
+
+TEST_F(KernelExtensionTest, UndoRecordsAreTheProgramsControllersOwn)
+{
+  OdStaticRxObject<TwoRecords> own;
+  EXPECT_EQ(ext->GetRecordCount(&own), 2u);
+  EXPECT_EQ(ext->GetRecordData(&own, 0), (std::vector<OdUInt8>{'n', 'e', 'w'}));
+  EXPECT_EQ(ext->GetRecordData(&own, 1), (std::vector<OdUInt8>{'o', 'l', 'd'}));
+  // Beyond the last record, and for the library's own controller: nothing.
+  EXPECT_TRUE(ext->GetRecordData(&own, 2).empty());
+  OdDbUndoControllerPtr library = OdDbMemoryUndoController::createObject();
+  EXPECT_EQ(ext->GetRecordCount(library.get()), 0u);
+  EXPECT_TRUE(ext->GetRecordData(library.get(), 0).empty());
+  EXPECT_EQ(ext->GetRecordCount(nullptr), 0u);
 }
 } // namespace
