@@ -9,6 +9,7 @@
 #include "cvyaccessors.h"
 #include "cvygsviewgate.h"
 #include "cvyundocontroller.h"
+#include "vycurveshelper.h"
 #include "cvyappinfo.h"
 #include "cvyapplications.h"
 #include "cvyhostappservices.h"
@@ -103,4 +104,10 @@ std::vector<OdUInt8> CVyDbExtensionImpl::GetRecordData(OdDbUndoController* contr
     return {};
   const QByteArray bytes = own->GetRecordData(index);
   return std::vector<OdUInt8>(bytes.constData(), bytes.constData() + bytes.size());
+}
+
+OdResult CVyDbExtensionImpl::GetPaperProperties(const OdDbPlotSettings* settings, OdGePoint3dArray& paper,
+                                                OdGePoint3dArray& printable)
+{
+  return ::GetPaperProperties(settings, paper, printable);
 }

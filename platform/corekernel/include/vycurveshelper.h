@@ -80,6 +80,13 @@ COREKERNEL_EXPORT bool GetClosestPointTo(const OdGeEllipArc2d& arc, int mode, co
 COREKERNEL_EXPORT bool ConvertToDbObject(const OdGeLineSeg3d& segment, OdDbLine* line);
 } // namespace VyCurvesHelper
 
+class OdDbPlotSettings;
+// The paper's corners (lower left, lower right, upper right, upper left) and the printable
+// area's inside its margins, in millimetres, the sheet turned as the settings plot it;
+// eInvalidInput without settings.
+COREKERNEL_EXPORT OdResult GetPaperProperties(const OdDbPlotSettings* settings, OdGePoint3dArray& paper,
+                                              OdGePoint3dArray& printable);
+
 namespace VyIntersect
 {
 // The points where two curve entities meet (modes 0: the curves as they are), added to points;

@@ -36,6 +36,7 @@ class OdGsView;
 class CVyDbModificationFilter;
 class OdGiCommonDraw;
 class OdDbUndoController;
+class OdDbPlotSettings;
 template <class T> class OdSmartPtr;
 
 // The application's extension of the drawing library. The library keeps a pointer to the
@@ -156,6 +157,10 @@ public:
   // bytes of one (empty beyond the last, or for a controller the application did not make).
   virtual unsigned int GetRecordCount(OdDbUndoController* controller);
   virtual std::vector<OdUInt8> GetRecordData(OdDbUndoController* controller, unsigned int index);
+  // The sheet of the plot settings: the paper's corners and the printable area's, in
+  // millimetres on the sheet as it plots (rotated); eInvalidInput without settings.
+  virtual OdResult GetPaperProperties(const OdDbPlotSettings* settings, OdGePoint3dArray& paper,
+                                      OdGePoint3dArray& printable);
 
 private:
   bool m_drawImageFrame = false;

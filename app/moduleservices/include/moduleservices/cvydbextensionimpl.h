@@ -86,6 +86,8 @@ public:
   bool IsHighlighted(OdGiCommonDraw* draw) override;
   unsigned int GetRecordCount(OdDbUndoController* controller) override;
   std::vector<OdUInt8> GetRecordData(OdDbUndoController* controller, unsigned int index) override;
+  OdResult GetPaperProperties(const OdDbPlotSettings* settings, OdGePoint3dArray& paper,
+                              OdGePoint3dArray& printable) override;
 
 private:
   bool circularRefFound(OdDbXrefGraphNode* node, const OdString& target, OdDbDatabase* db,

@@ -8,6 +8,7 @@
 #include "DbCircle.h"
 #include "DbEllipse.h"
 #include "DbLine.h"
+#include "DbPlotSettings.h"
 #include "DbPolyline.h"
 #include "DbPolylines.h"
 #include "DbSpline.h"
@@ -347,3 +348,36 @@ int intersectCurveCurve(const OdDbEntity* first, const OdDbEntity* second, int, 
   return found;
 }
 } // namespace VyIntersect
+
+OdResult GetPaperProperties(const OdDbPlotSettings* settings, OdGePoint3dArray& paper, OdGePoint3dArray& printable)
+{
+  paper.clear();
+  printable.clear();
+  if (!settings)
+    return eInvalidInput;
+  double w = 0.0, h = 0.0, left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
+  settings->getPlotPaperSize(w, h);
+  settings->getPlotPaperMargins(left, bottom, right, top);
+  // A quarter or three quarters turn lays the sheet on its side, the margins with it.
+  const int turn = static_cast<int>(settings->plotRotation());
+  if (turn == 1 || turn == 3) {
+    std::swap(w, h);
+    const double l = left, b = bottom, r = right, t = top;
+    left = turn == 1 ? b : t;
+    bottom = turn == 1 ? r : l;
+    right = turn == 1 ? t : b;
+    top = turn == 1 ? l : r;
+  } else if (turn == 2) {
+    std::swap(left, right);
+    std::swap(bottom, top);
+  }
+  auto corners = [](OdGePoint3dArray& out, double x0, double y0, double x1, double y1) {
+    out.push_back(OdGePoint3d(x0, y0, 0));
+    out.push_back(OdGePoint3d(x1, y0, 0));
+    out.push_back(OdGePoint3d(x1, y1, 0));
+    out.push_back(OdGePoint3d(x0, y1, 0));
+  };
+  corners(paper, 0.0, 0.0, w, h);
+  corners(printable, left, bottom, std::max(left, w - right), std::max(bottom, h - top));
+  return eOk;
+}

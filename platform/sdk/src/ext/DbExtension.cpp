@@ -245,3 +245,7 @@ void CVyDbExtension::OnSetPlotDevice(const OdString&) {}
 bool CVyDbExtension::IsHighlighted(OdGiCommonDraw*) { return false; }
 unsigned int CVyDbExtension::GetRecordCount(OdDbUndoController*) { return 0; }
 std::vector<OdUInt8> CVyDbExtension::GetRecordData(OdDbUndoController*, unsigned int) { return {}; }
+OdResult CVyDbExtension::GetPaperProperties(const OdDbPlotSettings*, OdGePoint3dArray&, OdGePoint3dArray&)
+{
+  return eNotImplementedYet;
+}

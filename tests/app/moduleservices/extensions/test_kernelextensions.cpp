@@ -29,6 +29,7 @@
 #include "RootExtension.h"
 #include "RxObjectImpl.h"
 #include "cvyeditor.h"
+#include "DbPlotSettings.h"
 #include "cvyundocontroller.h"
 #include "DbUndoController.h"
 #include "StaticRxObject.h"
@@ -758,5 +759,28 @@ TEST_F(KernelExtensionTest, UndoRecordsAreTheProgramsControllersOwn)
   EXPECT_EQ(ext->GetRecordCount(library.get()), 0u);
   EXPECT_TRUE(ext->GetRecordData(library.get(), 0).empty());
   EXPECT_EQ(ext->GetRecordCount(nullptr), 0u);
+}
+TEST_F(KernelExtensionTest, ThePapersCornersAndItsPrintableAreaTurnWithThePlot)
+{
+  OdDbPlotSettingsPtr settings = OdDbPlotSettings::createObject();
+  OdDbPlotSettingsValidator* validator = OdDbPlotSettingsValidator::instance();
+  ASSERT_TRUE(validator);
+  validator->setPlotPaperSize(settings.get(), 210, 297);
+  validator->setMargins(settings.get(), 5, 10, 15, 20);
+  OdGePoint3dArray paper, printable;
+  ASSERT_EQ(ext->GetPaperProperties(settings.get(), paper, printable), eOk);
+  ASSERT_EQ(paper.size(), 4u);
+  ASSERT_EQ(printable.size(), 4u);
+  EXPECT_EQ(paper[2], OdGePoint3d(210, 297, 0));
+  EXPECT_EQ(printable[0], OdGePoint3d(5, 10, 0));
+  EXPECT_EQ(printable[2], OdGePoint3d(195, 277, 0));
+  // On its side the sheet is as wide as it was high.
+  validator->setPlotRotation(settings.get(), OdDbPlotSettings::k90degrees);
+  ASSERT_EQ(ext->GetPaperProperties(settings.get(), paper, printable), eOk);
+  EXPECT_EQ(paper[2], OdGePoint3d(297, 210, 0));
+  EXPECT_LT(printable[2].x, 297.0);
+  EXPECT_LT(printable[2].y, 210.0);
+  EXPECT_EQ(ext->GetPaperProperties(nullptr, paper, printable), eInvalidInput);
+  EXPECT_TRUE(paper.isEmpty());
 }
 } // namespace
