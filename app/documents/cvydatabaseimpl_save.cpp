@@ -38,6 +38,7 @@
 #include "documents/cvydocumentimpl.h"
 #include "hostservices/cvyhostappservicesimpl.h"
 #include "DbExtension.h"
+#include "cvyrasterimage.h"
 #include "vythreadutils.h"
 #include "vysafefile.h"
 
@@ -104,59 +105,114 @@ void sayOnCommandLine(const QString& text)
     hub->WriteLine(CVyString(text));
 }
 
-// The width of a drawing's preview; its height follows the window's aspect.
+// The size of a drawing's preview: a window's picture keeps its aspect at this width.
 constexpr int kPreviewWidth = 256;
+constexpr int kPreviewHeight = 192;
 
-// The window's picture as a drawing's preview: laid on the background, its lines thickened by a
-// pixel before it is scaled down to a width that is a multiple of 4, in 256 colours.
-QImage previewOf(CVyDocumentImpl* document, const QImage& window, int width)
+void putLE(std::vector<OdUInt8>& out, std::uint32_t value, int bytes)
 {
-  const QImage laid = ProcessImage(document, window, OdDbObjectId());
-  if (laid.width() == width)
-    return laid.convertToFormat(QImage::Format_Indexed8);
-  QImage thick = laid.copy();
-  {
-    QPainter painter(&thick);
-    for (const QPoint& at : {QPoint(-1, 1), QPoint(1, 1), QPoint(-1, -1), QPoint(1, -1), QPoint(0, 0)})
-      painter.drawImage(at, laid);
-  }
-  return thick.scaledToWidth(width / 4 * 4, Qt::SmoothTransformation)
-    .convertToFormat(QImage::Format_Indexed8);
+  for (int i = 0; i < bytes; ++i)
+    out.push_back(static_cast<OdUInt8>(value >> (8 * i)));
 }
 
-// The bytes of a drawing file's preview from the picture of the drawing's OpenGL window: a
-// bitmap without its file header. Empty when the drawing shows in no such window on a screen,
-// or in one that another drawing's window covers (it would be blank): the preview the drawing
-// has stays then.
-std::vector<OdUInt8> windowPreview(CVyDatabaseImpl& db)
+// A palette picture as the file keeps a preview: a bitmap's info header, 256 colours and the rows
+// bottom up, each padded to 4 bytes (8 bits a pixel whatever few colours it uses).
+std::vector<OdUInt8> bitmapOf(const QImage& picture)
+{
+  std::vector<OdUInt8> out;
+  if (picture.isNull() || picture.format() != QImage::Format_Indexed8)
+    return out;
+  const int w = picture.width(), h = picture.height();
+  const int stride = (w + 3) / 4 * 4;
+  putLE(out, 40, 4);
+  putLE(out, static_cast<std::uint32_t>(w), 4);
+  putLE(out, static_cast<std::uint32_t>(h), 4);
+  putLE(out, 1, 2);
+  putLE(out, 8, 2);
+  putLE(out, 0, 4); // no compression
+  putLE(out, static_cast<std::uint32_t>(stride * h), 4);
+  putLE(out, 2835, 4); // 72 dots per inch
+  putLE(out, 2835, 4);
+  putLE(out, 256, 4);
+  putLE(out, 0, 4);
+  const QVector<QRgb> colours = picture.colorTable();
+  for (int i = 0; i < 256; ++i) {
+    const QRgb c = i < colours.size() ? colours[i] : 0;
+    out.push_back(static_cast<OdUInt8>(qBlue(c)));
+    out.push_back(static_cast<OdUInt8>(qGreen(c)));
+    out.push_back(static_cast<OdUInt8>(qRed(c)));
+    out.push_back(0);
+  }
+  for (int y = h - 1; y >= 0; --y) {
+    const uchar* row = picture.constScanLine(y);
+    out.insert(out.end(), row, row + w);
+    out.insert(out.end(), static_cast<std::size_t>(stride - w), 0);
+  }
+  return out;
+}
+
+// The bytes of a drawing file's preview, as the drawing library's extension makes it (the
+// drawing's window picture, or the drawing rendered off-screen when it shows in none and has no
+// preview yet): a bitmap without its file header. Empty when there is no picture: the preview the
+// drawing has stays.
+std::vector<OdUInt8> drawingPreview(CVyDatabaseImpl& db)
 {
   std::vector<OdUInt8> bytes;
+  CVyDbExtension* extension = GetVyDbExtension();
+  if (!extension)
+    return bytes;
   VyThreadUtils::Task::StaticExecuteInMainThread(
     [&]() {
-      CVySystemServices* hub = GetVySystemServices();
-      CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
-      auto* document = manager ? dynamic_cast<CVyDocumentImpl*>(manager->GetVyDocument(&db)) : nullptr;
-      CVyDisplayDevice* device = document ? document->GetVyPaintingDevice() : nullptr;
-      CVyDisplayContext* context = device ? device->GetDisplayContext() : nullptr;
-      const QWidget* window = context ? context->GetWidget() : nullptr;
-      if (!window || !window->isVisible() || device->GetDeviceType() != 0 || document != ACTIVE_DOCUMENT())
+      QImage picture;
+      // A preview the drawing brought along (another program's) is only replaced by the
+      // window's picture: a drawing rendered off-screen, in a batch run, keeps it.
+      if (!oddbDxfThumbnail(&db).empty()) {
+        CVySystemServices* hub = GetVySystemServices();
+        CVyDocumentManager* manager = hub ? hub->GetVyDocumentManager() : nullptr;
+        CVyDocument* document = manager ? manager->GetVyDocument(&db) : nullptr;
+        QImage window;
+        if (!document || !document->GetScreenPicture(window))
+          return;
+      }
+      try {
+        OdGiRasterImagePtr made = extension->GetThumbnailImage(&db, kPreviewWidth, kPreviewHeight);
+        CVyRasterImage* raster = CVyGiRasterImage::rasterOf(made.get());
+        picture = raster ? raster->GetImage() : QImage();
+      } catch (const OdError&) {
+        // no preview rather than no drawing
         return;
-      const QImage picture = device->GetScreenPicture(context->GetWidth(), context->GetHeight());
+      }
       if (picture.isNull())
         return;
-      QByteArray encoded;
-      QBuffer buffer(&encoded);
-      buffer.open(QIODevice::WriteOnly);
-      // The file keeps the bitmap's info header onwards.
-      constexpr int kFileHeader = 14;
-      if (!previewOf(document, picture, kPreviewWidth).save(&buffer, "BMP") || encoded.size() <= kFileHeader)
-        return;
-      bytes.assign(encoded.constData() + kFileHeader, encoded.constData() + encoded.size());
+      bytes = bitmapOf(picture.convertToFormat(QImage::Format_Indexed8));
     },
     true, false);
   return bytes;
 }
 
+} // namespace
+
+// The window's picture for the drawing's preview: only of the active document's OpenGL window
+// while it shows on a screen (another drawing's window would cover it, leaving it blank).
+bool CVyDocumentImpl::GetScreenPicture(QImage& picture)
+{
+  bool taken = false;
+  VyThreadUtils::Task::StaticExecuteInMainThread(
+    [&]() {
+      CVyDisplayDevice* device = GetVyPaintingDevice();
+      CVyDisplayContext* context = device ? device->GetDisplayContext() : nullptr;
+      const QWidget* window = context ? context->GetWidget() : nullptr;
+      if (!window || !window->isVisible() || device->GetDeviceType() != 0 || this != ACTIVE_DOCUMENT())
+        return;
+      picture = device->GetScreenPicture(context->GetWidth(), context->GetHeight());
+      taken = !picture.isNull();
+    },
+    true, false);
+  return taken;
+}
+
+namespace
+{
 // Writes the drawing into the temporary file through the SDK; false when the SDK refuses it or
 // the data does not reach the disk, with the reason on the command line.
 bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType, const QString& temporary,
@@ -170,9 +226,9 @@ bool writeThroughSdk(CVyDatabaseImpl& db, const CVyFileData& data, int saveType,
   if (version < OdDb::kDHL_1009)
     version = OdDb::kDHL_1032;
   try {
-    // A DXF file carries the window's picture as its preview.
+    // A DXF file carries the preview the extension makes of it.
     if (saveType != OdDb::kDwg && (!host || host->getRASTERPREVIEW())) {
-      const std::vector<OdUInt8> preview = windowPreview(db);
+      const std::vector<OdUInt8> preview = drawingPreview(db);
       if (!preview.empty())
         oddbSetDxfThumbnail(&db, preview);
     }

@@ -3,6 +3,7 @@
 #include <boost/math/special_functions/ellint_2.hpp>
 
 #include <cmath>
+#include <cwchar>
 
 #include "DbAbstractViewportData.h"
 #include "DbBlockTableRecord.h"
@@ -102,4 +103,98 @@ void CVyDbRootExtensionImpl::SetupPDFCircleSides(const OdGsClientViewInfo* viewI
     return;
   if (const OdDbAbstractViewportData* data = OdDbAbstractViewportData::of(viewport.get()))
     data->setCircleSides(viewport.get(), 20000);
+}
+
+// ---- Closest points and TrueType faces.
+#include "Ge/GeEllipArc2d.h"
+#include "cvyttfdatabase.h"
+#include "vycurveshelper.h"
+
+bool CVyGeExtensionImpl::getClosestPointTo(const OdGeEllipArc3d& arc, const OdGePoint3d& point, OdGePoint3d& result,
+                                           const OdGeTol& tol)
+{
+  return VyCurvesHelper::GetClosestPointTo(arc, 0, point, result, tol, nullptr);
+}
+
+bool CVyGeExtensionImpl::getClosestPointTo(const OdGeEllipArc2d& arc, const OdGePoint2d& point, OdGePoint2d& result,
+                                           const OdGeTol& tol)
+{
+  return VyCurvesHelper::GetClosestPointTo(arc, 0, point, result, tol, nullptr);
+}
+
+namespace
+{
+// Whether the name ends in the extension (".TTF", ".TTC"), letter case aside.
+bool endsWithNoCase(const OdString& name, const wchar_t* extension)
+{
+  const std::size_t n = std::wcslen(extension);
+  if (name.getLength() < static_cast<int>(n))
+    return false;
+  return name.right(static_cast<int>(n)).iCompare(OdString(extension)) == 0;
+}
+} // namespace
+
+int CVyDbRootExtensionImpl::getTTCFontIndex(const OdString& fileName, const OdTtfDescriptor& descriptor)
+{
+  if (!endsWithNoCase(fileName, L".TTC"))
+    return 0;
+  CVyTTFDatabase* fonts = CVyTTFDatabase::instance();
+  if (!fonts)
+    return 0;
+  const CVyString file(fileName);
+  const CVyTTFStyle* style = fonts->findByDescriptor(descriptor, true);
+  if (style && style->isFromFile(file))
+    return style->faceIndex;
+  OdTtfDescriptor inFile = descriptor;
+  inFile.setFileName(fileName);
+  style = fonts->findByDescriptor(inFile, true);
+  return style && style->isFromFile(file) ? style->faceIndex : 0;
+}
+
+bool CVyDbRootExtensionImpl::findTrueTypeFont(const OdTtfDescriptor& wanted, OdTtfDescriptor& found, OdString& path)
+{
+  CVyTTFDatabase* fonts = CVyTTFDatabase::instance();
+  if (!fonts)
+    return false;
+  const CVyTTFStyle* style = fonts->findByDescriptor(wanted, false);
+  if (!style) {
+    // A named face that is not installed is not guessed.
+    if (!wanted.typeface().isEmpty() || wanted.fileName().isEmpty())
+      return false;
+    OdString face;
+    const OdString file = wanted.fileName();
+    if (file.find(L'.') < 0)
+      face = file;
+    else if (endsWithNoCase(file, L".TTF") || endsWithNoCase(file, L".TTC"))
+      face = file.left(file.getLength() - 4);
+    if (face.isEmpty())
+      return false;
+    OdTtfDescriptor search = wanted;
+    search.setTypeFace(face);
+    style = fonts->findByDescriptor(search, false);
+    if (!style)
+      return false;
+  }
+  if (&found != &wanted)
+    found = wanted;
+  const bool fromFileName = wanted.typeface().isEmpty();
+  found.setFileName(style->fileName().toOdString());
+  found.setTypeFace(style->faceName().toOdString());
+  if (fromFileName) {
+    OdUInt32 flags = found.getFlags() & ~(0x2000000u | 0x1000000u | 0xFFu);
+    if (style->bold)
+      flags |= 0x2000000u;
+    if (style->italic)
+      flags |= 0x1000000u;
+    flags |= style->pitchAndFamily;
+    found.setFlags(flags);
+  }
+  path = style->fullPath().toOdString();
+  return true;
+}
+
+CVyDbRootExtension::ttf CVyDbRootExtensionImpl::GetFallbackFont(OdFont*, OdFont*, const wchar_t*, int, bool)
+{
+  static const ttf defaultOdTtfDescriptor;
+  return defaultOdTtfDescriptor;
 }

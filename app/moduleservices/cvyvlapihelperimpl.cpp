@@ -17,7 +17,7 @@
 #include "DbModelerGeometry.h"
 #include "DbPolyline.h"
 #include "DbPolylines.h"
-#include "DbRay.h"
+#include "DbXline.h"
 #include "DbSpline.h"
 #include "DbSymbolTable.h"
 #include "DbTextStyleTable.h"

@@ -7,7 +7,7 @@
 
 #include "DbBlockTableRecord.h"
 #include "DbCircle.h"
-#include "DbRay.h"
+#include "DbXline.h"
 #include "DbSpline.h"
 #include "support/program/drawingrun.h"
 

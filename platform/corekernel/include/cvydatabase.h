@@ -14,6 +14,7 @@ class CVyDatabaseHistory;
 class CVyFileData;
 class CVyUnitsFormatter;
 class OdGsModel;
+class OdGsView;
 using CVyDatabasePtr = OdSmartPtr<CVyDatabase>;
 
 // The program's drawing database: the SDK's database with its file data, units formatter,
@@ -78,6 +79,10 @@ public:
     m_dbmod = value;
     return true;
   }
+
+  // The graphics view of the document's display device that shows the viewport; null when none
+  // does (the drawing is in no document, or its device keeps no view of the library's kind).
+  virtual OdSmartPtr<OdGsView> GetGsView(const OdDbObjectId& viewportId);
 
 protected:
   CVyDatabase() = default;

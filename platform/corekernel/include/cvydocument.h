@@ -14,6 +14,7 @@ class CVySelectionSet;
 class CVyUserIO;
 class CVyView;
 class QWidget;
+class QImage;
 
 // One open drawing with its window, input engine and command context. The documents area
 // implements it (reference counted).
@@ -39,5 +40,9 @@ public:
   virtual void SetInsideModelessOperation(bool inside) = 0;
   // The document's action recorder; null for a document that has none.
   virtual CVyActionRecorder* GetActionRecorder() { return nullptr; }
+
+  // The current picture of the document's drawing window, at the window's size, taken on the
+  // main thread; false when the document shows in no window on a screen.
+  virtual bool GetScreenPicture(QImage& picture);
 };
 using CVyDocumentPtr = OdSmartPtr<CVyDocument>;

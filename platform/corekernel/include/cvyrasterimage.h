@@ -19,7 +19,8 @@ public:
   ~CVyRasterImage() override;
 
   // Takes a copy of the picture, converted to the given QImage format (4 = 32-bit RGB, the
-  // form callers use). An invalid format keeps the picture's own.
+  // form callers use; a palette picture given with 4 keeps its palette, as thumbnails are
+  // stored in one). An invalid format keeps the picture's own.
   virtual void SetImage(const QImage& image, int format = QImage::Format_RGB32);
   // Takes height lines of width pixels at bitsPerPixel (8, 24 or 32) in the layout above;
   // false (and an empty picture) for any other depth or a missing buffer.
@@ -42,3 +43,24 @@ private:
 };
 
 using CVyRasterImagePtr = OdSmartPtr<CVyRasterImage>;
+
+#include "Gi/GiRasterImage.h"
+
+// The drawing library's raster face of a held picture, for pictures handed to the library (its
+// previews and thumbnails): 32-bit lines as CVyRasterImage gives them.
+class COREKERNEL_EXPORT CVyGiRasterImage : public OdGiRasterImage
+{
+public:
+  // Null for a null picture holder.
+  static OdGiRasterImagePtr wrap(CVyRasterImage* raster);
+  // The holder behind a raster the library was given; null for another kind of raster.
+  static CVyRasterImage* rasterOf(const OdGiRasterImage* image);
+
+  OdUInt32 pixelWidth() const override;
+  OdUInt32 pixelHeight() const override;
+  OdUInt32 colorDepth() const override { return 32; }
+  void scanLines(OdUInt8* buffer, OdUInt32 firstLine, OdUInt32 numLines = 1) const override;
+
+private:
+  CVyRasterImagePtr m_raster;
+};

@@ -19,6 +19,9 @@ public:
   // Asks which sheet set the named sheets of the drawing at the path go into and imports them;
   // false when nothing was imported (the default: no dialog).
   virtual bool ExecuteImportLayoutDialog(bool, const CVyString&, const QStringList&) { return false; }
+  // While the module prints a sheet set, and whether that print carries a stamp.
+  virtual bool getInsideSSMPrint() { return false; }
+  virtual bool getSSMPrintStampEnabled() { return false; }
 
 protected:
   CVySheetGroupInterface();

@@ -19,6 +19,17 @@ public:
   CVyString fontFile;
   bool bold = false;
   bool italic = false;
+
+  // The face's place in a collection file (0 in a file of one face), and the pitch-and-family
+  // byte of text style font flags.
+  int faceIndex = 0;
+  unsigned char pitchAndFamily = 0;
+  CVyString faceName() const { return familyName; }
+  // fontFile's name without its folder.
+  CVyString fileName() const;
+  CVyString fullPath() const { return fontFile; }
+  // Whether the face was read from a file of that name (its folder and letter case aside).
+  bool isFromFile(const CVyString& file) const;
 };
 
 // The fonts of a family, in the order the system lists them.

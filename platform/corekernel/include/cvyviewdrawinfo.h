@@ -95,4 +95,9 @@ public:
   static OdGeMatrix3d GetAdjustedViewportMatrix(int width, int height);
   // The window id of a viewport object: its handle's low 32 bits, 0 for a null id.
   static unsigned int GetCadWindowId(const OdDbObjectId& viewportId);
+
+  // The drawing and the view of a viewport: a model viewport record (the view it keeps) or a
+  // paper viewport (its area on the sheet), for an output of that size. False when the id opens
+  // neither; the view is left as it was then.
+  bool InitializeFromDbViewport(const OdDbObjectId& viewportId, int width, int height, bool useModel);
 };

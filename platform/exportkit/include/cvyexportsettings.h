@@ -2,6 +2,7 @@
 
 #include <QRectF>
 #include <QSizeF>
+#include <QStringList>
 
 #include "exportkit_export.h"
 
@@ -37,4 +38,20 @@ public:
 
   // The device plots shaded viewports as the plot settings say (as displayed without settings).
   static void SetupShadePlotType(OdGsDevice* device, const OdDbObjectId& layoutId, const OdDbPlotSettings* settings);
+  // ---- The paper, resolution and stamp fields of one device's exports.
+  // A value from one unit into another at the resolution; unchanged where it cannot convert.
+  static double ConvertUnits(double value, int from, int to, double dpi);
+  // The paper in the unit asked for (millimetres kept).
+  Paper GetPaper(int unit) const;
+  void SetPaper(const QSizeF& millimetres) { m_paperMillimetres = millimetres; }
+  DPI GetDPI() const { return m_dpi; }
+  void SetDPI(double x, double y) { m_dpi.x = x, m_dpi.y = y; }
+  // What the print stamp shows, in order (drawing name, layout name, date, ...).
+  QStringList GetStampFields() const { return m_stampFields; }
+  void SetStampFields(const QStringList& fields) { m_stampFields = fields; }
+
+private:
+  QSizeF m_paperMillimetres{210.0, 297.0};
+  DPI m_dpi{150.0, 150.0};
+  QStringList m_stampFields;
 };

@@ -39,3 +39,19 @@ void CVyExportSettings::SetupShadePlotType(OdGsDevice* device, const OdDbObjectI
     return;
   device->setShadePlotMode(settings ? static_cast<int>(settings->shadePlot()) : 0);
 }
+
+double CVyExportSettings::ConvertUnits(double value, int from, int to, double dpi)
+{
+  if (from == to)
+    return value;
+  const double f = toMillimetres(from, dpi), t = toMillimetres(to, dpi);
+  return f > 0.0 && t > 0.0 ? value * f / t : value;
+}
+
+CVyExportSettings::Paper CVyExportSettings::GetPaper(int unit) const
+{
+  Paper paper;
+  paper.size = QSizeF(ConvertUnits(m_paperMillimetres.width(), kMillimeters, unit, m_dpi.x),
+                      ConvertUnits(m_paperMillimetres.height(), kMillimeters, unit, m_dpi.y));
+  return paper;
+}

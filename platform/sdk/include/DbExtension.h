@@ -1,9 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "DbObjectId.h"
+#include "Ge/GeExtents3d.h"
 #include "Ge/GePoint2dArray.h"
+#include "Ge/GePoint3dArray.h"
 #include "HatchPatternManager.h"
 #include "OdExport.h"
 #include "OdResult.h"
@@ -25,6 +28,27 @@ class OdDbPlotSettingsValidator;
 class OdGeMatrix3d;
 class OdGePoint3d;
 class OdGiViewportDraw;
+class OdDbLine;
+class OdDbXline;
+class OdDbRay;
+class OdDbArc;
+class OdDbCircle;
+class OdDbEllipse;
+class OdDbPolyline;
+class OdDb2dPolyline;
+class OdDb3dPolyline;
+class OdDbSpline;
+class OdDbBlockReference;
+class OdDbEntity;
+class OdGeCurve3d;
+class OdGeTol;
+class OdGiRasterImage;
+class OdGsView;
+class CVyDbModificationFilter;
+class OdGiCommonDraw;
+class OdDbUndoController;
+class OdDbPlotSettings;
+template <class T> class OdSmartPtr;
 
 // The application's extension of the drawing library. The library keeps a pointer to the
 // installed object and never owns it. Every operation but ExecuteInMainThread has the library's
@@ -132,10 +156,67 @@ public:
   // loop closest to a point (-1).
   virtual double GetMPolygonPerimeter(const OdDbMPolygon* polygon);
   virtual int GetMPolygonClosestLoopTo(const OdDbMPolygon* polygon, const OdGePoint3d& point);
+  // ---- Geometric extents, previews, views and spline intersections.
+  // Each extents call starts from the invalid box and answers eOk, eNotApplicable,
+  // eInvalidExtents or eNullExtents. "exact" asks for the curve's own box (else a quick box that
+  // holds it, none for endless lines); "cache" lets the answer come from and go to a cache of
+  // unchanged entities. The library's own answers are the entities' own extents.
+  virtual OdResult getGeomExtents(const OdDbLine* line, OdGeExtents3d& box);
+  virtual OdResult getGeomExtents(const OdDbXline* xline, OdGeExtents3d& box, bool exact);
+  virtual OdResult getGeomExtents(const OdDbRay* ray, OdGeExtents3d& box, bool exact);
+  virtual OdResult getGeomExtents(const OdDbArc* arc, OdGeExtents3d& box, bool exact, bool cache);
+  virtual OdResult getGeomExtents(const OdDbCircle* circle, OdGeExtents3d& box, bool cache);
+  virtual OdResult getGeomExtents(const OdDbEllipse* ellipse, OdGeExtents3d& box, bool exact, bool cache);
+  virtual OdResult getGeomExtents(const OdDbPolyline* polyline, OdGeExtents3d& box, bool cache);
+  virtual OdResult getGeomExtents(const OdDb2dPolyline* polyline, OdGeExtents3d& box, bool cache);
+  virtual OdResult getGeomExtents(const OdDb3dPolyline* polyline, OdGeExtents3d& box, bool cache);
+  virtual OdResult getGeomExtents(const OdDbSpline* spline, OdGeExtents3d& box, bool exact, bool cache);
+  virtual OdResult getGeomExtents(const OdDbBlockReference* reference, OdGeExtents3d& box, bool exact,
+                                  bool cache);
+  virtual OdResult getGeomExtents(const OdDbEntity* entity, OdGeExtents3d& box, bool exact, bool cache);
+  // The box the graphics system already holds for the entity.
+  virtual OdResult GetSimplifiedExtents(const OdDbEntity* entity, OdGeExtents3d& box);
+  // The preview stored with a drawing, and the picture it is made of; null when there is none.
+  virtual OdSmartPtr<OdGiRasterImage> GetThumbnailImage(OdDbDatabase* db, int width, int height);
+  virtual OdSmartPtr<OdGiRasterImage> GetThumbnailImage2(OdDbDatabase* db, int width, int height);
+  // The graphics view of the active model or paper viewport; null when none shows it.
+  virtual OdSmartPtr<OdGsView> GetGsView(OdDbDatabase* db, bool modelSpace);
+  // The points where a spline meets a curve; false when there are none or the pair is not handled.
+  virtual bool intersectWith(const OdDbSpline* spline, const OdGeCurve3d* curve, int& count,
+                             OdGePoint3dArray& points, const OdGeTol& tol);
+
+  // ---- Further hooks: modification filters, objects changed through automation, add-ins
+  // loaded on demand, the plot device.
+  virtual void AddModificationFilter(CVyDbModificationFilter* filter);
+  virtual void RemoveModificationFilter(CVyDbModificationFilter* filter);
+  // The ids the registered filters let through (all of them without filters).
+  virtual OdDbObjectIdArray ApplyModificationFilters(const OdDbObjectIdArray& ids);
+  // An object was changed through the automation interface; false when the hook is off.
+  virtual bool OnCOMObjectUpdate(const OdDbObject* object);
+  // Loads the registered add-in application of that name if it is not loaded; true when it is.
+  virtual bool AutoloadApp(const OdString& name);
+  // The plot configuration follows the plot device chosen.
+  virtual void OnSetPlotDevice(const OdString& deviceName);
+  // Whether the pass that draws through draw draws highlighted geometry.
+  virtual bool IsHighlighted(OdGiCommonDraw* draw);
+  // The records of the application's undo controller, the newest first: their number, and the
+  // bytes of one (empty beyond the last, or for a controller the application did not make).
+  virtual unsigned int GetRecordCount(OdDbUndoController* controller);
+  virtual std::vector<OdUInt8> GetRecordData(OdDbUndoController* controller, unsigned int index);
+  // The sheet of the plot settings: the paper's corners and the printable area's, in
+  // millimetres on the sheet as it plots (rotated); eInvalidInput without settings.
+  virtual OdResult GetPaperProperties(const OdDbPlotSettings* settings, OdGePoint3dArray& paper,
+                                      OdGePoint3dArray& printable);
 
 private:
   bool m_drawImageFrame = false;
 };
+
+// The drawing's model extents for its header: each entity measured through the installed
+// extension (exact, cached), or by its own extents without one. Invalid for an empty drawing.
+ODSDK_EXPORT OdGeExtents3d oddbExtentsThroughExtension(const OdDbBlockTableRecord* block);
+// One entity's box as above.
+ODSDK_EXPORT OdResult oddbEntityExtentsThroughExtension(const OdDbEntity* entity, OdGeExtents3d& box);
 
 ODSDK_EXPORT void SetVyDbExtension(CVyDbExtension* extension);
 ODSDK_EXPORT CVyDbExtension* GetVyDbExtension();

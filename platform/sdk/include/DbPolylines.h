@@ -40,6 +40,8 @@ public:
   double defaultEndWidth() const;
   // 0 none, 5 quadratic, 6 cubic, 8 Bezier (group 75).
   int curveFitType() const;
+  // Group 39; 0 when the polyline has none.
+  double thickness() const;
 };
 
 class ODSDK_EXPORT OdDb3dPolyline : public OdDbOldPolylineBase

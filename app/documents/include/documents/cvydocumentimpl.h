@@ -137,6 +137,7 @@ public:
 
   // Never null: a member for the document's life.
   CVyActionRecorderImpl* GetActionRecorder() override;
+  bool GetScreenPicture(QImage& picture) override;
   // Whether a script runs in the document; scripts come with the script engine (none yet: false).
   bool IsScriptActive() const override;
 

@@ -86,6 +86,39 @@ public:
   // MPolygon measurement.
   double GetMPolygonPerimeter(const OdDbMPolygon* polygon) override;
   int GetMPolygonClosestLoopTo(const OdDbMPolygon* polygon, const OdGePoint3d& point) override;
+  // ---- Exact extents, previews and views, spline intersections.
+  OdResult getGeomExtents(const OdDbLine* line, OdGeExtents3d& box) override;
+  OdResult getGeomExtents(const OdDbXline* xline, OdGeExtents3d& box, bool exact) override;
+  OdResult getGeomExtents(const OdDbRay* ray, OdGeExtents3d& box, bool exact) override;
+  OdResult getGeomExtents(const OdDbArc* arc, OdGeExtents3d& box, bool exact, bool cache) override;
+  OdResult getGeomExtents(const OdDbCircle* circle, OdGeExtents3d& box, bool cache) override;
+  OdResult getGeomExtents(const OdDbEllipse* ellipse, OdGeExtents3d& box, bool exact, bool cache) override;
+  OdResult getGeomExtents(const OdDbPolyline* polyline, OdGeExtents3d& box, bool cache) override;
+  OdResult getGeomExtents(const OdDb2dPolyline* polyline, OdGeExtents3d& box, bool cache) override;
+  OdResult getGeomExtents(const OdDb3dPolyline* polyline, OdGeExtents3d& box, bool cache) override;
+  OdResult getGeomExtents(const OdDbSpline* spline, OdGeExtents3d& box, bool exact, bool cache) override;
+  OdResult getGeomExtents(const OdDbBlockReference* reference, OdGeExtents3d& box, bool exact,
+                          bool cache) override;
+  OdResult getGeomExtents(const OdDbEntity* entity, OdGeExtents3d& box, bool exact, bool cache) override;
+  OdResult GetSimplifiedExtents(const OdDbEntity* entity, OdGeExtents3d& box) override;
+  OdSmartPtr<OdGiRasterImage> GetThumbnailImage(OdDbDatabase* db, int width, int height) override;
+  OdSmartPtr<OdGiRasterImage> GetThumbnailImage2(OdDbDatabase* db, int width, int height) override;
+  OdSmartPtr<OdGsView> GetGsView(OdDbDatabase* db, bool modelSpace) override;
+  bool intersectWith(const OdDbSpline* spline, const OdGeCurve3d* curve, int& count, OdGePoint3dArray& points,
+                     const OdGeTol& tol) override;
+
+  // ---- Further hooks.
+  void AddModificationFilter(CVyDbModificationFilter* filter) override;
+  void RemoveModificationFilter(CVyDbModificationFilter* filter) override;
+  OdDbObjectIdArray ApplyModificationFilters(const OdDbObjectIdArray& ids) override;
+  bool OnCOMObjectUpdate(const OdDbObject* object) override;
+  bool AutoloadApp(const OdString& name) override;
+  void OnSetPlotDevice(const OdString& deviceName) override;
+  bool IsHighlighted(OdGiCommonDraw* draw) override;
+  unsigned int GetRecordCount(OdDbUndoController* controller) override;
+  std::vector<OdUInt8> GetRecordData(OdDbUndoController* controller, unsigned int index) override;
+  OdResult GetPaperProperties(const OdDbPlotSettings* settings, OdGePoint3dArray& paper,
+                              OdGePoint3dArray& printable) override;
 
 private:
   bool circularRefFound(OdDbXrefGraphNode* node, const OdString& target, OdDbDatabase* db,

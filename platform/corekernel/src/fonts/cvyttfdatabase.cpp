@@ -40,7 +40,7 @@ CVyTTFDatabase* CVyTTFDatabase::instance()
       return nullptr;
     std::unique_ptr<CVyTTFDatabase> made(new CVyTTFDatabase());
     FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_WEIGHT, FC_SLANT, nullptr);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_WEIGHT, FC_SLANT, FC_INDEX, nullptr);
     if (FcFontSet* fonts = FcFontList(config, pattern, objects)) {
       for (int i = 0; i < fonts->nfont; ++i) {
         CVyTTFStyle style;
@@ -49,6 +49,7 @@ CVyTTFDatabase* CVyTTFDatabase::instance()
         style.fontFile = fcText(fonts->fonts[i], FC_FILE);
         style.bold = fcInt(fonts->fonts[i], FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_BOLD;
         style.italic = fcInt(fonts->fonts[i], FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
+        style.faceIndex = fcInt(fonts->fonts[i], FC_INDEX, 0) & 0xFFFF; // the upper bits name variations
         if (!style.familyName.isEmpty() && isTrueTypeFile(style.fontFile))
           made->add(style);
       }
@@ -88,12 +89,32 @@ const CVyTTFFamily* CVyTTFDatabase::getFamily(const CVyString& family) const
 
 const CVyTTFStyle* CVyTTFDatabase::findByDescriptor(const OdTtfDescriptor& descriptor, bool exact) const
 {
-  const CVyTTFFamily* family = getFamily(CVyString(descriptor.typeface()));
-  if (!family || family->styles.empty())
-    return nullptr;
+  const CVyString file(descriptor.fileName());
+  std::vector<const CVyTTFStyle*> candidates;
+  if (descriptor.typeface().isEmpty()) {
+    // Only a file: the faces read from it.
+    if (file.isEmpty())
+      return nullptr;
+    for (const auto& entry : m_families)
+      for (const CVyTTFStyle& style : entry.second.styles)
+        if (style.isFromFile(file))
+          candidates.push_back(&style);
+  } else {
+    const CVyTTFFamily* family = getFamily(CVyString(descriptor.typeface()));
+    if (!family)
+      return nullptr;
+    // A family spread over several files: the faces of the named file first.
+    for (const CVyTTFStyle& style : family->styles)
+      if (!file.isEmpty() && style.isFromFile(file))
+        candidates.push_back(&style);
+    for (const CVyTTFStyle& style : family->styles)
+      if (file.isEmpty() || !style.isFromFile(file))
+        candidates.push_back(&style);
+  }
   const CVyTTFStyle* closest = nullptr;
   int closestMisses = 3;
-  for (const CVyTTFStyle& style : family->styles) {
+  for (const CVyTTFStyle* candidate : candidates) {
+    const CVyTTFStyle& style = *candidate;
     const int misses = (style.bold != descriptor.isBold() ? 1 : 0) + (style.italic != descriptor.isItalic() ? 1 : 0);
     if (misses == 0)
       return &style;
@@ -111,4 +132,12 @@ std::vector<CVyString> CVyTTFDatabase::familyNames() const
   for (const auto& entry : m_families)
     names.push_back(entry.second.name);
   return names;
+}
+
+CVyString CVyTTFStyle::fileName() const { return CVyString(QFileInfo(fontFile.toQString()).fileName()); }
+
+bool CVyTTFStyle::isFromFile(const CVyString& file) const
+{
+  const QString wanted = QFileInfo(file.toQString()).fileName();
+  return !wanted.isEmpty() && QFileInfo(fontFile.toQString()).fileName().compare(wanted, Qt::CaseInsensitive) == 0;
 }

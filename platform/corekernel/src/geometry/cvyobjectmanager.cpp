@@ -1,43 +1,37 @@
 #include "cvyobjectmanager.h"
 
+CVyObjContext::~CVyObjContext() = default;
+
 CVyObjectManager* CVyObjectManager::GetObjectManager()
 {
   static CVyObjectManager manager;
   return &manager;
 }
 
-void CVyObjectManager::InsertObj(const OdDbObjectId& id, const OdRxObjectPtr& data)
+CVyObjectManager::ItemPtr CVyObjectManager::InsertObj(const OdDbObject* object, const OdDbObjectId& id,
+                                                      CVyObjContext*, bool& created)
 {
-  if (id.isNull())
-    return;
+  created = false;
+  if (!object || id.isNull())
+    return nullptr;
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (data.isNull())
-    m_objects.erase(id);
-  else
-    m_objects[id] = data;
+  ItemPtr& item = m_items[object];
+  if (!item) {
+    item = std::make_shared<Item>();
+    created = true;
+  }
+  return item;
 }
 
-OdRxObjectPtr CVyObjectManager::FindObj(const OdDbObjectId& id) const
+void CVyObjectManager::ResetObj(const OdDbObject* object, const OdDbObjectId&, int, OdResult& status)
 {
   std::lock_guard<std::mutex> lock(m_mutex);
-  const auto it = m_objects.find(id);
-  return it == m_objects.end() ? OdRxObjectPtr() : it->second;
+  m_items.erase(object);
+  status = eOk;
 }
 
-void CVyObjectManager::ResetObj(const OdDbObjectId& id)
+std::size_t CVyObjectManager::Count() const
 {
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_objects.erase(id);
-}
-
-void CVyObjectManager::ResetAll()
-{
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_objects.clear();
-}
-
-size_t CVyObjectManager::Count() const
-{
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return m_objects.size();
+  return m_items.size();
 }

@@ -96,6 +96,7 @@ CVyProfileManager::~CVyProfileManager() = default;
 CVyAppInfo::~CVyAppInfo() = default;
 CVyApplications::~CVyApplications() = default;
 CVyDocument::~CVyDocument() = default;
+bool CVyDocument::GetScreenPicture(QImage&) { return false; }
 
 CVyDocumentIterator::~CVyDocumentIterator() = default;
 CVyDocumentManager::~CVyDocumentManager() = default;
@@ -157,3 +158,5 @@ CVyDatabasePtr CVyDatabase::RecoverFile(const CVyString& name, OdCodePageId* cod
 }
 
 CVyVLAPIHelper::~CVyVLAPIHelper() = default;
+#include "Gs/Gs.h"
+OdGsViewPtr CVyDatabase::GetGsView(const OdDbObjectId&) { return OdGsViewPtr(); }

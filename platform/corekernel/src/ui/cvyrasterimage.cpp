@@ -1,5 +1,7 @@
 #include "cvyrasterimage.h"
 
+#include "RxObjectImpl.h"
+
 ODRX_DEFINE_MEMBERS(CVyRasterImage, OdRxObject)
 
 CVyRasterImage::CVyRasterImage() = default;
@@ -7,7 +9,9 @@ CVyRasterImage::~CVyRasterImage() = default;
 
 void CVyRasterImage::SetImage(const QImage& image, int format)
 {
-  if (format > QImage::Format_Invalid && format < QImage::NImageFormats && !image.isNull())
+  if (format == QImage::Format_RGB32 && image.format() == QImage::Format_Indexed8)
+    m_image = image.copy();
+  else if (format > QImage::Format_Invalid && format < QImage::NImageFormats && !image.isNull())
     m_image = image.convertToFormat(static_cast<QImage::Format>(format));
   else
     m_image = image.copy();
@@ -73,4 +77,29 @@ void CVyRasterImage::copyFrom(const OdRxObject* source)
     m_image = other->m_image.copy();
   else
     OdRxObject::copyFrom(source);
+}
+
+OdGiRasterImagePtr CVyGiRasterImage::wrap(CVyRasterImage* raster)
+{
+  if (!raster)
+    return OdGiRasterImagePtr();
+  OdSmartPtr<CVyGiRasterImage> image = OdRxObjectImpl<CVyGiRasterImage>::createObject();
+  image->m_raster = raster;
+  return OdGiRasterImagePtr(image.get());
+}
+
+CVyRasterImage* CVyGiRasterImage::rasterOf(const OdGiRasterImage* image)
+{
+  const CVyGiRasterImage* own = dynamic_cast<const CVyGiRasterImage*>(image);
+  return own ? own->m_raster.get() : nullptr;
+}
+
+OdUInt32 CVyGiRasterImage::pixelWidth() const { return m_raster ? OdUInt32(m_raster->pixelWidth()) : 0; }
+
+OdUInt32 CVyGiRasterImage::pixelHeight() const { return m_raster ? OdUInt32(m_raster->pixelHeight()) : 0; }
+
+void CVyGiRasterImage::scanLines(OdUInt8* buffer, OdUInt32 firstLine, OdUInt32 numLines) const
+{
+  if (m_raster)
+    m_raster->scanLines(buffer, int(firstLine), int(numLines));
 }

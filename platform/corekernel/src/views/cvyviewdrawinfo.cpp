@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "cvyview.h"
+#include "DbViewport.h"
+#include "DbViewportTableRecord.h"
 
 namespace
 {
@@ -121,4 +123,36 @@ unsigned int CVyViewDrawInfo::GetCadWindowId(const OdDbObjectId& viewportId)
   if (viewportId.isNull())
     return 0;
   return static_cast<unsigned int>(static_cast<OdUInt64>(viewportId.getHandle()) & 0xffffffffu);
+}
+
+bool CVyViewDrawInfo::InitializeFromDbViewport(const OdDbObjectId& viewportId, int width, int height, bool)
+{
+  InitializeOutputSize(width, height);
+  OdDbObjectPtr object = viewportId.openObject();
+  if (object.isNull())
+    return false;
+  if (const OdDbAbstractViewTableRecord* record = dynamic_cast<const OdDbAbstractViewTableRecord*>(object.get())) {
+    InitializeDatabase(record->database());
+    m_direction = record->viewDirection().isZeroLength() ? OdGeVector3d::kZAxis : record->viewDirection();
+    // World y points up unless the view looks along it.
+    m_up = m_direction.isParallelTo(OdGeVector3d::kYAxis) ? OdGeVector3d::kZAxis : OdGeVector3d::kYAxis;
+    // The centre is kept in the view plane, relative to the target.
+    const OdGeMatrix3d eyeToWorld = GetWorldToEyeMatrix(record->target(), m_direction, m_up).inverse();
+    const OdGePoint2d c = record->centerPoint();
+    m_target = eyeToWorld * OdGePoint3d(c.x, c.y, 0.0);
+    m_fieldHeight = std::max(record->height(), 1e-10);
+    m_fieldWidth = std::max(record->width(), 1e-10);
+  } else if (const OdDbViewport* viewport = dynamic_cast<const OdDbViewport*>(object.get())) {
+    InitializeDatabase(viewport->database());
+    m_direction = OdGeVector3d::kZAxis;
+    m_up = OdGeVector3d::kYAxis;
+    m_target = viewport->centerPoint();
+    m_fieldWidth = std::max(viewport->width(), 1e-10);
+    m_fieldHeight = std::max(viewport->height(), 1e-10);
+  } else {
+    return false;
+  }
+  m_eyeToDevice = GetAdjustedViewportMatrix(m_width, m_height) *
+                  GetAdjustedProjectionMatrix(m_fieldWidth, m_fieldHeight, m_width, m_height);
+  return true;
 }

@@ -49,7 +49,25 @@ public:
   // style unchanged) when the drawing has no record of that name.
   bool loadStyleRec(OdDbDatabase* pDb);
 
+  // The TrueType face the style asks for (its typeface, weight, slant, character set and pitch).
+  void setFont(const OdString& typeface, bool bold, bool italic, int charset, int pitchAndFamily)
+  {
+    m_typeface = typeface;
+    m_bold = bold;
+    m_italic = italic;
+    m_charset = charset;
+    m_pitchAndFamily = pitchAndFamily;
+  }
+  OdString typeface() const { return m_typeface; }
+  bool isBold() const { return m_bold; }
+  bool isItalic() const { return m_italic; }
+
 private:
+  OdString m_typeface;
+  bool m_bold = false;
+  bool m_italic = false;
+  int m_charset = 0;
+  int m_pitchAndFamily = 0;
   friend ODSDK_EXPORT void giFromDbTextStyle(const OdDbTextStyleTableRecord*, OdGiTextStyle&);
   double m_textSize = 0.0;
   double m_xScale = 1.0;

@@ -44,6 +44,14 @@ public:
   virtual void zoom(double factor) = 0;
   virtual void invalidate() = 0;
   virtual bool isValid() const = 0;
+
+  // The viewport object the view shows (a paper viewport or a model viewport record); null for
+  // a view of none.
+  virtual OdDbObjectId viewportObjectId() const { return m_viewportObjectId; }
+  virtual void setViewportObjectId(const OdDbObjectId& id) { m_viewportObjectId = id; }
+
+private:
+  OdDbObjectId m_viewportObjectId;
 };
 using OdGsViewPtr = OdSmartPtr<OdGsView>;
 
@@ -71,6 +79,9 @@ public:
   virtual void setShadePlotMode(int mode) { m_shadePlotMode = mode; }
   virtual int shadePlotMode() const { return m_shadePlotMode; }
 
+  // The context of the drawing the device renders; null when it renders none.
+  virtual OdGiContext* userGiContext() const { return nullptr; }
+
 private:
   int m_shadePlotMode = 0;
 };
@@ -86,6 +97,7 @@ public:
 
   void setContext(OdGiContext* context) { m_context = context; }
   OdGiContext* context() const { return m_context.get(); }
+  OdGiContext* userGiContext() const override { return m_context.get(); }
   // Where the views' geometry goes; null draws nothing.
   void setOutput(OdGiConveyorGeometry* output) { m_output = output; }
   void setVectorizerFlags(OdUInt32 flags) { m_flags = flags; }

@@ -7,6 +7,8 @@ class OdDbDatabase;
 class OdDbFullSubentPath;
 class OdGiDrawable;
 class OdGsModel;
+class OdGsView;
+class OdGeExtents3d;
 
 // The cache a graphics model keeps for one drawable (see OdGiDrawable::gsNode).
 class ODSDK_EXPORT OdGsCache : public OdRxObject
@@ -15,6 +17,11 @@ public:
   virtual OdGsModel* model() const = 0;
   // The drawable goes: the cache lets go of it.
   virtual void setDrawableNull() = 0;
+
+  // The box the cache holds of its drawable. False from extents when it holds none; isEmpty
+  // true when the drawable draws nothing at all. The box is the view-independent one (view null).
+  virtual bool extents(const OdGsView* view, OdGeExtents3d& box) const;
+  virtual bool isEmpty() const;
 };
 
 // A graphics model: the cache of a drawing's display data that the devices share. The render

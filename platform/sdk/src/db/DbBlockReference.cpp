@@ -1,5 +1,6 @@
 // Block references and their attributes, and attribute definitions.
 
+#include "DbExtension.h"
 #include "DbBlockReference.h"
 
 #include <cmath>
@@ -220,8 +221,9 @@ OdResult OdDbBlockReference::subGetGeomExtents(OdGeExtents3d& extents) const
     for (OdDbObjectIteratorPtr it = btr->newIterator(); !it->done(); it->step()) {
       OdDbEntityPtr ent = it->entity();
       OdGeExtents3d part;
-      if (!ent || ent->isKindOf(OdDbAttributeDefinition::desc()) || ent->getGeomExtents(part) != eOk ||
-          !part.isValidExtents())
+      // Through the application where it measures what the entities cannot (ellipses, splines).
+      if (!ent || ent->isKindOf(OdDbAttributeDefinition::desc()) ||
+          oddbEntityExtentsThroughExtension(ent.get(), part) != eOk || !part.isValidExtents())
         continue;
       extents.addExt(part.transformBy(xform));
     }

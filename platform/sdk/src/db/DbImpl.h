@@ -62,6 +62,8 @@ public:
   bool m_undoing = false;   // isUndoing(): a replay restores this object
   bool m_restoring = false; // its fields are being read back: record nothing
   bool m_openedForModifyFired = false;
+  // The application heard that the object goes (told once, from release or the destructor).
+  bool m_destroyTold = false;
   std::vector<XDataApp> m_xdata;
   OdDbObjectId m_extDict;
   std::vector<OdDbObjectReactor*> m_reactors;

@@ -22,6 +22,7 @@
 #include "DbSolid.h"
 #include "DbSpline.h"
 #include "DbTrace.h"
+#include "DbXline.h"
 #include "OdError.h"
 #include "RxInit.h"
 
@@ -77,7 +78,12 @@ ODRX_DXF_DEFINE_MEMBERS(OdDbProxyEntity, OdDbEntity, NEWOBJ_CONSTR, OdDb::kDHL_C
 ODRX_DXF_DEFINE_MEMBERS(OdDbProxyObject, OdDbObject, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
                         "ACAD_PROXY_OBJECT", "")
 
+ODRX_DXF_DEFINE_MEMBERS(OdDbXline, OdDbCurve, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "XLINE", "")
+ODRX_DXF_DEFINE_MEMBERS(OdDbRay, OdDbCurve, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "RAY", "")
+
 ODRX_REGISTER_BUILTIN_CLASS(OdDbEllipse, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbXline, 4);
+ODRX_REGISTER_BUILTIN_CLASS(OdDbRay, 4);
 ODRX_REGISTER_BUILTIN_CLASS(OdDbSpline, 4);
 ODRX_REGISTER_BUILTIN_CLASS(OdDbMText, 3);
 ODRX_REGISTER_BUILTIN_CLASS(OdDbFace, 3);
@@ -892,6 +898,7 @@ double OdDb2dPolyline::elevation() const { return groupPoint(10).z; }
 double OdDb2dPolyline::defaultStartWidth() const { return groupDouble(40, 0.0); }
 double OdDb2dPolyline::defaultEndWidth() const { return groupDouble(41, 0.0); }
 int OdDb2dPolyline::curveFitType() const { return static_cast<int>(groupInt(75, 0)); }
+double OdDb2dPolyline::thickness() const { return groupDouble(39, 0.0); }
 OdDb3dPolyline::OdDb3dPolyline() = default;
 OdDbPolygonMesh::OdDbPolygonMesh() = default;
 int OdDbPolygonMesh::mSize() const { return static_cast<int>(groupInt(71, 0)); }
@@ -1017,3 +1024,42 @@ OdDbProxyEntity::OdDbProxyEntity() = default;
 int OdDbProxyEntity::originalClassId() const { return static_cast<int>(groupInt(91, 0, "AcDbProxyEntity")); }
 OdDbProxyObject::OdDbProxyObject() = default;
 int OdDbProxyObject::originalClassId() const { return static_cast<int>(groupInt(91, 0, "AcDbProxyObject")); }
+
+// ---------------------------------------------------------------------------------------------
+namespace
+{
+OdDbKeptGroups endlessLineGroups(const char* marker)
+{
+  return {{100, marker, {}}, {10, "0.0", {}}, {20, "0.0", {}}, {30, "0.0", {}},
+          {11, "1.0", {}},   {21, "0.0", {}}, {31, "0.0", {}}};
+}
+const OdGeVector3d kX(1.0, 0.0, 0.0);
+} // namespace
+
+OdDbXline::OdDbXline() { setKeptGroups(endlessLineGroups("AcDbXline")); }
+OdGePoint3d OdDbXline::basePoint() const { return groupPoint(10, "AcDbXline"); }
+void OdDbXline::setBasePoint(const OdGePoint3d& point) { setGroupPoint(10, point, "AcDbXline"); }
+OdGeVector3d OdDbXline::unitDir() const { return unit(groupVector(11, kX, "AcDbXline"), kX); }
+void OdDbXline::setUnitDir(const OdGeVector3d& direction)
+{
+  if (direction.length() > 1e-12)
+    setGroupPoint(11, OdGePoint3d::kOrigin + direction.normal(), "AcDbXline");
+}
+
+OdDbRay::OdDbRay() { setKeptGroups(endlessLineGroups("AcDbRay")); }
+OdGePoint3d OdDbRay::basePoint() const { return groupPoint(10, "AcDbRay"); }
+void OdDbRay::setBasePoint(const OdGePoint3d& point) { setGroupPoint(10, point, "AcDbRay"); }
+OdGeVector3d OdDbRay::unitDir() const { return unit(groupVector(11, kX, "AcDbRay"), kX); }
+void OdDbRay::setUnitDir(const OdGeVector3d& direction)
+{
+  if (direction.length() > 1e-12)
+    setGroupPoint(11, OdGePoint3d::kOrigin + direction.normal(), "AcDbRay");
+}
+OdResult OdDbXline::getStartPoint(OdGePoint3d&) const { return eNotApplicable; }
+OdResult OdDbXline::getEndPoint(OdGePoint3d&) const { return eNotApplicable; }
+OdResult OdDbRay::getStartPoint(OdGePoint3d& point) const
+{
+  point = basePoint();
+  return eOk;
+}
+OdResult OdDbRay::getEndPoint(OdGePoint3d&) const { return eNotApplicable; }

@@ -3,7 +3,6 @@
 #include "DbModelerGeometry.h"
 
 #include "DbDxfFiler.h"
-#include "DbRay.h"
 #include "ModelerGeometryCreator.h"
 #include "OdError.h"
 #include "RxInit.h"
@@ -19,8 +18,6 @@ ODRX_DXF_DEFINE_MEMBERS(OdDbLoftedSurface, OdDbSurface, NEWOBJ_CONSTR, OdDb::kDH
                         "")
 ODRX_DXF_DEFINE_MEMBERS(OdDbRevolvedSurface, OdDbSurface, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0,
                         "REVOLVEDSURFACE", "")
-ODRX_DXF_DEFINE_MEMBERS(OdDbRay, OdDbCurve, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "RAY", "")
-ODRX_DXF_DEFINE_MEMBERS(OdDbXline, OdDbRay, NEWOBJ_CONSTR, OdDb::kDHL_CURRENT, 0, 0, "XLINE", "")
 
 ODRX_REGISTER_BUILTIN_CLASS(OdDbModelerGeometry, 3);
 ODRX_REGISTER_BUILTIN_CLASS(OdDb3dSolid, 4);
@@ -30,8 +27,6 @@ ODRX_REGISTER_BUILTIN_CLASS(OdDbExtrudedSurface, 5);
 ODRX_REGISTER_BUILTIN_CLASS(OdDbSweptSurface, 5);
 ODRX_REGISTER_BUILTIN_CLASS(OdDbLoftedSurface, 5);
 ODRX_REGISTER_BUILTIN_CLASS(OdDbRevolvedSurface, 5);
-ODRX_REGISTER_BUILTIN_CLASS(OdDbRay, 4);
-ODRX_REGISTER_BUILTIN_CLASS(OdDbXline, 5);
 
 namespace
 {
@@ -275,58 +270,3 @@ OdResult OdDbRevolvedSurface::createRevolvedSurface(OdDbEntity* profile, const O
   OdRxObjectPtr body;
   return made(this, m->revolve(profile, axisPoint, axisDir, angle, startAngle, options, false, body), body);
 }
-
-// ---------------------------------------------------------------------------------------------
-OdDbRay::OdDbRay() : m_dir(1.0, 0.0, 0.0) {}
-
-void OdDbRay::setBasePoint(const OdGePoint3d& point)
-{
-  assertWriteEnabled();
-  m_base = point;
-}
-
-void OdDbRay::setUnitDir(const OdGeVector3d& dir)
-{
-  if (dir.isZeroLength())
-    throw OdError(eInvalidInput);
-  assertWriteEnabled();
-  m_dir = dir.normal();
-}
-
-OdResult OdDbRay::getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const
-{
-  planarity = OdDb::kLinear;
-  plane = OdGePlane(m_base, m_dir.perpVector());
-  return eOk;
-}
-
-OdResult OdDbRay::getStartPoint(OdGePoint3d& point) const
-{
-  point = m_base;
-  return eOk;
-}
-
-OdResult OdDbRay::getEndPoint(OdGePoint3d&) const { return eNotApplicable; }
-
-OdResult OdDbRay::subTransformBy(const OdGeMatrix3d& xfm)
-{
-  OdGeVector3d dir = m_dir;
-  dir.transformBy(xfm);
-  if (dir.isZeroLength())
-    return eInvalidInput;
-  m_base.transformBy(xfm);
-  m_dir = dir.normal();
-  return eOk;
-}
-
-void OdDbRay::dxfOutFields(OdDbDxfFiler* pFiler) const
-{
-  OdDbEntity::dxfOutFields(pFiler);
-  pFiler->wrSubclassMarker(marker());
-  pFiler->wrPoint3d(10, m_base);
-  pFiler->wrVector3d(11, m_dir);
-}
-
-OdDbXline::OdDbXline() = default;
-
-OdResult OdDbXline::getStartPoint(OdGePoint3d&) const { return eNotApplicable; }

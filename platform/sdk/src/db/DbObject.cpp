@@ -92,6 +92,10 @@ OdDbObject::OdDbObject() : m_pImpl(new OdDbObjectImpl(this)) {}
 OdDbObject::~OdDbObject()
 {
   notifyTransient(m_pImpl, [&](OdDbObjectReactor* r) { r->goodbye(this); });
+  // What the application keeps of the object (its cached extents) goes with it.
+  if (m_pImpl->m_db && !m_pImpl->m_destroyTold)
+    if (CVyDbExtension* extension = GetVyDbExtension())
+      extension->OnObjectAboutToDestroy(m_pImpl->m_db, this);
   delete m_pImpl;
 }
 
@@ -104,6 +108,7 @@ void OdDbObject::release()
     // Told while the object is still whole, so that the application sees its real class.
     if (CVyDbExtension* extension = GetVyDbExtension()) {
       ++m_pImpl->m_refs;
+      m_pImpl->m_destroyTold = true;
       extension->OnObjectAboutToDestroy(m_pImpl->m_db, this);
       --m_pImpl->m_refs;
     }

@@ -1,3 +1,4 @@
+#include "DbExtension.h"
 #include <vector>
 
 #include "DbDatabase.h"
@@ -176,6 +177,8 @@ void OdDbDatabaseImpl::applyFrame(OdDbDwgFiler* pReader, OdUInt8 kind, const OdD
     }
     impl->m_undoing = impl->m_restoring = false;
     impl->m_erased = erased;
+    if (CVyDbExtension* extension = GetVyDbExtension())
+      extension->OnObjectModified(m_self, obj);
     forEachReactor([&](OdDbDatabaseReactor* r) { r->objectModified(m_self, obj); });
     for (OdDbObjectReactor* r : std::vector<OdDbObjectReactor*>(impl->m_reactors))
       r->modifyUndone(obj);
@@ -222,6 +225,8 @@ void OdDbDatabaseImpl::applyFrame(OdDbDwgFiler* pReader, OdUInt8 kind, const OdD
       throw;
     }
     impl->m_undoing = wasUndoing;
+    if (CVyDbExtension* extension = GetVyDbExtension())
+      extension->OnObjectModified(m_self, obj);
     break;
   }
   default:

@@ -73,6 +73,7 @@
 #include "DbShape.h"
 #include "DbSolid.h"
 #include "DbSpline.h"
+#include "DbXline.h"
 #include "DbTrace.h"
 #include "DbXrecord.h"
 #include "DxfAccess.h"
@@ -1211,6 +1212,8 @@ OdDbObjectPtr DxfLoader::makeEntity(std::string_view name, std::size_t begin, st
     {"ATTDEF", &create<OdDbAttributeDefinition>},
     {"ELLIPSE", &create<OdDbEllipse>},
     {"SPLINE", &create<OdDbSpline>},
+    {"XLINE", &create<OdDbXline>},
+    {"RAY", &create<OdDbRay>},
     {"MTEXT", &create<OdDbMText>},
     {"3DFACE", &create<OdDbFace>},
     {"SOLID", &create<OdDbSolid>},

@@ -1,6 +1,7 @@
 // The DXF writer (text DXF of 2000 to 2018), the format sniffing helpers and the registration of
 // the reader and writer with the database's readFile and writeFile.
 
+#include "DbExtension.h"
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -252,7 +253,10 @@ std::string& Writer::run(OdStreamBuf* stream)
 OdGeExtents3d Writer::modelExtents()
 {
   OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(object(m_d->m_modelSpace));
-  return ms ? oddbBlockExtents(ms.get()) : OdGeExtents3d();
+  if (!ms)
+    return OdGeExtents3d();
+  // The application knows the exact boxes of curves the entities cannot measure themselves.
+  return GetVyDbExtension() ? oddbExtentsThroughExtension(ms.get()) : oddbBlockExtents(ms.get());
 }
 
 void Writer::header()

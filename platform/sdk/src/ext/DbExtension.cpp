@@ -183,6 +183,90 @@ bool CVyDbExtension::SetConstraintBlockParameter(const OdString&, const OdString
   return false;
 }
 
+// ---- Extents, previews and views: the library's own answers are the entities' own boxes.
+#include "DbArc.h"
+#include "DbBlockReference.h"
+#include "DbBlockTableRecord.h"
+#include "DbCircle.h"
+#include "DbEllipse.h"
+#include "DbLine.h"
+#include "DbPolyline.h"
+#include "DbPolylines.h"
+#include "DbSpline.h"
+#include "DbXline.h"
+#include "Gi/GiRasterImage.h"
+#include "Gs/Gs.h"
+#include "OdError.h"
+#include "../db/DbImpl.h"
+#include "../dxf/DxfAccess.h"
+
+namespace
+{
+OdResult ownExtents(const OdDbEntity* entity, OdGeExtents3d& box)
+{
+  box = OdGeExtents3d();
+  if (!entity)
+    return eInvalidInput;
+  const OdResult r = entity->getGeomExtents(box);
+  return r == eOk && !box.isValidExtents() ? eInvalidExtents : r;
+}
+} // namespace
+
+OdResult CVyDbExtension::getGeomExtents(const OdDbLine* line, OdGeExtents3d& box) { return ownExtents(line, box); }
+OdResult CVyDbExtension::getGeomExtents(const OdDbXline* xline, OdGeExtents3d& box, bool)
+{
+  return ownExtents(xline, box);
+}
+OdResult CVyDbExtension::getGeomExtents(const OdDbRay* ray, OdGeExtents3d& box, bool) { return ownExtents(ray, box); }
+OdResult CVyDbExtension::getGeomExtents(const OdDbArc* arc, OdGeExtents3d& box, bool, bool)
+{
+  return ownExtents(arc, box);
+}
+OdResult CVyDbExtension::getGeomExtents(const OdDbCircle* circle, OdGeExtents3d& box, bool)
+{
+  return ownExtents(circle, box);
+}
+OdResult CVyDbExtension::getGeomExtents(const OdDbEllipse* ellipse, OdGeExtents3d& box, bool, bool)
+{
+  return ownExtents(ellipse, box);
+}
+OdResult CVyDbExtension::getGeomExtents(const OdDbPolyline* polyline, OdGeExtents3d& box, bool)
+{
+  return ownExtents(polyline, box);
+}
+OdResult CVyDbExtension::getGeomExtents(const OdDb2dPolyline* polyline, OdGeExtents3d& box, bool)
+{
+  return ownExtents(polyline, box);
+}
+OdResult CVyDbExtension::getGeomExtents(const OdDb3dPolyline* polyline, OdGeExtents3d& box, bool)
+{
+  return ownExtents(polyline, box);
+}
+OdResult CVyDbExtension::getGeomExtents(const OdDbSpline* spline, OdGeExtents3d& box, bool, bool)
+{
+  return ownExtents(spline, box);
+}
+OdResult CVyDbExtension::getGeomExtents(const OdDbBlockReference* reference, OdGeExtents3d& box, bool, bool)
+{
+  return ownExtents(reference, box);
+}
+OdResult CVyDbExtension::getGeomExtents(const OdDbEntity* entity, OdGeExtents3d& box, bool, bool)
+{
+  return ownExtents(entity, box);
+}
+OdResult CVyDbExtension::GetSimplifiedExtents(const OdDbEntity*, OdGeExtents3d& box)
+{
+  box = OdGeExtents3d();
+  return eNotApplicable;
+}
+OdGiRasterImagePtr CVyDbExtension::GetThumbnailImage(OdDbDatabase*, int, int) { return OdGiRasterImagePtr(); }
+OdGiRasterImagePtr CVyDbExtension::GetThumbnailImage2(OdDbDatabase*, int, int) { return OdGiRasterImagePtr(); }
+OdGsViewPtr CVyDbExtension::GetGsView(OdDbDatabase*, bool) { return OdGsViewPtr(); }
+bool CVyDbExtension::intersectWith(const OdDbSpline*, const OdGeCurve3d*, int&, OdGePoint3dArray&, const OdGeTol&)
+{
+  return false;
+}
+
 bool CVyDbExtension::EvaluateConstraintBlockParameterFromGripPoint(const OdString&, OdDbBlockGrip*) { return false; }
 
 bool CVyDbExtension::IsDynamicDimensionVisibleOnLoading(const OdDbDimension*) { return false; }
@@ -190,3 +274,48 @@ bool CVyDbExtension::IsDynamicDimensionVisibleOnLoading(const OdDbDimension*) { 
 double CVyDbExtension::GetMPolygonPerimeter(const OdDbMPolygon*) { return 0.0; }
 
 int CVyDbExtension::GetMPolygonClosestLoopTo(const OdDbMPolygon*, const OdGePoint3d&) { return -1; }
+OdResult oddbEntityExtentsThroughExtension(const OdDbEntity* entity, OdGeExtents3d& box)
+{
+  box = OdGeExtents3d();
+  if (CVyDbExtension* extension = GetVyDbExtension()) {
+    // Endless lines have no place in a drawing's extents: asked for a quick box they give none.
+    const bool endless = entity->isKindOf(OdDbXline::desc()) || entity->isKindOf(OdDbRay::desc());
+    return extension->getGeomExtents(entity, box, !endless, true);
+  }
+  return entity->getGeomExtents(box);
+}
+
+OdGeExtents3d oddbExtentsThroughExtension(const OdDbBlockTableRecord* block)
+{
+  OdGeExtents3d ext;
+  if (!block || !block->database())
+    return ext;
+  for (const OdDbObjectId& id : OdDbDxfLoader::entities(block)) {
+    OdDbEntityPtr ent = OdDbEntity::cast(id.openObject());
+    if (ent.isNull())
+      continue;
+    OdGeExtents3d e;
+    try {
+      if (oddbEntityExtentsThroughExtension(ent.get(), e) == eOk && e.isValidExtents())
+        ext.addExt(e);
+    } catch (const OdError&) {
+      // an entity without extents adds none
+    }
+  }
+  return ext;
+}
+
+// ---- Further hooks: without the application nothing filters, loads or follows.
+void CVyDbExtension::AddModificationFilter(CVyDbModificationFilter*) {}
+void CVyDbExtension::RemoveModificationFilter(CVyDbModificationFilter*) {}
+OdDbObjectIdArray CVyDbExtension::ApplyModificationFilters(const OdDbObjectIdArray& ids) { return ids; }
+bool CVyDbExtension::OnCOMObjectUpdate(const OdDbObject*) { return false; }
+bool CVyDbExtension::AutoloadApp(const OdString&) { return false; }
+void CVyDbExtension::OnSetPlotDevice(const OdString&) {}
+bool CVyDbExtension::IsHighlighted(OdGiCommonDraw*) { return false; }
+unsigned int CVyDbExtension::GetRecordCount(OdDbUndoController*) { return 0; }
+std::vector<OdUInt8> CVyDbExtension::GetRecordData(OdDbUndoController*, unsigned int) { return {}; }
+OdResult CVyDbExtension::GetPaperProperties(const OdDbPlotSettings*, OdGePoint3dArray&, OdGePoint3dArray&)
+{
+  return eNotImplementedYet;
+}

@@ -97,3 +97,37 @@ CVyDbRootExtension* GetVyDbRootExtension() { return g_dbRoot.load(); }
 void CVyDbRootExtension::SetupPDFShadeType(OdGsDevice*, const OdDbObjectId&, OdGiDefaultContext*) {}
 
 void CVyDbRootExtension::SetupPDFCircleSides(const OdGsClientViewInfo*) {}
+// ---- The library's own answers to font, text and print stamp questions: nothing known.
+#include "Gs/Gs.h"
+
+bool CVyGeExtension::getClosestPointTo(const OdGeEllipArc3d&, const OdGePoint3d&, OdGePoint3d&, const OdGeTol&)
+{
+  return false;
+}
+bool CVyGeExtension::getClosestPointTo(const OdGeEllipArc2d&, const OdGePoint2d&, OdGePoint2d&, const OdGeTol&)
+{
+  return false;
+}
+int CVyDbRootExtension::getTTCFontIndex(const OdString&, const OdTtfDescriptor&) { return 0; }
+bool CVyDbRootExtension::findTrueTypeFont(const OdTtfDescriptor&, OdTtfDescriptor&, OdString&) { return false; }
+int CVyDbRootExtension::drawText(OdGiCommonDraw*, OdGePoint3d&, const wchar_t*, int, const OdGiTextStyle*,
+                                 unsigned int)
+{
+  return 0;
+}
+int CVyDbRootExtension::drawText(OdGiConveyorGeometry*, const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&,
+                                 const wchar_t*, int, bool, const OdGiTextStyle*, const OdGeVector3d*)
+{
+  return 0;
+}
+CVyTextEngine* CVyDbRootExtension::GetVyTextEngine() { return nullptr; }
+CVyDbRootExtension::ttf CVyDbRootExtension::GetFallbackFont(OdFont*, OdFont*, const wchar_t*, int, bool)
+{
+  return ttf();
+}
+void CVyDbRootExtension::SkipAddingViewInDevice(bool) {}
+void CVyDbRootExtension::vyPrintStamp(OdGsDevice*) {}
+void CVyDbRootExtension::vyPrintStamp(const OdGePoint3d&, const OdGePoint3d&, const OdGeVector3d&, double, double,
+                                      OdSmartPtr<OdGsView>)
+{
+}

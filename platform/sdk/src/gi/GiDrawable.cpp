@@ -105,3 +105,5 @@ void OdGsModel::invalidate(InvalidationHint) {}
 void OdGsModel::setEntityFlags(const OdGiDrawable*, OdUInt32, OdUInt32) {}
 void OdGsModel::setSubentityFlags(const OdDbFullSubentPath&, OdUInt32, OdUInt32) {}
 void OdGsModel::flushGraphics(OdDbDatabase*, const OdGiDrawable*) {}
+bool OdGsCache::extents(const OdGsView*, OdGeExtents3d&) const { return false; }
+bool OdGsCache::isEmpty() const { return false; }

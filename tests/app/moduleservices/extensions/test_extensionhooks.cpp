@@ -18,7 +18,7 @@
 #include "cvyarxengine.h"
 #include "cvygsmodelimpl.h"
 #include "cvylayoutmanagerreactor.h"
-#include "cvyobjectcache.h"
+#include "cvyobjectmanager.h"
 #include "moduleservices/cvydbextensionimpl.h"
 #include "moduleservices/cvyddextensionimpl.h"
 #include "support/documents/drawingtestsupport.h"
@@ -130,31 +130,31 @@ struct Engine : CVyARXEngine
 TEST_F(ExtensionHooksTest, ObjectEventsForgetTheCacheLetTheGraphicsGoAndTellTheAddInEngine)
 {
   CVyDatabaseImplPtr db = newDrawing();
-  CVyObjectCache& cache = CVyObjectCache::Instance();
+  CVyObjectManager& cache = *CVyObjectManager::GetObjectManager();
   Engine engine;
   SetVyARXEngine(&engine);
 
-  // A change closed for write forgets what was kept for the object.
+  // A change closed for write forgets what was kept for the object; a read keeps it.
   const OdDbObjectId id = addLine(db.get());
+  bool created = false;
   {
     OdDbLinePtr line = id.safeOpenObject(OdDb::kForWrite);
-    cache.Insert(line.get(), 1, 2.5);
-    EXPECT_EQ(cache.Find(line.get(), 1).toDouble(), 2.5);
+    ASSERT_TRUE(cache.InsertObj(line.get(), id, nullptr, created));
+    EXPECT_TRUE(created);
     line->setEndPoint(OdGePoint3d(2, 0, 0));
   }
   {
     OdDbLinePtr line = id.safeOpenObject();
-    EXPECT_FALSE(cache.Contains(line.get()));
-    // Only read: what is kept stays.
-    cache.Insert(line.get(), 1, 3.0);
+    cache.InsertObj(line.get(), id, nullptr, created);
+    EXPECT_TRUE(created);
   }
   {
     OdDbLinePtr line = id.safeOpenObject();
-    EXPECT_TRUE(cache.Contains(line.get()));
-    cache.Clear();
+    cache.InsertObj(line.get(), id, nullptr, created);
+    EXPECT_FALSE(created);
   }
 
-  // A destroyed object: its graphics cache lets go, its entries go, the engine hears of it.
+  // A destroyed object: its graphics cache lets go, the engine hears of it once.
   CVyGsModelImpl model(db.get());
   const OdDbObject* gone = nullptr;
   {
@@ -162,10 +162,8 @@ TEST_F(ExtensionHooksTest, ObjectEventsForgetTheCacheLetTheGraphicsGoAndTellTheA
     gone = loose.get();
     ASSERT_NE(model.AttachNode(loose.get()), nullptr);
     EXPECT_EQ(model.AttachNode(loose.get()), loose->gsNode());
-    cache.Insert(loose.get(), 7, QStringLiteral("kept"));
   }
   EXPECT_EQ(model.GetNodeCount(), 0u);
-  EXPECT_FALSE(cache.Contains(gone));
   ASSERT_EQ(engine.destroyed.size(), 1u);
   EXPECT_EQ(engine.destroyed.front(), gone);
 

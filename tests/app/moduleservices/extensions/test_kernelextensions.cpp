@@ -29,6 +29,14 @@
 #include "RootExtension.h"
 #include "RxObjectImpl.h"
 #include "cvyeditor.h"
+#include "DbPlotSettings.h"
+#include "cvyundocontroller.h"
+#include "DbUndoController.h"
+#include "StaticRxObject.h"
+#include "cvygsviewgate.h"
+#include "Gi/GiWorldDraw.h"
+#include "cvymodificationfilter.h"
+#include "cvyplotconfig.h"
 #include "cvysetvarvalidator.h"
 #include "documents/cvyxrefsymbolsreactor.h"
 #include "moduleservices/cvydbextensionimpl.h"
@@ -645,5 +653,134 @@ TEST_F(KernelExtensionTest, GeometryAndOutputHooks)
   EXPECT_TRUE(dbRoot->BeginNestedProgress(dynamic_cast<const OdGiDrawable*>(ms.get())));
   OdDbObjectPtr layer = db->getLayerZeroId().safeOpenObject();
   EXPECT_FALSE(dbRoot->BeginNestedProgress(dynamic_cast<const OdGiDrawable*>(layer.get())));
+}
+// The further hooks: modification filters, objects changed through automation, add-ins loaded
+// on demand, the plot device.
+class EvenHandles : public CVyDbModificationFilter
+{
+public:
+  bool Accept(const OdDbObjectId& id) const override { return (id.getHandle().ascii().getLength() % 2) == 0 || keepAll; }
+  bool keepAll = false;
+};
+
+TEST_F(KernelExtensionTest, FurtherHooksFilterFollowAndLoadOnlyWhatTheyShould)
+{
+  CVyDatabaseImplPtr db = newDrawing();
+  const OdDbObjectIdArray ids = {db->getModelSpaceId(), db->getLayerZeroId(), db->getBlockTableId()};
+  // No filter: every id passes, in its order.
+  EXPECT_EQ(ext->ApplyModificationFilters(ids), ids);
+  {
+    EvenHandles filter;
+    ext->AddModificationFilter(&filter);
+    ext->AddModificationFilter(&filter); // once only
+    OdDbObjectIdArray expected;
+    for (const OdDbObjectId& id : ids)
+      if (filter.Accept(id))
+        expected.push_back(id);
+    EXPECT_EQ(ext->ApplyModificationFilters(ids), expected);
+    ext->RemoveModificationFilter(&filter);
+    EXPECT_EQ(ext->ApplyModificationFilters(ids), ids);
+    ext->AddModificationFilter(&filter);
+  } // a filter that goes is not asked again
+  EXPECT_EQ(ext->ApplyModificationFilters(ids), ids);
+
+  // Viewports and layouts need nothing; with DEVOPTIONS bit 20 the hook is off for every object.
+  OdDbObjectPtr viewport = db->activeViewportId().safeOpenObject();
+  OdDbObjectPtr layer = db->getLayerZeroId().safeOpenObject();
+  EXPECT_TRUE(ext->OnCOMObjectUpdate(viewport.get()));
+  EXPECT_TRUE(ext->OnCOMObjectUpdate(layer.get()));
+  host->setDEVOPTIONS(host->getDEVOPTIONS() | 0x100000);
+  EXPECT_FALSE(ext->OnCOMObjectUpdate(viewport.get()));
+  EXPECT_FALSE(ext->OnCOMObjectUpdate(layer.get()));
+  host->setDEVOPTIONS(host->getDEVOPTIONS() & ~0x100000);
+
+  // An application the registry does not hold is not loaded.
+  EXPECT_FALSE(ext->AutoloadApp(OdString(L"nosuchapp.lsp")));
+
+  // The plot device: the same name in other letters changes nothing, a known other one is made
+  // current, an unknown one leaves the current.
+  CVyPlPlotConfigManagerImp* manager = dynamic_cast<CVyPlPlotConfigManagerImp*>(GetPlotConfigManager());
+  ASSERT_TRUE(manager);
+  manager->AddPlotDevice(CVyString(QStringLiteral("Office Printer")));
+  ext->OnSetPlotDevice(OdString(L"dwg to pdf.PC3"));
+  EXPECT_EQ(manager->GetCurrentPlotConfig()->GetDeviceName().toQString(), QStringLiteral("DWG To PDF.pc3"));
+  ext->OnSetPlotDevice(OdString(L"office printer"));
+  EXPECT_EQ(manager->GetCurrentPlotConfig()->GetDeviceName().toQString(), QStringLiteral("Office Printer"));
+  ext->OnSetPlotDevice(OdString(L"No Such Device"));
+  EXPECT_EQ(manager->GetCurrentPlotConfig()->GetDeviceName().toQString(), QStringLiteral("Office Printer"));
+  ext->OnSetPlotDevice(OdString(L"DWG To PDF.pc3"));
+
+  // Highlighting is known only to the render framework's views: any of the bits 0xe.
+  struct GateDraw : OdGiWorldDraw, CVyGsViewGate
+  {
+    OdGiGeometry& geometry() override { return *static_cast<OdGiGeometry*>(nullptr); }
+  };
+  struct PlainDraw : OdGiWorldDraw
+  {
+    OdGiGeometry& geometry() override { return *static_cast<OdGiGeometry*>(nullptr); }
+  };
+  GateDraw gate;
+  PlainDraw plain;
+  EXPECT_FALSE(ext->IsHighlighted(&plain));
+  EXPECT_FALSE(ext->IsHighlighted(&gate));
+  for (int state : {0x2, 0x4, 0x8, 0xe}) {
+    gate.SetHighlightState(state);
+    EXPECT_TRUE(ext->IsHighlighted(&gate)) << state;
+  }
+  gate.SetHighlightState(0x1 | 0x10);
+  EXPECT_FALSE(ext->IsHighlighted(&gate));
+}
+// Two records, the newest "new".
+class TwoRecords : public CVyUndoController
+{
+public:
+  void pushData(OdStreamBuf*, OdUInt32, OdUInt32) override {}
+  bool hasData() const override { return true; }
+  OdUInt32 popData(OdStreamBuf*) override { return 0; }
+  OdRxIteratorPtr newRecordStackIterator() const override { return OdRxIteratorPtr(); }
+  void clearData() override {}
+  void EnablePermanentUndo(bool) override {}
+  bool IsPermanentUndoEnabled() const override { return false; }
+  void StoreData(const CVyString&, OdDbDatabase*) override {}
+  void LoadData(const CVyString&, OdDbDatabase*) override {}
+  QByteArray GetRecordData(OdUInt32 index) const override { return index == 0 ? QByteArray("new") : QByteArray("old"); }
+  OdUInt32 GetRecordCount() const override { return 2; }
+};
+
+TEST_F(KernelExtensionTest, UndoRecordsAreTheProgramsControllersOwn)
+{
+  OdStaticRxObject<TwoRecords> own;
+  EXPECT_EQ(ext->GetRecordCount(&own), 2u);
+  EXPECT_EQ(ext->GetRecordData(&own, 0), (std::vector<OdUInt8>{'n', 'e', 'w'}));
+  EXPECT_EQ(ext->GetRecordData(&own, 1), (std::vector<OdUInt8>{'o', 'l', 'd'}));
+  // Beyond the last record, and for the library's own controller: nothing.
+  EXPECT_TRUE(ext->GetRecordData(&own, 2).empty());
+  OdDbUndoControllerPtr library = OdDbMemoryUndoController::createObject();
+  EXPECT_EQ(ext->GetRecordCount(library.get()), 0u);
+  EXPECT_TRUE(ext->GetRecordData(library.get(), 0).empty());
+  EXPECT_EQ(ext->GetRecordCount(nullptr), 0u);
+}
+TEST_F(KernelExtensionTest, ThePapersCornersAndItsPrintableAreaTurnWithThePlot)
+{
+  OdDbPlotSettingsPtr settings = OdDbPlotSettings::createObject();
+  OdDbPlotSettingsValidator* validator = OdDbPlotSettingsValidator::instance();
+  ASSERT_TRUE(validator);
+  validator->setPlotPaperSize(settings.get(), 210, 297);
+  validator->setMargins(settings.get(), 5, 10, 15, 20);
+  OdGePoint3dArray paper, printable;
+  ASSERT_EQ(ext->GetPaperProperties(settings.get(), paper, printable), eOk);
+  ASSERT_EQ(paper.size(), 4u);
+  ASSERT_EQ(printable.size(), 4u);
+  EXPECT_EQ(paper[2], OdGePoint3d(210, 297, 0));
+  EXPECT_EQ(printable[0], OdGePoint3d(5, 10, 0));
+  EXPECT_EQ(printable[2], OdGePoint3d(195, 277, 0));
+  // On its side the sheet is as wide as it was high.
+  validator->setPlotRotation(settings.get(), OdDbPlotSettings::k90degrees);
+  ASSERT_EQ(ext->GetPaperProperties(settings.get(), paper, printable), eOk);
+  EXPECT_EQ(paper[2], OdGePoint3d(297, 210, 0));
+  EXPECT_LT(printable[2].x, 297.0);
+  EXPECT_LT(printable[2].y, 210.0);
+  EXPECT_EQ(ext->GetPaperProperties(nullptr, paper, printable), eInvalidInput);
+  EXPECT_TRUE(paper.isEmpty());
 }
 } // namespace

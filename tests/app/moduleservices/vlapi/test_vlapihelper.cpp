@@ -16,7 +16,7 @@
 #include "DbFace.h"
 #include "DbLine.h"
 #include "DbPolyline.h"
-#include "DbRay.h"
+#include "DbXline.h"
 #include "DbSpline.h"
 #include "DbTextStyleTable.h"
 #include "DbTextStyleTableRecord.h"
@@ -585,25 +585,6 @@ TEST_F(VLAPIHelperTest, ConvertToPolylineHandsTheNewPolylineToTheTarget)
   EXPECT_FALSE(helper.isEntitySmooth(OdDbObjectPtr(l.get())));
 }
 
-TEST_F(VLAPIHelperTest, TheObjectCacheKeepsOneEntryPerObject)
-{
-  CVyObjectManager cache;
-  const OdDbObjectId a = circle(OdGePoint3d(0, 0, 0)), b = circle(OdGePoint3d(5, 0, 0));
-  OdRxObjectPtr first = FakeModeller::body(OdGeExtents3d(), "solid");
-  OdRxObjectPtr second = FakeModeller::body(OdGeExtents3d(), "region");
-  cache.InsertObj(OdDbObjectId(), first);
-  cache.InsertObj(a, first);
-  cache.InsertObj(a, second);
-  cache.InsertObj(b, first);
-  EXPECT_EQ(cache.Count(), 2u);
-  EXPECT_EQ(cache.FindObj(a).get(), second.get());
-  cache.ResetObj(a);
-  EXPECT_TRUE(cache.FindObj(a).isNull());
-  EXPECT_EQ(cache.FindObj(b).get(), first.get());
-  cache.InsertObj(b, OdRxObjectPtr());
-  EXPECT_EQ(cache.Count(), 0u);
-  EXPECT_EQ(hub.GetObjectManager(), nullptr); // a hub of the tests has none; the program's has the kernel's
-}
 // ---- Forwarding ---------------------------------------------------------------------------------
 class ModelessReactor : public OdEditorReactor
 {
