@@ -2,6 +2,7 @@
 
 #include "DbCurve.h"
 #include "DbKeptGroups.h"
+#include "Ge/GePlane.h"
 #include "Ge/GePoint3d.h"
 #include "Ge/GeVector3d.h"
 
@@ -20,6 +21,9 @@ public:
   // An endless line has neither end: eNotApplicable.
   OdResult getStartPoint(OdGePoint3d& point) const override;
   OdResult getEndPoint(OdGePoint3d& point) const override;
+  // A straight line: planar, linear, in a plane holding its direction.
+  bool isPlanar() const override { return true; }
+  OdResult getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const override;
 };
 
 // A ray: endless from its base point along its unit direction.
@@ -36,6 +40,9 @@ public:
   // The base point; the other end is not: eNotApplicable.
   OdResult getStartPoint(OdGePoint3d& point) const override;
   OdResult getEndPoint(OdGePoint3d& point) const override;
+  // A straight line: planar, linear, in a plane holding its direction.
+  bool isPlanar() const override { return true; }
+  OdResult getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const override;
 };
 
 using OdDbXlinePtr = OdSmartPtr<OdDbXline>;

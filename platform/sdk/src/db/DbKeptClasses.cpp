@@ -1063,3 +1063,15 @@ OdResult OdDbRay::getStartPoint(OdGePoint3d& point) const
   return eOk;
 }
 OdResult OdDbRay::getEndPoint(OdGePoint3d&) const { return eNotApplicable; }
+OdResult OdDbXline::getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const
+{
+  planarity = OdDb::kLinear;
+  plane = OdGePlane(basePoint(), unitDir().perpVector());
+  return eOk;
+}
+OdResult OdDbRay::getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const
+{
+  planarity = OdDb::kLinear;
+  plane = OdGePlane(basePoint(), unitDir().perpVector());
+  return eOk;
+}
