@@ -175,7 +175,7 @@ bool CVyCustBlockActionImpl::RecalculateSelectionSetByDefinition(unsigned i, con
   }
   FacetModeler::Contour2D frame;
   if (set.type == kRectangleSelection) {
-    OdGeExtents2d box(OdGePoint2d(1e20, 1e20), OdGePoint2d(-1e20, -1e20));
+    OdGeExtents2d box;
     for (const OdGePoint3d& p : set.points)
       box.addPoint(OdGePoint2d(p.x, p.y));
     frame = FacetModeler::Contour2D(box);
