@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 using namespace noru::test::custblocks;
 
@@ -662,5 +665,45 @@ TEST_F(ActionTest, BlockValuesRoundTripAndRefuseAWrongShape)
   CVyCustBlockMoveActionPtr move = CVyCustBlockMoveAction::createObject();
   cursor = chain;
   EXPECT_FALSE(move->LoadInstance(cursor, &noIds)) << "a vector where the angle belongs";
+}
+} // namespace
+
+namespace
+{
+TEST_F(ActionTest, EveryActionKindComesBackFromTheGraphsRecordAsItself)
+{
+  CVyDbCustBlockGraphPtr stored = residentGraph(db);
+  const OdDbObjectId l = line(pt(0, 0), pt(10, 0));
+  CVyCustBlockLinearParameterPtr p = parameter<CVyCustBlockLinearParameter>(stored, {pt(0, 0), pt(10, 0)});
+  CVyCustBlockLookupParameterPtr lookup = CVyCustBlockLookupParameter::createObject();
+  stored->AppendNode(lookup);
+  const std::vector<CVyCustBlockActionPtr> kinds = {
+    CVyCustBlockMoveAction::createObject(),   CVyCustBlockStretchAction::createObject(),
+    CVyCustBlockPolarStretchAction::createObject(), CVyCustBlockScaleAction::createObject(),
+    CVyCustBlockRotateAction::createObject(), CVyCustBlockFlipAction::createObject(),
+    CVyCustBlockArrayAction::createObject(),  CVyCustBlockLookupAction::createObject()};
+  for (const CVyCustBlockActionPtr& kind : kinds) {
+    stored->AppendNode(kind);
+    kind->SetParameter(kind->isKindOf(CVyCustBlockLookupAction::desc()) ? lookup->GetElementId() : p->GetElementId());
+    kind->SetEntities(0, ids({l}));
+    CVyIntArray elements;
+    elements.append(p->GetElementId());
+    kind->SetElements(0, elements);
+    kind->SetAngleOffsetAndDistanceMultiplier(2, 0.25, CVyCustBlockAction::kDistanceY);
+    kind->SetBaseOffset(OdGeVector3d(1, 1, 0), false);
+  }
+  CVyDbCustBlockGraphPtr back = residentGraph(db, L"VY_TEST_BACK");
+  ASSERT_EQ(readDwg(back, dwgBytes(stored)), eOk);
+  for (const CVyCustBlockActionPtr& kind : kinds) {
+    CVyCustBlockActionPtr node = CVyCustBlockAction::cast(back->GetNode(kind->GetElementId()).get());
+    ASSERT_FALSE(node.isNull());
+    EXPECT_EQ(node->isA(), kind->isA()) << kind->isA()->name().c_str() << " is read as itself, not as a proxy";
+    EXPECT_EQ(node->GetParameter(), kind->GetParameter());
+    EXPECT_EQ(node->GetElements(0).size(), kind->GetElements(0).size());
+  }
+  EXPECT_EQ(dwgBytes(back), dwgBytes(stored)) << "read and written again, the same bytes";
+  if (const char* dir = std::getenv("NORU_SEED_DIR")) {
+    std::ofstream(std::string(dir) + "/graph-all-action-kinds", std::ios::binary) << dwgBytes(stored);
+  }
 }
 } // namespace

@@ -7,11 +7,17 @@
 #include "DbBlockTableRecord.h"
 #include "DbDictionary.h"
 #include "DbXrecord.h"
+#include "DbMemoryFiler.h"
+#include "MemoryStream.h"
 #include "OdError.h"
 
 #include "support/sdk/dxfcheck.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 using namespace noru::test;
 using namespace noru::test::custblocks;
@@ -228,5 +234,45 @@ TEST_F(StorageTest, CleanUpDropsErasedBlocksWithTheirInstances)
   EXPECT_FALSE(s->IsBlockCustomizable(master));
   EXPECT_FALSE(s->IsBlockCustomizable(instance)) << "the master's instances go with it";
   EXPECT_TRUE(graphId.isErased());
+}
+} // namespace
+
+namespace
+{
+TEST_F(StorageTest, TheStorageRoundTripsThroughItsDwgFields)
+{
+  OdDbDatabasePtr db = drawing();
+  CVyDbCustBlockStoragePtr s = CVyDbCustBlockStorage::GetStorage(db, OdDb::kForRead, false);
+  auto bytesOf = [&](const CVyDbCustBlockStorage* storage) {
+    OdDbMemoryFilerPtr filer = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, db);
+    storage->dwgOutFields(filer);
+    std::string bytes(static_cast<std::size_t>(filer->stream()->length()), '\0');
+    filer->stream()->rewind();
+    filer->stream()->getBytes(&bytes[0], static_cast<OdUInt32>(bytes.size()));
+    return bytes;
+  };
+  auto readInto = [&](CVyDbCustBlockStorage* storage, const std::string& bytes) {
+    OdDbMemoryFilerPtr filer = OdDbMemoryFiler::createNew(OdDbFiler::kFileFiler, db);
+    filer->setStream(OdFlatMemStream::createNew(bytes.data(), bytes.size()).get());
+    return storage->dwgInFields(filer);
+  };
+  const std::string bytes = bytesOf(s);
+  CVyDbCustBlockStoragePtr back = CVyDbCustBlockStorage::createObject();
+  ASSERT_EQ(readInto(back, bytes), eOk);
+  EXPECT_EQ(bytesOf(back), bytes);
+  EXPECT_TRUE(back->IsBlockMaster(master));
+  OdDbObjectId m;
+  EXPECT_TRUE(back->GetMasterBlockId(instance, m));
+  EXPECT_EQ(m, master);
+  // An entry count beyond the bytes left fails the read instead of reading on.
+  const OdInt32 huge = 0x7fffffff;
+  CVyDbCustBlockStoragePtr empty = CVyDbCustBlockStorage::createObject();
+  std::string none = bytesOf(empty);
+  ASSERT_GE(none.size(), 12u);
+  std::memcpy(&none[none.size() - 4], &huge, sizeof huge);
+  EXPECT_EQ(readInto(CVyDbCustBlockStorage::createObject(), none), eDwgObjectImproperlyRead);
+  if (const char* dir = std::getenv("NORU_SEED_DIR")) {
+    std::ofstream(std::string(dir) + "/storage-master-instance", std::ios::binary) << bytes;
+  }
 }
 } // namespace
