@@ -7,10 +7,13 @@
 #include "DbAuditInfo.h"
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
+#include "DbDictionary.h"
 #include "DbLine.h"
 #include "DbMemoryFiler.h"
 #include "MemoryStream.h"
 #include "VyCustBlockActionImpl.h"
+
+#include "support/sdk/dxfcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +178,23 @@ TEST_F(ActionTest, AGripDragOfALinearParameterStretchesOnlyTheFramedEnds)
   EXPECT_TRUE(near(start(outside), pt(5, 5))) << "in the set, outside the frame: moved whole";
   EXPECT_TRUE(near(start(unselected), pt(0, -5)));
   EXPECT_TRUE(near(end(unselected), pt(10, -5)));
+
+  // The saved drawing holds the stretched block and the graph with its action.
+  OdDbDatabasePtr back = host().createDatabase(false);
+  noru::test::readDxfBytes(back, noru::test::writeDxfBytes(db, OdDb::kDHL_CURRENT));
+  OdDbBlockTablePtr table = back->getBlockTableId().safeOpenObject();
+  OdDbBlockTableRecordPtr saved = table->getAt(L"B").safeOpenObject();
+  std::vector<std::pair<OdGePoint3d, OdGePoint3d>> lines;
+  for (OdDbObjectIteratorPtr it = saved->newIterator(); !it->done(); it->step())
+    if (OdDbLinePtr l = OdDbLine::cast(it->entity().get()))
+      lines.emplace_back(l->startPoint(), l->endPoint());
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_TRUE(near(lines[0].second, pt(15, 0)));
+  EXPECT_TRUE(near(lines[3].second, pt(10, -5)));
+  OdDbDictionaryPtr nod = back->getNamedObjectsDictionaryId().safeOpenObject();
+  CVyDbCustBlockGraphPtr savedGraph = CVyDbCustBlockGraph::cast(nod->getAt(L"VY_TEST_GRAPH", OdDb::kForRead).get());
+  ASSERT_FALSE(savedGraph.isNull());
+  EXPECT_FALSE(CVyCustBlockStretchAction::cast(savedGraph->GetNode(stretch->GetElementId()).get()).isNull());
 }
 
 TEST_F(ActionTest, FrameTestsByKindOfSelection)
