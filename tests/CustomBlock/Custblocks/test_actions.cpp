@@ -9,6 +9,7 @@
 #include "DbBlockTableRecord.h"
 #include "DbDictionary.h"
 #include "DbLine.h"
+#include "Ge/GePlane.h"
 #include "DbMemoryFiler.h"
 #include "MemoryStream.h"
 #include "VyCustBlockActionImpl.h"
@@ -725,5 +726,64 @@ TEST_F(ActionTest, EveryActionKindComesBackFromTheGraphsRecordAsItself)
   if (const char* dir = std::getenv("NORU_SEED_DIR")) {
     std::ofstream(std::string(dir) + "/graph-all-action-kinds", std::ios::binary) << dwgBytes(stored);
   }
+}
+} // namespace
+
+namespace
+{
+TEST_F(ActionTest, AnActionInAnotherActionsSelectionFollowsItsTransform)
+{
+  CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+  CVyCustBlockPointParameterPtr p = parameter<CVyCustBlockPointParameter>(graph, {pt(0, 0)});
+  CVyCustBlockMoveActionPtr move = action<CVyCustBlockMoveAction>(graph, p, OdDbObjectIdArray());
+  CVyCustBlockRotateActionPtr rotate = CVyCustBlockRotateAction::createObject();
+  graph->AppendNode(rotate);
+  rotate->SetBaseOffset(OdGeVector3d(1, 0, 0), false);
+  move->SetAngleOffsetAndDistanceMultiplier(1, 0.5, CVyCustBlockAction::kDistanceXY);
+  // A mirror turns the move's angle offset round; a translation moves the rotate's fixed base.
+  CVyIntArray selected;
+  selected.append(rotate->GetElementId());
+  selected.append(move->GetElementId());
+  CVyCustBlockFlipActionPtr host = CVyCustBlockFlipAction::createObject();
+  graph->AppendNode(host);
+  host->SetElements(0, selected);
+  CVyDbCustBlockGraphEvaluationContext context(blockId, 0);
+  EXPECT_TRUE(host->TransformSelection(&context, 0, OdGeMatrix3d::translation(OdGeVector3d(0, 2, 0))));
+  EXPECT_TRUE(near(rotate->GetBasePoint(), pt(1, 2)));
+  EXPECT_TRUE(host->TransformSelection(&context, 0, OdGeMatrix3d::mirroring(OdGePlane(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis))));
+  OdResBufPtr saved = move->SaveInstance(nullptr);
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_DOUBLE_EQ(saved->last()->getDouble(), -0.5);
+  // A graph reset brings the definition values back.
+  graph->Reset(OdDbObjectId(), false);
+  EXPECT_DOUBLE_EQ(move->SaveInstance(nullptr)->last()->getDouble(), 0.5);
+  EXPECT_TRUE(near(rotate->GetBasePoint(), pt(1, 0)));
+  // A removed element leaves the sets that held it.
+  graph->RemoveNode(rotate->GetElementId());
+  ASSERT_EQ(host->GetElements(0).size(), 1u);
+  EXPECT_EQ(host->GetElements(0)[0], move->GetElementId());
+  EXPECT_FALSE(host->IsConnectionSuppressed(p->GetElementId())) << "only parameters order the graph";
+  EXPECT_TRUE(host->IsConnectionSuppressed(move->GetElementId()));
+}
+
+TEST_F(ActionTest, CleanupDropsErasedEntitiesKeepingTheListsPaired)
+{
+  const OdDbObjectId a = line(pt(0, 0), pt(1, 0));
+  const OdDbObjectId b = line(pt(0, 1), pt(1, 1));
+  CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+  CVyCustBlockPointParameterPtr p = parameter<CVyCustBlockPointParameter>(graph, {pt(0, 0)});
+  CVyCustBlockMoveActionPtr move = action<CVyCustBlockMoveAction>(graph, p, ids({a, b}));
+  EXPECT_TRUE(move->IsValid());
+  OdDbObjectPtr(a.safeOpenObject(OdDb::kForWrite))->erase();
+  move->Cleanup();
+  ASSERT_EQ(move->GetEntities(0).size(), 1u);
+  EXPECT_EQ(move->GetEntities(0)[0], b);
+  ASSERT_EQ(move->GetCurrentEntities(0).size(), 1u);
+  EXPECT_EQ(move->GetCurrentEntities(0)[0], b);
+  p->SetUpdatedPosition(0, pt(0, 3));
+  EXPECT_TRUE(run(move));
+  EXPECT_TRUE(near(start(b), pt(0, 4))) << "the kept entity still moves";
+  move->SetEntities(0, OdDbObjectIdArray());
+  EXPECT_FALSE(move->IsValid()) << "an action with nothing selected";
 }
 } // namespace
