@@ -133,7 +133,9 @@ bool CVyCustBlockActionImpl::SelectionSet::IsEqual(const SelectionSet& other) co
   return true;
 }
 
-CVyCustBlockActionImpl::CVyCustBlockActionImpl(unsigned sets, OdInt32 modifier) : m_modifier(modifier), m_sets(sets) {}
+CVyCustBlockActionImpl::CVyCustBlockActionImpl(unsigned sets, OdInt32 modifier)
+  : m_modifier(modifier), m_sets(sets)
+{}
 
 void CVyCustBlockActionImpl::OnConnectionRemoved(int id)
 {
@@ -222,7 +224,10 @@ bool CVyCustBlockAction::BeginEvaluate(CVyDbCustBlockGraphEvaluationContext* c)
 {
   return CVyCustBlockElement::BeginEvaluate(c);
 }
-bool CVyCustBlockAction::Evaluate(CVyDbCustBlockGraphEvaluationContext* c) { return CVyCustBlockElement::Evaluate(c); }
+bool CVyCustBlockAction::Evaluate(CVyDbCustBlockGraphEvaluationContext* c)
+{
+  return CVyCustBlockElement::Evaluate(c);
+}
 bool CVyCustBlockAction::EndEvaluate(CVyDbCustBlockGraphEvaluationContext* c)
 {
   return CVyCustBlockElement::EndEvaluate(c);
@@ -270,7 +275,8 @@ bool CVyCustBlockAction::LoadInstance(OdResBufPtr& cursor, CVyDbCustBlockGraphIn
   }
   if (!context || !context->IsObjectIdRequired())
     return true;
-  if (cursor.isNull() || cursor->restype() != 5010 || cursor->getInt32() != static_cast<OdInt32>(d.m_sets.size()))
+  if (cursor.isNull() || cursor->restype() != 5010 ||
+      cursor->getInt32() != static_cast<OdInt32>(d.m_sets.size()))
     return false;
   cursor = cursor->next();
   for (CVyCustBlockActionImpl::SelectionSet& set : d.m_sets) {
@@ -680,7 +686,8 @@ OdDbObjectIdArray CVyCustBlockAction::GetEntities(unsigned i, OdArray<CVyIntArra
   return d.m_sets[i].entities;
 }
 
-void CVyCustBlockAction::SetEntities(unsigned i, const OdDbObjectIdArray& ids, const OdArray<CVyIntArray>* indices)
+void CVyCustBlockAction::SetEntities(unsigned i, const OdDbObjectIdArray& ids,
+                                     const OdArray<CVyIntArray>* indices)
 {
   CVyCustBlockActionImpl& d = *ActionImpl();
   if (i >= d.m_sets.size())
@@ -828,13 +835,14 @@ bool CVyCustBlockAction::HasAngleOffsetAndDistanceMultiplier(double* multiplier,
   return true;
 }
 
-bool CVyCustBlockAction::SetAngleOffsetAndDistanceMultiplier(double multiplier, double angle, DistanceType type)
+bool CVyCustBlockAction::SetAngleOffsetAndDistanceMultiplier(double multiplier, double angle,
+                                                             DistanceType type)
 {
   CVyCustBlockActionImpl& d = *ActionImpl();
   if (d.m_modifier != kAngleOffsetModifier)
     return false;
-  if (std::fabs(multiplier - d.m_multiplier) <= kValueTol && std::fabs(angle - d.m_angleOffset) <= kValueTol &&
-      type == d.m_distanceType)
+  if (std::fabs(multiplier - d.m_multiplier) <= kValueTol &&
+      std::fabs(angle - d.m_angleOffset) <= kValueTol && type == d.m_distanceType)
     return true;
   AssertWriteEnabled();
   d.m_multiplier = multiplier;

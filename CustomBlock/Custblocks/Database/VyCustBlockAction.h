@@ -49,7 +49,8 @@ public:
   void Audit(OdDbAuditInfo* auditInfo) override;
   void Cleanup() override;
 
-  virtual bool TransformAllSelections(CVyDbCustBlockGraphEvaluationContext* context, const OdGeMatrix3d& matrix);
+  virtual bool TransformAllSelections(CVyDbCustBlockGraphEvaluationContext* context,
+                                      const OdGeMatrix3d& matrix);
   virtual bool TransformSelection(CVyDbCustBlockGraphEvaluationContext* context, unsigned set,
                                   const OdGeMatrix3d& matrix);
   // A kind whose point is fixed by its parameter lets no one choose it.
@@ -59,7 +60,8 @@ public:
   virtual bool IsAreaRequired(unsigned set) const;
   virtual OdArray<OdRxClass*> GetAcceptableParameters() const;
   virtual bool IsOneActionPerParameter() const;
-  virtual bool ValidateParameter(const OdDbObjectId& graphId, int parameterId, ValidationErrorReason& reason) const;
+  virtual bool ValidateParameter(const OdDbObjectId& graphId, int parameterId,
+                                 ValidationErrorReason& reason) const;
 
   int GetParameter() const;
   bool SetParameter(int id);

@@ -38,7 +38,8 @@ public:
   void OnConnectionRemoved(int id) override;
 
   // Computes set i anew from its frame moved by offset; the stored set is left as it is.
-  bool RecalculateSelectionSetByDefinition(unsigned i, const OdGeVector3d& offset, SelectionSet& result) const;
+  bool RecalculateSelectionSetByDefinition(unsigned i, const OdGeVector3d& offset,
+                                           SelectionSet& result) const;
 
   CVyCustBlockElementIdInConnection m_parameter;
   OdInt32 m_pointIndex = 0;

@@ -283,4 +283,7 @@ bool CVyCustBlockArrayAction::SetRowDistance(double distance)
   return true;
 }
 
-const OdDbObjectIdArray& CVyCustBlockArrayAction::GetCopiedEntities() const { return arrayImpl(this).m_copies; }
+const OdDbObjectIdArray& CVyCustBlockArrayAction::GetCopiedEntities() const
+{
+  return arrayImpl(this).m_copies;
+}

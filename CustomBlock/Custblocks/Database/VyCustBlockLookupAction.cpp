@@ -23,7 +23,8 @@ bool CVyCustBlockLookupAction::Evaluate(CVyDbCustBlockGraphEvaluationContext* co
   if (context && context->IsAfterBlockRedefine())
     return true;
   const CVyCustBlockActionImpl& d = *ActionImpl();
-  CVyCustBlockLookupParameterPtr lookup = CVyCustBlockLookupParameter::cast(d.GetNode(d.m_parameter.Get()).get());
+  CVyCustBlockLookupParameterPtr lookup =
+    CVyCustBlockLookupParameter::cast(d.GetNode(d.m_parameter.Get()).get());
   if (lookup.isNull())
     return false;
   const int state = lookup->GetUpdatedState();
@@ -34,7 +35,8 @@ bool CVyCustBlockLookupAction::Evaluate(CVyDbCustBlockGraphEvaluationContext* co
     CVyCustBlockParameterPtr target = CVyCustBlockParameter::cast(d.GetNode(column.first).get());
     if (target.isNull() || column.second < 0)
       return false;
-    target->SetValue(static_cast<unsigned>(column.second), lookup->GetParameterValue(j, static_cast<unsigned>(state)));
+    target->SetValue(static_cast<unsigned>(column.second),
+                     lookup->GetParameterValue(j, static_cast<unsigned>(state)));
   }
   return true;
 }
@@ -42,7 +44,8 @@ bool CVyCustBlockLookupAction::Evaluate(CVyDbCustBlockGraphEvaluationContext* co
 bool CVyCustBlockLookupAction::IsValid() const
 {
   const CVyCustBlockActionImpl& d = *ActionImpl();
-  CVyCustBlockLookupParameterPtr lookup = CVyCustBlockLookupParameter::cast(d.GetNode(d.m_parameter.Get()).get());
+  CVyCustBlockLookupParameterPtr lookup =
+    CVyCustBlockLookupParameter::cast(d.GetNode(d.m_parameter.Get()).get());
   return !lookup.isNull() && lookup->GetStateCount() > 0 && lookup->GetParameterCount() > 0;
 }
 

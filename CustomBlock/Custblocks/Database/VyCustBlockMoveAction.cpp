@@ -22,7 +22,8 @@ OdString baseName(const char* text)
 class CVyCustBlockPolarStretchActionImpl : public CVyCustBlockActionImpl
 {
 public:
-  CVyCustBlockPolarStretchActionImpl() : CVyCustBlockActionImpl(2, CVyCustBlockAction::kAngleOffsetModifier) {}
+  CVyCustBlockPolarStretchActionImpl() : CVyCustBlockActionImpl(2, CVyCustBlockAction::kAngleOffsetModifier)
+  {}
   bool m_rotating = false;
 };
 
@@ -50,7 +51,8 @@ bool CVyCustBlockMoveAction::Evaluate(CVyDbCustBlockGraphEvaluationContext* cont
 {
   if (!CVyCustBlockAction::Evaluate(context))
     return false;
-  CVyCustBlockParameterPtr parameter = CVyCustBlockParameter::cast(ActionImpl()->GetNode(GetParameter()).get());
+  CVyCustBlockParameterPtr parameter =
+    CVyCustBlockParameter::cast(ActionImpl()->GetNode(GetParameter()).get());
   if (parameter.isNull())
     return false;
   const int k = GetParameterPointIndex();

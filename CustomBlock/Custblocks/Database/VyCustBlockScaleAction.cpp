@@ -48,7 +48,8 @@ bool CVyCustBlockScaleAction::Evaluate(CVyDbCustBlockGraphEvaluationContext* con
 {
   if (!CVyCustBlockAction::Evaluate(context))
     return false;
-  CVyCustBlockParameterPtr parameter = CVyCustBlockParameter::cast(ActionImpl()->GetNode(GetParameter()).get());
+  CVyCustBlockParameterPtr parameter =
+    CVyCustBlockParameter::cast(ActionImpl()->GetNode(GetParameter()).get());
   if (parameter.isNull())
     return false;
   const unsigned k = static_cast<unsigned>(ActionImpl()->m_pointIndex);
@@ -91,7 +92,9 @@ bool CVyCustBlockRotateAction::Evaluate(CVyDbCustBlockGraphEvaluationContext* co
   return TransformAllSelections(context, OdGeMatrix3d::rotation(a, n, GetBasePoint()));
 }
 
-CVyCustBlockFlipAction::CVyCustBlockFlipAction() : CVyCustBlockAction(new CVyCustBlockActionImpl(1, kNoModifier)) {}
+CVyCustBlockFlipAction::CVyCustBlockFlipAction()
+  : CVyCustBlockAction(new CVyCustBlockActionImpl(1, kNoModifier))
+{}
 OdString CVyCustBlockFlipAction::GetBaseName() const { return baseName("Mirror"); }
 bool CVyCustBlockFlipAction::IsParameterPointIndexReadOnly() const { return true; }
 

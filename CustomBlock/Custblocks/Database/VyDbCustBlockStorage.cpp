@@ -82,7 +82,8 @@ public:
 CVyDbCustBlockStorage::CVyDbCustBlockStorage() : m_pImpl(new CVyDbCustBlockStorageImpl) {}
 CVyDbCustBlockStorage::~CVyDbCustBlockStorage() = default;
 
-CVyDbCustBlockStoragePtr CVyDbCustBlockStorage::GetStorage(OdDbDatabase* database, OdDb::OpenMode mode, bool create)
+CVyDbCustBlockStoragePtr CVyDbCustBlockStorage::GetStorage(OdDbDatabase* database, OdDb::OpenMode mode,
+                                                           bool create)
 {
   if (!database)
     return CVyDbCustBlockStoragePtr();

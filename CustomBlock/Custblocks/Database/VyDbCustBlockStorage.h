@@ -27,7 +27,8 @@ public:
   CVyDbCustBlockStorage();
   ~CVyDbCustBlockStorage() override;
 
-  static OdSmartPtr<CVyDbCustBlockStorage> GetStorage(OdDbDatabase* database, OdDb::OpenMode mode, bool create);
+  static OdSmartPtr<CVyDbCustBlockStorage> GetStorage(OdDbDatabase* database, OdDb::OpenMode mode,
+                                                      bool create);
 
   bool IsBlockCustomizable(const OdDbObjectId& blockId) const;
   bool IsBlockMaster(const OdDbObjectId& blockId) const;

@@ -35,8 +35,8 @@ OdGePoint3d pt(double x, double y, double z = 0) { return OdGePoint3d(x, y, z); 
 {
   if (a.isEqualTo(b, OdGeTol(1e-9)))
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x << ", "
-                                       << b.y << ", " << b.z << ")";
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x
+                                       << ", " << b.y << ", " << b.z << ")";
 }
 
 class ActionTest : public CustBlockTest
@@ -64,7 +64,10 @@ protected:
   {
     return OdDbLine::cast(id.openObject(OdDb::kForRead).get())->startPoint();
   }
-  static OdGePoint3d end(const OdDbObjectId& id) { return OdDbLine::cast(id.openObject(OdDb::kForRead).get())->endPoint(); }
+  static OdGePoint3d end(const OdDbObjectId& id)
+  {
+    return OdDbLine::cast(id.openObject(OdDb::kForRead).get())->endPoint();
+  }
 
   // A parameter of the graph with its defined points; current and updated start there.
   template <class Kind>
@@ -79,7 +82,8 @@ protected:
   }
 
   template <class Kind>
-  OdSmartPtr<Kind> action(CVyDbCustBlockGraph* graph, CVyCustBlockParameter* on, const OdDbObjectIdArray& entities)
+  OdSmartPtr<Kind> action(CVyDbCustBlockGraph* graph, CVyCustBlockParameter* on,
+                          const OdDbObjectIdArray& entities)
   {
     OdSmartPtr<Kind> a = Kind::createObject();
     graph->AppendNode(a);
@@ -147,7 +151,8 @@ TEST_F(ActionTest, AGripDragOfALinearParameterStretchesOnlyTheFramedEnds)
   const OdDbObjectId unselected = line(pt(0, -5), pt(10, -5));
   CVyDbCustBlockGraphPtr graph = residentGraph(db);
   graph->SetBlockDefinitionId(blockId);
-  CVyCustBlockLinearParameterPtr length = parameter<CVyCustBlockLinearParameter>(graph, {pt(0, 0), pt(10, 0)});
+  CVyCustBlockLinearParameterPtr length =
+    parameter<CVyCustBlockLinearParameter>(graph, {pt(0, 0), pt(10, 0)});
   CVyCustBlockGripPtr grip = CVyCustBlockLinearGrip::createObject();
   graph->AppendNode(grip);
   length->SetGrip(1, grip->GetElementId());
@@ -193,7 +198,8 @@ TEST_F(ActionTest, AGripDragOfALinearParameterStretchesOnlyTheFramedEnds)
   EXPECT_TRUE(near(lines[0].second, pt(15, 0)));
   EXPECT_TRUE(near(lines[3].second, pt(10, -5)));
   OdDbDictionaryPtr nod = back->getNamedObjectsDictionaryId().safeOpenObject();
-  CVyDbCustBlockGraphPtr savedGraph = CVyDbCustBlockGraph::cast(nod->getAt(L"VY_TEST_GRAPH", OdDb::kForRead).get());
+  CVyDbCustBlockGraphPtr savedGraph =
+    CVyDbCustBlockGraph::cast(nod->getAt(L"VY_TEST_GRAPH", OdDb::kForRead).get());
   ASSERT_FALSE(savedGraph.isNull());
   EXPECT_FALSE(CVyCustBlockStretchAction::cast(savedGraph->GetNode(stretch->GetElementId()).get()).isNull());
 }
@@ -525,7 +531,8 @@ TEST_F(ActionTest, TheLookupWritesThePickedRow)
   }
   EXPECT_TRUE(table->IsValid());
   CVyDbCustBlockGraphEvaluationContext context(OdDbObjectId(), 0);
-  CVyDbCustBlockGraphEvaluationContext redefine(OdDbObjectId(), CVyDbCustBlockGraphEvaluationContext::kAfterBlockRedefine);
+  CVyDbCustBlockGraphEvaluationContext redefine(OdDbObjectId(),
+                                                CVyDbCustBlockGraphEvaluationContext::kAfterBlockRedefine);
   lookup->SetUpdatedState(1);
   EXPECT_TRUE(table->Evaluate(&redefine));
   EXPECT_TRUE(near(width->GetUpdatedPosition(0), pt(2, 0))) << "nothing written after a redefinition";
@@ -596,10 +603,10 @@ TEST_F(ActionTest, EveryKindComesBackFromItsRecord)
   const OdDbObjectId a = line(pt(0, 0), pt(10, 0));
   const OdDbObjectId b = line(pt(0, 1), pt(10, 1));
   std::vector<CVyCustBlockActionPtr> kinds = {
-    CVyCustBlockMoveAction::createObject(),  CVyCustBlockStretchAction::createObject(),
+    CVyCustBlockMoveAction::createObject(),         CVyCustBlockStretchAction::createObject(),
     CVyCustBlockPolarStretchAction::createObject(), CVyCustBlockScaleAction::createObject(),
-    CVyCustBlockRotateAction::createObject(), CVyCustBlockFlipAction::createObject(),
-    CVyCustBlockArrayAction::createObject(), CVyCustBlockLookupAction::createObject(),
+    CVyCustBlockRotateAction::createObject(),       CVyCustBlockFlipAction::createObject(),
+    CVyCustBlockArrayAction::createObject(),        CVyCustBlockLookupAction::createObject(),
   };
   const unsigned sets[] = {1, 1, 2, 1, 1, 1, 1, 0};
   for (std::size_t k = 0; k < kinds.size(); ++k) {
@@ -699,13 +706,14 @@ TEST_F(ActionTest, EveryActionKindComesBackFromTheGraphsRecordAsItself)
   CVyCustBlockLookupParameterPtr lookup = CVyCustBlockLookupParameter::createObject();
   stored->AppendNode(lookup);
   const std::vector<CVyCustBlockActionPtr> kinds = {
-    CVyCustBlockMoveAction::createObject(),   CVyCustBlockStretchAction::createObject(),
+    CVyCustBlockMoveAction::createObject(),         CVyCustBlockStretchAction::createObject(),
     CVyCustBlockPolarStretchAction::createObject(), CVyCustBlockScaleAction::createObject(),
-    CVyCustBlockRotateAction::createObject(), CVyCustBlockFlipAction::createObject(),
-    CVyCustBlockArrayAction::createObject(),  CVyCustBlockLookupAction::createObject()};
+    CVyCustBlockRotateAction::createObject(),       CVyCustBlockFlipAction::createObject(),
+    CVyCustBlockArrayAction::createObject(),        CVyCustBlockLookupAction::createObject()};
   for (const CVyCustBlockActionPtr& kind : kinds) {
     stored->AppendNode(kind);
-    kind->SetParameter(kind->isKindOf(CVyCustBlockLookupAction::desc()) ? lookup->GetElementId() : p->GetElementId());
+    kind->SetParameter(kind->isKindOf(CVyCustBlockLookupAction::desc()) ? lookup->GetElementId()
+                                                                        : p->GetElementId());
     kind->SetEntities(0, ids({l}));
     CVyIntArray elements;
     elements.append(p->GetElementId());
@@ -718,7 +726,8 @@ TEST_F(ActionTest, EveryActionKindComesBackFromTheGraphsRecordAsItself)
   for (const CVyCustBlockActionPtr& kind : kinds) {
     CVyCustBlockActionPtr node = CVyCustBlockAction::cast(back->GetNode(kind->GetElementId()).get());
     ASSERT_FALSE(node.isNull());
-    EXPECT_EQ(node->isA(), kind->isA()) << kind->isA()->name().c_str() << " is read as itself, not as a proxy";
+    EXPECT_EQ(node->isA(), kind->isA())
+      << kind->isA()->name().c_str() << " is read as itself, not as a proxy";
     EXPECT_EQ(node->GetParameter(), kind->GetParameter());
     EXPECT_EQ(node->GetElements(0).size(), kind->GetElements(0).size());
   }
@@ -750,7 +759,8 @@ TEST_F(ActionTest, AnActionInAnotherActionsSelectionFollowsItsTransform)
   CVyDbCustBlockGraphEvaluationContext context(blockId, 0);
   EXPECT_TRUE(host->TransformSelection(&context, 0, OdGeMatrix3d::translation(OdGeVector3d(0, 2, 0))));
   EXPECT_TRUE(near(rotate->GetBasePoint(), pt(1, 2)));
-  EXPECT_TRUE(host->TransformSelection(&context, 0, OdGeMatrix3d::mirroring(OdGePlane(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis))));
+  EXPECT_TRUE(host->TransformSelection(
+    &context, 0, OdGeMatrix3d::mirroring(OdGePlane(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis))));
   OdResBufPtr saved = move->SaveInstance(nullptr);
   ASSERT_FALSE(saved.isNull());
   EXPECT_DOUBLE_EQ(saved->last()->getDouble(), -0.5);

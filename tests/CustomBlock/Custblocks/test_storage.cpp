@@ -97,7 +97,8 @@ TEST_F(StorageTest, QueriesOfMastersAndInstances)
     OdDbObjectId id;
     bool customizable;
     bool isMaster;
-  } rows[] = {{"master", master, true, true}, {"instance", instance, true, false}, {"plain", other, false, false}};
+  } rows[] = {
+    {"master", master, true, true}, {"instance", instance, true, false}, {"plain", other, false, false}};
   for (const auto& row : rows) {
     EXPECT_EQ(s->IsBlockCustomizable(row.id), row.customizable) << row.what;
     EXPECT_EQ(s->IsBlockMaster(row.id), row.isMaster) << row.what;
@@ -160,7 +161,8 @@ TEST_F(StorageTest, TheStorageRoundTripsThroughDxf)
 {
   OdDbDatabasePtr db = drawing();
   const std::string bytes = writeDxfBytes(db, OdDb::kDHL_CURRENT);
-  EXPECT_NE(bytes.find("VY_BLOCK_STORAGE\n  2\nVyDbCustBlockStorage\n  3\nVYDBCB Classes"), std::string::npos);
+  EXPECT_NE(bytes.find("VY_BLOCK_STORAGE\n  2\nVyDbCustBlockStorage\n  3\nVYDBCB Classes"),
+            std::string::npos);
   const std::size_t at = bytes.find("100\nVyDbCustBlockStorage\n");
   ASSERT_NE(at, std::string::npos);
   EXPECT_NE(bytes.find("100\nM\n360\n", at), std::string::npos) << "a master owns its graph";
