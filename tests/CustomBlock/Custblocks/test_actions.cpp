@@ -3,7 +3,9 @@
 // file by graph version and save per block.
 #include "custblocktestsupport.h"
 
+#include "DbAttribute.h"
 #include "DbAttributeDefinition.h"
+#include "DbBlockReference.h"
 #include "DbAuditInfo.h"
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
@@ -795,5 +797,41 @@ TEST_F(ActionTest, CleanupDropsErasedEntitiesKeepingTheListsPaired)
   EXPECT_TRUE(near(start(b), pt(0, 4))) << "the kept entity still moves";
   move->SetEntities(0, OdDbObjectIdArray());
   EXPECT_FALSE(move->IsValid()) << "an action with nothing selected";
+}
+} // namespace
+
+namespace
+{
+TEST_F(ActionTest, ALockedAttributeDefinitionTakesTheReferencesAttributeAlong)
+{
+  OdDbObjectId definition;
+  {
+    OdDbBlockTableRecordPtr block = blockId.safeOpenObject(OdDb::kForWrite);
+    OdDbAttributeDefinitionPtr def = OdDbAttributeDefinition::createObject();
+    def->setTag(L"SIZE");
+    def->setPosition(pt(1, 1));
+    def->setLockPositionInBlock(true);
+    definition = block->appendOdDbEntity(def);
+  }
+  OdDbObjectId attributeId;
+  {
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    ref->setBlockTableRecord(blockId);
+    ref->setPosition(pt(100, 0));
+    space->appendOdDbEntity(ref);
+    OdDbAttributePtr attribute = OdDbAttribute::createObject();
+    attribute->setTag(L"SIZE");
+    attribute->setPosition(pt(101, 1));
+    attributeId = ref->appendAttribute(attribute);
+  }
+  CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+  CVyCustBlockPointParameterPtr p = parameter<CVyCustBlockPointParameter>(graph, {pt(0, 0)});
+  CVyCustBlockMoveActionPtr move = action<CVyCustBlockMoveAction>(graph, p, ids({definition}));
+  p->SetUpdatedPosition(0, pt(0, 2));
+  EXPECT_TRUE(run(move));
+  EXPECT_TRUE(near(OdDbAttributeDefinition::cast(definition.openObject().get())->position(), pt(1, 3)));
+  EXPECT_TRUE(near(OdDbAttribute::cast(attributeId.openObject().get())->position(), pt(101, 3)))
+    << "the reference's attribute moves in the reference's space";
 }
 } // namespace
