@@ -835,3 +835,31 @@ TEST_F(ActionTest, ALockedAttributeDefinitionTakesTheReferencesAttributeAlong)
     << "the reference's attribute moves in the reference's space";
 }
 } // namespace
+
+namespace
+{
+TEST_F(ActionTest, TheAuditRecomputesStaleFrames)
+{
+  const OdDbObjectId l = line(pt(0, 0), pt(10, 0));
+  CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::createObject();
+  CVyCustBlockLinearParameterPtr p = parameter<CVyCustBlockLinearParameter>(graph, {pt(0, 0), pt(10, 0)});
+  CVyCustBlockStretchActionPtr s = action<CVyCustBlockStretchAction>(graph, p, ids({l}));
+  OdArray<OdGePoint3d> frame;
+  frame.append(pt(8, -1));
+  frame.append(pt(12, 1));
+  s->SetSelectionDefinition(0, &frame, false);
+  for (bool fix : {false, true}) {
+    OdDbAuditInfo audit;
+    audit.setFixErrors(fix);
+    s->Audit(&audit);
+    EXPECT_EQ(audit.numErrors(), 1) << "the framed end is not in the stored set";
+    EXPECT_EQ(audit.numFixes(), fix ? 1 : 0);
+    OdArray<CVyIntArray> indices;
+    s->GetEntities(0, &indices);
+    EXPECT_EQ(indices[0].size(), fix ? 1u : 0u);
+  }
+  OdDbAuditInfo clean;
+  s->Audit(&clean);
+  EXPECT_EQ(clean.numErrors(), 0);
+}
+} // namespace
