@@ -1,6 +1,6 @@
 // A customizable block's graph read from any bytes of its DWG form: read or refused, never a
 // crash, an overlong read or an allocation the bytes do not hold. What reads writes back the
-// same bytes when read again. Every parameter kind and the grips are registered, so their records
+// same bytes when read again. Every parameter and action kind and the grips are registered, so their records
 // are read as those kinds.
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +10,10 @@
 #include "MemoryStream.h"
 #include "OdError.h"
 #include "VyCustBlockAction.h"
+#include "VyCustBlockArrayAction.h"
+#include "VyCustBlockLookupAction.h"
+#include "VyCustBlockMoveAction.h"
+#include "VyCustBlockScaleAction.h"
 #include "VyCustBlockAlignmentParameter.h"
 #include "VyCustBlockBasePointParameter.h"
 #include "VyCustBlockGrip.h"
@@ -70,6 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CVyCustBlockVisibilityParameter::rxInit();
     CVyCustBlockLookupParameter::rxInit();
     CVyCustBlockAction::rxInit();
+    CVyCustBlockMoveAction::rxInit();
+    CVyCustBlockStretchAction::rxInit();
+    CVyCustBlockPolarStretchAction::rxInit();
+    CVyCustBlockScaleAction::rxInit();
+    CVyCustBlockRotateAction::rxInit();
+    CVyCustBlockFlipAction::rxInit();
+    CVyCustBlockArrayAction::rxInit();
+    CVyCustBlockLookupAction::rxInit();
     CVyCustBlockGrip::rxInit();
     CVyCustBlockBaseGrip::rxInit();
     CVyCustBlockLinearGrip::rxInit();

@@ -1,10 +1,15 @@
 // A block's saved values (the instance state chain the storage keeps per block) built from any
-// bytes and loaded into a graph of every parameter and grip kind: loaded or refused, never a
+// bytes and loaded into a graph of every parameter and grip kind (and, by a bit of the first
+// byte, of the action kinds): loaded or refused, never a
 // crash; the graph then still evaluates and saves.
 #include <cstdint>
 #include <cstring>
 
 #include "VyCustBlockAction.h"
+#include "VyCustBlockArrayAction.h"
+#include "VyCustBlockLookupAction.h"
+#include "VyCustBlockMoveAction.h"
+#include "VyCustBlockScaleAction.h"
 #include "VyCustBlockAlignmentParameter.h"
 #include "VyCustBlockBasePointParameter.h"
 #include "VyCustBlockGrip.h"
@@ -88,6 +93,14 @@ void registerKinds()
   CVyCustBlockVisibilityParameter::rxInit();
   CVyCustBlockLookupParameter::rxInit();
   CVyCustBlockAction::rxInit();
+  CVyCustBlockMoveAction::rxInit();
+  CVyCustBlockStretchAction::rxInit();
+  CVyCustBlockPolarStretchAction::rxInit();
+  CVyCustBlockScaleAction::rxInit();
+  CVyCustBlockRotateAction::rxInit();
+  CVyCustBlockFlipAction::rxInit();
+  CVyCustBlockArrayAction::rxInit();
+  CVyCustBlockLookupAction::rxInit();
   CVyCustBlockGrip::rxInit();
   CVyCustBlockBaseGrip::rxInit();
   CVyCustBlockFlipGrip::rxInit();
@@ -144,6 +157,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   graph->AppendNode(lookup);
   lookup->AddParameterId(point->GetElementId(), 1);
   lookup->AddState();
+  // With bit 3 of the first byte the graph also holds an action of each modifier kind, the
+  // array and the lookup action, whose values follow the parameters'.
+  if (data[0] & 8) {
+    const CVyCustBlockActionPtr actions[] = {
+      CVyCustBlockMoveAction::createObject(), CVyCustBlockPolarStretchAction::createObject(),
+      CVyCustBlockScaleAction::createObject(), CVyCustBlockArrayAction::createObject()};
+    for (const CVyCustBlockActionPtr& a : actions) {
+      graph->AppendNode(a);
+      a->SetParameter(a->isKindOf(CVyCustBlockPolarStretchAction::desc()) ? kinds[1]->GetElementId()
+                                                                          : kinds[0]->GetElementId());
+    }
+    CVyCustBlockLookupActionPtr table = CVyCustBlockLookupAction::createObject();
+    graph->AppendNode(table);
+    table->SetParameter(lookup->GetElementId());
+  }
   // The first byte picks the load's mode; the rest is the chain.
   CVyDbCustBlockGraphInstanceContext context(nullptr, data[0] & 7);
   graph->LoadInstance(chainOf(data + 1, size - 1), &context);

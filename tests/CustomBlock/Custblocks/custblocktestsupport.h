@@ -1,6 +1,11 @@
 #pragma once
 
 #include "VyCustBlockAction.h"
+#include "VyCustBlockArrayAction.h"
+#include "VyCustBlockLookupAction.h"
+#include "VyCustBlockMoveAction.h"
+#include "VyCustBlockScaleAction.h"
+#include "VyDbCustBlockStorage.h"
 #include "VyCustBlockAlignmentParameter.h"
 #include "VyCustBlockBasePointParameter.h"
 #include "VyCustBlockElementImpl.h"
@@ -82,6 +87,10 @@ public:
 class TestAction : public CVyCustBlockAction
 {
   ODRX_DECLARE_MEMBERS(TestAction);
+
+public:
+  // Bound to no single point until a test says which.
+  TestAction() { SetParameterPointIndex(-1); }
 };
 
 // Writes every evaluation pass it receives into a shared log as "B3", "E3", "N3" (begin,

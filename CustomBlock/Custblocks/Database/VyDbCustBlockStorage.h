@@ -1,0 +1,65 @@
+#pragma once
+
+#include "DbObject.h"
+#include "ResBuf.h"
+#include "VyDbCustBlockGraph.h"
+
+#include <memory>
+
+class CVyDbCustBlockStorageImpl;
+class OdDbDatabase;
+
+// The registry of a drawing's customizable blocks, kept in the named-object dictionary under
+// "VY_CUST_BLOCK_DATA": master blocks with their graphs, the instance blocks made from them, and
+// each block's own values (custom data) as an xrecord. The storage owns the graphs and the
+// xrecords.
+//
+// DXF reading fails with eBadDxfSequence on a missing subclass marker or an unexpected group
+// (after the assertion "Invalid Execution."); DWG and DXF reading fail with
+// eDwgObjectImproperlyRead on an entry count the data cannot hold. Entries read before stay.
+class CUSTBLOCKS_EXPORT CVyDbCustBlockStorage : public OdDbObject
+{
+  ODRX_DECLARE_MEMBERS(CVyDbCustBlockStorage);
+
+public:
+  static const OdChar* const kDictionaryKey;
+
+  CVyDbCustBlockStorage();
+  ~CVyDbCustBlockStorage() override;
+
+  static OdSmartPtr<CVyDbCustBlockStorage> GetStorage(OdDbDatabase* database, OdDb::OpenMode mode,
+                                                      bool create);
+
+  bool IsBlockCustomizable(const OdDbObjectId& blockId) const;
+  bool IsBlockMaster(const OdDbObjectId& blockId) const;
+  bool GetMasterBlockId(const OdDbObjectId& blockId, OdDbObjectId& masterId) const;
+  bool GetMasterBlockGraphId(const OdDbObjectId& blockId, OdDbObjectId& graphId) const;
+  bool GetAllBlockInstancesForMasterBlock(const OdDbObjectId& masterId, OdDbObjectIdArray& instances) const;
+  bool IsNewBlockInstanceRequired(const OdDbObjectId& blockId) const;
+  bool GetCustomData(const OdDbObjectId& blockId, OdResBufPtr& data) const;
+  bool GetUpdatedGraph(const OdDbObjectId& blockId, CVyDbCustBlockGraphPtr& graph) const;
+
+  bool SetCustomData(const OdDbObjectId& blockId, const OdResBuf* data);
+  bool SetCustomData(const OdDbObjectId& masterId, const OdDbObjectId& blockId, const OdResBuf* data);
+  bool EraseMasterCustomData(const OdDbObjectId& blockId);
+  void CleanUp();
+
+  // Registers a block as a master with its graph, which the storage then owns; false when the
+  // block has an entry already or the graph is of another drawing.
+  bool AppendMasterBlock(const OdDbObjectId& blockId, CVyDbCustBlockGraph* graph);
+  // Drops the block's entry, its custom data and, for a master, its graph and its instances'
+  // entries.
+  bool RemoveBlock(const OdDbObjectId& blockId, bool repoint);
+
+  OdResult dwgInFields(OdDbDwgFiler* filer) override;
+  void dwgOutFields(OdDbDwgFiler* filer) const override;
+  OdResult dxfInFields(OdDbDxfFiler* filer) override;
+  void dxfOutFields(OdDbDxfFiler* filer) const override;
+
+  CVyDbCustBlockStorageImpl* GetImpl() const { return m_pImpl.get(); }
+
+private:
+  std::unique_ptr<CVyDbCustBlockStorageImpl> m_pImpl;
+};
+
+using CVyDbCustBlockStoragePtr = OdSmartPtr<CVyDbCustBlockStorage>;
