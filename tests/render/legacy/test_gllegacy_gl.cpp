@@ -440,9 +440,15 @@ TEST_F(GLLegacy, ATiledTextureOfOneMoreThanTheLimitHasTwoTilesAndRoundTripsAnIma
 
   // The same counts keep the tiles; another count makes new ones.
   std::unique_ptr<CVyGLTiledTextureImpl> s(m_platform->CreateCompatibilityTiledTexture(65, 10));
-  const std::vector<unsigned> names = s->getTiles();
+  const auto namesOf = [](const std::vector<VyGLObject>& tiles) {
+    std::vector<GLuint> names;
+    for (const VyGLObject& tile : tiles)
+      names.push_back(tile.name());
+    return names;
+  };
+  const std::vector<GLuint> names = namesOf(s->getTiles());
   s->setSize(128, 20);
-  EXPECT_EQ(s->getTiles(), names);
+  EXPECT_EQ(namesOf(s->getTiles()), names);
   s->setSize(129, 20);
   EXPECT_EQ(s->getTiles().size(), 3u);
 
