@@ -11,6 +11,7 @@
 
 #include "cvygl.h"
 #include "glcommon_export.h"
+#include "vyglobject.h"
 
 class CVyGLPlatformContextCommon;
 class CVyGLShaderProgramCommon;
@@ -235,11 +236,11 @@ public:
   ~CVyGLTextureWrap();
   CVyGLTextureWrap(const CVyGLTextureWrap&) = delete;
   CVyGLTextureWrap& operator=(const CVyGLTextureWrap&) = delete;
-  GLuint GetTextureId() const { return m_texture; }
+  GLuint GetTextureId() const { return m_texture.name(); }
 
 private:
   bool m_flag;
-  GLuint m_texture = 0;
+  VyGLObject m_texture;
   uint32_t m_width;
   uint32_t m_height;
   CVyGLPlatformContextCommon* m_context;

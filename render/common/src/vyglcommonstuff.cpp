@@ -393,8 +393,8 @@ CVyGLTextureWrap::CVyGLTextureWrap(CVyGLPlatformContextCommon* context, uint32_t
 
 CVyGLTextureWrap::~CVyGLTextureWrap()
 {
-  if (m_context && m_texture != 0)
-    m_context->FreeTexture(m_texture, m_width, m_height, m_flag);
+  if (m_context && m_texture)
+    m_context->FreeTexture(std::move(m_texture), m_width, m_height, m_flag);
 }
 
 CVyShaderChanger::CVyShaderChanger(CVyGL* gl, CVyGLShaderProgramCommon* program, GLenum mode) : m_gl(gl)
