@@ -460,6 +460,26 @@ TEST_F(GLLegacy, ATiledTextureOfOneMoreThanTheLimitHasTwoTilesAndRoundTripsAnIma
   EXPECT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A tiled texture owns its tiles: a new count of tiles gives the old ones back, the end of the
+// texture the rest.
+TEST_F(GLLegacy, ATiledTextureGivesBackItsTilesWhenItsCountChangesAndWhenItGoes)
+{
+  TileLimit limit(64);
+  const int before = CountLiveGLNames(GLObjectKind::Texture);
+  {
+    std::unique_ptr<CVyGLTiledTextureImpl> t(m_platform->CreateCompatibilityTiledTexture(130, 65));
+    EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), before + 6) << "three by two tiles";
+    t->setSize(65, 1);
+    EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), before + 2) << "two by one";
+    QImage small(10, 10, QImage::Format_ARGB32);
+    small.fill(0xFF00FF00u);
+    t->fromImage(small);
+    EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), before + 1) << "one tile";
+    EXPECT_NO_GL_ERROR("tiles laid out anew");
+  }
+  EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), before) << "the texture gave its tiles back";
+}
+
 TEST_F(GLLegacy, ABufferCopiesItsPixelsIntoATiledTexture)
 {
   TileLimit limit(64);
