@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "cachedimagescope.h"
+#include "gl/cachedimagescope.h"
 #include "Gi/GiRasterImage.h"
 #include "cvyaccessors.h"
 #include "cvygltexturesplitter.h"

@@ -25,7 +25,7 @@
 #include "cvygstraitscalculator.h"
 #include "cvyindexedvertexdata.h"
 #include "cvyviewdrawinfo.h"
-#include "linetypetestdata.h"
+#include "gl/linetypetestdata.h"
 #include "support/sdk/dbtestsupport.h"
 #include "vyglprogrambinarycache.h"
 
