@@ -174,21 +174,19 @@ TEST(GLLegacyContext, WithoutAContextItIsNeitherActiveNorSharing)
   EXPECT_FALSE(none.CopyPtrToDevice("x", nullptr, 1, 0, 0));
 }
 
-class GLLegacy : public ::testing::Test
+class GLLegacy : public GLContextTest
 {
 protected:
+  // Qt's default format: the platform's legacy context, which has the fixed pipeline.
+  QSurfaceFormat Format() const override { return QSurfaceFormat(); }
+
   void SetUp() override
   {
-    if (!onX())
-      GTEST_SKIP() << "no X server: run under xvfb-run";
-    // Qt's default format: the platform's legacy context, which has the fixed pipeline.
-    m_context.setFormat(QSurfaceFormat());
-    ASSERT_TRUE(m_context.create());
+    GLContextTest::SetUp();
+    if (!HasContext())
+      return;
     if (m_context.format().profile() == QSurfaceFormat::CoreProfile)
       GTEST_SKIP() << "the driver offers no compatibility context";
-    m_surface.setFormat(m_context.format());
-    m_surface.create();
-    ASSERT_TRUE(m_context.makeCurrent(&m_surface));
     m_platform = std::make_unique<CVyGLPlatformContextCompatibility>(&m_context);
     ASSERT_TRUE(m_platform->IsActive());
     m_gl = dynamic_cast<CVyGLImpl*>(&m_platform->GetGLAPI());
@@ -204,8 +202,8 @@ protected:
     if (m_platform && QOpenGLContext::currentContext() == &m_context) {
       m_buffer.reset();
       m_platform.reset();
-      m_context.doneCurrent();
     }
+    GLContextTest::TearDown();
   }
 
   std::array<int, 3> Pixel(double x, double y)
@@ -223,8 +221,6 @@ protected:
       renderer.DrawGroupedData(*node, node->GetFullOffset(), false, &extents, nullptr);
   }
 
-  QOpenGLContext m_context;
-  QOffscreenSurface m_surface;
   std::unique_ptr<CVyGLPlatformContextCompatibility> m_platform;
   CVyGLImpl* m_gl = nullptr;
   std::unique_ptr<CVyGLBufferCompatibility> m_buffer;
