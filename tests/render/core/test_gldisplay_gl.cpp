@@ -325,6 +325,51 @@ TEST_F(GLDisplay, AnUnchangedViewIsCopiedFromItsPictureAndAChangedOneDrawnAnew)
   odUninitialize();
 }
 
+// The view's picture is a frame buffer and two render buffers of the device's own: made once for
+// the repaints that copy it, given back when the device lets its GL data go or goes itself.
+TEST_F(GLDisplay, TheViewsPictureGivesBackItsFrameBufferAndRenderBuffers)
+{
+  static OdStaticRxObject<OdRxSystemServices> services;
+  static OdStaticRxObject<OdDbHostAppServices> host;
+  odInitialize(&services);
+  const int framebuffers = CountLiveGLNames(GLObjectKind::FrameBuffer);
+  const int renderbuffers = CountLiveGLNames(GLObjectKind::RenderBuffer);
+  {
+    OdDbDatabasePtr db = host.createDatabase(true, OdDb::kMetric);
+    CVyGLDisplayDevice device(nullptr, new Context(m_platform.get()));
+    device.SetDatabase(db.get());
+    device.InitializeLayout(db->currentLayoutId());
+    CVyViewImpl* view = device.GetActiveView();
+    ASSERT_NE(view, nullptr);
+    view->setDeviceSize(kW, kH);
+    CVyGLDefaultFrameBufferImpl target(m_platform.get());
+    const auto compose = [&] {
+      m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+      device.ComposeGLScreenPicture(true, &target, 0);
+    };
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round == 0 ? "first picture" : "after the GL data went");
+      compose();
+      compose();
+      compose();
+      EXPECT_EQ(device.GetPictureRenders(), round + 1);
+      EXPECT_EQ(CountLiveGLNames(GLObjectKind::FrameBuffer), framebuffers + 1);
+      EXPECT_EQ(CountLiveGLNames(GLObjectKind::RenderBuffer), renderbuffers + 2);
+      device.ReleaseGLData(true);
+      EXPECT_EQ(CountLiveGLNames(GLObjectKind::FrameBuffer), framebuffers);
+      EXPECT_EQ(CountLiveGLNames(GLObjectKind::RenderBuffer), renderbuffers);
+    }
+    compose();
+    compose();
+    EXPECT_EQ(CountLiveGLNames(GLObjectKind::FrameBuffer), framebuffers + 1);
+    EXPECT_NO_GL_ERROR("pictures composed");
+    m_platform->DataManagerDestroyed();
+  }
+  EXPECT_EQ(CountLiveGLNames(GLObjectKind::FrameBuffer), framebuffers) << "the device went";
+  EXPECT_EQ(CountLiveGLNames(GLObjectKind::RenderBuffer), renderbuffers);
+  odUninitialize();
+}
+
 TEST(GLDisplayPalette, TheLogicalPaletteTakesAtMostCountColoursAndTheRestFromTheStandardOne)
 {
   CVyGLDisplayDevice device(nullptr, nullptr);
