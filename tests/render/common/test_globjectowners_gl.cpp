@@ -1,7 +1,7 @@
 // The owners of GL names in the common device give back every name they made: off-screen frame
-// buffers, shaders and programs, named textures and the context's texture pool, each counted by
-// the driver (glIs…) before and after; and none deletes a name while an unrelated context is
-// current. On an X server (xvfb-run).
+// buffers, shaders and programs, named and stipple textures and the context's texture pool, each
+// counted by the driver (glIs…) before and after; and none deletes a name while an unrelated
+// context is current. On an X server (xvfb-run).
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -129,6 +129,16 @@ TEST_F(GLObjectOwners, EachOwnerGivesBackEveryNameItMade)
        buffer.Clear();
        EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), start);
        buffer.GetTexture(files.front()); // the buffer's end gives this one back
+     }},
+    {"stipple textures of the shader manager",
+     [&] {
+       const int start = CountLiveGLNames(GLObjectKind::Texture);
+       const uint8_t mask[CVyGLTraits::kPolygonStippleBytes] = {0xAA, 0x55};
+       EXPECT_NE(manager().getLineStippleTexture(0xF0F0), 0u);
+       EXPECT_EQ(manager().getLineStippleTexture(0xF0F0), manager().getLineStippleTexture(0xF0F0));
+       EXPECT_NE(manager().getPolygonStippleTexture(mask), 0u);
+       EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), start + 2);
+       ResetPlatform(true); // the manager goes with its function object
      }},
     {"pooled textures",
      [&] {
