@@ -182,7 +182,6 @@ protected:
     CVyGLImplCoreProfile::SetShaderManagerFactory(&makeColourManager);
     m_platform = std::make_unique<CVyGLPlatformContextImpl>(&m_context);
     ASSERT_TRUE(m_platform->GetGLAPIptr());
-    auto* core = m_platform->GetCoreFunctions();
     ASSERT_TRUE(BindPictureFrameBuffer(kSize, kSize));
     m_info.InitializeOutputSize(kSize, kSize);
     m_info.m_fieldWidth = 2.0;
