@@ -178,7 +178,7 @@ private:
 // A static quad: four positions (x, y, z) then four texture coordinates (s, t) in one buffer.
 struct StaticQuad
 {
-  GLuint buffer = 0;
+  VyGLObject buffer;
   uint32_t texCoordOffset = 0;
   uint32_t vertexCount = 0;
 };
@@ -206,7 +206,8 @@ public:
   const std::vector<float>& CircleVertices() const { return m_circleVertices; }
   size_t CircleVertexCount() const { return m_circleVertices.size() / 3; }
 
-  GLuint CirclesBuffer() const { return m_circlesBuffer; }
+  // kNoBuffer when the circles were made without buffers.
+  GLuint CirclesBuffer() const { return m_circlesUnbuffered ? kNoBuffer : m_circlesBuffer.name(); }
   bool AreCirclesReady() const { return m_circlesReady; }
   bool AreQuadsReady() const { return m_quadsReady; }
   const StaticQuad& BlitQuad() const { return m_blitQuad; }
@@ -217,7 +218,8 @@ private:
   StaticQuad MakeQuad(const float (&positions)[12]);
   void DeleteQuad(StaticQuad& quad);
 
-  GLuint m_circlesBuffer = 0;
+  VyGLObject m_circlesBuffer;
+  bool m_circlesUnbuffered = false;
   bool m_circlesReady = false;
   bool m_quadsReady = false;
   StaticQuad m_blitQuad;

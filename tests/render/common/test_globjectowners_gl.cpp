@@ -1,7 +1,7 @@
 // The owners of GL names in the common device give back every name they made: off-screen frame
-// buffers, shaders and programs, named and stipple textures and the context's texture pool, each
-// counted by the driver (glIs…) before and after; and none deletes a name while an unrelated
-// context is current. On an X server (xvfb-run).
+// buffers, shaders and programs, named and stipple textures, the static circle and quad buffers
+// and the context's texture pool, each counted by the driver (glIs…) before and after; and none
+// deletes a name while an unrelated context is current. On an X server (xvfb-run).
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -139,6 +139,24 @@ TEST_F(GLObjectOwners, EachOwnerGivesBackEveryNameItMade)
        EXPECT_NE(manager().getPolygonStippleTexture(mask), 0u);
        EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), start + 2);
        ResetPlatform(true); // the manager goes with its function object
+     }},
+    {"static circles and quads",
+     [&] {
+       // Buffers are counted here alone: the platform context keeps static buffers of its own,
+       // made with its function object.
+       CVyGL* functions = &gl();
+       const int start = CountLiveGLNames(GLObjectKind::Buffer);
+       {
+         VyGLCommonStuff::CVyGLStaticVBOBuffers statics(functions);
+         statics.Init(true);
+         ASSERT_TRUE(statics.AreCirclesReady());
+         EXPECT_NE(statics.CirclesBuffer(), 0u);
+         EXPECT_EQ(CountLiveGLNames(GLObjectKind::Buffer), start + 3) << "the circles and two quads";
+         statics.Clear();
+         EXPECT_EQ(CountLiveGLNames(GLObjectKind::Buffer), start);
+         statics.Init(true);
+       }
+       EXPECT_EQ(CountLiveGLNames(GLObjectKind::Buffer), start) << "the end of the owner gave them back";
      }},
     {"pooled textures",
      [&] {
