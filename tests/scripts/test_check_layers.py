@@ -2,7 +2,8 @@
 """The layer check passes on the tree as it is and fails, naming the file and the use, on a copy
 with an upward include, an upward link or a bare include of another area's header planted, and
 likewise for the OpenGL device's areas: an upward include or link between them, a private render
-header used by another render area or by the program, a program area used by render/."""
+header used by another render area or by the program, a program area used by render/, and a
+render area's tests linking a higher render library."""
 import os
 import shutil
 import subprocess
@@ -22,6 +23,7 @@ def copy_tree():
     target = tempfile.mkdtemp(prefix='layers_')
     for part in ('app', 'platform', 'render'):
         shutil.copytree(os.path.join(SOURCE, part), os.path.join(target, part))
+    shutil.copytree(os.path.join(SOURCE, 'tests', 'render'), os.path.join(target, 'tests', 'render'))
     return target
 
 
@@ -56,6 +58,8 @@ cases = [
      'render/core/src/cvyglimplcoreprofile.cpp', 'lies below the program'),
     ('render/common/CMakeLists.txt', 'target_link_libraries(glcommon PRIVATE gllegacy)\n',
      'render/common/CMakeLists.txt', 'links gllegacy, which lies above render/common'),
+    ('tests/render/common/CMakeLists.txt', 'target_link_libraries(test_render_common_gl PRIVATE gldevice)\n',
+     'tests/render/common/CMakeLists.txt', 'links gldevice, which lies above render/common'),
     ('platform/renderbase/src/cvyglprintcontextbase.cpp', '#include "cvygl.h"\n',
      'platform/renderbase/src/cvyglprintcontextbase.cpp', 'the stand-ins use no render area'),
 ]

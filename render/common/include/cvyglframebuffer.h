@@ -4,6 +4,7 @@
 
 #include "cvyglbuffer.h"
 #include "glcommon_export.h"
+#include "vyglobject.h"
 
 class CVyGLPlatformContextCommon;
 class CVyGLTiledTextureCommon;
@@ -64,16 +65,18 @@ public:
 
   std::shared_ptr<VyGLCommonStuff::CVyGLTextureWrap> GetTexture() const { return m_texture; }
   bool IsValid() const { return m_valid; }
-  unsigned DepthRenderbuffer() const { return m_depth; }
-  unsigned StencilRenderbuffer() const { return m_stencil; }
-  unsigned Framebuffer() const { return m_framebuffer; }
+  unsigned DepthRenderbuffer() const { return m_depth.name(); }
+  // The depth buffer's name when one packed buffer holds both.
+  unsigned StencilRenderbuffer() const { return m_stencil ? m_stencil.name() : m_depth.name(); }
+  unsigned Framebuffer() const { return m_framebuffer.name(); }
 
 private:
   void AttachNewTexture();
 
   std::shared_ptr<VyGLCommonStuff::CVyGLTextureWrap> m_texture;
-  unsigned m_depth = 0;
-  unsigned m_stencil = 0;
-  unsigned m_framebuffer = 0;
+  VyGLObject m_depth;
+  // Empty when the depth buffer is a packed depth and stencil one.
+  VyGLObject m_stencil;
+  VyGLObject m_framebuffer;
   bool m_valid = false;
 };

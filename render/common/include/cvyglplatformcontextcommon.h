@@ -11,6 +11,7 @@
 #include "cvygldriverinfo.h"
 #include "cvyglplatformcontext.h"
 #include "glcommon_export.h"
+#include "vyglobject.h"
 
 class CVyGL;
 class CVyGLCache;
@@ -134,9 +135,10 @@ public:
     // Height first, then width, then the filter.
     bool operator<(const TextureKey& o) const;
   };
-  GLuint GetNewTexture(unsigned width, unsigned height, bool linear);
-  void FreeTexture(GLuint name, unsigned width, unsigned height, bool linear);
-  void CreateNewTextures(const TextureKey& key, int count, GLuint* names);
+  VyGLObject GetNewTexture(unsigned width, unsigned height, bool linear);
+  // The pool takes the texture back; once the pool has no such key it is deleted.
+  void FreeTexture(VyGLObject texture, unsigned width, unsigned height, bool linear);
+  void CreateNewTextures(const TextureKey& key, int count, VyGLObject* textures);
   // Deletes the free textures; those still in use are deleted when they are given back.
   void ClearScreenTextures();
   // Free textures of the key in the pool; -1 when the pool has no such key.
@@ -164,7 +166,7 @@ private:
   std::unique_ptr<VyGLCommonStuff::CVyGLStaticVBOBuffers> m_staticVBOs;
   std::unique_ptr<VyGLCommonStuff::VAOCreator> m_vaoCreator;
   std::unique_ptr<CVyGLVBODataStorage> m_storage;
-  std::map<TextureKey, std::vector<GLuint>> m_texturePool;
+  std::map<TextureKey, std::vector<VyGLObject>> m_texturePool;
   int m_paintWidth = 0;
   int m_paintHeight = 0;
   std::unique_ptr<CVyGLBuffer> m_paintBuffer;

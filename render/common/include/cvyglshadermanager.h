@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "glcommon_export.h"
+#include "vyglobject.h"
 
 class CVyGL;
 class CVyGLCommonRenderer;
@@ -148,13 +149,13 @@ public:
 private:
   void UploadModel(const Mat4& matrix);
   void UploadNormal(const Mat3& matrix);
-  GLuint MakeStippleTexture(int width, int height, const std::vector<uint8_t>& texels) const;
+  VyGLObject MakeStippleTexture(int width, int height, const std::vector<uint8_t>& texels) const;
 
   Mat4 m_modelMatrix;
   Mat3 m_normalMatrix;
   bool m_normalMatrixUploaded = false;
-  mutable std::map<std::vector<uint8_t>, GLuint> m_polygonStippleTextures;
-  mutable std::map<uint16_t, GLuint> m_lineStippleTextures;
+  mutable std::map<std::vector<uint8_t>, VyGLObject> m_polygonStippleTextures;
+  mutable std::map<uint16_t, VyGLObject> m_lineStippleTextures;
   CVyGLShaderProgramCommon* m_defaultProgram = nullptr;
 };
 

@@ -11,6 +11,7 @@
 
 #include "glcommon_export.h"
 #include "vyglcommonstuff.h"
+#include "vyglobject.h"
 
 class CVyGL;
 class CVyGLShaderManager;
@@ -60,10 +61,10 @@ public:
   bool isCompiled() const { return m_compiled; }
   std::string getErrorMsg() const { return m_error; }
   ShaderType getType() const { return m_type; }
-  GLuint shaderId() const { return m_name; }
+  GLuint shaderId() const { return m_name.name(); }
 
 private:
-  GLuint m_name = 0;
+  VyGLObject m_name;
   bool m_glslEnabled = false;
   bool m_compiled = false;
   std::string m_error;
@@ -95,7 +96,7 @@ public:
   void checkLinkStatus();
 
   bool isLinked() const { return m_linked; }
-  GLuint programId() const { return m_program; }
+  GLuint programId() const { return m_program.name(); }
   std::string getErrorMsg() const { return m_error; }
   std::string getWarningMsg() const { return m_warning; }
   const std::vector<GLuint>& attachedShaders() const { return m_attached; }
@@ -125,7 +126,7 @@ protected:
 
   bool m_glslEnabled = false;
   bool m_linked = false;
-  GLuint m_program = 0;
+  VyGLObject m_program;
   std::vector<GLuint> m_attached;
   std::string m_error;
   std::string m_warning;

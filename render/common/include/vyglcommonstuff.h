@@ -11,6 +11,7 @@
 
 #include "cvygl.h"
 #include "glcommon_export.h"
+#include "vyglobject.h"
 
 class CVyGLPlatformContextCommon;
 class CVyGLShaderProgramCommon;
@@ -177,7 +178,7 @@ private:
 // A static quad: four positions (x, y, z) then four texture coordinates (s, t) in one buffer.
 struct StaticQuad
 {
-  GLuint buffer = 0;
+  VyGLObject buffer;
   uint32_t texCoordOffset = 0;
   uint32_t vertexCount = 0;
 };
@@ -205,7 +206,8 @@ public:
   const std::vector<float>& CircleVertices() const { return m_circleVertices; }
   size_t CircleVertexCount() const { return m_circleVertices.size() / 3; }
 
-  GLuint CirclesBuffer() const { return m_circlesBuffer; }
+  // kNoBuffer when the circles were made without buffers.
+  GLuint CirclesBuffer() const { return m_circlesUnbuffered ? kNoBuffer : m_circlesBuffer.name(); }
   bool AreCirclesReady() const { return m_circlesReady; }
   bool AreQuadsReady() const { return m_quadsReady; }
   const StaticQuad& BlitQuad() const { return m_blitQuad; }
@@ -216,7 +218,8 @@ private:
   StaticQuad MakeQuad(const float (&positions)[12]);
   void DeleteQuad(StaticQuad& quad);
 
-  GLuint m_circlesBuffer = 0;
+  VyGLObject m_circlesBuffer;
+  bool m_circlesUnbuffered = false;
   bool m_circlesReady = false;
   bool m_quadsReady = false;
   StaticQuad m_blitQuad;
@@ -235,11 +238,11 @@ public:
   ~CVyGLTextureWrap();
   CVyGLTextureWrap(const CVyGLTextureWrap&) = delete;
   CVyGLTextureWrap& operator=(const CVyGLTextureWrap&) = delete;
-  GLuint GetTextureId() const { return m_texture; }
+  GLuint GetTextureId() const { return m_texture.name(); }
 
 private:
   bool m_flag;
-  GLuint m_texture = 0;
+  VyGLObject m_texture;
   uint32_t m_width;
   uint32_t m_height;
   CVyGLPlatformContextCommon* m_context;

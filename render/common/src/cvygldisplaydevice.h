@@ -12,6 +12,7 @@
 #include "Gi/GiRasterImage.h"
 #include "cvydisplaydevice.h"
 #include "cvygldisplaycontext.h"
+#include "vyglobject.h"
 #include "cvyoverallqopenglwidget.h"
 #include "cvygscache.h"
 #include "cvygsgroupeddata.h"
@@ -345,8 +346,8 @@ private:
     bool operator==(const PictureKey& other) const;
   };
   // The picture's framebuffer and its colour and depth-stencil render buffers.
-  unsigned m_pictureFramebuffer = 0;
-  unsigned m_pictureBuffers[2] = {0, 0};
+  VyGLObject m_pictureFramebuffer;
+  VyGLObject m_pictureBuffers[2];
   int m_pictureWidth = 0;
   int m_pictureHeight = 0;
   CVyGLPlatformContextCommon* m_pictureContext = nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "DbEntity.h"
 #include "cvygl.h"
@@ -74,17 +75,18 @@ bool CVyGLDisplayDevice::composeViewPicture(CVyViewImpl* view, int width, int he
       m_pictureHeight != height) {
     releaseViewPicture(m_pictureContext == platform);
     // Render buffers, not a texture: the picture is only ever copied.
-    VY_GL(f->glGenRenderbuffers(2, m_pictureBuffers));
-    VY_GL(f->glBindRenderbuffer(GL_RENDERBUFFER, m_pictureBuffers[0]));
+    m_pictureBuffers[0] = VyGLObject::Create(VyGLObjectKind::RenderBuffer);
+    m_pictureBuffers[1] = VyGLObject::Create(VyGLObjectKind::RenderBuffer);
+    VY_GL(f->glBindRenderbuffer(GL_RENDERBUFFER, m_pictureBuffers[0].name()));
     VY_GL(f->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height));
-    VY_GL(f->glBindRenderbuffer(GL_RENDERBUFFER, m_pictureBuffers[1]));
+    VY_GL(f->glBindRenderbuffer(GL_RENDERBUFFER, m_pictureBuffers[1].name()));
     VY_GL(f->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height));
     VY_GL(f->glBindRenderbuffer(GL_RENDERBUFFER, 0));
-    VY_GL(f->glGenFramebuffers(1, &m_pictureFramebuffer));
-    VY_GL(f->glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer));
-    VY_GL(f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_pictureBuffers[0]));
-    VY_GL(f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_pictureBuffers[1]));
-    VY_GL(f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_pictureBuffers[1]));
+    m_pictureFramebuffer = VyGLObject::Create(VyGLObjectKind::FrameBuffer);
+    VY_GL(f->glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer.name()));
+    VY_GL(f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_pictureBuffers[0].name()));
+    VY_GL(f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_pictureBuffers[1].name()));
+    VY_GL(f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_pictureBuffers[1].name()));
     GLenum status = 0;
     VY_GL(status = f->glCheckFramebufferStatus(GL_FRAMEBUFFER));
     const bool complete = status == GL_FRAMEBUFFER_COMPLETE;
@@ -102,13 +104,13 @@ bool CVyGLDisplayDevice::composeViewPicture(CVyViewImpl* view, int width, int he
                     (!m_litPending.empty() && !patchPicture(view, width, height));
   m_litPending.clear();
   if (anew) {
-    VY_GL(f->glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer));
+    VY_GL(f->glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer.name()));
     platform->GetGLAPI().ClearBackground(0xFF000000u | (GetBackgroundColor() & 0x00FFFFFFu));
     drawView(view, width, height);
     m_pictureKey = key;
     ++m_pictureRenders;
   }
-  VY_GL(f->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_pictureFramebuffer));
+  VY_GL(f->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_pictureFramebuffer.name()));
   VY_GL(f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target)));
   VY_GL(f->glDisable(GL_SCISSOR_TEST));
   VY_GL(f->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
@@ -158,7 +160,7 @@ bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, in
     CVyGLRenderer::LayOutPan({0.0, 0.0, double(width), double(height)},
                              {double(dx), double(dy), double(width + dx), double(height + dy)});
   const auto& k = layout.kept;
-  VY_GL(f->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_pictureFramebuffer));
+  VY_GL(f->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_pictureFramebuffer.name()));
   VY_GL(f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target)));
   VY_GL(f->glDisable(GL_SCISSOR_TEST));
   VY_GL(f->glBlitFramebuffer(GLint(k[0] - dx), GLint(k[1] - dy), GLint(k[2] - dx), GLint(k[3] - dy), GLint(k[0]),
@@ -199,7 +201,7 @@ bool CVyGLDisplayDevice::panPicture(CVyViewImpl* view, const PictureKey& key, in
   VY_GL(f->glDisable(GL_SCISSOR_TEST));
   // The window's picture is the view's picture now.
   VY_GL(f->glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target)));
-  VY_GL(f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_pictureFramebuffer));
+  VY_GL(f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_pictureFramebuffer.name()));
   VY_GL(f->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
   VY_GL(f->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target)));
   m_pictureKey = key;
@@ -249,7 +251,7 @@ bool CVyGLDisplayDevice::patchPicture(CVyViewImpl* view, int width, int height)
   if (CVyGLRenderer::IsRectValid(box)) {
     GLint target = 0;
     VY_GL(f->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target));
-    VY_GL(f->glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer));
+    VY_GL(f->glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer.name()));
     const ODCOLORREF background = GetBackgroundColor();
     VY_GL(f->glEnable(GL_SCISSOR_TEST));
     VY_GL(f->glScissor(GLint(box[0]), GLint(box[1]), GLsizei(box[2] - box[0]), GLsizei(box[3] - box[1])));
@@ -274,15 +276,13 @@ bool CVyGLDisplayDevice::patchPicture(CVyViewImpl* view, int width, int height)
 
 void CVyGLDisplayDevice::releaseViewPicture(bool alive)
 {
-  QOpenGLContext* current = QOpenGLContext::currentContext();
   // Without its context current the objects went with it.
-  if (alive && current && m_pictureFramebuffer) {
-    QOpenGLExtraFunctions* f = current->extraFunctions();
-    VY_GL(f->glDeleteFramebuffers(1, &m_pictureFramebuffer));
-    VY_GL(f->glDeleteRenderbuffers(2, m_pictureBuffers));
+  for (VyGLObject* object : {&m_pictureFramebuffer, &m_pictureBuffers[0], &m_pictureBuffers[1]}) {
+    if (alive)
+      object->reset();
+    else
+      object->release();
   }
-  m_pictureFramebuffer = 0;
-  m_pictureBuffers[0] = m_pictureBuffers[1] = 0;
   m_pictureContext = nullptr;
   m_pictureWidth = m_pictureHeight = 0;
   m_pictureKey = PictureKey();

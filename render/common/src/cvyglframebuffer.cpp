@@ -77,26 +77,25 @@ bool CVyGLFrameBufferImpl::CreateBuffer(int width, int height, BufferType, CVyDi
   m_texture = std::make_shared<VyGLCommonStuff::CVyGLTextureWrap>(
     m_context, static_cast<uint32_t>(GetWidth()), static_cast<uint32_t>(GetHeight()), false);
 
-  VY_GL(gl.glGenRenderbuffers(1, &m_depth));
-  VY_GL(gl.glBindRenderbuffer(GL_RENDERBUFFER, m_depth));
+  m_depth = VyGLObject::Create(VyGLObjectKind::RenderBuffer);
+  VY_GL(gl.glBindRenderbuffer(GL_RENDERBUFFER, m_depth.name()));
   if (m_context->GetProfileInfo().bPackedDepthStencil) {
     VY_GL(
       gl.glRenderbufferStorage(GL_RENDERBUFFER, 0x88F0 /* GL_DEPTH24_STENCIL8 */, GetWidth(), GetHeight()));
-    m_stencil = m_depth;
   } else {
     VY_GL(gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, GetWidth(), GetHeight()));
-    VY_GL(gl.glGenRenderbuffers(1, &m_stencil));
-    VY_GL(gl.glBindRenderbuffer(GL_RENDERBUFFER, m_stencil));
+    m_stencil = VyGLObject::Create(VyGLObjectKind::RenderBuffer);
+    VY_GL(gl.glBindRenderbuffer(GL_RENDERBUFFER, m_stencil.name()));
     VY_GL(gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, GetWidth(), GetHeight()));
   }
   VY_GL(gl.glBindRenderbuffer(GL_RENDERBUFFER, 0));
 
-  VY_GL(gl.glGenFramebuffers(1, &m_framebuffer));
-  VY_GL(gl.glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer ? m_framebuffer : defaultFramebuffer()));
+  m_framebuffer = VyGLObject::Create(VyGLObjectKind::FrameBuffer);
+  VY_GL(gl.glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer ? m_framebuffer.name() : defaultFramebuffer()));
   VY_GL(gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                   m_texture->GetTextureId(), 0));
-  VY_GL(gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth));
-  VY_GL(gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_stencil));
+  VY_GL(gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth.name()));
+  VY_GL(gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, StencilRenderbuffer()));
   GLenum status = 0;
   VY_GL(status = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER));
   if (status != GL_FRAMEBUFFER_COMPLETE)
@@ -110,7 +109,7 @@ bool CVyGLFrameBufferImpl::Bind()
   if (!m_valid)
     return false;
   CVyGL& gl = m_context->GetGLAPI();
-  VY_GL(gl.glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer ? m_framebuffer : defaultFramebuffer()));
+  VY_GL(gl.glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer ? m_framebuffer.name() : defaultFramebuffer()));
   if (!m_texture)
     AttachNewTexture();
   return true;
@@ -124,7 +123,7 @@ void CVyGLFrameBufferImpl::UnBind()
   // A texture someone else holds keeps its picture: detach it so the next frame gets a new one.
   if (!m_texture || m_texture.use_count() > 1) {
     if (m_valid) {
-      VY_GL(gl.glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer ? m_framebuffer : defaultFramebuffer()));
+      VY_GL(gl.glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer ? m_framebuffer.name() : defaultFramebuffer()));
       VY_GL(gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0));
     }
     m_texture.reset();
@@ -137,14 +136,9 @@ void CVyGLFrameBufferImpl::DestroyBuffer()
   if (!m_context || (!m_framebuffer && !m_depth && !m_stencil && !m_texture))
     return;
   UnBind();
-  CVyGL& gl = m_context->GetGLAPI();
-  if (m_framebuffer != 0)
-    VY_GL(gl.glDeleteFramebuffers(1, &m_framebuffer));
-  if (m_stencil != 0 && m_stencil != m_depth)
-    VY_GL(gl.glDeleteRenderbuffers(1, &m_stencil));
-  if (m_depth != 0)
-    VY_GL(gl.glDeleteRenderbuffers(1, &m_depth));
-  m_framebuffer = m_depth = m_stencil = 0;
+  m_framebuffer.reset();
+  m_stencil.reset();
+  m_depth.reset();
   m_texture.reset();
   m_valid = false;
 }

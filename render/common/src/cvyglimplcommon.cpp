@@ -350,8 +350,8 @@ void CVyGLImplCommon::drawFullScreenQuad()
   if (statics && statics->AreQuadsReady()) {
     const VyGLCommonStuff::StaticQuad& quad = statics->FullScreenQuad();
     VBOInfoWeak info;
-    info.names[VY_BUFFER_VERTEX] = quad.buffer;
-    info.names[VY_BUFFER_TEXCOORD] = quad.buffer;
+    info.names[VY_BUFFER_VERTEX] = quad.buffer.name();
+    info.names[VY_BUFFER_TEXCOORD] = quad.buffer.name();
     info.offsets[VY_BUFFER_TEXCOORD] = quad.texCoordOffset;
     info.vertexCount = quad.vertexCount;
     SetVBOInfo(info, 0.0, false);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "cvygl.h"
 #include "cvyaccessors.h"
@@ -315,17 +316,18 @@ CVyGLTextureBuffer* CVyGLPlatformContextCommon::GetTextureBuffer()
   return m_textureBuffer.get();
 }
 
-void CVyGLPlatformContextCommon::CreateNewTextures(const TextureKey& key, int count, GLuint* names)
+void CVyGLPlatformContextCommon::CreateNewTextures(const TextureKey& key, int count, VyGLObject* textures)
 {
-  if (count <= 0 || !names)
+  if (count <= 0 || !textures)
     return;
   CVyGL& gl = GetGLAPI();
-  VY_GL(gl.glGenTextures(count, names));
+  for (int i = 0; i < count; ++i)
+    textures[i] = VyGLObject::Create(VyGLObjectKind::Texture);
   QOpenGLContext* current = QOpenGLContext::currentContext();
   const GLint internal = current && current->isOpenGLES() ? GL_RGBA : 0x8058 /* GL_RGBA8 */;
   const GLfloat filter = static_cast<GLfloat>(key.linear ? GL_LINEAR : GL_NEAREST);
   for (int i = 0; i < count; ++i) {
-    gl.BindTexture2D(names[i]);
+    gl.BindTexture2D(textures[i].name());
     VY_GL(gl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter));
     VY_GL(gl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter));
     VY_GL(gl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLfloat>(GL_CLAMP_TO_EDGE)));
@@ -337,43 +339,45 @@ void CVyGLPlatformContextCommon::CreateNewTextures(const TextureKey& key, int co
   gl.BindTexture2D(0);
 }
 
-GLuint CVyGLPlatformContextCommon::GetNewTexture(unsigned width, unsigned height, bool linear)
+VyGLObject CVyGLPlatformContextCommon::GetNewTexture(unsigned width, unsigned height, bool linear)
 {
   const TextureKey key{width, height, linear};
-  std::vector<GLuint>& free = m_texturePool[key];
+  std::vector<VyGLObject>& free = m_texturePool[key];
   if (!free.empty()) {
-    const GLuint name = free.back();
+    VyGLObject texture = std::move(free.back());
     free.pop_back();
-    return name;
+    return texture;
   }
-  GLuint names[2] = {0, 0};
-  CreateNewTextures(key, 2, names);
-  free.push_back(names[1]);
-  return names[0];
+  VyGLObject textures[2];
+  CreateNewTextures(key, 2, textures);
+  free.push_back(std::move(textures[1]));
+  return std::move(textures[0]);
 }
 
-void CVyGLPlatformContextCommon::FreeTexture(GLuint name, unsigned width, unsigned height, bool linear)
+void CVyGLPlatformContextCommon::FreeTexture(VyGLObject texture, unsigned width, unsigned height, bool linear)
 {
-  if (name == 0)
+  if (!texture)
     return;
   auto it = m_texturePool.find(TextureKey{width, height, linear});
   if (it != m_texturePool.end()) {
-    it->second.push_back(name);
+    it->second.push_back(std::move(texture));
     return;
   }
   // The pool was emptied meanwhile: the texture goes at once (never from a foreign context).
-  if (m_gl && m_release && VyGLCanDeleteObjects())
-    VY_GL(m_gl->glDeleteTextures(1, &name));
+  if (!m_gl || !m_release)
+    texture.release();
 }
 
 void CVyGLPlatformContextCommon::ClearScreenTextures()
 {
-  if (m_gl && m_release && VyGLCanDeleteObjects()) {
-    for (auto& entry : m_texturePool) {
-      if (!entry.second.empty())
-        VY_GL(m_gl->glDeleteTextures(static_cast<GLsizei>(entry.second.size()), entry.second.data()));
+  const bool deletable = m_gl && m_release;
+  for (auto& entry : m_texturePool)
+    for (VyGLObject& texture : entry.second) {
+      if (deletable)
+        texture.reset();
+      else
+        texture.release();
     }
-  }
   m_texturePool.clear();
 }
 

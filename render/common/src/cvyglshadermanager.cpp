@@ -142,15 +142,8 @@ CVyGLShaderManagerCommon::CVyGLShaderManagerCommon(CVyGL* gl)
   : CVyGLShaderManager(gl), m_modelMatrix(kIdentity4), m_normalMatrix(kIdentity3)
 {}
 
-CVyGLShaderManagerCommon::~CVyGLShaderManagerCommon()
-{
-  if (!m_gl || !VyGLCanDeleteObjects())
-    return;
-  for (auto& entry : m_polygonStippleTextures)
-    VY_GL(m_gl->glDeleteTextures(1, &entry.second));
-  for (auto& entry : m_lineStippleTextures)
-    VY_GL(m_gl->glDeleteTextures(1, &entry.second));
-}
+// The stipple textures give their names back with their context current.
+CVyGLShaderManagerCommon::~CVyGLShaderManagerCommon() = default;
 
 void CVyGLShaderManagerCommon::StopShaders()
 {
@@ -273,32 +266,29 @@ void CVyGLShaderManagerCommon::pushModelMatrix(const Mat4& matrix) { UploadModel
 
 void CVyGLShaderManagerCommon::pushNormalMatrix(const Mat3& matrix) { UploadNormal(matrix); }
 
-GLuint CVyGLShaderManagerCommon::MakeStippleTexture(int width, int height,
-                                                    const std::vector<uint8_t>& texels) const
+VyGLObject CVyGLShaderManagerCommon::MakeStippleTexture(int width, int height,
+                                                        const std::vector<uint8_t>& texels) const
 {
-  GLuint name = 0;
-  VY_GL(m_gl->glGenTextures(1, &name));
-  VY_GL(m_gl->glBindTexture(GL_TEXTURE_2D, name));
+  VyGLObject texture = VyGLObject::Create(VyGLObjectKind::Texture);
+  VY_GL(m_gl->glBindTexture(GL_TEXTURE_2D, texture.name()));
   VY_GL(m_gl->glTexImage2D(GL_TEXTURE_2D, 0, 0x8229 /* GL_R8 */, width, height, 0, 0x1903 /* GL_RED */,
                            GL_UNSIGNED_BYTE, texels.data()));
   VY_GL(m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
   VY_GL(m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
   VY_GL(m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT));
   VY_GL(m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT));
-  return name;
+  return texture;
 }
 
 GLuint CVyGLShaderManagerCommon::getLineStippleTexture(uint16_t pattern) const
 {
   auto found = m_lineStippleTextures.find(pattern);
   if (found != m_lineStippleTextures.end())
-    return found->second;
+    return found->second.name();
   std::vector<uint8_t> texels(16);
   for (int k = 0; k < 16; ++k)
     texels[static_cast<size_t>(k)] = (pattern >> (15 - k)) & 1u ? 255 : 0;
-  const GLuint name = MakeStippleTexture(16, 1, texels);
-  m_lineStippleTextures.emplace(pattern, name);
-  return name;
+  return m_lineStippleTextures.emplace(pattern, MakeStippleTexture(16, 1, texels)).first->second.name();
 }
 
 GLuint CVyGLShaderManagerCommon::getPolygonStippleTexture(const uint8_t* mask) const
@@ -309,14 +299,12 @@ GLuint CVyGLShaderManagerCommon::getPolygonStippleTexture(const uint8_t* mask) c
   std::vector<uint8_t> key(bytes.begin(), bytes.end());
   auto found = m_polygonStippleTextures.find(key);
   if (found != m_polygonStippleTextures.end())
-    return found->second;
+    return found->second.name();
   std::vector<uint8_t> texels(32 * 32);
   for (size_t i = 0; i < 32; ++i)
     for (size_t j = 0; j < 32; ++j)
       texels[i * 32 + j] = (key[4 * i + j / 8] >> (7 - j % 8)) & 1u ? 255 : 0;
-  const GLuint name = MakeStippleTexture(32, 32, texels);
-  m_polygonStippleTextures.emplace(std::move(key), name);
-  return name;
+  return m_polygonStippleTextures.emplace(std::move(key), MakeStippleTexture(32, 32, texels)).first->second.name();
 }
 
 CVyShaderProgramRestorer::CVyShaderProgramRestorer(CVyGLShaderManager* manager)

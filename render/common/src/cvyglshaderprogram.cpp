@@ -56,38 +56,33 @@ CVyGLShader::CVyGLShader(ShaderType type, CVyGL* gl) : m_glslEnabled(glslOf(gl))
   }
   const GLenum stage = stageEnum(type);
   if (stage != 0)
-    VY_GL(m_name = m_gl->glCreateShader(stage));
+    m_name = VyGLObject::Create(VyGLObjectKind::Shader, stage);
 }
 
-CVyGLShader::~CVyGLShader()
-{
-  if (m_gl && m_glslEnabled && VyGLCanDeleteObjects())
-    VY_GL(m_gl->glDeleteShader(m_name));
-  m_name = 0;
-}
+CVyGLShader::~CVyGLShader() = default;
 
 bool CVyGLShader::compileFromSource(const std::string& source)
 {
-  if (m_name == 0)
+  if (!m_name)
     return m_compiled;
+  const GLuint name = m_name.name();
   const char* text = source.c_str();
-  VY_GL(m_gl->glShaderSource(m_name, 1, &text, nullptr));
-  VY_GL(m_gl->glCompileShader(m_name));
+  VY_GL(m_gl->glShaderSource(name, 1, &text, nullptr));
+  VY_GL(m_gl->glCompileShader(name));
   m_compiled = true;
   GLint status = 0;
-  VY_GL(m_gl->glGetShaderiv(m_name, GL_COMPILE_STATUS, &status));
+  VY_GL(m_gl->glGetShaderiv(name, GL_COMPILE_STATUS, &status));
   if (status != 0)
     return true;
   m_compiled = false;
   GLint length = 0;
-  VY_GL(m_gl->glGetShaderiv(m_name, GL_INFO_LOG_LENGTH, &length));
+  VY_GL(m_gl->glGetShaderiv(name, GL_INFO_LOG_LENGTH, &length));
   std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
   GLsizei written = 0;
-  VY_GL(m_gl->glGetShaderInfoLog(m_name, static_cast<GLsizei>(log.size()), &written, &log[0]));
+  VY_GL(m_gl->glGetShaderInfoLog(name, static_cast<GLsizei>(log.size()), &written, &log[0]));
   log.resize(static_cast<size_t>(std::clamp<GLsizei>(written, 0, static_cast<GLsizei>(log.size()))));
   m_error = log;
-  VY_GL(m_gl->glDeleteShader(m_name));
-  m_name = 0;
+  m_name.reset();
   return false;
 }
 
@@ -95,20 +90,16 @@ bool CVyGLShader::compileFromSource(const std::string& source)
 CVyGLShaderProgram::CVyGLShaderProgram(CVyGL* gl) : m_glslEnabled(glslOf(gl)), m_gl(gl)
 {
   if (m_gl && m_glslEnabled)
-    VY_GL(m_program = m_gl->glCreateProgram());
+    m_program = VyGLObject::Create(VyGLObjectKind::Program);
 }
 
-CVyGLShaderProgram::~CVyGLShaderProgram()
-{
-  if (m_gl && m_program != 0 && VyGLCanDeleteObjects())
-    VY_GL(m_gl->glDeleteProgram(m_program));
-}
+CVyGLShaderProgram::~CVyGLShaderProgram() = default;
 
 bool CVyGLShaderProgram::begin()
 {
   if (!m_glslEnabled || !m_linked)
     return false;
-  VY_GL(m_gl->glUseProgram(m_program));
+  VY_GL(m_gl->glUseProgram(m_program.name()));
   return true;
 }
 
@@ -123,7 +114,7 @@ GLint CVyGLShaderProgram::getUniformLocation(const char* name) const
   if (!name || !m_glslEnabled)
     return -1;
   GLint location = -1;
-  VY_GL(location = m_gl->glGetUniformLocation(m_program, name));
+  VY_GL(location = m_gl->glGetUniformLocation(m_program.name(), name));
   return location;
 }
 
@@ -132,14 +123,14 @@ GLint CVyGLShaderProgram::getAttributeLocation(const char* name) const
   if (!name || !m_glslEnabled)
     return -1;
   GLint location = -1;
-  VY_GL(location = m_gl->glGetAttribLocation(m_program, name));
+  VY_GL(location = m_gl->glGetAttribLocation(m_program.name(), name));
   return location;
 }
 
 bool CVyGLShaderProgram::addShader(const CVyGLShader& shader)
 {
   if (shader.isCompiled()) {
-    VY_GL(m_gl->glAttachShader(m_program, shader.shaderId()));
+    VY_GL(m_gl->glAttachShader(m_program.name(), shader.shaderId()));
     m_attached.push_back(shader.shaderId());
     return true;
   }
@@ -179,16 +170,16 @@ bool CVyGLShaderProgram::addShaderFromFile(ShaderType type, const std::string& p
 bool CVyGLShaderProgram::link()
 {
   m_linked = false;
-  if (m_glslEnabled && m_program != 0) {
+  if (m_glslEnabled && m_program) {
     preLink();
-    VY_GL(m_gl->glLinkProgram(m_program));
+    VY_GL(m_gl->glLinkProgram(m_program.name()));
     checkLinkStatus();
   } else {
     m_error = "GLSL not supported\\n";
   }
   for (GLuint shader : m_attached) {
-    if (m_program != 0)
-      VY_GL(m_gl->glDetachShader(m_program, shader));
+    if (m_program)
+      VY_GL(m_gl->glDetachShader(m_program.name(), shader));
   }
   m_attached.clear();
   return m_linked;
@@ -197,10 +188,10 @@ bool CVyGLShaderProgram::link()
 void CVyGLShaderProgram::checkLinkStatus()
 {
   GLint status = 0;
-  VY_GL(m_gl->glGetProgramiv(m_program, GL_LINK_STATUS, &status));
+  VY_GL(m_gl->glGetProgramiv(m_program.name(), GL_LINK_STATUS, &status));
   char log[kLinkLogLimit + 1] = {};
   GLsizei length = 0;
-  VY_GL(m_gl->glGetProgramInfoLog(m_program, kLinkLogLimit + 1, &length, log));
+  VY_GL(m_gl->glGetProgramInfoLog(m_program.name(), kLinkLogLimit + 1, &length, log));
   length = std::clamp<GLsizei>(length, 0, kLinkLogLimit);
   const std::string text(log, static_cast<size_t>(length));
   if (status != 0) {
@@ -211,8 +202,7 @@ void CVyGLShaderProgram::checkLinkStatus()
     return;
   }
   m_error = "Linking failed:\\n" + text;
-  VY_GL(m_gl->glDeleteProgram(m_program));
-  m_program = 0;
+  m_program.reset();
 }
 
 void CVyGLShaderProgram::setUniform1f(GLint l, float v) { VY_GL(m_gl->glUniform1f(l, v)); }
@@ -299,7 +289,7 @@ void CVyGLShaderProgramCommon::preLink()
     {kNormMatLocation, "normMat"},        {kLtCoordsLocation, "vLtCoords"},
   };
   for (const auto& [location, name] : kBindings)
-    VY_GL(m_gl->glBindAttribLocation(m_program, location, name));
+    VY_GL(m_gl->glBindAttribLocation(m_program.name(), location, name));
 }
 
 void CVyGLShaderProgramCommon::postLink() { InitHandles(); }
@@ -387,10 +377,10 @@ CVyGLShaderProgramCommonES::CVyGLShaderProgramCommonES(const CVyGLShaderManagerC
   : CVyGLShaderProgramCommon(manager)
 {
   // A record whose length claims more bytes than it holds is not handed to the driver.
-  if (!manager || !m_glslEnabled || m_program == 0 || binary.length <= 0 ||
+  if (!manager || !m_glslEnabled || !m_program || binary.length <= 0 ||
       static_cast<size_t>(binary.length) > binary.bytes.size())
     return;
-  if (manager->LoadProgramBinary(m_program, binary.format, binary.bytes.data(), binary.length))
+  if (manager->LoadProgramBinary(m_program.name(), binary.format, binary.bytes.data(), binary.length))
     checkLinkStatus();
 }
 

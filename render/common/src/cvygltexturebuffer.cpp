@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "cvygl.h"
 #include "cvyglplatformcontextcommon.h"
@@ -43,8 +44,8 @@ CVyTextureInfo CVyGLTextureBuffer::GetTexture(const QString& name)
   RemoveOldTextures();
 
   CVyGL& gl = m_context->GetGLAPI();
-  GLuint texture = 0;
-  VY_GL(gl.glGenTextures(1, &texture));
+  VyGLObject owned = VyGLObject::Create(VyGLObjectKind::Texture);
+  const GLuint texture = owned.name();
   VY_GL(gl.glBindTexture(GL_TEXTURE_2D, texture));
   // Rows bottom-up, bytes red, green, blue, alpha: what glTexImage2D takes as GL_RGBA.
   const QImage upload =
@@ -59,6 +60,7 @@ CVyTextureInfo CVyGLTextureBuffer::GetTexture(const QString& name)
   result.textureHeight = upload.height();
   result.lastUse = now();
   m_textures.push_back(result);
+  m_names.push_back(std::move(owned));
 
   const GLint filter = loaded.depth() == 1 ? GL_NEAREST : GL_LINEAR;
   VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter));
@@ -78,21 +80,12 @@ void CVyGLTextureBuffer::RemoveOldTextures()
   auto oldest =
     std::min_element(m_textures.begin(), m_textures.end(),
                      [](const CVyTextureInfo& a, const CVyTextureInfo& b) { return a.lastUse < b.lastUse; });
-  if (oldest->texture != 0 && m_context) {
-    GLuint name = oldest->texture;
-    VY_GL(m_context->GetGLAPI().glDeleteTextures(1, &name));
-  }
+  m_names.erase(m_names.begin() + (oldest - m_textures.begin()));
   m_textures.erase(oldest);
 }
 
 void CVyGLTextureBuffer::Clear()
 {
-  if (m_context) {
-    for (const CVyTextureInfo& info : m_textures) {
-      GLuint name = info.texture;
-      if (name != 0)
-        VY_GL(m_context->GetGLAPI().glDeleteTextures(1, &name));
-    }
-  }
+  m_names.clear();
   m_textures.clear();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "glcommon_export.h"
+#include "vyglobject.h"
 
 class CVyGLPlatformContextCommon;
 
@@ -31,7 +32,7 @@ public:
   static constexpr size_t kMaxTextures = 4;
 
   explicit CVyGLTextureBuffer(CVyGLPlatformContextCommon* context);
-  // Frees the records only: the platform context calls Clear with its context current.
+  // The platform context calls Clear with its context current; without it the names go with it.
   virtual ~CVyGLTextureBuffer();
 
   // The texture of the file; an empty record (texture 0) when the file cannot be read, and then
@@ -46,5 +47,7 @@ public:
 
 private:
   std::vector<CVyTextureInfo> m_textures;
+  // The textures' names, owned, in the order of m_textures.
+  std::vector<VyGLObject> m_names;
   CVyGLPlatformContextCommon* m_context;
 };

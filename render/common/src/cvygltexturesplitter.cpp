@@ -1,6 +1,7 @@
 #include "cvygltexturesplitter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Gi/GiRasterImage.h"
 
@@ -40,8 +41,7 @@ void CVyGLTextureSplitter::freeLevel(Level& level)
     const int y = static_cast<int>(i) / std::max(level.tilesX, 1);
     const int w = std::min(level.tileSide, level.width - x * level.tileSide);
     const int h = std::min(level.tileSide, level.height - y * level.tileSide);
-    m_context->FreeTexture(level.textures[i], w, h, false);
-    level.textures[i] = 0;
+    m_context->FreeTexture(std::move(level.textures[i]), w, h, false);
   }
 }
 
@@ -97,7 +97,7 @@ void CVyGLTextureSplitter::Init(const OdGiRasterImage* image)
       level->tilesX = (w + side - 1) / side;
       level->tilesY = (h + side - 1) / side;
     }
-    level->textures.assign(static_cast<size_t>(level->tilesX) * level->tilesY, 0u);
+    level->textures.resize(static_cast<size_t>(level->tilesX) * level->tilesY);
     m_levels.emplace(factor, std::move(level));
     const int divisor = image->colorDepth() == 1 && factor == 1.0 ? 4 : 2;
     const int w2 = w / divisor, h2 = h / divisor;
@@ -151,7 +151,7 @@ bool CVyGLTextureSplitter::MakeTextures(Level& level)
   if (!m_context || !m_context->IsActive())
     return false;
   // A kept splitter draws again from the textures it made.
-  if (std::all_of(level.textures.begin(), level.textures.end(), [](unsigned t) { return t != 0; }))
+  if (std::all_of(level.textures.begin(), level.textures.end(), [](const VyGLObject& t) { return bool(t); }))
     return true;
   if (level.picture.isNull()) {
     const QImage native = nativePicture();
@@ -169,7 +169,7 @@ bool CVyGLTextureSplitter::MakeTextures(Level& level)
   VY_GL(gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4));
   for (int y = 0; y < level.tilesY; ++y)
     for (int x = 0; x < level.tilesX; ++x) {
-      unsigned& texture = level.textures[static_cast<size_t>(y) * level.tilesX + x];
+      VyGLObject& texture = level.textures[static_cast<size_t>(y) * level.tilesX + x];
       if (texture)
         continue;
       const int w = std::min(level.tileSide, level.width - x * level.tileSide);
@@ -177,7 +177,7 @@ bool CVyGLTextureSplitter::MakeTextures(Level& level)
       // Rows of the tile contiguous, as the upload reads them.
       const QImage part = level.picture.copy(x * level.tileSide, y * level.tileSide, w, h);
       texture = m_context->GetNewTexture(w, h, false);
-      gl.BindTexture2D(texture);
+      gl.BindTexture2D(texture.name());
       VY_GL(gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, part.constBits()));
       VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
       VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
@@ -200,6 +200,6 @@ void CVyGLTextureSplitter::ForEachTile(const Level& level, const TileDraw& draw)
       const double x0 = x * level.tileSide * level.factorX, x1 = (x * level.tileSide + w) * level.factorX;
       const double y0 = y * level.tileSide * level.factorY, y1 = (y * level.tileSide + h) * level.factorY;
       const double corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
-      draw(level.textures[static_cast<size_t>(y) * level.tilesX + x], corners);
+      draw(level.textures[static_cast<size_t>(y) * level.tilesX + x].name(), corners);
     }
 }

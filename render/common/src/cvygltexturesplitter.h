@@ -11,6 +11,7 @@
 #include "OdPlatform.h"
 #include "Ge/GeVector3d.h"
 #include "glcommon_export.h"
+#include "vyglobject.h"
 
 class CVyGLPlatformContextCommon;
 class OdGiRasterImage;
@@ -33,7 +34,7 @@ public:
     int tilesX = 0;
     int tilesY = 0;
     QImage picture;                 // while the level's textures are being made
-    std::vector<unsigned> textures; // one per tile, row by row from the bottom; 0 before made
+    std::vector<VyGLObject> textures; // one per tile, row by row from the bottom; empty before made
   };
   // A tile's texture and the corners of its part of the image in full-size pixels: lower
   // left, lower right, upper left, upper right.

@@ -9,6 +9,7 @@
 #include "cvyglplatformcontextcommon.h"
 #include "vyglcall.h"
 #include "vyglcommonstuff.h"
+#include "vyglobject.h"
 
 CVyGLTiledTextureCommon::CVyGLTiledTextureCommon(CVyGLPlatformContext* context, unsigned long width,
                                                  unsigned long height)
@@ -136,16 +137,13 @@ QImage CVyGLTiledTextureCommon::toImage() const
       return QImage();
     CVyGL& gl = owner->GetGLAPI();
     QImage read(GetTileWidth(), GetTileHeight(), QImage::Format_ARGB32);
-    GLuint fbo = 0;
-    VY_GL(gl.glGenFramebuffers(1, &fbo));
-    const GLuint target = fbo != 0 ? fbo : current->defaultFramebufferObject();
+    const VyGLObject fbo = VyGLObject::Create(VyGLObjectKind::FrameBuffer);
+    const GLuint target = fbo ? fbo.name() : current->defaultFramebufferObject();
     VY_GL(gl.glBindFramebuffer(GL_FRAMEBUFFER, target));
     VY_GL(gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                     m_wrap->GetTextureId(), 0));
     VY_GL(gl.glReadPixels(0, 0, GetTileWidth(), GetTileHeight(), GL_RGBA, GL_UNSIGNED_BYTE, read.bits()));
     VY_GL(gl.glBindFramebuffer(GL_FRAMEBUFFER, current->defaultFramebufferObject()));
-    if (fbo != 0)
-      VY_GL(gl.glDeleteFramebuffers(1, &fbo));
     // GL's RGBA bytes read as little-endian words put red low; the image keeps blue low.
     for (int y = 0; y < read.height(); ++y) {
       auto* line = reinterpret_cast<uint32_t*>(read.scanLine(y));

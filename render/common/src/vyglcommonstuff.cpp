@@ -333,14 +333,16 @@ void CVyGLStaticVBOBuffers::InitialiseVBOCircles()
   m_circleVertices.insert(m_circleVertices.end(), {0.0f, 1.0f, 0.0f});
 
   if (m_hasBuffers && m_gl) {
-    VY_GL(m_gl->glGenBuffers(1, &m_circlesBuffer));
-    VY_GL(m_gl->glBindBuffer(GL_ARRAY_BUFFER, m_circlesBuffer));
+    m_circlesBuffer = VyGLObject::Create(VyGLObjectKind::Buffer);
+    m_circlesUnbuffered = false;
+    VY_GL(m_gl->glBindBuffer(GL_ARRAY_BUFFER, m_circlesBuffer.name()));
     VY_GL(m_gl->glBufferData(GL_ARRAY_BUFFER,
                              static_cast<GLsizeiptr>(m_circleVertices.size() * sizeof(float)),
                              m_circleVertices.data(), GL_STATIC_DRAW));
     VY_GL(m_gl->glBindBuffer(GL_ARRAY_BUFFER, 0));
   } else {
-    m_circlesBuffer = kNoBuffer;
+    m_circlesBuffer.reset();
+    m_circlesUnbuffered = true;
   }
   m_circlesReady = true;
 }
@@ -355,32 +357,24 @@ StaticQuad CVyGLStaticVBOBuffers::MakeQuad(const float (&positions)[12])
   quad.texCoordOffset = sizeof positions;
   quad.vertexCount = 4;
   if (m_hasBuffers && m_gl) {
-    VY_GL(m_gl->glGenBuffers(1, &quad.buffer));
-    VY_GL(m_gl->glBindBuffer(GL_ARRAY_BUFFER, quad.buffer));
+    quad.buffer = VyGLObject::Create(VyGLObjectKind::Buffer);
+    VY_GL(m_gl->glBindBuffer(GL_ARRAY_BUFFER, quad.buffer.name()));
     VY_GL(m_gl->glBufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STATIC_DRAW));
     VY_GL(m_gl->glBindBuffer(GL_ARRAY_BUFFER, 0));
   }
   return quad;
 }
 
-void CVyGLStaticVBOBuffers::DeleteQuad(StaticQuad& quad)
-{
-  if (quad.buffer != 0 && m_gl)
-    VY_GL(m_gl->glDeleteBuffers(1, &quad.buffer));
-  quad = StaticQuad();
-}
+void CVyGLStaticVBOBuffers::DeleteQuad(StaticQuad& quad) { quad = StaticQuad(); }
 
 void CVyGLStaticVBOBuffers::Clear()
 {
   DeleteQuad(m_blitQuad);
   DeleteQuad(m_fullScreenQuad);
   m_quadsReady = false;
-  if (m_circlesReady) {
-    m_circlesReady = false;
-    if (m_circlesBuffer != kNoBuffer && m_circlesBuffer != 0 && m_gl)
-      VY_GL(m_gl->glDeleteBuffers(1, &m_circlesBuffer));
-  }
-  m_circlesBuffer = 0;
+  m_circlesReady = false;
+  m_circlesBuffer.reset();
+  m_circlesUnbuffered = false;
 }
 
 CVyGLTextureWrap::CVyGLTextureWrap(CVyGLPlatformContextCommon* context, uint32_t width, uint32_t height,
@@ -393,8 +387,8 @@ CVyGLTextureWrap::CVyGLTextureWrap(CVyGLPlatformContextCommon* context, uint32_t
 
 CVyGLTextureWrap::~CVyGLTextureWrap()
 {
-  if (m_context && m_texture != 0)
-    m_context->FreeTexture(m_texture, m_width, m_height, m_flag);
+  if (m_context && m_texture)
+    m_context->FreeTexture(std::move(m_texture), m_width, m_height, m_flag);
 }
 
 CVyShaderChanger::CVyShaderChanger(CVyGL* gl, CVyGLShaderProgramCommon* program, GLenum mode) : m_gl(gl)

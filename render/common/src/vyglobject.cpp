@@ -84,7 +84,9 @@ void VyGLObject::reset()
   QOpenGLContext* current = QOpenGLContext::currentContext();
   if (name == 0 || !current || !owner || !VyGLCanDeleteObjects())
     return;
-  if (current != owner && !QOpenGLContext::areSharing(current, owner))
+  // Frame buffers are containers: a sharing context has names of its own under the same numbers.
+  const bool shared = m_kind != VyGLObjectKind::FrameBuffer;
+  if (current != owner && !(shared && QOpenGLContext::areSharing(current, owner)))
     return;
   QOpenGLFunctions* gl = current->functions();
   switch (m_kind) {

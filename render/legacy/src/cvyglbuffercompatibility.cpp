@@ -158,7 +158,7 @@ void CVyGLBufferCompatibility::CopyToTiledTexture(CVyGLTiledTextureImpl& texture
       h = std::min(h, GetHeight() - y0);
       if (w <= 0 || h <= 0)
         continue;
-      gl.BindTexture2D(texture.getTiles()[texture.index(i, j)]);
+      gl.BindTexture2D(texture.getTiles()[texture.index(i, j)].name());
       if (m_readBack) {
         memory.assign(static_cast<size_t>(tileW) * tileH * 4, 0);
         for (int r = 0; r < h; ++r) {

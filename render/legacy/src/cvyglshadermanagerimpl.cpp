@@ -394,9 +394,9 @@ bool CVyGLGeometryShaderProgram::LinkShaderProgramGeomExt(const CVyGLShader* ver
   if (geometry && QOpenGLContext::currentContext()) {
     QOpenGLExtraFunctions extra;
     extra.initializeOpenGLFunctions();
-    VY_GL(extra.glProgramParameteri(m_program, GL_GEOMETRY_INPUT_TYPE_EXT, static_cast<GLint>(input)));
-    VY_GL(extra.glProgramParameteri(m_program, GL_GEOMETRY_OUTPUT_TYPE_EXT, static_cast<GLint>(output)));
-    VY_GL(extra.glProgramParameteri(m_program, GL_GEOMETRY_VERTICES_OUT_EXT, count));
+    VY_GL(extra.glProgramParameteri(m_program.name(), GL_GEOMETRY_INPUT_TYPE_EXT, static_cast<GLint>(input)));
+    VY_GL(extra.glProgramParameteri(m_program.name(), GL_GEOMETRY_OUTPUT_TYPE_EXT, static_cast<GLint>(output)));
+    VY_GL(extra.glProgramParameteri(m_program.name(), GL_GEOMETRY_VERTICES_OUT_EXT, count));
   }
   return link();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "cvygl.h"
 #include "cvygldriverinfo.h"
@@ -87,13 +88,6 @@ void CVyGLTiledTextureImpl::restorePrevTexture() const
 
 void CVyGLTiledTextureImpl::freeTextures()
 {
-  if (m_context && !m_tiles.empty() && VyGLCanDeleteObjects()) {
-    CVyGL& gl = m_context->GetGLAPI();
-    for (unsigned name : m_tiles) {
-      GLuint n = name;
-      VY_GL(gl.glDeleteTextures(1, &n));
-    }
-  }
   m_tiles.clear();
 }
 
@@ -104,19 +98,18 @@ void CVyGLTiledTextureImpl::createNewTextures()
   CVyGL& gl = m_context->GetGLAPI();
   savePrevTexture();
   freeTextures();
-  m_tiles.assign(size_t(m_tilesX) * m_tilesY, 0);
+  m_tiles.resize(size_t(m_tilesX) * m_tilesY);
   for (unsigned j = 0; j < m_tilesY; ++j) {
     for (unsigned i = 0; i < m_tilesX; ++i) {
-      GLuint name = 0;
-      VY_GL(gl.glGenTextures(1, &name));
-      gl.BindTexture2D(name);
+      VyGLObject texture = VyGLObject::Create(VyGLObjectKind::Texture);
+      gl.BindTexture2D(texture.name());
       VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
       VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
       VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP));
       VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP));
       VY_GL(gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(m_tileWidth),
                       static_cast<GLsizei>(m_tileHeight), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
-      m_tiles[index(i, j)] = name;
+      m_tiles[index(i, j)] = std::move(texture);
     }
   }
   restorePrevTexture();
@@ -146,7 +139,7 @@ void CVyGLTiledTextureImpl::copyToBuf(unsigned char* pixels) const
   const size_t rowBytes = size_t(m_width) * 4;
   for (unsigned i = 0; i < m_tilesX; ++i) {
     for (unsigned j = 0; j < m_tilesY; ++j) {
-      gl->BindTexture2D(m_tiles[index(i, j)]);
+      gl->BindTexture2D(m_tiles[index(i, j)].name());
       VY_GL(gl->GetQOpenGLFunctions1_4()->glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, buffer));
       const long n = std::min<long>(m_tileHeight, long(m_height) - long(j) * m_tileHeight);
       const long columns = std::min<long>(m_tileWidth, long(m_width) - long(i) * m_tileWidth);
@@ -179,7 +172,7 @@ void CVyGLTiledTextureImpl::copyFromBuf(const unsigned char* pixels) const
         std::memcpy(buffer + size_t(k) * m_tileWidth * 4,
                     pixels + imageRow * rowBytes + size_t(i) * m_tileWidth * 4, size_t(columns) * 4);
       }
-      gl.BindTexture2D(m_tiles[index(i, j)]);
+      gl.BindTexture2D(m_tiles[index(i, j)].name());
       VY_GL(gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(m_tileWidth),
                       static_cast<GLsizei>(m_tileHeight), 0, GL_BGRA, GL_UNSIGNED_BYTE, buffer));
     }

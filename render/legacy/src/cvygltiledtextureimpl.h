@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gllegacy_export.h"
+#include "vyglobject.h"
 
 class CVyGLPlatformContextCommon;
 class CVyGLBufferCompatibility;
@@ -31,7 +32,8 @@ public:
   unsigned getWidth() const { return m_width; }
   unsigned getNumTilesX() const { return m_tilesX; }
   unsigned getNumTilesY() const { return m_tilesY; }
-  const std::vector<unsigned>& getTiles() const { return m_tiles; }
+  // The tiles' textures, still the texture's own: bound by name, never copied or given away.
+  const std::vector<VyGLObject>& getTiles() const { return m_tiles; }
   // The tile's place in the name list, row by row.
   size_t index(unsigned column, unsigned row) const { return size_t(row) * m_tilesX + column; }
   bool isComplete() const { return m_complete; }
@@ -67,6 +69,6 @@ private:
   unsigned m_tilesX = 0;
   unsigned m_tilesY = 0;
   bool m_complete = false;
-  std::vector<unsigned> m_tiles;
+  std::vector<VyGLObject> m_tiles;
   mutable unsigned m_savedTexture = 0;
 };

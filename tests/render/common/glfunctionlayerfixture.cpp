@@ -14,21 +14,16 @@ CVyGLShaderManager* TestGL::GetShaderManager() { return m_manager.get(); }
 
 void GLFunctionLayerTest::SetUp()
 {
-  if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
-    GTEST_SKIP() << "no X server: run under xvfb-run";
-  m_context.setFormat(QSurfaceFormat::defaultFormat());
-  ASSERT_TRUE(m_context.create());
-  m_surface.setFormat(m_context.format());
-  m_surface.create();
-  ASSERT_TRUE(m_context.makeCurrent(&m_surface));
+  GLContextTest::SetUp();
+  if (!HasContext())
+    return;
   ResetPlatform(true);
 }
 
 void GLFunctionLayerTest::TearDown()
 {
   m_platform.reset();
-  if (QOpenGLContext::currentContext() == &m_context)
-    m_context.doneCurrent();
+  GLContextTest::TearDown();
 }
 
 void GLFunctionLayerTest::ResetPlatform(bool packedDepthStencil)

@@ -17,6 +17,7 @@
 #include "cvyglplatformcontextcommon.h"
 #include "cvyglshadermanager.h"
 #include "cvyglshaderprogram.h"
+#include "gl/gltest.h"
 
 namespace noru::test::render
 {
@@ -139,8 +140,8 @@ private:
   QOpenGLContext* m_context;
 };
 
-// Skips without an X server; otherwise gives a current context and a platform context over it.
-class GLFunctionLayerTest : public ::testing::Test
+// The GL fixture's current context (skipped without an X server) with a platform context over it.
+class GLFunctionLayerTest : public GLContextTest
 {
 protected:
   void SetUp() override;
@@ -154,8 +155,6 @@ protected:
   // Red, green, blue and alpha bytes of the pixel at (x, y) of the bound read buffer.
   std::array<int, 4> ReadPixel(int x, int y);
 
-  QOpenGLContext m_context;
-  QOffscreenSurface m_surface;
   std::unique_ptr<TestPlatformContext> m_platform;
 };
 

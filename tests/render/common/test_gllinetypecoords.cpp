@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cvygllinetypecoords.h"
-#include "linetypetestdata.h"
+#include "gl/linetypetestdata.h"
 
 namespace
 {

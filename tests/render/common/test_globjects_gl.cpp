@@ -122,6 +122,45 @@ TEST_F(GLObjects, AReleasedNameOrOneOfAnotherContextIsLeftAlone)
   EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), before);
 }
 
+// A texture is shared with a context of its share group; a frame buffer is a container no
+// context shares (some drivers share its names all the same), so it is deleted by its own
+// context only and a sharing context current leaves it alone.
+TEST_F(GLObjects, ASharingContextDeletesSharedKindsButNotAFrameBuffer)
+{
+  QOpenGLContext sharing;
+  sharing.setFormat(m_context.format());
+  sharing.setShareContext(&m_context);
+  ASSERT_TRUE(sharing.create());
+  ASSERT_TRUE(QOpenGLContext::areSharing(&sharing, &m_context));
+  QOffscreenSurface surface;
+  surface.setFormat(sharing.format());
+  surface.create();
+
+  const int framebuffers = CountLiveGLNames(GLObjectKind::FrameBuffer);
+  const int textures = CountLiveGLNames(GLObjectKind::Texture);
+  VyGLObject texture = VyGLObject::Create(VyGLObjectKind::Texture);
+  VyGLObject framebuffer = VyGLObject::Create(VyGLObjectKind::FrameBuffer);
+  ASSERT_TRUE(texture && framebuffer);
+  Bind(kKinds[3], texture.name());
+  Bind(kKinds[1], framebuffer.name());
+  Unbind();
+  ASSERT_EQ(CountLiveGLNames(GLObjectKind::FrameBuffer), framebuffers + 1);
+  GLuint ownName = framebuffer.name();
+
+  ASSERT_TRUE(sharing.makeCurrent(&surface));
+  texture.reset();
+  framebuffer.reset();
+  EXPECT_FALSE(framebuffer) << "forgotten all the same";
+  EXPECT_NO_GL_ERROR("dropped with a sharing context current");
+  sharing.doneCurrent();
+
+  ASSERT_TRUE(m_context.makeCurrent(&m_surface));
+  EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), textures) << "the shared texture went";
+  EXPECT_EQ(CountLiveGLNames(GLObjectKind::FrameBuffer), framebuffers + 1)
+    << "the frame buffer is not deleted away from its own context";
+  m_context.functions()->glDeleteFramebuffers(1, &ownName);
+}
+
 TEST(GLObjectsWithoutContext, NothingIsMadeAndNothingDeletedWithoutACurrentContext)
 {
   VyGLObject none = VyGLObject::Create(VyGLObjectKind::Buffer);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "cachedimagescope.h"
+#include "gl/cachedimagescope.h"
 #include "Gi/GiRasterImage.h"
 #include "cvyaccessors.h"
 #include "cvygltexturesplitter.h"
@@ -35,7 +35,10 @@ protected:
     CVyGLTextureSplitter::Level* level = splitter.ChooseLevel(1.0);
     if (!level || !splitter.MakeTextures(*level))
       return {};
-    return level->textures;
+    std::vector<unsigned> names;
+    for (const VyGLObject& texture : level->textures)
+      names.push_back(texture.name());
+    return names;
   }
   bool IsTexture(unsigned name) { return m_context.functions()->glIsTexture(name) == GL_TRUE; }
 

@@ -19,6 +19,7 @@
 #include "cvyindexedvertexdata.h"
 #include "cvyviewdrawinfo.h"
 #include "vyglprogrambinarycache.h"
+#include "gl/gltest.h"
 
 namespace noru::test::render
 {
@@ -47,40 +48,21 @@ inline CVyIndexedVertexData Data(CVyIndexedVertexData::Kind kind, std::vector<Od
   return data;
 }
 
-class CoreRendererFixture : public ::testing::Test
+class CoreRendererFixture : public GLContextTest
 {
 protected:
+  QSurfaceFormat Format() const override { return CoreFormat(); }
+
   void SetUp() override
   {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
-      GTEST_SKIP() << "no X server: run under xvfb-run";
-    QSurfaceFormat format;
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setVersion(3, 3);
-    m_context.setFormat(format);
-    ASSERT_TRUE(m_context.create());
-    if (m_context.format().version() < qMakePair(3, 3))
-      GTEST_SKIP() << "the driver offers no 3.3 core context";
-    m_surface.setFormat(m_context.format());
-    m_surface.create();
-    ASSERT_TRUE(m_context.makeCurrent(&m_surface));
+    GLContextTest::SetUp();
+    if (!HasContext())
+      return;
     VyGLProgramBinaryCache::Clear();
     CVyGLImplCoreProfile::SetShaderManagerFactory(&CVyGLShaderManagerCoreProfile::Create);
     m_platform = std::make_unique<CVyGLPlatformContextImpl>(&m_context);
     ASSERT_TRUE(m_platform->GetGLAPIptr());
-    auto* core = m_platform->GetCoreFunctions();
-    core->glGenFramebuffers(1, &m_fbo);
-    core->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-    core->glGenRenderbuffers(2, m_renderbuffers);
-    core->glBindRenderbuffer(GL_RENDERBUFFER, m_renderbuffers[0]);
-    core->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-    core->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                    m_renderbuffers[0]);
-    core->glBindRenderbuffer(GL_RENDERBUFFER, m_renderbuffers[1]);
-    core->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
-    core->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                    m_renderbuffers[1]);
-    ASSERT_EQ(core->glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    ASSERT_TRUE(BindPictureFrameBuffer(kSize, kSize));
     m_info.InitializeOutputSize(kSize, kSize);
     m_info.m_fieldWidth = 2.0;
     m_info.m_fieldHeight = 2.0;
@@ -91,13 +73,9 @@ protected:
   void TearDown() override
   {
     CVyGLImplCoreProfile::SetShaderManagerFactory(nullptr);
-    if (m_platform && QOpenGLContext::currentContext() == &m_context) {
-      m_platform->GetCoreFunctions()->glDeleteFramebuffers(1, &m_fbo);
-      m_platform->GetCoreFunctions()->glDeleteRenderbuffers(2, m_renderbuffers);
-      m_platform.reset();
-      m_context.doneCurrent();
-    }
+    m_platform.reset();
     VyGLProgramBinaryCache::Clear();
+    GLContextTest::TearDown();
   }
 
   std::unique_ptr<CVyGLCoreRenderer> NewRenderer()
@@ -131,11 +109,7 @@ protected:
     return {rgba[0], rgba[1], rgba[2]};
   }
 
-  QOpenGLContext m_context;
-  QOffscreenSurface m_surface;
   std::unique_ptr<CVyGLPlatformContextImpl> m_platform;
-  GLuint m_fbo = 0;
-  GLuint m_renderbuffers[2] = {};
   CVyViewDrawInfo m_info;
 };
 } // namespace noru::test::render

@@ -14,24 +14,20 @@
 #include "cvyglplatformcontextimpl.h"
 #include "cvyglshadermanagercoreprofile.h"
 #include "vyglprogrambinarycache.h"
+#include "gl/gltest.h"
 
 namespace
 {
-class CoreManagerInDevice : public ::testing::Test
+class CoreManagerInDevice : public noru::test::GLContextTest
 {
 protected:
+  QSurfaceFormat Format() const override { return CoreFormat(4, 1); }
+
   void SetUp() override
   {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
-      GTEST_SKIP() << "no X server: run under xvfb-run";
-    QSurfaceFormat format;
-    format.setVersion(4, 1);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    m_context.setFormat(format);
-    ASSERT_TRUE(m_context.create());
-    m_surface.setFormat(m_context.format());
-    m_surface.create();
-    ASSERT_TRUE(m_context.makeCurrent(&m_surface));
+    GLContextTest::SetUp();
+    if (!HasContext())
+      return;
     VyGLProgramBinaryCache::Clear();
     CVyGLImplCoreProfile::SetShaderManagerFactory(&CVyGLShaderManagerCoreProfile::Create);
   }
@@ -41,8 +37,7 @@ protected:
     m_platforms.clear();
     CVyGLImplCoreProfile::SetShaderManagerFactory(nullptr);
     VyGLProgramBinaryCache::Clear();
-    if (QOpenGLContext::currentContext() == &m_context)
-      m_context.doneCurrent();
+    GLContextTest::TearDown();
   }
 
   CVyGLShaderManagerCoreProfile* NewManager()
@@ -52,8 +47,6 @@ protected:
     return dynamic_cast<CVyGLShaderManagerCoreProfile*>(gl.GetShaderManager());
   }
 
-  QOpenGLContext m_context;
-  QOffscreenSurface m_surface;
   std::vector<std::unique_ptr<CVyGLPlatformContextImpl>> m_platforms;
 };
 

@@ -26,6 +26,7 @@
 #include "cvyglprogramstate.h"
 #include "cvyglshadermanagercoreprofile.h"
 #include "vyglprogrambinarycache.h"
+#include "gl/gltest.h"
 
 namespace
 {
@@ -106,23 +107,16 @@ void ReportCoreVersion(int major, int minor)
   CVyGLDriverInfo::SetTestFacts(compatibility, core);
 }
 
-class CoreProgramsTest : public ::testing::TestWithParam<int>
+class CoreProgramsTest : public noru::test::GLContextTest, public ::testing::WithParamInterface<int>
 {
 protected:
+  QSurfaceFormat Format() const override { return CoreFormat(4, 1); }
+
   void SetUp() override
   {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
-      GTEST_SKIP() << "no X server: run under xvfb-run";
-    QSurfaceFormat format;
-    format.setVersion(4, 1);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    m_context.setFormat(format);
-    ASSERT_TRUE(m_context.create());
-    if (m_context.format().version() < qMakePair(4, 1))
-      GTEST_SKIP() << "the driver gives no 4.1 core context";
-    m_surface.setFormat(m_context.format());
-    m_surface.create();
-    ASSERT_TRUE(m_context.makeCurrent(&m_surface));
+    GLContextTest::SetUp();
+    if (!HasContext())
+      return;
     VyGLProgramBinaryCache::Clear();
     UseLevel(GetParam());
     m_fbo = std::make_unique<QOpenGLFramebufferObject>(kSize, kSize, QOpenGLFramebufferObject::Depth);
@@ -138,8 +132,7 @@ protected:
     m_fbo.reset();
     for (GLuint t : m_textures)
       m_context.functions()->glDeleteTextures(1, &t);
-    if (QOpenGLContext::currentContext() == &m_context)
-      m_context.doneCurrent();
+    GLContextTest::TearDown();
     VyGLProgramBinaryCache::Clear();
     CVyGLDriverInfo::ClearTestFacts();
   }
@@ -257,8 +250,6 @@ protected:
   // Device coordinates of the centre of pixel (x, y).
   static float Ndc(double pixel) { return static_cast<float>((pixel + 0.5) / (kSize / 2.0) - 1.0); }
 
-  QOpenGLContext m_context;
-  QOffscreenSurface m_surface;
   std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
   QOpenGLVertexArrayObject m_vao;
   std::vector<std::unique_ptr<CorePlatformContext>> m_platforms;
@@ -376,6 +367,8 @@ TEST_P(CoreProgramsTest, EmptyOrRejectedBinariesAreCompiledFromSource)
   // What another driver build leaves: bytes this one rejects.
   VyGLProgramBinaryCache::StoreBinary(blit, {std::vector<uint8_t>(64, 0xAB), 1, 64});
   CoreGL& gl = InitializedGL();
+  // The driver refuses the binary of a format it does not know; nothing else may fail.
+  noru::test::ExpectOnlyGLErrors({GL_INVALID_ENUM}, "a binary of an unknown format loaded");
   EXPECT_EQ(gl.manager->SourceBuilds(), 16);
   for (CVyGLShaderProgramCommon* p : gl.manager->Programs())
     EXPECT_TRUE(p->isLinked()) << typeid(*p).name();

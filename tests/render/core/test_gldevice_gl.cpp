@@ -21,6 +21,7 @@
 #include "cvyglvbodatastorage.h"
 #include "cvygsgroupeddata.h"
 #include "cvyviewdrawinfo.h"
+#include "gl/gltest.h"
 
 namespace noru::test::render
 {
@@ -69,39 +70,21 @@ private:
   CVyGLPlatformContextCommon* m_context;
 };
 
-class CoreDevice : public ::testing::Test
+class CoreDevice : public GLContextTest
 {
 protected:
+  QSurfaceFormat Format() const override { return CoreFormat(); }
+
   void SetUp() override
   {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
-      GTEST_SKIP() << "no X server: run under xvfb-run";
-    QSurfaceFormat format;
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setVersion(3, 3);
-    m_context.setFormat(format);
-    ASSERT_TRUE(m_context.create());
-    if (m_context.format().version() < qMakePair(3, 3))
-      GTEST_SKIP() << "the driver offers no 3.3 core context";
-    m_surface.setFormat(m_context.format());
-    m_surface.create();
-    ASSERT_TRUE(m_context.makeCurrent(&m_surface));
+    GLContextTest::SetUp();
+    if (!HasContext())
+      return;
     CVyGLImplCoreProfile::SetShaderManagerFactory(&makeColourManager);
     m_platform = std::make_unique<FailingContext>(&m_context);
     ASSERT_TRUE(m_platform->IsActive());
     ASSERT_TRUE(m_platform->GetGLAPIptr()) << "the core functions are resolved with the function object";
-    core()->glGenFramebuffers(1, &m_fbo);
-    core()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-    core()->glGenRenderbuffers(2, m_renderbuffers);
-    core()->glBindRenderbuffer(GL_RENDERBUFFER, m_renderbuffers[0]);
-    core()->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-    core()->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                      m_renderbuffers[0]);
-    core()->glBindRenderbuffer(GL_RENDERBUFFER, m_renderbuffers[1]);
-    core()->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
-    core()->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                      m_renderbuffers[1]);
-    ASSERT_EQ(core()->glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    ASSERT_TRUE(BindPictureFrameBuffer(kSize, kSize));
     core()->glViewport(0, 0, kSize, kSize);
     m_info.m_hardware = true;
   }
@@ -109,12 +92,8 @@ protected:
   void TearDown() override
   {
     CVyGLImplCoreProfile::SetShaderManagerFactory(nullptr);
-    if (m_platform && QOpenGLContext::currentContext() == &m_context) {
-      core()->glDeleteFramebuffers(1, &m_fbo);
-      core()->glDeleteRenderbuffers(2, m_renderbuffers);
-      m_platform.reset();
-      m_context.doneCurrent();
-    }
+    m_platform.reset();
+    GLContextTest::TearDown();
   }
 
   QOpenGLFunctions_3_3_Core* core() { return m_platform->GetCoreFunctions(); }
@@ -160,11 +139,7 @@ protected:
     return values;
   }
 
-  QOpenGLContext m_context;
-  QOffscreenSurface m_surface;
   std::unique_ptr<FailingContext> m_platform;
-  GLuint m_fbo = 0;
-  GLuint m_renderbuffers[2] = {};
   CVyViewDrawInfo m_info;
 };
 
@@ -579,7 +554,7 @@ TEST_F(CoreDevice, AContextDestroyedWhileAnotherIsCurrentLeavesTheCurrentOnesObj
 
   // The fixture's own layer still draws in its context.
   ASSERT_TRUE(m_context.makeCurrent(&m_surface));
-  core()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+  core()->glBindFramebuffer(GL_FRAMEBUFFER, PictureFrameBuffer());
   Begin();
   FillScreen(0xFF00FF00u);
   EXPECT_EQ(Pixel(0, 0), (std::array<int, 3>{0, 255, 0}));

@@ -174,21 +174,19 @@ TEST(GLLegacyContext, WithoutAContextItIsNeitherActiveNorSharing)
   EXPECT_FALSE(none.CopyPtrToDevice("x", nullptr, 1, 0, 0));
 }
 
-class GLLegacy : public ::testing::Test
+class GLLegacy : public GLContextTest
 {
 protected:
+  // Qt's default format: the platform's legacy context, which has the fixed pipeline.
+  QSurfaceFormat Format() const override { return QSurfaceFormat(); }
+
   void SetUp() override
   {
-    if (!onX())
-      GTEST_SKIP() << "no X server: run under xvfb-run";
-    // Qt's default format: the platform's legacy context, which has the fixed pipeline.
-    m_context.setFormat(QSurfaceFormat());
-    ASSERT_TRUE(m_context.create());
+    GLContextTest::SetUp();
+    if (!HasContext())
+      return;
     if (m_context.format().profile() == QSurfaceFormat::CoreProfile)
       GTEST_SKIP() << "the driver offers no compatibility context";
-    m_surface.setFormat(m_context.format());
-    m_surface.create();
-    ASSERT_TRUE(m_context.makeCurrent(&m_surface));
     m_platform = std::make_unique<CVyGLPlatformContextCompatibility>(&m_context);
     ASSERT_TRUE(m_platform->IsActive());
     m_gl = dynamic_cast<CVyGLImpl*>(&m_platform->GetGLAPI());
@@ -204,8 +202,8 @@ protected:
     if (m_platform && QOpenGLContext::currentContext() == &m_context) {
       m_buffer.reset();
       m_platform.reset();
-      m_context.doneCurrent();
     }
+    GLContextTest::TearDown();
   }
 
   std::array<int, 3> Pixel(double x, double y)
@@ -223,8 +221,6 @@ protected:
       renderer.DrawGroupedData(*node, node->GetFullOffset(), false, &extents, nullptr);
   }
 
-  QOpenGLContext m_context;
-  QOffscreenSurface m_surface;
   std::unique_ptr<CVyGLPlatformContextCompatibility> m_platform;
   CVyGLImpl* m_gl = nullptr;
   std::unique_ptr<CVyGLBufferCompatibility> m_buffer;
@@ -440,9 +436,15 @@ TEST_F(GLLegacy, ATiledTextureOfOneMoreThanTheLimitHasTwoTilesAndRoundTripsAnIma
 
   // The same counts keep the tiles; another count makes new ones.
   std::unique_ptr<CVyGLTiledTextureImpl> s(m_platform->CreateCompatibilityTiledTexture(65, 10));
-  const std::vector<unsigned> names = s->getTiles();
+  const auto namesOf = [](const std::vector<VyGLObject>& tiles) {
+    std::vector<GLuint> names;
+    for (const VyGLObject& tile : tiles)
+      names.push_back(tile.name());
+    return names;
+  };
+  const std::vector<GLuint> names = namesOf(s->getTiles());
   s->setSize(128, 20);
-  EXPECT_EQ(s->getTiles(), names);
+  EXPECT_EQ(namesOf(s->getTiles()), names);
   s->setSize(129, 20);
   EXPECT_EQ(s->getTiles().size(), 3u);
 
@@ -452,6 +454,26 @@ TEST_F(GLLegacy, ATiledTextureOfOneMoreThanTheLimitHasTwoTilesAndRoundTripsAnIma
   std::thread([&] { other_thread = CVyGLTiledTextureImpl::ScratchBytes(); }).join();
   EXPECT_EQ(other_thread, 0u);
   EXPECT_EQ(m_gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A tiled texture owns its tiles: a new count of tiles gives the old ones back, the end of the
+// texture the rest.
+TEST_F(GLLegacy, ATiledTextureGivesBackItsTilesWhenItsCountChangesAndWhenItGoes)
+{
+  TileLimit limit(64);
+  const int before = CountLiveGLNames(GLObjectKind::Texture);
+  {
+    std::unique_ptr<CVyGLTiledTextureImpl> t(m_platform->CreateCompatibilityTiledTexture(130, 65));
+    EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), before + 6) << "three by two tiles";
+    t->setSize(65, 1);
+    EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), before + 2) << "two by one";
+    QImage small(10, 10, QImage::Format_ARGB32);
+    small.fill(0xFF00FF00u);
+    t->fromImage(small);
+    EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), before + 1) << "one tile";
+    EXPECT_NO_GL_ERROR("tiles laid out anew");
+  }
+  EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), before) << "the texture gave its tiles back";
 }
 
 TEST_F(GLLegacy, ABufferCopiesItsPixelsIntoATiledTexture)

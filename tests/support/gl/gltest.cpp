@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QOpenGLFunctions>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -100,6 +101,15 @@ std::string DescribeGLErrors(const std::vector<GLenum>& errors)
   return text.empty() ? "no error" : text;
 }
 
+void ExpectOnlyGLErrors(std::initializer_list<GLenum> allowed, const char* why)
+{
+  std::vector<GLenum> others;
+  for (GLenum error : TakeGLErrors())
+    if (std::find(allowed.begin(), allowed.end(), error) == allowed.end())
+      others.push_back(error);
+  EXPECT_TRUE(others.empty()) << why << ": " << DescribeGLErrors(others);
+}
+
 LoggedMessages::LoggedMessages()
 {
   std::lock_guard<std::mutex> lock(g_lock);
@@ -129,9 +139,13 @@ void GLContextTest::SetUp()
 {
   if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
     GTEST_SKIP() << "no X server: run under xvfb-run";
-  m_context.setFormat(Format());
+  const QSurfaceFormat asked = Format();
+  m_context.setFormat(asked);
   if (!m_context.create())
     GTEST_SKIP() << "the driver makes no context of the asked format";
+  if (m_context.format().version() < asked.version())
+    GTEST_SKIP() << "the driver offers no " << asked.majorVersion() << "." << asked.minorVersion()
+                 << (asked.profile() == QSurfaceFormat::CoreProfile ? " core" : "") << " context";
   m_surface.setFormat(m_context.format());
   m_surface.create();
   ASSERT_TRUE(m_surface.isValid());
@@ -140,12 +154,47 @@ void GLContextTest::SetUp()
   TakeGLErrors();
 }
 
+QSurfaceFormat GLContextTest::CoreFormat(int major, int minor)
+{
+  QSurfaceFormat format;
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  format.setVersion(major, minor);
+  format.setDepthBufferSize(24);
+  format.setStencilBufferSize(8);
+  return format;
+}
+
+bool GLContextTest::BindPictureFrameBuffer(int width, int height)
+{
+  QOpenGLFunctions* gl = m_context.functions();
+  if (m_picture[0] == 0) {
+    gl->glGenFramebuffers(1, &m_picture[0]);
+    gl->glGenRenderbuffers(2, &m_picture[1]);
+  }
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, m_picture[0]);
+  gl->glBindRenderbuffer(GL_RENDERBUFFER, m_picture[1]);
+  gl->glRenderbufferStorage(GL_RENDERBUFFER, 0x8058 /* GL_RGBA8 */, width, height);
+  gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_picture[1]);
+  gl->glBindRenderbuffer(GL_RENDERBUFFER, m_picture[2]);
+  gl->glRenderbufferStorage(GL_RENDERBUFFER, 0x88F0 /* GL_DEPTH24_STENCIL8 */, width, height);
+  gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, 0x821A /* GL_DEPTH_STENCIL_ATTACHMENT */, GL_RENDERBUFFER,
+                                m_picture[2]);
+  gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  return gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
 void GLContextTest::TearDown()
 {
   if (!m_current)
     return;
   if (QOpenGLContext::currentContext() != &m_context)
     m_context.makeCurrent(&m_surface);
+  if (m_picture[0] != 0) {
+    QOpenGLFunctions* gl = m_context.functions();
+    gl->glDeleteFramebuffers(1, &m_picture[0]);
+    gl->glDeleteRenderbuffers(2, &m_picture[1]);
+    m_picture[0] = m_picture[1] = m_picture[2] = 0;
+  }
   EXPECT_NO_GL_ERROR("at the end of the test");
   m_context.doneCurrent();
   m_current = false;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ int CountLiveGLNames(GLObjectKind kind, GLuint limit = 2048);
 // answering with one).
 std::vector<GLenum> TakeGLErrors();
 std::string DescribeGLErrors(const std::vector<GLenum>& errors);
+// Drains the pending errors, failing on any but the allowed ones: a step whose driver refuses a
+// call the code makes on purpose says so, and why, instead of leaving the error to the test's end.
+void ExpectOnlyGLErrors(std::initializer_list<GLenum> allowed, const char* why);
 
 // Every message logged through Qt while it lives; the previous handler is put back after.
 class LoggedMessages
@@ -51,9 +55,11 @@ public:
   bool Contains(const QString& text) const;
 };
 
-// Skips without an X server; otherwise makes a context of Format() current for the test and,
-// at its end, fails on a GL error left pending. Steps that must leave no error say so with
-// EXPECT_NO_GL_ERROR("what was done").
+// Skips without an X server, or when the driver offers a lower version than Format() asks;
+// otherwise makes a context of Format() current for the test and, at its end, fails on a GL
+// error left pending. Steps that must leave no error say so with
+// EXPECT_NO_GL_ERROR("what was done"). A fixture over it calls SetUp first and returns when
+// HasContext() is false (the test is skipped), and calls TearDown last.
 class GLContextTest : public ::testing::Test
 {
 protected:
@@ -64,11 +70,20 @@ protected:
   // Whether the context has a profile to test at all; SetUp skips when it does not.
   bool HasContext() const { return m_current; }
 
+  // A core profile of the version with a 24-bit depth and an 8-bit stencil buffer.
+  static QSurfaceFormat CoreFormat(int major = 3, int minor = 3);
+  // Makes and binds a frame buffer of the size with an RGBA8 colour and a depth-and-stencil
+  // render buffer, deleted at the test's end; false when the driver calls it incomplete.
+  bool BindPictureFrameBuffer(int width, int height);
+  GLuint PictureFrameBuffer() const { return m_picture[0]; }
+
   QOpenGLContext m_context;
   QOffscreenSurface m_surface;
 
 private:
   bool m_current = false;
+  // The picture's frame buffer, then its colour and depth-and-stencil render buffers.
+  GLuint m_picture[3] = {0, 0, 0};
 };
 
 } // namespace noru::test

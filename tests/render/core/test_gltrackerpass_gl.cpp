@@ -171,6 +171,9 @@ TEST_F(TrackerPass, LineweightsWidenTheOverlayOnlyWhenShown)
       EXPECT_EQ(beside, 0) << "one pixel across";
     renderer->EndUpdate();
   }
+  // The forward-compatible core context refuses line widths above 1; the renderer sets them all
+  // the same (wide lines are drawn as bands), and nothing else may fail.
+  ExpectOnlyGLErrors({GL_INVALID_VALUE}, "wide lines set");
 }
 
 // A circle dashed on the processor still lies on the circle: lit pixels at the radius only,

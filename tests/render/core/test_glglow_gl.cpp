@@ -139,13 +139,13 @@ TEST_F(GlowFilters, TheBlitLaysTheGlowOverThePictureAtTheOpacity)
   } cases[] = {{0.0}, {0.4}, {0.8}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.opacity);
-    f->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, PictureFrameBuffer());
     f->glViewport(0, 0, kSize, kSize);
     f->glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
     f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     CVyGLDisplayDevice::BlitGlow(gl(), kSize, kSize, 0, c.opacity);
     ASSERT_EQ(f->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    f->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, PictureFrameBuffer());
     // Blended with the glow's coverage times the opacity; the picture stays where there is none.
     const double a = glow[3] / 255.0 * c.opacity;
     const Rgba beside = Read(kLine + 1, kSize / 2);

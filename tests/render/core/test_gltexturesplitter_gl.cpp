@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "cachedimagescope.h"
+#include "gl/cachedimagescope.h"
 #include "Gi/GiDrawable.h"
 #include "Gi/GiRasterImage.h"
 #include "Gi/GiWorldDraw.h"

@@ -23,6 +23,7 @@
 #include "cvyglrenderer.h"
 #include "cvyviewdrawinfo.h"
 #include "support/sdk/dbtestsupport.h"
+#include "gl/gltest.h"
 
 namespace noru::test::render
 {
@@ -81,23 +82,26 @@ protected:
   }
 };
 
-class GLMaterial : public DbTest
+class GLMaterial : public GLContextTest
 {
 protected:
+  // The database fixture's drawings, of which the tests make their materials.
+  struct Drawings : DbTest
+  {
+    using DbTest::newDrawing;
+    using DbTest::SetUpTestSuite;
+    using DbTest::TearDownTestSuite;
+  };
+  static void SetUpTestSuite() { Drawings::SetUpTestSuite(); }
+  static void TearDownTestSuite() { Drawings::TearDownTestSuite(); }
+  static OdDbDatabasePtr newDrawing() { return Drawings::newDrawing(); }
+  QSurfaceFormat Format() const override { return CoreFormat(); }
+
   void SetUp() override
   {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
-      GTEST_SKIP() << "no X server: run under xvfb-run";
-    QSurfaceFormat format;
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setVersion(3, 3);
-    m_context.setFormat(format);
-    ASSERT_TRUE(m_context.create());
-    if (m_context.format().version() < qMakePair(3, 3))
-      GTEST_SKIP() << "the driver offers no 3.3 core context";
-    m_surface.setFormat(m_context.format());
-    m_surface.create();
-    ASSERT_TRUE(m_context.makeCurrent(&m_surface));
+    GLContextTest::SetUp();
+    if (!HasContext())
+      return;
     CVyGLImplCoreProfile::SetShaderManagerFactory(&makeColourManager);
     m_platform = std::make_unique<RecordingContext>(&m_context);
     m_gl = dynamic_cast<RecordingGL*>(m_platform->GetGLAPIptr().get());
@@ -123,10 +127,9 @@ protected:
       m_renderer.reset();
     }
     m_db.release();
-    if (m_platform && QOpenGLContext::currentContext() == &m_context) {
+    if (m_platform && QOpenGLContext::currentContext() == &m_context)
       m_platform.reset();
-      m_context.doneCurrent();
-    }
+    GLContextTest::TearDown();
   }
 
   OdDbObjectId addMaterial(const OdString& name, const OdGiMaterialColor& ambient,
@@ -156,8 +159,6 @@ protected:
       EXPECT_NEAR(got[i], want[i], 1e-4) << what << " component " << i;
   }
 
-  QOpenGLContext m_context;
-  QOffscreenSurface m_surface;
   std::unique_ptr<RecordingContext> m_platform;
   RecordingGL* m_gl = nullptr;
   std::unique_ptr<CVyGLCommonRenderer> m_renderer;

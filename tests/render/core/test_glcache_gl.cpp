@@ -24,6 +24,7 @@
 #include "cvyglshaderprogram.h"
 #include "cvygsgroupeddata.h"
 #include "cvyviewdrawinfo.h"
+#include "gl/gltest.h"
 
 namespace noru::test::render
 {
@@ -106,39 +107,21 @@ std::vector<double> Matrix(const OdGeMatrix3d& m)
   return std::vector<double>(&t[0][0], &t[0][0] + 16);
 }
 
-class GLCache : public ::testing::Test
+class GLCache : public GLContextTest
 {
 protected:
+  QSurfaceFormat Format() const override { return CoreFormat(); }
+
   void SetUp() override
   {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
-      GTEST_SKIP() << "no X server: run under xvfb-run";
-    QSurfaceFormat format;
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setVersion(3, 3);
-    m_context.setFormat(format);
-    ASSERT_TRUE(m_context.create());
-    if (m_context.format().version() < qMakePair(3, 3))
-      GTEST_SKIP() << "the driver offers no 3.3 core context";
-    m_surface.setFormat(m_context.format());
-    m_surface.create();
-    ASSERT_TRUE(m_context.makeCurrent(&m_surface));
+    GLContextTest::SetUp();
+    if (!HasContext())
+      return;
     CVyGLImplCoreProfile::SetShaderManagerFactory(&makePlainManager);
     m_platform = std::make_unique<CVyGLPlatformContextImpl>(&m_context);
     auto* core = m_platform->GetCoreFunctions();
     ASSERT_TRUE(core->initializeOpenGLFunctions());
-    core->glGenFramebuffers(1, &m_fbo);
-    core->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-    core->glGenRenderbuffers(2, m_renderbuffers);
-    core->glBindRenderbuffer(GL_RENDERBUFFER, m_renderbuffers[0]);
-    core->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-    core->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                    m_renderbuffers[0]);
-    core->glBindRenderbuffer(GL_RENDERBUFFER, m_renderbuffers[1]);
-    core->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
-    core->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                    m_renderbuffers[1]);
-    ASSERT_EQ(core->glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    ASSERT_TRUE(BindPictureFrameBuffer(kSize, kSize));
     m_info.InitializeOutputSize(kSize, kSize);
     m_info.m_fieldWidth = 2.0;
     m_info.m_fieldHeight = 2.0;
@@ -149,12 +132,8 @@ protected:
   void TearDown() override
   {
     CVyGLImplCoreProfile::SetShaderManagerFactory(nullptr);
-    if (m_platform && QOpenGLContext::currentContext() == &m_context) {
-      m_platform->GetCoreFunctions()->glDeleteFramebuffers(1, &m_fbo);
-      m_platform->GetCoreFunctions()->glDeleteRenderbuffers(2, m_renderbuffers);
-      m_platform.reset();
-      m_context.doneCurrent();
-    }
+    m_platform.reset();
+    GLContextTest::TearDown();
   }
 
   // The cache the gate makes for the platform context, as the framework asks for it.
@@ -196,11 +175,7 @@ protected:
     return size;
   }
 
-  QOpenGLContext m_context;
-  QOffscreenSurface m_surface;
   std::unique_ptr<CVyGLPlatformContextImpl> m_platform;
-  GLuint m_fbo = 0;
-  GLuint m_renderbuffers[2] = {};
   CVyViewDrawInfo m_info;
 };
 

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <random>
 #include <set>
+#include <utility>
 
 #include "cvygl.h"
 #include "cvyglcontextallocator.h"
@@ -100,19 +101,23 @@ TEST_F(GLContextsTest, TexturePoolMakesTwoAtATimeAndReusesByKey)
 {
   CVyGLPlatformContextCommon& pc = *m_platform;
   EXPECT_EQ(pc.GetFreeTextureCount(16, 8, false), -1);
-  const GLuint first = pc.GetNewTexture(16, 8, false);
+  VyGLObject firstTexture = pc.GetNewTexture(16, 8, false);
+  const GLuint first = firstTexture.name();
   EXPECT_NE(first, 0u);
   EXPECT_EQ(pc.GetFreeTextureCount(16, 8, false), 1) << "the spare of the pair";
-  const GLuint second = pc.GetNewTexture(16, 8, false);
+  VyGLObject secondTexture = pc.GetNewTexture(16, 8, false);
+  const GLuint second = secondTexture.name();
   EXPECT_NE(second, first);
   EXPECT_EQ(pc.GetFreeTextureCount(16, 8, false), 0);
-  const GLuint third = pc.GetNewTexture(16, 8, false);
+  VyGLObject thirdTexture = pc.GetNewTexture(16, 8, false);
+  const GLuint third = thirdTexture.name();
   EXPECT_EQ(pc.GetFreeTextureCount(16, 8, false), 1);
-  pc.FreeTexture(second, 16, 8, false);
-  EXPECT_EQ(pc.GetNewTexture(16, 8, false), second) << "a freed texture comes back first";
+  pc.FreeTexture(std::move(secondTexture), 16, 8, false);
+  EXPECT_EQ(pc.GetNewTexture(16, 8, false).name(), second) << "a freed texture comes back first";
   // The filter is part of the key.
   EXPECT_EQ(pc.GetFreeTextureCount(16, 8, true), -1);
-  const GLuint linear = pc.GetNewTexture(16, 8, true);
+  const VyGLObject linearTexture = pc.GetNewTexture(16, 8, true);
+  const GLuint linear = linearTexture.name();
   EXPECT_NE(linear, first);
   GLint filter = 0;
   pc.GetGLAPI().glBindTexture(GL_TEXTURE_2D, linear);
@@ -121,7 +126,7 @@ TEST_F(GLContextsTest, TexturePoolMakesTwoAtATimeAndReusesByKey)
   pc.GetGLAPI().glBindTexture(GL_TEXTURE_2D, 0);
   // Given back after the pool was emptied, a texture is deleted at once.
   pc.ClearScreenTextures();
-  pc.FreeTexture(third, 16, 8, false);
+  pc.FreeTexture(std::move(thirdTexture), 16, 8, false);
   EXPECT_EQ(pc.GetFreeTextureCount(16, 8, false), -1);
   EXPECT_FALSE(pc.GetGLAPI().glIsTexture(third));
 

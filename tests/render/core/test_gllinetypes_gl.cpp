@@ -25,9 +25,10 @@
 #include "cvygstraitscalculator.h"
 #include "cvyindexedvertexdata.h"
 #include "cvyviewdrawinfo.h"
-#include "linetypetestdata.h"
+#include "gl/linetypetestdata.h"
 #include "support/sdk/dbtestsupport.h"
 #include "vyglprogrambinarycache.h"
+#include "gl/gltest.h"
 
 namespace
 {
@@ -37,11 +38,26 @@ using noru::test::render::Params;
 constexpr int kSize = 64;
 
 // A database with linetypes, and a core-profile context with the core shader manager.
-class LineTypes : public noru::test::DbTest
+class LineTypes : public noru::test::GLContextTest
 {
 protected:
+  // The database fixture's drawings, which hold the tests' linetypes.
+  struct Drawings : noru::test::DbTest
+  {
+    using DbTest::newDrawing;
+    using DbTest::SetUpTestSuite;
+    using DbTest::TearDownTestSuite;
+  };
+  static void SetUpTestSuite() { Drawings::SetUpTestSuite(); }
+  static void TearDownTestSuite() { Drawings::TearDownTestSuite(); }
+  static OdDbDatabasePtr newDrawing() { return Drawings::newDrawing(); }
+  QSurfaceFormat Format() const override { return CoreFormat(); }
+
   void SetUp() override
   {
+    GLContextTest::SetUp();
+    if (!HasContext())
+      return;
     db = newDrawing();
     dashDot = AddLinetype(L"DASHDOT2", {0.5, -0.25, 0.0, -0.25});
     dashed = AddLinetype(L"HALVES", {0.25, -0.25});
@@ -53,8 +69,11 @@ protected:
     m_platform.reset();
     CVyGLImplCoreProfile::SetShaderManagerFactory(nullptr);
     VyGLProgramBinaryCache::Clear();
-    if (m_fbo && QOpenGLContext::currentContext() == &m_context)
-      m_context.doneCurrent();
+    if (m_fbo && QOpenGLContext::currentContext() == &m_context) {
+      m_context.functions()->glDeleteFramebuffers(1, &m_fbo);
+      m_context.functions()->glDeleteRenderbuffers(1, &m_colour);
+    }
+    GLContextTest::TearDown();
   }
 
   OdDbObjectId AddLinetype(const OdString& name, const std::vector<double>& dashes)
@@ -72,20 +91,10 @@ protected:
     return table->add(linetype);
   }
 
-  // False (the test skips) without an X server or a 3.3 core context.
+  // False (the test skips) without the fixture's context or the core profile's pieces.
   bool StartGL()
   {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
-      return false;
-    QSurfaceFormat format;
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setVersion(3, 3);
-    m_context.setFormat(format);
-    if (!m_context.create() || m_context.format().version() < qMakePair(3, 3))
-      return false;
-    m_surface.setFormat(m_context.format());
-    m_surface.create();
-    if (!m_context.makeCurrent(&m_surface))
+    if (!HasContext())
       return false;
     VyGLProgramBinaryCache::Clear();
     CVyGLImplCoreProfile::SetShaderManagerFactory(&CVyGLShaderManagerCoreProfile::Create);
@@ -149,8 +158,6 @@ protected:
   CVyGLImplCoreProfile* gl = nullptr;
   CVyGLShaderManagerCoreProfile* manager = nullptr;
   CVyGLLineTypeCache* cache = nullptr;
-  QOpenGLContext m_context;
-  QOffscreenSurface m_surface;
   std::unique_ptr<CVyGLPlatformContextImpl> m_platform;
   GLuint m_fbo = 0;
   GLuint m_colour = 0;

@@ -31,6 +31,7 @@
 #include "cvyoverallqopenglwidget.h"
 #include "cvyview.h"
 #include "cvyviewimpl.h"
+#include "gl/gltest.h"
 
 namespace noru::test::render
 {
@@ -68,9 +69,11 @@ TEST(LayoutPaperMargins, DashesPerEdgeFollowTheFirstEdgesStep)
   EXPECT_TRUE(ends[4 * 15 + 1].isEqualTo(OdGePoint3d(31, 0, 0)));
 }
 
-class GLDisplay : public ::testing::Test
+class GLDisplay : public GLContextTest
 {
 protected:
+  QSurfaceFormat Format() const override { return CoreFormat(); }
+
   // A display context over the test's own context and framebuffer object.
   class Context : public CVyGLDisplayContext
   {
@@ -96,18 +99,9 @@ protected:
 
   void SetUp() override
   {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
-      GTEST_SKIP() << "no X server: run under xvfb-run";
-    QSurfaceFormat format;
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setVersion(3, 3);
-    m_context.setFormat(format);
-    ASSERT_TRUE(m_context.create());
-    if (m_context.format().version() < qMakePair(3, 3))
-      GTEST_SKIP() << "the driver offers no 3.3 core context";
-    m_surface.setFormat(m_context.format());
-    m_surface.create();
-    ASSERT_TRUE(m_context.makeCurrent(&m_surface));
+    GLContextTest::SetUp();
+    if (!HasContext())
+      return;
     CVyGLImplCoreProfile::SetShaderManagerFactory(&CVyGLShaderManagerCoreProfile::Create);
     m_platform = std::make_unique<CVyGLPlatformContextImpl>(&m_context);
     QOpenGLExtraFunctions* f = m_context.extraFunctions();
@@ -126,9 +120,9 @@ protected:
     if (m_platform && QOpenGLContext::currentContext() == &m_context) {
       m_context.extraFunctions()->glDeleteFramebuffers(1, &m_fbo);
       m_context.extraFunctions()->glDeleteRenderbuffers(1, &m_colour);
-      m_platform.reset();
-      m_context.doneCurrent();
     }
+    m_platform.reset();
+    GLContextTest::TearDown();
   }
 
   // The pixel at (x, y) counted from the top-left corner, as 0x00BBGGRR.
@@ -139,8 +133,6 @@ protected:
     return rgba[0] | (rgba[1] << 8) | (rgba[2] << 16);
   }
 
-  QOpenGLContext m_context;
-  QOffscreenSurface m_surface;
   std::unique_ptr<CVyGLPlatformContextImpl> m_platform;
   GLuint m_fbo = 0;
   GLuint m_colour = 0;
@@ -330,6 +322,51 @@ TEST_F(GLDisplay, AnUnchangedViewIsCopiedFromItsPictureAndAChangedOneDrawnAnew)
     EXPECT_EQ(device.GetPictureShifts(), 1);
     m_platform->DataManagerDestroyed();
   }
+  odUninitialize();
+}
+
+// The view's picture is a frame buffer and two render buffers of the device's own: made once for
+// the repaints that copy it, given back when the device lets its GL data go or goes itself.
+TEST_F(GLDisplay, TheViewsPictureGivesBackItsFrameBufferAndRenderBuffers)
+{
+  static OdStaticRxObject<OdRxSystemServices> services;
+  static OdStaticRxObject<OdDbHostAppServices> host;
+  odInitialize(&services);
+  const int framebuffers = CountLiveGLNames(GLObjectKind::FrameBuffer);
+  const int renderbuffers = CountLiveGLNames(GLObjectKind::RenderBuffer);
+  {
+    OdDbDatabasePtr db = host.createDatabase(true, OdDb::kMetric);
+    CVyGLDisplayDevice device(nullptr, new Context(m_platform.get()));
+    device.SetDatabase(db.get());
+    device.InitializeLayout(db->currentLayoutId());
+    CVyViewImpl* view = device.GetActiveView();
+    ASSERT_NE(view, nullptr);
+    view->setDeviceSize(kW, kH);
+    CVyGLDefaultFrameBufferImpl target(m_platform.get());
+    const auto compose = [&] {
+      m_context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+      device.ComposeGLScreenPicture(true, &target, 0);
+    };
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round == 0 ? "first picture" : "after the GL data went");
+      compose();
+      compose();
+      compose();
+      EXPECT_EQ(device.GetPictureRenders(), round + 1);
+      EXPECT_EQ(CountLiveGLNames(GLObjectKind::FrameBuffer), framebuffers + 1);
+      EXPECT_EQ(CountLiveGLNames(GLObjectKind::RenderBuffer), renderbuffers + 2);
+      device.ReleaseGLData(true);
+      EXPECT_EQ(CountLiveGLNames(GLObjectKind::FrameBuffer), framebuffers);
+      EXPECT_EQ(CountLiveGLNames(GLObjectKind::RenderBuffer), renderbuffers);
+    }
+    compose();
+    compose();
+    EXPECT_EQ(CountLiveGLNames(GLObjectKind::FrameBuffer), framebuffers + 1);
+    EXPECT_NO_GL_ERROR("pictures composed");
+    m_platform->DataManagerDestroyed();
+  }
+  EXPECT_EQ(CountLiveGLNames(GLObjectKind::FrameBuffer), framebuffers) << "the device went";
+  EXPECT_EQ(CountLiveGLNames(GLObjectKind::RenderBuffer), renderbuffers);
   odUninitialize();
 }
 
