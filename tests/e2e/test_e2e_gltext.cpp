@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "support/program/screenrun.h"
@@ -80,7 +81,9 @@ bool thinGreen(const QImage& shot)
   return runs.size() == 1 && runs.front().second - runs.front().first <= 3;
 }
 
-class GLTextScreenTest : public ScreenRunTest
+// One run a profile, each in its own home: TEXTFILL is kept in the user's profile, so a run that
+// began where the last one was killed would start from whatever that one had saved.
+class GLTextScreenTest : public ScreenRunTest, public ::testing::WithParamInterface<const char*>
 {
 protected:
   void SetUp() override
@@ -91,41 +94,37 @@ protected:
 };
 } // namespace
 
-TEST_F(GLTextScreenTest, TrueTypeTextIsFilledWithTextFillAndOutlinedWithout)
+TEST_P(GLTextScreenTest, TrueTypeTextIsFilledWithTextFillAndOutlinedWithout)
 {
-  for (const char* profile : {"core", "comp"}) {
-    SCOPED_TRACE(profile);
-    m_main.clear();
-    m_err.clear();
-    ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"),
-                               QString::fromLatin1(profile), QStringLiteral("text.dxf")}))
-      << errors().toStdString();
-    const QString name = QStringLiteral("gltext-%1").arg(QString::fromLatin1(profile));
-    QImage shot = waitForShot(name + QStringLiteral("-filled"),
-                              [](const QImage& s) { return filled(s) && thinGreen(s); });
-    ASSERT_TRUE(filled(shot)) << "screenshots/" << name.toStdString() << "-filled.png\n"
-                              << errors().toStdString();
-    EXPECT_TRUE(thinGreen(shot)) << "screenshots/" << name.toStdString() << "-filled.png";
+  const char* const profile = GetParam();
+  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("-glprofile"),
+                             QString::fromLatin1(profile), QStringLiteral("text.dxf")}))
+    << errors().toStdString();
+  const QString name = QStringLiteral("gltext-%1").arg(QString::fromLatin1(profile));
+  QImage shot = waitForShot(name + QStringLiteral("-filled"),
+                            [](const QImage& s) { return filled(s) && thinGreen(s); });
+  ASSERT_TRUE(filled(shot)) << "screenshots/" << name.toStdString() << "-filled.png\n"
+                            << errors().toStdString();
+  EXPECT_TRUE(thinGreen(shot)) << "screenshots/" << name.toStdString() << "-filled.png";
 
-    typeLine(QStringLiteral("TEXTFILL"));
-    typeLine(QStringLiteral("0"));
-    // A turn of the wheel over the view draws it again.
-    const QRect red = boxOf(shot, isRed);
-    ASSERT_TRUE(xscreen::xdotool(
-      {QStringLiteral("mousemove"), QString::number(red.center().x()), QString::number(red.center().y())}));
-    ASSERT_TRUE(xscreen::xdotool({QStringLiteral("click"), QStringLiteral("4")}));
-    // The cross-hairs leave the view, so that they do not cross the letters.
-    ASSERT_TRUE(xscreen::xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")}));
-    shot = waitForShot(name + QStringLiteral("-outlined"),
-                       [](const QImage& s) { return outlined(s) && thinGreen(s); });
-    EXPECT_TRUE(outlined(shot)) << "screenshots/" << name.toStdString() << "-outlined.png\n"
-                                << errors().toStdString();
-    EXPECT_TRUE(thinGreen(shot)) << "screenshots/" << name.toStdString() << "-outlined.png";
-    // The next run starts from filled text again, should the setting be kept.
-    typeLine(QStringLiteral("TEXTFILL"));
-    typeLine(QStringLiteral("1"));
-    m_program.kill();
-    m_program.waitForFinished(5000);
-  }
+  typeLine(QStringLiteral("TEXTFILL"));
+  typeLine(QStringLiteral("0"));
+  // A turn of the wheel over the view draws it again.
+  const QRect red = boxOf(shot, isRed);
+  ASSERT_TRUE(xscreen::xdotool(
+    {QStringLiteral("mousemove"), QString::number(red.center().x()), QString::number(red.center().y())}));
+  ASSERT_TRUE(xscreen::xdotool({QStringLiteral("click"), QStringLiteral("4")}));
+  // The cross-hairs leave the view, so that they do not cross the letters.
+  ASSERT_TRUE(xscreen::xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")}));
+  shot = waitForShot(name + QStringLiteral("-outlined"),
+                     [](const QImage& s) { return outlined(s) && thinGreen(s); });
+  EXPECT_TRUE(outlined(shot)) << "screenshots/" << name.toStdString() << "-outlined.png\n"
+                              << errors().toStdString();
+  EXPECT_TRUE(thinGreen(shot)) << "screenshots/" << name.toStdString() << "-outlined.png";
 }
+
+INSTANTIATE_TEST_SUITE_P(Profiles, GLTextScreenTest, ::testing::Values("core", "comp"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 } // namespace noru::test
