@@ -215,7 +215,11 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
       const OdGeMatrix3d mv = GetModelToGLOutput().transpose();
       m_gl->SetModelViewMatrix(&mv[0][0]);
       const bool blend = monochrome;
+      // The ink goes over the paper drawn at the same depth.
+      GLint depthFunc = GL_LESS;
       if (blend) {
+        VY_GL(m_gl->glGetIntegerv(GL_DEPTH_FUNC, &depthFunc));
+        VY_GL(m_gl->glDepthFunc(GL_LEQUAL));
         m_gl->PushBlendingParams();
         m_gl->Enable(GL_BLEND);
         VY_GL(m_gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE));
@@ -277,8 +281,10 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
               quad();
             }
         }
-      if (blend)
+      if (blend) {
         m_gl->PopBlendingParams();
+        VY_GL(m_gl->glDepthFunc(static_cast<GLenum>(depthFunc)));
+      }
       m_gl->DisableArrays();
       m_gl->PopModelViewMatrix();
       ++m_texturedImages;

@@ -278,10 +278,10 @@ bool CVyGLTextureCache::uploadMonochrome(const QImage& picture, const Index& fir
   if (!m_context || m_tilesX <= 0 || m_tilesY <= 0 || m_tileWidth <= 0)
     return true;
   const int side = m_tileWidth;
-  int n = 0;
-  while ((1 << n) < side)
-    ++n;
-  const int levels = n + 1;
+  // Halves down to 1 x 1, as the reduced levels of a texture go.
+  int levels = 0;
+  while ((side >> levels) >= 1)
+    ++levels;
   std::vector<std::vector<OdUInt8>> buffers(static_cast<size_t>(levels));
   for (int k = 0; k < levels; ++k)
     buffers[static_cast<size_t>(k)].resize(static_cast<size_t>(side >> k) * (side >> k));
@@ -329,9 +329,11 @@ bool CVyGLTextureCache::uploadMonochrome(const QImage& picture, const Index& fir
           if (!(byte & (0x80 >> position)))
             continue;
           const int col = 8 * j + position;
-          for (int k = 0; k < levels; ++k)
-            buffers[static_cast<size_t>(k)][static_cast<size_t>(side >> k) * (r >> k) + (col >> k)] |=
-              static_cast<OdUInt8>(1 << b);
+          for (int k = 0; k < levels; ++k) {
+            const int edge = (side >> k) - 1;
+            buffers[static_cast<size_t>(k)][static_cast<size_t>(side >> k) * std::min(r >> k, edge) +
+                                             std::min(col >> k, edge)] |= static_cast<OdUInt8>(1 << b);
+          }
         }
       }
     }
