@@ -238,7 +238,10 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
           const int tw = level->m_tileWidth, th = level->m_tileHeight;
           const int cw = x == level->m_tilesX - 1 ? level->m_width - x * tw : tw;
           const int ch = y == level->m_tilesY - 1 ? level->m_height - y * th : th;
-          const float s = static_cast<float>(cw) / tw, t = static_cast<float>(ch) / th;
+          // Packed one-bit tiles are square; a colour edge tile's texture may be smaller.
+          const int texW = packed ? tw : CVyGLTextureCache::TextureSide(tw, cw);
+          const int texH = packed ? th : CVyGLTextureCache::TextureSide(th, ch);
+          const float s = static_cast<float>(cw) / texW, t = static_cast<float>(ch) / texH;
           const float texCoords[8] = {0, 0, 0, t, s, 0, s, t};
           const double x0 = x * tw, y0 = y * th;
           const double px[4][2] = {{x0, y0}, {x0, y0 + ch}, {x0 + cw, y0}, {x0 + cw, y0 + ch}};

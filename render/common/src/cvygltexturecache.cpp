@@ -41,6 +41,14 @@ int popCount(unsigned v)
 
 VyScaleWorker::TVyScalerWorkers& CVyGLTextureCache::ScalerWorkers() { return m_scalerWorkers; }
 
+int CVyGLTextureCache::TextureSide(int tileSide, int content)
+{
+  int side = 1;
+  while (side < content && side < tileSide)
+    side <<= 1;
+  return std::min(side, tileSide);
+}
+
 CVyGLTextureCache::CVyGLTextureCache(CVyGLPlatformContextCommon* context) : m_context(context)
 {
   if (!m_scalerWorkers.isRunning())
@@ -51,7 +59,15 @@ CVyGLTextureCache::~CVyGLTextureCache()
 {
   // A task still queued or running keeps itself alive through the pool.
   m_task.reset();
-  // Each tile's texture, and the first tile's of a packed group, goes with its owner.
+  // Colour tiles give their textures back to the context's pool; the packed groups' own
+  // textures go with their owners.
+  if (m_context)
+    for (const auto& tile : m_tiles)
+      if (tile.second.GetSubIndex() < 0 && tile.second.GetTexture() != 0)
+        m_context->FreeTexture(tile.second.GetTexture(),
+                               static_cast<unsigned>(TextureSide(m_tileWidth, m_width - tile.first.x * m_tileWidth)),
+                               static_cast<unsigned>(TextureSide(m_tileHeight, m_height - tile.first.y * m_tileHeight)),
+                               false);
   m_owned.clear();
   m_tiles.clear();
 }
@@ -206,7 +222,7 @@ bool CVyGLTextureCache::uploadColour(const OdGiRasterImage* image, const QImage&
       image->paletteData(palette.data());
   }
   const size_t entries = palette.size() / 4;
-  std::vector<OdUInt8> staging(static_cast<size_t>(m_tileWidth) * m_tileHeight * out);
+  std::vector<OdUInt8> staging;
   CVyGL& gl = m_context->GetGLAPI();
   int made = 0;
   for (int y = 0; y < m_tilesY; ++y)
@@ -216,11 +232,13 @@ bool CVyGLTextureCache::uploadColour(const OdGiRasterImage* image, const QImage&
       Data& record = m_tiles[Index(x, y)];
       if (record.GetTexture() != 0 || !inRange(x, y, first, last))
         continue;
-      std::fill(staging.begin(), staging.end(), 0);
-      for (int r = 0; r < m_tileHeight && y * m_tileHeight + r < m_height; ++r) {
+      const int texW = TextureSide(m_tileWidth, m_width - x * m_tileWidth);
+      const int texH = TextureSide(m_tileHeight, m_height - y * m_tileHeight);
+      staging.assign(static_cast<size_t>(texW) * texH * out, 0);
+      for (int r = 0; r < texH && y * m_tileHeight + r < m_height; ++r) {
         const uchar* from = bits + static_cast<qsizetype>(y * m_tileHeight + r) * stride;
-        OdUInt8* to = staging.data() + static_cast<size_t>(r) * m_tileWidth * out;
-        for (int col = 0; col < m_tileWidth && x * m_tileWidth + col < m_width; ++col) {
+        OdUInt8* to = staging.data() + static_cast<size_t>(r) * texW * out;
+        for (int col = 0; col < texW && x * m_tileWidth + col < m_width; ++col) {
           const uchar* p = from + static_cast<qsizetype>(x * m_tileWidth + col) * bpp;
           OdUInt8* q = to + static_cast<size_t>(col) * out;
           if (m_depth == 8) {
@@ -239,18 +257,18 @@ bool CVyGLTextureCache::uploadColour(const OdGiRasterImage* image, const QImage&
           }
         }
       }
-      VyGLObject texture = VyGLObject::Create(VyGLObjectKind::Texture);
-      gl.BindTexture2D(texture.name());
+      // From the context's pool of screen textures, as its other pictures take theirs.
+      const GLuint texture = m_context->GetNewTexture(static_cast<unsigned>(texW), static_cast<unsigned>(texH), false);
+      gl.BindTexture2D(texture);
       VY_GL(gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
-      VY_GL(gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_tileWidth, m_tileHeight, 0, out == 4 ? GL_RGBA : GL_RGB,
+      VY_GL(gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texW, texH, 0, out == 4 ? GL_RGBA : GL_RGB,
                             GL_UNSIGNED_BYTE, staging.data()));
       VY_GL(gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4));
       VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
       VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
       VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
       VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
-      record = Data(texture.name(), Data::kLinear, -1, -1);
-      m_owned.push_back(std::move(texture));
+      record = Data(texture, Data::kLinear, -1, -1);
       ++made;
       ++m_texturesMade;
     }

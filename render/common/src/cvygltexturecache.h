@@ -57,6 +57,10 @@ public:
   // pixel (set bits as the image has them), 8-bit images their palette indices, others 32 bits.
   static QImage SourcePicture(const OdGiRasterImage* image);
   static VyScaleWorker::TVyScalerWorkers& ScalerWorkers();
+  // The side of a colour tile's texture: the tile's, or for an edge tile the power of two that
+  // holds its part of the picture, so that a long narrow picture does not take square textures
+  // of the largest side.
+  static int TextureSide(int tileSide, int content);
   // Textures made in this level so far.
   int GetTexturesMade() const { return m_texturesMade; }
   // At most this many textures more than 16 are made by a call in the background.
@@ -90,6 +94,7 @@ private:
   bool uploadMonochrome(const QImage& picture, const Index& first, const Index& last, bool synchronous);
 
   CVyGLPlatformContextCommon* m_context;
+  // The packed one-bit groups' textures.
   std::vector<VyGLObject> m_owned;
   int m_texturesMade = 0;
 };

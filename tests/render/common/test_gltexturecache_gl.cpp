@@ -12,6 +12,7 @@
 #include "Gi/GiRasterImage.h"
 #include "Gi/GiWorldDraw.h"
 #include "StaticRxObject.h"
+#include "cachedimagescope.h"
 #include "cvygltexturecache.h"
 #include "cvygltexturesplitter.h"
 #include "cvygltiledtexture.h"
@@ -148,7 +149,7 @@ TEST_F(TextureCaches, ALargePictureGetsItsLevelsEachOneTileOfItsPowerOfTwo)
 
 TEST_F(TextureCaches, ABackgroundCallMakesAtMost17TexturesAndTheNextCallTheRest)
 {
-  const int before = CountLiveGLNames(GLObjectKind::Texture);
+  const int before = m_platform->GetFreeTextureCount(16, 16, false);
   {
     const auto image = Colour(6 * 16, 4 * 16);
     CVyGLTextureCache cache(m_platform.get());
@@ -160,17 +161,22 @@ TEST_F(TextureCaches, ABackgroundCallMakesAtMost17TexturesAndTheNextCallTheRest)
     EXPECT_TRUE(cache.CreateTextures(image.get(), nullptr, kAll, false, false));
     EXPECT_EQ(cache.GetTexturesMade(), 24);
     EXPECT_TRUE(cache.HasTextures(kAll));
-    EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture) - before, 24);
     std::set<OdUInt32> names;
     for (const auto& tile : cache.m_tiles) {
       names.insert(tile.second.GetTexture());
       EXPECT_EQ(tile.second.GetMagFilter(), CVyGLTextureCache::Data::kLinear);
     }
     EXPECT_EQ(names.size(), 24u) << "one texture per colour tile";
+    EXPECT_EQ(names.count(0), 0u);
     EXPECT_NO_GL_ERROR("uploading the tiles");
+    // A synchronous call has no budget.
+    CVyGLTextureCache all(m_platform.get());
+    Geometry(all, 96, 64, 16);
+    EXPECT_TRUE(all.CreateTextures(image.get(), nullptr, kAll, true, false));
+    EXPECT_EQ(all.GetTexturesMade(), 24);
 
-    // Only the tiles that the extents touch: the second column's widened by one pixel reaches
-    // its neighbours, the row too.
+    // Only the tiles that the extents touch, widened by one pixel: (20..28) lies in the second
+    // column and row alone.
     CVyGLTextureCache part(m_platform.get());
     Geometry(part, 96, 64, 16);
     const OdGeExtents3d tile(OdGePoint3d(20, 20, 0), OdGePoint3d(28, 28, 0));
@@ -178,12 +184,26 @@ TEST_F(TextureCaches, ABackgroundCallMakesAtMost17TexturesAndTheNextCallTheRest)
     part.GetIndices(tile, first, last);
     EXPECT_EQ(first.x, 1);
     EXPECT_EQ(last.x, 1);
+    EXPECT_EQ(first.y, 1);
+    EXPECT_EQ(last.y, 1);
+    // Touching the edge of the next tile counts.
+    CVyGLTextureCache::Index edgeFirst(-1, -1), edgeLast(-1, -1);
+    part.GetIndices(OdGeExtents3d(OdGePoint3d(20, 20, 0), OdGePoint3d(32, 28, 0)), edgeFirst, edgeLast);
+    EXPECT_EQ(edgeLast.x, 2);
     EXPECT_TRUE(part.CreateTextures(image.get(), nullptr, tile, false, false));
     EXPECT_EQ(part.GetTexturesMade(), 1);
     EXPECT_TRUE(part.HasTextures(tile));
     EXPECT_FALSE(part.HasTextures(kAll));
+    // Nothing overlapped: nothing to make, and nothing missing.
+    CVyGLTextureCache::Index none(-1, -1), noneLast(-1, -1);
+    part.GetIndices(OdGeExtents3d::kInvalid, none, noneLast);
+    EXPECT_EQ(none.x, -1);
+    EXPECT_TRUE(part.HasTextures(OdGeExtents3d::kInvalid));
   }
-  EXPECT_EQ(CountLiveGLNames(GLObjectKind::Texture), before) << "the levels' textures went with them";
+  // Every tile's texture went back to the context's pool (which makes them two at a time).
+  const int made = 24 + 24 + 1, free = m_platform->GetFreeTextureCount(16, 16, false) - std::max(before, 0);
+  EXPECT_GE(free, made);
+  EXPECT_LE(free, made + 1);
 }
 
 TEST_F(TextureCaches, ASmallerLevelIsScaledInThePoolAndUploadedOnceItIsDone)
@@ -207,40 +227,50 @@ TEST_F(TextureCaches, ASmallerLevelIsScaledInThePoolAndUploadedOnceItIsDone)
 
 TEST_F(TextureCaches, AOneBitPicturePacksFourTilesAndShowsItsInkOverTheBackground)
 {
-  LimitScope limit(16);
-  // 64 x 32: ink in a band across the middle rows of each tile column and a dot of one pixel.
-  const auto image = OneBit(64, 32, [](int x, int y) { return (y >= 4 && y < 8) || (x == 40 && y == 20); });
-  CVyGLTextureSplitter splitter(m_platform.get());
-  splitter.Init(image.get());
-  CVyGLTextureCache* native = splitter.GetNativeSizeTextureCache();
-  ASSERT_NE(native, nullptr);
-  EXPECT_EQ(native->m_monochrome, 1) << "known after Init: the set bits are fewer";
-  ASSERT_EQ(native->m_tilesX * native->m_tilesY, 8);
-
+  LimitScope limit(8);
+  // 32 x 32 in 4 x 4 tiles of 8: ink in a band across rows 4 to 7 and a dot of one pixel.
+  const auto image = OneBit(32, 32, [](int x, int y) { return (y >= 4 && y < 8) || (x == 20 && y == 20); });
+  CachedScope cached(image.get());
+  const int liveBefore = CountLiveGLNames(GLObjectKind::Texture);
   auto renderer = NewRenderer();
   ASSERT_NE(renderer, nullptr);
   Begin(*renderer, 1.0);
   OdStaticRxObject<ImageDrawable> drawable(image.get());
   EXPECT_TRUE(renderer->DrawObjectExt(&drawable));
   renderer->FlushAggregators();
-  EXPECT_EQ(native->GetTexturesMade(), 2) << "eight tiles in two textures";
+  CVyGLTextureSplitter* splitter = m_platform->GetTextureSplitter(image.get());
+  ASSERT_NE(splitter, nullptr);
+  CVyGLTextureCache* native = splitter->GetNativeSizeTextureCache();
+  ASSERT_NE(native, nullptr);
+  EXPECT_EQ(native->m_monochrome, 1) << "the set bits are fewer: they are the ink";
+  EXPECT_EQ(native->m_depth, 1);
+  ASSERT_EQ(native->m_tilesX * native->m_tilesY, 16);
+  EXPECT_EQ(native->GetTexturesMade(), 4) << "sixteen tiles in four textures";
   std::set<OdUInt32> names;
+  std::set<int> bits;
   for (const auto& tile : native->m_tiles) {
     names.insert(tile.second.GetTexture());
+    bits.insert(tile.second.GetSubIndex());
     EXPECT_EQ(tile.second.GetGroupSize(), 4);
     EXPECT_EQ(tile.second.GetMagFilter(), CVyGLTextureCache::Data::kNearest);
   }
-  EXPECT_EQ(names.size(), 2u);
-  // Rows count up from the image's bottom row at device row 16; ink in the current colour
-  // (not black), the rest the view's background (black).
-  const Rgb ink = Pixel(20, 16 + 5);
+  EXPECT_EQ(names.size(), 4u);
+  EXPECT_EQ(bits, (std::set<int>{0, 1, 2, 3}));
+  // Rows count up from the image's bottom row at device row 16: the ink in the current colour,
+  // the paper in the view's background, the same all over.
+  const Rgb ink = Pixel(16 + 3, 16 + 5), paper = Pixel(16 + 3, 16 + 12);
+  EXPECT_NE(ink, paper);
   EXPECT_NE(ink, kBlack) << "the ink is drawn";
-  EXPECT_EQ(Pixel(70, 16 + 6), ink);
-  EXPECT_EQ(Pixel(16 + 40, 16 + 20), ink) << "a single pixel of ink";
-  EXPECT_EQ(Pixel(16 + 41, 16 + 20), kBlack);
-  EXPECT_EQ(Pixel(20, 16 + 12), kBlack);
-  EXPECT_EQ(Pixel(60, 16 + 28), kBlack);
+  for (const auto& at : std::vector<std::pair<int, int>>{{16 + 13, 16 + 4}, {16 + 29, 16 + 7}, {16 + 20, 16 + 20}})
+    EXPECT_EQ(Pixel(at.first, at.second), ink) << at.first << "," << at.second;
+  for (const auto& at : std::vector<std::pair<int, int>>{{16 + 21, 16 + 20}, {16 + 20, 16 + 21}, {16 + 29, 16 + 29}, {16 + 29, 16 + 8}})
+    EXPECT_EQ(Pixel(at.first, at.second), paper) << at.first << "," << at.second;
+  EXPECT_EQ(Pixel(56, 56), kBlack) << "beyond the picture";
   renderer->EndUpdate();
   EXPECT_NO_GL_ERROR("drawing the packed tiles");
+  EXPECT_GE(CountLiveGLNames(GLObjectKind::Texture) - liveBefore, 4);
+  m_platform->CheckForRemove(true);
+  EXPECT_EQ(m_platform->GetTextureSplitterCount(), 0u);
+  EXPECT_LE(CountLiveGLNames(GLObjectKind::Texture) - liveBefore, 0) << "the packed textures went with the splitter";
 }
 } // namespace noru::test::render
