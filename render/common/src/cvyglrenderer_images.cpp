@@ -205,6 +205,9 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
       return monochrome ? manager->StartMonochromeImageOptionsShader(this) : manager->StartImageOptionsShader(this);
     };
     if (monochrome) {
+      // Blended over the paper: a colour without alpha (as the framework gives them) is opaque.
+      if ((color >> 24) == 0)
+        traits.m_objectAlpha = 1.0f;
       traits.m_alphaGate = 0.0f;
       if (scaledMonochrome)
         traits.m_imageContrast = static_cast<float>(level->m_factorX);
