@@ -101,16 +101,20 @@ protected:
     }
     xdotool({QStringLiteral("mousemove"), QStringLiteral("2"), QStringLiteral("2")});
   }
-  // From a close view, wheel turns out one by one until a frame stands in for a level still
-  // being scaled; the trace offset before that turn, or -1.
+  // The opening view waits for its own level first; then a burst of turns in (one frame for
+  // them all, so the levels between are not made on the way) and turns out one by one until a
+  // frame stands in for a level still being scaled. The trace offset before that turn, or -1.
   int zoomOutUntilAScalingIsPending(const QPoint& at)
   {
-    wheel(at, "4", 6);
+    waitFor(QStringLiteral(R"(noru: image level \d+x\d+ scaled, redraw asked)"));
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("8"), QStringLiteral("--delay"),
+             QStringLiteral("1"), QStringLiteral("4")});
     waitFor(QStringLiteral("noru: image 4000x3000 drawn from level 4000x3000"));
-    for (int turn = 0; turn < 14; ++turn) {
+    for (int turn = 0; turn < 12; ++turn) {
       const int from = errors().size();
-      wheel(at, "5", 1);
-      m_program.waitForFinished(600);
+      xdotool({QStringLiteral("click"), QStringLiteral("5")});
+      m_program.waitForFinished(700);
       if (!matches(kFallback, from).isEmpty())
         return from;
     }
@@ -152,6 +156,10 @@ TEST_F(GLImageLevelsTest, AZoomedOutViewIsDrawnAgainFromItsLevelOnceTheBackgroun
     << errors().toStdString();
   EXPECT_FALSE(matches(QStringLiteral(R"(noru: texture splitter of image 4000x3000 reused)")).isEmpty());
   EXPECT_TRUE(matches(QStringLiteral(R"(noru: texture splitter of image 4000x3000 deleted)")).isEmpty());
+  // The program ends with its scaling threads.
+  typeLine(QStringLiteral("_EXIT"));
+  EXPECT_TRUE(m_program.state() == QProcess::NotRunning || m_program.waitForFinished(20000)) << errors().toStdString();
+  EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
 }
 
 TEST_F(GLImageLevelsTest, ClosingTheDrawingWhileALevelIsScaledEndsCleanly)
@@ -175,19 +183,22 @@ TEST_F(GLImageLevelsTest, ClosingTheDrawingWhileALevelIsScaledEndsCleanly)
   // With its drawing closed no document is active: a scaling that ends now asks nobody.
   EXPECT_TRUE(matches(QStringLiteral("redraw asked of document"), from + deleted.capturedEnd(0)).isEmpty())
     << errors().toStdString();
-  typeLine(QStringLiteral("_EXIT"));
-  EXPECT_TRUE(m_program.waitForFinished(20000)) << errors().toStdString();
-  EXPECT_EQ(m_program.exitCode(), 0) << errors().toStdString();
 }
 
-TEST_F(GLImageLevelsTest, AOneBitPictureShowsItsInkAndNotItsPaper)
+class GLOneBitImageTest : public GLImageLevelsTest, public ::testing::WithParamInterface<const char*>
+{};
+
+TEST_P(GLOneBitImageTest, AOneBitPictureShowsItsInkAndNotItsPaper)
 {
   if (!screenReady())
     return;
+  const QString profile = QString::fromLatin1(GetParam());
   makeDrawing(kMakeOneBitImage, QStringLiteral("ink.dxf"));
-  ASSERT_TRUE(startOnScreen({QStringLiteral("-nologo"), QStringLiteral("ink.dxf")})) << errors().toStdString();
+  ASSERT_TRUE(startOnScreen(
+    {QStringLiteral("-nologo"), QStringLiteral("-glprofile"), profile, QStringLiteral("ink.dxf")}))
+    << errors().toStdString();
   const auto shown = [](const QImage& s) { return boxOf(s, isRed).width() > 40 && boxOf(s, isGreen).height() > 40; };
-  const QImage shot = waitForShot(QStringLiteral("glimagelevels-onebit"), shown);
+  const QImage shot = waitForShot(QStringLiteral("glimagelevels-onebit-") + profile, shown);
   ASSERT_TRUE(shown(shot)) << "no picture (screenshots/glimagelevels-onebit.png)\n" << errors().toStdString();
   const QRect green = boxOf(shot, isGreen);
   // The picture: a square left of the line, as high as it.
@@ -206,4 +217,6 @@ TEST_F(GLImageLevelsTest, AOneBitPictureShowsItsInkAndNotItsPaper)
   EXPECT_FALSE(matches(QStringLiteral(R"(noru: image 512x512 drawn from level 512x512)")).isEmpty())
     << errors().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Profiles, GLOneBitImageTest, ::testing::Values("core", "comp"));
 } // namespace noru::test
