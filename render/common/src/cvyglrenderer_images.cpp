@@ -1,6 +1,7 @@
 // Points and boxes through the primitive aggregators.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include <QtGlobal>
@@ -92,6 +93,50 @@ void CVyGLRenderer::DrawBox(const OdGeExtents3d& extents, uint32_t color, bool o
   m_aggCircles->PushCircle(middle, color, m_gl->Traits().m_lineWidth, false);
 }
 
+OdGeExtents3d CVyGLRenderer::visiblePixels(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
+                                           double w, double h)
+{
+  const OdGeExtents3d whole(OdGePoint3d(0, 0, 0), OdGePoint3d(w, h, 0));
+  // Pixel (x right, y down from the top left) to model, then to eye.
+  OdGeVector3d z = u.crossProduct(-v);
+  if (z.isZeroLength())
+    return whole;
+  z.normalize();
+  OdGeMatrix3d image;
+  image.setCoordSystem(origin + v * h, u, -v, z);
+  const OdGeMatrix3d toEye = GetModelToGLOutput() * image;
+  // Only a picture facing the eye maps the view's rectangle onto its own plane.
+  OdGeVector3d normal = toEye * z;
+  if (normal.isZeroLength())
+    return whole;
+  normal.normalize();
+  OdGeMatrix3d toPixels;
+  if (std::fabs(normal.z) < 0.999 || !toEye.inverse(toPixels, 1e-300))
+    return whole;
+  // The view's rectangle in eye coordinates, or the part a partial redraw covers.
+  const CVyViewDrawInfo& info = GetViewDrawInfo();
+  OdGeExtents3d eye = GetActiveArea();
+  if (!eye.isValidExtents()) {
+    OdGeMatrix3d fromNdc;
+    const OdGeMatrix3d ndc =
+      CVyViewDrawInfo::GetAdjustedProjectionMatrix(info.m_fieldWidth, info.m_fieldHeight, info.m_width, info.m_height);
+    if (!ndc.inverse(fromNdc, 1e-300))
+      return whole;
+    eye = OdGeExtents3d(fromNdc * OdGePoint3d(-1, -1, 0), fromNdc * OdGePoint3d(1, 1, 0));
+  }
+  OdGeExtents3d pixels;
+  const OdGePoint3d lo = eye.minPoint(), hi = eye.maxPoint();
+  for (const OdGePoint3d& corner : {OdGePoint3d(lo.x, lo.y, 0), OdGePoint3d(hi.x, lo.y, 0), OdGePoint3d(lo.x, hi.y, 0),
+                                    OdGePoint3d(hi.x, hi.y, 0)}) {
+    OdGePoint3d p = toPixels * corner;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+      return whole;
+    p.z = 0.0;
+    pixels.addPoint(p);
+  }
+  return pixels;
+}
+
 void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                               const OdGiRasterImage* image, const OdGePoint2d*, unsigned, bool transparency,
                               double brightness, double contrast, double fade, const CVyClipInfo*)
@@ -147,8 +192,8 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
   FlushAggregators();
   const GLuint previous = m_gl->GetCurrentTexture2D();
   const uint32_t color = GetCurrentColor();
-  // Full-size pixels, y down from the top left.
-  const OdGeExtents3d visible(OdGePoint3d(0, 0, 0), OdGePoint3d(w, h, 0));
+  // The part of the picture in the view, in full-size pixels (y down from the top left).
+  const OdGeExtents3d visible = visiblePixels(origin, u, v, w, h);
   // The coarsest level and automated runs are made at once; others in the background, drawn
   // meanwhile from a level that has its textures.
   const bool synchronous =

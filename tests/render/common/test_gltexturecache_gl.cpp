@@ -60,20 +60,21 @@ OdSmartPtr<OdGiRasterImageMem> OneBit(int w, int h, const std::function<bool(int
   return image;
 }
 
-// The image with its lower-left corner on pixel (16, 16), one device pixel per image pixel.
+// The image with its lower-left corner on pixel (16, 16), the given device pixels per image pixel.
 class ImageDrawable : public OdGiDrawable
 {
 public:
-  explicit ImageDrawable(const OdGiRasterImage* image) : m_image(image) {}
+  explicit ImageDrawable(const OdGiRasterImage* image, double pixels = 1.0) : m_image(image), m_pixels(pixels) {}
   bool worldDraw(OdGiWorldDraw* draw) const override
   {
     draw->geometry().rasterImageDc(OdGePoint3d(Ndc(16) - 0.5 / 32.0, Ndc(16) - 0.5 / 32.0, 0.0),
-                                   OdGeVector3d(1 / 32.0, 0, 0), OdGeVector3d(0, 1 / 32.0, 0), m_image);
+                                   OdGeVector3d(m_pixels / 32.0, 0, 0), OdGeVector3d(0, m_pixels / 32.0, 0), m_image);
     return true;
   }
 
 private:
   const OdGiRasterImage* m_image;
+  double m_pixels;
 };
 
 const OdGeExtents3d kAll(OdGePoint3d(0, 0, 0), OdGePoint3d(1e6, 1e6, 0));
@@ -272,5 +273,38 @@ TEST_F(TextureCaches, AOneBitPicturePacksFourTilesAndShowsItsInkOverTheBackgroun
   m_platform->CheckForRemove(true);
   EXPECT_EQ(m_platform->GetTextureSplitterCount(), 0u);
   EXPECT_LE(CountLiveGLNames(GLObjectKind::Texture) - liveBefore, 0) << "the packed textures went with the splitter";
+}
+
+TEST_F(TextureCaches, OnlyTheTilesTheViewShowsGetTextures)
+{
+  LimitScope limit(16);
+  // 64 x 64 in 4 x 4 tiles, red left of column 16 and green right of it; shown at two device
+  // pixels per image pixel from pixel 16, so the 64 pixels of the output see its lower left 24.
+  OdSmartPtr<OdGiRasterImageMem> image = OdGiRasterImageMem::create(64, 64, 24);
+  for (int y = 0; y < 64; ++y) {
+    OdUInt8* row = image->scanLine(y);
+    for (int x = 0; x < 64; ++x)
+      row[3 * x + (x < 16 ? 2 : 1)] = 255;
+  }
+  CachedScope cached(image.get());
+  auto renderer = NewRenderer();
+  ASSERT_NE(renderer, nullptr);
+  Begin(*renderer, 1.0);
+  OdStaticRxObject<ImageDrawable> drawable(image.get(), 2.0);
+  EXPECT_TRUE(renderer->DrawObjectExt(&drawable));
+  renderer->FlushAggregators();
+  CVyGLTextureSplitter* splitter = m_platform->GetTextureSplitter(image.get());
+  ASSERT_NE(splitter, nullptr);
+  CVyGLTextureCache* native = splitter->GetNativeSizeTextureCache();
+  ASSERT_NE(native, nullptr);
+  EXPECT_EQ(native->GetTexturesMade(), 4) << "the two lower rows of the two left columns";
+  for (const auto& tile : native->m_tiles)
+    EXPECT_EQ(tile.second.GetTexture() != 0, tile.first.x <= 1 && tile.first.y >= 2) << tile.first.x << "," << tile.first.y;
+  EXPECT_EQ(Pixel(16 + 2 * 10, 30), kRed);
+  const Rgb green{0, 255, 0};
+  EXPECT_EQ(Pixel(16 + 2 * 20, 30), green);
+  EXPECT_EQ(Pixel(16 + 2 * 20, 60), green);
+  EXPECT_EQ(Pixel(10, 30), kBlack) << "left of the picture";
+  renderer->EndUpdate();
 }
 } // namespace noru::test::render
