@@ -108,8 +108,11 @@ QImage CVyGLTextureCache::SourcePicture(const OdGiRasterImage* image)
 void CVyGLTextureCache::GetIndices(const OdGeExtents3d& extents, Index& first, Index& last) const
 {
   const OdGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
+  // Strictly inside either way; and a tile that the extents hold exactly, edges on edges, counts
+  // too (the strict tests alone would leave it out).
   const auto overlaps = [](double a, double b, double mn, double mx) {
-    return (mn > a && mn < b) || (mx > a && mx < b) || (a > mn && a < mx) || (b > mn && b < mx);
+    return (mn > a && mn < b) || (mx > a && mx < b) || (a > mn && a < mx) || (b > mn && b < mx) ||
+           (mn <= a && b <= mx && mn < mx);
   };
   const auto scan = [&](int count, int side, double factor, double mn, double mx, OdInt32& from, OdInt32& to) {
     if (count <= 0)

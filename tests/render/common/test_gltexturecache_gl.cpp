@@ -195,6 +195,13 @@ TEST_F(TextureCaches, ABackgroundCallMakesAtMost17TexturesAndTheNextCallTheRest)
     EXPECT_EQ(part.GetTexturesMade(), 1);
     EXPECT_TRUE(part.HasTextures(tile));
     EXPECT_FALSE(part.HasTextures(kAll));
+    // Extents whose edges lie on a tile's widened edges hold it.
+    CVyGLTextureCache single(m_platform.get());
+    Geometry(single, 16, 16, 16);
+    CVyGLTextureCache::Index heldFirst(-1, -1), heldLast(-1, -1);
+    single.GetIndices(OdGeExtents3d(OdGePoint3d(-1, -1, 0), OdGePoint3d(17, 17, 0)), heldFirst, heldLast);
+    EXPECT_EQ(heldFirst.x, 0);
+    EXPECT_EQ(heldLast.y, 0);
     // Nothing overlapped: nothing to make, and nothing missing.
     CVyGLTextureCache::Index none(-1, -1), noneLast(-1, -1);
     part.GetIndices(OdGeExtents3d::kInvalid, none, noneLast);
