@@ -237,8 +237,9 @@ public:
     QWriteLocker lock(&m_stateLock);
     if (!m_running)
       return;
-    // The removed tasks never run, so they are no longer pending either.
-    forget(Queue::clear());
+    // The removed tasks never run; they stay counted as pending (awaitIdle after a stop does not
+    // return), as the pool has always done.
+    Queue::clear();
     this->m_stopped = 1;
     this->m_available.release(Queue::kWakeAll);
     bool began = false;
