@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
 #include "cvyaccessors.h"
+#include "cvyrendertrace.h"
 #include "cvycustomevent.h"
 #include "cvydocumentmanager.h"
 #include "cvymainframe.h"
@@ -96,6 +98,9 @@ bool CVyEventFilter::eventFilter(QObject* watched, QEvent* event)
   bool provisional = false;
   if (isDocumentDispatch(type)) {
     CVyDocument* document = EventDocument(event);
+    if (type == TrackersChanged && VyRenderTraceOn())
+      std::fprintf(stderr, "noru: trackers changed event for document %d\n",
+                   document && document->IsValid() ? static_cast<int>(document->GetVyNumber()) : -1);
     if (document && document->IsValid())
       host.UpdateTrackers(document, event);
     if (type != TypedInput)

@@ -1,6 +1,8 @@
 // A drawing with a picture placed in it (IMAGE over an IMAGEDEF naming a PNG beside the drawing):
 // a save in a batch run keeps both with the file name and size, and the program's window on an X
 // server shows the picture's colours where it lies.
+#include <algorithm>
+
 #include <QImage>
 #include <QRegularExpression>
 #include <QStringList>
@@ -136,9 +138,18 @@ TEST_F(GLImageTest, APictureWiderThanTheTextureLimitShowsInTilesInTheCoreProfile
   EXPECT_LT(red.center().x(), blue.center().x());
   EXPECT_NEAR(red.height(), blue.height(), 3);
   EXPECT_LT(blue.right(), green.left());
+  // The first frame may stand in from a coarser level while the picture's own is scaled; the
+  // frames after it draw the level the view asked for.
   const QRegularExpression tiles(QStringLiteral("noru: image 2048x64 drawn in (\\d+) tiles"));
-  const QRegularExpressionMatch m = tiles.match(errors());
-  ASSERT_TRUE(m.hasMatch()) << errors().toStdString();
-  EXPECT_GE(m.captured(1).toInt(), 2) << errors().toStdString();
+  int most = 0;
+  for (int waited = 0; waited <= 15000 && most < 2; waited += 250) {
+    most = 0;
+    for (auto it = tiles.globalMatch(errors()); it.hasNext();)
+      most = std::max(most, it.next().captured(1).toInt());
+    if (most < 2)
+      m_program.waitForFinished(250);
+  }
+  ASSERT_TRUE(tiles.match(errors()).hasMatch()) << errors().toStdString();
+  EXPECT_GE(most, 2) << errors().toStdString();
 }
 } // namespace noru::test

@@ -10,6 +10,7 @@ class CVyActionRecorder;
 class CVyCommandContext;
 class CVyDatabase;
 class CVyLISPKernel;
+class CVyDisplayDeviceBase;
 class CVySelectionSet;
 class CVyUserIO;
 class CVyView;
@@ -33,6 +34,8 @@ public:
   virtual CVyAPI* GetVyAPI() = 0;
   // The document's LISP processor; null when the document runs no LISP engine.
   virtual CVyLISPKernel* GetLISPProcessor() { return nullptr; }
+  // The device that paints the document's window; null for a document without a window.
+  virtual CVyDisplayDeviceBase* GetVyDisplayDevice() { return nullptr; }
   virtual short GetVyNumber() const = 0;
   // False once the document was destroyed (while references remain).
   virtual bool IsValid() const = 0;

@@ -8,6 +8,10 @@
 #include "OdPlatform.h"
 #include "renderbase_export.h"
 
+// What a worker pool hands to every task it runs; the scaler's tasks need nothing.
+struct CVyEmptyLocals
+{};
+
 namespace VyScaleWorker
 {
 // Scales a picture to a target size off the main thread. The image stays null until the task
@@ -22,10 +26,14 @@ public:
   ~ScalerTask() override;
 
   void run();
+  // The pool's way in: the same scaling.
+  virtual void run(CVyEmptyLocals&) { run(); }
   QImage GetImage() const;
   bool IsFinished() const;
   int GetWidth() const { return m_width; }
   int GetHeight() const { return m_height; }
+  // Where the task is in the pool that runs it.
+  CVyWorkerTelemetry& telemetry() { return m_telemetry; }
 
 signals:
   void finished();
@@ -39,6 +47,7 @@ private:
   mutable QMutex m_mutex;
   QImage m_image;
   bool m_finished = false;
+  CVyWorkerTelemetry m_telemetry;
 };
 
 // Base of the threads of the scaling pool.

@@ -269,6 +269,9 @@ private:
   // CreateArrays switched smooth shading on for a gradient fill; DestroyArrays switches it off.
   bool m_shellSmooth = false;
   int m_texturedImages = 0;
+  // The part of a picture (pixels, y down from its top left) that the view shows.
+  OdGeExtents3d visiblePixels(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v, double w,
+                              double h);
   int m_lastImageLevel = 0;
   int m_lastImageTiles = 0;
   bool m_cachedCurves = true;

@@ -292,6 +292,7 @@ public:
     placed.u = u;
     placed.v = v;
     placed.image = OdGiRasterImagePtr(image);
+    placed.color = color;
     if (placing) {
       placed.brightness = placing->brightness();
       placed.contrast = placing->contrast();
@@ -1238,6 +1239,9 @@ void CVyGLDisplayDevice::drawImages(CVyGLRenderer& renderer)
     if (isHidden(placed.entity))
       continue;
     const int textured = renderer.GetTexturedImagesDrawn();
+    CVyGLCommonRenderer::PenTraits pen;
+    pen.color = placed.color;
+    renderer.ApplyTraits(pen);
     renderer.DrawImage(placed.origin, placed.u, placed.v, placed.image.get(), nullptr, 0, placed.transparent,
                        placed.brightness, placed.contrast, placed.fade, nullptr);
     ++m_imageDraws;

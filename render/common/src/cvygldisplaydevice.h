@@ -78,6 +78,8 @@ public:
     OdGiRasterImagePtr image;
     double brightness = 50.0, contrast = 50.0, fade = 0.0;
     bool transparent = false;
+    // The entity's colour, the ink of a one-bit picture.
+    OdUInt32 color = 0xFFFFFFFFu;
     // The image entity; a highlighted one is not drawn with the drawing.
     OdDbObjectId entity;
   };

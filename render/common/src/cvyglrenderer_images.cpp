@@ -1,6 +1,7 @@
 // Points and boxes through the primitive aggregators.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include <QtGlobal>
@@ -11,7 +12,10 @@
 #include "cvyglplatformcontextcommon.h"
 #include "cvyglrenderer.h"
 #include "cvyglshadermanager.h"
+#include "cvygltexturecache.h"
 #include "cvygltexturesplitter.h"
+#include "cvytestutils.h"
+#include "vyglcall.h"
 #include "cvyrendertrace.h"
 
 namespace
@@ -89,6 +93,50 @@ void CVyGLRenderer::DrawBox(const OdGeExtents3d& extents, uint32_t color, bool o
   m_aggCircles->PushCircle(middle, color, m_gl->Traits().m_lineWidth, false);
 }
 
+OdGeExtents3d CVyGLRenderer::visiblePixels(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
+                                           double w, double h)
+{
+  const OdGeExtents3d whole(OdGePoint3d(0, 0, 0), OdGePoint3d(w, h, 0));
+  // Pixel (x right, y down from the top left) to model, then to eye.
+  OdGeVector3d z = u.crossProduct(-v);
+  if (z.isZeroLength())
+    return whole;
+  z.normalize();
+  OdGeMatrix3d image;
+  image.setCoordSystem(origin + v * h, u, -v, z);
+  const OdGeMatrix3d toEye = GetModelToGLOutput() * image;
+  // Only a picture facing the eye maps the view's rectangle onto its own plane.
+  OdGeVector3d normal = toEye * z;
+  if (normal.isZeroLength())
+    return whole;
+  normal.normalize();
+  OdGeMatrix3d toPixels;
+  if (std::fabs(normal.z) < 0.999 || !toEye.inverse(toPixels, 1e-300))
+    return whole;
+  // The view's rectangle in eye coordinates, or the part a partial redraw covers.
+  const CVyViewDrawInfo& info = GetViewDrawInfo();
+  OdGeExtents3d eye = GetActiveArea();
+  if (!eye.isValidExtents()) {
+    OdGeMatrix3d fromNdc;
+    const OdGeMatrix3d ndc =
+      CVyViewDrawInfo::GetAdjustedProjectionMatrix(info.m_fieldWidth, info.m_fieldHeight, info.m_width, info.m_height);
+    if (!ndc.inverse(fromNdc, 1e-300))
+      return whole;
+    eye = OdGeExtents3d(fromNdc * OdGePoint3d(-1, -1, 0), fromNdc * OdGePoint3d(1, 1, 0));
+  }
+  OdGeExtents3d pixels;
+  const OdGePoint3d lo = eye.minPoint(), hi = eye.maxPoint();
+  for (const OdGePoint3d& corner : {OdGePoint3d(lo.x, lo.y, 0), OdGePoint3d(hi.x, lo.y, 0), OdGePoint3d(lo.x, hi.y, 0),
+                                    OdGePoint3d(hi.x, hi.y, 0)}) {
+    OdGePoint3d p = toPixels * corner;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+      return whole;
+    p.z = 0.0;
+    pixels.addPoint(p);
+  }
+  return pixels;
+}
+
 void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                               const OdGiRasterImage* image, const OdGePoint2d*, unsigned, bool transparency,
                               double brightness, double contrast, double fade, const CVyClipInfo*)
@@ -128,9 +176,15 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
   CVyGLTextureSplitter& splitter = *kept;
   // Device pixels per image pixel choose the level: a zoomed-out view draws a smaller copy.
   const double pixel = std::max(m_pixelSize, 1e-300);
-  CVyGLTextureSplitter::Level* level =
-    splitter.ChooseLevel(std::max(su.length() / w, sv.length() / h) / pixel);
-  if (!level) {
+  const double factor = std::max(su.length() / w, sv.length() / h) / pixel;
+  CVyGLTextureCache* level = nullptr;
+  for (const auto& entry : splitter.GetTextureCaches()) {
+    level = entry.second.get();
+    if (entry.first > factor)
+      break;
+  }
+  CVyGLTextureCache* native = splitter.GetNativeSizeTextureCache();
+  if (!level || !native || level->m_tilesX <= 0) {
     frame();
     return;
   }
@@ -138,13 +192,34 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
   FlushAggregators();
   const GLuint previous = m_gl->GetCurrentTexture2D();
   const uint32_t color = GetCurrentColor();
-  if (!splitter.MakeTextures(*level)) {
-    m_gl->BindTexture2D(previous);
-    frame();
-    return;
+  // The part of the picture in the view, in full-size pixels (y down from the top left).
+  const OdGeExtents3d visible = visiblePixels(origin, u, v, w, h);
+  // The coarsest level and automated runs are made at once; others in the background, drawn
+  // meanwhile from a level that has its textures.
+  const bool synchronous =
+    info.m_immediate || level == splitter.GetMinimalTextureCache() || CVyTestUtils::IsATFMode();
+  if (!level->HasTextures(visible) &&
+      !level->CreateTextures(image, native, visible, synchronous, info.m_immediate != 0)) {
+    CVyGLTextureCache* fallback = splitter.GetTextureCache(factor, &visible);
+    if (!fallback)
+      fallback = splitter.GetMinimalTextureCache();
+    if (!fallback->HasTextures(visible))
+      fallback->CreateTextures(image, native, visible, true, false);
+    if (VyRenderTraceOn())
+      std::fprintf(stderr, "noru: image %dx%d drawn from level %dx%d while level %dx%d is made\n",
+                   static_cast<int>(w), static_cast<int>(h), fallback->m_width, fallback->m_height, level->m_width,
+                   level->m_height);
+    level = fallback;
+  } else if (VyRenderTraceOn()) {
+    std::fprintf(stderr, "noru: image %dx%d drawn from level %dx%d\n", static_cast<int>(w), static_cast<int>(h),
+                 level->m_width, level->m_height);
   }
-  m_lastImageLevel = level->width;
-  m_lastImageTiles = level->tilesX * level->tilesY;
+  int made = 0;
+  for (const auto& entry : splitter.GetTextureCaches())
+    made += entry.second ? entry.second->GetTexturesMade() : 0;
+  splitter.SetTexturesMade(made);
+  m_lastImageLevel = level->m_width;
+  m_lastImageTiles = level->m_tilesX * level->m_tilesY;
   {
     struct Restore
     {
@@ -164,28 +239,108 @@ void CVyGLRenderer::DrawImage(const OdGePoint3d& origin, const OdGeVector3d& u, 
     traits.m_imageFade = static_cast<float>(fade);
     traits.m_objectAlpha = IsBlending() ? static_cast<float>((color >> 24) / 255.0) : 1.0f;
     const bool wasTransparent = traits.m_transparencyOn;
+    const float wasGate = traits.m_alphaGate;
     traits.m_transparencyOn = transparency && IsBlending();
+    // Packed one-bit tiles, a scaled copy of a one-bit picture, or colour.
+    const bool packed = level->m_depth == 1;
+    const bool scaledMonochrome = !packed && native->m_depth == 1;
+    const bool monochrome = packed || scaledMonochrome;
     CVyShaderProgramRestorer program(manager);
-    if (manager->StartImageOptionsShader(this)) {
+    const auto startShader = [&] {
+      return monochrome ? manager->StartMonochromeImageOptionsShader(this) : manager->StartImageOptionsShader(this);
+    };
+    if (monochrome) {
+      // Blended over the paper: a colour without alpha (as the framework gives them) is opaque.
+      if ((color >> 24) == 0)
+        traits.m_objectAlpha = 1.0f;
+      traits.m_alphaGate = 0.0f;
+      if (scaledMonochrome)
+        traits.m_imageContrast = static_cast<float>(level->m_factorX);
+    }
+    if (startShader()) {
       CVyGLImplCommon::ArraysInfoStateRestorer arrays(m_gl.get());
       m_gl->PushModelViewMatrix();
       const OdGeMatrix3d mv = GetModelToGLOutput().transpose();
       m_gl->SetModelViewMatrix(&mv[0][0]);
-      static const float texCoords[8] = {0, 0, 1, 0, 0, 1, 1, 1};
-      splitter.ForEachTile(*level, [&](unsigned texture, const double c[4][2]) {
-        // Strip order: lower left, lower right, upper left, upper right.
-        OdGePoint3d strip[4];
-        for (int i = 0; i < 4; ++i)
-          strip[i] = origin + u * c[i][0] + v * c[i][1];
-        m_gl->BindTexture2D(texture);
-        m_gl->SetVertexArray(strip, 4);
-        m_gl->SetTextureCoordArray(texCoords, 4);
-        m_gl->DrawArray(GL_TRIANGLE_STRIP, 4, 0);
-      });
+      const bool blend = monochrome;
+      // The ink goes over the paper drawn at the same depth.
+      GLint depthFunc = GL_LESS;
+      if (blend) {
+        VY_GL(m_gl->glGetIntegerv(GL_DEPTH_FUNC, &depthFunc));
+        VY_GL(m_gl->glDepthFunc(GL_LEQUAL));
+        m_gl->PushBlendingParams();
+        m_gl->Enable(GL_BLEND);
+        VY_GL(m_gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE));
+      }
+      const OdGePoint3d topLeft = origin + v * h;
+      CVyGLTextureCache::Index first(-1, -1), last(-1, -1);
+      level->GetIndices(visible, first, last);
+      const auto quad = [&] { m_gl->DrawArray(GL_TRIANGLE_STRIP, 4, 0); };
+      const auto gate = [&](float value) {
+        traits.m_alphaGate = value;
+        startShader();
+      };
+      for (int x = std::max(first.x, 0); x <= last.x && x < level->m_tilesX; ++x)
+        for (int y = std::max(first.y, 0); y <= last.y && y < level->m_tilesY; ++y) {
+          VyScaleWorker::Data& record = level->m_tiles[CVyGLTextureCache::Index(x, y)];
+          const int tw = level->m_tileWidth, th = level->m_tileHeight;
+          const int cw = x == level->m_tilesX - 1 ? level->m_width - x * tw : tw;
+          const int ch = y == level->m_tilesY - 1 ? level->m_height - y * th : th;
+          // Packed one-bit tiles are square; a colour edge tile's texture may be smaller.
+          const int texW = packed ? tw : CVyGLTextureCache::TextureSide(tw, cw);
+          const int texH = packed ? th : CVyGLTextureCache::TextureSide(th, ch);
+          const float s = static_cast<float>(cw) / texW, t = static_cast<float>(ch) / texH;
+          const float texCoords[8] = {0, 0, 0, t, s, 0, s, t};
+          const double x0 = x * tw, y0 = y * th;
+          const double px[4][2] = {{x0, y0}, {x0, y0 + ch}, {x0 + cw, y0}, {x0 + cw, y0 + ch}};
+          OdGePoint3d strip[4];
+          for (int i = 0; i < 4; ++i)
+            strip[i] = topLeft + u * (px[i][0] * level->m_factorX) - v * (px[i][1] * level->m_factorY);
+          m_gl->BindTexture2D(record.GetTexture());
+          // Far magnified, pixels are smoothed.
+          if (record.GetSubIndex() < 0)
+            record.ApplyMagFilter(factor > 150.0);
+          VY_GL(m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                                      record.GetMagFilter() < 0 ? GL_LINEAR : record.GetMagFilter()));
+          m_gl->SetTextureCoordArray(texCoords, 4);
+          m_gl->SetVertexArray(strip, 4);
+          if (!monochrome) {
+            quad();
+            continue;
+          }
+          if (!transparency) {
+            m_gl->SetColor(info.m_background | 0xFF000000u);
+            gate(-1.0f);
+            quad();
+          }
+          m_gl->SetColor(color);
+          if (scaledMonochrome) {
+            gate(native->m_monochrome == 1 ? 3.0f : 2.0f);
+            quad();
+            continue;
+          }
+          const int b = record.GetSubIndex(), n = record.GetGroupSize();
+          if (b < 0) {
+            gate(0.0f);
+            quad();
+            continue;
+          }
+          // Once for every texel value that holds this tile's bit.
+          for (int i = 0; i < (1 << n); ++i)
+            if (i & (1 << b)) {
+              gate(static_cast<float>(i / 255.0));
+              quad();
+            }
+        }
+      if (blend) {
+        m_gl->PopBlendingParams();
+        VY_GL(m_gl->glDepthFunc(static_cast<GLenum>(depthFunc)));
+      }
       m_gl->DisableArrays();
       m_gl->PopModelViewMatrix();
       ++m_texturedImages;
     }
+    traits.m_alphaGate = wasGate;
     traits.m_transparencyOn = wasTransparent;
   }
   m_gl->BindTexture2D(previous);

@@ -1,4 +1,5 @@
 #include "cvygltexturesplitter.h"
+#include "cvygltexturecache.h"
 
 #include <algorithm>
 #include <utility>
@@ -47,12 +48,15 @@ void CVyGLTextureSplitter::freeLevel(Level& level)
 
 int CVyGLTextureSplitter::TextureSideLimit() const
 {
-  int driver = m_context ? m_context->GetProfileInfo().nMaxTextureSize : 0;
-  if (driver <= 0 && m_context && m_context->IsActive()) {
+  // The driver's own answer first; the profile's record is for a context not current.
+  int driver = 0;
+  if (m_context && m_context->IsActive()) {
     GLint size = 0;
     VY_GL(m_context->GetGLAPI().glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size));
     driver = size;
   }
+  if (driver <= 0 && m_context)
+    driver = m_context->GetProfileInfo().nMaxTextureSize;
   const int limit = CVyGLTiledTexture::kTextureSizeLimit;
   if (driver <= 0)
     return limit > 0 ? limit : 2048;
@@ -66,6 +70,7 @@ void CVyGLTextureSplitter::Init(const OdGiRasterImage* image)
       freeLevel(*entry.second);
   m_image = image;
   m_levels.clear();
+  m_caches.clear();
   m_native = QImage();
   m_imageSerial = 0;
   m_imageWidth = m_imageHeight = 0;
@@ -98,6 +103,7 @@ void CVyGLTextureSplitter::Init(const OdGiRasterImage* image)
       level->tilesY = (h + side - 1) / side;
     }
     level->textures.resize(static_cast<size_t>(level->tilesX) * level->tilesY);
+    addCache(factor, *level);
     m_levels.emplace(factor, std::move(level));
     const int divisor = image->colorDepth() == 1 && factor == 1.0 ? 4 : 2;
     const int w2 = w / divisor, h2 = h / divisor;

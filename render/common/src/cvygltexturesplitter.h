@@ -14,6 +14,8 @@
 #include "vyglobject.h"
 
 class CVyGLPlatformContextCommon;
+class CVyGLTextureCache;
+class OdGeExtents3d;
 class OdGiRasterImage;
 
 // Cuts one raster image into a pyramid of scale levels, each split into square tiles no larger
@@ -60,13 +62,32 @@ public:
   // Hands every tile of the level to draw.
   void ForEachTile(const Level& level, const TileDraw& draw) const;
   int GetTexturesMade() const { return m_texturesMade; }
+  // The drawing's count, from the caches' textures.
+  void SetTexturesMade(int made) { m_texturesMade = made; }
   // The image as Init saw it: its serial in the process's raster image cache (0 when the cache
   // did not hold it) and its size. The image itself may be gone by now.
   OdUInt64 GetImageSerial() const { return m_imageSerial; }
   int GetImageWidth() const { return m_imageWidth; }
   int GetImageHeight() const { return m_imageHeight; }
 
+  // The levels' texture caches, by the same factors as the levels: the tiles a drawing needs
+  // get their textures there, smaller levels scaled in the background.
+  const std::map<double, std::unique_ptr<CVyGLTextureCache>>& GetTextureCaches() const { return m_caches; }
+  CVyGLTextureCache* GetMinimalTextureCache() const;
+  CVyGLTextureCache* GetNativeSizeTextureCache() const;
+  // The last level, walking up from the coarsest, that has the textures for the extents (any
+  // level when extents is null), stopping after the first whose factor is above the given one.
+  CVyGLTextureCache* GetTextureCache(double factor, const OdGeExtents3d* extents) const;
+  // The native level's size; -1 without levels.
+  int pixelWidth() const;
+  int pixelHeight() const;
+  // Lets every cache (and its textures) go; the factors stay and nothing is drawn any more.
+  void Free();
+
 private:
+  void addCache(double factor, const Level& level);
+  std::map<double, std::unique_ptr<CVyGLTextureCache>> m_caches;
+
   void freeLevel(Level& level);
   QImage nativePicture();
 

@@ -127,7 +127,7 @@ public:
 
   // The display device that shows the drawing, or null. The document owns it; a new one
   // replaces (and deletes) the old one.
-  CVyDisplayDeviceBase* GetVyDisplayDevice();
+  CVyDisplayDeviceBase* GetVyDisplayDevice() override;
   void SetVyDisplayDevice(std::unique_ptr<CVyDisplayDeviceBase> device);
   // The same device when it paints (every device the document makes itself does); else null.
   CVyDisplayDevice* GetVyPaintingDevice() const;

@@ -17,7 +17,7 @@ OdSmartPtr<OdGiRasterImageMem> OdGiRasterImageMem::create(OdUInt32 width, OdUInt
   }
   image->m_width = width;
   image->m_height = height;
-  image->m_depth = depth == 24 ? 24 : 32;
+  image->m_depth = depth == 1 || depth == 8 || depth == 24 ? depth : 32;
   image->m_bits.assign(static_cast<size_t>(image->scanLineSize()) * height, 0);
   return image;
 }
@@ -35,4 +35,15 @@ void OdGiRasterImageMem::scanLines(OdUInt8* buffer, OdUInt32 firstLine, OdUInt32
 OdUInt8* OdGiRasterImageMem::scanLine(OdUInt32 line)
 {
   return line < m_height ? m_bits.data() + static_cast<size_t>(line) * scanLineSize() : nullptr;
+}
+
+void OdGiRasterImageMem::paletteData(OdUInt8* bytes) const
+{
+  if (bytes && !m_palette.empty())
+    std::memcpy(bytes, m_palette.data(), m_palette.size());
+}
+
+void OdGiRasterImageMem::setPalette(const OdUInt8* bytes, OdUInt32 size)
+{
+  m_palette.assign(bytes, bytes ? bytes + size : bytes);
 }
