@@ -62,12 +62,12 @@ CVyGLTextureCache::~CVyGLTextureCache()
   // Colour tiles give their textures back to the context's pool; the packed groups' own
   // textures go with their owners.
   if (m_context)
-    for (const auto& tile : m_tiles)
-      if (tile.second.GetSubIndex() < 0 && tile.second.GetTexture() != 0)
-        m_context->FreeTexture(tile.second.GetTexture(),
-                               static_cast<unsigned>(TextureSide(m_tileWidth, m_width - tile.first.x * m_tileWidth)),
-                               static_cast<unsigned>(TextureSide(m_tileHeight, m_height - tile.first.y * m_tileHeight)),
-                               false);
+    for (auto& tile : m_pooled)
+      m_context->FreeTexture(std::move(tile.second),
+                             static_cast<unsigned>(TextureSide(m_tileWidth, m_width - tile.first.x * m_tileWidth)),
+                             static_cast<unsigned>(TextureSide(m_tileHeight, m_height - tile.first.y * m_tileHeight)),
+                             false);
+  m_pooled.clear();
   m_owned.clear();
   m_tiles.clear();
 }
@@ -261,8 +261,9 @@ bool CVyGLTextureCache::uploadColour(const OdGiRasterImage* image, const QImage&
         }
       }
       // From the context's pool of screen textures, as its other pictures take theirs.
-      const GLuint texture = m_context->GetNewTexture(static_cast<unsigned>(texW), static_cast<unsigned>(texH), false);
-      gl.BindTexture2D(texture);
+      VyGLObject& texture = m_pooled[Index(x, y)];
+      texture = m_context->GetNewTexture(static_cast<unsigned>(texW), static_cast<unsigned>(texH), false);
+      gl.BindTexture2D(texture.name());
       VY_GL(gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
       VY_GL(gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texW, texH, 0, out == 4 ? GL_RGBA : GL_RGB,
                             GL_UNSIGNED_BYTE, staging.data()));
@@ -271,7 +272,7 @@ bool CVyGLTextureCache::uploadColour(const OdGiRasterImage* image, const QImage&
       VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
       VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
       VY_GL(gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
-      record = Data(texture, Data::kLinear, -1, -1);
+      record = Data(texture.name(), Data::kLinear, -1, -1);
       ++made;
       ++m_texturesMade;
     }

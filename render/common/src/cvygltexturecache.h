@@ -96,5 +96,7 @@ private:
   CVyGLPlatformContextCommon* m_context;
   // The packed one-bit groups' textures.
   std::vector<VyGLObject> m_owned;
+  // The colour tiles' textures, taken from the context's pool and given back to it.
+  std::map<Index, VyGLObject> m_pooled;
   int m_texturesMade = 0;
 };

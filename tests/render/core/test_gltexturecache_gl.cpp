@@ -12,7 +12,7 @@
 #include "Gi/GiRasterImage.h"
 #include "Gi/GiWorldDraw.h"
 #include "StaticRxObject.h"
-#include "cachedimagescope.h"
+#include "gl/cachedimagescope.h"
 #include "cvygltexturecache.h"
 #include "cvygltexturesplitter.h"
 #include "cvygltiledtexture.h"
