@@ -24,6 +24,7 @@ public:
   // A straight line: planar, linear, in a plane holding its direction.
   bool isPlanar() const override { return true; }
   OdResult getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const override;
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
 };
 
 // A ray: endless from its base point along its unit direction.
@@ -43,6 +44,7 @@ public:
   // A straight line: planar, linear, in a plane holding its direction.
   bool isPlanar() const override { return true; }
   OdResult getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const override;
+  bool subWorldDraw(OdGiWorldDraw* draw) const override;
 };
 
 using OdDbXlinePtr = OdSmartPtr<OdDbXline>;

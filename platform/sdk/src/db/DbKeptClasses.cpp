@@ -23,6 +23,7 @@
 #include "DbSpline.h"
 #include "DbTrace.h"
 #include "DbXline.h"
+#include "Gi/GiWorldDraw.h"
 #include "OdError.h"
 #include "RxInit.h"
 
@@ -1063,6 +1064,26 @@ OdResult OdDbRay::getStartPoint(OdGePoint3d& point) const
   return eOk;
 }
 OdResult OdDbRay::getEndPoint(OdGePoint3d&) const { return eNotApplicable; }
+namespace
+{
+// An endless line drawn from its base point along its direction; one of no finite place or no
+// direction draws nothing.
+bool drawEndless(OdGiWorldDraw* draw, const OdGePoint3d& base, const OdGeVector3d& direction, bool bothWays)
+{
+  const bool finite = std::isfinite(base.x) && std::isfinite(base.y) && std::isfinite(base.z) &&
+                      std::isfinite(direction.x) && std::isfinite(direction.y) && std::isfinite(direction.z);
+  if (!finite || direction.isZeroLength())
+    return true;
+  if (bothWays)
+    draw->geometry().xline(base, base + direction.normal());
+  else
+    draw->geometry().ray(base, base + direction.normal());
+  return true;
+}
+} // namespace
+
+bool OdDbXline::subWorldDraw(OdGiWorldDraw* draw) const { return drawEndless(draw, basePoint(), unitDir(), true); }
+bool OdDbRay::subWorldDraw(OdGiWorldDraw* draw) const { return drawEndless(draw, basePoint(), unitDir(), false); }
 OdResult OdDbXline::getPlane(OdGePlane& plane, OdDb::Planarity& planarity) const
 {
   planarity = OdDb::kLinear;
