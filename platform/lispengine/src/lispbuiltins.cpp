@@ -922,6 +922,7 @@ const Entry kBuiltins[] = {
   {L"SSNAME", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSNAME", a); }},
   {L"SSDEL", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSDEL", a); }},
   {L"SSMEMB", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSMEMB", a); }},
+  {L"SSGET", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSGET", a); }},
 };
 
 Ptr fnCommand(Interpreter& in, const Args& a, const std::wstring&)
