@@ -50,6 +50,7 @@ public:
   int DoNentsel(const OdString& prompt, OdDbObjectId& entity, OdGePoint3d& point, bool usePoint,
                 OdGeMatrix3d& transform, std::vector<OdDbObjectId>& containers);
 
+  // Enter alone answers 5000 (none), so that the caller tells "nothing" from a value.
   int GetPoint(const OdString& prompt, const OdGePoint3d* base, OdGePoint3d& point);
   int GetDist(const OdString& prompt, const OdGePoint3d* base, double& distance);
   int GetAngle(const OdString& prompt, const OdGePoint3d* base, double& angle);

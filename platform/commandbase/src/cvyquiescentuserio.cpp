@@ -298,7 +298,7 @@ int CVyQuiescentUserIO::DoNentsel(const OdString& prompt, OdDbObjectId& entity, 
 int CVyQuiescentUserIO::GetPoint(const OdString& prompt, const OdGePoint3d* base, OdGePoint3d& point)
 {
   return ask([&](OdEdUserIO* io) {
-    point = io->getPoint(prompt, 0, base);
+    point = io->getPoint(prompt, OdEd::kInpThrowEmpty, base);
     return kNormal;
   });
 }
@@ -306,7 +306,7 @@ int CVyQuiescentUserIO::GetPoint(const OdString& prompt, const OdGePoint3d* base
 int CVyQuiescentUserIO::GetDist(const OdString& prompt, const OdGePoint3d*, double& distance)
 {
   return ask([&](OdEdUserIO* io) {
-    distance = io->getDist(prompt);
+    distance = io->getDist(prompt, OdEd::kInpThrowEmpty);
     return kNormal;
   });
 }
@@ -314,7 +314,7 @@ int CVyQuiescentUserIO::GetDist(const OdString& prompt, const OdGePoint3d*, doub
 int CVyQuiescentUserIO::GetAngle(const OdString& prompt, const OdGePoint3d*, double& angle)
 {
   return ask([&](OdEdUserIO* io) {
-    angle = io->getAngle(prompt);
+    angle = io->getAngle(prompt, OdEd::kInpThrowEmpty);
     return kNormal;
   });
 }
@@ -327,7 +327,7 @@ int CVyQuiescentUserIO::GetOrient(const OdString& prompt, const OdGePoint3d* bas
 int CVyQuiescentUserIO::GetInt(const OdString& prompt, int& value)
 {
   return ask([&](OdEdUserIO* io) {
-    value = io->getInt(prompt);
+    value = io->getInt(prompt, OdEd::kInpThrowEmpty);
     return kNormal;
   });
 }
@@ -335,7 +335,7 @@ int CVyQuiescentUserIO::GetInt(const OdString& prompt, int& value)
 int CVyQuiescentUserIO::GetDouble(const OdString& prompt, double& value)
 {
   return ask([&](OdEdUserIO* io) {
-    value = io->getReal(prompt);
+    value = io->getReal(prompt, OdEd::kInpThrowEmpty);
     return kNormal;
   });
 }

@@ -1325,6 +1325,95 @@ private:
         return api->qpx_ssdel(entity, named) == QPX_OK ? args[1] : nullptr;
       return api->qpx_ssmemb(entity, named) == QPX_OK ? args[0] : nullptr;
     }
+    if (name == L"INITGET" || name == L"GETPOINT" || name == L"GETDIST" || name == L"GETINT" || name == L"GETREAL" ||
+        name == L"GETKWORD" || name == L"GETSTRING") {
+      count(0, 2);
+      auto pointOf = [&](const Ptr& value, double* p) {
+        std::vector<double> coords;
+        for (Ptr cell = value; cell && cell->kind == Kind::Cons; cell = cell->cdr) {
+          if (!isNumber(cell->car))
+            throw LispError(L"bad argument type: point " + print(value, true) + L" in " + name);
+          coords.push_back(toDouble(cell->car));
+        }
+        if (coords.size() < 2 || coords.size() > 3)
+          throw LispError(L"bad argument type: point " + print(value, true) + L" in " + name);
+        p[0] = coords[0];
+        p[1] = coords[1];
+        p[2] = coords.size() > 2 ? coords[2] : 0.0;
+      };
+      // The optional leading argument (bits, base point or blanks flag), then the text.
+      Ptr lead;
+      std::wstring prompt;
+      bool hasLead = false;
+      for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] && args[i]->kind == Kind::String)
+          prompt = args[i]->text;
+        else if (i == 0) {
+          lead = args[i];
+          hasLead = true;
+        } else
+          throw LispError(L"bad argument type: stringp " + print(args[i], true) + L" in " + name);
+      }
+      auto keywordOrNil = [&](int result) -> Ptr {
+        if (result == QPX_CANCEL)
+          throw LispCancel(L"Function cancelled");
+        if (result == QPX_KEYWORD) {
+          wchar_t typed[512] = {0};
+          return api->qpx_getinputW(typed, 512) == QPX_OK ? makeString(typed) : nullptr;
+        }
+        return nullptr;
+      };
+      if (name == L"INITGET") {
+        int bits = 0;
+        if (hasLead && lead) {
+          if (lead->kind != Kind::Int)
+            throw LispError(L"bad argument type: fixnump " + print(lead, true) + L" in " + name);
+          bits = lead->intValue;
+        }
+        api->qpx_initgetW(bits, prompt.c_str());
+        return nullptr;
+      }
+      if (name == L"GETPOINT" || name == L"GETDIST") {
+        double base[3] = {0, 0, 0};
+        const bool withBase = hasLead && lead;
+        if (withBase)
+          pointOf(lead, base);
+        if (name == L"GETPOINT") {
+          qpx_point at = {0, 0, 0};
+          const int result = api->qpx_getpointW(withBase ? base : nullptr, prompt.c_str(), at);
+          if (result == QPX_OK)
+            return listOf({makeReal(at[0]), makeReal(at[1]), makeReal(at[2])});
+          return keywordOrNil(result);
+        }
+        double distance = 0.0;
+        const int result = api->qpx_getdistW(withBase ? base : nullptr, prompt.c_str(), &distance);
+        return result == QPX_OK ? makeReal(distance) : keywordOrNil(result);
+      }
+      if (hasLead && name != L"GETSTRING")
+        throw LispError(L"bad argument type: stringp " + print(lead, true) + L" in " + name);
+      if (name == L"GETINT") {
+        int value = 0;
+        const int result = api->qpx_getintW(prompt.c_str(), &value);
+        return result == QPX_OK ? makeInt(value) : keywordOrNil(result);
+      }
+      if (name == L"GETREAL") {
+        double value = 0.0;
+        const int result = api->qpx_getrealW(prompt.c_str(), &value);
+        return result == QPX_OK ? makeReal(value) : keywordOrNil(result);
+      }
+      std::vector<wchar_t> text(4096, 0);
+      if (name == L"GETKWORD") {
+        const int result = api->qpx_getkwordW(prompt.c_str(), text.data(), static_cast<int>(text.size()));
+        if (result == QPX_CANCEL)
+          throw LispCancel(L"Function cancelled");
+        return result == QPX_OK ? makeString(text.data()) : nullptr;
+      }
+      const int result =
+        api->qpx_getstringW(hasLead && lead ? 1 : 0, prompt.c_str(), text.data(), static_cast<int>(text.size()));
+      if (result == QPX_CANCEL)
+        throw LispCancel(L"Function cancelled");
+      return result == QPX_OK || result == QPX_NONE ? makeString(text.data()) : nullptr;
+    }
     if (name == L"SSGET") {
       count(0, 4);
       std::vector<Ptr> rest(args.begin(), args.end());

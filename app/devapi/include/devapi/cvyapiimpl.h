@@ -385,7 +385,34 @@ public:
   };
   int PrepareSSGet(const std::wstring& mode, const void* first, const void* second, SSGetRequest& request);
 
+  // Prompts and user input through the quiet input of the document.
+  int qpx_promptW(const wchar_t* text) override;
+  int qpx_promptA(const char* text) override;
+  int qpx_initgetW(int flags, const wchar_t* keywords) override;
+  int qpx_initgetA(int flags, const char* keywords) override;
+  int qpx_getpointW(const qpx_point base, const wchar_t* prompt, qpx_point point) override;
+  int qpx_getpointA(const qpx_point base, const char* prompt, qpx_point point) override;
+  int qpx_getdistW(const qpx_point base, const wchar_t* prompt, double* distance) override;
+  int qpx_getdistA(const qpx_point base, const char* prompt, double* distance) override;
+  int qpx_getintW(const wchar_t* prompt, int* value) override;
+  int qpx_getintA(const char* prompt, int* value) override;
+  int qpx_getrealW(const wchar_t* prompt, double* value) override;
+  int qpx_getrealA(const char* prompt, double* value) override;
+  int qpx_getkwordW(const wchar_t* prompt, wchar_t* text, int size) override;
+  int qpx_getkwordA(const char* prompt, char* text, int size) override;
+  int qpx_getstringW(int blanks, const wchar_t* prompt, wchar_t* text, int size) override;
+  int qpx_getstringA(int blanks, const char* prompt, char* text, int size) override;
+  // The keyword text of initget as its two lists: local before " _", global from the underscore.
+  static void SplitKeywords(const std::wstring& text, std::wstring& local, std::wstring& global);
+  // The prompt as the requests pass it on: HTML-encoded, an empty one a line feed.
+  static std::wstring PreprocessPrompt(const wchar_t* prompt);
+
 private:
+  // The keywords set by initget for the next request, taken by it.
+  std::wstring takeKeywords();
+  int lastInputEmptyMapped(int result) const;
+  std::wstring m_initgetLocal;
+  bool m_initgetSet = false;
   bool TestFilterItem(const qpx_resbufW* item, const std::wstring& op, qpx_resbufW* list, const OdDbObject* object);
   int m_filterDepth = 0;
   int nestedPick(const wchar_t* prompt, qpx_name entity, qpx_point point, int pickFlag, double matrix[4][4],

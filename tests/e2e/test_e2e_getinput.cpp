@@ -1,0 +1,47 @@
+// Prompts and user input from LISP in a batch run: getpoint, getdist, getkword after initget,
+// getint, getreal and getstring take the script's next lines as the user's answers, and the
+// point answered places a line in the saved drawing, read back by ezdxf.
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "support/program/programrun.h"
+
+namespace
+{
+using namespace noru::test;
+
+class GetInputRunTest : public ProgramRunTest
+{
+};
+
+TEST_F(GetInputRunTest, RequestsTakeTheScriptsNextAnswers)
+{
+  write(QStringLiteral("run.scr"),
+        "(setq p (getpoint \"Where: \"))\n3,4\n(prin1 (list \"PT\" p))\n"
+        "(setq d (getdist \"How far: \"))\n12.5\n(prin1 (list \"DIST\" d))\n"
+        "(initget \"Yes No\")\n(setq k (getkword \"Sure? [Yes/No]: \"))\nN\n(prin1 (list \"KW\" k))\n"
+        "(setq i (getint \"Count: \"))\n7\n(prin1 (list \"INT\" i))\n"
+        "(setq r (getreal \"Factor: \"))\n2.25\n(prin1 (list \"REAL\" r))\n"
+        "(setq s (getstring T \"Name: \"))\nhello world\n(prin1 (list \"STR\" s))\n"
+        "(setq none (getpoint \"Or nothing: \"))\n\n(prin1 (list \"NONE\" none))\n"
+        "(entmake (list (cons 0 \"LINE\") (cons 10 p) (list 11 (+ (car p) d) (cadr p) 0.0)))\n"
+        "_SAVEAS\nDXF\n2018\nasked.dxf\n_EXIT\n");
+  const RunResult result = run({QStringLiteral("-nologo"), QStringLiteral("-b"), QStringLiteral("run.scr")});
+  ASSERT_FALSE(result.timedOut);
+  ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
+  EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  for (const char* shown : {"(\"PT\" (3.0 4.0 0.0))", "(\"DIST\" 12.5)", "(\"KW\" \"No\")", "(\"INT\" 7)",
+                            "(\"REAL\" 2.25)", "(\"STR\" \"hello world\")", "(\"NONE\" nil)"})
+    EXPECT_TRUE(result.out.contains(QString::fromLatin1(shown))) << shown << "\n" << result.out.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("asked.dxf"))));
+  if (!haveEzdxf())
+    GTEST_SKIP() << "ezdxf is not installed";
+  const QStringList rows = runEzdxf("import sys, ezdxf\n"
+                                    "d = ezdxf.readfile(sys.argv[1])\n"
+                                    "for e in d.modelspace().query('LINE'):\n"
+                                    "    print('%g,%g %g,%g' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))\n",
+                                    {file(QStringLiteral("asked.dxf"))});
+  EXPECT_EQ(rows, QStringList({QStringLiteral("3,4 15.5,4")}));
+}
+} // namespace
