@@ -48,8 +48,9 @@ std::string narrowOf(const std::wstring& text) { return CVyString(text.c_str()).
 
 std::wstring CVyAPIImpl::PreprocessPrompt(const wchar_t* prompt)
 {
-  const std::wstring text = prompt && *prompt ? std::wstring(prompt) : std::wstring(L"\n");
-  return CVyString(text.c_str()).EncodeHTML().str();
+  // The document's input encodes its prompts for the command line itself: encoding them here
+  // too would show the entities.
+  return prompt && *prompt ? std::wstring(prompt) : std::wstring(L"\n");
 }
 
 void CVyAPIImpl::SplitKeywords(const std::wstring& text, std::wstring& local, std::wstring& global)

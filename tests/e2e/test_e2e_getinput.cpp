@@ -18,7 +18,7 @@ class GetInputRunTest : public ProgramRunTest
 TEST_F(GetInputRunTest, RequestsTakeTheScriptsNextAnswers)
 {
   write(QStringLiteral("run.scr"),
-        "(setq p (getpoint \"Where: \"))\n3,4\n(prin1 (list \"PT\" p))\n"
+        "(setq p (getpoint \"Where <x & y>: \"))\n3,4\n(prin1 (list \"PT\" p))\n"
         "(setq d (getdist \"How far: \"))\n12.5\n(prin1 (list \"DIST\" d))\n"
         "(initget \"Yes No\")\n(setq k (getkword \"Sure? [Yes/No]: \"))\nN\n(prin1 (list \"KW\" k))\n"
         "(setq i (getint \"Count: \"))\n7\n(prin1 (list \"INT\" i))\n"
@@ -31,6 +31,7 @@ TEST_F(GetInputRunTest, RequestsTakeTheScriptsNextAnswers)
   ASSERT_FALSE(result.timedOut);
   ASSERT_EQ(result.exitStatus, QProcess::NormalExit);
   EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("Where <x & y>: 3,4"))) << "the prompt is shown as written";
   for (const char* shown : {"(\"PT\" (3.0 4.0 0.0))", "(\"DIST\" 12.5)", "(\"KW\" \"No\")", "(\"INT\" 7)",
                             "(\"REAL\" 2.25)", "(\"STR\" \"hello world\")", "(\"NONE\" nil)"})
     EXPECT_TRUE(result.out.contains(QString::fromLatin1(shown))) << shown << "\n" << result.out.toStdString();

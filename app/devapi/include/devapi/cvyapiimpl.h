@@ -404,7 +404,8 @@ public:
   int qpx_getstringA(int blanks, const char* prompt, char* text, int size) override;
   // The keyword text of initget as its two lists: local before " _", global from the underscore.
   static void SplitKeywords(const std::wstring& text, std::wstring& local, std::wstring& global);
-  // The prompt as the requests pass it on: HTML-encoded, an empty one a line feed.
+  // The prompt as the requests pass it on to the document's input (which encodes it for the
+  // command line): an empty one is a line feed.
   static std::wstring PreprocessPrompt(const wchar_t* prompt);
 
 private:
