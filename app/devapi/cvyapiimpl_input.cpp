@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DbText.h"
+#include "Ge/GeExtents3d.h"
+#include "OdError.h"
 #include "cvydatabase.h"
 #include "cvydocument.h"
 #include "cvyquiescentuserio.h"
@@ -266,4 +269,74 @@ int CVyAPIImpl::qpx_getstringA(int blanks, const char* prompt, char* text, int s
     qpx_getstringW(blanks, VyWideFromNarrow(prompt).c_str(), wide.data(), static_cast<int>(wide.size()));
   copyOut(narrowOf(wide.data()), text, size);
   return result;
+}
+
+int CVyAPIImpl::qpx_textboxW(const qpx_resbufW* list, qpx_point lowerLeft, qpx_point upperRight)
+{
+  ResetVCERRNO();
+  CVyDatabase* db = GetVyDatabase();
+  if (!db)
+    return QPX_ERROR;
+  qpx_resbufW* copy = nullptr;
+  if (list && qpx_copyresbufW(list, &copy) != QPX_OK)
+    return QPX_ERROR;
+  // The text's own name, handle and owner say nothing of its size.
+  for (qpx_resbufW** link = &copy; *link;) {
+    if ((*link)->type == -1 || (*link)->type == 5 || (*link)->type == 330) {
+      qpx_resbufW* gone = *link;
+      *link = gone->next;
+      gone->next = nullptr;
+      qpx_relrbW(gone);
+    } else {
+      link = &(*link)->next;
+    }
+  }
+  bool typed = false;
+  for (const qpx_resbufW* rb = copy; rb; rb = rb->next)
+    typed = typed || rb->type == 0;
+  if (!typed) {
+    qpx_resbufW* head = qpx_buildlistW(QPX_T_GROUP0, L"TEXT", 0);
+    if (!head) {
+      qpx_relrbW(copy);
+      return QPX_ERROR;
+    }
+    head->next = copy;
+    copy = head;
+  }
+  int result = QPX_ERROR;
+  try {
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setDatabaseDefaults(db);
+    if (ModifyEntityW(text.get(), copy, true) == QPX_OK) {
+      text->setRotation(0.0);
+      text->setPosition(OdGePoint3d::kOrigin);
+      text->setAlignmentPoint(OdGePoint3d::kOrigin);
+      text->setHorizontalMode(OdDb::kTextLeft);
+      text->setVerticalMode(OdDb::kTextBase);
+      text->adjustAlignment(db);
+      OdGeExtents3d extents;
+      if (text->getGeomExtents(extents) == eOk && extents.isValidExtents()) {
+        if (lowerLeft) {
+          lowerLeft[0] = extents.minPoint().x;
+          lowerLeft[1] = extents.minPoint().y;
+          lowerLeft[2] = extents.minPoint().z;
+        }
+        if (upperRight) {
+          upperRight[0] = extents.maxPoint().x;
+          upperRight[1] = extents.maxPoint().y;
+          upperRight[2] = extents.maxPoint().z;
+        }
+        result = QPX_OK;
+      }
+    }
+  } catch (const OdError&) {
+    result = QPX_ERROR;
+  }
+  qpx_relrbW(copy);
+  return result;
+}
+
+int CVyAPIImpl::qpx_textboxA(const qpx_resbufA* list, qpx_point lowerLeft, qpx_point upperRight)
+{
+  return VyApiOnWide(*this, list, [&](qpx_resbufW* wide) { return qpx_textboxW(wide, lowerLeft, upperRight); });
 }

@@ -1414,6 +1414,17 @@ private:
         throw LispCancel(L"Function cancelled");
       return result == QPX_OK || result == QPX_NONE ? makeString(text.data()) : nullptr;
     }
+    if (name == L"TEXTBOX") {
+      count(1, 1);
+      qpx_resbufW* list = toEntityList(args[0], name);
+      qpx_point low = {0, 0, 0}, high = {0, 0, 0};
+      const int result = api->qpx_textboxW(list, low, high);
+      VyQpxReleaseListW(list);
+      if (result != QPX_OK)
+        return nullptr;
+      return listOf({listOf({makeReal(low[0]), makeReal(low[1]), makeReal(low[2])}),
+                     listOf({makeReal(high[0]), makeReal(high[1]), makeReal(high[2])})});
+    }
     if (name == L"SSGET") {
       count(0, 4);
       std::vector<Ptr> rest(args.begin(), args.end());

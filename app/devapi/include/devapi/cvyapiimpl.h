@@ -402,6 +402,9 @@ public:
   int qpx_getkwordA(const char* prompt, char* text, int size) override;
   int qpx_getstringW(int blanks, const wchar_t* prompt, wchar_t* text, int size) override;
   int qpx_getstringA(int blanks, const char* prompt, char* text, int size) override;
+  // The extents of a text made from the list at the origin, unrotated, without adding it.
+  int qpx_textboxW(const qpx_resbufW* list, qpx_point lowerLeft, qpx_point upperRight) override;
+  int qpx_textboxA(const qpx_resbufA* list, qpx_point lowerLeft, qpx_point upperRight) override;
   // The keyword text of initget as its two lists: local before " _", global from the underscore.
   static void SplitKeywords(const std::wstring& text, std::wstring& local, std::wstring& global);
   // The prompt as the requests pass it on to the document's input (which encodes it for the
