@@ -1,5 +1,6 @@
 // The prompts and requests of the developer API, answered by a scripted user: what each
 // request returns and writes for values, keywords, empty answers and cancels.
+#include "DbBlockTableRecord.h"
 #include "DbSelectionSet.h"
 #include "EdExceptions.h"
 #include "EdUserIO.h"
@@ -251,5 +252,30 @@ TEST_F(UserInputTest, WithoutADrawingEveryRequestFails)
   EXPECT_EQ(QPX_ERROR, api.qpx_getstringW(0, L"", text, 4));
   EXPECT_EQ(QPX_ERROR, api.qpx_initgetW(0, L"A"));
   EXPECT_EQ(0, user().lastOptions + 1) << "nothing was asked";
+}
+TEST_F(UserInputTest, TextboxMeasuresAtTheOriginWhateverThePlaceAndLeavesTheDrawingAlone)
+{
+  const double at[3] = {40, 30, 0};
+  qpx_resbufW* plain = api.qpx_buildlistW(1, L"ABCD", 40, 2.0, 0);
+  qpx_resbufW* placed = api.qpx_buildlistW(QPX_T_GROUP0, L"TEXT", 5, L"2F", 10, at, 1, L"ABCD", 40, 2.0, 50, 0.7, 0);
+  qpx_point low1 = {9, 9, 9}, high1 = {0, 0, 0}, low2 = {9, 9, 9}, high2 = {0, 0, 0};
+  ASSERT_EQ(QPX_OK, api.qpx_textboxW(plain, low1, high1));
+  ASSERT_EQ(QPX_OK, api.qpx_textboxW(placed, low2, high2));
+  EXPECT_EQ(0.0, low1[0]);
+  EXPECT_EQ(0.0, low1[1]);
+  EXPECT_GT(high1[0], 2.0);
+  EXPECT_DOUBLE_EQ(2.0, high1[1]);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(low1[i], low2[i]);
+    EXPECT_DOUBLE_EQ(high1[i], high2[i]);
+  }
+  // The caller's list is left as it was.
+  EXPECT_EQ(5, lengthOf(placed) - 1);
+  api.qpx_relrbW(plain);
+  api.qpx_relrbW(placed);
+  OdDbBlockTableRecordPtr space = drawing->getModelSpaceId().safeOpenObject();
+  EXPECT_TRUE(space->newIterator()->done()) << "nothing is added";
+  api.SetDatabase(nullptr);
+  EXPECT_EQ(QPX_ERROR, api.qpx_textboxW(nullptr, low1, high1));
 }
 } // namespace
