@@ -787,7 +787,20 @@ bool CVyDbCustBlockStorage::CopyMasterBlock(const OdDbObjectId& sourceId, const 
   pair = OdDbIdPair(graphId);
   if (!mapping.compute(pair) || pair.value().isNull())
     return false;
-  if (!destination->AppendMasterBlock(destinationId, pair.value()))
+  OdDbObjectId clonedGraphId = pair.value();
+  // A master copied along with one of its instances would share one graph with it: a graph
+  // serves one master only, so the second gets its own copy.
+  for (const auto& e : destination->m_pImpl->m_entries)
+    if (e.second.IsMaster() && e.first != destinationId && e.second.graphId == clonedGraphId) {
+      CVyDbCustBlockGraphPtr cloned = CVyDbCustBlockGraph::cast(clonedGraphId.openObject(OdDb::kForRead).get());
+      CVyDbCustBlockGraphPtr own =
+        cloned.isNull() ? CVyDbCustBlockGraphPtr() : CVyDbCustBlockGraph::cast(cloned->clone().get());
+      if (own.isNull())
+        return false;
+      clonedGraphId = databaseOf(destinationId)->addOdDbObject(own.get());
+      break;
+    }
+  if (!destination->AppendMasterBlock(destinationId, clonedGraphId))
     return false;
   if (hasData && !data.isNull()) {
     ApplyMappingToCustomData(data.get(), mapping);
