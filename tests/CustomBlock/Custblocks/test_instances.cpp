@@ -12,6 +12,8 @@
 #include "DbRegAppTableRecord.h"
 #include "StaticRxObject.h"
 #include "DbXrecord.h"
+#include "RxEvent.h"
+#include "VyCustBlockDeepClone.h"
 
 #include "cvyaccessors.h"
 #include "cvysystemservicesimpl.h"
@@ -503,5 +505,110 @@ TEST_F(InstanceTest, StrippingRemovesDynamicBlockDataAndCustomization)
   EXPECT_FALSE(storage(db)->IsBlockCustomizable(master));
   CVyDbCustBlockStorage::RemoveReferenceCustomization(OdDbObjectId(), true, true);
   CVyDbCustBlockStorage::RemoveBlockCustomization(OdDbObjectId(), true, true);
+}
+
+// The clone reactor: what a wblock or copy of customizable blocks brings into the destination.
+class DeepCloneTest : public InstanceTest
+{
+protected:
+  void SetUp() override
+  {
+    InstanceTest::SetUp();
+    odrxEvent()->addReactor(&reactor);
+  }
+  void TearDown() override
+  {
+    odrxEvent()->removeReactor(&reactor);
+    InstanceTest::TearDown();
+  }
+  static OdDbObjectId valueIn(const OdDbIdMapping& map, const OdDbObjectId& id)
+  {
+    OdDbIdPair pair(id);
+    return map.compute(pair) ? pair.value() : OdDbObjectId();
+  }
+
+  OdStaticRxObject<CVyCustBlockDeepCloneReactor> reactor;
+  CVyCustBlockDeepCloneEvalWatcher watcher;
+};
+
+TEST_F(DeepCloneTest, AnInstanceWrittenAloneBringsItsMasterAlong)
+{
+  OdDbDatabasePtr db = drawing();
+  const OdDbObjectId instance = instanceOf(db, master);
+  // Making the instance copied a block within the source: that drawing's own record goes.
+  watcher.DatabaseToBeDestroyed(db);
+  setValue(db, instance, 61);
+  OdDbDatabasePtr dest = newDrawing();
+  OdStaticRxObject<OdDbIdMapping> map;
+  OdDbObjectIdArray ids;
+  ids.append(instance);
+  dest->wblockCloneObjects(ids, dest->getBlockTableId(), map, OdDb::kDrcIgnore);
+  const OdDbObjectId copy = valueIn(map, instance);
+  const OdDbObjectId masterCopy = valueIn(map, master);
+  ASSERT_TRUE(hasBlock(dest, copy));
+  ASSERT_TRUE(hasBlock(dest, masterCopy)) << "the master came along";
+  CVyDbCustBlockStoragePtr s = storage(dest);
+  ASSERT_FALSE(s.isNull()) << "the destination's storage was made";
+  EXPECT_EQ(valueIn(map, storage(db)->objectId()), s->objectId()) << "the source storage maps to it";
+  EXPECT_TRUE(s->IsBlockMaster(masterCopy));
+  OdDbObjectId m;
+  ASSERT_TRUE(s->GetMasterBlockId(copy, m));
+  EXPECT_EQ(m, masterCopy) << "registered as an instance of the copied master";
+  s.release();
+  EXPECT_EQ(valueOf(dest, copy), 61);
+  ASSERT_EQ(watcher.Pending().size(), 1u);
+  EXPECT_EQ(watcher.Pending()[0].master, masterCopy);
+  EXPECT_TRUE(watcher.Pending()[0].masterWasCloned);
+  ASSERT_EQ(watcher.Pending()[0].blocks.size(), 1u);
+  EXPECT_EQ(watcher.Pending()[0].blocks[0], copy);
+  // With the master cloned, the listed blocks are the ones not rebuilt.
+  reference(dest, copy);
+  watcher.Evaluate(dest);
+  EXPECT_TRUE(watcher.Pending().empty());
+  EXPECT_FALSE(copy.isErased());
+}
+
+TEST_F(DeepCloneTest, PendingUpdatesOfAClosedDrawingAreDropped)
+{
+  OdDbDatabasePtr db = drawing();
+  const OdDbObjectId instance = instanceOf(db, master);
+  // Making the instance copied a block within the source: that drawing's own record goes.
+  watcher.DatabaseToBeDestroyed(db);
+  OdDbDatabasePtr dest = newDrawing();
+  OdStaticRxObject<OdDbIdMapping> map;
+  OdDbObjectIdArray ids;
+  ids.append(instance);
+  dest->wblockCloneObjects(ids, dest->getBlockTableId(), map, OdDb::kDrcIgnore);
+  ASSERT_EQ(watcher.Pending().size(), 1u);
+  watcher.DatabaseToBeDestroyed(dest);
+  EXPECT_TRUE(watcher.Pending().empty());
+}
+
+TEST_F(DeepCloneTest, AnAbortedCloneLeavesNoGraphOrMasterCopy)
+{
+  OdDbDatabasePtr db = drawing();
+  const OdDbObjectId instance = instanceOf(db, master);
+  // Making the instance copied a block within the source: that drawing's own record goes.
+  watcher.DatabaseToBeDestroyed(db);
+  odrxEvent()->removeReactor(&reactor);
+  OdDbDatabasePtr dest = newDrawing();
+  OdStaticRxObject<OdDbIdMapping> map;
+  OdDbObjectIdArray ids;
+  ids.append(instance);
+  dest->wblockCloneObjects(ids, dest->getBlockTableId(), map, OdDb::kDrcIgnore);
+  odrxEvent()->addReactor(&reactor);
+  // As the SDK tells it when the clone fails before translation ends.
+  reactor.beginDeepCloneXlation(map);
+  OdDbObjectId graphId;
+  ASSERT_TRUE(storage(db)->GetMasterBlockGraphId(master, graphId));
+  const OdDbObjectId graphCopy = valueIn(map, graphId);
+  const OdDbObjectId masterCopy = valueIn(map, master);
+  ASSERT_TRUE(hasBlock(dest, graphCopy));
+  ASSERT_TRUE(hasBlock(dest, masterCopy));
+  reactor.abortDeepClone(map);
+  EXPECT_TRUE(graphCopy.isErased());
+  EXPECT_TRUE(masterCopy.isErased());
+  reactor.endDeepClone(map);
+  EXPECT_TRUE(watcher.Pending().empty()) << "the context is gone";
 }
 } // namespace
