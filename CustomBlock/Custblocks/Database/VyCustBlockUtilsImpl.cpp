@@ -1,5 +1,7 @@
 #include "VyCustBlockUtilsImpl.h"
 
+#include "VyCustBlockEditorHelper.h"
+
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
@@ -499,4 +501,9 @@ OdString CVyCustBlockUtilsImpl::GetParameterMTextPrefix(const OdString& value)
     prefix += L";";
   }
   return prefix;
+}
+
+CVyCustBlockEditorHelper* CVyCustBlockUtilsImpl::CreateEditorHelper(OdDbBlockReference* reference) const
+{
+  return new CVyCustBlockEditorHelper(reference);
 }

@@ -9,6 +9,9 @@
 
 #include <map>
 
+class CVyCustBlockEditorHelper;
+class OdDbBlockReference;
+
 // The module's side of the kernel's customizable-block service: queries, resets and stripping
 // of customization for the application's commands, and helpers of the module's own code.
 class CUSTBLOCKS_EXPORT CVyCustBlockUtilsImpl : public CVyCustBlockUtils
@@ -40,6 +43,8 @@ public:
   CVyDbCustBlockStoragePtr GetStorage(OdDbDatabase* database, OdDb::OpenMode mode, bool create) const;
   CVyDbCustBlockGraphPtr GetGraph(const OdDbObjectId& blockId, OdDb::OpenMode mode) const;
   CVyDbCustBlockGraphPtr GetUpdatedGraph(const OdDbObjectId& blockId) const;
+  // A helper for changing the reference's values; the caller owns it.
+  CVyCustBlockEditorHelper* CreateEditorHelper(OdDbBlockReference* reference) const;
 
   // A value typed in for a resbuf of the type code; null when the text does not convert or the
   // code takes no text.

@@ -14,6 +14,8 @@
 #include "DbXrecord.h"
 #include "RxEvent.h"
 #include "VyCustBlockDeepClone.h"
+#include "VyCustBlockEditorHelper.h"
+#include "VyCustBlockUtilsImpl.h"
 
 #include "cvyaccessors.h"
 #include "cvysystemservicesimpl.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -610,5 +613,55 @@ TEST_F(DeepCloneTest, AnAbortedCloneLeavesNoGraphOrMasterCopy)
   EXPECT_TRUE(masterCopy.isErased());
   reactor.endDeepClone(map);
   EXPECT_TRUE(watcher.Pending().empty()) << "the context is gone";
+}
+
+// The reference editor helper: values changed through it belong to that reference alone.
+TEST_F(InstanceTest, TheEditorHelperSplitsASharedInstanceBlock)
+{
+  OdDbDatabasePtr db = drawing();
+  CVyCustBlockUtilsImpl utils;
+  const OdDbObjectId shared = instanceOf(db, master);
+  setValue(db, shared, 5);
+  const OdDbObjectId first = reference(db, shared);
+  const OdDbObjectId second = reference(db, shared);
+  for (const OdDbObjectId& refId : {first, second}) {
+    OdDbBlockReferencePtr ref = refId.safeOpenObject(OdDb::kForWrite);
+    std::unique_ptr<CVyCustBlockEditorHelper> helper(utils.CreateEditorHelper(ref.get()));
+    CVyDbCustBlockGraphPtr graph = helper->GetRepresentation(OdDb::kForWrite);
+    ASSERT_FALSE(graph.isNull());
+    ValueKind::cast(graph->GetNode(kindId).get())->m_value = refId == first ? 21 : 22;
+  }
+  const OdDbObjectId firstBlock = blockOf(first);
+  const OdDbObjectId secondBlock = blockOf(second);
+  EXPECT_NE(firstBlock, shared) << "the first reference got a block of its own";
+  EXPECT_EQ(secondBlock, shared) << "the second was then alone on the shared block";
+  EXPECT_EQ(valueOf(db, firstBlock), 21);
+  EXPECT_EQ(valueOf(db, secondBlock), 22);
+}
+
+TEST_F(InstanceTest, TheEditorHelperReadingOnlyOrOnAPlainBlockChangesNothing)
+{
+  OdDbDatabasePtr db = drawing();
+  CVyCustBlockUtilsImpl utils;
+  const OdDbObjectId shared = instanceOf(db, master);
+  setValue(db, shared, 5);
+  const OdDbObjectId first = reference(db, shared);
+  reference(db, shared);
+  {
+    OdDbBlockReferencePtr ref = first.safeOpenObject(OdDb::kForWrite);
+    CVyCustBlockEditorHelper helper(ref.get());
+    CVyDbCustBlockGraphPtr graph = helper.GetRepresentation(OdDb::kForRead);
+    ASSERT_FALSE(graph.isNull());
+    ValueKind::cast(graph->GetNode(kindId).get())->m_value = 99;
+  }
+  EXPECT_EQ(blockOf(first), shared) << "no block of its own";
+  EXPECT_EQ(valueOf(db, shared), 5) << "nothing saved";
+  const OdDbObjectId plainRef = reference(db, block(db, L"PLAIN"));
+  OdDbBlockReferencePtr ref = plainRef.safeOpenObject(OdDb::kForWrite);
+  CVyCustBlockEditorHelper helper(ref.get());
+  EXPECT_TRUE(helper.GetRepresentation(OdDb::kForRead).isNull());
+  EXPECT_TRUE(helper.GetRepresentation(OdDb::kForWrite).isNull());
+  CVyCustBlockEditorHelper none(nullptr);
+  EXPECT_TRUE(none.GetRepresentation(OdDb::kForWrite).isNull());
 }
 } // namespace
