@@ -3,6 +3,7 @@
 #include "custblocktestsupport.h"
 
 #include "VyCustBlockUtilsImpl.h"
+#include "VyDbCustBlockReference.h"
 
 #include "DbBlockReference.h"
 #include "DbBlockTable.h"
@@ -238,5 +239,37 @@ TEST_F(BlockUtilsTest, WarningsAreClearedForEveryDrawingWhenWritten)
   utils.WriteWarnings(nullptr);
   EXPECT_TRUE(utils.Warnings().empty());
   EXPECT_EQ(CVyCustBlockUtils::Get(), &utils);
+}
+
+TEST_F(BlockUtilsTest, TheReferenceAndDefinitionWrappersAnswerThroughTheService)
+{
+  OdDbDatabasePtr db = newDrawing();
+  const OdDbObjectId empty = master(db, L"EMPTY", false);
+  const OdDbObjectId m = master(db, L"Window");
+  const OdDbObjectId inst = instance(db, m);
+  const OdDbObjectId onMaster = reference(db, m);
+  const OdDbObjectId onInstance = reference(db, inst);
+  const OdDbObjectId onEmpty = reference(db, empty);
+  EXPECT_TRUE(CVyDbCustomBlockTableRecord(empty).IsCustomBlock()) << "registered at all";
+  EXPECT_FALSE(CVyDbCustBlockReference(onEmpty).IsCustomBlock()) << "no elements";
+  EXPECT_TRUE(CVyDbCustBlockReference(onMaster).IsCustomBlock());
+  EXPECT_EQ(CVyDbCustBlockReference(onMaster).GetMasterBlockTableRecord(), m);
+  EXPECT_TRUE(CVyDbCustBlockReference(onMaster).GetAnonymousBlockTableRecord().isNull());
+  EXPECT_EQ(CVyDbCustBlockReference(onInstance).GetAnonymousBlockTableRecord(), inst);
+  OdDbObjectIdArray ids;
+  CVyDbCustomBlockTableRecord(m).GetAnonymousBlockIds(ids);
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(ids[0], inst);
+  EXPECT_TRUE(CVyDbCustomBlockTableRecord(inst).UpdateAnonymousBlocks());
+  const OdDbObjectId rebuilt = blockOf(onInstance);
+  EXPECT_NE(rebuilt, inst);
+  EXPECT_TRUE(utils.IsCustomBlock(rebuilt, false));
+  // A static block: the reference keeps a block the storage no longer knows.
+  CVyDbCustBlockReference wrapper(onInstance);
+  ASSERT_TRUE(wrapper.ConvertToStaticBlock());
+  const OdDbObjectId fixed = blockOf(onInstance);
+  EXPECT_FALSE(utils.IsCustomBlock(fixed, false));
+  EXPECT_TRUE(OdDbBlockTableRecordPtr(fixed.safeOpenObject())->isAnonymous());
+  EXPECT_FALSE(CVyDbCustBlockReference(OdDbObjectId()).ConvertToStaticBlock());
 }
 } // namespace
