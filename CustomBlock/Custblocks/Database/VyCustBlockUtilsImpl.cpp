@@ -468,7 +468,7 @@ OdString CVyCustBlockUtilsImpl::GetParameterMTextFont(const OdString& value, boo
   italic = false;
   QString family;
   const QStringList words =
-    QString::fromStdWString(std::wstring(value.c_str())).split(QLatin1Char(' '), QString::SkipEmptyParts);
+    QString::fromStdWString(std::wstring(value.c_str())).split(QLatin1Char(' '), Qt::SkipEmptyParts);
   for (const QString& word : words) {
     if (word.compare(QLatin1String("italic"), Qt::CaseInsensitive) == 0) {
       italic = true;
