@@ -1419,6 +1419,23 @@ void DxfLoader::readTables(std::size_t& i)
         const OdUInt64 rh = handleOf(i + 1, recEnd);
         readObject(rec, i + 1, recEnd);
         OdDbKeptGroups unread = m_filer.takeUnread();
+        // The record's handle is read already and its writer writes it: a handle group among the
+        // kept ones would be written after it in one save and passed over as that one in the next.
+        // Of a dimension style the handle is 105 (its 5 is the arrow block's name).
+        const int handleCode = tk == kDimstyleTable ? 105 : 5;
+        for (auto g = unread.begin(); g != unread.end();) {
+          if (g->code != handleCode) {
+            ++g;
+            continue;
+          }
+          std::uint64_t value = 0;
+          // An R12 record may give its handle after its name: that one is the handle read.
+          if (!(InFiler::parseHex(g->value, value) && value == rh))
+            repair(m_s.where(at(i)) + L": the " + OdString(std::string(tableName)) + L" record \"" +
+                   rec->getName() + L"\" holds a second handle (group " + OdString(std::to_string(handleCode)) +
+                   L") \"" + OdString(g->value.substr(0, 40)) + L"\"; left out");
+          g = unread.erase(g);
+        }
         if (!unread.empty())
           m_extra->recordGroups[rh] = std::move(unread);
         // A shape file's style has no name: its file is what the drawing's shapes are found in.

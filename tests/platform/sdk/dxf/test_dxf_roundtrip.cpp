@@ -707,3 +707,51 @@ TEST_F(DxfRoundTripTest, AnR12PolylineInPaperSpaceKeepsItsVerticesInItsBlock)
     kinds.push_back(it->entity()->isA()->dxfName().toUtf8());
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "POLYLINE"), 1) << ::testing::PrintToString(kinds);
 }
+
+// A table record's handle group (5, of a dimension style 105) that stands again among its other
+// groups is left out and said so: kept, the first save wrote it after the record's own handle and
+// the next read passed it over as that one, so the second save differed. A dimension style's 5 is
+// its arrow block and an R12 record's handle after its name is the one read: both stay as they are.
+TEST_F(DxfRoundTripTest, ASecondHandleOfATableRecordIsLeftOutAndSaid)
+{
+  const std::string acad = "100\nAcDbRegAppTableRecord\n  2\nACAD\n 70\n0\n";
+  const std::string standard = "100\nAcDbDimStyleTableRecord\n  2\nStandard\n 70\n0\n";
+  const std::string r12Acad = "  0\nAPPID\n  5\n2A\n  2\nACAD\n 70\n0\n";
+  struct Case
+  {
+    const char* what;
+    std::string fixture, from, to, record, handle;
+    std::size_t repairs;
+  };
+  const Case cases[] = {
+    {"two more handles", "all_r2018.dxf", acad, acad + "  5\n7A\n  5\n7B\n", "  2\nACAD\n", "\n  5\n", 2},
+    {"one more handle", "all_r2018.dxf", acad, acad + "  5\n7A\n", "  2\nACAD\n", "\n  5\n", 1},
+    {"a dimension style's second 105", "all_r2018.dxf", standard, standard + "105\n7C\n", "  2\nStandard\n", "\n105\n", 1},
+    {"an R12 handle after the name", "all_r12.dxf", r12Acad, "  0\nAPPID\n  2\nACAD\n 70\n0\n  5\n2A\n", "  2\nACAD\n", "\n  5\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string source = fixture(c.fixture);
+    ASSERT_NE(source.find(c.from), std::string::npos);
+    OdDbDatabasePtr first = newDrawing();
+    ASSERT_NO_THROW(readDxf(first, replaceAll(source, c.from, c.to)));
+    const std::vector<OdString> repairs = oddbDxfReadRepairs(first);
+    ASSERT_EQ(repairs.size(), c.repairs);
+    for (const OdString& line : repairs)
+      EXPECT_NE(line.find(L"holds a second handle"), -1) << line.toUtf8();
+    const std::string written = writeDxf(first, OdDb::kDHL_1032);
+    // The record keeps one handle: none of the others is written after its name.
+    const std::size_t at = written.find(c.record);
+    ASSERT_NE(at, std::string::npos);
+    const std::string rest = written.substr(at, written.find("  0\n", at) - at);
+    EXPECT_EQ(rest.find(c.handle), std::string::npos) << rest;
+    OdDbDatabasePtr second = newDrawing();
+    ASSERT_NO_THROW(readDxf(second, written));
+    EXPECT_TRUE(oddbDxfReadRepairs(second).empty());
+    EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+  }
+  // The R12 record keeps the handle it gave after its name.
+  OdDbDatabasePtr r12 = newDrawing();
+  ASSERT_NO_THROW(readDxf(r12, replaceAll(fixture("all_r12.dxf"), r12Acad, "  0\nAPPID\n  2\nACAD\n 70\n0\n  5\n2A\n")));
+  EXPECT_NE(writeDxf(r12, OdDb::kDHL_1032).find("  5\n2A\n330\n"), std::string::npos);
+}
