@@ -1436,8 +1436,25 @@ void DxfLoader::readTables(std::size_t& i)
                    L") \"" + OdString(g->value.substr(0, 40)) + L"\"; left out");
           g = unread.erase(g);
         }
-        if (!unread.empty())
+        if (!unread.empty()) {
+          std::vector<std::pair<int, unsigned>> taken;
+          for (const OdDbKeptGroup& g : unread)
+            if (std::none_of(taken.begin(), taken.end(), [&](const auto& t) { return t.first == g.code; }))
+              taken.emplace_back(g.code, 0u);
+          for (auto& [code, count] : taken) {
+            const std::size_t kept = static_cast<std::size_t>(std::count_if(
+              unread.begin(), unread.end(), [c = code](const OdDbKeptGroup& g) { return g.code == c; }));
+            std::size_t all = 0;
+            for (std::size_t j = i + 1; j < recEnd; ++j)
+              all += at(j).code == code;
+            count = static_cast<unsigned>(all > kept ? all - kept : 0);
+          }
+          taken.erase(std::remove_if(taken.begin(), taken.end(), [](const auto& t) { return t.second == 0; }),
+                      taken.end());
+          if (!taken.empty())
+            m_extra->recordTaken[rh] = std::move(taken);
           m_extra->recordGroups[rh] = std::move(unread);
+        }
         // A shape file's style has no name: its file is what the drawing's shapes are found in.
         const OdDbTextStyleTableRecord* shapeStyle =
           tk == kStyleTable ? dynamic_cast<const OdDbTextStyleTableRecord*>(rec.get()) : nullptr;

@@ -755,3 +755,25 @@ TEST_F(DxfRoundTripTest, ASecondHandleOfATableRecordIsLeftOutAndSaid)
   ASSERT_NO_THROW(readDxf(r12, replaceAll(fixture("all_r12.dxf"), r12Acad, "  0\nAPPID\n  2\nACAD\n 70\n0\n  5\n2A\n")));
   EXPECT_NE(writeDxf(r12, OdDb::kDHL_1032).find("  5\n2A\n330\n"), std::string::npos);
 }
+
+// Groups a table record keeps beside ones of the same code that its reader takes (a view
+// centre's y, 22, twice more on its own) are all written and read back as kept: the writer's own
+// group stood for one of them, so the first save lost one and the second save another.
+TEST_F(DxfRoundTripTest, KeptGroupsBesideOnesOfTheirCodeThatTheRecordReadsStayFromSaveToSave)
+{
+  const std::string source = fixture("all_r2018.dxf");
+  const std::string twist = " 50\n0.0\n 51\n0.0\n";
+  ASSERT_NE(source.find(twist), std::string::npos);
+  OdDbDatabasePtr first = newDrawing();
+  ASSERT_NO_THROW(readDxf(first, replaceAll(source, twist, twist + " 22\n7.5\n 22\n8.5\n")));
+  const std::string written = writeDxf(first, OdDb::kDHL_1032);
+  EXPECT_NE(written.find(" 22\n7.5\n"), std::string::npos);
+  EXPECT_NE(written.find(" 22\n8.5\n"), std::string::npos);
+  OdDbDatabasePtr second = newDrawing();
+  ASSERT_NO_THROW(readDxf(second, written));
+  EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+  // The view's own centre is the one its 12 and 22 gave.
+  OdDbViewportTablePtr table = OdDbViewportTable::cast(second->getViewportTableId().safeOpenObject());
+  OdDbViewportTableRecordPtr active = OdDbViewportTableRecord::cast(table->getAt(L"*Active").safeOpenObject());
+  EXPECT_EQ(active->centerPoint(), OdGePoint2d(0.0, 0.0));
+}
