@@ -484,8 +484,10 @@ private:
   // the drawing takes the objects and given their owners after.
   void ownListedObjects();
   void giveListedObjectsTheirOwners();
+  void giveLetGoObjectsTheirOwners();
   std::unordered_set<OdUInt64> m_ownerless;
   std::vector<OdUInt64> m_dictionaries;
+  std::vector<OdDbObjectId> m_letGo; // taken from a dictionary by completeDrawing
   void applyHeader();
   template <class T>
   void readHeaderValue(const HeaderVar& v, T& field);
@@ -2302,6 +2304,7 @@ void DxfLoader::ownListedObjects()
         !p.obj->isKindOf(OdDbSymbolTable::desc()))
       ownerless.insert(p.handle);
   }
+  m_dictionaries = std::move(dictionaries);
   if (ownerless.empty())
     return;
   // A dictionary of a class this SDK keeps as it was filed (one with a default) lists its
@@ -2325,11 +2328,12 @@ void DxfLoader::ownListedObjects()
            L") owns it");
   }
   m_ownerless = std::move(ownerless);
-  m_dictionaries = std::move(dictionaries);
 }
 
 void DxfLoader::giveListedObjectsTheirOwners()
 {
+  if (m_ownerless.empty())
+    return;
   for (OdUInt64 h : m_dictionaries) {
     const OdDbObjectId dictId = idOf(h);
     OdDbDictionaryPtr dict = OdDbDictionary::cast(dictId.openObject());
@@ -2348,6 +2352,31 @@ void DxfLoader::giveListedObjectsTheirOwners()
     }
   }
   decltype(m_ownerless)().swap(m_ownerless);
+}
+
+void DxfLoader::giveLetGoObjectsTheirOwners()
+{
+  // An object that making the drawing complete took from a dictionary (a root entry or a layout
+  // not of its kind) has no owner; the next read of a save would give it to another dictionary
+  // that lists it, so it goes there now.
+  const OdDbObjectId nodId = OdDbDatabaseImpl::of(m_db)->m_nod;
+  for (const OdDbObjectId& id : m_letGo) {
+    OdDbObjectPtr obj = id.openObject();
+    if (!obj || !obj->ownerId().isNull() || obj->isErased() || id == nodId || obj->isKindOf(OdDbEntity::desc()) ||
+        obj->isKindOf(OdDbSymbolTable::desc()))
+      continue;
+    for (OdUInt64 h : m_dictionaries) {
+      const OdDbObjectId dictId = idOf(h);
+      OdDbDictionaryPtr dict = dictId == id ? OdDbDictionaryPtr() : OdDbDictionary::cast(dictId.openObject());
+      if (!dict || dict->isErased() || !dict->has(id))
+        continue;
+      OdDbObjectImpl::of(obj.get())->m_ownerId = dictId;
+      repair(OdString(L"The object of handle ") + id.getHandle().ascii() +
+             L" has no owner; the dictionary that lists it (handle " + OdDbHandle(h).ascii() + L") owns it");
+      break;
+    }
+  }
+  decltype(m_letGo)().swap(m_letGo);
   decltype(m_dictionaries)().swap(m_dictionaries);
 }
 
@@ -2471,6 +2500,7 @@ void DxfLoader::commit()
     });
   giveListedObjectsTheirOwners();
   completeDrawing();
+  giveLetGoObjectsTheirOwners();
   applyDictionaryNames();
   // What the drawing was made complete with, and what that changed, is as read too.
   onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
@@ -2567,6 +2597,7 @@ void DxfLoader::completeDrawing()
       const OdDbObjectId id = nod ? nod->getAt(name) : OdDbObjectId();
       if (!id.isNull() && OdDbDictionary::cast(id.openObject()).isNull()) {
         nod->remove(name);
+        m_letGo.push_back(id);
         repair(OdString(L"The root dictionary's entry ") + name + L" is not a dictionary; a new one is made");
       }
     }
@@ -2579,6 +2610,8 @@ void DxfLoader::completeDrawing()
     layouts->remove(name);
     if (OdDbLayoutPtr layout = OdDbLayout::cast(id.openObject(OdDb::kForWrite)))
       layout->erase();
+    else
+      m_letGo.push_back(id);
     repair(OdString(L"Layout \"") + name + L"\": " + why + L"; dropped");
   };
   auto linkedLayout = [&](const OdDbObjectId& btrId) {

@@ -777,3 +777,43 @@ TEST_F(DxfRoundTripTest, KeptGroupsBesideOnesOfTheirCodeThatTheRecordReadsStayFr
   OdDbViewportTableRecordPtr active = OdDbViewportTableRecord::cast(table->getAt(L"*Active").safeOpenObject());
   EXPECT_EQ(active->centerPoint(), OdGePoint2d(0.0, 0.0));
 }
+
+// A root dictionary entry that is not a dictionary is dropped; the object it named, left without
+// an owner, goes to a dictionary that still lists it in the same read, as the next read of a save
+// would give it there: the second save is the first.
+TEST_F(DxfRoundTripTest, AnObjectARootEntryLetsGoOfGoesToADictionaryThatListsItInTheSameRead)
+{
+  const std::string source = fixture("all_r2018.dxf");
+  const std::string mline = "  3\nACAD_MLINESTYLE\n350\n10\n";
+  const std::string colors = "  0\nDICTIONARY\n  5\nB\n330\nA\n100\nAcDbDictionary\n281\n1\n";
+  const std::string xrecord = "  0\nXRECORD\n  5\n4C\n330\nA\n";
+  for (const std::string& s : {mline, colors, xrecord, std::string("  3\nNORU_XRECORD\n350\n4C\n")})
+    ASSERT_NE(source.find(s), std::string::npos) << s;
+  const std::string named = replaceAll(source, mline, "  3\nACAD_MLINESTYLE\n350\n4C\n");
+  struct Case
+  {
+    const char* what;
+    std::string text, owner;
+  };
+  const Case cases[] = {
+    // The root lists the record under another name as well: it stays the root's.
+    {"listed by the root under another name", named, "A"},
+    // A record of no owner that another dictionary lists goes to that one.
+    {"listed by another dictionary",
+     replaceAll(replaceAll(replaceAll(named, "  3\nNORU_XRECORD\n350\n4C\n", ""), xrecord, "  0\nXRECORD\n  5\n4C\n"),
+                colors, colors + "  3\nNOTE\n350\n4C\n"),
+     "B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdDbDatabasePtr first = newDrawing();
+    ASSERT_NO_THROW(readDxf(first, c.text));
+    const OdDbObjectId record = first->getOdDbObjectId(OdDbHandle(0x4C));
+    ASSERT_FALSE(record.isNull());
+    EXPECT_EQ(record.safeOpenObject()->ownerId().getHandle().ascii().toUtf8(), c.owner);
+    const std::string written = writeDxf(first, OdDb::kDHL_1032);
+    OdDbDatabasePtr second = newDrawing();
+    ASSERT_NO_THROW(readDxf(second, written));
+    EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+  }
+}
