@@ -1063,6 +1063,8 @@ OdDbObjectId InFiler::rdObjectId()
   const OdDbHandle h = rdHandle();
   if (h.isNull() || !m_db)
     return OdDbObjectId();
+  if (h.value() < (1ull << 62))
+    m_referencedTop = std::max<std::uint64_t>(m_referencedTop, h.value() + 1);
   return OdDbObjectId(m_db, h);
 }
 

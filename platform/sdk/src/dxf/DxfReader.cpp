@@ -2488,7 +2488,8 @@ void DxfLoader::commit()
   m_d->m_ucsTable = idOf(m_tables[kUcsTable]);
   m_d->m_regAppTable = idOf(m_tables[kAppidTable]);
   m_d->m_nod = idOf(m_nod);
-  m_d->m_handseed = std::max<OdUInt64>(std::max<OdUInt64>(m_d->m_handseed, m_seed), m_keptTop);
+  m_d->m_handseed = std::max<OdUInt64>(std::max<OdUInt64>(m_d->m_handseed, m_seed),
+                                       std::max<OdUInt64>(m_keptTop, m_filer.referencedTop()));
   m_d->m_originalVersion = m_version;
   m_d->m_dxfExtra = m_extra;
   // Every object read (all the drawing holds now) is closed.

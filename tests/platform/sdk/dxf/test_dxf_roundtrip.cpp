@@ -10,6 +10,7 @@
 #include "DbDimStyleTable.h"
 #include "DbDimStyleTableRecord.h"
 #include "DbDxfIo.h"
+#include "DbLine.h"
 #include "DbText.h"
 #include "DbViewTable.h"
 #include "DbViewTableRecord.h"
@@ -816,4 +817,29 @@ TEST_F(DxfRoundTripTest, AnObjectARootEntryLetsGoOfGoesToADictionaryThatListsItI
     ASSERT_NO_THROW(readDxf(second, written));
     EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
   }
+}
+
+// A handle that an object of a damaged file names and no object of it holds (a root entry's, at
+// the file's handle seed) is given to no object made later: the entry named what the read made
+// (a layout), and the next read of the save dropped it as no dictionary.
+TEST_F(DxfRoundTripTest, AHandleAFileNamesAndHoldsNoObjectIsGivenToNoNewObject)
+{
+  const std::string source = fixture("all_r2018.dxf");
+  const std::string seed = "$HANDSEED\n  5\n54\n";
+  const std::string root = "  3\nNORU_XRECORD\n350\n4C\n";
+  ASSERT_NE(source.find(seed), std::string::npos);
+  ASSERT_NE(source.find(root), std::string::npos);
+  OdDbDatabasePtr first = newDrawing();
+  ASSERT_NO_THROW(readDxf(first, replaceAll(source, root, root + "  3\nNORU_GONE\n350\n54\n")));
+  {
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(first->getModelSpaceId().safeOpenObject(OdDb::kForWrite));
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(1, 1, 0));
+    ms->appendOdDbEntity(line);
+    EXPECT_GT(line->objectId().getHandle().value(), 0x54u);
+  }
+  const std::string written = writeDxf(first, OdDb::kDHL_1032);
+  OdDbDatabasePtr second = newDrawing();
+  ASSERT_NO_THROW(readDxf(second, written));
+  EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
 }
