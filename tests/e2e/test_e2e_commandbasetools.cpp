@@ -74,4 +74,23 @@ TEST_F(CommandBaseToolsRun, AQuietSelectionWithModeXTakesEveryEntityOfTheOpenedD
   EXPECT_TRUE(result.out.contains(QStringLiteral("quiet X: 5100 4 OdDbCircle,OdDbLine,OdDbLine,OdDbLine")))
     << result.out.toStdString();
 }
+
+TEST_F(CommandBaseToolsRun, AQuietSelectionWithAFilterTakesOnlyTheLinesTheApiObjectPasses)
+{
+  const QStringList made = runEzdxf("import sys, ezdxf\n"
+                                    "d = ezdxf.new('R2018')\n"
+                                    "m = d.modelspace()\n"
+                                    "m.add_line((0, 0), (10, 0))\n"
+                                    "m.add_circle((3, 3), 2)\n"
+                                    "m.add_arc((0, 0), 1, 0, 90)\n"
+                                    "d.layout('Layout1').add_line((1, 1), (2, 2))\n"
+                                    "d.saveas(sys.argv[1])\n"
+                                    "print('made')\n",
+                                    {file(QStringLiteral("plan.dxf"))});
+  ASSERT_EQ(made, QStringList{QStringLiteral("made")});
+  const RunResult result = batch("_NORUTESTQUIETLINES\n", {QStringLiteral("-ld"), QStringLiteral("NoruTestQuietInput.tx"),
+                                                           file(QStringLiteral("plan.dxf"))});
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+  EXPECT_TRUE(result.out.contains(QStringLiteral("quiet lines: 5100 2 OdDbLine,OdDbLine"))) << result.out.toStdString();
+}
 } // namespace

@@ -2,7 +2,16 @@
 
 #include "VyCustBlockElementImpl.h"
 
+#include "DbBlockReference.h"
+#include "DbBlockTable.h"
 #include "DbBlockTableRecord.h"
+#include "DbIdMapping.h"
+#include "RxEvent.h"
+#include "cvyaccessors.h"
+#include "cvysystemservices.h"
+#include "cvyutils.h"
+
+#include <QCoreApplication>
 #include "DbDatabase.h"
 #include "DbDictionary.h"
 #include "DbDxfFiler.h"
@@ -11,6 +20,7 @@
 #include "OdError.h"
 
 #include <map>
+#include <vector>
 
 ODRX_DEFINE_RTTI_MEMBERS(CVyDbCustBlockStorage, OdDbObject)
 OdRxObjectPtr CVyDbCustBlockStorage::pseudoConstructor()
@@ -291,40 +301,92 @@ bool CVyDbCustBlockStorage::AppendMasterBlock(const OdDbObjectId& blockId, CVyDb
   OdDbDatabase* db = blockId.database();
   if (!graph || !db || m_pImpl->Find(blockId) || (database() && database() != db))
     return false;
+  OdDbObjectId graphId = graph->objectId();
+  if (graphId.isNull()) {
+    if (OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForRead).get()).isNull())
+      return false;
+    graphId = db->addOdDbObject(graph);
+  } else if (graph->database() != db) {
+    return false;
+  }
+  return AppendMasterBlock(blockId, graphId);
+}
+
+bool CVyDbCustBlockStorage::AppendMasterBlock(const OdDbObjectId& blockId, const OdDbObjectId& graphIdIn)
+{
+  OdDbDatabase* db = blockId.database();
+  if (!db || (database() && database() != db))
+    return false;
+  const CVyDbCustBlockStorageImpl::Block* old = m_pImpl->Find(blockId);
+  const bool wasMaster = old && old->IsMaster();
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForRead).get());
   if (block.isNull())
     return false;
+  OdDbObjectId graphId = graphIdIn;
+  CVyDbCustBlockGraphPtr graph;
+  if (graphId.isNull()) {
+    graph = CVyDbCustBlockGraph::createObject();
+    graphId = db->addOdDbObject(graph.get());
+  } else {
+    if (graphId.database() != db)
+      return false;
+    graph = CVyDbCustBlockGraph::cast(graphId.openObject(OdDb::kForWrite).get());
+    if (graph.isNull())
+      return false;
+  }
   assertWriteEnabled();
-  OdDbObjectId graphId = graph->objectId();
-  if (graphId.isNull())
-    graphId = db->addOdDbObject(graph);
-  else if (graph->database() != db)
-    return false;
-  graph->setOwnerId(objectId());
-  graph->SetBlockDefinitionId(blockId);
+  if (CVyDbCustBlockStorageImpl::Block* entry = m_pImpl->Find(blockId)) {
+    if (entry->IsMaster() && entry->graphId != graphId) {
+      OdDbObjectPtr oldGraph = entry->graphId.openObject(OdDb::kForWrite);
+      if (!oldGraph.isNull())
+        oldGraph->erase();
+    }
+    CVyDbCustBlockStorageImpl::EraseCustomData(*entry);
+  }
   CVyDbCustBlockStorageImpl::Block entry;
   entry.blockId = blockId;
   entry.name = block->getName();
   entry.graphId = graphId;
   entry.masterId = blockId;
   m_pImpl->m_entries[blockId] = entry;
+  graph->setOwnerId(objectId());
+  graph->SetBlockDefinitionId(blockId);
+  if (wasMaster)
+    for (auto& e : m_pImpl->m_entries)
+      if (e.second.masterId == blockId)
+        e.second.graphId = graphId;
+  CleanUp();
   return true;
 }
 
-bool CVyDbCustBlockStorage::RemoveBlock(const OdDbObjectId& blockId, bool)
+bool CVyDbCustBlockStorage::RemoveBlock(const OdDbObjectId& blockId, bool repoint)
 {
-  CVyDbCustBlockStorageImpl::Block* entry = m_pImpl->Find(blockId);
+  const CVyDbCustBlockStorageImpl::Block* entry = m_pImpl->Find(blockId);
   if (!entry)
     return false;
   assertWriteEnabled();
   if (entry->IsMaster()) {
     OdDbObjectIdArray instances;
-    for (const auto& e : m_pImpl->m_entries)
-      if (e.second.masterId == blockId && e.first != blockId)
-        instances.append(e.first);
+    GetAllBlockInstancesForMasterBlock(blockId, instances);
     for (const OdDbObjectId& id : instances)
-      m_pImpl->RemoveBlockData(id);
+      RemoveBlock(id, true);
+  } else if (repoint && !entry->masterId.isNull() && !entry->masterId.isErased()) {
+    const OdDbObjectId masterId = entry->masterId;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite).get());
+    if (!block.isNull()) {
+      OdDbObjectIdArray references;
+      block->getBlockReferenceIds(references, true, false);
+      block.release();
+      for (const OdDbObjectId& id : references) {
+        OdDbBlockReferencePtr ref = OdDbBlockReference::cast(id.openObject(OdDb::kForWrite).get());
+        if (!ref.isNull())
+          ref->setBlockTableRecord(masterId);
+      }
+    }
   }
+  CVyDbCustBlockGraphPtr copy;
+  if (!blockId.isErased() && GetUpdatedGraph(blockId, copy) && !copy.isNull())
+    copy->Reset(blockId, true);
   m_pImpl->RemoveBlockData(blockId);
   return true;
 }
@@ -438,5 +500,437 @@ void CVyDbCustBlockStorage::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrString(100, entry.name);
     filer->wrObjectId(entry.IsMaster() ? 360 : 330, entry.graphId);
     filer->wrObjectId(360, entry.customDataId);
+  }
+}
+
+namespace
+{
+const OdChar kPurgePreventor[] = L"VyPurgePreventor";
+
+OdDbDatabase* databaseOf(const OdDbObjectId& id) { return id.isNull() ? nullptr : id.database(); }
+
+// Renames the copy "*U" before references are translated, so the table gives it a fresh
+// anonymous name instead of a clash with its source.
+class BlockTableRecordCloner : public OdRxEventReactor
+{
+public:
+  explicit BlockTableRecordCloner(const OdDbObjectId& blockId) : m_blockId(blockId)
+  {
+    if (OdRxEventPtr events = odrxEvent())
+      events->addReactor(this);
+  }
+  ~BlockTableRecordCloner() override
+  {
+    if (OdRxEventPtr events = odrxEvent())
+      events->removeReactor(this);
+  }
+  BlockTableRecordCloner(const BlockTableRecordCloner&) = delete;
+  BlockTableRecordCloner& operator=(const BlockTableRecordCloner&) = delete;
+
+  // Lives on the stack: the event object must not delete it.
+  void addRef() override {}
+  void release() override {}
+  long numRefs() const override { return 1; }
+
+  void beginDeepCloneXlation(OdDbIdMapping& mapping) override
+  {
+    OdDbIdPair pair(m_blockId);
+    if (!mapping.compute(pair) || pair.value().isNull())
+      return;
+    OdDbBlockTableRecordPtr copy = OdDbBlockTableRecord::cast(pair.value().openObject(OdDb::kForWrite).get());
+    if (!copy.isNull())
+      copy->setName(OdString(L"*U"));
+  }
+
+private:
+  OdDbObjectId m_blockId;
+};
+
+void pointReferencesAt(const OdDbObjectIdArray& references, const OdDbObjectId& blockId)
+{
+  for (const OdDbObjectId& id : references) {
+    OdDbBlockReferencePtr ref = OdDbBlockReference::cast(id.openObject(OdDb::kForWrite).get());
+    if (!ref.isNull())
+      ref->setBlockTableRecord(blockId);
+  }
+}
+
+void eraseObject(const OdDbObjectId& id)
+{
+  OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+  if (!object.isNull())
+    object->erase();
+}
+} // namespace
+
+OdDbObjectId CVyDbCustBlockStorage::CopyBlockTableRecord(const OdDbObjectId& blockId,
+                                                         OdSmartPtr<OdDbIdMapping>& mapping)
+{
+  if (blockId.isNull())
+    return OdDbObjectId();
+  mapping = OdDbIdMapping::createObject();
+  OdDbObjectPtr block = blockId.openObject(OdDb::kForRead);
+  OdDbDatabase* db = blockId.database();
+  if (block.isNull() || !db)
+    return OdDbObjectId();
+  const OdDbObjectId ownerId = block->ownerId();
+  block.release();
+  OdDbObjectIdArray ids;
+  ids.append(blockId);
+  {
+    BlockTableRecordCloner cloner(blockId);
+    db->deepCloneObjects(ids, ownerId, *mapping, false);
+  }
+  OdDbIdPair pair(blockId);
+  if (!mapping->compute(pair) || pair.value().isNull())
+    return OdDbObjectId();
+  RemoveBlockCustomization(pair.value(), true, true);
+  return pair.value();
+}
+
+bool CVyDbCustBlockStorage::CreateBlockInstance(const OdDbObjectId& sourceId, OdDbObjectId& newBlockId)
+{
+  OdResBufPtr data;
+  OdDbDatabase* db = database();
+  if (!db || !GetCustomData(sourceId, data))
+    return false;
+  OdDbObjectId masterId;
+  OdDbObjectId graphId;
+  if (!GetMasterBlockId(sourceId, masterId) || !GetMasterBlockGraphId(sourceId, graphId) || graphId.isNull())
+    return false;
+  assertWriteEnabled();
+  OdDbObjectPtr table = db->getBlockTableId().openObject(OdDb::kForWrite);
+  OdSmartPtr<OdDbIdMapping> mapping;
+  const OdDbObjectId copyId = CopyBlockTableRecord(sourceId, mapping);
+  OdDbBlockTableRecordPtr copy = OdDbBlockTableRecord::cast(copyId.openObject(OdDb::kForWrite).get());
+  if (copy.isNull())
+    return false;
+  if (copy->extensionDictionary().isNull())
+    copy->createExtensionDictionary();
+  OdDbDictionaryPtr xdict = OdDbDictionary::cast(copy->extensionDictionary().openObject(OdDb::kForWrite).get());
+  if (!xdict.isNull()) {
+    OdDbXrecordPtr preventor = OdDbXrecord::createObject();
+    preventor->setMergeStyle(OdDb::kDrcIgnore);
+    preventor->setXlateReferences(true);
+    OdResBufPtr rb = OdResBuf::newRb(340);
+    rb->setObjectId(masterId);
+    preventor->setFromRbChain(rb.get());
+    xdict->setAt(kPurgePreventor, preventor.get());
+  }
+  xdict.release();
+  copy.release();
+  if (!CopyBlockInstance(sourceId, masterId, copyId, *mapping)) {
+    eraseObject(copyId);
+    return false;
+  }
+  newBlockId = copyId;
+  return true;
+}
+
+bool CVyDbCustBlockStorage::CopyBlockInstance(const OdDbObjectId& sourceId, const OdDbObjectId& masterId,
+                                              const OdDbObjectId& destinationId, OdDbIdMapping& mapping)
+{
+  CVyDbCustBlockStoragePtr source = GetStorage(databaseOf(sourceId), OdDb::kForRead, false);
+  if (source.isNull() || !source->IsBlockCustomizable(sourceId))
+    return true;
+  OdDbObjectId graphId;
+  CVyDbCustBlockGraphPtr copy;
+  if (!source->GetMasterBlockGraphId(sourceId, graphId) || graphId.isNull() ||
+      !source->GetUpdatedGraph(sourceId, copy) || copy.isNull())
+    return false;
+  // The destination may be this same storage: let go of the read before opening for write.
+  source.release();
+  CVyDbCustBlockStoragePtr destination = GetStorage(databaseOf(masterId), OdDb::kForWrite, false);
+  if (destination.isNull() || !destination->IsBlockMaster(masterId))
+    return false;
+  OdDbObjectId masterGraph;
+  if (!destination->GetMasterBlockGraphId(masterId, masterGraph) || masterGraph.isNull())
+    return false;
+  CVyDbCustBlockGraphInstanceContext context(graphId.database(), 0);
+  OdResBufPtr state = copy->SaveInstance(&context);
+  ApplyMappingToCustomData(state.get(), mapping);
+  return destination->SetCustomData(masterId, destinationId, state.get());
+}
+
+bool CVyDbCustBlockStorage::ApplyMappingToCustomData(OdResBuf* data, OdDbIdMapping& mapping)
+{
+  for (OdResBuf* rb = data; rb; rb = rb->next().get()) {
+    if (rb->restype() != 330)
+      continue;
+    OdDbIdPair pair(rb->getObjectId(mapping.origDb()));
+    if (mapping.compute(pair) && !pair.value().isNull())
+      rb->setObjectId(pair.value());
+  }
+  return true;
+}
+
+namespace
+{
+struct BlockInstanceInfo
+{
+  OdDbObjectId oldBlockId;
+  OdDbObjectId newBlockId;
+  OdDbObjectIdArray references;
+  OdResBufPtr savedState;
+};
+} // namespace
+
+bool CVyDbCustBlockStorage::UpdateBlockInstances(const OdDbObjectId& masterId, const OdDbObjectIdArray* list,
+                                                 bool exclude)
+{
+  OdDbDatabase* db = databaseOf(masterId);
+  CVyDbCustBlockStoragePtr storage = GetStorage(db, OdDb::kForWrite, false);
+  if (storage.isNull() || !storage->IsBlockMaster(masterId))
+    return false;
+  OdDbObjectIdArray all;
+  storage->GetAllBlockInstancesForMasterBlock(masterId, all);
+  std::vector<BlockInstanceInfo> records;
+  for (const OdDbObjectId& id : all) {
+    if (list && list->contains(id) == exclude)
+      continue;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject(OdDb::kForRead).get());
+    if (block.isNull())
+      continue;
+    OdDbObjectIdArray references;
+    block->getBlockReferenceIds(references, true, false);
+    if (references.isEmpty()) {
+      block->upgradeOpen();
+      block->erase();
+      continue;
+    }
+    block.release();
+    CVyDbCustBlockGraphPtr copy;
+    if (!storage->GetUpdatedGraph(id, copy) || copy.isNull())
+      continue;
+    CVyDbCustBlockGraphInstanceContext context(db, CVyDbCustBlockGraphInstanceContext::kNoObjectIds |
+                                                     CVyDbCustBlockGraphInstanceContext::kComposing);
+    BlockInstanceInfo info;
+    info.oldBlockId = id;
+    info.references = references;
+    info.savedState = copy->SaveInstance(&context);
+    records.push_back(info);
+  }
+  int resets = 0;
+  for (BlockInstanceInfo& info : records) {
+    // The new block exists before the old entry goes, so a failure keeps the old block and its
+    // values as they were.
+    if (!storage->CreateBlockInstance(masterId, info.newBlockId))
+      continue;
+    storage->RemoveBlock(info.oldBlockId, true);
+    CVyDbCustBlockGraphPtr copy;
+    if (storage->GetUpdatedGraph(info.newBlockId, copy) && !copy.isNull())
+      copy->Reset(info.newBlockId, false);
+    pointReferencesAt(info.references, info.newBlockId);
+    if (copy.isNull())
+      continue;
+    CVyDbCustBlockGraphInstanceContext load(db, CVyDbCustBlockGraphInstanceContext::kNoObjectIds |
+                                                  CVyDbCustBlockGraphInstanceContext::kForEvaluate |
+                                                  CVyDbCustBlockGraphInstanceContext::kComposing);
+    if (!copy->LoadInstance(info.savedState, &load)) {
+      copy.release();
+      storage->GetUpdatedGraph(info.newBlockId, copy);
+      ++resets;
+    } else {
+      copy->EvaluateFromBlockDefinition(info.newBlockId, false);
+      for (const OdDbObjectId& ref : info.references)
+        CVyDbCustBlockGraph::UpdateAttributes(ref, nullptr);
+    }
+    if (!copy.isNull()) {
+      CVyDbCustBlockGraphInstanceContext save(db, 0);
+      OdResBufPtr state = copy->SaveInstance(&save);
+      storage->SetCustomData(info.newBlockId, state.get());
+    }
+    eraseObject(info.oldBlockId);
+  }
+  if (resets > 0)
+    if (CVySystemServices* hub = GetVySystemServices())
+      hub->WriteLine(CVyString(QCoreApplication::translate("customizable_blocks",
+                                                           "Number of reset blocks due to incompatible changes: %1.")
+                                 .arg(resets)
+                                 .toStdWString()));
+  return true;
+}
+
+bool CVyDbCustBlockStorage::CopyMasterBlock(const OdDbObjectId& sourceId, const OdDbObjectId& destinationId,
+                                            OdDbIdMapping& mapping)
+{
+  if (sourceId == destinationId)
+    return true;
+  CVyDbCustBlockStoragePtr source = GetStorage(databaseOf(sourceId), OdDb::kForRead, false);
+  if (source.isNull())
+    return true;
+  OdDbObjectId graphId;
+  CVyDbCustBlockGraphPtr graph;
+  if (source->IsBlockCustomizable(sourceId) && source->GetMasterBlockGraphId(sourceId, graphId))
+    graph = CVyDbCustBlockGraph::cast(graphId.openObject(OdDb::kForRead).get());
+  if (graph.isNull()) {
+    source->upgradeOpen();
+    source->RemoveBlock(destinationId, true);
+    return true;
+  }
+  OdResBufPtr data;
+  const bool hasData = source->GetCustomData(sourceId, data);
+  const bool sameStorage = databaseOf(sourceId) == databaseOf(destinationId);
+  if (sameStorage)
+    source.release();
+  CVyDbCustBlockStoragePtr destination = GetStorage(databaseOf(destinationId), OdDb::kForWrite, true);
+  if (destination.isNull())
+    return false;
+  OdDbIdPair pair(graphId);
+  if (!mapping.compute(pair) || !pair.isCloned() || pair.value().isNull()) {
+    if (mapping.origDb() == mapping.destDb())
+      graph->deepClone(destination.get(), mapping, false);
+    else
+      graph->wblockClone(destination.get(), mapping, false);
+  }
+  graph.release();
+  pair = OdDbIdPair(graphId);
+  if (!mapping.compute(pair) || pair.value().isNull())
+    return false;
+  OdDbObjectId clonedGraphId = pair.value();
+  // A master copied along with one of its instances would share one graph with it: a graph
+  // serves one master only, so the second gets its own copy.
+  for (const auto& e : destination->m_pImpl->m_entries)
+    if (e.second.IsMaster() && e.first != destinationId && e.second.graphId == clonedGraphId) {
+      CVyDbCustBlockGraphPtr cloned = CVyDbCustBlockGraph::cast(clonedGraphId.openObject(OdDb::kForRead).get());
+      CVyDbCustBlockGraphPtr own =
+        cloned.isNull() ? CVyDbCustBlockGraphPtr() : CVyDbCustBlockGraph::cast(cloned->clone().get());
+      if (own.isNull())
+        return false;
+      clonedGraphId = databaseOf(destinationId)->addOdDbObject(own.get());
+      break;
+    }
+  if (!destination->AppendMasterBlock(destinationId, clonedGraphId))
+    return false;
+  if (hasData && !data.isNull()) {
+    ApplyMappingToCustomData(data.get(), mapping);
+    destination->SetCustomData(destinationId, data.get());
+  }
+  CVyDbCustBlockGraphPtr copy;
+  if (destination->GetUpdatedGraph(destinationId, copy) && !copy.isNull()) {
+    copy->Reset(destinationId, false);
+    copy->Evaluate(destinationId, false);
+    CVyDbCustBlockGraphInstanceContext save(databaseOf(destinationId), 0);
+    OdResBufPtr state = copy->SaveInstance(&save);
+    destination->SetCustomData(destinationId, state.get());
+  }
+  return destination->IsBlockMaster(destinationId);
+}
+
+void CVyDbCustBlockStorage::SwapBlockIds(const OdDbObjectId& a, const OdDbObjectId& b)
+{
+  OdDbDatabase* db = database();
+  if (a.isNull() || b.isNull() || a == b || a.database() != db || b.database() != db)
+    return;
+  using Block = CVyDbCustBlockStorageImpl::Block;
+  const Block* ea = m_pImpl->Find(a);
+  const Block* eb = m_pImpl->Find(b);
+  if ((ea && !ea->IsMaster()) || (eb && !eb->IsMaster()) || (!ea && !eb))
+    return;
+  assertWriteEnabled();
+  auto& entries = m_pImpl->m_entries;
+  std::unique_ptr<Block> takenA(ea ? new Block(*ea) : nullptr);
+  std::unique_ptr<Block> takenB(eb ? new Block(*eb) : nullptr);
+  entries.erase(a);
+  entries.erase(b);
+  if (takenA)
+    entries[b] = *takenA;
+  if (takenB)
+    entries[a] = *takenB;
+  auto swapped = [&](const OdDbObjectId& id) { return id == a ? b : id == b ? a : id; };
+  OdDbObjectId graphOfA;
+  OdDbObjectId graphOfB;
+  for (auto& e : entries) {
+    if (e.second.blockId == a || e.second.masterId == a)
+      graphOfA = e.second.graphId;
+    if (e.second.blockId == b || e.second.masterId == b)
+      graphOfB = e.second.graphId;
+    e.second.blockId = swapped(e.second.blockId);
+    e.second.masterId = swapped(e.second.masterId);
+  }
+  auto setDefinition = [](const OdDbObjectId& graphId, const OdDbObjectId& blockId) {
+    CVyDbCustBlockGraphPtr graph = CVyDbCustBlockGraph::cast(graphId.openObject(OdDb::kForWrite).get());
+    if (!graph.isNull())
+      graph->SetBlockDefinitionId(blockId);
+  };
+  setDefinition(graphOfA, b);
+  setDefinition(graphOfB, a);
+  auto nameOf = [](const OdDbObjectId& id) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject(OdDb::kForRead).get());
+    return block.isNull() ? OdString() : block->getName();
+  };
+  const OdString nameA = nameOf(a);
+  const OdString nameB = nameOf(b);
+  for (auto& e : entries) {
+    if (e.second.masterId == a || e.second.blockId == a)
+      e.second.name = nameA;
+    else if (e.second.masterId == b || e.second.blockId == b)
+      e.second.name = nameB;
+  }
+}
+
+void CVyDbCustBlockStorage::RemoveBlockCustomization(const OdDbObjectId& blockId, bool customization,
+                                                     bool dynamicBlock)
+{
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite).get());
+  if (block.isNull())
+    return;
+  if (dynamicBlock) {
+    if (!block->extensionDictionary().isNull()) {
+      OdDbDictionaryPtr xdict = OdDbDictionary::cast(block->extensionDictionary().openObject(OdDb::kForWrite).get());
+      if (!xdict.isNull()) {
+        eraseObject(xdict->getAt(L"ACAD_ENHANCEDBLOCK"));
+        xdict->remove(L"ACAD_ENHANCEDBLOCK");
+        xdict->remove(L"AcDbDynamicBlockRoundTripPurgePreventer");
+      }
+      xdict.release();
+      block->releaseExtensionDictionary();
+    }
+    static const OdChar* const apps[] = {L"AcDbBlockRepETag", L"ACAD", L"AcDbDynamicBlockGUID",
+                                         L"AcDbDynamicBlockTrueName", L"AcDbDynamicBlockTrueName2"};
+    for (const OdChar* app : apps) {
+      if (block->xData(app).isNull())
+        continue;
+      OdResBufPtr rb = OdResBuf::newRb(1001);
+      rb->setString(app);
+      block->setXData(rb.get());
+    }
+  }
+  block.release();
+  if (customization) {
+    CVyDbCustBlockStoragePtr storage = GetStorage(databaseOf(blockId), OdDb::kForWrite, false);
+    if (!storage.isNull())
+      storage->RemoveBlock(blockId, true);
+  }
+}
+
+void CVyDbCustBlockStorage::RemoveReferenceCustomization(const OdDbObjectId& referenceId, bool customization,
+                                                         bool dynamicBlock)
+{
+  OdDbBlockReferencePtr ref = OdDbBlockReference::cast(referenceId.openObject(OdDb::kForWrite).get());
+  if (ref.isNull())
+    return;
+  if (customization) {
+    const OdDbObjectId blockId = ref->blockTableRecord();
+    ref.release();
+    CVyDbCustBlockStoragePtr storage = GetStorage(databaseOf(referenceId), OdDb::kForWrite, false);
+    if (!storage.isNull())
+      storage->RemoveBlock(blockId, true);
+    storage.release();
+    ref = OdDbBlockReference::cast(referenceId.openObject(OdDb::kForWrite).get());
+    if (ref.isNull())
+      return;
+  }
+  if (dynamicBlock) {
+    const OdDbObjectId dynamicId = CVyUtils::GetDynBlockId(referenceId);
+    if (dynamicId.isValid())
+      ref->setBlockTableRecord(dynamicId);
+    if (!ref->extensionDictionary().isNull()) {
+      OdDbDictionaryPtr xdict = OdDbDictionary::cast(ref->extensionDictionary().openObject(OdDb::kForWrite).get());
+      if (!xdict.isNull())
+        xdict->remove(L"AcDbBlockRepresentation");
+      xdict.release();
+      ref->releaseExtensionDictionary();
+    }
   }
 }

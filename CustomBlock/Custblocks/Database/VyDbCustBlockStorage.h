@@ -8,6 +8,7 @@
 
 class CVyDbCustBlockStorageImpl;
 class OdDbDatabase;
+class OdDbIdMapping;
 
 // The registry of a drawing's customizable blocks, kept in the named-object dictionary under
 // "VY_CUST_BLOCK_DATA": master blocks with their graphs, the instance blocks made from them, and
@@ -47,6 +48,29 @@ public:
   // Registers a block as a master with its graph, which the storage then owns; false when the
   // block has an entry already or the graph is of another drawing.
   bool AppendMasterBlock(const OdDbObjectId& blockId, CVyDbCustBlockGraph* graph);
+  // Makes the block a master with the given graph, or with a new one when the id is null; a
+  // previous entry is replaced and the block's instances follow the new graph.
+  bool AppendMasterBlock(const OdDbObjectId& blockId, const OdDbObjectId& graphId);
+  // An anonymous copy of the source (a master or an instance) registered as an instance with the
+  // source's state; the output id stays as it was on failure.
+  bool CreateBlockInstance(const OdDbObjectId& sourceId, OdDbObjectId& newBlockId);
+  // Exchanges the customization of two blocks, at least one a master and neither an instance.
+  void SwapBlockIds(const OdDbObjectId& a, const OdDbObjectId& b);
+
+  // Rebuilds the master's instance blocks (all, those listed, or all but those listed) from the
+  // master's definition, carrying their values over where the graph still accepts them.
+  static bool UpdateBlockInstances(const OdDbObjectId& masterId, const OdDbObjectIdArray* instances,
+                                   bool exclude);
+  // An anonymous copy of the block without customization; null for a null id.
+  static OdDbObjectId CopyBlockTableRecord(const OdDbObjectId& blockId, OdSmartPtr<OdDbIdMapping>& mapping);
+  static bool CopyBlockInstance(const OdDbObjectId& sourceId, const OdDbObjectId& masterId,
+                                const OdDbObjectId& destinationId, OdDbIdMapping& mapping);
+  static bool CopyMasterBlock(const OdDbObjectId& sourceId, const OdDbObjectId& destinationId,
+                              OdDbIdMapping& mapping);
+  static bool ApplyMappingToCustomData(OdResBuf* data, OdDbIdMapping& mapping);
+  static void RemoveBlockCustomization(const OdDbObjectId& blockId, bool customization, bool dynamicBlock);
+  static void RemoveReferenceCustomization(const OdDbObjectId& referenceId, bool customization,
+                                           bool dynamicBlock);
   // Drops the block's entry, its custom data and, for a master, its graph and its instances'
   // entries.
   bool RemoveBlock(const OdDbObjectId& blockId, bool repoint);

@@ -32,6 +32,15 @@ public:
               const OdString& removePrompt, const qpx_resbufW* filter, const std::vector<OdGePoint3d>& points,
               bool single, int removalFlags, std::vector<CVyTracker*>* trackers);
 
+  // The same by the input engine's selection mode numbers: 1 (and 4) asked, 2 implied, 3
+  // crossing, 5 crossing polygon, 6 fence, 7 last, 8 previous, 9 window, 10 window polygon, 11
+  // the whole drawing, 12 box (window or crossing by the corners' order), 14 and 1025 with a
+  // point what lies at the first point. The flag 1024 of "everything under the pick box" is
+  // accepted with either.
+  int DoSSGet(int mode, CVySelectionSetImplPrivate& set, int keywordMask, const OdString& selectPrompt,
+              const OdString& removePrompt, const qpx_resbufW* filter, const std::vector<OdGePoint3d>& points,
+              bool single, int removalFlags, std::vector<CVyTracker*>* trackers);
+
   // One entity picked on the document's input: its id and the pick point.
   int DoEntsel(const OdString& prompt, OdDbObjectId& entity, OdGePoint3d& point);
   int DoNentsel(const OdString& prompt, OdDbObjectId& entity, OdGePoint3d& point);
@@ -41,6 +50,7 @@ public:
   int DoNentsel(const OdString& prompt, OdDbObjectId& entity, OdGePoint3d& point, bool usePoint,
                 OdGeMatrix3d& transform, std::vector<OdDbObjectId>& containers);
 
+  // Enter alone answers 5000 (none), so that the caller tells "nothing" from a value.
   int GetPoint(const OdString& prompt, const OdGePoint3d* base, OdGePoint3d& point);
   int GetDist(const OdString& prompt, const OdGePoint3d* base, double& distance);
   int GetAngle(const OdString& prompt, const OdGePoint3d* base, double& angle);

@@ -124,6 +124,11 @@ int CVyQuiescentUserIO::DoSSGet(const OdString& modeText, CVySelectionSetImplPri
     set.SelectCrossingPolygon(points);
   } else if (mode == L"F") {
     set.SelectFence(points);
+  } else if (mode == L"#POINT") {
+    if (points.empty())
+      result = kError;
+    else
+      set.SelectByPoint(points[0], 1.0);
   } else if (mode == L"I") {
     OdEdUserIO* io = UserIO();
     OdDbSelectionSetPtr pickfirst = io ? io->pickfirst() : OdDbSelectionSetPtr();
@@ -150,6 +155,38 @@ int CVyQuiescentUserIO::DoSSGet(const OdString& modeText, CVySelectionSetImplPri
     return result;
   }
   return set.IsEmpty() ? kNone : kNormal;
+}
+
+int CVyQuiescentUserIO::DoSSGet(int mode, CVySelectionSetImplPrivate& set, int keywordMask,
+                                const OdString& selectPrompt, const OdString& removePrompt,
+                                const qpx_resbufW* filter, const std::vector<OdGePoint3d>& points, bool single,
+                                int removalFlags, std::vector<CVyTracker*>* trackers)
+{
+  const bool underPickBox = (mode & 1024) != 0;
+  OdString code;
+  switch (mode & ~1024) {
+  case 2: code = L"I"; break;
+  case 3: code = L"C"; break;
+  case 5: code = L"CP"; break;
+  case 6: code = L"F"; break;
+  case 7: code = L"L"; break;
+  case 8: code = L"P"; break;
+  case 9: code = L"W"; break;
+  case 10: code = L"WP"; break;
+  case 11: code = L"X"; break;
+  case 12:
+    // A box dragged to the right is a window, to the left a crossing.
+    code = points.size() >= 2 && points[1].x < points[0].x ? L"C" : L"W";
+    break;
+  case 14: code = L"#POINT"; break;
+  default:
+    // Asked; with the pick box flag and a point the point is the pick.
+    code = underPickBox && !points.empty() ? OdString(L"#POINT") : OdString(L":S");
+    if (!single && !underPickBox)
+      code = OdString();
+    break;
+  }
+  return DoSSGet(code, set, keywordMask, selectPrompt, removePrompt, filter, points, single, removalFlags, trackers);
 }
 
 int CVyQuiescentUserIO::DoEntsel(const OdString& prompt, OdDbObjectId& entity, OdGePoint3d& point)
@@ -261,7 +298,7 @@ int CVyQuiescentUserIO::DoNentsel(const OdString& prompt, OdDbObjectId& entity, 
 int CVyQuiescentUserIO::GetPoint(const OdString& prompt, const OdGePoint3d* base, OdGePoint3d& point)
 {
   return ask([&](OdEdUserIO* io) {
-    point = io->getPoint(prompt, 0, base);
+    point = io->getPoint(prompt, OdEd::kInpThrowEmpty, base);
     return kNormal;
   });
 }
@@ -269,7 +306,7 @@ int CVyQuiescentUserIO::GetPoint(const OdString& prompt, const OdGePoint3d* base
 int CVyQuiescentUserIO::GetDist(const OdString& prompt, const OdGePoint3d*, double& distance)
 {
   return ask([&](OdEdUserIO* io) {
-    distance = io->getDist(prompt);
+    distance = io->getDist(prompt, OdEd::kInpThrowEmpty);
     return kNormal;
   });
 }
@@ -277,7 +314,7 @@ int CVyQuiescentUserIO::GetDist(const OdString& prompt, const OdGePoint3d*, doub
 int CVyQuiescentUserIO::GetAngle(const OdString& prompt, const OdGePoint3d*, double& angle)
 {
   return ask([&](OdEdUserIO* io) {
-    angle = io->getAngle(prompt);
+    angle = io->getAngle(prompt, OdEd::kInpThrowEmpty);
     return kNormal;
   });
 }
@@ -290,7 +327,7 @@ int CVyQuiescentUserIO::GetOrient(const OdString& prompt, const OdGePoint3d* bas
 int CVyQuiescentUserIO::GetInt(const OdString& prompt, int& value)
 {
   return ask([&](OdEdUserIO* io) {
-    value = io->getInt(prompt);
+    value = io->getInt(prompt, OdEd::kInpThrowEmpty);
     return kNormal;
   });
 }
@@ -298,7 +335,7 @@ int CVyQuiescentUserIO::GetInt(const OdString& prompt, int& value)
 int CVyQuiescentUserIO::GetDouble(const OdString& prompt, double& value)
 {
   return ask([&](OdEdUserIO* io) {
-    value = io->getReal(prompt);
+    value = io->getReal(prompt, OdEd::kInpThrowEmpty);
     return kNormal;
   });
 }

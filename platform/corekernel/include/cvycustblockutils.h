@@ -5,6 +5,7 @@
 #include "cvystring.h"
 
 class CVyDocument;
+class OdDbDatabase;
 
 // The customizable-block service, implemented by the custblocks module. The base publishes the
 // one instance while it lives, so Get() answers null whenever the module is not loaded.
@@ -32,6 +33,35 @@ public:
   // Whether the block editor is open in the document, and on which block.
   virtual bool IsBEDITActive(CVyDocument* /*document*/) { return false; }
   virtual OdDbObjectId GetCurrentBlockId(CVyDocument* /*document*/) { return OdDbObjectId(); }
+  // Customization of blocks and references, for callers outside the module. Without the
+  // module nothing is customizable and nothing changes.
+  virtual OdDbObjectId CreateBlockInstance(const OdDbObjectId& /*blockId*/, const OdDbObjectIdArray* /*refs*/)
+  {
+    return OdDbObjectId();
+  }
+  virtual void SwapBlockIds(const OdDbObjectId& /*a*/, const OdDbObjectId& /*b*/) {}
+  virtual bool IsMasterBlock(const OdDbObjectId& /*blockId*/, bool /*deep*/) { return false; }
+  virtual OdDbObjectId GetMasterBlock(const OdDbObjectId& /*blockId*/) { return OdDbObjectId(); }
+  virtual bool ResetBlock(const OdDbObjectId& /*blockId*/, const OdDbObjectId& /*referenceId*/) { return false; }
+  virtual bool RemoveBlockCustomization(const OdDbObjectId& /*blockId*/, bool /*dynamicBlock*/,
+                                        bool /*customization*/)
+  {
+    return true;
+  }
+  virtual bool RemoveBlockInstanceCustomization(const OdDbObjectId& /*blockId*/) { return true; }
+  virtual bool RemoveBlockReferenceCustomization(const OdDbObjectId& /*referenceId*/) { return false; }
+  virtual bool AlertCommandIsNotAllowedInsideEditor(CVyDocument* /*document*/, const CVyString& /*name*/)
+  {
+    return false;
+  }
+  virtual bool AlertCommandIsAllowedInsideEditorOnly(CVyDocument* /*document*/, const CVyString& /*name*/,
+                                                     bool /*alert*/)
+  {
+    return true;
+  }
+  virtual OdDbObjectId GetOriginalBlockId(CVyDocument* /*document*/) { return OdDbObjectId(); }
+  // Warning bits per drawing, written once by WriteWarnings; bit 1: data of a newer version.
+  virtual void SetWarning(OdDbDatabase* /*database*/, unsigned /*bits*/) {}
 
 protected:
   CVyCustBlockUtils();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwctype>
 #include <map>
 
 #include <QFile>
@@ -1323,6 +1324,209 @@ private:
       if (name == L"SSDEL")
         return api->qpx_ssdel(entity, named) == QPX_OK ? args[1] : nullptr;
       return api->qpx_ssmemb(entity, named) == QPX_OK ? args[0] : nullptr;
+    }
+    if (name == L"INITGET" || name == L"GETPOINT" || name == L"GETDIST" || name == L"GETINT" || name == L"GETREAL" ||
+        name == L"GETKWORD" || name == L"GETSTRING") {
+      count(0, 2);
+      auto pointOf = [&](const Ptr& value, double* p) {
+        std::vector<double> coords;
+        for (Ptr cell = value; cell && cell->kind == Kind::Cons; cell = cell->cdr) {
+          if (!isNumber(cell->car))
+            throw LispError(L"bad argument type: point " + print(value, true) + L" in " + name);
+          coords.push_back(toDouble(cell->car));
+        }
+        if (coords.size() < 2 || coords.size() > 3)
+          throw LispError(L"bad argument type: point " + print(value, true) + L" in " + name);
+        p[0] = coords[0];
+        p[1] = coords[1];
+        p[2] = coords.size() > 2 ? coords[2] : 0.0;
+      };
+      // The optional leading argument (bits, base point or blanks flag), then the text.
+      Ptr lead;
+      std::wstring prompt;
+      bool hasLead = false;
+      for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] && args[i]->kind == Kind::String)
+          prompt = args[i]->text;
+        else if (i == 0) {
+          lead = args[i];
+          hasLead = true;
+        } else
+          throw LispError(L"bad argument type: stringp " + print(args[i], true) + L" in " + name);
+      }
+      auto keywordOrNil = [&](int result) -> Ptr {
+        if (result == QPX_CANCEL)
+          throw LispCancel(L"Function cancelled");
+        if (result == QPX_KEYWORD) {
+          wchar_t typed[512] = {0};
+          return api->qpx_getinputW(typed, 512) == QPX_OK ? makeString(typed) : nullptr;
+        }
+        return nullptr;
+      };
+      if (name == L"INITGET") {
+        int bits = 0;
+        if (hasLead && lead) {
+          if (lead->kind != Kind::Int)
+            throw LispError(L"bad argument type: fixnump " + print(lead, true) + L" in " + name);
+          bits = lead->intValue;
+        }
+        api->qpx_initgetW(bits, prompt.c_str());
+        return nullptr;
+      }
+      if (name == L"GETPOINT" || name == L"GETDIST") {
+        double base[3] = {0, 0, 0};
+        const bool withBase = hasLead && lead;
+        if (withBase)
+          pointOf(lead, base);
+        if (name == L"GETPOINT") {
+          qpx_point at = {0, 0, 0};
+          const int result = api->qpx_getpointW(withBase ? base : nullptr, prompt.c_str(), at);
+          if (result == QPX_OK)
+            return listOf({makeReal(at[0]), makeReal(at[1]), makeReal(at[2])});
+          return keywordOrNil(result);
+        }
+        double distance = 0.0;
+        const int result = api->qpx_getdistW(withBase ? base : nullptr, prompt.c_str(), &distance);
+        return result == QPX_OK ? makeReal(distance) : keywordOrNil(result);
+      }
+      if (hasLead && name != L"GETSTRING")
+        throw LispError(L"bad argument type: stringp " + print(lead, true) + L" in " + name);
+      if (name == L"GETINT") {
+        int value = 0;
+        const int result = api->qpx_getintW(prompt.c_str(), &value);
+        return result == QPX_OK ? makeInt(value) : keywordOrNil(result);
+      }
+      if (name == L"GETREAL") {
+        double value = 0.0;
+        const int result = api->qpx_getrealW(prompt.c_str(), &value);
+        return result == QPX_OK ? makeReal(value) : keywordOrNil(result);
+      }
+      std::vector<wchar_t> text(4096, 0);
+      if (name == L"GETKWORD") {
+        const int result = api->qpx_getkwordW(prompt.c_str(), text.data(), static_cast<int>(text.size()));
+        if (result == QPX_CANCEL)
+          throw LispCancel(L"Function cancelled");
+        return result == QPX_OK ? makeString(text.data()) : nullptr;
+      }
+      const int result =
+        api->qpx_getstringW(hasLead && lead ? 1 : 0, prompt.c_str(), text.data(), static_cast<int>(text.size()));
+      if (result == QPX_CANCEL)
+        throw LispCancel(L"Function cancelled");
+      return result == QPX_OK || result == QPX_NONE ? makeString(text.data()) : nullptr;
+    }
+    if (name == L"TEXTBOX") {
+      count(1, 1);
+      qpx_resbufW* list = toEntityList(args[0], name);
+      qpx_point low = {0, 0, 0}, high = {0, 0, 0};
+      const int result = api->qpx_textboxW(list, low, high);
+      VyQpxReleaseListW(list);
+      if (result != QPX_OK)
+        return nullptr;
+      return listOf({listOf({makeReal(low[0]), makeReal(low[1]), makeReal(low[2])}),
+                     listOf({makeReal(high[0]), makeReal(high[1]), makeReal(high[2])})});
+    }
+    if (name == L"SSGET") {
+      count(0, 4);
+      std::vector<Ptr> rest(args.begin(), args.end());
+      std::wstring mode;
+      if (!rest.empty() && rest[0] && rest[0]->kind == Kind::String) {
+        mode = rest[0]->text;
+        rest.erase(rest.begin());
+      }
+      // A trailing list of (code . value) pairs is the filter; a list of points (each of two or
+      // three numbers) is one only where the mode takes no points.
+      auto pointLike = [&](const Ptr& item) {
+        int numbers = 0;
+        for (Ptr cell = item; cell && cell->kind == Kind::Cons; cell = cell->cdr, ++numbers)
+          if (!isNumber(cell->car))
+            return false;
+        return numbers == 2 || numbers == 3;
+      };
+      std::wstring upperMode = mode;
+      for (wchar_t& c : upperMode)
+        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+      const bool takesPoints = upperMode.empty() || upperMode.find_first_of(L"WCBFP") != std::wstring::npos;
+      auto isFilter = [&](const Ptr& value) {
+        if (!value || value->kind != Kind::Cons)
+          return false;
+        bool allPoints = true;
+        for (Ptr cell = value; cell; cell = cell->cdr) {
+          if (cell->kind != Kind::Cons || !cell->car || cell->car->kind != Kind::Cons || !cell->car->car ||
+              cell->car->car->kind != Kind::Int)
+            return false;
+          allPoints = allPoints && pointLike(cell->car);
+        }
+        return !(allPoints && takesPoints);
+      };
+      qpx_resbufW* filter = nullptr;
+      if (!rest.empty() && isFilter(rest.back())) {
+        filter = toEntityList(rest.back(), name);
+        rest.pop_back();
+      }
+      auto toPoint = [&](const Ptr& value, double* p) {
+        std::vector<double> coords;
+        for (Ptr cell = value; cell && cell->kind == Kind::Cons; cell = cell->cdr) {
+          if (!isNumber(cell->car))
+            return false;
+          coords.push_back(toDouble(cell->car));
+        }
+        if (coords.size() < 2 || coords.size() > 3)
+          return false;
+        p[0] = coords[0];
+        p[1] = coords[1];
+        p[2] = coords.size() > 2 ? coords[2] : 0.0;
+        return true;
+      };
+      double first[3] = {0, 0, 0}, second[3] = {0, 0, 0};
+      const void* firstArgument = nullptr;
+      const void* secondArgument = nullptr;
+      qpx_resbufW* points = nullptr;
+      auto release = [&] {
+        VyQpxReleaseListW(filter);
+        VyQpxReleaseListW(points);
+      };
+      if (!rest.empty() && rest[0]) {
+        if (toPoint(rest[0], first)) {
+          firstArgument = first;
+        } else if (rest[0]->kind == Kind::Cons) {
+          // A list of points for the polygon and fence modes.
+          qpx_resbufW** link = &points;
+          for (Ptr cell = rest[0]; cell && cell->kind == Kind::Cons; cell = cell->cdr) {
+            double p[3];
+            if (!toPoint(cell->car, p)) {
+              release();
+              throw LispError(L"bad point argument: " + print(cell->car, true) + L" in " + name);
+            }
+            auto* rb = static_cast<qpx_resbufW*>(odrxAlloc(sizeof(qpx_resbufW)));
+            if (!rb) {
+              release();
+              throw std::bad_alloc();
+            }
+            std::memset(rb, 0, sizeof(*rb));
+            rb->type = QPX_T_POINT3D;
+            std::copy(p, p + 3, rb->value.point);
+            *link = rb;
+            link = &rb->next;
+          }
+          firstArgument = points;
+        } else {
+          release();
+          throw LispError(L"bad argument type: " + print(rest[0], true) + L" in " + name);
+        }
+      }
+      if (rest.size() > 1 && rest[1]) {
+        if (!toPoint(rest[1], second)) {
+          release();
+          throw LispError(L"bad point argument: " + print(rest[1], true) + L" in " + name);
+        }
+        secondArgument = second;
+      }
+      qpx_name made = {0, 0};
+      const int result = api->qpx_ssgetW(mode.c_str(), firstArgument, secondArgument, filter, made);
+      release();
+      if (result == QPX_CANCEL)
+        throw LispCancel(L"Function cancelled");
+      return result == QPX_OK ? makePickset(made[0], made[1]) : nullptr;
     }
     if (name == L"TBLSEARCH") {
       count(2, 3);

@@ -922,6 +922,15 @@ const Entry kBuiltins[] = {
   {L"SSNAME", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSNAME", a); }},
   {L"SSDEL", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSDEL", a); }},
   {L"SSMEMB", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSMEMB", a); }},
+  {L"SSGET", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"SSGET", a); }},
+  {L"TEXTBOX", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"TEXTBOX", a); }},
+  {L"INITGET", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"INITGET", a); }},
+  {L"GETPOINT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETPOINT", a); }},
+  {L"GETDIST", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETDIST", a); }},
+  {L"GETINT", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETINT", a); }},
+  {L"GETREAL", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETREAL", a); }},
+  {L"GETKWORD", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETKWORD", a); }},
+  {L"GETSTRING", [](Interpreter& in, const Args& a, const std::wstring&) { return in.host().Drawing(L"GETSTRING", a); }},
 };
 
 Ptr fnCommand(Interpreter& in, const Args& a, const std::wstring&)

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <vector>
+
+#include "Ge/GePoint3d.h"
 
 #include "cvyapi.h"
 #include "cvystring.h"
@@ -346,7 +350,75 @@ public:
                    qpx_resbufA** containers) override;
   int qpx_selcheck(const qpx_name entity) override;
 
+  // Selection by mode string with an optional filter list, and the filter engine.
+  int qpx_ssgetW(const wchar_t* mode, const void* first, const void* second, const qpx_resbufW* filter,
+                 qpx_name set) override;
+  int qpx_ssgetA(const char* mode, const void* first, const void* second, const qpx_resbufA* filter,
+                 qpx_name set) override;
+  int qpx_wcmatchW(const wchar_t* text, const wchar_t* pattern) override;
+  int qpx_wcmatchA(const char* text, const char* pattern) override;
+  bool CheckFilter(const qpx_name name, const qpx_resbufW* filter) override;
+  // One group of a filter from the cursor on: 0 passed, 1 failed, -1 error (ERRNO set), -2 nested
+  // too deep. The cursor ends behind the group's closer.
+  int Check_Filter(const qpx_resbufW*& cursor, qpx_resbufW* list, int mode, const OdDbObject* object);
+  static bool CommonEntPropsFilterCheck(const qpx_resbufW* filter);
+  static bool Check_Tripple_Code(const std::wstring& text, const wchar_t* table);
+  static bool Solve_Mode(int mode, bool result, bool value, int operands);
+  // The selection keywords a mode string offers.
+  static int ProcessKeywordModifiers(const std::wstring& upperMode);
+  // What a mode string and its arguments ask of the input engine.
+  struct SSGetRequest
+  {
+    int method = 1;
+    int keywordMask = 0;
+    int removalFlags = 0;
+    bool single = false;
+    bool interactive = false;
+    bool pickAutoOff = false;
+    bool dropFilter = false;
+    bool duplicates = false;
+    bool subentities = false;
+    bool nested = false;
+    bool hasKeywords = false;
+    std::wstring selectPrompt, removePrompt, localKeywords, globalKeywords;
+    std::vector<OdGePoint3d> points;
+  };
+  int PrepareSSGet(const std::wstring& mode, const void* first, const void* second, SSGetRequest& request);
+
+  // Prompts and user input through the quiet input of the document.
+  int qpx_promptW(const wchar_t* text) override;
+  int qpx_promptA(const char* text) override;
+  int qpx_initgetW(int flags, const wchar_t* keywords) override;
+  int qpx_initgetA(int flags, const char* keywords) override;
+  int qpx_getpointW(const qpx_point base, const wchar_t* prompt, qpx_point point) override;
+  int qpx_getpointA(const qpx_point base, const char* prompt, qpx_point point) override;
+  int qpx_getdistW(const qpx_point base, const wchar_t* prompt, double* distance) override;
+  int qpx_getdistA(const qpx_point base, const char* prompt, double* distance) override;
+  int qpx_getintW(const wchar_t* prompt, int* value) override;
+  int qpx_getintA(const char* prompt, int* value) override;
+  int qpx_getrealW(const wchar_t* prompt, double* value) override;
+  int qpx_getrealA(const char* prompt, double* value) override;
+  int qpx_getkwordW(const wchar_t* prompt, wchar_t* text, int size) override;
+  int qpx_getkwordA(const char* prompt, char* text, int size) override;
+  int qpx_getstringW(int blanks, const wchar_t* prompt, wchar_t* text, int size) override;
+  int qpx_getstringA(int blanks, const char* prompt, char* text, int size) override;
+  // The extents of a text made from the list at the origin, unrotated, without adding it.
+  int qpx_textboxW(const qpx_resbufW* list, qpx_point lowerLeft, qpx_point upperRight) override;
+  int qpx_textboxA(const qpx_resbufA* list, qpx_point lowerLeft, qpx_point upperRight) override;
+  // The keyword text of initget as its two lists: local before " _", global from the underscore.
+  static void SplitKeywords(const std::wstring& text, std::wstring& local, std::wstring& global);
+  // The prompt as the requests pass it on to the document's input (which encodes it for the
+  // command line): an empty one is a line feed.
+  static std::wstring PreprocessPrompt(const wchar_t* prompt);
+
 private:
+  // The keywords set by initget for the next request, taken by it.
+  std::wstring takeKeywords();
+  int lastInputEmptyMapped(int result) const;
+  std::wstring m_initgetLocal;
+  bool m_initgetSet = false;
+  bool TestFilterItem(const qpx_resbufW* item, const std::wstring& op, qpx_resbufW* list, const OdDbObject* object);
+  int m_filterDepth = 0;
   int nestedPick(const wchar_t* prompt, qpx_name entity, qpx_point point, int pickFlag, double matrix[4][4],
                  qpx_resbufW** containers, bool extended);
 
@@ -427,6 +499,10 @@ int VyApiOnWide(CVyAPIImpl& api, const qpx_resbufA* list, Call call)
 // Whether the drawing can keep a symbol table record of that name (external-reference names may
 // also hold "|" between their parts).
 bool VyIsValidSymbolName(const std::wstring& name, bool externalReference);
+
+// The wild-card match of the drawing's names: # digit, @ letter, . neither, * any run, ? any one,
+// [..] and [~..] classes, ` escapes, a leading ~ negates, commas separate alternatives.
+bool VyWcMatch(const std::wstring& text, const std::wstring& pattern);
 
 // Narrow texts of add-ins are in the locale's encoding; a null text is the empty one.
 std::wstring VyWideFromNarrow(const char* text);

@@ -22,6 +22,10 @@ struct OdDbDxfExtra
   // The groups of table records that their classes do not model, by record handle, written back
   // after the record's own (those it writes itself are not written twice).
   std::unordered_map<OdUInt64, OdDbKeptGroups> recordGroups;
+  // Of each code a record kept, how many of its groups the record's reader took (a point's y
+  // beside a lone one, say): the writer writes those again and the next read takes them again,
+  // so they stand for none of the kept groups.
+  std::unordered_map<OdUInt64, std::vector<std::pair<int, unsigned>>> recordTaken;
   // The preview image the file held (THUMBNAILIMAGE), its bytes as they were.
   std::vector<OdUInt8> thumbnail;
   // What the last read mended or left out, one line each, for the audit report.

@@ -1063,6 +1063,8 @@ OdDbObjectId InFiler::rdObjectId()
   const OdDbHandle h = rdHandle();
   if (h.isNull() || !m_db)
     return OdDbObjectId();
+  if (h.value() < (1ull << 62))
+    m_referencedTop = std::max<std::uint64_t>(m_referencedTop, h.value() + 1);
   return OdDbObjectId(m_db, h);
 }
 
@@ -1532,6 +1534,12 @@ void OutFiler::writeKept(OdUInt64 handle)
   if (it == m_extra->recordGroups.end())
     return;
   std::vector<unsigned> written = m_written;
+  // Groups the next read takes itself stand for no kept one.
+  const auto taken = m_extra->recordTaken.find(handle);
+  if (taken != m_extra->recordTaken.end())
+    for (const auto& [code, count] : taken->second)
+      if (code >= 0 && static_cast<std::size_t>(code) < written.size())
+        written[static_cast<std::size_t>(code)] -= std::min(written[static_cast<std::size_t>(code)], count);
   for (const OdDbKeptGroup& g : it->second) {
     if (g.code >= 0 && static_cast<std::size_t>(g.code) < written.size() &&
         written[static_cast<std::size_t>(g.code)]) {

@@ -231,6 +231,9 @@ public:
   // The owner an object names (330), kept here: the reader decides where objects belong.
   void setOwnerHandle(std::uint64_t handle) { m_owner = handle; }
   std::uint64_t ownerHandle() const { return m_owner; }
+  // Above every handle that objects read by this filer named: a handle of no object of the file
+  // is taken by no object made later, which the reference would then name.
+  std::uint64_t referencedTop() const { return m_referencedTop; }
   void setDatabase(OdDbDatabase* db) { m_db = db; }
   void setVersion(OdDb::DwgVersion version, OdCodePageId codePage)
   {
@@ -326,6 +329,7 @@ private:
   ReadContext* m_ctx = nullptr;
   bool m_quiet = false;
   std::uint64_t m_owner = 0;
+  std::uint64_t m_referencedTop = 0; // above every handle named so far, for as long as the filer lives
   std::size_t m_lastRead = SIZE_MAX;
   OdDbKeptGroups m_unread;
   OdString m_renamedFrom;

@@ -485,8 +485,10 @@ private:
   // the drawing takes the objects and given their owners after.
   void ownListedObjects();
   void giveListedObjectsTheirOwners();
+  void giveLetGoObjectsTheirOwners();
   std::unordered_set<OdUInt64> m_ownerless;
   std::vector<OdUInt64> m_dictionaries;
+  std::vector<OdDbObjectId> m_letGo; // taken from a dictionary by completeDrawing
   void applyHeader();
   template <class T>
   void readHeaderValue(const HeaderVar& v, T& field);
@@ -1422,8 +1424,42 @@ void DxfLoader::readTables(std::size_t& i)
         const OdUInt64 rh = handleOf(i + 1, recEnd);
         readObject(rec, i + 1, recEnd);
         OdDbKeptGroups unread = m_filer.takeUnread();
-        if (!unread.empty())
+        // The record's handle is read already and its writer writes it: a handle group among the
+        // kept ones would be written after it in one save and passed over as that one in the next.
+        // Of a dimension style the handle is 105 (its 5 is the arrow block's name).
+        const int handleCode = tk == kDimstyleTable ? 105 : 5;
+        for (auto g = unread.begin(); g != unread.end();) {
+          if (g->code != handleCode) {
+            ++g;
+            continue;
+          }
+          std::uint64_t value = 0;
+          // An R12 record may give its handle after its name: that one is the handle read.
+          if (!(InFiler::parseHex(g->value, value) && value == rh))
+            repair(m_s.where(at(i)) + L": the " + OdString(std::string(tableName)) + L" record \"" +
+                   rec->getName() + L"\" holds a second handle (group " + OdString(std::to_string(handleCode)) +
+                   L") \"" + OdString(g->value.substr(0, 40)) + L"\"; left out");
+          g = unread.erase(g);
+        }
+        if (!unread.empty()) {
+          std::vector<std::pair<int, unsigned>> taken;
+          for (const OdDbKeptGroup& g : unread)
+            if (std::none_of(taken.begin(), taken.end(), [&](const auto& t) { return t.first == g.code; }))
+              taken.emplace_back(g.code, 0u);
+          for (auto& [code, count] : taken) {
+            const std::size_t kept = static_cast<std::size_t>(std::count_if(
+              unread.begin(), unread.end(), [c = code](const OdDbKeptGroup& g) { return g.code == c; }));
+            std::size_t all = 0;
+            for (std::size_t j = i + 1; j < recEnd; ++j)
+              all += at(j).code == code;
+            count = static_cast<unsigned>(all > kept ? all - kept : 0);
+          }
+          taken.erase(std::remove_if(taken.begin(), taken.end(), [](const auto& t) { return t.second == 0; }),
+                      taken.end());
+          if (!taken.empty())
+            m_extra->recordTaken[rh] = std::move(taken);
           m_extra->recordGroups[rh] = std::move(unread);
+        }
         // A shape file's style has no name: its file is what the drawing's shapes are found in.
         const OdDbTextStyleTableRecord* shapeStyle =
           tk == kStyleTable ? dynamic_cast<const OdDbTextStyleTableRecord*>(rec.get()) : nullptr;
@@ -2271,6 +2307,7 @@ void DxfLoader::ownListedObjects()
         !p.obj->isKindOf(OdDbSymbolTable::desc()))
       ownerless.insert(p.handle);
   }
+  m_dictionaries = std::move(dictionaries);
   if (ownerless.empty())
     return;
   // A dictionary of a class this SDK keeps as it was filed (one with a default) lists its
@@ -2294,11 +2331,12 @@ void DxfLoader::ownListedObjects()
            L") owns it");
   }
   m_ownerless = std::move(ownerless);
-  m_dictionaries = std::move(dictionaries);
 }
 
 void DxfLoader::giveListedObjectsTheirOwners()
 {
+  if (m_ownerless.empty())
+    return;
   for (OdUInt64 h : m_dictionaries) {
     const OdDbObjectId dictId = idOf(h);
     OdDbDictionaryPtr dict = OdDbDictionary::cast(dictId.openObject());
@@ -2317,6 +2355,31 @@ void DxfLoader::giveListedObjectsTheirOwners()
     }
   }
   decltype(m_ownerless)().swap(m_ownerless);
+}
+
+void DxfLoader::giveLetGoObjectsTheirOwners()
+{
+  // An object that making the drawing complete took from a dictionary (a root entry or a layout
+  // not of its kind) has no owner; the next read of a save would give it to another dictionary
+  // that lists it, so it goes there now.
+  const OdDbObjectId nodId = OdDbDatabaseImpl::of(m_db)->m_nod;
+  for (const OdDbObjectId& id : m_letGo) {
+    OdDbObjectPtr obj = id.openObject();
+    if (!obj || !obj->ownerId().isNull() || obj->isErased() || id == nodId || obj->isKindOf(OdDbEntity::desc()) ||
+        obj->isKindOf(OdDbSymbolTable::desc()))
+      continue;
+    for (OdUInt64 h : m_dictionaries) {
+      const OdDbObjectId dictId = idOf(h);
+      OdDbDictionaryPtr dict = dictId == id ? OdDbDictionaryPtr() : OdDbDictionary::cast(dictId.openObject());
+      if (!dict || dict->isErased() || !dict->has(id))
+        continue;
+      OdDbObjectImpl::of(obj.get())->m_ownerId = dictId;
+      repair(OdString(L"The object of handle ") + id.getHandle().ascii() +
+             L" has no owner; the dictionary that lists it (handle " + OdDbHandle(h).ascii() + L") owns it");
+      break;
+    }
+  }
+  decltype(m_letGo)().swap(m_letGo);
   decltype(m_dictionaries)().swap(m_dictionaries);
 }
 
@@ -2428,7 +2491,8 @@ void DxfLoader::commit()
   m_d->m_ucsTable = idOf(m_tables[kUcsTable]);
   m_d->m_regAppTable = idOf(m_tables[kAppidTable]);
   m_d->m_nod = idOf(m_nod);
-  m_d->m_handseed = std::max<OdUInt64>(std::max<OdUInt64>(m_d->m_handseed, m_seed), m_keptTop);
+  m_d->m_handseed = std::max<OdUInt64>(std::max<OdUInt64>(m_d->m_handseed, m_seed),
+                                       std::max<OdUInt64>(m_keptTop, m_filer.referencedTop()));
   m_d->m_originalVersion = m_version;
   m_d->m_dxfExtra = m_extra;
   // Every object read (all the drawing holds now) is closed.
@@ -2440,6 +2504,7 @@ void DxfLoader::commit()
     });
   giveListedObjectsTheirOwners();
   completeDrawing();
+  giveLetGoObjectsTheirOwners();
   applyDictionaryNames();
   // What the drawing was made complete with, and what that changed, is as read too.
   onThreads(pieces, static_cast<unsigned>(pieces), [&](std::size_t k) {
@@ -2536,6 +2601,7 @@ void DxfLoader::completeDrawing()
       const OdDbObjectId id = nod ? nod->getAt(name) : OdDbObjectId();
       if (!id.isNull() && OdDbDictionary::cast(id.openObject()).isNull()) {
         nod->remove(name);
+        m_letGo.push_back(id);
         repair(OdString(L"The root dictionary's entry ") + name + L" is not a dictionary; a new one is made");
       }
     }
@@ -2548,6 +2614,8 @@ void DxfLoader::completeDrawing()
     layouts->remove(name);
     if (OdDbLayoutPtr layout = OdDbLayout::cast(id.openObject(OdDb::kForWrite)))
       layout->erase();
+    else
+      m_letGo.push_back(id);
     repair(OdString(L"Layout \"") + name + L"\": " + why + L"; dropped");
   };
   auto linkedLayout = [&](const OdDbObjectId& btrId) {

@@ -10,6 +10,7 @@
 #include "DbDimStyleTable.h"
 #include "DbDimStyleTableRecord.h"
 #include "DbDxfIo.h"
+#include "DbLine.h"
 #include "DbText.h"
 #include "DbViewTable.h"
 #include "DbViewTableRecord.h"
@@ -706,4 +707,139 @@ TEST_F(DxfRoundTripTest, AnR12PolylineInPaperSpaceKeepsItsVerticesInItsBlock)
   for (OdDbObjectIteratorPtr it = paper->newIterator(); !it->done(); it->step())
     kinds.push_back(it->entity()->isA()->dxfName().toUtf8());
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "POLYLINE"), 1) << ::testing::PrintToString(kinds);
+}
+
+// A table record's handle group (5, of a dimension style 105) that stands again among its other
+// groups is left out and said so: kept, the first save wrote it after the record's own handle and
+// the next read passed it over as that one, so the second save differed. A dimension style's 5 is
+// its arrow block and an R12 record's handle after its name is the one read: both stay as they are.
+TEST_F(DxfRoundTripTest, ASecondHandleOfATableRecordIsLeftOutAndSaid)
+{
+  const std::string acad = "100\nAcDbRegAppTableRecord\n  2\nACAD\n 70\n0\n";
+  const std::string standard = "100\nAcDbDimStyleTableRecord\n  2\nStandard\n 70\n0\n";
+  const std::string r12Acad = "  0\nAPPID\n  5\n2A\n  2\nACAD\n 70\n0\n";
+  struct Case
+  {
+    const char* what;
+    std::string fixture, from, to, record, handle;
+    std::size_t repairs;
+  };
+  const Case cases[] = {
+    {"two more handles", "all_r2018.dxf", acad, acad + "  5\n7A\n  5\n7B\n", "  2\nACAD\n", "\n  5\n", 2},
+    {"one more handle", "all_r2018.dxf", acad, acad + "  5\n7A\n", "  2\nACAD\n", "\n  5\n", 1},
+    {"a dimension style's second 105", "all_r2018.dxf", standard, standard + "105\n7C\n", "  2\nStandard\n", "\n105\n", 1},
+    {"an R12 handle after the name", "all_r12.dxf", r12Acad, "  0\nAPPID\n  2\nACAD\n 70\n0\n  5\n2A\n", "  2\nACAD\n", "\n  5\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string source = fixture(c.fixture);
+    ASSERT_NE(source.find(c.from), std::string::npos);
+    OdDbDatabasePtr first = newDrawing();
+    ASSERT_NO_THROW(readDxf(first, replaceAll(source, c.from, c.to)));
+    const std::vector<OdString> repairs = oddbDxfReadRepairs(first);
+    ASSERT_EQ(repairs.size(), c.repairs);
+    for (const OdString& line : repairs)
+      EXPECT_NE(line.find(L"holds a second handle"), -1) << line.toUtf8();
+    const std::string written = writeDxf(first, OdDb::kDHL_1032);
+    // The record keeps one handle: none of the others is written after its name.
+    const std::size_t at = written.find(c.record);
+    ASSERT_NE(at, std::string::npos);
+    const std::string rest = written.substr(at, written.find("  0\n", at) - at);
+    EXPECT_EQ(rest.find(c.handle), std::string::npos) << rest;
+    OdDbDatabasePtr second = newDrawing();
+    ASSERT_NO_THROW(readDxf(second, written));
+    EXPECT_TRUE(oddbDxfReadRepairs(second).empty());
+    EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+  }
+  // The R12 record keeps the handle it gave after its name.
+  OdDbDatabasePtr r12 = newDrawing();
+  ASSERT_NO_THROW(readDxf(r12, replaceAll(fixture("all_r12.dxf"), r12Acad, "  0\nAPPID\n  2\nACAD\n 70\n0\n  5\n2A\n")));
+  EXPECT_NE(writeDxf(r12, OdDb::kDHL_1032).find("  5\n2A\n330\n"), std::string::npos);
+}
+
+// Groups a table record keeps beside ones of the same code that its reader takes (a view
+// centre's y, 22, twice more on its own) are all written and read back as kept: the writer's own
+// group stood for one of them, so the first save lost one and the second save another.
+TEST_F(DxfRoundTripTest, KeptGroupsBesideOnesOfTheirCodeThatTheRecordReadsStayFromSaveToSave)
+{
+  const std::string source = fixture("all_r2018.dxf");
+  const std::string twist = " 50\n0.0\n 51\n0.0\n";
+  ASSERT_NE(source.find(twist), std::string::npos);
+  OdDbDatabasePtr first = newDrawing();
+  ASSERT_NO_THROW(readDxf(first, replaceAll(source, twist, twist + " 22\n7.5\n 22\n8.5\n")));
+  const std::string written = writeDxf(first, OdDb::kDHL_1032);
+  EXPECT_NE(written.find(" 22\n7.5\n"), std::string::npos);
+  EXPECT_NE(written.find(" 22\n8.5\n"), std::string::npos);
+  OdDbDatabasePtr second = newDrawing();
+  ASSERT_NO_THROW(readDxf(second, written));
+  EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+  // The view's own centre is the one its 12 and 22 gave.
+  OdDbViewportTablePtr table = OdDbViewportTable::cast(second->getViewportTableId().safeOpenObject());
+  OdDbViewportTableRecordPtr active = OdDbViewportTableRecord::cast(table->getAt(L"*Active").safeOpenObject());
+  EXPECT_EQ(active->centerPoint(), OdGePoint2d(0.0, 0.0));
+}
+
+// A root dictionary entry that is not a dictionary is dropped; the object it named, left without
+// an owner, goes to a dictionary that still lists it in the same read, as the next read of a save
+// would give it there: the second save is the first.
+TEST_F(DxfRoundTripTest, AnObjectARootEntryLetsGoOfGoesToADictionaryThatListsItInTheSameRead)
+{
+  const std::string source = fixture("all_r2018.dxf");
+  const std::string mline = "  3\nACAD_MLINESTYLE\n350\n10\n";
+  const std::string colors = "  0\nDICTIONARY\n  5\nB\n330\nA\n100\nAcDbDictionary\n281\n1\n";
+  const std::string xrecord = "  0\nXRECORD\n  5\n4C\n330\nA\n";
+  for (const std::string& s : {mline, colors, xrecord, std::string("  3\nNORU_XRECORD\n350\n4C\n")})
+    ASSERT_NE(source.find(s), std::string::npos) << s;
+  const std::string named = replaceAll(source, mline, "  3\nACAD_MLINESTYLE\n350\n4C\n");
+  struct Case
+  {
+    const char* what;
+    std::string text, owner;
+  };
+  const Case cases[] = {
+    // The root lists the record under another name as well: it stays the root's.
+    {"listed by the root under another name", named, "A"},
+    // A record of no owner that another dictionary lists goes to that one.
+    {"listed by another dictionary",
+     replaceAll(replaceAll(replaceAll(named, "  3\nNORU_XRECORD\n350\n4C\n", ""), xrecord, "  0\nXRECORD\n  5\n4C\n"),
+                colors, colors + "  3\nNOTE\n350\n4C\n"),
+     "B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdDbDatabasePtr first = newDrawing();
+    ASSERT_NO_THROW(readDxf(first, c.text));
+    const OdDbObjectId record = first->getOdDbObjectId(OdDbHandle(0x4C));
+    ASSERT_FALSE(record.isNull());
+    EXPECT_EQ(record.safeOpenObject()->ownerId().getHandle().ascii().toUtf8(), c.owner);
+    const std::string written = writeDxf(first, OdDb::kDHL_1032);
+    OdDbDatabasePtr second = newDrawing();
+    ASSERT_NO_THROW(readDxf(second, written));
+    EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
+  }
+}
+
+// A handle that an object of a damaged file names and no object of it holds (a root entry's, at
+// the file's handle seed) is given to no object made later: the entry named what the read made
+// (a layout), and the next read of the save dropped it as no dictionary.
+TEST_F(DxfRoundTripTest, AHandleAFileNamesAndHoldsNoObjectIsGivenToNoNewObject)
+{
+  const std::string source = fixture("all_r2018.dxf");
+  const std::string seed = "$HANDSEED\n  5\n54\n";
+  const std::string root = "  3\nNORU_XRECORD\n350\n4C\n";
+  ASSERT_NE(source.find(seed), std::string::npos);
+  ASSERT_NE(source.find(root), std::string::npos);
+  OdDbDatabasePtr first = newDrawing();
+  ASSERT_NO_THROW(readDxf(first, replaceAll(source, root, root + "  3\nNORU_GONE\n350\n54\n")));
+  {
+    OdDbBlockTableRecordPtr ms = OdDbBlockTableRecord::cast(first->getModelSpaceId().safeOpenObject(OdDb::kForWrite));
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(1, 1, 0));
+    ms->appendOdDbEntity(line);
+    EXPECT_GT(line->objectId().getHandle().value(), 0x54u);
+  }
+  const std::string written = writeDxf(first, OdDb::kDHL_1032);
+  OdDbDatabasePtr second = newDrawing();
+  ASSERT_NO_THROW(readDxf(second, written));
+  EXPECT_EQ(firstDifference(writeDxf(second, OdDb::kDHL_1032), written), "");
 }
