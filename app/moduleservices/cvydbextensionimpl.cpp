@@ -523,8 +523,11 @@ OdDbPolylinePtr CVyDbExtensionImpl::getPolygonAt(const OdDbMPolygon* polygon, in
     return OdDbPolylinePtr();
   }
   const bool bulged = !bulges.empty();
-  for (unsigned int i = 0; i < vertices.size(); ++i)
-    polyline->addVertexAt(i, vertices[i], bulged && i < bulges.size() ? bulges[i] : 0.0, -1.0, -1.0);
+  for (unsigned int i = 0; i < vertices.size(); ++i) {
+    // A bulge a damaged file gives as no number makes no arc: the side is straight.
+    const double bulge = bulged && i < bulges.size() ? bulges[i] : 0.0;
+    polyline->addVertexAt(i, vertices[i], std::isfinite(bulge) ? bulge : 0.0, -1.0, -1.0);
+  }
   polyline->setClosed(true);
   polyline->setElevation(0.0);
   return polyline;

@@ -287,52 +287,43 @@ OdResult CVyDbExtensionImpl::getGeomExtents(const OdDbEllipse* ellipse, OdGeExte
   });
 }
 
-OdResult CVyDbExtensionImpl::getGeomExtents(const OdDbPolyline* polyline, OdGeExtents3d& box, bool cache)
+namespace
+{
+// A polyline of any kind: the union of the arcs and segments it explodes into, raised by its
+// thickness where the kind has one.
+template <bool Thick, class Polyline>
+OdResult polylineExtents(CVyDbExtensionImpl* self, const Polyline* polyline, OdGeExtents3d& box, bool cache)
 {
   setInvalid(box);
   if (modified(polyline))
     cache = false;
-  return cached<CVyPolylineCtx>(this, polyline, box, false, cache, [&]() -> OdResult {
+  return cached<CVyPolylineCtx>(self, polyline, box, false, cache, [&]() -> OdResult {
     VyCurvesHelper::GeSegments segments;
     if (VyCurvesHelper::ExplodePolylineToGeCurves(polyline, segments, OdGeTol(0.0, 0.0), false, nullptr, 55,
                                                   nullptr, nullptr) != 0)
       return eNotApplicable;
     const OdResult r = unionOfSegments(segments, box);
-    if (r == eOk)
-      applyThickness(box, polyline->thickness(), polyline->normal());
+    if constexpr (Thick)
+      if (r == eOk)
+        applyThickness(box, polyline->thickness(), polyline->normal());
     return r;
   });
+}
+} // namespace
+
+OdResult CVyDbExtensionImpl::getGeomExtents(const OdDbPolyline* polyline, OdGeExtents3d& box, bool cache)
+{
+  return polylineExtents<true>(this, polyline, box, cache);
 }
 
 OdResult CVyDbExtensionImpl::getGeomExtents(const OdDb2dPolyline* polyline, OdGeExtents3d& box, bool cache)
 {
-  setInvalid(box);
-  if (modified(polyline))
-    cache = false;
-  return cached<CVyPolylineCtx>(this, polyline, box, false, cache, [&]() -> OdResult {
-    VyCurvesHelper::GeSegments segments;
-    if (VyCurvesHelper::ExplodePolylineToGeCurves(polyline, segments, OdGeTol(0.0, 0.0), false, nullptr, 55,
-                                                  nullptr, nullptr) != 0)
-      return eNotApplicable;
-    const OdResult r = unionOfSegments(segments, box);
-    if (r == eOk)
-      applyThickness(box, polyline->thickness(), polyline->normal());
-    return r;
-  });
+  return polylineExtents<true>(this, polyline, box, cache);
 }
 
 OdResult CVyDbExtensionImpl::getGeomExtents(const OdDb3dPolyline* polyline, OdGeExtents3d& box, bool cache)
 {
-  setInvalid(box);
-  if (modified(polyline))
-    cache = false;
-  return cached<CVyPolylineCtx>(this, polyline, box, false, cache, [&]() -> OdResult {
-    VyCurvesHelper::GeSegments segments;
-    if (VyCurvesHelper::ExplodePolylineToGeCurves(polyline, segments, OdGeTol(0.0, 0.0), false, nullptr, 55,
-                                                  nullptr, nullptr) != 0)
-      return eNotApplicable;
-    return unionOfSegments(segments, box);
-  });
+  return polylineExtents<false>(this, polyline, box, cache);
 }
 
 OdResult CVyDbExtensionImpl::getGeomExtents(const OdDbSpline* spline, OdGeExtents3d& box, bool exact, bool cache)
